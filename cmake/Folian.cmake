@@ -1,0 +1,101 @@
+# Build helpers shared by every folder. A library is made of source folders, found by glob,
+# so that adding a file needs no edit here.
+
+function(folian_warnings target)
+    target_compile_options(${target} PRIVATE
+        -Wall -Wextra -Wpedantic -Wshadow=local -Wnon-virtual-dtor -Woverloaded-virtual
+        -Wno-missing-field-initializers -ffp-contract=off)
+    if(FOLIAN_WERROR)
+        target_compile_options(${target} PRIVATE -Werror)
+    endif()
+endfunction()
+
+function(folian_sanitize target)
+    if(FOLIAN_SANITIZE STREQUAL "address")
+        target_compile_options(${target} PRIVATE -fsanitize=address,undefined -fno-omit-frame-pointer
+            -fno-sanitize-recover=undefined)
+        target_link_options(${target} PUBLIC -fsanitize=address,undefined)
+    elseif(FOLIAN_SANITIZE STREQUAL "thread")
+        target_compile_options(${target} PRIVATE -fsanitize=thread -fno-omit-frame-pointer)
+        target_link_options(${target} PUBLIC -fsanitize=thread)
+    endif()
+endfunction()
+
+# The sources below the given folders of src/.
+function(folian_sources out)
+    set(files)
+    foreach(folder IN LISTS ARGN)
+        file(GLOB_RECURSE found CONFIGURE_DEPENDS
+            ${CMAKE_SOURCE_DIR}/src/${folder}/*.cpp ${CMAKE_SOURCE_DIR}/src/${folder}/*.h
+            ${CMAKE_SOURCE_DIR}/src/${folder}/*.inc)
+        list(APPEND files ${found})
+    endforeach()
+    set(${out} ${files} PARENT_SCOPE)
+endfunction()
+
+# folian_library(NAME FOLDERS f... DEPENDS lib... [PCH])
+# Builds NAME from the folders once, as objects, and links a shared and a static library from them.
+function(folian_library name)
+    cmake_parse_arguments(ARG "" "" "FOLDERS;DEPENDS" ${ARGN})
+    folian_sources(sources ${ARG_FOLDERS})
+    list(FILTER sources INCLUDE REGEX "\\.cpp$")
+    if(NOT sources)
+        return()
+    endif()
+    add_library(${name}Objects OBJECT ${sources})
+    target_include_directories(${name}Objects PUBLIC
+        $<BUILD_INTERFACE:${CMAKE_SOURCE_DIR}/src> $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}/folian>)
+    target_link_libraries(${name}Objects PUBLIC ${ARG_DEPENDS})
+    target_precompile_headers(${name}Objects PRIVATE ${CMAKE_SOURCE_DIR}/cmake/folian-pch.h)
+    folian_warnings(${name}Objects)
+    folian_sanitize(${name}Objects)
+
+    add_library(${name} SHARED $<TARGET_OBJECTS:${name}Objects>)
+    add_library(${name}Static STATIC $<TARGET_OBJECTS:${name}Objects>)
+    foreach(lib ${name} ${name}Static)
+        target_include_directories(${lib} PUBLIC
+            $<BUILD_INTERFACE:${CMAKE_SOURCE_DIR}/src> $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}/folian>)
+        target_link_libraries(${lib} PUBLIC ${ARG_DEPENDS})
+        folian_sanitize(${lib})
+    endforeach()
+    set_target_properties(${name} PROPERTIES OUTPUT_NAME ${name} VERSION ${PROJECT_VERSION}
+        SOVERSION ${PROJECT_VERSION_MAJOR})
+    set_target_properties(${name}Static PROPERTIES OUTPUT_NAME ${name})
+    add_library(Folian::${name} ALIAS ${name})
+    set_property(GLOBAL APPEND PROPERTY FOLIAN_LIBRARIES ${name} ${name}Static)
+endfunction()
+
+# folian_program(NAME SOURCES... LIBS ...)
+function(folian_program name)
+    cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+    add_executable(${name} ${ARG_SOURCES})
+    target_link_libraries(${name} PRIVATE ${ARG_LIBS})
+    folian_warnings(${name})
+    folian_sanitize(${name})
+endfunction()
+
+function(folian_install_package)
+    get_property(libs GLOBAL PROPERTY FOLIAN_LIBRARIES)
+    if(NOT libs)
+        return()
+    endif()
+    install(TARGETS ${libs} EXPORT FolianTargets
+        LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
+        ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
+        INCLUDES DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/folian)
+    install(DIRECTORY ${CMAKE_SOURCE_DIR}/src/ DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/folian
+        FILES_MATCHING PATTERN "*.h" PATTERN "*.inc")
+    install(EXPORT FolianTargets NAMESPACE Folian:: DESTINATION ${CMAKE_INSTALL_LIBDIR}/cmake/Folian)
+    include(CMakePackageConfigHelpers)
+    configure_package_config_file(${CMAKE_SOURCE_DIR}/cmake/FolianConfig.cmake.in
+        ${CMAKE_BINARY_DIR}/FolianConfig.cmake INSTALL_DESTINATION ${CMAKE_INSTALL_LIBDIR}/cmake/Folian)
+    write_basic_package_version_file(${CMAKE_BINARY_DIR}/FolianConfigVersion.cmake
+        COMPATIBILITY SameMajorVersion)
+    install(FILES ${CMAKE_BINARY_DIR}/FolianConfig.cmake ${CMAKE_BINARY_DIR}/FolianConfigVersion.cmake
+        DESTINATION ${CMAKE_INSTALL_LIBDIR}/cmake/Folian)
+    list(FILTER libs EXCLUDE REGEX "Static$")
+    list(TRANSFORM libs PREPEND "-l" OUTPUT_VARIABLE FOLIAN_PC_LIBS)
+    list(JOIN FOLIAN_PC_LIBS " " FOLIAN_PC_LIBS)
+    configure_file(${CMAKE_SOURCE_DIR}/cmake/folian.pc.in ${CMAKE_BINARY_DIR}/folian.pc @ONLY)
+    install(FILES ${CMAKE_BINARY_DIR}/folian.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
+endfunction()
