@@ -4,6 +4,7 @@
 // texts, its placeholders (%s a string, %d an integer) filled by the framework's formatter.
 
 #include "foundation/fmxQXTypes.h"
+#include "framework/core/fwFormat.h"
 
 #include <array>
 

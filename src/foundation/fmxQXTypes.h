@@ -3,7 +3,9 @@
 // The types that every unit of the suite uses: string kinds, views of caller-owned arrays, the record of the
 // deferred message queue, a few small enumerations and the suite's exception.
 
+#include "framework/core/fwEnum.h"
 #include "framework/core/fwException.h"
+#include "framework/core/fwSet.h"
 #include "framework/core/fwString.h"
 
 #include <bitset>
@@ -96,11 +98,14 @@ enum TQXPenStyle : std::uint8_t {
     qxpsClear,
     qxpsInsideFrame
 };
+FW_ENUM_NAMES(TQXPenStyle, qxpsSolid, qxpsDash, qxpsDot, qxpsDashDot, qxpsDashDotDot, qxpsClear, qxpsInsideFrame)
 
 /// Vertical placement of text in a box.
 enum TQXTextLayout : std::uint8_t { tlTop, tlCenter, tlBottom };
+FW_ENUM_NAMES(TQXTextLayout, tlTop, tlCenter, tlBottom)
 
 enum TQXCheckBoxState : std::uint8_t { cbUnchecked, cbChecked, cbGrayed };
+FW_ENUM_NAMES(TQXCheckBoxState, cbUnchecked, cbChecked, cbGrayed)
 
 /// The clipboard formats that the suite reads and writes.
 enum TQXClipboardFormat : std::uint8_t {
@@ -118,8 +123,11 @@ enum TQXClipboardFormat : std::uint8_t {
     qxcbfFileDescriptorW,
     qxcbfFileDescriptorA
 };
+FW_ENUM_NAMES(TQXClipboardFormat, qxcbfTextW, qxcbfTextA, qxcbfURLW, qxcbfURLA, qxcbfFiles, qxcbfRTF, qxcbfQXF,
+    qxcbfHTML, qxcbfBitmap, qxcbfMetafile, qxcbfLocale, qxcbfFileDescriptorW, qxcbfFileDescriptorA)
 
 enum TQXBiDiMode : std::uint8_t { qxbdUnspecified, qxbdLeftToRight, qxbdRightToLeft };
+FW_ENUM_NAMES(TQXBiDiMode, qxbdUnspecified, qxbdLeftToRight, qxbdRightToLeft)
 
 /// The kinds of picture. `qxgtAnyMap` is a raster picture of a kind that the platform decodes.
 enum TQXGraphicType : std::uint8_t {
@@ -136,9 +144,13 @@ enum TQXGraphicType : std::uint8_t {
     qxgtWebP,
     qxgtOther
 };
+FW_ENUM_NAMES(TQXGraphicType, qxgtBitmap, qxgtIcon, qxgtMetafile, qxgtJPEG, qxgtPNG, qxgtGIF, qxgtTIFF, qxgtAnyMap,
+    qxgtSVG, qxgtWDP, qxgtWebP, qxgtOther)
 
 /// How text output is placed relative to its point.
 enum TQXTextAlignOption : std::uint8_t { qxtaoTop, qxtaoLeft, qxtaoBaseline, qxtaoRTLReading };
+FW_ENUM_NAMES(TQXTextAlignOption, qxtaoTop, qxtaoLeft, qxtaoBaseline, qxtaoRTLReading)
+using TQXTextAlignOptions = fw::Set<TQXTextAlignOption>;
 
 // The exception
 
