@@ -127,6 +127,9 @@ protected:
     [[noreturn]] static void RaiseIndexError(int index);
 
 private:
+    UnicodeString JoinDelimited(WideChar delimiter, WideChar quoteChar, bool strict) const;
+    void SplitDelimited(UnicodeView text, WideChar delimiter, WideChar quoteChar, bool strict);
+
     UnicodeString FLineBreak = u"\r\n";
     WideChar FNameValueSeparator = u'=';
     WideChar FDelimiter = u',';
@@ -136,7 +139,8 @@ private:
 };
 
 /// A list that keeps its strings, optionally sorted, with an object and an integer beside each string.
-/// With `OwnsObjects` the list frees the objects of the strings that leave it.
+/// With `OwnsObjects` the list frees the objects of the strings that it deletes or clears, and those it
+/// still holds when it goes.
 class TStringList : public TStrings {
     FW_CLASS(TStringList, TStrings)
 
@@ -149,7 +153,7 @@ public:
     /// EListError on a sorted list.
     void Put(int index, UnicodeView s) override;
     TObject* GetObject(int index) const override { return FItems[Check(index)].Obj; }
-    /// Frees the object that was there when the list owns its objects.
+    /// Never frees the object that was there: setting null is how an owned object is taken out.
     void PutObject(int index, TObject* obj) override;
     /// EListError on a sorted list.
     void InsertObject(int index, UnicodeView s, TObject* obj) override;
