@@ -337,4 +337,10 @@ private:
     std::vector<Weak<TComponent>> FLoaded;
 };
 
+/// Writes the signature and the record of `root` (with its children) to the stream.
+void WriteComponent(TStream& stream, TComponent& root);
+/// Reads such a stream into `root`; unknown entries fail the read (give a `TReader` an `OnError` to
+/// pass over them).
+void ReadComponent(TStream& stream, TComponent& root);
+
 } // namespace fw
