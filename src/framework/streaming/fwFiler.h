@@ -316,6 +316,7 @@ private:
     void SetComponentName(TComponent& component, std::string_view name);
     [[noreturn]] void UnknownProperty(std::string_view path);
     ClassRef<TComponent> FindComponentClass(std::string_view className);
+    Owned<TComponent> CreateComponent(ClassRef<TComponent> componentClass, TComponent* owner);
     void BeginLoading(TComponent& component);
     void FinishOperation();
     void AbandonOperation();

@@ -25,6 +25,14 @@ std::string DoubleBytes(double v)
     return out;
 }
 
+class TAbstractPart : public fw::TComponent {
+    FW_CLASS(TAbstractPart, fw::TComponent)
+
+public:
+    using TComponent::TComponent;
+    virtual void Draw() = 0;
+};
+
 std::string EmptyCollection()
 {
     return Tag(fw::vaCollection) + Tag(fw::vaNull);
@@ -449,6 +457,23 @@ TEST(ComponentStream, UnknownClassesFailOrComeFromTheHandler)
     reader.ReadRootComponent(*root);
     EXPECT_EQ(asked, "TUnregisteredSample");
     EXPECT_NE(root->FindComponent(u"X"), nullptr);
+
+    // A plain component can be made; a class that cannot be made is a read error.
+    auto again = fw::Make<TSample>(nullptr);
+    fw::TByteViewStream againStream(bytes);
+    fw::TReader againReader(againStream);
+    againReader.OnFindComponentClass = [](fw::TReader&, std::string_view, fw::ClassRef<fw::TComponent>& cls) {
+        cls = fw::ClassOf<fw::TComponent>();
+    };
+    againReader.ReadRootComponent(*again);
+    EXPECT_NE(again->FindComponent(u"X"), nullptr);
+    auto third = fw::Make<TSample>(nullptr);
+    fw::TByteViewStream thirdStream(bytes);
+    fw::TReader thirdReader(thirdStream);
+    thirdReader.OnFindComponentClass
+        = [](fw::TReader&, std::string_view, fw::ClassRef<fw::TComponent>& cls) { cls = fw::ClassOf<TAbstractPart>(); };
+    EXPECT_THROW(thirdReader.ReadRootComponent(*third), fw::EReadError);
+    EXPECT_EQ(third->ComponentCount(), 0);
 }
 
 TEST(ComponentStream, ReadsAComponentListIntoAnOwner)
