@@ -26,6 +26,8 @@ TEST(Format, BadPatternRaisesConvertError)
 TEST(Format, ExceptionsCarryUtf16MessagesAsUtf8)
 {
     fw::EConvertError e(fw::Format(u"Größe %s", u"ß"));
-    EXPECT_STREQ(e.what(), "Gr\xC3\xB6\xC3\x9F" "e \xC3\x9F");
+    EXPECT_STREQ(e.what(),
+        "Gr\xC3\xB6\xC3\x9F"
+        "e \xC3\x9F");
     EXPECT_EQ(e.Message(), u"Größe ß");
 }
