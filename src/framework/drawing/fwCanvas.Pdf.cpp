@@ -27,9 +27,11 @@ struct TPdfCanvas::TSink {
 
 namespace {
 
+/// A context that holds the only reference to the surface.
 cairo_t* ContextFor(cairo_surface_t* surface)
 {
     cairo_t* cr = cairo_create(surface);
+    cairo_surface_destroy(surface);
     return cr;
 }
 
