@@ -1,0 +1,285 @@
+// UTF-8 and code-page conversions, through ICU.
+
+#include "framework/core/fwStrUtils.h"
+
+#include <unicode/ucnv.h>
+#include <unicode/ucnv_cb.h>
+#include <unicode/ustring.h>
+#include <unicode/utf16.h>
+
+#include <atomic>
+#include <string>
+#include <vector>
+
+namespace fw {
+
+namespace {
+
+/// ICU's string functions take 32-bit lengths; longer text goes through in pieces of this many units.
+constexpr std::size_t ChunkSize = std::size_t(1) << 26;
+
+/// The end of the next piece of UTF-8 from `begin`: before a lead byte, so that no sequence is cut.
+std::size_t Utf8ChunkEnd(ByteView s, std::size_t begin)
+{
+    if (s.size() - begin <= ChunkSize)
+        return s.size();
+    std::size_t end = begin + ChunkSize;
+    for (int i = 0; i < 3 && (static_cast<unsigned char>(s[end]) & 0xC0) == 0x80; ++i)
+        --end;
+    return end;
+}
+
+/// The end of the next piece of UTF-16 from `begin`: never between the units of a pair.
+std::size_t Utf16ChunkEnd(UnicodeView s, std::size_t begin)
+{
+    if (s.size() - begin <= ChunkSize)
+        return s.size();
+    std::size_t end = begin + ChunkSize;
+    return U16_IS_LEAD(s[end - 1]) && U16_IS_TRAIL(s[end]) ? end - 1 : end;
+}
+
+} // namespace
+
+UnicodeString Utf8ToUnicode(ByteView s)
+{
+    UnicodeString out;
+    // UTF-16 never needs more units than UTF-8 has bytes.
+    out.resize(s.size());
+    std::size_t used = 0;
+    for (std::size_t begin = 0; begin < s.size();) {
+        std::size_t end = Utf8ChunkEnd(s, begin);
+        int32_t length = 0;
+        UErrorCode status = U_ZERO_ERROR;
+        u_strFromUTF8WithSub(out.data() + used, int32_t(end - begin), &length, s.data() + begin, int32_t(end - begin),
+            0xFFFD, nullptr, &status);
+        if (U_FAILURE(status))
+            return UnicodeString(s.size(), u'\uFFFD');
+        used += std::size_t(length);
+        begin = end;
+    }
+    out.resize(used);
+    return out;
+}
+
+RawByteString UnicodeToUtf8(UnicodeView s)
+{
+    RawByteString out;
+    // Each unit gives at most 3 bytes; a pair gives 4 for its 2 units.
+    out.resize(s.size() * 3);
+    std::size_t used = 0;
+    for (std::size_t begin = 0; begin < s.size();) {
+        std::size_t end = Utf16ChunkEnd(s, begin);
+        int32_t length = 0;
+        UErrorCode status = U_ZERO_ERROR;
+        u_strToUTF8WithSub(out.data() + used, int32_t((end - begin) * 3), &length, s.data() + begin,
+            int32_t(end - begin), 0xFFFD, nullptr, &status);
+        if (U_FAILURE(status))
+            return {};
+        used += std::size_t(length);
+        begin = end;
+    }
+    out.resize(used);
+    return out;
+}
+
+// --- Code pages ----------------------------------------------------------------------------------------
+
+namespace {
+
+std::atomic<TCodePage> GAnsiPage{1252};
+std::atomic<TCodePage> GOemPage{437};
+
+/// ICU's names for a Windows code page, most likely first.
+std::vector<std::string> ConverterNames(TCodePage page)
+{
+    auto n = std::to_string(page);
+    switch (page) {
+    case CP_UTF16:
+        return {"UTF-16LE"};
+    case CP_UTF16BE:
+        return {"UTF-16BE"};
+    case 10000:
+        return {"macintosh"};
+    case 20866:
+        return {"KOI8-R"};
+    case 21866:
+        return {"KOI8-U"};
+    case 20127:
+        return {"US-ASCII"};
+    case 54936:
+        return {"GB18030"};
+    case 51932:
+        return {"EUC-JP"};
+    case 50220:
+        return {"ISO-2022-JP"};
+    }
+    if (page >= 28591 && page <= 28606)
+        return {"ISO-8859-" + std::to_string(page - 28590)};
+    return {"windows-" + n, "cp" + n, "ibm-" + n};
+}
+
+/// Bytes that the code page does not define become U+FFFD, whatever substitute the page declares.
+void ToUnicodeReplacement(const void*, UConverterToUnicodeArgs* args, const char*, int32_t,
+    UConverterCallbackReason reason, UErrorCode* status)
+{
+    if (reason > UCNV_IRREGULAR)
+        return;
+    static const UChar replacement = 0xFFFD;
+    *status = U_ZERO_ERROR;
+    ucnv_cbToUWriteUChars(args, &replacement, 1, 0, status);
+}
+
+UConverter* OpenConverter(TCodePage page)
+{
+    for (const auto& name : ConverterNames(page)) {
+        UErrorCode status = U_ZERO_ERROR;
+        UConverter* conv = ucnv_open(name.c_str(), &status);
+        if (U_FAILURE(status) || !conv)
+            continue;
+        status = U_ZERO_ERROR;
+        ucnv_setSubstChars(conv, "?", 1, &status);
+        status = U_ZERO_ERROR;
+        ucnv_setToUCallBack(conv, &ToUnicodeReplacement, nullptr, nullptr, nullptr, &status);
+        ucnv_setFallback(conv, false);
+        return conv;
+    }
+    return nullptr;
+}
+
+/// The converters that this thread has opened (ICU converters keep state and are not shared).
+class ConverterCache {
+public:
+    ~ConverterCache()
+    {
+        for (auto& e : FEntries)
+            if (e.Conv)
+                ucnv_close(e.Conv);
+    }
+    /// The converter of a resolved page, or null when ICU does not know the page.
+    UConverter* Get(TCodePage page)
+    {
+        for (auto& e : FEntries)
+            if (e.Page == page) {
+                if (e.Conv)
+                    ucnv_reset(e.Conv);
+                return e.Conv;
+            }
+        FEntries.push_back({page, OpenConverter(page)});
+        return FEntries.back().Conv;
+    }
+
+private:
+    struct Entry {
+        TCodePage Page;
+        UConverter* Conv;
+    };
+    std::vector<Entry> FEntries;
+};
+
+thread_local ConverterCache GConverters;
+
+/// The converter for a page, falling back to the default ANSI page and then to Windows-1252.
+UConverter* ConverterFor(TCodePage page)
+{
+    if (auto* conv = GConverters.Get(ResolveCodePage(page)))
+        return conv;
+    if (auto* conv = GConverters.Get(ResolveCodePage(CP_ACP)))
+        return conv;
+    return GConverters.Get(1252);
+}
+
+} // namespace
+
+void SetDefaultCodePages(TCodePage ansi, TCodePage oem)
+{
+    GAnsiPage = ansi;
+    GOemPage = oem;
+}
+
+TCodePage DefaultAnsiCodePage()
+{
+    return GAnsiPage;
+}
+
+TCodePage DefaultOemCodePage()
+{
+    return GOemPage;
+}
+
+TCodePage ResolveCodePage(TCodePage page)
+{
+    switch (page) {
+    case CP_ACP:
+        return GAnsiPage;
+    case CP_OEMCP:
+        return GOemPage;
+    case CP_MACCP:
+        return 10000;
+    }
+    return page;
+}
+
+bool IsCodePageSupported(TCodePage page)
+{
+    page = ResolveCodePage(page);
+    return page == CP_UTF8 || GConverters.Get(page) != nullptr;
+}
+
+namespace {
+
+/// Runs ICU's streaming conversion `step` over the whole source, growing the result until it fits. The
+/// streaming interface takes pointers, not 32-bit lengths, so text of any length goes through.
+template <class Out, class In, class Step> Out ConvertAll(std::basic_string_view<In> s, Step step)
+{
+    Out out(s.size() + 16, typename Out::value_type());
+    const In* source = s.data();
+    auto* target = out.data();
+    for (;;) {
+        UErrorCode status = U_ZERO_ERROR;
+        step(&target, out.data() + out.size(), &source, s.data() + s.size(), &status);
+        std::size_t used = std::size_t(target - out.data());
+        if (status == U_BUFFER_OVERFLOW_ERROR) {
+            out.resize(out.size() * 2);
+            target = out.data() + used;
+            continue;
+        }
+        if (U_FAILURE(status))
+            return Out(s.size(), typename Out::value_type('?'));
+        out.resize(used);
+        return out;
+    }
+}
+
+} // namespace
+
+UnicodeString AnsiToUnicode(ByteView s, TCodePage page)
+{
+    if (s.empty())
+        return {};
+    if (ResolveCodePage(page) == CP_UTF8)
+        return Utf8ToUnicode(s);
+    UConverter* conv = ConverterFor(page);
+    if (!conv)
+        return UnicodeString(s.size(), u'?');
+    return ConvertAll<UnicodeString>(
+        s, [conv](UChar** t, UChar* tEnd, const char** src, const char* sEnd, UErrorCode* st) {
+            ucnv_toUnicode(conv, t, tEnd, src, sEnd, nullptr, true, st);
+        });
+}
+
+AnsiString UnicodeToAnsi(UnicodeView s, TCodePage page)
+{
+    if (s.empty())
+        return {};
+    if (ResolveCodePage(page) == CP_UTF8)
+        return UnicodeToUtf8(s);
+    UConverter* conv = ConverterFor(page);
+    if (!conv)
+        return AnsiString(s.size(), '?');
+    return ConvertAll<AnsiString>(
+        s, [conv](char** t, char* tEnd, const UChar** src, const UChar* sEnd, UErrorCode* st) {
+            ucnv_fromUnicode(conv, t, tEnd, src, sEnd, nullptr, true, st);
+        });
+}
+
+} // namespace fw
