@@ -1,3 +1,4 @@
+#include "framework/core/fwStream.h"
 #include "framework/drawing/fwBitmap.h"
 #include "framework/drawing/fwCanvas.h"
 #include "framework/drawing/fwImageList.h"
@@ -238,4 +239,25 @@ TEST(ImageList, PicksTheSizeThatSuitsThePlace)
     EXPECT_EQ(target.Pixel(13, 10), 0xFFFF0000u);
     list.Delete(0);
     EXPECT_EQ(list.Count(), 1);
+}
+
+TEST(Bitmap, ReadsAndWritesStreams)
+{
+    const TBitmap original = Sample(9, 4);
+    TMemoryStream stream;
+    stream.WriteBytes("head");
+    original.SaveToStream(stream, "png");
+    stream.SetPosition(4);
+    TBitmap loaded;
+    EXPECT_EQ(loaded.LoadFromStream(stream), "png");
+    EXPECT_TRUE(loaded.SameAs(original));
+
+    TMemoryStream pdf;
+    {
+        TPdfCanvas canvas(pdf, {200, 100});
+        canvas.DrawBitmap(original, {0, 0, 9, 4}, {10, 10, 100, 50});
+        canvas.Finish();
+    }
+    pdf.SetPosition(0);
+    EXPECT_EQ(pdf.ReadBytes(5), "%PDF-");
 }

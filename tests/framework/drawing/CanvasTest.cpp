@@ -155,7 +155,7 @@ TEST(Canvas, ShapesFillWhereTheyShould)
     TBitmap b(40, 40);
     TCanvas& c = b.Canvas();
     c.Fill() = {bkSolid, Red};
-    c.FillRect({0, 0, 20, 20}, 6, 6, CornerBit(crTopLeft) | CornerBit(crBottomRight));
+    c.FillRect({0, 0, 20, 20}, 6, 6, TCorners{crTopLeft, crBottomRight});
     EXPECT_EQ(b.Pixel(0, 0), 0u);
     EXPECT_EQ(b.Pixel(19, 0), Red);
     EXPECT_EQ(b.Pixel(19, 19), 0u);
