@@ -104,7 +104,8 @@ template <class C, class Base> TClassInfo MakeClassInfo(std::string_view name)
     using Args = typename C::ConstructorArgs;
     info.Factory = FactoryOf<C>(static_cast<Args*>(nullptr));
     info.FactoryArgs = &typeid(Args);
-    if constexpr (requires(Properties<C> & table) { C::Publish(table); })
+    // Only a Publish of the class's own counts: an inherited one takes its parent's table.
+    if constexpr (requires { static_cast<void (*)(Properties<C>&)>(&C::Publish); })
         info.MakePublished = &BuildPublished<C>;
     return info;
 }

@@ -1,8 +1,10 @@
 #include "framework/core/fwStringList.h"
 
 #include "framework/core/fwFormat.h"
+#include "framework/core/fwList.h"
 #include "framework/core/fwScopeGuard.h"
 #include "framework/core/fwStrUtils.h"
+#include "framework/core/fwStream.h"
 
 #include <algorithm>
 #include <numeric>
@@ -43,6 +45,7 @@ void TStrings::Assign(const TStrings& source)
     FDelimiter = source.FDelimiter;
     FQuoteChar = source.FQuoteChar;
     FStrictDelimiter = source.FStrictDelimiter;
+    FEncoding = source.FEncoding;
     AddStrings(source);
 }
 
@@ -281,6 +284,75 @@ void TStrings::SplitDelimited(UnicodeView text, WideChar delimiter, WideChar quo
     }
 }
 
+namespace {
+
+/// UTF-16 text from bytes of either order; an odd last byte is dropped.
+UnicodeString Utf16Text(ByteView bytes, bool bigEndian)
+{
+    UnicodeString out(bytes.size() / 2, u'\0');
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        auto a = static_cast<unsigned char>(bytes[2 * i]), b = static_cast<unsigned char>(bytes[2 * i + 1]);
+        out[i] = static_cast<char16_t>(bigEndian ? a << 8 | b : b << 8 | a);
+    }
+    return out;
+}
+
+RawByteString Utf16Bytes(UnicodeView text, bool bigEndian)
+{
+    RawByteString out(text.size() * 2, '\0');
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        auto hi = static_cast<char>(text[i] >> 8), lo = static_cast<char>(text[i] & 0xFF);
+        out[2 * i] = bigEndian ? hi : lo;
+        out[2 * i + 1] = bigEndian ? lo : hi;
+    }
+    return out;
+}
+
+} // namespace
+
+void TStrings::LoadFromStream(TStream& stream, TCodePage codePage)
+{
+    RawByteString bytes = stream.ReadBytes(std::max<std::int64_t>(0, stream.Size() - stream.Position()));
+    ByteView view = bytes;
+    UnicodeString text;
+    if (view.starts_with("\xEF\xBB\xBF")) {
+        FEncoding = CP_UTF8;
+        text = Utf8ToUnicode(view.substr(3));
+    } else if (view.starts_with("\xFF\xFE")) {
+        FEncoding = CP_UTF16;
+        text = Utf16Text(view.substr(2), false);
+    } else if (view.starts_with("\xFE\xFF")) {
+        FEncoding = CP_UTF16BE;
+        text = Utf16Text(view.substr(2), true);
+    } else {
+        FEncoding = codePage;
+        text = codePage == CP_UTF16 || codePage == CP_UTF16BE ? Utf16Text(view, codePage == CP_UTF16BE)
+                                                              : AnsiToUnicode(view, codePage);
+    }
+    SetText(text);
+}
+
+void TStrings::SaveToStream(TStream& stream) const
+{
+    UnicodeString text = Text();
+    switch (ResolveCodePage(FEncoding)) {
+    case CP_UTF8:
+        stream.WriteBytes("\xEF\xBB\xBF");
+        stream.WriteBytes(UnicodeToUtf8(text));
+        break;
+    case CP_UTF16:
+        stream.WriteBytes("\xFF\xFE");
+        stream.WriteBytes(Utf16Bytes(text, false));
+        break;
+    case CP_UTF16BE:
+        stream.WriteBytes("\xFE\xFF");
+        stream.WriteBytes(Utf16Bytes(text, true));
+        break;
+    default:
+        stream.WriteBytes(UnicodeToAnsi(text, FEncoding));
+    }
+}
+
 void TStrings::BeginUpdate()
 {
     if (FUpdateCount++ == 0)
@@ -464,11 +536,7 @@ void TStringList::Move(int from, int to)
     if (i == j)
         return;
     Changing();
-    auto b = FItems.begin();
-    if (i < j)
-        std::rotate(b + std::ptrdiff_t(i), b + std::ptrdiff_t(i) + 1, b + std::ptrdiff_t(j) + 1);
-    else
-        std::rotate(b + std::ptrdiff_t(j), b + std::ptrdiff_t(i), b + std::ptrdiff_t(i) + 1);
+    detail::MoveWithin(FItems, i, j);
     Changed();
 }
 

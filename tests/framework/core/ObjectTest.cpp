@@ -168,3 +168,31 @@ TEST(Object, DeleteLaterDisposesNowAndDeletesAfterTheHandler)
     fw::DeleteDeferred();
     EXPECT_EQ(Log.back(), "~TShape");
 }
+
+namespace {
+
+struct TPublishing : fw::TObject {
+    FW_CLASS(TPublishing, fw::TObject)
+
+public:
+    static void Publish(fw::Properties<TPublishing>&) { }
+};
+
+struct TInheritsPublish : TPublishing {
+    FW_CLASS(TInheritsPublish, TPublishing)
+};
+
+} // namespace
+
+// Stands in for the streaming layer's definition.
+template <> const void* fw::BuildPublished<TPublishing>(const fw::TClassInfo& info)
+{
+    return &info;
+}
+
+TEST(Object, OnlyAClassWithItsOwnPublishGetsATableMaker)
+{
+    EXPECT_EQ(TPublishing::StaticClass()->MakePublished(*TPublishing::StaticClass()), TPublishing::StaticClass());
+    EXPECT_EQ(TInheritsPublish::StaticClass()->MakePublished, nullptr);
+    EXPECT_EQ(TShape::StaticClass()->MakePublished, nullptr);
+}

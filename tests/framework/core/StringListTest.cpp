@@ -1,3 +1,4 @@
+#include "framework/core/fwStream.h"
 #include "framework/core/fwStringList.h"
 
 #include <gtest/gtest.h>
@@ -164,4 +165,46 @@ TEST(StringList, OwnedObjectsAreFreedWithTheirStrings)
     EXPECT_EQ(FreedCount, 5);
     plain->AddWithInt(u"n", 42);
     EXPECT_EQ(plain->IntData(0), 42);
+}
+
+TEST(StringList, StreamsKeepTheEncodingTheyFound)
+{
+    struct Case {
+        std::string bytes;
+        fw::TCodePage page; // given to LoadFromStream
+        fw::TCodePage found;
+    };
+    const Case cases[] = {
+        {"\xEF\xBB\xBF"
+         "\xC3\xA9t\xC3\xA9\nhiver",
+            1251, fw::CP_UTF8},
+        {std::string("\xFF\xFE\xE9\x00t\x00\xE9\x00\r\x00\n\x00h\x00i\x00v\x00"
+                     "e\x00r\x00",
+             22),
+            0, fw::CP_UTF16},
+        {std::string("\xFE\xFF\x00\xE9\x00t\x00\xE9\x00\n\x00h\x00i\x00v\x00"
+                     "e\x00r",
+             20),
+            0, fw::CP_UTF16BE},
+        {"\xE9t\xE9\r\nhiver", 1252, 1252},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.found);
+        fw::TMemoryStream in;
+        in.WriteBytes("skipped");
+        in.WriteBytes(c.bytes);
+        in.SetPosition(7);
+        auto list = fw::Make<TStringList>();
+        list->LoadFromStream(in, c.page);
+        EXPECT_EQ(Lines(*list), (std::vector<UnicodeString>{u"été", u"hiver"}));
+        EXPECT_EQ(list->Encoding(), c.found);
+
+        fw::TMemoryStream out;
+        list->SaveToStream(out);
+        out.SetPosition(0);
+        auto again = fw::Make<TStringList>();
+        again->LoadFromStream(out, c.page);
+        EXPECT_TRUE(again->Equals(*list));
+        EXPECT_EQ(again->Encoding(), c.found);
+    }
 }
