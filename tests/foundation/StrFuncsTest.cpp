@@ -88,12 +88,9 @@ TEST(StrFuncs, QuotedStrings)
         int cursorAfter; // bytes from the start
     };
     const Case cases[] = {
-        {"'it''s' rest", "it's", 7},
-        {"''", "", 2},
-        {"'abc", "abc", 4},
-        {"'ab", "ab", 3},  // an unterminated string keeps its content, however short
-        {"'", "", 1},
-        {"abc", "", 0},    // no quote: nothing read
+        {"'it''s' rest", "it's", 7}, {"''", "", 2}, {"'abc", "abc", 4},
+        {"'ab", "ab", 3}, // an unterminated string keeps its content, however short
+        {"'", "", 1}, {"abc", "", 0}, // no quote: nothing read
         {"'a''", "a'", 4}, // a doubled quote at the end leaves the string open
     };
     for (const Case& c : cases) {

@@ -27,9 +27,21 @@ TEST(Uni, CharsetsCodePagesAndLanguages)
         int language;
     };
     constexpr Case cases[] = {
-        {0, 1252, 0}, {1, 0, 0}, {2, 0, 1024}, {77, 2, 1024}, {128, 932, 1041}, {130, 1361, 2066},
-        {136, 950, 1028}, {163, 1258, 1066}, {178, 1256, 0}, {204, 1251, 1049}, {222, 874, 1054},
-        {238, 1250, 0}, {254, 1252, 1024}, {255, 1, 1024}, {100, 0, 1024},
+        {0, 1252, 0},
+        {1, 0, 0},
+        {2, 0, 1024},
+        {77, 2, 1024},
+        {128, 932, 1041},
+        {130, 1361, 2066},
+        {136, 950, 1028},
+        {163, 1258, 1066},
+        {178, 1256, 0},
+        {204, 1251, 1049},
+        {222, 874, 1054},
+        {238, 1250, 0},
+        {254, 1252, 1024},
+        {255, 1, 1024},
+        {100, 0, 1024},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(QXU_Charset2CodePage(c.charset), c.codePage) << int(c.charset);
@@ -83,7 +95,10 @@ TEST(Uni, RawUnicodeAndByteOrderMarks)
         std::string_view bytes;
         TQXUnicodeEncoding encoding;
     };
-    const Case cases[] = {{"\xFF\xFE", qxueUTF16}, {"\xFE\xFF", qxueUTF16BE}, {"\xEF\xBB\xBF" "a", qxueUTF8},
+    const Case cases[] = {{"\xFF\xFE", qxueUTF16}, {"\xFE\xFF", qxueUTF16BE},
+        {"\xEF\xBB\xBF"
+         "a",
+            qxueUTF8},
         {"\xEF\xBB", qxueUnknown}, {"a", qxueUnknown}, {"ab", qxueUnknown}};
     for (const Case& c : cases)
         EXPECT_EQ(QX_CheckStringUnicodeBOM(c.bytes), c.encoding);
@@ -144,11 +159,16 @@ TEST(Uni, Streams)
 
 TEST(Uni, Koi8AndIso8859)
 {
-    TQXRawByteString text = "\xC6\xA7\x95\xB0" "a";
+    TQXRawByteString text = "\xC6\xA7\x95\xB0"
+                            "a";
     ConvertWinToKoi8(text);
-    EXPECT_EQ(text, "\xF6\x94\x95\x9C" "a");
+    EXPECT_EQ(text,
+        "\xF6\x94\x95\x9C"
+        "a");
     ConvertKoi8ToWin(text);
-    EXPECT_EQ(text, "\xC6?\x95\xB0" "a");
+    EXPECT_EQ(text,
+        "\xC6?\x95\xB0"
+        "a");
 
     struct Case {
         int part;
@@ -158,11 +178,14 @@ TEST(Uni, Koi8AndIso8859)
     };
     const Case toUnicode[] = {
         {1, "\xE9", u"\u00E9", true},
-        {2, "\xA1" "a", u"\u0104a", true},
-        {7, "\xA4\xA5", u"\u20AC\u20AF", true},   // the 2003 edition's euro and drachma
-        {11, "\xDB", u"?", true},                 // undefined, but held as "?"
+        {2,
+            "\xA1"
+            "a",
+            u"\u0104a", true},
+        {7, "\xA4\xA5", u"\u20AC\u20AF", true}, // the 2003 edition's euro and drachma
+        {11, "\xDB", u"?", true}, // undefined, but held as "?"
         {3, "\xA5", u"?", true},
-        {6, "\xA1", u"?", false},                 // undefined in Arabic
+        {6, "\xA1", u"?", false}, // undefined in Arabic
         {12, "a", u"", false},
         {17, "a", u"", false},
     };
@@ -177,7 +200,10 @@ TEST(Uni, Koi8AndIso8859)
     const Case fromUnicode[] = {
         {1, "\xE9?", u"\u00E9\u0100", false},
         {2, "?", u"\u20AC", false},
-        {2, "\xA1" "a", u"\u0104a", true},
+        {2,
+            "\xA1"
+            "a",
+            u"\u0104a", true},
         {15, "\xA4", u"\u20AC", true},
         {16, "\xA4", u"\u20AC", true},
     };
@@ -221,9 +247,20 @@ TEST(Uni, CharacterHelpers)
         std::u16string_view title;
     };
     const Case cases[] = {
-        {0x01C6, u"\u01C5"}, {0x01C5, u"\u01C5"}, {0xFB01, u"Fi"}, {0xFB03, u"Ffi"}, {0x1F90, u"\u1F98"},
-        {0x1F98, u"\u1F98"}, {0x1FB3, u"\u1FBC"}, {0x0149, u"\u02BC\u004E"}, {0x0390, u"\u0399\u0308\u0301"},
-        {0x10D0, u"\u10D0"}, {0xFB17, u"\u0544\u056D"}, {u'a', u"A"}, {0x00DF, u"\u00DF"}, {u'1', u"1"},
+        {0x01C6, u"\u01C5"},
+        {0x01C5, u"\u01C5"},
+        {0xFB01, u"Fi"},
+        {0xFB03, u"Ffi"},
+        {0x1F90, u"\u1F98"},
+        {0x1F98, u"\u1F98"},
+        {0x1FB3, u"\u1FBC"},
+        {0x0149, u"\u02BC\u004E"},
+        {0x0390, u"\u0399\u0308\u0301"},
+        {0x10D0, u"\u10D0"},
+        {0xFB17, u"\u0544\u056D"},
+        {u'a', u"A"},
+        {0x00DF, u"\u00DF"},
+        {u'1', u"1"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(QXU_GetTitleCase(c.ch), c.title) << std::hex << int(c.ch);
