@@ -3,6 +3,7 @@
 #include "foundation/fmxQXHtmlSave.h"
 #include "foundation/fmxQXStrFuncs.h"
 #include "framework/core/fwStrUtils.h"
+#include "framework/drawing/fwFont.h"
 
 namespace folian {
 
@@ -93,6 +94,37 @@ TQXUnicodeString QX_GetHTMLFontFamily(fw::UnicodeView fontName)
         if (fw::SameText(row.font, fontName))
             return TQXUnicodeString(row.family);
     return QXQuotedStrW(fontName, u'\'');
+}
+
+TQXUnicodeString QX_GetHTMLFontCSS(const fw::TFont& font, std::uint32_t color, bool withFamily)
+{
+    TQXUnicodeString css;
+    auto add = [&css](fw::UnicodeView piece) {
+        if (!css.empty())
+            css.push_back(u' ');
+        css.append(piece);
+    };
+    const fw::TFontStyles style = font.Style();
+    if (style.Has(fw::fsBold))
+        add(u"font-weight: bold;");
+    if (style.Has(fw::fsItalic))
+        add(u"font-style: italic;");
+    add(fw::Format(u"font-size: %dpt;", fw::Round(font.Size())));
+    if (withFamily) {
+        const TQXUnicodeString family = QX_IsKnownSymbolFont(font.Family())
+            ? TQXUnicodeString(u"Symbola, 'Lucida Sans Unicode', 'Arial', 'Helvetica', sans-serif")
+            : QX_GetHTMLFontFamily(font.Family());
+        add(fw::Format(u"font-family: %s;", family));
+    }
+    const bool underline = style.Has(fw::fsUnderline);
+    const bool strikeOut = style.Has(fw::fsStrikeOut);
+    if (underline || strikeOut) {
+        const fw::UnicodeView decoration
+            = underline && strikeOut ? u"underline line-through" : (underline ? u"underline" : u"line-through");
+        add(fw::Format(u"text-decoration: %s;", decoration));
+    }
+    add(fw::Format(u"color: %s;", QX_GetCSSColor(color)));
+    return css;
 }
 
 TQXAnsiString GetCSSFloat(double value)

@@ -1,4 +1,5 @@
 #include "foundation/fmxQXHtmlSave.h"
+#include "framework/drawing/fwFont.h"
 
 #include <gtest/gtest.h>
 
@@ -136,4 +137,17 @@ TEST(HtmlSave, LocalUrls)
         EXPECT_EQ(target, c.newTarget);
         EXPECT_EQ(anchor, c.anchor);
     }
+}
+
+TEST(HtmlSave, FontDeclarations)
+{
+    EXPECT_EQ(QX_GetHTMLFontCSS(fw::TFont(u"Arial", 10.5f), 0xFF0000FF, true),
+        u"font-size: 10pt; font-family: 'Arial', 'Helvetica', sans-serif; color: #0000ff;");
+    EXPECT_EQ(QX_GetHTMLFontCSS(
+                  fw::TFont(u"Foo", 12, {fw::fsBold, fw::fsItalic, fw::fsUnderline, fw::fsStrikeOut}), 0, false),
+        u"font-weight: bold; font-style: italic; font-size: 12pt; text-decoration: underline line-through; color: "
+        u"transparent;");
+    EXPECT_EQ(QX_GetHTMLFontCSS(fw::TFont(u"Wingdings", 9, {fw::fsStrikeOut}), 0xFF000000, true),
+        u"font-size: 9pt; font-family: Symbola, 'Lucida Sans Unicode', 'Arial', 'Helvetica', sans-serif; "
+        u"text-decoration: line-through; color: #000000;");
 }
