@@ -93,7 +93,19 @@ TQXUnicodeString QX_GetHTMLFontFamily(fw::UnicodeView fontName)
     for (const FontFamily& row : FontFamilies)
         if (fw::SameText(row.font, fontName))
             return TQXUnicodeString(row.family);
-    return QXQuotedStrW(fontName, u'\'');
+    // The name comes from a document and ends up in style elements and attributes: every character that
+    // could end the string, the declaration or the markup is written as a CSS escape.
+    TQXUnicodeString quoted(1, u'\'');
+    for (char16_t c : fontName) {
+        if (c < 0x20 || c == 0x7F || c == u'\'' || c == u'"' || c == u'\\' || c == u'<' || c == u'>' || c == u'&') {
+            quoted.push_back(u'\\');
+            quoted.append(fw::LowerCase(fw::IntToHex(static_cast<std::uint32_t>(c), 1)));
+            quoted.push_back(u' ');
+        } else
+            quoted.push_back(c);
+    }
+    quoted.push_back(u'\'');
+    return quoted;
 }
 
 TQXUnicodeString QX_GetHTMLFontCSS(const fw::TFont& font, std::uint32_t color, bool withFamily)

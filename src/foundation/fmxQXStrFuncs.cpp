@@ -33,19 +33,23 @@ template <class View> int Compare(View a, View b)
     return static_cast<int>(a.size()) - static_cast<int>(b.size());
 }
 
+// Builds the result in one pass; the text after each replacement is searched, never the inserted piece.
 template <class String, class View> String ReplaceStr(View text, View oldPiece, View newPiece)
 {
-    String result(text);
     if (oldPiece.empty())
-        return result;
+        return String(text);
+    String result;
+    result.reserve(text.size());
     std::size_t position = 0;
-    while (position < result.size()) {
-        std::size_t found = result.find(oldPiece, position);
-        if (found == String::npos)
+    for (;;) {
+        std::size_t found = text.find(oldPiece, position);
+        if (found == View::npos)
             break;
-        result.replace(found, oldPiece.size(), newPiece);
-        position = found + newPiece.size();
+        result.append(text.substr(position, found - position));
+        result.append(newPiece);
+        position = found + oldPiece.size();
     }
+    result.append(text.substr(position));
     return result;
 }
 

@@ -109,12 +109,12 @@ TQXAnsiString SimplifiedWingdingsByte(unsigned char b)
     case 0xF2:
     case 0xFC:
         return "v";
-    case 0xE7:
+    case 0xE7: // the wide left arrows
     case 0xEF:
-        return "=>";
-    case 0xE8:
-    case 0xF0:
         return "<=";
+    case 0xE8: // the wide right arrows
+    case 0xF0:
+        return "=>";
     case 0xF3:
         return "<=>";
     default:

@@ -112,6 +112,8 @@ TEST(HtmlSave, CssValues)
 
     EXPECT_EQ(QX_GetHTMLFontFamily(u"times new roman"), u"'Times New Roman', 'Times', serif");
     EXPECT_EQ(QX_GetHTMLFontFamily(u"Foo Bar"), u"'Foo Bar'");
+    // A font name from a document cannot end the string, the declaration or the markup.
+    EXPECT_EQ(QX_GetHTMLFontFamily(u"A'\"\\<>&\n"), u"'A\\27 \\22 \\5c \\3c \\3e \\26 \\a '");
     EXPECT_EQ(QXGetHTMLDirection(qxbdRightToLeft), "rtl");
     EXPECT_EQ(QXGetHTMLDirection(qxbdUnspecified), "inherit");
 }

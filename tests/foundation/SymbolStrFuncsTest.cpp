@@ -72,7 +72,7 @@ TEST(SymbolFonts, TextForExport)
         {u"\uF0AB\uF0B1\uF0DE", true, u"Symbol", u"<->+/-=>"},
         {u"\uF080\uF089\uF08B\uF08A\uF095", true, u"Wingdings", u"(0)(9)(0)(10)(10)"},
         {u"\uF0FE\uF078\uF06F\uF0A0\uF041", true, u"Wingdings", u"[v][x][ ]*?"},
-        {u"\uF0E8\uF0F3\uF0D9\uF0DE", true, u"Wingdings", u"<=<=>^v"},
+        {u"\uF0E7\uF0E8\uF0F3\uF0D9\uF0DE", true, u"Wingdings", u"<==><=>^v"},
         {u"\uF061", true, u"Webdings", u"\uF061"},
         {u"abc", true, u"Arial", u"abc"},
     };
