@@ -60,6 +60,14 @@ template <class Row, std::size_t N> const Row* FindByName(const Row (&rows)[N], 
     return nullptr;
 }
 
+bool GetColorByName(fw::UnicodeView name, std::uint32_t& color)
+{
+    const ColorName* row = FindByName(ColorNames, name);
+    if (row)
+        color = row->color;
+    return row != nullptr;
+}
+
 bool IsBlank(char16_t c)
 {
     return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r';
@@ -206,12 +214,10 @@ bool QX_GetHtmlColorAEx(fw::UnicodeView text, std::uint32_t& color, std::uint8_t
         return GetRGBAColor(s.substr(3), color, alpha);
     if (s.starts_with(u"#"))
         return GetHexColor(s.substr(1), color, alpha);
-    if (const ColorName* row = FindByName(ColorNames, s)) {
-        color = row->color;
-        alpha = 0xFF;
-        return true;
-    }
-    return false;
+    if (!GetColorByName(s, color))
+        return false;
+    alpha = 0xFF;
+    return true;
 }
 
 bool QX_GetHtmlColorEx(fw::UnicodeView text, std::uint32_t& color)

@@ -33,6 +33,41 @@ struct SpaceState {
     }
 };
 
+// The characters that HTML text escapes, the blank included.
+bool IsSpecial(char16_t c)
+{
+    return c == u' ' || c == u'"' || c == u'&' || c == u'\'' || c == u'<' || c == u'>' || c == 0xA0;
+}
+
+// The entity of a special character other than the blank in the UTF-8 form, or nullptr to keep it.
+const char* GetHTMLEntity(char16_t c, const TQXHTMLTextFlags& flags)
+{
+    switch (c) {
+    case u'"':
+        return flags.EscapeQuotes ? "&quot;" : nullptr;
+    case u'\'':
+        return flags.EscapeQuotes ? "&apos;" : nullptr;
+    case u'&':
+        return "&amp;";
+    case u'<':
+        return "&lt;";
+    case u'>':
+        return "&gt;";
+    case 0xA0:
+        return "&nbsp;";
+    default:
+        return nullptr;
+    }
+}
+
+// The ANSI form of a special character other than the blank: the character itself when raw (the no-break
+// space as its byte), else its entity.
+TQXAnsiString GetCharHTMLCode(char16_t c, const TQXHTMLTextFlags& flags)
+{
+    const char* entity = flags.Raw ? nullptr : GetHTMLEntity(c, flags);
+    return entity ? TQXAnsiString(entity) : TQXAnsiString(1, static_cast<char>(c));
+}
+
 void AppendCharRef(TQXAnsiString& out, char32_t ch)
 {
     out.append("&#");
@@ -110,30 +145,9 @@ TQXAnsiString QXUnicodeToEncodedAnsiHTML(fw::UnicodeView text, const TQXHTMLText
             continue;
         }
         spaces.afterSpace = false;
-        switch (c) {
-        case u'"':
-        case u'&':
-        case u'\'':
-        case u'<':
-        case u'>':
-        case 0xA0:
-            if (flags.Raw)
-                out.push_back(static_cast<char>(c));
-            else if (c == u'&')
-                out.append("&amp;");
-            else if (c == u'<')
-                out.append("&lt;");
-            else if (c == u'>')
-                out.append("&gt;");
-            else if (c == 0xA0)
-                out.append("&nbsp;");
-            else if (flags.EscapeQuotes)
-                out.append(c == u'"' ? "&quot;" : "&apos;");
-            else
-                out.push_back(static_cast<char>(c));
+        if (IsSpecial(c)) {
+            out.append(GetCharHTMLCode(c, flags));
             continue;
-        default:
-            break;
         }
         if (c < 0x80)
             out.push_back(static_cast<char>(c));
@@ -156,7 +170,7 @@ TQXAnsiString QXUnicodeToEncodedUTF8HTML(fw::UnicodeView text, const TQXHTMLText
     out.reserve(text.size());
     SpaceState spaces(flags);
     std::size_t runStart = 0; // the ordinary characters not written yet start here
-    auto addUtf8 = [&](std::size_t end) {
+    auto AddUTF8 = [&](std::size_t end) {
         out.append(fw::UnicodeToUtf8(text.substr(runStart, end - runStart)));
         runStart = end + 1;
     };
@@ -168,31 +182,10 @@ TQXAnsiString QXUnicodeToEncodedUTF8HTML(fw::UnicodeView text, const TQXHTMLText
                 entity = "&nbsp;";
         } else {
             spaces.afterSpace = false;
-            switch (c) {
-            case u'"':
-                entity = flags.EscapeQuotes ? "&quot;" : nullptr;
-                break;
-            case u'\'':
-                entity = flags.EscapeQuotes ? "&apos;" : nullptr;
-                break;
-            case u'&':
-                entity = "&amp;";
-                break;
-            case u'<':
-                entity = "&lt;";
-                break;
-            case u'>':
-                entity = "&gt;";
-                break;
-            case 0xA0:
-                entity = "&nbsp;";
-                break;
-            default:
-                break;
-            }
+            entity = GetHTMLEntity(c, flags);
         }
         if (entity) {
-            addUtf8(i);
+            AddUTF8(i);
             out.append(entity);
         }
     }

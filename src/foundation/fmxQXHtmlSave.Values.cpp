@@ -9,12 +9,12 @@ namespace folian {
 
 namespace {
 
-struct FontFamily {
+struct TFontFamily {
     fw::UnicodeView font;
     fw::UnicodeView family;
 };
 
-constexpr FontFamily FontFamilies[] = {
+constexpr TFontFamily FontFamilies[] = {
     {u"Arial", u"'Arial', 'Helvetica', sans-serif"},
     {u"Trebuchet MS", u"'Trebuchet MS', 'Helvetica', sans-serif"},
     {u"Times New Roman", u"'Times New Roman', 'Times', serif"},
@@ -90,7 +90,7 @@ TQXAnsiString QX_CharSet2HTMLLang(TQXFontCharset charset)
 
 TQXUnicodeString QX_GetHTMLFontFamily(fw::UnicodeView fontName)
 {
-    for (const FontFamily& row : FontFamilies)
+    for (const TFontFamily& row : FontFamilies)
         if (fw::SameText(row.font, fontName))
             return TQXUnicodeString(row.family);
     // The name comes from a document and ends up in style elements and attributes: every character that

@@ -331,25 +331,32 @@ int QXStrLenA(const char* buffer, int maximum)
     return length;
 }
 
+int StrLCompW(const char16_t* a, const char16_t* b, int maxLength)
+{
+    for (int i = 0; i < maxLength; ++i) {
+        if (a[i] != b[i])
+            return int(a[i]) - int(b[i]);
+        if (a[i] == 0)
+            break;
+    }
+    return 0;
+}
+
+int StrLCompW0(const char16_t* a, const char16_t* b, int length)
+{
+    for (int i = 0; i < length; ++i)
+        if (a[i] != b[i])
+            return int(a[i]) - int(b[i]);
+    return 0;
+}
+
 const char16_t* QXStrPosLW(const char16_t* text, const char16_t* piece, int textLength, int pieceLength)
 {
     if (!text || !piece || textLength <= 0 || pieceLength <= 0 || pieceLength > textLength)
         return nullptr;
-    for (int i = 0; i <= textLength - pieceLength; ++i) {
-        if (text[i] == 0)
-            continue;
-        bool equal = true;
-        for (int j = 0; j < pieceLength; ++j) {
-            if (text[i + j] != piece[j]) {
-                equal = false;
-                break;
-            }
-            if (piece[j] == 0)
-                break;
-        }
-        if (equal)
+    for (int i = 0; i <= textLength - pieceLength; ++i)
+        if (text[i] != 0 && StrLCompW(text + i, piece, pieceLength) == 0)
             return text + i;
-    }
     return nullptr;
 }
 
@@ -357,9 +364,10 @@ const char16_t* QXStrPosLW0(const char16_t* text, const char16_t* piece, int tex
 {
     if (!text || !piece || textLength <= 0 || pieceLength <= 0 || pieceLength > textLength)
         return nullptr;
-    fw::UnicodeView haystack(text, static_cast<std::size_t>(textLength));
-    std::size_t found = haystack.find(fw::UnicodeView(piece, static_cast<std::size_t>(pieceLength)));
-    return found == fw::UnicodeView::npos ? nullptr : text + found;
+    for (int i = 0; i <= textLength - pieceLength; ++i)
+        if (StrLCompW0(text + i, piece, pieceLength) == 0)
+            return text + i;
+    return nullptr;
 }
 
 const char16_t* QXStrPosW(const char16_t* text, const char16_t* piece)

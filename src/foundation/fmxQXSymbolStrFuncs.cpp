@@ -125,6 +125,23 @@ TQXAnsiString SimplifiedWingdingsByte(unsigned char b)
     return "?";
 }
 
+// Each byte replaced by its approximation.
+TQXAnsiString MakeSimplifiedSymbolStrA(fw::ByteView text)
+{
+    TQXAnsiString result;
+    for (char c : text)
+        result.append(SimplifiedSymbolByte(static_cast<unsigned char>(c)));
+    return result;
+}
+
+TQXAnsiString MakeSimplifiedWingdingsStrA(fw::ByteView text)
+{
+    TQXAnsiString result;
+    for (char c : text)
+        result.append(SimplifiedWingdingsByte(static_cast<unsigned char>(c)));
+    return result;
+}
+
 } // namespace
 
 bool QX_GetKnownSymbolFont(fw::UnicodeView fontName, TQXKnownSymbolFont& font)
@@ -217,18 +234,12 @@ TQXUnicodeString QX_MakeUniStringForExport(fw::UnicodeView text, bool for8BitOut
 
 TQXUnicodeString MakeSimplifiedSymbolStrW(fw::UnicodeView text)
 {
-    TQXAnsiString result;
-    for (char c : QX_SymbolCharsetToAnsiCharset(text, true))
-        result.append(SimplifiedSymbolByte(static_cast<unsigned char>(c)));
-    return QXAnsiStringToUnicodeString7(result);
+    return QXAnsiStringToUnicodeString7(MakeSimplifiedSymbolStrA(QX_SymbolCharsetToAnsiCharset(text, true)));
 }
 
 TQXUnicodeString MakeSimplifiedWingdingsStrW(fw::UnicodeView text)
 {
-    TQXAnsiString result;
-    for (char c : QX_SymbolCharsetToAnsiCharset(text, true))
-        result.append(SimplifiedWingdingsByte(static_cast<unsigned char>(c)));
-    return QXAnsiStringToUnicodeString7(result);
+    return QXAnsiStringToUnicodeString7(MakeSimplifiedWingdingsStrA(QX_SymbolCharsetToAnsiCharset(text, true)));
 }
 
 } // namespace folian
