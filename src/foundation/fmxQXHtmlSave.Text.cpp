@@ -75,28 +75,32 @@ void AppendCharRef(TQXAnsiString& out, char32_t ch)
     out.push_back(';');
 }
 
-// Writes the blanks of symbol text: with `keepSpaces` they alternate "&nbsp;" and a plain space, the first
-// of a run at the start of the text being "&nbsp;".
-struct SymbolSpaces {
+// The 8-bit form of symbol text: each byte but the blank through `writeByte`. With `keepSpaces` the blanks
+// alternate "&nbsp;" and a plain space, a run at the start of the text opening with "&nbsp;" and a run after
+// any other character with a plain space; with `lastSpace` too, a final space becomes "&nbsp;".
+template <class WriteByte>
+TQXAnsiString SymbolBytesToHTML(fw::ByteView text, bool lastSpace, bool keepSpaces, WriteByte writeByte)
+{
+    TQXAnsiString out;
     bool nbspNext = true;
-
-    void Blank(TQXAnsiString& out, bool keepSpaces)
-    {
+    for (char c : text) {
+        const auto b = static_cast<unsigned char>(c);
+        if (b != 0x20) {
+            writeByte(out, b);
+            nbspNext = false;
+            continue;
+        }
         if (keepSpaces && nbspNext)
             out.append("&nbsp;");
         else
             out.push_back(' ');
         nbspNext = !nbspNext;
     }
-    void Other() { nbspNext = false; }
-};
-
-void EndSymbolText(TQXAnsiString& out, bool lastSpace, bool keepSpaces)
-{
     if (keepSpaces && lastSpace && !out.empty() && out.back() == ' ') {
         out.pop_back();
         out.append("&nbsp;");
     }
+    return out;
 }
 
 TQXAnsiString Utf8SymbolText(fw::UnicodeView unicode, bool lastSpace, bool keepSpaces)
@@ -226,15 +230,7 @@ TQXAnsiString QX_MakeHTMLSymbolStrA(fw::ByteView text, bool utf8, bool lastSpace
 {
     if (utf8)
         return Utf8SymbolText(QX_MakeKnownSymbolFontStrA(text, qxksfSymbol), lastSpace, keepSpaces);
-    TQXAnsiString out;
-    SymbolSpaces spaces;
-    for (char c : text) {
-        const auto b = static_cast<unsigned char>(c);
-        if (b == 0x20) {
-            spaces.Blank(out, keepSpaces);
-            continue;
-        }
-        spaces.Other();
+    return SymbolBytesToHTML(text, lastSpace, keepSpaces, [](TQXAnsiString& out, unsigned char b) {
         fw::ByteView name = b < 0x20 || b == 0xFF ? fw::ByteView() : fw::ByteView(SymbolHtmlNames[b - 0x20]);
         if (name.empty())
             out.push_back('?');
@@ -245,9 +241,7 @@ TQXAnsiString QX_MakeHTMLSymbolStrA(fw::ByteView text, bool utf8, bool lastSpace
             out.append(name);
             out.push_back(';');
         }
-    }
-    EndSymbolText(out, lastSpace, keepSpaces);
-    return out;
+    });
 }
 
 TQXAnsiString QX_MakeHTMLSymbolStrW(fw::UnicodeView text, bool utf8, bool lastSpace, bool keepSpaces)
@@ -262,23 +256,13 @@ TQXAnsiString QX_MakeHTMLKnownSymbolFontStrA(
 {
     if (utf8)
         return Utf8SymbolText(QX_MakeKnownSymbolFontStrA(text, font), lastSpace, keepSpaces);
-    TQXAnsiString out;
-    SymbolSpaces spaces;
-    for (char c : text) {
-        const auto b = static_cast<unsigned char>(c);
-        if (b == 0x20) {
-            spaces.Blank(out, keepSpaces);
-            continue;
-        }
-        spaces.Other();
+    return SymbolBytesToHTML(text, lastSpace, keepSpaces, [font](TQXAnsiString& out, unsigned char b) {
         const char32_t ch = QX_KnownSymbolFontToUnicode(b, font);
         if (ch >= 0x80)
             AppendCharRef(out, ch);
         else
             out.push_back(static_cast<char>(ch));
-    }
-    EndSymbolText(out, lastSpace, keepSpaces);
-    return out;
+    });
 }
 
 TQXAnsiString QX_MakeHTMLKnownSymbolFontStrW(
