@@ -1,6 +1,7 @@
 #include "framework/core/fwStringList.h"
 
 #include "framework/core/fwFormat.h"
+#include "framework/core/fwList.h"
 #include "framework/core/fwScopeGuard.h"
 #include "framework/core/fwStrUtils.h"
 #include "framework/core/fwStream.h"
@@ -535,11 +536,7 @@ void TStringList::Move(int from, int to)
     if (i == j)
         return;
     Changing();
-    auto b = FItems.begin();
-    if (i < j)
-        std::rotate(b + std::ptrdiff_t(i), b + std::ptrdiff_t(i) + 1, b + std::ptrdiff_t(j) + 1);
-    else
-        std::rotate(b + std::ptrdiff_t(j), b + std::ptrdiff_t(i), b + std::ptrdiff_t(i) + 1);
+    detail::MoveWithin(FItems, i, j);
     Changed();
 }
 
