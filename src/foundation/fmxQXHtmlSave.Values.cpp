@@ -1,6 +1,8 @@
 // Values of CSS declarations and HTML attributes, and the split of link targets.
 
 #include "foundation/fmxQXHtmlSave.h"
+
+#include "foundation/fmxQXCoordFuncs.h"
 #include "foundation/fmxQXStrFuncs.h"
 #include "framework/core/fwStrUtils.h"
 #include "framework/drawing/fwFont.h"
@@ -121,7 +123,7 @@ TQXUnicodeString QX_GetHTMLFontCSS(const fw::TFont& font, std::uint32_t color, b
         add(u"font-weight: bold;");
     if (style.Has(fw::fsItalic))
         add(u"font-style: italic;");
-    add(fw::Format(u"font-size: %dpt;", fw::Round(font.Size())));
+    add(fw::Format(u"font-size: %dpt;", FontSizeToInt(font.Size())));
     if (withFamily) {
         const TQXUnicodeString family = QX_IsKnownSymbolFont(font.Family())
             ? TQXUnicodeString(u"Symbola, 'Lucida Sans Unicode', 'Arial', 'Helvetica', sans-serif")
@@ -204,7 +206,7 @@ TQXAnsiString QX_GetCSSRGBAColorStr(std::uint32_t color, int opacity)
 
 int QX_HTMLGetFontSize(double pointSize)
 {
-    const int size = fw::Round(pointSize);
+    const int size = FontSizeToInt(static_cast<TQXFontSize>(pointSize));
     if (size <= 8)
         return 1;
     if (size <= 10)

@@ -1,4 +1,5 @@
 #include "foundation/fmxQXHtmlLoadFuncs.h"
+#include "foundation/fmxQXStrFuncs.h"
 
 #include <gtest/gtest.h>
 
@@ -56,6 +57,52 @@ TEST(HtmlLoad, Colors)
     std::uint32_t color = 0;
     EXPECT_TRUE(QX_GetHtmlColorEx(u"navy", color));
     EXPECT_EQ(color, 0xFF000080u);
+}
+
+TEST(HtmlLoad, Lengths)
+{
+    struct Case {
+        std::u16string_view text;
+        bool ok;
+        std::int64_t emu;
+    };
+    const Case cases[] = {
+        {u"0", true, 0},
+        {u"-0", true, 0},
+        {u"00", true, 0},
+        {u"12pt", true, 152400},
+        {u"1in", true, 914400},
+        {u"1IN", true, 914400},
+        {u"96px", true, 914400},
+        {u"2.54cm", true, 914400},
+        {u"10mm", true, 360000},
+        {u"1pc", true, 152400},
+        {u"-0.5pt", true, -6350},
+        {u".5in", true, 457200},
+        {u"2em", false, 0},
+        {u"abcpt", false, 0},
+        {u"", false, 0},
+        {u"-", false, 0},
+        {u"pt", false, 0},
+        {u"12", false, 0},
+        {u"9999in", false, 0}, // beyond what an EMU count holds
+        {u"2000in", true, 1828800000},
+    };
+    for (const Case& c : cases) {
+        std::int64_t emu = -1;
+        EXPECT_EQ(QX_CSSLengthToEMU(c.text, emu), c.ok) << std::string(c.text.begin(), c.text.end());
+        if (c.ok) {
+            EXPECT_EQ(emu, c.emu) << std::string(c.text.begin(), c.text.end());
+        }
+    }
+    // The current decimal separator does not change how CSS is read.
+    TQXFormatSettings& settings = QXFormatSettings();
+    const char16_t saved = settings.DecimalSeparator;
+    settings.DecimalSeparator = u',';
+    std::int64_t emu = 0;
+    EXPECT_TRUE(QX_CSSLengthToEMU(u"1.5in", emu));
+    EXPECT_EQ(emu, 1371600);
+    settings.DecimalSeparator = saved;
 }
 
 TEST(HtmlLoad, DeclarationBlocks)
