@@ -216,6 +216,7 @@ void TControl::SetPosition(TPointF position)
         return;
     Repaint();
     FPosition = position;
+    Moved();
     Repaint();
     NotifyNative(ncBounds);
     if (FParent && !FParent->FDisposing)

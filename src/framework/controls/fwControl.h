@@ -261,6 +261,8 @@ protected:
     virtual void Paint(TCanvas& canvas, const TRectF& area);
     /// Paints the children (the default paints each visible one in turn).
     virtual void PaintChildren(TCanvas& canvas, const TRectF& area);
+    /// The position changed.
+    virtual void Moved() { }
     /// The size changed; raises OnResize.
     virtual void Resize();
     /// The style named by StyleLookup (or the class default) is taken into use, and dropped again.

@@ -114,6 +114,7 @@ protected:
     void Dispose() override;
     void Paint(TCanvas& canvas, const TRectF& area) override;
     void Resize() override;
+    void Moved() override;
 
 private:
     friend class TControl;
