@@ -102,9 +102,11 @@ public:
     TPointF AbsoluteToLocal(TPointF point) const;
     TPointF LocalToScreen(TPointF point) const;
     TPointF ScreenToLocal(TPointF point) const;
-    /// The part of the control where painting shows, in local coordinates: its rectangle within the clip of
-    /// its parent.
+    /// The part of the control where painting shows, in local coordinates: its rectangle within what its
+    /// parents let their children show (a parent with ClipChildren, finally the form, limits them).
     virtual TRectF GetClipRect() const;
+    /// Where children of this control may show, local coordinates.
+    TRectF ChildrenClip() const;
 
     TBounds Margins;
     TBounds Padding;

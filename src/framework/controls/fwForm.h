@@ -23,7 +23,7 @@ class TForm : public TControl {
     FW_CLASS(TForm, TControl)
 
 public:
-    TForm() = default;
+    TForm() { ClipChildren = true; }
 
     UnicodeString Caption() const { return FCaption; }
     void SetCaption(UnicodeView caption);
