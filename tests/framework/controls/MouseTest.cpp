@@ -152,3 +152,39 @@ TEST_F(MouseTest, MenuItemsTellWhenTheyAreFreed)
 
 } // namespace
 } // namespace fw::testing
+
+namespace fw::testing {
+namespace {
+
+TEST_F(MouseTest, GesturesGoToTheNearestControlThatTakesThem)
+{
+    auto* pannable = AddProbe(*Form, "pannable", {0, 0, 200, 200});
+    pannable->InteractiveGestures = {igPan, igLongTap};
+    auto* inner = AddProbe(*pannable, "inner", {10, 10, 50, 50});
+    inner->InteractiveGestures = {igDoubleTap};
+    std::vector<std::string> seen;
+    auto record = [&](TObject* sender, const TGestureEventInfo& info, bool& handled) {
+        seen.push_back(static_cast<TProbe*>(sender)->Id + " " + std::to_string(info.GestureID)
+            + (info.Flags.Has(gfBegin) ? " begin" : "") + (info.Flags.Has(gfEnd) ? " end" : ""));
+        handled = true;
+    };
+    pannable->OnGesture = record;
+    inner->OnGesture = record;
+
+    Driver.Pan({20, 20}, {20, 300}, 2); // leaves the control and still reaches it
+    Driver.LongTap({30, 30});
+    Driver.DoubleTap({30, 30});
+    EXPECT_EQ(seen,
+        (std::vector<std::string>{"pannable 260 begin", "pannable 260", "pannable 260 end", "pannable 264 begin end",
+            "inner 265 begin end"}));
+
+    // An inner control that does not handle it passes it on to a parent that takes it too.
+    pannable->InteractiveGestures.Include(igDoubleTap);
+    inner->OnGesture = nullptr;
+    seen.clear();
+    Driver.DoubleTap({30, 30});
+    EXPECT_EQ(seen, (std::vector<std::string>{"pannable 265 begin end"}));
+}
+
+} // namespace
+} // namespace fw::testing
