@@ -188,3 +188,33 @@ TEST_F(MouseTest, GesturesGoToTheNearestControlThatTakesThem)
 
 } // namespace
 } // namespace fw::testing
+
+namespace fw::testing {
+namespace {
+
+TEST_F(MouseTest, AHintShowsAfterThePointerRests)
+{
+    auto* a = AddProbe(*Form, "a", {0, 0, 50, 50});
+    a->Hint = u"Bold";
+    a->ShowHint = true;
+    AddProbe(*Form, "b", {60, 0, 50, 50})->Hint = u"not shown";
+    THeadlessWindow* window = Host.WindowOf(*Form);
+    Driver.MoveTo({10, 10});
+    Host.Advance(Host.HostMetrics.HintPause - 1);
+    EXPECT_TRUE(window->Hint().empty());
+    Host.Advance(1);
+    EXPECT_EQ(window->Hint(), u"Bold");
+    EXPECT_EQ(window->HintPoint(), (TPointF{10, 10}));
+    Driver.MoveTo({70, 10});
+    EXPECT_TRUE(window->Hint().empty());
+    Host.Advance(2000);
+    EXPECT_TRUE(window->Hint().empty()) << "b does not show its hint";
+    Driver.MoveTo({10, 10});
+    Driver.MouseDown({10, 10});
+    Host.Advance(2000);
+    EXPECT_TRUE(window->Hint().empty()) << "not while a button is down";
+    Driver.MouseUp({10, 10});
+}
+
+} // namespace
+} // namespace fw::testing
