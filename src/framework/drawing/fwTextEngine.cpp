@@ -166,8 +166,11 @@ TFontFace::~TFontFace()
 {
     Words.Clear();
     for (auto& analysis : FAnalyses) {
-        if (analysis && analysis->font)
-            g_object_unref(analysis->font);
+        if (!analysis)
+            continue;
+        g_object_unref(analysis->font);
+        g_slist_free_full(
+            analysis->extra_attrs, [](gpointer a) { pango_attribute_destroy(static_cast<PangoAttribute*>(a)); });
     }
     if (Primary)
         g_object_unref(Primary);
@@ -202,10 +205,20 @@ const PangoAnalysis* TFontFace::Analysis(TFastScript script)
     static constexpr const char* samples[fscCount] = {"1", "a", "\u03B1", "\u0430"};
     PangoLayout* sample = SampleLayout(TEngine::Get().Context(false), Description, samples[script]);
     const PangoAnalysis* analysis = FirstAnalysis(sample);
-    // Only a plain analysis in the primary face can be reused for other text.
-    if (analysis && analysis->font == Primary && !analysis->extra_attrs && analysis->level == 0) {
+    // Only an analysis in the primary face, left to right, whose only extra attribute is what a
+    // one-paragraph layout adds (line breaks shown as glyphs) can be reused for other text.
+    bool plain = analysis && analysis->font == Primary && analysis->level == 0;
+    for (GSList* a = plain ? analysis->extra_attrs : nullptr; a; a = a->next)
+        plain = plain && static_cast<PangoAttribute*>(a->data)->klass->type == PANGO_ATTR_SHOW;
+    if (plain) {
         FAnalyses[script] = std::make_unique<PangoAnalysis>(*analysis);
         g_object_ref(FAnalyses[script]->font);
+        FAnalyses[script]->extra_attrs = g_slist_copy_deep(
+            analysis->extra_attrs,
+            [](gconstpointer a, gpointer) -> gpointer {
+                return pango_attribute_copy(static_cast<const PangoAttribute*>(a));
+            },
+            nullptr);
     }
     g_object_unref(sample);
     return FAnalyses[script].get();

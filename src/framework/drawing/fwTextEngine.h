@@ -117,6 +117,7 @@ struct TShapedLine {
     int Height = 0;
     int BaselineY = 0;
     std::vector<int> Lead; ///< Per unit and one past the end: the caret x before the unit.
+    int FarEnd = 0; ///< Where the glyphs of the last grapheme end, away from where it starts.
     std::vector<int> Trail; ///< Per unit: the x of the far edge of the character that starts there.
     std::vector<bool> Cursor; ///< Per unit and one past the end: a caret may stand there.
     std::vector<bool> CharStart; ///< Per unit: a character starts there (false inside a surrogate pair).

@@ -285,6 +285,12 @@ std::unique_ptr<TShapedLine> Assemble(UnicodeView text, TFontFace& face)
     line->Lead[std::size_t(n)] = x;
     line->Cursor[std::size_t(n)] = true;
     line->Width = x;
+    line->FarEnd = x;
+    // A caret inside a grapheme stands before it, as Pango places it.
+    for (int k = 1; k < n; ++k) {
+        if (!line->Cursor[std::size_t(k)])
+            line->Lead[std::size_t(k)] = line->Lead[std::size_t(k) - 1];
+    }
     return line;
 }
 
@@ -350,6 +356,11 @@ std::unique_ptr<TShapedLine> LayOut(UnicodeView text, const TFont& font, bool ri
     if (pl)
         pango_layout_line_index_to_x(pl, int(utf8.size()), 0, &end);
     line->Lead[std::size_t(n)] = end;
+    // The glyphs of the text end at the far edge of its last grapheme, in whichever direction that runs.
+    int last = n - 1;
+    while (last > 0 && !line->Cursor[std::size_t(last)])
+        --last;
+    line->FarEnd = last >= 0 ? line->Trail[std::size_t(last)] : 0;
     line->Cursor[std::size_t(n)] = true;
     return line;
 }
