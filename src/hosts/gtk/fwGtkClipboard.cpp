@@ -131,9 +131,16 @@ void SystemClipboard::Clear()
         gtk_clipboard_clear(FClipboard);
 }
 
+bool SystemClipboard::OwnedNow() const
+{
+    // The clear function arrives from the main loop; the server knows at once that another program
+    // has taken the clipboard.
+    return FCurrent && gdk_selection_owner_get_for_display(gdk_display_get_default(), GDK_SELECTION_CLIPBOARD);
+}
+
 bool SystemClipboard::Has(std::string_view mime)
 {
-    if (FCurrent)
+    if (OwnedNow())
         return FCurrent->Find(mime) != nullptr;
     NestedWait wait;
     if (IsTextMime(mime))
@@ -144,7 +151,7 @@ bool SystemClipboard::Has(std::string_view mime)
 
 std::optional<RawByteString> SystemClipboard::Read(std::string_view mime)
 {
-    if (FCurrent) {
+    if (OwnedNow()) {
         if (const auto* entry = FCurrent->Find(mime))
             return entry->Data;
         return std::nullopt;
@@ -158,8 +165,12 @@ std::optional<RawByteString> SystemClipboard::Read(std::string_view mime)
         g_free(text);
         return result;
     }
+    // Some programs answer a request for any target with their one format, so absent ones are not asked.
     std::string name(mime);
-    GtkSelectionData* data = gtk_clipboard_wait_for_contents(FClipboard, gdk_atom_intern(name.c_str(), FALSE));
+    GdkAtom target = gdk_atom_intern(name.c_str(), FALSE);
+    if (!gtk_clipboard_wait_is_target_available(FClipboard, target))
+        return std::nullopt;
+    GtkSelectionData* data = gtk_clipboard_wait_for_contents(FClipboard, target);
     if (!data)
         return std::nullopt;
     std::optional<RawByteString> result;
@@ -174,7 +185,7 @@ std::optional<RawByteString> SystemClipboard::Read(std::string_view mime)
 
 bool SystemClipboard::HasImage()
 {
-    if (FCurrent)
+    if (OwnedNow())
         return FCurrent->Image != nullptr;
     NestedWait wait;
     return gtk_clipboard_wait_is_image_available(FClipboard);
@@ -182,7 +193,7 @@ bool SystemClipboard::HasImage()
 
 GdkPixbuf* SystemClipboard::ReadImage()
 {
-    if (FCurrent)
+    if (OwnedNow())
         return FCurrent->Image ? GDK_PIXBUF(g_object_ref(FCurrent->Image)) : nullptr;
     NestedWait wait;
     return gtk_clipboard_wait_for_image(FClipboard);
@@ -191,7 +202,7 @@ GdkPixbuf* SystemClipboard::ReadImage()
 std::vector<std::string> SystemClipboard::Formats()
 {
     std::vector<std::string> names;
-    if (FCurrent) {
+    if (OwnedNow()) {
         for (const auto& entry : FCurrent->Entries)
             names.push_back(entry.Mime);
         return names;

@@ -54,9 +54,11 @@ public:
     void Store();
 
     /// True while this process owns the clipboard.
-    bool Owned() const { return FCurrent != nullptr; }
+    bool Owned() const { return OwnedNow(); }
 
 private:
+    bool OwnedNow() const;
+
     friend struct ClipboardOffer;
     GtkClipboard* FClipboard = nullptr;
     ClipboardOffer* FCurrent = nullptr;
