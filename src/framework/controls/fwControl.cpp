@@ -1,0 +1,689 @@
+#include "framework/controls/fwControl.h"
+
+#include "framework/controls/fwDragDrop.h"
+#include "framework/controls/fwForm.h"
+#include "framework/controls/fwMenu.h"
+#include "framework/controls/fwStyle.h"
+#include "framework/core/fwException.h"
+#include "framework/drawing/fwBitmap.h"
+#include "framework/drawing/fwCanvas.h"
+
+#include <algorithm>
+
+namespace fw {
+
+namespace {
+
+/// Calls `fn` for the control and each of its descendants that a host may show natively.
+template <class F> void ForEachNative(TControl& control, F&& fn)
+{
+    if (control.NativeKind() != nkNone)
+        fn(control);
+    for (TControl* child : control.Children())
+        ForEachNative(*child, fn);
+}
+
+} // namespace
+
+void TControl::Init()
+{
+    Inherited::Init();
+    ApplyStyle();
+}
+
+void TControl::Dispose()
+{
+    FDisposing = true;
+    if (TForm* form = Form(); form && form != this)
+        form->ControlRemoved(*this);
+    DisposeChildren();
+    Unlink();
+    Inherited::Dispose();
+}
+
+void TControl::DisposeChildren()
+{
+    bool wasDisposing = std::exchange(FDisposing, true);
+    // Children owned elsewhere only lose their parent; owned ones go, the front one first.
+    for (TControl* child : std::vector<TControl*>(FChildren)) {
+        bool owned = std::ranges::any_of(FOwnedChildren, [&](const Owned<TControl>& c) { return c.get() == child; });
+        if (!owned) {
+            child->Unlink();
+            child->ParentChanged();
+        }
+    }
+    while (!FOwnedChildren.empty()) {
+        Owned<TControl> child = std::move(FOwnedChildren.back());
+        FOwnedChildren.pop_back();
+        child.reset();
+    }
+    FDisposing = wasDisposing;
+}
+
+// Tree
+
+bool TControl::IsAncestorOf(const TControl* control) const
+{
+    for (auto* c = control; c; c = c->FParent)
+        if (c == this)
+            return true;
+    return false;
+}
+
+Owned<TControl> TControl::TakeOwned(TControl* child)
+{
+    auto it = std::ranges::find_if(FOwnedChildren, [&](const Owned<TControl>& c) { return c.get() == child; });
+    if (it == FOwnedChildren.end())
+        return nullptr;
+    Owned<TControl> result = std::move(*it);
+    FOwnedChildren.erase(it);
+    return result;
+}
+
+void TControl::Unlink()
+{
+    if (!FParent)
+        return;
+    TControl* parent = std::exchange(FParent, nullptr);
+    std::erase(parent->FChildren, this);
+    if (!parent->FDisposing) {
+        parent->ChildrenChanged();
+        parent->InvalidateRect(BoundsRect());
+    }
+}
+
+void TControl::SetParent(TControl* parent)
+{
+    if (parent)
+        parent = parent->ChildHost(*this);
+    if (parent == FParent)
+        return;
+    if (parent && IsAncestorOf(parent))
+        throw Exception("A control cannot become a child of itself or of its descendants");
+    if (!parent) {
+        if (Owned<TControl> owned = FParent->TakeOwned(this)) {
+            // Unparenting a control that its parent owned releases it.
+            if (TForm* form = Form())
+                form->ControlRemoved(*this);
+            Unlink();
+            DeleteLater(std::move(owned));
+            return;
+        }
+    }
+    TForm* oldForm = Form();
+    Owned<TControl> owned = FParent ? FParent->TakeOwned(this) : nullptr;
+    if (oldForm && oldForm != this) {
+        oldForm->ControlRemoved(*this);
+        ForEachNative(*this, [](TControl& c) { c.NotifyNative(ncRemoved); });
+    }
+    Unlink();
+    if (parent) {
+        FParent = parent;
+        parent->FChildren.push_back(this);
+        if (owned)
+            parent->FOwnedChildren.push_back(std::move(owned));
+        parent->ChildrenChanged();
+        if (Form())
+            ForEachNative(*this, [](TControl& c) { c.NotifyNative(ncAdded); });
+    }
+    ParentChanged();
+    Repaint();
+}
+
+void TControl::AdoptChild(Owned<TControl> child)
+{
+    if (!child)
+        return;
+    TControl* raw = child.get();
+    TControl* host = ChildHost(*raw);
+    if (raw->FParent)
+        raw->SetParent(nullptr);
+    if (raw->IsAncestorOf(host))
+        throw Exception("A control cannot become a child of itself or of its descendants");
+    host->FOwnedChildren.push_back(std::move(child));
+    raw->FParent = host;
+    host->FChildren.push_back(raw);
+    host->ChildrenChanged();
+    if (raw->Form())
+        ForEachNative(*raw, [](TControl& c) { c.NotifyNative(ncAdded); });
+    raw->ParentChanged();
+    raw->Repaint();
+}
+
+Owned<TControl> TControl::ExtractChild(TControl* child)
+{
+    Owned<TControl> owned = TakeOwned(child);
+    if (!owned)
+        return nullptr;
+    if (TForm* form = Form())
+        form->ControlRemoved(*child);
+    ForEachNative(*child, [](TControl& c) { c.NotifyNative(ncRemoved); });
+    child->Unlink();
+    child->ParentChanged();
+    return owned;
+}
+
+void TControl::Release()
+{
+    if (!FParent)
+        return;
+    TControl* parent = FParent;
+    Owned<TControl> owned = parent->ExtractChild(this);
+    if (owned)
+        DeleteLater(std::move(owned));
+}
+
+TControl* TControl::Child(int index) const
+{
+    if (index < 0 || index >= ChildrenCount())
+        throw EListError("Control index out of bounds");
+    return FChildren[static_cast<std::size_t>(index)];
+}
+
+void TControl::BringToFront()
+{
+    if (!FParent)
+        return;
+    auto& siblings = FParent->FChildren;
+    std::erase(siblings, this);
+    siblings.push_back(this);
+    Repaint();
+}
+
+void TControl::SendToBack()
+{
+    if (!FParent)
+        return;
+    auto& siblings = FParent->FChildren;
+    std::erase(siblings, this);
+    siblings.insert(siblings.begin(), this);
+    Repaint();
+}
+
+TForm* TControl::Form() const
+{
+    const TControl* c = this;
+    while (c->FParent)
+        c = c->FParent;
+    return c->InheritsFrom(TForm::StaticClass()) ? static_cast<TForm*>(const_cast<TControl*>(c)) : nullptr;
+}
+
+// Bounds
+
+void TControl::SetPosition(TPointF position)
+{
+    if (position == FPosition)
+        return;
+    Repaint();
+    FPosition = position;
+    Repaint();
+    NotifyNative(ncBounds);
+    if (FParent && !FParent->FDisposing)
+        FParent->ChildrenChanged();
+}
+
+void TControl::SetSize(TSizeF size)
+{
+    size.Width = std::max(size.Width, 0.0f);
+    size.Height = std::max(size.Height, 0.0f);
+    if (size == FSize)
+        return;
+    Repaint();
+    FSize = size;
+    Resize();
+    Repaint();
+    NotifyNative(ncBounds);
+    if (FParent && !FParent->FDisposing)
+        FParent->ChildrenChanged();
+}
+
+void TControl::SetBounds(float x, float y, float width, float height)
+{
+    SetPosition({x, y});
+    SetSize({width, height});
+}
+
+TPointF TControl::LocalToAbsolute(TPointF point) const
+{
+    for (const TControl* c = this; c->FParent; c = c->FParent)
+        point = point + c->FPosition;
+    return point;
+}
+
+TPointF TControl::AbsoluteToLocal(TPointF point) const
+{
+    return point - LocalToAbsolute({0, 0});
+}
+
+TRectF TControl::AbsoluteRect() const
+{
+    return TRectF::FromSize(LocalToAbsolute({0, 0}), FSize);
+}
+
+TPointF TControl::LocalToScreen(TPointF point) const
+{
+    TPointF absolute = LocalToAbsolute(point);
+    TForm* form = Form();
+    if (!form)
+        return absolute;
+    if (THostWindow* window = form->FWindow.get())
+        return window->ClientToScreen(absolute);
+    return absolute + form->Position();
+}
+
+TPointF TControl::ScreenToLocal(TPointF point) const
+{
+    TForm* form = Form();
+    TPointF absolute = point;
+    if (form) {
+        if (THostWindow* window = form->FWindow.get())
+            absolute = window->ScreenToClient(point);
+        else
+            absolute = point - form->Position();
+    }
+    return AbsoluteToLocal(absolute);
+}
+
+TRectF TControl::GetClipRect() const
+{
+    TRectF rect = LocalRect();
+    if (FParent) {
+        TRectF parentClip = FParent->GetClipRect().Offset(-FPosition.X, -FPosition.Y);
+        rect = rect.Intersect(parentClip);
+    }
+    return rect;
+}
+
+// State
+
+void TControl::SetVisible(bool visible)
+{
+    if (visible == FVisible)
+        return;
+    if (!visible)
+        Repaint();
+    FVisible = visible;
+    if (!visible) {
+        if (TForm* form = Form(); form && form != this)
+            form->ControlRemoved(*this);
+    } else
+        Repaint();
+    NotifyNative(ncState);
+    if (FParent && !FParent->FDisposing)
+        FParent->ChildrenChanged();
+}
+
+bool TControl::ParentedVisible() const
+{
+    for (const TControl* c = this; c; c = c->FParent)
+        if (!c->FVisible)
+            return false;
+    return true;
+}
+
+void TControl::SetEnabled(bool enabled)
+{
+    if (enabled == FEnabled)
+        return;
+    FEnabled = enabled;
+    if (!enabled) {
+        if (TForm* form = Form(); form && form != this)
+            form->ControlRemoved(*this);
+    }
+    NotifyNative(ncState);
+    Repaint();
+}
+
+bool TControl::AbsoluteEnabled() const
+{
+    for (const TControl* c = this; c; c = c->FParent)
+        if (!c->FEnabled)
+            return false;
+    return true;
+}
+
+void TControl::SetCursor(TCursor cursor)
+{
+    FCursor = cursor;
+    if (TForm* form = Form())
+        form->SyncCursor();
+}
+
+TCursor TControl::InheritedCursor() const
+{
+    for (const TControl* c = this; c; c = c->FParent)
+        if (c->FCursor != crDefault)
+            return c->FCursor;
+    return crDefault;
+}
+
+TPopupMenu* TControl::PopupMenu() const
+{
+    return FPopupMenu.Get();
+}
+
+void TControl::SetPopupMenu(TPopupMenu* menu)
+{
+    FPopupMenu = menu;
+}
+
+// Painting
+
+bool TControl::IsUpdating() const
+{
+    for (const TControl* c = this; c; c = c->FParent)
+        if (c->FUpdating > 0)
+            return true;
+    return false;
+}
+
+void TControl::BeginUpdate()
+{
+    ++FUpdating;
+}
+
+void TControl::EndUpdate()
+{
+    if (FUpdating == 0)
+        return;
+    if (--FUpdating == 0 && FRepaintPending) {
+        FRepaintPending = false;
+        Repaint();
+    }
+}
+
+void TControl::Repaint()
+{
+    InvalidateRect(LocalRect());
+}
+
+void TControl::InvalidateRect(const TRectF& localRect)
+{
+    if (FDisposing || !ParentedVisible())
+        return;
+    for (TControl* c = this; c; c = c->FParent)
+        if (c->FUpdating > 0) {
+            c->FRepaintPending = true;
+            return;
+        }
+    TForm* form = Form();
+    if (!form || !form->FWindow)
+        return;
+    TRectF area = localRect.Intersect(GetClipRect());
+    if (area.IsEmpty())
+        return;
+    TPointF origin = LocalToAbsolute({0, 0});
+    form->FWindow->Invalidate(area.Offset(origin.X, origin.Y));
+}
+
+void TControl::PaintTo(TCanvas& canvas, const TRectF& area)
+{
+    if (!FVisible)
+        return;
+    TPointF origin = LocalToAbsolute({0, 0});
+    TRectF clip = GetClipRect();
+    TRectF visible = clip.Offset(origin.X, origin.Y).Intersect(area);
+    if (!visible.IsEmpty()) {
+        auto state = canvas.SaveState();
+        canvas.IntersectClipRect(visible);
+        canvas.MultiplyMatrix(TMatrix::Translation(origin.X, origin.Y));
+        TRectF local = visible.Offset(-origin.X, -origin.Y);
+        Paint(canvas, local);
+        if (OnPaint)
+            OnPaint(this, canvas, local);
+        canvas.RestoreState(state);
+    }
+    PaintChildren(canvas, ClipChildren ? visible : area);
+}
+
+void TControl::PaintChildren(TCanvas& canvas, const TRectF& area)
+{
+    if (area.IsEmpty())
+        return;
+    for (TControl* child : std::vector<TControl*>(FChildren))
+        child->PaintTo(canvas, area);
+}
+
+void TControl::Paint(TCanvas&, const TRectF&) { }
+
+std::unique_ptr<TBitmap> TControl::MakeScreenshot()
+{
+    int width = std::max(1, static_cast<int>(FSize.Width + 0.5f));
+    int height = std::max(1, static_cast<int>(FSize.Height + 0.5f));
+    auto bitmap = std::make_unique<TBitmap>(width, height);
+    TCanvas& canvas = bitmap->Canvas();
+    if (canvas.BeginScene()) {
+        TPointF origin = LocalToAbsolute({0, 0});
+        auto state = canvas.SaveState();
+        canvas.MultiplyMatrix(TMatrix::Translation(-origin.X, -origin.Y));
+        bool visible = std::exchange(FVisible, true);
+        PaintTo(canvas, AbsoluteRect());
+        FVisible = visible;
+        canvas.RestoreState(state);
+        canvas.EndScene();
+    }
+    return bitmap;
+}
+
+// Focus
+
+bool TControl::CanBeFocused() const
+{
+    return CanFocus && ParentedVisible() && AbsoluteEnabled() && Form() != nullptr;
+}
+
+bool TControl::IsFocused() const
+{
+    TForm* form = Form();
+    return form && form->Focused() == this;
+}
+
+void TControl::SetFocus()
+{
+    if (CanBeFocused())
+        Form()->SetFocused(this);
+}
+
+void TControl::ResetFocus()
+{
+    if (IsFocused())
+        Form()->SetFocused(nullptr);
+}
+
+void TControl::DoEnter()
+{
+    if (OnEnter)
+        OnEnter(this);
+}
+
+void TControl::DoExit()
+{
+    if (OnExit)
+        OnExit(this);
+}
+
+// Mouse
+
+void TControl::Capture()
+{
+    if (TForm* form = Form())
+        form->SetCaptured(this);
+}
+
+void TControl::ReleaseCapture()
+{
+    if (TForm* form = Form(); form && form->Captured() == this)
+        form->SetCaptured(nullptr);
+}
+
+bool TControl::IsCaptured() const
+{
+    TForm* form = Form();
+    return form && form->Captured() == this;
+}
+
+TControl* TControl::ObjectAtPoint(TPointF absolute)
+{
+    if (!FVisible || !FEnabled)
+        return nullptr;
+    TPointF local = AbsoluteToLocal(absolute);
+    bool inside = LocalRect().Contains(local);
+    if (!ClipChildren || GetClipRect().Contains(local)) {
+        for (auto it = FChildren.rbegin(); it != FChildren.rend(); ++it)
+            if (TControl* hit = (*it)->ObjectAtPoint(absolute))
+                return hit;
+    }
+    if (FHitTest && inside && GetClipRect().Contains(local))
+        return this;
+    return nullptr;
+}
+
+void TControl::MouseDown(TMouseButton button, TShiftState shift, float x, float y)
+{
+    if (OnMouseDown)
+        OnMouseDown(this, button, shift, x, y);
+}
+
+void TControl::MouseMove(TShiftState shift, float x, float y)
+{
+    if (OnMouseMove)
+        OnMouseMove(this, shift, x, y);
+}
+
+void TControl::MouseUp(TMouseButton button, TShiftState shift, float x, float y)
+{
+    if (OnMouseUp)
+        OnMouseUp(this, button, shift, x, y);
+}
+
+void TControl::MouseWheel(TShiftState shift, int wheelDelta, bool& handled)
+{
+    if (OnMouseWheel)
+        OnMouseWheel(this, shift, wheelDelta, handled);
+}
+
+void TControl::Click()
+{
+    if (OnClick)
+        OnClick(this);
+}
+
+void TControl::DblClick()
+{
+    if (OnDblClick)
+        OnDblClick(this);
+}
+
+void TControl::DoMouseEnter()
+{
+    if (OnMouseEnter)
+        OnMouseEnter(this);
+}
+
+void TControl::DoMouseLeave()
+{
+    if (OnMouseLeave)
+        OnMouseLeave(this);
+}
+
+bool TControl::ShowContextMenu(TPointF screenPoint)
+{
+    for (TControl* c = this; c; c = c->FParent)
+        if (TPopupMenu* menu = c->PopupMenu()) {
+            menu->SetPopupComponent(this);
+            menu->Popup(screenPoint.X, screenPoint.Y);
+            return true;
+        }
+    return false;
+}
+
+// Keys and gestures
+
+void TControl::KeyDown(std::uint16_t& key, WideChar& keyChar, TShiftState shift)
+{
+    if (OnKeyDown)
+        OnKeyDown(this, key, keyChar, shift);
+}
+
+void TControl::KeyUp(std::uint16_t& key, WideChar& keyChar, TShiftState shift)
+{
+    if (OnKeyUp)
+        OnKeyUp(this, key, keyChar, shift);
+}
+
+void TControl::CMGesture(TGestureEventInfo& info, bool& handled)
+{
+    if (OnGesture)
+        OnGesture(this, info, handled);
+}
+
+// Drag and drop
+
+void TControl::DragEnter(const TDragObject& data, TPointF point)
+{
+    if (OnDragEnter)
+        OnDragEnter(this, data, point);
+}
+
+void TControl::DragOver(const TDragObject& data, TPointF point, TDragOperation& operation)
+{
+    if (OnDragOver)
+        OnDragOver(this, data, point, operation);
+}
+
+void TControl::DragDrop(const TDragObject& data, TPointF point)
+{
+    if (OnDragDrop)
+        OnDragDrop(this, data, point);
+}
+
+void TControl::DragLeave()
+{
+    if (OnDragLeave)
+        OnDragLeave(this);
+}
+
+void TControl::DragEnd()
+{
+    if (OnDragEnd)
+        OnDragEnd(this);
+}
+
+// Size and style
+
+void TControl::Resize()
+{
+    if (OnResize)
+        OnResize(this);
+}
+
+void TControl::SetStyleLookup(std::string_view name)
+{
+    if (name == FStyleLookup)
+        return;
+    FreeStyle();
+    FStyleLookup = name;
+    ApplyStyle();
+    Repaint();
+}
+
+const TStyleResource* TControl::FindStyleResource(std::string_view name) const
+{
+    const TStyleDescription* style = FindStyle(FStyleLookup.empty() ? DefaultStyleLookup() : FStyleLookup);
+    return style ? style->Find(name) : nullptr;
+}
+
+void TControl::ApplyStyle() { }
+
+void TControl::FreeStyle() { }
+
+void TControl::NotifyNative(TNativeChange change)
+{
+    if (NativeKind() == nkNone)
+        return;
+    TForm* form = Form();
+    if (form && form->FWindow)
+        form->FWindow->NativeControlChanged(*this, change);
+}
+
+} // namespace fw

@@ -1,0 +1,304 @@
+#pragma once
+
+// A visual control: a rectangle in its parent, painted on the form's canvas, that takes mouse, keyboard,
+// gesture and drag input routed to it by its form (fwForm.h). Controls know no toolkit.
+//
+// Life. A control is made by `fw::Make` and owned either by its parent (`AddChild`) or by someone else, who
+// links it to a parent with `SetParent`. Parent and children keep each other's links valid both ways: a
+// disposed control leaves its parent, and its children lose their parent. A control that must go away from
+// inside one of its own handlers calls `Release`.
+
+#include "framework/controls/fwControlTypes.h"
+#include "framework/controls/fwHost.h"
+#include "framework/core/fwEvent.h"
+#include "framework/core/fwObject.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace fw {
+
+class TCanvas;
+class TBitmap;
+class TCaret;
+class TForm;
+class TPopupMenu;
+class ITextInput;
+struct TDragObject;
+struct TStyleResource;
+
+/// Space around (margins) or inside (padding) a control.
+struct TBounds {
+    float Left = 0;
+    float Top = 0;
+    float Right = 0;
+    float Bottom = 0;
+    friend constexpr bool operator==(const TBounds&, const TBounds&) = default;
+};
+
+/// The kinds of control that a host may show as native widgets.
+enum TNativeKind : std::uint8_t { nkNone, nkButton, nkLabel, nkEdit, nkCheckBox, nkListBox, nkScrollBar };
+
+using TMouseEvent = Event<void(TObject* Sender, TMouseButton Button, TShiftState Shift, float X, float Y)>;
+using TMouseMoveEvent = Event<void(TObject* Sender, TShiftState Shift, float X, float Y)>;
+using TMouseWheelEvent = Event<void(TObject* Sender, TShiftState Shift, int WheelDelta, bool& Handled)>;
+using TKeyEvent = Event<void(TObject* Sender, std::uint16_t& Key, WideChar& KeyChar, TShiftState Shift)>;
+using TGestureEvent = Event<void(TObject* Sender, const TGestureEventInfo& EventInfo, bool& Handled)>;
+using TPaintEvent = Event<void(TObject* Sender, TCanvas& Canvas, const TRectF& ARect)>;
+using TDragEnterEvent = Event<void(TObject* Sender, const TDragObject& Data, TPointF Point)>;
+using TDragOverEvent = Event<void(TObject* Sender, const TDragObject& Data, TPointF Point, TDragOperation& Operation)>;
+using TDragDropEvent = Event<void(TObject* Sender, const TDragObject& Data, TPointF Point)>;
+
+class TControl : public TObject {
+    FW_CLASS(TControl, TObject)
+
+public:
+    TControl() = default;
+
+    // Tree
+
+    TControl* Parent() const { return FParent; }
+    /// Links the control to a parent (null unlinks); who owns it does not change. A control owned by its old
+    /// parent becomes owned by the new one.
+    void SetParent(TControl* parent);
+    /// Adds a child that this control owns; answers the child.
+    template <class T> T* AddChild(Owned<T> child)
+    {
+        T* raw = child.get();
+        AdoptChild(Owned<TControl>(std::move(child)));
+        return raw;
+    }
+    /// Gives up a child that this control owns; the child is unlinked. Null when it is not owned here.
+    Owned<TControl> ExtractChild(TControl* child);
+    /// Leaves the parent and is deleted once no handler runs; safe from inside the control's own handlers.
+    /// Only for controls owned by their parent; others are released by their owner.
+    void Release();
+    int ChildrenCount() const { return static_cast<int>(FChildren.size()); }
+    /// Children in painting order: the last is in front.
+    TControl* Child(int index) const;
+    const std::vector<TControl*>& Children() const { return FChildren; }
+    void BringToFront();
+    void SendToBack();
+    /// The form at the root of the parent chain, or null.
+    TForm* Form() const;
+
+    // Bounds, in the parent's coordinates
+
+    TPointF Position() const { return FPosition; }
+    void SetPosition(TPointF position);
+    float Width() const { return FSize.Width; }
+    float Height() const { return FSize.Height; }
+    TSizeF Size() const { return FSize; }
+    void SetWidth(float width) { SetSize({width, FSize.Height}); }
+    void SetHeight(float height) { SetSize({FSize.Width, height}); }
+    void SetSize(TSizeF size);
+    void SetBounds(float x, float y, float width, float height);
+    TRectF BoundsRect() const { return TRectF::FromSize(FPosition, FSize); }
+    TRectF LocalRect() const { return {0, 0, FSize.Width, FSize.Height}; }
+    /// The bounds in form coordinates.
+    TRectF AbsoluteRect() const;
+    TPointF LocalToAbsolute(TPointF point) const;
+    TPointF AbsoluteToLocal(TPointF point) const;
+    TPointF LocalToScreen(TPointF point) const;
+    TPointF ScreenToLocal(TPointF point) const;
+    /// The part of the control where painting shows, in local coordinates: its rectangle within the clip of
+    /// its parent.
+    virtual TRectF GetClipRect() const;
+
+    TBounds Margins;
+    TBounds Padding;
+    /// Children are clipped to this control's rectangle.
+    bool ClipChildren = false;
+
+    // State
+
+    bool Visible() const { return FVisible; }
+    void SetVisible(bool visible);
+    /// Visible, and every parent too.
+    bool ParentedVisible() const;
+    bool Enabled() const { return FEnabled; }
+    virtual void SetEnabled(bool enabled);
+    /// Enabled, and every parent too.
+    bool AbsoluteEnabled() const;
+    /// False lets mouse input pass through to what lies below.
+    bool HitTest() const { return FHitTest; }
+    void SetHitTest(bool hitTest) { FHitTest = hitTest; }
+    /// The control's own cursor; crDefault takes the parent's.
+    TCursor Cursor() const { return FCursor; }
+    void SetCursor(TCursor cursor);
+    /// The cursor shown over the control: its own, else the nearest parent's, else the arrow.
+    TCursor InheritedCursor() const;
+    UnicodeString Hint;
+    bool ShowHint = false;
+    UnicodeString Name;
+    std::intptr_t Tag = 0;
+    TPopupMenu* PopupMenu() const;
+    void SetPopupMenu(TPopupMenu* menu);
+
+    // Painting
+
+    /// Asks for the whole control to be painted again.
+    void Repaint();
+    void InvalidateRect(const TRectF& localRect);
+    /// Between BeginUpdate and EndUpdate (nested) repaints are held back; the last EndUpdate repaints once.
+    void BeginUpdate();
+    void EndUpdate();
+    bool IsUpdating() const;
+    /// Paints the control and its children on a canvas whose origin is the form's, clipped to `area` (form
+    /// coordinates).
+    void PaintTo(TCanvas& canvas, const TRectF& area);
+    /// The control as painted, in a bitmap of its size at scale 1.
+    std::unique_ptr<TBitmap> MakeScreenshot();
+    TPaintEvent OnPaint;
+
+    // Focus
+
+    bool TabStop = true;
+    int TabOrder = 0;
+    /// The control can take the focus at all (a label cannot).
+    bool CanFocus = false;
+    /// Can focus, visible, enabled and in a form.
+    bool CanBeFocused() const;
+    bool IsFocused() const;
+    virtual void SetFocus();
+    /// Gives up the focus when it has it.
+    void ResetFocus();
+    TNotifyEvent OnEnter;
+    TNotifyEvent OnExit;
+
+    // Mouse
+
+    bool IsMouseOver() const { return FMouseOver; }
+    /// Holds the mouse: moves and releases come here wherever the pointer is, until `ReleaseCapture` or the
+    /// last button goes up.
+    void Capture();
+    void ReleaseCapture();
+    bool IsCaptured() const;
+    TMouseEvent OnMouseDown;
+    TMouseMoveEvent OnMouseMove;
+    TMouseEvent OnMouseUp;
+    TMouseWheelEvent OnMouseWheel;
+    TNotifyEvent OnClick;
+    TNotifyEvent OnDblClick;
+    TNotifyEvent OnMouseEnter;
+    TNotifyEvent OnMouseLeave;
+
+    // Keys
+
+    TKeyEvent OnKeyDown;
+    TKeyEvent OnKeyUp;
+
+    // Gestures
+
+    /// The interactive gestures this control takes; others go to its parents.
+    TInteractiveGestures InteractiveGestures;
+    TGestureEvent OnGesture;
+
+    // Drag and drop
+
+    TDragEnterEvent OnDragEnter;
+    TDragOverEvent OnDragOver;
+    TDragDropEvent OnDragDrop;
+    TNotifyEvent OnDragLeave;
+    TNotifyEvent OnDragEnd;
+
+    // Size
+
+    TNotifyEvent OnResize;
+
+    // Style
+
+    /// The name of the style description that `ApplyStyle` reads (fwStyle.h); empty for the class's default.
+    const std::string& StyleLookup() const { return FStyleLookup; }
+    void SetStyleLookup(std::string_view name);
+    /// A resource of the control's style, or null when the style or the resource is absent.
+    const TStyleResource* FindStyleResource(std::string_view name) const;
+
+    // What a host or the form asks of a control
+
+    /// The kind of native widget that may present this control.
+    virtual TNativeKind NativeKind() const { return nkNone; }
+    /// The text-input interface when the control takes text from input methods.
+    virtual ITextInput* TextInput() { return nullptr; }
+    /// The caret that the form paints over the control while it has the focus.
+    virtual TCaret* GetCaret() { return nullptr; }
+    /// The deepest visible, enabled, hit-testable control at a point of the form, this one included.
+    TControl* ObjectAtPoint(TPointF absolute);
+
+    // The handlers the form calls. Overrides call the inherited one, which raises the event.
+
+    virtual void MouseDown(TMouseButton button, TShiftState shift, float x, float y);
+    virtual void MouseMove(TShiftState shift, float x, float y);
+    virtual void MouseUp(TMouseButton button, TShiftState shift, float x, float y);
+    virtual void MouseWheel(TShiftState shift, int wheelDelta, bool& handled);
+    virtual void Click();
+    virtual void DblClick();
+    virtual void DoMouseEnter();
+    virtual void DoMouseLeave();
+    /// Right click: shows the popup menu of the control or of its nearest parent; true when one was shown.
+    virtual bool ShowContextMenu(TPointF screenPoint);
+    virtual void KeyDown(std::uint16_t& key, WideChar& keyChar, TShiftState shift);
+    virtual void KeyUp(std::uint16_t& key, WideChar& keyChar, TShiftState shift);
+    /// A gesture at `info.Location` (local coordinates); raises OnGesture.
+    virtual void CMGesture(TGestureEventInfo& info, bool& handled);
+    virtual void DoEnter();
+    virtual void DoExit();
+    virtual void DragEnter(const TDragObject& data, TPointF point);
+    virtual void DragOver(const TDragObject& data, TPointF point, TDragOperation& operation);
+    virtual void DragDrop(const TDragObject& data, TPointF point);
+    virtual void DragLeave();
+    /// The drag that started at this control is over.
+    virtual void DragEnd();
+
+protected:
+    void Init() override;
+    void Dispose() override;
+    /// Disposes the children now (a form does this before it drops its window).
+    void DisposeChildren();
+
+    /// Paints the control itself in local coordinates; the canvas is clipped to the visible part.
+    virtual void Paint(TCanvas& canvas, const TRectF& area);
+    /// Paints the children (the default paints each visible one in turn).
+    virtual void PaintChildren(TCanvas& canvas, const TRectF& area);
+    /// The size changed; raises OnResize.
+    virtual void Resize();
+    /// The style named by StyleLookup (or the class default) is taken into use, and dropped again.
+    virtual void ApplyStyle();
+    virtual void FreeStyle();
+    /// The style to use when StyleLookup is empty.
+    virtual std::string DefaultStyleLookup() const { return {}; }
+    /// A child was added or removed.
+    virtual void ChildrenChanged() { }
+    /// The parent or the form changed.
+    virtual void ParentChanged() { }
+    /// The control that really takes a child given to this one (a scroll box answers its content).
+    virtual TControl* ChildHost(TControl&) { return this; }
+    /// Tells the host that shows this control natively about a change.
+    void NotifyNative(TNativeChange change);
+
+private:
+    friend class TForm;
+    void AdoptChild(Owned<TControl> child);
+    void Unlink();
+    Owned<TControl> TakeOwned(TControl* child);
+    bool IsAncestorOf(const TControl* control) const;
+
+    TControl* FParent = nullptr;
+    std::vector<TControl*> FChildren;
+    std::vector<Owned<TControl>> FOwnedChildren;
+    TPointF FPosition;
+    TSizeF FSize;
+    bool FVisible = true;
+    bool FEnabled = true;
+    bool FHitTest = true;
+    bool FMouseOver = false;
+    bool FDisposing = false;
+    bool FRepaintPending = false;
+    TCursor FCursor = crDefault;
+    Weak<TPopupMenu> FPopupMenu;
+    int FUpdating = 0;
+    std::string FStyleLookup;
+};
+
+} // namespace fw

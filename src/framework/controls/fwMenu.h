@@ -1,0 +1,92 @@
+#pragma once
+
+// Popup menus. A menu owns its items; `Popup` blocks until the user chose an item or closed the menu, and
+// then runs the chosen item's click.
+
+#include "framework/core/fwEvent.h"
+#include "framework/core/fwObject.h"
+#include "framework/drawing/fwGeometry.h"
+
+#include <string>
+#include <vector>
+
+namespace fw {
+
+class TControl;
+class TPopupMenu;
+
+class TMenuItem : public TObject {
+    FW_CLASS(TMenuItem, TObject)
+
+public:
+    TMenuItem() = default;
+    explicit TMenuItem(UnicodeView text) : Text(text) { }
+
+    /// The caption; "-" makes a separator.
+    UnicodeString Text;
+    /// The key by which code recognises the item ("copy", "paste", ...).
+    std::string StyleName;
+    bool Bold = false;
+    bool Enabled = true;
+    bool Visible = true;
+    bool Checked = false;
+    std::intptr_t Tag = 0;
+    TNotifyEvent OnClick;
+
+    bool IsSeparator() const { return Text == u"-"; }
+    TPopupMenu* Menu() const { return FMenu; }
+    /// Runs OnClick, as choosing the item does.
+    virtual void Click();
+
+    /// `handler` is called with the item when it is freed; `RemoveFreeNotification` with the same target stops it.
+    void FreeNotification(TNotifyEvent handler);
+    void RemoveFreeNotification(const void* target);
+
+protected:
+    void Dispose() override;
+
+private:
+    friend class TPopupMenu;
+    TPopupMenu* FMenu = nullptr;
+    std::vector<TNotifyEvent> FFreeNotifications;
+};
+
+class TPopupMenu : public TObject {
+    FW_CLASS(TPopupMenu, TObject)
+
+public:
+    TPopupMenu() = default;
+
+    int ItemsCount() const { return static_cast<int>(FItems.size()); }
+    /// Raises EListError for a bad index.
+    TMenuItem* Items(int index) const;
+    int IndexOf(const TMenuItem* item) const;
+    /// Adds an item at the end, or before the item at `index` (0 to ItemsCount); answers the item.
+    TMenuItem* AddItem(Owned<TMenuItem> item);
+    TMenuItem* InsertItem(int index, Owned<TMenuItem> item);
+    /// Takes an item out; null when it is not in this menu.
+    Owned<TMenuItem> ExtractItem(TMenuItem* item);
+    /// Frees an item (deferred while a handler runs).
+    void DeleteItem(TMenuItem* item);
+    void Clear();
+
+    /// The control for which the menu was shown last.
+    TControl* PopupComponent() const { return FPopupComponent.Get(); }
+    void SetPopupComponent(TControl* control);
+    /// Raised before the menu shows.
+    TNotifyEvent OnPopup;
+    /// Shows the menu at a screen point and blocks until it closes; runs the chosen item's click.
+    void Popup(float screenX, float screenY);
+    /// The menu is being shown.
+    bool IsPopping() const { return FPopping; }
+
+protected:
+    void Dispose() override;
+
+private:
+    std::vector<Owned<TMenuItem>> FItems;
+    Weak<TControl> FPopupComponent;
+    bool FPopping = false;
+};
+
+} // namespace fw

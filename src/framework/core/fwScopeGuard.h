@@ -1,0 +1,52 @@
+#pragma once
+
+// Clean-up at the end of a scope, in place of try/finally:
+//
+//     list->BeginUpdate();
+//     fw::ScopeGuard endUpdate([&] { list->EndUpdate(); });
+//
+// The clean-up must not raise: it runs from a destructor. Clean-up that can raise goes in an explicit
+// catch instead.
+
+#include <exception>
+#include <utility>
+
+namespace fw {
+
+/// Runs its function when the scope ends, however it ends, unless dismissed.
+template <class F> class ScopeGuard {
+public:
+    explicit ScopeGuard(F fn) : FFn(std::move(fn)) { }
+    ScopeGuard(const ScopeGuard&) = delete;
+    ScopeGuard& operator=(const ScopeGuard&) = delete;
+    ~ScopeGuard()
+    {
+        if (FActive)
+            FFn();
+    }
+    /// The function will not run.
+    void Dismiss() { FActive = false; }
+
+private:
+    F FFn;
+    bool FActive = true;
+};
+
+/// Runs its function only when the scope is left by an exception: undoes a half-done change.
+template <class F> class ScopeFailGuard {
+public:
+    explicit ScopeFailGuard(F fn) : FFn(std::move(fn)) { }
+    ScopeFailGuard(const ScopeFailGuard&) = delete;
+    ScopeFailGuard& operator=(const ScopeFailGuard&) = delete;
+    ~ScopeFailGuard()
+    {
+        if (std::uncaught_exceptions() > FUncaught)
+            FFn();
+    }
+
+private:
+    F FFn;
+    int FUncaught = std::uncaught_exceptions();
+};
+
+} // namespace fw

@@ -1,0 +1,249 @@
+#include "framework/core/fwThread.h"
+
+#include "framework/core/fwException.h"
+
+#include <chrono>
+#include <deque>
+
+namespace fw {
+
+namespace {
+
+const std::thread::id MainThread = std::this_thread::get_id();
+
+/// A worker waiting in Synchronize. It lives on the worker's stack and is signalled under the queue's
+/// lock, so the worker cannot return before the main thread has let go of it.
+struct SyncWait {
+    std::condition_variable Done;
+    bool Finished = false;
+    std::exception_ptr Error;
+};
+
+struct PendingCall {
+    std::function<void()> Call;
+    const TThread* Owner = nullptr;
+    SyncWait* Waiter = nullptr; ///< set for Synchronize, whose calls are never dropped
+};
+
+/// The calls posted for the main thread. `Posted` holds what arrived since the last round began;
+/// `Running` what the current round (and any round nested in it by a call that waits) still has to do.
+/// Both are walked under the lock, one call at a time, so that dropping an owner's calls reaches
+/// the round in progress too.
+struct CallQueue {
+    std::mutex Lock;
+    std::condition_variable Changed; ///< a call was posted or a thread finished
+    std::deque<PendingCall> Posted;
+    std::deque<PendingCall> Running;
+    std::function<void()> Wake;
+};
+
+CallQueue& Calls()
+{
+    static CallQueue queue;
+    return queue;
+}
+
+void Post(PendingCall call)
+{
+    auto& queue = Calls();
+    std::function<void()> wake;
+    {
+        std::lock_guard lock(queue.Lock);
+        queue.Posted.push_back(std::move(call));
+        wake = queue.Wake;
+    }
+    queue.Changed.notify_all();
+    if (wake)
+        wake();
+}
+
+void DropCalls(std::deque<PendingCall>& calls, const TThread* owner)
+{
+    std::erase_if(calls, [owner](const PendingCall& c) { return c.Waiter == nullptr && c.Owner == owner; });
+}
+
+} // namespace
+
+std::thread::id MainThreadId()
+{
+    return MainThread;
+}
+
+bool IsMainThread()
+{
+    return std::this_thread::get_id() == MainThread;
+}
+
+bool CheckSynchronize(std::uint32_t timeoutMs)
+{
+    if (!IsMainThread())
+        throw Exception("CheckSynchronize was called from a thread that is not the main thread");
+    auto& queue = Calls();
+    std::unique_lock lock(queue.Lock);
+    if (queue.Posted.empty() && queue.Running.empty() && timeoutMs > 0)
+        queue.Changed.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] { return !queue.Posted.empty(); });
+    for (auto& call : queue.Posted)
+        queue.Running.push_back(std::move(call));
+    queue.Posted.clear();
+    bool ran = false;
+    while (!queue.Running.empty()) {
+        auto call = std::move(queue.Running.front());
+        queue.Running.pop_front();
+        ran = true;
+        lock.unlock();
+        std::exception_ptr error;
+        try {
+            call.Call();
+        } catch (...) {
+            error = std::current_exception();
+        }
+        lock.lock();
+        if (call.Waiter != nullptr) {
+            call.Waiter->Error = error;
+            call.Waiter->Finished = true;
+            call.Waiter->Done.notify_one();
+        } else if (error) {
+            std::rethrow_exception(error);
+        }
+    }
+    return ran;
+}
+
+void SetWakeMainThread(std::function<void()> hook)
+{
+    auto& queue = Calls();
+    std::lock_guard lock(queue.Lock);
+    queue.Wake = std::move(hook);
+}
+
+// TEvent
+
+void TEvent::SetEvent()
+{
+    {
+        std::lock_guard lock(FMutex);
+        FSignaled = true;
+    }
+    if (FManualReset)
+        FChanged.notify_all();
+    else
+        FChanged.notify_one();
+}
+
+void TEvent::ResetEvent()
+{
+    std::lock_guard lock(FMutex);
+    FSignaled = false;
+}
+
+TWaitResult TEvent::WaitFor(std::uint32_t timeoutMs)
+{
+    std::unique_lock lock(FMutex);
+    if (timeoutMs == Infinite)
+        FChanged.wait(lock, [this] { return FSignaled; });
+    else if (!FChanged.wait_for(lock, std::chrono::milliseconds(timeoutMs), [this] { return FSignaled; }))
+        return wrTimeout;
+    if (!FManualReset)
+        FSignaled = false;
+    return wrSignaled;
+}
+
+// TThread
+
+TThread::~TThread()
+{
+    Terminate();
+    if (FThread.get_id() == std::this_thread::get_id()) {
+        // A thread that destroys itself cannot wait for its own end.
+        FThread.detach();
+    } else {
+        for (;;) {
+            try {
+                WaitFor();
+                break;
+            } catch (...) {
+                // A queued call that raised while we waited; a destructor cannot pass it on.
+            }
+        }
+    }
+    RemoveQueuedEvents(this);
+}
+
+void TThread::Start()
+{
+    std::lock_guard lock(FJoinLock);
+    if (FStarted)
+        throw Exception("The thread has been started already");
+    FStarted = true;
+    FThread = std::thread([this] { Run(); });
+}
+
+void TThread::Run()
+{
+    try {
+        Execute();
+    } catch (...) {
+        FFatalException = std::current_exception();
+    }
+    auto& queue = Calls();
+    {
+        std::lock_guard lock(queue.Lock);
+        FFinished = true;
+    }
+    queue.Changed.notify_all();
+}
+
+void TThread::WaitFor()
+{
+    {
+        std::lock_guard joinLock(FJoinLock);
+        if (!FStarted)
+            return;
+        if (FThread.get_id() == std::this_thread::get_id())
+            throw Exception("A thread cannot wait for itself");
+    }
+    auto& queue = Calls();
+    bool serve = IsMainThread();
+    for (;;) {
+        {
+            std::unique_lock lock(queue.Lock);
+            queue.Changed.wait(lock, [&] { return FFinished || (serve && !queue.Posted.empty()); });
+            if (FFinished)
+                break;
+        }
+        CheckSynchronize();
+    }
+    std::lock_guard joinLock(FJoinLock);
+    if (FThread.joinable())
+        FThread.join();
+}
+
+void TThread::Synchronize(const std::function<void()>& call)
+{
+    if (IsMainThread()) {
+        call();
+        return;
+    }
+    SyncWait wait;
+    Post({call, nullptr, &wait});
+    auto& queue = Calls();
+    std::unique_lock lock(queue.Lock);
+    wait.Done.wait(lock, [&] { return wait.Finished; });
+    if (wait.Error)
+        std::rethrow_exception(wait.Error);
+}
+
+void TThread::Queue(std::function<void()> call, const TThread* owner)
+{
+    Post({std::move(call), owner, nullptr});
+}
+
+void TThread::RemoveQueuedEvents(const TThread* owner)
+{
+    auto& queue = Calls();
+    std::lock_guard lock(queue.Lock);
+    DropCalls(queue.Posted, owner);
+    DropCalls(queue.Running, owner);
+}
+
+} // namespace fw

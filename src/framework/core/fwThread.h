@@ -1,0 +1,129 @@
+#pragma once
+
+// Threads, and calls that a worker hands to the main thread. Documents and controls live on the main thread;
+// a worker that must touch them runs that code through `TThread::Synchronize` (and waits) or `TThread::Queue`
+// (and goes on). The main thread runs those calls in `CheckSynchronize`, which the host's event loop calls;
+// a host installs a wake-up hook with `SetWakeMainThread` so that a posted call wakes its loop.
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <exception>
+#include <functional>
+#include <mutex>
+#include <thread>
+
+namespace fw {
+
+/// The thread that loaded the framework, which is the thread of the application's event loop.
+std::thread::id MainThreadId();
+/// True on the main thread.
+bool IsMainThread();
+
+/// Runs the calls that workers have posted for the main thread, in posting order, and returns true when
+/// it ran any. When none are pending it waits up to `timeoutMs` milliseconds for one. Calls posted while
+/// it runs wait for the next round. A queued call that raises ends the round; the calls after it stay
+/// pending and the exception leaves this function. Main thread only (else fw::Exception).
+bool CheckSynchronize(std::uint32_t timeoutMs = 0);
+
+/// Called, on the posting thread, each time a call is posted for the main thread; a host wakes its event
+/// loop there. An empty function removes the hook.
+void SetWakeMainThread(std::function<void()> hook);
+
+/// A mutual-exclusion lock that the owning thread may take again (each Enter needs its Leave). It meets the
+/// standard's Lockable requirements, so `std::lock_guard` and `TScopedLock` hold it.
+class TCriticalSection {
+public:
+    void Enter() { FMutex.lock(); }
+    void Leave() { FMutex.unlock(); }
+    /// Takes the lock when it is free and says whether it did.
+    bool TryEnter() { return FMutex.try_lock(); }
+
+    void lock() { Enter(); }
+    void unlock() { Leave(); }
+    bool try_lock() { return TryEnter(); }
+
+private:
+    std::recursive_mutex FMutex;
+};
+
+/// Holds a critical section for the lifetime of the object.
+using TScopedLock = std::lock_guard<TCriticalSection>;
+
+/// What a wait ended with.
+enum TWaitResult : std::uint8_t { wrSignaled, wrTimeout };
+
+/// An event that threads wait for. A manual-reset event stays signalled until `ResetEvent` and releases
+/// every waiter; an auto-reset event releases one waiter and resets itself.
+class TEvent {
+public:
+    static constexpr std::uint32_t Infinite = 0xFFFFFFFF;
+
+    explicit TEvent(bool manualReset = true, bool initialState = false)
+        : FManualReset(manualReset), FSignaled(initialState)
+    {
+    }
+
+    void SetEvent();
+    void ResetEvent();
+    /// Waits until the event is signalled or `timeoutMs` milliseconds have passed.
+    TWaitResult WaitFor(std::uint32_t timeoutMs = Infinite);
+
+private:
+    std::mutex FMutex;
+    std::condition_variable FChanged;
+    bool FManualReset;
+    bool FSignaled;
+};
+
+/// A thread of the operating system running `Execute`. It is made suspended and runs from `Start` on.
+/// Stopping is cooperative: `Terminate` sets a flag that `Execute` looks at. Whoever owns a running thread
+/// terminates it and waits for it before destroying it: the destructor does both as a last resort, but by
+/// then the derived part of the object, which `Execute` may still use, is gone. Calls queued by the thread
+/// that have not run when it is destroyed are dropped.
+class TThread {
+public:
+    TThread() = default;
+    TThread(const TThread&) = delete;
+    TThread& operator=(const TThread&) = delete;
+    virtual ~TThread();
+
+    /// Starts the thread; raises fw::Exception when it was started before.
+    void Start();
+    /// Asks `Execute` to stop.
+    void Terminate() { FTerminated = true; }
+    bool Terminated() const { return FTerminated; }
+    /// True once `Execute` has returned.
+    bool Finished() const { return FFinished; }
+    /// Waits until `Execute` has returned (at once for a thread never started). On the main thread it goes
+    /// on running the calls that workers post, so a thread that synchronises while the main thread waits
+    /// for it still ends. A thread cannot wait for itself (fw::Exception).
+    void WaitFor();
+    /// The exception that left `Execute`, if any; the thread ended with it.
+    std::exception_ptr FatalException() const { return FFatalException; }
+
+    /// Runs `call` on the main thread and waits for it; on the main thread it runs at once. An exception of
+    /// the call is raised again in the caller.
+    static void Synchronize(const std::function<void()>& call);
+    /// Posts `call` to the main thread and returns at once, also on the main thread. A call queued for an
+    /// owner is dropped if the owner is destroyed before it runs.
+    static void Queue(std::function<void()> call, const TThread* owner = nullptr);
+    /// Drops the queued calls of `owner` that have not run.
+    static void RemoveQueuedEvents(const TThread* owner);
+
+protected:
+    /// The work of the thread; it returns when done or when `Terminated()` turns true.
+    virtual void Execute() = 0;
+
+private:
+    void Run();
+
+    std::thread FThread;
+    std::mutex FJoinLock;
+    std::atomic<bool> FTerminated = false;
+    std::atomic<bool> FFinished = false;
+    bool FStarted = false;
+    std::exception_ptr FFatalException;
+};
+
+} // namespace fw

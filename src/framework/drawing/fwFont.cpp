@@ -1,0 +1,51 @@
+#include "framework/drawing/fwFont.h"
+
+#include "framework/drawing/fwTextEngine.h"
+
+#include <algorithm>
+
+namespace fw {
+
+TFont::TFont(UnicodeView family, float size, TFontStyles style)
+    : FFamily(family), FSize(std::max(size, 0.01f)), FStyle(style)
+{
+}
+
+void TFont::SetFamily(UnicodeView value)
+{
+    if (FFamily == value)
+        return;
+    FFamily = value;
+    FFace.reset();
+}
+
+void TFont::SetSize(float value)
+{
+    value = std::max(value, 0.01f);
+    if (FSize == value)
+        return;
+    FSize = value;
+    FFace.reset();
+}
+
+void TFont::SetStyle(TFontStyles value)
+{
+    const bool sameFace = value.Has(fsBold) == FStyle.Has(fsBold) && value.Has(fsItalic) == FStyle.Has(fsItalic);
+    FStyle = value;
+    if (!sameFace)
+        FFace.reset();
+}
+
+drawing::TFontFace& TFont::Face() const
+{
+    if (!FFace)
+        FFace = drawing::TEngine::Get().Face(*this);
+    return *FFace;
+}
+
+const TFontMetrics& TFont::Metrics() const
+{
+    return Face().Metrics;
+}
+
+} // namespace fw

@@ -1,0 +1,264 @@
+#include "framework/drawing/fwTextEngine.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace fw::drawing {
+
+// Engine -------------------------------------------------------------------------------------------
+
+TEngine& TEngine::Get()
+{
+    static TEngine engine;
+    return engine;
+}
+
+TEngine::TEngine()
+{
+    FFontMap = pango_cairo_font_map_new();
+    // Unhinted outlines and metrics: a line measures the same at every scale.
+    cairo_font_options_t* options = cairo_font_options_create();
+    cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
+    cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+    cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
+    FLanguage = pango_language_get_default();
+    for (int i = 0; i < 2; ++i) {
+        PangoContext* context = pango_font_map_create_context(FFontMap);
+        pango_cairo_context_set_font_options(context, options);
+        pango_context_set_round_glyph_positions(context, FALSE);
+        pango_context_set_language(context, FLanguage);
+        pango_context_set_base_dir(context, i == 0 ? PANGO_DIRECTION_LTR : PANGO_DIRECTION_RTL);
+        FContexts[std::size_t(i)] = context;
+    }
+    cairo_font_options_destroy(options);
+}
+
+TEngine::~TEngine()
+{
+    FFaces.clear();
+    for (PangoContext* context : FContexts)
+        g_object_unref(context);
+    g_object_unref(FFontMap);
+}
+
+std::shared_ptr<TFontFace> TEngine::Face(const TFont& font)
+{
+    std::string key = ToUtf8(font.Family(), nullptr);
+    std::transform(key.begin(), key.end(), key.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    const float size = font.Size();
+    key.append(reinterpret_cast<const char*>(&size), sizeof size);
+    key.push_back(char('0' + (font.Style().Has(fsBold) ? 1 : 0) + (font.Style().Has(fsItalic) ? 2 : 0)));
+    auto& slot = FFaces[key];
+    if (!slot)
+        slot = std::make_shared<TFontFace>(font, Context(false));
+    return slot;
+}
+
+std::vector<TFontFace*> TEngine::Faces() const
+{
+    std::vector<TFontFace*> r;
+    for (const auto& [key, face] : FFaces)
+        r.push_back(face.get());
+    return r;
+}
+
+// Word cache ---------------------------------------------------------------------------------------
+
+const std::shared_ptr<const TWordShape>* TWordCache::Find(std::string_view key)
+{
+    if (auto it = FYoung.find(key); it != FYoung.end())
+        return &it->second;
+    auto it = FOld.find(key);
+    if (it == FOld.end())
+        return nullptr;
+    auto node = FOld.extract(it);
+    if (FYoung.size() >= GenerationSize) {
+        FOld = std::move(FYoung);
+        FYoung.clear();
+    }
+    return &FYoung.insert(std::move(node)).position->second;
+}
+
+void TWordCache::Insert(std::string key, std::shared_ptr<const TWordShape> shape)
+{
+    if (FYoung.size() >= GenerationSize) {
+        FOld = std::move(FYoung);
+        FYoung.clear();
+    }
+    FYoung.emplace(std::move(key), std::move(shape));
+}
+
+void TWordCache::Clear()
+{
+    FYoung.clear();
+    FOld.clear();
+}
+
+// Faces --------------------------------------------------------------------------------------------
+
+namespace {
+
+/// A layout of one line of sample text in the face, for what Pango itself makes of it.
+PangoLayout* SampleLayout(PangoContext* context, const PangoFontDescription* description, const char* text)
+{
+    PangoLayout* layout = pango_layout_new(context);
+    pango_layout_set_auto_dir(layout, FALSE);
+    pango_layout_set_single_paragraph_mode(layout, TRUE);
+    pango_layout_set_font_description(layout, description);
+    pango_layout_set_text(layout, text, -1);
+    return layout;
+}
+
+const PangoAnalysis* FirstAnalysis(PangoLayout* layout)
+{
+    PangoLayoutLine* line = pango_layout_get_line_readonly(layout, 0);
+    if (!line || !line->runs)
+        return nullptr;
+    return &static_cast<PangoGlyphItem*>(line->runs->data)->item->analysis;
+}
+
+float FromPango(int v)
+{
+    return float(v) / PANGO_SCALE;
+}
+
+} // namespace
+
+TFontFace::TFontFace(const TFont& font, PangoContext* context)
+{
+    Description = pango_font_description_new();
+    const std::string family = ToUtf8(font.Family(), nullptr);
+    pango_font_description_set_family(Description, family.c_str());
+    pango_font_description_set_absolute_size(Description, double(font.Size()) * PANGO_SCALE);
+    pango_font_description_set_weight(Description, font.Style().Has(fsBold) ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
+    pango_font_description_set_style(Description, font.Style().Has(fsItalic) ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);
+    PangoLanguage* language = pango_context_get_language(context);
+    Fontset = pango_font_map_load_fontset(pango_context_get_font_map(context), context, Description, language);
+
+    PangoLayout* sample = SampleLayout(context, Description, "Wg");
+    PangoRectangle logical{};
+    pango_layout_get_extents(sample, nullptr, &logical);
+    LineHeight = logical.height;
+    Baseline = pango_layout_get_baseline(sample);
+    if (const PangoAnalysis* analysis = FirstAnalysis(sample); analysis && analysis->font)
+        Primary = PANGO_FONT(g_object_ref(analysis->font));
+    g_object_unref(sample);
+
+    Metrics.Ascent = FromPango(Baseline);
+    Metrics.Height = FromPango(LineHeight);
+    Metrics.Descent = Metrics.Height - Metrics.Ascent;
+    if (Primary) {
+        PangoFontMetrics* m = pango_font_get_metrics(Primary, language);
+        const int ascent = pango_font_metrics_get_ascent(m);
+        const int descent = pango_font_metrics_get_descent(m);
+        Metrics.LineGap = std::max(0.0f, FromPango(pango_font_metrics_get_height(m) - ascent - descent));
+        Metrics.AverageCharWidth = FromPango(pango_font_metrics_get_approximate_char_width(m));
+        Metrics.DigitWidth = FromPango(pango_font_metrics_get_approximate_digit_width(m));
+        Metrics.UnderlinePosition = FromPango(pango_font_metrics_get_underline_position(m));
+        Metrics.UnderlineThickness = FromPango(pango_font_metrics_get_underline_thickness(m));
+        Metrics.StrikeoutPosition = FromPango(pango_font_metrics_get_strikethrough_position(m));
+        Metrics.StrikeoutThickness = FromPango(pango_font_metrics_get_strikethrough_thickness(m));
+        pango_font_metrics_unref(m);
+    }
+}
+
+TFontFace::~TFontFace()
+{
+    Words.Clear();
+    for (auto& analysis : FAnalyses) {
+        if (analysis && analysis->font)
+            g_object_unref(analysis->font);
+    }
+    if (Primary)
+        g_object_unref(Primary);
+    if (Fontset)
+        g_object_unref(Fontset);
+    pango_font_description_free(Description);
+}
+
+bool TFontFace::Covers(char32_t c)
+{
+    if (!Primary || !Fontset)
+        return false;
+    if (c >= 0x10000)
+        return false;
+    if (FCoverage.empty())
+        FCoverage.assign(0x10000, 0);
+    std::uint8_t& known = FCoverage[c];
+    if (known == 0) {
+        PangoFont* font = pango_fontset_get_font(Fontset, c);
+        known = font == Primary ? 1 : 2;
+        if (font)
+            g_object_unref(font);
+    }
+    return known == 1;
+}
+
+const PangoAnalysis* TFontFace::Analysis(TFastScript script)
+{
+    if (FAnalysisTried[script])
+        return FAnalyses[script].get();
+    FAnalysisTried[script] = true;
+    static constexpr const char* samples[fscCount] = {"1", "a", "\u03B1", "\u0430"};
+    PangoLayout* sample = SampleLayout(TEngine::Get().Context(false), Description, samples[script]);
+    const PangoAnalysis* analysis = FirstAnalysis(sample);
+    // Only a plain analysis in the primary face can be reused for other text.
+    if (analysis && analysis->font == Primary && !analysis->extra_attrs && analysis->level == 0) {
+        FAnalyses[script] = std::make_unique<PangoAnalysis>(*analysis);
+        g_object_ref(FAnalyses[script]->font);
+    }
+    g_object_unref(sample);
+    return FAnalyses[script].get();
+}
+
+// Lines --------------------------------------------------------------------------------------------
+
+TShapedLine::~TShapedLine()
+{
+    if (Layout)
+        g_object_unref(Layout);
+}
+
+std::string ToUtf8(UnicodeView text, std::vector<int>* byteOf)
+{
+    std::string out;
+    out.reserve(text.size() + text.size() / 2);
+    if (byteOf) {
+        byteOf->clear();
+        byteOf->reserve(text.size() + 1);
+    }
+    const std::size_t n = text.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        char32_t c = text[i];
+        if (byteOf)
+            byteOf->push_back(int(out.size()));
+        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < n && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
+            c = 0x10000 + ((c - 0xD800) << 10) + (text[i + 1] - 0xDC00);
+            if (byteOf)
+                byteOf->push_back(int(out.size()));
+            ++i;
+        } else if (c == 0 || (c >= 0xD800 && c <= 0xDFFF)) {
+            c = 0xFFFD;
+        }
+        if (c < 0x80) {
+            out.push_back(char(c));
+        } else if (c < 0x800) {
+            out.push_back(char(0xC0 | (c >> 6)));
+            out.push_back(char(0x80 | (c & 0x3F)));
+        } else if (c < 0x10000) {
+            out.push_back(char(0xE0 | (c >> 12)));
+            out.push_back(char(0x80 | ((c >> 6) & 0x3F)));
+            out.push_back(char(0x80 | (c & 0x3F)));
+        } else {
+            out.push_back(char(0xF0 | (c >> 18)));
+            out.push_back(char(0x80 | ((c >> 12) & 0x3F)));
+            out.push_back(char(0x80 | ((c >> 6) & 0x3F)));
+            out.push_back(char(0x80 | (c & 0x3F)));
+        }
+    }
+    if (byteOf)
+        byteOf->push_back(int(out.size()));
+    return out;
+}
+
+} // namespace fw::drawing

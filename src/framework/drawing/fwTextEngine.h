@@ -1,0 +1,146 @@
+#pragma once
+
+// Internal to the drawing folder: the Pango state behind fonts and text layouts. Everything here runs
+// on the main thread.
+//
+// Invariant of the word cache: an entry is a unit of text (a word with the blank before it, or a lone
+// blank) shaped by Pango with the same analysis that a layout of the whole line would give it, and
+// with the blank that follows it as context, so that kerning against both blanks is already in its
+// advances. A line of such units measures and draws as the whole line would.
+
+#include "framework/drawing/fwFont.h"
+#include "framework/drawing/fwTextLayout.h"
+
+#include <pango/pangocairo.h>
+
+#include <array>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace fw::drawing {
+
+/// The font map and the two contexts (left-to-right and right-to-left base direction), unhinted and
+/// with fractional positions.
+class TEngine {
+public:
+    static TEngine& Get();
+    ~TEngine();
+
+    PangoContext* Context(bool rightToLeft) const { return FContexts[rightToLeft ? 1 : 0]; }
+    PangoFontMap* FontMap() const { return FFontMap; }
+    PangoLanguage* Language() const { return FLanguage; }
+
+    std::shared_ptr<TFontFace> Face(const TFont& font);
+    std::vector<TFontFace*> Faces() const;
+
+private:
+    TEngine();
+
+    PangoFontMap* FFontMap = nullptr;
+    std::array<PangoContext*, 2> FContexts{};
+    PangoLanguage* FLanguage = nullptr;
+    std::unordered_map<std::string, std::shared_ptr<TFontFace>> FFaces;
+};
+
+/// One shaped unit of the word cache. Positions are Pango units (1/1024 of a canvas unit).
+struct TWordShape {
+    std::vector<PangoGlyphInfo> Glyphs;
+    std::vector<int> Clusters; ///< Per glyph: the byte of the unit's UTF-8 where its cluster starts.
+    std::vector<int> Edges; ///< Per UTF-16 unit, and one past the end: the caret x before it.
+    std::vector<bool> Cursor; ///< Per UTF-16 unit: a caret may stand before it.
+    int Bytes = 0; ///< Length of the unit in UTF-8.
+    int Width = 0;
+};
+
+/// A bounded map of shaped units: two generations; when the young one is full the old one is dropped
+/// and the young one becomes old. A unit found in the old generation moves to the young one.
+class TWordCache {
+public:
+    static constexpr std::size_t GenerationSize = 32768;
+
+    const std::shared_ptr<const TWordShape>* Find(std::string_view key);
+    void Insert(std::string key, std::shared_ptr<const TWordShape> shape);
+    std::size_t Count() const { return FYoung.size() + FOld.size(); }
+    void Clear();
+
+private:
+    struct THash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+    using TMap = std::unordered_map<std::string, std::shared_ptr<const TWordShape>, THash, std::equal_to<>>;
+    TMap FYoung;
+    TMap FOld;
+};
+
+/// Scripts that lines are assembled in.
+enum TFastScript : std::uint8_t { fscCommon, fscLatin, fscGreek, fscCyrillic, fscCount };
+
+/// A resolved font: its description, face, metrics and word cache.
+struct TFontFace {
+    TFontFace(const TFont& font, PangoContext* context);
+    ~TFontFace();
+    TFontFace(const TFontFace&) = delete;
+    TFontFace& operator=(const TFontFace&) = delete;
+
+    /// True when Pango would give the character to the primary face.
+    bool Covers(char32_t c);
+    /// The analysis of a run of the script in the primary face; null when Pango would not use it.
+    const PangoAnalysis* Analysis(TFastScript script);
+
+    PangoFontDescription* Description = nullptr;
+    PangoFontset* Fontset = nullptr;
+    PangoFont* Primary = nullptr;
+    TFontMetrics Metrics;
+    int LineHeight = 0; ///< Pango units, as a layout of one line in this font measures it.
+    int Baseline = 0;
+    TWordCache Words;
+
+private:
+    std::array<std::unique_ptr<PangoAnalysis>, fscCount> FAnalyses;
+    std::array<bool, fscCount> FAnalysisTried{};
+    std::vector<std::uint8_t> FCoverage; ///< Per BMP character: 0 not asked, 1 covered, 2 not.
+};
+
+/// The result of shaping one line.
+struct TShapedLine {
+    ~TShapedLine();
+
+    bool Assembled = false;
+    bool RightToLeftRuns = false;
+    bool Monotone = true; ///< All glyphs in one direction: ranges are one box each.
+    int Length = 0; ///< UTF-16 units.
+    int Width = 0; ///< Pango units, as all positions below.
+    int Height = 0;
+    int BaselineY = 0;
+    std::vector<int> Lead; ///< Per unit and one past the end: the caret x before the unit.
+    std::vector<int> Trail; ///< Per unit: the x of the far edge of the character that starts there.
+    std::vector<bool> Cursor; ///< Per unit and one past the end: a caret may stand there.
+    std::vector<bool> CharStart; ///< Per unit: a character starts there (false inside a surrogate pair).
+
+    // Assembled lines: the units in order, each with its first UTF-16 unit and byte.
+    struct TUnit {
+        std::shared_ptr<const TWordShape> Shape;
+        int Start = 0;
+        int Byte = 0;
+    };
+    std::vector<TUnit> Units;
+    const PangoAnalysis* Analysis = nullptr;
+    PangoFont* Font = nullptr;
+
+    // Laid-out lines.
+    PangoLayout* Layout = nullptr;
+    std::vector<int> ByteOf; ///< Per unit and one past the end: the byte in the layout's UTF-8.
+};
+
+/// UTF-16 to UTF-8 with U+0000 and lone surrogates as U+FFFD; `byteOf` gets one entry per unit and one
+/// past the end (a trailing surrogate gets the byte where its pair starts).
+std::string ToUtf8(UnicodeView text, std::vector<int>* byteOf);
+
+/// Shapes the line: assembled when that is exact, else laid out by Pango.
+std::unique_ptr<TShapedLine> ShapeLine(UnicodeView text, const TFont& font, bool rightToLeft);
+
+} // namespace fw::drawing

@@ -1,0 +1,368 @@
+// Shaping a line. A line of simple text is assembled from cached units (see the invariant in
+// fwTextEngine.h); anything else is laid out by Pango.
+//
+// Assembling is exact when Pango would make one item of the whole line: one script among Latin,
+// Greek and Cyrillic (or none), left to right, every visible character in the primary face, and no
+// character that Pango treats apart (controls, tabs, bidirectional marks, joiners, separators, emoji,
+// characters beyond the BMP). A combining mark after a blank or at the start would attach across a
+// unit's edge, so it sends the line to Pango too.
+
+#include "framework/drawing/fwTextEngine.h"
+
+#include <algorithm>
+
+namespace fw::drawing {
+
+namespace {
+
+enum TCharClass : std::uint8_t {
+    ccSlow,
+    ccSpace, ///< U+0020, where units are cut.
+    ccLatin,
+    ccGreek,
+    ccCyrillic,
+    ccCommon,
+    ccMark, ///< Inherits the script of its base.
+    ccIgnorable, ///< Other blanks and format characters: Pango keeps the current font for them.
+};
+
+bool MayAssemble(char32_t c)
+{
+    struct TRange {
+        char32_t First, Last;
+    };
+    static constexpr TRange ranges[] = {
+        {0x0020, 0x007E},
+        {0x00A0, 0x036F},
+        {0x0370, 0x052F},
+        {0x1E00, 0x1FFF},
+        {0x2000, 0x200A},
+        {0x2010, 0x2027},
+        {0x202F, 0x205F},
+        {0x2070, 0x20C0},
+        {0x2100, 0x214F},
+        {0x2150, 0x218B},
+        {0x2190, 0x21FF},
+        {0x2200, 0x22FF},
+        {0xFB00, 0xFB06},
+    };
+    for (const auto& r : ranges) {
+        if (c >= r.First && c <= r.Last)
+            return true;
+    }
+    return false;
+}
+
+TCharClass Classify(char32_t c)
+{
+    if (c == 0x20)
+        return ccSpace;
+    if (!MayAssemble(c))
+        return ccSlow;
+    switch (g_unichar_type(c)) {
+    case G_UNICODE_CONTROL:
+    case G_UNICODE_SURROGATE:
+    case G_UNICODE_UNASSIGNED:
+    case G_UNICODE_PRIVATE_USE:
+    case G_UNICODE_LINE_SEPARATOR:
+    case G_UNICODE_PARAGRAPH_SEPARATOR:
+        return ccSlow;
+    case G_UNICODE_FORMAT:
+    case G_UNICODE_SPACE_SEPARATOR:
+        return ccIgnorable;
+    default:
+        break;
+    }
+    switch (g_unichar_get_script(c)) {
+    case G_UNICODE_SCRIPT_LATIN:
+        return ccLatin;
+    case G_UNICODE_SCRIPT_GREEK:
+        return ccGreek;
+    case G_UNICODE_SCRIPT_CYRILLIC:
+        return ccCyrillic;
+    case G_UNICODE_SCRIPT_COMMON:
+        return ccCommon;
+    case G_UNICODE_SCRIPT_INHERITED:
+        return ccMark;
+    default:
+        return ccSlow;
+    }
+}
+
+/// The class of a UTF-16 unit, from a table filled a block of 256 at a time.
+TCharClass ClassOf(char16_t c)
+{
+    static std::vector<std::uint8_t> table(0x10000, 0);
+    static std::vector<bool> filled(256, false);
+    const unsigned block = unsigned(c) >> 8;
+    if (!filled[block]) {
+        for (unsigned i = 0; i < 256; ++i) {
+            const char32_t u = (block << 8) | i;
+            table[u] = (u >= 0xD800 && u <= 0xDFFF) ? ccSlow : Classify(u);
+        }
+        filled[block] = true;
+    }
+    return TCharClass(table[c]);
+}
+
+void AppendUtf8(std::string& out, char16_t c)
+{
+    if (c < 0x80) {
+        out.push_back(char(c));
+    } else if (c < 0x800) {
+        out.push_back(char(0xC0 | (c >> 6)));
+        out.push_back(char(0x80 | (c & 0x3F)));
+    } else {
+        out.push_back(char(0xE0 | (c >> 12)));
+        out.push_back(char(0x80 | ((c >> 6) & 0x3F)));
+        out.push_back(char(0x80 | (c & 0x3F)));
+    }
+}
+
+int Utf8Length(char16_t c)
+{
+    return c < 0x80 ? 1 : c < 0x800 ? 2 : 3;
+}
+
+/// Shapes one unit; `key` is its UTF-8 with the following blank, when there is one, as context.
+/// Null when the unit's glyphs cannot be cut from the context's (a cluster spans the edge).
+std::shared_ptr<TWordShape> ShapeUnit(
+    const std::string& key, int unitBytes, UnicodeView unit, const PangoAnalysis& analysis)
+{
+    PangoGlyphString* glyphs = pango_glyph_string_new();
+    pango_shape_with_flags(
+        key.data(), int(key.size()), key.data(), int(key.size()), &analysis, glyphs, PANGO_SHAPE_NONE);
+    int count = 0;
+    while (count < glyphs->num_glyphs && glyphs->log_clusters[count] < unitBytes)
+        ++count;
+    bool separable = true;
+    for (int g = count; g < glyphs->num_glyphs; ++g)
+        separable = separable && glyphs->log_clusters[g] >= unitBytes;
+    if (int(key.size()) > unitBytes)
+        separable = separable && count < glyphs->num_glyphs && glyphs->log_clusters[count] == unitBytes;
+    if (!separable) {
+        pango_glyph_string_free(glyphs);
+        return nullptr;
+    }
+
+    auto shape = std::make_shared<TWordShape>();
+    shape->Bytes = unitBytes;
+    shape->Glyphs.assign(glyphs->glyphs, glyphs->glyphs + count);
+    shape->Clusters.assign(glyphs->log_clusters, glyphs->log_clusters + count);
+    const int n = int(unit.size());
+    shape->Edges.assign(std::size_t(n) + 1, 0);
+    shape->Cursor.resize(std::size_t(n));
+    std::vector<int> byteOf(std::size_t(n) + 1);
+    for (int k = 0, b = 0; k <= n; ++k) {
+        byteOf[std::size_t(k)] = b;
+        if (k < n) {
+            b += Utf8Length(unit[std::size_t(k)]);
+            shape->Cursor[std::size_t(k)] = ClassOf(unit[std::size_t(k)]) != ccMark;
+        }
+    }
+
+    std::vector<PangoLogAttr> attrs; // made only for clusters of several characters
+    int x = 0;
+    int k = 0;
+    for (int g = 0; g < count;) {
+        const int clusterByte = glyphs->log_clusters[g];
+        int width = 0;
+        int end = g;
+        while (end < count && glyphs->log_clusters[end] == clusterByte)
+            width += glyphs->glyphs[end++].geometry.width;
+        const int nextByte = end < count ? glyphs->log_clusters[end] : unitBytes;
+        const int first = k;
+        while (k < n && byteOf[std::size_t(k)] < nextByte)
+            ++k;
+        if (k - first <= 1) {
+            shape->Edges[std::size_t(first)] = x;
+        } else {
+            // A ligature or a base with marks: Pango shares the cluster among its carets.
+            if (attrs.empty()) {
+                attrs.assign(std::size_t(g_utf8_strlen(key.data(), gssize(key.size()))) + 1, PangoLogAttr{});
+                for (int c = 0; c < n; ++c)
+                    attrs[std::size_t(c)].is_cursor_position = shape->Cursor[std::size_t(c)];
+                for (std::size_t c = std::size_t(n); c < attrs.size(); ++c)
+                    attrs[c].is_cursor_position = 1;
+            }
+            for (int c = first; c < k; ++c) {
+                int at = 0;
+                pango_glyph_string_index_to_x_full(glyphs, key.data(), int(key.size()),
+                    const_cast<PangoAnalysis*>(&analysis), attrs.data(), byteOf[std::size_t(c)], FALSE, &at);
+                shape->Edges[std::size_t(c)] = at;
+            }
+        }
+        x += width;
+        g = end;
+    }
+    shape->Edges[std::size_t(n)] = x;
+    shape->Width = x;
+    pango_glyph_string_free(glyphs);
+    return shape;
+}
+
+std::unique_ptr<TShapedLine> Assemble(UnicodeView text, TFontFace& face)
+{
+    const int n = int(text.size());
+    TFastScript script = fscCommon;
+    bool afterSpace = true;
+    for (char16_t c : text) {
+        const TCharClass cls = ClassOf(c);
+        switch (cls) {
+        case ccSlow:
+            return nullptr;
+        case ccMark:
+            if (afterSpace)
+                return nullptr;
+            break;
+        case ccLatin:
+        case ccGreek:
+        case ccCyrillic: {
+            const TFastScript s = cls == ccLatin ? fscLatin : cls == ccGreek ? fscGreek : fscCyrillic;
+            if (script == fscCommon)
+                script = s;
+            else if (script != s)
+                return nullptr;
+            break;
+        }
+        default:
+            break;
+        }
+        if (cls != ccSpace && cls != ccIgnorable && !face.Covers(c))
+            return nullptr;
+        afterSpace = cls == ccSpace;
+    }
+    const PangoAnalysis* analysis = face.Analysis(script);
+    if (!analysis)
+        return nullptr;
+
+    auto line = std::make_unique<TShapedLine>();
+    line->Assembled = true;
+    line->Length = n;
+    line->Height = face.LineHeight;
+    line->BaselineY = face.Baseline;
+    line->Analysis = analysis;
+    line->Font = face.Primary;
+    line->Lead.resize(std::size_t(n) + 1);
+    line->Cursor.resize(std::size_t(n) + 1);
+    std::string key;
+    int x = 0;
+    int byte = 0;
+    for (int i = 0; i < n;) {
+        const int start = i;
+        if (text[std::size_t(i)] == u' ' && (i + 1 == n || text[std::size_t(i) + 1] == u' ')) {
+            ++i;
+        } else {
+            if (text[std::size_t(i)] == u' ')
+                ++i;
+            while (i < n && text[std::size_t(i)] != u' ')
+                ++i;
+        }
+        key.clear();
+        for (int k = start; k < i; ++k)
+            AppendUtf8(key, text[std::size_t(k)]);
+        const int unitBytes = int(key.size());
+        if (i < n)
+            key.push_back(' ');
+        std::shared_ptr<const TWordShape> shape;
+        if (const auto* found = face.Words.Find(key)) {
+            shape = *found;
+        } else {
+            auto made = ShapeUnit(key, unitBytes, text.substr(std::size_t(start), std::size_t(i - start)), *analysis);
+            if (!made)
+                return nullptr;
+            shape = made;
+            face.Words.Insert(key, std::move(made));
+        }
+        for (int k = start; k < i; ++k) {
+            line->Lead[std::size_t(k)] = x + shape->Edges[std::size_t(k - start)];
+            line->Cursor[std::size_t(k)] = shape->Cursor[std::size_t(k - start)];
+        }
+        line->Units.push_back({shape, start, byte});
+        x += shape->Width;
+        byte += unitBytes;
+    }
+    line->Lead[std::size_t(n)] = x;
+    line->Cursor[std::size_t(n)] = true;
+    line->Width = x;
+    return line;
+}
+
+std::unique_ptr<TShapedLine> LayOut(UnicodeView text, const TFont& font, bool rightToLeft)
+{
+    auto line = std::make_unique<TShapedLine>();
+    const int n = int(text.size());
+    line->Length = n;
+    const std::string utf8 = ToUtf8(text, &line->ByteOf);
+    PangoLayout* layout = pango_layout_new(TEngine::Get().Context(rightToLeft));
+    line->Layout = layout;
+    pango_layout_set_auto_dir(layout, FALSE);
+    pango_layout_set_single_paragraph_mode(layout, TRUE);
+    pango_layout_set_font_description(layout, font.Face().Description);
+    pango_layout_set_text(layout, utf8.data(), int(utf8.size()));
+
+    PangoRectangle logical{};
+    pango_layout_get_extents(layout, nullptr, &logical);
+    line->Width = logical.width;
+    line->Height = logical.height;
+    line->BaselineY = pango_layout_get_baseline(layout);
+
+    PangoLayoutLine* pl = pango_layout_get_line_readonly(layout, 0);
+    int firstLevel = -1;
+    for (GSList* run = pl ? pl->runs : nullptr; run; run = run->next) {
+        const int level = static_cast<PangoGlyphItem*>(run->data)->item->analysis.level;
+        line->RightToLeftRuns = line->RightToLeftRuns || (level & 1) != 0;
+        if (firstLevel < 0)
+            firstLevel = level & 1;
+        else if ((level & 1) != firstLevel)
+            line->Monotone = false;
+    }
+
+    int attrCount = 0;
+    const PangoLogAttr* attrs = pango_layout_get_log_attrs_readonly(layout, &attrCount);
+    line->Lead.assign(std::size_t(n) + 1, 0);
+    line->Trail.assign(std::size_t(n), 0);
+    line->Cursor.assign(std::size_t(n) + 1, false);
+    line->CharStart.assign(std::size_t(n), true);
+    int charIndex = 0;
+    for (int k = 0; k < n; ++k) {
+        const bool trailingHalf = k > 0 && text[std::size_t(k)] >= 0xDC00 && text[std::size_t(k)] <= 0xDFFF
+            && text[std::size_t(k) - 1] >= 0xD800 && text[std::size_t(k) - 1] <= 0xDBFF;
+        if (trailingHalf) {
+            line->CharStart[std::size_t(k)] = false;
+            line->Lead[std::size_t(k)] = line->Trail[std::size_t(k) - 1];
+            line->Trail[std::size_t(k)] = line->Trail[std::size_t(k) - 1];
+            continue;
+        }
+        const int b = line->ByteOf[std::size_t(k)];
+        int lead = 0;
+        int trail = 0;
+        if (pl) {
+            pango_layout_line_index_to_x(pl, b, 0, &lead);
+            pango_layout_line_index_to_x(pl, b, 1, &trail);
+        }
+        line->Lead[std::size_t(k)] = lead;
+        line->Trail[std::size_t(k)] = trail;
+        line->Cursor[std::size_t(k)] = charIndex < attrCount && attrs[charIndex].is_cursor_position;
+        ++charIndex;
+    }
+    int end = 0;
+    if (pl)
+        pango_layout_line_index_to_x(pl, int(utf8.size()), 0, &end);
+    line->Lead[std::size_t(n)] = end;
+    line->Cursor[std::size_t(n)] = true;
+    return line;
+}
+
+} // namespace
+
+std::unique_ptr<TShapedLine> ShapeLine(UnicodeView text, const TFont& font, bool rightToLeft)
+{
+    if (!rightToLeft) {
+        if (auto line = Assemble(text, font.Face()))
+            return line;
+    }
+    return LayOut(text, font, rightToLeft);
+}
+
+} // namespace fw::drawing

@@ -1,0 +1,305 @@
+#include "framework/drawing/fwTextLayout.h"
+
+#include "framework/drawing/fwCanvas.h"
+#include "framework/drawing/fwTextEngine.h"
+
+#include <cairo.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace fw {
+
+using drawing::TShapedLine;
+
+namespace {
+
+constexpr float Units(int pango)
+{
+    return float(pango) / PANGO_SCALE;
+}
+
+/// Offsets inside a surrogate pair count as the end of the character.
+int Snap(const TShapedLine& line, int offset)
+{
+    offset = std::clamp(offset, 0, line.Length);
+    if (offset < line.Length && !line.CharStart.empty() && !line.CharStart[std::size_t(offset)])
+        ++offset;
+    return offset;
+}
+
+} // namespace
+
+TTextLayout::TTextLayout() = default;
+
+TTextLayout::TTextLayout(const TFont& font, UnicodeView text) : FText(text), FFont(font) { }
+
+TTextLayout::~TTextLayout() = default;
+TTextLayout::TTextLayout(TTextLayout&&) noexcept = default;
+TTextLayout& TTextLayout::operator=(TTextLayout&&) noexcept = default;
+
+void TTextLayout::SetText(UnicodeView value)
+{
+    if (FText == value)
+        return;
+    FText = value;
+    FShaped.reset();
+}
+
+void TTextLayout::SetFont(const TFont& value)
+{
+    if (FFont == value)
+        return;
+    FFont = value;
+    FShaped.reset();
+}
+
+void TTextLayout::SetRightToLeft(bool value)
+{
+    if (FRightToLeft == value)
+        return;
+    FRightToLeft = value;
+    FShaped.reset();
+}
+
+const TShapedLine& TTextLayout::Shaped() const
+{
+    if (!FShaped)
+        FShaped = drawing::ShapeLine(FText, FFont, FRightToLeft);
+    return *FShaped;
+}
+
+float TTextLayout::AlignOffset() const
+{
+    TTextAlign align = FAlign;
+    if (FRightToLeft && align != taCenter)
+        align = align == taLeading ? taTrailing : taLeading;
+    const float free = FMaxSize.Width - Width();
+    switch (align) {
+    case taLeading:
+        return 0;
+    case taCenter:
+        return free / 2;
+    case taTrailing:
+        return free;
+    }
+    return 0;
+}
+
+float TTextLayout::Width() const
+{
+    return Units(Shaped().Width);
+}
+
+float TTextLayout::Height() const
+{
+    return Units(Shaped().Height);
+}
+
+float TTextLayout::Baseline() const
+{
+    return Units(Shaped().BaselineY);
+}
+
+TRectF TTextLayout::TextRect() const
+{
+    const float left = FTopLeft.X + AlignOffset();
+    return {left, FTopLeft.Y, left + Width(), FTopLeft.Y + Height()};
+}
+
+std::vector<TRectF> TTextLayout::RegionForRange(int pos, int length) const
+{
+    const TShapedLine& line = Shaped();
+    std::vector<TRectF> rects;
+    if (length <= 0)
+        return rects;
+    const int from = Snap(line, pos);
+    const int to = Snap(line, int(std::min<long long>(line.Length, (long long)pos + length)));
+    if (from >= to)
+        return rects;
+    const TRectF box = TextRect();
+    if (line.Monotone) {
+        const int a = line.Lead[std::size_t(from)];
+        const int b = line.Lead[std::size_t(to)];
+        rects.push_back({box.Left + Units(std::min(a, b)), box.Top, box.Left + Units(std::max(a, b)), box.Bottom});
+        return rects;
+    }
+    PangoLayoutLine* pl = pango_layout_get_line_readonly(line.Layout, 0);
+    int* ranges = nullptr;
+    int count = 0;
+    pango_layout_line_get_x_ranges(pl, line.ByteOf[std::size_t(from)], line.ByteOf[std::size_t(to)], &ranges, &count);
+    for (int i = 0; i < count; ++i) {
+        const float l = box.Left + Units(ranges[2 * i]);
+        const float r = box.Left + Units(ranges[2 * i + 1]);
+        if (!rects.empty() && std::fabs(rects.back().Right - l) < 0.001f)
+            rects.back().Right = r;
+        else
+            rects.push_back({l, box.Top, r, box.Bottom});
+    }
+    g_free(ranges);
+    std::sort(rects.begin(), rects.end(), [](const TRectF& a, const TRectF& b) { return a.Left < b.Left; });
+    return rects;
+}
+
+float TTextLayout::RangeWidth(int pos, int length) const
+{
+    float sum = 0;
+    for (const TRectF& r : RegionForRange(pos, length))
+        sum += r.Width();
+    return sum;
+}
+
+float TTextLayout::PrefixWidth(int length) const
+{
+    const TShapedLine& line = Shaped();
+    if (line.Monotone) {
+        const int to = Snap(line, length);
+        return Units(std::abs(line.Lead[std::size_t(to)] - line.Lead[0]));
+    }
+    return RangeWidth(0, length);
+}
+
+TRectF TTextLayout::CharBounds(int offset) const
+{
+    const TShapedLine& line = Shaped();
+    const TRectF box = TextRect();
+    if (offset < 0 || offset >= line.Length) {
+        const float x = CaretX(offset);
+        return {x, box.Top, x, box.Bottom};
+    }
+    const int a = line.Lead[std::size_t(offset)];
+    const int b = line.Assembled ? line.Lead[std::size_t(offset) + 1] : line.Trail[std::size_t(offset)];
+    return {box.Left + Units(std::min(a, b)), box.Top, box.Left + Units(std::max(a, b)), box.Bottom};
+}
+
+float TTextLayout::CaretX(int offset) const
+{
+    const TShapedLine& line = Shaped();
+    return TextRect().Left + Units(line.Lead[std::size_t(Snap(line, offset))]);
+}
+
+TTextHit TTextLayout::HitTest(float x) const
+{
+    const TShapedLine& line = Shaped();
+    TTextHit hit;
+    if (line.Length == 0)
+        return hit;
+    const double local = (double(x) - TextRect().Left) * PANGO_SCALE;
+    const int at = int(std::clamp(local, -1e9, 1e9));
+    if (line.Assembled) {
+        const int n = line.Length;
+        auto first = line.Lead.begin();
+        int k = int(std::upper_bound(first, first + n + 1, at) - first) - 1;
+        k = std::clamp(k, 0, n - 1);
+        while (k > 0 && !line.Cursor[std::size_t(k)])
+            --k;
+        int next = k + 1;
+        while (next < n && !line.Cursor[std::size_t(next)])
+            ++next;
+        hit.Offset = k;
+        hit.Trailing = 2.0 * at >= double(line.Lead[std::size_t(k)]) + line.Lead[std::size_t(next)];
+        hit.CaretOffset = hit.Trailing ? next : k;
+        return hit;
+    }
+    PangoLayoutLine* pl = pango_layout_get_line_readonly(line.Layout, 0);
+    int index = 0;
+    int trailing = 0;
+    pango_layout_line_x_to_index(pl, at, &index, &trailing);
+    auto unitOf = [&line](int byte) {
+        return int(std::lower_bound(line.ByteOf.begin(), line.ByteOf.end(), byte) - line.ByteOf.begin());
+    };
+    hit.Offset = std::min(unitOf(index), line.Length - 1);
+    hit.Trailing = trailing > 0;
+    const char* text = pango_layout_get_text(line.Layout);
+    int caretByte = index;
+    for (int i = 0; i < trailing && text[caretByte]; ++i)
+        caretByte = int(g_utf8_next_char(text + caretByte) - text);
+    hit.CaretOffset = std::min(unitOf(caretByte), line.Length);
+    return hit;
+}
+
+int TTextLayout::PositionAtPoint(TPointF p) const
+{
+    const TRectF box = TextRect();
+    if (p.Y < box.Top || p.Y >= box.Bottom)
+        return -1;
+    return HitTest(p.X).CaretOffset;
+}
+
+bool TTextLayout::HasRightToLeft() const
+{
+    return Shaped().RightToLeftRuns;
+}
+
+bool TTextLayout::IsAssembled() const
+{
+    return Shaped().Assembled;
+}
+
+void TTextLayout::Draw(TCanvas& canvas, float opacity) const
+{
+    const TShapedLine& line = Shaped();
+    cairo_t* cr = canvas.Context();
+    const TRectF box = TextRect();
+    const double baseline = double(box.Top) + Baseline();
+    cairo_save(cr);
+    cairo_set_source_rgba(cr, RedOf(FColor) / 255.0, GreenOf(FColor) / 255.0, BlueOf(FColor) / 255.0,
+        AlphaOf(FColor) / 255.0 * std::clamp(opacity, 0.0f, 1.0f));
+    cairo_move_to(cr, box.Left, baseline);
+    if (line.Assembled && !line.Units.empty()) {
+        const std::string utf8 = drawing::ToUtf8(FText, nullptr);
+        std::size_t total = 0;
+        for (const auto& unit : line.Units)
+            total += unit.Shape->Glyphs.size();
+        PangoGlyphString* glyphs = pango_glyph_string_new();
+        pango_glyph_string_set_size(glyphs, int(total));
+        std::size_t g = 0;
+        for (const auto& unit : line.Units) {
+            const auto& shape = *unit.Shape;
+            std::copy(shape.Glyphs.begin(), shape.Glyphs.end(), glyphs->glyphs + g);
+            for (std::size_t i = 0; i < shape.Clusters.size(); ++i)
+                glyphs->log_clusters[g + i] = unit.Byte + shape.Clusters[i];
+            g += shape.Glyphs.size();
+        }
+        PangoItem* item = pango_item_new();
+        item->offset = 0;
+        item->length = int(utf8.size());
+        item->num_chars = int(g_utf8_strlen(utf8.data(), gssize(utf8.size())));
+        item->analysis = *line.Analysis;
+        item->analysis.font = PANGO_FONT(g_object_ref(line.Analysis->font));
+        item->analysis.extra_attrs = nullptr;
+        PangoGlyphItem glyphItem{item, glyphs, 0, 0, 0};
+        pango_cairo_show_glyph_item(cr, utf8.data(), &glyphItem);
+        pango_item_free(item);
+        pango_glyph_string_free(glyphs);
+    } else if (line.Layout) {
+        if (PangoLayoutLine* pl = pango_layout_get_line_readonly(line.Layout, 0))
+            pango_cairo_show_layout_line(cr, pl);
+    }
+    const TFontMetrics& m = FFont.Metrics();
+    cairo_new_path(cr);
+    if (FFont.Style().Has(fsUnderline))
+        cairo_rectangle(
+            cr, box.Left, baseline - m.UnderlinePosition, box.Width(), std::max(m.UnderlineThickness, 0.01f));
+    if (FFont.Style().Has(fsStrikeOut))
+        cairo_rectangle(
+            cr, box.Left, baseline - m.StrikeoutPosition, box.Width(), std::max(m.StrikeoutThickness, 0.01f));
+    cairo_fill(cr);
+    cairo_restore(cr);
+}
+
+std::size_t TTextLayout::CachedWordCount()
+{
+    std::size_t n = 0;
+    for (auto* face : drawing::TEngine::Get().Faces())
+        n += face->Words.Count();
+    return n;
+}
+
+void TTextLayout::ClearWordCaches()
+{
+    for (auto* face : drawing::TEngine::Get().Faces())
+        face->Words.Clear();
+}
+
+} // namespace fw

@@ -1,0 +1,176 @@
+#pragma once
+
+// The host without a display, for servers, converters and tests. Forms paint into bitmaps; time is a clock that
+// moves only when told (`Advance`), and timers fire as it passes them; the clipboard lives in memory; menus and
+// dialogs answer through handlers that the application sets (or close at once). Input is injected through the
+// forms' Handle members, by the same road as a real host's, most easily with `THeadlessDriver`.
+
+#include "framework/controls/fwForm.h"
+#include "framework/core/fwPlatform.h"
+#include "framework/drawing/fwBitmap.h"
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <vector>
+
+namespace fw {
+
+class THeadlessHost;
+
+/// The window of a form: it remembers what the form asked of it.
+class THeadlessWindow final : public THostWindow {
+public:
+    THeadlessWindow(THeadlessHost& host, TForm& form);
+    ~THeadlessWindow() override;
+
+    TForm& Form() const { return FForm; }
+    const UnicodeString& Caption() const { return FCaption; }
+    TRectF Bounds() const { return FBounds; }
+    bool Shown() const { return FShown; }
+    /// What was invalidated since the last `Render` or `TakeInvalid`; empty when nothing.
+    TRectF Invalid() const { return FInvalid; }
+    TRectF TakeInvalid() { return std::exchange(FInvalid, TRectF{}); }
+    TCursor Cursor() const { return FCursor; }
+    bool MouseCaptured() const { return FCaptured; }
+    /// How often the form said that its text input changed.
+    int TextInputChanges() const { return FTextInputChanges; }
+    struct TNativeEvent {
+        Weak<TControl> Control;
+        TNativeChange Change = ncAdded;
+    };
+    const std::vector<TNativeEvent>& NativeEvents() const { return FNativeEvents; }
+
+    /// Paints the whole form into a bitmap of its size times the window scale.
+    TBitmap Render();
+
+    void SetCaption(UnicodeView caption) override { FCaption = caption; }
+    void SetBounds(const TRectF& screenBounds) override { FBounds = screenBounds; }
+    void Show() override;
+    void Hide() override { FShown = false; }
+    void Invalidate(const TRectF& area) override { FInvalid = FInvalid.Union(area); }
+    float Scale() const override;
+    TPointF ClientToScreen(TPointF point) const override { return point + FBounds.TopLeft(); }
+    TPointF ScreenToClient(TPointF point) const override { return point - FBounds.TopLeft(); }
+    void SetCursor(TCursor cursor) override { FCursor = cursor; }
+    void CaptureMouse() override { FCaptured = true; }
+    void ReleaseMouse() override { FCaptured = false; }
+    void TextInputChanged() override { ++FTextInputChanges; }
+    void NativeControlChanged(TControl& control, TNativeChange change) override;
+
+private:
+    THeadlessHost& FHost;
+    TForm& FForm;
+    UnicodeString FCaption;
+    TRectF FBounds;
+    TRectF FInvalid;
+    bool FShown = false;
+    bool FCaptured = false;
+    TCursor FCursor = crDefault;
+    int FTextInputChanges = 0;
+    std::vector<TNativeEvent> FNativeEvents;
+};
+
+class THeadlessHost final : public Host {
+public:
+    /// Installs itself as the current host (removing itself again when destroyed) and hooks the main-thread call
+    /// queue. Poses as Linux until told otherwise.
+    THeadlessHost();
+    ~THeadlessHost() override;
+    THeadlessHost(const THeadlessHost&) = delete;
+    THeadlessHost& operator=(const THeadlessHost&) = delete;
+
+    // Settings that tests and applications may change
+
+    THostMetrics HostMetrics;
+    float WindowScale = 1;
+    TRectF Screen{0, 0, 1920, 1080};
+    bool TextInputAvailable = true;
+    /// Poses as another platform (shortcut keys, platform branches).
+    void PoseAs(TOSPlatform platform);
+
+    /// Answers popup menus: the item chosen, or null to close the menu. Unset, menus close at once.
+    std::function<TMenuItem*(TPopupMenu& menu, TPointF screenPoint)> OnPopupMenu;
+    /// Answers message dialogs. Unset, a dialog answers its default button.
+    std::function<TModalResult(UnicodeView message, TMsgDlgType kind, TMsgDlgButtons buttons, TMsgDlgBtn def)>
+        OnMessageDialog;
+    /// Answers input queries, editing the values. Unset, a query is cancelled.
+    std::function<bool(UnicodeView caption, std::span<const UnicodeString> prompts, std::vector<UnicodeString>& values)>
+        OnInputQuery;
+    int BeepCount() const { return FBeeps; }
+
+    // Time
+
+    /// Moves the clock on; every timer whose time comes is fired at that time, in order of time, and the calls
+    /// that threads posted for the main thread are served.
+    void Advance(int milliseconds);
+    int RunningTimers() const { return static_cast<int>(FTimers.size()); }
+
+    // Windows and input
+
+    THeadlessWindow* WindowOf(const TForm& form) const;
+    /// Paints a form (made visible to the host if it has no window yet).
+    TBitmap Render(TForm& form);
+    /// Where the driver last put the pointer, screen coordinates.
+    void SetPointerPosition(TPointF screenPoint) { FPointer = screenPoint; }
+
+    /// The drag that a form started and that is not over yet.
+    std::shared_ptr<const TDragObject> CurrentDrag() const { return FDrag; }
+    TForm* DragSource() const { return FDragSource.Get(); }
+    /// Ends the current drag with that operation: the source form hears HandleDragEnd.
+    void EndDrag(TDragOperation operation);
+
+    // Host
+
+    std::unique_ptr<THostWindow> CreateWindow(TForm& form) override;
+    THostMetrics Metrics() const override { return HostMetrics; }
+    TPointF PointerPosition() const override { return FPointer; }
+    TRectF ScreenBounds() const override { return Screen; }
+    void Run() override;
+    void Terminate() override { FTerminated = true; }
+    bool ProcessMessages() override;
+    void Wake() override { }
+    std::uint64_t TickCount() const override { return FNow; }
+    std::uint64_t StartTimer(int intervalMs, std::function<void()> tick) override;
+    void StopTimer(std::uint64_t id) override;
+    void SetClipboard(std::span<const TClipboardItem> items, const TBitmap* image) override;
+    bool ClipboardHasFormat(std::string_view mimeType) override;
+    std::optional<std::string> ClipboardData(std::string_view mimeType) override;
+    bool ClipboardHasImage() override { return FClipboardImage != nullptr; }
+    std::unique_ptr<TBitmap> ClipboardImage() override;
+    void BeginDrag(TForm& source, std::shared_ptr<const TDragObject> data, const TBitmap* preview) override;
+    TMenuItem* PopupMenu(TForm* owner, TPopupMenu& menu, TPointF screenPoint) override;
+    TModalResult MessageDialog(
+        UnicodeView message, TMsgDlgType kind, TMsgDlgButtons buttons, TMsgDlgBtn defaultButton) override;
+    bool InputQuery(
+        UnicodeView caption, std::span<const UnicodeString> prompts, std::vector<UnicodeString>& values) override;
+    void Beep() override { ++FBeeps; }
+    std::vector<UnicodeString> FontFamilies() override;
+    bool HasTextInput() const override { return TextInputAvailable; }
+
+    /// Every format on the clipboard, in the order offered.
+    const std::vector<TClipboardItem>& ClipboardItems() const { return FClipboard; }
+
+private:
+    friend class THeadlessWindow;
+    struct Timer {
+        int Interval = 1;
+        std::uint64_t Due = 0;
+        std::shared_ptr<std::function<void()>> Tick;
+    };
+
+    std::uint64_t FNow = 0;
+    std::uint64_t FNextTimer = 1;
+    std::map<std::uint64_t, Timer> FTimers;
+    std::vector<THeadlessWindow*> FWindows;
+    std::vector<TClipboardItem> FClipboard;
+    std::unique_ptr<TBitmap> FClipboardImage;
+    std::shared_ptr<const TDragObject> FDrag;
+    Weak<TForm> FDragSource;
+    TPointF FPointer;
+    bool FTerminated = false;
+    int FBeeps = 0;
+    Host* FPrevious = nullptr;
+};
+
+} // namespace fw

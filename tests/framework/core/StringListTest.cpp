@@ -1,0 +1,4 @@
+#include "framework/core/fwStrUtils.h"
+#include "framework/core/fwStringList.h"
+
+#include <gtest/gtest.h>
