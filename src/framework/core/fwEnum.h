@@ -8,7 +8,7 @@
 // declares the unscoped enumeration with its fixed underlying type and its name table; for an
 // enumeration declared by hand (to document each member), FW_ENUM_NAMES(TQXTabAlign, qxtaLeft, ...)
 // after it adds the table and checks that the list matches the members 0, 1, 2, ... in order.
-// Both stand at namespace scope. Members are numbered from 0 without gaps.
+// Both stand at namespace scope. Members are numbered from 0 without gaps, so they take no initialisers.
 
 #include <array>
 #include <cstddef>
@@ -26,19 +26,20 @@ constexpr bool IsNameChar(char c)
     return c == '_' || (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
 
-/// The comma-separated identifiers of a stringified member list.
+/// The identifiers of a stringified member list, one for each comma-separated piece.
 template <std::size_t N> constexpr std::array<std::string_view, N> SplitEnumNames(std::string_view list)
 {
     std::array<std::string_view, N> names{};
-    std::size_t i = 0;
     std::size_t pos = 0;
-    while (i < N && pos < list.size()) {
+    for (std::size_t i = 0; i < N; ++i) {
         while (pos < list.size() && !IsNameChar(list[pos]))
             ++pos;
         std::size_t start = pos;
         while (pos < list.size() && IsNameChar(list[pos]))
             ++pos;
-        names[i++] = list.substr(start, pos - start);
+        names[i] = list.substr(start, pos - start);
+        while (pos < list.size() && list[pos] != ',')
+            ++pos;
     }
     return names;
 }

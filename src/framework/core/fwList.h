@@ -14,8 +14,20 @@
 namespace fw {
 
 namespace detail {
+
 [[noreturn]] void RaiseListIndexError(std::ptrdiff_t index);
+
+/// Moves the item at `from` so that it ends up at index `to`; both must be valid.
+template <class V> void MoveWithin(V& items, std::size_t from, std::size_t to)
+{
+    auto b = items.begin();
+    if (from < to)
+        std::rotate(b + std::ptrdiff_t(from), b + std::ptrdiff_t(from) + 1, b + std::ptrdiff_t(to) + 1);
+    else if (to < from)
+        std::rotate(b + std::ptrdiff_t(to), b + std::ptrdiff_t(from), b + std::ptrdiff_t(from) + 1);
 }
+
+} // namespace detail
 
 /// A list of values.
 template <class T> class TList {
@@ -68,15 +80,7 @@ public:
     bool Contains(const T& item) const { return IndexOf(item) >= 0; }
     void Exchange(int a, int b) { std::swap(FItems[Check(a)], FItems[Check(b)]); }
     /// Moves the item at `from` so that it ends up at index `to`.
-    void Move(int from, int to)
-    {
-        Check(from);
-        Check(to);
-        if (from < to)
-            std::rotate(FItems.begin() + from, FItems.begin() + from + 1, FItems.begin() + to + 1);
-        else
-            std::rotate(FItems.begin() + to, FItems.begin() + from, FItems.begin() + from + 1);
-    }
+    void Move(int from, int to) { detail::MoveWithin(FItems, Check(from), Check(to)); }
     /// Sorts stably by `less(a, b)`.
     template <class Less = std::less<>> void Sort(Less less = {})
     {
@@ -188,15 +192,7 @@ public:
     }
     void Exchange(int a, int b) { std::swap(FItems[Check(a)], FItems[Check(b)]); }
     /// Moves the object at `from` so that it ends up at index `to`.
-    void Move(int from, int to)
-    {
-        Check(from);
-        Check(to);
-        if (from < to)
-            std::rotate(FItems.begin() + from, FItems.begin() + from + 1, FItems.begin() + to + 1);
-        else
-            std::rotate(FItems.begin() + to, FItems.begin() + from, FItems.begin() + from + 1);
-    }
+    void Move(int from, int to) { detail::MoveWithin(FItems, Check(from), Check(to)); }
     /// Sorts stably by `less(const T*, const T*)`.
     template <class Less> void Sort(Less less)
     {

@@ -37,17 +37,18 @@ template <class T> class Properties;
 /// `TClassInfo::MakePublished`). The streaming layer owns the returned table.
 template <class C> const void* BuildPublished(const TClassInfo& info);
 
+/// The constructor arguments with which a hierarchy's classes are made through class references, as a
+/// type: `using ConstructorArgs = fw::ConstructorArgs<TComponent*>;` in the hierarchy's base.
+template <class... A> struct ConstructorArgs {
+    using Factory = TObject* (*)(A...);
+};
+
 namespace detail {
 
 /// The link between an object and its `Weak` references. Made on first use, freed by the last holder.
 struct WeakBlock {
     int Holders = 1; ///< The object (while alive) plus every Weak that points here.
     bool Alive = true;
-};
-
-/// The constructor arguments of a class made through a class reference, as a type.
-template <class... A> struct ConstructorArgs {
-    using Factory = TObject* (*)(A...);
 };
 
 template <class C, class... A> TObject* Construct(A... args)
@@ -103,7 +104,8 @@ template <class C, class Base> TClassInfo MakeClassInfo(std::string_view name)
     using Args = typename C::ConstructorArgs;
     info.Factory = FactoryOf<C>(static_cast<Args*>(nullptr));
     info.FactoryArgs = &typeid(Args);
-    if constexpr (requires(Properties<C> & table) { C::Publish(table); })
+    // Only a Publish of the class's own counts: an inherited one takes its parent's table.
+    if constexpr (requires { static_cast<void (*)(Properties<C>&)>(&C::Publish); })
         info.MakePublished = &BuildPublished<C>;
     return info;
 }
@@ -134,7 +136,7 @@ class TObject {
 public:
     /// A class made through a class reference is constructed with these arguments; a hierarchy that is
     /// made by reference with other arguments redeclares it (a component takes its owner, say).
-    using ConstructorArgs = detail::ConstructorArgs<>;
+    using ConstructorArgs = fw::ConstructorArgs<>;
 
     TObject() = default;
     TObject(const TObject&) = delete;

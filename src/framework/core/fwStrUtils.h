@@ -5,6 +5,7 @@
 // Conversions never raise on bad data: undecodable input becomes U+FFFD, and a character that the target
 // code page lacks becomes "?". Numbers are read and written with "." whatever the locale.
 
+#include "framework/core/fwException.h"
 #include "framework/core/fwSet.h"
 #include "framework/core/fwString.h"
 

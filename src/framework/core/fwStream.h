@@ -5,6 +5,7 @@
 // exactly the bytes asked or raise. Multi-byte numbers in streams are little-endian.
 
 #include "framework/core/fwException.h"
+#include "framework/core/fwObject.h"
 #include "framework/core/fwString.h"
 
 #include <bit>
@@ -19,13 +20,10 @@ namespace fw {
 enum TSeekOrigin : std::uint8_t { soBeginning, soCurrent, soEnd };
 
 /// A sequence of bytes with a current position.
-class TStream {
-public:
-    TStream() = default;
-    TStream(const TStream&) = delete;
-    TStream& operator=(const TStream&) = delete;
-    virtual ~TStream() = default;
+class TStream : public TObject {
+    FW_CLASS(TStream, TObject)
 
+public:
     /// Reads up to `count` bytes at the position and advances past them; returns how many were read
     /// (0 at the end). A negative count reads nothing.
     virtual std::int64_t Read(void* buffer, std::int64_t count) = 0;
@@ -116,6 +114,8 @@ private:
 /// owns its block and `TByteViewStream` reads one that belongs to someone else.
 /// The position may lie before 0 or after the end after a seek; reading there gives nothing.
 class TCustomMemoryStream : public TStream {
+    FW_CLASS(TCustomMemoryStream, TStream)
+
 public:
     /// The first byte of the content; valid until the stream next grows or is cleared.
     std::uint8_t* Memory() const { return FMemory; }
@@ -147,6 +147,8 @@ private:
 
 /// A read-only stream over bytes that belong to someone else and outlive the stream.
 class TByteViewStream : public TCustomMemoryStream {
+    FW_CLASS(TByteViewStream, TCustomMemoryStream)
+
 public:
     explicit TByteViewStream(ByteView bytes);
     TByteViewStream(const void* data, std::int64_t size);
@@ -158,6 +160,8 @@ public:
 /// A stream that owns growable memory. Writing past the end grows it; a seek past the end and a write
 /// leave the gap as zero bytes.
 class TMemoryStream : public TCustomMemoryStream {
+    FW_CLASS(TMemoryStream, TCustomMemoryStream)
+
 public:
     TMemoryStream() = default;
     ~TMemoryStream() override;
@@ -206,6 +210,8 @@ enum TFileMode : std::uint16_t {
 /// is an EWriteError, never a short count). Data that the system takes may still fail to reach the disk
 /// when the file is closed, so a writer calls `Close()`; the destructor releases the file silently.
 class TFileStream : public TStream {
+    FW_CLASS(TFileStream, TStream)
+
 public:
     /// Opens or creates the file as `mode` says; raises EFileError when it cannot.
     TFileStream(const std::filesystem::path& fileName, std::uint16_t mode);

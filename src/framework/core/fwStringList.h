@@ -8,12 +8,16 @@
 #include "framework/core/fwEnum.h"
 #include "framework/core/fwEvent.h"
 #include "framework/core/fwObject.h"
+#include "framework/core/fwStrUtils.h"
 #include "framework/core/fwString.h"
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace fw {
+
+class TStream;
 
 /// What a sorted list does with a string that it already holds.
 FW_ENUM(TDuplicates, std::uint8_t, dupIgnore, dupAccept, dupError)
@@ -103,6 +107,19 @@ public:
     UnicodeString CommaText() const;
     void SetCommaText(UnicodeView text);
 
+    // --- Streams ---------------------------------------------------------------------------------------
+
+    /// Replaces the strings by the text from the stream's position to its end, as `SetText` splits it.
+    /// A byte order mark (UTF-8, UTF-16 little- or big-endian) decides the encoding and is dropped;
+    /// without one the text is in `codePage`. `Encoding` is then the encoding used.
+    void LoadFromStream(TStream& stream, TCodePage codePage = CP_ACP);
+    /// Writes `Text` in `Encoding` at the stream's position, after a byte order mark when the encoding
+    /// is UTF-8 or UTF-16.
+    void SaveToStream(TStream& stream) const;
+    /// The encoding of the last load, or as set; the default ANSI page (0) at first.
+    TCodePage Encoding() const { return FEncoding; }
+    void SetEncoding(TCodePage codePage) { FEncoding = codePage; }
+
     // --- Updates ---------------------------------------------------------------------------------------
 
     /// Holds back change events until the matching `EndUpdate`; pairs nest. The outermost
@@ -127,16 +144,21 @@ protected:
     [[noreturn]] static void RaiseIndexError(int index);
 
 private:
+    UnicodeString JoinDelimited(WideChar delimiter, WideChar quoteChar, bool strict) const;
+    void SplitDelimited(UnicodeView text, WideChar delimiter, WideChar quoteChar, bool strict);
+
     UnicodeString FLineBreak = u"\r\n";
     WideChar FNameValueSeparator = u'=';
     WideChar FDelimiter = u',';
     WideChar FQuoteChar = u'"';
     bool FStrictDelimiter = false;
     int FUpdateCount = 0;
+    TCodePage FEncoding = CP_ACP;
 };
 
 /// A list that keeps its strings, optionally sorted, with an object and an integer beside each string.
-/// With `OwnsObjects` the list frees the objects of the strings that leave it.
+/// With `OwnsObjects` the list frees the objects of the strings that it deletes or clears, and those it
+/// still holds when it goes.
 class TStringList : public TStrings {
     FW_CLASS(TStringList, TStrings)
 
@@ -149,7 +171,7 @@ public:
     /// EListError on a sorted list.
     void Put(int index, UnicodeView s) override;
     TObject* GetObject(int index) const override { return FItems[Check(index)].Obj; }
-    /// Frees the object that was there when the list owns its objects.
+    /// Never frees the object that was there: setting null is how an owned object is taken out.
     void PutObject(int index, TObject* obj) override;
     /// EListError on a sorted list.
     void InsertObject(int index, UnicodeView s, TObject* obj) override;

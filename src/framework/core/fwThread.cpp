@@ -150,12 +150,27 @@ TWaitResult TEvent::WaitFor(std::uint32_t timeoutMs)
 
 // TThread
 
+void TThread::Dispose()
+{
+    Stop();
+    Inherited::Dispose();
+}
+
 TThread::~TThread()
 {
+    Stop();
+    RemoveQueuedEvents(this);
+}
+
+void TThread::Stop() noexcept
+{
     Terminate();
+    if (FDetached)
+        return;
     if (FThread.get_id() == std::this_thread::get_id()) {
         // A thread that destroys itself cannot wait for its own end.
         FThread.detach();
+        FDetached = true;
     } else {
         for (;;) {
             try {
@@ -166,7 +181,6 @@ TThread::~TThread()
             }
         }
     }
-    RemoveQueuedEvents(this);
 }
 
 void TThread::Start()

@@ -5,6 +5,8 @@
 // (and goes on). The main thread runs those calls in `CheckSynchronize`, which the host's event loop calls;
 // a host installs a wake-up hook with `SetWakeMainThread` so that a posted call wakes its loop.
 
+#include "framework/core/fwObject.h"
+
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
@@ -77,16 +79,17 @@ private:
 };
 
 /// A thread of the operating system running `Execute`. It is made suspended and runs from `Start` on.
-/// Stopping is cooperative: `Terminate` sets a flag that `Execute` looks at. Whoever owns a running thread
-/// terminates it and waits for it before destroying it: the destructor does both as a last resort, but by
-/// then the derived part of the object, which `Execute` may still use, is gone. Calls queued by the thread
-/// that have not run when it is destroyed are dropped.
-class TThread {
+/// Stopping is cooperative: `Terminate` sets a flag that `Execute` looks at. Held by `fw::Owned`, a running
+/// thread is terminated and waited for by `Dispose`, before any part of it is destroyed; an owner that
+/// holds a thread otherwise terminates and waits for it itself (the destructor does both as a last resort,
+/// but by then the derived part, which `Execute` may still use, is gone). Calls queued by the thread that
+/// have not run when it is destroyed are dropped.
+class TThread : public TObject {
+    FW_CLASS(TThread, TObject)
+
 public:
     TThread() = default;
-    TThread(const TThread&) = delete;
-    TThread& operator=(const TThread&) = delete;
-    virtual ~TThread();
+    ~TThread() override;
 
     /// Starts the thread; raises fw::Exception when it was started before.
     void Start();
@@ -114,15 +117,20 @@ public:
 protected:
     /// The work of the thread; it returns when done or when `Terminated()` turns true.
     virtual void Execute() = 0;
+    /// Terminates the thread and waits for it while the derived part still exists.
+    void Dispose() override;
 
 private:
     void Run();
+    /// Terminates and waits without raising; a thread stopping itself is detached instead.
+    void Stop() noexcept;
 
     std::thread FThread;
     std::mutex FJoinLock;
     std::atomic<bool> FTerminated = false;
     std::atomic<bool> FFinished = false;
     bool FStarted = false;
+    bool FDetached = false;
     std::exception_ptr FFatalException;
 };
 

@@ -25,6 +25,8 @@ enum TZCompressionLevel : std::uint8_t { zcNone, zcFastest, zcDefault, zcMax };
 /// cannot seek; `Position()` is the number of bytes taken in. Call `Finish()` to complete the data and
 /// see any error of the target; the destructor finishes too, but silently.
 class TCompressionStream : public TStream {
+    FW_CLASS(TCompressionStream, TStream)
+
 public:
     explicit TCompressionStream(TStream& target, TZCompressionLevel level = zcDefault, TZFormat format = zfZLib);
     ~TCompressionStream() override;
@@ -52,6 +54,8 @@ private:
 /// grow past `maxSize` bytes. Seeking forward skips; seeking back starts again from the beginning, which
 /// needs a seekable source; seeking from the end raises EReadError.
 class TDecompressionStream : public TStream {
+    FW_CLASS(TDecompressionStream, TStream)
+
 public:
     static constexpr std::int64_t NoLimit = std::numeric_limits<std::int64_t>::max();
 

@@ -11,15 +11,12 @@ using namespace std::chrono_literals;
 
 namespace {
 
-/// A thread whose work is a function; it stops and waits for itself before its members go.
+/// A thread whose work is a function.
 class WorkThread : public TThread {
+    FW_CLASS(WorkThread, TThread)
+
 public:
     explicit WorkThread(std::function<void(WorkThread&)> work) : FWork(std::move(work)) { }
-    ~WorkThread() override
-    {
-        Terminate();
-        WaitFor();
-    }
 
 protected:
     void Execute() override { FWork(*this); }
@@ -162,14 +159,14 @@ TEST_F(Threads, PostingWakesTheHostAndAWaitingCheck)
 TEST_F(Threads, ShutdownWithACallPendingReturns)
 {
     std::atomic<int> calls = 0;
-    auto worker = std::make_unique<WorkThread>([&](WorkThread& self) {
+    auto worker = Make<WorkThread>([&](WorkThread& self) {
         while (!self.Terminated())
             TThread::Synchronize([&] { ++calls; });
     });
     worker->Start();
     while (calls == 0)
         CheckSynchronize(10);
-    worker.reset(); // terminates and waits while the worker is inside Synchronize
+    worker.reset(); // disposing terminates and waits while the worker is inside Synchronize
     EXPECT_GE(calls, 1);
 }
 
