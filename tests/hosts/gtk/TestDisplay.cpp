@@ -15,9 +15,7 @@ class DisplayEnvironment : public testing::Environment {
 public:
     void TearDown() override
     {
-        // GTK must let go of the server before it stops, or the lost connection ends the process.
-        if (Opened)
-            gdk_display_close(gdk_display_get_default());
+        // Nothing reads from the server after the tests, so GTK never notices that it is gone.
         Server.Stop();
     }
 
