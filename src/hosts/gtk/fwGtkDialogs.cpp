@@ -156,6 +156,14 @@ TMenuItem* TGtkHost::PopupMenu(TForm* owner, TPopupMenu& menu, TPointF screenPoi
     GtkWidget* anchor = window ? window->Widget() : FImpl->ActiveToplevel();
     GdkWindow* anchorWindow = anchor ? gtk_widget_get_window(anchor) : nullptr;
     GdkEvent* trigger = gtk_get_current_event();
+    if (!trigger && anchorWindow) {
+        // Shown from a timer or from code: GTK takes the time and the device of its grab from an event.
+        trigger = gdk_event_new(GDK_BUTTON_PRESS);
+        trigger->button.window = GDK_WINDOW(g_object_ref(anchorWindow));
+        trigger->button.time = GDK_CURRENT_TIME;
+        trigger->button.button = GDK_BUTTON_SECONDARY;
+        gdk_event_set_device(trigger, gdk_seat_get_pointer(gdk_display_get_default_seat(FImpl->Display)));
+    }
     run.Loop = g_main_loop_new(nullptr, FALSE);
     g_signal_connect(widget, "deactivate", G_CALLBACK(MenuClosed), &run);
     if (anchorWindow) {

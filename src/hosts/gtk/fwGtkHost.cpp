@@ -462,10 +462,9 @@ std::vector<UnicodeString> TGtkHost::FontFamilies()
     std::vector<std::pair<std::string, UnicodeString>> sorted;
     for (int i = 0; i < count; ++i) {
         const char* name = pango_font_family_get_name(families[i]);
+        // Without regard to case, and the same in every locale.
         gchar* folded = g_utf8_casefold(name, -1);
-        gchar* key = g_utf8_collate_key(folded, -1);
-        sorted.emplace_back(key, gtk::Utf16(name));
-        g_free(key);
+        sorted.emplace_back(folded, gtk::Utf16(name));
         g_free(folded);
     }
     g_free(families);

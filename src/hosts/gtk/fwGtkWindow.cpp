@@ -333,8 +333,13 @@ void FormWindow::NativeControlChanged(TControl& control, TNativeChange change)
         break;
     case ncBounds:
     case ncState:
-        if (found != FNatives.end())
-            found->second->Update(change);
+        // A control that moves or hides takes the native widgets among its children along.
+        for (auto& [shown, widget] : FNatives)
+            for (const TControl* c = widget->Control(); c; c = c->Parent())
+                if (c == &control) {
+                    widget->Update(c == shown ? change : ncBounds);
+                    break;
+                }
         break;
     }
 }

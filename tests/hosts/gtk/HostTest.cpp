@@ -1,13 +1,10 @@
-#include "hosts/gtk/fwGtkHost.h"
+#include "HostFixture.h"
 
-#include "TestDisplay.h"
-#include "framework/controls/fwForm.h"
 #include "framework/core/fwStrUtils.h"
 #include "framework/core/fwThread.h"
 #include "framework/drawing/fwBitmap.h"
 #include "framework/drawing/fwCanvas.h"
 
-#include <gtest/gtest.h>
 #include <gtk/gtk.h>
 
 #include <cstdlib>
@@ -15,125 +12,8 @@
 #include <thread>
 #include <unistd.h>
 
-// Last: X11's macros would otherwise spoil the headers after it.
-#include <gdk/gdkx.h>
-
 namespace fw::gtk::test {
 namespace {
-
-/// A control that fills the form, paints itself in one colour and writes down what reaches it.
-class Recorder : public TControl {
-    FW_CLASS(Recorder, TControl)
-
-public:
-    Recorder() { CanFocus = true; }
-
-    UnicodeString Typed;
-    std::vector<std::uint16_t> Keys;
-    int Downs = 0;
-    int DoubleDowns = 0;
-    int Clicks = 0;
-    int DoubleClicks = 0;
-    std::vector<int> Wheel;
-    TPointF LastDown;
-
-    void KeyDown(std::uint16_t& key, WideChar& keyChar, TShiftState shift) override
-    {
-        Keys.push_back(key);
-        if (keyChar)
-            Typed.push_back(keyChar);
-        TControl::KeyDown(key, keyChar, shift);
-    }
-    void MouseDown(TMouseButton button, TShiftState shift, float x, float y) override
-    {
-        ++Downs;
-        if (shift.Has(ssDouble))
-            ++DoubleDowns;
-        LastDown = {x, y};
-        TControl::MouseDown(button, shift, x, y);
-    }
-    void Click() override
-    {
-        ++Clicks;
-        TControl::Click();
-    }
-    void DblClick() override
-    {
-        ++DoubleClicks;
-        TControl::DblClick();
-    }
-    void MouseWheel(TShiftState shift, int delta, bool& handled) override
-    {
-        Wheel.push_back(delta);
-        handled = true;
-        TControl::MouseWheel(shift, delta, handled);
-    }
-
-protected:
-    void Paint(TCanvas& canvas, const TRectF&) override
-    {
-        canvas.Fill().Color = 0xFF2060C0;
-        canvas.FillRect({20, 20, Width() - 20, Height() - 20});
-    }
-};
-
-class GtkHostTest : public testing::Test {
-protected:
-    static void SetUpTestSuite()
-    {
-        std::string whyNot;
-        if (!OpenTestDisplay(whyNot))
-            return;
-        host = new TGtkHost;
-        SetHost(host);
-    }
-    static void TearDownTestSuite()
-    {
-        SetHost(nullptr);
-        delete host;
-        host = nullptr;
-    }
-    void SetUp() override
-    {
-        FW_REQUIRE_TEST_DISPLAY();
-        for (const char* tool : {"xdotool", "xclip"})
-            if (!ProgramInstalled(tool))
-                GTEST_SKIP() << tool << " is not installed";
-    }
-
-    // Runs an outside program to its end; the host serves events meanwhile.
-    static std::string Outside(const std::vector<std::string>& args, const std::string& input = {})
-    {
-        ChildProcess child;
-        EXPECT_TRUE(RunOutside(child, args, input)) << args[0] << " " << args[1];
-        return child.Output();
-    }
-
-    static TGtkHost* host;
-};
-
-TGtkHost* GtkHostTest::host = nullptr;
-
-struct ShownForm {
-    Owned<TForm> Form = Make<TForm>();
-    Recorder* Control = nullptr;
-    unsigned long Xid = 0;
-
-    explicit ShownForm(TGtkHost& host)
-    {
-        Form->SetCaption(u"Folian test");
-        Form->SetBounds(40, 30, 320, 200);
-        Control = Form->AddChild(Make<Recorder>());
-        Control->SetBounds(0, 0, 320, 200);
-        Form->Show();
-        auto* widget = static_cast<GtkWidget*>(host.FormWidget(*Form));
-        PumpUntil([&] { return gtk_widget_get_mapped(widget) && gtk_widget_get_window(widget); });
-        Xid = gdk_x11_window_get_xid(gtk_widget_get_window(gtk_widget_get_toplevel(widget)));
-        Control->SetFocus();
-        Pump(100);
-    }
-    std::string Window() const { return std::to_string(Xid); }
-};
 
 TEST_F(GtkHostTest, RealWindowTakesTypingClicksAndTheWheel)
 {
