@@ -37,6 +37,8 @@ TEST_F(GtkHostTest, RealWindowTakesTypingClicksAndTheWheel)
     EXPECT_TRUE(PumpUntil([&] { return recorder.Typed.size() >= 3; }));
     EXPECT_EQ(recorder.Typed, u"Hé!");
     EXPECT_NE(std::find(recorder.Keys.begin(), recorder.Keys.end(), 'H'), recorder.Keys.end());
+    Outside({"xdotool", "key", "ctrl"}); // Ctrl alone comes down too
+    EXPECT_TRUE(PumpUntil([&] { return recorder.Keys.back() == 17; }));
 
     Outside({"xdotool", "mousemove", "--window", shown.Window(), "100", "80", "click", "1"});
     EXPECT_TRUE(PumpUntil([&] { return recorder.Clicks == 1; }));

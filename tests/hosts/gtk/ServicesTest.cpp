@@ -243,5 +243,69 @@ TEST_F(GtkHostTest, DesktopServices)
     host->Beep();
 }
 
+TEST_F(GtkHostTest, NothingRunsWhileAClipboardReadWaits)
+{
+    ShownForm shown(*host);
+    ChildProcess xclip;
+    ASSERT_TRUE(xclip.Start({"xclip", "-quiet", "-i", "-selection", "clipboard", "-t", "text/html"}, "<p>x</p>"));
+    ASSERT_TRUE(PumpUntil([&] { return host->ClipboardHasFormat("text/html"); }));
+    int ticks = 0;
+    std::uint64_t timer = host->StartTimer(1, [&] { ++ticks; });
+    Pump(20);
+    // Keys that arrive during the read wait for its end too.
+    GdkEvent* key = gdk_event_new(GDK_KEY_PRESS);
+    key->key.window = GDK_WINDOW(g_object_ref(gtk_widget_get_window(shown.Widget)));
+    key->key.keyval = GDK_KEY_z;
+    key->key.hardware_keycode = 52;
+    gdk_event_set_device(key, gdk_seat_get_keyboard(gdk_display_get_default_seat(gdk_display_get_default())));
+    g_timeout_add(
+        0,
+        [](gpointer event) -> gboolean {
+            gtk_main_do_event(static_cast<GdkEvent*>(event));
+            return G_SOURCE_REMOVE;
+        },
+        key);
+    int before = ticks;
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(host->ClipboardData("text/html"), "<p>x</p>");
+    EXPECT_EQ(ticks, before);
+    EXPECT_TRUE(shown.Control->Typed.empty());
+    EXPECT_TRUE(PumpUntil([&] { return ticks > before && shown.Control->Typed == u"z"; }));
+    host->StopTimer(timer);
+    gdk_event_free(key);
+}
+
+TEST_F(GtkHostTest, SmoothScrollingKeepsPreciseDeltas)
+{
+    ShownForm shown(*host);
+    auto scroll = [&](double dx, double dy) {
+        GdkEvent* event = gdk_event_new(GDK_SCROLL);
+        event->scroll.window = GDK_WINDOW(g_object_ref(gtk_widget_get_window(shown.Widget)));
+        event->scroll.direction = GDK_SCROLL_SMOOTH;
+        event->scroll.delta_x = dx;
+        event->scroll.delta_y = dy;
+        event->scroll.x = 50;
+        event->scroll.y = 50;
+        gdk_event_set_device(event, gdk_seat_get_pointer(gdk_display_get_default_seat(gdk_display_get_default())));
+        gtk_widget_event(shown.Widget, event);
+        gdk_event_free(event);
+    };
+    scroll(0, 0.25);
+    scroll(0, -1.5);
+    scroll(0, 0.004); // less than a 120th waits for more
+    scroll(0, 0.005);
+    EXPECT_EQ(shown.Control->Wheel, (std::vector<int>{-30, 180, -1}));
+}
+
+TEST_F(GtkHostTest, FormFreedFromItsOwnHandler)
+{
+    auto shown = std::make_unique<ShownForm>(*host);
+    std::string window = shown->Window();
+    shown->Control->OnClick = [&](TObject*) { shown.reset(); };
+    Outside({"xdotool", "mousemove", "--window", window, "60", "60", "click", "1"});
+    EXPECT_TRUE(PumpUntil([&] { return shown == nullptr; }));
+    Pump(100);
+}
+
 } // namespace
 } // namespace fw::gtk::test
