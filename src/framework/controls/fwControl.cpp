@@ -216,6 +216,7 @@ void TControl::SetPosition(TPointF position)
         return;
     Repaint();
     FPosition = position;
+    Moved();
     Repaint();
     NotifyNative(ncBounds);
     if (FParent && !FParent->FDisposing)
@@ -284,13 +285,20 @@ TPointF TControl::ScreenToLocal(TPointF point) const
     return AbsoluteToLocal(absolute);
 }
 
+TRectF TControl::ChildrenClip() const
+{
+    if (ClipChildren)
+        return GetClipRect();
+    if (!FParent)
+        return {-1e9f, -1e9f, 1e9f, 1e9f};
+    return FParent->ChildrenClip().Offset(-FPosition.X, -FPosition.Y);
+}
+
 TRectF TControl::GetClipRect() const
 {
     TRectF rect = LocalRect();
-    if (FParent) {
-        TRectF parentClip = FParent->GetClipRect().Offset(-FPosition.X, -FPosition.Y);
-        rect = rect.Intersect(parentClip);
-    }
+    if (FParent)
+        rect = rect.Intersect(FParent->ChildrenClip().Offset(-FPosition.X, -FPosition.Y));
     return rect;
 }
 
@@ -433,7 +441,10 @@ void TControl::PaintTo(TCanvas& canvas, const TRectF& area)
             OnPaint(this, canvas, local);
         canvas.RestoreState(state);
     }
-    PaintChildren(canvas, ClipChildren ? visible : area);
+    if (ClipChildren)
+        PaintChildren(canvas, visible);
+    else
+        PaintChildren(canvas, area);
 }
 
 void TControl::PaintChildren(TCanvas& canvas, const TRectF& area)

@@ -102,9 +102,11 @@ public:
     TPointF AbsoluteToLocal(TPointF point) const;
     TPointF LocalToScreen(TPointF point) const;
     TPointF ScreenToLocal(TPointF point) const;
-    /// The part of the control where painting shows, in local coordinates: its rectangle within the clip of
-    /// its parent.
+    /// The part of the control where painting shows, in local coordinates: its rectangle within what its
+    /// parents let their children show (a parent with ClipChildren, finally the form, limits them).
     virtual TRectF GetClipRect() const;
+    /// Where children of this control may show, local coordinates.
+    TRectF ChildrenClip() const;
 
     TBounds Margins;
     TBounds Padding;
@@ -261,6 +263,8 @@ protected:
     virtual void Paint(TCanvas& canvas, const TRectF& area);
     /// Paints the children (the default paints each visible one in turn).
     virtual void PaintChildren(TCanvas& canvas, const TRectF& area);
+    /// The position changed.
+    virtual void Moved() { }
     /// The size changed; raises OnResize.
     virtual void Resize();
     /// The style named by StyleLookup (or the class default) is taken into use, and dropped again.

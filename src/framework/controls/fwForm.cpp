@@ -307,6 +307,7 @@ void TForm::HandleMouseDown(TMouseButton button, TShiftState shift, TPointF poin
     ClosePopupsOutside(point);
     if (!self)
         return;
+    UpdateHover(point, shift);
 
     Host* host = CurrentHost();
     THostMetrics metrics = host ? host->Metrics() : THostMetrics{};
@@ -676,6 +677,12 @@ void TForm::Resize()
     if (FWindow && !FResizingFromHost)
         FWindow->SetBounds(BoundsRect());
     Inherited::Resize();
+}
+
+void TForm::Moved()
+{
+    if (FWindow)
+        FWindow->SetBounds(BoundsRect());
 }
 
 void TForm::HandleActivate()

@@ -23,7 +23,7 @@ class TForm : public TControl {
     FW_CLASS(TForm, TControl)
 
 public:
-    TForm() = default;
+    TForm() { ClipChildren = true; }
 
     UnicodeString Caption() const { return FCaption; }
     void SetCaption(UnicodeView caption);
@@ -114,6 +114,7 @@ protected:
     void Dispose() override;
     void Paint(TCanvas& canvas, const TRectF& area) override;
     void Resize() override;
+    void Moved() override;
 
 private:
     friend class TControl;

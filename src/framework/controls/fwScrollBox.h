@@ -10,11 +10,11 @@
 // once, before the setter returns.
 
 #include "framework/controls/fwControl.h"
+#include "framework/controls/fwTimer.h"
 
 namespace fw {
 
 class TCustomScrollBox;
-class TTimer;
 
 enum TOrientation : std::uint8_t { orHorizontal, orVertical };
 
