@@ -1,7 +1,7 @@
 // Text to HTML: the ANSI and UTF-8 encoders, element content, attribute values and symbol-font text.
 
-#include "foundation/fmxQXFuncs.h"
 #include "foundation/fmxQXHtmlSave.h"
+#include "foundation/fmxQXFuncs.h"
 #include "foundation/fmxQXStrFuncs.h"
 #include "framework/core/fwStrUtils.h"
 
@@ -18,8 +18,7 @@ struct SpaceState {
     bool spaceFollows;
 
     SpaceState(const TQXHTMLTextFlags& flags)
-        : afterSpace(flags.LineStart)
-        , spaceFollows(flags.SpaceFollows || flags.LineEnd)
+        : afterSpace(flags.LineStart), spaceFollows(flags.SpaceFollows || flags.LineEnd)
     {
     }
     // True when the space must be written as "&nbsp;"; a plain space sets the state.
@@ -133,7 +132,8 @@ TQXAnsiString QXUnicodeToEncodedAnsiHTML(fw::UnicodeView text, const TQXHTMLText
             else
                 out.push_back(static_cast<char>(c));
             continue;
-        default: break;
+        default:
+            break;
         }
         if (c < 0x80)
             out.push_back(static_cast<char>(c));
@@ -169,13 +169,26 @@ TQXAnsiString QXUnicodeToEncodedUTF8HTML(fw::UnicodeView text, const TQXHTMLText
         } else {
             spaces.afterSpace = false;
             switch (c) {
-            case u'"': entity = flags.EscapeQuotes ? "&quot;" : nullptr; break;
-            case u'\'': entity = flags.EscapeQuotes ? "&apos;" : nullptr; break;
-            case u'&': entity = "&amp;"; break;
-            case u'<': entity = "&lt;"; break;
-            case u'>': entity = "&gt;"; break;
-            case 0xA0: entity = "&nbsp;"; break;
-            default: break;
+            case u'"':
+                entity = flags.EscapeQuotes ? "&quot;" : nullptr;
+                break;
+            case u'\'':
+                entity = flags.EscapeQuotes ? "&apos;" : nullptr;
+                break;
+            case u'&':
+                entity = "&amp;";
+                break;
+            case u'<':
+                entity = "&lt;";
+                break;
+            case u'>':
+                entity = "&gt;";
+                break;
+            case 0xA0:
+                entity = "&nbsp;";
+                break;
+            default:
+                break;
             }
         }
         if (entity) {
@@ -280,7 +293,8 @@ TQXAnsiString QX_MakeHTMLKnownSymbolFontStrW(
 {
     if (utf8)
         return Utf8SymbolText(QX_MakeKnownSymbolFontStrW(text, font), lastSpace, keepSpaces);
-    return QX_MakeHTMLKnownSymbolFontStrA(QX_SymbolCharsetToAnsiCharset(text, true), false, lastSpace, keepSpaces, font);
+    return QX_MakeHTMLKnownSymbolFontStrA(
+        QX_SymbolCharsetToAnsiCharset(text, true), false, lastSpace, keepSpaces, font);
 }
 
 TQXAnsiString StringToHTMLString2(fw::UnicodeView text, TQXHTMLEncoding encoding, TQXCodePage codePage)

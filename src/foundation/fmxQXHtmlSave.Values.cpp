@@ -179,9 +179,12 @@ int QX_HTMLGetFontSize(double pointSize)
 TQXAnsiString QXGetHTMLDirection(TQXBiDiMode mode)
 {
     switch (mode) {
-    case qxbdLeftToRight: return "ltr";
-    case qxbdRightToLeft: return "rtl";
-    default: return "inherit";
+    case qxbdLeftToRight:
+        return "ltr";
+    case qxbdRightToLeft:
+        return "rtl";
+    default:
+        return "inherit";
     }
 }
 

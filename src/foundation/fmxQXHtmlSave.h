@@ -18,11 +18,11 @@ namespace folian {
 
 /// How a piece of text is written.
 struct TQXHTMLTextFlags {
-    bool Raw = false;          ///< Written without escaping.
+    bool Raw = false; ///< Written without escaping.
     bool SpaceFollows = false; ///< A space follows in the next item.
-    bool LineStart = false;    ///< The text starts a line, so it counts as preceded by a space.
-    bool LineEnd = false;      ///< The text ends a line.
-    bool KeepSpaces = false;   ///< Runs of spaces and boundary spaces stay visible.
+    bool LineStart = false; ///< The text starts a line, so it counts as preceded by a space.
+    bool LineEnd = false; ///< The text ends a line.
+    bool KeepSpaces = false; ///< Runs of spaces and boundary spaces stay visible.
     bool EscapeQuotes = false; ///< Double quotes and apostrophes are escaped too, for attribute values.
 };
 

@@ -18,8 +18,8 @@ using PartTable = std::array<char16_t, 96>;
 
 const PartTable* TableOf(int part)
 {
-    static const std::array<const PartTable*, 17> tables = {nullptr, nullptr, &Part2, &Part3, &Part4, &Part5,
-        &Part6, &Part7, &Part8, &Part9, &Part10, &Part11, nullptr, &Part13, &Part14, &Part15, &Part16};
+    static const std::array<const PartTable*, 17> tables = {nullptr, nullptr, &Part2, &Part3, &Part4, &Part5, &Part6,
+        &Part7, &Part8, &Part9, &Part10, &Part11, nullptr, &Part13, &Part14, &Part15, &Part16};
     return part >= 0 && part <= 16 ? tables[static_cast<std::size_t>(part)] : nullptr;
 }
 
@@ -40,7 +40,8 @@ const std::vector<TPair>& PairListOf(int part)
 // The byte of a code point, or 0 when the part lacks it.
 unsigned char Find(const std::vector<TPair>& list, char16_t uni)
 {
-    auto it = std::lower_bound(list.begin(), list.end(), uni, [](const TPair& pair, char16_t value) { return pair.uni < value; });
+    auto it = std::lower_bound(
+        list.begin(), list.end(), uni, [](const TPair& pair, char16_t value) { return pair.uni < value; });
     return it != list.end() && it->uni == uni ? it->iso : 0;
 }
 
@@ -52,7 +53,8 @@ void AllocateISO8859Table(int part)
     if (!table || PairLists[static_cast<std::size_t>(part)])
         return;
     auto list = std::make_unique<std::vector<TPair>>();
-    list->reserve(static_cast<std::size_t>(std::count_if(table->begin(), table->end(), [](char16_t c) { return c != 0; })));
+    list->reserve(
+        static_cast<std::size_t>(std::count_if(table->begin(), table->end(), [](char16_t c) { return c != 0; })));
     for (std::size_t i = 0; i < table->size(); ++i)
         if ((*table)[i] != 0)
             list->push_back({(*table)[i], static_cast<unsigned char>(0xA0 + i)});
@@ -66,7 +68,8 @@ bool ConvertISO8859AndUnicode(TQXRawByteString& raw, TQXUnicodeString& text, int
     if (part == 1) {
         if (toUnicode) {
             text.assign(raw.size(), u'\0');
-            std::transform(raw.begin(), raw.end(), text.begin(), [](char c) { return char16_t(static_cast<unsigned char>(c)); });
+            std::transform(
+                raw.begin(), raw.end(), text.begin(), [](char c) { return char16_t(static_cast<unsigned char>(c)); });
         } else {
             raw.assign(text.size(), '\0');
             for (std::size_t i = 0; i < text.size(); ++i) {

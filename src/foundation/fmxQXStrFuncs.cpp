@@ -384,7 +384,8 @@ TQXAnsiString QXStringToAnsiString7(fw::UnicodeView s)
 TQXUnicodeString QXAnsiStringToUnicodeString7(fw::ByteView s)
 {
     TQXUnicodeString result(s.size(), u'\0');
-    std::transform(s.begin(), s.end(), result.begin(), [](char c) { return static_cast<char16_t>(static_cast<unsigned char>(c)); });
+    std::transform(s.begin(), s.end(), result.begin(),
+        [](char c) { return static_cast<char16_t>(static_cast<unsigned char>(c)); });
     return result;
 }
 

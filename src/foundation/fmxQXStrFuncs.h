@@ -15,7 +15,7 @@ namespace folian {
 // Positions
 
 inline constexpr int QXStrNoIndex = 0; ///< "Not found".
-inline constexpr int QXStrLow = 1;     ///< The first position of a string.
+inline constexpr int QXStrLow = 1; ///< The first position of a string.
 
 inline int QXStrHighW(fw::UnicodeView s)
 {
