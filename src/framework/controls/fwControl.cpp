@@ -87,7 +87,7 @@ void TControl::Unlink()
     TControl* parent = std::exchange(FParent, nullptr);
     std::erase(parent->FChildren, this);
     if (!parent->FDisposing) {
-        parent->ChildrenChanged();
+        parent->ChildLayoutChanged();
         parent->InvalidateRect(BoundsRect());
     }
 }
@@ -122,7 +122,7 @@ void TControl::SetParent(TControl* parent)
         parent->FChildren.push_back(this);
         if (owned)
             parent->FOwnedChildren.push_back(std::move(owned));
-        parent->ChildrenChanged();
+        parent->ChildLayoutChanged();
         if (Form())
             ForEachNative(*this, [](TControl& c) { c.NotifyNative(ncAdded); });
     }
@@ -143,7 +143,7 @@ void TControl::AdoptChild(Owned<TControl> child)
     host->FOwnedChildren.push_back(std::move(child));
     raw->FParent = host;
     host->FChildren.push_back(raw);
-    host->ChildrenChanged();
+    host->ChildLayoutChanged();
     if (raw->Form())
         ForEachNative(*raw, [](TControl& c) { c.NotifyNative(ncAdded); });
     raw->ParentChanged();
@@ -216,10 +216,11 @@ void TControl::SetPosition(TPointF position)
         return;
     Repaint();
     FPosition = position;
+    Moved();
     Repaint();
     NotifyNative(ncBounds);
     if (FParent && !FParent->FDisposing)
-        FParent->ChildrenChanged();
+        FParent->ChildLayoutChanged();
 }
 
 void TControl::SetSize(TSizeF size)
@@ -231,10 +232,11 @@ void TControl::SetSize(TSizeF size)
     Repaint();
     FSize = size;
     Resize();
+    AlignChildren();
     Repaint();
     NotifyNative(ncBounds);
     if (FParent && !FParent->FDisposing)
-        FParent->ChildrenChanged();
+        FParent->ChildLayoutChanged();
 }
 
 void TControl::SetBounds(float x, float y, float width, float height)
@@ -284,14 +286,89 @@ TPointF TControl::ScreenToLocal(TPointF point) const
     return AbsoluteToLocal(absolute);
 }
 
+TRectF TControl::ChildrenClip() const
+{
+    if (ClipChildren)
+        return GetClipRect();
+    if (!FParent)
+        return {-1e9f, -1e9f, 1e9f, 1e9f};
+    return FParent->ChildrenClip().Offset(-FPosition.X, -FPosition.Y);
+}
+
 TRectF TControl::GetClipRect() const
 {
     TRectF rect = LocalRect();
-    if (FParent) {
-        TRectF parentClip = FParent->GetClipRect().Offset(-FPosition.X, -FPosition.Y);
-        rect = rect.Intersect(parentClip);
-    }
+    if (FParent)
+        rect = rect.Intersect(FParent->ChildrenClip().Offset(-FPosition.X, -FPosition.Y));
     return rect;
+}
+
+// Alignment
+
+void TControl::SetAlign(TAlignLayout align)
+{
+    if (align == FAlign)
+        return;
+    FAlign = align;
+    if (FParent)
+        FParent->ChildLayoutChanged();
+}
+
+void TControl::ChildLayoutChanged()
+{
+    AlignChildren();
+    ChildrenChanged();
+}
+
+void TControl::AlignChildren()
+{
+    if (FAligning || FDisposing)
+        return;
+    bool any = std::ranges::any_of(FChildren, [](TControl* c) { return c->FAlign != alNone && c->FVisible; });
+    if (!any)
+        return;
+    FAligning = true;
+    TRectF area{Padding.Left, Padding.Top, std::max(Padding.Left, FSize.Width - Padding.Right),
+        std::max(Padding.Top, FSize.Height - Padding.Bottom)};
+    auto place = [](TControl* c, float x, float y, float w, float h) {
+        c->SetBounds(x, y, std::max(0.0f, w), std::max(0.0f, h));
+    };
+    // Edges first, in child order, then what is left for the client.
+    for (TAlignLayout pass : {alTop, alBottom, alLeft, alRight, alClient, alContents})
+        for (TControl* c : std::vector<TControl*>(FChildren)) {
+            if (c->FAlign != pass || !c->FVisible)
+                continue;
+            const TBounds& m = c->Margins;
+            float outerW = area.Width() - m.Left - m.Right;
+            float outerH = area.Height() - m.Top - m.Bottom;
+            switch (pass) {
+            case alTop:
+                place(c, area.Left + m.Left, area.Top + m.Top, outerW, c->Height());
+                area.Top = std::min(area.Bottom, area.Top + m.Top + c->Height() + m.Bottom);
+                break;
+            case alBottom:
+                place(c, area.Left + m.Left, area.Bottom - m.Bottom - c->Height(), outerW, c->Height());
+                area.Bottom = std::max(area.Top, area.Bottom - m.Top - c->Height() - m.Bottom);
+                break;
+            case alLeft:
+                place(c, area.Left + m.Left, area.Top + m.Top, c->Width(), outerH);
+                area.Left = std::min(area.Right, area.Left + m.Left + c->Width() + m.Right);
+                break;
+            case alRight:
+                place(c, area.Right - m.Right - c->Width(), area.Top + m.Top, c->Width(), outerH);
+                area.Right = std::max(area.Left, area.Right - m.Left - c->Width() - m.Right);
+                break;
+            case alClient:
+                place(c, area.Left + m.Left, area.Top + m.Top, outerW, outerH);
+                break;
+            case alContents:
+                place(c, m.Left, m.Top, FSize.Width - m.Left - m.Right, FSize.Height - m.Top - m.Bottom);
+                break;
+            case alNone:
+                break;
+            }
+        }
+    FAligning = false;
 }
 
 // State
@@ -310,7 +387,7 @@ void TControl::SetVisible(bool visible)
         Repaint();
     NotifyNative(ncState);
     if (FParent && !FParent->FDisposing)
-        FParent->ChildrenChanged();
+        FParent->ChildLayoutChanged();
 }
 
 bool TControl::ParentedVisible() const
@@ -433,7 +510,10 @@ void TControl::PaintTo(TCanvas& canvas, const TRectF& area)
             OnPaint(this, canvas, local);
         canvas.RestoreState(state);
     }
-    PaintChildren(canvas, ClipChildren ? visible : area);
+    if (ClipChildren)
+        PaintChildren(canvas, visible);
+    else
+        PaintChildren(canvas, area);
 }
 
 void TControl::PaintChildren(TCanvas& canvas, const TRectF& area)

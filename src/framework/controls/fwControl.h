@@ -37,6 +37,11 @@ struct TBounds {
     friend constexpr bool operator==(const TBounds&, const TBounds&) = default;
 };
 
+/// How a control is placed in its parent: free, or along an edge (keeping its height or width), in what the
+/// edges leave (client), or over the whole parent (contents). Margins keep space around it; the parent's
+/// padding keeps space inside the parent.
+enum TAlignLayout : std::uint8_t { alNone, alTop, alBottom, alLeft, alRight, alClient, alContents };
+
 /// The kinds of control that a host may show as native widgets.
 enum TNativeKind : std::uint8_t { nkNone, nkButton, nkLabel, nkEdit, nkCheckBox, nkListBox, nkScrollBar };
 
@@ -102,12 +107,18 @@ public:
     TPointF AbsoluteToLocal(TPointF point) const;
     TPointF LocalToScreen(TPointF point) const;
     TPointF ScreenToLocal(TPointF point) const;
-    /// The part of the control where painting shows, in local coordinates: its rectangle within the clip of
-    /// its parent.
+    /// The part of the control where painting shows, in local coordinates: its rectangle within what its
+    /// parents let their children show (a parent with ClipChildren, finally the form, limits them).
     virtual TRectF GetClipRect() const;
+    /// Where children of this control may show, local coordinates.
+    TRectF ChildrenClip() const;
 
     TBounds Margins;
     TBounds Padding;
+    TAlignLayout Align() const { return FAlign; }
+    void SetAlign(TAlignLayout align);
+    /// Places the aligned children again (after Margins or Padding changed).
+    void AlignChildren();
     /// Children are clipped to this control's rectangle.
     bool ClipChildren = false;
 
@@ -261,6 +272,8 @@ protected:
     virtual void Paint(TCanvas& canvas, const TRectF& area);
     /// Paints the children (the default paints each visible one in turn).
     virtual void PaintChildren(TCanvas& canvas, const TRectF& area);
+    /// The position changed.
+    virtual void Moved() { }
     /// The size changed; raises OnResize.
     virtual void Resize();
     /// The style named by StyleLookup (or the class default) is taken into use, and dropped again.
@@ -280,6 +293,7 @@ protected:
 private:
     friend class TForm;
     void AdoptChild(Owned<TControl> child);
+    void ChildLayoutChanged();
     void Unlink();
     Owned<TControl> TakeOwned(TControl* child);
     bool IsAncestorOf(const TControl* control) const;
@@ -294,6 +308,8 @@ private:
     bool FHitTest = true;
     bool FMouseOver = false;
     bool FDisposing = false;
+    bool FAligning = false;
+    TAlignLayout FAlign = alNone;
     bool FRepaintPending = false;
     TCursor FCursor = crDefault;
     Weak<TPopupMenu> FPopupMenu;

@@ -94,6 +94,7 @@ void CollectTabStops(TControl& control, std::vector<TControl*>& list)
 
 void TForm::Dispose()
 {
+    HideHint();
     DisposeChildren();
     FWindow.reset();
     Inherited::Dispose();
@@ -275,6 +276,7 @@ void TForm::UpdateHover(TPointF point, TShiftState)
             n->FMouseOver = true;
             n->DoMouseEnter();
         }
+        RestartHint();
     }
     SyncCursor();
 }
@@ -288,6 +290,40 @@ void TForm::SyncCursor()
         if (FWindow)
             FWindow->SetCursor(cursor);
     }
+}
+
+// Hints
+
+void TForm::HideHint()
+{
+    FHintTimer.reset();
+    if (FHintShown && FWindow)
+        FWindow->HideHint();
+    FHintShown = false;
+}
+
+void TForm::RestartHint()
+{
+    HideHint();
+    TControl* over = FHovered.Get();
+    Host* host = CurrentHost();
+    if (!over || !over->ShowHint || over->Hint.empty() || !host || FButtons.Count() > 0)
+        return;
+    FHintTimer = Make<TTimer>();
+    FHintTimer->SetInterval(host->Metrics().HintPause);
+    FHintTimer->OnTimer = TNotifyEvent(this, &TForm::HintTimer);
+}
+
+void TForm::HintTimer(TObject*)
+{
+    if (FHintTimer)
+        DeleteLater(std::move(FHintTimer));
+    TControl* over = FHovered.Get();
+    Host* host = CurrentHost();
+    if (!over || !FWindow || !host)
+        return;
+    FHintShown = true;
+    FWindow->ShowHint(over->Hint, host->PointerPosition());
 }
 
 void TForm::ClosePopupsOutside(TPointF point)
@@ -307,6 +343,8 @@ void TForm::HandleMouseDown(TMouseButton button, TShiftState shift, TPointF poin
     ClosePopupsOutside(point);
     if (!self)
         return;
+    UpdateHover(point, shift);
+    HideHint();
 
     Host* host = CurrentHost();
     THostMetrics metrics = host ? host->Metrics() : THostMetrics{};
@@ -405,6 +443,7 @@ void TForm::HandleMouseLeave()
     HandlerScope scope;
     if (FCaptured)
         return;
+    HideHint();
     if (TControl* old = FHovered.Get()) {
         FHovered = nullptr;
         old->FMouseOver = false;
@@ -676,6 +715,12 @@ void TForm::Resize()
     if (FWindow && !FResizingFromHost)
         FWindow->SetBounds(BoundsRect());
     Inherited::Resize();
+}
+
+void TForm::Moved()
+{
+    if (FWindow)
+        FWindow->SetBounds(BoundsRect());
 }
 
 void TForm::HandleActivate()

@@ -315,6 +315,27 @@ void TCustomScrollBox::CreateBars()
     update(FHBar, FShowScrollBars && FStyleHasHBar, orHorizontal);
 }
 
+void TCustomScrollBox::SetShowSizeGrip(bool show)
+{
+    FShowSizeGrip = show;
+    Repaint();
+}
+
+void TCustomScrollBox::Paint(TCanvas& canvas, const TRectF& area)
+{
+    Inherited::Paint(canvas, area);
+    if (!FVBar || !FHBar || !FVBar->Visible() || !FHBar->Visible())
+        return;
+    TRectF corner{FVBar->Position().X, FHBar->Position().Y, Width(), Height()};
+    canvas.Fill() = TBrush(bkSolid, 0xFFF0F0F0);
+    canvas.FillRect(corner);
+    if (!FShowSizeGrip)
+        return;
+    canvas.Stroke() = TStrokeBrush(bkSolid, 0xFF909090);
+    for (float d = 4; d < corner.Width(); d += 4)
+        canvas.DrawLine({corner.Right - d, corner.Bottom - 1}, {corner.Right - 1, corner.Bottom - d});
+}
+
 TSizeF TCustomScrollBox::ViewportSize() const
 {
     return FViewportSize;

@@ -10,11 +10,11 @@
 // once, before the setter returns.
 
 #include "framework/controls/fwControl.h"
+#include "framework/controls/fwTimer.h"
 
 namespace fw {
 
 class TCustomScrollBox;
-class TTimer;
 
 enum TOrientation : std::uint8_t { orHorizontal, orVertical };
 
@@ -138,6 +138,9 @@ public:
     bool AutoHide() const { return FAutoHide; }
     void SetAutoHide(bool autoHide);
     bool DisableMouseWheel = false;
+    /// Draws a size grip in the corner between the bars.
+    bool ShowSizeGrip() const { return FShowSizeGrip; }
+    void SetShowSizeGrip(bool show);
 
     TPointF ViewportPosition() const { return FViewport; }
     /// Moves the view; clamped to the content.
@@ -163,6 +166,7 @@ protected:
     void Init() override;
     void Dispose() override;
     void Resize() override;
+    void Paint(TCanvas& canvas, const TRectF& area) override;
     void ApplyStyle() override;
     std::string DefaultStyleLookup() const override { return "scrollboxstyle"; }
     TControl* ChildHost(TControl& child) override;
@@ -195,6 +199,7 @@ private:
     TScrollBar* FHBar = nullptr;
     bool FShowScrollBars = true;
     bool FAutoHide = false;
+    bool FShowSizeGrip = false;
     bool FStyleHasVBar = true;
     bool FStyleHasHBar = true;
     bool FSyncingBars = false;
