@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <mutex>
 
 namespace fw {
 
@@ -141,8 +142,31 @@ void TCanvas::EndScene()
 {
     if (FSceneDepth == 0)
         return;
-    if (--FSceneDepth == 0)
+    if (--FSceneDepth == 0) {
         cairo_surface_flush(cairo_get_target(FContext));
+        if (FBitmap)
+            FBitmap->Changed();
+    }
+}
+
+namespace {
+
+std::recursive_mutex& CanvasLock()
+{
+    static std::recursive_mutex lock;
+    return lock;
+}
+
+} // namespace
+
+void TCanvas::Lock()
+{
+    CanvasLock().lock();
+}
+
+void TCanvas::Unlock()
+{
+    CanvasLock().unlock();
 }
 
 // Transform and states -----------------------------------------------------------------------------

@@ -236,6 +236,11 @@ public:
     /// device pixels: on pixel centres for an odd number of device pixels, on pixel edges otherwise.
     std::pair<TPointF, TPointF> AlignLineToPixel(TPointF from, TPointF to) const;
 
+    /// Brackets drawing that must not interleave with drawing on another thread; one lock for all
+    /// canvases, taken again by the thread that holds it.
+    static void Lock();
+    static void Unlock();
+
     /// The Cairo context that draws (internal to the drawing layer and hosts).
     _cairo* Context() const { return FContext; }
     /// True for a canvas whose output has no pixels (a PDF document).
@@ -260,6 +265,7 @@ private:
     void AppendPath(const TPathData& path) const;
 
     _cairo* FContext = nullptr;
+    TBitmap* FBitmap = nullptr; ///< The bitmap drawn on, told when a scene ends.
     double FBase[6] = {1, 0, 0, 1, 0, 0}; ///< The context's own transform when the canvas took it.
     float FScale = 1;
     bool FVector = false;
