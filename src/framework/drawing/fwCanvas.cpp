@@ -78,6 +78,7 @@ TCanvas::TCanvas(_cairo* context, float scale)
 {
     cairo_save(FContext);
     cairo_get_matrix(FContext, reinterpret_cast<cairo_matrix_t*>(FBase));
+    ReadDeviceScale();
     ApplyDeviceTransform();
 }
 
@@ -85,6 +86,7 @@ TCanvas::TCanvas(_cairo* ownedContext, float scale, bool vector)
     : FContext(ownedContext), FScale(scale > 0 ? scale : 1), FVector(vector)
 {
     cairo_get_matrix(FContext, reinterpret_cast<cairo_matrix_t*>(FBase));
+    ReadDeviceScale();
     ApplyDeviceTransform();
 }
 
@@ -107,12 +109,20 @@ void TCanvas::Retarget(_cairo* ownedContext)
     FSaveDepth = 0;
     FMatrix = {};
     cairo_get_matrix(FContext, reinterpret_cast<cairo_matrix_t*>(FBase));
+    ReadDeviceScale();
     ApplyDeviceTransform();
 }
 
 std::unique_ptr<TCanvas> TCanvas::ForBitmap(TBitmap& bitmap)
 {
     return std::unique_ptr<TCanvas>(new TCanvas(cairo_create(bitmap.Surface()), 1, false));
+}
+
+void TCanvas::ReadDeviceScale()
+{
+    double x = 1, y = 1;
+    cairo_surface_get_device_scale(cairo_get_target(FContext), &x, &y);
+    FDeviceScale = x > 0 ? float(x) : 1;
 }
 
 void TCanvas::ApplyDeviceTransform() const

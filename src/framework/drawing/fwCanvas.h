@@ -165,8 +165,10 @@ struct TCanvasSaveState {
 
 class TCanvas {
 public:
-    /// A canvas on a Cairo context that a host lends for one paint, `scale` device pixels per unit.
-    /// The context is referenced for the canvas's life; its state is restored when the canvas goes.
+    /// A canvas on a Cairo context that a host lends for one paint. The canvas scales the context's
+    /// transform by `scale`; a surface that has a device scale of its own (a HiDPI window) multiplies
+    /// it, and `Scale()` reports the product. The context is referenced for the canvas's life; its
+    /// state is restored when the canvas goes.
     TCanvas(_cairo* context, float scale);
     TCanvas(const TCanvas&) = delete;
     TCanvas& operator=(const TCanvas&) = delete;
@@ -184,7 +186,7 @@ public:
     TFont& Font() { return FFont; }
 
     // Transform. `Scale` is device pixels per unit and is not part of `Matrix`.
-    float Scale() const { return FScale; }
+    float Scale() const { return FScale * FDeviceScale; }
     const TMatrix& Matrix() const { return FMatrix; }
     void SetMatrix(const TMatrix& m);
     /// Applies `m` before the current matrix: Matrix := m * Matrix.
@@ -251,6 +253,7 @@ protected:
     /// Puts a new context in place of the current one, as when the surface changes.
     void Retarget(_cairo* ownedContext);
     void ApplyDeviceTransform() const;
+    void ReadDeviceScale();
     /// After this the canvas refuses new scenes.
     void MarkClosed() { FClosed = true; }
 
@@ -268,6 +271,7 @@ private:
     TBitmap* FBitmap = nullptr; ///< The bitmap drawn on, told when a scene ends.
     double FBase[6] = {1, 0, 0, 1, 0, 0}; ///< The context's own transform when the canvas took it.
     float FScale = 1;
+    float FDeviceScale = 1; ///< The surface's own device scale.
     bool FVector = false;
     bool FLent = false;
     bool FClosed = false;

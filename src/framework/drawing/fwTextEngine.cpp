@@ -48,10 +48,15 @@ std::shared_ptr<TFontFace> TEngine::Face(const TFont& font)
     const float size = font.Size();
     key.append(reinterpret_cast<const char*>(&size), sizeof size);
     key.push_back(char('0' + (font.Style().Has(fsBold) ? 1 : 0) + (font.Style().Has(fsItalic) ? 2 : 0)));
-    auto& slot = FFaces[key];
-    if (!slot)
-        slot = std::make_shared<TFontFace>(font, Context(false));
-    return slot;
+    if (auto it = FFaces.find(key); it != FFaces.end())
+        return it->second;
+    // Faces that no font holds any more go when there are many, with their caches (a zoom that
+    // passes through many sizes leaves many behind).
+    if (FFaces.size() >= MaxIdleFaces)
+        std::erase_if(FFaces, [](const auto& entry) { return entry.second.use_count() == 1; });
+    auto face = std::make_shared<TFontFace>(font, Context(false));
+    FFaces.emplace(std::move(key), face);
+    return face;
 }
 
 std::vector<TFontFace*> TEngine::Faces() const

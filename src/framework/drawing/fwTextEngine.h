@@ -39,6 +39,8 @@ public:
 private:
     TEngine();
 
+    static constexpr std::size_t MaxIdleFaces = 64;
+
     PangoFontMap* FFontMap = nullptr;
     std::array<PangoContext*, 2> FContexts{};
     PangoLanguage* FLanguage = nullptr;

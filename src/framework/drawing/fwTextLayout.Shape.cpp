@@ -120,6 +120,9 @@ void AppendUtf8(std::string& out, char16_t c)
     }
 }
 
+/// Units longer than this (UTF-16 units) are shaped for their line only.
+constexpr int MaxCachedUnit = 64;
+
 int Utf8Length(char16_t c)
 {
     return c < 0x80 ? 1 : c < 0x800 ? 2 : 3;
@@ -272,7 +275,9 @@ std::unique_ptr<TShapedLine> Assemble(UnicodeView text, TFontFace& face)
             if (!made)
                 return nullptr;
             shape = made;
-            face.Words.Insert(key, hash, std::move(made));
+            // A very long unit is rarely seen again; it would only crowd the cache.
+            if (i - start <= MaxCachedUnit)
+                face.Words.Insert(key, hash, std::move(made));
         }
         const int* edges = shape->Edges();
         for (int k = start; k < i; ++k) {

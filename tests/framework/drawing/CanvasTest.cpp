@@ -1,5 +1,6 @@
 #include "framework/drawing/fwBitmap.h"
 #include "framework/drawing/fwCanvas.h"
+#include "framework/drawing/fwTextLayout.h"
 
 #include <gtest/gtest.h>
 
@@ -236,6 +237,15 @@ TEST(Canvas, AlignsToDevicePixelsAtItsScale)
         EXPECT_FLOAT_EQ(line.first.X, 3.25f);
     }
     cairo_destroy(cr);
+    // A window surface that scales by itself: the canvas adds nothing but knows the scale.
+    cairo_surface_set_device_scale(surface, 2, 2);
+    cr = cairo_create(surface);
+    {
+        TCanvas c(cr, 1);
+        EXPECT_EQ(c.Scale(), 2);
+        EXPECT_FLOAT_EQ(c.AlignToPixelHorizontally(0.3f), 0.5f);
+    }
+    cairo_destroy(cr);
     cairo_surface_destroy(surface);
 }
 
@@ -253,6 +263,9 @@ TEST(Canvas, WritesAPdfOfTwoPages)
         c.FillRect({10, 10, 100, 100});
         c.NewPage(TSizeF{842, 595});
         c.DrawLine({0, 0}, {100, 100});
+        TTextLayout text(TFont(u"Liberation Serif", 12), u"Page two \u05E9\u05DC\u05D5\u05DD");
+        text.SetTopLeft({72, 72});
+        text.Draw(c);
         EXPECT_EQ(c.PageCount(), 2);
         c.EndScene();
         c.Finish();
