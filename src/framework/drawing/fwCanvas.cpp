@@ -494,15 +494,35 @@ void TCanvas::DrawBitmap(const TBitmap& bitmap, const TRectF& source, const TRec
 
 // Pixel alignment ----------------------------------------------------------------------------------
 
+// Pixels are those of the surface: the context's transform, then the surface's own device scale
+// and offset.
+void TCanvas::UserToPixel(double& x, double& y) const
+{
+    cairo_user_to_device(FContext, &x, &y);
+    double ox = 0, oy = 0;
+    cairo_surface_get_device_offset(cairo_get_target(FContext), &ox, &oy);
+    x = x * FDeviceScale + ox;
+    y = y * FDeviceScale + oy;
+}
+
+void TCanvas::PixelToUser(double& x, double& y) const
+{
+    double ox = 0, oy = 0;
+    cairo_surface_get_device_offset(cairo_get_target(FContext), &ox, &oy);
+    x = (x - ox) / FDeviceScale;
+    y = (y - oy) / FDeviceScale;
+    cairo_device_to_user(FContext, &x, &y);
+}
+
 TPointF TCanvas::AlignToPixel(TPointF p) const
 {
     if (FVector)
         return p;
     double x = p.X, y = p.Y;
-    cairo_user_to_device(FContext, &x, &y);
+    UserToPixel(x, y);
     x = std::nearbyint(x);
     y = std::nearbyint(y);
-    cairo_device_to_user(FContext, &x, &y);
+    PixelToUser(x, y);
     return {float(x), float(y)};
 }
 
@@ -528,10 +548,12 @@ std::pair<TPointF, TPointF> TCanvas::AlignLineToPixel(TPointF from, TPointF to) 
     if (FVector)
         return {from, to};
     double x1 = from.X, y1 = from.Y, x2 = to.X, y2 = to.Y;
-    cairo_user_to_device(FContext, &x1, &y1);
-    cairo_user_to_device(FContext, &x2, &y2);
+    UserToPixel(x1, y1);
+    UserToPixel(x2, y2);
     double tx = FStroke.Thickness, ty = 0;
     cairo_user_to_device_distance(FContext, &tx, &ty);
+    tx *= FDeviceScale;
+    ty *= FDeviceScale;
     const double pixels = std::max(1.0, std::nearbyint(std::hypot(tx, ty)));
     const bool odd = std::fmod(pixels, 2.0) == 1.0;
     auto across = [odd](double v) { return odd ? std::floor(v) + 0.5 : std::nearbyint(v); };
@@ -546,8 +568,8 @@ std::pair<TPointF, TPointF> TCanvas::AlignLineToPixel(TPointF from, TPointF to) 
     } else {
         return {from, to};
     }
-    cairo_device_to_user(FContext, &x1, &y1);
-    cairo_device_to_user(FContext, &x2, &y2);
+    PixelToUser(x1, y1);
+    PixelToUser(x2, y2);
     return {{float(x1), float(y1)}, {float(x2), float(y2)}};
 }
 

@@ -254,6 +254,8 @@ protected:
     void Retarget(_cairo* ownedContext);
     void ApplyDeviceTransform() const;
     void ReadDeviceScale();
+    void UserToPixel(double& x, double& y) const;
+    void PixelToUser(double& x, double& y) const;
     /// After this the canvas refuses new scenes.
     void MarkClosed() { FClosed = true; }
 
