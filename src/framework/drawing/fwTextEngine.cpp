@@ -206,7 +206,10 @@ TFontFace::TFontFace(const TFont& font, PangoContext* context)
         PangoFontMetrics* m = pango_font_get_metrics(Primary, language);
         const int ascent = pango_font_metrics_get_ascent(m);
         const int descent = pango_font_metrics_get_descent(m);
-        Metrics.LineGap = std::max(0.0f, FromPango(pango_font_metrics_get_height(m) - ascent - descent));
+        Metrics.LineSpacing = FromPango(pango_font_metrics_get_height(m));
+        Metrics.LineGap = Metrics.LineSpacing > 0
+            ? std::max(0.0f, FromPango(pango_font_metrics_get_height(m) - ascent - descent))
+            : 0;
         Metrics.AverageCharWidth = FromPango(pango_font_metrics_get_approximate_char_width(m));
         Metrics.DigitWidth = FromPango(pango_font_metrics_get_approximate_digit_width(m));
         Metrics.UnderlinePosition = FromPango(pango_font_metrics_get_underline_position(m));

@@ -363,6 +363,7 @@ TEST(TextLayout, AlignsInItsBoxAndDrawsUnderlines)
     EXPECT_LT(m.UnderlinePosition, 0);
     EXPECT_GT(m.StrikeoutPosition, 0);
     EXPECT_GT(m.AverageCharWidth, 0);
+    EXPECT_GE(m.LineSpacing, m.Height);
 
     auto inkBelowBaseline = [](const TFont& f) {
         TTextLayout line(f, u"ooo");
