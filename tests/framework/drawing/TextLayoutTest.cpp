@@ -182,7 +182,7 @@ std::vector<std::u16string> Prose(int lines, unsigned seed)
 TEST(TextLayout, AssembledProseMatchesPango)
 {
     const TFont fonts[] = {{u"Liberation Sans", 13}, {u"Liberation Serif", 17.5f, {fsItalic}}, {u"DejaVu Sans", 11},
-        {u"Arial", 24, {fsBold}}};
+        {u"Arial", 24, {fsBold}}, {u"Noto Sans", 12}, {u"Noto Serif", 14, {fsBold, fsItalic}}, {u"DejaVu Serif", 9.5f}};
     for (const auto& font : fonts) {
         for (const auto& text : Prose(60, 7)) {
             SCOPED_TRACE(drawing::ToUtf8(text, nullptr));
