@@ -125,10 +125,17 @@ void TCanvas::ReadDeviceScale()
     FDeviceScale = x > 0 ? float(x) : 1;
 }
 
-void TCanvas::ApplyDeviceTransform() const
+void TCanvas::ApplyDeviceTransform()
 {
     cairo_set_matrix(FContext, reinterpret_cast<const cairo_matrix_t*>(FBase));
     cairo_scale(FContext, FScale, FScale);
+    // Cairo refuses a transform that cannot be undone and stops drawing for good; such a transform
+    // squeezes everything to nothing, so the canvas draws nothing until it gets a sound one.
+    const bool finite = std::isfinite(FMatrix.m11) && std::isfinite(FMatrix.m12) && std::isfinite(FMatrix.m21)
+        && std::isfinite(FMatrix.m22) && std::isfinite(FMatrix.m31) && std::isfinite(FMatrix.m32);
+    FCollapsed = !finite || !FMatrix.Inverse();
+    if (FCollapsed)
+        return;
     cairo_matrix_t m;
     cairo_matrix_init(&m, FMatrix.m11, FMatrix.m12, FMatrix.m21, FMatrix.m22, FMatrix.m31, FMatrix.m32);
     cairo_transform(FContext, &m);
@@ -219,6 +226,8 @@ void TCanvas::RestoreState(const TCanvasSaveState& state)
 
 void TCanvas::IntersectClipRect(const TRectF& rect)
 {
+    if (FCollapsed)
+        return;
     cairo_new_path(FContext);
     cairo_rectangle(FContext, rect.Left, rect.Top, rect.Width(), rect.Height());
     cairo_clip(FContext);
@@ -226,6 +235,8 @@ void TCanvas::IntersectClipRect(const TRectF& rect)
 
 void TCanvas::ExcludeClipRect(const TRectF& rect)
 {
+    if (FCollapsed)
+        return;
     double x1, y1, x2, y2;
     cairo_clip_extents(FContext, &x1, &y1, &x2, &y2);
     x1 = std::min<double>(x1, rect.Left) - 1;
@@ -290,7 +301,7 @@ void TCanvas::ApplyStroke() const
 
 void TCanvas::FillCurrentPath(const TRectF& bounds, float opacity) const
 {
-    if (FFill.Kind == bkNone || opacity <= 0) {
+    if (FFill.Kind == bkNone || opacity <= 0 || FCollapsed) {
         cairo_new_path(FContext);
         return;
     }
@@ -300,7 +311,7 @@ void TCanvas::FillCurrentPath(const TRectF& bounds, float opacity) const
 
 void TCanvas::StrokeCurrentPath(const TRectF& bounds, float opacity) const
 {
-    if (FStroke.Kind == bkNone || opacity <= 0 || FStroke.Thickness <= 0) {
+    if (FStroke.Kind == bkNone || opacity <= 0 || FStroke.Thickness <= 0 || FCollapsed) {
         cairo_new_path(FContext);
         return;
     }
@@ -348,6 +359,8 @@ void TCanvas::Clear(TAlphaColor color)
 
 void TCanvas::ClearRect(const TRectF& rect, TAlphaColor color)
 {
+    if (FCollapsed)
+        return;
     cairo_save(FContext);
     cairo_set_operator(FContext, CAIRO_OPERATOR_SOURCE);
     SetColor(FContext, color, 1);
@@ -471,7 +484,7 @@ void TCanvas::DrawArc(TPointF center, TPointF radius, float startAngle, float sw
 void TCanvas::DrawBitmap(const TBitmap& bitmap, const TRectF& source, const TRectF& dest, float opacity, bool highSpeed)
 {
     const TRectF src = source.Intersect({0, 0, float(bitmap.Width()), float(bitmap.Height())});
-    if (src.IsEmpty() || dest.IsEmpty() || opacity <= 0)
+    if (src.IsEmpty() || dest.IsEmpty() || opacity <= 0 || FCollapsed)
         return;
     cairo_surface_t* whole = bitmap.Surface();
     cairo_surface_mark_dirty(whole);

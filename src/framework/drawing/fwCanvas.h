@@ -245,6 +245,9 @@ public:
 
     /// The Cairo context that draws (internal to the drawing layer and hosts).
     _cairo* Context() const { return FContext; }
+    /// True while the matrix cannot be inverted (it squeezes everything to a line or a point, or is
+    /// not finite): shapes, clips, bitmaps and text then draw nothing.
+    bool IsCollapsed() const { return FCollapsed; }
     /// True for a canvas whose output has no pixels (a PDF document).
     bool IsVector() const { return FVector; }
 
@@ -252,7 +255,7 @@ protected:
     TCanvas(_cairo* ownedContext, float scale, bool vector);
     /// Puts a new context in place of the current one, as when the surface changes.
     void Retarget(_cairo* ownedContext);
-    void ApplyDeviceTransform() const;
+    void ApplyDeviceTransform();
     void ReadDeviceScale();
     void UserToPixel(double& x, double& y) const;
     void PixelToUser(double& x, double& y) const;
@@ -277,6 +280,7 @@ private:
     bool FVector = false;
     bool FLent = false;
     bool FClosed = false;
+    bool FCollapsed = false;
     int FSceneDepth = 0;
     int FSaveDepth = 0;
     TMatrix FMatrix;

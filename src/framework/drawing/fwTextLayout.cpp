@@ -252,6 +252,8 @@ bool TTextLayout::IsAssembled() const
 
 void TTextLayout::Draw(TCanvas& canvas, float opacity) const
 {
+    if (canvas.IsCollapsed())
+        return;
     const TShapedLine& line = Shaped();
     cairo_t* cr = canvas.Context();
     const TRectF box = TextRect();

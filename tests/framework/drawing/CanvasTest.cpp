@@ -7,6 +7,7 @@
 #include <cairo.h>
 
 #include <cmath>
+#include <limits>
 
 using namespace fw;
 
@@ -217,6 +218,23 @@ TEST(Canvas, MatrixAppliesBeforeTheScale)
     EXPECT_EQ(pixel(24, 1), 0u);
     cairo_destroy(cr);
     cairo_surface_destroy(surface);
+}
+
+TEST(Canvas, ASingularMatrixDrawsNothingUntilReplaced)
+{
+    TBitmap b(10, 10);
+    TCanvas& c = b.Canvas();
+    c.Fill() = {bkSolid, Red};
+    c.SetMatrix(TMatrix::Scaling(0, 1));
+    EXPECT_TRUE(c.IsCollapsed());
+    c.FillRect({0, 0, 10, 10});
+    c.SetMatrix(TMatrix::Scaling(std::numeric_limits<float>::infinity(), 1));
+    c.FillRect({0, 0, 10, 10});
+    EXPECT_EQ(b.Pixel(5, 5), 0u);
+    c.SetMatrix({});
+    EXPECT_FALSE(c.IsCollapsed());
+    c.FillRect({0, 0, 10, 10});
+    EXPECT_EQ(b.Pixel(5, 5), Red);
 }
 
 TEST(Canvas, AlignsToDevicePixelsAtItsScale)
