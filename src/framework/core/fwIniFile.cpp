@@ -391,8 +391,11 @@ RawByteString TMemIniFile::Image() const
 
 void TMemIniFile::LoadFromStream(TStream& stream)
 {
-    auto remaining = stream.Size() - stream.Position();
-    auto bytes = stream.ReadBytes(std::max<std::int64_t>(remaining, 0));
+    // Read to the end rather than by Size, which not every stream knows.
+    RawByteString bytes;
+    char buffer[1 << 14];
+    while (auto n = stream.Read(buffer, sizeof buffer))
+        bytes.append(buffer, static_cast<std::size_t>(n));
     ByteView view = bytes;
     if (view.starts_with("\xEF\xBB\xBF"))
         view.remove_prefix(3);

@@ -167,6 +167,8 @@ std::uint8_t* TMemoryStream::Realloc(std::int64_t& newCapacity)
         std::free(Memory());
         return nullptr;
     }
+    if (newCapacity > std::numeric_limits<std::int64_t>::max() / 2)
+        return nullptr;
     if (newCapacity > FCapacity) {
         // Growing by half again keeps a long run of small writes linear; pages of 4 KiB keep small
         // streams from reallocating at every write.
