@@ -140,13 +140,25 @@ TEST_F(MouseTest, MenuItemsTellWhenTheyAreFreed)
 {
     auto menu = Make<TPopupMenu>();
     auto* item = menu->AddItem(Make<TMenuItem>(u"Fix"));
-    std::vector<TObject*> freed;
-    item->FreeNotification([&](TObject* sender) { freed.push_back(sender); });
+    // The editor is told through the components' free notification.
+    struct TListener : TComponent {
+        TListener() : TComponent(nullptr) { }
+        std::vector<TComponent*> Removed;
+        void Notification(TComponent* component, TOperation operation) override
+        {
+            if (operation == opRemove)
+                Removed.push_back(component);
+            TComponent::Notification(component, operation);
+        }
+    };
+    auto listener = Make<TListener>();
+    item->FreeNotification(listener.get());
+    auto& freed = listener->Removed;
     EXPECT_THROW(menu->Items(1), EListError);
     EXPECT_THROW(menu->InsertItem(3, Make<TMenuItem>()), EListError);
     menu->DeleteItem(item);
     DeleteDeferred();
-    EXPECT_EQ(freed, (std::vector<TObject*>{item}));
+    EXPECT_EQ(freed, (std::vector<TComponent*>{item}));
     EXPECT_EQ(menu->ItemsCount(), 0);
 }
 
