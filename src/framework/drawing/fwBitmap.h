@@ -21,6 +21,7 @@ struct _cairo_surface;
 namespace fw {
 
 class TCanvas;
+class TStream;
 
 /// A picture format that the installed codecs know.
 struct TBitmapCodecInfo {
@@ -91,10 +92,14 @@ public:
     // left empty and `EBitmapError` is raised. `pixelLimit` 0 means `DefaultPixelLimit()`.
     std::string LoadFromBytes(std::span<const std::uint8_t> data, std::int64_t pixelLimit = 0);
     std::string LoadFromFile(const std::string& fileName, std::int64_t pixelLimit = 0);
+    /// Reads from the stream's position to its end, no further than the header when it refuses.
+    std::string LoadFromStream(TStream& stream, std::int64_t pixelLimit = 0);
     /// Encodes in the named format ("png", "jpeg", ...). `quality` (0..100) goes to the codecs that
     /// take one (JPEG, WebP); empty leaves the codec's own default. An empty bitmap cannot be encoded.
     std::string SaveToBytes(std::string_view format, std::optional<int> quality = {}) const;
     void SaveToFile(const std::string& fileName, std::string_view format, std::optional<int> quality = {}) const;
+    /// Writes at the stream's position; errors of the stream pass through.
+    void SaveToStream(TStream& stream, std::string_view format, std::optional<int> quality = {}) const;
     /// Encodes in pieces handed to the sink as they are made.
     void Save(const std::function<void(std::span<const std::uint8_t>)>& sink, std::string_view format,
         std::optional<int> quality = {}) const;
@@ -103,6 +108,8 @@ public:
     _cairo_surface* Surface() const;
 
 private:
+    /// Decodes what `read` hands over (it fills the buffer and returns how much, 0 at the end).
+    std::string Decode(const std::function<std::size_t(std::uint8_t*, std::size_t)>& read, std::int64_t pixelLimit);
     void Allocate(int width, int height);
     void Release();
     void Flush() const;

@@ -6,6 +6,7 @@
 // Coordinates are canvas units. The device transform is the canvas `Matrix()` followed by the scale
 // (device pixels per unit). Fills and strokes take an opacity from 0 to 1 on top of their colours.
 
+#include "framework/core/fwEnum.h"
 #include "framework/core/fwException.h"
 #include "framework/core/fwString.h"
 #include "framework/drawing/fwFont.h"
@@ -25,11 +26,12 @@ struct _cairo_surface;
 namespace fw {
 
 class TBitmap;
+class TStream;
 
 // Brushes ------------------------------------------------------------------------------------------
 
-enum TBrushKind : std::uint8_t { bkNone, bkSolid, bkGradient };
-enum TGradientStyle : std::uint8_t { gsLinear, gsRadial };
+FW_ENUM(TBrushKind, std::uint8_t, bkNone, bkSolid, bkGradient)
+FW_ENUM(TGradientStyle, std::uint8_t, gsLinear, gsRadial)
 
 struct TGradientPoint {
     TAlphaColor Color = claBlack;
@@ -73,9 +75,9 @@ public:
     friend bool operator==(const TBrush&, const TBrush&) = default;
 };
 
-enum TStrokeCap : std::uint8_t { scFlat, scRound, scSquare };
-enum TStrokeJoin : std::uint8_t { sjMiter, sjRound, sjBevel };
-enum TStrokeDash : std::uint8_t { sdSolid, sdDash, sdDot, sdDashDot, sdDashDotDot, sdCustom };
+FW_ENUM(TStrokeCap, std::uint8_t, scFlat, scRound, scSquare)
+FW_ENUM(TStrokeJoin, std::uint8_t, sjMiter, sjRound, sjBevel)
+FW_ENUM(TStrokeDash, std::uint8_t, sdSolid, sdDash, sdDot, sdDashDot, sdDashDotDot, sdCustom)
 
 /// The brush of outlines. Dash lengths are multiples of the thickness.
 class TStrokeBrush : public TBrush {
@@ -106,7 +108,7 @@ private:
 
 // Paths --------------------------------------------------------------------------------------------
 
-enum TPathPointKind : std::uint8_t { ppMoveTo, ppLineTo, ppCurveTo, ppClose };
+FW_ENUM(TPathPointKind, std::uint8_t, ppMoveTo, ppLineTo, ppCurveTo, ppClose)
 
 struct TPathPoint {
     TPathPointKind Kind = ppMoveTo;
@@ -276,6 +278,8 @@ class TPdfCanvas : public TCanvas {
 public:
     /// Writes to a file; raises `EFileError` when it cannot be created.
     TPdfCanvas(const std::string& fileName, TSizeF pageSize);
+    /// Writes at the stream's position; a failing stream makes `Finish` raise.
+    TPdfCanvas(TStream& stream, TSizeF pageSize);
     /// Hands the document to the sink in pieces as it is written.
     TPdfCanvas(std::function<void(std::span<const std::uint8_t>)> sink, TSizeF pageSize);
     /// Finishes the document when that was not done; errors are lost then.

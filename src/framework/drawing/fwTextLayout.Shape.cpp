@@ -89,20 +89,21 @@ TCharClass Classify(char32_t c)
     }
 }
 
+std::uint8_t GClasses[0x10000];
+bool GClassBlockFilled[0x100];
+
 /// The class of a UTF-16 unit, from a table filled a block of 256 at a time.
 TCharClass ClassOf(char16_t c)
 {
-    static std::vector<std::uint8_t> table(0x10000, 0);
-    static std::vector<bool> filled(256, false);
     const unsigned block = unsigned(c) >> 8;
-    if (!filled[block]) {
+    if (!GClassBlockFilled[block]) [[unlikely]] {
         for (unsigned i = 0; i < 256; ++i) {
             const char32_t u = (block << 8) | i;
-            table[u] = (u >= 0xD800 && u <= 0xDFFF) ? ccSlow : Classify(u);
+            GClasses[u] = (u >= 0xD800 && u <= 0xDFFF) ? ccSlow : Classify(u);
         }
-        filled[block] = true;
+        GClassBlockFilled[block] = true;
     }
-    return TCharClass(table[c]);
+    return TCharClass(GClasses[c]);
 }
 
 void AppendUtf8(std::string& out, char16_t c)
@@ -145,20 +146,17 @@ std::shared_ptr<TWordShape> ShapeUnit(
         return nullptr;
     }
 
-    auto shape = std::make_shared<TWordShape>();
+    const int n = int(unit.size());
+    auto shape = std::make_shared<TWordShape>(n);
     shape->Bytes = unitBytes;
     shape->Glyphs.assign(glyphs->glyphs, glyphs->glyphs + count);
     shape->Clusters.assign(glyphs->log_clusters, glyphs->log_clusters + count);
-    const int n = int(unit.size());
-    shape->Edges.assign(std::size_t(n) + 1, 0);
-    shape->Cursor.resize(std::size_t(n));
+    int* edges = shape->Edges();
     std::vector<int> byteOf(std::size_t(n) + 1);
     for (int k = 0, b = 0; k <= n; ++k) {
         byteOf[std::size_t(k)] = b;
-        if (k < n) {
+        if (k < n)
             b += Utf8Length(unit[std::size_t(k)]);
-            shape->Cursor[std::size_t(k)] = ClassOf(unit[std::size_t(k)]) != ccMark;
-        }
     }
 
     std::vector<PangoLogAttr> attrs; // made only for clusters of several characters
@@ -175,13 +173,13 @@ std::shared_ptr<TWordShape> ShapeUnit(
         while (k < n && byteOf[std::size_t(k)] < nextByte)
             ++k;
         if (k - first <= 1) {
-            shape->Edges[std::size_t(first)] = x;
+            edges[first] = x;
         } else {
             // A ligature or a base with marks: Pango shares the cluster among its carets.
             if (attrs.empty()) {
                 attrs.assign(std::size_t(g_utf8_strlen(key.data(), gssize(key.size()))) + 1, PangoLogAttr{});
                 for (int c = 0; c < n; ++c)
-                    attrs[std::size_t(c)].is_cursor_position = shape->Cursor[std::size_t(c)];
+                    attrs[std::size_t(c)].is_cursor_position = ClassOf(unit[std::size_t(c)]) != ccMark;
                 for (std::size_t c = std::size_t(n); c < attrs.size(); ++c)
                     attrs[c].is_cursor_position = 1;
             }
@@ -189,13 +187,13 @@ std::shared_ptr<TWordShape> ShapeUnit(
                 int at = 0;
                 pango_glyph_string_index_to_x_full(glyphs, key.data(), int(key.size()),
                     const_cast<PangoAnalysis*>(&analysis), attrs.data(), byteOf[std::size_t(c)], FALSE, &at);
-                shape->Edges[std::size_t(c)] = at;
+                edges[c] = at;
             }
         }
         x += width;
         g = end;
     }
-    shape->Edges[std::size_t(n)] = x;
+    edges[n] = x;
     shape->Width = x;
     pango_glyph_string_free(glyphs);
     return shape;
@@ -245,6 +243,7 @@ std::unique_ptr<TShapedLine> Assemble(UnicodeView text, TFontFace& face)
     line->Font = face.Primary;
     line->Lead.resize(std::size_t(n) + 1);
     line->Cursor.resize(std::size_t(n) + 1);
+    line->Units.reserve(std::size_t(n) / 4 + 1);
     std::string key;
     int x = 0;
     int byte = 0;
@@ -264,19 +263,21 @@ std::unique_ptr<TShapedLine> Assemble(UnicodeView text, TFontFace& face)
         const int unitBytes = int(key.size());
         if (i < n)
             key.push_back(' ');
+        const std::uint64_t hash = drawing::TWordCache::Hash(key);
         std::shared_ptr<const TWordShape> shape;
-        if (const auto* found = face.Words.Find(key)) {
+        if (const auto* found = face.Words.Find(key, hash)) {
             shape = *found;
         } else {
             auto made = ShapeUnit(key, unitBytes, text.substr(std::size_t(start), std::size_t(i - start)), *analysis);
             if (!made)
                 return nullptr;
             shape = made;
-            face.Words.Insert(key, std::move(made));
+            face.Words.Insert(key, hash, std::move(made));
         }
+        const int* edges = shape->Edges();
         for (int k = start; k < i; ++k) {
-            line->Lead[std::size_t(k)] = x + shape->Edges[std::size_t(k - start)];
-            line->Cursor[std::size_t(k)] = shape->Cursor[std::size_t(k - start)];
+            line->Lead[std::size_t(k)] = x + edges[k - start];
+            line->Cursor[std::size_t(k)] = ClassOf(text[std::size_t(k)]) != ccMark;
         }
         line->Units.push_back({shape, start, byte});
         x += shape->Width;
