@@ -105,6 +105,16 @@ void TControl::Init()
 {
     Inherited::Init();
     ApplyStyle();
+    if (OnApplyStyleLookup)
+        OnApplyStyleLookup(this);
+}
+
+TCanvas& TControl::Canvas() const
+{
+    if (TForm* form = Form(); form && form->FPaintCanvas)
+        return *form->FPaintCanvas;
+    static TBitmap measuring(1, 1);
+    return measuring.Canvas();
 }
 
 void TControl::Dispose()
@@ -311,6 +321,8 @@ void TControl::SetSize(TSizeF size)
     AlignChildren();
     Repaint();
     NotifyNative(ncBounds);
+    if (OnResized)
+        OnResized(this);
     if (FParent && !FParent->FDisposing)
         FParent->ChildLayoutChanged();
 }
@@ -821,6 +833,8 @@ void TControl::SetStyleLookup(std::string_view name)
     FStyleLookup = name;
     ApplyStyle();
     Repaint();
+    if (OnApplyStyleLookup)
+        OnApplyStyleLookup(this);
 }
 
 const TStyleResource* TControl::FindStyleResource(std::string_view name) const

@@ -46,6 +46,13 @@ struct TBounds {
 enum TAlignLayout : std::uint8_t { alNone, alTop, alBottom, alLeft, alRight, alClient, alContents };
 FW_ENUM_NAMES(TAlignLayout, alNone, alTop, alBottom, alLeft, alRight, alClient, alContents)
 
+/// The gestures a control takes: the current set, which routes gestures, and the default set that the control's
+/// class starts with.
+struct TTouchManager {
+    TInteractiveGestures InteractiveGestures;
+    TInteractiveGestures DefaultInteractiveGestures;
+};
+
 /// The kinds of control that a host may show as native widgets.
 enum TNativeKind : std::uint8_t { nkNone, nkButton, nkLabel, nkEdit, nkCheckBox, nkListBox, nkScrollBar };
 
@@ -231,8 +238,8 @@ public:
 
     // Gestures
 
-    /// The interactive gestures this control takes; others go to its parents.
-    TInteractiveGestures InteractiveGestures;
+    /// The interactive gestures this control takes (`Touch.InteractiveGestures`); others go to its parents.
+    TTouchManager Touch;
     TGestureEvent OnGesture;
 
     // Drag and drop
@@ -246,6 +253,8 @@ public:
     // Size
 
     TNotifyEvent OnResize;
+    /// After a resize, once the aligned children are placed.
+    TNotifyEvent OnResized;
 
     // Style
 
@@ -253,6 +262,8 @@ public:
     const std::string& StyleLookup() const { return FStyleLookup; }
     std::string StyleLookupName() const { return FStyleLookup; }
     void SetStyleLookup(std::string_view name);
+    /// Raised after the style was applied.
+    TNotifyEvent OnApplyStyleLookup;
     /// A resource of the control's style, or null when the style or the resource is absent.
     const TStyleResource* FindStyleResource(std::string_view name) const;
 
@@ -267,6 +278,10 @@ public:
     /// Streams write the stored children as child records, and a child read from one joins its parent.
     void GetChildren(const TGetChildProc& proc, TComponent* root) override;
     void SetParentComponent(TComponent* parent) override;
+
+    /// The canvas of the form while it paints; at other times a canvas for measuring, one unit to a pixel,
+    /// on which nothing shows.
+    TCanvas& Canvas() const;
 
     /// The deepest visible, enabled, hit-testable control at a point of the form, this one included.
     TControl* ObjectAtPoint(TPointF absolute);

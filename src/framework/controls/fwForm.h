@@ -153,6 +153,7 @@ private:
     bool FPressIsDouble = false;
     TCursor FShownCursor = crDefault;
     Owned<TTimer> FHintTimer;
+    TCanvas* FPaintCanvas = nullptr;
     bool FHintShown = false;
 };
 

@@ -171,9 +171,9 @@ namespace {
 TEST_F(MouseTest, GesturesGoToTheNearestControlThatTakesThem)
 {
     auto* pannable = AddProbe(*Form, "pannable", {0, 0, 200, 200});
-    pannable->InteractiveGestures = {igPan, igLongTap};
+    pannable->Touch.InteractiveGestures = {igPan, igLongTap};
     auto* inner = AddProbe(*pannable, "inner", {10, 10, 50, 50});
-    inner->InteractiveGestures = {igDoubleTap};
+    inner->Touch.InteractiveGestures = {igDoubleTap};
     std::vector<std::string> seen;
     auto record = [&](TObject* sender, const TGestureEventInfo& info, bool& handled) {
         seen.push_back(static_cast<TProbe*>(sender)->Id + " " + std::to_string(info.GestureID)
@@ -191,7 +191,7 @@ TEST_F(MouseTest, GesturesGoToTheNearestControlThatTakesThem)
             "inner 265 begin end"}));
 
     // An inner control that does not handle it passes it on to a parent that takes it too.
-    pannable->InteractiveGestures.Include(igDoubleTap);
+    pannable->Touch.InteractiveGestures.Include(igDoubleTap);
     inner->OnGesture = nullptr;
     seen.clear();
     Driver.DoubleTap({30, 30});
