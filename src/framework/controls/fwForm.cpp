@@ -4,6 +4,7 @@
 #include "framework/controls/fwDragDrop.h"
 #include "framework/controls/fwPopup.h"
 #include "framework/core/fwPlatform.h"
+#include "framework/core/fwScopeGuard.h"
 #include "framework/drawing/fwCanvas.h"
 
 #include <algorithm>
@@ -585,7 +586,7 @@ void TForm::HandleGesture(const TGestureEventInfo& info)
     if (!target || info.Flags.Has(gfBegin)) {
         target = nullptr;
         for (TControl* c = ObjectAtPoint(info.Location); c; c = c->Parent())
-            if (kind >= 0 && c->InteractiveGestures.Has(static_cast<TInteractiveGesture>(kind))) {
+            if (kind >= 0 && c->Touch.InteractiveGestures.Has(static_cast<TInteractiveGesture>(kind))) {
                 target = c;
                 break;
             }
@@ -600,7 +601,7 @@ void TForm::HandleGesture(const TGestureEventInfo& info)
         if (handled || !current)
             break;
         TControl* next = current->Parent();
-        while (next && !(kind >= 0 && next->InteractiveGestures.Has(static_cast<TInteractiveGesture>(kind))))
+        while (next && !(kind >= 0 && next->Touch.InteractiveGestures.Has(static_cast<TInteractiveGesture>(kind))))
             next = next->Parent();
         current = next;
     }
@@ -686,6 +687,8 @@ void TForm::Paint(TCanvas& canvas, const TRectF& area)
 
 void TForm::PaintForm(TCanvas& canvas, const TRectF& area)
 {
+    TCanvas* outer = std::exchange(FPaintCanvas, &canvas);
+    ScopeGuard restore([&] { FPaintCanvas = outer; });
     PaintTo(canvas, area);
     if (TControl* focused = FFocused.Get())
         if (TCaret* caret = focused->GetCaret(); caret && caret->Displayed()) {

@@ -24,7 +24,7 @@ class TForm : public TControl {
     FW_CLASS(TForm, TControl)
 
 public:
-    TForm() { ClipChildren = true; }
+    explicit TForm(TComponent* owner = nullptr) : TControl(owner) { ClipChildren = true; }
 
     UnicodeString Caption() const { return FCaption; }
     void SetCaption(UnicodeView caption);
@@ -153,6 +153,7 @@ private:
     bool FPressIsDouble = false;
     TCursor FShownCursor = crDefault;
     Owned<TTimer> FHintTimer;
+    TCanvas* FPaintCanvas = nullptr;
     bool FHintShown = false;
 };
 

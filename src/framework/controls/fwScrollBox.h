@@ -24,7 +24,7 @@ class TScrollBar : public TControl {
     FW_CLASS(TScrollBar, TControl)
 
 public:
-    TScrollBar();
+    explicit TScrollBar(TComponent* owner = nullptr);
 
     TOrientation Orientation() const { return FOrientation; }
     void SetOrientation(TOrientation orientation);
@@ -126,7 +126,7 @@ class TCustomScrollBox : public TControl {
     FW_CLASS(TCustomScrollBox, TControl)
 
 public:
-    TCustomScrollBox() = default;
+    explicit TCustomScrollBox(TComponent* owner = nullptr) : TControl(owner) { }
 
     TScrollContent* Content() const { return FContent; }
     /// The bars; null when hidden by ShowScrollBars or absent from the style.
@@ -161,6 +161,8 @@ public:
     void MouseMove(TShiftState shift, float x, float y) override;
     void MouseUp(TMouseButton button, TShiftState shift, float x, float y) override;
     void MouseWheel(TShiftState shift, int wheelDelta, bool& handled) override;
+    /// The scrolled controls are the box's children in streams.
+    void GetChildren(const TGetChildProc& proc, TComponent* root) override;
 
 protected:
     void Init() override;

@@ -169,3 +169,28 @@ TEST(RenderTest, ARectangleFillsAndOutlines)
 
 } // namespace
 } // namespace fw
+
+namespace fw {
+namespace {
+
+TEST(RenderTest, ControlsMeasureOnTheirFormsCanvas)
+{
+    THeadlessHost host;
+    auto form = Make<TForm>();
+    form->SetBounds(0, 0, 20, 20);
+    auto* swatch = AddSwatch(*form, 0xFF000000, 0, 0, 10, 10);
+    TCanvas* during = nullptr;
+    swatch->OnPaint = [&](TObject* sender, TCanvas& canvas, const TRectF&) {
+        during = &static_cast<TControl*>(sender)->Canvas();
+        EXPECT_EQ(during, &canvas);
+    };
+    TCanvas& outside = swatch->Canvas();
+    host.WindowScale = 2;
+    host.Render(*form);
+    ASSERT_NE(during, nullptr);
+    EXPECT_NE(during, &outside);
+    EXPECT_EQ(&swatch->Canvas(), &outside);
+}
+
+} // namespace
+} // namespace fw
