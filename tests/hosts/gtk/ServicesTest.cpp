@@ -2,6 +2,7 @@
 
 #include "framework/controls/fwMenu.h"
 #include "framework/controls/fwScrollBox.h"
+#include "framework/controls/fwStdCtrls.h"
 #include "framework/controls/fwTimer.h"
 #include "framework/core/fwStrUtils.h"
 
@@ -305,6 +306,82 @@ TEST_F(GtkHostTest, FormFreedFromItsOwnHandler)
     Outside({"xdotool", "mousemove", "--window", window, "60", "60", "click", "1"});
     EXPECT_TRUE(PumpUntil([&] { return shown == nullptr; }));
     Pump(100);
+}
+
+TEST_F(GtkHostTest, SimpleControlsAreNativeWidgets)
+{
+    auto form = Make<TForm>();
+    form->SetCaption(u"Controls");
+    form->SetBounds(600, 20, 300, 200);
+    auto* label = form->AddChild(Make<TLabel>());
+    label->SetBounds(10, 10, 200, 24);
+    label->SetText(u"Straße:");
+    auto* edit = form->AddChild(Make<TEdit>());
+    edit->SetBounds(10, 40, 200, 30);
+    int edits = 0;
+    edit->OnChange = [&](TObject*) { ++edits; };
+    auto* button = form->AddChild(Make<TButton>());
+    button->SetBounds(10, 80, 120, 32);
+    button->SetText(u"Press");
+    int presses = 0;
+    button->OnClick = [&](TObject*) { ++presses; };
+    auto* check = form->AddChild(Make<TCheckBox>());
+    check->SetBounds(10, 120, 200, 24);
+    check->SetText(u"Check");
+    auto* list = form->AddChild(Make<TListBox>());
+    list->SetBounds(220, 10, 70, 130);
+    list->SetItems({u"one", u"two", u"three"});
+    int choices = 0;
+    list->OnChange = [&](TObject*) { ++choices; };
+    form->Show();
+    auto* surface = static_cast<GtkWidget*>(host->FormWidget(*form));
+    GtkWidget* top = gtk_widget_get_toplevel(surface);
+    ASSERT_TRUE(PumpUntil([&] { return gtk_widget_get_mapped(top); }));
+    Pump(150);
+    std::string window = std::to_string(gdk_x11_window_get_xid(gtk_widget_get_window(top)));
+    Outside({"xdotool", "windowfocus", "--sync", window});
+    auto click = [&](int x, int y) {
+        Outside({"xdotool", "mousemove", "--window", window, std::to_string(x), std::to_string(y), "click", "1"});
+        Pump(150);
+    };
+
+    GtkWidget* shownLabel = FindWidget(surface, GTK_TYPE_LABEL);
+    ASSERT_NE(shownLabel, nullptr);
+    EXPECT_STREQ(gtk_label_get_text(GTK_LABEL(shownLabel)), "Straße:");
+    label->SetText(u"Weg:");
+    EXPECT_STREQ(gtk_label_get_text(GTK_LABEL(shownLabel)), "Weg:");
+
+    click(60, 96);
+    EXPECT_TRUE(PumpUntil([&] { return presses == 1; }));
+
+    click(20, 132);
+    EXPECT_TRUE(PumpUntil([&] { return check->IsChecked(); }));
+    check->SetIsChecked(false);
+    EXPECT_FALSE(gtk_toggle_button_get_active(GTK_TOGGLE_BUTTON(FindWidget(surface, GTK_TYPE_CHECK_BUTTON))));
+
+    click(60, 55);
+    EXPECT_EQ(form->Focused(), edit);
+    Outside({"xdotool", "type", "--delay", "30", "añb"});
+    EXPECT_TRUE(PumpUntil([&] { return edit->Text() == u"añb"; }));
+    EXPECT_EQ(edits, 3);
+    EXPECT_EQ(edit->CaretPosition(), 3);
+    edit->SetText(u"xyz");
+    EXPECT_STREQ(gtk_entry_get_text(GTK_ENTRY(FindWidget(surface, GTK_TYPE_ENTRY))), "xyz");
+
+    click(250, 45); // the second row
+    EXPECT_TRUE(PumpUntil([&] { return list->ItemIndex() == 1; }));
+    EXPECT_EQ(choices, 1);
+    EXPECT_EQ(form->Focused(), list);
+    list->SetItemIndex(2);
+    GtkWidget* rows = gtk_bin_get_child(GTK_BIN(FindWidget(surface, GTK_TYPE_SCROLLED_WINDOW)));
+    if (GTK_IS_VIEWPORT(rows))
+        rows = gtk_bin_get_child(GTK_BIN(rows));
+    GtkListBoxRow* selected = gtk_list_box_get_selected_row(GTK_LIST_BOX(rows));
+    ASSERT_NE(selected, nullptr);
+    EXPECT_EQ(gtk_list_box_row_get_index(selected), 2);
+
+    if (ProgramInstalled("import"))
+        Outside({"import", "-window", window, testing::TempDir() + "folian-gtk-controls.png"});
 }
 
 } // namespace
