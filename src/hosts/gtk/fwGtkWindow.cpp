@@ -127,6 +127,7 @@ FormWindow::FormWindow(TGtkHost::Impl& host, TForm& form, bool embedded) : FHost
     }
     Connect();
     ConnectDrop();
+    ConnectGestures();
     FHost.Windows.push_back(this);
 }
 
@@ -140,6 +141,7 @@ FormWindow::~FormWindow()
     FNatives.clear();
     FDrop.reset();
     FDragSource.reset();
+    DisconnectGestures();
     g_signal_handlers_disconnect_by_data(FSurface, this);
     g_signal_handlers_disconnect_by_data(FSurface, FInputMethod);
     g_signal_handlers_disconnect_by_data(FInputMethod, this);

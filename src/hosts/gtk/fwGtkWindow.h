@@ -22,6 +22,10 @@ class NativeWidget;
 struct DropState;
 struct DragSourceState;
 // Defined beside the drag code, which alone knows these states.
+struct TouchGestures;
+struct GesturesDeleter {
+    void operator()(TouchGestures* gestures) const;
+};
 struct DragStateDeleter {
     void operator()(DropState* state) const;
     void operator()(DragSourceState* state) const;
@@ -85,12 +89,18 @@ public:
     /// the one that gains it).
     void FocusChanged();
 
+    /// Gestures of the touch screen (fwGtkWindow.Gestures.cpp).
+    void Gesture(int id, TPointF location, TInteractiveGestureFlags flags, float distance, TPointF inertia);
+    TouchGestures& Touch() const { return *FGestures; }
+
     /// Set while the window lives; handlers copy it before they call the form, which may free the window.
     std::shared_ptr<bool> Alive() const { return FAlive; }
 
 private:
     friend class NativeWidget;
     void Connect();
+    void ConnectGestures();
+    void DisconnectGestures();
     bool OwnEvent(GdkEvent* event) const;
     void ExcludeNatives(struct _cairo* cr, const struct _cairo_rectangle_int& clip) const;
     void ConnectDrop();
@@ -121,6 +131,7 @@ private:
     std::map<const TControl*, std::unique_ptr<NativeWidget>> FNatives;
     std::unique_ptr<DropState, DragStateDeleter> FDrop;
     std::unique_ptr<DragSourceState, DragStateDeleter> FDragSource;
+    std::unique_ptr<TouchGestures, GesturesDeleter> FGestures;
 };
 
 } // namespace fw::gtk

@@ -384,5 +384,61 @@ TEST_F(GtkHostTest, SimpleControlsAreNativeWidgets)
         Outside({"import", "-window", window, testing::TempDir() + "folian-gtk-controls.png"});
 }
 
+TEST_F(GtkHostTest, TouchGestures)
+{
+    ShownForm shown(*host);
+    auto& gestures = shown.Control->Gestures;
+    GdkDevice* device = gdk_seat_get_pointer(gdk_display_get_default_seat(gdk_display_get_default()));
+    std::uintptr_t finger = 0;
+    auto touch = [&](GdkEventType type, double x, double y) {
+        if (type == GDK_TOUCH_BEGIN)
+            ++finger;
+        GdkEvent* event = gdk_event_new(type);
+        event->touch.window = GDK_WINDOW(g_object_ref(gtk_widget_get_window(shown.Widget)));
+        event->touch.x = x;
+        event->touch.y = y;
+        event->touch.time = static_cast<guint32>(g_get_monotonic_time() / 1000);
+        event->touch.sequence = reinterpret_cast<GdkEventSequence*>(finger);
+        event->touch.emulating_pointer = TRUE;
+        gdk_event_set_device(event, device);
+        gdk_event_set_source_device(event, device);
+        gtk_main_do_event(event);
+        gdk_event_free(event);
+        Pump(15);
+    };
+    auto has = [&](int id, TInteractiveGestureFlag flag) {
+        return std::any_of(
+            gestures.begin(), gestures.end(), [&](auto& g) { return g.first == id && g.second.Has(flag); });
+    };
+
+    // A quick flick pans, with inertia at its end.
+    touch(GDK_TOUCH_BEGIN, 50, 150);
+    for (int y = 140; y >= 60; y -= 20)
+        touch(GDK_TOUCH_UPDATE, 50, y);
+    touch(GDK_TOUCH_END, 50, 60);
+    ASSERT_FALSE(gestures.empty());
+    EXPECT_EQ(gestures.front(), std::make_pair(igiPan, TInteractiveGestureFlags{gfBegin}));
+    EXPECT_EQ(gestures.back(), std::make_pair(igiPan, TInteractiveGestureFlags{gfEnd}));
+    EXPECT_TRUE(has(igiPan, gfInertia));
+    Pump(600);
+
+    gestures.clear();
+    touch(GDK_TOUCH_BEGIN, 80, 80);
+    Pump(1500);
+    touch(GDK_TOUCH_END, 80, 80);
+    EXPECT_TRUE(has(igiLongTap, gfBegin));
+    EXPECT_TRUE(has(igiLongTap, gfEnd));
+    Pump(600);
+
+    gestures.clear();
+    touch(GDK_TOUCH_BEGIN, 120, 90);
+    touch(GDK_TOUCH_END, 120, 90);
+    touch(GDK_TOUCH_BEGIN, 121, 90);
+    touch(GDK_TOUCH_END, 121, 90);
+    EXPECT_TRUE(has(igiDoubleTap, gfBegin));
+    EXPECT_TRUE(has(igiDoubleTap, gfEnd));
+    EXPECT_FALSE(has(igiLongTap, gfBegin));
+}
+
 } // namespace
 } // namespace fw::gtk::test
