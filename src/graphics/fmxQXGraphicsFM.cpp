@@ -6,6 +6,7 @@
 #include "framework/core/fwStrUtils.h"
 #include "framework/drawing/fwBitmap.h"
 #include "framework/drawing/fwCanvas.h"
+#include "framework/streaming/fwFiler.h"
 
 namespace folian {
 
@@ -52,11 +53,13 @@ const fw::TBitmapCodecInfo* WriterFor(TQXGraphicType graphicType)
 
 // TQXGraphicFM ----------------------------------------------------------------------------------------
 
-void TQXGraphicFM::Assign(const TQXGraphicFM* source)
+void TQXGraphicFM::Assign(const fw::TPersistent* source)
 {
-    if (!source)
-        throw fw::EConvertError("Cannot assign a nil to a " + std::string(ClassName()));
-    GraphicType = source->GraphicType;
+    if (auto* graphic = dynamic_cast<const TQXGraphicFM*>(source)) {
+        GraphicType = graphic->GraphicType;
+        return;
+    }
+    Inherited::Assign(source);
 }
 
 void TQXGraphicFM::LoadFromFile(const std::filesystem::path& fileName, bool allowChangingGraphicType)
@@ -180,7 +183,7 @@ void TQXRasterGraphicFM::SetHeight(int value)
     Resize(Width(), value);
 }
 
-void TQXRasterGraphicFM::Assign(const TQXGraphicFM* source)
+void TQXRasterGraphicFM::Assign(const fw::TPersistent* source)
 {
     if (source == this)
         return;
@@ -385,11 +388,30 @@ fw::TBitmap& TQXPictureFM::Bitmap()
     return raster->Bitmap();
 }
 
-void TQXPictureFM::Assign(const TQXPictureFM* source)
+void TQXPictureFM::Assign(const fw::TPersistent* source)
 {
     if (source == this)
         return;
-    SetGraphic(source ? source->Graphic() : nullptr);
+    if (!source) {
+        SetGraphic(nullptr);
+    } else if (auto* property = dynamic_cast<const TQXPictureFM*>(source)) {
+        SetGraphic(property->Graphic());
+    } else if (auto* graphic = dynamic_cast<const TQXGraphicFM*>(source)) {
+        SetGraphic(graphic);
+    } else {
+        Inherited::Assign(source);
+    }
+}
+
+void TQXPictureFM::DefineProperties(fw::TFiler& filer)
+{
+    Inherited::DefineProperties(filer);
+    auto* ancestor = filer.Ancestor();
+    auto* property = dynamic_cast<const TQXPictureFM*>(ancestor);
+    bool hasData = ancestor && !property ? true : HasDataFor(property);
+    filer.DefineBinaryProperty(
+        "Data", [this](fw::TStream& stream) { ReadData(stream); }, [this](fw::TStream& stream) { WriteData(stream); },
+        hasData);
 }
 
 void TQXPictureFM::Assign(const fw::TBitmap& bitmap)

@@ -12,6 +12,7 @@
 #include "framework/core/fwObject.h"
 #include "framework/core/fwStream.h"
 #include "framework/drawing/fwGeometry.h"
+#include "framework/streaming/fwPersistent.h"
 
 #include <array>
 #include <filesystem>
@@ -43,8 +44,8 @@ extern const std::array<std::string_view, qxgtOther + 1> DefaultVCLGraphicClasse
 TQXGraphicType GetTypeForVCLGraphicClass(std::string_view name);
 
 /// An abstract picture. A new one has kind `qxgtBitmap`.
-class TQXGraphicFM : public fw::TObject {
-    FW_CLASS(TQXGraphicFM, fw::TObject)
+class TQXGraphicFM : public fw::TPersistent {
+    FW_CLASS(TQXGraphicFM, fw::TPersistent)
 
 public:
     /// The picture's kind: it picks the encoder of saving, the file extension and the MIME type.
@@ -59,9 +60,9 @@ public:
     const TQXNotifyEvent& OnChange() const { return FOnChange; }
     virtual void SetOnChange(TQXNotifyEvent value) { FOnChange = std::move(value); }
 
-    /// Copies another picture; the base copies only the kind. A null source or another class raises
-    /// EConvertError, unless a descendant accepts it.
-    virtual void Assign(const TQXGraphicFM* source);
+    /// Copies another picture; the base copies only the kind. A null source or an object that is no
+    /// picture raises EConvertError, unless a descendant accepts it.
+    void Assign(const fw::TPersistent* source) override;
 
     /// The payload of the picture property's stream form, encoded as `graphicType`.
     virtual void WriteData(fw::TStream& stream, TQXGraphicType graphicType) const = 0;
@@ -139,7 +140,7 @@ public:
     void SetHeight(int value) override;
 
     /// A raster source: its pixels and kind; null frees the bitmap.
-    void Assign(const TQXGraphicFM* source) override;
+    void Assign(const fw::TPersistent* source) override;
     void Assign(const fw::TBitmap& bitmap);
     /// Copies the pixels into `dest`.
     void AssignTo(fw::TBitmap& dest) const;
@@ -157,6 +158,9 @@ public:
     /// The bytes of the picture encoded as `graphicType`: the kept ones when they are of that kind, else
     /// freshly encoded (and then kept). Empty without pixels. Raises EBitmapError when no encoder exists.
     std::string Encode(TQXGraphicType graphicType) const;
+
+protected:
+    using TQXGraphicFM::AssignTo;
 
 private:
     struct TKeptBytes {
@@ -177,8 +181,8 @@ private:
 };
 
 /// The picture property of components. It never shares its picture: it holds a copy of its own.
-class TQXPictureFM : public fw::TObject {
-    FW_CLASS(TQXPictureFM, fw::TObject)
+class TQXPictureFM : public fw::TPersistent {
+    FW_CLASS(TQXPictureFM, fw::TPersistent)
 
 public:
     TQXPictureFM() = default;
@@ -193,9 +197,8 @@ public:
 
     TQXNotifyEvent OnChange;
 
-    /// Another property's picture is copied; null empties.
-    void Assign(const TQXPictureFM* source);
-    void Assign(const TQXGraphicFM* source) { SetGraphic(source); }
+    /// Another property's picture, or a picture, is copied; null empties.
+    void Assign(const fw::TPersistent* source) override;
     /// A raster picture of kind `qxgtBitmap` holding a copy of the bitmap.
     void Assign(const fw::TBitmap& bitmap);
 
@@ -210,6 +213,10 @@ public:
     void ReadData(fw::TStream& stream);
     /// Whether the "Data" property is written against `ancestor` (null when there is none).
     bool HasDataFor(const TQXPictureFM* ancestor) const;
+
+protected:
+    /// The binary property "Data" in the stream form above.
+    void DefineProperties(fw::TFiler& filer) override;
 
 private:
     void Hold(fw::Owned<TQXGraphicFM> graphic);

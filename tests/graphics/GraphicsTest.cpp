@@ -4,6 +4,9 @@
 #include "graphics/fmxQXGrHandler.h"
 
 #include "framework/drawing/fwCanvas.h"
+#include "framework/streaming/fwComponent.h"
+#include "framework/streaming/fwFiler.h"
+#include "framework/streaming/fwProperties.h"
 
 #include <gtest/gtest.h>
 
@@ -35,6 +38,19 @@ std::filesystem::path TempFile(std::string_view name)
 {
     return std::filesystem::temp_directory_path() / ("folian-graphics-" + std::string(name));
 }
+
+/// A component that publishes a picture.
+class TPictureOwner : public fw::TComponent {
+    FW_CLASS(TPictureOwner, fw::TComponent)
+
+public:
+    explicit TPictureOwner(fw::TComponent* owner) : fw::TComponent(owner) { }
+    static void Publish(fw::Properties<TPictureOwner>& table) { table.Add("Picture", &TPictureOwner::Picture); }
+    TQXPictureFM* Picture() const { return FPicture.get(); }
+
+private:
+    fw::Owned<TQXPictureFM> FPicture = fw::Make<TQXPictureFM>();
+};
 
 } // namespace
 
@@ -87,6 +103,25 @@ TEST(PictureProperty, StreamFormPerKind)
             EXPECT_TRUE(static_cast<TQXRasterGraphicFM*>(back->Graphic())->BitmapAsIs()->SameAs(bitmap));
         }
     }
+}
+
+TEST(PictureProperty, InComponentStreams)
+{
+    TPictureOwner owner(nullptr), empty(nullptr), back(nullptr);
+    owner.Picture()->Assign(TwoColourBitmap());
+    fw::TMemoryStream stream;
+    fw::WriteComponent(stream, owner);
+    auto written = std::string(stream.View());
+    EXPECT_NE(written.find("Picture.Data"), std::string::npos);
+    stream.SetPosition(0);
+    fw::ReadComponent(stream, back);
+    ASSERT_NE(back.Picture()->Graphic(), nullptr);
+    EXPECT_TRUE(back.Picture()->Graphic()->Equals(owner.Picture()->Graphic()));
+
+    // Nothing is written for an empty picture.
+    fw::TMemoryStream emptyStream;
+    fw::WriteComponent(emptyStream, empty);
+    EXPECT_EQ(std::string(emptyStream.View()).find("Picture.Data"), std::string::npos);
 }
 
 TEST(PictureProperty, LengthBeyondTheStreamIsAReadError)
