@@ -10,7 +10,11 @@
 // measured.
 //
 // Positions are 0-based UTF-16 code-unit offsets. U+0000 and lone surrogates are shown as U+FFFD and
-// keep their offsets. A position inside a surrogate pair counts as the end of that character.
+// keep their offsets. Carets stand between graphemes: a position inside one (a surrogate pair, a base
+// and its marks, a conjunct) puts the caret before it, and a range or prefix that ends inside one
+// takes it in whole.
+//
+// Fonts and layouts share process-wide caches and belong to the main thread.
 
 #include "framework/core/fwEnum.h"
 #include "framework/core/fwString.h"
@@ -78,7 +82,8 @@ public:
     float Descent() const { return Height() - Baseline(); }
     /// The line's box, placed in the `MaxSize` box by the alignment.
     TRectF TextRect() const;
-    /// The width of the glyphs of units [0, length) as they stand in the whole line; `length` is clamped.
+    /// The width of the glyphs of units [0, length) as they stand in the whole line; `length` is
+    /// clamped. The whole text is as wide as the line.
     float PrefixWidth(int length) const;
     /// The width of the glyphs of the range (the sum of `RegionForRange`).
     float RangeWidth(int pos, int length) const;

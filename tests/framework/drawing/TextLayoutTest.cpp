@@ -256,29 +256,38 @@ int DifferentPixels(const TBitmap& a, const TBitmap& b)
 TEST(TextLayout, DrawsWhatPangoDrawsWhereItMeasured)
 {
     const TFont font(u"Liberation Sans", 19);
-    const std::u16string texts[]
-        = {u"AVATAR To. Wave fi ffi, T A", u"\u05E9\u05DC\u05D5\u05DD abc \u05E2\u05D5\u05DC\u05DD"};
-    for (const auto& text : texts) {
+    struct TDrawCase {
+        const char16_t* Text;
+        bool RightToLeft;
+    };
+    const TDrawCase drawCases[] = {
+        {u"AVATAR To. Wave fi ffi, T A", false},
+        {u"\u05E9\u05DC\u05D5\u05DD abc \u05E2\u05D5\u05DC\u05DD", false},
+        {u"\u05E9\u05DC\u05D5\u05DD abc 12 \u05E2\u05D5\u05DC\u05DD.", true},
+    };
+    for (const auto& dc : drawCases) {
         for (float scale : {1.0f, 2.0f}) {
             TBitmap mine(int(400 * scale), int(40 * scale));
             TBitmap pango(mine.Width(), mine.Height());
             {
                 TCanvas canvas(cairo_create(mine.Surface()), scale);
                 cairo_destroy(canvas.Context()); // the canvas keeps its own reference
-                TTextLayout layout(font, text);
+                TTextLayout layout(font, dc.Text);
+                layout.SetRightToLeft(dc.RightToLeft);
+                layout.SetHorizontalAlign(dc.RightToLeft ? taTrailing : taLeading); // on the left either way
                 layout.SetTopLeft({10.25f, 5});
                 layout.Draw(canvas);
             }
             {
                 cairo_t* cr = cairo_create(pango.Surface());
                 cairo_scale(cr, scale, scale);
-                TOracle oracle(font, text, false);
+                TOracle oracle(font, dc.Text, dc.RightToLeft);
                 cairo_move_to(cr, 10.25, 5);
                 pango_cairo_show_layout(cr, oracle.Layout());
                 cairo_destroy(cr);
             }
             EXPECT_GT(DifferentPixels(mine, TBitmap(mine.Width(), mine.Height())), 100);
-            EXPECT_EQ(DifferentPixels(mine, pango), 0) << drawing::ToUtf8(text, nullptr) << " at scale " << scale;
+            EXPECT_EQ(DifferentPixels(mine, pango), 0) << drawing::ToUtf8(dc.Text, nullptr) << " at scale " << scale;
         }
     }
 }
