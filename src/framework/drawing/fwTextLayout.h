@@ -90,7 +90,9 @@ public:
     /// The boxes covering the glyphs of the range, left to right, touching boxes merged. A range that
     /// bidirectional reordering splits gives several. An empty range gives none.
     std::vector<TRectF> RegionForRange(int pos, int length) const;
-    /// The horizontal extent of the character that starts at the offset (of a ligature, its share).
+    /// The horizontal extent of the grapheme that starts at the offset (of a ligature, its share). A
+    /// later part of a grapheme (a mark, a trailing surrogate) gets an empty box at the grapheme's end,
+    /// so that per-character boxes add up to the line.
     TRectF CharBounds(int offset) const;
     /// The x of the caret placed before the unit at the offset (after the last one for Length()).
     float CaretX(int offset) const;
