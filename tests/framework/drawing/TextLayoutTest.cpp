@@ -131,6 +131,7 @@ const TCase cases[] = {
     {"Liberation Sans", u"\u0391\u03B8\u03AE\u03BD\u03B1 \u039A\u03CC\u03C3\u03BC\u03B5"},
     {"Liberation Sans", u"\u041F\u0440\u0438\u0432\u0435\u0442, \u043C\u0438\u0440"},
     {"Liberation Sans", u"3 + 4 = 7, (1990-2024)."},
+    {"Liberation Sans", u"co\u00ADop\u00ADer\u00A0ate, A\u00A0A \u2009thin\u2009spaces"},
     {"Liberation Sans", u"Latin and \u041F\u0440\u0438\u0432\u0435\u0442", false, false},
     {"Liberation Sans", u"a\u0301 \u0301lone mark", false, false},
     {"Liberation Sans", u"tab\there", false, false},
@@ -401,4 +402,22 @@ TEST(TextLayout, AlignsInItsBoxAndDrawsUnderlines)
     EXPECT_EQ(inkBelowBaseline(font), 0);
     font.SetStyle({fsUnderline});
     EXPECT_GT(inkBelowBaseline(font), 20);
+}
+
+TEST(TextLayout, LongLinesStopAtTheLargestWidthInsteadOfOverflowing)
+{
+    const TFont font(u"Liberation Sans", 1000);
+    std::u16string text;
+    for (int i = 0; i < 800; ++i)
+        text += u"WWW ";
+    TTextLayout layout(font, text);
+    EXPECT_TRUE(layout.IsAssembled());
+    float previous = 0;
+    for (int k = 0; k <= int(text.size()); k += 100) {
+        const float w = layout.PrefixWidth(k);
+        EXPECT_GE(w, previous) << k;
+        previous = w;
+    }
+    EXPECT_GT(layout.Width(), 2e6f);
+    EXPECT_LT(layout.Width(), 2.2e6f);
 }
