@@ -37,7 +37,10 @@ constexpr Namespace Namespaces[] = {
 constexpr fw::ByteView OfficeNamespace = "urn:schemas-microsoft-com:office:office";
 constexpr fw::ByteView RelationshipsNamespace = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
 
-constexpr fw::ByteView DrawingStem = "http://schemas.openxmlformats.org/drawingml/2006/";
+#define QX_DRAWINGML_2006 "http://schemas.openxmlformats.org/drawingml/2006/"
+constexpr fw::ByteView DrawingMainNamespace = QX_DRAWINGML_2006 "main";
+constexpr fw::ByteView DrawingPictureNamespace = QX_DRAWINGML_2006 "picture";
+#undef QX_DRAWINGML_2006
 constexpr fw::ByteView Drawing2010Namespace = "http://schemas.microsoft.com/office/drawing/2010/main";
 constexpr fw::ByteView SvgNamespace = "http://schemas.microsoft.com/office/drawing/2016/SVG/main";
 
@@ -115,8 +118,8 @@ TQXAnsiString Blip(const TQXDocXImage& image)
 TQXAnsiString DocXImageStr(const TQXDocXImage& image)
 {
     const bool floating = image.VAlign == qxvaLeft || image.VAlign == qxvaRight;
-    const TQXAnsiString main = TQXAnsiString(DrawingStem) + "main";
-    const TQXAnsiString picture = TQXAnsiString(DrawingStem) + "picture";
+    const fw::ByteView main = DrawingMainNamespace;
+    const fw::ByteView picture = DrawingPictureNamespace;
     TQXAnsiString docPr
         = "<wp:docPr" + Attr("id", Num(image.DrawingId)) + Attr("name", QX_MakeOOXMLValueStrW(image.Name));
     if (!image.Title.empty())

@@ -12,6 +12,10 @@
 
 #include <cstdint>
 
+namespace fw {
+class TFont;
+}
+
 namespace folian {
 
 // Text to HTML
@@ -69,6 +73,9 @@ TQXAnsiString QX_CharSet2HTMLLang(TQXFontCharset charset);
 /// The CSS family list of a font: the font with its usual fallbacks and generic family, or the name in
 /// single quotes.
 TQXUnicodeString QX_GetHTMLFontFamily(fw::UnicodeView fontName);
+/// CSS declarations of a font and a text colour: weight, style, size in whole points, the family (when
+/// `withFamily`; known symbol fonts get a family that can show their characters), decoration and colour.
+TQXUnicodeString QX_GetHTMLFontCSS(const fw::TFont& font, std::uint32_t color, bool withFamily);
 /// A size such as "10.5pt": rounded to hundredths, without trailing zeros.
 TQXAnsiString QX_GetCSSPointsSize(double size);
 /// The same number without the unit.

@@ -109,12 +109,12 @@ TQXAnsiString SimplifiedWingdingsByte(unsigned char b)
     case 0xF2:
     case 0xFC:
         return "v";
-    case 0xE7:
+    case 0xE7: // the wide left arrows
     case 0xEF:
-        return "=>";
-    case 0xE8:
-    case 0xF0:
         return "<=";
+    case 0xE8: // the wide right arrows
+    case 0xF0:
+        return "=>";
     case 0xF3:
         return "<=>";
     default:
@@ -123,6 +123,23 @@ TQXAnsiString SimplifiedWingdingsByte(unsigned char b)
     if (In(b, 0x6C, 0x6E) || In(b, 0x71, 0x77) || In(b, 0x7A, 0x7C) || In(b, 0x9E, 0xC2))
         return "*";
     return "?";
+}
+
+// Each byte replaced by its approximation.
+TQXAnsiString MakeSimplifiedSymbolStrA(fw::ByteView text)
+{
+    TQXAnsiString result;
+    for (char c : text)
+        result.append(SimplifiedSymbolByte(static_cast<unsigned char>(c)));
+    return result;
+}
+
+TQXAnsiString MakeSimplifiedWingdingsStrA(fw::ByteView text)
+{
+    TQXAnsiString result;
+    for (char c : text)
+        result.append(SimplifiedWingdingsByte(static_cast<unsigned char>(c)));
+    return result;
 }
 
 } // namespace
@@ -217,18 +234,12 @@ TQXUnicodeString QX_MakeUniStringForExport(fw::UnicodeView text, bool for8BitOut
 
 TQXUnicodeString MakeSimplifiedSymbolStrW(fw::UnicodeView text)
 {
-    TQXAnsiString result;
-    for (char c : QX_SymbolCharsetToAnsiCharset(text, true))
-        result.append(SimplifiedSymbolByte(static_cast<unsigned char>(c)));
-    return QXAnsiStringToUnicodeString7(result);
+    return QXAnsiStringToUnicodeString7(MakeSimplifiedSymbolStrA(QX_SymbolCharsetToAnsiCharset(text, true)));
 }
 
 TQXUnicodeString MakeSimplifiedWingdingsStrW(fw::UnicodeView text)
 {
-    TQXAnsiString result;
-    for (char c : QX_SymbolCharsetToAnsiCharset(text, true))
-        result.append(SimplifiedWingdingsByte(static_cast<unsigned char>(c)));
-    return QXAnsiStringToUnicodeString7(result);
+    return QXAnsiStringToUnicodeString7(MakeSimplifiedWingdingsStrA(QX_SymbolCharsetToAnsiCharset(text, true)));
 }
 
 } // namespace folian
