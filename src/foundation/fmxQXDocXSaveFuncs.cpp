@@ -37,7 +37,10 @@ constexpr Namespace Namespaces[] = {
 constexpr fw::ByteView OfficeNamespace = "urn:schemas-microsoft-com:office:office";
 constexpr fw::ByteView RelationshipsNamespace = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
 
-constexpr fw::ByteView DrawingStem = "http://schemas.openxmlformats.org/drawingml/2006/";
+#define QX_DRAWINGML_2006 "http://schemas.openxmlformats.org/drawingml/2006/"
+constexpr fw::ByteView DrawingMainNamespace = QX_DRAWINGML_2006 "main";
+constexpr fw::ByteView DrawingPictureNamespace = QX_DRAWINGML_2006 "picture";
+#undef QX_DRAWINGML_2006
 constexpr fw::ByteView Drawing2010Namespace = "http://schemas.microsoft.com/office/drawing/2010/main";
 constexpr fw::ByteView SvgNamespace = "http://schemas.microsoft.com/office/drawing/2016/SVG/main";
 
@@ -108,16 +111,17 @@ TQXAnsiString Blip(const TQXDocXImage& image)
         return "<a:blip" + embed + Attr("cstate", "print") + "/>";
     return "<a:blip" + embed + "><a:extLst>" + "<a:ext uri=\"{28A0092B-C50C-407E-A947-70E740481C1C}\">"
         + "<a14:useLocalDpi" + Attr("xmlns:a14", Drawing2010Namespace) + Attr("val", "0") + "/></a:ext>"
-        + "<a:ext uri=\"{96DAC541-7B7A-43D3-8B79-37D633B846F1}\">" + "<asvg:svgBlip"
-        + Attr("xmlns:asvg", SvgNamespace) + embed + "/></a:ext>" + "</a:extLst></a:blip>";
+        + "<a:ext uri=\"{96DAC541-7B7A-43D3-8B79-37D633B846F1}\">" + "<asvg:svgBlip" + Attr("xmlns:asvg", SvgNamespace)
+        + embed + "/></a:ext>" + "</a:extLst></a:blip>";
 }
 
 TQXAnsiString DocXImageStr(const TQXDocXImage& image)
 {
     const bool floating = image.VAlign == qxvaLeft || image.VAlign == qxvaRight;
-    const TQXAnsiString main = TQXAnsiString(DrawingStem) + "main";
-    const TQXAnsiString picture = TQXAnsiString(DrawingStem) + "picture";
-    TQXAnsiString docPr = "<wp:docPr" + Attr("id", Num(image.DrawingId)) + Attr("name", QX_MakeOOXMLValueStrW(image.Name));
+    const fw::ByteView main = DrawingMainNamespace;
+    const fw::ByteView picture = DrawingPictureNamespace;
+    TQXAnsiString docPr
+        = "<wp:docPr" + Attr("id", Num(image.DrawingId)) + Attr("name", QX_MakeOOXMLValueStrW(image.Name));
     if (!image.Title.empty())
         docPr += Attr("title", QX_MakeOOXMLValueStrW(image.Title));
     docPr += "/>";
@@ -127,15 +131,17 @@ TQXAnsiString DocXImageStr(const TQXDocXImage& image)
     cNvPr += "/>";
     TQXAnsiString fill;
     if (image.BackgroundColor != 0)
-        fill = "<a:solidFill><a:srgbClr" + Attr("val", QX_GetColorHex(image.BackgroundColor, false)) + "/></a:solidFill>";
+        fill = "<a:solidFill><a:srgbClr" + Attr("val", QX_GetColorHex(image.BackgroundColor, false))
+            + "/></a:solidFill>";
     return "<w:drawing>" + Placement(image, floating) + docPr + "<wp:cNvGraphicFramePr><a:graphicFrameLocks"
         + Attr("xmlns:a", main) + Attr("noChangeAspect", "1") + "/></wp:cNvGraphicFramePr>" + "<a:graphic"
         + Attr("xmlns:a", main) + "><a:graphicData" + Attr("uri", picture) + "><pic:pic" + Attr("xmlns:pic", picture)
         + ">" + "<pic:nvPicPr>" + cNvPr + "<pic:cNvPicPr/></pic:nvPicPr>" + "<pic:blipFill>" + Blip(image)
         + "<a:stretch><a:fillRect/></a:stretch></pic:blipFill>" + "<pic:spPr><a:xfrm><a:off x=\"0\" y=\"0\"/><a:ext"
         + Attr("cx", Num(image.Width)) + Attr("cy", Num(image.Height)) + "/></a:xfrm>"
-        + "<a:prstGeom prst=\"rect\"><a:avLst/></a:prstGeom>" + fill + "</pic:spPr></pic:pic></a:graphicData></a:graphic>"
-        + (floating ? "</wp:anchor>" : "</wp:inline>") + "</w:drawing>";
+        + "<a:prstGeom prst=\"rect\"><a:avLst/></a:prstGeom>" + fill
+        + "</pic:spPr></pic:pic></a:graphicData></a:graphic>" + (floating ? "</wp:anchor>" : "</wp:inline>")
+        + "</w:drawing>";
 }
 
 } // namespace

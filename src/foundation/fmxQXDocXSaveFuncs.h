@@ -52,15 +52,15 @@ void QX_WriteXMLString(fw::TStream& stream, fw::ByteView element, fw::ByteView t
 
 /// The picture and its placement, as QX_SaveDocXImage writes them.
 struct TQXDocXImage {
-    TQXAnsiString PictureName;   ///< UTF-8, escaped.
-    TQXAnsiString RelationId;    ///< The relationship of the picture part.
-    TQXUnicodeString Title;      ///< Escaped when written.
-    TQXUnicodeString Name;       ///< Escaped when written.
-    std::int64_t Width = 0;      ///< EMU
-    std::int64_t Height = 0;     ///< EMU
+    TQXAnsiString PictureName; ///< UTF-8, escaped.
+    TQXAnsiString RelationId; ///< The relationship of the picture part.
+    TQXUnicodeString Title; ///< Escaped when written.
+    TQXUnicodeString Name; ///< Escaped when written.
+    std::int64_t Width = 0; ///< EMU
+    std::int64_t Height = 0; ///< EMU
     TQXVAlign VAlign = qxvaBaseline;
-    std::int64_t VSpacing = 0;   ///< EMU, above and below
-    std::int64_t HSpacing = 0;   ///< EMU, left and right
+    std::int64_t VSpacing = 0; ///< EMU, above and below
+    std::int64_t HSpacing = 0; ///< EMU, left and right
     int DrawingId = 0;
     std::int64_t BorderExtent = 0; ///< EMU, on every side
     std::uint32_t BorderColor = 0;

@@ -1,15 +1,105 @@
 #pragma once
 
-// Routines that formatting, printing, items and the format writers share: list numbering, base64, URL
-// escaping, XML character replacement, hyperlink hints, small string routines and item tags.
-// Positions are 1-based.
+// Routines that formatting, printing, items and the format writers share: conversions between units and
+// resolutions, rotation of documents, list numbering, base64, URL escaping, XML character replacement,
+// hyperlink hints, small string routines and item tags. Positions are 1-based.
 
+#include "foundation/fmxQXCoordFuncs.h"
 #include "foundation/fmxQXStyleTypes.h"
 #include "foundation/fmxQXTypes.h"
+#include "framework/controls/fwControlTypes.h"
+#include "framework/drawing/fwGeometry.h"
 
 #include <memory>
 
+namespace fw {
+class TControl;
+class TForm;
+} // namespace fw
+
 namespace folian {
+
+// Units and resolutions. Arithmetic is in double precision; the suite's basic resolution is 96 pixels per
+// inch. Integer results are rounded halves to even and saturate at the limits of int.
+
+/// The vertical placement of a document shorter than its area.
+FW_ENUM(TQXVerticalAlign, std::uint8_t, qxveraTop, qxveraMiddle, qxveraBottom)
+
+/// Units per inch: 1, 2.54, 25.4, 6, `pixelsPerInch` or 72; 1 for any other value.
+double QX_UnitsPerInch(TQXUnits units, double pixelsPerInch);
+int QX_UnitsToTwips(double value, TQXUnits units, double pixelsPerInch);
+int QX_UnitsToEMU(double value, TQXUnits units, double pixelsPerInch);
+double QX_TwipsToUnits(int value, TQXUnits units, double pixelsPerInch);
+double QX_EMUToUnits(int value, TQXUnits units, double pixelsPerInch);
+double QX_UnitsToUnits(double value, TQXUnits oldUnits, TQXUnits newUnits, double pixelsPerInch);
+TQXCoord QX_UnitsToPixels(double value, TQXUnits units, double pixelsPerInch);
+/// `value` in `units`, where pixel units are at `unitsPixelsPerInch`, as pixels at `pixelsPerInch`.
+TQXCoord QX_UnitsToPixelsEx(double value, TQXUnits units, double unitsPixelsPerInch, double pixelsPerInch);
+
+/// Screen to device and back, and document to device and back.
+TQXCoord QX_XToDevice(TQXCoord x, const TQXScreenAndDevice& sad);
+TQXCoord QX_YToDevice(TQXCoord y, const TQXScreenAndDevice& sad);
+TQXCoord QX_XToScreen(TQXCoord x, const TQXScreenAndDevice& sad);
+TQXCoord QX_YToScreen(TQXCoord y, const TQXScreenAndDevice& sad);
+TQXCoord QX_XToDeviceFromDoc(TQXCoord x, const TQXScreenAndDevice& sad);
+TQXCoord QX_YToDeviceFromDoc(TQXCoord y, const TQXScreenAndDevice& sad);
+TQXCoord QX_XToDocFromDevice(TQXCoord x, const TQXScreenAndDevice& sad);
+TQXCoord QX_YToDocFromDevice(TQXCoord y, const TQXScreenAndDevice& sad);
+void QX_RectToScreen(fw::TRectF& r, const TQXScreenAndDevice& sad);
+/// 96: the framework works in device-independent units.
+int QX_GetPixelsPerInch(const fw::TControl* control);
+int QX_GetBasicPixelsPerInch(const fw::TControl* control);
+TQXCoord QXConvertFrom96DPI(TQXCoord value, const fw::TControl* control);
+TQXCoord QXConvertFrom96DPI(TQXCoord value, float pixelsPerInch);
+TQXCoord QXConvertTo96DPI(TQXCoord value, const fw::TControl* control);
+
+// Integers and measures
+
+/// number × numerator ÷ denominator rounded half away from zero; -1 for a denominator of 0.
+int MulDiv(int number, int numerator, int denominator);
+inline int QXGetPositiveValue(int v)
+{
+    return v >= 0 ? v : 0;
+}
+inline TQXCoord QXGetPositiveCoordValue(TQXCoord v)
+{
+    return v >= 0 ? v : 0;
+}
+inline int QX_Sign(int v)
+{
+    return (v > 0) - (v < 0);
+}
+/// True when the point lies in the rectangle; its right and bottom edges are outside.
+bool QX_PointInRect(TQXCoord x, TQXCoord y, TQXCoord left, TQXCoord top, TQXCoord width, TQXCoord height);
+/// The default size of sub- and superscript text, two thirds of the size, and back.
+TQXFontSize QX_GetDefSubSuperScriptSize(TQXFontSize size);
+TQXFontSize QX_GetDefSubSuperScriptSizeRev(TQXFontSize size);
+/// 1 below 23 points; from 23 on, 2 and a fifteenth more for each point.
+TQXCoord QXGetDefaultUnderlineWidth(TQXFontSize fontSize);
+/// True for a font name that can take the "@" of vertical text.
+bool CanMakeVerticalFontName(fw::UnicodeView name);
+TQXUnicodeString GetVerticalFontName(fw::UnicodeView name);
+
+// Controls
+
+/// The pointer's position on the screen; the origin without a host.
+fw::TPointF QXGetCursorPos();
+/// Empty: the framework has no global keyboard state.
+fw::TShiftState QXGetShiftState();
+/// The form at the root of the control's parents, or null.
+fw::TForm* GetParentForm(const fw::TControl* control);
+void QXSetControlParent(fw::TControl* control, fw::TControl* parent);
+
+// Rotated documents
+
+/// The transform that draws a document of height `docHeight`, scrolled by the offsets, into an area of
+/// width × height turned by `rotation`, placed in it as `vAlign` says.
+void QXFillRotationMatrix(fw::TMatrix& m, TQXDocRotation rotation, double offsX, double offsY, double width,
+    double height, double docHeight, TQXVerticalAlign vAlign);
+/// The side that a side of the unrotated document becomes.
+TQXSide QXRotateSide(TQXSide side, TQXDocRotation rotation);
+/// Gives the rectangle the extent `width` across the side's direction: at that side, or centred.
+void QXSetRectWidth(fw::TRectF& r, TQXSide side, TQXCoord width, bool centered);
 
 // Numbering. Each gives the decimal text of a value of 0 or less.
 
@@ -55,6 +145,17 @@ TQXUnicodeString QX_ReplaceInvalidXMLCharactersMultilineW(fw::UnicodeView s);
 TQXAnsiString QX_ReplaceInvalidXMLCharactersA(fw::ByteView s);
 /// Control bytes other than tab, line feed and carriage return.
 TQXAnsiString QX_ReplaceInvalidXMLCharactersMultilineA(fw::ByteView s);
+
+// Hints of hyperlinks
+
+/// Off unless the host sets it: DOCX hints are then written in the field form of hyperlinks.
+inline bool FolianSaveHyperlinksInDocXAsFields = false;
+
+/// The tooltip of a hyperlink as the format writes it: the title attribute of HTML, the "\o" switch of an
+/// RTF field (double quotes of the hint become apostrophes), for DOCX the tooltip attribute or, with
+/// `FolianSaveHyperlinksInDocXAsFields`, the field switch; the hint itself for other formats. An empty
+/// hint gives an empty text.
+TQXUnicodeString QX_GetHintStr(TQXSaveFormat format, fw::UnicodeView hint);
 
 // Small string routines
 

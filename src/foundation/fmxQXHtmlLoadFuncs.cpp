@@ -1,11 +1,13 @@
 #include "foundation/fmxQXHtmlLoadFuncs.h"
 
+#include "foundation/fmxQXFuncs.h"
 #include "foundation/fmxQXStrFuncs.h"
 #include "foundation/fmxQXUni.h"
 #include "framework/core/fwStrUtils.h"
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 
 namespace folian {
 
@@ -58,6 +60,14 @@ template <class Row, std::size_t N> const Row* FindByName(const Row (&rows)[N], 
             high = middle;
     }
     return nullptr;
+}
+
+bool GetColorByName(fw::UnicodeView name, std::uint32_t& color)
+{
+    const ColorName* row = FindByName(ColorNames, name);
+    if (row)
+        color = row->color;
+    return row != nullptr;
 }
 
 bool IsBlank(char16_t c)
@@ -187,6 +197,24 @@ bool GetHexColor(fw::UnicodeView digits, std::uint32_t& color, std::uint8_t& alp
     return true;
 }
 
+// The unit of a CSS length from its last two characters.
+bool GetUnits(fw::UnicodeView suffix, TQXUnits& units)
+{
+    struct Row {
+        fw::UnicodeView suffix;
+        TQXUnits units;
+    };
+    static constexpr Row rows[] = {{u"px", qxuPixels}, {u"pt", qxuPoints}, {u"cm", qxuCentimeters},
+        {u"mm", qxuMillimeters}, {u"in", qxuInches}, {u"pc", qxuPicas}};
+    const TQXUnicodeString lower = QXLowerCaseW(suffix);
+    for (const Row& row : rows)
+        if (row.suffix == lower) {
+            units = row.units;
+            return true;
+        }
+    return false;
+}
+
 TQXUnicodeString TrimTrailingBlanks(TQXUnicodeString s)
 {
     while (!s.empty() && IsBlank(s.back()))
@@ -206,12 +234,10 @@ bool QX_GetHtmlColorAEx(fw::UnicodeView text, std::uint32_t& color, std::uint8_t
         return GetRGBAColor(s.substr(3), color, alpha);
     if (s.starts_with(u"#"))
         return GetHexColor(s.substr(1), color, alpha);
-    if (const ColorName* row = FindByName(ColorNames, s)) {
-        color = row->color;
-        alpha = 0xFF;
-        return true;
-    }
-    return false;
+    if (!GetColorByName(s, color))
+        return false;
+    alpha = 0xFF;
+    return true;
 }
 
 bool QX_GetHtmlColorEx(fw::UnicodeView text, std::uint32_t& color)
@@ -225,6 +251,37 @@ std::uint32_t QX_GetHtmlColor(fw::UnicodeView text, std::uint32_t fallback)
     std::uint32_t color = fallback;
     QX_GetHtmlColorEx(text, color);
     return color;
+}
+
+bool QX_CSSLengthToEMU(fw::UnicodeView text, std::int64_t& emu)
+{
+    if (text.empty() || text == u"-")
+        return false;
+    const fw::UnicodeView digits = text.starts_with(u"-") ? text.substr(1) : text;
+    if (!digits.empty() && digits.find_first_not_of(u'0') == fw::UnicodeView::npos) {
+        emu = 0;
+        return true;
+    }
+    TQXUnits units;
+    if (text.size() < 2 || !GetUnits(text.substr(text.size() - 2), units))
+        return false;
+    TQXUnicodeString number(text.substr(0, text.size() - 2));
+    const char16_t separator = QXFormatSettings().DecimalSeparator;
+    if (separator != u'.') {
+        const std::size_t point = number.find(u'.');
+        if (point != TQXUnicodeString::npos)
+            number[point] = separator;
+    }
+    const std::optional<double> value = fw::TryStrToFloat(number, separator);
+    if (!value)
+        return false;
+    // A length beyond what an EMU count holds is not one that a document can use.
+    constexpr double PixelsPerInch = 96;
+    const double exact = *value * 914400 / QX_UnitsPerInch(units, PixelsPerInch);
+    if (!(std::abs(exact) <= 2147483647.0))
+        return false;
+    emu = QX_UnitsToEMU(*value, units, PixelsPerInch);
+    return true;
 }
 
 bool QX_CSSToStringList(fw::UnicodeView text, fw::Owned<TQXStringList>& list)

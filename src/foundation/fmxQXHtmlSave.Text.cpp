@@ -1,7 +1,7 @@
 // Text to HTML: the ANSI and UTF-8 encoders, element content, attribute values and symbol-font text.
 
-#include "foundation/fmxQXFuncs.h"
 #include "foundation/fmxQXHtmlSave.h"
+#include "foundation/fmxQXFuncs.h"
 #include "foundation/fmxQXStrFuncs.h"
 #include "framework/core/fwStrUtils.h"
 
@@ -18,8 +18,7 @@ struct SpaceState {
     bool spaceFollows;
 
     SpaceState(const TQXHTMLTextFlags& flags)
-        : afterSpace(flags.LineStart)
-        , spaceFollows(flags.SpaceFollows || flags.LineEnd)
+        : afterSpace(flags.LineStart), spaceFollows(flags.SpaceFollows || flags.LineEnd)
     {
     }
     // True when the space must be written as "&nbsp;"; a plain space sets the state.
@@ -34,6 +33,41 @@ struct SpaceState {
     }
 };
 
+// The characters that HTML text escapes, the blank included.
+bool IsSpecial(char16_t c)
+{
+    return c == u' ' || c == u'"' || c == u'&' || c == u'\'' || c == u'<' || c == u'>' || c == 0xA0;
+}
+
+// The entity of a special character other than the blank in the UTF-8 form, or nullptr to keep it.
+const char* GetHTMLEntity(char16_t c, const TQXHTMLTextFlags& flags)
+{
+    switch (c) {
+    case u'"':
+        return flags.EscapeQuotes ? "&quot;" : nullptr;
+    case u'\'':
+        return flags.EscapeQuotes ? "&apos;" : nullptr;
+    case u'&':
+        return "&amp;";
+    case u'<':
+        return "&lt;";
+    case u'>':
+        return "&gt;";
+    case 0xA0:
+        return "&nbsp;";
+    default:
+        return nullptr;
+    }
+}
+
+// The ANSI form of a special character other than the blank: the character itself when raw (the no-break
+// space as its byte), else its entity.
+TQXAnsiString GetCharHTMLCode(char16_t c, const TQXHTMLTextFlags& flags)
+{
+    const char* entity = flags.Raw ? nullptr : GetHTMLEntity(c, flags);
+    return entity ? TQXAnsiString(entity) : TQXAnsiString(1, static_cast<char>(c));
+}
+
 void AppendCharRef(TQXAnsiString& out, char32_t ch)
 {
     out.append("&#");
@@ -41,28 +75,32 @@ void AppendCharRef(TQXAnsiString& out, char32_t ch)
     out.push_back(';');
 }
 
-// Writes the blanks of symbol text: with `keepSpaces` they alternate "&nbsp;" and a plain space, the first
-// of a run at the start of the text being "&nbsp;".
-struct SymbolSpaces {
+// The 8-bit form of symbol text: each byte but the blank through `writeByte`. With `keepSpaces` the blanks
+// alternate "&nbsp;" and a plain space, a run at the start of the text opening with "&nbsp;" and a run after
+// any other character with a plain space; with `lastSpace` too, a final space becomes "&nbsp;".
+template <class WriteByte>
+TQXAnsiString SymbolBytesToHTML(fw::ByteView text, bool lastSpace, bool keepSpaces, WriteByte writeByte)
+{
+    TQXAnsiString out;
     bool nbspNext = true;
-
-    void Blank(TQXAnsiString& out, bool keepSpaces)
-    {
+    for (char c : text) {
+        const auto b = static_cast<unsigned char>(c);
+        if (b != 0x20) {
+            writeByte(out, b);
+            nbspNext = false;
+            continue;
+        }
         if (keepSpaces && nbspNext)
             out.append("&nbsp;");
         else
             out.push_back(' ');
         nbspNext = !nbspNext;
     }
-    void Other() { nbspNext = false; }
-};
-
-void EndSymbolText(TQXAnsiString& out, bool lastSpace, bool keepSpaces)
-{
     if (keepSpaces && lastSpace && !out.empty() && out.back() == ' ') {
         out.pop_back();
         out.append("&nbsp;");
     }
+    return out;
 }
 
 TQXAnsiString Utf8SymbolText(fw::UnicodeView unicode, bool lastSpace, bool keepSpaces)
@@ -111,29 +149,9 @@ TQXAnsiString QXUnicodeToEncodedAnsiHTML(fw::UnicodeView text, const TQXHTMLText
             continue;
         }
         spaces.afterSpace = false;
-        switch (c) {
-        case u'"':
-        case u'&':
-        case u'\'':
-        case u'<':
-        case u'>':
-        case 0xA0:
-            if (flags.Raw)
-                out.push_back(static_cast<char>(c));
-            else if (c == u'&')
-                out.append("&amp;");
-            else if (c == u'<')
-                out.append("&lt;");
-            else if (c == u'>')
-                out.append("&gt;");
-            else if (c == 0xA0)
-                out.append("&nbsp;");
-            else if (flags.EscapeQuotes)
-                out.append(c == u'"' ? "&quot;" : "&apos;");
-            else
-                out.push_back(static_cast<char>(c));
+        if (IsSpecial(c)) {
+            out.append(GetCharHTMLCode(c, flags));
             continue;
-        default: break;
         }
         if (c < 0x80)
             out.push_back(static_cast<char>(c));
@@ -156,7 +174,7 @@ TQXAnsiString QXUnicodeToEncodedUTF8HTML(fw::UnicodeView text, const TQXHTMLText
     out.reserve(text.size());
     SpaceState spaces(flags);
     std::size_t runStart = 0; // the ordinary characters not written yet start here
-    auto addUtf8 = [&](std::size_t end) {
+    auto AddUTF8 = [&](std::size_t end) {
         out.append(fw::UnicodeToUtf8(text.substr(runStart, end - runStart)));
         runStart = end + 1;
     };
@@ -168,18 +186,10 @@ TQXAnsiString QXUnicodeToEncodedUTF8HTML(fw::UnicodeView text, const TQXHTMLText
                 entity = "&nbsp;";
         } else {
             spaces.afterSpace = false;
-            switch (c) {
-            case u'"': entity = flags.EscapeQuotes ? "&quot;" : nullptr; break;
-            case u'\'': entity = flags.EscapeQuotes ? "&apos;" : nullptr; break;
-            case u'&': entity = "&amp;"; break;
-            case u'<': entity = "&lt;"; break;
-            case u'>': entity = "&gt;"; break;
-            case 0xA0: entity = "&nbsp;"; break;
-            default: break;
-            }
+            entity = GetHTMLEntity(c, flags);
         }
         if (entity) {
-            addUtf8(i);
+            AddUTF8(i);
             out.append(entity);
         }
     }
@@ -220,15 +230,7 @@ TQXAnsiString QX_MakeHTMLSymbolStrA(fw::ByteView text, bool utf8, bool lastSpace
 {
     if (utf8)
         return Utf8SymbolText(QX_MakeKnownSymbolFontStrA(text, qxksfSymbol), lastSpace, keepSpaces);
-    TQXAnsiString out;
-    SymbolSpaces spaces;
-    for (char c : text) {
-        const auto b = static_cast<unsigned char>(c);
-        if (b == 0x20) {
-            spaces.Blank(out, keepSpaces);
-            continue;
-        }
-        spaces.Other();
+    return SymbolBytesToHTML(text, lastSpace, keepSpaces, [](TQXAnsiString& out, unsigned char b) {
         fw::ByteView name = b < 0x20 || b == 0xFF ? fw::ByteView() : fw::ByteView(SymbolHtmlNames[b - 0x20]);
         if (name.empty())
             out.push_back('?');
@@ -239,9 +241,7 @@ TQXAnsiString QX_MakeHTMLSymbolStrA(fw::ByteView text, bool utf8, bool lastSpace
             out.append(name);
             out.push_back(';');
         }
-    }
-    EndSymbolText(out, lastSpace, keepSpaces);
-    return out;
+    });
 }
 
 TQXAnsiString QX_MakeHTMLSymbolStrW(fw::UnicodeView text, bool utf8, bool lastSpace, bool keepSpaces)
@@ -256,23 +256,13 @@ TQXAnsiString QX_MakeHTMLKnownSymbolFontStrA(
 {
     if (utf8)
         return Utf8SymbolText(QX_MakeKnownSymbolFontStrA(text, font), lastSpace, keepSpaces);
-    TQXAnsiString out;
-    SymbolSpaces spaces;
-    for (char c : text) {
-        const auto b = static_cast<unsigned char>(c);
-        if (b == 0x20) {
-            spaces.Blank(out, keepSpaces);
-            continue;
-        }
-        spaces.Other();
+    return SymbolBytesToHTML(text, lastSpace, keepSpaces, [font](TQXAnsiString& out, unsigned char b) {
         const char32_t ch = QX_KnownSymbolFontToUnicode(b, font);
         if (ch >= 0x80)
             AppendCharRef(out, ch);
         else
             out.push_back(static_cast<char>(ch));
-    }
-    EndSymbolText(out, lastSpace, keepSpaces);
-    return out;
+    });
 }
 
 TQXAnsiString QX_MakeHTMLKnownSymbolFontStrW(
@@ -280,7 +270,8 @@ TQXAnsiString QX_MakeHTMLKnownSymbolFontStrW(
 {
     if (utf8)
         return Utf8SymbolText(QX_MakeKnownSymbolFontStrW(text, font), lastSpace, keepSpaces);
-    return QX_MakeHTMLKnownSymbolFontStrA(QX_SymbolCharsetToAnsiCharset(text, true), false, lastSpace, keepSpaces, font);
+    return QX_MakeHTMLKnownSymbolFontStrA(
+        QX_SymbolCharsetToAnsiCharset(text, true), false, lastSpace, keepSpaces, font);
 }
 
 TQXAnsiString StringToHTMLString2(fw::UnicodeView text, TQXHTMLEncoding encoding, TQXCodePage codePage)

@@ -1,19 +1,22 @@
 // Values of CSS declarations and HTML attributes, and the split of link targets.
 
 #include "foundation/fmxQXHtmlSave.h"
+
+#include "foundation/fmxQXCoordFuncs.h"
 #include "foundation/fmxQXStrFuncs.h"
 #include "framework/core/fwStrUtils.h"
+#include "framework/drawing/fwFont.h"
 
 namespace folian {
 
 namespace {
 
-struct FontFamily {
+struct TFontFamily {
     fw::UnicodeView font;
     fw::UnicodeView family;
 };
 
-constexpr FontFamily FontFamilies[] = {
+constexpr TFontFamily FontFamilies[] = {
     {u"Arial", u"'Arial', 'Helvetica', sans-serif"},
     {u"Trebuchet MS", u"'Trebuchet MS', 'Helvetica', sans-serif"},
     {u"Times New Roman", u"'Times New Roman', 'Times', serif"},
@@ -89,10 +92,53 @@ TQXAnsiString QX_CharSet2HTMLLang(TQXFontCharset charset)
 
 TQXUnicodeString QX_GetHTMLFontFamily(fw::UnicodeView fontName)
 {
-    for (const FontFamily& row : FontFamilies)
+    for (const TFontFamily& row : FontFamilies)
         if (fw::SameText(row.font, fontName))
             return TQXUnicodeString(row.family);
-    return QXQuotedStrW(fontName, u'\'');
+    // The name comes from a document and ends up in style elements and attributes: every character that
+    // could end the string, the declaration or the markup is written as a CSS escape.
+    TQXUnicodeString quoted(1, u'\'');
+    for (char16_t c : fontName) {
+        if (c < 0x20 || c == 0x7F || c == u'\'' || c == u'"' || c == u'\\' || c == u'<' || c == u'>' || c == u'&') {
+            quoted.push_back(u'\\');
+            quoted.append(fw::LowerCase(fw::IntToHex(static_cast<std::uint32_t>(c), 1)));
+            quoted.push_back(u' ');
+        } else
+            quoted.push_back(c);
+    }
+    quoted.push_back(u'\'');
+    return quoted;
+}
+
+TQXUnicodeString QX_GetHTMLFontCSS(const fw::TFont& font, std::uint32_t color, bool withFamily)
+{
+    TQXUnicodeString css;
+    auto add = [&css](fw::UnicodeView piece) {
+        if (!css.empty())
+            css.push_back(u' ');
+        css.append(piece);
+    };
+    const fw::TFontStyles style = font.Style();
+    if (style.Has(fw::fsBold))
+        add(u"font-weight: bold;");
+    if (style.Has(fw::fsItalic))
+        add(u"font-style: italic;");
+    add(fw::Format(u"font-size: %dpt;", FontSizeToInt(font.Size())));
+    if (withFamily) {
+        const TQXUnicodeString family = QX_IsKnownSymbolFont(font.Family())
+            ? TQXUnicodeString(u"Symbola, 'Lucida Sans Unicode', 'Arial', 'Helvetica', sans-serif")
+            : QX_GetHTMLFontFamily(font.Family());
+        add(fw::Format(u"font-family: %s;", family));
+    }
+    const bool underline = style.Has(fw::fsUnderline);
+    const bool strikeOut = style.Has(fw::fsStrikeOut);
+    if (underline || strikeOut) {
+        const fw::UnicodeView decoration
+            = underline && strikeOut ? u"underline line-through" : (underline ? u"underline" : u"line-through");
+        add(fw::Format(u"text-decoration: %s;", decoration));
+    }
+    add(fw::Format(u"color: %s;", QX_GetCSSColor(color)));
+    return css;
 }
 
 TQXAnsiString GetCSSFloat(double value)
@@ -160,7 +206,7 @@ TQXAnsiString QX_GetCSSRGBAColorStr(std::uint32_t color, int opacity)
 
 int QX_HTMLGetFontSize(double pointSize)
 {
-    const int size = fw::Round(pointSize);
+    const int size = FontSizeToInt(static_cast<TQXFontSize>(pointSize));
     if (size <= 8)
         return 1;
     if (size <= 10)
@@ -179,9 +225,12 @@ int QX_HTMLGetFontSize(double pointSize)
 TQXAnsiString QXGetHTMLDirection(TQXBiDiMode mode)
 {
     switch (mode) {
-    case qxbdLeftToRight: return "ltr";
-    case qxbdRightToLeft: return "rtl";
-    default: return "inherit";
+    case qxbdLeftToRight:
+        return "ltr";
+    case qxbdRightToLeft:
+        return "rtl";
+    default:
+        return "inherit";
     }
 }
 

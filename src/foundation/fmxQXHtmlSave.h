@@ -12,17 +12,21 @@
 
 #include <cstdint>
 
+namespace fw {
+class TFont;
+}
+
 namespace folian {
 
 // Text to HTML
 
 /// How a piece of text is written.
 struct TQXHTMLTextFlags {
-    bool Raw = false;          ///< Written without escaping.
+    bool Raw = false; ///< Written without escaping.
     bool SpaceFollows = false; ///< A space follows in the next item.
-    bool LineStart = false;    ///< The text starts a line, so it counts as preceded by a space.
-    bool LineEnd = false;      ///< The text ends a line.
-    bool KeepSpaces = false;   ///< Runs of spaces and boundary spaces stay visible.
+    bool LineStart = false; ///< The text starts a line, so it counts as preceded by a space.
+    bool LineEnd = false; ///< The text ends a line.
+    bool KeepSpaces = false; ///< Runs of spaces and boundary spaces stay visible.
     bool EscapeQuotes = false; ///< Double quotes and apostrophes are escaped too, for attribute values.
 };
 
@@ -69,6 +73,9 @@ TQXAnsiString QX_CharSet2HTMLLang(TQXFontCharset charset);
 /// The CSS family list of a font: the font with its usual fallbacks and generic family, or the name in
 /// single quotes.
 TQXUnicodeString QX_GetHTMLFontFamily(fw::UnicodeView fontName);
+/// CSS declarations of a font and a text colour: weight, style, size in whole points, the family (when
+/// `withFamily`; known symbol fonts get a family that can show their characters), decoration and colour.
+TQXUnicodeString QX_GetHTMLFontCSS(const fw::TFont& font, std::uint32_t color, bool withFamily);
 /// A size such as "10.5pt": rounded to hundredths, without trailing zeros.
 TQXAnsiString QX_GetCSSPointsSize(double size);
 /// The same number without the unit.

@@ -8,7 +8,7 @@
 namespace folian {
 
 /// Builds the reverse table of a part (2..16) if it has a table and it is not built yet. Conversions build
-/// it on demand without a lock; code that converts from several threads calls this first.
+/// it on demand; several threads may do so at once.
 void AllocateISO8859Table(int part);
 
 /// Converts `raw` to `text` (toUnicode) or `text` to `raw`. A byte or character that the part lacks becomes

@@ -33,19 +33,23 @@ template <class View> int Compare(View a, View b)
     return static_cast<int>(a.size()) - static_cast<int>(b.size());
 }
 
+// Builds the result in one pass; the text after each replacement is searched, never the inserted piece.
 template <class String, class View> String ReplaceStr(View text, View oldPiece, View newPiece)
 {
-    String result(text);
     if (oldPiece.empty())
-        return result;
+        return String(text);
+    String result;
+    result.reserve(text.size());
     std::size_t position = 0;
-    while (position < result.size()) {
-        std::size_t found = result.find(oldPiece, position);
-        if (found == String::npos)
+    for (;;) {
+        std::size_t found = text.find(oldPiece, position);
+        if (found == View::npos)
             break;
-        result.replace(found, oldPiece.size(), newPiece);
-        position = found + newPiece.size();
+        result.append(text.substr(position, found - position));
+        result.append(newPiece);
+        position = found + oldPiece.size();
     }
+    result.append(text.substr(position));
     return result;
 }
 
@@ -327,25 +331,32 @@ int QXStrLenA(const char* buffer, int maximum)
     return length;
 }
 
+int StrLCompW(const char16_t* a, const char16_t* b, int maxLength)
+{
+    for (int i = 0; i < maxLength; ++i) {
+        if (a[i] != b[i])
+            return int(a[i]) - int(b[i]);
+        if (a[i] == 0)
+            break;
+    }
+    return 0;
+}
+
+int StrLCompW0(const char16_t* a, const char16_t* b, int length)
+{
+    for (int i = 0; i < length; ++i)
+        if (a[i] != b[i])
+            return int(a[i]) - int(b[i]);
+    return 0;
+}
+
 const char16_t* QXStrPosLW(const char16_t* text, const char16_t* piece, int textLength, int pieceLength)
 {
     if (!text || !piece || textLength <= 0 || pieceLength <= 0 || pieceLength > textLength)
         return nullptr;
-    for (int i = 0; i <= textLength - pieceLength; ++i) {
-        if (text[i] == 0)
-            continue;
-        bool equal = true;
-        for (int j = 0; j < pieceLength; ++j) {
-            if (text[i + j] != piece[j]) {
-                equal = false;
-                break;
-            }
-            if (piece[j] == 0)
-                break;
-        }
-        if (equal)
+    for (int i = 0; i <= textLength - pieceLength; ++i)
+        if (text[i] != 0 && StrLCompW(text + i, piece, pieceLength) == 0)
             return text + i;
-    }
     return nullptr;
 }
 
@@ -353,9 +364,10 @@ const char16_t* QXStrPosLW0(const char16_t* text, const char16_t* piece, int tex
 {
     if (!text || !piece || textLength <= 0 || pieceLength <= 0 || pieceLength > textLength)
         return nullptr;
-    fw::UnicodeView haystack(text, static_cast<std::size_t>(textLength));
-    std::size_t found = haystack.find(fw::UnicodeView(piece, static_cast<std::size_t>(pieceLength)));
-    return found == fw::UnicodeView::npos ? nullptr : text + found;
+    for (int i = 0; i <= textLength - pieceLength; ++i)
+        if (StrLCompW0(text + i, piece, pieceLength) == 0)
+            return text + i;
+    return nullptr;
 }
 
 const char16_t* QXStrPosW(const char16_t* text, const char16_t* piece)
@@ -384,7 +396,8 @@ TQXAnsiString QXStringToAnsiString7(fw::UnicodeView s)
 TQXUnicodeString QXAnsiStringToUnicodeString7(fw::ByteView s)
 {
     TQXUnicodeString result(s.size(), u'\0');
-    std::transform(s.begin(), s.end(), result.begin(), [](char c) { return static_cast<char16_t>(static_cast<unsigned char>(c)); });
+    std::transform(s.begin(), s.end(), result.begin(),
+        [](char c) { return static_cast<char16_t>(static_cast<unsigned char>(c)); });
     return result;
 }
 

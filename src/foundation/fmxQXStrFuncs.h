@@ -15,7 +15,7 @@ namespace folian {
 // Positions
 
 inline constexpr int QXStrNoIndex = 0; ///< "Not found".
-inline constexpr int QXStrLow = 1;     ///< The first position of a string.
+inline constexpr int QXStrLow = 1; ///< The first position of a string.
 
 inline int QXStrHighW(fw::UnicodeView s)
 {
@@ -120,6 +120,11 @@ int QXStrLenA(const char* buffer);
 int QXStrLenW(const char16_t* buffer, int maximum);
 int QXStrLenA(const char* buffer, int maximum);
 
+/// Compares at most `maxLength` units of two buffers, stopping after a zero unit common to both: negative,
+/// 0 or positive.
+int StrLCompW(const char16_t* a, const char16_t* b, int maxLength);
+/// Compares exactly `length` units, zero units included.
+int StrLCompW0(const char16_t* a, const char16_t* b, int length);
 /// The first occurrence of the first `pieceLength` units of `piece` within the first `textLength` units of
 /// `text`; nullptr when either length is 0 or the piece is longer. A candidate that starts on a zero unit is
 /// skipped, and each comparison stops at a zero unit common to both.

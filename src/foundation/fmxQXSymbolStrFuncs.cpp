@@ -34,15 +34,24 @@ fw::ByteView SimplifiedSymbolByte(unsigned char b)
     case 0xAA:
     case 0xB7:
     case 0xD7:
-    case 0xE0: return "*";
-    case 0xAB: return "<->";
-    case 0xAC: return "<-";
-    case 0xAE: return "->";
-    case 0xB1: return "+/-";
-    case 0xDB: return "<=>";
-    case 0xDC: return "<=";
-    case 0xDE: return "=>";
-    default: return "?";
+    case 0xE0:
+        return "*";
+    case 0xAB:
+        return "<->";
+    case 0xAC:
+        return "<-";
+    case 0xAE:
+        return "->";
+    case 0xB1:
+        return "+/-";
+    case 0xDB:
+        return "<=>";
+    case 0xDC:
+        return "<=";
+    case 0xDE:
+        return "=>";
+    default:
+        return "?";
     }
 }
 
@@ -62,42 +71,75 @@ TQXAnsiString SimplifiedWingdingsByte(unsigned char b)
     if (b == 0x8A || b == 0x95)
         return "(10)";
     switch (b) {
-    case 0x4A: return ":)";
-    case 0x4B: return ":|";
-    case 0x4C: return ":(";
-    case 0x6A: return "et";
-    case 0x6B: return "&";
+    case 0x4A:
+        return ":)";
+    case 0x4B:
+        return ":|";
+    case 0x4C:
+        return ":(";
+    case 0x6A:
+        return "et";
+    case 0x6B:
+        return "&";
     case 0x6F:
-    case 0x70: return "[ ]";
+    case 0x70:
+        return "[ ]";
     case 0x78:
-    case 0xFD: return "[x]";
-    case 0xFE: return "[v]";
+    case 0xFD:
+        return "[x]";
+    case 0xFE:
+        return "[v]";
     case 0xD7:
     case 0xDB:
-    case 0xDF: return "<-";
+    case 0xDF:
+        return "<-";
     case 0xD8:
     case 0xDC:
-    case 0xE0: return "->";
+    case 0xE0:
+        return "->";
     case 0xD9:
     case 0xDD:
     case 0xE1:
     case 0xE9:
-    case 0xF1: return "^";
+    case 0xF1:
+        return "^";
     case 0xDE:
     case 0xE2:
     case 0xEA:
     case 0xF2:
-    case 0xFC: return "v";
-    case 0xE7:
-    case 0xEF: return "=>";
-    case 0xE8:
-    case 0xF0: return "<=";
-    case 0xF3: return "<=>";
-    default: break;
+    case 0xFC:
+        return "v";
+    case 0xE7: // the wide left arrows
+    case 0xEF:
+        return "<=";
+    case 0xE8: // the wide right arrows
+    case 0xF0:
+        return "=>";
+    case 0xF3:
+        return "<=>";
+    default:
+        break;
     }
     if (In(b, 0x6C, 0x6E) || In(b, 0x71, 0x77) || In(b, 0x7A, 0x7C) || In(b, 0x9E, 0xC2))
         return "*";
     return "?";
+}
+
+// Each byte replaced by its approximation.
+TQXAnsiString MakeSimplifiedSymbolStrA(fw::ByteView text)
+{
+    TQXAnsiString result;
+    for (char c : text)
+        result.append(SimplifiedSymbolByte(static_cast<unsigned char>(c)));
+    return result;
+}
+
+TQXAnsiString MakeSimplifiedWingdingsStrA(fw::ByteView text)
+{
+    TQXAnsiString result;
+    for (char c : text)
+        result.append(SimplifiedWingdingsByte(static_cast<unsigned char>(c)));
+    return result;
 }
 
 } // namespace
@@ -181,26 +223,23 @@ TQXUnicodeString QX_MakeUniStringForExport(fw::UnicodeView text, bool for8BitOut
     if (!for8BitOutput)
         return QX_MakeKnownSymbolFontStrW(text, font);
     switch (font) {
-    case qxksfSymbol: return MakeSimplifiedSymbolStrW(text);
-    case qxksfWingdings: return MakeSimplifiedWingdingsStrW(text);
-    default: return TQXUnicodeString(text);
+    case qxksfSymbol:
+        return MakeSimplifiedSymbolStrW(text);
+    case qxksfWingdings:
+        return MakeSimplifiedWingdingsStrW(text);
+    default:
+        return TQXUnicodeString(text);
     }
 }
 
 TQXUnicodeString MakeSimplifiedSymbolStrW(fw::UnicodeView text)
 {
-    TQXAnsiString result;
-    for (char c : QX_SymbolCharsetToAnsiCharset(text, true))
-        result.append(SimplifiedSymbolByte(static_cast<unsigned char>(c)));
-    return QXAnsiStringToUnicodeString7(result);
+    return QXAnsiStringToUnicodeString7(MakeSimplifiedSymbolStrA(QX_SymbolCharsetToAnsiCharset(text, true)));
 }
 
 TQXUnicodeString MakeSimplifiedWingdingsStrW(fw::UnicodeView text)
 {
-    TQXAnsiString result;
-    for (char c : QX_SymbolCharsetToAnsiCharset(text, true))
-        result.append(SimplifiedWingdingsByte(static_cast<unsigned char>(c)));
-    return QXAnsiStringToUnicodeString7(result);
+    return QXAnsiStringToUnicodeString7(MakeSimplifiedWingdingsStrA(QX_SymbolCharsetToAnsiCharset(text, true)));
 }
 
 } // namespace folian

@@ -1,7 +1,7 @@
 // Character helpers: surrogates, apostrophes, title case and the cluster and direction steps.
 
-#include "foundation/fmxQXStrFuncs.h"
 #include "foundation/fmxQXUni.h"
+#include "foundation/fmxQXStrFuncs.h"
 #include "foundation/fmxQXUniFM.h"
 
 #include <algorithm>
@@ -99,7 +99,8 @@ TQXUnicodeString QXU_UnicodeCharToUTF16(char32_t ch)
 {
     if (ch > 0xFFFF) {
         char32_t offset = ch - 0x10000;
-        return {static_cast<char16_t>(0xD800 + ((offset >> 10) & 0x3FF)), static_cast<char16_t>(0xDC00 + (offset & 0x3FF))};
+        return {
+            static_cast<char16_t>(0xD800 + ((offset >> 10) & 0x3FF)), static_cast<char16_t>(0xDC00 + (offset & 0x3FF))};
     }
     return TQXUnicodeString(1, static_cast<char16_t>(ch));
 }

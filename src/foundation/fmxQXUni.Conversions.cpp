@@ -1,7 +1,7 @@
 // Code pages, charsets and string conversions.
 
-#include "foundation/fmxQXStr.h"
 #include "foundation/fmxQXUni.h"
+#include "foundation/fmxQXStr.h"
 #include "framework/core/fwStrUtils.h"
 
 namespace folian {
@@ -90,20 +90,27 @@ int QXU_Charset2Language(TQXFontCharset charset)
 TQXCodePage QX_UnicodeEncodingToCodePage(TQXUnicodeEncoding encoding)
 {
     switch (encoding) {
-    case qxueUTF8: return 65001;
-    case qxueUTF16: return 1200;
-    case qxueUTF16BE: return 1201;
-    default: return 0;
+    case qxueUTF8:
+        return 65001;
+    case qxueUTF16:
+        return 1200;
+    case qxueUTF16BE:
+        return 1201;
+    default:
+        return 0;
     }
 }
 
 int QX_UnicodeEncodingBOMLength(TQXUnicodeEncoding encoding)
 {
     switch (encoding) {
-    case qxueUTF8: return 3;
+    case qxueUTF8:
+        return 3;
     case qxueUTF16:
-    case qxueUTF16BE: return 2;
-    default: return 0;
+    case qxueUTF16BE:
+        return 2;
+    default:
+        return 0;
     }
 }
 
@@ -213,8 +220,8 @@ TQXUnicodeString QXU_RawUnicodeToWideString(fw::ByteView raw)
         QXRaiseUni();
     TQXUnicodeString text(raw.size() / 2, u'\0');
     for (std::size_t i = 0; i < text.size(); ++i)
-        text[i] = static_cast<char16_t>(static_cast<unsigned char>(raw[2 * i])
-            | (static_cast<unsigned char>(raw[2 * i + 1]) << 8));
+        text[i] = static_cast<char16_t>(
+            static_cast<unsigned char>(raw[2 * i]) | (static_cast<unsigned char>(raw[2 * i + 1]) << 8));
     return text;
 }
 

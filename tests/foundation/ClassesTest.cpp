@@ -136,7 +136,8 @@ TEST(QXIntegerList, StreamFormAndDamagedCounts)
     ASSERT_EQ(back.Count(), 3);
     EXPECT_EQ(back[1], 1.5f);
     EXPECT_EQ(back[2], -0.25f);
-    fw::TByteViewStream shortCoords(std::string("\x09\0\0\0\0\0\0\0", 8));
+    const std::string nineCoords("\x09\0\0\0\0\0\0\0", 8);
+    fw::TByteViewStream shortCoords(nineCoords);
     EXPECT_THROW(back.LoadFromStream(shortCoords), fw::EReadError);
 }
 
