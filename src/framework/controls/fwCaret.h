@@ -3,6 +3,7 @@
 // The text caret of a control. The control places it; the form paints it over the control while the control
 // has the focus, blinking with the host's blink time.
 
+#include "framework/controls/fwTimer.h"
 #include "framework/core/fwObject.h"
 #include "framework/drawing/fwGeometry.h"
 
@@ -12,7 +13,6 @@ namespace fw {
 
 class TControl;
 class TCanvas;
-class TTimer;
 
 class TCaret : public TObject {
     FW_CLASS(TCaret, TObject)

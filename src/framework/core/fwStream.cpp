@@ -145,7 +145,7 @@ TByteViewStream::TByteViewStream(ByteView bytes)
 TByteViewStream::TByteViewStream(const void* data, std::int64_t size)
 {
     // The block is only ever read through this class.
-    SetPointer(static_cast<std::uint8_t*>(const_cast<void*>(data)), size);
+    SetPointer(static_cast<std::uint8_t*>(const_cast<void*>(data)), std::max<std::int64_t>(size, 0));
 }
 
 std::int64_t TByteViewStream::Write(const void*, std::int64_t)

@@ -53,6 +53,14 @@ public:
         pango_layout_line_index_to_x(Line(), FByteOf[std::size_t(unit)], 0, &x);
         return float(x) / PANGO_SCALE;
     }
+    /// True when a caret may stand before the unit (a grapheme starts there).
+    bool IsCursor(int unit) const
+    {
+        int count = 0;
+        const PangoLogAttr* attrs = pango_layout_get_log_attrs_readonly(FLayout, &count);
+        const int c = int(g_utf8_pointer_to_offset(FUtf8.data(), FUtf8.data() + FByteOf[std::size_t(unit)]));
+        return c < count && attrs[c].is_cursor_position;
+    }
     /// The width of the glyphs of units [0, unit).
     float PrefixWidth(int unit) const
     {
@@ -91,7 +99,13 @@ void ExpectMatchesPango(const TFont& font, UnicodeView text, bool rightToLeft = 
         if (!CharStart(text, k))
             continue;
         EXPECT_NEAR(layout.CaretX(int(k)) - left, oracle.CaretX(int(k)), Tolerance) << "caret " << k;
-        EXPECT_NEAR(layout.PrefixWidth(int(k)), oracle.PrefixWidth(int(k)), Tolerance) << "prefix " << k;
+        // Prefixes end between graphemes. The whole text is as wide as the line, although Pango's
+        // ranges leave out half of a last cluster that ends in a spacing mark.
+        if (k == text.size()) {
+            EXPECT_NEAR(layout.PrefixWidth(int(k)), oracle.Width(), Tolerance) << "whole";
+        } else if (oracle.IsCursor(int(k))) {
+            EXPECT_NEAR(layout.PrefixWidth(int(k)), oracle.PrefixWidth(int(k)), Tolerance) << "prefix " << k;
+        }
     }
 }
 
@@ -182,7 +196,7 @@ std::vector<std::u16string> Prose(int lines, unsigned seed)
 TEST(TextLayout, AssembledProseMatchesPango)
 {
     const TFont fonts[] = {{u"Liberation Sans", 13}, {u"Liberation Serif", 17.5f, {fsItalic}}, {u"DejaVu Sans", 11},
-        {u"Arial", 24, {fsBold}}};
+        {u"Arial", 24, {fsBold}}, {u"Noto Sans", 12}, {u"Noto Serif", 14, {fsBold, fsItalic}}, {u"DejaVu Serif", 9.5f}};
     for (const auto& font : fonts) {
         for (const auto& text : Prose(60, 7)) {
             SCOPED_TRACE(drawing::ToUtf8(text, nullptr));
@@ -302,4 +316,80 @@ TEST(TextLayout, InkLiesInsideTheMeasuredCharacters)
             any = any || inked(x);
         EXPECT_EQ(any, text[std::size_t(k)] != u' ') << k;
     }
+}
+
+TEST(TextLayout, HitTestsAndRegionsFollowTheReadingOrder)
+{
+    const TFont font(u"Liberation Sans", 16);
+    TTextLayout latin(font, u"abc def");
+    latin.SetTopLeft({100, 10});
+    const TRectF c = latin.CharBounds(2);
+    EXPECT_EQ(latin.HitTest(c.Left + 0.2f * c.Width()).Offset, 2);
+    EXPECT_FALSE(latin.HitTest(c.Left + 0.2f * c.Width()).Trailing);
+    const TTextHit late = latin.HitTest(c.Left + 0.8f * c.Width());
+    EXPECT_TRUE(late.Trailing);
+    EXPECT_EQ(late.CaretOffset, 3);
+    EXPECT_EQ(latin.HitTest(0).CaretOffset, 0);
+    EXPECT_EQ(latin.HitTest(1000).CaretOffset, 7);
+    EXPECT_EQ(latin.PositionAtPoint({c.Left + 1, 15}), 2);
+    EXPECT_EQ(latin.PositionAtPoint({c.Left + 1, 9}), -1);
+    EXPECT_EQ(latin.RegionForRange(1, 3).size(), 1u);
+    EXPECT_FLOAT_EQ(latin.RangeWidth(0, 7), latin.Width());
+    EXPECT_TRUE(latin.RegionForRange(3, 0).empty());
+
+    // In a right-to-left word the first character is at the right, and its trailing half is its left.
+    TTextLayout hebrew(font, u"\u05D0\u05D1\u05D2");
+    const TRectF first = hebrew.CharBounds(0);
+    EXPECT_NEAR(first.Right, hebrew.TextRect().Right, Tolerance);
+    EXPECT_TRUE(hebrew.HasRightToLeft());
+    const TTextHit left = hebrew.HitTest(first.Left + 0.2f * first.Width());
+    EXPECT_EQ(left.Offset, 0);
+    EXPECT_TRUE(left.Trailing);
+    EXPECT_EQ(left.CaretOffset, 1);
+
+    // "abc" and the Hebrew word are one range in logical order but two boxes on screen.
+    TTextLayout mixed(font, u"abc \u05D0\u05D1\u05D2 def");
+    const auto boxes = mixed.RegionForRange(2, 4);
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_LT(boxes[0].Right, boxes[1].Left);
+    EXPECT_NEAR(mixed.RangeWidth(2, 4), boxes[0].Width() + boxes[1].Width(), 1e-4);
+}
+
+TEST(TextLayout, AlignsInItsBoxAndDrawsUnderlines)
+{
+    TFont font(u"Liberation Sans", 20);
+    TTextLayout layout(font, u"Hi");
+    layout.SetTopLeft({10, 0});
+    layout.SetMaxSize({200, 30});
+    EXPECT_FLOAT_EQ(layout.TextRect().Left, 10);
+    layout.SetHorizontalAlign(taTrailing);
+    EXPECT_NEAR(layout.TextRect().Right, 210, 1e-3);
+    layout.SetHorizontalAlign(taCenter);
+    EXPECT_NEAR(layout.TextRect().Center().X, 110, 1e-3);
+    layout.SetHorizontalAlign(taLeading);
+    layout.SetRightToLeft(true);
+    EXPECT_NEAR(layout.TextRect().Right, 210, 1e-3) << "leading is right in a right-to-left line";
+
+    const TFontMetrics& m = font.Metrics();
+    EXPECT_GT(m.Ascent, 0);
+    EXPECT_GT(m.Descent, 0);
+    EXPECT_NEAR(m.Ascent + m.Descent, m.Height, 1e-4);
+    EXPECT_LT(m.UnderlinePosition, 0);
+    EXPECT_GT(m.StrikeoutPosition, 0);
+    EXPECT_GT(m.AverageCharWidth, 0);
+    EXPECT_GE(m.LineSpacing, m.Height);
+
+    auto inkBelowBaseline = [](const TFont& f) {
+        TTextLayout line(f, u"ooo");
+        TBitmap b(80, 40);
+        line.Draw(b.Canvas());
+        const int y = int(line.Baseline() - f.Metrics().UnderlinePosition + f.Metrics().UnderlineThickness / 2);
+        int ink = 0;
+        for (int x = 0; x < 80; ++x)
+            ink += AlphaOf(b.Pixel(x, y)) > 128;
+        return ink;
+    };
+    EXPECT_EQ(inkBelowBaseline(font), 0);
+    font.SetStyle({fsUnderline});
+    EXPECT_GT(inkBelowBaseline(font), 20);
 }

@@ -1,0 +1,401 @@
+#include "framework/controls/fwStdCtrls.h"
+
+#include "framework/drawing/fwCanvas.h"
+#include "framework/drawing/fwTextLayout.h"
+
+#include <algorithm>
+
+namespace fw {
+
+namespace {
+
+constexpr TAlphaColor FrameColor = 0xFF7A7A7A;
+constexpr TAlphaColor FaceColor = 0xFFE8E8E8;
+constexpr TAlphaColor ChosenColor = 0xFF3399FF;
+constexpr float TextIndent = 3;
+
+bool IsPress(std::uint16_t key, WideChar keyChar)
+{
+    return key == vk::Return || key == vk::Space || (key == 0 && keyChar == u' ');
+}
+
+} // namespace
+
+// TTextControl
+
+TTextControl::TTextControl(TComponent* owner) : TControl(owner)
+{
+    FFont.SetSize(12);
+}
+
+void TTextControl::Publish(Properties<TTextControl>& table)
+{
+    table.Add("Text", &TTextControl::TextValue, &TTextControl::SetText);
+}
+
+void TCheckBox::Publish(Properties<TCheckBox>& table)
+{
+    table.Add("IsChecked", &TCheckBox::IsChecked, &TCheckBox::SetIsChecked).Default(false);
+}
+
+void TEdit::Publish(Properties<TEdit>& table)
+{
+    table.Add("MaxLength", &TEdit::MaxLength).Default(0);
+    table.Add("ReadOnly", &TEdit::ReadOnly).Default(false);
+}
+
+void TTextControl::SetText(UnicodeView text)
+{
+    if (text == FText)
+        return;
+    FText = text;
+    TextChanged();
+    NotifyNative(ncState);
+    Repaint();
+}
+
+void TTextControl::SetFont(const TFont& font)
+{
+    FFont = font;
+    NotifyNative(ncState);
+    Repaint();
+}
+
+void TTextControl::SetFontColor(TAlphaColor color)
+{
+    FFontColor = color;
+    Repaint();
+}
+
+void TTextControl::DrawText(TCanvas& canvas, const TRectF& rect, bool centred) const
+{
+    if (FText.empty())
+        return;
+    TTextLayout layout(FFont, FText);
+    layout.SetColor(FFontColor);
+    float x = centred ? rect.Left + (rect.Width() - layout.Width()) / 2 : rect.Left;
+    layout.SetTopLeft({x, rect.Top + (rect.Height() - layout.Height()) / 2});
+    auto state = canvas.SaveState();
+    canvas.IntersectClipRect(rect);
+    layout.Draw(canvas);
+    canvas.RestoreState(state);
+}
+
+// TLabel
+
+TLabel::TLabel(TComponent* owner) : TTextControl(owner)
+{
+    CanFocus = false;
+    TabStop = false;
+    SetHitTest(false);
+}
+
+void TLabel::Paint(TCanvas& canvas, const TRectF&)
+{
+    DrawText(canvas, LocalRect(), false);
+}
+
+// TButton
+
+TButton::TButton(TComponent* owner) : TTextControl(owner)
+{
+    CanFocus = true;
+}
+
+void TButton::KeyDown(std::uint16_t& key, WideChar& keyChar, TShiftState shift)
+{
+    Inherited::KeyDown(key, keyChar, shift);
+    if (IsPress(key, keyChar)) {
+        key = 0;
+        keyChar = 0;
+        Click();
+    }
+}
+
+void TButton::Paint(TCanvas& canvas, const TRectF&)
+{
+    canvas.Fill() = TBrush(bkSolid, IsMouseOver() ? 0xFFF4F4F4 : FaceColor);
+    canvas.FillRect(LocalRect(), 3, 3, AllCorners);
+    canvas.Stroke() = TStrokeBrush(bkSolid, IsFocused() ? ChosenColor : FrameColor);
+    canvas.DrawRect(LocalRect().Inflate(-0.5f, -0.5f), 3, 3, AllCorners);
+    DrawText(canvas, LocalRect(), true);
+}
+
+// TCheckBox
+
+TCheckBox::TCheckBox(TComponent* owner) : TTextControl(owner)
+{
+    CanFocus = true;
+}
+
+void TCheckBox::SetIsChecked(bool checked)
+{
+    if (checked == FChecked)
+        return;
+    FChecked = checked;
+    NotifyNative(ncState);
+    Repaint();
+    if (OnChange)
+        OnChange(this);
+}
+
+void TCheckBox::Click()
+{
+    Weak<TCheckBox> self(this);
+    SetIsChecked(!FChecked);
+    if (self)
+        Inherited::Click();
+}
+
+void TCheckBox::KeyDown(std::uint16_t& key, WideChar& keyChar, TShiftState shift)
+{
+    Inherited::KeyDown(key, keyChar, shift);
+    if (key == vk::Space || (key == 0 && keyChar == u' ')) {
+        key = 0;
+        keyChar = 0;
+        Click();
+    }
+}
+
+void TCheckBox::Paint(TCanvas& canvas, const TRectF&)
+{
+    float side = std::min(Height(), 14.0f);
+    TRectF box{0, (Height() - side) / 2, side, (Height() + side) / 2};
+    canvas.Fill() = TBrush(bkSolid, 0xFFFFFFFF);
+    canvas.FillRect(box);
+    canvas.Stroke() = TStrokeBrush(bkSolid, IsFocused() ? ChosenColor : FrameColor);
+    canvas.DrawRect(box.Inflate(-0.5f, -0.5f));
+    if (FChecked) {
+        canvas.Fill() = TBrush(bkSolid, ChosenColor);
+        canvas.FillRect(box.Inflate(-3, -3));
+    }
+    DrawText(canvas, {side + TextIndent, 0, Width(), Height()}, false);
+}
+
+// TEdit
+
+TEdit::TEdit(TComponent* owner) : TTextControl(owner)
+{
+    CanFocus = true;
+}
+
+void TEdit::Init()
+{
+    Inherited::Init();
+    FCaret = Make<TCaret>(*this);
+    PlaceCaret();
+}
+
+void TEdit::SetText(UnicodeView text)
+{
+    if (text == Text())
+        return;
+    Inherited::SetText(text);
+    FCaretPosition = static_cast<int>(Text().size());
+    PlaceCaret();
+    if (OnChange)
+        OnChange(this);
+}
+
+void TEdit::SetCaretPosition(int position)
+{
+    FCaretPosition = std::clamp(position, 0, static_cast<int>(Text().size()));
+    PlaceCaret();
+}
+
+void TEdit::Replace(int from, int count, UnicodeView text)
+{
+    UnicodeString value = Text();
+    value.replace(static_cast<std::size_t>(from), static_cast<std::size_t>(count), text);
+    int caret = from + static_cast<int>(text.size());
+    Weak<TEdit> self(this);
+    SetText(value);
+    if (self)
+        SetCaretPosition(caret);
+}
+
+void TEdit::KeyDown(std::uint16_t& key, WideChar& keyChar, TShiftState shift)
+{
+    Weak<TEdit> self(this);
+    Inherited::KeyDown(key, keyChar, shift);
+    if (!self)
+        return;
+    auto length = static_cast<int>(Text().size());
+    // Steps over a surrogate pair as one character.
+    auto isLow = [&](int i) { return i > 0 && i < length && Text()[i] >= 0xDC00 && Text()[i] < 0xE000; };
+    auto step = [&](int from, int by) {
+        int to = std::clamp(from + by, 0, length);
+        if (isLow(to))
+            to += by;
+        return std::clamp(to, 0, length);
+    };
+    switch (key) {
+    case vk::Left:
+        SetCaretPosition(step(FCaretPosition, -1));
+        key = 0;
+        return;
+    case vk::Right:
+        SetCaretPosition(step(FCaretPosition, 1));
+        key = 0;
+        return;
+    case vk::Home:
+        SetCaretPosition(0);
+        key = 0;
+        return;
+    case vk::End:
+        SetCaretPosition(length);
+        key = 0;
+        return;
+    case vk::Back:
+        if (!ReadOnly && FCaretPosition > 0) {
+            int from = step(FCaretPosition, -1);
+            Replace(from, FCaretPosition - from, {});
+        }
+        key = 0;
+        return;
+    case vk::Delete:
+        if (!ReadOnly && FCaretPosition < length)
+            Replace(FCaretPosition, step(FCaretPosition, 1) - FCaretPosition, {});
+        key = 0;
+        return;
+    default:
+        break;
+    }
+    if (keyChar >= 32 && !ReadOnly && (MaxLength <= 0 || length < MaxLength)) {
+        WideChar typed = keyChar;
+        keyChar = 0;
+        key = 0;
+        Replace(FCaretPosition, 0, UnicodeView(&typed, 1));
+    }
+}
+
+void TEdit::MouseDown(TMouseButton button, TShiftState shift, float x, float y)
+{
+    Weak<TEdit> self(this);
+    Inherited::MouseDown(button, shift, x, y);
+    if (!self || button != mbLeft)
+        return;
+    TTextLayout layout(Font(), Text());
+    int position = layout.PositionAtPoint({x - TextIndent, (layout.Height()) / 2});
+    SetCaretPosition(position < 0 ? static_cast<int>(Text().size()) : position);
+}
+
+void TEdit::Resize()
+{
+    Inherited::Resize();
+    PlaceCaret();
+}
+
+void TEdit::PlaceCaret()
+{
+    if (!FCaret)
+        return;
+    TTextLayout layout(Font(), Text());
+    float height = layout.Height();
+    FCaret->SetSize({TCaret::PlatformWidth(), height});
+    FCaret->SetPos({TextIndent + layout.CaretX(FCaretPosition), (Height() - height) / 2});
+    FCaret->SetReadOnly(ReadOnly);
+}
+
+void TEdit::Paint(TCanvas& canvas, const TRectF&)
+{
+    canvas.Fill() = TBrush(bkSolid, 0xFFFFFFFF);
+    canvas.FillRect(LocalRect());
+    canvas.Stroke() = TStrokeBrush(bkSolid, IsFocused() ? ChosenColor : FrameColor);
+    canvas.DrawRect(LocalRect().Inflate(-0.5f, -0.5f));
+    DrawText(canvas, {TextIndent, 0, Width() - TextIndent, Height()}, false);
+}
+
+// TListBox
+
+TListBox::TListBox(TComponent* owner) : TControl(owner)
+{
+    CanFocus = true;
+    Font.SetSize(12);
+}
+
+void TListBox::SetItems(std::vector<UnicodeString> items)
+{
+    FItems = std::move(items);
+    NotifyNative(ncState);
+    Repaint();
+    if (FItemIndex >= static_cast<int>(FItems.size()))
+        SetItemIndex(-1);
+}
+
+void TListBox::SetItemIndex(int index)
+{
+    if (index < 0 || index >= static_cast<int>(FItems.size()))
+        index = -1;
+    if (index == FItemIndex)
+        return;
+    FItemIndex = index;
+    NotifyNative(ncState);
+    Repaint();
+    if (OnChange)
+        OnChange(this);
+}
+
+void TListBox::MouseDown(TMouseButton button, TShiftState shift, float x, float y)
+{
+    Weak<TListBox> self(this);
+    Inherited::MouseDown(button, shift, x, y);
+    if (self && button == mbLeft && ItemHeight > 0 && y >= 0) {
+        auto row = static_cast<int>(y / ItemHeight);
+        if (row < static_cast<int>(FItems.size()))
+            SetItemIndex(row);
+    }
+}
+
+void TListBox::KeyDown(std::uint16_t& key, WideChar& keyChar, TShiftState shift)
+{
+    Weak<TListBox> self(this);
+    Inherited::KeyDown(key, keyChar, shift);
+    if (!self || FItems.empty())
+        return;
+    int last = static_cast<int>(FItems.size()) - 1;
+    switch (key) {
+    case vk::Up:
+        SetItemIndex(std::max(0, FItemIndex - 1));
+        key = 0;
+        break;
+    case vk::Down:
+        SetItemIndex(std::min(last, FItemIndex + 1));
+        key = 0;
+        break;
+    case vk::Home:
+        SetItemIndex(0);
+        key = 0;
+        break;
+    case vk::End:
+        SetItemIndex(last);
+        key = 0;
+        break;
+    default:
+        break;
+    }
+}
+
+void TListBox::Paint(TCanvas& canvas, const TRectF& area)
+{
+    canvas.Fill() = TBrush(bkSolid, 0xFFFFFFFF);
+    canvas.FillRect(LocalRect());
+    for (std::size_t i = 0; i < FItems.size(); ++i) {
+        TRectF row{0, static_cast<float>(i) * ItemHeight, Width(), static_cast<float>(i + 1) * ItemHeight};
+        if (row.Intersect(area).IsEmpty())
+            continue;
+        bool chosen = static_cast<int>(i) == FItemIndex;
+        if (chosen) {
+            canvas.Fill() = TBrush(bkSolid, ChosenColor);
+            canvas.FillRect(row);
+        }
+        TTextLayout layout(Font, FItems[i]);
+        layout.SetColor(chosen ? 0xFFFFFFFF : 0xFF000000);
+        layout.SetTopLeft({TextIndent, row.Top + (ItemHeight - layout.Height()) / 2});
+        layout.Draw(canvas);
+    }
+    canvas.Stroke() = TStrokeBrush(bkSolid, FrameColor);
+    canvas.DrawRect(LocalRect().Inflate(-0.5f, -0.5f));
+}
+
+} // namespace fw

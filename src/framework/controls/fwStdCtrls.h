@@ -1,0 +1,153 @@
+#pragma once
+
+// The simple controls: label, button, check box, edit and list box. Each is a plain model that paints a
+// plain look of its own; a host with native widgets shows them natively instead (`NativeKind`), reads their
+// state and writes what the user changes back through the same setters, which raise the same events.
+
+#include "framework/controls/fwCaret.h"
+#include "framework/controls/fwControl.h"
+#include "framework/drawing/fwFont.h"
+
+#include <vector>
+
+namespace fw {
+
+/// A control that shows a text in a font.
+class TTextControl : public TControl {
+    FW_CLASS(TTextControl, TControl)
+
+public:
+    explicit TTextControl(TComponent* owner = nullptr);
+    static void Publish(Properties<TTextControl>& table);
+
+    const UnicodeString& Text() const { return FText; }
+    UnicodeString TextValue() const { return FText; }
+    virtual void SetText(UnicodeView text);
+    const TFont& Font() const { return FFont; }
+    void SetFont(const TFont& font);
+    TAlphaColor FontColor() const { return FFontColor; }
+    void SetFontColor(TAlphaColor color);
+
+protected:
+    /// Draws the text on one line in the rectangle, vertically centred.
+    void DrawText(TCanvas& canvas, const TRectF& rect, bool centred) const;
+    /// The text changed (by code or by the user); raises nothing itself.
+    virtual void TextChanged() { }
+
+private:
+    UnicodeString FText;
+    TFont FFont;
+    TAlphaColor FFontColor = 0xFF000000;
+};
+
+class TLabel : public TTextControl {
+    FW_CLASS(TLabel, TTextControl)
+
+public:
+    explicit TLabel(TComponent* owner = nullptr);
+    TNativeKind NativeKind() const override { return nkLabel; }
+
+protected:
+    void Paint(TCanvas& canvas, const TRectF& area) override;
+};
+
+/// Clicked by the mouse, or by Space or Enter while it has the focus.
+class TButton : public TTextControl {
+    FW_CLASS(TButton, TTextControl)
+
+public:
+    explicit TButton(TComponent* owner = nullptr);
+    TNativeKind NativeKind() const override { return nkButton; }
+    void KeyDown(std::uint16_t& key, WideChar& keyChar, TShiftState shift) override;
+
+protected:
+    void Paint(TCanvas& canvas, const TRectF& area) override;
+};
+
+/// Toggled by a click or by Space.
+class TCheckBox : public TTextControl {
+    FW_CLASS(TCheckBox, TTextControl)
+
+public:
+    explicit TCheckBox(TComponent* owner = nullptr);
+    static void Publish(Properties<TCheckBox>& table);
+    TNativeKind NativeKind() const override { return nkCheckBox; }
+    bool IsChecked() const { return FChecked; }
+    /// Raises OnChange when the state changes.
+    void SetIsChecked(bool checked);
+    TNotifyEvent OnChange;
+
+    void Click() override;
+    void KeyDown(std::uint16_t& key, WideChar& keyChar, TShiftState shift) override;
+
+protected:
+    void Paint(TCanvas& canvas, const TRectF& area) override;
+
+private:
+    bool FChecked = false;
+};
+
+/// One line of editable text with a caret.
+class TEdit : public TTextControl {
+    FW_CLASS(TEdit, TTextControl)
+
+public:
+    explicit TEdit(TComponent* owner = nullptr);
+    static void Publish(Properties<TEdit>& table);
+    TNativeKind NativeKind() const override { return nkEdit; }
+    /// Setting the text puts the caret at its end and raises OnChange when it differs.
+    void SetText(UnicodeView text) override;
+    bool ReadOnly = false;
+    /// The most UTF-16 units the user may type; 0 for no limit.
+    int MaxLength = 0;
+    /// The caret's offset in the text, 0 to its length.
+    int CaretPosition() const { return FCaretPosition; }
+    void SetCaretPosition(int position);
+    TNotifyEvent OnChange;
+
+    TCaret* GetCaret() override { return FCaret.get(); }
+    void KeyDown(std::uint16_t& key, WideChar& keyChar, TShiftState shift) override;
+    void MouseDown(TMouseButton button, TShiftState shift, float x, float y) override;
+
+protected:
+    void Init() override;
+    void Paint(TCanvas& canvas, const TRectF& area) override;
+    void Resize() override;
+
+private:
+    void PlaceCaret();
+    void Replace(int from, int count, UnicodeView text);
+
+    int FCaretPosition = 0;
+    Owned<TCaret> FCaret;
+};
+
+/// A list of lines, one of which may be chosen.
+class TListBox : public TControl {
+    FW_CLASS(TListBox, TControl)
+
+public:
+    explicit TListBox(TComponent* owner = nullptr);
+    TNativeKind NativeKind() const override { return nkListBox; }
+    const std::vector<UnicodeString>& Items() const { return FItems; }
+    void SetItems(std::vector<UnicodeString> items);
+    /// The chosen line, or -1; out-of-range values become -1.
+    int ItemIndex() const { return FItemIndex; }
+    /// Raises OnChange when the choice changes.
+    void SetItemIndex(int index);
+    float ItemHeight = 20;
+    TFont Font;
+    TNotifyEvent OnChange;
+
+    void MouseDown(TMouseButton button, TShiftState shift, float x, float y) override;
+    void KeyDown(std::uint16_t& key, WideChar& keyChar, TShiftState shift) override;
+
+protected:
+    void Paint(TCanvas& canvas, const TRectF& area) override;
+
+private:
+    std::vector<UnicodeString> FItems;
+    int FItemIndex = -1;
+};
+
+} // namespace fw

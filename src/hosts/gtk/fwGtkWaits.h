@@ -1,0 +1,31 @@
+#pragma once
+
+// GTK's synchronous clipboard and drag calls spin the main loop until the answer comes. While one
+// spins, the host holds back everything that would run application code (timers, input, painting,
+// calls queued for the main thread) and replays it from the main loop once the outermost wait is over,
+// so that no handler runs in the middle of the code that asked.
+
+#include <functional>
+
+namespace fw::gtk {
+
+/// Marks a nested main loop of GTK for as long as it lives.
+class NestedWait {
+public:
+    NestedWait();
+    ~NestedWait();
+    NestedWait(const NestedWait&) = delete;
+    NestedWait& operator=(const NestedWait&) = delete;
+};
+
+/// True while a nested wait spins the main loop.
+bool InNestedWait();
+
+/// Runs `action` now when no wait spins, else from the main loop after the outermost wait has ended.
+/// Held actions run in the order they were held.
+void RunOrHold(std::function<void()> action);
+
+/// Runs what is held at once (used when the host goes away and by the tests).
+void RunHeldActions();
+
+} // namespace fw::gtk
