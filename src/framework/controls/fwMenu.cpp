@@ -7,6 +7,27 @@
 
 namespace fw {
 
+namespace {
+
+std::function<UnicodeString(UnicodeView)>& Translator()
+{
+    static std::function<UnicodeString(UnicodeView)> translator;
+    return translator;
+}
+
+} // namespace
+
+UnicodeString Translate(UnicodeView text)
+{
+    auto& translator = Translator();
+    return translator ? translator(text) : UnicodeString(text);
+}
+
+void SetTranslator(std::function<UnicodeString(UnicodeView)> translator)
+{
+    Translator() = std::move(translator);
+}
+
 void TMenuItem::Click()
 {
     if (OnClick)

@@ -194,3 +194,30 @@ TEST(RenderTest, ControlsMeasureOnTheirFormsCanvas)
 
 } // namespace
 } // namespace fw
+
+namespace fw {
+namespace {
+
+TEST(RenderTest, AGlowShowsAroundAControlAndIsRepaintedWithIt)
+{
+    THeadlessHost host;
+    auto form = Make<TForm>();
+    form->SetBounds(0, 0, 60, 60);
+    auto* swatch = AddSwatch(*form, 0xFF0000FF, 20, 20, 20, 20);
+    swatch->Glow = TGlowEffect{0xFF000000, 1.0f, 0.4f};
+    TBitmap shown = host.Render(*form);
+    EXPECT_EQ(shown.Pixel(30, 30), 0xFF0000FFu);
+    TAlphaColor near = shown.Pixel(18, 30);
+    TAlphaColor far = shown.Pixel(10, 30);
+    EXPECT_LT(RedOf(near), 0xF0) << "dark near the control";
+    EXPECT_EQ(far, 0xFFFFFFFFu) << "nothing beyond its reach";
+    EXPECT_GT(RedOf(shown.Pixel(16, 30)), RedOf(near)) << "fading outwards";
+
+    form->Show();
+    host.WindowOf(*form)->TakeInvalid();
+    swatch->Repaint();
+    EXPECT_EQ(host.WindowOf(*form)->TakeInvalid(), (TRectF{16, 16, 44, 44}));
+}
+
+} // namespace
+} // namespace fw
