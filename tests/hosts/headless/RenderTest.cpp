@@ -221,3 +221,44 @@ TEST(RenderTest, AGlowShowsAroundAControlAndIsRepaintedWithIt)
 
 } // namespace
 } // namespace fw
+
+#include "framework/controls/fwLoupe.h"
+
+namespace fw {
+namespace {
+
+TEST(RenderTest, TheLoupeOfTouchPlatformsEnlargesItsContent)
+{
+    THeadlessHost host;
+    EXPECT_EQ(TLoupe::Create(), nullptr) << "no loupe on the desktop";
+    host.PoseAs(pfIOS);
+    Owned<TLoupe> loupe = TLoupe::Create();
+    ASSERT_NE(loupe, nullptr);
+
+    auto form = Make<TForm>();
+    form->SetBounds(0, 0, 300, 300);
+    auto* content = AddSwatch(*form, 0xFFFFFFFF, 0, 0, 300, 300);
+    AddSwatch(*content, 0xFFFF0000, 100, 100, 10, 10);
+    loupe->SetMode(lmRectangle);
+    EXPECT_EQ(loupe->Size(), (TSizeF{160, 60}));
+    loupe->SetContent(content);
+    loupe->SetZoomRegionCenter({105, 105});
+    loupe->SetLoupeScale(2);
+    loupe->SetPosition({0, 200});
+    loupe->ShowLoupe();
+    EXPECT_EQ(loupe->Parent(), form.get());
+
+    TBitmap shown = host.Render(*form);
+    // The red square, 20 units wide in the loupe, centred at (80, 230).
+    EXPECT_EQ(shown.Pixel(80, 230), 0xFFFF0000u);
+    EXPECT_EQ(shown.Pixel(71, 230), 0xFFFF0000u);
+    EXPECT_EQ(shown.Pixel(68, 230), 0xFFFFFFFFu);
+    EXPECT_EQ(shown.Pixel(105, 105), 0xFFFF0000u) << "the content itself is unchanged";
+    loupe->HideLoupe();
+    EXPECT_EQ(host.Render(*form).Pixel(80, 230), 0xFFFFFFFFu);
+    loupe.reset();
+    EXPECT_EQ(form->ChildrenCount(), 1);
+}
+
+} // namespace
+} // namespace fw
