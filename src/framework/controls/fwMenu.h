@@ -7,6 +7,7 @@
 #include "framework/core/fwObject.h"
 #include "framework/drawing/fwGeometry.h"
 #include "framework/streaming/fwComponent.h"
+#include "framework/streaming/fwProperties.h"
 
 #include <functional>
 #include <string>
@@ -37,6 +38,7 @@ class TMenuItem : public TComponent {
 
 public:
     explicit TMenuItem(TComponent* owner = nullptr) : TComponent(owner) { }
+    static void Publish(Properties<TMenuItem>& table);
     explicit TMenuItem(UnicodeView text) : TComponent(nullptr), Text(text) { }
 
     /// The caption; "-" makes a separator.

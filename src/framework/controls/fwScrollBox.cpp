@@ -233,6 +233,14 @@ void TScrollCalculations::Tick(TObject*)
 
 // TCustomScrollBox
 
+void TCustomScrollBox::Publish(Properties<TCustomScrollBox>& table)
+{
+    table.Add("AutoHide", &TCustomScrollBox::AutoHide, &TCustomScrollBox::SetAutoHide).Default(false);
+    table.Add("DisableMouseWheel", &TCustomScrollBox::DisableMouseWheel).Default(false);
+    table.Add("ShowScrollBars", &TCustomScrollBox::ShowScrollBars, &TCustomScrollBox::SetShowScrollBars).Default(true);
+    table.Add("ShowSizeGrip", &TCustomScrollBox::ShowSizeGrip, &TCustomScrollBox::SetShowSizeGrip).Default(false);
+}
+
 void TCustomScrollBox::Init()
 {
     CanFocus = true;

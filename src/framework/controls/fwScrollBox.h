@@ -127,6 +127,7 @@ class TCustomScrollBox : public TControl {
 
 public:
     explicit TCustomScrollBox(TComponent* owner = nullptr) : TControl(owner) { }
+    static void Publish(Properties<TCustomScrollBox>& table);
 
     TScrollContent* Content() const { return FContent; }
     /// The bars; null when hidden by ShowScrollBars or absent from the style.
