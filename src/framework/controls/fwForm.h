@@ -36,6 +36,8 @@ public:
     void Show();
     void Hide();
     bool Showing() const { return FShowing; }
+    float ClientWidth() const { return Width(); }
+    float ClientHeight() const { return Height(); }
     /// The window has the keyboard focus.
     bool Active() const { return FActive; }
     /// Asks OnCloseQuery, then OnClose; hides the form. With caFree the form is also freed, once no handler

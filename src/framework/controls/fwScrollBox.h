@@ -149,6 +149,9 @@ public:
     void ScrollBy(float dx, float dy);
     /// The visible part of the content: the box without its bars and padding.
     TSizeF ViewportSize() const;
+    /// The viewport's width and height.
+    float ClientWidth() const { return FViewportSize.Width; }
+    float ClientHeight() const { return FViewportSize.Height; }
     /// The content's extent as last computed.
     TRectF ContentBounds() const { return FContentBounds; }
     /// The largest viewport position.

@@ -262,3 +262,22 @@ TEST(RenderTest, TheLoupeOfTouchPlatformsEnlargesItsContent)
 
 } // namespace
 } // namespace fw
+
+namespace fw {
+namespace {
+
+TEST(RenderTest, AFormMayOutliveItsHost)
+{
+    auto form = Make<TForm>();
+    {
+        THeadlessHost host;
+        form->Show();
+        ASSERT_NE(host.WindowOf(*form), nullptr);
+    }
+    EXPECT_EQ(CurrentHost(), nullptr);
+    form->SetSize({10, 10});
+    form.reset();
+}
+
+} // namespace
+} // namespace fw
