@@ -108,7 +108,7 @@ public:
 
     TControl* Parent() const { return FParent; }
     /// Links the control to a parent (null unlinks); who owns it does not change. A control owned by its old
-    /// parent becomes owned by the new one.
+    /// parent becomes owned by the new one; unlinked, it is released (`Release`).
     void SetParent(TControl* parent);
     /// Adds a child that this control owns; answers the child.
     template <class T> T* AddChild(Owned<T> child)

@@ -364,7 +364,7 @@ void TForm::HandleMouseDown(TMouseButton button, TShiftState shift, TPointF poin
     float dx = point.X - FLastPressPoint.X;
     float dy = point.Y - FLastPressPoint.Y;
     bool isDouble = shift.Has(ssDouble)
-        || (!FLastPressWasDouble && button == FLastButton
+        || (host && !FLastPressWasDouble && button == FLastButton
             && now - FLastPressTime <= static_cast<std::uint64_t>(metrics.DoubleClickTime)
             && std::sqrt(dx * dx + dy * dy) <= metrics.DoubleClickDistance);
     FLastPressTime = now;
