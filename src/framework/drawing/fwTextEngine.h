@@ -39,6 +39,8 @@ public:
 private:
     TEngine();
 
+    static constexpr std::size_t MaxIdleFaces = 64;
+
     PangoFontMap* FFontMap = nullptr;
     std::array<PangoContext*, 2> FContexts{};
     PangoLanguage* FLanguage = nullptr;
@@ -159,6 +161,7 @@ struct TShapedLine {
     // Laid-out lines.
     PangoLayout* Layout = nullptr;
     std::vector<int> ByteOf; ///< Per unit and one past the end: the byte in the layout's UTF-8.
+    std::vector<int> Prefix; ///< Per unit and one past the end: the widths of the graphemes before it.
 };
 
 /// UTF-16 to UTF-8 with U+0000 and lone surrogates as U+FFFD; `byteOf` gets one entry per unit and one

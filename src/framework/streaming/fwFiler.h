@@ -237,7 +237,8 @@ public:
     /// The same into a new component of the class that the stream names, which takes the stream's name.
     Owned<TComponent> ReadRootComponent();
     /// A record without signature. Into `component` when given (class name and name ignored);
-    /// otherwise into a new component of the named class, owned by `Owner()`.
+    /// otherwise into the component of `Owner()` with the record's name and class, or into a new
+    /// component of the named class that `Owner()` then owns.
     TComponent* ReadComponent(TComponent* component);
     /// Records, each with a signature, until an end marker or the end of the stream: new components
     /// owned by `owner`, given `parent`, each handed to `proc` once read.
@@ -316,6 +317,7 @@ private:
     void SetComponentName(TComponent& component, std::string_view name);
     [[noreturn]] void UnknownProperty(std::string_view path);
     ClassRef<TComponent> FindComponentClass(std::string_view className);
+    Owned<TComponent> CreateComponent(ClassRef<TComponent> componentClass, TComponent* owner);
     void BeginLoading(TComponent& component);
     void FinishOperation();
     void AbandonOperation();
@@ -336,5 +338,11 @@ private:
     std::vector<Fixup> FFixups;
     std::vector<Weak<TComponent>> FLoaded;
 };
+
+/// Writes the signature and the record of `root` (with its children) to the stream.
+void WriteComponent(TStream& stream, TComponent& root);
+/// Reads such a stream into `root`; unknown entries fail the read (give a `TReader` an `OnError` to
+/// pass over them).
+void ReadComponent(TStream& stream, TComponent& root);
 
 } // namespace fw

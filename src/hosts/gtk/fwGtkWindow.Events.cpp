@@ -4,6 +4,7 @@
 #include "framework/core/fwStrUtils.h"
 #include "framework/drawing/fwCanvas.h"
 #include "hosts/gtk/fwGtkKeys.h"
+#include "hosts/gtk/fwGtkNative.h"
 #include "hosts/gtk/fwGtkWaits.h"
 
 #include <gtk/gtk.h>
@@ -116,6 +117,38 @@ template <class Handler> bool HoldEvent(const std::shared_ptr<bool>& alive, GdkE
 
 } // namespace
 
+bool FormWindow::OwnEvent(GdkEvent* event) const
+{
+    // Events that native widgets on the surface leave go on to the surface: they are theirs, not the form's.
+    return event->any.window == gtk_widget_get_window(FSurface);
+}
+
+void FormWindow::ExcludeNatives(cairo_t* cr, const GdkRectangle& clip) const
+{
+    // A control shown natively is not painted by the form, whose painting would show through a widget
+    // without a background of its own (a label, a check box): its place gets the form's background.
+    cairo_region_t* region = cairo_region_create_rectangle(&clip);
+    bool any = false;
+    for (const auto& [control, widget] : FNatives) {
+        TControl* shown = widget->Control();
+        if (!shown || !gtk_widget_get_visible(widget->Widget()))
+            continue;
+        TRectF rect = shown->AbsoluteRect();
+        cairo_rectangle_int_t place{Round(rect.Left), Round(rect.Top), Round(rect.Width()), Round(rect.Height())};
+        cairo_region_subtract_rectangle(region, &place);
+        any = true;
+    }
+    if (any) {
+        TAlphaColor fill = FForm.Fill;
+        cairo_set_source_rgba(
+            cr, RedOf(fill) / 255.0, GreenOf(fill) / 255.0, BlueOf(fill) / 255.0, AlphaOf(fill) / 255.0);
+        cairo_paint(cr);
+        gdk_cairo_region(cr, region);
+        cairo_clip(cr);
+    }
+    cairo_region_destroy(region);
+}
+
 bool FormWindow::OnDraw(cairo_t* cr)
 {
     if (InNestedWait()) {
@@ -135,6 +168,7 @@ bool FormWindow::OnDraw(cairo_t* cr)
     // and so knows the resolution that pictures are drawn at.
     double scale = Scale();
     cairo_save(cr);
+    ExcludeNatives(cr, clip);
     cairo_scale(cr, 1 / scale, 1 / scale);
     Guarded([&] {
         TCanvas canvas(cr, static_cast<float>(scale));
@@ -149,6 +183,8 @@ bool FormWindow::OnButton(GdkEvent* event)
     if (InNestedWait())
         return HoldEvent(FAlive, event, [this](GdkEvent* e) { OnButton(e); });
     const GdkEventButton& b = event->button;
+    if (!OwnEvent(event))
+        return FALSE;
     // GTK adds a 2-press and a 3-press event to the plain presses; the form counts clicks itself.
     if (b.type != GDK_BUTTON_PRESS && b.type != GDK_BUTTON_RELEASE)
         return TRUE;
@@ -190,6 +226,8 @@ bool FormWindow::OnMotion(GdkEvent* event)
     if (InNestedWait())
         return HoldEvent(FAlive, event, [this](GdkEvent* e) { OnMotion(e); });
     const GdkEventMotion& m = event->motion;
+    if (!OwnEvent(event))
+        return FALSE;
     FHost.LastPointer = {static_cast<float>(m.x_root), static_cast<float>(m.y_root)};
     TPointF point{static_cast<float>(m.x), static_cast<float>(m.y)};
     TShiftState shift = ShiftOf(m.state, event);
@@ -202,6 +240,8 @@ bool FormWindow::OnScroll(GdkEvent* event)
     if (InNestedWait())
         return HoldEvent(FAlive, event, [this](GdkEvent* e) { OnScroll(e); });
     const GdkEventScroll& s = event->scroll;
+    if (!OwnEvent(event))
+        return FALSE;
     TShiftState shift = ShiftOf(s.state, event);
     TShiftState horizontal = shift + TShiftState{ssHorizontal};
     TPointF point{static_cast<float>(s.x), static_cast<float>(s.y)};
@@ -246,6 +286,17 @@ bool FormWindow::OnKey(GdkEvent* event)
         return HoldEvent(FAlive, event, [this](GdkEvent* e) { OnKey(e); });
     auto alive = FAlive;
     GdkEventKey* key = &event->key;
+    if (!gtk_widget_is_focus(FSurface)) {
+        // A native widget of the form has the focus and left this key: only Tab is the form's, which
+        // moves the focus in its own order.
+        if (key->keyval != GDK_KEY_Tab && key->keyval != GDK_KEY_ISO_Left_Tab)
+            return FALSE;
+        if (key->type == GDK_KEY_PRESS) {
+            TShiftState shift = ShiftOf(key->state, event);
+            Guarded([&] { FForm.HandleKeyDown(9, 9, shift); });
+        }
+        return TRUE;
+    }
     if (FTextFocused) {
         FFilteredKey = event;
         FFilteredKeyDelivered = false;
@@ -393,6 +444,8 @@ bool FormWindow::OnCrossing(GdkEvent* event)
     if (InNestedWait())
         return HoldEvent(FAlive, event, [this](GdkEvent* e) { OnCrossing(e); });
     const GdkEventCrossing& c = event->crossing;
+    if (!OwnEvent(event))
+        return FALSE;
     // Moving onto a native widget of the form is no leaving.
     if (c.detail == GDK_NOTIFY_INFERIOR)
         return FALSE;
@@ -409,15 +462,11 @@ bool FormWindow::OnCrossing(GdkEvent* event)
 
 bool FormWindow::OnFocus(bool in)
 {
-    auto alive = FAlive;
-    if (in) {
-        Guarded([&] { FForm.HandleActivate(); });
-        if (*alive)
-            TextInputChanged();
-    } else {
+    if (in)
+        TextInputChanged();
+    else
         FocusTextInput(false);
-        Guarded([&] { FForm.HandleDeactivate(); });
-    }
+    FocusChanged();
     return FALSE;
 }
 

@@ -53,6 +53,14 @@ public:
         pango_layout_line_index_to_x(Line(), FByteOf[std::size_t(unit)], 0, &x);
         return float(x) / PANGO_SCALE;
     }
+    /// True when a caret may stand before the unit (a grapheme starts there).
+    bool IsCursor(int unit) const
+    {
+        int count = 0;
+        const PangoLogAttr* attrs = pango_layout_get_log_attrs_readonly(FLayout, &count);
+        const int c = int(g_utf8_pointer_to_offset(FUtf8.data(), FUtf8.data() + FByteOf[std::size_t(unit)]));
+        return c < count && attrs[c].is_cursor_position;
+    }
     /// The width of the glyphs of units [0, unit).
     float PrefixWidth(int unit) const
     {
@@ -91,7 +99,13 @@ void ExpectMatchesPango(const TFont& font, UnicodeView text, bool rightToLeft = 
         if (!CharStart(text, k))
             continue;
         EXPECT_NEAR(layout.CaretX(int(k)) - left, oracle.CaretX(int(k)), Tolerance) << "caret " << k;
-        EXPECT_NEAR(layout.PrefixWidth(int(k)), oracle.PrefixWidth(int(k)), Tolerance) << "prefix " << k;
+        // Prefixes end between graphemes. The whole text is as wide as the line, although Pango's
+        // ranges leave out half of a last cluster that ends in a spacing mark.
+        if (k == text.size()) {
+            EXPECT_NEAR(layout.PrefixWidth(int(k)), oracle.Width(), Tolerance) << "whole";
+        } else if (oracle.IsCursor(int(k))) {
+            EXPECT_NEAR(layout.PrefixWidth(int(k)), oracle.PrefixWidth(int(k)), Tolerance) << "prefix " << k;
+        }
     }
 }
 
@@ -182,7 +196,7 @@ std::vector<std::u16string> Prose(int lines, unsigned seed)
 TEST(TextLayout, AssembledProseMatchesPango)
 {
     const TFont fonts[] = {{u"Liberation Sans", 13}, {u"Liberation Serif", 17.5f, {fsItalic}}, {u"DejaVu Sans", 11},
-        {u"Arial", 24, {fsBold}}};
+        {u"Arial", 24, {fsBold}}, {u"Noto Sans", 12}, {u"Noto Serif", 14, {fsBold, fsItalic}}, {u"DejaVu Serif", 9.5f}};
     for (const auto& font : fonts) {
         for (const auto& text : Prose(60, 7)) {
             SCOPED_TRACE(drawing::ToUtf8(text, nullptr));
@@ -363,6 +377,7 @@ TEST(TextLayout, AlignsInItsBoxAndDrawsUnderlines)
     EXPECT_LT(m.UnderlinePosition, 0);
     EXPECT_GT(m.StrikeoutPosition, 0);
     EXPECT_GT(m.AverageCharWidth, 0);
+    EXPECT_GE(m.LineSpacing, m.Height);
 
     auto inkBelowBaseline = [](const TFont& f) {
         TTextLayout line(f, u"ooo");

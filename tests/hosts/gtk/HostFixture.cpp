@@ -85,6 +85,13 @@ void Recorder::DragEnd()
     TControl::DragEnd();
 }
 
+void Recorder::CMGesture(TGestureEventInfo& info, bool& handled)
+{
+    Gestures.emplace_back(info.GestureID, info.Flags);
+    handled = true;
+    TControl::CMGesture(info, handled);
+}
+
 TTextService* Recorder::GetTextService()
 {
     if (!FService)

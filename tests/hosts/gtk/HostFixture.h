@@ -23,7 +23,11 @@ class Recorder : public TControl, public ITextInput {
     FW_CLASS(Recorder, TControl)
 
 public:
-    Recorder() { CanFocus = true; }
+    Recorder()
+    {
+        CanFocus = true;
+        Touch.InteractiveGestures = {igPan, igLongTap, igDoubleTap};
+    }
 
     UnicodeString Typed;
     std::vector<std::uint16_t> Keys;
@@ -38,6 +42,8 @@ public:
     std::vector<std::string> DragEvents;
     TDragOperation Answer = doCopy;
     UnicodeString Dropped;
+    /// Gestures that reached the control: identifier and flags.
+    std::vector<std::pair<int, TInteractiveGestureFlags>> Gestures;
     /// A press starts dragging this text.
     UnicodeString DragText;
 
@@ -51,6 +57,7 @@ public:
     void DragDrop(const TDragObject& data, TPointF point) override;
     void DragLeave() override;
     void DragEnd() override;
+    void CMGesture(TGestureEventInfo& info, bool& handled) override;
 
     ITextInput* TextInput() override { return this; }
     TTextService* GetTextService() override;
