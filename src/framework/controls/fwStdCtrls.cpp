@@ -315,21 +315,29 @@ TListBox::TListBox(TComponent* owner) : TControl(owner)
     Font.SetSize(12);
 }
 
-void TListBox::SetItems(std::vector<TListBoxItem> items)
+void TListBox::SetLines(std::vector<TListBoxItem> lines)
 {
-    FItems = std::move(items);
+    FItems = std::move(lines);
     NotifyNative(ncState);
     Repaint();
     if (!CanChoose(FItemIndex))
         SetItemIndex(-1);
 }
 
-void TListBox::SetItems(const std::vector<UnicodeString>& lines)
+std::vector<UnicodeString> TListBox::Items() const
 {
-    std::vector<TListBoxItem> items;
-    for (const auto& line : lines)
-        items.push_back({line});
-    SetItems(std::move(items));
+    std::vector<UnicodeString> texts;
+    for (const auto& line : FItems)
+        texts.push_back(line.Text);
+    return texts;
+}
+
+void TListBox::SetItems(const std::vector<UnicodeString>& texts)
+{
+    std::vector<TListBoxItem> lines;
+    for (const auto& text : texts)
+        lines.push_back({text});
+    SetLines(std::move(lines));
 }
 
 bool TListBox::CanChoose(int index) const

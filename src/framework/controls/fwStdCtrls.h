@@ -144,10 +144,13 @@ class TListBox : public TControl {
 public:
     explicit TListBox(TComponent* owner = nullptr);
     TNativeKind NativeKind() const override { return nkListBox; }
-    const std::vector<TListBoxItem>& Items() const { return FItems; }
-    void SetItems(std::vector<TListBoxItem> items);
+    /// The lines with their state.
+    const std::vector<TListBoxItem>& Lines() const { return FItems; }
+    void SetLines(std::vector<TListBoxItem> lines);
+    /// The texts of the lines.
+    std::vector<UnicodeString> Items() const;
     /// Plain lines of text.
-    void SetItems(const std::vector<UnicodeString>& lines);
+    void SetItems(const std::vector<UnicodeString>& texts);
     /// The images of the lines; the list must outlive the list box or be unset first.
     TImageList* Images = nullptr;
     /// The line at a point (local coordinates), or -1.

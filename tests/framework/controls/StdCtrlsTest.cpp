@@ -101,9 +101,9 @@ TEST_F(StdCtrlsTest, ListLinesThatAreHiddenDisabledOrSeparatorsAreNotChosen)
 {
     auto* list = Form->AddChild(Make<TListBox>());
     list->SetBounds(0, 0, 100, 200);
-    list->SetItems(std::vector<TListBoxItem>{{.Text = u"a"}, {.Text = u"hidden", .Visible = false},
-        {.Text = u"", .Enabled = false, .Selectable = false}, {.Text = u"b", .Checked = true},
-        {.Text = u"off", .Enabled = false}});
+    list->SetLines(
+        {{.Text = u"a"}, {.Text = u"hidden", .Visible = false}, {.Text = u"", .Enabled = false, .Selectable = false},
+            {.Text = u"b", .Checked = true}, {.Text = u"off", .Enabled = false}});
     EXPECT_EQ(list->ItemAt(25), 2) << "the hidden line takes no room";
     EXPECT_EQ(list->ItemRect(3), (TRectF{0, 40, 100, 60}));
     Driver.Click({10, 25});
