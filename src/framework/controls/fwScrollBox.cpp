@@ -245,7 +245,23 @@ void TCustomScrollBox::Init()
 {
     CanFocus = true;
     ClipChildren = true;
+    Touch.DefaultInteractiveGestures.Include(igPan);
+    Touch.InteractiveGestures.Include(igPan);
     Inherited::Init();
+}
+
+void TCustomScrollBox::CMGesture(TGestureEventInfo& info, bool& handled)
+{
+    Weak<TCustomScrollBox> self(this);
+    Inherited::CMGesture(info, handled);
+    if (!self || handled || info.GestureID != igiPan)
+        return;
+    if (info.Flags.Has(gfBegin)) {
+        FPanStart = info.Location;
+        FPanViewport = FViewport;
+    } else if (!info.Flags.Has(gfInertia))
+        SetViewportPosition(FPanViewport - (info.Location - FPanStart));
+    handled = true;
 }
 
 void TCustomScrollBox::Dispose()

@@ -165,6 +165,8 @@ public:
     void MouseMove(TShiftState shift, float x, float y) override;
     void MouseUp(TMouseButton button, TShiftState shift, float x, float y) override;
     void MouseWheel(TShiftState shift, int wheelDelta, bool& handled) override;
+    /// A pan (which the box takes by default) drags the content; other gestures go by the inherited rule.
+    void CMGesture(TGestureEventInfo& info, bool& handled) override;
     /// The scrolled controls are the box's children in streams.
     void GetChildren(const TGetChildProc& proc, TComponent* root) override;
 
@@ -213,6 +215,8 @@ private:
     bool FAddingOwnPart = false;
     TPointF FViewport;
     TSizeF FViewportSize;
+    TPointF FPanStart;
+    TPointF FPanViewport;
     TRectF FContentBounds;
     Owned<TScrollCalculations> FAni;
 };
