@@ -128,12 +128,9 @@ TEST(GtkHostWithoutDisplay, SaysSo)
         }
         return;
     }
-    char self[4096] = {};
-    ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);
-    ASSERT_GT(length, 0);
     ChildProcess child;
     ASSERT_TRUE(RunOutside(child,
-        {"env", "-u", "DISPLAY", "-u", "WAYLAND_DISPLAY", "FOLIAN_GTK_NO_DISPLAY_CHILD=1", self,
+        {"env", "-u", "DISPLAY", "-u", "WAYLAND_DISPLAY", "FOLIAN_GTK_NO_DISPLAY_CHILD=1", TestProgram(),
             "--gtest_filter=GtkHostWithoutDisplay.SaysSo"}));
     EXPECT_EQ(child.ExitCode(), 0) << child.Output();
 }
