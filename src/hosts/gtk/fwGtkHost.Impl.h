@@ -50,6 +50,8 @@ std::unique_ptr<TBitmap> BitmapFromPixbuf(GdkPixbuf* pixbuf);
 } // namespace gtk
 
 struct TGtkHost::Impl {
+    ~Impl();
+
     GdkDisplay* Display = nullptr;
     std::unique_ptr<gtk::SystemClipboard> Clipboard;
     std::vector<GMainLoop*> Loops;

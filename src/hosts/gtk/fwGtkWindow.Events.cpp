@@ -151,7 +151,7 @@ void FormWindow::ExcludeNatives(cairo_t* cr, const GdkRectangle& clip) const
 
 bool FormWindow::OnDraw(cairo_t* cr)
 {
-    if (InNestedWait()) {
+    if (Holding()) {
         auto alive = FAlive;
         RunOrHold([this, alive] {
             if (*alive)
@@ -180,7 +180,7 @@ bool FormWindow::OnDraw(cairo_t* cr)
 
 bool FormWindow::OnButton(GdkEvent* event)
 {
-    if (InNestedWait())
+    if (Holding())
         return HoldEvent(FAlive, event, [this](GdkEvent* e) { OnButton(e); });
     const GdkEventButton& b = event->button;
     if (!OwnEvent(event))
@@ -223,7 +223,7 @@ bool FormWindow::OnButton(GdkEvent* event)
 
 bool FormWindow::OnMotion(GdkEvent* event)
 {
-    if (InNestedWait())
+    if (Holding())
         return HoldEvent(FAlive, event, [this](GdkEvent* e) { OnMotion(e); });
     const GdkEventMotion& m = event->motion;
     if (!OwnEvent(event))
@@ -237,7 +237,7 @@ bool FormWindow::OnMotion(GdkEvent* event)
 
 bool FormWindow::OnScroll(GdkEvent* event)
 {
-    if (InNestedWait())
+    if (Holding())
         return HoldEvent(FAlive, event, [this](GdkEvent* e) { OnScroll(e); });
     const GdkEventScroll& s = event->scroll;
     if (!OwnEvent(event))
@@ -282,7 +282,7 @@ bool FormWindow::OnScroll(GdkEvent* event)
 
 bool FormWindow::OnKey(GdkEvent* event)
 {
-    if (InNestedWait())
+    if (Holding())
         return HoldEvent(FAlive, event, [this](GdkEvent* e) { OnKey(e); });
     auto alive = FAlive;
     GdkEventKey* key = &event->key;
@@ -441,7 +441,7 @@ bool FormWindow::OnDeleteSurrounding(int offset, int count)
 
 bool FormWindow::OnCrossing(GdkEvent* event)
 {
-    if (InNestedWait())
+    if (Holding())
         return HoldEvent(FAlive, event, [this](GdkEvent* e) { OnCrossing(e); });
     const GdkEventCrossing& c = event->crossing;
     if (!OwnEvent(event))

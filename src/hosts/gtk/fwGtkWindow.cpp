@@ -110,7 +110,8 @@ int Ceil(float value)
 
 } // namespace
 
-FormWindow::FormWindow(TGtkHost::Impl& host, TForm& form, bool embedded) : FHost(host), FForm(form)
+FormWindow::FormWindow(std::shared_ptr<TGtkHost::Impl> host, TForm& form, bool embedded)
+    : FKeepHost(std::move(host)), FHost(*FKeepHost), FForm(form)
 {
     FSurface = gtk_fixed_new();
     g_object_ref_sink(FSurface);

@@ -97,7 +97,7 @@ TEST_F(GtkHostTest, ClipboardFormatsBothWays)
     EXPECT_TRUE(image->SameAs(picture));
 }
 
-TEST_F(GtkHostTest, TimersAndCallsFromOtherThreads)
+TEST_F(GtkHostTest, EventLoopTimersAndCallsFromOtherThreads)
 {
     int ticks = 0;
     std::uint64_t id = 0;
@@ -113,6 +113,18 @@ TEST_F(GtkHostTest, TimersAndCallsFromOtherThreads)
     std::thread worker([&] { TThread::Queue([&] { ran = true; }); });
     worker.join();
     EXPECT_TRUE(PumpUntil([&] { return ran; }));
+
+    // Run serves until Terminate; one that came first ends it at once.
+    std::uint64_t stopper = host->StartTimer(20, [&] { host->Terminate(); });
+    host->Run();
+    host->StopTimer(stopper);
+    host->Terminate();
+    host->Run();
+
+    // What a handler raises comes out of the loop, not through GTK.
+    std::uint64_t failing = host->StartTimer(5, [] { throw Exception("from a tick"); });
+    EXPECT_THROW(host->Run(), Exception);
+    host->StopTimer(failing);
 }
 
 // Without a display the host says so, in a process of its own so that no test's display is in the way.
