@@ -69,6 +69,8 @@ void NativeWidget::Update(TNativeChange change)
 
 void NativeWidget::Focused()
 {
+    if (!*FWindow.Alive())
+        return; // the window is going
     FWindow.FocusChanged();
     TControl* control = FControl.Get();
     if (control && !control->IsFocused() && !FSyncing)
