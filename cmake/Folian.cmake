@@ -5,6 +5,11 @@ function(folian_warnings target)
     target_compile_options(${target} PRIVATE
         -Wall -Wextra -Wpedantic -Wshadow=local -Wnon-virtual-dtor -Woverloaded-virtual
         -Wno-missing-field-initializers -ffp-contract=off)
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+        # GCC 12 reports bounds and overlap faults inside std::string that do not exist.
+        target_compile_options(${target} PRIVATE -Wno-array-bounds -Wno-stringop-overflow -Wno-stringop-overread
+            -Wno-restrict)
+    endif()
     if(FOLIAN_WERROR)
         target_compile_options(${target} PRIVATE -Werror)
     endif()

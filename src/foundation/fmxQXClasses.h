@@ -9,6 +9,7 @@
 #include "framework/core/fwObject.h"
 #include "framework/core/fwStream.h"
 #include "framework/core/fwStringList.h"
+#include "framework/drawing/fwGeometry.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -165,13 +166,13 @@ class TQXColorList : public TQXIntegerList {
 public:
     using TQXIntegerList::TQXIntegerList;
 
-    std::uint32_t GetColor(int index) const { return static_cast<std::uint32_t>(Get(index)); }
-    void SetColor(int index, std::uint32_t color) { Put(index, static_cast<std::int32_t>(color)); }
-    std::uint32_t Colors(int index) const { return GetColor(index); }
+    fw::TAlphaColor GetColor(int index) const { return static_cast<fw::TAlphaColor>(Get(index)); }
+    void SetColor(int index, fw::TAlphaColor color) { Put(index, static_cast<std::int32_t>(color)); }
+    fw::TAlphaColor Colors(int index) const { return GetColor(index); }
     /// Appends the colour, also 0.
-    int AddColor(std::uint32_t color) { return Add(static_cast<std::int32_t>(color)); }
+    int AddColor(fw::TAlphaColor color) { return Add(static_cast<std::int32_t>(color)); }
     /// The index of the colour, appending it when it is new; colour 0 (unset) is never added and gives -1.
-    int AddUnique(std::uint32_t color)
+    int AddUnique(fw::TAlphaColor color)
     {
         return color == 0 ? -1 : TQXIntegerList::AddUnique(static_cast<std::int32_t>(color));
     }

@@ -114,8 +114,15 @@ int QXFindFirstLineBreak(fw::UnicodeView text, char16_t prevChar, TQXLineBreakCl
         spaces = prevSpaces;
         atStart = prevSpaces;
     } else {
-        current = QXGetCharLineBreakClass(text[0]);
-        start = 1;
+        // A leading surrogate pair (or a lone high surrogate) counts as one alphabetic character, as
+        // everywhere else; its surrogate classes would forbid every break after it.
+        if (IsHigh(text[0])) {
+            current = qxu_lb_AL;
+            start = length > 1 && IsLow(text[1]) ? 2 : 1;
+        } else {
+            current = QXGetCharLineBreakClass(text[0]);
+            start = 1;
+        }
         spaces = false;
         atStart = false;
     }

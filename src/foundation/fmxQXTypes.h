@@ -31,6 +31,9 @@ using PPQXAnsiChar = TQXAnsiChar**;
 using PPQXUnicodeChar = TQXUnicodeChar**;
 using PCardinal = std::uint32_t*;
 
+/// The tag of a document item; empty for none.
+using TQXTag = TQXUnicodeString;
+
 // Coordinates and array views
 
 /// A coordinate, in pixels unless a member says otherwise.

@@ -76,16 +76,23 @@ void GetStringCharBiDiClasses(fw::UnicodeView text, std::span<std::uint16_t> cla
 
 const char16_t* GetNextChar(const char16_t* p)
 {
-    if (!p || *p == 0)
+    return GetNextChar(p, nullptr);
+}
+
+const char16_t* GetNextChar(const char16_t* p, const char16_t* end)
+{
+    // The unit at q, with the end of a bounded text read as the terminator.
+    auto unit = [end](const char16_t* q) -> char16_t { return end && q >= end ? 0 : *q; };
+    if (!p || unit(p) == 0)
         return p;
     if (IsLow(*p))
         return p + 1;
     const char16_t* q = p;
-    while (*q != 0) {
+    while (unit(q) != 0) {
         int step = 1;
         int category;
         if (IsHigh(*q)) {
-            if (!IsLow(q[1]))
+            if (!IsLow(unit(q + 1)))
                 return q == p ? p + 1 : q;
             category = u_charType(static_cast<UChar32>(Combine(q[0], q[1])));
             step = 2;
@@ -93,9 +100,7 @@ const char16_t* GetNextChar(const char16_t* p)
             category = u_charType(*q);
         if (IsNonBaseCharCategory(category))
             return q == p ? p + step : q;
-        if (IsCombiningCategory(category))
-            q += step;
-        else if (q == p)
+        if (IsCombiningCategory(category) || q == p)
             q += step;
         else
             return q;

@@ -25,6 +25,8 @@ void GetStringCharBiDiClasses(fw::UnicodeView text, std::span<std::uint16_t> cla
 /// Controls, format characters and unassigned code points (Cc, Cf, Cn) are clusters of their own and take no
 /// marks; marks at `p` itself are joined together.
 const char16_t* GetNextChar(const char16_t* p);
+/// The same in a text that ends at `end` (not included), which need not be zero-terminated.
+const char16_t* GetNextChar(const char16_t* p, const char16_t* end);
 
 /// The start of the cluster before `current`, never before `start`.
 const char16_t* GetPrevChar(const char16_t* start, const char16_t* current);

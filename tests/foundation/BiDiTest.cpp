@@ -96,3 +96,13 @@ TEST(Clusters, NextAndPrevious)
         EXPECT_EQ(GetPrevChar(text.c_str(), text.c_str() + c.from) - text.c_str(), c.next) << c.from;
     }
 }
+
+TEST(Clusters, BoundedText)
+{
+    // The end of a bounded text acts as its terminator: a base at the end takes no marks beyond it.
+    const std::u16string text = u"e\u0301\u0302x";
+    EXPECT_EQ(GetNextChar(text.data(), text.data() + 2) - text.data(), 2);
+    EXPECT_EQ(GetNextChar(text.data() + 2, text.data() + 2) - text.data(), 2);
+    const std::u16string pair = u"\U0001F600";
+    EXPECT_EQ(GetNextChar(pair.data(), pair.data() + 1) - pair.data(), 1); // the pair is cut by the end
+}

@@ -136,7 +136,8 @@ TEST(QXIntegerList, StreamFormAndDamagedCounts)
     ASSERT_EQ(back.Count(), 3);
     EXPECT_EQ(back[1], 1.5f);
     EXPECT_EQ(back[2], -0.25f);
-    fw::TByteViewStream shortCoords(std::string("\x09\0\0\0\0\0\0\0", 8));
+    const std::string nineCoords("\x09\0\0\0\0\0\0\0", 8);
+    fw::TByteViewStream shortCoords(nineCoords);
     EXPECT_THROW(back.LoadFromStream(shortCoords), fw::EReadError);
 }
 
@@ -157,4 +158,55 @@ TEST(QXMemoryStream, GrowsZeroesGapsAndTrims)
     EXPECT_EQ(stream.Read(&byte, 1), 0);
     EXPECT_EQ(stream.Position(), -5);
     EXPECT_EQ(stream.Write(&byte, 1), 0);
+}
+TEST(QXStringList, ExtractFromSplitsDeclarations)
+{
+    auto comma = QXAnsiCharSet(",");
+    auto blank = QXAnsiCharSet(" \t");
+    auto paren = QXAnsiCharSet("(");
+    struct Case {
+        std::u16string_view content;
+        std::vector<std::u16string> entries;
+        bool closed;
+    };
+    const Case cases[] = {
+        {u"serif, 'Times, New', rgb(1, 2,3)", {u"serif", u"'Times, New'", u"rgb(1, 2,3)"}, true},
+        {u"a, 'open, b", {u"a", u"'open, b"}, false},
+        {u"f(a, (b), c", {u"f(a, (b), c"}, false},
+        {u"x(\"q)\"), y", {u"x(\"q)\")", u"y"}, true},
+        {u" \r\n\t ", {}, true},
+        {u"", {}, true},
+        {u"a ,,b", {u"a ", u"b"}, true},
+        {u"ab\0cd"sv, {u"ab"}, true},
+    };
+    for (const auto& c : cases) {
+        TQXStringList list;
+        EXPECT_EQ(list.ExtractFrom(comma, blank, c.content, paren), c.closed)
+            << std::string(c.content.begin(), c.content.end());
+        std::vector<std::u16string> got;
+        for (int i = 0; i < list.Count(); ++i)
+            got.push_back(list.GetUnicodeString(i));
+        EXPECT_EQ(got, c.entries);
+    }
+
+    // Other brackets close by their partners; a bracket that is not an opening one is plain text.
+    TQXStringList list;
+    EXPECT_TRUE(list.ExtractFrom(QXAnsiCharSet(" "), {}, u"a[b c] <d e> {f g}", QXAnsiCharSet("[<{")));
+    ASSERT_EQ(list.Count(), 3);
+    EXPECT_EQ(list.GetUnicodeString(0), u"a[b c]");
+    EXPECT_EQ(list.GetUnicodeString(1), u"<d e>");
+    EXPECT_EQ(list.GetUnicodeString(2), u"{f g}");
+}
+
+TEST(QXStringList, TrimsAndKeepsIntegers)
+{
+    TQXStringList list;
+    list.AddUnicodeStringWithInt(u"  color = red \t", 42);
+    list.AddUnicodeString(u"width=3");
+    list.TrimAllItems();
+    EXPECT_EQ(list.GetUnicodeString(0), u"color = red");
+    EXPECT_EQ(list.GetIntObject(0), 42);
+    EXPECT_EQ(list.GetUnicodeValue(u"width"), u"3");
+    EXPECT_EQ(list.IndexOfUnicodeName(u"width"), 1);
+    EXPECT_EQ(list.GetUnicodeName(1), u"width");
 }

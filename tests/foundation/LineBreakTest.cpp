@@ -123,6 +123,8 @@ TEST(LineBreak, FirstBreakInContinuedText)
         {u"   ", u'a', qxu_lb_AL, false, 0, u' ', qxu_lb_CM}, // spaces only: last class unchanged
         {u"ab\U0001F600", 0, qxu_lb_CM, false, 4, 0xDE00, qxu_lb_AL}, // ends in a pair
         {u"\u4E00\u4E01", 0, qxu_lb_CM, false, 1, 0, qxu_lb_CM},
+        {u"\U0001F600 abc", 0, qxu_lb_CM, false, 2, 0, qxu_lb_CM}, // a leading pair is one character
+        {u"\xD800 a", 0, qxu_lb_CM, false, 1, 0, qxu_lb_CM},
     };
     for (const Case& c : cases) {
         char16_t lastChar = 0x1234;

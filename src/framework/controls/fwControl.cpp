@@ -25,10 +25,96 @@ template <class F> void ForEachNative(TControl& control, F&& fn)
 
 } // namespace
 
+// TPosition
+
+void TPosition::Publish(Properties<TPosition>& table)
+{
+    table.Add("X", &TPosition::X, &TPosition::SetX).Default(0.0f);
+    table.Add("Y", &TPosition::Y, &TPosition::SetY).Default(0.0f);
+}
+
+float TPosition::X() const
+{
+    return FOwner.Position().X;
+}
+
+void TPosition::SetX(float x)
+{
+    FOwner.SetPosition({x, FOwner.Position().Y});
+}
+
+float TPosition::Y() const
+{
+    return FOwner.Position().Y;
+}
+
+void TPosition::SetY(float y)
+{
+    FOwner.SetPosition({FOwner.Position().X, y});
+}
+
+TPersistent* TPosition::GetOwner() const
+{
+    return &FOwner;
+}
+
+void TPosition::AssignTo(TPersistent& dest) const
+{
+    if (auto* position = dynamic_cast<TPosition*>(&dest)) {
+        position->FOwner.SetPosition(FOwner.Position());
+        return;
+    }
+    Inherited::AssignTo(dest);
+}
+
+// TControl
+
+TControl::TControl(TComponent* owner) : TComponent(owner), FPositionObject(Make<TPosition>(*this)) { }
+
+void TControl::Publish(Properties<TControl>& table)
+{
+    table.Add("Align", &TControl::Align, &TControl::SetAlign).Default(alNone);
+    table.Add("Cursor", &TControl::Cursor, &TControl::SetCursor).Default(crDefault);
+    table.Add("Enabled", &TControl::Enabled, &TControl::SetEnabled).Default(true);
+    table.Add("Height", &TControl::Height, &TControl::SetHeight);
+    table.Add("Hint", &TControl::Hint);
+    table.Add("HitTest", &TControl::HitTest, &TControl::SetHitTest).Default(true);
+    table.Add("Position", &TControl::PositionObject);
+    table.Add("ShowHint", &TControl::ShowHint).Default(false);
+    table.Add("StyleLookup", &TControl::StyleLookupName, &TControl::SetStyleLookup);
+    table.Add("TabOrder", &TControl::TabOrder).Default(0);
+    table.Add("TabStop", &TControl::TabStop).Default(true);
+    table.Add("Visible", &TControl::Visible, &TControl::SetVisible).Default(true);
+    table.Add("Width", &TControl::Width, &TControl::SetWidth);
+}
+
+void TControl::GetChildren(const TGetChildProc& proc, TComponent*)
+{
+    for (TControl* child : std::vector<TControl*>(FChildren))
+        if (child->Stored)
+            proc(*child);
+}
+
+void TControl::SetParentComponent(TComponent* parent)
+{
+    if (auto* control = dynamic_cast<TControl*>(parent))
+        SetParent(control);
+}
+
 void TControl::Init()
 {
     Inherited::Init();
     ApplyStyle();
+    if (OnApplyStyleLookup)
+        OnApplyStyleLookup(this);
+}
+
+TCanvas& TControl::Canvas() const
+{
+    if (TForm* form = Form(); form && form->FPaintCanvas)
+        return *form->FPaintCanvas;
+    static TBitmap measuring(1, 1);
+    return measuring.Canvas();
 }
 
 void TControl::Dispose()
@@ -87,7 +173,7 @@ void TControl::Unlink()
     TControl* parent = std::exchange(FParent, nullptr);
     std::erase(parent->FChildren, this);
     if (!parent->FDisposing) {
-        parent->ChildrenChanged();
+        parent->ChildLayoutChanged();
         parent->InvalidateRect(BoundsRect());
     }
 }
@@ -122,7 +208,7 @@ void TControl::SetParent(TControl* parent)
         parent->FChildren.push_back(this);
         if (owned)
             parent->FOwnedChildren.push_back(std::move(owned));
-        parent->ChildrenChanged();
+        parent->ChildLayoutChanged();
         if (Form())
             ForEachNative(*this, [](TControl& c) { c.NotifyNative(ncAdded); });
     }
@@ -143,7 +229,7 @@ void TControl::AdoptChild(Owned<TControl> child)
     host->FOwnedChildren.push_back(std::move(child));
     raw->FParent = host;
     host->FChildren.push_back(raw);
-    host->ChildrenChanged();
+    host->ChildLayoutChanged();
     if (raw->Form())
         ForEachNative(*raw, [](TControl& c) { c.NotifyNative(ncAdded); });
     raw->ParentChanged();
@@ -220,7 +306,7 @@ void TControl::SetPosition(TPointF position)
     Repaint();
     NotifyNative(ncBounds);
     if (FParent && !FParent->FDisposing)
-        FParent->ChildrenChanged();
+        FParent->ChildLayoutChanged();
 }
 
 void TControl::SetSize(TSizeF size)
@@ -232,10 +318,13 @@ void TControl::SetSize(TSizeF size)
     Repaint();
     FSize = size;
     Resize();
+    AlignChildren();
     Repaint();
     NotifyNative(ncBounds);
+    if (OnResized)
+        OnResized(this);
     if (FParent && !FParent->FDisposing)
-        FParent->ChildrenChanged();
+        FParent->ChildLayoutChanged();
 }
 
 void TControl::SetBounds(float x, float y, float width, float height)
@@ -302,6 +391,74 @@ TRectF TControl::GetClipRect() const
     return rect;
 }
 
+// Alignment
+
+void TControl::SetAlign(TAlignLayout align)
+{
+    if (align == FAlign)
+        return;
+    FAlign = align;
+    if (FParent)
+        FParent->ChildLayoutChanged();
+}
+
+void TControl::ChildLayoutChanged()
+{
+    AlignChildren();
+    ChildrenChanged();
+}
+
+void TControl::AlignChildren()
+{
+    if (FAligning || FDisposing)
+        return;
+    bool any = std::ranges::any_of(FChildren, [](TControl* c) { return c->FAlign != alNone && c->FVisible; });
+    if (!any)
+        return;
+    FAligning = true;
+    TRectF area{Padding.Left, Padding.Top, std::max(Padding.Left, FSize.Width - Padding.Right),
+        std::max(Padding.Top, FSize.Height - Padding.Bottom)};
+    auto place = [](TControl* c, float x, float y, float w, float h) {
+        c->SetBounds(x, y, std::max(0.0f, w), std::max(0.0f, h));
+    };
+    // Edges first, in child order, then what is left for the client.
+    for (TAlignLayout pass : {alTop, alBottom, alLeft, alRight, alClient, alContents})
+        for (TControl* c : std::vector<TControl*>(FChildren)) {
+            if (c->FAlign != pass || !c->FVisible)
+                continue;
+            const TBounds& m = c->Margins;
+            float outerW = area.Width() - m.Left - m.Right;
+            float outerH = area.Height() - m.Top - m.Bottom;
+            switch (pass) {
+            case alTop:
+                place(c, area.Left + m.Left, area.Top + m.Top, outerW, c->Height());
+                area.Top = std::min(area.Bottom, area.Top + m.Top + c->Height() + m.Bottom);
+                break;
+            case alBottom:
+                place(c, area.Left + m.Left, area.Bottom - m.Bottom - c->Height(), outerW, c->Height());
+                area.Bottom = std::max(area.Top, area.Bottom - m.Top - c->Height() - m.Bottom);
+                break;
+            case alLeft:
+                place(c, area.Left + m.Left, area.Top + m.Top, c->Width(), outerH);
+                area.Left = std::min(area.Right, area.Left + m.Left + c->Width() + m.Right);
+                break;
+            case alRight:
+                place(c, area.Right - m.Right - c->Width(), area.Top + m.Top, c->Width(), outerH);
+                area.Right = std::max(area.Left, area.Right - m.Left - c->Width() - m.Right);
+                break;
+            case alClient:
+                place(c, area.Left + m.Left, area.Top + m.Top, outerW, outerH);
+                break;
+            case alContents:
+                place(c, m.Left, m.Top, FSize.Width - m.Left - m.Right, FSize.Height - m.Top - m.Bottom);
+                break;
+            case alNone:
+                break;
+            }
+        }
+    FAligning = false;
+}
+
 // State
 
 void TControl::SetVisible(bool visible)
@@ -318,7 +475,7 @@ void TControl::SetVisible(bool visible)
         Repaint();
     NotifyNative(ncState);
     if (FParent && !FParent->FDisposing)
-        FParent->ChildrenChanged();
+        FParent->ChildLayoutChanged();
 }
 
 bool TControl::ParentedVisible() const
@@ -676,6 +833,8 @@ void TControl::SetStyleLookup(std::string_view name)
     FStyleLookup = name;
     ApplyStyle();
     Repaint();
+    if (OnApplyStyleLookup)
+        OnApplyStyleLookup(this);
 }
 
 const TStyleResource* TControl::FindStyleResource(std::string_view name) const

@@ -10,8 +10,11 @@
 
 #include "framework/controls/fwControlTypes.h"
 #include "framework/controls/fwHost.h"
+#include "framework/core/fwEnum.h"
 #include "framework/core/fwEvent.h"
 #include "framework/core/fwObject.h"
+#include "framework/streaming/fwComponent.h"
+#include "framework/streaming/fwProperties.h"
 
 #include <cstdint>
 #include <string>
@@ -37,6 +40,19 @@ struct TBounds {
     friend constexpr bool operator==(const TBounds&, const TBounds&) = default;
 };
 
+/// How a control is placed in its parent: free, or along an edge (keeping its height or width), in what the
+/// edges leave (client), or over the whole parent (contents). Margins keep space around it; the parent's
+/// padding keeps space inside the parent.
+enum TAlignLayout : std::uint8_t { alNone, alTop, alBottom, alLeft, alRight, alClient, alContents };
+FW_ENUM_NAMES(TAlignLayout, alNone, alTop, alBottom, alLeft, alRight, alClient, alContents)
+
+/// The gestures a control takes: the current set, which routes gestures, and the default set that the control's
+/// class starts with.
+struct TTouchManager {
+    TInteractiveGestures InteractiveGestures;
+    TInteractiveGestures DefaultInteractiveGestures;
+};
+
 /// The kinds of control that a host may show as native widgets.
 enum TNativeKind : std::uint8_t { nkNone, nkButton, nkLabel, nkEdit, nkCheckBox, nkListBox, nkScrollBar };
 
@@ -50,11 +66,34 @@ using TDragEnterEvent = Event<void(TObject* Sender, const TDragObject& Data, TPo
 using TDragOverEvent = Event<void(TObject* Sender, const TDragObject& Data, TPointF Point, TDragOperation& Operation)>;
 using TDragDropEvent = Event<void(TObject* Sender, const TDragObject& Data, TPointF Point)>;
 
-class TControl : public TObject {
-    FW_CLASS(TControl, TObject)
+class TControl;
+
+/// The position of a control as a persistent object, for streaming: X and Y of its parent's coordinates.
+class TPosition : public TPersistent {
+    FW_CLASS(TPosition, TPersistent)
 
 public:
-    TControl() = default;
+    explicit TPosition(TControl& owner) : FOwner(owner) { }
+    static void Publish(Properties<TPosition>& table);
+    float X() const;
+    void SetX(float x);
+    float Y() const;
+    void SetY(float y);
+    TPersistent* GetOwner() const override;
+
+protected:
+    void AssignTo(TPersistent& dest) const override;
+
+private:
+    TControl& FOwner;
+};
+
+class TControl : public TComponent {
+    FW_CLASS(TControl, TComponent)
+
+public:
+    explicit TControl(TComponent* owner = nullptr);
+    static void Publish(Properties<TControl>& table);
 
     // Tree
 
@@ -87,6 +126,8 @@ public:
 
     TPointF Position() const { return FPosition; }
     void SetPosition(TPointF position);
+    /// The position as a persistent object (streamed as "Position").
+    TPosition* PositionObject() const { return FPositionObject.get(); }
     float Width() const { return FSize.Width; }
     float Height() const { return FSize.Height; }
     TSizeF Size() const { return FSize; }
@@ -110,6 +151,10 @@ public:
 
     TBounds Margins;
     TBounds Padding;
+    TAlignLayout Align() const { return FAlign; }
+    void SetAlign(TAlignLayout align);
+    /// Places the aligned children again (after Margins or Padding changed).
+    void AlignChildren();
     /// Children are clipped to this control's rectangle.
     bool ClipChildren = false;
 
@@ -133,8 +178,8 @@ public:
     TCursor InheritedCursor() const;
     UnicodeString Hint;
     bool ShowHint = false;
-    UnicodeString Name;
-    std::intptr_t Tag = 0;
+    /// Written to component streams as a child of its parent; a control's own parts are not.
+    bool Stored = true;
     TPopupMenu* PopupMenu() const;
     void SetPopupMenu(TPopupMenu* menu);
 
@@ -193,8 +238,8 @@ public:
 
     // Gestures
 
-    /// The interactive gestures this control takes; others go to its parents.
-    TInteractiveGestures InteractiveGestures;
+    /// The interactive gestures this control takes (`Touch.InteractiveGestures`); others go to its parents.
+    TTouchManager Touch;
     TGestureEvent OnGesture;
 
     // Drag and drop
@@ -208,12 +253,17 @@ public:
     // Size
 
     TNotifyEvent OnResize;
+    /// After a resize, once the aligned children are placed.
+    TNotifyEvent OnResized;
 
     // Style
 
     /// The name of the style description that `ApplyStyle` reads (fwStyle.h); empty for the class's default.
     const std::string& StyleLookup() const { return FStyleLookup; }
+    std::string StyleLookupName() const { return FStyleLookup; }
     void SetStyleLookup(std::string_view name);
+    /// Raised after the style was applied.
+    TNotifyEvent OnApplyStyleLookup;
     /// A resource of the control's style, or null when the style or the resource is absent.
     const TStyleResource* FindStyleResource(std::string_view name) const;
 
@@ -225,6 +275,14 @@ public:
     virtual ITextInput* TextInput() { return nullptr; }
     /// The caret that the form paints over the control while it has the focus.
     virtual TCaret* GetCaret() { return nullptr; }
+    /// Streams write the stored children as child records, and a child read from one joins its parent.
+    void GetChildren(const TGetChildProc& proc, TComponent* root) override;
+    void SetParentComponent(TComponent* parent) override;
+
+    /// The canvas of the form while it paints; at other times a canvas for measuring, one unit to a pixel,
+    /// on which nothing shows.
+    TCanvas& Canvas() const;
+
     /// The deepest visible, enabled, hit-testable control at a point of the form, this one included.
     TControl* ObjectAtPoint(TPointF absolute);
 
@@ -284,6 +342,7 @@ protected:
 private:
     friend class TForm;
     void AdoptChild(Owned<TControl> child);
+    void ChildLayoutChanged();
     void Unlink();
     Owned<TControl> TakeOwned(TControl* child);
     bool IsAncestorOf(const TControl* control) const;
@@ -293,11 +352,14 @@ private:
     std::vector<Owned<TControl>> FOwnedChildren;
     TPointF FPosition;
     TSizeF FSize;
+    Owned<TPosition> FPositionObject;
     bool FVisible = true;
     bool FEnabled = true;
     bool FHitTest = true;
     bool FMouseOver = false;
     bool FDisposing = false;
+    bool FAligning = false;
+    TAlignLayout FAlign = alNone;
     bool FRepaintPending = false;
     TCursor FCursor = crDefault;
     Weak<TPopupMenu> FPopupMenu;

@@ -11,6 +11,7 @@
 namespace fw {
 
 TModalResult MessageDialog(UnicodeView message, TMsgDlgType kind, TMsgDlgButtons buttons, TMsgDlgBtn defaultButton);
+/// `values` is made as long as `prompts` first; the edits are written back into it, also on cancel.
 bool InputQuery(UnicodeView caption, std::span<const UnicodeString> prompts, std::vector<UnicodeString>& values);
 void Beep();
 /// The font families available for drawing, sorted.

@@ -4,6 +4,7 @@
 #include "framework/controls/fwDragDrop.h"
 #include "framework/controls/fwPopup.h"
 #include "framework/core/fwPlatform.h"
+#include "framework/core/fwScopeGuard.h"
 #include "framework/drawing/fwCanvas.h"
 
 #include <algorithm>
@@ -94,6 +95,7 @@ void CollectTabStops(TControl& control, std::vector<TControl*>& list)
 
 void TForm::Dispose()
 {
+    HideHint();
     DisposeChildren();
     FWindow.reset();
     Inherited::Dispose();
@@ -275,6 +277,7 @@ void TForm::UpdateHover(TPointF point, TShiftState)
             n->FMouseOver = true;
             n->DoMouseEnter();
         }
+        RestartHint();
     }
     SyncCursor();
 }
@@ -288,6 +291,40 @@ void TForm::SyncCursor()
         if (FWindow)
             FWindow->SetCursor(cursor);
     }
+}
+
+// Hints
+
+void TForm::HideHint()
+{
+    FHintTimer.reset();
+    if (FHintShown && FWindow)
+        FWindow->HideHint();
+    FHintShown = false;
+}
+
+void TForm::RestartHint()
+{
+    HideHint();
+    TControl* over = FHovered.Get();
+    Host* host = CurrentHost();
+    if (!over || !over->ShowHint || over->Hint.empty() || !host || FButtons.Count() > 0)
+        return;
+    FHintTimer = Make<TTimer>();
+    FHintTimer->SetInterval(host->Metrics().HintPause);
+    FHintTimer->OnTimer = TNotifyEvent(this, &TForm::HintTimer);
+}
+
+void TForm::HintTimer(TObject*)
+{
+    if (FHintTimer)
+        DeleteLater(std::move(FHintTimer));
+    TControl* over = FHovered.Get();
+    Host* host = CurrentHost();
+    if (!over || !FWindow || !host)
+        return;
+    FHintShown = true;
+    FWindow->ShowHint(over->Hint, host->PointerPosition());
 }
 
 void TForm::ClosePopupsOutside(TPointF point)
@@ -308,6 +345,7 @@ void TForm::HandleMouseDown(TMouseButton button, TShiftState shift, TPointF poin
     if (!self)
         return;
     UpdateHover(point, shift);
+    HideHint();
 
     Host* host = CurrentHost();
     THostMetrics metrics = host ? host->Metrics() : THostMetrics{};
@@ -406,6 +444,7 @@ void TForm::HandleMouseLeave()
     HandlerScope scope;
     if (FCaptured)
         return;
+    HideHint();
     if (TControl* old = FHovered.Get()) {
         FHovered = nullptr;
         old->FMouseOver = false;
@@ -547,7 +586,7 @@ void TForm::HandleGesture(const TGestureEventInfo& info)
     if (!target || info.Flags.Has(gfBegin)) {
         target = nullptr;
         for (TControl* c = ObjectAtPoint(info.Location); c; c = c->Parent())
-            if (kind >= 0 && c->InteractiveGestures.Has(static_cast<TInteractiveGesture>(kind))) {
+            if (kind >= 0 && c->Touch.InteractiveGestures.Has(static_cast<TInteractiveGesture>(kind))) {
                 target = c;
                 break;
             }
@@ -562,7 +601,7 @@ void TForm::HandleGesture(const TGestureEventInfo& info)
         if (handled || !current)
             break;
         TControl* next = current->Parent();
-        while (next && !(kind >= 0 && next->InteractiveGestures.Has(static_cast<TInteractiveGesture>(kind))))
+        while (next && !(kind >= 0 && next->Touch.InteractiveGestures.Has(static_cast<TInteractiveGesture>(kind))))
             next = next->Parent();
         current = next;
     }
@@ -648,6 +687,8 @@ void TForm::Paint(TCanvas& canvas, const TRectF& area)
 
 void TForm::PaintForm(TCanvas& canvas, const TRectF& area)
 {
+    TCanvas* outer = std::exchange(FPaintCanvas, &canvas);
+    ScopeGuard restore([&] { FPaintCanvas = outer; });
     PaintTo(canvas, area);
     if (TControl* focused = FFocused.Get())
         if (TCaret* caret = focused->GetCaret(); caret && caret->Displayed()) {

@@ -8,6 +8,7 @@
 #include "framework/controls/fwControl.h"
 #include "framework/controls/fwDragDrop.h"
 #include "framework/controls/fwTextInput.h"
+#include "framework/controls/fwTimer.h"
 
 #include <memory>
 #include <span>
@@ -23,12 +24,14 @@ class TForm : public TControl {
     FW_CLASS(TForm, TControl)
 
 public:
-    TForm() { ClipChildren = true; }
+    explicit TForm(TComponent* owner = nullptr) : TControl(owner) { ClipChildren = true; }
 
     UnicodeString Caption() const { return FCaption; }
     void SetCaption(UnicodeView caption);
     /// The window from the installed host, made on first use; null without a host.
     THostWindow* Window();
+    /// The window if it was made, else null.
+    THostWindow* WindowIfMade() const { return FWindow.get(); }
     /// Shows the window (made on first use) at the form's position on the screen.
     void Show();
     void Hide();
@@ -125,6 +128,9 @@ private:
     TControl* DropTarget(TPointF point);
     void ClosePopupsOutside(TPointF point);
     void SyncCursor();
+    void RestartHint();
+    void HideHint();
+    void HintTimer(TObject*);
 
     UnicodeString FCaption;
     std::unique_ptr<THostWindow> FWindow;
@@ -146,6 +152,9 @@ private:
     bool FLastPressWasDouble = true;
     bool FPressIsDouble = false;
     TCursor FShownCursor = crDefault;
+    Owned<TTimer> FHintTimer;
+    TCanvas* FPaintCanvas = nullptr;
+    bool FHintShown = false;
 };
 
 } // namespace fw

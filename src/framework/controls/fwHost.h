@@ -38,6 +38,7 @@ struct THostMetrics {
     int DoubleClickTime = 500; ///< Longest time between the presses of a double click, milliseconds.
     float DoubleClickDistance = 4; ///< Farthest distance between them.
     int CaretBlinkTime = 500; ///< Half a blink period of the caret, milliseconds; 0 for a steady caret.
+    int HintPause = 500; ///< How long the pointer rests on a control before its hint shows, milliseconds.
 };
 
 /// One format of a clipboard offer: a MIME type and its bytes.
@@ -78,6 +79,14 @@ public:
     /// A control that this host shows natively was added, removed, moved or changed state. Hosts without native
     /// widgets ignore it (the control then paints itself).
     virtual void NativeControlChanged(TControl& control, TNativeChange change) = 0;
+    /// Shows a control's hint near a screen point, replacing any shown, or hides it. A host without tooltips
+    /// keeps these defaults, which do nothing.
+    virtual void ShowHint(UnicodeView text, TPointF screenPoint)
+    {
+        (void)text;
+        (void)screenPoint;
+    }
+    virtual void HideHint() { }
 };
 
 /// The desktop, or its stand-in. Install one with `SetHost` before forms are shown or timers run.
@@ -142,8 +151,8 @@ public:
     virtual TModalResult MessageDialog(
         UnicodeView message, TMsgDlgType kind, TMsgDlgButtons buttons, TMsgDlgBtn defaultButton)
         = 0;
-    /// One edit for each prompt, filled from and written back to `values`; true when confirmed. Values are
-    /// written back also on cancel, as edited.
+    /// One edit for each prompt, filled from and written back to `values` (as long as `prompts`); true when
+    /// confirmed. Values are written back also on cancel, as edited.
     virtual bool InputQuery(
         UnicodeView caption, std::span<const UnicodeString> prompts, std::vector<UnicodeString>& values)
         = 0;

@@ -13,24 +13,6 @@ void TMenuItem::Click()
         OnClick(this);
 }
 
-void TMenuItem::FreeNotification(TNotifyEvent handler)
-{
-    FFreeNotifications.push_back(std::move(handler));
-}
-
-void TMenuItem::RemoveFreeNotification(const void* target)
-{
-    std::erase_if(FFreeNotifications, [&](const TNotifyEvent& e) { return e.Target() == target; });
-}
-
-void TMenuItem::Dispose()
-{
-    auto notifications = std::move(FFreeNotifications);
-    for (auto& notify : notifications)
-        notify(this);
-    Inherited::Dispose();
-}
-
 TMenuItem* TPopupMenu::Items(int index) const
 {
     if (index < 0 || index >= ItemsCount())

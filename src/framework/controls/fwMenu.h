@@ -6,6 +6,7 @@
 #include "framework/core/fwEvent.h"
 #include "framework/core/fwObject.h"
 #include "framework/drawing/fwGeometry.h"
+#include "framework/streaming/fwComponent.h"
 
 #include <string>
 #include <vector>
@@ -15,12 +16,12 @@ namespace fw {
 class TControl;
 class TPopupMenu;
 
-class TMenuItem : public TObject {
-    FW_CLASS(TMenuItem, TObject)
+class TMenuItem : public TComponent {
+    FW_CLASS(TMenuItem, TComponent)
 
 public:
-    TMenuItem() = default;
-    explicit TMenuItem(UnicodeView text) : Text(text) { }
+    explicit TMenuItem(TComponent* owner = nullptr) : TComponent(owner) { }
+    explicit TMenuItem(UnicodeView text) : TComponent(nullptr), Text(text) { }
 
     /// The caption; "-" makes a separator.
     UnicodeString Text;
@@ -30,7 +31,6 @@ public:
     bool Enabled = true;
     bool Visible = true;
     bool Checked = false;
-    std::intptr_t Tag = 0;
     TNotifyEvent OnClick;
 
     bool IsSeparator() const { return Text == u"-"; }
@@ -38,24 +38,16 @@ public:
     /// Runs OnClick, as choosing the item does.
     virtual void Click();
 
-    /// `handler` is called with the item when it is freed; `RemoveFreeNotification` with the same target stops it.
-    void FreeNotification(TNotifyEvent handler);
-    void RemoveFreeNotification(const void* target);
-
-protected:
-    void Dispose() override;
-
 private:
     friend class TPopupMenu;
     TPopupMenu* FMenu = nullptr;
-    std::vector<TNotifyEvent> FFreeNotifications;
 };
 
-class TPopupMenu : public TObject {
-    FW_CLASS(TPopupMenu, TObject)
+class TPopupMenu : public TComponent {
+    FW_CLASS(TPopupMenu, TComponent)
 
 public:
-    TPopupMenu() = default;
+    explicit TPopupMenu(TComponent* owner = nullptr) : TComponent(owner) { }
 
     int ItemsCount() const { return static_cast<int>(FItems.size()); }
     /// Raises EListError for a bad index.

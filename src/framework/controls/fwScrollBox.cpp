@@ -26,7 +26,7 @@ std::uint64_t Now()
 
 // TScrollBar
 
-TScrollBar::TScrollBar()
+TScrollBar::TScrollBar(TComponent* owner) : TControl(owner)
 {
     CanFocus = false;
     TabStop = false;
@@ -264,8 +264,10 @@ void TCustomScrollBox::ApplyStyle()
 {
     Inherited::ApplyStyle();
     FAddingOwnPart = true;
-    if (!FContent)
+    if (!FContent) {
         FContent = AddChild(Make<TScrollContent>(*this));
+        FContent->Stored = false;
+    }
     FAddingOwnPart = false;
     FStyleHasVBar = FindStyleResource("vscrollbar") != nullptr;
     FStyleHasHBar = FindStyleResource("hscrollbar") != nullptr;
@@ -303,6 +305,7 @@ void TCustomScrollBox::CreateBars()
             FAddingOwnPart = true;
             bar = AddChild(Make<TScrollBar>());
             FAddingOwnPart = false;
+            bar->Stored = false;
             bar->SetOrientation(orientation);
             bar->OnChange = TNotifyEvent(this, &TCustomScrollBox::BarChanged);
         } else if (!want && bar) {
@@ -313,6 +316,27 @@ void TCustomScrollBox::CreateBars()
     };
     update(FVBar, FShowScrollBars && FStyleHasVBar, orVertical);
     update(FHBar, FShowScrollBars && FStyleHasHBar, orHorizontal);
+}
+
+void TCustomScrollBox::SetShowSizeGrip(bool show)
+{
+    FShowSizeGrip = show;
+    Repaint();
+}
+
+void TCustomScrollBox::Paint(TCanvas& canvas, const TRectF& area)
+{
+    Inherited::Paint(canvas, area);
+    if (!FVBar || !FHBar || !FVBar->Visible() || !FHBar->Visible())
+        return;
+    TRectF corner{FVBar->Position().X, FHBar->Position().Y, Width(), Height()};
+    canvas.Fill() = TBrush(bkSolid, 0xFFF0F0F0);
+    canvas.FillRect(corner);
+    if (!FShowSizeGrip)
+        return;
+    canvas.Stroke() = TStrokeBrush(bkSolid, 0xFF909090);
+    for (float d = 4; d < corner.Width(); d += 4)
+        canvas.DrawLine({corner.Right - d, corner.Bottom - 1}, {corner.Right - 1, corner.Bottom - d});
 }
 
 TSizeF TCustomScrollBox::ViewportSize() const
@@ -482,6 +506,15 @@ void TCustomScrollBox::MouseWheel(TShiftState shift, int wheelDelta, bool& handl
     else
         ScrollBy(0, -step);
     handled = FViewport != before;
+}
+
+void TCustomScrollBox::GetChildren(const TGetChildProc& proc, TComponent* root)
+{
+    for (TControl* child : std::vector<TControl*>(Children()))
+        if (child != FContent && child->Stored)
+            proc(*child);
+    if (FContent)
+        FContent->GetChildren(proc, root);
 }
 
 TScrollCalculations* TCustomScrollBox::AniCalculations()

@@ -24,7 +24,7 @@ class TScrollBar : public TControl {
     FW_CLASS(TScrollBar, TControl)
 
 public:
-    TScrollBar();
+    explicit TScrollBar(TComponent* owner = nullptr);
 
     TOrientation Orientation() const { return FOrientation; }
     void SetOrientation(TOrientation orientation);
@@ -126,7 +126,7 @@ class TCustomScrollBox : public TControl {
     FW_CLASS(TCustomScrollBox, TControl)
 
 public:
-    TCustomScrollBox() = default;
+    explicit TCustomScrollBox(TComponent* owner = nullptr) : TControl(owner) { }
 
     TScrollContent* Content() const { return FContent; }
     /// The bars; null when hidden by ShowScrollBars or absent from the style.
@@ -138,6 +138,9 @@ public:
     bool AutoHide() const { return FAutoHide; }
     void SetAutoHide(bool autoHide);
     bool DisableMouseWheel = false;
+    /// Draws a size grip in the corner between the bars.
+    bool ShowSizeGrip() const { return FShowSizeGrip; }
+    void SetShowSizeGrip(bool show);
 
     TPointF ViewportPosition() const { return FViewport; }
     /// Moves the view; clamped to the content.
@@ -158,11 +161,14 @@ public:
     void MouseMove(TShiftState shift, float x, float y) override;
     void MouseUp(TMouseButton button, TShiftState shift, float x, float y) override;
     void MouseWheel(TShiftState shift, int wheelDelta, bool& handled) override;
+    /// The scrolled controls are the box's children in streams.
+    void GetChildren(const TGetChildProc& proc, TComponent* root) override;
 
 protected:
     void Init() override;
     void Dispose() override;
     void Resize() override;
+    void Paint(TCanvas& canvas, const TRectF& area) override;
     void ApplyStyle() override;
     std::string DefaultStyleLookup() const override { return "scrollboxstyle"; }
     TControl* ChildHost(TControl& child) override;
@@ -195,6 +201,7 @@ private:
     TScrollBar* FHBar = nullptr;
     bool FShowScrollBars = true;
     bool FAutoHide = false;
+    bool FShowSizeGrip = false;
     bool FStyleHasVBar = true;
     bool FStyleHasHBar = true;
     bool FSyncingBars = false;

@@ -23,9 +23,25 @@ bool IsPress(std::uint16_t key, WideChar keyChar)
 
 // TTextControl
 
-TTextControl::TTextControl()
+TTextControl::TTextControl(TComponent* owner) : TControl(owner)
 {
     FFont.SetSize(12);
+}
+
+void TTextControl::Publish(Properties<TTextControl>& table)
+{
+    table.Add("Text", &TTextControl::TextValue, &TTextControl::SetText);
+}
+
+void TCheckBox::Publish(Properties<TCheckBox>& table)
+{
+    table.Add("IsChecked", &TCheckBox::IsChecked, &TCheckBox::SetIsChecked).Default(false);
+}
+
+void TEdit::Publish(Properties<TEdit>& table)
+{
+    table.Add("MaxLength", &TEdit::MaxLength).Default(0);
+    table.Add("ReadOnly", &TEdit::ReadOnly).Default(false);
 }
 
 void TTextControl::SetText(UnicodeView text)
@@ -67,7 +83,7 @@ void TTextControl::DrawText(TCanvas& canvas, const TRectF& rect, bool centred) c
 
 // TLabel
 
-TLabel::TLabel()
+TLabel::TLabel(TComponent* owner) : TTextControl(owner)
 {
     CanFocus = false;
     TabStop = false;
@@ -81,7 +97,7 @@ void TLabel::Paint(TCanvas& canvas, const TRectF&)
 
 // TButton
 
-TButton::TButton()
+TButton::TButton(TComponent* owner) : TTextControl(owner)
 {
     CanFocus = true;
 }
@@ -107,7 +123,7 @@ void TButton::Paint(TCanvas& canvas, const TRectF&)
 
 // TCheckBox
 
-TCheckBox::TCheckBox()
+TCheckBox::TCheckBox(TComponent* owner) : TTextControl(owner)
 {
     CanFocus = true;
 }
@@ -158,7 +174,7 @@ void TCheckBox::Paint(TCanvas& canvas, const TRectF&)
 
 // TEdit
 
-TEdit::TEdit()
+TEdit::TEdit(TComponent* owner) : TTextControl(owner)
 {
     CanFocus = true;
 }
@@ -292,7 +308,7 @@ void TEdit::Paint(TCanvas& canvas, const TRectF&)
 
 // TListBox
 
-TListBox::TListBox()
+TListBox::TListBox(TComponent* owner) : TControl(owner)
 {
     CanFocus = true;
     Font.SetSize(12);

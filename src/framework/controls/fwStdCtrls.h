@@ -17,9 +17,11 @@ class TTextControl : public TControl {
     FW_CLASS(TTextControl, TControl)
 
 public:
-    TTextControl();
+    explicit TTextControl(TComponent* owner = nullptr);
+    static void Publish(Properties<TTextControl>& table);
 
     const UnicodeString& Text() const { return FText; }
+    UnicodeString TextValue() const { return FText; }
     virtual void SetText(UnicodeView text);
     const TFont& Font() const { return FFont; }
     void SetFont(const TFont& font);
@@ -42,7 +44,7 @@ class TLabel : public TTextControl {
     FW_CLASS(TLabel, TTextControl)
 
 public:
-    TLabel();
+    explicit TLabel(TComponent* owner = nullptr);
     TNativeKind NativeKind() const override { return nkLabel; }
 
 protected:
@@ -54,7 +56,7 @@ class TButton : public TTextControl {
     FW_CLASS(TButton, TTextControl)
 
 public:
-    TButton();
+    explicit TButton(TComponent* owner = nullptr);
     TNativeKind NativeKind() const override { return nkButton; }
     void KeyDown(std::uint16_t& key, WideChar& keyChar, TShiftState shift) override;
 
@@ -67,7 +69,8 @@ class TCheckBox : public TTextControl {
     FW_CLASS(TCheckBox, TTextControl)
 
 public:
-    TCheckBox();
+    explicit TCheckBox(TComponent* owner = nullptr);
+    static void Publish(Properties<TCheckBox>& table);
     TNativeKind NativeKind() const override { return nkCheckBox; }
     bool IsChecked() const { return FChecked; }
     /// Raises OnChange when the state changes.
@@ -89,7 +92,8 @@ class TEdit : public TTextControl {
     FW_CLASS(TEdit, TTextControl)
 
 public:
-    TEdit();
+    explicit TEdit(TComponent* owner = nullptr);
+    static void Publish(Properties<TEdit>& table);
     TNativeKind NativeKind() const override { return nkEdit; }
     /// Setting the text puts the caret at its end and raises OnChange when it differs.
     void SetText(UnicodeView text) override;
@@ -123,7 +127,7 @@ class TListBox : public TControl {
     FW_CLASS(TListBox, TControl)
 
 public:
-    TListBox();
+    explicit TListBox(TComponent* owner = nullptr);
     TNativeKind NativeKind() const override { return nkListBox; }
     const std::vector<UnicodeString>& Items() const { return FItems; }
     void SetItems(std::vector<UnicodeString> items);

@@ -60,7 +60,7 @@ void TTextService::Changed()
     if (FSelectionChanges > 0 || !FOwner.IsFocused())
         return;
     if (TForm* form = FOwner.Form())
-        if (THostWindow* window = form->Window())
+        if (THostWindow* window = form->WindowIfMade())
             window->TextInputChanged();
 }
 

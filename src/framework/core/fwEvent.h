@@ -19,6 +19,30 @@ class TObject;
 
 template <class Signature> class Event;
 
+namespace detail {
+
+template <class F, class Sig> inline constexpr bool CallableAs = false;
+template <class F, class R, class... A>
+inline constexpr bool CallableAs<F, R(A...)> = std::is_invocable_r_v<R, F, A...>;
+
+template <class M, class T, class Sig> inline constexpr bool MethodAs = false;
+template <class M, class T, class R, class... A>
+inline constexpr bool MethodAs<M, T, R(A...)> = std::is_invocable_r_v<R, M, T*, A...>;
+
+template <class F, class E>
+inline constexpr bool IsEventOrNull
+    = std::is_same_v<std::remove_cvref_t<F>, E> || std::is_null_pointer_v<std::remove_cvref_t<F>>;
+
+/// A method of T that an event of signature Sig can call.
+template <class M, class T, class Sig>
+concept MethodFor = std::is_member_function_pointer_v<M> && MethodAs<M, T, Sig>;
+
+/// A callable, other than an event or null, that the event E of signature Sig can hold.
+template <class F, class E, class Sig>
+concept CallableFor = !IsEventOrNull<F, E> && CallableAs<F&, Sig>;
+
+} // namespace detail
+
 /// An event of the given signature. Empty by default. Copies share their handler. Two events are equal
 /// when both are empty, when both are bound to the same method of the same object, or when one is a copy
 /// of the other; two lambdas are never equal, even with the same code.
@@ -28,19 +52,14 @@ public:
     Event(std::nullptr_t) { }
 
     /// Binds a method of `obj`; the object must outlive the event or be unbound before it dies.
-    template <class T, class M>
-    requires std::is_member_function_pointer_v<M> && std::is_invocable_r_v<R, M, T*, A...> Event(T* obj, M method)
-        : FHandler(std::make_shared<MethodHandler<T, M>>(obj, method))
+    template <class T, detail::MethodFor<T, R(A...)> M>
+    Event(T* obj, M method) : FHandler(std::make_shared<MethodHandler<Holder<T, M>, M>>(obj, method))
     {
     }
 
     /// Binds a lambda or another callable.
-    template <class F>
-    requires(
-        !std::is_same_v<std::remove_cvref_t<F>,
-            Event> && !std::is_same_v<std::remove_cvref_t<F>, std::nullptr_t> && std::is_invocable_r_v<R, F&, A...>)
-        Event(F&& callable)
-        : FHandler(std::make_shared<CallableHandler<std::decay_t<F>>>(std::forward<F>(callable)))
+    template <detail::CallableFor<Event, R(A...)> F>
+    Event(F&& callable) : FHandler(std::make_shared<CallableHandler<std::decay_t<F>>>(std::forward<F>(callable)))
     {
     }
 
@@ -70,6 +89,15 @@ public:
     friend bool operator==(const Event& a, std::nullptr_t) { return !a.FHandler; }
 
 private:
+    /// The object pointer kept for a method: of the method's own class, so that binding a derived
+    /// object or the same object as its base compares equal.
+    template <class M> struct ClassOf;
+    template <class F, class C> struct ClassOf<F C::*> {
+        using type = C;
+    };
+    template <class T, class M>
+    using Holder = std::conditional_t<std::is_const_v<T>, const typename ClassOf<M>::type, typename ClassOf<M>::type>;
+
     struct Handler {
         virtual ~Handler() = default;
         virtual R Invoke(A... args) = 0;

@@ -30,6 +30,14 @@ namespace fw {
 
 namespace detail {
 
+/// An integer that formats as a number: not a Boolean, nor a character.
+template <class T>
+concept FormatInteger
+    = std::integral<T> && !std::is_same_v<T, bool> && !std::is_same_v<T, char> && !std::is_same_v<T, char16_t>;
+
+template <class E>
+concept Enumeration = std::is_enum_v<E>;
+
 /// One argument of a Format call, by kind.
 struct FormatArg {
     enum Kind : std::uint8_t { kSigned, kUnsigned, kFloat, kText16, kText8 };
@@ -49,8 +57,8 @@ struct FormatArg {
     FormatArg(const std::string& s) : kind(kText8), s8(s) { }
     FormatArg(const char* s) : kind(kText8), s8(s ? ByteView(s) : ByteView()) { }
     FormatArg(const char& c) : kind(kText8), s8(&c, 1) { }
-    template <std::integral T>
-    requires(!std::is_same_v<T, bool> && !std::is_same_v<T, char> && !std::is_same_v<T, char16_t>) FormatArg(T v)
+    template <FormatInteger T>
+    FormatArg(T v)
         : kind(std::is_signed_v<T> ? kSigned : kUnsigned)
         , bits(int(sizeof(T) * 8))
         , i(static_cast<std::int64_t>(v))
@@ -58,8 +66,7 @@ struct FormatArg {
     {
     }
     template <std::floating_point T> FormatArg(T v) : kind(kFloat), f(static_cast<double>(v)) { }
-    template <class E>
-    requires std::is_enum_v<E> FormatArg(E v) : FormatArg(static_cast<std::underlying_type_t<E>>(v)) { }
+    template <Enumeration E> FormatArg(E v) : FormatArg(static_cast<std::underlying_type_t<E>>(v)) { }
 };
 
 UnicodeString FormatW(UnicodeView pattern, std::span<const FormatArg> args);

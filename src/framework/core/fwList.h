@@ -132,26 +132,23 @@ public:
     T* Last() const { return FItems.empty() ? nullptr : FItems.back().get(); }
 
     /// Takes the object and returns its index.
-    template <class U>
-    requires std::convertible_to<U*, T*>
-    int Add(Owned<U> obj)
+    template <detail::PointsTo<T> U> int Add(Owned<U> obj)
     {
         FItems.push_back(Owned<T>(std::move(obj)));
         return Count() - 1;
     }
     /// Takes the object and puts it before the index; an index of Count appends.
-    template <class U>
-    requires std::convertible_to<U*, T*>
-    void Insert(int index, Owned<U> obj)
+    template <detail::PointsTo<T> U> void Insert(int index, Owned<U> obj)
     {
         if (index < 0 || index > Count())
             detail::RaiseListIndexError(index);
         FItems.insert(FItems.begin() + index, Owned<T>(std::move(obj)));
     }
     /// Puts the object at the index and frees the one that was there.
-    template <class U>
-    requires std::convertible_to<U*, T*>
-    void Put(int index, Owned<U> obj) { Owned<T> old = std::exchange(FItems[Check(index)], Owned<T>(std::move(obj))); }
+    template <detail::PointsTo<T> U> void Put(int index, Owned<U> obj)
+    {
+        Owned<T> old = std::exchange(FItems[Check(index)], Owned<T>(std::move(obj)));
+    }
     /// Frees the object at the index and removes its slot.
     void Delete(int index) { Owned<T> gone = Extract(index); }
     /// Removes the slot at the index and hands its object to the caller.

@@ -66,6 +66,10 @@ template <class C, class... A> void (*FactoryOf(ConstructorArgs<A...>*))()
 
 struct ObjectAccess;
 
+/// A U* converts to a T*.
+template <class U, class T>
+concept PointsTo = std::convertible_to<U*, T*>;
+
 } // namespace detail
 
 /// Run-time description of a class: its name, its parent, how to make one and what it publishes.
@@ -209,11 +213,9 @@ public:
     Weak() = default;
     Weak(std::nullptr_t) { }
     Weak(T* obj) { Attach(obj); }
-    template <class U, class D>
-    requires std::convertible_to<U*, T*> Weak(const std::unique_ptr<U, D>& owner) { Attach(owner.get()); }
+    template <detail::PointsTo<T> U, class D> Weak(const std::unique_ptr<U, D>& owner) { Attach(owner.get()); }
     Weak(const Weak& other) { Attach(other.Get()); }
-    template <class U>
-    requires std::convertible_to<U*, T*> Weak(const Weak<U>& other) { Attach(other.Get()); }
+    template <detail::PointsTo<T> U> Weak(const Weak<U>& other) { Attach(other.Get()); }
     Weak(Weak&& other) noexcept
         : FObject(std::exchange(other.FObject, nullptr)), FBlock(std::exchange(other.FBlock, nullptr))
     {
@@ -306,13 +308,10 @@ template <class Base> class ClassRef {
 public:
     ClassRef() = default;
     ClassRef(std::nullptr_t) { }
-    template <class U>
-    requires std::derived_from<U, Base> ClassRef(const ClassRef<U>& other) : FInfo(other.Info()) { }
+    template <std::derived_from<Base> U> ClassRef(const ClassRef<U>& other) : FInfo(other.Info()) { }
 
     /// The reference of class C.
-    template <class C>
-    requires std::derived_from<C, Base>
-    static ClassRef Of() { return ClassRef(C::StaticClass()); }
+    template <std::derived_from<Base> C> static ClassRef Of() { return ClassRef(C::StaticClass()); }
 
     /// The reference of a class that came by name or from elsewhere; raises EInvalidCast when the class
     /// does not derive from Base. Null gives null.

@@ -32,8 +32,8 @@ template <class E> constexpr int SetSizeOf()
 
 } // namespace detail
 
-template <class E, int Size = detail::SetSizeOf<E>()>
-requires std::is_enum_v<E> &&(Size > 0 && Size <= 256) class Set {
+template <class E, int Size = detail::SetSizeOf<E>()> class Set {
+    static_assert(std::is_enum_v<E> && Size > 0 && Size <= 256, "a set holds 1 to 256 members of an enumeration");
     static constexpr int WordCount = (Size + 63) / 64;
 
 public:
@@ -130,9 +130,14 @@ public:
         FWords[index] = bits;
     }
     /// The set as the bits of one integer (member of ordinal i at bit i); sets of up to 64 members.
-    constexpr Word ToBits() const requires(Size <= 64) { return FWords[0]; }
-    static constexpr Set FromBits(Word bits) requires(Size <= 64)
+    constexpr Word ToBits() const
     {
+        static_assert(Size <= 64, "the set has more members than an integer has bits");
+        return FWords[0];
+    }
+    static constexpr Set FromBits(Word bits)
+    {
+        static_assert(Size <= 64, "the set has more members than an integer has bits");
         Set s;
         s.SetRawWord(0, bits);
         return s;

@@ -5,6 +5,7 @@
 #include <unicode/ucnv.h>
 #include <unicode/ucnv_cb.h>
 #include <unicode/ustring.h>
+#include <unicode/utf16.h>
 
 #include <atomic>
 #include <string>
@@ -12,35 +13,72 @@
 
 namespace fw {
 
+namespace {
+
+/// ICU's string functions take 32-bit lengths; longer text goes through in pieces of this many units.
+constexpr std::size_t ChunkSize = std::size_t(1) << 26;
+
+/// The end of the next piece of UTF-8 from `begin`: before a lead byte, so that no sequence is cut.
+std::size_t Utf8ChunkEnd(ByteView s, std::size_t begin)
+{
+    if (s.size() - begin <= ChunkSize)
+        return s.size();
+    std::size_t end = begin + ChunkSize;
+    for (int i = 0; i < 3 && (static_cast<unsigned char>(s[end]) & 0xC0) == 0x80; ++i)
+        --end;
+    return end;
+}
+
+/// The end of the next piece of UTF-16 from `begin`: never between the units of a pair.
+std::size_t Utf16ChunkEnd(UnicodeView s, std::size_t begin)
+{
+    if (s.size() - begin <= ChunkSize)
+        return s.size();
+    std::size_t end = begin + ChunkSize;
+    return U16_IS_LEAD(s[end - 1]) && U16_IS_TRAIL(s[end]) ? end - 1 : end;
+}
+
+} // namespace
+
 UnicodeString Utf8ToUnicode(ByteView s)
 {
-    if (s.empty())
-        return {};
+    UnicodeString out;
     // UTF-16 never needs more units than UTF-8 has bytes.
-    UnicodeString out(s.size(), u'\0');
-    int32_t length = 0;
-    UErrorCode status = U_ZERO_ERROR;
-    u_strFromUTF8WithSub(
-        out.data(), int32_t(out.size()), &length, s.data(), int32_t(s.size()), 0xFFFD, nullptr, &status);
-    if (U_FAILURE(status))
-        return UnicodeString(s.size(), u'\uFFFD');
-    out.resize(std::size_t(length));
+    out.resize(s.size());
+    std::size_t used = 0;
+    for (std::size_t begin = 0; begin < s.size();) {
+        std::size_t end = Utf8ChunkEnd(s, begin);
+        int32_t length = 0;
+        UErrorCode status = U_ZERO_ERROR;
+        u_strFromUTF8WithSub(out.data() + used, int32_t(end - begin), &length, s.data() + begin, int32_t(end - begin),
+            0xFFFD, nullptr, &status);
+        if (U_FAILURE(status))
+            return UnicodeString(s.size(), u'\uFFFD');
+        used += std::size_t(length);
+        begin = end;
+    }
+    out.resize(used);
     return out;
 }
 
 RawByteString UnicodeToUtf8(UnicodeView s)
 {
-    if (s.empty())
-        return {};
+    RawByteString out;
     // Each unit gives at most 3 bytes; a pair gives 4 for its 2 units.
-    RawByteString out(s.size() * 3, '\0');
-    int32_t length = 0;
-    UErrorCode status = U_ZERO_ERROR;
-    u_strToUTF8WithSub(out.data(), int32_t(out.size()), &length, reinterpret_cast<const UChar*>(s.data()),
-        int32_t(s.size()), 0xFFFD, nullptr, &status);
-    if (U_FAILURE(status))
-        return {};
-    out.resize(std::size_t(length));
+    out.resize(s.size() * 3);
+    std::size_t used = 0;
+    for (std::size_t begin = 0; begin < s.size();) {
+        std::size_t end = Utf16ChunkEnd(s, begin);
+        int32_t length = 0;
+        UErrorCode status = U_ZERO_ERROR;
+        u_strToUTF8WithSub(out.data() + used, int32_t((end - begin) * 3), &length, s.data() + begin,
+            int32_t(end - begin), 0xFFFD, nullptr, &status);
+        if (U_FAILURE(status))
+            return {};
+        used += std::size_t(length);
+        begin = end;
+    }
+    out.resize(used);
     return out;
 }
 
@@ -187,6 +225,33 @@ bool IsCodePageSupported(TCodePage page)
     return page == CP_UTF8 || GConverters.Get(page) != nullptr;
 }
 
+namespace {
+
+/// Runs ICU's streaming conversion `step` over the whole source, growing the result until it fits. The
+/// streaming interface takes pointers, not 32-bit lengths, so text of any length goes through.
+template <class Out, class In, class Step> Out ConvertAll(std::basic_string_view<In> s, Step step)
+{
+    Out out(s.size() + 16, typename Out::value_type());
+    const In* source = s.data();
+    auto* target = out.data();
+    for (;;) {
+        UErrorCode status = U_ZERO_ERROR;
+        step(&target, out.data() + out.size(), &source, s.data() + s.size(), &status);
+        std::size_t used = std::size_t(target - out.data());
+        if (status == U_BUFFER_OVERFLOW_ERROR) {
+            out.resize(out.size() * 2);
+            target = out.data() + used;
+            continue;
+        }
+        if (U_FAILURE(status))
+            return Out(s.size(), typename Out::value_type('?'));
+        out.resize(used);
+        return out;
+    }
+}
+
+} // namespace
+
 UnicodeString AnsiToUnicode(ByteView s, TCodePage page)
 {
     if (s.empty())
@@ -196,20 +261,10 @@ UnicodeString AnsiToUnicode(ByteView s, TCodePage page)
     UConverter* conv = ConverterFor(page);
     if (!conv)
         return UnicodeString(s.size(), u'?');
-    // A byte gives at most two units, except in stateful pages, which the retry below covers.
-    UnicodeString out(s.size() * 2 + 2, u'\0');
-    UErrorCode status = U_ZERO_ERROR;
-    int32_t length = ucnv_toUChars(conv, out.data(), int32_t(out.size()), s.data(), int32_t(s.size()), &status);
-    if (status == U_BUFFER_OVERFLOW_ERROR) {
-        out.assign(std::size_t(length), u'\0');
-        status = U_ZERO_ERROR;
-        ucnv_reset(conv);
-        length = ucnv_toUChars(conv, out.data(), int32_t(out.size()), s.data(), int32_t(s.size()), &status);
-    }
-    if (U_FAILURE(status))
-        return UnicodeString(s.size(), u'?');
-    out.resize(std::size_t(length));
-    return out;
+    return ConvertAll<UnicodeString>(
+        s, [conv](UChar** t, UChar* tEnd, const char** src, const char* sEnd, UErrorCode* st) {
+            ucnv_toUnicode(conv, t, tEnd, src, sEnd, nullptr, true, st);
+        });
 }
 
 AnsiString UnicodeToAnsi(UnicodeView s, TCodePage page)
@@ -221,19 +276,10 @@ AnsiString UnicodeToAnsi(UnicodeView s, TCodePage page)
     UConverter* conv = ConverterFor(page);
     if (!conv)
         return AnsiString(s.size(), '?');
-    AnsiString out(s.size() * std::size_t(ucnv_getMaxCharSize(conv)) + 8, '\0');
-    UErrorCode status = U_ZERO_ERROR;
-    int32_t length = ucnv_fromUChars(conv, out.data(), int32_t(out.size()), s.data(), int32_t(s.size()), &status);
-    if (status == U_BUFFER_OVERFLOW_ERROR) {
-        out.assign(std::size_t(length), '\0');
-        status = U_ZERO_ERROR;
-        ucnv_reset(conv);
-        length = ucnv_fromUChars(conv, out.data(), int32_t(out.size()), s.data(), int32_t(s.size()), &status);
-    }
-    if (U_FAILURE(status))
-        return AnsiString(s.size(), '?');
-    out.resize(std::size_t(length));
-    return out;
+    return ConvertAll<AnsiString>(
+        s, [conv](char** t, char* tEnd, const UChar** src, const UChar* sEnd, UErrorCode* st) {
+            ucnv_fromUnicode(conv, t, tEnd, src, sEnd, nullptr, true, st);
+        });
 }
 
 } // namespace fw

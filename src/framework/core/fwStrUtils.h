@@ -149,14 +149,14 @@ std::optional<double> TryStrToFloat(ByteView s, char decimalSeparator = '.');
 /// Decimal text of an integer.
 UnicodeString IntToStr(std::int64_t value);
 AnsiString IntToStrA(std::int64_t value);
-/// Upper-case hexadecimal without prefix, zero-padded to at least `digits`; a negative value gives the
-/// digits of its two's complement in 64 bits (use the unsigned overload for 32 bits).
+/// Upper-case hexadecimal without prefix, zero-padded to at least `digits` (at most 64); a negative
+/// value gives the digits of its two's complement in the width of its type.
 UnicodeString IntToHex(std::uint64_t value, int digits);
 UnicodeString IntToHex(std::uint32_t value, int digits);
 UnicodeString IntToHex(std::int64_t value, int digits);
 UnicodeString IntToHex(int value, int digits);
 
-/// General format with 15 significant digits: fixed notation when the decimal exponent lies from -5 to
+/// General format with 15 significant digits: fixed notation when the decimal exponent lies from -4 to
 /// 14, else scientific ("1.5E20", "1E-7"); no trailing zeros; "NAN", "INF", "-INF" for the others.
 UnicodeString FloatToStr(double value, WideChar decimalSeparator = u'.');
 AnsiString FloatToStrA(double value, char decimalSeparator = '.');

@@ -145,7 +145,7 @@ TByteViewStream::TByteViewStream(ByteView bytes)
 TByteViewStream::TByteViewStream(const void* data, std::int64_t size)
 {
     // The block is only ever read through this class.
-    SetPointer(static_cast<std::uint8_t*>(const_cast<void*>(data)), size);
+    SetPointer(static_cast<std::uint8_t*>(const_cast<void*>(data)), std::max<std::int64_t>(size, 0));
 }
 
 std::int64_t TByteViewStream::Write(const void*, std::int64_t)
@@ -167,6 +167,8 @@ std::uint8_t* TMemoryStream::Realloc(std::int64_t& newCapacity)
         std::free(Memory());
         return nullptr;
     }
+    if (newCapacity > std::numeric_limits<std::int64_t>::max() / 2)
+        return nullptr;
     if (newCapacity > FCapacity) {
         // Growing by half again keeps a long run of small writes linear; pages of 4 KiB keep small
         // streams from reallocating at every write.

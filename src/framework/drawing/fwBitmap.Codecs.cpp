@@ -3,12 +3,13 @@
 
 #include "framework/drawing/fwBitmap.h"
 
+#include "framework/core/fwStream.h"
+
 #include <gdk-pixbuf/gdk-pixbuf.h>
 
 #include <algorithm>
 #include <cctype>
 #include <fstream>
-#include <iterator>
 
 namespace fw {
 
@@ -128,17 +129,76 @@ const TBitmapCodecInfo* FindBitmapCodec(std::string_view extensionOrName)
 
 std::string TBitmap::LoadFromBytes(std::span<const std::uint8_t> data, std::int64_t pixelLimit)
 {
-    SetSize(0, 0);
+    std::size_t at = 0;
+    return Decode(
+        [&](std::uint8_t* buffer, std::size_t size) {
+            const std::size_t n = std::min(size, data.size() - at);
+            std::copy_n(data.data() + at, n, buffer);
+            at += n;
+            return n;
+        },
+        pixelLimit);
+}
+
+std::string TBitmap::LoadFromFile(const std::string& fileName, std::int64_t pixelLimit)
+{
+    std::ifstream in(fileName, std::ios::binary);
+    if (!in)
+        throw EFileError("Cannot open the file " + fileName);
+    return Decode(
+        [&](std::uint8_t* buffer, std::size_t size) {
+            in.read(reinterpret_cast<char*>(buffer), std::streamsize(size));
+            return std::size_t(in.gcount());
+        },
+        pixelLimit);
+}
+
+std::string TBitmap::LoadFromStream(TStream& stream, std::int64_t pixelLimit)
+{
+    return Decode(
+        [&](std::uint8_t* buffer, std::size_t size) { return std::size_t(stream.Read(buffer, std::int64_t(size))); },
+        pixelLimit);
+}
+
+std::string TBitmap::Decode(const std::function<std::size_t(std::uint8_t*, std::size_t)>& read, std::int64_t pixelLimit)
+{
+    // Whatever happens the picture has changed: it is the new one, or empty.
+    std::string name;
+    try {
+        name = DecodePixels(read, pixelLimit);
+    } catch (...) {
+        Changed();
+        throw;
+    }
+    Changed();
+    return name;
+}
+
+std::string TBitmap::DecodePixels(
+    const std::function<std::size_t(std::uint8_t*, std::size_t)>& read, std::int64_t pixelLimit)
+{
+    Reallocate(0, 0);
     TSizeCheck check{pixelLimit > 0 ? pixelLimit : DefaultPixelLimit()};
     GdkPixbufLoader* loader = gdk_pixbuf_loader_new();
     g_signal_connect(loader, "size-prepared", G_CALLBACK(&TSizeCheck::OnSizePrepared), &check);
     GError* error = nullptr;
-    // In pieces, so that nothing more is handed over once the header has refused the picture.
-    constexpr std::size_t piece = 64 * 1024;
+    // In pieces, so that nothing more is read once the header has refused the picture.
+    std::vector<std::uint8_t> piece(64 * 1024);
     bool ok = true;
-    for (std::size_t at = 0; at < data.size() && ok && !check.Refused; at += piece) {
-        const std::size_t n = std::min(piece, data.size() - at);
-        ok = gdk_pixbuf_loader_write(loader, data.data() + at, n, &error);
+    bool any = false;
+    while (ok && !check.Refused) {
+        std::size_t n = 0;
+        try {
+            n = read(piece.data(), piece.size());
+        } catch (...) {
+            gdk_pixbuf_loader_close(loader, nullptr);
+            g_object_unref(loader);
+            throw;
+        }
+        if (n == 0)
+            break;
+        any = true;
+        ok = gdk_pixbuf_loader_write(loader, piece.data(), n, &error);
     }
     GError* closeError = nullptr;
     const bool closed = gdk_pixbuf_loader_close(loader, ok ? &closeError : nullptr);
@@ -152,7 +212,7 @@ std::string TBitmap::LoadFromBytes(std::span<const std::uint8_t> data, std::int6
             + std::to_string(check.Height) + " pixels");
     }
     GdkPixbuf* pixbuf = gdk_pixbuf_loader_get_pixbuf(loader);
-    if (!ok || !closed || !pixbuf) {
+    if (!any || !ok || !closed || !pixbuf) {
         std::string text = ErrorText(error ? error : closeError, "The picture format is not known");
         if (error && closeError)
             g_error_free(closeError);
@@ -170,7 +230,7 @@ std::string TBitmap::LoadFromBytes(std::span<const std::uint8_t> data, std::int6
     const int rowstride = gdk_pixbuf_get_rowstride(pixbuf);
     const guchar* pixels = gdk_pixbuf_read_pixels(pixbuf);
     try {
-        SetSize(width, height);
+        Reallocate(width, height);
     } catch (...) {
         g_object_unref(loader);
         throw;
@@ -187,15 +247,6 @@ std::string TBitmap::LoadFromBytes(std::span<const std::uint8_t> data, std::int6
     MarkDirty();
     g_object_unref(loader);
     return name;
-}
-
-std::string TBitmap::LoadFromFile(const std::string& fileName, std::int64_t pixelLimit)
-{
-    std::ifstream in(fileName, std::ios::binary);
-    if (!in)
-        throw EFileError("Cannot open the file " + fileName);
-    std::vector<std::uint8_t> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    return LoadFromBytes(data, pixelLimit);
 }
 
 void TBitmap::Save(const std::function<void(std::span<const std::uint8_t>)>& sink, std::string_view format,
@@ -262,6 +313,12 @@ std::string TBitmap::SaveToBytes(std::string_view format, std::optional<int> qua
         },
         format, quality);
     return out;
+}
+
+void TBitmap::SaveToStream(TStream& stream, std::string_view format, std::optional<int> quality) const
+{
+    Save([&](std::span<const std::uint8_t> piece) { stream.WriteBuffer(piece.data(), std::int64_t(piece.size())); },
+        format, quality);
 }
 
 void TBitmap::SaveToFile(const std::string& fileName, std::string_view format, std::optional<int> quality) const

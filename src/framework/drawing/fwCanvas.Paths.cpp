@@ -118,7 +118,7 @@ void TPathData::AddRectangle(const TRectF& rect, float xRadius, float yRadius, T
 {
     const float rx = std::clamp(xRadius, 0.0f, std::fabs(rect.Width()) / 2);
     const float ry = std::clamp(yRadius, 0.0f, std::fabs(rect.Height()) / 2);
-    if (rx <= 0 || ry <= 0 || (corners & AllCorners) == 0) {
+    if (rx <= 0 || ry <= 0 || corners.IsEmpty()) {
         MoveTo(rect.TopLeft());
         LineTo({rect.Right, rect.Top});
         LineTo(rect.BottomRight());
@@ -126,7 +126,7 @@ void TPathData::AddRectangle(const TRectF& rect, float xRadius, float yRadius, T
         ClosePath();
         return;
     }
-    auto has = [corners](TCorner c) { return (corners & CornerBit(c)) != 0; };
+    auto has = [corners](TCorner c) { return corners.Has(c); };
     const TPointF r{rx, ry};
     MoveTo({rect.Left + (has(crTopLeft) ? rx : 0), rect.Top});
     if (has(crTopRight))

@@ -1,5 +1,7 @@
 #include "framework/drawing/fwCanvas.h"
 
+#include "framework/core/fwStream.h"
+
 #include <cairo-pdf.h>
 #include <cairo.h>
 
@@ -27,9 +29,11 @@ struct TPdfCanvas::TSink {
 
 namespace {
 
+/// A context that holds the only reference to the surface.
 cairo_t* ContextFor(cairo_surface_t* surface)
 {
     cairo_t* cr = cairo_create(surface);
+    cairo_surface_destroy(surface);
     return cr;
 }
 
@@ -55,6 +59,14 @@ TPdfCanvas::TPdfCanvas(std::function<void(std::span<const std::uint8_t>)> sink, 
 {
     FSurface = cairo_pdf_surface_create_for_stream(&TSink::Callback, FSink.get(), pageSize.Width, pageSize.Height);
     Retarget(cairo_create(FSurface));
+}
+
+TPdfCanvas::TPdfCanvas(TStream& stream, TSizeF pageSize)
+    : TPdfCanvas(
+        [&stream](
+            std::span<const std::uint8_t> piece) { stream.WriteBuffer(piece.data(), std::int64_t(piece.size())); },
+        pageSize)
+{
 }
 
 TPdfCanvas::~TPdfCanvas()

@@ -6,6 +6,7 @@
 // Coordinates are canvas units. The device transform is the canvas `Matrix()` followed by the scale
 // (device pixels per unit). Fills and strokes take an opacity from 0 to 1 on top of their colours.
 
+#include "framework/core/fwEnum.h"
 #include "framework/core/fwException.h"
 #include "framework/core/fwString.h"
 #include "framework/drawing/fwFont.h"
@@ -25,11 +26,12 @@ struct _cairo_surface;
 namespace fw {
 
 class TBitmap;
+class TStream;
 
 // Brushes ------------------------------------------------------------------------------------------
 
-enum TBrushKind : std::uint8_t { bkNone, bkSolid, bkGradient };
-enum TGradientStyle : std::uint8_t { gsLinear, gsRadial };
+FW_ENUM(TBrushKind, std::uint8_t, bkNone, bkSolid, bkGradient)
+FW_ENUM(TGradientStyle, std::uint8_t, gsLinear, gsRadial)
 
 struct TGradientPoint {
     TAlphaColor Color = claBlack;
@@ -73,9 +75,9 @@ public:
     friend bool operator==(const TBrush&, const TBrush&) = default;
 };
 
-enum TStrokeCap : std::uint8_t { scFlat, scRound, scSquare };
-enum TStrokeJoin : std::uint8_t { sjMiter, sjRound, sjBevel };
-enum TStrokeDash : std::uint8_t { sdSolid, sdDash, sdDot, sdDashDot, sdDashDotDot, sdCustom };
+FW_ENUM(TStrokeCap, std::uint8_t, scFlat, scRound, scSquare)
+FW_ENUM(TStrokeJoin, std::uint8_t, sjMiter, sjRound, sjBevel)
+FW_ENUM(TStrokeDash, std::uint8_t, sdSolid, sdDash, sdDot, sdDashDot, sdDashDotDot, sdCustom)
 
 /// The brush of outlines. Dash lengths are multiples of the thickness.
 class TStrokeBrush : public TBrush {
@@ -106,7 +108,7 @@ private:
 
 // Paths --------------------------------------------------------------------------------------------
 
-enum TPathPointKind : std::uint8_t { ppMoveTo, ppLineTo, ppCurveTo, ppClose };
+FW_ENUM(TPathPointKind, std::uint8_t, ppMoveTo, ppLineTo, ppCurveTo, ppClose)
 
 struct TPathPoint {
     TPathPointKind Kind = ppMoveTo;
@@ -163,8 +165,10 @@ struct TCanvasSaveState {
 
 class TCanvas {
 public:
-    /// A canvas on a Cairo context that a host lends for one paint, `scale` device pixels per unit.
-    /// The context is referenced for the canvas's life; its state is restored when the canvas goes.
+    /// A canvas on a Cairo context that a host lends for one paint. The canvas scales the context's
+    /// transform by `scale`; a surface that has a device scale of its own (a HiDPI window) multiplies
+    /// it, and `Scale()` reports the product. The context is referenced for the canvas's life; its
+    /// state is restored when the canvas goes.
     TCanvas(_cairo* context, float scale);
     TCanvas(const TCanvas&) = delete;
     TCanvas& operator=(const TCanvas&) = delete;
@@ -182,7 +186,7 @@ public:
     TFont& Font() { return FFont; }
 
     // Transform. `Scale` is device pixels per unit and is not part of `Matrix`.
-    float Scale() const { return FScale; }
+    float Scale() const { return FScale * FDeviceScale; }
     const TMatrix& Matrix() const { return FMatrix; }
     void SetMatrix(const TMatrix& m);
     /// Applies `m` before the current matrix: Matrix := m * Matrix.
@@ -234,8 +238,16 @@ public:
     /// device pixels: on pixel centres for an odd number of device pixels, on pixel edges otherwise.
     std::pair<TPointF, TPointF> AlignLineToPixel(TPointF from, TPointF to) const;
 
+    /// Brackets drawing that must not interleave with drawing on another thread; one lock for all
+    /// canvases, taken again by the thread that holds it.
+    static void Lock();
+    static void Unlock();
+
     /// The Cairo context that draws (internal to the drawing layer and hosts).
     _cairo* Context() const { return FContext; }
+    /// True while the matrix cannot be inverted (it squeezes everything to a line or a point, or is
+    /// not finite): shapes, clips, bitmaps and text then draw nothing.
+    bool IsCollapsed() const { return FCollapsed; }
     /// True for a canvas whose output has no pixels (a PDF document).
     bool IsVector() const { return FVector; }
 
@@ -243,7 +255,10 @@ protected:
     TCanvas(_cairo* ownedContext, float scale, bool vector);
     /// Puts a new context in place of the current one, as when the surface changes.
     void Retarget(_cairo* ownedContext);
-    void ApplyDeviceTransform() const;
+    void ApplyDeviceTransform();
+    void ReadDeviceScale();
+    void UserToPixel(double& x, double& y) const;
+    void PixelToUser(double& x, double& y) const;
     /// After this the canvas refuses new scenes.
     void MarkClosed() { FClosed = true; }
 
@@ -258,11 +273,14 @@ private:
     void AppendPath(const TPathData& path) const;
 
     _cairo* FContext = nullptr;
+    TBitmap* FBitmap = nullptr; ///< The bitmap drawn on, told when a scene ends.
     double FBase[6] = {1, 0, 0, 1, 0, 0}; ///< The context's own transform when the canvas took it.
     float FScale = 1;
+    float FDeviceScale = 1; ///< The surface's own device scale.
     bool FVector = false;
     bool FLent = false;
     bool FClosed = false;
+    bool FCollapsed = false;
     int FSceneDepth = 0;
     int FSaveDepth = 0;
     TMatrix FMatrix;
@@ -276,6 +294,8 @@ class TPdfCanvas : public TCanvas {
 public:
     /// Writes to a file; raises `EFileError` when it cannot be created.
     TPdfCanvas(const std::string& fileName, TSizeF pageSize);
+    /// Writes at the stream's position; a failing stream makes `Finish` raise.
+    TPdfCanvas(TStream& stream, TSizeF pageSize);
     /// Hands the document to the sink in pieces as it is written.
     TPdfCanvas(std::function<void(std::span<const std::uint8_t>)> sink, TSizeF pageSize);
     /// Finishes the document when that was not done; errors are lost then.

@@ -4,47 +4,17 @@
 // "Times New Roman" and "Courier New" find their metric-compatible stand-ins. Metrics are unhinted and
 // fractional: a text measures the same at every scale.
 
+#include "framework/core/fwEnum.h"
+#include "framework/core/fwSet.h"
 #include "framework/core/fwString.h"
 
 #include <cstdint>
-#include <initializer_list>
 #include <memory>
 
 namespace fw {
 
-enum TFontStyle : std::uint8_t { fsBold, fsItalic, fsUnderline, fsStrikeOut };
-
-/// A set of font styles.
-class TFontStyles {
-public:
-    constexpr TFontStyles() = default;
-    constexpr TFontStyles(std::initializer_list<TFontStyle> styles)
-    {
-        for (auto s : styles)
-            FBits |= Bit(s);
-    }
-
-    constexpr bool Has(TFontStyle s) const { return (FBits & Bit(s)) != 0; }
-    constexpr void Include(TFontStyle s) { FBits |= Bit(s); }
-    constexpr void Exclude(TFontStyle s) { FBits &= std::uint8_t(~Bit(s)); }
-    constexpr bool Empty() const { return FBits == 0; }
-    constexpr std::uint8_t Bits() const { return FBits; }
-
-    friend constexpr TFontStyles operator+(TFontStyles a, TFontStyles b) { return FromBits(a.FBits | b.FBits); }
-    friend constexpr TFontStyles operator-(TFontStyles a, TFontStyles b) { return FromBits(a.FBits & ~b.FBits); }
-    friend constexpr TFontStyles operator*(TFontStyles a, TFontStyles b) { return FromBits(a.FBits & b.FBits); }
-    friend constexpr bool operator==(TFontStyles, TFontStyles) = default;
-
-private:
-    static constexpr std::uint8_t Bit(TFontStyle s) { return std::uint8_t(1u << s); }
-    static constexpr TFontStyles FromBits(unsigned bits)
-    {
-        TFontStyles r;
-        r.FBits = std::uint8_t(bits);
-        return r;
-    }
-    std::uint8_t FBits = 0;
-};
+FW_ENUM(TFontStyle, std::uint8_t, fsBold, fsItalic, fsUnderline, fsStrikeOut)
+using TFontStyles = Set<TFontStyle>;
 
 /// Vertical metrics of a resolved font, in canvas units. Positions are measured upwards from the
 /// baseline, so an underline below the baseline has a negative position.
@@ -53,6 +23,7 @@ struct TFontMetrics {
     float Descent = 0; ///< From the baseline to the bottom of a line (positive).
     float Height = 0; ///< Ascent + Descent: the height of one line of text.
     float LineGap = 0; ///< Extra space the font suggests between lines.
+    float LineSpacing = 0; ///< Baseline to baseline as the font suggests; 0 when it suggests none.
     float AverageCharWidth = 0;
     float DigitWidth = 0;
     float UnderlinePosition = 0;

@@ -3,6 +3,9 @@
 // Points, sizes, rectangles, affine matrices and colours of the drawing layer. Coordinates are `float`
 // in canvas units; y grows downwards.
 
+#include "framework/core/fwEnum.h"
+#include "framework/core/fwSet.h"
+
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -87,14 +90,10 @@ struct TRectF {
     friend bool operator==(const TRectF&, const TRectF&) = default;
 };
 
-/// Corners of a rectangle, as bits of `TCorners`.
-enum TCorner : std::uint8_t { crTopLeft, crTopRight, crBottomLeft, crBottomRight };
-using TCorners = std::uint8_t;
-inline constexpr TCorners AllCorners = 0x0F;
-constexpr TCorners CornerBit(TCorner c)
-{
-    return TCorners(1u << c);
-}
+/// Corners of a rectangle.
+FW_ENUM(TCorner, std::uint8_t, crTopLeft, crTopRight, crBottomLeft, crBottomRight)
+using TCorners = Set<TCorner>;
+inline constexpr TCorners AllCorners{crTopLeft, crTopRight, crBottomLeft, crBottomRight};
 
 /// A polygon: points joined in order.
 using TPolygon = std::vector<TPointF>;

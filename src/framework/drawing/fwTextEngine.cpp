@@ -48,10 +48,15 @@ std::shared_ptr<TFontFace> TEngine::Face(const TFont& font)
     const float size = font.Size();
     key.append(reinterpret_cast<const char*>(&size), sizeof size);
     key.push_back(char('0' + (font.Style().Has(fsBold) ? 1 : 0) + (font.Style().Has(fsItalic) ? 2 : 0)));
-    auto& slot = FFaces[key];
-    if (!slot)
-        slot = std::make_shared<TFontFace>(font, Context(false));
-    return slot;
+    if (auto it = FFaces.find(key); it != FFaces.end())
+        return it->second;
+    // Faces that no font holds any more go when there are many, with their caches (a zoom that
+    // passes through many sizes leaves many behind).
+    if (FFaces.size() >= MaxIdleFaces)
+        std::erase_if(FFaces, [](const auto& entry) { return entry.second.use_count() == 1; });
+    auto face = std::make_shared<TFontFace>(font, Context(false));
+    FFaces.emplace(std::move(key), face);
+    return face;
 }
 
 std::vector<TFontFace*> TEngine::Faces() const
@@ -64,34 +69,84 @@ std::vector<TFontFace*> TEngine::Faces() const
 
 // Word cache ---------------------------------------------------------------------------------------
 
-const std::shared_ptr<const TWordShape>* TWordCache::Find(std::string_view key)
+TWordShape::TWordShape(int length) : Length(length)
 {
-    if (auto it = FYoung.find(key); it != FYoung.end())
-        return &it->second;
-    auto it = FOld.find(key);
-    if (it == FOld.end())
-        return nullptr;
-    auto node = FOld.extract(it);
-    if (FYoung.size() >= GenerationSize) {
-        FOld = std::move(FYoung);
-        FYoung.clear();
-    }
-    return &FYoung.insert(std::move(node)).position->second;
+    if (length >= InlineEdges)
+        FHeap.assign(std::size_t(length) + 1, 0);
 }
 
-void TWordCache::Insert(std::string key, std::shared_ptr<const TWordShape> shape)
+TWordCache::TSlot* TWordCache::TTable::Find(std::string_view key, std::uint64_t hash)
 {
-    if (FYoung.size() >= GenerationSize) {
-        FOld = std::move(FYoung);
-        FYoung.clear();
+    if (Slots.empty())
+        return nullptr;
+    const std::size_t mask = Slots.size() - 1;
+    for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
+        TSlot& slot = Slots[i];
+        if (!slot.Shape)
+            return nullptr;
+        if (slot.Hash == hash && slot.Key == key)
+            return &slot;
     }
-    FYoung.emplace(std::move(key), std::move(shape));
+}
+
+TWordCache::TSlot& TWordCache::TTable::Add(
+    std::string_view key, std::uint64_t hash, std::shared_ptr<const TWordShape> shape)
+{
+    if ((Count + 1) * 2 > Slots.size()) {
+        std::vector<TSlot> old = std::move(Slots);
+        Slots.clear();
+        Slots.resize(std::max<std::size_t>(1024, old.size() * 2));
+        const std::size_t mask = Slots.size() - 1;
+        for (TSlot& slot : old) {
+            if (!slot.Shape)
+                continue;
+            std::size_t i = slot.Hash & mask;
+            while (Slots[i].Shape)
+                i = (i + 1) & mask;
+            Slots[i] = std::move(slot);
+        }
+    }
+    const std::size_t mask = Slots.size() - 1;
+    std::size_t i = hash & mask;
+    while (Slots[i].Shape)
+        i = (i + 1) & mask;
+    TSlot& slot = Slots[i];
+    slot.Hash = hash;
+    slot.Key.assign(key);
+    slot.Shape = std::move(shape);
+    ++Count;
+    return slot;
+}
+
+TWordCache::TTable& TWordCache::Young()
+{
+    if (FYoung.Count >= GenerationSize) {
+        FOld = std::move(FYoung);
+        FYoung = {};
+    }
+    return FYoung;
+}
+
+const std::shared_ptr<const TWordShape>* TWordCache::Find(std::string_view key, std::uint64_t hash)
+{
+    if (TSlot* slot = FYoung.Find(key, hash))
+        return &slot->Shape;
+    TSlot* old = FOld.Find(key, hash);
+    if (!old)
+        return nullptr;
+    std::shared_ptr<const TWordShape> shape = old->Shape;
+    return &Young().Add(key, hash, std::move(shape)).Shape;
+}
+
+void TWordCache::Insert(std::string_view key, std::uint64_t hash, std::shared_ptr<const TWordShape> shape)
+{
+    Young().Add(key, hash, std::move(shape));
 }
 
 void TWordCache::Clear()
 {
-    FYoung.clear();
-    FOld.clear();
+    FYoung = {};
+    FOld = {};
 }
 
 // Faces --------------------------------------------------------------------------------------------
@@ -151,7 +206,10 @@ TFontFace::TFontFace(const TFont& font, PangoContext* context)
         PangoFontMetrics* m = pango_font_get_metrics(Primary, language);
         const int ascent = pango_font_metrics_get_ascent(m);
         const int descent = pango_font_metrics_get_descent(m);
-        Metrics.LineGap = std::max(0.0f, FromPango(pango_font_metrics_get_height(m) - ascent - descent));
+        Metrics.LineSpacing = FromPango(pango_font_metrics_get_height(m));
+        Metrics.LineGap = Metrics.LineSpacing > 0
+            ? std::max(0.0f, FromPango(pango_font_metrics_get_height(m) - ascent - descent))
+            : 0;
         Metrics.AverageCharWidth = FromPango(pango_font_metrics_get_approximate_char_width(m));
         Metrics.DigitWidth = FromPango(pango_font_metrics_get_approximate_digit_width(m));
         Metrics.UnderlinePosition = FromPango(pango_font_metrics_get_underline_position(m));
@@ -166,8 +224,11 @@ TFontFace::~TFontFace()
 {
     Words.Clear();
     for (auto& analysis : FAnalyses) {
-        if (analysis && analysis->font)
-            g_object_unref(analysis->font);
+        if (!analysis)
+            continue;
+        g_object_unref(analysis->font);
+        g_slist_free_full(
+            analysis->extra_attrs, [](gpointer a) { pango_attribute_destroy(static_cast<PangoAttribute*>(a)); });
     }
     if (Primary)
         g_object_unref(Primary);
@@ -202,10 +263,20 @@ const PangoAnalysis* TFontFace::Analysis(TFastScript script)
     static constexpr const char* samples[fscCount] = {"1", "a", "\u03B1", "\u0430"};
     PangoLayout* sample = SampleLayout(TEngine::Get().Context(false), Description, samples[script]);
     const PangoAnalysis* analysis = FirstAnalysis(sample);
-    // Only a plain analysis in the primary face can be reused for other text.
-    if (analysis && analysis->font == Primary && !analysis->extra_attrs && analysis->level == 0) {
+    // Only an analysis in the primary face, left to right, whose only extra attribute is what a
+    // one-paragraph layout adds (line breaks shown as glyphs) can be reused for other text.
+    bool plain = analysis && analysis->font == Primary && analysis->level == 0;
+    for (GSList* a = plain ? analysis->extra_attrs : nullptr; a; a = a->next)
+        plain = plain && static_cast<PangoAttribute*>(a->data)->klass->type == PANGO_ATTR_SHOW;
+    if (plain) {
         FAnalyses[script] = std::make_unique<PangoAnalysis>(*analysis);
         g_object_ref(FAnalyses[script]->font);
+        FAnalyses[script]->extra_attrs = g_slist_copy_deep(
+            analysis->extra_attrs,
+            [](gconstpointer a, gpointer) -> gpointer {
+                return pango_attribute_copy(static_cast<const PangoAttribute*>(a));
+            },
+            nullptr);
     }
     g_object_unref(sample);
     return FAnalyses[script].get();

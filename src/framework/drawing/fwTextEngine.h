@@ -39,6 +39,8 @@ public:
 private:
     TEngine();
 
+    static constexpr std::size_t MaxIdleFaces = 64;
+
     PangoFontMap* FFontMap = nullptr;
     std::array<PangoContext*, 2> FContexts{};
     PangoLanguage* FLanguage = nullptr;
@@ -47,33 +49,57 @@ private:
 
 /// One shaped unit of the word cache. Positions are Pango units (1/1024 of a canvas unit).
 struct TWordShape {
+    static constexpr int InlineEdges = 24;
+
+    explicit TWordShape(int length);
+
+    /// Per UTF-16 unit, and one past the end: the caret x before it.
+    int* Edges() { return Length < InlineEdges ? FInline : FHeap.data(); }
+    const int* Edges() const { return Length < InlineEdges ? FInline : FHeap.data(); }
+
+    int Length = 0; ///< UTF-16 units.
+    int Bytes = 0; ///< UTF-8 bytes.
+    int Width = 0;
     std::vector<PangoGlyphInfo> Glyphs;
     std::vector<int> Clusters; ///< Per glyph: the byte of the unit's UTF-8 where its cluster starts.
-    std::vector<int> Edges; ///< Per UTF-16 unit, and one past the end: the caret x before it.
-    std::vector<bool> Cursor; ///< Per UTF-16 unit: a caret may stand before it.
-    int Bytes = 0; ///< Length of the unit in UTF-8.
-    int Width = 0;
+
+private:
+    // Measuring reads only the edges, so short units keep them beside the rest.
+    int FInline[InlineEdges] = {};
+    std::vector<int> FHeap;
 };
 
-/// A bounded map of shaped units: two generations; when the young one is full the old one is dropped
-/// and the young one becomes old. A unit found in the old generation moves to the young one.
+/// A bounded map of shaped units, in two generations of open-addressed tables. When the young one is
+/// full the old one is dropped and the young one becomes old; a unit found in the old generation is
+/// copied into the young one.
 class TWordCache {
 public:
-    static constexpr std::size_t GenerationSize = 32768;
+    static constexpr std::size_t GenerationSize = 65536;
 
-    const std::shared_ptr<const TWordShape>* Find(std::string_view key);
-    void Insert(std::string key, std::shared_ptr<const TWordShape> shape);
-    std::size_t Count() const { return FYoung.size() + FOld.size(); }
+    static std::uint64_t Hash(std::string_view key) { return std::hash<std::string_view>{}(key); }
+    /// The unit of the key; null when it is not kept.
+    const std::shared_ptr<const TWordShape>* Find(std::string_view key, std::uint64_t hash);
+    void Insert(std::string_view key, std::uint64_t hash, std::shared_ptr<const TWordShape> shape);
+    std::size_t Count() const { return FYoung.Count + FOld.Count; }
     void Clear();
 
 private:
-    struct THash {
-        using is_transparent = void;
-        std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    struct TSlot {
+        std::uint64_t Hash = 0;
+        std::string Key;
+        std::shared_ptr<const TWordShape> Shape; ///< Null in a free slot.
     };
-    using TMap = std::unordered_map<std::string, std::shared_ptr<const TWordShape>, THash, std::equal_to<>>;
-    TMap FYoung;
-    TMap FOld;
+    struct TTable {
+        std::vector<TSlot> Slots; ///< A power of two long, at most half full.
+        std::size_t Count = 0;
+
+        TSlot* Find(std::string_view key, std::uint64_t hash);
+        TSlot& Add(std::string_view key, std::uint64_t hash, std::shared_ptr<const TWordShape> shape);
+    };
+    TTable& Young();
+
+    TTable FYoung;
+    TTable FOld;
 };
 
 /// Scripts that lines are assembled in.
@@ -117,6 +143,7 @@ struct TShapedLine {
     int Height = 0;
     int BaselineY = 0;
     std::vector<int> Lead; ///< Per unit and one past the end: the caret x before the unit.
+    int FarEnd = 0; ///< Where the glyphs of the last grapheme end, away from where it starts.
     std::vector<int> Trail; ///< Per unit: the x of the far edge of the character that starts there.
     std::vector<bool> Cursor; ///< Per unit and one past the end: a caret may stand there.
     std::vector<bool> CharStart; ///< Per unit: a character starts there (false inside a surrogate pair).
@@ -134,6 +161,7 @@ struct TShapedLine {
     // Laid-out lines.
     PangoLayout* Layout = nullptr;
     std::vector<int> ByteOf; ///< Per unit and one past the end: the byte in the layout's UTF-8.
+    std::vector<int> Prefix; ///< Per unit and one past the end: the widths of the graphemes before it.
 };
 
 /// UTF-16 to UTF-8 with U+0000 and lone surrogates as U+FFFD; `byteOf` gets one entry per unit and one

@@ -89,20 +89,21 @@ TCharClass Classify(char32_t c)
     }
 }
 
+std::uint8_t GClasses[0x10000];
+bool GClassBlockFilled[0x100];
+
 /// The class of a UTF-16 unit, from a table filled a block of 256 at a time.
 TCharClass ClassOf(char16_t c)
 {
-    static std::vector<std::uint8_t> table(0x10000, 0);
-    static std::vector<bool> filled(256, false);
     const unsigned block = unsigned(c) >> 8;
-    if (!filled[block]) {
+    if (!GClassBlockFilled[block]) [[unlikely]] {
         for (unsigned i = 0; i < 256; ++i) {
             const char32_t u = (block << 8) | i;
-            table[u] = (u >= 0xD800 && u <= 0xDFFF) ? ccSlow : Classify(u);
+            GClasses[u] = (u >= 0xD800 && u <= 0xDFFF) ? ccSlow : Classify(u);
         }
-        filled[block] = true;
+        GClassBlockFilled[block] = true;
     }
-    return TCharClass(table[c]);
+    return TCharClass(GClasses[c]);
 }
 
 void AppendUtf8(std::string& out, char16_t c)
@@ -118,6 +119,9 @@ void AppendUtf8(std::string& out, char16_t c)
         out.push_back(char(0x80 | (c & 0x3F)));
     }
 }
+
+/// Units longer than this (UTF-16 units) are shaped for their line only.
+constexpr int MaxCachedUnit = 64;
 
 int Utf8Length(char16_t c)
 {
@@ -145,20 +149,17 @@ std::shared_ptr<TWordShape> ShapeUnit(
         return nullptr;
     }
 
-    auto shape = std::make_shared<TWordShape>();
+    const int n = int(unit.size());
+    auto shape = std::make_shared<TWordShape>(n);
     shape->Bytes = unitBytes;
     shape->Glyphs.assign(glyphs->glyphs, glyphs->glyphs + count);
     shape->Clusters.assign(glyphs->log_clusters, glyphs->log_clusters + count);
-    const int n = int(unit.size());
-    shape->Edges.assign(std::size_t(n) + 1, 0);
-    shape->Cursor.resize(std::size_t(n));
+    int* edges = shape->Edges();
     std::vector<int> byteOf(std::size_t(n) + 1);
     for (int k = 0, b = 0; k <= n; ++k) {
         byteOf[std::size_t(k)] = b;
-        if (k < n) {
+        if (k < n)
             b += Utf8Length(unit[std::size_t(k)]);
-            shape->Cursor[std::size_t(k)] = ClassOf(unit[std::size_t(k)]) != ccMark;
-        }
     }
 
     std::vector<PangoLogAttr> attrs; // made only for clusters of several characters
@@ -175,13 +176,13 @@ std::shared_ptr<TWordShape> ShapeUnit(
         while (k < n && byteOf[std::size_t(k)] < nextByte)
             ++k;
         if (k - first <= 1) {
-            shape->Edges[std::size_t(first)] = x;
+            edges[first] = x;
         } else {
             // A ligature or a base with marks: Pango shares the cluster among its carets.
             if (attrs.empty()) {
                 attrs.assign(std::size_t(g_utf8_strlen(key.data(), gssize(key.size()))) + 1, PangoLogAttr{});
                 for (int c = 0; c < n; ++c)
-                    attrs[std::size_t(c)].is_cursor_position = shape->Cursor[std::size_t(c)];
+                    attrs[std::size_t(c)].is_cursor_position = ClassOf(unit[std::size_t(c)]) != ccMark;
                 for (std::size_t c = std::size_t(n); c < attrs.size(); ++c)
                     attrs[c].is_cursor_position = 1;
             }
@@ -189,13 +190,13 @@ std::shared_ptr<TWordShape> ShapeUnit(
                 int at = 0;
                 pango_glyph_string_index_to_x_full(glyphs, key.data(), int(key.size()),
                     const_cast<PangoAnalysis*>(&analysis), attrs.data(), byteOf[std::size_t(c)], FALSE, &at);
-                shape->Edges[std::size_t(c)] = at;
+                edges[c] = at;
             }
         }
         x += width;
         g = end;
     }
-    shape->Edges[std::size_t(n)] = x;
+    edges[n] = x;
     shape->Width = x;
     pango_glyph_string_free(glyphs);
     return shape;
@@ -245,6 +246,7 @@ std::unique_ptr<TShapedLine> Assemble(UnicodeView text, TFontFace& face)
     line->Font = face.Primary;
     line->Lead.resize(std::size_t(n) + 1);
     line->Cursor.resize(std::size_t(n) + 1);
+    line->Units.reserve(std::size_t(n) / 4 + 1);
     std::string key;
     int x = 0;
     int byte = 0;
@@ -264,19 +266,23 @@ std::unique_ptr<TShapedLine> Assemble(UnicodeView text, TFontFace& face)
         const int unitBytes = int(key.size());
         if (i < n)
             key.push_back(' ');
+        const std::uint64_t hash = drawing::TWordCache::Hash(key);
         std::shared_ptr<const TWordShape> shape;
-        if (const auto* found = face.Words.Find(key)) {
+        if (const auto* found = face.Words.Find(key, hash)) {
             shape = *found;
         } else {
             auto made = ShapeUnit(key, unitBytes, text.substr(std::size_t(start), std::size_t(i - start)), *analysis);
             if (!made)
                 return nullptr;
             shape = made;
-            face.Words.Insert(key, std::move(made));
+            // A very long unit is rarely seen again; it would only crowd the cache.
+            if (i - start <= MaxCachedUnit)
+                face.Words.Insert(key, hash, std::move(made));
         }
+        const int* edges = shape->Edges();
         for (int k = start; k < i; ++k) {
-            line->Lead[std::size_t(k)] = x + shape->Edges[std::size_t(k - start)];
-            line->Cursor[std::size_t(k)] = shape->Cursor[std::size_t(k - start)];
+            line->Lead[std::size_t(k)] = x + edges[k - start];
+            line->Cursor[std::size_t(k)] = ClassOf(text[std::size_t(k)]) != ccMark;
         }
         line->Units.push_back({shape, start, byte});
         x += shape->Width;
@@ -285,7 +291,92 @@ std::unique_ptr<TShapedLine> Assemble(UnicodeView text, TFontFace& face)
     line->Lead[std::size_t(n)] = x;
     line->Cursor[std::size_t(n)] = true;
     line->Width = x;
+    line->FarEnd = x;
+    // A caret inside a grapheme stands before it, as Pango places it.
+    for (int k = 1; k < n; ++k) {
+        if (!line->Cursor[std::size_t(k)])
+            line->Lead[std::size_t(k)] = line->Lead[std::size_t(k) - 1];
+    }
     return line;
+}
+
+/// Fills the edges of a laid-out line in one walk over its glyphs, as Pango places carets: a cluster's
+/// width is shared evenly by the carets in it (a ligature of two letters gives each half), a caret
+/// inside a grapheme stands before it, and a grapheme ends where the next one starts in its run.
+void TableEdges(TShapedLine& line, PangoLayoutLine* pl, const std::vector<int>& unitAt)
+{
+    struct TCluster {
+        int Byte, Left, Width;
+    };
+    const int n = line.Length;
+    std::vector<int> runOf(std::size_t(n), -1);
+    std::vector<std::pair<int, int>> runEnds; // per run: where its glyphs end, away from its start
+    std::vector<TCluster> clusters;
+    int x = 0;
+    for (GSList* r = pl ? pl->runs : nullptr; r; r = r->next) {
+        const auto* run = static_cast<PangoGlyphItem*>(r->data);
+        const PangoItem* item = run->item;
+        const PangoGlyphString* glyphs = run->glyphs;
+        const bool rtl = (item->analysis.level & 1) != 0;
+        clusters.clear();
+        int left = x;
+        for (int g = 0; g < glyphs->num_glyphs; ++g) {
+            if (g == 0 || glyphs->log_clusters[g] != glyphs->log_clusters[g - 1])
+                clusters.push_back({item->offset + glyphs->log_clusters[g], left, 0});
+            clusters.back().Width += glyphs->glyphs[g].geometry.width;
+            left += glyphs->glyphs[g].geometry.width;
+        }
+        const int runIndex = int(runEnds.size());
+        runEnds.push_back(rtl ? std::pair{x, left} : std::pair{left, x});
+        std::sort(
+            clusters.begin(), clusters.end(), [](const TCluster& a, const TCluster& b) { return a.Byte < b.Byte; });
+        for (std::size_t c = 0; c < clusters.size(); ++c) {
+            const int from = clusters[c].Byte;
+            const int to = c + 1 < clusters.size() ? clusters[c + 1].Byte : item->offset + item->length;
+            std::vector<int> units;
+            for (int b = from; b < to; ++b) {
+                if (const int k = unitAt[std::size_t(b)]; k >= 0 && k < n)
+                    units.push_back(k);
+            }
+            int carets = 0;
+            for (int k : units)
+                carets += line.Cursor[std::size_t(k)];
+            const int start = rtl ? clusters[c].Left + clusters[c].Width : clusters[c].Left;
+            const int stop = rtl ? clusters[c].Left : clusters[c].Left + clusters[c].Width;
+            int j = 0;
+            for (int k : units) {
+                runOf[std::size_t(k)] = runIndex;
+                if (!line.Cursor[std::size_t(k)])
+                    continue;
+                line.Lead[std::size_t(k)] = int(((long long)(carets - j) * start + (long long)j * stop) / carets);
+                ++j;
+            }
+        }
+        x = left;
+    }
+    int lastCaret = -1;
+    for (int k = 0; k < n; ++k) {
+        if (line.Cursor[std::size_t(k)]) {
+            lastCaret = k;
+        } else if (lastCaret >= 0) {
+            line.Lead[std::size_t(k)] = line.Lead[std::size_t(lastCaret)];
+        }
+    }
+    int next = n;
+    for (int k = n - 1; k >= 0; --k) {
+        if (!line.Cursor[std::size_t(k)])
+            continue;
+        const int run = runOf[std::size_t(k)];
+        if (next < n && run >= 0 && runOf[std::size_t(next)] == run)
+            line.Trail[std::size_t(k)] = line.Lead[std::size_t(next)];
+        else if (run >= 0)
+            line.Trail[std::size_t(k)] = runEnds[std::size_t(run)].first;
+        next = k;
+    }
+    for (int k = 1; k < n; ++k) {
+        if (!line.Cursor[std::size_t(k)])
+            line.Trail[std::size_t(k)] = line.Trail[std::size_t(k) - 1];
+    }
 }
 
 std::unique_ptr<TShapedLine> LayOut(UnicodeView text, const TFont& font, bool rightToLeft)
@@ -324,32 +415,36 @@ std::unique_ptr<TShapedLine> LayOut(UnicodeView text, const TFont& font, bool ri
     line->Trail.assign(std::size_t(n), 0);
     line->Cursor.assign(std::size_t(n) + 1, false);
     line->CharStart.assign(std::size_t(n), true);
-    int charIndex = 0;
-    for (int k = 0; k < n; ++k) {
+    std::vector<int> unitAt(utf8.size() + 1, -1); // the unit where a character starts, by byte
+    for (int k = 0, c = 0; k < n; ++k) {
         const bool trailingHalf = k > 0 && text[std::size_t(k)] >= 0xDC00 && text[std::size_t(k)] <= 0xDFFF
             && text[std::size_t(k) - 1] >= 0xD800 && text[std::size_t(k) - 1] <= 0xDBFF;
         if (trailingHalf) {
             line->CharStart[std::size_t(k)] = false;
-            line->Lead[std::size_t(k)] = line->Trail[std::size_t(k) - 1];
-            line->Trail[std::size_t(k)] = line->Trail[std::size_t(k) - 1];
             continue;
         }
-        const int b = line->ByteOf[std::size_t(k)];
-        int lead = 0;
-        int trail = 0;
-        if (pl) {
-            pango_layout_line_index_to_x(pl, b, 0, &lead);
-            pango_layout_line_index_to_x(pl, b, 1, &trail);
-        }
-        line->Lead[std::size_t(k)] = lead;
-        line->Trail[std::size_t(k)] = trail;
-        line->Cursor[std::size_t(k)] = charIndex < attrCount && attrs[charIndex].is_cursor_position;
-        ++charIndex;
+        unitAt[std::size_t(line->ByteOf[std::size_t(k)])] = k;
+        line->Cursor[std::size_t(k)] = c < attrCount && attrs[c].is_cursor_position;
+        ++c;
     }
+    unitAt[utf8.size()] = n;
+    TableEdges(*line, pl, unitAt);
+
     int end = 0;
     if (pl)
         pango_layout_line_index_to_x(pl, int(utf8.size()), 0, &end);
     line->Lead[std::size_t(n)] = end;
+    // The glyphs of the text end at the far edge of its last grapheme, in whichever direction that runs.
+    int last = n - 1;
+    while (last > 0 && !line->Cursor[std::size_t(last)])
+        --last;
+    line->FarEnd = last >= 0 ? line->Trail[std::size_t(last)] : 0;
+    line->Prefix.assign(std::size_t(n) + 1, 0);
+    for (int k = 0; k < n; ++k) {
+        const int w
+            = line->Cursor[std::size_t(k)] ? std::abs(line->Trail[std::size_t(k)] - line->Lead[std::size_t(k)]) : 0;
+        line->Prefix[std::size_t(k) + 1] = line->Prefix[std::size_t(k)] + w;
+    }
     line->Cursor[std::size_t(n)] = true;
     return line;
 }

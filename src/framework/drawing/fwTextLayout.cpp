@@ -19,12 +19,22 @@ constexpr float Units(int pango)
     return float(pango) / PANGO_SCALE;
 }
 
-/// Offsets inside a surrogate pair count as the end of the character.
-int Snap(const TShapedLine& line, int offset)
+/// An offset inside a grapheme (a surrogate pair, a base with its marks, a conjunct) moved to the
+/// grapheme's end: ranges and prefixes take in the whole grapheme.
+int After(const TShapedLine& line, int offset)
 {
     offset = std::clamp(offset, 0, line.Length);
-    if (offset < line.Length && !line.CharStart.empty() && !line.CharStart[std::size_t(offset)])
+    while (offset < line.Length && !line.Cursor[std::size_t(offset)])
         ++offset;
+    return offset;
+}
+
+/// The same moved to the grapheme's start, where a caret stands.
+int Before(const TShapedLine& line, int offset)
+{
+    offset = std::clamp(offset, 0, line.Length);
+    while (offset > 0 && !line.Cursor[std::size_t(offset)])
+        --offset;
     return offset;
 }
 
@@ -113,14 +123,14 @@ std::vector<TRectF> TTextLayout::RegionForRange(int pos, int length) const
     std::vector<TRectF> rects;
     if (length <= 0)
         return rects;
-    const int from = Snap(line, pos);
-    const int to = Snap(line, int(std::min<long long>(line.Length, (long long)pos + length)));
+    const int from = Before(line, pos);
+    const int to = After(line, int(std::min<long long>(line.Length, (long long)pos + length)));
     if (from >= to)
         return rects;
     const TRectF box = TextRect();
     if (line.Monotone) {
         const int a = line.Lead[std::size_t(from)];
-        const int b = line.Lead[std::size_t(to)];
+        const int b = to < line.Length ? line.Lead[std::size_t(to)] : line.FarEnd;
         rects.push_back({box.Left + Units(std::min(a, b)), box.Top, box.Left + Units(std::max(a, b)), box.Bottom});
         return rects;
     }
@@ -143,39 +153,48 @@ std::vector<TRectF> TTextLayout::RegionForRange(int pos, int length) const
 
 float TTextLayout::RangeWidth(int pos, int length) const
 {
-    float sum = 0;
-    for (const TRectF& r : RegionForRange(pos, length))
-        sum += r.Width();
-    return sum;
+    const TShapedLine& line = Shaped();
+    if (line.Assembled || length <= 0) {
+        float sum = 0;
+        for (const TRectF& r : RegionForRange(pos, length))
+            sum += r.Width();
+        return sum;
+    }
+    const int from = Before(line, pos);
+    const int to = After(line, int(std::min<long long>(line.Length, (long long)pos + length)));
+    return from < to ? Units(line.Prefix[std::size_t(to)] - line.Prefix[std::size_t(from)]) : 0;
 }
 
 float TTextLayout::PrefixWidth(int length) const
 {
     const TShapedLine& line = Shaped();
-    if (line.Monotone) {
-        const int to = Snap(line, length);
-        return Units(std::abs(line.Lead[std::size_t(to)] - line.Lead[0]));
-    }
-    return RangeWidth(0, length);
+    const int to = After(line, length);
+    if (to == 0)
+        return 0;
+    if (!line.Assembled)
+        return Units(line.Prefix[std::size_t(to)]);
+    return Units(std::abs((to < line.Length ? line.Lead[std::size_t(to)] : line.FarEnd) - line.Lead[0]));
 }
 
 TRectF TTextLayout::CharBounds(int offset) const
 {
     const TShapedLine& line = Shaped();
     const TRectF box = TextRect();
-    if (offset < 0 || offset >= line.Length) {
-        const float x = CaretX(offset);
+    if (offset < 0 || offset >= line.Length || !line.Cursor[std::size_t(offset)]) {
+        // Outside the text, or a part of a grapheme that the grapheme's first character covers.
+        const int at = offset < 0 ? 0 : After(line, offset);
+        const float x = box.Left + Units(at < line.Length ? line.Lead[std::size_t(at)] : line.FarEnd);
         return {x, box.Top, x, box.Bottom};
     }
     const int a = line.Lead[std::size_t(offset)];
-    const int b = line.Assembled ? line.Lead[std::size_t(offset) + 1] : line.Trail[std::size_t(offset)];
+    const int b = line.Assembled ? line.Lead[std::size_t(After(line, offset + 1))] : line.Trail[std::size_t(offset)];
     return {box.Left + Units(std::min(a, b)), box.Top, box.Left + Units(std::max(a, b)), box.Bottom};
 }
 
 float TTextLayout::CaretX(int offset) const
 {
     const TShapedLine& line = Shaped();
-    return TextRect().Left + Units(line.Lead[std::size_t(Snap(line, offset))]);
+    return TextRect().Left + Units(line.Lead[std::size_t(Before(line, offset))]);
 }
 
 TTextHit TTextLayout::HitTest(float x) const
@@ -238,6 +257,8 @@ bool TTextLayout::IsAssembled() const
 
 void TTextLayout::Draw(TCanvas& canvas, float opacity) const
 {
+    if (canvas.IsCollapsed())
+        return;
     const TShapedLine& line = Shaped();
     cairo_t* cr = canvas.Context();
     const TRectF box = TextRect();
@@ -267,7 +288,12 @@ void TTextLayout::Draw(TCanvas& canvas, float opacity) const
         item->num_chars = int(g_utf8_strlen(utf8.data(), gssize(utf8.size())));
         item->analysis = *line.Analysis;
         item->analysis.font = PANGO_FONT(g_object_ref(line.Analysis->font));
-        item->analysis.extra_attrs = nullptr;
+        item->analysis.extra_attrs = g_slist_copy_deep(
+            line.Analysis->extra_attrs,
+            [](gconstpointer a, gpointer) -> gpointer {
+                return pango_attribute_copy(static_cast<const PangoAttribute*>(a));
+            },
+            nullptr);
         PangoGlyphItem glyphItem{item, glyphs, 0, 0, 0};
         pango_cairo_show_glyph_item(cr, utf8.data(), &glyphItem);
         pango_item_free(item);

@@ -12,6 +12,7 @@
 // Positions are 0-based UTF-16 code-unit offsets. U+0000 and lone surrogates are shown as U+FFFD and
 // keep their offsets. A position inside a surrogate pair counts as the end of that character.
 
+#include "framework/core/fwEnum.h"
 #include "framework/core/fwString.h"
 #include "framework/drawing/fwFont.h"
 #include "framework/drawing/fwGeometry.h"
@@ -23,7 +24,7 @@ namespace fw {
 
 class TCanvas;
 
-enum TTextAlign : std::uint8_t { taLeading, taCenter, taTrailing };
+FW_ENUM(TTextAlign, std::uint8_t, taLeading, taCenter, taTrailing)
 
 /// What lies under an x coordinate: the character at `Offset`, and whether x is in its trailing half
 /// (the half that comes later in reading order).

@@ -57,6 +57,15 @@ public:
     void ReleaseMouse() override { FCaptured = false; }
     void TextInputChanged() override { ++FTextInputChanges; }
     void NativeControlChanged(TControl& control, TNativeChange change) override;
+    void ShowHint(UnicodeView text, TPointF screenPoint) override
+    {
+        FHint = text;
+        FHintPoint = screenPoint;
+    }
+    void HideHint() override { FHint.clear(); }
+    /// The hint shown now, empty when none, and where.
+    const UnicodeString& Hint() const { return FHint; }
+    TPointF HintPoint() const { return FHintPoint; }
 
 private:
     THeadlessHost& FHost;
@@ -69,6 +78,8 @@ private:
     TCursor FCursor = crDefault;
     int FTextInputChanges = 0;
     std::vector<TNativeEvent> FNativeEvents;
+    UnicodeString FHint;
+    TPointF FHintPoint;
 };
 
 class THeadlessHost final : public Host {

@@ -22,3 +22,12 @@ TEST(Format, BadPatternRaisesConvertError)
     EXPECT_THROW(fw::Format(u"%q", 5), fw::EConvertError); // unknown type
     EXPECT_THROW(fw::Format(u"%3:s", u"a", u"b"), fw::EConvertError); // index beyond the arguments
 }
+
+TEST(Format, ExceptionsCarryUtf16MessagesAsUtf8)
+{
+    fw::EConvertError e(fw::Format(u"Größe %s", u"ß"));
+    EXPECT_STREQ(e.what(),
+        "Gr\xC3\xB6\xC3\x9F"
+        "e \xC3\x9F");
+    EXPECT_EQ(e.Message(), u"Größe ß");
+}

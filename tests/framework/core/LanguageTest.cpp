@@ -67,6 +67,7 @@ struct TCounter : fw::TObject {
     void Hit(fw::TObject*) { ++Hits; }
     void Other(fw::TObject*) { }
 };
+struct TSubCounter : TCounter { };
 } // namespace
 
 TEST(Event, EqualityFollowsTheBinding)
@@ -76,6 +77,8 @@ TEST(Event, EqualityFollowsTheBinding)
     EXPECT_EQ(hitA, fw::TNotifyEvent(&a, &TCounter::Hit));
     EXPECT_NE(hitA, fw::TNotifyEvent(&b, &TCounter::Hit));
     EXPECT_NE(hitA, fw::TNotifyEvent(&a, &TCounter::Other));
+    TSubCounter sub;
+    EXPECT_EQ(fw::TNotifyEvent(&sub, &TCounter::Hit), fw::TNotifyEvent(static_cast<TCounter*>(&sub), &TCounter::Hit));
 
     fw::TNotifyEvent lambda = [&](fw::TObject*) { ++a.Hits; };
     fw::TNotifyEvent copy = lambda;

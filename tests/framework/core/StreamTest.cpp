@@ -58,6 +58,10 @@ TEST(MemoryStream, PositionsAfterSeeksWritesAndSetSize)
     EXPECT_EQ(stream.Write("z", 1), 0);
     EXPECT_EQ(stream.Position(), -3);
     EXPECT_THROW(stream.Seek(std::numeric_limits<std::int64_t>::max(), soEnd), EReadError);
+    // A write at an absurd position fails as a write, leaving the stream as it was.
+    stream.SetPosition(std::numeric_limits<std::int64_t>::max() - 1);
+    EXPECT_THROW(stream.WriteBytes("x"), EWriteError);
+    EXPECT_EQ(stream.Size(), 5);
 
     stream.Clear();
     EXPECT_EQ(stream.Size(), 0);

@@ -26,7 +26,7 @@ public:
     Recorder()
     {
         CanFocus = true;
-        InteractiveGestures = {igPan, igLongTap, igDoubleTap};
+        Touch.InteractiveGestures = {igPan, igLongTap, igDoubleTap};
     }
 
     UnicodeString Typed;

@@ -134,3 +134,63 @@ TEST(RenderTest, ThreadsCallsAreServedByTheClockAndTheLoop)
 
 } // namespace
 } // namespace fw
+
+#include "framework/controls/fwShapes.h"
+
+namespace fw {
+namespace {
+
+TEST(RenderTest, ARectangleFillsAndOutlines)
+{
+    THeadlessHost host;
+    auto form = Make<TForm>();
+    form->SetBounds(0, 0, 40, 40);
+    auto* frame = form->AddChild(Make<TRectangle>());
+    frame->SetBounds(10, 10, 20, 20);
+    frame->Fill.Color = 0xFFFFFF00;
+    frame->Stroke = TStrokeBrush(bkSolid, 0xFF0000FF, 2);
+    TBitmap shown = host.Render(*form);
+    EXPECT_EQ(shown.Pixel(10, 20), 0xFF0000FFu);
+    EXPECT_EQ(shown.Pixel(20, 20), 0xFFFFFF00u);
+    EXPECT_EQ(shown.Pixel(9, 20), 0xFFFFFFFFu);
+
+    // A dashed frame without fill leaves gaps and shows what lies below.
+    frame->Fill.Kind = bkNone;
+    frame->Stroke = TStrokeBrush(bkSolid, 0xFF000000, 1);
+    frame->Stroke.SetDash(sdDash);
+    shown = host.Render(*form);
+    EXPECT_EQ(shown.Pixel(20, 20), 0xFFFFFFFFu);
+    int black = 0;
+    for (int x = 10; x < 30; ++x)
+        black += shown.Pixel(x, 10) == 0xFF000000u;
+    EXPECT_GT(black, 4);
+    EXPECT_LT(black, 16);
+}
+
+} // namespace
+} // namespace fw
+
+namespace fw {
+namespace {
+
+TEST(RenderTest, ControlsMeasureOnTheirFormsCanvas)
+{
+    THeadlessHost host;
+    auto form = Make<TForm>();
+    form->SetBounds(0, 0, 20, 20);
+    auto* swatch = AddSwatch(*form, 0xFF000000, 0, 0, 10, 10);
+    TCanvas* during = nullptr;
+    swatch->OnPaint = [&](TObject* sender, TCanvas& canvas, const TRectF&) {
+        during = &static_cast<TControl*>(sender)->Canvas();
+        EXPECT_EQ(during, &canvas);
+    };
+    TCanvas& outside = swatch->Canvas();
+    host.WindowScale = 2;
+    host.Render(*form);
+    ASSERT_NE(during, nullptr);
+    EXPECT_NE(during, &outside);
+    EXPECT_EQ(&swatch->Canvas(), &outside);
+}
+
+} // namespace
+} // namespace fw

@@ -1,0 +1,75 @@
+#include "foundation/fmxQXEventHandlers.h"
+
+#include "framework/core/fwException.h"
+
+#include <string>
+
+namespace folian {
+
+TQXEventHandlerList::~TQXEventHandlerList()
+{
+    for (auto& entry : FItems)
+        Remove(*entry);
+}
+
+void TQXEventHandlerList::Remove(Entry& entry)
+{
+    entry.Removed = true;
+}
+
+TQXEventHandlerItem* TQXEventHandlerList::GetItem(int index) const
+{
+    if (index < 0 || index >= Count())
+        throw fw::EListError("List index out of bounds (" + std::to_string(index) + ")");
+    return &FItems[static_cast<std::size_t>(index)]->Item;
+}
+
+void TQXEventHandlerList::SetItem(int index, const TQXEventHandlerItem& item)
+{
+    *GetItem(index) = item;
+}
+
+int TQXEventHandlerList::Find(const fw::TObject* component) const
+{
+    for (std::size_t i = 0; i < FItems.size(); ++i)
+        if (FItems[i]->Item.Component == component)
+            return static_cast<int>(i);
+    return -1;
+}
+
+void TQXEventHandlerList::RegisterHandler(fw::TObject* component, fw::TNotifyEvent event)
+{
+    int index = Find(component);
+    if (index >= 0) {
+        FItems[static_cast<std::size_t>(index)]->Item.Event = std::move(event);
+        return;
+    }
+    auto entry = std::make_shared<Entry>();
+    entry->Item.Component = component;
+    entry->Item.Event = std::move(event);
+    FItems.push_back(std::move(entry));
+}
+
+void TQXEventHandlerList::UnregisterHandler(const fw::TObject* component)
+{
+    int index = Find(component);
+    if (index < 0)
+        return;
+    Remove(*FItems[static_cast<std::size_t>(index)]);
+    FItems.erase(FItems.begin() + index);
+}
+
+void TQXEventHandlerList::Execute(fw::TObject* sender) const
+{
+    auto snapshot = FItems;
+    for (auto it = snapshot.rbegin(); it != snapshot.rend(); ++it) {
+        const auto& entry = **it;
+        if (entry.Removed)
+            continue;
+        // The handler may replace the event of its own entry; it runs from a copy.
+        auto event = entry.Item.Event;
+        event(sender);
+    }
+}
+
+} // namespace folian

@@ -1,0 +1,26 @@
+#include "framework/controls/fwShapes.h"
+
+namespace fw {
+
+TShape::TShape(TComponent* owner) : TControl(owner), Fill(bkSolid, claWhite), Stroke(bkSolid, claBlack, 1) { }
+
+TRectF TShape::ShapeRect() const
+{
+    float half = Stroke.Kind == bkNone ? 0 : Stroke.Thickness / 2;
+    return LocalRect().Inflate(-half, -half);
+}
+
+void TRectangle::Paint(TCanvas& canvas, const TRectF&)
+{
+    TRectF rect = ShapeRect();
+    if (Fill.Kind != bkNone) {
+        canvas.Fill() = Fill;
+        canvas.FillRect(rect, XRadius, YRadius, Corners, Opacity);
+    }
+    if (Stroke.Kind != bkNone && Stroke.Thickness > 0) {
+        canvas.Stroke() = Stroke;
+        canvas.DrawRect(rect, XRadius, YRadius, Corners, Opacity);
+    }
+}
+
+} // namespace fw

@@ -1,0 +1,395 @@
+// The text layout against Pango itself: a plain PangoLayout of the whole line is the oracle for
+// widths, cluster edges and drawing.
+
+#include "framework/drawing/fwBitmap.h"
+#include "framework/drawing/fwCanvas.h"
+#include "framework/drawing/fwTextEngine.h"
+#include "framework/drawing/fwTextLayout.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+
+using namespace fw;
+
+namespace {
+
+constexpr float Tolerance = 0.05f;
+
+/// A plain Pango layout of the whole line, made as an application would make one.
+class TOracle {
+public:
+    TOracle(const TFont& font, UnicodeView text, bool rightToLeft)
+    {
+        FUtf8 = drawing::ToUtf8(text, &FByteOf);
+        FLayout = pango_layout_new(drawing::TEngine::Get().Context(rightToLeft));
+        pango_layout_set_auto_dir(FLayout, FALSE);
+        pango_layout_set_single_paragraph_mode(FLayout, TRUE);
+        pango_layout_set_font_description(FLayout, font.Face().Description);
+        pango_layout_set_text(FLayout, FUtf8.data(), int(FUtf8.size()));
+    }
+    ~TOracle() { g_object_unref(FLayout); }
+
+    PangoLayout* Layout() const { return FLayout; }
+    PangoLayoutLine* Line() const { return pango_layout_get_line_readonly(FLayout, 0); }
+    float Width() const
+    {
+        PangoRectangle r{};
+        pango_layout_get_extents(FLayout, nullptr, &r);
+        return float(r.width) / PANGO_SCALE;
+    }
+    float Height() const
+    {
+        PangoRectangle r{};
+        pango_layout_get_extents(FLayout, nullptr, &r);
+        return float(r.height) / PANGO_SCALE;
+    }
+    float Baseline() const { return float(pango_layout_get_baseline(FLayout)) / PANGO_SCALE; }
+    /// The caret before the unit (its leading edge).
+    float CaretX(int unit) const
+    {
+        int x = 0;
+        pango_layout_line_index_to_x(Line(), FByteOf[std::size_t(unit)], 0, &x);
+        return float(x) / PANGO_SCALE;
+    }
+    /// True when a caret may stand before the unit (a grapheme starts there).
+    bool IsCursor(int unit) const
+    {
+        int count = 0;
+        const PangoLogAttr* attrs = pango_layout_get_log_attrs_readonly(FLayout, &count);
+        const int c = int(g_utf8_pointer_to_offset(FUtf8.data(), FUtf8.data() + FByteOf[std::size_t(unit)]));
+        return c < count && attrs[c].is_cursor_position;
+    }
+    /// The width of the glyphs of units [0, unit).
+    float PrefixWidth(int unit) const
+    {
+        int* ranges = nullptr;
+        int count = 0;
+        pango_layout_line_get_x_ranges(Line(), 0, FByteOf[std::size_t(unit)], &ranges, &count);
+        float sum = 0;
+        for (int i = 0; i < count; ++i)
+            sum += float(ranges[2 * i + 1] - ranges[2 * i]) / PANGO_SCALE;
+        g_free(ranges);
+        return sum;
+    }
+
+private:
+    std::string FUtf8;
+    std::vector<int> FByteOf;
+    PangoLayout* FLayout = nullptr;
+};
+
+bool CharStart(UnicodeView text, std::size_t k)
+{
+    return k == 0 || k >= text.size()
+        || !(text[k] >= 0xDC00 && text[k] <= 0xDFFF && text[k - 1] >= 0xD800 && text[k - 1] <= 0xDBFF);
+}
+
+void ExpectMatchesPango(const TFont& font, UnicodeView text, bool rightToLeft = false)
+{
+    TTextLayout layout(font, text);
+    layout.SetRightToLeft(rightToLeft);
+    TOracle oracle(font, text, rightToLeft);
+    EXPECT_NEAR(layout.Width(), oracle.Width(), Tolerance);
+    EXPECT_NEAR(layout.Height(), oracle.Height(), Tolerance);
+    EXPECT_NEAR(layout.Baseline(), oracle.Baseline(), Tolerance);
+    const float left = layout.TextRect().Left;
+    for (std::size_t k = 0; k <= text.size(); ++k) {
+        if (!CharStart(text, k))
+            continue;
+        EXPECT_NEAR(layout.CaretX(int(k)) - left, oracle.CaretX(int(k)), Tolerance) << "caret " << k;
+        // Prefixes end between graphemes. The whole text is as wide as the line, although Pango's
+        // ranges leave out half of a last cluster that ends in a spacing mark.
+        if (k == text.size()) {
+            EXPECT_NEAR(layout.PrefixWidth(int(k)), oracle.Width(), Tolerance) << "whole";
+        } else if (oracle.IsCursor(int(k))) {
+            EXPECT_NEAR(layout.PrefixWidth(int(k)), oracle.PrefixWidth(int(k)), Tolerance) << "prefix " << k;
+        }
+    }
+}
+
+struct TCase {
+    const char* Family;
+    const char16_t* Text;
+    bool RightToLeft = false;
+    bool Assembled = true;
+};
+
+const TCase cases[] = {
+    {"Liberation Sans", u"A A"},
+    {"Liberation Sans", u"T A"},
+    {"Liberation Sans", u"AVATAR Type Wave. To, Ya"},
+    {"Liberation Sans", u"fi ffi office affluent"},
+    {"Liberation Serif", u"fi ffi office affluent, AVA T.A"},
+    {"DejaVu Sans", u"fi ffi office affluent, AVA T.A"},
+    {"Liberation Mono", u"A A  mono"},
+    {"Arial", u"Yo, To. Va"},
+    {"Liberation Sans", u"  two  blanks   and trailing  "},
+    {"Liberation Sans", u" "},
+    {"Liberation Sans", u"Cafe\u0301 au lai\u0308t e\u0301\u0301"},
+    {"Liberation Sans", u"\u0391\u03B8\u03AE\u03BD\u03B1 \u039A\u03CC\u03C3\u03BC\u03B5"},
+    {"Liberation Sans", u"\u041F\u0440\u0438\u0432\u0435\u0442, \u043C\u0438\u0440"},
+    {"Liberation Sans", u"3 + 4 = 7, (1990-2024)."},
+    {"Liberation Sans", u"Latin and \u041F\u0440\u0438\u0432\u0435\u0442", false, false},
+    {"Liberation Sans", u"a\u0301 \u0301lone mark", false, false},
+    {"Liberation Sans", u"tab\there", false, false},
+    {"Liberation Sans", u"math \xD835\xDC00\xD835\xDC01 pair", false, false},
+    {"Liberation Sans", u"emoji \xD83D\xDE00 here", false, false},
+    {"Liberation Sans", u"\u05E9\u05DC\u05D5\u05DD \u05E2\u05D5\u05DC\u05DD", false, false},
+    {"Liberation Sans", u"\u05E9\u05DC\u05D5\u05DD \u05E2\u05D5\u05DC\u05DD", true, false},
+    {"DejaVu Sans", u"\u0645\u0631\u062D\u0628\u0627 \u0628\u0627\u0644\u0639\u0627\u0644\u0645", true, false},
+    {"Liberation Sans", u"\u0928\u092E\u0938\u094D\u0924\u0947 \u0926\u0941\u0928\u093F\u092F\u093E", false, false},
+    {"Liberation Sans", u"Hello \u05E9\u05DC\u05D5\u05DD 123 world", false, false},
+    {"Liberation Sans", u"\u05E9\u05DC\u05D5\u05DD abc 12 \u05E2\u05D5\u05DC\u05DD.", true, false},
+    {"Liberation Sans", u"Latin only in a right-to-left line.", true, false},
+};
+
+} // namespace
+
+TEST(TextLayout, MatchesPangoOfTheWholeLine)
+{
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.Family << " '" << drawing::ToUtf8(c.Text, nullptr) << "'");
+        TFont font(std::u16string(c.Family, c.Family + std::strlen(c.Family)), 15);
+        TTextLayout probe(font, c.Text);
+        probe.SetRightToLeft(c.RightToLeft);
+        EXPECT_EQ(probe.IsAssembled(), c.Assembled);
+        ExpectMatchesPango(font, c.Text, c.RightToLeft);
+        TFont bold = font;
+        bold.SetStyle({fsBold, fsItalic});
+        ExpectMatchesPango(bold, c.Text, c.RightToLeft);
+    }
+}
+
+namespace {
+
+/// Lines of made-up prose, rich in kerning pairs, ligatures and punctuation next to blanks.
+std::vector<std::u16string> Prose(int lines, unsigned seed)
+{
+    static const char16_t* words[]
+        = {u"AVATAR", u"Type", u"Wave", u"To", u"Ya", u"office", u"affluent", u"fjord", u"LT", u"V.", u"Y,",
+            u"\"Quote\"", u"(paren)", u"T.", u"A", u"a", u"the", u"of", u"and", u"WAVY", u"Tj", u"ff", u"fi", u"fl",
+            u"ffl", u"It's", u"Ry", u"P.", u"F,", u"-", u"\u2014", u"caf\u00E9", u"na\u00EFve", u"1990", u"x\u00B2",
+            u"\u00BFQu\u00E9?", u"\u00AB\u00C0\u00BB", u"L'A", u"r.", u"y.", u"w,", u"Kv", u"Ta", u"Te", u"To,"};
+    std::vector<std::u16string> out;
+    unsigned state = seed;
+    auto next = [&state] {
+        state = state * 1103515245u + 12345u;
+        return (state >> 16) & 0x7FFF;
+    };
+    for (int i = 0; i < lines; ++i) {
+        std::u16string line;
+        const unsigned count = 2 + next() % 12;
+        for (unsigned w = 0; w < count; ++w) {
+            if (w > 0)
+                line += next() % 9 == 0 ? u"  " : u" ";
+            line += words[next() % (sizeof words / sizeof words[0])];
+        }
+        out.push_back(line);
+    }
+    return out;
+}
+
+} // namespace
+
+TEST(TextLayout, AssembledProseMatchesPango)
+{
+    const TFont fonts[] = {{u"Liberation Sans", 13}, {u"Liberation Serif", 17.5f, {fsItalic}}, {u"DejaVu Sans", 11},
+        {u"Arial", 24, {fsBold}}, {u"Noto Sans", 12}, {u"Noto Serif", 14, {fsBold, fsItalic}}, {u"DejaVu Serif", 9.5f}};
+    for (const auto& font : fonts) {
+        for (const auto& text : Prose(60, 7)) {
+            SCOPED_TRACE(drawing::ToUtf8(text, nullptr));
+            TTextLayout layout(font, text);
+            EXPECT_TRUE(layout.IsAssembled());
+            ExpectMatchesPango(font, text);
+        }
+    }
+}
+
+TEST(TextLayout, SameResultFromCachedWords)
+{
+    const TFont font(u"Liberation Sans", 13);
+    const auto lines = Prose(40, 11);
+    TTextLayout::ClearWordCaches();
+    std::vector<float> cold;
+    for (const auto& text : lines)
+        cold.push_back(TTextLayout(font, text).PrefixWidth(int(text.size()) / 2));
+    EXPECT_GT(TTextLayout::CachedWordCount(), 0u);
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        EXPECT_EQ(TTextLayout(font, lines[i]).PrefixWidth(int(lines[i].size()) / 2), cold[i]);
+    TTextLayout::ClearWordCaches();
+    EXPECT_EQ(TTextLayout::CachedWordCount(), 0u);
+}
+
+TEST(TextLayout, SurvivesNulAndLoneSurrogates)
+{
+    const TFont font(u"Liberation Sans", 13);
+    const std::u16string text{u'a', 0, u'b', 0xD800, u'c', 0xDC00, u'd', 0xD800};
+    TTextLayout layout(font, text);
+    const std::u16string shown{u'a', 0xFFFD, u'b', 0xFFFD, u'c', 0xFFFD, u'd', 0xFFFD};
+    TTextLayout replaced(font, shown);
+    EXPECT_NEAR(layout.Width(), replaced.Width(), Tolerance);
+    for (int k = 0; k <= int(text.size()); ++k)
+        EXPECT_NEAR(layout.CaretX(k), replaced.CaretX(k), Tolerance) << k;
+    TBitmap bitmap(200, 30);
+    layout.Draw(bitmap.Canvas());
+}
+
+namespace {
+
+/// How many pixels of two bitmaps differ by more than a trace of anti-aliasing.
+int DifferentPixels(const TBitmap& a, const TBitmap& b)
+{
+    int n = 0;
+    for (int y = 0; y < a.Height(); ++y) {
+        for (int x = 0; x < a.Width(); ++x) {
+            const int d = int(AlphaOf(a.Pixel(x, y))) - int(AlphaOf(b.Pixel(x, y)));
+            n += std::abs(d) > 8;
+        }
+    }
+    return n;
+}
+
+} // namespace
+
+TEST(TextLayout, DrawsWhatPangoDrawsWhereItMeasured)
+{
+    const TFont font(u"Liberation Sans", 19);
+    const std::u16string texts[]
+        = {u"AVATAR To. Wave fi ffi, T A", u"\u05E9\u05DC\u05D5\u05DD abc \u05E2\u05D5\u05DC\u05DD"};
+    for (const auto& text : texts) {
+        for (float scale : {1.0f, 2.0f}) {
+            TBitmap mine(int(400 * scale), int(40 * scale));
+            TBitmap pango(mine.Width(), mine.Height());
+            {
+                TCanvas canvas(cairo_create(mine.Surface()), scale);
+                cairo_destroy(canvas.Context()); // the canvas keeps its own reference
+                TTextLayout layout(font, text);
+                layout.SetTopLeft({10.25f, 5});
+                layout.Draw(canvas);
+            }
+            {
+                cairo_t* cr = cairo_create(pango.Surface());
+                cairo_scale(cr, scale, scale);
+                TOracle oracle(font, text, false);
+                cairo_move_to(cr, 10.25, 5);
+                pango_cairo_show_layout(cr, oracle.Layout());
+                cairo_destroy(cr);
+            }
+            EXPECT_GT(DifferentPixels(mine, TBitmap(mine.Width(), mine.Height())), 100);
+            EXPECT_EQ(DifferentPixels(mine, pango), 0) << drawing::ToUtf8(text, nullptr) << " at scale " << scale;
+        }
+    }
+}
+
+TEST(TextLayout, InkLiesInsideTheMeasuredCharacters)
+{
+    const TFont font(u"Liberation Sans", 20);
+    const std::u16string text = u"HIH IHI";
+    TTextLayout layout(font, text);
+    layout.SetTopLeft({7, 3});
+    TBitmap bitmap(200, 40);
+    layout.Draw(bitmap.Canvas());
+    auto inked = [&](int x) {
+        for (int y = 0; y < bitmap.Height(); ++y) {
+            if (AlphaOf(bitmap.Pixel(x, y)) > 64)
+                return true;
+        }
+        return false;
+    };
+    for (int x = 0; x < bitmap.Width(); ++x) {
+        if (!inked(x))
+            continue;
+        bool inside = false;
+        for (int k = 0; k < int(text.size()); ++k) {
+            const TRectF r = layout.CharBounds(k);
+            inside = inside || (text[std::size_t(k)] != u' ' && x + 1 > r.Left && x < r.Right);
+        }
+        EXPECT_TRUE(inside) << "ink at column " << x;
+    }
+    // Every letter has ink of its own.
+    for (int k = 0; k < int(text.size()); ++k) {
+        const TRectF r = layout.CharBounds(k);
+        bool any = false;
+        for (int x = int(std::ceil(r.Left)); x < int(r.Right); ++x)
+            any = any || inked(x);
+        EXPECT_EQ(any, text[std::size_t(k)] != u' ') << k;
+    }
+}
+
+TEST(TextLayout, HitTestsAndRegionsFollowTheReadingOrder)
+{
+    const TFont font(u"Liberation Sans", 16);
+    TTextLayout latin(font, u"abc def");
+    latin.SetTopLeft({100, 10});
+    const TRectF c = latin.CharBounds(2);
+    EXPECT_EQ(latin.HitTest(c.Left + 0.2f * c.Width()).Offset, 2);
+    EXPECT_FALSE(latin.HitTest(c.Left + 0.2f * c.Width()).Trailing);
+    const TTextHit late = latin.HitTest(c.Left + 0.8f * c.Width());
+    EXPECT_TRUE(late.Trailing);
+    EXPECT_EQ(late.CaretOffset, 3);
+    EXPECT_EQ(latin.HitTest(0).CaretOffset, 0);
+    EXPECT_EQ(latin.HitTest(1000).CaretOffset, 7);
+    EXPECT_EQ(latin.PositionAtPoint({c.Left + 1, 15}), 2);
+    EXPECT_EQ(latin.PositionAtPoint({c.Left + 1, 9}), -1);
+    EXPECT_EQ(latin.RegionForRange(1, 3).size(), 1u);
+    EXPECT_FLOAT_EQ(latin.RangeWidth(0, 7), latin.Width());
+    EXPECT_TRUE(latin.RegionForRange(3, 0).empty());
+
+    // In a right-to-left word the first character is at the right, and its trailing half is its left.
+    TTextLayout hebrew(font, u"\u05D0\u05D1\u05D2");
+    const TRectF first = hebrew.CharBounds(0);
+    EXPECT_NEAR(first.Right, hebrew.TextRect().Right, Tolerance);
+    EXPECT_TRUE(hebrew.HasRightToLeft());
+    const TTextHit left = hebrew.HitTest(first.Left + 0.2f * first.Width());
+    EXPECT_EQ(left.Offset, 0);
+    EXPECT_TRUE(left.Trailing);
+    EXPECT_EQ(left.CaretOffset, 1);
+
+    // "abc" and the Hebrew word are one range in logical order but two boxes on screen.
+    TTextLayout mixed(font, u"abc \u05D0\u05D1\u05D2 def");
+    const auto boxes = mixed.RegionForRange(2, 4);
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_LT(boxes[0].Right, boxes[1].Left);
+    EXPECT_NEAR(mixed.RangeWidth(2, 4), boxes[0].Width() + boxes[1].Width(), 1e-4);
+}
+
+TEST(TextLayout, AlignsInItsBoxAndDrawsUnderlines)
+{
+    TFont font(u"Liberation Sans", 20);
+    TTextLayout layout(font, u"Hi");
+    layout.SetTopLeft({10, 0});
+    layout.SetMaxSize({200, 30});
+    EXPECT_FLOAT_EQ(layout.TextRect().Left, 10);
+    layout.SetHorizontalAlign(taTrailing);
+    EXPECT_NEAR(layout.TextRect().Right, 210, 1e-3);
+    layout.SetHorizontalAlign(taCenter);
+    EXPECT_NEAR(layout.TextRect().Center().X, 110, 1e-3);
+    layout.SetHorizontalAlign(taLeading);
+    layout.SetRightToLeft(true);
+    EXPECT_NEAR(layout.TextRect().Right, 210, 1e-3) << "leading is right in a right-to-left line";
+
+    const TFontMetrics& m = font.Metrics();
+    EXPECT_GT(m.Ascent, 0);
+    EXPECT_GT(m.Descent, 0);
+    EXPECT_NEAR(m.Ascent + m.Descent, m.Height, 1e-4);
+    EXPECT_LT(m.UnderlinePosition, 0);
+    EXPECT_GT(m.StrikeoutPosition, 0);
+    EXPECT_GT(m.AverageCharWidth, 0);
+    EXPECT_GE(m.LineSpacing, m.Height);
+
+    auto inkBelowBaseline = [](const TFont& f) {
+        TTextLayout line(f, u"ooo");
+        TBitmap b(80, 40);
+        line.Draw(b.Canvas());
+        const int y = int(line.Baseline() - f.Metrics().UnderlinePosition + f.Metrics().UnderlineThickness / 2);
+        int ink = 0;
+        for (int x = 0; x < 80; ++x)
+            ink += AlphaOf(b.Pixel(x, y)) > 128;
+        return ink;
+    };
+    EXPECT_EQ(inkBelowBaseline(font), 0);
+    font.SetStyle({fsUnderline});
+    EXPECT_GT(inkBelowBaseline(font), 20);
+}
