@@ -162,6 +162,10 @@ bool FormWindow::OnDraw(cairo_t* cr)
     GdkRectangle clip;
     if (!gdk_cairo_get_clip_rectangle(cr, &clip))
         return FALSE;
+    // Controls tell of their own moves, not of their parents' (a scrolled content): the widgets follow
+    // here, where a scroll shows.
+    for (auto& [control, widget] : FNatives)
+        widget->Update(ncBounds);
     TRectF area{static_cast<float>(clip.x), static_cast<float>(clip.y), static_cast<float>(clip.x + clip.width),
         static_cast<float>(clip.y + clip.height)};
     // GDK's context draws in logical units already; the canvas applies the scale itself, on device pixels,
