@@ -5,6 +5,7 @@
 #include "framework/drawing/fwCanvas.h"
 #include "hosts/gtk/fwGtkKeys.h"
 #include "hosts/gtk/fwGtkNative.h"
+#include "hosts/gtk/fwGtkPreedit.h"
 #include "hosts/gtk/fwGtkWaits.h"
 
 #include <gtk/gtk.h>
@@ -86,21 +87,6 @@ std::uint16_t VirtualKeyOf(const GdkEventKey* key)
         g_free(keyvals);
     }
     return code ? code : VirtualKeyFromKeyval(key->keyval);
-}
-
-TMarkedTextAttribute AttributeOf(PangoAttrIterator* iterator)
-{
-    // Input methods mark the clause being converted with a background, text that cannot be converted with
-    // the error underline, converted text with a double one, and plain typing with a single one or none.
-    auto* underline = reinterpret_cast<PangoAttrInt*>(pango_attr_iterator_get(iterator, PANGO_ATTR_UNDERLINE));
-    bool highlighted = pango_attr_iterator_get(iterator, PANGO_ATTR_BACKGROUND) != nullptr;
-    if (underline && underline->value == PANGO_UNDERLINE_ERROR)
-        return mtaInputError;
-    if (highlighted)
-        return underline && underline->value == PANGO_UNDERLINE_NONE ? mtaTargetNotConverted : mtaTargetConverted;
-    if (underline && underline->value == PANGO_UNDERLINE_DOUBLE)
-        return mtaConverted;
-    return mtaInput;
 }
 
 /// Copies an event for replay after a nested wait; the copy is freed once it is handled.
@@ -360,42 +346,11 @@ void FormWindow::OnPreeditChanged()
     PangoAttrList* attributes = nullptr;
     gint cursor = 0;
     gtk_im_context_get_preedit_string(FInputMethod, &text, &attributes, &cursor);
-    std::string utf8 = text ? text : "";
-    UnicodeString marked;
-    std::vector<TMarkedTextAttribute> perUnit;
-    int cursorUnits = 0;
-    // One attribute for each UTF-16 unit; Pango's ranges are in bytes.
-    PangoAttrIterator* iterator = attributes ? pango_attr_list_get_iterator(attributes) : nullptr;
-    int charIndex = 0;
-    for (const char* p = utf8.c_str(); *p; p = g_utf8_next_char(p), ++charIndex) {
-        auto offset = static_cast<gint>(p - utf8.c_str());
-        TMarkedTextAttribute attribute = mtaInput;
-        if (iterator) {
-            gint start = 0;
-            gint end = 0;
-            pango_attr_iterator_range(iterator, &start, &end);
-            while (offset >= end && pango_attr_iterator_next(iterator))
-                pango_attr_iterator_range(iterator, &start, &end);
-            attribute = AttributeOf(iterator);
-        }
-        gunichar c = g_utf8_get_char(p);
-        int units = c > 0xFFFF ? 2 : 1;
-        if (charIndex < cursor)
-            cursorUnits += units;
-        if (units == 2) {
-            marked.push_back(static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10)));
-            marked.push_back(static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF)));
-        } else {
-            marked.push_back(static_cast<char16_t>(c));
-        }
-        perUnit.insert(perUnit.end(), units, attribute);
-    }
-    if (iterator)
-        pango_attr_iterator_destroy(iterator);
+    MarkedText marked = MarkedTextOf(text, attributes, cursor);
     if (attributes)
         pango_attr_list_unref(attributes);
     g_free(text);
-    Guarded([&] { FForm.HandleCompositionUpdate(marked, perUnit, cursorUnits); });
+    Guarded([&] { FForm.HandleCompositionUpdate(marked.Text, marked.Attributes, marked.Cursor); });
     auto alive = FAlive;
     if (*alive)
         UpdateCursorLocation();
