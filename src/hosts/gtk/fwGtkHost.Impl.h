@@ -79,7 +79,4 @@ struct TGtkHost::Impl {
     GtkWidget* ActiveToplevel() const;
 };
 
-/// The one host while it lives.
-TGtkHost::Impl* GtkHostImpl();
-
 } // namespace fw

@@ -44,11 +44,6 @@ gboolean ServeQueue(gpointer)
 
 } // namespace
 
-TGtkHost::Impl* GtkHostImpl()
-{
-    return current;
-}
-
 namespace gtk {
 
 void KeepException(std::exception_ptr error)
