@@ -347,6 +347,16 @@ TEST(TextLayout, HitTestsAndRegionsFollowTheReadingOrder)
     EXPECT_FLOAT_EQ(latin.RangeWidth(0, 7), latin.Width());
     EXPECT_TRUE(latin.RegionForRange(3, 0).empty());
 
+    for (bool rightToLeft : {false, true}) {
+        TTextLayout empty(font, u"");
+        empty.SetRightToLeft(rightToLeft);
+        EXPECT_EQ(empty.Width(), 0);
+        EXPECT_NEAR(empty.Height(), font.Metrics().Height, Tolerance);
+        EXPECT_EQ(empty.PrefixWidth(3), 0);
+        EXPECT_EQ(empty.HitTest(5).CaretOffset, 0);
+        EXPECT_TRUE(empty.RegionForRange(0, 1).empty());
+    }
+
     // In a right-to-left word the first character is at the right, and its trailing half is its left.
     TTextLayout hebrew(font, u"\u05D0\u05D1\u05D2");
     const TRectF first = hebrew.CharBounds(0);
