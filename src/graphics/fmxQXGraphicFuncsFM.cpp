@@ -5,6 +5,7 @@
 #include "foundation/fmxQXColorFuncs.h"
 #include "foundation/fmxQXCoordFuncs.h"
 #include "framework/drawing/fwBitmap.h"
+#include "framework/drawing/fwCanvas.h"
 #include "framework/streaming/fwFiler.h"
 #include "framework/streaming/fwIdents.h"
 
@@ -164,6 +165,34 @@ std::unique_ptr<fw::TBitmap> QXLoadGraphicFromFile(const std::filesystem::path& 
 {
     fw::TFileStream file(fileName, fw::fmOpenRead | fw::fmShareDenyWrite);
     return DecodeRest(file);
+}
+
+namespace {
+
+TQXRawByteString DrawBadPicture()
+{
+    fw::TBitmap bitmap(24, 24);
+    auto& canvas = bitmap.Canvas();
+    if (canvas.BeginScene()) {
+        canvas.Fill() = fw::TBrush(fw::bkSolid, 0xFFFFFFFF);
+        canvas.FillRect({2.5f, 1.5f, 21.5f, 22.5f});
+        canvas.Stroke() = fw::TStrokeBrush(fw::bkSolid, 0xFF808080, 1);
+        canvas.DrawRect({2.5f, 1.5f, 21.5f, 22.5f});
+        canvas.Stroke() = fw::TStrokeBrush(fw::bkSolid, 0xFFD02020, 2.5f);
+        canvas.Stroke().Cap = fw::scRound;
+        canvas.DrawLine({7, 7}, {17, 17});
+        canvas.DrawLine({17, 7}, {7, 17});
+        canvas.EndScene();
+    }
+    return bitmap.SaveToBytes("png");
+}
+
+} // namespace
+
+const TQXRawByteString& QXBadPictureResource()
+{
+    static const TQXRawByteString data = DrawBadPicture();
+    return data;
 }
 
 void QXSetColorToBitmap(fw::TBitmap& bitmap, fw::TAlphaColor color)
