@@ -64,10 +64,7 @@ bool ReadScaledMetrics(const fw::TTextLayout& layout, TScaledMetrics& result)
     if (!metrics)
         return false;
     const int descent = GPango.GetDescent(metrics);
-    int lineHeight = GPango.GetHeight(metrics);
-    // A font may give no line height; its ascent and descent make one.
-    if (lineHeight <= 0)
-        lineHeight = GPango.GetAscent(metrics) + descent;
+    const int lineHeight = QXPangoLineHeight(GPango.GetHeight(metrics), GPango.GetAscent(metrics), descent);
     const bool usable = lineHeight > 0;
     if (usable) {
         result.Height = layout.TextRect().Height();
@@ -91,6 +88,14 @@ void FillTextMetrics(TQXFMXTextMetric& tm, const TScaledMetrics& m)
 }
 
 } // namespace
+
+int QXPangoLineHeight(int height, int ascent, int descent)
+{
+    if (height > 0)
+        return height;
+    // A font may give no line height; its ascent and descent make one.
+    return std::max(ascent + descent, 0);
+}
 
 int QXLoadPangoLib(std::span<const char* const> libraryNames)
 {

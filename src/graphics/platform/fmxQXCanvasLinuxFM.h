@@ -20,6 +20,10 @@ public:
     void GetOutlineTextMetrics(TQXFMXOutlineTextmetric& otm, const fw::TTextLayout* textLayout) override;
 };
 
+/// The line height that Pango's figures scale against: the font's own, else its ascent plus descent; 0
+/// when neither gives one, and the generic metrics serve.
+int QXPangoLineHeight(int height, int ascent, int descent);
+
 /// Exit codes of a start-up without Pango: no library, or a library that lacks an entry point.
 inline constexpr int QXPangoLibraryMissing = 971;
 inline constexpr int QXPangoEntryPointMissing = 970;
