@@ -1,5 +1,7 @@
 #include "foundation/fmxQXFuncs.Lines.h"
 
+#include "foundation/fmxQXCoordFuncs.h"
+#include "foundation/fmxQXFuncs.h"
 #include "graphics/fmxQXGrIn.h"
 
 #include <cmath>
@@ -9,13 +11,6 @@
 namespace folian {
 
 namespace {
-
-constexpr double Tolerance = 0.001;
-
-bool Same(double a, double b)
-{
-    return std::abs(a - b) <= Tolerance;
-}
 
 /// One piece of a pattern: drawn `length` long, the next piece starting `step` after it.
 struct TPiece {
@@ -86,7 +81,7 @@ struct TLine {
         if (!(step > 0))
             return;
         PrepareFill();
-        const bool square = Width <= 2 + Tolerance;
+        const bool square = QXLessOrEqualCoords(Width, 2);
         for (std::int64_t n = 0;; ++n) {
             const double start = From + double(n) * step;
             if (!(start + Width < To))
@@ -104,9 +99,9 @@ struct TLine {
 void DrawCustomLine(const TLine& line, TQXLineStyle lineStyle, float period)
 {
     const float w = line.Width;
-    const bool byWidth = Same(period, 0);
+    const bool byWidth = QXEqualCoords(period, 0);
     // A given period is at 96 pixels per inch; the canvas converts font sizes at its own resolution.
-    const float p = byWidth ? 0 : period * line.GI->GetFontPixelsPerInch(line.Canvas) / 96;
+    const float p = byWidth ? 0 : QXConvertFrom96DPI(period, line.GI->GetFontPixelsPerInch(line.Canvas));
     switch (lineStyle) {
     case qxlsNormal:
         line.Stroke(qxpsSolid);
@@ -119,7 +114,7 @@ void DrawCustomLine(const TLine& line, TQXLineStyle lineStyle, float period)
         return;
     case qxlsDotted: {
         const TPiece dot = byWidth ? TPiece{w, 2 * w} : TPiece{p / 2, p};
-        if (Same(dot.Length, w) && Same(dot.Step, 2 * dot.Length))
+        if (QXEqualCoords(dot.Length, w) && QXEqualCoords(dot.Step, 2 * dot.Length))
             line.Stroke(qxpsDot);
         else
             line.Pattern({dot});
@@ -127,7 +122,7 @@ void DrawCustomLine(const TLine& line, TQXLineStyle lineStyle, float period)
     }
     case qxlsDashed: {
         const TPiece dash = byWidth ? TPiece{3 * w, 4 * w} : TPiece{3 * p / 4, p};
-        if (Same(dash.Length, 3 * w))
+        if (QXEqualCoords(dash.Length, 3 * w))
             line.Stroke(qxpsDash);
         else
             line.Pattern({dash});
@@ -136,7 +131,7 @@ void DrawCustomLine(const TLine& line, TQXLineStyle lineStyle, float period)
     case qxlsDashDotted: {
         const TPiece dash = byWidth ? TPiece{3 * w, 4 * w} : TPiece{4 * p / 7, 5 * p / 7};
         const TPiece dot = byWidth ? TPiece{w, 2 * w} : TPiece{p / 7, 2 * p / 7};
-        if (Same(dot.Length, w) && Same(dash.Length, 3 * dot.Length))
+        if (QXEqualCoords(dot.Length, w) && QXEqualCoords(dash.Length, 3 * dot.Length))
             line.Stroke(qxpsDashDot);
         else
             line.Pattern({dash, dot});
@@ -145,7 +140,7 @@ void DrawCustomLine(const TLine& line, TQXLineStyle lineStyle, float period)
     case qxlsDashDotDotted: {
         const TPiece dash = byWidth ? TPiece{3 * w, 4 * w} : TPiece{3 * p / 8, p / 2};
         const TPiece dot = byWidth ? TPiece{w, 2 * w} : TPiece{p / 8, p / 4};
-        if (Same(dot.Length, w) && Same(dash.Length, 3 * dot.Length))
+        if (QXEqualCoords(dot.Length, w) && QXEqualCoords(dash.Length, 3 * dot.Length))
             line.Stroke(qxpsDashDotDot);
         else
             line.Pattern({dash, dot, dot});

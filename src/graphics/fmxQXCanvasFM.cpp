@@ -1,19 +1,14 @@
 #include "graphics/fmxQXCanvasFM.h"
 
+#include "foundation/fmxQXCoordFuncs.h"
+#include "foundation/fmxQXFuncs.h"
 #include "framework/core/fwStrUtils.h"
-#include "graphics/fmxQXGrIn.Internal.h"
 
 #include <cmath>
 
 namespace folian {
 
 namespace {
-
-float DefaultUnderlineWidth(float fontSize)
-{
-    const float size = std::abs(fontSize);
-    return size < 23 ? 1.0f : (size - 23) / 15 + 2;
-}
 
 /// The rectangles of the range, merged; how the wrapper reads every region of a layout.
 std::vector<fw::TRectF> MergedRegion(const fw::TTextLayout& layout, int pos, int length)
@@ -30,9 +25,9 @@ void AdjustRegion(std::vector<fw::TRectF>& rects)
     for (std::size_t i = 0; i < rects.size(); ++i) {
         std::size_t j = i + 1;
         while (j < rects.size()) {
-            if (grin::EqualCoords(rects[j].Right, rects[i].Left))
+            if (QXEqualCoords(rects[j].Right, rects[i].Left))
                 rects[i].Left = rects[j].Left;
-            else if (grin::EqualCoords(rects[i].Right, rects[j].Left))
+            else if (QXEqualCoords(rects[i].Right, rects[j].Left))
                 rects[i].Right = rects[j].Right;
             else {
                 ++j;
@@ -173,7 +168,7 @@ void TQXFMXCanvas::GetOutlineTextMetrics(TQXFMXOutlineTextmetric& otm, const fw:
     GetTextMetrics(otm.otmTextMetrics, &layout);
     const float size = layout.Font().Size();
     FillOutlineFromTextMetrics(otm, size);
-    const float w = DefaultUnderlineWidth(size);
+    const float w = QXGetDefaultUnderlineWidth(size);
     otm.otmsUnderscoreSize = w;
     otm.otmsUnderscorePosition = -w / 2;
     otm.otmsStrikeoutSize = w;
@@ -239,13 +234,13 @@ void TQXFMXCanvas::AdjustGradientFor(const fw::TRectF& r)
     if (fill.Kind != fw::bkGradient)
         return;
     fw::TGradient& g = fill.Gradient;
-    if (!grin::EqualCoords(FStartGradientPoint.X, FEndGradientPoint.X)) {
-        if (grin::IsZeroCoord(r.Width()))
+    if (!QXEqualCoords(FStartGradientPoint.X, FEndGradientPoint.X)) {
+        if (QXIsZeroCoord(r.Width()))
             return;
         g.StartPosition.X = (FStartGradientPoint.X - r.Left) / r.Width();
         g.StopPosition.X = (FEndGradientPoint.X - r.Left) / r.Width();
     }
-    if (!grin::EqualCoords(FStartGradientPoint.Y, FEndGradientPoint.Y) && !grin::IsZeroCoord(r.Height())) {
+    if (!QXEqualCoords(FStartGradientPoint.Y, FEndGradientPoint.Y) && !QXIsZeroCoord(r.Height())) {
         g.StartPosition.Y = (FStartGradientPoint.Y - r.Top) / r.Height();
         g.StopPosition.Y = (FEndGradientPoint.Y - r.Top) / r.Height();
     }

@@ -70,7 +70,7 @@ public:
         std::size_t hi = FRefs.size();
         while (lo < hi) {
             const std::size_t mid = (lo + hi) / 2;
-            if (grin::LessCoords(x, Current(mid)))
+            if (QXLessCoords(x, Current(mid)))
                 hi = mid;
             else
                 lo = mid + 1;
@@ -107,14 +107,14 @@ private:
 void ShiftEdgesDirectly(float* pl, float* pr, float* pcp, int length, double x, float amount)
 {
     for (int i = 0; i < length; ++i) {
-        if (grin::LessCoords(x, pl[i]))
+        if (QXLessCoords(x, pl[i]))
             pl[i] += amount;
-        if (grin::LessCoords(x, pr[i]))
+        if (QXLessCoords(x, pr[i]))
             pr[i] += amount;
     }
     if (pcp)
         for (int i = 0; i <= length; ++i)
-            if (grin::LessCoords(x, pcp[i]))
+            if (QXLessCoords(x, pcp[i]))
                 pcp[i] += amount;
 }
 
@@ -226,7 +226,7 @@ void TQXGraphicInterface::AdjustCoordArrayBiDi(const char16_t* str, int length, 
         if (!(ch == 0x00AD || ch == 0x2060 || (ch == 0x200B && !QXVista)))
             continue;
         const float w = pxr[i] - pxl[i];
-        if (grin::IsZeroCoord(w))
+        if (QXIsZeroCoord(w))
             continue;
         ShiftEdgesDirectly(pxl, pxr, nullptr, length, pxl[i], -w);
     }
@@ -290,7 +290,7 @@ void TQXGraphicInterface::DoGetTextRangeCoords(int charIndex1, int charIndex2, c
     for (int i = from; i <= charIndex2; ++i) {
         const float l = glyphDXData.PXL[std::size_t(i)];
         const float r = glyphDXData.PXR[std::size_t(i)];
-        if (grin::LessCoords(last->Right, l) || grin::LessCoords(r, last->Left)) {
+        if (QXLessCoords(last->Right, l) || QXLessCoords(r, last->Left)) {
             last->PNext = std::make_unique<TQXCoordRangeRecord>(l, r);
             last = last->PNext.get();
         } else {
@@ -425,7 +425,7 @@ void TQXGraphicInterface::FillTextRangeRegion(TQXFMXCanvas* qxCanvas, TQXFMXCanv
         charIndex2, coords, leftNoExpIndex, rightNoExpIndex);
     for (const TQXCoordRangeRecord* r = &coords; r; r = r->PNext.get())
         FillRectAlpha(qxCanvas, {textLeft + r->Left, top, textLeft + r->Right, bottom}, color, opacity);
-    if (charIndex1 == 0 && !grin::EqualCoords(left, textLeft))
+    if (charIndex1 == 0 && !QXEqualCoords(left, textLeft))
         FillRectAlpha(qxCanvas, {left, top, textLeft, bottom}, color, opacity);
 }
 
@@ -445,15 +445,15 @@ void TQXGraphicInterface::TextOutRef(TQXFMXCanvas* qxCanvas, TQXFMXCanvas* refCa
     const float d = GetFontPixelsPerInch(refCanvas);
     if (m != d) {
         for (float& e : data->PXL)
-            e = grin::MulDivCoords(e, m, d);
+            e = MulDivCoords(e, m, d);
         for (float& e : data->PXR)
-            e = grin::MulDivCoords(e, m, d);
+            e = MulDivCoords(e, m, d);
         // Advances through their running sums, so that rounding does not add up along the line.
         double sum = 0;
         float scaledBefore = 0;
         for (float& a : data->PDX) {
             sum += a;
-            const float scaled = grin::MulDivCoords(sum, m, d);
+            const float scaled = MulDivCoords(sum, m, d);
             a = scaled - scaledBefore;
             scaledBefore = scaled;
         }
@@ -491,11 +491,11 @@ void TQXGraphicInterface::ExpandCharAdvanceWidths(const char16_t* str, int lengt
             continue;
         float& a = pdx[i];
         if (spacing > 0) {
-            if (grin::IsPositiveCoord(a))
+            if (QXIsPositiveCoord(a))
                 a += float(spacing);
         } else if (a > float(-spacing))
             a += float(spacing);
-        else if (grin::IsPositiveCoord(a))
+        else if (QXIsPositiveCoord(a))
             a = 1;
     }
 }
@@ -510,11 +510,11 @@ float TQXGraphicInterface::GetCharAdvanceWidthsIncrement(
             continue;
         const float a = pdx[i];
         if (spacing > 0) {
-            if (grin::IsPositiveCoord(a))
+            if (QXIsPositiveCoord(a))
                 total += spacing;
         } else if (a > -spacing)
             total += spacing;
-        else if (grin::IsPositiveCoord(a))
+        else if (QXIsPositiveCoord(a))
             total -= a - 1;
     }
     return float(total);
@@ -523,13 +523,13 @@ float TQXGraphicInterface::GetCharAdvanceWidthsIncrement(
 void TQXGraphicInterface::DistributeSpacingToDX(const char16_t* str, int length, float* pdx, float extraSpacing,
     int leftNoExpIndex, int rightNoExpIndex, const std::uint32_t* pOrder)
 {
-    if (grin::IsZeroCoord(extraSpacing) || length <= 0)
+    if (QXIsZeroCoord(extraSpacing) || length <= 0)
         return;
     const std::vector<bool> starts = QXNT ? grin::CharStarts(str, length) : std::vector<bool>();
     std::vector<std::size_t> counted;
     for (int j = 0; j < length; ++j) {
         const std::size_t at = pOrder ? std::size_t(pOrder[j]) : std::size_t(j);
-        if (at >= std::size_t(length) || grin::IsZeroCoord(pdx[at]) || j == leftNoExpIndex || j == rightNoExpIndex)
+        if (at >= std::size_t(length) || QXIsZeroCoord(pdx[at]) || j == leftNoExpIndex || j == rightNoExpIndex)
             continue;
         if (QXNT && !starts[std::size_t(j)])
             continue;
@@ -545,7 +545,7 @@ void TQXGraphicInterface::DistributeSpacingToDX(const char16_t* str, int length,
 void TQXGraphicInterface::ExpandSpacesInDX(
     const char16_t* str, int length, float* pdx, int spaceCount, float extraSpacing, const std::uint32_t* pOrder)
 {
-    if (spaceCount <= 0 || grin::IsZeroCoord(extraSpacing))
+    if (spaceCount <= 0 || QXIsZeroCoord(extraSpacing))
         return;
     float remaining = extraSpacing;
     for (int j = 0; j < length && spaceCount > 0; ++j) {
@@ -563,7 +563,7 @@ void TQXGraphicInterface::ExpandSpacesInDX(
 void TQXGraphicInterface::ExpandSpacesInCoords(
     const char16_t* str, int length, float* pCoordsL, float* pCoordsR, float* pcp, int spaceCount, float extraSpacing)
 {
-    if (spaceCount <= 0 || grin::IsZeroCoord(extraSpacing))
+    if (spaceCount <= 0 || QXIsZeroCoord(extraSpacing))
         return;
     std::vector<int> spaces;
     for (int j = 0; j < length && int(spaces.size()) < spaceCount; ++j)
@@ -587,12 +587,12 @@ void TQXGraphicInterface::ExpandSpacesInCoords(
 void TQXGraphicInterface::DistributeSpacingInCoords(const char16_t* str, int length, float* pCoordsL, float* pCoordsR,
     float* pcp, float extraSpacing, int leftNoExpIndex, int rightNoExpIndex)
 {
-    if (grin::IsZeroCoord(extraSpacing) || length <= 0)
+    if (QXIsZeroCoord(extraSpacing) || length <= 0)
         return;
     const std::vector<bool> starts = QXNT ? grin::CharStarts(str, length) : std::vector<bool>();
     std::vector<int> counted;
     for (int j = 0; j < length; ++j) {
-        if (grin::EqualCoords(pCoordsL[j], pCoordsR[j]) || j == leftNoExpIndex || j == rightNoExpIndex)
+        if (QXEqualCoords(pCoordsL[j], pCoordsR[j]) || j == leftNoExpIndex || j == rightNoExpIndex)
             continue;
         if (QXNT && !starts[std::size_t(j)])
             continue;

@@ -48,6 +48,12 @@ bool TQXGraphicInterface::FastImageScaling(TQXFMXCanvas* /*qxCanvas*/)
     return false;
 }
 
+void TQXGraphicInterface::PrintBitmap(
+    TQXFMXCanvas* qxCanvas, const fw::TRectF& r, const TQXGraphicFM* picture, bool smoothDrawing)
+{
+    StretchDrawGraphic(qxCanvas, r, picture, smoothDrawing);
+}
+
 void TQXGraphicInterface::SetStartCap(TQXFMXCanvas* /*qxCanvas*/, TQXLineCap /*lineCap*/) { }
 
 void TQXGraphicInterface::SetEndCap(TQXFMXCanvas* /*qxCanvas*/, TQXLineCap /*lineCap*/) { }
@@ -185,7 +191,7 @@ void TQXGraphicInterface::LineDragDropCaret(TQXFMXCanvas* qxCanvas, float x, flo
 
 void TQXGraphicInterface::DrawTableResizeVLine(TQXFMXCanvas* qxCanvas, float x, float y1, float y2)
 {
-    while (grin::LessCoords(y1, y2)) {
+    while (QXLessCoords(y1, y2)) {
         Line(qxCanvas, x, y1, x, y1 + 1);
         Line(qxCanvas, x, y1 + 2, x, y1 + 3);
         Line(qxCanvas, x, y1 + 4, x, y1 + 5);
@@ -195,7 +201,7 @@ void TQXGraphicInterface::DrawTableResizeVLine(TQXFMXCanvas* qxCanvas, float x, 
 
 void TQXGraphicInterface::DrawTableResizeHLine(TQXFMXCanvas* qxCanvas, float x1, float x2, float y)
 {
-    while (grin::LessCoords(x1, x2)) {
+    while (QXLessCoords(x1, x2)) {
         Line(qxCanvas, x1, y, x1 + 1, y);
         Line(qxCanvas, x1 + 2, y, x1 + 3, y);
         Line(qxCanvas, x1 + 4, y, x1 + 5, y);

@@ -15,6 +15,7 @@
 // - U+00AD soft hyphen, U+200B zero-width space and U+2060 word joiner are invisible formatting
 //   characters; `TextSize` and its kin take their widths out unless asked otherwise.
 
+#include "foundation/fmxQXClasses.h"
 #include "foundation/fmxQXTypes.h"
 #include "framework/core/fwObject.h"
 #include "framework/drawing/fwCanvas.h"
@@ -33,6 +34,9 @@ class TImageList;
 } // namespace fw
 
 namespace folian {
+
+class TQXGraphicFM;
+class TQXRasterGraphicFM;
 
 /// A text layout prepared by `TextInit`, owned by the caller until `TextDone`.
 using TQXTextDrawInfo = std::unique_ptr<fw::TTextLayout>;
@@ -270,8 +274,20 @@ public:
 
     // Pictures -----------------------------------------------------------------------------------------
 
+    /// Draws the picture at its own size; nothing for null.
+    virtual void DrawBitmap(TQXFMXCanvas* qxCanvas, float x, float y, const TQXGraphicFM* picture, bool smoothScaling)
+        = 0;
+    /// Draws the picture scaled into the rectangle.
+    virtual void StretchDrawBitmap(
+        TQXFMXCanvas* qxCanvas, const fw::TRectF& r, const TQXGraphicFM* picture, bool smoothScaling)
+        = 0;
     /// Whether scaled picture drawing is cheap on this canvas.
     virtual bool FastImageScaling(TQXFMXCanvas* qxCanvas);
+    virtual void DrawGraphic(TQXFMXCanvas* qxCanvas, float x, float y, const TQXGraphicFM* picture, bool smoothScaling)
+        = 0;
+    virtual void StretchDrawGraphic(
+        TQXFMXCanvas* qxCanvas, const fw::TRectF& r, const TQXGraphicFM* picture, bool smoothScaling)
+        = 0;
     /// One image of the list, centred in the box.
     virtual void DrawImageList(TQXFMXCanvas* qxCanvas, const fw::TImageList* images, int imageIndex, float x, float y,
         float width, float height, std::int32_t reserved, float pixelsPerInch)
@@ -279,6 +295,13 @@ public:
     /// The best size of one image for the requested size.
     virtual void GetImageListSize(
         const fw::TImageList* images, int imageIndex, float pixelsPerInch, float& width, float& height)
+        = 0;
+    /// Draws a picture on a printer canvas.
+    virtual void PrintBitmap(
+        TQXFMXCanvas* qxCanvas, const fw::TRectF& r, const TQXGraphicFM* picture, bool smoothDrawing);
+    /// Copies the pixels of `source` of one raster picture to (destX, destY) of another.
+    virtual void CopyRect(TQXRasterGraphicFM* destBitmap, int destX, int destY, const TQXRasterGraphicFM* sourceBitmap,
+        const TQXIntRect& source)
         = 0;
 
     // Glyphs, carets and justification -----------------------------------------------------------------

@@ -37,7 +37,7 @@ void ForEachWord(const char16_t* str, int length, const std::vector<float>& pxl,
         if (start >= 0) {
             const std::size_t p = std::size_t(i - 1);
             const std::size_t q = std::size_t(i);
-            const bool adjacent = grin::EqualCoords(pxr[p], pxl[q]) || grin::EqualCoords(pxl[p], pxr[q]);
+            const bool adjacent = QXEqualCoords(pxr[p], pxl[q]) || QXEqualCoords(pxl[p], pxr[q]);
             if (!adjacent) {
                 word(start, i - start);
                 start = i;
@@ -106,7 +106,7 @@ fw::TSizeF TQXFMXGraphicInterface::TextSizeBasic(
 void TQXFMXGraphicInterface::TextOut(TQXFMXCanvas* qxCanvas, float x, float y, float width, float height,
     const char16_t* str, int length, bool /*forMetafile*/, fw::TTextLayout* textDrawInfo)
 {
-    if (!grin::IsZeroCoord(width) && !grin::IsZeroCoord(height))
+    if (!QXIsZeroCoord(width) && !QXIsZeroCoord(height))
         FillRect(qxCanvas, fw::TRectF::FromSize({x, y}, {width, height}));
     TTextFill fill(*this, qxCanvas);
     std::unique_ptr<fw::TTextLayout> temporary;
@@ -122,7 +122,7 @@ void TQXFMXGraphicInterface::TextOut(TQXFMXCanvas* qxCanvas, float x, float y, f
 bool TQXFMXGraphicInterface::TextOutJustified(TQXFMXCanvas* qxCanvas, float x, float y, float width, float height,
     const char16_t* str, int length, bool /*forMetafile*/, float extraSpaceWidth)
 {
-    if (!grin::IsZeroCoord(width) && !grin::IsZeroCoord(height))
+    if (!QXIsZeroCoord(width) && !QXIsZeroCoord(height))
         FillRect(qxCanvas, fw::TRectF::FromSize({x, y}, {width, height}));
     TTextFill fill(*this, qxCanvas);
     auto layout = qxCanvas->CreateTextLayout(TextOf(str, length), 0, 0, true);
@@ -140,7 +140,7 @@ void TQXFMXGraphicInterface::TextOutWithDX(TQXFMXCanvas* qxCanvas, float x, floa
     const TCustomQXGlyphDXData* data)
 {
     // Without glyph data there are no positions to widen at: the text is drawn as it stands.
-    if (grin::IsZeroCoord(extraSpaceWidth) || spaceCount <= 0 || !data) {
+    if (QXIsZeroCoord(extraSpaceWidth) || spaceCount <= 0 || !data) {
         TextOut(qxCanvas, x, y, width, height, str, length, forMetafile, nullptr);
         return;
     }
@@ -148,7 +148,7 @@ void TQXFMXGraphicInterface::TextOutWithDX(TQXFMXCanvas* qxCanvas, float x, floa
         TextOutJustified(qxCanvas, x, y, width, height, str, length, forMetafile, extraSpaceWidth / float(spaceCount));
         return;
     }
-    if (!grin::IsZeroCoord(width) && !grin::IsZeroCoord(height))
+    if (!QXIsZeroCoord(width) && !QXIsZeroCoord(height))
         FillRect(qxCanvas, fw::TRectF::FromSize({x, y}, {width, height}));
     if (int(data->PXL.size()) < length || int(data->PXR.size()) < length)
         return;

@@ -5,9 +5,9 @@
 #include "framework/core/fwPlatform.h"
 #include "framework/core/fwStrUtils.h"
 #include "framework/drawing/fwBitmap.h"
-#include "framework/drawing/fwCanvasLock.h"
 #include "framework/drawing/fwImageList.h"
 #include "graphics/fmxQXGrIn.Internal.h"
+#include "graphics/fmxQXGraphicsFM.h"
 #include "graphics/platform/fmxQXCanvasLinuxFM.h"
 
 #include <array>
@@ -225,12 +225,12 @@ void TQXFMXGraphicInterface::InvalidateRect(fw::TControl* control, const fw::TRe
 
 void TQXFMXGraphicInterface::LockCanvas(TQXFMXCanvas* /*qxCanvas*/)
 {
-    fw::LockCanvases();
+    fw::TCanvas::Lock();
 }
 
 void TQXFMXGraphicInterface::UnLockCanvas(TQXFMXCanvas* /*qxCanvas*/)
 {
-    fw::UnlockCanvases();
+    fw::TCanvas::Unlock();
 }
 
 void TQXFMXGraphicInterface::SetCoordCorrectionMode(bool /*value*/) { }
@@ -815,6 +815,73 @@ void TQXFMXGraphicInterface::PathCloseFigure(TQXFMXCanvas* qxCanvas)
 void TQXFMXGraphicInterface::PathStartFigure(TQXFMXCanvas* /*qxCanvas*/) { }
 
 // Pictures
+
+void TQXFMXGraphicInterface::DrawGraphic(
+    TQXFMXCanvas* qxCanvas, float x, float y, const TQXGraphicFM* picture, bool smoothScaling)
+{
+    if (picture)
+        StretchDrawGraphic(qxCanvas, fw::TRectF::FromSize({x, y}, {float(picture->Width()), float(picture->Height())}),
+            picture, smoothScaling);
+}
+
+void TQXFMXGraphicInterface::StretchDrawGraphic(
+    TQXFMXCanvas* qxCanvas, const fw::TRectF& r, const TQXGraphicFM* picture, bool smoothScaling)
+{
+    if (picture)
+        picture->Draw(CanvasOf(qxCanvas), r, 1, !smoothScaling);
+}
+
+void TQXFMXGraphicInterface::DrawBitmap(
+    TQXFMXCanvas* qxCanvas, float x, float y, const TQXGraphicFM* picture, bool smoothScaling)
+{
+    DrawGraphic(qxCanvas, x, y, picture, smoothScaling);
+}
+
+void TQXFMXGraphicInterface::StretchDrawBitmap(
+    TQXFMXCanvas* qxCanvas, const fw::TRectF& r, const TQXGraphicFM* picture, bool smoothScaling)
+{
+    StretchDrawGraphic(qxCanvas, r, picture, smoothScaling);
+}
+
+void TQXFMXGraphicInterface::CopyRect(TQXRasterGraphicFM* destBitmap, int destX, int destY,
+    const TQXRasterGraphicFM* sourceBitmap, const TQXIntRect& source)
+{
+    if (!destBitmap || !sourceBitmap || !sourceBitmap->BitmapAsIs())
+        return;
+    const fw::TBitmap& from = *sourceBitmap->BitmapAsIs();
+    fw::TBitmap& to = destBitmap->Bitmap();
+    // The rectangle clipped to the source, then to the destination; pixels are replaced, not blended.
+    int left = std::max(source.Left, 0);
+    int top = std::max(source.Top, 0);
+    const int right = std::min(source.Right, from.Width());
+    const int bottom = std::min(source.Bottom, from.Height());
+    int x = destX + (left - source.Left);
+    int y = destY + (top - source.Top);
+    if (x < 0) {
+        left -= x;
+        x = 0;
+    }
+    if (y < 0) {
+        top -= y;
+        y = 0;
+    }
+    const int width = std::min(right - left, to.Width() - x);
+    const int height = std::min(bottom - top, to.Height() - y);
+    if (width <= 0 || height <= 0)
+        return;
+    // Through a buffer, so that a picture may copy onto itself.
+    std::vector<std::uint32_t> block;
+    block.reserve(std::size_t(width) * std::size_t(height));
+    for (int row = 0; row < height; ++row) {
+        const std::uint32_t* src = from.ScanLine(top + row) + left;
+        block.insert(block.end(), src, src + width);
+    }
+    for (int row = 0; row < height; ++row) {
+        const auto first = block.begin() + std::ptrdiff_t(row) * width;
+        std::copy(first, first + width, to.ScanLine(y + row) + x);
+    }
+    destBitmap->Changed();
+}
 
 bool TQXFMXGraphicInterface::FastImageScaling(TQXFMXCanvas* qxCanvas)
 {

@@ -195,6 +195,15 @@ public:
     void PathStartFigure(TQXFMXCanvas* qxCanvas) override;
 
     // Pictures
+    void DrawBitmap(TQXFMXCanvas* qxCanvas, float x, float y, const TQXGraphicFM* picture, bool smoothScaling) override;
+    void StretchDrawBitmap(
+        TQXFMXCanvas* qxCanvas, const fw::TRectF& r, const TQXGraphicFM* picture, bool smoothScaling) override;
+    void DrawGraphic(
+        TQXFMXCanvas* qxCanvas, float x, float y, const TQXGraphicFM* picture, bool smoothScaling) override;
+    void StretchDrawGraphic(
+        TQXFMXCanvas* qxCanvas, const fw::TRectF& r, const TQXGraphicFM* picture, bool smoothScaling) override;
+    void CopyRect(TQXRasterGraphicFM* destBitmap, int destX, int destY, const TQXRasterGraphicFM* sourceBitmap,
+        const TQXIntRect& source) override;
     bool FastImageScaling(TQXFMXCanvas* qxCanvas) override;
     void DrawImageList(TQXFMXCanvas* qxCanvas, const fw::TImageList* images, int imageIndex, float x, float y,
         float width, float height, std::int32_t reserved, float pixelsPerInch) override;

@@ -6,6 +6,7 @@
 #include "foundation/fmxQXStr.h"
 #include "framework/core/fwPlatform.h"
 #include "framework/drawing/fwImageList.h"
+#include "graphics/fmxQXGraphicsFM.h"
 #include "graphics/platform/fmxQXCanvasLinuxFM.h"
 
 #include <cairo.h>
@@ -298,6 +299,47 @@ TEST_F(GraphicInterfaceTest, ImageListsAreCentredInTheirBox)
     w = 1;
     GI.GetImageListSize(&images, 7, 96, w, h); // no such image: unchanged
     EXPECT_EQ(w, 1);
+}
+
+TEST_F(GraphicInterfaceTest, PicturesDrawAtTheirSizeOrStretched)
+{
+    fw::TBitmap red(10, 5);
+    red.Clear(0xFFFF0000);
+    const TQXRasterGraphicFM picture(red);
+    GI.DrawGraphic(QX.get(), 20, 20, &picture, true);
+    EXPECT_EQ(Bitmap.Pixel(29, 24), 0xFFFF0000u);
+    EXPECT_EQ(Bitmap.Pixel(30, 24), fw::claWhite);
+    EXPECT_EQ(Bitmap.Pixel(25, 25), fw::claWhite);
+    GI.StretchDrawBitmap(QX.get(), {100, 0, 140, 40}, &picture, false);
+    EXPECT_EQ(Bitmap.Pixel(139, 39), 0xFFFF0000u);
+    GI.PrintBitmap(QX.get(), {150, 0, 160, 10}, &picture, true);
+    EXPECT_EQ(Bitmap.Pixel(155, 5), 0xFFFF0000u);
+    GI.DrawBitmap(QX.get(), 0, 0, nullptr, true);
+}
+
+TEST_F(GraphicInterfaceTest, CopyRectReplacesPixelsWithinBothPictures)
+{
+    fw::TBitmap source(4, 4);
+    source.Clear(0x80FF0000);
+    source.SetPixel(3, 3, 0xFF00FF00);
+    TQXRasterGraphicFM from(source);
+    fw::TBitmap target(5, 5);
+    target.Clear(fw::claWhite);
+    TQXRasterGraphicFM to(target);
+    int changes = 0;
+    to.SetOnChange([&](fw::TObject*) { ++changes; });
+
+    GI.CopyRect(&to, 3, 3, &from, {2, 2, 6, 6}); // clipped to 2 × 2 source pixels and the target's corner
+    EXPECT_EQ(to.Bitmap().Pixel(3, 3), from.Bitmap().Pixel(2, 2)); // replaced, not blended over white
+    EXPECT_EQ(to.Bitmap().Pixel(4, 4), 0xFF00FF00u);
+    EXPECT_EQ(to.Bitmap().Pixel(2, 2), fw::claWhite);
+    EXPECT_EQ(changes, 1);
+
+    // A picture copies onto itself as if through a copy.
+    GI.CopyRect(&from, 1, 1, &from, {0, 0, 4, 4});
+    EXPECT_EQ(from.Bitmap().Pixel(3, 3), from.Bitmap().Pixel(0, 0));
+    GI.CopyRect(&to, -10, -10, &from, {0, 0, 4, 4});
+    EXPECT_EQ(changes, 1);
 }
 
 TEST_F(GraphicInterfaceTest, MinLineWidthFollowsTheScale)
