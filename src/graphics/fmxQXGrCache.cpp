@@ -132,12 +132,12 @@ void TQXGraphicHolder::SetGraphic(fw::Owned<TQXGraphicFM> value)
 
 void TQXGraphicHolder::SetGraphic(TQXGraphicFM* value)
 {
+    if (value && value != FGraphic && !Shared())
+        throw fw::Exception("A picture holder that is not shared owns its pictures");
     bool wasListed = !Shared() && FGraphic && IsListed();
     FStream.reset();
     if (value == FGraphic)
         return;
-    if (value && !Shared())
-        throw fw::Exception("A picture holder that is not shared owns its pictures");
     DropGraphic();
     FGraphic = value;
     if (!Shared() && wasListed)

@@ -5,6 +5,7 @@
 #include "foundation/fmxQXColorFuncs.h"
 #include "foundation/fmxQXCoordFuncs.h"
 #include "framework/drawing/fwBitmap.h"
+#include "framework/drawing/fwCanvas.h"
 #include "framework/streaming/fwFiler.h"
 #include "framework/streaming/fwIdents.h"
 
@@ -111,48 +112,59 @@ void FillBar(TBorder& b, fw::TAlphaColor color, float x1, float y1, float x2, fl
     b.GI.FillRect(b.Canvas, {x1, y1, x2, y2});
 }
 
+/// Thick borders are filled shapes without a pen: mitred polygons, or bars.
+void FillMitredSides(TBorder& b)
+{
+    float L = b.R.Left, T = b.R.Top, R = b.R.Right, B = b.R.Bottom, W = b.Width;
+    const auto& s = b.Sides;
+    if (s.Left && s.Top)
+        FillPolygon(b, b.Color1, {{L, B}, {L, T}, {R, T}, {R - W, T + W}, {L + W, T + W}, {L + W, B - W}});
+    else if (s.Left)
+        FillPolygon(b, b.Color1, {{L, B}, {L, T}, {L + W, T + W}, {L + W, B - W}});
+    else if (s.Top)
+        FillPolygon(b, b.Color1, {{L, T}, {R, T}, {R - W, T + W}, {L + W, T + W}});
+    if (s.Right && s.Bottom)
+        FillPolygon(b, b.Color2, {{R, T}, {R, B}, {L, B}, {L + W, B - W}, {R - W, B - W}, {R - W, T + W}});
+    else if (s.Right)
+        FillPolygon(b, b.Color2, {{R, T}, {R, B}, {R - W, B - W}, {R - W, T + W}});
+    else if (s.Bottom)
+        FillPolygon(b, b.Color2, {{R, B}, {L, B}, {L + W, B - W}, {R - W, B - W}});
+}
+
+void FillOverlappingBars(TBorder& b)
+{
+    float L = b.R.Left, T = b.R.Top, R = b.R.Right, B = b.R.Bottom, W = b.Width;
+    const auto& s = b.Sides;
+    if (s.Left)
+        FillBar(b, b.Color1, L, T, L + W, s.Bottom ? B - W : B);
+    if (s.Top)
+        FillBar(b, b.Color1, L, T, R, T + W);
+    if (s.Right)
+        FillBar(b, b.Color2, R - W, s.Top ? T + W : T, R, B);
+    if (s.Bottom)
+        FillBar(b, b.Color2, L, B - W, R, B);
+}
+
+void Draw3DBorder(TBorder b, const TQXBorderSides* visibleBorders, void (*fillThick)(TBorder&))
+{
+    if (DrawBorderCommon(b, visibleBorders))
+        return;
+    b.GI.SetPen(b.Canvas, 0, 1, qxpsClear);
+    fillThick(b);
+}
+
 } // namespace
 
 void QXDraw3DBorderWithoutOverlappingCorners(TQXFMXCanvas* canvas, const fw::TRectF& r, fw::TAlphaColor color1,
     fw::TAlphaColor color2, float width, TQXGraphicInterface& graphicInterface, const TQXBorderSides* visibleBorders)
 {
-    TBorder b{canvas, graphicInterface, r, color1, color2, width, {}};
-    if (DrawBorderCommon(b, visibleBorders))
-        return;
-    float L = r.Left, T = r.Top, R = r.Right, B = r.Bottom, W = b.Width;
-    b.GI.SetPen(canvas, 0, 1, qxpsClear);
-    const auto& s = b.Sides;
-    if (s.Left && s.Top)
-        FillPolygon(b, color1, {{L, B}, {L, T}, {R, T}, {R - W, T + W}, {L + W, T + W}, {L + W, B - W}});
-    else if (s.Left)
-        FillPolygon(b, color1, {{L, B}, {L, T}, {L + W, T + W}, {L + W, B - W}});
-    else if (s.Top)
-        FillPolygon(b, color1, {{L, T}, {R, T}, {R - W, T + W}, {L + W, T + W}});
-    if (s.Right && s.Bottom)
-        FillPolygon(b, color2, {{R, T}, {R, B}, {L, B}, {L + W, B - W}, {R - W, B - W}, {R - W, T + W}});
-    else if (s.Right)
-        FillPolygon(b, color2, {{R, T}, {R, B}, {R - W, B - W}, {R - W, T + W}});
-    else if (s.Bottom)
-        FillPolygon(b, color2, {{R, B}, {L, B}, {L + W, B - W}, {R - W, B - W}});
+    Draw3DBorder({canvas, graphicInterface, r, color1, color2, width, {}}, visibleBorders, FillMitredSides);
 }
 
 void QXDraw3DBorderWithOverlappingCorners(TQXFMXCanvas* canvas, const fw::TRectF& r, fw::TAlphaColor color1,
     fw::TAlphaColor color2, float width, TQXGraphicInterface& graphicInterface, const TQXBorderSides* visibleBorders)
 {
-    TBorder b{canvas, graphicInterface, r, color1, color2, width, {}};
-    if (DrawBorderCommon(b, visibleBorders))
-        return;
-    float L = r.Left, T = r.Top, R = r.Right, B = r.Bottom, W = b.Width;
-    b.GI.SetPen(canvas, 0, 1, qxpsClear);
-    const auto& s = b.Sides;
-    if (s.Left)
-        FillBar(b, color1, L, T, L + W, s.Bottom ? B - W : B);
-    if (s.Top)
-        FillBar(b, color1, L, T, R, T + W);
-    if (s.Right)
-        FillBar(b, color2, R - W, s.Top ? T + W : T, R, B);
-    if (s.Bottom)
-        FillBar(b, color2, L, B - W, R, B);
+    Draw3DBorder({canvas, graphicInterface, r, color1, color2, width, {}}, visibleBorders, FillOverlappingBars);
 }
 
 std::unique_ptr<fw::TBitmap> QXLoadGraphicFromStream(fw::TStream& stream)
@@ -164,6 +176,34 @@ std::unique_ptr<fw::TBitmap> QXLoadGraphicFromFile(const std::filesystem::path& 
 {
     fw::TFileStream file(fileName, fw::fmOpenRead | fw::fmShareDenyWrite);
     return DecodeRest(file);
+}
+
+namespace {
+
+TQXRawByteString DrawBadPicture()
+{
+    fw::TBitmap bitmap(24, 24);
+    auto& canvas = bitmap.Canvas();
+    if (canvas.BeginScene()) {
+        canvas.Fill() = fw::TBrush(fw::bkSolid, 0xFFFFFFFF);
+        canvas.FillRect({2.5f, 1.5f, 21.5f, 22.5f});
+        canvas.Stroke() = fw::TStrokeBrush(fw::bkSolid, 0xFF808080, 1);
+        canvas.DrawRect({2.5f, 1.5f, 21.5f, 22.5f});
+        canvas.Stroke() = fw::TStrokeBrush(fw::bkSolid, 0xFFD02020, 2.5f);
+        canvas.Stroke().Cap = fw::scRound;
+        canvas.DrawLine({7, 7}, {17, 17});
+        canvas.DrawLine({17, 7}, {7, 17});
+        canvas.EndScene();
+    }
+    return bitmap.SaveToBytes("png");
+}
+
+} // namespace
+
+const TQXRawByteString& QXBadPictureResource()
+{
+    static const TQXRawByteString data = DrawBadPicture();
+    return data;
 }
 
 void QXSetColorToBitmap(fw::TBitmap& bitmap, fw::TAlphaColor color)

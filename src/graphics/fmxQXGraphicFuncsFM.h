@@ -31,6 +31,10 @@ std::unique_ptr<fw::TBitmap> QXLoadGraphicFromStream(fw::TStream& stream);
 /// cannot be opened.
 std::unique_ptr<fw::TBitmap> QXLoadGraphicFromFile(const std::filesystem::path& fileName);
 
+/// The module's "QX_BAD_PICTURE" resource: PNG bytes of the 24 × 24 picture that stands in for pictures
+/// that cannot be read (a page with a red cross).
+const TQXRawByteString& QXBadPictureResource();
+
 // Two-colour borders
 
 /// The sides of a rectangle that are drawn.

@@ -145,6 +145,22 @@ TEST(GraphicHolder, KindWithoutEncoderParksAsPngAndKeepsItsKind)
     ASSERT_NE(back, nullptr);
     EXPECT_EQ(back->GraphicType, qxgtAnyMap);
     EXPECT_TRUE(static_cast<TQXRasterGraphicFM*>(back)->BitmapAsIs()->SameAs(TwoColourBitmap()));
+
+    // A recorded kind without a picture class cannot come back: the holder stays parked.
+    bool active = false;
+    holder.GetGraphicTemporary(active);
+    holder.FinalizeGetGraphicTemporary(false);
+    holder.SetGraphicType(qxgtSVG);
+    EXPECT_EQ(holder.Graphic(), nullptr);
+    EXPECT_TRUE(holder.IsParked());
+    EXPECT_EQ(holder.Width(), 8);
+
+    // A holder that is not shared owns its pictures: it takes no foreign one.
+    auto foreign = PngPicture();
+    EXPECT_THROW(holder.SetGraphic(foreign.get()), fw::Exception);
+    EXPECT_TRUE(holder.IsParked());
+    holder.SetGraphic(static_cast<TQXGraphicFM*>(nullptr));
+    EXPECT_TRUE(holder.IsEmpty());
 }
 
 TEST(GraphicHolder, SavingIsTheSameParkedOrActive)

@@ -1,6 +1,7 @@
 #include "graphics/fmxQXGraphicFuncsFM.h"
 
 #include "PictureFixtures.h"
+#include "graphics/fmxQXGrHandler.h"
 
 #include "framework/streaming/fwFiler.h"
 #include "framework/streaming/fwIdents.h"
@@ -102,6 +103,19 @@ TEST(Bitmaps, SetColor)
     EXPECT_EQ(set, 100);
     QXMakeBitmapTransparent(bitmap);
     EXPECT_EQ(bitmap.Pixel(9, 9), 0u);
+}
+
+TEST(Bitmaps, BadPictureResource)
+{
+    fw::TByteViewStream resource(QXBadPictureResource());
+    auto picture = QXGraphicHandler().LoadFromStream(resource);
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture->GraphicType, qxgtPNG);
+    EXPECT_EQ(picture->Width(), 24);
+    auto& bitmap = *static_cast<TQXRasterGraphicFM*>(picture.get())->BitmapAsIs();
+    EXPECT_EQ(bitmap.Pixel(12, 12), 0xFFD02020u);
+    EXPECT_EQ(bitmap.Pixel(12, 4), 0xFFFFFFFFu);
+    EXPECT_EQ(bitmap.Pixel(0, 0), 0u);
 }
 
 TEST(ColorStreaming, DesktopFormAndOpacity)
