@@ -54,6 +54,8 @@ struct TLine {
     /// Lays the pieces from `From` in cycles while a piece starts before `To`; the last is cut at `To`.
     void Pattern(const std::vector<TPiece>& pieces) const
     {
+        if (!std::isfinite(From) || !std::isfinite(To))
+            return;
         double cycle = 0;
         for (const TPiece& p : pieces) {
             if (!(p.Step > 0))
@@ -78,7 +80,7 @@ struct TLine {
     void RoundDots() const
     {
         const double step = 2.0 * Width;
-        if (!(step > 0))
+        if (!(step > 0) || !std::isfinite(From) || !std::isfinite(To))
             return;
         PrepareFill();
         const bool square = QXLessOrEqualCoords(Width, 2);

@@ -4,6 +4,8 @@
 #include "framework/core/fwStrUtils.h"
 #include "graphics/fmxQXGrIn.Internal.h"
 
+#include <cmath>
+
 namespace folian {
 
 TQXCoordRangeRecord::~TQXCoordRangeRecord()
@@ -183,14 +185,16 @@ float TQXGraphicInterface::MinLineWidth(TQXFMXCanvas* qxCanvas)
 
 void TQXGraphicInterface::LineDragDropCaret(TQXFMXCanvas* qxCanvas, float x, float y1, float y2)
 {
-    const int last = fw::Round(y2);
-    for (int y = fw::Round(y1); y <= last; ++y)
+    const std::int64_t last = fw::Round(y2);
+    for (std::int64_t y = fw::Round(y1); y <= last; ++y)
         if (y % 2 == 0)
             Line(qxCanvas, x, float(y), x + 2, float(y));
 }
 
 void TQXGraphicInterface::DrawTableResizeVLine(TQXFMXCanvas* qxCanvas, float x, float y1, float y2)
 {
+    if (!std::isfinite(y1) || !std::isfinite(y2))
+        return; // the guide would never reach its end
     while (QXLessCoords(y1, y2)) {
         Line(qxCanvas, x, y1, x, y1 + 1);
         Line(qxCanvas, x, y1 + 2, x, y1 + 3);
@@ -201,6 +205,8 @@ void TQXGraphicInterface::DrawTableResizeVLine(TQXFMXCanvas* qxCanvas, float x, 
 
 void TQXGraphicInterface::DrawTableResizeHLine(TQXFMXCanvas* qxCanvas, float x1, float x2, float y)
 {
+    if (!std::isfinite(x1) || !std::isfinite(x2))
+        return; // the guide would never reach its end
     while (QXLessCoords(x1, x2)) {
         Line(qxCanvas, x1, y, x1 + 1, y);
         Line(qxCanvas, x1 + 2, y, x1 + 3, y);

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <vector>
 
 using namespace folian;
@@ -148,6 +149,9 @@ TEST_F(LinesTest, EmptyOrDegenerateLinesEnd)
         EXPECT_TRUE(GI.Pieces.empty());
         EXPECT_TRUE(GI.Dots.empty());
     }
+    H(qxlsDotted, 1, -std::numeric_limits<float>::infinity(), 100, 4);
+    H(qxlsRoundDotted, 1, 0, std::numeric_limits<float>::infinity(), 0);
+    EXPECT_TRUE(GI.Pieces.empty());
 }
 
 TEST_F(LinesTest, FocusRectangleIsMadeOfPixelSquares)

@@ -11,6 +11,7 @@
 
 #include <cairo.h>
 
+#include <limits>
 #include <vector>
 
 using namespace folian;
@@ -65,6 +66,16 @@ TEST_F(GraphicInterfaceTest, EpisodesOpenAndCloseScenesOnlyOutsidePaint)
     auto refused = GI.InitDrawing(&pdf, false);
     EXPECT_EQ(refused->BeginSceneCounter, 0);
     GI.DoneDrawing(std::move(refused), false);
+}
+
+TEST(GraphicInterfaceClass, MadeThroughItsClassReference)
+{
+    const TQXGraphicInterfaceClass cls = fw::ClassOf<TQXFMXGraphicInterface>();
+    fw::Owned<TQXGraphicInterface> gi = cls.Create();
+    EXPECT_EQ(std::string(gi->ClassName()), "TQXFMXGraphicInterface");
+    EXPECT_FALSE(gi->SupportTabs);
+    EXPECT_FALSE(gi->SupportHotkeys);
+    EXPECT_THROW(fw::ClassOf<TQXGraphicInterface>().Create(), fw::Exception); // abstract
 }
 
 TEST_F(GraphicInterfaceTest, WrapperIsChosenByCanvasClassAndPlatform)
@@ -377,6 +388,9 @@ TEST(GraphicInterfaceMarks, DropCaretAndResizeGuides)
     EXPECT_EQ(ys(), (std::vector<float>{-2}));
     gi.DrawTableResizeVLine(qx.get(), 3, 0, 10);
     EXPECT_EQ(ys(), (std::vector<float>{0, 2, 4, 8, 10, 12}));
+    gi.DrawTableResizeVLine(qx.get(), 3, 0, std::numeric_limits<float>::infinity());
+    gi.LineDragDropCaret(qx.get(), 3, 2.2e9f, std::numeric_limits<float>::infinity());
+    EXPECT_TRUE(ys().empty()); // both end
     gi.DrawTableResizeHLine(qx.get(), 0, 10, 3);
     ASSERT_EQ(gi.Lines.size(), 6u);
     EXPECT_EQ(gi.Lines[3].X1, 8);
