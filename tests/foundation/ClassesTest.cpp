@@ -153,6 +153,18 @@ TEST(QXMemoryStream, GrowsZeroesGapsAndTrims)
     stream.SetSize(stream.Size());
     EXPECT_EQ(stream.Capacity(), 12);
 
+    // Bytes that the block held before it was trimmed do not come back into a gap or a grown size.
+    TQXMemoryStream reused;
+    const std::string old(200, '\xAA');
+    reused.WriteBytes(old);
+    reused.SetSize(10);
+    reused.Seek(100, fw::soBeginning);
+    reused.WriteUInt8(1);
+    EXPECT_EQ(std::string(reused.View()).substr(10, 90), std::string(90, '\0'));
+    reused.SetSize(10);
+    reused.SetSize(150);
+    EXPECT_EQ(std::string(reused.View()).substr(10), std::string(140, '\0'));
+
     stream.Seek(-5, fw::soBeginning);
     char byte = 0;
     EXPECT_EQ(stream.Read(&byte, 1), 0);
