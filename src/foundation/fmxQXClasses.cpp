@@ -189,18 +189,20 @@ public:
     EntryScanner(const TQXAnsiCharSet& separators, const TQXAnsiCharSet& openingBrackets)
         : FStops(separators), FOpening(openingBrackets)
     {
-        FStops.set(0).set('"').set('\'');
+        FStops.set('"').set('\'');
     }
 
     /// True when `c` belongs to the current entry (and follows the quote or bracket it opens or closes);
     /// false when it ends the entry: a separator outside quotes and brackets, or the character 0.
     bool Continues(char16_t c)
     {
+        if (c == 0)
+            return false;
         if (FQuote != 0) {
-            if (c != 0 && c != FQuote)
+            if (c != FQuote)
                 return true;
         } else if (FLevel >= 0) {
-            if (!InSet(FOpening, c) && c != 0 && c != u'"' && c != u'\'' && c != FClosing[FLevel])
+            if (!InSet(FOpening, c) && c != u'"' && c != u'\'' && c != FClosing[FLevel])
                 return true;
         } else if (!InSet(FStops, c) && !InSet(FOpening, c)) {
             return true;

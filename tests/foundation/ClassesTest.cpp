@@ -208,6 +208,13 @@ TEST(QXStringList, ExtractFromSplitsDeclarations)
     EXPECT_EQ(list.GetUnicodeString(0), u"a[b c]");
     EXPECT_EQ(list.GetUnicodeString(1), u"<d e>");
     EXPECT_EQ(list.GetUnicodeString(2), u"{f g}");
+
+    // The end of the text ends the last entry whatever the sets hold.
+    TQXStringList odd;
+    auto withZero = QXAnsiCharSet(fw::ByteView("(\0", 2));
+    EXPECT_FALSE(odd.ExtractFrom(withZero, withZero, u"a(b", withZero));
+    ASSERT_EQ(odd.Count(), 1);
+    EXPECT_EQ(odd.GetUnicodeString(0), u"a(b");
 }
 
 TEST(QXStringList, TrimsAndKeepsIntegers)
