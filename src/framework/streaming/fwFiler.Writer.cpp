@@ -341,14 +341,9 @@ void TWriter::WriteProperty(TPersistent& instance, const TPropInfo& prop, const 
         return;
     case pkString:
     case pkAnsiString: {
+        // Without a declared default, the empty string is the default.
         bool empty = prop.Kind() == pkString ? prop.GetString(instance).empty() : prop.GetAnsiString(instance).empty();
-        if (ancestor) {
-            if (prop.SameValue(instance, *ancestor))
-                return;
-        } else if (prop.HasDefault()) {
-            if (prop.IsDefault(instance))
-                return;
-        } else if (empty && !prop.HasStoredCondition())
+        if (ancestor ? prop.SameValue(instance, *ancestor) : prop.HasDefault() ? prop.IsDefault(instance) : empty)
             return;
         WritePropName(prop.Name());
         if (prop.Kind() == pkString)
