@@ -394,7 +394,7 @@ void TMemIniFile::LoadFromStream(TStream& stream)
     // Read to the end rather than by Size, which not every stream knows.
     RawByteString bytes;
     char buffer[1 << 14];
-    while (auto n = stream.Read(buffer, sizeof buffer))
+    for (std::int64_t n; (n = stream.Read(buffer, sizeof buffer)) > 0;)
         bytes.append(buffer, static_cast<std::size_t>(n));
     ByteView view = bytes;
     if (view.starts_with("\xEF\xBB\xBF"))

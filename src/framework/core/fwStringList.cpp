@@ -1,6 +1,5 @@
 #include "framework/core/fwStringList.h"
 
-#include "framework/core/fwFormat.h"
 #include "framework/core/fwList.h"
 #include "framework/core/fwScopeGuard.h"
 #include "framework/core/fwStrUtils.h"
@@ -15,7 +14,7 @@ namespace fw {
 
 void TStrings::RaiseIndexError(int index)
 {
-    throw EListError(Format("List index out of bounds (%d)", index));
+    detail::RaiseListIndexError(index);
 }
 
 int TStrings::AddObject(UnicodeView s, TObject* obj)

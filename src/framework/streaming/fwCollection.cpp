@@ -1,20 +1,12 @@
 #include "framework/streaming/fwCollection.h"
 
+#include "framework/core/fwList.h"
 #include "framework/core/fwStrUtils.h"
 
 #include <algorithm>
 #include <string>
 
 namespace fw {
-
-namespace {
-
-[[noreturn]] void IndexError(int index)
-{
-    throw EListError("List index out of bounds (" + std::to_string(index) + ")");
-}
-
-} // namespace
 
 // --- TCollectionItem -----------------------------------------------------------------------------------
 
@@ -45,7 +37,7 @@ void TCollectionItem::SetIndex(int value)
     auto& items = FCollection->FItems;
     int current = Index();
     if (value < 0 || value >= static_cast<int>(items.size()))
-        IndexError(value);
+        detail::RaiseListIndexError(value);
     if (value == current)
         return;
     auto from = items.begin() + current;
@@ -92,7 +84,7 @@ void TCollection::Dispose()
 TCollectionItem* TCollection::Items(int index) const
 {
     if (index < 0 || index >= Count())
-        IndexError(index);
+        detail::RaiseListIndexError(index);
     return FItems[static_cast<std::size_t>(index)].get();
 }
 
@@ -109,7 +101,7 @@ TCollectionItem* TCollection::Add(ClassRef<TCollectionItem> itemClass)
 TCollectionItem* TCollection::Insert(int index)
 {
     if (index < 0 || index > Count())
-        IndexError(index);
+        detail::RaiseListIndexError(index);
     return InsertItem(index, FItemClass.Create(this));
 }
 
