@@ -26,26 +26,26 @@ int TStrings::AddObject(UnicodeView s, TObject* obj)
 
 void TStrings::AddStrings(const TStrings& source)
 {
-    BeginUpdate();
-    ScopeGuard end([this] { EndUpdate(); });
-    for (int i = 0; i < source.Count(); ++i)
-        AddObject(source.Get(i), source.GetObject(i));
+    InUpdate(*this, [&] {
+        for (int i = 0; i < source.Count(); ++i)
+            AddObject(source.Get(i), source.GetObject(i));
+    });
 }
 
 void TStrings::Assign(const TStrings& source)
 {
     if (&source == this)
         return;
-    BeginUpdate();
-    ScopeGuard end([this] { EndUpdate(); });
-    Clear();
-    FLineBreak = source.FLineBreak;
-    FNameValueSeparator = source.FNameValueSeparator;
-    FDelimiter = source.FDelimiter;
-    FQuoteChar = source.FQuoteChar;
-    FStrictDelimiter = source.FStrictDelimiter;
-    FEncoding = source.FEncoding;
-    AddStrings(source);
+    InUpdate(*this, [&] {
+        Clear();
+        FLineBreak = source.FLineBreak;
+        FNameValueSeparator = source.FNameValueSeparator;
+        FDelimiter = source.FDelimiter;
+        FQuoteChar = source.FQuoteChar;
+        FStrictDelimiter = source.FStrictDelimiter;
+        FEncoding = source.FEncoding;
+        AddStrings(source);
+    });
 }
 
 int TStrings::IndexOf(UnicodeView s) const
@@ -66,27 +66,27 @@ int TStrings::IndexOfObject(const TObject* obj) const
 
 void TStrings::Exchange(int a, int b)
 {
-    BeginUpdate();
-    ScopeGuard end([this] { EndUpdate(); });
-    UnicodeString s = Get(a);
-    TObject* obj = GetObject(a);
-    Put(a, Get(b));
-    PutObject(a, GetObject(b));
-    Put(b, s);
-    PutObject(b, obj);
+    InUpdate(*this, [&] {
+        UnicodeString s = Get(a);
+        TObject* obj = GetObject(a);
+        Put(a, Get(b));
+        PutObject(a, GetObject(b));
+        Put(b, s);
+        PutObject(b, obj);
+    });
 }
 
 void TStrings::Move(int from, int to)
 {
     if (from == to)
         return;
-    BeginUpdate();
-    ScopeGuard end([this] { EndUpdate(); });
-    UnicodeString s = Get(from);
-    TObject* obj = GetObject(from);
-    PutObject(from, nullptr); // the object travels with its string and is not freed
-    Delete(from);
-    InsertObject(to, s, obj);
+    InUpdate(*this, [&] {
+        UnicodeString s = Get(from);
+        TObject* obj = GetObject(from);
+        PutObject(from, nullptr); // the object travels with its string and is not freed
+        Delete(from);
+        InsertObject(to, s, obj);
+    });
 }
 
 bool TStrings::Equals(const TStrings& other) const
@@ -176,19 +176,19 @@ UnicodeString TStrings::Text() const
 
 void TStrings::SetText(UnicodeView text)
 {
-    BeginUpdate();
-    ScopeGuard end([this] { EndUpdate(); });
-    Clear();
-    std::size_t start = 0;
-    while (start < text.size()) {
-        std::size_t stop = text.find_first_of(u"\r\n", start);
-        if (stop == UnicodeView::npos) {
-            Add(text.substr(start));
-            break;
+    InUpdate(*this, [&] {
+        Clear();
+        std::size_t start = 0;
+        while (start < text.size()) {
+            std::size_t stop = text.find_first_of(u"\r\n", start);
+            if (stop == UnicodeView::npos) {
+                Add(text.substr(start));
+                break;
+            }
+            Add(text.substr(start, stop - start));
+            start = stop + (text[stop] == u'\r' && stop + 1 < text.size() && text[stop + 1] == u'\n' ? 2 : 1);
         }
-        Add(text.substr(start, stop - start));
-        start = stop + (text[stop] == u'\r' && stop + 1 < text.size() && text[stop + 1] == u'\n' ? 2 : 1);
-    }
+    });
 }
 
 UnicodeString TStrings::DelimitedText() const
@@ -239,48 +239,48 @@ UnicodeString TStrings::JoinDelimited(WideChar delimiter, WideChar quoteChar, bo
 
 void TStrings::SplitDelimited(UnicodeView text, WideChar delimiter, WideChar quoteChar, bool strict)
 {
-    BeginUpdate();
-    ScopeGuard end([this] { EndUpdate(); });
-    Clear();
-    auto blank = [=](WideChar c) { return !strict && c >= 1 && c <= u' '; };
-    std::size_t p = 0;
-    while (p < text.size() && blank(text[p]))
-        ++p;
-    while (p < text.size()) {
-        UnicodeString entry;
-        if (text[p] == quoteChar) {
-            // A quoted entry: doubled quote characters stand for one; it runs to the closing quote or
-            // the end of the text.
-            ++p;
-            while (p < text.size()) {
-                if (text[p] == quoteChar) {
-                    if (p + 1 < text.size() && text[p + 1] == quoteChar) {
-                        entry += quoteChar;
-                        p += 2;
-                        continue;
-                    }
-                    ++p;
-                    break;
-                }
-                entry += text[p++];
-            }
-        } else {
-            std::size_t start = p;
-            while (p < text.size() && text[p] != delimiter && (strict || text[p] > u' '))
-                ++p;
-            entry = text.substr(start, p - start);
-        }
-        Add(entry);
+    InUpdate(*this, [&] {
+        Clear();
+        auto blank = [=](WideChar c) { return !strict && c >= 1 && c <= u' '; };
+        std::size_t p = 0;
         while (p < text.size() && blank(text[p]))
             ++p;
-        if (p < text.size() && text[p] == delimiter) {
-            if (p + 1 == text.size())
-                Add(u"");
-            ++p;
+        while (p < text.size()) {
+            UnicodeString entry;
+            if (text[p] == quoteChar) {
+                // A quoted entry: doubled quote characters stand for one; it runs to the closing quote or
+                // the end of the text.
+                ++p;
+                while (p < text.size()) {
+                    if (text[p] == quoteChar) {
+                        if (p + 1 < text.size() && text[p + 1] == quoteChar) {
+                            entry += quoteChar;
+                            p += 2;
+                            continue;
+                        }
+                        ++p;
+                        break;
+                    }
+                    entry += text[p++];
+                }
+            } else {
+                std::size_t start = p;
+                while (p < text.size() && text[p] != delimiter && (strict || text[p] > u' '))
+                    ++p;
+                entry = text.substr(start, p - start);
+            }
+            Add(entry);
             while (p < text.size() && blank(text[p]))
                 ++p;
+            if (p < text.size() && text[p] == delimiter) {
+                if (p + 1 == text.size())
+                    Add(u"");
+                ++p;
+                while (p < text.size() && blank(text[p]))
+                    ++p;
+            }
         }
-    }
+    });
 }
 
 namespace {

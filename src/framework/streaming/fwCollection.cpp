@@ -1,6 +1,7 @@
 #include "framework/streaming/fwCollection.h"
 
 #include "framework/core/fwList.h"
+#include "framework/core/fwScopeGuard.h"
 #include "framework/core/fwStrUtils.h"
 
 #include <algorithm>
@@ -156,15 +157,10 @@ void TCollection::Clear()
 {
     if (FItems.empty())
         return;
-    BeginUpdate();
-    try {
+    InUpdate(*this, [&] {
         while (!FItems.empty())
             Delete(Count() - 1);
-    } catch (...) {
-        EndUpdate();
-        throw;
-    }
-    EndUpdate();
+    });
 }
 
 TCollectionItem* TCollection::FindItemID(int id) const
@@ -195,8 +191,7 @@ void TCollection::Assign(const TPersistent* source)
     }
     if (other == this)
         return;
-    BeginUpdate();
-    try {
+    InUpdate(*this, [&] {
         Clear();
         for (const auto& from : other->FItems) {
             ClassRef<TCollectionItem> cls = from->InheritsFrom(FItemClass.Info())
@@ -204,11 +199,7 @@ void TCollection::Assign(const TPersistent* source)
                 : FItemClass;
             Add(cls)->Assign(from.get());
         }
-    } catch (...) {
-        EndUpdate();
-        throw;
-    }
-    EndUpdate();
+    });
 }
 
 void TCollection::Update(TCollectionItem*) { }

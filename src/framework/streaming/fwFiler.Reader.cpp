@@ -755,21 +755,21 @@ void TReader::ReadCollection(TCollection& collection)
     Operation operation(*this);
     detail::NestingGuard nesting(false);
     CheckValue(vaCollection);
-    collection.BeginUpdate();
-    ScopeGuard endUpdate([&] { collection.EndUpdate(); });
-    collection.Clear();
-    while (!EndOfList()) {
-        // An item may begin with its position; the items are read in order all the same.
-        TValueType next = NextValue();
-        if (next == vaInt8 || next == vaInt16 || next == vaInt32)
-            ReadInteger();
-        TCollectionItem* item = collection.Add();
-        ReadListBegin();
-        while (!EndOfList())
-            ReadProperty(*item);
+    InUpdate(collection, [&] {
+        collection.Clear();
+        while (!EndOfList()) {
+            // An item may begin with its position; the items are read in order all the same.
+            TValueType next = NextValue();
+            if (next == vaInt8 || next == vaInt16 || next == vaInt32)
+                ReadInteger();
+            TCollectionItem* item = collection.Add();
+            ReadListBegin();
+            while (!EndOfList())
+                ReadProperty(*item);
+            ReadListEnd();
+        }
         ReadListEnd();
-    }
-    ReadListEnd();
+    });
     operation.Finish();
 }
 

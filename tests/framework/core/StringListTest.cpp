@@ -132,6 +132,18 @@ TEST(StringList, UpdatesHoldBackChangeEvents)
     list->EndUpdate();
     EXPECT_EQ(changing, 2);
     EXPECT_EQ(changed, 2);
+
+    // An update that fails still ends; a handler that raises there takes the failure's place rather
+    // than ending the program.
+    list->SetSorted(true);
+    list->SetDuplicates(fw::dupError);
+    auto more = fw::Make<TStringList>();
+    more->SetCommaText(u"q,x"); // x is there already
+    EXPECT_THROW(list->AddStrings(*more), fw::EListError);
+    EXPECT_EQ(list->UpdateCount(), 0);
+    list->OnChange = [](fw::TObject*) { throw fw::EAbort("refused"); };
+    EXPECT_THROW(list->AddStrings(*more), fw::EAbort);
+    EXPECT_EQ(list->UpdateCount(), 0);
 }
 
 TEST(StringList, OwnedObjectsAreFreedWithTheirStrings)
