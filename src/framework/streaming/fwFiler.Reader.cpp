@@ -467,14 +467,20 @@ void TReader::ReadProperty(TPersistent& instance)
     detail::NestingGuard nesting(false);
     std::string path = ReadStr();
     std::int64_t valueStart = FStream.Position();
+    FDeclinedError = nullptr;
     try {
         ReadPropertyValue(instance, path);
     } catch (const Exception& error) {
+        // An error that the handler turned down in an entry nested in this one is not offered again.
+        if (&error == FDeclinedError)
+            throw;
         bool handled = false;
         if (OnError)
             OnError(*this, error.Message(), handled);
-        if (!handled)
+        if (!handled) {
+            FDeclinedError = &error;
             throw;
+        }
         // Go on after the entry, however much of it was read.
         FStream.SetPosition(valueStart);
         SkipValue();

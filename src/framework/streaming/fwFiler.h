@@ -343,7 +343,7 @@ private:
     std::int64_t FSize = 0;
     std::string FPropName;
     bool FPropFound = false;
-    bool FValueSkipped = false;
+    const Exception* FDeclinedError = nullptr; ///< on its way out of nested entries, once turned down
     int FOperations = 0;
     std::vector<Fixup> FFixups;
     std::vector<Weak<TComponent>> FLoaded;

@@ -374,6 +374,13 @@ TEST(ComponentStream, OtherErrorsGoToTheHandlerAndFailUnlessHandled)
         EXPECT_EQ(root->Count, 3) << "the entry after a handled failure is read";
     }
     EXPECT_THROW(Read("TPF1" + head.substr(4) + tail), fw::EReadError);
+
+    // An error in a nested entry (a property of a collection item) is offered once, however deep.
+    int offered = 0;
+    const std::string nested = Name("Tabs") + Tag(fw::vaCollection) + Tag(fw::vaList) + Name("Align") + I8(1)
+        + Tag(fw::vaNull) + Tag(fw::vaNull);
+    EXPECT_THROW(Read(head + nested + tail, [&](fw::TReader&, fw::UnicodeView, bool&) { ++offered; }), fw::EReadError);
+    EXPECT_EQ(offered, 1);
 }
 
 TEST(ComponentStream, DefaultsAndStoredConditionsKeepValuesOut)
