@@ -446,10 +446,14 @@ void TStringList::InsertObject(int index, UnicodeView s, TObject* obj)
     InsertEntry(index, {UnicodeString(s), obj});
 }
 
-void TStringList::InsertEntry(int index, Entry entry)
+void TStringList::InsertEntry(int index, Entry entry, Owned<TObject> owned)
 {
     Changing();
+    if (owned)
+        entry.Obj = owned.get();
     FItems.insert(FItems.begin() + index, std::move(entry));
+    // The list owns the object from here on, whatever the change event does.
+    (void)owned.release();
     Changed();
 }
 
@@ -475,20 +479,21 @@ void TStringList::Clear()
     Changed();
 }
 
+bool TStringList::AddPlace(UnicodeView s, int& index) const
+{
+    index = Count();
+    if (!FSorted || !Find(s, index))
+        return true;
+    if (FDuplicates == dupError)
+        throw EListError("String list does not allow duplicates");
+    return FDuplicates == dupAccept;
+}
+
 int TStringList::AddObject(UnicodeView s, TObject* obj)
 {
-    if (!FSorted) {
-        InsertEntry(Count(), {UnicodeString(s), obj});
-        return Count() - 1;
-    }
     int index = 0;
-    if (Find(s, index)) {
-        if (FDuplicates == dupIgnore)
-            return index;
-        if (FDuplicates == dupError)
-            throw EListError("String list does not allow duplicates");
-    }
-    InsertEntry(index, {UnicodeString(s), obj});
+    if (AddPlace(s, index))
+        InsertEntry(index, {UnicodeString(s), obj});
     return index;
 }
 
@@ -496,11 +501,10 @@ int TStringList::AddObject(UnicodeView s, Owned<TObject> obj)
 {
     if (!FOwnsObjects)
         throw EListError("The list does not own its objects");
-    TObject* raw = obj.get();
-    int index = AddObject(s, raw);
+    int index = 0;
     // An ignored duplicate leaves the object with `obj`, which frees it.
-    if (FItems[std::size_t(index)].Obj == raw)
-        obj.release();
+    if (AddPlace(s, index))
+        InsertEntry(index, {UnicodeString(s), nullptr}, std::move(obj));
     return index;
 }
 

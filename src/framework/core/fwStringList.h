@@ -229,7 +229,11 @@ private:
             RaiseIndexError(index);
         return static_cast<std::size_t>(index);
     }
-    void InsertEntry(int index, Entry entry);
+    /// Inserts the entry; with `owned`, the entry holds that object, which the list then owns.
+    void InsertEntry(int index, Entry entry, Owned<TObject> owned = {});
+    /// Where `Add` puts `s`: the end of an unsorted list, the sorted place in a sorted one. False when
+    /// the duplicates rule ignores it (`index` is then the equal string's); EListError when it refuses it.
+    bool AddPlace(UnicodeView s, int& index) const;
     void FreeObject(TObject* obj) const;
 
     std::vector<Entry> FItems;
