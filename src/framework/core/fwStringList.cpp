@@ -510,8 +510,11 @@ int TStringList::AddObject(UnicodeView s, Owned<TObject> obj)
 
 int TStringList::AddWithInt(UnicodeView s, std::int64_t value)
 {
-    int index = Add(s);
-    FItems[std::size_t(index)].Int = value;
+    int index = 0;
+    if (AddPlace(s, index))
+        InsertEntry(index, {UnicodeString(s), nullptr, value});
+    else
+        FItems[std::size_t(index)].Int = value;
     return index;
 }
 

@@ -192,6 +192,7 @@ public:
     /// The integer kept beside the string; 0 unless set.
     std::int64_t IntData(int index) const { return FItems[Check(index)].Int; }
     void SetIntData(int index, std::int64_t value) { FItems[Check(index)].Int = value; }
+    /// Adds the string with the integer; an ignored duplicate gives the integer to the equal string.
     int AddWithInt(UnicodeView s, std::int64_t value);
 
     /// Binary search of a sorted list: true and the index of the first equal string when found, else
