@@ -559,6 +559,10 @@ void TControl::EndUpdate()
 
 void TControl::Repaint()
 {
+    if (Glow && FParent) {
+        float reach = std::max(1.0f, Glow->Softness * 10);
+        FParent->InvalidateRect(BoundsRect().Inflate(reach, reach));
+    }
     InvalidateRect(LocalRect());
 }
 
@@ -586,6 +590,8 @@ void TControl::PaintTo(TCanvas& canvas, const TRectF& area)
     if (!FVisible)
         return;
     TPointF origin = LocalToAbsolute({0, 0});
+    if (Glow)
+        PaintGlow(canvas, area, origin);
     TRectF clip = GetClipRect();
     TRectF visible = clip.Offset(origin.X, origin.Y).Intersect(area);
     if (!visible.IsEmpty()) {
@@ -602,6 +608,30 @@ void TControl::PaintTo(TCanvas& canvas, const TRectF& area)
         PaintChildren(canvas, visible);
     else
         PaintChildren(canvas, area);
+}
+
+void TControl::PaintGlow(TCanvas& canvas, const TRectF& area, TPointF origin)
+{
+    // Rings that fade outwards, clipped to what the parent shows.
+    float reach = std::max(1.0f, Glow->Softness * 10);
+    TRectF rect = TRectF::FromSize(origin, FSize);
+    TRectF parentClip = area;
+    if (FParent) {
+        TPointF parentOrigin = FParent->LocalToAbsolute({0, 0});
+        parentClip = FParent->ChildrenClip().Offset(parentOrigin.X, parentOrigin.Y).Intersect(area);
+    }
+    auto state = canvas.SaveState();
+    canvas.IntersectClipRect(parentClip);
+    canvas.ExcludeClipRect(rect);
+    int rings = std::max(1, static_cast<int>(reach));
+    canvas.Fill() = TBrush(bkSolid, Glow->GlowColor);
+    for (int i = rings; i >= 1; --i) {
+        float grow = reach * static_cast<float>(i) / static_cast<float>(rings);
+        float opacity = Glow->Opacity / static_cast<float>(rings)
+            * (1.0f - static_cast<float>(i - 1) / static_cast<float>(rings));
+        canvas.FillRect(rect.Inflate(grow, grow), grow, grow, AllCorners, opacity);
+    }
+    canvas.RestoreState(state);
 }
 
 void TControl::PaintChildren(TCanvas& canvas, const TRectF& area)

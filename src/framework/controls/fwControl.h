@@ -17,6 +17,7 @@
 #include "framework/streaming/fwProperties.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -51,6 +52,14 @@ FW_ENUM_NAMES(TAlignLayout, alNone, alTop, alBottom, alLeft, alRight, alClient, 
 struct TTouchManager {
     TInteractiveGestures InteractiveGestures;
     TInteractiveGestures DefaultInteractiveGestures;
+};
+
+/// A soft glow drawn around a control, behind it.
+struct TGlowEffect {
+    TAlphaColor GlowColor = 0xFFFFD700;
+    float Opacity = 0.9f;
+    /// How far the glow reaches, as a fraction of 10 units.
+    float Softness = 0.4f;
 };
 
 /// The kinds of control that a host may show as native widgets.
@@ -99,7 +108,7 @@ public:
 
     TControl* Parent() const { return FParent; }
     /// Links the control to a parent (null unlinks); who owns it does not change. A control owned by its old
-    /// parent becomes owned by the new one.
+    /// parent becomes owned by the new one; unlinked, it is released (`Release`).
     void SetParent(TControl* parent);
     /// Adds a child that this control owns; answers the child.
     template <class T> T* AddChild(Owned<T> child)
@@ -157,6 +166,8 @@ public:
     void AlignChildren();
     /// Children are clipped to this control's rectangle.
     bool ClipChildren = false;
+    /// Drawn around the control when set.
+    std::optional<TGlowEffect> Glow;
 
     // State
 
@@ -342,6 +353,7 @@ protected:
 private:
     friend class TForm;
     void AdoptChild(Owned<TControl> child);
+    void PaintGlow(TCanvas& canvas, const TRectF& area, TPointF origin);
     void ChildLayoutChanged();
     void Unlink();
     Owned<TControl> TakeOwned(TControl* child);

@@ -161,7 +161,14 @@ void TForm::Close()
     if (action == caNone || !self)
         return;
     Hide();
-    if (action == caFree) {
+    if (action != caFree)
+        return;
+    // Freed by whoever owns it, once no handler runs; a form that its application holds loses its window.
+    if (TComponent* owner = Owner())
+        DeleteLater(owner->RemoveComponent(this));
+    else if (Parent())
+        Release();
+    else {
         SetFocused(nullptr);
         FWindow.reset();
     }
@@ -176,6 +183,7 @@ void TForm::SetFocused(TControl* control)
     if (control && (control->Form() != this || !control->CanBeFocused()))
         return;
     HandlerScope scope;
+    Weak<TForm> self(this);
     Weak<TControl> next(control);
     if (TControl* old = FFocused.Get()) {
         FFocused = nullptr;
@@ -187,8 +195,8 @@ void TForm::SetFocused(TControl* control)
             o->Repaint();
         }
     }
-    // DoExit may have moved the focus itself.
-    if (FFocused || !next)
+    // DoExit may have moved the focus itself, or closed the form.
+    if (!self || FFocused || !next)
         return;
     FFocused = next;
     next->DoEnter();
@@ -267,12 +275,15 @@ void TForm::UpdateHover(TPointF point, TShiftState)
     TControl* now = ObjectAtPoint(point);
     TControl* old = FHovered.Get();
     if (now != old) {
+        Weak<TForm> self(this);
         Weak<TControl> nowWeak(now);
         FHovered = now;
         if (old) {
             old->FMouseOver = false;
             old->DoMouseLeave();
         }
+        if (!self)
+            return;
         if (TControl* n = nowWeak.Get(); n && FHovered == n) {
             n->FMouseOver = true;
             n->DoMouseEnter();
@@ -353,7 +364,7 @@ void TForm::HandleMouseDown(TMouseButton button, TShiftState shift, TPointF poin
     float dx = point.X - FLastPressPoint.X;
     float dy = point.Y - FLastPressPoint.Y;
     bool isDouble = shift.Has(ssDouble)
-        || (!FLastPressWasDouble && button == FLastButton
+        || (host && !FLastPressWasDouble && button == FLastButton
             && now - FLastPressTime <= static_cast<std::uint64_t>(metrics.DoubleClickTime)
             && std::sqrt(dx * dx + dy * dy) <= metrics.DoubleClickDistance);
     FLastPressTime = now;
@@ -632,10 +643,13 @@ TDragOperation TForm::HandleDragOver(const TDragObject& data, TPointF point)
     TControl* target = DropTarget(point);
     if (target != FDragTarget.Get()) {
         Weak<TControl> next(target);
+        Weak<TForm> self(this);
         if (TControl* old = FDragTarget.Get()) {
             FDragTarget = nullptr;
             old->DragLeave();
         }
+        if (!self)
+            return doNone;
         FDragTarget = next;
         if (next)
             next->DragEnter(data, next->AbsoluteToLocal(point));

@@ -36,9 +36,12 @@ public:
     void Show();
     void Hide();
     bool Showing() const { return FShowing; }
+    float ClientWidth() const { return Width(); }
+    float ClientHeight() const { return Height(); }
     /// The window has the keyboard focus.
     bool Active() const { return FActive; }
-    /// Asks OnCloseQuery, then OnClose; hides the form, or releases it when the action is caFree.
+    /// Asks OnCloseQuery, then OnClose; hides the form. With caFree the form is also freed, once no handler
+    /// runs, by its owner component or its parent; a form that the application holds only loses its window.
     void Close();
     /// Background of the form.
     std::uint32_t Fill = 0xFFFFFFFF;

@@ -7,6 +7,37 @@
 
 namespace fw {
 
+namespace {
+
+std::function<UnicodeString(UnicodeView)>& Translator()
+{
+    static std::function<UnicodeString(UnicodeView)> translator;
+    return translator;
+}
+
+} // namespace
+
+UnicodeString Translate(UnicodeView text)
+{
+    auto& translator = Translator();
+    return translator ? translator(text) : UnicodeString(text);
+}
+
+void SetTranslator(std::function<UnicodeString(UnicodeView)> translator)
+{
+    Translator() = std::move(translator);
+}
+
+void TMenuItem::Publish(Properties<TMenuItem>& table)
+{
+    table.Add("Checked", &TMenuItem::Checked).Default(false);
+    table.Add("Enabled", &TMenuItem::Enabled).Default(true);
+    table.Add("ImageIndex", &TMenuItem::ImageIndex).Default(-1);
+    table.Add("StyleName", &TMenuItem::StyleName);
+    table.Add("Text", &TMenuItem::Text);
+    table.Add("Visible", &TMenuItem::Visible).Default(true);
+}
+
 void TMenuItem::Click()
 {
     if (OnClick)

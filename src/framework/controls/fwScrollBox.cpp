@@ -233,11 +233,35 @@ void TScrollCalculations::Tick(TObject*)
 
 // TCustomScrollBox
 
+void TCustomScrollBox::Publish(Properties<TCustomScrollBox>& table)
+{
+    table.Add("AutoHide", &TCustomScrollBox::AutoHide, &TCustomScrollBox::SetAutoHide).Default(false);
+    table.Add("DisableMouseWheel", &TCustomScrollBox::DisableMouseWheel).Default(false);
+    table.Add("ShowScrollBars", &TCustomScrollBox::ShowScrollBars, &TCustomScrollBox::SetShowScrollBars).Default(true);
+    table.Add("ShowSizeGrip", &TCustomScrollBox::ShowSizeGrip, &TCustomScrollBox::SetShowSizeGrip).Default(false);
+}
+
 void TCustomScrollBox::Init()
 {
     CanFocus = true;
     ClipChildren = true;
+    Touch.DefaultInteractiveGestures.Include(igPan);
+    Touch.InteractiveGestures.Include(igPan);
     Inherited::Init();
+}
+
+void TCustomScrollBox::CMGesture(TGestureEventInfo& info, bool& handled)
+{
+    Weak<TCustomScrollBox> self(this);
+    Inherited::CMGesture(info, handled);
+    if (!self || handled || info.GestureID != igiPan)
+        return;
+    if (info.Flags.Has(gfBegin)) {
+        FPanStart = info.Location;
+        FPanViewport = FViewport;
+    } else if (!info.Flags.Has(gfInertia))
+        SetViewportPosition(FPanViewport - (info.Location - FPanStart));
+    handled = true;
 }
 
 void TCustomScrollBox::Dispose()

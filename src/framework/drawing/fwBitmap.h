@@ -98,7 +98,8 @@ public:
     TCanvas& Canvas();
 
     // Codecs. Loading replaces the picture and returns the codec's name; on failure the bitmap is
-    // left empty and `EBitmapError` is raised. `pixelLimit` 0 means `DefaultPixelLimit()`.
+    // left empty and `EBitmapError` is raised. `pixelLimit` 0 means `DefaultPixelLimit()`. An
+    // animation gives its first frame; a file cut short gives what could be decoded.
     std::string LoadFromBytes(std::span<const std::uint8_t> data, std::int64_t pixelLimit = 0);
     std::string LoadFromFile(const std::string& fileName, std::int64_t pixelLimit = 0);
     /// Reads from the stream's position to its end, no further than the header when it refuses.

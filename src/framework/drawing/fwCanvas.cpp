@@ -122,7 +122,10 @@ void TCanvas::ReadDeviceScale()
 {
     double x = 1, y = 1;
     cairo_surface_get_device_scale(cairo_get_target(FContext), &x, &y);
-    FDeviceScale = x > 0 ? float(x) : 1;
+    FSurfaceScale = x > 0 ? float(x) : 1;
+    // What one unit of the context's own space is in pixels: its transform, then the surface's scale.
+    const double base = std::hypot(FBase[0], FBase[1]);
+    FBaseScale = base > 0 && std::isfinite(base) ? float(base) * FSurfaceScale : FSurfaceScale;
 }
 
 void TCanvas::ApplyDeviceTransform()
@@ -514,16 +517,16 @@ void TCanvas::UserToPixel(double& x, double& y) const
     cairo_user_to_device(FContext, &x, &y);
     double ox = 0, oy = 0;
     cairo_surface_get_device_offset(cairo_get_target(FContext), &ox, &oy);
-    x = x * FDeviceScale + ox;
-    y = y * FDeviceScale + oy;
+    x = x * FSurfaceScale + ox;
+    y = y * FSurfaceScale + oy;
 }
 
 void TCanvas::PixelToUser(double& x, double& y) const
 {
     double ox = 0, oy = 0;
     cairo_surface_get_device_offset(cairo_get_target(FContext), &ox, &oy);
-    x = (x - ox) / FDeviceScale;
-    y = (y - oy) / FDeviceScale;
+    x = (x - ox) / FSurfaceScale;
+    y = (y - oy) / FSurfaceScale;
     cairo_device_to_user(FContext, &x, &y);
 }
 
@@ -565,8 +568,8 @@ std::pair<TPointF, TPointF> TCanvas::AlignLineToPixel(TPointF from, TPointF to) 
     UserToPixel(x2, y2);
     double tx = FStroke.Thickness, ty = 0;
     cairo_user_to_device_distance(FContext, &tx, &ty);
-    tx *= FDeviceScale;
-    ty *= FDeviceScale;
+    tx *= FSurfaceScale;
+    ty *= FSurfaceScale;
     const double pixels = std::max(1.0, std::nearbyint(std::hypot(tx, ty)));
     const bool odd = std::fmod(pixels, 2.0) == 1.0;
     auto across = [odd](double v) { return odd ? std::floor(v) + 0.5 : std::nearbyint(v); };

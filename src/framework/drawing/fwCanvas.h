@@ -5,6 +5,8 @@
 //
 // Coordinates are canvas units. The device transform is the canvas `Matrix()` followed by the scale
 // (device pixels per unit). Fills and strokes take an opacity from 0 to 1 on top of their colours.
+//
+// A canvas serves one thread at a time; text on it (fwTextLayout.h) belongs to the main thread.
 
 #include "framework/core/fwEnum.h"
 #include "framework/core/fwException.h"
@@ -166,9 +168,9 @@ struct TCanvasSaveState {
 class TCanvas {
 public:
     /// A canvas on a Cairo context that a host lends for one paint. The canvas scales the context's
-    /// transform by `scale`; a surface that has a device scale of its own (a HiDPI window) multiplies
-    /// it, and `Scale()` reports the product. The context is referenced for the canvas's life; its
-    /// state is restored when the canvas goes.
+    /// transform by `scale`; `Scale()` reports the pixels per unit that result, counting the context's
+    /// own transform and a device scale of the surface (a HiDPI window). The context is referenced for
+    /// the canvas's life; its state is restored when the canvas goes.
     TCanvas(_cairo* context, float scale);
     TCanvas(const TCanvas&) = delete;
     TCanvas& operator=(const TCanvas&) = delete;
@@ -186,7 +188,7 @@ public:
     TFont& Font() { return FFont; }
 
     // Transform. `Scale` is device pixels per unit and is not part of `Matrix`.
-    float Scale() const { return FScale * FDeviceScale; }
+    float Scale() const { return FScale * FBaseScale; }
     const TMatrix& Matrix() const { return FMatrix; }
     void SetMatrix(const TMatrix& m);
     /// Applies `m` before the current matrix: Matrix := m * Matrix.
@@ -276,7 +278,8 @@ private:
     TBitmap* FBitmap = nullptr; ///< The bitmap drawn on, told when a scene ends.
     double FBase[6] = {1, 0, 0, 1, 0, 0}; ///< The context's own transform when the canvas took it.
     float FScale = 1;
-    float FDeviceScale = 1; ///< The surface's own device scale.
+    float FSurfaceScale = 1; ///< The surface's own device scale.
+    float FBaseScale = 1; ///< Pixels per unit of the context's own space.
     bool FVector = false;
     bool FLent = false;
     bool FClosed = false;

@@ -46,8 +46,10 @@ public:
     const UnicodeString& Family() const { return FFamily; }
     void SetFamily(UnicodeView value);
     float Size() const { return FSize; }
-    /// Sizes below 0.01 are raised to 0.01.
+    /// Sizes are held between `MinSize` and `MaxSize`.
     void SetSize(float value);
+    static constexpr float MinSize = 0.01f;
+    static constexpr float MaxSize = 4096;
     TFontStyles Style() const { return FStyle; }
     void SetStyle(TFontStyles value);
 

@@ -60,13 +60,16 @@ struct TWordShape {
     int Length = 0; ///< UTF-16 units.
     int Bytes = 0; ///< UTF-8 bytes.
     int Width = 0;
-    std::vector<PangoGlyphInfo> Glyphs;
-    std::vector<int> Clusters; ///< Per glyph: the byte of the unit's UTF-8 where its cluster starts.
 
 private:
-    // Measuring reads only the edges, so short units keep them beside the rest.
+    // Measuring reads only the sizes and the edges: short units keep them in the first cache line, next
+    // to the reference count that a line takes.
     int FInline[InlineEdges] = {};
     std::vector<int> FHeap;
+
+public:
+    std::vector<PangoGlyphInfo> Glyphs;
+    std::vector<int> Clusters; ///< Per glyph: the byte of the unit's UTF-8 where its cluster starts.
 };
 
 /// A bounded map of shaped units, in two generations of open-addressed tables. When the young one is

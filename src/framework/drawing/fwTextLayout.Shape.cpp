@@ -10,6 +10,8 @@
 #include "framework/drawing/fwTextEngine.h"
 
 #include <algorithm>
+#include <climits>
+#include <cstdint>
 
 namespace fw::drawing {
 
@@ -120,6 +122,12 @@ void AppendUtf8(std::string& out, char16_t c)
     }
 }
 
+/// Positions beyond what Pango units can hold (some two million canvas units) stay at the limit.
+int Saturate(std::int64_t v)
+{
+    return int(std::clamp<std::int64_t>(v, INT_MIN, INT_MAX));
+}
+
 /// Units longer than this (UTF-16 units) are shaped for their line only.
 constexpr int MaxCachedUnit = 64;
 
@@ -163,7 +171,7 @@ std::shared_ptr<TWordShape> ShapeUnit(
     }
 
     std::vector<PangoLogAttr> attrs; // made only for clusters of several characters
-    int x = 0;
+    std::int64_t x = 0;
     int k = 0;
     for (int g = 0; g < count;) {
         const int clusterByte = glyphs->log_clusters[g];
@@ -176,7 +184,7 @@ std::shared_ptr<TWordShape> ShapeUnit(
         while (k < n && byteOf[std::size_t(k)] < nextByte)
             ++k;
         if (k - first <= 1) {
-            edges[first] = x;
+            edges[first] = Saturate(x);
         } else {
             // A ligature or a base with marks: Pango shares the cluster among its carets.
             if (attrs.empty()) {
@@ -196,8 +204,8 @@ std::shared_ptr<TWordShape> ShapeUnit(
         x += width;
         g = end;
     }
-    edges[n] = x;
-    shape->Width = x;
+    edges[n] = Saturate(x);
+    shape->Width = Saturate(x);
     pango_glyph_string_free(glyphs);
     return shape;
 }
@@ -248,7 +256,7 @@ std::unique_ptr<TShapedLine> Assemble(UnicodeView text, TFontFace& face)
     line->Cursor.resize(std::size_t(n) + 1);
     line->Units.reserve(std::size_t(n) / 4 + 1);
     std::string key;
-    int x = 0;
+    std::int64_t x = 0;
     int byte = 0;
     for (int i = 0; i < n;) {
         const int start = i;
@@ -281,17 +289,17 @@ std::unique_ptr<TShapedLine> Assemble(UnicodeView text, TFontFace& face)
         }
         const int* edges = shape->Edges();
         for (int k = start; k < i; ++k) {
-            line->Lead[std::size_t(k)] = x + edges[k - start];
+            line->Lead[std::size_t(k)] = Saturate(x + edges[k - start]);
             line->Cursor[std::size_t(k)] = ClassOf(text[std::size_t(k)]) != ccMark;
         }
         line->Units.push_back({shape, start, byte});
         x += shape->Width;
         byte += unitBytes;
     }
-    line->Lead[std::size_t(n)] = x;
+    line->Lead[std::size_t(n)] = Saturate(x);
     line->Cursor[std::size_t(n)] = true;
-    line->Width = x;
-    line->FarEnd = x;
+    line->Width = Saturate(x);
+    line->FarEnd = line->Width;
     // A caret inside a grapheme stands before it, as Pango places it.
     for (int k = 1; k < n; ++k) {
         if (!line->Cursor[std::size_t(k)])
@@ -312,22 +320,22 @@ void TableEdges(TShapedLine& line, PangoLayoutLine* pl, const std::vector<int>& 
     std::vector<int> runOf(std::size_t(n), -1);
     std::vector<std::pair<int, int>> runEnds; // per run: where its glyphs end, away from its start
     std::vector<TCluster> clusters;
-    int x = 0;
+    std::int64_t x = 0;
     for (GSList* r = pl ? pl->runs : nullptr; r; r = r->next) {
         const auto* run = static_cast<PangoGlyphItem*>(r->data);
         const PangoItem* item = run->item;
         const PangoGlyphString* glyphs = run->glyphs;
         const bool rtl = (item->analysis.level & 1) != 0;
         clusters.clear();
-        int left = x;
+        std::int64_t left = x;
         for (int g = 0; g < glyphs->num_glyphs; ++g) {
             if (g == 0 || glyphs->log_clusters[g] != glyphs->log_clusters[g - 1])
-                clusters.push_back({item->offset + glyphs->log_clusters[g], left, 0});
+                clusters.push_back({item->offset + glyphs->log_clusters[g], Saturate(left), 0});
             clusters.back().Width += glyphs->glyphs[g].geometry.width;
             left += glyphs->glyphs[g].geometry.width;
         }
         const int runIndex = int(runEnds.size());
-        runEnds.push_back(rtl ? std::pair{x, left} : std::pair{left, x});
+        runEnds.push_back(rtl ? std::pair{Saturate(x), Saturate(left)} : std::pair{Saturate(left), Saturate(x)});
         std::sort(
             clusters.begin(), clusters.end(), [](const TCluster& a, const TCluster& b) { return a.Byte < b.Byte; });
         for (std::size_t c = 0; c < clusters.size(); ++c) {
@@ -341,14 +349,14 @@ void TableEdges(TShapedLine& line, PangoLayoutLine* pl, const std::vector<int>& 
             int carets = 0;
             for (int k : units)
                 carets += line.Cursor[std::size_t(k)];
-            const int start = rtl ? clusters[c].Left + clusters[c].Width : clusters[c].Left;
-            const int stop = rtl ? clusters[c].Left : clusters[c].Left + clusters[c].Width;
+            const std::int64_t start = rtl ? std::int64_t(clusters[c].Left) + clusters[c].Width : clusters[c].Left;
+            const std::int64_t stop = rtl ? clusters[c].Left : std::int64_t(clusters[c].Left) + clusters[c].Width;
             int j = 0;
             for (int k : units) {
                 runOf[std::size_t(k)] = runIndex;
                 if (!line.Cursor[std::size_t(k)])
                     continue;
-                line.Lead[std::size_t(k)] = int(((long long)(carets - j) * start + (long long)j * stop) / carets);
+                line.Lead[std::size_t(k)] = Saturate(((carets - j) * start + j * stop) / carets);
                 ++j;
             }
         }
@@ -441,9 +449,10 @@ std::unique_ptr<TShapedLine> LayOut(UnicodeView text, const TFont& font, bool ri
     line->FarEnd = last >= 0 ? line->Trail[std::size_t(last)] : 0;
     line->Prefix.assign(std::size_t(n) + 1, 0);
     for (int k = 0; k < n; ++k) {
-        const int w
-            = line->Cursor[std::size_t(k)] ? std::abs(line->Trail[std::size_t(k)] - line->Lead[std::size_t(k)]) : 0;
-        line->Prefix[std::size_t(k) + 1] = line->Prefix[std::size_t(k)] + w;
+        const std::int64_t w = line->Cursor[std::size_t(k)]
+            ? std::abs(std::int64_t(line->Trail[std::size_t(k)]) - line->Lead[std::size_t(k)])
+            : 0;
+        line->Prefix[std::size_t(k) + 1] = Saturate(line->Prefix[std::size_t(k)] + w);
     }
     line->Cursor[std::size_t(n)] = true;
     return line;

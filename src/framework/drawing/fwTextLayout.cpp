@@ -14,9 +14,9 @@ using drawing::TShapedLine;
 
 namespace {
 
-constexpr float Units(int pango)
+constexpr float Units(std::int64_t pango)
 {
-    return float(pango) / PANGO_SCALE;
+    return float(double(pango) / PANGO_SCALE);
 }
 
 /// An offset inside a grapheme (a surrogate pair, a base with its marks, a conjunct) moved to the
@@ -162,7 +162,7 @@ float TTextLayout::RangeWidth(int pos, int length) const
     }
     const int from = Before(line, pos);
     const int to = After(line, int(std::min<long long>(line.Length, (long long)pos + length)));
-    return from < to ? Units(line.Prefix[std::size_t(to)] - line.Prefix[std::size_t(from)]) : 0;
+    return from < to ? Units(std::int64_t(line.Prefix[std::size_t(to)]) - line.Prefix[std::size_t(from)]) : 0;
 }
 
 float TTextLayout::PrefixWidth(int length) const
@@ -173,7 +173,7 @@ float TTextLayout::PrefixWidth(int length) const
         return 0;
     if (!line.Assembled)
         return Units(line.Prefix[std::size_t(to)]);
-    return Units(std::abs((to < line.Length ? line.Lead[std::size_t(to)] : line.FarEnd) - line.Lead[0]));
+    return Units(std::abs(std::int64_t(to < line.Length ? line.Lead[std::size_t(to)] : line.FarEnd) - line.Lead[0]));
 }
 
 TRectF TTextLayout::CharBounds(int offset) const

@@ -40,14 +40,26 @@ void NativeWidget::Place()
     if (!control)
         return;
     TRectF rect = control->AbsoluteRect();
-    gtk_fixed_move(GTK_FIXED(FWindow.Widget()), FWidget, Round(rect.Left), Round(rect.Top));
-    gtk_widget_set_size_request(FWidget, std::max(1, Round(rect.Width())), std::max(1, Round(rect.Height())));
-    bool visible = control->ParentedVisible() && control->Form() == &FWindow.Form();
+    Placement place{
+        Round(rect.Left), Round(rect.Top), std::max(1, Round(rect.Width())), std::max(1, Round(rect.Height()))};
+    // Moving a widget asks for a new layout even when nothing changed, and the layout for a new paint.
+    if (place != FPlace) {
+        FPlace = place;
+        gtk_fixed_move(GTK_FIXED(FWindow.Widget()), FWidget, place.X, place.Y);
+        gtk_widget_set_size_request(FWidget, place.Width, place.Height);
+    }
+    // A widget cannot be clipped by the controls around it: one scrolled out of sight is hidden.
+    bool visible
+        = control->ParentedVisible() && control->Form() == &FWindow.Form() && !control->GetClipRect().IsEmpty();
     if (visible != static_cast<bool>(gtk_widget_get_visible(FWidget)))
         gtk_widget_set_visible(FWidget, visible);
-    gtk_widget_set_sensitive(FWidget, control->AbsoluteEnabled());
-    gtk_widget_set_tooltip_text(
-        FWidget, control->ShowHint && !control->Hint.empty() ? Utf8(control->Hint).c_str() : nullptr);
+    if (static_cast<bool>(gtk_widget_get_sensitive(FWidget)) != control->AbsoluteEnabled())
+        gtk_widget_set_sensitive(FWidget, control->AbsoluteEnabled());
+    std::string hint = control->ShowHint ? Utf8(control->Hint) : std::string();
+    gchar* shown = gtk_widget_get_tooltip_text(FWidget);
+    if (hint != (shown ? shown : ""))
+        gtk_widget_set_tooltip_text(FWidget, hint.empty() ? nullptr : hint.c_str());
+    g_free(shown);
 }
 
 void NativeWidget::SyncAll()
@@ -69,6 +81,8 @@ void NativeWidget::Update(TNativeChange change)
 
 void NativeWidget::Focused()
 {
+    if (!*FWindow.Alive())
+        return; // the window is going
     FWindow.FocusChanged();
     TControl* control = FControl.Get();
     if (control && !control->IsFocused() && !FSyncing)

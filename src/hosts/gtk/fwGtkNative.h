@@ -49,6 +49,14 @@ protected:
     void SyncAll();
 
 private:
+    struct Placement {
+        int X = -1;
+        int Y = -1;
+        int Width = 0;
+        int Height = 0;
+        friend bool operator==(const Placement&, const Placement&) = default;
+    };
+    Placement FPlace;
     bool FSyncing = false;
     bool FWriting = false;
     std::shared_ptr<bool> FAlive = std::make_shared<bool>(true);

@@ -5,6 +5,7 @@
 #include "framework/drawing/fwCanvas.h"
 #include "hosts/gtk/fwGtkKeys.h"
 #include "hosts/gtk/fwGtkNative.h"
+#include "hosts/gtk/fwGtkPreedit.h"
 #include "hosts/gtk/fwGtkWaits.h"
 
 #include <gtk/gtk.h>
@@ -88,21 +89,6 @@ std::uint16_t VirtualKeyOf(const GdkEventKey* key)
     return code ? code : VirtualKeyFromKeyval(key->keyval);
 }
 
-TMarkedTextAttribute AttributeOf(PangoAttrIterator* iterator)
-{
-    // Input methods mark the clause being converted with a background, text that cannot be converted with
-    // the error underline, converted text with a double one, and plain typing with a single one or none.
-    auto* underline = reinterpret_cast<PangoAttrInt*>(pango_attr_iterator_get(iterator, PANGO_ATTR_UNDERLINE));
-    bool highlighted = pango_attr_iterator_get(iterator, PANGO_ATTR_BACKGROUND) != nullptr;
-    if (underline && underline->value == PANGO_UNDERLINE_ERROR)
-        return mtaInputError;
-    if (highlighted)
-        return underline && underline->value == PANGO_UNDERLINE_NONE ? mtaTargetNotConverted : mtaTargetConverted;
-    if (underline && underline->value == PANGO_UNDERLINE_DOUBLE)
-        return mtaConverted;
-    return mtaInput;
-}
-
 /// Copies an event for replay after a nested wait; the copy is freed once it is handled.
 template <class Handler> bool HoldEvent(const std::shared_ptr<bool>& alive, GdkEvent* event, Handler handler)
 {
@@ -151,7 +137,7 @@ void FormWindow::ExcludeNatives(cairo_t* cr, const GdkRectangle& clip) const
 
 bool FormWindow::OnDraw(cairo_t* cr)
 {
-    if (InNestedWait()) {
+    if (Holding()) {
         auto alive = FAlive;
         RunOrHold([this, alive] {
             if (*alive)
@@ -162,6 +148,10 @@ bool FormWindow::OnDraw(cairo_t* cr)
     GdkRectangle clip;
     if (!gdk_cairo_get_clip_rectangle(cr, &clip))
         return FALSE;
+    // Controls tell of their own moves, not of their parents' (a scrolled content): the widgets follow
+    // here, where a scroll shows.
+    for (auto& [control, widget] : FNatives)
+        widget->Update(ncBounds);
     TRectF area{static_cast<float>(clip.x), static_cast<float>(clip.y), static_cast<float>(clip.x + clip.width),
         static_cast<float>(clip.y + clip.height)};
     // GDK's context draws in logical units already; the canvas applies the scale itself, on device pixels,
@@ -180,7 +170,7 @@ bool FormWindow::OnDraw(cairo_t* cr)
 
 bool FormWindow::OnButton(GdkEvent* event)
 {
-    if (InNestedWait())
+    if (Holding())
         return HoldEvent(FAlive, event, [this](GdkEvent* e) { OnButton(e); });
     const GdkEventButton& b = event->button;
     if (!OwnEvent(event))
@@ -223,7 +213,7 @@ bool FormWindow::OnButton(GdkEvent* event)
 
 bool FormWindow::OnMotion(GdkEvent* event)
 {
-    if (InNestedWait())
+    if (Holding())
         return HoldEvent(FAlive, event, [this](GdkEvent* e) { OnMotion(e); });
     const GdkEventMotion& m = event->motion;
     if (!OwnEvent(event))
@@ -237,7 +227,7 @@ bool FormWindow::OnMotion(GdkEvent* event)
 
 bool FormWindow::OnScroll(GdkEvent* event)
 {
-    if (InNestedWait())
+    if (Holding())
         return HoldEvent(FAlive, event, [this](GdkEvent* e) { OnScroll(e); });
     const GdkEventScroll& s = event->scroll;
     if (!OwnEvent(event))
@@ -282,7 +272,7 @@ bool FormWindow::OnScroll(GdkEvent* event)
 
 bool FormWindow::OnKey(GdkEvent* event)
 {
-    if (InNestedWait())
+    if (Holding())
         return HoldEvent(FAlive, event, [this](GdkEvent* e) { OnKey(e); });
     auto alive = FAlive;
     GdkEventKey* key = &event->key;
@@ -356,42 +346,11 @@ void FormWindow::OnPreeditChanged()
     PangoAttrList* attributes = nullptr;
     gint cursor = 0;
     gtk_im_context_get_preedit_string(FInputMethod, &text, &attributes, &cursor);
-    std::string utf8 = text ? text : "";
-    UnicodeString marked;
-    std::vector<TMarkedTextAttribute> perUnit;
-    int cursorUnits = 0;
-    // One attribute for each UTF-16 unit; Pango's ranges are in bytes.
-    PangoAttrIterator* iterator = attributes ? pango_attr_list_get_iterator(attributes) : nullptr;
-    int charIndex = 0;
-    for (const char* p = utf8.c_str(); *p; p = g_utf8_next_char(p), ++charIndex) {
-        auto offset = static_cast<gint>(p - utf8.c_str());
-        TMarkedTextAttribute attribute = mtaInput;
-        if (iterator) {
-            gint start = 0;
-            gint end = 0;
-            pango_attr_iterator_range(iterator, &start, &end);
-            while (offset >= end && pango_attr_iterator_next(iterator))
-                pango_attr_iterator_range(iterator, &start, &end);
-            attribute = AttributeOf(iterator);
-        }
-        gunichar c = g_utf8_get_char(p);
-        int units = c > 0xFFFF ? 2 : 1;
-        if (charIndex < cursor)
-            cursorUnits += units;
-        if (units == 2) {
-            marked.push_back(static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10)));
-            marked.push_back(static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF)));
-        } else {
-            marked.push_back(static_cast<char16_t>(c));
-        }
-        perUnit.insert(perUnit.end(), units, attribute);
-    }
-    if (iterator)
-        pango_attr_iterator_destroy(iterator);
+    MarkedText marked = MarkedTextOf(text, attributes, cursor);
     if (attributes)
         pango_attr_list_unref(attributes);
     g_free(text);
-    Guarded([&] { FForm.HandleCompositionUpdate(marked, perUnit, cursorUnits); });
+    Guarded([&] { FForm.HandleCompositionUpdate(marked.Text, marked.Attributes, marked.Cursor); });
     auto alive = FAlive;
     if (*alive)
         UpdateCursorLocation();
@@ -441,7 +400,7 @@ bool FormWindow::OnDeleteSurrounding(int offset, int count)
 
 bool FormWindow::OnCrossing(GdkEvent* event)
 {
-    if (InNestedWait())
+    if (Holding())
         return HoldEvent(FAlive, event, [this](GdkEvent* e) { OnCrossing(e); });
     const GdkEventCrossing& c = event->crossing;
     if (!OwnEvent(event))

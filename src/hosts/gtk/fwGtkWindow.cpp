@@ -110,7 +110,8 @@ int Ceil(float value)
 
 } // namespace
 
-FormWindow::FormWindow(TGtkHost::Impl& host, TForm& form, bool embedded) : FHost(host), FForm(form)
+FormWindow::FormWindow(std::shared_ptr<TGtkHost::Impl> host, TForm& form, bool embedded)
+    : FKeepHost(std::move(host)), FHost(*FKeepHost), FForm(form)
 {
     FSurface = gtk_fixed_new();
     g_object_ref_sink(FSurface);
@@ -134,21 +135,23 @@ FormWindow::FormWindow(TGtkHost::Impl& host, TForm& form, bool embedded) : FHost
 FormWindow::~FormWindow()
 {
     *FAlive = false;
-    if (FActiveCheck)
-        g_source_remove(FActiveCheck);
     std::erase(FHost.Windows, this);
     ReleaseMouse();
-    FNatives.clear();
-    FDrop.reset();
-    FDragSource.reset();
-    DisconnectGestures();
+    // Nothing of GTK calls in any more, also not while the native widgets go and the focus moves.
     g_signal_handlers_disconnect_by_data(FSurface, this);
     g_signal_handlers_disconnect_by_data(FSurface, FInputMethod);
     g_signal_handlers_disconnect_by_data(FInputMethod, this);
+    if (FToplevel)
+        g_signal_handlers_disconnect_by_data(FToplevel, this);
+    DisconnectGestures();
+    FNatives.clear();
+    FDrop.reset();
+    FDragSource.reset();
+    if (FActiveCheck)
+        g_source_remove(FActiveCheck);
     gtk_im_context_set_client_window(FInputMethod, nullptr);
     g_object_unref(FInputMethod);
     if (FToplevel) {
-        g_signal_handlers_disconnect_by_data(FToplevel, this);
         gtk_widget_destroy(FToplevel);
     } else {
         gtk_widget_destroy(FSurface);
@@ -327,7 +330,7 @@ void FormWindow::SyncFocus()
 
 void FormWindow::FocusChanged()
 {
-    if (FActiveCheck)
+    if (FActiveCheck || !*FAlive)
         return;
     FActiveCheck = g_idle_add_full(
         G_PRIORITY_DEFAULT,

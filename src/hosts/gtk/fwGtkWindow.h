@@ -33,7 +33,7 @@ struct DragStateDeleter {
 
 class FormWindow : public THostWindow {
 public:
-    FormWindow(TGtkHost::Impl& host, TForm& form, bool embedded);
+    FormWindow(std::shared_ptr<TGtkHost::Impl> host, TForm& form, bool embedded);
     ~FormWindow() override;
 
     void SetCaption(UnicodeView caption) override;
@@ -111,6 +111,7 @@ private:
     void UpdateCursorLocation();
     void RepaintAll();
 
+    std::shared_ptr<TGtkHost::Impl> FKeepHost;
     TGtkHost::Impl& FHost;
     TForm& FForm;
     std::shared_ptr<bool> FAlive = std::make_shared<bool>(true);

@@ -26,6 +26,7 @@ TEST(StreamingTest, AFormWithControlsComesBackFromAComponentStream)
     auto* box = MakeComponent<TCustomScrollBox>(*form);
     box->SetName(u"Box");
     box->SetParent(form.get());
+    box->SetAutoHide(true);
     auto* check = MakeComponent<TCheckBox>(*form);
     check->SetName(u"Check");
     check->SetParent(box);
@@ -50,6 +51,7 @@ TEST(StreamingTest, AFormWithControlsComesBackFromAComponentStream)
     EXPECT_TRUE(checkCopy->IsChecked());
     EXPECT_EQ(checkCopy->Position(), (TPointF{5, 300}));
     EXPECT_EQ(boxCopy->ContentBounds().Bottom, checkCopy->BoundsRect().Bottom);
+    EXPECT_TRUE(boxCopy->AutoHide());
 }
 
 } // namespace

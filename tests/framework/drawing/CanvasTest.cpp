@@ -263,6 +263,13 @@ TEST(Canvas, AlignsToDevicePixelsAtItsScale)
         EXPECT_EQ(c.Scale(), 2);
         EXPECT_FLOAT_EQ(c.AlignToPixelHorizontally(0.3f), 0.5f);
     }
+    // A host that first undoes the window's scale and lets the canvas apply it.
+    cairo_scale(cr, 0.5, 0.5);
+    {
+        TCanvas c(cr, 2);
+        EXPECT_EQ(c.Scale(), 2);
+        EXPECT_FLOAT_EQ(c.AlignToPixelHorizontally(0.3f), 0.5f);
+    }
     cairo_destroy(cr);
     cairo_surface_destroy(surface);
 }

@@ -131,6 +131,7 @@ const TCase cases[] = {
     {"Liberation Sans", u"\u0391\u03B8\u03AE\u03BD\u03B1 \u039A\u03CC\u03C3\u03BC\u03B5"},
     {"Liberation Sans", u"\u041F\u0440\u0438\u0432\u0435\u0442, \u043C\u0438\u0440"},
     {"Liberation Sans", u"3 + 4 = 7, (1990-2024)."},
+    {"Liberation Sans", u"co\u00ADop\u00ADer\u00A0ate, A\u00A0A \u2009thin\u2009spaces"},
     {"Liberation Sans", u"Latin and \u041F\u0440\u0438\u0432\u0435\u0442", false, false},
     {"Liberation Sans", u"a\u0301 \u0301lone mark", false, false},
     {"Liberation Sans", u"tab\there", false, false},
@@ -256,29 +257,38 @@ int DifferentPixels(const TBitmap& a, const TBitmap& b)
 TEST(TextLayout, DrawsWhatPangoDrawsWhereItMeasured)
 {
     const TFont font(u"Liberation Sans", 19);
-    const std::u16string texts[]
-        = {u"AVATAR To. Wave fi ffi, T A", u"\u05E9\u05DC\u05D5\u05DD abc \u05E2\u05D5\u05DC\u05DD"};
-    for (const auto& text : texts) {
+    struct TDrawCase {
+        const char16_t* Text;
+        bool RightToLeft;
+    };
+    const TDrawCase drawCases[] = {
+        {u"AVATAR To. Wave fi ffi, T A", false},
+        {u"\u05E9\u05DC\u05D5\u05DD abc \u05E2\u05D5\u05DC\u05DD", false},
+        {u"\u05E9\u05DC\u05D5\u05DD abc 12 \u05E2\u05D5\u05DC\u05DD.", true},
+    };
+    for (const auto& dc : drawCases) {
         for (float scale : {1.0f, 2.0f}) {
             TBitmap mine(int(400 * scale), int(40 * scale));
             TBitmap pango(mine.Width(), mine.Height());
             {
                 TCanvas canvas(cairo_create(mine.Surface()), scale);
                 cairo_destroy(canvas.Context()); // the canvas keeps its own reference
-                TTextLayout layout(font, text);
+                TTextLayout layout(font, dc.Text);
+                layout.SetRightToLeft(dc.RightToLeft);
+                layout.SetHorizontalAlign(dc.RightToLeft ? taTrailing : taLeading); // on the left either way
                 layout.SetTopLeft({10.25f, 5});
                 layout.Draw(canvas);
             }
             {
                 cairo_t* cr = cairo_create(pango.Surface());
                 cairo_scale(cr, scale, scale);
-                TOracle oracle(font, text, false);
+                TOracle oracle(font, dc.Text, dc.RightToLeft);
                 cairo_move_to(cr, 10.25, 5);
                 pango_cairo_show_layout(cr, oracle.Layout());
                 cairo_destroy(cr);
             }
             EXPECT_GT(DifferentPixels(mine, TBitmap(mine.Width(), mine.Height())), 100);
-            EXPECT_EQ(DifferentPixels(mine, pango), 0) << drawing::ToUtf8(text, nullptr) << " at scale " << scale;
+            EXPECT_EQ(DifferentPixels(mine, pango), 0) << drawing::ToUtf8(dc.Text, nullptr) << " at scale " << scale;
         }
     }
 }
@@ -337,6 +347,16 @@ TEST(TextLayout, HitTestsAndRegionsFollowTheReadingOrder)
     EXPECT_FLOAT_EQ(latin.RangeWidth(0, 7), latin.Width());
     EXPECT_TRUE(latin.RegionForRange(3, 0).empty());
 
+    for (bool rightToLeft : {false, true}) {
+        TTextLayout empty(font, u"");
+        empty.SetRightToLeft(rightToLeft);
+        EXPECT_EQ(empty.Width(), 0);
+        EXPECT_NEAR(empty.Height(), font.Metrics().Height, Tolerance);
+        EXPECT_EQ(empty.PrefixWidth(3), 0);
+        EXPECT_EQ(empty.HitTest(5).CaretOffset, 0);
+        EXPECT_TRUE(empty.RegionForRange(0, 1).empty());
+    }
+
     // In a right-to-left word the first character is at the right, and its trailing half is its left.
     TTextLayout hebrew(font, u"\u05D0\u05D1\u05D2");
     const TRectF first = hebrew.CharBounds(0);
@@ -392,4 +412,22 @@ TEST(TextLayout, AlignsInItsBoxAndDrawsUnderlines)
     EXPECT_EQ(inkBelowBaseline(font), 0);
     font.SetStyle({fsUnderline});
     EXPECT_GT(inkBelowBaseline(font), 20);
+}
+
+TEST(TextLayout, LongLinesStopAtTheLargestWidthInsteadOfOverflowing)
+{
+    const TFont font(u"Liberation Sans", 1000);
+    std::u16string text;
+    for (int i = 0; i < 800; ++i)
+        text += u"WWW ";
+    TTextLayout layout(font, text);
+    EXPECT_TRUE(layout.IsAssembled());
+    float previous = 0;
+    for (int k = 0; k <= int(text.size()); k += 100) {
+        const float w = layout.PrefixWidth(k);
+        EXPECT_GE(w, previous) << k;
+        previous = w;
+    }
+    EXPECT_GT(layout.Width(), 2e6f);
+    EXPECT_LT(layout.Width(), 2.2e6f);
 }

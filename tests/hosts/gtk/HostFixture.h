@@ -42,6 +42,8 @@ public:
     std::vector<std::string> DragEvents;
     TDragOperation Answer = doCopy;
     UnicodeString Dropped;
+    std::vector<UnicodeString> DroppedFiles;
+    TSizeF DroppedBitmap;
     /// Gestures that reached the control: identifier and flags.
     std::vector<std::pair<int, TInteractiveGestureFlags>> Gestures;
     /// A press starts dragging this text.
@@ -78,6 +80,12 @@ protected:
 private:
     Owned<TTextService> FService;
 };
+
+/// The path of this test program, to run parts of it in processes of their own.
+std::string TestProgram();
+/// Where a screenshot of the tests goes: the temporary folder, named for this process, so that test
+/// programs running side by side keep theirs apart.
+std::string ScreenshotPath(const std::string& name);
 
 /// A form with a Recorder over all of it, shown and focused.
 struct ShownForm {

@@ -379,9 +379,6 @@ TEST_F(GtkHostTest, SimpleControlsAreNativeWidgets)
     GtkListBoxRow* selected = gtk_list_box_get_selected_row(GTK_LIST_BOX(rows));
     ASSERT_NE(selected, nullptr);
     EXPECT_EQ(gtk_list_box_row_get_index(selected), 2);
-
-    if (ProgramInstalled("import"))
-        Outside({"import", "-window", window, testing::TempDir() + "folian-gtk-controls.png"});
 }
 
 TEST_F(GtkHostTest, TouchGestures)
@@ -438,6 +435,38 @@ TEST_F(GtkHostTest, TouchGestures)
     EXPECT_TRUE(has(igiDoubleTap, gfBegin));
     EXPECT_TRUE(has(igiDoubleTap, gfEnd));
     EXPECT_FALSE(has(igiLongTap, gfBegin));
+}
+
+TEST_F(GtkHostTest, NativeWidgetsScrollWithTheirBox)
+{
+    ShownForm shown(*host);
+    auto* box = shown.Form->AddChild(Make<TCustomScrollBox>());
+    box->SetBounds(0, 0, 200, 150);
+    auto* edit = box->AddChild(Make<TEdit>());
+    edit->SetBounds(10, 10, 150, 30);
+    box->AddChild(Make<TControl>())->SetBounds(0, 0, 10, 600); // makes the content tall
+    Pump(100);
+    GtkWidget* entry = FindWidget(shown.Widget, GTK_TYPE_ENTRY);
+    ASSERT_NE(entry, nullptr);
+    auto entryTop = [&] {
+        GtkAllocation allocation;
+        gtk_widget_get_allocation(entry, &allocation);
+        return allocation.y;
+    };
+    EXPECT_EQ(entryTop(), 10);
+    // The box's bar is a native one beside its content.
+    ASSERT_NE(box->VScrollBar(), nullptr);
+    GtkWidget* bar = FindWidget(shown.Widget, GTK_TYPE_SCROLLBAR);
+    ASSERT_NE(bar, nullptr);
+
+    box->SetViewportPosition({0, 25});
+    EXPECT_TRUE(PumpUntil([&] { return entryTop() == -15; }));
+    EXPECT_EQ(gtk_range_get_value(GTK_RANGE(bar)), 25);
+    EXPECT_TRUE(gtk_widget_get_visible(entry));
+    box->SetViewportPosition({0, 100});
+    EXPECT_TRUE(PumpUntil([&] { return !gtk_widget_get_visible(entry); })); // out of sight
+    box->SetViewportPosition({0, 0});
+    EXPECT_TRUE(PumpUntil([&] { return gtk_widget_get_visible(entry) && entryTop() == 10; }));
 }
 
 } // namespace
