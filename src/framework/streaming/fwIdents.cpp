@@ -143,6 +143,16 @@ Registry& Idents()
     return registry;
 }
 
+/// The converters of a type, taken under the lock so that they are called outside it; none when the type
+/// has none.
+Converters ConvertersOf(std::string_view typeName)
+{
+    Registry& registry = Idents();
+    std::lock_guard lock(registry.Lock);
+    Converters* entry = registry.Find(typeName);
+    return entry ? Converters{{}, entry->IdentToInt, entry->IntToIdent} : Converters{};
+}
+
 } // namespace
 
 void RegisterIntegerConsts(std::string_view typeName, TIdentToInt identToInt, TIntToIdent intToIdent)
@@ -165,25 +175,13 @@ void UnregisterIntegerConsts(std::string_view typeName)
 
 bool IntToIdent(std::string_view typeName, std::int32_t value, std::string& ident)
 {
-    TIntToIdent convert = nullptr;
-    {
-        Registry& registry = Idents();
-        std::lock_guard lock(registry.Lock);
-        if (Converters* entry = registry.Find(typeName))
-            convert = entry->IntToIdent;
-    }
+    TIntToIdent convert = ConvertersOf(typeName).IntToIdent;
     return convert && convert(value, ident);
 }
 
 bool IdentToInt(std::string_view typeName, std::string_view ident, std::int32_t& value)
 {
-    TIdentToInt convert = nullptr;
-    {
-        Registry& registry = Idents();
-        std::lock_guard lock(registry.Lock);
-        if (Converters* entry = registry.Find(typeName))
-            convert = entry->IdentToInt;
-    }
+    TIdentToInt convert = ConvertersOf(typeName).IdentToInt;
     return convert && convert(ident, value);
 }
 
