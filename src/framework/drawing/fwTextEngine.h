@@ -149,7 +149,6 @@ struct TShapedLine {
     int FarEnd = 0; ///< Where the glyphs of the last grapheme end, away from where it starts.
     std::vector<int> Trail; ///< Per unit: the x of the far edge of the character that starts there.
     std::vector<bool> Cursor; ///< Per unit and one past the end: a caret may stand there.
-    std::vector<bool> CharStart; ///< Per unit: a character starts there (false inside a surrogate pair).
 
     // Assembled lines: the units in order, each with its first UTF-16 unit and byte.
     struct TUnit {

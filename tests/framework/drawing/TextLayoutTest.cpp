@@ -61,9 +61,21 @@ public:
         const int c = int(g_utf8_pointer_to_offset(FUtf8.data(), FUtf8.data() + FByteOf[std::size_t(unit)]));
         return c < count && attrs[c].is_cursor_position;
     }
-    /// The width of the glyphs of units [0, unit).
+    bool HasRightToLeft() const
+    {
+        for (GSList* r = Line()->runs; r; r = r->next) {
+            if (static_cast<PangoGlyphItem*>(r->data)->item->analysis.level & 1)
+                return true;
+        }
+        return false;
+    }
+    /// The width of the glyphs of units [0, unit), which end at a caret position. Left to right that is
+    /// the caret's x; otherwise the sum of Pango's ranges, which leave out clusters without a caret of
+    /// their own (a spacing mark, a mark from another font).
     float PrefixWidth(int unit) const
     {
+        if (!HasRightToLeft())
+            return CaretX(unit);
         int* ranges = nullptr;
         int count = 0;
         pango_layout_line_get_x_ranges(Line(), 0, FByteOf[std::size_t(unit)], &ranges, &count);
@@ -95,18 +107,25 @@ void ExpectMatchesPango(const TFont& font, UnicodeView text, bool rightToLeft = 
     EXPECT_NEAR(layout.Height(), oracle.Height(), Tolerance);
     EXPECT_NEAR(layout.Baseline(), oracle.Baseline(), Tolerance);
     const float left = layout.TextRect().Left;
+    float sum = 0;
+    int grapheme = 0;
     for (std::size_t k = 0; k <= text.size(); ++k) {
         if (!CharStart(text, k))
             continue;
-        EXPECT_NEAR(layout.CaretX(int(k)) - left, oracle.CaretX(int(k)), Tolerance) << "caret " << k;
-        // Prefixes end between graphemes. The whole text is as wide as the line, although Pango's
-        // ranges leave out half of a last cluster that ends in a spacing mark.
+        // A caret inside a grapheme stands before it.
+        if (k == text.size() || oracle.IsCursor(int(k)))
+            grapheme = int(k);
+        EXPECT_NEAR(layout.CaretX(int(k)) - left, oracle.CaretX(grapheme), Tolerance) << "caret " << k;
+        if (k < text.size())
+            sum += layout.CharBounds(int(k)).Width();
+        // Prefixes end between graphemes; the whole text is as wide as the line.
         if (k == text.size()) {
             EXPECT_NEAR(layout.PrefixWidth(int(k)), oracle.Width(), Tolerance) << "whole";
         } else if (oracle.IsCursor(int(k))) {
             EXPECT_NEAR(layout.PrefixWidth(int(k)), oracle.PrefixWidth(int(k)), Tolerance) << "prefix " << k;
         }
     }
+    EXPECT_NEAR(sum, oracle.Width(), Tolerance) << "the characters' boxes fill the line";
 }
 
 struct TCase {
@@ -144,6 +163,10 @@ const TCase cases[] = {
     {"Liberation Sans", u"Hello \u05E9\u05DC\u05D5\u05DD 123 world", false, false},
     {"Liberation Sans", u"\u05E9\u05DC\u05D5\u05DD abc 12 \u05E2\u05D5\u05DC\u05DD.", true, false},
     {"Liberation Sans", u"Latin only in a right-to-left line.", true, false},
+    {"Noto Sans", u"office\taffluent fit", false, false},
+    {"Noto Sans", u"\u05E9\u05DC\u05D5\u05DD office", true, false},
+    {"Liberation Sans", u"a\u20DDb c", false, false},
+    {"Liberation Sans", u"\u0926\u0941\u0928\u093F\u092F\u093E abc", false, false},
 };
 
 } // namespace
