@@ -215,6 +215,7 @@ std::unique_ptr<TShapedLine> Assemble(UnicodeView text, TFontFace& face)
     const int n = int(text.size());
     TFastScript script = fscCommon;
     bool afterSpace = true;
+    bool shown = false; // a character that picks the font, not only blanks
     for (char16_t c : text) {
         const TCharClass cls = ClassOf(c);
         switch (cls) {
@@ -237,10 +238,16 @@ std::unique_ptr<TShapedLine> Assemble(UnicodeView text, TFontFace& face)
         default:
             break;
         }
-        if (cls != ccSpace && cls != ccIgnorable && !face.Covers(c))
-            return nullptr;
+        if (cls != ccSpace && cls != ccIgnorable) {
+            if (!face.Covers(c))
+                return nullptr;
+            shown = true;
+        }
         afterSpace = cls == ccSpace;
     }
+    // Pango gives a line of blanks (or none) the font that has a blank, which need not be the primary face.
+    if (!shown && !face.Covers(U' '))
+        return nullptr;
     const PangoAnalysis* analysis = face.Analysis(script);
     if (!analysis)
         return nullptr;

@@ -146,6 +146,10 @@ const TCase cases[] = {
     {"Arial", u"Yo, To. Va"},
     {"Liberation Sans", u"  two  blanks   and trailing  "},
     {"Liberation Sans", u" "},
+    {"Liberation Sans", u""},
+    {"Noto Sans Hebrew", u"  ", false, false}, // its blank is its own, its Latin letters another font's
+    {"Noto Sans Hebrew", u"", false, false},
+    {"Noto Sans Hebrew", u"Latin letters", false, true},
     {"Liberation Sans", u"Cafe\u0301 au lai\u0308t e\u0301\u0301"},
     {"Liberation Sans", u"\u0391\u03B8\u03AE\u03BD\u03B1 \u039A\u03CC\u03C3\u03BC\u03B5"},
     {"Liberation Sans", u"\u041F\u0440\u0438\u0432\u0435\u0442, \u043C\u0438\u0440"},
