@@ -282,6 +282,21 @@ const PangoAnalysis* TFontFace::Analysis(TFastScript script)
     return FAnalyses[script].get();
 }
 
+const PangoGlyphInfo* TFontFace::Blank(TFastScript script)
+{
+    if (!FBlankTried[script]) {
+        FBlankTried[script] = true;
+        if (const PangoAnalysis* analysis = Analysis(script)) {
+            PangoGlyphString* glyphs = pango_glyph_string_new();
+            pango_shape_with_flags(" ", 1, " ", 1, analysis, glyphs, PANGO_SHAPE_NONE);
+            if (glyphs->num_glyphs == 1)
+                FBlanks[script] = glyphs->glyphs[0];
+            pango_glyph_string_free(glyphs);
+        }
+    }
+    return FBlanks[script] ? &*FBlanks[script] : nullptr;
+}
+
 // Lines --------------------------------------------------------------------------------------------
 
 TShapedLine::~TShapedLine()

@@ -15,6 +15,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -119,6 +120,8 @@ struct TFontFace {
     bool Covers(char32_t c);
     /// The analysis of a run of the script in the primary face; null when Pango would not use it.
     const PangoAnalysis* Analysis(TFastScript script);
+    /// The glyph of a blank shaped alone in that analysis; null when it is not one glyph.
+    const PangoGlyphInfo* Blank(TFastScript script);
 
     PangoFontDescription* Description = nullptr;
     PangoFontset* Fontset = nullptr;
@@ -131,6 +134,8 @@ struct TFontFace {
 private:
     std::array<std::unique_ptr<PangoAnalysis>, fscCount> FAnalyses;
     std::array<bool, fscCount> FAnalysisTried{};
+    std::array<std::optional<PangoGlyphInfo>, fscCount> FBlanks;
+    std::array<bool, fscCount> FBlankTried{};
     std::vector<std::uint8_t> FCoverage; ///< Per BMP character: 0 not asked, 1 covered, 2 not.
 };
 

@@ -136,10 +136,18 @@ int Utf8Length(char16_t c)
     return c < 0x80 ? 1 : c < 0x800 ? 2 : 3;
 }
 
+bool SameGlyph(const PangoGlyphInfo& a, const PangoGlyphInfo& b)
+{
+    return a.glyph == b.glyph && a.geometry.width == b.geometry.width && a.geometry.x_offset == b.geometry.x_offset
+        && a.geometry.y_offset == b.geometry.y_offset;
+}
+
 /// Shapes one unit; `key` is its UTF-8 with the following blank, when there is one, as context.
-/// Null when the unit's glyphs cannot be cut from the context's (a cluster spans the edge).
+/// Null when the unit's glyphs cannot be cut from the context's: a cluster spans the edge, or the unit
+/// moves the blank (a kerning pair that adjusts its second glyph), which the next unit would not know.
+/// `blank` is the blank shaped alone.
 std::shared_ptr<TWordShape> ShapeUnit(
-    const std::string& key, int unitBytes, UnicodeView unit, const PangoAnalysis& analysis)
+    const std::string& key, int unitBytes, UnicodeView unit, const PangoAnalysis& analysis, const PangoGlyphInfo* blank)
 {
     PangoGlyphString* glyphs = pango_glyph_string_new();
     pango_shape_with_flags(
@@ -150,8 +158,10 @@ std::shared_ptr<TWordShape> ShapeUnit(
     bool separable = true;
     for (int g = count; g < glyphs->num_glyphs; ++g)
         separable = separable && glyphs->log_clusters[g] >= unitBytes;
-    if (int(key.size()) > unitBytes)
-        separable = separable && count < glyphs->num_glyphs && glyphs->log_clusters[count] == unitBytes;
+    if (int(key.size()) > unitBytes) {
+        separable = separable && blank && count + 1 == glyphs->num_glyphs && glyphs->log_clusters[count] == unitBytes
+            && SameGlyph(glyphs->glyphs[count], *blank);
+    }
     if (!separable) {
         pango_glyph_string_free(glyphs);
         return nullptr;
@@ -286,7 +296,8 @@ std::unique_ptr<TShapedLine> Assemble(UnicodeView text, TFontFace& face)
         if (const auto* found = face.Words.Find(key, hash)) {
             shape = *found;
         } else {
-            auto made = ShapeUnit(key, unitBytes, text.substr(std::size_t(start), std::size_t(i - start)), *analysis);
+            auto made = ShapeUnit(
+                key, unitBytes, text.substr(std::size_t(start), std::size_t(i - start)), *analysis, face.Blank(script));
             if (!made)
                 return nullptr;
             shape = made;

@@ -145,6 +145,7 @@ const TCase cases[] = {
     {"Liberation Mono", u"A A  mono"},
     {"Arial", u"Yo, To. Va"},
     {"Liberation Sans", u"  two  blanks   and trailing  "},
+    {"Liberation Serif", u"1\u2019 2, \u2019 (3)", false, false}, // the quote moves the blank after it
     {"Liberation Sans", u" "},
     {"Liberation Sans", u""},
     {"Noto Sans Hebrew", u"  ", false, false}, // its blank is its own, its Latin letters another font's
