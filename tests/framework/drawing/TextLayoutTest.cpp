@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -61,29 +62,38 @@ public:
         const int c = int(g_utf8_pointer_to_offset(FUtf8.data(), FUtf8.data() + FByteOf[std::size_t(unit)]));
         return c < count && attrs[c].is_cursor_position;
     }
-    bool HasRightToLeft() const
-    {
-        for (GSList* r = Line()->runs; r; r = r->next) {
-            if (static_cast<PangoGlyphItem*>(r->data)->item->analysis.level & 1)
-                return true;
-        }
-        return false;
-    }
-    /// The width of the glyphs of units [0, unit), which end at a caret position. Left to right that is
-    /// the caret's x; otherwise the sum of Pango's ranges, which leave out clusters without a caret of
-    /// their own (a spacing mark, a mark from another font).
+    /// The width of the glyphs of units [0, unit), which end at a caret position: every cluster before
+    /// it, and of a ligature the part up to the caret. (Pango's own ranges leave out clusters without a
+    /// caret of their own, as a spacing mark or a mark from another font.)
     float PrefixWidth(int unit) const
     {
-        if (!HasRightToLeft())
-            return CaretX(unit);
-        int* ranges = nullptr;
-        int count = 0;
-        pango_layout_line_get_x_ranges(Line(), 0, FByteOf[std::size_t(unit)], &ranges, &count);
-        float sum = 0;
-        for (int i = 0; i < count; ++i)
-            sum += float(ranges[2 * i + 1] - ranges[2 * i]) / PANGO_SCALE;
-        g_free(ranges);
-        return sum;
+        const int end = FByteOf[std::size_t(unit)];
+        int caret = 0;
+        pango_layout_line_index_to_x(Line(), end, 0, &caret);
+        int sum = 0;
+        int x = 0;
+        for (GSList* r = Line()->runs; r; r = r->next) {
+            const auto* run = static_cast<PangoGlyphItem*>(r->data);
+            const PangoGlyphString* glyphs = run->glyphs;
+            const bool rtl = (run->item->analysis.level & 1) != 0;
+            for (int g = 0; g < glyphs->num_glyphs;) {
+                const int cluster = glyphs->log_clusters[g];
+                int next = run->item->length; // where the cluster's text ends
+                for (int h = 0; h < glyphs->num_glyphs; ++h) {
+                    if (glyphs->log_clusters[h] > cluster)
+                        next = std::min(next, glyphs->log_clusters[h]);
+                }
+                int width = 0;
+                while (g < glyphs->num_glyphs && glyphs->log_clusters[g] == cluster)
+                    width += glyphs->glyphs[g++].geometry.width;
+                if (run->item->offset + next <= end)
+                    sum += width;
+                else if (run->item->offset + cluster < end)
+                    sum += rtl ? x + width - caret : caret - x;
+                x += width;
+            }
+        }
+        return float(sum) / PANGO_SCALE;
     }
 
 private:
@@ -172,6 +182,8 @@ const TCase cases[] = {
     {"Noto Sans", u"\u05E9\u05DC\u05D5\u05DD office", true, false},
     {"Liberation Sans", u"a\u20DDb c", false, false},
     {"Liberation Sans", u"\u0926\u0941\u0928\u093F\u092F\u093E abc", false, false},
+    {"Liberation Sans", u"office \u0926\u0941\u0928\u093F\u092F\u093E \u05E9\u05B8\u05DC\u05D5\u05B9\u05DD", true,
+        false},
 };
 
 } // namespace
