@@ -107,10 +107,11 @@ public:
     /// Encodes in the named format ("png", "jpeg", ...). `quality` (0..100) goes to the codecs that
     /// take one (JPEG, WebP); empty leaves the codec's own default. An empty bitmap cannot be encoded.
     std::string SaveToBytes(std::string_view format, std::optional<int> quality = {}) const;
+    /// Raises `EFileError` when the file cannot be created or closed, `EWriteError` when it cannot be written.
     void SaveToFile(const std::string& fileName, std::string_view format, std::optional<int> quality = {}) const;
     /// Writes at the stream's position; errors of the stream pass through.
     void SaveToStream(TStream& stream, std::string_view format, std::optional<int> quality = {}) const;
-    /// Encodes in pieces handed to the sink as they are made.
+    /// Encodes in pieces handed to the sink as they are made; what the sink raises passes through.
     void Save(const std::function<void(std::span<const std::uint8_t>)>& sink, std::string_view format,
         std::optional<int> quality = {}) const;
 

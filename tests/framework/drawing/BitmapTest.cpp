@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 
 using namespace fw;
 
@@ -209,6 +210,13 @@ TEST(Bitmap, ReportsWhatItCannotReadOrWrite)
     EXPECT_THROW(b.LoadFromFile("/nonexistent/picture.png"), EFileError);
     EXPECT_THROW(b.SaveToBytes("png"), EBitmapError) << "an empty bitmap";
     EXPECT_THROW(Sample(2, 2).SaveToBytes("nonsense"), EBitmapError);
+
+    // The failures of where the picture goes come through as they are.
+    TByteViewStream readOnly(nullptr, 0);
+    EXPECT_THROW(Sample(2, 2).SaveToStream(readOnly, "png"), EWriteError);
+    if (std::filesystem::exists("/dev/full")) {
+        EXPECT_THROW(Sample(2, 2).SaveToFile("/dev/full", "png"), Exception) << "a full disk";
+    }
 }
 
 TEST(ImageList, PicksTheSizeThatSuitsThePlace)
