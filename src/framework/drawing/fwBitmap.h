@@ -61,7 +61,9 @@ public:
     /// Copies the pixels; the copy has a canvas of its own and no `OnChange` handler.
     TBitmap(const TBitmap& other);
     TBitmap& operator=(const TBitmap& other);
+    /// Takes the pixels, the canvas and the `OnChange` handler.
     TBitmap(TBitmap&& other) noexcept;
+    /// Takes the pixels; this bitmap's canvas and handler stay, and `other` is left empty.
     TBitmap& operator=(TBitmap&& other) noexcept;
 
     int Width() const { return FWidth; }

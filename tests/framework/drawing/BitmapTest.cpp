@@ -126,6 +126,16 @@ TEST(Bitmap, ItsCanvasFollowsAResize)
     EXPECT_EQ(b.Pixel(1, 1), 0u);
     c.FillRect({0, 0, 8, 8});
     EXPECT_EQ(b.Pixel(7, 7), claWhite);
+
+    // And new pixels moved in.
+    TBitmap other(3, 3);
+    TCanvas& otherCanvas = other.Canvas();
+    b = std::move(other);
+    EXPECT_EQ(b.Width(), 3);
+    c.FillRect({0, 0, 3, 3});
+    EXPECT_EQ(b.Pixel(2, 2), claWhite);
+    EXPECT_TRUE(other.IsEmpty());
+    otherCanvas.FillRect({0, 0, 1, 1});
 }
 
 TEST(Bitmap, ListsTheInstalledCodecs)
