@@ -134,20 +134,22 @@ std::vector<TRectF> TTextLayout::RegionForRange(int pos, int length) const
         rects.push_back({box.Left + Units(std::min(a, b)), box.Top, box.Left + Units(std::max(a, b)), box.Bottom});
         return rects;
     }
-    PangoLayoutLine* pl = pango_layout_get_line_readonly(line.Layout, 0);
-    int* ranges = nullptr;
-    int count = 0;
-    pango_layout_line_get_x_ranges(pl, line.ByteOf[std::size_t(from)], line.ByteOf[std::size_t(to)], &ranges, &count);
-    for (int i = 0; i < count; ++i) {
-        const float l = box.Left + Units(ranges[2 * i]);
-        const float r = box.Left + Units(ranges[2 * i + 1]);
-        if (!rects.empty() && std::fabs(rects.back().Right - l) < 0.001f)
-            rects.back().Right = r;
-        else
-            rects.push_back({l, box.Top, r, box.Bottom});
+    // The graphemes' own boxes, joined where they touch: Pango's ranges would leave out the glyphs of
+    // clusters that hold no caret (a spacing mark in its own cluster).
+    std::vector<std::pair<int, int>> spans;
+    for (int k = from; k < to; ++k) {
+        const int a = line.Lead[std::size_t(k)];
+        const int b = line.Trail[std::size_t(k)];
+        if (line.Cursor[std::size_t(k)] && a != b)
+            spans.emplace_back(std::min(a, b), std::max(a, b));
     }
-    g_free(ranges);
-    std::sort(rects.begin(), rects.end(), [](const TRectF& a, const TRectF& b) { return a.Left < b.Left; });
+    std::sort(spans.begin(), spans.end());
+    for (const auto& [l, r] : spans) {
+        if (!rects.empty() && box.Left + Units(l) <= rects.back().Right + 0.001f)
+            rects.back().Right = std::max(rects.back().Right, box.Left + Units(r));
+        else
+            rects.push_back({box.Left + Units(l), box.Top, box.Left + Units(r), box.Bottom});
+    }
     return rects;
 }
 

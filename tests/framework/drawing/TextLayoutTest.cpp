@@ -133,6 +133,10 @@ void ExpectMatchesPango(const TFont& font, UnicodeView text, bool rightToLeft = 
             EXPECT_NEAR(layout.PrefixWidth(int(k)), oracle.Width(), Tolerance) << "whole";
         } else if (oracle.IsCursor(int(k))) {
             EXPECT_NEAR(layout.PrefixWidth(int(k)), oracle.PrefixWidth(int(k)), Tolerance) << "prefix " << k;
+            float covered = 0;
+            for (const TRectF& r : layout.RegionForRange(0, int(k)))
+                covered += r.Width();
+            EXPECT_NEAR(covered, oracle.PrefixWidth(int(k)), Tolerance) << "region of the prefix " << k;
         }
     }
     EXPECT_NEAR(sum, oracle.Width(), Tolerance) << "the characters' boxes fill the line";
