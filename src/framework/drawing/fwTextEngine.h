@@ -171,6 +171,26 @@ struct TShapedLine {
     std::vector<int> Prefix; ///< Per unit and one past the end: the widths of the graphemes before it.
 };
 
+/// Appends the character as UTF-8.
+inline void AppendUtf8(std::string& out, char32_t c)
+{
+    if (c < 0x80) {
+        out.push_back(char(c));
+    } else if (c < 0x800) {
+        out.push_back(char(0xC0 | (c >> 6)));
+        out.push_back(char(0x80 | (c & 0x3F)));
+    } else if (c < 0x10000) {
+        out.push_back(char(0xE0 | (c >> 12)));
+        out.push_back(char(0x80 | ((c >> 6) & 0x3F)));
+        out.push_back(char(0x80 | (c & 0x3F)));
+    } else {
+        out.push_back(char(0xF0 | (c >> 18)));
+        out.push_back(char(0x80 | ((c >> 12) & 0x3F)));
+        out.push_back(char(0x80 | ((c >> 6) & 0x3F)));
+        out.push_back(char(0x80 | (c & 0x3F)));
+    }
+}
+
 /// UTF-16 to UTF-8 with U+0000 and lone surrogates as U+FFFD; `byteOf` gets one entry per unit and one
 /// past the end (a trailing surrogate gets the byte where its pair starts).
 std::string ToUtf8(UnicodeView text, std::vector<int>* byteOf);

@@ -108,20 +108,6 @@ TCharClass ClassOf(char16_t c)
     return TCharClass(GClasses[c]);
 }
 
-void AppendUtf8(std::string& out, char16_t c)
-{
-    if (c < 0x80) {
-        out.push_back(char(c));
-    } else if (c < 0x800) {
-        out.push_back(char(0xC0 | (c >> 6)));
-        out.push_back(char(0x80 | (c & 0x3F)));
-    } else {
-        out.push_back(char(0xE0 | (c >> 12)));
-        out.push_back(char(0x80 | ((c >> 6) & 0x3F)));
-        out.push_back(char(0x80 | (c & 0x3F)));
-    }
-}
-
 /// Positions beyond what Pango units can hold (some two million canvas units) stay at the limit.
 int Saturate(std::int64_t v)
 {

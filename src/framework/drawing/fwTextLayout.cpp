@@ -38,6 +38,41 @@ int Before(const TShapedLine& line, int offset)
     return offset;
 }
 
+/// Shows the glyphs of an assembled line, unit after unit, as one item of its analysis.
+void ShowAssembled(cairo_t* cr, const TShapedLine& line, UnicodeView text)
+{
+    const std::string utf8 = drawing::ToUtf8(text, nullptr);
+    std::size_t total = 0;
+    for (const auto& unit : line.Units)
+        total += unit.Shape->Glyphs.size();
+    PangoGlyphString* glyphs = pango_glyph_string_new();
+    pango_glyph_string_set_size(glyphs, int(total));
+    std::size_t g = 0;
+    for (const auto& unit : line.Units) {
+        const auto& shape = *unit.Shape;
+        std::copy(shape.Glyphs.begin(), shape.Glyphs.end(), glyphs->glyphs + g);
+        for (std::size_t i = 0; i < shape.Clusters.size(); ++i)
+            glyphs->log_clusters[g + i] = unit.Byte + shape.Clusters[i];
+        g += shape.Glyphs.size();
+    }
+    PangoItem* item = pango_item_new();
+    item->offset = 0;
+    item->length = int(utf8.size());
+    item->num_chars = int(g_utf8_strlen(utf8.data(), gssize(utf8.size())));
+    item->analysis = *line.Analysis;
+    item->analysis.font = PANGO_FONT(g_object_ref(line.Analysis->font));
+    item->analysis.extra_attrs = g_slist_copy_deep(
+        line.Analysis->extra_attrs,
+        [](gconstpointer a, gpointer) -> gpointer {
+            return pango_attribute_copy(static_cast<const PangoAttribute*>(a));
+        },
+        nullptr);
+    PangoGlyphItem glyphItem{item, glyphs, 0, 0, 0};
+    pango_cairo_show_glyph_item(cr, utf8.data(), &glyphItem);
+    pango_item_free(item);
+    pango_glyph_string_free(glyphs);
+}
+
 } // namespace
 
 TTextLayout::TTextLayout() = default;
@@ -206,7 +241,7 @@ TTextHit TTextLayout::HitTest(float x) const
     if (line.Length == 0)
         return hit;
     const double local = (double(x) - TextRect().Left) * PANGO_SCALE;
-    const int at = int(std::clamp(local, -1e9, 1e9));
+    const int at = std::isnan(local) ? 0 : int(std::clamp(local, -1e9, 1e9));
     if (line.Assembled) {
         const int n = line.Length;
         auto first = line.Lead.begin();
@@ -270,36 +305,7 @@ void TTextLayout::Draw(TCanvas& canvas, float opacity) const
         AlphaOf(FColor) / 255.0 * std::clamp(opacity, 0.0f, 1.0f));
     cairo_move_to(cr, box.Left, baseline);
     if (line.Assembled && !line.Units.empty()) {
-        const std::string utf8 = drawing::ToUtf8(FText, nullptr);
-        std::size_t total = 0;
-        for (const auto& unit : line.Units)
-            total += unit.Shape->Glyphs.size();
-        PangoGlyphString* glyphs = pango_glyph_string_new();
-        pango_glyph_string_set_size(glyphs, int(total));
-        std::size_t g = 0;
-        for (const auto& unit : line.Units) {
-            const auto& shape = *unit.Shape;
-            std::copy(shape.Glyphs.begin(), shape.Glyphs.end(), glyphs->glyphs + g);
-            for (std::size_t i = 0; i < shape.Clusters.size(); ++i)
-                glyphs->log_clusters[g + i] = unit.Byte + shape.Clusters[i];
-            g += shape.Glyphs.size();
-        }
-        PangoItem* item = pango_item_new();
-        item->offset = 0;
-        item->length = int(utf8.size());
-        item->num_chars = int(g_utf8_strlen(utf8.data(), gssize(utf8.size())));
-        item->analysis = *line.Analysis;
-        item->analysis.font = PANGO_FONT(g_object_ref(line.Analysis->font));
-        item->analysis.extra_attrs = g_slist_copy_deep(
-            line.Analysis->extra_attrs,
-            [](gconstpointer a, gpointer) -> gpointer {
-                return pango_attribute_copy(static_cast<const PangoAttribute*>(a));
-            },
-            nullptr);
-        PangoGlyphItem glyphItem{item, glyphs, 0, 0, 0};
-        pango_cairo_show_glyph_item(cr, utf8.data(), &glyphItem);
-        pango_item_free(item);
-        pango_glyph_string_free(glyphs);
+        ShowAssembled(cr, line, FText);
     } else if (line.Layout) {
         if (PangoLayoutLine* pl = pango_layout_get_line_readonly(line.Layout, 0))
             pango_cairo_show_layout_line(cr, pl);
