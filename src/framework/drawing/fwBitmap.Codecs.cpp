@@ -3,30 +3,23 @@
 
 #include "framework/drawing/fwBitmap.h"
 
+#include "framework/core/fwStrUtils.h"
 #include "framework/core/fwStream.h"
 
 #include <gdk-pixbuf/gdk-pixbuf.h>
 
 #include <algorithm>
-#include <cctype>
 #include <exception>
 
 namespace fw {
 
 namespace {
 
-std::string Lower(std::string_view s)
-{
-    std::string r(s);
-    std::transform(r.begin(), r.end(), r.begin(), [](unsigned char c) { return char(std::tolower(c)); });
-    return r;
-}
-
 std::vector<std::string> TakeStrings(gchar** list)
 {
     std::vector<std::string> r;
     for (gchar** p = list; p && *p; ++p)
-        r.push_back(Lower(*p));
+        r.push_back(LowerCase(ByteView(*p)));
     g_strfreev(list);
     return r;
 }
@@ -115,7 +108,7 @@ const std::vector<TBitmapCodecInfo>& BitmapCodecs()
 
 const TBitmapCodecInfo* FindBitmapCodec(std::string_view extensionOrName)
 {
-    std::string key = Lower(extensionOrName);
+    std::string key = LowerCase(extensionOrName);
     if (!key.empty() && key[0] == '.')
         key.erase(0, 1);
     if (key == "jpg")

@@ -1,7 +1,8 @@
 #include "framework/drawing/fwTextEngine.h"
 
+#include "framework/core/fwStrUtils.h"
+
 #include <algorithm>
-#include <cctype>
 
 namespace fw::drawing {
 
@@ -43,8 +44,7 @@ TEngine::~TEngine()
 
 std::shared_ptr<TFontFace> TEngine::Face(const TFont& font)
 {
-    std::string key = ToUtf8(font.Family(), nullptr);
-    std::transform(key.begin(), key.end(), key.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    std::string key = ToUtf8(LowerCase(font.Family()), nullptr);
     const float size = font.Size();
     key.append(reinterpret_cast<const char*>(&size), sizeof size);
     key.push_back(char('0' + (font.Style().Has(fsBold) ? 1 : 0) + (font.Style().Has(fsItalic) ? 2 : 0)));
