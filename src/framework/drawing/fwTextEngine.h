@@ -6,7 +6,8 @@
 // Invariant of the word cache: an entry is a unit of text (a word with the blank before it, or a lone
 // blank) shaped by Pango with the same analysis that a layout of the whole line would give it, and
 // with the blank that follows it as context, so that kerning against both blanks is already in its
-// advances. A line of such units measures and draws as the whole line would.
+// advances, and that context blank came out as a blank shaped alone does. A line of such units
+// measures and draws as the whole line would.
 
 #include "framework/drawing/fwFont.h"
 #include "framework/drawing/fwTextLayout.h"

@@ -5,7 +5,8 @@
 // Greek and Cyrillic (or none), left to right, every visible character in the primary face, and no
 // character that Pango treats apart (controls, tabs, bidirectional marks, joiners, separators, emoji,
 // characters beyond the BMP). A combining mark after a blank or at the start would attach across a
-// unit's edge, so it sends the line to Pango too.
+// unit's edge, so it sends the line to Pango too; so does a line of blanks alone when Pango would take
+// its blank from another face, and a unit whose shaping moves the blank after it.
 
 #include "framework/drawing/fwTextEngine.h"
 
