@@ -685,6 +685,10 @@ void TForm::HandleDragLeave()
 void TForm::HandleDragEnd(TDragOperation)
 {
     HandlerScope scope;
+    // The host's drag took the release of the button that started it: the press is over.
+    FButtons = {};
+    FPressed = nullptr;
+    SetCaptured(nullptr);
     if (TControl* source = FDragSource.Get()) {
         FDragSource = nullptr;
         source->DragEnd();

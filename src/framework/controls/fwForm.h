@@ -105,7 +105,8 @@ public:
     TDragOperation HandleDragOver(const TDragObject& data, TPointF point);
     void HandleDragDrop(const TDragObject& data, TPointF point);
     void HandleDragLeave();
-    /// The drag that this form started ended with that operation.
+    /// The drag that this form started ended with that operation. The release of the button that started
+    /// it went to the drag: the press ends here, without a MouseUp, and the source hears DragEnd.
     void HandleDragEnd(TDragOperation operation);
     void HandlePaint(TCanvas& canvas, const TRectF& area);
     /// The window's client area has a new size.

@@ -127,30 +127,60 @@ TEST_F(GtkHostTest, DialogsBlockUntilAnswered)
     EXPECT_EQ(values, std::vector<UnicodeString>{u"Zoëx"}); // written back as edited, also on cancel
 }
 
-TEST_F(GtkHostTest, DragBetweenFormsDropsWithoutLeaving)
+// A drag started in the press itself, and one started from the main-thread queue after the press, as a
+// viewer starts it. GTK keeps the release of the button for the drag: the press ends with the drag, and the
+// source form routes the next press by the pointer again.
+void DragBetweenForms(TGtkHost& host, bool later)
 {
-    ShownForm source(*host, {40, 300, 240, 460});
-    ShownForm target(*host, {400, 300, 600, 460});
+    ShownForm source(host, {40, 300, 240, 460});
+    ShownForm target(host, {400, 300, 600, 460});
+    source.Control->SetWidth(140);
+    auto* other = source.Form->AddChild(Make<Recorder>());
+    other->SetBounds(150, 0, 50, 160);
     source.Control->DragText = u"dragged text";
+    source.Control->DragLater = later;
     TPointF from = source.Form->Window()->ClientToScreen({50, 50});
     TPointF to = target.Form->Window()->ClientToScreen({60, 70});
     auto x = [](TPointF p) { return std::to_string(Round(p.X)); };
     auto y = [](TPointF p) { return std::to_string(Round(p.Y)); };
-    Outside({"xdotool", "mousemove", "--sync", x(from), y(from), "mousedown", "1"});
+    auto xdotool = [](const std::vector<std::string>& args) {
+        ChildProcess child;
+        std::vector<std::string> all{"xdotool"};
+        all.insert(all.end(), args.begin(), args.end());
+        EXPECT_TRUE(RunOutside(child, all)) << args[0];
+    };
+    xdotool({"mousemove", "--sync", x(from), y(from), "mousedown", "1"});
     Pump(100);
     for (int step = 1; step <= 8; ++step) {
         TPointF p{from.X + (to.X - from.X) * static_cast<float>(step) / 8,
             from.Y + (to.Y - from.Y) * static_cast<float>(step) / 8};
-        Outside({"xdotool", "mousemove", x(p), y(p)});
+        xdotool({"mousemove", x(p), y(p)});
         Pump(60);
     }
-    Outside({"xdotool", "mouseup", "1"});
+    xdotool({"mouseup", "1"});
     auto& events = source.Control->DragEvents;
     EXPECT_TRUE(PumpUntil([&] { return !events.empty() && events.back() == "end"; }));
     EXPECT_EQ(target.Control->DragEvents, (std::vector<std::string>{"enter", "over", "drop"}));
     EXPECT_EQ(target.Control->Dropped, u"dragged text");
     // The drag passed over its own form on the way out.
     EXPECT_EQ(events, (std::vector<std::string>{"enter", "over", "leave", "end"}));
+
+    EXPECT_EQ(source.Form->Captured(), nullptr);
+    source.Control->DragText.clear();
+    TPointF press = source.Form->Window()->ClientToScreen({170, 50});
+    xdotool({"mousemove", "--sync", x(press), y(press), "click", "1"});
+    EXPECT_TRUE(PumpUntil([&] { return other->Clicks == 1; }));
+    EXPECT_EQ(source.Control->Downs, 1);
+}
+
+TEST_F(GtkHostTest, DragBetweenFormsDropsWithoutLeaving)
+{
+    DragBetweenForms(*host, false);
+}
+
+TEST_F(GtkHostTest, DragStartedAfterThePressDropsToo)
+{
+    DragBetweenForms(*host, true);
 }
 
 GtkWidget* FindWidget(GtkWidget* container, GType type)
