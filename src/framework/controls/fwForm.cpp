@@ -710,8 +710,10 @@ void TForm::PaintForm(TCanvas& canvas, const TRectF& area)
     PaintTo(canvas, area);
     if (TControl* focused = FFocused.Get())
         if (TCaret* caret = focused->GetCaret(); caret && caret->Displayed()) {
+            // Only where the control itself shows.
+            TPointF origin = focused->LocalToAbsolute({0, 0});
             auto state = canvas.SaveState();
-            canvas.IntersectClipRect(area);
+            canvas.IntersectClipRect(focused->GetClipRect().Offset(origin.X, origin.Y).Intersect(area));
             caret->Paint(canvas);
             canvas.RestoreState(state);
         }

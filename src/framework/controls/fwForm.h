@@ -69,7 +69,8 @@ public:
 
     // Painting
 
-    /// Paints the area (form coordinates): the background, the controls, then the focused control's caret.
+    /// Paints the area (form coordinates): the background, the controls, then the focused control's caret where
+    /// that control shows.
     void PaintForm(TCanvas& canvas, const TRectF& area);
 
     // The road of input (hosts call these on the main thread; points are form coordinates)
