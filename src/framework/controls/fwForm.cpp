@@ -196,16 +196,18 @@ void TForm::SetFocused(TControl* control)
         }
     }
     // DoExit may have moved the focus itself, or closed the form.
-    if (!self || FFocused || !next)
+    if (!self || FFocused)
         return;
-    FFocused = next;
-    next->DoEnter();
-    if (TControl* n = next.Get(); n && FFocused == n) {
-        if (TCaret* caret = n->GetCaret())
-            caret->FocusChanged();
-        n->Repaint();
+    if (next) {
+        FFocused = next;
+        next->DoEnter();
+        if (TControl* n = next.Get(); n && FFocused == n) {
+            if (TCaret* caret = n->GetCaret())
+                caret->FocusChanged();
+            n->Repaint();
+        }
     }
-    if (FWindow)
+    if (self && FWindow)
         FWindow->TextInputChanged();
 }
 

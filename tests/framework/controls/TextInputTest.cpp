@@ -86,6 +86,8 @@ TEST_F(TextInputTest, ServiceChangesTellTheHostOnlyWhenSettled)
     EXPECT_EQ(window->TextInputChanges(), before + 2);
     editor->Service->EndSelectionChange();
     EXPECT_EQ(window->TextInputChanges(), before + 3);
+    editor->ResetFocus();
+    EXPECT_EQ(window->TextInputChanges(), before + 4) << "the input method loses its control";
 
     Host.TextInputAvailable = false;
     EXPECT_EQ(TTextService::Create(*editor), nullptr);
