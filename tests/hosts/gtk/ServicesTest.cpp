@@ -411,6 +411,37 @@ TEST_F(GtkHostTest, SimpleControlsAreNativeWidgets)
     EXPECT_EQ(gtk_list_box_row_get_index(selected), 2);
 }
 
+TEST_F(GtkHostTest, KeysFollowTheFocusFromNativeToPaintedControls)
+{
+    ShownForm shown(*host);
+    Recorder& recorder = *shown.Control;
+    recorder.SetBounds(0, 100, 320, 100);
+    auto* edit = shown.Form->AddChild(Make<TEdit>());
+    edit->SetBounds(10, 10, 200, 30);
+    Pump(100);
+    auto click = [&](int x, int y) {
+        Outside(
+            {"xdotool", "mousemove", "--window", shown.Window(), std::to_string(x), std::to_string(y), "click", "1"});
+        Pump(100);
+    };
+    Outside({"xdotool", "windowfocus", "--sync", shown.Window()});
+    click(50, 25);
+    ASSERT_EQ(shown.Form->Focused(), edit);
+    Outside({"xdotool", "type", "a"});
+    EXPECT_TRUE(PumpUntil([&] { return edit->Text() == u"a"; }));
+
+    click(50, 150);
+    EXPECT_EQ(shown.Form->Focused(), &recorder);
+    Outside({"xdotool", "type", "b"});
+    EXPECT_TRUE(PumpUntil([&] { return recorder.Typed == u"b"; }));
+    EXPECT_EQ(edit->Text(), u"a");
+
+    click(50, 25);
+    Outside({"xdotool", "type", "c"});
+    EXPECT_TRUE(PumpUntil([&] { return edit->Text() == u"ac"; }));
+    EXPECT_EQ(recorder.Typed, u"b");
+}
+
 TEST_F(GtkHostTest, TouchGestures)
 {
     ShownForm shown(*host);
