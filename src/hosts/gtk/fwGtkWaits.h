@@ -1,9 +1,10 @@
 #pragma once
 
-// GTK's synchronous clipboard and drag calls spin the main loop until the answer comes. While one
-// spins, the host holds back everything that would run application code (timers, input, painting,
-// calls queued for the main thread) and replays it from the main loop once the outermost wait is over,
-// so that no handler runs in the middle of the code that asked.
+// GTK's synchronous clipboard calls spin the main loop until the answer comes. While one spins, the host
+// holds back what would run application code (timers, input, painting, resizes, close requests, changes
+// of activation, calls queued for the main thread) and replays it from the main loop once the outermost
+// wait is over, so that no handler runs in the middle of the code that asked. Native widgets and drags
+// over a form answer GTK at once and are not held.
 
 #include <functional>
 

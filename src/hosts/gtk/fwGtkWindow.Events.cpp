@@ -433,6 +433,13 @@ bool FormWindow::OnFocus(bool in)
 
 void FormWindow::OnSizeAllocate(int width, int height)
 {
+    if (Holding()) {
+        RunOrHold([this, alive = FAlive, width, height] {
+            if (*alive)
+                OnSizeAllocate(width, height);
+        });
+        return;
+    }
     TSizeF size{static_cast<float>(width), static_cast<float>(height)};
     if (size == FSize)
         return;
@@ -442,7 +449,10 @@ void FormWindow::OnSizeAllocate(int width, int height)
 
 bool FormWindow::OnDelete()
 {
-    Guarded([&] { FForm.HandleCloseRequest(); });
+    RunOrHold([this, alive = FAlive] {
+        if (*alive)
+            Guarded([&] { FForm.HandleCloseRequest(); });
+    });
     return TRUE; // the form decides whether the window goes
 }
 

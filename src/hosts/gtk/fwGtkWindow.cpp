@@ -362,6 +362,13 @@ void FormWindow::CheckActive()
     bool active = GTK_IS_WINDOW(top) && gtk_window_is_active(GTK_WINDOW(top)) && FocusWithin();
     if (active == FActive)
         return;
+    if (Holding()) {
+        RunOrHold([this, alive = FAlive] {
+            if (*alive)
+                CheckActive();
+        });
+        return;
+    }
     FActive = active;
     Guarded([&] {
         if (active)

@@ -296,14 +296,31 @@ TEST_F(GtkHostTest, NothingRunsWhileAClipboardReadWaits)
             return G_SOURCE_REMOVE;
         },
         key);
+    // And so does the user's asking to close the window.
+    int closeQueries = 0;
+    shown.Form->OnCloseQuery = [&](TObject*, bool& canClose) {
+        ++closeQueries;
+        canClose = false;
+    };
+    GdkEvent* close = gdk_event_new(GDK_DELETE);
+    close->any.window = GDK_WINDOW(g_object_ref(gtk_widget_get_window(gtk_widget_get_toplevel(shown.Widget))));
+    g_timeout_add(
+        0,
+        [](gpointer event) -> gboolean {
+            gtk_main_do_event(static_cast<GdkEvent*>(event));
+            return G_SOURCE_REMOVE;
+        },
+        close);
     int before = ticks;
     for (int i = 0; i < 5; ++i)
         EXPECT_EQ(host->ClipboardData("text/html"), "<p>x</p>");
     EXPECT_EQ(ticks, before);
     EXPECT_TRUE(shown.Control->Typed.empty());
-    EXPECT_TRUE(PumpUntil([&] { return ticks > before && shown.Control->Typed == u"z"; }));
+    EXPECT_EQ(closeQueries, 0);
+    EXPECT_TRUE(PumpUntil([&] { return ticks > before && shown.Control->Typed == u"z" && closeQueries == 1; }));
     host->StopTimer(timer);
     gdk_event_free(key);
+    gdk_event_free(close);
 }
 
 TEST_F(GtkHostTest, SmoothScrollingKeepsPreciseDeltas)
