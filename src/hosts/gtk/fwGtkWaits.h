@@ -27,7 +27,4 @@ bool Holding();
 /// Held actions run in the order they were held.
 void RunOrHold(std::function<void()> action);
 
-/// Runs what is held at once (used when the host goes away and by the tests).
-void RunHeldActions();
-
 } // namespace fw::gtk
