@@ -428,6 +428,39 @@ TEST_F(GtkHostTest, SimpleControlsAreNativeWidgets)
     EXPECT_EQ(gtk_list_box_row_get_index(selected), 2);
 }
 
+TEST_F(GtkHostTest, NativeListsShowTheStateOfTheirLines)
+{
+    ShownForm shown(*host);
+    auto* list = shown.Form->AddChild(Make<TListBox>());
+    list->SetBounds(10, 10, 120, 100);
+    std::vector<TListBoxItem> lines(4);
+    lines[0].Text = u"one";
+    lines[1].Text = u"off";
+    lines[1].Enabled = false;
+    lines[2].Text = u"gone";
+    lines[2].Visible = false;
+    lines[3].Text = u"-";
+    lines[3].Selectable = false;
+    list->SetLines(lines);
+    Pump(50);
+    GtkWidget* rows = gtk_bin_get_child(GTK_BIN(FindWidget(shown.Widget, GTK_TYPE_SCROLLED_WINDOW)));
+    if (GTK_IS_VIEWPORT(rows))
+        rows = gtk_bin_get_child(GTK_BIN(rows));
+    auto row = [&](int i) { return gtk_list_box_get_row_at_index(GTK_LIST_BOX(rows), i); };
+    ASSERT_NE(row(3), nullptr);
+    EXPECT_TRUE(gtk_list_box_row_get_selectable(row(0)));
+    EXPECT_FALSE(gtk_widget_get_sensitive(GTK_WIDGET(row(1))));
+    EXPECT_FALSE(gtk_list_box_row_get_selectable(row(1)));
+    EXPECT_FALSE(gtk_widget_get_visible(GTK_WIDGET(row(2))));
+    EXPECT_FALSE(gtk_list_box_row_get_selectable(row(3)));
+
+    // A line that becomes choosable is shown so at once.
+    lines[1].Enabled = true;
+    list->SetLines(lines);
+    EXPECT_TRUE(gtk_widget_get_sensitive(GTK_WIDGET(row(1))));
+    EXPECT_TRUE(gtk_list_box_row_get_selectable(row(1)));
+}
+
 TEST_F(GtkHostTest, KeysFollowTheFocusFromNativeToPaintedControls)
 {
     ShownForm shown(*host);
