@@ -330,10 +330,8 @@ fw::Owned<TQXRasterGraphicFM> TQXGraphicHandler::CreateBitmap(int width, int hei
 
 void TQXGraphicHandler::FillBitmapGraphic(TQXGraphicFM* graphic, fw::TAlphaColor color) const
 {
-    if (auto* raster = dynamic_cast<TQXRasterGraphicFM*>(graphic)) {
+    if (auto* raster = dynamic_cast<TQXRasterGraphicFM*>(graphic))
         raster->Bitmap().Clear(color);
-        raster->Changed();
-    }
 }
 
 fw::Owned<TQXRasterGraphicFM> TQXGraphicHandler::ToBitmap(
@@ -365,7 +363,6 @@ void TQXGraphicHandler::AssignToBitmap(
         graphic->Draw(canvas, {0, 0, float(width), float(height)}, 1, false);
         canvas.EndScene();
     }
-    bmp.Changed();
 }
 
 fw::Owned<TQXRasterGraphicFM> TQXGraphicHandler::IconToPng(const TQXGraphicFM* graphic) const
