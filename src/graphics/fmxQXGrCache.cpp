@@ -4,6 +4,7 @@
 #include "graphics/fmxQXThumbMaker.h"
 
 #include "framework/core/fwException.h"
+#include "framework/core/fwStrUtils.h"
 
 #include <algorithm>
 
@@ -321,14 +322,7 @@ fw::AnsiString TQXGraphicHolder::SaveToString()
 {
     fw::TMemoryStream encoded;
     SaveToStream(encoded, false);
-    static constexpr char digits[] = "0123456789ABCDEF";
-    fw::AnsiString text;
-    text.reserve(std::size_t(encoded.Size()) * 2);
-    for (unsigned char byte : encoded.View()) {
-        text.push_back(digits[byte >> 4]);
-        text.push_back(digits[byte & 15]);
-    }
-    return text;
+    return fw::BinToHex(encoded.View());
 }
 
 // TQXGraphicCache --------------------------------------------------------------------------------------
