@@ -73,6 +73,13 @@ void TQXGraphicHolder::Deactivate(bool leaveCache)
 {
     if (!FGraphic || Shared())
         return;
+    if (FTemporaryUses > 0) {
+        // Someone is using the picture: it is parked when the use ends.
+        FParkAfterUse = true;
+        if (leaveCache)
+            LeaveCache();
+        return;
+    }
     try {
         auto stream = fw::Make<fw::TMemoryStream>();
         FGraphicType = FGraphic->GraphicType;
@@ -94,9 +101,10 @@ void TQXGraphicHolder::Deactivate(bool leaveCache)
 
 TQXGraphicFM* TQXGraphicHolder::GetGraphicEx(bool updatePositionInCache)
 {
+    // An active holder that is not listed (in temporary use) stays out of the list.
     if (!FGraphic)
         Activate(true, updatePositionInCache);
-    else if (updatePositionInCache)
+    else if (updatePositionInCache && IsListed())
         JoinCache(true);
     return FGraphic;
 }
@@ -105,12 +113,18 @@ TQXGraphicFM* TQXGraphicHolder::GetGraphicTemporary(bool& wasActive)
 {
     wasActive = FGraphic != nullptr;
     Activate(false, false);
+    if (FGraphic)
+        ++FTemporaryUses;
     return FGraphic;
 }
 
 void TQXGraphicHolder::FinalizeGetGraphicTemporary(bool wasActive)
 {
-    if (!wasActive)
+    if (FTemporaryUses > 0 && --FTemporaryUses > 0)
+        return;
+    bool park = !wasActive || FParkAfterUse;
+    FParkAfterUse = false;
+    if (park)
         Deactivate(false);
 }
 

@@ -44,7 +44,10 @@ public:
     /// The picture as it is: null when parked.
     TQXGraphicFM* GetGraphicAsIs() const { return FGraphic; }
     /// For a short use that leaves the cache alone: activates the picture without joining the cache and
-    /// says whether it was active. `FinalizeGetGraphicTemporary` parks it again when it was not.
+    /// says whether it was active. Until `FinalizeGetGraphicTemporary`, the picture stays valid even when
+    /// the cache parks the holder meanwhile: the parking waits for the end of the use. Each call is paired
+    /// with one `FinalizeGetGraphicTemporary`, which parks the picture again when it was not active before
+    /// (or was parked by the cache during the use).
     TQXGraphicFM* GetGraphicTemporary(bool& wasActive);
     void FinalizeGetGraphicTemporary(bool wasActive);
 
@@ -116,6 +119,8 @@ private:
     fw::Owned<fw::TMemoryStream> FStream;
     TQXGraphicHolderOptions FOptions;
     TQXGraphicType FGraphicType = qxgtBitmap;
+    int FTemporaryUses = 0; ///< Open `GetGraphicTemporary` calls that got a picture.
+    bool FParkAfterUse = false; ///< The cache parked the holder during a temporary use.
 };
 
 /// The active holders of one viewer, least recently used first.

@@ -208,6 +208,7 @@ TEST(GraphicHolder, TemporaryUseLeavesTheCacheAlone)
     auto* picture = holders[0]->GetGraphicTemporary(wasActive);
     EXPECT_FALSE(wasActive);
     ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(holders[0]->GetGraphicEx(true), picture);
     EXPECT_EQ(Listed(*cache, holders), (std::vector<int>{1, 2, 3}));
     holders[0]->FinalizeGetGraphicTemporary(wasActive);
     EXPECT_TRUE(holders[0]->IsParked());
@@ -218,6 +219,19 @@ TEST(GraphicHolder, TemporaryUseLeavesTheCacheAlone)
     EXPECT_TRUE(wasActive);
     holders[2]->FinalizeGetGraphicTemporary(wasActive);
     EXPECT_FALSE(holders[2]->IsParked());
+
+    // A holder in temporary use that the cache parks keeps its picture until the use ends.
+    EXPECT_EQ(Listed(*cache, holders), (std::vector<int>{1, 2, 3}));
+    auto* inUse = holders[1]->GetGraphicTemporary(wasActive);
+    EXPECT_TRUE(wasActive);
+    holders[0]->Graphic();
+    EXPECT_EQ(Listed(*cache, holders), (std::vector<int>{2, 3, 0}));
+    EXPECT_EQ(holders[1]->GetGraphicAsIs(), inUse);
+    EXPECT_EQ(inUse->Width(), 8);
+    holders[1]->FinalizeGetGraphicTemporary(wasActive);
+    EXPECT_TRUE(holders[1]->IsParked());
+    EXPECT_EQ(holders[1]->Width(), 8);
+    EXPECT_EQ(Listed(*cache, holders), (std::vector<int>{2, 3, 0}));
 }
 
 TEST(GraphicHolder, ReplaceHandsBackTheOldPicture)
