@@ -51,6 +51,14 @@ void TQXGraphicHolder::DropGraphic()
     FOwned.reset();
 }
 
+void TQXGraphicHolder::AdoptHeld(fw::Owned<TQXGraphicFM> value)
+{
+    if (FOwned.get() == value.get())
+        (void)value.release(); // already the holder's own
+    else
+        FOwned = std::move(value);
+}
+
 void TQXGraphicHolder::Activate(bool addToCache, bool updatePosition)
 {
     if (FGraphic || !FStream)
@@ -130,8 +138,10 @@ void TQXGraphicHolder::FinalizeGetGraphicTemporary(bool wasActive)
 
 void TQXGraphicHolder::SetGraphic(fw::Owned<TQXGraphicFM> value)
 {
-    if (value && value.get() == FGraphic)
+    if (value && value.get() == FGraphic) {
+        AdoptHeld(std::move(value));
         return;
+    }
     bool wasListed = !Shared() && FGraphic && IsListed();
     FStream.reset();
     DropGraphic();
@@ -162,8 +172,10 @@ void TQXGraphicHolder::SetGraphic(TQXGraphicFM* value)
 fw::Owned<TQXGraphicFM> TQXGraphicHolder::ReplaceGraphic(fw::Owned<TQXGraphicFM> value)
 {
     Activate(true, true);
-    if (value && value.get() == FGraphic)
+    if (value && value.get() == FGraphic) {
+        AdoptHeld(std::move(value));
         return nullptr;
+    }
     auto old = std::move(FOwned);
     FOwned = std::move(value);
     FGraphic = FOwned.get();
@@ -302,25 +314,14 @@ void TQXGraphicHolder::Assign(const fw::TPersistent* source)
 
 void TQXGraphicHolder::SaveToStream(fw::TStream& stream, bool includeSize)
 {
-    if (FStream || !FGraphic) {
-        if (includeSize)
-            stream.WriteUInt32(FStream ? static_cast<std::uint32_t>(FStream->Size()) : 0);
-        if (FStream)
-            stream.WriteBytes(FStream->View());
-        return;
-    }
-    if (!includeSize) {
-        FGraphic->SaveToStream(stream, true);
-        return;
-    }
-    // The length field is filled in once the picture is written behind it.
-    std::int64_t at = stream.Position();
-    stream.WriteUInt32(0);
-    FGraphic->SaveToStream(stream, true);
-    std::int64_t end = stream.Position();
-    stream.SetPosition(at);
-    stream.WriteUInt32(static_cast<std::uint32_t>(end - at - 4));
-    stream.SetPosition(end);
+    // The picture is encoded before anything is written, so that a failing encoder leaves no length behind.
+    fw::TMemoryStream encoded;
+    if (FGraphic && !FStream)
+        FGraphic->SaveToStream(encoded, true);
+    auto bytes = FStream ? FStream->View() : encoded.View();
+    if (includeSize)
+        stream.WriteUInt32(static_cast<std::uint32_t>(bytes.size()));
+    stream.WriteBytes(bytes);
 }
 
 void TQXGraphicHolder::SaveToFile(const std::filesystem::path& fileName)

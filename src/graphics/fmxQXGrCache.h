@@ -109,6 +109,8 @@ private:
     void LeaveCache();
     /// Frees or forgets the held picture.
     void DropGraphic();
+    /// `value` is the held picture handed over once more: the holder becomes (or stays) its one owner.
+    void AdoptHeld(fw::Owned<TQXGraphicFM> value);
     bool IsListed() const;
 
     fw::Weak<TQXGraphicCache> FCache;

@@ -126,6 +126,15 @@ TEST(GraphicHolder, SharedPicturesAreNeverParkedOrFreed)
         EXPECT_GE(cache->IndexOf(&copy), 0);
     }
     EXPECT_EQ(picture->Width(), 8);
+
+    // Handing the referred picture itself over makes the holder its owner, and it stays alive.
+    TQXGraphicHolder holder(cache.get());
+    holder.SetShared(true);
+    auto* referred = picture.get();
+    holder.SetGraphic(referred);
+    holder.SetGraphic(std::move(picture));
+    ASSERT_EQ(holder.GetGraphicAsIs(), referred);
+    EXPECT_EQ(holder.GetGraphicAsIs()->Width(), 8);
 }
 
 TEST(GraphicHolder, KindWithoutEncoderParksAsPngAndKeepsItsKind)
@@ -240,6 +249,10 @@ TEST(GraphicHolder, ReplaceHandsBackTheOldPicture)
     auto holder = fw::Make<TQXGraphicHolder>(cache.get());
     holder->SetGraphic(PngPicture());
     auto* held = holder->GetGraphicAsIs();
+    // The held picture itself, handed over again, stays held and alive.
+    EXPECT_EQ(holder->ReplaceGraphic(fw::Owned<TQXGraphicFM>(held)), nullptr);
+    ASSERT_EQ(holder->GetGraphicAsIs(), held);
+    EXPECT_EQ(held->Width(), 8);
     auto old = holder->ReplaceGraphic(nullptr);
     EXPECT_EQ(old.get(), held);
     EXPECT_EQ(cache->Count(), 0);
