@@ -201,6 +201,7 @@ void QXSetColorToBitmap(fw::TBitmap& bitmap, fw::TAlphaColor color)
         for (int x = 0; x < bitmap.Width(); ++x)
             row[x] = pixel;
     }
+    bitmap.Changed();
 }
 
 void QXMakeBitmapTransparent(fw::TBitmap& bitmap)
