@@ -344,53 +344,14 @@ fw::AnsiString TQXGraphicHolder::SaveToString()
 
 TQXGraphicCache::TQXGraphicCache() : MaxCount(std::max(FolianMaxPictureCount, 3)) { }
 
-int TQXGraphicCache::IndexOf(const TQXGraphicHolder* holder) const
-{
-    for (std::size_t i = 0; i < FList.size(); ++i)
-        if (FList[i].Get() == holder)
-            return static_cast<int>(i);
-    return -1;
-}
-
-TQXGraphicHolder* TQXGraphicCache::Items(int index) const
-{
-    if (index < 0 || index >= Count())
-        throw fw::EListError("List index out of bounds (" + std::to_string(index) + ")");
-    return FList[std::size_t(index)].Get();
-}
-
 void TQXGraphicCache::AddImage(TQXGraphicHolder* holder, bool updatePosition)
 {
-    if (MaxCount < 0 || !holder)
-        return;
-    std::erase_if(FList, [](const fw::Weak<TQXGraphicHolder>& w) { return !w; });
-    int index = IndexOf(holder);
-    if (index >= 0) {
-        if (updatePosition) {
-            auto entry = std::move(FList[std::size_t(index)]);
-            FList.erase(FList.begin() + index);
-            FList.push_back(std::move(entry));
-        }
-        return;
-    }
-    if (MaxCount > 0 && Count() == MaxCount) {
-        auto* first = FList.front().Get();
-        FList.erase(FList.begin());
-        first->Deactivate(false);
-    }
-    if (MaxCount > 0)
-        FList.emplace_back(holder);
+    FList.Add(holder, MaxCount, updatePosition, [](TQXGraphicHolder& first) { first.Deactivate(false); });
 }
 
 bool TQXGraphicCache::RemoveImage(TQXGraphicHolder* holder)
 {
-    bool removed = false;
-    std::erase_if(FList, [&](const fw::Weak<TQXGraphicHolder>& w) {
-        bool match = w.Get() == holder;
-        removed = removed || (match && holder);
-        return match || !w;
-    });
-    return removed;
+    return FList.Remove(holder);
 }
 
 } // namespace folian

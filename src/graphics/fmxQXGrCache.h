@@ -10,6 +10,7 @@
 // such a call takes it with `GetGraphicTemporary` or a copy.
 
 #include "graphics/fmxQXGraphicsFM.h"
+#include "graphics/fmxQXRecentList.h"
 
 #include "framework/core/fwObject.h"
 #include "framework/core/fwSet.h"
@@ -17,7 +18,6 @@
 #include "framework/streaming/fwPersistent.h"
 
 #include <filesystem>
-#include <vector>
 
 namespace folian {
 
@@ -142,12 +142,12 @@ public:
     /// True when the holder was listed and is removed.
     bool RemoveImage(TQXGraphicHolder* holder);
 
-    int Count() const { return static_cast<int>(FList.size()); }
-    TQXGraphicHolder* Items(int index) const;
-    int IndexOf(const TQXGraphicHolder* holder) const;
+    int Count() const { return FList.Count(); }
+    TQXGraphicHolder* Items(int index) const { return FList.Items(index); }
+    int IndexOf(const TQXGraphicHolder* holder) const { return FList.IndexOf(holder); }
 
 private:
-    std::vector<fw::Weak<TQXGraphicHolder>> FList;
+    TQXRecentList<TQXGraphicHolder> FList;
 };
 
 /// The number of active pictures per cache (at least 3 are kept), read when a cache is made.
