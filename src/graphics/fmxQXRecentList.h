@@ -57,7 +57,8 @@ public:
             FList.erase(FList.begin());
             evict(*first);
         }
-        if (maxCount > 0)
+        // The eviction may have listed the object by a call of its own.
+        if (maxCount > 0 && IndexOf(object) < 0)
             FList.emplace_back(object);
     }
 
