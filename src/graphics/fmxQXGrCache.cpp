@@ -301,8 +301,20 @@ void TQXGraphicHolder::Assign(const fw::TPersistent* source)
     if (from->Shared())
         FOptions.Include(qxghoShared);
     auto* graphic = from->Graphic();
-    if (!graphic)
+    if (!graphic) {
+        // A source that stays parked (no class for its kind) is copied as it is parked.
+        if (from->FStream && !Shared()) {
+            FStream = fw::Make<fw::TMemoryStream>();
+            FStream->WriteBytes(from->FStream->View());
+            FGraphicType = from->FGraphicType;
+            FWidth = from->FWidth;
+            FHeight = from->FHeight;
+            FOptions.Exclude(qxghoSupportsThumbnails);
+            if (from->FOptions.Has(qxghoSupportsThumbnails))
+                FOptions.Include(qxghoSupportsThumbnails);
+        }
         return;
+    }
     if (Shared()) {
         FGraphic = graphic;
         return;

@@ -163,6 +163,13 @@ TEST(GraphicHolder, KindWithoutEncoderParksAsPngAndKeepsItsKind)
     EXPECT_EQ(holder.Graphic(), nullptr);
     EXPECT_TRUE(holder.IsParked());
     EXPECT_EQ(holder.Width(), 8);
+    // A copy of such a holder is parked with the same bytes.
+    TQXGraphicHolder copy(cache.get());
+    copy.Assign(&holder);
+    EXPECT_TRUE(copy.IsParked());
+    EXPECT_EQ(copy.GraphicType(), qxgtSVG);
+    EXPECT_EQ(copy.Height(), 6);
+    EXPECT_EQ(Saved(copy, true), Saved(holder, true));
 
     // A holder that is not shared owns its pictures: it takes no foreign one.
     auto foreign = PngPicture();
