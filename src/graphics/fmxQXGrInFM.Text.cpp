@@ -266,7 +266,21 @@ void TQXFMXGraphicInterface::GetTextExtentExPoint(TQXFMXCanvas* qxCanvas, const 
     const auto layout = qxCanvas->CreateTextLayout(TextOf(str, length), 0, 0, true);
     const fw::TRectF box = layout->TextRect();
     size = {box.Right, box.Bottom};
-    fit = std::max(layout->PositionAtPoint({maxExtent, (box.Top + box.Bottom) / 2}), 0);
+    if (layout->HasRightToLeft()) {
+        // Reordered text has no single reading edge to count from: the hit test's caret serves.
+        fit = std::max(layout->PositionAtPoint({maxExtent, (box.Top + box.Bottom) / 2}), 0);
+        return;
+    }
+    // Whole characters only: the nearest caret would count one that the extent cuts in its right half.
+    const std::vector<bool> starts = grin::CharStarts(str, length);
+    fit = 0;
+    for (int next = 1; next <= length; ++next) {
+        if (next < length && !starts[std::size_t(next)])
+            continue;
+        if (!QXLessOrEqualCoords(layout->CaretX(next), maxExtent))
+            break;
+        fit = next;
+    }
 }
 
 std::uint32_t TQXFMXGraphicInterface::GetOutlineTextMetrics(TQXFMXCanvas* qxCanvas, std::uint32_t /*bufferSize*/,

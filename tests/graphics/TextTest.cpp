@@ -209,6 +209,28 @@ TEST_F(TextTest, FittingCountsTheUnitsThatFit)
     GI.MaxFit(QX.get(), P(s), L(s), e.R[2] + 0.2f, false, false, fit, size);
     EXPECT_EQ(fit, 3);
     EXPECT_NEAR(size.Width, e.R[5], 0.01);
+
+    // A character fits only whole, however much of it the width would hold.
+    const std::u16string pair = u"a😀b";
+    const TEdges pe = EdgesOf(GI, QX.get(), pair);
+    struct Case {
+        const std::u16string& Text;
+        float MaxExtent;
+        int Fit;
+    };
+    const Case cases[] = {
+        {s, e.L[3] + 0.8f * e.DX[3], 3},
+        {s, e.R[3], 4},
+        {s, 1000, 6},
+        {s, 0.5f * e.DX[0], 0},
+        {s, -5, 0},
+        {pair, pe.R[1] - 0.1f, 1}, // never inside the pair
+        {pair, pe.R[1], 3},
+    };
+    for (const Case& c : cases) {
+        GI.GetTextExtentExPoint(QX.get(), P(c.Text), L(c.Text), c.MaxExtent, false, false, nullptr, fit, size);
+        EXPECT_EQ(fit, c.Fit) << c.MaxExtent;
+    }
 }
 
 TEST_F(TextTest, TextOutDrawsInTheFontColourAndKeepsTheFill)
