@@ -21,13 +21,11 @@ std::vector<bool> CharStarts(const char16_t* str, int length)
     std::vector<bool> starts(std::size_t(std::max(length, 0)), false);
     if (length <= 0)
         return starts;
-    // The cluster step reads up to a terminator; give it a terminated copy.
-    const std::u16string text(str, std::size_t(length));
-    const char16_t* p = text.c_str();
-    const char16_t* end = p + length;
+    const char16_t* p = str;
+    const char16_t* end = str + length;
     while (p < end) {
-        starts[std::size_t(p - text.c_str())] = true;
-        const char16_t* next = GetNextChar(p);
+        starts[std::size_t(p - str)] = true;
+        const char16_t* next = GetNextChar(p, end);
         p = next > p ? next : p + 1; // an embedded U+0000 reads as a terminator
     }
     return starts;
