@@ -165,26 +165,24 @@ float TQXGraphicInterface::GetTextWidthAdjustingDeltaEx(
     TQXFMXCanvas* qxCanvas, const char16_t* str, int length, TQXStringAdjRecord& rec)
 {
     float delta = 0;
+    // Each kind is measured when first met and kept in the record.
+    auto takeOut = [&](float& kept, float (TQXGraphicInterface::*measure)(TQXFMXCanvas*)) {
+        if (kept < 0)
+            kept = (this->*measure)(qxCanvas);
+        delta -= kept;
+    };
     for (int i = 0; i < length; ++i) {
         switch (str[i]) {
         case 0x00AD:
-            if (rec.SHRWidth < 0)
-                rec.SHRWidth = GetSHRWidth(qxCanvas);
-            delta -= rec.SHRWidth;
+            takeOut(rec.SHRWidth, &TQXGraphicInterface::GetSHRWidth);
             break;
         case 0x200B:
-            if (QXVista)
-                break;
-            if (rec.ZWSWidth < 0)
-                rec.ZWSWidth = GetZWSWidth(qxCanvas);
-            delta -= rec.ZWSWidth;
+            if (!QXVista)
+                takeOut(rec.ZWSWidth, &TQXGraphicInterface::GetZWSWidth);
             break;
         case 0x2060:
-            if (QXVista)
-                break;
-            if (rec.WJWidth < 0)
-                rec.WJWidth = GetWJWidth(qxCanvas);
-            delta -= rec.WJWidth;
+            if (!QXVista)
+                takeOut(rec.WJWidth, &TQXGraphicInterface::GetWJWidth);
             break;
         default:
             break;
