@@ -489,7 +489,7 @@ void TQXGraphicInterface::ExpandCharAdvanceWidths(const char16_t* str, int lengt
         if (spacing > 0) {
             if (QXIsPositiveCoord(a))
                 a += float(spacing);
-        } else if (a > float(-spacing))
+        } else if (a > -float(spacing))
             a += float(spacing);
         else if (QXIsPositiveCoord(a))
             a = 1;

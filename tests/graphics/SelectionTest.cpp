@@ -3,6 +3,7 @@
 
 #include "GraphicsFixture.h"
 
+#include <limits>
 #include <random>
 #include <vector>
 
@@ -165,9 +166,8 @@ TEST(Justification, SpreadingOverSpacesAndGlyphs)
         std::vector<float> Before, After;
     };
     const TCase cases[] = {
-        {-3, {2, 5, 0, 3}, {1, 2, 0, 1}},
-        {2, {2, 0, 1}, {4, 0, 3}},
-        {0, {2, 0}, {2, 0}},
+        {-3, {2, 5, 0, 3}, {1, 2, 0, 1}}, {2, {2, 0, 1}, {4, 0, 3}}, {0, {2, 0}, {2, 0}},
+        {std::numeric_limits<int>::min(), {2, 0}, {1, 0}}, // a spacing that has no negation in int
     };
     for (const TCase& c : cases) {
         std::vector<float> a = c.Before;
