@@ -351,9 +351,7 @@ void TQXGraphicInterface::GetTextRangeOutsideCoords(TQXFMXCanvas* qxCanvas, cons
 
 void TQXGraphicInterface::FreeAdditionalCoordRangeRecords(TQXCoordRangeRecord& coords)
 {
-    auto next = std::move(coords.PNext);
-    while (next)
-        next = std::move(next->PNext);
+    coords.PNext.reset(); // a record frees the rest of its chain without recursion
 }
 
 namespace {

@@ -341,4 +341,19 @@ TEST(Justification, RangeChainsAreClampedAndMerged)
     coords = {7, 8};
     TQXGraphicInterface::DoGetTextRangeCoords(0, 3, empty, coords, true);
     EXPECT_EQ(coords.Left, 7);
+
+    // A run reordered at every unit makes a chain as long as itself; it is freed without deep recursion.
+    TCustomQXGlyphDXData scattered;
+    for (int i = 0; i < 200000; ++i) {
+        const float x = float(i % 2 == 0 ? i : 400000 - i) * 2;
+        scattered.PXL.push_back(x);
+        scattered.PXR.push_back(x + 1);
+    }
+    TQXGraphicInterface::DoGetTextRangeCoords(0, 199999, scattered, coords, true);
+    int records = 0;
+    for (const TQXCoordRangeRecord* r = &coords; r; r = r->PNext.get())
+        ++records;
+    EXPECT_EQ(records, 200000);
+    TQXGraphicInterface::FreeAdditionalCoordRangeRecords(coords);
+    EXPECT_EQ(coords.PNext, nullptr);
 }
