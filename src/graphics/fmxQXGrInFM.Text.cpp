@@ -164,10 +164,8 @@ std::unique_ptr<TCustomQXGlyphDXData> TQXFMXGraphicInterface::GetGlyphDX(TQXFMXC
     auto data = std::make_unique<TCustomQXGlyphDXData>();
     if (length <= 0)
         return data;
-    bool wordsShapedAlone = false;
     {
         const auto layout = qxCanvas->CreateTextLayout(TextOf(str, length), 0, 0, true);
-        wordsShapedAlone = layout->IsAssembled();
         const std::size_t n = std::size_t(length);
         data->PDX.assign(n, 0);
         data->PXL.assign(n, 0);
@@ -191,10 +189,10 @@ std::unique_ptr<TCustomQXGlyphDXData> TQXFMXGraphicInterface::GetGlyphDX(TQXFMXC
     if (spaceCount <= 0)
         return data;
     ExpandSpacesInCoords(str, length, data->PXL.data(), data->PXR.data(), nullptr, spaceCount, extraSpaceWidth);
-    // A line assembled from words shaped alone already holds each word as the word-by-word drawing shows
-    // it; otherwise each word is measured alone, where that drawing puts it.
-    if (qxCanvas->SupportsJustifiedText() || wordsShapedAlone)
+    if (qxCanvas->SupportsJustifiedText())
         return data;
+    // Each word is measured alone, where the word-by-word drawing puts it: a word in the line has its
+    // kerning against the blanks around it, a word drawn alone has none.
     const std::vector<float> widenedLeft = data->PXL;
     ForEachWord(str, length, widenedLeft, std::vector<float>(data->PXR), [&](int first, int count) {
         const float shift = SmallestLeft(widenedLeft, first, count);

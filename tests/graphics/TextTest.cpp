@@ -293,24 +293,27 @@ TEST_F(TextTest, JustifiedTextMovesWordsAndCaretsAlike)
 
 TEST_F(TextTest, JustifiedEdgesAreThoseOfWordsMeasuredAlone)
 {
-    // Simple prose, kerning pairs, and a run with a right-to-left word that Pango lays out whole.
-    for (const std::u16string s : {u"ab cd efg", u"AV To Wa.", u"ab \u05E9\u05DC\u05D5\u05DD cd"}) {
-        SCOPED_TRACE(std::string(s.begin(), s.end()));
-        const int spaces = int(std::count(s.begin(), s.end(), u' '));
-        const TEdges widened = EdgesOf(GI, QX.get(), s, spaces, 12);
-        int first = 0;
-        for (int i = 0; i <= L(s); ++i) {
-            if (i < L(s) && s[std::size_t(i)] != u' ')
-                continue;
-            const TEdges word = EdgesOf(GI, QX.get(), s.substr(std::size_t(first), std::size_t(i - first)));
-            for (std::size_t k = 0; k < word.L.size(); ++k) {
-                const std::size_t at = std::size_t(first) + k;
-                EXPECT_NEAR(widened.DX[at], word.DX[k], 0.001) << at;
-                EXPECT_NEAR(widened.R[at] - widened.L[std::size_t(first)], word.R[k] - word.L[0], 0.001) << at;
+    // Simple prose, kerning pairs (against blanks too, in a face that has such pairs), and a run with a
+    // right-to-left word that Pango lays out whole.
+    for (const char16_t* family : {u"DejaVu Sans", u"Liberation Serif"})
+        for (const std::u16string s : {u"ab cd efg", u"AV To Wa.", u"A Y T A. T", u"ab \u05E9\u05DC\u05D5\u05DD cd"}) {
+            Canvas().Font().SetFamily(family);
+            SCOPED_TRACE(std::string(s.begin(), s.end()));
+            const int spaces = int(std::count(s.begin(), s.end(), u' '));
+            const TEdges widened = EdgesOf(GI, QX.get(), s, spaces, 12);
+            int first = 0;
+            for (int i = 0; i <= L(s); ++i) {
+                if (i < L(s) && s[std::size_t(i)] != u' ')
+                    continue;
+                const TEdges word = EdgesOf(GI, QX.get(), s.substr(std::size_t(first), std::size_t(i - first)));
+                for (std::size_t k = 0; k < word.L.size(); ++k) {
+                    const std::size_t at = std::size_t(first) + k;
+                    EXPECT_NEAR(widened.DX[at], word.DX[k], 0.001) << at;
+                    EXPECT_NEAR(widened.R[at] - widened.L[std::size_t(first)], word.R[k] - word.L[0], 0.001) << at;
+                }
+                first = i + 1;
             }
-            first = i + 1;
         }
-    }
 }
 
 TEST_F(TextTest, TextOutRefScalesReferencePositions)
