@@ -141,7 +141,7 @@ void QX_PictureToDevice(TQXFMXCanvas* canvas, TQXCoord x, TQXCoord y, TQXCoord w
     if (!graphic)
         return;
     if (!dynamic_cast<const TQXRasterGraphicFM*>(graphic))
-        throw fw::EInvalidCast(fw::UnicodeView(u"Invalid class typecast"));
+        fw::RaiseInvalidCast(graphic->ClassName(), TQXRasterGraphicFM::StaticClass()->Name);
     if (!QXIsPositiveCoord(width))
         width = TQXCoord(graphic->Width());
     if (!QXIsPositiveCoord(height))
