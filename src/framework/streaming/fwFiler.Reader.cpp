@@ -438,6 +438,7 @@ void TReader::DefineBinaryProperty(std::string_view name, const TStreamProc& rea
 
 void TReader::ReadProperty(TPersistent& instance)
 {
+    Operation operation(*this);
     detail::NestingGuard nesting(false);
     std::string path = ReadStr();
     std::int64_t valueStart = FStream.Position();
@@ -453,6 +454,7 @@ void TReader::ReadProperty(TPersistent& instance)
         FStream.SetPosition(valueStart);
         SkipValue();
     }
+    operation.Finish();
 }
 
 void TReader::UnknownProperty(std::string_view path)
@@ -571,6 +573,18 @@ ClassRef<TComponent> TReader::FindComponentClass(std::string_view className)
     return componentClass;
 }
 
+Owned<TComponent> TReader::CreateComponent(ClassRef<TComponent> componentClass, TComponent* owner)
+{
+    try {
+        return componentClass.Create(owner);
+    } catch (const EReadError&) {
+        throw;
+    } catch (const Exception& error) {
+        // An abstract class, say: the stream names what cannot be made.
+        throw EReadError(error.what());
+    }
+}
+
 void TReader::BeginLoading(TComponent& component)
 {
     component.Include(csLoading);
@@ -621,7 +635,7 @@ Owned<TComponent> TReader::ReadRootComponent()
     ReadSignature();
     ClassRef<TComponent> componentClass = FindComponentClass(ReadStr());
     std::string name = ReadStr();
-    Owned<TComponent> root = componentClass.Create(nullptr);
+    Owned<TComponent> root = CreateComponent(componentClass, nullptr);
     SetComponentName(*root, name);
     TComponent* savedRoot = FRoot;
     TComponent* savedOwner = FOwner;
@@ -671,7 +685,7 @@ TComponent* TReader::ReadComponent(TComponent* component)
         throw EReadError("A component read from a stream needs an owner");
     if (!FRoot)
         FRoot = FOwner;
-    Owned<TComponent> made = componentClass.Create(FOwner);
+    Owned<TComponent> made = CreateComponent(componentClass, FOwner);
     SetComponentName(*made, name);
     TComponent* owner = FOwner;
     TComponent* child = nullptr;

@@ -61,4 +61,16 @@ TComponent* FindComponentReference(TComponent* root, std::string_view name)
     }
 }
 
+void WriteComponent(TStream& stream, TComponent& root)
+{
+    TWriter writer(stream);
+    writer.WriteRootComponent(root);
+}
+
+void ReadComponent(TStream& stream, TComponent& root)
+{
+    TReader reader(stream);
+    reader.ReadRootComponent(root);
+}
+
 } // namespace fw

@@ -316,6 +316,7 @@ private:
     void SetComponentName(TComponent& component, std::string_view name);
     [[noreturn]] void UnknownProperty(std::string_view path);
     ClassRef<TComponent> FindComponentClass(std::string_view className);
+    Owned<TComponent> CreateComponent(ClassRef<TComponent> componentClass, TComponent* owner);
     void BeginLoading(TComponent& component);
     void FinishOperation();
     void AbandonOperation();
@@ -336,5 +337,11 @@ private:
     std::vector<Fixup> FFixups;
     std::vector<Weak<TComponent>> FLoaded;
 };
+
+/// Writes the signature and the record of `root` (with its children) to the stream.
+void WriteComponent(TStream& stream, TComponent& root);
+/// Reads such a stream into `root`; unknown entries fail the read (give a `TReader` an `OnError` to
+/// pass over them).
+void ReadComponent(TStream& stream, TComponent& root);
 
 } // namespace fw

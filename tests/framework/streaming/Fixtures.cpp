@@ -64,7 +64,8 @@ void TSample::Publish(fw::Properties<TSample>& table)
     table.Add("Code", &TSample::Code);
     table.Add("Argb", &TSample::Argb).Default(0xFF000000);
     table.Add("Color", &TSample::Color).Default(0x1FFFFFFF).Idents("TColor");
-    table.Add("Hint", &TSample::Hint).Stored(&TSample::StoreHint);
+    table.Add("Hint", &TSample::Hint).Stored(&TSample::IsHintStored);
+    table.Add("Level", &TSample::Level).Stored(&TSample::StoreLevel);
     table.Add("Secret", &TSample::Secret).Stored(false);
     table.Add("Borders", &TSample::Borders);
     table.Add("Frame", &TSample::Frame);

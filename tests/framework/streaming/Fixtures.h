@@ -88,12 +88,15 @@ public:
     std::int32_t Color = 0x1FFFFFFF;
     fw::UnicodeString Hint;
     bool StoreHint = false;
+    int Level = 0;
+    bool StoreLevel = false; ///< The stored-condition of Level, a field.
     int Secret = 0;
     TSampleBorders* Borders() const { return FBorders.get(); }
     TSampleBorders* Frame() const { return FFrame.get(); } ///< Null: a nested object that is not there.
     fw::TCollection* Tabs() const { return FTabs.get(); }
     TSample* Buddy() const { return FBuddy.Get(); }
     void SetBuddy(TSample* value);
+    bool IsHintStored() const { return StoreHint; }
 
     fw::RawByteString Data; ///< Streamed as the binary property "Data".
     std::vector<int> Marks; ///< Streamed as the list property "Marks".

@@ -25,6 +25,14 @@ std::string DoubleBytes(double v)
     return out;
 }
 
+class TAbstractPart : public fw::TComponent {
+    FW_CLASS(TAbstractPart, fw::TComponent)
+
+public:
+    using TComponent::TComponent;
+    virtual void Draw() = 0;
+};
+
 std::string EmptyCollection()
 {
     return Tag(fw::vaCollection) + Tag(fw::vaNull);
@@ -352,11 +360,50 @@ TEST(ComponentStream, DefaultsAndStoredConditionsKeepValuesOut)
     auto reread = fw::Make<TSample>(nullptr);
     reread->Width = 7;
     reread->Caption = u"kept";
-    fw::TByteViewStream stream("TPF0" + Name("TSample") + Name("") + Tag(fw::vaNull) + Tag(fw::vaNull));
+    const std::string empty = "TPF0" + Name("TSample") + Name("") + Tag(fw::vaNull) + Tag(fw::vaNull);
+    fw::TByteViewStream stream(empty);
     fw::TReader reader(stream);
     reader.ReadRootComponent(*reread);
     EXPECT_EQ(reread->Width, 7);
     EXPECT_EQ(reread->Caption, u"kept");
+}
+
+TEST(ComponentStream, AnAncestorLeavesOutWhatItHoldsToo)
+{
+    struct TAncestorAware : TSample {
+        using TSample::TSample;
+        const fw::TPersistent* SeenAncestor = nullptr;
+        void DefineProperties(fw::TFiler& filer) override
+        {
+            SeenAncestor = filer.Ancestor();
+            TSample::DefineProperties(filer);
+        }
+    };
+    TAncestorAware ancestor(nullptr), descendant(nullptr);
+    for (TSample* s : {static_cast<TSample*>(&ancestor), static_cast<TSample*>(&descendant)}) {
+        s->Count = 4;
+        s->Borders()->Left = false;
+    }
+    ancestor.Caption = u"old";
+    descendant.Width = 5;
+    fw::TMemoryStream stream;
+    fw::TWriter writer(stream);
+    writer.WriteDescendent(descendant, &ancestor);
+    // Count and Borders.Left equal the ancestor's; the caption went back to empty and is written so.
+    EXPECT_EQ(Content(stream),
+        "TPF0" + Name("TSample") + Name("") + Name("Width") + I8(5) + Name("Caption") + Wide(u"") + Name("Tabs")
+            + EmptyCollection() + Tag(fw::vaNull) + Tag(fw::vaNull));
+    EXPECT_EQ(descendant.SeenAncestor, &ancestor);
+
+    fw::TMemoryStream plain;
+    fw::WriteComponent(plain, descendant);
+    EXPECT_EQ(descendant.SeenAncestor, nullptr);
+    auto read = fw::Make<TSample>(nullptr);
+    plain.SetPosition(0);
+    fw::ReadComponent(plain, *read);
+    EXPECT_EQ(read->Count, 4);
+    EXPECT_EQ(read->Width, 5);
+    EXPECT_FALSE(read->Borders()->Left);
 }
 
 TEST(ComponentStream, NamesAndIdentifiersAreCaseless)
@@ -410,6 +457,23 @@ TEST(ComponentStream, UnknownClassesFailOrComeFromTheHandler)
     reader.ReadRootComponent(*root);
     EXPECT_EQ(asked, "TUnregisteredSample");
     EXPECT_NE(root->FindComponent(u"X"), nullptr);
+
+    // A plain component can be made; a class that cannot be made is a read error.
+    auto again = fw::Make<TSample>(nullptr);
+    fw::TByteViewStream againStream(bytes);
+    fw::TReader againReader(againStream);
+    againReader.OnFindComponentClass = [](fw::TReader&, std::string_view, fw::ClassRef<fw::TComponent>& cls) {
+        cls = fw::ClassOf<fw::TComponent>();
+    };
+    againReader.ReadRootComponent(*again);
+    EXPECT_NE(again->FindComponent(u"X"), nullptr);
+    auto third = fw::Make<TSample>(nullptr);
+    fw::TByteViewStream thirdStream(bytes);
+    fw::TReader thirdReader(thirdStream);
+    thirdReader.OnFindComponentClass
+        = [](fw::TReader&, std::string_view, fw::ClassRef<fw::TComponent>& cls) { cls = fw::ClassOf<TAbstractPart>(); };
+    EXPECT_THROW(thirdReader.ReadRootComponent(*third), fw::EReadError);
+    EXPECT_EQ(third->ComponentCount(), 0);
 }
 
 TEST(ComponentStream, ReadsAComponentListIntoAnOwner)
