@@ -1,0 +1,5 @@
+#include "style/fmxQXDefReadProps.h"
+
+namespace folian {
+
+} // namespace folian

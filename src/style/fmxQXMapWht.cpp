@@ -1,0 +1,5 @@
+#include "style/fmxQXMapWht.h"
+
+namespace folian {
+
+} // namespace folian

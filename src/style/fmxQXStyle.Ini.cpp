@@ -1,0 +1,5 @@
+#include "style/fmxQXStyle.Ini.h"
+
+namespace folian {
+
+} // namespace folian

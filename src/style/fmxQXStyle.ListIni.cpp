@@ -1,0 +1,5 @@
+#include "style/fmxQXStyle.h"
+
+namespace folian {
+
+} // namespace folian

@@ -1,0 +1,279 @@
+#pragma once
+
+// List styles: bullets and numbering. A list style (`TQXListInfo`) owns its levels (`TQXListLevel` in a
+// `TQXListLevelCollection`; level 0 is the outermost); the sheet's `ListStyles` is a `TQXListInfos`.
+// `TQXFont` is a small persistent font that streams only what differs from the values it was made with;
+// `TQXMarkerFont` is the flavour of list markers. The HTML and CSS of lists collect their class blocks in
+// a `TQXHTMLListCSSList`. Included by fmxQXStyle.h; not meant to be included alone.
+
+#include "style/fmxQXStyle.Infos.h"
+
+#include "framework/drawing/fwFont.h"
+#include "framework/drawing/fwGeometry.h"
+
+#include <memory>
+
+namespace fw {
+class TImageList;
+class TStream;
+class TTextSettings;
+} // namespace fw
+
+namespace folian {
+
+class TQXGraphicInterface;
+class TQXPictureFM;
+class TQXGraphicFM;
+class TQXHTMLListCSSList;
+
+// --- Fonts of list markers (fmxQXStyle.ListStyles.cpp)
+
+/// A font of a family, point size, style, colour and charset that remembers the values it was made with.
+class TQXFont : public fw::TPersistent {
+    FW_CLASS(TQXFont, fw::TPersistent)
+
+public:
+    TQXFont(fw::UnicodeView name, float size, fw::TFontStyles style, fw::TAlphaColor color);
+    static void Publish(fw::Properties<TQXFont>& table);
+
+    TQXFontCharset Charset = 1;
+    TQXUnicodeString Name;
+    fw::TFontStyles Style;
+    fw::TAlphaColor Color = 0xFF000000;
+    float Size = 10; ///< Points.
+
+    /// Minus the size in pixels at 96 per inch; setting it sets the size.
+    float Height() const;
+    void SetHeight(float value);
+    bool StoreName() const { return Name != FDefName; }
+    bool StoreStyle() const { return Style != FDefStyle; }
+
+    /// From a `TQXFont` (the made-with values stay) or a text style; anything else goes to the base.
+    void Assign(const fw::TPersistent* source) override;
+    /// From a framework font: its size taken as points, its style and family.
+    void Assign(const fw::TFont& font);
+    /// To a framework font: style, family, size in pixels at 96 per inch.
+    void AssignToFont(fw::TFont& font) const;
+    /// Sets the canvas font's size, style and family (not the colour).
+    void ApplyToCanvas(TQXFMXCanvas& canvas, TQXGraphicInterface& graphicInterface, const TQXScreenAndDevice* psad,
+        float targetPixelsPerInch, float standardPixelsPerInch) const;
+    bool IsEqual(const TQXFont& value) const;
+    /// Arial, 8 points, black, no style, charset 1.
+    bool IsDefault() const;
+
+protected:
+    /// "Color", "ColorOpacity", "Size", "SizeFloat".
+    void DefineProperties(fw::TFiler& filer) override;
+
+private:
+    TQXUnicodeString FDefName;
+    fw::TAlphaColor FDefColor = 0xFF000000;
+    float FDefSize = 10;
+    fw::TFontStyles FDefStyle;
+};
+
+/// The font of list markers: Arial, 8 points, black.
+class TQXMarkerFont : public TQXFont {
+    FW_CLASS(TQXMarkerFont, TQXFont)
+
+public:
+    TQXMarkerFont() : TQXFont(u"Arial", 8, {}, 0xFF000000) { }
+};
+
+// --- List levels (fmxQXStyle.ListStyles.cpp, fmxQXStyle.ListCss.cpp, fmxQXStyle.ListIni.cpp)
+
+/// One level of a list style: the marker kind, its text, font or picture, indents and numbering.
+class TQXListLevel : public fw::TCollectionItem {
+    FW_CLASS(TQXListLevel, fw::TCollectionItem)
+
+public:
+    explicit TQXListLevel(fw::TCollection* collection);
+    ~TQXListLevel() override;
+    static void Publish(fw::Properties<TQXListLevel>& table);
+
+    TQXListType ListType = qxlstBullet;
+    fw::TImageList* ImageList = nullptr; ///< Not owned; the host clears it with `RemoveImageList`.
+    int ImageIndex = 0;
+    TQXUnicodeString FormatString = u"\u00B7"; ///< A format pattern ("%0:s." …) or the bullet text.
+    TQXUnicodeString FormatStringW; ///< The bullet text of `qxlstUnicodeBullet`.
+    TQXStyleLength LeftIndent = 0;
+    TQXStyleLength FirstIndent = 10;
+    TQXStyleLength MarkerIndent = 0;
+    TQXMarkerAlignment MarkerAlignment = qxmaLeft;
+    TQXListLevelOptions Options = {qxloContinuous, qxloLevelReset};
+    int StartFrom = 1;
+    TQXStyleLength ImageWidth = 0;
+    TQXStyleLength ImageHeight = 0;
+
+    /// Made empty on first request.
+    TQXPictureFM* Picture();
+    /// Copies `value`; null, or a picture without a graphic, frees the level's picture.
+    void SetPicture(TQXPictureFM* value);
+    bool HasPicture() const;
+    bool IsTheSamePicture(const TQXGraphicFM* graphic) const;
+    /// Made with the marker defaults on first request.
+    TQXFont* Font();
+    void SetFont(TQXFont* value);
+    bool HasFont() const { return FFont != nullptr; }
+
+    bool UsesFont() const;
+    bool HasNumbering() const;
+    bool HasVariableWidth() const;
+    bool AreFontsEqual(const TQXListLevel& value) const;
+    bool AreFormatStringsAndFontsEqual(const TQXListLevel& value) const;
+    bool IsSimpleEqual(const TQXListLevel& value, bool ignoreStartFrom) const;
+    int SimilarityValue(const TQXListLevel& value) const;
+    fw::UnicodeString DisplayName() const override;
+    void Assign(const fw::TPersistent* source) override;
+    void ConvertToDifferentUnits(TQXStyle& style, TQXStyleUnits oldUnits, TQXStyleUnits newUnits);
+
+    // HTML and CSS (fmxQXStyle.ListCss.cpp)
+
+    bool IsDiscBullet() const;
+    bool IsCircleBullet() const;
+    bool IsRectBullet() const;
+    fw::AnsiString GetHTMLOpenTagForCSS() const;
+    fw::AnsiString GetHTMLOpenCSS(
+        TQXStyle& style, TQXBiDiMode bidiMode, bool onlyListType, TQXHTMLEncoding encoding) const;
+    fw::AnsiString GetIndentCSSForTextVersion(TQXStyle& style, TQXBiDiMode bidiMode) const;
+    void HTMLOpenTag(fw::TStream& stream, TQXHTMLSavingType savingType, TQXHTMLVersion version, bool useCSS,
+        TQXStyle& style, TQXHTMLEncoding encoding, TQXHTMLListCSSList* cssList, TQXBiDiMode bidiMode) const;
+    void HTMLCloseTag(fw::TStream& stream) const;
+
+    // INI keys (fmxQXStyle.ListIni.cpp)
+
+    void SaveToINI(fw::TCustomIniFile& ini, fw::UnicodeView section, fw::UnicodeView keyPattern) const;
+    void LoadFromINI(const fw::TCustomIniFile& ini, fw::UnicodeView section, fw::UnicodeView keyPattern);
+
+protected:
+    /// "FormatStringWCode", "FormatStringCodeW", "FormatStringCode" (read only).
+    void DefineProperties(fw::TFiler& filer) override;
+
+private:
+    fw::Owned<TQXPictureFM> FPicture;
+    fw::Owned<TQXFont> FFont;
+};
+
+/// The levels of a list style; its owner is the list style.
+class TQXListLevelCollection : public fw::TCollection {
+    FW_CLASS(TQXListLevelCollection, fw::TCollection)
+
+public:
+    explicit TQXListLevelCollection(fw::TPersistent* owner = nullptr) : TCollection(fw::ClassOf<TQXListLevel>(), owner)
+    {
+    }
+
+    TQXListLevel* Items(int index) const { return fw::ItemAs<TQXListLevel>(*this, index); }
+    void SetItem(int index, const TQXListLevel& value);
+    TQXListLevel* Add();
+    TQXListLevel* Insert(int index);
+    bool IsSimpleEqual(const TQXListLevelCollection& value) const;
+    void ConvertToDifferentUnits(TQXStyle& style, TQXStyleUnits oldUnits, TQXStyleUnits newUnits);
+};
+
+// --- List styles (fmxQXStyle.ListStyles.cpp)
+
+/// A list style of a sheet.
+class TQXListInfo : public TCustomQXInfo {
+    FW_CLASS(TQXListInfo, TCustomQXInfo)
+
+public:
+    explicit TQXListInfo(fw::TCollection* collection);
+    static void Publish(fw::Properties<TQXListInfo>& table);
+
+    bool OneLevelPreview = false;
+
+    TQXListLevelCollection* Levels() const { return FLevels.get(); }
+    void SetLevels(TQXListLevelCollection* value);
+
+    TQXUnicodeString GetDefaultStyleName() const override { return u"List Style"; }
+    void Assign(const fw::TPersistent* source) override;
+    bool IsSimpleEqual(const TCustomQXInfo& value, bool ignoreReferences, bool ignoreID) const override;
+    bool IsSimpleEqualEx(TCustomQXInfo& value, const TQXIntegerList& mapping) const override;
+    int SimilarityValue(const TCustomQXInfo& value) const override;
+    void ConvertToDifferentUnits(TQXStyle& style, TQXStyleUnits oldUnits, TQXStyleUnits newUnits) override;
+
+    /// The id, drawn from the pseudo-random generator first when there is none.
+    int GetListID();
+    /// The id as stored; 0 when none was drawn yet.
+    int ListID() const { return FListID; }
+    void SetListID(int value) { FListID = value; }
+    bool HasNumbering() const;
+    /// Every level has numbering; true for a list without levels.
+    bool AllNumbered() const;
+    bool HasVariableWidth() const;
+
+    /// The CSS classes of the levels (fmxQXStyle.ListCss.cpp).
+    void SaveCSSToStream(fw::TStream* stream, TQXHTMLListCSSList& cssList, TQXSaveCSSOptions options,
+        TQXHTMLEncoding encoding, int& classNo, fw::ByteView titleLine, TQXBiDiMode bidiMode) const;
+
+    // INI keys (fmxQXStyle.ListIni.cpp)
+
+    void SaveToINI(fw::TCustomIniFile& ini, fw::UnicodeView section, fw::UnicodeView keyPattern) const;
+    void LoadFromINI(const fw::TCustomIniFile& ini, fw::UnicodeView section, fw::UnicodeView keyPattern);
+
+protected:
+    /// "LstID", unless `QXNoLstIDProperty` is on.
+    void DefineProperties(fw::TFiler& filer) override;
+
+private:
+    fw::Owned<TQXListLevelCollection> FLevels;
+    int FListID = 0;
+};
+
+/// The list styles of a sheet.
+class TQXListInfos : public TCustomQXInfos {
+    FW_CLASS(TQXListInfos, TCustomQXInfos)
+
+public:
+    TQXListInfos(TQXListInfoClass itemClass, fw::TPersistent* owner) : TCustomQXInfos(itemClass, owner) { }
+
+    /// While true, assigning a list style into this collection also copies its id.
+    bool FolianAllowAssignListID = false;
+
+    /// EListError outside 0 to Count - 1.
+    TQXListInfo* Items(int index) const { return fw::ItemAs<TQXListInfo>(*this, index); }
+    void SetItem(int index, const TQXListInfo& value);
+    TQXListInfo* Add();
+    TQXListInfo* Insert(int index);
+
+    /// Clears every level's reference to `imageList`.
+    void RemoveImageList(const fw::TImageList* imageList);
+    /// An index, or -1; with `addIfNotFound`, the index of a copy added.
+    int FindSuchStyle(const TQXListInfo& style, bool addIfNotFound);
+    int FindStyleWithLevels(
+        const TQXListLevelCollection& levels, fw::UnicodeView styleNameForAdding, bool addIfNotFound);
+
+    /// The CSS classes of all list styles; the title line comes before the first (fmxQXStyle.ListCss.cpp).
+    void SaveCSSToStream(fw::TStream& stream, TQXHTMLListCSSList& cssList, TQXSaveCSSOptions options,
+        TQXHTMLEncoding encoding, fw::ByteView titleLine) const;
+
+    void SaveToINI(fw::TCustomIniFile& ini, fw::UnicodeView section) const;
+    /// Fails (EFolianError) before anything is cleared when a count is out of bounds.
+    void LoadFromINI(const fw::TCustomIniFile& ini, fw::UnicodeView section);
+};
+
+// --- The CSS blocks of lists in one HTML file (fmxQXStyle.ListCss.cpp)
+
+/// One CSS declaration block.
+class TQXHTMLListCSSItem {
+public:
+    explicit TQXHTMLListCSSItem(fw::AnsiString text) : Text(std::move(text)) { }
+    fw::AnsiString Text;
+};
+
+/// The distinct list CSS blocks of one HTML file, in the order of their class numbers.
+class TQXHTMLListCSSList {
+public:
+    int Count() const { return static_cast<int>(FItems.size()); }
+    const TQXHTMLListCSSItem& Items(int index) const;
+    /// The index of the first item whose text equals `text`, or -1.
+    int Find(fw::ByteView text) const;
+    /// Appends `text` unless it is there; true when it was added.
+    bool Add(fw::ByteView text);
+
+private:
+    std::vector<std::unique_ptr<TQXHTMLListCSSItem>> FItems;
+};
+
+} // namespace folian

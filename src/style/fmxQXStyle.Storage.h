@@ -1,0 +1,92 @@
+#pragma once
+
+// What a style sheet keeps beside its styles: the property storage with every sheet-wide setting (shared
+// by the sheets that name one main sheet), the factory of graphic interfaces, and the primitives with
+// which every text writer (CSS, HTML, RTF, OOXML) puts 8-bit text on a stream.
+// Included by fmxQXStyle.h; not meant to be included alone.
+
+#include "style/fmxQXStyle.Templates.h"
+
+#include "framework/streaming/fwFiler.h"
+
+#include <array>
+
+namespace folian {
+
+class TQXPictureFM;
+
+// --- Property storage (fmxQXStyle.Storage.cpp)
+
+/// Every sheet-wide setting of a style sheet: colours, cursors, options, units, note numbering, the style
+/// templates and the picture shown for pictures that cannot be loaded. Lengths are in `Units`.
+class TQXStylePropertyStorage : public fw::TObject {
+    FW_CLASS(TQXStylePropertyStorage, fw::TObject)
+
+public:
+    /// The templates' collection is owned by the storage and names `owner` (the sheet) as its owner.
+    explicit TQXStylePropertyStorage(TQXStyle* owner);
+    ~TQXStylePropertyStorage() override;
+
+    std::array<fw::TAlphaColor, fw::EnumCount<TQXStyleColorProperty>()> Colors{};
+    std::array<TQXSeqType, fw::EnumCount<TQXStyleNumberingTypeProperty>()> NumberingTypes{};
+    std::array<bool, fw::EnumCount<TQXStyleBooleanProperty>()> Booleans{};
+    fw::TCursor JumpCursor = fw::crHandPoint;
+    fw::TCursor LineSelectCursor = fw::crArrow;
+    int SpacesInTab = 0;
+    TQXStyleLength DefTabWidth = 48;
+    TQXFieldHighlightType FieldHighlightType = qxfhCurrent;
+    TQXCodePage DefCodePage = 0;
+    TQXSelectionMode SelectionMode = qxsmWord;
+    TQXSelectionStyle SelectionStyle = qxssItems;
+    TQXTextBackgroundKind TextBackgroundKind = qxtbkItems;
+    TQXPenStyle GridStyle = qxpsSolid;
+    TQXPenStyle GridReadOnlyStyle = qxpsClear;
+    TQXLineWrapMode LineWrapMode = qxWrapNormal;
+    TQXStyleUnits Units = qxstuPixels;
+    int UnitsPixelsPerInch = 96; ///< Always positive.
+    bool ParaBackAroundContent = false;
+    TQXOpacity SelOpacity = 100000;
+    TQXSelectionHandleKind SelectionHandleKind = qxshkWedge;
+
+    TQXStyleTemplateCollection* StyleTemplates() const { return FStyleTemplates.get(); }
+    /// Copies `value` into the storage's own collection.
+    void SetStyleTemplates(const TQXStyleTemplateCollection* value);
+    /// The picture for pictures that cannot be loaded: the built-in one until another is set.
+    TQXPictureFM* InvalidPicture();
+    /// Keeps a copy of `value` (the caller keeps `value`); null goes back to the built-in picture.
+    void SetInvalidPicture(const TQXPictureFM* value);
+    bool HasInvalidPicture() const { return FInvalidPicture != nullptr; }
+
+    /// Copies every setting and the invalid picture (a copy of the source's, the built-in one when the
+    /// source has none); not the templates and not the graphic interface.
+    void Assign(TQXStylePropertyStorage& source);
+
+    static fw::TAlphaColor GetDefaultColorValue(TQXStyleColorProperty colorType);
+    static TQXSeqType GetDefaultNumberingTypeValue(TQXStyleNumberingTypeProperty numberingType);
+    static bool GetDefaultBooleanValue(TQXStyleBooleanProperty booleanType);
+
+private:
+    fw::Owned<TQXStyleTemplateCollection> FStyleTemplates;
+    fw::Owned<TQXPictureFM> FInvalidPicture;
+};
+
+/// The built-in picture for pictures that cannot be loaded: a Windows bitmap file of 32 by 32 pixels,
+/// 16 colours, uncompressed.
+fw::ByteView QXBadPictureData();
+
+// --- Writer primitives (fmxQXStyle.Storage.cpp)
+
+/// Writes the bytes of `s` and nothing else.
+void QXWrite(fw::TStream& stream, fw::ByteView s);
+/// Writes `s`, then CR LF.
+void QXWriteLn(fw::TStream& stream, fw::ByteView s);
+/// Writes `s`, then CR LF when `multiline`.
+void QXWriteX(fw::TStream& stream, fw::ByteView s, bool multiline);
+/// Writes the one-byte value-type code of the component-stream format.
+void WriteValue(fw::TWriter& writer, fw::TValueType value);
+/// Font names as the writers and readers of code-page formats exchange them.
+TQXUnicodeString QXFontNameToUnicode(fw::UnicodeView name);
+TQXUnicodeString QXUnicodeToFontName(fw::UnicodeView name);
+bool AreRectsEqual(const TQXIntegerRect& r1, const TQXIntegerRect& r2);
+
+} // namespace folian
