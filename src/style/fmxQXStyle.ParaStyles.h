@@ -405,6 +405,8 @@ public:
     void SetItem(int index, const TParaInfo& value);
     TParaInfo* Add();
 
+    /// Whether the substitute has been made.
+    bool InvalidItemExists() const { return FInvalidItem != nullptr; }
     /// Made on first need from style 0 as it is then; kept until the collection goes.
     TParaInfo* InvalidItem() const;
     void SetInvalidItem(const TParaInfo& value);

@@ -118,3 +118,17 @@ void TQXStyleTemplateCollection::Notify(fw::TCollectionItem* item, fw::TCollecti
 }
 
 } // namespace folian
+
+namespace folian {
+
+void TQXStyleTemplateCollection::ConvertToDifferentUnits(
+    TQXStyle& style, TQXStyleUnits oldUnits, TQXStyleUnits newUnits)
+{
+    for (int i = 0; i < Count(); ++i) {
+        TQXStyleTemplate* item = Items(i);
+        item->TextStyle()->ConvertToDifferentUnits(style, oldUnits, newUnits);
+        item->ParaStyle()->ConvertToDifferentUnits(style, oldUnits, newUnits);
+    }
+}
+
+} // namespace folian

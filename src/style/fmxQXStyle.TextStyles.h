@@ -236,6 +236,8 @@ public:
     TFontInfo* AddFontEx(fw::UnicodeView name, float size, fw::TAlphaColor color, fw::TAlphaColor backColor,
         fw::TFontStyles style, TQXFontCharset charset);
 
+    /// Whether the substitute has been made.
+    bool InvalidItemExists() const { return FInvalidItem != nullptr; }
     /// Made on first need from style 0 as it is then, white on red; kept until the collection goes.
     TFontInfo* InvalidItem() const;
     void SetInvalidItem(const TFontInfo& value);

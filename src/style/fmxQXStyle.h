@@ -367,6 +367,8 @@ private:
     /// True when `sheet` is this one or lies on its chain of main sheets.
     bool LeadsTo(const TQXStyle* sheet) const;
     void SetMainQXStyleLink(TQXStyle* value);
+    /// The sheet's own styles (and placeholders) from `oldUnits` to `newUnits`.
+    void ConvertOwnStyles(TQXStyleUnits oldUnits, TQXStyleUnits newUnits);
     // The published form of the indexed settings.
     template <TQXStyleColorProperty P> fw::TAlphaColor ColorOf() const { return GetColorProperty(P); }
     template <TQXStyleColorProperty P> void SetColorOf(const fw::TAlphaColor& value) { SetColorProperty(P, value); }
