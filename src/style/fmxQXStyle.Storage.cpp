@@ -67,6 +67,144 @@ void TQXStylePropertyStorage::SetStyleTemplates(const TQXStyleTemplateCollection
         FStyleTemplates->Assign(value);
 }
 
+TQXPictureFM* TQXStylePropertyStorage::InvalidPicture()
+{
+    if (!FInvalidPicture) {
+        FInvalidPicture = fw::Make<TQXPictureFM>();
+        fw::TByteViewStream stream(QXBadPictureData());
+        FInvalidPicture->LoadFromStream(stream);
+    }
+    return FInvalidPicture.get();
+}
+
+void TQXStylePropertyStorage::SetInvalidPicture(const TQXPictureFM* value)
+{
+    if (value == FInvalidPicture.get())
+        return;
+    if (!value) {
+        FInvalidPicture.reset();
+        return;
+    }
+    if (!FInvalidPicture)
+        FInvalidPicture = fw::Make<TQXPictureFM>();
+    FInvalidPicture->Assign(value);
+}
+
+bool TQXStylePropertyStorage::HasOwnInvalidPicture() const
+{
+    if (!FInvalidPicture)
+        return false;
+    static const fw::Owned<TQXPictureFM> builtIn = [] {
+        auto picture = fw::Make<TQXPictureFM>();
+        fw::TByteViewStream stream(QXBadPictureData());
+        picture->LoadFromStream(stream);
+        return picture;
+    }();
+    const TQXGraphicFM* graphic = FInvalidPicture->Graphic();
+    return !graphic || !builtIn->Graphic() || !graphic->Equals(builtIn->Graphic());
+}
+
+void TQXStylePropertyStorage::Assign(TQXStylePropertyStorage& source)
+{
+    Colors = source.Colors;
+    NumberingTypes = source.NumberingTypes;
+    Booleans = source.Booleans;
+    JumpCursor = source.JumpCursor;
+    LineSelectCursor = source.LineSelectCursor;
+    SpacesInTab = source.SpacesInTab;
+    DefTabWidth = source.DefTabWidth;
+    FieldHighlightType = source.FieldHighlightType;
+    DefCodePage = source.DefCodePage;
+    SelectionMode = source.SelectionMode;
+    SelectionStyle = source.SelectionStyle;
+    TextBackgroundKind = source.TextBackgroundKind;
+    GridStyle = source.GridStyle;
+    GridReadOnlyStyle = source.GridReadOnlyStyle;
+    LineWrapMode = source.LineWrapMode;
+    Units = source.Units;
+    UnitsPixelsPerInch = source.UnitsPixelsPerInch;
+    SelOpacity = source.SelOpacity;
+    SelectionHandleKind = source.SelectionHandleKind;
+    SetInvalidPicture(source.InvalidPicture());
+    ParaBackAroundContent = source.ParaBackAroundContent;
+}
+
+// --- The built-in invalid picture
+
+namespace {
+
+/// A white square with a grey border and, in its middle, a bevelled box holding a red cross.
+std::string MakeBadPicture()
+{
+    constexpr int side = 32;
+    constexpr int rowBytes = side / 2;
+    constexpr std::uint32_t palette[16] = {0x000000, 0xFFFFFF, 0x808080, 0xC0C0C0, 0xFF0000, 0x404040};
+    enum : std::uint8_t { black, white, grey, lightGrey, red, darkGrey };
+
+    std::uint8_t pixels[side][side];
+    for (int y = 0; y < side; ++y)
+        for (int x = 0; x < side; ++x) {
+            bool border = x == 0 || y == 0 || x == side - 1 || y == side - 1;
+            pixels[y][x] = border ? grey : white;
+        }
+    // The box from 8 to 23: light upper and left edges, dark lower and right ones, a grey face.
+    for (int y = 8; y <= 23; ++y)
+        for (int x = 8; x <= 23; ++x) {
+            std::uint8_t c = lightGrey;
+            if (x == 8 || y == 8)
+                c = white;
+            else if (x == 23 || y == 23)
+                c = darkGrey;
+            else if (x == 22 || y == 22)
+                c = grey;
+            pixels[y][x] = c;
+        }
+    for (int i = 11; i <= 19; ++i) {
+        pixels[i][i] = pixels[i][i + 1] = red;
+        pixels[i][30 - i] = pixels[i][29 - i] = red;
+    }
+
+    std::string bmp;
+    auto put16 = [&](std::uint32_t v) {
+        bmp += char(v & 0xFF);
+        bmp += char((v >> 8) & 0xFF);
+    };
+    auto put32 = [&](std::uint32_t v) {
+        put16(v & 0xFFFF);
+        put16(v >> 16);
+    };
+    constexpr std::uint32_t headers = 14 + 40 + 16 * 4;
+    bmp += "BM";
+    put32(headers + rowBytes * side);
+    put32(0);
+    put32(headers);
+    put32(40);
+    put32(side);
+    put32(side);
+    put16(1);
+    put16(4);
+    put32(0); // uncompressed
+    put32(rowBytes * side);
+    put32(3780); // 96 pixels per inch
+    put32(3780);
+    put32(16);
+    put32(0);
+    for (std::uint32_t rgb : palette)
+        put32(rgb);
+    for (int y = side - 1; y >= 0; --y) // bottom-up
+        for (int x = 0; x < side; x += 2)
+            bmp += char(pixels[y][x] << 4 | pixels[y][x + 1]);
+    return bmp;
+}
+
+} // namespace
+
+fw::ByteView QXBadPictureData()
+{
+    static const std::string data = MakeBadPicture();
+    return data;
+}
+
 // --- Writer primitives
 
 void QXWrite(fw::TStream& stream, fw::ByteView s)

@@ -56,6 +56,8 @@ public:
     /// Keeps a copy of `value` (the caller keeps `value`); null goes back to the built-in picture.
     void SetInvalidPicture(const TQXPictureFM* value);
     bool HasInvalidPicture() const { return FInvalidPicture != nullptr; }
+    /// True when a picture other than the built-in one is held.
+    bool HasOwnInvalidPicture() const;
 
     /// Copies every setting and the invalid picture (a copy of the source's, the built-in one when the
     /// source has none); not the templates and not the graphic interface.

@@ -77,6 +77,8 @@ void TQXStyle::Publish(fw::Properties<TQXStyle>& table)
         .Stored(&TQXStyle::StoreBooleanOf<qxsbpFootnotePageReset>);
     table.Add("LineWrapMode", &TQXStyle::LineWrapMode, &TQXStyle::SetLineWrapMode).Default(qxWrapNormal);
     table.Add("DefCodePage", &TQXStyle::DefCodePage, &TQXStyle::SetDefCodePage).Default(0u);
+    table.Add("InvalidPicture", &TQXStyle::PublishedInvalidPicture, &TQXStyle::SetInvalidPicture)
+        .Stored(&TQXStyle::StoreInvalidPicture);
     table.Add("Units", &TQXStyle::Units, &TQXStyle::SetUnits).Default(qxstuPixels);
     table.Add("UnitsPixelsPerInch", &TQXStyle::UnitsPixelsPerInch, &TQXStyle::SetUnitsPixelsPerInch).Default(96);
     table.Add("SelectionHandleKind", &TQXStyle::SelectionHandleKind, &TQXStyle::SetSelectionHandleKind)

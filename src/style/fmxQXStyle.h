@@ -232,6 +232,8 @@ public:
     /// The built-in picture until another is set; setting keeps a copy.
     TQXPictureFM* InvalidPicture();
     void SetInvalidPicture(TQXPictureFM* value);
+    /// Streamed only when it is not the built-in picture.
+    bool StoreInvalidPicture() const { return GetPropertyStorage().HasOwnInvalidPicture(); }
     /// Setting it converts nothing (see `ConvertToDifferentUnits`).
     TQXStyleUnits Units() const;
     void SetUnits(TQXStyleUnits value);
@@ -383,6 +385,8 @@ private:
     template <TQXStyleBooleanProperty P> void SetBooleanOf(const bool& value) { SetBooleanProperty(P, value); }
     template <TQXStyleBooleanProperty P> bool StoreBooleanOf() const { return StoreBooleanProperty(P); }
     template <TQXStyleColorProperty P> static void PublishColor(fw::Properties<TQXStyle>& table, std::string_view name);
+
+    TQXPictureFM* PublishedInvalidPicture() const { return const_cast<TQXStyle*>(this)->InvalidPicture(); }
 
     TQXStyle* FMainQXStyle = nullptr;
     fw::Owned<TFontInfos> FTextStyles;
