@@ -1,10 +1,11 @@
 // Lays out 50,000 runs of prose (about 3.6 million characters) and asks each for ten prefix widths:
 // once with empty word caches, once with warm ones, and beside that with a plain PangoLayout for
-// each run asked the same. Prints the times and the ratios.
+// each run asked the same. Prints the times (the fastest of three tries) and the ratios.
 
 #include "framework/drawing/fwTextEngine.h"
 #include "framework/drawing/fwTextLayout.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -156,12 +157,17 @@ int main()
         return Milliseconds(start);
     };
 
-    const double plainPrefixes = plain(true);
-    const double plainWidth = plain(false);
-    TTextLayout::ClearWordCaches();
-    const double cold = ours();
-    const std::size_t words = TTextLayout::CachedWordCount();
-    const double warm = ours();
+    // The fastest of three tries of each, as other work on the machine only ever slows a try down.
+    double plainPrefixes = 1e300, plainWidth = 1e300, cold = 1e300, warm = 1e300;
+    std::size_t words = 0;
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        plainPrefixes = std::min(plainPrefixes, plain(true));
+        plainWidth = std::min(plainWidth, plain(false));
+        TTextLayout::ClearWordCaches();
+        cold = std::min(cold, ours());
+        words = TTextLayout::CachedWordCount();
+        warm = std::min(warm, ours());
+    }
 
     std::printf("%d runs, %zu characters, %d prefix widths each; %zu runs assembled, %zu words cached\n", RunCount,
         characters, Prefixes, assembled, words);

@@ -1,8 +1,10 @@
 #pragma once
 
 // The basic containers of the suite: owning lists, integer, colour and coordinate lists, string lists with
-// splitting, and the memory stream that every unit hands around. Lists are 0-based and raise fw::EListError
-// for a bad index. Nothing here locks: callers that share a list lock around it.
+// splitting, the memory stream that every unit hands around, an integer rectangle that streams, the
+// builder that streams collections of mixed item classes, and the suite's component writer. Lists are
+// 0-based and raise fw::EListError for a bad index. Nothing here locks: callers that share a list lock
+// around it.
 
 #include "foundation/fmxQXTypes.h"
 #include "framework/core/fwList.h"
@@ -10,6 +12,9 @@
 #include "framework/core/fwStream.h"
 #include "framework/core/fwStringList.h"
 #include "framework/drawing/fwGeometry.h"
+#include "framework/streaming/fwCollection.h"
+#include "framework/streaming/fwFiler.h"
+#include "framework/streaming/fwPersistent.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -250,6 +255,123 @@ public:
 class TQXMemoryStream : public fw::TMemoryStream {
 public:
     using fw::TMemoryStream::TMemoryStream;
+};
+
+// Persistent helpers
+
+/// A rectangle of integer sides.
+struct TQXIntRect {
+    int Left = 0;
+    int Top = 0;
+    int Right = 0;
+    int Bottom = 0;
+
+    friend bool operator==(const TQXIntRect&, const TQXIntRect&) = default;
+};
+
+/// An integer rectangle that streams, the view box of SVG paths and report shapes. Changing a side raises
+/// `OnChange` unless an update is open; the bulk setters and `Assign` raise nothing.
+class TQXIntegerRect : public fw::TPersistent {
+    FW_CLASS(TQXIntegerRect, fw::TPersistent)
+
+public:
+    TQXIntegerRect() = default;
+
+    fw::TNotifyEvent OnChange;
+
+    int Left() const { return FLeft; }
+    int Top() const { return FTop; }
+    int Right() const { return FRight; }
+    int Bottom() const { return FBottom; }
+    void SetLeft(int value) { SetSide(FLeft, value); }
+    void SetTop(int value) { SetSide(FTop, value); }
+    void SetRight(int value) { SetSide(FRight, value); }
+    void SetBottom(int value) { SetSide(FBottom, value); }
+
+    void SetValues(int left, int top, int right, int bottom);
+    void SetRect(const TQXIntRect& rect) { SetValues(rect.Left, rect.Top, rect.Right, rect.Bottom); }
+    /// All four sides the same.
+    void SetAll(int value) { SetValues(value, value, value, value); }
+    TQXIntRect GetRect() const { return {FLeft, FTop, FRight, FBottom}; }
+
+    /// Holds back `OnChange`; `EndUpdate` raises nothing either.
+    void BeginUpdate() { ++FLockCount; }
+    void EndUpdate() { --FLockCount; }
+
+    /// Copies the sides of another integer rectangle without raising `OnChange`.
+    void Assign(const fw::TPersistent* source) override;
+    static void Publish(fw::Properties<TQXIntegerRect>& table);
+
+protected:
+    void Changed();
+
+private:
+    void SetSide(int& side, int value);
+
+    int FRight = 1000;
+    int FBottom = 1000;
+    int FTop = 0;
+    int FLeft = 0;
+    int FLockCount = 0;
+};
+
+class TQXCollectionBuilder;
+
+/// An entry of a collection builder: the class name of an item, then the item itself. Set while a stream
+/// is read, the class name makes a new item of that class, which must derive from the item class of the
+/// builder's target collection.
+class TQXCollectionBuilderItem : public fw::TCollectionItem {
+    FW_CLASS(TQXCollectionBuilderItem, fw::TCollectionItem)
+
+public:
+    using fw::TCollectionItem::TCollectionItem;
+
+    const TQXUnicodeString& ItemClassName() const { return FItemClassName; }
+    /// Frees the current item and makes a new one of the named class; EFolianError for a class that is
+    /// not registered or not of the target collection's item class, and the entry is then without item.
+    void SetItemClassName(const TQXUnicodeString& name);
+    fw::TCollectionItem* Item() const { return FItem; }
+    /// Copies `value` into the entry's item.
+    void SetItem(fw::TCollectionItem* value);
+
+    static void Publish(fw::Properties<TQXCollectionBuilderItem>& table);
+
+private:
+    friend class TQXCollectionBuilder;
+    TQXCollectionBuilder* Builder() const;
+
+    TQXUnicodeString FItemClassName;
+    fw::TCollectionItem* FItem = nullptr;
+    // The entry owns an item that it made from a stream; one of an existing collection is only lent to it.
+    fw::Owned<fw::TCollectionItem> FOwnedItem;
+};
+
+/// Streams a collection whose items are of several classes: each entry carries its item's class name
+/// before the item's properties. Writing wraps the target's items; reading fills the entries and then
+/// `BuildCollection` moves their items into the target.
+class TQXCollectionBuilder : public fw::TCollection {
+    FW_CLASS(TQXCollectionBuilder, fw::TCollection)
+
+public:
+    /// One entry per item of `collection`, in order, each lent that item and named after its class.
+    /// `owner` is what streaming sees as the builder's owner.
+    TQXCollectionBuilder(fw::TPersistent* owner, fw::TCollection& collection);
+
+    fw::TCollection& Target() const { return *FCollection; }
+    /// Empties the target, then moves every entry's item into it in entry order; items keep their
+    /// properties. Entries without an item are skipped.
+    void BuildCollection();
+
+private:
+    fw::TCollection* FCollection;
+};
+
+/// The suite's component writer; it can leave out child components.
+class TQXWriter : public fw::TWriter {
+public:
+    using fw::TWriter::IgnoreChildren;
+    using fw::TWriter::SetIgnoreChildren;
+    using fw::TWriter::TWriter;
 };
 
 /// A set of 8-bit characters from a list of them.

@@ -1,8 +1,12 @@
 #include "foundation/fmxQXFuncs.h"
 
+#include "foundation/fmxQXDocXSaveFuncs.h"
+#include "foundation/fmxQXHtmlSave.h"
+
 #include "framework/core/fwPlatform.h"
 #include "framework/core/fwStrUtils.h"
 
+#include <algorithm>
 #include <array>
 
 namespace folian {
@@ -261,6 +265,30 @@ TQXUnicodeString QX_MakeHTMLURLStr(fw::UnicodeView s)
         }
     }
     return QX_ReplaceInvalidXMLCharactersW(result);
+}
+
+// Hints of hyperlinks
+
+TQXUnicodeString QX_GetHintStr(TQXSaveFormat format, fw::UnicodeView hint)
+{
+    if (hint.empty())
+        return {};
+    auto quoted = [](fw::UnicodeView prefix, const TQXUnicodeString& text) {
+        return TQXUnicodeString(prefix) + u'"' + text + u'"';
+    };
+    switch (format) {
+    case qxsfHTML:
+        return quoted(u"title=", QX_MakeHTMLValueStr(hint));
+    case qxsfRTF: {
+        TQXUnicodeString text(hint);
+        std::replace(text.begin(), text.end(), u'"', u'\'');
+        return quoted(u"\\o ", text);
+    }
+    case qxsfDocX:
+        return quoted(FolianSaveHyperlinksInDocXAsFields ? u"\\o " : u"w:tooltip=", QX_ProcessOOXMLValueStr(hint));
+    default:
+        return TQXUnicodeString(hint);
+    }
 }
 
 } // namespace folian

@@ -146,6 +146,17 @@ TQXAnsiString QX_ReplaceInvalidXMLCharactersA(fw::ByteView s);
 /// Control bytes other than tab, line feed and carriage return.
 TQXAnsiString QX_ReplaceInvalidXMLCharactersMultilineA(fw::ByteView s);
 
+// Hints of hyperlinks
+
+/// Off unless the host sets it: DOCX hints are then written in the field form of hyperlinks.
+inline bool FolianSaveHyperlinksInDocXAsFields = false;
+
+/// The tooltip of a hyperlink as the format writes it: the title attribute of HTML, the "\o" switch of an
+/// RTF field (double quotes of the hint become apostrophes), for DOCX the tooltip attribute or, with
+/// `FolianSaveHyperlinksInDocXAsFields`, the field switch; the hint itself for other formats. An empty
+/// hint gives an empty text.
+TQXUnicodeString QX_GetHintStr(TQXSaveFormat format, fw::UnicodeView hint);
+
 // Small string routines
 
 /// `s` becomes `add` when it is empty, else `s`, the separator and `add` when `add` is not empty.

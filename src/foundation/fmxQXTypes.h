@@ -5,6 +5,7 @@
 
 #include "framework/core/fwEnum.h"
 #include "framework/core/fwException.h"
+#include "framework/core/fwObject.h"
 #include "framework/core/fwSet.h"
 #include "framework/core/fwString.h"
 
@@ -13,6 +14,10 @@
 #include <cstdint>
 #include <span>
 #include <vector>
+
+namespace fw {
+class TControl;
+}
 
 namespace folian {
 
@@ -60,6 +65,9 @@ using TQXDynByteArray = std::vector<std::uint8_t>;
 using TQXAnsiCharSet = std::bitset<256>;
 using TQXSetOfAnsiChar = TQXAnsiCharSet;
 using TQXByteSet = std::bitset<256>;
+
+/// A class of controls.
+using TControlClass = fw::ClassRef<fw::TControl>;
 
 /// A font character-set number, 0 to 255.
 using TQXFontCharset = std::uint8_t;

@@ -375,69 +375,77 @@ bool TQXZipUnpacker::OpenZipStream(fw::TStream& stream)
 bool TQXZipUnpacker::ReadPackage()
 {
     try {
-        auto& stream = *FZipStream;
-        FStartFileData = stream.Position();
-        std::int64_t size = stream.Size();
-        if (size < TQXZipEndOfCentralDir::RecordSize)
-            return false;
-
-        // The end record is the last one: search the tail backwards for its signature, taking the hit
-        // nearest the end that leaves room for the whole record.
-        std::int64_t tailSize = std::min<std::int64_t>(size, EndRecordSearch);
-        std::vector<unsigned char> tail(static_cast<std::size_t>(tailSize));
-        stream.SetPosition(size - tailSize);
-        stream.ReadBuffer(tail.data(), tailSize);
-        std::int64_t hit = -1;
-        for (std::int64_t i = tailSize - TQXZipEndOfCentralDir::RecordSize; i >= 0 && hit < 0; --i)
-            if (tail[i] == 'P' && tail[i + 1] == 'K' && tail[i + 2] == 5 && tail[i + 3] == 6)
-                hit = i;
-        if (hit < 0)
-            return false;
-        auto endRecord = ReadEndRecord(tail.data() + hit);
-
-        // The directory offset is a stream position; its records must fit in the bytes before the end record.
-        FEndFileData = endRecord.OffsetOfStartOfCentralDirectory;
-        std::int64_t directoryEnd = size - tailSize + hit;
-        int count = endRecord.TotalNumberOfEntries;
-        if (FEndFileData > directoryEnd
-            || std::int64_t(count) * TQXZipFileHeader::RecordSize > directoryEnd - FEndFileData)
-            return false;
-        stream.SetPosition(FEndFileData);
-        FCentralDirectory.reserve(static_cast<std::size_t>(count));
-        FFileNames.reserve(static_cast<std::size_t>(count));
-
-        for (int i = 0; i < count; ++i) {
-            std::array<unsigned char, TQXZipFileHeader::RecordSize> bytes{};
-            stream.ReadBuffer(bytes.data(), bytes.size());
-            RecordReader r{bytes.data()};
-            TQXZipFileHeader entry;
-            entry.CentralFileHeaderSignature = r.U32();
-            if (entry.CentralFileHeaderSignature != TQXZipFileHeader::Signature)
-                return false;
-            entry.VersionMadeBy = r.U16();
-            entry.CommonFileHeader = ReadCommon(r);
-            entry.FileCommentLength = r.U16();
-            entry.DiskNumberStart = r.U16();
-            entry.InternalFileAttributes = r.U16();
-            entry.ExternalFileAttributes = r.U32();
-            entry.RelativeOffsetOfLocalHeader = r.U32();
-
-            const auto& common = entry.CommonFileHeader;
-            std::int64_t trailing = std::int64_t(common.ExtraFieldLength) + entry.FileCommentLength;
-            if (std::int64_t(common.FileNameLength) + trailing > size - stream.Position())
-                return false;
-            auto name = stream.ReadBytes(common.FileNameLength);
-            std::replace(name.begin(), name.end(), '\\', '/');
-            stream.Seek(trailing, fw::soCurrent);
-
-            FIndexByName.emplace(AsciiLower(name), i);
-            FCentralDirectory.push_back(entry);
-            FFileNames.push_back(std::move(name));
-        }
-        return true;
+        FStartFileData = FZipStream->Position();
+        auto endRecord = FindAndReadEndOfCentralDir();
+        return endRecord && ReadCentralDirectory(*endRecord);
     } catch (const std::exception&) {
         return false;
     }
+}
+
+std::optional<TQXZipEndOfCentralDir> TQXZipUnpacker::FindAndReadEndOfCentralDir()
+{
+    auto& stream = *FZipStream;
+    std::int64_t size = stream.Size();
+    if (size < TQXZipEndOfCentralDir::RecordSize)
+        return std::nullopt;
+    // The end record is the last one: search the tail backwards for its signature, taking the hit nearest
+    // the end that leaves room for the whole record.
+    std::int64_t tailSize = std::min<std::int64_t>(size, EndRecordSearch);
+    std::vector<unsigned char> tail(static_cast<std::size_t>(tailSize));
+    stream.SetPosition(size - tailSize);
+    stream.ReadBuffer(tail.data(), tailSize);
+    for (std::int64_t i = tailSize - TQXZipEndOfCentralDir::RecordSize; i >= 0; --i)
+        if (tail[i] == 'P' && tail[i + 1] == 'K' && tail[i + 2] == 5 && tail[i + 3] == 6) {
+            FEndRecordPosition = size - tailSize + i;
+            return ReadEndRecord(tail.data() + i);
+        }
+    return std::nullopt;
+}
+
+bool TQXZipUnpacker::ReadCentralDirectory(const TQXZipEndOfCentralDir& endRecord)
+{
+    auto& stream = *FZipStream;
+    std::int64_t size = stream.Size();
+    // The directory offset is a stream position; its records must fit in the bytes before the end record.
+    FEndFileData = endRecord.OffsetOfStartOfCentralDirectory;
+    int count = endRecord.TotalNumberOfEntries;
+    if (FEndFileData > FEndRecordPosition
+        || std::int64_t(count) * TQXZipFileHeader::RecordSize > FEndRecordPosition - FEndFileData)
+        return false;
+    stream.SetPosition(FEndFileData);
+    FCentralDirectory.reserve(static_cast<std::size_t>(count));
+    FFileNames.reserve(static_cast<std::size_t>(count));
+
+    for (int i = 0; i < count; ++i) {
+        std::array<unsigned char, TQXZipFileHeader::RecordSize> bytes{};
+        stream.ReadBuffer(bytes.data(), bytes.size());
+        RecordReader r{bytes.data()};
+        TQXZipFileHeader entry;
+        entry.CentralFileHeaderSignature = r.U32();
+        if (entry.CentralFileHeaderSignature != TQXZipFileHeader::Signature)
+            return false;
+        entry.VersionMadeBy = r.U16();
+        entry.CommonFileHeader = ReadCommon(r);
+        entry.FileCommentLength = r.U16();
+        entry.DiskNumberStart = r.U16();
+        entry.InternalFileAttributes = r.U16();
+        entry.ExternalFileAttributes = r.U32();
+        entry.RelativeOffsetOfLocalHeader = r.U32();
+
+        const auto& common = entry.CommonFileHeader;
+        std::int64_t trailing = std::int64_t(common.ExtraFieldLength) + entry.FileCommentLength;
+        if (std::int64_t(common.FileNameLength) + trailing > size - stream.Position())
+            return false;
+        auto name = stream.ReadBytes(common.FileNameLength);
+        std::replace(name.begin(), name.end(), '\\', '/');
+        stream.Seek(trailing, fw::soCurrent);
+
+        FIndexByName.emplace(AsciiLower(name), i);
+        FCentralDirectory.push_back(entry);
+        FFileNames.push_back(std::move(name));
+    }
+    return true;
 }
 
 TQXRawByteString TQXZipUnpacker::GetFileNames(int index) const

@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -155,10 +156,13 @@ public:
 
 private:
     bool ReadPackage();
+    std::optional<TQXZipEndOfCentralDir> FindAndReadEndOfCentralDir();
+    bool ReadCentralDirectory(const TQXZipEndOfCentralDir& endRecord);
     std::unique_ptr<TQXMemoryStream> Extract(const TQXZipFileHeader& entry);
 
     std::int64_t FStartFileData = 0;
     std::int64_t FEndFileData = 0;
+    std::int64_t FEndRecordPosition = 0;
     std::unordered_map<TQXRawByteString, int> FIndexByName; ///< Lower-cased name to its first entry.
 };
 

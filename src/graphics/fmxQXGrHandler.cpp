@@ -270,20 +270,8 @@ void TQXGraphicHandler::AfterImportGraphic(TQXGraphicFM*) const { }
 fw::Owned<TQXGraphicFM> TQXGraphicHandler::LoadFromStream(fw::TStream& stream) const
 {
     auto kind = GetStreamGraphicType(stream);
-    if (kind == qxgtOther) {
-        auto graphic = fw::Make<TQXRasterGraphicFM>();
-        std::int64_t start = stream.Position();
-        try {
-            graphic->LoadFromStream(stream, false);
-        } catch (const fw::Exception&) {
-            stream.SetPosition(start);
-            return nullptr;
-        }
-        if (graphic->Empty())
-            return nullptr;
-        return graphic;
-    }
-    auto graphic = CreateGraphicByType(kind);
+    // Data of no known kind goes to the codecs as it is, in a raster picture that keeps its own kind.
+    fw::Owned<TQXGraphicFM> graphic = kind == qxgtOther ? fw::Make<TQXRasterGraphicFM>() : CreateGraphicByType(kind);
     if (!graphic)
         return nullptr;
     std::int64_t start = stream.Position();
@@ -294,7 +282,7 @@ fw::Owned<TQXGraphicFM> TQXGraphicHandler::LoadFromStream(fw::TStream& stream) c
             if (!IsBitmapHeader(header, std::uint64_t(stream.Size() - start - 8)))
                 stream.SetPosition(start);
         }
-        graphic->LoadFromStream(stream, true);
+        graphic->LoadFromStream(stream, kind != qxgtOther);
     } catch (const fw::Exception&) {
         stream.SetPosition(start);
         return nullptr;

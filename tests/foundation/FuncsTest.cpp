@@ -145,3 +145,17 @@ TEST(QXStrings, AddReplaceAndFree)
     EXPECT_TRUE(sawSelf);
     EXPECT_EQ(probe, nullptr);
 }
+
+TEST(QXHints, EachFormatWritesItsOwnForm)
+{
+    fw::UnicodeView hint = u"Say \"hi\" & <go>";
+    EXPECT_EQ(QX_GetHintStr(qxsfHTML, hint), u"title=\"Say &quot;hi&quot; &amp; &lt;go&gt;\"");
+    EXPECT_EQ(QX_GetHintStr(qxsfRTF, hint), u"\\o \"Say 'hi' & <go>\"");
+    EXPECT_EQ(QX_GetHintStr(qxsfDocX, hint), u"w:tooltip=\"Say &quot;hi&quot; &amp; &lt;go&gt;\"");
+    FolianSaveHyperlinksInDocXAsFields = true;
+    EXPECT_EQ(QX_GetHintStr(qxsfDocX, hint), u"\\o \"Say &quot;hi&quot; &amp; &lt;go&gt;\"");
+    FolianSaveHyperlinksInDocXAsFields = false;
+    EXPECT_EQ(QX_GetHintStr(qxsfMarkdown, hint), hint);
+    for (auto format : {qxsfText, qxsfHTML, qxsfRTF, qxsfDocX})
+        EXPECT_EQ(QX_GetHintStr(format, u""), u"");
+}

@@ -113,7 +113,8 @@ TEST(GraphicHandler, LoadsPicturesOrNothing)
     fw::TByteViewStream brokenStream(broken);
     EXPECT_EQ(handler.LoadFromStream(brokenStream), nullptr);
     EXPECT_EQ(brokenStream.Position(), 0);
-    fw::TByteViewStream junk(Padded("junk"));
+    auto junkBytes = Padded("junk");
+    fw::TByteViewStream junk(junkBytes);
     EXPECT_EQ(handler.LoadFromStream(junk), nullptr);
 
     EXPECT_EQ(handler.LoadFromFile(""), nullptr);

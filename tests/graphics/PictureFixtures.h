@@ -2,6 +2,7 @@
 
 // Small pictures for the graphics tests.
 
+#include "graphics/fmxQXGrInFM.h"
 #include "graphics/fmxQXGraphicsFM.h"
 
 #include "framework/core/fwStream.h"
@@ -57,5 +58,25 @@ inline std::string Written(const TQXGraphicFM& graphic, bool fallback)
     graphic.SaveToStream(stream, fallback);
     return std::string(stream.View());
 }
+
+/// A transparent bitmap with a drawing episode of the framework graphic interface open on it.
+struct TDrawingEpisode {
+    explicit TDrawingEpisode(int width, int height) : Bitmap(width, height)
+    {
+        Canvas = GI->InitDrawing(&Bitmap.Canvas(), false);
+    }
+    ~TDrawingEpisode() { Done(); }
+    /// Ends the episode so that the pixels can be read.
+    fw::TBitmap& Done()
+    {
+        if (Canvas)
+            GI->DoneDrawing(std::move(Canvas), false);
+        return Bitmap;
+    }
+
+    fw::TBitmap Bitmap;
+    fw::Owned<TQXFMXGraphicInterface> GI = fw::Make<TQXFMXGraphicInterface>();
+    fw::Owned<TQXFMXCanvas> Canvas;
+};
 
 } // namespace folian::test

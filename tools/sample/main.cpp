@@ -166,7 +166,7 @@ int main(int argc, char** argv)
         return 2;
     }
     try {
-        TBitmap bitmap(1000, 620);
+        TBitmap bitmap(1000, 500);
         TCanvas& canvas = bitmap.Canvas();
         canvas.BeginScene();
         canvas.Clear(claWhite);

@@ -25,10 +25,96 @@ template <class F> void ForEachNative(TControl& control, F&& fn)
 
 } // namespace
 
+// TPosition
+
+void TPosition::Publish(Properties<TPosition>& table)
+{
+    table.Add("X", &TPosition::X, &TPosition::SetX).Default(0.0f);
+    table.Add("Y", &TPosition::Y, &TPosition::SetY).Default(0.0f);
+}
+
+float TPosition::X() const
+{
+    return FOwner.Position().X;
+}
+
+void TPosition::SetX(float x)
+{
+    FOwner.SetPosition({x, FOwner.Position().Y});
+}
+
+float TPosition::Y() const
+{
+    return FOwner.Position().Y;
+}
+
+void TPosition::SetY(float y)
+{
+    FOwner.SetPosition({FOwner.Position().X, y});
+}
+
+TPersistent* TPosition::GetOwner() const
+{
+    return &FOwner;
+}
+
+void TPosition::AssignTo(TPersistent& dest) const
+{
+    if (auto* position = dynamic_cast<TPosition*>(&dest)) {
+        position->FOwner.SetPosition(FOwner.Position());
+        return;
+    }
+    Inherited::AssignTo(dest);
+}
+
+// TControl
+
+TControl::TControl(TComponent* owner) : TComponent(owner), FPositionObject(Make<TPosition>(*this)) { }
+
+void TControl::Publish(Properties<TControl>& table)
+{
+    table.Add("Align", &TControl::Align, &TControl::SetAlign).Default(alNone);
+    table.Add("Cursor", &TControl::Cursor, &TControl::SetCursor).Default(crDefault);
+    table.Add("Enabled", &TControl::Enabled, &TControl::SetEnabled).Default(true);
+    table.Add("Height", &TControl::Height, &TControl::SetHeight);
+    table.Add("Hint", &TControl::Hint);
+    table.Add("HitTest", &TControl::HitTest, &TControl::SetHitTest).Default(true);
+    table.Add("Position", &TControl::PositionObject);
+    table.Add("ShowHint", &TControl::ShowHint).Default(false);
+    table.Add("StyleLookup", &TControl::StyleLookupName, &TControl::SetStyleLookup);
+    table.Add("TabOrder", &TControl::TabOrder).Default(0);
+    table.Add("TabStop", &TControl::TabStop).Default(true);
+    table.Add("Visible", &TControl::Visible, &TControl::SetVisible).Default(true);
+    table.Add("Width", &TControl::Width, &TControl::SetWidth);
+}
+
+void TControl::GetChildren(const TGetChildProc& proc, TComponent*)
+{
+    for (TControl* child : std::vector<TControl*>(FChildren))
+        if (child->Stored)
+            proc(*child);
+}
+
+void TControl::SetParentComponent(TComponent* parent)
+{
+    if (auto* control = dynamic_cast<TControl*>(parent))
+        SetParent(control);
+}
+
 void TControl::Init()
 {
     Inherited::Init();
     ApplyStyle();
+    if (OnApplyStyleLookup)
+        OnApplyStyleLookup(this);
+}
+
+TCanvas& TControl::Canvas() const
+{
+    if (TForm* form = Form(); form && form->FPaintCanvas)
+        return *form->FPaintCanvas;
+    static TBitmap measuring(1, 1);
+    return measuring.Canvas();
 }
 
 void TControl::Dispose()
@@ -235,6 +321,8 @@ void TControl::SetSize(TSizeF size)
     AlignChildren();
     Repaint();
     NotifyNative(ncBounds);
+    if (OnResized)
+        OnResized(this);
     if (FParent && !FParent->FDisposing)
         FParent->ChildLayoutChanged();
 }
@@ -471,6 +559,10 @@ void TControl::EndUpdate()
 
 void TControl::Repaint()
 {
+    if (Glow && FParent) {
+        float reach = std::max(1.0f, Glow->Softness * 10);
+        FParent->InvalidateRect(BoundsRect().Inflate(reach, reach));
+    }
     InvalidateRect(LocalRect());
 }
 
@@ -498,6 +590,8 @@ void TControl::PaintTo(TCanvas& canvas, const TRectF& area)
     if (!FVisible)
         return;
     TPointF origin = LocalToAbsolute({0, 0});
+    if (Glow)
+        PaintGlow(canvas, area, origin);
     TRectF clip = GetClipRect();
     TRectF visible = clip.Offset(origin.X, origin.Y).Intersect(area);
     if (!visible.IsEmpty()) {
@@ -514,6 +608,30 @@ void TControl::PaintTo(TCanvas& canvas, const TRectF& area)
         PaintChildren(canvas, visible);
     else
         PaintChildren(canvas, area);
+}
+
+void TControl::PaintGlow(TCanvas& canvas, const TRectF& area, TPointF origin)
+{
+    // Rings that fade outwards, clipped to what the parent shows.
+    float reach = std::max(1.0f, Glow->Softness * 10);
+    TRectF rect = TRectF::FromSize(origin, FSize);
+    TRectF parentClip = area;
+    if (FParent) {
+        TPointF parentOrigin = FParent->LocalToAbsolute({0, 0});
+        parentClip = FParent->ChildrenClip().Offset(parentOrigin.X, parentOrigin.Y).Intersect(area);
+    }
+    auto state = canvas.SaveState();
+    canvas.IntersectClipRect(parentClip);
+    canvas.ExcludeClipRect(rect);
+    int rings = std::max(1, static_cast<int>(reach));
+    canvas.Fill() = TBrush(bkSolid, Glow->GlowColor);
+    for (int i = rings; i >= 1; --i) {
+        float grow = reach * static_cast<float>(i) / static_cast<float>(rings);
+        float opacity = Glow->Opacity / static_cast<float>(rings)
+            * (1.0f - static_cast<float>(i - 1) / static_cast<float>(rings));
+        canvas.FillRect(rect.Inflate(grow, grow), grow, grow, AllCorners, opacity);
+    }
+    canvas.RestoreState(state);
 }
 
 void TControl::PaintChildren(TCanvas& canvas, const TRectF& area)
@@ -745,6 +863,8 @@ void TControl::SetStyleLookup(std::string_view name)
     FStyleLookup = name;
     ApplyStyle();
     Repaint();
+    if (OnApplyStyleLookup)
+        OnApplyStyleLookup(this);
 }
 
 const TStyleResource* TControl::FindStyleResource(std::string_view name) const

@@ -10,10 +10,14 @@
 
 #include "framework/controls/fwControlTypes.h"
 #include "framework/controls/fwHost.h"
+#include "framework/core/fwEnum.h"
 #include "framework/core/fwEvent.h"
 #include "framework/core/fwObject.h"
+#include "framework/streaming/fwComponent.h"
+#include "framework/streaming/fwProperties.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -41,6 +45,22 @@ struct TBounds {
 /// edges leave (client), or over the whole parent (contents). Margins keep space around it; the parent's
 /// padding keeps space inside the parent.
 enum TAlignLayout : std::uint8_t { alNone, alTop, alBottom, alLeft, alRight, alClient, alContents };
+FW_ENUM_NAMES(TAlignLayout, alNone, alTop, alBottom, alLeft, alRight, alClient, alContents)
+
+/// The gestures a control takes: the current set, which routes gestures, and the default set that the control's
+/// class starts with.
+struct TTouchManager {
+    TInteractiveGestures InteractiveGestures;
+    TInteractiveGestures DefaultInteractiveGestures;
+};
+
+/// A soft glow drawn around a control, behind it.
+struct TGlowEffect {
+    TAlphaColor GlowColor = 0xFFFFD700;
+    float Opacity = 0.9f;
+    /// How far the glow reaches, as a fraction of 10 units.
+    float Softness = 0.4f;
+};
 
 /// The kinds of control that a host may show as native widgets.
 enum TNativeKind : std::uint8_t { nkNone, nkButton, nkLabel, nkEdit, nkCheckBox, nkListBox, nkScrollBar };
@@ -55,17 +75,40 @@ using TDragEnterEvent = Event<void(TObject* Sender, const TDragObject& Data, TPo
 using TDragOverEvent = Event<void(TObject* Sender, const TDragObject& Data, TPointF Point, TDragOperation& Operation)>;
 using TDragDropEvent = Event<void(TObject* Sender, const TDragObject& Data, TPointF Point)>;
 
-class TControl : public TObject {
-    FW_CLASS(TControl, TObject)
+class TControl;
+
+/// The position of a control as a persistent object, for streaming: X and Y of its parent's coordinates.
+class TPosition : public TPersistent {
+    FW_CLASS(TPosition, TPersistent)
 
 public:
-    TControl() = default;
+    explicit TPosition(TControl& owner) : FOwner(owner) { }
+    static void Publish(Properties<TPosition>& table);
+    float X() const;
+    void SetX(float x);
+    float Y() const;
+    void SetY(float y);
+    TPersistent* GetOwner() const override;
+
+protected:
+    void AssignTo(TPersistent& dest) const override;
+
+private:
+    TControl& FOwner;
+};
+
+class TControl : public TComponent {
+    FW_CLASS(TControl, TComponent)
+
+public:
+    explicit TControl(TComponent* owner = nullptr);
+    static void Publish(Properties<TControl>& table);
 
     // Tree
 
     TControl* Parent() const { return FParent; }
     /// Links the control to a parent (null unlinks); who owns it does not change. A control owned by its old
-    /// parent becomes owned by the new one.
+    /// parent becomes owned by the new one; unlinked, it is released (`Release`).
     void SetParent(TControl* parent);
     /// Adds a child that this control owns; answers the child.
     template <class T> T* AddChild(Owned<T> child)
@@ -92,6 +135,8 @@ public:
 
     TPointF Position() const { return FPosition; }
     void SetPosition(TPointF position);
+    /// The position as a persistent object (streamed as "Position").
+    TPosition* PositionObject() const { return FPositionObject.get(); }
     float Width() const { return FSize.Width; }
     float Height() const { return FSize.Height; }
     TSizeF Size() const { return FSize; }
@@ -121,6 +166,8 @@ public:
     void AlignChildren();
     /// Children are clipped to this control's rectangle.
     bool ClipChildren = false;
+    /// Drawn around the control when set.
+    std::optional<TGlowEffect> Glow;
 
     // State
 
@@ -142,8 +189,8 @@ public:
     TCursor InheritedCursor() const;
     UnicodeString Hint;
     bool ShowHint = false;
-    UnicodeString Name;
-    std::intptr_t Tag = 0;
+    /// Written to component streams as a child of its parent; a control's own parts are not.
+    bool Stored = true;
     TPopupMenu* PopupMenu() const;
     void SetPopupMenu(TPopupMenu* menu);
 
@@ -202,8 +249,8 @@ public:
 
     // Gestures
 
-    /// The interactive gestures this control takes; others go to its parents.
-    TInteractiveGestures InteractiveGestures;
+    /// The interactive gestures this control takes (`Touch.InteractiveGestures`); others go to its parents.
+    TTouchManager Touch;
     TGestureEvent OnGesture;
 
     // Drag and drop
@@ -217,12 +264,17 @@ public:
     // Size
 
     TNotifyEvent OnResize;
+    /// After a resize, once the aligned children are placed.
+    TNotifyEvent OnResized;
 
     // Style
 
     /// The name of the style description that `ApplyStyle` reads (fwStyle.h); empty for the class's default.
     const std::string& StyleLookup() const { return FStyleLookup; }
+    std::string StyleLookupName() const { return FStyleLookup; }
     void SetStyleLookup(std::string_view name);
+    /// Raised after the style was applied.
+    TNotifyEvent OnApplyStyleLookup;
     /// A resource of the control's style, or null when the style or the resource is absent.
     const TStyleResource* FindStyleResource(std::string_view name) const;
 
@@ -234,6 +286,14 @@ public:
     virtual ITextInput* TextInput() { return nullptr; }
     /// The caret that the form paints over the control while it has the focus.
     virtual TCaret* GetCaret() { return nullptr; }
+    /// Streams write the stored children as child records, and a child read from one joins its parent.
+    void GetChildren(const TGetChildProc& proc, TComponent* root) override;
+    void SetParentComponent(TComponent* parent) override;
+
+    /// The canvas of the form while it paints; at other times a canvas for measuring, one unit to a pixel,
+    /// on which nothing shows.
+    TCanvas& Canvas() const;
+
     /// The deepest visible, enabled, hit-testable control at a point of the form, this one included.
     TControl* ObjectAtPoint(TPointF absolute);
 
@@ -293,6 +353,7 @@ protected:
 private:
     friend class TForm;
     void AdoptChild(Owned<TControl> child);
+    void PaintGlow(TCanvas& canvas, const TRectF& area, TPointF origin);
     void ChildLayoutChanged();
     void Unlink();
     Owned<TControl> TakeOwned(TControl* child);
@@ -303,6 +364,7 @@ private:
     std::vector<Owned<TControl>> FOwnedChildren;
     TPointF FPosition;
     TSizeF FSize;
+    Owned<TPosition> FPositionObject;
     bool FVisible = true;
     bool FEnabled = true;
     bool FHitTest = true;

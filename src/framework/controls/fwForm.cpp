@@ -4,6 +4,7 @@
 #include "framework/controls/fwDragDrop.h"
 #include "framework/controls/fwPopup.h"
 #include "framework/core/fwPlatform.h"
+#include "framework/core/fwScopeGuard.h"
 #include "framework/drawing/fwCanvas.h"
 
 #include <algorithm>
@@ -160,7 +161,14 @@ void TForm::Close()
     if (action == caNone || !self)
         return;
     Hide();
-    if (action == caFree) {
+    if (action != caFree)
+        return;
+    // Freed by whoever owns it, once no handler runs; a form that its application holds loses its window.
+    if (TComponent* owner = Owner())
+        DeleteLater(owner->RemoveComponent(this));
+    else if (Parent())
+        Release();
+    else {
         SetFocused(nullptr);
         FWindow.reset();
     }
@@ -175,6 +183,7 @@ void TForm::SetFocused(TControl* control)
     if (control && (control->Form() != this || !control->CanBeFocused()))
         return;
     HandlerScope scope;
+    Weak<TForm> self(this);
     Weak<TControl> next(control);
     if (TControl* old = FFocused.Get()) {
         FFocused = nullptr;
@@ -186,8 +195,8 @@ void TForm::SetFocused(TControl* control)
             o->Repaint();
         }
     }
-    // DoExit may have moved the focus itself.
-    if (FFocused || !next)
+    // DoExit may have moved the focus itself, or closed the form.
+    if (!self || FFocused || !next)
         return;
     FFocused = next;
     next->DoEnter();
@@ -266,12 +275,15 @@ void TForm::UpdateHover(TPointF point, TShiftState)
     TControl* now = ObjectAtPoint(point);
     TControl* old = FHovered.Get();
     if (now != old) {
+        Weak<TForm> self(this);
         Weak<TControl> nowWeak(now);
         FHovered = now;
         if (old) {
             old->FMouseOver = false;
             old->DoMouseLeave();
         }
+        if (!self)
+            return;
         if (TControl* n = nowWeak.Get(); n && FHovered == n) {
             n->FMouseOver = true;
             n->DoMouseEnter();
@@ -352,7 +364,7 @@ void TForm::HandleMouseDown(TMouseButton button, TShiftState shift, TPointF poin
     float dx = point.X - FLastPressPoint.X;
     float dy = point.Y - FLastPressPoint.Y;
     bool isDouble = shift.Has(ssDouble)
-        || (!FLastPressWasDouble && button == FLastButton
+        || (host && !FLastPressWasDouble && button == FLastButton
             && now - FLastPressTime <= static_cast<std::uint64_t>(metrics.DoubleClickTime)
             && std::sqrt(dx * dx + dy * dy) <= metrics.DoubleClickDistance);
     FLastPressTime = now;
@@ -585,7 +597,7 @@ void TForm::HandleGesture(const TGestureEventInfo& info)
     if (!target || info.Flags.Has(gfBegin)) {
         target = nullptr;
         for (TControl* c = ObjectAtPoint(info.Location); c; c = c->Parent())
-            if (kind >= 0 && c->InteractiveGestures.Has(static_cast<TInteractiveGesture>(kind))) {
+            if (kind >= 0 && c->Touch.InteractiveGestures.Has(static_cast<TInteractiveGesture>(kind))) {
                 target = c;
                 break;
             }
@@ -600,7 +612,7 @@ void TForm::HandleGesture(const TGestureEventInfo& info)
         if (handled || !current)
             break;
         TControl* next = current->Parent();
-        while (next && !(kind >= 0 && next->InteractiveGestures.Has(static_cast<TInteractiveGesture>(kind))))
+        while (next && !(kind >= 0 && next->Touch.InteractiveGestures.Has(static_cast<TInteractiveGesture>(kind))))
             next = next->Parent();
         current = next;
     }
@@ -631,10 +643,13 @@ TDragOperation TForm::HandleDragOver(const TDragObject& data, TPointF point)
     TControl* target = DropTarget(point);
     if (target != FDragTarget.Get()) {
         Weak<TControl> next(target);
+        Weak<TForm> self(this);
         if (TControl* old = FDragTarget.Get()) {
             FDragTarget = nullptr;
             old->DragLeave();
         }
+        if (!self)
+            return doNone;
         FDragTarget = next;
         if (next)
             next->DragEnter(data, next->AbsoluteToLocal(point));
@@ -686,6 +701,8 @@ void TForm::Paint(TCanvas& canvas, const TRectF& area)
 
 void TForm::PaintForm(TCanvas& canvas, const TRectF& area)
 {
+    TCanvas* outer = std::exchange(FPaintCanvas, &canvas);
+    ScopeGuard restore([&] { FPaintCanvas = outer; });
     PaintTo(canvas, area);
     if (TControl* focused = FFocused.Get())
         if (TCaret* caret = focused->GetCaret(); caret && caret->Displayed()) {

@@ -24,7 +24,7 @@ class TForm : public TControl {
     FW_CLASS(TForm, TControl)
 
 public:
-    TForm() { ClipChildren = true; }
+    explicit TForm(TComponent* owner = nullptr) : TControl(owner) { ClipChildren = true; }
 
     UnicodeString Caption() const { return FCaption; }
     void SetCaption(UnicodeView caption);
@@ -36,9 +36,12 @@ public:
     void Show();
     void Hide();
     bool Showing() const { return FShowing; }
+    float ClientWidth() const { return Width(); }
+    float ClientHeight() const { return Height(); }
     /// The window has the keyboard focus.
     bool Active() const { return FActive; }
-    /// Asks OnCloseQuery, then OnClose; hides the form, or releases it when the action is caFree.
+    /// Asks OnCloseQuery, then OnClose; hides the form. With caFree the form is also freed, once no handler
+    /// runs, by its owner component or its parent; a form that the application holds only loses its window.
     void Close();
     /// Background of the form.
     std::uint32_t Fill = 0xFFFFFFFF;
@@ -153,6 +156,7 @@ private:
     bool FPressIsDouble = false;
     TCursor FShownCursor = crDefault;
     Owned<TTimer> FHintTimer;
+    TCanvas* FPaintCanvas = nullptr;
     bool FHintShown = false;
 };
 

@@ -10,6 +10,13 @@
 // Who owns what. The application owns the host and installs it with `SetHost` for as long as it lives; a form
 // owns its `THostWindow`; a host owns nothing of the controls and keeps no pointer to a form beyond the life of
 // the form's window (the window's destructor is the host's last word about that form).
+//
+// What a host leaves to the form. The form decides double clicks (from `Metrics` and `TickCount`), the key
+// rules (KeyChar for Enter, Tab, shortcuts, astral characters), focus, capture targets, hover and drop
+// targets: a host reports each press once, without ssDouble (a toolkit's synthetic second and third presses are
+// dropped), each key with the character it types, and drags as enter, over, drop or leave, never a leave
+// before a drop. Handlers may free controls (`fw::DeleteLater`): the loop calls `fw::DeleteDeferred` when idle
+// and runs timers and queued calls inside a `fw::HandlerScope`.
 
 #include "framework/controls/fwControlTypes.h"
 

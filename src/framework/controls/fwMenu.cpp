@@ -7,28 +7,41 @@
 
 namespace fw {
 
+namespace {
+
+std::function<UnicodeString(UnicodeView)>& Translator()
+{
+    static std::function<UnicodeString(UnicodeView)> translator;
+    return translator;
+}
+
+} // namespace
+
+UnicodeString Translate(UnicodeView text)
+{
+    auto& translator = Translator();
+    return translator ? translator(text) : UnicodeString(text);
+}
+
+void SetTranslator(std::function<UnicodeString(UnicodeView)> translator)
+{
+    Translator() = std::move(translator);
+}
+
+void TMenuItem::Publish(Properties<TMenuItem>& table)
+{
+    table.Add("Checked", &TMenuItem::Checked).Default(false);
+    table.Add("Enabled", &TMenuItem::Enabled).Default(true);
+    table.Add("ImageIndex", &TMenuItem::ImageIndex).Default(-1);
+    table.Add("StyleName", &TMenuItem::StyleName);
+    table.Add("Text", &TMenuItem::Text);
+    table.Add("Visible", &TMenuItem::Visible).Default(true);
+}
+
 void TMenuItem::Click()
 {
     if (OnClick)
         OnClick(this);
-}
-
-void TMenuItem::FreeNotification(TNotifyEvent handler)
-{
-    FFreeNotifications.push_back(std::move(handler));
-}
-
-void TMenuItem::RemoveFreeNotification(const void* target)
-{
-    std::erase_if(FFreeNotifications, [&](const TNotifyEvent& e) { return e.Target() == target; });
-}
-
-void TMenuItem::Dispose()
-{
-    auto notifications = std::move(FFreeNotifications);
-    for (auto& notify : notifications)
-        notify(this);
-    Inherited::Dispose();
 }
 
 TMenuItem* TPopupMenu::Items(int index) const

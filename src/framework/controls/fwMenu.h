@@ -6,21 +6,40 @@
 #include "framework/core/fwEvent.h"
 #include "framework/core/fwObject.h"
 #include "framework/drawing/fwGeometry.h"
+#include "framework/streaming/fwComponent.h"
+#include "framework/streaming/fwProperties.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
 namespace fw {
 
 class TControl;
+class TImageList;
 class TPopupMenu;
 
-class TMenuItem : public TObject {
-    FW_CLASS(TMenuItem, TObject)
+// The framework's edit-menu captions, in English; pass them through `Translate`.
+inline constexpr UnicodeView SEditUndo = u"Undo";
+inline constexpr UnicodeView SEditCut = u"Cut";
+inline constexpr UnicodeView SEditCopy = u"Copy";
+inline constexpr UnicodeView SEditPaste = u"Paste";
+inline constexpr UnicodeView SEditDelete = u"Delete";
+inline constexpr UnicodeView SEditSelectAll = u"Select All";
+inline constexpr UnicodeView SMenuSeparator = u"-";
+
+/// The application's translation of a framework text; the text itself until a translator is set.
+UnicodeString Translate(UnicodeView text);
+/// Sets the translator (empty removes it).
+void SetTranslator(std::function<UnicodeString(UnicodeView)> translator);
+
+class TMenuItem : public TComponent {
+    FW_CLASS(TMenuItem, TComponent)
 
 public:
-    TMenuItem() = default;
-    explicit TMenuItem(UnicodeView text) : Text(text) { }
+    explicit TMenuItem(TComponent* owner = nullptr) : TComponent(owner) { }
+    static void Publish(Properties<TMenuItem>& table);
+    explicit TMenuItem(UnicodeView text) : TComponent(nullptr), Text(text) { }
 
     /// The caption; "-" makes a separator.
     UnicodeString Text;
@@ -30,7 +49,8 @@ public:
     bool Enabled = true;
     bool Visible = true;
     bool Checked = false;
-    std::intptr_t Tag = 0;
+    /// Index of the item's image in the menu's image list; -1 for none.
+    int ImageIndex = -1;
     TNotifyEvent OnClick;
 
     bool IsSeparator() const { return Text == u"-"; }
@@ -38,24 +58,16 @@ public:
     /// Runs OnClick, as choosing the item does.
     virtual void Click();
 
-    /// `handler` is called with the item when it is freed; `RemoveFreeNotification` with the same target stops it.
-    void FreeNotification(TNotifyEvent handler);
-    void RemoveFreeNotification(const void* target);
-
-protected:
-    void Dispose() override;
-
 private:
     friend class TPopupMenu;
     TPopupMenu* FMenu = nullptr;
-    std::vector<TNotifyEvent> FFreeNotifications;
 };
 
-class TPopupMenu : public TObject {
-    FW_CLASS(TPopupMenu, TObject)
+class TPopupMenu : public TComponent {
+    FW_CLASS(TPopupMenu, TComponent)
 
 public:
-    TPopupMenu() = default;
+    explicit TPopupMenu(TComponent* owner = nullptr) : TComponent(owner) { }
 
     int ItemsCount() const { return static_cast<int>(FItems.size()); }
     /// Raises EListError for a bad index.
@@ -70,6 +82,8 @@ public:
     void DeleteItem(TMenuItem* item);
     void Clear();
 
+    /// The images of the items; the list must outlive the menu or be unset first.
+    TImageList* Images = nullptr;
     /// The control for which the menu was shown last.
     TControl* PopupComponent() const { return FPopupComponent.Get(); }
     void SetPopupComponent(TControl* control);

@@ -4,7 +4,7 @@
 
 namespace fw {
 
-TPopup::TPopup()
+TPopup::TPopup(TComponent* owner) : TControl(owner)
 {
     SetVisible(false);
 }

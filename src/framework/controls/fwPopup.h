@@ -23,7 +23,7 @@ class TPopup : public TControl {
     FW_CLASS(TPopup, TControl)
 
 public:
-    TPopup();
+    explicit TPopup(TComponent* owner = nullptr);
 
     TControl* PlacementTarget() const { return FTarget.Get(); }
     /// The control next to which the popup shows; it must be in a form when the popup opens.

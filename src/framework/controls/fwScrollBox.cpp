@@ -26,7 +26,7 @@ std::uint64_t Now()
 
 // TScrollBar
 
-TScrollBar::TScrollBar()
+TScrollBar::TScrollBar(TComponent* owner) : TControl(owner)
 {
     CanFocus = false;
     TabStop = false;
@@ -233,11 +233,35 @@ void TScrollCalculations::Tick(TObject*)
 
 // TCustomScrollBox
 
+void TCustomScrollBox::Publish(Properties<TCustomScrollBox>& table)
+{
+    table.Add("AutoHide", &TCustomScrollBox::AutoHide, &TCustomScrollBox::SetAutoHide).Default(false);
+    table.Add("DisableMouseWheel", &TCustomScrollBox::DisableMouseWheel).Default(false);
+    table.Add("ShowScrollBars", &TCustomScrollBox::ShowScrollBars, &TCustomScrollBox::SetShowScrollBars).Default(true);
+    table.Add("ShowSizeGrip", &TCustomScrollBox::ShowSizeGrip, &TCustomScrollBox::SetShowSizeGrip).Default(false);
+}
+
 void TCustomScrollBox::Init()
 {
     CanFocus = true;
     ClipChildren = true;
+    Touch.DefaultInteractiveGestures.Include(igPan);
+    Touch.InteractiveGestures.Include(igPan);
     Inherited::Init();
+}
+
+void TCustomScrollBox::CMGesture(TGestureEventInfo& info, bool& handled)
+{
+    Weak<TCustomScrollBox> self(this);
+    Inherited::CMGesture(info, handled);
+    if (!self || handled || info.GestureID != igiPan)
+        return;
+    if (info.Flags.Has(gfBegin)) {
+        FPanStart = info.Location;
+        FPanViewport = FViewport;
+    } else if (!info.Flags.Has(gfInertia))
+        SetViewportPosition(FPanViewport - (info.Location - FPanStart));
+    handled = true;
 }
 
 void TCustomScrollBox::Dispose()
@@ -264,8 +288,10 @@ void TCustomScrollBox::ApplyStyle()
 {
     Inherited::ApplyStyle();
     FAddingOwnPart = true;
-    if (!FContent)
+    if (!FContent) {
         FContent = AddChild(Make<TScrollContent>(*this));
+        FContent->Stored = false;
+    }
     FAddingOwnPart = false;
     FStyleHasVBar = FindStyleResource("vscrollbar") != nullptr;
     FStyleHasHBar = FindStyleResource("hscrollbar") != nullptr;
@@ -303,6 +329,7 @@ void TCustomScrollBox::CreateBars()
             FAddingOwnPart = true;
             bar = AddChild(Make<TScrollBar>());
             FAddingOwnPart = false;
+            bar->Stored = false;
             bar->SetOrientation(orientation);
             bar->OnChange = TNotifyEvent(this, &TCustomScrollBox::BarChanged);
         } else if (!want && bar) {
@@ -503,6 +530,15 @@ void TCustomScrollBox::MouseWheel(TShiftState shift, int wheelDelta, bool& handl
     else
         ScrollBy(0, -step);
     handled = FViewport != before;
+}
+
+void TCustomScrollBox::GetChildren(const TGetChildProc& proc, TComponent* root)
+{
+    for (TControl* child : std::vector<TControl*>(Children()))
+        if (child != FContent && child->Stored)
+            proc(*child);
+    if (FContent)
+        FContent->GetChildren(proc, root);
 }
 
 TScrollCalculations* TCustomScrollBox::AniCalculations()

@@ -24,7 +24,7 @@ class TScrollBar : public TControl {
     FW_CLASS(TScrollBar, TControl)
 
 public:
-    TScrollBar();
+    explicit TScrollBar(TComponent* owner = nullptr);
 
     TOrientation Orientation() const { return FOrientation; }
     void SetOrientation(TOrientation orientation);
@@ -126,7 +126,8 @@ class TCustomScrollBox : public TControl {
     FW_CLASS(TCustomScrollBox, TControl)
 
 public:
-    TCustomScrollBox() = default;
+    explicit TCustomScrollBox(TComponent* owner = nullptr) : TControl(owner) { }
+    static void Publish(Properties<TCustomScrollBox>& table);
 
     TScrollContent* Content() const { return FContent; }
     /// The bars; null when hidden by ShowScrollBars or absent from the style.
@@ -148,6 +149,9 @@ public:
     void ScrollBy(float dx, float dy);
     /// The visible part of the content: the box without its bars and padding.
     TSizeF ViewportSize() const;
+    /// The viewport's width and height.
+    float ClientWidth() const { return FViewportSize.Width; }
+    float ClientHeight() const { return FViewportSize.Height; }
     /// The content's extent as last computed.
     TRectF ContentBounds() const { return FContentBounds; }
     /// The largest viewport position.
@@ -161,6 +165,10 @@ public:
     void MouseMove(TShiftState shift, float x, float y) override;
     void MouseUp(TMouseButton button, TShiftState shift, float x, float y) override;
     void MouseWheel(TShiftState shift, int wheelDelta, bool& handled) override;
+    /// A pan (which the box takes by default) drags the content; other gestures go by the inherited rule.
+    void CMGesture(TGestureEventInfo& info, bool& handled) override;
+    /// The scrolled controls are the box's children in streams.
+    void GetChildren(const TGetChildProc& proc, TComponent* root) override;
 
 protected:
     void Init() override;
@@ -207,6 +215,8 @@ private:
     bool FAddingOwnPart = false;
     TPointF FViewport;
     TSizeF FViewportSize;
+    TPointF FPanStart;
+    TPointF FPanViewport;
     TRectF FContentBounds;
     Owned<TScrollCalculations> FAni;
 };

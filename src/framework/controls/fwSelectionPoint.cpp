@@ -5,7 +5,7 @@
 
 namespace fw {
 
-TSelectionPoint::TSelectionPoint()
+TSelectionPoint::TSelectionPoint(TComponent* owner) : TControl(owner)
 {
     CanFocus = false;
     TabStop = false;

@@ -15,7 +15,7 @@ class TSelectionPoint : public TControl {
     FW_CLASS(TSelectionPoint, TControl)
 
 public:
-    TSelectionPoint();
+    explicit TSelectionPoint(TComponent* owner = nullptr);
 
     /// The radius of the grip.
     float GripSize() const { return FGripSize; }

@@ -2,7 +2,7 @@
 
 namespace fw {
 
-TShape::TShape() : Fill(bkSolid, claWhite), Stroke(bkSolid, claBlack, 1) { }
+TShape::TShape(TComponent* owner) : TControl(owner), Fill(bkSolid, claWhite), Stroke(bkSolid, claBlack, 1) { }
 
 TRectF TShape::ShapeRect() const
 {

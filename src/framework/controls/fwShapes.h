@@ -12,7 +12,7 @@ class TShape : public TControl {
     FW_CLASS(TShape, TControl)
 
 public:
-    TShape();
+    explicit TShape(TComponent* owner = nullptr);
 
     /// Brushes used when painting; a change shows at the next paint (call Repaint).
     TBrush Fill;
@@ -29,7 +29,7 @@ class TRectangle : public TShape {
     FW_CLASS(TRectangle, TShape)
 
 public:
-    TRectangle() = default;
+    explicit TRectangle(TComponent* owner = nullptr) : TShape(owner) { }
     float XRadius = 0;
     float YRadius = 0;
     TCorners Corners = AllCorners;

@@ -1,6 +1,7 @@
 #include "framework/controls/fwStdCtrls.h"
 
 #include "framework/drawing/fwCanvas.h"
+#include "framework/drawing/fwImageList.h"
 #include "framework/drawing/fwTextLayout.h"
 
 #include <algorithm>
@@ -23,9 +24,25 @@ bool IsPress(std::uint16_t key, WideChar keyChar)
 
 // TTextControl
 
-TTextControl::TTextControl()
+TTextControl::TTextControl(TComponent* owner) : TControl(owner)
 {
     FFont.SetSize(12);
+}
+
+void TTextControl::Publish(Properties<TTextControl>& table)
+{
+    table.Add("Text", &TTextControl::TextValue, &TTextControl::SetText);
+}
+
+void TCheckBox::Publish(Properties<TCheckBox>& table)
+{
+    table.Add("IsChecked", &TCheckBox::IsChecked, &TCheckBox::SetIsChecked).Default(false);
+}
+
+void TEdit::Publish(Properties<TEdit>& table)
+{
+    table.Add("MaxLength", &TEdit::MaxLength).Default(0);
+    table.Add("ReadOnly", &TEdit::ReadOnly).Default(false);
 }
 
 void TTextControl::SetText(UnicodeView text)
@@ -67,7 +84,7 @@ void TTextControl::DrawText(TCanvas& canvas, const TRectF& rect, bool centred) c
 
 // TLabel
 
-TLabel::TLabel()
+TLabel::TLabel(TComponent* owner) : TTextControl(owner)
 {
     CanFocus = false;
     TabStop = false;
@@ -81,7 +98,7 @@ void TLabel::Paint(TCanvas& canvas, const TRectF&)
 
 // TButton
 
-TButton::TButton()
+TButton::TButton(TComponent* owner) : TTextControl(owner)
 {
     CanFocus = true;
 }
@@ -107,7 +124,7 @@ void TButton::Paint(TCanvas& canvas, const TRectF&)
 
 // TCheckBox
 
-TCheckBox::TCheckBox()
+TCheckBox::TCheckBox(TComponent* owner) : TTextControl(owner)
 {
     CanFocus = true;
 }
@@ -158,7 +175,7 @@ void TCheckBox::Paint(TCanvas& canvas, const TRectF&)
 
 // TEdit
 
-TEdit::TEdit()
+TEdit::TEdit(TComponent* owner) : TTextControl(owner)
 {
     CanFocus = true;
 }
@@ -292,24 +309,48 @@ void TEdit::Paint(TCanvas& canvas, const TRectF&)
 
 // TListBox
 
-TListBox::TListBox()
+TListBox::TListBox(TComponent* owner) : TControl(owner)
 {
     CanFocus = true;
     Font.SetSize(12);
 }
 
-void TListBox::SetItems(std::vector<UnicodeString> items)
+void TListBox::SetLines(std::vector<TListBoxItem> lines)
 {
-    FItems = std::move(items);
+    FItems = std::move(lines);
     NotifyNative(ncState);
     Repaint();
-    if (FItemIndex >= static_cast<int>(FItems.size()))
+    if (!CanChoose(FItemIndex))
         SetItemIndex(-1);
+}
+
+std::vector<UnicodeString> TListBox::Items() const
+{
+    std::vector<UnicodeString> texts;
+    for (const auto& line : FItems)
+        texts.push_back(line.Text);
+    return texts;
+}
+
+void TListBox::SetItems(const std::vector<UnicodeString>& texts)
+{
+    std::vector<TListBoxItem> lines;
+    for (const auto& text : texts)
+        lines.push_back({text});
+    SetLines(std::move(lines));
+}
+
+bool TListBox::CanChoose(int index) const
+{
+    if (index < 0 || index >= static_cast<int>(FItems.size()))
+        return false;
+    const TListBoxItem& item = FItems[static_cast<std::size_t>(index)];
+    return item.Visible && item.Enabled && item.Selectable;
 }
 
 void TListBox::SetItemIndex(int index)
 {
-    if (index < 0 || index >= static_cast<int>(FItems.size()))
+    if (!CanChoose(index))
         index = -1;
     if (index == FItemIndex)
         return;
@@ -320,13 +361,39 @@ void TListBox::SetItemIndex(int index)
         OnChange(this);
 }
 
+TRectF TListBox::ItemRect(int index) const
+{
+    if (index < 0 || index >= static_cast<int>(FItems.size()) || !FItems[static_cast<std::size_t>(index)].Visible)
+        return {};
+    float top = 0;
+    for (int i = 0; i < index; ++i)
+        if (FItems[static_cast<std::size_t>(i)].Visible)
+            top += ItemHeight;
+    return {0, top, Width(), top + ItemHeight};
+}
+
+int TListBox::ItemAt(float y) const
+{
+    if (y < 0 || ItemHeight <= 0)
+        return -1;
+    float top = 0;
+    for (std::size_t i = 0; i < FItems.size(); ++i) {
+        if (!FItems[i].Visible)
+            continue;
+        if (y < top + ItemHeight)
+            return static_cast<int>(i);
+        top += ItemHeight;
+    }
+    return -1;
+}
+
 void TListBox::MouseDown(TMouseButton button, TShiftState shift, float x, float y)
 {
     Weak<TListBox> self(this);
     Inherited::MouseDown(button, shift, x, y);
-    if (self && button == mbLeft && ItemHeight > 0 && y >= 0) {
-        auto row = static_cast<int>(y / ItemHeight);
-        if (row < static_cast<int>(FItems.size()))
+    if (self && button == mbLeft) {
+        int row = ItemAt(y);
+        if (CanChoose(row))
             SetItemIndex(row);
     }
 }
@@ -337,22 +404,29 @@ void TListBox::KeyDown(std::uint16_t& key, WideChar& keyChar, TShiftState shift)
     Inherited::KeyDown(key, keyChar, shift);
     if (!self || FItems.empty())
         return;
-    int last = static_cast<int>(FItems.size()) - 1;
+    // The next line that can be chosen in a direction, or the current one when there is none.
+    auto next = [&](int from, int step) {
+        for (int i = from + step; i >= 0 && i < static_cast<int>(FItems.size()); i += step)
+            if (CanChoose(i))
+                return i;
+        return FItemIndex;
+    };
+    int last = static_cast<int>(FItems.size());
     switch (key) {
     case vk::Up:
-        SetItemIndex(std::max(0, FItemIndex - 1));
+        SetItemIndex(next(FItemIndex < 0 ? last : FItemIndex, -1));
         key = 0;
         break;
     case vk::Down:
-        SetItemIndex(std::min(last, FItemIndex + 1));
+        SetItemIndex(next(FItemIndex, 1));
         key = 0;
         break;
     case vk::Home:
-        SetItemIndex(0);
+        SetItemIndex(next(-1, 1));
         key = 0;
         break;
     case vk::End:
-        SetItemIndex(last);
+        SetItemIndex(next(last, -1));
         key = 0;
         break;
     default:
@@ -365,18 +439,34 @@ void TListBox::Paint(TCanvas& canvas, const TRectF& area)
     canvas.Fill() = TBrush(bkSolid, 0xFFFFFFFF);
     canvas.FillRect(LocalRect());
     for (std::size_t i = 0; i < FItems.size(); ++i) {
-        TRectF row{0, static_cast<float>(i) * ItemHeight, Width(), static_cast<float>(i + 1) * ItemHeight};
-        if (row.Intersect(area).IsEmpty())
+        const TListBoxItem& item = FItems[i];
+        TRectF row = ItemRect(static_cast<int>(i));
+        if (row.IsEmpty() || row.Intersect(area).IsEmpty())
             continue;
         bool chosen = static_cast<int>(i) == FItemIndex;
         if (chosen) {
             canvas.Fill() = TBrush(bkSolid, ChosenColor);
             canvas.FillRect(row);
         }
-        TTextLayout layout(Font, FItems[i]);
-        layout.SetColor(chosen ? 0xFFFFFFFF : 0xFF000000);
-        layout.SetTopLeft({TextIndent, row.Top + (ItemHeight - layout.Height()) / 2});
+        float x = TextIndent;
+        if (Images && item.ImageIndex >= 0 && item.ImageIndex < Images->Count()) {
+            float side = ItemHeight - 4;
+            Images->Draw(
+                canvas, {x, row.Top + 2, x + side, row.Top + 2 + side}, item.ImageIndex, item.Enabled ? 1.0f : 0.5f);
+            x += side + TextIndent;
+        }
+        TTextLayout layout(Font, item.Text);
+        TAlphaColor color = chosen ? 0xFFFFFFFF : item.Enabled ? 0xFF000000 : 0xFF909090;
+        layout.SetColor(color);
+        layout.SetTopLeft({x, row.Top + (ItemHeight - layout.Height()) / 2});
         layout.Draw(canvas);
+        if (item.Checked) {
+            // A check mark at the end of the line.
+            float cx = row.Right - ItemHeight / 2 - TextIndent;
+            float cy = row.Top + ItemHeight / 2;
+            canvas.Stroke() = TStrokeBrush(bkSolid, color, 2);
+            canvas.DrawPolyline({{cx - 5, cy}, {cx - 1, cy + 4}, {cx + 5, cy - 4}});
+        }
     }
     canvas.Stroke() = TStrokeBrush(bkSolid, FrameColor);
     canvas.DrawRect(LocalRect().Inflate(-0.5f, -0.5f));

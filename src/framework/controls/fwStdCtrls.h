@@ -7,6 +7,7 @@
 #include "framework/controls/fwCaret.h"
 #include "framework/controls/fwControl.h"
 #include "framework/drawing/fwFont.h"
+#include "framework/drawing/fwImageList.h"
 
 #include <vector>
 
@@ -17,9 +18,11 @@ class TTextControl : public TControl {
     FW_CLASS(TTextControl, TControl)
 
 public:
-    TTextControl();
+    explicit TTextControl(TComponent* owner = nullptr);
+    static void Publish(Properties<TTextControl>& table);
 
     const UnicodeString& Text() const { return FText; }
+    UnicodeString TextValue() const { return FText; }
     virtual void SetText(UnicodeView text);
     const TFont& Font() const { return FFont; }
     void SetFont(const TFont& font);
@@ -42,7 +45,7 @@ class TLabel : public TTextControl {
     FW_CLASS(TLabel, TTextControl)
 
 public:
-    TLabel();
+    explicit TLabel(TComponent* owner = nullptr);
     TNativeKind NativeKind() const override { return nkLabel; }
 
 protected:
@@ -54,7 +57,7 @@ class TButton : public TTextControl {
     FW_CLASS(TButton, TTextControl)
 
 public:
-    TButton();
+    explicit TButton(TComponent* owner = nullptr);
     TNativeKind NativeKind() const override { return nkButton; }
     void KeyDown(std::uint16_t& key, WideChar& keyChar, TShiftState shift) override;
 
@@ -67,7 +70,8 @@ class TCheckBox : public TTextControl {
     FW_CLASS(TCheckBox, TTextControl)
 
 public:
-    TCheckBox();
+    explicit TCheckBox(TComponent* owner = nullptr);
+    static void Publish(Properties<TCheckBox>& table);
     TNativeKind NativeKind() const override { return nkCheckBox; }
     bool IsChecked() const { return FChecked; }
     /// Raises OnChange when the state changes.
@@ -89,7 +93,8 @@ class TEdit : public TTextControl {
     FW_CLASS(TEdit, TTextControl)
 
 public:
-    TEdit();
+    explicit TEdit(TComponent* owner = nullptr);
+    static void Publish(Properties<TEdit>& table);
     TNativeKind NativeKind() const override { return nkEdit; }
     /// Setting the text puts the caret at its end and raises OnChange when it differs.
     void SetText(UnicodeView text) override;
@@ -118,15 +123,40 @@ private:
     Owned<TCaret> FCaret;
 };
 
-/// A list of lines, one of which may be chosen.
+/// A line of a list box.
+struct TListBoxItem {
+    UnicodeString Text;
+    /// Index in the list box's image list; -1 for none.
+    int ImageIndex = -1;
+    bool Visible = true;
+    bool Enabled = true;
+    /// Shows a check mark at the end of the line.
+    bool Checked = false;
+    /// False for a line that cannot be chosen (a separator).
+    bool Selectable = true;
+};
+
+/// A list of lines, one of which may be chosen. Hidden lines take no room; disabled or unselectable ones
+/// cannot be chosen.
 class TListBox : public TControl {
     FW_CLASS(TListBox, TControl)
 
 public:
-    TListBox();
+    explicit TListBox(TComponent* owner = nullptr);
     TNativeKind NativeKind() const override { return nkListBox; }
-    const std::vector<UnicodeString>& Items() const { return FItems; }
-    void SetItems(std::vector<UnicodeString> items);
+    /// The lines with their state.
+    const std::vector<TListBoxItem>& Lines() const { return FItems; }
+    void SetLines(std::vector<TListBoxItem> lines);
+    /// The texts of the lines.
+    std::vector<UnicodeString> Items() const;
+    /// Plain lines of text.
+    void SetItems(const std::vector<UnicodeString>& texts);
+    /// The images of the lines; the list must outlive the list box or be unset first.
+    TImageList* Images = nullptr;
+    /// The line at a point (local coordinates), or -1.
+    int ItemAt(float y) const;
+    /// The rectangle of a visible line, local coordinates; empty for a hidden or missing one.
+    TRectF ItemRect(int index) const;
     /// The chosen line, or -1; out-of-range values become -1.
     int ItemIndex() const { return FItemIndex; }
     /// Raises OnChange when the choice changes.
@@ -142,7 +172,9 @@ protected:
     void Paint(TCanvas& canvas, const TRectF& area) override;
 
 private:
-    std::vector<UnicodeString> FItems;
+    bool CanChoose(int index) const;
+
+    std::vector<TListBoxItem> FItems;
     int FItemIndex = -1;
 };
 

@@ -6,16 +6,17 @@
 
 #include "framework/core/fwEvent.h"
 #include "framework/core/fwObject.h"
+#include "framework/streaming/fwComponent.h"
 
 #include <cstdint>
 
 namespace fw {
 
-class TTimer : public TObject {
-    FW_CLASS(TTimer, TObject)
+class TTimer : public TComponent {
+    FW_CLASS(TTimer, TComponent)
 
 public:
-    TTimer() = default;
+    explicit TTimer(TComponent* owner = nullptr) : TComponent(owner) { }
 
     int Interval() const { return FInterval; }
     /// Milliseconds; 0 stops the timer until a positive interval is set. Setting restarts the count.

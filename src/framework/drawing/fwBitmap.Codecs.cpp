@@ -162,7 +162,22 @@ std::string TBitmap::LoadFromStream(TStream& stream, std::int64_t pixelLimit)
 
 std::string TBitmap::Decode(const std::function<std::size_t(std::uint8_t*, std::size_t)>& read, std::int64_t pixelLimit)
 {
-    SetSize(0, 0);
+    // Whatever happens the picture has changed: it is the new one, or empty.
+    std::string name;
+    try {
+        name = DecodePixels(read, pixelLimit);
+    } catch (...) {
+        Changed();
+        throw;
+    }
+    Changed();
+    return name;
+}
+
+std::string TBitmap::DecodePixels(
+    const std::function<std::size_t(std::uint8_t*, std::size_t)>& read, std::int64_t pixelLimit)
+{
+    Reallocate(0, 0);
     TSizeCheck check{pixelLimit > 0 ? pixelLimit : DefaultPixelLimit()};
     GdkPixbufLoader* loader = gdk_pixbuf_loader_new();
     g_signal_connect(loader, "size-prepared", G_CALLBACK(&TSizeCheck::OnSizePrepared), &check);
@@ -215,7 +230,7 @@ std::string TBitmap::Decode(const std::function<std::size_t(std::uint8_t*, std::
     const int rowstride = gdk_pixbuf_get_rowstride(pixbuf);
     const guchar* pixels = gdk_pixbuf_read_pixels(pixbuf);
     try {
-        SetSize(width, height);
+        Reallocate(width, height);
     } catch (...) {
         g_object_unref(loader);
         throw;

@@ -4,7 +4,9 @@
 
 #include <cairo.h>
 
+#include <algorithm>
 #include <cstring>
+#include <optional>
 
 namespace fw {
 
@@ -69,15 +71,18 @@ TBitmap& TBitmap::operator=(const TBitmap& other)
 {
     if (this != &other) {
         TBitmap copy(other);
-        SetSize(copy.FWidth, copy.FHeight);
+        Reallocate(copy.FWidth, copy.FHeight);
         for (int y = 0; y < FHeight; ++y)
             std::memcpy(ScanLine(y), copy.ScanLine(y), std::size_t(FWidth) * 4);
+        MarkDirty();
+        Changed();
     }
     return *this;
 }
 
 TBitmap::TBitmap(TBitmap&& other) noexcept
-    : FWidth(other.FWidth)
+    : OnChange(std::move(other.OnChange))
+    , FWidth(other.FWidth)
     , FHeight(other.FHeight)
     , FStride(other.FStride)
     , FSurface(other.FSurface)
@@ -85,6 +90,8 @@ TBitmap::TBitmap(TBitmap&& other) noexcept
 {
     other.FSurface = nullptr;
     other.Allocate(0, 0);
+    if (FCanvas)
+        FCanvas->FBitmap = this;
 }
 
 TBitmap& TBitmap::operator=(TBitmap&& other) noexcept
@@ -97,8 +104,11 @@ TBitmap& TBitmap::operator=(TBitmap&& other) noexcept
         FStride = other.FStride;
         FSurface = other.FSurface;
         FCanvas = std::move(other.FCanvas);
+        if (FCanvas)
+            FCanvas->FBitmap = this;
         other.FSurface = nullptr;
         other.Allocate(0, 0);
+        Changed();
     }
     return *this;
 }
@@ -131,12 +141,18 @@ void TBitmap::Release()
 
 void TBitmap::SetSize(int width, int height)
 {
+    Reallocate(width, height);
+    Changed();
+}
+
+void TBitmap::Reallocate(int width, int height)
+{
     width = std::max(width, 0);
     height = std::max(height, 0);
     if (width == 0 || height == 0)
         width = height = 0;
     if (width == FWidth && height == FHeight) {
-        Clear(claNull);
+        Fill(0);
         return;
     }
     cairo_surface_t* old = FSurface;
@@ -154,11 +170,56 @@ void TBitmap::SetSize(int width, int height)
 
 void TBitmap::Clear(TAlphaColor color)
 {
+    Fill(PremultiplyColor(color));
+    Changed();
+}
+
+void TBitmap::Fill(std::uint32_t pixel)
+{
     Flush();
-    const std::uint32_t p = PremultiplyColor(color);
     for (int y = 0; y < FHeight; ++y)
-        std::fill_n(ScanLine(y), FWidth, p);
+        std::fill_n(ScanLine(y), FWidth, pixel);
     MarkDirty();
+}
+
+void TBitmap::Changed()
+{
+    if (OnChange)
+        OnChange(*this);
+}
+
+void TBitmap::CopyFromBitmap(
+    const TBitmap& source, int sourceX, int sourceY, int width, int height, int destX, int destY)
+{
+    // Clip the source rectangle to both bitmaps, moving the destination along.
+    auto clip = [](int& from, int& to, int& size, int limitFrom, int limitTo) {
+        if (from < 0) {
+            size += from;
+            to -= from;
+            from = 0;
+        }
+        if (to < 0) {
+            size += to;
+            from -= to;
+            to = 0;
+        }
+        size = std::min({size, limitFrom - from, limitTo - to});
+    };
+    clip(sourceX, destX, width, source.FWidth, FWidth);
+    clip(sourceY, destY, height, source.FHeight, FHeight);
+    if (width <= 0 || height <= 0)
+        return;
+    // Rows through a copy when both are the same bitmap and the parts overlap.
+    const TBitmap* from = &source;
+    std::optional<TBitmap> copy;
+    if (&source == this) {
+        copy.emplace(source);
+        from = &*copy;
+    }
+    for (int y = 0; y < height; ++y)
+        std::memcpy(ScanLine(destY + y) + destX, from->ScanLine(sourceY + y) + sourceX, std::size_t(width) * 4);
+    MarkDirty();
+    Changed();
 }
 
 void TBitmap::Flush() const
@@ -211,8 +272,10 @@ bool TBitmap::SameAs(const TBitmap& other) const
 
 TCanvas& TBitmap::Canvas()
 {
-    if (!FCanvas)
+    if (!FCanvas) {
         FCanvas = TCanvas::ForBitmap(*this);
+        FCanvas->FBitmap = this;
+    }
     return *FCanvas;
 }
 

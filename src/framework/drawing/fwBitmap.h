@@ -4,6 +4,7 @@
 // std::uint32_t 0xAARRGGBB whose colour channels are already multiplied by alpha), as Cairo keeps it.
 // Pictures are decoded and encoded by GdkPixbuf's codecs; which formats exist is asked of it.
 
+#include "framework/core/fwEvent.h"
 #include "framework/core/fwException.h"
 #include "framework/core/fwString.h"
 #include "framework/drawing/fwGeometry.h"
@@ -57,7 +58,7 @@ public:
     TBitmap();
     TBitmap(int width, int height);
     ~TBitmap();
-    /// Copies the pixels; the copy has a canvas of its own.
+    /// Copies the pixels; the copy has a canvas of its own and no `OnChange` handler.
     TBitmap(const TBitmap& other);
     TBitmap& operator=(const TBitmap& other);
     TBitmap(TBitmap&& other) noexcept;
@@ -84,12 +85,21 @@ public:
     void SetPixel(int x, int y, TAlphaColor color);
     /// True when both have the same size and pixels.
     bool SameAs(const TBitmap& other) const;
+    /// Replaces a part of the pixels by a part of the source's, unblended; what falls outside either
+    /// bitmap is left out.
+    void CopyFromBitmap(const TBitmap& source, int sourceX, int sourceY, int width, int height, int destX, int destY);
+
+    /// Raised when the picture changes: a new size, a load, a copy, a clear, the end of a scene of its
+    /// canvas, and `Changed`. Pixels written through `ScanLine` or `SetPixel` raise it only by `Changed`.
+    Event<void(TBitmap& sender)> OnChange;
+    void Changed();
 
     /// The canvas that draws on this bitmap, one unit to a pixel.
     TCanvas& Canvas();
 
     // Codecs. Loading replaces the picture and returns the codec's name; on failure the bitmap is
-    // left empty and `EBitmapError` is raised. `pixelLimit` 0 means `DefaultPixelLimit()`.
+    // left empty and `EBitmapError` is raised. `pixelLimit` 0 means `DefaultPixelLimit()`. An
+    // animation gives its first frame; a file cut short gives what could be decoded.
     std::string LoadFromBytes(std::span<const std::uint8_t> data, std::int64_t pixelLimit = 0);
     std::string LoadFromFile(const std::string& fileName, std::int64_t pixelLimit = 0);
     /// Reads from the stream's position to its end, no further than the header when it refuses.
@@ -110,7 +120,12 @@ public:
 private:
     /// Decodes what `read` hands over (it fills the buffer and returns how much, 0 at the end).
     std::string Decode(const std::function<std::size_t(std::uint8_t*, std::size_t)>& read, std::int64_t pixelLimit);
+    std::string DecodePixels(
+        const std::function<std::size_t(std::uint8_t*, std::size_t)>& read, std::int64_t pixelLimit);
     void Allocate(int width, int height);
+    /// Resizes without raising `OnChange`.
+    void Reallocate(int width, int height);
+    void Fill(std::uint32_t pixel);
     void Release();
     void Flush() const;
     void MarkDirty();

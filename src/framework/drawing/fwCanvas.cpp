@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <mutex>
 
 namespace fw {
 
@@ -77,6 +78,7 @@ TCanvas::TCanvas(_cairo* context, float scale)
 {
     cairo_save(FContext);
     cairo_get_matrix(FContext, reinterpret_cast<cairo_matrix_t*>(FBase));
+    ReadDeviceScale();
     ApplyDeviceTransform();
 }
 
@@ -84,6 +86,7 @@ TCanvas::TCanvas(_cairo* ownedContext, float scale, bool vector)
     : FContext(ownedContext), FScale(scale > 0 ? scale : 1), FVector(vector)
 {
     cairo_get_matrix(FContext, reinterpret_cast<cairo_matrix_t*>(FBase));
+    ReadDeviceScale();
     ApplyDeviceTransform();
 }
 
@@ -106,6 +109,7 @@ void TCanvas::Retarget(_cairo* ownedContext)
     FSaveDepth = 0;
     FMatrix = {};
     cairo_get_matrix(FContext, reinterpret_cast<cairo_matrix_t*>(FBase));
+    ReadDeviceScale();
     ApplyDeviceTransform();
 }
 
@@ -114,10 +118,27 @@ std::unique_ptr<TCanvas> TCanvas::ForBitmap(TBitmap& bitmap)
     return std::unique_ptr<TCanvas>(new TCanvas(cairo_create(bitmap.Surface()), 1, false));
 }
 
-void TCanvas::ApplyDeviceTransform() const
+void TCanvas::ReadDeviceScale()
+{
+    double x = 1, y = 1;
+    cairo_surface_get_device_scale(cairo_get_target(FContext), &x, &y);
+    FSurfaceScale = x > 0 ? float(x) : 1;
+    // What one unit of the context's own space is in pixels: its transform, then the surface's scale.
+    const double base = std::hypot(FBase[0], FBase[1]);
+    FBaseScale = base > 0 && std::isfinite(base) ? float(base) * FSurfaceScale : FSurfaceScale;
+}
+
+void TCanvas::ApplyDeviceTransform()
 {
     cairo_set_matrix(FContext, reinterpret_cast<const cairo_matrix_t*>(FBase));
     cairo_scale(FContext, FScale, FScale);
+    // Cairo refuses a transform that cannot be undone and stops drawing for good; such a transform
+    // squeezes everything to nothing, so the canvas draws nothing until it gets a sound one.
+    const bool finite = std::isfinite(FMatrix.m11) && std::isfinite(FMatrix.m12) && std::isfinite(FMatrix.m21)
+        && std::isfinite(FMatrix.m22) && std::isfinite(FMatrix.m31) && std::isfinite(FMatrix.m32);
+    FCollapsed = !finite || !FMatrix.Inverse();
+    if (FCollapsed)
+        return;
     cairo_matrix_t m;
     cairo_matrix_init(&m, FMatrix.m11, FMatrix.m12, FMatrix.m21, FMatrix.m22, FMatrix.m31, FMatrix.m32);
     cairo_transform(FContext, &m);
@@ -141,8 +162,31 @@ void TCanvas::EndScene()
 {
     if (FSceneDepth == 0)
         return;
-    if (--FSceneDepth == 0)
+    if (--FSceneDepth == 0) {
         cairo_surface_flush(cairo_get_target(FContext));
+        if (FBitmap)
+            FBitmap->Changed();
+    }
+}
+
+namespace {
+
+std::recursive_mutex& CanvasLock()
+{
+    static std::recursive_mutex lock;
+    return lock;
+}
+
+} // namespace
+
+void TCanvas::Lock()
+{
+    CanvasLock().lock();
+}
+
+void TCanvas::Unlock()
+{
+    CanvasLock().unlock();
 }
 
 // Transform and states -----------------------------------------------------------------------------
@@ -185,6 +229,8 @@ void TCanvas::RestoreState(const TCanvasSaveState& state)
 
 void TCanvas::IntersectClipRect(const TRectF& rect)
 {
+    if (FCollapsed)
+        return;
     cairo_new_path(FContext);
     cairo_rectangle(FContext, rect.Left, rect.Top, rect.Width(), rect.Height());
     cairo_clip(FContext);
@@ -192,6 +238,8 @@ void TCanvas::IntersectClipRect(const TRectF& rect)
 
 void TCanvas::ExcludeClipRect(const TRectF& rect)
 {
+    if (FCollapsed)
+        return;
     double x1, y1, x2, y2;
     cairo_clip_extents(FContext, &x1, &y1, &x2, &y2);
     x1 = std::min<double>(x1, rect.Left) - 1;
@@ -256,7 +304,7 @@ void TCanvas::ApplyStroke() const
 
 void TCanvas::FillCurrentPath(const TRectF& bounds, float opacity) const
 {
-    if (FFill.Kind == bkNone || opacity <= 0) {
+    if (FFill.Kind == bkNone || opacity <= 0 || FCollapsed) {
         cairo_new_path(FContext);
         return;
     }
@@ -266,7 +314,7 @@ void TCanvas::FillCurrentPath(const TRectF& bounds, float opacity) const
 
 void TCanvas::StrokeCurrentPath(const TRectF& bounds, float opacity) const
 {
-    if (FStroke.Kind == bkNone || opacity <= 0 || FStroke.Thickness <= 0) {
+    if (FStroke.Kind == bkNone || opacity <= 0 || FStroke.Thickness <= 0 || FCollapsed) {
         cairo_new_path(FContext);
         return;
     }
@@ -314,6 +362,8 @@ void TCanvas::Clear(TAlphaColor color)
 
 void TCanvas::ClearRect(const TRectF& rect, TAlphaColor color)
 {
+    if (FCollapsed)
+        return;
     cairo_save(FContext);
     cairo_set_operator(FContext, CAIRO_OPERATOR_SOURCE);
     SetColor(FContext, color, 1);
@@ -437,7 +487,7 @@ void TCanvas::DrawArc(TPointF center, TPointF radius, float startAngle, float sw
 void TCanvas::DrawBitmap(const TBitmap& bitmap, const TRectF& source, const TRectF& dest, float opacity, bool highSpeed)
 {
     const TRectF src = source.Intersect({0, 0, float(bitmap.Width()), float(bitmap.Height())});
-    if (src.IsEmpty() || dest.IsEmpty() || opacity <= 0)
+    if (src.IsEmpty() || dest.IsEmpty() || opacity <= 0 || FCollapsed)
         return;
     cairo_surface_t* whole = bitmap.Surface();
     cairo_surface_mark_dirty(whole);
@@ -460,15 +510,35 @@ void TCanvas::DrawBitmap(const TBitmap& bitmap, const TRectF& source, const TRec
 
 // Pixel alignment ----------------------------------------------------------------------------------
 
+// Pixels are those of the surface: the context's transform, then the surface's own device scale
+// and offset.
+void TCanvas::UserToPixel(double& x, double& y) const
+{
+    cairo_user_to_device(FContext, &x, &y);
+    double ox = 0, oy = 0;
+    cairo_surface_get_device_offset(cairo_get_target(FContext), &ox, &oy);
+    x = x * FSurfaceScale + ox;
+    y = y * FSurfaceScale + oy;
+}
+
+void TCanvas::PixelToUser(double& x, double& y) const
+{
+    double ox = 0, oy = 0;
+    cairo_surface_get_device_offset(cairo_get_target(FContext), &ox, &oy);
+    x = (x - ox) / FSurfaceScale;
+    y = (y - oy) / FSurfaceScale;
+    cairo_device_to_user(FContext, &x, &y);
+}
+
 TPointF TCanvas::AlignToPixel(TPointF p) const
 {
     if (FVector)
         return p;
     double x = p.X, y = p.Y;
-    cairo_user_to_device(FContext, &x, &y);
+    UserToPixel(x, y);
     x = std::nearbyint(x);
     y = std::nearbyint(y);
-    cairo_device_to_user(FContext, &x, &y);
+    PixelToUser(x, y);
     return {float(x), float(y)};
 }
 
@@ -494,10 +564,12 @@ std::pair<TPointF, TPointF> TCanvas::AlignLineToPixel(TPointF from, TPointF to) 
     if (FVector)
         return {from, to};
     double x1 = from.X, y1 = from.Y, x2 = to.X, y2 = to.Y;
-    cairo_user_to_device(FContext, &x1, &y1);
-    cairo_user_to_device(FContext, &x2, &y2);
+    UserToPixel(x1, y1);
+    UserToPixel(x2, y2);
     double tx = FStroke.Thickness, ty = 0;
     cairo_user_to_device_distance(FContext, &tx, &ty);
+    tx *= FSurfaceScale;
+    ty *= FSurfaceScale;
     const double pixels = std::max(1.0, std::nearbyint(std::hypot(tx, ty)));
     const bool odd = std::fmod(pixels, 2.0) == 1.0;
     auto across = [odd](double v) { return odd ? std::floor(v) + 0.5 : std::nearbyint(v); };
@@ -512,8 +584,8 @@ std::pair<TPointF, TPointF> TCanvas::AlignLineToPixel(TPointF from, TPointF to) 
     } else {
         return {from, to};
     }
-    cairo_device_to_user(FContext, &x1, &y1);
-    cairo_device_to_user(FContext, &x2, &y2);
+    PixelToUser(x1, y1);
+    PixelToUser(x2, y2);
     return {{float(x1), float(y1)}, {float(x2), float(y2)}};
 }
 

@@ -5,6 +5,8 @@
 //
 // Coordinates are canvas units. The device transform is the canvas `Matrix()` followed by the scale
 // (device pixels per unit). Fills and strokes take an opacity from 0 to 1 on top of their colours.
+//
+// A canvas serves one thread at a time; text on it (fwTextLayout.h) belongs to the main thread.
 
 #include "framework/core/fwEnum.h"
 #include "framework/core/fwException.h"
@@ -165,8 +167,10 @@ struct TCanvasSaveState {
 
 class TCanvas {
 public:
-    /// A canvas on a Cairo context that a host lends for one paint, `scale` device pixels per unit.
-    /// The context is referenced for the canvas's life; its state is restored when the canvas goes.
+    /// A canvas on a Cairo context that a host lends for one paint. The canvas scales the context's
+    /// transform by `scale`; `Scale()` reports the pixels per unit that result, counting the context's
+    /// own transform and a device scale of the surface (a HiDPI window). The context is referenced for
+    /// the canvas's life; its state is restored when the canvas goes.
     TCanvas(_cairo* context, float scale);
     TCanvas(const TCanvas&) = delete;
     TCanvas& operator=(const TCanvas&) = delete;
@@ -184,7 +188,7 @@ public:
     TFont& Font() { return FFont; }
 
     // Transform. `Scale` is device pixels per unit and is not part of `Matrix`.
-    float Scale() const { return FScale; }
+    float Scale() const { return FScale * FBaseScale; }
     const TMatrix& Matrix() const { return FMatrix; }
     void SetMatrix(const TMatrix& m);
     /// Applies `m` before the current matrix: Matrix := m * Matrix.
@@ -236,8 +240,16 @@ public:
     /// device pixels: on pixel centres for an odd number of device pixels, on pixel edges otherwise.
     std::pair<TPointF, TPointF> AlignLineToPixel(TPointF from, TPointF to) const;
 
+    /// Brackets drawing that must not interleave with drawing on another thread; one lock for all
+    /// canvases, taken again by the thread that holds it.
+    static void Lock();
+    static void Unlock();
+
     /// The Cairo context that draws (internal to the drawing layer and hosts).
     _cairo* Context() const { return FContext; }
+    /// True while the matrix cannot be inverted (it squeezes everything to a line or a point, or is
+    /// not finite): shapes, clips, bitmaps and text then draw nothing.
+    bool IsCollapsed() const { return FCollapsed; }
     /// True for a canvas whose output has no pixels (a PDF document).
     bool IsVector() const { return FVector; }
 
@@ -245,7 +257,10 @@ protected:
     TCanvas(_cairo* ownedContext, float scale, bool vector);
     /// Puts a new context in place of the current one, as when the surface changes.
     void Retarget(_cairo* ownedContext);
-    void ApplyDeviceTransform() const;
+    void ApplyDeviceTransform();
+    void ReadDeviceScale();
+    void UserToPixel(double& x, double& y) const;
+    void PixelToUser(double& x, double& y) const;
     /// After this the canvas refuses new scenes.
     void MarkClosed() { FClosed = true; }
 
@@ -260,11 +275,15 @@ private:
     void AppendPath(const TPathData& path) const;
 
     _cairo* FContext = nullptr;
+    TBitmap* FBitmap = nullptr; ///< The bitmap drawn on, told when a scene ends.
     double FBase[6] = {1, 0, 0, 1, 0, 0}; ///< The context's own transform when the canvas took it.
     float FScale = 1;
+    float FSurfaceScale = 1; ///< The surface's own device scale.
+    float FBaseScale = 1; ///< Pixels per unit of the context's own space.
     bool FVector = false;
     bool FLent = false;
     bool FClosed = false;
+    bool FCollapsed = false;
     int FSceneDepth = 0;
     int FSaveDepth = 0;
     TMatrix FMatrix;

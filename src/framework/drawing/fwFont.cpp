@@ -21,7 +21,7 @@ void TFont::SetFamily(UnicodeView value)
 
 void TFont::SetSize(float value)
 {
-    value = std::max(value, 0.01f);
+    value = std::clamp(value, MinSize, MaxSize);
     if (FSize == value)
         return;
     FSize = value;

@@ -23,6 +23,7 @@ struct TFontMetrics {
     float Descent = 0; ///< From the baseline to the bottom of a line (positive).
     float Height = 0; ///< Ascent + Descent: the height of one line of text.
     float LineGap = 0; ///< Extra space the font suggests between lines.
+    float LineSpacing = 0; ///< Baseline to baseline as the font suggests; 0 when it suggests none.
     float AverageCharWidth = 0;
     float DigitWidth = 0;
     float UnderlinePosition = 0;
@@ -45,8 +46,10 @@ public:
     const UnicodeString& Family() const { return FFamily; }
     void SetFamily(UnicodeView value);
     float Size() const { return FSize; }
-    /// Sizes below 0.01 are raised to 0.01.
+    /// Sizes are held between `MinSize` and `MaxSize`.
     void SetSize(float value);
+    static constexpr float MinSize = 0.01f;
+    static constexpr float MaxSize = 4096;
     TFontStyles Style() const { return FStyle; }
     void SetStyle(TFontStyles value);
 

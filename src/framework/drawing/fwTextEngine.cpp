@@ -48,10 +48,15 @@ std::shared_ptr<TFontFace> TEngine::Face(const TFont& font)
     const float size = font.Size();
     key.append(reinterpret_cast<const char*>(&size), sizeof size);
     key.push_back(char('0' + (font.Style().Has(fsBold) ? 1 : 0) + (font.Style().Has(fsItalic) ? 2 : 0)));
-    auto& slot = FFaces[key];
-    if (!slot)
-        slot = std::make_shared<TFontFace>(font, Context(false));
-    return slot;
+    if (auto it = FFaces.find(key); it != FFaces.end())
+        return it->second;
+    // Faces that no font holds any more go when there are many, with their caches (a zoom that
+    // passes through many sizes leaves many behind).
+    if (FFaces.size() >= MaxIdleFaces)
+        std::erase_if(FFaces, [](const auto& entry) { return entry.second.use_count() == 1; });
+    auto face = std::make_shared<TFontFace>(font, Context(false));
+    FFaces.emplace(std::move(key), face);
+    return face;
 }
 
 std::vector<TFontFace*> TEngine::Faces() const
@@ -201,7 +206,10 @@ TFontFace::TFontFace(const TFont& font, PangoContext* context)
         PangoFontMetrics* m = pango_font_get_metrics(Primary, language);
         const int ascent = pango_font_metrics_get_ascent(m);
         const int descent = pango_font_metrics_get_descent(m);
-        Metrics.LineGap = std::max(0.0f, FromPango(pango_font_metrics_get_height(m) - ascent - descent));
+        Metrics.LineSpacing = FromPango(pango_font_metrics_get_height(m));
+        Metrics.LineGap = Metrics.LineSpacing > 0
+            ? std::max(0.0f, FromPango(pango_font_metrics_get_height(m) - ascent - descent))
+            : 0;
         Metrics.AverageCharWidth = FromPango(pango_font_metrics_get_approximate_char_width(m));
         Metrics.DigitWidth = FromPango(pango_font_metrics_get_approximate_digit_width(m));
         Metrics.UnderlinePosition = FromPango(pango_font_metrics_get_underline_position(m));

@@ -39,6 +39,8 @@ public:
 private:
     TEngine();
 
+    static constexpr std::size_t MaxIdleFaces = 64;
+
     PangoFontMap* FFontMap = nullptr;
     std::array<PangoContext*, 2> FContexts{};
     PangoLanguage* FLanguage = nullptr;
@@ -58,13 +60,16 @@ struct TWordShape {
     int Length = 0; ///< UTF-16 units.
     int Bytes = 0; ///< UTF-8 bytes.
     int Width = 0;
-    std::vector<PangoGlyphInfo> Glyphs;
-    std::vector<int> Clusters; ///< Per glyph: the byte of the unit's UTF-8 where its cluster starts.
 
 private:
-    // Measuring reads only the edges, so short units keep them beside the rest.
+    // Measuring reads only the sizes and the edges: short units keep them in the first cache line, next
+    // to the reference count that a line takes.
     int FInline[InlineEdges] = {};
     std::vector<int> FHeap;
+
+public:
+    std::vector<PangoGlyphInfo> Glyphs;
+    std::vector<int> Clusters; ///< Per glyph: the byte of the unit's UTF-8 where its cluster starts.
 };
 
 /// A bounded map of shaped units, in two generations of open-addressed tables. When the young one is
@@ -159,6 +164,7 @@ struct TShapedLine {
     // Laid-out lines.
     PangoLayout* Layout = nullptr;
     std::vector<int> ByteOf; ///< Per unit and one past the end: the byte in the layout's UTF-8.
+    std::vector<int> Prefix; ///< Per unit and one past the end: the widths of the graphemes before it.
 };
 
 /// UTF-16 to UTF-8 with U+0000 and lone surrogates as U+FFFD; `byteOf` gets one entry per unit and one

@@ -10,6 +10,8 @@
 #include "framework/drawing/fwTextEngine.h"
 
 #include <algorithm>
+#include <climits>
+#include <cstdint>
 
 namespace fw::drawing {
 
@@ -120,6 +122,15 @@ void AppendUtf8(std::string& out, char16_t c)
     }
 }
 
+/// Positions beyond what Pango units can hold (some two million canvas units) stay at the limit.
+int Saturate(std::int64_t v)
+{
+    return int(std::clamp<std::int64_t>(v, INT_MIN, INT_MAX));
+}
+
+/// Units longer than this (UTF-16 units) are shaped for their line only.
+constexpr int MaxCachedUnit = 64;
+
 int Utf8Length(char16_t c)
 {
     return c < 0x80 ? 1 : c < 0x800 ? 2 : 3;
@@ -160,7 +171,7 @@ std::shared_ptr<TWordShape> ShapeUnit(
     }
 
     std::vector<PangoLogAttr> attrs; // made only for clusters of several characters
-    int x = 0;
+    std::int64_t x = 0;
     int k = 0;
     for (int g = 0; g < count;) {
         const int clusterByte = glyphs->log_clusters[g];
@@ -173,7 +184,7 @@ std::shared_ptr<TWordShape> ShapeUnit(
         while (k < n && byteOf[std::size_t(k)] < nextByte)
             ++k;
         if (k - first <= 1) {
-            edges[first] = x;
+            edges[first] = Saturate(x);
         } else {
             // A ligature or a base with marks: Pango shares the cluster among its carets.
             if (attrs.empty()) {
@@ -193,8 +204,8 @@ std::shared_ptr<TWordShape> ShapeUnit(
         x += width;
         g = end;
     }
-    edges[n] = x;
-    shape->Width = x;
+    edges[n] = Saturate(x);
+    shape->Width = Saturate(x);
     pango_glyph_string_free(glyphs);
     return shape;
 }
@@ -245,7 +256,7 @@ std::unique_ptr<TShapedLine> Assemble(UnicodeView text, TFontFace& face)
     line->Cursor.resize(std::size_t(n) + 1);
     line->Units.reserve(std::size_t(n) / 4 + 1);
     std::string key;
-    int x = 0;
+    std::int64_t x = 0;
     int byte = 0;
     for (int i = 0; i < n;) {
         const int start = i;
@@ -272,27 +283,108 @@ std::unique_ptr<TShapedLine> Assemble(UnicodeView text, TFontFace& face)
             if (!made)
                 return nullptr;
             shape = made;
-            face.Words.Insert(key, hash, std::move(made));
+            // A very long unit is rarely seen again; it would only crowd the cache.
+            if (i - start <= MaxCachedUnit)
+                face.Words.Insert(key, hash, std::move(made));
         }
         const int* edges = shape->Edges();
         for (int k = start; k < i; ++k) {
-            line->Lead[std::size_t(k)] = x + edges[k - start];
+            line->Lead[std::size_t(k)] = Saturate(x + edges[k - start]);
             line->Cursor[std::size_t(k)] = ClassOf(text[std::size_t(k)]) != ccMark;
         }
         line->Units.push_back({shape, start, byte});
         x += shape->Width;
         byte += unitBytes;
     }
-    line->Lead[std::size_t(n)] = x;
+    line->Lead[std::size_t(n)] = Saturate(x);
     line->Cursor[std::size_t(n)] = true;
-    line->Width = x;
-    line->FarEnd = x;
+    line->Width = Saturate(x);
+    line->FarEnd = line->Width;
     // A caret inside a grapheme stands before it, as Pango places it.
     for (int k = 1; k < n; ++k) {
         if (!line->Cursor[std::size_t(k)])
             line->Lead[std::size_t(k)] = line->Lead[std::size_t(k) - 1];
     }
     return line;
+}
+
+/// Fills the edges of a laid-out line in one walk over its glyphs, as Pango places carets: a cluster's
+/// width is shared evenly by the carets in it (a ligature of two letters gives each half), a caret
+/// inside a grapheme stands before it, and a grapheme ends where the next one starts in its run.
+void TableEdges(TShapedLine& line, PangoLayoutLine* pl, const std::vector<int>& unitAt)
+{
+    struct TCluster {
+        int Byte, Left, Width;
+    };
+    const int n = line.Length;
+    std::vector<int> runOf(std::size_t(n), -1);
+    std::vector<std::pair<int, int>> runEnds; // per run: where its glyphs end, away from its start
+    std::vector<TCluster> clusters;
+    std::int64_t x = 0;
+    for (GSList* r = pl ? pl->runs : nullptr; r; r = r->next) {
+        const auto* run = static_cast<PangoGlyphItem*>(r->data);
+        const PangoItem* item = run->item;
+        const PangoGlyphString* glyphs = run->glyphs;
+        const bool rtl = (item->analysis.level & 1) != 0;
+        clusters.clear();
+        std::int64_t left = x;
+        for (int g = 0; g < glyphs->num_glyphs; ++g) {
+            if (g == 0 || glyphs->log_clusters[g] != glyphs->log_clusters[g - 1])
+                clusters.push_back({item->offset + glyphs->log_clusters[g], Saturate(left), 0});
+            clusters.back().Width += glyphs->glyphs[g].geometry.width;
+            left += glyphs->glyphs[g].geometry.width;
+        }
+        const int runIndex = int(runEnds.size());
+        runEnds.push_back(rtl ? std::pair{Saturate(x), Saturate(left)} : std::pair{Saturate(left), Saturate(x)});
+        std::sort(
+            clusters.begin(), clusters.end(), [](const TCluster& a, const TCluster& b) { return a.Byte < b.Byte; });
+        for (std::size_t c = 0; c < clusters.size(); ++c) {
+            const int from = clusters[c].Byte;
+            const int to = c + 1 < clusters.size() ? clusters[c + 1].Byte : item->offset + item->length;
+            std::vector<int> units;
+            for (int b = from; b < to; ++b) {
+                if (const int k = unitAt[std::size_t(b)]; k >= 0 && k < n)
+                    units.push_back(k);
+            }
+            int carets = 0;
+            for (int k : units)
+                carets += line.Cursor[std::size_t(k)];
+            const std::int64_t start = rtl ? std::int64_t(clusters[c].Left) + clusters[c].Width : clusters[c].Left;
+            const std::int64_t stop = rtl ? clusters[c].Left : std::int64_t(clusters[c].Left) + clusters[c].Width;
+            int j = 0;
+            for (int k : units) {
+                runOf[std::size_t(k)] = runIndex;
+                if (!line.Cursor[std::size_t(k)])
+                    continue;
+                line.Lead[std::size_t(k)] = Saturate(((carets - j) * start + j * stop) / carets);
+                ++j;
+            }
+        }
+        x = left;
+    }
+    int lastCaret = -1;
+    for (int k = 0; k < n; ++k) {
+        if (line.Cursor[std::size_t(k)]) {
+            lastCaret = k;
+        } else if (lastCaret >= 0) {
+            line.Lead[std::size_t(k)] = line.Lead[std::size_t(lastCaret)];
+        }
+    }
+    int next = n;
+    for (int k = n - 1; k >= 0; --k) {
+        if (!line.Cursor[std::size_t(k)])
+            continue;
+        const int run = runOf[std::size_t(k)];
+        if (next < n && run >= 0 && runOf[std::size_t(next)] == run)
+            line.Trail[std::size_t(k)] = line.Lead[std::size_t(next)];
+        else if (run >= 0)
+            line.Trail[std::size_t(k)] = runEnds[std::size_t(run)].first;
+        next = k;
+    }
+    for (int k = 1; k < n; ++k) {
+        if (!line.Cursor[std::size_t(k)])
+            line.Trail[std::size_t(k)] = line.Trail[std::size_t(k) - 1];
+    }
 }
 
 std::unique_ptr<TShapedLine> LayOut(UnicodeView text, const TFont& font, bool rightToLeft)
@@ -331,28 +423,21 @@ std::unique_ptr<TShapedLine> LayOut(UnicodeView text, const TFont& font, bool ri
     line->Trail.assign(std::size_t(n), 0);
     line->Cursor.assign(std::size_t(n) + 1, false);
     line->CharStart.assign(std::size_t(n), true);
-    int charIndex = 0;
-    for (int k = 0; k < n; ++k) {
+    std::vector<int> unitAt(utf8.size() + 1, -1); // the unit where a character starts, by byte
+    for (int k = 0, c = 0; k < n; ++k) {
         const bool trailingHalf = k > 0 && text[std::size_t(k)] >= 0xDC00 && text[std::size_t(k)] <= 0xDFFF
             && text[std::size_t(k) - 1] >= 0xD800 && text[std::size_t(k) - 1] <= 0xDBFF;
         if (trailingHalf) {
             line->CharStart[std::size_t(k)] = false;
-            line->Lead[std::size_t(k)] = line->Trail[std::size_t(k) - 1];
-            line->Trail[std::size_t(k)] = line->Trail[std::size_t(k) - 1];
             continue;
         }
-        const int b = line->ByteOf[std::size_t(k)];
-        int lead = 0;
-        int trail = 0;
-        if (pl) {
-            pango_layout_line_index_to_x(pl, b, 0, &lead);
-            pango_layout_line_index_to_x(pl, b, 1, &trail);
-        }
-        line->Lead[std::size_t(k)] = lead;
-        line->Trail[std::size_t(k)] = trail;
-        line->Cursor[std::size_t(k)] = charIndex < attrCount && attrs[charIndex].is_cursor_position;
-        ++charIndex;
+        unitAt[std::size_t(line->ByteOf[std::size_t(k)])] = k;
+        line->Cursor[std::size_t(k)] = c < attrCount && attrs[c].is_cursor_position;
+        ++c;
     }
+    unitAt[utf8.size()] = n;
+    TableEdges(*line, pl, unitAt);
+
     int end = 0;
     if (pl)
         pango_layout_line_index_to_x(pl, int(utf8.size()), 0, &end);
@@ -362,6 +447,13 @@ std::unique_ptr<TShapedLine> LayOut(UnicodeView text, const TFont& font, bool ri
     while (last > 0 && !line->Cursor[std::size_t(last)])
         --last;
     line->FarEnd = last >= 0 ? line->Trail[std::size_t(last)] : 0;
+    line->Prefix.assign(std::size_t(n) + 1, 0);
+    for (int k = 0; k < n; ++k) {
+        const std::int64_t w = line->Cursor[std::size_t(k)]
+            ? std::abs(std::int64_t(line->Trail[std::size_t(k)]) - line->Lead[std::size_t(k)])
+            : 0;
+        line->Prefix[std::size_t(k) + 1] = Saturate(line->Prefix[std::size_t(k)] + w);
+    }
     line->Cursor[std::size_t(n)] = true;
     return line;
 }

@@ -14,9 +14,9 @@ using drawing::TShapedLine;
 
 namespace {
 
-constexpr float Units(int pango)
+constexpr float Units(std::int64_t pango)
 {
-    return float(pango) / PANGO_SCALE;
+    return float(double(pango) / PANGO_SCALE);
 }
 
 /// An offset inside a grapheme (a surrogate pair, a base with its marks, a conjunct) moved to the
@@ -153,22 +153,27 @@ std::vector<TRectF> TTextLayout::RegionForRange(int pos, int length) const
 
 float TTextLayout::RangeWidth(int pos, int length) const
 {
-    float sum = 0;
-    for (const TRectF& r : RegionForRange(pos, length))
-        sum += r.Width();
-    return sum;
+    const TShapedLine& line = Shaped();
+    if (line.Assembled || length <= 0) {
+        float sum = 0;
+        for (const TRectF& r : RegionForRange(pos, length))
+            sum += r.Width();
+        return sum;
+    }
+    const int from = Before(line, pos);
+    const int to = After(line, int(std::min<long long>(line.Length, (long long)pos + length)));
+    return from < to ? Units(std::int64_t(line.Prefix[std::size_t(to)]) - line.Prefix[std::size_t(from)]) : 0;
 }
 
 float TTextLayout::PrefixWidth(int length) const
 {
     const TShapedLine& line = Shaped();
-    if (line.Monotone) {
-        const int to = After(line, length);
-        if (to == 0)
-            return 0;
-        return Units(std::abs((to < line.Length ? line.Lead[std::size_t(to)] : line.FarEnd) - line.Lead[0]));
-    }
-    return RangeWidth(0, length);
+    const int to = After(line, length);
+    if (to == 0)
+        return 0;
+    if (!line.Assembled)
+        return Units(line.Prefix[std::size_t(to)]);
+    return Units(std::abs(std::int64_t(to < line.Length ? line.Lead[std::size_t(to)] : line.FarEnd) - line.Lead[0]));
 }
 
 TRectF TTextLayout::CharBounds(int offset) const
@@ -252,6 +257,8 @@ bool TTextLayout::IsAssembled() const
 
 void TTextLayout::Draw(TCanvas& canvas, float opacity) const
 {
+    if (canvas.IsCollapsed())
+        return;
     const TShapedLine& line = Shaped();
     cairo_t* cr = canvas.Context();
     const TRectF box = TextRect();

@@ -10,7 +10,11 @@
 // measured.
 //
 // Positions are 0-based UTF-16 code-unit offsets. U+0000 and lone surrogates are shown as U+FFFD and
-// keep their offsets. A position inside a surrogate pair counts as the end of that character.
+// keep their offsets. Carets stand between graphemes: a position inside one (a surrogate pair, a base
+// and its marks, a conjunct) puts the caret before it, and a range or prefix that ends inside one
+// takes it in whole.
+//
+// Fonts and layouts share process-wide caches and belong to the main thread.
 
 #include "framework/core/fwEnum.h"
 #include "framework/core/fwString.h"
@@ -78,14 +82,17 @@ public:
     float Descent() const { return Height() - Baseline(); }
     /// The line's box, placed in the `MaxSize` box by the alignment.
     TRectF TextRect() const;
-    /// The width of the glyphs of units [0, length) as they stand in the whole line; `length` is clamped.
+    /// The width of the glyphs of units [0, length) as they stand in the whole line; `length` is
+    /// clamped. The whole text is as wide as the line.
     float PrefixWidth(int length) const;
     /// The width of the glyphs of the range (the sum of `RegionForRange`).
     float RangeWidth(int pos, int length) const;
     /// The boxes covering the glyphs of the range, left to right, touching boxes merged. A range that
     /// bidirectional reordering splits gives several. An empty range gives none.
     std::vector<TRectF> RegionForRange(int pos, int length) const;
-    /// The horizontal extent of the character that starts at the offset (of a ligature, its share).
+    /// The horizontal extent of the grapheme that starts at the offset (of a ligature, its share). A
+    /// later part of a grapheme (a mark, a trailing surrogate) gets an empty box at the grapheme's end,
+    /// so that per-character boxes add up to the line.
     TRectF CharBounds(int offset) const;
     /// The x of the caret placed before the unit at the offset (after the last one for Length()).
     float CaretX(int offset) const;

@@ -679,12 +679,21 @@ TComponent* TReader::ReadComponent(TComponent* component)
         operation.Finish();
         return component;
     }
-    ClassRef<TComponent> componentClass = FindComponentClass(ReadStr());
+    std::string className = ReadStr();
     std::string name = ReadStr();
     if (!FOwner)
         throw EReadError("A component read from a stream needs an owner");
     if (!FRoot)
         FRoot = FOwner;
+    // A component of that name and class that the owner made itself is read again, not made twice.
+    if (TComponent* existing = FOwner->FindComponent(Utf8ToUnicode(name));
+        existing && detail::SameName(existing->ClassName(), className)) {
+        existing->SetParentComponent(FParent);
+        ReadComponentData(*existing);
+        operation.Finish();
+        return existing;
+    }
+    ClassRef<TComponent> componentClass = FindComponentClass(className);
     Owned<TComponent> made = CreateComponent(componentClass, FOwner);
     SetComponentName(*made, name);
     TComponent* owner = FOwner;

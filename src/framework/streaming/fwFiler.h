@@ -237,7 +237,8 @@ public:
     /// The same into a new component of the class that the stream names, which takes the stream's name.
     Owned<TComponent> ReadRootComponent();
     /// A record without signature. Into `component` when given (class name and name ignored);
-    /// otherwise into a new component of the named class, owned by `Owner()`.
+    /// otherwise into the component of `Owner()` with the record's name and class, or into a new
+    /// component of the named class that `Owner()` then owns.
     TComponent* ReadComponent(TComponent* component);
     /// Records, each with a signature, until an end marker or the end of the stream: new components
     /// owned by `owner`, given `parent`, each handed to `proc` once read.

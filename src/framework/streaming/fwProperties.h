@@ -37,6 +37,7 @@
 #include <memory>
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 #include <type_traits>
 #include <variant>
@@ -121,7 +122,7 @@ protected:
     void CheckOrdinalRange(std::int64_t value) const;
     void CheckObjectClass(const TObject* value) const;
 
-    std::string_view FName;
+    std::string FName;
     TPropKind FKind = pkInteger;
     int FSize = 0;
     bool FSigned = true;
@@ -129,7 +130,7 @@ protected:
     bool FHasDefault = false;
     bool FStoredConst = true;
     std::span<const std::string_view> FMembers;
-    std::string_view FIdentType;
+    std::string FIdentType;
     const TClassInfo* FObjectClass = nullptr;
     std::function<bool(const TObject&)> FStored;
 

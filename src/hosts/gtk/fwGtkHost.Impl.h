@@ -50,6 +50,8 @@ std::unique_ptr<TBitmap> BitmapFromPixbuf(GdkPixbuf* pixbuf);
 } // namespace gtk
 
 struct TGtkHost::Impl {
+    ~Impl();
+
     GdkDisplay* Display = nullptr;
     std::unique_ptr<gtk::SystemClipboard> Clipboard;
     std::vector<GMainLoop*> Loops;
@@ -76,8 +78,5 @@ struct TGtkHost::Impl {
     /// The top-level window of the form that has the focus, or null; dialogs and menus are put over it.
     GtkWidget* ActiveToplevel() const;
 };
-
-/// The one host while it lives.
-TGtkHost::Impl* GtkHostImpl();
 
 } // namespace fw

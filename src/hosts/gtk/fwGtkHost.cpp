@@ -44,11 +44,6 @@ gboolean ServeQueue(gpointer)
 
 } // namespace
 
-TGtkHost::Impl* GtkHostImpl()
-{
-    return current;
-}
-
 namespace gtk {
 
 void KeepException(std::exception_ptr error)
@@ -193,7 +188,7 @@ TGtkHost::TGtkHost()
             throw EHostError("Cannot open a window: no display is set (neither DISPLAY nor WAYLAND_DISPLAY)");
         throw EHostError(std::string("Cannot open the display ") + (x11 && *x11 ? x11 : wayland));
     }
-    FImpl = std::make_unique<Impl>();
+    FImpl = std::make_shared<Impl>();
     FImpl->Display = gdk_display_get_default();
     FImpl->Clipboard = std::make_unique<gtk::SystemClipboard>();
     current = FImpl.get();
@@ -210,10 +205,14 @@ TGtkHost::~TGtkHost()
     // What was copied stays with the desktop's clipboard manager, where there is one.
     FImpl->Clipboard->Store();
     FImpl->Clipboard.reset();
-    for (auto& [cursor, made] : FImpl->Cursors)
+    current = nullptr;
+}
+
+TGtkHost::Impl::~Impl()
+{
+    for (auto& [cursor, made] : Cursors)
         if (made)
             g_object_unref(made);
-    current = nullptr;
 }
 
 std::unique_ptr<THostWindow> TGtkHost::CreateWindow(TForm& form)
@@ -222,7 +221,7 @@ std::unique_ptr<THostWindow> TGtkHost::CreateWindow(TForm& form)
     bool embedded = request != FImpl->EmbedRequests.end();
     if (embedded)
         FImpl->EmbedRequests.erase(request);
-    return std::make_unique<gtk::FormWindow>(*FImpl, form, embedded);
+    return std::make_unique<gtk::FormWindow>(FImpl, form, embedded);
 }
 
 void* TGtkHost::EmbedForm(TForm& form)
@@ -298,11 +297,12 @@ TRectF TGtkHost::ScreenBounds() const
 
 void TGtkHost::Run()
 {
-    FImpl->Terminated = false;
     GMainLoop* loop = g_main_loop_new(nullptr, FALSE);
     FImpl->Loops.push_back(loop);
-    if (!FImpl->Pending)
+    // A Terminate that came before Run ends it at once.
+    if (!FImpl->Pending && !FImpl->Terminated)
         g_main_loop_run(loop);
+    FImpl->Terminated = false;
     std::erase(FImpl->Loops, loop);
     g_main_loop_unref(loop);
     DeleteDeferred();
@@ -323,7 +323,7 @@ bool TGtkHost::ProcessMessages()
     // Bounded, so that a source that re-arms itself at once can't hold the caller forever.
     for (int i = 0; i < 1000 && !FImpl->Pending && g_main_context_iteration(nullptr, FALSE); ++i)
         served = true;
-    if (!gtk::InNestedWait()) {
+    if (!gtk::Holding()) {
         gtk::Guarded([&] { served = CheckSynchronize(0) || served; });
         DeleteDeferred();
     }
@@ -361,7 +361,7 @@ gboolean TimerTick(gpointer data)
     if (found == timers.end())
         return G_SOURCE_REMOVE;
     // Inside a nested wait the tick waits for its end; ticks missed meanwhile count as one.
-    if (gtk::InNestedWait()) {
+    if (gtk::Holding()) {
         if (!found->second.Held) {
             found->second.Held = true;
             gtk::RunOrHold([host = key->Host, id = key->Id] {

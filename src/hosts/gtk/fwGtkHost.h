@@ -26,6 +26,7 @@ public:
     static bool Available();
 
     /// Opens the display; raises EHostError with a plain message when there is none. One host at a time.
+    /// Forms are to go before their host; a window that outlives it stays valid, without the host's services.
     TGtkHost();
     ~TGtkHost() override;
     TGtkHost(const TGtkHost&) = delete;
@@ -74,7 +75,8 @@ public:
     struct Impl;
 
 private:
-    std::unique_ptr<Impl> FImpl;
+    // Shared with the windows of forms, which may outlive the host.
+    std::shared_ptr<Impl> FImpl;
 };
 
 } // namespace fw

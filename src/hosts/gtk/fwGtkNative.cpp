@@ -1,6 +1,7 @@
 #include "hosts/gtk/fwGtkNative.h"
 
 #include "framework/controls/fwScrollBox.h"
+#include "framework/controls/fwStdCtrls.h"
 #include "framework/controls/fwTimer.h"
 #include "framework/core/fwStrUtils.h"
 #include "hosts/gtk/fwGtkWindow.h"
@@ -9,15 +10,25 @@
 
 namespace fw::gtk {
 
+namespace {
+
+gboolean FocusInSignal(GtkWidget*, GdkEvent*, gpointer self);
+gboolean FocusOutSignal(GtkWidget*, GdkEvent*, gpointer self);
+
+} // namespace
+
 NativeWidget::NativeWidget(FormWindow& window, TControl& control, GtkWidget* widget)
     : FWindow(window), FControl(&control), FWidget(widget)
 {
     g_object_ref_sink(FWidget);
     gtk_fixed_put(GTK_FIXED(FWindow.Widget()), FWidget, 0, 0);
+    g_signal_connect(FWidget, "focus-in-event", G_CALLBACK(FocusInSignal), this);
+    g_signal_connect(FWidget, "focus-out-event", G_CALLBACK(FocusOutSignal), this);
 }
 
 NativeWidget::~NativeWidget()
 {
+    *FAlive = false;
     g_signal_handlers_disconnect_by_data(FWidget, this);
     gtk_widget_destroy(FWidget);
     g_object_unref(FWidget);
@@ -29,12 +40,26 @@ void NativeWidget::Place()
     if (!control)
         return;
     TRectF rect = control->AbsoluteRect();
-    gtk_fixed_move(GTK_FIXED(FWindow.Widget()), FWidget, Round(rect.Left), Round(rect.Top));
-    gtk_widget_set_size_request(FWidget, std::max(1, Round(rect.Width())), std::max(1, Round(rect.Height())));
-    gtk_widget_set_visible(FWidget, control->ParentedVisible() && control->Form() == &FWindow.Form());
-    gtk_widget_set_sensitive(FWidget, control->AbsoluteEnabled());
-    gtk_widget_set_tooltip_text(
-        FWidget, control->ShowHint && !control->Hint.empty() ? Utf8(control->Hint).c_str() : nullptr);
+    Placement place{
+        Round(rect.Left), Round(rect.Top), std::max(1, Round(rect.Width())), std::max(1, Round(rect.Height()))};
+    // Moving a widget asks for a new layout even when nothing changed, and the layout for a new paint.
+    if (place != FPlace) {
+        FPlace = place;
+        gtk_fixed_move(GTK_FIXED(FWindow.Widget()), FWidget, place.X, place.Y);
+        gtk_widget_set_size_request(FWidget, place.Width, place.Height);
+    }
+    // A widget cannot be clipped by the controls around it: one scrolled out of sight is hidden.
+    bool visible
+        = control->ParentedVisible() && control->Form() == &FWindow.Form() && !control->GetClipRect().IsEmpty();
+    if (visible != static_cast<bool>(gtk_widget_get_visible(FWidget)))
+        gtk_widget_set_visible(FWidget, visible);
+    if (static_cast<bool>(gtk_widget_get_sensitive(FWidget)) != control->AbsoluteEnabled())
+        gtk_widget_set_sensitive(FWidget, control->AbsoluteEnabled());
+    std::string hint = control->ShowHint ? Utf8(control->Hint) : std::string();
+    gchar* shown = gtk_widget_get_tooltip_text(FWidget);
+    if (hint != (shown ? shown : ""))
+        gtk_widget_set_tooltip_text(FWidget, hint.empty() ? nullptr : hint.c_str());
+    g_free(shown);
 }
 
 void NativeWidget::SyncAll()
@@ -50,11 +75,272 @@ void NativeWidget::Update(TNativeChange change)
 {
     if (change == ncBounds)
         Place();
-    else
+    else if (!FWriting)
         SyncAll();
 }
 
+void NativeWidget::Focused()
+{
+    if (!*FWindow.Alive())
+        return; // the window is going
+    FWindow.FocusChanged();
+    TControl* control = FControl.Get();
+    if (control && !control->IsFocused() && !FSyncing)
+        FromWidget([&] { control->SetFocus(); });
+}
+
 namespace {
+
+gboolean FocusInSignal(GtkWidget*, GdkEvent*, gpointer self)
+{
+    static_cast<NativeWidget*>(self)->Focused();
+    return FALSE;
+}
+
+gboolean FocusOutSignal(GtkWidget*, GdkEvent*, gpointer self)
+{
+    static_cast<NativeWidget*>(self)->Window().FocusChanged();
+    return FALSE;
+}
+
+guint16 Channel(std::uint8_t value)
+{
+    return static_cast<guint16>(value * 257);
+}
+
+/// The control's font and colour as Pango attributes, for the label inside a native widget.
+PangoAttrList* TextAttributes(const TTextControl& control)
+{
+    PangoAttrList* list = pango_attr_list_new();
+    const TFont& font = control.Font();
+    PangoFontDescription* description = pango_font_description_new();
+    if (!font.Family().empty())
+        pango_font_description_set_family(description, Utf8(font.Family()).c_str());
+    pango_font_description_set_absolute_size(description, font.Size() * PANGO_SCALE);
+    if (font.Style().Has(fsBold))
+        pango_font_description_set_weight(description, PANGO_WEIGHT_BOLD);
+    if (font.Style().Has(fsItalic))
+        pango_font_description_set_style(description, PANGO_STYLE_ITALIC);
+    pango_attr_list_insert(list, pango_attr_font_desc_new(description));
+    pango_font_description_free(description);
+    if (font.Style().Has(fsUnderline))
+        pango_attr_list_insert(list, pango_attr_underline_new(PANGO_UNDERLINE_SINGLE));
+    if (font.Style().Has(fsStrikeOut))
+        pango_attr_list_insert(list, pango_attr_strikethrough_new(TRUE));
+    TAlphaColor color = control.FontColor();
+    pango_attr_list_insert(
+        list, pango_attr_foreground_new(Channel(RedOf(color)), Channel(GreenOf(color)), Channel(BlueOf(color))));
+    pango_attr_list_insert(list, pango_attr_foreground_alpha_new(Channel(AlphaOf(color))));
+    return list;
+}
+
+void ShowText(GtkWidget* label, const TTextControl& control)
+{
+    std::string text = Utf8(control.Text());
+    if (text != gtk_label_get_text(GTK_LABEL(label)))
+        gtk_label_set_text(GTK_LABEL(label), text.c_str());
+    PangoAttrList* attributes = TextAttributes(control);
+    gtk_label_set_attributes(GTK_LABEL(label), attributes);
+    pango_attr_list_unref(attributes);
+}
+
+class NativeLabel : public NativeWidget {
+public:
+    NativeLabel(FormWindow& window, TLabel& label) : NativeWidget(window, label, gtk_label_new(nullptr))
+    {
+        gtk_label_set_xalign(GTK_LABEL(FWidget), 0);
+        gtk_label_set_ellipsize(GTK_LABEL(FWidget), PANGO_ELLIPSIZE_END);
+    }
+
+protected:
+    void Sync() override { ShowText(FWidget, static_cast<TLabel&>(*FControl.Get())); }
+};
+
+class NativeButton : public NativeWidget {
+public:
+    NativeButton(FormWindow& window, TButton& button) : NativeWidget(window, button, gtk_button_new_with_label(""))
+    {
+        g_signal_connect(FWidget, "clicked", G_CALLBACK(Clicked), this);
+    }
+
+protected:
+    void Sync() override { ShowText(gtk_bin_get_child(GTK_BIN(FWidget)), static_cast<TButton&>(*FControl.Get())); }
+
+private:
+    static void Clicked(GtkButton*, gpointer self)
+    {
+        auto* widget = static_cast<NativeButton*>(self);
+        TControl* button = widget->FControl.Get();
+        widget->FromWidget([&] { button->Click(); });
+    }
+};
+
+class NativeCheckBox : public NativeWidget {
+public:
+    NativeCheckBox(FormWindow& window, TCheckBox& box) : NativeWidget(window, box, gtk_check_button_new_with_label(""))
+    {
+        g_signal_connect(FWidget, "toggled", G_CALLBACK(Toggled), this);
+    }
+
+protected:
+    void Sync() override
+    {
+        auto& box = static_cast<TCheckBox&>(*FControl.Get());
+        ShowText(gtk_bin_get_child(GTK_BIN(FWidget)), box);
+        gtk_toggle_button_set_active(GTK_TOGGLE_BUTTON(FWidget), box.IsChecked());
+    }
+
+private:
+    static void Toggled(GtkToggleButton* toggle, gpointer self)
+    {
+        auto* widget = static_cast<NativeCheckBox*>(self);
+        auto* box = static_cast<TCheckBox*>(widget->FControl.Get());
+        bool active = gtk_toggle_button_get_active(toggle);
+        // A click of the model toggles it and raises OnClick and OnChange, as a click on a painted box does.
+        if (!widget->FromWidget([&] {
+                if (box->IsChecked() != active)
+                    box->Click();
+            }))
+            return;
+        if (widget->FControl.Get() && box->IsChecked() != active)
+            widget->SyncAll();
+    }
+};
+
+class NativeEdit : public NativeWidget {
+public:
+    NativeEdit(FormWindow& window, TEdit& edit) : NativeWidget(window, edit, gtk_entry_new())
+    {
+        g_signal_connect(FWidget, "changed", G_CALLBACK(Changed), this);
+        g_signal_connect(FWidget, "notify::cursor-position", G_CALLBACK(CursorMoved), this);
+    }
+
+protected:
+    void Sync() override
+    {
+        auto& edit = static_cast<TEdit&>(*FControl.Get());
+        GtkEntry* entry = GTK_ENTRY(FWidget);
+        std::string text = Utf8(edit.Text());
+        if (text != gtk_entry_get_text(entry)) {
+            gtk_entry_set_text(entry, text.c_str());
+            gtk_editable_set_position(GTK_EDITABLE(entry), CharacterOffset(edit.Text(), edit.CaretPosition()));
+        }
+        gtk_editable_set_editable(GTK_EDITABLE(entry), !edit.ReadOnly);
+        gtk_entry_set_max_length(entry, std::max(0, edit.MaxLength));
+        PangoAttrList* attributes = TextAttributes(edit);
+        gtk_entry_set_attributes(entry, attributes);
+        pango_attr_list_unref(attributes);
+    }
+
+private:
+    /// GTK counts characters, the model UTF-16 units.
+    static int CharacterOffset(const UnicodeString& text, int units)
+    {
+        int characters = 0;
+        for (int i = 0; i < units && i < static_cast<int>(text.size()); ++i)
+            if (text[static_cast<std::size_t>(i)] < 0xDC00 || text[static_cast<std::size_t>(i)] > 0xDFFF)
+                ++characters;
+        return characters;
+    }
+    static int UnitOffset(const UnicodeString& text, int characters)
+    {
+        int units = 0;
+        for (int seen = 0; seen < characters && units < static_cast<int>(text.size()); ++seen) {
+            char16_t c = text[static_cast<std::size_t>(units)];
+            units += c >= 0xD800 && c <= 0xDBFF ? 2 : 1;
+        }
+        return std::min(units, static_cast<int>(text.size()));
+    }
+
+    void CaretFromWidget()
+    {
+        auto* edit = static_cast<TEdit*>(FControl.Get());
+        int position = UnitOffset(edit->Text(), gtk_editable_get_position(GTK_EDITABLE(FWidget)));
+        if (position != edit->CaretPosition())
+            FromWidget([&] { edit->SetCaretPosition(position); });
+    }
+
+    static void Changed(GtkEditable* editable, gpointer self)
+    {
+        auto* widget = static_cast<NativeEdit*>(self);
+        auto* edit = static_cast<TEdit*>(widget->FControl.Get());
+        UnicodeString text = Utf16(gtk_entry_get_text(GTK_ENTRY(editable)));
+        if (widget->FromWidget([&] { edit->SetText(text); }) && widget->FControl.Get())
+            widget->CaretFromWidget();
+    }
+
+    static void CursorMoved(GObject*, GParamSpec*, gpointer self)
+    {
+        auto* widget = static_cast<NativeEdit*>(self);
+        if (!widget->Syncing() && widget->FControl.Get())
+            widget->CaretFromWidget();
+    }
+};
+
+class NativeListBox : public NativeWidget {
+public:
+    NativeListBox(FormWindow& window, TListBox& list)
+        : NativeWidget(window, list, gtk_scrolled_window_new(nullptr, nullptr))
+    {
+        FList = gtk_list_box_new();
+        gtk_list_box_set_selection_mode(GTK_LIST_BOX(FList), GTK_SELECTION_SINGLE);
+        gtk_container_add(GTK_CONTAINER(FWidget), FList);
+        gtk_scrolled_window_set_policy(GTK_SCROLLED_WINDOW(FWidget), GTK_POLICY_NEVER, GTK_POLICY_AUTOMATIC);
+        gtk_widget_show(FList);
+        g_signal_connect(FList, "row-selected", G_CALLBACK(Selected), this);
+        // The rows take the focus, not the list.
+        g_signal_connect(FList, "set-focus-child", G_CALLBACK(RowFocused), this);
+    }
+    ~NativeListBox() override { g_signal_handlers_disconnect_by_data(FList, this); }
+
+protected:
+    void Sync() override
+    {
+        auto& list = static_cast<TListBox&>(*FControl.Get());
+        if (list.Items() != FShown) {
+            FShown = list.Items();
+            GList* rows = gtk_container_get_children(GTK_CONTAINER(FList));
+            for (GList* row = rows; row; row = row->next)
+                gtk_widget_destroy(GTK_WIDGET(row->data));
+            g_list_free(rows);
+            for (const auto& item : FShown) {
+                GtkWidget* label = gtk_label_new(Utf8(item).c_str());
+                gtk_label_set_xalign(GTK_LABEL(label), 0);
+                gtk_widget_set_size_request(label, -1, Round(list.ItemHeight));
+                gtk_widget_show(label);
+                gtk_list_box_insert(GTK_LIST_BOX(FList), label, -1);
+            }
+        }
+        GtkListBoxRow* row
+            = list.ItemIndex() >= 0 ? gtk_list_box_get_row_at_index(GTK_LIST_BOX(FList), list.ItemIndex()) : nullptr;
+        if (row)
+            gtk_list_box_select_row(GTK_LIST_BOX(FList), row);
+        else
+            gtk_list_box_unselect_all(GTK_LIST_BOX(FList));
+    }
+
+private:
+    static void RowFocused(GtkContainer*, GtkWidget* row, gpointer self)
+    {
+        auto* widget = static_cast<NativeListBox*>(self);
+        if (row)
+            widget->Focused();
+        else
+            widget->Window().FocusChanged();
+    }
+
+    static void Selected(GtkListBox*, GtkListBoxRow* row, gpointer self)
+    {
+        auto* widget = static_cast<NativeListBox*>(self);
+        auto* list = static_cast<TListBox*>(widget->FControl.Get());
+        int index = row ? gtk_list_box_row_get_index(row) : -1;
+        if (list && list->ItemIndex() != index)
+            widget->FromWidget([&] { list->SetItemIndex(index); });
+    }
+
+    GtkWidget* FList = nullptr;
+    std::vector<UnicodeString> FShown;
+};
 
 class NativeScrollBar : public NativeWidget {
 public:
@@ -87,10 +373,8 @@ private:
     {
         auto* widget = static_cast<NativeScrollBar*>(self);
         auto* bar = static_cast<TScrollBar*>(widget->FControl.Get());
-        if (!bar || widget->Syncing())
-            return;
         float value = static_cast<float>(gtk_adjustment_get_value(adjustment));
-        Guarded([&] { bar->SetValue(value); });
+        widget->FromWidget([&] { bar->SetValue(value); });
     }
 };
 
@@ -100,10 +384,25 @@ std::unique_ptr<NativeWidget> NativeWidget::Make(FormWindow& window, TControl& c
 {
     std::unique_ptr<NativeWidget> widget;
     switch (control.NativeKind()) {
+    case nkLabel:
+        widget = std::make_unique<NativeLabel>(window, static_cast<TLabel&>(control));
+        break;
+    case nkButton:
+        widget = std::make_unique<NativeButton>(window, static_cast<TButton&>(control));
+        break;
+    case nkCheckBox:
+        widget = std::make_unique<NativeCheckBox>(window, static_cast<TCheckBox&>(control));
+        break;
+    case nkEdit:
+        widget = std::make_unique<NativeEdit>(window, static_cast<TEdit&>(control));
+        break;
+    case nkListBox:
+        widget = std::make_unique<NativeListBox>(window, static_cast<TListBox&>(control));
+        break;
     case nkScrollBar:
         widget = std::make_unique<NativeScrollBar>(window, static_cast<TScrollBar&>(control));
         break;
-    default:
+    case nkNone:
         return nullptr;
     }
     widget->SyncAll();

@@ -9,6 +9,7 @@ namespace fw::gtk {
 namespace {
 
 int waitDepth = 0;
+bool replaying = false;
 guint replaySource = 0;
 std::deque<std::function<void()>> held;
 
@@ -32,14 +33,14 @@ NestedWait::~NestedWait()
         replaySource = g_idle_add_full(G_PRIORITY_DEFAULT, ReplayHeld, nullptr, nullptr);
 }
 
-bool InNestedWait()
+bool Holding()
 {
-    return waitDepth > 0;
+    return waitDepth > 0 || (!held.empty() && !replaying);
 }
 
 void RunOrHold(std::function<void()> action)
 {
-    if (waitDepth == 0 && held.empty()) {
+    if (!Holding()) {
         action();
         return;
     }
@@ -49,11 +50,21 @@ void RunOrHold(std::function<void()> action)
 void RunHeldActions()
 {
     // An action may start a wait of its own; what it holds then waits for that wait to end.
+    bool outer = !replaying;
+    replaying = true;
     while (!held.empty() && waitDepth == 0) {
         auto action = std::move(held.front());
         held.pop_front();
-        action();
+        try {
+            action();
+        } catch (...) {
+            if (outer)
+                replaying = false;
+            throw;
+        }
     }
+    if (outer)
+        replaying = false;
 }
 
 } // namespace fw::gtk

@@ -18,8 +18,9 @@ public:
     NestedWait& operator=(const NestedWait&) = delete;
 };
 
-/// True while a nested wait spins the main loop.
-bool InNestedWait();
+/// True while input and ticks are to be held: a nested wait spins the main loop, or what was held during
+/// one waits for its replay (so that nothing overtakes it).
+bool Holding();
 
 /// Runs `action` now when no wait spins, else from the main loop after the outermost wait has ended.
 /// Held actions run in the order they were held.

@@ -125,6 +125,9 @@ void DragStateDeleter::operator()(DropState* state) const
 
 void DragStateDeleter::operator()(DragSourceState* state) const
 {
+    // A source form that goes during its drag takes the object that other forms would have been handed.
+    if (state && localDrag == state->Data)
+        localDrag.reset();
     delete state;
 }
 
@@ -390,7 +393,6 @@ void FormWindow::OnDragEnd(GdkDragContext* context)
     if (gdk_drag_drop_succeeded(context) == FALSE)
         operation = doNone;
     FDragSource.reset();
-    localDrag.reset();
     Guarded([&] { FForm.HandleDragEnd(operation); });
 }
 

@@ -4,6 +4,8 @@
 #include "framework/core/fwStrUtils.h"
 #include "framework/drawing/fwCanvas.h"
 #include "hosts/gtk/fwGtkKeys.h"
+#include "hosts/gtk/fwGtkNative.h"
+#include "hosts/gtk/fwGtkPreedit.h"
 #include "hosts/gtk/fwGtkWaits.h"
 
 #include <gtk/gtk.h>
@@ -87,21 +89,6 @@ std::uint16_t VirtualKeyOf(const GdkEventKey* key)
     return code ? code : VirtualKeyFromKeyval(key->keyval);
 }
 
-TMarkedTextAttribute AttributeOf(PangoAttrIterator* iterator)
-{
-    // Input methods mark the clause being converted with a background, text that cannot be converted with
-    // the error underline, converted text with a double one, and plain typing with a single one or none.
-    auto* underline = reinterpret_cast<PangoAttrInt*>(pango_attr_iterator_get(iterator, PANGO_ATTR_UNDERLINE));
-    bool highlighted = pango_attr_iterator_get(iterator, PANGO_ATTR_BACKGROUND) != nullptr;
-    if (underline && underline->value == PANGO_UNDERLINE_ERROR)
-        return mtaInputError;
-    if (highlighted)
-        return underline && underline->value == PANGO_UNDERLINE_NONE ? mtaTargetNotConverted : mtaTargetConverted;
-    if (underline && underline->value == PANGO_UNDERLINE_DOUBLE)
-        return mtaConverted;
-    return mtaInput;
-}
-
 /// Copies an event for replay after a nested wait; the copy is freed once it is handled.
 template <class Handler> bool HoldEvent(const std::shared_ptr<bool>& alive, GdkEvent* event, Handler handler)
 {
@@ -116,9 +103,41 @@ template <class Handler> bool HoldEvent(const std::shared_ptr<bool>& alive, GdkE
 
 } // namespace
 
+bool FormWindow::OwnEvent(GdkEvent* event) const
+{
+    // Events that native widgets on the surface leave go on to the surface: they are theirs, not the form's.
+    return event->any.window == gtk_widget_get_window(FSurface);
+}
+
+void FormWindow::ExcludeNatives(cairo_t* cr, const GdkRectangle& clip) const
+{
+    // A control shown natively is not painted by the form, whose painting would show through a widget
+    // without a background of its own (a label, a check box): its place gets the form's background.
+    cairo_region_t* region = cairo_region_create_rectangle(&clip);
+    bool any = false;
+    for (const auto& [control, widget] : FNatives) {
+        TControl* shown = widget->Control();
+        if (!shown || !gtk_widget_get_visible(widget->Widget()))
+            continue;
+        TRectF rect = shown->AbsoluteRect();
+        cairo_rectangle_int_t place{Round(rect.Left), Round(rect.Top), Round(rect.Width()), Round(rect.Height())};
+        cairo_region_subtract_rectangle(region, &place);
+        any = true;
+    }
+    if (any) {
+        TAlphaColor fill = FForm.Fill;
+        cairo_set_source_rgba(
+            cr, RedOf(fill) / 255.0, GreenOf(fill) / 255.0, BlueOf(fill) / 255.0, AlphaOf(fill) / 255.0);
+        cairo_paint(cr);
+        gdk_cairo_region(cr, region);
+        cairo_clip(cr);
+    }
+    cairo_region_destroy(region);
+}
+
 bool FormWindow::OnDraw(cairo_t* cr)
 {
-    if (InNestedWait()) {
+    if (Holding()) {
         auto alive = FAlive;
         RunOrHold([this, alive] {
             if (*alive)
@@ -129,12 +148,17 @@ bool FormWindow::OnDraw(cairo_t* cr)
     GdkRectangle clip;
     if (!gdk_cairo_get_clip_rectangle(cr, &clip))
         return FALSE;
+    // Controls tell of their own moves, not of their parents' (a scrolled content): the widgets follow
+    // here, where a scroll shows.
+    for (auto& [control, widget] : FNatives)
+        widget->Update(ncBounds);
     TRectF area{static_cast<float>(clip.x), static_cast<float>(clip.y), static_cast<float>(clip.x + clip.width),
         static_cast<float>(clip.y + clip.height)};
     // GDK's context draws in logical units already; the canvas applies the scale itself, on device pixels,
     // and so knows the resolution that pictures are drawn at.
     double scale = Scale();
     cairo_save(cr);
+    ExcludeNatives(cr, clip);
     cairo_scale(cr, 1 / scale, 1 / scale);
     Guarded([&] {
         TCanvas canvas(cr, static_cast<float>(scale));
@@ -146,9 +170,11 @@ bool FormWindow::OnDraw(cairo_t* cr)
 
 bool FormWindow::OnButton(GdkEvent* event)
 {
-    if (InNestedWait())
+    if (Holding())
         return HoldEvent(FAlive, event, [this](GdkEvent* e) { OnButton(e); });
     const GdkEventButton& b = event->button;
+    if (!OwnEvent(event))
+        return FALSE;
     // GTK adds a 2-press and a 3-press event to the plain presses; the form counts clicks itself.
     if (b.type != GDK_BUTTON_PRESS && b.type != GDK_BUTTON_RELEASE)
         return TRUE;
@@ -187,9 +213,11 @@ bool FormWindow::OnButton(GdkEvent* event)
 
 bool FormWindow::OnMotion(GdkEvent* event)
 {
-    if (InNestedWait())
+    if (Holding())
         return HoldEvent(FAlive, event, [this](GdkEvent* e) { OnMotion(e); });
     const GdkEventMotion& m = event->motion;
+    if (!OwnEvent(event))
+        return FALSE;
     FHost.LastPointer = {static_cast<float>(m.x_root), static_cast<float>(m.y_root)};
     TPointF point{static_cast<float>(m.x), static_cast<float>(m.y)};
     TShiftState shift = ShiftOf(m.state, event);
@@ -199,9 +227,11 @@ bool FormWindow::OnMotion(GdkEvent* event)
 
 bool FormWindow::OnScroll(GdkEvent* event)
 {
-    if (InNestedWait())
+    if (Holding())
         return HoldEvent(FAlive, event, [this](GdkEvent* e) { OnScroll(e); });
     const GdkEventScroll& s = event->scroll;
+    if (!OwnEvent(event))
+        return FALSE;
     TShiftState shift = ShiftOf(s.state, event);
     TShiftState horizontal = shift + TShiftState{ssHorizontal};
     TPointF point{static_cast<float>(s.x), static_cast<float>(s.y)};
@@ -242,10 +272,21 @@ bool FormWindow::OnScroll(GdkEvent* event)
 
 bool FormWindow::OnKey(GdkEvent* event)
 {
-    if (InNestedWait())
+    if (Holding())
         return HoldEvent(FAlive, event, [this](GdkEvent* e) { OnKey(e); });
     auto alive = FAlive;
     GdkEventKey* key = &event->key;
+    if (!gtk_widget_is_focus(FSurface)) {
+        // A native widget of the form has the focus and left this key: only Tab is the form's, which
+        // moves the focus in its own order.
+        if (key->keyval != GDK_KEY_Tab && key->keyval != GDK_KEY_ISO_Left_Tab)
+            return FALSE;
+        if (key->type == GDK_KEY_PRESS) {
+            TShiftState shift = ShiftOf(key->state, event);
+            Guarded([&] { FForm.HandleKeyDown(9, 9, shift); });
+        }
+        return TRUE;
+    }
     if (FTextFocused) {
         FFilteredKey = event;
         FFilteredKeyDelivered = false;
@@ -305,42 +346,11 @@ void FormWindow::OnPreeditChanged()
     PangoAttrList* attributes = nullptr;
     gint cursor = 0;
     gtk_im_context_get_preedit_string(FInputMethod, &text, &attributes, &cursor);
-    std::string utf8 = text ? text : "";
-    UnicodeString marked;
-    std::vector<TMarkedTextAttribute> perUnit;
-    int cursorUnits = 0;
-    // One attribute for each UTF-16 unit; Pango's ranges are in bytes.
-    PangoAttrIterator* iterator = attributes ? pango_attr_list_get_iterator(attributes) : nullptr;
-    int charIndex = 0;
-    for (const char* p = utf8.c_str(); *p; p = g_utf8_next_char(p), ++charIndex) {
-        auto offset = static_cast<gint>(p - utf8.c_str());
-        TMarkedTextAttribute attribute = mtaInput;
-        if (iterator) {
-            gint start = 0;
-            gint end = 0;
-            pango_attr_iterator_range(iterator, &start, &end);
-            while (offset >= end && pango_attr_iterator_next(iterator))
-                pango_attr_iterator_range(iterator, &start, &end);
-            attribute = AttributeOf(iterator);
-        }
-        gunichar c = g_utf8_get_char(p);
-        int units = c > 0xFFFF ? 2 : 1;
-        if (charIndex < cursor)
-            cursorUnits += units;
-        if (units == 2) {
-            marked.push_back(static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10)));
-            marked.push_back(static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF)));
-        } else {
-            marked.push_back(static_cast<char16_t>(c));
-        }
-        perUnit.insert(perUnit.end(), units, attribute);
-    }
-    if (iterator)
-        pango_attr_iterator_destroy(iterator);
+    MarkedText marked = MarkedTextOf(text, attributes, cursor);
     if (attributes)
         pango_attr_list_unref(attributes);
     g_free(text);
-    Guarded([&] { FForm.HandleCompositionUpdate(marked, perUnit, cursorUnits); });
+    Guarded([&] { FForm.HandleCompositionUpdate(marked.Text, marked.Attributes, marked.Cursor); });
     auto alive = FAlive;
     if (*alive)
         UpdateCursorLocation();
@@ -390,9 +400,11 @@ bool FormWindow::OnDeleteSurrounding(int offset, int count)
 
 bool FormWindow::OnCrossing(GdkEvent* event)
 {
-    if (InNestedWait())
+    if (Holding())
         return HoldEvent(FAlive, event, [this](GdkEvent* e) { OnCrossing(e); });
     const GdkEventCrossing& c = event->crossing;
+    if (!OwnEvent(event))
+        return FALSE;
     // Moving onto a native widget of the form is no leaving.
     if (c.detail == GDK_NOTIFY_INFERIOR)
         return FALSE;
@@ -409,15 +421,11 @@ bool FormWindow::OnCrossing(GdkEvent* event)
 
 bool FormWindow::OnFocus(bool in)
 {
-    auto alive = FAlive;
-    if (in) {
-        Guarded([&] { FForm.HandleActivate(); });
-        if (*alive)
-            TextInputChanged();
-    } else {
+    if (in)
+        TextInputChanged();
+    else
         FocusTextInput(false);
-        Guarded([&] { FForm.HandleDeactivate(); });
-    }
+    FocusChanged();
     return FALSE;
 }
 

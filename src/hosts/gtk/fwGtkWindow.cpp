@@ -110,7 +110,8 @@ int Ceil(float value)
 
 } // namespace
 
-FormWindow::FormWindow(TGtkHost::Impl& host, TForm& form, bool embedded) : FHost(host), FForm(form)
+FormWindow::FormWindow(std::shared_ptr<TGtkHost::Impl> host, TForm& form, bool embedded)
+    : FKeepHost(std::move(host)), FHost(*FKeepHost), FForm(form)
 {
     FSurface = gtk_fixed_new();
     g_object_ref_sink(FSurface);
@@ -127,6 +128,7 @@ FormWindow::FormWindow(TGtkHost::Impl& host, TForm& form, bool embedded) : FHost
     }
     Connect();
     ConnectDrop();
+    ConnectGestures();
     FHost.Windows.push_back(this);
 }
 
@@ -135,16 +137,21 @@ FormWindow::~FormWindow()
     *FAlive = false;
     std::erase(FHost.Windows, this);
     ReleaseMouse();
-    FNatives.clear();
-    FDrop.reset();
-    FDragSource.reset();
+    // Nothing of GTK calls in any more, also not while the native widgets go and the focus moves.
     g_signal_handlers_disconnect_by_data(FSurface, this);
     g_signal_handlers_disconnect_by_data(FSurface, FInputMethod);
     g_signal_handlers_disconnect_by_data(FInputMethod, this);
+    if (FToplevel)
+        g_signal_handlers_disconnect_by_data(FToplevel, this);
+    DisconnectGestures();
+    FNatives.clear();
+    FDrop.reset();
+    FDragSource.reset();
+    if (FActiveCheck)
+        g_source_remove(FActiveCheck);
     gtk_im_context_set_client_window(FInputMethod, nullptr);
     g_object_unref(FInputMethod);
     if (FToplevel) {
-        g_signal_handlers_disconnect_by_data(FToplevel, this);
         gtk_widget_destroy(FToplevel);
     } else {
         gtk_widget_destroy(FSurface);
@@ -298,8 +305,64 @@ void FormWindow::FocusTextInput(bool focused)
     }
 }
 
+void FormWindow::SyncFocus()
+{
+    GtkWidget* top = gtk_widget_get_toplevel(FSurface);
+    if (!GTK_IS_WINDOW(top))
+        return;
+    GtkWidget* current = gtk_window_get_focus(GTK_WINDOW(top));
+    // The focus of the application's other widgets is not the form's to move.
+    if (current && current != FSurface && !gtk_widget_is_ancestor(current, FSurface))
+        return;
+    GtkWidget* wanted = FSurface;
+    if (TControl* focused = FForm.Focused()) {
+        auto found = FNatives.find(focused);
+        if (found != FNatives.end())
+            wanted = found->second->Widget();
+    }
+    if (current == wanted || (current && gtk_widget_is_ancestor(current, wanted)))
+        return;
+    if (gtk_widget_get_can_focus(wanted))
+        gtk_widget_grab_focus(wanted);
+    else
+        gtk_widget_child_focus(wanted, GTK_DIR_TAB_FORWARD);
+}
+
+void FormWindow::FocusChanged()
+{
+    if (FActiveCheck || !*FAlive)
+        return;
+    FActiveCheck = g_idle_add_full(
+        G_PRIORITY_DEFAULT,
+        [](gpointer self) -> gboolean {
+            auto* window = static_cast<FormWindow*>(self);
+            window->FActiveCheck = 0;
+            window->CheckActive();
+            return G_SOURCE_REMOVE;
+        },
+        this, nullptr);
+}
+
+void FormWindow::CheckActive()
+{
+    GtkWidget* top = gtk_widget_get_toplevel(FSurface);
+    GtkWidget* focus = GTK_IS_WINDOW(top) ? gtk_window_get_focus(GTK_WINDOW(top)) : nullptr;
+    bool active = focus && gtk_window_is_active(GTK_WINDOW(top))
+        && (focus == FSurface || gtk_widget_is_ancestor(focus, FSurface));
+    if (active == FActive)
+        return;
+    FActive = active;
+    Guarded([&] {
+        if (active)
+            FForm.HandleActivate();
+        else
+            FForm.HandleDeactivate();
+    });
+}
+
 void FormWindow::TextInputChanged()
 {
+    SyncFocus();
     ITextInput* input = FForm.FocusedTextInput();
     FocusTextInput(input != nullptr && gtk_widget_has_focus(FSurface));
     if (input)

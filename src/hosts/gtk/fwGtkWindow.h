@@ -11,6 +11,7 @@
 #include <memory>
 
 struct _cairo;
+struct _cairo_rectangle_int;
 typedef struct _GdkDragContext GdkDragContext;
 typedef struct _GtkIMContext GtkIMContext;
 typedef union _GdkEvent GdkEvent;
@@ -21,6 +22,10 @@ class NativeWidget;
 struct DropState;
 struct DragSourceState;
 // Defined beside the drag code, which alone knows these states.
+struct TouchGestures;
+struct GesturesDeleter {
+    void operator()(TouchGestures* gestures) const;
+};
 struct DragStateDeleter {
     void operator()(DropState* state) const;
     void operator()(DragSourceState* state) const;
@@ -28,7 +33,7 @@ struct DragStateDeleter {
 
 class FormWindow : public THostWindow {
 public:
-    FormWindow(TGtkHost::Impl& host, TForm& form, bool embedded);
+    FormWindow(std::shared_ptr<TGtkHost::Impl> host, TForm& form, bool embedded);
     ~FormWindow() override;
 
     void SetCaption(UnicodeView caption) override;
@@ -79,17 +84,34 @@ public:
     void OnDragDataGet(GdkDragContext* context, void* data, unsigned info);
     void OnDragEnd(GdkDragContext* context);
 
+    /// The keyboard focus moved within the window, or the window was activated or deactivated: the form
+    /// hears of its activation once that has settled (GTK tells the widget that loses the focus before
+    /// the one that gains it).
+    void FocusChanged();
+
+    /// Gestures of the touch screen (fwGtkWindow.Gestures.cpp).
+    void Gesture(int id, TPointF location, TInteractiveGestureFlags flags, float distance, TPointF inertia);
+    TouchGestures& Touch() const { return *FGestures; }
+
     /// Set while the window lives; handlers copy it before they call the form, which may free the window.
     std::shared_ptr<bool> Alive() const { return FAlive; }
 
 private:
     friend class NativeWidget;
     void Connect();
+    void ConnectGestures();
+    void DisconnectGestures();
+    bool OwnEvent(GdkEvent* event) const;
+    void ExcludeNatives(struct _cairo* cr, const struct _cairo_rectangle_int& clip) const;
     void ConnectDrop();
     void FocusTextInput(bool focused);
+    /// Moves GTK's focus to the widget of the form's focused control (a native one, or the surface).
+    void SyncFocus();
+    void CheckActive();
     void UpdateCursorLocation();
     void RepaintAll();
 
+    std::shared_ptr<TGtkHost::Impl> FKeepHost;
     TGtkHost::Impl& FHost;
     TForm& FForm;
     std::shared_ptr<bool> FAlive = std::make_shared<bool>(true);
@@ -105,9 +127,12 @@ private:
     float FWheelRestY = 0;
     TSizeF FSize;
     bool FCaptured = false;
+    bool FActive = false;
+    unsigned FActiveCheck = 0;
     std::map<const TControl*, std::unique_ptr<NativeWidget>> FNatives;
     std::unique_ptr<DropState, DragStateDeleter> FDrop;
     std::unique_ptr<DragSourceState, DragStateDeleter> FDragSource;
+    std::unique_ptr<TouchGestures, GesturesDeleter> FGestures;
 };
 
 } // namespace fw::gtk

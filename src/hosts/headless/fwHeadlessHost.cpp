@@ -13,14 +13,15 @@ namespace fw {
 
 // THeadlessWindow
 
-THeadlessWindow::THeadlessWindow(THeadlessHost& host, TForm& form) : FHost(host), FForm(form)
+THeadlessWindow::THeadlessWindow(THeadlessHost& host, TForm& form) : FHost(&host), FForm(form)
 {
-    FHost.FWindows.push_back(this);
+    FHost->FWindows.push_back(this);
 }
 
 THeadlessWindow::~THeadlessWindow()
 {
-    std::erase(FHost.FWindows, this);
+    if (FHost)
+        std::erase(FHost->FWindows, this);
 }
 
 void THeadlessWindow::Show()
@@ -31,7 +32,7 @@ void THeadlessWindow::Show()
 
 float THeadlessWindow::Scale() const
 {
-    return FHost.WindowScale;
+    return FHost ? FHost->WindowScale : 1;
 }
 
 void THeadlessWindow::NativeControlChanged(TControl& control, TNativeChange change)
@@ -41,7 +42,7 @@ void THeadlessWindow::NativeControlChanged(TControl& control, TNativeChange chan
 
 TBitmap THeadlessWindow::Render()
 {
-    float scale = FHost.WindowScale;
+    float scale = Scale();
     int width = std::max(1, static_cast<int>(std::lround(FForm.Width() * scale)));
     int height = std::max(1, static_cast<int>(std::lround(FForm.Height() * scale)));
     TBitmap bitmap(width, height);
@@ -69,6 +70,8 @@ THeadlessHost::THeadlessHost()
 
 THeadlessHost::~THeadlessHost()
 {
+    for (THeadlessWindow* window : FWindows)
+        window->FHost = nullptr;
     SetWakeMainThread({});
     if (CurrentHost() == this)
         SetHost(FPrevious);

@@ -20,6 +20,8 @@ class THeadlessHost;
 
 /// The window of a form: it remembers what the form asked of it.
 class THeadlessWindow final : public THostWindow {
+    friend class THeadlessHost;
+
 public:
     THeadlessWindow(THeadlessHost& host, TForm& form);
     ~THeadlessWindow() override;
@@ -68,7 +70,7 @@ public:
     TPointF HintPoint() const { return FHintPoint; }
 
 private:
-    THeadlessHost& FHost;
+    THeadlessHost* FHost; ///< Null once the host is gone before the window.
     TForm& FForm;
     UnicodeString FCaption;
     TRectF FBounds;

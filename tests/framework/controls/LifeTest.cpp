@@ -133,3 +133,31 @@ TEST_F(LifeTest, RepaintsAreHeldBetweenBeginAndEndUpdate)
 
 } // namespace
 } // namespace fw::testing
+
+namespace fw::testing {
+namespace {
+
+TEST_F(LifeTest, AFormThatClosesWithFreeGoesOnceTheClickIsOver)
+{
+    auto owner = Make<TComponent>(nullptr);
+    auto* dialog = MakeComponent<TForm>(*owner);
+    dialog->SetBounds(0, 0, 100, 100);
+    Weak<TForm> weak(dialog);
+    THeadlessDriver driver(Host, *dialog);
+    auto* button = AddProbe(*dialog, "close", {0, 0, 50, 50});
+    bool canClose = false;
+    dialog->OnCloseQuery = [&](TObject*, bool& can) { can = canClose; };
+    dialog->OnClose = [](TObject*, TCloseAction& action) { action = caFree; };
+    button->OnClick = [&](TObject*) { dialog->Close(); };
+    driver.Click({10, 10});
+    EXPECT_TRUE(weak) << "the query said no";
+    canClose = true;
+    driver.Click({10, 10}); // a double click by now, which does not click
+    Host.Advance(1000);
+    driver.Click({10, 10});
+    EXPECT_FALSE(weak);
+    EXPECT_EQ(owner->ComponentCount(), 0);
+}
+
+} // namespace
+} // namespace fw::testing

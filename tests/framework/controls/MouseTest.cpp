@@ -140,13 +140,25 @@ TEST_F(MouseTest, MenuItemsTellWhenTheyAreFreed)
 {
     auto menu = Make<TPopupMenu>();
     auto* item = menu->AddItem(Make<TMenuItem>(u"Fix"));
-    std::vector<TObject*> freed;
-    item->FreeNotification([&](TObject* sender) { freed.push_back(sender); });
+    // The editor is told through the components' free notification.
+    struct TListener : TComponent {
+        TListener() : TComponent(nullptr) { }
+        std::vector<TComponent*> Removed;
+        void Notification(TComponent* component, TOperation operation) override
+        {
+            if (operation == opRemove)
+                Removed.push_back(component);
+            TComponent::Notification(component, operation);
+        }
+    };
+    auto listener = Make<TListener>();
+    item->FreeNotification(listener.get());
+    auto& freed = listener->Removed;
     EXPECT_THROW(menu->Items(1), EListError);
     EXPECT_THROW(menu->InsertItem(3, Make<TMenuItem>()), EListError);
     menu->DeleteItem(item);
     DeleteDeferred();
-    EXPECT_EQ(freed, (std::vector<TObject*>{item}));
+    EXPECT_EQ(freed, (std::vector<TComponent*>{item}));
     EXPECT_EQ(menu->ItemsCount(), 0);
 }
 
@@ -159,9 +171,9 @@ namespace {
 TEST_F(MouseTest, GesturesGoToTheNearestControlThatTakesThem)
 {
     auto* pannable = AddProbe(*Form, "pannable", {0, 0, 200, 200});
-    pannable->InteractiveGestures = {igPan, igLongTap};
+    pannable->Touch.InteractiveGestures = {igPan, igLongTap};
     auto* inner = AddProbe(*pannable, "inner", {10, 10, 50, 50});
-    inner->InteractiveGestures = {igDoubleTap};
+    inner->Touch.InteractiveGestures = {igDoubleTap};
     std::vector<std::string> seen;
     auto record = [&](TObject* sender, const TGestureEventInfo& info, bool& handled) {
         seen.push_back(static_cast<TProbe*>(sender)->Id + " " + std::to_string(info.GestureID)
@@ -179,7 +191,7 @@ TEST_F(MouseTest, GesturesGoToTheNearestControlThatTakesThem)
             "inner 265 begin end"}));
 
     // An inner control that does not handle it passes it on to a parent that takes it too.
-    pannable->InteractiveGestures.Include(igDoubleTap);
+    pannable->Touch.InteractiveGestures.Include(igDoubleTap);
     inner->OnGesture = nullptr;
     seen.clear();
     Driver.DoubleTap({30, 30});

@@ -187,3 +187,23 @@ TEST_F(ScrollBoxTest, KineticScrollingRunsOnTheClock)
 
 } // namespace
 } // namespace fw::testing
+
+namespace fw::testing {
+namespace {
+
+TEST_F(ScrollBoxTest, APanDragsTheContentUnlessTheBoxTakesItItself)
+{
+    Driver.Pan({100, 100}, {60, 20}, 2);
+    EXPECT_EQ(box->ViewportPosition(), (TPointF{40, 80}));
+    bool asked = false;
+    box->OnGesture = [&](TObject*, const TGestureEventInfo&, bool& handled) {
+        asked = true;
+        handled = true;
+    };
+    Driver.Pan({100, 100}, {100, 50}, 2);
+    EXPECT_TRUE(asked);
+    EXPECT_EQ(box->ViewportPosition(), (TPointF{40, 80}));
+}
+
+} // namespace
+} // namespace fw::testing

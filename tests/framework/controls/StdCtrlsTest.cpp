@@ -91,3 +91,41 @@ TEST_F(StdCtrlsTest, HostsHearOfNativeControls)
 
 } // namespace
 } // namespace fw::testing
+
+#include "framework/controls/fwMenu.h"
+
+namespace fw::testing {
+namespace {
+
+TEST_F(StdCtrlsTest, ListLinesThatAreHiddenDisabledOrSeparatorsAreNotChosen)
+{
+    auto* list = Form->AddChild(Make<TListBox>());
+    list->SetBounds(0, 0, 100, 200);
+    list->SetLines(
+        {{.Text = u"a"}, {.Text = u"hidden", .Visible = false}, {.Text = u"", .Enabled = false, .Selectable = false},
+            {.Text = u"b", .Checked = true}, {.Text = u"off", .Enabled = false}});
+    EXPECT_EQ(list->ItemAt(25), 2) << "the hidden line takes no room";
+    EXPECT_EQ(list->ItemRect(3), (TRectF{0, 40, 100, 60}));
+    Driver.Click({10, 25});
+    EXPECT_EQ(list->ItemIndex(), -1);
+    Driver.Click({10, 45});
+    EXPECT_EQ(list->ItemIndex(), 3);
+    Driver.Press(vk::Down);
+    EXPECT_EQ(list->ItemIndex(), 3) << "nothing below can be chosen";
+    Driver.Press(vk::Up);
+    EXPECT_EQ(list->ItemIndex(), 0) << "the separator and the hidden line are skipped";
+}
+
+TEST_F(StdCtrlsTest, FrameworkCaptionsPassThroughTheTranslator)
+{
+    EXPECT_EQ(Translate(SEditSelectAll), u"Select All");
+    SetTranslator(
+        [](UnicodeView text) { return text == SEditCopy ? UnicodeString(u"Kopieren") : UnicodeString(text); });
+    EXPECT_EQ(Translate(SEditCopy), u"Kopieren");
+    EXPECT_EQ(Translate(SEditPaste), u"Paste");
+    SetTranslator({});
+    EXPECT_EQ(Translate(SEditCopy), u"Copy");
+}
+
+} // namespace
+} // namespace fw::testing

@@ -261,3 +261,36 @@ TEST(Bitmap, ReadsAndWritesStreams)
     pdf.SetPosition(0);
     EXPECT_EQ(pdf.ReadBytes(5), "%PDF-");
 }
+
+TEST(Bitmap, CopiesPartsAndTellsOfChanges)
+{
+    TBitmap target(6, 6);
+    int changes = 0;
+    TBitmap* expected = &target;
+    target.OnChange = [&](TBitmap& sender) {
+        EXPECT_EQ(&sender, expected);
+        ++changes;
+    };
+    TBitmap source(4, 4);
+    source.Clear(0xFF00FF00);
+    target.CopyFromBitmap(source, 2, 2, 10, 10, 4, -1); // clipped to 2 x 1 at (4, 0)
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(target.Pixel(4, 0), 0xFF00FF00u);
+    EXPECT_EQ(target.Pixel(5, 0), 0xFF00FF00u);
+    EXPECT_EQ(target.Pixel(4, 1), 0u);
+    EXPECT_EQ(target.Pixel(3, 0), 0u);
+    target.CopyFromBitmap(target, 4, 0, 2, 1, 3, 0); // overlapping parts of itself
+    EXPECT_EQ(target.Pixel(3, 0), 0xFF00FF00u);
+    EXPECT_EQ(target.Pixel(4, 0), 0xFF00FF00u);
+
+    target.Canvas().BeginScene();
+    target.Canvas().FillRect({0, 0, 1, 1});
+    target.Canvas().EndScene();
+    target.SetSize(2, 2);
+    EXPECT_THROW(target.LoadFromBytes(Bytes("junk")), EBitmapError);
+    EXPECT_EQ(changes, 5);
+    TBitmap moved = std::move(target);
+    expected = &moved;
+    moved.Changed();
+    EXPECT_EQ(changes, 6) << "the handler moves with the bitmap";
+}

@@ -1,11 +1,13 @@
 #include "framework/drawing/fwBitmap.h"
 #include "framework/drawing/fwCanvas.h"
+#include "framework/drawing/fwTextLayout.h"
 
 #include <gtest/gtest.h>
 
 #include <cairo.h>
 
 #include <cmath>
+#include <limits>
 
 using namespace fw;
 
@@ -218,6 +220,23 @@ TEST(Canvas, MatrixAppliesBeforeTheScale)
     cairo_surface_destroy(surface);
 }
 
+TEST(Canvas, ASingularMatrixDrawsNothingUntilReplaced)
+{
+    TBitmap b(10, 10);
+    TCanvas& c = b.Canvas();
+    c.Fill() = {bkSolid, Red};
+    c.SetMatrix(TMatrix::Scaling(0, 1));
+    EXPECT_TRUE(c.IsCollapsed());
+    c.FillRect({0, 0, 10, 10});
+    c.SetMatrix(TMatrix::Scaling(std::numeric_limits<float>::infinity(), 1));
+    c.FillRect({0, 0, 10, 10});
+    EXPECT_EQ(b.Pixel(5, 5), 0u);
+    c.SetMatrix({});
+    EXPECT_FALSE(c.IsCollapsed());
+    c.FillRect({0, 0, 10, 10});
+    EXPECT_EQ(b.Pixel(5, 5), Red);
+}
+
 TEST(Canvas, AlignsToDevicePixelsAtItsScale)
 {
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 10, 10);
@@ -234,6 +253,22 @@ TEST(Canvas, AlignsToDevicePixelsAtItsScale)
         c.Stroke().Thickness = 0.5f; // one device pixel: on a pixel centre
         line = c.AlignLineToPixel({3.3f, 0}, {3.3f, 4});
         EXPECT_FLOAT_EQ(line.first.X, 3.25f);
+    }
+    cairo_destroy(cr);
+    // A window surface that scales by itself: the canvas adds nothing but knows the scale.
+    cairo_surface_set_device_scale(surface, 2, 2);
+    cr = cairo_create(surface);
+    {
+        TCanvas c(cr, 1);
+        EXPECT_EQ(c.Scale(), 2);
+        EXPECT_FLOAT_EQ(c.AlignToPixelHorizontally(0.3f), 0.5f);
+    }
+    // A host that first undoes the window's scale and lets the canvas apply it.
+    cairo_scale(cr, 0.5, 0.5);
+    {
+        TCanvas c(cr, 2);
+        EXPECT_EQ(c.Scale(), 2);
+        EXPECT_FLOAT_EQ(c.AlignToPixelHorizontally(0.3f), 0.5f);
     }
     cairo_destroy(cr);
     cairo_surface_destroy(surface);
@@ -253,6 +288,9 @@ TEST(Canvas, WritesAPdfOfTwoPages)
         c.FillRect({10, 10, 100, 100});
         c.NewPage(TSizeF{842, 595});
         c.DrawLine({0, 0}, {100, 100});
+        TTextLayout text(TFont(u"Liberation Serif", 12), u"Page two \u05E9\u05DC\u05D5\u05DD");
+        text.SetTopLeft({72, 72});
+        text.Draw(c);
         EXPECT_EQ(c.PageCount(), 2);
         c.EndScene();
         c.Finish();

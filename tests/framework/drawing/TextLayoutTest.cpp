@@ -53,6 +53,14 @@ public:
         pango_layout_line_index_to_x(Line(), FByteOf[std::size_t(unit)], 0, &x);
         return float(x) / PANGO_SCALE;
     }
+    /// True when a caret may stand before the unit (a grapheme starts there).
+    bool IsCursor(int unit) const
+    {
+        int count = 0;
+        const PangoLogAttr* attrs = pango_layout_get_log_attrs_readonly(FLayout, &count);
+        const int c = int(g_utf8_pointer_to_offset(FUtf8.data(), FUtf8.data() + FByteOf[std::size_t(unit)]));
+        return c < count && attrs[c].is_cursor_position;
+    }
     /// The width of the glyphs of units [0, unit).
     float PrefixWidth(int unit) const
     {
@@ -91,7 +99,13 @@ void ExpectMatchesPango(const TFont& font, UnicodeView text, bool rightToLeft = 
         if (!CharStart(text, k))
             continue;
         EXPECT_NEAR(layout.CaretX(int(k)) - left, oracle.CaretX(int(k)), Tolerance) << "caret " << k;
-        EXPECT_NEAR(layout.PrefixWidth(int(k)), oracle.PrefixWidth(int(k)), Tolerance) << "prefix " << k;
+        // Prefixes end between graphemes. The whole text is as wide as the line, although Pango's
+        // ranges leave out half of a last cluster that ends in a spacing mark.
+        if (k == text.size()) {
+            EXPECT_NEAR(layout.PrefixWidth(int(k)), oracle.Width(), Tolerance) << "whole";
+        } else if (oracle.IsCursor(int(k))) {
+            EXPECT_NEAR(layout.PrefixWidth(int(k)), oracle.PrefixWidth(int(k)), Tolerance) << "prefix " << k;
+        }
     }
 }
 
@@ -117,6 +131,7 @@ const TCase cases[] = {
     {"Liberation Sans", u"\u0391\u03B8\u03AE\u03BD\u03B1 \u039A\u03CC\u03C3\u03BC\u03B5"},
     {"Liberation Sans", u"\u041F\u0440\u0438\u0432\u0435\u0442, \u043C\u0438\u0440"},
     {"Liberation Sans", u"3 + 4 = 7, (1990-2024)."},
+    {"Liberation Sans", u"co\u00ADop\u00ADer\u00A0ate, A\u00A0A \u2009thin\u2009spaces"},
     {"Liberation Sans", u"Latin and \u041F\u0440\u0438\u0432\u0435\u0442", false, false},
     {"Liberation Sans", u"a\u0301 \u0301lone mark", false, false},
     {"Liberation Sans", u"tab\there", false, false},
@@ -182,7 +197,7 @@ std::vector<std::u16string> Prose(int lines, unsigned seed)
 TEST(TextLayout, AssembledProseMatchesPango)
 {
     const TFont fonts[] = {{u"Liberation Sans", 13}, {u"Liberation Serif", 17.5f, {fsItalic}}, {u"DejaVu Sans", 11},
-        {u"Arial", 24, {fsBold}}};
+        {u"Arial", 24, {fsBold}}, {u"Noto Sans", 12}, {u"Noto Serif", 14, {fsBold, fsItalic}}, {u"DejaVu Serif", 9.5f}};
     for (const auto& font : fonts) {
         for (const auto& text : Prose(60, 7)) {
             SCOPED_TRACE(drawing::ToUtf8(text, nullptr));
@@ -242,29 +257,38 @@ int DifferentPixels(const TBitmap& a, const TBitmap& b)
 TEST(TextLayout, DrawsWhatPangoDrawsWhereItMeasured)
 {
     const TFont font(u"Liberation Sans", 19);
-    const std::u16string texts[]
-        = {u"AVATAR To. Wave fi ffi, T A", u"\u05E9\u05DC\u05D5\u05DD abc \u05E2\u05D5\u05DC\u05DD"};
-    for (const auto& text : texts) {
+    struct TDrawCase {
+        const char16_t* Text;
+        bool RightToLeft;
+    };
+    const TDrawCase drawCases[] = {
+        {u"AVATAR To. Wave fi ffi, T A", false},
+        {u"\u05E9\u05DC\u05D5\u05DD abc \u05E2\u05D5\u05DC\u05DD", false},
+        {u"\u05E9\u05DC\u05D5\u05DD abc 12 \u05E2\u05D5\u05DC\u05DD.", true},
+    };
+    for (const auto& dc : drawCases) {
         for (float scale : {1.0f, 2.0f}) {
             TBitmap mine(int(400 * scale), int(40 * scale));
             TBitmap pango(mine.Width(), mine.Height());
             {
                 TCanvas canvas(cairo_create(mine.Surface()), scale);
                 cairo_destroy(canvas.Context()); // the canvas keeps its own reference
-                TTextLayout layout(font, text);
+                TTextLayout layout(font, dc.Text);
+                layout.SetRightToLeft(dc.RightToLeft);
+                layout.SetHorizontalAlign(dc.RightToLeft ? taTrailing : taLeading); // on the left either way
                 layout.SetTopLeft({10.25f, 5});
                 layout.Draw(canvas);
             }
             {
                 cairo_t* cr = cairo_create(pango.Surface());
                 cairo_scale(cr, scale, scale);
-                TOracle oracle(font, text, false);
+                TOracle oracle(font, dc.Text, dc.RightToLeft);
                 cairo_move_to(cr, 10.25, 5);
                 pango_cairo_show_layout(cr, oracle.Layout());
                 cairo_destroy(cr);
             }
             EXPECT_GT(DifferentPixels(mine, TBitmap(mine.Width(), mine.Height())), 100);
-            EXPECT_EQ(DifferentPixels(mine, pango), 0) << drawing::ToUtf8(text, nullptr) << " at scale " << scale;
+            EXPECT_EQ(DifferentPixels(mine, pango), 0) << drawing::ToUtf8(dc.Text, nullptr) << " at scale " << scale;
         }
     }
 }
@@ -323,6 +347,16 @@ TEST(TextLayout, HitTestsAndRegionsFollowTheReadingOrder)
     EXPECT_FLOAT_EQ(latin.RangeWidth(0, 7), latin.Width());
     EXPECT_TRUE(latin.RegionForRange(3, 0).empty());
 
+    for (bool rightToLeft : {false, true}) {
+        TTextLayout empty(font, u"");
+        empty.SetRightToLeft(rightToLeft);
+        EXPECT_EQ(empty.Width(), 0);
+        EXPECT_NEAR(empty.Height(), font.Metrics().Height, Tolerance);
+        EXPECT_EQ(empty.PrefixWidth(3), 0);
+        EXPECT_EQ(empty.HitTest(5).CaretOffset, 0);
+        EXPECT_TRUE(empty.RegionForRange(0, 1).empty());
+    }
+
     // In a right-to-left word the first character is at the right, and its trailing half is its left.
     TTextLayout hebrew(font, u"\u05D0\u05D1\u05D2");
     const TRectF first = hebrew.CharBounds(0);
@@ -363,6 +397,7 @@ TEST(TextLayout, AlignsInItsBoxAndDrawsUnderlines)
     EXPECT_LT(m.UnderlinePosition, 0);
     EXPECT_GT(m.StrikeoutPosition, 0);
     EXPECT_GT(m.AverageCharWidth, 0);
+    EXPECT_GE(m.LineSpacing, m.Height);
 
     auto inkBelowBaseline = [](const TFont& f) {
         TTextLayout line(f, u"ooo");
@@ -377,4 +412,22 @@ TEST(TextLayout, AlignsInItsBoxAndDrawsUnderlines)
     EXPECT_EQ(inkBelowBaseline(font), 0);
     font.SetStyle({fsUnderline});
     EXPECT_GT(inkBelowBaseline(font), 20);
+}
+
+TEST(TextLayout, LongLinesStopAtTheLargestWidthInsteadOfOverflowing)
+{
+    const TFont font(u"Liberation Sans", 1000);
+    std::u16string text;
+    for (int i = 0; i < 800; ++i)
+        text += u"WWW ";
+    TTextLayout layout(font, text);
+    EXPECT_TRUE(layout.IsAssembled());
+    float previous = 0;
+    for (int k = 0; k <= int(text.size()); k += 100) {
+        const float w = layout.PrefixWidth(k);
+        EXPECT_GE(w, previous) << k;
+        previous = w;
+    }
+    EXPECT_GT(layout.Width(), 2e6f);
+    EXPECT_LT(layout.Width(), 2.2e6f);
 }

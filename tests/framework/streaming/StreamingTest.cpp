@@ -199,6 +199,20 @@ TEST(ComponentStream, ReadsBackEqualWithChildrenAndReferences)
     EXPECT_EQ(Write(*root), SampleBytes());
 }
 
+TEST(ComponentStream, ReadingAgainReusesTheChildrenOfTheSameName)
+{
+    auto root = Read(SampleBytes());
+    auto* child = root->FindComponent(u"Child");
+    const std::string bytes = SampleBytes();
+    fw::TByteViewStream stream(bytes);
+    fw::TReader reader(stream);
+    static_cast<TSample*>(child)->Count = 99;
+    reader.ReadRootComponent(*root);
+    EXPECT_EQ(root->ComponentCount(), 2);
+    EXPECT_EQ(root->FindComponent(u"Child"), child);
+    EXPECT_EQ(static_cast<TSample*>(child)->Count, 1);
+}
+
 TEST(ComponentStream, EveryTruncationIsAReadError)
 {
     const std::string bytes = SampleBytes();
@@ -207,6 +221,24 @@ TEST(ComponentStream, EveryTruncationIsAReadError)
         EXPECT_THROW(Read(prefix), fw::EReadError) << "prefix of " << length << " bytes";
         EXPECT_THROW(Read(prefix, SkipUnknown), fw::EReadError) << "prefix of " << length << " bytes, handled";
     }
+}
+
+TEST(ComponentStream, DamagedBytesReadOrFailCleanly)
+{
+    // Every byte in turn replaced by values that change tags, lengths and names; under the sanitizers
+    // this shows that no damage makes the reader touch memory it should not.
+    const std::string bytes = SampleBytes();
+    for (std::size_t i = 4; i < bytes.size(); ++i)
+        for (unsigned char value : {0x00, 0x01, 0x07, 0x0E, 0x12, 0x7F, 0xFF}) {
+            std::string damaged = bytes;
+            damaged[i] = static_cast<char>(value);
+            for (bool handled : {false, true}) {
+                try {
+                    Read(damaged, handled ? fw::TReader::TReaderErrorEvent(SkipUnknown) : nullptr);
+                } catch (const fw::Exception&) {
+                }
+            }
+        }
 }
 
 TEST(ComponentStream, AFailedReadLeavesNoHalfReadChildAndNoLoadingState)

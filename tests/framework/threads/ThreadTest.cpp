@@ -151,7 +151,7 @@ TEST_F(Threads, PostingWakesTheHostAndAWaitingCheck)
     // Waits for the call rather than returning at once; the limit is far beyond what the post needs.
     EXPECT_TRUE(CheckSynchronize(60'000));
     EXPECT_TRUE(ran);
-    EXPECT_EQ(wakes, 1);
+    EXPECT_GE(wakes, 1); // a call left by an earlier test may wake the host too
     SetWakeMainThread({});
     worker.WaitFor();
 }

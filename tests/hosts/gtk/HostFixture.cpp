@@ -1,9 +1,11 @@
 #include "HostFixture.h"
 
 #include "framework/controls/fwDragDrop.h"
+#include "framework/drawing/fwBitmap.h"
 #include "framework/drawing/fwCanvas.h"
 
 #include <gtk/gtk.h>
+#include <unistd.h>
 
 // Last: X11's macros would otherwise spoil the headers after it.
 #include <gdk/gdkx.h>
@@ -70,6 +72,9 @@ void Recorder::DragDrop(const TDragObject& data, TPointF point)
     DragEvents.push_back("drop");
     if (const UnicodeString* text = data.String())
         Dropped = *text;
+    DroppedFiles = data.Files;
+    if (const TBitmap* bitmap = data.Bitmap())
+        DroppedBitmap = bitmap->Size();
     TControl::DragDrop(data, point);
 }
 
@@ -83,6 +88,13 @@ void Recorder::DragEnd()
 {
     DragEvents.push_back("end");
     TControl::DragEnd();
+}
+
+void Recorder::CMGesture(TGestureEventInfo& info, bool& handled)
+{
+    Gestures.emplace_back(info.GestureID, info.Flags);
+    handled = true;
+    TControl::CMGesture(info, handled);
 }
 
 TTextService* Recorder::GetTextService()
@@ -122,6 +134,13 @@ ShownForm::ShownForm(TGtkHost& host, TRectF bounds)
     Xid = gdk_x11_window_get_xid(gtk_widget_get_window(gtk_widget_get_toplevel(Widget)));
     Control->SetFocus();
     Pump(100);
+}
+
+std::string TestProgram()
+{
+    char self[4096] = {};
+    ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);
+    return length > 0 ? std::string(self, static_cast<std::size_t>(length)) : std::string();
 }
 
 TGtkHost* GtkHostTest::host = nullptr;

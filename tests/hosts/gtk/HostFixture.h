@@ -23,7 +23,11 @@ class Recorder : public TControl, public ITextInput {
     FW_CLASS(Recorder, TControl)
 
 public:
-    Recorder() { CanFocus = true; }
+    Recorder()
+    {
+        CanFocus = true;
+        Touch.InteractiveGestures = {igPan, igLongTap, igDoubleTap};
+    }
 
     UnicodeString Typed;
     std::vector<std::uint16_t> Keys;
@@ -38,6 +42,10 @@ public:
     std::vector<std::string> DragEvents;
     TDragOperation Answer = doCopy;
     UnicodeString Dropped;
+    std::vector<UnicodeString> DroppedFiles;
+    TSizeF DroppedBitmap;
+    /// Gestures that reached the control: identifier and flags.
+    std::vector<std::pair<int, TInteractiveGestureFlags>> Gestures;
     /// A press starts dragging this text.
     UnicodeString DragText;
 
@@ -51,6 +59,7 @@ public:
     void DragDrop(const TDragObject& data, TPointF point) override;
     void DragLeave() override;
     void DragEnd() override;
+    void CMGesture(TGestureEventInfo& info, bool& handled) override;
 
     ITextInput* TextInput() override { return this; }
     TTextService* GetTextService() override;
@@ -71,6 +80,9 @@ protected:
 private:
     Owned<TTextService> FService;
 };
+
+/// The path of this test program, to run parts of it in processes of their own.
+std::string TestProgram();
 
 /// A form with a Recorder over all of it, shown and focused.
 struct ShownForm {

@@ -97,7 +97,7 @@ TEST_F(GtkHostTest, ClipboardFormatsBothWays)
     EXPECT_TRUE(image->SameAs(picture));
 }
 
-TEST_F(GtkHostTest, TimersAndCallsFromOtherThreads)
+TEST_F(GtkHostTest, EventLoopTimersAndCallsFromOtherThreads)
 {
     int ticks = 0;
     std::uint64_t id = 0;
@@ -113,6 +113,18 @@ TEST_F(GtkHostTest, TimersAndCallsFromOtherThreads)
     std::thread worker([&] { TThread::Queue([&] { ran = true; }); });
     worker.join();
     EXPECT_TRUE(PumpUntil([&] { return ran; }));
+
+    // Run serves until Terminate; one that came first ends it at once.
+    std::uint64_t stopper = host->StartTimer(20, [&] { host->Terminate(); });
+    host->Run();
+    host->StopTimer(stopper);
+    host->Terminate();
+    host->Run();
+
+    // What a handler raises comes out of the loop, not through GTK.
+    std::uint64_t failing = host->StartTimer(5, [] { throw Exception("from a tick"); });
+    EXPECT_THROW(host->Run(), Exception);
+    host->StopTimer(failing);
 }
 
 // Without a display the host says so, in a process of its own so that no test's display is in the way.
@@ -128,12 +140,9 @@ TEST(GtkHostWithoutDisplay, SaysSo)
         }
         return;
     }
-    char self[4096] = {};
-    ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);
-    ASSERT_GT(length, 0);
     ChildProcess child;
     ASSERT_TRUE(RunOutside(child,
-        {"env", "-u", "DISPLAY", "-u", "WAYLAND_DISPLAY", "FOLIAN_GTK_NO_DISPLAY_CHILD=1", self,
+        {"env", "-u", "DISPLAY", "-u", "WAYLAND_DISPLAY", "FOLIAN_GTK_NO_DISPLAY_CHILD=1", TestProgram(),
             "--gtest_filter=GtkHostWithoutDisplay.SaysSo"}));
     EXPECT_EQ(child.ExitCode(), 0) << child.Output();
 }

@@ -2,6 +2,7 @@
 
 #include "framework/controls/fwMenu.h"
 #include "framework/controls/fwScrollBox.h"
+#include "framework/controls/fwStdCtrls.h"
 #include "framework/controls/fwTimer.h"
 #include "framework/core/fwStrUtils.h"
 
@@ -305,6 +306,170 @@ TEST_F(GtkHostTest, FormFreedFromItsOwnHandler)
     Outside({"xdotool", "mousemove", "--window", window, "60", "60", "click", "1"});
     EXPECT_TRUE(PumpUntil([&] { return shown == nullptr; }));
     Pump(100);
+}
+
+TEST_F(GtkHostTest, SimpleControlsAreNativeWidgets)
+{
+    auto form = Make<TForm>();
+    form->SetCaption(u"Controls");
+    form->SetBounds(600, 20, 300, 200);
+    auto* label = form->AddChild(Make<TLabel>());
+    label->SetBounds(10, 10, 200, 24);
+    label->SetText(u"Straße:");
+    auto* edit = form->AddChild(Make<TEdit>());
+    edit->SetBounds(10, 40, 200, 30);
+    int edits = 0;
+    edit->OnChange = [&](TObject*) { ++edits; };
+    auto* button = form->AddChild(Make<TButton>());
+    button->SetBounds(10, 80, 120, 32);
+    button->SetText(u"Press");
+    int presses = 0;
+    button->OnClick = [&](TObject*) { ++presses; };
+    auto* check = form->AddChild(Make<TCheckBox>());
+    check->SetBounds(10, 120, 200, 24);
+    check->SetText(u"Check");
+    auto* list = form->AddChild(Make<TListBox>());
+    list->SetBounds(220, 10, 70, 130);
+    list->SetItems({u"one", u"two", u"three"});
+    int choices = 0;
+    list->OnChange = [&](TObject*) { ++choices; };
+    form->Show();
+    auto* surface = static_cast<GtkWidget*>(host->FormWidget(*form));
+    GtkWidget* top = gtk_widget_get_toplevel(surface);
+    ASSERT_TRUE(PumpUntil([&] { return gtk_widget_get_mapped(top); }));
+    Pump(150);
+    std::string window = std::to_string(gdk_x11_window_get_xid(gtk_widget_get_window(top)));
+    Outside({"xdotool", "windowfocus", "--sync", window});
+    auto click = [&](int x, int y) {
+        Outside({"xdotool", "mousemove", "--window", window, std::to_string(x), std::to_string(y), "click", "1"});
+        Pump(150);
+    };
+
+    GtkWidget* shownLabel = FindWidget(surface, GTK_TYPE_LABEL);
+    ASSERT_NE(shownLabel, nullptr);
+    EXPECT_STREQ(gtk_label_get_text(GTK_LABEL(shownLabel)), "Straße:");
+    label->SetText(u"Weg:");
+    EXPECT_STREQ(gtk_label_get_text(GTK_LABEL(shownLabel)), "Weg:");
+
+    click(60, 96);
+    EXPECT_TRUE(PumpUntil([&] { return presses == 1; }));
+
+    click(20, 132);
+    EXPECT_TRUE(PumpUntil([&] { return check->IsChecked(); }));
+    check->SetIsChecked(false);
+    EXPECT_FALSE(gtk_toggle_button_get_active(GTK_TOGGLE_BUTTON(FindWidget(surface, GTK_TYPE_CHECK_BUTTON))));
+
+    click(60, 55);
+    EXPECT_EQ(form->Focused(), edit);
+    Outside({"xdotool", "type", "--delay", "30", "añb"});
+    EXPECT_TRUE(PumpUntil([&] { return edit->Text() == u"añb"; }));
+    EXPECT_EQ(edits, 3);
+    EXPECT_EQ(edit->CaretPosition(), 3);
+    edit->SetText(u"xyz");
+    EXPECT_STREQ(gtk_entry_get_text(GTK_ENTRY(FindWidget(surface, GTK_TYPE_ENTRY))), "xyz");
+
+    click(250, 45); // the second row
+    EXPECT_TRUE(PumpUntil([&] { return list->ItemIndex() == 1; }));
+    EXPECT_EQ(choices, 1);
+    EXPECT_EQ(form->Focused(), list);
+    list->SetItemIndex(2);
+    GtkWidget* rows = gtk_bin_get_child(GTK_BIN(FindWidget(surface, GTK_TYPE_SCROLLED_WINDOW)));
+    if (GTK_IS_VIEWPORT(rows))
+        rows = gtk_bin_get_child(GTK_BIN(rows));
+    GtkListBoxRow* selected = gtk_list_box_get_selected_row(GTK_LIST_BOX(rows));
+    ASSERT_NE(selected, nullptr);
+    EXPECT_EQ(gtk_list_box_row_get_index(selected), 2);
+
+    if (ProgramInstalled("import"))
+        Outside({"import", "-window", window, testing::TempDir() + "folian-gtk-controls.png"});
+}
+
+TEST_F(GtkHostTest, TouchGestures)
+{
+    ShownForm shown(*host);
+    auto& gestures = shown.Control->Gestures;
+    GdkDevice* device = gdk_seat_get_pointer(gdk_display_get_default_seat(gdk_display_get_default()));
+    std::uintptr_t finger = 0;
+    auto touch = [&](GdkEventType type, double x, double y) {
+        if (type == GDK_TOUCH_BEGIN)
+            ++finger;
+        GdkEvent* event = gdk_event_new(type);
+        event->touch.window = GDK_WINDOW(g_object_ref(gtk_widget_get_window(shown.Widget)));
+        event->touch.x = x;
+        event->touch.y = y;
+        event->touch.time = static_cast<guint32>(g_get_monotonic_time() / 1000);
+        event->touch.sequence = reinterpret_cast<GdkEventSequence*>(finger);
+        event->touch.emulating_pointer = TRUE;
+        gdk_event_set_device(event, device);
+        gdk_event_set_source_device(event, device);
+        gtk_main_do_event(event);
+        gdk_event_free(event);
+        Pump(15);
+    };
+    auto has = [&](int id, TInteractiveGestureFlag flag) {
+        return std::any_of(
+            gestures.begin(), gestures.end(), [&](auto& g) { return g.first == id && g.second.Has(flag); });
+    };
+
+    // A quick flick pans, with inertia at its end.
+    touch(GDK_TOUCH_BEGIN, 50, 150);
+    for (int y = 140; y >= 60; y -= 20)
+        touch(GDK_TOUCH_UPDATE, 50, y);
+    touch(GDK_TOUCH_END, 50, 60);
+    ASSERT_FALSE(gestures.empty());
+    EXPECT_EQ(gestures.front(), std::make_pair(igiPan, TInteractiveGestureFlags{gfBegin}));
+    EXPECT_EQ(gestures.back(), std::make_pair(igiPan, TInteractiveGestureFlags{gfEnd}));
+    EXPECT_TRUE(has(igiPan, gfInertia));
+    Pump(600);
+
+    gestures.clear();
+    touch(GDK_TOUCH_BEGIN, 80, 80);
+    Pump(1500);
+    touch(GDK_TOUCH_END, 80, 80);
+    EXPECT_TRUE(has(igiLongTap, gfBegin));
+    EXPECT_TRUE(has(igiLongTap, gfEnd));
+    Pump(600);
+
+    gestures.clear();
+    touch(GDK_TOUCH_BEGIN, 120, 90);
+    touch(GDK_TOUCH_END, 120, 90);
+    touch(GDK_TOUCH_BEGIN, 121, 90);
+    touch(GDK_TOUCH_END, 121, 90);
+    EXPECT_TRUE(has(igiDoubleTap, gfBegin));
+    EXPECT_TRUE(has(igiDoubleTap, gfEnd));
+    EXPECT_FALSE(has(igiLongTap, gfBegin));
+}
+
+TEST_F(GtkHostTest, NativeWidgetsScrollWithTheirBox)
+{
+    ShownForm shown(*host);
+    auto* box = shown.Form->AddChild(Make<TCustomScrollBox>());
+    box->SetBounds(0, 0, 200, 150);
+    auto* edit = box->AddChild(Make<TEdit>());
+    edit->SetBounds(10, 10, 150, 30);
+    box->AddChild(Make<TControl>())->SetBounds(0, 0, 10, 600); // makes the content tall
+    Pump(100);
+    GtkWidget* entry = FindWidget(shown.Widget, GTK_TYPE_ENTRY);
+    ASSERT_NE(entry, nullptr);
+    auto entryTop = [&] {
+        GtkAllocation allocation;
+        gtk_widget_get_allocation(entry, &allocation);
+        return allocation.y;
+    };
+    EXPECT_EQ(entryTop(), 10);
+    // The box's bar is a native one beside its content.
+    ASSERT_NE(box->VScrollBar(), nullptr);
+    GtkWidget* bar = FindWidget(shown.Widget, GTK_TYPE_SCROLLBAR);
+    ASSERT_NE(bar, nullptr);
+
+    box->SetViewportPosition({0, 25});
+    EXPECT_TRUE(PumpUntil([&] { return entryTop() == -15; }));
+    EXPECT_EQ(gtk_range_get_value(GTK_RANGE(bar)), 25);
+    EXPECT_TRUE(gtk_widget_get_visible(entry));
+    box->SetViewportPosition({0, 100});
+    EXPECT_TRUE(PumpUntil([&] { return !gtk_widget_get_visible(entry); })); // out of sight
+    box->SetViewportPosition({0, 0});
+    EXPECT_TRUE(PumpUntil([&] { return gtk_widget_get_visible(entry) && entryTop() == 10; }));
 }
 
 } // namespace

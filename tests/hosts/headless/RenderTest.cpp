@@ -169,3 +169,115 @@ TEST(RenderTest, ARectangleFillsAndOutlines)
 
 } // namespace
 } // namespace fw
+
+namespace fw {
+namespace {
+
+TEST(RenderTest, ControlsMeasureOnTheirFormsCanvas)
+{
+    THeadlessHost host;
+    auto form = Make<TForm>();
+    form->SetBounds(0, 0, 20, 20);
+    auto* swatch = AddSwatch(*form, 0xFF000000, 0, 0, 10, 10);
+    TCanvas* during = nullptr;
+    swatch->OnPaint = [&](TObject* sender, TCanvas& canvas, const TRectF&) {
+        during = &static_cast<TControl*>(sender)->Canvas();
+        EXPECT_EQ(during, &canvas);
+    };
+    TCanvas& outside = swatch->Canvas();
+    host.WindowScale = 2;
+    host.Render(*form);
+    ASSERT_NE(during, nullptr);
+    EXPECT_NE(during, &outside);
+    EXPECT_EQ(&swatch->Canvas(), &outside);
+}
+
+} // namespace
+} // namespace fw
+
+namespace fw {
+namespace {
+
+TEST(RenderTest, AGlowShowsAroundAControlAndIsRepaintedWithIt)
+{
+    THeadlessHost host;
+    auto form = Make<TForm>();
+    form->SetBounds(0, 0, 60, 60);
+    auto* swatch = AddSwatch(*form, 0xFF0000FF, 20, 20, 20, 20);
+    swatch->Glow = TGlowEffect{0xFF000000, 1.0f, 0.4f};
+    TBitmap shown = host.Render(*form);
+    EXPECT_EQ(shown.Pixel(30, 30), 0xFF0000FFu);
+    TAlphaColor near = shown.Pixel(18, 30);
+    TAlphaColor far = shown.Pixel(10, 30);
+    EXPECT_LT(RedOf(near), 0xF0) << "dark near the control";
+    EXPECT_EQ(far, 0xFFFFFFFFu) << "nothing beyond its reach";
+    EXPECT_GT(RedOf(shown.Pixel(16, 30)), RedOf(near)) << "fading outwards";
+
+    form->Show();
+    host.WindowOf(*form)->TakeInvalid();
+    swatch->Repaint();
+    EXPECT_EQ(host.WindowOf(*form)->TakeInvalid(), (TRectF{16, 16, 44, 44}));
+}
+
+} // namespace
+} // namespace fw
+
+#include "framework/controls/fwLoupe.h"
+
+namespace fw {
+namespace {
+
+TEST(RenderTest, TheLoupeOfTouchPlatformsEnlargesItsContent)
+{
+    THeadlessHost host;
+    EXPECT_EQ(TLoupe::Create(), nullptr) << "no loupe on the desktop";
+    host.PoseAs(pfIOS);
+    Owned<TLoupe> loupe = TLoupe::Create();
+    ASSERT_NE(loupe, nullptr);
+
+    auto form = Make<TForm>();
+    form->SetBounds(0, 0, 300, 300);
+    auto* content = AddSwatch(*form, 0xFFFFFFFF, 0, 0, 300, 300);
+    AddSwatch(*content, 0xFFFF0000, 100, 100, 10, 10);
+    loupe->SetMode(lmRectangle);
+    EXPECT_EQ(loupe->Size(), (TSizeF{160, 60}));
+    loupe->SetContent(content);
+    loupe->SetZoomRegionCenter({105, 105});
+    loupe->SetLoupeScale(2);
+    loupe->SetPosition({0, 200});
+    loupe->ShowLoupe();
+    EXPECT_EQ(loupe->Parent(), form.get());
+
+    TBitmap shown = host.Render(*form);
+    // The red square, 20 units wide in the loupe, centred at (80, 230).
+    EXPECT_EQ(shown.Pixel(80, 230), 0xFFFF0000u);
+    EXPECT_EQ(shown.Pixel(71, 230), 0xFFFF0000u);
+    EXPECT_EQ(shown.Pixel(68, 230), 0xFFFFFFFFu);
+    EXPECT_EQ(shown.Pixel(105, 105), 0xFFFF0000u) << "the content itself is unchanged";
+    loupe->HideLoupe();
+    EXPECT_EQ(host.Render(*form).Pixel(80, 230), 0xFFFFFFFFu);
+    loupe.reset();
+    EXPECT_EQ(form->ChildrenCount(), 1);
+}
+
+} // namespace
+} // namespace fw
+
+namespace fw {
+namespace {
+
+TEST(RenderTest, AFormMayOutliveItsHost)
+{
+    auto form = Make<TForm>();
+    {
+        THeadlessHost host;
+        form->Show();
+        ASSERT_NE(host.WindowOf(*form), nullptr);
+    }
+    EXPECT_EQ(CurrentHost(), nullptr);
+    form->SetSize({10, 10});
+    form.reset();
+}
+
+} // namespace
+} // namespace fw

@@ -1,0 +1,263 @@
+#include "graphics/fmxQXCanvasFM.h"
+
+#include "foundation/fmxQXCoordFuncs.h"
+#include "foundation/fmxQXFuncs.h"
+#include "framework/core/fwStrUtils.h"
+
+#include <cmath>
+
+namespace folian {
+
+namespace {
+
+/// The rectangles of the range, merged; how the wrapper reads every region of a layout.
+std::vector<fw::TRectF> MergedRegion(const fw::TTextLayout& layout, int pos, int length)
+{
+    std::vector<fw::TRectF> rects = layout.RegionForRange(pos, length);
+    AdjustRegion(rects);
+    return rects;
+}
+
+} // namespace
+
+void AdjustRegion(std::vector<fw::TRectF>& rects)
+{
+    for (std::size_t i = 0; i < rects.size(); ++i) {
+        std::size_t j = i + 1;
+        while (j < rects.size()) {
+            if (QXEqualCoords(rects[j].Right, rects[i].Left))
+                rects[i].Left = rects[j].Left;
+            else if (QXEqualCoords(rects[i].Right, rects[j].Left))
+                rects[i].Right = rects[j].Right;
+            else {
+                ++j;
+                continue;
+            }
+            rects.erase(rects.begin() + std::ptrdiff_t(j));
+        }
+    }
+}
+
+void ChooseTrueTypeFont(fw::TCanvas& canvas)
+{
+    if (fw::SameText(canvas.Font().Family(), u"Courier"))
+        canvas.Font().SetFamily(u"Courier New");
+}
+
+TQXFMXCanvas::TQXFMXCanvas(fw::TCanvas* canvas, fw::TAlphaColor fontColor) : FCanvas(canvas), FFontColor(fontColor) { }
+
+TQXFMXCanvas::~TQXFMXCanvas() = default;
+
+TQXFillTextFlags TQXFMXCanvas::GetFillTextFlags() const
+{
+    TQXFillTextFlags flags;
+    if (FTextAlignOptions.Has(qxtaoRTLReading))
+        flags.Include(qxfftRightToLeft);
+    return flags;
+}
+
+// Text layouts and metrics
+
+std::unique_ptr<fw::TTextLayout> TQXFMXCanvas::DoCreateTextLayout()
+{
+    return std::make_unique<fw::TTextLayout>();
+}
+
+std::unique_ptr<fw::TTextLayout> TQXFMXCanvas::CreateTextLayout(
+    fw::UnicodeView s, float left, float top, bool adjustCoord)
+{
+    auto layout = DoCreateTextLayout();
+    layout->SetTopLeft({left, top});
+    layout->SetMaxSize({65535, 65535});
+    ChooseTrueTypeFont(*FCanvas);
+    const bool rightToLeft = FTextAlignOptions.Has(qxtaoRTLReading);
+    layout->SetText(s);
+    layout->SetFont(FCanvas->Font());
+    layout->SetColor(FFontColor);
+    layout->SetHorizontalAlign(rightToLeft ? fw::taTrailing : fw::taLeading);
+    layout->SetRightToLeft(rightToLeft);
+    if (adjustCoord)
+        layout->SetTopLeft({left + GetTextXShift(*layout), top});
+    return layout;
+}
+
+float TQXFMXCanvas::GetTextXShift(const fw::TTextLayout& textLayout) const
+{
+    const auto rects = MergedRegion(textLayout, 0, int(textLayout.Text().size()));
+    if (rects.size() != 1)
+        return 0;
+    return textLayout.TextRect().Left - rects[0].Left;
+}
+
+fw::TSizeF TQXFMXCanvas::GetTextSize(fw::UnicodeView s, const fw::TTextLayout* textLayout)
+{
+    std::unique_ptr<fw::TTextLayout> temporary;
+    if (!textLayout) {
+        temporary = CreateTextLayout(s, 0, 0, true);
+        textLayout = temporary.get();
+    }
+    const fw::TRectF box = textLayout->TextRect();
+    const auto rects = MergedRegion(*textLayout, 0, int(s.size()));
+    return {rects.size() == 1 ? rects[0].Width() : box.Width(), box.Height()};
+}
+
+fw::TSizeF TQXFMXCanvas::GetTextStartSize(std::unique_ptr<fw::TTextLayout>& textLayout, int length)
+{
+    for (;;) {
+        const fw::TRectF box = textLayout->TextRect();
+        const auto rects = MergedRegion(*textLayout, 0, length);
+        if (rects.size() == 1)
+            return {rects[0].Width(), box.Height()};
+        const int textLength = int(textLayout->Text().size());
+        if (rects.size() > 1 && length < textLength) {
+            // The prefix is split by reordering: measure it as a line of its own.
+            const fw::UnicodeString prefix = textLayout->Text().substr(0, std::size_t(length));
+            const fw::TPointF at = textLayout->TopLeft();
+            textLayout = CreateTextLayout(prefix, at.X, at.Y, false);
+            continue;
+        }
+        return {box.Width(), box.Height()};
+    }
+}
+
+float TQXFMXCanvas::GetTextRangeWidth(const fw::TTextLayout& textLayout, int pos, int length) const
+{
+    if (length == 0)
+        return 0;
+    float width = 0;
+    for (const fw::TRectF& r : textLayout.RegionForRange(pos, length))
+        width += r.Width();
+    return width;
+}
+
+std::unique_ptr<fw::TTextLayout> TQXFMXCanvas::MetricsLayout(const fw::TTextLayout* given)
+{
+    if (given)
+        return nullptr;
+    return CreateTextLayout(u"Wg", 0, 0, true);
+}
+
+void TQXFMXCanvas::GetTextMetrics(TQXFMXTextMetric& textMetric, const fw::TTextLayout* textLayout)
+{
+    auto temporary = MetricsLayout(textLayout);
+    const fw::TTextLayout& layout = textLayout ? *textLayout : *temporary;
+    textMetric = {};
+    textMetric.tmHeight = layout.TextRect().Height();
+    textMetric.tmAscent = layout.Font().Metrics().Ascent;
+    textMetric.tmDescent = textMetric.tmHeight - textMetric.tmAscent;
+}
+
+void TQXFMXCanvas::FillOutlineFromTextMetrics(TQXFMXOutlineTextmetric& otm, float fontSize)
+{
+    const TQXFMXTextMetric& tm = otm.otmTextMetrics;
+    otm.otmptSubscriptSize = {0, fontSize * 2 / 3};
+    otm.otmptSubscriptOffset = {0, tm.tmDescent};
+    otm.otmptSuperscriptSize = otm.otmptSubscriptSize;
+    otm.otmptSuperscriptOffset = {0, tm.tmHeight * 3 / 4};
+    otm.otmfsSelection = 0;
+    otm.otmAscent = tm.tmAscent;
+    otm.otmDescent = -tm.tmDescent;
+    otm.otmLineGap = 0;
+}
+
+void TQXFMXCanvas::GetOutlineTextMetrics(TQXFMXOutlineTextmetric& otm, const fw::TTextLayout* textLayout)
+{
+    auto temporary = MetricsLayout(textLayout);
+    const fw::TTextLayout& layout = textLayout ? *textLayout : *temporary;
+    otm = {};
+    GetTextMetrics(otm.otmTextMetrics, &layout);
+    const float size = layout.Font().Size();
+    FillOutlineFromTextMetrics(otm, size);
+    const float w = QXGetDefaultUnderlineWidth(size);
+    otm.otmsUnderscoreSize = w;
+    otm.otmsUnderscorePosition = -w / 2;
+    otm.otmsStrikeoutSize = w;
+    otm.otmsStrikeoutPosition = (otm.otmTextMetrics.tmAscent + w) / 2;
+}
+
+// States
+
+void TQXFMXCanvas::SaveState()
+{
+    FSaveStates.push_back(FCanvas->SaveState());
+}
+
+void TQXFMXCanvas::RestoreState()
+{
+    if (FSaveStates.empty())
+        throw EFolianError(fw::UnicodeView(u"Unmatched restore canvas state"));
+    FCanvas->RestoreState(FSaveStates.back());
+    FSaveStates.pop_back();
+}
+
+// Capabilities
+
+void TQXFMXCanvas::SetPenAntiAliasing(int /*value*/) { }
+
+bool TQXFMXCanvas::DrawJustifiedText(fw::TTextLayout& /*textLayout*/, float /*extraSpaceWidth*/)
+{
+    return false;
+}
+
+int TQXFMXCanvas::GetPenAntiAliasing()
+{
+    return 0;
+}
+
+void TQXFMXCanvas::RestorePenAntiAliasing(int /*value*/) { }
+
+bool TQXFMXCanvas::FastImageScaling()
+{
+    return false;
+}
+
+bool TQXFMXCanvas::NeedsLinePatternOffset()
+{
+    return true;
+}
+
+bool TQXFMXCanvas::SupportsJustifiedText()
+{
+    return false;
+}
+
+bool TQXFMXCanvas::CanBeAssignedToBitmap()
+{
+    return true;
+}
+
+// Gradients
+
+void TQXFMXCanvas::AdjustGradientFor(const fw::TRectF& r)
+{
+    fw::TBrush& fill = FCanvas->Fill();
+    if (fill.Kind != fw::bkGradient)
+        return;
+    fw::TGradient& g = fill.Gradient;
+    if (!QXEqualCoords(FStartGradientPoint.X, FEndGradientPoint.X)) {
+        if (QXIsZeroCoord(r.Width()))
+            return;
+        g.StartPosition.X = (FStartGradientPoint.X - r.Left) / r.Width();
+        g.StopPosition.X = (FEndGradientPoint.X - r.Left) / r.Width();
+    }
+    if (!QXEqualCoords(FStartGradientPoint.Y, FEndGradientPoint.Y) && !QXIsZeroCoord(r.Height())) {
+        g.StartPosition.Y = (FStartGradientPoint.Y - r.Top) / r.Height();
+        g.StopPosition.Y = (FEndGradientPoint.Y - r.Top) / r.Height();
+    }
+}
+
+void TQXFMXCanvas::AdjustGradientFor(const fw::TPolygon& p)
+{
+    if (FCanvas->Fill().Kind != fw::bkGradient || p.empty())
+        return;
+    fw::TRectF bounds{p[0].X, p[0].Y, p[0].X, p[0].Y};
+    for (const fw::TPointF& pt : p) {
+        bounds.Left = std::min(bounds.Left, pt.X);
+        bounds.Top = std::min(bounds.Top, pt.Y);
+        bounds.Right = std::max(bounds.Right, pt.X);
+        bounds.Bottom = std::max(bounds.Bottom, pt.Y);
+    }
+    AdjustGradientFor(bounds);
+}
+
+} // namespace folian
