@@ -21,15 +21,6 @@ namespace folian {
 
 class TQXStyle;
 
-/// A rectangle of integer lengths (style units or whole pixels).
-struct TQXIntegerRect {
-    int Left = 0;
-    int Top = 0;
-    int Right = 0;
-    int Bottom = 0;
-    friend bool operator==(const TQXIntegerRect&, const TQXIntegerRect&) = default;
-};
-
 // --- Style items (fmxQXStyle.Infos.cpp)
 
 /// The base of every style item. A new item is named by `GetDefaultStyleName` once it is made (`Init`),

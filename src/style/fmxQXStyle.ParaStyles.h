@@ -42,9 +42,9 @@ public:
     TQXStyleLength GetSide(TQXSide side) const;
     /// Copies the sides whose flags are set.
     void AssignValidProperties(const TQXRect& source, bool validLeft, bool validTop, bool validRight, bool validBottom);
-    void AssignToRect(TQXIntegerRect& rect) const;
+    void AssignToRect(TQXIntRect& rect) const;
     /// Each side of `rect` becomes the larger of itself and this side.
-    void AssignToRectIfGreater(TQXIntegerRect& rect) const;
+    void AssignToRectIfGreater(TQXIntRect& rect) const;
 
     bool IsEqual(const TQXRect& value) const;
     bool IsAllEqual(TQXStyleLength value) const;

@@ -231,7 +231,7 @@ void WriteValue(fw::TWriter& writer, fw::TValueType value)
     writer.WriteValue(value);
 }
 
-bool AreRectsEqual(const TQXIntegerRect& r1, const TQXIntegerRect& r2)
+bool AreRectsEqual(const TQXIntRect& r1, const TQXIntRect& r2)
 {
     return r1 == r2;
 }

@@ -89,6 +89,6 @@ void WriteValue(fw::TWriter& writer, fw::TValueType value);
 /// Font names as the writers and readers of code-page formats exchange them.
 TQXUnicodeString QXFontNameToUnicode(fw::UnicodeView name);
 TQXUnicodeString QXUnicodeToFontName(fw::UnicodeView name);
-bool AreRectsEqual(const TQXIntegerRect& r1, const TQXIntegerRect& r2);
+bool AreRectsEqual(const TQXIntRect& r1, const TQXIntRect& r2);
 
 } // namespace folian
