@@ -1,5 +1,6 @@
 #include "style/fmxQXStyle.h"
 
+#include "graphics/fmxQXGrInFM.h"
 #include "graphics/fmxQXGraphicsFM.h"
 
 namespace folian {
@@ -18,6 +19,18 @@ TQXStylePropertyStorage::TQXStylePropertyStorage(TQXStyle* owner)
 }
 
 TQXStylePropertyStorage::~TQXStylePropertyStorage() = default;
+
+void TQXStylePropertyStorage::Init()
+{
+    TObject::Init();
+    CreateGraphicInterface();
+}
+
+void TQXStylePropertyStorage::CreateGraphicInterface()
+{
+    if (!FGraphicInterface)
+        FGraphicInterface = QXGraphicInterfaceFactory().CreateTextGraphicInterface();
+}
 
 fw::TAlphaColor TQXStylePropertyStorage::GetDefaultColorValue(TQXStyleColorProperty colorType)
 {
@@ -203,6 +216,48 @@ fw::ByteView QXBadPictureData()
 {
     static const std::string data = MakeBadPicture();
     return data;
+}
+
+// --- Graphic-interface factory
+
+namespace {
+
+std::unique_ptr<TQXGraphicInterfaceFactory>& FactoryHolder()
+{
+    static std::unique_ptr<TQXGraphicInterfaceFactory> factory;
+    return factory;
+}
+
+fw::Owned<TQXGraphicInterface> CreateOf(const TQXGraphicInterfaceClass& giClass)
+{
+    if (giClass)
+        return giClass.Create();
+    return fw::Make<TQXFMXGraphicInterface>();
+}
+
+} // namespace
+
+fw::Owned<TQXGraphicInterface> TQXGraphicInterfaceFactory::CreateTextGraphicInterface() const
+{
+    return CreateOf(FTGIClass);
+}
+
+fw::Owned<TQXGraphicInterface> TQXGraphicInterfaceFactory::CreateDrawingGraphicInterface() const
+{
+    return CreateOf(FDGIClass);
+}
+
+TQXGraphicInterfaceFactory& QXGraphicInterfaceFactory()
+{
+    auto& factory = FactoryHolder();
+    if (!factory)
+        factory = std::make_unique<TQXGraphicInterfaceFactory>();
+    return *factory;
+}
+
+TQXGraphicInterfaceFactory* QXGraphicInterfaceFactoryAsIs()
+{
+    return FactoryHolder().get();
 }
 
 // --- Writer primitives

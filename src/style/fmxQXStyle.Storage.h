@@ -7,6 +7,8 @@
 
 #include "style/fmxQXStyle.Templates.h"
 
+#include "graphics/fmxQXGrIn.h"
+
 #include "framework/streaming/fwFiler.h"
 
 #include <array>
@@ -18,7 +20,9 @@ class TQXPictureFM;
 // --- Property storage (fmxQXStyle.Storage.cpp)
 
 /// Every sheet-wide setting of a style sheet: colours, cursors, options, units, note numbering, the style
-/// templates and the picture shown for pictures that cannot be loaded. Lengths are in `Units`.
+/// templates, the picture shown for pictures that cannot be loaded, and the graphic interface through
+/// which the sheet's documents are measured and drawn (it lives as long as the storage). Lengths are in
+/// `Units`.
 class TQXStylePropertyStorage : public fw::TObject {
     FW_CLASS(TQXStylePropertyStorage, fw::TObject)
 
@@ -49,6 +53,7 @@ public:
     TQXSelectionHandleKind SelectionHandleKind = qxshkWedge;
 
     TQXStyleTemplateCollection* StyleTemplates() const { return FStyleTemplates.get(); }
+    TQXGraphicInterface* GraphicInterface() const { return FGraphicInterface.get(); }
     /// Copies `value` into the storage's own collection.
     void SetStyleTemplates(const TQXStyleTemplateCollection* value);
     /// The picture for pictures that cannot be loaded: the built-in one until another is set.
@@ -67,10 +72,42 @@ public:
     static TQXSeqType GetDefaultNumberingTypeValue(TQXStyleNumberingTypeProperty numberingType);
     static bool GetDefaultBooleanValue(TQXStyleBooleanProperty booleanType);
 
+protected:
+    /// Makes the graphic interface through the factory unless there is one; a descendant may make another.
+    virtual void CreateGraphicInterface();
+    void Init() override;
+
+    fw::Owned<TQXGraphicInterface> FGraphicInterface;
+
 private:
     fw::Owned<TQXStyleTemplateCollection> FStyleTemplates;
     fw::Owned<TQXPictureFM> FInvalidPicture;
 };
+
+// --- Graphic-interface factory (fmxQXStyle.Storage.cpp)
+
+/// Makes the graphic interfaces of the process, of classes that a host may replace. Interfaces already
+/// made keep their class.
+class TQXGraphicInterfaceFactory {
+public:
+    /// For measuring and drawing documents: the text class, else the framework interface. The caller owns
+    /// the result.
+    fw::Owned<TQXGraphicInterface> CreateTextGraphicInterface() const;
+    /// For drawings (chat balloons, report visuals): the drawing class, else the framework interface.
+    fw::Owned<TQXGraphicInterface> CreateDrawingGraphicInterface() const;
+    /// Null restores the default.
+    void SetTextGraphicInterfaceClass(TQXGraphicInterfaceClass giClass) { FTGIClass = giClass; }
+    void SetDrawingGraphicInterfaceClass(TQXGraphicInterfaceClass giClass) { FDGIClass = giClass; }
+
+private:
+    TQXGraphicInterfaceClass FDGIClass;
+    TQXGraphicInterfaceClass FTGIClass;
+};
+
+/// The factory, made on first use and freed at the end of the process.
+TQXGraphicInterfaceFactory& QXGraphicInterfaceFactory();
+/// The factory, or null when nothing has asked for it yet.
+TQXGraphicInterfaceFactory* QXGraphicInterfaceFactoryAsIs();
 
 /// The built-in picture for pictures that cannot be loaded: a Windows bitmap file of 32 by 32 pixels,
 /// 16 colours, uncompressed.

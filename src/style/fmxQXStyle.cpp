@@ -1,6 +1,7 @@
 #include "style/fmxQXStyle.h"
 
 #include "foundation/fmxQXStr.h"
+#include "graphics/fmxQXGrInFM.h"
 #include "graphics/fmxQXGraphicsFM.h"
 
 namespace folian {
@@ -374,6 +375,11 @@ void TQXStyle::SetUnitsPixelsPerInch(int value)
     // Nearly every conversion divides by it.
     if (value > 0)
         GetPropertyStorage().UnitsPixelsPerInch = value;
+}
+
+fw::Owned<TQXGraphicInterface> TQXStyle::CreateSystemGraphicInterface()
+{
+    return fw::Make<TQXFMXGraphicInterface>();
 }
 
 // --- Component

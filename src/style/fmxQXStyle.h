@@ -140,6 +140,12 @@ public:
 
     // --- Settings, all kept in the storage in use (fmxQXStyle.cpp)
 
+    /// The interface through which the sheet's documents are measured and drawn. It goes with the storage
+    /// in use, so take it anew for each episode rather than keeping it across a change of main sheet.
+    TQXGraphicInterface& GetGraphicInterface() const { return *GetPropertyStorage().GraphicInterface(); }
+    /// A new framework graphic interface, owned by the caller.
+    static fw::Owned<TQXGraphicInterface> CreateSystemGraphicInterface();
+
     fw::TAlphaColor GetColorProperty(TQXStyleColorProperty index) const;
     void SetColorProperty(TQXStyleColorProperty index, fw::TAlphaColor value);
     bool StoreColorProperty(TQXStyleColorProperty index) const;

@@ -2,6 +2,7 @@
 
 #include "foundation/fmxQXStr.h"
 #include "framework/drawing/fwBitmap.h"
+#include "graphics/fmxQXGrInFM.h"
 #include "graphics/fmxQXGraphicsFM.h"
 
 #include <gtest/gtest.h>
@@ -168,4 +169,32 @@ TEST(StyleSheet, WriterPrimitives)
     EXPECT_EQ(stream.View(), "\r\na: b;c\r\n");
     EXPECT_FALSE(AreRectsEqual({1, 2, 3, 4}, {1, 2, 3, 5}));
     EXPECT_TRUE(AreRectsEqual({1, 2, 3, 4}, {1, 2, 3, 4}));
+}
+
+namespace {
+
+class TTestGraphicInterface : public TQXFMXGraphicInterface {
+    FW_CLASS(TTestGraphicInterface, TQXFMXGraphicInterface)
+};
+
+} // namespace
+
+TEST(StyleSheet, GraphicInterfaceComesFromTheFactory)
+{
+    auto before = fw::Make<TQXStyle>(nullptr);
+    EXPECT_EQ(before->GetGraphicInterface().ClassType(), TQXFMXGraphicInterface::StaticClass());
+    ASSERT_NE(QXGraphicInterfaceFactoryAsIs(), nullptr);
+
+    QXGraphicInterfaceFactory().SetTextGraphicInterfaceClass(fw::ClassOf<TTestGraphicInterface>());
+    auto after = fw::Make<TQXStyle>(nullptr);
+    EXPECT_EQ(after->GetGraphicInterface().ClassType(), TTestGraphicInterface::StaticClass());
+    EXPECT_EQ(before->GetGraphicInterface().ClassType(), TQXFMXGraphicInterface::StaticClass());
+    EXPECT_EQ(QXGraphicInterfaceFactory().CreateDrawingGraphicInterface()->ClassType(),
+        TQXFMXGraphicInterface::StaticClass());
+    QXGraphicInterfaceFactory().SetTextGraphicInterfaceClass(nullptr);
+    EXPECT_EQ(fw::Make<TQXStyle>(nullptr)->GetGraphicInterface().ClassType(), TQXFMXGraphicInterface::StaticClass());
+
+    // A dependent sheet measures through its main sheet's interface.
+    after->SetMainQXStyle(before.get());
+    EXPECT_EQ(&after->GetGraphicInterface(), &before->GetGraphicInterface());
 }
