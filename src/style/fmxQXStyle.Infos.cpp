@@ -277,3 +277,40 @@ void TQXUnitsRect::ConvertToUnits(TQXUnits oldUnits, TQXUnits newUnits, int pixe
 }
 
 } // namespace folian
+
+namespace folian {
+
+// --- INI keys of every style
+
+void TCustomQXInfo::SaveToINI(fw::TCustomIniFile& ini, fw::UnicodeView section, fw::UnicodeView keyPattern) const
+{
+    WriteUnicodeStringToIni(ini, section, QXIniKey(keyPattern, u"StyleName"), StyleName, u"");
+    WriteIntToIniIfNE(ini, section, QXIniKey(keyPattern, u"BaseStyleNo"), BaseStyleNo, -1);
+    WriteIntToIniIfNE(ini, section, QXIniKey(keyPattern, u"Standard"), Standard ? 1 : 0, 1);
+}
+
+void TCustomQXInfo::LoadFromINI(
+    const fw::TCustomIniFile& ini, fw::UnicodeView section, fw::UnicodeView keyPattern, fw::UnicodeView defName)
+{
+    StyleName = ReadUnicodeStringFromIni(ini, section, QXIniKey(keyPattern, u"StyleName"), defName);
+    BaseStyleNo = IniReadInt(ini, section, QXIniKey(keyPattern, u"BaseStyleNo"), -1);
+    Standard = IniReadInt(ini, section, QXIniKey(keyPattern, u"Standard"), 1) != 0;
+}
+
+void TCustomFontOrParaQXInfo::SaveToINI(
+    fw::TCustomIniFile& ini, fw::UnicodeView section, fw::UnicodeView keyPattern) const
+{
+    TCustomQXInfo::SaveToINI(ini, section, keyPattern);
+    const TQXStyle* style = GetQXStyle();
+    if (!style || !style->IgnoreStyleTemplates)
+        WriteIntToIniIfNE(ini, section, QXIniKey(keyPattern, u"StyleTemplateId"), StyleTemplateId, -1);
+}
+
+void TCustomFontOrParaQXInfo::LoadFromINI(
+    const fw::TCustomIniFile& ini, fw::UnicodeView section, fw::UnicodeView keyPattern, fw::UnicodeView defName)
+{
+    TCustomQXInfo::LoadFromINI(ini, section, keyPattern, defName);
+    StyleTemplateId = IniReadInt(ini, section, QXIniKey(keyPattern, u"StyleTemplateId"), -1);
+}
+
+} // namespace folian

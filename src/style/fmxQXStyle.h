@@ -413,6 +413,8 @@ private:
     /// True when `sheet` is this one or lies on its chain of main sheets.
     bool LeadsTo(const TQXStyle* sheet) const;
     void SetMainQXStyleLink(TQXStyle* value);
+    /// The hover rule of a hypertext style, when it has one.
+    void SaveHoverCSS(fw::TStream& stream, const TFontInfo& style, const TFontInfo* base, fw::ByteView indent) const;
     /// Raises `OnApplyStyleColor`; false when the handler cleared DoDefault.
     bool RaiseApplyStyleColor(TQXFMXCanvas& canvas, int styleNo, TQXTextDrawStates drawState, TQXColoredParts applyTo,
         bool printing, TQXColorMode colorMode, bool darkMode);
