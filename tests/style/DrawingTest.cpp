@@ -1,6 +1,7 @@
 #include "style/fmxQXStyle.h"
 
 #include "framework/drawing/fwBitmap.h"
+#include "graphics/fmxQXGrInFM.h"
 
 #include <gtest/gtest.h>
 
@@ -170,4 +171,58 @@ TEST_F(StyleDrawingTest, HoverSensitivity)
     Sheet->OnStyleHoverSensitive = [](TQXStyle*, int, bool& sensitive) { sensitive = !sensitive; };
     EXPECT_FALSE(Sheet->StyleHoverSensitive(0));
     EXPECT_TRUE(Sheet->StyleHoverSensitive(1));
+}
+
+namespace {
+
+/// Fixed outline metrics: underline size 2 at -1, ascent 10.
+class TMetricsGraphicInterface : public TQXFMXGraphicInterface {
+    FW_CLASS(TMetricsGraphicInterface, TQXFMXGraphicInterface)
+
+public:
+    std::uint32_t GetOutlineTextMetrics(
+        TQXFMXCanvas*, std::uint32_t, TQXFMXOutlineTextmetric* potm, const fw::TTextLayout*) override
+    {
+        if (potm) {
+            *potm = {};
+            potm->otmsUnderscoreSize = 2;
+            potm->otmsUnderscorePosition = -1;
+            potm->otmTextMetrics.tmAscent = 10;
+            potm->otmAscent = 12;
+            potm->otmLineGap = 3;
+        }
+        return sizeof(TQXFMXOutlineTextmetric);
+    }
+};
+
+} // namespace
+
+TEST(StyleDrawing, HeightWithUnderline)
+{
+    QXGraphicInterfaceFactory().SetTextGraphicInterfaceClass(fw::ClassOf<TMetricsGraphicInterface>());
+    auto sheet = fw::Make<TQXStyle>(nullptr);
+    QXGraphicInterfaceFactory().SetTextGraphicInterfaceClass(nullptr);
+    fw::TBitmap bitmap(4, 4);
+    auto canvas = sheet->GetGraphicInterface().InitDrawing(&bitmap.Canvas(), false);
+
+    TFontInfo& style = *sheet->TextStyles()->Items(0);
+    struct Case {
+        bool underlined;
+        TQXUnderlineType type;
+        float expected;
+    };
+    const Case cases[] = {
+        {false, qxutDouble, 0}, // thick and double kinds need the underline style
+        {false, qxutThickDashed, 0},
+        {false, qxutDotted, 13}, // the thin kinds count all the same
+        {true, qxutNormal, 13}, // 2 + 1 + 10
+        {true, qxutDouble, 16}, // + 4 - 1
+        {true, qxutThick, 15},
+    };
+    for (const Case& c : cases) {
+        style.Style = c.underlined ? fw::TFontStyles{fw::fsUnderline} : fw::TFontStyles{};
+        style.UnderlineType = c.type;
+        EXPECT_FLOAT_EQ(sheet->GetHeightWithUnderline(*canvas, 0), c.expected) << int(c.type);
+    }
+    sheet->GetGraphicInterface().DoneDrawing(std::move(canvas), false);
 }
