@@ -77,6 +77,8 @@ public:
     void ResetMainProperties();
     void ResetHoverProperties();
 
+    /// Font names equal when case is ignored (full case folding).
+    bool SameFontName(const TCustomQXFontInfo& value) const;
     bool IsSimpleEqual(const TCustomQXInfo& value, bool ignoreReferences, bool ignoreID) const override;
     /// Equal except for the properties in `ignoreList`.
     virtual bool IsEqual(const TCustomQXFontInfo& value, TQXFontInfoProperties ignoreList) const;
@@ -135,6 +137,20 @@ protected:
     /// "Color" … "HoverUnderlineColor", "AllColorsOpacity", "SingleSymbols" (read only), "Size",
     /// "SizeDouble", "SizeDoubleFloat".
     void DefineProperties(fw::TFiler& filer) override;
+
+private:
+    struct FoldedName {
+        bool Valid = false;
+        TQXUnicodeString Source; ///< The font name that `Text` was folded from.
+        TQXUnicodeString Text;
+        std::size_t Hash = 0;
+    };
+
+    const FoldedName& FoldedFontName() const;
+    /// Streamed even when empty, which a new style would read as "Arial".
+    bool StoreFontName() const { return true; }
+
+    mutable FoldedName FFolded;
 };
 
 /// A text style of a sheet.
@@ -184,6 +200,9 @@ public:
 protected:
     /// Adds "ModifiedProps" after the inherited ones.
     void DefineProperties(fw::TFiler& filer) override;
+
+private:
+    void ReadModifiedProps(fw::TReader& reader);
 };
 
 /// The substitute for an index outside a text style collection. It belongs to no collection and names
