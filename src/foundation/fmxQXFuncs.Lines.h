@@ -9,17 +9,11 @@
 #include "framework/drawing/fwGeometry.h"
 
 #include <cstdint>
-#include <memory>
-
-namespace fw {
-class TTextLayout;
-}
 
 namespace folian {
 
 class TQXFMXCanvas;
 class TQXGraphicInterface;
-struct TQXFMXOutlineTextmetric;
 
 enum TQXLineStyle : std::uint8_t {
     qxlsNormal,
@@ -44,10 +38,5 @@ void QXDrawCustomRect(TQXFMXCanvas* canvas, fw::TAlphaColor color, TQXLineStyle 
     const fw::TRectF& rect, float period, TQXGraphicInterface* gi);
 /// A rectangle of one-pixel squares at every second pixel.
 void QXDrawFocusRect(TQXFMXCanvas* canvas, fw::TAlphaColor color, const fw::TRectF& rect, TQXGraphicInterface* gi);
-
-/// The outline metrics of the canvas font (or of the layout's font), or null when the interface has none.
-/// An underline thickness of 0 comes back as 1.
-std::unique_ptr<TQXFMXOutlineTextmetric> QX_GetOutlineTextMetrics(
-    TQXFMXCanvas* canvas, TQXGraphicInterface* gi, const fw::TTextLayout* layout);
 
 } // namespace folian

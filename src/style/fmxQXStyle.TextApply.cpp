@@ -2,7 +2,6 @@
 
 #include "foundation/fmxQXColorFuncs.h"
 #include "foundation/fmxQXCoordFuncs.h"
-#include "foundation/fmxQXFuncs.Lines.h"
 #include "foundation/fmxQXFuncs.h"
 #include "foundation/fmxQXSymbolStrFuncs.h"
 #include "framework/controls/fwControl.h"
@@ -158,7 +157,7 @@ float TCustomQXFontInfo::GetScriptHeight(TQXFMXCanvas& canvas, TQXGraphicInterfa
 {
     if (SubSuperScriptType == qxsssNormal)
         return 0;
-    if (auto otm = QX_GetOutlineTextMetrics(&canvas, &graphicInterface, nullptr)) {
+    if (auto otm = QX_GetOutlineTextMetrics(graphicInterface, &canvas)) {
         const fw::TPointF& size
             = SubSuperScriptType == qxsssSubscript ? otm->otmptSubscriptSize : otm->otmptSuperscriptSize;
         return std::max(size.Y, otm->otmTextMetrics.tmHeight / 3);

@@ -2,6 +2,7 @@
 
 #include "foundation/fmxQXCoordFuncs.h"
 #include "foundation/fmxQXStr.h"
+#include "framework/core/fwFormat.h"
 #include "graphics/fmxQXGraphicFuncsFM.h"
 
 #include <unicode/uchar.h>
