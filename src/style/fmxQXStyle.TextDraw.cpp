@@ -68,7 +68,8 @@ float CanvasScale(TQXFMXCanvas& canvas, TQXGraphicInterface& gi)
 void DrawLineInRect(TQXFMXCanvas& canvas, TQXGraphicInterface& gi, fw::TAlphaColor color, TQXLineStyle lineStyle,
     float period, const fw::TRectF& r)
 {
-    QXDrawCustomHLine(&canvas, color, lineStyle, r.Bottom - r.Top, r.Left, r.Right, (r.Top + r.Bottom) / 2, period, &gi);
+    QXDrawCustomHLine(
+        &canvas, color, lineStyle, r.Bottom - r.Top, r.Left, r.Right, (r.Top + r.Bottom) / 2, period, &gi);
 }
 
 } // namespace
@@ -164,8 +165,8 @@ bool PieceDrawer::PrintText()
             GI.TextDone(&Canvas, info);
         }
         extraSpace = std::max(Width - SpaceAtLeft - TextWidth, 0.0f);
-        data = GI.GetGlyphDX(&Canvas, Text(), Length(), SpaceCount, extraSpace, BiDi(), ignoreSpecialChars, true,
-            false, LeftNoExpIndex, RightNoExpIndex);
+        data = GI.GetGlyphDX(&Canvas, Text(), Length(), SpaceCount, extraSpace, BiDi(), ignoreSpecialChars, true, false,
+            LeftNoExpIndex, RightNoExpIndex);
         float lTextWidth = TextWidth;
         if (extraSpace > 0 && (SpaceCount > 0 || SpaceCount == -100))
             lTextWidth = Width - SpaceAtLeft;
@@ -331,8 +332,8 @@ void TFontInfo::Draw(const TQXUnicodeString& s, TQXFMXCanvas& canvas, int thisSt
         textDone = d.PrintText();
     }
     if (!textDone)
-        style.GetGraphicInterface().TextOut(&canvas, left + spaceAtLeft, d.Y, d.TextWidth, height, s.c_str(),
-            int(s.size()), forMetafile, nullptr);
+        style.GetGraphicInterface().TextOut(
+            &canvas, left + spaceAtLeft, d.Y, d.TextWidth, height, s.c_str(), int(s.size()), forMetafile, nullptr);
     if (drawState.Has(qxtsSpecialCharacters)
         && (QXVisibleSpecialCharacters.Has(qxscSpace) || QXVisibleSpecialCharacters.Has(qxscNBSP)))
         d.DrawDots();
