@@ -89,19 +89,27 @@ void QXDrawUnderline(TQXFMXCanvas& canvas, TQXUnderlineType underlineType, fw::T
         ConvertUnderlineToQXLine(underlineType, lineStyle, period);
         y += 0.5f * pixel;
         fw::TRectF r = graphicInterface.AlignRectToPixel(&canvas, {left, y - w / 2, right, y + w / 2});
+        // Alignment can squeeze a thin line to nothing; it keeps one device pixel.
+        if (r.Bottom - r.Top < pixel)
+            r.Bottom = r.Top + pixel;
         DrawLineInRect(canvas, graphicInterface, color, lineStyle, period, r);
         return;
     }
-    // Two thin lines, each at least one device pixel high.
-    auto line = [&](const fw::TRectF& unaligned) {
+    // Two thin lines, each at least one device pixel high. A line that alignment leaves thinner grows
+    // away from the other one, so that the gap between them never closes.
+    auto line = [&](const fw::TRectF& unaligned, bool upper) {
         fw::TRectF r = graphicInterface.AlignRectToPixel(&canvas, unaligned);
-        if (r.Bottom - r.Top < pixel)
-            r.Bottom = r.Top + pixel;
+        if (r.Bottom - r.Top < pixel) {
+            if (upper)
+                r.Top = r.Bottom - pixel;
+            else
+                r.Bottom = r.Top + pixel;
+        }
         DrawLineInRect(canvas, graphicInterface, color, qxlsNormal, 0, r);
     };
-    line({left, y - w, right, y - w / 2});
+    line({left, y - w, right, y - w / 2}, true);
     y += 0.3f * pixel;
-    line({left, y + w / 2, right, y + w});
+    line({left, y + w / 2, right, y + w}, false);
 }
 
 void QXDrawHiddenUnderline(TQXFMXCanvas& canvas, fw::TAlphaColor color, float left, float right, float y,
