@@ -25,8 +25,8 @@ fw::TAlphaColor AdaptToOutput(fw::TAlphaColor color, TQXColorMode colorMode, boo
 } // namespace
 
 void TCustomQXFontInfo::Apply(TQXFMXCanvas& canvas, TQXBiDiMode defBiDiMode, bool /*canUseCustomPPI*/,
-    bool /*canUseFontQuality*/, const TQXExtraFontInfo* extraFontInfo, bool ignoreSubSuperScript,
-    bool toFormatCanvas, bool useVerticalFont, const TQXScreenAndDevice* psad, TQXStyle& style, float pixelsPerInch)
+    bool /*canUseFontQuality*/, const TQXExtraFontInfo* extraFontInfo, bool ignoreSubSuperScript, bool toFormatCanvas,
+    bool useVerticalFont, const TQXScreenAndDevice* psad, TQXStyle& style, float pixelsPerInch)
 {
     // A size from a damaged file (not positive, or not a number at all) is put right here, once.
     if (!(SizeDouble > 0) || !std::isfinite(SizeDouble))
@@ -68,8 +68,8 @@ void TCustomQXFontInfo::ApplyBiDiMode(TQXFMXCanvas& canvas, TQXBiDiMode defBiDiM
     float extra = toFormatCanvas ? style.GetAsPixels(CharSpacing, pixelsPerInch, 0) * QXFORMATCANVASFACTOR
                                  : style.GetAsDevicePixelsX(CharSpacing, psad, pixelsPerInch, 0, false);
     gi.SetTextCharacterExtra(&canvas, extra);
-    gi.SetTextAlign(&canvas, direction == qxbdRightToLeft ? TQXTextAlignOptions{qxtaoRTLReading}
-                                                          : TQXTextAlignOptions{qxtaoLeft});
+    gi.SetTextAlign(
+        &canvas, direction == qxbdRightToLeft ? TQXTextAlignOptions{qxtaoRTLReading} : TQXTextAlignOptions{qxtaoLeft});
 }
 
 void TCustomQXFontInfo::ApplyColor(TQXFMXCanvas& canvas, TQXStyle& style, TQXTextDrawStates drawState, bool printing,

@@ -68,7 +68,8 @@ float CanvasScale(TQXFMXCanvas& canvas, TQXGraphicInterface& gi)
 void DrawLineInRect(TQXFMXCanvas& canvas, TQXGraphicInterface& gi, fw::TAlphaColor color, TQXLineStyle lineStyle,
     float period, const fw::TRectF& r)
 {
-    QXDrawCustomHLine(&canvas, color, lineStyle, r.Bottom - r.Top, r.Left, r.Right, (r.Top + r.Bottom) / 2, period, &gi);
+    QXDrawCustomHLine(
+        &canvas, color, lineStyle, r.Bottom - r.Top, r.Left, r.Right, (r.Top + r.Bottom) / 2, period, &gi);
 }
 
 } // namespace
@@ -88,19 +89,27 @@ void QXDrawUnderline(TQXFMXCanvas& canvas, TQXUnderlineType underlineType, fw::T
         ConvertUnderlineToQXLine(underlineType, lineStyle, period);
         y += 0.5f * pixel;
         fw::TRectF r = graphicInterface.AlignRectToPixel(&canvas, {left, y - w / 2, right, y + w / 2});
+        // Alignment can squeeze a thin line to nothing; it keeps one device pixel.
+        if (r.Bottom - r.Top < pixel)
+            r.Bottom = r.Top + pixel;
         DrawLineInRect(canvas, graphicInterface, color, lineStyle, period, r);
         return;
     }
-    // Two thin lines, each at least one device pixel high.
-    auto line = [&](const fw::TRectF& unaligned) {
+    // Two thin lines, each at least one device pixel high. A line that alignment leaves thinner grows
+    // away from the other one, so that the gap between them never closes.
+    auto line = [&](const fw::TRectF& unaligned, bool upper) {
         fw::TRectF r = graphicInterface.AlignRectToPixel(&canvas, unaligned);
-        if (r.Bottom - r.Top < pixel)
-            r.Bottom = r.Top + pixel;
+        if (r.Bottom - r.Top < pixel) {
+            if (upper)
+                r.Top = r.Bottom - pixel;
+            else
+                r.Bottom = r.Top + pixel;
+        }
         DrawLineInRect(canvas, graphicInterface, color, qxlsNormal, 0, r);
     };
-    line({left, y - w, right, y - w / 2});
+    line({left, y - w, right, y - w / 2}, true);
     y += 0.3f * pixel;
-    line({left, y + w / 2, right, y + w});
+    line({left, y + w / 2, right, y + w}, false);
 }
 
 void QXDrawHiddenUnderline(TQXFMXCanvas& canvas, fw::TAlphaColor color, float left, float right, float y,
@@ -164,8 +173,8 @@ bool PieceDrawer::PrintText()
             GI.TextDone(&Canvas, info);
         }
         extraSpace = std::max(Width - SpaceAtLeft - TextWidth, 0.0f);
-        data = GI.GetGlyphDX(&Canvas, Text(), Length(), SpaceCount, extraSpace, BiDi(), ignoreSpecialChars, true,
-            false, LeftNoExpIndex, RightNoExpIndex);
+        data = GI.GetGlyphDX(&Canvas, Text(), Length(), SpaceCount, extraSpace, BiDi(), ignoreSpecialChars, true, false,
+            LeftNoExpIndex, RightNoExpIndex);
         float lTextWidth = TextWidth;
         if (extraSpace > 0 && (SpaceCount > 0 || SpaceCount == -100))
             lTextWidth = Width - SpaceAtLeft;
@@ -331,8 +340,8 @@ void TFontInfo::Draw(const TQXUnicodeString& s, TQXFMXCanvas& canvas, int thisSt
         textDone = d.PrintText();
     }
     if (!textDone)
-        style.GetGraphicInterface().TextOut(&canvas, left + spaceAtLeft, d.Y, d.TextWidth, height, s.c_str(),
-            int(s.size()), forMetafile, nullptr);
+        style.GetGraphicInterface().TextOut(
+            &canvas, left + spaceAtLeft, d.Y, d.TextWidth, height, s.c_str(), int(s.size()), forMetafile, nullptr);
     if (drawState.Has(qxtsSpecialCharacters)
         && (QXVisibleSpecialCharacters.Has(qxscSpace) || QXVisibleSpecialCharacters.Has(qxscNBSP)))
         d.DrawDots();

@@ -86,8 +86,7 @@ constexpr TextKey keys[] = {
         SetMember<&Info::Style, fw::fsUnderline>},
     {u"StrikeOut", qxfiStrikeout, kkBoolean, 0, GetMember<&Info::Style, fw::fsStrikeOut>,
         SetMember<&Info::Style, fw::fsStrikeOut>},
-    {u"Italic", qxfiItalic, kkBoolean, 0, GetMember<&Info::Style, fw::fsItalic>,
-        SetMember<&Info::Style, fw::fsItalic>},
+    {u"Italic", qxfiItalic, kkBoolean, 0, GetMember<&Info::Style, fw::fsItalic>, SetMember<&Info::Style, fw::fsItalic>},
     {u"Overline", qxfiOverline, kkBoolean, 0, GetMember<&Info::StyleEx, qxfsOverline>,
         SetMember<&Info::StyleEx, qxfsOverline>},
     {u"Caps", qxfiAllCaps, kkBoolean, 0, GetMember<&Info::StyleEx, qxfsAllCaps>,
@@ -115,8 +114,8 @@ constexpr TextKey keys[] = {
         SetValue<&Info::HoverUnderlineColor>},
 };
 
-void WriteKey(fw::TCustomIniFile& ini, fw::UnicodeView section, fw::UnicodeView key, const TextKey& k,
-    std::int64_t value)
+void WriteKey(
+    fw::TCustomIniFile& ini, fw::UnicodeView section, fw::UnicodeView key, const TextKey& k, std::int64_t value)
 {
     switch (k.Kind) {
     case kkColor:

@@ -125,8 +125,8 @@ fw::AnsiString TCustomQXFontInfo::GetOOXMLStr(TQXStyle& style, TQXFontInfoProper
         s += QX_GetXMLBoolPropElement("caps", StyleEx.Has(qxfsAllCaps));
     if (properties.Has(qxfiSubSuperScriptType)) {
         fw::ByteView align = SubSuperScriptType == qxsssSubscript ? "subscript"
-            : SubSuperScriptType == qxsssSuperScript                ? "superscript"
-                                                                    : "baseline";
+            : SubSuperScriptType == qxsssSuperScript              ? "superscript"
+                                                                  : "baseline";
         s += QX_GetXMLStrPropElement("vertAlign", align);
     }
     if (properties.Has(qxfiSize))

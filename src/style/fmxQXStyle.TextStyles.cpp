@@ -97,9 +97,8 @@ constexpr CoveredProperty coveredProperties[] = {
 bool SameTextAscii(fw::UnicodeView a, fw::UnicodeView b)
 {
     auto upper = [](char16_t c) { return c >= u'a' && c <= u'z' ? char16_t(c - 32) : c; };
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [&](char16_t x, char16_t y) {
-        return upper(x) == upper(y);
-    });
+    return a.size() == b.size()
+        && std::equal(a.begin(), a.end(), b.begin(), [&](char16_t x, char16_t y) { return upper(x) == upper(y); });
 }
 
 /// A text style with the values of a new one, to compare with.
@@ -112,7 +111,7 @@ const TFontInfo& DefaultTextStyle()
 // --- Component-stream values
 
 /// The six colours in the order of the "AllColorsOpacity" bytes.
-constexpr fw::TAlphaColor Info::* opacityColors[] = {&Info::Color, &Info::BackColor, &Info::HoverColor,
+constexpr fw::TAlphaColor Info::*opacityColors[] = {&Info::Color, &Info::BackColor, &Info::HoverColor,
     &Info::HoverBackColor, &Info::UnderlineColor, &Info::HoverUnderlineColor};
 
 } // namespace
@@ -296,10 +295,10 @@ bool TCustomQXFontInfo::IsSimpleEqual(const TCustomQXInfo& value, bool, bool) co
         && SameFontName(v) && VShift == v.VShift && EmptyWidth == v.EmptyWidth && Color == v.Color
         && BackColor == v.BackColor && HoverColor == v.HoverColor && HoverEffects == v.HoverEffects
         && HoverBackColor == v.HoverBackColor && HoverUnderlineColor == v.HoverUnderlineColor
-        && JumpCursor == v.JumpCursor && Protection == v.Protection && Options == v.Options
-        && CharScale == v.CharScale && CharSpacing == v.CharSpacing && BiDiMode == v.BiDiMode
-        && SubSuperScriptType == v.SubSuperScriptType && UnderlineType == v.UnderlineType
-        && UnderlineColor == v.UnderlineColor && (!FolianCompareStyleNames || StyleName == v.StyleName);
+        && JumpCursor == v.JumpCursor && Protection == v.Protection && Options == v.Options && CharScale == v.CharScale
+        && CharSpacing == v.CharSpacing && BiDiMode == v.BiDiMode && SubSuperScriptType == v.SubSuperScriptType
+        && UnderlineType == v.UnderlineType && UnderlineColor == v.UnderlineColor
+        && (!FolianCompareStyleNames || StyleName == v.StyleName);
 }
 
 bool TCustomQXFontInfo::IsEqual(const TCustomQXFontInfo& value, TQXFontInfoProperties ignoreList) const
@@ -466,8 +465,9 @@ bool TFontInfo::IsEqual(const TCustomQXFontInfo& value, TQXFontInfoProperties ig
     if (!value.InheritsFrom(TFontInfo::StaticClass()))
         return true;
     const auto& v = static_cast<const TFontInfo&>(value);
-    return (ignoreList.Has(qxfiJump) || Jump == v.Jump) && (ignoreList.Has(qxfiNextStyleNo) || NextStyleNo == v.NextStyleNo)
-        && StyleTemplateId == v.StyleTemplateId && ParaStyleTemplateId == v.ParaStyleTemplateId;
+    return (ignoreList.Has(qxfiJump) || Jump == v.Jump)
+        && (ignoreList.Has(qxfiNextStyleNo) || NextStyleNo == v.NextStyleNo) && StyleTemplateId == v.StyleTemplateId
+        && ParaStyleTemplateId == v.ParaStyleTemplateId;
 }
 
 TQXFontInfoProperties TFontInfo::CalculateModifiedProperties(
@@ -521,8 +521,7 @@ void TFontInfo::ReadModifiedProps(fw::TReader& reader)
         // The rest of the set is passed over before the error goes on, so that the stream stays in step
         // for a reader that handles it.
         try {
-            while (!reader.ReadStr().empty()) {
-            }
+            while (!reader.ReadStr().empty()) { }
         } catch (...) {
         }
         throw;
