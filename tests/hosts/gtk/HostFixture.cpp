@@ -143,6 +143,11 @@ std::string TestProgram()
     return length > 0 ? std::string(self, static_cast<std::size_t>(length)) : std::string();
 }
 
+std::string ScreenshotPath(const std::string& name)
+{
+    return testing::TempDir() + "folian-gtk-" + name + "-" + std::to_string(getpid()) + ".png";
+}
+
 TGtkHost* GtkHostTest::host = nullptr;
 
 void GtkHostTest::SetUpTestSuite()

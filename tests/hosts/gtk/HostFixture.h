@@ -83,6 +83,9 @@ private:
 
 /// The path of this test program, to run parts of it in processes of their own.
 std::string TestProgram();
+/// Where a screenshot of the tests goes: the temporary folder, named for this process, so that test
+/// programs running side by side keep theirs apart.
+std::string ScreenshotPath(const std::string& name);
 
 /// A form with a Recorder over all of it, shown and focused.
 struct ShownForm {

@@ -7,6 +7,7 @@
 
 #include <gtk/gtk.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <thread>
@@ -23,10 +24,11 @@ TEST_F(GtkHostTest, RealWindowTakesTypingClicksAndTheWheel)
 
     // The window is on the screen with what the control painted.
     if (ProgramInstalled("import")) {
-        std::string shot = testing::TempDir() + "folian-gtk-window.png";
+        std::string shot = ScreenshotPath("window");
         Outside({"import", "-window", "root", shot});
         TBitmap screen;
         screen.LoadFromFile(shot);
+        std::remove(shot.c_str());
         TPointF origin = shown.Form->Window()->ClientToScreen({0, 0});
         EXPECT_EQ(screen.Pixel(Round(origin.X) + 160, Round(origin.Y) + 100), 0xFF2060C0u);
         EXPECT_EQ(screen.Pixel(Round(origin.X) + 5, Round(origin.Y) + 5), 0xFFFFFFFFu);

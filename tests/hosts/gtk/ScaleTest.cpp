@@ -9,6 +9,7 @@
 
 #include <gtk/gtk.h>
 
+#include <cstdio>
 #include <cstdlib>
 
 // Last: X11's macros would otherwise spoil the headers after it.
@@ -50,11 +51,12 @@ TEST(GtkHostScaled, PaintsAtTheScale)
         EXPECT_EQ(form->Window()->Scale(), 2);
         EXPECT_EQ(square->SeenScale, 2);
         std::string xid = std::to_string(gdk_x11_window_get_xid(gtk_widget_get_window(widget)));
-        std::string shot = testing::TempDir() + "folian-gtk-scaled.png";
+        std::string shot = ScreenshotPath("scaled");
         ChildProcess import;
         ASSERT_TRUE(RunOutside(import, {"import", "-window", xid, shot}));
         TBitmap screen;
         screen.LoadFromFile(shot);
+        std::remove(shot.c_str());
         EXPECT_EQ(screen.Width(), 200);
         EXPECT_EQ(screen.Pixel(30, 30), 0xFFE02020u); // logical (15, 15)
         EXPECT_EQ(screen.Pixel(19, 30), 0xFFFFFFFFu); // logical (9.5, 15)

@@ -379,9 +379,6 @@ TEST_F(GtkHostTest, SimpleControlsAreNativeWidgets)
     GtkListBoxRow* selected = gtk_list_box_get_selected_row(GTK_LIST_BOX(rows));
     ASSERT_NE(selected, nullptr);
     EXPECT_EQ(gtk_list_box_row_get_index(selected), 2);
-
-    if (ProgramInstalled("import"))
-        Outside({"import", "-window", window, testing::TempDir() + "folian-gtk-controls.png"});
 }
 
 TEST_F(GtkHostTest, TouchGestures)
