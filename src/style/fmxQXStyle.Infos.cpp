@@ -162,6 +162,14 @@ void TCustomQXInfos::MergeMap(const TCustomQXInfos& styles, TQXIntegerList& mapp
     }
 }
 
+TCustomQXInfos::TKeyIndex TCustomQXInfos::IndexByKey() const
+{
+    TKeyIndex index;
+    for (int i = 0; i < Count(); ++i)
+        index[InfoItems(i)->EqualityKey()].push_back(i);
+    return index;
+}
+
 void TCustomQXInfos::MergeSmart(TCustomQXInfos& styles, TQXIntegerList& mapping)
 {
     auto* lists = dynamic_cast<TQXListInfos*>(this);
@@ -169,18 +177,24 @@ void TCustomQXInfos::MergeSmart(TCustomQXInfos& styles, TQXIntegerList& mapping)
     // two numbered lists stay two lists.
     std::vector<bool> used;
     auto isUsed = [&](int index) { return index < int(used.size()) && used[std::size_t(index)]; };
+    TKeyIndex byKey = IndexByKey();
     for (int i = 0; i < styles.Count(); ++i) {
         TCustomQXInfo& source = *styles.InfoItems(i);
         const auto* sourceList = dynamic_cast<const TQXListInfo*>(&source);
         bool numbered = lists && sourceList && sourceList->HasNumbering();
+        std::size_t key = source.EqualityKey();
         int target = -1;
         if (!(lists && FolianDoNotMergeNumbering && numbered)) {
-            if (i < Count() && !isUsed(i) && InfoItems(i)->IsSimpleEqualEx(source, mapping))
+            // The style at the same index first, then the first equal one from index 0.
+            if (i < Count() && !isUsed(i) && InfoItems(i)->EqualityKey() == key
+                && InfoItems(i)->IsSimpleEqualEx(source, mapping))
                 target = i;
-            else
-                for (int j = 0; j < Count() && target < 0; ++j)
-                    if (!isUsed(j) && InfoItems(j)->IsSimpleEqualEx(source, mapping))
+            else if (auto candidates = byKey.find(key); candidates != byKey.end())
+                for (int j : candidates->second)
+                    if (!isUsed(j) && InfoItems(j)->IsSimpleEqualEx(source, mapping)) {
                         target = j;
+                        break;
+                    }
         }
         if (target < 0) {
             target = Count();
@@ -188,6 +202,7 @@ void TCustomQXInfos::MergeSmart(TCustomQXInfos& styles, TQXIntegerList& mapping)
             added->Assign(&source);
             if (lists && sourceList)
                 static_cast<TQXListInfo*>(added)->SetListID(sourceList->ListID());
+            byKey[added->EqualityKey()].push_back(target);
         }
         mapping.Add(target);
         if (numbered) {
@@ -230,18 +245,20 @@ void TCustomQXInfos::RenumberAdded(int oldCount, const TQXIntegerList& mapping, 
 
 int TCustomQXInfos::FindDuplicate(int index) const
 {
-    if (Count() == 0 || index < 0 || index >= Count())
+    if (index < 0 || index >= Count())
         return -1;
     const TCustomQXInfo* style = InfoItems(index);
-    if (const auto* text = dynamic_cast<const TCustomQXFontInfo*>(style)) {
-        for (int i = 0; i < Count(); ++i)
-            if (i != index && text->IsEqual(static_cast<const TCustomQXFontInfo&>(*InfoItems(i)), {}))
-                return i;
-    } else if (const auto* para = dynamic_cast<const TCustomQXParaInfo*>(style)) {
-        for (int i = 0; i < Count(); ++i)
-            if (i != index && para->IsEqual(static_cast<const TCustomQXParaInfo&>(*InfoItems(i)), {}))
-                return i;
-    }
+    std::size_t key = style->EqualityKey();
+    auto isEqual = [&](const TCustomQXInfo& other) {
+        if (const auto* text = dynamic_cast<const TCustomQXFontInfo*>(style))
+            return text->IsEqual(static_cast<const TCustomQXFontInfo&>(other), {});
+        if (const auto* para = dynamic_cast<const TCustomQXParaInfo*>(style))
+            return para->IsEqual(static_cast<const TCustomQXParaInfo&>(other), {});
+        return false; // list styles have no duplicates
+    };
+    for (int i = 0; i < Count(); ++i)
+        if (i != index && InfoItems(i)->EqualityKey() == key && isEqual(*InfoItems(i)))
+            return i;
     return -1;
 }
 
@@ -274,6 +291,43 @@ void TQXUnitsRect::ConvertToUnits(TQXUnits oldUnits, TQXUnits newUnits, int pixe
     double divisor = QX_UnitsPerInch(oldUnits, pixelsPerInch);
     for (TQXLength* side : {&Left, &Right, &Top, &Bottom})
         *side = *side * factor / divisor;
+}
+
+} // namespace folian
+
+namespace folian {
+
+// --- INI keys of every style
+
+void TCustomQXInfo::SaveToINI(fw::TCustomIniFile& ini, fw::UnicodeView section, fw::UnicodeView keyPattern) const
+{
+    WriteUnicodeStringToIni(ini, section, QXIniKey(keyPattern, u"StyleName"), StyleName, u"");
+    WriteIntToIniIfNE(ini, section, QXIniKey(keyPattern, u"BaseStyleNo"), BaseStyleNo, -1);
+    WriteIntToIniIfNE(ini, section, QXIniKey(keyPattern, u"Standard"), Standard ? 1 : 0, 1);
+}
+
+void TCustomQXInfo::LoadFromINI(
+    const fw::TCustomIniFile& ini, fw::UnicodeView section, fw::UnicodeView keyPattern, fw::UnicodeView defName)
+{
+    StyleName = ReadUnicodeStringFromIni(ini, section, QXIniKey(keyPattern, u"StyleName"), defName);
+    BaseStyleNo = IniReadInt(ini, section, QXIniKey(keyPattern, u"BaseStyleNo"), -1);
+    Standard = IniReadInt(ini, section, QXIniKey(keyPattern, u"Standard"), 1) != 0;
+}
+
+void TCustomFontOrParaQXInfo::SaveToINI(
+    fw::TCustomIniFile& ini, fw::UnicodeView section, fw::UnicodeView keyPattern) const
+{
+    TCustomQXInfo::SaveToINI(ini, section, keyPattern);
+    const TQXStyle* style = GetQXStyle();
+    if (!style || !style->IgnoreStyleTemplates)
+        WriteIntToIniIfNE(ini, section, QXIniKey(keyPattern, u"StyleTemplateId"), StyleTemplateId, -1);
+}
+
+void TCustomFontOrParaQXInfo::LoadFromINI(
+    const fw::TCustomIniFile& ini, fw::UnicodeView section, fw::UnicodeView keyPattern, fw::UnicodeView defName)
+{
+    TCustomQXInfo::LoadFromINI(ini, section, keyPattern, defName);
+    StyleTemplateId = IniReadInt(ini, section, QXIniKey(keyPattern, u"StyleTemplateId"), -1);
 }
 
 } // namespace folian

@@ -17,6 +17,9 @@
 #include "framework/streaming/fwCollection.h"
 #include "framework/streaming/fwProperties.h"
 
+#include <unordered_map>
+#include <vector>
+
 namespace folian {
 
 class TQXStyle;
@@ -57,6 +60,10 @@ public:
     virtual bool IsSimpleEqualEx(TCustomQXInfo& value, const TQXIntegerList& mapping) const;
     /// How close `value` (the style being matched) is to this candidate; larger is closer. 0 here.
     virtual int SimilarityValue(const TCustomQXInfo& value) const;
+    /// A hash of properties that both equality tests (`IsSimpleEqual` and a full comparison with nothing
+    /// ignored) always compare: styles whose keys differ are never equal. Merging and the search for
+    /// duplicates compare only styles of one key. 0 here, which puts every style under one key.
+    virtual std::size_t EqualityKey() const { return 0; }
     /// Back to the defaults of a new style; the name and the standard flag stay.
     virtual void Reset() { BaseStyleNo = -1; }
     /// Converts every length of the style from `oldUnits` to `newUnits` with the sheet's conversions.
@@ -127,6 +134,9 @@ public:
     int FindDuplicate(int index) const;
 
 private:
+    /// The indices of the styles of each key, ascending.
+    using TKeyIndex = std::unordered_map<std::size_t, std::vector<int>>;
+    TKeyIndex IndexByKey() const;
     void MergeAppend(TCustomQXInfos& styles, TQXIntegerList& mapping);
     void MergeMap(const TCustomQXInfos& styles, TQXIntegerList& mapping) const;
     void MergeSmart(TCustomQXInfos& styles, TQXIntegerList& mapping);

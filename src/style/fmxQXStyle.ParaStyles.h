@@ -314,6 +314,8 @@ public:
     bool IsSimpleEqual(const TCustomQXInfo& value, bool ignoreReferences, bool ignoreID) const override;
     virtual bool IsEqual(const TCustomQXParaInfo& value, TQXParaInfoProperties ignoreList) const;
     int SimilarityValue(const TCustomQXInfo& value) const override;
+    /// Of the properties compared by every equality test (fmxQXStyle.Similarity.cpp).
+    std::size_t EqualityKey() const override;
     virtual TQXParaInfoProperties CalculateModifiedProperties(
         const TCustomQXParaInfo& source, TQXParaInfoProperties possibleProps) const;
     virtual TQXParaInfoProperties CalculateModifiedProperties2(TQXParaInfoProperties possibleProps) const;

@@ -12,7 +12,44 @@ template <class S, class E> int SameMembership(const S& a, const S& b, E member,
     return a.Has(member) == b.Has(member) ? weight : 0;
 }
 
+/// Mixes values into a hash.
+class KeyHash {
+public:
+    template <class T> KeyHash& operator<<(const T& value)
+    {
+        FHash ^= std::hash<T>()(value) + 0x9E3779B97F4A7C15ull + (FHash << 6) + (FHash >> 2);
+        return *this;
+    }
+    std::size_t Value() const { return FHash; }
+
+private:
+    std::size_t FHash = 0;
+};
+
+template <class E, int N> std::uint64_t Bits(const fw::Set<E, N>& set)
+{
+    return set.RawWord(0);
+}
+
 } // namespace
+
+std::size_t TCustomQXFontInfo::EqualityKey() const
+{
+    // Font names compare caselessly by full folding, so they stay out of the key.
+    KeyHash key;
+    key << SizeDouble + 0.0f << Charset << Bits(Style) << Bits(StyleEx) << VShift << EmptyWidth << Color << BackColor
+        << HoverColor << HoverBackColor << HoverUnderlineColor << JumpCursor << Bits(Protection) << CharScale
+        << CharSpacing << int(BiDiMode) << int(SubSuperScriptType) << int(UnderlineType) << UnderlineColor;
+    return key.Value();
+}
+
+std::size_t TCustomQXParaInfo::EqualityKey() const
+{
+    KeyHash key;
+    key << int(Alignment) << int(LastLineAlignment) << FirstIndent << LeftIndent << RightIndent << SpaceBefore()
+        << SpaceAfter() << LineSpacing << int(LineSpacingType) << Bits(Options) << int(BiDiMode) << OutlineLevel;
+    return key.Value();
+}
 
 int TCustomQXFontInfo::SimilarityValue(const TCustomQXInfo& value) const
 {

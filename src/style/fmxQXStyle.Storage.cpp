@@ -286,6 +286,17 @@ void WriteValue(fw::TWriter& writer, fw::TValueType value)
     writer.WriteValue(value);
 }
 
+// Font names are UTF-16 on both sides: the conversion through code page 0 leaves them as they are.
+TQXUnicodeString QXFontNameToUnicode(fw::UnicodeView name)
+{
+    return TQXUnicodeString(name);
+}
+
+TQXUnicodeString QXUnicodeToFontName(fw::UnicodeView name)
+{
+    return TQXUnicodeString(name);
+}
+
 bool AreRectsEqual(const TQXIntRect& r1, const TQXIntRect& r2)
 {
     return r1 == r2;

@@ -7,6 +7,7 @@
 
 #include "style/fmxQXStyle.Templates.h"
 
+#include "graphics/fmxQXCanvasFM.h"
 #include "graphics/fmxQXGrIn.h"
 
 #include "framework/streaming/fwFiler.h"

@@ -91,6 +91,7 @@ public:
 
     /// The style must belong to a sheet, whose units weigh the lengths.
     int SimilarityValue(const TCustomQXInfo& value) const override;
+    std::size_t EqualityKey() const override;
 
     // Applying the style to a canvas (fmxQXStyle.TextApply.cpp)
 

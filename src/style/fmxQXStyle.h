@@ -44,6 +44,7 @@
 #include "framework/streaming/fwComponent.h"
 
 #include <filesystem>
+#include <optional>
 
 namespace fw {
 class TControl;
@@ -333,6 +334,43 @@ public:
     void ConvertToEMU() { ConvertToDifferentUnits(qxstuEMU); }
 
     // --- Drawing hooks and tab positions (fmxQXStyle.Drawing.cpp)
+    //
+    // Each operation raises its event first; the default work runs unless the handler clears DoDefault.
+    // Canvases are those of the episode in progress; coordinates are its device pixels.
+
+    /// Puts text style `styleNo` on the canvas (`OnApplyStyle`, then `OnAfterApplyStyle` after the default).
+    void ApplyStyle(TQXFMXCanvas& canvas, int styleNo, TQXBiDiMode defBiDiMode, bool canUseCustomPPI,
+        bool canUseFontQuality, const TQXExtraFontInfo* extraFontInfo, bool ignoreSubSuperScript, bool toFormatCanvas,
+        bool useVerticalFont, const TQXScreenAndDevice* psad, float pixelsPerInch);
+    /// Text and background colours; with a translucent selection, selected text keeps its own colours.
+    void ApplyStyleColor(TQXFMXCanvas& canvas, int styleNo, TQXTextDrawStates drawState, bool printing,
+        TQXColorMode colorMode, bool darkMode, fw::TControl* control);
+    void ApplyStyleBackColor(TQXFMXCanvas& canvas, int styleNo, TQXTextDrawStates drawState, bool printing,
+        TQXColorMode colorMode, bool darkMode, fw::TControl* control);
+    void ApplyStyleTextColor(TQXFMXCanvas& canvas, int styleNo, TQXTextDrawStates drawState, bool printing,
+        TQXColorMode colorMode, bool darkMode, fw::TControl* control);
+    /// Draws a piece of text of item `itemNo` of document `qxData` in its style.
+    void DrawStyleText(const TQXUnicodeString& s, TQXFMXCanvas& canvas, int itemNo, int offsetInItem, int styleNo,
+        fw::TPersistent* qxData, float spaceAtLeft, float left, float top, float width, float height, float drawOffsY,
+        float textWidth, int spaceCount, TQXTextDrawStates drawState, bool printing, bool previewCorrection,
+        bool forMetafile, TQXColorMode colorMode, bool darkMode, TQXBiDiMode defBiDiMode, TQXFMXCanvas* refCanvas,
+        int leftNoExpIndex, int rightNoExpIndex, const TQXScreenAndDevice* psad, fw::TControl* control);
+    /// Draws the selected characters `index1` to `index2` (1-based, inclusive) of a piece: again in selected
+    /// colours, clipped to them, or, with a translucent selection, the selection colour over them.
+    void DrawSelectedStyleText(const TQXUnicodeString& s, TQXFMXCanvas& canvas, int itemNo, int offsetInItem,
+        int styleNo, fw::TPersistent* qxData, float spaceAtLeft, float left, float top, float width, float height,
+        float drawOffsY, float textWidth, int spaceCount, TQXTextDrawStates drawState, bool printing,
+        bool previewCorrection, bool forMetafile, TQXColorMode colorMode, bool darkMode, TQXBiDiMode defBiDiMode,
+        TQXFMXCanvas* refCanvas, int index1, int index2, int leftNoExpIndex, int rightNoExpIndex, fw::TControl* control,
+        bool selectionColorApplied);
+    /// With `qxtbkSimple` the default background is painted even when the handler clears DoDefault.
+    void DrawTextBack(TQXFMXCanvas& canvas, int itemNo, int styleNo, fw::TPersistent* qxData, float left, float top,
+        float width, float height, TQXTextDrawStates drawState, bool printing, TQXColorMode colorMode, bool darkMode,
+        fw::TControl* control);
+    void DrawParaBack(TQXFMXCanvas& canvas, int paraNo, const fw::TRectF& rect, bool printing, TQXColorMode colorMode,
+        bool darkMode, bool useOpacity, fw::TControl* control);
+    /// The height from the top of the text to the bottom of its underline, with the style applied.
+    float GetHeightWithUnderline(TQXFMXCanvas& canvas, int styleNo);
 
     bool StyleHoverSensitive(int styleNo);
     fw::TAlphaColor GetHoverColor(int styleNo) const;
@@ -375,6 +413,11 @@ private:
     /// True when `sheet` is this one or lies on its chain of main sheets.
     bool LeadsTo(const TQXStyle* sheet) const;
     void SetMainQXStyleLink(TQXStyle* value);
+    /// The hover rule of a hypertext style, when it has one.
+    void SaveHoverCSS(fw::TStream& stream, const TFontInfo& style, const TFontInfo* base, fw::ByteView indent) const;
+    /// Raises `OnApplyStyleColor`; false when the handler cleared DoDefault.
+    bool RaiseApplyStyleColor(TQXFMXCanvas& canvas, int styleNo, TQXTextDrawStates drawState, TQXColoredParts applyTo,
+        bool printing, TQXColorMode colorMode, bool darkMode);
     /// The sheet's own styles (and placeholders) from `oldUnits` to `newUnits`.
     void ConvertOwnStyles(TQXStyleUnits oldUnits, TQXStyleUnits newUnits);
     // The published form of the indexed settings.
@@ -401,13 +444,16 @@ private:
     mutable fw::Owned<TQXStylePropertyStorage> FPropertyStorage;
 };
 
-// --- Unit-level routines (fmxQXStyle.Units.cpp)
+// --- Unit-level routines (fmxQXStyle.Units.cpp, fmxQXStyle.Drawing.cpp)
 
 /// The coordinate scaled to the formatting canvas when `toFormatCanvas`.
 float QXConvertToFormatCanvas(float value, bool toFormatCanvas);
 float QXConvertFromFormatCanvas(float value, bool fromFormatCanvas);
 /// "px", "tw", "emu", or "?" for any other value.
 fw::AnsiString QXGetQXStyleUnitsName(TQXStyleUnits units);
+/// The outline metrics of the canvas font (an underscore size of 0 comes back as 1), or none.
+std::optional<TQXFMXOutlineTextmetric> QX_GetOutlineTextMetrics(
+    TQXGraphicInterface& graphicInterface, TQXFMXCanvas* canvas);
 /// Coordinates of the framework canvas need no scaling between screen and device: unchanged.
 inline fw::TRectF ScaleRect(const fw::TRectF& rect, const TQXScreenAndDevice&)
 {
