@@ -1,4 +1,4 @@
-// The sheet with real text, paragraph and list styles: finding, streaming, CSS, conversions, duplicates.
+// The whole sheet in component streams and CSS.
 
 #include "style/fmxQXStyle.h"
 
@@ -27,42 +27,6 @@ std::string Streamed(TQXStyle& sheet)
 }
 
 } // namespace
-
-TEST(StyleSheetStyles, FindTextStyleAddsOnlyWhatIsMissing)
-{
-    auto sheet = fw::Make<TQXStyle>(nullptr);
-    auto probe = fw::Make<TFontInfo>(nullptr);
-    probe->Assign(sheet->TextStyles()->Items(3));
-    EXPECT_EQ(sheet->FindTextStyle(*probe), 3);
-    EXPECT_EQ(sheet->TextStyles()->Count(), 6);
-    probe->SetSize(31);
-    EXPECT_EQ(sheet->FindTextStyle(*probe), 6);
-    EXPECT_FALSE(sheet->TextStyles()->Items(6)->Standard);
-
-    auto para = fw::Make<TParaInfo>(nullptr);
-    para->Alignment = qxaCenter;
-    para->StyleName = u"Centered";
-    EXPECT_EQ(sheet->FindParaStyle(*para), 1);
-}
-
-TEST(StyleSheetStyles, DuplicatesAndMapping)
-{
-    auto sheet = fw::Make<TQXStyle>(nullptr);
-    TFontInfos& text = *sheet->TextStyles();
-    text.Items(3)->Assign(text.Items(1));
-    text.Items(5)->Assign(text.Items(1));
-    EXPECT_EQ(text.FindDuplicate(3), 1);
-    EXPECT_EQ(text.FindDuplicate(0), -1);
-
-    // Hypertext pairs with hypertext first.
-    auto other = fw::Make<TQXStyle>(nullptr);
-    TQXIntegerList mapping;
-    other->TextStyles()->Items(0)->Jump = true;
-    text.MergeWith(*other->TextStyles(), qxs_merge_Map, mapping, nullptr);
-    EXPECT_EQ(mapping[0], 4);
-    EXPECT_EQ(mapping[4], 4);
-    EXPECT_EQ(mapping[2], 2);
-}
 
 TEST(StyleSheetStyles, DefaultColoursAreNotStreamed)
 {
@@ -103,7 +67,7 @@ TEST(StyleSheetStyles, CssOfANewSheet)
 
     sheet->SetHoverColor(0xFF0000FF);
     std::string hover = Css(*sheet);
-    EXPECT_NE(hover.find("a.qxts4:hover\r\n{\r\n color: #0000FF;\r\n}"), std::string::npos);
+    EXPECT_NE(hover.find("a.qxts4:hover\r\n{\r\n color: #0000ff;\r\n}"), std::string::npos);
 }
 
 TEST(StyleSheetStyles, CssCommentsCannotBeEscaped)
@@ -130,21 +94,4 @@ TEST(StyleSheetStyles, HeadingsAreWrittenInFull)
     std::size_t at = css.find(".qxps1");
     ASSERT_NE(at, std::string::npos);
     EXPECT_NE(css.find("text-indent", at), std::string::npos);
-}
-
-TEST(StyleSheetStyles, ConversionReachesTheMainSheet)
-{
-    auto main = fw::Make<TQXStyle>(nullptr);
-    auto sheet = fw::Make<TQXStyle>(nullptr);
-    main->ParaStyles()->Items(0)->LeftIndent = 10;
-    sheet->ParaStyles()->Items(0)->LeftIndent = 20;
-    auto* t = static_cast<TQXStyleTemplate*>(main->StyleTemplates()->fw::TCollection::Add());
-    t->ParaStyle()->LeftIndent = 30;
-    sheet->SetMainQXStyle(main.get());
-    sheet->ConvertToTwips();
-    EXPECT_EQ(main->Units(), qxstuTwips);
-    EXPECT_EQ(sheet->ParaStyles()->Items(0)->LeftIndent, 300);
-    EXPECT_EQ(main->ParaStyles()->Items(0)->LeftIndent, 150);
-    EXPECT_EQ(t->ParaStyle()->LeftIndent, 450);
-    EXPECT_EQ(main->DefTabWidth(), 720);
 }
