@@ -74,7 +74,7 @@ void TQXCollectionBuilderItem::SetItemClassName(const TQXUnicodeString& name)
 
 void TQXCollectionBuilderItem::SetItem(fw::TCollectionItem* value)
 {
-    if (FItem && value != FItem)
+    if (FItem && value != FItem.Get())
         FItem->Assign(value);
 }
 
@@ -105,7 +105,7 @@ void TQXCollectionBuilder::BuildCollection()
         if (entry->FOwnedItem)
             items.push_back(std::move(entry->FOwnedItem));
         else if (entry->FItem && entry->FItem->Collection() == FCollection)
-            items.push_back(FCollection->Extract(entry->FItem));
+            items.push_back(FCollection->Extract(entry->FItem.Get()));
         entry->FItem = nullptr;
     }
     FCollection->Clear();

@@ -6,13 +6,27 @@ namespace folian {
 
 namespace {
 
-/// Reads the count of a list's stream form and holds it against the bytes that remain.
-int ReadListCount(fw::TStream& stream, int itemSize)
+/// Writes the stream form of a list of 4-byte values: the count, then the values.
+template <class T> void SaveValues(fw::TStream& stream, const fw::TList<T>& items)
 {
+    static_assert(sizeof(T) == 4);
+    stream.WriteInt32(items.Count());
+    for (T value : items)
+        stream.WriteValue(value);
+}
+
+/// Replaces the items by those of the stream form. The count is held against the bytes that remain
+/// before anything is allocated.
+template <class T> void LoadValues(fw::TStream& stream, fw::TList<T>& items)
+{
+    static_assert(sizeof(T) == 4);
+    items.Clear();
     std::int32_t count = stream.ReadInt32();
-    if (count < 0 || std::int64_t(count) * itemSize > stream.Size() - stream.Position())
+    if (count < 0 || std::int64_t(count) * 4 > stream.Size() - stream.Position())
         throw fw::EReadError("Stream read error: invalid list count");
-    return count;
+    items.SetCapacity(count);
+    for (int i = 0; i < count; ++i)
+        items.Add(stream.ReadValue<T>());
 }
 
 } // namespace
@@ -130,18 +144,13 @@ void TQXIntegerList::FillReverseMap(TQXIntegerList& map) const
 
 void TQXIntegerList::SaveToStream(fw::TStream& stream) const
 {
-    stream.WriteInt32(Count());
-    for (std::int32_t value : FItems)
-        stream.WriteInt32(value);
+    SaveValues(stream, FItems);
 }
 
 void TQXIntegerList::LoadFromStream(fw::TStream& stream)
 {
-    Clear();
-    int count = ReadListCount(stream, 4);
-    FItems.SetCapacity(count);
-    for (int i = 0; i < count; ++i)
-        FItems.Add(stream.ReadInt32());
+    Invalidate();
+    LoadValues(stream, FItems);
 }
 
 // TQXFMXCoordList
@@ -161,44 +170,93 @@ void TQXFMXCoordList::Fill(TQXCoord value)
 
 void TQXFMXCoordList::SaveToStream(fw::TStream& stream) const
 {
-    stream.WriteInt32(Count());
-    for (TQXCoord value : FItems)
-        stream.WriteValue(value);
+    SaveValues(stream, FItems);
 }
 
 void TQXFMXCoordList::LoadFromStream(fw::TStream& stream)
 {
-    Clear();
-    int count = ReadListCount(stream, 4);
-    FItems.SetCapacity(count);
-    for (int i = 0; i < count; ++i)
-        FItems.Add(stream.ReadValue<TQXCoord>());
+    LoadValues(stream, FItems);
 }
 
 // TQXStringList
 
 namespace {
 
-bool InSet(const TQXAnsiCharSet& set, char16_t c)
-{
-    return c < 128 && set.test(c);
-}
-
-char16_t ClosingBracket(char16_t c)
-{
-    switch (c) {
-    case u'(':
-        return u')';
-    case u'<':
-        return u'>';
-    case u'[':
-        return u']';
-    case u'{':
-        return u'}';
-    default:
-        return 0;
+/// Tells where the entries of a declaration list end. Quotes and brackets stay open from one entry to
+/// the next, as an unterminated one swallows the separators after it.
+class EntryScanner {
+public:
+    EntryScanner(const TQXAnsiCharSet& separators, const TQXAnsiCharSet& openingBrackets)
+        : FStops(separators), FOpening(openingBrackets)
+    {
+        FStops.set('"').set('\'');
     }
-}
+
+    /// True when `c` belongs to the current entry (and follows the quote or bracket it opens or closes);
+    /// false when it ends the entry: a separator outside quotes and brackets, or the character 0.
+    bool Continues(char16_t c)
+    {
+        if (c == 0)
+            return false;
+        if (FQuote != 0) {
+            if (c != FQuote)
+                return true;
+        } else if (FLevel >= 0) {
+            if (!InSet(FOpening, c) && c != u'"' && c != u'\'' && c != FClosing[FLevel])
+                return true;
+        } else if (!InSet(FStops, c) && !InSet(FOpening, c)) {
+            return true;
+        }
+        if (c == u'"' || c == u'\'') {
+            if (c == FQuote)
+                FQuote = 0;
+            else if (FQuote == 0)
+                FQuote = c;
+            return true;
+        }
+        if (InSet(FOpening, c) && FLevel < MaxLevel) {
+            // An opening character without a partner is plain text.
+            if (char16_t close = ClosingBracket(c))
+                FClosing[++FLevel] = close;
+            return true;
+        }
+        if (FLevel >= 0 && c == FClosing[FLevel]) {
+            --FLevel;
+            return true;
+        }
+        return false;
+    }
+
+    /// No quote or bracket is open.
+    bool Closed() const { return FQuote == 0 && FLevel < 0; }
+
+private:
+    static constexpr int MaxLevel = 100;
+
+    static bool InSet(const TQXAnsiCharSet& set, char16_t c) { return c < 128 && set.test(c); }
+
+    static char16_t ClosingBracket(char16_t c)
+    {
+        switch (c) {
+        case u'(':
+            return u')';
+        case u'<':
+            return u'>';
+        case u'[':
+            return u']';
+        case u'{':
+            return u'}';
+        default:
+            return 0;
+        }
+    }
+
+    TQXAnsiCharSet FStops;
+    TQXAnsiCharSet FOpening;
+    char16_t FQuote = 0;
+    int FLevel = -1; ///< The top of FClosing; -1 when no bracket is open.
+    char16_t FClosing[MaxLevel + 1] = {};
+};
 
 } // namespace
 
@@ -209,65 +267,29 @@ bool TQXStringList::ExtractFrom(const TQXAnsiCharSet& separators, const TQXAnsiC
         return true;
     auto blanks = whiteSpace;
     blanks.set('\r').set('\n');
-    auto stops = separators;
-    stops.set(0).set('"').set('\'');
-
-    constexpr int MaxLevel = 100;
-    char16_t closing[MaxLevel + 1] = {};
-    int level = -1;
-    char16_t quote = 0;
-    const std::size_t n = content.size();
-    auto at = [&](std::size_t i) -> char16_t { return i < n ? content[i] : 0; };
+    EntryScanner scanner(separators, openingBrackets);
+    // The text ends as if a character 0 followed it.
+    auto at = [content](std::size_t i) -> char16_t { return i < content.size() ? content[i] : 0; };
 
     BeginUpdate();
     try {
-        std::size_t pos = 0;
-        for (;;) {
-            while (InSet(blanks, at(pos)))
+        for (std::size_t pos = 0;; ++pos) {
+            while (pos < content.size() && content[pos] < 128 && blanks.test(content[pos]))
                 ++pos;
             std::size_t start = pos;
-            char16_t c = 0;
-            for (;; ++pos) {
-                c = at(pos);
-                if (quote != 0) {
-                    if (c != 0 && c != quote)
-                        continue;
-                } else if (level >= 0) {
-                    if (!InSet(openingBrackets, c) && c != 0 && c != u'"' && c != u'\'' && c != closing[level])
-                        continue;
-                } else if (!InSet(stops, c) && !InSet(openingBrackets, c)) {
-                    continue;
-                }
-                if (c == u'"' || c == u'\'') {
-                    if (c == quote)
-                        quote = 0;
-                    else if (quote == 0)
-                        quote = c;
-                    continue;
-                }
-                if (quote == 0 && InSet(openingBrackets, c) && level < MaxLevel) {
-                    if (char16_t close = ClosingBracket(c))
-                        closing[++level] = close;
-                    continue;
-                }
-                if (level >= 0 && c == closing[level]) {
-                    --level;
-                    continue;
-                }
-                break;
-            }
+            while (scanner.Continues(at(pos)))
+                ++pos;
             if (pos > start)
                 Add(content.substr(start, pos - start));
-            if (c == 0)
+            if (at(pos) == 0)
                 break;
-            ++pos;
         }
     } catch (...) {
         EndUpdate();
         throw;
     }
     EndUpdate();
-    return quote == 0 && level < 0;
+    return scanner.Closed();
 }
 
 void TQXStringList::TrimAllItems()

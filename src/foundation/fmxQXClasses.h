@@ -149,8 +149,8 @@ public:
 
     /// The count (Int32) and then the values (Int32 each), little-endian.
     void SaveToStream(fw::TStream& stream) const;
-    /// Replaces the values by those of the stream form. fw::EReadError for a negative count or one beyond
-    /// the bytes that remain; a stream that ends early raises too, leaving the values read so far.
+    /// Replaces the values by those of the stream form. fw::EReadError, with the list left empty, for a
+    /// negative count or one beyond the bytes that remain.
     void LoadFromStream(fw::TStream& stream);
 
     auto begin() const { return FItems.begin(); }
@@ -330,7 +330,7 @@ public:
     /// Frees the current item and makes a new one of the named class; EFolianError for a class that is
     /// not registered or not of the target collection's item class, and the entry is then without item.
     void SetItemClassName(const TQXUnicodeString& name);
-    fw::TCollectionItem* Item() const { return FItem; }
+    fw::TCollectionItem* Item() const { return FItem.Get(); }
     /// Copies `value` into the entry's item.
     void SetItem(fw::TCollectionItem* value);
 
@@ -341,7 +341,7 @@ private:
     TQXCollectionBuilder* Builder() const;
 
     TQXUnicodeString FItemClassName;
-    fw::TCollectionItem* FItem = nullptr;
+    fw::Weak<fw::TCollectionItem> FItem;
     // The entry owns an item that it made from a stream; one of an existing collection is only lent to it.
     fw::Owned<fw::TCollectionItem> FOwnedItem;
 };

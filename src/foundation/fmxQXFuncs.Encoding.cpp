@@ -36,14 +36,16 @@ template <class View> bool DecodeBase64(View s, TQXRawByteString& data)
     for (std::size_t group = 0; group < s.size(); group += 4) {
         int digits[4] = {};
         int count = 0; // alphabet characters before the first "="
+        bool padded = false;
         for (int i = 0; i < 4; ++i) {
             auto c = static_cast<std::uint32_t>(s[group + i]);
             int v = c < 256 ? Base64Values[c] : -1;
             if (v < 0)
                 return false;
-            if (v == 64)
-                break;
-            digits[count++] = v;
+            // What follows the "=" of a group is checked, not decoded.
+            padded = padded || v == 64;
+            if (!padded)
+                digits[count++] = v;
         }
         if (count < 2)
             return false;

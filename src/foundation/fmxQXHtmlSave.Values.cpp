@@ -7,6 +7,8 @@
 #include "framework/core/fwStrUtils.h"
 #include "framework/drawing/fwFont.h"
 
+#include <algorithm>
+
 namespace folian {
 
 namespace {
@@ -143,14 +145,15 @@ TQXUnicodeString QX_GetHTMLFontCSS(const fw::TFont& font, std::uint32_t color, b
 
 TQXAnsiString GetCSSFloat(double value)
 {
-    std::int64_t hundredths = fw::Round64(value * 100);
+    const std::int64_t rounded = fw::Round64(value * 100);
     TQXAnsiString text;
-    if (hundredths < 0) {
+    if (rounded < 0)
         text.push_back('-');
-        hundredths = -hundredths;
-    }
-    text.append(fw::IntToStrA(hundredths / 100));
-    if (const std::int64_t fraction = hundredths % 100) {
+    // The magnitude in unsigned arithmetic, which also holds that of the most negative count.
+    const std::uint64_t hundredths
+        = rounded < 0 ? std::uint64_t(0) - static_cast<std::uint64_t>(rounded) : static_cast<std::uint64_t>(rounded);
+    text.append(fw::IntToStrA(static_cast<std::int64_t>(hundredths / 100)));
+    if (const std::uint64_t fraction = hundredths % 100) {
         text.push_back('.');
         text.push_back(static_cast<char>('0' + fraction / 10));
         if (fraction % 10 != 0)
@@ -206,7 +209,8 @@ TQXAnsiString QX_GetCSSRGBAColorStr(std::uint32_t color, int opacity)
 
 int QX_HTMLGetFontSize(double pointSize)
 {
-    const int size = FontSizeToInt(static_cast<TQXFontSize>(pointSize));
+    // Held to a range that a font size holds before it is narrowed to one.
+    const int size = FontSizeToInt(static_cast<TQXFontSize>(std::clamp(pointSize, -1e6, 1e6)));
     if (size <= 8)
         return 1;
     if (size <= 10)
@@ -242,24 +246,19 @@ void CalcLocalURL(TQXUnicodeString& target, TQXUnicodeString& anchor)
         target.clear();
         return;
     }
-    TQXUnicodeString prefix;
-    TQXUnicodeString rest = target;
+    // The split is at the first "#" whose part since the previous "#" (or the start) holds a ".".
+    std::size_t partStart = 0;
     for (;;) {
-        const std::size_t hash = rest.find(u'#');
+        const std::size_t hash = target.find(u'#', partStart);
         if (hash == TQXUnicodeString::npos)
-            break;
-        TQXUnicodeString candidate = rest.substr(0, hash);
-        TQXUnicodeString candidateAnchor = rest.substr(hash + 1);
-        if (candidate.find(u'.') != TQXUnicodeString::npos) {
-            rest = candidate;
-            anchor = candidateAnchor;
-            break;
+            return;
+        if (fw::UnicodeView(target).substr(partStart, hash - partStart).find(u'.') != fw::UnicodeView::npos) {
+            anchor = target.substr(hash + 1);
+            target.resize(hash);
+            return;
         }
-        prefix.append(candidate);
-        prefix.push_back(u'#');
-        rest = candidateAnchor;
+        partStart = hash + 1;
     }
-    target = prefix + rest;
 }
 
 } // namespace folian

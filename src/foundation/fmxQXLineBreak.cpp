@@ -74,6 +74,9 @@ const char16_t* QXFindLineBreak(const char16_t* text, int index, bool atLastChar
         if (n >= 0)
             index = n;
     }
+    // An index at the second unit of a pair means that the pair does not fit: it is the right character.
+    if (index > 0 && IsLow(text[index]) && IsHigh(text[index - 1]))
+        --index;
     TQXLineBreakClass right = IsHigh(text[index]) ? qxu_lb_AL : QXGetCharLineBreakClass(text[index]);
     for (int i = index - 1; i >= 0; --i) {
         if (text[i] == Space)

@@ -48,7 +48,8 @@ TQXLineBreakClass QXGetCharLineBreakClass32(char32_t ch);
 /// The last unit to keep on a line whose first unit that does not fit is text[index] (0-based), or nullptr
 /// when there is no break opportunity before it. `atLastChar` says that text[index] is the last unit of the
 /// text; `skipSpaces` asks to step back over spaces at the index first. Spaces that follow the last kept
-/// character stay on the line, so the line holds (result - text + 1) units. Reads text[0..index] only.
+/// character stay on the line, so the line holds (result - text + 1) units. An index at the second unit of a
+/// surrogate pair stands for the whole pair. Reads text[0..index] only.
 const char16_t* QXFindLineBreak(const char16_t* text, int index, bool atLastChar, bool skipSpaces);
 
 /// The first break opportunity in a text that continues the text before it. `prevChar` is the last non-space

@@ -104,7 +104,7 @@ inline constexpr fw::UnicodeView QXWCEDIT = u"Edit";
 /// Raises `EFolianError` with `errQXUnicode`.
 [[noreturn]] void QXRaiseUni();
 /// Raises through `QXRaiseUni` when a raw Unicode string of that many bytes would not hold whole UTF-16
-/// code units (an odd or negative count).
+/// code units: when the count is odd.
 void QXCheckUni(int length);
 
 } // namespace folian

@@ -66,6 +66,24 @@ template <class String, class View, class Char> String ReplaceChar(View text, Ch
     return result;
 }
 
+// The case of 8-bit text in the default code page: every character takes the other case that `map` gives
+// when the code page holds that one too. Text that the page does not decode has only its ASCII letters
+// mapped, by `mapAscii`.
+TQXAnsiString ChangeCaseA(
+    fw::ByteView s, TQXUnicodeString (*map)(fw::UnicodeView), TQXAnsiString (*mapAscii)(fw::ByteView))
+{
+    if (std::all_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+        return mapAscii(s);
+    const TQXUnicodeString text = QXU_AnsiToUnicode(0, s);
+    if (QXU_UnicodeToAnsi(0, text) != s)
+        return mapAscii(s);
+    TQXUnicodeString mapped = map(text);
+    for (std::size_t i = 0; i < mapped.size(); ++i)
+        if (mapped[i] != text[i] && QXU_UnicodeToAnsi(0, fw::UnicodeView(&mapped[i], 1)) == "?")
+            mapped[i] = text[i];
+    return QXU_UnicodeToAnsi(0, mapped);
+}
+
 template <class Char> const Char* ScanZero(const Char* p)
 {
     while (*p != 0)
@@ -430,12 +448,12 @@ TQXUnicodeString QXLowerCaseW(fw::UnicodeView s)
 
 TQXAnsiString QXUpperCaseA(fw::ByteView s)
 {
-    return fw::UpperCase(s);
+    return ChangeCaseA(s, fw::UpperCase, fw::UpperCase);
 }
 
 TQXAnsiString QXLowerCaseA(fw::ByteView s)
 {
-    return fw::LowerCase(s);
+    return ChangeCaseA(s, fw::LowerCase, fw::LowerCase);
 }
 
 TQXUnicodeString QXUpperCaseFirstLetterW(fw::UnicodeView s)

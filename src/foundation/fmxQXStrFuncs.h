@@ -150,6 +150,7 @@ TQXUnicodeString QXUnicodeStringToString7(fw::UnicodeView s);
 
 TQXUnicodeString QXUpperCaseW(fw::UnicodeView s);
 TQXUnicodeString QXLowerCaseW(fw::UnicodeView s);
+/// 8-bit text in the default code page: a character changes case where the page holds the other case too.
 TQXAnsiString QXUpperCaseA(fw::ByteView s);
 TQXAnsiString QXLowerCaseA(fw::ByteView s);
 /// The title case of the first unit (QXU_GetTitleCase) followed by the rest unchanged.

@@ -339,7 +339,7 @@ struct TQXFieldContext {
 /// The result that a host returns for such a field.
 struct TQXFieldResultData {
     TQXRTFFieldResultAction FieldResultAction = qxrtffraInsert;
-    fw::TObject* Item = nullptr;
+    fw::Owned<fw::TObject> Item; ///< An item to insert, which the importer then owns; null for text.
     TQXUnicodeString Text;
     TQXTag Tag;
     int StyleNo = 0;

@@ -4,6 +4,10 @@
 #include "foundation/fmxQXStr.h"
 #include "framework/core/fwStrUtils.h"
 
+#include <unicode/uloc.h>
+
+#include <string_view>
+
 namespace folian {
 
 bool QXNT = true;
@@ -58,6 +62,51 @@ const CharsetRow* FindCharset(TQXFontCharset charset)
     return nullptr;
 }
 
+// The ANSI code pages of the scripts that have one.
+struct ScriptCodePage {
+    std::string_view script;
+    TQXCodePage codePage;
+};
+
+constexpr ScriptCodePage ScriptCodePages[] = {
+    {"Arab", 1256},
+    {"Cyrl", 1251},
+    {"Grek", 1253},
+    {"Hans", 936},
+    {"Hant", 950},
+    {"Hebr", 1255},
+    {"Jpan", 932},
+    {"Kore", 949},
+    {"Thai", 874},
+};
+
+// Languages written in the Latin script whose ANSI code page is not Windows-1252.
+struct LanguageCodePage {
+    std::string_view language;
+    TQXCodePage codePage;
+};
+
+constexpr LanguageCodePage LatinLanguageCodePages[] = {
+    {"az", 1254},
+    {"bs", 1250},
+    {"cs", 1250},
+    {"et", 1257},
+    {"hr", 1250},
+    {"hu", 1250},
+    {"lt", 1257},
+    {"lv", 1257},
+    {"pl", 1250},
+    {"ro", 1250},
+    {"sk", 1250},
+    {"sl", 1250},
+    {"sq", 1250},
+    {"sr", 1250},
+    {"tk", 1250},
+    {"tr", 1254},
+    {"uz", 1254},
+    {"vi", 1258},
+};
+
 // Code page 0 when the system does not know the page.
 TQXCodePage UsableCodePage(TQXCodePage codePage)
 {
@@ -85,6 +134,34 @@ int QXU_Charset2Language(TQXFontCharset charset)
 {
     const CharsetRow* row = FindCharset(charset);
     return row ? row->language : 1024;
+}
+
+TQXCodePage QXU_GetLocaleCodePage(std::uint32_t localeId)
+{
+    // The locale with its likely script filled in ("sr_Cyrl_CS", "ru_Cyrl_RU").
+    char locale[ULOC_FULLNAME_CAPACITY] = {};
+    char full[ULOC_FULLNAME_CAPACITY] = {};
+    char language[ULOC_LANG_CAPACITY] = {};
+    char script[ULOC_SCRIPT_CAPACITY] = {};
+    UErrorCode status = U_ZERO_ERROR;
+    uloc_getLocaleForLCID(localeId, locale, sizeof locale - 1, &status);
+    uloc_getLanguage(locale, language, sizeof language - 1, &status);
+    if (U_FAILURE(status) || language[0] == 0)
+        return fw::DefaultAnsiCodePage();
+    uloc_addLikelySubtags(locale, full, sizeof full - 1, &status);
+    uloc_getScript(full, script, sizeof script - 1, &status);
+    if (U_FAILURE(status))
+        return fw::DefaultAnsiCodePage();
+    if (std::string_view(script) == "Latn") {
+        for (const LanguageCodePage& row : LatinLanguageCodePages)
+            if (row.language == language)
+                return row.codePage;
+        return 1252;
+    }
+    for (const ScriptCodePage& row : ScriptCodePages)
+        if (row.script == script)
+            return row.codePage;
+    return 0;
 }
 
 TQXCodePage QX_UnicodeEncodingToCodePage(TQXUnicodeEncoding encoding)

@@ -39,6 +39,10 @@ TQXCodePage QXU_Charset2CodePage(TQXFontCharset charset);
 TQXFontCharset QXU_CodePage2Charset(TQXCodePage codePage);
 /// The Windows language identifier of a charset; 1024 for one without.
 int QXU_Charset2Language(TQXFontCharset charset);
+/// The default ANSI code page of a Windows locale identifier: the page of the locale's script, and for the
+/// Latin script that of its language; 0 for a locale whose script no ANSI page holds; the default ANSI page
+/// for an identifier that names no language (the neutral and default locales among them).
+TQXCodePage QXU_GetLocaleCodePage(std::uint32_t localeId);
 
 TQXCodePage QX_UnicodeEncodingToCodePage(TQXUnicodeEncoding encoding);
 int QX_UnicodeEncodingBOMLength(TQXUnicodeEncoding encoding);

@@ -1,5 +1,6 @@
 #include "foundation/fmxQXZip.h"
 
+#include "foundation/fmxQXStrFuncs.h"
 #include "framework/core/fwZLib.h"
 
 #include <zlib.h>
@@ -124,6 +125,21 @@ void WriteEndRecord(fw::TStream& stream, const TQXZipEndOfCentralDir& h)
     stream.WriteBuffer(bytes.data(), bytes.size());
 }
 
+TQXZipFileHeader ReadCentralEntry(const unsigned char* p)
+{
+    RecordReader r{p};
+    TQXZipFileHeader h;
+    h.CentralFileHeaderSignature = r.U32();
+    h.VersionMadeBy = r.U16();
+    h.CommonFileHeader = ReadCommon(r);
+    h.FileCommentLength = r.U16();
+    h.DiskNumberStart = r.U16();
+    h.InternalFileAttributes = r.U16();
+    h.ExternalFileAttributes = r.U32();
+    h.RelativeOffsetOfLocalHeader = r.U32();
+    return h;
+}
+
 TQXZipEndOfCentralDir ReadEndRecord(const unsigned char* p)
 {
     RecordReader r{p};
@@ -154,14 +170,6 @@ std::int32_t DosDateTimeNow()
     std::uint32_t date = static_cast<std::uint32_t>(t.tm_mday) | static_cast<std::uint32_t>(t.tm_mon + 1) << 5
         | static_cast<std::uint32_t>(year - 1980) << 9;
     return static_cast<std::int32_t>(date << 16 | time);
-}
-
-TQXRawByteString AsciiLower(TQXRawByteString s)
-{
-    for (char& c : s)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    return s;
 }
 
 } // namespace
@@ -420,18 +428,9 @@ bool TQXZipUnpacker::ReadCentralDirectory(const TQXZipEndOfCentralDir& endRecord
     for (int i = 0; i < count; ++i) {
         std::array<unsigned char, TQXZipFileHeader::RecordSize> bytes{};
         stream.ReadBuffer(bytes.data(), bytes.size());
-        RecordReader r{bytes.data()};
-        TQXZipFileHeader entry;
-        entry.CentralFileHeaderSignature = r.U32();
+        auto entry = ReadCentralEntry(bytes.data());
         if (entry.CentralFileHeaderSignature != TQXZipFileHeader::Signature)
             return false;
-        entry.VersionMadeBy = r.U16();
-        entry.CommonFileHeader = ReadCommon(r);
-        entry.FileCommentLength = r.U16();
-        entry.DiskNumberStart = r.U16();
-        entry.InternalFileAttributes = r.U16();
-        entry.ExternalFileAttributes = r.U32();
-        entry.RelativeOffsetOfLocalHeader = r.U32();
 
         const auto& common = entry.CommonFileHeader;
         std::int64_t trailing = std::int64_t(common.ExtraFieldLength) + entry.FileCommentLength;
@@ -441,7 +440,7 @@ bool TQXZipUnpacker::ReadCentralDirectory(const TQXZipEndOfCentralDir& endRecord
         std::replace(name.begin(), name.end(), '\\', '/');
         stream.Seek(trailing, fw::soCurrent);
 
-        FIndexByName.emplace(AsciiLower(name), i);
+        FIndexByName.emplace(QXLowerCaseA(name), i);
         FCentralDirectory.push_back(entry);
         FFileNames.push_back(std::move(name));
     }
@@ -457,7 +456,7 @@ TQXRawByteString TQXZipUnpacker::GetFileNames(int index) const
 
 int TQXZipUnpacker::GetIndexOfFile(const TQXRawByteString& fileName) const
 {
-    auto it = FIndexByName.find(AsciiLower(fileName));
+    auto it = FIndexByName.find(QXLowerCaseA(fileName));
     return it == FIndexByName.end() ? -1 : it->second;
 }
 
@@ -472,15 +471,50 @@ std::unique_ptr<TQXMemoryStream> TQXZipUnpacker::ExtractFileByIndex(int index)
     }
 }
 
+namespace {
+
+/// Copies `size` stored bytes from the stream's position; false when the stream holds fewer.
+bool CopyStored(fw::TStream& stream, std::int64_t size, TQXMemoryStream& result)
+{
+    if (size > stream.Size() - stream.Position())
+        return false;
+    std::vector<char> block(static_cast<std::size_t>(std::min(size, CopyBlock)));
+    for (std::int64_t done = 0; done < size;) {
+        auto n = std::min<std::int64_t>(size - done, static_cast<std::int64_t>(block.size()));
+        stream.ReadBuffer(block.data(), n);
+        result.WriteBuffer(block.data(), n);
+        done += n;
+    }
+    return true;
+}
+
+/// Inflates raw deflate data from the stream's position as they arrive, up to one byte more than `size`
+/// so that longer data are noticed; more than that raises.
+void Inflate(fw::TStream& stream, std::int64_t size, TQXMemoryStream& result)
+{
+    fw::TDecompressionStream inflater(stream, fw::zfRaw, size);
+    std::vector<char> block(static_cast<std::size_t>(InflateBlock));
+    for (;;) {
+        auto want = std::min<std::int64_t>(size - result.Size() + 1, InflateBlock);
+        auto n = inflater.Read(block.data(), want);
+        if (n <= 0)
+            break;
+        result.WriteBuffer(block.data(), n);
+    }
+}
+
+} // namespace
+
 std::unique_ptr<TQXMemoryStream> TQXZipUnpacker::Extract(const TQXZipFileHeader& entry)
 {
-    auto& stream = *FZipStream;
+    // The central entry is the authority for sizes and CRC: the local header may carry zeros when the
+    // sizes follow the data.
     const auto& common = entry.CommonFileHeader;
     std::int64_t expected = common.UncompressedSize;
-    if (expected > MaxEntrySize)
+    if (expected > MaxEntrySize || (common.CompressionMethod != 0 && common.CompressionMethod != 8))
         return nullptr;
 
-    std::int64_t size = stream.Size();
+    auto& stream = *FZipStream;
     stream.SetPosition(FStartFileData + entry.RelativeOffsetOfLocalHeader);
     std::array<unsigned char, TQXZipLocalFileHeader::RecordSize> bytes{};
     stream.ReadBuffer(bytes.data(), bytes.size());
@@ -489,39 +523,16 @@ std::unique_ptr<TQXMemoryStream> TQXZipUnpacker::Extract(const TQXZipFileHeader&
         return nullptr;
     auto local = ReadCommon(r);
     stream.Seek(std::int64_t(local.FileNameLength) + local.ExtraFieldLength, fw::soCurrent);
-    std::int64_t remaining = size - stream.Position();
 
-    // The central entry is the authority for sizes and CRC: the local header may carry zeros when the
-    // sizes follow the data.
     auto result = std::make_unique<TQXMemoryStream>();
-    std::vector<char> block;
     if (common.CompressionMethod == 0) {
-        if (expected > remaining)
+        if (!CopyStored(stream, expected, *result))
             return nullptr;
-        block.resize(static_cast<std::size_t>(std::min(expected, CopyBlock)));
-        for (std::int64_t done = 0; done < expected;) {
-            auto n = std::min<std::int64_t>(expected - done, static_cast<std::int64_t>(block.size()));
-            stream.ReadBuffer(block.data(), n);
-            result->WriteBuffer(block.data(), n);
-            done += n;
-        }
-    } else if (common.CompressionMethod == 8) {
-        fw::TDecompressionStream inflater(stream, fw::zfRaw, expected);
-        block.resize(static_cast<std::size_t>(InflateBlock));
-        for (;;) {
-            // One byte beyond the expected length is asked for, so that longer data are noticed.
-            auto want = std::min<std::int64_t>(expected - result->Size() + 1, InflateBlock);
-            auto n = inflater.Read(block.data(), want);
-            if (n <= 0)
-                break;
-            result->WriteBuffer(block.data(), n);
-        }
     } else {
-        return nullptr;
+        Inflate(stream, expected, *result);
     }
-    if (result->Size() != expected)
-        return nullptr;
-    if (QXZipCrc32(result->Memory(), static_cast<std::size_t>(result->Size())) != common.Crc32)
+    if (result->Size() != expected
+        || QXZipCrc32(result->Memory(), static_cast<std::size_t>(result->Size())) != common.Crc32)
         return nullptr;
     result->SetPosition(0);
     return result;

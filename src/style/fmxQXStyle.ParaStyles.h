@@ -20,6 +20,7 @@ namespace folian {
 
 class TQXGraphicInterface;
 class TCustomQXParaInfo;
+class TCustomQXRTFTables;
 
 // --- Per-side lengths and flags (fmxQXStyle.ParaBorders.cpp)
 
@@ -60,10 +61,11 @@ public:
         TQXFMXCanvas& canvas) const;
     void ConvertToDifferentUnits(TQXStyle& style, TQXStyleUnits oldUnits, TQXStyleUnits newUnits);
 
+    /// "Left", "Right", "Top" and "Bottom", each only when its flag is set and it is not the default;
+    /// reading takes all four.
     void SaveToINI(fw::TCustomIniFile& ini, fw::UnicodeView section, fw::UnicodeView keyPattern, bool saveLeft,
         bool saveTop, bool saveRight, bool saveBottom) const;
-    void LoadFromINI(const fw::TCustomIniFile& ini, fw::UnicodeView section, fw::UnicodeView keyPattern, bool loadLeft,
-        bool loadTop, bool loadRight, bool loadBottom);
+    void LoadFromINI(const fw::TCustomIniFile& ini, fw::UnicodeView section, fw::UnicodeView keyPattern);
 
 private:
     fw::TPersistent* FOwner = nullptr;
@@ -95,10 +97,11 @@ public:
     bool IsEqualEx(
         const TQXBooleanRect& value, bool ignoreLeft, bool ignoreTop, bool ignoreRight, bool ignoreBottom) const;
 
+    /// "Left", "Right", "Top" and "Bottom", each only when its flag is set and it is not the default;
+    /// reading takes all four.
     void SaveToINI(fw::TCustomIniFile& ini, fw::UnicodeView section, fw::UnicodeView keyPattern, bool saveLeft,
         bool saveTop, bool saveRight, bool saveBottom) const;
-    void LoadFromINI(const fw::TCustomIniFile& ini, fw::UnicodeView section, fw::UnicodeView keyPattern, bool loadLeft,
-        bool loadTop, bool loadRight, bool loadBottom);
+    void LoadFromINI(const fw::TCustomIniFile& ini, fw::UnicodeView section, fw::UnicodeView keyPattern);
 };
 
 // --- Borders and backgrounds (fmxQXStyle.ParaBorders.cpp)
@@ -269,6 +272,12 @@ public:
 
     void SaveToINI(fw::TCustomIniFile& ini, fw::UnicodeView section, fw::UnicodeView keyPattern) const;
     void LoadFromINI(const fw::TCustomIniFile& ini, fw::UnicodeView section, fw::UnicodeView keyPattern);
+
+private:
+    friend class TQXTabInfo;
+    /// Moves `tab`, whose position has just been set, to its ordered place: the stop alone when the others
+    /// are in order, else every stop.
+    void PlaceTab(TQXTabInfo& tab);
 };
 
 // --- Paragraph style properties (fmxQXStyle.ParaStyles.cpp)
@@ -324,10 +333,17 @@ public:
     bool ExtraLineSpacing() const;
     bool IsHeading(int maxLevel) const { return OutlineLevel >= 1 && OutlineLevel <= maxLevel; }
 
-    // RTF helpers and the OOXML fragment (fmxQXStyle.ParaRtf.cpp)
+    // RTF and OOXML fragments (fmxQXStyle.ParaRtf.cpp)
 
+    /// The paragraph's RTF control words, written piece by piece. Stops at or before `minAllowedTabPos`
+    /// are left out; a non-empty `filiText` stands for the first-line and left indent words (a list
+    /// level's own).
+    virtual void SaveRTFToStream(fw::TStream& stream, const TCustomQXRTFTables& rtfTables, int minAllowedTabPos,
+        fw::ByteView filiText, TQXStyle& style) const;
+    /// The space before and after less what a visible border takes on that side; never negative.
     int GetSpaceBeforeForRTF() const;
     int GetSpaceAfterForRTF() const;
+    /// The width of the border as RTF counts it: the thin line times the lines of the kind.
     int GetBorderWidthForRTF() const;
     /// The paragraph-property elements of the members of `properties`, without the enclosing element.
     virtual fw::AnsiString GetOOXMLStr(
@@ -420,7 +436,7 @@ public:
     int FindStyleWithAlignment(int paraNo, TQXAlignment alignment) const;
 
     void SaveToINI(fw::TCustomIniFile& ini, fw::UnicodeView section) const;
-    /// Fails (EFolianError) before anything is cleared when the count is out of bounds.
+    /// Fails (EFolianError) and leaves the styles as they were when a count is out of bounds.
     void LoadFromINI(const fw::TCustomIniFile& ini, fw::UnicodeView section);
 
 protected:

@@ -362,6 +362,11 @@ void TCustomQXFontInfo::DefineProperties(fw::TFiler& filer)
             this->*field != c.Default);
     }
 
+    // Streams leave an empty string out, and a missing name reads as "Arial": an empty one is written here.
+    filer.DefineProperty(
+        "FontName", [this](fw::TReader& reader) { FontName = reader.ReadString(); },
+        [this](fw::TWriter& writer) { writer.WriteString(FontName); }, FontName.empty());
+
     // The colour properties carry no alpha; these bytes, read after them, put it back.
     bool translucent = false;
     for (auto field : opacityColors)

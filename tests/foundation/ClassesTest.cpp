@@ -153,6 +153,18 @@ TEST(QXMemoryStream, GrowsZeroesGapsAndTrims)
     stream.SetSize(stream.Size());
     EXPECT_EQ(stream.Capacity(), 12);
 
+    // Bytes that the block held before it was trimmed do not come back into a gap or a grown size.
+    TQXMemoryStream reused;
+    const std::string old(200, '\xAA');
+    reused.WriteBytes(old);
+    reused.SetSize(10);
+    reused.Seek(100, fw::soBeginning);
+    reused.WriteUInt8(1);
+    EXPECT_EQ(std::string(reused.View()).substr(10, 90), std::string(90, '\0'));
+    reused.SetSize(10);
+    reused.SetSize(150);
+    EXPECT_EQ(std::string(reused.View()).substr(10), std::string(140, '\0'));
+
     stream.Seek(-5, fw::soBeginning);
     char byte = 0;
     EXPECT_EQ(stream.Read(&byte, 1), 0);
@@ -196,6 +208,13 @@ TEST(QXStringList, ExtractFromSplitsDeclarations)
     EXPECT_EQ(list.GetUnicodeString(0), u"a[b c]");
     EXPECT_EQ(list.GetUnicodeString(1), u"<d e>");
     EXPECT_EQ(list.GetUnicodeString(2), u"{f g}");
+
+    // The end of the text ends the last entry whatever the sets hold.
+    TQXStringList odd;
+    auto withZero = QXAnsiCharSet(fw::ByteView("(\0", 2));
+    EXPECT_FALSE(odd.ExtractFrom(withZero, withZero, u"a(b", withZero));
+    ASSERT_EQ(odd.Count(), 1);
+    EXPECT_EQ(odd.GetUnicodeString(0), u"a(b");
 }
 
 TEST(QXStringList, TrimsAndKeepsIntegers)

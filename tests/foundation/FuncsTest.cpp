@@ -53,11 +53,13 @@ TEST(QXBase64, EncodesAndDecodesWithPadding)
     TQXRawByteString data;
     EXPECT_TRUE(QX_DecodeBase64(u"YQ==YWJj", data)); // a group ends at its "=", the next one goes on
     EXPECT_EQ(data, "aabc");
+    EXPECT_TRUE(QX_DecodeBase64("YQ=A", data)); // what follows the "=" is not decoded
+    EXPECT_EQ(data, "a");
     struct Bad {
         const char* text;
         const char* kept;
     };
-    const Bad bad[] = {{"YWJ", ""}, {"YWJjY!==", "abc"}, {"YWJjY===", "abc"}, {"====", ""}};
+    const Bad bad[] = {{"YWJ", ""}, {"YWJjY!==", "abc"}, {"YWJjY===", "abc"}, {"====", ""}, {"YWJjYQ=!", "abc"}};
     for (const auto& b : bad) {
         EXPECT_FALSE(QX_DecodeBase64(fw::ByteView(b.text), data)) << b.text;
         EXPECT_EQ(data, b.kept) << b.text;

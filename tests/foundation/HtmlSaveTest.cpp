@@ -82,8 +82,9 @@ TEST(HtmlSave, CssValues)
         double size;
         std::string_view text;
     };
-    constexpr Case sizes[] = {{10, "10pt"}, {10.5, "10.5pt"}, {10.25, "10.25pt"}, {10.05, "10.05pt"}, {10.999, "11pt"},
-        {0.125, "0.12pt"}, {-1.5, "-1.5pt"}, {-0.25, "-0.25pt"}};
+    constexpr Case sizes[]
+        = {{10, "10pt"}, {10.5, "10.5pt"}, {10.25, "10.25pt"}, {10.05, "10.05pt"}, {10.999, "11pt"}, {0.125, "0.12pt"},
+            {-1.5, "-1.5pt"}, {-0.25, "-0.25pt"}, {-0.004, "0pt"}, {-1e300, "-92233720368547758.08pt"}}; // saturated
     for (const Case& c : sizes)
         EXPECT_EQ(QX_GetCSSPointsSize(c.size), c.text) << c.size;
     EXPECT_EQ(GetCSSFloat(0.5), "0.5");
@@ -106,7 +107,7 @@ TEST(HtmlSave, CssValues)
         int html;
     };
     constexpr FontSize fontSizes[]
-        = {{8, 1}, {8.5, 1}, {9, 2}, {10.6, 3}, {12.4, 3}, {14, 4}, {18, 5}, {24, 6}, {25, 7}};
+        = {{8, 1}, {8.5, 1}, {9, 2}, {10.6, 3}, {12.4, 3}, {14, 4}, {18, 5}, {24, 6}, {25, 7}, {1e300, 7}};
     for (const FontSize& f : fontSizes)
         EXPECT_EQ(QX_HTMLGetFontSize(f.points), f.html) << f.points;
 
@@ -131,6 +132,8 @@ TEST(HtmlSave, LocalUrls)
         {u"a#b.html#c", u"a#b.html", u"c"},
         {u"#top", u"", u"top"},
         {u"http://x.org/p", u"http://x.org/p", u""},
+        {u"a#b#c.d#e", u"a#b#c.d", u"e"},
+        {u"x.htm#", u"x.htm", u""},
     };
     for (const Case& c : cases) {
         TQXUnicodeString target(c.target);

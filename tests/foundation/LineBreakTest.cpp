@@ -87,6 +87,7 @@ TEST(LineBreak, BreakBeforeIndex)
         {u"ab", 0, -1}, // nothing before the first character
         {u"\U0001F600\u4E00", 2, 1}, // after a supplementary character: its low surrogate
         {u"a\U0001F600", 2, -1}, // never between the units of a pair
+        {u"ab \U0001F600", 4, 2}, // an index at a pair's second unit: the pair does not fit
     };
     for (const Case& c : cases)
         EXPECT_EQ(BreakBefore(c.text, c.index), c.expected)

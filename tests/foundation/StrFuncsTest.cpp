@@ -122,6 +122,9 @@ TEST(StrFuncs, SmallBuilders)
     EXPECT_EQ(QXUpperCaseFirstLetterW(u"\u01C6ab"), u"\u01C5ab");
     EXPECT_EQ(QXUpperCaseFirstLetterW(u""), u"");
     EXPECT_EQ(QXUpperCaseW(u"\u00E9a"), u"\u00C9A");
+    // In the default code page (Windows-1252); the micro sign's capital is not in it.
+    EXPECT_EQ(QXUpperCaseA("a\xE9\xFF\xB5"), "A\xC9\x9F\xB5");
+    EXPECT_EQ(QXLowerCaseA("Z\xC9\x9F"), "z\xE9\xFF");
     TQXAnsiCharSet set;
     set.set('a');
     EXPECT_TRUE(QXCharInSet7(u'a', set));

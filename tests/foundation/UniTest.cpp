@@ -2,6 +2,7 @@
 #include "foundation/fmxQXISO8859.h"
 #include "foundation/fmxQXKoi8.h"
 #include "foundation/fmxQXUni.h"
+#include "framework/core/fwStrUtils.h"
 
 #include <gtest/gtest.h>
 
@@ -57,6 +58,41 @@ TEST(Uni, CharsetsCodePagesAndLanguages)
     EXPECT_EQ(QX_UnicodeEncodingToCodePage(qxueUTF16BE), 1201u);
     EXPECT_EQ(QX_UnicodeEncodingBOMLength(qxueUTF8), 3);
     EXPECT_EQ(QX_UnicodeEncodingBOMLength(qxueUnknown), 0);
+}
+
+TEST(Uni, LocaleCodePages)
+{
+    struct Case {
+        std::uint32_t locale;
+        TQXCodePage codePage;
+    };
+    constexpr Case cases[] = {
+        {0x0409, 1252}, // English
+        {0x0419, 1251}, // Russian
+        {0x0C1A, 1251}, // Serbian in Cyrillic
+        {0x081A, 1250}, // Serbian in Latin
+        {0x0405, 1250}, // Czech
+        {0x041F, 1254}, // Turkish
+        {0x0425, 1257}, // Estonian
+        {0x042A, 1258}, // Vietnamese
+        {0x0408, 1253}, // Greek
+        {0x040D, 1255}, // Hebrew
+        {0x0429, 1256}, // Persian
+        {0x041E, 874}, // Thai
+        {0x0411, 932}, // Japanese
+        {0x0804, 936}, // Chinese, PRC
+        {0x0412, 949}, // Korean
+        {0x0404, 950}, // Chinese, Taiwan
+        {0x0439, 0}, // Hindi: no ANSI code page
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(QXU_GetLocaleCodePage(c.locale), c.codePage) << std::hex << c.locale;
+    // The neutral and default locales, and an identifier that names none, give the default ANSI page.
+    fw::SetDefaultCodePages(1250, 852);
+    EXPECT_EQ(QXU_GetLocaleCodePage(0), 1250u);
+    EXPECT_EQ(QXU_GetLocaleCodePage(0x0400), 1250u);
+    EXPECT_EQ(QXU_GetLocaleCodePage(0xFFFFFFFF), 1250u);
+    fw::SetDefaultCodePages(1252, 437);
 }
 
 TEST(Uni, ConversionsByCodePage)

@@ -85,6 +85,26 @@ std::filesystem::path TempFile(const std::string& name)
     return std::filesystem::path(testing::TempDir()) / name;
 }
 
+/// Takes writes without keeping them, from a position that may lie far into a file.
+class FarStream : public fw::TStream {
+public:
+    explicit FarStream(std::int64_t position) : FPosition(position) { }
+    std::int64_t Read(void*, std::int64_t) override { return 0; }
+    std::int64_t Write(const void*, std::int64_t count) override
+    {
+        FPosition += count;
+        return count;
+    }
+    std::int64_t Seek(std::int64_t offset, fw::TSeekOrigin origin) override
+    {
+        FPosition = (origin == fw::soBeginning ? 0 : FPosition) + offset;
+        return FPosition;
+    }
+
+private:
+    std::int64_t FPosition;
+};
+
 const std::string Text = "The quick brown fox jumps over the lazy dog. The quick brown fox jumps again.";
 
 } // namespace
@@ -279,4 +299,40 @@ TEST(QXZip, FailedPackerWritesNothingAndDeletesItsFile)
     EXPECT_FALSE(unopened.Add("a", "a", 1));
     EXPECT_FALSE(unopened.Close());
     EXPECT_FALSE(unopened.CreateZipFile(u"/nonexistent-dir/x.zip"));
+}
+
+TEST(QXZip, PackagesBeyondTheLimitsOfTheRecordsFail)
+{
+    constexpr std::int64_t FourGiB = std::int64_t{1} << 32;
+    struct Case {
+        const char* what;
+        std::int64_t start;
+        std::size_t nameLength;
+        bool firstFits;
+    };
+    const Case cases[] = {
+        {"an entry that ends past 4 GiB", FourGiB - 100, 100, false},
+        {"an entry that starts past 4 GiB", FourGiB + 10, 1, false},
+        {"the last entry that fits", FourGiB - 100, 10, true},
+    };
+    for (const auto& c : cases) {
+        FarStream far(c.start);
+        TQXZipPacker packer;
+        packer.CreateZipInStream(far);
+        EXPECT_EQ(packer.Add(std::string(c.nameLength, 'n'), "a", 1), c.firstFits) << c.what;
+        EXPECT_EQ(packer.Failed, !c.firstFits) << c.what;
+        EXPECT_EQ(packer.Close(), c.firstFits) << c.what;
+    }
+
+    // The end record counts entries in 16 bits.
+    FarStream far(0);
+    TQXZipPacker packer;
+    packer.CreateZipInStream(far);
+    bool allAdded = true;
+    for (int i = 0; i < 65535; ++i)
+        allAdded = packer.Add("e", "", 0) && allAdded;
+    EXPECT_TRUE(allAdded);
+    EXPECT_FALSE(packer.Add("e", "", 0));
+    EXPECT_TRUE(packer.Failed);
+    EXPECT_FALSE(packer.Close());
 }

@@ -12,10 +12,7 @@ namespace fw {
 /// The base of every exception that the framework and the suite raise. The message is UTF-8.
 class Exception : public std::runtime_error {
 public:
-    explicit Exception(const std::string& message)
-        : std::runtime_error(message)
-    {
-    }
+    explicit Exception(const std::string& message) : std::runtime_error(message) { }
     explicit Exception(UnicodeView message);
 
     /// The message as UTF-16.

@@ -4,6 +4,7 @@
 #include "framework/core/fwStrUtils.h"
 
 #include <charconv>
+#include <optional>
 
 namespace fw::detail {
 
@@ -147,9 +148,10 @@ std::string Text8(const FormatArg& arg)
     return arg.kind == FormatArg::kText8 ? std::string(arg.s8) : UnicodeToUtf8(arg.s16);
 }
 
+/// The formatted text, or nothing when the pattern is bad or does not fit the arguments.
 template <class S>
-S FormatAny(std::basic_string_view<typename S::value_type> pattern, std::span<const FormatArg> args,
-    S (*text)(const FormatArg&), const std::string& patternText)
+std::optional<S> FormatAny(std::basic_string_view<typename S::value_type> pattern, std::span<const FormatArg> args,
+    S (*text)(const FormatArg&))
 {
     using C = typename S::value_type;
     S out;
@@ -169,23 +171,23 @@ S FormatAny(std::basic_string_view<typename S::value_type> pattern, std::span<co
         }
         Spec spec;
         if (!ReadSpec(pattern, pos, spec))
-            RaiseBadFormat(patternText);
+            return std::nullopt;
         if (spec.index >= 0)
             next = std::size_t(spec.index);
         if (next >= args.size())
-            RaiseBadFormat(patternText);
+            return std::nullopt;
         const FormatArg& arg = args[next++];
         S piece;
         if (spec.type == 's') {
             if (arg.kind != FormatArg::kText16 && arg.kind != FormatArg::kText8)
-                RaiseBadFormat(patternText);
+                return std::nullopt;
             piece = text(arg);
             if (spec.precision >= 0 && std::size_t(spec.precision) < piece.size())
                 piece.resize(std::size_t(spec.precision));
         } else {
             std::string ascii;
             if (!FormatNumber(spec, arg, ascii))
-                RaiseBadFormat(patternText);
+                return std::nullopt;
             piece.assign(ascii.begin(), ascii.end());
         }
         Pad(out, piece, spec);
@@ -197,16 +199,16 @@ S FormatAny(std::basic_string_view<typename S::value_type> pattern, std::span<co
 
 UnicodeString FormatW(UnicodeView pattern, std::span<const FormatArg> args)
 {
-    try {
-        return FormatAny<UnicodeString>(pattern, args, &Text16, std::string());
-    } catch (const EConvertError&) {
-        RaiseBadFormat(UnicodeToUtf8(pattern));
-    }
+    if (auto text = FormatAny<UnicodeString>(pattern, args, &Text16))
+        return std::move(*text);
+    RaiseBadFormat(UnicodeToUtf8(pattern));
 }
 
 AnsiString FormatA(ByteView pattern, std::span<const FormatArg> args)
 {
-    return FormatAny<AnsiString>(pattern, args, &Text8, std::string(pattern));
+    if (auto text = FormatAny<AnsiString>(pattern, args, &Text8))
+        return std::move(*text);
+    RaiseBadFormat(std::string(pattern));
 }
 
 } // namespace fw::detail

@@ -1,6 +1,7 @@
 #include "framework/core/fwIniFile.h"
 
 #include "framework/core/fwPlatform.h"
+#include "framework/core/fwScopeGuard.h"
 #include "framework/core/fwStrUtils.h"
 #include "framework/core/fwStream.h"
 #include "framework/core/fwStringList.h"
@@ -238,31 +239,31 @@ bool TMemIniFile::ValueExists(UnicodeView section, UnicodeView ident) const
 
 void TMemIniFile::ReadSection(UnicodeView section, TStrings& strings) const
 {
-    strings.BeginUpdate();
-    strings.Clear();
-    if (auto* s = FindSection(section))
-        for (auto& entry : s->Entries)
-            strings.Add(entry.Key);
-    strings.EndUpdate();
+    InUpdate(strings, [&] {
+        strings.Clear();
+        if (auto* s = FindSection(section))
+            for (auto& entry : s->Entries)
+                strings.Add(entry.Key);
+    });
 }
 
 void TMemIniFile::ReadSections(TStrings& strings) const
 {
-    strings.BeginUpdate();
-    strings.Clear();
-    for (auto& s : FSections)
-        strings.Add(s.Name);
-    strings.EndUpdate();
+    InUpdate(strings, [&] {
+        strings.Clear();
+        for (auto& s : FSections)
+            strings.Add(s.Name);
+    });
 }
 
 void TMemIniFile::ReadSectionValues(UnicodeView section, TStrings& strings) const
 {
-    strings.BeginUpdate();
-    strings.Clear();
-    if (auto* s = FindSection(section))
-        for (auto& entry : s->Entries)
-            strings.Add(entry.Key + u"=" + entry.Value);
-    strings.EndUpdate();
+    InUpdate(strings, [&] {
+        strings.Clear();
+        if (auto* s = FindSection(section))
+            for (auto& entry : s->Entries)
+                strings.Add(entry.Key + u"=" + entry.Value);
+    });
 }
 
 void TMemIniFile::EraseSection(UnicodeView section)
@@ -362,16 +363,16 @@ void TMemIniFile::SetText(UnicodeView text)
 
 void TMemIniFile::GetStrings(TStrings& lines) const
 {
-    lines.BeginUpdate();
-    lines.Clear();
-    for (std::size_t i = 0; i < FSections.size(); ++i) {
-        if (i > 0)
-            lines.Add(u"");
-        lines.Add(u"[" + FSections[i].Name + u"]");
-        for (auto& entry : FSections[i].Entries)
-            lines.Add(entry.Key + u"=" + entry.Value);
-    }
-    lines.EndUpdate();
+    InUpdate(lines, [&] {
+        lines.Clear();
+        for (std::size_t i = 0; i < FSections.size(); ++i) {
+            if (i > 0)
+                lines.Add(u"");
+            lines.Add(u"[" + FSections[i].Name + u"]");
+            for (auto& entry : FSections[i].Entries)
+                lines.Add(entry.Key + u"=" + entry.Value);
+        }
+    });
 }
 
 void TMemIniFile::SetStrings(const TStrings& lines)
@@ -394,7 +395,7 @@ void TMemIniFile::LoadFromStream(TStream& stream)
     // Read to the end rather than by Size, which not every stream knows.
     RawByteString bytes;
     char buffer[1 << 14];
-    while (auto n = stream.Read(buffer, sizeof buffer))
+    for (std::int64_t n; (n = stream.Read(buffer, sizeof buffer)) > 0;)
         bytes.append(buffer, static_cast<std::size_t>(n));
     ByteView view = bytes;
     if (view.starts_with("\xEF\xBB\xBF"))

@@ -44,7 +44,8 @@ void ObjectAccess::Kill(const TObject* obj)
 namespace {
 
 struct DeferredPool {
-    std::vector<TObject*> Objects; ///< Disposed, waiting to be deleted.
+    /// Disposed, waiting to be deleted: the plain deleter, since `Dispose` has run.
+    std::vector<std::unique_ptr<TObject>> Objects;
     int Depth = 0; ///< Open handler scopes.
 
     ~DeferredPool() { Drain(); }
@@ -52,10 +53,10 @@ struct DeferredPool {
     {
         // Deleting may set more objects aside; those are deleted in the same pass.
         while (!Objects.empty()) {
-            std::vector<TObject*> batch = std::move(Objects);
+            std::vector<std::unique_ptr<TObject>> batch = std::move(Objects);
             Objects.clear();
-            for (TObject* obj : batch)
-                delete obj;
+            for (auto& obj : batch)
+                obj.reset();
         }
     }
 };
@@ -74,7 +75,7 @@ void DeleteLater(Owned<TObject> obj)
         return;
     detail::ObjectAccess::Dispose(obj.get());
     detail::ObjectAccess::Kill(obj.get());
-    Pool().Objects.push_back(obj.release());
+    Pool().Objects.push_back(std::unique_ptr<TObject>(obj.release()));
 }
 
 void DeleteDeferred()

@@ -2,11 +2,11 @@
 
 // Clean-up at the end of a scope, in place of try/finally:
 //
-//     list->BeginUpdate();
-//     fw::ScopeGuard endUpdate([&] { list->EndUpdate(); });
+//     TComponent* savedRoot = std::exchange(FRoot, &root);
+//     fw::ScopeGuard restore([&] { FRoot = savedRoot; });
 //
 // The clean-up must not raise: it runs from a destructor. Clean-up that can raise goes in an explicit
-// catch instead.
+// catch instead, as `InUpdate` does for the end of an update, whose change events may raise.
 
 #include <exception>
 #include <utility>
@@ -48,5 +48,19 @@ private:
     F FFn;
     int FUncaught = std::uncaught_exceptions();
 };
+
+/// Runs `body` between `target.BeginUpdate()` and `target.EndUpdate()`. The end runs however the body
+/// ends; when it raises while the body's error is on its way, its own error leaves in place of that one.
+template <class T, class F> void InUpdate(T& target, F&& body)
+{
+    target.BeginUpdate();
+    try {
+        body();
+    } catch (...) {
+        target.EndUpdate();
+        throw;
+    }
+    target.EndUpdate();
+}
 
 } // namespace fw

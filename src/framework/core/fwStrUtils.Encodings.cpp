@@ -282,4 +282,48 @@ AnsiString UnicodeToAnsi(UnicodeView s, TCodePage page)
         });
 }
 
+// --- Hexadecimal text ----------------------------------------------------------------------------------
+
+namespace {
+
+/// The value of a hexadecimal digit, or -1.
+int HexDigit(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    return -1;
+}
+
+} // namespace
+
+AnsiString BinToHex(ByteView bytes)
+{
+    static constexpr char Digits[] = "0123456789ABCDEF";
+    AnsiString text(bytes.size() * 2, '\0');
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        auto b = static_cast<unsigned char>(bytes[i]);
+        text[2 * i] = Digits[b >> 4];
+        text[2 * i + 1] = Digits[b & 0xF];
+    }
+    return text;
+}
+
+std::optional<RawByteString> HexToBin(ByteView text)
+{
+    if (text.size() % 2 != 0)
+        return std::nullopt;
+    RawByteString bytes(text.size() / 2, '\0');
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        int high = HexDigit(text[2 * i]), low = HexDigit(text[2 * i + 1]);
+        if (high < 0 || low < 0)
+            return std::nullopt;
+        bytes[i] = static_cast<char>(high << 4 | low);
+    }
+    return bytes;
+}
+
 } // namespace fw

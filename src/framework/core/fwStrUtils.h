@@ -112,6 +112,12 @@ UnicodeString AnsiToUnicode(ByteView s, TCodePage page = CP_ACP);
 /// substituted. An unknown code page is taken as the default ANSI page.
 AnsiString UnicodeToAnsi(UnicodeView s, TCodePage page = CP_ACP);
 
+/// Binary data as text: two upper-case hexadecimal digits for each byte, high nibble first.
+AnsiString BinToHex(ByteView bytes);
+/// The bytes of such text, whose digits may be of either case; nothing for text of odd length or with
+/// any character that is not a hexadecimal digit.
+std::optional<RawByteString> HexToBin(ByteView text);
+
 // --- Numbers -------------------------------------------------------------------------------------------
 
 // Integer text: leading blanks, an optional sign, then decimal digits, or hexadecimal digits after "$"

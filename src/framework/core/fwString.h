@@ -8,11 +8,11 @@
 
 namespace fw {
 
-using UnicodeString = std::u16string;      ///< UTF-16 text.
-using UnicodeView = std::u16string_view;   ///< UTF-16 text taken as a parameter.
-using AnsiString = std::string;            ///< 8-bit text in a code page (the process's ANSI page unless stated).
-using RawByteString = std::string;         ///< 8-bit data without a code page.
-using ByteView = std::string_view;         ///< 8-bit data taken as a parameter.
+using UnicodeString = std::u16string; ///< UTF-16 text.
+using UnicodeView = std::u16string_view; ///< UTF-16 text taken as a parameter.
+using AnsiString = std::string; ///< 8-bit text in a code page (the process's ANSI page unless stated).
+using RawByteString = std::string; ///< 8-bit data without a code page.
+using ByteView = std::string_view; ///< 8-bit data taken as a parameter.
 using WideChar = char16_t;
 using AnsiChar = char;
 

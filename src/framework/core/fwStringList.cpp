@@ -1,6 +1,5 @@
 #include "framework/core/fwStringList.h"
 
-#include "framework/core/fwFormat.h"
 #include "framework/core/fwList.h"
 #include "framework/core/fwScopeGuard.h"
 #include "framework/core/fwStrUtils.h"
@@ -15,7 +14,7 @@ namespace fw {
 
 void TStrings::RaiseIndexError(int index)
 {
-    throw EListError(Format("List index out of bounds (%d)", index));
+    detail::RaiseListIndexError(index);
 }
 
 int TStrings::AddObject(UnicodeView s, TObject* obj)
@@ -27,26 +26,26 @@ int TStrings::AddObject(UnicodeView s, TObject* obj)
 
 void TStrings::AddStrings(const TStrings& source)
 {
-    BeginUpdate();
-    ScopeGuard end([this] { EndUpdate(); });
-    for (int i = 0; i < source.Count(); ++i)
-        AddObject(source.Get(i), source.GetObject(i));
+    InUpdate(*this, [&] {
+        for (int i = 0; i < source.Count(); ++i)
+            AddObject(source.Get(i), source.GetObject(i));
+    });
 }
 
 void TStrings::Assign(const TStrings& source)
 {
     if (&source == this)
         return;
-    BeginUpdate();
-    ScopeGuard end([this] { EndUpdate(); });
-    Clear();
-    FLineBreak = source.FLineBreak;
-    FNameValueSeparator = source.FNameValueSeparator;
-    FDelimiter = source.FDelimiter;
-    FQuoteChar = source.FQuoteChar;
-    FStrictDelimiter = source.FStrictDelimiter;
-    FEncoding = source.FEncoding;
-    AddStrings(source);
+    InUpdate(*this, [&] {
+        Clear();
+        FLineBreak = source.FLineBreak;
+        FNameValueSeparator = source.FNameValueSeparator;
+        FDelimiter = source.FDelimiter;
+        FQuoteChar = source.FQuoteChar;
+        FStrictDelimiter = source.FStrictDelimiter;
+        FEncoding = source.FEncoding;
+        AddStrings(source);
+    });
 }
 
 int TStrings::IndexOf(UnicodeView s) const
@@ -67,27 +66,27 @@ int TStrings::IndexOfObject(const TObject* obj) const
 
 void TStrings::Exchange(int a, int b)
 {
-    BeginUpdate();
-    ScopeGuard end([this] { EndUpdate(); });
-    UnicodeString s = Get(a);
-    TObject* obj = GetObject(a);
-    Put(a, Get(b));
-    PutObject(a, GetObject(b));
-    Put(b, s);
-    PutObject(b, obj);
+    InUpdate(*this, [&] {
+        UnicodeString s = Get(a);
+        TObject* obj = GetObject(a);
+        Put(a, Get(b));
+        PutObject(a, GetObject(b));
+        Put(b, s);
+        PutObject(b, obj);
+    });
 }
 
 void TStrings::Move(int from, int to)
 {
     if (from == to)
         return;
-    BeginUpdate();
-    ScopeGuard end([this] { EndUpdate(); });
-    UnicodeString s = Get(from);
-    TObject* obj = GetObject(from);
-    PutObject(from, nullptr); // the object travels with its string and is not freed
-    Delete(from);
-    InsertObject(to, s, obj);
+    InUpdate(*this, [&] {
+        UnicodeString s = Get(from);
+        TObject* obj = GetObject(from);
+        PutObject(from, nullptr); // the object travels with its string and is not freed
+        Delete(from);
+        InsertObject(to, s, obj);
+    });
 }
 
 bool TStrings::Equals(const TStrings& other) const
@@ -177,19 +176,19 @@ UnicodeString TStrings::Text() const
 
 void TStrings::SetText(UnicodeView text)
 {
-    BeginUpdate();
-    ScopeGuard end([this] { EndUpdate(); });
-    Clear();
-    std::size_t start = 0;
-    while (start < text.size()) {
-        std::size_t stop = text.find_first_of(u"\r\n", start);
-        if (stop == UnicodeView::npos) {
-            Add(text.substr(start));
-            break;
+    InUpdate(*this, [&] {
+        Clear();
+        std::size_t start = 0;
+        while (start < text.size()) {
+            std::size_t stop = text.find_first_of(u"\r\n", start);
+            if (stop == UnicodeView::npos) {
+                Add(text.substr(start));
+                break;
+            }
+            Add(text.substr(start, stop - start));
+            start = stop + (text[stop] == u'\r' && stop + 1 < text.size() && text[stop + 1] == u'\n' ? 2 : 1);
         }
-        Add(text.substr(start, stop - start));
-        start = stop + (text[stop] == u'\r' && stop + 1 < text.size() && text[stop + 1] == u'\n' ? 2 : 1);
-    }
+    });
 }
 
 UnicodeString TStrings::DelimitedText() const
@@ -240,48 +239,48 @@ UnicodeString TStrings::JoinDelimited(WideChar delimiter, WideChar quoteChar, bo
 
 void TStrings::SplitDelimited(UnicodeView text, WideChar delimiter, WideChar quoteChar, bool strict)
 {
-    BeginUpdate();
-    ScopeGuard end([this] { EndUpdate(); });
-    Clear();
-    auto blank = [=](WideChar c) { return !strict && c >= 1 && c <= u' '; };
-    std::size_t p = 0;
-    while (p < text.size() && blank(text[p]))
-        ++p;
-    while (p < text.size()) {
-        UnicodeString entry;
-        if (text[p] == quoteChar) {
-            // A quoted entry: doubled quote characters stand for one; it runs to the closing quote or
-            // the end of the text.
-            ++p;
-            while (p < text.size()) {
-                if (text[p] == quoteChar) {
-                    if (p + 1 < text.size() && text[p + 1] == quoteChar) {
-                        entry += quoteChar;
-                        p += 2;
-                        continue;
-                    }
-                    ++p;
-                    break;
-                }
-                entry += text[p++];
-            }
-        } else {
-            std::size_t start = p;
-            while (p < text.size() && text[p] != delimiter && (strict || text[p] > u' '))
-                ++p;
-            entry = text.substr(start, p - start);
-        }
-        Add(entry);
+    InUpdate(*this, [&] {
+        Clear();
+        auto blank = [=](WideChar c) { return !strict && c >= 1 && c <= u' '; };
+        std::size_t p = 0;
         while (p < text.size() && blank(text[p]))
             ++p;
-        if (p < text.size() && text[p] == delimiter) {
-            if (p + 1 == text.size())
-                Add(u"");
-            ++p;
+        while (p < text.size()) {
+            UnicodeString entry;
+            if (text[p] == quoteChar) {
+                // A quoted entry: doubled quote characters stand for one; it runs to the closing quote or
+                // the end of the text.
+                ++p;
+                while (p < text.size()) {
+                    if (text[p] == quoteChar) {
+                        if (p + 1 < text.size() && text[p + 1] == quoteChar) {
+                            entry += quoteChar;
+                            p += 2;
+                            continue;
+                        }
+                        ++p;
+                        break;
+                    }
+                    entry += text[p++];
+                }
+            } else {
+                std::size_t start = p;
+                while (p < text.size() && text[p] != delimiter && (strict || text[p] > u' '))
+                    ++p;
+                entry = text.substr(start, p - start);
+            }
+            Add(entry);
             while (p < text.size() && blank(text[p]))
                 ++p;
+            if (p < text.size() && text[p] == delimiter) {
+                if (p + 1 == text.size())
+                    Add(u"");
+                ++p;
+                while (p < text.size() && blank(text[p]))
+                    ++p;
+            }
         }
-    }
+    });
 }
 
 namespace {
@@ -447,10 +446,14 @@ void TStringList::InsertObject(int index, UnicodeView s, TObject* obj)
     InsertEntry(index, {UnicodeString(s), obj});
 }
 
-void TStringList::InsertEntry(int index, Entry entry)
+void TStringList::InsertEntry(int index, Entry entry, Owned<TObject> owned)
 {
     Changing();
+    if (owned)
+        entry.Obj = owned.get();
     FItems.insert(FItems.begin() + index, std::move(entry));
+    // The list owns the object from here on, whatever the change event does.
+    (void)owned.release();
     Changed();
 }
 
@@ -476,20 +479,21 @@ void TStringList::Clear()
     Changed();
 }
 
+bool TStringList::AddPlace(UnicodeView s, int& index) const
+{
+    index = Count();
+    if (!FSorted || !Find(s, index))
+        return true;
+    if (FDuplicates == dupError)
+        throw EListError("String list does not allow duplicates");
+    return FDuplicates == dupAccept;
+}
+
 int TStringList::AddObject(UnicodeView s, TObject* obj)
 {
-    if (!FSorted) {
-        InsertEntry(Count(), {UnicodeString(s), obj});
-        return Count() - 1;
-    }
     int index = 0;
-    if (Find(s, index)) {
-        if (FDuplicates == dupIgnore)
-            return index;
-        if (FDuplicates == dupError)
-            throw EListError("String list does not allow duplicates");
-    }
-    InsertEntry(index, {UnicodeString(s), obj});
+    if (AddPlace(s, index))
+        InsertEntry(index, {UnicodeString(s), obj});
     return index;
 }
 
@@ -497,18 +501,20 @@ int TStringList::AddObject(UnicodeView s, Owned<TObject> obj)
 {
     if (!FOwnsObjects)
         throw EListError("The list does not own its objects");
-    TObject* raw = obj.get();
-    int index = AddObject(s, raw);
+    int index = 0;
     // An ignored duplicate leaves the object with `obj`, which frees it.
-    if (FItems[std::size_t(index)].Obj == raw)
-        obj.release();
+    if (AddPlace(s, index))
+        InsertEntry(index, {UnicodeString(s), nullptr}, std::move(obj));
     return index;
 }
 
 int TStringList::AddWithInt(UnicodeView s, std::int64_t value)
 {
-    int index = Add(s);
-    FItems[std::size_t(index)].Int = value;
+    int index = 0;
+    if (AddPlace(s, index))
+        InsertEntry(index, {UnicodeString(s), nullptr, value});
+    else
+        FItems[std::size_t(index)].Int = value;
     return index;
 }
 

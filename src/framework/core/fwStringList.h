@@ -192,6 +192,7 @@ public:
     /// The integer kept beside the string; 0 unless set.
     std::int64_t IntData(int index) const { return FItems[Check(index)].Int; }
     void SetIntData(int index, std::int64_t value) { FItems[Check(index)].Int = value; }
+    /// Adds the string with the integer; an ignored duplicate gives the integer to the equal string.
     int AddWithInt(UnicodeView s, std::int64_t value);
 
     /// Binary search of a sorted list: true and the index of the first equal string when found, else
@@ -229,7 +230,11 @@ private:
             RaiseIndexError(index);
         return static_cast<std::size_t>(index);
     }
-    void InsertEntry(int index, Entry entry);
+    /// Inserts the entry; with `owned`, the entry holds that object, which the list then owns.
+    void InsertEntry(int index, Entry entry, Owned<TObject> owned = {});
+    /// Where `Add` puts `s`: the end of an unsorted list, the sorted place in a sorted one. False when
+    /// the duplicates rule ignores it (`index` is then the equal string's); EListError when it refuses it.
+    bool AddPlace(UnicodeView s, int& index) const;
     void FreeObject(TObject* obj) const;
 
     std::vector<Entry> FItems;

@@ -221,7 +221,10 @@ void TThread::WaitFor()
     for (;;) {
         {
             std::unique_lock lock(queue.Lock);
-            queue.Changed.wait(lock, [&] { return FFinished || (serve && !queue.Posted.empty()); });
+            // A wait inside a queued call also owes the calls left in its round: one of them may be
+            // the very call that this thread is blocked on.
+            queue.Changed.wait(
+                lock, [&] { return FFinished || (serve && !(queue.Posted.empty() && queue.Running.empty())); });
             if (FFinished)
                 break;
         }

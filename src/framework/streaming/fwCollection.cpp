@@ -1,20 +1,13 @@
 #include "framework/streaming/fwCollection.h"
 
+#include "framework/core/fwList.h"
+#include "framework/core/fwScopeGuard.h"
 #include "framework/core/fwStrUtils.h"
 
 #include <algorithm>
 #include <string>
 
 namespace fw {
-
-namespace {
-
-[[noreturn]] void IndexError(int index)
-{
-    throw EListError("List index out of bounds (" + std::to_string(index) + ")");
-}
-
-} // namespace
 
 // --- TCollectionItem -----------------------------------------------------------------------------------
 
@@ -45,7 +38,7 @@ void TCollectionItem::SetIndex(int value)
     auto& items = FCollection->FItems;
     int current = Index();
     if (value < 0 || value >= static_cast<int>(items.size()))
-        IndexError(value);
+        detail::RaiseListIndexError(value);
     if (value == current)
         return;
     auto from = items.begin() + current;
@@ -92,7 +85,7 @@ void TCollection::Dispose()
 TCollectionItem* TCollection::Items(int index) const
 {
     if (index < 0 || index >= Count())
-        IndexError(index);
+        detail::RaiseListIndexError(index);
     return FItems[static_cast<std::size_t>(index)].get();
 }
 
@@ -109,7 +102,7 @@ TCollectionItem* TCollection::Add(ClassRef<TCollectionItem> itemClass)
 TCollectionItem* TCollection::Insert(int index)
 {
     if (index < 0 || index > Count())
-        IndexError(index);
+        detail::RaiseListIndexError(index);
     return InsertItem(index, FItemClass.Create(this));
 }
 
@@ -164,15 +157,10 @@ void TCollection::Clear()
 {
     if (FItems.empty())
         return;
-    BeginUpdate();
-    try {
+    InUpdate(*this, [&] {
         while (!FItems.empty())
             Delete(Count() - 1);
-    } catch (...) {
-        EndUpdate();
-        throw;
-    }
-    EndUpdate();
+    });
 }
 
 TCollectionItem* TCollection::FindItemID(int id) const
@@ -203,8 +191,7 @@ void TCollection::Assign(const TPersistent* source)
     }
     if (other == this)
         return;
-    BeginUpdate();
-    try {
+    InUpdate(*this, [&] {
         Clear();
         for (const auto& from : other->FItems) {
             ClassRef<TCollectionItem> cls = from->InheritsFrom(FItemClass.Info())
@@ -212,11 +199,7 @@ void TCollection::Assign(const TPersistent* source)
                 : FItemClass;
             Add(cls)->Assign(from.get());
         }
-    } catch (...) {
-        EndUpdate();
-        throw;
-    }
-    EndUpdate();
+    });
 }
 
 void TCollection::Update(TCollectionItem*) { }

@@ -1,5 +1,6 @@
 #include "framework/streaming/fwComponent.h"
 
+#include "framework/core/fwList.h"
 #include "framework/core/fwStrUtils.h"
 #include "framework/streaming/fwProperties.h"
 
@@ -41,7 +42,7 @@ void TComponent::Publish(Properties<TComponent>& table)
 TComponent* TComponent::Components(int index) const
 {
     if (index < 0 || index >= ComponentCount())
-        throw EListError("List index out of bounds (" + std::to_string(index) + ")");
+        detail::RaiseListIndexError(index);
     return FComponents[static_cast<std::size_t>(index)].get();
 }
 

@@ -44,6 +44,31 @@ double ExtendedToDouble(const unsigned char* bytes)
     return negative ? -value : value;
 }
 
+/// Puts back the root, owner and parent of a reader, as they are when it is made, when it goes.
+class SavedContext {
+public:
+    SavedContext(TComponent*& root, TComponent*& owner, TComponent*& parent)
+        : FRootSlot(root), FOwnerSlot(owner), FParentSlot(parent), FRoot(root), FOwner(owner), FParent(parent)
+    {
+    }
+    SavedContext(const SavedContext&) = delete;
+    SavedContext& operator=(const SavedContext&) = delete;
+    ~SavedContext()
+    {
+        FRootSlot = FRoot;
+        FOwnerSlot = FOwner;
+        FParentSlot = FParent;
+    }
+
+private:
+    TComponent*& FRootSlot;
+    TComponent*& FOwnerSlot;
+    TComponent*& FParentSlot;
+    TComponent* FRoot;
+    TComponent* FOwner;
+    TComponent* FParent;
+};
+
 } // namespace
 
 /// One public read: the outermost resolves the references and calls `Loaded` when it succeeds, and
@@ -442,14 +467,20 @@ void TReader::ReadProperty(TPersistent& instance)
     detail::NestingGuard nesting(false);
     std::string path = ReadStr();
     std::int64_t valueStart = FStream.Position();
+    FDeclinedError = nullptr;
     try {
         ReadPropertyValue(instance, path);
     } catch (const Exception& error) {
+        // An error that the handler turned down in an entry nested in this one is not offered again.
+        if (&error == FDeclinedError)
+            throw;
         bool handled = false;
         if (OnError)
             OnError(*this, error.Message(), handled);
-        if (!handled)
+        if (!handled) {
+            FDeclinedError = &error;
             throw;
+        }
         // Go on after the entry, however much of it was read.
         FStream.SetPosition(valueStart);
         SkipValue();
@@ -616,15 +647,7 @@ void TReader::ReadRootComponent(TComponent& root)
     ReadSignature();
     ReadStr();
     ReadStr();
-    TComponent* savedRoot = FRoot;
-    TComponent* savedOwner = FOwner;
-    ScopeGuard restore([&] {
-        FRoot = savedRoot;
-        FOwner = savedOwner;
-    });
-    FRoot = &root;
-    FOwner = &root;
-    ReadComponentData(root);
+    ReadRootData(root);
     operation.Finish();
 }
 
@@ -637,17 +660,17 @@ Owned<TComponent> TReader::ReadRootComponent()
     std::string name = ReadStr();
     Owned<TComponent> root = CreateComponent(componentClass, nullptr);
     SetComponentName(*root, name);
-    TComponent* savedRoot = FRoot;
-    TComponent* savedOwner = FOwner;
-    ScopeGuard restore([&] {
-        FRoot = savedRoot;
-        FOwner = savedOwner;
-    });
-    FRoot = root.get();
-    FOwner = root.get();
-    ReadComponentData(*root);
+    ReadRootData(*root);
     operation.Finish();
     return root;
+}
+
+void TReader::ReadRootData(TComponent& root)
+{
+    SavedContext restore(FRoot, FOwner, FParent);
+    FRoot = &root;
+    FOwner = &root;
+    ReadComponentData(root);
 }
 
 void TReader::SetComponentName(TComponent& component, std::string_view name)
@@ -662,25 +685,23 @@ void TReader::SetComponentName(TComponent& component, std::string_view name)
 TComponent* TReader::ReadComponent(TComponent* component)
 {
     Operation operation(*this);
-    TComponent* savedRoot = FRoot;
-    TComponent* savedOwner = FOwner;
-    ScopeGuard restore([&] {
-        FRoot = savedRoot;
-        FOwner = savedOwner;
-    });
+    SavedContext restore(FRoot, FOwner, FParent);
+    std::string className = ReadStr();
+    std::string name = ReadStr();
     if (component) {
-        ReadStr();
-        ReadStr();
         if (!FRoot)
             FRoot = component;
         if (!FOwner)
             FOwner = FRoot;
         ReadComponentData(*component);
-        operation.Finish();
-        return component;
-    }
-    std::string className = ReadStr();
-    std::string name = ReadStr();
+    } else
+        component = ReadOwnedComponent(className, name);
+    operation.Finish();
+    return component;
+}
+
+TComponent* TReader::ReadOwnedComponent(std::string_view className, std::string_view name)
+{
     if (!FOwner)
         throw EReadError("A component read from a stream needs an owner");
     if (!FRoot)
@@ -690,7 +711,6 @@ TComponent* TReader::ReadComponent(TComponent* component)
         existing && detail::SameName(existing->ClassName(), className)) {
         existing->SetParentComponent(FParent);
         ReadComponentData(*existing);
-        operation.Finish();
         return existing;
     }
     ClassRef<TComponent> componentClass = FindComponentClass(className);
@@ -712,21 +732,13 @@ TComponent* TReader::ReadComponent(TComponent* component)
             owner->RemoveComponent(child).reset();
         throw;
     }
-    operation.Finish();
     return child;
 }
 
 void TReader::ReadComponents(TComponent& owner, TComponent* parent, const TReadComponentsProc& proc)
 {
     Operation operation(*this);
-    TComponent* savedRoot = FRoot;
-    TComponent* savedOwner = FOwner;
-    TComponent* savedParent = FParent;
-    ScopeGuard restore([&] {
-        FRoot = savedRoot;
-        FOwner = savedOwner;
-        FParent = savedParent;
-    });
+    SavedContext restore(FRoot, FOwner, FParent);
     FRoot = &owner;
     FOwner = &owner;
     FParent = parent;
@@ -749,21 +761,21 @@ void TReader::ReadCollection(TCollection& collection)
     Operation operation(*this);
     detail::NestingGuard nesting(false);
     CheckValue(vaCollection);
-    collection.BeginUpdate();
-    ScopeGuard endUpdate([&] { collection.EndUpdate(); });
-    collection.Clear();
-    while (!EndOfList()) {
-        // An item may begin with its position; the items are read in order all the same.
-        TValueType next = NextValue();
-        if (next == vaInt8 || next == vaInt16 || next == vaInt32)
-            ReadInteger();
-        TCollectionItem* item = collection.Add();
-        ReadListBegin();
-        while (!EndOfList())
-            ReadProperty(*item);
+    InUpdate(collection, [&] {
+        collection.Clear();
+        while (!EndOfList()) {
+            // An item may begin with its position; the items are read in order all the same.
+            TValueType next = NextValue();
+            if (next == vaInt8 || next == vaInt16 || next == vaInt32)
+                ReadInteger();
+            TCollectionItem* item = collection.Add();
+            ReadListBegin();
+            while (!EndOfList())
+                ReadProperty(*item);
+            ReadListEnd();
+        }
         ReadListEnd();
-    }
-    ReadListEnd();
+    });
     operation.Finish();
 }
 

@@ -5,6 +5,7 @@
 #include "framework/streaming/fwComponent.h"
 #include "framework/streaming/fwIdents.h"
 
+#include <array>
 #include <bit>
 #include <cmath>
 #include <limits>
@@ -33,6 +34,14 @@ template <class T> void PutLittleEndian(unsigned char* out, T value)
     auto bits = static_cast<U>(value);
     for (std::size_t i = 0; i < sizeof(T); ++i)
         out[i] = static_cast<unsigned char>(bits >> (8 * i));
+}
+
+/// A tag and the little-endian bytes of a fixed-size payload, as one block.
+template <class T> std::array<unsigned char, 1 + sizeof(T)> Tagged(TValueType tag, T payload)
+{
+    std::array<unsigned char, 1 + sizeof(T)> bytes{static_cast<unsigned char>(tag)};
+    PutLittleEndian(bytes.data() + 1, payload);
+    return bytes;
 }
 
 std::int32_t CheckedCount(std::size_t count)
@@ -80,26 +89,14 @@ void TWriter::WritePropName(std::string_view name)
 
 void TWriter::WriteInteger(std::int64_t value)
 {
-    unsigned char buffer[9];
-    std::size_t size;
-    if (value >= -128 && value <= 127) {
-        buffer[0] = vaInt8;
-        PutLittleEndian(buffer + 1, static_cast<std::int8_t>(value));
-        size = 2;
-    } else if (value >= -32768 && value <= 32767) {
-        buffer[0] = vaInt16;
-        PutLittleEndian(buffer + 1, static_cast<std::int16_t>(value));
-        size = 3;
-    } else if (value >= std::numeric_limits<std::int32_t>::min() && value <= std::numeric_limits<std::int32_t>::max()) {
-        buffer[0] = vaInt32;
-        PutLittleEndian(buffer + 1, static_cast<std::int32_t>(value));
-        size = 5;
-    } else {
-        buffer[0] = vaInt64;
-        PutLittleEndian(buffer + 1, value);
-        size = 9;
-    }
-    WriteBytes(buffer, size);
+    if (value >= -128 && value <= 127)
+        WriteBytes(Tagged(vaInt8, static_cast<std::int8_t>(value)));
+    else if (value >= -32768 && value <= 32767)
+        WriteBytes(Tagged(vaInt16, static_cast<std::int16_t>(value)));
+    else if (value >= std::numeric_limits<std::int32_t>::min() && value <= std::numeric_limits<std::int32_t>::max())
+        WriteBytes(Tagged(vaInt32, static_cast<std::int32_t>(value)));
+    else
+        WriteBytes(Tagged(vaInt64, value));
 }
 
 void TWriter::WriteIdent(std::string_view ident)
@@ -120,20 +117,15 @@ void TWriter::WriteIdent(std::string_view ident)
 
 void TWriter::WriteString(UnicodeView value)
 {
-    unsigned char head[5];
     if (IsWellFormed(value)) {
         RawByteString utf8 = UnicodeToUtf8(value);
         if (utf8.size() < 2 * value.size()) {
-            head[0] = vaUTF8String;
-            PutLittleEndian(head + 1, CheckedCount(utf8.size()));
-            WriteBytes(head, sizeof(head));
+            WriteBytes(Tagged(vaUTF8String, CheckedCount(utf8.size())));
             WriteBytes(utf8.data(), utf8.size());
             return;
         }
     }
-    head[0] = vaWString;
-    PutLittleEndian(head + 1, CheckedCount(value.size()));
-    WriteBytes(head, sizeof(head));
+    WriteBytes(Tagged(vaWString, CheckedCount(value.size())));
     std::string units(value.size() * 2, '\0');
     for (std::size_t i = 0; i < value.size(); ++i)
         PutLittleEndian(reinterpret_cast<unsigned char*>(units.data()) + 2 * i, static_cast<std::uint16_t>(value[i]));
@@ -142,30 +134,21 @@ void TWriter::WriteString(UnicodeView value)
 
 void TWriter::WriteAnsiString(ByteView value)
 {
-    if (value.size() <= 255) {
-        unsigned char head[2] = {vaString, static_cast<unsigned char>(value.size())};
-        WriteBytes(head, sizeof(head));
-    } else {
-        unsigned char head[5];
-        head[0] = vaLString;
-        PutLittleEndian(head + 1, CheckedCount(value.size()));
-        WriteBytes(head, sizeof(head));
-    }
+    if (value.size() <= 255)
+        WriteBytes(Tagged(vaString, static_cast<std::uint8_t>(value.size())));
+    else
+        WriteBytes(Tagged(vaLString, CheckedCount(value.size())));
     WriteBytes(value.data(), value.size());
 }
 
 void TWriter::WriteSingle(float value)
 {
-    unsigned char buffer[5] = {vaSingle};
-    PutLittleEndian(buffer + 1, std::bit_cast<std::uint32_t>(value));
-    WriteBytes(buffer, sizeof(buffer));
+    WriteBytes(Tagged(vaSingle, std::bit_cast<std::uint32_t>(value)));
 }
 
 void TWriter::WriteDouble(double value)
 {
-    unsigned char buffer[9] = {vaDouble};
-    PutLittleEndian(buffer + 1, std::bit_cast<std::uint64_t>(value));
-    WriteBytes(buffer, sizeof(buffer));
+    WriteBytes(Tagged(vaDouble, std::bit_cast<std::uint64_t>(value)));
 }
 
 void TWriter::WriteExtended(double value)
@@ -195,16 +178,12 @@ void TWriter::WriteExtended(double value)
 
 void TWriter::WriteCurrency(std::int64_t scaledValue)
 {
-    unsigned char buffer[9] = {vaCurrency};
-    PutLittleEndian(buffer + 1, scaledValue);
-    WriteBytes(buffer, sizeof(buffer));
+    WriteBytes(Tagged(vaCurrency, scaledValue));
 }
 
 void TWriter::WriteDate(double value)
 {
-    unsigned char buffer[9] = {vaDate};
-    PutLittleEndian(buffer + 1, std::bit_cast<std::uint64_t>(value));
-    WriteBytes(buffer, sizeof(buffer));
+    WriteBytes(Tagged(vaDate, std::bit_cast<std::uint64_t>(value)));
 }
 
 void TWriter::WriteSet(std::span<const std::string_view> memberNames, const TSetBits& bits)
@@ -218,10 +197,7 @@ void TWriter::WriteSet(std::span<const std::string_view> memberNames, const TSet
 
 void TWriter::WriteBinary(ByteView bytes)
 {
-    unsigned char head[5];
-    head[0] = vaBinary;
-    PutLittleEndian(head + 1, CheckedCount(bytes.size()));
-    WriteBytes(head, sizeof(head));
+    WriteBytes(Tagged(vaBinary, CheckedCount(bytes.size())));
     WriteBytes(bytes.data(), bytes.size());
 }
 
@@ -341,14 +317,9 @@ void TWriter::WriteProperty(TPersistent& instance, const TPropInfo& prop, const 
         return;
     case pkString:
     case pkAnsiString: {
+        // Without a declared default, the empty string is the default.
         bool empty = prop.Kind() == pkString ? prop.GetString(instance).empty() : prop.GetAnsiString(instance).empty();
-        if (ancestor) {
-            if (prop.SameValue(instance, *ancestor))
-                return;
-        } else if (prop.HasDefault()) {
-            if (prop.IsDefault(instance))
-                return;
-        } else if (empty && !prop.HasStoredCondition())
+        if (ancestor ? prop.SameValue(instance, *ancestor) : prop.HasDefault() ? prop.IsDefault(instance) : empty)
             return;
         WritePropName(prop.Name());
         if (prop.Kind() == pkString)
@@ -388,7 +359,7 @@ void TWriter::WriteProperty(TPersistent& instance, const TPropInfo& prop, const 
             }
             return;
         }
-        std::string name = ReferenceName(value);
+        std::string name = ComponentReferenceName(value, FRoot);
         if (name.empty())
             return; // a component without a name cannot be found again
         WritePropName(prop.Name());
@@ -438,20 +409,6 @@ void TWriter::WriteScalar(const TPersistent& instance, const TPropInfo& prop)
     default:
         return;
     }
-}
-
-std::string TWriter::ReferenceName(const TComponent* component) const
-{
-    if (component == FRoot)
-        return UnicodeToUtf8(component->Name());
-    std::string name;
-    for (const TComponent* c = component; c && c != FRoot; c = c->Owner()) {
-        if (c->Name().empty())
-            return {};
-        std::string step = UnicodeToUtf8(c->Name());
-        name = name.empty() ? step : step + "." + name;
-    }
-    return name;
 }
 
 } // namespace fw

@@ -61,6 +61,20 @@ TComponent* FindComponentReference(TComponent* root, std::string_view name)
     }
 }
 
+std::string ComponentReferenceName(const TComponent* component, const TComponent* root)
+{
+    if (component == root)
+        return UnicodeToUtf8(component->Name());
+    std::string name;
+    for (const TComponent* c = component; c && c != root; c = c->Owner()) {
+        if (c->Name().empty())
+            return {};
+        std::string step = UnicodeToUtf8(c->Name());
+        name = name.empty() ? step : step + "." + name;
+    }
+    return name;
+}
+
 void WriteComponent(TStream& stream, TComponent& root)
 {
     TWriter writer(stream);

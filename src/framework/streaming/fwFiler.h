@@ -22,6 +22,7 @@
 #include "framework/core/fwStream.h"
 #include "framework/streaming/fwProperties.h"
 
+#include <array>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -76,6 +77,10 @@ void SetFindGlobalComponent(TFindGlobalComponent finder);
 /// The component that a reference names, found from `root`: its owned components by name, step by step
 /// along the dots, the root itself by its name, then the global finder for the first step.
 TComponent* FindComponentReference(TComponent* root, std::string_view name);
+/// The name under which a reference to `component` is written, to be found again from `root`: the root's
+/// own name for the root, else the names of the component and its owners below the root, joined by dots
+/// ("Panel1.Button1"). Empty when one of those has no name, for then the reference cannot be found.
+std::string ComponentReferenceName(const TComponent* component, const TComponent* root);
 
 namespace detail {
 
@@ -201,7 +206,7 @@ private:
     void WriteProperty(TPersistent& instance, const TPropInfo& prop, const TPersistent* ancestor);
     void WriteScalar(const TPersistent& instance, const TPropInfo& prop);
     void WriteBytes(const void* data, std::size_t size);
-    std::string ReferenceName(const TComponent* component) const;
+    template <std::size_t N> void WriteBytes(const std::array<unsigned char, N>& bytes) { WriteBytes(bytes.data(), N); }
 
     std::string FPropPath;
     bool FIgnoreChildren = false;
@@ -312,6 +317,11 @@ private:
     };
 
     void ReadComponentData(TComponent& component);
+    /// The entries and children of a root record into `root`, which is root and owner meanwhile.
+    void ReadRootData(TComponent& root);
+    /// A record without signature whose class and name have been read: into the component of `Owner()`
+    /// with that name and class, or into a new one that `Owner()` takes.
+    TComponent* ReadOwnedComponent(std::string_view className, std::string_view name);
     void ReadPropertyValue(TPersistent& instance, std::string_view path);
     void ReadPropValue(TPersistent& instance, const TPropInfo& prop, std::string_view path);
     void SetComponentName(TComponent& component, std::string_view name);
@@ -333,7 +343,7 @@ private:
     std::int64_t FSize = 0;
     std::string FPropName;
     bool FPropFound = false;
-    bool FValueSkipped = false;
+    const Exception* FDeclinedError = nullptr; ///< on its way out of nested entries, once turned down
     int FOperations = 0;
     std::vector<Fixup> FFixups;
     std::vector<Weak<TComponent>> FLoaded;

@@ -93,6 +93,27 @@ constexpr TIdentMapEntry CursorIdents[] = {
     {-22, "crSizeAll"},
 };
 
+constexpr TIdentMapEntry CharsetIdents[] = {
+    {0, "ANSI_CHARSET"},
+    {1, "DEFAULT_CHARSET"},
+    {2, "SYMBOL_CHARSET"},
+    {77, "MAC_CHARSET"},
+    {128, "SHIFTJIS_CHARSET"},
+    {129, "HANGEUL_CHARSET"},
+    {130, "JOHAB_CHARSET"},
+    {134, "GB2312_CHARSET"},
+    {136, "CHINESEBIG5_CHARSET"},
+    {161, "GREEK_CHARSET"},
+    {162, "TURKISH_CHARSET"},
+    {177, "HEBREW_CHARSET"},
+    {178, "ARABIC_CHARSET"},
+    {186, "BALTIC_CHARSET"},
+    {204, "RUSSIAN_CHARSET"},
+    {222, "THAI_CHARSET"},
+    {238, "EASTEUROPE_CHARSET"},
+    {255, "OEM_CHARSET"},
+};
+
 struct Converters {
     std::string TypeName;
     TIdentToInt IdentToInt = nullptr;
@@ -104,6 +125,7 @@ struct Registry {
     std::vector<Converters> Types{
         {"TColor", &IdentToColor, &ColorToIdent},
         {"TCursor", &IdentToCursor, &CursorToIdent},
+        {"TFontCharset", &IdentToCharset, &CharsetToIdent},
     };
 
     Converters* Find(std::string_view typeName)
@@ -119,6 +141,16 @@ Registry& Idents()
 {
     static Registry registry;
     return registry;
+}
+
+/// The converters of a type, taken under the lock so that they are called outside it; none when the type
+/// has none.
+Converters ConvertersOf(std::string_view typeName)
+{
+    Registry& registry = Idents();
+    std::lock_guard lock(registry.Lock);
+    Converters* entry = registry.Find(typeName);
+    return entry ? Converters{{}, entry->IdentToInt, entry->IntToIdent} : Converters{};
 }
 
 } // namespace
@@ -143,25 +175,13 @@ void UnregisterIntegerConsts(std::string_view typeName)
 
 bool IntToIdent(std::string_view typeName, std::int32_t value, std::string& ident)
 {
-    TIntToIdent convert = nullptr;
-    {
-        Registry& registry = Idents();
-        std::lock_guard lock(registry.Lock);
-        if (Converters* entry = registry.Find(typeName))
-            convert = entry->IntToIdent;
-    }
+    TIntToIdent convert = ConvertersOf(typeName).IntToIdent;
     return convert && convert(value, ident);
 }
 
 bool IdentToInt(std::string_view typeName, std::string_view ident, std::int32_t& value)
 {
-    TIdentToInt convert = nullptr;
-    {
-        Registry& registry = Idents();
-        std::lock_guard lock(registry.Lock);
-        if (Converters* entry = registry.Find(typeName))
-            convert = entry->IdentToInt;
-    }
+    TIdentToInt convert = ConvertersOf(typeName).IdentToInt;
     return convert && convert(ident, value);
 }
 
@@ -203,6 +223,16 @@ bool CursorToIdent(std::int32_t cursor, std::string& ident)
 bool IdentToCursor(std::string_view ident, std::int32_t& cursor)
 {
     return IdentToInt(ident, cursor, CursorIdents);
+}
+
+bool CharsetToIdent(std::int32_t charset, std::string& ident)
+{
+    return IntToIdent(charset, ident, CharsetIdents);
+}
+
+bool IdentToCharset(std::string_view ident, std::int32_t& charset)
+{
+    return IdentToInt(ident, charset, CharsetIdents);
 }
 
 } // namespace fw

@@ -4,7 +4,8 @@
 // for a cursor), so that streams and the designer show a name where one exists. Converters are
 // registered per type name; an integer property takes them with `.Idents("TColor")` (fwProperties.h).
 // The framework registers "TColor" (colours in their desktop form: red in the low byte, then green and
-// blue; system colours 0xFF000000 plus their index; 0x1FFFFFFF for none) and "TCursor".
+// blue; system colours 0xFF000000 plus their index; 0x1FFFFFFF for none), "TCursor" and "TFontCharset"
+// (the character-set numbers of fonts: "ANSI_CHARSET" for 0, "RUSSIAN_CHARSET" for 204 and so on).
 
 #include "framework/core/fwString.h"
 
@@ -40,10 +41,13 @@ bool IdentToInt(std::string_view typeName, std::string_view ident, std::int32_t&
 bool IntToIdent(std::int32_t value, std::string& ident, std::span<const TIdentMapEntry> map);
 bool IdentToInt(std::string_view ident, std::int32_t& value, std::span<const TIdentMapEntry> map);
 
-/// The framework's colour identifiers (desktop colour form) and cursor identifiers.
+/// The framework's colour identifiers (desktop colour form), cursor identifiers and character-set
+/// identifiers.
 bool ColorToIdent(std::int32_t color, std::string& ident);
 bool IdentToColor(std::string_view ident, std::int32_t& color);
 bool CursorToIdent(std::int32_t cursor, std::string& ident);
 bool IdentToCursor(std::string_view ident, std::int32_t& cursor);
+bool CharsetToIdent(std::int32_t charset, std::string& ident);
+bool IdentToCharset(std::string_view ident, std::int32_t& charset);
 
 } // namespace fw

@@ -244,18 +244,6 @@ TComponent* RootOf(TObject& obj)
     return component;
 }
 
-std::string ComponentPath(const TComponent* component, const TComponent* root)
-{
-    if (component == root)
-        return UnicodeToUtf8(component->Name());
-    std::string name;
-    for (const TComponent* c = component; c && c != root; c = c->Owner()) {
-        std::string step = UnicodeToUtf8(c->Name());
-        name = name.empty() ? step : step + "." + name;
-    }
-    return name;
-}
-
 } // namespace
 
 TPropValue GetPropValue(const TObject& obj, std::string_view path)
@@ -390,7 +378,7 @@ UnicodeString GetPropText(const TObject& obj, std::string_view path)
     }
     case pkComponent: {
         auto* value = static_cast<TComponent*>(prop->GetObject(*target));
-        return value ? Utf8ToUnicode(ComponentPath(value, RootOf(*target))) : UnicodeString();
+        return value ? Utf8ToUnicode(ComponentReferenceName(value, RootOf(*target))) : UnicodeString();
     }
     }
     return {};

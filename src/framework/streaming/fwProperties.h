@@ -88,8 +88,6 @@ public:
     bool HasDefault() const { return FHasDefault; }
     /// The stored-condition: whether the property is to be streamed at all.
     bool IsStored(const TObject& obj) const { return FStored ? FStored(obj) : FStoredConst; }
-    /// True when a predicate decides `IsStored`; such a string is then streamed even when empty.
-    bool HasStoredCondition() const { return FStored != nullptr; }
     /// True when the value equals the declared default; false without one.
     virtual bool IsDefault(const TObject& obj) const = 0;
     /// True when the two objects (of the property's class) hold equal values; objects compare by identity.

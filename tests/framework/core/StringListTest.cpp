@@ -132,6 +132,18 @@ TEST(StringList, UpdatesHoldBackChangeEvents)
     list->EndUpdate();
     EXPECT_EQ(changing, 2);
     EXPECT_EQ(changed, 2);
+
+    // An update that fails still ends; a handler that raises there takes the failure's place rather
+    // than ending the program.
+    list->SetSorted(true);
+    list->SetDuplicates(fw::dupError);
+    auto more = fw::Make<TStringList>();
+    more->SetCommaText(u"q,x"); // x is there already
+    EXPECT_THROW(list->AddStrings(*more), fw::EListError);
+    EXPECT_EQ(list->UpdateCount(), 0);
+    list->OnChange = [](fw::TObject*) { throw fw::EAbort("refused"); };
+    EXPECT_THROW(list->AddStrings(*more), fw::EAbort);
+    EXPECT_EQ(list->UpdateCount(), 0);
 }
 
 TEST(StringList, OwnedObjectsAreFreedWithTheirStrings)
@@ -157,12 +169,20 @@ TEST(StringList, OwnedObjectsAreFreedWithTheirStrings)
         list->SetSorted(true);
         list->AddObject(u"C", fw::Make<TTracked>()); // an ignored duplicate frees the object it brought
         EXPECT_EQ(FreedCount, 3);
+
+        // Once the string is in, the list owns the object, whatever the change event does then.
+        list->OnChange = [](fw::TObject*) { throw fw::EAbort("refused"); };
+        EXPECT_THROW(list->AddObject(u"d", fw::Make<TTracked>()), fw::EAbort);
+        EXPECT_EQ(FreedCount, 3);
+        list->OnChange = nullptr;
+        ASSERT_EQ(list->Count(), 2);
+        EXPECT_NE(list->GetObject(1), nullptr);
     }
-    EXPECT_EQ(FreedCount, 4);
+    EXPECT_EQ(FreedCount, 5);
 
     auto plain = fw::Make<TStringList>();
     EXPECT_THROW(plain->AddObject(u"x", fw::Make<TTracked>()), fw::EListError);
-    EXPECT_EQ(FreedCount, 5);
+    EXPECT_EQ(FreedCount, 6);
     plain->AddWithInt(u"n", 42);
     EXPECT_EQ(plain->IntData(0), 42);
 }

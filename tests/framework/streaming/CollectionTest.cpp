@@ -121,6 +121,25 @@ TEST(Collection, HooksAndUpdates)
     EXPECT_EQ(tabs->Log.back(), "update all");
 }
 
+TEST(Collection, AReadThatFailsEndsItsUpdateEvenWhenTheUpdateRaises)
+{
+    class TRefusingTabs : public fw::TCollection {
+    public:
+        TRefusingTabs() : TCollection(fw::ClassOf<TSampleTab>()) { }
+
+    protected:
+        void Update(fw::TCollectionItem*) override { throw fw::EAbort("refused"); }
+    };
+    // The second item names a property that does not exist, and no handler passes over it.
+    const std::string bytes = Tag(fw::vaCollection) + Tag(fw::vaList) + Name("Position") + I8(1) + Tag(fw::vaNull)
+        + Tag(fw::vaList) + Name("Nowhere") + I8(2) + Tag(fw::vaNull) + Tag(fw::vaNull);
+    auto tabs = fw::Make<TRefusingTabs>();
+    fw::TByteViewStream stream(bytes);
+    fw::TReader reader(stream);
+    EXPECT_THROW(reader.ReadCollection(*tabs), fw::EAbort);
+    EXPECT_EQ(tabs->UpdateCount(), 0);
+}
+
 TEST(Collection, ItemsOfSeveralClassesMoveWhole)
 {
     fw::TCollection tabs(fw::ClassOf<TSampleTab>());

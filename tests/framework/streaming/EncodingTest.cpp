@@ -311,3 +311,25 @@ TEST(ComponentStreamEncoding, AStreamInsideABinaryValueKeepsItsSignature)
     nested.Reader.ReadRootComponent(*again);
     EXPECT_EQ(again->Count, 9);
 }
+
+TEST(ComponentStreamEncoding, TheTextFormIsOneLineOfHexadecimalDigits)
+{
+    auto sample = fw::Make<TSample>(nullptr);
+    sample->Count = 0xAB;
+    std::string bytes = Written([&](fw::TWriter& w) { w.WriteRootComponent(*sample); });
+    std::string text = fw::BinToHex(bytes);
+    EXPECT_EQ(text.substr(0, 8), "54504630");
+    EXPECT_NE(text.find("05436F756E7403AB00"), std::string::npos) << text; // "Count" as a 16-bit integer
+    EXPECT_EQ(fw::HexToBin(text), bytes);
+
+    auto lower = fw::HexToBin(fw::LowerCase(fw::ByteView(text)));
+    ASSERT_TRUE(lower);
+    auto read = fw::Make<TSample>(nullptr);
+    ReaderOver r(*lower);
+    r.Reader.ReadRootComponent(*read);
+    EXPECT_EQ(read->Count, 0xAB);
+
+    for (const char* bad : {"5450463", "545046 30", "5450463G", "54504630\n"})
+        EXPECT_FALSE(fw::HexToBin(bad)) << bad;
+    EXPECT_EQ(fw::HexToBin(""), std::string());
+}

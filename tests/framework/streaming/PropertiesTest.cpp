@@ -158,8 +158,13 @@ TEST(Properties, IdentifierConverters)
     EXPECT_FALSE(fw::IntToIdent("TColor", 0x123456, ident));
     EXPECT_TRUE(fw::IntToIdent("TCursor", -21, ident));
     EXPECT_EQ(ident, "crHandPoint");
+    EXPECT_TRUE(fw::IntToIdent("TFontCharset", 204, ident));
+    EXPECT_EQ(ident, "RUSSIAN_CHARSET");
+    EXPECT_TRUE(fw::IdentToInt("TFontCharset", "oem_charset", value));
+    EXPECT_EQ(value, 255);
+    EXPECT_FALSE(fw::IntToIdent("TFontCharset", 3, ident));
 
-    // A type registered later (character sets, say), replaced, then gone again.
+    // A type of the application's, registered, replaced, then gone again.
     static constexpr fw::TIdentMapEntry charsets[] = {{0, "ANSI_CHARSET"}, {204, "RUSSIAN_CHARSET"}};
     fw::RegisterIntegerConsts(
         "TSampleCharset", [](std::string_view i, std::int32_t& v) { return fw::IdentToInt(i, v, charsets); },

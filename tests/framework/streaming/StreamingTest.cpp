@@ -60,6 +60,7 @@ struct SampleDocument {
         Root->Argb = 0xFF112233;
         Root->Color = 0x0000FF;
         Root->StoreHint = true;
+        Root->Hint = u"tip";
         Root->Secret = 7;
         Root->Borders()->Left = false;
         Root->Borders()->Bottom = false;
@@ -95,7 +96,7 @@ std::string SampleBytes()
         + Name("Code") + Tag(fw::vaString) + Name("abc") //
         + Name("Argb") + I32(static_cast<std::int32_t>(0xFF112233)) //
         + Name("Color") + Ident("clRed") //
-        + Name("Hint") + Wide(u"") //
+        + Name("Hint") + Utf8("tip") //
         + Name("Borders.Left") + Tag(fw::vaFalse) //
         + Name("Borders.Bottom") + Tag(fw::vaFalse) //
         + Name("Tabs") + Tag(fw::vaCollection) //
@@ -373,6 +374,13 @@ TEST(ComponentStream, OtherErrorsGoToTheHandlerAndFailUnlessHandled)
         EXPECT_EQ(root->Count, 3) << "the entry after a handled failure is read";
     }
     EXPECT_THROW(Read("TPF1" + head.substr(4) + tail), fw::EReadError);
+
+    // An error in a nested entry (a property of a collection item) is offered once, however deep.
+    int offered = 0;
+    const std::string nested = Name("Tabs") + Tag(fw::vaCollection) + Tag(fw::vaList) + Name("Align") + I8(1)
+        + Tag(fw::vaNull) + Tag(fw::vaNull);
+    EXPECT_THROW(Read(head + nested + tail, [&](fw::TReader&, fw::UnicodeView, bool&) { ++offered; }), fw::EReadError);
+    EXPECT_EQ(offered, 1);
 }
 
 TEST(ComponentStream, DefaultsAndStoredConditionsKeepValuesOut)
@@ -387,6 +395,11 @@ TEST(ComponentStream, DefaultsAndStoredConditionsKeepValuesOut)
     sample->SetName(u"Named");
     EXPECT_EQ(Write(*sample),
         "TPF0" + Name("TSample") + Name("Named") + Name("Tag") + I8(4) + tabs + Tag(fw::vaNull) + Tag(fw::vaNull));
+    // A string whose stored-condition holds is still left out while it is empty.
+    sample->Tag = 0;
+    sample->StoreHint = true;
+    sample->Hint.clear();
+    EXPECT_EQ(Write(*sample), "TPF0" + Name("TSample") + Name("Named") + tabs + Tag(fw::vaNull) + Tag(fw::vaNull));
 
     // Reading a record without an entry leaves the value as the caller set it.
     auto reread = fw::Make<TSample>(nullptr);

@@ -156,6 +156,24 @@ TEST_F(Threads, PostingWakesTheHostAndAWaitingCheck)
     worker.WaitFor();
 }
 
+TEST_F(Threads, AWaitInsideAQueuedCallServesTheRestOfItsRound)
+{
+    // The worker's synchronised call is posted behind a queued call that waits for the worker, so both
+    // are in the same round: the wait must run the synchronised call or neither side ever ends.
+    TEvent posted;
+    SetWakeMainThread([&] { posted.SetEvent(); });
+    bool synchronized = false;
+    WorkThread worker([&](WorkThread&) { TThread::Synchronize([&] { synchronized = true; }); });
+    TThread::Queue([&] { worker.WaitFor(); });
+    posted.ResetEvent();
+    worker.Start();
+    posted.WaitFor();
+    SetWakeMainThread({});
+    EXPECT_TRUE(CheckSynchronize());
+    EXPECT_TRUE(synchronized);
+    EXPECT_TRUE(worker.Finished());
+}
+
 TEST_F(Threads, ShutdownWithACallPendingReturns)
 {
     std::atomic<int> calls = 0;
