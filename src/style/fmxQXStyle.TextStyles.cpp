@@ -129,7 +129,7 @@ void TCustomQXFontInfo::Publish(fw::Properties<TCustomQXFontInfo>& table)
     table.Add("UnderlineAlphaColor", &TCustomQXFontInfo::UnderlineColor).Stored(false);
     table.Add("HoverUnderlineAlphaColor", &TCustomQXFontInfo::HoverUnderlineColor).Stored(false);
     table.Add("Charset", &TCustomQXFontInfo::Charset).Default(TQXFontCharset(1));
-    table.Add("FontName", &TCustomQXFontInfo::FontName).Stored(&TCustomQXFontInfo::StoreFontName);
+    table.Add("FontName", &TCustomQXFontInfo::FontName);
     table.Add("Style", &TCustomQXFontInfo::Style).Default({});
     table.Add("VShift", &TCustomQXFontInfo::VShift).Default(0);
     table.Add("HoverEffects", &TCustomQXFontInfo::HoverEffects).Default({});
