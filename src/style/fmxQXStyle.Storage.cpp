@@ -18,7 +18,12 @@ TQXStylePropertyStorage::TQXStylePropertyStorage(TQXStyle* owner)
         Booleans[std::size_t(i)] = GetDefaultBooleanValue(TQXStyleBooleanProperty(i));
 }
 
-TQXStylePropertyStorage::~TQXStylePropertyStorage() = default;
+TQXStylePropertyStorage::~TQXStylePropertyStorage()
+{
+    FStyleTemplates.reset();
+    FInvalidPicture.reset();
+    FGraphicInterface.reset();
+}
 
 void TQXStylePropertyStorage::Init()
 {

@@ -10,8 +10,12 @@
 
 #include "style/fmxQXStyle.Infos.h"
 
+#include "foundation/fmxQXFuncs.Lines.h"
+
 #include "framework/drawing/fwFont.h"
 #include "framework/drawing/fwGeometry.h"
+
+#include <functional>
 
 namespace fw {
 class TControl;
@@ -22,6 +26,9 @@ namespace folian {
 
 class TQXGraphicInterface;
 class TQXFont;
+
+/// The index of a colour in the colour table of the RTF being written (-1 when it is not there).
+using TQXRTFColorIndex = std::function<int(fw::TAlphaColor color)>;
 
 // --- Text style properties, comparison and streaming (fmxQXStyle.TextStyles.cpp)
 
@@ -77,6 +84,8 @@ public:
     void ResetMainProperties();
     void ResetHoverProperties();
 
+    /// Font names equal when case is ignored (full case folding).
+    bool SameFontName(const TCustomQXFontInfo& value) const;
     bool IsSimpleEqual(const TCustomQXInfo& value, bool ignoreReferences, bool ignoreID) const override;
     /// Equal except for the properties in `ignoreList`.
     virtual bool IsEqual(const TCustomQXFontInfo& value, TQXFontInfoProperties ignoreList) const;
@@ -113,7 +122,13 @@ public:
     /// Whether the style may set the canvas font; always true.
     bool CanUseTFont() const { return true; }
 
-    // OOXML fragment (fmxQXStyle.TextRtf.cpp)
+    // RTF and OOXML fragments (fmxQXStyle.TextRtf.cpp)
+
+    /// Writes the RTF control words of the character formatting, one after another. `colorIndex` gives the
+    /// index of a colour in the colour table of the document being written. `inheritedStyle`: the fragment
+    /// is a style-sheet entry of a template that has a parent or is a character template.
+    virtual void SaveRTFToStream(
+        fw::TStream& stream, const TQXRTFColorIndex& colorIndex, TQXStyle& style, bool inheritedStyle) const;
 
     /// The run-property elements of the members of `properties`, without the enclosing element.
     virtual fw::AnsiString GetOOXMLStr(TQXStyle& style, TQXFontInfoProperties properties) const;
@@ -136,6 +151,20 @@ protected:
     /// "Color" … "HoverUnderlineColor", "AllColorsOpacity", "SingleSymbols" (read only), "Size",
     /// "SizeDouble", "SizeDoubleFloat".
     void DefineProperties(fw::TFiler& filer) override;
+
+private:
+    struct FoldedName {
+        bool Valid = false;
+        TQXUnicodeString Source; ///< The font name that `Text` was folded from.
+        TQXUnicodeString Text;
+        std::size_t Hash = 0;
+    };
+
+    const FoldedName& FoldedFontName() const;
+    /// Streamed even when empty, which a new style would read as "Arial".
+    bool StoreFontName() const { return true; }
+
+    mutable FoldedName FFolded;
 };
 
 /// A text style of a sheet.
@@ -185,6 +214,9 @@ public:
 protected:
     /// Adds "ModifiedProps" after the inherited ones.
     void DefineProperties(fw::TFiler& filer) override;
+
+private:
+    void ReadModifiedProps(fw::TReader& reader);
 };
 
 /// The substitute for an index outside a text style collection. It belongs to no collection and names
@@ -205,6 +237,9 @@ private:
 /// Draws an underline of the kind and colour from `left` to `right`, centred on `y`.
 void QXDrawUnderline(TQXFMXCanvas& canvas, TQXUnderlineType underlineType, fw::TAlphaColor color, float left,
     float right, float y, float baseLineWidth, TQXGraphicInterface& graphicInterface);
+/// The line style and period (at 96 pixels per inch) of an underline kind; a value outside the kinds
+/// leaves both as they are. The thick kinds are drawn twice as wide, the double one as two lines.
+void ConvertUnderlineToQXLine(TQXUnderlineType underlineType, TQXLineStyle& lineStyle, float& periodLength);
 /// The mark of hidden text.
 void QXDrawHiddenUnderline(TQXFMXCanvas& canvas, fw::TAlphaColor color, float left, float right, float y,
     TQXGraphicInterface& graphicInterface);

@@ -58,55 +58,48 @@ double StyleUnitsPerInch(TQXStyleUnits units, double unitsPixelsPerInch)
 
 float TQXStyle::GetAsPixels(TQXStyleLength value, float pixelsPerInch, float minNonZeroValue) const
 {
+    return LengthToDevicePixels(value, pixelsPerInch, minNonZeroValue, false);
+}
+
+float TQXStyle::LengthToDevicePixels(
+    TQXStyleLength value, double devicePixelsPerInch, float minNonZeroValue, bool aligned) const
+{
     double perInch = StyleUnitsPerInch(Units(), UnitsPixelsPerInch());
     if (perInch == 0)
         return 0;
-    return ApplyMinimum(float(value / perInch * pixelsPerInch), value, minNonZeroValue);
+    float result = ApplyMinimum(float(value / perInch * devicePixelsPerInch), value, minNonZeroValue);
+    // Aligned: whole device pixels, as a grid of lines wants.
+    return aligned ? std::round(result) : result;
 }
 
 float TQXStyle::GetAsDevicePixelsX(TQXStyleLength value, const TQXScreenAndDevice* psad, float pixelsPerInch,
     float minNonZeroValue, bool aligned) const
 {
-    if (psad)
-        return GetAsDevicePixelsX(value, *psad, minNonZeroValue, aligned);
-    float result = GetAsPixels(value, pixelsPerInch, minNonZeroValue);
-    return aligned ? std::round(result) : result;
+    return LengthToDevicePixels(value, psad ? psad->ppixDevice : pixelsPerInch, minNonZeroValue, aligned);
 }
 
 float TQXStyle::GetAsDevicePixelsX(
     TQXStyleLength value, const TQXScreenAndDevice& sad, float minNonZeroValue, bool aligned) const
 {
-    double perInch = StyleUnitsPerInch(Units(), UnitsPixelsPerInch());
-    if (perInch == 0)
-        return 0;
-    float result = ApplyMinimum(float(value / perInch * sad.ppixDevice), value, minNonZeroValue);
-    // Aligned: whole device pixels, as a grid of lines wants.
-    return aligned ? std::round(result) : result;
+    return LengthToDevicePixels(value, sad.ppixDevice, minNonZeroValue, aligned);
 }
 
 float TQXStyle::GetAsDevicePixelsY(TQXStyleLength value, const TQXScreenAndDevice* psad, float pixelsPerInch,
     float minNonZeroValue, bool aligned) const
 {
-    if (psad)
-        return GetAsDevicePixelsY(value, *psad, minNonZeroValue, aligned);
-    float result = GetAsPixels(value, pixelsPerInch, minNonZeroValue);
-    return aligned ? std::round(result) : result;
+    return LengthToDevicePixels(value, psad ? psad->ppiyDevice : pixelsPerInch, minNonZeroValue, aligned);
 }
 
 float TQXStyle::GetAsDevicePixelsY(
     TQXStyleLength value, const TQXScreenAndDevice& sad, float minNonZeroValue, bool aligned) const
 {
-    double perInch = StyleUnitsPerInch(Units(), UnitsPixelsPerInch());
-    if (perInch == 0)
-        return 0;
-    float result = ApplyMinimum(float(value / perInch * sad.ppiyDevice), value, minNonZeroValue);
-    return aligned ? std::round(result) : result;
+    return LengthToDevicePixels(value, sad.ppiyDevice, minNonZeroValue, aligned);
 }
 
 float TQXStyle::StandardPixelsToDevicePixelsX(
     TQXStyleLength value, const TQXScreenAndDevice& sad, float minNonZeroValue) const
 {
-    return ApplyMinimum(float(double(value) / UnitsPixelsPerInch() * sad.ppixDevice), value, minNonZeroValue);
+    return ApplyMinimum(StandardPixelsToPixels(value, float(sad.ppixDevice)), value, minNonZeroValue);
 }
 
 float TQXStyle::StandardPixelsToDevicePixelsX(
@@ -119,7 +112,7 @@ float TQXStyle::StandardPixelsToDevicePixelsX(
 float TQXStyle::StandardPixelsToDevicePixelsY(
     TQXStyleLength value, const TQXScreenAndDevice& sad, float minNonZeroValue) const
 {
-    return ApplyMinimum(float(double(value) / UnitsPixelsPerInch() * sad.ppiyDevice), value, minNonZeroValue);
+    return ApplyMinimum(StandardPixelsToPixels(value, float(sad.ppiyDevice)), value, minNonZeroValue);
 }
 
 float TQXStyle::StandardPixelsToDevicePixelsY(

@@ -418,6 +418,9 @@ private:
     /// Raises `OnApplyStyleColor`; false when the handler cleared DoDefault.
     bool RaiseApplyStyleColor(TQXFMXCanvas& canvas, int styleNo, TQXTextDrawStates drawState, TQXColoredParts applyTo,
         bool printing, TQXColorMode colorMode, bool darkMode);
+    /// A length in device pixels at that resolution, with the minimum rule.
+    float LengthToDevicePixels(
+        TQXStyleLength value, double devicePixelsPerInch, float minNonZeroValue, bool aligned) const;
     /// The sheet's own styles (and placeholders) from `oldUnits` to `newUnits`.
     void ConvertOwnStyles(TQXStyleUnits oldUnits, TQXStyleUnits newUnits);
     // The published form of the indexed settings.
