@@ -1,6 +1,5 @@
 #include "style/fmxQXStyle.h"
 
-#include "formats/rtf/fmxQXRTFSave.h"
 #include "foundation/fmxQXClasses.h"
 #include "framework/core/fwStream.h"
 
@@ -13,26 +12,14 @@ using namespace folian;
 namespace {
 
 /// The colour table of a document: white is 0, blue 1, red 2.
-class TTestRTFTables : public TCustomQXRTFTables {
-    FW_CLASS(TTestRTFTables, TCustomQXRTFTables)
-
-public:
-    TTestRTFTables()
-    {
-        Colors.AddColor(0xFFFFFFFF);
-        Colors.AddColor(0xFF0000FF);
-        Colors.AddColor(0xFFFF0000);
-    }
-    int GetColorIndex(fw::TAlphaColor color) const override
-    {
-        for (int i = 0; i < Colors.Count(); ++i)
-            if (Colors.GetColor(i) == color)
-                return i;
-        return -1;
-    }
-
-    TQXColorList Colors;
-};
+int ColorIndex(fw::TAlphaColor color)
+{
+    const fw::TAlphaColor table[] = {0xFFFFFFFF, 0xFF0000FF, 0xFFFF0000};
+    for (int i = 0; i < int(std::size(table)); ++i)
+        if (table[i] == color)
+            return i;
+    return -1;
+}
 
 std::string Text(fw::TMemoryStream& stream)
 {
@@ -57,8 +44,7 @@ protected:
     std::string RTF(int minAllowedTabPos = 0, fw::ByteView filiText = {})
     {
         fw::TMemoryStream stream;
-        TTestRTFTables tables;
-        Para().SaveRTFToStream(stream, tables, minAllowedTabPos, filiText, *Sheet);
+        Para().SaveRTFToStream(stream, ColorIndex, minAllowedTabPos, filiText, *Sheet);
         return Text(stream);
     }
 
