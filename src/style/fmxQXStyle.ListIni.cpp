@@ -44,10 +44,13 @@ TQXUnicodeString DecodeCodeUnits(fw::ByteView hex)
     return text;
 }
 
-void CheckCount(int count, const char* what)
+/// A count from the file; EFolianError before anything changes when it is out of bounds.
+int ReadCount(const fw::TCustomIniFile& ini, fw::UnicodeView section, fw::UnicodeView key)
 {
+    int count = IniReadInt(ini, section, key, 0);
     if (count < 0 || count > QXMaxIniItemCount)
-        throw EFolianError(fw::Format("The INI file declares %d %s", count, what));
+        throw EFolianError(fw::Format(errQXInvalidPropertyValue, key));
+    return count;
 }
 
 } // namespace
@@ -137,8 +140,7 @@ void TQXListInfo::SaveToINI(fw::TCustomIniFile& ini, fw::UnicodeView section, fw
 
 void TQXListInfo::LoadFromINI(const fw::TCustomIniFile& ini, fw::UnicodeView section, fw::UnicodeView keyPattern)
 {
-    int count = IniReadInt(ini, section, QXIniKey(keyPattern, u"LevelsCount"), 0);
-    CheckCount(count, "list levels");
+    int count = ReadCount(ini, section, QXIniKey(keyPattern, u"LevelsCount"));
     TCustomQXInfo::LoadFromINI(ini, section, keyPattern, GetDefaultStyleName());
     OneLevelPreview = IniReadBool(ini, section, QXIniKey(keyPattern, u"OneLevelPreview"), false);
     FListID = IniReadInt(ini, section, QXIniKey(keyPattern, u"ListId"), 0);
@@ -159,8 +161,7 @@ void TQXListInfos::SaveToINI(fw::TCustomIniFile& ini, fw::UnicodeView section) c
 
 void TQXListInfos::LoadFromINI(const fw::TCustomIniFile& ini, fw::UnicodeView section)
 {
-    int count = IniReadInt(ini, section, u"ListCount", 0);
-    CheckCount(count, "list styles");
+    int count = ReadCount(ini, section, u"ListCount");
     Clear();
     for (int i = 0; i < count; ++i)
         Add()->LoadFromINI(ini, section, ItemPattern(u"List%s", i));

@@ -67,7 +67,7 @@ TQXStyleTemplate* AddLike(fw::TCollection& templates, const TQXStyleTemplate& so
 void CheckCount(int count)
 {
     if (count < 0 || count > QXMaxIniItemCount)
-        throw EFolianError(fw::Format("The INI file declares %d style templates", count));
+        throw EFolianError(fw::Format(errQXInvalidPropertyValue, u"STItemCount"));
 }
 
 } // namespace
