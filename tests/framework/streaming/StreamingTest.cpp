@@ -310,30 +310,21 @@ TEST(ComponentStream, UnknownEntriesAndPathsThroughNothingAreSkipped)
     const std::string unknown[] = {
         Name("Bogus") + Tag(fw::vaNull),
         Name("Bogus") + Tag(fw::vaList) + I8(1) + Tag(fw::vaList) + Utf8("x") + Tag(fw::vaNull) + Tag(fw::vaNull),
-        Name("Bogus") + I32(7),
-        Name("Bogus") + Tag(fw::vaExtended) + std::string(10, '\1'),
-        Name("Bogus") + Tag(fw::vaString) + Name("abc"),
-        Name("Bogus") + Ident("abc"),
-        Name("Bogus") + Tag(fw::vaTrue),
-        Name("Bogus") + Binary("abc"),
-        Name("Bogus") + Tag(fw::vaSet) + Name("a") + Name("b") + Name(""),
-        Name("Bogus") + Tag(fw::vaLString) + Le32(2) + "ab",
-        Name("Bogus") + Tag(fw::vaNil),
+        Name("Bogus") + I32(7), Name("Bogus") + Tag(fw::vaExtended) + std::string(10, '\1'),
+        Name("Bogus") + Tag(fw::vaString) + Name("abc"), Name("Bogus") + Ident("abc"), Name("Bogus") + Tag(fw::vaTrue),
+        Name("Bogus") + Binary("abc"), Name("Bogus") + Tag(fw::vaSet) + Name("a") + Name("b") + Name(""),
+        Name("Bogus") + Tag(fw::vaLString) + Le32(2) + "ab", Name("Bogus") + Tag(fw::vaNil),
         Name("Bogus") + Tag(fw::vaCollection) + I8(0) + Tag(fw::vaList) + Name("X") + I8(1) + Tag(fw::vaNull)
             + Tag(fw::vaNull),
         Name("Bogus") + Tag(fw::vaSingle) + std::string(4, '\1'),
         Name("Bogus") + Tag(fw::vaCurrency) + std::string(8, '\1'),
-        Name("Bogus") + Tag(fw::vaDate) + std::string(8, '\1'),
-        Name("Bogus") + Wide(u"ab"),
-        Name("Bogus") + Int64Bytes(1),
-        Name("Bogus") + Utf8("ab"),
-        Name("Bogus") + DoubleBytes(1),
+        Name("Bogus") + Tag(fw::vaDate) + std::string(8, '\1'), Name("Bogus") + Wide(u"ab"),
+        Name("Bogus") + Int64Bytes(1), Name("Bogus") + Utf8("ab"), Name("Bogus") + DoubleBytes(1),
         Name("Frame.Left") + Tag(fw::vaFalse), // a nested object that is nil
         Name("Borders.Nope.Left") + Tag(fw::vaFalse), // an unknown step
         Name("Buddy.Count") + I8(1), // a step through a reference, not a nested object
         Name("Count.Value") + I8(1), // a step through a number
-        Name(".Count") + I8(1),
-        Name("Count.") + I8(1),
+        Name(".Count") + I8(1), Name("Count.") + I8(1),
         Name("ANameLongerThanTheHighestTag") + I8(1), // its length byte is no tag
     };
     for (const std::string& entry : unknown) {
