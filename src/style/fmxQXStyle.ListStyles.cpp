@@ -133,13 +133,17 @@ void TQXFont::DefineProperties(fw::TFiler& filer)
 
 namespace {
 
+/// Both absent, or both present and equal by the pictures' own test.
+bool QXAreGraphicsEqual(const TQXGraphicFM* a, const TQXGraphicFM* b)
+{
+    if (!a || !b)
+        return !a && !b;
+    return a->Equals(b);
+}
+
 bool ArePicturesEqual(const TQXPictureFM* a, const TQXPictureFM* b)
 {
-    const TQXGraphicFM* ga = a ? a->Graphic() : nullptr;
-    const TQXGraphicFM* gb = b ? b->Graphic() : nullptr;
-    if (!ga || !gb)
-        return !ga && !gb;
-    return ga->Equals(gb);
+    return QXAreGraphicsEqual(a ? a->Graphic() : nullptr, b ? b->Graphic() : nullptr);
 }
 
 } // namespace
@@ -196,10 +200,7 @@ bool TQXListLevel::HasPicture() const
 
 bool TQXListLevel::IsTheSamePicture(const TQXGraphicFM* graphic) const
 {
-    const TQXGraphicFM* own = FPicture ? FPicture->Graphic() : nullptr;
-    if (!own || !graphic)
-        return !own && !graphic;
-    return own->Equals(graphic);
+    return QXAreGraphicsEqual(FPicture ? FPicture->Graphic() : nullptr, graphic);
 }
 
 TQXFont* TQXListLevel::Font()
