@@ -13,6 +13,7 @@
 #include "graphics/fmxQXGraphicsFM.h"
 
 #include <cmath>
+#include <iterator>
 #include <random>
 
 namespace folian {
@@ -231,44 +232,52 @@ TQXUnicodeString TQXListLevel::FontName() const
     return FFont ? FFont->Name : TQXUnicodeString(u"Arial");
 }
 
+namespace {
+
+struct ListTypeTraits {
+    bool UsesFont;
+    bool HasNumbering;
+    bool HasVariableWidth;
+};
+
+/// By list type, in the order of the enumeration.
+constexpr ListTypeTraits listTypeTraits[] = {
+    {true, false, false}, // qxlstBullet
+    {false, false, false}, // qxlstPicture
+    {false, false, false}, // qxlstImageList
+    {true, true, true}, // qxlstDecimal
+    {true, true, true}, // qxlstDecimalLeadingZero
+    {true, true, true}, // qxlstLowerAlpha
+    {true, true, true}, // qxlstUpperAlpha
+    {true, true, true}, // qxlstLowerRoman
+    {true, true, true}, // qxlstUpperRoman
+    {true, true, true}, // qxlstLowerGreek
+    {false, true, false}, // qxlstImageListCounter
+    {true, false, false}, // qxlstUnicodeBullet
+};
+static_assert(int(std::size(listTypeTraits)) == fw::EnumCount<TQXListType>());
+
+/// A value outside the enumeration has none of the traits.
+ListTypeTraits TraitsOf(TQXListType type)
+{
+    return std::size_t(type) < std::size(listTypeTraits) ? listTypeTraits[type] : ListTypeTraits{};
+}
+
+} // namespace
+
 bool TQXListLevel::UsesFont() const
 {
-    switch (ListType) {
-    case qxlstBullet:
-    case qxlstDecimal:
-    case qxlstDecimalLeadingZero:
-    case qxlstLowerAlpha:
-    case qxlstUpperAlpha:
-    case qxlstLowerRoman:
-    case qxlstUpperRoman:
-    case qxlstLowerGreek:
-    case qxlstUnicodeBullet:
-        return true;
-    default:
-        return false;
-    }
+    return TraitsOf(ListType).UsesFont;
 }
 
 bool TQXListLevel::HasNumbering() const
 {
-    switch (ListType) {
-    case qxlstDecimal:
-    case qxlstDecimalLeadingZero:
-    case qxlstLowerAlpha:
-    case qxlstUpperAlpha:
-    case qxlstLowerRoman:
-    case qxlstUpperRoman:
-    case qxlstLowerGreek:
-    case qxlstImageListCounter:
-        return true;
-    default:
-        return false;
-    }
+    return TraitsOf(ListType).HasNumbering;
 }
 
 bool TQXListLevel::HasVariableWidth() const
 {
-    return HasNumbering() && ListType != qxlstImageListCounter;
+    return TraitsOf(ListType).HasVariableWidth;
 }
 
 bool TQXListLevel::AreFontsEqual(const TQXListLevel& value) const
