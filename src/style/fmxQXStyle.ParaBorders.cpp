@@ -541,15 +541,26 @@ void TQXBorder::DrawSaD(fw::TRectF rect, TQXFMXCanvas& canvas, TQXStyle& style, 
     DrawBorderBands(*this, rect, bands, canvas, graphicInterface, colorMode, darkMode, control);
 }
 
+namespace {
+
+/// "Color", the colour in the desktop form, when it is not `defaultColor`; then "ColorOpacity", its alpha,
+/// unless the colour is opaque or none. Reading takes the colour first and then its alpha.
+void DefineColorProperties(fw::TFiler& filer, fw::TAlphaColor& color, fw::TAlphaColor defaultColor)
+{
+    filer.DefineProperty(
+        "Color", [&color](fw::TReader& reader) { color = ReadQXColorAsColor(reader); },
+        [&color](fw::TWriter& writer) { WriteQXColorAsColor(color, writer); }, color != defaultColor);
+    filer.DefineProperty(
+        "ColorOpacity", [&color](fw::TReader& reader) { ReadQXColorOpacity(color, reader); },
+        [&color](fw::TWriter& writer) { WriteQXColorOpacity(color, writer); }, color != 0 && (color >> 24) != 0xFF);
+}
+
+} // namespace
+
 void TQXBorder::DefineProperties(fw::TFiler& filer)
 {
     TPersistent::DefineProperties(filer);
-    filer.DefineProperty(
-        "Color", [this](fw::TReader& reader) { Color = ReadQXColorAsColor(reader); },
-        [this](fw::TWriter& writer) { WriteQXColorAsColor(Color, writer); }, Color != 0xFF000000);
-    filer.DefineProperty(
-        "ColorOpacity", [this](fw::TReader& reader) { ReadQXColorOpacity(Color, reader); },
-        [this](fw::TWriter& writer) { WriteQXColorOpacity(Color, writer); }, Color != 0 && (Color >> 24) != 0xFF);
+    DefineColorProperties(filer, Color, 0xFF000000);
 }
 
 // --- TQXBackgroundRect
@@ -657,12 +668,7 @@ void TQXBackgroundRect::Draw(fw::TRectF rect, TQXFMXCanvas& canvas, bool /*print
 void TQXBackgroundRect::DefineProperties(fw::TFiler& filer)
 {
     TPersistent::DefineProperties(filer);
-    filer.DefineProperty(
-        "Color", [this](fw::TReader& reader) { Color = ReadQXColorAsColor(reader); },
-        [this](fw::TWriter& writer) { WriteQXColorAsColor(Color, writer); }, Color != 0);
-    filer.DefineProperty(
-        "ColorOpacity", [this](fw::TReader& reader) { ReadQXColorOpacity(Color, reader); },
-        [this](fw::TWriter& writer) { WriteQXColorOpacity(Color, writer); }, Color != 0 && (Color >> 24) != 0xFF);
+    DefineColorProperties(filer, Color, 0);
 }
 
 } // namespace folian

@@ -101,11 +101,9 @@ private:
 
 fw::AnsiString LineHeightPercent(TQXLineSpacingValue percent)
 {
-    // The normal line is 1.2 times the font size.
-    std::int64_t v = std::int64_t(percent) * 12 / 10;
-    fw::AnsiString sign = v < 0 ? "-" : "";
-    std::int64_t magnitude = v < 0 ? -v : v;
-    return fw::Format("line-height: %s%d.%.2d;", sign, magnitude / 100, magnitude % 100);
+    // The normal line is 1.2 times the font size. CSS knows no negative line height.
+    std::int64_t v = std::max<std::int64_t>(std::int64_t(percent) * 12 / 10, 0);
+    return fw::Format("line-height: %d.%.2d;", v / 100, v % 100);
 }
 
 } // namespace

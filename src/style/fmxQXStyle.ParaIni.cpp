@@ -2,7 +2,6 @@
 
 #include "foundation/fmxQXStr.h"
 #include "framework/core/fwFormat.h"
-#include "framework/core/fwScopeGuard.h"
 #include "framework/core/fwStrUtils.h"
 #include "style/fmxQXStyle.Ini.h"
 
@@ -219,8 +218,6 @@ void TQXTabInfos::SaveToINI(fw::TCustomIniFile& ini, fw::UnicodeView section, fw
 void TQXTabInfos::LoadFromINI(const fw::TCustomIniFile& ini, fw::UnicodeView section, fw::UnicodeView keyPattern)
 {
     int count = ReadCount(ini, section, QXIniKey(keyPattern, u"TabCount"), 0);
-    BeginUpdate();
-    fw::ScopeGuard endUpdate([this] { EndUpdate(); });
     Clear();
     for (int i = 0; i < count; ++i)
         Add()->LoadFromINI(ini, section, TabKeyPattern(keyPattern, i));

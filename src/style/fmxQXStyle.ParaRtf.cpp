@@ -1,6 +1,5 @@
 #include "style/fmxQXStyle.h"
 
-#include "formats/rtf/fmxQXRTFSave.h"
 #include "foundation/fmxQXDocXSaveFuncs.h"
 #include "foundation/fmxQXFMisc.h"
 #include "foundation/fmxQXHtmlSave.h"
@@ -117,7 +116,7 @@ int TCustomQXParaInfo::GetBorderWidthForRTF() const
 namespace {
 
 /// The border words of the visible sides, in the order left, top, right, bottom.
-fw::AnsiString RTFBorderText(const TQXBorder& border, const TCustomQXRTFTables& rtfTables, TQXStyle& style)
+fw::AnsiString RTFBorderText(const TQXBorder& border, const TQXRTFColorIndex& colorIndex, TQXStyle& style)
 {
     fw::AnsiString kind;
     fw::AnsiString kind2; // of the right and bottom sides, where the thick line swaps places
@@ -146,7 +145,7 @@ fw::AnsiString RTFBorderText(const TQXBorder& border, const TCustomQXRTFTables& 
         kind2 = kind;
     std::int64_t width = IsThick(border.Style) ? 2 * std::int64_t(border.Width) : border.Width;
     fw::AnsiString colorAndWidth
-        = fw::Format("\\brdrcf%d\\brdrw%d", rtfTables.GetColorIndex(border.Color), style.GetAsTwips(Saturate(width)));
+        = fw::Format("\\brdrcf%d\\brdrw%d", colorIndex(border.Color), style.GetAsTwips(Saturate(width)));
     kind += colorAndWidth;
     kind2 += colorAndWidth;
 
@@ -169,7 +168,7 @@ fw::AnsiString RTFBorderText(const TQXBorder& border, const TCustomQXRTFTables& 
 
 } // namespace
 
-void TCustomQXParaInfo::SaveRTFToStream(fw::TStream& stream, const TCustomQXRTFTables& rtfTables, int minAllowedTabPos,
+void TCustomQXParaInfo::SaveRTFToStream(fw::TStream& stream, const TQXRTFColorIndex& colorIndex, int minAllowedTabPos,
     fw::ByteView filiText, TQXStyle& style) const
 {
     if (BiDiMode == qxbdLeftToRight)
@@ -222,10 +221,10 @@ void TCustomQXParaInfo::SaveRTFToStream(fw::TStream& stream, const TCustomQXRTFT
     if (IsHeading(9))
         QXFWrite(stream, fw::Format("\\outlinelevel%d", OutlineLevel - 1));
     if (FBackground->Color != 0)
-        QXFWrite(stream, fw::Format("\\cbpat%d", rtfTables.GetColorIndex(FBackground->Color)));
+        QXFWrite(stream, fw::Format("\\cbpat%d", colorIndex(FBackground->Color)));
     if (FBorder->Style != qxbNone && FBorder->Color != 0) {
         QXFWrite(stream, "\\brdrbtw");
-        QXFWrite(stream, RTFBorderText(*FBorder, rtfTables, style));
+        QXFWrite(stream, RTFBorderText(*FBorder, colorIndex, style));
     }
     QXFWrite(stream,
         fw::Format("\\sb%d\\sa%d", style.GetAsTwips(GetSpaceBeforeForRTF()), style.GetAsTwips(GetSpaceAfterForRTF())));

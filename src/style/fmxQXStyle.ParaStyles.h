@@ -8,6 +8,7 @@
 // stops. Included by fmxQXStyle.h; not meant to be included alone.
 
 #include "style/fmxQXStyle.Infos.h"
+#include "style/fmxQXStyle.TextStyles.h"
 
 #include "framework/drawing/fwGeometry.h"
 
@@ -20,7 +21,6 @@ namespace folian {
 
 class TQXGraphicInterface;
 class TCustomQXParaInfo;
-class TCustomQXRTFTables;
 
 // --- Per-side lengths and flags (fmxQXStyle.ParaBorders.cpp)
 
@@ -335,10 +335,10 @@ public:
 
     // RTF and OOXML fragments (fmxQXStyle.ParaRtf.cpp)
 
-    /// The paragraph's RTF control words, written piece by piece. Stops at or before `minAllowedTabPos`
-    /// are left out; a non-empty `filiText` stands for the first-line and left indent words (a list
-    /// level's own).
-    virtual void SaveRTFToStream(fw::TStream& stream, const TCustomQXRTFTables& rtfTables, int minAllowedTabPos,
+    /// The paragraph's RTF control words, written piece by piece. `colorIndex` gives the index of a colour
+    /// in the colour table of the document being written. Stops at or before `minAllowedTabPos` are left
+    /// out; a non-empty `filiText` stands for the first-line and left indent words (a list level's own).
+    virtual void SaveRTFToStream(fw::TStream& stream, const TQXRTFColorIndex& colorIndex, int minAllowedTabPos,
         fw::ByteView filiText, TQXStyle& style) const;
     /// The space before and after less what a visible border takes on that side; never negative.
     int GetSpaceBeforeForRTF() const;

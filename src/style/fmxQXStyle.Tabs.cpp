@@ -1,6 +1,5 @@
 #include "style/fmxQXStyle.h"
 
-#include "framework/core/fwScopeGuard.h"
 #include "framework/core/fwStrUtils.h"
 #include "style/fmxQXMapWht.h"
 
@@ -8,6 +7,24 @@
 #include <vector>
 
 namespace folian {
+
+namespace {
+
+/// Runs `change` inside an update of `tabs`. Ending the update reports the change and may raise, so it
+/// runs in a catch rather than a destructor.
+template <class F> void InUpdate(TQXTabInfos& tabs, F&& change)
+{
+    tabs.BeginUpdate();
+    try {
+        change();
+    } catch (...) {
+        tabs.EndUpdate();
+        throw;
+    }
+    tabs.EndUpdate();
+}
+
+} // namespace
 
 // --- TQXTabInfo
 
@@ -104,12 +121,12 @@ void TQXTabInfos::PlaceTab(TQXTabInfo& tab)
     if (othersSorted && (index == 0 || Items(index - 1)->Position() <= position)
         && (index == count - 1 || Items(index + 1)->Position() >= position))
         return;
-    BeginUpdate();
-    fw::ScopeGuard endUpdate([this] { EndUpdate(); });
-    if (othersSorted)
-        tab.SetIndex(target);
-    else
-        SortTabs();
+    InUpdate(*this, [&] {
+        if (othersSorted)
+            tab.SetIndex(target);
+        else
+            SortTabs();
+    });
 }
 
 void TQXTabInfos::SortTabs()
@@ -121,10 +138,10 @@ void TQXTabInfos::SortTabs()
     // Compared, not subtracted: positions from files may lie far apart.
     std::stable_sort(sorted.begin(), sorted.end(),
         [](const TQXTabInfo* a, const TQXTabInfo* b) { return a->Position() < b->Position(); });
-    BeginUpdate();
-    fw::ScopeGuard endUpdate([this] { EndUpdate(); });
-    for (int i = 0; i < int(sorted.size()); ++i)
-        sorted[std::size_t(i)]->SetIndex(i);
+    InUpdate(*this, [&] {
+        for (int i = 0; i < int(sorted.size()); ++i)
+            sorted[std::size_t(i)]->SetIndex(i);
+    });
 }
 
 bool TQXTabInfos::IsEqual(const TQXTabInfos& value) const
@@ -199,13 +216,13 @@ int TQXTabInfos::SimilarityValue(const TQXTabInfos& value, int wht) const
 
 void TQXTabInfos::ConvertToDifferentUnits(TQXStyle& style, TQXStyleUnits oldUnits, TQXStyleUnits newUnits)
 {
-    BeginUpdate();
-    fw::ScopeGuard endUpdate([this] { EndUpdate(); });
-    for (int i = 0; i < Count(); ++i) {
-        TQXTabInfo& tab = *Items(i);
-        tab.FPosition = style.GetAsDifferentUnitsEx(tab.FPosition, oldUnits, newUnits);
-    }
-    SortTabs();
+    InUpdate(*this, [&] {
+        for (int i = 0; i < Count(); ++i) {
+            TQXTabInfo& tab = *Items(i);
+            tab.FPosition = style.GetAsDifferentUnitsEx(tab.FPosition, oldUnits, newUnits);
+        }
+        SortTabs();
+    });
 }
 
 } // namespace folian

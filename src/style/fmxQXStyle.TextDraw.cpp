@@ -11,51 +11,47 @@ namespace folian {
 
 // --- Underlines
 
+namespace {
+
+struct UnderlinePattern {
+    TQXLineStyle Style;
+    float Period; ///< At 96 pixels per inch.
+    bool Thick; ///< Drawn twice as wide.
+};
+
+constexpr UnderlinePattern underlinePatterns[] = {
+    {qxlsNormal, 0, false}, // normal
+    {qxlsNormal, 0, true}, // thick
+    {qxlsNormal, 0, false}, // double: two normal lines
+    {qxlsDotted, 4, false}, // dotted
+    {qxlsDotted, 4, true}, // thick dotted
+    {qxlsDashed, 12, false}, // dashed
+    {qxlsDashed, 12, true}, // thick dashed
+    {qxlsDashed, 24, false}, // long dashed
+    {qxlsDashed, 24, true}, // thick long dashed
+    {qxlsDashDotted, 14, false}, // dash-dotted
+    {qxlsDashDotted, 14, true}, // thick dash-dotted
+    {qxlsDashDotDotted, 16, false}, // dash-dot-dotted
+    {qxlsDashDotDotted, 16, true}, // thick dash-dot-dotted
+};
+static_assert(std::size(underlinePatterns) == std::size_t(fw::EnumCount<TQXUnderlineType>()));
+
+const UnderlinePattern* PatternOf(TQXUnderlineType underlineType)
+{
+    return std::size_t(underlineType) < std::size(underlinePatterns) ? &underlinePatterns[underlineType] : nullptr;
+}
+
+} // namespace
+
 void ConvertUnderlineToQXLine(TQXUnderlineType underlineType, TQXLineStyle& lineStyle, float& periodLength)
 {
-    struct Pattern {
-        TQXLineStyle Style;
-        float Period;
-    };
-    // Periods are at 96 pixels per inch; the thick kinds differ only in width.
-    static constexpr Pattern patterns[] = {
-        {qxlsNormal, 0}, // normal
-        {qxlsNormal, 0}, // thick
-        {qxlsNormal, 0}, // double: two normal lines
-        {qxlsDotted, 4}, // dotted
-        {qxlsDotted, 4}, // thick dotted
-        {qxlsDashed, 12}, // dashed
-        {qxlsDashed, 12}, // thick dashed
-        {qxlsDashed, 24}, // long dashed
-        {qxlsDashed, 24}, // thick long dashed
-        {qxlsDashDotted, 14}, // dash-dotted
-        {qxlsDashDotted, 14}, // thick dash-dotted
-        {qxlsDashDotDotted, 16}, // dash-dot-dotted
-        {qxlsDashDotDotted, 16}, // thick dash-dot-dotted
-    };
-    static_assert(std::size(patterns) == std::size_t(fw::EnumCount<TQXUnderlineType>()));
-    if (std::size_t(underlineType) >= std::size(patterns))
-        return;
-    lineStyle = patterns[underlineType].Style;
-    periodLength = patterns[underlineType].Period;
+    if (const UnderlinePattern* pattern = PatternOf(underlineType)) {
+        lineStyle = pattern->Style;
+        periodLength = pattern->Period;
+    }
 }
 
 namespace {
-
-bool IsThick(TQXUnderlineType underlineType)
-{
-    switch (underlineType) {
-    case qxutThick:
-    case qxutThickDotted:
-    case qxutThickDashed:
-    case qxutThickLongDashed:
-    case qxutThickDashDotted:
-    case qxutThickDashDotDotted:
-        return true;
-    default:
-        return false;
-    }
-}
 
 /// Device pixels per unit of the canvas.
 float CanvasScale(TQXFMXCanvas& canvas, TQXGraphicInterface& gi)
@@ -80,7 +76,7 @@ void QXDrawUnderline(TQXFMXCanvas& canvas, TQXUnderlineType underlineType, fw::T
     if (QXEqualCoords(left, right))
         return;
     float w = QXIsZeroCoord(baseLineWidth) ? 1 : baseLineWidth;
-    if (IsThick(underlineType))
+    if (const UnderlinePattern* pattern = PatternOf(underlineType); pattern && pattern->Thick)
         w *= 2;
     const float pixel = 1 / CanvasScale(canvas, graphicInterface);
     if (underlineType != qxutDouble) {

@@ -129,7 +129,7 @@ void TCustomQXFontInfo::Publish(fw::Properties<TCustomQXFontInfo>& table)
     table.Add("UnderlineAlphaColor", &TCustomQXFontInfo::UnderlineColor).Stored(false);
     table.Add("HoverUnderlineAlphaColor", &TCustomQXFontInfo::HoverUnderlineColor).Stored(false);
     table.Add("Charset", &TCustomQXFontInfo::Charset).Default(TQXFontCharset(1));
-    table.Add("FontName", &TCustomQXFontInfo::FontName).Stored(&TCustomQXFontInfo::StoreFontName);
+    table.Add("FontName", &TCustomQXFontInfo::FontName);
     table.Add("Style", &TCustomQXFontInfo::Style).Default({});
     table.Add("VShift", &TCustomQXFontInfo::VShift).Default(0);
     table.Add("HoverEffects", &TCustomQXFontInfo::HoverEffects).Default({});
@@ -361,6 +361,11 @@ void TCustomQXFontInfo::DefineProperties(fw::TFiler& filer)
             [this, field](fw::TWriter& writer) { WriteQXColorAsColor(this->*field, writer); },
             this->*field != c.Default);
     }
+
+    // Streams leave an empty string out, and a missing name reads as "Arial": an empty one is written here.
+    filer.DefineProperty(
+        "FontName", [this](fw::TReader& reader) { FontName = reader.ReadString(); },
+        [this](fw::TWriter& writer) { writer.WriteString(FontName); }, FontName.empty());
 
     // The colour properties carry no alpha; these bytes, read after them, put it back.
     bool translucent = false;

@@ -161,8 +161,6 @@ private:
     };
 
     const FoldedName& FoldedFontName() const;
-    /// Streamed even when empty, which a new style would read as "Arial".
-    bool StoreFontName() const { return true; }
 
     mutable FoldedName FFolded;
 };

@@ -13,7 +13,7 @@
 //     fmxQXStyle.Infos.cpp
 //   fmxQXStyle.TextStyles.h     text styles and their collection
 //     fmxQXStyle.TextStyles.cpp     properties, comparison, component streams
-//     fmxQXStyle.Similarity.cpp     similarity of text styles (weights: fmxQXMapWht.h)
+//     fmxQXStyle.Similarity.cpp     similarity of text styles (weights: fmxQXMapWht.h), equality keys
 //     fmxQXStyle.TextApply.cpp      applying a text style to a canvas
 //     fmxQXStyle.TextDraw.cpp       drawing text by style, underlines
 //     fmxQXStyle.TextRtf.cpp        RTF and OOXML fragments
@@ -27,7 +27,7 @@
 //     fmxQXStyle.ListStyles.cpp, .ListCss.cpp, .ListIni.cpp
 //   fmxQXStyle.Templates.h      style templates and their collection
 //     fmxQXStyle.Templates.cpp, .TemplateFiles.cpp (copying, merging, INI, template files, streams)
-//   fmxQXStyle.Storage.h        property storage, writer primitives
+//   fmxQXStyle.Storage.h        property storage, graphic-interface factory, writer primitives
 //     fmxQXStyle.Storage.cpp
 //   fmxQXStyle.Ini.h            INI value conventions
 //     fmxQXStyle.Ini.cpp

@@ -226,3 +226,35 @@ TEST(StyleDrawing, HeightWithUnderline)
     }
     sheet->GetGraphicInterface().DoneDrawing(std::move(canvas), false);
 }
+
+TEST_F(StyleDrawingTest, TabStopsOfTheParagraph)
+{
+    TQXTabInfos& tabs = *Sheet->ParaStyles()->Items(0)->Tabs();
+    TQXTabInfo* first = tabs.Add();
+    first->SetPosition(100);
+    TQXTabInfo* second = tabs.Add();
+    second->SetPosition(200);
+    second->Leader = u".";
+    second->Align = qxtaRight;
+
+    float position = 0;
+    TQXUnicodeString leader;
+    TQXTabAlign align = qxtaLeft;
+    Sheet->GetNextTab(0, 150, Screen, position, leader, align, qxbdUnspecified, 0, 0, 0);
+    EXPECT_FLOAT_EQ(position, 200);
+    EXPECT_EQ(leader, u".");
+    EXPECT_EQ(align, qxtaRight);
+
+    tabs.Delete(1);
+    EXPECT_FLOAT_EQ(NextTab(10, 50, 0), 50); // the indent works as a stop before the one at 100
+    EXPECT_FLOAT_EQ(NextTab(120, 0, 0), 144); // beyond the last stop: the default grid
+    EXPECT_FLOAT_EQ(NextTab(120, 110, 0), 144); // the indent is behind: the grid
+    EXPECT_FLOAT_EQ(NextTab(120, 130, 0), 130); // the indent lies ahead, beyond the last stop
+
+    // Stops in twips on a 600 dpi device.
+    Sheet->SetUnits(qxstuTwips);
+    first->SetPosition(720);
+    TQXScreenAndDevice printer{96, 96, 600, 600, 96};
+    Sheet->GetNextTab(0, 100, printer, position, leader, align, qxbdUnspecified, 0, 0, 0);
+    EXPECT_FLOAT_EQ(position, 300);
+}

@@ -3,30 +3,23 @@
 
 #include "framework/drawing/fwBitmap.h"
 
+#include "framework/core/fwStrUtils.h"
 #include "framework/core/fwStream.h"
 
 #include <gdk-pixbuf/gdk-pixbuf.h>
 
 #include <algorithm>
-#include <cctype>
-#include <fstream>
+#include <exception>
 
 namespace fw {
 
 namespace {
 
-std::string Lower(std::string_view s)
-{
-    std::string r(s);
-    std::transform(r.begin(), r.end(), r.begin(), [](unsigned char c) { return char(std::tolower(c)); });
-    return r;
-}
-
 std::vector<std::string> TakeStrings(gchar** list)
 {
     std::vector<std::string> r;
     for (gchar** p = list; p && *p; ++p)
-        r.push_back(Lower(*p));
+        r.push_back(LowerCase(ByteView(*p)));
     g_strfreev(list);
     return r;
 }
@@ -86,9 +79,10 @@ std::string ErrorText(GError* error, const char* fallback)
     return text;
 }
 
+/// Hands the encoder's pieces to the sink; what the sink raises is kept to be raised again.
 struct TSaveSink {
     const std::function<void(std::span<const std::uint8_t>)>* Write = nullptr;
-    bool Failed = false;
+    std::exception_ptr Error;
 
     static gboolean Callback(const gchar* buf, gsize count, GError** error, gpointer data)
     {
@@ -97,7 +91,7 @@ struct TSaveSink {
             (*self->Write)({reinterpret_cast<const std::uint8_t*>(buf), count});
             return TRUE;
         } catch (...) {
-            self->Failed = true;
+            self->Error = std::current_exception();
             g_set_error_literal(error, GDK_PIXBUF_ERROR, GDK_PIXBUF_ERROR_FAILED, "The picture could not be written");
             return FALSE;
         }
@@ -114,7 +108,7 @@ const std::vector<TBitmapCodecInfo>& BitmapCodecs()
 
 const TBitmapCodecInfo* FindBitmapCodec(std::string_view extensionOrName)
 {
-    std::string key = Lower(extensionOrName);
+    std::string key = LowerCase(extensionOrName);
     if (!key.empty() && key[0] == '.')
         key.erase(0, 1);
     if (key == "jpg")
@@ -142,15 +136,8 @@ std::string TBitmap::LoadFromBytes(std::span<const std::uint8_t> data, std::int6
 
 std::string TBitmap::LoadFromFile(const std::string& fileName, std::int64_t pixelLimit)
 {
-    std::ifstream in(fileName, std::ios::binary);
-    if (!in)
-        throw EFileError("Cannot open the file " + fileName);
-    return Decode(
-        [&](std::uint8_t* buffer, std::size_t size) {
-            in.read(reinterpret_cast<char*>(buffer), std::streamsize(size));
-            return std::size_t(in.gcount());
-        },
-        pixelLimit);
+    TFileStream in(fileName, fmOpenRead);
+    return LoadFromStream(in, pixelLimit);
 }
 
 std::string TBitmap::LoadFromStream(TStream& stream, std::int64_t pixelLimit)
@@ -298,8 +285,12 @@ void TBitmap::Save(const std::function<void(std::span<const std::uint8_t>)>& sin
     const bool ok = gdk_pixbuf_save_to_callbackv(
         pixbuf, &TSaveSink::Callback, &target, codec->Name.c_str(), keys.data(), values.data(), &error);
     g_object_unref(pixbuf);
-    if (!ok)
-        throw EBitmapError(ErrorText(error, "The picture could not be encoded"));
+    if (!ok) {
+        const std::string text = ErrorText(error, "The picture could not be encoded");
+        if (target.Error)
+            std::rethrow_exception(target.Error);
+        throw EBitmapError(text);
+    }
     if (error)
         g_error_free(error);
 }
@@ -323,13 +314,11 @@ void TBitmap::SaveToStream(TStream& stream, std::string_view format, std::option
 
 void TBitmap::SaveToFile(const std::string& fileName, std::string_view format, std::optional<int> quality) const
 {
-    std::string data = SaveToBytes(format, quality);
-    std::ofstream out(fileName, std::ios::binary | std::ios::trunc);
-    if (!out)
-        throw EFileError("Cannot create the file " + fileName);
-    out.write(data.data(), std::streamsize(data.size()));
-    if (!out)
-        throw EWriteError("Cannot write the file " + fileName);
+    // Encoded first, so that a picture that cannot be encoded leaves the file as it was.
+    const std::string data = SaveToBytes(format, quality);
+    TFileStream out(fileName, fmCreate);
+    out.WriteBuffer(data.data(), std::int64_t(data.size()));
+    out.Close();
 }
 
 } // namespace fw

@@ -96,18 +96,19 @@ TBitmap::TBitmap(TBitmap&& other) noexcept
 
 TBitmap& TBitmap::operator=(TBitmap&& other) noexcept
 {
+    // The pixels change hands; each bitmap keeps its canvas, which goes on to draw on its new pixels.
     if (this != &other) {
-        FCanvas.reset();
         Release();
         FWidth = other.FWidth;
         FHeight = other.FHeight;
         FStride = other.FStride;
         FSurface = other.FSurface;
-        FCanvas = std::move(other.FCanvas);
-        if (FCanvas)
-            FCanvas->FBitmap = this;
         other.FSurface = nullptr;
         other.Allocate(0, 0);
+        if (FCanvas)
+            FCanvas->Retarget(cairo_create(FSurface));
+        if (other.FCanvas)
+            other.FCanvas->Retarget(cairo_create(other.FSurface));
         Changed();
     }
     return *this;

@@ -61,7 +61,9 @@ public:
     /// Copies the pixels; the copy has a canvas of its own and no `OnChange` handler.
     TBitmap(const TBitmap& other);
     TBitmap& operator=(const TBitmap& other);
+    /// Takes the pixels, the canvas and the `OnChange` handler.
     TBitmap(TBitmap&& other) noexcept;
+    /// Takes the pixels; this bitmap's canvas and handler stay, and `other` is left empty.
     TBitmap& operator=(TBitmap&& other) noexcept;
 
     int Width() const { return FWidth; }
@@ -107,10 +109,11 @@ public:
     /// Encodes in the named format ("png", "jpeg", ...). `quality` (0..100) goes to the codecs that
     /// take one (JPEG, WebP); empty leaves the codec's own default. An empty bitmap cannot be encoded.
     std::string SaveToBytes(std::string_view format, std::optional<int> quality = {}) const;
+    /// Raises `EFileError` when the file cannot be created or closed, `EWriteError` when it cannot be written.
     void SaveToFile(const std::string& fileName, std::string_view format, std::optional<int> quality = {}) const;
     /// Writes at the stream's position; errors of the stream pass through.
     void SaveToStream(TStream& stream, std::string_view format, std::optional<int> quality = {}) const;
-    /// Encodes in pieces handed to the sink as they are made.
+    /// Encodes in pieces handed to the sink as they are made; what the sink raises passes through.
     void Save(const std::function<void(std::span<const std::uint8_t>)>& sink, std::string_view format,
         std::optional<int> quality = {}) const;
 

@@ -7,23 +7,32 @@
 
 namespace fw {
 
-/// Where a document written to a sink goes, and the first failure of the sink.
+/// Where a document goes, and why it could not be written there.
 struct TPdfCanvas::TSink {
     std::function<void(std::span<const std::uint8_t>)> Write;
-    bool Failed = false;
+    std::unique_ptr<TFileStream> File; ///< The file that the canvas opened, closed by `Finish`.
+    std::string Failure; ///< The first failure; empty while all is written.
+
+    void Fail(const std::exception* e)
+    {
+        if (Failure.empty())
+            Failure = e && *e->what() ? e->what() : "the output failed";
+    }
 
     static cairo_status_t Callback(void* closure, const unsigned char* data, unsigned int length)
     {
         auto* self = static_cast<TSink*>(closure);
-        if (self->Failed)
+        if (!self->Failure.empty())
             return CAIRO_STATUS_WRITE_ERROR;
         try {
             self->Write({data, length});
             return CAIRO_STATUS_SUCCESS;
+        } catch (const std::exception& e) {
+            self->Fail(&e);
         } catch (...) {
-            self->Failed = true;
-            return CAIRO_STATUS_WRITE_ERROR;
+            self->Fail(nullptr);
         }
+        return CAIRO_STATUS_WRITE_ERROR;
     }
 };
 
@@ -39,26 +48,31 @@ cairo_t* ContextFor(cairo_surface_t* surface)
 
 } // namespace
 
-TPdfCanvas::TPdfCanvas(const std::string& fileName, TSizeF pageSize)
-    : TCanvas(ContextFor(cairo_pdf_surface_create(fileName.c_str(), pageSize.Width, pageSize.Height)), 1, true)
-    , FPageSize(pageSize)
+std::unique_ptr<TPdfCanvas::TSink> TPdfCanvas::FileSink(const std::string& fileName)
 {
-    FSurface = cairo_surface_reference(cairo_get_target(Context()));
-    if (cairo_surface_status(FSurface) != CAIRO_STATUS_SUCCESS) {
-        FFinished = true;
-        cairo_surface_destroy(FSurface);
-        FSurface = nullptr;
-        throw EFileError("Cannot create the file " + fileName);
-    }
+    auto sink = std::make_unique<TSink>();
+    sink->File = std::make_unique<TFileStream>(fileName, fmCreate);
+    sink->Write = [file = sink->File.get()](std::span<const std::uint8_t> piece) {
+        file->WriteBuffer(piece.data(), std::int64_t(piece.size()));
+    };
+    return sink;
 }
 
-TPdfCanvas::TPdfCanvas(std::function<void(std::span<const std::uint8_t>)> sink, TSizeF pageSize)
+TPdfCanvas::TPdfCanvas(std::unique_ptr<TSink> sink, TSizeF pageSize)
+    // A placeholder context until the sink that the document needs is in place.
     : TCanvas(ContextFor(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 0, 0)), 1, true)
-    , FSink(std::make_unique<TSink>(TSink{std::move(sink)}))
+    , FSink(std::move(sink))
     , FPageSize(pageSize)
 {
     FSurface = cairo_pdf_surface_create_for_stream(&TSink::Callback, FSink.get(), pageSize.Width, pageSize.Height);
     Retarget(cairo_create(FSurface));
+}
+
+TPdfCanvas::TPdfCanvas(const std::string& fileName, TSizeF pageSize) : TPdfCanvas(FileSink(fileName), pageSize) { }
+
+TPdfCanvas::TPdfCanvas(std::function<void(std::span<const std::uint8_t>)> sink, TSizeF pageSize)
+    : TPdfCanvas(std::make_unique<TSink>(TSink{std::move(sink)}), pageSize)
+{
 }
 
 TPdfCanvas::TPdfCanvas(TStream& stream, TSizeF pageSize)
@@ -99,9 +113,17 @@ void TPdfCanvas::Finish()
     FFinished = true;
     MarkClosed();
     cairo_surface_finish(FSurface);
-    const bool sinkFailed = FSink && FSink->Failed;
-    if (sinkFailed || cairo_surface_status(FSurface) != CAIRO_STATUS_SUCCESS)
-        throw EWriteError(std::string("The PDF document could not be written"));
+    if (FSink->Failure.empty() && cairo_surface_status(FSurface) != CAIRO_STATUS_SUCCESS)
+        FSink->Failure = cairo_status_to_string(cairo_surface_status(FSurface));
+    if (FSink->File) {
+        try {
+            FSink->File->Close();
+        } catch (const std::exception& e) {
+            FSink->Fail(&e);
+        }
+    }
+    if (!FSink->Failure.empty())
+        throw EWriteError("The PDF document could not be written: " + FSink->Failure);
 }
 
 } // namespace fw

@@ -295,7 +295,8 @@ private:
 /// A canvas that writes a PDF document, page by page. Units are points (1/72 inch).
 class TPdfCanvas : public TCanvas {
 public:
-    /// Writes to a file; raises `EFileError` when it cannot be created.
+    /// Writes to a file; raises `EFileError` when it cannot be created. A file that cannot be written
+    /// to its end (a full disk) makes `Finish` raise.
     TPdfCanvas(const std::string& fileName, TSizeF pageSize);
     /// Writes at the stream's position; a failing stream makes `Finish` raise.
     TPdfCanvas(TStream& stream, TSizeF pageSize);
@@ -314,6 +315,9 @@ public:
 
 private:
     struct TSink;
+
+    TPdfCanvas(std::unique_ptr<TSink> sink, TSizeF pageSize);
+    static std::unique_ptr<TSink> FileSink(const std::string& fileName);
 
     std::unique_ptr<TSink> FSink;
     _cairo_surface* FSurface = nullptr;

@@ -7,7 +7,7 @@
 namespace fw {
 
 TFont::TFont(UnicodeView family, float size, TFontStyles style)
-    : FFamily(family), FSize(std::max(size, 0.01f)), FStyle(style)
+    : FFamily(family), FSize(std::clamp(size, MinSize, MaxSize)), FStyle(style)
 {
 }
 

@@ -1,7 +1,8 @@
 #include "framework/drawing/fwTextEngine.h"
 
+#include "framework/core/fwStrUtils.h"
+
 #include <algorithm>
-#include <cctype>
 
 namespace fw::drawing {
 
@@ -43,8 +44,7 @@ TEngine::~TEngine()
 
 std::shared_ptr<TFontFace> TEngine::Face(const TFont& font)
 {
-    std::string key = ToUtf8(font.Family(), nullptr);
-    std::transform(key.begin(), key.end(), key.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    std::string key = ToUtf8(LowerCase(font.Family()), nullptr);
     const float size = font.Size();
     key.append(reinterpret_cast<const char*>(&size), sizeof size);
     key.push_back(char('0' + (font.Style().Has(fsBold) ? 1 : 0) + (font.Style().Has(fsItalic) ? 2 : 0)));
@@ -282,6 +282,21 @@ const PangoAnalysis* TFontFace::Analysis(TFastScript script)
     return FAnalyses[script].get();
 }
 
+const PangoGlyphInfo* TFontFace::Blank(TFastScript script)
+{
+    if (!FBlankTried[script]) {
+        FBlankTried[script] = true;
+        if (const PangoAnalysis* analysis = Analysis(script)) {
+            PangoGlyphString* glyphs = pango_glyph_string_new();
+            pango_shape_with_flags(" ", 1, " ", 1, analysis, glyphs, PANGO_SHAPE_NONE);
+            if (glyphs->num_glyphs == 1)
+                FBlanks[script] = glyphs->glyphs[0];
+            pango_glyph_string_free(glyphs);
+        }
+    }
+    return FBlanks[script] ? &*FBlanks[script] : nullptr;
+}
+
 // Lines --------------------------------------------------------------------------------------------
 
 TShapedLine::~TShapedLine()
@@ -311,21 +326,7 @@ std::string ToUtf8(UnicodeView text, std::vector<int>* byteOf)
         } else if (c == 0 || (c >= 0xD800 && c <= 0xDFFF)) {
             c = 0xFFFD;
         }
-        if (c < 0x80) {
-            out.push_back(char(c));
-        } else if (c < 0x800) {
-            out.push_back(char(0xC0 | (c >> 6)));
-            out.push_back(char(0x80 | (c & 0x3F)));
-        } else if (c < 0x10000) {
-            out.push_back(char(0xE0 | (c >> 12)));
-            out.push_back(char(0x80 | ((c >> 6) & 0x3F)));
-            out.push_back(char(0x80 | (c & 0x3F)));
-        } else {
-            out.push_back(char(0xF0 | (c >> 18)));
-            out.push_back(char(0x80 | ((c >> 12) & 0x3F)));
-            out.push_back(char(0x80 | ((c >> 6) & 0x3F)));
-            out.push_back(char(0x80 | (c & 0x3F)));
-        }
+        AppendUtf8(out, c);
     }
     if (byteOf)
         byteOf->push_back(int(out.size()));

@@ -6,7 +6,8 @@
 // Invariant of the word cache: an entry is a unit of text (a word with the blank before it, or a lone
 // blank) shaped by Pango with the same analysis that a layout of the whole line would give it, and
 // with the blank that follows it as context, so that kerning against both blanks is already in its
-// advances. A line of such units measures and draws as the whole line would.
+// advances, and that context blank came out as a blank shaped alone does. A line of such units
+// measures and draws as the whole line would.
 
 #include "framework/drawing/fwFont.h"
 #include "framework/drawing/fwTextLayout.h"
@@ -15,6 +16,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -119,6 +121,8 @@ struct TFontFace {
     bool Covers(char32_t c);
     /// The analysis of a run of the script in the primary face; null when Pango would not use it.
     const PangoAnalysis* Analysis(TFastScript script);
+    /// The glyph of a blank shaped alone in that analysis; null when it is not one glyph.
+    const PangoGlyphInfo* Blank(TFastScript script);
 
     PangoFontDescription* Description = nullptr;
     PangoFontset* Fontset = nullptr;
@@ -131,6 +135,8 @@ struct TFontFace {
 private:
     std::array<std::unique_ptr<PangoAnalysis>, fscCount> FAnalyses;
     std::array<bool, fscCount> FAnalysisTried{};
+    std::array<std::optional<PangoGlyphInfo>, fscCount> FBlanks;
+    std::array<bool, fscCount> FBlankTried{};
     std::vector<std::uint8_t> FCoverage; ///< Per BMP character: 0 not asked, 1 covered, 2 not.
 };
 
@@ -149,7 +155,6 @@ struct TShapedLine {
     int FarEnd = 0; ///< Where the glyphs of the last grapheme end, away from where it starts.
     std::vector<int> Trail; ///< Per unit: the x of the far edge of the character that starts there.
     std::vector<bool> Cursor; ///< Per unit and one past the end: a caret may stand there.
-    std::vector<bool> CharStart; ///< Per unit: a character starts there (false inside a surrogate pair).
 
     // Assembled lines: the units in order, each with its first UTF-16 unit and byte.
     struct TUnit {
@@ -166,6 +171,26 @@ struct TShapedLine {
     std::vector<int> ByteOf; ///< Per unit and one past the end: the byte in the layout's UTF-8.
     std::vector<int> Prefix; ///< Per unit and one past the end: the widths of the graphemes before it.
 };
+
+/// Appends the character as UTF-8.
+inline void AppendUtf8(std::string& out, char32_t c)
+{
+    if (c < 0x80) {
+        out.push_back(char(c));
+    } else if (c < 0x800) {
+        out.push_back(char(0xC0 | (c >> 6)));
+        out.push_back(char(0x80 | (c & 0x3F)));
+    } else if (c < 0x10000) {
+        out.push_back(char(0xE0 | (c >> 12)));
+        out.push_back(char(0x80 | ((c >> 6) & 0x3F)));
+        out.push_back(char(0x80 | (c & 0x3F)));
+    } else {
+        out.push_back(char(0xF0 | (c >> 18)));
+        out.push_back(char(0x80 | ((c >> 12) & 0x3F)));
+        out.push_back(char(0x80 | ((c >> 6) & 0x3F)));
+        out.push_back(char(0x80 | (c & 0x3F)));
+    }
+}
 
 /// UTF-16 to UTF-8 with U+0000 and lone surrogates as U+FFFD; `byteOf` gets one entry per unit and one
 /// past the end (a trailing surrogate gets the byte where its pair starts).

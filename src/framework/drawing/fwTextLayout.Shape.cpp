@@ -5,7 +5,8 @@
 // Greek and Cyrillic (or none), left to right, every visible character in the primary face, and no
 // character that Pango treats apart (controls, tabs, bidirectional marks, joiners, separators, emoji,
 // characters beyond the BMP). A combining mark after a blank or at the start would attach across a
-// unit's edge, so it sends the line to Pango too.
+// unit's edge, so it sends the line to Pango too; so does a line of blanks alone when Pango would take
+// its blank from another face, and a unit whose shaping moves the blank after it.
 
 #include "framework/drawing/fwTextEngine.h"
 
@@ -108,20 +109,6 @@ TCharClass ClassOf(char16_t c)
     return TCharClass(GClasses[c]);
 }
 
-void AppendUtf8(std::string& out, char16_t c)
-{
-    if (c < 0x80) {
-        out.push_back(char(c));
-    } else if (c < 0x800) {
-        out.push_back(char(0xC0 | (c >> 6)));
-        out.push_back(char(0x80 | (c & 0x3F)));
-    } else {
-        out.push_back(char(0xE0 | (c >> 12)));
-        out.push_back(char(0x80 | ((c >> 6) & 0x3F)));
-        out.push_back(char(0x80 | (c & 0x3F)));
-    }
-}
-
 /// Positions beyond what Pango units can hold (some two million canvas units) stay at the limit.
 int Saturate(std::int64_t v)
 {
@@ -136,10 +123,18 @@ int Utf8Length(char16_t c)
     return c < 0x80 ? 1 : c < 0x800 ? 2 : 3;
 }
 
+bool SameGlyph(const PangoGlyphInfo& a, const PangoGlyphInfo& b)
+{
+    return a.glyph == b.glyph && a.geometry.width == b.geometry.width && a.geometry.x_offset == b.geometry.x_offset
+        && a.geometry.y_offset == b.geometry.y_offset;
+}
+
 /// Shapes one unit; `key` is its UTF-8 with the following blank, when there is one, as context.
-/// Null when the unit's glyphs cannot be cut from the context's (a cluster spans the edge).
+/// Null when the unit's glyphs cannot be cut from the context's: a cluster spans the edge, or the unit
+/// moves the blank (a kerning pair that adjusts its second glyph), which the next unit would not know.
+/// `blank` is the blank shaped alone.
 std::shared_ptr<TWordShape> ShapeUnit(
-    const std::string& key, int unitBytes, UnicodeView unit, const PangoAnalysis& analysis)
+    const std::string& key, int unitBytes, UnicodeView unit, const PangoAnalysis& analysis, const PangoGlyphInfo* blank)
 {
     PangoGlyphString* glyphs = pango_glyph_string_new();
     pango_shape_with_flags(
@@ -150,8 +145,10 @@ std::shared_ptr<TWordShape> ShapeUnit(
     bool separable = true;
     for (int g = count; g < glyphs->num_glyphs; ++g)
         separable = separable && glyphs->log_clusters[g] >= unitBytes;
-    if (int(key.size()) > unitBytes)
-        separable = separable && count < glyphs->num_glyphs && glyphs->log_clusters[count] == unitBytes;
+    if (int(key.size()) > unitBytes) {
+        separable = separable && blank && count + 1 == glyphs->num_glyphs && glyphs->log_clusters[count] == unitBytes
+            && SameGlyph(glyphs->glyphs[count], *blank);
+    }
     if (!separable) {
         pango_glyph_string_free(glyphs);
         return nullptr;
@@ -186,7 +183,7 @@ std::shared_ptr<TWordShape> ShapeUnit(
         if (k - first <= 1) {
             edges[first] = Saturate(x);
         } else {
-            // A ligature or a base with marks: Pango shares the cluster among its carets.
+            // A ligature or a base with marks: Pango places the carets inside the cluster.
             if (attrs.empty()) {
                 attrs.assign(std::size_t(g_utf8_strlen(key.data(), gssize(key.size()))) + 1, PangoLogAttr{});
                 for (int c = 0; c < n; ++c)
@@ -215,6 +212,7 @@ std::unique_ptr<TShapedLine> Assemble(UnicodeView text, TFontFace& face)
     const int n = int(text.size());
     TFastScript script = fscCommon;
     bool afterSpace = true;
+    bool shown = false; // a character that picks the font, not only blanks
     for (char16_t c : text) {
         const TCharClass cls = ClassOf(c);
         switch (cls) {
@@ -237,10 +235,16 @@ std::unique_ptr<TShapedLine> Assemble(UnicodeView text, TFontFace& face)
         default:
             break;
         }
-        if (cls != ccSpace && cls != ccIgnorable && !face.Covers(c))
-            return nullptr;
+        if (cls != ccSpace && cls != ccIgnorable) {
+            if (!face.Covers(c))
+                return nullptr;
+            shown = true;
+        }
         afterSpace = cls == ccSpace;
     }
+    // Pango gives a line of blanks (or none) the font that has a blank, which need not be the primary face.
+    if (!shown && !face.Covers(U' '))
+        return nullptr;
     const PangoAnalysis* analysis = face.Analysis(script);
     if (!analysis)
         return nullptr;
@@ -279,7 +283,8 @@ std::unique_ptr<TShapedLine> Assemble(UnicodeView text, TFontFace& face)
         if (const auto* found = face.Words.Find(key, hash)) {
             shape = *found;
         } else {
-            auto made = ShapeUnit(key, unitBytes, text.substr(std::size_t(start), std::size_t(i - start)), *analysis);
+            auto made = ShapeUnit(
+                key, unitBytes, text.substr(std::size_t(start), std::size_t(i - start)), *analysis, face.Blank(script));
             if (!made)
                 return nullptr;
             shape = made;
@@ -308,18 +313,51 @@ std::unique_ptr<TShapedLine> Assemble(UnicodeView text, TFontFace& face)
     return line;
 }
 
-/// Fills the edges of a laid-out line in one walk over its glyphs, as Pango places carets: a cluster's
-/// width is shared evenly by the carets in it (a ligature of two letters gives each half), a caret
-/// inside a grapheme stands before it, and a grapheme ends where the next one starts in its run.
-void TableEdges(TShapedLine& line, PangoLayoutLine* pl, const std::vector<int>& unitAt)
+/// Where the glyphs of each grapheme lie, gathered cluster by cluster.
+struct TGraphemeExtents {
+    explicit TGraphemeExtents(int n)
+        : Low(std::size_t(n)), High(std::size_t(n)), Width(std::size_t(n)), Reached(std::size_t(n))
+    {
+    }
+
+    /// Gives the grapheme that starts at unit g the glyphs between a and b.
+    void Add(int g, std::int64_t a, std::int64_t b)
+    {
+        if (a == b)
+            return;
+        const std::size_t k = std::size_t(g);
+        Width[k] += a < b ? b - a : a - b;
+        Low[k] = Reached[k] ? std::min({Low[k], a, b}) : std::min(a, b);
+        High[k] = Reached[k] ? std::max({High[k], a, b}) : std::max(a, b);
+        Reached[k] = true;
+    }
+
+    std::vector<std::int64_t> Low, High, Width;
+    std::vector<bool> Reached;
+};
+
+/// Fills the edges and prefix widths of a laid-out line in one walk over its glyphs, as Pango places
+/// carets: a cluster of several carets (a ligature) places them where the font's ligature carets say,
+/// else shares its width evenly, and each caret's grapheme takes the part up to the next caret. A caret
+/// inside a grapheme stands before it. A grapheme owns every glyph of its characters, also those that
+/// another font or run gave to its marks. `text` and `attrs` are the layout's.
+void TableEdges(
+    TShapedLine& line, PangoLayoutLine* pl, const std::vector<int>& unitAt, const char* text, const PangoLogAttr* attrs)
 {
     struct TCluster {
         int Byte, Left, Width;
     };
     const int n = line.Length;
-    std::vector<int> runOf(std::size_t(n), -1);
-    std::vector<std::pair<int, int>> runEnds; // per run: where its glyphs end, away from its start
+    std::vector<int> graphemeOf(std::size_t(n), 0); // the unit where the grapheme of each unit starts
+    for (int k = 0, g = 0; k < n; ++k) {
+        if (line.Cursor[std::size_t(k)])
+            g = k;
+        graphemeOf[std::size_t(k)] = g;
+    }
+    std::vector<bool> rtlOf(std::size_t(n), false);
+    TGraphemeExtents extents(n);
     std::vector<TCluster> clusters;
+    std::vector<int> units;
     std::int64_t x = 0;
     for (GSList* r = pl ? pl->runs : nullptr; r; r = r->next) {
         const auto* run = static_cast<PangoGlyphItem*>(r->data);
@@ -334,56 +372,64 @@ void TableEdges(TShapedLine& line, PangoLayoutLine* pl, const std::vector<int>& 
             clusters.back().Width += glyphs->glyphs[g].geometry.width;
             left += glyphs->glyphs[g].geometry.width;
         }
-        const int runIndex = int(runEnds.size());
-        runEnds.push_back(rtl ? std::pair{Saturate(x), Saturate(left)} : std::pair{Saturate(left), Saturate(x)});
+        const std::int64_t runLeft = x;
+        int runFirstChar = -1; // found when a ligature needs it
         std::sort(
             clusters.begin(), clusters.end(), [](const TCluster& a, const TCluster& b) { return a.Byte < b.Byte; });
         for (std::size_t c = 0; c < clusters.size(); ++c) {
             const int from = clusters[c].Byte;
             const int to = c + 1 < clusters.size() ? clusters[c + 1].Byte : item->offset + item->length;
-            std::vector<int> units;
-            for (int b = from; b < to; ++b) {
-                if (const int k = unitAt[std::size_t(b)]; k >= 0 && k < n)
-                    units.push_back(k);
-            }
+            units.clear();
             int carets = 0;
-            for (int k : units)
-                carets += line.Cursor[std::size_t(k)];
+            for (int b = from; b < to; ++b) {
+                if (const int k = unitAt[std::size_t(b)]; k >= 0 && k < n) {
+                    units.push_back(k);
+                    carets += line.Cursor[std::size_t(k)];
+                }
+            }
+            if (units.empty())
+                continue;
             const std::int64_t start = rtl ? std::int64_t(clusters[c].Left) + clusters[c].Width : clusters[c].Left;
             const std::int64_t stop = rtl ? clusters[c].Left : std::int64_t(clusters[c].Left) + clusters[c].Width;
-            int j = 0;
+            if (carets > 1 && runFirstChar < 0)
+                runFirstChar = int(g_utf8_pointer_to_offset(text, text + item->offset));
+            int owner = graphemeOf[std::size_t(units[0])];
+            std::int64_t ownerFrom = start;
             for (int k : units) {
-                runOf[std::size_t(k)] = runIndex;
                 if (!line.Cursor[std::size_t(k)])
                     continue;
-                line.Lead[std::size_t(k)] = Saturate(((carets - j) * start + j * stop) / carets);
-                ++j;
+                std::int64_t at = start;
+                if (carets > 1) {
+                    int offset = 0;
+                    pango_glyph_string_index_to_x_full(const_cast<PangoGlyphString*>(glyphs), text + item->offset,
+                        item->length, const_cast<PangoAnalysis*>(&item->analysis),
+                        const_cast<PangoLogAttr*>(attrs + runFirstChar), line.ByteOf[std::size_t(k)] - item->offset,
+                        FALSE, &offset);
+                    at = runLeft + offset;
+                }
+                line.Lead[std::size_t(k)] = Saturate(at);
+                rtlOf[std::size_t(k)] = rtl;
+                extents.Add(owner, ownerFrom, at);
+                owner = k;
+                ownerFrom = at;
             }
+            extents.Add(owner, ownerFrom, stop);
         }
         x = left;
     }
-    int lastCaret = -1;
+    std::int64_t prefix = 0;
     for (int k = 0; k < n; ++k) {
-        if (line.Cursor[std::size_t(k)]) {
-            lastCaret = k;
-        } else if (lastCaret >= 0) {
-            line.Lead[std::size_t(k)] = line.Lead[std::size_t(lastCaret)];
+        const std::size_t u = std::size_t(k);
+        if (line.Cursor[u]) {
+            const std::int64_t far = rtlOf[u] ? extents.Low[u] : extents.High[u];
+            line.Trail[u] = extents.Reached[u] ? Saturate(far) : line.Lead[u];
+            prefix += extents.Width[u];
+        } else {
+            const std::size_t g = std::size_t(graphemeOf[u]);
+            line.Lead[u] = line.Lead[g];
+            line.Trail[u] = line.Trail[g];
         }
-    }
-    int next = n;
-    for (int k = n - 1; k >= 0; --k) {
-        if (!line.Cursor[std::size_t(k)])
-            continue;
-        const int run = runOf[std::size_t(k)];
-        if (next < n && run >= 0 && runOf[std::size_t(next)] == run)
-            line.Trail[std::size_t(k)] = line.Lead[std::size_t(next)];
-        else if (run >= 0)
-            line.Trail[std::size_t(k)] = runEnds[std::size_t(run)].first;
-        next = k;
-    }
-    for (int k = 1; k < n; ++k) {
-        if (!line.Cursor[std::size_t(k)])
-            line.Trail[std::size_t(k)] = line.Trail[std::size_t(k) - 1];
+        line.Prefix[u + 1] = Saturate(prefix);
     }
 }
 
@@ -422,21 +468,19 @@ std::unique_ptr<TShapedLine> LayOut(UnicodeView text, const TFont& font, bool ri
     line->Lead.assign(std::size_t(n) + 1, 0);
     line->Trail.assign(std::size_t(n), 0);
     line->Cursor.assign(std::size_t(n) + 1, false);
-    line->CharStart.assign(std::size_t(n), true);
+    line->Prefix.assign(std::size_t(n) + 1, 0);
     std::vector<int> unitAt(utf8.size() + 1, -1); // the unit where a character starts, by byte
     for (int k = 0, c = 0; k < n; ++k) {
         const bool trailingHalf = k > 0 && text[std::size_t(k)] >= 0xDC00 && text[std::size_t(k)] <= 0xDFFF
             && text[std::size_t(k) - 1] >= 0xD800 && text[std::size_t(k) - 1] <= 0xDBFF;
-        if (trailingHalf) {
-            line->CharStart[std::size_t(k)] = false;
+        if (trailingHalf)
             continue;
-        }
         unitAt[std::size_t(line->ByteOf[std::size_t(k)])] = k;
         line->Cursor[std::size_t(k)] = c < attrCount && attrs[c].is_cursor_position;
         ++c;
     }
     unitAt[utf8.size()] = n;
-    TableEdges(*line, pl, unitAt);
+    TableEdges(*line, pl, unitAt, utf8.data(), attrs);
 
     int end = 0;
     if (pl)
@@ -447,13 +491,6 @@ std::unique_ptr<TShapedLine> LayOut(UnicodeView text, const TFont& font, bool ri
     while (last > 0 && !line->Cursor[std::size_t(last)])
         --last;
     line->FarEnd = last >= 0 ? line->Trail[std::size_t(last)] : 0;
-    line->Prefix.assign(std::size_t(n) + 1, 0);
-    for (int k = 0; k < n; ++k) {
-        const std::int64_t w = line->Cursor[std::size_t(k)]
-            ? std::abs(std::int64_t(line->Trail[std::size_t(k)]) - line->Lead[std::size_t(k)])
-            : 0;
-        line->Prefix[std::size_t(k) + 1] = Saturate(line->Prefix[std::size_t(k)] + w);
-    }
     line->Cursor[std::size_t(n)] = true;
     return line;
 }

@@ -38,6 +38,41 @@ int Before(const TShapedLine& line, int offset)
     return offset;
 }
 
+/// Shows the glyphs of an assembled line, unit after unit, as one item of its analysis.
+void ShowAssembled(cairo_t* cr, const TShapedLine& line, UnicodeView text)
+{
+    const std::string utf8 = drawing::ToUtf8(text, nullptr);
+    std::size_t total = 0;
+    for (const auto& unit : line.Units)
+        total += unit.Shape->Glyphs.size();
+    PangoGlyphString* glyphs = pango_glyph_string_new();
+    pango_glyph_string_set_size(glyphs, int(total));
+    std::size_t g = 0;
+    for (const auto& unit : line.Units) {
+        const auto& shape = *unit.Shape;
+        std::copy(shape.Glyphs.begin(), shape.Glyphs.end(), glyphs->glyphs + g);
+        for (std::size_t i = 0; i < shape.Clusters.size(); ++i)
+            glyphs->log_clusters[g + i] = unit.Byte + shape.Clusters[i];
+        g += shape.Glyphs.size();
+    }
+    PangoItem* item = pango_item_new();
+    item->offset = 0;
+    item->length = int(utf8.size());
+    item->num_chars = int(g_utf8_strlen(utf8.data(), gssize(utf8.size())));
+    item->analysis = *line.Analysis;
+    item->analysis.font = PANGO_FONT(g_object_ref(line.Analysis->font));
+    item->analysis.extra_attrs = g_slist_copy_deep(
+        line.Analysis->extra_attrs,
+        [](gconstpointer a, gpointer) -> gpointer {
+            return pango_attribute_copy(static_cast<const PangoAttribute*>(a));
+        },
+        nullptr);
+    PangoGlyphItem glyphItem{item, glyphs, 0, 0, 0};
+    pango_cairo_show_glyph_item(cr, utf8.data(), &glyphItem);
+    pango_item_free(item);
+    pango_glyph_string_free(glyphs);
+}
+
 } // namespace
 
 TTextLayout::TTextLayout() = default;
@@ -134,20 +169,22 @@ std::vector<TRectF> TTextLayout::RegionForRange(int pos, int length) const
         rects.push_back({box.Left + Units(std::min(a, b)), box.Top, box.Left + Units(std::max(a, b)), box.Bottom});
         return rects;
     }
-    PangoLayoutLine* pl = pango_layout_get_line_readonly(line.Layout, 0);
-    int* ranges = nullptr;
-    int count = 0;
-    pango_layout_line_get_x_ranges(pl, line.ByteOf[std::size_t(from)], line.ByteOf[std::size_t(to)], &ranges, &count);
-    for (int i = 0; i < count; ++i) {
-        const float l = box.Left + Units(ranges[2 * i]);
-        const float r = box.Left + Units(ranges[2 * i + 1]);
-        if (!rects.empty() && std::fabs(rects.back().Right - l) < 0.001f)
-            rects.back().Right = r;
-        else
-            rects.push_back({l, box.Top, r, box.Bottom});
+    // The graphemes' own boxes, joined where they touch: Pango's ranges would leave out the glyphs of
+    // clusters that hold no caret (a spacing mark in its own cluster).
+    std::vector<std::pair<int, int>> spans;
+    for (int k = from; k < to; ++k) {
+        const int a = line.Lead[std::size_t(k)];
+        const int b = line.Trail[std::size_t(k)];
+        if (line.Cursor[std::size_t(k)] && a != b)
+            spans.emplace_back(std::min(a, b), std::max(a, b));
     }
-    g_free(ranges);
-    std::sort(rects.begin(), rects.end(), [](const TRectF& a, const TRectF& b) { return a.Left < b.Left; });
+    std::sort(spans.begin(), spans.end());
+    for (const auto& [l, r] : spans) {
+        if (!rects.empty() && box.Left + Units(l) <= rects.back().Right + 0.001f)
+            rects.back().Right = std::max(rects.back().Right, box.Left + Units(r));
+        else
+            rects.push_back({box.Left + Units(l), box.Top, box.Left + Units(r), box.Bottom});
+    }
     return rects;
 }
 
@@ -204,7 +241,7 @@ TTextHit TTextLayout::HitTest(float x) const
     if (line.Length == 0)
         return hit;
     const double local = (double(x) - TextRect().Left) * PANGO_SCALE;
-    const int at = int(std::clamp(local, -1e9, 1e9));
+    const int at = std::isnan(local) ? 0 : int(std::clamp(local, -1e9, 1e9));
     if (line.Assembled) {
         const int n = line.Length;
         auto first = line.Lead.begin();
@@ -268,36 +305,7 @@ void TTextLayout::Draw(TCanvas& canvas, float opacity) const
         AlphaOf(FColor) / 255.0 * std::clamp(opacity, 0.0f, 1.0f));
     cairo_move_to(cr, box.Left, baseline);
     if (line.Assembled && !line.Units.empty()) {
-        const std::string utf8 = drawing::ToUtf8(FText, nullptr);
-        std::size_t total = 0;
-        for (const auto& unit : line.Units)
-            total += unit.Shape->Glyphs.size();
-        PangoGlyphString* glyphs = pango_glyph_string_new();
-        pango_glyph_string_set_size(glyphs, int(total));
-        std::size_t g = 0;
-        for (const auto& unit : line.Units) {
-            const auto& shape = *unit.Shape;
-            std::copy(shape.Glyphs.begin(), shape.Glyphs.end(), glyphs->glyphs + g);
-            for (std::size_t i = 0; i < shape.Clusters.size(); ++i)
-                glyphs->log_clusters[g + i] = unit.Byte + shape.Clusters[i];
-            g += shape.Glyphs.size();
-        }
-        PangoItem* item = pango_item_new();
-        item->offset = 0;
-        item->length = int(utf8.size());
-        item->num_chars = int(g_utf8_strlen(utf8.data(), gssize(utf8.size())));
-        item->analysis = *line.Analysis;
-        item->analysis.font = PANGO_FONT(g_object_ref(line.Analysis->font));
-        item->analysis.extra_attrs = g_slist_copy_deep(
-            line.Analysis->extra_attrs,
-            [](gconstpointer a, gpointer) -> gpointer {
-                return pango_attribute_copy(static_cast<const PangoAttribute*>(a));
-            },
-            nullptr);
-        PangoGlyphItem glyphItem{item, glyphs, 0, 0, 0};
-        pango_cairo_show_glyph_item(cr, utf8.data(), &glyphItem);
-        pango_item_free(item);
-        pango_glyph_string_free(glyphs);
+        ShowAssembled(cr, line, FText);
     } else if (line.Layout) {
         if (PangoLayoutLine* pl = pango_layout_get_line_readonly(line.Layout, 0))
             pango_cairo_show_layout_line(cr, pl);

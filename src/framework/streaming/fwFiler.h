@@ -259,8 +259,8 @@ public:
     TValueType ReadValue();
     /// EReadError unless the next tag is `value`, which is consumed.
     void CheckValue(TValueType value);
-    /// True when the next byte is an end marker, not consumed. The byte may instead be the length of the
-    /// name that begins the next entry, so it is not checked as a tag.
+    /// True when the next byte is an end marker, not consumed. In a list of entries that byte may be the
+    /// length of the next entry's name rather than a tag.
     bool EndOfList();
     void ReadListBegin() { CheckValue(vaList); }
     void ReadListEnd() { CheckValue(vaNull); }

@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 
 using namespace fw;
 
@@ -125,6 +126,16 @@ TEST(Bitmap, ItsCanvasFollowsAResize)
     EXPECT_EQ(b.Pixel(1, 1), 0u);
     c.FillRect({0, 0, 8, 8});
     EXPECT_EQ(b.Pixel(7, 7), claWhite);
+
+    // And new pixels moved in.
+    TBitmap other(3, 3);
+    TCanvas& otherCanvas = other.Canvas();
+    b = std::move(other);
+    EXPECT_EQ(b.Width(), 3);
+    c.FillRect({0, 0, 3, 3});
+    EXPECT_EQ(b.Pixel(2, 2), claWhite);
+    EXPECT_TRUE(other.IsEmpty());
+    otherCanvas.FillRect({0, 0, 1, 1});
 }
 
 TEST(Bitmap, ListsTheInstalledCodecs)
@@ -209,6 +220,13 @@ TEST(Bitmap, ReportsWhatItCannotReadOrWrite)
     EXPECT_THROW(b.LoadFromFile("/nonexistent/picture.png"), EFileError);
     EXPECT_THROW(b.SaveToBytes("png"), EBitmapError) << "an empty bitmap";
     EXPECT_THROW(Sample(2, 2).SaveToBytes("nonsense"), EBitmapError);
+
+    // The failures of where the picture goes come through as they are.
+    TByteViewStream readOnly(nullptr, 0);
+    EXPECT_THROW(Sample(2, 2).SaveToStream(readOnly, "png"), EWriteError);
+    if (std::filesystem::exists("/dev/full")) {
+        EXPECT_THROW(Sample(2, 2).SaveToFile("/dev/full", "png"), Exception) << "a full disk";
+    }
 }
 
 TEST(ImageList, PicksTheSizeThatSuitsThePlace)

@@ -7,6 +7,7 @@
 #include <cairo.h>
 
 #include <cmath>
+#include <filesystem>
 #include <limits>
 
 using namespace fw;
@@ -310,4 +311,9 @@ TEST(Canvas, ReportsAPdfThatCouldNotBeWritten)
     c.FillRect({0, 0, 10, 10});
     EXPECT_THROW(c.Finish(), EWriteError);
     EXPECT_THROW(TPdfCanvas("/nonexistent-folder/x.pdf", {100, 100}), EFileError);
+    if (std::filesystem::exists("/dev/full")) {
+        TPdfCanvas full("/dev/full", {100, 100});
+        full.FillRect({0, 0, 10, 10});
+        EXPECT_THROW(full.Finish(), EWriteError) << "a full disk";
+    }
 }

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -61,17 +62,38 @@ public:
         const int c = int(g_utf8_pointer_to_offset(FUtf8.data(), FUtf8.data() + FByteOf[std::size_t(unit)]));
         return c < count && attrs[c].is_cursor_position;
     }
-    /// The width of the glyphs of units [0, unit).
+    /// The width of the glyphs of units [0, unit), which end at a caret position: every cluster before
+    /// it, and of a ligature the part up to the caret. (Pango's own ranges leave out clusters without a
+    /// caret of their own, as a spacing mark or a mark from another font.)
     float PrefixWidth(int unit) const
     {
-        int* ranges = nullptr;
-        int count = 0;
-        pango_layout_line_get_x_ranges(Line(), 0, FByteOf[std::size_t(unit)], &ranges, &count);
-        float sum = 0;
-        for (int i = 0; i < count; ++i)
-            sum += float(ranges[2 * i + 1] - ranges[2 * i]) / PANGO_SCALE;
-        g_free(ranges);
-        return sum;
+        const int end = FByteOf[std::size_t(unit)];
+        int caret = 0;
+        pango_layout_line_index_to_x(Line(), end, 0, &caret);
+        int sum = 0;
+        int x = 0;
+        for (GSList* r = Line()->runs; r; r = r->next) {
+            const auto* run = static_cast<PangoGlyphItem*>(r->data);
+            const PangoGlyphString* glyphs = run->glyphs;
+            const bool rtl = (run->item->analysis.level & 1) != 0;
+            for (int g = 0; g < glyphs->num_glyphs;) {
+                const int cluster = glyphs->log_clusters[g];
+                int next = run->item->length; // where the cluster's text ends
+                for (int h = 0; h < glyphs->num_glyphs; ++h) {
+                    if (glyphs->log_clusters[h] > cluster)
+                        next = std::min(next, glyphs->log_clusters[h]);
+                }
+                int width = 0;
+                while (g < glyphs->num_glyphs && glyphs->log_clusters[g] == cluster)
+                    width += glyphs->glyphs[g++].geometry.width;
+                if (run->item->offset + next <= end)
+                    sum += width;
+                else if (run->item->offset + cluster < end)
+                    sum += rtl ? x + width - caret : caret - x;
+                x += width;
+            }
+        }
+        return float(sum) / PANGO_SCALE;
     }
 
 private:
@@ -95,18 +117,29 @@ void ExpectMatchesPango(const TFont& font, UnicodeView text, bool rightToLeft = 
     EXPECT_NEAR(layout.Height(), oracle.Height(), Tolerance);
     EXPECT_NEAR(layout.Baseline(), oracle.Baseline(), Tolerance);
     const float left = layout.TextRect().Left;
+    float sum = 0;
+    int grapheme = 0;
     for (std::size_t k = 0; k <= text.size(); ++k) {
         if (!CharStart(text, k))
             continue;
-        EXPECT_NEAR(layout.CaretX(int(k)) - left, oracle.CaretX(int(k)), Tolerance) << "caret " << k;
-        // Prefixes end between graphemes. The whole text is as wide as the line, although Pango's
-        // ranges leave out half of a last cluster that ends in a spacing mark.
+        // A caret inside a grapheme stands before it.
+        if (k == text.size() || oracle.IsCursor(int(k)))
+            grapheme = int(k);
+        EXPECT_NEAR(layout.CaretX(int(k)) - left, oracle.CaretX(grapheme), Tolerance) << "caret " << k;
+        if (k < text.size())
+            sum += layout.CharBounds(int(k)).Width();
+        // Prefixes end between graphemes; the whole text is as wide as the line.
         if (k == text.size()) {
             EXPECT_NEAR(layout.PrefixWidth(int(k)), oracle.Width(), Tolerance) << "whole";
         } else if (oracle.IsCursor(int(k))) {
             EXPECT_NEAR(layout.PrefixWidth(int(k)), oracle.PrefixWidth(int(k)), Tolerance) << "prefix " << k;
+            float covered = 0;
+            for (const TRectF& r : layout.RegionForRange(0, int(k)))
+                covered += r.Width();
+            EXPECT_NEAR(covered, oracle.PrefixWidth(int(k)), Tolerance) << "region of the prefix " << k;
         }
     }
+    EXPECT_NEAR(sum, oracle.Width(), Tolerance) << "the characters' boxes fill the line";
 }
 
 struct TCase {
@@ -126,7 +159,12 @@ const TCase cases[] = {
     {"Liberation Mono", u"A A  mono"},
     {"Arial", u"Yo, To. Va"},
     {"Liberation Sans", u"  two  blanks   and trailing  "},
+    {"Liberation Serif", u"1\u2019 2, \u2019 (3)", false, false}, // the quote moves the blank after it
     {"Liberation Sans", u" "},
+    {"Liberation Sans", u""},
+    {"Noto Sans Hebrew", u"  ", false, false}, // its blank is its own, its Latin letters another font's
+    {"Noto Sans Hebrew", u"", false, false},
+    {"Noto Sans Hebrew", u"Latin letters", false, true},
     {"Liberation Sans", u"Cafe\u0301 au lai\u0308t e\u0301\u0301"},
     {"Liberation Sans", u"\u0391\u03B8\u03AE\u03BD\u03B1 \u039A\u03CC\u03C3\u03BC\u03B5"},
     {"Liberation Sans", u"\u041F\u0440\u0438\u0432\u0435\u0442, \u043C\u0438\u0440"},
@@ -144,6 +182,12 @@ const TCase cases[] = {
     {"Liberation Sans", u"Hello \u05E9\u05DC\u05D5\u05DD 123 world", false, false},
     {"Liberation Sans", u"\u05E9\u05DC\u05D5\u05DD abc 12 \u05E2\u05D5\u05DC\u05DD.", true, false},
     {"Liberation Sans", u"Latin only in a right-to-left line.", true, false},
+    {"Noto Sans", u"office\taffluent fit", false, false},
+    {"Noto Sans", u"\u05E9\u05DC\u05D5\u05DD office", true, false},
+    {"Liberation Sans", u"a\u20DDb c", false, false},
+    {"Liberation Sans", u"\u0926\u0941\u0928\u093F\u092F\u093E abc", false, false},
+    {"Liberation Sans", u"office \u0926\u0941\u0928\u093F\u092F\u093E \u05E9\u05B8\u05DC\u05D5\u05B9\u05DD", true,
+        false},
 };
 
 } // namespace
@@ -389,6 +433,9 @@ TEST(TextLayout, AlignsInItsBoxAndDrawsUnderlines)
     layout.SetHorizontalAlign(taLeading);
     layout.SetRightToLeft(true);
     EXPECT_NEAR(layout.TextRect().Right, 210, 1e-3) << "leading is right in a right-to-left line";
+
+    EXPECT_EQ(TFont(u"Liberation Sans", 1e6f).Size(), TFont::MaxSize);
+    EXPECT_EQ(TFont(u"Liberation Sans", -3).Size(), TFont::MinSize);
 
     const TFontMetrics& m = font.Metrics();
     EXPECT_GT(m.Ascent, 0);
