@@ -609,3 +609,18 @@ TEST(Templates, ATemplateFileThatFailsLeavesTheTemplatesAsTheyWere)
     EXPECT_EQ(templates.Items(0)->Name(), u"A");
     EXPECT_EQ(templates.Items(0)->ValidParaProperties, TQXParaInfoProperties{qxpiLeftIndent});
 }
+
+TEST(Templates, TheSheetConvertsItsTemplatesWithItsStyles)
+{
+    auto sheet = NewSheet();
+    TQXStyleTemplate& base = AddTemplate(*sheet->StyleTemplates(), u"Base");
+    base.ParaStyle()->LeftIndent = 48;
+    base.ParaStyle()->Tabs()->Add()->SetPosition(96);
+    base.TextStyle()->CharSpacing = 1;
+    sheet->ConvertToTwips();
+    EXPECT_EQ(base.ParaStyle()->LeftIndent, 720);
+    EXPECT_EQ(base.ParaStyle()->Tabs()->Items(0)->Position(), 1440);
+    EXPECT_EQ(base.TextStyle()->CharSpacing, 15);
+    sheet->ConvertToPixels();
+    EXPECT_EQ(base.ParaStyle()->LeftIndent, 48);
+}
