@@ -13,6 +13,7 @@
 #include "graphics/fmxQXGraphicsFM.h"
 
 #include <cmath>
+#include <iterator>
 #include <random>
 
 namespace folian {
@@ -133,13 +134,17 @@ void TQXFont::DefineProperties(fw::TFiler& filer)
 
 namespace {
 
+/// Both absent, or both present and equal by the pictures' own test.
+bool QXAreGraphicsEqual(const TQXGraphicFM* a, const TQXGraphicFM* b)
+{
+    if (!a || !b)
+        return !a && !b;
+    return a->Equals(b);
+}
+
 bool ArePicturesEqual(const TQXPictureFM* a, const TQXPictureFM* b)
 {
-    const TQXGraphicFM* ga = a ? a->Graphic() : nullptr;
-    const TQXGraphicFM* gb = b ? b->Graphic() : nullptr;
-    if (!ga || !gb)
-        return !ga && !gb;
-    return ga->Equals(gb);
+    return QXAreGraphicsEqual(a ? a->Graphic() : nullptr, b ? b->Graphic() : nullptr);
 }
 
 } // namespace
@@ -196,10 +201,7 @@ bool TQXListLevel::HasPicture() const
 
 bool TQXListLevel::IsTheSamePicture(const TQXGraphicFM* graphic) const
 {
-    const TQXGraphicFM* own = FPicture ? FPicture->Graphic() : nullptr;
-    if (!own || !graphic)
-        return !own && !graphic;
-    return own->Equals(graphic);
+    return QXAreGraphicsEqual(FPicture ? FPicture->Graphic() : nullptr, graphic);
 }
 
 TQXFont* TQXListLevel::Font()
@@ -230,44 +232,52 @@ TQXUnicodeString TQXListLevel::FontName() const
     return FFont ? FFont->Name : TQXUnicodeString(u"Arial");
 }
 
+namespace {
+
+struct ListTypeTraits {
+    bool UsesFont;
+    bool HasNumbering;
+    bool HasVariableWidth;
+};
+
+/// By list type, in the order of the enumeration.
+constexpr ListTypeTraits listTypeTraits[] = {
+    {true, false, false}, // qxlstBullet
+    {false, false, false}, // qxlstPicture
+    {false, false, false}, // qxlstImageList
+    {true, true, true}, // qxlstDecimal
+    {true, true, true}, // qxlstDecimalLeadingZero
+    {true, true, true}, // qxlstLowerAlpha
+    {true, true, true}, // qxlstUpperAlpha
+    {true, true, true}, // qxlstLowerRoman
+    {true, true, true}, // qxlstUpperRoman
+    {true, true, true}, // qxlstLowerGreek
+    {false, true, false}, // qxlstImageListCounter
+    {true, false, false}, // qxlstUnicodeBullet
+};
+static_assert(int(std::size(listTypeTraits)) == fw::EnumCount<TQXListType>());
+
+/// A value outside the enumeration has none of the traits.
+ListTypeTraits TraitsOf(TQXListType type)
+{
+    return std::size_t(type) < std::size(listTypeTraits) ? listTypeTraits[type] : ListTypeTraits{};
+}
+
+} // namespace
+
 bool TQXListLevel::UsesFont() const
 {
-    switch (ListType) {
-    case qxlstBullet:
-    case qxlstDecimal:
-    case qxlstDecimalLeadingZero:
-    case qxlstLowerAlpha:
-    case qxlstUpperAlpha:
-    case qxlstLowerRoman:
-    case qxlstUpperRoman:
-    case qxlstLowerGreek:
-    case qxlstUnicodeBullet:
-        return true;
-    default:
-        return false;
-    }
+    return TraitsOf(ListType).UsesFont;
 }
 
 bool TQXListLevel::HasNumbering() const
 {
-    switch (ListType) {
-    case qxlstDecimal:
-    case qxlstDecimalLeadingZero:
-    case qxlstLowerAlpha:
-    case qxlstUpperAlpha:
-    case qxlstLowerRoman:
-    case qxlstUpperRoman:
-    case qxlstLowerGreek:
-    case qxlstImageListCounter:
-        return true;
-    default:
-        return false;
-    }
+    return TraitsOf(ListType).HasNumbering;
 }
 
 bool TQXListLevel::HasVariableWidth() const
 {
-    return HasNumbering() && ListType != qxlstImageListCounter;
+    return TraitsOf(ListType).HasVariableWidth;
 }
 
 bool TQXListLevel::AreFontsEqual(const TQXListLevel& value) const

@@ -64,6 +64,32 @@ TQXStyleTemplate* AddLike(fw::TCollection& templates, const TQXStyleTemplate& so
     return static_cast<TQXStyleTemplate*>(templates.Add(itemClass));
 }
 
+TQXUnicodeString GetTSetStr(TQXFontInfoProperties set)
+{
+    return SetToText(set);
+}
+
+TQXUnicodeString GetPSetStr(TQXParaInfoProperties set)
+{
+    return SetToText(set);
+}
+
+TQXFontInfoProperties GetTSetVal(fw::UnicodeView text)
+{
+    return TextToSet<TQXFontInfoProperty>(text, "qxfi");
+}
+
+TQXParaInfoProperties GetPSetVal(fw::UnicodeView text)
+{
+    return TextToSet<TQXParaInfoProperty>(text, "qxpi");
+}
+
+/// Ordinal and case-sensitive.
+bool CompareStyleTemplateNames(const TQXStyleTemplate* a, const TQXStyleTemplate* b)
+{
+    return QXCompareStringsW(a->Name(), b->Name()) < 0;
+}
+
 void CheckCount(int count)
 {
     if (count < 0 || count > QXMaxIniItemCount)
@@ -215,9 +241,7 @@ void TQXStyleTemplateCollection::Sort()
     order.reserve(std::size_t(Count()));
     for (int i = 0; i < Count(); ++i)
         order.push_back(Items(i));
-    std::stable_sort(order.begin(), order.end(), [](const TQXStyleTemplate* a, const TQXStyleTemplate* b) {
-        return QXCompareStringsW(a->Name(), b->Name()) < 0;
-    });
+    std::stable_sort(order.begin(), order.end(), CompareStyleTemplateNames);
     for (int i = 0; i < int(order.size()); ++i)
         order[std::size_t(i)]->SetIndex(i);
 }
@@ -255,8 +279,8 @@ void TQXStyleTemplate::SaveToINI(fw::TCustomIniFile& ini, fw::UnicodeView sectio
     ini.WriteInteger(section, key(u"NextId"), FNextId);
     ini.WriteInteger(section, key(u"Kind"), FKind);
     WriteBoolToIniIfNE(ini, section, key(u"QuickAccess"), QuickAccess, true);
-    ini.WriteString(section, key(u"ValidTextProperties"), SetToText(ValidTextProperties));
-    ini.WriteString(section, key(u"ValidParaProperties"), SetToText(ValidParaProperties));
+    ini.WriteString(section, key(u"ValidTextProperties"), GetTSetStr(ValidTextProperties));
+    ini.WriteString(section, key(u"ValidParaProperties"), GetPSetStr(ValidParaProperties));
     fw::UnicodeString parts = key(u"");
     FTextStyle->SaveToINI(ini, section, parts + u"Font%s", ValidTextProperties);
     FParaStyle->SaveToINI(ini, section, parts + u"Para%s", ValidParaProperties);
@@ -271,10 +295,8 @@ void TQXStyleTemplate::LoadFromINI(const fw::TCustomIniFile& ini, fw::UnicodeVie
     FNextId = IniReadInt(ini, section, key(u"NextId"), -1);
     FKind = IniReadEnum(ini, section, key(u"Kind"), qxstkParaText);
     QuickAccess = IniReadBool(ini, section, key(u"QuickAccess"), true);
-    ValidTextProperties
-        = TextToSet<TQXFontInfoProperty>(ini.ReadString(section, key(u"ValidTextProperties"), u""), "qxfi");
-    ValidParaProperties
-        = TextToSet<TQXParaInfoProperty>(ini.ReadString(section, key(u"ValidParaProperties"), u""), "qxpi");
+    ValidTextProperties = GetTSetVal(ini.ReadString(section, key(u"ValidTextProperties"), u""));
+    ValidParaProperties = GetPSetVal(ini.ReadString(section, key(u"ValidParaProperties"), u""));
     fw::UnicodeString parts = key(u"");
     FTextStyle->TCustomQXFontInfo::LoadFromINI(ini, section, parts + u"Font%s");
     FParaStyle->LoadFromINI(ini, section, parts + u"Para%s");

@@ -486,3 +486,37 @@ TEST(ListStyles, ListCssClassesAndTags)
         "</ol>\r\n"
         "</ul>\r\n");
 }
+
+TEST(ListStyles, MergingKeepsEqualNumberedListsApart)
+{
+    auto sheet = NewSheet();
+    TQXListInfos& target = *sheet->ListStyles();
+    TQXListInfo& numbered = *target.Add();
+    AddLevel(numbered, qxlstDecimal, u"%0:s.");
+    TQXListInfo& bullets = *target.Add();
+    AddLevel(bullets, qxlstBullet);
+
+    // The incoming lists carry the ids of the lists they are equal to.
+    numbered.GetListID();
+    bullets.GetListID();
+    auto other = NewSheet();
+    TQXListInfos& incoming = *other->ListStyles();
+    incoming.FolianAllowAssignListID = true;
+    for (const TQXListInfo* from : {&numbered, &numbered, &bullets, &bullets})
+        incoming.Add()->Assign(from);
+    TQXIntegerList mapping;
+    target.MergeWith(incoming, qxs_merge_SmartMerge, mapping, nullptr);
+    ASSERT_EQ(mapping.Count(), 4);
+    EXPECT_EQ(mapping[0], 0);
+    EXPECT_EQ(mapping[1], 2) << "a numbered list is not taken twice";
+    EXPECT_EQ(mapping[2], 1);
+    EXPECT_EQ(mapping[3], 1) << "bullets are";
+    ASSERT_EQ(target.Count(), 3);
+    EXPECT_EQ(target.Items(2)->ListID(), numbered.ListID()) << "an added list keeps its id";
+
+    // A list equal in everything but its id is another list.
+    auto third = NewSheet();
+    AddLevel(*third->ListStyles()->Add(), qxlstBullet);
+    target.MergeWith(*third->ListStyles(), qxs_merge_SmartMerge, mapping, nullptr);
+    EXPECT_EQ(mapping[0], 3);
+}
