@@ -319,12 +319,4 @@ bool TQXHTMLListCSSList::Add(fw::ByteView text)
     return true;
 }
 
-// --- Marker fonts as CSS
-
-TQXUnicodeString QX_GetHTMLFontCSS2(const TQXFont& font, bool withFamily)
-{
-    fw::TFont shape(font.Name, font.Size, font.Style);
-    return QX_GetHTMLFontCSS(shape, font.Color, withFamily);
-}
-
 } // namespace folian

@@ -348,8 +348,4 @@ private:
     std::unordered_map<fw::AnsiString, int> FIndex; ///< text to its first index
 };
 
-/// The CSS declarations of a marker font: weight, style, size in whole points, the family when
-/// `withFamily`, decoration and the font's own colour (fmxQXStyle.ListCss.cpp).
-TQXUnicodeString QX_GetHTMLFontCSS2(const TQXFont& font, bool withFamily);
-
 } // namespace folian
