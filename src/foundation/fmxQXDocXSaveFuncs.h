@@ -13,6 +13,8 @@
 
 namespace folian {
 
+class TQXFont;
+
 // Escaping
 
 /// "&", ">" and "<" as entities; with `escapeQuotes` also double quotes and apostrophes; with
@@ -41,6 +43,10 @@ TQXAnsiString QX_GetXMLIntPropElement(fw::ByteView name, std::int64_t value);
 TQXAnsiString QX_GetXMLColorPropElement(fw::ByteView name, std::uint32_t color);
 /// The font element naming one font for all four script slots.
 TQXAnsiString QX_GetXMLFontNameString(fw::UnicodeView fontName);
+/// The run properties of a list marker's font (any `TQXFont`; fmxQXDocXSaveFuncs.Styles.cpp). `complete`:
+/// the font element, bold, italic and strike-out (also when off), size, colour and underline; otherwise
+/// only what differs from Arial 10 pt in opaque black.
+TQXAnsiString QX_GetOOXMLFontStr(const TQXFont& font, bool complete);
 /// The namespace declarations of the known prefixes among `prefixes`, in their order, joined by blanks.
 TQXAnsiString QX_MakeXMLNSList(std::span<const fw::ByteView> prefixes);
 

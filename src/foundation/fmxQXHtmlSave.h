@@ -18,6 +18,9 @@ class TFont;
 
 namespace folian {
 
+class TQXFont;
+class TQXStyle;
+
 // Text to HTML
 
 /// How a piece of text is written.
@@ -64,6 +67,8 @@ TQXAnsiString StringToHTMLString2(fw::UnicodeView text, TQXHTMLEncoding encoding
 TQXAnsiString StringToHTMLStringW2(fw::UnicodeView text, TQXHTMLEncoding encoding, TQXCodePage codePage);
 TQXAnsiString StringToHTMLString3(fw::UnicodeView text, bool utf8, TQXCodePage codePage);
 TQXAnsiString StringToHTMLStringW3(fw::UnicodeView text, bool utf8, TQXCodePage codePage);
+/// The same in the default code page of the style sheet (fmxQXHtmlSave.Styles.cpp).
+TQXAnsiString StringToHTMLStringW(fw::UnicodeView text, TQXHTMLEncoding encoding, const TQXStyle& style);
 
 /// The charset name of an HTML character-set declaration; empty for a charset without one.
 TQXAnsiString QX_CharSet2HTMLLang(TQXFontCharset charset);
@@ -76,6 +81,9 @@ TQXUnicodeString QX_GetHTMLFontFamily(fw::UnicodeView fontName);
 /// CSS declarations of a font and a text colour: weight, style, size in whole points, the family (when
 /// `withFamily`; known symbol fonts get a family that can show their characters), decoration and colour.
 TQXUnicodeString QX_GetHTMLFontCSS(const fw::TFont& font, std::uint32_t color, bool withFamily);
+/// The same for the font of a list marker (any `TQXFont`), in the font's own colour
+/// (fmxQXHtmlSave.Styles.cpp).
+TQXUnicodeString QX_GetHTMLFontCSS2(const TQXFont& font, bool withFamily);
 /// A size such as "10.5pt": rounded to hundredths, without trailing zeros.
 TQXAnsiString QX_GetCSSPointsSize(double size);
 /// The same number without the unit.

@@ -15,6 +15,8 @@
 
 namespace folian {
 
+class TCustomQXFontInfo;
+
 /// A code page number: 0 the default ANSI page, 1 the default OEM page, 2 the default Macintosh page,
 /// 65001 UTF-8, 1200 and 1201 UTF-16 little- and big-endian.
 using TQXCodePage = std::uint32_t;
@@ -140,5 +142,18 @@ const char16_t* QXU_NextChar(const char16_t* p);
 const char16_t* QXU_PrevChar(const char16_t* start, const char16_t* current);
 /// Strong direction of each unit (GetStringCharBiDiClasses); the code page is not used.
 void QXU_GetStringCharBiDiClasses(TQXCodePage codePage, fw::UnicodeView text, std::span<std::uint16_t> classes);
+
+// Display text (fmxQXUni.Styles.cpp)
+
+/// The text to measure or draw for a run of `textStyle`: unchanged for a symbol font; otherwise in capitals
+/// when the style asks for them, a soft hyphen as "-" when it is the last unit and `hyphenAtEnd` is set (the
+/// run ends a wrapped line), else as U+00AC when `showSpecialChars` is set and soft hyphens are among the
+/// visible special characters, and U+2011 as "-". Only `removeHyphens` changes the length: it drops the
+/// remaining soft hyphens (without QXVista also U+200B and U+2060), and each 1-based offset after a dropped
+/// unit moves left by one, so that offsets into the text stay on the same characters.
+TQXUnicodeString QX_ReturnProcessedStringEx(fw::UnicodeView text, const TCustomQXFontInfo& textStyle, bool hyphenAtEnd,
+    bool showSpecialChars, bool removeHyphens, bool symbolFont, int& offset1, int& offset2);
+TQXUnicodeString QX_ReturnProcessedString(fw::UnicodeView text, const TCustomQXFontInfo& textStyle, bool hyphenAtEnd,
+    bool showSpecialChars, bool removeHyphens, bool symbolFont);
 
 } // namespace folian

@@ -109,7 +109,7 @@ fw::AnsiString ListStyleType(const TQXListLevel& level, const TQXStyle& style, T
         else {
             const TQXUnicodeString& text = level.ListType == qxlstBullet ? level.FormatString : level.FormatStringW;
             TQXUnicodeString shown = QX_MakeUniStringForExport(text, encoding == qxhtmleANSI, level.FontName());
-            type = "'" + StringToHTMLStringW(EscapeForCSSString(shown), encoding, style) + " '";
+            type = "'" + StringToHTMLStringW2(EscapeForCSSString(shown), encoding, style.DefCodePage()) + " '";
         }
         break;
     case qxlstDecimalLeadingZero:
@@ -317,19 +317,6 @@ bool TQXHTMLListCSSList::Add(fw::ByteView text)
         return false;
     FItems.push_back(std::make_unique<TQXHTMLListCSSItem>(fw::AnsiString(text)));
     return true;
-}
-
-// --- HTML values that need the style sheet
-
-TQXUnicodeString QX_GetHTMLFontCSS2(const TQXFont& font, bool withFamily)
-{
-    fw::TFont shape(font.Name, font.Size, font.Style);
-    return QX_GetHTMLFontCSS(shape, font.Color, withFamily);
-}
-
-TQXAnsiString StringToHTMLStringW(fw::UnicodeView text, TQXHTMLEncoding encoding, const TQXStyle& style)
-{
-    return StringToHTMLStringW2(text, encoding, style.DefCodePage());
 }
 
 } // namespace folian

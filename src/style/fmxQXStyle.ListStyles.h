@@ -348,13 +348,4 @@ private:
     std::unordered_map<fw::AnsiString, int> FIndex; ///< text to its first index
 };
 
-// HTML values that need the style sheet (fmxQXStyle.ListCss.cpp)
-
-/// The CSS declarations of a marker font: weight, style, size in whole points, the family when
-/// `withFamily`, decoration and the font's own colour.
-TQXUnicodeString QX_GetHTMLFontCSS2(const TQXFont& font, bool withFamily);
-/// Already escaped text in the output form: in the sheet's default code page for `qxhtmleANSI`, else
-/// UTF-8.
-TQXAnsiString StringToHTMLStringW(fw::UnicodeView text, TQXHTMLEncoding encoding, const TQXStyle& style);
-
 } // namespace folian
