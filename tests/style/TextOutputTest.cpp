@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <vector>
 
 using namespace folian;
@@ -75,6 +76,9 @@ TEST_F(TextOutputTest, RtfFragments)
     const Case cases[] = {
         {"raised", [](TFontInfo& f) { f.VShift = 33, f.SizeDouble = 24; }, "\\up8\\fs24"},
         {"lowered, half to even", [](TFontInfo& f) { f.VShift = -50, f.SizeDouble = 21; }, "\\dn10\\fs21"},
+        {"lowered beyond the integers",
+            [](TFontInfo& f) { f.VShift = std::numeric_limits<std::int32_t>::min(), f.SizeDouble = 300; },
+            "\\dn2147483647\\fs300"},
         {"scripts", [](TFontInfo& f) { f.SubSuperScriptType = qxsssSuperScript; }, "\\super\\fs20"},
         {"subscript", [](TFontInfo& f) { f.SubSuperScriptType = qxsssSubscript; }, "\\sub\\fs20"},
         {"italic, strike-out",
