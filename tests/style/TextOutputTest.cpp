@@ -262,7 +262,7 @@ TEST_F(TextOutputTest, CssDifferences)
     for (const Border& b :
         {Border{qxutNormal, 10, "solid 1px"}, {qxutThick, 10, "solid 2px"}, {qxutThickDotted, 38, "dotted 6px"},
             {qxutLongDashed, 12, "dashed 1px"}, {qxutThickDashDotDotted, 23, "dashed 4px"}, {qxutDouble, 40, "double"},
-            {TQXUnderlineType(77), 38, "solid 3px"}})
+            {TQXUnderlineType(77), 38, "solid 3px"}, {qxutThick, 1e12f, "solid 4294967294px"}})
         EXPECT_EQ(GetCSSUnderlineBorder(b.Kind, b.Size), b.Expected) << int(b.Kind);
 }
 
