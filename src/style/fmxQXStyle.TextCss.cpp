@@ -150,7 +150,8 @@ fw::AnsiString GetCustomUnderlineCSS(const TCustomQXFontInfo& textStyle, bool ho
 
 fw::AnsiString GetCSSUnderlineBorder(TQXUnderlineType underlineType, float fontSize)
 {
-    const int w = CoordToInt(QXGetDefaultUnderlineWidth(fontSize));
+    // Twice the rounded width, in 64 bits: a size from a file can saturate the width itself.
+    const std::int64_t w = CoordToInt(QXGetDefaultUnderlineWidth(fontSize));
     switch (underlineType) {
     case qxutThick:
         return fw::Format("solid %dpx", 2 * w);

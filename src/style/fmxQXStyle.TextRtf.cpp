@@ -40,10 +40,16 @@ const UnderlineKeywords& KeywordsOf(TQXUnderlineType type)
     return std::size_t(type) < std::size(underlineKeywords) ? underlineKeywords[type] : underlineKeywords[0];
 }
 
-/// The vertical shift in half points, rounded half to even.
+/// The vertical shift in half points, rounded half to even; saturated, as values from files may be huge.
 int VShiftInHalfPoints(const TCustomQXFontInfo& style)
 {
     return fw::Round(double(style.VShift) * std::abs(double(style.SizeDouble)) / 100);
+}
+/// The size of the shift: the magnitude is rounded and saturated itself, since negating the most
+/// negative integer overflows.
+int VShiftMagnitude(const TCustomQXFontInfo& style)
+{
+    return fw::Round(std::abs(double(style.VShift) * double(style.SizeDouble)) / 100);
 }
 
 } // namespace
@@ -70,9 +76,9 @@ void TCustomQXFontInfo::SaveRTFToStream(
     else if (SubSuperScriptType == qxsssSuperScript)
         write("\\super");
     if (VShift > 0)
-        write(fw::Format("\\up%d", VShiftInHalfPoints(*this)));
+        write(fw::Format("\\up%d", VShiftMagnitude(*this)));
     else if (VShift < 0)
-        write(fw::Format("\\dn%d", -VShiftInHalfPoints(*this)));
+        write(fw::Format("\\dn%d", VShiftMagnitude(*this)));
     if (CharScale != 100)
         write(fw::Format("\\charscalex%d", CharScale));
     if (CharSpacing != 0)

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <vector>
 
 using namespace folian;
@@ -75,6 +76,9 @@ TEST_F(TextOutputTest, RtfFragments)
     const Case cases[] = {
         {"raised", [](TFontInfo& f) { f.VShift = 33, f.SizeDouble = 24; }, "\\up8\\fs24"},
         {"lowered, half to even", [](TFontInfo& f) { f.VShift = -50, f.SizeDouble = 21; }, "\\dn10\\fs21"},
+        {"lowered beyond the integers",
+            [](TFontInfo& f) { f.VShift = std::numeric_limits<std::int32_t>::min(), f.SizeDouble = 300; },
+            "\\dn2147483647\\fs300"},
         {"scripts", [](TFontInfo& f) { f.SubSuperScriptType = qxsssSuperScript; }, "\\super\\fs20"},
         {"subscript", [](TFontInfo& f) { f.SubSuperScriptType = qxsssSubscript; }, "\\sub\\fs20"},
         {"italic, strike-out",
@@ -258,7 +262,7 @@ TEST_F(TextOutputTest, CssDifferences)
     for (const Border& b :
         {Border{qxutNormal, 10, "solid 1px"}, {qxutThick, 10, "solid 2px"}, {qxutThickDotted, 38, "dotted 6px"},
             {qxutLongDashed, 12, "dashed 1px"}, {qxutThickDashDotDotted, 23, "dashed 4px"}, {qxutDouble, 40, "double"},
-            {TQXUnderlineType(77), 38, "solid 3px"}})
+            {TQXUnderlineType(77), 38, "solid 3px"}, {qxutThick, 1e12f, "solid 4294967294px"}})
         EXPECT_EQ(GetCSSUnderlineBorder(b.Kind, b.Size), b.Expected) << int(b.Kind);
 }
 
