@@ -1,4 +1,5 @@
 #include "graphics/platform/fmxQXCanvasAndroidFM.h"
+#include "graphics/platform/fmxQXPlatformCanvas.Internal.h"
 
 #include <cmath>
 
@@ -22,8 +23,8 @@ IQXAndroidGlyphManager* QXAndroidGlyphManager()
 
 void TQXFMXCanvasAndroid::GetTextMetrics(TQXFMXTextMetric& textMetric, const fw::TTextLayout* textLayout)
 {
-    auto temporary = MetricsLayout(textLayout);
-    const fw::TTextLayout& layout = textLayout ? *textLayout : *temporary;
+    std::unique_ptr<fw::TTextLayout> temporary;
+    const fw::TTextLayout& layout = platformcanvas::MetricsLayout(*this, textLayout, temporary);
     if (!GGlyphManager) {
         TQXFMXCanvas::GetTextMetrics(textMetric, &layout);
         return;

@@ -1,4 +1,5 @@
 #include "graphics/platform/fmxQXCanvasD2DFM.h"
+#include "graphics/platform/fmxQXPlatformCanvas.Internal.h"
 
 #include <algorithm>
 #include <vector>
@@ -135,8 +136,8 @@ void TQXFMXCanvasD2D::FillTextMetrics(TQXFMXTextMetric& tm, const TQXDWriteFontM
 
 void TQXFMXCanvasD2D::GetTextMetrics(TQXFMXTextMetric& textMetric, const fw::TTextLayout* textLayout)
 {
-    auto temporary = MetricsLayout(textLayout);
-    const fw::TTextLayout& layout = textLayout ? *textLayout : *temporary;
+    std::unique_ptr<fw::TTextLayout> temporary;
+    const fw::TTextLayout& layout = platformcanvas::MetricsLayout(*this, textLayout, temporary);
     TQXDWriteFontMetrics m;
     float k = 0;
     if (!ScaledMetrics(layout, m, k)) {
@@ -148,8 +149,8 @@ void TQXFMXCanvasD2D::GetTextMetrics(TQXFMXTextMetric& textMetric, const fw::TTe
 
 void TQXFMXCanvasD2D::GetOutlineTextMetrics(TQXFMXOutlineTextmetric& otm, const fw::TTextLayout* textLayout)
 {
-    auto temporary = MetricsLayout(textLayout);
-    const fw::TTextLayout& layout = textLayout ? *textLayout : *temporary;
+    std::unique_ptr<fw::TTextLayout> temporary;
+    const fw::TTextLayout& layout = platformcanvas::MetricsLayout(*this, textLayout, temporary);
     TQXDWriteFontMetrics m;
     float k = 0;
     if (!ScaledMetrics(layout, m, k)) {

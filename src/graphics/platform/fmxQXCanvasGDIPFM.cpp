@@ -1,4 +1,5 @@
 #include "graphics/platform/fmxQXCanvasGDIPFM.h"
+#include "graphics/platform/fmxQXPlatformCanvas.Internal.h"
 
 namespace folian {
 
@@ -35,8 +36,8 @@ int TQXFMXCanvasGdiPlus::GdiPlusStyle(const fw::TFont& font)
 
 void TQXFMXCanvasGdiPlus::GetTextMetrics(TQXFMXTextMetric& textMetric, const fw::TTextLayout* textLayout)
 {
-    auto temporary = MetricsLayout(textLayout);
-    const fw::TTextLayout& layout = textLayout ? *textLayout : *temporary;
+    std::unique_ptr<fw::TTextLayout> temporary;
+    const fw::TTextLayout& layout = platformcanvas::MetricsLayout(*this, textLayout, temporary);
     std::optional<TQXGpFamilyMetrics> family;
     if (GGdiPlusObjects)
         family = GGdiPlusObjects->FamilyMetrics(layout, GdiPlusStyle(layout.Font()));

@@ -1,4 +1,5 @@
 #include "graphics/platform/fmxQXCanvasMacFM.h"
+#include "graphics/platform/fmxQXPlatformCanvas.Internal.h"
 
 #include "framework/core/fwPlatform.h"
 
@@ -62,8 +63,8 @@ void TQXFMXCanvasMac::GetCTFontMetrics(TQXFMXTextMetric& textMetric, IQXCTFont& 
 
 void TQXFMXCanvasMac::GetTextMetrics(TQXFMXTextMetric& textMetric, const fw::TTextLayout* textLayout)
 {
-    auto temporary = MetricsLayout(textLayout);
-    const fw::TTextLayout& layout = textLayout ? *textLayout : *temporary;
+    std::unique_ptr<fw::TTextLayout> temporary;
+    const fw::TTextLayout& layout = platformcanvas::MetricsLayout(*this, textLayout, temporary);
     const std::unique_ptr<IQXCTFont> font = CreateCTFont(layout.Font(), 1);
     if (!font) {
         TQXFMXCanvas::GetTextMetrics(textMetric, &layout);
@@ -77,8 +78,8 @@ void TQXFMXCanvasMac::GetTextMetrics(TQXFMXTextMetric& textMetric, const fw::TTe
 
 void TQXFMXCanvasMac::GetOutlineTextMetrics(TQXFMXOutlineTextmetric& otm, const fw::TTextLayout* textLayout)
 {
-    auto temporary = MetricsLayout(textLayout);
-    const fw::TTextLayout& layout = textLayout ? *textLayout : *temporary;
+    std::unique_ptr<fw::TTextLayout> temporary;
+    const fw::TTextLayout& layout = platformcanvas::MetricsLayout(*this, textLayout, temporary);
     const std::unique_ptr<IQXCTFont> font = CreateCTFont(layout.Font(), 1);
     if (!font) {
         TQXFMXCanvas::GetOutlineTextMetrics(otm, &layout);
