@@ -1,6 +1,6 @@
 // Measures text through the graphic interface as formatting and painting use it: 50,000 runs of made-up
 // prose, each laid out once and asked for ten prefix widths, then asked for its glyph edges and caret
-// positions, plain and justified. Prints the times.
+// positions, plain and justified, and for the metrics of its font. Prints the times.
 
 #include "framework/drawing/fwBitmap.h"
 #include "graphics/fmxQXGrInFM.h"
@@ -93,10 +93,22 @@ int main()
     };
     const double plain = Milliseconds([&] { positions(0, 0); });
     const double justified = Milliseconds([&] { positions(3, 12); });
+
+    // Formatting asks for the metrics of the current font once per run.
+    const double metrics = Milliseconds([&] {
+        TQXFMXTextMetric tm;
+        TQXFMXOutlineTextmetric otm;
+        for (int r = 0; r < RunCount; ++r) {
+            gi.GetTextMetrics(qx.get(), tm, nullptr);
+            gi.GetOutlineTextMetrics(qx.get(), sizeof otm, &otm, nullptr);
+            sink += tm.tmAscent + otm.otmsUnderscoreSize;
+        }
+    });
     gi.DoneDrawing(std::move(qx), false);
 
     std::printf("%d runs, %zu characters\n", RunCount, characters);
     std::printf("TextInit + %d TextSizeBasic + TextDone: %.0f ms cold, %.0f ms warm\n", Prefixes, cold, warm);
     std::printf("GetGlyphDX + GetCaretPositions: %.0f ms plain, %.0f ms justified\n", plain, justified);
+    std::printf("GetTextMetrics + GetOutlineTextMetrics: %.0f ms\n", metrics);
     return sink == 0.5 ? 1 : 0;
 }

@@ -3,6 +3,7 @@
 #include "foundation/fmxQXCoordFuncs.h"
 #include "foundation/fmxQXFuncs.h"
 #include "framework/core/fwStrUtils.h"
+#include "graphics/fmxQXGrIn.Internal.h"
 
 #include <cmath>
 
@@ -130,20 +131,32 @@ float TQXFMXCanvas::GetTextRangeWidth(const fw::TTextLayout& textLayout, int pos
     return width;
 }
 
-std::unique_ptr<fw::TTextLayout> TQXFMXCanvas::MetricsLayout(const fw::TTextLayout* given)
+namespace {
+
+/// Heights of the line "Wg".
+grin::TPerFontCache<float> GSampleLineHeights;
+
+} // namespace
+
+TQXFMXCanvas::TQXMetricsSource TQXFMXCanvas::MetricsSource(const fw::TTextLayout* given)
 {
     if (given)
-        return nullptr;
-    return CreateTextLayout(u"Wg", 0, 0, true);
+        return {given->Font(), given->RightToLeft(), given->TextRect().Height()};
+    ChooseTrueTypeFont(*FCanvas); // as making the line would
+    const fw::TFont& font = FCanvas->Font();
+    const bool rightToLeft = FTextAlignOptions.Has(qxtaoRTLReading);
+    const float* height = GSampleLineHeights.Find(font, rightToLeft);
+    if (!height)
+        height = &GSampleLineHeights.Store(font, rightToLeft, CreateTextLayout(u"Wg", 0, 0, true)->TextRect().Height());
+    return {font, rightToLeft, *height};
 }
 
 void TQXFMXCanvas::GetTextMetrics(TQXFMXTextMetric& textMetric, const fw::TTextLayout* textLayout)
 {
-    auto temporary = MetricsLayout(textLayout);
-    const fw::TTextLayout& layout = textLayout ? *textLayout : *temporary;
+    const TQXMetricsSource source = MetricsSource(textLayout);
     textMetric = {};
-    textMetric.tmHeight = layout.TextRect().Height();
-    textMetric.tmAscent = layout.Font().Metrics().Ascent;
+    textMetric.tmHeight = source.LineHeight;
+    textMetric.tmAscent = source.Font.Metrics().Ascent;
     textMetric.tmDescent = textMetric.tmHeight - textMetric.tmAscent;
 }
 
@@ -162,11 +175,9 @@ void TQXFMXCanvas::FillOutlineFromTextMetrics(TQXFMXOutlineTextmetric& otm, floa
 
 void TQXFMXCanvas::GetOutlineTextMetrics(TQXFMXOutlineTextmetric& otm, const fw::TTextLayout* textLayout)
 {
-    auto temporary = MetricsLayout(textLayout);
-    const fw::TTextLayout& layout = textLayout ? *textLayout : *temporary;
     otm = {};
-    GetTextMetrics(otm.otmTextMetrics, &layout);
-    const float size = layout.Font().Size();
+    GetTextMetrics(otm.otmTextMetrics, textLayout);
+    const float size = MetricsSource(textLayout).Font.Size();
     FillOutlineFromTextMetrics(otm, size);
     const float w = QXGetDefaultUnderlineWidth(size);
     otm.otmsUnderscoreSize = w;

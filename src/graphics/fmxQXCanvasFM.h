@@ -135,8 +135,15 @@ public:
 protected:
     /// A new, empty layout for this canvas.
     virtual std::unique_ptr<fw::TTextLayout> DoCreateTextLayout();
-    /// A temporary "Wg" layout for metrics when none is given; null when one is.
-    std::unique_ptr<fw::TTextLayout> MetricsLayout(const fw::TTextLayout* given);
+    /// What font metrics are read from: a font, the direction of its line and the height of that line.
+    struct TQXMetricsSource {
+        fw::TFont Font;
+        bool RightToLeft = false;
+        float LineHeight = 0;
+    };
+    /// The given layout's; without one, those of a line "Wg" in the canvas font, measured once per font
+    /// and direction.
+    TQXMetricsSource MetricsSource(const fw::TTextLayout* given);
     /// Fills sub- and superscript, selection, ascent, descent and line gap from the text metrics.
     static void FillOutlineFromTextMetrics(TQXFMXOutlineTextmetric& otm, float fontSize);
 

@@ -4,6 +4,7 @@
 #include "graphics/fmxQXThumbMaker.h"
 
 #include "framework/core/fwException.h"
+#include "framework/core/fwStrUtils.h"
 
 #include <algorithm>
 
@@ -50,6 +51,14 @@ void TQXGraphicHolder::DropGraphic()
     FOwned.reset();
 }
 
+void TQXGraphicHolder::AdoptHeld(fw::Owned<TQXGraphicFM> value)
+{
+    if (FOwned.get() == value.get())
+        (void)value.release(); // already the holder's own
+    else
+        FOwned = std::move(value);
+}
+
 void TQXGraphicHolder::Activate(bool addToCache, bool updatePosition)
 {
     if (FGraphic || !FStream)
@@ -72,6 +81,13 @@ void TQXGraphicHolder::Deactivate(bool leaveCache)
 {
     if (!FGraphic || Shared())
         return;
+    if (FTemporaryUses > 0) {
+        // Someone is using the picture: it is parked when the use ends.
+        FParkAfterUse = true;
+        if (leaveCache)
+            LeaveCache();
+        return;
+    }
     try {
         auto stream = fw::Make<fw::TMemoryStream>();
         FGraphicType = FGraphic->GraphicType;
@@ -93,9 +109,10 @@ void TQXGraphicHolder::Deactivate(bool leaveCache)
 
 TQXGraphicFM* TQXGraphicHolder::GetGraphicEx(bool updatePositionInCache)
 {
+    // An active holder that is not listed (in temporary use) stays out of the list.
     if (!FGraphic)
         Activate(true, updatePositionInCache);
-    else if (updatePositionInCache)
+    else if (updatePositionInCache && IsListed())
         JoinCache(true);
     return FGraphic;
 }
@@ -104,19 +121,27 @@ TQXGraphicFM* TQXGraphicHolder::GetGraphicTemporary(bool& wasActive)
 {
     wasActive = FGraphic != nullptr;
     Activate(false, false);
+    if (FGraphic)
+        ++FTemporaryUses;
     return FGraphic;
 }
 
 void TQXGraphicHolder::FinalizeGetGraphicTemporary(bool wasActive)
 {
-    if (!wasActive)
+    if (FTemporaryUses > 0 && --FTemporaryUses > 0)
+        return;
+    bool park = !wasActive || FParkAfterUse;
+    FParkAfterUse = false;
+    if (park)
         Deactivate(false);
 }
 
 void TQXGraphicHolder::SetGraphic(fw::Owned<TQXGraphicFM> value)
 {
-    if (value && value.get() == FGraphic)
+    if (value && value.get() == FGraphic) {
+        AdoptHeld(std::move(value));
         return;
+    }
     bool wasListed = !Shared() && FGraphic && IsListed();
     FStream.reset();
     DropGraphic();
@@ -147,8 +172,10 @@ void TQXGraphicHolder::SetGraphic(TQXGraphicFM* value)
 fw::Owned<TQXGraphicFM> TQXGraphicHolder::ReplaceGraphic(fw::Owned<TQXGraphicFM> value)
 {
     Activate(true, true);
-    if (value && value.get() == FGraphic)
+    if (value && value.get() == FGraphic) {
+        AdoptHeld(std::move(value));
         return nullptr;
+    }
     auto old = std::move(FOwned);
     FOwned = std::move(value);
     FGraphic = FOwned.get();
@@ -274,8 +301,20 @@ void TQXGraphicHolder::Assign(const fw::TPersistent* source)
     if (from->Shared())
         FOptions.Include(qxghoShared);
     auto* graphic = from->Graphic();
-    if (!graphic)
+    if (!graphic) {
+        // A source that stays parked (no class for its kind) is copied as it is parked.
+        if (from->FStream && !Shared()) {
+            FStream = fw::Make<fw::TMemoryStream>();
+            FStream->WriteBytes(from->FStream->View());
+            FGraphicType = from->FGraphicType;
+            FWidth = from->FWidth;
+            FHeight = from->FHeight;
+            FOptions.Exclude(qxghoSupportsThumbnails);
+            if (from->FOptions.Has(qxghoSupportsThumbnails))
+                FOptions.Include(qxghoSupportsThumbnails);
+        }
         return;
+    }
     if (Shared()) {
         FGraphic = graphic;
         return;
@@ -287,25 +326,14 @@ void TQXGraphicHolder::Assign(const fw::TPersistent* source)
 
 void TQXGraphicHolder::SaveToStream(fw::TStream& stream, bool includeSize)
 {
-    if (FStream || !FGraphic) {
-        if (includeSize)
-            stream.WriteUInt32(FStream ? static_cast<std::uint32_t>(FStream->Size()) : 0);
-        if (FStream)
-            stream.WriteBytes(FStream->View());
-        return;
-    }
-    if (!includeSize) {
-        FGraphic->SaveToStream(stream, true);
-        return;
-    }
-    // The length field is filled in once the picture is written behind it.
-    std::int64_t at = stream.Position();
-    stream.WriteUInt32(0);
-    FGraphic->SaveToStream(stream, true);
-    std::int64_t end = stream.Position();
-    stream.SetPosition(at);
-    stream.WriteUInt32(static_cast<std::uint32_t>(end - at - 4));
-    stream.SetPosition(end);
+    // The picture is encoded before anything is written, so that a failing encoder leaves no length behind.
+    fw::TMemoryStream encoded;
+    if (FGraphic && !FStream)
+        FGraphic->SaveToStream(encoded, true);
+    auto bytes = FStream ? FStream->View() : encoded.View();
+    if (includeSize)
+        stream.WriteUInt32(static_cast<std::uint32_t>(bytes.size()));
+    stream.WriteBytes(bytes);
 }
 
 void TQXGraphicHolder::SaveToFile(const std::filesystem::path& fileName)
@@ -321,67 +349,21 @@ fw::AnsiString TQXGraphicHolder::SaveToString()
 {
     fw::TMemoryStream encoded;
     SaveToStream(encoded, false);
-    static constexpr char digits[] = "0123456789ABCDEF";
-    fw::AnsiString text;
-    text.reserve(std::size_t(encoded.Size()) * 2);
-    for (unsigned char byte : encoded.View()) {
-        text.push_back(digits[byte >> 4]);
-        text.push_back(digits[byte & 15]);
-    }
-    return text;
+    return fw::BinToHex(encoded.View());
 }
 
 // TQXGraphicCache --------------------------------------------------------------------------------------
 
 TQXGraphicCache::TQXGraphicCache() : MaxCount(std::max(FolianMaxPictureCount, 3)) { }
 
-int TQXGraphicCache::IndexOf(const TQXGraphicHolder* holder) const
-{
-    for (std::size_t i = 0; i < FList.size(); ++i)
-        if (FList[i].Get() == holder)
-            return static_cast<int>(i);
-    return -1;
-}
-
-TQXGraphicHolder* TQXGraphicCache::Items(int index) const
-{
-    if (index < 0 || index >= Count())
-        throw fw::EListError("List index out of bounds (" + std::to_string(index) + ")");
-    return FList[std::size_t(index)].Get();
-}
-
 void TQXGraphicCache::AddImage(TQXGraphicHolder* holder, bool updatePosition)
 {
-    if (MaxCount < 0 || !holder)
-        return;
-    std::erase_if(FList, [](const fw::Weak<TQXGraphicHolder>& w) { return !w; });
-    int index = IndexOf(holder);
-    if (index >= 0) {
-        if (updatePosition) {
-            auto entry = std::move(FList[std::size_t(index)]);
-            FList.erase(FList.begin() + index);
-            FList.push_back(std::move(entry));
-        }
-        return;
-    }
-    if (MaxCount > 0 && Count() == MaxCount) {
-        auto* first = FList.front().Get();
-        FList.erase(FList.begin());
-        first->Deactivate(false);
-    }
-    if (MaxCount > 0)
-        FList.emplace_back(holder);
+    FList.Add(holder, MaxCount, updatePosition, [](TQXGraphicHolder& first) { first.Deactivate(false); });
 }
 
 bool TQXGraphicCache::RemoveImage(TQXGraphicHolder* holder)
 {
-    bool removed = false;
-    std::erase_if(FList, [&](const fw::Weak<TQXGraphicHolder>& w) {
-        bool match = w.Get() == holder;
-        removed = removed || (match && holder);
-        return match || !w;
-    });
-    return removed;
+    return FList.Remove(holder);
 }
 
 } // namespace folian

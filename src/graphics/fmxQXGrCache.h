@@ -10,6 +10,7 @@
 // such a call takes it with `GetGraphicTemporary` or a copy.
 
 #include "graphics/fmxQXGraphicsFM.h"
+#include "graphics/fmxQXRecentList.h"
 
 #include "framework/core/fwObject.h"
 #include "framework/core/fwSet.h"
@@ -17,7 +18,6 @@
 #include "framework/streaming/fwPersistent.h"
 
 #include <filesystem>
-#include <vector>
 
 namespace folian {
 
@@ -44,7 +44,10 @@ public:
     /// The picture as it is: null when parked.
     TQXGraphicFM* GetGraphicAsIs() const { return FGraphic; }
     /// For a short use that leaves the cache alone: activates the picture without joining the cache and
-    /// says whether it was active. `FinalizeGetGraphicTemporary` parks it again when it was not.
+    /// says whether it was active. Until `FinalizeGetGraphicTemporary`, the picture stays valid even when
+    /// the cache parks the holder meanwhile: the parking waits for the end of the use. Each call is paired
+    /// with one `FinalizeGetGraphicTemporary`, which parks the picture again when it was not active before
+    /// (or was parked by the cache during the use).
     TQXGraphicFM* GetGraphicTemporary(bool& wasActive);
     void FinalizeGetGraphicTemporary(bool wasActive);
 
@@ -106,6 +109,8 @@ private:
     void LeaveCache();
     /// Frees or forgets the held picture.
     void DropGraphic();
+    /// `value` is the held picture handed over once more: the holder becomes (or stays) its one owner.
+    void AdoptHeld(fw::Owned<TQXGraphicFM> value);
     bool IsListed() const;
 
     fw::Weak<TQXGraphicCache> FCache;
@@ -116,6 +121,8 @@ private:
     fw::Owned<fw::TMemoryStream> FStream;
     TQXGraphicHolderOptions FOptions;
     TQXGraphicType FGraphicType = qxgtBitmap;
+    int FTemporaryUses = 0; ///< Open `GetGraphicTemporary` calls that got a picture.
+    bool FParkAfterUse = false; ///< The cache parked the holder during a temporary use.
 };
 
 /// The active holders of one viewer, least recently used first.
@@ -135,12 +142,12 @@ public:
     /// True when the holder was listed and is removed.
     bool RemoveImage(TQXGraphicHolder* holder);
 
-    int Count() const { return static_cast<int>(FList.size()); }
-    TQXGraphicHolder* Items(int index) const;
-    int IndexOf(const TQXGraphicHolder* holder) const;
+    int Count() const { return FList.Count(); }
+    TQXGraphicHolder* Items(int index) const { return FList.Items(index); }
+    int IndexOf(const TQXGraphicHolder* holder) const { return FList.IndexOf(holder); }
 
 private:
-    std::vector<fw::Weak<TQXGraphicHolder>> FList;
+    TQXRecentList<TQXGraphicHolder> FList;
 };
 
 /// The number of active pictures per cache (at least 3 are kept), read when a cache is made.

@@ -330,10 +330,8 @@ fw::Owned<TQXRasterGraphicFM> TQXGraphicHandler::CreateBitmap(int width, int hei
 
 void TQXGraphicHandler::FillBitmapGraphic(TQXGraphicFM* graphic, fw::TAlphaColor color) const
 {
-    if (auto* raster = dynamic_cast<TQXRasterGraphicFM*>(graphic)) {
+    if (auto* raster = dynamic_cast<TQXRasterGraphicFM*>(graphic))
         raster->Bitmap().Clear(color);
-        raster->Changed();
-    }
 }
 
 fw::Owned<TQXRasterGraphicFM> TQXGraphicHandler::ToBitmap(
@@ -365,7 +363,6 @@ void TQXGraphicHandler::AssignToBitmap(
         graphic->Draw(canvas, {0, 0, float(width), float(height)}, 1, false);
         canvas.EndScene();
     }
-    bmp.Changed();
 }
 
 fw::Owned<TQXRasterGraphicFM> TQXGraphicHandler::IconToPng(const TQXGraphicFM* graphic) const
@@ -498,17 +495,6 @@ fw::AnsiString TQXGraphicHandler::EncodeBase64Image(const TQXGraphicFM* graphic)
 
 namespace {
 
-int HexDigit(char16_t c)
-{
-    if (c >= u'0' && c <= u'9')
-        return c - u'0';
-    if (c >= u'a' && c <= u'f')
-        return c - u'a' + 10;
-    if (c >= u'A' && c <= u'F')
-        return c - u'A' + 10;
-    return -1;
-}
-
 /// The code point of the digits of a numeric character reference, or nothing when they do not convert.
 std::optional<char32_t> ParseCodePoint(std::u16string_view digits, bool hex)
 {
@@ -516,7 +502,7 @@ std::optional<char32_t> ParseCodePoint(std::u16string_view digits, bool hex)
         return std::nullopt;
     std::uint32_t value = 0;
     for (char16_t c : digits) {
-        int digit = hex ? HexDigit(c) : (c >= u'0' && c <= u'9' ? c - u'0' : -1);
+        int digit = hex ? fw::HexDigitValue(c) : (c >= u'0' && c <= u'9' ? c - u'0' : -1);
         if (digit < 0)
             return std::nullopt;
         value = value * (hex ? 16 : 10) + std::uint32_t(digit);
@@ -536,8 +522,8 @@ std::optional<std::u16string> UnescapeDataText(std::u16string_view text)
     for (std::size_t i = text.size(); i-- > 0;) {
         char16_t c = text[i];
         std::size_t n = out.size();
-        if (c == u'%' && n >= 2 && HexDigit(out[n - 1]) >= 0 && HexDigit(out[n - 2]) >= 0) {
-            char16_t decoded = char16_t(HexDigit(out[n - 1]) * 16 + HexDigit(out[n - 2]));
+        if (c == u'%' && n >= 2 && fw::HexDigitValue(out[n - 1]) >= 0 && fw::HexDigitValue(out[n - 2]) >= 0) {
+            char16_t decoded = char16_t(fw::HexDigitValue(out[n - 1]) * 16 + fw::HexDigitValue(out[n - 2]));
             out.resize(n - 2);
             out.push_back(decoded);
         } else if (c == u'&') {

@@ -21,13 +21,11 @@ std::vector<bool> CharStarts(const char16_t* str, int length)
     std::vector<bool> starts(std::size_t(std::max(length, 0)), false);
     if (length <= 0)
         return starts;
-    // The cluster step reads up to a terminator; give it a terminated copy.
-    const std::u16string text(str, std::size_t(length));
-    const char16_t* p = text.c_str();
-    const char16_t* end = p + length;
+    const char16_t* p = str;
+    const char16_t* end = str + length;
     while (p < end) {
-        starts[std::size_t(p - text.c_str())] = true;
-        const char16_t* next = GetNextChar(p);
+        starts[std::size_t(p - str)] = true;
+        const char16_t* next = GetNextChar(p, end);
         p = next > p ? next : p + 1; // an embedded U+0000 reads as a terminator
     }
     return starts;
@@ -37,9 +35,10 @@ std::vector<bool> CharStarts(const char16_t* str, int length)
 
 namespace {
 
-/// Edges of a run that are pushed to the right by widening glyphs. Shifting everything right of a point to
-/// the right keeps the edges in order, so they are sorted once and each shift is a suffix update on a
-/// Fenwick tree of added amounts.
+/// The edges of a run, moved in turns: each turn moves every edge lying more than the tolerance right of a
+/// point by one amount. A turn moves a whole tail of the edges in sorted order, so they are sorted once and
+/// each turn is a suffix update on a Fenwick tree of added amounts. A positive amount keeps the order; a
+/// negative one keeps it unless it carries the tail past the edge before it, which the shifter refuses.
 class TEdgeShifter {
 public:
     TEdgeShifter(float* pl, float* pr, float* pcp, int length) : FLength(std::size_t(length))
@@ -54,17 +53,23 @@ public:
         std::stable_sort(FRefs.begin(), FRefs.end(), [](const float* a, const float* b) { return *a < *b; });
         FTree.assign(FRefs.size() + 1, 0.0);
         FLeftAt.resize(FLength);
-        for (std::size_t k = 0; k < FRefs.size(); ++k)
+        FRightAt.resize(FLength);
+        for (std::size_t k = 0; k < FRefs.size(); ++k) {
             if (FRefs[k] >= pl && FRefs[k] < pl + FLength)
                 FLeftAt[std::size_t(FRefs[k] - pl)] = k;
+            else if (FRefs[k] >= pr && FRefs[k] < pr + FLength)
+                FRightAt[std::size_t(FRefs[k] - pr)] = k;
+        }
     }
     TEdgeShifter(const TEdgeShifter&) = delete;
     TEdgeShifter& operator=(const TEdgeShifter&) = delete;
 
-    /// The current left edge of a unit.
+    /// The current edges of a unit.
     double LeftOf(int unit) const { return Current(FLeftAt[std::size_t(unit)]); }
-    /// Moves every edge lying more than the tolerance right of x by the amount (positive).
-    void ShiftRightOf(double x, double amount)
+    double RightOf(int unit) const { return Current(FRightAt[std::size_t(unit)]); }
+    /// Moves every edge lying more than the tolerance right of x by the amount. False, moving nothing, when
+    /// the moved edges would pass one that stays.
+    bool ShiftRightOf(double x, double amount)
     {
         std::size_t lo = 0;
         std::size_t hi = FRefs.size();
@@ -75,8 +80,11 @@ public:
             else
                 lo = mid + 1;
         }
+        if (amount < 0 && lo > 0 && lo < FRefs.size() && Current(lo) + amount < Current(lo - 1))
+            return false;
         for (std::size_t i = lo + 1; i < FTree.size(); i += i & (~i + 1))
             FTree[i] += amount;
+        return true;
     }
     /// Writes the moved edges back.
     void Apply()
@@ -101,9 +109,10 @@ private:
     std::vector<float*> FRefs;
     std::vector<double> FTree;
     std::vector<std::size_t> FLeftAt; ///< Per unit: where its left edge stands in the sorted list.
+    std::vector<std::size_t> FRightAt; ///< And its right edge.
 };
 
-/// Moves every edge lying more than the tolerance right of x, one edge at a time (amounts of any sign).
+/// Moves every edge lying more than the tolerance right of x, one edge at a time.
 void ShiftEdgesDirectly(float* pl, float* pr, float* pcp, int length, double x, float amount)
 {
     for (int i = 0; i < length; ++i) {
@@ -119,21 +128,27 @@ void ShiftEdgesDirectly(float* pl, float* pr, float* pcp, int length, double x, 
 }
 
 /// Widens the listed units in text order, each by its share: everything right of the unit's current left
-/// edge moves. Positive shares go through the shifter, others edge by edge.
+/// edge moves. Through the shifter while it keeps the edges in order, edge by edge from there on.
 void WidenUnits(
     const std::vector<int>& units, const std::vector<float>& shares, float* pl, float* pr, float* pcp, int length)
 {
     if (units.empty())
         return;
-    if (std::any_of(shares.begin(), shares.end(), [](float s) { return s <= 0; })) {
-        for (std::size_t k = 0; k < units.size(); ++k)
-            ShiftEdgesDirectly(pl, pr, pcp, length, pl[units[k]], shares[k]);
-        return;
+    std::size_t k = 0;
+    {
+        TEdgeShifter shifter(pl, pr, pcp, length);
+        while (k < units.size() && shifter.ShiftRightOf(shifter.LeftOf(units[k]), shares[k]))
+            ++k;
+        shifter.Apply();
     }
-    TEdgeShifter shifter(pl, pr, pcp, length);
-    for (std::size_t k = 0; k < units.size(); ++k)
-        shifter.ShiftRightOf(shifter.LeftOf(units[k]), shares[k]);
-    shifter.Apply();
+    for (; k < units.size(); ++k)
+        ShiftEdgesDirectly(pl, pr, pcp, length, pl[units[k]], shares[k]);
+}
+
+/// True for the characters whose width the coordinate arrays take out.
+bool TakenOutOfCoords(char16_t ch)
+{
+    return ch == 0x00AD || ch == 0x2060 || (ch == 0x200B && !QXVista);
 }
 
 } // namespace
@@ -167,26 +182,24 @@ float TQXGraphicInterface::GetTextWidthAdjustingDeltaEx(
     TQXFMXCanvas* qxCanvas, const char16_t* str, int length, TQXStringAdjRecord& rec)
 {
     float delta = 0;
+    // Each kind is measured when first met and kept in the record.
+    auto takeOut = [&](float& kept, float (TQXGraphicInterface::*measure)(TQXFMXCanvas*)) {
+        if (kept < 0)
+            kept = (this->*measure)(qxCanvas);
+        delta -= kept;
+    };
     for (int i = 0; i < length; ++i) {
         switch (str[i]) {
         case 0x00AD:
-            if (rec.SHRWidth < 0)
-                rec.SHRWidth = GetSHRWidth(qxCanvas);
-            delta -= rec.SHRWidth;
+            takeOut(rec.SHRWidth, &TQXGraphicInterface::GetSHRWidth);
             break;
         case 0x200B:
-            if (QXVista)
-                break;
-            if (rec.ZWSWidth < 0)
-                rec.ZWSWidth = GetZWSWidth(qxCanvas);
-            delta -= rec.ZWSWidth;
+            if (!QXVista)
+                takeOut(rec.ZWSWidth, &TQXGraphicInterface::GetZWSWidth);
             break;
         case 0x2060:
-            if (QXVista)
-                break;
-            if (rec.WJWidth < 0)
-                rec.WJWidth = GetWJWidth(qxCanvas);
-            delta -= rec.WJWidth;
+            if (!QXVista)
+                takeOut(rec.WJWidth, &TQXGraphicInterface::GetWJWidth);
             break;
         default:
             break;
@@ -208,8 +221,7 @@ void TQXGraphicInterface::AdjustCoordArray(const char16_t* str, int length, floa
     float previous = 0;
     for (int i = 0; i < length; ++i) {
         const float original = pCoords[i];
-        const char16_t ch = str[i];
-        if (ch == 0x00AD || ch == 0x2060 || (ch == 0x200B && !QXVista)) {
+        if (TakenOutOfCoords(str[i])) {
             const float w = i == 0 ? original : original - previous;
             if (w != 0)
                 removed += w;
@@ -221,14 +233,29 @@ void TQXGraphicInterface::AdjustCoordArray(const char16_t* str, int length, floa
 
 void TQXGraphicInterface::AdjustCoordArrayBiDi(const char16_t* str, int length, float* pxl, float* pxr)
 {
-    for (int i = 0; i < length; ++i) {
-        const char16_t ch = str[i];
-        if (!(ch == 0x00AD || ch == 0x2060 || (ch == 0x200B && !QXVista)))
-            continue;
+    std::vector<int> invisible;
+    for (int i = 0; i < length; ++i)
+        if (TakenOutOfCoords(str[i]))
+            invisible.push_back(i);
+    if (invisible.empty())
+        return;
+    // Each closes up in text order, by its width as the earlier ones left it.
+    std::size_t k = 0;
+    {
+        TEdgeShifter shifter(pxl, pxr, nullptr, length);
+        for (; k < invisible.size(); ++k) {
+            const double left = shifter.LeftOf(invisible[k]);
+            const double w = shifter.RightOf(invisible[k]) - left;
+            if (!QXIsZeroCoord(w) && !shifter.ShiftRightOf(left, -w))
+                break;
+        }
+        shifter.Apply();
+    }
+    for (; k < invisible.size(); ++k) {
+        const int i = invisible[k];
         const float w = pxr[i] - pxl[i];
-        if (QXIsZeroCoord(w))
-            continue;
-        ShiftEdgesDirectly(pxl, pxr, nullptr, length, pxl[i], -w);
+        if (!QXIsZeroCoord(w))
+            ShiftEdgesDirectly(pxl, pxr, nullptr, length, pxl[i], -w);
     }
 }
 
@@ -324,9 +351,7 @@ void TQXGraphicInterface::GetTextRangeOutsideCoords(TQXFMXCanvas* qxCanvas, cons
 
 void TQXGraphicInterface::FreeAdditionalCoordRangeRecords(TQXCoordRangeRecord& coords)
 {
-    auto next = std::move(coords.PNext);
-    while (next)
-        next = std::move(next->PNext);
+    coords.PNext.reset(); // a record frees the rest of its chain without recursion
 }
 
 namespace {
@@ -493,7 +518,7 @@ void TQXGraphicInterface::ExpandCharAdvanceWidths(const char16_t* str, int lengt
         if (spacing > 0) {
             if (QXIsPositiveCoord(a))
                 a += float(spacing);
-        } else if (a > float(-spacing))
+        } else if (a > -float(spacing))
             a += float(spacing);
         else if (QXIsPositiveCoord(a))
             a = 1;

@@ -157,6 +157,35 @@ void TQXFMXGraphicInterface::TextOutWithDX(TQXFMXCanvas* qxCanvas, float x, floa
     });
 }
 
+namespace {
+
+/// Fills the three arrays from the layout's box of each character; the later units of a character get
+/// advance 0 and both edges at its right.
+void MeasureCharacters(const fw::TTextLayout& layout, const char16_t* str, int length, TCustomQXGlyphDXData& data)
+{
+    const std::size_t n = std::size_t(length);
+    data.PDX.assign(n, 0);
+    data.PXL.assign(n, 0);
+    data.PXR.assign(n, 0);
+    const std::vector<bool> starts = grin::CharStarts(str, length);
+    for (std::size_t i = 0; i < n;) {
+        std::size_t next = i + 1;
+        while (next < n && !starts[next])
+            ++next;
+        const fw::TRectF r = layout.CharBounds(int(i));
+        data.PDX[i] = r.Width();
+        data.PXL[i] = r.Left;
+        data.PXR[i] = r.Right;
+        for (std::size_t k = i + 1; k < next; ++k) {
+            data.PXL[k] = r.Right;
+            data.PXR[k] = r.Right;
+        }
+        i = next;
+    }
+}
+
+} // namespace
+
 std::unique_ptr<TCustomQXGlyphDXData> TQXFMXGraphicInterface::GetGlyphDX(TQXFMXCanvas* qxCanvas, const char16_t* str,
     int length, int spaceCount, float extraSpaceWidth, bool biDi, bool ignoreSpecialChars, bool needDX, bool needCoords,
     int /*leftNoExpIndex*/, int /*rightNoExpIndex*/)
@@ -164,47 +193,32 @@ std::unique_ptr<TCustomQXGlyphDXData> TQXFMXGraphicInterface::GetGlyphDX(TQXFMXC
     auto data = std::make_unique<TCustomQXGlyphDXData>();
     if (length <= 0)
         return data;
-    {
-        const auto layout = qxCanvas->CreateTextLayout(TextOf(str, length), 0, 0, true);
-        const std::size_t n = std::size_t(length);
-        data->PDX.assign(n, 0);
-        data->PXL.assign(n, 0);
-        data->PXR.assign(n, 0);
-        const std::vector<bool> starts = grin::CharStarts(str, length);
-        for (std::size_t i = 0; i < n;) {
-            std::size_t next = i + 1;
-            while (next < n && !starts[next])
-                ++next;
-            const fw::TRectF r = layout->CharBounds(int(i));
-            data->PDX[i] = r.Width();
-            data->PXL[i] = r.Left;
-            data->PXR[i] = r.Right;
-            for (std::size_t k = i + 1; k < next; ++k) {
-                data->PXL[k] = data->PXR[i];
-                data->PXR[k] = data->PXR[i];
-            }
-            i = next;
-        }
-    }
+    MeasureCharacters(*qxCanvas->CreateTextLayout(TextOf(str, length), 0, 0, true), str, length, *data);
     if (spaceCount <= 0)
         return data;
     ExpandSpacesInCoords(str, length, data->PXL.data(), data->PXR.data(), nullptr, spaceCount, extraSpaceWidth);
-    if (qxCanvas->SupportsJustifiedText())
-        return data;
-    // Each word is measured alone, where the word-by-word drawing puts it.
-    const std::vector<float> widenedLeft = data->PXL;
-    ForEachWord(str, length, widenedLeft, std::vector<float>(data->PXR), [&](int first, int count) {
+    if (!qxCanvas->SupportsJustifiedText())
+        MeasureWordsAlone(qxCanvas, str, length, biDi, ignoreSpecialChars, needDX, needCoords, *data);
+    return data;
+}
+
+void TQXFMXGraphicInterface::MeasureWordsAlone(TQXFMXCanvas* qxCanvas, const char16_t* str, int length, bool biDi,
+    bool ignoreSpecialChars, bool needDX, bool needCoords, TCustomQXGlyphDXData& data)
+{
+    // A word in the line has its kerning against the blanks around it; a word drawn alone has none.
+    const std::vector<float> widenedLeft = data.PXL;
+    const std::vector<float> widenedRight = data.PXR;
+    ForEachWord(str, length, widenedLeft, widenedRight, [&](int first, int count) {
         const float shift = SmallestLeft(widenedLeft, first, count);
         auto word
             = GetGlyphDX(qxCanvas, str + first, count, 0, 0, biDi, ignoreSpecialChars, needDX, needCoords, -1, -1);
         for (int k = 0; k < count; ++k) {
             const std::size_t at = std::size_t(first + k);
-            data->PDX[at] = word->PDX[std::size_t(k)];
-            data->PXL[at] = word->PXL[std::size_t(k)] + shift;
-            data->PXR[at] = word->PXR[std::size_t(k)] + shift;
+            data.PDX[at] = word->PDX[std::size_t(k)];
+            data.PXL[at] = word->PXL[std::size_t(k)] + shift;
+            data.PXR[at] = word->PXR[std::size_t(k)] + shift;
         }
     });
-    return data;
 }
 
 bool TQXFMXGraphicInterface::GetCaretPositions(TQXFMXCanvas* qxCanvas, const char16_t* str, int length, int spaceCount,
@@ -266,7 +280,21 @@ void TQXFMXGraphicInterface::GetTextExtentExPoint(TQXFMXCanvas* qxCanvas, const 
     const auto layout = qxCanvas->CreateTextLayout(TextOf(str, length), 0, 0, true);
     const fw::TRectF box = layout->TextRect();
     size = {box.Right, box.Bottom};
-    fit = std::max(layout->PositionAtPoint({maxExtent, (box.Top + box.Bottom) / 2}), 0);
+    if (layout->HasRightToLeft()) {
+        // Reordered text has no single reading edge to count from: the hit test's caret serves.
+        fit = std::max(layout->PositionAtPoint({maxExtent, (box.Top + box.Bottom) / 2}), 0);
+        return;
+    }
+    // Whole characters only: the nearest caret would count one that the extent cuts in its right half.
+    const std::vector<bool> starts = grin::CharStarts(str, length);
+    fit = 0;
+    for (int next = 1; next <= length; ++next) {
+        if (next < length && !starts[std::size_t(next)])
+            continue;
+        if (!QXLessOrEqualCoords(layout->CaretX(next), maxExtent))
+            break;
+        fit = next;
+    }
 }
 
 std::uint32_t TQXFMXGraphicInterface::GetOutlineTextMetrics(TQXFMXCanvas* qxCanvas, std::uint32_t /*bufferSize*/,

@@ -867,13 +867,14 @@ void TQXFMXGraphicInterface::CopyRect(TQXRasterGraphicFM* destBitmap, int destX,
         return;
     const fw::TBitmap& from = *sourceBitmap->BitmapAsIs();
     fw::TBitmap& to = destBitmap->Bitmap();
-    // The rectangle clipped to the source, then to the destination; pixels are replaced, not blended.
-    int left = std::max(source.Left, 0);
-    int top = std::max(source.Top, 0);
-    const int right = std::min(source.Right, from.Width());
-    const int bottom = std::min(source.Bottom, from.Height());
-    int x = destX + (left - source.Left);
-    int y = destY + (top - source.Top);
+    // The rectangle clipped to the source, then to the destination; pixels are replaced, not blended. In
+    // 64 bits, so that no rectangle or place overflows on the way.
+    std::int64_t left = std::max<std::int64_t>(source.Left, 0);
+    std::int64_t top = std::max<std::int64_t>(source.Top, 0);
+    const std::int64_t right = std::min<std::int64_t>(source.Right, from.Width());
+    const std::int64_t bottom = std::min<std::int64_t>(source.Bottom, from.Height());
+    std::int64_t x = std::int64_t(destX) + (left - source.Left);
+    std::int64_t y = std::int64_t(destY) + (top - source.Top);
     if (x < 0) {
         left -= x;
         x = 0;
@@ -882,20 +883,20 @@ void TQXFMXGraphicInterface::CopyRect(TQXRasterGraphicFM* destBitmap, int destX,
         top -= y;
         y = 0;
     }
-    const int width = std::min(right - left, to.Width() - x);
-    const int height = std::min(bottom - top, to.Height() - y);
+    const std::int64_t width = std::min(right - left, to.Width() - x);
+    const std::int64_t height = std::min(bottom - top, to.Height() - y);
     if (width <= 0 || height <= 0)
         return;
     // Through a buffer, so that a picture may copy onto itself.
     std::vector<std::uint32_t> block;
     block.reserve(std::size_t(width) * std::size_t(height));
-    for (int row = 0; row < height; ++row) {
-        const std::uint32_t* src = from.ScanLine(top + row) + left;
+    for (std::int64_t row = 0; row < height; ++row) {
+        const std::uint32_t* src = from.ScanLine(int(top + row)) + left;
         block.insert(block.end(), src, src + width);
     }
-    for (int row = 0; row < height; ++row) {
-        const auto first = block.begin() + std::ptrdiff_t(row) * width;
-        std::copy(first, first + width, to.ScanLine(y + row) + x);
+    for (std::int64_t row = 0; row < height; ++row) {
+        const auto first = block.begin() + std::ptrdiff_t(row * width);
+        std::copy(first, first + width, to.ScanLine(int(y + row)) + x);
     }
     destBitmap->Changed();
 }

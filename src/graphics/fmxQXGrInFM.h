@@ -218,6 +218,10 @@ public:
 
 private:
     void DrawWord(TQXFMXCanvas* qxCanvas, float x, float y, const char16_t* str, int length);
+    /// Replaces the entries of each word of widened glyph data by the word measured alone, placed where
+    /// the word-by-word drawing puts it.
+    void MeasureWordsAlone(TQXFMXCanvas* qxCanvas, const char16_t* str, int length, bool biDi, bool ignoreSpecialChars,
+        bool needDX, bool needCoords, TCustomQXGlyphDXData& data);
 };
 
 } // namespace folian

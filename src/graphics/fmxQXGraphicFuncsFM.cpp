@@ -9,8 +9,6 @@
 #include "framework/streaming/fwFiler.h"
 #include "framework/streaming/fwIdents.h"
 
-#include <array>
-
 namespace folian {
 
 namespace {
@@ -29,17 +27,6 @@ std::unique_ptr<fw::TBitmap> DecodeRest(fw::TStream& stream)
         return nullptr;
     }
 }
-
-struct TCharsetIdent {
-    std::int32_t Value;
-    std::string_view Ident;
-};
-
-constexpr std::array<TCharsetIdent, 18> CharsetIdents = {{{0, "ANSI_CHARSET"}, {1, "DEFAULT_CHARSET"},
-    {2, "SYMBOL_CHARSET"}, {77, "MAC_CHARSET"}, {128, "SHIFTJIS_CHARSET"}, {129, "HANGEUL_CHARSET"},
-    {130, "JOHAB_CHARSET"}, {134, "GB2312_CHARSET"}, {136, "CHINESEBIG5_CHARSET"}, {161, "GREEK_CHARSET"},
-    {162, "TURKISH_CHARSET"}, {177, "HEBREW_CHARSET"}, {178, "ARABIC_CHARSET"}, {186, "BALTIC_CHARSET"},
-    {204, "RUSSIAN_CHARSET"}, {222, "THAI_CHARSET"}, {238, "EASTEUROPE_CHARSET"}, {255, "OEM_CHARSET"}}};
 
 /// What the two border routines share: the sides that remain and the colours.
 struct TBorder {
@@ -214,6 +201,7 @@ void QXSetColorToBitmap(fw::TBitmap& bitmap, fw::TAlphaColor color)
         for (int x = 0; x < bitmap.Width(); ++x)
             row[x] = pixel;
     }
+    bitmap.Changed();
 }
 
 void QXMakeBitmapTransparent(fw::TBitmap& bitmap)
@@ -257,22 +245,18 @@ void ReadQXColorOpacity(fw::TAlphaColor& color, fw::TReader& reader)
 
 bool CharsetToIdent(std::int32_t charset, std::string& ident)
 {
-    for (const auto& entry : CharsetIdents)
-        if (entry.Value == charset) {
-            ident = entry.Ident;
-            return true;
-        }
-    return false;
+    return fw::CharsetToIdent(charset, ident);
 }
 
 bool IdentToCharset(std::string_view ident, std::int32_t& charset)
 {
-    for (const auto& entry : CharsetIdents)
-        if (entry.Ident == ident) {
-            charset = entry.Value;
-            return true;
-        }
-    return false;
+    // The framework's table is the same but ignores case; here the identifier must match exactly.
+    std::int32_t value = 0;
+    std::string exact;
+    if (!fw::IdentToCharset(ident, value) || !fw::CharsetToIdent(value, exact) || exact != ident)
+        return false;
+    charset = value;
+    return true;
 }
 
 void QXInitializeGraphicFuncs()

@@ -55,7 +55,8 @@ void QXDraw3DBorderWithOverlappingCorners(TQXFMXCanvas* canvas, const fw::TRectF
 
 // Bitmaps
 
-/// Sets every pixel of the bitmap to `color` (straight alpha). Bitmaps are always 32-bit BGRA.
+/// Sets every pixel of the bitmap to `color` (straight alpha) and raises its `OnChange`. Bitmaps are always
+/// 32-bit BGRA.
 void QXSetColorToBitmap(fw::TBitmap& bitmap, fw::TAlphaColor color);
 /// Makes every pixel fully transparent.
 void QXMakeBitmapTransparent(fw::TBitmap& bitmap);

@@ -97,15 +97,21 @@ TQXGraphicType GetWritableGraphicType(const TQXGraphicFM* graphic)
 TQXRasterGraphicFM::TQXRasterGraphicFM() = default;
 TQXRasterGraphicFM::~TQXRasterGraphicFM() = default;
 
-TQXRasterGraphicFM::TQXRasterGraphicFM(const fw::TBitmap& bitmap) : FBitmap(std::make_unique<fw::TBitmap>(bitmap)) { }
+TQXRasterGraphicFM::TQXRasterGraphicFM(const fw::TBitmap& bitmap) : TQXRasterGraphicFM()
+{
+    ReplaceBitmap(std::make_unique<fw::TBitmap>(bitmap));
+}
 
-TQXRasterGraphicFM::TQXRasterGraphicFM(std::unique_ptr<fw::TBitmap> bitmap) : FBitmap(std::move(bitmap)) { }
+TQXRasterGraphicFM::TQXRasterGraphicFM(std::unique_ptr<fw::TBitmap> bitmap) : TQXRasterGraphicFM()
+{
+    ReplaceBitmap(std::move(bitmap));
+}
 
 fw::TBitmap& TQXRasterGraphicFM::Bitmap()
 {
     FKept.reset();
     if (!FBitmap)
-        FBitmap = std::make_unique<fw::TBitmap>();
+        ReplaceBitmap(std::make_unique<fw::TBitmap>());
     return *FBitmap;
 }
 
@@ -130,6 +136,13 @@ void TQXRasterGraphicFM::ReplaceBitmap(std::unique_ptr<fw::TBitmap> bitmap)
     FKept.reset();
     FBitmap = std::move(bitmap);
     FPendingWidth = FPendingHeight = 0;
+    // Whatever changes the pixels (a scene of the canvas, a clear, a new size) makes the kept bytes stale,
+    // also through a reference to the bitmap taken before they were kept.
+    if (FBitmap)
+        FBitmap->OnChange = [this](fw::TBitmap&) {
+            FKept.reset();
+            DoChange(this);
+        };
 }
 
 int TQXRasterGraphicFM::Width() const
@@ -158,7 +171,8 @@ void TQXRasterGraphicFM::Resize(int width, int height)
             FPendingHeight = std::max(height, 0);
         }
     } else if (!FBitmap || FBitmap->Width() != width || FBitmap->Height() != height) {
-        Bitmap().SetSize(width, height);
+        Bitmap().SetSize(width, height); // the bitmap reports the change
+        return;
     }
     DoChange(this);
 }

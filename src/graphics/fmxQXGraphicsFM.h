@@ -118,8 +118,9 @@ public:
     /// Takes the bitmap and owns it from then on.
     explicit TQXRasterGraphicFM(std::unique_ptr<fw::TBitmap> bitmap);
 
-    /// The bitmap, made empty on first use. Taking it for change forgets the kept bytes; call `Changed`
-    /// after drawing on it so that listeners hear of it.
+    /// The bitmap, made empty on first use. Taking it for change forgets the kept bytes. Every change the
+    /// bitmap reports (a scene of its canvas, a clear, a copy, a new size) forgets them too and fires
+    /// `OnChange`; pixels written through `ScanLine` or `SetPixel` need `Changed` for that.
     fw::TBitmap& Bitmap();
     /// The bitmap as it is, or null.
     const fw::TBitmap* BitmapAsIs() const { return FBitmap.get(); }

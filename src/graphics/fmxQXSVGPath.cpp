@@ -152,9 +152,11 @@ private:
         auto p = Pair(relative);
         if (!p)
             return false;
-        FCurrent = FFigureStart = *p;
         auto m = Map(*p);
-        FGI.PathMoveTo(FCanvas, m.X, m.Y);
+        if (!m)
+            return false;
+        FCurrent = FFigureStart = *p;
+        FGI.PathMoveTo(FCanvas, m->X, m->Y);
         SkipBlanks();
         while (!AtLetter())
             if (!Lines(relative))
@@ -165,9 +167,8 @@ private:
     bool Lines(bool relative)
     {
         auto p = Pair(relative);
-        if (!p)
+        if (!p || !LineTo(*p))
             return false;
-        LineTo(*p);
         SkipBlanks();
         return true;
     }
@@ -179,7 +180,8 @@ private:
             return false;
         TPoint p = FCurrent;
         (horizontal ? p.X : p.Y) = relative ? (horizontal ? p.X : p.Y) + *v : *v;
-        LineTo(p);
+        if (!LineTo(p))
+            return false;
         SkipBlanks();
         return true;
     }
@@ -194,8 +196,9 @@ private:
                 return false;
             point = relative ? *read + start : *read;
         }
+        if (!CurveTo(p[0], p[1], p[2]))
+            return false;
         FControl = p[0];
-        CurveTo(p[0], p[1], p[2]);
         SkipBlanks();
         return true;
     }
@@ -211,7 +214,8 @@ private:
             return false;
         TPoint q = relative ? *control + start : *control;
         TPoint e = relative ? *end + start : *end;
-        QuadraticTo(q, e);
+        if (!QuadraticTo(q, e))
+            return false;
         SkipBlanks();
         return true;
     }
@@ -224,34 +228,47 @@ private:
         // Without an earlier curve the current point serves as the control point.
         TPoint stored = FControl.value_or(FCurrent);
         TPoint q{2 * FCurrent.X - stored.X, 2 * FCurrent.Y - stored.Y};
-        QuadraticTo(q, *end);
+        if (!QuadraticTo(q, *end))
+            return false;
         SkipBlanks();
         return true;
     }
 
-    void QuadraticTo(TPoint q, TPoint e)
+    // The segment functions answer false, adding nothing, when a point lies beyond the canvas's numbers.
+
+    bool QuadraticTo(TPoint q, TPoint e)
     {
         TPoint s = FCurrent;
         TPoint c1{s.X + 2.0 / 3 * (q.X - s.X), s.Y + 2.0 / 3 * (q.Y - s.Y)};
         TPoint c2{e.X + 2.0 / 3 * (q.X - e.X), e.Y + 2.0 / 3 * (q.Y - e.Y)};
+        if (!CurveTo(c1, c2, e))
+            return false;
         FControl = q;
-        CurveTo(c1, c2, e);
+        return true;
     }
 
-    void LineTo(TPoint p)
+    bool LineTo(TPoint p)
     {
-        FCurrent = p;
         auto m = Map(p);
-        FGI.PathAddLineTo(FCanvas, m.X, m.Y);
+        if (!m)
+            return false;
+        FCurrent = p;
+        FGI.PathAddLineTo(FCanvas, m->X, m->Y);
+        return true;
     }
 
-    void CurveTo(TPoint c1, TPoint c2, TPoint e)
+    bool CurveTo(TPoint c1, TPoint c2, TPoint e)
     {
+        auto m1 = Map(c1), m2 = Map(c2), m = Map(e);
+        if (!m1 || !m2 || !m)
+            return false;
         FCurrent = e;
-        FGI.PathAddBezierTo(FCanvas, Map(c1), Map(c2), Map(e));
+        FGI.PathAddBezierTo(FCanvas, *m1, *m2, *m);
+        return true;
     }
 
-    fw::TPointF Map(TPoint p) const
+    /// Canvas units of a view-box point; nothing when they are not finite.
+    std::optional<fw::TPointF> Map(TPoint p) const
     {
         double x = p.X, y = p.Y;
         if (FAngle != 0) {
@@ -262,7 +279,10 @@ private:
         }
         auto sx = float((x - FViewBox.Left) * (FRect.Right - FRect.Left) / (FViewBox.Right - FViewBox.Left));
         auto sy = float((y - FViewBox.Top) * (FRect.Bottom - FRect.Top) / (FViewBox.Bottom - FViewBox.Top));
-        return {FRect.Left + sx, FRect.Top + sy};
+        fw::TPointF mapped{FRect.Left + sx, FRect.Top + sy};
+        if (!std::isfinite(mapped.X) || !std::isfinite(mapped.Y))
+            return std::nullopt;
+        return mapped;
     }
 
     TQXFMXCanvas* FCanvas;

@@ -3,9 +3,9 @@
 // The thumbnail cache: the objects of one viewer that keep a thumbnail, least recently listed first. When
 // it is full, the first one frees its thumbnail. The owners are not owned by the list.
 
-#include "framework/core/fwObject.h"
+#include "graphics/fmxQXRecentList.h"
 
-#include <vector>
+#include "framework/core/fwObject.h"
 
 namespace folian {
 
@@ -36,12 +36,12 @@ public:
     /// Drops the owner when it is listed.
     void RemoveThumbnail(fw::TObject* imageOwner);
 
-    int Count() const { return static_cast<int>(FList.size()); }
-    fw::TObject* Items(int index) const;
-    int IndexOf(const fw::TObject* imageOwner) const;
+    int Count() const { return FList.Count(); }
+    fw::TObject* Items(int index) const { return FList.Items(index); }
+    int IndexOf(const fw::TObject* imageOwner) const { return FList.IndexOf(imageOwner); }
 
 private:
-    std::vector<fw::Weak<fw::TObject>> FList;
+    TQXRecentList<fw::TObject> FList;
 };
 
 /// The number of thumbnails per cache, read when a cache is made.

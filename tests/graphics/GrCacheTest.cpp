@@ -126,6 +126,15 @@ TEST(GraphicHolder, SharedPicturesAreNeverParkedOrFreed)
         EXPECT_GE(cache->IndexOf(&copy), 0);
     }
     EXPECT_EQ(picture->Width(), 8);
+
+    // Handing the referred picture itself over makes the holder its owner, and it stays alive.
+    TQXGraphicHolder holder(cache.get());
+    holder.SetShared(true);
+    auto* referred = picture.get();
+    holder.SetGraphic(referred);
+    holder.SetGraphic(std::move(picture));
+    ASSERT_EQ(holder.GetGraphicAsIs(), referred);
+    EXPECT_EQ(holder.GetGraphicAsIs()->Width(), 8);
 }
 
 TEST(GraphicHolder, KindWithoutEncoderParksAsPngAndKeepsItsKind)
@@ -154,6 +163,13 @@ TEST(GraphicHolder, KindWithoutEncoderParksAsPngAndKeepsItsKind)
     EXPECT_EQ(holder.Graphic(), nullptr);
     EXPECT_TRUE(holder.IsParked());
     EXPECT_EQ(holder.Width(), 8);
+    // A copy of such a holder is parked with the same bytes.
+    TQXGraphicHolder copy(cache.get());
+    copy.Assign(&holder);
+    EXPECT_TRUE(copy.IsParked());
+    EXPECT_EQ(copy.GraphicType(), qxgtSVG);
+    EXPECT_EQ(copy.Height(), 6);
+    EXPECT_EQ(Saved(copy, true), Saved(holder, true));
 
     // A holder that is not shared owns its pictures: it takes no foreign one.
     auto foreign = PngPicture();
@@ -208,6 +224,7 @@ TEST(GraphicHolder, TemporaryUseLeavesTheCacheAlone)
     auto* picture = holders[0]->GetGraphicTemporary(wasActive);
     EXPECT_FALSE(wasActive);
     ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(holders[0]->GetGraphicEx(true), picture);
     EXPECT_EQ(Listed(*cache, holders), (std::vector<int>{1, 2, 3}));
     holders[0]->FinalizeGetGraphicTemporary(wasActive);
     EXPECT_TRUE(holders[0]->IsParked());
@@ -218,6 +235,19 @@ TEST(GraphicHolder, TemporaryUseLeavesTheCacheAlone)
     EXPECT_TRUE(wasActive);
     holders[2]->FinalizeGetGraphicTemporary(wasActive);
     EXPECT_FALSE(holders[2]->IsParked());
+
+    // A holder in temporary use that the cache parks keeps its picture until the use ends.
+    EXPECT_EQ(Listed(*cache, holders), (std::vector<int>{1, 2, 3}));
+    auto* inUse = holders[1]->GetGraphicTemporary(wasActive);
+    EXPECT_TRUE(wasActive);
+    holders[0]->Graphic();
+    EXPECT_EQ(Listed(*cache, holders), (std::vector<int>{2, 3, 0}));
+    EXPECT_EQ(holders[1]->GetGraphicAsIs(), inUse);
+    EXPECT_EQ(inUse->Width(), 8);
+    holders[1]->FinalizeGetGraphicTemporary(wasActive);
+    EXPECT_TRUE(holders[1]->IsParked());
+    EXPECT_EQ(holders[1]->Width(), 8);
+    EXPECT_EQ(Listed(*cache, holders), (std::vector<int>{2, 3, 0}));
 }
 
 TEST(GraphicHolder, ReplaceHandsBackTheOldPicture)
@@ -226,6 +256,10 @@ TEST(GraphicHolder, ReplaceHandsBackTheOldPicture)
     auto holder = fw::Make<TQXGraphicHolder>(cache.get());
     holder->SetGraphic(PngPicture());
     auto* held = holder->GetGraphicAsIs();
+    // The held picture itself, handed over again, stays held and alive.
+    EXPECT_EQ(holder->ReplaceGraphic(fw::Owned<TQXGraphicFM>(held)), nullptr);
+    ASSERT_EQ(holder->GetGraphicAsIs(), held);
+    EXPECT_EQ(held->Width(), 8);
     auto old = holder->ReplaceGraphic(nullptr);
     EXPECT_EQ(old.get(), held);
     EXPECT_EQ(cache->Count(), 0);

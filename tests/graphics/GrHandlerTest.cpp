@@ -274,3 +274,42 @@ TEST(GraphicHandler, Conversions)
     handler.FillBitmapGraphic(png.get(), 0xFF112233);
     EXPECT_EQ(png->BitmapAsIs()->Pixel(1, 1), 0xFF112233u);
 }
+
+TEST(GraphicHandler, DamagedPicturesGiveNothingOrWhatDecodes)
+{
+    auto& handler = QXGraphicHandler();
+    auto bitmap = TwoColourBitmap(40, 30);
+    std::vector<std::string> samples
+        = {Encoded(bitmap, "png"), Encoded(bitmap, "jpeg"), Encoded(bitmap, "bmp"), TinyGif()};
+    // A BMP header that declares a picture far beyond any limit.
+    auto huge = samples[2];
+    huge[18] = huge[19] = huge[20] = '\x7F';
+    huge[22] = huge[23] = huge[24] = '\x7F';
+    samples.push_back(huge);
+    for (const auto& sample : samples) {
+        for (std::size_t cut : {sample.size() / 2, std::size_t(60), std::size_t(44), std::size_t(10)}) {
+            auto part = sample.substr(0, std::min(cut, sample.size()));
+            fw::TByteViewStream stream(part);
+            auto picture = handler.LoadFromStream(stream);
+            if (picture) {
+                EXPECT_GT(picture->Width(), 0);
+            }
+        }
+        for (std::size_t at = 0; at < sample.size(); at += 7) {
+            auto flipped = sample;
+            flipped[at] = char(~flipped[at]);
+            fw::TByteViewStream stream(flipped);
+            (void)handler.LoadFromStream(stream);
+        }
+    }
+    auto property = fw::Make<TQXPictureFM>();
+    for (std::string form : {std::string("\x07TBitmap\xFF\xFF\xFF\x7F", 12), std::string("\x07TBitmap\x05\0\0\0ab", 14),
+             std::string("\x09TPngImage", 10), std::string("\x05Other\x01\x02\x03\x04\x05", 11),
+             std::string("\x20TB", 3)}) {
+        fw::TByteViewStream stream(form);
+        try {
+            property->ReadData(stream);
+        } catch (const fw::Exception&) {
+        }
+    }
+}

@@ -103,6 +103,19 @@ TEST(Bitmaps, SetColor)
     EXPECT_EQ(set, 100);
     QXMakeBitmapTransparent(bitmap);
     EXPECT_EQ(bitmap.Pixel(9, 9), 0u);
+
+    // A picture whose bitmap is filled hears of it and writes the new pixels.
+    auto picture = fw::Make<TQXRasterGraphicFM>(fw::TBitmap(4, 4));
+    picture->GraphicType = qxgtPNG;
+    auto& pixels = picture->Bitmap();
+    fw::TMemoryStream before;
+    picture->SaveToStream(before, false);
+    QXSetColorToBitmap(pixels, 0xFF00FF00);
+    fw::TMemoryStream after;
+    picture->SaveToStream(after, false);
+    fw::TBitmap written;
+    written.LoadFromBytes({reinterpret_cast<const std::uint8_t*>(after.View().data()), after.View().size()});
+    EXPECT_EQ(written.Pixel(3, 3), 0xFF00FF00u);
 }
 
 TEST(Bitmaps, BadPictureResource)

@@ -352,6 +352,16 @@ TEST_F(GraphicInterfaceTest, CopyRectReplacesPixelsWithinBothPictures)
     EXPECT_EQ(from.Bitmap().Pixel(3, 3), from.Bitmap().Pixel(0, 0));
     GI.CopyRect(&to, -10, -10, &from, {0, 0, 4, 4});
     EXPECT_EQ(changes, 1);
+
+    // Places and rectangles at the ends of the integers overflow nothing: the first lies far outside, the
+    // second puts the source's origin onto the target's.
+    constexpr int most = std::numeric_limits<int>::max();
+    constexpr int least = std::numeric_limits<int>::min();
+    GI.CopyRect(&to, most, 0, &from, {least, 0, 4, 4});
+    EXPECT_EQ(changes, 1);
+    GI.CopyRect(&to, least, least, &from, {least, least, most, most});
+    EXPECT_EQ(changes, 2);
+    EXPECT_EQ(to.Bitmap().Pixel(0, 0), from.Bitmap().Pixel(0, 0));
 }
 
 TEST_F(GraphicInterfaceTest, MinLineWidthFollowsTheScale)

@@ -359,3 +359,30 @@ TEST(GraphicClasses, NamesOfKinds)
     EXPECT_EQ(TQXGraphicFM::GetWritableGraphicTypeFor(qxgtGIF), qxgtPNG);
     EXPECT_EQ(TQXGraphicFM::GetWritableGraphicTypeFor(qxgtJPEG), qxgtJPEG);
 }
+
+TEST(RasterPicture, ChangesThroughAnEarlierBitmapReferenceAreWritten)
+{
+    auto property = fw::Make<TQXPictureFM>();
+    int changes = 0;
+    property->OnChange = [&](fw::TObject*) { ++changes; };
+    property->Assign(TwoColourBitmap());
+    auto* picture = static_cast<TQXRasterGraphicFM*>(property->Graphic());
+    picture->GraphicType = qxgtPNG;
+    auto& bitmap = picture->Bitmap();
+    auto before = Written(*picture, false);
+    changes = 0;
+
+    auto& canvas = bitmap.Canvas();
+    ASSERT_TRUE(canvas.BeginScene());
+    canvas.Clear(0xFF00FF00);
+    canvas.EndScene();
+    EXPECT_EQ(changes, 1);
+    auto drawn = PictureFrom(Written(*picture, false));
+    EXPECT_EQ(drawn->BitmapAsIs()->Pixel(0, 0), 0xFF00FF00u);
+
+    bitmap.Clear(0xFF0000FF);
+    EXPECT_EQ(changes, 2);
+    auto cleared = PictureFrom(Written(*picture, false));
+    EXPECT_EQ(cleared->BitmapAsIs()->Pixel(0, 0), 0xFF0000FFu);
+    EXPECT_NE(Written(*picture, false), before);
+}

@@ -64,3 +64,31 @@ TEST_F(LinuxCanvasTest, MetricsComeFromPangoScaledToTheLine)
     InitPangoLib();
     EXPECT_FLOAT_EQ(generic.tmAscent, font.Ascent);
 }
+
+TEST_F(LinuxCanvasTest, MetricsKeptPerFontAgreeWithALayoutOfThatFont)
+{
+    // Alternating fonts and directions, each answer without a layout is that of a fresh line "Wg".
+    const fw::TFont fonts[] = {fw::TFont(u"DejaVu Sans", 20), fw::TFont(u"DejaVu Sans", 31),
+        fw::TFont(u"DejaVu Sans", 20, {fw::fsBold}), fw::TFont(u"DejaVu Serif", 20)};
+    for (int round = 0; round < 2; ++round)
+        for (const fw::TFont& font : fonts)
+            for (bool rightToLeft : {false, true}) {
+                Canvas().Font() = font;
+                QX->SetTextAlignOptions(rightToLeft ? TQXTextAlignOptions{qxtaoRTLReading} : TQXTextAlignOptions{});
+                TQXFMXOutlineTextmetric kept;
+                TQXFMXOutlineTextmetric fresh;
+                QX->GetOutlineTextMetrics(kept, nullptr);
+                const auto line = QX->CreateTextLayout(u"Wg", 0, 0, true);
+                QX->GetOutlineTextMetrics(fresh, line.get());
+                EXPECT_EQ(kept.otmTextMetrics.tmHeight, fresh.otmTextMetrics.tmHeight);
+                EXPECT_EQ(kept.otmTextMetrics.tmDescent, fresh.otmTextMetrics.tmDescent);
+                EXPECT_EQ(kept.otmsUnderscorePosition, fresh.otmsUnderscorePosition);
+                EXPECT_EQ(kept.otmptSubscriptSize.Y, font.Size() * 2 / 3);
+            }
+
+    // Metrics still turn Courier into Courier New, as a measurement does.
+    Canvas().Font().SetFamily(u"courier");
+    TQXFMXTextMetric tm;
+    QX->GetTextMetrics(tm, nullptr);
+    EXPECT_EQ(Canvas().Font().Family(), u"Courier New");
+}

@@ -216,3 +216,17 @@ TEST(SVGProperty, StreamsAndCopies)
     EXPECT_FALSE(copy.Active());
     EXPECT_EQ(copy.ViewBox()->Right(), 24);
 }
+
+TEST(SVGPath, NumbersBeyondTheCanvasEndTheReading)
+{
+    // 1 followed by 300 zeros is a double, but not a coordinate: the path keeps what came before it.
+    auto big = u"M0 0 L1" + std::u16string(300, u'0') + u" 5 L2 2";
+    EXPECT_EQ(PathLog(big), "B S M0,0 E");
+    EXPECT_EQ(PathLog(u"M0 0 L1" + std::u16string(400, u'0') + u" 5"), "B S M0,0 E");
+    EXPECT_EQ(PathLog(u"M1 1 L2 2", {0, 0, 10, 10}, {0, 0, 100, 100}, std::nan("")), "B S E");
+
+    std::u16string longPath = u"M0 0";
+    for (int i = 0; i < 20000; ++i)
+        longPath += u" L1 1";
+    EXPECT_EQ(PathLog(longPath).size(), std::string("B S M0,0 E").size() + 20000 * std::string(" L10,10").size());
+}

@@ -3,6 +3,9 @@
 
 #include "GraphicsFixture.h"
 
+#include "foundation/fmxQXCoordFuncs.h"
+
+#include <limits>
 #include <random>
 #include <vector>
 
@@ -165,9 +168,8 @@ TEST(Justification, SpreadingOverSpacesAndGlyphs)
         std::vector<float> Before, After;
     };
     const TCase cases[] = {
-        {-3, {2, 5, 0, 3}, {1, 2, 0, 1}},
-        {2, {2, 0, 1}, {4, 0, 3}},
-        {0, {2, 0}, {2, 0}},
+        {-3, {2, 5, 0, 3}, {1, 2, 0, 1}}, {2, {2, 0, 1}, {4, 0, 3}}, {0, {2, 0}, {2, 0}},
+        {std::numeric_limits<int>::min(), {2, 0}, {1, 0}}, // a spacing that has no negation in int
     };
     for (const TCase& c : cases) {
         std::vector<float> a = c.Before;
@@ -200,6 +202,24 @@ void ReferenceWiden(std::vector<float>& l, std::vector<float>& r, std::vector<fl
     }
 }
 
+/// Invisible characters closed up as defined: each in turn pulls every edge right of its left edge back by
+/// its width.
+void ReferenceCloseUp(const std::u16string& text, std::vector<float>& l, std::vector<float>& r)
+{
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != u'\u00AD')
+            continue;
+        const float w = r[i] - l[i];
+        if (QXIsZeroCoord(w))
+            continue;
+        const double x = l[i];
+        for (auto* v : {&l, &r})
+            for (float& e : *v)
+                if (QXLessCoords(x, e))
+                    e -= w;
+    }
+}
+
 /// Equal but for the rounding of sums made in another order, far below the coordinate tolerance.
 void ExpectSameEdges(const std::vector<float>& actual, const std::vector<float>& expected)
 {
@@ -213,14 +233,15 @@ void ExpectSameEdges(const std::vector<float>& actual, const std::vector<float>&
 TEST(Justification, EdgesMoveAsIfWidenedOneAtATime)
 {
     std::mt19937 random(7);
-    for (int round = 0; round < 40; ++round) {
+    for (int round = 0; round < 200; ++round) {
         // A run with blanks, partly reversed as a mixed-direction run would be.
         const int n = 5 + int(random() % 60);
         std::u16string text;
         const auto size = static_cast<std::size_t>(n);
         std::vector<float> l(size), r(size), c(size + 1), widths(size);
         for (int i = 0; i < n; ++i) {
-            text += random() % 4 == 0 ? u' ' : u'x';
+            const auto kind = random() % 8;
+            text += kind < 2 ? u' ' : kind == 2 ? u'\u00AD' : u'x';
             widths[std::size_t(i)] = float(random() % 3 == 0 ? 0 : 1 + random() % 9);
         }
         const int reverseFrom = int(random() % std::size_t(n));
@@ -236,7 +257,8 @@ TEST(Justification, EdgesMoveAsIfWidenedOneAtATime)
             c[std::size_t(i)] = i < n ? l[std::size_t(i)] : x;
 
         const int spaceCount = 1 + int(random() % 5);
-        const float extra = float(1 + random() % 20);
+        // Condensing too: negative amounts that may carry edges past others.
+        const float extra = float(int(random() % 30) - 9);
         std::vector<int> spaces;
         for (int i = 0; i < n && int(spaces.size()) < spaceCount; ++i)
             if (text[std::size_t(i)] == u' ')
@@ -267,6 +289,13 @@ TEST(Justification, EdgesMoveAsIfWidenedOneAtATime)
         ExpectSameEdges(dl, gl);
         ExpectSameEdges(dr, gr);
         ExpectSameEdges(dc, gc);
+
+        auto cl = l, cr = r;
+        ReferenceCloseUp(text, cl, cr);
+        auto hl = l, hr = r;
+        TQXGraphicInterface::AdjustCoordArrayBiDi(text.c_str(), n, hl.data(), hr.data());
+        ExpectSameEdges(hl, cl);
+        ExpectSameEdges(hr, cr);
     }
 }
 
@@ -312,4 +341,19 @@ TEST(Justification, RangeChainsAreClampedAndMerged)
     coords = {7, 8};
     TQXGraphicInterface::DoGetTextRangeCoords(0, 3, empty, coords, true);
     EXPECT_EQ(coords.Left, 7);
+
+    // A run reordered at every unit makes a chain as long as itself; it is freed without deep recursion.
+    TCustomQXGlyphDXData scattered;
+    for (int i = 0; i < 200000; ++i) {
+        const float x = float(i % 2 == 0 ? i : 400000 - i) * 2;
+        scattered.PXL.push_back(x);
+        scattered.PXR.push_back(x + 1);
+    }
+    TQXGraphicInterface::DoGetTextRangeCoords(0, 199999, scattered, coords, true);
+    int records = 0;
+    for (const TQXCoordRangeRecord* r = &coords; r; r = r->PNext.get())
+        ++records;
+    EXPECT_EQ(records, 200000);
+    TQXGraphicInterface::FreeAdditionalCoordRangeRecords(coords);
+    EXPECT_EQ(coords.PNext, nullptr);
 }

@@ -5,7 +5,9 @@
 
 #include "foundation/fmxQXUni.h"
 
+#include <algorithm>
 #include <cmath>
+#include <string>
 #include <vector>
 
 using namespace folian;
@@ -209,6 +211,28 @@ TEST_F(TextTest, FittingCountsTheUnitsThatFit)
     GI.MaxFit(QX.get(), P(s), L(s), e.R[2] + 0.2f, false, false, fit, size);
     EXPECT_EQ(fit, 3);
     EXPECT_NEAR(size.Width, e.R[5], 0.01);
+
+    // A character fits only whole, however much of it the width would hold.
+    const std::u16string pair = u"a😀b";
+    const TEdges pe = EdgesOf(GI, QX.get(), pair);
+    struct Case {
+        const std::u16string& Text;
+        float MaxExtent;
+        int Fit;
+    };
+    const Case cases[] = {
+        {s, e.L[3] + 0.8f * e.DX[3], 3},
+        {s, e.R[3], 4},
+        {s, 1000, 6},
+        {s, 0.5f * e.DX[0], 0},
+        {s, -5, 0},
+        {pair, pe.R[1] - 0.1f, 1}, // never inside the pair
+        {pair, pe.R[1], 3},
+    };
+    for (const Case& c : cases) {
+        GI.GetTextExtentExPoint(QX.get(), P(c.Text), L(c.Text), c.MaxExtent, false, false, nullptr, fit, size);
+        EXPECT_EQ(fit, c.Fit) << c.MaxExtent;
+    }
 }
 
 TEST_F(TextTest, TextOutDrawsInTheFontColourAndKeepsTheFill)
@@ -265,6 +289,31 @@ TEST_F(TextTest, JustifiedTextMovesWordsAndCaretsAlike)
     EXPECT_NEAR(carets[2], unwidened[2], 0.01);
     EXPECT_NEAR(carets[3], unwidened[3] + 10, 0.01);
     EXPECT_NEAR(carets[5], unwidened[5] + 10, 0.01);
+}
+
+TEST_F(TextTest, JustifiedEdgesAreThoseOfWordsMeasuredAlone)
+{
+    // Simple prose, kerning pairs (against blanks too, in a face that has such pairs), and a run with a
+    // right-to-left word that Pango lays out whole.
+    for (const char16_t* family : {u"DejaVu Sans", u"Liberation Serif"})
+        for (const std::u16string s : {u"ab cd efg", u"AV To Wa.", u"A Y T A. T", u"ab \u05E9\u05DC\u05D5\u05DD cd"}) {
+            Canvas().Font().SetFamily(family);
+            SCOPED_TRACE(std::string(s.begin(), s.end()));
+            const int spaces = int(std::count(s.begin(), s.end(), u' '));
+            const TEdges widened = EdgesOf(GI, QX.get(), s, spaces, 12);
+            int first = 0;
+            for (int i = 0; i <= L(s); ++i) {
+                if (i < L(s) && s[std::size_t(i)] != u' ')
+                    continue;
+                const TEdges word = EdgesOf(GI, QX.get(), s.substr(std::size_t(first), std::size_t(i - first)));
+                for (std::size_t k = 0; k < word.L.size(); ++k) {
+                    const std::size_t at = std::size_t(first) + k;
+                    EXPECT_NEAR(widened.DX[at], word.DX[k], 0.001) << at;
+                    EXPECT_NEAR(widened.R[at] - widened.L[std::size_t(first)], word.R[k] - word.L[0], 0.001) << at;
+                }
+                first = i + 1;
+            }
+        }
 }
 
 TEST_F(TextTest, TextOutRefScalesReferencePositions)

@@ -119,9 +119,14 @@ TCanvas& TControl::Canvas() const
 
 void TControl::Dispose()
 {
+    // The host hears once, from the top of what goes, of every native control that leaves with it.
+    bool top = !FParent || !FParent->FDisposing;
     FDisposing = true;
-    if (TForm* form = Form(); form && form != this)
+    if (TForm* form = Form(); form && form != this) {
         form->ControlRemoved(*this);
+        if (top)
+            ForEachNative(*this, [](TControl& c) { c.NotifyNative(ncRemoved); });
+    }
     DisposeChildren();
     Unlink();
     Inherited::Dispose();
@@ -189,8 +194,10 @@ void TControl::SetParent(TControl* parent)
     if (!parent) {
         if (Owned<TControl> owned = FParent->TakeOwned(this)) {
             // Unparenting a control that its parent owned releases it.
-            if (TForm* form = Form())
+            if (TForm* form = Form()) {
                 form->ControlRemoved(*this);
+                ForEachNative(*this, [](TControl& c) { c.NotifyNative(ncRemoved); });
+            }
             Unlink();
             DeleteLater(std::move(owned));
             return;

@@ -196,16 +196,18 @@ void TForm::SetFocused(TControl* control)
         }
     }
     // DoExit may have moved the focus itself, or closed the form.
-    if (!self || FFocused || !next)
+    if (!self || FFocused)
         return;
-    FFocused = next;
-    next->DoEnter();
-    if (TControl* n = next.Get(); n && FFocused == n) {
-        if (TCaret* caret = n->GetCaret())
-            caret->FocusChanged();
-        n->Repaint();
+    if (next) {
+        FFocused = next;
+        next->DoEnter();
+        if (TControl* n = next.Get(); n && FFocused == n) {
+            if (TCaret* caret = n->GetCaret())
+                caret->FocusChanged();
+            n->Repaint();
+        }
     }
-    if (FWindow)
+    if (self && FWindow)
         FWindow->TextInputChanged();
 }
 
@@ -685,6 +687,10 @@ void TForm::HandleDragLeave()
 void TForm::HandleDragEnd(TDragOperation)
 {
     HandlerScope scope;
+    // The host's drag took the release of the button that started it: the press is over.
+    FButtons = {};
+    FPressed = nullptr;
+    SetCaptured(nullptr);
     if (TControl* source = FDragSource.Get()) {
         FDragSource = nullptr;
         source->DragEnd();
@@ -706,8 +712,10 @@ void TForm::PaintForm(TCanvas& canvas, const TRectF& area)
     PaintTo(canvas, area);
     if (TControl* focused = FFocused.Get())
         if (TCaret* caret = focused->GetCaret(); caret && caret->Displayed()) {
+            // Only where the control itself shows.
+            TPointF origin = focused->LocalToAbsolute({0, 0});
             auto state = canvas.SaveState();
-            canvas.IntersectClipRect(area);
+            canvas.IntersectClipRect(focused->GetClipRect().Offset(origin.X, origin.Y).Intersect(area));
             caret->Paint(canvas);
             canvas.RestoreState(state);
         }

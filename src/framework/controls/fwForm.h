@@ -69,7 +69,8 @@ public:
 
     // Painting
 
-    /// Paints the area (form coordinates): the background, the controls, then the focused control's caret.
+    /// Paints the area (form coordinates): the background, the controls, then the focused control's caret where
+    /// that control shows.
     void PaintForm(TCanvas& canvas, const TRectF& area);
 
     // The road of input (hosts call these on the main thread; points are form coordinates)
@@ -105,7 +106,8 @@ public:
     TDragOperation HandleDragOver(const TDragObject& data, TPointF point);
     void HandleDragDrop(const TDragObject& data, TPointF point);
     void HandleDragLeave();
-    /// The drag that this form started ended with that operation.
+    /// The drag that this form started ended with that operation. The release of the button that started
+    /// it went to the drag: the press ends here, without a MouseUp, and the source hears DragEnd.
     void HandleDragEnd(TDragOperation operation);
     void HandlePaint(TCanvas& canvas, const TRectF& area);
     /// The window's client area has a new size.

@@ -145,7 +145,8 @@ public:
     // Drag and drop
 
     /// Starts dragging from a form; answers at once. The host then calls the target form's HandleDrag members
-    /// (never HandleDragLeave before HandleDragDrop) and finally `TForm::HandleDragEnd` of the source form.
+    /// (never HandleDragLeave before HandleDragDrop) and finally `TForm::HandleDragEnd` of the source form, which
+    /// stands for the release of the button that started the drag too.
     virtual void BeginDrag(TForm& source, std::shared_ptr<const TDragObject> data, const TBitmap* preview) = 0;
 
     // Menus and dialogs: each blocks, serving events, until the user answers.

@@ -28,9 +28,10 @@ void TTimer::Dispose()
 
 void TTimer::DoOnTimer()
 {
-    // Nothing of the timer is touched after the handler: it may have released the timer.
-    if (OnTimer)
-        OnTimer(this);
+    // Nothing of the timer is touched after the handler: it may have released the timer. The copy keeps the
+    // handler itself alive until it returns.
+    if (TNotifyEvent handler = OnTimer)
+        handler(this);
 }
 
 void TTimer::Stop()

@@ -284,21 +284,16 @@ AnsiString UnicodeToAnsi(UnicodeView s, TCodePage page)
 
 // --- Hexadecimal text ----------------------------------------------------------------------------------
 
-namespace {
-
-/// The value of a hexadecimal digit, or -1.
-int HexDigit(char c)
+int HexDigitValue(char32_t c)
 {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
+    if (c >= U'0' && c <= U'9')
+        return int(c - U'0');
+    if (c >= U'A' && c <= U'F')
+        return int(c - U'A') + 10;
+    if (c >= U'a' && c <= U'f')
+        return int(c - U'a') + 10;
     return -1;
 }
-
-} // namespace
 
 AnsiString BinToHex(ByteView bytes)
 {
@@ -318,7 +313,8 @@ std::optional<RawByteString> HexToBin(ByteView text)
         return std::nullopt;
     RawByteString bytes(text.size() / 2, '\0');
     for (std::size_t i = 0; i < bytes.size(); ++i) {
-        int high = HexDigit(text[2 * i]), low = HexDigit(text[2 * i + 1]);
+        int high = HexDigitValue(char32_t(static_cast<unsigned char>(text[2 * i])));
+        int low = HexDigitValue(char32_t(static_cast<unsigned char>(text[2 * i + 1])));
         if (high < 0 || low < 0)
             return std::nullopt;
         bytes[i] = static_cast<char>(high << 4 | low);

@@ -112,6 +112,8 @@ UnicodeString AnsiToUnicode(ByteView s, TCodePage page = CP_ACP);
 /// substituted. An unknown code page is taken as the default ANSI page.
 AnsiString UnicodeToAnsi(UnicodeView s, TCodePage page = CP_ACP);
 
+/// The value of a hexadecimal digit of either case, or -1 for any other character.
+int HexDigitValue(char32_t c);
 /// Binary data as text: two upper-case hexadecimal digits for each byte, high nibble first.
 AnsiString BinToHex(ByteView bytes);
 /// The bytes of such text, whose digits may be of either case; nothing for text of odd length or with

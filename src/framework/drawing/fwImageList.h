@@ -14,6 +14,9 @@ class TCanvas;
 
 class TImageList {
 public:
+    /// Left to the application; documents name an image list by it.
+    int Tag = 0;
+
     /// Adds an image with one size; returns its index.
     int Add(TBitmap bitmap);
     /// Adds a size to an image; a size it already has is replaced. Raises `EListError` for a bad index.

@@ -171,6 +171,13 @@ TValueType TReader::NextValue()
     return static_cast<TValueType>(tag);
 }
 
+bool TReader::EndOfList()
+{
+    std::uint8_t next = ReadByte();
+    FStream.Seek(-1, soCurrent);
+    return next == vaNull;
+}
+
 TValueType TReader::ReadValue()
 {
     std::uint8_t tag = ReadByte();

@@ -259,8 +259,9 @@ public:
     TValueType ReadValue();
     /// EReadError unless the next tag is `value`, which is consumed.
     void CheckValue(TValueType value);
-    /// True when the next tag is an end marker, not consumed.
-    bool EndOfList() { return NextValue() == vaNull; }
+    /// True when the next byte is an end marker, not consumed. In a list of entries that byte may be the
+    /// length of the next entry's name rather than a tag.
+    bool EndOfList();
     void ReadListBegin() { CheckValue(vaList); }
     void ReadListEnd() { CheckValue(vaNull); }
     /// Tags 2, 3 and 4.

@@ -2,12 +2,15 @@
 
 #include "framework/core/fwPlatform.h"
 #include "framework/drawing/fwNativeText.h"
+#include "framework/drawing/fwTextLayout.h"
+#include "graphics/fmxQXGrIn.Internal.h"
 
 #include <dlfcn.h>
 
 #include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <optional>
 
 namespace folian {
 
@@ -43,9 +46,53 @@ template <class F> bool Resolve(void* handle, const char* name, F& entry)
     return entry != nullptr;
 }
 
-/// Pango's figures for a layout's font, in canvas units scaled to the layout's line height.
+/// Pango's own figures of a font, in Pango units.
+struct TPangoFigures {
+    int LineHeight = 0;
+    int Descent = 0;
+    int UnderlinePosition = 0;
+    int UnderlineThickness = 0;
+    int StrikethroughPosition = 0;
+    int StrikethroughThickness = 0;
+};
+
+/// Asking Pango for the figures is slow, and they change only with the library.
+grin::TPerFontCache<std::optional<TPangoFigures>> GKeptFigures;
+
+/// Nothing when the library is not loaded or gives no usable line height.
+std::optional<TPangoFigures> ReadPangoFigures(const fw::TFont& font, bool rightToLeft)
+{
+    fw::TTextLayout line(font, u"");
+    line.SetRightToLeft(rightToLeft);
+    const fw::TNativeTextObjects objects = fw::NativeTextObjects(line);
+    TPangoMetrics* metrics = GPango.ContextGetMetrics(objects.Context, objects.FontDescription, nullptr);
+    if (!metrics)
+        return std::nullopt;
+    TPangoFigures f;
+    f.Descent = GPango.GetDescent(metrics);
+    f.LineHeight = QXPangoLineHeight(GPango.GetHeight(metrics), GPango.GetAscent(metrics), f.Descent);
+    f.UnderlinePosition = GPango.GetUnderlinePosition(metrics);
+    f.UnderlineThickness = GPango.GetUnderlineThickness(metrics);
+    f.StrikethroughPosition = GPango.GetStrikethroughPosition(metrics);
+    f.StrikethroughThickness = GPango.GetStrikethroughThickness(metrics);
+    GPango.Unref(metrics);
+    if (f.LineHeight <= 0)
+        return std::nullopt;
+    return f;
+}
+
+std::optional<TPangoFigures> PangoFigures(const fw::TFont& font, bool rightToLeft)
+{
+    if (!GPango.Handle)
+        return std::nullopt;
+    if (const auto* kept = GKeptFigures.Find(font, rightToLeft))
+        return *kept;
+    return GKeptFigures.Store(font, rightToLeft, ReadPangoFigures(font, rightToLeft));
+}
+
+/// Pango's figures for a font, in canvas units scaled to the height of its line.
 struct TScaledMetrics {
-    float Height = 0; ///< The height of the layout's line.
+    float Height = 0; ///< The height of the line.
     float K = 0; ///< Canvas units per Pango unit of the font.
     float Descent = 0;
     float UnderlinePosition = 0;
@@ -55,28 +102,19 @@ struct TScaledMetrics {
 };
 
 /// False when Pango gives no usable figures; the generic metrics serve then.
-bool ReadScaledMetrics(const fw::TTextLayout& layout, TScaledMetrics& result)
+bool ReadScaledMetrics(const fw::TFont& font, bool rightToLeft, float lineHeight, TScaledMetrics& result)
 {
-    if (!GPango.Handle)
+    const std::optional<TPangoFigures> f = PangoFigures(font, rightToLeft);
+    if (!f)
         return false;
-    const fw::TNativeTextObjects objects = fw::NativeTextObjects(layout);
-    TPangoMetrics* metrics = GPango.ContextGetMetrics(objects.Context, objects.FontDescription, nullptr);
-    if (!metrics)
-        return false;
-    const int descent = GPango.GetDescent(metrics);
-    const int lineHeight = QXPangoLineHeight(GPango.GetHeight(metrics), GPango.GetAscent(metrics), descent);
-    const bool usable = lineHeight > 0;
-    if (usable) {
-        result.Height = layout.TextRect().Height();
-        result.K = result.Height / float(lineHeight);
-        result.Descent = result.K * float(descent);
-        result.UnderlinePosition = result.K * float(GPango.GetUnderlinePosition(metrics));
-        result.UnderlineThickness = result.K * float(GPango.GetUnderlineThickness(metrics));
-        result.StrikethroughPosition = result.K * float(GPango.GetStrikethroughPosition(metrics));
-        result.StrikethroughThickness = result.K * float(GPango.GetStrikethroughThickness(metrics));
-    }
-    GPango.Unref(metrics);
-    return usable;
+    result.Height = lineHeight;
+    result.K = lineHeight / float(f->LineHeight);
+    result.Descent = result.K * float(f->Descent);
+    result.UnderlinePosition = result.K * float(f->UnderlinePosition);
+    result.UnderlineThickness = result.K * float(f->UnderlineThickness);
+    result.StrikethroughPosition = result.K * float(f->StrikethroughPosition);
+    result.StrikethroughThickness = result.K * float(f->StrikethroughThickness);
+    return true;
 }
 
 void FillTextMetrics(TQXFMXTextMetric& tm, const TScaledMetrics& m)
@@ -138,6 +176,7 @@ void DonePangoLib()
     if (GPango.Handle)
         dlclose(GPango.Handle);
     GPango = {};
+    GKeptFigures.Clear();
 }
 
 bool QXPangoLibLoaded()
@@ -165,11 +204,10 @@ const TPangoLibLifetime GPangoLibLifetime;
 
 void TQXFMXCanvasLinux::GetTextMetrics(TQXFMXTextMetric& textMetric, const fw::TTextLayout* textLayout)
 {
-    auto temporary = MetricsLayout(textLayout);
-    const fw::TTextLayout& layout = textLayout ? *textLayout : *temporary;
+    const TQXMetricsSource source = MetricsSource(textLayout);
     TScaledMetrics m;
-    if (!ReadScaledMetrics(layout, m)) {
-        TQXFMXCanvas::GetTextMetrics(textMetric, &layout);
+    if (!ReadScaledMetrics(source.Font, source.RightToLeft, source.LineHeight, m)) {
+        TQXFMXCanvas::GetTextMetrics(textMetric, textLayout);
         return;
     }
     FillTextMetrics(textMetric, m);
@@ -177,16 +215,15 @@ void TQXFMXCanvasLinux::GetTextMetrics(TQXFMXTextMetric& textMetric, const fw::T
 
 void TQXFMXCanvasLinux::GetOutlineTextMetrics(TQXFMXOutlineTextmetric& otm, const fw::TTextLayout* textLayout)
 {
-    auto temporary = MetricsLayout(textLayout);
-    const fw::TTextLayout& layout = textLayout ? *textLayout : *temporary;
+    const TQXMetricsSource source = MetricsSource(textLayout);
     TScaledMetrics m;
-    if (!ReadScaledMetrics(layout, m)) {
-        TQXFMXCanvas::GetOutlineTextMetrics(otm, &layout);
+    if (!ReadScaledMetrics(source.Font, source.RightToLeft, source.LineHeight, m)) {
+        TQXFMXCanvas::GetOutlineTextMetrics(otm, textLayout);
         return;
     }
     otm = {};
     FillTextMetrics(otm.otmTextMetrics, m);
-    FillOutlineFromTextMetrics(otm, layout.Font().Size());
+    FillOutlineFromTextMetrics(otm, source.Font.Size());
     otm.otmsUnderscoreSize = std::max(m.UnderlineThickness, 1.0f);
     otm.otmsUnderscorePosition = m.UnderlinePosition - otm.otmsUnderscoreSize / 2;
     otm.otmsStrikeoutSize = std::max(m.StrikethroughThickness, 1.0f);

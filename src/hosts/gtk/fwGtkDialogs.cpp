@@ -1,4 +1,4 @@
-// The blocking parts of the GTK host: popup menus, message dialogs and input queries; and the start of drags.
+// The blocking parts of the GTK host: popup menus, message dialogs and input queries.
 
 #include "framework/controls/fwForm.h"
 #include "framework/controls/fwMenu.h"
@@ -75,6 +75,41 @@ GtkWidget* MenuItemWidget(const TMenuItem& item)
     return widget;
 }
 
+/// The GTK menu of a popup menu's visible items, each knowing its index in the menu (new reference).
+GtkWidget* MenuWidget(const TPopupMenu& menu, MenuRun& run)
+{
+    GtkWidget* widget = gtk_menu_new();
+    g_object_ref_sink(widget);
+    for (int i = 0; i < menu.ItemsCount(); ++i) {
+        const TMenuItem& item = *menu.Items(i);
+        if (!item.Visible)
+            continue;
+        GtkWidget* entry = MenuItemWidget(item);
+        g_object_set_data(G_OBJECT(entry), "folian-index", GINT_TO_POINTER(i));
+        if (!item.IsSeparator())
+            g_signal_connect(entry, "activate", G_CALLBACK(ItemActivated), &run);
+        gtk_menu_shell_append(GTK_MENU_SHELL(widget), entry);
+    }
+    gtk_widget_show_all(widget);
+    return widget;
+}
+
+/// The event that shows a menu: the one being handled, or, for a menu shown from a timer or from code, a
+/// press made up on the anchor, since GTK takes the time and the device of its grab from an event. Null
+/// without either; the caller frees it.
+GdkEvent* TriggerEvent(GdkWindow* anchorWindow, GdkDisplay* display)
+{
+    GdkEvent* trigger = gtk_get_current_event();
+    if (trigger || !anchorWindow)
+        return trigger;
+    trigger = gdk_event_new(GDK_BUTTON_PRESS);
+    trigger->button.window = GDK_WINDOW(g_object_ref(anchorWindow));
+    trigger->button.time = GDK_CURRENT_TIME;
+    trigger->button.button = GDK_BUTTON_SECONDARY;
+    gdk_event_set_device(trigger, gdk_seat_get_pointer(gdk_display_get_default_seat(display)));
+    return trigger;
+}
+
 const char* ButtonCaption(TMsgDlgBtn button)
 {
     switch (button) {
@@ -125,45 +160,18 @@ GtkMessageType MessageTypeOf(TMsgDlgType kind)
 
 } // namespace
 
-void TGtkHost::BeginDrag(TForm& source, std::shared_ptr<const TDragObject> data, const TBitmap* preview)
-{
-    if (auto* window = FImpl->WindowOf(source))
-        window->BeginDrag(std::move(data), preview);
-    else
-        gtk::Guarded([&] { source.HandleDragEnd(doNone); });
-}
-
 TMenuItem* TGtkHost::PopupMenu(TForm* owner, TPopupMenu& menu, TPointF screenPoint)
 {
-    GtkWidget* widget = gtk_menu_new();
-    g_object_ref_sink(widget);
     MenuRun run;
+    GtkWidget* widget = MenuWidget(menu, run);
     std::vector<Weak<TMenuItem>> items;
-    for (int i = 0; i < menu.ItemsCount(); ++i) {
-        TMenuItem* item = menu.Items(i);
-        items.emplace_back(item);
-        if (!item->Visible)
-            continue;
-        GtkWidget* entry = MenuItemWidget(*item);
-        g_object_set_data(G_OBJECT(entry), "folian-index", GINT_TO_POINTER(i));
-        if (!item->IsSeparator())
-            g_signal_connect(entry, "activate", G_CALLBACK(ItemActivated), &run);
-        gtk_menu_shell_append(GTK_MENU_SHELL(widget), entry);
-    }
-    gtk_widget_show_all(widget);
+    for (int i = 0; i < menu.ItemsCount(); ++i)
+        items.emplace_back(menu.Items(i));
 
     gtk::FormWindow* window = owner ? FImpl->WindowOf(*owner) : nullptr;
     GtkWidget* anchor = window ? window->Widget() : FImpl->ActiveToplevel();
     GdkWindow* anchorWindow = anchor ? gtk_widget_get_window(anchor) : nullptr;
-    GdkEvent* trigger = gtk_get_current_event();
-    if (!trigger && anchorWindow) {
-        // Shown from a timer or from code: GTK takes the time and the device of its grab from an event.
-        trigger = gdk_event_new(GDK_BUTTON_PRESS);
-        trigger->button.window = GDK_WINDOW(g_object_ref(anchorWindow));
-        trigger->button.time = GDK_CURRENT_TIME;
-        trigger->button.button = GDK_BUTTON_SECONDARY;
-        gdk_event_set_device(trigger, gdk_seat_get_pointer(gdk_display_get_default_seat(FImpl->Display)));
-    }
+    GdkEvent* trigger = TriggerEvent(anchorWindow, FImpl->Display);
     run.Loop = g_main_loop_new(nullptr, FALSE);
     g_signal_connect(widget, "deactivate", G_CALLBACK(MenuClosed), &run);
     if (anchorWindow) {

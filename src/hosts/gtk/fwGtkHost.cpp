@@ -446,6 +446,16 @@ std::unique_ptr<TBitmap> TGtkHost::ClipboardImage()
     return bitmap;
 }
 
+// Drag and drop ---------------------------------------------------------------------------------------
+
+void TGtkHost::BeginDrag(TForm& source, std::shared_ptr<const TDragObject> data, const TBitmap* preview)
+{
+    if (auto* window = FImpl->WindowOf(source))
+        window->BeginDrag(std::move(data), preview);
+    else
+        gtk::Guarded([&] { source.HandleDragEnd(doNone); });
+}
+
 // Other services --------------------------------------------------------------------------------------
 
 void TGtkHost::Beep()

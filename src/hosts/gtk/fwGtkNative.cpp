@@ -311,6 +311,15 @@ protected:
                 gtk_list_box_insert(GTK_LIST_BOX(FList), label, -1);
             }
         }
+        // A row for every line, so that row and line indexes agree; hidden lines hide their rows.
+        for (int i = 0; i < static_cast<int>(list.Lines().size()); ++i) {
+            const TListBoxItem& line = list.Lines()[static_cast<std::size_t>(i)];
+            GtkListBoxRow* row = gtk_list_box_get_row_at_index(GTK_LIST_BOX(FList), i);
+            gtk_widget_set_visible(GTK_WIDGET(row), line.Visible);
+            gtk_widget_set_sensitive(GTK_WIDGET(row), line.Enabled);
+            gtk_list_box_row_set_selectable(row, line.Enabled && line.Selectable);
+            gtk_list_box_row_set_activatable(row, line.Enabled && line.Selectable);
+        }
         GtkListBoxRow* row
             = list.ItemIndex() >= 0 ? gtk_list_box_get_row_at_index(GTK_LIST_BOX(FList), list.ItemIndex()) : nullptr;
         if (row)
@@ -334,8 +343,9 @@ private:
         auto* widget = static_cast<NativeListBox*>(self);
         auto* list = static_cast<TListBox*>(widget->FControl.Get());
         int index = row ? gtk_list_box_row_get_index(row) : -1;
-        if (list && list->ItemIndex() != index)
-            widget->FromWidget([&] { list->SetItemIndex(index); });
+        if (list && list->ItemIndex() != index && widget->FromWidget([&] { list->SetItemIndex(index); })
+            && widget->FControl.Get() && list->ItemIndex() != index)
+            widget->SyncAll(); // the line refused the choice
     }
 
     GtkWidget* FList = nullptr;

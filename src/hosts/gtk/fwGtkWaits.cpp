@@ -13,6 +13,26 @@ bool replaying = false;
 guint replaySource = 0;
 std::deque<std::function<void()>> held;
 
+void RunHeldActions()
+{
+    // An action may start a wait of its own; what it holds then waits for that wait to end.
+    bool outer = !replaying;
+    replaying = true;
+    while (!held.empty() && waitDepth == 0) {
+        auto action = std::move(held.front());
+        held.pop_front();
+        try {
+            action();
+        } catch (...) {
+            if (outer)
+                replaying = false;
+            throw;
+        }
+    }
+    if (outer)
+        replaying = false;
+}
+
 gboolean ReplayHeld(gpointer)
 {
     replaySource = 0;
@@ -45,26 +65,6 @@ void RunOrHold(std::function<void()> action)
         return;
     }
     held.push_back(std::move(action));
-}
-
-void RunHeldActions()
-{
-    // An action may start a wait of its own; what it holds then waits for that wait to end.
-    bool outer = !replaying;
-    replaying = true;
-    while (!held.empty() && waitDepth == 0) {
-        auto action = std::move(held.front());
-        held.pop_front();
-        try {
-            action();
-        } catch (...) {
-            if (outer)
-                replaying = false;
-            throw;
-        }
-    }
-    if (outer)
-        replaying = false;
 }
 
 } // namespace fw::gtk

@@ -1,9 +1,10 @@
 #pragma once
 
-// GTK's synchronous clipboard and drag calls spin the main loop until the answer comes. While one
-// spins, the host holds back everything that would run application code (timers, input, painting,
-// calls queued for the main thread) and replays it from the main loop once the outermost wait is over,
-// so that no handler runs in the middle of the code that asked.
+// GTK's synchronous clipboard calls spin the main loop until the answer comes. While one spins, the host
+// holds back what would run application code (timers, input, painting, resizes, close requests, changes
+// of activation, calls queued for the main thread) and replays it from the main loop once the outermost
+// wait is over, so that no handler runs in the middle of the code that asked. Native widgets and drags
+// over a form answer GTK at once and are not held.
 
 #include <functional>
 
@@ -25,8 +26,5 @@ bool Holding();
 /// Runs `action` now when no wait spins, else from the main loop after the outermost wait has ended.
 /// Held actions run in the order they were held.
 void RunOrHold(std::function<void()> action);
-
-/// Runs what is held at once (used when the host goes away and by the tests).
-void RunHeldActions();
 
 } // namespace fw::gtk

@@ -200,7 +200,9 @@ bool FormWindow::OnButton(GdkEvent* event)
     FHost.LastPointer = {static_cast<float>(b.x_root), static_cast<float>(b.y_root)};
     TPointF point{static_cast<float>(b.x), static_cast<float>(b.y)};
     if (b.type == GDK_BUTTON_PRESS) {
-        if (!gtk_widget_has_focus(FSurface))
+        // From another widget of the application the focus comes to the form; within the form it follows
+        // the form's focused control, which the press may change.
+        if (!FocusWithin())
             gtk_widget_grab_focus(FSurface);
         shift.Include(held);
         Guarded([&] { FForm.HandleMouseDown(button, shift, point); });
@@ -431,6 +433,13 @@ bool FormWindow::OnFocus(bool in)
 
 void FormWindow::OnSizeAllocate(int width, int height)
 {
+    if (Holding()) {
+        RunOrHold([this, alive = FAlive, width, height] {
+            if (*alive)
+                OnSizeAllocate(width, height);
+        });
+        return;
+    }
     TSizeF size{static_cast<float>(width), static_cast<float>(height)};
     if (size == FSize)
         return;
@@ -440,7 +449,10 @@ void FormWindow::OnSizeAllocate(int width, int height)
 
 bool FormWindow::OnDelete()
 {
-    Guarded([&] { FForm.HandleCloseRequest(); });
+    RunOrHold([this, alive = FAlive] {
+        if (*alive)
+            Guarded([&] { FForm.HandleCloseRequest(); });
+    });
     return TRUE; // the form decides whether the window goes
 }
 

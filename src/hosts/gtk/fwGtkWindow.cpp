@@ -305,14 +305,25 @@ void FormWindow::FocusTextInput(bool focused)
     }
 }
 
-void FormWindow::SyncFocus()
+GtkWidget* FormWindow::FocusWidget() const
 {
     GtkWidget* top = gtk_widget_get_toplevel(FSurface);
-    if (!GTK_IS_WINDOW(top))
+    return GTK_IS_WINDOW(top) ? gtk_window_get_focus(GTK_WINDOW(top)) : nullptr;
+}
+
+bool FormWindow::FocusWithin() const
+{
+    GtkWidget* focus = FocusWidget();
+    return focus && (focus == FSurface || gtk_widget_is_ancestor(focus, FSurface));
+}
+
+void FormWindow::SyncFocus()
+{
+    if (!GTK_IS_WINDOW(gtk_widget_get_toplevel(FSurface)))
         return;
-    GtkWidget* current = gtk_window_get_focus(GTK_WINDOW(top));
+    GtkWidget* current = FocusWidget();
     // The focus of the application's other widgets is not the form's to move.
-    if (current && current != FSurface && !gtk_widget_is_ancestor(current, FSurface))
+    if (current && !FocusWithin())
         return;
     GtkWidget* wanted = FSurface;
     if (TControl* focused = FForm.Focused()) {
@@ -320,7 +331,9 @@ void FormWindow::SyncFocus()
         if (found != FNatives.end())
             wanted = found->second->Widget();
     }
-    if (current == wanted || (current && gtk_widget_is_ancestor(current, wanted)))
+    // Within a native widget the focus may rest on a part of it (a row of a list); every native widget lies
+    // within the surface, which itself wants the focus on it.
+    if (current == wanted || (current && wanted != FSurface && gtk_widget_is_ancestor(current, wanted)))
         return;
     if (gtk_widget_get_can_focus(wanted))
         gtk_widget_grab_focus(wanted);
@@ -346,11 +359,16 @@ void FormWindow::FocusChanged()
 void FormWindow::CheckActive()
 {
     GtkWidget* top = gtk_widget_get_toplevel(FSurface);
-    GtkWidget* focus = GTK_IS_WINDOW(top) ? gtk_window_get_focus(GTK_WINDOW(top)) : nullptr;
-    bool active = focus && gtk_window_is_active(GTK_WINDOW(top))
-        && (focus == FSurface || gtk_widget_is_ancestor(focus, FSurface));
+    bool active = GTK_IS_WINDOW(top) && gtk_window_is_active(GTK_WINDOW(top)) && FocusWithin();
     if (active == FActive)
         return;
+    if (Holding()) {
+        RunOrHold([this, alive = FAlive] {
+            if (*alive)
+                CheckActive();
+        });
+        return;
+    }
     FActive = active;
     Guarded([&] {
         if (active)

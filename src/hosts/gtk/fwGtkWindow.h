@@ -107,6 +107,9 @@ private:
     void FocusTextInput(bool focused);
     /// Moves GTK's focus to the widget of the form's focused control (a native one, or the surface).
     void SyncFocus();
+    /// GTK's focus widget of the toplevel, and whether it is the surface or a native widget on it.
+    GtkWidget* FocusWidget() const;
+    bool FocusWithin() const;
     void CheckActive();
     void UpdateCursorLocation();
     void RepaintAll();

@@ -277,6 +277,8 @@ TDragOperation THeadlessDriver::DropCurrentDrag(TPointF point)
         DragDrop(*data, point);
     else
         DragLeave();
+    // The drag took the release of the button that started it, as a real host's does.
+    FButtons = {};
     FHost.EndDrag(operation);
     return operation;
 }

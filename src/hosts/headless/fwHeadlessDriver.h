@@ -67,6 +67,7 @@ public:
     void DragDrop(const TDragObject& data, TPointF point);
     void DragLeave();
     /// Carries the host's current drag over this form to a point and drops it there; the source hears the end.
+    /// The button that started the drag is up afterwards, with no release of its own.
     TDragOperation DropCurrentDrag(TPointF point);
 
 private:

@@ -57,6 +57,16 @@ TEST_F(LifeTest, ATimerFreedFromItsOwnHandlerStops)
     };
     Host.Advance(100);
     EXPECT_EQ(ticks, 2);
+
+    // The handler itself outlives its timer until it returns.
+    auto last = Make<TTimer>();
+    last->SetInterval(10);
+    last->OnTimer = [&, note = std::string("after")](TObject*) {
+        last.reset();
+        ticks += static_cast<int>(note.size());
+    };
+    Host.Advance(100);
+    EXPECT_EQ(ticks, 7);
 }
 
 TEST_F(LifeTest, AControlThatReleasesItselfInItsOwnClick)

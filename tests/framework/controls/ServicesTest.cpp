@@ -67,6 +67,28 @@ TEST_F(ServicesTest, ADragStartedHereEndsAtTheSource)
     EXPECT_EQ(Host.CurrentDrag(), nullptr);
 }
 
+TEST_F(ServicesTest, ThePressThatStartedADragEndsWithIt)
+{
+    // A host's drag takes the release of the button: the source keeps no capture, and the next press goes
+    // where the pointer is.
+    auto* source = AddProbe(*Form, "source", {0, 0, 100, 100});
+    AddProbe(*Form, "other", {100, 0, 100, 100});
+    source->OnMouseDown = [&](TObject*, TMouseButton, TShiftState, float, float) {
+        TDragObject data;
+        data.Data = UnicodeString(u"x");
+        BeginDragDrop(*source, std::move(data));
+    };
+    Driver.MouseDown({10, 10});
+    Driver.DropCurrentDrag({150, 50});
+    EXPECT_EQ(Form->Captured(), nullptr);
+    EXPECT_FALSE(Host.WindowOf(*Form)->MouseCaptured());
+    Events.clear();
+    Driver.Click({150, 50});
+    EXPECT_EQ(Events,
+        (Log{"source mouseleave", "other mouseenter", "source exit", "other enter", "other down 50,50",
+            "other up 50,50", "other click"}));
+}
+
 TEST_F(ServicesTest, APopupOpensNextToItsTargetAndClosesOnAPressOutside)
 {
     auto* target = AddProbe(*Form, "target", {50, 40, 100, 20});

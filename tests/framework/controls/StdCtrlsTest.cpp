@@ -89,6 +89,27 @@ TEST_F(StdCtrlsTest, HostsHearOfNativeControls)
         << "the probe is not native and is not reported";
 }
 
+TEST_F(StdCtrlsTest, ANativeControlThatGoesLeavesItsHost)
+{
+    // A host keeps a widget for each native control until it hears of its removal, whichever way it goes.
+    THeadlessWindow* window = Host.WindowOf(*Form);
+    auto removals
+        = [&] { return std::ranges::count_if(window->NativeEvents(), [](auto& e) { return e.Change == ncRemoved; }); };
+    auto loose = Make<TButton>();
+    loose->SetParent(Form.get());
+    loose.reset();
+    EXPECT_EQ(removals(), 1) << "freed by its owner";
+
+    auto panel = Make<TProbe>();
+    panel->AddChild(Make<TEdit>());
+    panel->SetParent(Form.get());
+    panel.reset();
+    EXPECT_EQ(removals(), 2) << "freed with its parent";
+
+    Form->AddChild(Make<TCheckBox>())->SetParent(nullptr);
+    EXPECT_EQ(removals(), 3) << "unlinked from the parent that owned it";
+}
+
 } // namespace
 } // namespace fw::testing
 

@@ -86,6 +86,8 @@ TEST_F(TextInputTest, ServiceChangesTellTheHostOnlyWhenSettled)
     EXPECT_EQ(window->TextInputChanges(), before + 2);
     editor->Service->EndSelectionChange();
     EXPECT_EQ(window->TextInputChanges(), before + 3);
+    editor->ResetFocus();
+    EXPECT_EQ(window->TextInputChanges(), before + 4) << "the input method loses its control";
 
     Host.TextInputAvailable = false;
     EXPECT_EQ(TTextService::Create(*editor), nullptr);
@@ -125,8 +127,15 @@ TEST_F(TextInputTest, TheCaretIsPaintedOverTheFocusedControl)
     EXPECT_EQ(shown.Pixel(33, 30), 0xFFFFFFFFu);
     editor->Caret->SetColor(0xFF0000FF);
     EXPECT_EQ(Host.Render(*Form).Pixel(31, 30), 0xFF0000FFu);
+
+    // A caret scrolled out of its control does not show over what lies around the control.
+    editor->Caret->SetPos({10, -10});
+    TBitmap clipped = Host.Render(*Form);
+    EXPECT_EQ(clipped.Pixel(31, 15), 0xFFFFFFFFu);
+    EXPECT_EQ(clipped.Pixel(31, 22), 0xFF0000FFu);
+
     editor->ResetFocus();
-    EXPECT_EQ(Host.Render(*Form).Pixel(31, 30), 0xFFFFFFFFu);
+    EXPECT_EQ(Host.Render(*Form).Pixel(31, 22), 0xFFFFFFFFu);
 }
 
 } // namespace

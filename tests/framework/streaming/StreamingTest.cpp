@@ -334,6 +334,7 @@ TEST(ComponentStream, UnknownEntriesAndPathsThroughNothingAreSkipped)
         Name("Count.Value") + I8(1), // a step through a number
         Name(".Count") + I8(1),
         Name("Count.") + I8(1),
+        Name("ANameLongerThanTheHighestTag") + I8(1), // its length byte is no tag
     };
     for (const std::string& entry : unknown) {
         auto root = Read(head + entry + tail, SkipUnknown);

@@ -1,6 +1,7 @@
 #include "HostFixture.h"
 
 #include "framework/controls/fwDragDrop.h"
+#include "framework/core/fwThread.h"
 #include "framework/drawing/fwBitmap.h"
 #include "framework/drawing/fwCanvas.h"
 
@@ -27,11 +28,19 @@ void Recorder::MouseDown(TMouseButton button, TShiftState shift, float x, float 
         ++DoubleDowns;
     LastDown = {x, y};
     TControl::MouseDown(button, shift, x, y);
-    if (!DragText.empty()) {
-        TDragObject data;
-        data.Data = DragText;
-        BeginDragDrop(*this, std::move(data));
-    }
+    if (DragText.empty())
+        return;
+    auto drag = [self = Weak<Recorder>(this)] {
+        if (Recorder* recorder = self.Get()) {
+            TDragObject data;
+            data.Data = recorder->DragText;
+            BeginDragDrop(*recorder, std::move(data));
+        }
+    };
+    if (DragLater)
+        TThread::Queue(drag);
+    else
+        drag();
 }
 
 void Recorder::Click()

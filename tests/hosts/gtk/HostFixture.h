@@ -48,6 +48,8 @@ public:
     std::vector<std::pair<int, TInteractiveGestureFlags>> Gestures;
     /// A press starts dragging this text.
     UnicodeString DragText;
+    /// The drag starts from the main-thread queue once the press is handled, as a viewer starts it.
+    bool DragLater = false;
 
     void KeyDown(std::uint16_t& key, WideChar& keyChar, TShiftState shift) override;
     void MouseDown(TMouseButton button, TShiftState shift, float x, float y) override;

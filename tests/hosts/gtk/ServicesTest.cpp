@@ -127,30 +127,60 @@ TEST_F(GtkHostTest, DialogsBlockUntilAnswered)
     EXPECT_EQ(values, std::vector<UnicodeString>{u"Zoëx"}); // written back as edited, also on cancel
 }
 
-TEST_F(GtkHostTest, DragBetweenFormsDropsWithoutLeaving)
+// A drag started in the press itself, and one started from the main-thread queue after the press, as a
+// viewer starts it. GTK keeps the release of the button for the drag: the press ends with the drag, and the
+// source form routes the next press by the pointer again.
+void DragBetweenForms(TGtkHost& host, bool later)
 {
-    ShownForm source(*host, {40, 300, 240, 460});
-    ShownForm target(*host, {400, 300, 600, 460});
+    ShownForm source(host, {40, 300, 240, 460});
+    ShownForm target(host, {400, 300, 600, 460});
+    source.Control->SetWidth(140);
+    auto* other = source.Form->AddChild(Make<Recorder>());
+    other->SetBounds(150, 0, 50, 160);
     source.Control->DragText = u"dragged text";
+    source.Control->DragLater = later;
     TPointF from = source.Form->Window()->ClientToScreen({50, 50});
     TPointF to = target.Form->Window()->ClientToScreen({60, 70});
     auto x = [](TPointF p) { return std::to_string(Round(p.X)); };
     auto y = [](TPointF p) { return std::to_string(Round(p.Y)); };
-    Outside({"xdotool", "mousemove", "--sync", x(from), y(from), "mousedown", "1"});
+    auto xdotool = [](const std::vector<std::string>& args) {
+        ChildProcess child;
+        std::vector<std::string> all{"xdotool"};
+        all.insert(all.end(), args.begin(), args.end());
+        EXPECT_TRUE(RunOutside(child, all)) << args[0];
+    };
+    xdotool({"mousemove", "--sync", x(from), y(from), "mousedown", "1"});
     Pump(100);
     for (int step = 1; step <= 8; ++step) {
         TPointF p{from.X + (to.X - from.X) * static_cast<float>(step) / 8,
             from.Y + (to.Y - from.Y) * static_cast<float>(step) / 8};
-        Outside({"xdotool", "mousemove", x(p), y(p)});
+        xdotool({"mousemove", x(p), y(p)});
         Pump(60);
     }
-    Outside({"xdotool", "mouseup", "1"});
+    xdotool({"mouseup", "1"});
     auto& events = source.Control->DragEvents;
     EXPECT_TRUE(PumpUntil([&] { return !events.empty() && events.back() == "end"; }));
     EXPECT_EQ(target.Control->DragEvents, (std::vector<std::string>{"enter", "over", "drop"}));
     EXPECT_EQ(target.Control->Dropped, u"dragged text");
     // The drag passed over its own form on the way out.
     EXPECT_EQ(events, (std::vector<std::string>{"enter", "over", "leave", "end"}));
+
+    EXPECT_EQ(source.Form->Captured(), nullptr);
+    source.Control->DragText.clear();
+    TPointF press = source.Form->Window()->ClientToScreen({170, 50});
+    xdotool({"mousemove", "--sync", x(press), y(press), "click", "1"});
+    EXPECT_TRUE(PumpUntil([&] { return other->Clicks == 1; }));
+    EXPECT_EQ(source.Control->Downs, 1);
+}
+
+TEST_F(GtkHostTest, DragBetweenFormsDropsWithoutLeaving)
+{
+    DragBetweenForms(*host, false);
+}
+
+TEST_F(GtkHostTest, DragStartedAfterThePressDropsToo)
+{
+    DragBetweenForms(*host, true);
 }
 
 GtkWidget* FindWidget(GtkWidget* container, GType type)
@@ -266,14 +296,31 @@ TEST_F(GtkHostTest, NothingRunsWhileAClipboardReadWaits)
             return G_SOURCE_REMOVE;
         },
         key);
+    // And so does the user's asking to close the window.
+    int closeQueries = 0;
+    shown.Form->OnCloseQuery = [&](TObject*, bool& canClose) {
+        ++closeQueries;
+        canClose = false;
+    };
+    GdkEvent* close = gdk_event_new(GDK_DELETE);
+    close->any.window = GDK_WINDOW(g_object_ref(gtk_widget_get_window(gtk_widget_get_toplevel(shown.Widget))));
+    g_timeout_add(
+        0,
+        [](gpointer event) -> gboolean {
+            gtk_main_do_event(static_cast<GdkEvent*>(event));
+            return G_SOURCE_REMOVE;
+        },
+        close);
     int before = ticks;
     for (int i = 0; i < 5; ++i)
         EXPECT_EQ(host->ClipboardData("text/html"), "<p>x</p>");
     EXPECT_EQ(ticks, before);
     EXPECT_TRUE(shown.Control->Typed.empty());
-    EXPECT_TRUE(PumpUntil([&] { return ticks > before && shown.Control->Typed == u"z"; }));
+    EXPECT_EQ(closeQueries, 0);
+    EXPECT_TRUE(PumpUntil([&] { return ticks > before && shown.Control->Typed == u"z" && closeQueries == 1; }));
     host->StopTimer(timer);
     gdk_event_free(key);
+    gdk_event_free(close);
 }
 
 TEST_F(GtkHostTest, SmoothScrollingKeepsPreciseDeltas)
@@ -379,6 +426,70 @@ TEST_F(GtkHostTest, SimpleControlsAreNativeWidgets)
     GtkListBoxRow* selected = gtk_list_box_get_selected_row(GTK_LIST_BOX(rows));
     ASSERT_NE(selected, nullptr);
     EXPECT_EQ(gtk_list_box_row_get_index(selected), 2);
+}
+
+TEST_F(GtkHostTest, NativeListsShowTheStateOfTheirLines)
+{
+    ShownForm shown(*host);
+    auto* list = shown.Form->AddChild(Make<TListBox>());
+    list->SetBounds(10, 10, 120, 100);
+    std::vector<TListBoxItem> lines(4);
+    lines[0].Text = u"one";
+    lines[1].Text = u"off";
+    lines[1].Enabled = false;
+    lines[2].Text = u"gone";
+    lines[2].Visible = false;
+    lines[3].Text = u"-";
+    lines[3].Selectable = false;
+    list->SetLines(lines);
+    Pump(50);
+    GtkWidget* rows = gtk_bin_get_child(GTK_BIN(FindWidget(shown.Widget, GTK_TYPE_SCROLLED_WINDOW)));
+    if (GTK_IS_VIEWPORT(rows))
+        rows = gtk_bin_get_child(GTK_BIN(rows));
+    auto row = [&](int i) { return gtk_list_box_get_row_at_index(GTK_LIST_BOX(rows), i); };
+    ASSERT_NE(row(3), nullptr);
+    EXPECT_TRUE(gtk_list_box_row_get_selectable(row(0)));
+    EXPECT_FALSE(gtk_widget_get_sensitive(GTK_WIDGET(row(1))));
+    EXPECT_FALSE(gtk_list_box_row_get_selectable(row(1)));
+    EXPECT_FALSE(gtk_widget_get_visible(GTK_WIDGET(row(2))));
+    EXPECT_FALSE(gtk_list_box_row_get_selectable(row(3)));
+
+    // A line that becomes choosable is shown so at once.
+    lines[1].Enabled = true;
+    list->SetLines(lines);
+    EXPECT_TRUE(gtk_widget_get_sensitive(GTK_WIDGET(row(1))));
+    EXPECT_TRUE(gtk_list_box_row_get_selectable(row(1)));
+}
+
+TEST_F(GtkHostTest, KeysFollowTheFocusFromNativeToPaintedControls)
+{
+    ShownForm shown(*host);
+    Recorder& recorder = *shown.Control;
+    recorder.SetBounds(0, 100, 320, 100);
+    auto* edit = shown.Form->AddChild(Make<TEdit>());
+    edit->SetBounds(10, 10, 200, 30);
+    Pump(100);
+    auto click = [&](int x, int y) {
+        Outside(
+            {"xdotool", "mousemove", "--window", shown.Window(), std::to_string(x), std::to_string(y), "click", "1"});
+        Pump(100);
+    };
+    Outside({"xdotool", "windowfocus", "--sync", shown.Window()});
+    click(50, 25);
+    ASSERT_EQ(shown.Form->Focused(), edit);
+    Outside({"xdotool", "type", "a"});
+    EXPECT_TRUE(PumpUntil([&] { return edit->Text() == u"a"; }));
+
+    click(50, 150);
+    EXPECT_EQ(shown.Form->Focused(), &recorder);
+    Outside({"xdotool", "type", "b"});
+    EXPECT_TRUE(PumpUntil([&] { return recorder.Typed == u"b"; }));
+    EXPECT_EQ(edit->Text(), u"a");
+
+    click(50, 25);
+    Outside({"xdotool", "type", "c"});
+    EXPECT_TRUE(PumpUntil([&] { return edit->Text() == u"ac"; }));
+    EXPECT_EQ(recorder.Typed, u"b");
 }
 
 TEST_F(GtkHostTest, TouchGestures)

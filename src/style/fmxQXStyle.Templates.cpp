@@ -1,0 +1,856 @@
+#include "style/fmxQXStyle.h"
+
+#include "foundation/fmxQXStr.h"
+#include "foundation/fmxQXUni.h"
+#include "framework/core/fwFormat.h"
+#include "framework/core/fwScopeGuard.h"
+#include "framework/core/fwStrUtils.h"
+
+#include <algorithm>
+
+namespace folian {
+
+namespace {
+
+constexpr fw::UnicodeView normalName = u"Normal";
+
+/// "heading 1" to "heading 9", in lower case only.
+bool IsHeadingName(fw::UnicodeView name)
+{
+    constexpr fw::UnicodeView prefix = u"heading ";
+    return name.size() == prefix.size() + 1 && name.starts_with(prefix) && name.back() >= u'1' && name.back() <= u'9';
+}
+
+TQXStyle* SheetOf(const TQXStyleTemplate* owner)
+{
+    const fw::TCollection* templates = owner ? owner->Collection() : nullptr;
+    fw::TPersistent* sheet = templates ? templates->GetOwner() : nullptr;
+    return dynamic_cast<TQXStyle*>(sheet);
+}
+
+/// Assigns `props` from a new text style of the default class.
+void AssignTextDefaults(TCustomQXFontInfo& textStyle, TQXFontInfoProperties props)
+{
+    fw::Owned<TFontInfo> defaults = DefQXFontInfoClass.Create(static_cast<fw::TCollection*>(nullptr));
+    textStyle.AssignSelectedProperties(*defaults, props);
+}
+
+void AssignParaDefaults(TCustomQXParaInfo& paraStyle, TQXParaInfoProperties props)
+{
+    fw::Owned<TParaInfo> defaults = DefQXParaInfoClass.Create(static_cast<fw::TCollection*>(nullptr));
+    paraStyle.AssignSelectedProperties(*defaults, props);
+}
+
+/// Walks the template and its parents while `step` returns true.
+template <class Step> void WalkUp(const TQXStyleTemplate* from, Step step)
+{
+    for (const TQXStyleTemplate* t = from; t; t = t->Parent())
+        if (!step(*t))
+            return;
+}
+
+} // namespace
+
+// --- The parts of a template
+
+template <class V> void TQXSTFontInfo::Refuse(const V&)
+{
+    throw EFolianError(errQXInvProp);
+}
+
+template <class V> void TQXSTParaInfo::Refuse(const V&)
+{
+    throw EFolianError(errQXInvProp);
+}
+
+template <class V> void TQXSTListInfo::Refuse(const V&)
+{
+    throw EFolianError(errQXInvProp);
+}
+
+void TQXSTFontInfo::Publish(fw::Properties<TQXSTFontInfo>& table)
+{
+    table.Add("StyleTemplateId", &TQXSTFontInfo::StyleTemplateId, &TQXSTFontInfo::Refuse<TQXStyleTemplateId>)
+        .Stored(false);
+    table.Add("StyleName", &TQXSTFontInfo::StyleName, &TQXSTFontInfo::Refuse<TQXUnicodeString>).Stored(false);
+    table.Add("Standard", &TQXSTFontInfo::Standard, &TQXSTFontInfo::Refuse<bool>).Stored(false);
+    table.Add("BaseStyleNo", &TQXSTFontInfo::BaseStyleNo, &TQXSTFontInfo::Refuse<int>).Stored(false);
+}
+
+fw::TPersistent* TQXSTFontInfo::GetOwner() const
+{
+    return FOwner;
+}
+
+TQXStyle* TQXSTFontInfo::GetQXStyle() const
+{
+    return SheetOf(FOwner);
+}
+
+void TQXSTParaInfo::Publish(fw::Properties<TQXSTParaInfo>& table)
+{
+    table.Add("StyleTemplateId", &TQXSTParaInfo::StyleTemplateId, &TQXSTParaInfo::Refuse<TQXStyleTemplateId>)
+        .Stored(false);
+    table.Add("StyleName", &TQXSTParaInfo::StyleName, &TQXSTParaInfo::Refuse<TQXUnicodeString>).Stored(false);
+    table.Add("Standard", &TQXSTParaInfo::Standard, &TQXSTParaInfo::Refuse<bool>).Stored(false);
+    table.Add("BaseStyleNo", &TQXSTParaInfo::BaseStyleNo, &TQXSTParaInfo::Refuse<int>).Stored(false);
+}
+
+fw::TPersistent* TQXSTParaInfo::GetOwner() const
+{
+    return FOwner;
+}
+
+TQXStyle* TQXSTParaInfo::GetQXStyle() const
+{
+    return SheetOf(FOwner);
+}
+
+void TQXSTListInfo::Publish(fw::Properties<TQXSTListInfo>& table)
+{
+    table.Add("StyleName", &TQXSTListInfo::StyleName, &TQXSTListInfo::Refuse<TQXUnicodeString>).Stored(false);
+    table.Add("Standard", &TQXSTListInfo::Standard, &TQXSTListInfo::Refuse<bool>).Stored(false);
+    table.Add("BaseStyleNo", &TQXSTListInfo::BaseStyleNo, &TQXSTListInfo::Refuse<int>).Stored(false);
+}
+
+fw::TPersistent* TQXSTListInfo::GetOwner() const
+{
+    return FOwner;
+}
+
+TQXStyle* TQXSTListInfo::GetQXStyle() const
+{
+    return SheetOf(FOwner);
+}
+
+// --- Templates
+
+TQXStyleTemplate::TQXStyleTemplate(fw::TCollection* collection) : TCollectionItem(collection) { }
+
+TQXStyleTemplate::~TQXStyleTemplate() = default;
+
+void TQXStyleTemplate::Publish(fw::Properties<TQXStyleTemplate>& table)
+{
+    table.Add("TextStyle", &TQXStyleTemplate::TextStyle, &TQXStyleTemplate::SetTextStyle);
+    table.Add("ParaStyle", &TQXStyleTemplate::ParaStyle, &TQXStyleTemplate::SetParaStyle);
+    table.Add("Name", &TQXStyleTemplate::Name, &TQXStyleTemplate::SetName);
+    table.Add("Id", &TQXStyleTemplate::Id).Stored(false);
+    table.Add("ParentId", &TQXStyleTemplate::ParentId, &TQXStyleTemplate::SetParentId).Default(-1);
+    table.Add("NextId", &TQXStyleTemplate::NextId, &TQXStyleTemplate::SetNextId).Default(-1);
+    table.Add("Kind", &TQXStyleTemplate::Kind, &TQXStyleTemplate::SetKind).Default(qxstkParaText);
+    table.Add("QuickAccess", &TQXStyleTemplate::QuickAccess).Default(true);
+    table.Add("ValidParaPropertiesEditor", &TQXStyleTemplate::EditorText, &TQXStyleTemplate::SetEditorText)
+        .Stored(false);
+    table.Add("ValidTextPropertiesEditor", &TQXStyleTemplate::EditorText, &TQXStyleTemplate::SetEditorText)
+        .Stored(false);
+}
+
+void TQXStyleTemplate::Init()
+{
+    TCollectionItem::Init();
+    FTextStyle = fw::Make<TQXSTFontInfo>(this);
+    FParaStyle = fw::Make<TQXSTParaInfo>(this);
+    FListStyle = fw::Make<TQXSTListInfo>(this);
+}
+
+TQXStyleTemplateCollection* TQXStyleTemplate::Templates() const
+{
+    return dynamic_cast<TQXStyleTemplateCollection*>(Collection());
+}
+
+void TQXStyleTemplate::SetTextStyle(TQXSTFontInfo* value)
+{
+    if (value && value != FTextStyle.get())
+        FTextStyle->Assign(value);
+}
+
+void TQXStyleTemplate::SetParaStyle(TQXSTParaInfo* value)
+{
+    if (value && value != FParaStyle.get())
+        FParaStyle->Assign(value);
+}
+
+fw::UnicodeString TQXStyleTemplate::DisplayName() const
+{
+    return QXU_UnicodeToUIString(FName);
+}
+
+TQXStyleTemplate* TQXStyleTemplate::Children(int index) const
+{
+    if (index < 0 || index >= ChildCount())
+        throw fw::EListError("List index out of bounds (" + std::to_string(index) + ")");
+    return FChildren[std::size_t(index)];
+}
+
+void TQXStyleTemplate::AddChild(TQXStyleTemplate* child)
+{
+    if (std::find(FChildren.begin(), FChildren.end(), child) == FChildren.end())
+        FChildren.push_back(child);
+}
+
+void TQXStyleTemplate::RemoveChild(TQXStyleTemplate* child)
+{
+    std::erase(FChildren, child);
+}
+
+// Ids
+
+void TQXStyleTemplate::SetIdValue(int value)
+{
+    if (value == FId)
+        return;
+    TQXStyleTemplateCollection* templates = Templates();
+    if (templates)
+        templates->UnregisterId(this);
+    FId = value;
+    if (templates && FId > 0)
+        templates->FById.emplace(FId, this);
+}
+
+void TQXStyleTemplate::DrawId()
+{
+    const TQXStyleTemplateCollection* templates = Templates();
+    int id = 0;
+    do {
+        id = QXRandomStyleId();
+        if (id == 0)
+            id = 1;
+    } while (templates && templates->IsIdUsed(id));
+    SetIdValue(id);
+}
+
+int TQXStyleTemplate::GetId()
+{
+    if (FId > 0)
+        return FId;
+    // While this template draws, it asks the others for their ids, which gives ids to those without.
+    if (TQXStyleTemplateCollection* templates = Templates())
+        for (int i = 0; i < templates->Count(); ++i)
+            if (TQXStyleTemplate* other = templates->Items(i); other != this && other->FId <= 0)
+                other->DrawId();
+    DrawId();
+    return FId;
+}
+
+// Names and kinds
+
+void TQXStyleTemplate::SetName(fw::UnicodeView value)
+{
+    if (value == FName)
+        return;
+    TQXStyleTemplateCollection* templates = Templates();
+    if (templates) {
+        if (FName == normalName && templates->FNormalStyleTemplate == this)
+            templates->FNormalStyleTemplate = nullptr;
+        templates->UnregisterName(this);
+    }
+    FName = value;
+    if (templates) {
+        templates->FByName.emplace(FName, this);
+        if (FName == normalName)
+            templates->FNormalStyleTemplate = this;
+    }
+    AdjustKind();
+    if (FName == normalName)
+        SetParentId(-1);
+}
+
+void TQXStyleTemplate::SetKind(TQXStyleTemplateKind value)
+{
+    FKind = value;
+    AdjustKind();
+}
+
+void TQXStyleTemplate::AdjustKind()
+{
+    if (FName == normalName) {
+        FKind = qxstkPara;
+        return;
+    }
+    if (FKind != qxstkParaText && IsHeadingName(FName)) {
+        FKind = qxstkParaText;
+        return;
+    }
+    if (FKind != qxstkText && FName == u"Hyperlink")
+        FKind = qxstkText;
+    else if (FKind == qxstkText && FName == u"caption")
+        FKind = qxstkPara;
+}
+
+// Parents and next templates
+
+void TQXStyleTemplate::SetParentId(int value)
+{
+    if (value == FParentId)
+        return;
+    if (FName == normalName)
+        value = -1;
+    TQXStyleTemplateCollection* templates = Templates();
+    bool live = templates && templates->IsLive();
+    if (live && FParentId > 0)
+        if (TQXStyleTemplate* former = templates->FindItemById(FParentId))
+            former->RemoveChild(this);
+    if (FParent)
+        FParent->RemoveChild(this);
+    FParentId = value;
+    FParent = nullptr;
+    if (!live || FParentId <= 0)
+        return;
+    TQXStyleTemplate* parent = templates->FindItemById(FParentId);
+    if (!parent)
+        return;
+    auto refuse = [this](fw::UnicodeView message) {
+        FParentId = -1;
+        throw EFolianError(message);
+    };
+    if ((FKind == qxstkText) != (parent->FKind == qxstkText))
+        refuse(errQXBadStyleTemplateParent2);
+    if (IsAncestorFor(parent))
+        refuse(errQXBadStyleTemplateParent);
+    FParent = parent;
+    parent->AddChild(this);
+}
+
+void TQXStyleTemplate::SetNextId(int value)
+{
+    if (value == FNextId)
+        return;
+    FNextId = value;
+    FNext = nullptr;
+    TQXStyleTemplateCollection* templates = Templates();
+    if (templates && templates->IsLive() && FNextId > 0)
+        FNext = templates->FindItemById(FNextId);
+}
+
+void TQXStyleTemplate::Resolve(TQXStyleTemplateCollection& templates)
+{
+    if (FParentId > 0)
+        if (TQXStyleTemplate* parent = templates.FindItemById(FParentId)) {
+            if (IsAncestorFor(parent))
+                FParentId = -1;
+            else {
+                FParent = parent;
+                parent->AddChild(this);
+            }
+        }
+    if (FNextId > 0)
+        FNext = templates.FindItemById(FNextId);
+}
+
+void TQXStyleTemplate::UpdateReferences()
+{
+    if (FParent)
+        FParent->RemoveChild(this);
+    FParent = nullptr;
+    FNext = nullptr;
+    if (TQXStyleTemplateCollection* templates = Templates())
+        Resolve(*templates);
+}
+
+bool TQXStyleTemplate::IsAncestorFor(const TQXStyleTemplate* value) const
+{
+    std::vector<const TQXStyleTemplate*> seen;
+    for (const TQXStyleTemplate* t = value; t; t = t->FParent) {
+        if (t == this)
+            return true;
+        if (std::find(seen.begin(), seen.end(), t) != seen.end())
+            return false;
+        seen.push_back(t);
+    }
+    return false;
+}
+
+bool TQXStyleTemplate::IsInheritedFrom(fw::UnicodeView name) const
+{
+    std::vector<const TQXStyleTemplate*> seen;
+    for (const TQXStyleTemplate* t = this; t; t = t->FParent) {
+        if (t->FName == name)
+            return true;
+        if (std::find(seen.begin(), seen.end(), t) != seen.end())
+            return false;
+        seen.push_back(t);
+    }
+    return false;
+}
+
+// Applying templates to styles
+
+TQXFontInfoProperties TQXStyleTemplate::AssignToTextStyle(
+    TCustomQXFontInfo& textStyle, TQXFontInfoProperties props, bool noDefaults) const
+{
+    TQXFontInfoProperties done;
+    WalkUp(this, [&](const TQXStyleTemplate& t) {
+        TQXFontInfoProperties mine = t.ValidTextProperties * props - done;
+        if (!mine.IsEmpty()) {
+            textStyle.AssignSelectedProperties(*t.FTextStyle, mine);
+            done += mine;
+        }
+        return true;
+    });
+    TQXFontInfoProperties rest = QXAllFontInfoProperties * props - done;
+    if (!noDefaults && !rest.IsEmpty()) {
+        AssignTextDefaults(textStyle, rest);
+        done += rest;
+    }
+    return done;
+}
+
+TQXParaInfoProperties TQXStyleTemplate::AssignToParaStyle(
+    TCustomQXParaInfo& paraStyle, TQXParaInfoProperties props) const
+{
+    TQXParaInfoProperties done;
+    bool reachedText = false;
+    WalkUp(this, [&](const TQXStyleTemplate& t) {
+        if (t.FKind == qxstkText) {
+            reachedText = true;
+            return false;
+        }
+        TQXParaInfoProperties mine = t.ValidParaProperties * props - done;
+        if (!mine.IsEmpty()) {
+            paraStyle.AssignSelectedProperties(*t.FParaStyle, mine);
+            done += mine;
+        }
+        return true;
+    });
+    if (reachedText)
+        return done;
+    TQXParaInfoProperties rest = QXAllParaInfoProperties * props - done;
+    if (!rest.IsEmpty()) {
+        AssignParaDefaults(paraStyle, rest);
+        done += rest;
+    }
+    return done;
+}
+
+void ApplyToTextStyle(
+    TQXStyleTemplate* styleTemplate, TCustomQXFontInfo& textStyle, const TQXStyleTemplate* paraTemplate)
+{
+    TQXFontInfoProperties wanted = QXAllFontInfoProperties;
+    auto* sheetStyle = dynamic_cast<TFontInfo*>(&textStyle);
+    if (sheetStyle)
+        wanted -= sheetStyle->ModifiedProperties;
+    if (!styleTemplate) {
+        if (sheetStyle)
+            sheetStyle->StyleTemplateId = -1;
+    } else {
+        if (sheetStyle)
+            sheetStyle->StyleTemplateId = styleTemplate->Kind() == qxstkPara ? -1 : styleTemplate->GetId();
+        wanted -= styleTemplate->AssignToTextStyle(textStyle, wanted, true);
+    }
+    if (paraTemplate && paraTemplate != styleTemplate && paraTemplate->Kind() != qxstkText && !wanted.IsEmpty())
+        wanted -= paraTemplate->AssignToTextStyle(textStyle, wanted, false);
+    if (!wanted.IsEmpty())
+        AssignTextDefaults(textStyle, wanted);
+}
+
+void ApplyToParaStyle(TQXStyleTemplate* styleTemplate, TCustomQXParaInfo& paraStyle)
+{
+    auto* sheetStyle = dynamic_cast<TParaInfo*>(&paraStyle);
+    if (!styleTemplate) {
+        if (sheetStyle)
+            sheetStyle->StyleTemplateId = -1;
+        return;
+    }
+    TQXParaInfoProperties wanted = QXAllParaInfoProperties;
+    if (sheetStyle) {
+        sheetStyle->StyleTemplateId = styleTemplate->GetId();
+        wanted -= sheetStyle->ModifiedProperties;
+    }
+    styleTemplate->AssignToParaStyle(paraStyle, wanted);
+}
+
+void UpdateModifiedTextStyleProperties(
+    const TQXStyleTemplate* styleTemplate, TFontInfo& textStyle, const TQXStyleTemplate* paraTemplate)
+{
+    textStyle.ModifiedProperties = {};
+    TQXFontInfoProperties rest = QXAllFontInfoProperties;
+    bool fromParaTemplateOnly = !styleTemplate && !paraTemplate;
+    auto compare = [&](const TQXStyleTemplate& t) {
+        textStyle.IncludeModifiedProperties(*t.TextStyle(), rest * t.ValidTextProperties);
+        rest -= t.ValidTextProperties;
+        return !rest.IsEmpty();
+    };
+    if (styleTemplate && styleTemplate->Kind() != qxstkPara)
+        WalkUp(styleTemplate, [&](const TQXStyleTemplate& t) {
+            bool more = compare(t);
+            fromParaTemplateOnly = t.Kind() != qxstkText;
+            return more;
+        });
+    if (!fromParaTemplateOnly && paraTemplate && paraTemplate != styleTemplate && !rest.IsEmpty())
+        WalkUp(paraTemplate, compare);
+    if (!rest.IsEmpty())
+        textStyle.IncludeModifiedProperties2(rest);
+}
+
+void UpdateModifiedParaStyleProperties(const TQXStyleTemplate* styleTemplate, TParaInfo& paraStyle)
+{
+    paraStyle.ModifiedProperties = {};
+    if (!styleTemplate) {
+        paraStyle.IncludeModifiedProperties2(QXAllParaInfoProperties);
+        return;
+    }
+    TQXParaInfoProperties rest = QXAllParaInfoProperties;
+    bool reachedText = false;
+    WalkUp(styleTemplate, [&](const TQXStyleTemplate& t) {
+        if (t.Kind() == qxstkText) {
+            reachedText = true;
+            return false;
+        }
+        paraStyle.IncludeModifiedProperties(*t.ParaStyle(), rest * t.ValidParaProperties);
+        rest -= t.ValidParaProperties;
+        return !rest.IsEmpty();
+    });
+    if (!reachedText && !rest.IsEmpty())
+        paraStyle.IncludeModifiedProperties2(rest);
+}
+
+const TQXTabInfos* GetTabs(const TQXStyleTemplate* styleTemplate)
+{
+    const TQXTabInfos* tabs = nullptr;
+    WalkUp(styleTemplate, [&](const TQXStyleTemplate& t) {
+        if (t.Kind() == qxstkText)
+            return false;
+        if (t.ValidParaProperties.Has(qxpiTabs)) {
+            tabs = t.ParaStyle()->Tabs();
+            return false;
+        }
+        return true;
+    });
+    return tabs;
+}
+
+// --- Template collections
+
+void TQXStyleTemplateCollection::Publish(fw::Properties<TQXStyleTemplateCollection>& table)
+{
+    table.Add("DefStyleName", &TQXStyleTemplateCollection::DefStyleName)
+        .Stored(&TQXStyleTemplateCollection::StoreDefStyleName);
+}
+
+TQXStyleTemplate* TQXStyleTemplateCollection::Add()
+{
+    return static_cast<TQXStyleTemplate*>(TCollection::Add());
+}
+
+void TQXStyleTemplateCollection::Clear()
+{
+    FClearing = true;
+    fw::ScopeGuard done([this] { FClearing = false; });
+    FById.clear();
+    FByName.clear();
+    FNormalStyleTemplate = nullptr;
+    TCollection::Clear();
+}
+
+void TQXStyleTemplateCollection::Dispose()
+{
+    FClearing = true;
+    FById.clear();
+    FByName.clear();
+    FNormalStyleTemplate = nullptr;
+    TCollection::Dispose();
+}
+
+bool TQXStyleTemplateCollection::IsLive() const
+{
+    const auto* owner = dynamic_cast<const fw::TComponent*>(GetOwner());
+    return owner && !owner->ComponentState().Has(fw::csLoading);
+}
+
+bool TQXStyleTemplateCollection::IsOwnerLoading() const
+{
+    const auto* sheet = dynamic_cast<const TQXStyle*>(GetOwner());
+    return sheet && sheet->ComponentState().Has(fw::csLoading);
+}
+
+TQXStyle* TQXStyleTemplateCollection::OwnerSheet() const
+{
+    fw::TPersistent* owner = GetOwner();
+    if (!owner)
+        return nullptr;
+    auto* sheet = dynamic_cast<TQXStyle*>(owner);
+    if (!sheet)
+        fw::RaiseInvalidCast(owner->ClassName(), TQXStyle::StaticClass()->Name);
+    return sheet;
+}
+
+// Maps of ids and names
+
+void TQXStyleTemplateCollection::Register(TQXStyleTemplate* item)
+{
+    if (item->FId > 0)
+        FById.emplace(item->FId, item);
+    FByName.emplace(item->FName, item);
+    if (item->FName == normalName)
+        FNormalStyleTemplate = item;
+}
+
+void TQXStyleTemplateCollection::UnregisterId(TQXStyleTemplate* item)
+{
+    auto [first, last] = FById.equal_range(item->FId);
+    for (auto it = first; it != last; ++it)
+        if (it->second == item) {
+            FById.erase(it);
+            return;
+        }
+}
+
+void TQXStyleTemplateCollection::UnregisterName(TQXStyleTemplate* item)
+{
+    auto [first, last] = FByName.equal_range(item->FName);
+    for (auto it = first; it != last; ++it)
+        if (it->second == item) {
+            FByName.erase(it);
+            return;
+        }
+}
+
+void TQXStyleTemplateCollection::Unregister(TQXStyleTemplate* item)
+{
+    UnregisterId(item);
+    UnregisterName(item);
+    if (FNormalStyleTemplate == item)
+        FNormalStyleTemplate = nullptr;
+}
+
+namespace {
+
+/// The entry of a multimap range that sits first in the collection.
+template <class Range> TQXStyleTemplate* LowestIndex(Range range)
+{
+    auto [first, last] = range;
+    if (first == last)
+        return nullptr;
+    TQXStyleTemplate* best = first->second;
+    if (std::next(first) == last)
+        return best;
+    int bestIndex = best->Index();
+    for (auto it = std::next(first); it != last; ++it)
+        if (int index = it->second->Index(); index < bestIndex) {
+            best = it->second;
+            bestIndex = index;
+        }
+    return best;
+}
+
+} // namespace
+
+TQXStyleTemplate* TQXStyleTemplateCollection::FindItemById(int id) const
+{
+    return id > 0 ? LowestIndex(FById.equal_range(id)) : nullptr;
+}
+
+TQXStyleTemplate* TQXStyleTemplateCollection::FindItemByName(fw::UnicodeView name) const
+{
+    return LowestIndex(FByName.equal_range(TQXUnicodeString(name)));
+}
+
+int TQXStyleTemplateCollection::FindById(int id) const
+{
+    const TQXStyleTemplate* item = FindItemById(id);
+    return item ? item->Index() : -1;
+}
+
+int TQXStyleTemplateCollection::FindByName(fw::UnicodeView name) const
+{
+    const TQXStyleTemplate* item = FindItemByName(name);
+    return item ? item->Index() : -1;
+}
+
+int TQXStyleTemplateCollection::GetNormalStyleTemplateId() const
+{
+    return FNormalStyleTemplate ? FNormalStyleTemplate->GetId() : -1;
+}
+
+bool TQXStyleTemplateCollection::IsIdUsed(int id) const
+{
+    return FById.contains(id) || (FForbiddenIds && FForbiddenIds->IndexOf(id) >= 0);
+}
+
+bool TQXStyleTemplateCollection::IsNameUsed(fw::UnicodeView name, const TQXStyleTemplate* ignore) const
+{
+    auto [first, last] = FByName.equal_range(TQXUnicodeString(name));
+    for (auto it = first; it != last; ++it)
+        if (it->second != ignore)
+            return true;
+    return false;
+}
+
+TQXIntegerList& TQXStyleTemplateCollection::GetForbiddenIds()
+{
+    if (!FForbiddenIds)
+        FForbiddenIds = std::make_unique<TQXIntegerList>();
+    return *FForbiddenIds;
+}
+
+// Joining and leaving
+
+void TQXStyleTemplateCollection::Notify(fw::TCollectionItem* item, fw::TCollectionNotification action)
+{
+    TCollection::Notify(item, action);
+    auto* t = dynamic_cast<TQXStyleTemplate*>(item);
+    if (!t)
+        return;
+    switch (action) {
+    case fw::cnAdded:
+        Register(t);
+        // A new template is named once it is in; one read from a stream waits for its own name.
+        if (t->FName.empty() && !IsOwnerLoading())
+            AssignUniqueNameTo(*t);
+        break;
+    case fw::cnExtracting:
+        if (!FClearing)
+            Detach(t);
+        break;
+    case fw::cnDeleting:
+        break;
+    }
+}
+
+void TQXStyleTemplateCollection::Detach(TQXStyleTemplate* item)
+{
+    Unregister(item);
+    if (item->FParent)
+        item->FParent->RemoveChild(item);
+    item->FParent = nullptr;
+    std::vector<TQXStyleTemplate*> children = std::move(item->FChildren);
+    item->FChildren.clear();
+    for (auto child = children.rbegin(); child != children.rend(); ++child)
+        (*child)->SetParentId(-1);
+    item->FNext = nullptr;
+    for (int i = 0; i < Count(); ++i) {
+        TQXStyleTemplate* other = Items(i);
+        if (other == item)
+            continue;
+        if (item->FId > 0 && other->FNextId == item->FId)
+            other->SetNextId(-1);
+        if (other->FNext == item)
+            other->FNext = nullptr;
+        if (other->FParent == item)
+            other->FParent = nullptr;
+    }
+}
+
+void TQXStyleTemplateCollection::UpdateReferences()
+{
+    for (int i = 0; i < Count(); ++i) {
+        TQXStyleTemplate* t = Items(i);
+        t->FParent = nullptr;
+        t->FNext = nullptr;
+        t->FChildren.clear();
+    }
+    for (int i = 0; i < Count(); ++i)
+        Items(i)->Resolve(*this);
+}
+
+// Generated names
+
+namespace {
+
+/// The pattern with its first "%d" replaced by the number, or the number appended when it has none.
+TQXUnicodeString GeneratedName(fw::UnicodeView pattern, int number)
+{
+    TQXUnicodeString name(pattern);
+    std::size_t at = name.find(u"%d");
+    if (at == TQXUnicodeString::npos)
+        name += fw::IntToStr(number);
+    else
+        name.replace(at, 2, fw::IntToStr(number));
+    return name;
+}
+
+} // namespace
+
+TQXUnicodeString TQXStyleTemplateCollection::GetUniqueName(const TQXStyleTemplate* ignore)
+{
+    TQXUnicodeString name;
+    do {
+        if (FNameCounter == 2147483647)
+            FNameCounter = 0;
+        name = GeneratedName(DefStyleName, ++FNameCounter);
+    } while (IsNameUsed(name, ignore));
+    return name;
+}
+
+TQXUnicodeString TQXStyleTemplateCollection::MakeNameUnique(fw::UnicodeView name) const
+{
+    TQXUnicodeString result(name);
+    while (IsNameUsed(result, nullptr))
+        result += u'_';
+    return result;
+}
+
+void TQXStyleTemplateCollection::AssignUniqueNameTo(TQXStyleTemplate& styleTemplate)
+{
+    if (Count() == 1 && Items(0) == &styleTemplate)
+        FNameCounter = 0;
+    styleTemplate.SetName(GetUniqueName(&styleTemplate));
+}
+
+// Clearing formatting and making styles
+
+void TQXStyleTemplateCollection::ClearTextFormat(TCustomQXFontInfo& textStyle) const
+{
+    textStyle.StyleTemplateId = -1;
+    auto* sheetStyle = dynamic_cast<TFontInfo*>(&textStyle);
+    if (!sheetStyle) {
+        textStyle.Reset();
+        return;
+    }
+    sheetStyle->ModifiedProperties = {};
+    const TQXStyleTemplate* paraTemplate = FindItemById(sheetStyle->ParaStyleTemplateId);
+    TQXStyleTemplate* hyperlink = sheetStyle->Jump ? FindItemByName(u"Hyperlink") : nullptr;
+    ApplyToTextStyle(hyperlink, textStyle, paraTemplate);
+}
+
+void TQXStyleTemplateCollection::ClearParaFormat(TCustomQXParaInfo& paraStyle) const
+{
+    if (auto* sheetStyle = dynamic_cast<TParaInfo*>(&paraStyle))
+        sheetStyle->ModifiedProperties = {};
+    if (FNormalStyleTemplate) {
+        ApplyToParaStyle(FNormalStyleTemplate, paraStyle);
+        paraStyle.StyleTemplateId = FNormalStyleTemplate->GetId();
+    } else {
+        paraStyle.Reset();
+        paraStyle.StyleTemplateId = -1;
+    }
+}
+
+int TQXStyleTemplateCollection::MakeParaStyle(int paraNo, fw::UnicodeView templateName, int defTemplateId)
+{
+    TQXStyle* sheet = OwnerSheet();
+    if (!sheet)
+        return -1;
+    fw::Owned<TParaInfo> style = sheet->GetParaStyleClass().Create(static_cast<fw::TCollection*>(nullptr));
+    style->Assign(sheet->ParaStyles()->Items(paraNo));
+    TQXStyleTemplate* styleTemplate = FindItemByName(templateName);
+    if (!styleTemplate)
+        styleTemplate = FindItemById(defTemplateId);
+    ApplyToParaStyle(styleTemplate, *style);
+    return sheet->FindParaStyle(*style);
+}
+
+int TQXStyleTemplateCollection::MakeTextStyle(int styleNo, int paraNo, fw::UnicodeView templateName)
+{
+    TQXStyle* sheet = OwnerSheet();
+    if (!sheet)
+        return -1;
+    fw::Owned<TFontInfo> style = sheet->GetTextStyleClass().Create(static_cast<fw::TCollection*>(nullptr));
+    style->Assign(sheet->TextStyles()->Items(styleNo));
+    TQXStyleTemplate* paraTemplate = FindItemById(sheet->ParaStyles()->Items(paraNo)->StyleTemplateId);
+    ApplyToTextStyle(FindItemByName(templateName), *style, paraTemplate);
+    style->ParaStyleTemplateId = paraTemplate ? paraTemplate->GetId() : -1;
+    return sheet->FindTextStyle(*style);
+}
+
+void TQXStyleTemplateCollection::ConvertToDifferentUnits(
+    TQXStyle& style, TQXStyleUnits oldUnits, TQXStyleUnits newUnits)
+{
+    for (int i = 0; i < Count(); ++i) {
+        TQXStyleTemplate* item = Items(i);
+        item->TextStyle()->ConvertToDifferentUnits(style, oldUnits, newUnits);
+        item->ParaStyle()->ConvertToDifferentUnits(style, oldUnits, newUnits);
+    }
+}
+
+} // namespace folian
