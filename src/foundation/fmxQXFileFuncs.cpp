@@ -262,6 +262,14 @@ void QXFindAllURLs(View s, TQXURLMatchArray& matches)
     }
 }
 
+namespace {
+
+IQXURLOpener* GURLOpener = nullptr;
+
+void OpenWithDesktop(View target);
+
+} // namespace
+
 void QXOpenURL(View url)
 {
     TQXUnicodeString target(url);
@@ -270,10 +278,31 @@ void QXOpenURL(View url)
     else if (fw::LowerCase(View(target).substr(0, 4)) == u"www.")
         target = u"http://" + target;
 
-    // The system's opener gets the URL as its one argument; no shell sees it.
-    const char* opener = fw::Platform() == fw::pfMacOS ? "open"
-        : fw::Platform() == fw::pfWindows              ? "explorer.exe"
-                                                       : "xdg-open";
+    switch (fw::Platform()) {
+    case fw::pfWindows:
+    case fw::pfMacOS:
+        if (GURLOpener)
+            GURLOpener->OpenURL(target);
+        return;
+    case fw::pfLinux:
+        OpenWithDesktop(target);
+        return;
+    default:
+        return; // the other systems offer no opener
+    }
+}
+
+void QXSetURLOpener(IQXURLOpener* opener)
+{
+    GURLOpener = opener;
+}
+
+namespace {
+
+void OpenWithDesktop(View target)
+{
+    // The desktop's opener gets the URL as its one argument; no shell sees it.
+    const char* opener = "xdg-open";
     std::string argument = fw::UnicodeToUtf8(target);
     char* argv[] = {const_cast<char*>(opener), argument.data(), nullptr};
     pid_t pid = 0;
@@ -285,6 +314,8 @@ void QXOpenURL(View url)
         while (waitpid(pid, &status, 0) < 0 && errno == EINTR) { }
     }).detach();
 }
+
+} // namespace
 
 // Files
 

@@ -63,8 +63,23 @@ bool QXIsEmail(fw::UnicodeView s);
 /// a final ".", ",", ";", "!" or "?", and at a bracket that closes one opened before the word.
 void QXFindAllURLs(fw::UnicodeView s, TQXURLMatchArray& matches);
 /// Hands the URL to the system's opener as one argument: an e-mail address gets "mailto:", a "www." address
-/// "http://". Nothing is reported back.
+/// "http://". On Linux the desktop's opener is run; on Windows and macOS the host's `IQXURLOpener` opens
+/// it, and without one nothing happens. Nothing is reported back.
 void QXOpenURL(fw::UnicodeView url);
+
+/// Opens a URL with the program that the system chose for it; no shell parses the text. A Windows host
+/// hands it to the shell's "open" verb with no parent window, parameters or directory, shown normally; a
+/// macOS host has the shared workspace open it as a URL.
+class IQXURLOpener {
+public:
+    virtual void OpenURL(fw::UnicodeView url) = 0;
+
+protected:
+    ~IQXURLOpener() = default;
+};
+
+/// The host's opener for Windows and macOS; null (the default) ignores the URLs there.
+void QXSetURLOpener(IQXURLOpener* opener);
 
 // Files
 

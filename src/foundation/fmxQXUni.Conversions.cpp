@@ -2,6 +2,8 @@
 
 #include "foundation/fmxQXUni.h"
 #include "foundation/fmxQXStr.h"
+#include "foundation/fmxQXStrFuncs.h"
+#include "framework/core/fwPlatform.h"
 #include "framework/core/fwStrUtils.h"
 
 #include <unicode/uloc.h>
@@ -136,8 +138,23 @@ int QXU_Charset2Language(TQXFontCharset charset)
     return row ? row->language : 1024;
 }
 
+namespace {
+
+IQXWindowsLocaleInfo* GWindowsLocaleInfo = nullptr;
+
+} // namespace
+
+void QXSetWindowsLocaleInfo(IQXWindowsLocaleInfo* info)
+{
+    GWindowsLocaleInfo = info;
+}
+
 TQXCodePage QXU_GetLocaleCodePage(std::uint32_t localeId)
 {
+    if (fw::Platform() == fw::pfWindows && GWindowsLocaleInfo) {
+        const TQXCodePage system = GWindowsLocaleInfo->AnsiCodePage();
+        return TQXCodePage(QXStrToIntDefW(GWindowsLocaleInfo->DefaultAnsiCodePageText(localeId), int(system)));
+    }
     // The locale with its likely script filled in ("sr_Cyrl_CS", "ru_Cyrl_RU").
     char locale[ULOC_FULLNAME_CAPACITY] = {};
     char full[ULOC_FULLNAME_CAPACITY] = {};

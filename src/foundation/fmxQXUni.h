@@ -44,7 +44,24 @@ int QXU_Charset2Language(TQXFontCharset charset);
 /// The default ANSI code page of a Windows locale identifier: the page of the locale's script, and for the
 /// Latin script that of its language; 0 for a locale whose script no ANSI page holds; the default ANSI page
 /// for an identifier that names no language (the neutral and default locales among them).
+/// On Windows the system's locale information answers, through the host's `IQXWindowsLocaleInfo`.
 TQXCodePage QXU_GetLocaleCodePage(std::uint32_t localeId);
+
+/// What a Windows host gives the code-page routines.
+class IQXWindowsLocaleInfo {
+public:
+    /// The system's ANSI code page.
+    virtual TQXCodePage AnsiCodePage() = 0;
+    /// The locale's default ANSI code page as the system's locale information gives it: decimal text, empty
+    /// when the system has none.
+    virtual TQXUnicodeString DefaultAnsiCodePageText(std::uint32_t localeId) = 0;
+
+protected:
+    ~IQXWindowsLocaleInfo() = default;
+};
+
+/// The host's locale information on Windows; null (the default) leaves the answer to the built-in tables.
+void QXSetWindowsLocaleInfo(IQXWindowsLocaleInfo* info);
 
 TQXCodePage QX_UnicodeEncodingToCodePage(TQXUnicodeEncoding encoding);
 int QX_UnicodeEncodingBOMLength(TQXUnicodeEncoding encoding);

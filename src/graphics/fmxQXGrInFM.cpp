@@ -8,7 +8,11 @@
 #include "framework/drawing/fwImageList.h"
 #include "graphics/fmxQXGrIn.Internal.h"
 #include "graphics/fmxQXGraphicsFM.h"
+#include "graphics/platform/fmxQXCanvasAndroidFM.h"
+#include "graphics/platform/fmxQXCanvasD2DFM.h"
+#include "graphics/platform/fmxQXCanvasGDIPFM.h"
 #include "graphics/platform/fmxQXCanvasLinuxFM.h"
+#include "graphics/platform/fmxQXCanvasMacFM.h"
 
 #include <array>
 
@@ -131,8 +135,21 @@ TQXFMXCanvasClass TQXFMXGraphicInterface::CanvasClassFor(std::string_view canvas
                 throw EFolianError(errQXSkiaUnitRequired);
             return QXSkiaCanvasClass;
         }
-    if (fw::Platform() == fw::pfLinux)
+    switch (fw::Platform()) {
+    case fw::pfWindows:
+        if (canvasClassName == "TCanvasGdiPlus")
+            return fw::ClassOf<TQXFMXCanvasGdiPlus>();
+        if (canvasClassName == "TCanvasD2D")
+            return fw::ClassOf<TQXFMXCanvasD2D>();
+        return fw::ClassOf<TQXFMXCanvas>();
+    case fw::pfLinux:
         return fw::ClassOf<TQXFMXCanvasLinux>();
+    case fw::pfMacOS:
+    case fw::pfIOS:
+        return fw::ClassOf<TQXFMXCanvasMac>();
+    case fw::pfAndroid:
+        return fw::ClassOf<TQXFMXCanvasAndroid>();
+    }
     return fw::ClassOf<TQXFMXCanvas>();
 }
 

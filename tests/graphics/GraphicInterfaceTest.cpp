@@ -7,6 +7,7 @@
 #include "framework/core/fwPlatform.h"
 #include "framework/drawing/fwImageList.h"
 #include "graphics/fmxQXGraphicsFM.h"
+#include "graphics/platform/fmxQXCanvasAndroidFM.h"
 #include "graphics/platform/fmxQXCanvasLinuxFM.h"
 
 #include <cairo.h>
@@ -93,7 +94,7 @@ TEST_F(GraphicInterfaceTest, WrapperIsChosenByCanvasClassAndPlatform)
     QXSkiaCanvasClass = nullptr;
 
     fw::SetPlatform(fw::pfAndroid);
-    EXPECT_EQ(GI.CanvasClassFor("TCanvas"), fw::ClassOf<TQXFMXCanvas>());
+    EXPECT_EQ(GI.CanvasClassFor("TCanvas"), fw::ClassOf<TQXFMXCanvasAndroid>());
     fw::SetPlatform(fw::pfLinux);
 
     auto other = GI.InitDrawing(&Canvas(), true);
