@@ -156,3 +156,20 @@ TEST(StyleMerge, NumberedListsAreNeverFoldedTogether)
     EXPECT_EQ(Entries(mapping), (std::vector<int>{3, 4, 1, 1}));
     EXPECT_EQ(target->ListStyles()->Count(), 5);
 }
+
+TEST(StyleMerge, ACollectionMergedIntoItselfTakesWhatItHeld)
+{
+    auto infos = Infos({1, 2});
+    TQXIntegerList mapping;
+    infos->MergeWith(*infos, qxs_merge_Append, mapping, nullptr);
+    EXPECT_EQ(Entries(mapping), (std::vector<int>{2, 3}));
+    EXPECT_EQ(Values(*infos), (std::vector<int>{1, 2, 1, 2}));
+
+    auto sheet = fw::Make<TQXStyle>(nullptr);
+    sheet->ListStyles()->Add()->Levels()->Add()->ListType = qxlstDecimal;
+    FolianDoNotMergeNumbering = true;
+    sheet->ListStyles()->MergeWith(*sheet->ListStyles(), qxs_merge_SmartMerge, mapping, nullptr);
+    FolianDoNotMergeNumbering = false;
+    EXPECT_EQ(Entries(mapping), (std::vector<int>{1}));
+    EXPECT_EQ(sheet->ListStyles()->Count(), 2);
+}
