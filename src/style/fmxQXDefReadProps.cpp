@@ -129,13 +129,19 @@ TQXUnicodeString TQXDefaultLoadProperties::GetFontName(fw::UnicodeView text) con
     return GetFontName(families);
 }
 
+// Constant-initialised, so that the holder below sets it whatever the order of start-up.
+TQXDefaultLoadProperties* QXDefaultLoadProperties = nullptr;
+
 namespace {
 
-// Made at start-up and freed at the end of the process.
-std::unique_ptr<TQXDefaultLoadProperties> defaultLoadProperties = std::make_unique<TQXDefaultLoadProperties>();
+// Makes the settings at start-up; at the end of the process frees them and clears the reference, so that
+// later readers see none rather than freed memory.
+struct DefaultLoadPropertiesHolder {
+    std::unique_ptr<TQXDefaultLoadProperties> Properties = std::make_unique<TQXDefaultLoadProperties>();
+    DefaultLoadPropertiesHolder() { QXDefaultLoadProperties = Properties.get(); }
+    ~DefaultLoadPropertiesHolder() { QXDefaultLoadProperties = nullptr; }
+} defaultLoadProperties;
 
 } // namespace
-
-TQXDefaultLoadProperties* QXDefaultLoadProperties = defaultLoadProperties.get();
 
 } // namespace folian

@@ -47,7 +47,7 @@ void TQXStyle::SaveCSSToStream(
             continue;
         const TFontInfo& style = *text.Items(i);
         fw::AnsiString comment = NameComment(style, encoding, DefCodePage());
-        if (i == 0 && !style.Jump && style.BackColor == 0 && !noDefault)
+        if (i == 0 && text0IsBase)
             QXWriteLn(stream, "body, table, span.qxts0" + comment);
         else if (style.Jump)
             QXWriteLn(stream, fw::Format("a.qxts%d, span.qxts%d", i, i) + comment);

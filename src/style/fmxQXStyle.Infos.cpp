@@ -84,10 +84,6 @@ bool TCustomFontOrParaQXInfo::StoreStyleTemplateId() const
     return !style || !style->IgnoreStyleTemplates;
 }
 
-} // namespace folian
-
-namespace folian {
-
 // --- TCustomQXInfos
 
 void TCustomQXInfos::AssignToStrings(fw::TStrings& strings) const
@@ -125,7 +121,8 @@ void TCustomQXInfos::MergeWith(
 
 void TCustomQXInfos::MergeAppend(TCustomQXInfos& styles, TQXIntegerList& mapping)
 {
-    for (int i = 0; i < styles.Count(); ++i) {
+    // The source may be this collection: what it held at the start is merged.
+    for (int i = 0, count = styles.Count(); i < count; ++i) {
         mapping.Add(Count());
         static_cast<TCustomQXInfo*>(Add())->Assign(styles.InfoItems(i));
     }
@@ -178,7 +175,7 @@ void TCustomQXInfos::MergeSmart(TCustomQXInfos& styles, TQXIntegerList& mapping)
     std::vector<bool> used;
     auto isUsed = [&](int index) { return index < int(used.size()) && used[std::size_t(index)]; };
     TKeyIndex byKey = IndexByKey();
-    for (int i = 0; i < styles.Count(); ++i) {
+    for (int i = 0, count = styles.Count(); i < count; ++i) {
         TCustomQXInfo& source = *styles.InfoItems(i);
         const auto* sourceList = dynamic_cast<const TQXListInfo*>(&source);
         bool numbered = lists && sourceList && sourceList->HasNumbering();

@@ -69,7 +69,7 @@ float TQXStyle::LengthToDevicePixels(
         return 0;
     float result = ApplyMinimum(float(value / perInch * devicePixelsPerInch), value, minNonZeroValue);
     // Aligned: whole device pixels, as a grid of lines wants.
-    return aligned ? std::round(result) : result;
+    return aligned ? float(fw::Round(result)) : result;
 }
 
 float TQXStyle::GetAsDevicePixelsX(TQXStyleLength value, const TQXScreenAndDevice* psad, float pixelsPerInch,

@@ -125,3 +125,51 @@ TEST(StyleMerge, DisplayNamesAndUserUnits)
     EXPECT_DOUBLE_EQ(rect.Left, 50.8);
     EXPECT_DOUBLE_EQ(rect.Top, 12.7);
 }
+
+TEST(StyleMerge, NumberedListsAreNeverFoldedTogether)
+{
+    // Lists compare with their ids, so equal lists share one.
+    auto addList = [](TQXStyle& sheet, TQXListType type) {
+        TQXListInfo& list = *sheet.ListStyles()->Add();
+        list.SetListID(type == qxlstBullet ? 1001 : 1002);
+        TQXListLevel& level = *list.Levels()->Add();
+        level.ListType = type;
+        level.FormatString = type == qxlstBullet ? u"\u00B7" : u"%0:s.";
+    };
+    auto target = fw::Make<TQXStyle>(nullptr);
+    addList(*target, qxlstDecimal);
+    addList(*target, qxlstBullet);
+    auto source = fw::Make<TQXStyle>(nullptr);
+    for (TQXListType type : {qxlstDecimal, qxlstDecimal, qxlstBullet, qxlstBullet})
+        addList(*source, type);
+
+    // A target taken by a numbered list is not taken again; bullets may share one.
+    TQXIntegerList mapping;
+    target->ListStyles()->MergeWith(*source->ListStyles(), qxs_merge_SmartMerge, mapping, nullptr);
+    EXPECT_EQ(Entries(mapping), (std::vector<int>{0, 2, 1, 1}));
+    EXPECT_EQ(target->ListStyles()->Count(), 3);
+
+    // Numbered lists can be kept apart from every existing list.
+    FolianDoNotMergeNumbering = true;
+    target->ListStyles()->MergeWith(*source->ListStyles(), qxs_merge_SmartMerge, mapping, nullptr);
+    FolianDoNotMergeNumbering = false;
+    EXPECT_EQ(Entries(mapping), (std::vector<int>{3, 4, 1, 1}));
+    EXPECT_EQ(target->ListStyles()->Count(), 5);
+}
+
+TEST(StyleMerge, ACollectionMergedIntoItselfTakesWhatItHeld)
+{
+    auto infos = Infos({1, 2});
+    TQXIntegerList mapping;
+    infos->MergeWith(*infos, qxs_merge_Append, mapping, nullptr);
+    EXPECT_EQ(Entries(mapping), (std::vector<int>{2, 3}));
+    EXPECT_EQ(Values(*infos), (std::vector<int>{1, 2, 1, 2}));
+
+    auto sheet = fw::Make<TQXStyle>(nullptr);
+    sheet->ListStyles()->Add()->Levels()->Add()->ListType = qxlstDecimal;
+    FolianDoNotMergeNumbering = true;
+    sheet->ListStyles()->MergeWith(*sheet->ListStyles(), qxs_merge_SmartMerge, mapping, nullptr);
+    FolianDoNotMergeNumbering = false;
+    EXPECT_EQ(Entries(mapping), (std::vector<int>{1}));
+    EXPECT_EQ(sheet->ListStyles()->Count(), 2);
+}
