@@ -218,9 +218,11 @@ void TQXTabInfos::SaveToINI(fw::TCustomIniFile& ini, fw::UnicodeView section, fw
 void TQXTabInfos::LoadFromINI(const fw::TCustomIniFile& ini, fw::UnicodeView section, fw::UnicodeView keyPattern)
 {
     int count = ReadCount(ini, section, QXIniKey(keyPattern, u"TabCount"), 0);
-    Clear();
-    for (int i = 0; i < count; ++i)
-        Add()->LoadFromINI(ini, section, TabKeyPattern(keyPattern, i));
+    FillThenSort([&] {
+        Clear();
+        for (int i = 0; i < count; ++i)
+            Add()->LoadFromINI(ini, section, TabKeyPattern(keyPattern, i));
+    });
 }
 
 // --- Paragraph styles

@@ -12,6 +12,8 @@
 
 #include "framework/drawing/fwGeometry.h"
 
+#include <functional>
+
 namespace fw {
 class TControl;
 class TStream;
@@ -258,6 +260,8 @@ public:
     TQXTabInfo* Add();
 
     void SortTabs();
+    /// The collection copy; the stops come in the source's order.
+    void Assign(const fw::TPersistent* source) override;
     bool IsEqual(const TQXTabInfos& value) const;
     /// The index of a stop at exactly `position`, or -1; a binary search.
     int Find(TQXStyleLength position) const;
@@ -278,6 +282,11 @@ private:
     /// Moves `tab`, whose position has just been set, to its ordered place: the stop alone when the others
     /// are in order, else every stop.
     void PlaceTab(TQXTabInfo& tab);
+    /// Runs `fill`, which sets many positions, and then sorts once: placing each stop as it comes costs
+    /// the length of the list per stop.
+    void FillThenSort(const std::function<void()>& fill);
+
+    bool FPlacingDeferred = false;
 };
 
 // --- Paragraph style properties (fmxQXStyle.ParaStyles.cpp)

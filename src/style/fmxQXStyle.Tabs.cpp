@@ -1,5 +1,6 @@
 #include "style/fmxQXStyle.h"
 
+#include "framework/core/fwScopeGuard.h"
 #include "framework/core/fwStrUtils.h"
 #include "style/fmxQXMapWht.h"
 
@@ -96,8 +97,28 @@ TQXTabInfo* TQXTabInfos::Add()
     return static_cast<TQXTabInfo*>(TCollection::Add());
 }
 
+void TQXTabInfos::FillThenSort(const std::function<void()>& fill)
+{
+    // The stable sort puts a stop after those of equal position, as placing it would have.
+    InUpdate(*this, [&] {
+        {
+            FPlacingDeferred = true;
+            fw::ScopeGuard resume([this] { FPlacingDeferred = false; });
+            fill();
+        }
+        SortTabs();
+    });
+}
+
+void TQXTabInfos::Assign(const fw::TPersistent* source)
+{
+    FillThenSort([&] { TCollection::Assign(source); });
+}
+
 void TQXTabInfos::PlaceTab(TQXTabInfo& tab)
 {
+    if (FPlacingDeferred)
+        return;
     // Invariant: the stops stand in ascending order of position. Setting one position can break it only
     // around that stop, so that stop alone moves, to the place after the stops of equal position. Only
     // a list that something else left out of order is sorted whole.
@@ -139,8 +160,10 @@ void TQXTabInfos::SortTabs()
     std::stable_sort(sorted.begin(), sorted.end(),
         [](const TQXTabInfo* a, const TQXTabInfo* b) { return a->Position() < b->Position(); });
     InUpdate(*this, [&] {
+        // A stop already in its place is left alone: finding an item's index walks the list.
         for (int i = 0; i < int(sorted.size()); ++i)
-            sorted[std::size_t(i)]->SetIndex(i);
+            if (Items(i) != sorted[std::size_t(i)])
+                sorted[std::size_t(i)]->SetIndex(i);
     });
 }
 

@@ -1,5 +1,7 @@
 #include "style/fmxQXStyle.h"
 
+#include "framework/core/fwIniFile.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -168,4 +170,40 @@ TEST(Tabs, RightToLeftParagraphs)
     EXPECT_EQ(align, qxtaRight);
     sheet->GetNextTab(0, 50, screen, position, leader, align, qxbdLeftToRight, 10, 30, 0);
     EXPECT_FLOAT_EQ(position, 100);
+}
+
+TEST(Tabs, CopiesAndFilesComeInOrder)
+{
+    // Stops of equal position keep the order in which they came, as when each is placed on its own.
+    auto tabs = fw::Make<TQXTabInfos>();
+    const std::pair<int, const char16_t*> stops[] = {{300, u"a"}, {100, u"b"}, {300, u"c"}, {100, u"d"}};
+    for (auto [position, leader] : stops)
+        AddTab(*tabs, position, qxtaLeft, leader);
+    auto leaders = [](const TQXTabInfos& list) {
+        TQXUnicodeString text;
+        for (int i = 0; i < list.Count(); ++i)
+            text += list.Items(i)->Leader;
+        return text;
+    };
+    ASSERT_EQ(leaders(*tabs), u"bdac");
+
+    auto copy = fw::Make<TQXTabInfos>();
+    copy->Assign(tabs.get());
+    EXPECT_EQ(leaders(*copy), u"bdac");
+    EXPECT_EQ(copy->Find(300), 2);
+
+    fw::TMemIniFile ini;
+    ini.WriteInteger(u"S", u"TabTabCount", 4);
+    for (int j = 0; j < 4; ++j) {
+        ini.WriteInteger(u"S", u"TabTabPos" + fw::IntToStr(j), stops[j].first);
+        ini.WriteString(u"S", u"TabTabLeader" + fw::IntToStr(j), stops[j].second);
+    }
+    auto loaded = MakeTabs({50});
+    loaded->LoadFromINI(ini, u"S", u"Tab%s");
+    EXPECT_EQ(leaders(*loaded), u"bdac");
+    EXPECT_EQ(Positions(*loaded), (std::vector<int>{100, 100, 300, 300}));
+
+    // Placing works again after a bulk fill.
+    loaded->Items(3)->SetPosition(0);
+    EXPECT_EQ(Positions(*loaded), (std::vector<int>{0, 100, 100, 300}));
 }
