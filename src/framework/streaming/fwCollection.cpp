@@ -214,7 +214,8 @@ void TCollection::Changed(TCollectionItem* item)
 
 int TCollection::IndexOfItem(const TCollectionItem* item) const
 {
-    for (std::size_t i = 0; i < FItems.size(); ++i)
+    // From the back: clearing takes items from the end, which then costs one step each.
+    for (std::size_t i = FItems.size(); i-- > 0;)
         if (FItems[i].get() == item)
             return static_cast<int>(i);
     return -1;
