@@ -95,11 +95,14 @@ TQXFontInfoCacheItem* TQXFontInfoCacheLowResource::GetItems(std::int64_t index)
         PSaD ? float(PSaD->ppiyScreen) : FPixelsPerInch};
 
     bool made = false;
+    bool replaced = false;
     TQXFontInfoCacheItem& item = EntryOf(index, styles.Count(), made);
     if (!made && item.FontInfo.Get() != &fontInfo) {
-        // The style of the entry has gone or been replaced since it was measured.
+        // The style of the entry has gone or been replaced since it was measured; the canvas may still
+        // carry the old one whatever the caller's index says.
         item = TQXFontInfoCacheItem();
         made = true;
+        replaced = true;
     }
     if (made) {
         item.Canvas = &canvas;
@@ -107,7 +110,7 @@ TQXFontInfoCacheItem* TQXFontInfoCacheLowResource::GetItems(std::int64_t index)
         item.IsSymbolFont = fontInfo.Charset == 2;
     }
 
-    if (LastTextStyle != index || item.LastBiDiMode != CurParaBiDiMode) {
+    if (replaced || LastTextStyle != index || item.LastBiDiMode != CurParaBiDiMode) {
         item.LastBiDiMode = CurParaBiDiMode;
         ApplyStyle(episode, false);
     }

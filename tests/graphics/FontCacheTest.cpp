@@ -293,6 +293,16 @@ TEST_F(FontCacheTest, NothingDanglesAfterTheEpisodeOrTheStyle)
     EXPECT_EQ(second->FontInfo.Get(), third);
     EXPECT_FLOAT_EQ(second->VerticalOffset, second->TextMetric.tmHeight);
 
+    // The canvas still carries the deleted style although the caller's index is unchanged: the style now
+    // at that index is put on the canvas before it is measured.
+    cache.LastTextStyle = 1;
+    Style(2).SizeDouble = 30; // 15 pt: 20 pixels
+    Sheet->DeleteTextStyle(1);
+    Applied.clear();
+    EXPECT_EQ(cache.Items(1), second);
+    EXPECT_EQ(Applied, std::vector<int>{1});
+    EXPECT_FLOAT_EQ(CanvasFontSize(), 20);
+
     GI().DoneDrawing(std::move(Canvas), false);
     EXPECT_EQ(second->Canvas.Get(), nullptr);
     EXPECT_THROW(cache.Items(1), EFolianError);
