@@ -45,7 +45,7 @@ public:
         TQXMultiDrawItemPart* part, bool forceSameAsPrev, const TQXScreenAndDevice* sad) override;
     /// Colour (platform form), style, width, and the alpha when the colour is translucent.
     TQXRawByteString SaveQXFHeaderTail(TCustomQXData* qxData) override;
-    bool ReadQXFHeaderTail(fw::ByteView& p, TCustomQXData* qxData, bool utf8Strings, bool& assStyleNameUsed) override;
+    bool ReadQXFHeaderTail(const char*& p, TCustomQXData* qxData, bool utf8Strings, bool& assStyleNameUsed) override;
 };
 
 /// A sunken or raised 3D edge around `rect`; a `lineWidth` of 0 or less counts as 1.

@@ -111,7 +111,7 @@ public:
     /// The decimal `VAlign`.
     TQXRawByteString SaveQXFHeaderTail(TCustomQXData* qxData) override;
     /// An empty tail gives `qxvaBaseline`; otherwise one integer is required.
-    bool ReadQXFHeaderTail(fw::ByteView& p, TCustomQXData* qxData, bool utf8Strings, bool& assStyleNameUsed) override;
+    bool ReadQXFHeaderTail(const char*& p, TCustomQXData* qxData, bool utf8Strings, bool& assStyleNameUsed) override;
     int GetQXFExtraPropertyCount() override;
     void SaveQXFExtraProperties(fw::TStream& stream) override;
     void Assign(const fw::TPersistent* source) override;

@@ -45,7 +45,7 @@ public:
     /// The text style, by number or by quoted name.
     TQXRawByteString SaveQXFHeaderTail(TCustomQXData* qxData) override;
     /// An empty tail keeps the text style.
-    bool ReadQXFHeaderTail(fw::ByteView& p, TCustomQXData* qxData, bool utf8Strings, bool& assStyleNameUsed) override;
+    bool ReadQXFHeaderTail(const char*& p, TCustomQXData* qxData, bool utf8Strings, bool& assStyleNameUsed) override;
 
     /// -1, the alignment byte, the leader's length and its UTF-16 code units (little-endian).
     void SaveFormattingToStream(fw::TStream& stream, TQXDrawLineInfo* dli) override;

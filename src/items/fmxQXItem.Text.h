@@ -25,7 +25,7 @@ public:
     /// The hyperlink questions are answered by the actual text style.
     bool GetBoolValueEx(TQXItemBoolPropertyEx prop, TQXStyle* style) const override;
     /// An optional "+" with the quoted additional properties, a blank, and the quoted hint.
-    bool ReadQXFHeaderTail(fw::ByteView& p, TCustomQXData* qxData, bool utf8Strings, bool& assStyleNameUsed) override;
+    bool ReadQXFHeaderTail(const char*& p, TCustomQXData* qxData, bool utf8Strings, bool& assStyleNameUsed) override;
     /// Reports a hyperlink click to a formatted document.
     void Execute(TCustomQXData* qxData) override;
     void MarkStylesInUse(TQXDeleteUnusedStylesData& data) override;

@@ -220,9 +220,9 @@ public:
     virtual void LoadFormattingFromStream(fw::TStream& /*stream*/) { }
 
     // --- Native format (fmxQXItem.cpp, fmxQXItem.ExtraProps.cpp)
-    /// Reads the item's fields from the tail of its header line, advancing `p`; false for an invalid
-    /// record. The base reads nothing.
-    virtual bool ReadQXFHeaderTail(fw::ByteView& p, TCustomQXData* qxData, bool utf8Strings, bool& assStyleNameUsed);
+    /// Reads the item's fields from the tail of its header line, advancing `p` (which points into the
+    /// NUL-terminated line); false for an invalid record. The base reads nothing.
+    virtual bool ReadQXFHeaderTail(const char*& p, TCustomQXData* qxData, bool utf8Strings, bool& assStyleNameUsed);
     /// Handles one body line of the item's record; false for an invalid record. The base takes every line as
     /// an extra-property line.
     virtual bool ReadQXFLine(fw::ByteView s, TCustomQXData* qxData, int& readType, int lineNo, int lineCount,
