@@ -29,6 +29,7 @@
 #include "framework/core/fwObject.h"
 #include "framework/drawing/fwGeometry.h"
 #include "graphics/fmxQXCanvasFM.h"
+#include "items/fmxQXItemTypes.h"
 
 #include <cstdint>
 #include <vector>
@@ -228,7 +229,7 @@ public:
     virtual void GetPrerotatedSize(float& width, float& height);
     /// Sets the scrollable size; the viewer updates its scroll bars with `updateH`.
     virtual void SetDocumentAreaSize(float width, float height, bool updateH, bool unused) = 0;
-    virtual void AdjustSpecialControlsCoords(TCustomQXFormattedData* data) { }
+    virtual void AdjustSpecialControlsCoords(TCustomQXFormattedData* /*data*/) { }
     virtual void AdjustVScrollUnits() = 0;
     virtual float GetHOffs() { return 0; }
     virtual float GetVOffs() { return 0; }
@@ -253,8 +254,8 @@ public:
     virtual TQXDragDropCaretInfo* GetDragDropCaretInfo();
     virtual TQXFMXSelectionHandles* GetFMXSelectionHandles();
     virtual bool IsSticking(int firstItemNo, bool noSound);
-    virtual void AssignChosenQXData(TCustomQXFormattedData* qxData, TCustomQXItemInfo* item) { }
-    virtual void SilentReplaceChosenQXData(TCustomQXFormattedData* qxData) { }
+    virtual void AssignChosenQXData(TCustomQXFormattedData* /*qxData*/, TCustomQXItemInfo* /*item*/) { }
+    virtual void SilentReplaceChosenQXData(TCustomQXFormattedData* /*qxData*/) { }
     virtual void UnassignChosenQXData(TCustomQXFormattedData* qxData);
     virtual void DeleteParas(int firstItemNo, int lastItemNo);
     /// False for a root document or when the absolute root is not formatted; else the absolute root's answer.
@@ -262,7 +263,9 @@ public:
 
     void Clear() override;
     void DeleteItems(int firstItemNo, int count) override;
-    void InternalFreeItem(TCustomQXItemInfo* item, bool clearing) override;
+    void InternalFreeItem(fw::Owned<TCustomQXItemInfo> item, bool clearing) override;
+    void QXFGetLimits(TQXFSaveScope scope, int& startItemNo, int& endItemNo, int& startOffs, int& endOffs,
+        TQXPaintItemPart*& startPart, TQXPaintItemPart*& endPart, TCustomQXItemInfo*& selectedItem) override;
     void AfterDeleteStyles(TQXDeleteUnusedStylesData& data) override;
     void FreeBackgroundThumbnail() override;
 
@@ -347,6 +350,7 @@ public:
 
     // ---- Hidden items and paragraph navigation (fmxCQXFData.Format.cpp) ----
 
+    using TCustomQXData::IsHiddenItem;
     bool IsHidden(int itemNo);
     bool IsHiddenItem(TCustomQXItemInfo& item);
     bool IsParaSectionHidden(int firstItemNo);
@@ -401,12 +405,13 @@ public:
         int minDItemNo, int maxDItemNo, TQXPaintItemPart* minItemPart, TQXPaintItemPart* maxItemPart, bool forMetafile,
         bool noMetafiles);
     /// Drawing after the items (the editor's caret); nothing here.
-    virtual void PostPaintTo(TQXFMXCanvas& qxCanvas, float xShift, float yShift, int firstDrawItemNo,
-        int lastDrawItemNo, bool printMode, bool strictTop, bool strictBottom, const TQXFMXCoordList* yCoords)
+    virtual void PostPaintTo(TQXFMXCanvas& /*qxCanvas*/, float /*xShift*/, float /*yShift*/, int /*firstDrawItemNo*/,
+        int /*lastDrawItemNo*/, bool /*printMode*/, bool /*strictTop*/, bool /*strictBottom*/,
+        const TQXFMXCoordList* /*yCoords*/)
     {
     }
     /// The input method's marked text; nothing here.
-    virtual void DrawMarkedText(TQXFMXCanvas& qxCanvas, float xShift, float yShift) { }
+    virtual void DrawMarkedText(TQXFMXCanvas& /*qxCanvas*/, float /*xShift*/, float /*yShift*/) { }
 
     // ---- Painting text and special characters (fmxCQXFData.PaintText.cpp) ----
 
@@ -483,7 +488,7 @@ public:
     virtual TQXVerticalAlign GetVerticalAlign() { return qxveraTop; }
 
     // Transformed vertical coordinates, for descendants that draw lines in another order.
-    virtual float GetTransformedY(float y, float lineTopY, float lineBottomY) { return y; }
+    virtual float GetTransformedY(float y, float /*lineTopY*/, float /*lineBottomY*/) { return y; }
     virtual float GetTransformedDItemTop(int drawItemNo);
     virtual float GetTransformedDItemObjectTop(int drawItemNo);
     virtual bool IsLineOrderReversed() { return false; }
