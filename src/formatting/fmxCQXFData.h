@@ -43,6 +43,7 @@ namespace folian {
 
 class TCustomQXItemInfo;
 class TCustomQXParaInfo;
+class TQXAnimator;
 class TQXBackgroundProperties;
 class TQXCPInfo;
 class TQXDragDropCaretInfo;
@@ -152,6 +153,59 @@ struct TQXFormatParams {
     float PixelsPerInch = 96;
 };
 
+/// The state of one painting pass, shared by its routines and those that paint text.
+struct TQXPaintPassState {
+    bool SemitransparentSelection = false; ///< The selection opacity is below 100000.
+    TQXGraphicInterface* GraphicInterface = nullptr;
+    TQXFMXCanvas* QXCanvas = nullptr; ///< Painted on.
+    fw::TAlphaColor SelectionFillColor = 0;
+    std::uint8_t SelectionFillPhysicalOpacity = 255;
+    /// Transformed tops of all records when the line order is reversed; else null.
+    fw::Owned<TQXFMXCoordList> YCoords;
+    int FirstDLine = -1; ///< First and last record painted.
+    int LastDLine = -1;
+    bool UseClipRect = false;
+    fw::TRectF ShiftedClipRect; ///< The clip rectangle in document coordinates.
+    /// Document-to-canvas shift: a document X becomes X - `XShift` on the canvas.
+    float XShift = 0;
+    float yshift = 0;
+    TQXStyle* LQXStyle = nullptr;
+    float PixelsPerInch = 96;
+    TQXColorMode LColorMode = qxcmColor;
+    bool LDarkMode = false;
+    float MinLineWidth = 1;
+    int FirstParaNo = 0; ///< Paragraph style of the item of `FirstDLine`.
+    float LeftMargin = 0; ///< Margins and maximal text width in pixels.
+    float RightMargin = 0;
+    float MaxTextWidth = 0;
+    fw::TControl* LControl = nullptr; ///< The parent control.
+    TQXTextDrawStates DefaultTextDrawState;
+    TQXItemDrawStates DefaultDrawState;
+    bool HoverNow = false; ///< The current text item is a highlighted hyperlink.
+    bool LastDrawnHoverNow = false;
+    /// The formatting canvas: the painting canvas unless the document formats on another one.
+    TQXFMXCanvas* FormatQXCanvas = nullptr;
+    bool FormatCanvasBegun = false; ///< `FormatQXCanvas` was begun by the pass and is ended by it.
+    TQXDrawLineInfo* dli = nullptr; ///< The current record and its item.
+    TCustomQXItemInfo* li = nullptr;
+    bool ShowSpecialCharacters = false;
+    float LineTopY = 0; ///< Vertical bounds of the current screen line (line selection).
+    float LineBottomY = 0;
+    TQXBiDiMode BiDiMode = qxbdUnspecified; ///< Of the current text item.
+    int LastDrawnStyleNo = -1; ///< -1 forces the next text piece to apply its style.
+    TQXBiDiMode LastUsedTextDefBiDiMode = qxbdUnspecified;
+    int StartNo = -1; ///< The selection in record coordinates, normalised.
+    int StartOffs = 0;
+    int EndNo = -1;
+    int EndOffs = 0;
+    bool Placeholders = false; ///< Some place-holder item is painted in the final pass.
+    float fullwidth = 0; ///< Right bound of full-width items.
+    bool PrintMode = false;
+    bool UseWordPainters = false;
+    bool ForMetafile = false;
+    bool NoMetafiles = false;
+};
+
 class TCustomQXFormattedData : public TCustomQXData {
     FW_CLASS(TCustomQXFormattedData, TCustomQXData)
 
@@ -203,7 +257,7 @@ public:
         bool toFormatCanvas, TQXFMXCanvas& formatQXCanvas, TCustomQXFormattedData& askingData);
     virtual void ClearTemporal();
     virtual bool AllowAnimation();
-    virtual void InsertAnimator(fw::TObject*& animator);
+    virtual void InsertAnimator(TQXAnimator*& animator);
     virtual void ResetAniBackground();
     /// The document's place in the root, for nested documents; (0, 0) here.
     virtual void GetOrigin(float& left, float& top);
@@ -635,6 +689,43 @@ protected:
     void FormatTextItem(TQXFormatLineState& state, const TQXUnicodeString& origText);
     bool NextItemsCanBePlacedOnThisLine(TQXFormatLineState& state, float curDrawItemWidth);
     void GetWrapPlaceAfterItem(int& itemNo, int& offs);
+
+    /// The state of finishing one line (fmxCQXFData.FinishLines.cpp).
+    struct TQXFinishLineState;
+    // Steps of finishing a line; each takes the index of the line's last record.
+    void CalculateAlignments(TQXFinishLineState& state, TQXAlignment& alignment, TQXAlignment& defaultAlignment);
+    float CalculateDX(TQXFinishLineState& state, TQXAlignment alignment, const TQXDrawLineInfo& dli);
+    void JustifyLine(TQXFinishLineState& state, int lastDrawItemNo, float dx, float defaultDX);
+    float ProcessVAlign(TQXFinishLineState& state, int lastDrawItem);
+    void ProcessLineSpacing(TQXFinishLineState& state, int lastDrawItemNo);
+    void ProcessFloating(TQXFinishLineState& state, int lastDrawItem);
+    bool RearrangeLineEx(TQXFinishLineState& state, int lastDrawItemNo);
+    void RearrangeMarker(TQXFinishLineState& state, int firstDrawItem, int lastDrawItem);
+    bool GetDrawItemBiDi(
+        int drawItemNo, int lastDrawItemNo, TQXBiDiMode defBiDi, TQXBiDiMode& start, TQXBiDiMode& ending);
+    TQXBiDiMode GetNextBiDi(int drawItemNo, int lastDrawItemNo);
+
+    // Routines of the painting pass (fmxCQXFData.Paint.cpp).
+    float GetDItemTop(const TQXPaintPassState& pass, int i);
+    void GetLineVerticalBounds(const TQXPaintPassState& pass, int first, float& lineTopY, float& lineBottomY);
+    float GetLineTopY(const TQXPaintPassState& pass, int i);
+    void AdjustFirstDLine(TQXPaintPassState& pass);
+    void DrawTransparentSelectionRect(TQXPaintPassState& pass, const fw::TRectF& r);
+    void DrawParagraphsBacks(TQXPaintPassState& pass);
+    void DrawTextBacks(TQXPaintPassState& pass);
+    void DrawSoftPageBreaks(TQXPaintPassState& pass, int minDItemNo, int maxDItemNo);
+    void DrawNonText(TQXPaintPassState& pass, bool allowDrawFloatLines, int i, int paraNo);
+    void PrintItemAsBitmap(
+        TQXPaintPassState& pass, float x, float y, int dItemNo, TCustomQXItemInfo& item, TQXItemDrawStates drawState);
+    void PrintParaBack(TQXPaintPassState& pass, const fw::TRectF& r, int itemNo);
+    // Routines of the painting pass that paint text (fmxCQXFData.PaintText.cpp).
+    void DrawTextItem(TQXPaintPassState& pass, int i, int paraNo);
+    void DrawText(TQXPaintPassState& pass, float x, float y, float w, int offs, int dItemNo, int styleNo,
+        const TQXUnicodeString& s, bool isStart, bool isEnd, bool selected, bool sbAdded, int index1, int index2);
+    void DrawParaMark(TQXPaintPassState& pass, int drawItemNo, int paraNo, bool after);
+    void DrawParaAttrs(TQXPaintPassState& pass, float left, float top, float textY, fw::TSizeF sz,
+        const TCustomQXParaInfo& paraStyle, bool paraBreak, TQXBiDiMode biDiMode, bool after, int drawItemNo);
+    void DrawWordPainters(TQXPaintPassState& pass);
 };
 
 } // namespace folian
