@@ -155,7 +155,8 @@ void TQXDocParameters::ConvertToUnits(TQXUnits units)
 
 double TQXDocParameters::UnitsPerInch(TQXUnits units) const
 {
-    return QX_UnitsPerInch(units, FQXStyle ? FQXStyle->UnitsPixelsPerInch() : 96);
+    const TQXStyle* style = FQXStyle.Get();
+    return QX_UnitsPerInch(units, style ? style->UnitsPixelsPerInch() : 96);
 }
 
 int TQXDocParameters::ToTwips(TQXLength value) const

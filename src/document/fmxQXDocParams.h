@@ -10,6 +10,7 @@
 
 #include "foundation/fmxQXStyleTypes.h"
 #include "foundation/fmxQXUni.h"
+#include "framework/core/fwObject.h"
 #include "framework/drawing/fwPrinterTypes.h"
 #include "framework/streaming/fwCollection.h"
 #include "framework/streaming/fwPersistent.h"
@@ -35,7 +36,7 @@ class TQXDocParameters : public fw::TPersistent {
 
 public:
     /// Only the sheet's `UnitsPixelsPerInch` is used, for the pixel unit; the sheet is not owned and may
-    /// be null (96 pixels per inch then).
+    /// be null or go away (96 pixels per inch then).
     explicit TQXDocParameters(TQXStyle* styleSheet);
     static void Publish(fw::Properties<TQXDocParameters>& table);
 
@@ -85,7 +86,7 @@ private:
     std::vector<TQXRawByteString> QXFLines() const;
     template <std::size_t Index> bool StoreLength() const;
 
-    TQXStyle* FQXStyle = nullptr;
+    fw::Weak<TQXStyle> FQXStyle; ///< Reads null once the sheet is gone.
 };
 
 /// Reads one line "Name=value" of the native format into `params`; nothing when there are none, when the

@@ -257,6 +257,9 @@ TEST(DocParams, PixelsFollowTheStyleSheet)
     EXPECT_EQ(params.ToTwips(120), 1440);
     EXPECT_DOUBLE_EQ(params.FromTwips(720), 60);
 
+    sheet.reset();
+    EXPECT_EQ(params.UnitsPerInch(qxuPixels), 96);
+
     TQXDocParameters alone(nullptr);
     EXPECT_EQ(alone.UnitsPerInch(qxuPixels), 96);
     for (auto [units, perInch] :
