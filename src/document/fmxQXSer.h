@@ -1,0 +1,57 @@
+#pragma once
+
+// Absolute item numbers: one integer for every position of a document tree (the root, its table cells,
+// notes and text boxes), so that a host can store and compare positions without the tree.
+//
+// Numbering: the items of a document are numbered in order. An item that holds nested documents takes two
+// numbers, one for the item itself and one after its nested documents; the positions of the nested
+// documents lie between, depth first, in the order in which the item lists them. The positions are kept as
+// runs (`TQXSerEntry`): a run starts a document (`IsFirst`) or continues it after such an item. A serializer
+// is valid only until the tree changes; `Rebuild` then renumbers.
+
+#include "framework/core/fwObject.h"
+
+#include <memory>
+#include <vector>
+
+namespace folian {
+
+class TCustomQXData;
+class TCustomQXFormattedData;
+
+/// One run of consecutive positions in one document.
+struct TQXSerEntry {
+    explicit TQXSerEntry(TCustomQXData* AQXData) : QXData(AQXData) { }
+
+    TCustomQXData* QXData = nullptr; ///< The run's source document.
+    int AbsFirstItemNo = 0; ///< Absolute number of the run's first position.
+    int FirstItemNo = 0; ///< Item index of that position in `QXData`.
+    bool IsFirst = false; ///< The run starts its document; false for a run after an item with nested documents.
+};
+
+class TQXSerializer {
+public:
+    explicit TQXSerializer(TCustomQXFormattedData* QXData);
+
+    /// The number of absolute positions.
+    int AbsItemCount = 0;
+
+    void Rebuild();
+    void CreateEntries(TCustomQXData* QXData, int& AbsItemNo);
+    /// EFolianError "AbsoluteToQX failed" for a number before every run.
+    void AbsoluteToQX(int AbsItemNo, TCustomQXData*& QXData, int& ItemNo, bool& AfterItem);
+    /// EFolianError "QXToAbsolute failed" (AbsItemNo -1) for a position outside the tree.
+    void QXToAbsolute(TCustomQXData* QXData, int ItemNo, bool AfterItem, int& AbsItemNo);
+
+    int Count() const { return static_cast<int>(FEntries.size()); }
+    const TQXSerEntry& Items(int index) const { return *FEntries.at(static_cast<std::size_t>(index)); }
+
+private:
+    std::vector<std::unique_ptr<TQXSerEntry>> FEntries;
+    int FCachedEntryNo = 0;
+    TCustomQXFormattedData* FRootQXData = nullptr;
+
+    bool EntryHolds(int EntryNo, int AbsItemNo) const;
+};
+
+} // namespace folian

@@ -1,0 +1,118 @@
+#pragma once
+
+// The item that places a framework control inline in a document.
+//
+//   fmxQXItem.Control.cpp        sizes, placement, document events, extra properties, native format
+
+#include "items/fmxQXItem.Rect.h"
+
+#include "framework/core/fwObject.h"
+
+#include <string_view>
+
+namespace fw {
+class TControl;
+}
+
+namespace folian {
+
+/// Implemented by a control that has a text style of its own; the control item answers its associated
+/// text style from it.
+class IQXControlWithTextStyleNo {
+public:
+    static constexpr std::string_view IID = "{06DF3E92-EAF1-4409-A2BA-DAE5B211EA94}";
+
+    virtual int GetControlTextStyleNo() = 0;
+    virtual void SetControlTextStyleNo(int value) = 0;
+
+protected:
+    ~IQXControlWithTextStyleNo() = default;
+};
+
+/// A control in the text (kind -5). The item owns its control unless the control is shared, in which
+/// case its owner keeps it and the item only links to it (the link reads null once the control is gone).
+/// The control is hidden and without parent while the item is outside a document, and shown after each
+/// formatting that places it (`AdjustInserted`).
+class TQXControlItemInfo : public TQXRectItemInfo {
+    FW_CLASS(TQXControlItemInfo, TQXRectItemInfo)
+
+public:
+    explicit TQXControlItemInfo(TCustomQXData* qxData);
+    /// With an owned control and a vertical alignment.
+    TQXControlItemInfo(TCustomQXData* qxData, fw::Owned<fw::TControl> control, TQXVAlign vAlign);
+
+    /// The control, owned or shared; null when there is none.
+    fw::TControl* Control() const;
+    /// The item takes the control (and frees the previous owned one).
+    void SetControl(fw::Owned<fw::TControl> control);
+    /// The item links to a control that someone else owns; `FShared` becomes true.
+    void SetSharedControl(fw::TControl* control);
+
+    /// 0: the control keeps its own width; 1 to 100: the item is that percentage of the document width.
+    int PercentWidth = 0;
+
+    // --- Capabilities and styles
+    bool GetBoolValue(TQXItemBoolProperty prop) const override;
+    bool GetBoolValueEx(TQXItemBoolPropertyEx prop, TQXStyle* style) const override;
+    int GetAssociatedTextStyleNo() const override;
+    void SetAssociatedTextStyleNo(int value) override;
+    bool OwnsControl(fw::TControl* control) override;
+
+    // --- Sizes
+    float GetWidth(TQXStyle* style, float pixelsPerInch, float minLineWidth) override;
+    float GetHeight(TQXStyle* style, float pixelsPerInch, float minLineWidth) override;
+    float GetWidthEx(TQXStyle* style, const TQXScreenAndDevice* sad, float pixelsPerInch, float minLineWidth) override;
+    float GetHeightEx(TQXStyle* style, const TQXScreenAndDevice* sad, float pixelsPerInch, float minLineWidth) override;
+    int GetImageWidth(TQXStyle* style, int pixelsPerInch) override;
+    int GetImageHeight(TQXStyle* style, int pixelsPerInch) override;
+    int GetImageWidthEx(TQXStyle* style, const TQXScreenAndDevice* sad, int pixelsPerInch) override;
+    int GetImageHeightEx(TQXStyle* style, const TQXScreenAndDevice* sad, int pixelsPerInch) override;
+    float GetMinWidth(const TQXScreenAndDevice* sad, TQXFMXCanvas* canvas, TCustomQXData* qxData) override;
+
+    // --- Layout and painting
+    void OnDocWidthChange(float docWidth, TQXDrawLineInfo* dli, TQXFMXCanvas& canvas, TCustomQXData* qxData,
+        const TQXScreenAndDevice* sad, float& hShift, float& desc, TQXDocWidthChangeStates state) override;
+    void AdjustInserted(float x, float y, bool adjust, TCustomQXData* qxData, TQXFMXCanvas* canvas) override;
+    void Paint(float x, float y, TQXFMXCanvas& canvas, TQXItemDrawStates state, TQXDrawLineInfo* dli,
+        TCustomQXFormattedData* qxData, bool forMetafile, bool noMetafiles) override;
+    void Focusing() override;
+
+    // --- Document events
+    void Inserting(TCustomQXData* qxData, TQXUnicodeString& text, bool safe) override;
+    void Inserted(TCustomQXData* qxData, int itemNo) override;
+    void Hiding(TCustomQXData* qxData) override;
+    void Unhiding(TCustomQXData* qxData) override;
+
+    // --- Extra properties: 200 `PercentWidth`, 201 `FDPIScalable`; "percentwidth", "dpiscalable"
+    bool SetExtraIntProperty(TQXExtraItemProperty prop, int value) override;
+    bool GetExtraIntProperty(TQXExtraItemProperty prop, int& value) const override;
+    bool SetExtraIntPropertyEx(int prop, int value) override;
+    bool GetExtraIntPropertyEx(int prop, int& value) const override;
+    bool SetExtraCustomProperty(fw::ByteView name, const TQXUnicodeString& value) override;
+    /// Copies `PercentWidth`, `FResizable`, `FVisible` and `FDPIScalable`; not the control or `FShared`.
+    void Assign(const fw::TPersistent* source) override;
+
+    // --- Native format
+    void SaveQXF(fw::TStream& stream, TCustomQXData* qxData, int itemNo, int aParaNo, const TQXUnicodeString& name,
+        TQXMultiDrawItemPart* part, bool forceSameAsPrev, const TQXScreenAndDevice* sad) override;
+    bool ReadQXFLine(fw::ByteView s, TCustomQXData* qxData, int& readType, int lineNo, int lineCount,
+        TQXUnicodeString& name, TQXFReadMode& readMode, TQXFReadState& readState, bool utf8Strings, bool utf8Complete,
+        bool& assStyleNameUsed, int pixelsPerInch) override;
+    int GetQXFExtraPropertyCount() override;
+    void SaveQXFExtraProperties(fw::TStream& stream) override;
+
+protected:
+    /// Frees an owned control.
+    void Dispose() override;
+
+    bool FResizable = false;
+    bool FVisible = true; ///< An invisible control item paints and prints nothing.
+    bool FShared = false; ///< The control is not owned by the item.
+    bool FDPIScalable = true;
+
+private:
+    fw::Owned<fw::TControl> FOwnedControl;
+    fw::Weak<fw::TControl> FSharedControl;
+};
+
+} // namespace folian

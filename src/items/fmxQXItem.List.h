@@ -1,0 +1,122 @@
+#pragma once
+
+// The item list of a document and the process-wide item factory, which makes items by kind.
+//
+//   fmxQXItem.List.cpp           the list, the factory, registration, duplication
+//
+// The factory knows the classes of the built-in kinds itself (its class fields, which importers and the
+// container read to make items with the classes' own constructors). Further kinds go through its registry:
+// each unit that defines one registers it from an explicit start-up function that the runtime calls, and
+// unregisters it at shut-down (a unit's own static initialiser would be dropped from a static library).
+
+#include "items/fmxQXItem.h"
+
+#include "framework/core/fwList.h"
+
+#include <vector>
+
+namespace folian {
+
+class TCustomQXData;
+
+/// The items of a document in document order. The list owns its items; an item moves out of it (to an
+/// undo record, another document, the caller) with `Extract`. The text of each entry is kept in the item
+/// itself (`ItemText`).
+class TQXItemList {
+public:
+    int Count() const { return FItems.Count(); }
+    bool IsEmpty() const { return FItems.IsEmpty(); }
+    void SetCapacity(int capacity) { FItems.SetCapacity(capacity); }
+
+    /// Stores `text` in the item and appends it; its index.
+    int AddObject(const TQXUnicodeString& text, fw::Owned<TCustomQXItemInfo> item);
+    /// Stores `text` in the item and inserts it before `index` (`Count` appends).
+    void InsertObject(int index, const TQXUnicodeString& text, fw::Owned<TCustomQXItemInfo> item);
+    /// The index of the item, or -1.
+    int IndexOfObject(const TCustomQXItemInfo* item) const { return FItems.IndexOf(item); }
+    /// The text of the item at `index`. EListError for a bad index.
+    const TQXUnicodeString& GetItem(int index) const { return FItems[index]->ItemText; }
+    void SetItem(int index, const TQXUnicodeString& text) { FItems[index]->ItemText = text; }
+    /// The item at `index`. EListError for a bad index.
+    TCustomQXItemInfo* GetObject(int index) const { return FItems[index]; }
+    TCustomQXItemInfo* operator[](int index) const { return FItems[index]; }
+    /// Puts `item` in the slot and hands back the item that was there; no text is copied.
+    fw::Owned<TCustomQXItemInfo> SetObject(int index, fw::Owned<TCustomQXItemInfo> item);
+    TCustomQXItemInfo* Last() const { return FItems.Last(); }
+
+    /// Removes the slot and hands its item to the caller.
+    fw::Owned<TCustomQXItemInfo> Extract(int index) { return FItems.Extract(index); }
+    /// Frees the item at `index` and removes its slot.
+    void Delete(int index) { FItems.Delete(index); }
+    /// Frees every item, from index 0 upward; the list no longer holds an item when it is freed.
+    void Clear() { FItems.Clear(); }
+    void Exchange(int a, int b) { FItems.Exchange(a, b); }
+    void Move(int from, int to) { FItems.Move(from, to); }
+
+    auto begin() const { return FItems.begin(); }
+    auto end() const { return FItems.end(); }
+
+private:
+    fw::TObjectList<TCustomQXItemInfo> FItems;
+};
+
+/// One entry of the factory's registry.
+struct TFolianItemTypeInfo {
+    int StyleNo = 0;
+    TCustomQXItemInfoClass ItemClass;
+};
+
+/// Maps an item kind to its class. One exists per process (`QXItemFactory`).
+class TQXItemFactory {
+public:
+    /// Fills the class fields with the built-in classes.
+    TQXItemFactory();
+
+    TCustomQXItemInfoClass TextItemClass; ///< Kinds 0 and above.
+    TCustomQXItemInfoClass GraphicItemClass; ///< Kind -3.
+    TCustomQXItemInfoClass HotGraphicItemClass; ///< Kind -10.
+    TCustomQXItemInfoClass ControlItemClass; ///< Kind -5.
+    TCustomQXItemInfoClass TabItemClass; ///< Kind -12.
+    TCustomQXItemInfoClass BulletItemClass; ///< Kind -6.
+    TCustomQXItemInfoClass HotspotItemClass; ///< Kind -4.
+    TCustomQXItemInfoClass BreakItemClass; ///< Kind -1.
+    TCustomQXItemInfoClass MarkerItemClass; ///< Kind -11.
+    TCustomQXItemInfoClass TableItemClass; ///< Null until the table unit registers its class.
+    int TableStyleNo = 0; ///< The kind number of tables; 0 until registered.
+
+    /// A new item of the kind with `StyleNo` set to it, or null for an unknown kind. Built-in kinds come
+    /// first, then the table slot, then the registry in registration order.
+    fw::Owned<TCustomQXItemInfo> CreateItem(int styleNo, TCustomQXData* qxData) const;
+    /// Adds a kind to the registry. EFolianError (message 65506) for a kind of -9 or above, or one that
+    /// another class holds; registering the same pair again does nothing.
+    void RegisterItemClass(int styleNo, TCustomQXItemInfoClass itemClass);
+    /// Removes every registry entry of the class, whatever its kind.
+    void UnregisterItemClass(TCustomQXItemInfoClass itemClass);
+    /// Puts the class in the table slot, replacing any earlier table class.
+    void RegisterTableClass(int styleNo, TCustomQXItemInfoClass itemClass);
+    /// Clears the table slot when it holds the class (`TableStyleNo` stays).
+    void UnregisterTableClass(TCustomQXItemInfoClass itemClass);
+
+    const std::vector<TFolianItemTypeInfo>& ItemClasses() const { return FItemClassesList; }
+
+private:
+    std::vector<TFolianItemTypeInfo> FItemClassesList;
+};
+
+/// The factory, made on the first call and kept until the program ends.
+TQXItemFactory& QXItemFactory();
+/// The factory if it exists, else null; never makes it.
+TQXItemFactory* QXItemFactoryAsIs();
+/// `RegisterItemClass` of the factory (making it when needed).
+void RegisterFolianItemClass(int styleNo, TCustomQXItemInfoClass itemClass);
+/// `UnregisterItemClass` of the factory; nothing when it was never made.
+void UnregisterFolianItemClass(TCustomQXItemInfoClass itemClass);
+/// `CreateItem` of the factory.
+fw::Owned<TCustomQXItemInfo> CreateFolianItem(int styleNo, TCustomQXData* qxData);
+/// A copy of `source` through its own class, assigned from it, with the tag copied and, when
+/// `duplicateCheckpoint`, a copy of its checkpoint (outside any chain). The text is not copied: the caller
+/// stores it when it adds the copy to a list.
+fw::Owned<TCustomQXItemInfo> QX_DuplicateItem(
+    const TCustomQXItemInfo& source, TCustomQXData* qxData, bool duplicateCheckpoint);
+
+} // namespace folian
