@@ -58,12 +58,6 @@ bool IsValidOrdinal(const fw::TPropInfo& prop, int value)
     }
 }
 
-void WriteQXFLine(fw::TStream& stream, fw::ByteView line)
-{
-    QXFWrite(stream, line);
-    QXFWrite(stream, "\r\n");
-}
-
 } // namespace
 
 TQXBackgroundProperties::TQXBackgroundProperties(bool useQXPicture, fw::TPersistent* ownerComponent)
@@ -323,7 +317,7 @@ void TQXBackgroundProperties::SaveToQXF(fw::TStream& stream) const
     for (TQXBackgroundPropertyId id : AllIds) {
         int value = GetPropertyValue(id);
         if (value != GetDefPropertyValue(id))
-            WriteQXFLine(stream, fw::AnsiString(PropertyNames[id]) + "=" + std::to_string(value));
+            QXFWriteLine(stream, fw::AnsiString(PropertyNames[id]) + "=" + std::to_string(value));
     }
 }
 
