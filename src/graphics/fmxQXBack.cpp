@@ -372,6 +372,17 @@ struct AxisPlacement {
     bool InMiddle() const { return Alignment == 1 || (Percent && Offset == HalfPercent); }
 };
 
+/// The picture fills the area once, through the setters.
+void Stretch(TQXBackgroundProperties& back)
+{
+    back.SetHorizontalSizeKind(qxbszValue);
+    back.SetVerticalSizeKind(qxbszValue);
+    back.SetImageWidth(TQXBackgroundProperties::DefaultImageSize);
+    back.SetImageHeight(TQXBackgroundProperties::DefaultImageSize);
+    back.SetHorizontalRepeat(qxbrpNoRepeat);
+    back.SetVerticalRepeat(qxbrpNoRepeat);
+}
+
 } // namespace
 
 TBackgroundStyle TQXBackgroundProperties::GetBackgroundStyle() const
@@ -425,12 +436,7 @@ void TQXBackgroundProperties::SetBackgroundStyle(TBackgroundStyle value)
         break;
     case bsStretched:
         SetAttachment(qxbatOwner);
-        SetHorizontalSizeKind(qxbszValue);
-        SetVerticalSizeKind(qxbszValue);
-        SetImageWidth(DefaultImageSize);
-        SetImageHeight(DefaultImageSize);
-        SetHorizontalRepeat(qxbrpNoRepeat);
-        SetVerticalRepeat(qxbrpNoRepeat);
+        Stretch(*this);
         break;
     case bsTiledAndScrolled:
     case bsOther:
@@ -477,14 +483,9 @@ void TQXBackgroundProperties::SetItemBackgroundStyle(TQXItemBackgroundStyle valu
     if (value == qxbsOther)
         return;
     ResetProperties();
-    if (value == qxbsStretched) {
-        SetHorizontalSizeKind(qxbszValue);
-        SetVerticalSizeKind(qxbszValue);
-        SetImageWidth(DefaultImageSize);
-        SetImageHeight(DefaultImageSize);
-        SetHorizontalRepeat(qxbrpNoRepeat);
-        SetVerticalRepeat(qxbrpNoRepeat);
-    } else if (value == qxbsCentered) {
+    if (value == qxbsStretched)
+        Stretch(*this);
+    if (value == qxbsCentered) {
         SetHorizontalSizeKind(qxbszAuto);
         SetVerticalSizeKind(qxbszAuto);
         SetHorizontalAlignment(qxbhaCenter);

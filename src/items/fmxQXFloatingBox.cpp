@@ -142,22 +142,8 @@ template <class E> E OrdinalOr(int value, E fallback)
     return fw::EnumFromOrdinal<E>(value).value_or(fallback);
 }
 
-TQXStyleLength& SideOf(TQXRect& rect, TQXSide side)
-{
-    switch (side) {
-    case qxsdLeft:
-        return rect.Left;
-    case qxsdTop:
-        return rect.Top;
-    case qxsdRight:
-        return rect.Right;
-    case qxsdBottom:
-        break;
-    }
-    return rect.Bottom;
-}
-
-bool& SideOf(TQXBooleanRect& rect, TQXSide side)
+/// One side of a `TQXRect` or a `TQXBooleanRect`.
+template <class Rect> auto& SideOf(Rect& rect, TQXSide side)
 {
     switch (side) {
     case qxsdLeft:
