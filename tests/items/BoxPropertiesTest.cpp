@@ -5,6 +5,7 @@
 
 #include "framework/core/fwException.h"
 #include "framework/core/fwStream.h"
+#include "framework/streaming/fwFiler.h"
 #include "framework/streaming/fwProperties.h"
 
 #include <gtest/gtest.h>
@@ -272,4 +273,35 @@ TEST(BoxProperties, UnitConversionLeavesPercentagesAlone)
     TQXBoxPosition copy;
     copy.Assign(&pos);
     EXPECT_EQ(ValuesOf(copy, 500, 509), ValuesOf(pos, 500, 509));
+}
+
+namespace {
+
+std::string Streamed(TQXBoxProperties& box)
+{
+    fw::TMemoryStream stream;
+    fw::TWriter writer(stream);
+    writer.WriteProperties(box);
+    writer.WriteListEnd();
+    return std::string(stream.View());
+}
+
+} // namespace
+
+TEST(BoxProperties, StreamsOnlyWhatDiffersFromTheDefaults)
+{
+    auto box = fw::Make<TQXBoxProperties>();
+    EXPECT_EQ(Streamed(*box).size(), 1u); // the end of the list
+
+    box->Background()->Color = 0x80FF0000;
+    box->Border()->Style = qxbDouble;
+    box->Border()->BorderOffsets()->Top = 9;
+    box->HeightType = qxbhtAbsolute;
+    std::string bytes = Streamed(*box);
+    auto copy = fw::Make<TQXBoxProperties>();
+    fw::TByteViewStream stream(bytes);
+    fw::TReader reader(stream);
+    while (!reader.EndOfList())
+        reader.ReadProperty(*copy);
+    EXPECT_EQ(ValuesOf(*copy, 600, 624), ValuesOf(*box, 600, 624));
 }
