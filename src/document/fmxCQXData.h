@@ -20,6 +20,8 @@
 // Life: made by `fw::Make` and held by `fw::Owned`. `Init` creates the item list (unless the class shares
 // another container's list); `Dispose` clears the document and frees the list.
 
+#include "items/fmxQXItemTypes.h"
+
 #include "foundation/fmxQXClasses.h"
 #include "foundation/fmxQXStyleTypes.h"
 #include "foundation/fmxQXTypes.h"
@@ -238,12 +240,41 @@ public:
     virtual TCustomQXData* Edit() { return this; }
     virtual TCustomQXItemInfo* GetOwnerItem() { return nullptr; }
 
+    // Virtual operations of other topics whose base behaviour is a forward to the parent or root, or a loop
+    // over the items.
+    virtual void ModifyStyleNoByTemplate(TCustomQXItemInfo* Item, int NewStyleNo);
+    virtual void AfterAddStyle(TCustomQXInfo* StyleInfo);
+    virtual void AfterDeleteStyles(TQXDeleteUnusedStylesData& /*Data*/) { }
+    virtual void ChangeParagraphStyles(
+        const TQXIntegerList* ParaMapList, const TQXIntegerList* NewIndices, TQXIntegerList* OldIndices, int& Index);
+    virtual void ChangeTextStyles(
+        const TQXIntegerList* TextMapList, const TQXIntegerList* NewIndices, TQXIntegerList* OldIndices, int& Index);
+    virtual void ConvertToDifferentUnits(TQXStyleUnits OldUnits, TQXStyleUnits NewUnits, bool ConvertItems);
+    /// Style-number maps and units shared by a whole native-format read; answered by the root data.
+    virtual void InitStyleMappings(TQXIntegerList*& PTextStylesMapping, TQXIntegerList*& PParaStylesMapping,
+        TQXIntegerList*& PListStylesMapping, TQXStyleUnits*& PUnits, int*& PPixelsPerInch);
+    virtual void DoneStyleMappings(TQXIntegerList* PTextStylesMapping, TQXIntegerList* PParaStylesMapping,
+        TQXIntegerList* PListStylesMapping, bool AsSubDoc);
+    virtual void SetQXFUseUnits(bool Value);
+
+    virtual TQXSeqList* GetSeqList(bool AllowCreate);
+    virtual TQXMarkerList* GetMarkers(bool AllowCreate);
+    virtual TQXPrintFieldList* GetPrintFieldList(bool AllowCreate);
+    virtual void DestroySeqList();
+    virtual void DestroyMarkers();
+    virtual void DestroyPrintFieldList();
+    virtual TQXMarkerList* GetPrevMarkers() { return nullptr; }
+    /// The range the writer saves for a scope; the container answers the whole document.
+    virtual void QXFGetLimits(TQXFSaveScope Scope, int& StartItemNo, int& EndItemNo, int& StartOffs, int& EndOffs,
+        TQXPaintItemPart*& StartPart, TQXPaintItemPart*& EndPart, TCustomQXItemInfo*& SelectedItem);
+
     // Item access. Indexes are 0-based and unchecked unless said; the item list raises its own error.
     TCustomQXItemInfo* GetItem(int ItemNo) const;
     int GetItemCount() const;
     /// -1 when the object is not in the list.
     int GetItemNo(const TCustomQXItemInfo* Item) const;
     int GetItemPara(int ItemNo) const;
+    TQXItemOptions GetItemOptions(int ItemNo) const;
     TParaInfo* GetItemParaStyle(int ItemNo);
     TQXUnicodeString GetItemTextW(int ItemNo) const;
     void SetItemTextW(int ItemNo, const TQXUnicodeString& S);
@@ -343,31 +374,16 @@ public:
     int GetActualStyle(TCustomQXItemInfo* Item);
     int GetActualStyleEx(int StyleNo, int ParaNo);
     int GetActualTextStyle(TCustomQXItemInfo* Item);
-    virtual void ModifyStyleNoByTemplate(TCustomQXItemInfo* Item, int NewStyleNo);
     int GetStyleFromStyleTemplate(int StyleNo, int ParaNo);
     int GetOrAddTextStyle(TFontInfo* TextStyle);
     int GetOrAddParaStyle(TParaInfo* ParaStyle);
-    virtual void AfterAddStyle(TCustomQXInfo* StyleInfo);
     int GetFirstTextStyleNo(bool OnlyWithEmptyTags);
     int GetFirstParaStyleNo();
-    virtual void MarkStylesInUse(TQXDeleteUnusedStylesData& Data);
+    void MarkStylesInUse(TQXDeleteUnusedStylesData& Data);
     void DoMarkStylesInUse(TQXDeleteUnusedStylesData& Data);
     void DoUpdateStyles(TQXDeleteUnusedStylesData& Data);
     void DeleteMarkedStyles(TQXDeleteUnusedStylesData& Data);
     void DeleteUnusedStyles(bool TextStyles, bool ParaStyles, bool ListStyles);
-    virtual void AfterDeleteStyles(TQXDeleteUnusedStylesData& /*Data*/) { }
-    virtual void ChangeParagraphStyles(
-        const TQXIntegerList* ParaMapList, const TQXIntegerList* NewIndices, TQXIntegerList* OldIndices, int& Index);
-    virtual void ChangeTextStyles(
-        const TQXIntegerList* TextMapList, const TQXIntegerList* NewIndices, TQXIntegerList* OldIndices, int& Index);
-    virtual void ConvertToDifferentUnits(TQXStyleUnits OldUnits, TQXStyleUnits NewUnits, bool ConvertItems);
-    /// Style-number maps and units shared by a whole native-format read; answered by the root data.
-    virtual void InitStyleMappings(TQXIntegerList*& PTextStylesMapping, TQXIntegerList*& PParaStylesMapping,
-        TQXIntegerList*& PListStylesMapping, TQXStyleUnits*& PUnits, int*& PPixelsPerInch);
-    virtual void DoneStyleMappings(TQXIntegerList* PTextStylesMapping, TQXIntegerList* PParaStylesMapping,
-        TQXIntegerList* PListStylesMapping, bool AsSubDoc);
-    virtual void SetQXFUseUnits(bool Value);
-
     // ---- fmxCQXData.Navigation.cpp: paragraphs, characters, hidden items, locations, enumeration ----
 
     int GetFirstParaItem(int ItemNo) const;
@@ -527,6 +543,10 @@ public:
     bool SetControlInfo(int ItemNo, const TQXUnicodeString& AName, TQXVAlign AVAlign, const TQXTag& ATag);
     TQXVAlign GetItemVAlign(int ItemNo);
     void SetItemVAlign(int ItemNo, TQXVAlign AVAlign);
+    bool GetItemExtraIntProperty(int ItemNo, TQXExtraItemProperty Prop, int& Value);
+    bool GetItemExtraStrProperty(int ItemNo, TQXExtraItemStrProperty Prop, TQXUnicodeString& Value);
+    bool SetItemExtraIntProperty(int ItemNo, TQXExtraItemProperty Prop, int Value);
+    bool SetItemExtraStrProperty(int ItemNo, TQXExtraItemStrProperty Prop, const TQXUnicodeString& Value);
     bool GetItemExtraIntPropertyEx(int ItemNo, int Prop, int& Value);
     bool GetItemExtraStrPropertyEx(int ItemNo, int Prop, TQXUnicodeString& Value);
     bool SetItemExtraIntPropertyEx(int ItemNo, int Prop, int Value);
@@ -547,13 +567,6 @@ public:
 
     // ---- fmxCQXData.Lists.cpp: list markers, sequences and print fields ----
 
-    virtual TQXSeqList* GetSeqList(bool AllowCreate);
-    virtual TQXMarkerList* GetMarkers(bool AllowCreate);
-    virtual TQXPrintFieldList* GetPrintFieldList(bool AllowCreate);
-    virtual void DestroySeqList();
-    virtual void DestroyMarkers();
-    virtual void DestroyPrintFieldList();
-    virtual TQXMarkerList* GetPrevMarkers() { return nullptr; }
     void DoOnAddSpecialItem(int ItemNo);
     void DoOnDeleteSpecialItem(TCustomQXItemInfo* Item, bool Clearing);
     void AddSeqInList(int ItemNo);
@@ -584,10 +597,7 @@ public:
     bool SaveQXF(const TQXUnicodeString& FileName, bool SelectionOnly, fw::TAlphaColor Color,
         TQXBackgroundProperties* Background, TQXLayoutInfo* Layout, bool Root);
     /// The document as a binary component property: a 32-bit length, then its native-format bytes.
-    virtual void DataWriter(fw::TStream& Stream);
-    /// The range the writer saves for a scope; the container answers the whole document.
-    virtual void QXFGetLimits(TQXFSaveScope Scope, int& StartItemNo, int& EndItemNo, int& StartOffs, int& EndOffs,
-        TQXPaintItemPart*& StartPart, TQXPaintItemPart*& EndPart, TCustomQXItemInfo*& SelectedItem);
+    void DataWriter(fw::TStream& Stream);
 
     // ---- fmxCQXData.QxfRead.cpp: the native-format reader ----
     // ---- fmxCQXData.QxfRecords.cpp: styles, templates, background, layout, properties and objects ----
@@ -609,8 +619,8 @@ public:
     /// "Error in reading QXF subdocument" when the read fails.
     void DataReader(fw::TStream& Stream);
     /// Inserts the first item of a read at Index; a class may merge it into existing text instead.
-    virtual bool InsertFirstQXFItem(int& Index, TQXUnicodeString& Name, fw::Owned<TCustomQXItemInfo>& Item,
-        bool EditFlag, bool& FullReformat, int& NewListNo);
+    bool InsertFirstQXFItem(int& Index, TQXUnicodeString& Name, fw::Owned<TCustomQXItemInfo>& Item, bool EditFlag,
+        bool& FullReformat, int& NewListNo);
     /// Error hooks of the component reader while styles and controls are read.
     void DoOnStyleReaderError(fw::TReader& Reader, const fw::UnicodeString& Message, bool& Handled);
     void DoOnCtrlReaderError(fw::TReader& Reader, const fw::UnicodeString& Message, bool& Handled);
