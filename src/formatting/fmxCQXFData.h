@@ -1,0 +1,731 @@
+#pragma once
+
+// The formatted document: the item container together with its layout. Formatting breaks the items into
+// draw-line records for the current width; painting, hit testing, selection and coordinate mapping all
+// read those records. The class is abstract: the viewer's and editor's root data, table cells, the
+// documents of notes, sidenotes and text boxes, and printable documents derive from it and answer the
+// hooks through which a document asks its host for its area, margins, scroll position, canvas and events.
+//
+// Invariants: every record of `DrawItems` refers to an existing item; the records of one item are
+// consecutive; the records of a screen line are consecutive and the first has `FromNewLine`. The
+// `DrawItemNo` of a formatted visible item is the index of its first record; a hidden item has -1 (unless
+// the document shares its items with another document, whose items it never touches).
+//
+// The selection is kept in draw-item coordinates: `FSelStartNo`/`FSelEndNo` are record indexes (-1 none),
+// `FSelStartOffs`/`FSelEndOffs` offsets inside those records (1 .. length + 1 for text, 0 or 1 otherwise).
+//
+// Coordinates are formatting pixels held as float; lengths of the style sheet are converted when a line is
+// placed.
+
+#include "document/fmxCQXData.h"
+#include "formatting/fmxDLines.h"
+#include "foundation/fmxQXClasses.h"
+#include "foundation/fmxQXFuncs.h"
+#include "foundation/fmxQXStyleTypes.h"
+#include "foundation/fmxQXTypes.h"
+#include "framework/controls/fwControlTypes.h"
+#include "framework/core/fwEnum.h"
+#include "framework/core/fwEvent.h"
+#include "framework/core/fwObject.h"
+#include "framework/drawing/fwGeometry.h"
+#include "graphics/fmxQXCanvasFM.h"
+#include "items/fmxQXItemTypes.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace fw {
+class TControl;
+class TStream;
+} // namespace fw
+
+namespace folian {
+
+class TCustomQXItemInfo;
+class TCustomQXParaInfo;
+class TQXAnimator;
+class TQXBackgroundProperties;
+class TQXCPInfo;
+class TQXDragDropCaretInfo;
+class TQXFMXSelectionHandles;
+class TQXFontInfoCache;
+class TQXGraphicInterface;
+class TQXListLevel;
+class TQXPaintItemPart;
+class TQXRasterGraphicFM;
+class TQXSelectingInfo;
+class TQXStyle;
+struct TQXCoordRangeRecord;
+
+/// Up to which document a conversion from document to screen coordinates goes.
+FW_ENUM(TQXTransformBase, std::uint8_t, qxtrbLocal, qxtrbRoot, qxtrbAbsRoot, qxtrbRecursive, qxtrbInplaceBackground)
+
+/// Where a position inside a hidden item, which has no record, is placed.
+FW_ENUM(TQXDrawItemPosition, std::uint8_t, qxdpStrict, qxdpBetterAbove, qxdpBetterBelow)
+
+/// How the viewer raises its checkpoint-visible event.
+FW_ENUM(TCPEventKind, std::uint8_t, cpeNone, cpeAsSectionStart, cpeWhenVisible)
+
+/// A rubber-band drawing registered with a document; `postPaint` is true when it is drawn again after
+/// a repaint.
+using TQXXorDrawingEvent = fw::Event<void(
+    fw::TObject* sender, fw::TShiftState shift, TQXCoord x, TQXCoord y, TQXFMXCanvas& qxCanvas, bool postPaint)>;
+
+/// A place where a printed page begins, shown on screen as a soft page break.
+struct TQXSoftPageBreakInfo {
+    std::int32_t ItemNo = 0;
+    std::int32_t Offset = 0;
+    /// Negative for a break before a line; otherwise a position inside a multi-page item (a table).
+    std::int32_t ExtraData = -1;
+};
+
+/// The soft page breaks of a document, in document order.
+class TQXSoftPageBreakList {
+public:
+    int Count() const { return static_cast<int>(FItems.size()); }
+    const TQXSoftPageBreakInfo& operator[](int index) const;
+    int Add(const TQXSoftPageBreakInfo& info);
+    void Clear() { FItems.clear(); }
+
+    auto begin() const { return FItems.begin(); }
+    auto end() const { return FItems.end(); }
+
+private:
+    std::vector<TQXSoftPageBreakInfo> FItems;
+};
+
+/// The state of one formatting pass, handed by reference to every step. Lengths are formatting pixels.
+///
+/// The vertical model: a line's records hang from `baseline`; a text record's top is baseline - (ascent +
+/// `VerticalOffs`); `prevabove` is the largest ascent on the line and `prevdesc` the largest descent. A new
+/// line moves `baseline` down by the `prevdesc` of the line above (with paragraph spacing and the extra
+/// space line finishing returned) plus its own `prevabove`.
+struct TQXFormatParams {
+    float X = 0; ///< Horizontal position on the current line, relative to `LineStartX`.
+    float baseline = 0; ///< Of the current line; after a full-line item, that item's bottom.
+    float prevdesc = 0; ///< Descent of the current line plus paragraph spacing still to apply.
+    float prevabove = 0; ///< Ascent of the current line.
+    float MinLineWidth = 0; ///< The canvas's thinnest line; the smallest non-zero converted length.
+    std::int32_t ParaNo = -1; ///< Paragraph style of the item being formatted; -1 before the first.
+    std::int32_t LastTextStyle = -1; ///< Text style on the formatting canvas; -1 forces the next to apply.
+    std::int32_t LastDrawItem = 0; ///< Where the next record goes (the number of records so far).
+    bool IsParaSectionStart = true; ///< The next line starts a paragraph or follows a line break.
+    float LineWidth = 0;
+    float LineStartX = 0;
+    float LineStartY = 0;
+    float VerticalOffs = 0; ///< Of the current text style (sub- and superscript).
+    float LeftIndent = 0;
+    float RightIndent = 0;
+    float FirstIndent = 0;
+    float UnadjustedLeftIndent = 0; ///< Left edge of the line before floating boxes narrow it.
+    float UnadjustedRightSide = 0; ///< Right edge of the line before floating boxes narrow it.
+    std::int32_t FirstParaItemNo = -1; ///< First item of the current paragraph; -1 unknown.
+    TQXBiDiMode CurParaBiDiMode = qxbdUnspecified;
+    float LineHeightAbove = 0; ///< Fixed part above the baseline for at-least and exact line heights.
+    float LineHeightBelow = 0; ///< Fixed part below it.
+    std::int32_t TextLength = 0; ///< Characters placed on the current line.
+    std::int32_t MaxLength = 0; ///< Characters per line; 0 or less: no limit.
+    bool NoCaching = false; ///< Items must not reuse cached layouts.
+    bool Reformatting = false; ///< The width has not changed.
+    bool DontFSL = false; ///< The next `FinishScreenLine` only clears this (there is no line yet).
+    bool NeedRecalcY = false; ///< The line has items aligned to the line box or needing integer coordinates.
+    bool LineHasFloating = false;
+    bool LineHasPlaceholders = false;
+    std::int32_t LastTabDrawItemNo = -1; ///< A right, centre or decimal tab still to resolve; -1 none.
+    TQXTabAlign LastTabAlign = qxtaLeft;
+    float LastTabPosition = 0;
+    bool SpaceEaten = false; ///< The space at the wrapped end of the previous line was dropped.
+    TQXFontInfoCache* FontInfoCache = nullptr; ///< Metrics of the text styles on the formatting canvas.
+    TQXFMXCanvas* FormatCanvas = nullptr; ///< Where text is measured.
+    TQXFMXTextMetric TextMetric; ///< Of the current text style.
+    bool AllowWordWrap = true;
+    bool IsSymbolFont = false;
+    /// The floating boxes of the pass, made on the first box.
+    fw::Owned<TQXFloatingDrawItems> FloatingDrawItems;
+    /// Boxes anchored in the current paragraph section; they never push a line below themselves.
+    fw::Owned<TQXFloatingDrawItems> FloatingDrawItemsInThisParaSection;
+    bool CanBeFloatingAtTheBeginning = false; ///< Only floating boxes are on the current line so far.
+    bool MovedDownBecauseOfFloating = false;
+    bool UseFormatCanvas = false; ///< Measured lengths must be scaled back from the formatting canvas.
+    bool ThisLevelOnly = false; ///< Items must not reformat their nested documents.
+    float LeftMargin = 0;
+    float RightMargin = 0;
+    float PixelsPerInch = 96;
+};
+
+/// The state of one painting pass, shared by its routines and those that paint text.
+struct TQXPaintPassState {
+    bool SemitransparentSelection = false; ///< The selection opacity is below 100000.
+    TQXGraphicInterface* GraphicInterface = nullptr;
+    TQXFMXCanvas* QXCanvas = nullptr; ///< Painted on.
+    fw::TAlphaColor SelectionFillColor = 0;
+    std::uint8_t SelectionFillPhysicalOpacity = 255;
+    /// Transformed tops of all records when the line order is reversed; else null.
+    fw::Owned<TQXFMXCoordList> YCoords;
+    int FirstDLine = -1; ///< First and last record painted.
+    int LastDLine = -1;
+    bool UseClipRect = false;
+    fw::TRectF ShiftedClipRect; ///< The clip rectangle in document coordinates.
+    /// Document-to-canvas shift: a document X becomes X - `XShift` on the canvas.
+    float XShift = 0;
+    float yshift = 0;
+    TQXStyle* LQXStyle = nullptr;
+    float PixelsPerInch = 96;
+    TQXColorMode LColorMode = qxcmColor;
+    bool LDarkMode = false;
+    float MinLineWidth = 1;
+    int FirstParaNo = 0; ///< Paragraph style of the item of `FirstDLine`.
+    float LeftMargin = 0; ///< Margins and maximal text width in pixels.
+    float RightMargin = 0;
+    float MaxTextWidth = 0;
+    fw::TControl* LControl = nullptr; ///< The parent control.
+    TQXTextDrawStates DefaultTextDrawState;
+    TQXItemDrawStates DefaultDrawState;
+    bool HoverNow = false; ///< The current text item is a highlighted hyperlink.
+    bool LastDrawnHoverNow = false;
+    /// The formatting canvas: the painting canvas unless the document formats on another one.
+    TQXFMXCanvas* FormatQXCanvas = nullptr;
+    bool FormatCanvasBegun = false; ///< `FormatQXCanvas` was begun by the pass and is ended by it.
+    TQXDrawLineInfo* dli = nullptr; ///< The current record and its item.
+    TCustomQXItemInfo* li = nullptr;
+    bool ShowSpecialCharacters = false;
+    float LineTopY = 0; ///< Vertical bounds of the current screen line (line selection).
+    float LineBottomY = 0;
+    TQXBiDiMode BiDiMode = qxbdUnspecified; ///< Of the current text item.
+    int LastDrawnStyleNo = -1; ///< -1 forces the next text piece to apply its style.
+    TQXBiDiMode LastUsedTextDefBiDiMode = qxbdUnspecified;
+    int StartNo = -1; ///< The selection in record coordinates, normalised.
+    int StartOffs = 0;
+    int EndNo = -1;
+    int EndOffs = 0;
+    bool Placeholders = false; ///< Some place-holder item is painted in the final pass.
+    float fullwidth = 0; ///< Right bound of full-width items.
+    bool PrintMode = false;
+    bool UseWordPainters = false;
+    bool ForMetafile = false;
+    bool NoMetafiles = false;
+};
+
+class TCustomQXFormattedData : public TCustomQXData {
+    FW_CLASS(TCustomQXFormattedData, TCustomQXData)
+
+public:
+    TCustomQXFormattedData();
+
+    // ---- Layout and hooks (fmxCQXFData.cpp) ----
+
+    fw::Weak<TQXCPInfo> LastRaisedCP; ///< Last checkpoint the checkpoint-visible event was raised for.
+    bool XorImageDrawn = false; ///< The rubber-band drawing is on screen.
+    float MouseX = 0; ///< Last mouse position given to the rubber-band drawing, document coordinates.
+    float MouseY = 0;
+    std::int32_t nJmps = 0; ///< Hyperlink identifiers handed out by the last formatting.
+    std::int32_t LastJumpDIDowned = -1; ///< Record of the hyperlink pressed last.
+    /// Set while the document area size is set after a pass; a formatting request meanwhile only clears it.
+    bool AlreadyFormatted = false;
+    float DocumentWidth = -1; ///< Without the left and right margins.
+    float DocumentHeight = 0; ///< Including the margins.
+    float TextWidth = -1; ///< Where paragraphs that may wrap are wrapped.
+    std::int32_t LastItemFormatted = -1;
+    std::int32_t FocusedItemNo = -1;
+    TQXDrawLines DrawItems;
+    std::int32_t LastJumpDIMovedAboveFirst = -1; ///< Records of the hyperlink under the mouse.
+    std::int32_t LastJumpDIMovedAboveLast = -1;
+    std::int32_t LastDIMovedAbove = -1; ///< Record under the mouse.
+
+    virtual void BeginFormatting();
+    virtual TQXSoftPageBreakList* GetSoftPageBreaks();
+    /// The in-place editor of a table cell; none here.
+    virtual fw::TControl* GetInplaceEditor() { return nullptr; }
+    virtual void DestroyInplaceEditor() { }
+    virtual void SetPartialSelectedItem(TCustomQXItemInfo* item);
+    /// Unless `skippedFormatting`, tells the root events that items `firstItemNo..lastItemNo` were formatted.
+    virtual void Formatted(int firstItemNo, int lastItemNo, bool unused, bool skippedFormatting);
+    virtual void DoAfterFormat() { }
+    /// For documents that continue a list of another document; none here.
+    virtual bool GetFirstItemMarker(int& listNo, int& level);
+    virtual void LiveSpellingCheckCurrentItem();
+    virtual bool DoesVScrollBarChangeWidth() { return false; }
+    virtual bool IsOnlyVScrollBarReallyVisible() { return false; }
+    /// The root document makes its font-metric cache; nothing here.
+    virtual void CreateFontInfoCache(bool toFormatCanvas, TQXFMXCanvas& qxCanvas);
+    /// Frees the cache and clears the link only when this document owns it.
+    virtual void DestroyFontInfoCache(TQXFontInfoCache*& cache);
+    /// The root document's cache, asked with this document as the one measuring.
+    virtual TQXFontInfoCache* GetFontInfoCache(bool toFormatCanvas, TQXFMXCanvas& formatQXCanvas);
+    /// The root's answer for `askingData`; none here.
+    virtual TQXFontInfoCache* GetFontInfoCacheFor(
+        bool toFormatCanvas, TQXFMXCanvas& formatQXCanvas, TCustomQXFormattedData& askingData);
+    virtual void ClearTemporal();
+    virtual bool AllowAnimation();
+    virtual void InsertAnimator(TQXAnimator*& animator);
+    virtual void ResetAniBackground();
+    /// The document's place in the root, for nested documents; (0, 0) here.
+    virtual void GetOrigin(float& left, float& top);
+    /// The document's place in its parent's coordinates; (0, 0) here.
+    virtual void GetOriginEx(float& left, float& top);
+    virtual void GetOriginForInsertedControls(float& left, float& top);
+    virtual float GetAreaWidthRot();
+    virtual float GetAreaWidth() = 0;
+    virtual float GetAreaHeight() = 0;
+    /// Margins and text-width limits in style-sheet units (0: no limit).
+    virtual int GetLeftMargin() = 0;
+    virtual int GetRightMargin() = 0;
+    virtual int GetTopMargin() = 0;
+    virtual int GetBottomMargin() = 0;
+    virtual int GetMinTextWidth() = 0;
+    virtual int GetMaxTextWidth() = 0;
+    /// The client size available for the document.
+    virtual float GetWidth() = 0;
+    virtual float GetHeight() = 0;
+    virtual float GetFullDocumentHeight() { return DocumentHeight; }
+    virtual float GetWidthRot();
+    virtual float GetHeightRot();
+    virtual void GetPrerotatedSize(float& width, float& height);
+    /// Sets the scrollable size; the viewer updates its scroll bars with `updateH`.
+    virtual void SetDocumentAreaSize(float width, float height, bool updateH, bool unused) = 0;
+    virtual void AdjustSpecialControlsCoords(TCustomQXFormattedData* /*data*/) { }
+    virtual void AdjustVScrollUnits() = 0;
+    virtual float GetHOffs() { return 0; }
+    virtual float GetVOffs() { return 0; }
+    virtual float GetQXDataExtraVOffs() { return 0; }
+    virtual void ScrollTo(float y, bool redraw) = 0;
+    virtual void HScrollTo(float x) = 0;
+    virtual int GetVSmallStep() = 0;
+    virtual bool IsAssignedQXMouseUp() = 0;
+    virtual bool IsAssignedQXMouseDown() = 0;
+    virtual bool IsAssignedQXRightClick();
+    virtual bool IsAssignedJump() = 0;
+    virtual bool IsAssignedQXDblClick();
+    virtual bool IsAssignedCheckpointVisible() = 0;
+    virtual void DoGetItemCursor(TCustomQXFormattedData* qxData, int itemNo, fw::TCursor& cursor);
+    virtual void DoCheckpointVisible(TQXCPInfo* checkpoint) = 0;
+    virtual void DoCurrentTextStyleConversion(
+        int& styleNo, int paraStyleNo, int itemNo, int userData, bool toWholeParagraphs);
+    virtual TQXBackgroundProperties* GetBackground() = 0;
+    virtual TQXFMXCanvas* GetCanvas();
+    /// The editor of a table cell; none here.
+    virtual fw::TControl* GetEditor() { return nullptr; }
+    virtual TQXDragDropCaretInfo* GetDragDropCaretInfo();
+    virtual TQXFMXSelectionHandles* GetFMXSelectionHandles();
+    virtual bool IsSticking(int firstItemNo, bool noSound);
+    virtual void AssignChosenQXData(TCustomQXFormattedData* /*qxData*/, TCustomQXItemInfo* /*item*/) { }
+    virtual void SilentReplaceChosenQXData(TCustomQXFormattedData* /*qxData*/) { }
+    virtual void UnassignChosenQXData(TCustomQXFormattedData* qxData);
+    virtual void DeleteParas(int firstItemNo, int lastItemNo);
+    /// False for a root document or when the absolute root is not formatted; else the absolute root's answer.
+    virtual bool AllowChanging();
+
+    void Clear() override;
+    void DeleteItems(int firstItemNo, int count) override;
+    void InternalFreeItem(fw::Owned<TCustomQXItemInfo> item, bool clearing) override;
+    void QXFGetLimits(TQXFSaveScope scope, int& startItemNo, int& endItemNo, int& startOffs, int& endOffs,
+        TQXPaintItemPart*& startPart, TQXPaintItemPart*& endPart, TCustomQXItemInfo*& selectedItem) override;
+    void AfterDeleteStyles(TQXDeleteUnusedStylesData& data) override;
+    void FreeBackgroundThumbnail() override;
+
+    // Dynamic operations of the mouse, focus and selection.
+    virtual void DeselectPartiallySelectedItem(TCustomQXItemInfo* newPartiallySelected);
+    virtual void SetClickCoords(float x, float y);
+    virtual bool CanStartDragBecauseMouseMoved(float x, float y);
+    virtual bool CanStartDragging();
+    virtual bool IsMouseResizingPossible();
+    virtual void AdjustFocus(int newFocusedItemNo, TCustomQXItemInfo* topLevelItem, int topLevelItemNo);
+    virtual void DoQXMouseUp(fw::TMouseButton button, fw::TShiftState shift, int itemNo, float x, float y) = 0;
+    virtual void DoQXMouseDown(fw::TMouseButton button, fw::TShiftState shift, int itemNo, float x, float y) = 0;
+    virtual void DoQXRightClick(const TQXUnicodeString& clickedWord, int styleNo, float x, float y);
+    virtual void DoJump(int id) = 0;
+    /// `id` of the hyperlink under the mouse, -1 none.
+    virtual void DoQXMouseMove(int id) = 0;
+    virtual void DoQXDblClick(const TQXUnicodeString& clickedWord, int styleNo);
+    virtual void DoSelect();
+    virtual fw::TCursor GetNormalCursor() = 0;
+    virtual void SetCursor(fw::TCursor cursor);
+    virtual bool GetForceFieldHighlight() { return false; }
+    virtual void MouseMove(fw::TShiftState shift, float x, float y);
+    virtual void MouseUp(fw::TMouseButton button, fw::TShiftState shift, float x, float y);
+    virtual void MouseDown(fw::TMouseButton button, fw::TShiftState shift, float x, float y);
+    virtual void AdjustMouseUpSelection() { }
+    virtual void CreateSelectionHandlesAfterMultiTap();
+    virtual bool CancelResize();
+    virtual void Deselect(TCustomQXItemInfo* newPartiallySelected, bool makeEvent);
+    virtual void SrchSelectIt(int startItemNo, int startOffs, int endItemNo, int endOffs, bool invert);
+    virtual void SrchStart(bool down, bool fromStart, int& startItemNo, int& startOffs);
+    /// Passed to the absolute root.
+    virtual void SetControlHint(const TQXUnicodeString& hint);
+    virtual void LockSelectionEvents();
+    virtual void UnlockSelectionEvents();
+
+    /// The item can be resized and resizing is possible, or it is floating or selects itself on a click.
+    bool IsItemSelectedOnSingleClick(int itemNo);
+    /// Merges each item into the one before it where the container allows it, from the last to the second.
+    void Normalize();
+    /// Tells every item that the document is being hidden.
+    void Hiding();
+    /// The 0-based number of the item's record that holds the position; -1 for a bad item or no record.
+    /// With `preferPartAfter`, a position at the start of the next record counts for that record.
+    int GetItemPart(int itemNo, int offsetInItem, bool preferPartAfter);
+    void GetMouseClientCoords(fw::TControl* control, float& x, float& y);
+
+    /// Writes `LastItemFormatted`, `DocumentWidth`, `DocumentHeight`, `TextWidth` and the records. Outside
+    /// printing the user's selection is collapsed for the write and restored after it, also on failure.
+    void SaveFormattingToStream(fw::TStream& stream);
+    /// Reads what `SaveFormattingToStream` wrote; the caller has freed the old records.
+    virtual void LoadFormattingFromStream(fw::TStream& stream);
+
+    TQXSelectingInfo* SelectingInfo() const { return FSelectingInfo.get(); }
+    void SetSelectingInfo(fw::Owned<TQXSelectingInfo> info);
+
+    // ---- The formatting pass (fmxCQXFData.Format.cpp) ----
+
+    /// A full pass over the whole document.
+    void Format(bool noCaching, bool absRotation, TQXFMXCanvas* qxCanvas);
+    /// The formatting pass; true when the items were formatted (not only sized). `onlyResized`: the width
+    /// may have changed but not the content; `forceFormat`: format even at the same width; `depth`: 0 for an
+    /// outer call, 1 for the repetition after the client area changed; `qxCanvas`, when given, is used as
+    /// it is; `onlyTail`: only the items after `LastItemFormatted`; `absRotation`: rotate relative to the
+    /// absolute root.
+    virtual bool Format_(bool onlyResized, bool forceFormat, bool noScroll, int depth, TQXFMXCanvas* canvas,
+        TQXFMXCanvas* qxCanvas, bool onlyTail, bool noCaching, bool reformatting, bool unused, bool absRotation);
+    /// Places item `itemNo`; `origText` is its text as stored.
+    void FormatLine(const TQXUnicodeString& origText, int itemNo, TQXFMXCanvas& qxCanvas, TQXScreenAndDevice& sad,
+        TQXFormatParams& params);
+    virtual void GetSADForFormatting(TQXScreenAndDevice& sad);
+    TQXFMXCanvas* GetFormatCanvas();
+    /// Non-null when text is measured on a separate formatting canvas; the root decides.
+    virtual TQXFMXCanvas* GetFormatCanvasEx(TQXFMXCanvas* defCanvas);
+    TQXFMXCanvas* InitCanvasForFormatting(TQXFMXCanvas* canvas);
+    void DoneCanvasForFormatting(TQXFMXCanvas* qxCanvas);
+    virtual TQXDocWidthChangeStates GetDocWidthChangeState(const TQXFormatParams& params);
+    TQXDrawLineInfoClass GetStandardDrawLineInfoClass(TCustomQXItemInfo& item, const TCustomQXParaInfo& para);
+    void ApplyFontWhileFormatting(
+        TQXFormatParams& params, const TQXScreenAndDevice& sad, int itemNo, TQXBiDiMode paraBiDiMode);
+    void DoApplyFontWhileFormatting(
+        TQXFormatParams& params, const TQXScreenAndDevice& sad, int styleNo, TQXBiDiMode paraBiDiMode);
+
+    // ---- Hidden items and paragraph navigation (fmxCQXFData.Format.cpp) ----
+
+    using TCustomQXData::IsHiddenItem;
+    bool IsHidden(int itemNo);
+    bool IsHiddenItem(TCustomQXItemInfo& item);
+    bool IsParaSectionHidden(int firstItemNo);
+    int GetItemParaEx(int itemNo);
+    int GetItemParaEx2(int itemNo, int prevParaNo);
+    bool IsParaStartEx(int itemNo);
+    bool IsFromNewLineEx(int itemNo);
+    bool IsLastParaSectionItemEx(int itemNo);
+    bool IsLastParaItemEx(int itemNo);
+    int GetFirstParaItemEx(int itemNo);
+    int GetFirstParaSectionItemEx(int itemNo);
+    int GetFirstNonHiddenItemNo();
+    int GetLastNonHiddenItemNo();
+    int GetPrevNonHiddenItemNo(int itemNo);
+    int GetNextNonHiddenItemNo(int itemNo);
+    void ExpandToParaEx(int itemNo1, int itemNo2, int& firstItemNo, int& lastItemNo);
+    void ExpandToParaSectionEx(int itemNo1, int itemNo2, int& firstItemNo, int& lastItemNo);
+    void ExpandToLines(int itemNo1, int offs1, int itemNo2, int offs2, int& dItemNo1, int& dItemNo2);
+    bool CanShowSpecialCharacters();
+    int GetOffsBeforeDrawItem(int drawItemNo);
+    int GetOffsAfterDrawItem(int drawItemNo);
+
+    // ---- Finishing lines (fmxCQXFData.FinishLines.cpp) ----
+
+    /// Aligns, justifies, spaces and reorders the line whose last record is `params.LastDrawItem - 1`;
+    /// `extraSpace` returns the space to add before the next line.
+    void FinishScreenLine(const TQXScreenAndDevice& sad, bool isParaSectionFinished, float& extraSpace,
+        TQXFormatParams& params, TQXFMXCanvas& qxCanvas);
+    /// Gives one record a new width and moves the rest of its line as the line's alignment says.
+    void ChangeDItemWidth(int dItemNo, float newWidth);
+
+    // ---- Line starts, indents, tabs and floating boxes (fmxCQXFData.LineStart.cpp) ----
+
+    /// Indents in style-sheet units.
+    void GetIndents(
+        int itemNo, bool isParaSectionStart, int& firstParaItemNo, int& leftIndent, int& rightIndent, int& firstIndent);
+    TQXListLevel* GetListLevelForItem(int itemNo);
+    float GetMaxIndent(int itemNo, int& firstParaItemNo, const TQXScreenAndDevice* sad, TQXFMXCanvas* qxCanvas,
+        bool evenNegativeFirstIndent);
+    /// Resolves a pending right, centre or decimal tab.
+    void UpdateLastTab(TQXFormatParams& params, const TQXScreenAndDevice& sad);
+    bool FindDecimalSeparator(int firstDItemNo, int lastDItemNo, int& dItemNo, int& offs);
+    float GetDItemLengthToOffs(int dItemNo, int offs, const TQXScreenAndDevice& sad, TQXFormatParams& params);
+    void FormatAddFloating(TQXFormatParams& params, const TQXScreenAndDevice& sad, int drawItemNo, float& y);
+
+    // ---- Painting (fmxCQXFData.Paint.cpp) ----
+
+    /// `clipRect` is in control coordinates (all zero: no clipping); `minDItemNo..maxDItemNo` are the
+    /// records painted, `minItemPart`/`maxItemPart` the parts of split first and last items.
+    virtual void PaintTo(TQXFMXCanvas& qxCanvas, fw::TRectF clipRect, bool strictTop, bool strictBottom,
+        bool inplaceOnMainCanvas, bool printMode, bool useWordPainters, float extraXOffs, float extraYOffs,
+        int minDItemNo, int maxDItemNo, TQXPaintItemPart* minItemPart, TQXPaintItemPart* maxItemPart, bool forMetafile,
+        bool noMetafiles);
+    /// Drawing after the items (the editor's caret); nothing here.
+    virtual void PostPaintTo(TQXFMXCanvas& /*qxCanvas*/, float /*xShift*/, float /*yShift*/, int /*firstDrawItemNo*/,
+        int /*lastDrawItemNo*/, bool /*printMode*/, bool /*strictTop*/, bool /*strictBottom*/,
+        const TQXFMXCoordList* /*yCoords*/)
+    {
+    }
+    /// The input method's marked text; nothing here.
+    virtual void DrawMarkedText(TQXFMXCanvas& /*qxCanvas*/, float /*xShift*/, float /*yShift*/) { }
+
+    // ---- Painting text and special characters (fmxCQXFData.PaintText.cpp) ----
+
+    void DoApplyTextStyle(int itemNo, int styleNo, int paraNo, bool toFormatCanvas);
+    bool GetSubItemCoordRanges(
+        int dItemNo, int startOffs, int endOffs, int styleNo, TQXDrawLineInfo& dItem, TQXCoordRangeRecord& coords);
+
+    // ---- Backgrounds, visible range and invalidation (fmxCQXFData.Visible.cpp) ----
+
+    virtual void DrawBackground(TQXFMXCanvas& qxCanvas, TQXGraphicInterface& graphicInterface, bool allowThumbnails,
+        bool printing, fw::TRectF rect, fw::TPointF origin);
+    /// What lies under an item, as a colour or a bitmap.
+    virtual void GetItemBackground(int itemNo, fw::TRectF r, bool makeImageRect, fw::TAlphaColor& color,
+        fw::Owned<TQXRasterGraphicFM>& bmp, bool& useBitmap, TQXGraphicInterface& graphicInterface,
+        bool allowThumbnails, bool printing, int localPageNo);
+    int GetDrawItemNo(float boundLine, int option);
+    int GetFirstVisible(float topLine) { return GetDrawItemNo(topLine, 1); }
+    virtual int GetFirstItemVisible();
+    virtual int GetLastItemVisible();
+    void InvalidateDrawItem(int drawItemNo, int spacing, bool fromLiveSpelling);
+    void InvalidateHighlightedJump();
+    void Invalidate();
+    void Refresh();
+    virtual void UpdateView() { }
+    void InvalidateRect(fw::TRectF r, bool fromLiveSpelling);
+    virtual void MouseLeave();
+
+    // ---- Hit testing (fmxCQXFData.HitTest.cpp) ----
+
+    /// The record whose rectangle holds the point, or a floating box there; -1 none.
+    int FindDrawItemAtPos(float x, float y);
+    int FindDrawItemAtPos_Orig(float x, float y);
+    int FindDrawItemAtPos_RevLines(float x, float y);
+    /// The floating record whose box holds the point, searched around record `dItemNo`; -1 none.
+    int FindFloatingAt(int dItemNo, float x, float y, const TQXFMXCoordList* yCoords);
+    int FindFloatingAt_Orig(int dItemNo, float x, float y);
+    int FindFloatingAt_RevLines(int dItemNo, float x, float y, const TQXFMXCoordList& yCoords);
+    void GetItemAtEx(float x, float y, TCustomQXFormattedData*& qxData, int& itemNo, int& offsetInItem, bool strict,
+        bool closestSubQXData, bool& inSubQXDataOwnerItem, bool ignoreFloating, bool coordRelativeToControl);
+    bool FindWordAt(TQXUnicodeString& word, float x, float y, int& styleNo, int& itemNo, int& offs,
+        TCustomQXFormattedData*& qxData, bool localCoord);
+    bool FindWordAt_(TQXUnicodeString& word, float x, float y, int& styleNo, int& itemNo, int& offs,
+        TCustomQXFormattedData*& qxData, bool coordRelativeToControl);
+    void ShiftToWordBound(int& itemNo, int& offs);
+    int FindDrawItemByItem(int itemNo);
+    /// Moves the controls of non-text items to their records.
+    void AdjustChildrenCoords(TQXFMXCanvas* qxCanvas);
+    virtual void ResetSubCoords() { }
+
+    // ---- Selection bounds and positions (fmxCQXFData.Selection.cpp) ----
+
+    virtual void GetSelBounds(int& startNo, int& endNo, int& startOffs, int& endOffs, bool normalize);
+    virtual void GetSelectionBoundsEx(
+        int& startItemNo, int& startItemOffs, int& endItemNo, int& endItemOffs, bool normalize);
+    virtual void GetSelStart(int& dINo, int& dIOffs);
+    /// The selection as item positions, before a reformatting that rebuilds the records.
+    void StoreSelBounds(int& startNo, int& endNo, int& startOffs, int& endOffs, bool normalize);
+    /// Maps stored item positions to the new records.
+    void RestoreSelBounds(int startNo, int endNo, int startOffs, int endOffs, bool preferLineBeginning);
+    /// A position at a wrap point moves to the start of the following line.
+    void ShiftPosToTheNewLine(int& dItemNo, int& dOffs);
+    void DrawItem2Item(int drawItemNo, int drawItemOffs, int& itemNo, int& itemOffs);
+    void Item2DrawItem(int itemNo, int itemOffs, int& drawItemNo, int& drawItemOffs, TQXDrawItemPosition posIfHidden);
+    void Item2FirstDrawItem(int itemNo, int& drawItemNo);
+    void Item2LastDrawItem(int itemNo, int& drawItemNo);
+    void GetScreenLineBounds(int drawItemNo, int& first, int& last);
+    /// Where a click at (x, y) puts the caret: record and offset in it, -1 when there are no records.
+    void FindDrawItemForSel(float x, float y, int& no, int& offs, bool strict, bool ignoreFloating,
+        bool xyAlreadyRotated, bool xyLocalRotation);
+    virtual void AdjustFromClientCoordinates(float& x, float& y);
+    virtual void AdjustToClientCoordinates(float& x, float& y);
+    virtual fw::TPointF ClientToScreen(fw::TPointF p);
+    virtual fw::TPointF ScreenToClient(fw::TPointF p);
+    virtual TQXVerticalAlign GetVerticalAlign() { return qxveraTop; }
+
+    // Transformed vertical coordinates, for descendants that draw lines in another order.
+    virtual float GetTransformedY(float y, float /*lineTopY*/, float /*lineBottomY*/) { return y; }
+    virtual float GetTransformedDItemTop(int drawItemNo);
+    virtual float GetTransformedDItemObjectTop(int drawItemNo);
+    virtual bool IsLineOrderReversed() { return false; }
+    /// The transformed top of every record; null when the line order is not reversed.
+    fw::Owned<TQXFMXCoordList> BuildTransformedYCoords();
+    void GetLineVerticalBoundsOrig(int firstDrawItemNo, float& lineTopY, float& lineBottomY, int& lastDrawItemNo);
+    void GetLineVerticalBoundsOrigEx(
+        int drawItemNo, float& lineTopY, float& lineBottomY, int& firstDrawItemNo, int& lastDrawItemNo);
+
+    // ---- Minimal widths (fmxCQXFData.MinWidth.cpp) ----
+
+    float CalculateMinLineWidth(int firstItemNo, const TQXScreenAndDevice* sad, TQXFMXCanvas* qxCanvas);
+    float CalculateParaSectionsMinWidth(
+        int startItemNo, int endItemNo, int& firstParaItemNo, const TQXScreenAndDevice* sad, TQXFMXCanvas* qxCanvas);
+    float CalculateParaSectionsMinWidthDef(int startItemNo, int endItemNo);
+    float CalculateParaSectionMinWidth(
+        int startItemNo, int& firstParaItemNo, const TQXScreenAndDevice* sad, TQXFMXCanvas* qxCanvas);
+    float CalculateParaSectionMinWidthDef(int startItemNo);
+    float CalculateEmptyParaSectionWidth(int itemNo, int& firstParaItemNo, const TQXScreenAndDevice* sad,
+        TQXFMXCanvas* qxCanvas, bool evenNegativeFirstIndent);
+    float CalculateMinItemsWidthNoWrap(int startItemNo, int endItemNo, const TQXScreenAndDevice* sad,
+        TQXFMXCanvas* qxCanvas, bool ignoreFloating, bool ignoreMarkers);
+    float CalculateMinItemsWidthPlusWrap(
+        int startItemNo, int endItemNo, int& firstParaItemNo, const TQXScreenAndDevice* sad, TQXFMXCanvas* qxCanvas);
+    float CalculateMinItemWidthWrap(
+        int itemNo, const TQXScreenAndDevice* sad, TQXFMXCanvas* qxCanvas, bool ignoreFloating, bool ignoreMarkers);
+    float CalculateMinItemWidthPlusEx(int itemNo);
+    float CalculateMinItemsWidthPlusEx(int startItemNo, int endItemNo);
+    float CalculateMinDocWidthPlus(int firstItemNo, const TQXScreenAndDevice* sad, TQXFMXCanvas* qxCanvas);
+    float CalculateMinWidthAfterInsert(TCustomQXItemInfo& item, int insertItemNo);
+
+    // ---- Line and record queries (fmxCQXFData.Queries.cpp) ----
+
+    int GetLineNo(int itemNo, int itemOffs);
+    int GetLineNoEx(int itemNo, int itemOffs, bool isLineBegin, TCustomQXData* rootQXData);
+    int GetLineCount(int drawItemNo, bool beforeItem);
+    int GetItemLineCount(int itemNo);
+    bool GetPositionAtLine(int& lineNo, TCustomQXData*& qxData, int& itemNo, int& offs);
+    bool GetPositionInItem(int thisItemNo, int& lineNo, TCustomQXData*& qxData, int& itemNo, int& offs);
+    bool IsDrawItemItemStart(int drawItemNo);
+    bool IsDrawItemParaStart(int drawItemNo);
+    bool IsDrawItemParaSectionStart(int drawItemNo);
+    bool IsDrawItemParaEnd(int drawItemNo);
+    bool IsDrawItemParaSectionEnd(int drawItemNo);
+    bool IsDrawItemStartsTheSecondParaLine(int drawItemNo);
+    bool IsDrawItemStartsTheLastParaLine(int drawItemNo);
+    bool IsDrawItemFromNewLine(int drawItemNo);
+    bool IsDrawItemLastOnWrappedLine(int drawItemNo);
+    /// The `StyleNo` of the record's item as stored.
+    int GetDrawItemStyle(int drawItemNo);
+    /// The line was wrapped after this record at a character that no record holds.
+    bool IsSpaceBetweenDrawItems(int drawItemNo);
+    bool IsMultiParagraphSelection();
+    bool IsWholeParagraphSelection();
+    void GetCoordsOfDrawItem(int drawItemNo, int drawItemOffs, float& x, float& top, float& bottom);
+    void GetCoordsOf(int itemNo, int offs, float& x, float& top, float& bottom);
+
+    // ---- Coordinate transforms (fmxCQXFData.Transforms.cpp) ----
+
+    void RotateCoordsFromScreenToDoc(float& x, float& y, bool alwaysLocal, bool parentInplace);
+    /// From the coordinates of the outermost document.
+    void RotateCoordsFromScreenToDocAbs(float& x, float& y);
+    void RotateCoordsFromDocToScreen(float& x, float& y, TQXTransformBase base);
+    /// The corners converted; comes back with Left <= Right and Top <= Bottom.
+    void RotateRectFromDocToScreen(fw::TRectF& r, TQXTransformBase base);
+
+    // ---- Partial reformatting (fmxCQXFData.Reformat.cpp) ----
+
+    void StartFormatting();
+    void EndFormatting();
+    virtual void StartPartialFormatting() { }
+    /// The records of the paragraphs holding records `dINo1..dINo2`, with one more paragraph on each side
+    /// when `includeAdjacent`.
+    void GetParaBoundsEx(int dINo1, int dINo2, int& paraStart, int& paraEnd, bool includeAdjacent);
+    void AdjustDrawItemsForFormatParas(int& startDrawItemNo, int& endDrawItemNo, int itemsInserted);
+    /// Reformats the paragraphs of records `startDrawItemNo..endDrawItemNo`; `itemsInserted` items were
+    /// inserted before the records that follow.
+    void FormatParas(int startDrawItemNo, int endDrawItemNo, int itemsInserted, bool thisLevelOnly);
+    /// Reformats exactly that range, which covers whole paragraphs.
+    void FormatParasExact(
+        int startDrawItemNo, int endDrawItemNo, int itemsInserted, bool noCaching, bool thisLevelOnly);
+
+    // ---- Scrolling hooks, rubber-band drawing, item coordinates (fmxCQXFData.Scrolling.cpp) ----
+
+    virtual void AfterVScroll();
+    virtual void AfterHScroll() { }
+    virtual void DoOnSelection(bool caretAtTheEnd);
+    virtual TCPEventKind GetCPEventKind();
+    virtual void ShowRectangle(float left, float top, float width, float height);
+    void AssignXorDrawing(const TQXXorDrawingEvent& handler, TQXFMXCanvas* qxCanvas);
+    void UnAssignXorDrawing(const TQXXorDrawingEvent& handler, TQXFMXCanvas* qxCanvas);
+    bool UsingThisXorDrawing(const TQXXorDrawingEvent& handler) const;
+    bool ClearXorDrawing(TQXFMXCanvas* qxCanvas);
+    void XorDrawingEx(float x, float y, TQXFMXCanvas* qxCanvas);
+    void DoXorDrawing(TQXFMXCanvas* qxCanvas);
+    virtual void XorDrawing(TQXFMXCanvas* qxCanvas);
+    bool GetItemCoords(int itemNo, float& left, float& top);
+    bool GetItemClientCoords(int itemNo, float& left, float& top);
+    bool GetItemCoordsAbsRoot(int itemNo, int part, bool allowFloating, fw::TRectF& r);
+    void AssignSoftPageBreaks(fw::TObject* printComponent);
+    void AssignSoftPageBreak(fw::TObject* paginatedDocument, int pageNo);
+    bool ClearSoftPageBreaks();
+
+protected:
+    void Init() override;
+    void Dispose() override;
+
+    TCustomQXItemInfo* CaptureMouseItem() const { return FCaptureMouseItem.Get(); }
+    TCustomQXItemInfo* PartialSelectedItem() const { return FPartialSelectedItem.Get(); }
+    TCustomQXItemInfo* ActiveItem() const { return FActiveItem.Get(); }
+
+    fw::Weak<TCustomQXItemInfo> FCaptureMouseItem; ///< Item that captured the mouse.
+    fw::Owned<TQXSelectingInfo> FSelectingInfo; ///< A mouse selection in progress.
+    TQXXorDrawingEvent FXORDrawing; ///< The registered rubber-band drawing.
+    fw::Weak<TCustomQXItemInfo> FPartialSelectedItem; ///< Item with a partial selection of its own (a table).
+    fw::Owned<TQXSoftPageBreakList> FSoftPageBreaks; ///< Shown on screen.
+    fw::Weak<TCustomQXItemInfo> FActiveItem; ///< Item under the mouse.
+    std::int32_t FSelStartNo = -1;
+    std::int32_t FSelEndNo = -1;
+    std::int32_t FSelStartOffs = 0;
+    std::int32_t FSelEndOffs = 0;
+    std::int32_t FClickedDrawItemNo = -1; ///< Record of the last click.
+
+    /// The shared state of the steps that place one item (`FormatLine` and the steps of the wrap, line-start
+    /// and floating-box files).
+    struct TQXFormatLineState {
+        TCustomQXItemInfo* Item = nullptr;
+        TCustomQXParaInfo* Para = nullptr;
+        TQXFMXCanvas* Canvas = nullptr;
+        TQXScreenAndDevice* Sad = nullptr;
+        TQXFormatParams* Params = nullptr;
+        int ItemNo = -1;
+        float Y = 0; ///< Top of the record being placed.
+        float ExtraSpaceBelowLine = 0; ///< Returned by finishing the previous line.
+    };
+
+    // Steps of placing one item (fmxCQXFData.Format.cpp).
+    void OnNonText(TQXFormatLineState& state, TQXDrawLineInfo& dli);
+    void AdjustLineHeight(TQXFormatLineState& state, float h);
+    // Steps of a new line (fmxCQXFData.LineStart.cpp).
+    void OnStartNewLine(TQXFormatLineState& state, bool wrapping);
+    void AdjustLineWidthForFloating(TQXFormatLineState& state);
+    // Breaking text into lines (fmxCQXFData.Wrap.cpp).
+    void FormatTextItem(TQXFormatLineState& state, const TQXUnicodeString& origText);
+    bool NextItemsCanBePlacedOnThisLine(TQXFormatLineState& state, float curDrawItemWidth);
+    void GetWrapPlaceAfterItem(int& itemNo, int& offs);
+
+    /// The state of finishing one line (fmxCQXFData.FinishLines.cpp).
+    struct TQXFinishLineState;
+    // Steps of finishing a line; each takes the index of the line's last record.
+    void CalculateAlignments(TQXFinishLineState& state, TQXAlignment& alignment, TQXAlignment& defaultAlignment);
+    float CalculateDX(TQXFinishLineState& state, TQXAlignment alignment, const TQXDrawLineInfo& dli);
+    void JustifyLine(TQXFinishLineState& state, int lastDrawItemNo, float dx, float defaultDX);
+    float ProcessVAlign(TQXFinishLineState& state, int lastDrawItem);
+    void ProcessLineSpacing(TQXFinishLineState& state, int lastDrawItemNo);
+    void ProcessFloating(TQXFinishLineState& state, int lastDrawItem);
+    bool RearrangeLineEx(TQXFinishLineState& state, int lastDrawItemNo);
+    void RearrangeMarker(TQXFinishLineState& state, int firstDrawItem, int lastDrawItem);
+    bool GetDrawItemBiDi(
+        int drawItemNo, int lastDrawItemNo, TQXBiDiMode defBiDi, TQXBiDiMode& start, TQXBiDiMode& ending);
+    TQXBiDiMode GetNextBiDi(int drawItemNo, int lastDrawItemNo);
+
+    // Routines of the painting pass (fmxCQXFData.Paint.cpp).
+    float GetDItemTop(const TQXPaintPassState& pass, int i);
+    void GetLineVerticalBounds(const TQXPaintPassState& pass, int first, float& lineTopY, float& lineBottomY);
+    float GetLineTopY(const TQXPaintPassState& pass, int i);
+    void AdjustFirstDLine(TQXPaintPassState& pass);
+    void DrawTransparentSelectionRect(TQXPaintPassState& pass, const fw::TRectF& r);
+    void DrawParagraphsBacks(TQXPaintPassState& pass);
+    void DrawTextBacks(TQXPaintPassState& pass);
+    void DrawSoftPageBreaks(TQXPaintPassState& pass, int minDItemNo, int maxDItemNo);
+    void DrawNonText(TQXPaintPassState& pass, bool allowDrawFloatLines, int i, int paraNo);
+    void PrintItemAsBitmap(
+        TQXPaintPassState& pass, float x, float y, int dItemNo, TCustomQXItemInfo& item, TQXItemDrawStates drawState);
+    void PrintParaBack(TQXPaintPassState& pass, const fw::TRectF& r, int itemNo);
+    // Routines of the painting pass that paint text (fmxCQXFData.PaintText.cpp).
+    void DrawTextItem(TQXPaintPassState& pass, int i, int paraNo);
+    void DrawText(TQXPaintPassState& pass, float x, float y, float w, int offs, int dItemNo, int styleNo,
+        const TQXUnicodeString& s, bool isStart, bool isEnd, bool selected, bool sbAdded, int index1, int index2);
+    void DrawParaMark(TQXPaintPassState& pass, int drawItemNo, int paraNo, bool after);
+    void DrawParaAttrs(TQXPaintPassState& pass, float left, float top, float textY, fw::TSizeF sz,
+        const TCustomQXParaInfo& paraStyle, bool paraBreak, TQXBiDiMode biDiMode, bool after, int drawItemNo);
+    void DrawWordPainters(TQXPaintPassState& pass);
+};
+
+} // namespace folian
