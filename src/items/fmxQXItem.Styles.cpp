@@ -4,6 +4,8 @@
 #include "items/fmxQXItem.h"
 #include "items/fmxQXUnusedStyles.h"
 
+#include "document/fmxCQXData.h"
+#include "formatting/fmxCQXFData.h"
 #include "foundation/fmxQXClasses.h"
 #include "style/fmxQXStyle.h"
 
@@ -26,8 +28,8 @@ int RenumberedItemReference(const TQXIntegerList& list, int reference)
 }
 
 /// One step of a style remapping: the new number, recording the old one. `index` advances either way.
-int RemappedStyle(int old, const TQXIntegerList* mapList, const TQXIntegerList* newIndices,
-    TQXIntegerList* oldIndices, int& index)
+int RemappedStyle(
+    int old, const TQXIntegerList* mapList, const TQXIntegerList* newIndices, TQXIntegerList* oldIndices, int& index)
 {
     if (oldIndices)
         oldIndices->Add(old);
@@ -57,16 +59,16 @@ void TCustomQXItemInfo::UpdateStyles(TQXDeleteUnusedStylesData& data)
         SetAssociatedTextStyleNo(renumbered);
 }
 
-void TCustomQXItemInfo::ChangeParagraphStyles(const TQXIntegerList* paraMapList, const TQXIntegerList* newIndices,
-    TQXIntegerList* oldIndices, int& index)
+void TCustomQXItemInfo::ChangeParagraphStyles(
+    const TQXIntegerList* paraMapList, const TQXIntegerList* newIndices, TQXIntegerList* oldIndices, int& index)
 {
     if (ParaNo < 0)
         return;
     ParaNo = RemappedStyle(ParaNo, paraMapList, newIndices, oldIndices, index);
 }
 
-void TCustomQXItemInfo::ChangeTextStyles(const TQXIntegerList* textMapList, const TQXIntegerList* newIndices,
-    TQXIntegerList* oldIndices, int& index)
+void TCustomQXItemInfo::ChangeTextStyles(
+    const TQXIntegerList* textMapList, const TQXIntegerList* newIndices, TQXIntegerList* oldIndices, int& index)
 {
     int old = ReferencedTextStyle(*this);
     if (old < 0 || old == QXDefaultTextStyleNo)
@@ -84,6 +86,27 @@ int TCustomQXItemInfo::GetActualTextStyleNo(const TQXStyle& style) const
     if (styleNo == QXDefaultTextStyleNo)
         styleNo = std::max(style.ParaStyles()->Items(ParaNo)->DefStyleNo, 0);
     return styleNo;
+}
+
+bool TCustomQXItemInfo::ApplyStyleConversion(
+    TCustomQXData* qxData, int itemNo, int userData, TQXEStyleConversionType convType, bool recursive)
+{
+    bool changed = false;
+    int associated = GetAssociatedTextStyleNo();
+    if (associated >= 0 && qxData) {
+        int styleNo = associated;
+        if (TQXStyle* style = qxData->GetQXStyle())
+            styleNo = GetActualTextStyleNo(*style);
+        // Only a formatted document converts styles; the class check needs no run-time type information.
+        if (qxData->InheritsFrom(TCustomQXFormattedData::StaticClass()))
+            static_cast<TCustomQXFormattedData*>(qxData)->DoCurrentTextStyleConversion(
+                styleNo, ParaNo, itemNo, userData, false);
+        SetAssociatedTextStyleNo(styleNo);
+        changed = styleNo != associated;
+    }
+    if (recursive && ApplyStyleConversionToSubQXDatas(userData, false, convType))
+        changed = true;
+    return changed;
 }
 
 } // namespace folian

@@ -2,8 +2,12 @@
 
 #include "items/fmxQXItem.h"
 
+#include "document/fmxCQXData.h"
+#include "document/fmxQXDataRootPropsEx.h"
+#include "formatting/fmxCQXFData.h"
 #include "foundation/fmxQXCoordFuncs.h"
 #include "foundation/fmxQXFuncs.h"
+#include "graphics/fmxQXGrIn.h"
 #include "style/fmxQXStyle.h"
 
 namespace folian {
@@ -181,7 +185,21 @@ fw::TCursor TCustomQXItemInfo::GetHypertextCursor(TQXStyle* style)
     return style ? style->JumpCursor() : fw::crDefault;
 }
 
-// --- Painting
+// --- Formatting and painting
+
+void TCustomQXItemInfo::OnDocWidthChange(float /*docWidth*/, TQXDrawLineInfo* /*dli*/, TQXFMXCanvas& canvas,
+    TCustomQXData* qxData, const TQXScreenAndDevice* /*sad*/, float& hShift, float& desc,
+    TQXDocWidthChangeStates /*state*/)
+{
+    hShift = 0;
+    desc = 0;
+    TQXStyle* style = qxData ? qxData->GetQXStyle() : nullptr;
+    TQXDataRootProperties* root = qxData ? qxData->GetRootProperties() : nullptr;
+    if (!style || !root)
+        return;
+    desc = style->GetAsPixels(
+        GetBorderHeight(), root->GetRealDocumentPixelsPerInch(), style->GetGraphicInterface().MinLineWidth(&canvas));
+}
 
 void TCustomQXItemInfo::PaintFullWidth(float /*left*/, float /*right*/, float /*top*/, TQXFMXCanvas& /*canvas*/,
     TQXItemDrawStates /*state*/, TQXStyle& /*style*/, const fw::TRectF& /*clipRect*/,
@@ -200,6 +218,15 @@ void TCustomQXItemInfo::Paint(float /*x*/, float /*y*/, TQXFMXCanvas& /*canvas*/
 bool TCustomQXItemInfo::ReadQXFHeaderTail(
     const char*& /*p*/, TCustomQXData* /*qxData*/, bool /*utf8Strings*/, bool& /*assStyleNameUsed*/)
 {
+    return true;
+}
+
+bool TCustomQXItemInfo::ReadQXFLine(fw::ByteView s, TCustomQXData* qxData, int& /*readType*/, int /*lineNo*/,
+    int /*lineCount*/, TQXUnicodeString& /*name*/, TQXFReadMode& /*readMode*/, TQXFReadState& /*readState*/,
+    bool utf8Strings, bool /*utf8Complete*/, bool& /*assStyleNameUsed*/, int /*pixelsPerInch*/)
+{
+    TQXStyle* style = qxData ? qxData->GetQXStyle() : nullptr;
+    SetExtraPropertyFromQXFStr(s, utf8Strings, style ? style->DefCodePage() : 0);
     return true;
 }
 
@@ -228,6 +255,37 @@ void TCustomQXItemInfo::Assign(const fw::TPersistent* source)
     ParaNo = item->ParaNo;
     ItemOptions = item->ItemOptions;
     Hint = item->Hint;
+}
+
+// --- Document events
+
+void TCustomQXItemInfo::Inserting(TCustomQXData* qxData, TQXUnicodeString& text, bool /*safe*/)
+{
+    if (qxData)
+        qxData->ItemAction(qxiaInserting, this, text, qxData);
+}
+
+void TCustomQXItemInfo::Inserted(TCustomQXData* qxData, int /*itemNo*/)
+{
+    if (!qxData)
+        return;
+    UpdateAnimator(qxData);
+    TQXUnicodeString text;
+    qxData->ItemAction(qxiaInserted, this, text, qxData);
+}
+
+bool TCustomQXItemInfo::MouseMove(
+    fw::TShiftState /*shift*/, float /*x*/, float /*y*/, int itemNo, TCustomQXData* qxData)
+{
+    if (!qxData || !qxData->GetOptions().Has(qxoShowItemHints))
+        return false;
+    TQXUnicodeString hint = qxData->GetItemHint(qxData, -1, TQXUnicodeString());
+    if (TCustomQXData* root = qxData->GetAbsoluteRootData())
+        hint = root->GetItemHint(qxData, itemNo, hint);
+    // Only a formatted document shows hints; the class check needs no run-time type information.
+    if (qxData->InheritsFrom(TCustomQXFormattedData::StaticClass()))
+        static_cast<TCustomQXFormattedData*>(qxData)->SetControlHint(hint);
+    return false;
 }
 
 // --- Nested documents

@@ -46,9 +46,7 @@ void RenumberReference(int& reference, const TQXIntegerList& list)
 } // namespace
 
 TQXDeleteUnusedStylesData::TQXDeleteUnusedStylesData(bool textStyles, bool paraStyles, bool listStyles)
-    : FTextStyles(textStyles)
-    , FParaStyles(paraStyles)
-    , FListStyles(listStyles)
+    : FTextStyles(textStyles), FParaStyles(paraStyles), FListStyles(listStyles)
 {
 }
 
