@@ -37,8 +37,7 @@ fw::Owned<TCustomQXItemInfo> TQXItemList::SetObject(int index, fw::Owned<TCustom
 // --- The factory
 
 TQXItemFactory::TQXItemFactory()
-    : TextItemClass(fw::ClassOf<TQXTextItemInfo>())
-    , BreakItemClass(fw::ClassOf<TQXBreakItemInfo>())
+    : TextItemClass(fw::ClassOf<TQXTextItemInfo>()), BreakItemClass(fw::ClassOf<TQXBreakItemInfo>())
 {
 }
 
