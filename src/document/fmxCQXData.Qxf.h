@@ -162,7 +162,6 @@ private:
     void ApplyStyleTemplatesToParaStyles(TCustomQXInfos& styles);
     void ApplyStyleTemplatesToTextStyles(TCustomQXInfos& styles);
     void ReadExtraDocument(fw::ByteView line);
-    int MapListNo(int listNo) const;
 };
 
 /// The bytes of a body that is stored as hexadecimal text (read type 0) or raw (2); false for text that is

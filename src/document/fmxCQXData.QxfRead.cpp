@@ -191,6 +191,8 @@ private:
     void ReadData(fw::ByteView line);
     void Skip();
     TQXUnicodeString GetTextForTextItem(fw::ByteView line);
+    /// The paragraph style of the record's items: its own, or the one of the paragraph they continue.
+    int ReadParaNo() const;
     int EffectiveTextStyle(const TCustomQXItemInfo& item, int paraNo) const;
     void CheckTextStyle(bool nameUsed);
     void CheckParaStyle(bool nameUsed);
@@ -340,11 +342,7 @@ void TQXFReader::ReadHeader(fw::ByteView line)
         break;
     }
     default:
-        if (H.Item && H.StyleNo < 0 && !IsRecordCode(H.StyleNo)
-            && !H.Item->ReadQXFHeaderTail(p, &Data, H.UTF8Strings, H.AssociatedTextStyleNameUsed))
-            Abort();
-        if (H.Item && H.StyleNo >= 0
-            && !H.Item->ReadQXFHeaderTail(p, &Data, H.UTF8Strings, H.AssociatedTextStyleNameUsed))
+        if (H.Item && !H.Item->ReadQXFHeaderTail(p, &Data, H.UTF8Strings, H.AssociatedTextStyleNameUsed))
             Abort();
         break;
     }
@@ -470,6 +468,13 @@ void TQXFReader::Skip()
     }
 }
 
+int TQXFReader::ReadParaNo() const
+{
+    if (H.ParaNo >= 0)
+        return H.ParaNo;
+    return Insert > 0 && Insert <= Data.GetItemCount() ? Data.GetItem(Insert - 1)->ParaNo : 0;
+}
+
 int TQXFReader::EffectiveTextStyle(const TCustomQXItemInfo& item, int paraNo) const
 {
     int styleNo = item.StyleNo;
@@ -493,7 +498,7 @@ TQXUnicodeString TQXFReader::GetTextForTextItem(fw::ByteView line)
                 static_cast<unsigned char>(bytes[2 * i]) | (static_cast<unsigned char>(bytes[2 * i + 1]) << 8));
         return text;
     }
-    int styleNo = EffectiveTextStyle(*H.Item, H.ParaNo);
+    int styleNo = EffectiveTextStyle(*H.Item, ReadParaNo());
     C.AddWarning(qxfwConvToUnicode);
     TFontInfos* fonts = Style().TextStyles();
     if (styleNo >= 0 && styleNo < fonts->Count() && fonts->Items(styleNo)->IsSymbolCharset())
@@ -590,8 +595,8 @@ void TQXFReader::InsertItem(fw::Owned<TCustomQXItemInfo> item, TQXUnicodeString 
             H.FailedBecauseOfProtect = true;
             Abort();
         }
-        if (first || Data.GetItemNo(raw) >= 0) {
-            inserted = first ? first.release() : raw;
+        if (Data.GetItemNo(raw) >= 0) {
+            inserted = raw;
             itemNo = Insert;
             if (inserted->StyleNo == qxikFootnote || inserted->StyleNo == qxikEndnote
                 || inserted->StyleNo == qxikSidenote || inserted->StyleNo == qxikTextBox)
@@ -623,7 +628,7 @@ void TQXFReader::InsertItem(fw::Owned<TCustomQXItemInfo> item, TQXUnicodeString 
 void TQXFReader::InsertHeaderData(TQXUnicodeString name)
 {
     if (H.StyleNo == qxfrOldBackground || H.StyleNo == qxfrVersion || H.StyleNo == qxfrExtraData
-        || H.StyleNo == qxfrBackground || H.StyleNo == qxfrCheckpoint)
+        || H.StyleNo == qxfrBackground)
         return;
     if (!H.Item) {
         // The end of a skipped record: a checkpoint before it has no item to go to.
@@ -631,7 +636,7 @@ void TQXFReader::InsertHeaderData(TQXUnicodeString name)
         return;
     }
     TCustomQXItemInfo& header = *H.Item;
-    int styleNo = EffectiveTextStyle(header, H.ParaNo);
+    int styleNo = EffectiveTextStyle(header, ReadParaNo());
     if (styleNo >= 0 && H.StyleNo >= 0) {
         TQXStates& rootState = Data.GetAbsoluteRootData()->State;
         bool hadState = rootState.Has(qxstNoStyleTemplateAdjustment);
@@ -640,7 +645,7 @@ void TQXFReader::InsertHeaderData(TQXUnicodeString name)
             if (!hadState)
                 rootState.Exclude(qxstNoStyleTemplateAdjustment);
         });
-        int adjusted = Data.GetStyleFromStyleTemplate(styleNo, H.ParaNo < 0 ? 0 : H.ParaNo);
+        int adjusted = Data.GetStyleFromStyleTemplate(styleNo, ReadParaNo());
         if (adjusted != header.StyleNo && header.StyleNo != QXDefaultTextStyleNo)
             Data.ModifyStyleNoByTemplate(&header, adjusted);
         styleNo = adjusted;
@@ -669,7 +674,7 @@ void TQXFReader::AddMarkerParagraphText()
 {
     if (Insert <= 0 || Insert > Data.GetItemCount() || Data.GetItem(Insert - 1)->StyleNo != qxikListMarker)
         return;
-    if (Insert < Data.GetItemCount() && !Data.GetItem(Insert)->ParaStart(true))
+    if (Insert < Data.GetItemCount() && !Data.GetItem(Insert)->ParaStart(false))
         return;
     H.StyleNo = 0;
     H.ParaNo = -1;

@@ -191,17 +191,6 @@ bool TQXFReadContext::IsRootDocument() const
     return Data.GetFlags().Has(qxflRoot);
 }
 
-int TQXFReadContext::MapListNo(int listNo) const
-{
-    if (listNo < 0 || !ListMap || ListMap->Count() == 0)
-        return listNo;
-    if (listNo >= ListMap->Count()) {
-        AddWarning(qxfwConvUnknownStyles);
-        return 0;
-    }
-    return ListMap->Get(listNo);
-}
-
 bool TQXFReadContext::ReadDocProperty(fw::ByteView line)
 {
     int lineNo = Header.DataRead;
