@@ -310,6 +310,8 @@ template <class F> void ForEachTile(const TileAxis& axis, double clipStart, doub
 {
     auto startOf = [&](std::int64_t i) { return axis.Origin + double(i) * axis.Step; };
     auto skipped = [&](std::int64_t i) { return startOf(i) + axis.Size < clipStart - QXCoordTolerance; };
+    if (!std::isfinite(axis.Origin) || !std::isfinite(clipStart) || !std::isfinite(clipEnd))
+        return; // no end to count to
     std::int64_t i = 0;
     if (axis.Step > 0) {
         double first = std::floor((clipStart - QXCoordTolerance - axis.Size - axis.Origin) / axis.Step);

@@ -58,12 +58,6 @@ bool IsValidOrdinal(const fw::TPropInfo& prop, int value)
     }
 }
 
-void WriteQXFLine(fw::TStream& stream, fw::ByteView line)
-{
-    QXFWrite(stream, line);
-    QXFWrite(stream, "\r\n");
-}
-
 } // namespace
 
 TQXBackgroundProperties::TQXBackgroundProperties(bool useQXPicture, fw::TPersistent* ownerComponent)
@@ -323,7 +317,7 @@ void TQXBackgroundProperties::SaveToQXF(fw::TStream& stream) const
     for (TQXBackgroundPropertyId id : AllIds) {
         int value = GetPropertyValue(id);
         if (value != GetDefPropertyValue(id))
-            WriteQXFLine(stream, fw::AnsiString(PropertyNames[id]) + "=" + std::to_string(value));
+            QXFWriteLine(stream, fw::AnsiString(PropertyNames[id]) + "=" + std::to_string(value));
     }
 }
 
@@ -378,6 +372,17 @@ struct AxisPlacement {
     bool InMiddle() const { return Alignment == 1 || (Percent && Offset == HalfPercent); }
 };
 
+/// The picture fills the area once, through the setters.
+void Stretch(TQXBackgroundProperties& back)
+{
+    back.SetHorizontalSizeKind(qxbszValue);
+    back.SetVerticalSizeKind(qxbszValue);
+    back.SetImageWidth(TQXBackgroundProperties::DefaultImageSize);
+    back.SetImageHeight(TQXBackgroundProperties::DefaultImageSize);
+    back.SetHorizontalRepeat(qxbrpNoRepeat);
+    back.SetVerticalRepeat(qxbrpNoRepeat);
+}
+
 } // namespace
 
 TBackgroundStyle TQXBackgroundProperties::GetBackgroundStyle() const
@@ -431,12 +436,7 @@ void TQXBackgroundProperties::SetBackgroundStyle(TBackgroundStyle value)
         break;
     case bsStretched:
         SetAttachment(qxbatOwner);
-        SetHorizontalSizeKind(qxbszValue);
-        SetVerticalSizeKind(qxbszValue);
-        SetImageWidth(DefaultImageSize);
-        SetImageHeight(DefaultImageSize);
-        SetHorizontalRepeat(qxbrpNoRepeat);
-        SetVerticalRepeat(qxbrpNoRepeat);
+        Stretch(*this);
         break;
     case bsTiledAndScrolled:
     case bsOther:
@@ -483,14 +483,9 @@ void TQXBackgroundProperties::SetItemBackgroundStyle(TQXItemBackgroundStyle valu
     if (value == qxbsOther)
         return;
     ResetProperties();
-    if (value == qxbsStretched) {
-        SetHorizontalSizeKind(qxbszValue);
-        SetVerticalSizeKind(qxbszValue);
-        SetImageWidth(DefaultImageSize);
-        SetImageHeight(DefaultImageSize);
-        SetHorizontalRepeat(qxbrpNoRepeat);
-        SetVerticalRepeat(qxbrpNoRepeat);
-    } else if (value == qxbsCentered) {
+    if (value == qxbsStretched)
+        Stretch(*this);
+    if (value == qxbsCentered) {
         SetHorizontalSizeKind(qxbszAuto);
         SetVerticalSizeKind(qxbszAuto);
         SetHorizontalAlignment(qxbhaCenter);

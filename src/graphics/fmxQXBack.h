@@ -77,6 +77,9 @@ public:
 
     static constexpr int DefaultImageSize = -100000;
 
+    /// The owner given to the constructor.
+    fw::TPersistent* GetOwner() const override { return FOwnerComponent; }
+
     // --- Placement (fmxQXBack.cpp)
     //
     // Each setter changes its field when the value differs and then calls `Changed`.

@@ -452,8 +452,25 @@ TEST_F(BackgroundDrawing, ThumbnailFollowsTheTileSize)
     EXPECT_FALSE(back->HasThumbnail());
     EXPECT_EQ(Doc.ThumbnailCache->Count(), 0);
 
+    // Drawing on a canvas without fast scaling makes a thumbnail of the tile size and draws it.
     Doc.Zoom = 1;
-    Doc.ThumbnailCache->MaxCount = 0;
+    back->SetBackgroundStyle(bsCentered);
+    back->SetHorizontalSizeKind(qxbszContain);
+    Bitmap.Clear(fw::claWhite);
+    auto qx = GI.InitDrawing(&Bitmap.Canvas(), true);
+    back->Draw(
+        *qx, {0, 0, 350, 300}, {0, 0, 350, 300}, {}, 0, 0, true, false, GI, &Doc, &owner, true, *Doc.Style, 96, 1, 1);
+    GI.DoneDrawing(std::move(qx), true);
+    EXPECT_TRUE(back->HasThumbnail());
+    EXPECT_EQ(Doc.ThumbnailCache->IndexOf(&owner), 0);
+    EXPECT_EQ(RunStarts(150, Red), (std::vector<int>{0}));
+    EXPECT_EQ(Bitmap.Pixel(175, 61), fw::claWhite); // 350 × 175 from 62.5
+    EXPECT_EQ(Bitmap.Pixel(175, 63), Red);
+    EXPECT_EQ(Bitmap.Pixel(175, 238), fw::claWhite);
+
+    back->FreeThumbnail();
+    Doc.ThumbnailCache->RemoveThumbnail(&owner);
+    Doc.ThumbnailCache->MaxCount = 0; // a cache that keeps none: no thumbnails
     back->UpdateThumbnail(&Doc, &owner, 100, 50, *Doc.Style, 96);
     EXPECT_FALSE(back->HasThumbnail());
 }
