@@ -304,7 +304,9 @@ void TQXFItemWriter::WriteRange(int startItemNo, int endItemNo, int startOffs, i
 
     if (C.Scope == qxfss_Selection) {
         // A selection that begins inside a list item brings the item's marker along.
-        int first = C.Data.GetFirstParaItem(startItemNo);
+        int first = startItemNo;
+        while (first > 0 && !Item(first).ParaStart(false))
+            --first;
         if (first != startItemNo && Item(first).StyleNo == qxikListMarker) {
             HeaderPara = Item(first).ParaNo;
             WriteNonText(first);
@@ -355,18 +357,6 @@ void SaveVersionInfo(fw::TStream& stream)
 }
 
 } // namespace
-
-void TCustomQXData::QXFGetLimits(TQXFSaveScope /*Scope*/, int& StartItemNo, int& EndItemNo, int& StartOffs,
-    int& EndOffs, TQXPaintItemPart*& StartPart, TQXPaintItemPart*& EndPart, TCustomQXItemInfo*& SelectedItem)
-{
-    StartItemNo = 0;
-    EndItemNo = GetItemCount() - 1;
-    StartOffs = EndItemNo >= 0 ? GetOffsBeforeItem(0) : 0;
-    EndOffs = EndItemNo >= 0 ? GetOffsAfterItem(EndItemNo) : 1;
-    StartPart = nullptr;
-    EndPart = nullptr;
-    SelectedItem = nullptr;
-}
 
 TQXFSaveScope TCustomQXData::GetQXFSaveScope(bool SelectionOnly)
 {
