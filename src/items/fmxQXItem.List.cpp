@@ -6,6 +6,7 @@
 #include "foundation/fmxQXFuncs.h"
 #include "foundation/fmxQXStr.h"
 #include "items/fmxQXItem.Break.h"
+#include "items/fmxQXItem.Tab.h"
 #include "items/fmxQXItem.Text.h"
 
 #include <algorithm>
