@@ -49,7 +49,9 @@ TEST(ItemFactory, BuiltInKindsTheTableSlotAndTheRegistry)
     auto line = factory.CreateItem(-1, nullptr);
     ASSERT_TRUE(line);
     EXPECT_EQ(line->ClassType(), TQXBreakItemInfo::StaticClass());
-    EXPECT_EQ(factory.CreateItem(-12, nullptr)->ClassType(), TQXTabItemInfo::StaticClass());
+    auto tab = factory.CreateItem(-12, nullptr);
+    ASSERT_TRUE(tab);
+    EXPECT_EQ(tab->ClassType(), TQXTabItemInfo::StaticClass());
     EXPECT_EQ(factory.CreateItem(-60, nullptr), nullptr); // no table class yet
     EXPECT_EQ(factory.CreateItem(-999, nullptr), nullptr);
 
