@@ -153,6 +153,17 @@ struct TQXFormatParams {
     float PixelsPerInch = 96;
 };
 
+// The rotation of a point inside one document's box of width `w` and height `h` whose content is `docHeight`
+// high and aligned by `align`; the members of the formatted document choose the sizes and walk the parents.
+
+/// From screen orientation to the document's own coordinates.
+void QXRotatePointFromScreenToDoc(
+    TQXDocRotation rotation, float w, float h, float docHeight, TQXVerticalAlign align, float& x, float& y);
+/// From the document's coordinates to screen orientation; `applyUnrotatedAlign` decides whether an
+/// unrotated document is moved by its alignment.
+void QXRotatePointFromDocToScreen(TQXDocRotation rotation, float w, float h, float docHeight, TQXVerticalAlign align,
+    bool applyUnrotatedAlign, float& x, float& y);
+
 /// The state of one painting pass, shared by its routines and those that paint text.
 struct TQXPaintPassState {
     bool SemitransparentSelection = false; ///< The selection opacity is below 100000.
