@@ -154,6 +154,19 @@ bool PrepareControl(fw::Owned<fw::TComponent>& control, std::string_view classNa
     return true;
 }
 
+/// Runs a load over the control as a component and hands back what it leaves, if that is a control.
+template <class Load> bool LoadAsControl(fw::Owned<fw::TControl>& control, Load load)
+{
+    fw::Owned<fw::TComponent> component(control.release());
+    bool ok = load(component);
+    if (component && !dynamic_cast<fw::TControl*>(component.get())) {
+        component.reset();
+        ok = false;
+    }
+    control.reset(static_cast<fw::TControl*>(component.release()));
+    return ok;
+}
+
 } // namespace
 
 TQXRawByteString QXFSaveControl(fw::TComponent& control)
@@ -188,6 +201,22 @@ bool QXFLoadControlBinary(fw::ByteView bytes, fw::Owned<fw::TComponent>& control
         return false;
     fw::TByteViewStream stream(bytes);
     return LoadControl(stream, control, parent, onError, freeOnFailure);
+}
+
+bool QXFLoadControl(fw::ByteView text, fw::Owned<fw::TControl>& control, std::string_view className,
+    fw::TControl* parent, const fw::TReader::TReaderErrorEvent& onError, bool freeOnFailure)
+{
+    return LoadAsControl(control, [&](fw::Owned<fw::TComponent>& component) {
+        return QXFLoadControl(text, component, className, parent, onError, freeOnFailure);
+    });
+}
+
+bool QXFLoadControlBinary(fw::ByteView bytes, fw::Owned<fw::TControl>& control, std::string_view className,
+    fw::TControl* parent, const fw::TReader::TReaderErrorEvent& onError, bool freeOnFailure)
+{
+    return LoadAsControl(control, [&](fw::Owned<fw::TComponent>& component) {
+        return QXFLoadControlBinary(bytes, component, className, parent, onError, freeOnFailure);
+    });
 }
 
 } // namespace folian

@@ -64,4 +64,11 @@ bool QXFLoadControl(fw::ByteView text, fw::Owned<fw::TComponent>& control, std::
 bool QXFLoadControlBinary(fw::ByteView bytes, fw::Owned<fw::TComponent>& control, std::string_view className,
     fw::TControl* parent, const fw::TReader::TReaderErrorEvent& onError, bool freeOnFailure);
 
+/// The same for a caller that holds a control: a component made here that is no control counts as a
+/// failure and is freed.
+bool QXFLoadControl(fw::ByteView text, fw::Owned<fw::TControl>& control, std::string_view className,
+    fw::TControl* parent, const fw::TReader::TReaderErrorEvent& onError, bool freeOnFailure);
+bool QXFLoadControlBinary(fw::ByteView bytes, fw::Owned<fw::TControl>& control, std::string_view className,
+    fw::TControl* parent, const fw::TReader::TReaderErrorEvent& onError, bool freeOnFailure);
+
 } // namespace folian

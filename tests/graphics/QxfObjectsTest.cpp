@@ -156,6 +156,23 @@ TEST_F(QxfControls, ReadIntoAGivenControlOrOneTheStreamNames)
     EXPECT_TRUE(dynamic_cast<fw::TButton*>(named.get()));
 }
 
+TEST_F(QxfControls, ACallerThatHoldsAControlGetsOnlyControls)
+{
+    fw::Owned<fw::TControl> control;
+    ASSERT_TRUE(QXFLoadControl(QXFSaveControl(*MakeButton()), control, "TButton", parent.get(), {}, false));
+    EXPECT_EQ(control->Parent(), parent.get());
+    EXPECT_EQ(static_cast<fw::TButton*>(control.get())->Text(), u"Press");
+
+    fw::RegisterClass<fw::TComponent>();
+    auto component = fw::Make<fw::TComponent>(nullptr);
+    TQXRawByteString text = QXFSaveControl(*component);
+    fw::Owned<fw::TControl> none;
+    EXPECT_FALSE(QXFLoadControl(text, none, "", nullptr, {}, false));
+    EXPECT_FALSE(none);
+    EXPECT_FALSE(QXFLoadControlBinary(QXDecodeString(text), none, "TComponent", nullptr, {}, false));
+    EXPECT_FALSE(none);
+}
+
 TEST_F(QxfControls, CanBeSavedWithoutChildren)
 {
     FolianWriteControlIgnoreChildren = true;
