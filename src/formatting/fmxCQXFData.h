@@ -19,6 +19,7 @@
 
 #include "document/fmxCQXData.h"
 #include "formatting/fmxDLines.h"
+#include "formatting/fmxQXDrawItemMap.h"
 #include "foundation/fmxQXClasses.h"
 #include "foundation/fmxQXFuncs.h"
 #include "foundation/fmxQXStyleTypes.h"
@@ -59,9 +60,6 @@ struct TQXCoordRangeRecord;
 
 /// Up to which document a conversion from document to screen coordinates goes.
 FW_ENUM(TQXTransformBase, std::uint8_t, qxtrbLocal, qxtrbRoot, qxtrbAbsRoot, qxtrbRecursive, qxtrbInplaceBackground)
-
-/// Where a position inside a hidden item, which has no record, is placed.
-FW_ENUM(TQXDrawItemPosition, std::uint8_t, qxdpStrict, qxdpBetterAbove, qxdpBetterBelow)
 
 /// How the viewer raises its checkpoint-visible event.
 FW_ENUM(TCPEventKind, std::uint8_t, cpeNone, cpeAsSectionStart, cpeWhenVisible)
@@ -413,7 +411,7 @@ public:
     void DoApplyFontWhileFormatting(
         TQXFormatParams& params, const TQXScreenAndDevice& sad, int styleNo, TQXBiDiMode paraBiDiMode);
 
-    // ---- Hidden items and paragraph navigation (fmxCQXFData.Format.cpp) ----
+    // ---- Hidden items and paragraph navigation (fmxCQXFData.Hidden.cpp) ----
 
     using TCustomQXData::IsHiddenItem;
     bool IsHidden(int itemNo);
