@@ -95,6 +95,9 @@ public:
     // --- Native format
     void SaveQXF(fw::TStream& stream, TCustomQXData* qxData, int itemNo, int aParaNo, const TQXUnicodeString& name,
         TQXMultiDrawItemPart* part, bool forceSameAsPrev, const TQXScreenAndDevice* sad) override;
+    /// The name, the class name and the streamed control (or the host's control for a record without
+    /// body), then extra-property lines. A class that is not a control counts as unknown, and a control
+    /// that fails to load, in text or binary form, fails the line.
     bool ReadQXFLine(fw::ByteView s, TCustomQXData* qxData, int& readType, int lineNo, int lineCount,
         TQXUnicodeString& name, TQXFReadMode& readMode, TQXFReadState& readState, bool utf8Strings, bool utf8Complete,
         bool& assStyleNameUsed, int pixelsPerInch) override;
