@@ -36,6 +36,7 @@
 #include <vector>
 
 namespace fw {
+class TCanvas;
 class TControl;
 class TStream;
 } // namespace fw
@@ -311,7 +312,8 @@ public:
     virtual void DoCurrentTextStyleConversion(
         int& styleNo, int paraStyleNo, int itemNo, int userData, bool toWholeParagraphs);
     virtual TQXBackgroundProperties* GetBackground() = 0;
-    virtual TQXFMXCanvas* GetCanvas();
+    /// The display canvas; none here.
+    virtual fw::TCanvas* GetCanvas();
     /// The editor of a table cell; none here.
     virtual fw::TControl* GetEditor() { return nullptr; }
     virtual TQXDragDropCaretInfo* GetDragDropCaretInfo();
@@ -393,17 +395,18 @@ public:
     /// outer call, 1 for the repetition after the client area changed; `qxCanvas`, when given, is used as
     /// it is; `onlyTail`: only the items after `LastItemFormatted`; `absRotation`: rotate relative to the
     /// absolute root.
-    virtual bool Format_(bool onlyResized, bool forceFormat, bool noScroll, int depth, TQXFMXCanvas* canvas,
+    virtual bool Format_(bool onlyResized, bool forceFormat, bool noScroll, int depth, fw::TCanvas* canvas,
         TQXFMXCanvas* qxCanvas, bool onlyTail, bool noCaching, bool reformatting, bool unused, bool absRotation);
     /// Places item `itemNo`; `origText` is its text as stored.
     void FormatLine(const TQXUnicodeString& origText, int itemNo, TQXFMXCanvas& qxCanvas, TQXScreenAndDevice& sad,
         TQXFormatParams& params);
     virtual void GetSADForFormatting(TQXScreenAndDevice& sad);
-    TQXFMXCanvas* GetFormatCanvas();
+    fw::TCanvas* GetFormatCanvas();
     /// Non-null when text is measured on a separate formatting canvas; the root decides.
-    virtual TQXFMXCanvas* GetFormatCanvasEx(TQXFMXCanvas* defCanvas);
-    TQXFMXCanvas* InitCanvasForFormatting(TQXFMXCanvas* canvas);
-    void DoneCanvasForFormatting(TQXFMXCanvas* qxCanvas);
+    virtual fw::TCanvas* GetFormatCanvasEx(fw::TCanvas* defCanvas);
+    /// Begins drawing on `canvas` for measuring; null without a style sheet or canvas.
+    fw::Owned<TQXFMXCanvas> InitCanvasForFormatting(fw::TCanvas* canvas);
+    void DoneCanvasForFormatting(fw::Owned<TQXFMXCanvas> qxCanvas);
     virtual TQXDocWidthChangeStates GetDocWidthChangeState(const TQXFormatParams& params);
     TQXDrawLineInfoClass GetStandardDrawLineInfoClass(TCustomQXItemInfo& item, const TCustomQXParaInfo& para);
     void ApplyFontWhileFormatting(
