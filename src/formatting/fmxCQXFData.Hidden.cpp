@@ -4,6 +4,7 @@
 #include "formatting/fmxCQXFData.h"
 
 #include "items/fmxQXItem.h"
+#include "items/fmxQXItemTypes.h"
 
 namespace folian {
 
@@ -41,6 +42,24 @@ int TCustomQXFormattedData::GetOffsAfterDrawItem(int drawItemNo)
     if (dli->TextLength == 0 && IsWideEmptyTextItem(dli->ItemNo))
         return 2;
     return dli->TextLength + 1;
+}
+
+bool TCustomQXFormattedData::IsFromNewLineEx(int itemNo)
+{
+    if (IsFromNewLine(itemNo))
+        return true;
+    if (GetOptions().Has(qxoShowHiddenText) || IsHiddenItem(itemNo))
+        return false;
+    // The item starts a line when what stands before it up to the nearest visible item would have.
+    int prev = GetPrevNonHiddenItemNo(itemNo);
+    if (prev < 0 || GetItem(prev)->GetBoolValue(qxbpFullWidth))
+        return true;
+    return prev + 1 < itemNo && IsFromNewLine(prev + 1);
+}
+
+bool TCustomQXFormattedData::CanShowSpecialCharacters()
+{
+    return GetOptions().Has(qxoShowSpecialCharacters) && !State.Has(qxstNoSpecialCharacters);
 }
 
 } // namespace folian

@@ -3,7 +3,15 @@
 
 #include "formatting/fmxCQXFData.h"
 
+#include "foundation/fmxQXUni.h"
+#include "framework/core/fwScopeGuard.h"
+#include "graphics/fmxQXGrIn.h"
 #include "items/fmxQXItem.h"
+#include "items/fmxQXItemTypes.h"
+#include "style/fmxQXStyle.TextStyles.h"
+#include "style/fmxQXStyle.h"
+
+#include <vector>
 
 #include <utility>
 
@@ -18,6 +26,7 @@ public:
 
     bool IsHidden(int itemNo) override { return FData.IsHidden(itemNo); }
     bool IsTextItem(int itemNo) override { return FData.GetItem(itemNo)->StyleNo >= 0; }
+    bool IsListMarker(int itemNo) override { return FData.GetItem(itemNo)->StyleNo == qxikListMarker; }
     int GetItemDrawItemNo(int itemNo) override { return FData.GetItem(itemNo)->DrawItemNo; }
     int GetOffsBeforeItem(int itemNo) override { return FData.GetOffsBeforeItem(itemNo); }
     int GetOffsAfterItem(int itemNo) override { return FData.GetOffsAfterItem(itemNo); }
@@ -164,6 +173,96 @@ void TCustomQXFormattedData::GetLineVerticalBoundsOrigEx(
     while (firstDrawItemNo > 0 && !DrawItems[firstDrawItemNo]->FromNewLine)
         --firstDrawItemNo;
     GetLineVerticalBoundsOrig(firstDrawItemNo, lineTopY, lineBottomY, lastDrawItemNo);
+}
+
+void TCustomQXFormattedData::FindDrawItemForSel(
+    float x, float y, int& no, int& offs, bool strict, bool ignoreFloating, bool xyAlreadyRotated, bool xyLocalRotation)
+{
+    if (!xyAlreadyRotated)
+        RotateCoordsFromScreenToDoc(x, y, xyLocalRotation, false);
+    auto* formatCanvas = GetFormatCanvas();
+    auto qxCanvas = InitCanvasForFormatting(formatCanvas);
+    fw::ScopeGuard done([&] { DoneCanvasForFormatting(std::move(qxCanvas)); });
+    const bool useFormatCanvas = formatCanvas != GetCanvas();
+    no = -1;
+    offs = -1;
+    if (DrawItems.IsEmpty())
+        return;
+
+    auto yCoords = BuildTransformedYCoords();
+    int beginLine = 0;
+    int endLine = 0;
+    QXFindLineBoundsAt(DrawItems, yCoords.get(), y, beginLine, endLine);
+    if (!ignoreFloating) {
+        no = FindFloatingAt(beginLine, x, y, yCoords.get());
+        if (no >= 0) {
+            offs = 1;
+            return;
+        }
+    }
+
+    const TQXBiDiMode paraBiDi = GetParaBiDiMode(GetItem(DrawItems[beginLine]->ItemNo)->ParaNo);
+    no = QXFindRecordInLine(DrawItems, yCoords.get(), beginLine, endLine, x, y, strict, paraBiDi != qxbdUnspecified);
+    if (no < 0)
+        return;
+    offs = OffsetAtX(no, x, paraBiDi, qxCanvas.get(), useFormatCanvas);
+
+    // A click on a list marker puts the caret at the start of the text after it.
+    if (!strict) {
+        TDocumentPositions positions(*this);
+        QXMoveOffListMarker(DrawItems, positions, no, offs);
+    }
+}
+
+int TCustomQXFormattedData::OffsetAtX(
+    int drawItemNo, float x, TQXBiDiMode paraBiDi, TQXFMXCanvas* qxCanvas, bool useFormatCanvas)
+{
+    const auto* dli = DrawItems[drawItemNo];
+    const int itemNo = dli->ItemNo;
+    auto* item = GetItem(itemNo);
+    const int delta = paraBiDi == qxbdRightToLeft ? -1 : 1;
+    const int styleNo = GetActualStyle(item);
+    if (styleNo < 0)
+        return x > dli->Left + dli->Width / 2 ? (delta + 1) / 2 : (1 - delta) / 2;
+
+    auto* style = GetQXStyle();
+    if (!style || !qxCanvas)
+        return 1;
+    style->ApplyStyle(*qxCanvas, styleNo, paraBiDi, GetFlags().Has(qxflCanUseCustomPPI),
+        GetFlags().Has(qxflCanUseCustomPPI), nullptr, false, useFormatCanvas, UseVerticalFonts(), nullptr,
+        GetPixelsPerInch());
+    const auto* textStyle = style->TextStyles()->Items(styleNo);
+    const bool symbolFont = IsSymbolCharset(itemNo);
+    const TQXUnicodeString s = QX_ReturnProcessedString(DrawItems.GetString(drawItemNo, *Items()), *textStyle,
+        IsDrawItemLastOnWrappedLine(drawItemNo), CanShowSpecialCharacters(), false, symbolFont);
+    const TQXBiDiMode itemBiDi = GetItemBiDiMode(itemNo);
+    if (s.empty()) {
+        if (textStyle->EmptyWidth <= 0)
+            return 1;
+        const float middle = dli->Left + dli->Width / 2;
+        const bool rightToLeft = itemBiDi == qxbdRightToLeft;
+        return (!rightToLeft && middle < x) || (rightToLeft && x <= middle) ? 2 : 1;
+    }
+
+    const int length = static_cast<int>(s.size());
+    std::vector<float> positions(static_cast<std::size_t>(length) + 1, 0.f);
+    const float freeWidth
+        = QXConvertToFormatCanvas(dli->Width - dli->GetSpaceAtLeft() - dli->GetTextWidth(), useFormatCanvas);
+    style->GetGraphicInterface().GetCaretPositions(qxCanvas, s.data(), length, dli->GetSpaceCount(), freeWidth,
+        itemBiDi != qxbdUnspecified, symbolFont, positions.data(), dli->GetLeftNoExpandIndex() - 1,
+        dli->GetRightNoExpandIndex() - 1);
+    for (auto& p : positions)
+        p = QXConvertFromFormatCanvas(p, useFormatCanvas) + dli->Left + dli->GetSpaceAtLeft();
+
+    int place = QXNearestCaretPlace(positions, x, itemBiDi);
+    // Inside a character made of several units the caret goes after it.
+    if (place > 0 && place < length) {
+        int next = NextCharStr(s, place);
+        if (next > place + 1)
+            place = next - 1;
+    }
+    place = std::min(place + 1, dli->TextLength + 1);
+    return dli->TextLength > 0 ? std::max(place, 1) : place;
 }
 
 } // namespace folian

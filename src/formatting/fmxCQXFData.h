@@ -547,6 +547,8 @@ public:
     /// Where a click at (x, y) puts the caret: record and offset in it, -1 when there are no records.
     void FindDrawItemForSel(float x, float y, int& no, int& offs, bool strict, bool ignoreFloating,
         bool xyAlreadyRotated, bool xyLocalRotation);
+    /// The caret offset in record `drawItemNo` nearest to `x`; `qxCanvas` is the formatting canvas.
+    int OffsetAtX(int drawItemNo, float x, TQXBiDiMode paraBiDi, TQXFMXCanvas* qxCanvas, bool useFormatCanvas);
     virtual void AdjustFromClientCoordinates(float& x, float& y);
     virtual void AdjustToClientCoordinates(float& x, float& y);
     virtual fw::TPointF ClientToScreen(fw::TPointF p);

@@ -1,6 +1,11 @@
 #include "formatting/fmxQXDrawItemMap.h"
 
+#include "foundation/fmxQXCoordFuncs.h"
+
 #include <algorithm>
+#include <cmath>
+#include <numeric>
+#include <vector>
 
 namespace folian {
 
@@ -148,6 +153,112 @@ void QXGetLineVerticalBounds(const TQXDrawLines& lines, int first, float& lineTo
         lineBottomY = std::max(lineBottomY, dli->Top + dli->Height + dli->GetExtraSpaceBelow());
     }
     --last;
+}
+
+namespace {
+
+/// The top of a record as the click sees it: with the extra space above in the normal order.
+float ClickTop(const TQXDrawLines& lines, const TQXFMXCoordList* yCoords, int i)
+{
+    return yCoords ? (*yCoords)[i] : lines[i]->Top - lines[i]->GetExtraSpaceAbove();
+}
+
+/// Whether record `i` starts at or above `y`: its top in the normal order, its bottom in the reversed one.
+bool ReachesUpTo(const TQXDrawLines& lines, const TQXFMXCoordList* yCoords, int i, float y)
+{
+    if (yCoords)
+        return QXLessOrEqualCoords(y, (*yCoords)[i] + lines[i]->Height);
+    return QXLessOrEqualCoords(ClickTop(lines, yCoords, i), y);
+}
+
+int FindLineAt(const TQXDrawLines& lines, const TQXFMXCoordList* yCoords, float y)
+{
+    if (yCoords ? QXLessCoords((*yCoords)[0], y) : QXLessCoords(y, lines[0]->Top + lines[0]->Height))
+        return 0;
+    int lo = 1;
+    int hi = lines.Count() - 1;
+    while (hi - lo > 1) {
+        int mid = (lo + hi) / 2;
+        if (ReachesUpTo(lines, yCoords, mid, y))
+            lo = mid;
+        else
+            hi = mid;
+    }
+    if (hi < 0)
+        return 0;
+    return ReachesUpTo(lines, yCoords, hi, y) ? hi : std::min(lo, lines.Count() - 1);
+}
+
+} // namespace
+
+void QXFindLineBoundsAt(const TQXDrawLines& lines, const TQXFMXCoordList* yCoords, float y, int& first, int& last)
+{
+    QXGetScreenLineBounds(lines, FindLineAt(lines, yCoords, y), first, last);
+    if (last >= lines.Count() - 1)
+        return;
+    int nextFirst = last + 1;
+    int nextLast = nextFirst;
+    QXGetScreenLineBounds(lines, nextFirst, nextFirst, nextLast);
+    for (int k = nextFirst; k <= nextLast; ++k)
+        if (ReachesUpTo(lines, yCoords, k, y)) {
+            first = nextFirst;
+            last = nextLast;
+            return;
+        }
+}
+
+int QXFindRecordInLine(const TQXDrawLines& lines, const TQXFMXCoordList* yCoords, int first, int last, float x, float y,
+    bool strict, bool visualOrder)
+{
+    // The records of the line from left to right (list order unless visual order is asked for).
+    std::vector<int> order(static_cast<std::size_t>(last - first + 1));
+    std::iota(order.begin(), order.end(), first);
+    if (visualOrder)
+        std::stable_sort(order.begin(), order.end(),
+            [&](int a, int b) { return QXCompareCoords(lines[a]->Left, lines[b]->Left) < 0; });
+
+    int found = -1;
+    for (std::size_t k = 0; k < order.size(); ++k) {
+        int i = order[k];
+        const auto* dli = lines[i];
+        bool match = false;
+        if (strict) {
+            float top = yCoords ? (*yCoords)[i] : dli->Top;
+            match = x >= dli->Left && x < dli->Left + dli->Width && y >= top - dli->GetExtraSpaceAbove()
+                && y <= top + dli->Height;
+        } else {
+            bool rightmost = k + 1 == order.size();
+            match = (x >= dli->Left && (rightmost || lines[order[k + 1]]->Left > x)) || (k == 0 && dli->Left > x);
+        }
+        if (match)
+            found = i;
+    }
+    return found;
+}
+
+void QXMoveOffListMarker(const TQXDrawLines& lines, IQXItemPositions& items, int& no, int& offs)
+{
+    // A marker can be the last record (its text hidden but shown as hidden): the caret then stays on it.
+    if (no >= 0 && no + 1 < lines.Count() && items.IsListMarker(lines[no]->ItemNo)) {
+        ++no;
+        offs = items.GetOffsBeforeDrawItem(no);
+    }
+}
+
+int QXNearestCaretPlace(std::span<const float> positions, float x, TQXBiDiMode direction)
+{
+    int best = 0;
+    float bestDistance = std::abs(positions[0] - x);
+    for (std::size_t j = 1; j < positions.size(); ++j) {
+        float distance = std::abs(positions[j] - x);
+        bool readingSide
+            = (direction == qxbdLeftToRight && positions[j] < x) || (direction == qxbdRightToLeft && positions[j] > x);
+        if (distance < bestDistance || (distance == bestDistance && readingSide)) {
+            best = static_cast<int>(j);
+            bestDistance = distance;
+        }
+    }
+    return best;
 }
 
 } // namespace folian

@@ -9,9 +9,12 @@
 // which then lies between two records of the item and belongs to neither.
 
 #include "formatting/fmxDLines.h"
+#include "foundation/fmxQXClasses.h"
+#include "foundation/fmxQXTypes.h"
 #include "framework/core/fwEnum.h"
 
 #include <cstdint>
+#include <span>
 
 namespace folian {
 
@@ -25,6 +28,7 @@ public:
     virtual bool IsHidden(int itemNo) = 0;
     /// The item is text (its kind is a text style).
     virtual bool IsTextItem(int itemNo) = 0;
+    virtual bool IsListMarker(int itemNo) = 0;
     /// The item's first record; -1 when it has none.
     virtual int GetItemDrawItemNo(int itemNo) = 0;
     virtual int GetOffsBeforeItem(int itemNo) = 0;
@@ -64,5 +68,29 @@ void QXGetScreenLineBounds(const TQXDrawLines& lines, int drawItemNo, int& first
 /// The top and bottom (extra space below included) of the screen line that starts at record `first`,
 /// and its last record.
 void QXGetLineVerticalBounds(const TQXDrawLines& lines, int first, float& lineTopY, float& lineBottomY, int& last);
+
+// Where a click falls. `yCoords`, when given, holds the tops of the records of a list whose lines are drawn
+// in reversed order; otherwise the records' own tops count.
+
+/// The first and last records of the screen line under `y`. The line is found by a binary search over the
+/// record tops (less their extra space above); when a record of the following line already starts at or
+/// above `y`, that line is taken.
+void QXFindLineBoundsAt(const TQXDrawLines& lines, const TQXFMXCoordList* yCoords, float y, int& first, int& last);
+
+/// The record of the line `first..last` that a click at (x, y) falls on; -1 for none. `strict`: the click
+/// must lie in the record's rectangle. Otherwise the record whose left edge is the nearest at or left of x,
+/// or the leftmost one for a click left of the line; with `visualOrder` the records are taken from left to
+/// right as they stand, else in list order.
+int QXFindRecordInLine(const TQXDrawLines& lines, const TQXFMXCoordList* yCoords, int first, int last, float x, float y,
+    bool strict, bool visualOrder);
+
+/// A caret on a list marker's record goes to the start of the record after it, when there is one.
+void QXMoveOffListMarker(const TQXDrawLines& lines, IQXItemPositions& items, int& no, int& offs);
+
+/// The caret place nearest to `x` among `positions` (the x of each place, before the first character to
+/// after the last). On an equal distance the earlier place is kept, unless the text runs in `direction`
+/// and the later place lies on the reading side of the click (left of it for left-to-right text, right
+/// of it for right-to-left text).
+int QXNearestCaretPlace(std::span<const float> positions, float x, TQXBiDiMode direction);
 
 } // namespace folian

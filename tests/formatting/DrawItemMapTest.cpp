@@ -14,6 +14,7 @@ struct FakeItem {
     int length = 0; ///< Text length.
     bool hidden = false;
     int drawItemNo = -1;
+    bool marker = false;
 };
 
 /// A document of items and their records; records are added per item in order.
@@ -38,10 +39,16 @@ public:
         Items.push_back({false, 0, false, Lines.Count()});
         Lines.Add(fw::Make<TQXDrawLineInfo>(0.f, 0.f, 10.f, 10.f, itemNo, newLine));
     }
+    void AddMarker(bool newLine)
+    {
+        AddNonText(newLine);
+        Items.back().marker = true;
+    }
     void AddHidden(int length) { Items.push_back({true, length, true, -1}); }
 
     bool IsHidden(int itemNo) override { return Items[std::size_t(itemNo)].hidden; }
     bool IsTextItem(int itemNo) override { return Items[std::size_t(itemNo)].text; }
+    bool IsListMarker(int itemNo) override { return Items[std::size_t(itemNo)].marker; }
     int GetItemDrawItemNo(int itemNo) override { return Items[std::size_t(itemNo)].drawItemNo; }
     int GetOffsBeforeItem(int itemNo) override { return IsTextItem(itemNo) ? 1 : 0; }
     int GetOffsAfterItem(int itemNo) override { return IsTextItem(itemNo) ? Items[std::size_t(itemNo)].length + 1 : 1; }
@@ -193,6 +200,105 @@ TEST(DrawItemMap, ScreenLinesAndTheirVerticalBounds)
     EXPECT_EQ(top, 90);
     EXPECT_EQ(bottom, 120);
     EXPECT_EQ(last, 7);
+}
+
+// Three lines 20 high at tops 0, 20, 40; the middle one holds three records side by side, the last one
+// has 5 of extra space above.
+TQXDrawLines ClickFixture()
+{
+    TQXDrawLines lines;
+    auto add = [&](float left, float top, float width, bool newLine) {
+        auto dli = fw::Make<TQXComplexLineHeightDrawLineInfo>(left, top, width, 20.f, lines.Count(), newLine);
+        lines.Add(std::move(dli));
+    };
+    add(0, 0, 100, true);
+    add(10, 20, 30, true);
+    add(40, 20, 30, false);
+    add(70, 20, 30, false);
+    add(0, 45, 100, true);
+    lines[4]->SetExtraSpaceAbove(5);
+    return lines;
+}
+
+TEST(DrawItemMap, AClickFindsItsLine)
+{
+    auto lines = ClickFixture();
+    struct Case {
+        float y;
+        int first, last;
+    };
+    const Case cases[] = {{-5, 0, 0}, {10, 0, 0}, {25, 1, 3}, {39.9f, 1, 3}, {40, 4, 4}, {100, 4, 4}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.y);
+        int first = -1;
+        int last = -1;
+        QXFindLineBoundsAt(lines, nullptr, c.y, first, last);
+        EXPECT_EQ(first, c.first);
+        EXPECT_EQ(last, c.last);
+    }
+}
+
+TEST(DrawItemMap, AClickFindsItsRecordInTheLine)
+{
+    auto lines = ClickFixture();
+    struct Case {
+        float x;
+        bool strict;
+        int record;
+    };
+    const Case cases[] = {
+        {0, false, 1}, // left of the line: the first record
+        {45, false, 2}, // inside the middle record
+        {150, false, 3}, // right of the line: the last record
+        {45, true, 2}, {5, true, -1}, // strictly, nothing left of the line
+        {100, true, -1}, // a record's right edge is outside it
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.x);
+        EXPECT_EQ(QXFindRecordInLine(lines, nullptr, 1, 3, c.x, 25, c.strict, false), c.record);
+    }
+    // Right-to-left lines are stored in logical order; the click follows what is shown.
+    lines[1]->Left = 70;
+    lines[3]->Left = 10;
+    EXPECT_EQ(QXFindRecordInLine(lines, nullptr, 1, 3, 15, 25, false, true), 3);
+    EXPECT_EQ(QXFindRecordInLine(lines, nullptr, 1, 3, 150, 25, false, true), 1);
+    EXPECT_EQ(QXFindRecordInLine(lines, nullptr, 1, 3, 0, 25, false, true), 3);
+}
+
+TEST(DrawItemMap, TheNearestCaretPlaceKeepsTheEarlierOneOnATie)
+{
+    const float places[] = {0, 10, 20, 30};
+    EXPECT_EQ(QXNearestCaretPlace(places, 12, qxbdUnspecified), 1);
+    EXPECT_EQ(QXNearestCaretPlace(places, 99, qxbdUnspecified), 3);
+    EXPECT_EQ(QXNearestCaretPlace(places, 15, qxbdUnspecified), 1);
+    EXPECT_EQ(QXNearestCaretPlace(places, 15, qxbdRightToLeft), 2);
+    // Left-to-right: the later place wins only when it lies left of the click.
+    EXPECT_EQ(QXNearestCaretPlace(places, 15, qxbdLeftToRight), 1);
+    const float reversed[] = {30, 20, 10, 0};
+    EXPECT_EQ(QXNearestCaretPlace(reversed, 15, qxbdLeftToRight), 2);
+    EXPECT_EQ(QXNearestCaretPlace(reversed, 15, qxbdRightToLeft), 1);
+}
+
+TEST(DrawItemMap, AClickOnAListMarkerGoesToTheTextAfterIt)
+{
+    FakeDocument doc;
+    doc.AddMarker(true);
+    doc.AddText(4, {{1, 4}}, {false});
+    doc.AddMarker(true);
+    int no = 0;
+    int offs = 1;
+    QXMoveOffListMarker(doc.Lines, doc, no, offs);
+    EXPECT_EQ(no, 1);
+    EXPECT_EQ(offs, 1);
+    // The last record is a marker: the caret stays on it.
+    no = 2;
+    offs = 1;
+    QXMoveOffListMarker(doc.Lines, doc, no, offs);
+    EXPECT_EQ(no, 2);
+    EXPECT_EQ(offs, 1);
+    no = 1;
+    QXMoveOffListMarker(doc.Lines, doc, no, offs);
+    EXPECT_EQ(no, 1);
 }
 
 } // namespace
