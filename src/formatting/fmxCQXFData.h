@@ -55,7 +55,6 @@ class TQXGraphicInterface;
 class TQXListLevel;
 class TQXPaintItemPart;
 class TQXRasterGraphicFM;
-class TQXSelectingInfo;
 class TQXStyle;
 struct TQXCoordRangeRecord;
 
@@ -220,7 +219,7 @@ class TCustomQXFormattedData : public TCustomQXData {
     FW_CLASS(TCustomQXFormattedData, TCustomQXData)
 
 public:
-    TCustomQXFormattedData();
+    TCustomQXFormattedData() = default;
 
     // ---- Layout and hooks (fmxCQXFData.cpp) ----
 
@@ -382,9 +381,6 @@ public:
     void SaveFormattingToStream(fw::TStream& stream);
     /// Reads what `SaveFormattingToStream` wrote; the caller has freed the old records.
     virtual void LoadFormattingFromStream(fw::TStream& stream);
-
-    TQXSelectingInfo* SelectingInfo() const { return FSelectingInfo.get(); }
-    void SetSelectingInfo(fw::Owned<TQXSelectingInfo> info);
 
     // ---- The formatting pass (fmxCQXFData.Format.cpp) ----
 
@@ -656,8 +652,6 @@ public:
     bool GetItemCoords(int itemNo, float& left, float& top);
     bool GetItemClientCoords(int itemNo, float& left, float& top);
     bool GetItemCoordsAbsRoot(int itemNo, int part, bool allowFloating, fw::TRectF& r);
-    void AssignSoftPageBreaks(fw::TObject* printComponent);
-    void AssignSoftPageBreak(fw::TObject* paginatedDocument, int pageNo);
     bool ClearSoftPageBreaks();
 
 protected:
@@ -669,7 +663,6 @@ protected:
     TCustomQXItemInfo* ActiveItem() const { return FActiveItem.Get(); }
 
     fw::Weak<TCustomQXItemInfo> FCaptureMouseItem; ///< Item that captured the mouse.
-    fw::Owned<TQXSelectingInfo> FSelectingInfo; ///< A mouse selection in progress.
     TQXXorDrawingEvent FXORDrawing; ///< The registered rubber-band drawing.
     fw::Weak<TCustomQXItemInfo> FPartialSelectedItem; ///< Item with a partial selection of its own (a table).
     fw::Owned<TQXSoftPageBreakList> FSoftPageBreaks; ///< Shown on screen.
