@@ -1,8 +1,13 @@
-// The formatting pass: the canvas text is measured on.
+// The formatting pass: the canvas text is measured on, the resolutions and states handed to items, and
+// the record class of a piece.
 
 #include "formatting/fmxCQXFData.h"
 
+#include "framework/core/fwStrUtils.h"
 #include "graphics/fmxQXGrIn.h"
+#include "items/fmxQXItem.h"
+#include "items/fmxQXItemTypes.h"
+#include "style/fmxQXStyle.ParaStyles.h"
 #include "style/fmxQXStyle.h"
 
 namespace folian {
@@ -33,6 +38,62 @@ void TCustomQXFormattedData::DoneCanvasForFormatting(fw::Owned<TQXFMXCanvas> qxC
 {
     if (auto* style = GetQXStyle())
         style->GetGraphicInterface().DoneDrawing(std::move(qxCanvas), true);
+}
+
+TQXDrawLineInfoClass QXStandardDrawLineInfoClass(bool floating, bool listMarker, const TCustomQXParaInfo& para)
+{
+    if (floating)
+        return fw::ClassOf<TQXFloatingDrawLineInfo>();
+    switch (para.LineSpacingType) {
+    case qxlsLineHeightAtLeast:
+    case qxlsLineHeightExact:
+        return fw::ClassOf<TQXComplexLineHeightDrawLineInfo>();
+    case qxlsPercent:
+        if (para.LineSpacing != 100)
+            return fw::ClassOf<TQXSimpleLineHeightDrawLineInfo>();
+        break;
+    case qxlsSpaceBetween:
+        if (para.LineSpacing != 0)
+            return fw::ClassOf<TQXSimpleLineHeightDrawLineInfo>();
+        break;
+    }
+    if (para.Alignment == qxaJustify || para.Alignment == qxaDistribute || listMarker)
+        return fw::ClassOf<TQXJustifyDrawLineInfo>();
+    return fw::ClassOf<TQXDrawLineInfo>();
+}
+
+TQXDrawLineInfoClass TCustomQXFormattedData::GetStandardDrawLineInfoClass(
+    TCustomQXItemInfo& item, const TCustomQXParaInfo& para)
+{
+    return QXStandardDrawLineInfoClass(item.GetBoolValue(qxbpFloating), item.StyleNo == qxikListMarker, para);
+}
+
+void TCustomQXFormattedData::GetSADForFormatting(TQXScreenAndDevice& sad)
+{
+    if (auto* style = GetQXStyle()) {
+        sad.ppixScreen = style->UnitsPixelsPerInch();
+        sad.ppiyScreen = style->UnitsPixelsPerInch();
+    }
+    const int ppi = fw::Round(GetPixelsPerInch());
+    sad.ppixDevice = ppi;
+    sad.ppiyDevice = ppi;
+    sad.ppiDocument = ppi;
+}
+
+TQXDocWidthChangeStates TCustomQXFormattedData::GetDocWidthChangeState(const TQXFormatParams& params)
+{
+    TQXDocWidthChangeStates states;
+    if (GetFlags().Has(qxflPrinting))
+        states.Include(qxdwcsPrinting);
+    if (params.NoCaching)
+        states.Include(qxdwcsNoCaching);
+    if (params.Reformatting)
+        states.Include(qxdwcsReformatting);
+    if (params.UseFormatCanvas)
+        states.Include(qxdwcsUseFormatCanvas);
+    if (params.ThisLevelOnly)
+        states.Include(qxdwcsThisLevelOnly);
+    return states;
 }
 
 } // namespace folian

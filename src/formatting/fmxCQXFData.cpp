@@ -39,7 +39,6 @@ TCustomQXFormattedData* FormattedAbsRoot(TCustomQXFormattedData& data)
 
 // ---- Life ----
 
-
 void TCustomQXFormattedData::Init()
 {
     TCustomQXData::Init();

@@ -151,6 +151,11 @@ struct TQXFormatParams {
     float PixelsPerInch = 96;
 };
 
+/// The record class of a piece: floating boxes get the floating class; at-least and exact line heights
+/// the complex one; other spacing than 100 % or 0 between lines the simple one; justified and distributed
+/// paragraphs and list markers the justify one; all else the base class.
+TQXDrawLineInfoClass QXStandardDrawLineInfoClass(bool floating, bool listMarker, const TCustomQXParaInfo& para);
+
 // The rotation of a point inside one document's box of width `w` and height `h` whose content is `docHeight`
 // high and aligned by `align`; the members of the formatted document choose the sizes and walk the parents.
 
