@@ -44,17 +44,34 @@ int TCustomQXFormattedData::GetOffsAfterDrawItem(int drawItemNo)
     return dli->TextLength + 1;
 }
 
+namespace {
+
+/// Whether an item that does not start a line (or paragraph) itself does so once hidden items are left
+/// out: everything before it is hidden, the nearest visible item before it fills a whole line, or the
+/// hidden run after that item starts one.
+template <class StartsItself>
+bool StartsOnceHiddenLeftOut(TCustomQXFormattedData& data, int itemNo, StartsItself startsItself)
+{
+    if (startsItself(itemNo))
+        return true;
+    if (data.GetOptions().Has(qxoShowHiddenText) || data.IsHiddenItem(itemNo))
+        return false;
+    int prev = data.GetPrevNonHiddenItemNo(itemNo);
+    if (prev < 0 || data.GetItem(prev)->GetBoolValue(qxbpFullWidth))
+        return true;
+    return prev + 1 < itemNo && startsItself(prev + 1);
+}
+
+} // namespace
+
 bool TCustomQXFormattedData::IsFromNewLineEx(int itemNo)
 {
-    if (IsFromNewLine(itemNo))
-        return true;
-    if (GetOptions().Has(qxoShowHiddenText) || IsHiddenItem(itemNo))
-        return false;
-    // The item starts a line when what stands before it up to the nearest visible item would have.
-    int prev = GetPrevNonHiddenItemNo(itemNo);
-    if (prev < 0 || GetItem(prev)->GetBoolValue(qxbpFullWidth))
-        return true;
-    return prev + 1 < itemNo && IsFromNewLine(prev + 1);
+    return StartsOnceHiddenLeftOut(*this, itemNo, [this](int i) { return IsFromNewLine(i); });
+}
+
+bool TCustomQXFormattedData::IsParaStartEx(int itemNo)
+{
+    return StartsOnceHiddenLeftOut(*this, itemNo, [this](int i) { return IsParaStart(i); });
 }
 
 bool TCustomQXFormattedData::CanShowSpecialCharacters()
