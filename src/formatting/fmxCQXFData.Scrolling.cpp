@@ -6,7 +6,89 @@
 #include "foundation/fmxQXCoordFuncs.h"
 #include "items/fmxQXItem.h"
 
+#include <optional>
+
 namespace folian {
+
+namespace {
+
+/// The checkpoints that raise the visible event, with the top of the item that carries each.
+class RaisingCheckpoints {
+public:
+    explicit RaisingCheckpoints(TCustomQXFormattedData& data) : FData(data) { }
+
+    bool Counts(const TQXCPInfo* cp) const { return cp && cp->RaiseEvent; }
+    /// The transformed top of the first record of the checkpoint's item; null when it has none.
+    std::optional<float> Top(const TQXCPInfo* cp) const
+    {
+        if (!cp->ItemInfo || cp->ItemInfo->DrawItemNo < 0 || cp->ItemInfo->DrawItemNo >= FData.DrawItems.Count())
+            return std::nullopt;
+        return FData.GetTransformedDItemTop(cp->ItemInfo->DrawItemNo);
+    }
+    /// The first counted checkpoint whose top is at or below `ymin`.
+    TQXCPInfo* FirstFrom(float ymin) const
+    {
+        for (auto* cp = FData.FirstCP; cp; cp = cp->Next)
+            if (Counts(cp))
+                if (auto top = Top(cp); top && *top >= ymin)
+                    return cp;
+        return nullptr;
+    }
+    TQXCPInfo* PrevCounted(TQXCPInfo* cp) const
+    {
+        for (cp = cp ? cp->Prev : nullptr; cp; cp = cp->Prev)
+            if (Counts(cp))
+                return cp;
+        return nullptr;
+    }
+    TQXCPInfo* LastCounted() const
+    {
+        auto* cp = FData.LastCP;
+        return Counts(cp) ? cp : PrevCounted(cp);
+    }
+
+private:
+    TCustomQXFormattedData& FData;
+};
+
+} // namespace
+
+void TCustomQXFormattedData::AfterVScroll()
+{
+    const TCPEventKind kind = GetCPEventKind();
+    if (!IsAssignedCheckpointVisible() || kind == cpeNone)
+        return;
+    const float ymin = GetVOffs();
+    const float ymax = ymin + GetHeight();
+    auto raise = [this](TQXCPInfo* cp) {
+        if (LastRaisedCP.Get() == cp)
+            return;
+        LastRaisedCP = cp;
+        DoCheckpointVisible(cp);
+    };
+    RaisingCheckpoints checkpoints(*this);
+
+    if (auto* cp = checkpoints.FirstFrom(ymin)) {
+        if (*checkpoints.Top(cp) <= ymax)
+            raise(cp);
+        else if (kind == cpeAsSectionStart) {
+            if (auto* before = checkpoints.PrevCounted(cp))
+                raise(before);
+        } else
+            raise(nullptr);
+        return;
+    }
+    if (checkpoints.Counts(NotAddedCP) && ymax > DocumentHeight) {
+        raise(NotAddedCP);
+        return;
+    }
+    if (kind == cpeAsSectionStart) {
+        if (auto* last = checkpoints.LastCounted())
+            if (auto top = checkpoints.Top(last); top && *top <= ymin)
+                raise(last);
+    } else
+        raise(nullptr);
+}
 
 void TCustomQXFormattedData::DoOnSelection(bool /*caretAtTheEnd*/)
 {
