@@ -7,6 +7,7 @@
 #include "formatting/fmxDLines.h"
 #include "foundation/fmxQXColorFuncs.h"
 #include "framework/drawing/fwBitmap.h"
+#include "framework/streaming/fwProperties.h"
 #include "graphics/fmxQXGrInFM.h"
 #include "items/fmxQXItem.Break.h"
 #include "items/fmxQXItem.List.h"
@@ -214,6 +215,9 @@ TEST(WordPainters, RectanglesByOpacityAndVisibility)
     TQXWordRectPainter printOnly(1, 3, blue, 100000, {qxwpvPrint});
     EXPECT_EQ(printOnly.GetVisibility(), TQXWordPainterVisibilities{qxwpvPrint});
     EXPECT_FALSE(printOnly.GetVisibility().Has(qxwpvNormal)); // not drawn on screen
+    EXPECT_EQ(fw::GetPropText(printOnly, "Visibility"), u"[qxwpvPrint]");
+    fw::SetPropText(printOnly, "Opacity", u"25000");
+    EXPECT_EQ(printOnly.Opacity(), 25000);
 
     Drawing drawing;
     opaque.Draw(*drawing.Canvas, nullptr, doc.get(), {0, 0, 20, 10}, 0);
