@@ -202,13 +202,17 @@ TQXUnicodeString NumberedDisplayString(const TQXMarkerItemInfo& marker, const TQ
         TQXListType type = record->ListType;
         if (l < marker.Level && legal && IsLettered(type))
             type = qxlstDecimal;
-        texts.Set(l, NumberText(current->Counter, type));
+        // The deepest level that can be shown stands for every deeper one.
+        int shown = std::min(l, QXMaxMarkerLevel);
+        texts.Set(shown, NumberText(current->Counter, type));
         if (l == 0)
             break;
         const TQXMarkerItemInfo* parent = nextAncestor();
         int p = parent ? parent->Level : -1;
         // Levels without a marker of their own above this one show their start value.
-        for (int m = std::min(l - 1, QXMaxMarkerLevel); m > p; --m) {
+        for (int m = std::min(l, QXMaxMarkerLevel + 1) - 1; m > p; --m) {
+            if (m == shown)
+                continue;
             const TQXListLevel* between = marker.GetLevelInfoEx(style, m);
             texts.Set(m, between ? NumberText(between->StartFrom, between->ListType) : TQXUnicodeString());
         }
