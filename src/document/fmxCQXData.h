@@ -637,6 +637,10 @@ protected:
 private:
     TQXItemList* FItems = nullptr;
     fw::Owned<TQXItemList> FOwnItems;
+    mutable int FItemNoHint = -1; ///< Where `GetItemNo` found its last item; checked before use.
+
+    /// Removes the emptied slots (items already freed) of a range, back to front.
+    void RemoveEmptySlots(int FirstItemNo, int Count);
 
     void UpdateCPPos(TQXCPInfo* CP, int ItemNo);
 };
