@@ -36,6 +36,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <optional>
+#include <unordered_set>
 #include <vector>
 
 namespace fw {
@@ -137,21 +138,33 @@ public:
     TCustomQXItemInfo* Items(int index) const { return FItems.at(static_cast<std::size_t>(index)); }
     int IndexOf(const TCustomQXItemInfo* item) const
     {
+        if (!Contains(item))
+            return -1;
         for (std::size_t i = 0; i < FItems.size(); ++i)
             if (FItems[i] == item)
                 return static_cast<int>(i);
         return -1;
     }
-    void Add(TCustomQXItemInfo* item) { FItems.push_back(item); }
+    /// Membership without a search.
+    bool Contains(const TCustomQXItemInfo* item) const { return FMembers.contains(item); }
+    void Add(TCustomQXItemInfo* item)
+    {
+        FItems.push_back(item);
+        FMembers.insert(item);
+    }
     void Delete(int index)
     {
-        (void)Items(index);
+        FMembers.erase(Items(index));
         FItems.erase(FItems.begin() + index);
     }
 
 private:
     std::vector<TCustomQXItemInfo*> FItems;
+    std::unordered_set<const TCustomQXItemInfo*> FMembers;
 };
+
+/// After an import, a line that holds only a no-break space is emptied (`MassSimpleConcate`).
+inline bool FolianRemoveNbSpAfterImport = true;
 
 // Enumeration callbacks
 
@@ -163,7 +176,7 @@ using TQXEnumItemsProcEx = fw::Event<void(
 
 /// Compares two positions that may lie in different documents of one tree: negative when the first comes
 /// first, 0 when equal, positive when it comes later. EFolianError when the documents are in no common tree.
-int QXCompareLocations(TCustomQXData* QXData1, int ItemNo1, TCustomQXData* QXData2, int ItemNo2);
+int QXCompareLocations(TCustomQXData* qxData1, int itemNo1, TCustomQXData* qxData2, int itemNo2);
 
 /// The item container. See the top of this file for the paragraph representation and checkpoint invariants.
 class TCustomQXData : public fw::TPersistent {
@@ -631,6 +644,8 @@ protected:
 
     /// The items; owned unless `ShareItems` answers true, in which case another container owns them.
     TQXItemList* Items() const { return FItems; }
+    /// Inserting without undo places items at any index.
+    friend void QXInsertItem(TCustomQXData* qxData, int itemNo, TQXUnicodeString& s, fw::Owned<TCustomQXItemInfo> item);
 
     bool FAllowNewPara = true;
 
@@ -643,6 +658,8 @@ private:
     void RemoveEmptySlots(int FirstItemNo, int Count);
 
     void UpdateCPPos(TQXCPInfo* CP, int ItemNo);
+    /// Inserts the empty text item that keeps a list marker's line, continuing it, at itemNo.
+    void InsertMarkerLineFiller(int itemNo, int paraNo);
 };
 
 } // namespace folian
