@@ -11,8 +11,8 @@
 #include "items/fmxQXItem.h"
 
 #include "foundation/fmxQXFuncs.h"
-#include "framework/core/fwScopeGuard.h"
 #include "foundation/fmxQXUni.h"
+#include "framework/core/fwScopeGuard.h"
 #include "style/fmxQXStyle.h"
 
 namespace folian {
@@ -22,9 +22,7 @@ namespace folian {
 void TCustomQXData::AddItem(const TQXUnicodeString& text, fw::Owned<TCustomQXItemInfo> item)
 {
     DoAddItem(text, std::move(item));
-    int itemNo = GetItemCount() - 1;
-    AddSeqInList(itemNo);
-    AddPrintFieldInList(itemNo);
+    AddPrintFieldInList(GetItemCount() - 1);
 }
 
 void TCustomQXData::DoAddItem(TQXUnicodeString text, fw::Owned<TCustomQXItemInfo> item)
@@ -139,65 +137,65 @@ void TCustomQXData::AddTextBlockNLA(
 
 namespace {
 
-    /// The scan of `AddTextNLW`: the pending segment and how the next item starts.
-    struct TextScan {
-        TCustomQXData& Data;
-        int StyleNo;
-        int OtherParaNo;
-        const TQXTag& Tag;
-        TQXUnicodeString Segment;
-        int ParaNo;
-        bool FromNewLine;
-        bool PageBreak = false;
-        char16_t SkipIfEqual = 0;
+/// The scan of `AddTextNLW`: the pending segment and how the next item starts.
+struct TextScan {
+    TCustomQXData& Data;
+    int StyleNo;
+    int OtherParaNo;
+    const TQXTag& Tag;
+    TQXUnicodeString Segment;
+    int ParaNo;
+    bool FromNewLine;
+    bool PageBreak = false;
+    char16_t SkipIfEqual = 0;
 
-        /// The paragraph number for an item that starts here: a line start, else -1 (continue the line).
-        int StartParaNo() const { return FromNewLine || PageBreak ? ParaNo : -1; }
+    /// The paragraph number for an item that starts here: a line start, else -1 (continue the line).
+    int StartParaNo() const { return FromNewLine || PageBreak ? ParaNo : -1; }
 
-        void GivePendingBreak()
-        {
-            if (!PageBreak)
-                return;
-            Data.SetPageBreaksBeforeItems(Data.GetItemCount() - 1, true);
-            PageBreak = false;
+    void GivePendingBreak()
+    {
+        if (!PageBreak)
+            return;
+        Data.SetPageBreaksBeforeItems(Data.GetItemCount() - 1, true);
+        PageBreak = false;
+    }
+
+    void Flush(bool allowEmpty)
+    {
+        if (Segment.empty() && !(FromNewLine && allowEmpty))
+            return;
+        Data.AddNLW(Segment, StyleNo, StartParaNo(), Tag, true);
+        Segment.clear();
+        FromNewLine = false;
+        GivePendingBreak();
+    }
+
+    void NewLine()
+    {
+        ParaNo = OtherParaNo;
+        FromNewLine = true;
+    }
+};
+
+/// Reports the share of the text scanned, every 500 characters, when it changed.
+struct TextProgress {
+    TQXDataRootEvents* Events = nullptr;
+    std::size_t Length = 0;
+    int Countdown = 500;
+    int LastPercent = 0;
+
+    void Step(std::size_t scanned)
+    {
+        if (!Events || --Countdown > 0)
+            return;
+        Countdown = 500;
+        int percent = static_cast<int>(scanned * 100 / Length);
+        if (percent != LastPercent) {
+            LastPercent = percent;
+            Events->DoProgress(qxloTextRead, qxpstgRunning, percent);
         }
-
-        void Flush(bool allowEmpty)
-        {
-            if (Segment.empty() && !(FromNewLine && allowEmpty))
-                return;
-            Data.AddNLW(Segment, StyleNo, StartParaNo(), Tag, true);
-            Segment.clear();
-            FromNewLine = false;
-            GivePendingBreak();
-        }
-
-        void NewLine()
-        {
-            ParaNo = OtherParaNo;
-            FromNewLine = true;
-        }
-    };
-
-    /// Reports the share of the text scanned, every 500 characters, when it changed.
-    struct TextProgress {
-        TQXDataRootEvents* Events = nullptr;
-        std::size_t Length = 0;
-        int Countdown = 500;
-        int LastPercent = 0;
-
-        void Step(std::size_t scanned)
-        {
-            if (!Events || --Countdown > 0)
-                return;
-            Countdown = 500;
-            int percent = static_cast<int>(scanned * 100 / Length);
-            if (percent != LastPercent) {
-                LastPercent = percent;
-                Events->DoProgress(qxloTextRead, qxpstgRunning, percent);
-            }
-        }
-    };
+    }
+};
 
 } // namespace
 

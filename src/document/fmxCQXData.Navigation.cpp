@@ -21,73 +21,73 @@ namespace folian {
 
 namespace {
 
-    bool ContinuesParagraph(const TCustomQXItemInfo* item)
-    {
-        return item->ItemOptions.Has(qxioSameAsPrev) || item->ItemOptions.Has(qxioBR);
-    }
+bool ContinuesParagraph(const TCustomQXItemInfo* item)
+{
+    return item->ItemOptions.Has(qxioSameAsPrev) || item->ItemOptions.Has(qxioBR);
+}
 
-    /// The nested documents of an item, in the order the item lists them (last to first with `backwards`),
-    /// starting after `from` when it is given.
-    template <class Visit>
-    bool WalkSubDocuments(TCustomQXItemInfo* item, TCustomQXData* owner, bool backwards,
-        fw::Owned<TQXStoreSubQXData> from, Visit visit)
-    {
-        fw::Owned<TQXStoreSubQXData> store = std::move(from);
-        TQXSubQXDataPos step = backwards ? qxdPrev : qxdNext;
-        TCustomQXData* sub = store ? item->GetSubQXData(store, step, owner)
-                                   : item->GetSubQXData(store, backwards ? qxdLast : qxdFirst, owner);
-        while (sub) {
-            if (visit(sub->GetQXData()))
-                return true;
-            sub = item->GetSubQXData(store, step, owner);
-        }
-        return false;
+/// The nested documents of an item, in the order the item lists them (last to first with `backwards`),
+/// starting after `from` when it is given.
+template <class Visit>
+bool WalkSubDocuments(
+    TCustomQXItemInfo* item, TCustomQXData* owner, bool backwards, fw::Owned<TQXStoreSubQXData> from, Visit visit)
+{
+    fw::Owned<TQXStoreSubQXData> store = std::move(from);
+    TQXSubQXDataPos step = backwards ? qxdPrev : qxdNext;
+    TCustomQXData* sub = store ? item->GetSubQXData(store, step, owner)
+                               : item->GetSubQXData(store, backwards ? qxdLast : qxdFirst, owner);
+    while (sub) {
+        if (visit(sub->GetQXData()))
+            return true;
+        sub = item->GetSubQXData(store, step, owner);
     }
+    return false;
+}
 
-    /// The nearest item of the class at or before `itemNo` of `data`, nested documents searched last to first.
-    TCustomQXItemInfo* SearchBackward(TCustomQXData* data, int itemNo, const fw::TClassInfo* itemClass)
-    {
-        for (int i = std::min(itemNo, data->GetItemCount() - 1); i >= 0; --i) {
-            TCustomQXItemInfo* item = data->GetItem(i);
-            if (item->InheritsFrom(itemClass))
-                return item;
-            TCustomQXItemInfo* found = nullptr;
-            WalkSubDocuments(item, data, true, nullptr, [&](TCustomQXData* sub) {
-                found = SearchBackward(sub, sub->GetItemCount() - 1, itemClass);
-                return found != nullptr;
-            });
-            if (found)
-                return found;
-        }
-        return nullptr;
+/// The nearest item of the class at or before `itemNo` of `data`, nested documents searched last to first.
+TCustomQXItemInfo* SearchBackward(TCustomQXData* data, int itemNo, const fw::TClassInfo* itemClass)
+{
+    for (int i = std::min(itemNo, data->GetItemCount() - 1); i >= 0; --i) {
+        TCustomQXItemInfo* item = data->GetItem(i);
+        if (item->InheritsFrom(itemClass))
+            return item;
+        TCustomQXItemInfo* found = nullptr;
+        WalkSubDocuments(item, data, true, nullptr, [&](TCustomQXData* sub) {
+            found = SearchBackward(sub, sub->GetItemCount() - 1, itemClass);
+            return found != nullptr;
+        });
+        if (found)
+            return found;
     }
+    return nullptr;
+}
 
-    bool ContainsItem(TCustomQXData* data, const TCustomQXItemInfo* itemToFind)
-    {
-        for (int i = 0; i < data->GetItemCount(); ++i) {
-            TCustomQXItemInfo* item = data->GetItem(i);
-            if (item == itemToFind)
-                return true;
-            if (WalkSubDocuments(item, data, false, nullptr,
-                    [&](TCustomQXData* sub) { return ContainsItem(sub, itemToFind); }))
-                return true;
-        }
-        return false;
+bool ContainsItem(TCustomQXData* data, const TCustomQXItemInfo* itemToFind)
+{
+    for (int i = 0; i < data->GetItemCount(); ++i) {
+        TCustomQXItemInfo* item = data->GetItem(i);
+        if (item == itemToFind)
+            return true;
+        if (WalkSubDocuments(
+                item, data, false, nullptr, [&](TCustomQXData* sub) { return ContainsItem(sub, itemToFind); }))
+            return true;
     }
+    return false;
+}
 
-    int RotationDegrees(TQXDocRotation rotation)
-    {
-        switch (rotation) {
-        case qxrot90:
-            return 90;
-        case qxrot180:
-            return 180;
-        case qxrot270:
-            return 270;
-        default:
-            return 0;
-        }
+int RotationDegrees(TQXDocRotation rotation)
+{
+    switch (rotation) {
+    case qxrot90:
+        return 90;
+    case qxrot180:
+        return 180;
+    case qxrot270:
+        return 270;
+    default:
+        return 0;
     }
+}
 
 } // namespace
 

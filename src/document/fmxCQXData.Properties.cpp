@@ -157,8 +157,7 @@ void TCustomQXData::SetClearRight(int index, bool value)
 
 // ---- Per-kind information ----
 
-void TCustomQXData::GetBreakInfo(
-    int itemNo, int& aWidth, TQXBreakStyle& aStyle, fw::TAlphaColor& aColor, TQXTag& aTag)
+void TCustomQXData::GetBreakInfo(int itemNo, int& aWidth, TQXBreakStyle& aStyle, fw::TAlphaColor& aColor, TQXTag& aTag)
 {
     CheckItemClass(itemNo, TQXBreakItemInfo::StaticClass());
     auto* item = static_cast<TQXBreakItemInfo*>(GetItem(itemNo));

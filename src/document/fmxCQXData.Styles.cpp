@@ -21,44 +21,44 @@ namespace folian {
 
 namespace {
 
-    /// The paragraph's default text style, 0 when it has none (or there is no style sheet).
-    int ParagraphDefaultTextStyle(TQXStyle* style, int paraNo)
-    {
-        if (!style)
-            return 0;
-        int defStyleNo = style->ParaStyles()->Items(paraNo)->DefStyleNo;
-        return defStyleNo >= 0 ? defStyleNo : 0;
-    }
+/// The paragraph's default text style, 0 when it has none (or there is no style sheet).
+int ParagraphDefaultTextStyle(TQXStyle* style, int paraNo)
+{
+    if (!style)
+        return 0;
+    int defStyleNo = style->ParaStyles()->Items(paraNo)->DefStyleNo;
+    return defStyleNo >= 0 ? defStyleNo : 0;
+}
 
-    /// Closes the used marks of one collection over the references between its styles (`BaseStyleNo` and the
-    /// collection's "next" style). A reference past the collection is cleared in the style itself. The walk
-    /// keeps its own stack: a base-style chain from a file may be as long as the collection.
-    template <class GetRefs> void CloseMarks(TQXIntegerList& used, int count, GetRefs refs)
-    {
-        std::vector<bool> visited(static_cast<std::size_t>(count), false);
-        std::vector<int> pending;
-        for (int start = 0; start < count && start < used.Count(); ++start) {
-            if (used[start] == 0)
+/// Closes the used marks of one collection over the references between its styles (`BaseStyleNo` and the
+/// collection's "next" style). A reference past the collection is cleared in the style itself. The walk
+/// keeps its own stack: a base-style chain from a file may be as long as the collection.
+template <class GetRefs> void CloseMarks(TQXIntegerList& used, int count, GetRefs refs)
+{
+    std::vector<bool> visited(static_cast<std::size_t>(count), false);
+    std::vector<int> pending;
+    for (int start = 0; start < count && start < used.Count(); ++start) {
+        if (used[start] == 0)
+            continue;
+        pending.push_back(start);
+        while (!pending.empty()) {
+            int i = pending.back();
+            pending.pop_back();
+            if (visited[static_cast<std::size_t>(i)])
                 continue;
-            pending.push_back(start);
-            while (!pending.empty()) {
-                int i = pending.back();
-                pending.pop_back();
-                if (visited[static_cast<std::size_t>(i)])
+            visited[static_cast<std::size_t>(i)] = true;
+            TQXDeleteUnusedStylesData::MarkUsed(used, i);
+            for (int* ref : refs(i)) {
+                if (*ref < 0)
                     continue;
-                visited[static_cast<std::size_t>(i)] = true;
-                TQXDeleteUnusedStylesData::MarkUsed(used, i);
-                for (int* ref : refs(i)) {
-                    if (*ref < 0)
-                        continue;
-                    if (*ref < count)
-                        pending.push_back(*ref);
-                    else
-                        *ref = -1;
-                }
+                if (*ref < count)
+                    pending.push_back(*ref);
+                else
+                    *ref = -1;
             }
         }
     }
+}
 
 } // namespace
 
