@@ -145,10 +145,10 @@ TQXDocParameters* TCustomQXData::GetDocParameters()
     return root != this ? root->GetDocParameters() : nullptr;
 }
 
-TQXUnicodeString TCustomQXData::GetItemHint(TCustomQXData* qxData, int itemNo, const TQXUnicodeString& parentHint)
+TQXUnicodeString TCustomQXData::GetItemHint(TCustomQXData* qxData, int itemNo, const TQXUnicodeString& upperHint)
 {
     auto* parent = GetAbsoluteParentData();
-    return parent ? parent->GetItemHint(qxData, itemNo, parentHint) : parentHint;
+    return parent ? parent->GetItemHint(qxData, itemNo, upperHint) : upperHint;
 }
 
 void TCustomQXData::ControlAction(
@@ -523,19 +523,18 @@ void TCustomQXData::Clear()
         }
         FItems->Clear();
         FItemNoHint = -1;
+        // Records of items that failed to free themselves are still linked; they belong to the document.
+        while (FirstCP) {
+            TQXCPInfo* cp = FirstCP;
+            FirstCP = cp->Next;
+            fw::Owned<TQXCPInfo> gone(cp);
+        }
+        CPCount = NotAddedCP ? 1 : 0;
     }
     if (NotAddedCP)
         FreeCheckpoint(NotAddedCP, false, true);
-    // Records of items that failed to free themselves are still linked; they belong to the document.
-    while (FirstCP) {
-        TQXCPInfo* cp = FirstCP;
-        FirstCP = cp->Next;
-        fw::Owned<TQXCPInfo> gone(cp);
-    }
     FirstCP = nullptr;
     LastCP = nullptr;
-    if (!ShareItems())
-        CPCount = 0;
     if (GetFlags().Has(qxflRoot))
         if (auto* props = GetRootProperties())
             props->ClearDocProperties();
