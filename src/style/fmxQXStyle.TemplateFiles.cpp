@@ -96,6 +96,17 @@ void CheckCount(int count)
         throw EFolianError(fw::Format(errQXInvalidPropertyValue, u"STItemCount"));
 }
 
+/// `SetParentId` for templates that come from elsewhere, whose links were never checked against this
+/// collection: a parent that it refuses (of the wrong kind, or closing a loop) leaves the template
+/// without one, and the copy goes on.
+void LinkParent(TQXStyleTemplate& styleTemplate, int parentId)
+{
+    try {
+        styleTemplate.SetParentId(parentId);
+    } catch (const EFolianError&) {
+    }
+}
+
 } // namespace
 
 // --- Copying templates
@@ -174,7 +185,7 @@ void TQXStyleTemplateCollection::CopyTemplates(const TQXStyleTemplateCollection&
             continue;
         }
         if (from->FParent && copies.contains(from->FParent))
-            copy->SetParentId(copies[from->FParent]->GetId());
+            LinkParent(*copy, copies[from->FParent]->GetId());
         if (from->FNext && copies.contains(from->FNext))
             copy->SetNextId(copies[from->FNext]->GetId());
     }
@@ -182,7 +193,7 @@ void TQXStyleTemplateCollection::CopyTemplates(const TQXStyleTemplateCollection&
         for (int i = 0; i < source.Count(); ++i) {
             const TQXStyleTemplate* from = source.Items(i);
             TQXStyleTemplate* copy = copies[from];
-            copy->SetParentId(from->FParentId);
+            LinkParent(*copy, from->FParentId);
             copy->SetNextId(from->FNextId);
         }
 }
@@ -226,7 +237,7 @@ void TQXStyleTemplateCollection::MergeWith(const TQXStyleTemplateCollection& oth
     for (auto [copy, from] : appended) {
         if (from->Parent())
             if (TQXStyleTemplate* parent = FindItemByName(from->Parent()->Name()))
-                copy->SetParentId(parent->GetId());
+                LinkParent(*copy, parent->GetId());
         if (from->Next())
             if (TQXStyleTemplate* next = FindItemByName(from->Next()->Name()))
                 copy->SetNextId(next->GetId());
@@ -421,7 +432,7 @@ bool TQXStyleTemplateCollection::InsertFromQXST(
                 continue;
             if (from->Parent())
                 if (TQXStyleTemplate* parent = FindItemByName(from->Parent()->Name()))
-                    here->SetParentId(parent->GetId());
+                    LinkParent(*here, parent->GetId());
             if (from->Next() && from->Next() != from)
                 if (TQXStyleTemplate* next = FindItemByName(from->Next()->Name()))
                     here->SetNextId(next->GetId());

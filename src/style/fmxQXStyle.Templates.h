@@ -266,7 +266,9 @@ public:
     int MakeTextStyle(int styleNo, int paraNo, fw::UnicodeView templateName);
     void ConvertToDifferentUnits(TQXStyle& style, TQXStyleUnits oldUnits, TQXStyleUnits newUnits);
 
-    // Copying, merging, listing, INI sections, template files and streams (fmxQXStyle.TemplateFiles.cpp)
+    // Copying, merging, listing, INI sections, template files and streams (fmxQXStyle.TemplateFiles.cpp).
+    // Templates that come from another collection keep their parents where this one accepts them; a
+    // parent that `SetParentId` refuses here is left out rather than ending the copy halfway.
 
     void Assign(const fw::TPersistent* source) override;
     /// Replaces the templates by copies of those of `source`, with their ids when `copyIds`.

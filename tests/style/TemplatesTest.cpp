@@ -416,6 +416,50 @@ TEST(Templates, CopyingAndMerging)
     EXPECT_EQ(templates.Count(), 4);
 }
 
+TEST(Templates, ALinkThatTheSheetRefusesIsDroppedWithoutEndingTheCopy)
+{
+    // A collection read from elsewhere links without checking kinds: here a paragraph template hangs
+    // from a text template.
+    auto incoming = fw::Make<TQXStyleTemplateCollection>();
+    TQXStyleTemplate& strong = AddTemplate(*incoming, u"Strong", qxstkText);
+    TQXStyleTemplate& quote = AddTemplate(*incoming, u"Quote", qxstkPara);
+    quote.SetParentId(strong.GetId());
+    AddTemplate(*incoming, u"After", qxstkPara);
+    incoming->UpdateReferences();
+    ASSERT_EQ(quote.Parent(), &strong);
+
+    auto ExpectAllWithoutBadLink = [](const TQXStyleTemplateCollection& t, int count) {
+        ASSERT_EQ(t.Count(), count);
+        const TQXStyleTemplate* copy = t.FindItemByName(u"Quote");
+        ASSERT_NE(copy, nullptr);
+        EXPECT_EQ(copy->ParentId(), -1);
+        EXPECT_EQ(copy->Parent(), nullptr);
+        EXPECT_NE(t.FindItemByName(u"After"), nullptr);
+        EXPECT_EQ(t.FindItemByName(u"Strong")->ChildCount(), 0);
+    };
+    for (bool copyIds : {false, true}) {
+        auto sheet = NewSheet();
+        EXPECT_NO_THROW(sheet->StyleTemplates()->AssignStyleTemplates(*incoming, copyIds));
+        ExpectAllWithoutBadLink(*sheet->StyleTemplates(), 3);
+    }
+
+    // Merging: the same names may stand for templates of another kind here.
+    auto sheet = NewSheet();
+    TQXStyleTemplateCollection& templates = *sheet->StyleTemplates();
+    AddTemplate(templates, u"Body", qxstkPara);
+    TQXIntegerList map;
+    EXPECT_NO_THROW(templates.MergeWith(*incoming, &map));
+    ExpectAllWithoutBadLink(templates, 4);
+    EXPECT_EQ(map.Count(), 3);
+
+    TempFile file("refused.qxst");
+    ASSERT_TRUE(incoming->SaveToQXST(file.Path, qxstuPixels));
+    auto target = NewSheet();
+    AddTemplate(*target->StyleTemplates(), u"Body", qxstkPara);
+    EXPECT_TRUE(target->StyleTemplates()->InsertFromQXST(file.Path, qxstuPixels, nullptr));
+    ExpectAllWithoutBadLink(*target->StyleTemplates(), 4);
+}
+
 TEST(Templates, SortingAndListing)
 {
     auto sheet = NewSheet();
