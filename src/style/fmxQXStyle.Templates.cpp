@@ -7,6 +7,8 @@
 #include "framework/core/fwStrUtils.h"
 
 #include <algorithm>
+#include <numeric>
+#include <unordered_map>
 
 namespace folian {
 
@@ -347,29 +349,21 @@ void TQXStyleTemplate::UpdateReferences()
         Resolve(*templates);
 }
 
+// The resolved parents never form a loop (see the header), so these walks end.
+
 bool TQXStyleTemplate::IsAncestorFor(const TQXStyleTemplate* value) const
 {
-    std::vector<const TQXStyleTemplate*> seen;
-    for (const TQXStyleTemplate* t = value; t; t = t->FParent) {
+    for (const TQXStyleTemplate* t = value; t; t = t->FParent)
         if (t == this)
             return true;
-        if (std::find(seen.begin(), seen.end(), t) != seen.end())
-            return false;
-        seen.push_back(t);
-    }
     return false;
 }
 
 bool TQXStyleTemplate::IsInheritedFrom(fw::UnicodeView name) const
 {
-    std::vector<const TQXStyleTemplate*> seen;
-    for (const TQXStyleTemplate* t = this; t; t = t->FParent) {
+    for (const TQXStyleTemplate* t = this; t; t = t->FParent)
         if (t->FName == name)
             return true;
-        if (std::find(seen.begin(), seen.end(), t) != seen.end())
-            return false;
-        seen.push_back(t);
-    }
     return false;
 }
 
@@ -733,14 +727,41 @@ void TQXStyleTemplateCollection::Detach(TQXStyleTemplate* item)
 
 void TQXStyleTemplateCollection::UpdateReferences()
 {
-    for (int i = 0; i < Count(); ++i) {
-        TQXStyleTemplate* t = Items(i);
+    const auto count = static_cast<std::size_t>(Count());
+    std::unordered_map<const TQXStyleTemplate*, std::size_t> position;
+    position.reserve(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        TQXStyleTemplate* t = Items(int(i));
         t->FParent = nullptr;
         t->FNext = nullptr;
         t->FChildren.clear();
+        position.emplace(t, i);
     }
-    for (int i = 0; i < Count(); ++i)
-        Items(i)->Resolve(*this);
+    // Parents are linked in index order, as template by template. When template i comes to be linked it
+    // has no parent yet, so it is the top of its tree, and its parent would close a loop exactly when
+    // that parent's topmost ancestor is i. The topmost ancestors are kept as a union-find forest, which
+    // keeps this linear however long the chains that a file builds.
+    std::vector<std::size_t> top(count);
+    std::iota(top.begin(), top.end(), std::size_t(0));
+    auto topOf = [&top](std::size_t i) {
+        while (top[i] != i)
+            i = top[i] = top[top[i]];
+        return i;
+    };
+    for (std::size_t i = 0; i < count; ++i) {
+        TQXStyleTemplate* t = Items(int(i));
+        if (TQXStyleTemplate* parent = FindItemById(t->FParentId)) {
+            std::size_t parentTop = topOf(position[parent]);
+            if (parentTop == i)
+                t->FParentId = -1;
+            else {
+                t->FParent = parent;
+                parent->FChildren.push_back(t);
+                top[i] = parentTop;
+            }
+        }
+        t->FNext = FindItemById(t->FNextId);
+    }
 }
 
 // Generated names

@@ -183,6 +183,20 @@ TEST(Templates, LoadedLoopsAreCutWhenTheReferencesAreResolved)
     EXPECT_EQ(b.ParentId(), -1);
     EXPECT_EQ(self.ParentId(), -1);
 
+    // Links are made in index order, so of a loop through later templates the last link is the one
+    // left out.
+    auto ring = fw::Make<TQXStyleTemplateCollection>();
+    for (int i = 0; i < 4; ++i)
+        ring->Add();
+    for (auto [child, parent] : {std::pair{0, 2}, {2, 1}, {1, 3}, {3, 0}})
+        ring->Items(child)->SetParentId(ring->Items(parent)->GetId());
+    ring->UpdateReferences();
+    EXPECT_EQ(ring->Items(0)->Parent(), ring->Items(2));
+    EXPECT_EQ(ring->Items(2)->Parent(), ring->Items(1));
+    EXPECT_EQ(ring->Items(1)->Parent(), ring->Items(3));
+    EXPECT_EQ(ring->Items(3)->ParentId(), -1);
+    EXPECT_EQ(ring->Items(3)->ChildCount(), 1);
+
     // Walking the parents ends.
     a.ValidTextProperties = {qxfiColor};
     a.TextStyle()->Color = 0xFF00FF00;
