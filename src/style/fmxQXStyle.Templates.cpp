@@ -607,10 +607,18 @@ void TQXStyleTemplateCollection::Unregister(TQXStyleTemplate* item)
         FNormalStyleTemplate = nullptr;
 }
 
-namespace {
+int TQXStyleTemplateCollection::PositionOf(const TQXStyleTemplate* item) const
+{
+    int hint = item->FIndexHint;
+    if (hint >= 0 && hint < Count() && TCollection::Items(hint) == item)
+        return hint;
+    // The templates moved since: one pass puts every hint right again.
+    for (int i = 0; i < Count(); ++i)
+        static_cast<const TQXStyleTemplate*>(TCollection::Items(i))->FIndexHint = i;
+    return item->FIndexHint;
+}
 
-/// The entry of a multimap range that sits first in the collection.
-template <class Range> TQXStyleTemplate* LowestIndex(Range range)
+template <class Range> TQXStyleTemplate* TQXStyleTemplateCollection::LowestIndex(Range range) const
 {
     auto [first, last] = range;
     if (first == last)
@@ -618,16 +626,14 @@ template <class Range> TQXStyleTemplate* LowestIndex(Range range)
     TQXStyleTemplate* best = first->second;
     if (std::next(first) == last)
         return best;
-    int bestIndex = best->Index();
+    int bestIndex = PositionOf(best);
     for (auto it = std::next(first); it != last; ++it)
-        if (int index = it->second->Index(); index < bestIndex) {
+        if (int index = PositionOf(it->second); index < bestIndex) {
             best = it->second;
             bestIndex = index;
         }
     return best;
 }
-
-} // namespace
 
 TQXStyleTemplate* TQXStyleTemplateCollection::FindItemById(int id) const
 {
@@ -642,13 +648,13 @@ TQXStyleTemplate* TQXStyleTemplateCollection::FindItemByName(fw::UnicodeView nam
 int TQXStyleTemplateCollection::FindById(int id) const
 {
     const TQXStyleTemplate* item = FindItemById(id);
-    return item ? item->Index() : -1;
+    return item ? PositionOf(item) : -1;
 }
 
 int TQXStyleTemplateCollection::FindByName(fw::UnicodeView name) const
 {
     const TQXStyleTemplate* item = FindItemByName(name);
-    return item ? item->Index() : -1;
+    return item ? PositionOf(item) : -1;
 }
 
 int TQXStyleTemplateCollection::GetNormalStyleTemplateId() const

@@ -191,6 +191,7 @@ private:
     TQXStyleTemplate* FNext = nullptr;
     std::vector<TQXStyleTemplate*> FChildren;
     TQXStyleTemplateKind FKind = qxstkParaText;
+    mutable int FIndexHint = -1; ///< Where the template last stood in its collection; checked before use.
 };
 
 // Applying templates. The template may be absent (null), which means no template; so these take it as a
@@ -319,6 +320,10 @@ private:
     bool IsOwnerLoading() const;
     /// The owning sheet, or null; EInvalidCast for an owner of another class.
     TQXStyle* OwnerSheet() const;
+    /// The index of a template of this collection; a scan only after templates have moved.
+    int PositionOf(const TQXStyleTemplate* item) const;
+    /// Of the templates in a range of one of the maps, the one of the lowest index, or null.
+    template <class Range> TQXStyleTemplate* LowestIndex(Range range) const;
     bool IsIdUsed(int id) const;
     bool IsNameUsed(fw::UnicodeView name, const TQXStyleTemplate* ignore) const;
     void Register(TQXStyleTemplate* item);

@@ -230,6 +230,15 @@ TEST(Templates, IdsAreUniqueAndFoundThroughTheCollection)
     EXPECT_EQ(templates.FindItemByName(u"Renamed"), templates.Items(9));
     templates.Delete(3);
     EXPECT_EQ(templates.FindById(id), -1);
+
+    // Found indexes follow the templates as they move.
+    TQXStyleTemplate* last = templates.Items(templates.Count() - 1);
+    EXPECT_EQ(templates.FindById(last->GetId()), 48);
+    templates.Delete(0);
+    EXPECT_EQ(templates.FindById(last->GetId()), 47);
+    last->SetIndex(5);
+    EXPECT_EQ(templates.FindByName(last->Name()), 5);
+    EXPECT_EQ(templates.FindById(templates.Items(6)->GetId()), 6);
 }
 
 TEST(Templates, ATextStyleTakesWhatItsTemplatesDefine)
