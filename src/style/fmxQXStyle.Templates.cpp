@@ -693,6 +693,7 @@ void TQXStyleTemplateCollection::Notify(fw::TCollectionItem* item, fw::TCollecti
         return;
     switch (action) {
     case fw::cnAdded:
+        t->FIndexHint = Count() - 1; // where Add puts it
         Register(t);
         // A new template is named once it is in; one read from a stream waits for its own name.
         if (t->FName.empty() && !IsOwnerLoading())
