@@ -458,7 +458,9 @@ void UpdateModifiedTextStyleProperties(
 {
     textStyle.ModifiedProperties = {};
     TQXFontInfoProperties rest = QXAllFontInfoProperties;
-    bool fromParaTemplateOnly = !styleTemplate && !paraTemplate;
+    // Skipped when the style's own chain ends at a template that is not a text template: that template
+    // speaks for the paragraph as well.
+    bool skipParaTemplate = !styleTemplate && !paraTemplate;
     auto compare = [&](const TQXStyleTemplate& t) {
         textStyle.IncludeModifiedProperties(*t.TextStyle(), rest * t.ValidTextProperties);
         rest -= t.ValidTextProperties;
@@ -467,10 +469,10 @@ void UpdateModifiedTextStyleProperties(
     if (styleTemplate && styleTemplate->Kind() != qxstkPara)
         WalkUp(styleTemplate, [&](const TQXStyleTemplate& t) {
             bool more = compare(t);
-            fromParaTemplateOnly = t.Kind() != qxstkText;
+            skipParaTemplate = t.Kind() != qxstkText;
             return more;
         });
-    if (!fromParaTemplateOnly && paraTemplate && paraTemplate != styleTemplate && !rest.IsEmpty())
+    if (!skipParaTemplate && paraTemplate && paraTemplate != styleTemplate && !rest.IsEmpty())
         WalkUp(paraTemplate, compare);
     if (!rest.IsEmpty())
         textStyle.IncludeModifiedProperties2(rest);
