@@ -378,3 +378,27 @@ TEST(SheetIni, ADamagedFileFailsAndLeavesTheSheetAsItWas)
     TempFile missing("missing.ini");
     EXPECT_THROW(sheet->LoadINI(missing.Path, section), fw::EFileError);
 }
+
+TEST(SheetIni, ListLevelKeys)
+{
+    // A level with every default writes only its bullet, which is not 7-bit and so comes twice.
+    auto sheet = NewSheet();
+    TQXListInfo& list = *sheet->ListStyles()->Add();
+    TQXListLevel& level = *list.Levels()->Add();
+    fw::TMemIniFile ini;
+    level.SaveToINI(ini, section, u"L%s");
+    fw::TStringList keys;
+    ini.ReadSection(section, keys);
+    EXPECT_EQ(keys.Text(), u"LFormatString\r\nLFormatString_Hex\r\n");
+
+    // The file keeps no legal numbering, and the list keeps its id.
+    level.Options = {qxloLegalStyleNumbering, qxloLevelReset};
+    list.SetListID(12345);
+    fw::TMemIniFile file;
+    sheet->ListStyles()->SaveToINI(file, section);
+    auto back = NewSheet();
+    back->ListStyles()->LoadFromINI(file, section);
+    ASSERT_EQ(back->ListStyles()->Count(), 1);
+    EXPECT_EQ(back->ListStyles()->Items(0)->ListID(), 12345);
+    EXPECT_EQ(back->ListStyles()->Items(0)->Levels()->Items(0)->Options, TQXListLevelOptions{qxloLevelReset});
+}
