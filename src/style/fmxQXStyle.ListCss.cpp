@@ -61,23 +61,6 @@ bool IsShape(const TQXListLevel& level, const BulletShape& shape)
 
 // --- CSS text
 
-/// Every character that could end a CSS string, its declaration or the markup around it, as a CSS
-/// escape: bullet text comes from documents and ends up in style elements and attributes.
-TQXUnicodeString EscapeForCSSString(fw::UnicodeView text)
-{
-    TQXUnicodeString escaped;
-    escaped.reserve(text.size());
-    for (char16_t c : text) {
-        if (c < 0x20 || c == 0x7F || c == u'\'' || c == u'"' || c == u'\\' || c == u'<' || c == u'>' || c == u'&') {
-            escaped.push_back(u'\\');
-            escaped.append(fw::LowerCase(fw::IntToHex(static_cast<std::uint32_t>(c), 1)));
-            escaped.push_back(u' ');
-        } else
-            escaped.push_back(c);
-    }
-    return escaped;
-}
-
 /// A difference of two file lengths, kept in the 32-bit range.
 TQXStyleLength Difference(std::int64_t a, std::int64_t b)
 {
@@ -109,7 +92,7 @@ fw::AnsiString ListStyleType(const TQXListLevel& level, const TQXStyle& style, T
         else {
             const TQXUnicodeString& text = level.ListType == qxlstBullet ? level.FormatString : level.FormatStringW;
             TQXUnicodeString shown = QX_MakeUniStringForExport(text, encoding == qxhtmleANSI, level.FontName());
-            type = "'" + StringToHTMLStringW2(EscapeForCSSString(shown), encoding, style.DefCodePage()) + " '";
+            type = "'" + StringToHTMLStringW2(QX_EscapeCSSStringText(shown), encoding, style.DefCodePage()) + " '";
         }
         break;
     case qxlstDecimalLeadingZero:
