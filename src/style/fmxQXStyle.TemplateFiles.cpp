@@ -107,6 +107,20 @@ void LinkParent(TQXStyleTemplate& styleTemplate, int parentId)
     }
 }
 
+/// Links `here` to the templates of `templates` named like the resolved parent and next template of
+/// `from`, a template of another collection. With `keepOwnNext` a template that is its own next keeps
+/// the next that `here` has.
+void LinkByName(
+    TQXStyleTemplateCollection& templates, TQXStyleTemplate& here, const TQXStyleTemplate& from, bool keepOwnNext)
+{
+    if (from.Parent())
+        if (TQXStyleTemplate* parent = templates.FindItemByName(from.Parent()->Name()))
+            LinkParent(here, parent->GetId());
+    if (from.Next() && !(keepOwnNext && from.Next() == &from))
+        if (TQXStyleTemplate* next = templates.FindItemByName(from.Next()->Name()))
+            here.SetNextId(next->GetId());
+}
+
 } // namespace
 
 // --- Copying templates
@@ -234,14 +248,8 @@ void TQXStyleTemplateCollection::MergeWith(const TQXStyleTemplateCollection& oth
         if (map)
             map->Add(index);
     }
-    for (auto [copy, from] : appended) {
-        if (from->Parent())
-            if (TQXStyleTemplate* parent = FindItemByName(from->Parent()->Name()))
-                LinkParent(*copy, parent->GetId());
-        if (from->Next())
-            if (TQXStyleTemplate* next = FindItemByName(from->Next()->Name()))
-                copy->SetNextId(next->GetId());
-    }
+    for (auto [copy, from] : appended)
+        LinkByName(*this, *copy, *from, false);
 }
 
 // --- Ordering and listing
@@ -430,12 +438,7 @@ bool TQXStyleTemplateCollection::InsertFromQXST(
             TQXStyleTemplate* here = FindItemByName(from->Name());
             if (!here)
                 continue;
-            if (from->Parent())
-                if (TQXStyleTemplate* parent = FindItemByName(from->Parent()->Name()))
-                    LinkParent(*here, parent->GetId());
-            if (from->Next() && from->Next() != from)
-                if (TQXStyleTemplate* next = FindItemByName(from->Next()->Name()))
-                    here->SetNextId(next->GetId());
+            LinkByName(*this, *here, *from, true);
         }
         return true;
     } catch (...) {
