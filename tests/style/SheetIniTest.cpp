@@ -8,6 +8,8 @@
 #include "graphics/fmxQXGraphicsFM.h"
 #include "style/fmxQXStyle.h"
 
+#include "TempFile.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -122,17 +124,6 @@ void ExpectSameSheet(const TQXStyle& a, const TQXStyle& b)
     EXPECT_EQ(tb.Items(1)->Parent(), tb.Items(0));
     EXPECT_EQ(tb.NormalStyleTemplate(), tb.Items(0));
 }
-
-struct TempFile {
-    std::filesystem::path Path;
-    explicit TempFile(std::string_view name)
-        : Path(std::filesystem::temp_directory_path()
-            / (std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" + std::string(name)))
-    {
-        std::filesystem::remove(Path);
-    }
-    ~TempFile() { std::filesystem::remove(Path); }
-};
 
 } // namespace
 

@@ -6,6 +6,8 @@
 #include "framework/core/fwStringList.h"
 #include "framework/streaming/fwFiler.h"
 
+#include "TempFile.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -42,18 +44,6 @@ std::string MessageOf(const std::function<void()>& action)
     }
     return {};
 }
-
-/// A file name in the test's temporary folder, removed when the test ends.
-struct TempFile {
-    std::filesystem::path Path;
-    explicit TempFile(std::string_view name)
-        : Path(std::filesystem::temp_directory_path()
-            / (std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" + std::string(name)))
-    {
-        std::filesystem::remove(Path);
-    }
-    ~TempFile() { std::filesystem::remove(Path); }
-};
 
 } // namespace
 
