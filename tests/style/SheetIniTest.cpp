@@ -226,6 +226,13 @@ TEST(SheetIni, MarkerFontsInOneLine)
         EXPECT_THROW(StringToFont(bad, read), fw::EConvertError) << fw::UnicodeToUtf8(bad);
         EXPECT_EQ(read.Name, u"Arial");
     }
+
+    // A family list keeps its commas: the pieces go back together when the height is not second.
+    font.Name = u"Arial, Helvetica";
+    StringToFont(FontToString(font), read);
+    EXPECT_TRUE(read.IsEqual(font)) << fw::UnicodeToUtf8(read.Name);
+    StringToFont(u"Courier,-16,B,0,#FF000000,0,more", read);
+    EXPECT_EQ(read.Name, u"Courier") << "fields after the sixth are ignored";
 }
 
 TEST(SheetIni, ANewSheetSavesOnlyWhatDiffersFromTheDefaults)
