@@ -310,6 +310,11 @@ void TQXStyleTemplate::LoadFromINI(const fw::TCustomIniFile& ini, fw::UnicodeVie
     auto key = [keyPattern](fw::UnicodeView name) { return QXIniKey(keyPattern, name); };
     SetIdValue(IniReadInt(ini, section, key(u"Id"), -1));
     SetName(ReadUnicodeStringFromIni(ini, section, key(u"Name"), u""));
+    // The ids are taken as they stand and resolved by `UpdateReferences`; links to what they named go.
+    if (FParent)
+        FParent->RemoveChild(this);
+    FParent = nullptr;
+    FNext = nullptr;
     FParentId = IniReadInt(ini, section, key(u"ParentId"), -1);
     FNextId = IniReadInt(ini, section, key(u"NextId"), -1);
     FKind = IniReadEnum(ini, section, key(u"Kind"), qxstkParaText);

@@ -657,6 +657,16 @@ TEST(Templates, ATemplateFileThatFailsLeavesTheTemplatesAsTheyWere)
         EXPECT_EQ(templates.Items(0)->GetId(), keptId) << d.Text;
     }
 
+    // A template read in place keeps no link to the parent that it had: its ids wait to be resolved.
+    TQXStyleTemplate& parent = AddTemplate(templates, u"Parent");
+    TQXStyleTemplate& child = AddTemplate(templates, u"Child", qxstkParaText, &parent);
+    fw::TMemIniFile alone;
+    alone.SetText(u"[S]\nTName=Child\nTParentId=-1\n");
+    child.LoadFromINI(alone, u"S", u"T%s");
+    EXPECT_EQ(child.ParentId(), -1);
+    EXPECT_EQ(child.Parent(), nullptr);
+    EXPECT_EQ(parent.ChildCount(), 0);
+
     // A bad kind reads as the default; cut text reads as far as it goes.
     TempFile odd("odd.qxst");
     std::ofstream(odd.Path) << "[Styles]\nSTItemCount=1\nSTKind0=9\nSTName0_Hex=0041zz42\n"
