@@ -142,6 +142,25 @@ fw::AnsiString ListTypeAttribute(const TQXListLevel& level)
     }
 }
 
+/// The whole CSS of a level; its margin counts from the marker box of the level before it, if any.
+fw::AnsiString ListLevelCSS(const TQXListLevel& level, const TQXListLevel* previous, const TQXStyle& style,
+    TQXBiDiMode bidiMode, TQXHTMLEncoding encoding)
+{
+    fw::AnsiString type = ListStyleType(level, style, encoding);
+    if (!type.empty())
+        type.insert(0, " ");
+    TQXStyleLength from = previous ? MarkerBoxPosition(*previous, style) : 0;
+    fw::AnsiString x = style.GetCSSSize(Difference(MarkerBoxPosition(level, style), from));
+    fw::AnsiString z = "0";
+    if (bidiMode == qxbdRightToLeft)
+        std::swap(x, z);
+    if (level.MarkerIndent >= level.LeftIndent)
+        return fw::Format("text-indent: %s; padding: 0; margin: 0 %s 0 %s; list-style-position: inside;%s",
+            style.GetCSSSize(Difference(level.MarkerIndent, level.LeftIndent)), z, x, type);
+    return fw::Format("text-indent: %s; padding: 0; margin: 0 %s 0 %s; list-style-position: outside;%s",
+        style.GetCSSSize(level.FirstIndent), z, x, type);
+}
+
 fw::AnsiString Attribute(fw::ByteView name, fw::ByteView value)
 {
     return fw::AnsiString(name) + "=\"" + fw::AnsiString(value) + "\"";
@@ -174,23 +193,13 @@ fw::AnsiString TQXListLevel::GetHTMLOpenTagForCSS() const
 fw::AnsiString TQXListLevel::GetHTMLOpenCSS(
     const TQXStyle& style, TQXBiDiMode bidiMode, bool onlyListType, TQXHTMLEncoding encoding) const
 {
-    fw::AnsiString type = ListStyleType(*this, style, encoding);
     if (onlyListType)
-        return type;
-    if (!type.empty())
-        type.insert(0, " ");
-    TQXStyleLength previous = 0;
-    if (const fw::TCollection* levels = Collection(); levels && Index() > 0)
-        previous = MarkerBoxPosition(*static_cast<const TQXListLevel*>(levels->Items(Index() - 1)), style);
-    fw::AnsiString x = style.GetCSSSize(Difference(MarkerBoxPosition(*this, style), previous));
-    fw::AnsiString z = "0";
-    if (bidiMode == qxbdRightToLeft)
-        std::swap(x, z);
-    if (MarkerIndent >= LeftIndent)
-        return fw::Format("text-indent: %s; padding: 0; margin: 0 %s 0 %s; list-style-position: inside;%s",
-            style.GetCSSSize(Difference(MarkerIndent, LeftIndent)), z, x, type);
-    return fw::Format("text-indent: %s; padding: 0; margin: 0 %s 0 %s; list-style-position: outside;%s",
-        style.GetCSSSize(FirstIndent), z, x, type);
+        return ListStyleType(*this, style, encoding);
+    const TQXListLevel* previous = nullptr;
+    if (const fw::TCollection* levels = Collection())
+        if (int index = Index(); index > 0)
+            previous = static_cast<const TQXListLevel*>(levels->Items(index - 1));
+    return ListLevelCSS(*this, previous, style, bidiMode, encoding);
 }
 
 fw::AnsiString TQXListLevel::GetIndentCSSForTextVersion(const TQXStyle& style, TQXBiDiMode bidiMode) const
@@ -259,7 +268,7 @@ void TQXListInfo::SaveCSSToStream(fw::TStream* stream, TQXHTMLListCSSList& cssLi
                     + fw::Format("display: inline-block; text-indent: %s; min-width: %s;", style->GetCSSSize(0),
                         style->GetCSSSize(TQXStyleLength(std::min<std::int64_t>(v, INT32_MAX))));
         } else
-            block = level.GetHTMLOpenCSS(*style, bidiMode, false, encoding);
+            block = ListLevelCSS(level, i > 0 ? Levels()->Items(i - 1) : nullptr, *style, bidiMode, encoding);
         if (!cssList.Add(block) || !stream)
             continue;
         if (classNo == 0)
