@@ -186,8 +186,9 @@ TQXStyleTemplate* TQXStyleTemplate::Children(int index) const
 
 void TQXStyleTemplate::AddChild(TQXStyleTemplate* child)
 {
-    if (std::find(FChildren.begin(), FChildren.end(), child) == FChildren.end())
-        FChildren.push_back(child);
+    // A template is among the children of the template that is its resolved parent and of no other, and
+    // it is linked only once it has left its former parent; so it is not here yet.
+    FChildren.push_back(child);
 }
 
 void TQXStyleTemplate::RemoveChild(TQXStyleTemplate* child)

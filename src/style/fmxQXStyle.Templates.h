@@ -163,6 +163,7 @@ private:
     friend class TQXStyleTemplateCollection;
     /// The collection that holds the template, when it is a template collection.
     TQXStyleTemplateCollection* Templates() const;
+    /// For a child that has just been linked to this template.
     void AddChild(TQXStyleTemplate* child);
     void RemoveChild(TQXStyleTemplate* child);
     void AdjustKind();
