@@ -479,8 +479,10 @@ void TQXMarkerList::Recount(int startFrom, const TQXStyle* style, bool forAllLis
     TCounting counting{*this, style, {}, {}, {}};
     int listNo = FItems[static_cast<std::size_t>(startFrom)]->ListNo;
     for (int i = 0; i < Count(); ++i) {
-        bool recount = i >= startFrom && (forAllLists || FItems[static_cast<std::size_t>(i)]->ListNo == listNo);
-        counting.Visit(i, recount, recount);
+        // Markers of other lists neither change nor count for the one recounted.
+        bool ofList = forAllLists || FItems[static_cast<std::size_t>(i)]->ListNo == listNo;
+        if (ofList)
+            counting.Visit(i, i >= startFrom, i >= startFrom);
     }
 }
 
