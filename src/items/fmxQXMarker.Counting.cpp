@@ -354,7 +354,7 @@ bool TQXMarkerList::FindParentMarker(
     // The earlier lists are searched one after the other; a chain that comes back to a list already
     // searched has nothing new to offer.
     std::vector<const TQXMarkerList*> searched;
-    for (const TQXMarkerList* list = this; list; list = list->PrevMarkerList) {
+    for (const TQXMarkerList* list = this; list; list = list->PrevMarkerList.Get()) {
         if (std::find(searched.begin(), searched.end(), list) != searched.end())
             break;
         searched.push_back(list);
@@ -394,7 +394,7 @@ struct TQXMarkerList::TCounting {
     {
         auto [it, added] = EarlierAncestors.try_emplace({from.ListNo, from.Level});
         if (added && List.PrevMarkerList) {
-            const TQXMarkerList* list = List.PrevMarkerList;
+            const TQXMarkerList* list = List.PrevMarkerList.Get();
             int index = list->Count();
             const TQXMarkerItemInfo* current = &from;
             const TQXMarkerList* parentList = nullptr;

@@ -151,16 +151,17 @@ TQXJustifyDrawLineInfo& QXCheckMarkerDrawItemType(TQXDrawLineInfo* dli);
 /// The list refers to markers that their documents own; only the markers that `LoadFromStream` makes
 /// (the markers of earlier pages of a printable document) belong to the list, which frees them when it is
 /// emptied, loaded again or destroyed. Counters are local to the list; display strings also look for
-/// parent markers in `PrevMarkerList`.
-class TQXMarkerList {
+/// parent markers in `PrevMarkerList`. The document that holds the list destroys it once it is empty, lock
+/// or no lock; so callers lock and unlock through the document, which finds its list anew each time.
+class TQXMarkerList : public fw::TObject {
+    FW_CLASS(TQXMarkerList, fw::TObject)
+
 public:
     TQXMarkerList() = default;
-    TQXMarkerList(const TQXMarkerList&) = delete;
-    TQXMarkerList& operator=(const TQXMarkerList&) = delete;
-    ~TQXMarkerList();
+    ~TQXMarkerList() override;
 
     /// Markers that precede this list's document (not owned); parents are looked for there too.
-    TQXMarkerList* PrevMarkerList = nullptr;
+    fw::Weak<TQXMarkerList> PrevMarkerList;
 
     int Count() const { return static_cast<int>(FItems.size()); }
     /// EListError for a bad index.

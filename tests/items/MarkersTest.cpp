@@ -309,6 +309,16 @@ TEST_F(Markers, EarlierListsGiveParentsButNotCounters)
     EXPECT_FALSE(List.FindParentMarker(2, nullptr, parentList, parentIndex));
     EXPECT_EQ(parentList, nullptr);
     EXPECT_EQ(parentIndex, -1);
+
+    // A list of earlier markers that goes away is no longer looked into.
+    {
+        TQXMarkerList gone;
+        gone.Add(earlierMarkers[0].get());
+        List.PrevMarkerList = &gone;
+    }
+    EXPECT_EQ(List.PrevMarkerList.Get(), nullptr);
+    Recount();
+    EXPECT_EQ(List[0]->DisplayString, u"1.a");
 }
 
 TEST_F(Markers, LockDefersRecountsToTheLastUnlock)
