@@ -167,7 +167,7 @@ int TQXMarkerItemInfo::GetImageHeight(TQXStyle* style, int pixelsPerInch)
 // --- Measuring and positioning
 
 TQXMarkerSize TQXMarkerItemInfo::CalcSize(
-    TQXFMXCanvas& canvas, TCustomQXData& qxData, const TQXScreenAndDevice* sad, bool minWidthMode, bool rtl)
+    TQXFMXCanvas* canvas, TCustomQXData& qxData, const TQXScreenAndDevice* sad, bool minWidthMode, bool rtl)
 {
     TQXMarkerSize size;
     TQXStyle* style = qxData.GetQXStyle();
@@ -176,7 +176,7 @@ TQXMarkerSize TQXMarkerItemInfo::CalcSize(
         return size;
     TQXGraphicInterface& gi = style->GetGraphicInterface();
     float pixelsPerInch = RealPixelsPerInch(qxData);
-    float minLineWidth = gi.MinLineWidth(&canvas);
+    float minLineWidth = gi.MinLineWidth(canvas);
 
     float contentWidth = 0;
     float contentHeight = 0;
@@ -205,19 +205,21 @@ TQXMarkerSize TQXMarkerItemInfo::CalcSize(
         }
         break;
     default: {
-        ApplyLevelFont(*level, canvas, *style, gi, sad, pixelsPerInch);
-        gi.SetTextAlign(&canvas, {qxtaoLeft});
+        if (!canvas)
+            break;
+        ApplyLevelFont(*level, *canvas, *style, gi, sad, pixelsPerInch);
+        gi.SetTextAlign(canvas, {qxtaoLeft});
         const TQXUnicodeString& text = MarkerText(*level, *this);
         TQXTextDrawInfo layout;
-        fw::TSizeF textSize = gi.TextSize(&canvas, text.c_str(), static_cast<int>(text.size()), false, false, layout);
-        gi.TextDone(&canvas, layout);
+        fw::TSizeF textSize = gi.TextSize(canvas, text.c_str(), static_cast<int>(text.size()), false, false, layout);
+        gi.TextDone(canvas, layout);
         contentWidth = textSize.Width;
         contentHeight = textSize.Height;
         TQXFMXTextMetric metrics;
-        gi.GetTextMetrics(&canvas, metrics, nullptr);
+        gi.GetTextMetrics(canvas, metrics, nullptr);
         size.Descent = metrics.tmDescent;
         // Fonts that ask for their typographic metrics are measured by them.
-        if (std::optional<TQXFMXOutlineTextmetric> outline = QX_GetOutlineTextMetrics(gi, &canvas);
+        if (std::optional<TQXFMXOutlineTextmetric> outline = QX_GetOutlineTextMetrics(gi, canvas);
             outline && (outline->otmfsSelection & 0x80) != 0) {
             contentHeight = outline->otmAscent - outline->otmDescent + outline->otmLineGap;
             size.Descent = -outline->otmDescent;
@@ -265,9 +267,9 @@ TQXMarkerSize TQXMarkerItemInfo::CalcSize(
 
 float TQXMarkerItemInfo::GetMinWidth(const TQXScreenAndDevice* sad, TQXFMXCanvas* canvas, TCustomQXData* qxData)
 {
-    if (!canvas || !qxData)
+    if (!qxData)
         return 0;
-    float width = CalcSize(*canvas, *qxData, sad, true, ParagraphIsRTL(*qxData, ParaNo)).Width;
+    float width = CalcSize(canvas, *qxData, sad, true, ParagraphIsRTL(*qxData, ParaNo)).Width;
     if (sad && sad->ppixScreen > 0 && !GetBoolValueEx(qxbpActualPrintSize, qxData->GetQXStyle()))
         width = width * static_cast<float>(sad->ppixDevice) / static_cast<float>(sad->ppixScreen);
     return width;
@@ -281,7 +283,7 @@ void TQXMarkerItemInfo::OnDocWidthChange(float /*docWidth*/, TQXDrawLineInfo* dl
     desc = 0;
     if (!qxData)
         return;
-    TQXMarkerSize size = CalcSize(canvas, *qxData, sad, false, ParagraphIsRTL(*qxData, ParaNo));
+    TQXMarkerSize size = CalcSize(&canvas, *qxData, sad, false, ParagraphIsRTL(*qxData, ParaNo));
     record.Width = size.Width;
     record.Height = size.Height;
     record.DrawOffsY = size.DrawOffsY;

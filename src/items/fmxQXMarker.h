@@ -99,9 +99,9 @@ public:
     /// The level's image size in device pixels, as the graphic interface adjusts it for the image list.
     void GetImageListSize(const TQXStyle& style, const TQXScreenAndDevice* sad, float pixelsPerInch,
         const TQXListLevel& level, int& width, int& height) const;
-    /// Measures and positions the marker for its paragraph.
+    /// Measures and positions the marker for its paragraph. Without a canvas, text is not measured.
     TQXMarkerSize CalcSize(
-        TQXFMXCanvas& canvas, TCustomQXData& qxData, const TQXScreenAndDevice* sad, bool minWidthMode, bool rtl);
+        TQXFMXCanvas* canvas, TCustomQXData& qxData, const TQXScreenAndDevice* sad, bool minWidthMode, bool rtl);
     float GetMinWidth(const TQXScreenAndDevice* sad, TQXFMXCanvas* canvas, TCustomQXData* qxData) override;
     /// EFolianError unless `dli` is a justify record.
     void OnDocWidthChange(float docWidth, TQXDrawLineInfo* dli, TQXFMXCanvas& canvas, TCustomQXData* qxData,

@@ -615,7 +615,7 @@ TEST_F(MarkerLayout, AlignmentIndentRoomAndDirection)
         Owned.clear();
         int listNo = AddPictureList(20, c.alignment, c.indentRoom);
         auto marker = QXCreateMarkerItem(Doc.get(), listNo, 0, 0, false);
-        TQXMarkerSize size = marker->CalcSize(*Canvas, *Doc, nullptr, c.minWidth, c.rtl);
+        TQXMarkerSize size = marker->CalcSize(Canvas.get(), *Doc, nullptr, c.minWidth, c.rtl);
         EXPECT_FLOAT_EQ(size.Width, c.width) << c.name;
         EXPECT_FLOAT_EQ(size.Shift, c.shift) << c.name;
         EXPECT_FLOAT_EQ(size.Overhang, c.shift) << c.name;
@@ -676,7 +676,7 @@ TEST_F(MarkerLayout, ImageListSizesAndImages)
     marker->DoPaint(100, 0, *Canvas, {}, &record, *Doc, qxcmColor, false, 96, false, false, false, nullptr);
     EXPECT_FALSE(Inked(95, 140));
     level.ImageList = nullptr;
-    TQXMarkerSize size = marker->CalcSize(*Canvas, *Doc, nullptr, false, false);
+    TQXMarkerSize size = marker->CalcSize(Canvas.get(), *Doc, nullptr, false, false);
     EXPECT_FLOAT_EQ(size.Height, 0);
 }
 
@@ -688,10 +688,12 @@ TEST_F(MarkerLayout, TextMarkersAreMeasuredAndDrawnInTheLevelFont)
     TQXMarkerItemInfo* marker = Append(listNo, 0, 12, true);
     Recount();
     ASSERT_EQ(marker->DisplayString, u"12.");
-    TQXMarkerSize size = marker->CalcSize(*Canvas, *Doc, nullptr, false, false);
+    TQXMarkerSize size = marker->CalcSize(Canvas.get(), *Doc, nullptr, false, false);
     EXPECT_GT(size.Width, 10);
     EXPECT_GT(size.Height, 10);
     EXPECT_GT(size.Descent, 0);
+    // Without a canvas only the indents count.
+    EXPECT_FLOAT_EQ(marker->GetMinWidth(nullptr, nullptr, Doc.get()), 10);
 
     TQXJustifyDrawLineInfo record;
     record.SetMarkerOffset(40);
