@@ -648,6 +648,29 @@ TEST_F(MarkerLayout, LayoutFillsTheRecordAndCachesOnlyOutsidePrinting)
         EFolianError);
 }
 
+TEST_F(MarkerLayout, PrintingDrawsAtTheDeviceResolution)
+{
+    // A device of twice the screen's resolution: a picture of 20 standard pixels covers 40 device pixels.
+    const TQXScreenAndDevice sad{96, 96, 192, 192, 96};
+    int listNo = AddPictureList(20, qxmaLeft, 0);
+    auto marker = QXCreateMarkerItem(Doc.get(), listNo, 0, 0, false);
+    TQXJustifyDrawLineInfo record;
+    marker->DoPaint(10, 0, *Canvas, {}, &record, *Doc, qxcmPrinterColor, false, 96, false, true, false, &sad);
+    EXPECT_TRUE(Inked(45, 50));
+    EXPECT_FALSE(Inked(51, 60));
+
+    fw::TImageList images;
+    fw::TBitmap image(16, 16);
+    image.Clear(0xFF0000FF);
+    images.Add(std::move(image));
+    int imageListNo = AddList({qxlstImageList});
+    LevelOf(imageListNo, 0).ImageList = &images;
+    auto imageMarker = QXCreateMarkerItem(Doc.get(), imageListNo, 0, 0, false);
+    imageMarker->DoPaint(100, 0, *Canvas, {}, &record, *Doc, qxcmPrinterColor, false, 96, false, true, false, &sad);
+    EXPECT_TRUE(Inked(125, 130));
+    EXPECT_FALSE(Inked(133, 140));
+}
+
 TEST_F(MarkerLayout, ImageListSizesAndImages)
 {
     fw::TImageList images;
