@@ -128,40 +128,34 @@ void TQXMarkerItemInfo::GetImageListSize(const TQXStyle& style, const TQXScreenA
     height = fw::Round(h);
 }
 
-int TQXMarkerItemInfo::GetImageWidth(TQXStyle* style, int pixelsPerInch)
+fw::TSizeF TQXMarkerItemInfo::ImageSize(TQXStyle* style, float pixelsPerInch) const
 {
     const TQXListLevel* level = GetLevelInfo(style);
     if (!level)
-        return 0;
+        return {};
     if (level->ListType == qxlstPicture) {
         const TQXGraphicFM* graphic = PictureOf(*level);
-        return graphic ? fw::Round(style->StandardPixelsToPixels(graphic->Width(), static_cast<float>(pixelsPerInch)))
-                       : 0;
+        if (!graphic)
+            return {};
+        return {static_cast<float>(fw::Round(style->StandardPixelsToPixels(graphic->Width(), pixelsPerInch))),
+            static_cast<float>(fw::Round(style->StandardPixelsToPixels(graphic->Height(), pixelsPerInch)))};
     }
     if (!IsImageListType(level->ListType))
-        return 0;
+        return {};
     int width = 0;
     int height = 0;
-    GetImageListSize(*style, nullptr, static_cast<float>(pixelsPerInch), *level, width, height);
-    return width;
+    GetImageListSize(*style, nullptr, pixelsPerInch, *level, width, height);
+    return {static_cast<float>(width), static_cast<float>(height)};
+}
+
+int TQXMarkerItemInfo::GetImageWidth(TQXStyle* style, int pixelsPerInch)
+{
+    return fw::Round(ImageSize(style, static_cast<float>(pixelsPerInch)).Width);
 }
 
 int TQXMarkerItemInfo::GetImageHeight(TQXStyle* style, int pixelsPerInch)
 {
-    const TQXListLevel* level = GetLevelInfo(style);
-    if (!level)
-        return 0;
-    if (level->ListType == qxlstPicture) {
-        const TQXGraphicFM* graphic = PictureOf(*level);
-        return graphic ? fw::Round(style->StandardPixelsToPixels(graphic->Height(), static_cast<float>(pixelsPerInch)))
-                       : 0;
-    }
-    if (!IsImageListType(level->ListType))
-        return 0;
-    int width = 0;
-    int height = 0;
-    GetImageListSize(*style, nullptr, static_cast<float>(pixelsPerInch), *level, width, height);
-    return height;
+    return fw::Round(ImageSize(style, static_cast<float>(pixelsPerInch)).Height);
 }
 
 // --- Measuring and positioning

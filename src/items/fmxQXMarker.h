@@ -14,6 +14,8 @@
 
 #include "items/fmxQXItem.Rect.h"
 
+#include "framework/drawing/fwGeometry.h"
+
 #include <cstdint>
 #include <vector>
 
@@ -129,6 +131,9 @@ public:
 
 private:
     friend class TQXMarkerList;
+
+    /// A picture or image-list marker's size in whole pixels at a resolution; 0 × 0 for other markers.
+    fw::TSizeF ImageSize(TQXStyle* style, float pixelsPerInch) const;
 
     float FWidth = 0;
     float FHeight = 0;
