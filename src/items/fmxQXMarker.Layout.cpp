@@ -79,7 +79,7 @@ void PictureToDevice(TQXFMXCanvas& canvas, const fw::TRectF& rect, const TQXGrap
 
 } // namespace
 
-TQXJustifyDrawLineInfo& QXCheckMarkerDrawItemType(TQXDrawLineInfo* dli)
+TQXJustifyDrawLineInfo& TQXMarkerItemInfo::CheckDItemType(TQXDrawLineInfo* dli)
 {
     auto* justify = dynamic_cast<TQXJustifyDrawLineInfo*>(dli);
     if (!justify)
@@ -272,7 +272,7 @@ float TQXMarkerItemInfo::GetMinWidth(const TQXScreenAndDevice* sad, TQXFMXCanvas
 void TQXMarkerItemInfo::OnDocWidthChange(float /*docWidth*/, TQXDrawLineInfo* dli, TQXFMXCanvas& canvas,
     TCustomQXData* qxData, const TQXScreenAndDevice* sad, float& hShift, float& desc, TQXDocWidthChangeStates state)
 {
-    TQXJustifyDrawLineInfo& record = QXCheckMarkerDrawItemType(dli);
+    TQXJustifyDrawLineInfo& record = CheckDItemType(dli);
     hShift = 0;
     desc = 0;
     if (!qxData)
@@ -315,7 +315,7 @@ void TQXMarkerItemInfo::DoPaint(float x, float y, TQXFMXCanvas& canvas, TQXItemD
 {
     if (ListNo < 0 || Level < 0)
         return;
-    TQXJustifyDrawLineInfo& record = QXCheckMarkerDrawItemType(dli);
+    TQXJustifyDrawLineInfo& record = CheckDItemType(dli);
     float left = x + record.GetMarkerOffset();
     float top = y;
     TQXStyle* style = qxData.GetQXStyle();

@@ -88,12 +88,12 @@ public:
     void UpdateStyles(TQXDeleteUnusedStylesData& data) override;
 
     // --- Layout and drawing (fmxQXMarker.Layout.cpp)
+    /// EFolianError "Incorrect drawing item type for a marker" unless `dli` is a justify record.
+    static TQXJustifyDrawLineInfo& CheckDItemType(TQXDrawLineInfo* dli);
     /// The size found by the last formatting pass (not when printing).
     float GetWidth(TQXStyle* style, float pixelsPerInch, float minLineWidth) override;
     float GetHeight(TQXStyle* style, float pixelsPerInch, float minLineWidth) override;
     float GetLeftOverhang() override { return FOverhang; }
-    float GetDescent() const { return FDescent; }
-    float GetDrawOffsY() const { return FDrawOffsY; }
     /// The level's `ImageIndex`, plus `Counter` - 1 for an image-list counter.
     int GetImageIndex(const TQXListLevel& level) const;
     /// A width or height that is not positive becomes 16.
@@ -148,8 +148,6 @@ fw::Owned<TQXMarkerItemInfo> QXCreateMarkerItem(
     TCustomQXData* qxData, int listNo, int level, int startFrom, bool reset);
 /// Level `level` of list `listNo` as a marker of them would find it; null for a negative list or level.
 TQXListLevel* QXGetLevelInfo(const TQXStyle* style, int listNo, int level);
-/// EFolianError "Incorrect drawing item type for a marker" unless `dli` is a justify record.
-TQXJustifyDrawLineInfo& QXCheckMarkerDrawItemType(TQXDrawLineInfo* dli);
 
 /// The markers of a document tree in document order.
 ///
