@@ -152,16 +152,18 @@ void TCustomQXData::UnlinkCheckpoint(TQXCPInfo* CP, bool DecCPCount)
 
 void TCustomQXData::FreeCheckpoint(TQXCPInfo*& CP, bool AdjustLinks, bool DecCPCount)
 {
-    if (!CP)
+    // CP may be one of the document's own links (NotAddedCP, say): take the record before touching them.
+    TQXCPInfo* cp = CP;
+    CP = nullptr;
+    if (!cp)
         return;
     if (AdjustLinks)
-        UnlinkCheckpoint(CP, false);
-    if (CP == NotAddedCP)
+        UnlinkCheckpoint(cp, false);
+    if (cp == NotAddedCP)
         NotAddedCP = nullptr;
-    if (CP->ItemInfo && CP->ItemInfo->Checkpoint == CP)
-        CP->ItemInfo->Checkpoint = nullptr;
-    fw::Owned<TQXCPInfo> gone(CP);
-    CP = nullptr;
+    if (cp->ItemInfo && cp->ItemInfo->Checkpoint == cp)
+        cp->ItemInfo->Checkpoint = nullptr;
+    fw::Owned<TQXCPInfo> gone(cp);
     if (DecCPCount)
         --CPCount;
 }

@@ -5,7 +5,6 @@
 
 #include "document/fmxQXDataRootPropsEx.h"
 #include "document/fmxQXDocParams.h"
-#include "items/fmxQXItem.Control.h"
 #include "items/fmxQXItem.List.h"
 #include "items/fmxQXItem.h"
 
@@ -152,12 +151,9 @@ TQXUnicodeString TCustomQXData::GetItemHint(TCustomQXData* QXData, int ItemNo, c
     return parent ? parent->GetItemHint(QXData, ItemNo, UpperRVDataHint) : UpperRVDataHint;
 }
 
-void TCustomQXData::ControlAction(TCustomQXData* QXData, TQXControlAction Action, int ItemNo, TCustomQXItemInfo* Item)
+void TCustomQXData::ControlAction(
+    TCustomQXData* /*QXData*/, TQXControlAction /*Action*/, int /*ItemNo*/, TCustomQXItemInfo* /*Item*/)
 {
-    if (!Item || Item->StyleNo != qxikControl)
-        return;
-    fw::TControl* control = static_cast<TQXControlItemInfo*>(Item)->Control();
-    GetAbsoluteRootData()->ControlAction2(QXData, Action, ItemNo, control);
 }
 
 IQXPaginexInterface* TCustomQXData::GetPaginexInterface()
