@@ -91,6 +91,9 @@ public:
     /// Passed on to the HTML and Markdown settings when they are made.
     bool PreferInlineImages = false;
 
+    /// The owning viewer's style sheet, set by the viewer; the document parameters are made with it.
+    TQXStyle* OwnerStyle = nullptr;
+
     fw::TControl* Owner() const { return FOwner; }
 
     /// The document in that slot; header and footer documents are referenced, never freed here.

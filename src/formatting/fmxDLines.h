@@ -233,6 +233,8 @@ public:
     TQXDrawLines() = default;
     TQXDrawLines(const TQXDrawLines&) = delete;
     TQXDrawLines& operator=(const TQXDrawLines&) = delete;
+    TQXDrawLines(TQXDrawLines&&) noexcept = default;
+    TQXDrawLines& operator=(TQXDrawLines&&) noexcept = default;
 
     int Count() const { return static_cast<int>(FItems.size()); }
     bool IsEmpty() const { return FItems.empty(); }

@@ -6,13 +6,10 @@
 
 #include "items/fmxQXItem.Rect.h"
 
+#include "framework/controls/fwControl.h"
 #include "framework/core/fwObject.h"
 
 #include <string_view>
-
-namespace fw {
-class TControl;
-}
 
 namespace folian {
 
@@ -42,7 +39,7 @@ public:
     TQXControlItemInfo(TCustomQXData* qxData, fw::Owned<fw::TControl> control, TQXVAlign vAlign);
 
     /// The control, owned or shared; null when there is none.
-    fw::TControl* Control() const;
+    fw::TControl* Control() const { return FOwnedControl ? FOwnedControl.get() : FSharedControl.Get(); }
     /// The item takes the control (and frees the previous owned one).
     void SetControl(fw::Owned<fw::TControl> control);
     /// The item links to a control that someone else owns; `FShared` becomes true.
@@ -95,6 +92,9 @@ public:
     // --- Native format
     void SaveQXF(fw::TStream& stream, TCustomQXData* qxData, int itemNo, int aParaNo, const TQXUnicodeString& name,
         TQXMultiDrawItemPart* part, bool forceSameAsPrev, const TQXScreenAndDevice* sad) override;
+    /// The name, the class name and the streamed control (or the host's control for a record without
+    /// body), then extra-property lines. A class that is not a control counts as unknown, and a control
+    /// that fails to load, in text or binary form, fails the line.
     bool ReadQXFLine(fw::ByteView s, TCustomQXData* qxData, int& readType, int lineNo, int lineCount,
         TQXUnicodeString& name, TQXFReadMode& readMode, TQXFReadState& readState, bool utf8Strings, bool utf8Complete,
         bool& assStyleNameUsed, int pixelsPerInch) override;

@@ -1,0 +1,186 @@
+// The item list, the item factory with its registry, and duplication of items.
+
+#include "items/fmxQXItem.List.h"
+
+#include "document/fmxCQXData.h"
+#include "foundation/fmxQXFuncs.h"
+#include "foundation/fmxQXStr.h"
+#include "items/fmxQXItem.Break.h"
+#include "items/fmxQXItem.Tab.h"
+#include "items/fmxQXItem.Text.h"
+
+#include <algorithm>
+
+namespace folian {
+
+// --- The list
+
+int TQXItemList::AddObject(const TQXUnicodeString& text, fw::Owned<TCustomQXItemInfo> item)
+{
+    item->ItemText = text;
+    return FItems.Add(std::move(item));
+}
+
+void TQXItemList::InsertObject(int index, const TQXUnicodeString& text, fw::Owned<TCustomQXItemInfo> item)
+{
+    item->ItemText = text;
+    FItems.Insert(index, std::move(item));
+}
+
+fw::Owned<TCustomQXItemInfo> TQXItemList::SetObject(int index, fw::Owned<TCustomQXItemInfo> item)
+{
+    // Swap the object in place: the slot never holds a freed item, and the caller decides the old one's fate.
+    fw::Owned<TCustomQXItemInfo> old = FItems.Extract(index);
+    FItems.Insert(index, std::move(item));
+    return old;
+}
+
+// --- The factory
+
+TQXItemFactory::TQXItemFactory()
+    : TextItemClass(fw::ClassOf<TQXTextItemInfo>())
+    , TabItemClass(fw::ClassOf<TQXTabItemInfo>())
+    , BreakItemClass(fw::ClassOf<TQXBreakItemInfo>())
+{
+}
+
+fw::Owned<TCustomQXItemInfo> TQXItemFactory::CreateItem(int styleNo, TCustomQXData* qxData) const
+{
+    TCustomQXItemInfoClass itemClass;
+    if (styleNo >= 0)
+        itemClass = TextItemClass;
+    else
+        switch (styleNo) {
+        case qxikTab:
+            itemClass = TabItemClass;
+            break;
+        case qxikListMarker:
+            itemClass = MarkerItemClass;
+            break;
+        case qxikHotPicture:
+            itemClass = HotGraphicItemClass;
+            break;
+        case qxikBullet:
+            itemClass = BulletItemClass;
+            break;
+        case qxikControl:
+            itemClass = ControlItemClass;
+            break;
+        case qxikHotspot:
+            itemClass = HotspotItemClass;
+            break;
+        case qxikPicture:
+            itemClass = GraphicItemClass;
+            break;
+        case qxikBreak:
+            itemClass = BreakItemClass;
+            break;
+        default:
+            break;
+        }
+    if (!itemClass && styleNo == TableStyleNo && TableItemClass)
+        itemClass = TableItemClass;
+    if (!itemClass) {
+        auto entry = std::find_if(FItemClassesList.begin(), FItemClassesList.end(),
+            [styleNo](const TFolianItemTypeInfo& info) { return info.StyleNo == styleNo; });
+        if (entry != FItemClassesList.end())
+            itemClass = entry->ItemClass;
+    }
+    if (!itemClass)
+        return nullptr;
+    fw::Owned<TCustomQXItemInfo> item = itemClass.Create(qxData);
+    item->StyleNo = styleNo;
+    return item;
+}
+
+void TQXItemFactory::RegisterItemClass(int styleNo, TCustomQXItemInfoClass itemClass)
+{
+    if (styleNo >= QXLowestReservedItemKind)
+        throw EFolianError(errQXItemReg2);
+    for (const TFolianItemTypeInfo& info : FItemClassesList)
+        if (info.StyleNo == styleNo) {
+            if (info.ItemClass == itemClass)
+                return;
+            throw EFolianError(errQXItemReg2);
+        }
+    FItemClassesList.push_back({styleNo, itemClass});
+}
+
+void TQXItemFactory::UnregisterItemClass(TCustomQXItemInfoClass itemClass)
+{
+    std::erase_if(FItemClassesList, [&](const TFolianItemTypeInfo& info) { return info.ItemClass == itemClass; });
+}
+
+void TQXItemFactory::RegisterTableClass(int styleNo, TCustomQXItemInfoClass itemClass)
+{
+    TableStyleNo = styleNo;
+    TableItemClass = itemClass;
+}
+
+void TQXItemFactory::UnregisterTableClass(TCustomQXItemInfoClass itemClass)
+{
+    if (TableItemClass == itemClass)
+        TableItemClass = nullptr;
+}
+
+// --- The single factory
+
+namespace {
+
+/// Holds the factory for the life of the program and reads null once it is gone, so that a unit that
+/// unregisters late at shut-down finds no factory rather than a destroyed one.
+struct FactoryHolder {
+    TQXItemFactory* Factory = nullptr;
+    ~FactoryHolder()
+    {
+        delete Factory;
+        Factory = nullptr;
+    }
+};
+
+FactoryHolder TheFactory;
+
+} // namespace
+
+TQXItemFactory& QXItemFactory()
+{
+    if (!TheFactory.Factory)
+        TheFactory.Factory = new TQXItemFactory;
+    return *TheFactory.Factory;
+}
+
+TQXItemFactory* QXItemFactoryAsIs()
+{
+    return TheFactory.Factory;
+}
+
+void RegisterFolianItemClass(int styleNo, TCustomQXItemInfoClass itemClass)
+{
+    QXItemFactory().RegisterItemClass(styleNo, itemClass);
+}
+
+void UnregisterFolianItemClass(TCustomQXItemInfoClass itemClass)
+{
+    if (TQXItemFactory* factory = QXItemFactoryAsIs())
+        factory->UnregisterItemClass(itemClass);
+}
+
+fw::Owned<TCustomQXItemInfo> CreateFolianItem(int styleNo, TCustomQXData* qxData)
+{
+    return QXItemFactory().CreateItem(styleNo, qxData);
+}
+
+fw::Owned<TCustomQXItemInfo> QX_DuplicateItem(
+    const TCustomQXItemInfo& source, TCustomQXData* qxData, bool duplicateCheckpoint)
+{
+    bool tagsArePChars = qxData && qxData->GetOptions().Has(qxoTagsArePChars);
+    fw::Owned<TCustomQXItemInfo> copy = fw::ClassRef<TCustomQXItemInfo>::Cast(source.ClassType()).Create(qxData);
+    copy->StyleNo = source.StyleNo;
+    copy->Assign(&source);
+    if (duplicateCheckpoint && source.Checkpoint)
+        copy->Checkpoint = source.Checkpoint->CreateCopy(tagsArePChars).release();
+    copy->Tag = QX_CopyTag(source.Tag, tagsArePChars);
+    return copy;
+}
+
+} // namespace folian
