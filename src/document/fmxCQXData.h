@@ -222,7 +222,7 @@ public:
     virtual fw::TControl* GetParentControl();
     /// Where this document sits in its parent: the holding item's index (-1 for none) and which of its
     /// nested documents this is (null for none).
-    virtual void GetParentInfo(int& ParentItemNo, fw::Owned<TQXStoreSubQXData>& Location);
+    virtual void GetParentInfo(int& parentItemNo, fw::Owned<TQXStoreSubQXData>& location);
     virtual TCustomQXData* GetChosenQXData() { return nullptr; }
     virtual TCustomQXItemInfo* GetChosenItem() { return nullptr; }
     virtual TCustomQXData* GetParentData() { return nullptr; }
@@ -233,20 +233,20 @@ public:
     virtual void FreeBackgroundThumbnail() { }
     virtual TQXBiDiMode GetBiDiMode();
     virtual void Clear();
-    virtual void DeleteItems(int FirstItemNo, int Count);
+    virtual void DeleteItems(int firstItemNo, int count);
     /// Forwarded to the absolute root, whose viewer class raises the host's item event.
     virtual void ItemAction(
-        TQXItemAction Action, TCustomQXItemInfo* Item, TQXUnicodeString& Text, TCustomQXData* QXData);
+        TQXItemAction action, TCustomQXItemInfo* item, TQXUnicodeString& text, TCustomQXData* qxData);
     virtual void DoBeforeSaving();
-    virtual void ControlAction2(TCustomQXData* QXData, TQXControlAction Action, int ItemNo, fw::TControl*& Control);
+    virtual void ControlAction2(TCustomQXData* qxData, TQXControlAction action, int itemNo, fw::TControl*& control);
     virtual fw::TAlphaColor GetColor() { return 0; }
     virtual TQXDocParameters* GetDocParameters();
     virtual bool KeepTogether() { return false; }
     virtual int GetCurParaStyleNo() { return 0; }
     virtual TQXDocObjectCollection* GetDocObjects() { return nullptr; }
-    virtual TQXUnicodeString GetItemHint(TCustomQXData* QXData, int ItemNo, const TQXUnicodeString& UpperRVDataHint);
+    virtual TQXUnicodeString GetItemHint(TCustomQXData* qxData, int itemNo, const TQXUnicodeString& upperHint);
     /// For a control item: the absolute root's `ControlAction2` with the item's control; others are ignored.
-    virtual void ControlAction(TCustomQXData* QXData, TQXControlAction Action, int ItemNo, TCustomQXItemInfo* Item);
+    virtual void ControlAction(TCustomQXData* qxData, TQXControlAction action, int itemNo, TCustomQXItemInfo* item);
     /// The page-layout host of the root; null when the viewer is not hosted.
     virtual IQXPaginexInterface* GetPaginexInterface();
     virtual void DoStyleTemplatesChange();
@@ -255,128 +255,128 @@ public:
 
     // Virtual operations of other topics whose base behaviour is a forward to the parent or root, or a loop
     // over the items.
-    virtual void ModifyStyleNoByTemplate(TCustomQXItemInfo* Item, int NewStyleNo);
-    virtual void AfterAddStyle(TCustomQXInfo* StyleInfo);
-    virtual void AfterDeleteStyles(TQXDeleteUnusedStylesData& /*Data*/) { }
+    virtual void ModifyStyleNoByTemplate(TCustomQXItemInfo* item, int newStyleNo);
+    virtual void AfterAddStyle(TCustomQXInfo* styleInfo);
+    virtual void AfterDeleteStyles(TQXDeleteUnusedStylesData& /*data*/) { }
     virtual void ChangeParagraphStyles(
-        const TQXIntegerList* ParaMapList, const TQXIntegerList* NewIndices, TQXIntegerList* OldIndices, int& Index);
+        const TQXIntegerList* paraMapList, const TQXIntegerList* newIndices, TQXIntegerList* oldIndices, int& index);
     virtual void ChangeTextStyles(
-        const TQXIntegerList* TextMapList, const TQXIntegerList* NewIndices, TQXIntegerList* OldIndices, int& Index);
-    virtual void ConvertToDifferentUnits(TQXStyleUnits OldUnits, TQXStyleUnits NewUnits, bool ConvertItems);
+        const TQXIntegerList* textMapList, const TQXIntegerList* newIndices, TQXIntegerList* oldIndices, int& index);
+    virtual void ConvertToDifferentUnits(TQXStyleUnits oldUnits, TQXStyleUnits newUnits, bool convertItems);
     /// Style-number maps and units shared by a whole native-format read; answered by the root data.
-    virtual void InitStyleMappings(TQXIntegerList*& PTextStylesMapping, TQXIntegerList*& PParaStylesMapping,
-        TQXIntegerList*& PListStylesMapping, TQXStyleUnits*& PUnits, int*& PPixelsPerInch);
-    virtual void DoneStyleMappings(TQXIntegerList* PTextStylesMapping, TQXIntegerList* PParaStylesMapping,
-        TQXIntegerList* PListStylesMapping, bool AsSubDoc);
-    virtual void SetQXFUseUnits(bool Value);
+    virtual void InitStyleMappings(TQXIntegerList*& pTextStylesMapping, TQXIntegerList*& pParaStylesMapping,
+        TQXIntegerList*& pListStylesMapping, TQXStyleUnits*& pUnits, int*& pPixelsPerInch);
+    virtual void DoneStyleMappings(TQXIntegerList* pTextStylesMapping, TQXIntegerList* pParaStylesMapping,
+        TQXIntegerList* pListStylesMapping, bool asSubDoc);
+    virtual void SetQXFUseUnits(bool value);
 
-    virtual TQXSeqList* GetSeqList(bool AllowCreate);
-    virtual TQXMarkerList* GetMarkers(bool AllowCreate);
-    virtual TQXPrintFieldList* GetPrintFieldList(bool AllowCreate);
+    virtual TQXSeqList* GetSeqList(bool allowCreate);
+    virtual TQXMarkerList* GetMarkers(bool allowCreate);
+    virtual TQXPrintFieldList* GetPrintFieldList(bool allowCreate);
     virtual void DestroySeqList();
     virtual void DestroyMarkers();
     virtual void DestroyPrintFieldList();
     virtual TQXMarkerList* GetPrevMarkers() { return nullptr; }
     /// The range the writer saves for a scope; the container answers the whole document.
-    virtual void QXFGetLimits(TQXFSaveScope Scope, int& StartItemNo, int& EndItemNo, int& StartOffs, int& EndOffs,
-        TQXPaintItemPart*& StartPart, TQXPaintItemPart*& EndPart, TCustomQXItemInfo*& SelectedItem);
+    virtual void QXFGetLimits(TQXFSaveScope scope, int& startItemNo, int& endItemNo, int& startOffs, int& endOffs,
+        TQXPaintItemPart*& startPart, TQXPaintItemPart*& endPart, TCustomQXItemInfo*& selectedItem);
 
     // Item access. Indexes are 0-based and unchecked unless said; the item list raises its own error.
-    TCustomQXItemInfo* GetItem(int ItemNo) const;
+    TCustomQXItemInfo* GetItem(int itemNo) const;
     int GetItemCount() const;
     /// -1 when the object is not in the list.
-    int GetItemNo(const TCustomQXItemInfo* Item) const;
-    int GetItemPara(int ItemNo) const;
-    TQXItemOptions GetItemOptions(int ItemNo) const;
-    TParaInfo* GetItemParaStyle(int ItemNo);
-    TQXUnicodeString GetItemTextW(int ItemNo) const;
-    void SetItemTextW(int ItemNo, const TQXUnicodeString& S);
-    TQXUnicodeString GetItemText(int ItemNo) const { return GetItemTextW(ItemNo); }
-    TQXUnicodeString GetItemTextEx(int ItemNo) const { return GetItemTextW(ItemNo); }
-    void SetItemText(int ItemNo, const TQXUnicodeString& S) { SetItemTextW(ItemNo, S); }
-    int GetItemLength(int ItemNo);
-    int GetItemTextLength(int ItemNo) const;
-    int GetOffsBeforeItem(int ItemNo);
-    int GetOffsAfterItem(int ItemNo);
-    bool IsFromNewLine(int ItemNo) const;
-    bool IsParaStart(int ItemNo) const;
-    bool IsLineEnd(int ItemNo) const;
+    int GetItemNo(const TCustomQXItemInfo* item) const;
+    int GetItemPara(int itemNo) const;
+    TQXItemOptions GetItemOptions(int itemNo) const;
+    TParaInfo* GetItemParaStyle(int itemNo);
+    TQXUnicodeString GetItemTextW(int itemNo) const;
+    void SetItemTextW(int itemNo, const TQXUnicodeString& s);
+    TQXUnicodeString GetItemText(int itemNo) const { return GetItemTextW(itemNo); }
+    TQXUnicodeString GetItemTextEx(int itemNo) const { return GetItemTextW(itemNo); }
+    void SetItemText(int itemNo, const TQXUnicodeString& s) { SetItemTextW(itemNo, s); }
+    int GetItemLength(int itemNo);
+    int GetItemTextLength(int itemNo) const;
+    int GetOffsBeforeItem(int itemNo);
+    int GetOffsAfterItem(int itemNo);
+    bool IsFromNewLine(int itemNo) const;
+    bool IsParaStart(int itemNo) const;
+    bool IsLineEnd(int itemNo) const;
     bool IsEmpty();
-    bool IsWideEmptyTextItem(int ItemNo);
-    int FindControlItemNo(const fw::TControl* Control) const;
-    /// EFolianError "Item index is out of bounds" unless 0 <= Index < count.
-    void CheckItemIndex(int Index) const;
+    bool IsWideEmptyTextItem(int itemNo);
+    int FindControlItemNo(const fw::TControl* control) const;
+    /// EFolianError "Item index is out of bounds" unless 0 <= index < count.
+    void CheckItemIndex(int index) const;
     /// EFolianError "Can't get or set this kind of information for this item" unless the item is of the class.
-    void CheckItemClass(int ItemNo, const fw::TClassInfo* ItemClass) const;
-    void AdjustInItemsRange(int& ItemNo) const;
-    void SetParagraphStyleToAll(int ParaNo);
+    void CheckItemClass(int itemNo, const fw::TClassInfo* itemClass) const;
+    void AdjustInItemsRange(int& itemNo) const;
+    void SetParagraphStyleToAll(int paraNo);
     TCustomQXData* GetTopLevelChosenQXData();
 
     // Deletion.
-    /// Frees item ItemNo and leaves its slot empty; the caller removes the slot.
-    void FreeItem(int ItemNo, bool Clearing);
+    /// Frees item itemNo and leaves its slot empty; the caller removes the slot.
+    void FreeItem(int itemNo, bool clearing);
     /// Takes the item out of the special lists, frees its checkpoint, drops its thumbnail and frees it.
-    virtual void InternalFreeItem(fw::Owned<TCustomQXItemInfo> Item, bool Clearing);
+    virtual void InternalFreeItem(fw::Owned<TCustomQXItemInfo> item, bool clearing);
 
     // Moving items between containers.
-    void DrainFrom(TCustomQXData* Victim);
-    void AppendFrom(TCustomQXData* Source);
-    void ShareItemsFrom(TCustomQXData* Source);
-    void AssignItemsFrom(TCustomQXData* Source);
-    void Inserting(TCustomQXData* QXData, bool Safe);
-    void Inserted(TCustomQXData* QXData);
+    void DrainFrom(TCustomQXData* victim);
+    void AppendFrom(TCustomQXData* source);
+    void ShareItemsFrom(TCustomQXData* source);
+    void AssignItemsFrom(TCustomQXData* source);
+    void Inserting(TCustomQXData* qxData, bool safe);
+    void Inserted(TCustomQXData* qxData);
 
     // Progress of long operations (used by the writers of every format).
-    bool SaveProgressInit(int& Progress, int Max, TQXLongOperation Operation);
-    void SaveProgressRun(int& Progress, int Position, int Max, TQXLongOperation Operation);
-    void SaveProgressDone(TQXLongOperation Operation);
+    bool SaveProgressInit(int& progress, int max, TQXLongOperation operation);
+    void SaveProgressRun(int& progress, int position, int max, TQXLongOperation operation);
+    void SaveProgressDone(TQXLongOperation operation);
 
     // Services answered through the root.
     float GetPixelsPerInch();
     void Beep();
-    bool IsDelimiterW(TQXUnicodeChar Ch);
-    bool IsDelimiter(fw::UnicodeView S, int Index);
-    fw::TAlphaColor GetActualColor(fw::TAlphaColor Color);
+    bool IsDelimiterW(TQXUnicodeChar ch);
+    bool IsDelimiter(fw::UnicodeView s, int index);
+    fw::TAlphaColor GetActualColor(fw::TAlphaColor color);
     TQXColorMode GetScreenColorMode();
-    void GetObjectPropertiesForSaving(int ItemNo, TQXSaveFormat Format, TQXObjectExportProperties& Props);
-    void AfterReadNote(TCustomQXData* QXData, int ItemNo);
-    bool ShouldSaveTextToFormat(int StyleNo, TQXTextOption AllowedCode);
+    void GetObjectPropertiesForSaving(int itemNo, TQXSaveFormat format, TQXObjectExportProperties& props);
+    void AfterReadNote(TCustomQXData* qxData, int itemNo);
+    bool ShouldSaveTextToFormat(int styleNo, TQXTextOption allowedCode);
     /// Replaces every NUL byte by "?".
-    static void Replace0(TQXAnsiString& S);
+    static void Replace0(TQXAnsiString& s);
 
     // ---- fmxCQXData.Checkpoints.cpp: the checkpoint chain ----
 
-    int AddCheckpoint(const TQXUnicodeString& CpName, bool RaiseEvent, const TQXTag& Tag);
-    int AddCheckpointTag(const TQXTag& Tag) { return AddCheckpoint({}, false, Tag); }
-    int AddNamedCheckpoint(const TQXUnicodeString& CpName) { return AddCheckpoint(CpName, false, {}); }
-    int AddNamedCheckpointEx(const TQXUnicodeString& CpName, bool RaiseEvent)
+    int AddCheckpoint(const TQXUnicodeString& cpName, bool raiseEvent, const TQXTag& tag);
+    int AddCheckpointTag(const TQXTag& tag) { return AddCheckpoint({}, false, tag); }
+    int AddNamedCheckpoint(const TQXUnicodeString& cpName) { return AddCheckpoint(cpName, false, {}); }
+    int AddNamedCheckpointEx(const TQXUnicodeString& cpName, bool raiseEvent)
     {
-        return AddCheckpoint(CpName, RaiseEvent, {});
+        return AddCheckpoint(cpName, raiseEvent, {});
     }
-    int AddNamedCheckpointExTag(const TQXUnicodeString& CpName, bool RaiseEvent, const TQXTag& Tag)
+    int AddNamedCheckpointExTag(const TQXUnicodeString& cpName, bool raiseEvent, const TQXTag& tag)
     {
-        return AddCheckpoint(CpName, RaiseEvent, Tag);
+        return AddCheckpoint(cpName, raiseEvent, tag);
     }
-    void InsertCheckpoint(int ItemNo, const TQXTag& Tag, const TQXUnicodeString& Name, bool RaiseEvent);
-    void SetCheckpointInfo(int ItemNo, const TQXTag& Tag, const TQXUnicodeString& Name, bool RaiseEvent);
-    /// Links CP into the chain after PrevCP (at the head when null) and gives it to Item; CP becomes null.
-    void SetCP(TCustomQXItemInfo* Item, TQXCPInfo*& PrevCP, TQXCPInfo*& CP);
-    bool RemoveCheckpoint(int ItemNo);
-    void UnlinkCheckpoint(TQXCPInfo* CP, bool DecCPCount);
-    void FreeCheckpoint(TQXCPInfo*& CP, bool AdjustLinks, bool DecCPCount);
-    void DeleteSection(const TQXUnicodeString& CpName);
-    TQXCPInfo* GetItemCheckpoint(int ItemNo) const;
-    void GetCheckpointInfo(TQXCPInfo* CheckpointData, TQXTag& Tag, TQXUnicodeString& Name, bool& RaiseEvent) const;
-    TQXCPInfo* FindCheckpointByName(const TQXUnicodeString& Name) const;
-    TQXCPInfo* FindCheckpointByTag(const TQXTag& Tag);
+    void InsertCheckpoint(int itemNo, const TQXTag& tag, const TQXUnicodeString& name, bool raiseEvent);
+    void SetCheckpointInfo(int itemNo, const TQXTag& tag, const TQXUnicodeString& name, bool raiseEvent);
+    /// Links cp into the chain after prevCP (at the head when null) and gives it to item; cp becomes null.
+    void SetCP(TCustomQXItemInfo* item, TQXCPInfo*& prevCP, TQXCPInfo*& cp);
+    bool RemoveCheckpoint(int itemNo);
+    void UnlinkCheckpoint(TQXCPInfo* cp, bool decCPCount);
+    void FreeCheckpoint(TQXCPInfo*& cp, bool adjustLinks, bool decCPCount);
+    void DeleteSection(const TQXUnicodeString& cpName);
+    TQXCPInfo* GetItemCheckpoint(int itemNo) const;
+    void GetCheckpointInfo(TQXCPInfo* checkpointData, TQXTag& tag, TQXUnicodeString& name, bool& raiseEvent) const;
+    TQXCPInfo* FindCheckpointByName(const TQXUnicodeString& name) const;
+    TQXCPInfo* FindCheckpointByTag(const TQXTag& tag);
     TQXCPInfo* GetFirstCheckpoint() const;
     TQXCPInfo* GetLastCheckpoint() const;
-    TQXCPInfo* GetNextCheckpoint(TQXCPInfo* CP) const;
-    TQXCPInfo* GetPrevCheckpoint(TQXCPInfo* CP) const;
-    TQXCPInfo* GetCheckpointByNo(int No) const;
-    int GetCheckpointNo(TQXCPInfo* CheckpointData) const;
-    int GetCheckpointItemNo(TQXCPInfo* CheckpointData) const;
-    TQXCPInfo* FindCPBeforeItem(int ItemNo);
+    TQXCPInfo* GetNextCheckpoint(TQXCPInfo* cp) const;
+    TQXCPInfo* GetPrevCheckpoint(TQXCPInfo* cp) const;
+    TQXCPInfo* GetCheckpointByNo(int no) const;
+    int GetCheckpointNo(TQXCPInfo* checkpointData) const;
+    int GetCheckpointItemNo(TQXCPInfo* checkpointData) const;
+    TQXCPInfo* FindCPBeforeItem(int itemNo);
     /// Refreshes the `ItemNo` of every attached checkpoint.
     void UpdateCPItemNo();
 
