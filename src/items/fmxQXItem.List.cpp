@@ -5,6 +5,8 @@
 #include "document/fmxCQXData.h"
 #include "foundation/fmxQXFuncs.h"
 #include "foundation/fmxQXStr.h"
+#include "items/fmxQXItem.Break.h"
+#include "items/fmxQXItem.Tab.h"
 #include "items/fmxQXItem.Text.h"
 
 #include <algorithm>
@@ -35,7 +37,12 @@ fw::Owned<TCustomQXItemInfo> TQXItemList::SetObject(int index, fw::Owned<TCustom
 
 // --- The factory
 
-TQXItemFactory::TQXItemFactory() : TextItemClass(fw::ClassOf<TQXTextItemInfo>()) { }
+TQXItemFactory::TQXItemFactory()
+    : TextItemClass(fw::ClassOf<TQXTextItemInfo>())
+    , TabItemClass(fw::ClassOf<TQXTabItemInfo>())
+    , BreakItemClass(fw::ClassOf<TQXBreakItemInfo>())
+{
+}
 
 fw::Owned<TCustomQXItemInfo> TQXItemFactory::CreateItem(int styleNo, TCustomQXData* qxData) const
 {

@@ -14,6 +14,13 @@
 
 namespace folian {
 
+// --- Drawing colour (fmxQXItem.Rect.cpp)
+
+/// The colour in which a non-text item of `qxData` draws a stored colour: the page-layout host's mapping
+/// when there is a host; otherwise, with `themeTextColor`, opaque black becomes the root's theme text
+/// colour when themes are used, and in dark mode the luminance is inverted.
+fw::TAlphaColor QXGetItemDrawingColor(TCustomQXData* qxData, fw::TAlphaColor color, bool themeTextColor = true);
+
 // --- Non-text items
 
 /// Every non-text item: a size and a descent, deletion protection and hiding.

@@ -1,7 +1,9 @@
 #include "ItemFixtures.h"
 
 #include "foundation/fmxQXTypes.h"
+#include "items/fmxQXItem.Break.h"
 #include "items/fmxQXItem.List.h"
+#include "items/fmxQXItem.Tab.h"
 
 #include <gtest/gtest.h>
 
@@ -44,6 +46,12 @@ TEST(ItemFactory, BuiltInKindsTheTableSlotAndTheRegistry)
     EXPECT_EQ(text->StyleNo, 5);
     EXPECT_EQ(factory.CreateItem(QXDefaultTextStyleNo, nullptr)->StyleNo, QXDefaultTextStyleNo);
 
+    auto line = factory.CreateItem(-1, nullptr);
+    ASSERT_TRUE(line);
+    EXPECT_EQ(line->ClassType(), TQXBreakItemInfo::StaticClass());
+    auto tab = factory.CreateItem(-12, nullptr);
+    ASSERT_TRUE(tab);
+    EXPECT_EQ(tab->ClassType(), TQXTabItemInfo::StaticClass());
     EXPECT_EQ(factory.CreateItem(-60, nullptr), nullptr); // no table class yet
     EXPECT_EQ(factory.CreateItem(-999, nullptr), nullptr);
 
