@@ -19,6 +19,7 @@
 
 #include "document/fmxCQXData.h"
 #include "formatting/fmxDLines.h"
+#include "formatting/fmxQXDrawItemMap.h"
 #include "foundation/fmxQXClasses.h"
 #include "foundation/fmxQXFuncs.h"
 #include "foundation/fmxQXStyleTypes.h"
@@ -35,6 +36,7 @@
 #include <vector>
 
 namespace fw {
+class TCanvas;
 class TControl;
 class TStream;
 } // namespace fw
@@ -53,15 +55,11 @@ class TQXGraphicInterface;
 class TQXListLevel;
 class TQXPaintItemPart;
 class TQXRasterGraphicFM;
-class TQXSelectingInfo;
 class TQXStyle;
 struct TQXCoordRangeRecord;
 
 /// Up to which document a conversion from document to screen coordinates goes.
 FW_ENUM(TQXTransformBase, std::uint8_t, qxtrbLocal, qxtrbRoot, qxtrbAbsRoot, qxtrbRecursive, qxtrbInplaceBackground)
-
-/// Where a position inside a hidden item, which has no record, is placed.
-FW_ENUM(TQXDrawItemPosition, std::uint8_t, qxdpStrict, qxdpBetterAbove, qxdpBetterBelow)
 
 /// How the viewer raises its checkpoint-visible event.
 FW_ENUM(TCPEventKind, std::uint8_t, cpeNone, cpeAsSectionStart, cpeWhenVisible)
@@ -153,6 +151,22 @@ struct TQXFormatParams {
     float PixelsPerInch = 96;
 };
 
+/// The record class of a piece: floating boxes get the floating class; at-least and exact line heights
+/// the complex one; other spacing than 100 % or 0 between lines the simple one; justified and distributed
+/// paragraphs and list markers the justify one; all else the base class.
+TQXDrawLineInfoClass QXStandardDrawLineInfoClass(bool floating, bool listMarker, const TCustomQXParaInfo& para);
+
+// The rotation of a point inside one document's box of width `w` and height `h` whose content is `docHeight`
+// high and aligned by `align`; the members of the formatted document choose the sizes and walk the parents.
+
+/// From screen orientation to the document's own coordinates.
+void QXRotatePointFromScreenToDoc(
+    TQXDocRotation rotation, float w, float h, float docHeight, TQXVerticalAlign align, float& x, float& y);
+/// From the document's coordinates to screen orientation; `applyUnrotatedAlign` decides whether an
+/// unrotated document is moved by its alignment.
+void QXRotatePointFromDocToScreen(TQXDocRotation rotation, float w, float h, float docHeight, TQXVerticalAlign align,
+    bool applyUnrotatedAlign, float& x, float& y);
+
 /// The state of one painting pass, shared by its routines and those that paint text.
 struct TQXPaintPassState {
     bool SemitransparentSelection = false; ///< The selection opacity is below 100000.
@@ -210,7 +224,7 @@ class TCustomQXFormattedData : public TCustomQXData {
     FW_CLASS(TCustomQXFormattedData, TCustomQXData)
 
 public:
-    TCustomQXFormattedData();
+    TCustomQXFormattedData() = default;
 
     // ---- Layout and hooks (fmxCQXFData.cpp) ----
 
@@ -232,7 +246,7 @@ public:
     std::int32_t LastJumpDIMovedAboveLast = -1;
     std::int32_t LastDIMovedAbove = -1; ///< Record under the mouse.
 
-    virtual void BeginFormatting();
+    virtual void BeginFormatting() = 0;
     virtual TQXSoftPageBreakList* GetSoftPageBreaks();
     /// The in-place editor of a table cell; none here.
     virtual fw::TControl* GetInplaceEditor() { return nullptr; }
@@ -302,16 +316,17 @@ public:
     virtual void DoCurrentTextStyleConversion(
         int& styleNo, int paraStyleNo, int itemNo, int userData, bool toWholeParagraphs);
     virtual TQXBackgroundProperties* GetBackground() = 0;
-    virtual TQXFMXCanvas* GetCanvas();
+    /// The display canvas; none here.
+    virtual fw::TCanvas* GetCanvas();
     /// The editor of a table cell; none here.
     virtual fw::TControl* GetEditor() { return nullptr; }
     virtual TQXDragDropCaretInfo* GetDragDropCaretInfo();
     virtual TQXFMXSelectionHandles* GetFMXSelectionHandles();
-    virtual bool IsSticking(int firstItemNo, bool noSound);
+    virtual bool IsSticking(int firstItemNo, bool noSound) = 0;
     virtual void AssignChosenQXData(TCustomQXFormattedData* /*qxData*/, TCustomQXItemInfo* /*item*/) { }
     virtual void SilentReplaceChosenQXData(TCustomQXFormattedData* /*qxData*/) { }
     virtual void UnassignChosenQXData(TCustomQXFormattedData* qxData);
-    virtual void DeleteParas(int firstItemNo, int lastItemNo);
+    virtual void DeleteParas(int firstItemNo, int lastItemNo) = 0;
     /// False for a root document or when the absolute root is not formatted; else the absolute root's answer.
     virtual bool AllowChanging();
 
@@ -320,7 +335,7 @@ public:
     void InternalFreeItem(fw::Owned<TCustomQXItemInfo> item, bool clearing) override;
     void QXFGetLimits(TQXFSaveScope scope, int& startItemNo, int& endItemNo, int& startOffs, int& endOffs,
         TQXPaintItemPart*& startPart, TQXPaintItemPart*& endPart, TCustomQXItemInfo*& selectedItem) override;
-    void AfterDeleteStyles(TQXDeleteUnusedStylesData& data) override;
+    void AfterDeleteStyles(TQXDeleteUnusedStylesData& data) override = 0;
     void FreeBackgroundThumbnail() override;
 
     // Dynamic operations of the mouse, focus and selection.
@@ -341,15 +356,15 @@ public:
     virtual fw::TCursor GetNormalCursor() = 0;
     virtual void SetCursor(fw::TCursor cursor);
     virtual bool GetForceFieldHighlight() { return false; }
-    virtual void MouseMove(fw::TShiftState shift, float x, float y);
-    virtual void MouseUp(fw::TMouseButton button, fw::TShiftState shift, float x, float y);
-    virtual void MouseDown(fw::TMouseButton button, fw::TShiftState shift, float x, float y);
+    virtual void MouseMove(fw::TShiftState shift, float x, float y) = 0;
+    virtual void MouseUp(fw::TMouseButton button, fw::TShiftState shift, float x, float y) = 0;
+    virtual void MouseDown(fw::TMouseButton button, fw::TShiftState shift, float x, float y) = 0;
     virtual void AdjustMouseUpSelection() { }
     virtual void CreateSelectionHandlesAfterMultiTap();
-    virtual bool CancelResize();
+    virtual bool CancelResize() = 0;
     virtual void Deselect(TCustomQXItemInfo* newPartiallySelected, bool makeEvent);
-    virtual void SrchSelectIt(int startItemNo, int startOffs, int endItemNo, int endOffs, bool invert);
-    virtual void SrchStart(bool down, bool fromStart, int& startItemNo, int& startOffs);
+    virtual void SrchSelectIt(int startItemNo, int startOffs, int endItemNo, int endOffs, bool invert) = 0;
+    virtual void SrchStart(bool down, bool fromStart, int& startItemNo, int& startOffs) = 0;
     /// Passed to the absolute root.
     virtual void SetControlHint(const TQXUnicodeString& hint);
     virtual void LockSelectionEvents();
@@ -372,9 +387,6 @@ public:
     /// Reads what `SaveFormattingToStream` wrote; the caller has freed the old records.
     virtual void LoadFormattingFromStream(fw::TStream& stream);
 
-    TQXSelectingInfo* SelectingInfo() const { return FSelectingInfo.get(); }
-    void SetSelectingInfo(fw::Owned<TQXSelectingInfo> info);
-
     // ---- The formatting pass (fmxCQXFData.Format.cpp) ----
 
     /// A full pass over the whole document.
@@ -384,17 +396,19 @@ public:
     /// outer call, 1 for the repetition after the client area changed; `qxCanvas`, when given, is used as
     /// it is; `onlyTail`: only the items after `LastItemFormatted`; `absRotation`: rotate relative to the
     /// absolute root.
-    virtual bool Format_(bool onlyResized, bool forceFormat, bool noScroll, int depth, TQXFMXCanvas* canvas,
-        TQXFMXCanvas* qxCanvas, bool onlyTail, bool noCaching, bool reformatting, bool unused, bool absRotation);
+    virtual bool Format_(bool onlyResized, bool forceFormat, bool noScroll, int depth, fw::TCanvas* canvas,
+        TQXFMXCanvas* qxCanvas, bool onlyTail, bool noCaching, bool reformatting, bool unused, bool absRotation)
+        = 0;
     /// Places item `itemNo`; `origText` is its text as stored.
     void FormatLine(const TQXUnicodeString& origText, int itemNo, TQXFMXCanvas& qxCanvas, TQXScreenAndDevice& sad,
         TQXFormatParams& params);
     virtual void GetSADForFormatting(TQXScreenAndDevice& sad);
-    TQXFMXCanvas* GetFormatCanvas();
+    fw::TCanvas* GetFormatCanvas();
     /// Non-null when text is measured on a separate formatting canvas; the root decides.
-    virtual TQXFMXCanvas* GetFormatCanvasEx(TQXFMXCanvas* defCanvas);
-    TQXFMXCanvas* InitCanvasForFormatting(TQXFMXCanvas* canvas);
-    void DoneCanvasForFormatting(TQXFMXCanvas* qxCanvas);
+    virtual fw::TCanvas* GetFormatCanvasEx(fw::TCanvas* defCanvas);
+    /// Begins drawing on `canvas` for measuring; null without a style sheet or canvas.
+    fw::Owned<TQXFMXCanvas> InitCanvasForFormatting(fw::TCanvas* canvas);
+    void DoneCanvasForFormatting(fw::Owned<TQXFMXCanvas> qxCanvas);
     virtual TQXDocWidthChangeStates GetDocWidthChangeState(const TQXFormatParams& params);
     TQXDrawLineInfoClass GetStandardDrawLineInfoClass(TCustomQXItemInfo& item, const TCustomQXParaInfo& para);
     void ApplyFontWhileFormatting(
@@ -402,7 +416,7 @@ public:
     void DoApplyFontWhileFormatting(
         TQXFormatParams& params, const TQXScreenAndDevice& sad, int styleNo, TQXBiDiMode paraBiDiMode);
 
-    // ---- Hidden items and paragraph navigation (fmxCQXFData.Format.cpp) ----
+    // ---- Hidden items and paragraph navigation (fmxCQXFData.Hidden.cpp) ----
 
     using TCustomQXData::IsHiddenItem;
     bool IsHidden(int itemNo);
@@ -457,7 +471,8 @@ public:
     virtual void PaintTo(TQXFMXCanvas& qxCanvas, fw::TRectF clipRect, bool strictTop, bool strictBottom,
         bool inplaceOnMainCanvas, bool printMode, bool useWordPainters, float extraXOffs, float extraYOffs,
         int minDItemNo, int maxDItemNo, TQXPaintItemPart* minItemPart, TQXPaintItemPart* maxItemPart, bool forMetafile,
-        bool noMetafiles);
+        bool noMetafiles)
+        = 0;
     /// Drawing after the items (the editor's caret); nothing here.
     virtual void PostPaintTo(TQXFMXCanvas& /*qxCanvas*/, float /*xShift*/, float /*yShift*/, int /*firstDrawItemNo*/,
         int /*lastDrawItemNo*/, bool /*printMode*/, bool /*strictTop*/, bool /*strictBottom*/,
@@ -476,11 +491,13 @@ public:
     // ---- Backgrounds, visible range and invalidation (fmxCQXFData.Visible.cpp) ----
 
     virtual void DrawBackground(TQXFMXCanvas& qxCanvas, TQXGraphicInterface& graphicInterface, bool allowThumbnails,
-        bool printing, fw::TRectF rect, fw::TPointF origin);
+        bool printing, fw::TRectF rect, fw::TPointF origin)
+        = 0;
     /// What lies under an item, as a colour or a bitmap.
     virtual void GetItemBackground(int itemNo, fw::TRectF r, bool makeImageRect, fw::TAlphaColor& color,
         fw::Owned<TQXRasterGraphicFM>& bmp, bool& useBitmap, TQXGraphicInterface& graphicInterface,
-        bool allowThumbnails, bool printing, int localPageNo);
+        bool allowThumbnails, bool printing, int localPageNo)
+        = 0;
     int GetDrawItemNo(float boundLine, int option);
     int GetFirstVisible(float topLine) { return GetDrawItemNo(topLine, 1); }
     virtual int GetFirstItemVisible();
@@ -491,7 +508,7 @@ public:
     void Refresh();
     virtual void UpdateView() { }
     void InvalidateRect(fw::TRectF r, bool fromLiveSpelling);
-    virtual void MouseLeave();
+    virtual void MouseLeave() = 0;
 
     // ---- Hit testing (fmxCQXFData.HitTest.cpp) ----
 
@@ -535,10 +552,12 @@ public:
     /// Where a click at (x, y) puts the caret: record and offset in it, -1 when there are no records.
     void FindDrawItemForSel(float x, float y, int& no, int& offs, bool strict, bool ignoreFloating,
         bool xyAlreadyRotated, bool xyLocalRotation);
-    virtual void AdjustFromClientCoordinates(float& x, float& y);
-    virtual void AdjustToClientCoordinates(float& x, float& y);
-    virtual fw::TPointF ClientToScreen(fw::TPointF p);
-    virtual fw::TPointF ScreenToClient(fw::TPointF p);
+    /// The caret offset in record `drawItemNo` nearest to `x`; `qxCanvas` is the formatting canvas.
+    int OffsetAtX(int drawItemNo, float x, TQXBiDiMode paraBiDi, TQXFMXCanvas* qxCanvas, bool useFormatCanvas);
+    virtual void AdjustFromClientCoordinates(float& x, float& y) = 0;
+    virtual void AdjustToClientCoordinates(float& x, float& y) = 0;
+    virtual fw::TPointF ClientToScreen(fw::TPointF p) = 0;
+    virtual fw::TPointF ScreenToClient(fw::TPointF p) = 0;
     virtual TQXVerticalAlign GetVerticalAlign() { return qxveraTop; }
 
     // Transformed vertical coordinates, for descendants that draw lines in another order.
@@ -638,12 +657,10 @@ public:
     bool ClearXorDrawing(TQXFMXCanvas* qxCanvas);
     void XorDrawingEx(float x, float y, TQXFMXCanvas* qxCanvas);
     void DoXorDrawing(TQXFMXCanvas* qxCanvas);
-    virtual void XorDrawing(TQXFMXCanvas* qxCanvas);
+    virtual void XorDrawing(TQXFMXCanvas* qxCanvas) = 0;
     bool GetItemCoords(int itemNo, float& left, float& top);
     bool GetItemClientCoords(int itemNo, float& left, float& top);
     bool GetItemCoordsAbsRoot(int itemNo, int part, bool allowFloating, fw::TRectF& r);
-    void AssignSoftPageBreaks(fw::TObject* printComponent);
-    void AssignSoftPageBreak(fw::TObject* paginatedDocument, int pageNo);
     bool ClearSoftPageBreaks();
 
 protected:
@@ -655,7 +672,6 @@ protected:
     TCustomQXItemInfo* ActiveItem() const { return FActiveItem.Get(); }
 
     fw::Weak<TCustomQXItemInfo> FCaptureMouseItem; ///< Item that captured the mouse.
-    fw::Owned<TQXSelectingInfo> FSelectingInfo; ///< A mouse selection in progress.
     TQXXorDrawingEvent FXORDrawing; ///< The registered rubber-band drawing.
     fw::Weak<TCustomQXItemInfo> FPartialSelectedItem; ///< Item with a partial selection of its own (a table).
     fw::Owned<TQXSoftPageBreakList> FSoftPageBreaks; ///< Shown on screen.

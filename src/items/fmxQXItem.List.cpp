@@ -6,6 +6,7 @@
 #include "foundation/fmxQXFuncs.h"
 #include "foundation/fmxQXStr.h"
 #include "items/fmxQXItem.Break.h"
+#include "items/fmxQXItem.Tab.h"
 #include "items/fmxQXItem.Text.h"
 
 #include <algorithm>
@@ -37,7 +38,9 @@ fw::Owned<TCustomQXItemInfo> TQXItemList::SetObject(int index, fw::Owned<TCustom
 // --- The factory
 
 TQXItemFactory::TQXItemFactory()
-    : TextItemClass(fw::ClassOf<TQXTextItemInfo>()), BreakItemClass(fw::ClassOf<TQXBreakItemInfo>())
+    : TextItemClass(fw::ClassOf<TQXTextItemInfo>())
+    , TabItemClass(fw::ClassOf<TQXTabItemInfo>())
+    , BreakItemClass(fw::ClassOf<TQXBreakItemInfo>())
 {
 }
 

@@ -11,6 +11,7 @@
 #include "foundation/fmxQXColorFuncs.h"
 #include "foundation/fmxQXFMisc.h"
 #include "foundation/fmxQXFuncs.h"
+#include "foundation/fmxQXStrFuncs.h"
 #include "framework/core/fwScopeGuard.h"
 #include "framework/core/fwStream.h"
 #include "graphics/fmxQXCanvasFM.h"
@@ -26,18 +27,6 @@
 namespace folian {
 
 namespace {
-
-bool AtEndOfLine(const char* p)
-{
-    return *p == '\0' || *p == '\r' || *p == '\n';
-}
-
-TQXRawByteString DecimalText(int value)
-{
-    char buffer[16];
-    auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    return TQXRawByteString(buffer, result.ptr);
-}
 
 float RealPixelsPerInch(TCustomQXData& qxData)
 {
@@ -277,7 +266,7 @@ TQXRawByteString TQXTabItemInfo::SaveQXFHeaderTail(TCustomQXData* qxData)
 {
     TQXStyle* style = qxData ? qxData->GetQXStyle() : nullptr;
     if (!style)
-        return DecimalText(FTextStyleNo);
+        return QXIntToStrA(FTextStyleNo);
     TQXDataRootProperties* root = qxData->GetRootProperties();
     bool useStyleNames = root && root->QXFOptions.Has(qxfoUseStyleNames);
     return QXFSaveText(*style, useStyleNames, FTextStyleNo);
@@ -285,7 +274,7 @@ TQXRawByteString TQXTabItemInfo::SaveQXFHeaderTail(TCustomQXData* qxData)
 
 bool TQXTabItemInfo::ReadQXFHeaderTail(const char*& p, TCustomQXData* qxData, bool utf8Strings, bool& assStyleNameUsed)
 {
-    if (AtEndOfLine(p))
+    if (QXFAtLineEnd(p))
         return true;
     TQXStyle* style = qxData ? qxData->GetQXStyle() : nullptr;
     if (!style) {
@@ -312,15 +301,11 @@ void TQXTabItemInfo::SaveQXF(fw::TStream& stream, TCustomQXData* qxData, int /*i
     // The record holds the extra-property lines of the hint, protection and hiding when any is set, so that
     // a hidden tab reloads hidden; a plain tab stays a single header line.
     bool tagsArePChars = qxData && qxData->GetOptions().Has(qxoTagsArePChars);
-    TQXRawByteString header = DecimalText(qxikTab);
-    for (const TQXRawByteString& field : {DecimalText(GetQXFExtraPropertyCount()),
-             qxData ? QXFItemSavePara(aParaNo, *qxData, false) : DecimalText(aParaNo),
-             DecimalText(QXItemOptionsToInt(ItemOptions, forceSameAsPrev, true)), TQXRawByteString("0"),
-             QXFSaveTag(tagsArePChars, Tag), SaveQXFHeaderTail(qxData)}) {
-        header += ' ';
-        header += field;
-    }
-    QXFWriteLine(stream, header);
+    QXFWriteLine(stream,
+        QXFItemHeaderLine(qxikTab, GetQXFExtraPropertyCount(),
+            qxData ? QXFItemSavePara(aParaNo, *qxData, false) : QXIntToStrA(aParaNo),
+            QXItemOptionsToInt(ItemOptions, forceSameAsPrev, true), 0, QXFSaveTag(tagsArePChars, Tag),
+            SaveQXFHeaderTail(qxData)));
     SaveQXFExtraProperties(stream);
 }
 
