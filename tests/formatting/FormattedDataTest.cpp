@@ -135,5 +135,45 @@ TEST(FormattedData, ANewDocumentIsUnformatted)
     EXPECT_EQ(startNo, -1);
 }
 
+TEST(FormattedDataHitTest, APointFindsItsRecordOrAFloatingBox)
+{
+    // Two lines of two records 10 high; a left box 40 x 30 at (0, 0) anchored on the first line.
+    auto doc = fw::Make<TestFormattedData>();
+    for (int i = 0; i < 5; ++i)
+        doc->AddText(u"ab", i == 0 || i == 3);
+    doc->AddRecord(0, 1, 2, true, 0);
+    auto box = fw::Make<TQXFloatingDrawLineInfo>(40.f, 0.f, 0.f, 1.f, 1, false);
+    box->FloatWidth = 40;
+    box->FloatHeight = 30;
+    doc->GetItem(1)->DrawItemNo = 1;
+    doc->DrawItems.Add(std::move(box));
+    doc->AddRecord(2, 1, 2, false, 0);
+    doc->DrawItems[2]->Left = 60;
+    doc->AddRecord(3, 1, 2, true, 10);
+    doc->DrawItems[3]->Left = 40;
+    doc->AddRecord(4, 1, 2, false, 10);
+    doc->DrawItems[4]->Left = 60;
+    doc->DrawItems[0]->Left = 40;
+    // The second line was placed beside the box.
+    doc->DrawItems[3]->FloatingAboveUsed = true;
+    doc->DrawItems[4]->FloatingAboveUsed = true;
+
+    struct Case {
+        float x, y;
+        int record;
+    };
+    const Case cases[] = {
+        {45, 5, 0}, {65, 5, 2}, {45, 15, 3}, {79, 15, 4}, // on records
+        {10, 5, 1}, {10, 25, 1}, // on the box, beside and below the lines
+        {90, 15, -1}, {10, 35, -1}, // on nothing
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.x << ", " << c.y);
+        EXPECT_EQ(doc->FindDrawItemAtPos(c.x, c.y), c.record);
+    }
+    EXPECT_EQ(doc->FindDrawItemByItem(3), 3);
+    EXPECT_EQ(doc->FindDrawItemByItem(-1), -1);
+}
+
 } // namespace
 } // namespace folian::testing
