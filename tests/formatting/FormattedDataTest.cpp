@@ -175,5 +175,42 @@ TEST(FormattedDataHitTest, APointFindsItsRecordOrAFloatingBox)
     EXPECT_EQ(doc->FindDrawItemByItem(-1), -1);
 }
 
+/// Draws its lines bottom to top: each line keeps its height, and the first line is at the bottom.
+class TestReversedData : public TestFormattedData {
+    FW_CLASS(TestReversedData, TestFormattedData)
+
+public:
+    bool IsLineOrderReversed() override { return true; }
+    float GetTransformedY(float y, float lineTopY, float lineBottomY) override
+    {
+        return DocumentHeight - lineBottomY + (y - lineTopY);
+    }
+};
+
+TEST(FormattedDataHitTest, ReversedLinesAreFoundWhereTheyAreDrawn)
+{
+    auto doc = fw::Make<TestReversedData>();
+    for (int line = 0; line < 3; ++line) {
+        doc->AddText(u"abc");
+        doc->AddRecord(line, 1, 3, true, 10.f * float(line));
+    }
+    doc->DocumentHeight = 30;
+
+    auto tops = doc->BuildTransformedYCoords();
+    ASSERT_TRUE(tops);
+    EXPECT_EQ((*tops)[0], 20);
+    EXPECT_EQ((*tops)[1], 10);
+    EXPECT_EQ((*tops)[2], 0);
+
+    for (auto [y, record] : {std::pair{25.f, 0}, {15.f, 1}, {5.f, 2}}) {
+        SCOPED_TRACE(y);
+        EXPECT_EQ(doc->FindDrawItemAtPos(5, y), record);
+        int first = -1;
+        int last = -1;
+        QXFindLineBoundsAt(doc->DrawItems, tops.get(), y, first, last);
+        EXPECT_EQ(first, record);
+    }
+}
+
 } // namespace
 } // namespace folian::testing
