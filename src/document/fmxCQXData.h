@@ -18,7 +18,9 @@
 // chain plus one while a checkpoint is pending.
 //
 // Life: made by `fw::Make` and held by `fw::Owned`. `Init` creates the item list (unless the class shares
-// another container's list); `Dispose` clears the document and frees the list.
+// another container's list); `Dispose` clears the document and frees the list. Freeing items reaches the
+// root (host events, special lists), so a root class clears itself in its `Dispose` before it frees the
+// root properties, root events and lists that nested documents climb to.
 
 #include "items/fmxQXItemTypes.h"
 
