@@ -35,6 +35,7 @@
 #include "framework/drawing/fwGeometry.h"
 #include "framework/streaming/fwPersistent.h"
 
+#include <atomic>
 #include <cstdint>
 #include <initializer_list>
 #include <optional>
@@ -681,7 +682,9 @@ protected:
 private:
     TQXItemList* FItems = nullptr;
     fw::Owned<TQXItemList> FOwnItems;
-    mutable int FItemNoHint = -1; ///< Where `GetItemNo` found its last item; checked before use.
+    /// Where `GetItemNo` found its last item; checked before use. The live-spelling thread asks too, so
+    /// the hint is atomic (any value read is only a guess).
+    mutable std::atomic<int> FItemNoHint = -1;
 
     /// Removes the emptied slots (items already freed) of a range, back to front.
     void RemoveEmptySlots(int FirstItemNo, int Count);
