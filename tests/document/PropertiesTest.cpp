@@ -5,6 +5,7 @@
 
 #include "foundation/fmxQXStr.h"
 #include "items/fmxQXItem.Break.h"
+#include "items/fmxQXItem.Rect.h"
 #include "items/fmxQXItem.Tab.h"
 #include "items/fmxQXItem.Text.h"
 #include "style/fmxQXStyle.TextStyles.h"
@@ -112,7 +113,12 @@ TEST(Properties, PerKindInformationChecksTheClass)
     EXPECT_EQ(style, qxbsDotted);
     EXPECT_EQ(color, 0xFF112233u);
     EXPECT_EQ(tag, u"b");
+    auto rect = fw::Make<TQXRectItemInfo>(doc.get());
+    DocBuilder(*doc).Item(std::move(rect));
+    doc->SetItemVAlign(2, qxvaMiddle);
+    EXPECT_EQ(doc->GetItemVAlign(2), qxvaMiddle);
     for (auto call : {std::function<void()>([&] { doc->GetTextInfo(1, text, tag); }),
+             std::function<void()>([&] { doc->SetItemVAlign(1, qxvaAbsTop); }),
              std::function<void()>([&] { doc->GetBreakInfo(0, width, style, color, tag); }),
              std::function<void()>([&] { doc->SetBreakInfo(0, 1, qxbsLine, 0, {}); })}) {
         try {
