@@ -38,6 +38,7 @@
 #include <atomic>
 #include <cstdint>
 #include <initializer_list>
+#include <memory>
 #include <optional>
 #include <unordered_set>
 #include <vector>
@@ -692,6 +693,11 @@ private:
     void UpdateCPPos(TQXCPInfo* CP, int ItemNo);
     /// Inserts the empty text item that keeps a list marker's line, continuing it, at itemNo.
     void InsertMarkerLineFiller(int itemNo, int paraNo);
+
+    /// Results of `GetStyleFromStyleTemplate` by style and paragraph template; each is checked against
+    /// copies of the styles it came from before it is used again.
+    struct TStyleTemplateMemo;
+    std::shared_ptr<TStyleTemplateMemo> FStyleTemplateMemo; // shared_ptr: its type is complete only in its file
 };
 
 } // namespace folian
