@@ -88,7 +88,7 @@ struct TQXFWriteContext {
     void SavePixelsPerInch() const;
     void SaveBackground(fw::TAlphaColor color, TQXBackgroundProperties& background) const;
     void SaveStyles(int subtype, fw::TCollection& collection) const;
-    void SaveStyleTemplateNames(const TQXStyleTemplateCollection& templates) const;
+    void SaveStyleTemplateNames(TQXStyleTemplateCollection& templates) const;
     void SaveDocPropertiesStringList() const;
     void SaveSubDocuments() const;
 };
@@ -141,6 +141,9 @@ struct TQXFReadContext {
     fw::Owned<fw::TCollection> OwnTemplates;
     std::unique_ptr<TQXStringList> OwnTemplateNames;
     bool TemplatesRead = false;
+    bool TextStylesReplaced = false;
+    bool ParaStylesReplaced = false;
+    bool ListStylesReplaced = false;
 
     void AddWarning(TQXFWarning warning) const;
     bool IsRootDocument() const;

@@ -130,12 +130,12 @@ void TQXFWriteContext::SaveStyles(int subtype, fw::TCollection& collection) cons
     WriteBlock(CollectionBytes(collection));
 }
 
-void TQXFWriteContext::SaveStyleTemplateNames(const TQXStyleTemplateCollection& templates) const
+void TQXFWriteContext::SaveStyleTemplateNames(TQXStyleTemplateCollection& templates) const
 {
     QXFWriteExtraHeader(Stream, templates.Count() * 2, qxfrtText, qxfxStyleTemplateNames);
     for (int i = 0; i < templates.Count(); ++i) {
         QXFWriteLine(Stream, UnicodeStringToQXFString(templates.Items(i)->Name()));
-        QXFWriteLine(Stream, QXFNumbers({templates.Items(i)->Id()}));
+        QXFWriteLine(Stream, QXFNumbers({templates.Items(i)->GetId()}));
     }
 }
 
@@ -357,10 +357,13 @@ void TQXFReadContext::MergeStyles(
             isListStyles || map == TextMap ? nullptr : TextMap);
         return;
     }
-    // Only the outermost stream of a load replaces the style sheet's collection: the stream of a cell or
-    // note read meanwhile would replace styles under items that were already checked.
-    if (!Outermost)
+    // Only the first record of a kind in the outermost stream of a load replaces the style sheet's
+    // collection: a later one, or the stream of a cell or note read meanwhile, would replace styles under
+    // items that were already checked. The stored numbers stand as they are, so no map is made.
+    bool& replaced = map == TextMap ? TextStylesReplaced : map == ParaMap ? ParaStylesReplaced : ListStylesReplaced;
+    if (!Outermost || replaced)
         return;
+    replaced = true;
     auto* listStyles = isListStyles ? dynamic_cast<TQXListInfos*>(&target) : nullptr;
     bool savedAllow = listStyles ? listStyles->FolianAllowAssignListID : false;
     if (listStyles)
@@ -370,10 +373,6 @@ void TQXFReadContext::MergeStyles(
             listStyles->FolianAllowAssignListID = savedAllow;
     });
     target.Assign(&source);
-    // The stored numbers stand as they are; the identity map marks the kind as read.
-    map->InitWith(0, source.Count());
-    for (int i = 0; i < source.Count(); ++i)
-        map->Put(i, i);
 }
 
 bool TQXFReadContext::StyleTemplatesAllowed() const

@@ -1,0 +1,216 @@
+#include "QxfFixture.h"
+
+#include "items/fmxQXItem.Break.h"
+#include "items/fmxQXItem.List.h"
+#include "style/fmxQXStyle.ParaStyles.h"
+#include "style/fmxQXStyle.Templates.h"
+#include "style/fmxQXStyle.TextStyles.h"
+
+#include "framework/core/fwStringList.h"
+
+#include <gtest/gtest.h>
+
+namespace folian::testing {
+namespace {
+
+const std::string version = "-8 1 3 2\r\n";
+
+/// A twips document: an indented paragraph style of its own and a break 30 twips thick.
+fw::Owned<TestDocument> TwipsDocument()
+{
+    auto doc = MakeTestDocument();
+    doc->Style->ConvertToTwips();
+    TParaInfo* indented = doc->Style->ParaStyles()->Add();
+    indented->StyleName = u"Indented";
+    indented->LeftIndent = 300;
+    auto rule = CreateFolianItem(qxikBreak, doc.get());
+    static_cast<TQXBreakItemInfo&>(*rule).LineWidth = 30;
+    DocBuilder(*doc).Para(doc->Style->ParaStyles()->Count() - 1).Text(u"indented").Para().Item(std::move(rule));
+    return doc;
+}
+
+TEST(QxfRecords, UnitsRecordOnlyForOtherUnitsThanPixels)
+{
+    auto doc = TwipsDocument();
+    SetBinary(*doc, false);
+    std::string twips = SaveBytes(*doc, true);
+    EXPECT_EQ(twips.substr(0, version.size() + 19), version + "-9 1 0 0 0 0 9\r\n1\r\n");
+
+    auto pixels = MakeTestDocument();
+    DocBuilder(*pixels).Para().Text(u"a");
+    EXPECT_EQ(SaveBytes(*pixels, true).find("-9 1 0 0 0 0 9\r\n"), std::string::npos);
+}
+
+TEST(QxfRecords, TwipsStreamInsertedIntoPixelsIsConverted)
+{
+    std::string bytes = SaveBytes(*TwipsDocument(), true);
+    auto doc = MakeTestDocument();
+    DocBuilder(*doc).Para().Text(u"x");
+    int paraStyles = doc->Style->ParaStyles()->Count();
+
+    ASSERT_TRUE(InsertBytes(*doc, bytes, 1));
+    EXPECT_TRUE(doc->GetRootProperties()->QXFWarnings.Has(qxfwConvUnits));
+    ASSERT_EQ(doc->GetItemCount(), 3);
+    int paraNo = doc->GetItem(1)->ParaNo;
+    ASSERT_LT(paraNo, doc->Style->ParaStyles()->Count());
+    EXPECT_EQ(doc->Style->ParaStyles()->Items(paraNo)->StyleName, u"Indented");
+    EXPECT_EQ(doc->Style->ParaStyles()->Items(paraNo)->LeftIndent, 20);
+    EXPECT_EQ(static_cast<TQXBreakItemInfo*>(doc->GetItem(2))->LineWidth, 2);
+    int afterFirst = doc->Style->ParaStyles()->Count();
+    EXPECT_GT(afterFirst, paraStyles);
+
+    int textStyles = doc->Style->TextStyles()->Count();
+    ASSERT_TRUE(InsertBytes(*doc, bytes, doc->GetItemCount()));
+    EXPECT_EQ(doc->Style->ParaStyles()->Count(), afterFirst);
+    EXPECT_EQ(doc->Style->TextStyles()->Count(), textStyles);
+    EXPECT_EQ(doc->GetItem(3)->ParaNo, paraNo);
+}
+
+TEST(QxfRecords, LoadingTakesTheUnitsOverWhenAllowed)
+{
+    std::string bytes = SaveBytes(*TwipsDocument(), true);
+    auto doc = MakeTestDocument();
+    doc->GetRootProperties()->QXFOptions.Include(qxfoCanChangeUnits);
+    ASSERT_TRUE(LoadBytes(*doc, bytes));
+    EXPECT_EQ(doc->Style->Units(), qxstuTwips);
+    EXPECT_FALSE(doc->GetRootProperties()->QXFWarnings.Has(qxfwConvUnits));
+    EXPECT_EQ(doc->Style->ParaStyles()->Items(doc->GetItem(0)->ParaNo)->LeftIndent, 300);
+    EXPECT_EQ(static_cast<TQXBreakItemInfo*>(doc->GetItem(1))->LineWidth, 30);
+}
+
+/// A text-style record of the stream's own: the sheet's first `count` styles, the first renamed.
+std::string TextStyleRecord(int count, const char16_t* firstName)
+{
+    auto doc = MakeTestDocument();
+    SetBinary(*doc, false);
+    while (doc->Style->TextStyles()->Count() > count)
+        doc->Style->TextStyles()->Delete(doc->Style->TextStyles()->Count() - 1);
+    doc->Style->TextStyles()->Items(0)->StyleName = firstName;
+    DocBuilder(*doc).Para().Text(u"a");
+    doc->GetRootProperties()->QXFOptions.Exclude(qxfoSaveParaStyles);
+    std::string bytes = SaveBytes(*doc, true);
+    std::size_t start = bytes.find("-9 2 0 0 0 0 1\r\n");
+    std::size_t end = bytes.find("\r\n", bytes.find("\r\n", start + 16) + 2) + 2;
+    return bytes.substr(start, end - start);
+}
+
+TEST(QxfRecords, TextStyleRecordsOnLoading)
+{
+    std::string first = TextStyleRecord(2, u"First");
+    std::string second = TextStyleRecord(1, u"Second");
+    std::string text = "1 1 0 8 3 0\r\n4100\r\n";
+
+    // A second record of a kind is ignored: item numbers were checked against the first.
+    auto doc = MakeTestDocument();
+    ASSERT_TRUE(LoadBytes(*doc, version + first + second + text));
+    EXPECT_EQ(doc->Style->TextStyles()->Count(), 2);
+    EXPECT_EQ(doc->Style->TextStyles()->Items(0)->StyleName, u"First");
+    EXPECT_EQ(doc->GetItem(0)->StyleNo, 1);
+
+    // Ignored records keep the sheet and take the numbers as they stand.
+    auto ignoring = MakeTestDocument();
+    int count = ignoring->Style->TextStyles()->Count();
+    ignoring->GetRootProperties()->QXFTextStylesReadMode = qxf_sIgnore;
+    ASSERT_TRUE(LoadBytes(*ignoring, version + second + text));
+    EXPECT_EQ(ignoring->Style->TextStyles()->Count(), count);
+    EXPECT_NE(ignoring->Style->TextStyles()->Items(0)->StyleName, u"Second");
+    EXPECT_EQ(ignoring->GetItem(0)->StyleNo, 1);
+}
+
+TEST(QxfRecords, InsertingMapsStoredStylesToExistingOnes)
+{
+    auto source = MakeTestDocument();
+    DocBuilder(*source).Para().Text(u"a", 3).Text(u"b", 1);
+    std::string bytes = SaveBytes(*source, true);
+
+    auto doc = MakeTestDocument();
+    int count = doc->Style->TextStyles()->Count();
+    ASSERT_TRUE(InsertBytes(*doc, bytes, 0));
+    EXPECT_EQ(doc->Style->TextStyles()->Count(), count);
+    EXPECT_EQ(doc->GetItem(0)->StyleNo, 3);
+    EXPECT_EQ(doc->GetItem(1)->StyleNo, 1);
+}
+
+TEST(QxfRecords, StyleTemplateNames)
+{
+    auto doc = MakeTestDocument();
+    SetBinary(*doc, false);
+    doc->GetRootProperties()->UseStyleTemplates = true;
+    doc->GetRootProperties()->QXFOptions.Include(qxfoSaveStyleTemplatesOnlyNames);
+    TQXStyleTemplateCollection* templates = doc->Style->StyleTemplates();
+    templates->Clear();
+    for (const char16_t* name : {u"Normal", u"Quote"}) {
+        auto* added = static_cast<TQXStyleTemplate*>(templates->Add());
+        added->SetName(name);
+    }
+    DocBuilder(*doc).Para().Text(u"a");
+    std::string bytes = SaveBytes(*doc, true);
+    std::string names = "-9 4 0 0 0 0 11\r\nNormal\r\n" + std::to_string(templates->Items(0)->GetId()) + "\r\nQuote\r\n"
+        + std::to_string(templates->Items(1)->GetId()) + "\r\n";
+    EXPECT_NE(bytes.find(names), std::string::npos) << bytes;
+    EXPECT_EQ(bytes.find("-9 2 0 0 0 0 10\r\n"), std::string::npos);
+
+    // A second names record fails the read.
+    auto loaded = MakeTestDocument();
+    loaded->GetRootProperties()->UseStyleTemplates = true;
+    EXPECT_TRUE(LoadBytes(*loaded, version + names));
+    EXPECT_FALSE(LoadBytes(*loaded, version + names + names));
+    EXPECT_FALSE(LoadBytes(*loaded, version + "-9 2 0 0 0 0 11\r\nNormal\r\nnot a number\r\n"));
+}
+
+TEST(QxfRecords, DocumentPropertiesOnlyWhenLoadingARootDocument)
+{
+    auto doc = MakeTestDocument();
+    SetBinary(*doc, false);
+    doc->GetRootProperties()->GetDocProperties()->Add(u"Author=A. N. Other");
+    DocBuilder(*doc).Para().Text(u"a");
+    std::string bytes = SaveBytes(*doc, true);
+    EXPECT_NE(bytes.find("-9 1 0 0 0 0 5\r\nAuthor=A. N. Other\r\n"), std::string::npos);
+
+    auto loaded = MakeTestDocument();
+    loaded->GetRootProperties()->GetDocProperties()->Add(u"old");
+    ASSERT_TRUE(LoadBytes(*loaded, bytes));
+    ASSERT_EQ(loaded->GetRootProperties()->GetDocProperties()->Count(), 1);
+    EXPECT_EQ(loaded->GetRootProperties()->GetDocProperties()->Get(0), u"Author=A. N. Other");
+
+    auto inserted = MakeTestDocument();
+    inserted->GetRootProperties()->GetDocProperties()->Add(u"old");
+    ASSERT_TRUE(InsertBytes(*inserted, bytes, 0));
+    ASSERT_EQ(inserted->GetRootProperties()->GetDocProperties()->Count(), 1);
+    EXPECT_EQ(inserted->GetRootProperties()->GetDocProperties()->Get(0), u"old");
+}
+
+TEST(QxfRecords, NamedExtraDocuments)
+{
+    auto doc = MakeTestDocument();
+    SetBinary(*doc, true);
+    auto header = fw::Make<TestSubDocument>(doc.get());
+    DocBuilder(*header).Para().Text(u"page header");
+    doc->GetRootProperties()->GetExtraDocumentsList()->AddObject(u"header", header.get());
+    DocBuilder(*doc).Para().Text(u"body");
+    std::string bytes = SaveBytes(*doc, true);
+
+    auto loaded = MakeTestDocument();
+    auto loadedHeader = fw::Make<TestSubDocument>(loaded.get());
+    DocBuilder(*loadedHeader).Para().Text(u"stale");
+    auto other = fw::Make<TestSubDocument>(loaded.get());
+    DocBuilder(*other).Para().Text(u"kept apart");
+    loaded->GetRootProperties()->GetExtraDocumentsList()->AddObject(u"header", loadedHeader.get());
+    loaded->GetRootProperties()->GetExtraDocumentsList()->AddObject(u"footer", other.get());
+    // Warnings of the outer read survive the nested one.
+    loaded->GetRootProperties()->QXFOptions.Include(qxfoConvUnknownStylesToZero);
+    std::string withWarning = bytes;
+    ASSERT_TRUE(LoadBytes(*loaded, withWarning.insert(version.size(), "0 1 77 8 3 0\r\n4100\r\n")));
+    EXPECT_EQ(Describe(*loadedHeader), Describe(*header));
+    EXPECT_EQ(other->GetItemCount(), 0);
+    EXPECT_TRUE(loaded->GetRootProperties()->QXFWarnings.Has(qxfwConvUnknownStyles));
+    EXPECT_EQ(loaded->GetItemTextW(loaded->GetItemCount() - 1), u"body");
+
+    // A name that the list does not hold is read and ignored.
+    auto unnamed = MakeTestDocument();
+    ASSERT_TRUE(LoadBytes(*unnamed, bytes));
+    EXPECT_EQ(unnamed->GetItemTextW(0), u"body");
+}
+
+} // namespace
+} // namespace folian::testing
