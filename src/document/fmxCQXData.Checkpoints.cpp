@@ -36,91 +36,91 @@ fw::Owned<TQXCPInfo> NewCheckpoint(const TQXUnicodeString& name, bool raiseEvent
 
 // ---- Creating and attaching ----
 
-int TCustomQXData::AddCheckpoint(const TQXUnicodeString& CpName, bool RaiseEvent, const TQXTag& Tag)
+int TCustomQXData::AddCheckpoint(const TQXUnicodeString& cpName, bool raiseEvent, const TQXTag& tag)
 {
     if (NotAddedCP)
         return CPCount - 1;
-    NotAddedCP = NewCheckpoint(CpName, RaiseEvent, Tag).release();
+    NotAddedCP = NewCheckpoint(cpName, raiseEvent, tag).release();
     return CPCount++;
 }
 
-void TCustomQXData::InsertCheckpoint(int ItemNo, const TQXTag& Tag, const TQXUnicodeString& Name, bool RaiseEvent)
+void TCustomQXData::InsertCheckpoint(int itemNo, const TQXTag& tag, const TQXUnicodeString& name, bool raiseEvent)
 {
-    auto* item = GetItem(ItemNo);
+    auto* item = GetItem(itemNo);
     if (item->Checkpoint)
         throw EFolianError(errQXCPExists);
-    auto* cp = NewCheckpoint(Name, RaiseEvent, Tag).release();
+    auto* cp = NewCheckpoint(name, raiseEvent, tag).release();
     cp->ItemInfo = item;
-    cp->ItemNo = ItemNo;
+    cp->ItemNo = itemNo;
     item->Checkpoint = cp;
     ++CPCount;
-    UpdateCPPos(cp, ItemNo);
+    UpdateCPPos(cp, itemNo);
 }
 
-void TCustomQXData::SetCheckpointInfo(int ItemNo, const TQXTag& Tag, const TQXUnicodeString& Name, bool RaiseEvent)
+void TCustomQXData::SetCheckpointInfo(int itemNo, const TQXTag& tag, const TQXUnicodeString& name, bool raiseEvent)
 {
-    auto* cp = GetItem(ItemNo)->Checkpoint;
+    auto* cp = GetItem(itemNo)->Checkpoint;
     if (!cp) {
-        InsertCheckpoint(ItemNo, Tag, Name, RaiseEvent);
+        InsertCheckpoint(itemNo, tag, name, raiseEvent);
         return;
     }
-    cp->Tag = Tag;
-    cp->Name = Name;
-    cp->RaiseEvent = RaiseEvent;
+    cp->Tag = tag;
+    cp->Name = name;
+    cp->RaiseEvent = raiseEvent;
 }
 
-void TCustomQXData::SetCP(TCustomQXItemInfo* Item, TQXCPInfo*& PrevCP, TQXCPInfo*& CP)
+void TCustomQXData::SetCP(TCustomQXItemInfo* item, TQXCPInfo*& prevCP, TQXCPInfo*& cp)
 {
-    if (!CP)
+    if (!cp)
         return;
-    CP->Prev = PrevCP;
-    CP->Next = PrevCP ? PrevCP->Next : FirstCP;
-    if (CP->Next)
-        CP->Next->Prev = CP;
+    cp->Prev = prevCP;
+    cp->Next = prevCP ? prevCP->Next : FirstCP;
+    if (cp->Next)
+        cp->Next->Prev = cp;
     else
-        LastCP = CP;
-    if (PrevCP)
-        PrevCP->Next = CP;
+        LastCP = cp;
+    if (prevCP)
+        prevCP->Next = cp;
     else
-        FirstCP = CP;
-    CP->ItemInfo = Item;
-    Item->Checkpoint = CP;
-    CP = nullptr;
+        FirstCP = cp;
+    cp->ItemInfo = item;
+    item->Checkpoint = cp;
+    cp = nullptr;
 }
 
 // Links CP, whose item is ItemNo, between the checkpoints of the nearest items around it.
-void TCustomQXData::UpdateCPPos(TQXCPInfo* CP, int ItemNo)
+void TCustomQXData::UpdateCPPos(TQXCPInfo* cp, int itemNo)
 {
-    if (ItemNo == -1)
+    if (itemNo == -1)
         return;
-    CP->Prev = nullptr;
-    CP->Next = nullptr;
-    CP->ItemNo = ItemNo;
+    cp->Prev = nullptr;
+    cp->Next = nullptr;
+    cp->ItemNo = itemNo;
     const int count = GetItemCount();
-    for (int before = ItemNo - 1, after = ItemNo + 1; before >= 0 || after < count; --before, ++after) {
+    for (int before = itemNo - 1, after = itemNo + 1; before >= 0 || after < count; --before, ++after) {
         if (before >= 0)
             if (auto* prev = GetItem(before)->Checkpoint) {
                 prev->ItemNo = before;
-                SetCP(CP->ItemInfo, prev, CP);
+                SetCP(cp->ItemInfo, prev, cp);
                 return;
             }
         if (after < count)
             if (auto* next = GetItem(after)->Checkpoint) {
                 next->ItemNo = after;
                 TQXCPInfo* prev = next->Prev;
-                SetCP(CP->ItemInfo, prev, CP);
+                SetCP(cp->ItemInfo, prev, cp);
                 return;
             }
     }
     TQXCPInfo* none = nullptr;
-    SetCP(CP->ItemInfo, none, CP);
+    SetCP(cp->ItemInfo, none, cp);
 }
 
 // ---- Removing ----
 
-bool TCustomQXData::RemoveCheckpoint(int ItemNo)
+bool TCustomQXData::RemoveCheckpoint(int itemNo)
 {
-    auto* item = GetItem(ItemNo);
+    auto* item = GetItem(itemNo);
     TQXCPInfo* cp = item->Checkpoint;
     if (!cp)
         return false;
@@ -129,51 +129,51 @@ bool TCustomQXData::RemoveCheckpoint(int ItemNo)
     return true;
 }
 
-void TCustomQXData::UnlinkCheckpoint(TQXCPInfo* CP, bool DecCPCount)
+void TCustomQXData::UnlinkCheckpoint(TQXCPInfo* cp, bool decCPCount)
 {
-    if (!CP)
-        return;
-    if (CP != NotAddedCP) {
-        if (CP->Prev)
-            CP->Prev->Next = CP->Next;
-        else if (FirstCP == CP)
-            FirstCP = CP->Next;
-        if (CP->Next)
-            CP->Next->Prev = CP->Prev;
-        else if (LastCP == CP)
-            LastCP = CP->Prev;
-        CP->Prev = nullptr;
-        CP->Next = nullptr;
-    }
-    CP->ItemInfo = nullptr;
-    if (DecCPCount)
-        --CPCount;
-}
-
-void TCustomQXData::FreeCheckpoint(TQXCPInfo*& CP, bool AdjustLinks, bool DecCPCount)
-{
-    // CP may be one of the document's own links (NotAddedCP, say): take the record before touching them.
-    TQXCPInfo* cp = CP;
-    CP = nullptr;
     if (!cp)
         return;
-    if (AdjustLinks)
-        UnlinkCheckpoint(cp, false);
-    if (cp == NotAddedCP)
-        NotAddedCP = nullptr;
-    if (cp->ItemInfo && cp->ItemInfo->Checkpoint == cp)
-        cp->ItemInfo->Checkpoint = nullptr;
-    fw::Owned<TQXCPInfo> gone(cp);
-    if (DecCPCount)
+    if (cp != NotAddedCP) {
+        if (cp->Prev)
+            cp->Prev->Next = cp->Next;
+        else if (FirstCP == cp)
+            FirstCP = cp->Next;
+        if (cp->Next)
+            cp->Next->Prev = cp->Prev;
+        else if (LastCP == cp)
+            LastCP = cp->Prev;
+        cp->Prev = nullptr;
+        cp->Next = nullptr;
+    }
+    cp->ItemInfo = nullptr;
+    if (decCPCount)
         --CPCount;
 }
 
-void TCustomQXData::DeleteSection(const TQXUnicodeString& CpName)
+void TCustomQXData::FreeCheckpoint(TQXCPInfo*& cp, bool adjustLinks, bool decCPCount)
+{
+    // cp may be one of the document's own links (NotAddedCP, say): take the record before touching them.
+    TQXCPInfo* record = cp;
+    cp = nullptr;
+    if (!record)
+        return;
+    if (adjustLinks)
+        UnlinkCheckpoint(record, false);
+    if (record == NotAddedCP)
+        NotAddedCP = nullptr;
+    if (record->ItemInfo && record->ItemInfo->Checkpoint == record)
+        record->ItemInfo->Checkpoint = nullptr;
+    fw::Owned<TQXCPInfo> gone(record);
+    if (decCPCount)
+        --CPCount;
+}
+
+void TCustomQXData::DeleteSection(const TQXUnicodeString& cpName)
 {
     if (ShareItems())
         return;
     TQXCPInfo* cp = FirstCP;
-    while (cp && cp->Name != CpName)
+    while (cp && cp->Name != cpName)
         cp = cp->Next;
     if (!cp)
         return;
@@ -190,35 +190,35 @@ void TCustomQXData::DeleteSection(const TQXUnicodeString& CpName)
 
 // ---- Queries ----
 
-TQXCPInfo* TCustomQXData::GetItemCheckpoint(int ItemNo) const
+TQXCPInfo* TCustomQXData::GetItemCheckpoint(int itemNo) const
 {
-    return GetItem(ItemNo)->Checkpoint;
+    return GetItem(itemNo)->Checkpoint;
 }
 
 void TCustomQXData::GetCheckpointInfo(
-    TQXCPInfo* CheckpointData, TQXTag& Tag, TQXUnicodeString& Name, bool& RaiseEvent) const
+    TQXCPInfo* checkpointData, TQXTag& tag, TQXUnicodeString& name, bool& raiseEvent) const
 {
-    CheckNotNil(CheckpointData);
-    Tag = CheckpointData->Tag;
-    Name = CheckpointData->Name;
-    RaiseEvent = CheckpointData->RaiseEvent;
+    CheckNotNil(checkpointData);
+    tag = checkpointData->Tag;
+    name = checkpointData->Name;
+    raiseEvent = checkpointData->RaiseEvent;
 }
 
-TQXCPInfo* TCustomQXData::FindCheckpointByName(const TQXUnicodeString& Name) const
+TQXCPInfo* TCustomQXData::FindCheckpointByName(const TQXUnicodeString& name) const
 {
     for (auto* cp = FirstCP; cp; cp = cp->Next)
-        if (cp->Name == Name)
+        if (cp->Name == name)
             return cp;
-    return NotAddedCP && NotAddedCP->Name == Name ? NotAddedCP : nullptr;
+    return NotAddedCP && NotAddedCP->Name == name ? NotAddedCP : nullptr;
 }
 
-TQXCPInfo* TCustomQXData::FindCheckpointByTag(const TQXTag& Tag)
+TQXCPInfo* TCustomQXData::FindCheckpointByTag(const TQXTag& tag)
 {
     const bool tagsArePChars = GetOptions().Has(qxoTagsArePChars);
     for (auto* cp = FirstCP; cp; cp = cp->Next)
-        if (QX_CompareTags(cp->Tag, Tag, tagsArePChars))
+        if (QX_CompareTags(cp->Tag, tag, tagsArePChars))
             return cp;
-    return NotAddedCP && QX_CompareTags(NotAddedCP->Tag, Tag, tagsArePChars) ? NotAddedCP : nullptr;
+    return NotAddedCP && QX_CompareTags(NotAddedCP->Tag, tag, tagsArePChars) ? NotAddedCP : nullptr;
 }
 
 TQXCPInfo* TCustomQXData::GetFirstCheckpoint() const
@@ -231,59 +231,59 @@ TQXCPInfo* TCustomQXData::GetLastCheckpoint() const
     return NotAddedCP ? NotAddedCP : LastCP;
 }
 
-TQXCPInfo* TCustomQXData::GetNextCheckpoint(TQXCPInfo* CP) const
+TQXCPInfo* TCustomQXData::GetNextCheckpoint(TQXCPInfo* cp) const
 {
-    CheckNotNil(CP);
-    if (CP == NotAddedCP)
+    CheckNotNil(cp);
+    if (cp == NotAddedCP)
         return nullptr;
-    return CP->Next ? CP->Next : NotAddedCP;
+    return cp->Next ? cp->Next : NotAddedCP;
 }
 
-TQXCPInfo* TCustomQXData::GetPrevCheckpoint(TQXCPInfo* CP) const
+TQXCPInfo* TCustomQXData::GetPrevCheckpoint(TQXCPInfo* cp) const
 {
-    CheckNotNil(CP);
-    return CP == NotAddedCP ? LastCP : CP->Prev;
+    CheckNotNil(cp);
+    return cp == NotAddedCP ? LastCP : cp->Prev;
 }
 
-TQXCPInfo* TCustomQXData::GetCheckpointByNo(int No) const
+TQXCPInfo* TCustomQXData::GetCheckpointByNo(int no) const
 {
-    if (No < 0 || No >= CPCount)
-        throw EFolianError(fw::Format(errQXNoSuchCP, No));
-    if (No == CPCount - 1 && NotAddedCP)
+    if (no < 0 || no >= CPCount)
+        throw EFolianError(fw::Format(errQXNoSuchCP, no));
+    if (no == CPCount - 1 && NotAddedCP)
         return NotAddedCP;
     TQXCPInfo* cp = FirstCP;
-    for (int i = 0; i < No && cp && cp->Next; ++i)
+    for (int i = 0; i < no && cp && cp->Next; ++i)
         cp = cp->Next;
     return cp;
 }
 
-int TCustomQXData::GetCheckpointNo(TQXCPInfo* CheckpointData) const
+int TCustomQXData::GetCheckpointNo(TQXCPInfo* checkpointData) const
 {
-    CheckNotNil(CheckpointData);
+    CheckNotNil(checkpointData);
     int no = 0;
     for (auto* cp = FirstCP; cp; cp = cp->Next, ++no)
-        if (cp == CheckpointData)
+        if (cp == checkpointData)
             return no;
-    if (CheckpointData == NotAddedCP)
+    if (checkpointData == NotAddedCP)
         return no;
     throw EFolianError(errQXNoSuchCP2);
 }
 
-int TCustomQXData::GetCheckpointItemNo(TQXCPInfo* CheckpointData) const
+int TCustomQXData::GetCheckpointItemNo(TQXCPInfo* checkpointData) const
 {
-    CheckNotNil(CheckpointData);
-    if (CheckpointData == NotAddedCP)
+    CheckNotNil(checkpointData);
+    if (checkpointData == NotAddedCP)
         return -1;
-    const int itemNo = GetItemNo(CheckpointData->ItemInfo);
+    const int itemNo = GetItemNo(checkpointData->ItemInfo);
     if (itemNo < 0)
         throw EFolianError(errQXNoSuchCP2);
     return itemNo;
 }
 
 // The chain is in item order, so the answer is the checkpoint of the nearest earlier item that has one.
-TQXCPInfo* TCustomQXData::FindCPBeforeItem(int ItemNo)
+TQXCPInfo* TCustomQXData::FindCPBeforeItem(int itemNo)
 {
-    for (int i = std::min(ItemNo, GetItemCount()) - 1; i >= 0; --i)
+    for (int i = std::min(itemNo, GetItemCount()) - 1; i >= 0; --i)
         if (auto* cp = GetItem(i)->Checkpoint) {
             cp->ItemNo = i;
             return cp;

@@ -5,7 +5,6 @@
 
 #include "document/fmxQXDataRootPropsEx.h"
 #include "document/fmxQXDocParams.h"
-#include "items/fmxQXItem.Control.h"
 #include "items/fmxQXItem.List.h"
 #include "items/fmxQXItem.h"
 
@@ -94,10 +93,10 @@ fw::TControl* TCustomQXData::GetParentControl()
     return root != this ? root->GetParentControl() : nullptr;
 }
 
-void TCustomQXData::GetParentInfo(int& ParentItemNo, fw::Owned<TQXStoreSubQXData>& Location)
+void TCustomQXData::GetParentInfo(int& parentItemNo, fw::Owned<TQXStoreSubQXData>& location)
 {
-    ParentItemNo = -1;
-    Location.reset();
+    parentItemNo = -1;
+    location.reset();
 }
 
 TQXUnicodeString TCustomQXData::GetNoteText()
@@ -115,10 +114,10 @@ TQXBiDiMode TCustomQXData::GetBiDiMode()
 }
 
 void TCustomQXData::ItemAction(
-    TQXItemAction Action, TCustomQXItemInfo* Item, TQXUnicodeString& Text, TCustomQXData* QXData)
+    TQXItemAction action, TCustomQXItemInfo* item, TQXUnicodeString& text, TCustomQXData* qxData)
 {
     if (auto* root = GetAbsoluteRootData(); root != this)
-        root->ItemAction(Action, Item, Text, QXData);
+        root->ItemAction(action, item, text, qxData);
 }
 
 void TCustomQXData::DoBeforeSaving()
@@ -129,14 +128,14 @@ void TCustomQXData::DoBeforeSaving()
         host->BeforeSaving(GetParentControl());
 }
 
-void TCustomQXData::AfterReadNote(TCustomQXData* QXData, int ItemNo)
+void TCustomQXData::AfterReadNote(TCustomQXData* qxData, int itemNo)
 {
     if (auto* host = GetPaginexInterface())
-        host->AfterReadNote(QXData, ItemNo);
+        host->AfterReadNote(qxData, itemNo);
 }
 
 void TCustomQXData::ControlAction2(
-    TCustomQXData* /*QXData*/, TQXControlAction /*Action*/, int /*ItemNo*/, fw::TControl*& /*Control*/)
+    TCustomQXData* /*qxData*/, TQXControlAction /*action*/, int /*itemNo*/, fw::TControl*& /*control*/)
 {
 }
 
@@ -146,18 +145,15 @@ TQXDocParameters* TCustomQXData::GetDocParameters()
     return root != this ? root->GetDocParameters() : nullptr;
 }
 
-TQXUnicodeString TCustomQXData::GetItemHint(TCustomQXData* QXData, int ItemNo, const TQXUnicodeString& UpperRVDataHint)
+TQXUnicodeString TCustomQXData::GetItemHint(TCustomQXData* qxData, int itemNo, const TQXUnicodeString& parentHint)
 {
     auto* parent = GetAbsoluteParentData();
-    return parent ? parent->GetItemHint(QXData, ItemNo, UpperRVDataHint) : UpperRVDataHint;
+    return parent ? parent->GetItemHint(qxData, itemNo, parentHint) : parentHint;
 }
 
-void TCustomQXData::ControlAction(TCustomQXData* QXData, TQXControlAction Action, int ItemNo, TCustomQXItemInfo* Item)
+void TCustomQXData::ControlAction(
+    TCustomQXData* /*qxData*/, TQXControlAction /*action*/, int /*itemNo*/, TCustomQXItemInfo* /*item*/)
 {
-    if (!Item || Item->StyleNo != qxikControl)
-        return;
-    fw::TControl* control = static_cast<TQXControlItemInfo*>(Item)->Control();
-    GetAbsoluteRootData()->ControlAction2(QXData, Action, ItemNo, control);
 }
 
 IQXPaginexInterface* TCustomQXData::GetPaginexInterface()
@@ -172,87 +168,87 @@ void TCustomQXData::DoStyleTemplatesChange()
         root->DoStyleTemplatesChange();
 }
 
-void TCustomQXData::ModifyStyleNoByTemplate(TCustomQXItemInfo* Item, int NewStyleNo)
+void TCustomQXData::ModifyStyleNoByTemplate(TCustomQXItemInfo* item, int newStyleNo)
 {
-    if (Item->StyleNo < 0)
-        Item->SetAssociatedTextStyleNo(NewStyleNo);
+    if (item->StyleNo < 0)
+        item->SetAssociatedTextStyleNo(newStyleNo);
     else
-        Item->StyleNo = NewStyleNo;
+        item->StyleNo = newStyleNo;
 }
 
-void TCustomQXData::AfterAddStyle(TCustomQXInfo* StyleInfo)
+void TCustomQXData::AfterAddStyle(TCustomQXInfo* styleInfo)
 {
     if (auto* root = GetAbsoluteRootData(); root != this)
-        root->AfterAddStyle(StyleInfo);
+        root->AfterAddStyle(styleInfo);
 }
 
 void TCustomQXData::ChangeParagraphStyles(
-    const TQXIntegerList* ParaMapList, const TQXIntegerList* NewIndices, TQXIntegerList* OldIndices, int& Index)
+    const TQXIntegerList* paraMapList, const TQXIntegerList* newIndices, TQXIntegerList* oldIndices, int& index)
 {
     for (auto* item : *FItems)
-        item->ChangeParagraphStyles(ParaMapList, NewIndices, OldIndices, Index);
+        item->ChangeParagraphStyles(paraMapList, newIndices, oldIndices, index);
 }
 
 void TCustomQXData::ChangeTextStyles(
-    const TQXIntegerList* TextMapList, const TQXIntegerList* NewIndices, TQXIntegerList* OldIndices, int& Index)
+    const TQXIntegerList* textMapList, const TQXIntegerList* newIndices, TQXIntegerList* oldIndices, int& index)
 {
     for (auto* item : *FItems)
-        item->ChangeTextStyles(TextMapList, NewIndices, OldIndices, Index);
+        item->ChangeTextStyles(textMapList, newIndices, oldIndices, index);
 }
 
-void TCustomQXData::ConvertToDifferentUnits(TQXStyleUnits OldUnits, TQXStyleUnits NewUnits, bool ConvertItems)
+void TCustomQXData::ConvertToDifferentUnits(TQXStyleUnits oldUnits, TQXStyleUnits newUnits, bool convertItems)
 {
-    if (!ConvertItems)
+    if (!convertItems)
         return;
     auto* data = GetQXData();
     auto* style = GetQXStyle();
     for (auto* item : *data->Items())
-        item->ConvertToDifferentUnits(style, OldUnits, NewUnits, true);
+        item->ConvertToDifferentUnits(style, oldUnits, newUnits, true);
 }
 
-void TCustomQXData::InitStyleMappings(TQXIntegerList*& PTextStylesMapping, TQXIntegerList*& PParaStylesMapping,
-    TQXIntegerList*& PListStylesMapping, TQXStyleUnits*& PUnits, int*& PPixelsPerInch)
+void TCustomQXData::InitStyleMappings(TQXIntegerList*& pTextStylesMapping, TQXIntegerList*& pParaStylesMapping,
+    TQXIntegerList*& pListStylesMapping, TQXStyleUnits*& pUnits, int*& pPixelsPerInch)
 {
     if (auto* parent = GetParentData()) {
-        parent->InitStyleMappings(PTextStylesMapping, PParaStylesMapping, PListStylesMapping, PUnits, PPixelsPerInch);
+        parent->InitStyleMappings(pTextStylesMapping, pParaStylesMapping, pListStylesMapping, pUnits, pPixelsPerInch);
         return;
     }
-    PTextStylesMapping = nullptr;
-    PParaStylesMapping = nullptr;
-    PListStylesMapping = nullptr;
-    PUnits = nullptr;
-    PPixelsPerInch = nullptr;
+    pTextStylesMapping = nullptr;
+    pParaStylesMapping = nullptr;
+    pListStylesMapping = nullptr;
+    pUnits = nullptr;
+    pPixelsPerInch = nullptr;
 }
 
-void TCustomQXData::DoneStyleMappings(TQXIntegerList* PTextStylesMapping, TQXIntegerList* PParaStylesMapping,
-    TQXIntegerList* PListStylesMapping, bool AsSubDoc)
+void TCustomQXData::DoneStyleMappings(TQXIntegerList* pTextStylesMapping, TQXIntegerList* pParaStylesMapping,
+    TQXIntegerList* pListStylesMapping, bool asSubDoc)
 {
     if (auto* parent = GetParentData())
-        parent->DoneStyleMappings(PTextStylesMapping, PParaStylesMapping, PListStylesMapping, AsSubDoc);
+        parent->DoneStyleMappings(pTextStylesMapping, pParaStylesMapping, pListStylesMapping, asSubDoc);
 }
 
-void TCustomQXData::SetQXFUseUnits(bool Value)
+void TCustomQXData::SetQXFUseUnits(bool value)
 {
     if (auto* parent = GetParentData())
-        parent->SetQXFUseUnits(Value);
+        parent->SetQXFUseUnits(value);
 }
 
-TQXSeqList* TCustomQXData::GetSeqList(bool AllowCreate)
+TQXSeqList* TCustomQXData::GetSeqList(bool allowCreate)
 {
     auto* parent = GetAbsoluteParentData();
-    return parent ? parent->GetSeqList(AllowCreate) : nullptr;
+    return parent ? parent->GetSeqList(allowCreate) : nullptr;
 }
 
-TQXMarkerList* TCustomQXData::GetMarkers(bool AllowCreate)
+TQXMarkerList* TCustomQXData::GetMarkers(bool allowCreate)
 {
     auto* parent = GetAbsoluteParentData();
-    return parent ? parent->GetMarkers(AllowCreate) : nullptr;
+    return parent ? parent->GetMarkers(allowCreate) : nullptr;
 }
 
-TQXPrintFieldList* TCustomQXData::GetPrintFieldList(bool AllowCreate)
+TQXPrintFieldList* TCustomQXData::GetPrintFieldList(bool allowCreate)
 {
     auto* parent = GetAbsoluteParentData();
-    return parent ? parent->GetPrintFieldList(AllowCreate) : nullptr;
+    return parent ? parent->GetPrintFieldList(allowCreate) : nullptr;
 }
 
 void TCustomQXData::DestroySeqList()
@@ -273,25 +269,25 @@ void TCustomQXData::DestroyPrintFieldList()
         parent->DestroyPrintFieldList();
 }
 
-void TCustomQXData::QXFGetLimits(TQXFSaveScope /*Scope*/, int& StartItemNo, int& EndItemNo, int& StartOffs,
-    int& EndOffs, TQXPaintItemPart*& StartPart, TQXPaintItemPart*& EndPart, TCustomQXItemInfo*& SelectedItem)
+void TCustomQXData::QXFGetLimits(TQXFSaveScope /*scope*/, int& startItemNo, int& endItemNo, int& startOffs,
+    int& endOffs, TQXPaintItemPart*& startPart, TQXPaintItemPart*& endPart, TCustomQXItemInfo*& selectedItem)
 {
-    StartItemNo = 0;
-    EndItemNo = GetItemCount() - 1;
+    startItemNo = 0;
+    endItemNo = GetItemCount() - 1;
     if (GetItemCount() > 0) {
-        StartOffs = GetOffsBeforeItem(0);
-        EndOffs = GetOffsAfterItem(EndItemNo);
+        startOffs = GetOffsBeforeItem(0);
+        endOffs = GetOffsAfterItem(endItemNo);
     }
-    StartPart = nullptr;
-    EndPart = nullptr;
-    SelectedItem = nullptr;
+    startPart = nullptr;
+    endPart = nullptr;
+    selectedItem = nullptr;
 }
 
 // ---- Item access ----
 
-TCustomQXItemInfo* TCustomQXData::GetItem(int ItemNo) const
+TCustomQXItemInfo* TCustomQXData::GetItem(int itemNo) const
 {
-    return FItems->GetObject(ItemNo);
+    return FItems->GetObject(itemNo);
 }
 
 int TCustomQXData::GetItemCount() const
@@ -301,51 +297,51 @@ int TCustomQXData::GetItemCount() const
 
 // Callers walk documents in order, so the last answer or a neighbour of it is nearly always right; the
 // hint is checked before it is trusted.
-int TCustomQXData::GetItemNo(const TCustomQXItemInfo* Item) const
+int TCustomQXData::GetItemNo(const TCustomQXItemInfo* item) const
 {
-    if (!FItems || !Item)
+    if (!FItems || !item)
         return -1;
     const int count = FItems->Count();
     for (int candidate : {FItemNoHint, FItemNoHint + 1, FItemNoHint - 1})
-        if (candidate >= 0 && candidate < count && FItems->GetObject(candidate) == Item) {
+        if (candidate >= 0 && candidate < count && FItems->GetObject(candidate) == item) {
             FItemNoHint = candidate;
             return candidate;
         }
-    const int index = FItems->IndexOfObject(Item);
+    const int index = FItems->IndexOfObject(item);
     if (index >= 0)
         FItemNoHint = index;
     return index;
 }
 
-int TCustomQXData::GetItemPara(int ItemNo) const
+int TCustomQXData::GetItemPara(int itemNo) const
 {
-    return GetItem(ItemNo)->ParaNo;
+    return GetItem(itemNo)->ParaNo;
 }
 
-TQXItemOptions TCustomQXData::GetItemOptions(int ItemNo) const
+TQXItemOptions TCustomQXData::GetItemOptions(int itemNo) const
 {
-    return GetItem(ItemNo)->ItemOptions;
+    return GetItem(itemNo)->ItemOptions;
 }
 
-TParaInfo* TCustomQXData::GetItemParaStyle(int ItemNo)
+TParaInfo* TCustomQXData::GetItemParaStyle(int itemNo)
 {
     auto* style = GetQXStyle();
-    return style ? style->ParaStyles()->Items(GetItemPara(ItemNo)) : nullptr;
+    return style ? style->ParaStyles()->Items(GetItemPara(itemNo)) : nullptr;
 }
 
-TQXUnicodeString TCustomQXData::GetItemTextW(int ItemNo) const
+TQXUnicodeString TCustomQXData::GetItemTextW(int itemNo) const
 {
-    return FItems->GetItem(ItemNo);
+    return FItems->GetItem(itemNo);
 }
 
-void TCustomQXData::SetItemTextW(int ItemNo, const TQXUnicodeString& S)
+void TCustomQXData::SetItemTextW(int itemNo, const TQXUnicodeString& s)
 {
-    FItems->SetItem(ItemNo, S);
+    FItems->SetItem(itemNo, s);
 }
 
-bool TCustomQXData::IsWideEmptyTextItem(int ItemNo)
+bool TCustomQXData::IsWideEmptyTextItem(int itemNo)
 {
-    auto* item = GetItem(ItemNo);
+    auto* item = GetItem(itemNo);
     if (!item->ItemText.empty())
         return false;
     auto* style = GetQXStyle();
@@ -354,53 +350,53 @@ bool TCustomQXData::IsWideEmptyTextItem(int ItemNo)
     return style->TextStyles()->Items(item->GetActualTextStyleNo(*style))->EmptyWidth > 0;
 }
 
-int TCustomQXData::GetItemLength(int ItemNo)
+int TCustomQXData::GetItemLength(int itemNo)
 {
-    auto* item = GetItem(ItemNo);
+    auto* item = GetItem(itemNo);
     if (item->StyleNo < 0)
         return 1;
     if (item->ItemText.empty())
-        return IsWideEmptyTextItem(ItemNo) ? 1 : 0;
+        return IsWideEmptyTextItem(itemNo) ? 1 : 0;
     return static_cast<int>(item->ItemText.size());
 }
 
-int TCustomQXData::GetItemTextLength(int ItemNo) const
+int TCustomQXData::GetItemTextLength(int itemNo) const
 {
-    auto* item = GetItem(ItemNo);
+    auto* item = GetItem(itemNo);
     return item->StyleNo < 0 ? 1 : static_cast<int>(item->ItemText.size());
 }
 
 // The effective kind of an item is negative exactly when its stored kind is: the default text style and
 // style templates only ever map a text style to a text style.
-int TCustomQXData::GetOffsBeforeItem(int ItemNo)
+int TCustomQXData::GetOffsBeforeItem(int itemNo)
 {
-    return GetItem(ItemNo)->StyleNo >= 0 ? 1 : 0;
+    return GetItem(itemNo)->StyleNo >= 0 ? 1 : 0;
 }
 
-int TCustomQXData::GetOffsAfterItem(int ItemNo)
+int TCustomQXData::GetOffsAfterItem(int itemNo)
 {
-    auto* item = GetItem(ItemNo);
+    auto* item = GetItem(itemNo);
     if (item->StyleNo < 0)
         return 1;
     if (item->ItemText.empty())
-        return IsWideEmptyTextItem(ItemNo) ? 2 : 1;
+        return IsWideEmptyTextItem(itemNo) ? 2 : 1;
     return static_cast<int>(item->ItemText.size()) + 1;
 }
 
-bool TCustomQXData::IsFromNewLine(int ItemNo) const
+bool TCustomQXData::IsFromNewLine(int itemNo) const
 {
-    return !GetItem(ItemNo)->GetSameAsPrev();
+    return !GetItem(itemNo)->GetSameAsPrev();
 }
 
-bool TCustomQXData::IsParaStart(int ItemNo) const
+bool TCustomQXData::IsParaStart(int itemNo) const
 {
-    auto* item = GetItem(ItemNo);
+    auto* item = GetItem(itemNo);
     return !item->GetSameAsPrev() && !item->GetBR();
 }
 
-bool TCustomQXData::IsLineEnd(int ItemNo) const
+bool TCustomQXData::IsLineEnd(int itemNo) const
 {
-    return ItemNo + 1 >= GetItemCount() || !GetItem(ItemNo + 1)->GetSameAsPrev();
+    return itemNo + 1 >= GetItemCount() || !GetItem(itemNo + 1)->GetSameAsPrev();
 }
 
 bool TCustomQXData::IsEmpty()
@@ -414,36 +410,36 @@ bool TCustomQXData::IsEmpty()
     return item->StyleNo >= 0 && item->ItemText.empty();
 }
 
-int TCustomQXData::FindControlItemNo(const fw::TControl* Control) const
+int TCustomQXData::FindControlItemNo(const fw::TControl* control) const
 {
     for (int i = 0; i < GetItemCount(); ++i)
-        if (GetItem(i)->OwnsControl(const_cast<fw::TControl*>(Control)))
+        if (GetItem(i)->OwnsControl(const_cast<fw::TControl*>(control)))
             return i;
     return -1;
 }
 
-void TCustomQXData::CheckItemIndex(int Index) const
+void TCustomQXData::CheckItemIndex(int index) const
 {
-    if (Index < 0 || Index >= GetItemCount())
+    if (index < 0 || index >= GetItemCount())
         throw EFolianError(errQXItemRangeError);
 }
 
-void TCustomQXData::CheckItemClass(int ItemNo, const fw::TClassInfo* ItemClass) const
+void TCustomQXData::CheckItemClass(int itemNo, const fw::TClassInfo* itemClass) const
 {
-    if (!GetItem(ItemNo)->InheritsFrom(ItemClass))
+    if (!GetItem(itemNo)->InheritsFrom(itemClass))
         throw EFolianError(errQXTypesMismatch);
 }
 
-void TCustomQXData::AdjustInItemsRange(int& ItemNo) const
+void TCustomQXData::AdjustInItemsRange(int& itemNo) const
 {
-    ItemNo = std::max(0, std::min(ItemNo, GetItemCount() - 1));
+    itemNo = std::max(0, std::min(itemNo, GetItemCount() - 1));
 }
 
-void TCustomQXData::SetParagraphStyleToAll(int ParaNo)
+void TCustomQXData::SetParagraphStyleToAll(int paraNo)
 {
     for (auto* item : *FItems)
         if (item->StyleNo != qxikBreak)
-            item->ParaNo = ParaNo;
+            item->ParaNo = paraNo;
 }
 
 TCustomQXData* TCustomQXData::GetTopLevelChosenQXData()
@@ -456,48 +452,48 @@ TCustomQXData* TCustomQXData::GetTopLevelChosenQXData()
 
 // ---- Deletion ----
 
-void TCustomQXData::FreeItem(int ItemNo, bool Clearing)
+void TCustomQXData::FreeItem(int itemNo, bool clearing)
 {
-    auto* item = FItems->GetObject(ItemNo);
+    auto* item = FItems->GetObject(itemNo);
     if (!item)
         return;
     TQXUnicodeString text = item->ItemText;
     ItemAction(qxiaDestroying, item, text, this);
-    ControlAction(this, qxcaDestroy, ItemNo, item);
+    ControlAction(this, qxcaDestroy, itemNo, item);
     // The slot is emptied before the item goes, so that nothing reaches a freed item through the list.
-    InternalFreeItem(FItems->SetObject(ItemNo, nullptr), Clearing);
+    InternalFreeItem(FItems->SetObject(itemNo, nullptr), clearing);
 }
 
-void TCustomQXData::InternalFreeItem(fw::Owned<TCustomQXItemInfo> Item, bool /*Clearing*/)
+void TCustomQXData::InternalFreeItem(fw::Owned<TCustomQXItemInfo> item, bool /*clearing*/)
 {
-    if (!Item)
+    if (!item)
         return;
-    if (Item->Checkpoint) {
-        TQXCPInfo* cp = Item->Checkpoint;
-        Item->Checkpoint = nullptr;
+    if (item->Checkpoint) {
+        TQXCPInfo* cp = item->Checkpoint;
+        item->Checkpoint = nullptr;
         FreeCheckpoint(cp, true, true);
     }
-    if (Item->StyleNo < 0 && dynamic_cast<IQXThumbnailOwner*>(Item.get()))
+    if (item->StyleNo < 0 && dynamic_cast<IQXThumbnailOwner*>(item.get()))
         if (auto* props = GetRootProperties())
-            props->GetThumbnailCache()->RemoveThumbnail(Item.get());
-    Item.reset();
+            props->GetThumbnailCache()->RemoveThumbnail(item.get());
+    item.reset();
 }
 
-void TCustomQXData::RemoveEmptySlots(int FirstItemNo, int Count)
+void TCustomQXData::RemoveEmptySlots(int firstItemNo, int count)
 {
-    for (int i = FirstItemNo + Count - 1; i >= FirstItemNo; --i)
+    for (int i = firstItemNo + count - 1; i >= firstItemNo; --i)
         if (!FItems->GetObject(i))
             FItems->Extract(i);
 }
 
-void TCustomQXData::DeleteItems(int FirstItemNo, int Count)
+void TCustomQXData::DeleteItems(int firstItemNo, int count)
 {
-    if (ShareItems() || FirstItemNo >= GetItemCount() || Count <= 0)
+    if (ShareItems() || firstItemNo >= GetItemCount() || count <= 0)
         return;
-    Count = std::min(Count, GetItemCount() - FirstItemNo);
+    count = std::min(count, GetItemCount() - firstItemNo);
     // Whatever raises, the slots of the items already freed go, and the others stay with their items.
-    fw::ScopeGuard removeSlots([&] { RemoveEmptySlots(FirstItemNo, Count); });
-    for (int i = FirstItemNo; i < FirstItemNo + Count; ++i)
+    fw::ScopeGuard removeSlots([&] { RemoveEmptySlots(firstItemNo, count); });
+    for (int i = firstItemNo; i < firstItemNo + count; ++i)
         FreeItem(i, false);
 }
 
@@ -551,62 +547,62 @@ void TCustomQXData::Clear()
 
 // ---- Moving items between containers ----
 
-void TCustomQXData::ShareItemsFrom(TCustomQXData* Source)
+void TCustomQXData::ShareItemsFrom(TCustomQXData* source)
 {
     if (!ShareItems())
         return;
     Clear();
-    FItems = Source->FItems;
+    FItems = source->FItems;
 }
 
-void TCustomQXData::AssignItemsFrom(TCustomQXData* Source)
+void TCustomQXData::AssignItemsFrom(TCustomQXData* source)
 {
-    FItems = Source->FItems;
+    FItems = source->FItems;
 }
 
-void TCustomQXData::Inserting(TCustomQXData* QXData, bool Safe)
+void TCustomQXData::Inserting(TCustomQXData* qxData, bool safe)
 {
     for (auto* item : *FItems) {
         TQXUnicodeString text = item->ItemText;
-        item->Inserting(QXData, text, Safe);
+        item->Inserting(qxData, text, safe);
         item->ItemText = std::move(text);
     }
 }
 
-void TCustomQXData::Inserted(TCustomQXData* QXData)
+void TCustomQXData::Inserted(TCustomQXData* qxData)
 {
     for (int i = 0; i < GetItemCount(); ++i)
-        GetItem(i)->Inserted(QXData, i);
+        GetItem(i)->Inserted(qxData, i);
 }
 
 // ---- Progress ----
 
-bool TCustomQXData::SaveProgressInit(int& Progress, int Max, TQXLongOperation Operation)
+bool TCustomQXData::SaveProgressInit(int& progress, int max, TQXLongOperation operation)
 {
-    Progress = 0;
+    progress = 0;
     auto* events = GetRootEvents();
-    if (Max <= 1000 || !events || !events->IsOnProgressAssigned())
+    if (max <= 1000 || !events || !events->IsOnProgressAssigned())
         return false;
-    events->DoProgress(Operation, qxpstgStarting, 0);
+    events->DoProgress(operation, qxpstgStarting, 0);
     return true;
 }
 
-void TCustomQXData::SaveProgressRun(int& Progress, int Position, int Max, TQXLongOperation Operation)
+void TCustomQXData::SaveProgressRun(int& progress, int position, int max, TQXLongOperation operation)
 {
-    if (Max <= 0)
+    if (max <= 0)
         return;
-    const int percent = static_cast<int>(static_cast<std::int64_t>(Position) * 100 / Max);
-    if (percent == Progress)
+    const int percent = static_cast<int>(static_cast<std::int64_t>(position) * 100 / max);
+    if (percent == progress)
         return;
-    Progress = percent;
+    progress = percent;
     if (auto* events = GetRootEvents())
-        events->DoProgress(Operation, qxpstgRunning, percent);
+        events->DoProgress(operation, qxpstgRunning, percent);
 }
 
-void TCustomQXData::SaveProgressDone(TQXLongOperation Operation)
+void TCustomQXData::SaveProgressDone(TQXLongOperation operation)
 {
     if (auto* events = GetRootEvents())
-        events->DoProgress(Operation, qxpstgEnding, 0);
+        events->DoProgress(operation, qxpstgEnding, 0);
 }
 
 // ---- Services answered through the root ----
@@ -624,33 +620,33 @@ void TCustomQXData::Beep()
         fw::Beep();
 }
 
-bool TCustomQXData::IsDelimiterW(TQXUnicodeChar Ch)
+bool TCustomQXData::IsDelimiterW(TQXUnicodeChar ch)
 {
-    if (Ch == u'\t')
+    if (ch == u'\t')
         return true;
     auto* props = GetRootProperties();
     const fw::UnicodeView delimiters = props ? fw::UnicodeView(props->Delimiters) : QXDefaultDelimiters;
-    return delimiters.find(Ch) != fw::UnicodeView::npos;
+    return delimiters.find(ch) != fw::UnicodeView::npos;
 }
 
-bool TCustomQXData::IsDelimiter(fw::UnicodeView S, int Index)
+bool TCustomQXData::IsDelimiter(fw::UnicodeView s, int index)
 {
-    if (Index < 1 || Index > static_cast<int>(S.size()))
+    if (index < 1 || index > static_cast<int>(s.size()))
         return false;
-    return IsDelimiterW(S[static_cast<std::size_t>(Index - 1)]);
+    return IsDelimiterW(s[static_cast<std::size_t>(index - 1)]);
 }
 
-fw::TAlphaColor TCustomQXData::GetActualColor(fw::TAlphaColor Color)
+fw::TAlphaColor TCustomQXData::GetActualColor(fw::TAlphaColor color)
 {
     auto* props = GetRootProperties();
     const bool darkMode = props && props->DarkMode;
     if (auto* host = GetPaginexInterface())
-        return QX_GetColor(host->GetControl(), Color, host->GetColorMode(), darkMode);
+        return QX_GetColor(host->GetControl(), color, host->GetColorMode(), darkMode);
     if (darkMode)
-        return QX_InvertLuminance(Color);
-    if (props && props->UseThemes && Color == 0xFF000000)
+        return QX_InvertLuminance(color);
+    if (props && props->UseThemes && color == 0xFF000000)
         return props->TextColor;
-    return Color;
+    return color;
 }
 
 TQXColorMode TCustomQXData::GetScreenColorMode()
@@ -661,14 +657,14 @@ TQXColorMode TCustomQXData::GetScreenColorMode()
     return props && props->UseThemes ? qxcmFMXThemeColor : qxcmColor;
 }
 
-void TCustomQXData::GetObjectPropertiesForSaving(int ItemNo, TQXSaveFormat Format, TQXObjectExportProperties& Props)
+void TCustomQXData::GetObjectPropertiesForSaving(int itemNo, TQXSaveFormat format, TQXObjectExportProperties& props)
 {
     if (auto* events = GetRootEvents())
-        events->GetObjectPropertiesForSaving(this, ItemNo, Format, Props);
-    if (!((Format == qxsfRTF && !Props.Id.empty()) || Format == qxsfDocX))
+        events->GetObjectPropertiesForSaving(this, itemNo, format, props);
+    if (!((format == qxsfRTF && !props.Id.empty()) || format == qxsfDocX))
         return;
     // A decimal integer: an optional sign and at least one digit, nothing else.
-    fw::UnicodeView id = Props.Id;
+    fw::UnicodeView id = props.Id;
     if (!id.empty() && (id.front() == u'-' || id.front() == u'+'))
         id.remove_prefix(1);
     const bool digits
@@ -677,19 +673,19 @@ void TCustomQXData::GetObjectPropertiesForSaving(int ItemNo, TQXSaveFormat Forma
         throw EFolianError(errQXIntegerIdExpected);
 }
 
-bool TCustomQXData::ShouldSaveTextToFormat(int StyleNo, TQXTextOption AllowedCode)
+bool TCustomQXData::ShouldSaveTextToFormat(int styleNo, TQXTextOption allowedCode)
 {
     auto* style = GetQXStyle();
     if (!style)
         return true;
-    const TQXTextOptions codes = style->TextStyles()->Items(StyleNo)->Options
+    const TQXTextOptions codes = style->TextStyles()->Items(styleNo)->Options
         * TQXTextOptions{qxteoHTMLCode, qxteoRTFCode, qxteoDocXCode, qxteoDocXInRunCode};
-    return codes.IsEmpty() || codes == TQXTextOptions{AllowedCode};
+    return codes.IsEmpty() || codes == TQXTextOptions{allowedCode};
 }
 
-void TCustomQXData::Replace0(TQXAnsiString& S)
+void TCustomQXData::Replace0(TQXAnsiString& s)
 {
-    std::replace(S.begin(), S.end(), '\0', '?');
+    std::replace(s.begin(), s.end(), '\0', '?');
 }
 
 } // namespace folian

@@ -36,6 +36,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <optional>
+#include <unordered_set>
 #include <vector>
 
 namespace fw {
@@ -137,21 +138,33 @@ public:
     TCustomQXItemInfo* Items(int index) const { return FItems.at(static_cast<std::size_t>(index)); }
     int IndexOf(const TCustomQXItemInfo* item) const
     {
+        if (!Contains(item))
+            return -1;
         for (std::size_t i = 0; i < FItems.size(); ++i)
             if (FItems[i] == item)
                 return static_cast<int>(i);
         return -1;
     }
-    void Add(TCustomQXItemInfo* item) { FItems.push_back(item); }
+    /// Membership without a search.
+    bool Contains(const TCustomQXItemInfo* item) const { return FMembers.contains(item); }
+    void Add(TCustomQXItemInfo* item)
+    {
+        FItems.push_back(item);
+        FMembers.insert(item);
+    }
     void Delete(int index)
     {
-        (void)Items(index);
+        FMembers.erase(Items(index));
         FItems.erase(FItems.begin() + index);
     }
 
 private:
     std::vector<TCustomQXItemInfo*> FItems;
+    std::unordered_set<const TCustomQXItemInfo*> FMembers;
 };
+
+/// After an import, a line that holds only a no-break space is emptied (`MassSimpleConcate`).
+inline bool FolianRemoveNbSpAfterImport = true;
 
 // Enumeration callbacks
 
@@ -163,7 +176,7 @@ using TQXEnumItemsProcEx = fw::Event<void(
 
 /// Compares two positions that may lie in different documents of one tree: negative when the first comes
 /// first, 0 when equal, positive when it comes later. EFolianError when the documents are in no common tree.
-int QXCompareLocations(TCustomQXData* QXData1, int ItemNo1, TCustomQXData* QXData2, int ItemNo2);
+int QXCompareLocations(TCustomQXData* qxData1, int itemNo1, TCustomQXData* qxData2, int itemNo2);
 
 /// The item container. See the top of this file for the paragraph representation and checkpoint invariants.
 class TCustomQXData : public fw::TPersistent {
@@ -209,7 +222,7 @@ public:
     virtual fw::TControl* GetParentControl();
     /// Where this document sits in its parent: the holding item's index (-1 for none) and which of its
     /// nested documents this is (null for none).
-    virtual void GetParentInfo(int& ParentItemNo, fw::Owned<TQXStoreSubQXData>& Location);
+    virtual void GetParentInfo(int& parentItemNo, fw::Owned<TQXStoreSubQXData>& location);
     virtual TCustomQXData* GetChosenQXData() { return nullptr; }
     virtual TCustomQXItemInfo* GetChosenItem() { return nullptr; }
     virtual TCustomQXData* GetParentData() { return nullptr; }
@@ -220,20 +233,20 @@ public:
     virtual void FreeBackgroundThumbnail() { }
     virtual TQXBiDiMode GetBiDiMode();
     virtual void Clear();
-    virtual void DeleteItems(int FirstItemNo, int Count);
+    virtual void DeleteItems(int firstItemNo, int count);
     /// Forwarded to the absolute root, whose viewer class raises the host's item event.
     virtual void ItemAction(
-        TQXItemAction Action, TCustomQXItemInfo* Item, TQXUnicodeString& Text, TCustomQXData* QXData);
+        TQXItemAction action, TCustomQXItemInfo* item, TQXUnicodeString& text, TCustomQXData* qxData);
     virtual void DoBeforeSaving();
-    virtual void ControlAction2(TCustomQXData* QXData, TQXControlAction Action, int ItemNo, fw::TControl*& Control);
+    virtual void ControlAction2(TCustomQXData* qxData, TQXControlAction action, int itemNo, fw::TControl*& control);
     virtual fw::TAlphaColor GetColor() { return 0; }
     virtual TQXDocParameters* GetDocParameters();
     virtual bool KeepTogether() { return false; }
     virtual int GetCurParaStyleNo() { return 0; }
     virtual TQXDocObjectCollection* GetDocObjects() { return nullptr; }
-    virtual TQXUnicodeString GetItemHint(TCustomQXData* QXData, int ItemNo, const TQXUnicodeString& UpperRVDataHint);
+    virtual TQXUnicodeString GetItemHint(TCustomQXData* qxData, int itemNo, const TQXUnicodeString& parentHint);
     /// For a control item: the absolute root's `ControlAction2` with the item's control; others are ignored.
-    virtual void ControlAction(TCustomQXData* QXData, TQXControlAction Action, int ItemNo, TCustomQXItemInfo* Item);
+    virtual void ControlAction(TCustomQXData* qxData, TQXControlAction action, int itemNo, TCustomQXItemInfo* item);
     /// The page-layout host of the root; null when the viewer is not hosted.
     virtual IQXPaginexInterface* GetPaginexInterface();
     virtual void DoStyleTemplatesChange();
@@ -242,349 +255,349 @@ public:
 
     // Virtual operations of other topics whose base behaviour is a forward to the parent or root, or a loop
     // over the items.
-    virtual void ModifyStyleNoByTemplate(TCustomQXItemInfo* Item, int NewStyleNo);
-    virtual void AfterAddStyle(TCustomQXInfo* StyleInfo);
-    virtual void AfterDeleteStyles(TQXDeleteUnusedStylesData& /*Data*/) { }
+    virtual void ModifyStyleNoByTemplate(TCustomQXItemInfo* item, int newStyleNo);
+    virtual void AfterAddStyle(TCustomQXInfo* styleInfo);
+    virtual void AfterDeleteStyles(TQXDeleteUnusedStylesData& /*data*/) { }
     virtual void ChangeParagraphStyles(
-        const TQXIntegerList* ParaMapList, const TQXIntegerList* NewIndices, TQXIntegerList* OldIndices, int& Index);
+        const TQXIntegerList* paraMapList, const TQXIntegerList* newIndices, TQXIntegerList* oldIndices, int& index);
     virtual void ChangeTextStyles(
-        const TQXIntegerList* TextMapList, const TQXIntegerList* NewIndices, TQXIntegerList* OldIndices, int& Index);
-    virtual void ConvertToDifferentUnits(TQXStyleUnits OldUnits, TQXStyleUnits NewUnits, bool ConvertItems);
+        const TQXIntegerList* textMapList, const TQXIntegerList* newIndices, TQXIntegerList* oldIndices, int& index);
+    virtual void ConvertToDifferentUnits(TQXStyleUnits oldUnits, TQXStyleUnits newUnits, bool convertItems);
     /// Style-number maps and units shared by a whole native-format read; answered by the root data.
-    virtual void InitStyleMappings(TQXIntegerList*& PTextStylesMapping, TQXIntegerList*& PParaStylesMapping,
-        TQXIntegerList*& PListStylesMapping, TQXStyleUnits*& PUnits, int*& PPixelsPerInch);
-    virtual void DoneStyleMappings(TQXIntegerList* PTextStylesMapping, TQXIntegerList* PParaStylesMapping,
-        TQXIntegerList* PListStylesMapping, bool AsSubDoc);
-    virtual void SetQXFUseUnits(bool Value);
+    virtual void InitStyleMappings(TQXIntegerList*& pTextStylesMapping, TQXIntegerList*& pParaStylesMapping,
+        TQXIntegerList*& pListStylesMapping, TQXStyleUnits*& pUnits, int*& pPixelsPerInch);
+    virtual void DoneStyleMappings(TQXIntegerList* pTextStylesMapping, TQXIntegerList* pParaStylesMapping,
+        TQXIntegerList* pListStylesMapping, bool asSubDoc);
+    virtual void SetQXFUseUnits(bool value);
 
-    virtual TQXSeqList* GetSeqList(bool AllowCreate);
-    virtual TQXMarkerList* GetMarkers(bool AllowCreate);
-    virtual TQXPrintFieldList* GetPrintFieldList(bool AllowCreate);
+    virtual TQXSeqList* GetSeqList(bool allowCreate);
+    virtual TQXMarkerList* GetMarkers(bool allowCreate);
+    virtual TQXPrintFieldList* GetPrintFieldList(bool allowCreate);
     virtual void DestroySeqList();
     virtual void DestroyMarkers();
     virtual void DestroyPrintFieldList();
     virtual TQXMarkerList* GetPrevMarkers() { return nullptr; }
     /// The range the writer saves for a scope; the container answers the whole document.
-    virtual void QXFGetLimits(TQXFSaveScope Scope, int& StartItemNo, int& EndItemNo, int& StartOffs, int& EndOffs,
-        TQXPaintItemPart*& StartPart, TQXPaintItemPart*& EndPart, TCustomQXItemInfo*& SelectedItem);
+    virtual void QXFGetLimits(TQXFSaveScope scope, int& startItemNo, int& endItemNo, int& startOffs, int& endOffs,
+        TQXPaintItemPart*& startPart, TQXPaintItemPart*& endPart, TCustomQXItemInfo*& selectedItem);
 
     // Item access. Indexes are 0-based and unchecked unless said; the item list raises its own error.
-    TCustomQXItemInfo* GetItem(int ItemNo) const;
+    TCustomQXItemInfo* GetItem(int itemNo) const;
     int GetItemCount() const;
     /// -1 when the object is not in the list.
-    int GetItemNo(const TCustomQXItemInfo* Item) const;
-    int GetItemPara(int ItemNo) const;
-    TQXItemOptions GetItemOptions(int ItemNo) const;
-    TParaInfo* GetItemParaStyle(int ItemNo);
-    TQXUnicodeString GetItemTextW(int ItemNo) const;
-    void SetItemTextW(int ItemNo, const TQXUnicodeString& S);
-    TQXUnicodeString GetItemText(int ItemNo) const { return GetItemTextW(ItemNo); }
-    TQXUnicodeString GetItemTextEx(int ItemNo) const { return GetItemTextW(ItemNo); }
-    void SetItemText(int ItemNo, const TQXUnicodeString& S) { SetItemTextW(ItemNo, S); }
-    int GetItemLength(int ItemNo);
-    int GetItemTextLength(int ItemNo) const;
-    int GetOffsBeforeItem(int ItemNo);
-    int GetOffsAfterItem(int ItemNo);
-    bool IsFromNewLine(int ItemNo) const;
-    bool IsParaStart(int ItemNo) const;
-    bool IsLineEnd(int ItemNo) const;
+    int GetItemNo(const TCustomQXItemInfo* item) const;
+    int GetItemPara(int itemNo) const;
+    TQXItemOptions GetItemOptions(int itemNo) const;
+    TParaInfo* GetItemParaStyle(int itemNo);
+    TQXUnicodeString GetItemTextW(int itemNo) const;
+    void SetItemTextW(int itemNo, const TQXUnicodeString& s);
+    TQXUnicodeString GetItemText(int itemNo) const { return GetItemTextW(itemNo); }
+    TQXUnicodeString GetItemTextEx(int itemNo) const { return GetItemTextW(itemNo); }
+    void SetItemText(int itemNo, const TQXUnicodeString& s) { SetItemTextW(itemNo, s); }
+    int GetItemLength(int itemNo);
+    int GetItemTextLength(int itemNo) const;
+    int GetOffsBeforeItem(int itemNo);
+    int GetOffsAfterItem(int itemNo);
+    bool IsFromNewLine(int itemNo) const;
+    bool IsParaStart(int itemNo) const;
+    bool IsLineEnd(int itemNo) const;
     bool IsEmpty();
-    bool IsWideEmptyTextItem(int ItemNo);
-    int FindControlItemNo(const fw::TControl* Control) const;
-    /// EFolianError "Item index is out of bounds" unless 0 <= Index < count.
-    void CheckItemIndex(int Index) const;
+    bool IsWideEmptyTextItem(int itemNo);
+    int FindControlItemNo(const fw::TControl* control) const;
+    /// EFolianError "Item index is out of bounds" unless 0 <= index < count.
+    void CheckItemIndex(int index) const;
     /// EFolianError "Can't get or set this kind of information for this item" unless the item is of the class.
-    void CheckItemClass(int ItemNo, const fw::TClassInfo* ItemClass) const;
-    void AdjustInItemsRange(int& ItemNo) const;
-    void SetParagraphStyleToAll(int ParaNo);
+    void CheckItemClass(int itemNo, const fw::TClassInfo* itemClass) const;
+    void AdjustInItemsRange(int& itemNo) const;
+    void SetParagraphStyleToAll(int paraNo);
     TCustomQXData* GetTopLevelChosenQXData();
 
     // Deletion.
-    /// Frees item ItemNo and leaves its slot empty; the caller removes the slot.
-    void FreeItem(int ItemNo, bool Clearing);
+    /// Frees item itemNo and leaves its slot empty; the caller removes the slot.
+    void FreeItem(int itemNo, bool clearing);
     /// Takes the item out of the special lists, frees its checkpoint, drops its thumbnail and frees it.
-    virtual void InternalFreeItem(fw::Owned<TCustomQXItemInfo> Item, bool Clearing);
+    virtual void InternalFreeItem(fw::Owned<TCustomQXItemInfo> item, bool clearing);
 
     // Moving items between containers.
-    void DrainFrom(TCustomQXData* Victim);
-    void AppendFrom(TCustomQXData* Source);
-    void ShareItemsFrom(TCustomQXData* Source);
-    void AssignItemsFrom(TCustomQXData* Source);
-    void Inserting(TCustomQXData* QXData, bool Safe);
-    void Inserted(TCustomQXData* QXData);
+    void DrainFrom(TCustomQXData* victim);
+    void AppendFrom(TCustomQXData* source);
+    void ShareItemsFrom(TCustomQXData* source);
+    void AssignItemsFrom(TCustomQXData* source);
+    void Inserting(TCustomQXData* qxData, bool safe);
+    void Inserted(TCustomQXData* qxData);
 
     // Progress of long operations (used by the writers of every format).
-    bool SaveProgressInit(int& Progress, int Max, TQXLongOperation Operation);
-    void SaveProgressRun(int& Progress, int Position, int Max, TQXLongOperation Operation);
-    void SaveProgressDone(TQXLongOperation Operation);
+    bool SaveProgressInit(int& progress, int max, TQXLongOperation operation);
+    void SaveProgressRun(int& progress, int position, int max, TQXLongOperation operation);
+    void SaveProgressDone(TQXLongOperation operation);
 
     // Services answered through the root.
     float GetPixelsPerInch();
     void Beep();
-    bool IsDelimiterW(TQXUnicodeChar Ch);
-    bool IsDelimiter(fw::UnicodeView S, int Index);
-    fw::TAlphaColor GetActualColor(fw::TAlphaColor Color);
+    bool IsDelimiterW(TQXUnicodeChar ch);
+    bool IsDelimiter(fw::UnicodeView s, int index);
+    fw::TAlphaColor GetActualColor(fw::TAlphaColor color);
     TQXColorMode GetScreenColorMode();
-    void GetObjectPropertiesForSaving(int ItemNo, TQXSaveFormat Format, TQXObjectExportProperties& Props);
-    void AfterReadNote(TCustomQXData* QXData, int ItemNo);
-    bool ShouldSaveTextToFormat(int StyleNo, TQXTextOption AllowedCode);
+    void GetObjectPropertiesForSaving(int itemNo, TQXSaveFormat format, TQXObjectExportProperties& props);
+    void AfterReadNote(TCustomQXData* qxData, int itemNo);
+    bool ShouldSaveTextToFormat(int styleNo, TQXTextOption allowedCode);
     /// Replaces every NUL byte by "?".
-    static void Replace0(TQXAnsiString& S);
+    static void Replace0(TQXAnsiString& s);
 
     // ---- fmxCQXData.Checkpoints.cpp: the checkpoint chain ----
 
-    int AddCheckpoint(const TQXUnicodeString& CpName, bool RaiseEvent, const TQXTag& Tag);
-    int AddCheckpointTag(const TQXTag& Tag) { return AddCheckpoint({}, false, Tag); }
-    int AddNamedCheckpoint(const TQXUnicodeString& CpName) { return AddCheckpoint(CpName, false, {}); }
-    int AddNamedCheckpointEx(const TQXUnicodeString& CpName, bool RaiseEvent)
+    int AddCheckpoint(const TQXUnicodeString& cpName, bool raiseEvent, const TQXTag& tag);
+    int AddCheckpointTag(const TQXTag& tag) { return AddCheckpoint({}, false, tag); }
+    int AddNamedCheckpoint(const TQXUnicodeString& cpName) { return AddCheckpoint(cpName, false, {}); }
+    int AddNamedCheckpointEx(const TQXUnicodeString& cpName, bool raiseEvent)
     {
-        return AddCheckpoint(CpName, RaiseEvent, {});
+        return AddCheckpoint(cpName, raiseEvent, {});
     }
-    int AddNamedCheckpointExTag(const TQXUnicodeString& CpName, bool RaiseEvent, const TQXTag& Tag)
+    int AddNamedCheckpointExTag(const TQXUnicodeString& cpName, bool raiseEvent, const TQXTag& tag)
     {
-        return AddCheckpoint(CpName, RaiseEvent, Tag);
+        return AddCheckpoint(cpName, raiseEvent, tag);
     }
-    void InsertCheckpoint(int ItemNo, const TQXTag& Tag, const TQXUnicodeString& Name, bool RaiseEvent);
-    void SetCheckpointInfo(int ItemNo, const TQXTag& Tag, const TQXUnicodeString& Name, bool RaiseEvent);
-    /// Links CP into the chain after PrevCP (at the head when null) and gives it to Item; CP becomes null.
-    void SetCP(TCustomQXItemInfo* Item, TQXCPInfo*& PrevCP, TQXCPInfo*& CP);
-    bool RemoveCheckpoint(int ItemNo);
-    void UnlinkCheckpoint(TQXCPInfo* CP, bool DecCPCount);
-    void FreeCheckpoint(TQXCPInfo*& CP, bool AdjustLinks, bool DecCPCount);
-    void DeleteSection(const TQXUnicodeString& CpName);
-    TQXCPInfo* GetItemCheckpoint(int ItemNo) const;
-    void GetCheckpointInfo(TQXCPInfo* CheckpointData, TQXTag& Tag, TQXUnicodeString& Name, bool& RaiseEvent) const;
-    TQXCPInfo* FindCheckpointByName(const TQXUnicodeString& Name) const;
-    TQXCPInfo* FindCheckpointByTag(const TQXTag& Tag);
+    void InsertCheckpoint(int itemNo, const TQXTag& tag, const TQXUnicodeString& name, bool raiseEvent);
+    void SetCheckpointInfo(int itemNo, const TQXTag& tag, const TQXUnicodeString& name, bool raiseEvent);
+    /// Links cp into the chain after prevCP (at the head when null) and gives it to item; cp becomes null.
+    void SetCP(TCustomQXItemInfo* item, TQXCPInfo*& prevCP, TQXCPInfo*& cp);
+    bool RemoveCheckpoint(int itemNo);
+    void UnlinkCheckpoint(TQXCPInfo* cp, bool decCPCount);
+    void FreeCheckpoint(TQXCPInfo*& cp, bool adjustLinks, bool decCPCount);
+    void DeleteSection(const TQXUnicodeString& cpName);
+    TQXCPInfo* GetItemCheckpoint(int itemNo) const;
+    void GetCheckpointInfo(TQXCPInfo* checkpointData, TQXTag& tag, TQXUnicodeString& name, bool& raiseEvent) const;
+    TQXCPInfo* FindCheckpointByName(const TQXUnicodeString& name) const;
+    TQXCPInfo* FindCheckpointByTag(const TQXTag& tag);
     TQXCPInfo* GetFirstCheckpoint() const;
     TQXCPInfo* GetLastCheckpoint() const;
-    TQXCPInfo* GetNextCheckpoint(TQXCPInfo* CP) const;
-    TQXCPInfo* GetPrevCheckpoint(TQXCPInfo* CP) const;
-    TQXCPInfo* GetCheckpointByNo(int No) const;
-    int GetCheckpointNo(TQXCPInfo* CheckpointData) const;
-    int GetCheckpointItemNo(TQXCPInfo* CheckpointData) const;
-    TQXCPInfo* FindCPBeforeItem(int ItemNo);
+    TQXCPInfo* GetNextCheckpoint(TQXCPInfo* cp) const;
+    TQXCPInfo* GetPrevCheckpoint(TQXCPInfo* cp) const;
+    TQXCPInfo* GetCheckpointByNo(int no) const;
+    int GetCheckpointNo(TQXCPInfo* checkpointData) const;
+    int GetCheckpointItemNo(TQXCPInfo* checkpointData) const;
+    TQXCPInfo* FindCPBeforeItem(int itemNo);
     /// Refreshes the `ItemNo` of every attached checkpoint.
     void UpdateCPItemNo();
 
     // ---- fmxCQXData.Styles.cpp: effective styles and styles in use ----
 
-    int GetItemStyle(int ItemNo);
-    TFontInfo* GetItemTextStyle(int ItemNo);
-    int GetActualStyle(TCustomQXItemInfo* Item);
-    int GetActualStyleEx(int StyleNo, int ParaNo);
-    int GetActualTextStyle(TCustomQXItemInfo* Item);
-    int GetStyleFromStyleTemplate(int StyleNo, int ParaNo);
-    int GetOrAddTextStyle(TFontInfo* TextStyle);
-    int GetOrAddParaStyle(TParaInfo* ParaStyle);
-    int GetFirstTextStyleNo(bool OnlyWithEmptyTags);
+    int GetItemStyle(int itemNo);
+    TFontInfo* GetItemTextStyle(int itemNo);
+    int GetActualStyle(TCustomQXItemInfo* item);
+    int GetActualStyleEx(int styleNo, int paraNo);
+    int GetActualTextStyle(TCustomQXItemInfo* item);
+    int GetStyleFromStyleTemplate(int styleNo, int paraNo);
+    int GetOrAddTextStyle(TFontInfo* textStyle);
+    int GetOrAddParaStyle(TParaInfo* paraStyle);
+    int GetFirstTextStyleNo(bool onlyWithEmptyTags);
     int GetFirstParaStyleNo();
-    void MarkStylesInUse(TQXDeleteUnusedStylesData& Data);
-    void DoMarkStylesInUse(TQXDeleteUnusedStylesData& Data);
-    void DoUpdateStyles(TQXDeleteUnusedStylesData& Data);
-    void DeleteMarkedStyles(TQXDeleteUnusedStylesData& Data);
-    void DeleteUnusedStyles(bool TextStyles, bool ParaStyles, bool ListStyles);
+    void MarkStylesInUse(TQXDeleteUnusedStylesData& data);
+    void DoMarkStylesInUse(TQXDeleteUnusedStylesData& data);
+    void DoUpdateStyles(TQXDeleteUnusedStylesData& data);
+    void DeleteMarkedStyles(TQXDeleteUnusedStylesData& data);
+    void DeleteUnusedStyles(bool textStyles, bool paraStyles, bool listStyles);
     // ---- fmxCQXData.Navigation.cpp: paragraphs, characters, hidden items, locations, enumeration ----
 
-    int GetFirstParaItem(int ItemNo) const;
-    int GetLastParaItem(int ItemNo) const;
-    int GetFirstParaSectionItem(int ItemNo) const;
-    void ExpandToPara(int ItemNo1, int ItemNo2, int& FirstItemNo, int& LastItemNo) const;
-    void ExpandToParaSection(int ItemNo1, int ItemNo2, int& FirstItemNo, int& LastItemNo) const;
-    static int NextCharStr(fw::UnicodeView S, int Index);
-    static int PrevCharStr(fw::UnicodeView S, int Index);
-    int NextChar(int ItemNo, int Index) const;
-    int PrevChar(int ItemNo, int Index) const;
-    bool IsHiddenItem(int ItemNo);
-    TCustomQXItemInfo* FindPreviousItem(int ItemNo, const fw::TClassInfo* ItemClass);
-    int FindItemLocalLocationFrom(int StartItemNo, const TCustomQXItemInfo* ItemToFind);
-    int GetAbsoluteRootItemNo(int ItemNo);
-    bool EnumItems(const TQXEnumItemsProc& Proc, int& UserData1, const TQXUnicodeString& UserData2);
-    bool EnumItemsW(const TQXEnumItemsProcW& Proc, int& UserData1, const TQXUnicodeString& UserData2)
+    int GetFirstParaItem(int itemNo) const;
+    int GetLastParaItem(int itemNo) const;
+    int GetFirstParaSectionItem(int itemNo) const;
+    void ExpandToPara(int itemNo1, int itemNo2, int& firstItemNo, int& lastItemNo) const;
+    void ExpandToParaSection(int itemNo1, int itemNo2, int& firstItemNo, int& lastItemNo) const;
+    static int NextCharStr(fw::UnicodeView s, int index);
+    static int PrevCharStr(fw::UnicodeView s, int index);
+    int NextChar(int itemNo, int index) const;
+    int PrevChar(int itemNo, int index) const;
+    bool IsHiddenItem(int itemNo);
+    TCustomQXItemInfo* FindPreviousItem(int itemNo, const fw::TClassInfo* itemClass);
+    int FindItemLocalLocationFrom(int startItemNo, const TCustomQXItemInfo* itemToFind);
+    int GetAbsoluteRootItemNo(int itemNo);
+    bool EnumItems(const TQXEnumItemsProc& proc, int& userData1, const TQXUnicodeString& userData2);
+    bool EnumItemsW(const TQXEnumItemsProcW& proc, int& userData1, const TQXUnicodeString& userData2)
     {
-        return EnumItems(Proc, UserData1, UserData2);
+        return EnumItems(proc, userData1, userData2);
     }
-    bool EnumItemsEx(const TQXEnumItemsProcEx& Proc, void* UserData, int FirstItemNo);
-    TQXBiDiMode GetParaBiDiMode(int ParaNo);
-    TQXBiDiMode GetItemBiDiMode(int ItemNo);
-    TQXBiDiMode GetItemBiDiMode2(TCustomQXItemInfo* Item);
-    void GetItemBiDiModeEx(int ItemNo, TQXBiDiMode& Start, TQXBiDiMode& Ending);
+    bool EnumItemsEx(const TQXEnumItemsProcEx& proc, void* userData, int firstItemNo);
+    TQXBiDiMode GetParaBiDiMode(int paraNo);
+    TQXBiDiMode GetItemBiDiMode(int itemNo);
+    TQXBiDiMode GetItemBiDiMode2(TCustomQXItemInfo* item);
+    void GetItemBiDiModeEx(int itemNo, TQXBiDiMode& start, TQXBiDiMode& ending);
     virtual TQXDocRotation GetRotation() { return qxrotNone; }
     virtual bool UseVerticalFonts() { return false; }
-    TQXDocRotation GetRealRotation(bool FromAbsRoot);
+    TQXDocRotation GetRealRotation(bool fromAbsRoot);
     bool IsVerticalText();
     bool IsReallyVerticalText();
     bool IsRotationUsed();
 
     // ---- fmxCQXData.Adding.cpp: appending items and text ----
 
-    void SetAddParagraphMode(bool AllowNewPara) { FAllowNewPara = AllowNewPara; }
+    void SetAddParagraphMode(bool allowNewPara) { FAllowNewPara = allowNewPara; }
     bool GetAddParagraphMode() const { return FAllowNewPara; }
-    void AddItem(const TQXUnicodeString& Text, fw::Owned<TCustomQXItemInfo> Item);
-    void DoAddItem(TQXUnicodeString Text, fw::Owned<TCustomQXItemInfo> Item);
-    void AddItemAsIs(TQXUnicodeString Text, fw::Owned<TCustomQXItemInfo> Item);
-    void AdjustItemParaNoBeforeAdding(TCustomQXItemInfo* Item);
-    void AddNLW(const TQXUnicodeString& S, int StyleNo, int ParaNo, const TQXTag& Tag, bool ProcessTabs);
-    void AddNL(const TQXUnicodeString& S, int StyleNo, int ParaNo, const TQXTag& Tag = {});
-    void AddNLTag(const TQXUnicodeString& S, int StyleNo, int ParaNo, const TQXTag& Tag)
+    void AddItem(const TQXUnicodeString& text, fw::Owned<TCustomQXItemInfo> item);
+    void DoAddItem(TQXUnicodeString text, fw::Owned<TCustomQXItemInfo> item);
+    void AddItemAsIs(TQXUnicodeString text, fw::Owned<TCustomQXItemInfo> item);
+    void AdjustItemParaNoBeforeAdding(TCustomQXItemInfo* item);
+    void AddNLW(const TQXUnicodeString& s, int styleNo, int paraNo, const TQXTag& tag, bool processTabs);
+    void AddNL(const TQXUnicodeString& s, int styleNo, int paraNo, const TQXTag& tag = {});
+    void AddNLTag(const TQXUnicodeString& s, int styleNo, int paraNo, const TQXTag& tag)
     {
-        AddNL(S, StyleNo, ParaNo, Tag);
+        AddNL(s, styleNo, paraNo, tag);
     }
-    void AddNLWTag(const TQXUnicodeString& S, int StyleNo, int ParaNo, const TQXTag& Tag)
+    void AddNLWTag(const TQXUnicodeString& s, int styleNo, int paraNo, const TQXTag& tag)
     {
-        AddNL(S, StyleNo, ParaNo, Tag);
+        AddNL(s, styleNo, paraNo, tag);
     }
-    void AddNLA(const TQXAnsiString& S8, int StyleNo, int ParaNo, const TQXTag& Tag = {});
-    void AddNLATag(const TQXAnsiString& S8, int StyleNo, int ParaNo, const TQXTag& Tag)
+    void AddNLA(const TQXAnsiString& s8, int styleNo, int paraNo, const TQXTag& tag = {});
+    void AddNLATag(const TQXAnsiString& s8, int styleNo, int paraNo, const TQXTag& tag)
     {
-        AddNLA(S8, StyleNo, ParaNo, Tag);
+        AddNLA(s8, styleNo, paraNo, tag);
     }
-    void AddTextNLW(const TQXUnicodeString& S, int StyleNo, int FirstParaNo, int OtherParaNo,
-        bool DefAsSingleParagraph = false, const TQXTag& Tag = {});
-    void AddTextNL(const TQXUnicodeString& S, int StyleNo, int FirstParaNo, int OtherParaNo, const TQXTag& Tag = {})
+    void AddTextNLW(const TQXUnicodeString& s, int styleNo, int firstParaNo, int otherParaNo,
+        bool defAsSingleParagraph = false, const TQXTag& tag = {});
+    void AddTextNL(const TQXUnicodeString& s, int styleNo, int firstParaNo, int otherParaNo, const TQXTag& tag = {})
     {
-        AddTextNLW(S, StyleNo, FirstParaNo, OtherParaNo, false, Tag);
+        AddTextNLW(s, styleNo, firstParaNo, otherParaNo, false, tag);
     }
-    void AddTextNLA(const TQXAnsiString& S8, int StyleNo, int FirstParaNo, int OtherParaNo, bool AsSingleParagraph,
-        const TQXTag& Tag, TQXCodePage CodePage);
-    void AddTextBlockNLA(const TQXAnsiString& S8, int StyleNo, int ParaNo, const TQXTag& Tag, TQXCodePage CodePage);
-    TQXUnicodeString ReplaceTabs(const TQXUnicodeString& S);
+    void AddTextNLA(const TQXAnsiString& s8, int styleNo, int firstParaNo, int otherParaNo, bool asSingleParagraph,
+        const TQXTag& tag, TQXCodePage codePage);
+    void AddTextBlockNLA(const TQXAnsiString& s8, int styleNo, int paraNo, const TQXTag& tag, TQXCodePage codePage);
+    TQXUnicodeString ReplaceTabs(const TQXUnicodeString& s);
     /// `fw::Format` of the pattern with the arguments, added with `AddNL` and no tag.
-    template <class... A> void AddFmt(fw::UnicodeView FormatStr, int StyleNo, int ParaNo, const A&... Args)
+    template <class... A> void AddFmt(fw::UnicodeView formatStr, int styleNo, int paraNo, const A&... args)
     {
-        AddNL(fw::Format(FormatStr, Args...), StyleNo, ParaNo);
+        AddNL(fw::Format(formatStr, args...), styleNo, paraNo);
     }
-    void AddTab(int TextStyleNo, int ParaNo);
+    void AddTab(int textStyleNo, int paraNo);
     /// Width 0 is one screen pixel in the style sheet's units.
-    void AddBreak(int Width, TQXBreakStyle Style, fw::TAlphaColor Color, const TQXTag& Tag);
-    void AddBreakEx(int Width, TQXBreakStyle Style, fw::TAlphaColor Color) { AddBreak(Width, Style, Color, {}); }
-    void AddBreakExTag(int Width, TQXBreakStyle Style, fw::TAlphaColor Color, const TQXTag& Tag)
+    void AddBreak(int width, TQXBreakStyle style, fw::TAlphaColor color, const TQXTag& tag);
+    void AddBreakEx(int width, TQXBreakStyle style, fw::TAlphaColor color) { AddBreak(width, style, color, {}); }
+    void AddBreakExTag(int width, TQXBreakStyle style, fw::TAlphaColor color, const TQXTag& tag)
     {
-        AddBreak(Width, Style, Color, Tag);
+        AddBreak(width, style, color, tag);
     }
-    void AddBreakTag(const TQXTag& Tag) { AddBreak(0, qxbsLine, 0, Tag); }
-    void AddBullet(const TQXUnicodeString& Name, int ImageIndex, fw::TImageList* ImageList, int ParaNo,
-        TQXVAlign VAlign, const TQXTag& Tag, int ImageWidth, int ImageHeight);
-    void AddBulletEx(const TQXUnicodeString& Name, int ImageIndex, fw::TImageList* ImageList, int ParaNo)
+    void AddBreakTag(const TQXTag& tag) { AddBreak(0, qxbsLine, 0, tag); }
+    void AddBullet(const TQXUnicodeString& name, int imageIndex, fw::TImageList* imageList, int paraNo,
+        TQXVAlign vAlign, const TQXTag& tag, int imageWidth, int imageHeight);
+    void AddBulletEx(const TQXUnicodeString& name, int imageIndex, fw::TImageList* imageList, int paraNo)
     {
-        AddBullet(Name, ImageIndex, ImageList, ParaNo, qxvaBaseline, {}, 16, 16);
+        AddBullet(name, imageIndex, imageList, paraNo, qxvaBaseline, {}, 16, 16);
     }
     void AddBulletExTag(
-        const TQXUnicodeString& Name, int ImageIndex, fw::TImageList* ImageList, int ParaNo, const TQXTag& Tag)
+        const TQXUnicodeString& name, int imageIndex, fw::TImageList* imageList, int paraNo, const TQXTag& tag)
     {
-        AddBullet(Name, ImageIndex, ImageList, ParaNo, qxvaBaseline, Tag, 16, 16);
+        AddBullet(name, imageIndex, imageList, paraNo, qxvaBaseline, tag, 16, 16);
     }
-    void AddHotspot(const TQXUnicodeString& Name, int ImageIndex, int HotImageIndex, fw::TImageList* ImageList,
-        int ParaNo, TQXVAlign VAlign, const TQXTag& Tag, int ImageWidth, int ImageHeight);
+    void AddHotspot(const TQXUnicodeString& name, int imageIndex, int hotImageIndex, fw::TImageList* imageList,
+        int paraNo, TQXVAlign vAlign, const TQXTag& tag, int imageWidth, int imageHeight);
     void AddHotspotEx(
-        const TQXUnicodeString& Name, int ImageIndex, int HotImageIndex, fw::TImageList* ImageList, int ParaNo)
+        const TQXUnicodeString& name, int imageIndex, int hotImageIndex, fw::TImageList* imageList, int paraNo)
     {
-        AddHotspot(Name, ImageIndex, HotImageIndex, ImageList, ParaNo, qxvaBaseline, {}, 16, 16);
+        AddHotspot(name, imageIndex, hotImageIndex, imageList, paraNo, qxvaBaseline, {}, 16, 16);
     }
-    void AddHotspotExTag(const TQXUnicodeString& Name, int ImageIndex, int HotImageIndex, fw::TImageList* ImageList,
-        int ParaNo, const TQXTag& Tag)
+    void AddHotspotExTag(const TQXUnicodeString& name, int imageIndex, int hotImageIndex, fw::TImageList* imageList,
+        int paraNo, const TQXTag& tag)
     {
-        AddHotspot(Name, ImageIndex, HotImageIndex, ImageList, ParaNo, qxvaBaseline, Tag, 16, 16);
+        AddHotspot(name, imageIndex, hotImageIndex, imageList, paraNo, qxvaBaseline, tag, 16, 16);
     }
     /// The item takes over Graphic. Width and height 0 keep the picture's own size.
-    void AddPicture(const TQXUnicodeString& Name, fw::Owned<TQXGraphicFM> Graphic, int ParaNo, TQXVAlign VAlign,
-        const TQXTag& Tag, int ImageWidth, int ImageHeight);
-    void AddPictureEx(const TQXUnicodeString& Name, fw::Owned<TQXGraphicFM> Graphic, int ParaNo, TQXVAlign VAlign);
+    void AddPicture(const TQXUnicodeString& name, fw::Owned<TQXGraphicFM> graphic, int paraNo, TQXVAlign vAlign,
+        const TQXTag& tag, int imageWidth, int imageHeight);
+    void AddPictureEx(const TQXUnicodeString& name, fw::Owned<TQXGraphicFM> graphic, int paraNo, TQXVAlign vAlign);
     void AddPictureExTag(
-        const TQXUnicodeString& Name, fw::Owned<TQXGraphicFM> Graphic, int ParaNo, TQXVAlign VAlign, const TQXTag& Tag);
-    void AddHotPicture(const TQXUnicodeString& Name, fw::Owned<TQXGraphicFM> Graphic, int ParaNo, TQXVAlign VAlign,
-        const TQXTag& Tag, int ImageWidth, int ImageHeight);
+        const TQXUnicodeString& name, fw::Owned<TQXGraphicFM> graphic, int paraNo, TQXVAlign vAlign, const TQXTag& tag);
+    void AddHotPicture(const TQXUnicodeString& name, fw::Owned<TQXGraphicFM> graphic, int paraNo, TQXVAlign vAlign,
+        const TQXTag& tag, int imageWidth, int imageHeight);
     void AddHotPictureTag(
-        const TQXUnicodeString& Name, fw::Owned<TQXGraphicFM> Graphic, int ParaNo, TQXVAlign VAlign, const TQXTag& Tag);
+        const TQXUnicodeString& name, fw::Owned<TQXGraphicFM> graphic, int paraNo, TQXVAlign vAlign, const TQXTag& tag);
     /// The item takes over Control, which is then parented to the viewer's child-control parent.
     void AddControl(
-        const TQXUnicodeString& Name, fw::Owned<fw::TControl> Control, int ParaNo, TQXVAlign VAlign, const TQXTag& Tag);
-    void AddControlEx(const TQXUnicodeString& Name, fw::Owned<fw::TControl> Control, int ParaNo, TQXVAlign VAlign);
+        const TQXUnicodeString& name, fw::Owned<fw::TControl> control, int paraNo, TQXVAlign vAlign, const TQXTag& tag);
+    void AddControlEx(const TQXUnicodeString& name, fw::Owned<fw::TControl> control, int paraNo, TQXVAlign vAlign);
     void AddControlExTag(
-        const TQXUnicodeString& Name, fw::Owned<fw::TControl> Control, int ParaNo, TQXVAlign VAlign, const TQXTag& Tag);
+        const TQXUnicodeString& name, fw::Owned<fw::TControl> control, int paraNo, TQXVAlign vAlign, const TQXTag& tag);
 
     // ---- fmxCQXData.Properties.cpp: item properties without undo ----
 
-    TQXAnsiString GetItemTextA(int ItemNo);
-    TQXAnsiString GetItemTextExA(int ItemNo, TQXCodePage CodePage);
-    void SetItemTextA(int ItemNo, const TQXAnsiString& S8);
-    TQXCodePage GetItemCodePage(int ItemNo);
-    TQXCodePage GetItemCodePage2(TCustomQXItemInfo* Item);
-    TQXCodePage GetStyleCodePage(int StyleNo);
-    TQXCodePage GetCodePageByCharset(TQXFontCharset Charset);
+    TQXAnsiString GetItemTextA(int itemNo);
+    TQXAnsiString GetItemTextExA(int itemNo, TQXCodePage codePage);
+    void SetItemTextA(int itemNo, const TQXAnsiString& s8);
+    TQXCodePage GetItemCodePage(int itemNo);
+    TQXCodePage GetItemCodePage2(TCustomQXItemInfo* item);
+    TQXCodePage GetStyleCodePage(int styleNo);
+    TQXCodePage GetCodePageByCharset(TQXFontCharset charset);
     TQXCodePage GetDefaultCodePage();
-    bool IsSymbolCharset(int ItemNo);
-    void GetTextInfo(int ItemNo, TQXUnicodeString& AText, TQXTag& ATag);
-    TQXTag GetItemTag(int ItemNo) const;
-    void SetItemTag(int ItemNo, const TQXTag& ATag);
-    void SetGrouped(int ItemNo, bool Grouped);
-    bool GetPageBreaksBeforeItems(int Index) const;
-    void SetPageBreaksBeforeItems(int Index, bool Value);
-    bool GetClearLeft(int Index) const;
-    bool GetClearRight(int Index) const;
-    void SetClearLeft(int Index, bool Value);
-    void SetClearRight(int Index, bool Value);
-    void GetBreakInfo(int ItemNo, int& AWidth, TQXBreakStyle& AStyle, fw::TAlphaColor& AColor, TQXTag& ATag);
-    void SetBreakInfo(int ItemNo, int AWidth, TQXBreakStyle AStyle, fw::TAlphaColor AColor, const TQXTag& ATag);
-    void GetBulletInfo(int ItemNo, TQXUnicodeString& AName, int& AImageIndex, fw::TImageList*& AImageList, TQXTag& ATag,
-        int& AImageWidth, int& AImageHeight);
-    void SetBulletInfo(int ItemNo, const TQXUnicodeString& AName, int AImageIndex, fw::TImageList* AImageList,
-        const TQXTag& ATag, int AImageWidth, int AImageHeight);
-    void GetHotspotInfo(int ItemNo, TQXUnicodeString& AName, int& AImageIndex, int& AHotImageIndex,
-        fw::TImageList*& AImageList, TQXTag& ATag, int& AImageWidth, int& AImageHeight);
-    void SetHotspotInfo(int ItemNo, const TQXUnicodeString& AName, int AImageIndex, int AHotImageIndex,
-        fw::TImageList* AImageList, const TQXTag& ATag, int AImageWidth, int AImageHeight);
-    void GetPictureInfo(int ItemNo, TQXUnicodeString& AName, TQXGraphicFM*& APicture, TQXVAlign& AVAlign, TQXTag& ATag);
+    bool IsSymbolCharset(int itemNo);
+    void GetTextInfo(int itemNo, TQXUnicodeString& aText, TQXTag& aTag);
+    TQXTag GetItemTag(int itemNo) const;
+    void SetItemTag(int itemNo, const TQXTag& aTag);
+    void SetGrouped(int itemNo, bool grouped);
+    bool GetPageBreaksBeforeItems(int index) const;
+    void SetPageBreaksBeforeItems(int index, bool value);
+    bool GetClearLeft(int index) const;
+    bool GetClearRight(int index) const;
+    void SetClearLeft(int index, bool value);
+    void SetClearRight(int index, bool value);
+    void GetBreakInfo(int itemNo, int& aWidth, TQXBreakStyle& aStyle, fw::TAlphaColor& aColor, TQXTag& aTag);
+    void SetBreakInfo(int itemNo, int aWidth, TQXBreakStyle aStyle, fw::TAlphaColor aColor, const TQXTag& aTag);
+    void GetBulletInfo(int itemNo, TQXUnicodeString& aName, int& aImageIndex, fw::TImageList*& aImageList, TQXTag& aTag,
+        int& aImageWidth, int& aImageHeight);
+    void SetBulletInfo(int itemNo, const TQXUnicodeString& aName, int aImageIndex, fw::TImageList* aImageList,
+        const TQXTag& aTag, int aImageWidth, int aImageHeight);
+    void GetHotspotInfo(int itemNo, TQXUnicodeString& aName, int& aImageIndex, int& aHotImageIndex,
+        fw::TImageList*& aImageList, TQXTag& aTag, int& aImageWidth, int& aImageHeight);
+    void SetHotspotInfo(int itemNo, const TQXUnicodeString& aName, int aImageIndex, int aHotImageIndex,
+        fw::TImageList* aImageList, const TQXTag& aTag, int aImageWidth, int aImageHeight);
+    void GetPictureInfo(int itemNo, TQXUnicodeString& aName, TQXGraphicFM*& aPicture, TQXVAlign& aVAlign, TQXTag& aTag);
     /// True when a reformat is needed (size or alignment changed). The item takes over APicture.
-    bool SetPictureInfo(int ItemNo, const TQXUnicodeString& AName, fw::Owned<TQXGraphicFM> APicture, TQXVAlign AVAlign,
-        const TQXTag& ATag);
-    void GetControlInfo(int ItemNo, TQXUnicodeString& AName, fw::TControl*& AControl, TQXVAlign& AVAlign, TQXTag& ATag);
+    bool SetPictureInfo(int itemNo, const TQXUnicodeString& aName, fw::Owned<TQXGraphicFM> aPicture, TQXVAlign aVAlign,
+        const TQXTag& aTag);
+    void GetControlInfo(int itemNo, TQXUnicodeString& aName, fw::TControl*& aControl, TQXVAlign& aVAlign, TQXTag& aTag);
     /// True when the alignment changed.
-    bool SetControlInfo(int ItemNo, const TQXUnicodeString& AName, TQXVAlign AVAlign, const TQXTag& ATag);
-    TQXVAlign GetItemVAlign(int ItemNo);
-    void SetItemVAlign(int ItemNo, TQXVAlign AVAlign);
-    bool GetItemExtraIntProperty(int ItemNo, TQXExtraItemProperty Prop, int& Value);
-    bool GetItemExtraStrProperty(int ItemNo, TQXExtraItemStrProperty Prop, TQXUnicodeString& Value);
-    bool SetItemExtraIntProperty(int ItemNo, TQXExtraItemProperty Prop, int Value);
-    bool SetItemExtraStrProperty(int ItemNo, TQXExtraItemStrProperty Prop, const TQXUnicodeString& Value);
-    bool GetItemExtraIntPropertyEx(int ItemNo, int Prop, int& Value);
-    bool GetItemExtraStrPropertyEx(int ItemNo, int Prop, TQXUnicodeString& Value);
-    bool SetItemExtraIntPropertyEx(int ItemNo, int Prop, int Value);
-    bool SetItemExtraStrPropertyEx(int ItemNo, int Prop, const TQXUnicodeString& Value);
+    bool SetControlInfo(int itemNo, const TQXUnicodeString& aName, TQXVAlign aVAlign, const TQXTag& aTag);
+    TQXVAlign GetItemVAlign(int itemNo);
+    void SetItemVAlign(int itemNo, TQXVAlign aVAlign);
+    bool GetItemExtraIntProperty(int itemNo, TQXExtraItemProperty prop, int& value);
+    bool GetItemExtraStrProperty(int itemNo, TQXExtraItemStrProperty prop, TQXUnicodeString& value);
+    bool SetItemExtraIntProperty(int itemNo, TQXExtraItemProperty prop, int value);
+    bool SetItemExtraStrProperty(int itemNo, TQXExtraItemStrProperty prop, const TQXUnicodeString& value);
+    bool GetItemExtraIntPropertyEx(int itemNo, int prop, int& value);
+    bool GetItemExtraStrPropertyEx(int itemNo, int prop, TQXUnicodeString& value);
+    bool SetItemExtraIntPropertyEx(int itemNo, int prop, int value);
+    bool SetItemExtraStrPropertyEx(int itemNo, int prop, const TQXUnicodeString& value);
 
     // ---- fmxCQXData.Concatenation.cpp: merging neighbours and normalizing ----
 
-    bool QX_DoCanConcateItems(TCustomQXItemInfo* Item1, TCustomQXItemInfo* Item2, const TQXUnicodeString& ItemText1,
-        const TQXUnicodeString& ItemText2, bool IgnorePara, bool AllowConcateNonText, bool IgnoreTags);
+    bool QX_DoCanConcateItems(TCustomQXItemInfo* item1, TCustomQXItemInfo* item2, const TQXUnicodeString& itemText1,
+        const TQXUnicodeString& itemText2, bool ignorePara, bool allowConcateNonText, bool ignoreTags);
     bool QX_CanConcateItems(
-        int FirstItemNo, TCustomQXItemInfo* Item1, TCustomQXItemInfo* Item2, bool IgnorePara, bool AllowConcateNonText);
-    void SimpleConcate(int FirstItemNo, TCustomQXItemInfo* Item1, TCustomQXItemInfo* Item2);
-    void MassSimpleConcate(int FirstItemNo, int LastItemNo, bool CanProcessNbSp);
+        int firstItemNo, TCustomQXItemInfo* item1, TCustomQXItemInfo* item2, bool ignorePara, bool allowConcateNonText);
+    void SimpleConcate(int firstItemNo, TCustomQXItemInfo* item1, TCustomQXItemInfo* item2);
+    void MassSimpleConcate(int firstItemNo, int lastItemNo, bool canProcessNbSp);
     void MassSimpleConcateAll() { MassSimpleConcate(0, GetItemCount() - 1, true); }
-    void SimpleConcateSubitems(int ItemNo, bool CanProcessNbSp);
-    void NormalizeDocument(int FirstItemNo, bool Recursive);
-    void NormalizeParas(int StartItemNo);
+    void SimpleConcateSubitems(int itemNo, bool canProcessNbSp);
+    void NormalizeDocument(int firstItemNo, bool recursive);
+    void NormalizeParas(int startItemNo);
 
     // ---- fmxCQXData.Lists.cpp: list markers, sequences and print fields ----
 
-    void DoOnAddSpecialItem(int ItemNo);
-    void DoOnDeleteSpecialItem(TCustomQXItemInfo* Item, bool Clearing);
-    void AddSeqInList(int ItemNo);
-    void DeleteSeqFromList(TCustomQXItemInfo* Item, bool Clearing);
-    TCustomQXItemInfo* FindPreviousSeq(int ItemNo);
-    int FindLastSeqIndex(int StartAfterMeIndex, const fw::TStrings& SeqNames);
-    void AddMarkerInList(int ItemNo);
-    void DeleteMarkerFromList(TCustomQXItemInfo* Item, bool Clearing);
-    TCustomQXItemInfo* FindPreviousMarker(int ItemNo);
-    int FindLastMarkerIndex(int StartAfterMeIndex, const TQXIntegerList& ListStyles);
-    void RecalcMarker(int ItemNo, bool AllowCreateList);
+    void DoOnAddSpecialItem(int itemNo);
+    void DoOnDeleteSpecialItem(TCustomQXItemInfo* item, bool clearing);
+    void AddSeqInList(int itemNo);
+    void DeleteSeqFromList(TCustomQXItemInfo* item, bool clearing);
+    TCustomQXItemInfo* FindPreviousSeq(int itemNo);
+    int FindLastSeqIndex(int startAfterMeIndex, const fw::TStrings& seqNames);
+    void AddMarkerInList(int itemNo);
+    void DeleteMarkerFromList(TCustomQXItemInfo* item, bool clearing);
+    TCustomQXItemInfo* FindPreviousMarker(int itemNo);
+    int FindLastMarkerIndex(int startAfterMeIndex, const TQXIntegerList& listStyles);
+    void RecalcMarker(int itemNo, bool allowCreateList);
     void LockRecalcMarkers();
     void UnlockRecalcMarkers();
-    int SetListMarkerInfo(int AItemNo, int AListNo, int AListLevel, int AStartFrom, int AParaNo, bool AUseStartFrom);
-    void RemoveListMarker(int ItemNo);
-    int GetListMarkerInfo(int AItemNo, int& AListNo, int& AListLevel, int& AStartFrom, bool& AUseStartFrom);
-    void AddPrintFieldInList(int ItemNo);
-    void DeletePrintFieldFromList(TCustomQXItemInfo* Item);
+    int SetListMarkerInfo(int aItemNo, int aListNo, int aListLevel, int aStartFrom, int aParaNo, bool aUseStartFrom);
+    void RemoveListMarker(int itemNo);
+    int GetListMarkerInfo(int aItemNo, int& aListNo, int& aListLevel, int& aStartFrom, bool& aUseStartFrom);
+    void AddPrintFieldInList(int itemNo);
+    void DeletePrintFieldFromList(TCustomQXItemInfo* item);
 
     // ---- fmxCQXData.QxfWrite.cpp: the native-format writer ----
 
@@ -633,6 +646,8 @@ protected:
 
     /// The items; owned unless `ShareItems` answers true, in which case another container owns them.
     TQXItemList* Items() const { return FItems; }
+    /// Inserting without undo places items at any index.
+    friend void QXInsertItem(TCustomQXData* qxData, int itemNo, TQXUnicodeString& s, fw::Owned<TCustomQXItemInfo> item);
 
     bool FAllowNewPara = true;
 
@@ -645,6 +660,8 @@ private:
     void RemoveEmptySlots(int FirstItemNo, int Count);
 
     void UpdateCPPos(TQXCPInfo* CP, int ItemNo);
+    /// Inserts the empty text item that keeps a list marker's line, continuing it, at itemNo.
+    void InsertMarkerLineFiller(int itemNo, int paraNo);
 };
 
 } // namespace folian

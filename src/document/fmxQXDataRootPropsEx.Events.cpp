@@ -22,25 +22,25 @@ namespace folian {
 // ---- Handler lists ----
 
 void TCustomQXDataEvents::RegisterEventHandler(
-    fw::TObject* Component, fw::TNotifyEvent Event, std::unique_ptr<TQXEventHandlerList>& Handlers)
+    fw::TObject* component, fw::TNotifyEvent event, std::unique_ptr<TQXEventHandlerList>& handlers)
 {
-    if (!Handlers)
-        Handlers = std::make_unique<TQXEventHandlerList>();
-    Handlers->RegisterHandler(Component, std::move(Event));
+    if (!handlers)
+        handlers = std::make_unique<TQXEventHandlerList>();
+    handlers->RegisterHandler(component, std::move(event));
 }
 
-void TCustomQXDataEvents::UnregisterEventHandler(fw::TObject* Component, std::unique_ptr<TQXEventHandlerList>& Handlers)
+void TCustomQXDataEvents::UnregisterEventHandler(fw::TObject* component, std::unique_ptr<TQXEventHandlerList>& handlers)
 {
-    if (!Handlers)
+    if (!handlers)
         return;
-    Handlers->UnregisterHandler(Component);
-    if (Handlers->Count() == 0)
-        Handlers.reset();
+    handlers->UnregisterHandler(component);
+    if (handlers->Count() == 0)
+        handlers.reset();
 }
 
 // ---- TQXDataRootEvents ----
 
-TQXDataRootEvents::TQXDataRootEvents(fw::TObject* AOwner, TQXViewerEvents* Viewer) : FOwner(AOwner), FViewer(Viewer) { }
+TQXDataRootEvents::TQXDataRootEvents(fw::TObject* owner, TQXViewerEvents* viewer) : FOwner(owner), FViewer(viewer) { }
 
 TQXDataRootEvents::~TQXDataRootEvents() = default;
 
@@ -86,10 +86,10 @@ void TQXDataRootEvents::ExecuteClear()
     Execute(ClearHandlers, FOwner);
 }
 
-void TQXDataRootEvents::DoOnInsertControl(fw::TControl* Control)
+void TQXDataRootEvents::DoOnInsertControl(fw::TControl* control)
 {
     if (OnInsertControl)
-        OnInsertControl(FOwner, Control);
+        OnInsertControl(FOwner, control);
 }
 
 bool TQXDataRootEvents::CanCheckSpelling() const
@@ -98,13 +98,13 @@ bool TQXDataRootEvents::CanCheckSpelling() const
 }
 
 void TQXDataRootEvents::GetSpellingSuggestions(
-    const TQXUnicodeString& AWord, int AStyleNo, std::vector<TQXUnicodeString>& ASuggestions)
+    const TQXUnicodeString& aWord, int aStyleNo, std::vector<TQXUnicodeString>& aSuggestions)
 {
-    ASuggestions.clear();
+    aSuggestions.clear();
     if (FViewer->OnGetSpellingSuggestions)
-        FViewer->OnGetSpellingSuggestions(FOwner, AWord, AStyleNo, ASuggestions);
+        FViewer->OnGetSpellingSuggestions(FOwner, aWord, aStyleNo, aSuggestions);
     else if (SpellService)
-        ASuggestions = SpellService->CheckSpelling(AWord);
+        aSuggestions = SpellService->CheckSpelling(aWord);
 }
 
 bool TQXDataRootEvents::HostAllows(bool assigned, std::string_view event) const
@@ -195,242 +195,242 @@ void TQXDataRootEventsEx::DoCopy()
         Viewer()->OnCopy(GetFolian());
 }
 
-void TQXDataRootEventsEx::DoDrawHyperlink(TCustomQXData* QXData, int ItemNo, const fw::TRectF& R)
+void TQXDataRootEventsEx::DoDrawHyperlink(TCustomQXData* qxData, int itemNo, const fw::TRectF& r)
 {
     if (OnDrawHyperlink)
-        OnDrawHyperlink(QXData, ItemNo, R);
+        OnDrawHyperlink(qxData, itemNo, r);
 }
 
-void TQXDataRootEventsEx::ReadHyperlink(TCustomQXData* /*QXData*/, const TQXUnicodeString& Target,
-    const TQXUnicodeString& Extras, TQXLoadFormat DocFormat, int& StyleNo, TQXTag& ItemTag, TQXUnicodeString& ItemName)
+void TQXDataRootEventsEx::ReadHyperlink(TCustomQXData* /*qxData*/, const TQXUnicodeString& target,
+    const TQXUnicodeString& extras, TQXLoadFormat docFormat, int& styleNo, TQXTag& itemTag, TQXUnicodeString& itemName)
 {
-    if (StyleNo == qxikBullet)
-        StyleNo = qxikHotspot;
-    else if (StyleNo == qxikPicture)
-        StyleNo = qxikHotPicture;
+    if (styleNo == qxikBullet)
+        styleNo = qxikHotspot;
+    else if (styleNo == qxikPicture)
+        styleNo = qxikHotPicture;
     if (IsOnReadHyperlinkAssigned())
-        Viewer()->OnReadHyperlink(GetFolian(), Target, Extras, DocFormat, StyleNo, ItemTag, ItemName);
+        Viewer()->OnReadHyperlink(GetFolian(), target, extras, docFormat, styleNo, itemTag, itemName);
     else
-        ItemTag = Target;
+        itemTag = target;
 }
 
-void TQXDataRootEventsEx::WriteHyperlink(int Id, TCustomQXData* QXData, int ItemNo, TQXSaveFormat SaveFormat,
-    TQXUnicodeString& Target, TQXUnicodeString& Extras)
+void TQXDataRootEventsEx::WriteHyperlink(int id, TCustomQXData* qxData, int itemNo, TQXSaveFormat saveFormat,
+    TQXUnicodeString& target, TQXUnicodeString& extras)
 {
-    Target.clear();
-    Extras.clear();
-    auto* item = QXData->GetItem(ItemNo);
+    target.clear();
+    extras.clear();
+    auto* item = qxData->GetItem(itemNo);
     if (!item->GetBoolValue(qxbpSavesHintToHTML)) {
         TQXUnicodeString hint;
         item->GetExtraStrProperty(qxespHint, hint);
-        Extras = QX_GetHintStr(SaveFormat, hint);
+        extras = QX_GetHintStr(saveFormat, hint);
     }
     if (IsOnWriteHyperlinkAssigned())
-        Viewer()->OnWriteHyperlink(GetFolian(), Id, QXData, ItemNo, SaveFormat, Target, Extras);
+        Viewer()->OnWriteHyperlink(GetFolian(), id, qxData, itemNo, saveFormat, target, extras);
     else
-        Target = item->Tag;
+        target = item->Tag;
 }
 
 void TQXDataRootEventsEx::GetObjectPropertiesForSaving(
-    TCustomQXData* QXData, int ItemNo, TQXSaveFormat SaveFormat, TQXObjectExportProperties& Props)
+    TCustomQXData* qxData, int itemNo, TQXSaveFormat saveFormat, TQXObjectExportProperties& props)
 {
     if (Viewer()->OnWriteObjectProperties)
-        Viewer()->OnWriteObjectProperties(GetFolian(), QXData, ItemNo, SaveFormat, Props);
+        Viewer()->OnWriteObjectProperties(GetFolian(), qxData, itemNo, saveFormat, props);
 }
 
-void TQXDataRootEventsEx::ReadMergeField(const TQXUnicodeString& FieldName, const TQXUnicodeString& Extras,
-    TQXLoadFormat DocFormat, int& StyleNo, TQXTag& ItemTag, TQXUnicodeString& ItemName)
+void TQXDataRootEventsEx::ReadMergeField(const TQXUnicodeString& fieldName, const TQXUnicodeString& extras,
+    TQXLoadFormat docFormat, int& styleNo, TQXTag& itemTag, TQXUnicodeString& itemName)
 {
     if (Viewer()->OnReadMergeField)
-        Viewer()->OnReadMergeField(GetFolian(), FieldName, Extras, DocFormat, StyleNo, ItemTag, ItemName);
+        Viewer()->OnReadMergeField(GetFolian(), fieldName, extras, docFormat, styleNo, itemTag, itemName);
 }
 
-void TQXDataRootEventsEx::ReadField(const TQXUnicodeString& FieldCode, const TQXFieldContext& Context,
-    TQXLoadFormat DocFormat, TQXFieldResultData& FieldResult, bool& DoDefault)
+void TQXDataRootEventsEx::ReadField(const TQXUnicodeString& fieldCode, const TQXFieldContext& context,
+    TQXLoadFormat docFormat, TQXFieldResultData& fieldResult, bool& doDefault)
 {
-    FieldResult = TQXFieldResultData();
+    fieldResult = TQXFieldResultData();
     if (Viewer()->OnReadField)
-        Viewer()->OnReadField(GetFolian(), FieldCode, Context, DocFormat, FieldResult, DoDefault);
+        Viewer()->OnReadField(GetFolian(), fieldCode, context, docFormat, fieldResult, doDefault);
 }
 
-void TQXDataRootEventsEx::DoProgress(TQXLongOperation Operation, TQXProgressStage Stage, int PercentDone)
+void TQXDataRootEventsEx::DoProgress(TQXLongOperation operation, TQXProgressStage stage, int percentDone)
 {
     if (Viewer()->OnProgress)
-        Viewer()->OnProgress(GetFolian(), Operation, Stage, PercentDone);
+        Viewer()->OnProgress(GetFolian(), operation, stage, percentDone);
 }
 
 bool TQXDataRootEventsEx::SaveItemToFile(
-    const TQXUnicodeString& Path, TCustomQXData* QXData, int ItemNo, TQXSaveFormat SaveFormat, TQXUnicodeString& Text)
+    const TQXUnicodeString& path, TCustomQXData* qxData, int itemNo, TQXSaveFormat saveFormat, TQXUnicodeString& text)
 {
     if (!Viewer()->OnSaveItemToFile)
         return false;
     bool doDefault = true;
-    Viewer()->OnSaveItemToFile(GetFolian(), Path, QXData, ItemNo, SaveFormat, Text, doDefault);
+    Viewer()->OnSaveItemToFile(GetFolian(), path, qxData, itemNo, saveFormat, text, doDefault);
     return !doDefault;
 }
 
 TQXUnicodeString TQXDataRootEventsEx::SaveComponentToFile(
-    const TQXUnicodeString& Path, fw::TPersistent* SaveMe, TCustomQXData* QXData, int ItemNo, TQXSaveFormat SaveFormat)
+    const TQXUnicodeString& path, fw::TPersistent* saveMe, TCustomQXData* qxData, int itemNo, TQXSaveFormat saveFormat)
 {
     TQXUnicodeString result;
     if (!Viewer()->OnSaveComponentToFile)
         return result;
-    SavingItemScope saving(Viewer()->Style, QXData, ItemNo);
-    Viewer()->OnSaveComponentToFile(GetFolian(), Path, SaveMe, SaveFormat, result);
+    SavingItemScope saving(Viewer()->Style, qxData, itemNo);
+    Viewer()->OnSaveComponentToFile(GetFolian(), path, saveMe, saveFormat, result);
     return result;
 }
 
-fw::Owned<fw::TControl> TQXDataRootEventsEx::QXFControlNeeded(const TQXUnicodeString& ItemName, const TQXTag& ItemTag)
+fw::Owned<fw::TControl> TQXDataRootEventsEx::QXFControlNeeded(const TQXUnicodeString& itemName, const TQXTag& itemTag)
 {
     fw::Owned<fw::TControl> control;
     if (Viewer()->OnQXFControlNeeded)
-        Viewer()->OnQXFControlNeeded(GetFolian(), ItemName, ItemTag, control);
+        Viewer()->OnQXFControlNeeded(GetFolian(), itemName, itemTag, control);
     return control;
 }
 
 TQXAnsiString TQXDataRootEventsEx::GetExtraRTFCode(
-    TQXRTFSaveArea Area, fw::TObject* Obj, int Index1, int Index2, bool InStyleSheet)
+    TQXRTFSaveArea area, fw::TObject* obj, int index1, int index2, bool inStyleSheet)
 {
     if (!Viewer()->OnSaveRTFExtra)
         return {};
     TQXUnicodeString s;
-    Viewer()->OnSaveRTFExtra(GetFolian(), Area, Obj, Index1, Index2, InStyleSheet, s);
+    Viewer()->OnSaveRTFExtra(GetFolian(), area, obj, index1, index2, inStyleSheet, s);
     const TQXCodePage codePage = Viewer()->Style ? Viewer()->Style->DefCodePage() : 0;
     return QXU_UnicodeToAnsi(codePage, s);
 }
 
-TQXAnsiString TQXDataRootEventsEx::GetExtraDocXCode(TQXDocXSaveArea Area, fw::TObject* Obj, int Index1, int Index2)
+TQXAnsiString TQXDataRootEventsEx::GetExtraDocXCode(TQXDocXSaveArea area, fw::TObject* obj, int index1, int index2)
 {
     if (!Viewer()->OnSaveDocXExtra)
         return {};
     TQXUnicodeString s;
-    Viewer()->OnSaveDocXExtra(GetFolian(), Area, Obj, Index1, Index2, s);
+    Viewer()->OnSaveDocXExtra(GetFolian(), area, obj, index1, index2, s);
     return fw::UnicodeToUtf8(s);
 }
 
-TQXUnicodeString TQXDataRootEventsEx::GetExtraHTMLCode(TQXHTMLSaveArea Area, bool CSSVersion)
+TQXUnicodeString TQXDataRootEventsEx::GetExtraHTMLCode(TQXHTMLSaveArea area, bool cSSVersion)
 {
     TQXUnicodeString result;
     if (Viewer()->OnSaveHTMLExtra)
-        Viewer()->OnSaveHTMLExtra(GetFolian(), Area, CSSVersion, result);
+        Viewer()->OnSaveHTMLExtra(GetFolian(), area, cSSVersion, result);
     return result;
 }
 
 TQXUnicodeString TQXDataRootEventsEx::GetParaHTMLCode(
-    TCustomQXData* QXData, int ItemNo, bool ParaStart, bool CSSVersion)
+    TCustomQXData* qxData, int itemNo, bool paraStart, bool cSSVersion)
 {
     TQXUnicodeString result;
     if (Viewer()->OnSaveParaToHTML)
-        Viewer()->OnSaveParaToHTML(GetFolian(), QXData, ItemNo, ParaStart, CSSVersion, result);
+        Viewer()->OnSaveParaToHTML(GetFolian(), qxData, itemNo, paraStart, cSSVersion, result);
     return result;
 }
 
-void TQXDataRootEventsEx::HTMLSaveImage(TCustomQXData* QXData, int ItemNo, const TQXUnicodeString& Path,
-    fw::TAlphaColor BackgroundColor, TQXUnicodeString& Location, bool& DoDefault)
+void TQXDataRootEventsEx::HTMLSaveImage(TCustomQXData* qxData, int itemNo, const TQXUnicodeString& path,
+    fw::TAlphaColor backgroundColor, TQXUnicodeString& location, bool& doDefault)
 {
-    Location.clear();
-    DoDefault = true;
+    location.clear();
+    doDefault = true;
     if (Viewer()->OnHTMLSaveImage)
-        Viewer()->OnHTMLSaveImage(GetFolian(), QXData, ItemNo, Path, BackgroundColor, Location, DoDefault);
+        Viewer()->OnHTMLSaveImage(GetFolian(), qxData, itemNo, path, backgroundColor, location, doDefault);
 }
 
-void TQXDataRootEventsEx::SaveImage2(TCustomQXData* QXData, int ItemNo, TQXGraphicFM* Graphic, TQXSaveFormat SaveFormat,
-    const TQXUnicodeString& Path, const TQXUnicodeString& ImagePrefix, int& ImageSaveNo, TQXUnicodeString& Location,
-    bool& DoDefault)
+void TQXDataRootEventsEx::SaveImage2(TCustomQXData* qxData, int itemNo, TQXGraphicFM* graphic, TQXSaveFormat saveFormat,
+    const TQXUnicodeString& path, const TQXUnicodeString& imagePrefix, int& imageSaveNo, TQXUnicodeString& location,
+    bool& doDefault)
 {
-    Location.clear();
-    DoDefault = true;
+    location.clear();
+    doDefault = true;
     if (!Viewer()->OnSaveImage2)
         return;
-    SavingItemScope saving(Viewer()->Style, QXData, ItemNo);
-    Viewer()->OnSaveImage2(GetFolian(), Graphic, SaveFormat, Path, ImagePrefix, ImageSaveNo, Location, DoDefault);
+    SavingItemScope saving(Viewer()->Style, qxData, itemNo);
+    Viewer()->OnSaveImage2(GetFolian(), graphic, saveFormat, path, imagePrefix, imageSaveNo, location, doDefault);
 }
 
-fw::TImageList* TQXDataRootEventsEx::QXFImageListNeeded(int ImageListTag)
+fw::TImageList* TQXDataRootEventsEx::QXFImageListNeeded(int imageListTag)
 {
     fw::TImageList* imageList = nullptr;
     if (Viewer()->OnQXFImageListNeeded)
-        Viewer()->OnQXFImageListNeeded(GetFolian(), ImageListTag, imageList);
+        Viewer()->OnQXFImageListNeeded(GetFolian(), imageListTag, imageList);
     return imageList;
 }
 
 fw::Owned<TQXGraphicFM> TQXDataRootEventsEx::ImportPicture(
-    const TQXUnicodeString& Location, int Width, int Height, bool& Invalid)
+    const TQXUnicodeString& location, int width, int height, bool& invalid)
 {
-    Invalid = false;
+    invalid = false;
     fw::Owned<TQXGraphicFM> picture;
     if (!Viewer()->OnImportPicture)
         return picture;
     Viewer()->CurPictureInvalid = false;
     fw::ScopeGuard clearFlag([this] { Viewer()->CurPictureInvalid = false; });
-    Viewer()->OnImportPicture(GetFolian(), Location, Width, Height, picture);
-    Invalid = Viewer()->CurPictureInvalid;
+    Viewer()->OnImportPicture(GetFolian(), location, width, height, picture);
+    invalid = Viewer()->CurPictureInvalid;
     return picture;
 }
 
-fw::Owned<fw::TStream> TQXDataRootEventsEx::ImportFile(const TQXUnicodeString& Location)
+fw::Owned<fw::TStream> TQXDataRootEventsEx::ImportFile(const TQXUnicodeString& location)
 {
     fw::Owned<fw::TStream> stream;
     if (Viewer()->OnImportFile)
-        Viewer()->OnImportFile(GetFolian(), Location, stream);
+        Viewer()->OnImportFile(GetFolian(), location, stream);
     return stream;
 }
 
-TQXUnicodeString TQXDataRootEventsEx::GetImageFileName(const TQXUnicodeString& FileName)
+TQXUnicodeString TQXDataRootEventsEx::GetImageFileName(const TQXUnicodeString& fileName)
 {
-    TQXUnicodeString result = FileName;
+    TQXUnicodeString result = fileName;
     if (Viewer()->OnAssignImageFileName)
         Viewer()->OnAssignImageFileName(GetFolian(), result);
     return result;
 }
 
 fw::Owned<TQXGraphicFM> TQXDataRootEventsEx::QXFPictureNeeded(
-    const TQXUnicodeString& ItemName, TCustomQXItemInfo* Item, int Index1, int Index2, bool /*PictureInsideQXF*/)
+    const TQXUnicodeString& itemName, TCustomQXItemInfo* item, int index1, int index2, bool /*pictureInsideQXF*/)
 {
     fw::Owned<TQXGraphicFM> picture;
     if (Viewer()->OnQXFPictureNeeded)
-        Viewer()->OnQXFPictureNeeded(GetFolian(), ItemName, Item, Index1, Index2, picture);
+        Viewer()->OnQXFPictureNeeded(GetFolian(), itemName, item, index1, index2, picture);
     return picture;
 }
 
-void TQXDataRootEventsEx::TextFound(const TQXUnicodeString& AText, TCustomQXData* QXData, int StartItemNo,
-    int StartItemOffs, int EndItemNo, int EndItemOffs, bool Invert, bool& DoDefault)
+void TQXDataRootEventsEx::TextFound(const TQXUnicodeString& aText, TCustomQXData* qxData, int startItemNo,
+    int startItemOffs, int endItemNo, int endItemOffs, bool invert, bool& doDefault)
 {
-    DoDefault = true;
+    doDefault = true;
     if (Viewer()->OnTextFound)
         Viewer()->OnTextFound(
-            GetFolian(), AText, QXData, StartItemNo, StartItemOffs, EndItemNo, EndItemOffs, Invert, DoDefault);
+            GetFolian(), aText, qxData, startItemNo, startItemOffs, endItemNo, endItemOffs, invert, doDefault);
 }
 
-void TQXDataRootEventsEx::AfterDrawImage(TCustomQXData* QXData, TCustomQXItemInfo* Item, TQXItemDrawStates State,
-    const fw::TRectF& Rect, TQXFMXCanvas* Canvas)
+void TQXDataRootEventsEx::AfterDrawImage(TCustomQXData* qxData, TCustomQXItemInfo* item, TQXItemDrawStates state,
+    const fw::TRectF& rect, TQXFMXCanvas* canvas)
 {
     if (Viewer()->OnAfterDrawImage)
-        Viewer()->OnAfterDrawImage(GetFolian(), QXData, Item, State, Rect, Canvas);
+        Viewer()->OnAfterDrawImage(GetFolian(), qxData, item, state, rect, canvas);
 }
 
-void TQXDataRootEventsEx::AfterFormatting(TCustomQXData* QXData, int FirstItemNo, int LastItemNo)
+void TQXDataRootEventsEx::AfterFormatting(TCustomQXData* qxData, int firstItemNo, int lastItemNo)
 {
     if (Viewer()->OnAfterFormatting)
-        Viewer()->OnAfterFormatting(GetFolian(), QXData, FirstItemNo, LastItemNo);
+        Viewer()->OnAfterFormatting(GetFolian(), qxData, firstItemNo, lastItemNo);
 }
 
 void TQXDataRootEventsEx::AdjustIndentsOnFormatting(
-    TCustomQXData* QXData, int ItemNo, TQXCoord& LeftIndent, TQXCoord& RightIndent)
+    TCustomQXData* qxData, int itemNo, TQXCoord& leftIndent, TQXCoord& rightIndent)
 {
     if (Viewer()->OnAdjustIndentsOnFormatting)
-        Viewer()->OnAdjustIndentsOnFormatting(GetFolian(), QXData, ItemNo, LeftIndent, RightIndent);
+        Viewer()->OnAdjustIndentsOnFormatting(GetFolian(), qxData, itemNo, leftIndent, rightIndent);
 }
 
 // Runs on the live-spelling thread. The style number is found by a lookup that changes nothing: the
 // paragraph's default text style stands in for the stored default, and no style is remapped or added (that
 // would change the item and the style sheet and raise the host's add-style event off the main thread).
 bool TQXDataRootEventsEx::IsWordMisspelled(
-    TCustomQXData* QXData, int ItemNo, int /*Offs*/, const TQXUnicodeString& AWord)
+    TCustomQXData* qxData, int itemNo, int /*offs*/, const TQXUnicodeString& aWord)
 {
     if (Viewer()->OnSpellingCheck) {
-        auto* data = QXData->GetQXData();
-        const auto* item = data->GetItem(ItemNo);
+        auto* data = qxData->GetQXData();
+        const auto* item = data->GetItem(itemNo);
         int styleNo = item->StyleNo;
         if (styleNo == std::numeric_limits<int>::max()) {
             auto* style = data->GetQXStyle();
@@ -438,11 +438,11 @@ bool TQXDataRootEventsEx::IsWordMisspelled(
             styleNo = defStyleNo >= 0 ? defStyleNo : 0;
         }
         bool misspelled = false;
-        Viewer()->OnSpellingCheck(GetFolian(), AWord, styleNo, misspelled);
+        Viewer()->OnSpellingCheck(GetFolian(), aWord, styleNo, misspelled);
         return misspelled;
     }
     if (SpellService)
-        return !SpellService->CheckSpelling(AWord).empty();
+        return !SpellService->CheckSpelling(aWord).empty();
     return false;
 }
 

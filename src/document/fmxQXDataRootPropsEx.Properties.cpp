@@ -54,9 +54,8 @@ HeaderFooterSlot FooterSlot(TQXHFType type)
 
 } // namespace
 
-TQXDataRootProperties::TQXDataRootProperties(fw::TControl* AOwner) : LoupeService(fw::TLoupe::Create()), FOwner(AOwner)
-{
-}
+TQXDataRootProperties::TQXDataRootProperties(fw::TControl* owner)
+    : LoupeService(fw::TLoupe::Create()), FOwner(owner) { }
 
 TQXDataRootProperties::~TQXDataRootProperties()
 {
@@ -66,9 +65,9 @@ TQXDataRootProperties::~TQXDataRootProperties()
 
 // ---- Headers, footers and extra documents ----
 
-TCustomQXData* TQXDataRootProperties::GetHeaderFooter(TQXFullHeaderFooterType HFType) const
+TCustomQXData* TQXDataRootProperties::GetHeaderFooter(TQXFullHeaderFooterType hFType) const
 {
-    return FHeadersFooters[HFType];
+    return FHeadersFooters[hFType];
 }
 
 bool TQXDataRootProperties::HasHeaderOrFooter() const
@@ -79,31 +78,31 @@ bool TQXDataRootProperties::HasHeaderOrFooter() const
     return false;
 }
 
-void TQXDataRootProperties::SetHeader(TCustomQXData* QXData, TQXHFType HeaderType)
+void TQXDataRootProperties::SetHeader(TCustomQXData* qxData, TQXHFType headerType)
 {
-    const auto slot = HeaderSlot(HeaderType);
-    FHeadersFooters[slot.Slot] = QXData;
-    RecordExtraDocument(slot.Key, QXData);
+    const auto slot = HeaderSlot(headerType);
+    FHeadersFooters[slot.Slot] = qxData;
+    RecordExtraDocument(slot.Key, qxData);
 }
 
-void TQXDataRootProperties::SetFooter(TCustomQXData* QXData, TQXHFType FooterType)
+void TQXDataRootProperties::SetFooter(TCustomQXData* qxData, TQXHFType footerType)
 {
-    const auto slot = FooterSlot(FooterType);
-    FHeadersFooters[slot.Slot] = QXData;
-    RecordExtraDocument(slot.Key, QXData);
+    const auto slot = FooterSlot(footerType);
+    FHeadersFooters[slot.Slot] = qxData;
+    RecordExtraDocument(slot.Key, qxData);
 }
 
-void TQXDataRootProperties::RecordExtraDocument(const char16_t* Key, TCustomQXData* QXData)
+void TQXDataRootProperties::RecordExtraDocument(const char16_t* key, TCustomQXData* qxData)
 {
     auto* list = GetExtraDocumentsList();
-    const int index = list->IndexOf(Key);
+    const int index = list->IndexOf(key);
     if (index >= 0) {
-        if (QXData)
-            list->PutObject(index, QXData);
+        if (qxData)
+            list->PutObject(index, qxData);
         else
             list->Delete(index);
-    } else if (QXData)
-        list->AddObject(Key, QXData);
+    } else if (qxData)
+        list->AddObject(key, qxData);
 }
 
 TQXStringList* TQXDataRootProperties::GetExtraDocumentsList()
@@ -113,16 +112,16 @@ TQXStringList* TQXDataRootProperties::GetExtraDocumentsList()
     return FExtraDocuments.get();
 }
 
-void TQXDataRootProperties::SetExtraDocumentsList(const TQXStringList* Value)
+void TQXDataRootProperties::SetExtraDocumentsList(const TQXStringList* value)
 {
     auto* list = GetExtraDocumentsList();
-    if (!Value) {
+    if (!value) {
         list->Clear();
         return;
     }
-    if (Value == list)
+    if (value == list)
         return;
-    list->Assign(*Value);
+    list->Assign(*value);
 }
 
 // ---- Caches and document properties ----
@@ -171,14 +170,14 @@ TQXDocParameters* TQXDataRootProperties::GetDocParameters()
     return FDocParameters.get();
 }
 
-void TQXDataRootProperties::SetDocParameters(const TQXDocParameters* Value)
+void TQXDataRootProperties::SetDocParameters(const TQXDocParameters* value)
 {
-    if (!Value) {
+    if (!value) {
         FDocParameters.reset();
         return;
     }
-    if (Value != FDocParameters.get())
-        GetDocParameters()->Assign(Value);
+    if (value != FDocParameters.get())
+        GetDocParameters()->Assign(value);
 }
 
 bool TQXDataRootProperties::AreAllDocParametersDefault() const
@@ -195,51 +194,51 @@ void TQXDataRootProperties::ResetDocParameters()
 // ---- Search result ----
 
 void TQXDataRootProperties::StoreSearchResult(
-    TCustomQXData* QXData, int StartItemNo, int StartItemOffs, int EndItemNo, int EndItemOffs, bool Inverted)
+    TCustomQXData* qxData, int startItemNo, int startItemOffs, int endItemNo, int endItemOffs, bool inverted)
 {
-    FoundQXData = QXData;
-    if (Inverted) {
-        std::swap(StartItemNo, EndItemNo);
-        std::swap(StartItemOffs, EndItemOffs);
+    FoundQXData = qxData;
+    if (inverted) {
+        std::swap(startItemNo, endItemNo);
+        std::swap(startItemOffs, endItemOffs);
     }
-    FoundStartItemNo = StartItemNo;
-    FoundStartItemOffs = StartItemOffs;
-    FoundEndItemNo = EndItemNo;
-    FoundEndItemOffs = EndItemOffs;
+    FoundStartItemNo = startItemNo;
+    FoundStartItemOffs = startItemOffs;
+    FoundEndItemNo = endItemNo;
+    FoundEndItemOffs = endItemOffs;
 }
 
 void TQXDataRootProperties::GetNormalizedSearchResult(
-    int& StartItemNo, int& StartItemOffs, int& EndItemNo, int& EndItemOffs) const
+    int& startItemNo, int& startItemOffs, int& endItemNo, int& endItemOffs) const
 {
     const bool inOrder = FoundStartItemNo < FoundEndItemNo
         || (FoundStartItemNo == FoundEndItemNo && FoundStartItemOffs < FoundEndItemOffs);
-    StartItemNo = inOrder ? FoundStartItemNo : FoundEndItemNo;
-    StartItemOffs = inOrder ? FoundStartItemOffs : FoundEndItemOffs;
-    EndItemNo = inOrder ? FoundEndItemNo : FoundStartItemNo;
-    EndItemOffs = inOrder ? FoundEndItemOffs : FoundStartItemOffs;
+    startItemNo = inOrder ? FoundStartItemNo : FoundEndItemNo;
+    startItemOffs = inOrder ? FoundStartItemOffs : FoundEndItemOffs;
+    endItemNo = inOrder ? FoundEndItemNo : FoundStartItemNo;
+    endItemOffs = inOrder ? FoundEndItemOffs : FoundStartItemOffs;
 }
 
 // ---- Selection fill and loupe ----
 
-void TQXDataRootProperties::SetSelectionFill(const fw::TBrush* Value)
+void TQXDataRootProperties::SetSelectionFill(const fw::TBrush* value)
 {
-    if (Value == FSelectionFill.get())
+    if (value == FSelectionFill.get())
         return;
-    if (!Value) {
+    if (!value) {
         FSelectionFill.reset();
         return;
     }
     if (!FSelectionFill)
         FSelectionFill = std::make_unique<fw::TBrush>(fw::bkSolid, 0xFF0078FF);
-    *FSelectionFill = *Value;
+    *FSelectionFill = *value;
 }
 
-void TQXDataRootProperties::ShowLoupe(fw::TControl* Ctrl)
+void TQXDataRootProperties::ShowLoupe(fw::TControl* ctrl)
 {
     if (!LoupeService)
         return;
     LoupeService->SetLoupeScale(1.4f);
-    LoupeService->SetContent(Ctrl);
+    LoupeService->SetContent(ctrl);
     LoupeService->ShowLoupe();
 }
 

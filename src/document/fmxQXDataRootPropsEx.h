@@ -58,7 +58,7 @@ class TQXDataRootProperties : public TCustomQXDataProperties {
 
 public:
     /// Asks the platform for its loupe; keeps none where the platform has none.
-    explicit TQXDataRootProperties(fw::TControl* AOwner);
+    explicit TQXDataRootProperties(fw::TControl* owner);
     ~TQXDataRootProperties() override;
 
     bool UseStyleTemplates = false;
@@ -97,16 +97,16 @@ public:
     fw::TControl* Owner() const { return FOwner; }
 
     /// The document in that slot; header and footer documents are referenced, never freed here.
-    TCustomQXData* GetHeaderFooter(TQXFullHeaderFooterType HFType) const;
+    TCustomQXData* GetHeaderFooter(TQXFullHeaderFooterType hFType) const;
     bool HasHeaderOrFooter() const;
-    void SetHeader(TCustomQXData* QXData, TQXHFType HeaderType);
-    void SetFooter(TCustomQXData* QXData, TQXHFType FooterType);
+    void SetHeader(TCustomQXData* qxData, TQXHFType headerType);
+    void SetFooter(TCustomQXData* qxData, TQXHFType footerType);
 
     /// Named extra documents (name, document); null until made. The list does not own the documents.
     TQXStringList* GetExtraDocuments() const { return FExtraDocuments.get(); }
     TQXStringList* GetExtraDocumentsList();
-    /// Null empties the list; otherwise the list takes a copy of Value's names and objects.
-    void SetExtraDocumentsList(const TQXStringList* Value);
+    /// Null empties the list; otherwise the list takes a copy of the names and objects of `value`.
+    void SetExtraDocumentsList(const TQXStringList* value);
 
     TQXThumbnailCache* GetThumbnailCache();
     TQXGraphicCache* GetGraphicCache();
@@ -116,25 +116,25 @@ public:
     void ClearDocProperties();
 
     TQXDocParameters* GetDocParameters();
-    /// Null frees the parameters; otherwise they take Value's values.
-    void SetDocParameters(const TQXDocParameters* Value);
+    /// Null frees the parameters; otherwise they take the values of `value`.
+    void SetDocParameters(const TQXDocParameters* value);
     bool IsDocParametersAssigned() const { return FDocParameters != nullptr; }
     bool AreAllDocParametersDefault() const;
     void ResetDocParameters();
 
-    /// Stores the document and the two ends; when Inverted, start and end are stored swapped.
+    /// Stores the document and the two ends; when `inverted`, start and end are stored swapped.
     void StoreSearchResult(
-        TCustomQXData* QXData, int StartItemNo, int StartItemOffs, int EndItemNo, int EndItemOffs, bool Inverted);
+        TCustomQXData* qxData, int startItemNo, int startItemOffs, int endItemNo, int endItemOffs, bool inverted);
     /// The stored ends in document order.
-    void GetNormalizedSearchResult(int& StartItemNo, int& StartItemOffs, int& EndItemNo, int& EndItemOffs) const;
+    void GetNormalizedSearchResult(int& startItemNo, int& startItemOffs, int& endItemNo, int& endItemOffs) const;
     float GetRealDocumentPixelsPerInch() const { return ZoomPercent * 0.96f; }
 
     /// Null when the default drawing is used.
     const fw::TBrush* SelectionFill() const { return FSelectionFill.get(); }
-    /// The current fill does nothing; null frees it; otherwise the fill takes Value's settings.
-    void SetSelectionFill(const fw::TBrush* Value);
+    /// The current fill does nothing; null frees it; otherwise the fill takes the settings of `value`.
+    void SetSelectionFill(const fw::TBrush* value);
 
-    void ShowLoupe(fw::TControl* Ctrl);
+    void ShowLoupe(fw::TControl* ctrl);
     void HideLoupe();
 
 private:
@@ -147,7 +147,7 @@ private:
     fw::Owned<TQXDocParameters> FDocParameters;
     std::unique_ptr<fw::TBrush> FSelectionFill;
 
-    void RecordExtraDocument(const char16_t* Key, TCustomQXData* QXData);
+    void RecordExtraDocument(const char16_t* key, TCustomQXData* qxData);
 };
 
 // Root events
@@ -156,64 +156,64 @@ private:
 class IQXSpellCheckerService {
 public:
     virtual ~IQXSpellCheckerService() = default;
-    virtual std::vector<TQXUnicodeString> CheckSpelling(const TQXUnicodeString& Word) = 0;
+    virtual std::vector<TQXUnicodeString> CheckSpelling(const TQXUnicodeString& word) = 0;
 };
 
 using TQXReadHyperlinkEvent
-    = fw::Event<void(fw::TObject* Sender, const TQXUnicodeString& Target, const TQXUnicodeString& Extras,
-        TQXLoadFormat DocFormat, int& StyleNo, TQXTag& ItemTag, TQXUnicodeString& ItemName)>;
-using TQXWriteHyperlinkEvent = fw::Event<void(fw::TObject* Sender, int Id, TCustomQXData* QXData, int ItemNo,
-    TQXSaveFormat SaveFormat, TQXUnicodeString& Target, TQXUnicodeString& Extras)>;
-using TQXWriteObjectPropertiesEvent = fw::Event<void(fw::TObject* Sender, TCustomQXData* QXData, int ItemNo,
-    TQXSaveFormat SaveFormat, TQXObjectExportProperties& Props)>;
+    = fw::Event<void(fw::TObject* sender, const TQXUnicodeString& target, const TQXUnicodeString& extras,
+        TQXLoadFormat docFormat, int& styleNo, TQXTag& itemTag, TQXUnicodeString& itemName)>;
+using TQXWriteHyperlinkEvent = fw::Event<void(fw::TObject* sender, int id, TCustomQXData* qxData, int itemNo,
+    TQXSaveFormat saveFormat, TQXUnicodeString& target, TQXUnicodeString& extras)>;
+using TQXWriteObjectPropertiesEvent = fw::Event<void(fw::TObject* sender, TCustomQXData* qxData, int itemNo,
+    TQXSaveFormat saveFormat, TQXObjectExportProperties& props)>;
 using TQXReadMergeFieldEvent
-    = fw::Event<void(fw::TObject* Sender, const TQXUnicodeString& FieldName, const TQXUnicodeString& Extras,
-        TQXLoadFormat DocFormat, int& StyleNo, TQXTag& ItemTag, TQXUnicodeString& ItemName)>;
-using TQXReadFieldEvent = fw::Event<void(fw::TObject* Sender, const TQXUnicodeString& FieldCode,
-    const TQXFieldContext& Context, TQXLoadFormat DocFormat, TQXFieldResultData& FieldResult, bool& DoDefault)>;
+    = fw::Event<void(fw::TObject* sender, const TQXUnicodeString& fieldName, const TQXUnicodeString& extras,
+        TQXLoadFormat docFormat, int& styleNo, TQXTag& itemTag, TQXUnicodeString& itemName)>;
+using TQXReadFieldEvent = fw::Event<void(fw::TObject* sender, const TQXUnicodeString& fieldCode,
+    const TQXFieldContext& context, TQXLoadFormat docFormat, TQXFieldResultData& fieldResult, bool& doDefault)>;
 using TQXProgressEvent
-    = fw::Event<void(fw::TObject* Sender, TQXLongOperation Operation, TQXProgressStage Stage, int PercentDone)>;
-using TQXSaveItemToFileEvent = fw::Event<void(fw::TObject* Sender, const TQXUnicodeString& Path, TCustomQXData* QXData,
-    int ItemNo, TQXSaveFormat SaveFormat, TQXUnicodeString& Text, bool& DoDefault)>;
-using TQXSaveComponentToFileEvent = fw::Event<void(fw::TObject* Sender, const TQXUnicodeString& Path,
-    fw::TPersistent* SaveMe, TQXSaveFormat SaveFormat, TQXUnicodeString& Result)>;
+    = fw::Event<void(fw::TObject* sender, TQXLongOperation operation, TQXProgressStage stage, int percentDone)>;
+using TQXSaveItemToFileEvent = fw::Event<void(fw::TObject* sender, const TQXUnicodeString& path, TCustomQXData* qxData,
+    int itemNo, TQXSaveFormat saveFormat, TQXUnicodeString& text, bool& doDefault)>;
+using TQXSaveComponentToFileEvent = fw::Event<void(fw::TObject* sender, const TQXUnicodeString& path,
+    fw::TPersistent* saveMe, TQXSaveFormat saveFormat, TQXUnicodeString& result)>;
 using TQXFControlNeededEvent = fw::Event<void(
-    fw::TObject* Sender, const TQXUnicodeString& ItemName, const TQXTag& ItemTag, fw::Owned<fw::TControl>& Control)>;
-using TQXSaveRTFExtraEvent = fw::Event<void(fw::TObject* Sender, TQXRTFSaveArea Area, fw::TObject* Obj, int Index1,
-    int Index2, bool InStyleSheet, TQXUnicodeString& S)>;
+    fw::TObject* sender, const TQXUnicodeString& itemName, const TQXTag& itemTag, fw::Owned<fw::TControl>& control)>;
+using TQXSaveRTFExtraEvent = fw::Event<void(fw::TObject* sender, TQXRTFSaveArea area, fw::TObject* obj, int index1,
+    int index2, bool inStyleSheet, TQXUnicodeString& s)>;
 using TQXSaveDocXExtraEvent = fw::Event<void(
-    fw::TObject* Sender, TQXDocXSaveArea Area, fw::TObject* Obj, int Index1, int Index2, TQXUnicodeString& S)>;
+    fw::TObject* sender, TQXDocXSaveArea area, fw::TObject* obj, int index1, int index2, TQXUnicodeString& s)>;
 using TQXSaveHTMLExtraEvent
-    = fw::Event<void(fw::TObject* Sender, TQXHTMLSaveArea Area, bool CSSVersion, TQXUnicodeString& HTMLCode)>;
-using TQXSaveParaToHTMLEvent = fw::Event<void(fw::TObject* Sender, TCustomQXData* QXData, int ItemNo, bool ParaStart,
-    bool CSSVersion, TQXUnicodeString& HTMLCode)>;
-using TQXHTMLSaveImageEvent = fw::Event<void(fw::TObject* Sender, TCustomQXData* QXData, int ItemNo,
-    const TQXUnicodeString& Path, fw::TAlphaColor BackgroundColor, TQXUnicodeString& Location, bool& DoDefault)>;
+    = fw::Event<void(fw::TObject* sender, TQXHTMLSaveArea area, bool cSSVersion, TQXUnicodeString& hTMLCode)>;
+using TQXSaveParaToHTMLEvent = fw::Event<void(fw::TObject* sender, TCustomQXData* qxData, int itemNo, bool paraStart,
+    bool cSSVersion, TQXUnicodeString& hTMLCode)>;
+using TQXHTMLSaveImageEvent = fw::Event<void(fw::TObject* sender, TCustomQXData* qxData, int itemNo,
+    const TQXUnicodeString& path, fw::TAlphaColor backgroundColor, TQXUnicodeString& location, bool& doDefault)>;
 using TQXSaveImage2Event
-    = fw::Event<void(fw::TObject* Sender, TQXGraphicFM* Graphic, TQXSaveFormat SaveFormat, const TQXUnicodeString& Path,
-        const TQXUnicodeString& ImagePrefix, int& ImageSaveNo, TQXUnicodeString& Location, bool& DoDefault)>;
-using TQXFImageListNeededEvent = fw::Event<void(fw::TObject* Sender, int ImageListTag, fw::TImageList*& ImageList)>;
+    = fw::Event<void(fw::TObject* sender, TQXGraphicFM* graphic, TQXSaveFormat saveFormat, const TQXUnicodeString& path,
+        const TQXUnicodeString& imagePrefix, int& imageSaveNo, TQXUnicodeString& location, bool& doDefault)>;
+using TQXFImageListNeededEvent = fw::Event<void(fw::TObject* sender, int imageListTag, fw::TImageList*& imageList)>;
 using TQXImportPictureEvent = fw::Event<void(
-    fw::TObject* Sender, const TQXUnicodeString& Location, int Width, int Height, fw::Owned<TQXGraphicFM>& Picture)>;
+    fw::TObject* sender, const TQXUnicodeString& location, int width, int height, fw::Owned<TQXGraphicFM>& picture)>;
 using TQXImportFileEvent
-    = fw::Event<void(fw::TObject* Sender, const TQXUnicodeString& Location, fw::Owned<fw::TStream>& Stream)>;
-using TQXAssignImageFileNameEvent = fw::Event<void(fw::TObject* Sender, TQXUnicodeString& FileName)>;
-using TQXFPictureNeededEvent = fw::Event<void(fw::TObject* Sender, const TQXUnicodeString& ItemName,
-    TCustomQXItemInfo* Item, int Index1, int Index2, fw::Owned<TQXGraphicFM>& Picture)>;
-using TQXTextFoundEvent = fw::Event<void(fw::TObject* Sender, const TQXUnicodeString& AText, TCustomQXData* QXData,
-    int StartItemNo, int StartItemOffs, int EndItemNo, int EndItemOffs, bool Invert, bool& DoDefault)>;
-using TQXAfterDrawImageEvent = fw::Event<void(fw::TObject* Sender, TCustomQXData* QXData, TCustomQXItemInfo* Item,
-    TQXItemDrawStates State, const fw::TRectF& Rect, TQXFMXCanvas* Canvas)>;
+    = fw::Event<void(fw::TObject* sender, const TQXUnicodeString& location, fw::Owned<fw::TStream>& stream)>;
+using TQXAssignImageFileNameEvent = fw::Event<void(fw::TObject* sender, TQXUnicodeString& fileName)>;
+using TQXFPictureNeededEvent = fw::Event<void(fw::TObject* sender, const TQXUnicodeString& itemName,
+    TCustomQXItemInfo* item, int index1, int index2, fw::Owned<TQXGraphicFM>& picture)>;
+using TQXTextFoundEvent = fw::Event<void(fw::TObject* sender, const TQXUnicodeString& aText, TCustomQXData* qxData,
+    int startItemNo, int startItemOffs, int endItemNo, int endItemOffs, bool invert, bool& doDefault)>;
+using TQXAfterDrawImageEvent = fw::Event<void(fw::TObject* sender, TCustomQXData* qxData, TCustomQXItemInfo* item,
+    TQXItemDrawStates state, const fw::TRectF& rect, TQXFMXCanvas* canvas)>;
 using TQXAfterFormattingEvent
-    = fw::Event<void(fw::TObject* Sender, TCustomQXData* QXData, int FirstItemNo, int LastItemNo)>;
+    = fw::Event<void(fw::TObject* sender, TCustomQXData* qxData, int firstItemNo, int lastItemNo)>;
 using TQXAdjustIndentsOnFormattingEvent = fw::Event<void(
-    fw::TObject* Sender, TCustomQXData* QXData, int ItemNo, TQXCoord& LeftIndent, TQXCoord& RightIndent)>;
+    fw::TObject* sender, TCustomQXData* qxData, int itemNo, TQXCoord& leftIndent, TQXCoord& rightIndent)>;
 using TQXSpellingCheckEvent
-    = fw::Event<void(fw::TObject* Sender, const TQXUnicodeString& AWord, int StyleNo, bool& Misspelled)>;
+    = fw::Event<void(fw::TObject* sender, const TQXUnicodeString& aWord, int styleNo, bool& misspelled)>;
 using TQXGetSpellingSuggestionsEvent = fw::Event<void(
-    fw::TObject* Sender, const TQXUnicodeString& AWord, int AStyleNo, std::vector<TQXUnicodeString>& Suggestions)>;
-using TQXDataDrawHyperlinkEvent = fw::Event<void(TCustomQXData* QXData, int ItemNo, const fw::TRectF& R)>;
-using TQXControlEvent = fw::Event<void(fw::TObject* Sender, fw::TControl* Control)>;
+    fw::TObject* sender, const TQXUnicodeString& aWord, int aStyleNo, std::vector<TQXUnicodeString>& suggestions)>;
+using TQXDataDrawHyperlinkEvent = fw::Event<void(TCustomQXData* qxData, int itemNo, const fw::TRectF& r)>;
+using TQXControlEvent = fw::Event<void(fw::TObject* sender, fw::TControl* control)>;
 
 /// The viewer's event handlers and the few viewer fields that the root events read. A viewer carries one;
 /// every handler is null until the host assigns it.
@@ -260,11 +260,11 @@ class TCustomQXDataEvents : public fw::TObject {
     FW_CLASS(TCustomQXDataEvents, fw::TObject)
 
 public:
-    /// Makes the list when it is null and registers (Component, Event) in it.
+    /// Makes the list when it is null and registers (component, event) in it.
     void RegisterEventHandler(
-        fw::TObject* Component, fw::TNotifyEvent Event, std::unique_ptr<TQXEventHandlerList>& Handlers);
-    /// Removes Component's handler; a list that becomes empty is freed and left null.
-    void UnregisterEventHandler(fw::TObject* Component, std::unique_ptr<TQXEventHandlerList>& Handlers);
+        fw::TObject* component, fw::TNotifyEvent event, std::unique_ptr<TQXEventHandlerList>& handlers);
+    /// Removes the handler of `component`; a list that becomes empty is freed and left null.
+    void UnregisterEventHandler(fw::TObject* component, std::unique_ptr<TQXEventHandlerList>& handlers);
 };
 
 /// The document layer's hooks up to the viewer. The hooks are abstract here; `TQXDataRootEventsEx` calls the
@@ -273,8 +273,8 @@ class TQXDataRootEvents : public TCustomQXDataEvents {
     FW_CLASS(TQXDataRootEvents, TCustomQXDataEvents)
 
 public:
-    /// AOwner is the viewer (the sender of every event); Viewer holds its handlers and outlives this object.
-    TQXDataRootEvents(fw::TObject* AOwner, TQXViewerEvents* Viewer);
+    /// `owner` is the viewer (the sender of every event); `viewer` holds its handlers and outlives this object.
+    TQXDataRootEvents(fw::TObject* owner, TQXViewerEvents* viewer);
     ~TQXDataRootEvents() override;
 
     /// Set by the viewer when the platform offers one.
@@ -297,81 +297,81 @@ public:
     void ExecuteBeforeResize();
     void ExecuteSave();
     void ExecuteClear();
-    void DoOnInsertControl(fw::TControl* Control);
+    void DoOnInsertControl(fw::TControl* control);
     void LockOnSelect() { ++FSelectCounter; }
     void UnlockOnSelect() { --FSelectCounter; }
     bool IsOnSelectLocked() const { return FSelectCounter > 0; }
     bool CanCheckSpelling() const;
     void GetSpellingSuggestions(
-        const TQXUnicodeString& AWord, int AStyleNo, std::vector<TQXUnicodeString>& ASuggestions);
+        const TQXUnicodeString& aWord, int aStyleNo, std::vector<TQXUnicodeString>& aSuggestions);
 
     virtual void ExecuteStyleTemplatesChange() = 0;
     virtual bool IsOnCopyAssigned();
     virtual void DoCopy() = 0;
-    virtual void DoDrawHyperlink(TCustomQXData* QXData, int ItemNo, const fw::TRectF& R) = 0;
+    virtual void DoDrawHyperlink(TCustomQXData* qxData, int itemNo, const fw::TRectF& r) = 0;
     virtual bool IsOnReadHyperlinkAssigned();
-    virtual void ReadHyperlink(TCustomQXData* QXData, const TQXUnicodeString& Target, const TQXUnicodeString& Extras,
-        TQXLoadFormat DocFormat, int& StyleNo, TQXTag& ItemTag, TQXUnicodeString& ItemName)
+    virtual void ReadHyperlink(TCustomQXData* qxData, const TQXUnicodeString& target, const TQXUnicodeString& extras,
+        TQXLoadFormat docFormat, int& styleNo, TQXTag& itemTag, TQXUnicodeString& itemName)
         = 0;
     virtual bool IsOnWriteHyperlinkAssigned();
-    virtual void WriteHyperlink(int Id, TCustomQXData* QXData, int ItemNo, TQXSaveFormat SaveFormat,
-        TQXUnicodeString& Target, TQXUnicodeString& Extras)
+    virtual void WriteHyperlink(int id, TCustomQXData* qxData, int itemNo, TQXSaveFormat saveFormat,
+        TQXUnicodeString& target, TQXUnicodeString& extras)
         = 0;
     virtual void GetObjectPropertiesForSaving(
-        TCustomQXData* QXData, int ItemNo, TQXSaveFormat SaveFormat, TQXObjectExportProperties& Props)
+        TCustomQXData* qxData, int itemNo, TQXSaveFormat saveFormat, TQXObjectExportProperties& props)
         = 0;
     virtual bool IsOnReadMergeFieldAssigned();
-    virtual void ReadMergeField(const TQXUnicodeString& FieldName, const TQXUnicodeString& Extras,
-        TQXLoadFormat DocFormat, int& StyleNo, TQXTag& ItemTag, TQXUnicodeString& ItemName)
+    virtual void ReadMergeField(const TQXUnicodeString& fieldName, const TQXUnicodeString& extras,
+        TQXLoadFormat docFormat, int& styleNo, TQXTag& itemTag, TQXUnicodeString& itemName)
         = 0;
     virtual bool IsOnReadFieldAssigned();
-    virtual void ReadField(const TQXUnicodeString& FieldCode, const TQXFieldContext& Context, TQXLoadFormat DocFormat,
-        TQXFieldResultData& FieldResult, bool& DoDefault)
+    virtual void ReadField(const TQXUnicodeString& fieldCode, const TQXFieldContext& context, TQXLoadFormat docFormat,
+        TQXFieldResultData& fieldResult, bool& doDefault)
         = 0;
     virtual bool IsOnProgressAssigned();
-    virtual void DoProgress(TQXLongOperation Operation, TQXProgressStage Stage, int PercentDone) = 0;
+    virtual void DoProgress(TQXLongOperation operation, TQXProgressStage stage, int percentDone) = 0;
     virtual bool IsOnSaveItemToFileAssigned();
-    virtual bool SaveItemToFile(const TQXUnicodeString& Path, TCustomQXData* QXData, int ItemNo,
-        TQXSaveFormat SaveFormat, TQXUnicodeString& Text)
+    virtual bool SaveItemToFile(const TQXUnicodeString& path, TCustomQXData* qxData, int itemNo,
+        TQXSaveFormat saveFormat, TQXUnicodeString& text)
         = 0;
-    virtual TQXUnicodeString SaveComponentToFile(const TQXUnicodeString& Path, fw::TPersistent* SaveMe,
-        TCustomQXData* QXData, int ItemNo, TQXSaveFormat SaveFormat)
+    virtual TQXUnicodeString SaveComponentToFile(const TQXUnicodeString& path, fw::TPersistent* saveMe,
+        TCustomQXData* qxData, int itemNo, TQXSaveFormat saveFormat)
         = 0;
-    virtual fw::Owned<fw::TControl> QXFControlNeeded(const TQXUnicodeString& ItemName, const TQXTag& ItemTag) = 0;
+    virtual fw::Owned<fw::TControl> QXFControlNeeded(const TQXUnicodeString& itemName, const TQXTag& itemTag) = 0;
     virtual TQXAnsiString GetExtraRTFCode(
-        TQXRTFSaveArea Area, fw::TObject* Obj, int Index1, int Index2, bool InStyleSheet)
+        TQXRTFSaveArea area, fw::TObject* obj, int index1, int index2, bool inStyleSheet)
         = 0;
-    virtual TQXAnsiString GetExtraDocXCode(TQXDocXSaveArea Area, fw::TObject* Obj, int Index1, int Index2) = 0;
-    virtual TQXUnicodeString GetExtraHTMLCode(TQXHTMLSaveArea Area, bool CSSVersion) = 0;
-    virtual TQXUnicodeString GetParaHTMLCode(TCustomQXData* QXData, int ItemNo, bool ParaStart, bool CSSVersion) = 0;
-    virtual void HTMLSaveImage(TCustomQXData* QXData, int ItemNo, const TQXUnicodeString& Path,
-        fw::TAlphaColor BackgroundColor, TQXUnicodeString& Location, bool& DoDefault)
+    virtual TQXAnsiString GetExtraDocXCode(TQXDocXSaveArea area, fw::TObject* obj, int index1, int index2) = 0;
+    virtual TQXUnicodeString GetExtraHTMLCode(TQXHTMLSaveArea area, bool cSSVersion) = 0;
+    virtual TQXUnicodeString GetParaHTMLCode(TCustomQXData* qxData, int itemNo, bool paraStart, bool cSSVersion) = 0;
+    virtual void HTMLSaveImage(TCustomQXData* qxData, int itemNo, const TQXUnicodeString& path,
+        fw::TAlphaColor backgroundColor, TQXUnicodeString& location, bool& doDefault)
         = 0;
-    virtual void SaveImage2(TCustomQXData* QXData, int ItemNo, TQXGraphicFM* Graphic, TQXSaveFormat SaveFormat,
-        const TQXUnicodeString& Path, const TQXUnicodeString& ImagePrefix, int& ImageSaveNo, TQXUnicodeString& Location,
-        bool& DoDefault)
+    virtual void SaveImage2(TCustomQXData* qxData, int itemNo, TQXGraphicFM* graphic, TQXSaveFormat saveFormat,
+        const TQXUnicodeString& path, const TQXUnicodeString& imagePrefix, int& imageSaveNo, TQXUnicodeString& location,
+        bool& doDefault)
         = 0;
-    virtual fw::TImageList* QXFImageListNeeded(int ImageListTag) = 0;
+    virtual fw::TImageList* QXFImageListNeeded(int imageListTag) = 0;
     virtual fw::Owned<TQXGraphicFM> ImportPicture(
-        const TQXUnicodeString& Location, int Width, int Height, bool& Invalid)
+        const TQXUnicodeString& location, int width, int height, bool& invalid)
         = 0;
-    virtual fw::Owned<fw::TStream> ImportFile(const TQXUnicodeString& Location) = 0;
-    virtual TQXUnicodeString GetImageFileName(const TQXUnicodeString& FileName) = 0;
+    virtual fw::Owned<fw::TStream> ImportFile(const TQXUnicodeString& location) = 0;
+    virtual TQXUnicodeString GetImageFileName(const TQXUnicodeString& fileName) = 0;
     virtual fw::Owned<TQXGraphicFM> QXFPictureNeeded(
-        const TQXUnicodeString& ItemName, TCustomQXItemInfo* Item, int Index1, int Index2, bool PictureInsideQXF)
+        const TQXUnicodeString& itemName, TCustomQXItemInfo* item, int index1, int index2, bool pictureInsideQXF)
         = 0;
-    virtual void TextFound(const TQXUnicodeString& AText, TCustomQXData* QXData, int StartItemNo, int StartItemOffs,
-        int EndItemNo, int EndItemOffs, bool Invert, bool& DoDefault)
+    virtual void TextFound(const TQXUnicodeString& aText, TCustomQXData* qxData, int startItemNo, int startItemOffs,
+        int endItemNo, int endItemOffs, bool invert, bool& doDefault)
         = 0;
-    virtual void AfterDrawImage(TCustomQXData* QXData, TCustomQXItemInfo* Item, TQXItemDrawStates State,
-        const fw::TRectF& Rect, TQXFMXCanvas* Canvas)
+    virtual void AfterDrawImage(TCustomQXData* qxData, TCustomQXItemInfo* item, TQXItemDrawStates state,
+        const fw::TRectF& rect, TQXFMXCanvas* canvas)
         = 0;
-    virtual void AfterFormatting(TCustomQXData* QXData, int FirstItemNo, int LastItemNo) = 0;
+    virtual void AfterFormatting(TCustomQXData* qxData, int firstItemNo, int lastItemNo) = 0;
     virtual void AdjustIndentsOnFormatting(
-        TCustomQXData* QXData, int ItemNo, TQXCoord& LeftIndent, TQXCoord& RightIndent)
+        TCustomQXData* qxData, int itemNo, TQXCoord& leftIndent, TQXCoord& rightIndent)
         = 0;
     /// Called on the live-spelling thread: reads the document and changes nothing.
-    virtual bool IsWordMisspelled(TCustomQXData* QXData, int ItemNo, int Offs, const TQXUnicodeString& AWord) = 0;
+    virtual bool IsWordMisspelled(TCustomQXData* qxData, int itemNo, int offs, const TQXUnicodeString& aWord) = 0;
 
 protected:
     /// A set handler counts unless the viewer's page-layout host says otherwise for that event.
@@ -395,48 +395,48 @@ public:
 
     void ExecuteStyleTemplatesChange() override;
     void DoCopy() override;
-    void DoDrawHyperlink(TCustomQXData* QXData, int ItemNo, const fw::TRectF& R) override;
-    void ReadHyperlink(TCustomQXData* QXData, const TQXUnicodeString& Target, const TQXUnicodeString& Extras,
-        TQXLoadFormat DocFormat, int& StyleNo, TQXTag& ItemTag, TQXUnicodeString& ItemName) override;
-    void WriteHyperlink(int Id, TCustomQXData* QXData, int ItemNo, TQXSaveFormat SaveFormat, TQXUnicodeString& Target,
-        TQXUnicodeString& Extras) override;
+    void DoDrawHyperlink(TCustomQXData* qxData, int itemNo, const fw::TRectF& r) override;
+    void ReadHyperlink(TCustomQXData* qxData, const TQXUnicodeString& target, const TQXUnicodeString& extras,
+        TQXLoadFormat docFormat, int& styleNo, TQXTag& itemTag, TQXUnicodeString& itemName) override;
+    void WriteHyperlink(int id, TCustomQXData* qxData, int itemNo, TQXSaveFormat saveFormat, TQXUnicodeString& target,
+        TQXUnicodeString& extras) override;
     void GetObjectPropertiesForSaving(
-        TCustomQXData* QXData, int ItemNo, TQXSaveFormat SaveFormat, TQXObjectExportProperties& Props) override;
-    void ReadMergeField(const TQXUnicodeString& FieldName, const TQXUnicodeString& Extras, TQXLoadFormat DocFormat,
-        int& StyleNo, TQXTag& ItemTag, TQXUnicodeString& ItemName) override;
-    void ReadField(const TQXUnicodeString& FieldCode, const TQXFieldContext& Context, TQXLoadFormat DocFormat,
-        TQXFieldResultData& FieldResult, bool& DoDefault) override;
-    void DoProgress(TQXLongOperation Operation, TQXProgressStage Stage, int PercentDone) override;
-    bool SaveItemToFile(const TQXUnicodeString& Path, TCustomQXData* QXData, int ItemNo, TQXSaveFormat SaveFormat,
-        TQXUnicodeString& Text) override;
-    TQXUnicodeString SaveComponentToFile(const TQXUnicodeString& Path, fw::TPersistent* SaveMe, TCustomQXData* QXData,
-        int ItemNo, TQXSaveFormat SaveFormat) override;
-    fw::Owned<fw::TControl> QXFControlNeeded(const TQXUnicodeString& ItemName, const TQXTag& ItemTag) override;
+        TCustomQXData* qxData, int itemNo, TQXSaveFormat saveFormat, TQXObjectExportProperties& props) override;
+    void ReadMergeField(const TQXUnicodeString& fieldName, const TQXUnicodeString& extras, TQXLoadFormat docFormat,
+        int& styleNo, TQXTag& itemTag, TQXUnicodeString& itemName) override;
+    void ReadField(const TQXUnicodeString& fieldCode, const TQXFieldContext& context, TQXLoadFormat docFormat,
+        TQXFieldResultData& fieldResult, bool& doDefault) override;
+    void DoProgress(TQXLongOperation operation, TQXProgressStage stage, int percentDone) override;
+    bool SaveItemToFile(const TQXUnicodeString& path, TCustomQXData* qxData, int itemNo, TQXSaveFormat saveFormat,
+        TQXUnicodeString& text) override;
+    TQXUnicodeString SaveComponentToFile(const TQXUnicodeString& path, fw::TPersistent* saveMe, TCustomQXData* qxData,
+        int itemNo, TQXSaveFormat saveFormat) override;
+    fw::Owned<fw::TControl> QXFControlNeeded(const TQXUnicodeString& itemName, const TQXTag& itemTag) override;
     TQXAnsiString GetExtraRTFCode(
-        TQXRTFSaveArea Area, fw::TObject* Obj, int Index1, int Index2, bool InStyleSheet) override;
-    TQXAnsiString GetExtraDocXCode(TQXDocXSaveArea Area, fw::TObject* Obj, int Index1, int Index2) override;
-    TQXUnicodeString GetExtraHTMLCode(TQXHTMLSaveArea Area, bool CSSVersion) override;
-    TQXUnicodeString GetParaHTMLCode(TCustomQXData* QXData, int ItemNo, bool ParaStart, bool CSSVersion) override;
-    void HTMLSaveImage(TCustomQXData* QXData, int ItemNo, const TQXUnicodeString& Path, fw::TAlphaColor BackgroundColor,
-        TQXUnicodeString& Location, bool& DoDefault) override;
-    void SaveImage2(TCustomQXData* QXData, int ItemNo, TQXGraphicFM* Graphic, TQXSaveFormat SaveFormat,
-        const TQXUnicodeString& Path, const TQXUnicodeString& ImagePrefix, int& ImageSaveNo, TQXUnicodeString& Location,
-        bool& DoDefault) override;
-    fw::TImageList* QXFImageListNeeded(int ImageListTag) override;
+        TQXRTFSaveArea area, fw::TObject* obj, int index1, int index2, bool inStyleSheet) override;
+    TQXAnsiString GetExtraDocXCode(TQXDocXSaveArea area, fw::TObject* obj, int index1, int index2) override;
+    TQXUnicodeString GetExtraHTMLCode(TQXHTMLSaveArea area, bool cSSVersion) override;
+    TQXUnicodeString GetParaHTMLCode(TCustomQXData* qxData, int itemNo, bool paraStart, bool cSSVersion) override;
+    void HTMLSaveImage(TCustomQXData* qxData, int itemNo, const TQXUnicodeString& path, fw::TAlphaColor backgroundColor,
+        TQXUnicodeString& location, bool& doDefault) override;
+    void SaveImage2(TCustomQXData* qxData, int itemNo, TQXGraphicFM* graphic, TQXSaveFormat saveFormat,
+        const TQXUnicodeString& path, const TQXUnicodeString& imagePrefix, int& imageSaveNo, TQXUnicodeString& location,
+        bool& doDefault) override;
+    fw::TImageList* QXFImageListNeeded(int imageListTag) override;
     fw::Owned<TQXGraphicFM> ImportPicture(
-        const TQXUnicodeString& Location, int Width, int Height, bool& Invalid) override;
-    fw::Owned<fw::TStream> ImportFile(const TQXUnicodeString& Location) override;
-    TQXUnicodeString GetImageFileName(const TQXUnicodeString& FileName) override;
-    fw::Owned<TQXGraphicFM> QXFPictureNeeded(const TQXUnicodeString& ItemName, TCustomQXItemInfo* Item, int Index1,
-        int Index2, bool PictureInsideQXF) override;
-    void TextFound(const TQXUnicodeString& AText, TCustomQXData* QXData, int StartItemNo, int StartItemOffs,
-        int EndItemNo, int EndItemOffs, bool Invert, bool& DoDefault) override;
-    void AfterDrawImage(TCustomQXData* QXData, TCustomQXItemInfo* Item, TQXItemDrawStates State, const fw::TRectF& Rect,
-        TQXFMXCanvas* Canvas) override;
-    void AfterFormatting(TCustomQXData* QXData, int FirstItemNo, int LastItemNo) override;
+        const TQXUnicodeString& location, int width, int height, bool& invalid) override;
+    fw::Owned<fw::TStream> ImportFile(const TQXUnicodeString& location) override;
+    TQXUnicodeString GetImageFileName(const TQXUnicodeString& fileName) override;
+    fw::Owned<TQXGraphicFM> QXFPictureNeeded(const TQXUnicodeString& itemName, TCustomQXItemInfo* item, int index1,
+        int index2, bool pictureInsideQXF) override;
+    void TextFound(const TQXUnicodeString& aText, TCustomQXData* qxData, int startItemNo, int startItemOffs,
+        int endItemNo, int endItemOffs, bool invert, bool& doDefault) override;
+    void AfterDrawImage(TCustomQXData* qxData, TCustomQXItemInfo* item, TQXItemDrawStates state, const fw::TRectF& rect,
+        TQXFMXCanvas* canvas) override;
+    void AfterFormatting(TCustomQXData* qxData, int firstItemNo, int lastItemNo) override;
     void AdjustIndentsOnFormatting(
-        TCustomQXData* QXData, int ItemNo, TQXCoord& LeftIndent, TQXCoord& RightIndent) override;
-    bool IsWordMisspelled(TCustomQXData* QXData, int ItemNo, int Offs, const TQXUnicodeString& AWord) override;
+        TCustomQXData* qxData, int itemNo, TQXCoord& leftIndent, TQXCoord& rightIndent) override;
+    bool IsWordMisspelled(TCustomQXData* qxData, int itemNo, int offs, const TQXUnicodeString& aWord) override;
 };
 
 } // namespace folian

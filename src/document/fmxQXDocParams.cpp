@@ -257,6 +257,11 @@ void ReadProperyFromString(TQXDocParameters* params, fw::ByteView line, bool utf
         return;
     fw::ByteView name = line.substr(0, equals);
     fw::ByteView value = line.substr(equals + 1);
+    for (const auto& length : lengthProperties)
+        if (length.Name == name) {
+            params->*length.Field = fw::StrToFloat(value);
+            return;
+        }
     std::size_t index = 0;
     while (index < qxfNames.size() && qxfNames[index] != name)
         ++index;
@@ -272,30 +277,6 @@ void ReadProperyFromString(TQXDocParameters* params, fw::ByteView line, bool utf
         break;
     case qxdpZoomMode:
         params->ZoomMode = OrdinalOrDefault(value, qxzmCustom);
-        break;
-    case qxdpPageWidth:
-        params->PageWidth = fw::StrToFloat(value);
-        break;
-    case qxdpPageHeight:
-        params->PageHeight = fw::StrToFloat(value);
-        break;
-    case qxdpLeftMargin:
-        params->LeftMargin = fw::StrToFloat(value);
-        break;
-    case qxdpRightMargin:
-        params->RightMargin = fw::StrToFloat(value);
-        break;
-    case qxdpTopMargin:
-        params->TopMargin = fw::StrToFloat(value);
-        break;
-    case qxdpBottomMargin:
-        params->BottomMargin = fw::StrToFloat(value);
-        break;
-    case qxdpHeaderY:
-        params->HeaderY = fw::StrToFloat(value);
-        break;
-    case qxdpFooterY:
-        params->FooterY = fw::StrToFloat(value);
         break;
     case qxdpMirrorMargins:
         params->MirrorMargins = value != "0";
@@ -315,7 +296,7 @@ void ReadProperyFromString(TQXDocParameters* params, fw::ByteView line, bool utf
     case qxdpComments:
         params->Comments = QXFStringToUnicodeString(value, utf8, codePage);
         break;
-    default: // an unknown name
+    default: // a length, read above, or an unknown name
         break;
     }
 }

@@ -40,27 +40,27 @@ struct TQXInsertInTextItemState {
     int ItemNo = 0; ///< Where the caller inserts.
 };
 
-/// Inserts Item with text S at ItemNo; no index check.
-void QXInsertItem(TCustomQXData* QXData, int ItemNo, TQXUnicodeString& S, fw::Owned<TCustomQXItemInfo> Item);
-/// EFolianError "Invalid item index for insertion" unless 0 <= ItemNo <= item count.
+/// Inserts `item` with text `s` at `itemNo`; no index check.
+void QXInsertItem(TCustomQXData* qxData, int itemNo, TQXUnicodeString& s, fw::Owned<TCustomQXItemInfo> item);
+/// EFolianError "Invalid item index for insertion" unless 0 <= itemNo <= item count.
 void QXInsertStringW(
-    TCustomQXData* QXData, int ItemNo, const TQXUnicodeString& S, int StyleNo, int ParaNo, const TQXTag& Tag);
+    TCustomQXData* qxData, int itemNo, const TQXUnicodeString& s, int styleNo, int paraNo, const TQXTag& tag);
 inline void QXInsertString(
-    TCustomQXData* QXData, int ItemNo, const TQXUnicodeString& S, int StyleNo, int ParaNo, const TQXTag& Tag)
+    TCustomQXData* qxData, int itemNo, const TQXUnicodeString& s, int styleNo, int paraNo, const TQXTag& tag)
 {
-    QXInsertStringW(QXData, ItemNo, S, StyleNo, ParaNo, Tag);
+    QXInsertStringW(qxData, itemNo, s, styleNo, paraNo, tag);
 }
 void QXInsertStringA(
-    TCustomQXData* QXData, int ItemNo, const TQXAnsiString& S8, int StyleNo, int ParaNo, const TQXTag& Tag);
-/// The picture item takes over Graphic.
-void QXInsertGraphic(TCustomQXData* QXData, int ItemNo, fw::Owned<TQXGraphicFM> Graphic, bool Hyperlink, int ParaNo,
-    TQXVAlign VAlign, const TQXTag& Tag, int ImageWidth, int ImageHeight);
-TQXUnicodeString QXConvertAnsiStringToItemText(const TQXAnsiString& S8, TQXCodePage CodePage, bool SymbolCharset);
-TQXUnicodeString QXConvertAnsiStringToItemText(const TQXAnsiString& S8, TCustomQXData* QXData, int StyleNo);
-/// True when item ItemNo is a text item; splits it at Pos when Pos lies strictly inside.
-bool QXSplitTextItem(TCustomQXData* QXData, int ItemNo, int Pos);
+    TCustomQXData* qxData, int itemNo, const TQXAnsiString& s8, int styleNo, int paraNo, const TQXTag& tag);
+/// The picture item takes over `graphic`.
+void QXInsertGraphic(TCustomQXData* qxData, int itemNo, fw::Owned<TQXGraphicFM> graphic, bool hyperlink, int paraNo,
+    TQXVAlign vAlign, const TQXTag& tag, int imageWidth, int imageHeight);
+TQXUnicodeString QXConvertAnsiStringToItemText(const TQXAnsiString& s8, TQXCodePage codePage, bool symbolCharset);
+TQXUnicodeString QXConvertAnsiStringToItemText(const TQXAnsiString& s8, TCustomQXData* qxData, int styleNo);
+/// True when item `itemNo` is a text item; splits it at `pos` when that lies strictly inside.
+bool QXSplitTextItem(TCustomQXData* qxData, int itemNo, int pos);
 void QXBeforeInsertInTextItem(
-    TCustomQXData* QXData, int ItemNo, int Pos, TQXInsertInTextItemState& State, bool AllowMoveCheckpoint);
-void QXAfterInsertInTextItem(TCustomQXData* QXData, const TQXInsertInTextItemState& State);
+    TCustomQXData* qxData, int itemNo, int pos, TQXInsertInTextItemState& state, bool allowMoveCheckpoint);
+void QXAfterInsertInTextItem(TCustomQXData* qxData, const TQXInsertInTextItemState& state);
 
 } // namespace folian

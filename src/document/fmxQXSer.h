@@ -17,11 +17,10 @@
 namespace folian {
 
 class TCustomQXData;
-class TCustomQXFormattedData;
 
 /// One run of consecutive positions in one document.
 struct TQXSerEntry {
-    explicit TQXSerEntry(TCustomQXData* AQXData) : QXData(AQXData) { }
+    explicit TQXSerEntry(TCustomQXData* qxData) : QXData(qxData) { }
 
     TCustomQXData* QXData = nullptr; ///< The run's source document.
     int AbsFirstItemNo = 0; ///< Absolute number of the run's first position.
@@ -31,17 +30,18 @@ struct TQXSerEntry {
 
 class TQXSerializer {
 public:
-    explicit TQXSerializer(TCustomQXFormattedData* QXData);
+    /// Numbers the tree of `qxData`, normally a root formatted document.
+    explicit TQXSerializer(TCustomQXData* qxData);
 
     /// The number of absolute positions.
     int AbsItemCount = 0;
 
     void Rebuild();
-    void CreateEntries(TCustomQXData* QXData, int& AbsItemNo);
-    /// EFolianError "AbsoluteToQX failed" for a number before every run.
-    void AbsoluteToQX(int AbsItemNo, TCustomQXData*& QXData, int& ItemNo, bool& AfterItem);
-    /// EFolianError "QXToAbsolute failed" (AbsItemNo -1) for a position outside the tree.
-    void QXToAbsolute(TCustomQXData* QXData, int ItemNo, bool AfterItem, int& AbsItemNo);
+    void CreateEntries(TCustomQXData* qxData, int& absItemNo);
+    /// EFolianError "AbsoluteToQX failed" for a number outside 0 to `AbsItemCount` - 1.
+    void AbsoluteToQX(int absItemNo, TCustomQXData*& qxData, int& itemNo, bool& afterItem);
+    /// EFolianError "QXToAbsolute failed" (absItemNo -1) for a position outside the tree.
+    void QXToAbsolute(TCustomQXData* qxData, int itemNo, bool afterItem, int& absItemNo);
 
     int Count() const { return static_cast<int>(FEntries.size()); }
     const TQXSerEntry& Items(int index) const { return *FEntries.at(static_cast<std::size_t>(index)); }
@@ -49,9 +49,10 @@ public:
 private:
     std::vector<std::unique_ptr<TQXSerEntry>> FEntries;
     int FCachedEntryNo = 0;
-    TCustomQXFormattedData* FRootQXData = nullptr;
+    TCustomQXData* FRootQXData = nullptr;
 
-    bool EntryHolds(int EntryNo, int AbsItemNo) const;
+    bool EntryHolds(int entryNo, int absItemNo) const;
+    void AddEntry(TCustomQXData* qxData, int absFirstItemNo, int firstItemNo, bool isFirst);
 };
 
 } // namespace folian

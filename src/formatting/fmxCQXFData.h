@@ -19,6 +19,7 @@
 
 #include "document/fmxCQXData.h"
 #include "formatting/fmxDLines.h"
+#include "formatting/fmxQXDrawItemMap.h"
 #include "foundation/fmxQXClasses.h"
 #include "foundation/fmxQXFuncs.h"
 #include "foundation/fmxQXStyleTypes.h"
@@ -35,6 +36,7 @@
 #include <vector>
 
 namespace fw {
+class TCanvas;
 class TControl;
 class TStream;
 } // namespace fw
@@ -53,15 +55,11 @@ class TQXGraphicInterface;
 class TQXListLevel;
 class TQXPaintItemPart;
 class TQXRasterGraphicFM;
-class TQXSelectingInfo;
 class TQXStyle;
 struct TQXCoordRangeRecord;
 
 /// Up to which document a conversion from document to screen coordinates goes.
 FW_ENUM(TQXTransformBase, std::uint8_t, qxtrbLocal, qxtrbRoot, qxtrbAbsRoot, qxtrbRecursive, qxtrbInplaceBackground)
-
-/// Where a position inside a hidden item, which has no record, is placed.
-FW_ENUM(TQXDrawItemPosition, std::uint8_t, qxdpStrict, qxdpBetterAbove, qxdpBetterBelow)
 
 /// How the viewer raises its checkpoint-visible event.
 FW_ENUM(TCPEventKind, std::uint8_t, cpeNone, cpeAsSectionStart, cpeWhenVisible)
@@ -153,6 +151,22 @@ struct TQXFormatParams {
     float PixelsPerInch = 96;
 };
 
+/// The record class of a piece: floating boxes get the floating class; at-least and exact line heights
+/// the complex one; other spacing than 100 % or 0 between lines the simple one; justified and distributed
+/// paragraphs and list markers the justify one; all else the base class.
+TQXDrawLineInfoClass QXStandardDrawLineInfoClass(bool floating, bool listMarker, const TCustomQXParaInfo& para);
+
+// The rotation of a point inside one document's box of width `w` and height `h` whose content is `docHeight`
+// high and aligned by `align`; the members of the formatted document choose the sizes and walk the parents.
+
+/// From screen orientation to the document's own coordinates.
+void QXRotatePointFromScreenToDoc(
+    TQXDocRotation rotation, float w, float h, float docHeight, TQXVerticalAlign align, float& x, float& y);
+/// From the document's coordinates to screen orientation; `applyUnrotatedAlign` decides whether an
+/// unrotated document is moved by its alignment.
+void QXRotatePointFromDocToScreen(TQXDocRotation rotation, float w, float h, float docHeight, TQXVerticalAlign align,
+    bool applyUnrotatedAlign, float& x, float& y);
+
 /// The state of one painting pass, shared by its routines and those that paint text.
 struct TQXPaintPassState {
     bool SemitransparentSelection = false; ///< The selection opacity is below 100000.
@@ -210,7 +224,7 @@ class TCustomQXFormattedData : public TCustomQXData {
     FW_CLASS(TCustomQXFormattedData, TCustomQXData)
 
 public:
-    TCustomQXFormattedData();
+    TCustomQXFormattedData() = default;
 
     // ---- Layout and hooks (fmxCQXFData.cpp) ----
 
@@ -302,7 +316,8 @@ public:
     virtual void DoCurrentTextStyleConversion(
         int& styleNo, int paraStyleNo, int itemNo, int userData, bool toWholeParagraphs);
     virtual TQXBackgroundProperties* GetBackground() = 0;
-    virtual TQXFMXCanvas* GetCanvas();
+    /// The display canvas; none here.
+    virtual fw::TCanvas* GetCanvas();
     /// The editor of a table cell; none here.
     virtual fw::TControl* GetEditor() { return nullptr; }
     virtual TQXDragDropCaretInfo* GetDragDropCaretInfo();
@@ -372,9 +387,6 @@ public:
     /// Reads what `SaveFormattingToStream` wrote; the caller has freed the old records.
     virtual void LoadFormattingFromStream(fw::TStream& stream);
 
-    TQXSelectingInfo* SelectingInfo() const { return FSelectingInfo.get(); }
-    void SetSelectingInfo(fw::Owned<TQXSelectingInfo> info);
-
     // ---- The formatting pass (fmxCQXFData.Format.cpp) ----
 
     /// A full pass over the whole document.
@@ -384,17 +396,18 @@ public:
     /// outer call, 1 for the repetition after the client area changed; `qxCanvas`, when given, is used as
     /// it is; `onlyTail`: only the items after `LastItemFormatted`; `absRotation`: rotate relative to the
     /// absolute root.
-    virtual bool Format_(bool onlyResized, bool forceFormat, bool noScroll, int depth, TQXFMXCanvas* canvas,
+    virtual bool Format_(bool onlyResized, bool forceFormat, bool noScroll, int depth, fw::TCanvas* canvas,
         TQXFMXCanvas* qxCanvas, bool onlyTail, bool noCaching, bool reformatting, bool unused, bool absRotation);
     /// Places item `itemNo`; `origText` is its text as stored.
     void FormatLine(const TQXUnicodeString& origText, int itemNo, TQXFMXCanvas& qxCanvas, TQXScreenAndDevice& sad,
         TQXFormatParams& params);
     virtual void GetSADForFormatting(TQXScreenAndDevice& sad);
-    TQXFMXCanvas* GetFormatCanvas();
+    fw::TCanvas* GetFormatCanvas();
     /// Non-null when text is measured on a separate formatting canvas; the root decides.
-    virtual TQXFMXCanvas* GetFormatCanvasEx(TQXFMXCanvas* defCanvas);
-    TQXFMXCanvas* InitCanvasForFormatting(TQXFMXCanvas* canvas);
-    void DoneCanvasForFormatting(TQXFMXCanvas* qxCanvas);
+    virtual fw::TCanvas* GetFormatCanvasEx(fw::TCanvas* defCanvas);
+    /// Begins drawing on `canvas` for measuring; null without a style sheet or canvas.
+    fw::Owned<TQXFMXCanvas> InitCanvasForFormatting(fw::TCanvas* canvas);
+    void DoneCanvasForFormatting(fw::Owned<TQXFMXCanvas> qxCanvas);
     virtual TQXDocWidthChangeStates GetDocWidthChangeState(const TQXFormatParams& params);
     TQXDrawLineInfoClass GetStandardDrawLineInfoClass(TCustomQXItemInfo& item, const TCustomQXParaInfo& para);
     void ApplyFontWhileFormatting(
@@ -402,7 +415,7 @@ public:
     void DoApplyFontWhileFormatting(
         TQXFormatParams& params, const TQXScreenAndDevice& sad, int styleNo, TQXBiDiMode paraBiDiMode);
 
-    // ---- Hidden items and paragraph navigation (fmxCQXFData.Format.cpp) ----
+    // ---- Hidden items and paragraph navigation (fmxCQXFData.Hidden.cpp) ----
 
     using TCustomQXData::IsHiddenItem;
     bool IsHidden(int itemNo);
@@ -535,6 +548,8 @@ public:
     /// Where a click at (x, y) puts the caret: record and offset in it, -1 when there are no records.
     void FindDrawItemForSel(float x, float y, int& no, int& offs, bool strict, bool ignoreFloating,
         bool xyAlreadyRotated, bool xyLocalRotation);
+    /// The caret offset in record `drawItemNo` nearest to `x`; `qxCanvas` is the formatting canvas.
+    int OffsetAtX(int drawItemNo, float x, TQXBiDiMode paraBiDi, TQXFMXCanvas* qxCanvas, bool useFormatCanvas);
     virtual void AdjustFromClientCoordinates(float& x, float& y);
     virtual void AdjustToClientCoordinates(float& x, float& y);
     virtual fw::TPointF ClientToScreen(fw::TPointF p);
@@ -642,8 +657,6 @@ public:
     bool GetItemCoords(int itemNo, float& left, float& top);
     bool GetItemClientCoords(int itemNo, float& left, float& top);
     bool GetItemCoordsAbsRoot(int itemNo, int part, bool allowFloating, fw::TRectF& r);
-    void AssignSoftPageBreaks(fw::TObject* printComponent);
-    void AssignSoftPageBreak(fw::TObject* paginatedDocument, int pageNo);
     bool ClearSoftPageBreaks();
 
 protected:
@@ -655,7 +668,6 @@ protected:
     TCustomQXItemInfo* ActiveItem() const { return FActiveItem.Get(); }
 
     fw::Weak<TCustomQXItemInfo> FCaptureMouseItem; ///< Item that captured the mouse.
-    fw::Owned<TQXSelectingInfo> FSelectingInfo; ///< A mouse selection in progress.
     TQXXorDrawingEvent FXORDrawing; ///< The registered rubber-band drawing.
     fw::Weak<TCustomQXItemInfo> FPartialSelectedItem; ///< Item with a partial selection of its own (a table).
     fw::Owned<TQXSoftPageBreakList> FSoftPageBreaks; ///< Shown on screen.

@@ -92,24 +92,28 @@ TQXAnsiString QX_CharSet2HTMLLang(TQXFontCharset charset)
     return {};
 }
 
+TQXUnicodeString QX_EscapeCSSStringText(fw::UnicodeView text)
+{
+    TQXUnicodeString escaped;
+    escaped.reserve(text.size());
+    for (char16_t c : text) {
+        if (c < 0x20 || c == 0x7F || c == u'\'' || c == u'"' || c == u'\\' || c == u'<' || c == u'>' || c == u'&') {
+            escaped.push_back(u'\\');
+            escaped.append(fw::LowerCase(fw::IntToHex(static_cast<std::uint32_t>(c), 1)));
+            escaped.push_back(u' ');
+        } else
+            escaped.push_back(c);
+    }
+    return escaped;
+}
+
 TQXUnicodeString QX_GetHTMLFontFamily(fw::UnicodeView fontName)
 {
     for (const TFontFamily& row : FontFamilies)
         if (fw::SameText(row.font, fontName))
             return TQXUnicodeString(row.family);
-    // The name comes from a document and ends up in style elements and attributes: every character that
-    // could end the string, the declaration or the markup is written as a CSS escape.
-    TQXUnicodeString quoted(1, u'\'');
-    for (char16_t c : fontName) {
-        if (c < 0x20 || c == 0x7F || c == u'\'' || c == u'"' || c == u'\\' || c == u'<' || c == u'>' || c == u'&') {
-            quoted.push_back(u'\\');
-            quoted.append(fw::LowerCase(fw::IntToHex(static_cast<std::uint32_t>(c), 1)));
-            quoted.push_back(u' ');
-        } else
-            quoted.push_back(c);
-    }
-    quoted.push_back(u'\'');
-    return quoted;
+    // The name comes from a document and ends up in style elements and attributes.
+    return u"'" + QX_EscapeCSSStringText(fontName) + u"'";
 }
 
 TQXUnicodeString QX_GetHTMLFontCSS(const fw::TFont& font, std::uint32_t color, bool withFamily)

@@ -75,6 +75,9 @@ TQXAnsiString QX_CharSet2HTMLLang(TQXFontCharset charset);
 
 // CSS and HTML values
 
+/// Text for the inside of a CSS string: every character that could end the string, its declaration or
+/// the markup around it (quotes, backslash, "<", ">", "&", control characters) as a CSS escape.
+TQXUnicodeString QX_EscapeCSSStringText(fw::UnicodeView text);
 /// The CSS family list of a font: the font with its usual fallbacks and generic family, or the name in
 /// single quotes.
 TQXUnicodeString QX_GetHTMLFontFamily(fw::UnicodeView fontName);

@@ -12,6 +12,7 @@
 #include "foundation/fmxQXFMisc.h"
 #include "foundation/fmxQXFuncs.Lines.h"
 #include "foundation/fmxQXFuncs.h"
+#include "foundation/fmxQXStrFuncs.h"
 #include "framework/core/fwFormat.h"
 #include "graphics/fmxQXGrIn.h"
 #include "style/fmxQXStyle.h"
@@ -25,18 +26,6 @@ namespace {
 
 constexpr fw::TAlphaColor DarkGray = 0xFFA9A9A9;
 constexpr fw::TAlphaColor LightGray = 0xFFD3D3D3;
-
-bool AtEndOfLine(const char* p)
-{
-    return *p == '\0' || *p == '\r' || *p == '\n';
-}
-
-TQXRawByteString DecimalText(long long value)
-{
-    char buffer[24];
-    auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    return TQXRawByteString(buffer, result.ptr);
-}
 
 /// The colour of text style 0, which a break of colour 0 takes.
 fw::TAlphaColor DefaultLineColor(TQXStyle& style)
@@ -262,15 +251,15 @@ void QXDrawEdge(TQXFMXCanvas& canvas, const fw::TRectF& rect, fw::TAlphaColor to
 
 TQXRawByteString TQXBreakItemInfo::SaveQXFHeaderTail(TCustomQXData* /*qxData*/)
 {
-    TQXRawByteString tail = DecimalText(QX_QXColorToTColor(Color));
+    TQXRawByteString tail = QXIntToStrA(QX_QXColorToTColor(Color));
     tail += ' ';
-    tail += DecimalText(Style);
+    tail += QXIntToStrA(Style);
     tail += ' ';
-    tail += DecimalText(LineWidth);
+    tail += QXIntToStrA(LineWidth);
     std::uint8_t alpha = static_cast<std::uint8_t>(Color >> 24);
     if (Color != 0 && alpha != 255) {
         tail += ' ';
-        tail += DecimalText(alpha);
+        tail += QXIntToStrA(alpha);
     }
     return tail;
 }
@@ -278,7 +267,7 @@ TQXRawByteString TQXBreakItemInfo::SaveQXFHeaderTail(TCustomQXData* /*qxData*/)
 bool TQXBreakItemInfo::ReadQXFHeaderTail(
     const char*& p, TCustomQXData* qxData, bool /*utf8Strings*/, bool& /*assStyleNameUsed*/)
 {
-    if (AtEndOfLine(p)) {
+    if (QXFAtLineEnd(p)) {
         TQXStyle* style = qxData ? qxData->GetQXStyle() : nullptr;
         Color = 0;
         Style = qxbsLine;
@@ -293,7 +282,7 @@ bool TQXBreakItemInfo::ReadQXFHeaderTail(
     Color = QX_TColorToQXColor(static_cast<TQXBGRColor>(color));
     Style = fw::EnumFromOrdinal<TQXBreakStyle>(lineStyle).value_or(qxbsLine);
     LineWidth = lineWidth;
-    if (!AtEndOfLine(p)) {
+    if (!QXFAtLineEnd(p)) {
         int alpha = 0;
         if (!QXFReadIntegerA(p, alpha))
             return false;
@@ -307,15 +296,11 @@ void TQXBreakItemInfo::SaveQXF(fw::TStream& stream, TCustomQXData* qxData, int /
     const TQXScreenAndDevice* /*sad*/)
 {
     bool tagsArePChars = qxData && qxData->GetOptions().Has(qxoTagsArePChars);
-    TQXRawByteString header = DecimalText(qxikBreak);
-    for (const TQXRawByteString& field : {DecimalText(GetQXFExtraPropertyCount()),
-             qxData ? QXFItemSavePara(aParaNo, *qxData, false) : DecimalText(aParaNo),
-             DecimalText(QXItemOptionsToInt(ItemOptions, false, true)), TQXRawByteString("0"),
-             QXFSaveTag(tagsArePChars, Tag), SaveQXFHeaderTail(qxData)}) {
-        header += ' ';
-        header += field;
-    }
-    QXFWriteLine(stream, header);
+    QXFWriteLine(stream,
+        QXFItemHeaderLine(qxikBreak, GetQXFExtraPropertyCount(),
+            qxData ? QXFItemSavePara(aParaNo, *qxData, false) : QXIntToStrA(aParaNo),
+            QXItemOptionsToInt(ItemOptions, false, true), 0, QXFSaveTag(tagsArePChars, Tag),
+            SaveQXFHeaderTail(qxData)));
     SaveQXFExtraProperties(stream);
 }
 

@@ -6,13 +6,10 @@
 
 #include "items/fmxQXItem.Rect.h"
 
+#include "framework/controls/fwControl.h"
 #include "framework/core/fwObject.h"
 
 #include <string_view>
-
-namespace fw {
-class TControl;
-}
 
 namespace folian {
 
@@ -42,7 +39,7 @@ public:
     TQXControlItemInfo(TCustomQXData* qxData, fw::Owned<fw::TControl> control, TQXVAlign vAlign);
 
     /// The control, owned or shared; null when there is none.
-    fw::TControl* Control() const;
+    fw::TControl* Control() const { return FOwnedControl ? FOwnedControl.get() : FSharedControl.Get(); }
     /// The item takes the control (and frees the previous owned one).
     void SetControl(fw::Owned<fw::TControl> control);
     /// The item links to a control that someone else owns; `FShared` becomes true.

@@ -30,13 +30,6 @@ std::optional<TQXExtraItemStrProperty> FindStrPropertyByName(fw::ByteView name)
     return std::nullopt;
 }
 
-TQXRawByteString DecimalText(int value)
-{
-    char buffer[16];
-    auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    return TQXRawByteString(buffer, result.ptr);
-}
-
 void WriteNameValueLine(fw::TStream& stream, fw::ByteView name, fw::ByteView value)
 {
     TQXRawByteString line;
@@ -158,7 +151,7 @@ void TCustomQXItemInfo::SaveQXFExtraProperties(fw::TStream& stream)
 
 void WriteQXFExtraIntPropertyStr(fw::TStream& stream, TQXExtraItemProperty prop, int value)
 {
-    WriteNameValueLine(stream, QXGetExtraItemPropertyName(prop), DecimalText(value));
+    WriteNameValueLine(stream, QXGetExtraItemPropertyName(prop), QXIntToStrA(value));
 }
 
 void WriteQXFExtraStrPropertyStr(fw::TStream& stream, TQXExtraItemStrProperty prop, fw::UnicodeView value)
@@ -173,7 +166,7 @@ void WriteQXFExtraCustomPropertyStr(fw::TStream& stream, fw::ByteView name, fw::
 
 void WriteQXFExtraCustomPropertyInt(fw::TStream& stream, fw::ByteView name, int value)
 {
-    WriteNameValueLine(stream, name, DecimalText(value));
+    WriteNameValueLine(stream, name, QXIntToStrA(value));
 }
 
 } // namespace folian

@@ -6,6 +6,7 @@
 #include "foundation/fmxQXFuncs.h"
 #include "foundation/fmxQXStr.h"
 #include "items/fmxQXItem.Break.h"
+#include "items/fmxQXItem.Tab.h"
 #include "items/fmxQXItem.Text.h"
 
 #include <algorithm>
@@ -38,6 +39,7 @@ fw::Owned<TCustomQXItemInfo> TQXItemList::SetObject(int index, fw::Owned<TCustom
 
 TQXItemFactory::TQXItemFactory()
     : TextItemClass(fw::ClassOf<TQXTextItemInfo>())
+    , TabItemClass(fw::ClassOf<TQXTabItemInfo>())
     , BreakItemClass(fw::ClassOf<TQXBreakItemInfo>())
 {
 }

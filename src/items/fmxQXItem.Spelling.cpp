@@ -3,6 +3,8 @@
 
 #include "items/fmxQXItem.h"
 
+#include "document/fmxCQXData.h"
+#include "foundation/fmxQXUni.h"
 #include "framework/core/fwThread.h"
 
 namespace folian {
@@ -107,6 +109,34 @@ void TCustomQXItemInfo::ClearWordPainters(int index)
             WordPaintList->Delete(i);
     }
     DropEmptyWordPaintList();
+}
+
+bool TCustomQXItemInfo::AdjustWordPaintersOnInsert(
+    int index, fw::UnicodeView text, TQXUnicodeChar ch, TCustomQXData* qxData)
+{
+    bool delimiter = qxData ? qxData->IsDelimiterW(ch) : ch == u'\t' || ch == u' ';
+    bool result = delimiter;
+    if (!WordPaintList)
+        return result;
+    // A letter typed inside or right after a word joins it; after an apostrophe that follows the word it
+    // still does, one character further on.
+    int joins = delimiter ? 0 : 1;
+    int reach = joins;
+    if (!delimiter && index >= 2 && static_cast<std::size_t>(index - 1) <= text.size()
+        && QXU_IsApostrophe(text[static_cast<std::size_t>(index - 2)]))
+        reach = 2;
+    for (int i = WordPaintList->Count() - 1; i >= 0; --i) {
+        TQXWordPainter* painter = WordPaintList->Get(i);
+        if (painter->StartOffs + painter->Length + reach <= index)
+            continue;
+        if (painter->StartOffs < index + joins) {
+            WordPaintList->Delete(i);
+            result = true;
+        } else
+            ++painter->StartOffs;
+    }
+    DropEmptyWordPaintList();
+    return result;
 }
 
 bool TCustomQXItemInfo::AdjustWordPaintersOnDelete(int index, int count)

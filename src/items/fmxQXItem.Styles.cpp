@@ -88,15 +88,25 @@ int TCustomQXItemInfo::GetActualTextStyleNo(const TQXStyle& style) const
     return styleNo;
 }
 
+int TCustomQXItemInfo::GetActualTextStyleNo(TCustomQXData& qxData) const
+{
+    int styleNo = ReferencedTextStyle(*this);
+    TQXStyle* style = qxData.GetQXStyle();
+    if (!style)
+        return styleNo;
+    styleNo = GetActualTextStyleNo(*style);
+    if (styleNo >= 0)
+        styleNo = qxData.GetStyleFromStyleTemplate(styleNo, ParaNo);
+    return styleNo;
+}
+
 bool TCustomQXItemInfo::ApplyStyleConversion(
     TCustomQXData* qxData, int itemNo, int userData, TQXEStyleConversionType convType, bool recursive)
 {
     bool changed = false;
     int associated = GetAssociatedTextStyleNo();
     if (associated >= 0 && qxData) {
-        int styleNo = associated;
-        if (TQXStyle* style = qxData->GetQXStyle())
-            styleNo = GetActualTextStyleNo(*style);
+        int styleNo = GetActualTextStyleNo(*qxData);
         // Only a formatted document converts styles; the class check needs no run-time type information.
         if (qxData->InheritsFrom(TCustomQXFormattedData::StaticClass()))
             static_cast<TCustomQXFormattedData*>(qxData)->DoCurrentTextStyleConversion(

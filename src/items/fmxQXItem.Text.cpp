@@ -11,15 +11,6 @@
 
 namespace folian {
 
-namespace {
-
-bool AtEndOfLine(const char* p)
-{
-    return *p == '\0' || *p == '\r' || *p == '\n';
-}
-
-} // namespace
-
 bool TQXTextItemInfo::GetBoolValue(TQXItemBoolProperty prop) const
 {
     if (prop == qxbpIntegerCoords)
@@ -73,7 +64,7 @@ void TQXTextItemInfo::UpdateStyles(TQXDeleteUnusedStylesData& data)
 bool TQXTextItemInfo::ReadQXFHeaderTail(
     const char*& p, TCustomQXData* qxData, bool utf8Strings, bool& /*assStyleNameUsed*/)
 {
-    if (AtEndOfLine(p))
+    if (QXFAtLineEnd(p))
         return true;
     TQXStyle* style = qxData ? qxData->GetQXStyle() : nullptr;
     TQXCodePage codePage = style ? style->DefCodePage() : 0;
@@ -87,7 +78,7 @@ bool TQXTextItemInfo::ReadQXFHeaderTail(
     }
     if (*p == ' ')
         ++p;
-    if (!AtEndOfLine(p))
+    if (!QXFAtLineEnd(p))
         Hint = QXFStringToUnicodeString(QXFReadText(p), utf8Strings, codePage);
     return true;
 }

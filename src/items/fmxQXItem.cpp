@@ -7,6 +7,7 @@
 #include "formatting/fmxCQXFData.h"
 #include "foundation/fmxQXCoordFuncs.h"
 #include "foundation/fmxQXFuncs.h"
+#include "foundation/fmxQXStrFuncs.h"
 #include "graphics/fmxQXGrIn.h"
 #include "style/fmxQXStyle.h"
 
@@ -239,6 +240,18 @@ void TCustomQXItemInfo::SaveQXF(fw::TStream& /*stream*/, TCustomQXData* /*qxData
 TQXRawByteString TCustomQXItemInfo::SaveQXFHeaderTail(TCustomQXData* /*qxData*/)
 {
     return {};
+}
+
+TQXRawByteString QXFItemHeaderLine(
+    int kind, int lineCount, fw::ByteView para, int options, int readType, fw::ByteView tag, fw::ByteView tail)
+{
+    TQXRawByteString line = QXIntToStrA(kind);
+    for (const TQXRawByteString& field : {QXIntToStrA(lineCount), TQXRawByteString(para), QXIntToStrA(options),
+             QXIntToStrA(readType), TQXRawByteString(tag), TQXRawByteString(tail)}) {
+        line += ' ';
+        line += field;
+    }
+    return line;
 }
 
 // --- Copying

@@ -389,6 +389,17 @@ private:
 
 using TCustomQXItemInfoClass = fw::ClassRef<TCustomQXItemInfo>;
 
+/// The header line of an item's record: "kind lineCount para options readType tag tail", where `para` is
+/// the paragraph field and `tag` the tag field as the native format writes them.
+TQXRawByteString QXFItemHeaderLine(
+    int kind, int lineCount, fw::ByteView para, int options, int readType, fw::ByteView tag, fw::ByteView tail);
+
+/// True at the end of a header line (NUL, CR or LF): what is left of the tail is empty.
+inline bool QXFAtLineEnd(const char* p)
+{
+    return *p == '\0' || *p == '\r' || *p == '\n';
+}
+
 // --- Extra-property lines (fmxQXItem.ExtraProps.cpp); each writes one line ending in CR LF.
 
 /// "name=value" with the property's native-format name.

@@ -6,6 +6,7 @@
 #include "document/fmxQXDataRootPropsEx.h"
 #include "foundation/fmxQXColorFuncs.h"
 #include "framework/drawing/fwCanvas.h"
+#include "framework/streaming/fwProperties.h"
 #include "graphics/fmxQXCanvasFM.h"
 #include "graphics/fmxQXGrIn.h"
 #include "style/fmxQXStyle.h"
@@ -50,6 +51,13 @@ void TQXWordMisspellPainter::Draw(
     gi.Line(&canvas, line.Left, line.Bottom, line.Right, line.Bottom);
 
     gi.SetPen(&canvas, oldColor, oldWidth, oldStyle);
+}
+
+void TQXWordRectPainter::Publish(fw::Properties<TQXWordRectPainter>& table)
+{
+    table.Add("Opacity", &TQXWordRectPainter::Opacity, &TQXWordRectPainter::SetOpacity);
+    table.Add("Color", &TQXWordRectPainter::Color, &TQXWordRectPainter::SetColor);
+    table.Add("Visibility", &TQXWordRectPainter::Visibility, &TQXWordRectPainter::SetVisibility);
 }
 
 void TQXWordRectPainter::Draw(

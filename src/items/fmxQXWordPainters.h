@@ -85,6 +85,8 @@ public:
     {
     }
 
+    static void Publish(fw::Properties<TQXWordRectPainter>& table);
+
     TQXOpacity Opacity() const { return FOpacity; }
     void SetOpacity(TQXOpacity value) { FOpacity = value; }
     fw::TAlphaColor Color() const { return FColor; }

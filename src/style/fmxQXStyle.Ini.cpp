@@ -5,6 +5,9 @@
 #include "framework/core/fwStrUtils.h"
 #include "style/fmxQXStyle.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace folian {
 
 namespace {
@@ -202,39 +205,36 @@ TQXUnicodeString FontToString(const TQXFont& font)
 
 void StringToFont(fw::UnicodeView text, TQXFont& font)
 {
+    std::vector<fw::UnicodeView> fields;
+    for (std::size_t at = 0; at <= text.size();) {
+        std::size_t comma = std::min(text.find(u',', at), text.size());
+        fields.push_back(text.substr(at, comma - at));
+        at = comma + 1;
+    }
+    // The writer puts a family list ("Arial, Helvetica") in as it is. Its pieces are joined again when
+    // the second field is no height and five fields follow the joined name.
+    fw::UnicodeView name = fields[0];
+    if (fields.size() > 6 && !fw::TryStrToInt(fields[1])) {
+        std::size_t nameFields = fields.size() - 5;
+        fw::UnicodeView last = fields[nameFields - 1];
+        name = text.substr(0, std::size_t(last.data() + last.size() - text.data()));
+        fields.erase(fields.begin() + 1, fields.begin() + std::ptrdiff_t(nameFields));
+    }
     // Fields are read into a copy first, so that a field that does not convert leaves the font as it was.
     TQXMarkerFont result;
     result.Assign(&font);
-    int field = 0;
-    for (std::size_t at = 0; at <= text.size(); ++field) {
-        std::size_t comma = text.find(u',', at);
-        if (comma == fw::UnicodeView::npos)
-            comma = text.size();
-        fw::UnicodeView value = text.substr(at, comma - at);
-        at = comma + 1;
-        switch (field) {
-        case 0:
-            result.Name = value;
-            break;
-        case 1:
-            result.SetHeight(float(fw::StrToInt(value)));
-            break;
-        case 2:
-            result.Style = StringToFontStyles(value);
-            break;
-        case 4:
-            result.Color = TextToColor(value);
-            break;
-        case 5: {
-            int charset = fw::StrToInt(value);
-            if (charset < 0 || charset > 255)
-                throw fw::EConvertError("The charset " + std::to_string(charset) + " is out of range");
-            result.Charset = TQXFontCharset(charset);
-            break;
-        }
-        default:
-            break;
-        }
+    result.Name = name;
+    if (fields.size() > 1)
+        result.SetHeight(float(fw::StrToInt(fields[1])));
+    if (fields.size() > 2)
+        result.Style = StringToFontStyles(fields[2]);
+    if (fields.size() > 4)
+        result.Color = TextToColor(fields[4]);
+    if (fields.size() > 5) {
+        int charset = fw::StrToInt(fields[5]);
+        if (charset < 0 || charset > 255)
+            throw fw::EConvertError("The charset " + std::to_string(charset) + " is out of range");
+        result.Charset = TQXFontCharset(charset);
     }
     font.Assign(&result);
 }

@@ -54,8 +54,9 @@ TQXUnicodeString ReadLongStringFromINI(const fw::TCustomIniFile& ini, fw::Unicod
 
 /// The one-line form of a marker font: name, height, style letters, 0, colour, charset.
 TQXUnicodeString FontToString(const TQXFont& font);
-/// Sets what the fields of `text` give; missing fields leave the font as it is. EConvertError for a
-/// height or charset that is not an integer.
+/// Sets what the fields of `text` give; missing fields leave the font as it is, and fields after the
+/// sixth are ignored, unless the second is no height: then the name is taken to hold commas and is all
+/// but the last five. EConvertError for a height or charset that is not an integer.
 void StringToFont(fw::UnicodeView text, TQXFont& font);
 TQXUnicodeString FontStylesToString(fw::TFontStyles styles);
 fw::TFontStyles StringToFontStyles(fw::UnicodeView text);

@@ -61,23 +61,6 @@ bool IsShape(const TQXListLevel& level, const BulletShape& shape)
 
 // --- CSS text
 
-/// Every character that could end a CSS string, its declaration or the markup around it, as a CSS
-/// escape: bullet text comes from documents and ends up in style elements and attributes.
-TQXUnicodeString EscapeForCSSString(fw::UnicodeView text)
-{
-    TQXUnicodeString escaped;
-    escaped.reserve(text.size());
-    for (char16_t c : text) {
-        if (c < 0x20 || c == 0x7F || c == u'\'' || c == u'"' || c == u'\\' || c == u'<' || c == u'>' || c == u'&') {
-            escaped.push_back(u'\\');
-            escaped.append(fw::LowerCase(fw::IntToHex(static_cast<std::uint32_t>(c), 1)));
-            escaped.push_back(u' ');
-        } else
-            escaped.push_back(c);
-    }
-    return escaped;
-}
-
 /// A difference of two file lengths, kept in the 32-bit range.
 TQXStyleLength Difference(std::int64_t a, std::int64_t b)
 {
@@ -109,7 +92,7 @@ fw::AnsiString ListStyleType(const TQXListLevel& level, const TQXStyle& style, T
         else {
             const TQXUnicodeString& text = level.ListType == qxlstBullet ? level.FormatString : level.FormatStringW;
             TQXUnicodeString shown = QX_MakeUniStringForExport(text, encoding == qxhtmleANSI, level.FontName());
-            type = "'" + StringToHTMLStringW2(EscapeForCSSString(shown), encoding, style.DefCodePage()) + " '";
+            type = "'" + StringToHTMLStringW2(QX_EscapeCSSStringText(shown), encoding, style.DefCodePage()) + " '";
         }
         break;
     case qxlstDecimalLeadingZero:
@@ -159,6 +142,25 @@ fw::AnsiString ListTypeAttribute(const TQXListLevel& level)
     }
 }
 
+/// The whole CSS of a level; its margin counts from the marker box of the level before it, if any.
+fw::AnsiString ListLevelCSS(const TQXListLevel& level, const TQXListLevel* previous, const TQXStyle& style,
+    TQXBiDiMode bidiMode, TQXHTMLEncoding encoding)
+{
+    fw::AnsiString type = ListStyleType(level, style, encoding);
+    if (!type.empty())
+        type.insert(0, " ");
+    TQXStyleLength from = previous ? MarkerBoxPosition(*previous, style) : 0;
+    fw::AnsiString x = style.GetCSSSize(Difference(MarkerBoxPosition(level, style), from));
+    fw::AnsiString z = "0";
+    if (bidiMode == qxbdRightToLeft)
+        std::swap(x, z);
+    if (level.MarkerIndent >= level.LeftIndent)
+        return fw::Format("text-indent: %s; padding: 0; margin: 0 %s 0 %s; list-style-position: inside;%s",
+            style.GetCSSSize(Difference(level.MarkerIndent, level.LeftIndent)), z, x, type);
+    return fw::Format("text-indent: %s; padding: 0; margin: 0 %s 0 %s; list-style-position: outside;%s",
+        style.GetCSSSize(level.FirstIndent), z, x, type);
+}
+
 fw::AnsiString Attribute(fw::ByteView name, fw::ByteView value)
 {
     return fw::AnsiString(name) + "=\"" + fw::AnsiString(value) + "\"";
@@ -191,23 +193,13 @@ fw::AnsiString TQXListLevel::GetHTMLOpenTagForCSS() const
 fw::AnsiString TQXListLevel::GetHTMLOpenCSS(
     const TQXStyle& style, TQXBiDiMode bidiMode, bool onlyListType, TQXHTMLEncoding encoding) const
 {
-    fw::AnsiString type = ListStyleType(*this, style, encoding);
     if (onlyListType)
-        return type;
-    if (!type.empty())
-        type.insert(0, " ");
-    TQXStyleLength previous = 0;
-    if (const fw::TCollection* levels = Collection(); levels && Index() > 0)
-        previous = MarkerBoxPosition(*static_cast<const TQXListLevel*>(levels->Items(Index() - 1)), style);
-    fw::AnsiString x = style.GetCSSSize(Difference(MarkerBoxPosition(*this, style), previous));
-    fw::AnsiString z = "0";
-    if (bidiMode == qxbdRightToLeft)
-        std::swap(x, z);
-    if (MarkerIndent >= LeftIndent)
-        return fw::Format("text-indent: %s; padding: 0; margin: 0 %s 0 %s; list-style-position: inside;%s",
-            style.GetCSSSize(Difference(MarkerIndent, LeftIndent)), z, x, type);
-    return fw::Format("text-indent: %s; padding: 0; margin: 0 %s 0 %s; list-style-position: outside;%s",
-        style.GetCSSSize(FirstIndent), z, x, type);
+        return ListStyleType(*this, style, encoding);
+    const TQXListLevel* previous = nullptr;
+    if (const fw::TCollection* levels = Collection())
+        if (int index = Index(); index > 0)
+            previous = static_cast<const TQXListLevel*>(levels->Items(index - 1));
+    return ListLevelCSS(*this, previous, style, bidiMode, encoding);
 }
 
 fw::AnsiString TQXListLevel::GetIndentCSSForTextVersion(const TQXStyle& style, TQXBiDiMode bidiMode) const
@@ -276,7 +268,7 @@ void TQXListInfo::SaveCSSToStream(fw::TStream* stream, TQXHTMLListCSSList& cssLi
                     + fw::Format("display: inline-block; text-indent: %s; min-width: %s;", style->GetCSSSize(0),
                         style->GetCSSSize(TQXStyleLength(std::min<std::int64_t>(v, INT32_MAX))));
         } else
-            block = level.GetHTMLOpenCSS(*style, bidiMode, false, encoding);
+            block = ListLevelCSS(level, i > 0 ? Levels()->Items(i - 1) : nullptr, *style, bidiMode, encoding);
         if (!cssList.Add(block) || !stream)
             continue;
         if (classNo == 0)

@@ -2,6 +2,7 @@
 
 #include "foundation/fmxQXCoordFuncs.h"
 #include "foundation/fmxQXFMisc.h"
+#include "foundation/fmxQXFuncs.Graphics.h"
 #include "foundation/fmxQXStr.h"
 #include "foundation/fmxQXSymbolStrFuncs.h"
 #include "framework/core/fwFormat.h"
@@ -133,14 +134,6 @@ void TQXFont::DefineProperties(fw::TFiler& filer)
 // --- TQXListLevel
 
 namespace {
-
-/// Both absent, or both present and equal by the pictures' own test.
-bool QXAreGraphicsEqual(const TQXGraphicFM* a, const TQXGraphicFM* b)
-{
-    if (!a || !b)
-        return !a && !b;
-    return a->Equals(b);
-}
 
 bool ArePicturesEqual(const TQXPictureFM* a, const TQXPictureFM* b)
 {

@@ -96,6 +96,31 @@ void CheckCount(int count)
         throw EFolianError(fw::Format(errQXInvalidPropertyValue, u"STItemCount"));
 }
 
+/// `SetParentId` for templates that come from elsewhere, whose links were never checked against this
+/// collection: a parent that it refuses (of the wrong kind, or closing a loop) leaves the template
+/// without one, and the copy goes on.
+void LinkParent(TQXStyleTemplate& styleTemplate, int parentId)
+{
+    try {
+        styleTemplate.SetParentId(parentId);
+    } catch (const EFolianError&) {
+    }
+}
+
+/// Links `here` to the templates of `templates` named like the resolved parent and next template of
+/// `from`, a template of another collection. With `keepOwnNext` a template that is its own next keeps
+/// the next that `here` has.
+void LinkByName(
+    TQXStyleTemplateCollection& templates, TQXStyleTemplate& here, const TQXStyleTemplate& from, bool keepOwnNext)
+{
+    if (from.Parent())
+        if (TQXStyleTemplate* parent = templates.FindItemByName(from.Parent()->Name()))
+            LinkParent(here, parent->GetId());
+    if (from.Next() && !(keepOwnNext && from.Next() == &from))
+        if (TQXStyleTemplate* next = templates.FindItemByName(from.Next()->Name()))
+            here.SetNextId(next->GetId());
+}
+
 } // namespace
 
 // --- Copying templates
@@ -174,7 +199,7 @@ void TQXStyleTemplateCollection::CopyTemplates(const TQXStyleTemplateCollection&
             continue;
         }
         if (from->FParent && copies.contains(from->FParent))
-            copy->SetParentId(copies[from->FParent]->GetId());
+            LinkParent(*copy, copies[from->FParent]->GetId());
         if (from->FNext && copies.contains(from->FNext))
             copy->SetNextId(copies[from->FNext]->GetId());
     }
@@ -182,7 +207,7 @@ void TQXStyleTemplateCollection::CopyTemplates(const TQXStyleTemplateCollection&
         for (int i = 0; i < source.Count(); ++i) {
             const TQXStyleTemplate* from = source.Items(i);
             TQXStyleTemplate* copy = copies[from];
-            copy->SetParentId(from->FParentId);
+            LinkParent(*copy, from->FParentId);
             copy->SetNextId(from->FNextId);
         }
 }
@@ -223,14 +248,8 @@ void TQXStyleTemplateCollection::MergeWith(const TQXStyleTemplateCollection& oth
         if (map)
             map->Add(index);
     }
-    for (auto [copy, from] : appended) {
-        if (from->Parent())
-            if (TQXStyleTemplate* parent = FindItemByName(from->Parent()->Name()))
-                copy->SetParentId(parent->GetId());
-        if (from->Next())
-            if (TQXStyleTemplate* next = FindItemByName(from->Next()->Name()))
-                copy->SetNextId(next->GetId());
-    }
+    for (auto [copy, from] : appended)
+        LinkByName(*this, *copy, *from, false);
 }
 
 // --- Ordering and listing
@@ -291,6 +310,11 @@ void TQXStyleTemplate::LoadFromINI(const fw::TCustomIniFile& ini, fw::UnicodeVie
     auto key = [keyPattern](fw::UnicodeView name) { return QXIniKey(keyPattern, name); };
     SetIdValue(IniReadInt(ini, section, key(u"Id"), -1));
     SetName(ReadUnicodeStringFromIni(ini, section, key(u"Name"), u""));
+    // The ids are taken as they stand and resolved by `UpdateReferences`; links to what they named go.
+    if (FParent)
+        FParent->RemoveChild(this);
+    FParent = nullptr;
+    FNext = nullptr;
     FParentId = IniReadInt(ini, section, key(u"ParentId"), -1);
     FNextId = IniReadInt(ini, section, key(u"NextId"), -1);
     FKind = IniReadEnum(ini, section, key(u"Kind"), qxstkParaText);
@@ -419,12 +443,7 @@ bool TQXStyleTemplateCollection::InsertFromQXST(
             TQXStyleTemplate* here = FindItemByName(from->Name());
             if (!here)
                 continue;
-            if (from->Parent())
-                if (TQXStyleTemplate* parent = FindItemByName(from->Parent()->Name()))
-                    here->SetParentId(parent->GetId());
-            if (from->Next() && from->Next() != from)
-                if (TQXStyleTemplate* next = FindItemByName(from->Next()->Name()))
-                    here->SetNextId(next->GetId());
+            LinkByName(*this, *here, *from, true);
         }
         return true;
     } catch (...) {

@@ -7,6 +7,8 @@
 #include "framework/core/fwStrUtils.h"
 
 #include <algorithm>
+#include <numeric>
+#include <unordered_map>
 
 namespace folian {
 
@@ -184,8 +186,9 @@ TQXStyleTemplate* TQXStyleTemplate::Children(int index) const
 
 void TQXStyleTemplate::AddChild(TQXStyleTemplate* child)
 {
-    if (std::find(FChildren.begin(), FChildren.end(), child) == FChildren.end())
-        FChildren.push_back(child);
+    // A template is among the children of the template that is its resolved parent and of no other, and
+    // it is linked only once it has left its former parent; so it is not here yet.
+    FChildren.push_back(child);
 }
 
 void TQXStyleTemplate::RemoveChild(TQXStyleTemplate* child)
@@ -347,29 +350,21 @@ void TQXStyleTemplate::UpdateReferences()
         Resolve(*templates);
 }
 
+// The resolved parents never form a loop (see the header), so these walks end.
+
 bool TQXStyleTemplate::IsAncestorFor(const TQXStyleTemplate* value) const
 {
-    std::vector<const TQXStyleTemplate*> seen;
-    for (const TQXStyleTemplate* t = value; t; t = t->FParent) {
+    for (const TQXStyleTemplate* t = value; t; t = t->FParent)
         if (t == this)
             return true;
-        if (std::find(seen.begin(), seen.end(), t) != seen.end())
-            return false;
-        seen.push_back(t);
-    }
     return false;
 }
 
 bool TQXStyleTemplate::IsInheritedFrom(fw::UnicodeView name) const
 {
-    std::vector<const TQXStyleTemplate*> seen;
-    for (const TQXStyleTemplate* t = this; t; t = t->FParent) {
+    for (const TQXStyleTemplate* t = this; t; t = t->FParent)
         if (t->FName == name)
             return true;
-        if (std::find(seen.begin(), seen.end(), t) != seen.end())
-            return false;
-        seen.push_back(t);
-    }
     return false;
 }
 
@@ -464,7 +459,9 @@ void UpdateModifiedTextStyleProperties(
 {
     textStyle.ModifiedProperties = {};
     TQXFontInfoProperties rest = QXAllFontInfoProperties;
-    bool fromParaTemplateOnly = !styleTemplate && !paraTemplate;
+    // Skipped when the style's own chain ends at a template that is not a text template: that template
+    // speaks for the paragraph as well.
+    bool skipParaTemplate = !styleTemplate && !paraTemplate;
     auto compare = [&](const TQXStyleTemplate& t) {
         textStyle.IncludeModifiedProperties(*t.TextStyle(), rest * t.ValidTextProperties);
         rest -= t.ValidTextProperties;
@@ -473,10 +470,10 @@ void UpdateModifiedTextStyleProperties(
     if (styleTemplate && styleTemplate->Kind() != qxstkPara)
         WalkUp(styleTemplate, [&](const TQXStyleTemplate& t) {
             bool more = compare(t);
-            fromParaTemplateOnly = t.Kind() != qxstkText;
+            skipParaTemplate = t.Kind() != qxstkText;
             return more;
         });
-    if (!fromParaTemplateOnly && paraTemplate && paraTemplate != styleTemplate && !rest.IsEmpty())
+    if (!skipParaTemplate && paraTemplate && paraTemplate != styleTemplate && !rest.IsEmpty())
         WalkUp(paraTemplate, compare);
     if (!rest.IsEmpty())
         textStyle.IncludeModifiedProperties2(rest);
@@ -613,10 +610,18 @@ void TQXStyleTemplateCollection::Unregister(TQXStyleTemplate* item)
         FNormalStyleTemplate = nullptr;
 }
 
-namespace {
+int TQXStyleTemplateCollection::PositionOf(const TQXStyleTemplate* item) const
+{
+    int hint = item->FIndexHint;
+    if (hint >= 0 && hint < Count() && TCollection::Items(hint) == item)
+        return hint;
+    // The templates moved since: one pass puts every hint right again.
+    for (int i = 0; i < Count(); ++i)
+        static_cast<const TQXStyleTemplate*>(TCollection::Items(i))->FIndexHint = i;
+    return item->FIndexHint;
+}
 
-/// The entry of a multimap range that sits first in the collection.
-template <class Range> TQXStyleTemplate* LowestIndex(Range range)
+template <class Range> TQXStyleTemplate* TQXStyleTemplateCollection::LowestIndex(Range range) const
 {
     auto [first, last] = range;
     if (first == last)
@@ -624,16 +629,14 @@ template <class Range> TQXStyleTemplate* LowestIndex(Range range)
     TQXStyleTemplate* best = first->second;
     if (std::next(first) == last)
         return best;
-    int bestIndex = best->Index();
+    int bestIndex = PositionOf(best);
     for (auto it = std::next(first); it != last; ++it)
-        if (int index = it->second->Index(); index < bestIndex) {
+        if (int index = PositionOf(it->second); index < bestIndex) {
             best = it->second;
             bestIndex = index;
         }
     return best;
 }
-
-} // namespace
 
 TQXStyleTemplate* TQXStyleTemplateCollection::FindItemById(int id) const
 {
@@ -648,13 +651,13 @@ TQXStyleTemplate* TQXStyleTemplateCollection::FindItemByName(fw::UnicodeView nam
 int TQXStyleTemplateCollection::FindById(int id) const
 {
     const TQXStyleTemplate* item = FindItemById(id);
-    return item ? item->Index() : -1;
+    return item ? PositionOf(item) : -1;
 }
 
 int TQXStyleTemplateCollection::FindByName(fw::UnicodeView name) const
 {
     const TQXStyleTemplate* item = FindItemByName(name);
-    return item ? item->Index() : -1;
+    return item ? PositionOf(item) : -1;
 }
 
 int TQXStyleTemplateCollection::GetNormalStyleTemplateId() const
@@ -693,6 +696,7 @@ void TQXStyleTemplateCollection::Notify(fw::TCollectionItem* item, fw::TCollecti
         return;
     switch (action) {
     case fw::cnAdded:
+        t->FIndexHint = Count() - 1; // where Add puts it
         Register(t);
         // A new template is named once it is in; one read from a stream waits for its own name.
         if (t->FName.empty() && !IsOwnerLoading())
@@ -733,14 +737,41 @@ void TQXStyleTemplateCollection::Detach(TQXStyleTemplate* item)
 
 void TQXStyleTemplateCollection::UpdateReferences()
 {
-    for (int i = 0; i < Count(); ++i) {
-        TQXStyleTemplate* t = Items(i);
+    const auto count = static_cast<std::size_t>(Count());
+    std::unordered_map<const TQXStyleTemplate*, std::size_t> position;
+    position.reserve(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        TQXStyleTemplate* t = Items(int(i));
         t->FParent = nullptr;
         t->FNext = nullptr;
         t->FChildren.clear();
+        position.emplace(t, i);
     }
-    for (int i = 0; i < Count(); ++i)
-        Items(i)->Resolve(*this);
+    // Parents are linked in index order, as template by template. When template i comes to be linked it
+    // has no parent yet, so it is the top of its tree, and its parent would close a loop exactly when
+    // that parent's topmost ancestor is i. The topmost ancestors are kept as a union-find forest, which
+    // keeps this linear however long the chains that a file builds.
+    std::vector<std::size_t> top(count);
+    std::iota(top.begin(), top.end(), std::size_t(0));
+    auto topOf = [&top](std::size_t i) {
+        while (top[i] != i)
+            i = top[i] = top[top[i]];
+        return i;
+    };
+    for (std::size_t i = 0; i < count; ++i) {
+        TQXStyleTemplate* t = Items(int(i));
+        if (TQXStyleTemplate* parent = FindItemById(t->FParentId)) {
+            std::size_t parentTop = topOf(position[parent]);
+            if (parentTop == i)
+                t->FParentId = -1;
+            else {
+                t->FParent = parent;
+                parent->FChildren.push_back(t);
+                top[i] = parentTop;
+            }
+        }
+        t->FNext = FindItemById(t->FNextId);
+    }
 }
 
 // Generated names

@@ -163,6 +163,7 @@ private:
     friend class TQXStyleTemplateCollection;
     /// The collection that holds the template, when it is a template collection.
     TQXStyleTemplateCollection* Templates() const;
+    /// For a child that has just been linked to this template.
     void AddChild(TQXStyleTemplate* child);
     void RemoveChild(TQXStyleTemplate* child);
     void AdjustKind();
@@ -191,6 +192,7 @@ private:
     TQXStyleTemplate* FNext = nullptr;
     std::vector<TQXStyleTemplate*> FChildren;
     TQXStyleTemplateKind FKind = qxstkParaText;
+    mutable int FIndexHint = -1; ///< Where the template last stood in its collection; checked before use.
 };
 
 // Applying templates. The template may be absent (null), which means no template; so these take it as a
@@ -266,7 +268,9 @@ public:
     int MakeTextStyle(int styleNo, int paraNo, fw::UnicodeView templateName);
     void ConvertToDifferentUnits(TQXStyle& style, TQXStyleUnits oldUnits, TQXStyleUnits newUnits);
 
-    // Copying, merging, listing, INI sections, template files and streams (fmxQXStyle.TemplateFiles.cpp)
+    // Copying, merging, listing, INI sections, template files and streams (fmxQXStyle.TemplateFiles.cpp).
+    // Templates that come from another collection keep their parents where this one accepts them; a
+    // parent that `SetParentId` refuses here is left out rather than ending the copy halfway.
 
     void Assign(const fw::TPersistent* source) override;
     /// Replaces the templates by copies of those of `source`, with their ids when `copyIds`.
@@ -317,6 +321,10 @@ private:
     bool IsOwnerLoading() const;
     /// The owning sheet, or null; EInvalidCast for an owner of another class.
     TQXStyle* OwnerSheet() const;
+    /// The index of a template of this collection; a scan only after templates have moved.
+    int PositionOf(const TQXStyleTemplate* item) const;
+    /// Of the templates in a range of one of the maps, the one of the lowest index, or null.
+    template <class Range> TQXStyleTemplate* LowestIndex(Range range) const;
     bool IsIdUsed(int id) const;
     bool IsNameUsed(fw::UnicodeView name, const TQXStyleTemplate* ignore) const;
     void Register(TQXStyleTemplate* item);

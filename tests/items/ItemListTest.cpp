@@ -3,6 +3,7 @@
 #include "foundation/fmxQXTypes.h"
 #include "items/fmxQXItem.Break.h"
 #include "items/fmxQXItem.List.h"
+#include "items/fmxQXItem.Tab.h"
 
 #include <gtest/gtest.h>
 
@@ -48,6 +49,9 @@ TEST(ItemFactory, BuiltInKindsTheTableSlotAndTheRegistry)
     auto line = factory.CreateItem(-1, nullptr);
     ASSERT_TRUE(line);
     EXPECT_EQ(line->ClassType(), TQXBreakItemInfo::StaticClass());
+    auto tab = factory.CreateItem(-12, nullptr);
+    ASSERT_TRUE(tab);
+    EXPECT_EQ(tab->ClassType(), TQXTabItemInfo::StaticClass());
     EXPECT_EQ(factory.CreateItem(-60, nullptr), nullptr); // no table class yet
     EXPECT_EQ(factory.CreateItem(-999, nullptr), nullptr);
 

@@ -106,6 +106,33 @@ TEST(SpellingMarks, AcceptedWordsAreCaseSensitive)
     EXPECT_FALSE(item->ValidateMisspelledWord(text, u"TEH"));
 }
 
+TEST(SpellingMarks, TypingText)
+{
+    struct Case {
+        int MarkStart;
+        int MarkLength;
+        const char16_t* Text; // after typing
+        int Index;
+        std::vector<std::pair<int, int>> After;
+        bool Recheck;
+    };
+    const Case cases[] = {
+        {1, 4, u"wordx", 5, {}, true}, // a letter right after the word joins it
+        {1, 4, u"word ", 5, {{1, 4}}, true}, // a blank keeps the mark; the blank itself asks for a check
+        {3, 4, u"xa word", 1, {{4, 4}}, false}, // typing before the mark moves it
+        {1, 3, u"abc'x", 5, {}, true}, // after an apostrophe the word reaches one further
+        {1, 3, u"abc x", 5, {{1, 3}}, false}, // but not after a blank
+        {1, 3, u"abcd", 2, {}, true}, // inside the word
+    };
+    for (const Case& c : cases) {
+        auto item = fw::Make<PlainItem>(nullptr);
+        item->AddMisspelling(c.MarkStart, c.MarkLength);
+        TQXUnicodeString text = c.Text;
+        EXPECT_EQ(item->AdjustWordPaintersOnInsert(c.Index, text, text[c.Index - 1], nullptr), c.Recheck) << c.Index;
+        EXPECT_EQ(Marks(*item), c.After) << c.Index;
+    }
+}
+
 TEST(SpellingMarks, DeletingText)
 {
     struct Case {

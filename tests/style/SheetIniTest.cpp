@@ -8,6 +8,8 @@
 #include "graphics/fmxQXGraphicsFM.h"
 #include "style/fmxQXStyle.h"
 
+#include "TempFile.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -123,17 +125,6 @@ void ExpectSameSheet(const TQXStyle& a, const TQXStyle& b)
     EXPECT_EQ(tb.NormalStyleTemplate(), tb.Items(0));
 }
 
-struct TempFile {
-    std::filesystem::path Path;
-    explicit TempFile(std::string_view name)
-        : Path(std::filesystem::temp_directory_path()
-            / (std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" + std::string(name)))
-    {
-        std::filesystem::remove(Path);
-    }
-    ~TempFile() { std::filesystem::remove(Path); }
-};
-
 } // namespace
 
 TEST(SheetIni, BooleansAndTextConventions)
@@ -235,6 +226,13 @@ TEST(SheetIni, MarkerFontsInOneLine)
         EXPECT_THROW(StringToFont(bad, read), fw::EConvertError) << fw::UnicodeToUtf8(bad);
         EXPECT_EQ(read.Name, u"Arial");
     }
+
+    // A family list keeps its commas: the pieces go back together when the height is not second.
+    font.Name = u"Arial, Helvetica";
+    StringToFont(FontToString(font), read);
+    EXPECT_TRUE(read.IsEqual(font)) << fw::UnicodeToUtf8(read.Name);
+    StringToFont(u"Courier,-16,B,0,#FF000000,0,more", read);
+    EXPECT_EQ(read.Name, u"Courier") << "fields after the sixth are ignored";
 }
 
 TEST(SheetIni, ANewSheetSavesOnlyWhatDiffersFromTheDefaults)
@@ -377,4 +375,28 @@ TEST(SheetIni, ADamagedFileFailsAndLeavesTheSheetAsItWas)
     // A file that does not exist fails too.
     TempFile missing("missing.ini");
     EXPECT_THROW(sheet->LoadINI(missing.Path, section), fw::EFileError);
+}
+
+TEST(SheetIni, ListLevelKeys)
+{
+    // A level with every default writes only its bullet, which is not 7-bit and so comes twice.
+    auto sheet = NewSheet();
+    TQXListInfo& list = *sheet->ListStyles()->Add();
+    TQXListLevel& level = *list.Levels()->Add();
+    fw::TMemIniFile ini;
+    level.SaveToINI(ini, section, u"L%s");
+    fw::TStringList keys;
+    ini.ReadSection(section, keys);
+    EXPECT_EQ(keys.Text(), u"LFormatString\r\nLFormatString_Hex\r\n");
+
+    // The file keeps no legal numbering, and the list keeps its id.
+    level.Options = {qxloLegalStyleNumbering, qxloLevelReset};
+    list.SetListID(12345);
+    fw::TMemIniFile file;
+    sheet->ListStyles()->SaveToINI(file, section);
+    auto back = NewSheet();
+    back->ListStyles()->LoadFromINI(file, section);
+    ASSERT_EQ(back->ListStyles()->Count(), 1);
+    EXPECT_EQ(back->ListStyles()->Items(0)->ListID(), 12345);
+    EXPECT_EQ(back->ListStyles()->Items(0)->Levels()->Items(0)->Options, TQXListLevelOptions{qxloLevelReset});
 }

@@ -6,6 +6,8 @@
 #include "framework/core/fwStringList.h"
 #include "framework/streaming/fwFiler.h"
 
+#include "TempFile.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -42,18 +44,6 @@ std::string MessageOf(const std::function<void()>& action)
     }
     return {};
 }
-
-/// A file name in the test's temporary folder, removed when the test ends.
-struct TempFile {
-    std::filesystem::path Path;
-    explicit TempFile(std::string_view name)
-        : Path(std::filesystem::temp_directory_path()
-            / (std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" + std::string(name)))
-    {
-        std::filesystem::remove(Path);
-    }
-    ~TempFile() { std::filesystem::remove(Path); }
-};
 
 } // namespace
 
@@ -183,6 +173,20 @@ TEST(Templates, LoadedLoopsAreCutWhenTheReferencesAreResolved)
     EXPECT_EQ(b.ParentId(), -1);
     EXPECT_EQ(self.ParentId(), -1);
 
+    // Links are made in index order, so of a loop through later templates the last link is the one
+    // left out.
+    auto ring = fw::Make<TQXStyleTemplateCollection>();
+    for (int i = 0; i < 4; ++i)
+        ring->Add();
+    for (auto [child, parent] : {std::pair{0, 2}, {2, 1}, {1, 3}, {3, 0}})
+        ring->Items(child)->SetParentId(ring->Items(parent)->GetId());
+    ring->UpdateReferences();
+    EXPECT_EQ(ring->Items(0)->Parent(), ring->Items(2));
+    EXPECT_EQ(ring->Items(2)->Parent(), ring->Items(1));
+    EXPECT_EQ(ring->Items(1)->Parent(), ring->Items(3));
+    EXPECT_EQ(ring->Items(3)->ParentId(), -1);
+    EXPECT_EQ(ring->Items(3)->ChildCount(), 1);
+
     // Walking the parents ends.
     a.ValidTextProperties = {qxfiColor};
     a.TextStyle()->Color = 0xFF00FF00;
@@ -216,6 +220,15 @@ TEST(Templates, IdsAreUniqueAndFoundThroughTheCollection)
     EXPECT_EQ(templates.FindItemByName(u"Renamed"), templates.Items(9));
     templates.Delete(3);
     EXPECT_EQ(templates.FindById(id), -1);
+
+    // Found indexes follow the templates as they move.
+    TQXStyleTemplate* last = templates.Items(templates.Count() - 1);
+    EXPECT_EQ(templates.FindById(last->GetId()), 48);
+    templates.Delete(0);
+    EXPECT_EQ(templates.FindById(last->GetId()), 47);
+    last->SetIndex(5);
+    EXPECT_EQ(templates.FindByName(last->Name()), 5);
+    EXPECT_EQ(templates.FindById(templates.Items(6)->GetId()), 6);
 }
 
 TEST(Templates, ATextStyleTakesWhatItsTemplatesDefine)
@@ -416,6 +429,50 @@ TEST(Templates, CopyingAndMerging)
     EXPECT_EQ(templates.Count(), 4);
 }
 
+TEST(Templates, ALinkThatTheSheetRefusesIsDroppedWithoutEndingTheCopy)
+{
+    // A collection read from elsewhere links without checking kinds: here a paragraph template hangs
+    // from a text template.
+    auto incoming = fw::Make<TQXStyleTemplateCollection>();
+    TQXStyleTemplate& strong = AddTemplate(*incoming, u"Strong", qxstkText);
+    TQXStyleTemplate& quote = AddTemplate(*incoming, u"Quote", qxstkPara);
+    quote.SetParentId(strong.GetId());
+    AddTemplate(*incoming, u"After", qxstkPara);
+    incoming->UpdateReferences();
+    ASSERT_EQ(quote.Parent(), &strong);
+
+    auto ExpectAllWithoutBadLink = [](const TQXStyleTemplateCollection& t, int count) {
+        ASSERT_EQ(t.Count(), count);
+        const TQXStyleTemplate* copy = t.FindItemByName(u"Quote");
+        ASSERT_NE(copy, nullptr);
+        EXPECT_EQ(copy->ParentId(), -1);
+        EXPECT_EQ(copy->Parent(), nullptr);
+        EXPECT_NE(t.FindItemByName(u"After"), nullptr);
+        EXPECT_EQ(t.FindItemByName(u"Strong")->ChildCount(), 0);
+    };
+    for (bool copyIds : {false, true}) {
+        auto sheet = NewSheet();
+        EXPECT_NO_THROW(sheet->StyleTemplates()->AssignStyleTemplates(*incoming, copyIds));
+        ExpectAllWithoutBadLink(*sheet->StyleTemplates(), 3);
+    }
+
+    // Merging: the same names may stand for templates of another kind here.
+    auto sheet = NewSheet();
+    TQXStyleTemplateCollection& templates = *sheet->StyleTemplates();
+    AddTemplate(templates, u"Body", qxstkPara);
+    TQXIntegerList map;
+    EXPECT_NO_THROW(templates.MergeWith(*incoming, &map));
+    ExpectAllWithoutBadLink(templates, 4);
+    EXPECT_EQ(map.Count(), 3);
+
+    TempFile file("refused.qxst");
+    ASSERT_TRUE(incoming->SaveToQXST(file.Path, qxstuPixels));
+    auto target = NewSheet();
+    AddTemplate(*target->StyleTemplates(), u"Body", qxstkPara);
+    EXPECT_TRUE(target->StyleTemplates()->InsertFromQXST(file.Path, qxstuPixels, nullptr));
+    ExpectAllWithoutBadLink(*target->StyleTemplates(), 4);
+}
+
 TEST(Templates, SortingAndListing)
 {
     auto sheet = NewSheet();
@@ -599,6 +656,16 @@ TEST(Templates, ATemplateFileThatFailsLeavesTheTemplatesAsTheyWere)
         ASSERT_EQ(templates.Count(), 1) << d.Text;
         EXPECT_EQ(templates.Items(0)->GetId(), keptId) << d.Text;
     }
+
+    // A template read in place keeps no link to the parent that it had: its ids wait to be resolved.
+    TQXStyleTemplate& parent = AddTemplate(templates, u"Parent");
+    TQXStyleTemplate& child = AddTemplate(templates, u"Child", qxstkParaText, &parent);
+    fw::TMemIniFile alone;
+    alone.SetText(u"[S]\nTName=Child\nTParentId=-1\n");
+    child.LoadFromINI(alone, u"S", u"T%s");
+    EXPECT_EQ(child.ParentId(), -1);
+    EXPECT_EQ(child.Parent(), nullptr);
+    EXPECT_EQ(parent.ChildCount(), 0);
 
     // A bad kind reads as the default; cut text reads as far as it goes.
     TempFile odd("odd.qxst");

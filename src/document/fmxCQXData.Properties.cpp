@@ -1,0 +1,229 @@
+// Reading and changing the properties of one item by index, without undo: 8-bit text in the item's code
+// page, tags, paragraph flags, per-kind information and extra properties. They change stored values only;
+// the caller formats afterwards.
+
+#include "document/fmxCQXData.h"
+
+#include "items/fmxQXItem.Break.h"
+#include "items/fmxQXItem.h"
+
+#include "foundation/fmxQXStr.h"
+#include "foundation/fmxQXSymbolStrFuncs.h"
+#include "foundation/fmxQXUni.h"
+#include "style/fmxQXStyle.TextStyles.h"
+#include "style/fmxQXStyle.h"
+
+namespace folian {
+
+// ---- Text and code pages ----
+
+TQXAnsiString TCustomQXData::GetItemTextA(int itemNo)
+{
+    return GetItemTextExA(itemNo, GetItemCodePage(itemNo));
+}
+
+TQXAnsiString TCustomQXData::GetItemTextExA(int itemNo, TQXCodePage codePage)
+{
+    const TQXUnicodeString& text = GetItem(itemNo)->ItemText;
+    if (!IsSymbolCharset(itemNo))
+        return QXU_UnicodeToAnsi(codePage, text);
+    // Symbol text goes back to the font's bytes; another code page reads those bytes as code page 0.
+    TQXAnsiString bytes = QX_SymbolCharsetToAnsiCharset(text, true);
+    if (codePage != 0)
+        bytes = QXU_UnicodeToAnsi(codePage, QXU_AnsiToUnicode(0, bytes));
+    return bytes;
+}
+
+void TCustomQXData::SetItemTextA(int itemNo, const TQXAnsiString& s8)
+{
+    SetItemTextW(itemNo, QXU_AnsiToUnicode(GetItemCodePage(itemNo), s8));
+}
+
+TQXCodePage TCustomQXData::GetItemCodePage(int itemNo)
+{
+    return GetItemCodePage2(GetItem(itemNo));
+}
+
+TQXCodePage TCustomQXData::GetItemCodePage2(TCustomQXItemInfo* item)
+{
+    return GetStyleCodePage(GetActualStyle(item));
+}
+
+TQXCodePage TCustomQXData::GetStyleCodePage(int styleNo)
+{
+    TQXStyle* style = GetQXStyle();
+    if (!style)
+        return 0;
+    if (styleNo < 0)
+        return style->DefCodePage();
+    return GetCodePageByCharset(style->TextStyles()->Items(styleNo)->Charset);
+}
+
+TQXCodePage TCustomQXData::GetCodePageByCharset(TQXFontCharset charset)
+{
+    TQXStyle* style = GetQXStyle();
+    if (!style)
+        return 0;
+    return charset == 1 ? style->DefCodePage() : QXU_Charset2CodePage(charset);
+}
+
+TQXCodePage TCustomQXData::GetDefaultCodePage()
+{
+    TQXStyle* style = GetQXStyle();
+    return style ? style->DefCodePage() : 0;
+}
+
+bool TCustomQXData::IsSymbolCharset(int itemNo)
+{
+    TCustomQXItemInfo* item = GetItem(itemNo);
+    if (item->StyleNo < 0)
+        return false;
+    int styleNo = GetActualStyle(item);
+    TQXStyle* style = GetQXStyle();
+    return style && styleNo >= 0 && style->TextStyles()->Items(styleNo)->IsSymbolCharset();
+}
+
+void TCustomQXData::GetTextInfo(int itemNo, TQXUnicodeString& aText, TQXTag& aTag)
+{
+    TCustomQXItemInfo* item = GetItem(itemNo);
+    if (item->StyleNo < 0)
+        throw EFolianError(errQXTypesMismatch);
+    aText = item->ItemText;
+    aTag = item->Tag;
+}
+
+// ---- Tags, options and flags ----
+
+TQXTag TCustomQXData::GetItemTag(int itemNo) const
+{
+    return GetItem(itemNo)->Tag;
+}
+
+void TCustomQXData::SetItemTag(int itemNo, const TQXTag& aTag)
+{
+    TCustomQXItemInfo* item = GetItem(itemNo);
+    if (item->Tag != aTag)
+        item->Tag = aTag;
+}
+
+void TCustomQXData::SetGrouped(int itemNo, bool grouped)
+{
+    TCustomQXItemInfo* item = GetItem(itemNo);
+    if (grouped)
+        item->ItemOptions.Include(qxioGroupWithNext);
+    else
+        item->ItemOptions.Exclude(qxioGroupWithNext);
+}
+
+bool TCustomQXData::GetPageBreaksBeforeItems(int index) const
+{
+    CheckItemIndex(index);
+    return GetItem(index)->GetPageBreakBefore();
+}
+
+void TCustomQXData::SetPageBreaksBeforeItems(int index, bool value)
+{
+    CheckItemIndex(index);
+    // A list marker starts its paragraph, so the break belongs to it.
+    if (index > 0 && GetItem(index - 1)->StyleNo == qxikListMarker)
+        --index;
+    GetItem(index)->SetPageBreakBefore(value);
+}
+
+bool TCustomQXData::GetClearLeft(int index) const
+{
+    CheckItemIndex(index);
+    return GetItem(index)->GetClearLeft();
+}
+
+bool TCustomQXData::GetClearRight(int index) const
+{
+    CheckItemIndex(index);
+    return GetItem(index)->GetClearRight();
+}
+
+void TCustomQXData::SetClearLeft(int index, bool value)
+{
+    CheckItemIndex(index);
+    GetItem(index)->SetClearLeft(value);
+}
+
+void TCustomQXData::SetClearRight(int index, bool value)
+{
+    CheckItemIndex(index);
+    GetItem(index)->SetClearRight(value);
+}
+
+// ---- Per-kind information ----
+
+void TCustomQXData::GetBreakInfo(int itemNo, int& aWidth, TQXBreakStyle& aStyle, fw::TAlphaColor& aColor, TQXTag& aTag)
+{
+    CheckItemClass(itemNo, TQXBreakItemInfo::StaticClass());
+    auto* item = static_cast<TQXBreakItemInfo*>(GetItem(itemNo));
+    aWidth = item->LineWidth;
+    aStyle = item->Style;
+    aColor = item->Color;
+    aTag = item->Tag;
+}
+
+void TCustomQXData::SetBreakInfo(
+    int itemNo, int aWidth, TQXBreakStyle aStyle, fw::TAlphaColor aColor, const TQXTag& aTag)
+{
+    CheckItemClass(itemNo, TQXBreakItemInfo::StaticClass());
+    auto* item = static_cast<TQXBreakItemInfo*>(GetItem(itemNo));
+    item->Color = aColor;
+    item->LineWidth = aWidth;
+    item->Style = aStyle;
+    item->Tag = aTag;
+}
+
+// ---- Extra properties ----
+
+bool TCustomQXData::GetItemExtraIntProperty(int itemNo, TQXExtraItemProperty prop, int& value)
+{
+    return GetItem(itemNo)->GetExtraIntProperty(prop, value);
+}
+
+bool TCustomQXData::GetItemExtraIntPropertyEx(int itemNo, int prop, int& value)
+{
+    return GetItem(itemNo)->GetExtraIntPropertyEx(prop, value);
+}
+
+bool TCustomQXData::GetItemExtraStrProperty(int itemNo, TQXExtraItemStrProperty prop, TQXUnicodeString& value)
+{
+    value.clear();
+    return GetItem(itemNo)->GetExtraStrProperty(prop, value);
+}
+
+bool TCustomQXData::GetItemExtraStrPropertyEx(int itemNo, int prop, TQXUnicodeString& value)
+{
+    value.clear();
+    return GetItem(itemNo)->GetExtraStrPropertyEx(prop, value);
+}
+
+bool TCustomQXData::SetItemExtraIntProperty(int itemNo, TQXExtraItemProperty prop, int value)
+{
+    return SetItemExtraIntPropertyEx(itemNo, static_cast<int>(prop), value);
+}
+
+bool TCustomQXData::SetItemExtraIntPropertyEx(int itemNo, int prop, int value)
+{
+    TCustomQXItemInfo* item = GetItem(itemNo);
+    bool result = item->SetExtraIntPropertyEx(prop, value);
+    // Picture animation follows a new interval or size.
+    if ((result && prop == qxepAnimationInterval) || prop == qxepImageWidth || prop == qxepImageHeight)
+        item->UpdateAnimator(this);
+    return result;
+}
+
+bool TCustomQXData::SetItemExtraStrProperty(int itemNo, TQXExtraItemStrProperty prop, const TQXUnicodeString& value)
+{
+    return GetItem(itemNo)->SetExtraStrProperty(prop, value);
+}
+
+bool TCustomQXData::SetItemExtraStrPropertyEx(int itemNo, int prop, const TQXUnicodeString& value)
+{
+    return GetItem(itemNo)->SetExtraStrPropertyEx(prop, value);
+}
+
+} // namespace folian

@@ -1,0 +1,243 @@
+// Effective styles of items (the paragraph's default text style resolved, style templates applied), finding
+// or adding styles, and deleting the styles that no item uses.
+
+#include "document/fmxCQXData.h"
+
+#include "document/fmxQXDataRootPropsEx.h"
+#include "items/fmxQXItem.List.h"
+#include "items/fmxQXItem.h"
+#include "items/fmxQXUnusedStyles.h"
+
+#include "style/fmxQXStyle.ListStyles.h"
+#include "style/fmxQXStyle.ParaStyles.h"
+#include "style/fmxQXStyle.Templates.h"
+#include "style/fmxQXStyle.TextStyles.h"
+#include "style/fmxQXStyle.h"
+
+#include <array>
+#include <vector>
+
+namespace folian {
+
+namespace {
+
+/// The paragraph's default text style, 0 when it has none (or there is no style sheet).
+int ParagraphDefaultTextStyle(TQXStyle* style, int paraNo)
+{
+    if (!style)
+        return 0;
+    int defStyleNo = style->ParaStyles()->Items(paraNo)->DefStyleNo;
+    return defStyleNo >= 0 ? defStyleNo : 0;
+}
+
+/// Closes the used marks of one collection over the references between its styles (`BaseStyleNo` and the
+/// collection's "next" style). A reference past the collection is cleared in the style itself. The walk
+/// keeps its own stack: a base-style chain from a file may be as long as the collection.
+template <class GetRefs> void CloseMarks(TQXIntegerList& used, int count, GetRefs refs)
+{
+    std::vector<bool> visited(static_cast<std::size_t>(count), false);
+    std::vector<int> pending;
+    for (int start = 0; start < count && start < used.Count(); ++start) {
+        if (used[start] == 0)
+            continue;
+        pending.push_back(start);
+        while (!pending.empty()) {
+            int i = pending.back();
+            pending.pop_back();
+            if (visited[static_cast<std::size_t>(i)])
+                continue;
+            visited[static_cast<std::size_t>(i)] = true;
+            TQXDeleteUnusedStylesData::MarkUsed(used, i);
+            for (int* ref : refs(i)) {
+                if (*ref < 0)
+                    continue;
+                if (*ref < count)
+                    pending.push_back(*ref);
+                else
+                    *ref = -1;
+            }
+        }
+    }
+}
+
+} // namespace
+
+int TCustomQXData::GetItemStyle(int itemNo)
+{
+    return GetActualStyle(GetItem(itemNo));
+}
+
+TFontInfo* TCustomQXData::GetItemTextStyle(int itemNo)
+{
+    int styleNo = GetActualTextStyle(GetItem(itemNo));
+    TQXStyle* style = GetQXStyle();
+    if (styleNo < 0 || !style)
+        return nullptr;
+    return style->TextStyles()->Items(styleNo);
+}
+
+int TCustomQXData::GetActualStyle(TCustomQXItemInfo* item)
+{
+    int styleNo = item->StyleNo;
+    if (styleNo == QXDefaultTextStyleNo)
+        styleNo = ParagraphDefaultTextStyle(GetQXStyle(), item->ParaNo);
+    if (styleNo < 0)
+        return styleNo;
+    styleNo = GetStyleFromStyleTemplate(styleNo, item->ParaNo);
+    // An item that follows its paragraph's default keeps saying so; any other stores the adjusted number.
+    if (styleNo != item->StyleNo && item->StyleNo != QXDefaultTextStyleNo)
+        ModifyStyleNoByTemplate(item, styleNo);
+    return styleNo;
+}
+
+int TCustomQXData::GetActualStyleEx(int styleNo, int paraNo)
+{
+    if (styleNo == QXDefaultTextStyleNo)
+        styleNo = ParagraphDefaultTextStyle(GetQXStyle(), paraNo);
+    if (styleNo < 0)
+        return styleNo;
+    return GetStyleFromStyleTemplate(styleNo, paraNo);
+}
+
+int TCustomQXData::GetActualTextStyle(TCustomQXItemInfo* item)
+{
+    if (item->StyleNo >= 0)
+        return GetActualStyle(item);
+    int stored = item->GetAssociatedTextStyleNo();
+    int styleNo = stored;
+    if (styleNo == QXDefaultTextStyleNo)
+        styleNo = ParagraphDefaultTextStyle(GetQXStyle(), item->ParaNo);
+    if (styleNo < 0)
+        return styleNo;
+    styleNo = GetStyleFromStyleTemplate(styleNo, item->ParaNo);
+    if (styleNo != stored && stored != QXDefaultTextStyleNo)
+        item->SetAssociatedTextStyleNo(styleNo);
+    return styleNo;
+}
+
+int TCustomQXData::GetStyleFromStyleTemplate(int styleNo, int paraNo)
+{
+    TQXDataRootProperties* props = GetRootProperties();
+    if (!props || !props->UseStyleTemplates || paraNo < 0)
+        return styleNo;
+    if (GetAbsoluteRootData()->State.Has(qxstNoStyleTemplateAdjustment))
+        return styleNo;
+    TQXStyle* style = GetQXStyle();
+    if (!style)
+        return styleNo;
+    TFontInfo* textStyle = style->TextStyles()->Items(styleNo);
+    TParaInfo* paraStyle = style->ParaStyles()->Items(paraNo);
+    if (textStyle->ParaStyleTemplateId == paraStyle->StyleTemplateId
+        && !(textStyle->StyleTemplateId > 0 && textStyle->StyleTemplateId == textStyle->ParaStyleTemplateId))
+        return styleNo;
+
+    // The same formatting made for this paragraph's template: what the style sets on top of its own and its
+    // old paragraph template is kept, the rest comes from the templates that now apply.
+    TQXStyleTemplateCollection* templates = style->StyleTemplates();
+    auto adjusted = fw::Make<TFontInfo>(nullptr);
+    adjusted->Assign(textStyle);
+    UpdateModifiedTextStyleProperties(templates->FindItemById(adjusted->StyleTemplateId), *adjusted,
+        templates->FindItemById(adjusted->ParaStyleTemplateId));
+    adjusted->ParaStyleTemplateId = paraStyle->StyleTemplateId;
+    if (adjusted->ParaStyleTemplateId == adjusted->StyleTemplateId)
+        adjusted->StyleTemplateId = -1;
+    ApplyToTextStyle(templates->FindItemById(adjusted->StyleTemplateId), *adjusted,
+        templates->FindItemById(adjusted->ParaStyleTemplateId));
+    return GetOrAddTextStyle(adjusted.get());
+}
+
+int TCustomQXData::GetOrAddTextStyle(TFontInfo* textStyle)
+{
+    TQXStyle* style = GetQXStyle();
+    int oldCount = style->TextStyles()->Count();
+    int index = style->FindTextStyle(*textStyle);
+    if (index == oldCount)
+        AfterAddStyle(style->TextStyles()->Items(index));
+    return index;
+}
+
+int TCustomQXData::GetOrAddParaStyle(TParaInfo* paraStyle)
+{
+    TQXStyle* style = GetQXStyle();
+    int oldCount = style->ParaStyles()->Count();
+    int index = style->FindParaStyle(*paraStyle);
+    if (index == oldCount)
+        AfterAddStyle(style->ParaStyles()->Items(index));
+    return index;
+}
+
+int TCustomQXData::GetFirstTextStyleNo(bool onlyWithEmptyTags)
+{
+    for (int i = 0; i < GetItemCount(); ++i) {
+        TCustomQXItemInfo* item = GetItem(i);
+        int styleNo = GetActualStyle(item);
+        if (styleNo >= 0 && (!onlyWithEmptyTags || item->Tag.empty()))
+            return styleNo;
+    }
+    return 0;
+}
+
+int TCustomQXData::GetFirstParaStyleNo()
+{
+    return GetItemCount() == 0 ? 0 : GetItem(0)->ParaNo;
+}
+
+void TCustomQXData::MarkStylesInUse(TQXDeleteUnusedStylesData& data)
+{
+    TQXStyle* style = GetQXStyle();
+    if (!style)
+        return;
+    data.Init(*style);
+    DoMarkStylesInUse(data);
+
+    TParaInfos& paraStyles = *style->ParaStyles();
+    TFontInfos& textStyles = *style->TextStyles();
+    TQXListInfos& listStyles = *style->ListStyles();
+    if (data.ParaStyles())
+        CloseMarks(data.UsedParaStyles(), paraStyles.Count(), [&](int i) {
+            TParaInfo* para = paraStyles.Items(i);
+            return std::array<int*, 2>{&para->BaseStyleNo, &para->NextParaNo};
+        });
+    if (data.TextStyles()) {
+        const TQXIntegerList& usedParas = data.UsedParaStyles();
+        for (int i = 0; i < paraStyles.Count() && i < usedParas.Count(); ++i)
+            if (usedParas[i] != 0 && paraStyles.Items(i)->DefStyleNo >= 0)
+                TQXDeleteUnusedStylesData::MarkUsed(data.UsedTextStyles(), paraStyles.Items(i)->DefStyleNo);
+        CloseMarks(data.UsedTextStyles(), textStyles.Count(), [&](int i) {
+            TFontInfo* text = textStyles.Items(i);
+            return std::array<int*, 2>{&text->BaseStyleNo, &text->NextStyleNo};
+        });
+    }
+    if (data.ListStyles())
+        CloseMarks(data.UsedListStyles(), listStyles.Count(),
+            [&](int i) { return std::array<int*, 1>{&listStyles.Items(i)->BaseStyleNo}; });
+}
+
+void TCustomQXData::DoMarkStylesInUse(TQXDeleteUnusedStylesData& data)
+{
+    for (int i = 0; i < GetItemCount(); ++i)
+        GetItem(i)->MarkStylesInUse(data);
+}
+
+void TCustomQXData::DoUpdateStyles(TQXDeleteUnusedStylesData& data)
+{
+    for (int i = 0; i < GetItemCount(); ++i)
+        GetItem(i)->UpdateStyles(data);
+}
+
+void TCustomQXData::DeleteMarkedStyles(TQXDeleteUnusedStylesData& data)
+{
+    if (TQXStyle* style = GetQXStyle())
+        data.ConvertFlagsToShifts(*style);
+    DoUpdateStyles(data);
+    AfterDeleteStyles(data);
+}
+
+void TCustomQXData::DeleteUnusedStyles(bool textStyles, bool paraStyles, bool listStyles)
+{
+    TQXDeleteUnusedStylesData data(textStyles, paraStyles, listStyles);
+    MarkStylesInUse(data);
+    DeleteMarkedStyles(data);
+}
+
+} // namespace folian

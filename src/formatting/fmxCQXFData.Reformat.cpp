@@ -1,0 +1,19 @@
+// Partial reformatting: the state that brackets every formatting pass.
+
+#include "formatting/fmxCQXFData.h"
+
+namespace folian {
+
+void TCustomQXFormattedData::StartFormatting()
+{
+    State.Include(qxstSkipFormatting);
+    State.Include(qxstFormatting);
+}
+
+void TCustomQXFormattedData::EndFormatting()
+{
+    State.Exclude(qxstSkipFormatting);
+    State.Exclude(qxstFormatting);
+}
+
+} // namespace folian

@@ -1,0 +1,264 @@
+#include "formatting/fmxQXDrawItemMap.h"
+
+#include "foundation/fmxQXCoordFuncs.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+#include <vector>
+
+namespace folian {
+
+void QXDrawItem2Item(
+    const TQXDrawLines& lines, IQXItemPositions& items, int drawItemNo, int drawItemOffs, int& itemNo, int& itemOffs)
+{
+    if (drawItemNo < 0 || drawItemNo >= lines.Count()) {
+        itemNo = -1;
+        return;
+    }
+    const auto* dli = lines[drawItemNo];
+    itemNo = dli->ItemNo;
+    itemOffs = items.IsTextItem(itemNo) ? drawItemOffs + dli->Offs - 1 : drawItemOffs;
+}
+
+namespace {
+
+/// The visible item that stands in for a hidden one without records, and the offset there; false when
+/// there is none.
+bool StandInForHidden(IQXItemPositions& items, TQXDrawItemPosition posIfHidden, int& itemNo, int& itemOffs)
+{
+    auto atEndOfPrev = [&] {
+        int prev = items.GetPrevNonHiddenItemNo(itemNo);
+        if (prev < 0)
+            return false;
+        itemNo = prev;
+        itemOffs = items.GetOffsAfterItem(prev);
+        return true;
+    };
+    auto atStartOfNext = [&] {
+        int next = items.GetNextNonHiddenItemNo(itemNo);
+        if (next < 0)
+            return false;
+        itemNo = next;
+        itemOffs = items.GetOffsBeforeItem(next);
+        return true;
+    };
+    switch (posIfHidden) {
+    case qxdpBetterAbove:
+        return atEndOfPrev() || atStartOfNext();
+    case qxdpBetterBelow:
+        return atStartOfNext() || atEndOfPrev();
+    case qxdpStrict:
+        break;
+    }
+    return false;
+}
+
+} // namespace
+
+void QXItem2DrawItem(const TQXDrawLines& lines, IQXItemPositions& items, int itemNo, int itemOffs, int& drawItemNo,
+    int& drawItemOffs, TQXDrawItemPosition posIfHidden)
+{
+    drawItemNo = -1;
+    if (itemNo < 0)
+        return;
+    if (items.IsHidden(itemNo) && items.GetItemDrawItemNo(itemNo) < 0
+        && !StandInForHidden(items, posIfHidden, itemNo, itemOffs))
+        return;
+    int d = items.GetItemDrawItemNo(itemNo);
+    if (d < 0 || d >= lines.Count())
+        return;
+
+    drawItemNo = d;
+    if (!items.IsTextItem(itemNo)) {
+        drawItemOffs = itemOffs - lines[d]->Offs;
+        return;
+    }
+    drawItemOffs = itemOffs - lines[d]->Offs + 1;
+    if (items.IsWideEmptyTextItem(itemNo))
+        return;
+
+    // The record that holds the offset: the walk stops at the first record of another item, or at the
+    // first record that starts at or after the offset while the one before reaches it.
+    const int count = lines.Count();
+    int j = d + 1;
+    bool onLastRecord = false;
+    for (; j < count; ++j) {
+        const auto* dj = lines[j];
+        const auto* before = lines[j - 1];
+        if (dj->ItemNo != itemNo || (dj->Offs >= itemOffs && before->Offs + before->TextLength >= itemOffs))
+            break;
+        if (j == count - 1) {
+            onLastRecord = true;
+            break;
+        }
+    }
+    if (onLastRecord) {
+        // The item runs on to the last record.
+        drawItemNo = j;
+        drawItemOffs = itemOffs - lines[j]->Offs + 1;
+    } else {
+        drawItemNo = j - 1;
+        const auto* dli = lines[drawItemNo];
+        drawItemOffs = itemOffs - dli->Offs + 1;
+        if (itemOffs > dli->Offs + dli->TextLength) {
+            // In a space that wrapping dropped after this record.
+            if (j < count && lines[j]->Offs <= items.GetOffsBeforeDrawItem(j)) {
+                drawItemNo = j;
+                drawItemOffs = lines[j]->Offs;
+                return;
+            }
+            drawItemOffs = items.GetOffsAfterDrawItem(drawItemNo);
+        }
+    }
+    // A dropped space before the record's first character would give an offset before the record; the
+    // offset is always one of the record's own.
+    drawItemOffs
+        = std::clamp(drawItemOffs, items.GetOffsBeforeDrawItem(drawItemNo), items.GetOffsAfterDrawItem(drawItemNo));
+}
+
+void QXShiftPosToTheNewLine(const TQXDrawLines& lines, IQXItemPositions& items, int& dItemNo, int& dOffs)
+{
+    if (dItemNo < 0 || dItemNo + 1 >= lines.Count())
+        return;
+    const auto* dli = lines[dItemNo];
+    const auto* next = lines[dItemNo + 1];
+    if (next->ItemNo == dli->ItemNo && dli->Offs + dli->TextLength == next->Offs
+        && dOffs >= items.GetOffsAfterDrawItem(dItemNo)) {
+        ++dItemNo;
+        dOffs = items.GetOffsBeforeDrawItem(dItemNo);
+    }
+}
+
+void QXGetScreenLineBounds(const TQXDrawLines& lines, int drawItemNo, int& first, int& last)
+{
+    first = drawItemNo;
+    while (first > 0 && !lines[first]->FromNewLine)
+        --first;
+    last = drawItemNo + 1;
+    while (last < lines.Count() && !lines[last]->FromNewLine)
+        ++last;
+    --last;
+}
+
+void QXGetLineVerticalBounds(const TQXDrawLines& lines, int first, float& lineTopY, float& lineBottomY, int& last)
+{
+    const auto* dli = lines[first];
+    lineTopY = dli->Top;
+    lineBottomY = dli->Top + dli->Height + dli->GetExtraSpaceBelow();
+    last = first + 1;
+    for (; last < lines.Count() && !lines[last]->FromNewLine; ++last) {
+        dli = lines[last];
+        lineTopY = std::min(lineTopY, dli->Top);
+        lineBottomY = std::max(lineBottomY, dli->Top + dli->Height + dli->GetExtraSpaceBelow());
+    }
+    --last;
+}
+
+namespace {
+
+/// The top of a record as the click sees it: with the extra space above in the normal order.
+float ClickTop(const TQXDrawLines& lines, const TQXFMXCoordList* yCoords, int i)
+{
+    return yCoords ? (*yCoords)[i] : lines[i]->Top - lines[i]->GetExtraSpaceAbove();
+}
+
+/// Whether record `i` starts at or above `y`: its top in the normal order, its bottom in the reversed one.
+bool ReachesUpTo(const TQXDrawLines& lines, const TQXFMXCoordList* yCoords, int i, float y)
+{
+    if (yCoords)
+        return QXLessOrEqualCoords(y, (*yCoords)[i] + lines[i]->Height);
+    return QXLessOrEqualCoords(ClickTop(lines, yCoords, i), y);
+}
+
+int FindLineAt(const TQXDrawLines& lines, const TQXFMXCoordList* yCoords, float y)
+{
+    if (yCoords ? QXLessCoords((*yCoords)[0], y) : QXLessCoords(y, lines[0]->Top + lines[0]->Height))
+        return 0;
+    int lo = 1;
+    int hi = lines.Count() - 1;
+    while (hi - lo > 1) {
+        int mid = (lo + hi) / 2;
+        if (ReachesUpTo(lines, yCoords, mid, y))
+            lo = mid;
+        else
+            hi = mid;
+    }
+    if (hi < 0)
+        return 0;
+    return ReachesUpTo(lines, yCoords, hi, y) ? hi : std::min(lo, lines.Count() - 1);
+}
+
+} // namespace
+
+void QXFindLineBoundsAt(const TQXDrawLines& lines, const TQXFMXCoordList* yCoords, float y, int& first, int& last)
+{
+    QXGetScreenLineBounds(lines, FindLineAt(lines, yCoords, y), first, last);
+    if (last >= lines.Count() - 1)
+        return;
+    int nextFirst = last + 1;
+    int nextLast = nextFirst;
+    QXGetScreenLineBounds(lines, nextFirst, nextFirst, nextLast);
+    for (int k = nextFirst; k <= nextLast; ++k)
+        if (ReachesUpTo(lines, yCoords, k, y)) {
+            first = nextFirst;
+            last = nextLast;
+            return;
+        }
+}
+
+int QXFindRecordInLine(const TQXDrawLines& lines, const TQXFMXCoordList* yCoords, int first, int last, float x, float y,
+    bool strict, bool visualOrder)
+{
+    // The records of the line from left to right (list order unless visual order is asked for).
+    std::vector<int> order(static_cast<std::size_t>(last - first + 1));
+    std::iota(order.begin(), order.end(), first);
+    if (visualOrder)
+        std::stable_sort(order.begin(), order.end(),
+            [&](int a, int b) { return QXCompareCoords(lines[a]->Left, lines[b]->Left) < 0; });
+
+    int found = -1;
+    for (std::size_t k = 0; k < order.size(); ++k) {
+        int i = order[k];
+        const auto* dli = lines[i];
+        bool match = false;
+        if (strict) {
+            float top = yCoords ? (*yCoords)[i] : dli->Top;
+            match = x >= dli->Left && x < dli->Left + dli->Width && y >= top - dli->GetExtraSpaceAbove()
+                && y <= top + dli->Height;
+        } else {
+            bool rightmost = k + 1 == order.size();
+            match = (x >= dli->Left && (rightmost || lines[order[k + 1]]->Left > x)) || (k == 0 && dli->Left > x);
+        }
+        if (match)
+            found = i;
+    }
+    return found;
+}
+
+void QXMoveOffListMarker(const TQXDrawLines& lines, IQXItemPositions& items, int& no, int& offs)
+{
+    // A marker can be the last record (its text hidden but shown as hidden): the caret then stays on it.
+    if (no >= 0 && no + 1 < lines.Count() && items.IsListMarker(lines[no]->ItemNo)) {
+        ++no;
+        offs = items.GetOffsBeforeDrawItem(no);
+    }
+}
+
+int QXNearestCaretPlace(std::span<const float> positions, float x, TQXBiDiMode direction)
+{
+    int best = 0;
+    float bestDistance = std::abs(positions[0] - x);
+    for (std::size_t j = 1; j < positions.size(); ++j) {
+        float distance = std::abs(positions[j] - x);
+        bool readingSide
+            = (direction == qxbdLeftToRight && positions[j] < x) || (direction == qxbdRightToLeft && positions[j] > x);
+        if (distance < bestDistance || (distance == bestDistance && readingSide)) {
+            best = static_cast<int>(j);
+            bestDistance = distance;
+        }
+    }
+    return best;
+}
+
+} // namespace folian
