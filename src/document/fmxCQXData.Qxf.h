@@ -90,7 +90,10 @@ struct TQXFWriteContext {
     void SaveStyles(int subtype, fw::TCollection& collection) const;
     void SaveStyleTemplateNames(TQXStyleTemplateCollection& templates) const;
     void SaveDocPropertiesStringList() const;
+    void SaveDocParameters() const;
+    void SaveDocObjects() const;
     void SaveSubDocuments() const;
+    void SaveLayout(const TQXLayoutInfo& layout) const;
 };
 
 /// The header of the record being read (one value owned by the reader).
@@ -165,6 +168,10 @@ private:
     void ApplyStyleTemplatesToParaStyles(TCustomQXInfos& styles);
     void ApplyStyleTemplatesToTextStyles(TCustomQXInfos& styles);
     void ReadExtraDocument(fw::ByteView line);
+    bool ReadLayout(fw::ByteView line);
+    bool ReadDocObjects(fw::ByteView line);
+    /// A list number of the stream as a list number of the style sheet.
+    int MapListNo(int listNo) const;
 };
 
 /// The bytes of a body that is stored as hexadecimal text (read type 0) or raw (2); false for text that is

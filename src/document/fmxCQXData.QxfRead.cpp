@@ -6,6 +6,7 @@
 
 #include "document/fmxCQXData.h"
 #include "document/fmxQXDataRootPropsEx.h"
+#include "document/fmxQXDocParams.h"
 #include "document/fmxQXFSwitches.h"
 #include "foundation/fmxQXColorFuncs.h"
 #include "foundation/fmxQXFMisc.h"
@@ -286,8 +287,13 @@ void TQXFReader::ReadHeader(fw::ByteView line)
     if (H.StyleNo == qxfrExtraData) {
         if (!QXFReadIntegerA(p, H.ExtraValue))
             Abort();
-        if (H.ExtraValue == qxfxDocParameters && C.Loading && C.Options.Has(qxfoLoadDocProperties))
-            Data.GetRootProperties()->ResetDocParameters();
+        if (H.ExtraValue == qxfxDocParameters && C.Loading && C.Options.Has(qxfoLoadDocProperties)) {
+            TQXDocParameters* params = Data.GetDocParameters();
+            if (!params && Data.GetRootProperties()->IsDocParametersAssigned())
+                params = Data.GetRootProperties()->GetDocParameters();
+            if (params)
+                params->Reset();
+        }
     }
     if (H.StyleNo == qxfrCheckpoint)
         H.CheckPointTag = tag;

@@ -5,7 +5,9 @@
 
 #include "document/fmxCQXData.h"
 #include "document/fmxQXDataRootPropsEx.h"
+#include "document/fmxQXDocParams.h"
 #include "document/fmxQXFSwitches.h"
+#include "document/fmxQXLayoutInfo.h"
 #include "foundation/fmxQXColorFuncs.h"
 #include "foundation/fmxQXFMisc.h"
 #include "foundation/fmxQXStrFuncs.h"
@@ -151,6 +153,39 @@ void TQXFWriteContext::SaveDocPropertiesStringList() const
         QXFWriteLine(Stream, UnicodeStringToQXFString(properties->Get(i)));
 }
 
+void TQXFWriteContext::SaveDocParameters() const
+{
+    TQXDocParameters* params = Data.GetDocParameters();
+    TQXDataRootProperties* props = Data.GetRootProperties();
+    if (!params && props->IsDocParametersAssigned())
+        params = props->GetDocParameters();
+    QXFWriteExtraHeader(Stream, params ? params->GetQXFLineCount() : 0, qxfrtText, qxfxDocParameters);
+    if (params)
+        params->SaveToQXF(Stream);
+}
+
+void TQXFWriteContext::SaveDocObjects() const
+{
+    TQXDocObjectCollection* objects = Data.GetDocObjects();
+    if (!objects || objects->Count() == 0)
+        return;
+    QXFWriteExtraHeader(Stream, 2, BlockReadType(), qxfxDocObjects);
+    QXFWriteLine(Stream, "");
+    auto builder = fw::Make<TQXCollectionBuilder>(nullptr, *objects);
+    WriteBlock(CollectionBytes(*builder));
+}
+
+void TQXFWriteContext::SaveLayout(const TQXLayoutInfo& layout) const
+{
+    QXFWriteExtraHeader(Stream, 2, BlockReadType(), qxfxLayout);
+    QXFWriteLine(Stream, "");
+    bool onlyPageInfo = Data.GetRootData() != &Data;
+    if (Binary())
+        layout.SaveToStream(Stream, true, onlyPageInfo);
+    else
+        layout.SaveTextToStream(Stream, onlyPageInfo);
+}
+
 void TQXFWriteContext::SaveSubDocuments() const
 {
     if (!Data.GetFlags().Has(qxflRoot))
@@ -191,6 +226,62 @@ bool TQXFReadContext::IsRootDocument() const
     return Data.GetFlags().Has(qxflRoot);
 }
 
+int TQXFReadContext::MapListNo(int listNo) const
+{
+    if (listNo < 0)
+        return listNo;
+    if (ListMap && ListMap->Count() > 0) {
+        if (listNo >= ListMap->Count()) {
+            AddWarning(qxfwConvUnknownStyles);
+            listNo = 0;
+        } else
+            listNo = ListMap->Get(listNo);
+    }
+    int count = Style.ListStyles()->Count();
+    if (listNo >= count || listNo < 0) {
+        AddWarning(qxfwConvUnknownStyles);
+        listNo = count > 0 ? 0 : -1;
+    }
+    return listNo;
+}
+
+bool TQXFReadContext::ReadLayout(fw::ByteView line)
+{
+    if (!Layout || !Loading || !Options.Has(qxfoLoadLayout))
+        return true;
+    if (Header.ReadType == qxfrtBinary)
+        Layout->LoadBinary(line);
+    else
+        Layout->LoadText(line);
+    // The number comes from the file: it is checked as the list numbers of markers are.
+    if (Layout->FirstParaAborted != 0 && Layout->FirstMarkerListNo >= 0 && ListMap && ListMap->Count() > 0)
+        Layout->FirstMarkerListNo = MapListNo(Layout->FirstMarkerListNo);
+    return true;
+}
+
+bool TQXFReadContext::ReadDocObjects(fw::ByteView line)
+{
+    if (!Loading || !Options.Has(qxfoLoadDocObjects))
+        return true;
+    TQXDocObjectCollection* objects = Data.GetDocObjects();
+    if (!objects)
+        return true;
+    objects->Clear();
+    TQXRawByteString bytes;
+    if (!QXFDecodeBody(line, Header.ReadType, bytes))
+        return false;
+    TQXMemoryStream memory;
+    memory.WriteBytes(bytes);
+    memory.SetPosition(0);
+    fw::TReader reader(memory);
+    if (reader.NextValue() != fw::vaCollection)
+        return false;
+    auto builder = fw::Make<TQXCollectionBuilder>(nullptr, *objects);
+    reader.ReadCollection(*builder);
+    builder->BuildCollection();
+    return true;
+}
+
 bool TQXFReadContext::ReadDocProperty(fw::ByteView line)
 {
     int lineNo = Header.DataRead;
@@ -202,6 +293,18 @@ bool TQXFReadContext::ReadDocProperty(fw::ByteView line)
     case qxfxParaStyles:
     case qxfxListStyles:
         return lineNo != 1 || ReadStyleRecord(line);
+    case qxfxLayout:
+        return lineNo != 1 || ReadLayout(line);
+    case qxfxDocObjects:
+        return lineNo != 1 || ReadDocObjects(line);
+    case qxfxDocParameters:
+        if (Loading && Options.Has(qxfoLoadDocProperties) && IsRootDocument()) {
+            TQXDocParameters* params = Data.GetDocParameters();
+            if (!params)
+                params = Data.GetRootProperties()->GetDocParameters();
+            ReadProperyFromString(params, line, Header.UTF8Strings, Style.DefCodePage());
+        }
+        return true;
     case qxfxDocProperties:
         if (Loading && Options.Has(qxfoLoadDocProperties) && IsRootDocument())
             Data.GetRootProperties()->GetDocProperties()->Add(
@@ -237,8 +340,8 @@ bool TQXFReadContext::ReadDocProperty(fw::ByteView line)
     case qxfxStyleTemplateNames:
         return AddStyleTemplateNameLine(line, lineNo);
     default:
-        // Layouts, previous markers, document parameters and objects are read by the classes that hold
-        // them; unknown subtypes are read and ignored.
+        // The markers before a saved page are read with the marker list; unknown subtypes are read and
+        // ignored.
         return true;
     }
 }

@@ -6,6 +6,7 @@
 #include "document/fmxCQXData.h"
 #include "document/fmxQXDataRootPropsEx.h"
 #include "document/fmxQXFSwitches.h"
+#include "document/fmxQXLayoutInfo.h"
 #include "foundation/fmxQXFMisc.h"
 #include "foundation/fmxQXFuncs.h"
 #include "graphics/fmxQXBack.h"
@@ -351,6 +352,37 @@ void TQXFItemWriter::WriteRange(int startItemNo, int endItemNo, int startOffs, i
     }
 }
 
+/// Records in the layout of a saved page whether the page begins or ends inside a paragraph. The writer
+/// only sets the flags; their other values are the caller's.
+void MarkAbortedParagraphs(TCustomQXData& data, TQXFSaveScope scope, TQXLayoutInfo& layout)
+{
+    int startItemNo = 0, endItemNo = -1, startOffs = 0, endOffs = 1;
+    TQXPaintItemPart* startPart = nullptr;
+    TQXPaintItemPart* endPart = nullptr;
+    TCustomQXItemInfo* selectedItem = nullptr;
+    data.QXFGetLimits(scope, startItemNo, endItemNo, startOffs, endOffs, startPart, endPart, selectedItem);
+    if (startItemNo < 0 || endItemNo < startItemNo || endItemNo >= data.GetItemCount())
+        return;
+    TCustomQXItemInfo& first = *data.GetItem(startItemNo);
+    if (startOffs > data.GetOffsBeforeItem(startItemNo) || first.GetSameAsPrev() || first.GetBR()) {
+        layout.FirstParaAborted = 1;
+        int paraStart = startItemNo;
+        while (paraStart > 0 && !data.GetItem(paraStart)->ParaStart(false))
+            --paraStart;
+        if (paraStart != startItemNo && data.GetItem(paraStart)->StyleNo == qxikListMarker) {
+            int listNo = -1, level = 0, startFrom = 0;
+            bool useStartFrom = false;
+            data.GetListMarkerInfo(paraStart, listNo, level, startFrom, useStartFrom);
+            layout.FirstMarkerListNo = listNo;
+            layout.FirstMarkerLevel = level;
+        }
+    }
+    bool nextContinues = endItemNo + 1 < data.GetItemCount()
+        && (data.GetItem(endItemNo + 1)->GetSameAsPrev() || data.GetItem(endItemNo + 1)->GetBR());
+    if (endOffs < data.GetOffsAfterItem(endItemNo) || nextContinues)
+        layout.LastParaAborted = 1;
+}
+
 void SaveVersionInfo(fw::TStream& stream)
 {
     QXFWriteLine(stream, QXFNumbers({qxfrVersion, 1, 3}) + " 2");
@@ -368,7 +400,7 @@ TQXFSaveScope TCustomQXData::GetQXFSaveScope(bool SelectionOnly)
 }
 
 bool TCustomQXData::SaveQXFToStreamEx(fw::TStream& Stream, TQXFSaveScope SaveScope, fw::TAlphaColor Color,
-    TQXBackgroundProperties* Background, TQXLayoutInfo* /*Layout*/, bool Root, PQXScreenAndDevice ScreenAndDevice,
+    TQXBackgroundProperties* Background, TQXLayoutInfo* Layout, bool Root, PQXScreenAndDevice ScreenAndDevice,
     int FromItemNo, int ToItemNo)
 {
     if (GetItemCount() == 0)
@@ -405,11 +437,20 @@ bool TCustomQXData::SaveQXFToStreamEx(fw::TStream& Stream, TQXFSaveScope SaveSco
                 context.SaveStyles(qxfxParaStyles, *style->ParaStyles());
                 context.SaveStyles(qxfxListStyles, *style->ListStyles());
             }
-            if (context.Options.Has(qxfoSaveDocProperties) && !context.PageScope())
+            if (context.Options.Has(qxfoSaveDocProperties) && !context.PageScope()) {
                 context.SaveDocPropertiesStringList();
+                context.SaveDocParameters();
+            }
+            if (context.Options.Has(qxfoSaveDocObjects) && !context.PageScope())
+                context.SaveDocObjects();
         }
-        if (SaveScope != qxfss_Selection)
+        if (context.PageScope() && Layout)
+            MarkAbortedParagraphs(*this, SaveScope, *Layout);
+        if (SaveScope != qxfss_Selection) {
             context.SaveSubDocuments();
+            if (context.Options.Has(qxfoSaveLayout) && Layout)
+                context.SaveLayout(*Layout);
+        }
 
         if (SaveScope == qxfss_Selection) {
             if (TCustomQXData* chosen = GetChosenQXData())

@@ -1,5 +1,7 @@
 #include "QxfFixture.h"
 
+#include "document/fmxQXDocParams.h"
+#include "document/fmxQXLayoutInfo.h"
 #include "items/fmxQXItem.Break.h"
 #include "items/fmxQXItem.List.h"
 #include "style/fmxQXStyle.ParaStyles.h"
@@ -210,6 +212,119 @@ TEST(QxfRecords, NamedExtraDocuments)
     auto unnamed = MakeTestDocument();
     ASSERT_TRUE(LoadBytes(*unnamed, bytes));
     EXPECT_EQ(unnamed->GetItemTextW(0), u"body");
+}
+
+TEST(QxfRecords, DocumentParameters)
+{
+    auto doc = MakeTestDocument();
+    SetBinary(*doc, false);
+    DocBuilder(*doc).Para().Text(u"a");
+    EXPECT_NE(SaveBytes(*doc, true).find("-9 0 0 0 0 0 7\r\n"), std::string::npos);
+
+    TQXDocParameters* params = doc->GetRootProperties()->GetDocParameters();
+    params->Title = u"Report \u00E4";
+    params->PageHeight = 29.7;
+    params->Units = qxuCentimeters;
+    std::string bytes = SaveBytes(*doc, true);
+    EXPECT_NE(bytes.find("-9 " + std::to_string(params->GetQXFLineCount()) + " 0 0 0 0 7\r\n"), std::string::npos);
+
+    auto loaded = MakeTestDocument();
+    loaded->GetRootProperties()->GetDocParameters()->Author = u"stale";
+    ASSERT_TRUE(LoadBytes(*loaded, bytes));
+    TQXDocParameters* read = loaded->GetRootProperties()->GetDocParameters();
+    EXPECT_EQ(read->Title, u"Report \u00E4");
+    EXPECT_EQ(read->Units, qxuCentimeters);
+    EXPECT_DOUBLE_EQ(read->PageHeight, 29.7);
+    EXPECT_EQ(read->Author, u"");
+
+    EXPECT_FALSE(LoadBytes(*loaded, version + "-9 1 0 0 0 0 7\r\nPageHeight=x\r\n"));
+}
+
+/// A document that saves one page: its items from `StartItemNo` on, as a paginated document would.
+class PageDocument : public TestDocument {
+    FW_CLASS(PageDocument, TestDocument)
+
+public:
+    int StartItemNo = 0, EndItemNo = 0, StartOffs = 1, EndOffs = 1;
+
+    void QXFGetLimits(TQXFSaveScope scope, int& startItemNo, int& endItemNo, int& startOffs, int& endOffs,
+        TQXPaintItemPart*& startPart, TQXPaintItemPart*& endPart, TCustomQXItemInfo*& selectedItem) override
+    {
+        if (scope != qxfss_Page)
+            return TestDocument::QXFGetLimits(
+                scope, startItemNo, endItemNo, startOffs, endOffs, startPart, endPart, selectedItem);
+        startItemNo = StartItemNo;
+        endItemNo = EndItemNo;
+        startOffs = StartOffs;
+        endOffs = EndOffs;
+        startPart = endPart = nullptr;
+        selectedItem = nullptr;
+    }
+};
+
+TEST(QxfRecords, LayoutOfASavedPage)
+{
+    auto doc = fw::Make<PageDocument>();
+    SetBinary(*doc, false);
+    doc->GetRootProperties()->QXFOptions.Include(qxfoSaveLayout);
+    DocBuilder(*doc).Para().Text(u"ab").Text(u"cd").Para().Text(u"ef").Text(u"gh");
+    doc->StartItemNo = 1;
+    doc->StartOffs = 1;
+    doc->EndItemNo = 2;
+    doc->EndOffs = 3;
+
+    auto layout = fw::Make<TQXLayoutInfo>();
+    layout->LeftMargin = 7;
+    fw::TMemoryStream stream;
+    ASSERT_TRUE(doc->SaveQXFToStreamEx(stream, qxfss_Page, 0, nullptr, layout.get(), true, nullptr, 0, -1));
+    EXPECT_EQ(layout->FirstParaAborted, 1);
+    EXPECT_EQ(layout->LastParaAborted, 1);
+    std::string bytes(stream.View());
+    EXPECT_NE(bytes.find("-9 2 0 0 0 0 3\r\n\r\n"), std::string::npos);
+    // The page's first item begins its record with its paragraph, whatever it continues.
+    EXPECT_NE(bytes.find("0 1 0 9 3 0\r\n63006400\r\n"), std::string::npos) << bytes;
+
+    auto loaded = MakeTestDocument();
+    loaded->GetRootProperties()->QXFOptions.Include(qxfoLoadLayout);
+    auto read = fw::Make<TQXLayoutInfo>();
+    fw::TByteViewStream input(bytes);
+    fw::TAlphaColor color = 0;
+    ASSERT_TRUE(loaded->LoadQXFFromStream(input, color, nullptr, read.get(), nullptr, nullptr));
+    EXPECT_TRUE(read->Loaded);
+    EXPECT_EQ(read->LeftMargin, 7);
+    EXPECT_EQ(read->FirstParaAborted, 1);
+    EXPECT_EQ(loaded->GetItemCount(), 2);
+}
+
+/// A document that carries document objects.
+class ObjectsDocument : public TestDocument {
+    FW_CLASS(ObjectsDocument, TestDocument)
+
+public:
+    fw::Owned<TQXDocObjectCollection> Objects = fw::Make<TQXDocObjectCollection>(nullptr);
+    TQXDocObjectCollection* GetDocObjects() override { return Objects.get(); }
+};
+
+TEST(QxfRecords, DocumentObjects)
+{
+    RegisterTQXDocObjectClass();
+    for (bool binary : {false, true}) {
+        auto doc = fw::Make<ObjectsDocument>();
+        SetBinary(*doc, binary);
+        DocBuilder(*doc).Para().Text(u"a");
+        EXPECT_EQ(SaveBytes(*doc, true).find("0 0 12\r\n"), std::string::npos) << "no objects, no record";
+        doc->Objects->Add();
+        doc->Objects->Add();
+        std::string bytes = SaveBytes(*doc, true);
+
+        auto loaded = fw::Make<ObjectsDocument>();
+        loaded->Objects->Add();
+        ASSERT_TRUE(LoadBytes(*loaded, bytes)) << binary;
+        EXPECT_EQ(loaded->Objects->Count(), 2) << binary;
+    }
+    auto loaded = fw::Make<ObjectsDocument>();
+    EXPECT_FALSE(LoadBytes(*loaded, version + "-9 2 0 0 0 0 12\r\n\r\n0E0\r\n"));
+    EXPECT_FALSE(LoadBytes(*loaded, version + "-9 2 0 0 0 0 12\r\n\r\n0100\r\n"));
 }
 
 } // namespace
