@@ -229,5 +229,54 @@ TEST(QxfReader, ProgressOfLargeStreams)
     EXPECT_EQ(doc->GetItemCount(), 2000);
 }
 
+/// An item that keeps a document of its own in its record, as notes and cells do: a name line, then the
+/// document's stream as a block.
+class NestingItem : public TCustomQXItemInfo {
+    FW_CLASS(NestingItem, TCustomQXItemInfo)
+
+public:
+    using TCustomQXItemInfo::TCustomQXItemInfo;
+    static constexpr int Kind = -300;
+
+    bool GetBoolValue(TQXItemBoolProperty prop) const override
+    {
+        return prop == qxbpValid || prop == qxbpRequiresQXFLines || TCustomQXItemInfo::GetBoolValue(prop);
+    }
+    bool ReadQXFLine(fw::ByteView s, TCustomQXData* qxData, int&, int lineNo, int, TQXUnicodeString&,
+        TQXFReadMode& readMode, TQXFReadState&, bool, bool, bool&, int) override
+    {
+        if (lineNo == 0) {
+            readMode = rmBeforeBinary;
+            return true;
+        }
+        auto nested = fw::Make<TestSubDocument>(qxData);
+        fw::TByteViewStream stream(s);
+        fw::TAlphaColor color = 0;
+        return nested->LoadQXFFromStream(stream, color, nullptr, nullptr, nullptr, nullptr);
+    }
+};
+
+std::string NestedStream(int depth)
+{
+    std::string bytes = version + "0 1 0 8 3 0\r\n4100\r\n";
+    for (int i = 0; i < depth; ++i) {
+        std::string block(4, '\0');
+        for (int b = 0; b < 4; ++b)
+            block[b] = static_cast<char>((bytes.size() >> (8 * b)) & 0xFF);
+        bytes = version + "-300 2 0 0 2 0\r\nnested\r\n" + block + bytes;
+    }
+    return bytes;
+}
+
+TEST(QxfReader, NestedDocumentsHaveADepthLimit)
+{
+    RegisterFolianItemClass(NestingItem::Kind, fw::ClassOf<NestingItem>());
+    for (auto [depth, loads] : {std::pair{20, true}, std::pair{2000, false}}) {
+        auto doc = MakeTestDocument();
+        EXPECT_EQ(LoadBytes(*doc, NestedStream(depth)), loads) << depth;
+    }
+    UnregisterFolianItemClass(fw::ClassOf<NestingItem>());
+}
+
 } // namespace
 } // namespace folian::testing
