@@ -244,7 +244,7 @@ public:
     virtual bool KeepTogether() { return false; }
     virtual int GetCurParaStyleNo() { return 0; }
     virtual TQXDocObjectCollection* GetDocObjects() { return nullptr; }
-    virtual TQXUnicodeString GetItemHint(TCustomQXData* qxData, int itemNo, const TQXUnicodeString& parentHint);
+    virtual TQXUnicodeString GetItemHint(TCustomQXData* qxData, int itemNo, const TQXUnicodeString& upperHint);
     /// For a control item: the absolute root's `ControlAction2` with the item's control; others are ignored.
     virtual void ControlAction(TCustomQXData* qxData, TQXControlAction action, int itemNo, TCustomQXItemInfo* item);
     /// The page-layout host of the root; null when the viewer is not hosted.
