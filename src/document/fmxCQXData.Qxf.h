@@ -94,6 +94,8 @@ struct TQXFWriteContext {
     void SaveDocObjects() const;
     void SaveSubDocuments() const;
     void SaveLayout(const TQXLayoutInfo& layout) const;
+    /// The document's list markers up to the last one before a saved page.
+    void SavePrevMarkers(int startItemNo) const;
 };
 
 /// The header of the record being read (one value owned by the reader).
@@ -170,8 +172,12 @@ private:
     void ReadExtraDocument(fw::ByteView line);
     bool ReadLayout(fw::ByteView line);
     bool ReadDocObjects(fw::ByteView line);
-    /// A list number of the stream as a list number of the style sheet.
-    int MapListNo(int listNo) const;
+    void ReadPrevMarkers(fw::ByteView line);
+
+public:
+    /// A list number of the stream as one of the style sheet: through the list map when `useMap` and the
+    /// map exists, then held against the sheet's list styles (0, or -1 without list styles, when beyond).
+    int MapListNo(int listNo, bool useMap) const;
 };
 
 /// The bytes of a body that is stored as hexadecimal text (read type 0) or raw (2); false for text that is

@@ -16,6 +16,7 @@
 #include "graphics/fmxQXBack.h"
 #include "items/fmxQXItem.List.h"
 #include "items/fmxQXItem.h"
+#include "items/fmxQXMarker.h"
 #include "style/fmxQXFMisc.Styles.h"
 #include "style/fmxQXStyle.ParaStyles.h"
 #include "style/fmxQXStyle.TextStyles.h"
@@ -577,6 +578,15 @@ void TQXFReader::InsertItem(fw::Owned<TCustomQXItemInfo> item, TQXUnicodeString 
     }
     TakePendingCheckpoint(*item);
 
+    int rememberedListNo = -1;
+    if (auto* marker = dynamic_cast<TQXMarkerItemInfo*>(item.get()); marker && !FolianDoNotCheckQXFStyleRefs) {
+        // A list given by name needs no map.
+        bool mapped = !H.AssociatedTextStyleNameUsed;
+        if (mapped && marker->ListNo >= 0 && C.ListMap && marker->ListNo < C.ListMap->Count())
+            rememberedListNo = marker->ListNo;
+        marker->ListNo = C.MapListNo(marker->ListNo, mapped);
+    }
+
     TCustomQXItemInfo* inserted = nullptr;
     int itemNo = -1;
     if (FirstTime) {
@@ -611,6 +621,8 @@ void TQXFReader::InsertItem(fw::Owned<TCustomQXItemInfo> item, TQXUnicodeString 
             Index = Insert - 1;
             FirstTime = false;
             H.QXFInserted = true;
+            if (rememberedListNo >= 0 && newListNo >= 0)
+                C.ListMap->Put(rememberedListNo, newListNo);
         } else
             DropPendingCheckpoint();
     } else {

@@ -15,6 +15,7 @@
 #include "graphics/fmxQXFMisc.Objects.h"
 #include "graphics/fmxQXGrHandler.h"
 #include "graphics/fmxQXGraphicsFM.h"
+#include "items/fmxQXMarker.h"
 #include "style/fmxQXStyle.ListStyles.h"
 #include "style/fmxQXStyle.ParaStyles.h"
 #include "style/fmxQXStyle.Templates.h"
@@ -186,6 +187,25 @@ void TQXFWriteContext::SaveLayout(const TQXLayoutInfo& layout) const
         layout.SaveTextToStream(Stream, onlyPageInfo);
 }
 
+void TQXFWriteContext::SavePrevMarkers(int startItemNo) const
+{
+    TQXMarkerList* markers = Data.GetMarkers(false);
+    if (!markers || startItemNo <= 0)
+        return;
+    TQXMarkerItemInfo* previous = nullptr;
+    for (int i = startItemNo - 1; i >= 0 && !previous; --i)
+        previous = dynamic_cast<TQXMarkerItemInfo*>(Data.GetItem(i));
+    int index = previous ? markers->IndexOf(previous) : -1;
+    if (index < 0)
+        return;
+    QXFWriteExtraHeader(Stream, 2, BlockReadType(), qxfxPrevMarkers);
+    QXFWriteLine(Stream, "");
+    if (Binary())
+        markers->SaveToStream(Stream, index + 1, true);
+    else
+        markers->SaveTextToStream(Stream, index + 1);
+}
+
 void TQXFWriteContext::SaveSubDocuments() const
 {
     if (!Data.GetFlags().Has(qxflRoot))
@@ -226,11 +246,11 @@ bool TQXFReadContext::IsRootDocument() const
     return Data.GetFlags().Has(qxflRoot);
 }
 
-int TQXFReadContext::MapListNo(int listNo) const
+int TQXFReadContext::MapListNo(int listNo, bool useMap) const
 {
     if (listNo < 0)
         return listNo;
-    if (ListMap && ListMap->Count() > 0) {
+    if (useMap && ListMap && ListMap->Count() > 0) {
         if (listNo >= ListMap->Count()) {
             AddWarning(qxfwConvUnknownStyles);
             listNo = 0;
@@ -255,8 +275,22 @@ bool TQXFReadContext::ReadLayout(fw::ByteView line)
         Layout->LoadText(line);
     // The number comes from the file: it is checked as the list numbers of markers are.
     if (Layout->FirstParaAborted != 0 && Layout->FirstMarkerListNo >= 0 && ListMap && ListMap->Count() > 0)
-        Layout->FirstMarkerListNo = MapListNo(Layout->FirstMarkerListNo);
+        Layout->FirstMarkerListNo = MapListNo(Layout->FirstMarkerListNo, true);
     return true;
+}
+
+void TQXFReadContext::ReadPrevMarkers(fw::ByteView line)
+{
+    TQXMarkerList* markers = Data.GetPrevMarkers();
+    if (!markers || !Loading || !Options.Has(qxfoLoadLayout))
+        return;
+    if (Header.ReadType == qxfrtBinary)
+        markers->LoadBinary(line, &Data);
+    else
+        markers->LoadText(line, &Data);
+    if (ListMap && ListMap->Count() > 0)
+        for (int i = 0; i < markers->Count(); ++i)
+            markers->Items(i)->ListNo = MapListNo(markers->Items(i)->ListNo, true);
 }
 
 bool TQXFReadContext::ReadDocObjects(fw::ByteView line)
@@ -295,6 +329,10 @@ bool TQXFReadContext::ReadDocProperty(fw::ByteView line)
         return lineNo != 1 || ReadStyleRecord(line);
     case qxfxLayout:
         return lineNo != 1 || ReadLayout(line);
+    case qxfxPrevMarkers:
+        if (lineNo == 1)
+            ReadPrevMarkers(line);
+        return true;
     case qxfxDocObjects:
         return lineNo != 1 || ReadDocObjects(line);
     case qxfxDocParameters:
@@ -340,8 +378,7 @@ bool TQXFReadContext::ReadDocProperty(fw::ByteView line)
     case qxfxStyleTemplateNames:
         return AddStyleTemplateNameLine(line, lineNo);
     default:
-        // The markers before a saved page are read with the marker list; unknown subtypes are read and
-        // ignored.
+        // Unknown subtypes are read and ignored.
         return true;
     }
 }

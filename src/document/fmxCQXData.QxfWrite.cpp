@@ -13,6 +13,7 @@
 #include "items/fmxQXItem.List.h"
 #include "items/fmxQXItem.Text.h"
 #include "items/fmxQXItem.h"
+#include "items/fmxQXMarker.h"
 #include "style/fmxQXFMisc.Styles.h"
 #include "style/fmxQXStyle.Templates.h"
 #include "style/fmxQXStyle.h"
@@ -270,6 +271,21 @@ void TQXFItemWriter::WriteNonText(int itemNo)
 {
     TCustomQXItemInfo& item = Item(itemNo);
     WriteCheckpoint(item.Checkpoint);
+    // A saved page continues the numbering where the document has it.
+    auto* marker = dynamic_cast<TQXMarkerItemInfo*>(&item);
+    bool inPage = C.Scope == qxfss_Page || C.Scope == qxfss_FromPage || C.Scope == qxfss_FullInPage;
+    bool savedReset = marker ? marker->Reset : false;
+    int savedStartFrom = marker ? marker->StartFrom : 0;
+    if (marker && inPage) {
+        marker->Reset = true;
+        marker->StartFrom = marker->Counter;
+    }
+    fw::ScopeGuard restore([&] {
+        if (marker && inPage) {
+            marker->Reset = savedReset;
+            marker->StartFrom = savedStartFrom;
+        }
+    });
     item.SaveQXF(
         C.Stream, &C.Data, itemNo, HeaderPara, C.Data.GetItemTextW(itemNo), nullptr, MarkerFlag, C.ScreenAndDevice);
     MarkerFlag = false;
@@ -354,7 +370,8 @@ void TQXFItemWriter::WriteRange(int startItemNo, int endItemNo, int startOffs, i
 
 /// Records in the layout of a saved page whether the page begins or ends inside a paragraph. The writer
 /// only sets the flags; their other values are the caller's.
-void MarkAbortedParagraphs(TCustomQXData& data, TQXFSaveScope scope, TQXLayoutInfo& layout)
+/// Answers the page's first item, or -1 for an empty page.
+int MarkAbortedParagraphs(TCustomQXData& data, TQXFSaveScope scope, TQXLayoutInfo& layout)
 {
     int startItemNo = 0, endItemNo = -1, startOffs = 0, endOffs = 1;
     TQXPaintItemPart* startPart = nullptr;
@@ -362,25 +379,24 @@ void MarkAbortedParagraphs(TCustomQXData& data, TQXFSaveScope scope, TQXLayoutIn
     TCustomQXItemInfo* selectedItem = nullptr;
     data.QXFGetLimits(scope, startItemNo, endItemNo, startOffs, endOffs, startPart, endPart, selectedItem);
     if (startItemNo < 0 || endItemNo < startItemNo || endItemNo >= data.GetItemCount())
-        return;
+        return -1;
     TCustomQXItemInfo& first = *data.GetItem(startItemNo);
     if (startOffs > data.GetOffsBeforeItem(startItemNo) || first.GetSameAsPrev() || first.GetBR()) {
         layout.FirstParaAborted = 1;
         int paraStart = startItemNo;
         while (paraStart > 0 && !data.GetItem(paraStart)->ParaStart(false))
             --paraStart;
-        if (paraStart != startItemNo && data.GetItem(paraStart)->StyleNo == qxikListMarker) {
-            int listNo = -1, level = 0, startFrom = 0;
-            bool useStartFrom = false;
-            data.GetListMarkerInfo(paraStart, listNo, level, startFrom, useStartFrom);
-            layout.FirstMarkerListNo = listNo;
-            layout.FirstMarkerLevel = level;
+        auto* marker = paraStart != startItemNo ? dynamic_cast<TQXMarkerItemInfo*>(data.GetItem(paraStart)) : nullptr;
+        if (marker) {
+            layout.FirstMarkerListNo = marker->ListNo;
+            layout.FirstMarkerLevel = marker->Level;
         }
     }
     bool nextContinues = endItemNo + 1 < data.GetItemCount()
         && (data.GetItem(endItemNo + 1)->GetSameAsPrev() || data.GetItem(endItemNo + 1)->GetBR());
     if (endOffs < data.GetOffsAfterItem(endItemNo) || nextContinues)
         layout.LastParaAborted = 1;
+    return startItemNo;
 }
 
 void SaveVersionInfo(fw::TStream& stream)
@@ -444,8 +460,11 @@ bool TCustomQXData::SaveQXFToStreamEx(fw::TStream& Stream, TQXFSaveScope SaveSco
             if (context.Options.Has(qxfoSaveDocObjects) && !context.PageScope())
                 context.SaveDocObjects();
         }
-        if (context.PageScope() && Layout)
-            MarkAbortedParagraphs(*this, SaveScope, *Layout);
+        if (context.PageScope() && Layout) {
+            int pageStart = MarkAbortedParagraphs(*this, SaveScope, *Layout);
+            if (pageStart > 0 && GetRootData() == this)
+                context.SavePrevMarkers(pageStart);
+        }
         if (SaveScope != qxfss_Selection) {
             context.SaveSubDocuments();
             if (context.Options.Has(qxfoSaveLayout) && Layout)

@@ -3,6 +3,8 @@
 #include "graphics/fmxQXBack.h"
 #include "items/fmxQXItem.List.h"
 #include "items/fmxQXItem.h"
+#include "items/fmxQXMarker.h"
+#include "style/fmxQXStyle.ListStyles.h"
 #include "style/fmxQXStyle.ParaStyles.h"
 #include "style/fmxQXStyle.TextStyles.h"
 
@@ -276,6 +278,27 @@ TEST(QxfReader, NestedDocumentsHaveADepthLimit)
         EXPECT_EQ(LoadBytes(*doc, NestedStream(depth)), loads) << depth;
     }
     UnregisterFolianItemClass(fw::ClassOf<NestingItem>());
+}
+
+TEST(QxfReader, ListMarkersOnReading)
+{
+    auto source = MakeTestDocument();
+    source->Style->ListStyles()->Add()->Levels()->Add();
+    DocBuilder(*source).Para().Item(QXCreateMarkerItem(source.get(), 0, 0, 0, false));
+    std::string bytes = SaveBytes(*source);
+
+    // A marker that ends the stream and its paragraph gets the paragraph's text.
+    auto doc = MakeTestDocument();
+    doc->Style->ListStyles()->Add()->Levels()->Add();
+    ASSERT_TRUE(LoadBytes(*doc, bytes));
+    ASSERT_EQ(doc->GetItemCount(), 2);
+    EXPECT_EQ(Describe(*doc)[1], "-0 TQXTextItemInfo 0 \"\"");
+
+    // A list beyond the sheet's lists is none when the sheet has no lists.
+    auto noLists = MakeTestDocument();
+    ASSERT_TRUE(LoadBytes(*noLists, bytes));
+    EXPECT_EQ(static_cast<TQXMarkerItemInfo*>(noLists->GetItem(0))->ListNo, -1);
+    EXPECT_TRUE(noLists->GetRootProperties()->QXFWarnings.Has(qxfwConvUnknownStyles));
 }
 
 } // namespace
