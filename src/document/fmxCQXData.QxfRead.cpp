@@ -844,8 +844,7 @@ bool TCustomQXData::InsertQXFFromStream_(fw::TStream& Stream, int& Index, int AP
     }
     header.Item.reset();
     if (props->UseStyleTemplates && context.TemplatesRead
-        && !(props->StyleTemplateInsertMode == qxstimIgnoreSourceStyleTemplates && !AllowReplaceStyles)
-        && !State.Has(qxstLoadingAsSubDoc)) {
+        && props->StyleTemplateInsertMode != qxstimIgnoreSourceStyleTemplates && !State.Has(qxstLoadingAsSubDoc)) {
         try {
             DoStyleTemplatesChange();
         } catch (...) {

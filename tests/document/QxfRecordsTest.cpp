@@ -2,6 +2,8 @@
 
 #include "document/fmxQXDocParams.h"
 #include "document/fmxQXLayoutInfo.h"
+#include "graphics/PictureFixtures.h"
+#include "graphics/fmxQXBack.h"
 #include "items/fmxQXItem.Break.h"
 #include "items/fmxQXItem.List.h"
 #include "style/fmxQXStyle.ParaStyles.h"
@@ -325,6 +327,32 @@ TEST(QxfRecords, DocumentObjects)
     auto loaded = fw::Make<ObjectsDocument>();
     EXPECT_FALSE(LoadBytes(*loaded, version + "-9 2 0 0 0 0 12\r\n\r\n0E0\r\n"));
     EXPECT_FALSE(LoadBytes(*loaded, version + "-9 2 0 0 0 0 12\r\n\r\n0100\r\n"));
+}
+
+TEST(QxfRecords, BackgroundPictureAndProperties)
+{
+    for (bool binary : {false, true}) {
+        auto doc = MakeTestDocument();
+        SetBinary(*doc, binary);
+        doc->GetRootProperties()->QXFOptions.Include(qxfoSaveBack);
+        DocBuilder(*doc).Para().Text(u"a");
+        auto background = fw::Make<TQXBackgroundProperties>(true, nullptr);
+        background->SetHorizontalOffset(5);
+        background->AssignImage(test::PictureFrom(test::Encoded(test::TwoColourBitmap(), "png")), nullptr, nullptr);
+        ASSERT_FALSE(background->IsEmptyImage());
+        std::string bytes = SaveBytes(*doc, false, background.get(), 0xFF00FF00);
+
+        auto loaded = MakeTestDocument();
+        loaded->GetRootProperties()->QXFOptions.Include(qxfoLoadBack);
+        auto read = fw::Make<TQXBackgroundProperties>(true, nullptr);
+        fw::TByteViewStream stream(bytes);
+        fw::TAlphaColor color = 0;
+        ASSERT_TRUE(loaded->LoadQXFFromStream(stream, color, read.get(), nullptr, nullptr, nullptr)) << binary;
+        EXPECT_EQ(color, 0xFF00FF00u) << binary;
+        EXPECT_EQ(read->HorizontalOffset(), 5) << binary;
+        EXPECT_FALSE(read->IsEmptyImage()) << binary;
+        EXPECT_EQ(loaded->GetItemTextW(0), u"a") << binary;
+    }
 }
 
 } // namespace
