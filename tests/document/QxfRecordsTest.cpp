@@ -147,12 +147,25 @@ TEST(QxfRecords, StyleTemplateNames)
         auto* added = static_cast<TQXStyleTemplate*>(templates->Add());
         added->SetName(name);
     }
+    doc->Style->ParaStyles()->Items(1)->StyleTemplateId = templates->Items(1)->GetId();
     DocBuilder(*doc).Para().Text(u"a");
     std::string bytes = SaveBytes(*doc, true);
     std::string names = "-9 4 0 0 0 0 11\r\nNormal\r\n" + std::to_string(templates->Items(0)->GetId()) + "\r\nQuote\r\n"
         + std::to_string(templates->Items(1)->GetId()) + "\r\n";
     EXPECT_NE(bytes.find(names), std::string::npos) << bytes;
     EXPECT_EQ(bytes.find("-9 2 0 0 0 0 10\r\n"), std::string::npos);
+
+    // The styles are linked to the sheet's templates of the same names, whatever their identifiers.
+    auto linked = MakeTestDocument();
+    linked->GetRootProperties()->UseStyleTemplates = true;
+    TQXStyleTemplateCollection* sheet = linked->Style->StyleTemplates();
+    sheet->Clear();
+    for (const char16_t* name : {u"Other", u"Quote", u"Normal"})
+        static_cast<TQXStyleTemplate*>(sheet->Add())->SetName(name);
+    ASSERT_TRUE(LoadBytes(*linked, bytes));
+    ASSERT_NE(sheet->FindItemByName(u"Quote")->GetId(), templates->Items(1)->GetId());
+    EXPECT_EQ(linked->Style->ParaStyles()->Items(1)->StyleTemplateId, sheet->FindItemByName(u"Quote")->GetId());
+    EXPECT_EQ(linked->Style->ParaStyles()->Items(0)->StyleTemplateId, sheet->FindItemByName(u"Normal")->GetId());
 
     // A second names record fails the read.
     auto loaded = MakeTestDocument();
