@@ -1,5 +1,6 @@
 #include "items/fmxQXMarker.h"
 
+#include "document/QxfFixture.h"
 #include "document/fmxQXFSwitches.h"
 #include "formatting/FormattedTestData.h"
 #include "formatting/fmxDLines.h"
@@ -483,6 +484,33 @@ TEST_F(Markers, NativeFormatRecord)
             EXPECT_EQ(read->ListNo, c.listNo) << c.tail;
             EXPECT_EQ(read->Level, c.level) << c.tail;
         }
+    }
+}
+
+TEST_F(Markers, RecordRoundTripsInTextAndBinaryDocuments)
+{
+    int listNo = AddList({qxlstDecimal, qxlstDecimal});
+    for (bool binary : {false, true}) {
+        Doc->Clear();
+        auto marker = QXCreateMarkerItem(Doc.get(), listNo, 1, 3, true);
+        marker->NoHTMLImageSize = true;
+        marker->Hidden = true;
+        marker->Hint = u"h";
+        testing::DocBuilder(*Doc).Para(1).Item(std::move(marker)).Text(u"one").Para().Text(u"two");
+        testing::SetBinary(*Doc, binary);
+        std::string bytes = testing::SaveBytes(*Doc, true);
+
+        auto loaded = fw::Make<MarkerDocument>();
+        ASSERT_TRUE(testing::LoadBytes(*loaded, bytes)) << binary;
+        EXPECT_EQ(testing::Describe(*loaded), testing::Describe(*Doc)) << binary;
+        auto* read = dynamic_cast<TQXMarkerItemInfo*>(loaded->GetItem(0));
+        ASSERT_TRUE(read);
+        EXPECT_EQ(read->ListNo, listNo);
+        EXPECT_EQ(read->Level, 1);
+        EXPECT_EQ(read->StartFrom, 3);
+        EXPECT_TRUE(read->Reset);
+        EXPECT_TRUE(read->NoHTMLImageSize);
+        EXPECT_TRUE(read->Hidden);
     }
 }
 
