@@ -1,6 +1,6 @@
 // Measures numbering of list markers: 100,000 markers of three list styles over four levels, numbered
-// with multi-level patterns, counted first, recounted in full, recounted for one list from near its end (as after a
-// paragraph is added), and given new display strings. Prints the times.
+// with multi-level patterns, counted first, recounted in full, recounted for one list from near its end
+// (as after a paragraph is added), and given new display strings. Prints the times.
 
 #include "items/fmxQXMarker.h"
 #include "style/fmxQXStyle.h"
