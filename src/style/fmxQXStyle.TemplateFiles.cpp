@@ -90,12 +90,6 @@ bool CompareStyleTemplateNames(const TQXStyleTemplate* a, const TQXStyleTemplate
     return QXCompareStringsW(a->Name(), b->Name()) < 0;
 }
 
-void CheckCount(int count)
-{
-    if (count < 0 || count > QXMaxIniItemCount)
-        throw EFolianError(fw::Format(errQXInvalidPropertyValue, u"STItemCount"));
-}
-
 } // namespace
 
 // --- Copying templates
@@ -311,8 +305,7 @@ void TQXStyleTemplateCollection::SaveToINI(fw::TCustomIniFile& ini, fw::UnicodeV
 
 void TQXStyleTemplateCollection::LoadFromINI(const fw::TCustomIniFile& ini, fw::UnicodeView section)
 {
-    int count = IniReadInt(ini, section, u"STItemCount", 0);
-    CheckCount(count);
+    int count = QXReadIniCount(ini, section, u"STItemCount", 0);
     Clear();
     for (int i = 0; i < count; ++i)
         Add()->LoadFromINI(ini, section, TemplatePattern(i));
