@@ -145,10 +145,10 @@ TQXDocParameters* TCustomQXData::GetDocParameters()
     return root != this ? root->GetDocParameters() : nullptr;
 }
 
-TQXUnicodeString TCustomQXData::GetItemHint(TCustomQXData* qxData, int itemNo, const TQXUnicodeString& parentHint)
+TQXUnicodeString TCustomQXData::GetItemHint(TCustomQXData* qxData, int itemNo, const TQXUnicodeString& upperHint)
 {
     auto* parent = GetAbsoluteParentData();
-    return parent ? parent->GetItemHint(qxData, itemNo, parentHint) : parentHint;
+    return parent ? parent->GetItemHint(qxData, itemNo, upperHint) : upperHint;
 }
 
 void TCustomQXData::ControlAction(
@@ -341,13 +341,10 @@ void TCustomQXData::SetItemTextW(int itemNo, const TQXUnicodeString& s)
 
 bool TCustomQXData::IsWideEmptyTextItem(int itemNo)
 {
-    auto* item = GetItem(itemNo);
-    if (!item->ItemText.empty())
+    if (!GetItem(itemNo)->ItemText.empty())
         return false;
-    auto* style = GetQXStyle();
-    if (!style || item->StyleNo < 0)
-        return false;
-    return style->TextStyles()->Items(item->GetActualTextStyleNo(*style))->EmptyWidth > 0;
+    auto* textStyle = GetItemTextStyle(itemNo);
+    return textStyle && textStyle->EmptyWidth > 0;
 }
 
 int TCustomQXData::GetItemLength(int itemNo)
@@ -464,10 +461,11 @@ void TCustomQXData::FreeItem(int itemNo, bool clearing)
     InternalFreeItem(FItems->SetObject(itemNo, nullptr), clearing);
 }
 
-void TCustomQXData::InternalFreeItem(fw::Owned<TCustomQXItemInfo> item, bool /*clearing*/)
+void TCustomQXData::InternalFreeItem(fw::Owned<TCustomQXItemInfo> item, bool clearing)
 {
     if (!item)
         return;
+    DoOnDeleteSpecialItem(item.get(), clearing);
     if (item->Checkpoint) {
         TQXCPInfo* cp = item->Checkpoint;
         item->Checkpoint = nullptr;
@@ -525,19 +523,18 @@ void TCustomQXData::Clear()
         }
         FItems->Clear();
         FItemNoHint = -1;
+        // Records of items that failed to free themselves are still linked; they belong to the document.
+        while (FirstCP) {
+            TQXCPInfo* cp = FirstCP;
+            FirstCP = cp->Next;
+            fw::Owned<TQXCPInfo> gone(cp);
+        }
+        CPCount = NotAddedCP ? 1 : 0;
     }
     if (NotAddedCP)
         FreeCheckpoint(NotAddedCP, false, true);
-    // Records of items that failed to free themselves are still linked; they belong to the document.
-    while (FirstCP) {
-        TQXCPInfo* cp = FirstCP;
-        FirstCP = cp->Next;
-        fw::Owned<TQXCPInfo> gone(cp);
-    }
     FirstCP = nullptr;
     LastCP = nullptr;
-    if (!ShareItems())
-        CPCount = 0;
     if (GetFlags().Has(qxflRoot))
         if (auto* props = GetRootProperties())
             props->ClearDocProperties();
@@ -546,6 +543,78 @@ void TCustomQXData::Clear()
 }
 
 // ---- Moving items between containers ----
+
+void TCustomQXData::DrainFrom(TCustomQXData* victim)
+{
+    if (!victim)
+        return;
+    // The victim's chain is dissolved first: each record stays with its item and, when the item is added
+    // here, becomes a request for a checkpoint of this chain. A failure part way leaves no record linked to
+    // one that has gone.
+    for (auto* cp = victim->FirstCP; cp;) {
+        auto* next = cp->Next;
+        cp->Prev = nullptr;
+        cp->Next = nullptr;
+        cp = next;
+    }
+    victim->FirstCP = nullptr;
+    victim->LastCP = nullptr;
+    victim->CPCount = victim->NotAddedCP ? 1 : 0;
+    // Items of a document whose print fields are listed elsewhere leave that list as they go, so that it
+    // keeps no item of this document; within one tree the entries stay.
+    TQXPrintFieldList* victimFields = victim->GetPrintFieldList(false);
+    const bool otherFieldList = victimFields && victimFields != GetPrintFieldList(false);
+    TQXItemList* from = victim->FItems;
+    for (int i = 0; i < from->Count(); ++i) {
+        auto item = from->SetObject(i, nullptr);
+        if (!item)
+            continue;
+        if (otherFieldList)
+            victim->DeletePrintFieldFromList(item.get());
+        if (item->GetSameAsPrev())
+            item->ParaNo = -1;
+        const TQXUnicodeString text = item->ItemText;
+        AddItem(text, std::move(item));
+    }
+    if (victim->NotAddedCP) {
+        if (NotAddedCP)
+            victim->FreeCheckpoint(victim->NotAddedCP, false, true);
+        else {
+            NotAddedCP = victim->NotAddedCP;
+            victim->NotAddedCP = nullptr;
+            ++CPCount;
+        }
+    }
+    from->Clear();
+    victim->NotAddedCP = nullptr;
+    victim->CPCount = 0;
+    const bool preserved = victim->State.Has(qxstPreserveSoftPageBreaks);
+    victim->State.Include(qxstPreserveSoftPageBreaks);
+    fw::ScopeGuard restore([&] {
+        if (!preserved)
+            victim->State.Exclude(qxstPreserveSoftPageBreaks);
+    });
+    victim->Clear();
+}
+
+void TCustomQXData::AppendFrom(TCustomQXData* source)
+{
+    for (int i = 0; i < source->GetItemCount(); ++i) {
+        auto copy = QX_DuplicateItem(*source->GetItem(i), this, true);
+        if (!copy->GetBoolValue(qxbpValid)) {
+            // The copy's checkpoint was never linked or counted here: it goes with the copy, and the chain
+            // and the count stay as they are.
+            fw::Owned<TQXCPInfo> carried(copy->Checkpoint);
+            copy->Checkpoint = nullptr;
+            InternalFreeItem(std::move(copy), false);
+            continue;
+        }
+        if (copy->GetSameAsPrev())
+            copy->ParaNo = -1;
+        AddItem(source->GetItemTextW(i), std::move(copy));
+        DoOnAddSpecialItem(GetItemCount() - 1);
+    }
+}
 
 void TCustomQXData::ShareItemsFrom(TCustomQXData* source)
 {

@@ -244,7 +244,7 @@ public:
     virtual bool KeepTogether() { return false; }
     virtual int GetCurParaStyleNo() { return 0; }
     virtual TQXDocObjectCollection* GetDocObjects() { return nullptr; }
-    virtual TQXUnicodeString GetItemHint(TCustomQXData* qxData, int itemNo, const TQXUnicodeString& parentHint);
+    virtual TQXUnicodeString GetItemHint(TCustomQXData* qxData, int itemNo, const TQXUnicodeString& upperHint);
     /// For a control item: the absolute root's `ControlAction2` with the item's control; others are ignored.
     virtual void ControlAction(TCustomQXData* qxData, TQXControlAction action, int itemNo, TCustomQXItemInfo* item);
     /// The page-layout host of the root; null when the viewer is not hosted.
@@ -632,8 +632,10 @@ public:
     /// "Error in reading QXF subdocument" when the read fails.
     void DataReader(fw::TStream& Stream);
     /// Inserts the first item of a read at Index; a class may merge it into existing text instead.
-    bool InsertFirstQXFItem(int& Index, TQXUnicodeString& Name, fw::Owned<TCustomQXItemInfo>& Item, bool EditFlag,
+    virtual bool InsertFirstQXFItem(int& Index, TQXUnicodeString& Name, fw::Owned<TCustomQXItemInfo>& Item, bool EditFlag,
         bool& FullReformat, int& NewListNo);
+    /// Inserts a later item of a read at Index: the item is told before and after it enters the list.
+    void InsertQXFItem(int Index, TQXUnicodeString& Name, fw::Owned<TCustomQXItemInfo> Item);
     /// Error hooks of the component reader while styles and controls are read.
     void DoOnStyleReaderError(fw::TReader& Reader, const fw::UnicodeString& Message, bool& Handled);
     void DoOnCtrlReaderError(fw::TReader& Reader, const fw::UnicodeString& Message, bool& Handled);

@@ -449,3 +449,125 @@ TEST(Container, ProgressIsReportedForLongOperationsOnly)
 
 } // namespace
 } // namespace folian
+
+namespace folian {
+namespace {
+
+/// A page-number field: listed among the tree's print fields.
+class FieldItem : public TCustomQXItemInfo {
+    FW_CLASS(FieldItem, TCustomQXItemInfo)
+
+public:
+    explicit FieldItem(TCustomQXData* qxData) : TCustomQXItemInfo(qxData) { StyleNo = -300; }
+    bool GetBoolValue(TQXItemBoolProperty prop) const override
+    {
+        return prop == qxbpIsPrintField || TCustomQXItemInfo::GetBoolValue(prop);
+    }
+};
+
+/// An item that cannot be kept, like a control item without its control.
+class InvalidItem : public TCustomQXItemInfo {
+    FW_CLASS(InvalidItem, TCustomQXItemInfo)
+
+public:
+    explicit InvalidItem(TCustomQXData* qxData) : TCustomQXItemInfo(qxData) { StyleNo = -301; }
+    bool GetBoolValue(TQXItemBoolProperty prop) const override
+    {
+        return prop != qxbpValid && TCustomQXItemInfo::GetBoolValue(prop);
+    }
+};
+
+TEST(MovingItems, DrainingMovesTheItemsWithTheirCheckpoints)
+{
+    auto doc = MakeTestDocument();
+    DocBuilder(*doc).Para(1).Text(u"a").Checkpoint(u"x").Text(u"b");
+    auto victim = MakeTestDocument();
+    DocBuilder(*victim).Para(2).Text(u"c", 1).Checkpoint(u"y").Line().Text(u"d").Checkpoint(u"z").Para(3).Text(u"e");
+    victim->GetItem(0)->ItemOptions.Include(qxioSameAsPrev); // continues the line it is added to
+    victim->AddCheckpoint(u"pending", false, {});
+    std::vector<TCustomQXItemInfo*> moved{victim->GetItem(0), victim->GetItem(1), victim->GetItem(2)};
+
+    doc->DrainFrom(victim.get());
+    EXPECT_EQ(Describe(*doc),
+        (std::vector<std::string>{"P1 TQXTextItemInfo 0 \"a\" cp=x", "-1 TQXTextItemInfo 0 \"b\"",
+            "-1 TQXTextItemInfo 1 \"c\" cp=y", "L2 TQXTextItemInfo 0 \"d\" cp=z", "P3 TQXTextItemInfo 0 \"e\"",
+            "checkpoints 4 pending=pending"}));
+    EXPECT_EQ(testing::CheckpointChain(*doc), (std::vector<std::string>{"x@0", "y@2", "z@3"}));
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(doc->GetItem(i + 2), moved[i]) << "the same objects move";
+    EXPECT_EQ(Describe(*victim), (std::vector<std::string>{"checkpoints 0"}));
+    EXPECT_EQ(victim->FirstCP, nullptr);
+    EXPECT_FALSE(victim->State.Has(qxstPreserveSoftPageBreaks));
+
+    // This document's pending checkpoint goes to the first item drained, and the victim's is taken over.
+    auto second = MakeTestDocument();
+    DocBuilder(*second).Para().Text(u"f");
+    second->AddCheckpoint(u"other", false, {});
+    doc->DrainFrom(second.get());
+    EXPECT_EQ(doc->GetItem(5)->Checkpoint->Name, u"pending");
+    EXPECT_EQ(doc->NotAddedCP->Name, u"other");
+    EXPECT_EQ(doc->CPCount, 5);
+    EXPECT_EQ(second->CPCount, 0);
+    // When this document still has one, the victim's goes.
+    auto third = MakeTestDocument();
+    third->AddCheckpoint(u"third", false, {});
+    doc->DrainFrom(third.get());
+    EXPECT_EQ(doc->NotAddedCP->Name, u"other");
+    EXPECT_EQ(doc->CPCount, 5);
+    EXPECT_EQ(third->NotAddedCP, nullptr);
+    doc->DrainFrom(nullptr);
+}
+
+TEST(MovingItems, DrainingFromAnotherTreeTakesItsPrintFieldsOffThatTreesList)
+{
+    auto doc = MakeTestDocument();
+    auto victim = MakeTestDocument();
+    DocBuilder(*victim).Para().Item(fw::Make<FieldItem>(victim.get()));
+    victim->AddPrintFieldInList(0);
+    ASSERT_NE(victim->PrintFields, nullptr);
+    auto* field = victim->GetItem(0);
+    doc->DrainFrom(victim.get());
+    EXPECT_EQ(victim->PrintFields, nullptr);
+    ASSERT_NE(doc->PrintFields, nullptr);
+    EXPECT_TRUE(doc->PrintFields->Contains(field));
+
+    // Within one tree the entry stays where it is.
+    auto cell = fw::Make<TestSubDocument>(doc.get());
+    testing::DocBuilder(*cell).Para().Item(fw::Make<FieldItem>(cell.get()));
+    cell->AddPrintFieldInList(0);
+    auto* cellField = cell->GetItem(0);
+    doc->DrainFrom(cell.get());
+    EXPECT_EQ(doc->PrintFields->Count(), 2);
+    EXPECT_EQ(doc->PrintFields->Items(1), cellField);
+}
+
+TEST(MovingItems, AppendingCopiesAndLeavesTheSource)
+{
+    auto doc = MakeTestDocument();
+    DocBuilder(*doc).Para().Text(u"a").Checkpoint(u"x");
+    auto source = MakeTestDocument();
+    DocBuilder(*source)
+        .Para(1)
+        .Text(u"b")
+        .Checkpoint(u"y")
+        .Item(fw::Make<InvalidItem>(source.get()), u"bad")
+        .Checkpoint(u"lost")
+        .Item(fw::Make<FieldItem>(source.get()), u"page")
+        .Para(2)
+        .Text(u"c")
+        .Checkpoint(u"z");
+    const auto sourceBefore = Describe(*source);
+
+    doc->AppendFrom(source.get());
+    EXPECT_EQ(Describe(*source), sourceBefore);
+    EXPECT_EQ(Describe(*doc),
+        (std::vector<std::string>{"P0 TQXTextItemInfo 0 \"a\" cp=x", "P1 TQXTextItemInfo 0 \"b\" cp=y",
+            "-1 FieldItem -300 \"page\"", "P2 TQXTextItemInfo 0 \"c\" cp=z", "checkpoints 3"}));
+    EXPECT_EQ(testing::CheckpointChain(*doc), (std::vector<std::string>{"x@0", "y@1", "z@3"}));
+    ASSERT_NE(doc->PrintFields, nullptr);
+    EXPECT_TRUE(doc->PrintFields->Contains(doc->GetItem(2)));
+    EXPECT_EQ(doc->PrintFields->Count(), 1);
+}
+
+} // namespace
+} // namespace folian

@@ -18,6 +18,7 @@
 #include "items/fmxQXItem.h"
 #include "style/fmxQXStyle.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -55,6 +56,15 @@ public:
     TQXOptions GetOptions() override { return Options; }
     void SetOptions(TQXOptions value) override { Options = value; }
     IQXPaginexInterface* GetPaginexInterface() override { return Host; }
+    /// The tree's print fields, made on demand and dropped when emptied, as a viewer's root data does.
+    TQXPrintFieldList* GetPrintFieldList(bool allowCreate) override
+    {
+        if (!PrintFields && allowCreate)
+            PrintFields = std::make_unique<TQXPrintFieldList>();
+        return PrintFields.get();
+    }
+    void DestroyPrintFieldList() override { PrintFields.reset(); }
+    std::unique_ptr<TQXPrintFieldList> PrintFields;
 };
 
 /// A document held by item `ParentItemNo` of `Parent`; every root question climbs to the parent.

@@ -1,0 +1,66 @@
+// SVG path data: the path is built on a small bitmap's canvas, then filled and stroked. The bytes are a
+// view box (four 16-bit little-endian integers), a rotation in eighths of a half turn (one byte), and the
+// path data as UTF-8.
+
+#include "FuzzEntry.h"
+
+#include "framework/core/fwStrUtils.h"
+#include "framework/drawing/fwBitmap.h"
+#include "graphics/fmxQXGrInFM.h"
+#include "graphics/fmxQXSVGPath.h"
+
+#include <numbers>
+
+namespace {
+
+using namespace folian;
+
+constexpr std::size_t HeaderSize = 9;
+
+int Int16(fw::ByteView data, std::size_t at)
+{
+    return static_cast<std::int16_t>(
+        static_cast<std::uint8_t>(data[at]) | static_cast<std::uint16_t>(static_cast<std::uint8_t>(data[at + 1]) << 8));
+}
+
+void Run(fw::ByteView data)
+{
+    if (data.size() < HeaderSize)
+        return;
+    TQXIntRect viewBox{Int16(data, 0), Int16(data, 2), Int16(data, 4), Int16(data, 6)};
+    double angle = static_cast<std::uint8_t>(data[8]) * std::numbers::pi / 8;
+    fw::UnicodeString path = fw::Utf8ToUnicode(data.substr(HeaderSize));
+
+    fw::TBitmap bitmap(16, 16);
+    auto gi = fw::Make<TQXFMXGraphicInterface>();
+    auto canvas = gi->InitDrawing(&bitmap.Canvas(), false);
+    MakePathFromSVGPath(canvas.get(), *gi, {0, 0, 16, 16}, path, viewBox, angle);
+    gi->SetBrush(canvas.get(), 0xFF008000, 255);
+    gi->FillPath(canvas.get(), true, true);
+    gi->DoneDrawing(std::move(canvas), false);
+}
+
+fw::RawByteString Input(TQXIntRect viewBox, int eighths, fw::ByteView path)
+{
+    fw::RawByteString bytes;
+    for (int v : {viewBox.Left, viewBox.Top, viewBox.Right, viewBox.Bottom}) {
+        bytes += static_cast<char>(v & 0xFF);
+        bytes += static_cast<char>((v >> 8) & 0xFF);
+    }
+    bytes += static_cast<char>(eighths);
+    bytes += path;
+    return bytes;
+}
+
+std::vector<fw::RawByteString> Seeds()
+{
+    return {
+        Input({0, 0, 24, 24}, 0, "M12 2 L22 22 L2 22 Z"),
+        Input({0, -960, 960, 0}, 4, "M480-80q-83 0-156-31.5T197-197q-54-54-85.5-127T80-480h80v-80H80z"),
+        Input({0, 0, 10, 10}, 1, "M1,1 h2 v3 H0 V0 z m1 0 l1 0 c1 0 2 0 2 2 C1 2 3 4 5 6 t1 1 Q5 10 10 0"),
+    };
+}
+
+const fuzz::Entry entry("svgpath", Run, Seeds);
+
+} // namespace
