@@ -1,10 +1,12 @@
 #include "items/fmxQXItem.Tab.h"
 
+#include "formatting/fmxDLines.h"
 #include "framework/core/fwStream.h"
 #include "framework/drawing/fwBitmap.h"
 #include "framework/drawing/fwCanvas.h"
 #include "graphics/fmxQXGrInFM.h"
 #include "style/fmxQXStyle.h"
+#include "support/DocBuilder.h"
 
 #include <gtest/gtest.h>
 
@@ -121,6 +123,86 @@ TEST(TabItem, LeaderFillsTheTabLessOneRepetitionAtEachEnd)
     EXPECT_TRUE(inkedColumn(150));
     for (int x = 200 - int(w) + 2; x < 300; ++x)
         EXPECT_FALSE(inkedColumn(x)) << x;
+}
+
+} // namespace
+} // namespace folian
+
+namespace folian {
+namespace {
+
+using testing::MakeTestDocument;
+
+/// A tab drawn into a bitmap at (10, 5) over a draw line 120 wide and 20 high.
+struct DrawnTab {
+    DrawnTab(TQXTabItemInfo& tab, TCustomQXData& doc, bool specialChars) : Bitmap(160, 40)
+    {
+        Bitmap.Clear(fw::claWhite);
+        TQXFMXGraphicInterface gi;
+        auto canvas = gi.InitDrawing(&Bitmap.Canvas(), true);
+        TQXDrawLineInfo dli(10, 5, 120, 20, 0, true);
+        tab.DrawTab(
+            *canvas, 10, 5, &dli, &doc, {}, false, false, specialChars, false, false, qxcmColor, false, nullptr);
+        gi.DoneDrawing(std::move(canvas), true);
+    }
+    int InkIn(int x1, int x2) const
+    {
+        int n = 0;
+        for (int x = x1; x < x2; ++x)
+            for (int y = 0; y < Bitmap.Height(); ++y)
+                n += Bitmap.Pixel(x, y) != fw::claWhite;
+        return n;
+    }
+    fw::TBitmap Bitmap;
+};
+
+TEST(TabItem, SizeFollowsItsTextStyle)
+{
+    auto doc = MakeTestDocument();
+    doc->Style->ParaStyles()->Items(0)->DefStyleNo = 1;
+    doc->Style->TextStyles()->Items(1)->SetSize(30);
+    auto tab = fw::Make<TQXTabItemInfo>(nullptr);
+    tab->SetAssociatedTextStyleNo(QXDefaultTextStyleNo);
+    EXPECT_EQ(tab->GetTextStyleForDrawing(doc.get()), 1);
+
+    fw::TBitmap bitmap(10, 10);
+    TQXFMXGraphicInterface gi;
+    auto canvas = gi.InitDrawing(&bitmap.Canvas(), true);
+    TQXDrawLineInfo dli(0, 0, 50, 0, 0, true);
+    float hShift = 3, desc = 0;
+    tab->OnDocWidthChange(600, &dli, *canvas, doc.get(), nullptr, hShift, desc, {});
+    doc->Style->ApplyStyle(*canvas, 1, qxbdUnspecified, false, true, nullptr, false, false, false, nullptr, 96);
+    TQXFMXTextMetric metrics;
+    gi.GetTextMetrics(canvas.get(), metrics, nullptr);
+    gi.DoneDrawing(std::move(canvas), true);
+    EXPECT_EQ(hShift, 0);
+    EXPECT_EQ(dli.Width, 0); // formatting sets it
+    EXPECT_EQ(dli.Height, metrics.tmHeight);
+    EXPECT_EQ(desc, metrics.tmDescent);
+    EXPECT_GT(dli.Height, 30);
+}
+
+TEST(TabItem, DrawsLeaderUnderlineAndArrow)
+{
+    auto doc = MakeTestDocument();
+    auto tab = fw::Make<TQXTabItemInfo>(nullptr);
+    DrawnTab blank(*tab, *doc, false);
+    EXPECT_EQ(blank.InkIn(0, 160), 0); // no leader, no underline, no arrow
+
+    DrawnTab arrow(*tab, *doc, true);
+    EXPECT_GT(arrow.InkIn(60, 80), 0); // in the middle of the tab
+    EXPECT_EQ(arrow.InkIn(0, 55), 0);
+
+    tab->Leader = u".";
+    DrawnTab dots(*tab, *doc, false);
+    EXPECT_GT(dots.InkIn(20, 120), 0);
+    EXPECT_EQ(dots.InkIn(0, 10), 0);
+    EXPECT_EQ(dots.InkIn(131, 160), 0);
+
+    tab->Leader.clear();
+    doc->Style->TextStyles()->Items(0)->Style.Include(fw::fsUnderline);
+    DrawnTab underlined(*tab, *doc, false);
+    EXPECT_GT(underlined.InkIn(60, 80), 0);
 }
 
 } // namespace
