@@ -1,0 +1,163 @@
+// Documents owned by items: what they share with the main document and what they keep apart, and their
+// native-format loading and saving.
+
+#include "QxfFixture.h"
+
+#include "document/fmxQXSubData.h"
+#include "items/fmxQXItem.Label.h"
+#include "items/fmxQXItem.Rect.h"
+#include "items/fmxQXMarker.h"
+#include "style/fmxQXStyle.ListStyles.h"
+#include "style/fmxQXStyle.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+
+namespace folian {
+namespace {
+
+using testing::Describe;
+using testing::DocBuilder;
+using testing::SaveBytes;
+
+/// A root document that owns its marker list, as the viewer's root data does.
+class ListDocument : public testing::TestDocument {
+    FW_CLASS(ListDocument, testing::TestDocument)
+
+public:
+    std::unique_ptr<TQXMarkerList> List;
+    TQXMarkerList* GetMarkers(bool allowCreate) override
+    {
+        if (!List && allowCreate)
+            List = std::make_unique<TQXMarkerList>();
+        return List.get();
+    }
+    void DestroyMarkers() override { List.reset(); }
+};
+
+/// An item that owns a document, as notes and boxes do.
+class DocOwner : public TQXRectItemInfo {
+    FW_CLASS(DocOwner, TQXRectItemInfo)
+
+public:
+    explicit DocOwner(TCustomQXData* qxData) : TQXRectItemInfo(qxData) { StyleNo = -100; }
+    fw::TAlphaColor GetSubDocColor() override { return 0xFF336699; }
+};
+
+class SubDocuments : public ::testing::Test {
+protected:
+    fw::Owned<ListDocument> Main = fw::Make<ListDocument>();
+    fw::Owned<testing::TestSubDocument> Cell = fw::Make<testing::TestSubDocument>(Main.get());
+    fw::Owned<DocOwner> Owner = fw::Make<DocOwner>(Cell.get());
+    fw::Owned<TQXSubData> Sub = fw::Make<TQXSubData>(Owner.get(), Cell.get());
+};
+
+TEST_F(SubDocuments, RootQuestionsSkipTheCellAndReachTheMainRoot)
+{
+    // The owning item stands in a table cell; the sub-document still answers with the main document.
+    for (TCustomQXData* answer :
+        {Sub->GetParentData(), Sub->GetRootData(), Sub->GetAbsoluteParentData(), Sub->GetAbsoluteRootData()})
+        EXPECT_EQ(answer, Main.get());
+    EXPECT_EQ(Sub->GetQXStyle(), Main->Style.get());
+    EXPECT_EQ(Sub->GetRootProperties(), Main->GetRootProperties());
+    EXPECT_EQ(Sub->GetOwnerItem(), Owner.get());
+    EXPECT_EQ(Sub->GetColor(), 0xFF336699u);
+    EXPECT_EQ(Sub->GetFlags(), (TQXFlags{qxflTrim, qxflMouseXYAlwaysCorrect, qxflCanUseCustomPPI}));
+    Sub->SetFlags({qxflTrim});
+    EXPECT_EQ(Sub->GetFlags(), TQXFlags{qxflTrim});
+
+    // Once the main document is gone the sub-document has no parent rather than a dangling one.
+    Sub->MainQXData = Main.get();
+    EXPECT_EQ(Sub->GetParentData(), Main.get());
+    Cell.reset();
+    Main.reset();
+    EXPECT_EQ(Sub->GetParentData(), nullptr);
+    EXPECT_EQ(Sub->GetAbsoluteRootData(), nullptr);
+    EXPECT_EQ(Sub->GetQXStyle(), nullptr);
+}
+
+TEST_F(SubDocuments, KeepsNumberingListsOfItsOwnAndNoPrintFields)
+{
+    EXPECT_EQ(Sub->GetSeqList(false), nullptr);
+    TQXSeqList* seqList = Sub->GetSeqList(true);
+    ASSERT_NE(seqList, nullptr);
+    EXPECT_EQ(Sub->GetSeqList(true), seqList);
+    EXPECT_EQ(Cell->GetSeqList(true), nullptr); // the main document's own question, not the note's list
+    Sub->DestroySeqList();
+    EXPECT_EQ(Sub->GetSeqList(false), nullptr);
+
+    ASSERT_NE(Main->GetPrintFieldList(true), nullptr);
+    EXPECT_EQ(Sub->GetPrintFieldList(true), nullptr);
+
+    // A numbered list inside the note starts at the level's start value, whatever the main text counts.
+    TQXStyle& style = *Main->Style;
+    TQXListInfo* list = style.ListStyles()->Add();
+    list->Levels()->Add()->ListType = qxlstDecimal;
+    list->Levels()->Items(0)->StartFrom = 1;
+    TQXMarkerList* mainList = Cell->GetMarkers(true);
+    ASSERT_EQ(mainList, Main->GetMarkers(false));
+    TQXMarkerList* noteList = Sub->GetMarkers(true);
+    ASSERT_NE(noteList, nullptr);
+    ASSERT_NE(noteList, mainList);
+    EXPECT_EQ(noteList->PrevMarkerList, nullptr);
+
+    std::vector<fw::Owned<TQXMarkerItemInfo>> markers;
+    for (int i = 0; i < 3; ++i) {
+        markers.push_back(QXCreateMarkerItem(Cell.get(), 0, 0, 0, false));
+        mainList->InsertAfter(markers.back().get(), i ? mainList->Items(i - 1) : nullptr);
+    }
+    markers.push_back(QXCreateMarkerItem(Sub.get(), 0, 0, 0, false));
+    noteList->InsertAfter(markers.back().get(), nullptr);
+    mainList->RecalcCounters(0, &style, true);
+    noteList->RecalcCounters(0, &style, true);
+    EXPECT_EQ(mainList->Items(2)->Counter, 3);
+    EXPECT_EQ(noteList->Items(0)->Counter, 1);
+    mainList->Clear();
+    noteList->Clear();
+}
+
+TEST_F(SubDocuments, NativeFormatLoadReplacesSaveAndAppend)
+{
+    auto source = testing::MakeTestDocument();
+    DocBuilder(*source).Para().Text(u"note").Text(u" text", 1).Para(1).Text(u"second");
+    std::string bytes = SaveBytes(*source);
+
+    Sub->AddNL(u"old", 0, 0);
+    fw::TByteViewStream in(bytes);
+    ASSERT_TRUE(Sub->LoadQXFFromStream(in));
+    EXPECT_EQ(Describe(*Sub), Describe(*source));
+
+    fw::TMemoryStream out;
+    ASSERT_TRUE(Sub->SaveQXFToStream(out, false));
+    EXPECT_EQ(std::string(out.View()), bytes);
+
+    fw::TByteViewStream again(bytes);
+    ASSERT_TRUE(Sub->AppendQXFFromStream(again, 1));
+    ASSERT_EQ(Sub->GetItemCount(), 6);
+    EXPECT_EQ(Sub->GetItemTextW(3), u"note");
+    EXPECT_EQ(Sub->GetItemPara(3), 1);
+
+    // A damaged stream fails and keeps the items read before the damage.
+    std::string damaged = bytes.substr(0, bytes.find("second")) + "-9999 x\r\n";
+    fw::TByteViewStream bad(damaged);
+    EXPECT_FALSE(Sub->LoadQXFFromStream(bad));
+    EXPECT_LT(Sub->GetItemCount(), 6);
+}
+
+TEST_F(SubDocuments, FilesHoldTheWholeDocument)
+{
+    Sub->AddNL(u"kept", 0, 0);
+    Sub->AddNL(u"in a file", 0, 1);
+    auto path = std::filesystem::temp_directory_path() / "folian-subdocument.qxf";
+    ASSERT_TRUE(Sub->SaveQXF(path.u16string()));
+    auto loaded = fw::Make<TQXSubData>(Owner.get(), Main.get());
+    ASSERT_TRUE(loaded->LoadQXF(path.u16string()));
+    EXPECT_EQ(Describe(*loaded), Describe(*Sub));
+    std::filesystem::remove(path);
+    EXPECT_FALSE(loaded->LoadQXF(path.u16string()));
+}
+
+} // namespace
+} // namespace folian
