@@ -3,11 +3,15 @@
 
 #include "QxfFixture.h"
 
+#include "document/fmxQXNote.h"
 #include "document/fmxQXSubData.h"
+#include "framework/core/fwStrUtils.h"
 #include "items/fmxQXItem.Label.h"
 #include "items/fmxQXItem.Rect.h"
 #include "items/fmxQXMarker.h"
 #include "style/fmxQXStyle.ListStyles.h"
+#include "style/fmxQXStyle.Templates.h"
+#include "style/fmxQXStyle.TextStyles.h"
 #include "style/fmxQXStyle.h"
 
 #include <gtest/gtest.h>
@@ -157,6 +161,46 @@ TEST_F(SubDocuments, FilesHoldTheWholeDocument)
     EXPECT_EQ(Describe(*loaded), Describe(*Sub));
     std::filesystem::remove(path);
     EXPECT_FALSE(loaded->LoadQXF(path.u16string()));
+}
+
+TEST(NoteTextStyle, SuperscriptOrTheNamedTemplateProtectedFromSwitching)
+{
+    auto doc = testing::MakeTestDocument();
+    TQXStyle& style = *doc->Style;
+    TQXStyleTemplateCollection* templates = style.StyleTemplates();
+    TQXStyleTemplate* reference = templates->Add();
+    reference->SetName(u"footnote reference");
+    reference->SetKind(qxstkText);
+    reference->TextStyle()->Color = 0xFFFF0000;
+    reference->ValidTextProperties = {qxfiColor};
+    TQXStyleTemplate* paragraph = templates->Add();
+    paragraph->SetName(u"footnote text");
+    paragraph->SetKind(qxstkPara);
+    // Text style 0 follows the defaults where the template speaks, so the template's colour is not a
+    // modification of the style that it must keep.
+    style.TextStyles()->Items(0)->Protection = {qxprDeleteProtect};
+    const fw::TAlphaColor base = style.TextStyles()->Items(0)->Color;
+
+    const int count = style.TextStyles()->Count();
+    struct Case {
+        const char16_t* templateName;
+        bool superscript;
+        fw::TAlphaColor color;
+    };
+    for (const Case& c : {Case{u"", true, base}, Case{u"missing", true, base}, Case{u"footnote text", true, base},
+             Case{u"footnote reference", false, 0xFFFF0000}}) {
+        const int made = QXGetNoteTextStyleNo(style, 0, c.templateName);
+        ASSERT_GE(made, count) << fw::UnicodeToUtf8(c.templateName);
+        TFontInfo* note = style.TextStyles()->Items(made);
+        EXPECT_EQ(note->SubSuperScriptType == qxsssSuperScript, c.superscript) << fw::UnicodeToUtf8(c.templateName);
+        EXPECT_EQ(note->Color, c.color) << fw::UnicodeToUtf8(c.templateName);
+        EXPECT_EQ(note->Protection, TQXProtectOptions{qxprDoNotAutoSwitch});
+        EXPECT_EQ(note->FontName, style.TextStyles()->Items(0)->FontName);
+        // The same request again finds the style made before.
+        EXPECT_EQ(QXGetNoteTextStyleNo(style, 0, c.templateName), made);
+    }
+    EXPECT_EQ(style.TextStyles()->Count(), count + 2);
+    EXPECT_EQ(style.TextStyles()->Items(0)->SubSuperScriptType, qxsssNormal);
 }
 
 } // namespace
