@@ -12,7 +12,7 @@
 // document that holds the note, re-pointed whenever the note changes documents.
 //
 //   fmxQXNote.cpp             the note base, footnotes, endnotes, the note document, walking the notes
-//   fmxQXNote.Qxf.cpp         the native-format records of notes and note references
+//   fmxQXNote.Qxf.cpp         the native-format records of notes and note references, copying documents
 //   fmxQXNote.Reference.cpp   note references
 //   fmxQXNote.TextStyle.cpp   the text style of note numbers and the records of a page-layout host
 //
@@ -231,6 +231,20 @@ public:
     void SaveQXF(fw::TStream& stream, TCustomQXData* qxData, int itemNo, int aParaNo, const TQXUnicodeString& name,
         TQXMultiDrawItemPart* part, bool forceSameAsPrev, const TQXScreenAndDevice* sad) override;
 };
+
+// --- The note document in a note's record (fmxQXNote.Qxf.cpp)
+
+/// Writes `document`, saved not as root, as the last line of a note's record: a binary block when
+/// `binary`, else one hexadecimal line. EWriteError when the document cannot be saved, so that the save
+/// around it fails rather than pass a truncated record for a saved one.
+void QXFSaveNoteDocument(fw::TStream& stream, TQXSubData& document, bool binary);
+/// Inserts the document of a note's last record line at item 0: the bytes of the block when `binary`,
+/// else the line decoded from hexadecimal. False for invalid hexadecimal text or a failed read (which
+/// keeps the items read).
+bool QXFLoadNoteDocument(fw::ByteView line, bool binary, TQXSubData& document);
+/// Replaces the items of `dest` by copies of those of `source`. The copy carries no units record, so it is
+/// read in the units of the style sheet and its lengths stay as they are.
+bool QXCopyNoteDocument(TQXSubData& source, TQXSubData& dest);
 
 // --- Walking the notes of a document (fmxQXNote.cpp) and their text style (fmxQXNote.TextStyle.cpp)
 

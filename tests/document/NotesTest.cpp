@@ -6,6 +6,7 @@
 #include "document/fmxQXNote.h"
 #include "document/fmxQXSubData.h"
 #include "framework/core/fwStrUtils.h"
+#include "items/fmxQXItem.Break.h"
 #include "items/fmxQXItem.Label.h"
 #include "items/fmxQXItem.Rect.h"
 #include "items/fmxQXMarker.h"
@@ -161,6 +162,86 @@ TEST_F(SubDocuments, FilesHoldTheWholeDocument)
     EXPECT_EQ(Describe(*loaded), Describe(*Sub));
     std::filesystem::remove(path);
     EXPECT_FALSE(loaded->LoadQXF(path.u16string()));
+}
+
+/// An item that cannot be written.
+class Unwritable : public TQXRectItemInfo {
+    FW_CLASS(Unwritable, TQXRectItemInfo)
+
+public:
+    explicit Unwritable(TCustomQXData* qxData) : TQXRectItemInfo(qxData) { StyleNo = -100; }
+    void SaveQXF(fw::TStream&, TCustomQXData*, int, int, const TQXUnicodeString&, TQXMultiDrawItemPart*, bool,
+        const TQXScreenAndDevice*) override
+    {
+        throw fw::EWriteError(std::string("disk full"));
+    }
+};
+
+TEST_F(SubDocuments, NoteRecordLineInBothModes)
+{
+    Sub->AddNL(u"note", 0, 0);
+    Sub->AddNL(u"text", 1, 1);
+    for (bool binary : {false, true}) {
+        fw::TMemoryStream record;
+        QXFSaveNoteDocument(record, *Sub, binary);
+        std::string line(record.View());
+        fw::TMemoryStream plain;
+        ASSERT_TRUE(Sub->SaveQXFToStream(plain, false));
+        if (binary) {
+            // A size-prefixed block of the document's bytes.
+            ASSERT_GE(line.size(), 4u);
+            EXPECT_EQ(line.substr(4), std::string(plain.View()));
+            line = line.substr(4);
+        } else {
+            ASSERT_TRUE(line.ends_with("\r\n"));
+            line.resize(line.size() - 2);
+            EXPECT_EQ(line.size(), 2 * plain.Size());
+        }
+        auto loaded = fw::Make<TQXSubData>(Owner.get(), Main.get());
+        ASSERT_TRUE(QXFLoadNoteDocument(line, binary, *loaded)) << binary;
+        EXPECT_EQ(Describe(*loaded), Describe(*Sub)) << binary;
+        EXPECT_FALSE(loaded->State.Has(qxstLoadingAsSubDoc));
+    }
+
+    // Text that is not hexadecimal fails the line and leaves no loading state behind.
+    auto loaded = fw::Make<TQXSubData>(Owner.get(), Main.get());
+    EXPECT_FALSE(QXFLoadNoteDocument("2D38G1", false, *loaded));
+    EXPECT_FALSE(QXFLoadNoteDocument("2D3", false, *loaded));
+    EXPECT_EQ(loaded->GetItemCount(), 0);
+    EXPECT_FALSE(loaded->State.Has(qxstLoadingAsSubDoc));
+
+    // A document that cannot be written fails the record instead of leaving it short.
+    auto broken = fw::Make<TQXSubData>(Owner.get(), Main.get());
+    broken->AddItem(u"", fw::Make<Unwritable>(broken.get()));
+    fw::TMemoryStream record;
+    EXPECT_THROW(QXFSaveNoteDocument(record, *broken, false), fw::EWriteError);
+}
+
+TEST_F(SubDocuments, CopiesKeepLengthsUnderOtherUnits)
+{
+    // Under twips a copy read as pixels would grow every length fifteenfold.
+    Main->Style->SetUnits(qxstuTwips);
+    Sub->AddBreak(300, qxbsLine, 0, {});
+    Sub->AddNL(u"after", 0, 0);
+    auto copy = fw::Make<TQXSubData>(Owner.get(), Main.get());
+    copy->AddNL(u"replaced", 0, 0);
+    ASSERT_TRUE(QXCopyNoteDocument(*Sub, *copy));
+    EXPECT_EQ(Describe(*copy), Describe(*Sub));
+    int width = 0;
+    TQXBreakStyle breakStyle = qxbsLine;
+    fw::TAlphaColor color = 0;
+    TQXTag tag;
+    copy->GetBreakInfo(0, width, breakStyle, color, tag);
+    EXPECT_EQ(width, 300);
+    EXPECT_FALSE(copy->State.Has(qxstQXFUsesUnits));
+
+    // Read without the units, the same bytes are taken for pixels.
+    fw::TMemoryStream saved;
+    ASSERT_TRUE(Sub->SaveQXFToStream(saved, false));
+    saved.SetPosition(0);
+    ASSERT_TRUE(copy->LoadQXFFromStream(saved));
+    copy->GetBreakInfo(0, width, breakStyle, color, tag);
+    EXPECT_EQ(width, 4500);
 }
 
 TEST(NoteTextStyle, SuperscriptOrTheNamedTemplateProtectedFromSwitching)
