@@ -58,6 +58,23 @@ class TQXRasterGraphicFM;
 class TQXStyle;
 struct TQXCoordRangeRecord;
 
+// Switches of formatting and painting, read on every pass.
+
+/// A justified line that ends at a line break inside a paragraph is justified too (else it takes the
+/// last-line alignment).
+inline bool FolianJustifyBeforeLineBreak = false;
+
+/// How the characters that fit into a line are measured: as the graphic interface prefers for the text,
+/// always by its own fit function, or always by this library's search over measured prefixes.
+FW_ENUM(TQXStringFormatMethod, std::uint8_t, qxsfmAuto, qxsfmEngine, qxsfmTFolian)
+inline TQXStringFormatMethod FolianStringFormatMethod = qxsfmAuto;
+
+/// A space eaten by wrapping is painted at the end of its line when special characters are shown.
+inline bool FolianShowGhostSpaces = false;
+
+/// Special characters are painted when printing too.
+inline bool PGXPrintSpecialCharacters = false;
+
 /// Up to which document a conversion from document to screen coordinates goes.
 FW_ENUM(TQXTransformBase, std::uint8_t, qxtrbLocal, qxtrbRoot, qxtrbAbsRoot, qxtrbRecursive, qxtrbInplaceBackground)
 

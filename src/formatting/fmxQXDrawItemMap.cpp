@@ -62,7 +62,7 @@ void QXItem2DrawItem(const TQXDrawLines& lines, IQXItemPositions& items, int ite
     drawItemNo = -1;
     if (itemNo < 0)
         return;
-    if (items.IsHidden(itemNo) && items.GetItemDrawItemNo(itemNo) < 0
+    if (items.GetItemDrawItemNo(itemNo) < 0 && items.IsHidden(itemNo)
         && !StandInForHidden(items, posIfHidden, itemNo, itemOffs))
         return;
     int d = items.GetItemDrawItemNo(itemNo);
