@@ -354,7 +354,7 @@ bool TQXMarkerList::FindParentMarker(
     // The earlier lists are searched one after the other; a chain that comes back to a list already
     // searched has nothing new to offer.
     std::vector<const TQXMarkerList*> searched;
-    for (const TQXMarkerList* list = this; list; list = list->PrevMarkerList) {
+    for (const TQXMarkerList* list = this; list; list = list->PrevMarkerList.Get()) {
         if (std::find(searched.begin(), searched.end(), list) != searched.end())
             break;
         searched.push_back(list);
@@ -394,7 +394,7 @@ struct TQXMarkerList::TCounting {
     {
         auto [it, added] = EarlierAncestors.try_emplace({from.ListNo, from.Level});
         if (added && List.PrevMarkerList) {
-            const TQXMarkerList* list = List.PrevMarkerList;
+            const TQXMarkerList* list = List.PrevMarkerList.Get();
             int index = list->Count();
             const TQXMarkerItemInfo* current = &from;
             const TQXMarkerList* parentList = nullptr;
@@ -479,8 +479,10 @@ void TQXMarkerList::Recount(int startFrom, const TQXStyle* style, bool forAllLis
     TCounting counting{*this, style, {}, {}, {}};
     int listNo = FItems[static_cast<std::size_t>(startFrom)]->ListNo;
     for (int i = 0; i < Count(); ++i) {
-        bool recount = i >= startFrom && (forAllLists || FItems[static_cast<std::size_t>(i)]->ListNo == listNo);
-        counting.Visit(i, recount, recount);
+        // Markers of other lists neither change nor count for the one recounted.
+        bool ofList = forAllLists || FItems[static_cast<std::size_t>(i)]->ListNo == listNo;
+        if (ofList)
+            counting.Visit(i, i >= startFrom, i >= startFrom);
     }
 }
 

@@ -79,7 +79,7 @@ void PictureToDevice(TQXFMXCanvas& canvas, const fw::TRectF& rect, const TQXGrap
 
 } // namespace
 
-TQXJustifyDrawLineInfo& QXCheckMarkerDrawItemType(TQXDrawLineInfo* dli)
+TQXJustifyDrawLineInfo& TQXMarkerItemInfo::CheckDItemType(TQXDrawLineInfo* dli)
 {
     auto* justify = dynamic_cast<TQXJustifyDrawLineInfo*>(dli);
     if (!justify)
@@ -128,46 +128,40 @@ void TQXMarkerItemInfo::GetImageListSize(const TQXStyle& style, const TQXScreenA
     height = fw::Round(h);
 }
 
-int TQXMarkerItemInfo::GetImageWidth(TQXStyle* style, int pixelsPerInch)
+fw::TSizeF TQXMarkerItemInfo::ImageSize(TQXStyle* style, float pixelsPerInch) const
 {
     const TQXListLevel* level = GetLevelInfo(style);
     if (!level)
-        return 0;
+        return {};
     if (level->ListType == qxlstPicture) {
         const TQXGraphicFM* graphic = PictureOf(*level);
-        return graphic ? fw::Round(style->StandardPixelsToPixels(graphic->Width(), static_cast<float>(pixelsPerInch)))
-                       : 0;
+        if (!graphic)
+            return {};
+        return {static_cast<float>(fw::Round(style->StandardPixelsToPixels(graphic->Width(), pixelsPerInch))),
+            static_cast<float>(fw::Round(style->StandardPixelsToPixels(graphic->Height(), pixelsPerInch)))};
     }
     if (!IsImageListType(level->ListType))
-        return 0;
+        return {};
     int width = 0;
     int height = 0;
-    GetImageListSize(*style, nullptr, static_cast<float>(pixelsPerInch), *level, width, height);
-    return width;
+    GetImageListSize(*style, nullptr, pixelsPerInch, *level, width, height);
+    return {static_cast<float>(width), static_cast<float>(height)};
+}
+
+int TQXMarkerItemInfo::GetImageWidth(TQXStyle* style, int pixelsPerInch)
+{
+    return fw::Round(ImageSize(style, static_cast<float>(pixelsPerInch)).Width);
 }
 
 int TQXMarkerItemInfo::GetImageHeight(TQXStyle* style, int pixelsPerInch)
 {
-    const TQXListLevel* level = GetLevelInfo(style);
-    if (!level)
-        return 0;
-    if (level->ListType == qxlstPicture) {
-        const TQXGraphicFM* graphic = PictureOf(*level);
-        return graphic ? fw::Round(style->StandardPixelsToPixels(graphic->Height(), static_cast<float>(pixelsPerInch)))
-                       : 0;
-    }
-    if (!IsImageListType(level->ListType))
-        return 0;
-    int width = 0;
-    int height = 0;
-    GetImageListSize(*style, nullptr, static_cast<float>(pixelsPerInch), *level, width, height);
-    return height;
+    return fw::Round(ImageSize(style, static_cast<float>(pixelsPerInch)).Height);
 }
 
 // --- Measuring and positioning
 
 TQXMarkerSize TQXMarkerItemInfo::CalcSize(
-    TQXFMXCanvas& canvas, TCustomQXData& qxData, const TQXScreenAndDevice* sad, bool minWidthMode, bool rtl)
+    TQXFMXCanvas* canvas, TCustomQXData& qxData, const TQXScreenAndDevice* sad, bool minWidthMode, bool rtl)
 {
     TQXMarkerSize size;
     TQXStyle* style = qxData.GetQXStyle();
@@ -176,7 +170,7 @@ TQXMarkerSize TQXMarkerItemInfo::CalcSize(
         return size;
     TQXGraphicInterface& gi = style->GetGraphicInterface();
     float pixelsPerInch = RealPixelsPerInch(qxData);
-    float minLineWidth = gi.MinLineWidth(&canvas);
+    float minLineWidth = gi.MinLineWidth(canvas);
 
     float contentWidth = 0;
     float contentHeight = 0;
@@ -205,19 +199,21 @@ TQXMarkerSize TQXMarkerItemInfo::CalcSize(
         }
         break;
     default: {
-        ApplyLevelFont(*level, canvas, *style, gi, sad, pixelsPerInch);
-        gi.SetTextAlign(&canvas, {qxtaoLeft});
+        if (!canvas)
+            break;
+        ApplyLevelFont(*level, *canvas, *style, gi, sad, pixelsPerInch);
+        gi.SetTextAlign(canvas, {qxtaoLeft});
         const TQXUnicodeString& text = MarkerText(*level, *this);
         TQXTextDrawInfo layout;
-        fw::TSizeF textSize = gi.TextSize(&canvas, text.c_str(), static_cast<int>(text.size()), false, false, layout);
-        gi.TextDone(&canvas, layout);
+        fw::TSizeF textSize = gi.TextSize(canvas, text.c_str(), static_cast<int>(text.size()), false, false, layout);
+        gi.TextDone(canvas, layout);
         contentWidth = textSize.Width;
         contentHeight = textSize.Height;
         TQXFMXTextMetric metrics;
-        gi.GetTextMetrics(&canvas, metrics, nullptr);
+        gi.GetTextMetrics(canvas, metrics, nullptr);
         size.Descent = metrics.tmDescent;
         // Fonts that ask for their typographic metrics are measured by them.
-        if (std::optional<TQXFMXOutlineTextmetric> outline = QX_GetOutlineTextMetrics(gi, &canvas);
+        if (std::optional<TQXFMXOutlineTextmetric> outline = QX_GetOutlineTextMetrics(gi, canvas);
             outline && (outline->otmfsSelection & 0x80) != 0) {
             contentHeight = outline->otmAscent - outline->otmDescent + outline->otmLineGap;
             size.Descent = -outline->otmDescent;
@@ -265,9 +261,9 @@ TQXMarkerSize TQXMarkerItemInfo::CalcSize(
 
 float TQXMarkerItemInfo::GetMinWidth(const TQXScreenAndDevice* sad, TQXFMXCanvas* canvas, TCustomQXData* qxData)
 {
-    if (!canvas || !qxData)
+    if (!qxData)
         return 0;
-    float width = CalcSize(*canvas, *qxData, sad, true, ParagraphIsRTL(*qxData, ParaNo)).Width;
+    float width = CalcSize(canvas, *qxData, sad, true, ParagraphIsRTL(*qxData, ParaNo)).Width;
     if (sad && sad->ppixScreen > 0 && !GetBoolValueEx(qxbpActualPrintSize, qxData->GetQXStyle()))
         width = width * static_cast<float>(sad->ppixDevice) / static_cast<float>(sad->ppixScreen);
     return width;
@@ -276,12 +272,12 @@ float TQXMarkerItemInfo::GetMinWidth(const TQXScreenAndDevice* sad, TQXFMXCanvas
 void TQXMarkerItemInfo::OnDocWidthChange(float /*docWidth*/, TQXDrawLineInfo* dli, TQXFMXCanvas& canvas,
     TCustomQXData* qxData, const TQXScreenAndDevice* sad, float& hShift, float& desc, TQXDocWidthChangeStates state)
 {
-    TQXJustifyDrawLineInfo& record = QXCheckMarkerDrawItemType(dli);
+    TQXJustifyDrawLineInfo& record = CheckDItemType(dli);
     hShift = 0;
     desc = 0;
     if (!qxData)
         return;
-    TQXMarkerSize size = CalcSize(canvas, *qxData, sad, false, ParagraphIsRTL(*qxData, ParaNo));
+    TQXMarkerSize size = CalcSize(&canvas, *qxData, sad, false, ParagraphIsRTL(*qxData, ParaNo));
     record.Width = size.Width;
     record.Height = size.Height;
     record.DrawOffsY = size.DrawOffsY;
@@ -319,7 +315,7 @@ void TQXMarkerItemInfo::DoPaint(float x, float y, TQXFMXCanvas& canvas, TQXItemD
 {
     if (ListNo < 0 || Level < 0)
         return;
-    TQXJustifyDrawLineInfo& record = QXCheckMarkerDrawItemType(dli);
+    TQXJustifyDrawLineInfo& record = CheckDItemType(dli);
     float left = x + record.GetMarkerOffset();
     float top = y;
     TQXStyle* style = qxData.GetQXStyle();

@@ -14,6 +14,8 @@
 
 #include "items/fmxQXItem.Rect.h"
 
+#include "framework/drawing/fwGeometry.h"
+
 #include <cstdint>
 #include <vector>
 
@@ -86,12 +88,12 @@ public:
     void UpdateStyles(TQXDeleteUnusedStylesData& data) override;
 
     // --- Layout and drawing (fmxQXMarker.Layout.cpp)
+    /// EFolianError "Incorrect drawing item type for a marker" unless `dli` is a justify record.
+    static TQXJustifyDrawLineInfo& CheckDItemType(TQXDrawLineInfo* dli);
     /// The size found by the last formatting pass (not when printing).
     float GetWidth(TQXStyle* style, float pixelsPerInch, float minLineWidth) override;
     float GetHeight(TQXStyle* style, float pixelsPerInch, float minLineWidth) override;
     float GetLeftOverhang() override { return FOverhang; }
-    float GetDescent() const { return FDescent; }
-    float GetDrawOffsY() const { return FDrawOffsY; }
     /// The level's `ImageIndex`, plus `Counter` - 1 for an image-list counter.
     int GetImageIndex(const TQXListLevel& level) const;
     /// A width or height that is not positive becomes 16.
@@ -99,9 +101,9 @@ public:
     /// The level's image size in device pixels, as the graphic interface adjusts it for the image list.
     void GetImageListSize(const TQXStyle& style, const TQXScreenAndDevice* sad, float pixelsPerInch,
         const TQXListLevel& level, int& width, int& height) const;
-    /// Measures and positions the marker for its paragraph.
+    /// Measures and positions the marker for its paragraph. Without a canvas, text is not measured.
     TQXMarkerSize CalcSize(
-        TQXFMXCanvas& canvas, TCustomQXData& qxData, const TQXScreenAndDevice* sad, bool minWidthMode, bool rtl);
+        TQXFMXCanvas* canvas, TCustomQXData& qxData, const TQXScreenAndDevice* sad, bool minWidthMode, bool rtl);
     float GetMinWidth(const TQXScreenAndDevice* sad, TQXFMXCanvas* canvas, TCustomQXData* qxData) override;
     /// EFolianError unless `dli` is a justify record.
     void OnDocWidthChange(float docWidth, TQXDrawLineInfo* dli, TQXFMXCanvas& canvas, TCustomQXData* qxData,
@@ -130,6 +132,9 @@ public:
 private:
     friend class TQXMarkerList;
 
+    /// A picture or image-list marker's size in whole pixels at a resolution; 0 × 0 for other markers.
+    fw::TSizeF ImageSize(TQXStyle* style, float pixelsPerInch) const;
+
     float FWidth = 0;
     float FHeight = 0;
     float FDescent = 0;
@@ -143,24 +148,23 @@ fw::Owned<TQXMarkerItemInfo> QXCreateMarkerItem(
     TCustomQXData* qxData, int listNo, int level, int startFrom, bool reset);
 /// Level `level` of list `listNo` as a marker of them would find it; null for a negative list or level.
 TQXListLevel* QXGetLevelInfo(const TQXStyle* style, int listNo, int level);
-/// EFolianError "Incorrect drawing item type for a marker" unless `dli` is a justify record.
-TQXJustifyDrawLineInfo& QXCheckMarkerDrawItemType(TQXDrawLineInfo* dli);
 
 /// The markers of a document tree in document order.
 ///
 /// The list refers to markers that their documents own; only the markers that `LoadFromStream` makes
 /// (the markers of earlier pages of a printable document) belong to the list, which frees them when it is
 /// emptied, loaded again or destroyed. Counters are local to the list; display strings also look for
-/// parent markers in `PrevMarkerList`.
-class TQXMarkerList {
+/// parent markers in `PrevMarkerList`. The document that holds the list destroys it once it is empty, lock
+/// or no lock; so callers lock and unlock through the document, which finds its list anew each time.
+class TQXMarkerList : public fw::TObject {
+    FW_CLASS(TQXMarkerList, fw::TObject)
+
 public:
     TQXMarkerList() = default;
-    TQXMarkerList(const TQXMarkerList&) = delete;
-    TQXMarkerList& operator=(const TQXMarkerList&) = delete;
-    ~TQXMarkerList();
+    ~TQXMarkerList() override;
 
     /// Markers that precede this list's document (not owned); parents are looked for there too.
-    TQXMarkerList* PrevMarkerList = nullptr;
+    fw::Weak<TQXMarkerList> PrevMarkerList;
 
     int Count() const { return static_cast<int>(FItems.size()); }
     /// EListError for a bad index.

@@ -309,6 +309,16 @@ TEST_F(Markers, EarlierListsGiveParentsButNotCounters)
     EXPECT_FALSE(List.FindParentMarker(2, nullptr, parentList, parentIndex));
     EXPECT_EQ(parentList, nullptr);
     EXPECT_EQ(parentIndex, -1);
+
+    // A list of earlier markers that goes away is no longer looked into.
+    {
+        TQXMarkerList gone;
+        gone.Add(earlierMarkers[0].get());
+        List.PrevMarkerList = &gone;
+    }
+    EXPECT_EQ(List.PrevMarkerList.Get(), nullptr);
+    Recount();
+    EXPECT_EQ(List[0]->DisplayString, u"1.a");
 }
 
 TEST_F(Markers, LockDefersRecountsToTheLastUnlock)
@@ -605,7 +615,7 @@ TEST_F(MarkerLayout, AlignmentIndentRoomAndDirection)
         Owned.clear();
         int listNo = AddPictureList(20, c.alignment, c.indentRoom);
         auto marker = QXCreateMarkerItem(Doc.get(), listNo, 0, 0, false);
-        TQXMarkerSize size = marker->CalcSize(*Canvas, *Doc, nullptr, c.minWidth, c.rtl);
+        TQXMarkerSize size = marker->CalcSize(Canvas.get(), *Doc, nullptr, c.minWidth, c.rtl);
         EXPECT_FLOAT_EQ(size.Width, c.width) << c.name;
         EXPECT_FLOAT_EQ(size.Shift, c.shift) << c.name;
         EXPECT_FLOAT_EQ(size.Overhang, c.shift) << c.name;
@@ -638,6 +648,29 @@ TEST_F(MarkerLayout, LayoutFillsTheRecordAndCachesOnlyOutsidePrinting)
         EFolianError);
 }
 
+TEST_F(MarkerLayout, PrintingDrawsAtTheDeviceResolution)
+{
+    // A device of twice the screen's resolution: a picture of 20 standard pixels covers 40 device pixels.
+    const TQXScreenAndDevice sad{96, 96, 192, 192, 96};
+    int listNo = AddPictureList(20, qxmaLeft, 0);
+    auto marker = QXCreateMarkerItem(Doc.get(), listNo, 0, 0, false);
+    TQXJustifyDrawLineInfo record;
+    marker->DoPaint(10, 0, *Canvas, {}, &record, *Doc, qxcmPrinterColor, false, 96, false, true, false, &sad);
+    EXPECT_TRUE(Inked(45, 50));
+    EXPECT_FALSE(Inked(51, 60));
+
+    fw::TImageList images;
+    fw::TBitmap image(16, 16);
+    image.Clear(0xFF0000FF);
+    images.Add(std::move(image));
+    int imageListNo = AddList({qxlstImageList});
+    LevelOf(imageListNo, 0).ImageList = &images;
+    auto imageMarker = QXCreateMarkerItem(Doc.get(), imageListNo, 0, 0, false);
+    imageMarker->DoPaint(100, 0, *Canvas, {}, &record, *Doc, qxcmPrinterColor, false, 96, false, true, false, &sad);
+    EXPECT_TRUE(Inked(125, 130));
+    EXPECT_FALSE(Inked(133, 140));
+}
+
 TEST_F(MarkerLayout, ImageListSizesAndImages)
 {
     fw::TImageList images;
@@ -666,7 +699,7 @@ TEST_F(MarkerLayout, ImageListSizesAndImages)
     marker->DoPaint(100, 0, *Canvas, {}, &record, *Doc, qxcmColor, false, 96, false, false, false, nullptr);
     EXPECT_FALSE(Inked(95, 140));
     level.ImageList = nullptr;
-    TQXMarkerSize size = marker->CalcSize(*Canvas, *Doc, nullptr, false, false);
+    TQXMarkerSize size = marker->CalcSize(Canvas.get(), *Doc, nullptr, false, false);
     EXPECT_FLOAT_EQ(size.Height, 0);
 }
 
@@ -678,10 +711,12 @@ TEST_F(MarkerLayout, TextMarkersAreMeasuredAndDrawnInTheLevelFont)
     TQXMarkerItemInfo* marker = Append(listNo, 0, 12, true);
     Recount();
     ASSERT_EQ(marker->DisplayString, u"12.");
-    TQXMarkerSize size = marker->CalcSize(*Canvas, *Doc, nullptr, false, false);
+    TQXMarkerSize size = marker->CalcSize(Canvas.get(), *Doc, nullptr, false, false);
     EXPECT_GT(size.Width, 10);
     EXPECT_GT(size.Height, 10);
     EXPECT_GT(size.Descent, 0);
+    // Without a canvas only the indents count.
+    EXPECT_FLOAT_EQ(marker->GetMinWidth(nullptr, nullptr, Doc.get()), 10);
 
     TQXJustifyDrawLineInfo record;
     record.SetMarkerOffset(40);
