@@ -108,6 +108,13 @@ protected:
     void Init() override;
 };
 
+/// Draws the anchor mark of a text box whose placeholder at (x, y) is `height` high: a line down from a
+/// little above the placeholder, and a small filled square left of the line's top. The colour is the
+/// sheet's special-character colour, else its floating-line colour, else grey; the current-item colour
+/// for the current item; shown through the document's colour mode.
+void QXPaintTextBoxAnchor(
+    float x, float y, float height, TQXFMXCanvas& canvas, TQXItemDrawStates state, TCustomQXData& qxData);
+
 /// The first sidenote or text box of `qxData`'s sequence list, and the next one after `sidenote`; null at
 /// the end.
 TQXSidenoteItemInfo* QXGetFirstSidenoteInRootQXData(TCustomQXData* qxData, bool allowHidden);
