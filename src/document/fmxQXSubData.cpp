@@ -12,10 +12,10 @@ TQXSubData::TQXSubData(TCustomQXItemInfo* owner, TCustomQXData* mainQXData) : Ma
 
 TQXSubData::~TQXSubData() = default;
 
-void TQXSubData::Dispose()
+void TQXSubData::Clear()
 {
-    // Clearing takes the items out of the own lists, which must still be there.
-    Inherited::Dispose();
+    // Freeing the items takes them out of the own lists, which must still be there meanwhile.
+    Inherited::Clear();
     FSeqList.reset();
     FMarkers.reset();
 }

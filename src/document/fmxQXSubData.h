@@ -69,8 +69,8 @@ public:
     bool LoadQXF(const TQXUnicodeString& fileName);
     bool AppendQXFFromStream(fw::TStream& stream, int paraNo);
 
-protected:
-    void Dispose() override;
+    /// Frees the items and with them the own lists.
+    void Clear() override;
 
 private:
     TCustomQXData* MainRoot();

@@ -121,6 +121,13 @@ TEST_F(SubDocuments, KeepsNumberingListsOfItsOwnAndNoPrintFields)
     EXPECT_EQ(noteList->Items(0)->Counter, 1);
     mainList->Clear();
     noteList->Clear();
+
+    // Clearing the note frees its lists with its items; the main document keeps its own.
+    Sub->GetSeqList(true);
+    Sub->Clear();
+    EXPECT_EQ(Sub->GetMarkers(false), nullptr);
+    EXPECT_EQ(Sub->GetSeqList(false), nullptr);
+    EXPECT_EQ(Main->GetMarkers(false), mainList);
 }
 
 TEST_F(SubDocuments, NativeFormatLoadReplacesSaveAndAppend)
