@@ -51,6 +51,18 @@ public:
     fw::TAlphaColor GetSubDocColor() override { return 0xFF336699; }
 };
 
+/// A page-number field, as far as the lists are concerned.
+class FieldLike : public TQXRectItemInfo {
+    FW_CLASS(FieldLike, TQXRectItemInfo)
+
+public:
+    explicit FieldLike(TCustomQXData* qxData) : TQXRectItemInfo(qxData) { StyleNo = -100; }
+    bool GetBoolValue(TQXItemBoolProperty prop) const override
+    {
+        return prop == qxbpIsPrintField || TQXRectItemInfo::GetBoolValue(prop);
+    }
+};
+
 class SubDocuments : public ::testing::Test {
 protected:
     fw::Owned<ListDocument> Main = fw::Make<ListDocument>();
@@ -93,8 +105,15 @@ TEST_F(SubDocuments, KeepsNumberingListsOfItsOwnAndNoPrintFields)
     Sub->DestroySeqList();
     EXPECT_EQ(Sub->GetSeqList(false), nullptr);
 
-    ASSERT_NE(Main->GetPrintFieldList(true), nullptr);
+    // A field in the note is in no print-field list; the same field in the main text is.
+    Sub->AddItem(u"", fw::Make<FieldLike>(Sub.get()));
+    Sub->AddPrintFieldInList(0);
     EXPECT_EQ(Sub->GetPrintFieldList(true), nullptr);
+    EXPECT_EQ(Main->GetPrintFieldList(false), nullptr);
+    Main->AddItem(u"", fw::Make<FieldLike>(Main.get()));
+    Main->AddPrintFieldInList(0);
+    ASSERT_NE(Main->GetPrintFieldList(false), nullptr);
+    EXPECT_EQ(Main->GetPrintFieldList(false)->Count(), 1);
 
     // A numbered list inside the note starts at the level's start value, whatever the main text counts.
     TQXStyle& style = *Main->Style;
