@@ -88,9 +88,14 @@ struct TQXFWriteContext {
     void SavePixelsPerInch() const;
     void SaveBackground(fw::TAlphaColor color, TQXBackgroundProperties& background) const;
     void SaveStyles(int subtype, fw::TCollection& collection) const;
-    void SaveStyleTemplateNames(const TQXStyleTemplateCollection& templates) const;
+    void SaveStyleTemplateNames(TQXStyleTemplateCollection& templates) const;
     void SaveDocPropertiesStringList() const;
+    void SaveDocParameters() const;
+    void SaveDocObjects() const;
     void SaveSubDocuments() const;
+    void SaveLayout(const TQXLayoutInfo& layout) const;
+    /// The document's list markers up to the last one before a saved page.
+    void SavePrevMarkers(int startItemNo) const;
 };
 
 /// The header of the record being read (one value owned by the reader).
@@ -141,6 +146,9 @@ struct TQXFReadContext {
     fw::Owned<fw::TCollection> OwnTemplates;
     std::unique_ptr<TQXStringList> OwnTemplateNames;
     bool TemplatesRead = false;
+    bool TextStylesReplaced = false;
+    bool ParaStylesReplaced = false;
+    bool ListStylesReplaced = false;
 
     void AddWarning(TQXFWarning warning) const;
     bool IsRootDocument() const;
@@ -162,6 +170,14 @@ private:
     void ApplyStyleTemplatesToParaStyles(TCustomQXInfos& styles);
     void ApplyStyleTemplatesToTextStyles(TCustomQXInfos& styles);
     void ReadExtraDocument(fw::ByteView line);
+    bool ReadLayout(fw::ByteView line);
+    bool ReadDocObjects(fw::ByteView line);
+    void ReadPrevMarkers(fw::ByteView line);
+
+public:
+    /// A list number of the stream as one of the style sheet: through the list map when `useMap` and the
+    /// map exists, then held against the sheet's list styles (0, or -1 without list styles, when beyond).
+    int MapListNo(int listNo, bool useMap) const;
 };
 
 /// The bytes of a body that is stored as hexadecimal text (read type 0) or raw (2); false for text that is

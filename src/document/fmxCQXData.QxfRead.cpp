@@ -6,6 +6,7 @@
 
 #include "document/fmxCQXData.h"
 #include "document/fmxQXDataRootPropsEx.h"
+#include "document/fmxQXDocParams.h"
 #include "document/fmxQXFSwitches.h"
 #include "foundation/fmxQXColorFuncs.h"
 #include "foundation/fmxQXFMisc.h"
@@ -15,6 +16,7 @@
 #include "graphics/fmxQXBack.h"
 #include "items/fmxQXItem.List.h"
 #include "items/fmxQXItem.h"
+#include "items/fmxQXMarker.h"
 #include "style/fmxQXFMisc.Styles.h"
 #include "style/fmxQXStyle.ParaStyles.h"
 #include "style/fmxQXStyle.TextStyles.h"
@@ -286,8 +288,13 @@ void TQXFReader::ReadHeader(fw::ByteView line)
     if (H.StyleNo == qxfrExtraData) {
         if (!QXFReadIntegerA(p, H.ExtraValue))
             Abort();
-        if (H.ExtraValue == qxfxDocParameters && C.Loading && C.Options.Has(qxfoLoadDocProperties))
-            Data.GetRootProperties()->ResetDocParameters();
+        if (H.ExtraValue == qxfxDocParameters && C.Loading && C.Options.Has(qxfoLoadDocProperties)) {
+            TQXDocParameters* params = Data.GetDocParameters();
+            if (!params && Data.GetRootProperties()->IsDocParametersAssigned())
+                params = Data.GetRootProperties()->GetDocParameters();
+            if (params)
+                params->Reset();
+        }
     }
     if (H.StyleNo == qxfrCheckpoint)
         H.CheckPointTag = tag;
@@ -571,6 +578,15 @@ void TQXFReader::InsertItem(fw::Owned<TCustomQXItemInfo> item, TQXUnicodeString 
     }
     TakePendingCheckpoint(*item);
 
+    int rememberedListNo = -1;
+    if (auto* marker = dynamic_cast<TQXMarkerItemInfo*>(item.get()); marker && !FolianDoNotCheckQXFStyleRefs) {
+        // A list given by name needs no map.
+        bool mapped = !H.AssociatedTextStyleNameUsed;
+        if (mapped && marker->ListNo >= 0 && C.ListMap && marker->ListNo < C.ListMap->Count())
+            rememberedListNo = marker->ListNo;
+        marker->ListNo = C.MapListNo(marker->ListNo, mapped);
+    }
+
     TCustomQXItemInfo* inserted = nullptr;
     int itemNo = -1;
     if (FirstTime) {
@@ -605,6 +621,8 @@ void TQXFReader::InsertItem(fw::Owned<TCustomQXItemInfo> item, TQXUnicodeString 
             Index = Insert - 1;
             FirstTime = false;
             H.QXFInserted = true;
+            if (rememberedListNo >= 0 && newListNo >= 0)
+                C.ListMap->Put(rememberedListNo, newListNo);
         } else
             DropPendingCheckpoint();
     } else {
@@ -826,8 +844,7 @@ bool TCustomQXData::InsertQXFFromStream_(fw::TStream& Stream, int& Index, int AP
     }
     header.Item.reset();
     if (props->UseStyleTemplates && context.TemplatesRead
-        && !(props->StyleTemplateInsertMode == qxstimIgnoreSourceStyleTemplates && !AllowReplaceStyles)
-        && !State.Has(qxstLoadingAsSubDoc)) {
+        && props->StyleTemplateInsertMode != qxstimIgnoreSourceStyleTemplates && !State.Has(qxstLoadingAsSubDoc)) {
         try {
             DoStyleTemplatesChange();
         } catch (...) {

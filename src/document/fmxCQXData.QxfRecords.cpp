@@ -5,7 +5,9 @@
 
 #include "document/fmxCQXData.h"
 #include "document/fmxQXDataRootPropsEx.h"
+#include "document/fmxQXDocParams.h"
 #include "document/fmxQXFSwitches.h"
+#include "document/fmxQXLayoutInfo.h"
 #include "foundation/fmxQXColorFuncs.h"
 #include "foundation/fmxQXFMisc.h"
 #include "foundation/fmxQXStrFuncs.h"
@@ -13,6 +15,7 @@
 #include "graphics/fmxQXFMisc.Objects.h"
 #include "graphics/fmxQXGrHandler.h"
 #include "graphics/fmxQXGraphicsFM.h"
+#include "items/fmxQXMarker.h"
 #include "style/fmxQXStyle.ListStyles.h"
 #include "style/fmxQXStyle.ParaStyles.h"
 #include "style/fmxQXStyle.Templates.h"
@@ -130,12 +133,12 @@ void TQXFWriteContext::SaveStyles(int subtype, fw::TCollection& collection) cons
     WriteBlock(CollectionBytes(collection));
 }
 
-void TQXFWriteContext::SaveStyleTemplateNames(const TQXStyleTemplateCollection& templates) const
+void TQXFWriteContext::SaveStyleTemplateNames(TQXStyleTemplateCollection& templates) const
 {
     QXFWriteExtraHeader(Stream, templates.Count() * 2, qxfrtText, qxfxStyleTemplateNames);
     for (int i = 0; i < templates.Count(); ++i) {
         QXFWriteLine(Stream, UnicodeStringToQXFString(templates.Items(i)->Name()));
-        QXFWriteLine(Stream, QXFNumbers({templates.Items(i)->Id()}));
+        QXFWriteLine(Stream, QXFNumbers({templates.Items(i)->GetId()}));
     }
 }
 
@@ -149,6 +152,58 @@ void TQXFWriteContext::SaveDocPropertiesStringList() const
     QXFWriteExtraHeader(Stream, properties->Count(), qxfrtText, qxfxDocProperties);
     for (int i = 0; i < properties->Count(); ++i)
         QXFWriteLine(Stream, UnicodeStringToQXFString(properties->Get(i)));
+}
+
+void TQXFWriteContext::SaveDocParameters() const
+{
+    TQXDocParameters* params = Data.GetDocParameters();
+    TQXDataRootProperties* props = Data.GetRootProperties();
+    if (!params && props->IsDocParametersAssigned())
+        params = props->GetDocParameters();
+    QXFWriteExtraHeader(Stream, params ? params->GetQXFLineCount() : 0, qxfrtText, qxfxDocParameters);
+    if (params)
+        params->SaveToQXF(Stream);
+}
+
+void TQXFWriteContext::SaveDocObjects() const
+{
+    TQXDocObjectCollection* objects = Data.GetDocObjects();
+    if (!objects || objects->Count() == 0)
+        return;
+    QXFWriteExtraHeader(Stream, 2, BlockReadType(), qxfxDocObjects);
+    QXFWriteLine(Stream, "");
+    auto builder = fw::Make<TQXCollectionBuilder>(nullptr, *objects);
+    WriteBlock(CollectionBytes(*builder));
+}
+
+void TQXFWriteContext::SaveLayout(const TQXLayoutInfo& layout) const
+{
+    QXFWriteExtraHeader(Stream, 2, BlockReadType(), qxfxLayout);
+    QXFWriteLine(Stream, "");
+    bool onlyPageInfo = Data.GetRootData() != &Data;
+    if (Binary())
+        layout.SaveToStream(Stream, true, onlyPageInfo);
+    else
+        layout.SaveTextToStream(Stream, onlyPageInfo);
+}
+
+void TQXFWriteContext::SavePrevMarkers(int startItemNo) const
+{
+    TQXMarkerList* markers = Data.GetMarkers(false);
+    if (!markers || startItemNo <= 0)
+        return;
+    TQXMarkerItemInfo* previous = nullptr;
+    for (int i = startItemNo - 1; i >= 0 && !previous; --i)
+        previous = dynamic_cast<TQXMarkerItemInfo*>(Data.GetItem(i));
+    int index = previous ? markers->IndexOf(previous) : -1;
+    if (index < 0)
+        return;
+    QXFWriteExtraHeader(Stream, 2, BlockReadType(), qxfxPrevMarkers);
+    QXFWriteLine(Stream, "");
+    if (Binary())
+        markers->SaveToStream(Stream, index + 1, true);
+    else
+        markers->SaveTextToStream(Stream, index + 1);
 }
 
 void TQXFWriteContext::SaveSubDocuments() const
@@ -191,6 +246,76 @@ bool TQXFReadContext::IsRootDocument() const
     return Data.GetFlags().Has(qxflRoot);
 }
 
+int TQXFReadContext::MapListNo(int listNo, bool useMap) const
+{
+    if (listNo < 0)
+        return listNo;
+    if (useMap && ListMap && ListMap->Count() > 0) {
+        if (listNo >= ListMap->Count()) {
+            AddWarning(qxfwConvUnknownStyles);
+            listNo = 0;
+        } else
+            listNo = ListMap->Get(listNo);
+    }
+    int count = Style.ListStyles()->Count();
+    if (listNo >= count || listNo < 0) {
+        AddWarning(qxfwConvUnknownStyles);
+        listNo = count > 0 ? 0 : -1;
+    }
+    return listNo;
+}
+
+bool TQXFReadContext::ReadLayout(fw::ByteView line)
+{
+    if (!Layout || !Loading || !Options.Has(qxfoLoadLayout))
+        return true;
+    if (Header.ReadType == qxfrtBinary)
+        Layout->LoadBinary(line);
+    else
+        Layout->LoadText(line);
+    // The number comes from the file: it is checked as the list numbers of markers are.
+    if (Layout->FirstParaAborted != 0 && Layout->FirstMarkerListNo >= 0 && ListMap && ListMap->Count() > 0)
+        Layout->FirstMarkerListNo = MapListNo(Layout->FirstMarkerListNo, true);
+    return true;
+}
+
+void TQXFReadContext::ReadPrevMarkers(fw::ByteView line)
+{
+    TQXMarkerList* markers = Data.GetPrevMarkers();
+    if (!markers || !Loading || !Options.Has(qxfoLoadLayout))
+        return;
+    if (Header.ReadType == qxfrtBinary)
+        markers->LoadBinary(line, &Data);
+    else
+        markers->LoadText(line, &Data);
+    if (ListMap && ListMap->Count() > 0)
+        for (int i = 0; i < markers->Count(); ++i)
+            markers->Items(i)->ListNo = MapListNo(markers->Items(i)->ListNo, true);
+}
+
+bool TQXFReadContext::ReadDocObjects(fw::ByteView line)
+{
+    if (!Loading || !Options.Has(qxfoLoadDocObjects))
+        return true;
+    TQXDocObjectCollection* objects = Data.GetDocObjects();
+    if (!objects)
+        return true;
+    objects->Clear();
+    TQXRawByteString bytes;
+    if (!QXFDecodeBody(line, Header.ReadType, bytes))
+        return false;
+    TQXMemoryStream memory;
+    memory.WriteBytes(bytes);
+    memory.SetPosition(0);
+    fw::TReader reader(memory);
+    if (reader.NextValue() != fw::vaCollection)
+        return false;
+    auto builder = fw::Make<TQXCollectionBuilder>(nullptr, *objects);
+    reader.ReadCollection(*builder);
+    builder->BuildCollection();
+    return true;
+}
+
 bool TQXFReadContext::ReadDocProperty(fw::ByteView line)
 {
     int lineNo = Header.DataRead;
@@ -202,6 +327,22 @@ bool TQXFReadContext::ReadDocProperty(fw::ByteView line)
     case qxfxParaStyles:
     case qxfxListStyles:
         return lineNo != 1 || ReadStyleRecord(line);
+    case qxfxLayout:
+        return lineNo != 1 || ReadLayout(line);
+    case qxfxPrevMarkers:
+        if (lineNo == 1)
+            ReadPrevMarkers(line);
+        return true;
+    case qxfxDocObjects:
+        return lineNo != 1 || ReadDocObjects(line);
+    case qxfxDocParameters:
+        if (Loading && Options.Has(qxfoLoadDocProperties) && IsRootDocument()) {
+            TQXDocParameters* params = Data.GetDocParameters();
+            if (!params)
+                params = Data.GetRootProperties()->GetDocParameters();
+            ReadProperyFromString(params, line, Header.UTF8Strings, Style.DefCodePage());
+        }
+        return true;
     case qxfxDocProperties:
         if (Loading && Options.Has(qxfoLoadDocProperties) && IsRootDocument())
             Data.GetRootProperties()->GetDocProperties()->Add(
@@ -237,8 +378,7 @@ bool TQXFReadContext::ReadDocProperty(fw::ByteView line)
     case qxfxStyleTemplateNames:
         return AddStyleTemplateNameLine(line, lineNo);
     default:
-        // Layouts, previous markers, document parameters and objects are read by the classes that hold
-        // them; unknown subtypes are read and ignored.
+        // Unknown subtypes are read and ignored.
         return true;
     }
 }
@@ -357,10 +497,13 @@ void TQXFReadContext::MergeStyles(
             isListStyles || map == TextMap ? nullptr : TextMap);
         return;
     }
-    // Only the outermost stream of a load replaces the style sheet's collection: the stream of a cell or
-    // note read meanwhile would replace styles under items that were already checked.
-    if (!Outermost)
+    // Only the first record of a kind in the outermost stream of a load replaces the style sheet's
+    // collection: a later one, or the stream of a cell or note read meanwhile, would replace styles under
+    // items that were already checked. The stored numbers stand as they are, so no map is made.
+    bool& replaced = map == TextMap ? TextStylesReplaced : map == ParaMap ? ParaStylesReplaced : ListStylesReplaced;
+    if (!Outermost || replaced)
         return;
+    replaced = true;
     auto* listStyles = isListStyles ? dynamic_cast<TQXListInfos*>(&target) : nullptr;
     bool savedAllow = listStyles ? listStyles->FolianAllowAssignListID : false;
     if (listStyles)
@@ -370,10 +513,6 @@ void TQXFReadContext::MergeStyles(
             listStyles->FolianAllowAssignListID = savedAllow;
     });
     target.Assign(&source);
-    // The stored numbers stand as they are; the identity map marks the kind as read.
-    map->InitWith(0, source.Count());
-    for (int i = 0; i < source.Count(); ++i)
-        map->Put(i, i);
 }
 
 bool TQXFReadContext::StyleTemplatesAllowed() const

@@ -6,12 +6,14 @@
 #include "document/fmxCQXData.h"
 #include "document/fmxQXDataRootPropsEx.h"
 #include "document/fmxQXFSwitches.h"
+#include "document/fmxQXLayoutInfo.h"
 #include "foundation/fmxQXFMisc.h"
 #include "foundation/fmxQXFuncs.h"
 #include "graphics/fmxQXBack.h"
 #include "items/fmxQXItem.List.h"
 #include "items/fmxQXItem.Text.h"
 #include "items/fmxQXItem.h"
+#include "items/fmxQXMarker.h"
 #include "style/fmxQXFMisc.Styles.h"
 #include "style/fmxQXStyle.Templates.h"
 #include "style/fmxQXStyle.h"
@@ -269,6 +271,21 @@ void TQXFItemWriter::WriteNonText(int itemNo)
 {
     TCustomQXItemInfo& item = Item(itemNo);
     WriteCheckpoint(item.Checkpoint);
+    // A saved page continues the numbering where the document has it.
+    auto* marker = dynamic_cast<TQXMarkerItemInfo*>(&item);
+    bool inPage = C.Scope == qxfss_Page || C.Scope == qxfss_FromPage || C.Scope == qxfss_FullInPage;
+    bool savedReset = marker ? marker->Reset : false;
+    int savedStartFrom = marker ? marker->StartFrom : 0;
+    if (marker && inPage) {
+        marker->Reset = true;
+        marker->StartFrom = marker->Counter;
+    }
+    fw::ScopeGuard restore([&] {
+        if (marker && inPage) {
+            marker->Reset = savedReset;
+            marker->StartFrom = savedStartFrom;
+        }
+    });
     item.SaveQXF(
         C.Stream, &C.Data, itemNo, HeaderPara, C.Data.GetItemTextW(itemNo), nullptr, MarkerFlag, C.ScreenAndDevice);
     MarkerFlag = false;
@@ -351,6 +368,37 @@ void TQXFItemWriter::WriteRange(int startItemNo, int endItemNo, int startOffs, i
     }
 }
 
+/// Records in the layout of a saved page whether the page begins or ends inside a paragraph. The writer
+/// only sets the flags; their other values are the caller's.
+/// Answers the page's first item, or -1 for an empty page.
+int MarkAbortedParagraphs(TCustomQXData& data, TQXFSaveScope scope, TQXLayoutInfo& layout)
+{
+    int startItemNo = 0, endItemNo = -1, startOffs = 0, endOffs = 1;
+    TQXPaintItemPart* startPart = nullptr;
+    TQXPaintItemPart* endPart = nullptr;
+    TCustomQXItemInfo* selectedItem = nullptr;
+    data.QXFGetLimits(scope, startItemNo, endItemNo, startOffs, endOffs, startPart, endPart, selectedItem);
+    if (startItemNo < 0 || endItemNo < startItemNo || endItemNo >= data.GetItemCount())
+        return -1;
+    TCustomQXItemInfo& first = *data.GetItem(startItemNo);
+    if (startOffs > data.GetOffsBeforeItem(startItemNo) || first.GetSameAsPrev() || first.GetBR()) {
+        layout.FirstParaAborted = 1;
+        int paraStart = startItemNo;
+        while (paraStart > 0 && !data.GetItem(paraStart)->ParaStart(false))
+            --paraStart;
+        auto* marker = paraStart != startItemNo ? dynamic_cast<TQXMarkerItemInfo*>(data.GetItem(paraStart)) : nullptr;
+        if (marker) {
+            layout.FirstMarkerListNo = marker->ListNo;
+            layout.FirstMarkerLevel = marker->Level;
+        }
+    }
+    bool nextContinues = endItemNo + 1 < data.GetItemCount()
+        && (data.GetItem(endItemNo + 1)->GetSameAsPrev() || data.GetItem(endItemNo + 1)->GetBR());
+    if (endOffs < data.GetOffsAfterItem(endItemNo) || nextContinues)
+        layout.LastParaAborted = 1;
+    return startItemNo;
+}
+
 void SaveVersionInfo(fw::TStream& stream)
 {
     QXFWriteLine(stream, QXFNumbers({qxfrVersion, 1, 3}) + " 2");
@@ -368,7 +416,7 @@ TQXFSaveScope TCustomQXData::GetQXFSaveScope(bool SelectionOnly)
 }
 
 bool TCustomQXData::SaveQXFToStreamEx(fw::TStream& Stream, TQXFSaveScope SaveScope, fw::TAlphaColor Color,
-    TQXBackgroundProperties* Background, TQXLayoutInfo* /*Layout*/, bool Root, PQXScreenAndDevice ScreenAndDevice,
+    TQXBackgroundProperties* Background, TQXLayoutInfo* Layout, bool Root, PQXScreenAndDevice ScreenAndDevice,
     int FromItemNo, int ToItemNo)
 {
     if (GetItemCount() == 0)
@@ -405,11 +453,23 @@ bool TCustomQXData::SaveQXFToStreamEx(fw::TStream& Stream, TQXFSaveScope SaveSco
                 context.SaveStyles(qxfxParaStyles, *style->ParaStyles());
                 context.SaveStyles(qxfxListStyles, *style->ListStyles());
             }
-            if (context.Options.Has(qxfoSaveDocProperties) && !context.PageScope())
+            if (context.Options.Has(qxfoSaveDocProperties) && !context.PageScope()) {
                 context.SaveDocPropertiesStringList();
+                context.SaveDocParameters();
+            }
+            if (context.Options.Has(qxfoSaveDocObjects) && !context.PageScope())
+                context.SaveDocObjects();
         }
-        if (SaveScope != qxfss_Selection)
+        if (context.PageScope() && Layout) {
+            int pageStart = MarkAbortedParagraphs(*this, SaveScope, *Layout);
+            if (pageStart > 0 && GetRootData() == this)
+                context.SavePrevMarkers(pageStart);
+        }
+        if (SaveScope != qxfss_Selection) {
             context.SaveSubDocuments();
+            if (context.Options.Has(qxfoSaveLayout) && Layout)
+                context.SaveLayout(*Layout);
+        }
 
         if (SaveScope == qxfss_Selection) {
             if (TCustomQXData* chosen = GetChosenQXData())

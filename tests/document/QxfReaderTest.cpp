@@ -3,6 +3,8 @@
 #include "graphics/fmxQXBack.h"
 #include "items/fmxQXItem.List.h"
 #include "items/fmxQXItem.h"
+#include "items/fmxQXMarker.h"
+#include "style/fmxQXStyle.ListStyles.h"
 #include "style/fmxQXStyle.ParaStyles.h"
 #include "style/fmxQXStyle.TextStyles.h"
 
@@ -227,6 +229,76 @@ TEST(QxfReader, ProgressOfLargeStreams)
         EXPECT_GT(events[i].second, events[i - 1].second);
     }
     EXPECT_EQ(doc->GetItemCount(), 2000);
+}
+
+/// An item that keeps a document of its own in its record, as notes and cells do: a name line, then the
+/// document's stream as a block.
+class NestingItem : public TCustomQXItemInfo {
+    FW_CLASS(NestingItem, TCustomQXItemInfo)
+
+public:
+    using TCustomQXItemInfo::TCustomQXItemInfo;
+    static constexpr int Kind = -300;
+
+    bool GetBoolValue(TQXItemBoolProperty prop) const override
+    {
+        return prop == qxbpValid || prop == qxbpRequiresQXFLines || TCustomQXItemInfo::GetBoolValue(prop);
+    }
+    bool ReadQXFLine(fw::ByteView s, TCustomQXData* qxData, int&, int lineNo, int, TQXUnicodeString&,
+        TQXFReadMode& readMode, TQXFReadState&, bool, bool, bool&, int) override
+    {
+        if (lineNo == 0) {
+            readMode = rmBeforeBinary;
+            return true;
+        }
+        auto nested = fw::Make<TestSubDocument>(qxData);
+        fw::TByteViewStream stream(s);
+        fw::TAlphaColor color = 0;
+        return nested->LoadQXFFromStream(stream, color, nullptr, nullptr, nullptr, nullptr);
+    }
+};
+
+std::string NestedStream(int depth)
+{
+    std::string bytes = version + "0 1 0 8 3 0\r\n4100\r\n";
+    for (int i = 0; i < depth; ++i) {
+        std::string block(4, '\0');
+        for (int b = 0; b < 4; ++b)
+            block[b] = static_cast<char>((bytes.size() >> (8 * b)) & 0xFF);
+        bytes = version + "-300 2 0 0 2 0\r\nnested\r\n" + block + bytes;
+    }
+    return bytes;
+}
+
+TEST(QxfReader, NestedDocumentsHaveADepthLimit)
+{
+    RegisterFolianItemClass(NestingItem::Kind, fw::ClassOf<NestingItem>());
+    for (auto [depth, loads] : {std::pair{20, true}, std::pair{2000, false}}) {
+        auto doc = MakeTestDocument();
+        EXPECT_EQ(LoadBytes(*doc, NestedStream(depth)), loads) << depth;
+    }
+    UnregisterFolianItemClass(fw::ClassOf<NestingItem>());
+}
+
+TEST(QxfReader, ListMarkersOnReading)
+{
+    auto source = MakeTestDocument();
+    source->Style->ListStyles()->Add()->Levels()->Add();
+    DocBuilder(*source).Para().Item(QXCreateMarkerItem(source.get(), 0, 0, 0, false));
+    std::string bytes = SaveBytes(*source);
+
+    // A marker that ends the stream and its paragraph gets the paragraph's text.
+    auto doc = MakeTestDocument();
+    doc->Style->ListStyles()->Add()->Levels()->Add();
+    ASSERT_TRUE(LoadBytes(*doc, bytes));
+    ASSERT_EQ(doc->GetItemCount(), 2);
+    EXPECT_EQ(Describe(*doc)[1], "-0 TQXTextItemInfo 0 \"\"");
+
+    // A list beyond the sheet's lists is none when the sheet has no lists.
+    auto noLists = MakeTestDocument();
+    ASSERT_TRUE(LoadBytes(*noLists, bytes));
+    EXPECT_EQ(static_cast<TQXMarkerItemInfo*>(noLists->GetItem(0))->ListNo, -1);
+    EXPECT_TRUE(noLists->GetRootProperties()->QXFWarnings.Has(qxfwConvUnknownStyles));
 }
 
 } // namespace

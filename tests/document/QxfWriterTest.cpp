@@ -2,6 +2,8 @@
 
 #include "graphics/fmxQXBack.h"
 #include "items/fmxQXItem.h"
+#include "items/fmxQXMarker.h"
+#include "style/fmxQXStyle.ListStyles.h"
 #include "style/fmxQXStyle.ParaStyles.h"
 #include "style/fmxQXStyle.TextStyles.h"
 
@@ -221,6 +223,57 @@ TEST(QxfWriter, RootDocumentsWriteUnitsResolutionAndStyles)
 
     doc->Style->SetUnits(qxstuTwips);
     EXPECT_NE(SaveBytes(*doc, true).find(version + "-9 1 0 0 0 0 9\r\n1\r\n"), std::string::npos);
+}
+
+/// A document with one decimal list, a marker of it before "abc" (with a hint), and "def" after.
+fw::Owned<RangeDocument> ListDocument()
+{
+    auto doc = fw::Make<RangeDocument>();
+    SetBinary(*doc, false);
+    doc->Style->ListStyles()->Add()->Levels()->Add()->ListType = qxlstDecimal;
+    DocBuilder(*doc).Para().Item(QXCreateMarkerItem(doc.get(), 0, 0, 0, false)).Text(u"abc").Para().Text(u"def");
+    doc->GetItem(1)->Hint = u"h";
+    return doc;
+}
+
+TEST(QxfWriter, SelectionInAListParagraphBringsItsMarker)
+{
+    auto doc = ListDocument();
+    doc->StartItemNo = 1;
+    doc->StartOffs = 1;
+    doc->EndItemNo = 2;
+    doc->EndOffs = 4;
+    fw::TMemoryStream stream;
+    ASSERT_TRUE(doc->SaveQXFToStream(stream, true, 0, nullptr, nullptr, false));
+    std::string bytes(stream.View());
+    EXPECT_EQ(bytes.find(version + "-11 "), 0u) << bytes;
+    // The line after the marker continues its paragraph and keeps its hint.
+    EXPECT_NE(bytes.find("0 1 -1 9 3 0 \"h\"\r\n610062006300\r\n0 1 0 8 3 0\r\n640065006600\r\n"), std::string::npos)
+        << bytes;
+}
+
+TEST(QxfWriter, SavedPageContinuesTheNumbering)
+{
+    auto doc = ListDocument();
+    auto* marker = static_cast<TQXMarkerItemInfo*>(doc->GetItem(0));
+    marker->Counter = 5;
+    doc->StartOffs = 0;
+    doc->EndItemNo = 2;
+    doc->EndOffs = 4;
+    fw::TMemoryStream stream;
+    ASSERT_TRUE(doc->SaveQXFToStreamEx(stream, qxfss_Page, 0, nullptr, nullptr, false, nullptr, 0, -1));
+    EXPECT_FALSE(marker->Reset);
+    EXPECT_EQ(marker->StartFrom, 0);
+
+    auto loaded = MakeTestDocument();
+    loaded->Style->ListStyles()->Add()->Levels()->Add();
+    fw::TByteViewStream input(stream.View());
+    fw::TAlphaColor color = 0;
+    ASSERT_TRUE(loaded->LoadQXFFromStream(input, color, nullptr, nullptr, nullptr, nullptr));
+    auto* read = dynamic_cast<TQXMarkerItemInfo*>(loaded->GetItem(0));
+    ASSERT_NE(read, nullptr);
+    EXPECT_TRUE(read->Reset);
+    EXPECT_EQ(read->StartFrom, 5);
 }
 
 } // namespace
