@@ -5,7 +5,10 @@
 
 #include "document/fmxQXNote.h"
 #include "document/fmxQXSubData.h"
+#include "formatting/fmxDLines.h"
 #include "framework/core/fwStrUtils.h"
+#include "framework/drawing/fwBitmap.h"
+#include "graphics/fmxQXGrIn.h"
 #include "items/fmxQXItem.Break.h"
 #include "items/fmxQXItem.Label.h"
 #include "items/fmxQXItem.Rect.h"
@@ -456,9 +459,13 @@ TEST_F(Notes, NotesSurviveTheNativeFormat)
     second->FormatString = u"(%s)";
     second->Hint = u"a hint";
     second->Document()->AddNL(u"Note ", 0, 0);
-    second->Document()->AddItem(u"", fw::Make<TQXNoteReferenceItemInfo>(second->Document()));
+    second->Document()->AddItem(u"", fw::Make<TQXNoteReferenceItemInfo>(second->Document(), 1));
     second->Document()->AddNL(u" text", 1, -1);
     first->Document()->AddNL(u"first", 0, 0);
+    first->SetTextStyleNo(2);
+    AddNote(*Doc, QXCreateNoteEx(fw::ClassOf<TQXEndnoteItemInfo>(), Doc.get(), 0, 0, false))
+        ->Document()
+        ->AddNL(u"at the end", 0, 0);
     Renumber(*Doc);
 
     for (bool binary : {false, true}) {
@@ -478,14 +485,24 @@ TEST_F(Notes, NotesSurviveTheNativeFormat)
         auto* reference = dynamic_cast<TQXNoteReferenceItemInfo*>(copy->Document()->GetItem(1));
         ASSERT_NE(reference, nullptr);
         EXPECT_EQ(reference->FindNote(), copy);
+        EXPECT_EQ(reference->GetTextStyleNo(), 1);
+        EXPECT_EQ(static_cast<TCustomQXNoteItemInfo*>(loaded->GetItem(0))->GetTextStyleNo(), 2);
         EXPECT_EQ(Describe(*static_cast<TCustomQXNoteItemInfo*>(loaded->GetItem(0))->Document()),
             Describe(*first->Document()));
 
         // Numbered, the copies show what the originals show, and so does the reference's note text.
         EnterSequences(*loaded);
         Renumber(*loaded);
-        EXPECT_EQ(NoteTexts(*loaded), (std::vector<std::u16string>{u"1", u"(10)", u"11"}));
+        EXPECT_EQ(NoteTexts(*loaded), (std::vector<std::u16string>{u"1", u"(10)", u"11", u"i"}));
         EXPECT_EQ(copy->Document()->GetNoteText(), u"(10)");
+        // Formatting takes the new number into the reference.
+        fw::TBitmap bitmap{10, 10};
+        fw::Owned<TQXFMXCanvas> canvas = loaded->Style->GetGraphicInterface().InitDrawing(&bitmap.Canvas(), true);
+        TQXDrawLineInfo dli;
+        float hShift = 0, desc = 0;
+        reference->OnDocWidthChange(500, &dli, *canvas, copy->Document(), nullptr, hShift, desc, {});
+        loaded->Style->GetGraphicInterface().DoneDrawing(std::move(canvas), true);
+        EXPECT_EQ(reference->Text(), u"(10)");
     }
 }
 
