@@ -301,5 +301,22 @@ TEST(QxfReader, ListMarkersOnReading)
     EXPECT_TRUE(noLists->GetRootProperties()->QXFWarnings.Has(qxfwConvUnknownStyles));
 }
 
+TEST(QxfReader, AssociatedTextStylesOfTabsAreChecked)
+{
+    for (const char* styleNo : {"77", "-5", "-1"}) {
+        std::string bytes = version + "-12 0 0 0 0 0 " + styleNo + "\r\n0 1 0 8 3 0\r\n4100\r\n";
+        auto strict = MakeTestDocument();
+        EXPECT_TRUE(LoadBytes(*strict, bytes)) << styleNo;
+        EXPECT_EQ(strict->GetItemCount(), 1) << "the tab is dropped: " << styleNo;
+
+        auto lenient = MakeTestDocument();
+        lenient->GetRootProperties()->QXFOptions.Include(qxfoConvUnknownStylesToZero);
+        ASSERT_TRUE(LoadBytes(*lenient, bytes)) << styleNo;
+        ASSERT_EQ(lenient->GetItemCount(), 2) << styleNo;
+        EXPECT_EQ(lenient->GetItem(0)->GetAssociatedTextStyleNo(), 0) << styleNo;
+        EXPECT_TRUE(lenient->GetRootProperties()->QXFWarnings.Has(qxfwConvUnknownStyles)) << styleNo;
+    }
+}
+
 } // namespace
 } // namespace folian::testing
