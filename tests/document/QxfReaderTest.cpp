@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 namespace folian::testing {
 namespace {
 
@@ -316,6 +318,23 @@ TEST(QxfReader, AssociatedTextStylesOfTabsAreChecked)
         EXPECT_EQ(lenient->GetItem(0)->GetAssociatedTextStyleNo(), 0) << styleNo;
         EXPECT_TRUE(lenient->GetRootProperties()->QXFWarnings.Has(qxfwConvUnknownStyles)) << styleNo;
     }
+}
+
+TEST(QxfReader, Files)
+{
+    auto source = MakeTestDocument();
+    BuildMixed(*source);
+    auto path = std::filesystem::temp_directory_path()
+        / ("qxf-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + ".qxf");
+    ASSERT_TRUE(source->SaveQXF(path.u16string(), false, 0, nullptr, nullptr, true));
+    auto loaded = MakeTestDocument();
+    fw::TAlphaColor color = 0;
+    EXPECT_TRUE(loaded->LoadQXF(path.u16string(), color, nullptr, nullptr));
+    EXPECT_EQ(Describe(*loaded), Describe(*source));
+    std::filesystem::remove(path);
+
+    EXPECT_FALSE(loaded->LoadQXF(path.u16string(), color, nullptr, nullptr));
+    EXPECT_FALSE(source->SaveQXF((path / "no such folder" / "x.qxf").u16string(), false, 0, nullptr, nullptr, true));
 }
 
 } // namespace
