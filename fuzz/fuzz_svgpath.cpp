@@ -1,6 +1,6 @@
 // SVG path data: the path is built on a small bitmap's canvas, then filled and stroked. The bytes are a
-// view box (four 16-bit little-endian integers), a rotation in eighths of a half turn (one byte), and the
-// path data as UTF-8.
+// view box (four 32-bit little-endian integers, as streams hold them), a rotation in eighths of a half turn (one byte),
+// and the path data as UTF-8.
 
 #include "FuzzEntry.h"
 
@@ -15,20 +15,22 @@ namespace {
 
 using namespace folian;
 
-constexpr std::size_t HeaderSize = 9;
+constexpr std::size_t HeaderSize = 17;
 
-int Int16(fw::ByteView data, std::size_t at)
+int Int32(fw::ByteView data, std::size_t at)
 {
-    return static_cast<std::int16_t>(
-        static_cast<std::uint8_t>(data[at]) | static_cast<std::uint16_t>(static_cast<std::uint8_t>(data[at + 1]) << 8));
+    std::uint32_t bits = 0;
+    for (std::size_t i = 0; i < 4; ++i)
+        bits |= std::uint32_t(static_cast<std::uint8_t>(data[at + i])) << (8 * i);
+    return static_cast<std::int32_t>(bits);
 }
 
 void Run(fw::ByteView data)
 {
     if (data.size() < HeaderSize)
         return;
-    TQXIntRect viewBox{Int16(data, 0), Int16(data, 2), Int16(data, 4), Int16(data, 6)};
-    double angle = static_cast<std::uint8_t>(data[8]) * std::numbers::pi / 8;
+    TQXIntRect viewBox{Int32(data, 0), Int32(data, 4), Int32(data, 8), Int32(data, 12)};
+    double angle = static_cast<std::uint8_t>(data[16]) * std::numbers::pi / 8;
     fw::UnicodeString path = fw::Utf8ToUnicode(data.substr(HeaderSize));
 
     fw::TBitmap bitmap(16, 16);
@@ -43,10 +45,9 @@ void Run(fw::ByteView data)
 fw::RawByteString Input(TQXIntRect viewBox, int eighths, fw::ByteView path)
 {
     fw::RawByteString bytes;
-    for (int v : {viewBox.Left, viewBox.Top, viewBox.Right, viewBox.Bottom}) {
-        bytes += static_cast<char>(v & 0xFF);
-        bytes += static_cast<char>((v >> 8) & 0xFF);
-    }
+    for (int v : {viewBox.Left, viewBox.Top, viewBox.Right, viewBox.Bottom})
+        for (int shift = 0; shift < 32; shift += 8)
+            bytes += static_cast<char>((static_cast<std::uint32_t>(v) >> shift) & 0xFF);
     bytes += static_cast<char>(eighths);
     bytes += path;
     return bytes;

@@ -57,11 +57,7 @@ HeaderFooterSlot FooterSlot(TQXHFType type)
 TQXDataRootProperties::TQXDataRootProperties(fw::TControl* owner)
     : LoupeService(fw::TLoupe::Create()), FOwner(owner) { }
 
-TQXDataRootProperties::~TQXDataRootProperties()
-{
-    if (LoupeService)
-        LoupeService->HideLoupe();
-}
+TQXDataRootProperties::~TQXDataRootProperties() = default;
 
 // ---- Headers, footers and extra documents ----
 

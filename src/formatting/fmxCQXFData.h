@@ -58,6 +58,23 @@ class TQXRasterGraphicFM;
 class TQXStyle;
 struct TQXCoordRangeRecord;
 
+// Switches of formatting and painting, read on every pass.
+
+/// A justified line that ends at a line break inside a paragraph is justified too (else it takes the
+/// last-line alignment).
+inline bool FolianJustifyBeforeLineBreak = false;
+
+/// How the characters that fit into a line are measured: as the graphic interface prefers for the text,
+/// always by its own fit function, or always by this library's search over measured prefixes.
+FW_ENUM(TQXStringFormatMethod, std::uint8_t, qxsfmAuto, qxsfmEngine, qxsfmTFolian)
+inline TQXStringFormatMethod FolianStringFormatMethod = qxsfmAuto;
+
+/// A space eaten by wrapping is painted at the end of its line when special characters are shown.
+inline bool FolianShowGhostSpaces = false;
+
+/// Special characters are painted when printing too.
+inline bool PGXPrintSpecialCharacters = false;
+
 /// Up to which document a conversion from document to screen coordinates goes.
 FW_ENUM(TQXTransformBase, std::uint8_t, qxtrbLocal, qxtrbRoot, qxtrbAbsRoot, qxtrbRecursive, qxtrbInplaceBackground)
 
@@ -246,7 +263,7 @@ public:
     std::int32_t LastJumpDIMovedAboveLast = -1;
     std::int32_t LastDIMovedAbove = -1; ///< Record under the mouse.
 
-    virtual void BeginFormatting();
+    virtual void BeginFormatting() = 0;
     virtual TQXSoftPageBreakList* GetSoftPageBreaks();
     /// The in-place editor of a table cell; none here.
     virtual fw::TControl* GetInplaceEditor() { return nullptr; }
@@ -322,11 +339,11 @@ public:
     virtual fw::TControl* GetEditor() { return nullptr; }
     virtual TQXDragDropCaretInfo* GetDragDropCaretInfo();
     virtual TQXFMXSelectionHandles* GetFMXSelectionHandles();
-    virtual bool IsSticking(int firstItemNo, bool noSound);
+    virtual bool IsSticking(int firstItemNo, bool noSound) = 0;
     virtual void AssignChosenQXData(TCustomQXFormattedData* /*qxData*/, TCustomQXItemInfo* /*item*/) { }
     virtual void SilentReplaceChosenQXData(TCustomQXFormattedData* /*qxData*/) { }
     virtual void UnassignChosenQXData(TCustomQXFormattedData* qxData);
-    virtual void DeleteParas(int firstItemNo, int lastItemNo);
+    virtual void DeleteParas(int firstItemNo, int lastItemNo) = 0;
     /// False for a root document or when the absolute root is not formatted; else the absolute root's answer.
     virtual bool AllowChanging();
 
@@ -335,7 +352,7 @@ public:
     void InternalFreeItem(fw::Owned<TCustomQXItemInfo> item, bool clearing) override;
     void QXFGetLimits(TQXFSaveScope scope, int& startItemNo, int& endItemNo, int& startOffs, int& endOffs,
         TQXPaintItemPart*& startPart, TQXPaintItemPart*& endPart, TCustomQXItemInfo*& selectedItem) override;
-    void AfterDeleteStyles(TQXDeleteUnusedStylesData& data) override;
+    void AfterDeleteStyles(TQXDeleteUnusedStylesData& data) override = 0;
     void FreeBackgroundThumbnail() override;
 
     // Dynamic operations of the mouse, focus and selection.
@@ -356,15 +373,15 @@ public:
     virtual fw::TCursor GetNormalCursor() = 0;
     virtual void SetCursor(fw::TCursor cursor);
     virtual bool GetForceFieldHighlight() { return false; }
-    virtual void MouseMove(fw::TShiftState shift, float x, float y);
-    virtual void MouseUp(fw::TMouseButton button, fw::TShiftState shift, float x, float y);
-    virtual void MouseDown(fw::TMouseButton button, fw::TShiftState shift, float x, float y);
+    virtual void MouseMove(fw::TShiftState shift, float x, float y) = 0;
+    virtual void MouseUp(fw::TMouseButton button, fw::TShiftState shift, float x, float y) = 0;
+    virtual void MouseDown(fw::TMouseButton button, fw::TShiftState shift, float x, float y) = 0;
     virtual void AdjustMouseUpSelection() { }
     virtual void CreateSelectionHandlesAfterMultiTap();
-    virtual bool CancelResize();
+    virtual bool CancelResize() = 0;
     virtual void Deselect(TCustomQXItemInfo* newPartiallySelected, bool makeEvent);
-    virtual void SrchSelectIt(int startItemNo, int startOffs, int endItemNo, int endOffs, bool invert);
-    virtual void SrchStart(bool down, bool fromStart, int& startItemNo, int& startOffs);
+    virtual void SrchSelectIt(int startItemNo, int startOffs, int endItemNo, int endOffs, bool invert) = 0;
+    virtual void SrchStart(bool down, bool fromStart, int& startItemNo, int& startOffs) = 0;
     /// Passed to the absolute root.
     virtual void SetControlHint(const TQXUnicodeString& hint);
     virtual void LockSelectionEvents();
@@ -397,7 +414,8 @@ public:
     /// it is; `onlyTail`: only the items after `LastItemFormatted`; `absRotation`: rotate relative to the
     /// absolute root.
     virtual bool Format_(bool onlyResized, bool forceFormat, bool noScroll, int depth, fw::TCanvas* canvas,
-        TQXFMXCanvas* qxCanvas, bool onlyTail, bool noCaching, bool reformatting, bool unused, bool absRotation);
+        TQXFMXCanvas* qxCanvas, bool onlyTail, bool noCaching, bool reformatting, bool unused, bool absRotation)
+        = 0;
     /// Places item `itemNo`; `origText` is its text as stored.
     void FormatLine(const TQXUnicodeString& origText, int itemNo, TQXFMXCanvas& qxCanvas, TQXScreenAndDevice& sad,
         TQXFormatParams& params);
@@ -470,7 +488,8 @@ public:
     virtual void PaintTo(TQXFMXCanvas& qxCanvas, fw::TRectF clipRect, bool strictTop, bool strictBottom,
         bool inplaceOnMainCanvas, bool printMode, bool useWordPainters, float extraXOffs, float extraYOffs,
         int minDItemNo, int maxDItemNo, TQXPaintItemPart* minItemPart, TQXPaintItemPart* maxItemPart, bool forMetafile,
-        bool noMetafiles);
+        bool noMetafiles)
+        = 0;
     /// Drawing after the items (the editor's caret); nothing here.
     virtual void PostPaintTo(TQXFMXCanvas& /*qxCanvas*/, float /*xShift*/, float /*yShift*/, int /*firstDrawItemNo*/,
         int /*lastDrawItemNo*/, bool /*printMode*/, bool /*strictTop*/, bool /*strictBottom*/,
@@ -489,11 +508,13 @@ public:
     // ---- Backgrounds, visible range and invalidation (fmxCQXFData.Visible.cpp) ----
 
     virtual void DrawBackground(TQXFMXCanvas& qxCanvas, TQXGraphicInterface& graphicInterface, bool allowThumbnails,
-        bool printing, fw::TRectF rect, fw::TPointF origin);
+        bool printing, fw::TRectF rect, fw::TPointF origin)
+        = 0;
     /// What lies under an item, as a colour or a bitmap.
     virtual void GetItemBackground(int itemNo, fw::TRectF r, bool makeImageRect, fw::TAlphaColor& color,
         fw::Owned<TQXRasterGraphicFM>& bmp, bool& useBitmap, TQXGraphicInterface& graphicInterface,
-        bool allowThumbnails, bool printing, int localPageNo);
+        bool allowThumbnails, bool printing, int localPageNo)
+        = 0;
     int GetDrawItemNo(float boundLine, int option);
     int GetFirstVisible(float topLine) { return GetDrawItemNo(topLine, 1); }
     virtual int GetFirstItemVisible();
@@ -504,7 +525,7 @@ public:
     void Refresh();
     virtual void UpdateView() { }
     void InvalidateRect(fw::TRectF r, bool fromLiveSpelling);
-    virtual void MouseLeave();
+    virtual void MouseLeave() = 0;
 
     // ---- Hit testing (fmxCQXFData.HitTest.cpp) ----
 
@@ -550,10 +571,10 @@ public:
         bool xyAlreadyRotated, bool xyLocalRotation);
     /// The caret offset in record `drawItemNo` nearest to `x`; `qxCanvas` is the formatting canvas.
     int OffsetAtX(int drawItemNo, float x, TQXBiDiMode paraBiDi, TQXFMXCanvas* qxCanvas, bool useFormatCanvas);
-    virtual void AdjustFromClientCoordinates(float& x, float& y);
-    virtual void AdjustToClientCoordinates(float& x, float& y);
-    virtual fw::TPointF ClientToScreen(fw::TPointF p);
-    virtual fw::TPointF ScreenToClient(fw::TPointF p);
+    virtual void AdjustFromClientCoordinates(float& x, float& y) = 0;
+    virtual void AdjustToClientCoordinates(float& x, float& y) = 0;
+    virtual fw::TPointF ClientToScreen(fw::TPointF p) = 0;
+    virtual fw::TPointF ScreenToClient(fw::TPointF p) = 0;
     virtual TQXVerticalAlign GetVerticalAlign() { return qxveraTop; }
 
     // Transformed vertical coordinates, for descendants that draw lines in another order.
@@ -653,7 +674,7 @@ public:
     bool ClearXorDrawing(TQXFMXCanvas* qxCanvas);
     void XorDrawingEx(float x, float y, TQXFMXCanvas* qxCanvas);
     void DoXorDrawing(TQXFMXCanvas* qxCanvas);
-    virtual void XorDrawing(TQXFMXCanvas* qxCanvas);
+    virtual void XorDrawing(TQXFMXCanvas* qxCanvas) = 0;
     bool GetItemCoords(int itemNo, float& left, float& top);
     bool GetItemClientCoords(int itemNo, float& left, float& top);
     bool GetItemCoordsAbsRoot(int itemNo, int part, bool allowFloating, fw::TRectF& r);

@@ -62,7 +62,7 @@ void QXItem2DrawItem(const TQXDrawLines& lines, IQXItemPositions& items, int ite
     drawItemNo = -1;
     if (itemNo < 0)
         return;
-    if (items.IsHidden(itemNo) && items.GetItemDrawItemNo(itemNo) < 0
+    if (items.GetItemDrawItemNo(itemNo) < 0 && items.IsHidden(itemNo)
         && !StandInForHidden(items, posIfHidden, itemNo, itemOffs))
         return;
     int d = items.GetItemDrawItemNo(itemNo);
@@ -259,6 +259,72 @@ int QXNearestCaretPlace(std::span<const float> positions, float x, TQXBiDiMode d
         }
     }
     return best;
+}
+
+namespace {
+
+int LineStart(const TQXDrawLines& lines, int i)
+{
+    while (i > 0 && !lines[i]->FromNewLine)
+        --i;
+    return i;
+}
+
+} // namespace
+
+int QXGetDrawItemNo(const TQXDrawLines& lines, float boundLine, int option)
+{
+    const int count = lines.Count();
+    if (count == 0)
+        return -1;
+    if (QXLessOrEqualCoords(boundLine, lines[0]->Top))
+        return 0;
+    if (option == 3 && QXLessCoords(lines[count - 1]->Top, boundLine))
+        return count - 1;
+    if (option == 2)
+        return std::min(1, count - 1);
+
+    int lo = 1;
+    int hi = count - 1;
+    int mid = 1;
+    while (hi - lo > 1) {
+        mid = (lo + hi) / 2;
+        if (QXLessOrEqualCoords(boundLine, lines[mid]->Top)) {
+            if (QXLessCoords(lines[mid - 1]->Top, boundLine))
+                break;
+            hi = mid;
+        } else
+            lo = mid;
+    }
+    mid = std::min(mid, count - 1);
+
+    switch (option) {
+    case 1:
+        mid = LineStart(lines, mid);
+        if (mid > 0)
+            --mid;
+        mid = LineStart(lines, mid);
+        if (mid > 0)
+            --mid;
+        return mid;
+    case 4:
+        mid = LineStart(lines, mid);
+        for (int step = 0; step < 2 && mid > 0; ++step) {
+            int prevStart = LineStart(lines, mid - 1);
+            bool reachesBelow = false;
+            for (int i = prevStart; i < mid; ++i)
+                if (QXLessCoords(boundLine, lines[i]->Top + lines[i]->Height))
+                    reachesBelow = true;
+            if (!reachesBelow)
+                break;
+            mid = prevStart;
+        }
+        return mid;
+    default:
+        while (mid < count - 1 && QXLessCoords(lines[mid]->Top, boundLine))
+            ++mid;
+        return mid;
+    }
 }
 
 } // namespace folian

@@ -93,4 +93,11 @@ void QXMoveOffListMarker(const TQXDrawLines& lines, IQXItemPositions& items, int
 /// of it for right-to-left text).
 int QXNearestCaretPlace(std::span<const float> positions, float x, TQXBiDiMode direction);
 
+/// A record near the height `boundLine`, for finding what is visible: -1 without records. `option` 1: the
+/// last record of the line two lines above the one at `boundLine` (or 0), where painting starts; 2: record
+/// 1 unless `boundLine` is at or above the first record; 3: the first record at or below `boundLine`, or the
+/// last record; 4: the start of the line at `boundLine`, moved up by as many as two lines that reach below
+/// it; other options as 3 without its shortcut.
+int QXGetDrawItemNo(const TQXDrawLines& lines, float boundLine, int option);
+
 } // namespace folian

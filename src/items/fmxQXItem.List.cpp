@@ -97,7 +97,7 @@ fw::Owned<TCustomQXItemInfo> TQXItemFactory::CreateItem(int styleNo, TCustomQXDa
 
 void TQXItemFactory::RegisterItemClass(int styleNo, TCustomQXItemInfoClass itemClass)
 {
-    if (styleNo >= QXLowestReservedItemKind)
+    if (styleNo > QXHighestRegisteredItemKind)
         throw EFolianError(errQXItemReg2);
     for (const TFolianItemTypeInfo& info : FItemClassesList)
         if (info.StyleNo == styleNo) {

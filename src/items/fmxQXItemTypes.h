@@ -53,7 +53,7 @@ inline constexpr int qxikPageNumber = -208;
 inline constexpr int qxikPageCount = -209;
 inline constexpr int qxikTableOfContents = -210;
 /// Registered kinds must be this number or lower; the numbers above it are built in or reserved.
-inline constexpr int QXLowestReservedItemKind = -9;
+inline constexpr int QXHighestRegisteredItemKind = -10;
 
 // --- Item options and states
 

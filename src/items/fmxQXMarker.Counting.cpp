@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <climits>
 #include <cstdlib>
 #include <map>
@@ -67,7 +68,9 @@ bool IsLettered(TQXListType type)
 
 TQXUnicodeString Decimal(long long value)
 {
-    return fw::Format(u"%d", value);
+    char digits[24];
+    char* end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    return TQXUnicodeString(digits, end);
 }
 
 /// The text of one level's number.

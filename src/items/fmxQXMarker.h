@@ -16,11 +16,9 @@
 
 #include "framework/drawing/fwGeometry.h"
 
-#include <cstdint>
 #include <vector>
 
 namespace fw {
-class TMemoryStream;
 class TStream;
 } // namespace fw
 
@@ -49,7 +47,7 @@ class TQXMarkerItemInfo : public TQXSimpleRectItemInfo {
     FW_CLASS(TQXMarkerItemInfo, TQXSimpleRectItemInfo)
 
 public:
-    /// Counter 1, not in a list, not starting a line of its own.
+    /// Counter 1, outside any marker list, starting a paragraph.
     explicit TQXMarkerItemInfo(TCustomQXData* qxData);
     TQXMarkerItemInfo(TCustomQXData* qxData, int listNo, int level, int startFrom, bool reset);
 

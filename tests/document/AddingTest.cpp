@@ -108,6 +108,25 @@ TEST(Adding, PendingCheckpointGoesToTheNextItem)
     EXPECT_EQ(doc->GetItemCheckpoint(3)->ItemNo, 3);
 }
 
+TEST(Adding, SectionsBetweenNamedCheckpointsOfAddedItems)
+{
+    auto doc = MakeTestDocument();
+    for (const char16_t* text : {u"0", u"1", u"2", u"3", u"4", u"5", u"6"}) {
+        if (text[0] == u'2')
+            doc->AddNamedCheckpoint(u"start");
+        else if (text[0] == u'3')
+            doc->AddCheckpointTag(u"unnamed"); // does not end the section
+        else if (text[0] == u'5')
+            doc->AddNamedCheckpoint(u"end");
+        doc->AddNL(text, 0, 0);
+    }
+    doc->DeleteSection(u"start");
+    EXPECT_EQ(Describe(*doc),
+        Lines({"P0 TQXTextItemInfo 0 \"0\"", "P0 TQXTextItemInfo 0 \"1\"", "P0 TQXTextItemInfo 0 \"5\" cp=end",
+                  "P0 TQXTextItemInfo 0 \"6\""},
+            "checkpoints 1"));
+}
+
 TEST(Adding, AnItemThatFailsToEnterLeavesItsCheckpointPending)
 {
     auto doc = MakeTestDocument();

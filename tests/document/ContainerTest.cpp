@@ -57,9 +57,12 @@ public:
     std::vector<std::string> Actions;
     TQXUnicodeString FailOn; ///< Raise while the item of this text is destroyed.
     int ReachableFreedItems = 0; ///< Freed items still in the list when the host was called.
+    TQXUnicodeString RenameOnInsert; ///< The host puts this before the text of every item inserted.
 
     void ItemAction(TQXItemAction action, TCustomQXItemInfo* item, TQXUnicodeString& text, TCustomQXData*) override
     {
+        if (action == qxiaInserting && !RenameOnInsert.empty())
+            text = RenameOnInsert + text;
         if (action != qxiaDestroying)
             return;
         for (int i = 0; i < GetItemCount(); ++i)
@@ -268,6 +271,25 @@ class SharingData : public testing::TestData {
 public:
     bool ShareItems() const override { return true; }
 };
+
+TEST(Container, ItemsAreToldTheyEnterADocumentAndMayChangeTheirText)
+{
+    auto doc = SevenItems();
+    doc->RenameOnInsert = u"new ";
+    doc->Inserting(doc.get(), true);
+    EXPECT_EQ(doc->GetItemTextW(0), u"new a");
+    EXPECT_EQ(doc->GetItemTextW(6), u"new g");
+    doc->Inserted(doc.get());
+
+    // A remapped text style goes where the item keeps it.
+    auto* text = fw::Make<TQXTextItemInfo>(doc.get()).release();
+    fw::Owned<TCustomQXItemInfo> owned(text);
+    doc->ModifyStyleNoByTemplate(text, 3);
+    EXPECT_EQ(text->StyleNo, 3);
+    auto* tracked = static_cast<TrackedItem*>(doc->GetItem(0));
+    doc->ModifyStyleNoByTemplate(tracked, 3);
+    EXPECT_EQ(tracked->StyleNo, -100);
+}
 
 TEST(Container, ASharingContainerNeverTouchesTheItems)
 {

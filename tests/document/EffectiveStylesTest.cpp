@@ -78,6 +78,17 @@ TEST(EffectiveStyles, TextStylesFollowTheParagraphTemplate)
     EXPECT_EQ(doc->GetItemStyle(2), 3); // paragraph 0 has no template, like the style
     EXPECT_EQ(style.TextStyles()->Count(), count + 1);
     EXPECT_EQ(doc->AddedStyles, 1);
+
+    // A remembered answer is not used once its source style changed in place.
+    style.TextStyles()->Items(3)->SizeDouble = 40;
+    DocBuilder(*doc).Para(1).Text(u"d", 3);
+    EXPECT_EQ(doc->GetItemStyle(3), count + 1);
+    EXPECT_EQ(style.TextStyles()->Items(count + 1)->SizeDouble, 40);
+    // Nor once the style it gave changed.
+    style.TextStyles()->Items(count + 1)->SizeDouble = 30;
+    DocBuilder(*doc).Para(1).Text(u"e", 3);
+    EXPECT_EQ(doc->GetItemStyle(4), count + 2);
+    EXPECT_EQ(doc->AddedStyles, 3);
 }
 
 TEST(EffectiveStyles, UnusedTextStylesAreDeletedAndReferencesRenumbered)

@@ -51,7 +51,11 @@ TEST_P(FuzzReplay, SeedsAndKeptInputs)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Targets, FuzzReplay, testing::ValuesIn(folian::fuzz::Entry::All()),
-    [](const testing::TestParamInfo<const folian::fuzz::Entry*>& info) { return std::string(info.param->Name); });
+std::string TargetName(const testing::TestParamInfo<const folian::fuzz::Entry*>& param)
+{
+    return std::string(param.param->Name);
+}
+
+INSTANTIATE_TEST_SUITE_P(Targets, FuzzReplay, testing::ValuesIn(folian::fuzz::Entry::All()), TargetName);
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "graphics/fmxQXGrInFM.h"
 #include "items/fmxQXItem.Break.h"
 #include "items/fmxQXItem.List.h"
+#include "items/fmxQXItem.Tab.h"
 
 #include <gtest/gtest.h>
 
@@ -143,6 +144,36 @@ TEST(ItemsInDocuments, TypingUsesTheDocumentsDelimiters)
     ASSERT_NE(item->WordPaintList, nullptr); // but the mark stays
     EXPECT_TRUE(item->AdjustWordPaintersOnInsert(5, u"words", u's', doc.get()));
     EXPECT_EQ(item->WordPaintList, nullptr);
+}
+
+TEST(ItemsInDocuments, TextStylesFollowTheParagraphTemplate)
+{
+    auto doc = MakeTestDocument();
+    auto text = fw::Make<TQXTextItemInfo>(nullptr);
+    text->StyleNo = 1;
+    EXPECT_EQ(text->GetActualTextStyleNo(*doc), 1); // without templates: as it is
+
+    // A paragraph of another template makes the text style take that template's formatting: a new style.
+    doc->RootProperties->UseStyleTemplates = true;
+    doc->Style->ParaStyles()->Items(0)->StyleTemplateId = 5;
+    int count = doc->Style->TextStyles()->Count();
+    EXPECT_EQ(text->GetActualTextStyleNo(*doc), count);
+    EXPECT_EQ(text->StyleNo, 1); // the item itself is left alone
+
+    auto control = fw::Make<testing::RecordingItem>(nullptr);
+    control->AssociatedTextStyle = 1;
+    EXPECT_TRUE(control->ApplyStyleConversion(doc.get(), 0, 0, qxscTextStyle, false));
+    EXPECT_EQ(control->AssociatedTextStyle, count);
+    EXPECT_FALSE(control->ApplyStyleConversion(doc.get(), 0, 0, qxscTextStyle, false)); // already adjusted
+
+    // A tab stores the adjusted style through its document.
+    auto tab = fw::Make<TQXTabItemInfo>(nullptr);
+    tab->SetAssociatedTextStyleNo(1);
+    EXPECT_EQ(tab->GetTextStyleForDrawing(doc.get()), count);
+    EXPECT_EQ(tab->GetAssociatedTextStyleNo(), count);
+    tab->SetAssociatedTextStyleNo(QXDefaultTextStyleNo); // the paragraph default is never stored
+    tab->GetTextStyleForDrawing(doc.get());
+    EXPECT_EQ(tab->GetAssociatedTextStyleNo(), QXDefaultTextStyleNo);
 }
 
 TEST(ItemsInDocuments, DuplicatesCopyTagsInTheDocumentsMode)

@@ -1,6 +1,8 @@
 #include "items/fmxQXMarker.h"
 
+#include "document/QxfFixture.h"
 #include "document/fmxQXFSwitches.h"
+#include "formatting/FormattedTestData.h"
 #include "formatting/fmxDLines.h"
 #include "framework/core/fwStream.h"
 #include "framework/drawing/fwBitmap.h"
@@ -485,6 +487,33 @@ TEST_F(Markers, NativeFormatRecord)
     }
 }
 
+TEST_F(Markers, RecordRoundTripsInTextAndBinaryDocuments)
+{
+    int listNo = AddList({qxlstDecimal, qxlstDecimal});
+    for (bool binary : {false, true}) {
+        Doc->Clear();
+        auto marker = QXCreateMarkerItem(Doc.get(), listNo, 1, 3, true);
+        marker->NoHTMLImageSize = true;
+        marker->Hidden = true;
+        marker->Hint = u"h";
+        testing::DocBuilder(*Doc).Para(1).Item(std::move(marker)).Text(u"one").Para().Text(u"two");
+        testing::SetBinary(*Doc, binary);
+        std::string bytes = testing::SaveBytes(*Doc, true);
+
+        auto loaded = fw::Make<MarkerDocument>();
+        ASSERT_TRUE(testing::LoadBytes(*loaded, bytes)) << binary;
+        EXPECT_EQ(testing::Describe(*loaded), testing::Describe(*Doc)) << binary;
+        auto* read = dynamic_cast<TQXMarkerItemInfo*>(loaded->GetItem(0));
+        ASSERT_TRUE(read);
+        EXPECT_EQ(read->ListNo, listNo);
+        EXPECT_EQ(read->Level, 1);
+        EXPECT_EQ(read->StartFrom, 3);
+        EXPECT_TRUE(read->Reset);
+        EXPECT_TRUE(read->NoHTMLImageSize);
+        EXPECT_TRUE(read->Hidden);
+    }
+}
+
 TEST_F(Markers, ItemBehaviour)
 {
     int listNo = AddList({qxlstImageList, qxlstDecimal});
@@ -723,6 +752,45 @@ TEST_F(MarkerLayout, TextMarkersAreMeasuredAndDrawnInTheLevelFont)
     marker->DoPaint(0, 5, *Canvas, {}, &record, *Doc, qxcmColor, false, 96, false, false, false, nullptr);
     EXPECT_FALSE(Inked(0, 40));
     EXPECT_TRUE(Inked(40, 40 + static_cast<int>(size.Width)));
+}
+
+TEST(MarkerPainting, ScreenDrawingTakesTheLevelFontColourOrTheDisabledColour)
+{
+    auto doc = fw::Make<testing::TestFormattedData>();
+    TQXStyle& style = *doc->GetQXStyle();
+    TQXListLevel* level = style.ListStyles()->Add()->Levels()->Add();
+    level->ListType = qxlstUnicodeBullet;
+    level->FormatStringW = u"\u25A0";
+    level->Font()->Size = 20;
+    level->Font()->Color = 0xFFFF0000;
+    style.SetDisabledFontColor(0xFF00FF00);
+    auto marker = QXCreateMarkerItem(doc.get(), 0, 0, 0, false);
+    TQXJustifyDrawLineInfo record;
+
+    auto paint = [&](TQXItemDrawStates state) {
+        fw::TBitmap bitmap(60, 40);
+        bitmap.Clear(fw::claWhite);
+        TQXGraphicInterface& gi = style.GetGraphicInterface();
+        auto canvas = gi.InitDrawing(&bitmap.Canvas(), true);
+        marker->Paint(5, 5, *canvas, state, &record, doc.get(), false, false);
+        gi.DoneDrawing(std::move(canvas), true);
+        int red = 0;
+        int green = 0;
+        for (int y = 0; y < bitmap.Height(); ++y)
+            for (int x = 0; x < bitmap.Width(); ++x) {
+                fw::TAlphaColor c = bitmap.Pixel(x, y);
+                int r = (c >> 16) & 0xFF, g = (c >> 8) & 0xFF, b = c & 0xFF;
+                red += r > 200 && g < 60 && b < 60;
+                green += g > 200 && r < 60 && b < 60;
+            }
+        return std::pair(red, green);
+    };
+    auto [red, green] = paint({});
+    EXPECT_GT(red, 20);
+    EXPECT_EQ(green, 0);
+    std::tie(red, green) = paint({qxidsControlDisabled});
+    EXPECT_EQ(red, 0);
+    EXPECT_GT(green, 20);
 }
 
 } // namespace

@@ -1,0 +1,216 @@
+// The formatted document's own members: transforms through nested documents, record parts of items and
+// the formatting cache of a document.
+#include "formatting/FormattedTestData.h"
+
+#include "framework/core/fwStream.h"
+
+#include <gtest/gtest.h>
+
+namespace folian::testing {
+namespace {
+
+struct Nested {
+    fw::Owned<TestFormattedData> root = fw::Make<TestFormattedData>();
+    fw::Owned<TestFormattedData> cell = fw::Make<TestFormattedData>(root.get());
+
+    Nested()
+    {
+        cell->Origin = {30, 40};
+        cell->Width = 100;
+        cell->Height = 80;
+        cell->DocumentHeight = 20;
+    }
+};
+
+TEST(FormattedDataTransforms, ANestedCellAddsItsOriginAndAlignsOnlyLocally)
+{
+    Nested n;
+    n.cell->VAlign = qxveraBottom;
+    float x = 5;
+    float y = 6;
+    n.cell->RotateCoordsFromDocToScreen(x, y, qxtrbLocal);
+    EXPECT_EQ(x, 5);
+    EXPECT_EQ(y, 6 + (80 - 20));
+
+    x = 5;
+    y = 6;
+    n.cell->RotateCoordsFromDocToScreen(x, y, qxtrbAbsRoot);
+    EXPECT_EQ(x, 35);
+    EXPECT_EQ(y, 46);
+
+    n.cell->RotateCoordsFromScreenToDocAbs(x, y);
+    EXPECT_EQ(x, 5);
+    EXPECT_EQ(y, 6 - (80 - 20));
+}
+
+TEST(FormattedDataTransforms, ARotatedCellComesBackAndItsRectanglesAreNormal)
+{
+    Nested n;
+    for (auto rotation : {qxrot90, qxrot180, qxrot270}) {
+        SCOPED_TRACE(int(rotation));
+        n.cell->Rotation = rotation;
+        float x = 12;
+        float y = 7;
+        n.cell->RotateCoordsFromDocToScreen(x, y, qxtrbAbsRoot);
+        n.cell->RotateCoordsFromScreenToDocAbs(x, y);
+        EXPECT_EQ(x, 12);
+        EXPECT_EQ(y, 7);
+
+        fw::TRectF r{10, 5, 40, 15};
+        n.cell->RotateRectFromDocToScreen(r, qxtrbAbsRoot);
+        EXPECT_LE(r.Left, r.Right);
+        EXPECT_LE(r.Top, r.Bottom);
+        EXPECT_EQ(r.Width() * r.Height(), 30 * 10);
+    }
+}
+
+TEST(FormattedData, APositionMapsToThePartOfItsItem)
+{
+    auto doc = fw::Make<TestFormattedData>();
+    doc->AddText(u"intro");
+    int item = doc->AddText(u"aaaa bbbb cccc", false);
+    doc->AddRecord(0, 1, 5, true);
+    doc->AddRecord(item, 1, 5, false);
+    doc->AddRecord(item, 6, 5, true);
+    doc->AddRecord(item, 11, 4, true);
+
+    EXPECT_EQ(doc->GetItemPart(item, 3, false), 0);
+    EXPECT_EQ(doc->GetItemPart(item, 8, false), 1);
+    EXPECT_EQ(doc->GetItemPart(item, 13, false), 2);
+    // The start of the second line is the end of the first, unless the later part is preferred.
+    EXPECT_EQ(doc->GetItemPart(item, 6, false), 0);
+    EXPECT_EQ(doc->GetItemPart(item, 6, true), 1);
+    EXPECT_EQ(doc->GetItemPart(-1, 0, false), -1);
+    EXPECT_EQ(doc->GetItemPart(5, 0, false), -1);
+}
+
+TEST(FormattedData, TheFormattingCacheComesBackAndKeepsTheSelection)
+{
+    auto doc = fw::Make<TestFormattedData>();
+    doc->AddText(u"hello world");
+    doc->AddText(u"second");
+    doc->AddRecord(0, 1, 6, true, 0);
+    doc->AddRecord(0, 7, 5, true, 10);
+    doc->AddRecord(1, 1, 6, true, 20);
+    doc->LastItemFormatted = 1;
+    doc->DocumentWidth = 250;
+    doc->DocumentHeight = 30;
+    doc->TextWidth = 240;
+    doc->FSelStartNo = 1;
+    doc->FSelStartOffs = 2;
+    doc->FSelEndNo = 2;
+    doc->FSelEndOffs = 4;
+
+    fw::TMemoryStream stream;
+    doc->SaveFormattingToStream(stream);
+    EXPECT_EQ(doc->FSelStartNo, 1);
+    EXPECT_EQ(doc->FSelStartOffs, 2);
+    EXPECT_EQ(doc->FSelEndNo, 2);
+    EXPECT_EQ(doc->FSelEndOffs, 4);
+
+    doc->ClearTemporal();
+    EXPECT_EQ(doc->LastItemFormatted, -1);
+    EXPECT_EQ(doc->DrawItems.Count(), 0);
+    stream.SetPosition(0);
+    doc->LoadFormattingFromStream(stream);
+    EXPECT_EQ(doc->LastItemFormatted, 1);
+    EXPECT_EQ(doc->DocumentWidth, 250);
+    EXPECT_EQ(doc->DocumentHeight, 30);
+    EXPECT_EQ(doc->TextWidth, 240);
+    ASSERT_EQ(doc->DrawItems.Count(), 3);
+    EXPECT_EQ(doc->DrawItems[1]->Offs, 7);
+    EXPECT_EQ(doc->GetItem(1)->DrawItemNo, 2);
+}
+
+TEST(FormattedData, ANewDocumentIsUnformatted)
+{
+    auto doc = fw::Make<TestFormattedData>();
+    EXPECT_EQ(doc->GetFullDocumentHeight(), 0);
+    EXPECT_EQ(doc->DocumentWidth, -1);
+    EXPECT_EQ(doc->TextWidth, -1);
+    EXPECT_EQ(doc->LastItemFormatted, -1);
+    int startNo = 0;
+    int offs = 0;
+    doc->GetSelStart(startNo, offs);
+    EXPECT_EQ(startNo, -1);
+}
+
+TEST(FormattedDataHitTest, APointFindsItsRecordOrAFloatingBox)
+{
+    // Two lines of two records 10 high; a left box 40 x 30 at (0, 0) anchored on the first line.
+    auto doc = fw::Make<TestFormattedData>();
+    for (int i = 0; i < 5; ++i)
+        doc->AddText(u"ab", i == 0 || i == 3);
+    doc->AddRecord(0, 1, 2, true, 0);
+    auto box = fw::Make<TQXFloatingDrawLineInfo>(40.f, 0.f, 0.f, 1.f, 1, false);
+    box->FloatWidth = 40;
+    box->FloatHeight = 30;
+    doc->GetItem(1)->DrawItemNo = 1;
+    doc->DrawItems.Add(std::move(box));
+    doc->AddRecord(2, 1, 2, false, 0);
+    doc->DrawItems[2]->Left = 60;
+    doc->AddRecord(3, 1, 2, true, 10);
+    doc->DrawItems[3]->Left = 40;
+    doc->AddRecord(4, 1, 2, false, 10);
+    doc->DrawItems[4]->Left = 60;
+    doc->DrawItems[0]->Left = 40;
+    // The second line was placed beside the box.
+    doc->DrawItems[3]->FloatingAboveUsed = true;
+    doc->DrawItems[4]->FloatingAboveUsed = true;
+
+    struct Case {
+        float x, y;
+        int record;
+    };
+    const Case cases[] = {
+        {45, 5, 0}, {65, 5, 2}, {45, 15, 3}, {79, 15, 4}, // on records
+        {10, 5, 1}, {10, 25, 1}, // on the box, beside and below the lines
+        {90, 15, -1}, {10, 35, -1}, // on nothing
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.x << ", " << c.y);
+        EXPECT_EQ(doc->FindDrawItemAtPos(c.x, c.y), c.record);
+    }
+    EXPECT_EQ(doc->FindDrawItemByItem(3), 3);
+    EXPECT_EQ(doc->FindDrawItemByItem(-1), -1);
+}
+
+/// Draws its lines bottom to top: each line keeps its height, and the first line is at the bottom.
+class TestReversedData : public TestFormattedData {
+    FW_CLASS(TestReversedData, TestFormattedData)
+
+public:
+    bool IsLineOrderReversed() override { return true; }
+    float GetTransformedY(float y, float lineTopY, float lineBottomY) override
+    {
+        return DocumentHeight - lineBottomY + (y - lineTopY);
+    }
+};
+
+TEST(FormattedDataHitTest, ReversedLinesAreFoundWhereTheyAreDrawn)
+{
+    auto doc = fw::Make<TestReversedData>();
+    for (int line = 0; line < 3; ++line) {
+        doc->AddText(u"abc");
+        doc->AddRecord(line, 1, 3, true, 10.f * float(line));
+    }
+    doc->DocumentHeight = 30;
+
+    auto tops = doc->BuildTransformedYCoords();
+    ASSERT_TRUE(tops);
+    EXPECT_EQ((*tops)[0], 20);
+    EXPECT_EQ((*tops)[1], 10);
+    EXPECT_EQ((*tops)[2], 0);
+
+    for (auto [y, record] : {std::pair{25.f, 0}, {15.f, 1}, {5.f, 2}}) {
+        SCOPED_TRACE(y);
+        EXPECT_EQ(doc->FindDrawItemAtPos(5, y), record);
+        int first = -1;
+        int last = -1;
+        QXFindLineBoundsAt(doc->DrawItems, tops.get(), y, first, last);
+        EXPECT_EQ(first, record);
+    }
+}
+
+} // namespace
+} // namespace folian::testing

@@ -1,0 +1,134 @@
+#pragma once
+
+// A formatted document for tests: the host's answers are plain fields, the document may sit inside a
+// parent at an origin, and records can be laid down by hand.
+
+#include "document/fmxQXDataRootPropsEx.h"
+#include "formatting/fmxCQXFData.h"
+#include "items/fmxQXItem.List.h"
+#include "items/fmxQXItem.Text.h"
+#include "style/fmxQXStyle.h"
+
+namespace folian::testing {
+
+class TestFormattedData : public TCustomQXFormattedData {
+    FW_CLASS(TestFormattedData, TCustomQXFormattedData)
+
+public:
+    /// A root document with a style sheet of its own, or a document nested in `parent`.
+    explicit TestFormattedData(TestFormattedData* parent = nullptr) : Parent(parent)
+    {
+        if (!parent)
+            Flags = {qxflRoot};
+    }
+
+    using TCustomQXData::Items;
+    using TCustomQXFormattedData::FSelEndNo;
+    using TCustomQXFormattedData::FSelEndOffs;
+    using TCustomQXFormattedData::FSelStartNo;
+    using TCustomQXFormattedData::FSelStartOffs;
+
+    TestFormattedData* Parent = nullptr;
+    fw::Owned<TQXStyle> Style = Parent ? nullptr : fw::Make<TQXStyle>(nullptr);
+    TQXFlags Flags;
+    TQXOptions Options;
+    float Width = 300;
+    float Height = 200;
+    TQXDocRotation Rotation = qxrotNone;
+    TQXVerticalAlign VAlign = qxveraTop;
+    fw::TPointF Origin; ///< Where the document sits in its parent.
+
+    /// Appends a text item; `newPara` starts a paragraph with it. Its index.
+    int AddText(const TQXUnicodeString& text, bool newPara = true)
+    {
+        auto item = fw::Make<TQXTextItemInfo>(this);
+        if (!newPara)
+            item->ItemOptions.Include(qxioSameAsPrev);
+        return Items()->AddObject(text, std::move(item));
+    }
+    /// Appends a record of item `itemNo` for `length` characters from `offs`; the item's first record
+    /// becomes its `DrawItemNo`.
+    void AddRecord(int itemNo, int offs, int length, bool fromNewLine, float top = 0)
+    {
+        auto dli = fw::Make<TQXDrawLineInfo>(0.f, top, 10.f * float(length), 10.f, itemNo, fromNewLine);
+        dli->Offs = offs;
+        dli->TextLength = length;
+        if (GetItem(itemNo)->DrawItemNo < 0)
+            GetItem(itemNo)->DrawItemNo = DrawItems.Count();
+        DrawItems.Add(std::move(dli));
+    }
+
+    TQXFlags GetFlags() const override { return Flags; }
+    void SetFlags(TQXFlags value) override { Flags = value; }
+    TQXStyle* GetQXStyle() override { return Parent ? Parent->GetQXStyle() : Style.get(); }
+    TQXOptions GetOptions() override { return Parent ? Parent->GetOptions() : Options; }
+    TCustomQXData* GetParentData() override { return Parent; }
+    TCustomQXData* GetRootData() override { return Parent ? Parent->GetRootData() : this; }
+    TCustomQXData* GetAbsoluteParentData() override { return Parent; }
+    TCustomQXData* GetAbsoluteRootData() override { return Parent ? Parent->GetAbsoluteRootData() : this; }
+    TQXDocRotation GetRotation() override { return Rotation; }
+    TQXVerticalAlign GetVerticalAlign() override { return VAlign; }
+    void GetOriginEx(float& left, float& top) override
+    {
+        left = Origin.X;
+        top = Origin.Y;
+    }
+
+    float GetAreaWidth() override { return Width; }
+    float GetAreaHeight() override { return Height; }
+    int GetLeftMargin() override { return 0; }
+    int GetRightMargin() override { return 0; }
+    int GetTopMargin() override { return 0; }
+    int GetBottomMargin() override { return 0; }
+    int GetMinTextWidth() override { return 0; }
+    int GetMaxTextWidth() override { return 0; }
+    float GetWidth() override { return Width; }
+    float GetHeight() override { return Height; }
+    void SetDocumentAreaSize(float, float, bool, bool) override { }
+    void AdjustVScrollUnits() override { }
+    void ScrollTo(float, bool) override { }
+    void HScrollTo(float) override { }
+    int GetVSmallStep() override { return 1; }
+    bool IsAssignedQXMouseUp() override { return false; }
+    bool IsAssignedQXMouseDown() override { return false; }
+    bool IsAssignedJump() override { return false; }
+    bool IsAssignedCheckpointVisible() override { return false; }
+    void DoCheckpointVisible(TQXCPInfo*) override { }
+    TQXBackgroundProperties* GetBackground() override { return nullptr; }
+    bool IsSticking(int, bool) override { return false; }
+    void DeleteParas(int, int) override { }
+    void AfterDeleteStyles(TQXDeleteUnusedStylesData&) override { }
+    void DoQXMouseUp(fw::TMouseButton, fw::TShiftState, int, float, float) override { }
+    void DoQXMouseDown(fw::TMouseButton, fw::TShiftState, int, float, float) override { }
+    void DoJump(int) override { }
+    void DoQXMouseMove(int) override { }
+    fw::TCursor GetNormalCursor() override { return 0; }
+    void MouseMove(fw::TShiftState, float, float) override { }
+    void MouseUp(fw::TMouseButton, fw::TShiftState, float, float) override { }
+    void MouseDown(fw::TMouseButton, fw::TShiftState, float, float) override { }
+    bool CancelResize() override { return false; }
+    void SrchSelectIt(int, int, int, int, bool) override { }
+    void SrchStart(bool, bool, int&, int&) override { }
+    void BeginFormatting() override { }
+    bool Format_(bool, bool, bool, int, fw::TCanvas*, TQXFMXCanvas*, bool, bool, bool, bool, bool) override
+    {
+        return false;
+    }
+    void PaintTo(TQXFMXCanvas&, fw::TRectF, bool, bool, bool, bool, bool, float, float, int, int, TQXPaintItemPart*,
+        TQXPaintItemPart*, bool, bool) override
+    {
+    }
+    void DrawBackground(TQXFMXCanvas&, TQXGraphicInterface&, bool, bool, fw::TRectF, fw::TPointF) override { }
+    void GetItemBackground(int, fw::TRectF, bool, fw::TAlphaColor&, fw::Owned<TQXRasterGraphicFM>&, bool&,
+        TQXGraphicInterface&, bool, bool, int) override
+    {
+    }
+    void MouseLeave() override { }
+    void AdjustFromClientCoordinates(float&, float&) override { }
+    void AdjustToClientCoordinates(float&, float&) override { }
+    fw::TPointF ClientToScreen(fw::TPointF p) override { return p; }
+    fw::TPointF ScreenToClient(fw::TPointF p) override { return p; }
+    void XorDrawing(TQXFMXCanvas*) override { }
+};
+
+} // namespace folian::testing
