@@ -248,9 +248,14 @@ int TCustomQXFormattedData::OffsetAtX(
     std::vector<float> positions(static_cast<std::size_t>(length) + 1, 0.f);
     const float freeWidth
         = QXConvertToFormatCanvas(dli->Width - dli->GetSpaceAtLeft() - dli->GetTextWidth(), useFormatCanvas);
-    style->GetGraphicInterface().GetCaretPositions(qxCanvas, s.data(), length, dli->GetSpaceCount(), freeWidth,
-        itemBiDi != qxbdUnspecified, symbolFont, positions.data(), dli->GetLeftNoExpandIndex() - 1,
-        dli->GetRightNoExpandIndex() - 1);
+    {
+        TQXStoreDocTransform transform;
+        PrepareTransform(*qxCanvas, transform, 0, 0, qxtrbAbsRoot, -1);
+        fw::ScopeGuard restore([&] { RestoreTransform(*qxCanvas, transform); });
+        style->GetGraphicInterface().GetCaretPositions(qxCanvas, s.data(), length, dli->GetSpaceCount(), freeWidth,
+            itemBiDi != qxbdUnspecified, symbolFont, positions.data(), dli->GetLeftNoExpandIndex() - 1,
+            dli->GetRightNoExpandIndex() - 1);
+    }
     for (auto& p : positions)
         p = QXConvertFromFormatCanvas(p, useFormatCanvas) + dli->Left + dli->GetSpaceAtLeft();
 

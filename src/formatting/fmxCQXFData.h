@@ -184,6 +184,13 @@ void QXRotatePointFromScreenToDoc(
 void QXRotatePointFromDocToScreen(TQXDocRotation rotation, float w, float h, float docHeight, TQXVerticalAlign align,
     bool applyUnrotatedAlign, float& x, float& y);
 
+/// What preparing a document's canvas transform changed, so that it can be undone.
+struct TQXStoreDocTransform {
+    bool Used = false; ///< A transform was applied.
+    bool AdvancedMode = false; ///< The canvas was in advanced mode before, and `XForm` holds its transform.
+    fw::TMatrix XForm;
+};
+
 /// The state of one painting pass, shared by its routines and those that paint text.
 struct TQXPaintPassState {
     bool SemitransparentSelection = false; ///< The selection opacity is below 100000.
@@ -644,6 +651,15 @@ public:
     void RotateCoordsFromDocToScreen(float& x, float& y, TQXTransformBase base);
     /// The corners converted; comes back with Left <= Right and Top <= Bottom.
     void RotateRectFromDocToScreen(fw::TRectF& r, TQXTransformBase base);
+    /// Gives the canvas the transform that draws this document (its rotation up to `base`, its scroll
+    /// offsets plus the extra ones, its size and alignment); `docHeight` below 0 means `DocumentHeight`.
+    /// `RestoreTransform` with the same record undoes it.
+    void PrepareTransform(TQXFMXCanvas& qxCanvas, TQXStoreDocTransform& oldState, float extraX, float extraY,
+        TQXTransformBase base, float docHeight);
+    void DoPrepareTransform(TQXFMXCanvas& qxCanvas, TQXStoreDocTransform& oldState, float extraX, float extraY,
+        float hOffs, float vOffs, float width, float height, float docHeight, TQXVerticalAlign vAlign,
+        TQXTransformBase base);
+    void RestoreTransform(TQXFMXCanvas& qxCanvas, const TQXStoreDocTransform& oldState);
 
     // ---- Partial reformatting (fmxCQXFData.Reformat.cpp) ----
 

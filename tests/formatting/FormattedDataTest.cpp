@@ -3,6 +3,9 @@
 #include "formatting/FormattedTestData.h"
 
 #include "framework/core/fwStream.h"
+#include "framework/drawing/fwBitmap.h"
+#include "framework/drawing/fwCanvas.h"
+#include "graphics/fmxQXGrIn.h"
 
 #include <gtest/gtest.h>
 
@@ -210,6 +213,38 @@ TEST(FormattedDataHitTest, ReversedLinesAreFoundWhereTheyAreDrawn)
         QXFindLineBoundsAt(doc->DrawItems, tops.get(), y, first, last);
         EXPECT_EQ(first, record);
     }
+}
+
+TEST(FormattedDataTransforms, TheCanvasTransformDrawsWherePointsAreConverted)
+{
+    auto doc = fw::Make<TestFormattedData>();
+    doc->Width = 120;
+    doc->Height = 90;
+    doc->DocumentHeight = 60;
+    fw::TBitmap bitmap(200, 200);
+    auto& gi = doc->Style->GetGraphicInterface();
+    auto qx = gi.InitDrawing(&bitmap.Canvas(), true);
+
+    TQXStoreDocTransform unrotated;
+    doc->PrepareTransform(*qx, unrotated, 0, 0, qxtrbLocal, -1);
+    EXPECT_FALSE(unrotated.Used);
+    EXPECT_TRUE(bitmap.Canvas().Matrix().IsIdentity());
+
+    for (auto rotation : {qxrot90, qxrot180, qxrot270}) {
+        SCOPED_TRACE(int(rotation));
+        doc->Rotation = rotation;
+        TQXStoreDocTransform state;
+        doc->PrepareTransform(*qx, state, 0, 0, qxtrbLocal, -1);
+        EXPECT_TRUE(state.Used);
+        fw::TPointF p{17, 9};
+        auto drawn = bitmap.Canvas().Matrix().Transform(p);
+        doc->RotateCoordsFromDocToScreen(p.X, p.Y, qxtrbLocal);
+        EXPECT_NEAR(drawn.X, p.X, 0.001);
+        EXPECT_NEAR(drawn.Y, p.Y, 0.001);
+        doc->RestoreTransform(*qx, state);
+        EXPECT_TRUE(bitmap.Canvas().Matrix().IsIdentity());
+    }
+    gi.DoneDrawing(std::move(qx), true);
 }
 
 } // namespace
