@@ -385,7 +385,7 @@ public:
     virtual void MouseDown(fw::TMouseButton button, fw::TShiftState shift, float x, float y) = 0;
     virtual void AdjustMouseUpSelection() { }
     virtual void CreateSelectionHandlesAfterMultiTap();
-    virtual bool CancelResize() = 0;
+    virtual bool CancelResize();
     virtual void Deselect(TCustomQXItemInfo* newPartiallySelected, bool makeEvent);
     virtual void SrchSelectIt(int startItemNo, int startOffs, int endItemNo, int endOffs, bool invert) = 0;
     virtual void SrchStart(bool down, bool fromStart, int& startItemNo, int& startOffs) = 0;
@@ -690,7 +690,7 @@ public:
     bool ClearXorDrawing(TQXFMXCanvas* qxCanvas);
     void XorDrawingEx(float x, float y, TQXFMXCanvas* qxCanvas);
     void DoXorDrawing(TQXFMXCanvas* qxCanvas);
-    virtual void XorDrawing(TQXFMXCanvas* qxCanvas) = 0;
+    virtual void XorDrawing(TQXFMXCanvas* qxCanvas);
     bool GetItemCoords(int itemNo, float& left, float& top);
     bool GetItemClientCoords(int itemNo, float& left, float& top);
     bool GetItemCoordsAbsRoot(int itemNo, int part, bool allowFloating, fw::TRectF& r);

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace folian::testing {
 namespace {
 
@@ -244,6 +246,51 @@ TEST(FormattedDataTransforms, TheCanvasTransformDrawsWherePointsAreConverted)
         doc->RestoreTransform(*qx, state);
         EXPECT_TRUE(bitmap.Canvas().Matrix().IsIdentity());
     }
+    gi.DoneDrawing(std::move(qx), true);
+}
+
+TEST(FormattedDataXor, TheImageIsDrawnAndErasedInPairs)
+{
+    auto doc = fw::Make<TestFormattedData>();
+    fw::TBitmap bitmap(50, 50);
+    auto& gi = doc->Style->GetGraphicInterface();
+    auto qx = gi.InitDrawing(&bitmap.Canvas(), true);
+
+    std::vector<fw::TPointF> calls;
+    TQXXorDrawingEvent handler
+        = [&](fw::TObject* sender, fw::TShiftState, TQXCoord x, TQXCoord y, TQXFMXCanvas&, bool postPaint) {
+              EXPECT_EQ(sender, doc.get());
+              EXPECT_FALSE(postPaint);
+              calls.push_back({x, y});
+          };
+    TQXXorDrawingEvent other = [](fw::TObject*, fw::TShiftState, TQXCoord, TQXCoord, TQXFMXCanvas&, bool) {};
+
+    doc->AssignXorDrawing(handler, qx.get());
+    EXPECT_TRUE(doc->UsingThisXorDrawing(handler));
+    EXPECT_FALSE(doc->UsingThisXorDrawing(other));
+    EXPECT_TRUE(calls.empty());
+
+    doc->XorDrawingEx(12, 34, qx.get());
+    EXPECT_TRUE(doc->XorImageDrawn);
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].X, 12);
+    EXPECT_EQ(calls[0].Y, 34);
+
+    // Another handler does not unregister this one; clearing erases the image once.
+    doc->UnAssignXorDrawing(other, qx.get());
+    EXPECT_TRUE(doc->UsingThisXorDrawing(handler));
+    EXPECT_TRUE(doc->ClearXorDrawing(qx.get()));
+    EXPECT_FALSE(doc->XorImageDrawn);
+    EXPECT_EQ(calls.size(), 2u);
+    EXPECT_FALSE(doc->ClearXorDrawing(qx.get()));
+
+    // Registering a new drawing erases the old image first.
+    doc->XorDrawingEx(1, 2, qx.get());
+    doc->AssignXorDrawing(other, qx.get());
+    EXPECT_EQ(calls.size(), 4u);
+    EXPECT_FALSE(doc->XorImageDrawn);
+    doc->UnAssignXorDrawing(other, qx.get());
+    EXPECT_FALSE(doc->UsingThisXorDrawing(other));
     gi.DoneDrawing(std::move(qx), true);
 }
 

@@ -106,7 +106,6 @@ public:
     void MouseMove(fw::TShiftState, float, float) override { }
     void MouseUp(fw::TMouseButton, fw::TShiftState, float, float) override { }
     void MouseDown(fw::TMouseButton, fw::TShiftState, float, float) override { }
-    bool CancelResize() override { return false; }
     void SrchSelectIt(int, int, int, int, bool) override { }
     void SrchStart(bool, bool, int&, int&) override { }
     void BeginFormatting() override { }
@@ -128,7 +127,6 @@ public:
     void AdjustToClientCoordinates(float&, float&) override { }
     fw::TPointF ClientToScreen(fw::TPointF p) override { return p; }
     fw::TPointF ScreenToClient(fw::TPointF p) override { return p; }
-    void XorDrawing(TQXFMXCanvas*) override { }
 };
 
 } // namespace folian::testing
