@@ -6,6 +6,7 @@
 #include "framework/drawing/fwBitmap.h"
 #include "framework/drawing/fwCanvas.h"
 #include "graphics/fmxQXGrIn.h"
+#include "style/fmxQXStyle.TextStyles.h"
 
 #include <gtest/gtest.h>
 
@@ -292,6 +293,82 @@ TEST(FormattedDataXor, TheImageIsDrawnAndErasedInPairs)
     doc->UnAssignXorDrawing(other, qx.get());
     EXPECT_FALSE(doc->UsingThisXorDrawing(other));
     gi.DoneDrawing(std::move(qx), true);
+}
+
+TEST(FormattedDataSelection, AClickPlacesTheCaretInTheTextItHits)
+{
+    auto doc = fw::Make<TestFormattedData>();
+    fw::TBitmap bitmap(300, 100);
+    doc->Canvas = &bitmap.Canvas();
+    doc->AddText(u"hello world");
+    auto marker = fw::Make<TCustomQXItemInfo>(doc.get());
+    marker->StyleNo = qxikListMarker;
+    doc->Items()->AddObject({}, std::move(marker));
+    doc->AddRecord(0, 1, 11, true, 0);
+    doc->DrawItems[0]->Width = 200;
+    doc->AddRecord(1, 0, 0, true, 20);
+    doc->DrawItems[1]->Width = 20;
+
+    struct Case {
+        float x, y;
+        bool strict;
+        int no, offs;
+    };
+    const Case cases[] = {
+        {-5, 5, false, 0, 1}, // left of the line: before the first character
+        {1000, 5, false, 0, 12}, // right of the line: after the last
+        {5, 25, false, 1, 0}, // the last record is a marker: the caret stays on it
+        {15, 25, false, 1, 1}, {500, 25, true, -1, -1}, // strictly, nothing there
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.x << ", " << c.y);
+        int no = -2;
+        int offs = -2;
+        doc->FindDrawItemForSel(c.x, c.y, no, offs, c.strict, false, true, false);
+        EXPECT_EQ(no, c.no);
+        if (c.no >= 0) {
+            EXPECT_EQ(offs, c.offs);
+        }
+    }
+    // Further right in the text, further along it.
+    int previous = 0;
+    for (float x = 0; x < 200; x += 10) {
+        int no = -1;
+        int offs = -1;
+        doc->FindDrawItemForSel(x, 5, no, offs, false, false, true, false);
+        EXPECT_GE(offs, previous);
+        previous = offs;
+    }
+    EXPECT_GT(previous, 1);
+}
+
+TEST(FormattedDataSelection, HiddenTextStandsInForItsNeighbours)
+{
+    auto doc = fw::Make<TestFormattedData>();
+    ASSERT_GE(doc->Style->TextStyles()->Count(), 2);
+    doc->Style->TextStyles()->Items(1)->Options.Include(qxteoHidden);
+    doc->AddText(u"abc");
+    int hidden = doc->AddText(u"secret", false);
+    doc->GetItem(hidden)->StyleNo = 1;
+    doc->AddText(u"def", false);
+    doc->AddRecord(0, 1, 3, true);
+    doc->AddRecord(2, 1, 3, false);
+
+    EXPECT_TRUE(doc->IsHidden(hidden));
+    EXPECT_EQ(doc->GetPrevNonHiddenItemNo(2), 0);
+    int no = -1;
+    int offs = -1;
+    doc->Item2DrawItem(hidden, 3, no, offs, qxdpBetterAbove);
+    EXPECT_EQ(no, 0);
+    EXPECT_EQ(offs, 4);
+    doc->Item2DrawItem(hidden, 3, no, offs, qxdpBetterBelow);
+    EXPECT_EQ(no, 1);
+    EXPECT_EQ(offs, 1);
+    doc->Item2DrawItem(hidden, 3, no, offs, qxdpStrict);
+    EXPECT_EQ(no, -1);
+
+    doc->Options.Include(qxoShowHiddenText);
+    EXPECT_FALSE(doc->IsHidden(hidden));
 }
 
 } // namespace
