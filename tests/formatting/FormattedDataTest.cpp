@@ -371,5 +371,104 @@ TEST(FormattedDataSelection, HiddenTextStandsInForItsNeighbours)
     EXPECT_FALSE(doc->IsHidden(hidden));
 }
 
+/// An item holding nested documents, walked first to last.
+class TNestingItem : public TQXTextItemInfo {
+    FW_CLASS(TNestingItem, TQXTextItemInfo)
+
+public:
+    using TQXTextItemInfo::TQXTextItemInfo;
+
+    class Position : public TQXStoreSubQXData {
+        FW_CLASS(Position, TQXStoreSubQXData)
+
+    public:
+        int Index = 0;
+    };
+
+    TCustomQXData* GetSubQXData(
+        fw::Owned<TQXStoreSubQXData>& storeState, TQXSubQXDataPos position, TCustomQXData* /*qxData*/) override
+    {
+        int index = 0;
+        if (position == qxdNext)
+            index = static_cast<Position*>(storeState.get())->Index + 1;
+        if (index >= static_cast<int>(Docs.size())) {
+            storeState.reset();
+            return nullptr;
+        }
+        auto state = fw::Make<Position>();
+        state->Index = index;
+        storeState = std::move(state);
+        return Docs[static_cast<std::size_t>(index)];
+    }
+
+    std::vector<TCustomQXData*> Docs;
+};
+
+fw::Owned<TestFormattedData> DocumentOfLines(TestFormattedData* parent, int lines)
+{
+    auto doc = fw::Make<TestFormattedData>(parent);
+    for (int i = 0; i < lines; ++i) {
+        doc->AddText(u"line");
+        doc->AddRecord(i, 1, 4, true, 10.f * float(i));
+    }
+    return doc;
+}
+
+TEST(FormattedDataLines, LinesAreCountedThroughNestedDocuments)
+{
+    auto doc = fw::Make<TestFormattedData>();
+    doc->AddText(u"one two");
+    doc->AddRecord(0, 1, 4, true);
+    doc->AddRecord(0, 5, 3, true);
+    auto holder = fw::Make<TNestingItem>(doc.get());
+    auto* item = holder.get();
+    doc->Items()->AddObject({}, std::move(holder));
+    doc->AddRecord(1, 0, 0, true);
+    doc->AddText(u"after");
+    doc->AddRecord(2, 1, 5, true);
+    auto first = DocumentOfLines(doc.get(), 3);
+    auto second = DocumentOfLines(doc.get(), 2);
+    item->Docs = {first.get(), second.get()};
+
+    EXPECT_EQ(doc->GetItemLineCount(1), 5);
+    EXPECT_EQ(doc->GetLineCount(-1, false), 2 + 5 + 2 + 1);
+    EXPECT_EQ(doc->GetLineNo(0, 1), 1);
+    EXPECT_EQ(doc->GetLineNo(0, 6), 2);
+    // A position at the wrap counts on the upper line, unless it is taken as a line's beginning.
+    EXPECT_EQ(doc->GetLineNoEx(0, 5, false, doc.get()), 1);
+    EXPECT_EQ(doc->GetLineNoEx(0, 5, true, doc.get()), 2);
+
+    struct Case {
+        int line;
+        TCustomQXData* doc;
+        int itemNo, offs;
+    };
+    const Case cases[] = {
+        {2, doc.get(), 0, 5},
+        {3, doc.get(), 1, 0}, // the holder's own line
+        {4, first.get(), 0, 1}, // the nested documents' lines follow it
+        {8, second.get(), 1, 1},
+        {9, doc.get(), 1, 1}, // right after the nested documents: after the holder
+        {10, doc.get(), 2, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        int line = c.line;
+        TCustomQXData* found = nullptr;
+        int itemNo = -1;
+        int offs = -1;
+        EXPECT_TRUE(doc->GetPositionAtLine(line, found, itemNo, offs));
+        EXPECT_EQ(found, c.doc);
+        EXPECT_EQ(itemNo, c.itemNo);
+        EXPECT_EQ(offs, c.offs);
+    }
+    int line = 40;
+    TCustomQXData* found = nullptr;
+    int itemNo = -1;
+    int offs = -1;
+    EXPECT_FALSE(doc->GetPositionAtLine(line, found, itemNo, offs));
+    EXPECT_EQ(line, 40 - 10);
+}
+
 } // namespace
 } // namespace folian::testing
