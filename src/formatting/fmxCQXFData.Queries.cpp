@@ -6,7 +6,11 @@
 #include "items/fmxQXItem.h"
 #include "items/fmxQXItemTypes.h"
 
+#include "framework/core/fwScopeGuard.h"
+
+#include <algorithm>
 #include <exception>
+#include <vector>
 
 namespace folian {
 
@@ -235,6 +239,40 @@ bool TCustomQXFormattedData::GetPositionInItem(
     itemNo = thisItemNo;
     offs = GetOffsAfterItem(thisItemNo);
     return true;
+}
+
+// ---- Caret coordinates ----
+
+void TCustomQXFormattedData::GetCoordsOfDrawItem(int drawItemNo, int drawItemOffs, float& x, float& top, float& bottom)
+{
+    const auto* dli = DrawItems[drawItemNo];
+    top = GetTransformedDItemTop(drawItemNo);
+    bottom = top + dli->Height;
+    x = dli->Left;
+    if (GetActualStyle(GetItem(dli->ItemNo)) < 0 || dli->TextLength < 1) {
+        if (drawItemOffs > GetOffsBeforeDrawItem(drawItemNo))
+            x = dli->Left + dli->Width;
+        return;
+    }
+    const bool useFormatCanvas = GetFormatCanvasEx(nullptr) != nullptr;
+    auto qxCanvas = InitCanvasForFormatting(GetFormatCanvas());
+    fw::ScopeGuard done([&] { DoneCanvasForFormatting(std::move(qxCanvas)); });
+    TQXUnicodeString piece;
+    std::vector<float> places;
+    if (!qxCanvas || !MeasureCaretPlaces(drawItemNo, *qxCanvas, useFormatCanvas, false, piece, places))
+        return;
+    // An offset is always one of the record's own places.
+    const int place = std::clamp(drawItemOffs - 1, 0, static_cast<int>(places.size()) - 1);
+    x = dli->Left + places[static_cast<std::size_t>(place)];
+}
+
+void TCustomQXFormattedData::GetCoordsOf(int itemNo, int offs, float& x, float& top, float& bottom)
+{
+    int drawItemNo = -1;
+    int drawItemOffs = 0;
+    Item2DrawItem(itemNo, offs, drawItemNo, drawItemOffs, qxdpBetterBelow);
+    if (drawItemNo >= 0)
+        GetCoordsOfDrawItem(drawItemNo, drawItemOffs, x, top, bottom);
 }
 
 } // namespace folian

@@ -578,6 +578,11 @@ public:
         bool xyAlreadyRotated, bool xyLocalRotation);
     /// The caret offset in record `drawItemNo` nearest to `x`; `qxCanvas` is the formatting canvas.
     int OffsetAtX(int drawItemNo, float x, TQXBiDiMode paraBiDi, TQXFMXCanvas* qxCanvas, bool useFormatCanvas);
+    /// The piece of text record `drawItemNo` as displayed and the x of each of its caret places, relative
+    /// to the record's text, measured on the formatting canvas `qxCanvas` (under the document's transform
+    /// when `underTransform`); false for a non-text record or an empty piece.
+    bool MeasureCaretPlaces(int drawItemNo, TQXFMXCanvas& qxCanvas, bool useFormatCanvas, bool underTransform,
+        TQXUnicodeString& piece, std::vector<float>& places);
     virtual void AdjustFromClientCoordinates(float& x, float& y) = 0;
     virtual void AdjustToClientCoordinates(float& x, float& y) = 0;
     virtual fw::TPointF ClientToScreen(fw::TPointF p) = 0;

@@ -470,5 +470,45 @@ TEST(FormattedDataLines, LinesAreCountedThroughNestedDocuments)
     EXPECT_EQ(line, 40 - 10);
 }
 
+TEST(FormattedDataSelection, TheCaretOfAPositionIsWhereAClickPutsIt)
+{
+    auto doc = fw::Make<TestFormattedData>();
+    fw::TBitmap bitmap(300, 100);
+    doc->Canvas = &bitmap.Canvas();
+    doc->AddText(u"caret places");
+    auto picture = fw::Make<TCustomQXItemInfo>(doc.get());
+    picture->StyleNo = -3;
+    doc->Items()->AddObject({}, std::move(picture));
+    doc->AddRecord(0, 1, 12, true, 0);
+    doc->DrawItems[0]->Width = 200;
+    doc->AddRecord(1, 0, 0, false, 0);
+    doc->DrawItems[1]->Left = 200;
+    doc->DrawItems[1]->Width = 30;
+
+    float previous = -1;
+    for (int offs = 1; offs <= 13; ++offs) {
+        SCOPED_TRACE(offs);
+        float x = 0;
+        float top = 0;
+        float bottom = 0;
+        doc->GetCoordsOf(0, offs, x, top, bottom);
+        EXPECT_GT(x, previous);
+        EXPECT_EQ(bottom - top, 10);
+        previous = x;
+        int no = -1;
+        int found = -1;
+        doc->FindDrawItemForSel(x, 5, no, found, false, false, true, false);
+        EXPECT_EQ(no, 0);
+        EXPECT_EQ(found, offs);
+    }
+    float x = 0;
+    float top = 0;
+    float bottom = 0;
+    doc->GetCoordsOf(1, 0, x, top, bottom);
+    EXPECT_EQ(x, 200);
+    doc->GetCoordsOf(1, 1, x, top, bottom);
+    EXPECT_EQ(x, 230);
+}
+
 } // namespace
 } // namespace folian::testing
