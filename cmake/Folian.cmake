@@ -57,12 +57,22 @@ function(folian_library name)
 
     add_library(${name} SHARED $<TARGET_OBJECTS:${name}Objects>)
     add_library(${name}Static STATIC $<TARGET_OBJECTS:${name}Objects>)
+    # The static library builds on the static forms of the project's own libraries.
+    set(static_depends)
+    foreach(dep IN LISTS ARG_DEPENDS)
+        if(TARGET ${dep}Static)
+            list(APPEND static_depends ${dep}Static)
+        else()
+            list(APPEND static_depends ${dep})
+        endif()
+    endforeach()
     foreach(lib ${name} ${name}Static)
         target_include_directories(${lib} PUBLIC
             $<BUILD_INTERFACE:${CMAKE_SOURCE_DIR}/src> $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}/folian>)
-        target_link_libraries(${lib} PUBLIC ${ARG_DEPENDS})
         folian_sanitize(${lib})
     endforeach()
+    target_link_libraries(${name} PUBLIC ${ARG_DEPENDS})
+    target_link_libraries(${name}Static PUBLIC ${static_depends})
     set_target_properties(${name} PROPERTIES OUTPUT_NAME ${name} VERSION ${PROJECT_VERSION}
         SOVERSION ${PROJECT_VERSION_MAJOR})
     set_target_properties(${name}Static PROPERTIES OUTPUT_NAME ${name})

@@ -663,8 +663,10 @@ public:
     /// "Error in reading QXF subdocument" when the read fails.
     void DataReader(fw::TStream& Stream);
     /// Inserts the first item of a read at Index; a class may merge it into existing text instead.
-    bool InsertFirstQXFItem(int& Index, TQXUnicodeString& Name, fw::Owned<TCustomQXItemInfo>& Item, bool EditFlag,
+    virtual bool InsertFirstQXFItem(int& Index, TQXUnicodeString& Name, fw::Owned<TCustomQXItemInfo>& Item, bool EditFlag,
         bool& FullReformat, int& NewListNo);
+    /// Inserts a later item of a read at Index: the item is told before and after it enters the list.
+    void InsertQXFItem(int Index, TQXUnicodeString& Name, fw::Owned<TCustomQXItemInfo> Item);
     /// Error hooks of the component reader while styles and controls are read.
     void DoOnStyleReaderError(fw::TReader& Reader, const fw::UnicodeString& Message, bool& Handled);
     void DoOnCtrlReaderError(fw::TReader& Reader, const fw::UnicodeString& Message, bool& Handled);

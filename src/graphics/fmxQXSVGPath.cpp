@@ -272,13 +272,14 @@ private:
     {
         double x = p.X, y = p.Y;
         if (FAngle != 0) {
-            double cx = (FViewBox.Left + FViewBox.Right) / 2.0;
-            double cy = (FViewBox.Top + FViewBox.Bottom) / 2.0;
+            double cx = (double(FViewBox.Left) + FViewBox.Right) / 2;
+            double cy = (double(FViewBox.Top) + FViewBox.Bottom) / 2;
             x = cx + (p.X - cx) * FCos - (p.Y - cy) * FSin;
             y = cy + (p.X - cx) * FSin + (p.Y - cy) * FCos;
         }
-        auto sx = float((x - FViewBox.Left) * (FRect.Right - FRect.Left) / (FViewBox.Right - FViewBox.Left));
-        auto sy = float((y - FViewBox.Top) * (FRect.Bottom - FRect.Top) / (FViewBox.Bottom - FViewBox.Top));
+        // The view box comes from files: its extent is taken in double, where no corner can overflow it.
+        auto sx = float((x - FViewBox.Left) * (FRect.Right - FRect.Left) / (double(FViewBox.Right) - FViewBox.Left));
+        auto sy = float((y - FViewBox.Top) * (FRect.Bottom - FRect.Top) / (double(FViewBox.Bottom) - FViewBox.Top));
         fw::TPointF mapped{FRect.Left + sx, FRect.Top + sy};
         if (!std::isfinite(mapped.X) || !std::isfinite(mapped.Y))
             return std::nullopt;

@@ -8,6 +8,7 @@
 #include "items/fmxQXItem.Break.h"
 #include "items/fmxQXItem.Tab.h"
 #include "items/fmxQXItem.Text.h"
+#include "items/fmxQXMarker.h"
 
 #include <algorithm>
 
@@ -41,6 +42,7 @@ TQXItemFactory::TQXItemFactory()
     : TextItemClass(fw::ClassOf<TQXTextItemInfo>())
     , TabItemClass(fw::ClassOf<TQXTabItemInfo>())
     , BreakItemClass(fw::ClassOf<TQXBreakItemInfo>())
+    , MarkerItemClass(fw::ClassOf<TQXMarkerItemInfo>())
 {
 }
 

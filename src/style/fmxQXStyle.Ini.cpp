@@ -1,6 +1,7 @@
 #include "style/fmxQXStyle.Ini.h"
 
 #include "foundation/fmxQXFMisc.h"
+#include "foundation/fmxQXStr.h"
 #include "framework/core/fwFormat.h"
 #include "framework/core/fwStrUtils.h"
 #include "style/fmxQXStyle.h"
@@ -92,6 +93,16 @@ std::int32_t IniReadInt(
     const fw::TCustomIniFile& ini, fw::UnicodeView section, fw::UnicodeView key, std::int32_t defValue)
 {
     return ini.ReadInteger(section, key, defValue);
+}
+
+int QXReadIniCount(const fw::TCustomIniFile& ini, fw::UnicodeView section, fw::UnicodeView key, int defValue)
+{
+    std::int32_t count = IniReadInt(ini, section, key, defValue);
+    if (count == defValue)
+        return count;
+    if (count < 0 || count > QXMaxIniItemCount || count > ini.KeyCount(section))
+        throw EFolianError(fw::Format(errQXInvalidPropertyValue, key));
+    return count;
 }
 
 void WriteUnicodeStringToIni(fw::TCustomIniFile& ini, fw::UnicodeView section, fw::UnicodeView key,

@@ -21,6 +21,12 @@ class TQXFont;
 /// beyond it (or below 0) fails the load before anything changes.
 inline constexpr int QXMaxIniItemCount = 100000;
 
+/// A count of items that the INI file declares under `key`, or `defValue` when the key is missing or not
+/// an integer. EFolianError, before anything changes, for another count below 0, beyond
+/// `QXMaxIniItemCount`, or beyond the number of keys in the section: every item that a sheet writes brings keys of its
+/// own, so a larger count names items that the file does not hold (and would make a few bytes slow to load).
+int QXReadIniCount(const fw::TCustomIniFile& ini, fw::UnicodeView section, fw::UnicodeView key, int defValue);
+
 /// The key made of `pattern` with its "%s" replaced by `name`.
 fw::UnicodeString QXIniKey(fw::UnicodeView pattern, fw::UnicodeView name);
 

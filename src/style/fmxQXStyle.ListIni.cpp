@@ -47,10 +47,7 @@ TQXUnicodeString DecodeCodeUnits(fw::ByteView hex)
 /// A count from the file; EFolianError before anything changes when it is out of bounds.
 int ReadCount(const fw::TCustomIniFile& ini, fw::UnicodeView section, fw::UnicodeView key)
 {
-    int count = IniReadInt(ini, section, key, 0);
-    if (count < 0 || count > QXMaxIniItemCount)
-        throw EFolianError(fw::Format(errQXInvalidPropertyValue, key));
-    return count;
+    return QXReadIniCount(ini, section, key, 0);
 }
 
 } // namespace

@@ -12,10 +12,7 @@ namespace {
 /// A count read from a file: EFolianError, before anything changes, for one out of bounds.
 int ReadCount(const fw::TCustomIniFile& ini, fw::UnicodeView section, fw::UnicodeView key, int defValue)
 {
-    std::int32_t count = IniReadInt(ini, section, key, defValue);
-    if (count < 0 || count > QXMaxIniItemCount)
-        throw EFolianError(fw::Format(errQXInvalidPropertyValue, key));
-    return count;
+    return QXReadIniCount(ini, section, key, defValue);
 }
 
 // The keys of the style itself, in file order, each with the member that decides whether it is written.

@@ -90,12 +90,6 @@ bool CompareStyleTemplateNames(const TQXStyleTemplate* a, const TQXStyleTemplate
     return QXCompareStringsW(a->Name(), b->Name()) < 0;
 }
 
-void CheckCount(int count)
-{
-    if (count < 0 || count > QXMaxIniItemCount)
-        throw EFolianError(fw::Format(errQXInvalidPropertyValue, u"STItemCount"));
-}
-
 /// `SetParentId` for templates that come from elsewhere, whose links were never checked against this
 /// collection: a parent that it refuses (of the wrong kind, or closing a loop) leaves the template
 /// without one, and the copy goes on.
@@ -335,8 +329,7 @@ void TQXStyleTemplateCollection::SaveToINI(fw::TCustomIniFile& ini, fw::UnicodeV
 
 void TQXStyleTemplateCollection::LoadFromINI(const fw::TCustomIniFile& ini, fw::UnicodeView section)
 {
-    int count = IniReadInt(ini, section, u"STItemCount", 0);
-    CheckCount(count);
+    int count = QXReadIniCount(ini, section, u"STItemCount", 0);
     Clear();
     for (int i = 0; i < count; ++i)
         Add()->LoadFromINI(ini, section, TemplatePattern(i));

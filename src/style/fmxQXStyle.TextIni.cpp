@@ -230,9 +230,7 @@ void TFontInfos::SaveToINI(fw::TCustomIniFile& ini, fw::UnicodeView section) con
 
 void TFontInfos::LoadFromINI(const fw::TCustomIniFile& ini, fw::UnicodeView section, fw::TCursor defJumpCursor)
 {
-    int count = IniReadInt(ini, section, u"FontsCount", 6);
-    if (count < 0 || count > QXMaxIniItemCount)
-        throw EFolianError(fw::Format(errQXInvalidPropertyValue, u"FontsCount"));
+    int count = QXReadIniCount(ini, section, u"FontsCount", 6);
     Clear();
     for (int i = 0; i < count; ++i)
         Add()->LoadFromINI(ini, section, u"Font%s" + fw::IntToStr(i), i == 4 || i == 5, defJumpCursor);

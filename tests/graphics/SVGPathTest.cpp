@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <charconv>
+#include <climits>
 #include <cmath>
 #include <numbers>
 
@@ -115,6 +116,7 @@ TEST(SVGPath, Commands)
         {u"M0 0 C1 2 3 4 5 6 T7 8", "B S M0,0 C1,2 3,4 5,6 C7.67,8.67 8.33,9.33 7,8 E", unit, same},
         {u"M0.5 1.25 L2.5.5 1", "B S M0.5,1.25 E", unit, same},
         {u"M0 0 L1 1", "B E", {0, 0, 0, 10}},
+        {u"M0 0", "B S M50,50 E", {INT_MIN, INT_MIN, INT_MAX, INT_MAX}},
         {u"", "B S E"},
     };
     for (const auto& c : cases) {
@@ -126,6 +128,9 @@ TEST(SVGPath, Commands)
 TEST(SVGPath, Rotation)
 {
     EXPECT_EQ(PathLog(u"M0 0 L10 0", {0, 0, 10, 10}, {0, 0, 100, 100}, std::numbers::pi / 2), "B S M100,0 L100,100 E");
+    EXPECT_EQ(PathLog(u"M2147483637 2147483637", {INT_MAX - 10, INT_MAX - 10, INT_MAX, INT_MAX}, {0, 0, 100, 100},
+                  std::numbers::pi / 2),
+        "B S M100,0 E");
 }
 
 TEST(SVGPath, FillsTheTriangle)

@@ -237,6 +237,12 @@ bool TMemIniFile::ValueExists(UnicodeView section, UnicodeView ident) const
     return s != nullptr && s->Index.contains(Fold(ident));
 }
 
+int TMemIniFile::KeyCount(UnicodeView section) const
+{
+    const Section* s = FindSection(section);
+    return s ? static_cast<int>(s->Entries.size()) : 0;
+}
+
 void TMemIniFile::ReadSection(UnicodeView section, TStrings& strings) const
 {
     InUpdate(strings, [&] {

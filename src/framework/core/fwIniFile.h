@@ -53,6 +53,8 @@ public:
     virtual bool SectionExists(UnicodeView section) const = 0;
     /// True when the section has the key, even with an empty value.
     virtual bool ValueExists(UnicodeView section, UnicodeView ident) const = 0;
+    /// The number of keys in the section; 0 when it is missing.
+    virtual int KeyCount(UnicodeView section) const = 0;
     /// Replaces the strings by the keys of the section, in file order.
     virtual void ReadSection(UnicodeView section, TStrings& strings) const = 0;
     /// Replaces the strings by the names of the sections, in file order.
@@ -86,6 +88,7 @@ public:
     void WriteString(UnicodeView section, UnicodeView ident, UnicodeView value) override;
     bool SectionExists(UnicodeView section) const override;
     bool ValueExists(UnicodeView section, UnicodeView ident) const override;
+    int KeyCount(UnicodeView section) const override;
     void ReadSection(UnicodeView section, TStrings& strings) const override;
     void ReadSections(TStrings& strings) const override;
     void ReadSectionValues(UnicodeView section, TStrings& strings) const override;

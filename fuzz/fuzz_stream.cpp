@@ -1,0 +1,42 @@
+// Component streams: a style sheet is read from the bytes, then written again, and what was written must
+// read back. Its CSS is written too.
+
+#include "FuzzEntry.h"
+#include "FuzzSheets.h"
+
+#include "framework/core/fwStream.h"
+#include "framework/streaming/fwFiler.h"
+
+namespace {
+
+using namespace folian;
+
+fw::RawByteString Streamed(TQXStyle& sheet)
+{
+    fw::TMemoryStream stream;
+    fw::TWriter(stream).WriteRootComponent(sheet);
+    return fw::RawByteString(stream.View());
+}
+
+void Run(fw::ByteView data)
+{
+    auto sheet = fuzz::NewSheet();
+    fuzz::Tolerate([&] {
+        fw::TByteViewStream stream(data);
+        fw::TReader(stream).ReadRootComponent(*sheet);
+    });
+    fw::RawByteString written = Streamed(*sheet);
+    fw::TByteViewStream again(written);
+    fw::TReader(again).ReadRootComponent(*fuzz::NewSheet());
+    fw::TMemoryStream css;
+    sheet->SaveCSSToStream(css, {}, qxhtmleUTF8, " ");
+}
+
+std::vector<fw::RawByteString> Seeds()
+{
+    return {Streamed(*fuzz::NewSheet()), Streamed(*fuzz::RichSheet(false)), Streamed(*fuzz::RichSheet(true))};
+}
+
+const fuzz::Entry entry("stream", Run, Seeds);
+
+} // namespace
