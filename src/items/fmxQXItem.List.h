@@ -85,7 +85,8 @@ public:
     int TableStyleNo = 0; ///< The kind number of tables; 0 until registered.
 
     /// A new item of the kind with `StyleNo` set to it, or null for an unknown kind. Built-in kinds come
-    /// first, then the table slot, then the registry in registration order.
+    /// first, then the table slot, then the registry in registration order, then the built-in label,
+    /// sequence, page-number, page-count and table-of-contents kinds.
     fw::Owned<TCustomQXItemInfo> CreateItem(int styleNo, TCustomQXData* qxData) const;
     /// Adds a kind to the registry. EFolianError (message 65506) for a kind of -9 or above, or one that
     /// another class holds; registering the same pair again does nothing.
