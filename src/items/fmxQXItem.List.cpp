@@ -6,6 +6,7 @@
 #include "foundation/fmxQXFuncs.h"
 #include "foundation/fmxQXStr.h"
 #include "items/fmxQXItem.Break.h"
+#include "items/fmxQXItem.Pictures.h"
 #include "items/fmxQXItem.Tab.h"
 #include "items/fmxQXItem.Text.h"
 
@@ -39,7 +40,11 @@ fw::Owned<TCustomQXItemInfo> TQXItemList::SetObject(int index, fw::Owned<TCustom
 
 TQXItemFactory::TQXItemFactory()
     : TextItemClass(fw::ClassOf<TQXTextItemInfo>())
+    , GraphicItemClass(fw::ClassOf<TQXGraphicItemInfo>())
+    , HotGraphicItemClass(fw::ClassOf<TQXHotGraphicItemInfo>())
     , TabItemClass(fw::ClassOf<TQXTabItemInfo>())
+    , BulletItemClass(fw::ClassOf<TQXBulletItemInfo>())
+    , HotspotItemClass(fw::ClassOf<TQXHotspotItemInfo>())
     , BreakItemClass(fw::ClassOf<TQXBreakItemInfo>())
 {
 }
