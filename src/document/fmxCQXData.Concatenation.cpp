@@ -165,17 +165,21 @@ void TCustomQXData::MassSimpleConcate(int firstItemNo, int lastItemNo, bool canP
             current->ItemText += *it;
         absorbed.clear();
     };
+    auto append = [this](fw::Owned<TCustomQXItemInfo> item) {
+        TQXUnicodeString text = std::move(item->ItemText);
+        Items()->AddObject(text, std::move(item));
+    };
     fw::ScopeGuard putBack([&] {
         for (auto& item : taken)
-            Items()->AddObject(item->ItemText, std::move(item));
+            append(std::move(item));
         if (left)
-            Items()->AddObject(left->ItemText, std::move(left));
+            append(std::move(left));
         if (current) {
             joinAbsorbed();
-            Items()->AddObject(current->ItemText, std::move(current));
+            append(std::move(current));
         }
         for (auto it = right.rbegin(); it != right.rend(); ++it)
-            Items()->AddObject((*it)->ItemText, std::move(*it));
+            append(std::move(*it));
     });
     while (GetItemCount() > lastItemNo + 1)
         right.push_back(Items()->Extract(GetItemCount() - 1));

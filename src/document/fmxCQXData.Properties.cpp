@@ -5,6 +5,7 @@
 #include "document/fmxCQXData.h"
 
 #include "items/fmxQXItem.Break.h"
+#include "items/fmxQXItem.Rect.h"
 #include "items/fmxQXItem.h"
 
 #include "foundation/fmxQXStr.h"
@@ -175,6 +176,18 @@ void TCustomQXData::SetBreakInfo(
     item->LineWidth = aWidth;
     item->Style = aStyle;
     item->Tag = aTag;
+}
+
+TQXVAlign TCustomQXData::GetItemVAlign(int itemNo)
+{
+    CheckItemClass(itemNo, TQXRectItemInfo::StaticClass());
+    return static_cast<TQXRectItemInfo*>(GetItem(itemNo))->VAlign;
+}
+
+void TCustomQXData::SetItemVAlign(int itemNo, TQXVAlign aVAlign)
+{
+    CheckItemClass(itemNo, TQXRectItemInfo::StaticClass());
+    static_cast<TQXRectItemInfo*>(GetItem(itemNo))->VAlign = aVAlign;
 }
 
 // ---- Extra properties ----

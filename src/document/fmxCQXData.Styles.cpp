@@ -15,6 +15,10 @@
 #include "style/fmxQXStyle.h"
 
 #include <array>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <unordered_map>
 #include <vector>
 
 namespace folian {
@@ -61,6 +65,62 @@ template <class GetRefs> void CloseMarks(TQXIntegerList& used, int count, GetRef
 }
 
 } // namespace
+
+struct TCustomQXData::TStyleTemplateMemo {
+    struct Entry {
+        TQXStyle* Sheet = nullptr;
+        TQXStyleTemplateCollection* Templates = nullptr;
+        int Count = 0; ///< Text styles after the result was found or added.
+        TFontInfo* Source = nullptr;
+        fw::Owned<TFontInfo> SourceCopy;
+        int Result = 0;
+        TFontInfo* ResultStyle = nullptr;
+        fw::Owned<TFontInfo> ResultCopy;
+    };
+    std::unordered_map<std::uint64_t, Entry> Entries;
+
+    static std::uint64_t Key(int styleNo, int paraTemplateId)
+    {
+        return (std::uint64_t(std::uint32_t(styleNo)) << 32) | std::uint32_t(paraTemplateId);
+    }
+
+    static fw::Owned<TFontInfo> Copy(const TFontInfo* style)
+    {
+        auto copy = fw::Make<TFontInfo>(nullptr);
+        copy->Assign(style);
+        return copy;
+    }
+
+    /// The remembered result, while the sheet, the source style, the result style and the number of text
+    /// styles are as they were.
+    std::optional<int> Find(TQXStyle& sheet, int styleNo, int paraTemplateId) const
+    {
+        auto it = Entries.find(Key(styleNo, paraTemplateId));
+        if (it == Entries.end())
+            return std::nullopt;
+        const Entry& e = it->second;
+        TFontInfos& texts = *sheet.TextStyles();
+        if (e.Sheet != &sheet || e.Templates != sheet.StyleTemplates() || e.Count != texts.Count()
+            || texts.Items(styleNo) != e.Source || !e.Source->IsEqual(*e.SourceCopy, {})
+            || texts.Items(e.Result) != e.ResultStyle || !e.ResultStyle->IsEqual(*e.ResultCopy, {}))
+            return std::nullopt;
+        return e.Result;
+    }
+
+    void Remember(TQXStyle& sheet, int styleNo, int paraTemplateId, fw::Owned<TFontInfo> sourceCopy, int result)
+    {
+        TFontInfos& texts = *sheet.TextStyles();
+        Entry& e = Entries[Key(styleNo, paraTemplateId)];
+        e.Sheet = &sheet;
+        e.Templates = sheet.StyleTemplates();
+        e.Count = texts.Count();
+        e.Source = texts.Items(styleNo);
+        e.SourceCopy = std::move(sourceCopy);
+        e.Result = result;
+        e.ResultStyle = texts.Items(result);
+        e.ResultCopy = Copy(e.ResultStyle);
+    }
+};
 
 int TCustomQXData::GetItemStyle(int itemNo)
 {
@@ -131,19 +191,30 @@ int TCustomQXData::GetStyleFromStyleTemplate(int styleNo, int paraNo)
         && !(textStyle->StyleTemplateId > 0 && textStyle->StyleTemplateId == textStyle->ParaStyleTemplateId))
         return styleNo;
 
+    if (!FStyleTemplateMemo)
+        FStyleTemplateMemo = std::make_shared<TStyleTemplateMemo>();
+    const int paraTemplateId = paraStyle->StyleTemplateId;
+    if (auto known = FStyleTemplateMemo->Find(*style, styleNo, paraTemplateId))
+        return *known;
+
     // The same formatting made for this paragraph's template: what the style sets on top of its own and its
     // old paragraph template is kept, the rest comes from the templates that now apply.
     TQXStyleTemplateCollection* templates = style->StyleTemplates();
-    auto adjusted = fw::Make<TFontInfo>(nullptr);
-    adjusted->Assign(textStyle);
+    auto sourceCopy = TStyleTemplateMemo::Copy(textStyle);
+    auto adjusted = TStyleTemplateMemo::Copy(textStyle);
     UpdateModifiedTextStyleProperties(templates->FindItemById(adjusted->StyleTemplateId), *adjusted,
         templates->FindItemById(adjusted->ParaStyleTemplateId));
-    adjusted->ParaStyleTemplateId = paraStyle->StyleTemplateId;
+    adjusted->ParaStyleTemplateId = paraTemplateId;
     if (adjusted->ParaStyleTemplateId == adjusted->StyleTemplateId)
         adjusted->StyleTemplateId = -1;
     ApplyToTextStyle(templates->FindItemById(adjusted->StyleTemplateId), *adjusted,
         templates->FindItemById(adjusted->ParaStyleTemplateId));
-    return GetOrAddTextStyle(adjusted.get());
+    int result = GetOrAddTextStyle(adjusted.get());
+    // A host that changed the sheet while the style was added leaves nothing to remember.
+    if (GetQXStyle() == style && style->TextStyles()->Items(styleNo)->IsEqual(*sourceCopy, {}) && result >= 0
+        && result < style->TextStyles()->Count())
+        FStyleTemplateMemo->Remember(*style, styleNo, paraTemplateId, std::move(sourceCopy), result);
+    return result;
 }
 
 int TCustomQXData::GetOrAddTextStyle(TFontInfo* textStyle)

@@ -302,14 +302,15 @@ int TCustomQXData::GetItemNo(const TCustomQXItemInfo* item) const
     if (!FItems || !item)
         return -1;
     const int count = FItems->Count();
-    for (int candidate : {FItemNoHint, FItemNoHint + 1, FItemNoHint - 1})
+    const int hint = FItemNoHint.load(std::memory_order_relaxed);
+    for (int candidate : {hint, hint + 1, hint - 1})
         if (candidate >= 0 && candidate < count && FItems->GetObject(candidate) == item) {
-            FItemNoHint = candidate;
+            FItemNoHint.store(candidate, std::memory_order_relaxed);
             return candidate;
         }
     const int index = FItems->IndexOfObject(item);
     if (index >= 0)
-        FItemNoHint = index;
+        FItemNoHint.store(index, std::memory_order_relaxed);
     return index;
 }
 
@@ -522,7 +523,7 @@ void TCustomQXData::Clear()
             }
         }
         FItems->Clear();
-        FItemNoHint = -1;
+        FItemNoHint.store(-1, std::memory_order_relaxed);
         // Records of items that failed to free themselves are still linked; they belong to the document.
         while (FirstCP) {
             TQXCPInfo* cp = FirstCP;

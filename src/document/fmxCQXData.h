@@ -18,7 +18,9 @@
 // chain plus one while a checkpoint is pending.
 //
 // Life: made by `fw::Make` and held by `fw::Owned`. `Init` creates the item list (unless the class shares
-// another container's list); `Dispose` clears the document and frees the list.
+// another container's list); `Dispose` clears the document and frees the list. Freeing items reaches the
+// root (host events, special lists), so a root class clears itself in its `Dispose` before it frees the
+// root properties, root events and lists that nested documents climb to.
 
 #include "items/fmxQXItemTypes.h"
 
@@ -33,8 +35,10 @@
 #include "framework/drawing/fwGeometry.h"
 #include "framework/streaming/fwPersistent.h"
 
+#include <atomic>
 #include <cstdint>
 #include <initializer_list>
+#include <memory>
 #include <optional>
 #include <unordered_set>
 #include <vector>
@@ -69,6 +73,7 @@ class TQXLayoutInfo;
 class TQXDocParameters;
 class TQXDocObjectCollection;
 class TQXGraphicFM;
+class TQXFMXCanvas;
 class TCustomQXData;
 
 // State, flags and viewer options
@@ -112,20 +117,46 @@ FW_ENUM(TQXFSaveScope, std::uint8_t, qxfss_Full, qxfss_Selection, qxfss_Page, qx
     qxfss_ItemRange)
 
 /// The page-layout host that may own a viewer. Optional: without a host every call to it is skipped.
-/// Documents reach it through `GetPaginexInterface` of their root.
+/// Documents reach it through `GetPaginexInterface` of their root. A host overrides what it takes part in;
+/// the defaults let the document do its own work.
 class IQXPaginexInterface {
 public:
     /// The host's control, used for colour mapping.
-    virtual fw::TControl* GetControl() = 0;
+    virtual fw::TControl* GetControl() { return nullptr; }
     /// The colour mode in which the host shows documents.
-    virtual TQXColorMode GetColorMode() = 0;
+    virtual TQXColorMode GetColorMode() { return qxcmColor; }
     /// Whether the host lets the viewer's handler of `event` run; `event` is one of "OnCopy",
     /// "OnReadHyperlink", "OnWriteHyperlink", "OnReadMergeField", "OnReadField".
-    virtual bool IsEventAssigned(std::string_view event) = 0;
+    virtual bool IsEventAssigned(std::string_view /*event*/) { return true; }
     /// A root document is about to be saved; `parentControl` is its control.
-    virtual void BeforeSaving(fw::TControl* parentControl) = 0;
-    /// The document of the note item `itemNo` of `qxData` was read.
-    virtual void AfterReadNote(TCustomQXData* noteData, int itemNo) = 0;
+    virtual void BeforeSaving(fw::TControl* /*parentControl*/) { }
+    /// The document of the note item `itemNo` was read.
+    virtual void AfterReadNote(TCustomQXData* /*noteData*/, int /*itemNo*/) { }
+    /// The document of a note changed.
+    virtual void NoteChanged(TCustomQXData* /*noteData*/, TCustomQXItemInfo* /*note*/) { }
+    /// A control item entered `qxData`; the host may take its control.
+    virtual void ControlInserted(fw::TControl* /*control*/, TCustomQXData* /*qxData*/, int /*itemNo*/) { }
+    /// The device scale for pictures and animations, and the zoom for background thumbnails.
+    virtual float GetScaleFactor() { return 1; }
+    virtual float GetZoomFactor() { return 1; }
+    /// The mouse position in the client coordinates of `control`.
+    virtual void GetMouseClientCoords(fw::TControl* /*control*/, float& /*x*/, float& /*y*/) { }
+    /// Formatting of a root document begins.
+    virtual void BeginFormatting(TCustomQXData* /*qxData*/) { }
+    /// True when the host prints item `itemNo` of `qxData` itself.
+    virtual bool PrintsItem(TCustomQXData* /*qxData*/, int /*itemNo*/) { return false; }
+    /// Paints the control item of draw item `drawItemNo` at (x, y).
+    virtual void PaintControl(
+        TQXFMXCanvas* /*canvas*/, float /*x*/, float /*y*/, TCustomQXData* /*qxData*/, int /*drawItemNo*/)
+    {
+    }
+    /// Paints the document's background in place of the document.
+    virtual void DrawBackground(
+        TQXFMXCanvas* /*canvas*/, TCustomQXData* /*qxData*/, const fw::TRectF& /*clipRect*/, bool /*printing*/)
+    {
+    }
+    /// A rectangle of the document's control was invalidated.
+    virtual void InvalidateRect(const fw::TRectF& /*rect*/, bool /*fromLiveSpelling*/) { }
 
 protected:
     ~IQXPaginexInterface() = default;
@@ -632,8 +663,10 @@ public:
     /// "Error in reading QXF subdocument" when the read fails.
     void DataReader(fw::TStream& Stream);
     /// Inserts the first item of a read at Index; a class may merge it into existing text instead.
-    bool InsertFirstQXFItem(int& Index, TQXUnicodeString& Name, fw::Owned<TCustomQXItemInfo>& Item, bool EditFlag,
+    virtual bool InsertFirstQXFItem(int& Index, TQXUnicodeString& Name, fw::Owned<TCustomQXItemInfo>& Item, bool EditFlag,
         bool& FullReformat, int& NewListNo);
+    /// Inserts a later item of a read at Index: the item is told before and after it enters the list.
+    void InsertQXFItem(int Index, TQXUnicodeString& Name, fw::Owned<TCustomQXItemInfo> Item);
     /// Error hooks of the component reader while styles and controls are read.
     void DoOnStyleReaderError(fw::TReader& Reader, const fw::UnicodeString& Message, bool& Handled);
     void DoOnCtrlReaderError(fw::TReader& Reader, const fw::UnicodeString& Message, bool& Handled);
@@ -652,7 +685,9 @@ protected:
 private:
     TQXItemList* FItems = nullptr;
     fw::Owned<TQXItemList> FOwnItems;
-    mutable int FItemNoHint = -1; ///< Where `GetItemNo` found its last item; checked before use.
+    /// Where `GetItemNo` found its last item; checked before use. The live-spelling thread asks too, so
+    /// the hint is atomic (any value read is only a guess).
+    mutable std::atomic<int> FItemNoHint = -1;
 
     /// Removes the emptied slots (items already freed) of a range, back to front.
     void RemoveEmptySlots(int FirstItemNo, int Count);
@@ -660,6 +695,11 @@ private:
     void UpdateCPPos(TQXCPInfo* CP, int ItemNo);
     /// Inserts the empty text item that keeps a list marker's line, continuing it, at itemNo.
     void InsertMarkerLineFiller(int itemNo, int paraNo);
+
+    /// Results of `GetStyleFromStyleTemplate` by style and paragraph template; each is checked against
+    /// copies of the styles it came from before it is used again.
+    struct TStyleTemplateMemo;
+    std::shared_ptr<TStyleTemplateMemo> FStyleTemplateMemo; // shared_ptr: its type is complete only in its file
 };
 
 } // namespace folian

@@ -255,7 +255,7 @@ struct TQXViewerEvents {
     TQXGetSpellingSuggestionsEvent OnGetSpellingSuggestions;
 };
 
-/// The empty base of root events, with the handler-list helpers.
+/// The empty base of root events, with the two handler-list operations.
 class TCustomQXDataEvents : public fw::TObject {
     FW_CLASS(TCustomQXDataEvents, fw::TObject)
 

@@ -9,6 +9,7 @@
 #include "items/fmxQXItem.Pictures.h"
 #include "items/fmxQXItem.Tab.h"
 #include "items/fmxQXItem.Text.h"
+#include "items/fmxQXMarker.h"
 
 #include <algorithm>
 
@@ -46,6 +47,7 @@ TQXItemFactory::TQXItemFactory()
     , BulletItemClass(fw::ClassOf<TQXBulletItemInfo>())
     , HotspotItemClass(fw::ClassOf<TQXHotspotItemInfo>())
     , BreakItemClass(fw::ClassOf<TQXBreakItemInfo>())
+    , MarkerItemClass(fw::ClassOf<TQXMarkerItemInfo>())
 {
 }
 

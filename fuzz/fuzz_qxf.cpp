@@ -1,0 +1,105 @@
+// Native-format documents, text and binary: the bytes are loaded into a document, inserted into another
+// that has text, and appended to it. Whatever loaded is written again in both storage modes, and what was
+// written must load back. A damaged stream may fail to load, but must neither crash nor hang.
+
+#include "FuzzEntry.h"
+
+#include "document/fmxCQXData.h"
+#include "document/fmxQXDataRootPropsEx.h"
+#include "items/fmxQXItem.List.h"
+#include "items/fmxQXItem.h"
+#include "style/fmxQXStyle.h"
+
+#include "framework/core/fwStream.h"
+
+#include <cstdlib>
+
+namespace {
+
+using namespace folian;
+
+/// A viewer's root document without the viewer: its own style sheet and root properties.
+class FuzzDocument : public TCustomQXData {
+    FW_CLASS(FuzzDocument, TCustomQXData)
+
+public:
+    fw::Owned<TQXStyle> Style = fw::Make<TQXStyle>(nullptr);
+    fw::Owned<TQXDataRootProperties> Properties = fw::Make<TQXDataRootProperties>(nullptr);
+    TQXFlags Flags{qxflRoot};
+    using TCustomQXData::Items;
+
+    TQXFlags GetFlags() const override { return Flags; }
+    void SetFlags(TQXFlags value) override { Flags = value; }
+    TQXStyle* GetQXStyle() override { return Style.get(); }
+    TQXDataRootProperties* GetRootProperties() override { return Properties.get(); }
+};
+
+/// Appends an item of the kind; text items take `text`, others take it as their name.
+void Add(FuzzDocument& doc, int kind, const TQXUnicodeString& text, bool newPara, const TQXTag& tag = {})
+{
+    auto item = CreateFolianItem(kind, &doc);
+    item->ParaNo = 0;
+    if (!newPara && doc.GetItemCount() > 0)
+        item->SetSameAsPrev(true);
+    item->Tag = tag;
+    doc.Items()->AddObject(text, std::move(item));
+}
+
+fw::RawByteString Saved(TCustomQXData& doc, bool binary)
+{
+    TQXFOptions& options = doc.GetRootProperties()->QXFOptions;
+    if (binary)
+        options.Include(qxfoSaveBinary);
+    else
+        options.Exclude(qxfoSaveBinary);
+    fw::TMemoryStream stream;
+    if (!doc.SaveQXFToStream(stream, false, 0, nullptr, nullptr, true))
+        std::abort();
+    return fw::RawByteString(stream.View());
+}
+
+void Load(TCustomQXData& doc, fw::ByteView bytes, bool mustLoad)
+{
+    fw::TByteViewStream stream(bytes);
+    fw::TAlphaColor color = 0;
+    if (!doc.LoadQXFFromStream(stream, color, nullptr, nullptr, nullptr, nullptr) && mustLoad)
+        std::abort();
+}
+
+void Run(fw::ByteView data)
+{
+    auto doc = fw::Make<FuzzDocument>();
+    doc->GetRootProperties()->QXFOptions.Include(qxfoConvUnknownStylesToZero);
+    Load(*doc, data, false);
+    for (bool binary : {false, true}) {
+        fw::RawByteString written = Saved(*doc, binary);
+        Load(*fw::Make<FuzzDocument>(), written, true);
+    }
+
+    auto target = fw::Make<FuzzDocument>();
+    Add(*target, 0, u"before", true);
+    Add(*target, 0, u"after", true);
+    fw::TAlphaColor color = 0;
+    fw::TByteViewStream inserted(data);
+    target->InsertQXFFromStream(inserted, 1, color, nullptr, nullptr, false, nullptr, nullptr);
+    fw::TByteViewStream appended(data);
+    target->AppendQXFFromStream(appended, -1, color, nullptr);
+    Saved(*target, true);
+}
+
+std::vector<fw::RawByteString> Seeds()
+{
+    auto doc = fw::Make<FuzzDocument>();
+    Add(*doc, 0, u"first paragraph", true);
+    Add(*doc, 1, u"continued", false, u"tag");
+    doc->InsertCheckpoint(1, {}, u"middle", false);
+    Add(*doc, 0, u"second \u00E4\u4E2D", true);
+    Add(*doc, qxikBreak, {}, true);
+    doc->AddNamedCheckpoint(u"end");
+    doc->GetRootProperties()->GetDocProperties()->Add(u"Title=Seed");
+    return {Saved(*doc, false), Saved(*doc, true)};
+}
+
+const fuzz::Entry entry("qxf", Run, Seeds);
+
+} // namespace

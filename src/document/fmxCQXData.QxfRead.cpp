@@ -1,0 +1,924 @@
+// The native-format reader: cuts the stream into lines, reads each header line, hands body lines to the
+// records and items, and inserts the items that the records make. A malformed stream stops the read with
+// false and keeps what was inserted so far; nothing raises to the caller.
+
+#include "document/fmxCQXData.Qxf.h"
+
+#include "document/fmxCQXData.h"
+#include "document/fmxQXDataRootPropsEx.h"
+#include "document/fmxQXDocParams.h"
+#include "document/fmxQXFSwitches.h"
+#include "foundation/fmxQXColorFuncs.h"
+#include "foundation/fmxQXFMisc.h"
+#include "foundation/fmxQXFuncs.h"
+#include "foundation/fmxQXStr.h"
+#include "foundation/fmxQXUni.h"
+#include "graphics/fmxQXBack.h"
+#include "items/fmxQXItem.List.h"
+#include "items/fmxQXItem.h"
+#include "items/fmxQXMarker.h"
+#include "style/fmxQXFMisc.Styles.h"
+#include "style/fmxQXStyle.ParaStyles.h"
+#include "style/fmxQXStyle.TextStyles.h"
+#include "style/fmxQXStyle.h"
+
+#include "framework/core/fwException.h"
+#include "framework/core/fwScopeGuard.h"
+#include "framework/core/fwStream.h"
+#include "framework/streaming/fwFiler.h"
+
+#include <filesystem>
+#include <limits>
+
+namespace folian {
+
+namespace {
+
+/// Reads nested in the current one (notes, cells, extra documents); 0 for the outermost read.
+thread_local int QxfReadDepth = 0;
+
+/// Any failure of the read: caught at the reader's end, which then answers false.
+struct TQXFAbort { };
+
+[[noreturn]] void Abort()
+{
+    throw TQXFAbort();
+}
+
+bool IsRecordCode(int kind)
+{
+    return kind == qxfrCheckpoint || kind == qxfrOldBackground || kind == qxfrExtraData || kind == qxfrBackground;
+}
+
+/// Items whose associated text style must name a style: tabs, and labels with the items derived from them.
+bool NeedsAssociatedStyle(int kind)
+{
+    return kind == qxikTab || (kind <= qxikLabel && kind >= qxikTableOfContents);
+}
+
+/// The whole rest of a stream, cut into lines as the read modes say.
+class TQXFLineReader {
+public:
+    explicit TQXFLineReader(fw::ByteView buffer) : Buffer(buffer) { }
+
+    bool AtEnd() const { return Pos >= Buffer.size(); }
+    std::size_t Position() const { return Pos; }
+    std::size_t Size() const { return Buffer.size(); }
+
+    /// The next line; false when a binary block runs past the data.
+    bool ReadCurrentLine(TQXFReadMode mode, fw::ByteView& line);
+    /// Steps over the end of the line; false when an expected CR LF is missing.
+    bool SkipCurrentLineTail(TQXFReadMode& mode);
+
+private:
+    fw::ByteView Buffer;
+    std::size_t Pos = 0;
+
+    char16_t UnitAt(std::size_t pos) const
+    {
+        return static_cast<char16_t>(
+            static_cast<unsigned char>(Buffer[pos]) | (static_cast<unsigned char>(Buffer[pos + 1]) << 8));
+    }
+};
+
+bool TQXFLineReader::ReadCurrentLine(TQXFReadMode mode, fw::ByteView& line)
+{
+    std::size_t rest = Buffer.size() - Pos;
+    if (mode == rmBinary) {
+        if (rest < 4)
+            return false;
+        auto b = [&](std::size_t i) { return static_cast<std::uint32_t>(static_cast<unsigned char>(Buffer[Pos + i])); };
+        auto length = static_cast<std::int32_t>(b(0) | (b(1) << 8) | (b(2) << 16) | (b(3) << 24));
+        if (length < 0 || static_cast<std::size_t>(length) > rest - 4)
+            return false;
+        line = Buffer.substr(Pos + 4, static_cast<std::size_t>(length));
+        Pos += 4 + static_cast<std::size_t>(length);
+        return true;
+    }
+    std::size_t end = Pos;
+    if (mode == rmUnicode) {
+        while (end + 1 < Buffer.size()) {
+            char16_t unit = UnitAt(end);
+            if (unit == 0x2029 || unit == 0)
+                break;
+            end += 2;
+        }
+    } else {
+        while (end < Buffer.size() && Buffer[end] != '\r' && Buffer[end] != '\n' && Buffer[end] != '\0')
+            ++end;
+    }
+    line = Buffer.substr(Pos, end - Pos);
+    Pos = end;
+    return true;
+}
+
+bool TQXFLineReader::SkipCurrentLineTail(TQXFReadMode& mode)
+{
+    auto skipUnit = [&] {
+        if (Pos + 1 < Buffer.size() && UnitAt(Pos) == 0x2029)
+            Pos += 2;
+    };
+    auto skipCRLF = [&] {
+        if (Buffer.substr(Pos, 2) != "\r\n")
+            return false;
+        Pos += 2;
+        return true;
+    };
+    switch (mode) {
+    case rmText:
+        if (Pos < Buffer.size() && Buffer[Pos] == '\r')
+            ++Pos;
+        if (Pos < Buffer.size() && Buffer[Pos] == '\n')
+            ++Pos;
+        return true;
+    case rmBeforeBinary:
+        mode = rmBinary;
+        return skipCRLF();
+    case rmBeforeUnicode:
+        mode = rmUnicode;
+        return skipCRLF();
+    case rmUnicode:
+        skipUnit();
+        return true;
+    case rmAfterUnicode:
+        skipUnit();
+        mode = rmText;
+        return true;
+    case rmBinary:
+        mode = rmText;
+        return true;
+    }
+    return true;
+}
+
+/// The state of one call of the reader.
+class TQXFReader {
+public:
+    TQXFReader(TCustomQXData& data, TQXFReadContext& context, int& index, int aParaNo, bool appendMode, bool editFlag,
+        int& nonFirstItemsAdded, bool& fullReformat)
+        : Data(data)
+        , C(context)
+        , H(context.Header)
+        , Insert(index)
+        , AParaNo(aParaNo)
+        , AppendMode(appendMode)
+        , EditFlag(editFlag)
+        , NonFirstItemsAdded(nonFirstItemsAdded)
+        , FullReformat(fullReformat)
+    {
+    }
+
+    TCustomQXData& Data;
+    TQXFReadContext& C;
+    TQXFHeader& H;
+    int& Insert; ///< The insertion point.
+    int Index = 0; ///< The index of the first item inserted.
+    int AParaNo;
+    bool AppendMode;
+    bool EditFlag;
+    int& NonFirstItemsAdded;
+    bool& FullReformat;
+    bool FirstTime = true;
+    TQXCPInfo* PrevCP = nullptr;
+    TQXCPInfo* PendingCP = nullptr;
+    TQXFReadState ReadState = rstHeader;
+
+    void ReadBuffer(fw::ByteView buffer, const std::function<void(std::size_t, std::size_t)>& progress);
+    void ReadHeader(fw::ByteView line);
+    void InsertHeaderData(TQXUnicodeString name);
+    void AddMarkerParagraphText();
+
+private:
+    TQXStyle& Style() const { return C.Style; }
+    void ReadData(fw::ByteView line);
+    void Skip();
+    TQXUnicodeString GetTextForTextItem(fw::ByteView line);
+    /// The paragraph style of the record's items: its own, or the one of the paragraph they continue.
+    int ReadParaNo() const;
+    int EffectiveTextStyle(const TCustomQXItemInfo& item, int paraNo) const;
+    void CheckTextStyle(bool nameUsed);
+    void CheckParaStyle(bool nameUsed);
+    bool PrepareNonText(TCustomQXItemInfo& item);
+    void TakePendingCheckpoint(TCustomQXItemInfo& item);
+    void DropPendingCheckpoint();
+    void InsertItem(fw::Owned<TCustomQXItemInfo> item, TQXUnicodeString name);
+};
+
+void TQXFReader::ReadBuffer(fw::ByteView buffer, const std::function<void(std::size_t, std::size_t)>& progress)
+{
+    TQXFLineReader lines(buffer);
+    while (!lines.AtEnd()) {
+        std::size_t before = lines.Position();
+        fw::ByteView line;
+        if (!lines.ReadCurrentLine(C.ReadMode, line))
+            Abort();
+        switch (ReadState) {
+        case rstHeader:
+            ReadHeader(line);
+            break;
+        case rstData:
+            ReadData(line);
+            break;
+        case rstSkip:
+            Skip();
+            break;
+        }
+        if (!lines.SkipCurrentLineTail(C.ReadMode))
+            Abort();
+        // A line that consumed nothing (a NUL, a zero code unit) would be read again for ever.
+        if (lines.Position() == before)
+            Abort();
+        if (progress)
+            progress(lines.Position(), lines.Size());
+    }
+    if (ReadState != rstHeader)
+        Abort();
+}
+
+void TQXFReader::ReadHeader(fw::ByteView line)
+{
+    std::string text(line);
+    const char* p = text.c_str();
+    H.DataRead = 0;
+    H.AssociatedTextStyleNameUsed = false;
+    H.Item.reset();
+    bool textNameUsed = false;
+    if (!QXFReadTextStyle(Style(), p, H.StyleNo, H.UTF8Strings, textNameUsed))
+        Abort();
+    if (H.StyleNo == qxfrVersion) {
+        H.DataCount = 0;
+        if (!QXFReadIntegerA(p, H.Version) || !QXFReadIntegerA(p, H.SubVersion))
+            Abort();
+        int mode = 0;
+        if (*p && QXFReadIntegerA(p, mode)) {
+            H.UTF8Strings = mode > 0;
+            H.UTF8Complete = mode > 1;
+        }
+        return;
+    }
+    bool paraNameUsed = false;
+    if (!QXFReadIntegerA(p, H.DataCount) || H.DataCount < 0)
+        Abort();
+    if (!QXFReadParaStyle(Style(), p, H.ParaNo, H.UTF8Strings, paraNameUsed))
+        Abort();
+    if (!IsRecordCode(H.StyleNo)) {
+        H.Item = CreateFolianItem(H.StyleNo, &Data);
+        if (H.Item) {
+            if (H.StyleNo >= 0)
+                H.Item->ItemOptions.Exclude(qxioUnicode);
+            H.Item->BeforeLoading(qxlfQXF);
+        }
+    }
+    if (H.Version >= 1 && H.SubVersion >= 2) {
+        int options = 0;
+        if (!QXFReadIntegerA(p, options))
+            Abort();
+        if (H.Item) {
+            H.Item->ItemOptions = QXIntToItemOptions(options);
+            if (H.StyleNo < 0)
+                H.Item->ItemOptions.Include(qxioUnicode);
+        }
+    }
+    TQXTag tag;
+    bool quotedTags = H.Version > 1 || H.SubVersion > 2;
+    if (!QXFReadIntegerA(p, H.ReadType)
+        || !QXFReadTag(
+            p, Data.GetOptions().Has(qxoTagsArePChars), quotedTags, tag, H.UTF8Strings, Style().DefCodePage()))
+        Abort();
+    if (H.StyleNo == qxfrExtraData) {
+        if (!QXFReadIntegerA(p, H.ExtraValue))
+            Abort();
+        if (H.ExtraValue == qxfxDocParameters && C.Loading && C.Options.Has(qxfoLoadDocProperties)) {
+            TQXDocParameters* params = Data.GetDocParameters();
+            if (!params && Data.GetRootProperties()->IsDocParametersAssigned())
+                params = Data.GetRootProperties()->GetDocParameters();
+            if (params)
+                params->Reset();
+        }
+    }
+    if (H.StyleNo == qxfrCheckpoint)
+        H.CheckPointTag = tag;
+    else if (H.Item)
+        H.Item->Tag = tag;
+    if (H.Item && H.StyleNo >= 0)
+        CheckTextStyle(textNameUsed);
+    if (H.Item && H.ParaNo != -1)
+        CheckParaStyle(paraNameUsed);
+
+    auto readColor = [&](int colorValue) {
+        if (!C.Loading || !C.Options.Has(qxfoLoadBack))
+            return;
+        C.Color = QX_TColorToQXColor(static_cast<TQXBGRColor>(colorValue));
+        int alpha = 0;
+        if (*p && QXFReadIntegerA(p, alpha))
+            C.Color = (C.Color & 0x00FFFFFF) | (static_cast<fw::TAlphaColor>(alpha & 0xFF) << 24);
+    };
+    switch (H.StyleNo) {
+    case qxfrBackground: {
+        int color = 0;
+        if (!QXFReadIntegerA(p, color))
+            Abort();
+        readColor(color);
+        if (C.Loading && C.Options.Has(qxfoLoadBack) && C.Background) {
+            C.Background->ResetProperties();
+            C.Background->FreeImage();
+        }
+        break;
+    }
+    case qxfrOldBackground: {
+        int backStyle = 0;
+        int color = 0;
+        if (!QXFReadIntegerA(p, backStyle) || !QXFReadIntegerA(p, color))
+            Abort();
+        readColor(color);
+        if (C.Loading && C.Options.Has(qxfoLoadBack) && C.Background) {
+            C.Background->ResetProperties();
+            C.Background->FreeImage();
+            C.Background->SetBackgroundStyle(fw::EnumFromOrdinal<TBackgroundStyle>(backStyle).value_or(bsNoBitmap));
+        }
+        break;
+    }
+    case qxfrCheckpoint: {
+        auto flag = [&](int& value) {
+            value = 0;
+            if (*p && *p != '\r' && *p != '\n' && !QXFReadIntegerA(p, value))
+                Abort();
+        };
+        flag(H.RaiseEvent);
+        flag(H.PersistentCheckpoint);
+        break;
+    }
+    default:
+        if (H.Item && !H.Item->ReadQXFHeaderTail(p, &Data, H.UTF8Strings, H.AssociatedTextStyleNameUsed))
+            Abort();
+        break;
+    }
+
+    if (H.DataCount == 0) {
+        InsertHeaderData({});
+        return;
+    }
+    if ((!H.Item && !IsRecordCode(H.StyleNo)) || (H.Item && !H.Item->GetBoolValue(qxbpRequiresQXFLines))) {
+        ReadState = rstSkip;
+        if (H.DataCount == 1 && H.ReadType == qxfrtBinary)
+            C.ReadMode = rmBeforeBinary;
+        return;
+    }
+    ReadState = rstData;
+    if (H.Item && H.StyleNo >= 0 && H.Item->ItemOptions.Has(qxioUnicode) && H.ReadType != qxfrtHexUnicode)
+        C.ReadMode = rmBeforeUnicode;
+}
+
+void TQXFReader::CheckTextStyle(bool nameUsed)
+{
+    if (FolianDoNotCheckQXFStyleRefs || H.StyleNo == QXDefaultTextStyleNo)
+        return;
+    int styleNo = H.StyleNo;
+    auto outOfRange = [&] {
+        C.AddWarning(qxfwConvUnknownStyles);
+        if (!C.Options.Has(qxfoConvUnknownStylesToZero))
+            Abort();
+        styleNo = 0;
+    };
+    if (C.TextMap && C.TextMap->Count() > 0 && !nameUsed) {
+        if (styleNo < C.TextMap->Count())
+            styleNo = C.TextMap->Get(styleNo);
+        else
+            outOfRange();
+    }
+    if (styleNo >= Style().TextStyles()->Count() || styleNo < 0)
+        outOfRange();
+    H.Item->StyleNo = styleNo;
+}
+
+void TQXFReader::CheckParaStyle(bool nameUsed)
+{
+    if (FolianDoNotCheckQXFStyleRefs)
+        return;
+    int paraNo = H.ParaNo;
+    // Below -1 a paragraph number means nothing; it is out of range like one beyond the sheet.
+    if (paraNo >= 0 && C.ParaMap && C.ParaMap->Count() > 0 && !nameUsed) {
+        if (paraNo >= C.ParaMap->Count()) {
+            C.AddWarning(qxfwConvUnknownStyles);
+            Abort();
+        }
+        paraNo = C.ParaMap->Get(paraNo);
+    }
+    if (paraNo < 0 || paraNo >= Style().ParaStyles()->Count()) {
+        C.AddWarning(qxfwConvUnknownStyles);
+        if (!C.Options.Has(qxfoConvUnknownStylesToZero))
+            Abort();
+        paraNo = 0;
+    }
+    H.ParaNo = paraNo;
+}
+
+void TQXFReader::ReadData(fw::ByteView line)
+{
+    switch (H.StyleNo) {
+    case qxfrBackground:
+        if (!C.ReadBackgroundEx(line))
+            Abort();
+        break;
+    case qxfrExtraData:
+        if (!C.ReadDocProperty(line))
+            Abort();
+        break;
+    case qxfrOldBackground:
+        if (!C.ReadBackground_Old(line))
+            Abort();
+        break;
+    case qxfrCheckpoint:
+        if (!PendingCP) {
+            auto cp = fw::Make<TQXCPInfo>();
+            cp->Name = QXFStringToUnicodeString(line, H.UTF8Strings, Style().DefCodePage());
+            cp->Tag = H.CheckPointTag;
+            cp->RaiseEvent = H.RaiseEvent != 0;
+            cp->Persistent = H.PersistentCheckpoint != 0;
+            PendingCP = cp.release();
+        }
+        H.CheckPointTag.clear();
+        break;
+    default:
+        if (H.StyleNo >= 0)
+            InsertHeaderData(GetTextForTextItem(line));
+        else {
+            int readType = H.ReadType;
+            if (!H.Item->ReadQXFLine(line, &Data, readType, H.DataRead, H.DataCount, H.Name, C.ReadMode, ReadState,
+                    H.UTF8Strings, H.UTF8Complete, H.AssociatedTextStyleNameUsed,
+                    H.PPixelsPerInch ? *H.PPixelsPerInch : 0))
+                Abort();
+            H.ReadType = readType;
+            if (H.DataRead == H.DataCount - 1)
+                InsertHeaderData(H.Name);
+        }
+        break;
+    }
+    ++H.DataRead;
+    if (H.DataRead >= H.DataCount) {
+        ReadState = rstHeader;
+        if (H.StyleNo >= 0)
+            H.Item.reset();
+        if (C.ReadMode == rmUnicode)
+            C.ReadMode = rmAfterUnicode;
+    }
+}
+
+void TQXFReader::Skip()
+{
+    ++H.DataRead;
+    if (H.DataRead == H.DataCount - 1 && H.ReadType == qxfrtBinary)
+        C.ReadMode = rmBeforeBinary;
+    if (H.DataRead >= H.DataCount) {
+        InsertHeaderData(H.Name);
+        ReadState = rstHeader;
+    }
+}
+
+int TQXFReader::ReadParaNo() const
+{
+    if (H.ParaNo >= 0)
+        return H.ParaNo;
+    return Insert > 0 && Insert <= Data.GetItemCount() ? Data.GetItem(Insert - 1)->ParaNo : 0;
+}
+
+int TQXFReader::EffectiveTextStyle(const TCustomQXItemInfo& item, int paraNo) const
+{
+    int styleNo = item.StyleNo;
+    if (styleNo == QXDefaultTextStyleNo) {
+        TParaInfos* paras = Style().ParaStyles();
+        int p = paraNo >= 0 && paraNo < paras->Count() ? paraNo : 0;
+        styleNo = paras->Count() > 0 ? std::max(paras->Items(p)->DefStyleNo, 0) : 0;
+    }
+    return styleNo;
+}
+
+TQXUnicodeString TQXFReader::GetTextForTextItem(fw::ByteView line)
+{
+    if (H.Item->ItemOptions.Has(qxioUnicode)) {
+        TQXRawByteString bytes = H.ReadType == qxfrtHexUnicode ? QXDecodeString(line) : TQXRawByteString(line);
+        if (bytes.size() % 2 != 0)
+            throw EFolianError(errQXUnicode);
+        TQXUnicodeString text(bytes.size() / 2, u'\0');
+        for (std::size_t i = 0; i < text.size(); ++i)
+            text[i] = static_cast<char16_t>(
+                static_cast<unsigned char>(bytes[2 * i]) | (static_cast<unsigned char>(bytes[2 * i + 1]) << 8));
+        return text;
+    }
+    int styleNo = EffectiveTextStyle(*H.Item, ReadParaNo());
+    C.AddWarning(qxfwConvToUnicode);
+    TFontInfos* fonts = Style().TextStyles();
+    if (styleNo >= 0 && styleNo < fonts->Count() && fonts->Items(styleNo)->IsSymbolCharset())
+        return QXU_SymbolCharsetToUnicode(line);
+    return QXU_AnsiToUnicode(Data.GetStyleCodePage(styleNo), line);
+}
+
+bool TQXFReader::PrepareNonText(TCustomQXItemInfo& item)
+{
+    TQXStyleUnits streamUnits = H.PUnits ? *H.PUnits : Style().Units();
+    if (streamUnits != Style().Units()) {
+        item.ConvertToDifferentUnits(&Style(), streamUnits, Style().Units(), true);
+        C.AddWarning(qxfwConvUnits);
+    }
+    if (!FolianDoNotCheckQXFStyleRefs) {
+        int styleNo = item.GetAssociatedTextStyleNo();
+        bool check = styleNo >= 0 || styleNo < -1 || (styleNo == -1 && NeedsAssociatedStyle(item.StyleNo));
+        if (check && styleNo != QXDefaultTextStyleNo) {
+            if (styleNo >= 0 && C.TextMap && C.TextMap->Count() > 0 && !H.AssociatedTextStyleNameUsed)
+                styleNo = styleNo < C.TextMap->Count() ? C.TextMap->Get(styleNo) : -1;
+            if (styleNo < 0 || styleNo >= Style().TextStyles()->Count()) {
+                C.AddWarning(qxfwConvUnknownStyles);
+                if (!C.Options.Has(qxfoConvUnknownStylesToZero))
+                    return false;
+                styleNo = 0;
+            }
+            item.SetAssociatedTextStyleNo(styleNo);
+        }
+    }
+    return item.GetBoolValue(qxbpValid);
+}
+
+void TQXFReader::TakePendingCheckpoint(TCustomQXItemInfo& item)
+{
+    if (!PendingCP)
+        return;
+    if (PendingCP == Data.NotAddedCP) {
+        Data.NotAddedCP = nullptr;
+        --Data.CPCount;
+    }
+    TQXCPInfo* cp = PendingCP;
+    PendingCP = nullptr;
+    if (EditFlag && FirstTime) {
+        // The first item may be merged into the caret's item, which then decides about the checkpoint.
+        item.Checkpoint = cp;
+        cp->ItemInfo = &item;
+    } else {
+        Data.SetCP(&item, PrevCP, cp);
+        ++Data.CPCount;
+    }
+    PrevCP = item.Checkpoint;
+}
+
+void TQXFReader::DropPendingCheckpoint()
+{
+    if (!PendingCP || PendingCP == Data.NotAddedCP)
+        return;
+    Data.FreeCheckpoint(PendingCP, false, false);
+}
+
+void TQXFReader::InsertItem(fw::Owned<TCustomQXItemInfo> item, TQXUnicodeString name)
+{
+    bool previousIsText = Insert > 0 && !Data.GetItem(Insert - 1)->GetBoolValue(qxbpFullWidth);
+    if (H.ParaNo < 0 && ((FirstTime && EditFlag) || previousIsText)) {
+        item->SetSameAsPrev(true);
+        item->ParaNo = FirstTime && EditFlag ? Data.GetCurParaStyleNo() : Data.GetItem(Insert - 1)->ParaNo;
+    } else {
+        item->SetSameAsPrev(false);
+        item->ParaNo = H.ParaNo < 0 ? 0 : H.ParaNo;
+    }
+    TakePendingCheckpoint(*item);
+
+    int rememberedListNo = -1;
+    if (auto* marker = dynamic_cast<TQXMarkerItemInfo*>(item.get()); marker && !FolianDoNotCheckQXFStyleRefs) {
+        // A list given by name needs no map.
+        bool mapped = !H.AssociatedTextStyleNameUsed;
+        if (mapped && marker->ListNo >= 0 && C.ListMap && marker->ListNo < C.ListMap->Count())
+            rememberedListNo = marker->ListNo;
+        marker->ListNo = C.MapListNo(marker->ListNo, mapped);
+    }
+
+    TCustomQXItemInfo* inserted = nullptr;
+    int itemNo = -1;
+    if (FirstTime) {
+        if (AppendMode) {
+            if (AParaNo == -1) {
+                if (previousIsText) {
+                    item->SetSameAsPrev(true);
+                    item->ParaNo = Data.GetItem(Insert - 1)->ParaNo;
+                } else {
+                    item->SetSameAsPrev(false);
+                    item->ParaNo = 0;
+                }
+            } else {
+                item->SetSameAsPrev(false);
+                item->ParaNo = AParaNo;
+            }
+        }
+        int newListNo = -1;
+        fw::Owned<TCustomQXItemInfo> first = std::move(item);
+        TCustomQXItemInfo* raw = first.get();
+        if (!Data.InsertFirstQXFItem(Insert, name, first, EditFlag, FullReformat, newListNo)) {
+            H.FailedBecauseOfProtect = true;
+            Abort();
+        }
+        if (Data.GetItemNo(raw) >= 0) {
+            inserted = raw;
+            itemNo = Insert;
+            if (inserted->StyleNo == qxikFootnote || inserted->StyleNo == qxikEndnote
+                || inserted->StyleNo == qxikSidenote || inserted->StyleNo == qxikTextBox)
+                Data.AfterReadNote(&Data, Insert);
+            ++Insert;
+            Index = Insert - 1;
+            FirstTime = false;
+            H.QXFInserted = true;
+            if (rememberedListNo >= 0 && newListNo >= 0)
+                C.ListMap->Put(rememberedListNo, newListNo);
+        } else
+            DropPendingCheckpoint();
+    } else {
+        inserted = item.get();
+        Data.InsertQXFItem(Insert, name, std::move(item));
+        itemNo = Insert;
+        if (inserted->StyleNo == qxikFootnote || inserted->StyleNo == qxikEndnote || inserted->StyleNo == qxikSidenote
+            || inserted->StyleNo == qxikTextBox)
+            Data.AfterReadNote(&Data, Insert);
+        Data.DoOnAddSpecialItem(Insert);
+        ++Insert;
+        ++NonFirstItemsAdded;
+    }
+    if (inserted) {
+        Data.ControlAction(&Data, qxcaAfterQXFLoad, itemNo, inserted);
+        if (!Data.State.Has(qxstLoadingAsPartOfItem))
+            inserted->AfterLoading(qxlfQXF);
+    }
+}
+
+void TQXFReader::InsertHeaderData(TQXUnicodeString name)
+{
+    if (H.StyleNo == qxfrOldBackground || H.StyleNo == qxfrVersion || H.StyleNo == qxfrExtraData
+        || H.StyleNo == qxfrBackground)
+        return;
+    if (!H.Item) {
+        // The end of a skipped record: a checkpoint before it has no item to go to.
+        DropPendingCheckpoint();
+        return;
+    }
+    TCustomQXItemInfo& header = *H.Item;
+    int styleNo = EffectiveTextStyle(header, ReadParaNo());
+    if (styleNo >= 0 && H.StyleNo >= 0) {
+        TQXStates& rootState = Data.GetAbsoluteRootData()->State;
+        bool hadState = rootState.Has(qxstNoStyleTemplateAdjustment);
+        rootState.Include(qxstNoStyleTemplateAdjustment);
+        fw::ScopeGuard restore([&] {
+            if (!hadState)
+                rootState.Exclude(qxstNoStyleTemplateAdjustment);
+        });
+        int adjusted = Data.GetStyleFromStyleTemplate(styleNo, ReadParaNo());
+        if (adjusted != header.StyleNo && header.StyleNo != QXDefaultTextStyleNo)
+            Data.ModifyStyleNoByTemplate(&header, adjusted);
+        styleNo = adjusted;
+    }
+
+    fw::Owned<TCustomQXItemInfo> item;
+    if (H.StyleNo < 0) {
+        item = std::move(H.Item);
+        if (!PrepareNonText(*item))
+            return;
+    } else {
+        TFontInfos* fonts = Style().TextStyles();
+        if (EditFlag && styleNo >= 0 && styleNo < fonts->Count()
+            && fonts->Items(styleNo)->Protection.Has(qxprQXFInsertProtect))
+            return;
+        item = QXItemFactory().TextItemClass.Create(&Data);
+        item->BeforeLoading(qxlfQXF);
+        item->Assign(&header);
+        item->ItemOptions.Include(qxioUnicode);
+        item->Tag = QX_CopyTag(header.Tag, Data.GetOptions().Has(qxoTagsArePChars));
+    }
+    InsertItem(std::move(item), std::move(name));
+}
+
+void TQXFReader::AddMarkerParagraphText()
+{
+    if (Insert <= 0 || Insert > Data.GetItemCount() || Data.GetItem(Insert - 1)->StyleNo != qxikListMarker)
+        return;
+    if (Insert < Data.GetItemCount() && !Data.GetItem(Insert)->ParaStart(false))
+        return;
+    H.StyleNo = 0;
+    H.ParaNo = -1;
+    H.Item = QXItemFactory().TextItemClass.Create(&Data);
+    H.Item->StyleNo = 0;
+    InsertHeaderData({});
+    H.Item.reset();
+}
+
+} // namespace
+
+bool TCustomQXData::InsertFirstQXFItem(int& Index, TQXUnicodeString& Name, fw::Owned<TCustomQXItemInfo>& Item,
+    bool /*EditFlag*/, bool& FullReformat, int& NewListNo)
+{
+    FullReformat = false;
+    NewListNo = -1;
+    TCustomQXItemInfo* item = Item.get();
+    TQXCPInfo* cp = item->Checkpoint;
+    if (cp && !cp->Prev && !cp->Next && FirstCP != cp) {
+        // A checkpoint handed over directly: linked in here, where the item goes.
+        item->Checkpoint = nullptr;
+        TQXCPInfo* prev = FindCPBeforeItem(Index);
+        SetCP(item, prev, cp);
+        ++CPCount;
+    }
+    InsertQXFItem(Index, Name, std::move(Item));
+    DoOnAddSpecialItem(Index);
+    return true;
+}
+
+void TCustomQXData::InsertQXFItem(int Index, TQXUnicodeString& Name, fw::Owned<TCustomQXItemInfo> Item)
+{
+    TCustomQXItemInfo* item = Item.get();
+    item->Inserting(this, Name, false);
+    Items()->InsertObject(Index, Name, std::move(Item));
+    item->Inserted(this, Index);
+}
+
+void TCustomQXData::DoOnStyleReaderError(fw::TReader& /*Reader*/, const fw::UnicodeString& /*Message*/, bool& Handled)
+{
+    GetRootProperties()->QXFWarnings.Include(qxfwUnknownStyleProperties);
+    Handled = true;
+}
+
+void TCustomQXData::DoOnCtrlReaderError(fw::TReader& /*Reader*/, const fw::UnicodeString& /*Message*/, bool& Handled)
+{
+    GetRootProperties()->QXFWarnings.Include(qxfwUnknownCtrlProperties);
+    Handled = true;
+}
+
+bool TCustomQXData::InsertQXFFromStream_(fw::TStream& Stream, int& Index, int AParaNo, bool AllowReplaceStyles,
+    bool AppendMode, bool EditFlag, fw::TAlphaColor& Color, TQXBackgroundProperties* Background, TQXLayoutInfo* Layout,
+    int& NonFirstItemsAdded, bool& FailedBecauseOfProtect, bool& Inserted, bool& FullReformat,
+    fw::TCollection* ReadStyleTemplates, TQXStringList* ReadStyleTemplateNames)
+{
+    TQXStyle* style = GetQXStyle();
+    TQXDataRootProperties* props = GetRootProperties();
+    if (!style || !props)
+        return false;
+    NonFirstItemsAdded = 0;
+    Index = std::clamp(Index, 0, GetItemCount());
+    int firstIndex = Index;
+    int insert = Index;
+    bool outermost = QxfReadDepth == 0;
+    ++QxfReadDepth;
+    fw::ScopeGuard depth([] { --QxfReadDepth; });
+
+    TQXFHeader header;
+    TQXFReadMode readMode = rmText;
+    TQXIntegerList localText, localPara, localList;
+    TQXStyleUnits localUnits = State.Has(qxstQXFUsesUnits) ? style->Units() : qxstuPixels;
+    int localPixelsPerInch = 0;
+    TQXIntegerList* textMap = nullptr;
+    TQXIntegerList* paraMap = nullptr;
+    TQXIntegerList* listMap = nullptr;
+    bool mappings = false;
+    TQXFReadContext context{*this, *style, props->QXFOptions, AllowReplaceStyles, outermost, header, readMode, nullptr,
+        nullptr, nullptr, Color, Background, Layout, nullptr, nullptr, false};
+    TQXFReader reader(*this, context, insert, AParaNo, AppendMode, EditFlag, NonFirstItemsAdded, FullReformat);
+    reader.Index = Index;
+    if (Index < GetItemCount())
+        reader.PrevCP = FindCPBeforeItem(Index);
+    else {
+        reader.PrevCP = LastCP;
+        reader.PendingCP = EditFlag ? nullptr : NotAddedCP;
+    }
+    bool progressShown = false;
+    bool result = false;
+    try {
+        // Notes and cells nest reads; a file must not be able to nest them without end.
+        fw::detail::NestingGuard nesting(false);
+        // Warnings of a nested read belong to the read around it.
+        if (outermost)
+            props->QXFWarnings = {};
+        if (AllowReplaceStyles && GetFlags().Has(qxflRoot)) {
+            props->ClearDocProperties();
+            if (TQXStringList* documents = props->GetExtraDocuments())
+                for (int i = 0; i < documents->Count(); ++i)
+                    if (auto* document = dynamic_cast<TCustomQXData*>(documents->GetObject(i)))
+                        document->Clear();
+        }
+        header.StyleTemplates = ReadStyleTemplates;
+        header.StyleTemplateNames = ReadStyleTemplateNames;
+        InitStyleMappings(textMap, paraMap, listMap, header.PUnits, header.PPixelsPerInch);
+        mappings = true;
+        context.TextMap = textMap ? textMap : &localText;
+        context.ParaMap = paraMap ? paraMap : &localPara;
+        context.ListMap = listMap ? listMap : &localList;
+        if (!header.PUnits)
+            header.PUnits = &localUnits;
+        if (!header.PPixelsPerInch)
+            header.PPixelsPerInch = &localPixelsPerInch;
+
+        std::int64_t size = Stream.Size() - Stream.Position();
+        TQXDataRootEvents* events = GetRootEvents();
+        std::function<void(std::size_t, std::size_t)> progress;
+        if (events && events->IsOnProgressAssigned() && size > 1000000 && !State.Has(qxstLoadingAsSubDoc)) {
+            progressShown = true;
+            events->DoProgress(qxloQXFRead, qxpstgStarting, 0);
+            progress = [events, last = 0](std::size_t done, std::size_t total) mutable {
+                int percent = static_cast<int>(done * 100 / std::max<std::size_t>(total, 1));
+                if (percent != last) {
+                    last = percent;
+                    events->DoProgress(qxloQXFRead, qxpstgRunning, percent);
+                }
+            };
+        }
+        TQXRawByteString buffer = size > 0 ? Stream.ReadBytes(size) : TQXRawByteString();
+        reader.ReadBuffer(buffer, progress);
+        reader.AddMarkerParagraphText();
+        if (!EditFlag)
+            NormalizeParas(firstIndex);
+        result = true;
+    } catch (...) {
+        result = false;
+    }
+    Index = reader.Index;
+    FailedBecauseOfProtect = header.FailedBecauseOfProtect;
+    Inserted = header.QXFInserted;
+    if (mappings)
+        DoneStyleMappings(textMap, paraMap, listMap, State.Has(qxstLoadingAsSubDoc));
+    header.CheckPointTag.clear();
+    if (reader.PendingCP) {
+        if (result && insert == GetItemCount() && !NotAddedCP) {
+            NotAddedCP = reader.PendingCP;
+            ++CPCount;
+        } else if (reader.PendingCP != NotAddedCP)
+            FreeCheckpoint(reader.PendingCP, false, false);
+    }
+    header.Item.reset();
+    if (props->UseStyleTemplates && context.TemplatesRead
+        && props->StyleTemplateInsertMode != qxstimIgnoreSourceStyleTemplates && !State.Has(qxstLoadingAsSubDoc)) {
+        try {
+            DoStyleTemplatesChange();
+        } catch (...) {
+            result = false;
+        }
+    }
+    if (progressShown)
+        GetRootEvents()->DoProgress(qxloQXFRead, qxpstgEnding, 100);
+    return result;
+}
+
+bool TCustomQXData::LoadQXFFromStream(fw::TStream& Stream, fw::TAlphaColor& Color, TQXBackgroundProperties* Background,
+    TQXLayoutInfo* Layout, fw::TCollection* ReadStyleTemplates, TQXStringList* ReadStyleTemplateNames)
+{
+    Clear();
+    return InsertQXFFromStream(Stream, 0, Color, Background, Layout, true, ReadStyleTemplates, ReadStyleTemplateNames);
+}
+
+bool TCustomQXData::InsertQXFFromStream(fw::TStream& Stream, int Index, fw::TAlphaColor& Color,
+    TQXBackgroundProperties* Background, TQXLayoutInfo* Layout, bool AllowReplaceStyles,
+    fw::TCollection* ReadStyleTemplates, TQXStringList* ReadStyleTemplateNames)
+{
+    int nonFirst = 0;
+    bool protect = false;
+    bool inserted = false;
+    bool fullReformat = false;
+    return InsertQXFFromStream_(Stream, Index, -1, AllowReplaceStyles, false, false, Color, Background, Layout,
+        nonFirst, protect, inserted, fullReformat, ReadStyleTemplates, ReadStyleTemplateNames);
+}
+
+bool TCustomQXData::AppendQXFFromStream(
+    fw::TStream& Stream, int ParaNo, fw::TAlphaColor& Color, TQXBackgroundProperties* Background)
+{
+    int index = GetItemCount();
+    int nonFirst = 0;
+    bool protect = false;
+    bool inserted = false;
+    bool fullReformat = false;
+    return InsertQXFFromStream_(Stream, index, ParaNo, false, true, false, Color, Background, nullptr, nonFirst,
+        protect, inserted, fullReformat, nullptr, nullptr);
+}
+
+bool TCustomQXData::LoadQXF(const TQXUnicodeString& FileName, fw::TAlphaColor& Color,
+    TQXBackgroundProperties* Background, TQXLayoutInfo* Layout)
+{
+    try {
+        fw::TFileStream stream(std::filesystem::path(FileName), fw::fmOpenRead | fw::fmShareDenyWrite);
+        return LoadQXFFromStream(stream, Color, Background, Layout, nullptr, nullptr);
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+void TCustomQXData::DataReader(fw::TStream& Stream)
+{
+    std::int32_t length = Stream.ReadValue<std::int32_t>();
+    if (length < 0 || length > Stream.Size() - Stream.Position())
+        throw fw::EReadError(std::string("Error in reading QXF subdocument"));
+    TQXMemoryStream memory;
+    memory.WriteBytes(Stream.ReadBytes(length));
+    memory.SetPosition(0);
+    bool hadPartOfItem = State.Has(qxstLoadingAsPartOfItem);
+    bool hadSubDoc = State.Has(qxstLoadingAsSubDoc);
+    State.Include(qxstLoadingAsPartOfItem);
+    State.Include(qxstLoadingAsSubDoc);
+    fw::ScopeGuard restore([&] {
+        if (!hadPartOfItem)
+            State.Exclude(qxstLoadingAsPartOfItem);
+        if (!hadSubDoc)
+            State.Exclude(qxstLoadingAsSubDoc);
+    });
+    fw::TAlphaColor scratch = 0;
+    if (!LoadQXFFromStream(memory, scratch, nullptr, nullptr, nullptr, nullptr))
+        throw fw::EReadError(std::string("Error in reading QXF subdocument"));
+}
+
+} // namespace folian

@@ -1,0 +1,226 @@
+#pragma once
+
+// List markers: the item in front of a list paragraph (kind -11) and the marker list of a document, which
+// numbers them.
+//
+//   fmxQXMarker.cpp              the item: life, levels, capabilities, extra properties, style bookkeeping
+//   fmxQXMarker.Counting.cpp     the marker list: order, counters, display strings, lock, its stream
+//   fmxQXMarker.Layout.cpp       measuring and positioning at the start of the paragraph, drawing
+//   fmxQXMarker.Qxf.cpp          the native-format record
+//
+// A marker stores only which list style and level it belongs to and how its numbering starts; everything
+// it looks like comes from that level of the list style. Its `Counter` and `DisplayString` are computed by
+// the marker list it is in and are valid only while it is in a list that has been recounted.
+
+#include "items/fmxQXItem.Rect.h"
+
+#include "framework/drawing/fwGeometry.h"
+
+#include <vector>
+
+namespace fw {
+class TStream;
+} // namespace fw
+
+namespace folian {
+
+class TQXListLevel;
+class TQXJustifyDrawLineInfo;
+class TQXMarkerList;
+
+/// The highest list level whose number a display string can show; deeper levels count as this one.
+inline constexpr int QXMaxMarkerLevel = 255;
+
+/// What measuring a marker gives (device pixels).
+struct TQXMarkerSize {
+    float Width = 0;
+    float Height = 0;
+    float Descent = 0;
+    float Overhang = 0; ///< Equal to `Shift` (not changed in minimal-width mode).
+    float DrawOffsY = 0; ///< Vertical text offset.
+    float Shift = 0; ///< Of the marker's box against the marker position.
+    float MarkerOffset = 0; ///< Of the content inside the box.
+};
+
+/// A list marker (kind -11).
+class TQXMarkerItemInfo : public TQXSimpleRectItemInfo {
+    FW_CLASS(TQXMarkerItemInfo, TQXSimpleRectItemInfo)
+
+public:
+    /// Counter 1, outside any marker list, starting a paragraph.
+    explicit TQXMarkerItemInfo(TCustomQXData* qxData);
+    TQXMarkerItemInfo(TCustomQXData* qxData, int listNo, int level, int startFrom, bool reset);
+
+    int ListNo = 0; ///< The list style's index in the sheet; negative for no list.
+    int Level = 0; ///< 0 for the outermost.
+    int Counter = 1; ///< Computed by the marker list.
+    bool Reset = false; ///< Numbering restarts here at `StartFrom`.
+    int StartFrom = 0;
+    TQXUnicodeString DisplayString; ///< Computed by the marker list.
+    bool NoHTMLImageSize = false; ///< Picture markers go to HTML without width and height.
+
+    // --- Levels (fmxQXMarker.cpp)
+    /// The level record, or null: no list, a negative level, unchecked style references, no levels. A level
+    /// beyond the list's last is the last.
+    TQXListLevel* GetLevelInfo(const TQXStyle* style) const;
+    /// Level `levelIndex` (limited to the list's last and to `QXMaxMarkerLevel`) of this marker's list; null
+    /// for a list that is not in the sheet, a list without levels or a negative index.
+    TQXListLevel* GetLevelInfoEx(const TQXStyle* style, int levelIndex) const;
+    /// The index in `list`, -1 when not in it or for no list. Cached while the list does not change.
+    int GetIndexInList(const TQXMarkerList* list) const;
+    /// Computes `DisplayString` for the marker at `index` of `list`.
+    void CalcDisplayString(const TQXStyle* style, const TQXMarkerList& list, int index);
+
+    // --- Capabilities, extra properties, copying, style bookkeeping (fmxQXMarker.cpp)
+    bool GetBoolValue(TQXItemBoolProperty prop) const override;
+    bool GetBoolValueEx(TQXItemBoolPropertyEx prop, TQXStyle* style) const override;
+    /// `qxepNoHTMLImageSize` (any non-zero value sets it); the rest goes to the non-text item.
+    bool SetExtraIntProperty(TQXExtraItemProperty prop, int value) override;
+    bool GetExtraIntProperty(TQXExtraItemProperty prop, int& value) const override;
+    /// From a marker: `ListNo`, `Level`, `StartFrom`, `Reset` and `NoHTMLImageSize` (not the counter nor the
+    /// display string); then the non-text item's copy.
+    void Assign(const fw::TPersistent* source) override;
+    /// Also marks the list style.
+    void MarkStylesInUse(TQXDeleteUnusedStylesData& data) override;
+    /// Also renumbers the list style.
+    void UpdateStyles(TQXDeleteUnusedStylesData& data) override;
+
+    // --- Layout and drawing (fmxQXMarker.Layout.cpp)
+    /// EFolianError "Incorrect drawing item type for a marker" unless `dli` is a justify record.
+    static TQXJustifyDrawLineInfo& CheckDItemType(TQXDrawLineInfo* dli);
+    /// The size found by the last formatting pass (not when printing).
+    float GetWidth(TQXStyle* style, float pixelsPerInch, float minLineWidth) override;
+    float GetHeight(TQXStyle* style, float pixelsPerInch, float minLineWidth) override;
+    float GetLeftOverhang() override { return FOverhang; }
+    /// The level's `ImageIndex`, plus `Counter` - 1 for an image-list counter.
+    int GetImageIndex(const TQXListLevel& level) const;
+    /// A width or height that is not positive becomes 16.
+    static void AdjustImageListSize(int& width, int& height);
+    /// The level's image size in device pixels, as the graphic interface adjusts it for the image list.
+    void GetImageListSize(const TQXStyle& style, const TQXScreenAndDevice* sad, float pixelsPerInch,
+        const TQXListLevel& level, int& width, int& height) const;
+    /// Measures and positions the marker for its paragraph. Without a canvas, text is not measured.
+    TQXMarkerSize CalcSize(
+        TQXFMXCanvas* canvas, TCustomQXData& qxData, const TQXScreenAndDevice* sad, bool minWidthMode, bool rtl);
+    float GetMinWidth(const TQXScreenAndDevice* sad, TQXFMXCanvas* canvas, TCustomQXData* qxData) override;
+    /// EFolianError unless `dli` is a justify record.
+    void OnDocWidthChange(float docWidth, TQXDrawLineInfo* dli, TQXFMXCanvas& canvas, TCustomQXData* qxData,
+        const TQXScreenAndDevice* sad, float& hShift, float& desc, TQXDocWidthChangeStates state) override;
+    int GetImageWidth(TQXStyle* style, int pixelsPerInch) override;
+    int GetImageHeight(TQXStyle* style, int pixelsPerInch) override;
+    void Paint(float x, float y, TQXFMXCanvas& canvas, TQXItemDrawStates state, TQXDrawLineInfo* dli,
+        TCustomQXFormattedData* qxData, bool forMetafile, bool noMetafiles) override;
+    /// Draws the marker's content at (x, y) for its record `dli` on the screen or, with `printing`, on a
+    /// device described by `sad`. EFolianError unless `dli` is a justify record.
+    void DoPaint(float x, float y, TQXFMXCanvas& canvas, TQXItemDrawStates state, TQXDrawLineInfo* dli,
+        TCustomQXData& qxData, TQXColorMode colorMode, bool darkMode, float pixelsPerInch, bool rtl, bool printing,
+        bool forMetafile, const TQXScreenAndDevice* sad);
+
+    // --- Native format (fmxQXMarker.Qxf.cpp)
+    /// The list (by quoted name under the style-name option, else by number), level, start and reset.
+    TQXRawByteString SaveQXFHeaderTail(TCustomQXData* qxData) override;
+    /// False when a field is missing; a list name that no list style bears gives list 0.
+    bool ReadQXFHeaderTail(const char*& p, TCustomQXData* qxData, bool utf8Strings, bool& assStyleNameUsed) override;
+    /// The header line and the extra-property lines; no text line.
+    void SaveQXF(fw::TStream& stream, TCustomQXData* qxData, int itemNo, int aParaNo, const TQXUnicodeString& name,
+        TQXMultiDrawItemPart* part, bool forceSameAsPrev, const TQXScreenAndDevice* sad) override;
+    int GetQXFExtraPropertyCount() override;
+    void SaveQXFExtraProperties(fw::TStream& stream) override;
+
+private:
+    friend class TQXMarkerList;
+
+    /// A picture or image-list marker's size in whole pixels at a resolution; 0 × 0 for other markers.
+    fw::TSizeF ImageSize(TQXStyle* style, float pixelsPerInch) const;
+
+    float FWidth = 0;
+    float FHeight = 0;
+    float FDescent = 0;
+    float FOverhang = 0;
+    float FDrawOffsY = 0;
+    mutable int FCachedIndexInList = -1;
+};
+
+/// A new marker of the factory's marker class with these values.
+fw::Owned<TQXMarkerItemInfo> QXCreateMarkerItem(
+    TCustomQXData* qxData, int listNo, int level, int startFrom, bool reset);
+/// Level `level` of list `listNo` as a marker of them would find it; null for a negative list or level.
+TQXListLevel* QXGetLevelInfo(const TQXStyle* style, int listNo, int level);
+
+/// The markers of a document tree in document order.
+///
+/// The list refers to markers that their documents own; only the markers that `LoadFromStream` makes
+/// (the markers of earlier pages of a printable document) belong to the list, which frees them when it is
+/// emptied, loaded again or destroyed. Counters are local to the list; display strings also look for
+/// parent markers in `PrevMarkerList`. The document that holds the list destroys it once it is empty, lock
+/// or no lock; so callers lock and unlock through the document, which finds its list anew each time.
+class TQXMarkerList : public fw::TObject {
+    FW_CLASS(TQXMarkerList, fw::TObject)
+
+public:
+    TQXMarkerList() = default;
+    ~TQXMarkerList() override;
+
+    /// Markers that precede this list's document (not owned); parents are looked for there too.
+    fw::Weak<TQXMarkerList> PrevMarkerList;
+
+    int Count() const { return static_cast<int>(FItems.size()); }
+    /// EListError for a bad index.
+    TQXMarkerItemInfo* Items(int index) const;
+    TQXMarkerItemInfo* operator[](int index) const { return Items(index); }
+    int IndexOf(const TQXMarkerItemInfo* marker) const;
+    int Add(TQXMarkerItemInfo* marker);
+    /// EListError outside 0 to Count.
+    void Insert(int index, TQXMarkerItemInfo* marker);
+    /// EListError for a bad index. The marker is not freed (unless the list owns it).
+    void Delete(int index);
+    /// Deletes the marker when it is in the list; its former index, or -1.
+    int Remove(const TQXMarkerItemInfo* marker);
+    /// Empties the list; frees only the markers it owns.
+    void Clear();
+
+    /// Inserts `marker` right after `afterMe` (at 0 when null, or when `afterMe` is not in the list); the
+    /// index, which the marker caches.
+    int InsertAfter(TQXMarkerItemInfo* marker, const TQXMarkerItemInfo* afterMe);
+    /// The parent of the marker (`marker`, or entry `index` when null): the nearest earlier marker of the
+    /// same list style and a lower level, here or in the earlier lists.
+    bool FindParentMarker(
+        int index, const TQXMarkerItemInfo* marker, const TQXMarkerList*& parentList, int& parentIndex) const;
+    /// Recounts the markers from `startFrom` on (those of the list style of that marker only, unless
+    /// `forAllLists`) and recomputes their display strings. Deferred while locked.
+    void RecalcCounters(int startFrom, const TQXStyle* style, bool forAllLists);
+    /// Recomputes every display string.
+    void RecalcDisplayStrings(const TQXStyle* style);
+    /// Pairs with `UnlockRecalc`; recounts requested in between are done once, at the last unlock.
+    void LockRecalc();
+    /// The last unlock recounts every list from the start when a recount was asked for. An unlock without a
+    /// lock does nothing.
+    void UnlockRecalc(const TQXStyle* style);
+    bool IsLocked() const { return FLockCount > 0; }
+
+    /// The first `count` markers: [size 17 × count + 8 when `includeSize`], 0, count, then per marker
+    /// ListNo, Level, Reset (a byte), StartFrom and Counter; little-endian 32-bit numbers.
+    void SaveToStream(fw::TStream& stream, int count, bool includeSize) const;
+    /// The same records without the size, as one hexadecimal native-format line.
+    void SaveTextToStream(fw::TStream& stream, int count) const;
+    /// Replaces the entries with markers made from the records, which the list then owns. False for a
+    /// damaged stream (the markers of the records read before stay).
+    bool LoadFromStream(fw::TStream& stream, TCustomQXData* qxData, bool includeSize);
+    /// Records in hexadecimal text, without the size.
+    bool LoadText(fw::ByteView text, TCustomQXData* qxData);
+    /// Records as bytes, without the size.
+    bool LoadBinary(fw::ByteView bytes, TCustomQXData* qxData);
+
+private:
+    struct TCounting;
+
+    void Recount(int startFrom, const TQXStyle* style, bool forAllLists);
+    void ReleaseOwned();
+
+    std::vector<TQXMarkerItemInfo*> FItems;
+    std::vector<fw::Owned<TQXMarkerItemInfo>> FOwned;
+    int FLockCount = 0;
+    bool FNeedRecalc = false;
+};
+
+} // namespace folian
