@@ -9,6 +9,7 @@
 #include "framework/controls/fwControl.h"
 #include "framework/core/fwObject.h"
 
+#include <string>
 #include <string_view>
 
 namespace folian {
@@ -113,6 +114,7 @@ protected:
 private:
     fw::Owned<fw::TControl> FOwnedControl;
     fw::Weak<fw::TControl> FSharedControl;
+    std::string FReadClassName; ///< The control class named by the record being read.
 };
 
 } // namespace folian

@@ -6,6 +6,7 @@
 #include "foundation/fmxQXFuncs.h"
 #include "foundation/fmxQXStr.h"
 #include "items/fmxQXItem.Break.h"
+#include "items/fmxQXItem.Control.h"
 #include "items/fmxQXItem.Pictures.h"
 #include "items/fmxQXItem.Tab.h"
 #include "items/fmxQXItem.Text.h"
@@ -43,6 +44,7 @@ TQXItemFactory::TQXItemFactory()
     : TextItemClass(fw::ClassOf<TQXTextItemInfo>())
     , GraphicItemClass(fw::ClassOf<TQXGraphicItemInfo>())
     , HotGraphicItemClass(fw::ClassOf<TQXHotGraphicItemInfo>())
+    , ControlItemClass(fw::ClassOf<TQXControlItemInfo>())
     , TabItemClass(fw::ClassOf<TQXTabItemInfo>())
     , BulletItemClass(fw::ClassOf<TQXBulletItemInfo>())
     , HotspotItemClass(fw::ClassOf<TQXHotspotItemInfo>())
