@@ -3,6 +3,7 @@
 
 #include "RecordFixture.h"
 
+#include "document/QxfFixture.h"
 #include "formatting/fmxDLines.h"
 #include "framework/controls/fwStdCtrls.h"
 #include "graphics/fmxQXGrInFM.h"
@@ -230,6 +231,33 @@ TEST_F(ControlItem, RecordWithoutBodyAsksTheHost)
             ASSERT_TRUE(reread->Control());
             EXPECT_EQ(reread->Control()->Width(), 30);
         }
+    }
+}
+
+TEST_F(ControlItem, DocumentsOfControlsRoundTripInTextAndBinary)
+{
+    for (bool binary : {false, true}) {
+        SCOPED_TRACE(binary);
+        auto doc = MakeTestDocument();
+        testing::SetBinary(*doc, binary);
+        auto item = fw::Make<TQXControlItemInfo>(doc.get(), Button(50, 16), qxvaMiddle);
+        item->SetExtraIntPropertyEx(200, 25);
+        item->SetExtraIntProperty(qxepResizable, 1);
+        testing::DocBuilder(*doc).Para().Text(u"see").Item(std::move(item), u"ctl").Text(u"end");
+        std::string bytes = testing::SaveBytes(*doc);
+        ASSERT_NE(bytes, "<failed>");
+        auto loaded = MakeTestDocument();
+        ASSERT_TRUE(testing::LoadBytes(*loaded, bytes));
+        EXPECT_EQ(testing::Describe(*loaded), testing::Describe(*doc));
+        auto& control = dynamic_cast<TQXControlItemInfo&>(*loaded->Items()->GetObject(1));
+        ASSERT_TRUE(control.Control());
+        EXPECT_EQ(control.Control()->Width(), 50);
+        EXPECT_EQ(control.PercentWidth, 25);
+        EXPECT_EQ(control.VAlign, qxvaMiddle);
+        EXPECT_FALSE(control.GetBoolValue(qxbpResizable)); // a width from the document is not resized
+        int resizable = 0;
+        control.GetExtraIntProperty(qxepResizable, resizable);
+        EXPECT_EQ(resizable, 1);
     }
 }
 

@@ -3,6 +3,7 @@
 #include "FormattedFixture.h"
 #include "RecordFixture.h"
 
+#include "document/QxfFixture.h"
 #include "framework/drawing/fwBitmap.h"
 #include "graphics/fmxQXGrCache.h"
 #include "graphics/fmxQXGrInFM.h"
@@ -282,6 +283,56 @@ TEST(PictureItem, ReducedPicturesAreDrawnFromAThumbnail)
     item->SetSmoothScaling(true, nullptr);
     PaintedPicture printed(*item, {qxidsUseWordPainters, qxidsPrint});
     EXPECT_FALSE(item->HasThumbnail());
+}
+
+} // namespace
+} // namespace folian
+
+namespace folian {
+namespace {
+
+TEST(PictureItem, DocumentsOfPicturesAndBulletsRoundTripInTextAndBinary)
+{
+    for (bool binary : {false, true}) {
+        SCOPED_TRACE(binary);
+        auto doc = MakeTestDocument();
+        auto list = fw::Make<fw::TImageList>();
+        list->Tag = 3;
+        list->Add(fw::TBitmap(16, 16));
+        list->Add(fw::TBitmap(16, 16));
+        doc->Events.OnQXFImageListNeeded
+            = [&](fw::TObject*, int tag, fw::TImageList*& imageList) { imageList = tag == 3 ? list.get() : nullptr; };
+        testing::SetBinary(*doc, binary);
+        auto hotspot = fw::Make<TQXHotspotItemInfo>(doc.get(), 0, 1, list.get(), qxvaMiddle, 10, 12);
+        hotspot->Alt = u"go";
+        testing::DocBuilder(*doc)
+            .Para()
+            .Text(u"a")
+            .Item(DressedPicture(doc.get(), qxikPicture), u"one")
+            .Item(DressedPicture(doc.get(), qxikHotPicture), u"two")
+            .Para()
+            .Item(fw::Make<TQXBulletItemInfo>(doc.get(), 1, list.get(), qxvaRight, 0, 0), u"dot")
+            .Item(std::move(hotspot), u"hot");
+        std::string bytes = testing::SaveBytes(*doc);
+        ASSERT_NE(bytes, "<failed>");
+
+        auto loaded = MakeTestDocument();
+        loaded->Events.OnQXFImageListNeeded = doc->Events.OnQXFImageListNeeded;
+        ASSERT_TRUE(testing::LoadBytes(*loaded, bytes));
+        EXPECT_EQ(testing::Describe(*loaded), testing::Describe(*doc));
+        ASSERT_EQ(loaded->Items()->Count(), 5);
+        for (int i : {1, 2})
+            ExpectDressed(dynamic_cast<TQXGraphicItemInfo&>(*loaded->Items()->GetObject(i)));
+        auto& bullet = dynamic_cast<TQXBulletItemInfo&>(*loaded->Items()->GetObject(3));
+        EXPECT_EQ(bullet.ImageList(), list.get());
+        EXPECT_EQ(bullet.ImageIndex, 1);
+        EXPECT_EQ(bullet.VAlign, qxvaRight);
+        auto& hot = dynamic_cast<TQXHotspotItemInfo&>(*loaded->Items()->GetObject(4));
+        EXPECT_EQ(hot.HotImageIndex, 1);
+        EXPECT_EQ(hot.VAlign, qxvaMiddle);
+        EXPECT_EQ(hot.Alt, u"go");
+        EXPECT_EQ(hot.ImageHeight, 12);
+    }
 }
 
 } // namespace
