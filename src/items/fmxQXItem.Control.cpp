@@ -297,11 +297,6 @@ void TQXControlItemInfo::Inserting(TCustomQXData* qxData, TQXUnicodeString& text
     TQXRectItemInfo::Inserting(qxData, text, safe);
 }
 
-void TQXControlItemInfo::Inserted(TCustomQXData* qxData, int itemNo)
-{
-    TQXRectItemInfo::Inserted(qxData, itemNo);
-}
-
 void TQXControlItemInfo::Hiding(TCustomQXData* qxData)
 {
     RootStateScope hiding(qxData, qxstControlHiding);

@@ -77,7 +77,6 @@ public:
 
     // --- Document events
     void Inserting(TCustomQXData* qxData, TQXUnicodeString& text, bool safe) override;
-    void Inserted(TCustomQXData* qxData, int itemNo) override;
     void Hiding(TCustomQXData* qxData) override;
     void Unhiding(TCustomQXData* qxData) override;
 

@@ -125,8 +125,6 @@ bool TQXGraphicItemInfo::GetBoolValue(TQXItemBoolProperty prop) const
         return true;
     case qxbpResizable:
         return !FGraphicHolder->IsEmpty() && FResizable;
-    case qxbpResizeHandlesOutside:
-        return false;
     default:
         return TQXRectItemInfo::GetBoolValue(prop);
     }
