@@ -12,6 +12,8 @@
 #include "graphics/fmxQXGrHandler.h"
 #include "style/fmxQXStyle.h"
 
+#include <array>
+
 namespace folian {
 
 namespace {
@@ -180,66 +182,46 @@ void TQXGraphicItemInfo::Inserting(TCustomQXData* qxData, TQXUnicodeString& text
 
 bool TQXGraphicItemInfo::SetExtraIntProperty(TQXExtraItemProperty prop, int value)
 {
-    switch (prop) {
-    case qxepImageWidth:
-        ImageWidth = value;
-        return true;
-    case qxepImageHeight:
-        ImageHeight = value;
-        return true;
-    case qxepMinHeightOnPage:
-        FMinHeightOnPage = value;
-        return true;
-    case qxepResizable:
-        FResizable = value != 0;
-        return true;
-    case qxepNoHTMLImageSize:
-        NoHTMLImageSize = value != 0;
-        return true;
-    case qxepAnimationInterval:
-        Interval = value;
-        return true;
-    case qxepShared:
+    if (prop == qxepShared) {
         FGraphicHolder->SetShared(value != 0);
         return true;
-    case qxepSmoothScaling:
-        FSmoothScaling = value != 0;
-        return true;
-    default:
-        return TQXRectItemInfo::SetExtraIntProperty(prop, value);
     }
+    for (const IntField& field : IntFields())
+        if (field.Prop == prop) {
+            if (field.Int)
+                *field.Int = value;
+            else
+                *field.Flag = value != 0;
+            return true;
+        }
+    return TQXRectItemInfo::SetExtraIntProperty(prop, value);
 }
 
 bool TQXGraphicItemInfo::GetExtraIntProperty(TQXExtraItemProperty prop, int& value) const
 {
-    switch (prop) {
-    case qxepImageWidth:
-        value = ImageWidth;
-        return true;
-    case qxepImageHeight:
-        value = ImageHeight;
-        return true;
-    case qxepMinHeightOnPage:
-        value = FMinHeightOnPage;
-        return true;
-    case qxepResizable:
-        value = FResizable ? 1 : 0;
-        return true;
-    case qxepNoHTMLImageSize:
-        value = NoHTMLImageSize ? 1 : 0;
-        return true;
-    case qxepAnimationInterval:
-        value = Interval;
-        return true;
-    case qxepShared:
+    if (prop == qxepShared) {
         value = FGraphicHolder->Shared() ? 1 : 0;
         return true;
-    case qxepSmoothScaling:
-        value = FSmoothScaling ? 1 : 0;
-        return true;
-    default:
-        return TQXRectItemInfo::GetExtraIntProperty(prop, value);
     }
+    for (const IntField& field : const_cast<TQXGraphicItemInfo*>(this)->IntFields())
+        if (field.Prop == prop) {
+            value = field.Int ? *field.Int : (*field.Flag ? 1 : 0);
+            return true;
+        }
+    return TQXRectItemInfo::GetExtraIntProperty(prop, value);
+}
+
+std::array<TQXGraphicItemInfo::IntField, 7> TQXGraphicItemInfo::IntFields()
+{
+    return {{
+        {qxepImageWidth, &ImageWidth, nullptr},
+        {qxepImageHeight, &ImageHeight, nullptr},
+        {qxepMinHeightOnPage, &FMinHeightOnPage, nullptr},
+        {qxepResizable, nullptr, &FResizable},
+        {qxepNoHTMLImageSize, nullptr, &NoHTMLImageSize},
+        {qxepAnimationInterval, &Interval, nullptr},
+        {qxepSmoothScaling, nullptr, &FSmoothScaling},
+    }};
 }
 
 bool TQXGraphicItemInfo::SetExtraStrProperty(TQXExtraItemStrProperty prop, const TQXUnicodeString& value)

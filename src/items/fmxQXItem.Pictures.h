@@ -15,6 +15,8 @@
 #include "framework/core/fwObject.h"
 #include "framework/drawing/fwImageList.h"
 
+#include <array>
+
 namespace folian {
 
 class TQXGraphicHolder;
@@ -129,6 +131,15 @@ protected:
     bool FHasThumbnail = false;
 
 private:
+    /// An integer extra property kept in a field: an integer, or a flag read as 0 or 1.
+    struct IntField {
+        TQXExtraItemProperty Prop;
+        int* Int;
+        bool* Flag;
+    };
+    /// Every integer extra property of a picture but the holder's shared flag.
+    std::array<IntField, 7> IntFields();
+
     /// Writes the picture type line, the extra-property lines and the body of `graphic`; false when the
     /// picture cannot be written.
     bool WritePictureBody(fw::TStream& stream, const TQXGraphicFM& graphic, fw::ByteView typeLine, bool binary);
