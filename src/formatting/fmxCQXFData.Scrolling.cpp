@@ -4,6 +4,8 @@
 #include "formatting/fmxCQXFData.h"
 
 #include "foundation/fmxQXCoordFuncs.h"
+#include "framework/controls/fwControl.h"
+#include "framework/core/fwScopeGuard.h"
 #include "items/fmxQXItem.h"
 
 #include <optional>
@@ -182,6 +184,83 @@ int TQXSoftPageBreakList::Add(const TQXSoftPageBreakInfo& info)
 {
     FItems.push_back(info);
     return Count() - 1;
+}
+
+// ---- Rubber-band drawing: drawing the inverting image twice erases it ----
+
+void TCustomQXFormattedData::XorDrawing(TQXFMXCanvas* qxCanvas)
+{
+    if (!FXORDrawing || !qxCanvas)
+        return;
+    TQXStoreDocTransform transform;
+    PrepareTransform(*qxCanvas, transform, 0, 0, qxtrbAbsRoot, -1);
+    {
+        fw::ScopeGuard restore([&] { RestoreTransform(*qxCanvas, transform); });
+        FXORDrawing(this, {}, MouseX, MouseY, *qxCanvas, false);
+    }
+    XorImageDrawn = !XorImageDrawn;
+}
+
+void TCustomQXFormattedData::DoXorDrawing(TQXFMXCanvas* qxCanvas)
+{
+    if (qxCanvas) {
+        XorDrawing(qxCanvas);
+        return;
+    }
+    auto* canvas = GetCanvas();
+    if (!canvas)
+        return;
+    auto own = InitCanvasForFormatting(canvas);
+    fw::ScopeGuard done([&] { DoneCanvasForFormatting(std::move(own)); });
+    XorDrawing(own.get());
+}
+
+void TCustomQXFormattedData::XorDrawingEx(float x, float y, TQXFMXCanvas* qxCanvas)
+{
+    MouseX = x;
+    MouseY = y;
+    RotateCoordsFromScreenToDoc(MouseX, MouseY, false, false);
+    DoXorDrawing(qxCanvas);
+}
+
+void TCustomQXFormattedData::AssignXorDrawing(const TQXXorDrawingEvent& handler, TQXFMXCanvas* qxCanvas)
+{
+    if (XorImageDrawn)
+        DoXorDrawing(qxCanvas);
+    FXORDrawing = handler;
+}
+
+void TCustomQXFormattedData::UnAssignXorDrawing(const TQXXorDrawingEvent& handler, TQXFMXCanvas* qxCanvas)
+{
+    if (!(FXORDrawing == handler))
+        return;
+    auto* control = GetParentControl();
+    if (XorImageDrawn && !(control && control->ComponentState().Has(fw::csDestroying)))
+        DoXorDrawing(qxCanvas);
+    FXORDrawing = nullptr;
+}
+
+bool TCustomQXFormattedData::UsingThisXorDrawing(const TQXXorDrawingEvent& handler) const
+{
+    return FXORDrawing && FXORDrawing == handler;
+}
+
+bool TCustomQXFormattedData::ClearXorDrawing(TQXFMXCanvas* qxCanvas)
+{
+    const bool drawn = XorImageDrawn;
+    if (drawn)
+        DoXorDrawing(qxCanvas);
+    return drawn;
+}
+
+bool TCustomQXFormattedData::CancelResize()
+{
+    if (!FCaptureMouseItem || !FXORDrawing)
+        return false;
+    UnAssignXorDrawing(FXORDrawing, nullptr);
+    FCaptureMouseItem = nullptr;
+    SetCursor(GetNormalCursor());
+    return true;
 }
 
 } // namespace folian

@@ -214,50 +214,71 @@ void TCustomQXFormattedData::FindDrawItemForSel(
     }
 }
 
+bool TCustomQXFormattedData::MeasureCaretPlaces(int drawItemNo, TQXFMXCanvas& qxCanvas, bool useFormatCanvas,
+    bool underTransform, TQXUnicodeString& piece, std::vector<float>& places)
+{
+    const auto* dli = DrawItems[drawItemNo];
+    const int itemNo = dli->ItemNo;
+    auto* style = GetQXStyle();
+    const int styleNo = GetActualStyle(GetItem(itemNo));
+    if (!style || styleNo < 0)
+        return false;
+    style->ApplyStyle(qxCanvas, styleNo, GetParaBiDiMode(GetItem(itemNo)->ParaNo), GetFlags().Has(qxflCanUseCustomPPI),
+        GetFlags().Has(qxflCanUseCustomPPI), nullptr, false, useFormatCanvas, UseVerticalFonts(), nullptr,
+        GetPixelsPerInch());
+    const bool symbolFont = IsSymbolCharset(itemNo);
+    piece = QX_ReturnProcessedString(DrawItems.GetString(drawItemNo, *Items()), *style->TextStyles()->Items(styleNo),
+        IsDrawItemLastOnWrappedLine(drawItemNo), CanShowSpecialCharacters(), false, symbolFont);
+    if (piece.empty())
+        return false;
+
+    const int length = static_cast<int>(piece.size());
+    places.assign(static_cast<std::size_t>(length) + 1, 0.f);
+    const float freeWidth
+        = QXConvertToFormatCanvas(dli->Width - dli->GetSpaceAtLeft() - dli->GetTextWidth(), useFormatCanvas);
+    TQXStoreDocTransform transform;
+    if (underTransform)
+        PrepareTransform(qxCanvas, transform, 0, 0, qxtrbAbsRoot, -1);
+    fw::ScopeGuard restore([&] { RestoreTransform(qxCanvas, transform); });
+    style->GetGraphicInterface().GetCaretPositions(&qxCanvas, piece.data(), length, dli->GetSpaceCount(), freeWidth,
+        GetItemBiDiMode(itemNo) != qxbdUnspecified, symbolFont, places.data(), dli->GetLeftNoExpandIndex() - 1,
+        dli->GetRightNoExpandIndex() - 1);
+    for (auto& p : places)
+        p = QXConvertFromFormatCanvas(p, useFormatCanvas);
+    return true;
+}
+
 int TCustomQXFormattedData::OffsetAtX(
     int drawItemNo, float x, TQXBiDiMode paraBiDi, TQXFMXCanvas* qxCanvas, bool useFormatCanvas)
 {
     const auto* dli = DrawItems[drawItemNo];
     const int itemNo = dli->ItemNo;
-    auto* item = GetItem(itemNo);
     const int delta = paraBiDi == qxbdRightToLeft ? -1 : 1;
-    const int styleNo = GetActualStyle(item);
+    const int styleNo = GetActualStyle(GetItem(itemNo));
     if (styleNo < 0)
         return x > dli->Left + dli->Width / 2 ? (delta + 1) / 2 : (1 - delta) / 2;
 
     auto* style = GetQXStyle();
+    TQXUnicodeString piece;
+    std::vector<float> places;
     if (!style || !qxCanvas)
         return 1;
-    style->ApplyStyle(*qxCanvas, styleNo, paraBiDi, GetFlags().Has(qxflCanUseCustomPPI),
-        GetFlags().Has(qxflCanUseCustomPPI), nullptr, false, useFormatCanvas, UseVerticalFonts(), nullptr,
-        GetPixelsPerInch());
-    const auto* textStyle = style->TextStyles()->Items(styleNo);
-    const bool symbolFont = IsSymbolCharset(itemNo);
-    const TQXUnicodeString s = QX_ReturnProcessedString(DrawItems.GetString(drawItemNo, *Items()), *textStyle,
-        IsDrawItemLastOnWrappedLine(drawItemNo), CanShowSpecialCharacters(), false, symbolFont);
     const TQXBiDiMode itemBiDi = GetItemBiDiMode(itemNo);
-    if (s.empty()) {
-        if (textStyle->EmptyWidth <= 0)
+    if (!MeasureCaretPlaces(drawItemNo, *qxCanvas, useFormatCanvas, true, piece, places)) {
+        if (style->TextStyles()->Items(styleNo)->EmptyWidth <= 0)
             return 1;
         const float middle = dli->Left + dli->Width / 2;
         const bool rightToLeft = itemBiDi == qxbdRightToLeft;
         return (!rightToLeft && middle < x) || (rightToLeft && x <= middle) ? 2 : 1;
     }
+    for (auto& p : places)
+        p += dli->Left + dli->GetSpaceAtLeft();
 
-    const int length = static_cast<int>(s.size());
-    std::vector<float> positions(static_cast<std::size_t>(length) + 1, 0.f);
-    const float freeWidth
-        = QXConvertToFormatCanvas(dli->Width - dli->GetSpaceAtLeft() - dli->GetTextWidth(), useFormatCanvas);
-    style->GetGraphicInterface().GetCaretPositions(qxCanvas, s.data(), length, dli->GetSpaceCount(), freeWidth,
-        itemBiDi != qxbdUnspecified, symbolFont, positions.data(), dli->GetLeftNoExpandIndex() - 1,
-        dli->GetRightNoExpandIndex() - 1);
-    for (auto& p : positions)
-        p = QXConvertFromFormatCanvas(p, useFormatCanvas) + dli->Left + dli->GetSpaceAtLeft();
-
-    int place = QXNearestCaretPlace(positions, x, itemBiDi);
+    const int length = static_cast<int>(piece.size());
+    int place = QXNearestCaretPlace(places, x, itemBiDi);
     // Inside a character made of several units the caret goes after it.
     if (place > 0 && place < length) {
-        int next = NextCharStr(s, place);
+        int next = NextCharStr(piece, place);
         if (next > place + 1)
             place = next - 1;
     }

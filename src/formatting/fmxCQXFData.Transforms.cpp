@@ -1,8 +1,13 @@
 // Conversions between screen coordinates (as the control or the parent document sees a document) and
 // document coordinates (as formatting placed the records), for rotated and vertically aligned documents
-// and for documents nested at an origin inside their parent.
+// and for documents nested at an origin inside their parent; and the canvas transform that draws such a
+// document.
 
 #include "formatting/fmxCQXFData.h"
+
+#include "foundation/fmxQXFuncs.h"
+#include "graphics/fmxQXGrIn.h"
+#include "style/fmxQXStyle.h"
 
 #include <utility>
 
@@ -165,6 +170,90 @@ void TCustomQXFormattedData::RotateRectFromDocToScreen(fw::TRectF& r, TQXTransfo
         std::swap(r.Left, r.Right);
     if (r.Top > r.Bottom)
         std::swap(r.Top, r.Bottom);
+}
+
+void TCustomQXFormattedData::PrepareTransform(TQXFMXCanvas& qxCanvas, TQXStoreDocTransform& oldState, float extraX,
+    float extraY, TQXTransformBase base, float docHeight)
+{
+    float hOffs = GetHOffs();
+    float vOffs = GetVOffs();
+    TQXVerticalAlign vAlign = GetVerticalAlign();
+    if (base == qxtrbInplaceBackground) {
+        vAlign = qxveraTop;
+        auto* absParent = GetAbsoluteParentData();
+        if (absParent && !absParent->GetFlags().Has(qxflRoot)) {
+            hOffs = 0;
+            vOffs = 0;
+        }
+    }
+    DoPrepareTransform(
+        qxCanvas, oldState, extraX, extraY, hOffs, vOffs, GetWidth(), GetHeight(), docHeight, vAlign, base);
+}
+
+void TCustomQXFormattedData::DoPrepareTransform(TQXFMXCanvas& qxCanvas, TQXStoreDocTransform& oldState, float extraX,
+    float extraY, float hOffs, float vOffs, float width, float height, float docHeight, TQXVerticalAlign vAlign,
+    TQXTransformBase base)
+{
+    auto* style = GetQXStyle();
+    if (!style)
+        return;
+    auto* parent = AsFormatted(GetParentData());
+    bool recording = true;
+    if (base == qxtrbRecursive && parent) {
+        parent->PrepareTransform(qxCanvas, oldState, extraX, extraY, base, -1);
+        extraX = 0;
+        extraY = 0;
+        recording = !oldState.Used;
+    }
+
+    TQXDocRotation rotation = GetRotation();
+    switch (base) {
+    case qxtrbRoot:
+    case qxtrbRecursive:
+        rotation = GetRealRotation(false);
+        break;
+    case qxtrbAbsRoot:
+        rotation = GetRealRotation(true);
+        break;
+    case qxtrbInplaceBackground: {
+        auto* absParent = GetAbsoluteParentData();
+        rotation = absParent ? absParent->GetRealRotation(true) : qxrotNone;
+        break;
+    }
+    case qxtrbLocal:
+        break;
+    }
+    if (recording)
+        oldState.Used = rotation != qxrotNone || (!GetParentData() && GetRotation() != qxrotNone);
+    if (rotation == qxrotNone && (GetParentData() || GetRotation() == qxrotNone))
+        return;
+
+    auto& gi = style->GetGraphicInterface();
+    const bool wasAdvanced = gi.IsAdvancedGraphicsMode(&qxCanvas);
+    gi.SetGraphicsMode(&qxCanvas, true);
+    if (wasAdvanced && recording) {
+        oldState.AdvancedMode = true;
+        gi.GetWorldTransform(&qxCanvas, oldState.XForm);
+    }
+    fw::TMatrix m;
+    QXFillRotationMatrix(
+        m, rotation, hOffs + extraX, vOffs + extraY, width, height, docHeight < 0 ? DocumentHeight : docHeight, vAlign);
+    if (wasAdvanced)
+        gi.ModifyWorldTransform(&qxCanvas, m);
+    else
+        gi.SetWorldTransform(&qxCanvas, m);
+}
+
+void TCustomQXFormattedData::RestoreTransform(TQXFMXCanvas& qxCanvas, const TQXStoreDocTransform& oldState)
+{
+    auto* style = GetQXStyle();
+    if (!oldState.Used || !style)
+        return;
+    auto& gi = style->GetGraphicInterface();
+    if (oldState.AdvancedMode)
+        gi.SetWorldTransform(&qxCanvas, oldState.XForm);
+    else
+        gi.SetGraphicsMode(&qxCanvas, false);
 }
 
 } // namespace folian

@@ -184,6 +184,13 @@ void QXRotatePointFromScreenToDoc(
 void QXRotatePointFromDocToScreen(TQXDocRotation rotation, float w, float h, float docHeight, TQXVerticalAlign align,
     bool applyUnrotatedAlign, float& x, float& y);
 
+/// What preparing a document's canvas transform changed, so that it can be undone.
+struct TQXStoreDocTransform {
+    bool Used = false; ///< A transform was applied.
+    bool AdvancedMode = false; ///< The canvas was in advanced mode before, and `XForm` holds its transform.
+    fw::TMatrix XForm;
+};
+
 /// The state of one painting pass, shared by its routines and those that paint text.
 struct TQXPaintPassState {
     bool SemitransparentSelection = false; ///< The selection opacity is below 100000.
@@ -378,7 +385,7 @@ public:
     virtual void MouseDown(fw::TMouseButton button, fw::TShiftState shift, float x, float y) = 0;
     virtual void AdjustMouseUpSelection() { }
     virtual void CreateSelectionHandlesAfterMultiTap();
-    virtual bool CancelResize() = 0;
+    virtual bool CancelResize();
     virtual void Deselect(TCustomQXItemInfo* newPartiallySelected, bool makeEvent);
     virtual void SrchSelectIt(int startItemNo, int startOffs, int endItemNo, int endOffs, bool invert) = 0;
     virtual void SrchStart(bool down, bool fromStart, int& startItemNo, int& startOffs) = 0;
@@ -571,6 +578,11 @@ public:
         bool xyAlreadyRotated, bool xyLocalRotation);
     /// The caret offset in record `drawItemNo` nearest to `x`; `qxCanvas` is the formatting canvas.
     int OffsetAtX(int drawItemNo, float x, TQXBiDiMode paraBiDi, TQXFMXCanvas* qxCanvas, bool useFormatCanvas);
+    /// The piece of text record `drawItemNo` as displayed and the x of each of its caret places, relative
+    /// to the record's text, measured on the formatting canvas `qxCanvas` (under the document's transform
+    /// when `underTransform`); false for a non-text record or an empty piece.
+    bool MeasureCaretPlaces(int drawItemNo, TQXFMXCanvas& qxCanvas, bool useFormatCanvas, bool underTransform,
+        TQXUnicodeString& piece, std::vector<float>& places);
     virtual void AdjustFromClientCoordinates(float& x, float& y) = 0;
     virtual void AdjustToClientCoordinates(float& x, float& y) = 0;
     virtual fw::TPointF ClientToScreen(fw::TPointF p) = 0;
@@ -644,6 +656,15 @@ public:
     void RotateCoordsFromDocToScreen(float& x, float& y, TQXTransformBase base);
     /// The corners converted; comes back with Left <= Right and Top <= Bottom.
     void RotateRectFromDocToScreen(fw::TRectF& r, TQXTransformBase base);
+    /// Gives the canvas the transform that draws this document (its rotation up to `base`, its scroll
+    /// offsets plus the extra ones, its size and alignment); `docHeight` below 0 means `DocumentHeight`.
+    /// `RestoreTransform` with the same record undoes it.
+    void PrepareTransform(TQXFMXCanvas& qxCanvas, TQXStoreDocTransform& oldState, float extraX, float extraY,
+        TQXTransformBase base, float docHeight);
+    void DoPrepareTransform(TQXFMXCanvas& qxCanvas, TQXStoreDocTransform& oldState, float extraX, float extraY,
+        float hOffs, float vOffs, float width, float height, float docHeight, TQXVerticalAlign vAlign,
+        TQXTransformBase base);
+    void RestoreTransform(TQXFMXCanvas& qxCanvas, const TQXStoreDocTransform& oldState);
 
     // ---- Partial reformatting (fmxCQXFData.Reformat.cpp) ----
 
@@ -674,7 +695,7 @@ public:
     bool ClearXorDrawing(TQXFMXCanvas* qxCanvas);
     void XorDrawingEx(float x, float y, TQXFMXCanvas* qxCanvas);
     void DoXorDrawing(TQXFMXCanvas* qxCanvas);
-    virtual void XorDrawing(TQXFMXCanvas* qxCanvas) = 0;
+    virtual void XorDrawing(TQXFMXCanvas* qxCanvas);
     bool GetItemCoords(int itemNo, float& left, float& top);
     bool GetItemClientCoords(int itemNo, float& left, float& top);
     bool GetItemCoordsAbsRoot(int itemNo, int part, bool allowFloating, fw::TRectF& r);

@@ -3,8 +3,14 @@
 #include "formatting/FormattedTestData.h"
 
 #include "framework/core/fwStream.h"
+#include "framework/drawing/fwBitmap.h"
+#include "framework/drawing/fwCanvas.h"
+#include "graphics/fmxQXGrIn.h"
+#include "style/fmxQXStyle.TextStyles.h"
 
 #include <gtest/gtest.h>
+
+#include <vector>
 
 namespace folian::testing {
 namespace {
@@ -210,6 +216,298 @@ TEST(FormattedDataHitTest, ReversedLinesAreFoundWhereTheyAreDrawn)
         QXFindLineBoundsAt(doc->DrawItems, tops.get(), y, first, last);
         EXPECT_EQ(first, record);
     }
+}
+
+TEST(FormattedDataTransforms, TheCanvasTransformDrawsWherePointsAreConverted)
+{
+    auto doc = fw::Make<TestFormattedData>();
+    doc->Width = 120;
+    doc->Height = 90;
+    doc->DocumentHeight = 60;
+    fw::TBitmap bitmap(200, 200);
+    auto& gi = doc->Style->GetGraphicInterface();
+    auto qx = gi.InitDrawing(&bitmap.Canvas(), true);
+
+    TQXStoreDocTransform unrotated;
+    doc->PrepareTransform(*qx, unrotated, 0, 0, qxtrbLocal, -1);
+    EXPECT_FALSE(unrotated.Used);
+    EXPECT_TRUE(bitmap.Canvas().Matrix().IsIdentity());
+
+    for (auto rotation : {qxrot90, qxrot180, qxrot270}) {
+        SCOPED_TRACE(int(rotation));
+        doc->Rotation = rotation;
+        TQXStoreDocTransform state;
+        doc->PrepareTransform(*qx, state, 0, 0, qxtrbLocal, -1);
+        EXPECT_TRUE(state.Used);
+        fw::TPointF p{17, 9};
+        auto drawn = bitmap.Canvas().Matrix().Transform(p);
+        doc->RotateCoordsFromDocToScreen(p.X, p.Y, qxtrbLocal);
+        EXPECT_NEAR(drawn.X, p.X, 0.001);
+        EXPECT_NEAR(drawn.Y, p.Y, 0.001);
+        doc->RestoreTransform(*qx, state);
+        EXPECT_TRUE(bitmap.Canvas().Matrix().IsIdentity());
+    }
+    gi.DoneDrawing(std::move(qx), true);
+}
+
+TEST(FormattedDataXor, TheImageIsDrawnAndErasedInPairs)
+{
+    auto doc = fw::Make<TestFormattedData>();
+    fw::TBitmap bitmap(50, 50);
+    auto& gi = doc->Style->GetGraphicInterface();
+    auto qx = gi.InitDrawing(&bitmap.Canvas(), true);
+
+    std::vector<fw::TPointF> calls;
+    TQXXorDrawingEvent handler
+        = [&](fw::TObject* sender, fw::TShiftState, TQXCoord x, TQXCoord y, TQXFMXCanvas&, bool postPaint) {
+              EXPECT_EQ(sender, doc.get());
+              EXPECT_FALSE(postPaint);
+              calls.push_back({x, y});
+          };
+    TQXXorDrawingEvent other = [](fw::TObject*, fw::TShiftState, TQXCoord, TQXCoord, TQXFMXCanvas&, bool) {};
+
+    doc->AssignXorDrawing(handler, qx.get());
+    EXPECT_TRUE(doc->UsingThisXorDrawing(handler));
+    EXPECT_FALSE(doc->UsingThisXorDrawing(other));
+    EXPECT_TRUE(calls.empty());
+
+    doc->XorDrawingEx(12, 34, qx.get());
+    EXPECT_TRUE(doc->XorImageDrawn);
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].X, 12);
+    EXPECT_EQ(calls[0].Y, 34);
+
+    // Another handler does not unregister this one; clearing erases the image once.
+    doc->UnAssignXorDrawing(other, qx.get());
+    EXPECT_TRUE(doc->UsingThisXorDrawing(handler));
+    EXPECT_TRUE(doc->ClearXorDrawing(qx.get()));
+    EXPECT_FALSE(doc->XorImageDrawn);
+    EXPECT_EQ(calls.size(), 2u);
+    EXPECT_FALSE(doc->ClearXorDrawing(qx.get()));
+
+    // Registering a new drawing erases the old image first.
+    doc->XorDrawingEx(1, 2, qx.get());
+    doc->AssignXorDrawing(other, qx.get());
+    EXPECT_EQ(calls.size(), 4u);
+    EXPECT_FALSE(doc->XorImageDrawn);
+    doc->UnAssignXorDrawing(other, qx.get());
+    EXPECT_FALSE(doc->UsingThisXorDrawing(other));
+    gi.DoneDrawing(std::move(qx), true);
+}
+
+TEST(FormattedDataSelection, AClickPlacesTheCaretInTheTextItHits)
+{
+    auto doc = fw::Make<TestFormattedData>();
+    fw::TBitmap bitmap(300, 100);
+    doc->Canvas = &bitmap.Canvas();
+    doc->AddText(u"hello world");
+    auto marker = fw::Make<TCustomQXItemInfo>(doc.get());
+    marker->StyleNo = qxikListMarker;
+    doc->Items()->AddObject({}, std::move(marker));
+    doc->AddRecord(0, 1, 11, true, 0);
+    doc->DrawItems[0]->Width = 200;
+    doc->AddRecord(1, 0, 0, true, 20);
+    doc->DrawItems[1]->Width = 20;
+
+    struct Case {
+        float x, y;
+        bool strict;
+        int no, offs;
+    };
+    const Case cases[] = {
+        {-5, 5, false, 0, 1}, // left of the line: before the first character
+        {1000, 5, false, 0, 12}, // right of the line: after the last
+        {5, 25, false, 1, 0}, // the last record is a marker: the caret stays on it
+        {15, 25, false, 1, 1}, {500, 25, true, -1, -1}, // strictly, nothing there
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.x << ", " << c.y);
+        int no = -2;
+        int offs = -2;
+        doc->FindDrawItemForSel(c.x, c.y, no, offs, c.strict, false, true, false);
+        EXPECT_EQ(no, c.no);
+        if (c.no >= 0) {
+            EXPECT_EQ(offs, c.offs);
+        }
+    }
+    // Further right in the text, further along it.
+    int previous = 0;
+    for (float x = 0; x < 200; x += 10) {
+        int no = -1;
+        int offs = -1;
+        doc->FindDrawItemForSel(x, 5, no, offs, false, false, true, false);
+        EXPECT_GE(offs, previous);
+        previous = offs;
+    }
+    EXPECT_GT(previous, 1);
+}
+
+TEST(FormattedDataSelection, HiddenTextStandsInForItsNeighbours)
+{
+    auto doc = fw::Make<TestFormattedData>();
+    ASSERT_GE(doc->Style->TextStyles()->Count(), 2);
+    doc->Style->TextStyles()->Items(1)->Options.Include(qxteoHidden);
+    doc->AddText(u"abc");
+    int hidden = doc->AddText(u"secret", false);
+    doc->GetItem(hidden)->StyleNo = 1;
+    doc->AddText(u"def", false);
+    doc->AddRecord(0, 1, 3, true);
+    doc->AddRecord(2, 1, 3, false);
+
+    EXPECT_TRUE(doc->IsHidden(hidden));
+    EXPECT_EQ(doc->GetPrevNonHiddenItemNo(2), 0);
+    int no = -1;
+    int offs = -1;
+    doc->Item2DrawItem(hidden, 3, no, offs, qxdpBetterAbove);
+    EXPECT_EQ(no, 0);
+    EXPECT_EQ(offs, 4);
+    doc->Item2DrawItem(hidden, 3, no, offs, qxdpBetterBelow);
+    EXPECT_EQ(no, 1);
+    EXPECT_EQ(offs, 1);
+    doc->Item2DrawItem(hidden, 3, no, offs, qxdpStrict);
+    EXPECT_EQ(no, -1);
+
+    doc->Options.Include(qxoShowHiddenText);
+    EXPECT_FALSE(doc->IsHidden(hidden));
+}
+
+/// An item holding nested documents, walked first to last.
+class TNestingItem : public TQXTextItemInfo {
+    FW_CLASS(TNestingItem, TQXTextItemInfo)
+
+public:
+    using TQXTextItemInfo::TQXTextItemInfo;
+
+    class Position : public TQXStoreSubQXData {
+        FW_CLASS(Position, TQXStoreSubQXData)
+
+    public:
+        int Index = 0;
+    };
+
+    TCustomQXData* GetSubQXData(
+        fw::Owned<TQXStoreSubQXData>& storeState, TQXSubQXDataPos position, TCustomQXData* /*qxData*/) override
+    {
+        int index = 0;
+        if (position == qxdNext)
+            index = static_cast<Position*>(storeState.get())->Index + 1;
+        if (index >= static_cast<int>(Docs.size())) {
+            storeState.reset();
+            return nullptr;
+        }
+        auto state = fw::Make<Position>();
+        state->Index = index;
+        storeState = std::move(state);
+        return Docs[static_cast<std::size_t>(index)];
+    }
+
+    std::vector<TCustomQXData*> Docs;
+};
+
+fw::Owned<TestFormattedData> DocumentOfLines(TestFormattedData* parent, int lines)
+{
+    auto doc = fw::Make<TestFormattedData>(parent);
+    for (int i = 0; i < lines; ++i) {
+        doc->AddText(u"line");
+        doc->AddRecord(i, 1, 4, true, 10.f * float(i));
+    }
+    return doc;
+}
+
+TEST(FormattedDataLines, LinesAreCountedThroughNestedDocuments)
+{
+    auto doc = fw::Make<TestFormattedData>();
+    doc->AddText(u"one two");
+    doc->AddRecord(0, 1, 4, true);
+    doc->AddRecord(0, 5, 3, true);
+    auto holder = fw::Make<TNestingItem>(doc.get());
+    auto* item = holder.get();
+    doc->Items()->AddObject({}, std::move(holder));
+    doc->AddRecord(1, 0, 0, true);
+    doc->AddText(u"after");
+    doc->AddRecord(2, 1, 5, true);
+    auto first = DocumentOfLines(doc.get(), 3);
+    auto second = DocumentOfLines(doc.get(), 2);
+    item->Docs = {first.get(), second.get()};
+
+    EXPECT_EQ(doc->GetItemLineCount(1), 5);
+    EXPECT_EQ(doc->GetLineCount(-1, false), 2 + 5 + 2 + 1);
+    EXPECT_EQ(doc->GetLineNo(0, 1), 1);
+    EXPECT_EQ(doc->GetLineNo(0, 6), 2);
+    // A position at the wrap counts on the upper line, unless it is taken as a line's beginning.
+    EXPECT_EQ(doc->GetLineNoEx(0, 5, false, doc.get()), 1);
+    EXPECT_EQ(doc->GetLineNoEx(0, 5, true, doc.get()), 2);
+
+    struct Case {
+        int line;
+        TCustomQXData* doc;
+        int itemNo, offs;
+    };
+    const Case cases[] = {
+        {2, doc.get(), 0, 5},
+        {3, doc.get(), 1, 0}, // the holder's own line
+        {4, first.get(), 0, 1}, // the nested documents' lines follow it
+        {8, second.get(), 1, 1},
+        {9, doc.get(), 1, 1}, // right after the nested documents: after the holder
+        {10, doc.get(), 2, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        int line = c.line;
+        TCustomQXData* found = nullptr;
+        int itemNo = -1;
+        int offs = -1;
+        EXPECT_TRUE(doc->GetPositionAtLine(line, found, itemNo, offs));
+        EXPECT_EQ(found, c.doc);
+        EXPECT_EQ(itemNo, c.itemNo);
+        EXPECT_EQ(offs, c.offs);
+    }
+    int line = 40;
+    TCustomQXData* found = nullptr;
+    int itemNo = -1;
+    int offs = -1;
+    EXPECT_FALSE(doc->GetPositionAtLine(line, found, itemNo, offs));
+    EXPECT_EQ(line, 40 - 10);
+}
+
+TEST(FormattedDataSelection, TheCaretOfAPositionIsWhereAClickPutsIt)
+{
+    auto doc = fw::Make<TestFormattedData>();
+    fw::TBitmap bitmap(300, 100);
+    doc->Canvas = &bitmap.Canvas();
+    doc->AddText(u"caret places");
+    auto picture = fw::Make<TCustomQXItemInfo>(doc.get());
+    picture->StyleNo = -3;
+    doc->Items()->AddObject({}, std::move(picture));
+    doc->AddRecord(0, 1, 12, true, 0);
+    doc->DrawItems[0]->Width = 200;
+    doc->AddRecord(1, 0, 0, false, 0);
+    doc->DrawItems[1]->Left = 200;
+    doc->DrawItems[1]->Width = 30;
+
+    float previous = -1;
+    for (int offs = 1; offs <= 13; ++offs) {
+        SCOPED_TRACE(offs);
+        float x = 0;
+        float top = 0;
+        float bottom = 0;
+        doc->GetCoordsOf(0, offs, x, top, bottom);
+        EXPECT_GT(x, previous);
+        EXPECT_EQ(bottom - top, 10);
+        previous = x;
+        int no = -1;
+        int found = -1;
+        doc->FindDrawItemForSel(x, 5, no, found, false, false, true, false);
+        EXPECT_EQ(no, 0);
+        EXPECT_EQ(found, offs);
+    }
+    float x = 0;
+    float top = 0;
+    float bottom = 0;
+    doc->GetCoordsOf(1, 0, x, top, bottom);
+    EXPECT_EQ(x, 200);
+    doc->GetCoordsOf(1, 1, x, top, bottom);
+    EXPECT_EQ(x, 230);
 }
 
 } // namespace

@@ -37,6 +37,7 @@ public:
     TQXDocRotation Rotation = qxrotNone;
     TQXVerticalAlign VAlign = qxveraTop;
     fw::TPointF Origin; ///< Where the document sits in its parent.
+    fw::TCanvas* Canvas = nullptr; ///< The display canvas, when a test gives one.
 
     /// Appends a text item; `newPara` starts a paragraph with it. Its index.
     int AddText(const TQXUnicodeString& text, bool newPara = true)
@@ -67,6 +68,7 @@ public:
     TCustomQXData* GetAbsoluteParentData() override { return Parent; }
     TCustomQXData* GetAbsoluteRootData() override { return Parent ? Parent->GetAbsoluteRootData() : this; }
     TQXDocRotation GetRotation() override { return Rotation; }
+    fw::TCanvas* GetCanvas() override { return Parent ? Parent->GetCanvas() : Canvas; }
     TQXVerticalAlign GetVerticalAlign() override { return VAlign; }
     void GetOriginEx(float& left, float& top) override
     {
@@ -106,7 +108,6 @@ public:
     void MouseMove(fw::TShiftState, float, float) override { }
     void MouseUp(fw::TMouseButton, fw::TShiftState, float, float) override { }
     void MouseDown(fw::TMouseButton, fw::TShiftState, float, float) override { }
-    bool CancelResize() override { return false; }
     void SrchSelectIt(int, int, int, int, bool) override { }
     void SrchStart(bool, bool, int&, int&) override { }
     void BeginFormatting() override { }
@@ -128,7 +129,6 @@ public:
     void AdjustToClientCoordinates(float&, float&) override { }
     fw::TPointF ClientToScreen(fw::TPointF p) override { return p; }
     fw::TPointF ScreenToClient(fw::TPointF p) override { return p; }
-    void XorDrawing(TQXFMXCanvas*) override { }
 };
 
 } // namespace folian::testing

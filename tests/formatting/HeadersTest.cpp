@@ -1,6 +1,7 @@
 // Every header of the folder stands on its own.
 #include "formatting/fmxCQXFData.h"
 #include "formatting/fmxDLines.h"
+#include "formatting/fmxQXDrawItemMap.h"
 
 #include <gtest/gtest.h>
 
