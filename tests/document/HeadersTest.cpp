@@ -3,7 +3,10 @@
 #include "document/fmxCQXData.h"
 #include "document/fmxQXDataRootPropsEx.h"
 #include "document/fmxQXInsertItems.h"
+#include "document/fmxQXNote.h"
 #include "document/fmxQXSer.h"
+#include "document/fmxQXSidenote.h"
+#include "document/fmxQXSubData.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,7 @@
 // Every header of the item folder compiles on its own and together.
 #include "items/fmxQXItem.Break.h"
 #include "items/fmxQXItem.Control.h"
+#include "items/fmxQXItem.Label.h"
 #include "items/fmxQXItem.List.h"
 #include "items/fmxQXItem.Rect.h"
 #include "items/fmxQXItem.Tab.h"

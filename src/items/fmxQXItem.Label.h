@@ -1,0 +1,178 @@
+#pragma once
+
+// The label item (kind -200), a short text in a text style of its own measured and drawn as one
+// unbreakable object, and the sequence item (kind -202), a label that shows the number of a named sequence,
+// with the list that counts the sequence items of a document tree.
+//
+//   fmxQXItem.Label.cpp          the label: construction, setters, capabilities, extra properties
+//   fmxQXItem.Label.Layout.cpp   measuring, sizes for formatting, painting
+//   fmxQXItem.Label.Qxf.cpp      the four property lines and the label's record
+//   fmxQXItem.Seq.cpp            the sequence item and `TQXSeqList`
+//
+// Members that write HTML, RTF, DOCX, Markdown or plain text, print, or take part in undo come with those
+// subsystems.
+
+#include "items/fmxQXItem.Rect.h"
+
+#include "foundation/fmxQXStyleTypes.h"
+
+#include <vector>
+
+namespace folian {
+
+class TQXSeqList;
+
+// --- The label item
+
+/// A short text shown in the label's own text style. Every setter that changes what is measured calls
+/// `Changed`, and the next use measures again.
+class TQXLabelItemInfo : public TQXRectItemInfo {
+    FW_CLASS(TQXLabelItemInfo, TQXRectItemInfo)
+
+public:
+    explicit TQXLabelItemInfo(TCustomQXData* qxData);
+    TQXLabelItemInfo(TCustomQXData* qxData, int textStyleNo, const TQXUnicodeString& text);
+
+    // Measured size of the text, in pixels at `FLastUsedDPI`, without the border.
+    float Width = 0;
+    float Height = 0;
+    float Descend = 0;
+    float YOffs = 0; ///< Vertical offset of the text inside the label.
+    float DrawOffsY = 0; ///< Handed to the draw item when typographic metrics are used.
+    bool ProtectTextStyleNo = false; ///< Style conversions leave the text style alone.
+    fw::TCursor Cursor = 0; ///< Over the label; 0 for the document's own.
+
+    const TQXUnicodeString& Text() const { return FText; }
+    virtual void SetText(const TQXUnicodeString& value);
+    virtual int GetTextStyleNo() const { return FTextStyleNo; }
+    virtual void SetTextStyleNo(int value);
+    /// The document that holds the item; not owned.
+    TCustomQXData* ParentQXData() const { return FParentQXData; }
+    virtual void SetParentQXData(TCustomQXData* value);
+    /// The style sheet of the holding document.
+    TQXStyle* GetQXStyle() const;
+    /// Marks the measurements stale.
+    void Changed() { FUpdated = false; }
+
+    /// The text printed on page `pageNo` of `pageCount`, and the text that reserves the printed width.
+    virtual TQXUnicodeString GetTextForPrinting(TCustomQXData* qxData, TQXDrawLineInfo* dli, int pageNo, int pageCount);
+    virtual TQXUnicodeString GetTextForPrintMeasuring(TCustomQXData* qxData);
+
+    int GetAssociatedTextStyleNo() const override { return GetTextStyleNo(); }
+    void SetAssociatedTextStyleNo(int value) override { SetTextStyleNo(value); }
+    bool GetBoolValue(TQXItemBoolProperty prop) const override;
+    bool GetBoolValueEx(TQXItemBoolPropertyEx prop, TQXStyle* style) const override;
+    void Inserted(TCustomQXData* qxData, int itemNo) override;
+    void AfterLoading(TQXLoadFormat format) override;
+    void Assign(const fw::TPersistent* source) override;
+    bool ApplyStyleConversion(
+        TCustomQXData* qxData, int itemNo, int userData, TQXEStyleConversionType convType, bool recursive) override;
+    void ConvertToDifferentUnits(
+        TQXStyle* style, TQXStyleUnits oldUnits, TQXStyleUnits newUnits, bool recursive) override;
+
+    // Measuring and painting (fmxQXItem.Label.Layout.cpp)
+    void OnDocWidthChange(float docWidth, TQXDrawLineInfo* dli, TQXFMXCanvas& canvas, TCustomQXData* qxData,
+        const TQXScreenAndDevice* sad, float& hShift, float& desc, TQXDocWidthChangeStates state) override;
+    void SaveFormattingToStream(fw::TStream& stream, TQXDrawLineInfo* dli) override;
+    void LoadFormattingFromStream(fw::TStream& stream) override;
+
+    // The native format (fmxQXItem.Label.Qxf.cpp)
+    /// The four property lines: text style, minimum width, alignment, "protect" or "no-protect".
+    void SaveQXFPropertyLines(fw::TStream& stream, TCustomQXData* qxData);
+    /// Property line `index` (0 to 3).
+    bool LoadPropertiesFromQXF(fw::ByteView s, int index, TCustomQXData* qxData);
+    bool ReadQXFLine(fw::ByteView s, TCustomQXData* qxData, int& readType, int lineNo, int lineCount,
+        TQXUnicodeString& name, TQXFReadMode& readMode, TQXFReadState& readState, bool utf8Strings, bool utf8Complete,
+        bool& assStyleNameUsed, int pixelsPerInch) override;
+    void SaveQXF(fw::TStream& stream, TCustomQXData* qxData, int itemNo, int aParaNo, const TQXUnicodeString& name,
+        TQXMultiDrawItemPart* part, bool forceSameAsPrev, const TQXScreenAndDevice* sad) override;
+    int GetQXFExtraPropertyCount() override;
+    void SaveQXFExtraProperties(fw::TStream& stream) override;
+    bool SetExtraCustomProperty(fw::ByteView name, const TQXUnicodeString& value) override;
+    bool SetExtraIntPropertyEx(int prop, int value) override;
+    bool GetExtraIntPropertyEx(int prop, int& value) const override;
+    bool SetExtraStrPropertyEx(int prop, const TQXUnicodeString& value) override;
+    bool GetExtraStrPropertyEx(int prop, TQXUnicodeString& value) const override;
+    TQXReformatType GetExtraIntPropertyReformat(int prop) const override;
+    TQXReformatType GetExtraStrPropertyReformat(int prop) const override;
+
+protected:
+    void Init() override;
+
+    float FLastUsedDPI = 0; ///< The document resolution of the measurements.
+    int FMinWidth = 0; ///< In style units; 0 for none.
+    TQXAlignment FAlignment = qxaLeft; ///< Of the text inside a wider label: left, right or centre.
+    bool FCanUseCustomPPI = false;
+    TCustomQXData* FParentQXData = nullptr;
+    int FTextStyleNo = 0;
+    TQXUnicodeString FText;
+    bool FRemoveInternalLeading = false;
+    bool FRemoveSpaceBelow = false;
+    bool FUseTypoMetric = true;
+    bool FUpdated = false;
+};
+
+// --- The sequence item (fmxQXItem.Seq.cpp)
+
+/// A numbered field: the current number of the sequence `SeqName`, counted by the document's `TQXSeqList`.
+class TQXSeqItemInfo : public TQXLabelItemInfo {
+    FW_CLASS(TQXSeqItemInfo, TQXLabelItemInfo)
+
+public:
+    explicit TQXSeqItemInfo(TCustomQXData* qxData);
+    TQXSeqItemInfo(TCustomQXData* qxData, const TQXUnicodeString& seqName, TQXSeqType numberType, int textStyleNo,
+        int startFrom, bool reset);
+
+    int Counter = 0; ///< Set by the list.
+    int StartFrom = 0; ///< The number to restart with.
+    bool Reset = false; ///< This item restarts its sequence at `StartFrom`.
+    TQXUnicodeString SeqName; ///< Compared without regard to letter case.
+    TQXUnicodeString FormatString; ///< Applied to the number text; empty for the number alone.
+
+    virtual TQXSeqType GetNumberType() const { return FNumberType; }
+    virtual void SetNumberType(TQXSeqType value) { FNumberType = value; }
+    /// `counter` in the item's numbering type.
+    TQXUnicodeString Number2Str(int counter) const;
+    /// The number text of `counter` passed through `FormatString`.
+    TQXUnicodeString GetDisplayString(TQXSeqList* list, int counter) const;
+    /// Takes the display string of `Counter` as the label text.
+    virtual void CalcDisplayString(TQXSeqList* list);
+    /// The index in `list`, checked and renewed; -1 without a list.
+    int GetIndexInList(const TQXSeqList* list) const;
+
+    void Assign(const fw::TPersistent* source) override;
+
+protected:
+    friend class TQXSeqList;
+
+    TQXSeqType FNumberType = qxseqDecimal;
+    mutable int FCachedIndexInList = -1;
+};
+
+/// The sequence items of one document tree in document order, every name mixed. Holds references only;
+/// the documents own the items.
+class TQXSeqList {
+public:
+    TQXSeqList() = default;
+    TQXSeqList(const TQXSeqList&) = delete;
+    TQXSeqList& operator=(const TQXSeqList&) = delete;
+
+    int Count() const { return static_cast<int>(FItems.size()); }
+    /// EListError for a bad index.
+    TQXSeqItemInfo* Items(int index) const;
+    int IndexOf(const TQXSeqItemInfo* item) const;
+    /// EListError for a bad index.
+    void Delete(int index);
+    void Clear() { FItems.clear(); }
+
+    /// Inserts `insertMe` after `afterMe` (at 0 when null); the index, which the item caches.
+    int InsertAfter(TQXSeqItemInfo* insertMe, const TQXSeqItemInfo* afterMe);
+    /// Counts the items from `startFrom` on: those of that item's sequence only, unless `forAllNames`.
+    void RecalcCounters(int startFrom, TQXStyle* style, bool forAllNames);
+    void RecalcDisplayStrings(TQXStyle* style);
+
+private:
+    std::vector<TQXSeqItemInfo*> FItems;
+};
+
+} // namespace folian
