@@ -4,6 +4,7 @@
 #include "formatting/fmxCQXFData.h"
 
 #include "framework/core/fwStrUtils.h"
+#include "graphics/fmxQXFontCache.h"
 #include "graphics/fmxQXGrIn.h"
 #include "items/fmxQXItem.h"
 #include "items/fmxQXItemTypes.h"
@@ -94,6 +95,35 @@ TQXDocWidthChangeStates TCustomQXFormattedData::GetDocWidthChangeState(const TQX
     if (params.ThisLevelOnly)
         states.Include(qxdwcsThisLevelOnly);
     return states;
+}
+
+void TCustomQXFormattedData::ApplyFontWhileFormatting(
+    TQXFormatParams& params, const TQXScreenAndDevice& sad, int itemNo, TQXBiDiMode paraBiDiMode)
+{
+    DoApplyFontWhileFormatting(params, sad, GetActualStyle(GetItem(itemNo)), paraBiDiMode);
+}
+
+void TCustomQXFormattedData::DoApplyFontWhileFormatting(
+    TQXFormatParams& params, const TQXScreenAndDevice&, int styleNo, TQXBiDiMode paraBiDiMode)
+{
+    TQXFontInfoCache* cache = params.FontInfoCache;
+    if (!cache)
+        return;
+    if (styleNo == params.LastTextStyle && styleNo >= 0 && styleNo < cache->Count()) {
+        const TQXFontInfoCacheItem* entry = cache->ItemsAsIs(styleNo);
+        if (entry && entry->Rotation == cache->Rotation && entry->UseVerticalFont == cache->UseVerticalFonts)
+            return;
+    }
+    cache->CurParaBiDiMode = paraBiDiMode;
+    TQXFontInfoCacheItem& entry = *cache->Items(styleNo);
+    params.LastTextStyle = styleNo;
+    params.IsSymbolFont = entry.IsSymbolFont;
+    params.CurParaBiDiMode = paraBiDiMode;
+    params.TextMetric = entry.TextMetric;
+    params.VerticalOffs = entry.VerticalOffset;
+    if (TQXFMXCanvas* canvas = entry.Canvas.Get())
+        params.FormatCanvas = canvas;
+    cache->LastTextStyle = styleNo;
 }
 
 } // namespace folian
