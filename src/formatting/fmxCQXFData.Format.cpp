@@ -126,4 +126,25 @@ void TCustomQXFormattedData::DoApplyFontWhileFormatting(
     cache->LastTextStyle = styleNo;
 }
 
+void TCustomQXFormattedData::AdjustLineHeight(TQXFormatLineState& state, float h)
+{
+    TQXFormatParams& params = *state.Params;
+    if (h <= params.prevabove)
+        return;
+    const float shift = h - params.prevabove;
+    const bool recordsOnLine = params.LastDrawItem > 0;
+    if (recordsOnLine) {
+        // An exact line height keeps the line as it is once it holds something.
+        if (state.Para->LineSpacingType == qxlsLineHeightExact)
+            return;
+        for (int i = params.LastDrawItem - 1; i >= 0; --i) {
+            DrawItems[i]->Top += shift;
+            if (DrawItems[i]->FromNewLine)
+                break;
+        }
+    }
+    params.baseline += shift;
+    params.prevabove = h;
+}
+
 } // namespace folian

@@ -208,4 +208,26 @@ void TCustomQXFormattedData::ExpandToParaSectionEx(int itemNo1, int itemNo2, int
         [this](int i) { return IsLastParaSectionItemEx(i); });
 }
 
+void TCustomQXFormattedData::ExpandToLines(int itemNo1, int offs1, int itemNo2, int offs2, int& dItemNo1, int& dItemNo2)
+{
+    int o1 = 0;
+    int o2 = 0;
+    Item2DrawItem(itemNo1, offs1, dItemNo1, o1, qxdpStrict);
+    // A position at the end of a piece that the next piece of the item starts from belongs to that piece.
+    if (dItemNo1 >= 0 && dItemNo1 + 1 < DrawItems.Count()) {
+        const TQXDrawLineInfo& next = *DrawItems[dItemNo1 + 1];
+        if (next.ItemNo == itemNo1 && next.Offs == offs1)
+            ++dItemNo1;
+    }
+    Item2DrawItem(itemNo2, offs2, dItemNo2, o2, qxdpBetterAbove);
+    if (dItemNo1 < 0 || dItemNo2 < 0)
+        return;
+    while (dItemNo1 > 0 && !DrawItems[dItemNo1]->FromNewLine)
+        --dItemNo1;
+    while (dItemNo2 + 1 < DrawItems.Count() && !DrawItems[dItemNo2 + 1]->FromNewLine)
+        ++dItemNo2;
+    if (dItemNo1 < dItemNo2 && GetItem(DrawItems[dItemNo1]->ItemNo)->StyleNo == qxikListMarker)
+        ++dItemNo1;
+}
+
 } // namespace folian
