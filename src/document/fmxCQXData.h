@@ -72,6 +72,7 @@ class TQXBackgroundProperties;
 class TQXLayoutInfo;
 class TQXDocParameters;
 class TQXDocObjectCollection;
+class TQXNoteFormattingData;
 class TQXGraphicFM;
 class TQXFMXCanvas;
 class TCustomQXData;
@@ -134,6 +135,9 @@ public:
     virtual void AfterReadNote(TCustomQXData* /*noteData*/, int /*itemNo*/) { }
     /// The document of a note changed.
     virtual void NoteChanged(TCustomQXData* /*noteData*/, TCustomQXItemInfo* /*note*/) { }
+    /// A new layout record of the host's class `streamingId` for a note's formatting cache; null (the
+    /// default) for an identifier the host does not know.
+    virtual fw::Owned<TQXNoteFormattingData> CreateNoteFormattingData(std::int32_t streamingId);
     /// A control item entered `qxData`; the host may take its control.
     virtual void ControlInserted(fw::TControl* /*control*/, TCustomQXData* /*qxData*/, int /*itemNo*/) { }
     /// The device scale for pictures and animations, and the zoom for background thumbnails.

@@ -74,7 +74,7 @@ TCustomQXItemInfoClass BuiltInFieldClass(int styleNo)
     case qxikTableOfContents:
         return fw::ClassOf<TQXTOCItemInfo>();
     default:
-        return nullptr;
+        return QXOwnedDocumentItemClass(styleNo);
     }
 }
 
