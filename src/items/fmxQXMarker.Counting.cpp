@@ -212,8 +212,9 @@ TQXUnicodeString NumberedDisplayString(const TQXMarkerItemInfo& marker, const TQ
             break;
         const TQXMarkerItemInfo* parent = nextAncestor();
         int p = parent ? parent->Level : -1;
-        // Levels without a marker of their own above this one show their start value.
-        for (int m = std::min(l, QXMaxMarkerLevel + 1) - 1; m > p; --m) {
+        // Levels without a marker of their own above this one show their start value. A parent from a file
+        // may stand at any negative level; there are no levels below 0 to fill.
+        for (int m = std::min(l, QXMaxMarkerLevel + 1) - 1; m > std::max(p, -1); --m) {
             if (m == shown)
                 continue;
             const TQXListLevel* between = marker.GetLevelInfoEx(style, m);
