@@ -328,6 +328,14 @@ int TQXMarkerList::Remove(const TQXMarkerItemInfo* marker)
     return index;
 }
 
+void TQXMarkerList::RemoveAll(const std::unordered_set<const TQXMarkerItemInfo*>& markers)
+{
+    if (markers.empty())
+        return;
+    std::erase_if(FItems, [&](const TQXMarkerItemInfo* marker) { return markers.contains(marker); });
+    std::erase_if(FOwned, [&](const fw::Owned<TQXMarkerItemInfo>& owned) { return markers.contains(owned.get()); });
+}
+
 void TQXMarkerList::Clear()
 {
     FItems.clear();
