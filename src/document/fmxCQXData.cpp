@@ -510,6 +510,13 @@ void TCustomQXData::Clear()
     FFirstParaListNo = -1;
     FFirstParaLevel = -1;
     if (!ShareItems() && FItems) {
+        try {
+            SweepSpecialItems();
+            FSpecialItemsSwept = true;
+        } catch (...) {
+            // Each item then leaves its lists as it is freed.
+        }
+        fw::ScopeGuard endSweep([&] { FSpecialItemsSwept = false; });
         // An item that raises while it goes does not stop the others from being freed.
         for (int i = 0; i < FItems->Count(); ++i) {
             try {
