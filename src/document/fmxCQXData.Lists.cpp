@@ -8,6 +8,8 @@
 #include "items/fmxQXItem.h"
 #include "items/fmxQXMarker.h"
 
+#include <unordered_set>
+
 namespace folian {
 
 namespace {
@@ -29,8 +31,37 @@ void TCustomQXData::DoOnAddSpecialItem(int itemNo)
 
 void TCustomQXData::DoOnDeleteSpecialItem(TCustomQXItemInfo* item, bool clearing)
 {
+    if (FSpecialItemsSwept)
+        return;
     DeleteMarkerFromList(item, clearing);
     DeletePrintFieldFromList(item);
+}
+
+// Removing the items one by one would search and shift each list once per item.
+void TCustomQXData::SweepSpecialItems()
+{
+    std::unordered_set<const TQXMarkerItemInfo*> markers;
+    std::unordered_set<const TCustomQXItemInfo*> fields;
+    for (auto* item : *FItems) {
+        if (!item)
+            continue;
+        if (auto* marker = AsMarker(item))
+            markers.insert(marker);
+        if (item->GetBoolValue(qxbpIsPrintField))
+            fields.insert(item);
+    }
+    if (!markers.empty())
+        if (TQXMarkerList* list = GetMarkers(false)) {
+            list->RemoveAll(markers);
+            if (list->Count() == 0)
+                DestroyMarkers();
+        }
+    if (!fields.empty())
+        if (TQXPrintFieldList* list = GetPrintFieldList(false)) {
+            list->RemoveAll(fields);
+            if (list->Count() == 0)
+                DestroyPrintFieldList();
+        }
 }
 
 // ---- List markers ----

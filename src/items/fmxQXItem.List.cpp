@@ -7,7 +7,9 @@
 #include "foundation/fmxQXStr.h"
 #include "items/fmxQXFieldItems.h"
 #include "items/fmxQXItem.Break.h"
+#include "items/fmxQXItem.Control.h"
 #include "items/fmxQXItem.Label.h"
+#include "items/fmxQXItem.Pictures.h"
 #include "items/fmxQXItem.Tab.h"
 #include "items/fmxQXItem.Text.h"
 #include "items/fmxQXMarker.h"
@@ -43,7 +45,12 @@ fw::Owned<TCustomQXItemInfo> TQXItemList::SetObject(int index, fw::Owned<TCustom
 
 TQXItemFactory::TQXItemFactory()
     : TextItemClass(fw::ClassOf<TQXTextItemInfo>())
+    , GraphicItemClass(fw::ClassOf<TQXGraphicItemInfo>())
+    , HotGraphicItemClass(fw::ClassOf<TQXHotGraphicItemInfo>())
+    , ControlItemClass(fw::ClassOf<TQXControlItemInfo>())
     , TabItemClass(fw::ClassOf<TQXTabItemInfo>())
+    , BulletItemClass(fw::ClassOf<TQXBulletItemInfo>())
+    , HotspotItemClass(fw::ClassOf<TQXHotspotItemInfo>())
     , BreakItemClass(fw::ClassOf<TQXBreakItemInfo>())
     , MarkerItemClass(fw::ClassOf<TQXMarkerItemInfo>())
 {
@@ -67,7 +74,7 @@ TCustomQXItemInfoClass BuiltInFieldClass(int styleNo)
     case qxikTableOfContents:
         return fw::ClassOf<TQXTOCItemInfo>();
     default:
-        return nullptr;
+        return QXOwnedDocumentItemClass(styleNo);
     }
 }
 

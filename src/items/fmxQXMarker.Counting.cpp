@@ -205,15 +205,17 @@ TQXUnicodeString NumberedDisplayString(const TQXMarkerItemInfo& marker, const TQ
         TQXListType type = record->ListType;
         if (l < marker.Level && legal && IsLettered(type))
             type = qxlstDecimal;
-        // The deepest level that can be shown stands for every deeper one.
+        // The deepest level that can be shown stands for every deeper one, and shows the marker's own number.
         int shown = std::min(l, QXMaxMarkerLevel);
-        texts.Set(shown, NumberText(current->Counter, type));
+        if (current == &marker || l < QXMaxMarkerLevel)
+            texts.Set(shown, NumberText(current->Counter, type));
         if (l == 0)
             break;
         const TQXMarkerItemInfo* parent = nextAncestor();
         int p = parent ? parent->Level : -1;
-        // Levels without a marker of their own above this one show their start value.
-        for (int m = std::min(l, QXMaxMarkerLevel + 1) - 1; m > p; --m) {
+        // Levels without a marker of their own above this one show their start value. A parent from a file
+        // may stand at any negative level; there are no levels below 0 to fill.
+        for (int m = std::min(l, QXMaxMarkerLevel + 1) - 1; m > std::max(p, -1); --m) {
             if (m == shown)
                 continue;
             const TQXListLevel* between = marker.GetLevelInfoEx(style, m);
@@ -325,6 +327,14 @@ int TQXMarkerList::Remove(const TQXMarkerItemInfo* marker)
     if (index >= 0)
         Delete(index);
     return index;
+}
+
+void TQXMarkerList::RemoveAll(const std::unordered_set<const TQXMarkerItemInfo*>& markers)
+{
+    if (markers.empty())
+        return;
+    std::erase_if(FItems, [&](const TQXMarkerItemInfo* marker) { return markers.contains(marker); });
+    std::erase_if(FOwned, [&](const fw::Owned<TQXMarkerItemInfo>& owned) { return markers.contains(owned.get()); });
 }
 
 void TQXMarkerList::Clear()

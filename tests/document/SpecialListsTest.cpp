@@ -187,5 +187,31 @@ TEST(SpecialLists, DeletingAMarkerRecountsItsOwnList)
     doc->UnlockRecalcMarkers();
 }
 
+TEST(SpecialLists, ClearingTakesOnlyTheDocumentsOwnMarkersOffTheSharedList)
+{
+    auto doc = fw::Make<MarkersDocument>();
+    DocBuilder(*doc).Para().Text(u"a").Para().Text(u"b");
+    auto holder = fw::Make<HolderItem>(doc.get());
+    auto& cell = holder->AddDocument(doc.get());
+    DocBuilder(*doc).Para().Item(std::move(holder));
+    DocBuilder(cell).Para().Text(u"c").Para().Text(u"d");
+    doc->SetListMarkerInfo(0, 0, 0, 1, -1, false);
+    cell.SetListMarkerInfo(0, 0, 0, 1, -1, false);
+    cell.SetListMarkerInfo(2, 0, 0, 1, -1, false);
+    doc->SetListMarkerInfo(2, 0, 0, 1, -1, false);
+    ASSERT_EQ(doc->Markers->Count(), 4);
+
+    cell.Clear();
+    ASSERT_NE(doc->Markers, nullptr);
+    ASSERT_EQ(doc->Markers->Count(), 2);
+    EXPECT_EQ(doc->Markers->Items(0), doc->GetItem(0));
+    EXPECT_EQ(doc->Markers->Items(1), doc->GetItem(2));
+    EXPECT_EQ(doc->Destroyed, 0);
+
+    doc->Clear();
+    EXPECT_EQ(doc->Markers, nullptr);
+    EXPECT_EQ(doc->Destroyed, 1);
+}
+
 } // namespace
 } // namespace folian
