@@ -24,7 +24,9 @@ template <class Digit> TQXUnicodeString Bijective(int value, int radix, Digit di
 
 TQXUnicodeString QX_IntToRoman(int value)
 {
-    if (value <= 0)
+    // Beyond this a numeral is thousands of letters long (a counter from a file may be near 2^31).
+    constexpr int maxRomanValue = 100000;
+    if (value <= 0 || value > maxRomanValue)
         return fw::IntToStr(value);
     static constexpr std::array<std::pair<int, std::u16string_view>, 13> Numerals
         = {{{1000, u"M"}, {900, u"CM"}, {500, u"D"}, {400, u"CD"}, {100, u"C"}, {90, u"XC"}, {50, u"L"}, {40, u"XL"},

@@ -103,7 +103,8 @@ void QXSetRectWidth(fw::TRectF& r, TQXSide side, TQXCoord width, bool centered);
 
 // Numbering. Each gives the decimal text of a value of 0 or less.
 
-/// Upper-case Roman numeral, built greedily; there is no upper limit (4000 is MMMM).
+/// Upper-case Roman numeral, built greedily (4000 is MMMM); above 100000 the decimal text, which a counter
+/// taken from a file could otherwise make millions of letters long.
 TQXUnicodeString QX_IntToRoman(int value);
 /// Upper-case letters in bijective base 26: A to Z, then AA, AB, ...
 TQXUnicodeString QX_IntToAlpha(int value);

@@ -35,8 +35,6 @@ constexpr int LevelCount = QXMaxMarkerLevel + 1;
 constexpr int BulletArgumentCount = 20;
 /// The widest field a marker pattern may ask for; a wider one makes the pattern a bad one.
 constexpr int MaxFieldWidth = 255;
-/// Roman numerals of larger values would be thousands of letters long; they are shown in decimal.
-constexpr int MaxRomanValue = 100000;
 constexpr int RecordSize = 17;
 
 int Saturated(long long value)
@@ -94,9 +92,9 @@ TQXUnicodeString NumberText(int value, TQXListType type)
     case qxlstLowerAlpha:
         return fw::LowerCase(QX_IntToAlpha(value));
     case qxlstUpperRoman:
-        return value > MaxRomanValue ? Decimal(value) : QX_IntToRoman(value);
+        return QX_IntToRoman(value);
     case qxlstLowerRoman:
-        return value > MaxRomanValue ? Decimal(value) : fw::LowerCase(QX_IntToRoman(value));
+        return fw::LowerCase(QX_IntToRoman(value));
     case qxlstLowerGreek:
         return QX_IntToLowerGreek(value);
     default:

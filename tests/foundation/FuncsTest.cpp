@@ -35,6 +35,9 @@ TEST(QXNumbering, RomanAlphaAndGreek)
         EXPECT_EQ(QX_IntToAlpha(c.value), c.alpha) << c.value;
         EXPECT_EQ(QX_IntToLowerGreek(c.value), c.greek) << c.value;
     }
+    // A counter from a file may be near 2^31: its Roman numeral would be two million letters.
+    EXPECT_EQ(QX_IntToRoman(100000), fw::UnicodeString(100, u'M'));
+    EXPECT_EQ(QX_IntToRoman(2147483647), u"2147483647");
 }
 
 TEST(QXBase64, EncodesAndDecodesWithPadding)
