@@ -4,18 +4,219 @@
 
 #include "document/fmxCQXData.h"
 
+#include "items/fmxQXItem.List.h"
 #include "items/fmxQXItem.h"
+#include "items/fmxQXMarker.h"
+
+#include <unordered_set>
 
 namespace folian {
 
+namespace {
+
+TQXMarkerItemInfo* AsMarker(TCustomQXItemInfo* item)
+{
+    if (item->StyleNo != qxikListMarker || !item->InheritsFrom(TQXMarkerItemInfo::StaticClass()))
+        return nullptr;
+    return static_cast<TQXMarkerItemInfo*>(item);
+}
+
+} // namespace
+
 void TCustomQXData::DoOnAddSpecialItem(int itemNo)
 {
+    AddMarkerInList(itemNo);
     AddPrintFieldInList(itemNo);
 }
 
-void TCustomQXData::DoOnDeleteSpecialItem(TCustomQXItemInfo* item, bool /*clearing*/)
+void TCustomQXData::DoOnDeleteSpecialItem(TCustomQXItemInfo* item, bool clearing)
 {
+    if (FSpecialItemsSwept)
+        return;
+    DeleteMarkerFromList(item, clearing);
     DeletePrintFieldFromList(item);
+}
+
+// Removing the items one by one would search and shift each list once per item.
+void TCustomQXData::SweepSpecialItems()
+{
+    std::unordered_set<const TQXMarkerItemInfo*> markers;
+    std::unordered_set<const TCustomQXItemInfo*> fields;
+    for (auto* item : *FItems) {
+        if (!item)
+            continue;
+        if (auto* marker = AsMarker(item))
+            markers.insert(marker);
+        if (item->GetBoolValue(qxbpIsPrintField))
+            fields.insert(item);
+    }
+    if (!markers.empty())
+        if (TQXMarkerList* list = GetMarkers(false)) {
+            list->RemoveAll(markers);
+            if (list->Count() == 0)
+                DestroyMarkers();
+        }
+    if (!fields.empty())
+        if (TQXPrintFieldList* list = GetPrintFieldList(false)) {
+            list->RemoveAll(fields);
+            if (list->Count() == 0)
+                DestroyPrintFieldList();
+        }
+}
+
+// ---- List markers ----
+
+void TCustomQXData::AddMarkerInList(int itemNo)
+{
+    TCustomQXItemInfo* item = GetItem(itemNo);
+    TQXMarkerItemInfo* marker = GetActualStyle(item) == qxikListMarker ? AsMarker(item) : nullptr;
+    if (!marker)
+        return;
+    TQXMarkerList* list = GetMarkers(true);
+    if (!list || marker->GetIndexInList(list) >= 0)
+        return;
+    auto* afterMe = static_cast<TQXMarkerItemInfo*>(FindPreviousMarker(itemNo - 1));
+    if (afterMe && afterMe->GetIndexInList(list) < 0)
+        return;
+    int index = list->InsertAfter(marker, afterMe);
+    list->RecalcCounters(index, GetQXStyle(), false);
+}
+
+void TCustomQXData::DeleteMarkerFromList(TCustomQXItemInfo* item, bool clearing)
+{
+    TQXMarkerItemInfo* marker = AsMarker(item);
+    TQXMarkerList* list = marker ? GetMarkers(false) : nullptr;
+    int index = list ? marker->GetIndexInList(list) : -1;
+    if (index < 0)
+        return;
+    list->Delete(index);
+    if (list->Count() == 0) {
+        DestroyMarkers();
+        return;
+    }
+    if (clearing)
+        return;
+    // The numbers that change are those of the removed marker's list, from the next marker of it on.
+    for (int i = index; i < list->Count(); ++i)
+        if (list->Items(i)->ListNo == marker->ListNo) {
+            list->RecalcCounters(i, GetQXStyle(), false);
+            return;
+        }
+}
+
+TCustomQXItemInfo* TCustomQXData::FindPreviousMarker(int itemNo)
+{
+    return FindPreviousItem(itemNo, TQXMarkerItemInfo::StaticClass());
+}
+
+int TCustomQXData::FindLastMarkerIndex(int startAfterMeIndex, const TQXIntegerList& listStyles)
+{
+    TQXMarkerList* list = GetMarkers(false);
+    if (!list)
+        return -1;
+    for (int i = list->Count() - 1; i > startAfterMeIndex; --i)
+        if (listStyles.IndexOf(list->Items(i)->ListNo) >= 0)
+            return i;
+    return -1;
+}
+
+void TCustomQXData::RecalcMarker(int itemNo, bool allowCreateList)
+{
+    TQXMarkerItemInfo* marker = AsMarker(GetItem(itemNo));
+    TQXMarkerList* list = marker ? GetMarkers(allowCreateList) : nullptr;
+    // A marker that is in no list has nothing to recount from.
+    int index = list ? marker->GetIndexInList(list) : -1;
+    if (index >= 0)
+        list->RecalcCounters(index, GetQXStyle(), true);
+}
+
+void TCustomQXData::LockRecalcMarkers()
+{
+    if (TQXMarkerList* list = GetMarkers(false))
+        list->LockRecalc();
+}
+
+void TCustomQXData::UnlockRecalcMarkers()
+{
+    if (TQXMarkerList* list = GetMarkers(false))
+        list->UnlockRecalc(GetQXStyle());
+}
+
+int TCustomQXData::SetListMarkerInfo(
+    int aItemNo, int aListNo, int aListLevel, int aStartFrom, int aParaNo, bool aUseStartFrom)
+{
+    const int count = GetItemCount();
+    int p = count;
+    if (aItemNo >= 0 && aItemNo < count) {
+        p = GetFirstParaItem(aItemNo);
+        if (GetItem(p)->GetBoolValue(qxbpFullWidth))
+            return -1;
+    }
+    TQXMarkerItemInfo* existing = p < count ? AsMarker(GetItem(p)) : nullptr;
+    if (!existing) {
+        auto marker = QXCreateMarkerItem(this, aListNo, aListLevel, aStartFrom, aUseStartFrom);
+        TQXUnicodeString text;
+        marker->Inserting(this, text, true);
+        if (p < count) {
+            // The marker starts the paragraph now, and a page break before it goes with it.
+            TCustomQXItemInfo* first = GetItem(p);
+            const bool pageBreak = first->GetPageBreakBefore();
+            first->SetSameAsPrev(true);
+            marker->ParaNo = first->ParaNo;
+            if (pageBreak)
+                marker->SetPageBreakBefore(true);
+        } else
+            marker->ParaNo = aParaNo >= 0 ? aParaNo : count > 0 ? GetItem(count - 1)->ParaNo : 0;
+        TCustomQXItemInfo* inserted = marker.get();
+        Items()->InsertObject(p, text, std::move(marker));
+        inserted->Inserted(this, p);
+        AddMarkerInList(p);
+        return p;
+    }
+    if (existing->ListNo != aListNo || existing->Level != aListLevel || existing->StartFrom != aStartFrom
+        || existing->Reset != aUseStartFrom) {
+        existing->ListNo = aListNo;
+        existing->Level = aListLevel;
+        existing->StartFrom = aStartFrom;
+        existing->Reset = aUseStartFrom;
+        TQXMarkerList* list = GetMarkers(false);
+        int index = existing->GetIndexInList(list);
+        if (index >= 0)
+            list->RecalcCounters(index, GetQXStyle(), true);
+    }
+    return p;
+}
+
+void TCustomQXData::RemoveListMarker(int itemNo)
+{
+    int p = GetFirstParaItem(itemNo);
+    TQXMarkerItemInfo* marker = AsMarker(GetItem(p));
+    if (!marker)
+        return;
+    const bool pageBreak = marker->GetPageBreakBefore();
+    DeleteItems(p, 1);
+    if (p < GetItemCount()) {
+        // The item after it starts the paragraph again, with the marker's page break.
+        TCustomQXItemInfo* first = GetItem(p);
+        first->ItemOptions.Exclude(qxioSameAsPrev);
+        if (pageBreak)
+            first->SetPageBreakBefore(true);
+    }
+}
+
+int TCustomQXData::GetListMarkerInfo(int aItemNo, int& aListNo, int& aListLevel, int& aStartFrom, bool& aUseStartFrom)
+{
+    if (aItemNo < 0 || aItemNo >= GetItemCount())
+        return -1;
+    int p = GetFirstParaItem(aItemNo);
+    TQXMarkerItemInfo* marker = AsMarker(GetItem(p));
+    if (!marker)
+        return -1;
+    aListNo = marker->ListNo;
+    aListLevel = marker->Level;
+    aStartFrom = marker->StartFrom;
+    aUseStartFrom = marker->Reset;
+    return p;
 }
 
 void TCustomQXData::AddPrintFieldInList(int itemNo)

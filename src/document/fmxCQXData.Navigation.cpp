@@ -166,7 +166,7 @@ int TCustomQXData::PrevChar(int itemNo, int index) const
 bool TCustomQXData::IsHiddenItem(int itemNo)
 {
     TCustomQXItemInfo* item = GetItem(itemNo);
-    if (item->StyleNo >= 0 || item->StyleNo == QXDefaultTextStyleNo) {
+    if (item->StyleNo >= 0) {
         int styleNo = GetActualStyle(item);
         TQXStyle* style = GetQXStyle();
         return style && styleNo >= 0 && style->TextStyles()->Items(styleNo)->Options.Has(qxteoHidden);

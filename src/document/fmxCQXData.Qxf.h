@@ -167,8 +167,9 @@ private:
     bool StyleTemplatesAllowed() const;
     bool AddStyleTemplateNameLine(fw::ByteView line, int lineNo);
     bool AddStyleTemplateNamesFromCollection(const TQXStyleTemplateCollection& templates);
-    void ApplyStyleTemplatesToParaStyles(TCustomQXInfos& styles);
-    void ApplyStyleTemplatesToTextStyles(TCustomQXInfos& styles);
+    /// Links stored text or paragraph styles to the sheet's templates and, as the insert mode says, formats
+    /// them after those templates.
+    void ApplyStyleTemplates(TCustomQXInfos& styles);
     void ReadExtraDocument(fw::ByteView line);
     bool ReadLayout(fw::ByteView line);
     bool ReadDocObjects(fw::ByteView line);

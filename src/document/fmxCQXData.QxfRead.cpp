@@ -50,10 +50,11 @@ bool IsRecordCode(int kind)
     return kind == qxfrCheckpoint || kind == qxfrOldBackground || kind == qxfrExtraData || kind == qxfrBackground;
 }
 
-/// Items whose associated text style must name a style: tabs, and labels with the items derived from them.
+/// Items whose associated text style must name a style: tabs, and labels with the items derived from them,
+/// but for the text box, which has none (-1) whatever its record says.
 bool NeedsAssociatedStyle(int kind)
 {
-    return kind == qxikTab || (kind <= qxikLabel && kind >= qxikTableOfContents);
+    return kind == qxikTab || (kind <= qxikLabel && kind >= qxikTableOfContents && kind != qxikTextBox);
 }
 
 /// The whole rest of a stream, cut into lines as the read modes say.
@@ -517,7 +518,9 @@ bool TQXFReader::PrepareNonText(TCustomQXItemInfo& item)
 {
     TQXStyleUnits streamUnits = H.PUnits ? *H.PUnits : Style().Units();
     if (streamUnits != Style().Units()) {
-        item.ConvertToDifferentUnits(&Style(), streamUnits, Style().Units(), true);
+        // Not recursive: a nested document inside the item (a note's, a cell's) was read with the same
+        // stream units and converted by its own read.
+        item.ConvertToDifferentUnits(&Style(), streamUnits, Style().Units(), false);
         C.AddWarning(qxfwConvUnits);
     }
     if (!FolianDoNotCheckQXFStyleRefs) {

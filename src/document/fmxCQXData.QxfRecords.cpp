@@ -476,10 +476,8 @@ bool TQXFReadContext::ReadStyleRecord(fw::ByteView line)
         return true;
     bool templates = Header.StyleTemplates && Header.StyleTemplates->Count() > 0;
     if (!Loading || (FolianAutoAssignNormalStyleTemplate && !templates)) {
-        if (subtype == qxfxParaStyles)
-            ApplyStyleTemplatesToParaStyles(*collection);
-        else if (subtype == qxfxTextStyles)
-            ApplyStyleTemplatesToTextStyles(*collection);
+        if (!isList)
+            ApplyStyleTemplates(*collection);
     }
     MergeStyles(*target, *collection, map, mode, isList);
     return true;
@@ -624,86 +622,91 @@ TQXFTemplatePair FindTemplates(
 
 } // namespace
 
-void TQXFReadContext::ApplyStyleTemplatesToParaStyles(TCustomQXInfos& styles)
+namespace {
+
+/// How stored styles take the sheet's templates during one read.
+struct TQXFTemplateUse {
+    bool Merging = false; ///< The root uses templates and both style read modes merge.
+    bool IgnoreSource = false; ///< Inserting while the stream's templates are ignored.
+    TQXStyleTemplateCollection* Sheet = nullptr;
+};
+
+/// The stream's and the sheet's templates for a paragraph template identifier of the stream.
+TQXFTemplatePair GetParaStyleTemplates(const TQXFHeader& header, const TQXFTemplateUse& use, int id)
 {
-    TQXDataRootProperties* props = Data.GetRootProperties();
-    bool merging = props->UseStyleTemplates && props->QXFTextStylesReadMode == qxf_sInsertMerge
-        && props->QXFParaStylesReadMode == qxf_sInsertMerge;
-    if (Loading && !merging)
-        return;
-    TQXStyleTemplateCollection* sheetTemplates = Style.StyleTemplates();
-    bool ignoreSource = !Loading && props->StyleTemplateInsertMode == qxstimIgnoreSourceStyleTemplates;
-    for (int i = 0; i < styles.Count(); ++i) {
-        auto* style = dynamic_cast<TParaInfo*>(styles.InfoItems(i));
-        if (!style)
-            continue;
-        TQXFTemplatePair pair;
-        if (merging) {
-            if (ignoreSource)
-                pair.Sheet = sheetTemplates ? sheetTemplates->NormalStyleTemplate() : nullptr;
-            else {
-                bool found = false;
-                pair = FindTemplates(Header, sheetTemplates, style->StyleTemplateId, found);
-                if (!pair.Sheet && FolianAutoAssignNormalStyleTemplate && sheetTemplates)
-                    pair.Sheet = sheetTemplates->NormalStyleTemplate();
-            }
-        }
-        if (!merging || !pair.Sheet) {
-            style->StyleTemplateId = -1;
-            continue;
-        }
-        style->StyleTemplateId = pair.Sheet->GetId();
-        if (Loading && Header.StyleTemplateNames)
-            continue;
-        if (props->StyleTemplateInsertMode == qxstimUseTargetFormatting || Loading) {
-            if (!Header.StyleTemplateNames)
-                UpdateModifiedParaStyleProperties(pair.Stream, *style);
-            ApplyToParaStyle(pair.Sheet, *style);
-        }
+    TQXFTemplatePair pair;
+    if (use.IgnoreSource)
+        pair.Sheet = use.Sheet ? use.Sheet->NormalStyleTemplate() : nullptr;
+    else {
+        bool found = false;
+        pair = FindTemplates(header, use.Sheet, id, found);
     }
+    if (!pair.Sheet && FolianAutoAssignNormalStyleTemplate && use.Sheet)
+        pair.Sheet = use.Sheet->NormalStyleTemplate();
+    return pair;
 }
 
-void TQXFReadContext::ApplyStyleTemplatesToTextStyles(TCustomQXInfos& styles)
+TQXFTemplatePair GetTextStyleTemplates(const TQXFHeader& header, const TQXFTemplateUse& use, bool isHyperlink, int id)
+{
+    if (!use.IgnoreSource) {
+        bool found = false;
+        return FindTemplates(header, use.Sheet, id, found);
+    }
+    TQXFTemplatePair pair;
+    if (isHyperlink && use.Sheet)
+        pair.Sheet = use.Sheet->FindItemByName(u"Hyperlink");
+    return pair;
+}
+
+TQXFTemplateUse TemplateUse(TQXDataRootProperties& props, TQXStyle& style, bool loading)
+{
+    TQXFTemplateUse use;
+    use.Merging = props.UseStyleTemplates && props.QXFTextStylesReadMode == qxf_sInsertMerge
+        && props.QXFParaStylesReadMode == qxf_sInsertMerge;
+    use.IgnoreSource = !loading && props.StyleTemplateInsertMode == qxstimIgnoreSourceStyleTemplates;
+    use.Sheet = style.StyleTemplates();
+    return use;
+}
+
+} // namespace
+
+void TQXFReadContext::ApplyStyleTemplates(TCustomQXInfos& styles)
 {
     TQXDataRootProperties* props = Data.GetRootProperties();
-    bool merging = props->UseStyleTemplates && props->QXFTextStylesReadMode == qxf_sInsertMerge
-        && props->QXFParaStylesReadMode == qxf_sInsertMerge;
-    if (Loading && !merging)
+    TQXFTemplateUse use = TemplateUse(*props, Style, Loading);
+    if (Loading && !use.Merging)
         return;
-    TQXStyleTemplateCollection* sheetTemplates = Style.StyleTemplates();
-    bool ignoreSource = !Loading && props->StyleTemplateInsertMode == qxstimIgnoreSourceStyleTemplates;
+    // Loading with template names only links the styles; their formatting stays as stored.
+    bool applyFormatting = (props->StyleTemplateInsertMode == qxstimUseTargetFormatting || Loading)
+        && !(Loading && Header.StyleTemplateNames);
+    bool updateModified = !Header.StyleTemplateNames;
     for (int i = 0; i < styles.Count(); ++i) {
-        auto* style = dynamic_cast<TFontInfo*>(styles.InfoItems(i));
-        if (!style)
-            continue;
-        if (!merging) {
-            style->StyleTemplateId = -1;
-            style->ParaStyleTemplateId = -1;
-            continue;
-        }
-        TQXFTemplatePair para;
-        TQXFTemplatePair text;
-        if (ignoreSource) {
-            para.Sheet = sheetTemplates ? sheetTemplates->NormalStyleTemplate() : nullptr;
-            if (style->Jump && sheetTemplates)
-                text.Sheet = sheetTemplates->FindItemByName(u"Hyperlink");
-        } else {
-            bool found = false;
-            para = FindTemplates(Header, sheetTemplates, style->ParaStyleTemplateId, found);
-            if (!para.Sheet && FolianAutoAssignNormalStyleTemplate && sheetTemplates)
-                para.Sheet = sheetTemplates->NormalStyleTemplate();
-            text = FindTemplates(Header, sheetTemplates, style->StyleTemplateId, found);
-        }
-        if (text.Sheet && text.Sheet == para.Sheet)
-            text = {};
-        style->StyleTemplateId = text.Sheet ? text.Sheet->GetId() : -1;
-        style->ParaStyleTemplateId = para.Sheet ? para.Sheet->GetId() : -1;
-        if ((Loading && Header.StyleTemplateNames) || (!text.Sheet && !para.Sheet))
-            continue;
-        if (props->StyleTemplateInsertMode == qxstimUseTargetFormatting || Loading) {
-            if (!Header.StyleTemplateNames)
-                UpdateModifiedTextStyleProperties(text.Stream, *style, para.Stream);
-            ApplyToTextStyle(text.Sheet, *style, para.Sheet);
+        if (auto* para = dynamic_cast<TParaInfo*>(styles.InfoItems(i))) {
+            TQXFTemplatePair pair;
+            if (use.Merging)
+                pair = GetParaStyleTemplates(Header, use, para->StyleTemplateId);
+            para->StyleTemplateId = pair.Sheet ? pair.Sheet->GetId() : -1;
+            if (!pair.Sheet || !applyFormatting)
+                continue;
+            if (updateModified)
+                UpdateModifiedParaStyleProperties(pair.Stream, *para);
+            ApplyToParaStyle(pair.Sheet, *para);
+        } else if (auto* text = dynamic_cast<TFontInfo*>(styles.InfoItems(i))) {
+            TQXFTemplatePair paraPair;
+            TQXFTemplatePair textPair;
+            if (use.Merging) {
+                paraPair = GetParaStyleTemplates(Header, use, text->ParaStyleTemplateId);
+                textPair = GetTextStyleTemplates(Header, use, text->Jump, text->StyleTemplateId);
+            }
+            if (textPair.Sheet && textPair.Sheet == paraPair.Sheet)
+                textPair = {};
+            text->StyleTemplateId = textPair.Sheet ? textPair.Sheet->GetId() : -1;
+            text->ParaStyleTemplateId = paraPair.Sheet ? paraPair.Sheet->GetId() : -1;
+            if ((!textPair.Sheet && !paraPair.Sheet) || !applyFormatting)
+                continue;
+            if (updateModified)
+                UpdateModifiedTextStyleProperties(textPair.Stream, *text, paraPair.Stream);
+            ApplyToTextStyle(textPair.Sheet, *text, paraPair.Sheet);
         }
     }
 }

@@ -43,42 +43,43 @@ void TCustomQXData::Dispose()
     Inherited::Dispose();
 }
 
-// ---- Forwarding operations. A base document with no parent answers for itself. ----
+// ---- Forwarding operations. A base document with no parent answers for itself; so does a nested one
+// whose root is gone (a note outliving its document). ----
 
 TQXDataRootProperties* TCustomQXData::GetRootProperties()
 {
     auto* root = GetAbsoluteRootData();
-    return root != this ? root->GetRootProperties() : nullptr;
+    return root && root != this ? root->GetRootProperties() : nullptr;
 }
 
 TQXDataRootEvents* TCustomQXData::GetRootEvents()
 {
     auto* root = GetAbsoluteRootData();
-    return root != this ? root->GetRootEvents() : nullptr;
+    return root && root != this ? root->GetRootEvents() : nullptr;
 }
 
 bool TCustomQXData::IsWordWrapAllowed()
 {
     auto* root = GetAbsoluteRootData();
-    return root != this ? root->IsWordWrapAllowed() : true;
+    return root && root != this ? root->IsWordWrapAllowed() : true;
 }
 
 TQXOptions TCustomQXData::GetOptions()
 {
     auto* root = GetRootData();
-    return root != this ? root->GetOptions() : TQXOptions();
+    return root && root != this ? root->GetOptions() : TQXOptions();
 }
 
 void TCustomQXData::SetOptions(TQXOptions value)
 {
-    if (auto* root = GetRootData(); root != this)
+    if (auto* root = GetRootData(); root && root != this)
         root->SetOptions(value);
 }
 
 int TCustomQXData::GetMaxLength()
 {
     auto* root = GetAbsoluteRootData();
-    return root != this ? root->GetMaxLength() : 0;
+    return root && root != this ? root->GetMaxLength() : 0;
 }
 
 TQXStyle* TCustomQXData::GetQXStyle()
@@ -90,7 +91,7 @@ TQXStyle* TCustomQXData::GetQXStyle()
 fw::TControl* TCustomQXData::GetParentControl()
 {
     auto* root = GetRootData();
-    return root != this ? root->GetParentControl() : nullptr;
+    return root && root != this ? root->GetParentControl() : nullptr;
 }
 
 void TCustomQXData::GetParentInfo(int& parentItemNo, fw::Owned<TQXStoreSubQXData>& location)
@@ -110,13 +111,13 @@ TQXUnicodeString TCustomQXData::GetNoteText()
 TQXBiDiMode TCustomQXData::GetBiDiMode()
 {
     auto* root = GetRootData();
-    return root != this ? root->GetBiDiMode() : qxbdUnspecified;
+    return root && root != this ? root->GetBiDiMode() : qxbdUnspecified;
 }
 
 void TCustomQXData::ItemAction(
     TQXItemAction action, TCustomQXItemInfo* item, TQXUnicodeString& text, TCustomQXData* qxData)
 {
-    if (auto* root = GetAbsoluteRootData(); root != this)
+    if (auto* root = GetAbsoluteRootData(); root && root != this)
         root->ItemAction(action, item, text, qxData);
 }
 
@@ -142,7 +143,7 @@ void TCustomQXData::ControlAction2(
 TQXDocParameters* TCustomQXData::GetDocParameters()
 {
     auto* root = GetAbsoluteRootData();
-    return root != this ? root->GetDocParameters() : nullptr;
+    return root && root != this ? root->GetDocParameters() : nullptr;
 }
 
 TQXUnicodeString TCustomQXData::GetItemHint(TCustomQXData* qxData, int itemNo, const TQXUnicodeString& upperHint)
@@ -159,12 +160,12 @@ void TCustomQXData::ControlAction(
 IQXPaginexInterface* TCustomQXData::GetPaginexInterface()
 {
     auto* root = GetAbsoluteRootData();
-    return root != this ? root->GetPaginexInterface() : nullptr;
+    return root && root != this ? root->GetPaginexInterface() : nullptr;
 }
 
 void TCustomQXData::DoStyleTemplatesChange()
 {
-    if (auto* root = GetAbsoluteRootData(); root != this)
+    if (auto* root = GetAbsoluteRootData(); root && root != this)
         root->DoStyleTemplatesChange();
 }
 
@@ -178,7 +179,7 @@ void TCustomQXData::ModifyStyleNoByTemplate(TCustomQXItemInfo* item, int newStyl
 
 void TCustomQXData::AfterAddStyle(TCustomQXInfo* styleInfo)
 {
-    if (auto* root = GetAbsoluteRootData(); root != this)
+    if (auto* root = GetAbsoluteRootData(); root && root != this)
         root->AfterAddStyle(styleInfo);
 }
 
@@ -509,6 +510,13 @@ void TCustomQXData::Clear()
     FFirstParaListNo = -1;
     FFirstParaLevel = -1;
     if (!ShareItems() && FItems) {
+        try {
+            SweepSpecialItems();
+            FSpecialItemsSwept = true;
+        } catch (...) {
+            // Each item then leaves its lists as it is freed.
+        }
+        fw::ScopeGuard endSweep([&] { FSpecialItemsSwept = false; });
         // An item that raises while it goes does not stop the others from being freed.
         for (int i = 0; i < FItems->Count(); ++i) {
             try {

@@ -72,6 +72,7 @@ class TQXBackgroundProperties;
 class TQXLayoutInfo;
 class TQXDocParameters;
 class TQXDocObjectCollection;
+class TQXNoteFormattingData;
 class TQXGraphicFM;
 class TQXFMXCanvas;
 class TCustomQXData;
@@ -134,6 +135,9 @@ public:
     virtual void AfterReadNote(TCustomQXData* /*noteData*/, int /*itemNo*/) { }
     /// The document of a note changed.
     virtual void NoteChanged(TCustomQXData* /*noteData*/, TCustomQXItemInfo* /*note*/) { }
+    /// A new layout record of the host's class `streamingId` for a note's formatting cache; null (the
+    /// default) for an identifier the host does not know.
+    virtual fw::Owned<TQXNoteFormattingData> CreateNoteFormattingData(std::int32_t streamingId);
     /// A control item entered `qxData`; the host may take its control.
     virtual void ControlInserted(fw::TControl* /*control*/, TCustomQXData* /*qxData*/, int /*itemNo*/) { }
     /// The device scale for pictures and animations, and the zoom for background thumbnails.
@@ -187,6 +191,13 @@ public:
     {
         FMembers.erase(Items(index));
         FItems.erase(FItems.begin() + index);
+    }
+    /// Deletes every item of `items` that is in the list, in one pass.
+    void RemoveAll(const std::unordered_set<const TCustomQXItemInfo*>& items)
+    {
+        std::erase_if(FItems, [&](const TCustomQXItemInfo* item) { return items.contains(item); });
+        for (const auto* item : items)
+            FMembers.erase(item);
     }
 
 private:
@@ -663,8 +674,8 @@ public:
     /// "Error in reading QXF subdocument" when the read fails.
     void DataReader(fw::TStream& Stream);
     /// Inserts the first item of a read at Index; a class may merge it into existing text instead.
-    virtual bool InsertFirstQXFItem(int& Index, TQXUnicodeString& Name, fw::Owned<TCustomQXItemInfo>& Item, bool EditFlag,
-        bool& FullReformat, int& NewListNo);
+    virtual bool InsertFirstQXFItem(int& Index, TQXUnicodeString& Name, fw::Owned<TCustomQXItemInfo>& Item,
+        bool EditFlag, bool& FullReformat, int& NewListNo);
     /// Inserts a later item of a read at Index: the item is told before and after it enters the list.
     void InsertQXFItem(int Index, TQXUnicodeString& Name, fw::Owned<TCustomQXItemInfo> Item);
     /// Error hooks of the component reader while styles and controls are read.
@@ -688,6 +699,11 @@ private:
     /// Where `GetItemNo` found its last item; checked before use. The live-spelling thread asks too, so
     /// the hint is atomic (any value read is only a guess).
     mutable std::atomic<int> FItemNoHint = -1;
+
+    /// Set while `Clear` frees items that it has already taken off the special lists.
+    bool FSpecialItemsSwept = false;
+    /// Takes this document's markers and print fields off the tree's lists, one pass for each list.
+    void SweepSpecialItems();
 
     /// Removes the emptied slots (items already freed) of a range, back to front.
     void RemoveEmptySlots(int FirstItemNo, int Count);

@@ -14,6 +14,11 @@ void TQXNoteFormattingData::SaveToStream(fw::TStream& stream)
     stream.WriteInt32(GetStreamingId());
 }
 
+fw::Owned<TQXNoteFormattingData> IQXPaginexInterface::CreateNoteFormattingData(std::int32_t /*streamingId*/)
+{
+    return nullptr;
+}
+
 int QXGetNoteTextStyleNo(TQXStyle& style, int textStyleNo, fw::UnicodeView styleTemplateName)
 {
     fw::Owned<TFontInfo> copy = DefQXFontInfoClass.Create(static_cast<fw::TCollection*>(nullptr));

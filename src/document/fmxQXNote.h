@@ -230,6 +230,10 @@ public:
         bool& assStyleNameUsed, int pixelsPerInch) override;
     void SaveQXF(fw::TStream& stream, TCustomQXData* qxData, int itemNo, int aParaNo, const TQXUnicodeString& name,
         TQXMultiDrawItemPart* part, bool forceSameAsPrev, const TQXScreenAndDevice* sad) override;
+
+protected:
+    /// Kind -205.
+    void Init() override;
 };
 
 // --- The note document in a note's record (fmxQXNote.Qxf.cpp)

@@ -4,6 +4,7 @@
 #include "formatting/fmxCQXFData.h"
 
 #include "framework/core/fwStrUtils.h"
+#include "graphics/fmxQXFontCache.h"
 #include "graphics/fmxQXGrIn.h"
 #include "items/fmxQXItem.h"
 #include "items/fmxQXItemTypes.h"
@@ -94,6 +95,56 @@ TQXDocWidthChangeStates TCustomQXFormattedData::GetDocWidthChangeState(const TQX
     if (params.ThisLevelOnly)
         states.Include(qxdwcsThisLevelOnly);
     return states;
+}
+
+void TCustomQXFormattedData::ApplyFontWhileFormatting(
+    TQXFormatParams& params, const TQXScreenAndDevice& sad, int itemNo, TQXBiDiMode paraBiDiMode)
+{
+    DoApplyFontWhileFormatting(params, sad, GetActualStyle(GetItem(itemNo)), paraBiDiMode);
+}
+
+void TCustomQXFormattedData::DoApplyFontWhileFormatting(
+    TQXFormatParams& params, const TQXScreenAndDevice&, int styleNo, TQXBiDiMode paraBiDiMode)
+{
+    TQXFontInfoCache* cache = params.FontInfoCache;
+    if (!cache)
+        return;
+    if (styleNo == params.LastTextStyle && styleNo >= 0 && styleNo < cache->Count()) {
+        const TQXFontInfoCacheItem* entry = cache->ItemsAsIs(styleNo);
+        if (entry && entry->Rotation == cache->Rotation && entry->UseVerticalFont == cache->UseVerticalFonts)
+            return;
+    }
+    cache->CurParaBiDiMode = paraBiDiMode;
+    TQXFontInfoCacheItem& entry = *cache->Items(styleNo);
+    params.LastTextStyle = styleNo;
+    params.IsSymbolFont = entry.IsSymbolFont;
+    params.CurParaBiDiMode = paraBiDiMode;
+    params.TextMetric = entry.TextMetric;
+    params.VerticalOffs = entry.VerticalOffset;
+    if (TQXFMXCanvas* canvas = entry.Canvas.Get())
+        params.FormatCanvas = canvas;
+    cache->LastTextStyle = styleNo;
+}
+
+void TCustomQXFormattedData::AdjustLineHeight(TQXFormatLineState& state, float h)
+{
+    TQXFormatParams& params = *state.Params;
+    if (h <= params.prevabove)
+        return;
+    const float shift = h - params.prevabove;
+    const bool recordsOnLine = params.LastDrawItem > 0;
+    if (recordsOnLine) {
+        // An exact line height keeps the line as it is once it holds something.
+        if (state.Para->LineSpacingType == qxlsLineHeightExact)
+            return;
+        for (int i = params.LastDrawItem - 1; i >= 0; --i) {
+            DrawItems[i]->Top += shift;
+            if (DrawItems[i]->FromNewLine)
+                break;
+        }
+    }
+    params.baseline += shift;
+    params.prevabove = h;
 }
 
 } // namespace folian

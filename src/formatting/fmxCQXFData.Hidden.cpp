@@ -3,8 +3,13 @@
 
 #include "formatting/fmxCQXFData.h"
 
+#include "items/fmxQXItem.Rect.h"
 #include "items/fmxQXItem.h"
 #include "items/fmxQXItemTypes.h"
+#include "style/fmxQXStyle.TextStyles.h"
+#include "style/fmxQXStyle.h"
+
+#include <algorithm>
 
 namespace folian {
 
@@ -77,6 +82,152 @@ bool TCustomQXFormattedData::IsParaStartEx(int itemNo)
 bool TCustomQXFormattedData::CanShowSpecialCharacters()
 {
     return GetOptions().Has(qxoShowSpecialCharacters) && !State.Has(qxstNoSpecialCharacters);
+}
+
+bool TCustomQXFormattedData::IsHiddenItem(TCustomQXItemInfo& item)
+{
+    if (item.StyleNo >= 0 || item.StyleNo == QXDefaultTextStyleNo) {
+        const int styleNo = GetActualStyle(&item);
+        TQXStyle* style = GetQXStyle();
+        return style && styleNo >= 0 && style->TextStyles()->Items(styleNo)->Options.Has(qxteoHidden);
+    }
+    auto* nonText = dynamic_cast<TQXNonTextItemInfo*>(&item);
+    return nonText && nonText->Hidden;
+}
+
+bool TCustomQXFormattedData::IsParaSectionHidden(int firstItemNo)
+{
+    for (int i = firstItemNo; i < GetItemCount(); ++i) {
+        if (i > firstItemNo && IsFromNewLine(i))
+            break;
+        if (!IsHidden(i))
+            return false;
+    }
+    return true;
+}
+
+int TCustomQXFormattedData::GetItemParaEx2(int itemNo, int prevParaNo)
+{
+    if (GetOptions().Has(qxoShowHiddenText) || IsHiddenItem(itemNo) || IsParaStart(itemNo))
+        return GetItemPara(itemNo);
+    const int prev = GetPrevNonHiddenItemNo(itemNo);
+    if (prev < 0 || GetItem(prev)->GetBoolValue(qxbpFullWidth))
+        return GetItemPara(itemNo);
+    // A hidden paragraph start right after the visible item lends its paragraph to what follows it.
+    if (prev + 1 < itemNo && IsParaStart(prev + 1))
+        return GetItemPara(prev + 1);
+    return prevParaNo;
+}
+
+int TCustomQXFormattedData::GetItemParaEx(int itemNo)
+{
+    if (GetOptions().Has(qxoShowHiddenText) || IsHiddenItem(itemNo))
+        return GetItemPara(itemNo);
+    // Items carry the paragraph of their paragraph's first item, so only the hidden runs between the item
+    // and the start of its paragraph need a look.
+    for (int i = itemNo;;) {
+        if (IsParaStart(i))
+            return GetItemPara(i);
+        const int prev = GetPrevNonHiddenItemNo(i);
+        if (prev < 0 || GetItem(prev)->GetBoolValue(qxbpFullWidth))
+            return GetItemPara(i);
+        if (prev + 1 < i && IsParaStart(prev + 1))
+            return GetItemPara(prev + 1);
+        if (prev + 1 == i)
+            return GetItemPara(i);
+        i = prev;
+    }
+}
+
+bool TCustomQXFormattedData::IsLastParaSectionItemEx(int itemNo)
+{
+    const int next = GetNextNonHiddenItemNo(itemNo);
+    return next < 0 || IsFromNewLineEx(next);
+}
+
+bool TCustomQXFormattedData::IsLastParaItemEx(int itemNo)
+{
+    const int next = GetNextNonHiddenItemNo(itemNo);
+    return next < 0 || IsParaStartEx(next);
+}
+
+int TCustomQXFormattedData::GetFirstParaItemEx(int itemNo)
+{
+    while (itemNo > 0 && !IsParaStartEx(itemNo))
+        --itemNo;
+    return std::max(itemNo, 0);
+}
+
+int TCustomQXFormattedData::GetFirstParaSectionItemEx(int itemNo)
+{
+    while (itemNo > 0 && !IsFromNewLineEx(itemNo))
+        --itemNo;
+    return std::max(itemNo, 0);
+}
+
+int TCustomQXFormattedData::GetFirstNonHiddenItemNo()
+{
+    return GetNextNonHiddenItemNo(-1);
+}
+
+int TCustomQXFormattedData::GetLastNonHiddenItemNo()
+{
+    return GetPrevNonHiddenItemNo(GetItemCount());
+}
+
+namespace {
+
+/// Widens `first..last` to whole paragraphs or sections, then leaves out the hidden items at both ends.
+template <class FirstOf, class IsLastOf>
+void ExpandToUnits(TCustomQXFormattedData& data, int itemNo1, int itemNo2, int& firstItemNo, int& lastItemNo,
+    FirstOf firstOf, IsLastOf isLastOf)
+{
+    firstItemNo = firstOf(itemNo1);
+    lastItemNo = itemNo2;
+    while (lastItemNo + 1 < data.GetItemCount() && !isLastOf(lastItemNo))
+        ++lastItemNo;
+    while (firstItemNo < lastItemNo && data.IsHidden(firstItemNo))
+        ++firstItemNo;
+    while (lastItemNo > firstItemNo && data.IsHidden(lastItemNo))
+        --lastItemNo;
+}
+
+} // namespace
+
+void TCustomQXFormattedData::ExpandToParaEx(int itemNo1, int itemNo2, int& firstItemNo, int& lastItemNo)
+{
+    ExpandToUnits(
+        *this, itemNo1, itemNo2, firstItemNo, lastItemNo, [this](int i) { return GetFirstParaItemEx(i); },
+        [this](int i) { return IsLastParaItemEx(i); });
+}
+
+void TCustomQXFormattedData::ExpandToParaSectionEx(int itemNo1, int itemNo2, int& firstItemNo, int& lastItemNo)
+{
+    ExpandToUnits(
+        *this, itemNo1, itemNo2, firstItemNo, lastItemNo, [this](int i) { return GetFirstParaSectionItemEx(i); },
+        [this](int i) { return IsLastParaSectionItemEx(i); });
+}
+
+void TCustomQXFormattedData::ExpandToLines(int itemNo1, int offs1, int itemNo2, int offs2, int& dItemNo1, int& dItemNo2)
+{
+    int o1 = 0;
+    int o2 = 0;
+    Item2DrawItem(itemNo1, offs1, dItemNo1, o1, qxdpStrict);
+    // A position at the end of a piece that the next piece of the item starts from belongs to that piece.
+    if (dItemNo1 >= 0 && dItemNo1 + 1 < DrawItems.Count()) {
+        const TQXDrawLineInfo& next = *DrawItems[dItemNo1 + 1];
+        if (next.ItemNo == itemNo1 && next.Offs == offs1)
+            ++dItemNo1;
+    }
+    Item2DrawItem(itemNo2, offs2, dItemNo2, o2, qxdpBetterAbove);
+    if (dItemNo1 < 0 || dItemNo2 < 0)
+        return;
+    while (dItemNo1 > 0 && !DrawItems[dItemNo1]->FromNewLine)
+        --dItemNo1;
+    while (dItemNo2 + 1 < DrawItems.Count() && !DrawItems[dItemNo2 + 1]->FromNewLine)
+        ++dItemNo2;
+    if (dItemNo1 < dItemNo2 && GetItem(DrawItems[dItemNo1]->ItemNo)->StyleNo == qxikListMarker)
+        ++dItemNo1;
 }
 
 } // namespace folian

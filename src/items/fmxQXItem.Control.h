@@ -9,6 +9,7 @@
 #include "framework/controls/fwControl.h"
 #include "framework/core/fwObject.h"
 
+#include <string>
 #include <string_view>
 
 namespace folian {
@@ -76,7 +77,6 @@ public:
 
     // --- Document events
     void Inserting(TCustomQXData* qxData, TQXUnicodeString& text, bool safe) override;
-    void Inserted(TCustomQXData* qxData, int itemNo) override;
     void Hiding(TCustomQXData* qxData) override;
     void Unhiding(TCustomQXData* qxData) override;
 
@@ -113,6 +113,7 @@ protected:
 private:
     fw::Owned<fw::TControl> FOwnedControl;
     fw::Weak<fw::TControl> FSharedControl;
+    std::string FReadClassName; ///< The control class named by the record being read.
 };
 
 } // namespace folian

@@ -5,9 +5,9 @@
 // with the list that counts the sequence items of a document tree.
 //
 //   fmxQXItem.Label.cpp          the label: construction, setters, capabilities, extra properties
-//   fmxQXItem.Label.Layout.cpp   measuring, sizes for formatting, painting
+//   fmxQXItem.Label.Layout.cpp   measuring, sizes for formatting, painting, the formatting cache
 //   fmxQXItem.Label.Qxf.cpp      the four property lines and the label's record
-//   fmxQXItem.Seq.cpp            the sequence item and `TQXSeqList`
+//   fmxQXItem.Label.Seq.cpp      the sequence item and `TQXSeqList`
 //
 // Members that write HTML, RTF, DOCX, Markdown or plain text, print, or take part in undo come with those
 // subsystems.
@@ -16,11 +16,21 @@
 
 #include "foundation/fmxQXStyleTypes.h"
 
+#include <optional>
 #include <vector>
 
 namespace folian {
 
 class TQXSeqList;
+
+/// What measuring a label gives, in pixels (device pixels when measured for printing).
+struct TQXLabelMetrics {
+    float Width = 0;
+    float Height = 0;
+    float YOffs = 0;
+    float Descend = 0;
+    float DrawOffsY = 0; ///< Changed only for fonts with typographic metrics.
+};
 
 // --- The label item
 
@@ -54,6 +64,22 @@ public:
     /// Marks the measurements stale.
     void Changed() { FUpdated = false; }
 
+    /// In style units; 0 for none.
+    int MinWidth() const { return FMinWidth; }
+    void SetMinWidth(int value);
+    TQXAlignment Alignment() const { return FAlignment; }
+    void SetAlignment(TQXAlignment value) { FAlignment = value; }
+    bool RemoveInternalLeading() const { return FRemoveInternalLeading; }
+    void SetRemoveInternalLeading(bool value);
+    bool RemoveSpaceBelow() const { return FRemoveSpaceBelow; }
+    void SetRemoveSpaceBelow(bool value);
+    bool UseTypoMetric() const { return FUseTypoMetric; }
+    void SetUseTypoMetric(bool value);
+    bool CanUseCustomPPI() const { return FCanUseCustomPPI; }
+    /// The measurements are valid.
+    bool Updated() const { return FUpdated; }
+    float LastUsedDPI() const { return FLastUsedDPI; }
+
     /// The text printed on page `pageNo` of `pageCount`, and the text that reserves the printed width.
     virtual TQXUnicodeString GetTextForPrinting(TCustomQXData* qxData, TQXDrawLineInfo* dli, int pageNo, int pageCount);
     virtual TQXUnicodeString GetTextForPrintMeasuring(TCustomQXData* qxData);
@@ -69,8 +95,36 @@ public:
         TCustomQXData* qxData, int itemNo, int userData, TQXEStyleConversionType convType, bool recursive) override;
     void ConvertToDifferentUnits(
         TQXStyle* style, TQXStyleUnits oldUnits, TQXStyleUnits newUnits, bool recursive) override;
+    /// Sets the label's cursor on the document when it has one.
+    bool MouseMove(fw::TShiftState shift, float x, float y, int itemNo, TCustomQXData* qxData) override;
+    /// Follows the hyperlink of a label in a hyperlink style.
+    void Execute(TCustomQXData* qxData) override;
 
     // Measuring and painting (fmxQXItem.Label.Layout.cpp)
+    /// The text style the label is measured and drawn in: the paragraph default resolved and adjusted to
+    /// the paragraph's style template (which the document may store in the item).
+    int GetTextStyleForDrawing(TCustomQXData* qxData);
+    /// Measures `text` into `m`; false (and `m` unchanged) without a style sheet, outside a formatted
+    /// document or without a canvas. `defCanvas` null: the document's formatting canvas.
+    bool DoUpdateMe(TQXLabelMetrics& m, bool canUseCustomPPI, bool compareMinWidth, TCustomQXData* qxData,
+        const TQXUnicodeString& text, TQXFMXCanvas* defCanvas, const TQXScreenAndDevice* psad);
+    /// Measures again when the measurements are stale.
+    void UpdateMe();
+    float GetWidth(TQXStyle* style, float pixelsPerInch, float minLineWidth) override;
+    float GetHeight(TQXStyle* style, float pixelsPerInch, float minLineWidth) override;
+    float GetDescend(TQXStyle* style, float pixelsPerInch, float minLineWidth) override;
+    float GetWidthEx(TQXStyle* style, const TQXScreenAndDevice* sad, float pixelsPerInch, float minLineWidth) override;
+    float GetHeightEx(TQXStyle* style, const TQXScreenAndDevice* sad, float pixelsPerInch, float minLineWidth) override;
+    float GetDescendEx(
+        TQXStyle* style, const TQXScreenAndDevice* sad, float pixelsPerInch, float minLineWidth) override;
+    float GetMinWidth(const TQXScreenAndDevice* sad, TQXFMXCanvas* canvas, TCustomQXData* qxData) override;
+    void Paint(float x, float y, TQXFMXCanvas& canvas, TQXItemDrawStates state, TQXDrawLineInfo* dli,
+        TCustomQXFormattedData* qxData, bool forMetafile, bool noMetafiles) override;
+    /// Draws `text` in `r`: highlight or text background, the text (aligned, or spread over a rectangle of
+    /// another width) and the hidden-text mark, clipped to `r` widened by the spacings.
+    virtual void DoPaint(const fw::TRectF& r, TQXFMXCanvas& canvas, TQXItemDrawStates state, TQXDrawLineInfo* dli,
+        TQXColorMode colorMode, bool darkMode, const TQXUnicodeString& text, TCustomQXData* qxData, bool forMetafile,
+        float spacingX, float spacingY, const TQXScreenAndDevice* psad);
     void OnDocWidthChange(float docWidth, TQXDrawLineInfo* dli, TQXFMXCanvas& canvas, TCustomQXData* qxData,
         const TQXScreenAndDevice* sad, float& hShift, float& desc, TQXDocWidthChangeStates state) override;
     void SaveFormattingToStream(fw::TStream& stream, TQXDrawLineInfo* dli) override;
@@ -79,8 +133,9 @@ public:
     // The native format (fmxQXItem.Label.Qxf.cpp)
     /// The four property lines: text style, minimum width, alignment, "protect" or "no-protect".
     void SaveQXFPropertyLines(fw::TStream& stream, TCustomQXData* qxData);
-    /// Property line `index` (0 to 3).
-    bool LoadPropertiesFromQXF(fw::ByteView s, int index, TCustomQXData* qxData);
+    /// Property line `index` (0 to 3); `assStyleNameUsed` is set when the text style came by name.
+    bool LoadPropertiesFromQXF(
+        fw::ByteView s, int index, TCustomQXData* qxData, bool utf8Strings, bool& assStyleNameUsed);
     bool ReadQXFLine(fw::ByteView s, TCustomQXData* qxData, int& readType, int lineNo, int lineCount,
         TQXUnicodeString& name, TQXFReadMode& readMode, TQXFReadState& readState, bool utf8Strings, bool utf8Complete,
         bool& assStyleNameUsed, int pixelsPerInch) override;
@@ -95,8 +150,12 @@ public:
     bool GetExtraStrPropertyEx(int prop, TQXUnicodeString& value) const override;
     TQXReformatType GetExtraIntPropertyReformat(int prop) const override;
     TQXReformatType GetExtraStrPropertyReformat(int prop) const override;
+    /// The id (200 to 206) of a custom native-format name of the label, or -1.
+    static int GetIntPropertyIdentifier(fw::ByteView name);
 
 protected:
+    /// Points the label at its document and, after the constructor with a text style, sets style and text
+    /// through their setters.
     void Init() override;
 
     float FLastUsedDPI = 0; ///< The document resolution of the measurements.
@@ -110,9 +169,12 @@ protected:
     bool FRemoveSpaceBelow = false;
     bool FUseTypoMetric = true;
     bool FUpdated = false;
+
+private:
+    bool FSetTextAndStyleOnInit = false;
 };
 
-// --- The sequence item (fmxQXItem.Seq.cpp)
+// --- The sequence item (fmxQXItem.Label.Seq.cpp)
 
 /// A numbered field: the current number of the sequence `SeqName`, counted by the document's `TQXSeqList`.
 class TQXSeqItemInfo : public TQXLabelItemInfo {
@@ -141,13 +203,34 @@ public:
     int GetIndexInList(const TQXSeqList* list) const;
 
     void Assign(const fw::TPersistent* source) override;
+    bool ReadQXFLine(fw::ByteView s, TCustomQXData* qxData, int& readType, int lineNo, int lineCount,
+        TQXUnicodeString& name, TQXFReadMode& readMode, TQXFReadState& readState, bool utf8Strings, bool utf8Complete,
+        bool& assStyleNameUsed, int pixelsPerInch) override;
+    void SaveQXF(fw::TStream& stream, TCustomQXData* qxData, int itemNo, int aParaNo, const TQXUnicodeString& name,
+        TQXMultiDrawItemPart* part, bool forceSameAsPrev, const TQXScreenAndDevice* sad) override;
+    bool SetExtraIntPropertyEx(int prop, int value) override;
+    bool GetExtraIntPropertyEx(int prop, int& value) const override;
+    /// The text (200) can be read but not set.
+    bool SetExtraStrPropertyEx(int prop, const TQXUnicodeString& value) override;
+    bool GetExtraStrPropertyEx(int prop, TQXUnicodeString& value) const override;
+    TQXReformatType GetExtraIntPropertyReformat(int prop) const override;
+    TQXReformatType GetExtraStrPropertyReformat(int prop) const override;
 
 protected:
     friend class TQXSeqList;
 
+    /// Sets the numbering type given to the constructor through the virtual setter.
+    void Init() override;
+
     TQXSeqType FNumberType = qxseqDecimal;
     mutable int FCachedIndexInList = -1;
+
+private:
+    std::optional<TQXSeqType> FNumberTypeOnInit;
 };
+
+/// The sequence name of items made without one.
+inline constexpr char16_t QXDefaultSeqName[] = u"tfolian";
 
 /// The sequence items of one document tree in document order, every name mixed. Holds references only;
 /// the documents own the items.

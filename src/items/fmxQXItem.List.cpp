@@ -5,10 +5,15 @@
 #include "document/fmxCQXData.h"
 #include "foundation/fmxQXFuncs.h"
 #include "foundation/fmxQXStr.h"
+#include "items/fmxQXFieldItems.h"
 #include "items/fmxQXItem.Break.h"
+#include "items/fmxQXItem.Control.h"
+#include "items/fmxQXItem.Label.h"
+#include "items/fmxQXItem.Pictures.h"
 #include "items/fmxQXItem.Tab.h"
 #include "items/fmxQXItem.Text.h"
 #include "items/fmxQXMarker.h"
+#include "items/fmxQXTOCItem.h"
 
 #include <algorithm>
 
@@ -40,11 +45,40 @@ fw::Owned<TCustomQXItemInfo> TQXItemList::SetObject(int index, fw::Owned<TCustom
 
 TQXItemFactory::TQXItemFactory()
     : TextItemClass(fw::ClassOf<TQXTextItemInfo>())
+    , GraphicItemClass(fw::ClassOf<TQXGraphicItemInfo>())
+    , HotGraphicItemClass(fw::ClassOf<TQXHotGraphicItemInfo>())
+    , ControlItemClass(fw::ClassOf<TQXControlItemInfo>())
     , TabItemClass(fw::ClassOf<TQXTabItemInfo>())
+    , BulletItemClass(fw::ClassOf<TQXBulletItemInfo>())
+    , HotspotItemClass(fw::ClassOf<TQXHotspotItemInfo>())
     , BreakItemClass(fw::ClassOf<TQXBreakItemInfo>())
     , MarkerItemClass(fw::ClassOf<TQXMarkerItemInfo>())
 {
 }
+
+namespace {
+
+/// The built-in field-like kinds, which have no class field: a class registered for one of them is used
+/// in its place.
+TCustomQXItemInfoClass BuiltInFieldClass(int styleNo)
+{
+    switch (styleNo) {
+    case qxikLabel:
+        return fw::ClassOf<TQXLabelItemInfo>();
+    case qxikSequence:
+        return fw::ClassOf<TQXSeqItemInfo>();
+    case qxikPageNumber:
+        return fw::ClassOf<TQXPageNumberItemInfo>();
+    case qxikPageCount:
+        return fw::ClassOf<TQXPageCountItemInfo>();
+    case qxikTableOfContents:
+        return fw::ClassOf<TQXTOCItemInfo>();
+    default:
+        return QXOwnedDocumentItemClass(styleNo);
+    }
+}
+
+} // namespace
 
 fw::Owned<TCustomQXItemInfo> TQXItemFactory::CreateItem(int styleNo, TCustomQXData* qxData) const
 {
@@ -88,6 +122,8 @@ fw::Owned<TCustomQXItemInfo> TQXItemFactory::CreateItem(int styleNo, TCustomQXDa
         if (entry != FItemClassesList.end())
             itemClass = entry->ItemClass;
     }
+    if (!itemClass)
+        itemClass = BuiltInFieldClass(styleNo);
     if (!itemClass)
         return nullptr;
     fw::Owned<TCustomQXItemInfo> item = itemClass.Create(qxData);

@@ -85,7 +85,8 @@ public:
     int TableStyleNo = 0; ///< The kind number of tables; 0 until registered.
 
     /// A new item of the kind with `StyleNo` set to it, or null for an unknown kind. Built-in kinds come
-    /// first, then the table slot, then the registry in registration order.
+    /// first, then the table slot, then the registry in registration order, then the built-in label,
+    /// sequence, page-number, page-count and table-of-contents kinds and those of `QXOwnedDocumentItemClass`.
     fw::Owned<TCustomQXItemInfo> CreateItem(int styleNo, TCustomQXData* qxData) const;
     /// Adds a kind to the registry. EFolianError (message 65506) for a kind of -9 or above, or one that
     /// another class holds; registering the same pair again does nothing.
@@ -113,6 +114,11 @@ void RegisterFolianItemClass(int styleNo, TCustomQXItemInfoClass itemClass);
 void UnregisterFolianItemClass(TCustomQXItemInfoClass itemClass);
 /// `CreateItem` of the factory.
 fw::Owned<TCustomQXItemInfo> CreateFolianItem(int styleNo, TCustomQXData* qxData);
+/// The built-in class of a kind whose items own a nested document (footnote, endnote, note reference,
+/// sidenote, text box), or null for another kind. Those classes need the item container and stand with
+/// it in the document folder, where this is defined; the factory falls back on it as on its other
+/// built-in kinds.
+TCustomQXItemInfoClass QXOwnedDocumentItemClass(int styleNo);
 /// A copy of `source` through its own class, assigned from it, with the tag copied and, when
 /// `duplicateCheckpoint`, a copy of its checkpoint (outside any chain). The text is not copied: the caller
 /// stores it when it adds the copy to a list.

@@ -15,6 +15,10 @@
 #include "graphics/fmxQXThumbCache.h"
 #include "style/fmxQXStyle.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+
 namespace folian {
 
 // --- Drawing colour
@@ -150,6 +154,14 @@ TQXStyleLength NotNegative(int value)
     return value < 0 ? 0 : value;
 }
 
+/// The sum of spacings and a border, which a file may set near the limit of int each: it saturates there.
+TQXStyleLength BoxSum(TQXStyleLength a, TQXStyleLength b, TQXStyleLength c)
+{
+    std::int64_t sum = std::int64_t{a} + b + c;
+    return static_cast<TQXStyleLength>(std::clamp<std::int64_t>(
+        sum, std::numeric_limits<TQXStyleLength>::min(), std::numeric_limits<TQXStyleLength>::max()));
+}
+
 } // namespace
 
 bool TQXRectItemInfo::GetBoolValue(TQXItemBoolProperty prop) const
@@ -161,12 +173,12 @@ bool TQXRectItemInfo::GetBoolValue(TQXItemBoolProperty prop) const
 
 TQXStyleLength TQXRectItemInfo::GetBorderWidth() const
 {
-    return Spacing + BorderWidth + OuterHSpacing;
+    return BoxSum(Spacing, BorderWidth, OuterHSpacing);
 }
 
 TQXStyleLength TQXRectItemInfo::GetBorderHeight() const
 {
-    return Spacing + BorderWidth + OuterVSpacing;
+    return BoxSum(Spacing, BorderWidth, OuterVSpacing);
 }
 
 TQXStyleLength TQXRectItemInfo::GetPadding() const

@@ -65,10 +65,12 @@ bool TCustomQXItemInfo::ValidateMisspelledWord(fw::UnicodeView itemText, fw::Uni
         const TQXWordPainter* painter = WordPaintList->Get(i);
         if (!IsMisspelling(painter) || painter->StartOffs < 1 || painter->Length < 0)
             continue;
+        // A mark that reaches beyond the text covers no word of it.
         auto start = static_cast<std::size_t>(painter->StartOffs - 1);
-        if (start > itemText.size())
+        auto length = static_cast<std::size_t>(painter->Length);
+        if (start > itemText.size() || length > itemText.size() - start)
             continue;
-        if (itemText.substr(start, static_cast<std::size_t>(painter->Length)) == word) {
+        if (itemText.substr(start, length) == word) {
             WordPaintList->Delete(i);
             removed = true;
         }

@@ -241,7 +241,7 @@ void DrawStringWithWidth(const TQXUnicodeString& s, TQXFMXCanvas& canvas, float 
             text += s;
         return text;
     };
-    int n = static_cast<int>(std::floor(room / w));
+    int n = fw::Trunc(std::floor(room / w));
     TQXUnicodeString text = repeated(n);
     float fitted = graphicInterface.TextWidth(&canvas, text, false, false);
     if (fitted > room)

@@ -212,8 +212,9 @@ TQXUnicodeString NumberedDisplayString(const TQXMarkerItemInfo& marker, const TQ
             break;
         const TQXMarkerItemInfo* parent = nextAncestor();
         int p = parent ? parent->Level : -1;
-        // Levels without a marker of their own above this one show their start value.
-        for (int m = std::min(l, QXMaxMarkerLevel + 1) - 1; m > p; --m) {
+        // Levels without a marker of their own above this one show their start value. A parent from a file
+        // may stand at any negative level; there are no levels below 0 to fill.
+        for (int m = std::min(l, QXMaxMarkerLevel + 1) - 1; m > std::max(p, -1); --m) {
             if (m == shown)
                 continue;
             const TQXListLevel* between = marker.GetLevelInfoEx(style, m);
@@ -325,6 +326,14 @@ int TQXMarkerList::Remove(const TQXMarkerItemInfo* marker)
     if (index >= 0)
         Delete(index);
     return index;
+}
+
+void TQXMarkerList::RemoveAll(const std::unordered_set<const TQXMarkerItemInfo*>& markers)
+{
+    if (markers.empty())
+        return;
+    std::erase_if(FItems, [&](const TQXMarkerItemInfo* marker) { return markers.contains(marker); });
+    std::erase_if(FOwned, [&](const fw::Owned<TQXMarkerItemInfo>& owned) { return markers.contains(owned.get()); });
 }
 
 void TQXMarkerList::Clear()

@@ -16,6 +16,7 @@
 
 #include "framework/drawing/fwGeometry.h"
 
+#include <unordered_set>
 #include <vector>
 
 namespace fw {
@@ -176,6 +177,9 @@ public:
     void Delete(int index);
     /// Deletes the marker when it is in the list; its former index, or -1.
     int Remove(const TQXMarkerItemInfo* marker);
+    /// Deletes every marker of `markers` that is in the list, in one pass. The markers are not freed (unless
+    /// the list owns them).
+    void RemoveAll(const std::unordered_set<const TQXMarkerItemInfo*>& markers);
     /// Empties the list; frees only the markers it owns.
     void Clear();
 

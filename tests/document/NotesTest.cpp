@@ -5,7 +5,10 @@
 
 #include "document/fmxQXNote.h"
 #include "document/fmxQXSubData.h"
+#include "formatting/fmxDLines.h"
 #include "framework/core/fwStrUtils.h"
+#include "framework/drawing/fwBitmap.h"
+#include "graphics/fmxQXGrIn.h"
 #include "items/fmxQXItem.Break.h"
 #include "items/fmxQXItem.Label.h"
 #include "items/fmxQXItem.Rect.h"
@@ -308,6 +311,414 @@ TEST(NoteTextStyle, SuperscriptOrTheNamedTemplateProtectedFromSwitching)
     }
     EXPECT_EQ(style.TextStyles()->Count(), count + 2);
     EXPECT_EQ(style.TextStyles()->Items(0)->SubSuperScriptType, qxsssNormal);
+}
+
+// --- Notes
+
+/// A root document that owns the sequence list of its tree, as the viewer's root data does.
+class NotedDocument : public testing::TestDocument {
+    FW_CLASS(NotedDocument, testing::TestDocument)
+
+public:
+    std::unique_ptr<TQXSeqList> Seqs;
+    TQXSeqList* GetSeqList(bool allowCreate) override
+    {
+        if (!Seqs && allowCreate)
+            Seqs = std::make_unique<TQXSeqList>();
+        return Seqs.get();
+    }
+    void DestroySeqList() override { Seqs.reset(); }
+
+    /// Style maps and units shared by a read and the reads nested in it, as the viewer's root data keeps them.
+    struct Mappings {
+        TQXIntegerList Text, Para, List;
+        TQXStyleUnits Units = qxstuPixels;
+        int PixelsPerInch = 0;
+        int Depth = 0;
+    };
+    std::unique_ptr<Mappings> Shared;
+    void InitStyleMappings(TQXIntegerList*& text, TQXIntegerList*& para, TQXIntegerList*& list, TQXStyleUnits*& units,
+        int*& pixelsPerInch) override
+    {
+        if (!Shared) {
+            Shared = std::make_unique<Mappings>();
+            Shared->Units = State.Has(qxstQXFUsesUnits) ? Style->Units() : qxstuPixels;
+        }
+        ++Shared->Depth;
+        text = &Shared->Text;
+        para = &Shared->Para;
+        list = &Shared->List;
+        units = &Shared->Units;
+        pixelsPerInch = &Shared->PixelsPerInch;
+    }
+    void DoneStyleMappings(TQXIntegerList*, TQXIntegerList*, TQXIntegerList*, bool) override
+    {
+        if (Shared && --Shared->Depth == 0)
+            Shared.reset();
+    }
+};
+
+/// Adds `note` at the end of `doc` and enters it at the end of the document's sequence list.
+template <class Note> Note* AddNote(TCustomQXData& doc, fw::Owned<Note> note)
+{
+    Note* added = note.get();
+    doc.AddItem(u"", std::move(note));
+    TQXSeqList* list = doc.GetSeqList(true);
+    list->InsertAfter(added, list->Count() ? list->Items(list->Count() - 1) : nullptr);
+    return added;
+}
+
+/// Enters the sequence items of `doc` in its list, in item order, unless loading entered them already.
+void EnterSequences(TCustomQXData& doc)
+{
+    TQXSeqList* list = doc.GetSeqList(true);
+    if (list->Count() > 0)
+        return;
+    for (int i = 0; i < doc.GetItemCount(); ++i)
+        if (auto* seq = dynamic_cast<TQXSeqItemInfo*>(doc.GetItem(i)))
+            list->InsertAfter(seq, list->Count() ? list->Items(list->Count() - 1) : nullptr);
+}
+
+/// Numbers every sequence of `doc`'s list again.
+void Renumber(TCustomQXData& doc)
+{
+    if (TQXSeqList* list = doc.GetSeqList(false))
+        list->RecalcCounters(0, doc.GetQXStyle(), true);
+}
+
+std::vector<std::u16string> NoteTexts(TCustomQXData& doc)
+{
+    std::vector<std::u16string> texts;
+    for (int i = 0; i < doc.GetItemCount(); ++i)
+        if (auto* note = dynamic_cast<TCustomQXNoteItemInfo*>(doc.GetItem(i)))
+            texts.push_back(note->GetNoteText());
+    return texts;
+}
+
+class Notes : public ::testing::Test {
+protected:
+    fw::Owned<NotedDocument> Doc = fw::Make<NotedDocument>();
+
+    TQXFootnoteItemInfo* Footnote(int startFrom = 0, bool reset = false)
+    {
+        auto note = QXCreateNoteEx(fw::ClassOf<TQXFootnoteItemInfo>(), Doc.get(), 0, startFrom, reset);
+        return AddNote(*Doc, fw::Owned<TQXFootnoteItemInfo>(static_cast<TQXFootnoteItemInfo*>(note.release())));
+    }
+};
+
+TEST_F(Notes, FootnotesCountInOrderInTheSheetsNumbering)
+{
+    Footnote();
+    TQXFootnoteItemInfo* second = Footnote(10, true);
+    Footnote();
+    EXPECT_EQ(second->StyleNo, qxikFootnote);
+    EXPECT_EQ(second->SeqName, u"@footnote@");
+    Renumber(*Doc);
+    EXPECT_EQ(NoteTexts(*Doc), (std::vector<std::u16string>{u"1", u"10", u"11"}));
+    Doc->Style->SetFootnoteNumbering(qxseqLowerRoman);
+    Renumber(*Doc);
+    EXPECT_EQ(NoteTexts(*Doc), (std::vector<std::u16string>{u"i", u"x", u"xi"}));
+
+    // A one-character format string is a custom mark.
+    second->FormatString = u"*";
+    Renumber(*Doc);
+    EXPECT_EQ(NoteTexts(*Doc), (std::vector<std::u16string>{u"i", u"*", u"xi"}));
+
+    // The note document answers the note's text, and a reference inside it shows it.
+    EXPECT_EQ(second->Document()->GetNoteText(), u"*");
+    auto reference = fw::Make<TQXNoteReferenceItemInfo>(second->Document());
+    EXPECT_EQ(reference->StyleNo, qxikNoteReference);
+    EXPECT_EQ(reference->Text(), u"*");
+    EXPECT_EQ(reference->FindNote(), second);
+    // In the main text a reference shows the root's note text.
+    auto inMain = fw::Make<TQXNoteReferenceItemInfo>(Doc.get());
+    EXPECT_EQ(inMain->Text(), Doc->GetNoteText());
+    EXPECT_EQ(inMain->FindNote(), nullptr);
+}
+
+TEST_F(Notes, EndnotesAndFootnotesCountApart)
+{
+    Footnote();
+    auto endnote = QXCreateNoteEx(fw::ClassOf<TQXEndnoteItemInfo>(), Doc.get(), 0, 0, false);
+    auto* end = AddNote(*Doc, std::move(endnote));
+    Footnote();
+    Doc->Style->SetEndnoteNumbering(qxseqUpperAlpha);
+    Renumber(*Doc);
+    EXPECT_EQ(NoteTexts(*Doc), (std::vector<std::u16string>{u"1", u"A", u"2"}));
+    EXPECT_EQ(end->StyleNo, qxikEndnote);
+    EXPECT_EQ(end->GetNoteType(), qxntEndnote);
+    EXPECT_EQ(end->GetHTMLAnchorName(), u"_endnote1");
+    EXPECT_EQ(static_cast<TCustomQXNoteItemInfo*>(Doc->GetItem(2))->GetHTMLAnchorName(), u"_footnote2");
+}
+
+TEST_F(Notes, NotesSurviveTheNativeFormat)
+{
+    TQXFootnoteItemInfo* first = Footnote();
+    TQXFootnoteItemInfo* second = Footnote(10, true);
+    Footnote();
+    second->FormatString = u"(%s)";
+    second->Hint = u"a hint";
+    second->Document()->AddNL(u"Note ", 0, 0);
+    second->Document()->AddItem(u"", fw::Make<TQXNoteReferenceItemInfo>(second->Document(), 1));
+    second->Document()->AddNL(u" text", 1, -1);
+    first->Document()->AddNL(u"first", 0, 0);
+    first->SetTextStyleNo(2);
+    AddNote(*Doc, QXCreateNoteEx(fw::ClassOf<TQXEndnoteItemInfo>(), Doc.get(), 0, 0, false))
+        ->Document()
+        ->AddNL(u"at the end", 0, 0);
+    Renumber(*Doc);
+
+    for (bool binary : {false, true}) {
+        testing::SetBinary(*Doc, binary);
+        std::string bytes = SaveBytes(*Doc);
+        auto loaded = fw::Make<NotedDocument>();
+        ASSERT_TRUE(testing::LoadBytes(*loaded, bytes)) << binary;
+        ASSERT_EQ(Describe(*loaded), Describe(*Doc)) << binary;
+        auto* copy = static_cast<TQXFootnoteItemInfo*>(loaded->GetItem(1));
+        EXPECT_TRUE(copy->Reset);
+        EXPECT_EQ(copy->StartFrom, 10);
+        EXPECT_EQ(copy->FormatString, u"(%s)");
+        EXPECT_EQ(copy->Hint, u"a hint");
+        EXPECT_EQ(copy->ParentQXData(), loaded.get());
+        EXPECT_EQ(copy->Document()->MainQXData.Get(), loaded.get());
+        EXPECT_EQ(Describe(*copy->Document()), Describe(*second->Document())) << binary;
+        auto* reference = dynamic_cast<TQXNoteReferenceItemInfo*>(copy->Document()->GetItem(1));
+        ASSERT_NE(reference, nullptr);
+        EXPECT_EQ(reference->FindNote(), copy);
+        EXPECT_EQ(reference->GetTextStyleNo(), 1);
+        EXPECT_EQ(static_cast<TCustomQXNoteItemInfo*>(loaded->GetItem(0))->GetTextStyleNo(), 2);
+        EXPECT_EQ(Describe(*static_cast<TCustomQXNoteItemInfo*>(loaded->GetItem(0))->Document()),
+            Describe(*first->Document()));
+
+        // Numbered, the copies show what the originals show, and so does the reference's note text.
+        EnterSequences(*loaded);
+        Renumber(*loaded);
+        EXPECT_EQ(NoteTexts(*loaded), (std::vector<std::u16string>{u"1", u"(10)", u"11", u"i"}));
+        EXPECT_EQ(copy->Document()->GetNoteText(), u"(10)");
+        // Formatting takes the new number into the reference.
+        fw::TBitmap bitmap{10, 10};
+        fw::Owned<TQXFMXCanvas> canvas = loaded->Style->GetGraphicInterface().InitDrawing(&bitmap.Canvas(), true);
+        TQXDrawLineInfo dli;
+        float hShift = 0, desc = 0;
+        reference->OnDocWidthChange(500, &dli, *canvas, copy->Document(), nullptr, hShift, desc, {});
+        loaded->Style->GetGraphicInterface().DoneDrawing(std::move(canvas), true);
+        EXPECT_EQ(reference->Text(), u"(10)");
+    }
+}
+
+TEST_F(Notes, TheNoteDocumentFollowsTheNotesDocument)
+{
+    // Made in a table cell, the note's document belongs to the cell's root; moved, to the new root.
+    auto cell = fw::Make<testing::TestSubDocument>(Doc.get());
+    auto note = QXCreateNoteEx(fw::ClassOf<TQXFootnoteItemInfo>(), cell.get(), 0, 0, false);
+    auto* document = static_cast<TQXNoteData*>(note->Document());
+    EXPECT_EQ(document->MainQXData.Get(), Doc.get());
+    EXPECT_EQ(document->GetOwnerParentData(), cell.get());
+    EXPECT_EQ(document->GetParentData(), Doc.get());
+    EXPECT_EQ(document->GetQXStyle(), Doc->Style.get());
+
+    auto other = fw::Make<NotedDocument>();
+    note->SetParentQXData(other.get());
+    EXPECT_EQ(document->MainQXData.Get(), other.get());
+    EXPECT_EQ(document->GetQXStyle(), other->Style.get());
+    EXPECT_EQ(note->GetSubDocColor(), other->GetColor());
+
+    // The printing text of the note document, and the note's answers.
+    note->SetText(u"7");
+    EXPECT_EQ(document->GetNoteTextForPrinting(), u"7");
+    document->FNoteTextForPrinting = u"vii";
+    EXPECT_EQ(document->GetNoteTextForPrinting(), u"vii");
+    EXPECT_TRUE(note->GetBoolValue(qxbpIsNote));
+    EXPECT_TRUE(note->GetBoolValue(qxbpKeepWithPrior));
+    EXPECT_FALSE(note->GetBoolValue(qxbpFloating));
+    EXPECT_FALSE(note->IsFixedHeight());
+    EXPECT_EQ(note->GetNoteType(), qxntFootnote);
+
+    // A note whose documents are gone frees its own text safely.
+    note->Document()->AddNL(u"left behind", 0, 0);
+    note->SetParentQXData(nullptr);
+    other.reset();
+    cell.reset();
+    Doc.reset();
+    note.reset();
+}
+
+TEST_F(Notes, FindNoteClimbsToTheOwningNote)
+{
+    TQXFootnoteItemInfo* note = Footnote();
+    auto cell = fw::Make<testing::TestSubDocument>(note->Document());
+    auto inCell = fw::Make<TQXNoteReferenceItemInfo>(cell.get());
+    EXPECT_EQ(inCell->FindNote(), note);
+
+    // A document owned by an item that is no note is a bad cast, not a silent miss.
+    auto owner = fw::Make<DocOwner>(Doc.get());
+    auto foreign = fw::Make<TQXSubData>(owner.get(), Doc.get());
+    auto stray = fw::Make<TQXNoteReferenceItemInfo>(foreign.get());
+    EXPECT_THROW(stray->FindNote(), fw::EInvalidCast);
+
+    // With page-wise footnote numbering only a reference inside a footnote reserves a printing width.
+    Doc->Style->SetFootnotePageReset(true);
+    EXPECT_TRUE(inCell->GetBoolValueEx(qxbpHasPrintingWidth, Doc->Style.get()));
+    auto inMain = fw::Make<TQXNoteReferenceItemInfo>(Doc.get());
+    EXPECT_FALSE(inMain->GetBoolValueEx(qxbpHasPrintingWidth, Doc->Style.get()));
+    EXPECT_TRUE(note->GetBoolValueEx(qxbpHasPrintingWidth, Doc->Style.get()));
+    Doc->Style->SetFootnotePageReset(false);
+    EXPECT_FALSE(inCell->GetBoolValueEx(qxbpHasPrintingWidth, Doc->Style.get()));
+    EXPECT_FALSE(note->GetBoolValueEx(qxbpHasPrintingWidth, Doc->Style.get()));
+}
+
+TEST_F(Notes, WalkingTheNotesOfADocument)
+{
+    TQXFootnoteItemInfo* first = Footnote();
+    auto endnote = AddNote(*Doc, QXCreateNoteEx(fw::ClassOf<TQXEndnoteItemInfo>(), Doc.get(), 0, 0, false));
+    TQXFootnoteItemInfo* hidden = Footnote();
+    hidden->Hidden = true;
+    TQXFootnoteItemInfo* last = Footnote();
+
+    EXPECT_EQ(QXGetFirstFootnoteInRootQXData(Doc.get(), false), first);
+    const fw::TClassInfo* footnotes = TQXFootnoteItemInfo::StaticClass();
+    EXPECT_EQ(GetNextNote(Doc.get(), first, footnotes, false), last);
+    EXPECT_EQ(GetNextNote(Doc.get(), first, footnotes, true), hidden);
+    EXPECT_EQ(GetNextNote(Doc.get(), last, footnotes, true), nullptr);
+    EXPECT_EQ(QXGetFirstEndnoteInRootQXData(Doc.get(), false), endnote);
+    EXPECT_EQ(GetNextNote(Doc.get(), endnote, TCustomQXNoteItemInfo::StaticClass(), false), last);
+    EXPECT_EQ(QXGetFirstFootnoteInRootQXData(fw::Make<NotedDocument>().get(), true), nullptr);
+    EXPECT_EQ(QXGetFirstFootnoteInRootQXData(nullptr, true), nullptr);
+}
+
+TEST_F(Notes, PrintMeasuringTextBeforePagesAreKnown)
+{
+    TQXFootnoteItemInfo* note = Footnote();
+    Renumber(*Doc);
+    Doc->Style->SetFootnoteNumbering(qxseqLowerRoman);
+    struct Case {
+        bool pageReset;
+        int hostCounter;
+        const char16_t* expected;
+    };
+    for (const Case& c : {Case{true, -1, u"iv"}, Case{true, 7, u"vii"}, Case{false, 7, u"vii"}}) {
+        Doc->Style->SetFootnotePageReset(c.pageReset);
+        note->PGXCounter = c.hostCounter;
+        EXPECT_EQ(note->GetTextForPrintMeasuring(Doc.get()), c.expected);
+    }
+    // A number imposed by a host is what the note shows.
+    note->PGXCounter = 3;
+    Renumber(*Doc);
+    EXPECT_EQ(note->GetNoteText(), u"iii");
+}
+
+/// A layout record of a page-layout host.
+class HostRecord : public TQXNoteFormattingData {
+    FW_CLASS(HostRecord, TQXNoteFormattingData)
+
+public:
+    static constexpr std::int32_t Id = 77;
+    std::int32_t Height = 0;
+    std::int32_t GetStreamingId() const override { return Id; }
+    void SaveToStream(fw::TStream& stream) override
+    {
+        TQXNoteFormattingData::SaveToStream(stream);
+        stream.WriteInt32(Height);
+    }
+    void LoadFromStream(fw::TStream& stream) override { Height = stream.ReadInt32(); }
+};
+
+class RecordHost : public IQXPaginexInterface {
+public:
+    virtual ~RecordHost() = default;
+    fw::Owned<TQXNoteFormattingData> CreateNoteFormattingData(std::int32_t streamingId) override
+    {
+        return streamingId == HostRecord::Id ? fw::Make<HostRecord>() : nullptr;
+    }
+};
+
+TEST_F(Notes, FormattingCacheCarriesTheHostsRecord)
+{
+    TQXFootnoteItemInfo* note = Footnote();
+    fw::TMemoryStream plain;
+    note->SaveFormattingToStream(plain, nullptr);
+    auto record = fw::Make<HostRecord>();
+    record->Height = 1234;
+    note->PGXFormattingData = std::move(record);
+    fw::TMemoryStream withRecord;
+    note->SaveFormattingToStream(withRecord, nullptr);
+    EXPECT_EQ(withRecord.Size(), plain.Size() + 4);
+
+    // The frame reads the block's leading marker before it hands the block to the item.
+    RecordHost host;
+    Doc->Host = &host;
+    withRecord.SetPosition(4);
+    note->LoadFormattingFromStream(withRecord);
+    EXPECT_EQ(withRecord.Position(), withRecord.Size());
+    auto* loaded = dynamic_cast<HostRecord*>(note->PGXFormattingData.get());
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(loaded->Height, 1234);
+    plain.SetPosition(4);
+    note->LoadFormattingFromStream(plain);
+    EXPECT_EQ(note->PGXFormattingData, nullptr);
+
+    // Without a host that knows the record its length is unknown: the load fails instead of reading on
+    // out of step.
+    Doc->Host = nullptr;
+    withRecord.SetPosition(4);
+    EXPECT_THROW(note->LoadFormattingFromStream(withRecord), fw::EReadError);
+    EXPECT_EQ(note->PGXFormattingData, nullptr);
+}
+
+TEST_F(Notes, CopiesTakeTheDocumentAndTheNumbering)
+{
+    TQXFootnoteItemInfo* source = Footnote(5, true);
+    source->Document()->AddNL(u"copied text", 0, 0);
+    source->FormatString = u"[%s]";
+    auto copy = fw::Make<TQXFootnoteItemInfo>(Doc.get());
+    copy->Document()->AddNL(u"replaced", 0, 0);
+    copy->Assign(source);
+    EXPECT_EQ(Describe(*copy->Document()), Describe(*source->Document()));
+    EXPECT_TRUE(copy->Reset);
+    EXPECT_EQ(copy->StartFrom, 5);
+    EXPECT_EQ(copy->FormatString, u"[%s]");
+    EXPECT_NE(copy->Document(), source->Document());
+}
+
+TEST_F(Notes, UnitsOfTheNoteDocumentConvertOnce)
+{
+    TQXFootnoteItemInfo* note = Footnote();
+    note->Document()->AddBreak(30, qxbsLine, 0, {});
+    auto widthOf
+        = [](TCustomQXNoteItemInfo& n) { return static_cast<TQXBreakItemInfo*>(n.Document()->GetItem(0))->LineWidth; };
+    note->ConvertToDifferentUnits(Doc->Style.get(), qxstuTwips, qxstuPixels, false);
+    EXPECT_EQ(widthOf(*note), 30);
+    note->ConvertToDifferentUnits(Doc->Style.get(), qxstuTwips, qxstuPixels, true);
+    EXPECT_EQ(widthOf(*note), 2);
+
+    // A twips stream read into a pixel document converts the note's items once, not once more after the
+    // nested read converted them (which would make 30 twips 0 pixels).
+    auto twips = fw::Make<NotedDocument>();
+    twips->Style->ConvertToTwips();
+    auto* stored = AddNote(*twips, QXCreateNoteEx(fw::ClassOf<TQXFootnoteItemInfo>(), twips.get(), 0, 0, false));
+    stored->Document()->AddBreak(30, qxbsLine, 0, {});
+    std::string bytes = SaveBytes(*twips, true);
+    auto pixels = fw::Make<NotedDocument>();
+    ASSERT_TRUE(testing::LoadBytes(*pixels, bytes));
+    ASSERT_EQ(pixels->GetItemCount(), 1);
+    EXPECT_EQ(widthOf(*static_cast<TCustomQXNoteItemInfo*>(pixels->GetItem(0))), 2);
+}
+
+TEST_F(Notes, UnusedStylesAreRenumberedInsideNotes)
+{
+    TFontInfos& texts = *Doc->Style->TextStyles();
+    while (texts.Count() > 5)
+        Doc->Style->DeleteTextStyle(texts.Count() - 1);
+    for (int i = 0; i < texts.Count(); ++i)
+        texts.Items(i)->Standard = false;
+    DocBuilder(*Doc).Para().Text(u"a", 0).Text(u"b", 2);
+    TQXFootnoteItemInfo* note = Footnote();
+    note->SetTextStyleNo(2);
+    note->Document()->AddNL(u"in the note", 4, 0);
+    Doc->DeleteUnusedStyles(true, false, false);
+    EXPECT_EQ(texts.Count(), 3);
+    EXPECT_EQ(note->Document()->GetItem(0)->StyleNo, 2);
+    EXPECT_EQ(note->GetTextStyleNo(), 1);
 }
 
 } // namespace

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 namespace folian::testing {
 namespace {
 
@@ -299,6 +301,40 @@ TEST(QxfReader, ListMarkersOnReading)
     ASSERT_TRUE(LoadBytes(*noLists, bytes));
     EXPECT_EQ(static_cast<TQXMarkerItemInfo*>(noLists->GetItem(0))->ListNo, -1);
     EXPECT_TRUE(noLists->GetRootProperties()->QXFWarnings.Has(qxfwConvUnknownStyles));
+}
+
+TEST(QxfReader, AssociatedTextStylesOfTabsAreChecked)
+{
+    for (const char* styleNo : {"77", "-5", "-1"}) {
+        std::string bytes = version + "-12 0 0 0 0 0 " + styleNo + "\r\n0 1 0 8 3 0\r\n4100\r\n";
+        auto strict = MakeTestDocument();
+        EXPECT_TRUE(LoadBytes(*strict, bytes)) << styleNo;
+        EXPECT_EQ(strict->GetItemCount(), 1) << "the tab is dropped: " << styleNo;
+
+        auto lenient = MakeTestDocument();
+        lenient->GetRootProperties()->QXFOptions.Include(qxfoConvUnknownStylesToZero);
+        ASSERT_TRUE(LoadBytes(*lenient, bytes)) << styleNo;
+        ASSERT_EQ(lenient->GetItemCount(), 2) << styleNo;
+        EXPECT_EQ(lenient->GetItem(0)->GetAssociatedTextStyleNo(), 0) << styleNo;
+        EXPECT_TRUE(lenient->GetRootProperties()->QXFWarnings.Has(qxfwConvUnknownStyles)) << styleNo;
+    }
+}
+
+TEST(QxfReader, Files)
+{
+    auto source = MakeTestDocument();
+    BuildMixed(*source);
+    auto path = std::filesystem::temp_directory_path()
+        / ("qxf-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + ".qxf");
+    ASSERT_TRUE(source->SaveQXF(path.u16string(), false, 0, nullptr, nullptr, true));
+    auto loaded = MakeTestDocument();
+    fw::TAlphaColor color = 0;
+    EXPECT_TRUE(loaded->LoadQXF(path.u16string(), color, nullptr, nullptr));
+    EXPECT_EQ(Describe(*loaded), Describe(*source));
+    std::filesystem::remove(path);
+
+    EXPECT_FALSE(loaded->LoadQXF(path.u16string(), color, nullptr, nullptr));
+    EXPECT_FALSE(source->SaveQXF((path / "no such folder" / "x.qxf").u16string(), false, 0, nullptr, nullptr, true));
 }
 
 } // namespace

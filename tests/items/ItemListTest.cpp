@@ -59,14 +59,14 @@ TEST(ItemFactory, BuiltInKindsTheTableSlotAndTheRegistry)
         EXPECT_THROW(factory.RegisterItemClass(reserved, fw::ClassOf<PlainItem>()), EFolianError) << reserved;
     EXPECT_TRUE(factory.ItemClasses().empty());
 
-    factory.RegisterItemClass(-200, fw::ClassOf<PlainItem>());
-    factory.RegisterItemClass(-200, fw::ClassOf<PlainItem>()); // the same pair again
-    EXPECT_THROW(factory.RegisterItemClass(-200, fw::ClassOf<RecordingItem>()), EFolianError);
+    factory.RegisterItemClass(-250, fw::ClassOf<PlainItem>());
+    factory.RegisterItemClass(-250, fw::ClassOf<PlainItem>()); // the same pair again
+    EXPECT_THROW(factory.RegisterItemClass(-250, fw::ClassOf<RecordingItem>()), EFolianError);
     EXPECT_EQ(factory.ItemClasses().size(), 1u);
-    auto label = factory.CreateItem(-200, nullptr);
+    auto label = factory.CreateItem(-250, nullptr);
     ASSERT_TRUE(label);
     EXPECT_EQ(label->ClassType(), PlainItem::StaticClass());
-    EXPECT_EQ(label->StyleNo, -200); // the number it was asked for, not the class's own
+    EXPECT_EQ(label->StyleNo, -250); // the number it was asked for, not the class's own
 
     // Built-in kinds win over the registry.
     factory.RegisterItemClass(-10, fw::ClassOf<RecordingItem>());
@@ -75,7 +75,7 @@ TEST(ItemFactory, BuiltInKindsTheTableSlotAndTheRegistry)
 
     factory.RegisterItemClass(-300, fw::ClassOf<PlainItem>());
     factory.UnregisterItemClass(fw::ClassOf<PlainItem>()); // both of its numbers
-    EXPECT_EQ(factory.CreateItem(-200, nullptr), nullptr);
+    EXPECT_EQ(factory.CreateItem(-250, nullptr), nullptr);
     EXPECT_EQ(factory.CreateItem(-300, nullptr), nullptr);
     EXPECT_EQ(factory.ItemClasses().size(), 1u);
 

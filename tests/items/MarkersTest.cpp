@@ -283,6 +283,16 @@ TEST_F(Markers, DeepLevelsStayInsideTheLevelTexts)
     EXPECT_EQ(List[1]->GetLevelInfo(&Style), list->Levels()->Items(255));
 }
 
+TEST_F(Markers, ParentsAtNegativeLevelsFillNoLevels)
+{
+    int listNo = AddList({qxlstDecimal, qxlstDecimal, qxlstDecimal});
+    Append(listNo, -2000000000); // from a damaged file
+    Append(listNo, 2);
+    Recount();
+    EXPECT_EQ(List[0]->DisplayString, u"");
+    EXPECT_EQ(List[1]->DisplayString, u"1.1.1"); // the levels above show their start value
+}
+
 TEST_F(Markers, EarlierListsGiveParentsButNotCounters)
 {
     int listNo = AddList({qxlstDecimal, qxlstLowerAlpha});

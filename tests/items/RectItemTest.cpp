@@ -125,6 +125,16 @@ TEST(RectItem, PropertiesAndTheirLines)
     EXPECT_EQ(copy->VShift, -300); // an absolute shift is a length
 }
 
+TEST(RectItem, HugeSpacingsFromAFileSaturate)
+{
+    auto item = fw::Make<TQXRectItemInfo>(nullptr);
+    ReadLines(*item,
+        "spacing=2147483647\r\nborderwidth=2147483647\r\nouterhspacing=2147483647\r\n"
+        "outervspacing=5\r\n");
+    EXPECT_EQ(item->GetBorderWidth(), 2147483647);
+    EXPECT_EQ(item->GetBorderHeight(), 2147483647);
+}
+
 TEST(RectItem, DefinedSizeAlwaysWritesItsSize)
 {
     auto item = fw::Make<TQXDefinedRectItemInfo>(nullptr);

@@ -101,8 +101,9 @@ TEST(SpellingMarks, AcceptedWordsAreCaseSensitive)
     item->AddMisspelling(5, 3);
     item->AddMisspelling(9, 3);
     item->AddMisspelling(20, 3); // beyond the text: never matches
+    item->AddMisspelling(9, 5); // reaches beyond the text: its cut-off "Teh" is no match
     EXPECT_TRUE(item->ValidateMisspelledWord(text, u"Teh"));
-    EXPECT_EQ(Marks(*item), (std::vector<std::pair<int, int>>{{5, 3}, {20, 3}}));
+    EXPECT_EQ(Marks(*item), (std::vector<std::pair<int, int>>{{5, 3}, {20, 3}, {9, 5}}));
     EXPECT_FALSE(item->ValidateMisspelledWord(text, u"TEH"));
 }
 

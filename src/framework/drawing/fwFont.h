@@ -49,7 +49,7 @@ public:
     /// Sizes are held between `MinSize` and `MaxSize`.
     void SetSize(float value);
     static constexpr float MinSize = 0.01f;
-    static constexpr float MaxSize = 4096;
+    static constexpr float MaxSize = 65536; ///< Room for the formatting canvas, which draws at 100 times the size.
     TFontStyles Style() const { return FStyle; }
     void SetStyle(TFontStyles value);
 

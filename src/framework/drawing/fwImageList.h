@@ -2,6 +2,7 @@
 
 // A list of images, each kept as bitmaps of several sizes, drawn in the size that suits the place.
 
+#include "framework/core/fwObject.h"
 #include "framework/drawing/fwBitmap.h"
 #include "framework/drawing/fwGeometry.h"
 
@@ -12,7 +13,10 @@ namespace fw {
 
 class TCanvas;
 
-class TImageList {
+/// Documents that show its images only link to it (`fw::Weak`), so a list may go before they do.
+class TImageList : public TObject {
+    FW_CLASS(TImageList, TObject)
+
 public:
     /// Left to the application; documents name an image list by it.
     int Tag = 0;

@@ -434,7 +434,7 @@ TEST(TextLayout, AlignsInItsBoxAndDrawsUnderlines)
     layout.SetRightToLeft(true);
     EXPECT_NEAR(layout.TextRect().Right, 210, 1e-3) << "leading is right in a right-to-left line";
 
-    EXPECT_EQ(TFont(u"Liberation Sans", 1e6f).Size(), TFont::MaxSize);
+    EXPECT_EQ(TFont(u"Liberation Sans", 1e9f).Size(), TFont::MaxSize);
     EXPECT_EQ(TFont(u"Liberation Sans", -3).Size(), TFont::MinSize);
 
     const TFontMetrics& m = font.Metrics();

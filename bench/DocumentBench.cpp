@@ -1,0 +1,81 @@
+// Measures sweeps of the item container: merging 200,000 runs of one style into one item, and merging
+// 200,000 runs of alternating styles (nothing to merge), each against merging pair by pair; then 200,000
+// queries of the effective style of paragraph-default runs under style templates. Prints the times.
+
+#include "document/fmxCQXData.h"
+#include "document/fmxQXDataRootPropsEx.h"
+#include "items/fmxQXItem.List.h"
+#include "style/fmxQXStyle.ParaStyles.h"
+#include "style/fmxQXStyle.Templates.h"
+#include "style/fmxQXStyle.h"
+
+#include <chrono>
+#include <cstdio>
+
+using namespace folian;
+
+namespace {
+
+constexpr int RunCount = 200000;
+
+class BenchDocument : public TCustomQXData {
+    FW_CLASS(BenchDocument, TCustomQXData)
+
+public:
+    fw::Owned<TQXStyle> Style = fw::Make<TQXStyle>(nullptr);
+    fw::Owned<TQXDataRootProperties> Props = fw::Make<TQXDataRootProperties>(nullptr);
+    TQXFlags GetFlags() const override { return {qxflRoot}; }
+    void SetFlags(TQXFlags) override { }
+    TQXStyle* GetQXStyle() override { return Style.get(); }
+    TQXDataRootProperties* GetRootProperties() override { return Props.get(); }
+};
+
+fw::Owned<BenchDocument> MakeRuns(bool alternate, int styleNo = -1)
+{
+    auto doc = fw::Make<BenchDocument>();
+    doc->AddNL(u"start", 0, 0);
+    for (int i = 0; i < RunCount; ++i)
+        doc->AddNL(u"word ", styleNo >= 0 ? styleNo : alternate ? i % 2 : 1, -1);
+    return doc;
+}
+
+template <class F> double Milliseconds(F f)
+{
+    auto start = std::chrono::steady_clock::now();
+    f();
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+void PairByPair(TCustomQXData& doc)
+{
+    for (int i = doc.GetItemCount() - 1; i > 0; --i)
+        if (doc.QX_CanConcateItems(i - 1, doc.GetItem(i - 1), doc.GetItem(i), false, true))
+            doc.SimpleConcate(i - 1, doc.GetItem(i - 1), doc.GetItem(i));
+}
+
+} // namespace
+
+int main()
+{
+    for (bool alternate : {false, true}) {
+        auto swept = MakeRuns(alternate);
+        double sweep = Milliseconds([&] { swept->MassSimpleConcateAll(); });
+        auto paired = MakeRuns(alternate);
+        double pairs = Milliseconds([&] { PairByPair(*paired); });
+        std::printf("%s: sweep %.1f ms, pair by pair %.1f ms (%d items left)\n",
+            alternate ? "alternating styles" : "one style", sweep, pairs, swept->GetItemCount());
+    }
+
+    auto doc = MakeRuns(false, QXDefaultTextStyleNo);
+    TQXStyleTemplate* heading = doc->Style->StyleTemplates()->Add();
+    heading->SetName(u"Heading");
+    doc->Style->ParaStyles()->Items(0)->StyleTemplateId = heading->GetId();
+    doc->Props->UseStyleTemplates = true;
+    long sum = 0;
+    double queries = Milliseconds([&] {
+        for (int i = 0; i < doc->GetItemCount(); ++i)
+            sum += doc->GetItemStyle(i);
+    });
+    std::printf("effective styles of %d paragraph-default runs: %.1f ms (%ld)\n", doc->GetItemCount(), queries, sum);
+    return 0;
+}

@@ -1,0 +1,262 @@
+// Starting a screen line: the indents of the new line, paragraph spacing, the line height of at-least and
+// exact spacing, lines narrowed around floating boxes, the placing of the boxes themselves, and the
+// resolving of right, centre and decimal tabs once the text after them is known.
+
+#include "formatting/fmxCQXFData.h"
+
+#include "document/fmxQXDataRootPropsEx.h"
+#include "foundation/fmxQXStrFuncs.h"
+#include "foundation/fmxQXUni.h"
+#include "graphics/fmxQXGrIn.h"
+#include "items/fmxQXItem.Rect.h"
+#include "items/fmxQXItem.h"
+#include "items/fmxQXItemTypes.h"
+#include "items/fmxQXMarker.h"
+#include "style/fmxQXStyle.ListStyles.h"
+#include "style/fmxQXStyle.ParaStyles.h"
+#include "style/fmxQXStyle.TextStyles.h"
+#include "style/fmxQXStyle.h"
+
+#include <vector>
+
+namespace folian {
+
+void TCustomQXFormattedData::FormatAddFloating(
+    TQXFormatParams& params, const TQXScreenAndDevice& sad, int drawItemNo, float& y)
+{
+    if (!params.FloatingDrawItems)
+        params.FloatingDrawItems = fw::Make<TQXFloatingDrawItems>();
+    auto* dli = static_cast<TQXFloatingDrawLineInfo*>(DrawItems[drawItemNo]);
+    auto& item = static_cast<TQXRectItemInfo&>(*GetItem(dli->ItemNo));
+    TQXStyle* style = GetQXStyle();
+    dli->FloatTop = y;
+    dli->FloatType = item.VAlign == qxvaRight ? qxdifRight : qxdifLeft;
+    if (GetFlags().Has(qxflPrinting)) {
+        dli->FloatWidth = item.GetWidthEx(style, &sad, params.PixelsPerInch, params.MinLineWidth);
+        dli->FloatHeight = item.GetHeightEx(style, &sad, params.PixelsPerInch, params.MinLineWidth);
+    } else {
+        dli->FloatWidth = item.GetWidth(style, params.PixelsPerInch, params.MinLineWidth);
+        dli->FloatHeight = item.GetHeight(style, params.PixelsPerInch, params.MinLineWidth);
+    }
+    dli->FloatLeft = params.UnadjustedLeftIndent;
+    float gapWidth = params.UnadjustedRightSide - params.UnadjustedLeftIndent;
+    const bool clearLeft = item.ItemOptions.Has(qxioClearLeft) || item.ItemOptions.Has(qxioPageBreakBefore);
+    const bool clearRight = item.ItemOptions.Has(qxioClearRight) || item.ItemOptions.Has(qxioPageBreakBefore);
+    params.FloatingDrawItems->AdjustLineSize(params.UnadjustedLeftIndent, dli->FloatWidth, params.UnadjustedRightSide,
+        dli->FloatTop, dli->FloatLeft, gapWidth, false, clearLeft, clearRight,
+        params.FloatingDrawItemsInThisParaSection.get());
+    y = dli->FloatTop;
+    if (dli->FloatType == qxdifRight)
+        dli->FloatLeft += gapWidth - dli->FloatWidth;
+    params.FloatingDrawItems->Add(dli);
+    if (!params.FloatingDrawItemsInThisParaSection)
+        params.FloatingDrawItemsInThisParaSection = fw::Make<TQXFloatingDrawItems>();
+    params.FloatingDrawItemsInThisParaSection->Add(dli);
+}
+
+namespace {
+
+/// The marker that starts the paragraph of `firstParaItemNo`, or null.
+TQXMarkerItemInfo* ParagraphMarker(TCustomQXFormattedData& data, int firstParaItemNo)
+{
+    if (firstParaItemNo < 0 || firstParaItemNo >= data.GetItemCount())
+        return nullptr;
+    return dynamic_cast<TQXMarkerItemInfo*>(data.GetItem(firstParaItemNo));
+}
+
+} // namespace
+
+void TCustomQXFormattedData::GetIndents(
+    int itemNo, bool isParaSectionStart, int& firstParaItemNo, int& leftIndent, int& rightIndent, int& firstIndent)
+{
+    if (firstParaItemNo < 0)
+        firstParaItemNo = GetFirstParaItemEx(itemNo);
+    TQXStyle* style = GetQXStyle();
+    const TCustomQXParaInfo& para = *style->ParaStyles()->Items(GetItemPara(firstParaItemNo));
+    const bool rtl = para.BiDiMode == qxbdRightToLeft;
+    // The list indent goes on the reading start; the paragraph's own indent stays on the other side.
+    auto setList = [&](TQXStyleLength listIndent) {
+        leftIndent = rtl ? para.LeftIndent : listIndent;
+        rightIndent = rtl ? listIndent : para.RightIndent;
+    };
+    firstIndent = 0;
+    if (State.Has(qxstFirstParaAborted) && firstParaItemNo == GetFirstNonHiddenItemNo())
+        isParaSectionStart = false;
+    TQXMarkerItemInfo* marker = ParagraphMarker(*this, firstParaItemNo);
+    TQXListLevel* level = marker ? marker->GetLevelInfo(style) : nullptr;
+    const bool paraStart = !GetItem(GetFirstParaSectionItemEx(itemNo))->ItemOptions.Has(qxioBR);
+    if (isParaSectionStart) {
+        if (level) {
+            setList(paraStart ? level->MarkerIndent : level->LeftIndent);
+        } else {
+            if (!GetItem(itemNo)->GetBoolValue(qxbpFullWidth) && paraStart)
+                firstIndent = para.FirstIndent;
+            leftIndent = para.LeftIndent;
+            rightIndent = para.RightIndent;
+        }
+    } else if (level) {
+        setList(level->LeftIndent);
+    } else {
+        int listNo = -1;
+        int levelNo = -1;
+        TQXListLevel* continued = nullptr;
+        if (State.Has(qxstFirstParaAborted) && firstParaItemNo == GetFirstNonHiddenItemNo()
+            && GetFirstItemMarker(listNo, levelNo))
+            continued = QXGetLevelInfo(style, listNo, levelNo);
+        if (continued) {
+            setList(continued->LeftIndent);
+        } else {
+            leftIndent = para.LeftIndent;
+            rightIndent = para.RightIndent;
+        }
+    }
+    if (auto* events = GetRootEvents()) {
+        TQXCoord left = TQXCoord(leftIndent);
+        TQXCoord right = TQXCoord(rightIndent);
+        events->AdjustIndentsOnFormatting(this, itemNo, left, right);
+        leftIndent = fw::Round(left);
+        rightIndent = fw::Round(right);
+    }
+}
+
+TQXListLevel* TCustomQXFormattedData::GetListLevelForItem(int itemNo)
+{
+    const int first = GetFirstParaItemEx(itemNo);
+    if (TQXMarkerItemInfo* marker = ParagraphMarker(*this, first))
+        return marker->GetLevelInfo(GetQXStyle());
+    int listNo = -1;
+    int level = -1;
+    if (State.Has(qxstFirstParaAborted) && first == GetFirstNonHiddenItemNo() && GetFirstItemMarker(listNo, level))
+        return QXGetLevelInfo(GetQXStyle(), listNo, level);
+    return nullptr;
+}
+
+float TCustomQXFormattedData::GetMaxIndent(int itemNo, int& firstParaItemNo, const TQXScreenAndDevice* sad,
+    TQXFMXCanvas* qxCanvas, bool evenNegativeFirstIndent)
+{
+    if (firstParaItemNo < 0)
+        firstParaItemNo = GetFirstParaItemEx(itemNo);
+    TQXStyle* style = GetQXStyle();
+    const float ppi = GetPixelsPerInch();
+    const float minLine = qxCanvas ? style->GetGraphicInterface().MinLineWidth(qxCanvas) : 1.f;
+    auto px = [&](TQXStyleLength v) { return style->GetAsDevicePixelsX(v, sad, ppi, minLine, false); };
+    const TCustomQXParaInfo& para = *style->ParaStyles()->Items(GetItemPara(firstParaItemNo));
+    TQXListLevel* level = GetListLevelForItem(itemNo);
+    if (!level) {
+        float result = px(para.LeftIndent) + px(para.RightIndent);
+        if ((para.FirstIndent > 0 || evenNegativeFirstIndent) && !GetItem(itemNo)->GetBoolValue(qxbpFullWidth))
+            result += px(para.FirstIndent);
+        return result;
+    }
+    float result = px(level->LeftIndent);
+    if (level->FirstIndent > 0 || evenNegativeFirstIndent)
+        result += px(level->FirstIndent);
+    if (TQXMarkerItemInfo* marker = ParagraphMarker(*this, firstParaItemNo)) {
+        const float w = marker->GetMinWidth(sad, qxCanvas, this);
+        float counted = w;
+        if (level->MarkerAlignment == qxmaRight)
+            counted = 0;
+        else if (level->MarkerAlignment == qxmaCenter)
+            counted = w / 2;
+        result = std::max(result + counted, px(level->MarkerIndent) + w);
+    }
+    result += para.BiDiMode == qxbdRightToLeft ? px(para.LeftIndent) : px(para.RightIndent);
+    return result;
+}
+
+void TCustomQXFormattedData::UpdateLastTab(TQXFormatParams& params, const TQXScreenAndDevice& sad)
+{
+    const int tabNo = params.LastTabDrawItemNo;
+    if (tabNo < 0)
+        return;
+    params.LastTabDrawItemNo = -1;
+    const int lastNo = params.LastDrawItem - 1;
+    if (tabNo > lastNo || lastNo >= DrawItems.Count())
+        return;
+    TQXDrawLineInfo& tab = *DrawItems[tabNo];
+    const TQXDrawLineInfo& last = *DrawItems[lastNo];
+    const float stop = std::min(params.LastTabPosition, params.LineStartX + params.LineWidth);
+    const float lastRight = last.Left + last.Width;
+    float extra = 0;
+    switch (params.LastTabAlign) {
+    case qxtaRight:
+        extra = stop - lastRight;
+        break;
+    case qxtaCenter:
+        extra = (stop + (stop - tab.Left - tab.Width) - lastRight) / 2;
+        break;
+    case qxtaDecimal: {
+        int d = -1;
+        int o = 0;
+        if (FindDecimalSeparator(tabNo, lastNo, d, o))
+            extra = stop
+                - (DrawItems[d]->Left + DrawItems[d]->GetSpaceAtLeft() + GetDItemLengthToOffs(d, o, sad, params));
+        else
+            extra = stop - lastRight;
+        break;
+    }
+    default:
+        break;
+    }
+    if (extra <= 0)
+        return;
+    tab.Width += extra;
+    for (int i = tabNo + 1; i <= lastNo; ++i)
+        DrawItems[i]->Left += extra;
+    params.X += extra;
+}
+
+bool TCustomQXFormattedData::FindDecimalSeparator(int firstDItemNo, int lastDItemNo, int& dItemNo, int& offs)
+{
+    const char16_t separator = QXFormatSettings().DecimalSeparator;
+    TQXStyle* style = GetQXStyle();
+    char16_t prev = 0;
+    for (int i = firstDItemNo; i <= lastDItemNo; ++i) {
+        TCustomQXItemInfo& item = *GetItem(DrawItems[i]->ItemNo);
+        if (item.StyleNo < 0) {
+            prev = 0;
+            continue;
+        }
+        if (style->TextStyles()->Items(GetActualStyle(&item))->IsSymbolCharset()) {
+            prev = 0;
+            continue;
+        }
+        const TQXUnicodeString piece = DrawItems.GetString(i, *Items());
+        for (std::size_t k = 0; k < piece.size(); ++k) {
+            const char16_t c = piece[k];
+            if ((c == u',' || c == u'.') && (c == separator || (prev >= u'0' && prev <= u'9'))) {
+                dItemNo = i;
+                offs = int(k) + 1;
+                return true;
+            }
+            prev = c;
+        }
+    }
+    return false;
+}
+
+float TCustomQXFormattedData::GetDItemLengthToOffs(
+    int dItemNo, int offs, const TQXScreenAndDevice& sad, TQXFormatParams& params)
+{
+    TQXDrawLineInfo& dli = *DrawItems[dItemNo];
+    TCustomQXItemInfo& item = *GetItem(dli.ItemNo);
+    TQXStyle* style = GetQXStyle();
+    const TCustomQXParaInfo& para = *style->ParaStyles()->Items(GetItemParaEx(dli.ItemNo));
+    ApplyFontWhileFormatting(params, sad, dli.ItemNo, para.BiDiMode);
+    const TFontInfo& textStyle = *style->TextStyles()->Items(GetActualStyle(&item));
+    const TQXUnicodeString piece = QX_ReturnProcessedString(DrawItems.GetString(dItemNo, *Items()), textStyle, false,
+        CanShowSpecialCharacters(), false, params.IsSymbolFont);
+    const int length = int(piece.size());
+    std::vector<float> positions(std::size_t(length) + 2, 0.f);
+    const float justify
+        = QXConvertToFormatCanvas(dli.Width - dli.GetSpaceAtLeft() - dli.GetTextWidth(), params.UseFormatCanvas);
+    const bool rtl = textStyle.BiDiMode == qxbdRightToLeft
+        || (textStyle.BiDiMode == qxbdUnspecified && para.BiDiMode == qxbdRightToLeft);
+    style->GetGraphicInterface().GetCaretPositions(params.FormatCanvas, piece.data(), length, dli.GetSpaceCount(),
+        justify, rtl, params.IsSymbolFont, positions.data(), dli.GetLeftNoExpandIndex() - 1,
+        dli.GetRightNoExpandIndex() - 1);
+    const int index = std::clamp(offs - 1, 0, length + 1);
+    return QXConvertFromFormatCanvas(positions[std::size_t(index)], params.UseFormatCanvas);
+}
+
+} // namespace folian

@@ -1,0 +1,106 @@
+// The fit of a text into the rest of a line from measured prefixes.
+
+#include "formatting/fmxQXFit.h"
+
+#include "foundation/fmxQXCoordFuncs.h"
+#include "foundation/fmxQXUni.h"
+#include "framework/core/fwStrUtils.h"
+
+#include <algorithm>
+
+namespace folian {
+
+namespace {
+
+constexpr char16_t SoftHyphen = u'\u00AD';
+
+/// Measures prefixes, with the hyphen a soft hyphen at the end of the prefix shows.
+struct Measurer {
+    const TQXFitRequest& Request;
+    const TQXPrefixWidth& PrefixWidth;
+
+    bool EndsWithSoftHyphen(int length) const
+    {
+        return length > 0 && !Request.SymbolFont && Request.Text[std::size_t(length - 1)] == SoftHyphen;
+    }
+    float operator()(int length) const
+    {
+        float w = PrefixWidth(length);
+        if (EndsWithSoftHyphen(length))
+            w += Request.HyphenWidth;
+        return w;
+    }
+};
+
+} // namespace
+
+TQXFitResult QXMaxFitPrefix(const TQXFitRequest& request, const TQXPrefixWidth& prefixWidth)
+{
+    const Measurer width{request, prefixWidth};
+    const int length = int(request.Text.size());
+    if (length == 0)
+        return {};
+    if (!request.Wrap)
+        return {length, width(length)};
+
+    // Grow an upper bound from an estimate of twice the room until it no longer fits.
+    const float average = std::max(1.f, request.AverageCharWidth);
+    int upper = std::clamp(std::max(10, CoordToInt(MulDivCoords(request.Space, 2, average))), 1, length);
+    int lower = 0;
+    float lowerWidth = 0;
+    float upperWidth = width(upper);
+    while (upper < length && upperWidth < request.Space) {
+        lower = upper;
+        lowerWidth = upperWidth;
+        upper = int(std::min<long long>(length, 2LL * upper));
+        upperWidth = width(upper);
+    }
+    if (upperWidth <= request.Space && upperWidth >= 0) {
+        lower = upper;
+        lowerWidth = upperWidth;
+    } else {
+        while (upper > lower + 1) {
+            float span = upperWidth - lowerWidth;
+            if (QXIsZeroCoord(span))
+                span = upperWidth + 1 - lowerWidth;
+            int next = lower + fw::Round(double(upper - lower) * (request.Space - lowerWidth) / span);
+            next = std::clamp(next, lower + 1, upper - 1);
+            const float w = width(next);
+            if (w == request.Space) {
+                lower = next;
+                lowerWidth = w;
+                break;
+            }
+            if (w < request.Space && w > 0) {
+                lower = next;
+                lowerWidth = w;
+            } else {
+                upper = next;
+                upperWidth = w;
+            }
+        }
+    }
+
+    int result = lower;
+    // A soft hyphen stays with the text before it.
+    if (result > 0 && result < length && !request.SymbolFont && request.Text[std::size_t(result)] == SoftHyphen)
+        --result;
+    // Whole clusters only: widen to the end of the cluster, then step back while that does not fit.
+    const char16_t* start = request.Text.data();
+    int widened = 0;
+    while (widened < result)
+        widened = int(QXU_NextChar(start + widened) - start);
+    widened = std::min(widened, length);
+    float resultWidth = result == lower ? lowerWidth : width(result);
+    if (widened != result) {
+        result = widened;
+        resultWidth = width(result);
+        while (result > 0 && resultWidth > request.Space) {
+            result = int(QXU_PrevChar(start, start + result) - start);
+            resultWidth = width(result);
+        }
+    }
+    return {result, result == 0 ? 0.f : resultWidth};
+}
+
+} // namespace folian

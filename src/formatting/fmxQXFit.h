@@ -1,0 +1,38 @@
+#pragma once
+
+// How many characters of a text fit into the rest of a line, found from the widths of a few prefixes: a
+// doubling of the upper bound from an estimate, then an interpolation search between the bounds. Widths
+// are asked of a measurer that answers prefix widths of one prepared text (a shaped layout answers them
+// from its table of cluster edges), so no prefix is shaped twice and not every prefix is measured.
+
+#include "foundation/fmxQXTypes.h"
+#include "framework/core/fwString.h"
+
+#include <functional>
+
+namespace folian {
+
+/// What the fit is asked for. Lengths are UTF-16 units; widths are in the measurer's units.
+struct TQXFitRequest {
+    fw::UnicodeView Text; ///< Zero-terminated after `Text.size()` units (character clusters are found in it).
+    float Space = 0; ///< Room left on the line.
+    float AverageCharWidth = 1; ///< Of the font, for the first estimate; at least 1.
+    float HyphenWidth = 0; ///< Of "-", added when a piece ends with a soft hyphen.
+    bool SymbolFont = false; ///< Soft hyphens are plain characters then.
+    bool Wrap = true; ///< False for a paragraph that may not wrap: the whole text is taken.
+};
+
+/// The fit: how many units, and the width of that piece (with the hyphen a soft hyphen at its end shows).
+struct TQXFitResult {
+    int Length = 0;
+    float Width = 0;
+};
+
+/// The width of the first `length` units of the request's text.
+using TQXPrefixWidth = std::function<float(int length)>;
+
+/// The longest prefix, made of whole character clusters, that fits into the room; a soft hyphen never
+/// begins the rest. May be 0; the caller decides whether a line takes one cluster anyway.
+TQXFitResult QXMaxFitPrefix(const TQXFitRequest& request, const TQXPrefixWidth& prefixWidth);
+
+} // namespace folian
