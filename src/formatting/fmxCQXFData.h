@@ -526,13 +526,11 @@ public:
     // ---- Backgrounds, visible range and invalidation (fmxCQXFData.Visible.cpp) ----
 
     virtual void DrawBackground(TQXFMXCanvas& qxCanvas, TQXGraphicInterface& graphicInterface, bool allowThumbnails,
-        bool printing, fw::TRectF rect, fw::TPointF origin)
-        = 0;
+        bool printing, fw::TRectF rect, fw::TPointF origin);
     /// What lies under an item, as a colour or a bitmap.
     virtual void GetItemBackground(int itemNo, fw::TRectF r, bool makeImageRect, fw::TAlphaColor& color,
         fw::Owned<TQXRasterGraphicFM>& bmp, bool& useBitmap, TQXGraphicInterface& graphicInterface,
-        bool allowThumbnails, bool printing, int localPageNo)
-        = 0;
+        bool allowThumbnails, bool printing, int localPageNo);
     int GetDrawItemNo(float boundLine, int option);
     int GetFirstVisible(float topLine) { return GetDrawItemNo(topLine, 1); }
     virtual int GetFirstItemVisible();
