@@ -25,6 +25,8 @@ constexpr char16_t ReturnArrow = u'\u21B5';
 constexpr char16_t DownArrow = u'\u2193';
 /// The first of the negative circled digits; a heading level n is drawn as this + n - 1.
 constexpr char16_t FirstCircledDigit = u'\u2776';
+/// A family that holds the arrows and circled digits.
+constexpr fw::UnicodeView SignFontFamily = u"DejaVu Sans";
 
 bool InHighlightedJump(const TCustomQXFormattedData& data, int i)
 {
@@ -272,8 +274,11 @@ void TCustomQXFormattedData::DrawParaMark(TQXPaintPassState& pass, int drawItemN
         glyph = QXParagraphMarks == qxpmStandard ? ParagraphSign : ReturnArrow;
     else
         glyph = QXParagraphMarks == qxpmStandard ? ReturnArrow : DownArrow;
-    if (glyph != ParagraphSign)
+    if (glyph != ParagraphSign) {
+        if (auto* font = gi.GetFont(canvas))
+            font->SetFamily(SignFontFamily);
         pass.LastDrawnStyleNo = -1;
+    }
 
     TQXTextDrawInfo info = gi.TextInit(canvas, &glyph, 1, false, false, 0, 0);
     const fw::TSizeF sz = gi.TextSize(canvas, &glyph, 1, false, false, info);
@@ -335,8 +340,10 @@ void TCustomQXFormattedData::DrawParaAttrs(TQXPaintPassState& pass, float left, 
             signDrawn = true;
         }
         if (heading) {
-            if (auto* font = gi.GetFont(canvas))
+            if (auto* font = gi.GetFont(canvas)) {
+                font->SetFamily(SignFontFamily);
                 font->SetStyle({});
+            }
             const char16_t digit = static_cast<char16_t>(FirstCircledDigit + paraStyle.OutlineLevel - 1);
             TQXTextDrawInfo info = gi.TextInit(canvas, &digit, 1, false, false, 0, 0);
             const fw::TSizeF digitSize = gi.TextSize(canvas, &digit, 1, false, false, info);
