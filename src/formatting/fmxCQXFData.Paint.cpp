@@ -478,6 +478,12 @@ void TCustomQXFormattedData::DrawNonText(TQXPaintPassState& pass, bool allowDraw
     }
     // Printing items as bitmaps comes with the printing of documents; the screen paints every item itself.
     item->Paint(x, y, *pass.QXCanvas, drawState, dli, this, pass.ForMetafile, pass.NoMetafiles);
+    if (item->StyleNo == qxikControl)
+        if (auto* host = GetPaginexInterface()) {
+            host->PaintControl(pass.QXCanvas, x, y, this, i);
+            pass.LastDrawnStyleNo = -1;
+            gi.GetCanvasHandle(pass.QXCanvas);
+        }
     if (selected && pass.SemitransparentSelection && !marker)
         DrawTransparentSelectionRect(pass,
             lineSelection ? lineBand
