@@ -107,6 +107,27 @@ TEST(Paint, ParagraphBackgroundAndBorder)
     EXPECT_GT(p.Ink(20, 50, 130, 70), 0);
 }
 
+TEST(Paint, ParagraphOfTwoLinesIsPaintedOnce)
+{
+    // A translucent band shows the same colour on both lines of a wrapped paragraph: its second line does
+    // not start the paragraph's painting again.
+    auto doc = fw::Make<TestFormattedData>();
+    auto* para = doc->Style->ParaStyles()->Items(0);
+    para->Background()->Color = 0xFF0000FF;
+    para->Background()->Opacity = 30000;
+    doc->AddText(u"one two");
+    doc->AddRecord(0, 1, 4, true, 0);
+    doc->AddRecord(0, 5, 3, true, 20);
+    fw::TBitmap bitmap(100, 50);
+    bitmap.Clear(fw::claWhite);
+    TQXFMXGraphicInterface gi;
+    auto canvas = gi.InitDrawing(&bitmap.Canvas(), true);
+    doc->PaintTo(*canvas, {}, false, false, false, false, true, 0, 0, 0, 1, nullptr, nullptr, false, false);
+    gi.DoneDrawing(std::move(canvas), true);
+    EXPECT_NE(bitmap.Pixel(90, 5), fw::claWhite);
+    EXPECT_EQ(bitmap.Pixel(90, 25), bitmap.Pixel(90, 5));
+}
+
 TEST(Paint, PartialSelectionAcrossParagraphs)
 {
     PaintedDocument p;
