@@ -6,7 +6,6 @@
 #include "framework/core/fwException.h"
 #include "framework/core/fwFormat.h"
 #include "framework/core/fwStream.h"
-#include "items/fmxQXItem.List.h"
 #include "style/fmxQXStyle.h"
 
 namespace folian {
@@ -320,22 +319,6 @@ TQXEndnoteItemInfo* QXGetFirstEndnoteInRootQXData(TCustomQXData* qxData, bool al
 {
     return static_cast<TQXEndnoteItemInfo*>(
         GetNextNote(qxData, nullptr, TQXEndnoteItemInfo::StaticClass(), allowHidden));
-}
-
-// --- Registration
-
-void RegisterNoteItemClasses()
-{
-    RegisterFolianItemClass(qxikEndnote, fw::ClassOf<TQXEndnoteItemInfo>());
-    RegisterFolianItemClass(qxikFootnote, fw::ClassOf<TQXFootnoteItemInfo>());
-    RegisterFolianItemClass(qxikNoteReference, fw::ClassOf<TQXNoteReferenceItemInfo>());
-}
-
-void UnregisterNoteItemClasses()
-{
-    UnregisterFolianItemClass(fw::ClassOf<TQXEndnoteItemInfo>());
-    UnregisterFolianItemClass(fw::ClassOf<TQXFootnoteItemInfo>());
-    UnregisterFolianItemClass(fw::ClassOf<TQXNoteReferenceItemInfo>());
 }
 
 } // namespace folian

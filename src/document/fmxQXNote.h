@@ -265,8 +265,4 @@ TQXEndnoteItemInfo* QXGetFirstEndnoteInRootQXData(TCustomQXData* qxData, bool al
 /// superscript; protected from automatic switching. An existing equal style is reused.
 int QXGetNoteTextStyleNo(TQXStyle& style, int textStyleNo, fw::UnicodeView styleTemplateName);
 
-/// Registers footnotes, endnotes and note references with the item factory, and removes them again.
-void RegisterNoteItemClasses();
-void UnregisterNoteItemClasses();
-
 } // namespace folian

@@ -123,7 +123,7 @@ TQXReformatType TQXSidenoteItemInfo::GetExtraIntPropertyReformat(int prop) const
     return Inherited::GetExtraIntPropertyReformat(prop);
 }
 
-// --- Walking and registration
+// --- Walking, and the classes the factory makes
 
 TQXSidenoteItemInfo* QXGetFirstSidenoteInRootQXData(TCustomQXData* qxData, bool allowHidden)
 {
@@ -135,18 +135,6 @@ TQXSidenoteItemInfo* QXGetNextSidenoteInRootQXData(
 {
     return static_cast<TQXSidenoteItemInfo*>(
         GetNextNote(qxData, sidenote, TQXSidenoteItemInfo::StaticClass(), allowHidden));
-}
-
-void RegisterSidenoteItemClasses()
-{
-    RegisterFolianItemClass(qxikSidenote, fw::ClassOf<TQXSidenoteItemInfo>());
-    RegisterFolianItemClass(qxikTextBox, fw::ClassOf<TQXTextBoxItemInfo>());
-}
-
-void UnregisterSidenoteItemClasses()
-{
-    UnregisterFolianItemClass(fw::ClassOf<TQXSidenoteItemInfo>());
-    UnregisterFolianItemClass(fw::ClassOf<TQXTextBoxItemInfo>());
 }
 
 TCustomQXItemInfoClass QXOwnedDocumentItemClass(int styleNo)

@@ -5,7 +5,8 @@
 // number and leaves a zero-width placeholder with a small anchor mark. Both own a note document and a pair
 // of box objects (size and looks, position); the page-producing parts lay the boxes out and draw them.
 //
-//   fmxQXSidenote.cpp           construction, queries, copying, units, extra properties
+//   fmxQXSidenote.cpp           construction, queries, copying, units, extra properties, walking, and the
+//                               factory's classes of every kind that owns a note document
 //   fmxQXSidenote.TextBox.cpp   the text box: placeholder size, anchor mark, styles
 //
 // The RTF shape and the DOCX drawing of a box come with those writers.
@@ -120,9 +121,5 @@ void QXPaintTextBoxAnchor(
 TQXSidenoteItemInfo* QXGetFirstSidenoteInRootQXData(TCustomQXData* qxData, bool allowHidden);
 TQXSidenoteItemInfo* QXGetNextSidenoteInRootQXData(
     TCustomQXData* qxData, TQXSidenoteItemInfo* sidenote, bool allowHidden);
-
-/// Registers sidenotes and text boxes with the item factory, and removes them again.
-void RegisterSidenoteItemClasses();
-void UnregisterSidenoteItemClasses();
 
 } // namespace folian

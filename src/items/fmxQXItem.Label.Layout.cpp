@@ -167,12 +167,19 @@ float TQXLabelItemInfo::GetDescend(TQXStyle* style, float pixelsPerInch, float m
 
 namespace {
 
-/// A measured length in device pixels: scaled by the device's vertical resolution over the resolution of
-/// the measurement (the document's when nothing was measured yet).
-float ToDevice(float value, const TQXScreenAndDevice& sad, float lastUsedDPI, float pixelsPerInch)
+/// A measured length in device pixels, scaled by the device's vertical resolution over the resolution of
+/// the measurement (the document's when nothing was measured yet), with `times` the border of `border`
+/// style units along the axis.
+float ToDevice(float value, const TQXScreenAndDevice& sad, float lastUsedDPI, float pixelsPerInch, TQXStyle* style,
+    TQXStyleLength border, int times, bool horizontal, float minLineWidth)
 {
     float from = lastUsedDPI > 0 ? lastUsedDPI : pixelsPerInch;
-    return from > 0 ? MulDivCoords(value, sad.ppiyDevice, from) : value;
+    float scaled = from > 0 ? MulDivCoords(value, sad.ppiyDevice, from) : value;
+    if (!style)
+        return scaled;
+    float borderPixels = horizontal ? style->GetAsDevicePixelsX(border, &sad, pixelsPerInch, minLineWidth, false)
+                                    : style->GetAsDevicePixelsY(border, &sad, pixelsPerInch, minLineWidth, false);
+    return scaled + static_cast<float>(times) * borderPixels;
 }
 
 } // namespace
@@ -183,8 +190,7 @@ float TQXLabelItemInfo::GetWidthEx(
     if (!sad)
         return GetWidth(style, pixelsPerInch, minLineWidth);
     UpdateMe();
-    return ToDevice(Width, *sad, FLastUsedDPI, pixelsPerInch)
-        + (style ? 2 * style->GetAsDevicePixelsX(GetBorderWidth(), sad, pixelsPerInch, minLineWidth, false) : 0);
+    return ToDevice(Width, *sad, FLastUsedDPI, pixelsPerInch, style, GetBorderWidth(), 2, true, minLineWidth);
 }
 
 float TQXLabelItemInfo::GetHeightEx(
@@ -193,8 +199,7 @@ float TQXLabelItemInfo::GetHeightEx(
     if (!sad)
         return GetHeight(style, pixelsPerInch, minLineWidth);
     UpdateMe();
-    return ToDevice(Height, *sad, FLastUsedDPI, pixelsPerInch)
-        + (style ? 2 * style->GetAsDevicePixelsY(GetBorderHeight(), sad, pixelsPerInch, minLineWidth, false) : 0);
+    return ToDevice(Height, *sad, FLastUsedDPI, pixelsPerInch, style, GetBorderHeight(), 2, false, minLineWidth);
 }
 
 float TQXLabelItemInfo::GetDescendEx(
@@ -203,8 +208,7 @@ float TQXLabelItemInfo::GetDescendEx(
     if (!sad)
         return GetDescend(style, pixelsPerInch, minLineWidth);
     UpdateMe();
-    return ToDevice(Descend, *sad, FLastUsedDPI, pixelsPerInch)
-        + (style ? style->GetAsDevicePixelsY(GetBorderHeight(), sad, pixelsPerInch, minLineWidth, false) : 0);
+    return ToDevice(Descend, *sad, FLastUsedDPI, pixelsPerInch, style, GetBorderHeight(), 1, false, minLineWidth);
 }
 
 float TQXLabelItemInfo::GetMinWidth(const TQXScreenAndDevice* sad, TQXFMXCanvas* canvas, TCustomQXData* qxData)

@@ -205,9 +205,10 @@ TQXUnicodeString NumberedDisplayString(const TQXMarkerItemInfo& marker, const TQ
         TQXListType type = record->ListType;
         if (l < marker.Level && legal && IsLettered(type))
             type = qxlstDecimal;
-        // The deepest level that can be shown stands for every deeper one.
+        // The deepest level that can be shown stands for every deeper one, and shows the marker's own number.
         int shown = std::min(l, QXMaxMarkerLevel);
-        texts.Set(shown, NumberText(current->Counter, type));
+        if (current == &marker || l < QXMaxMarkerLevel)
+            texts.Set(shown, NumberText(current->Counter, type));
         if (l == 0)
             break;
         const TQXMarkerItemInfo* parent = nextAncestor();

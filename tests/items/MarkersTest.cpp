@@ -281,6 +281,12 @@ TEST_F(Markers, DeepLevelsStayInsideTheLevelTexts)
     // The deepest level a display string shows stands for every deeper one.
     EXPECT_EQ(List[1]->DisplayString, u"1-1-9");
     EXPECT_EQ(List[1]->GetLevelInfo(&Style), list->Levels()->Items(255));
+
+    // A parent that is deeper than the deepest level too does not take the marker's place there.
+    Append(listNo, 300, 5, true);
+    Append(listNo, 1000, 7, true);
+    Recount();
+    EXPECT_EQ(List[3]->DisplayString, u"1-1-7");
 }
 
 TEST_F(Markers, ParentsAtNegativeLevelsFillNoLevels)
