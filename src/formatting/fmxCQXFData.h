@@ -242,6 +242,15 @@ struct TQXPaintPassState {
     bool UseWordPainters = false;
     bool ForMetafile = false;
     bool NoMetafiles = false;
+    bool InplaceOnMainCanvas = false;
+    bool StrictBottom = false;
+    fw::TRectF ClipRect; ///< Moved to the origin; handed to full-width items.
+    float ExtraXOffs = 0;
+    float ExtraYOffs = 0;
+    int MinDItemNo = 0; ///< The range of records painted.
+    int MaxDItemNo = -1;
+    TQXPaintItemPart* MinItemPart = nullptr;
+    TQXPaintItemPart* MaxItemPart = nullptr;
 };
 
 class TCustomQXFormattedData : public TCustomQXData {
@@ -495,8 +504,7 @@ public:
     virtual void PaintTo(TQXFMXCanvas& qxCanvas, fw::TRectF clipRect, bool strictTop, bool strictBottom,
         bool inplaceOnMainCanvas, bool printMode, bool useWordPainters, float extraXOffs, float extraYOffs,
         int minDItemNo, int maxDItemNo, TQXPaintItemPart* minItemPart, TQXPaintItemPart* maxItemPart, bool forMetafile,
-        bool noMetafiles)
-        = 0;
+        bool noMetafiles);
     /// Drawing after the items (the editor's caret); nothing here.
     virtual void PostPaintTo(TQXFMXCanvas& /*qxCanvas*/, float /*xShift*/, float /*yShift*/, int /*firstDrawItemNo*/,
         int /*lastDrawItemNo*/, bool /*printMode*/, bool /*strictTop*/, bool /*strictBottom*/,
@@ -508,20 +516,21 @@ public:
 
     // ---- Painting text and special characters (fmxCQXFData.PaintText.cpp) ----
 
-    void DoApplyTextStyle(int itemNo, int styleNo, int paraNo, bool toFormatCanvas);
-    bool GetSubItemCoordRanges(
-        int dItemNo, int startOffs, int endOffs, int styleNo, TQXDrawLineInfo& dItem, TQXCoordRangeRecord& coords);
+    /// Puts the text style on the painting canvas (or the formatting one) only when it changed.
+    void DoApplyTextStyle(TQXPaintPassState& pass, int itemNo, int styleNo, int paraNo, bool toFormatCanvas);
+    /// The horizontal ranges, on the formatting canvas and relative to the record's text, of item offsets
+    /// `startOffs..endOffs` shown by record `dItemNo`; false when the record shows none of them.
+    bool GetSubItemCoordRanges(TQXPaintPassState& pass, int dItemNo, int startOffs, int endOffs, int styleNo,
+        TQXDrawLineInfo& dItem, TQXCoordRangeRecord& coords);
 
     // ---- Backgrounds, visible range and invalidation (fmxCQXFData.Visible.cpp) ----
 
     virtual void DrawBackground(TQXFMXCanvas& qxCanvas, TQXGraphicInterface& graphicInterface, bool allowThumbnails,
-        bool printing, fw::TRectF rect, fw::TPointF origin)
-        = 0;
+        bool printing, fw::TRectF rect, fw::TPointF origin);
     /// What lies under an item, as a colour or a bitmap.
     virtual void GetItemBackground(int itemNo, fw::TRectF r, bool makeImageRect, fw::TAlphaColor& color,
         fw::Owned<TQXRasterGraphicFM>& bmp, bool& useBitmap, TQXGraphicInterface& graphicInterface,
-        bool allowThumbnails, bool printing, int localPageNo)
-        = 0;
+        bool allowThumbnails, bool printing, int localPageNo);
     int GetDrawItemNo(float boundLine, int option);
     int GetFirstVisible(float topLine) { return GetDrawItemNo(topLine, 1); }
     virtual int GetFirstItemVisible();
@@ -767,11 +776,7 @@ protected:
     void DrawTransparentSelectionRect(TQXPaintPassState& pass, const fw::TRectF& r);
     void DrawParagraphsBacks(TQXPaintPassState& pass);
     void DrawTextBacks(TQXPaintPassState& pass);
-    void DrawSoftPageBreaks(TQXPaintPassState& pass, int minDItemNo, int maxDItemNo);
     void DrawNonText(TQXPaintPassState& pass, bool allowDrawFloatLines, int i, int paraNo);
-    void PrintItemAsBitmap(
-        TQXPaintPassState& pass, float x, float y, int dItemNo, TCustomQXItemInfo& item, TQXItemDrawStates drawState);
-    void PrintParaBack(TQXPaintPassState& pass, const fw::TRectF& r, int itemNo);
     // Routines of the painting pass that paint text (fmxCQXFData.PaintText.cpp).
     void DrawTextItem(TQXPaintPassState& pass, int i, int paraNo);
     void DrawText(TQXPaintPassState& pass, float x, float y, float w, int offs, int dItemNo, int styleNo,

@@ -115,15 +115,6 @@ public:
     {
         return false;
     }
-    void PaintTo(TQXFMXCanvas&, fw::TRectF, bool, bool, bool, bool, bool, float, float, int, int, TQXPaintItemPart*,
-        TQXPaintItemPart*, bool, bool) override
-    {
-    }
-    void DrawBackground(TQXFMXCanvas&, TQXGraphicInterface&, bool, bool, fw::TRectF, fw::TPointF) override { }
-    void GetItemBackground(int, fw::TRectF, bool, fw::TAlphaColor&, fw::Owned<TQXRasterGraphicFM>&, bool&,
-        TQXGraphicInterface&, bool, bool, int) override
-    {
-    }
     void MouseLeave() override { }
     void AdjustFromClientCoordinates(float&, float&) override { }
     void AdjustToClientCoordinates(float&, float&) override { }

@@ -1,0 +1,494 @@
+// Painting a formatted document: the frame of the pass, paragraph and text backgrounds and the non-text
+// items. Text and special characters are painted in fmxCQXFData.PaintText.cpp.
+
+#include "formatting/fmxCQXFData.h"
+
+#include "document/fmxQXDataRootPropsEx.h"
+#include "foundation/fmxQXColorFuncs.h"
+#include "foundation/fmxQXFuncs.Graphics.h"
+#include "framework/controls/fwControl.h"
+#include "framework/core/fwScopeGuard.h"
+#include "graphics/fmxQXGrIn.h"
+#include "items/fmxQXItem.h"
+#include "style/fmxQXStyle.h"
+
+#include <algorithm>
+
+namespace folian {
+
+namespace {
+
+/// The pass paints a line band behind selected records when the style sheet selects whole lines.
+bool UsesLineSelection(TQXStyle& style, int selStartNo)
+{
+    return selStartNo >= 0 && style.SelectionStyle() == qxssLines;
+}
+
+} // namespace
+
+float TCustomQXFormattedData::GetDItemTop(const TQXPaintPassState& pass, int i)
+{
+    return pass.YCoords ? (*pass.YCoords)[i] : DrawItems[i]->Top;
+}
+
+void TCustomQXFormattedData::GetLineVerticalBounds(
+    const TQXPaintPassState& pass, int first, float& lineTopY, float& lineBottomY)
+{
+    const auto* dli = DrawItems[first];
+    lineTopY = GetDItemTop(pass, first);
+    lineBottomY = lineTopY + dli->Height + dli->GetExtraSpaceBelow();
+    for (int i = first + 1; i < DrawItems.Count() && !DrawItems[i]->FromNewLine; ++i) {
+        const float top = GetDItemTop(pass, i);
+        lineTopY = std::min(lineTopY, top);
+        lineBottomY = std::max(lineBottomY, top + DrawItems[i]->Height + DrawItems[i]->GetExtraSpaceBelow());
+    }
+}
+
+float TCustomQXFormattedData::GetLineTopY(const TQXPaintPassState& pass, int i)
+{
+    int first = i;
+    while (first > 0 && !DrawItems[first]->FromNewLine)
+        --first;
+    float top = GetDItemTop(pass, first);
+    for (int j = first + 1; j < DrawItems.Count() && !DrawItems[j]->FromNewLine; ++j)
+        top = std::min(top, GetDItemTop(pass, j));
+    return top;
+}
+
+void TCustomQXFormattedData::AdjustFirstDLine(TQXPaintPassState& pass)
+{
+    bool foundVisible = false;
+    for (int i = pass.FirstDLine; i <= pass.LastDLine; ++i) {
+        const auto* dli = DrawItems[i];
+        if (dli->FromNewLine) {
+            if (foundVisible)
+                return;
+            pass.FirstDLine = i;
+        }
+        if (pass.UseClipRect && dli->Top >= pass.ShiftedClipRect.Top)
+            foundVisible = true;
+    }
+}
+
+void TCustomQXFormattedData::DrawTransparentSelectionRect(TQXPaintPassState& pass, const fw::TRectF& r)
+{
+    if (pass.SemitransparentSelection)
+        pass.GraphicInterface->FillRectAlpha(
+            pass.QXCanvas, r, pass.SelectionFillColor, pass.SelectionFillPhysicalOpacity);
+}
+
+void TCustomQXFormattedData::PaintTo(TQXFMXCanvas& qxCanvas, fw::TRectF clipRect, bool strictTop, bool strictBottom,
+    bool inplaceOnMainCanvas, bool printMode, bool useWordPainters, float extraXOffs, float extraYOffs, int minDItemNo,
+    int maxDItemNo, TQXPaintItemPart* minItemPart, TQXPaintItemPart* maxItemPart, bool forMetafile, bool noMetafiles)
+{
+    auto* style = GetQXStyle();
+    if (!style)
+        return;
+    TQXPaintPassState pass;
+    pass.QXCanvas = &qxCanvas;
+    pass.LQXStyle = style;
+    pass.LControl = GetParentControl();
+    pass.LColorMode = GetScreenColorMode();
+    auto* rootProps = GetRootProperties();
+    pass.LDarkMode = rootProps && rootProps->DarkMode;
+    pass.PixelsPerInch = GetPixelsPerInch();
+    pass.LeftMargin = style->StandardPixelsToPixels(GetLeftMargin(), pass.PixelsPerInch);
+    pass.RightMargin = style->StandardPixelsToPixels(GetRightMargin(), pass.PixelsPerInch);
+    pass.MaxTextWidth = style->StandardPixelsToPixels(GetMaxTextWidth(), pass.PixelsPerInch);
+    pass.GraphicInterface = &style->GetGraphicInterface();
+    auto& gi = *pass.GraphicInterface;
+    pass.MinLineWidth = gi.MinLineWidth(&qxCanvas);
+    pass.PrintMode = printMode;
+    pass.UseWordPainters = useWordPainters;
+    pass.ForMetafile = forMetafile;
+    pass.NoMetafiles = noMetafiles;
+    pass.InplaceOnMainCanvas = inplaceOnMainCanvas;
+    pass.StrictBottom = strictBottom;
+    pass.ExtraXOffs = extraXOffs;
+    pass.ExtraYOffs = extraYOffs;
+    pass.MinDItemNo = minDItemNo;
+    pass.MaxDItemNo = maxDItemNo;
+    pass.MinItemPart = minItemPart;
+    pass.MaxItemPart = maxItemPart;
+
+    // Text is drawn with the glyphs measured while formatting: on the formatting canvas when it is another.
+    fw::Owned<TQXFMXCanvas> ownFormatCanvas;
+    pass.FormatQXCanvas = &qxCanvas;
+    if (auto* formatCanvas = GetFormatCanvasEx(nullptr); formatCanvas && formatCanvas != gi.GetCanvas(&qxCanvas)) {
+        ownFormatCanvas = InitCanvasForFormatting(formatCanvas);
+        if (ownFormatCanvas) {
+            pass.FormatQXCanvas = ownFormatCanvas.get();
+            pass.FormatCanvasBegun = true;
+        }
+    }
+    fw::ScopeGuard endFormatCanvas([&] {
+        if (ownFormatCanvas)
+            DoneCanvasForFormatting(std::move(ownFormatCanvas));
+    });
+
+    GetSelBounds(pass.StartNo, pass.EndNo, pass.StartOffs, pass.EndOffs, true);
+    const bool noClip = clipRect.Left == 0 && clipRect.Top == 0 && clipRect.Right == 0 && clipRect.Bottom == 0;
+    pass.UseClipRect = !noClip && !IsRotationUsed() && !IsLineOrderReversed();
+    pass.ShiftedClipRect = clipRect;
+    pass.Placeholders = QXAlwaysShowPlaceholders;
+    pass.yshift = GetVOffs() - clipRect.Top;
+    pass.XShift = GetHOffs() - clipRect.Left;
+    if (pass.UseClipRect)
+        pass.ShiftedClipRect.Offset(pass.XShift, pass.yshift);
+    pass.yshift += clipRect.Top + extraYOffs;
+    pass.XShift += clipRect.Left + extraXOffs;
+    clipRect.Offset(-clipRect.Left, -clipRect.Top);
+    pass.ClipRect = clipRect;
+
+    gi.SetBrush(&qxCanvas, 0, 255);
+    pass.ShowSpecialCharacters = CanShowSpecialCharacters() && (PGXPrintSpecialCharacters || !printMode);
+    if (useWordPainters)
+        pass.DefaultDrawState.Include(qxidsUseWordPainters);
+    if (pass.LControl && pass.LControl->IsFocused()) {
+        pass.DefaultTextDrawState.Include(qxtsControlFocused);
+        pass.DefaultDrawState.Include(qxidsControlFocused);
+    }
+    if (pass.LControl && !pass.LControl->AbsoluteEnabled()) {
+        pass.DefaultTextDrawState.Include(qxtstControlDisabled);
+        pass.DefaultDrawState.Include(qxidsControlDisabled);
+    }
+    pass.SelectionFillColor
+        = GetActualColor(style->GetSelectionColor(pass.DefaultDrawState.Has(qxidsControlFocused), true));
+    pass.SemitransparentSelection = style->SelOpacity() < 100000;
+    pass.SelectionFillPhysicalOpacity = GetPhysicalOpacity(style->SelOpacity());
+
+    if (pass.UseClipRect)
+        pass.FirstDLine = GetFirstVisible(pass.ShiftedClipRect.Top);
+    else
+        pass.FirstDLine = DrawItems.Count() > 0 ? 0 : -1;
+    if (pass.FirstDLine < 0)
+        return;
+    pass.LastDLine = DrawItems.Count() - 1;
+    pass.YCoords = BuildTransformedYCoords();
+    if (strictTop)
+        AdjustFirstDLine(pass);
+    pass.FirstParaNo = GetItemParaEx(DrawItems[pass.FirstDLine]->ItemNo);
+
+    DrawParagraphsBacks(pass);
+    if (pass.FirstDLine >= 1) {
+        TQXIntegerList floatingAbove;
+        DrawItems.AssignFloatingAboveDrawItem(pass.FirstDLine, floatingAbove);
+        for (int k = 0; k < floatingAbove.Count(); ++k)
+            if (floatingAbove[k] >= minDItemNo && floatingAbove[k] <= maxDItemNo)
+                DrawNonText(pass, false, floatingAbove[k], -1);
+    }
+    if (style->OnDrawTextBack || style->TextBackgroundKind() != qxtbkSimple)
+        DrawTextBacks(pass);
+
+    const int lastDLine2 = pass.LastDLine;
+    const int lastLine = pass.LastDLine;
+    int paraNo = pass.FirstParaNo;
+    for (int i = pass.FirstDLine; i <= lastLine; ++i) {
+        auto* dli = DrawItems[i];
+        if (strictBottom && pass.UseClipRect && dli->Top + dli->Height > pass.ShiftedClipRect.Bottom)
+            continue;
+        if (i < minDItemNo)
+            continue;
+        if (i > maxDItemNo)
+            break;
+        pass.LastDLine = i;
+        if (dli->FromNewLine && UsesLineSelection(*style, FSelStartNo))
+            GetLineVerticalBounds(pass, i, pass.LineTopY, pass.LineBottomY);
+        pass.dli = dli;
+        pass.li = GetItem(dli->ItemNo);
+        const int styleNo = GetActualStyle(pass.li);
+        if (i > pass.FirstDLine)
+            paraNo = GetItemParaEx2(dli->ItemNo, paraNo);
+        if (pass.li->GetBoolValueEx(qxbpJump, style))
+            if (auto* events = GetRootEvents())
+                events->DoDrawHyperlink(this, dli->ItemNo,
+                    fw::TRectF(
+                        dli->Left, GetDItemTop(pass, i), dli->Left + dli->Width, GetDItemTop(pass, i) + dli->Height));
+        if (styleNo < 0) {
+            if (pass.li->GetBoolValue(qxbpPlaceholder)) {
+                pass.Placeholders = pass.Placeholders
+                    || (pass.ShowSpecialCharacters && QXVisibleSpecialCharacters.Has(qxscPlaceholders))
+                    || pass.li == ActiveItem();
+            } else
+                DrawNonText(pass, true, i, paraNo);
+            if (pass.ShowSpecialCharacters && QXVisibleSpecialCharacters.Has(qxscParagraph))
+                DrawParaMark(pass, i, paraNo, true);
+            if (pass.li->GetBoolValue(qxbpDrawingChangesFont))
+                pass.LastDrawnStyleNo = -1;
+        } else
+            DrawTextItem(pass, i, paraNo);
+    }
+
+    if (pass.Placeholders && !printMode) {
+        paraNo = pass.FirstParaNo;
+        for (int i = pass.FirstDLine; i <= lastDLine2; ++i) {
+            auto* item = GetItem(DrawItems[i]->ItemNo);
+            if (i > pass.FirstDLine)
+                paraNo = GetItemParaEx2(DrawItems[i]->ItemNo, paraNo);
+            if (item->StyleNo >= 0 || !item->GetBoolValue(qxbpPlaceholder))
+                continue;
+            if (QXAlwaysShowPlaceholders
+                || (pass.ShowSpecialCharacters && QXVisibleSpecialCharacters.Has(qxscPlaceholders))
+                || item == ActiveItem()) {
+                pass.dli = DrawItems[i];
+                pass.li = item;
+                DrawNonText(pass, true, i, paraNo);
+            }
+        }
+    }
+    if (!printMode && useWordPainters)
+        DrawWordPainters(pass);
+    DrawMarkedText(qxCanvas, pass.XShift, pass.yshift);
+    PostPaintTo(qxCanvas, pass.XShift, pass.yshift, pass.FirstDLine, pass.LastDLine, printMode, strictTop, strictBottom,
+        pass.YCoords.get());
+}
+
+void TCustomQXFormattedData::DrawParagraphsBacks(TQXPaintPassState& pass)
+{
+    auto& style = *pass.LQXStyle;
+    int i = pass.FirstDLine;
+    while (i >= 1 && !IsDrawItemParaStart(i))
+        --i;
+    int paraNo = pass.FirstParaNo;
+    bool belowBottom = false;
+    const bool clientTextWidth = GetOptions().Has(qxoClientTextWidth);
+    const int count = DrawItems.Count();
+    const auto belowClip = [&](int k) { return pass.UseClipRect && DrawItems[k]->Top > pass.ShiftedClipRect.Bottom; };
+    while (i < count) {
+        if (belowBottom && DrawItems[i]->FromNewLine) {
+            pass.LastDLine = std::min(pass.LastDLine, i);
+            return;
+        }
+        const int itemNo = DrawItems[i]->ItemNo;
+        if (!IsParaStartEx(itemNo)) {
+            ++i;
+            continue;
+        }
+        if (i > pass.FirstDLine)
+            paraNo = GetItemParaEx2(itemNo, paraNo);
+        auto* para = style.ParaStyles()->Items(paraNo);
+        const bool nothingToPaint
+            = para->Border()->Style == qxbNone && para->Background()->Color == 0 && !style.OnDrawParaBack;
+        if (i > pass.MaxDItemNo || GetItem(itemNo)->StyleNo == qxikBreak || nothingToPaint) {
+            if (belowClip(i) && GetRotation() == qxrotNone)
+                belowBottom = true;
+            ++i;
+            continue;
+        }
+
+        const auto px = [&](TQXStyleLength v) { return style.GetAsPixels(v, pass.PixelsPerInch, pass.MinLineWidth); };
+        fw::TRectF r;
+        r.Left = pass.LeftMargin + px(para->LeftIndent);
+        if (para->FirstIndent < 0)
+            r.Left += px(para->FirstIndent);
+        if (clientTextWidth)
+            r.Right = GetWidthRot() - (pass.RightMargin + px(para->RightIndent));
+        else if (pass.MaxTextWidth > 0)
+            r.Right = pass.LeftMargin + pass.MaxTextWidth - px(para->RightIndent);
+        else
+            r.Right = GetAreaWidthRot() - (pass.RightMargin + px(para->RightIndent));
+
+        // The paragraph's records: up to the first record of another item that starts a paragraph.
+        bool first = true;
+        int j = i;
+        int lastOfPara = i;
+        for (; j < count && j <= pass.MaxDItemNo; ++j) {
+            const auto* dli = DrawItems[j];
+            if (j > i && dli->ItemNo != DrawItems[j - 1]->ItemNo && IsParaStartEx(dli->ItemNo))
+                break;
+            lastOfPara = j;
+            if (j < pass.MinDItemNo)
+                continue;
+            const float top = GetDItemTop(pass, j);
+            r.Right = std::max(r.Right, r.Left + dli->Width);
+            if (first) {
+                r.Top = top - dli->GetExtraSpaceAbove();
+                r.Bottom = top + dli->Height + dli->GetExtraSpaceBelow();
+            } else {
+                r.Top = std::min(r.Top, top - dli->GetExtraSpaceAbove());
+                r.Bottom = std::max(r.Bottom, top + dli->Height + dli->GetExtraSpaceBelow());
+            }
+            if (style.ParaBackAroundContent()) {
+                if (first) {
+                    r.Left = dli->Left;
+                    r.Right = dli->Left + dli->Width;
+                } else {
+                    r.Left = std::min(r.Left, dli->Left);
+                    r.Right = std::max(r.Right, dli->Left + dli->Width);
+                }
+            }
+            first = false;
+            if (belowBottom && dli->FromNewLine)
+                pass.LastDLine = std::min(pass.LastDLine, j);
+            if (belowClip(j) && pass.MaxTextWidth == 0)
+                belowBottom = true;
+        }
+
+        if (!first) {
+            r.Offset(-pass.XShift, -pass.yshift);
+            r.Right -= 1;
+            r.Bottom -= 1;
+            fw::TRectF backRect = r;
+            para->Background()->PrepareDraw(backRect, style, pass.PixelsPerInch, *pass.QXCanvas);
+            style.ItemNo = DrawItems[lastOfPara]->ItemNo;
+            style.QXData = this;
+            style.XShiftParam = pass.XShift;
+            style.YShiftParam = pass.yshift;
+            // Printing a translucent paragraph colour composes it with what lies under it; that comes
+            // with the printing of documents.
+            style.DrawParaBack(
+                *pass.QXCanvas, paraNo, backRect, false, pass.LColorMode, pass.LDarkMode, true, pass.LControl);
+            para->Border()->Draw(r, *pass.QXCanvas, style, *pass.GraphicInterface, pass.LColorMode, pass.LDarkMode,
+                pass.PixelsPerInch, pass.LControl);
+        }
+        if (belowClip(i) && GetRotation() == qxrotNone)
+            belowBottom = true;
+        // A painted paragraph is left behind whole: its later records do not start it again.
+        i = std::max(j, i + 1);
+    }
+}
+
+void TCustomQXFormattedData::DrawTextBacks(TQXPaintPassState& pass)
+{
+    auto& style = *pass.LQXStyle;
+    const bool byLines = style.TextBackgroundKind() == qxtbkLines;
+    int i = pass.FirstDLine;
+    if (byLines)
+        while (i > 0 && !DrawItems[i]->FromNewLine)
+            --i;
+    float lineTop = 0, lineBottom = 0;
+    while (i <= pass.LastDLine) {
+        auto* dli = DrawItems[i];
+        if (byLines && dli->FromNewLine)
+            GetLineVerticalBounds(pass, i, lineTop, lineBottom);
+        auto* item = GetItem(dli->ItemNo);
+        if (i < pass.FirstDLine || item->StyleNo < 0 || i < pass.MinDItemNo || i > pass.MaxDItemNo) {
+            ++i;
+            continue;
+        }
+        const int styleNo = GetActualStyle(item);
+        TQXTextDrawStates drawState;
+        if (State.Has(qxstDrawHover) && LastJumpDIMovedAboveFirst >= 0 && i >= LastJumpDIMovedAboveFirst
+            && i <= LastJumpDIMovedAboveLast)
+            drawState.Include(qxtsHover);
+        fw::TRectF r(dli->Left - pass.XShift, GetDItemTop(pass, i) - pass.yshift, dli->Left - pass.XShift + dli->Width,
+            GetDItemTop(pass, i) - pass.yshift + dli->Height);
+        const int itemStyle = GetItemStyle(dli->ItemNo);
+        int next = i + 1;
+        while (next <= pass.LastDLine && !DrawItems[next]->FromNewLine
+            && GetItemStyle(DrawItems[next]->ItemNo) == itemStyle && next <= pass.MaxDItemNo) {
+            const auto* nd = DrawItems[next];
+            r.Left = std::min(r.Left, nd->Left - pass.XShift);
+            r.Right = std::max(r.Right, nd->Left - pass.XShift + nd->Width);
+            ++next;
+        }
+        if (byLines) {
+            r.Top = lineTop - pass.yshift;
+            r.Bottom = lineBottom - pass.yshift;
+        }
+        style.DrawTextBack(*pass.QXCanvas, dli->ItemNo, styleNo, this, r.Left, r.Top, r.Width(), r.Height(), drawState,
+            false, pass.LColorMode, pass.LDarkMode, pass.LControl);
+        i = next;
+    }
+}
+
+void TCustomQXFormattedData::DrawNonText(TQXPaintPassState& pass, bool allowDrawFloatLines, int i, int paraNo)
+{
+    auto& style = *pass.LQXStyle;
+    auto& gi = *pass.GraphicInterface;
+    auto* dli = DrawItems[i];
+    auto* item = GetItem(dli->ItemNo);
+    TQXItemDrawStates drawState = pass.DefaultDrawState;
+    bool selected = false;
+    if (!pass.PrintMode) {
+        selected = (i >= pass.StartNo && i <= pass.EndNo && pass.StartNo >= 0 && !(i == pass.EndNo && pass.EndOffs == 0)
+                       && !(i == pass.StartNo && pass.StartOffs == 1))
+            || (State.Has(qxstCompletelySelected) && !pass.SemitransparentSelection);
+        if (selected)
+            drawState.Include(qxidsSelected);
+    } else
+        drawState += {qxidsPrint, qxidsPrintSimulation};
+    if (State.Has(qxstDrawHover) && LastJumpDIMovedAboveFirst >= 0 && i >= LastJumpDIMovedAboveFirst
+        && i <= LastJumpDIMovedAboveLast && item->GetBoolValueEx(qxbpJump, &style))
+        drawState.Include(qxidsHover);
+    if (paraNo < 0)
+        paraNo = GetItemParaEx(dli->ItemNo);
+    if (GetParaBiDiMode(paraNo) == qxbdRightToLeft)
+        drawState.Include(qxidsRTL);
+    if (pass.ShowSpecialCharacters)
+        drawState.Include(qxidsShowSpecialCharacters);
+    if (item == ActiveItem())
+        drawState.Include(qxidsCurrent);
+    if (GetFlags().Has(qxflCanUseCustomPPI))
+        drawState.Include(qxidsCanUseCustomPPI);
+    if (pass.InplaceOnMainCanvas)
+        drawState.Include(qxidsDrawInplaceOnMainCanvas);
+
+    const float top = GetDItemTop(pass, i);
+    if (item->GetBoolValue(qxbpFullWidth)) {
+        if (GetOptions().Has(qxoClientTextWidth))
+            pass.fullwidth = GetWidthRot();
+        else {
+            pass.fullwidth = GetAreaWidthRot();
+            if (pass.MaxTextWidth > 0)
+                pass.fullwidth = std::min(pass.fullwidth, pass.MaxTextWidth + pass.LeftMargin + pass.RightMargin);
+        }
+        TQXPaintItemPart* part = i == pass.MinDItemNo ? pass.MinItemPart
+            : i == pass.MaxDItemNo                    ? pass.MaxItemPart
+                                                      : nullptr;
+        item->PaintFullWidth(dli->Left - pass.XShift + pass.ExtraXOffs,
+            pass.fullwidth - pass.RightMargin - pass.XShift + pass.ExtraXOffs, top - pass.yshift + pass.ExtraYOffs,
+            *pass.QXCanvas, drawState, style, pass.ClipRect, this, i, pass.ExtraXOffs, pass.ExtraYOffs, part,
+            pass.ForMetafile, pass.NoMetafiles);
+        if (selected && pass.SemitransparentSelection) {
+            const float l = dli->Left - pass.XShift + pass.ExtraXOffs;
+            DrawTransparentSelectionRect(
+                pass, fw::TRectF(l, dli->Top - pass.yshift, l + dli->Width, dli->Top - pass.yshift + dli->Height));
+        }
+        return;
+    }
+
+    const bool lineSelection = UsesLineSelection(style, FSelStartNo);
+    const bool marker = item->StyleNo == qxikListMarker;
+    const fw::TRectF lineBand(dli->Left - pass.XShift, pass.LineTopY - pass.yshift,
+        dli->Left - pass.XShift + dli->Width, pass.LineBottomY - pass.yshift);
+    if (selected && lineSelection && !pass.SemitransparentSelection && !marker) {
+        gi.SetBrush(pass.QXCanvas, pass.SelectionFillColor, 255);
+        if (pass.SelectionFillColor != 0)
+            gi.FillRect(pass.QXCanvas, lineBand);
+        gi.SetBrush(pass.QXCanvas, 0, 255);
+    }
+    auto* floating = dynamic_cast<TQXFloatingDrawLineInfo*>(dli);
+    float x = dli->Left - pass.XShift;
+    float y = top - pass.yshift;
+    if (floating) {
+        x = floating->FloatLeft - pass.XShift;
+        y = GetTransformedDItemObjectTop(i) - pass.yshift;
+        const auto lineColor = style.GetColorProperty(qxscpFloatingLineColor);
+        if (allowDrawFloatLines && !pass.PrintMode && lineColor != 0
+            && (item == ActiveItem()
+                || (pass.ShowSpecialCharacters && QXVisibleSpecialCharacters.Has(qxcFloatingLines)))) {
+            gi.SetPen(pass.QXCanvas, GetActualColor(lineColor), 1, qxpsSolid);
+            const float anchorX = dli->Left - pass.XShift;
+            const float anchorY = top - pass.yshift;
+            gi.Line(pass.QXCanvas, anchorX, anchorY, anchorX, anchorY + dli->Height);
+            QXDrawLineBetweenRects(
+                x, y, floating->FloatWidth, floating->FloatHeight, anchorX, anchorY, dli->Width, 0, pass.QXCanvas, &gi);
+        }
+    }
+    // Printing items as bitmaps comes with the printing of documents; the screen paints every item itself.
+    item->Paint(x, y, *pass.QXCanvas, drawState, dli, this, pass.ForMetafile, pass.NoMetafiles);
+    if (item->StyleNo == qxikControl)
+        if (auto* host = GetPaginexInterface()) {
+            host->PaintControl(pass.QXCanvas, x, y, this, i);
+            pass.LastDrawnStyleNo = -1;
+            gi.GetCanvasHandle(pass.QXCanvas);
+        }
+    if (selected && pass.SemitransparentSelection && !marker)
+        DrawTransparentSelectionRect(pass,
+            lineSelection ? lineBand
+                          : fw::TRectF(dli->Left - pass.XShift, dli->Top - pass.yshift,
+                              dli->Left - pass.XShift + dli->Width, dli->Top - pass.yshift + dli->Height));
+}
+
+} // namespace folian

@@ -1,0 +1,71 @@
+// What lies under an item, and invalidation without a control.
+
+#include "FormattedTestData.h"
+
+#include "graphics/fmxQXGrInFM.h"
+#include "graphics/fmxQXGraphicsFM.h"
+
+#include <gtest/gtest.h>
+
+namespace folian {
+namespace {
+
+using testing::TestFormattedData;
+
+/// A document of one colour whose only item is in a paragraph of the given background.
+struct Backed : TestFormattedData {
+    fw::TAlphaColor Color = 0;
+    fw::TAlphaColor GetColor() override { return Color; }
+};
+
+TEST(Visible, ItemBackgroundWithoutPicture)
+{
+    struct Case {
+        fw::TAlphaColor docColor;
+        fw::TAlphaColor paraColor;
+        TQXOpacity paraOpacity;
+        fw::TAlphaColor expected;
+    };
+    const Case cases[] = {
+        {0xFFFFFFFF, 0xFF00FF00, 100000, 0xFF00FF00}, // an opaque paragraph colour hides the document's
+        {0xFFFFFFFF, 0xFF00FF00, 50000, 0xFF00FF00}, // a translucent one is given as it is, for lack of a picture
+        {0xFFFFFFFF, 0xFF00FF00, 0, 0xFFFFFFFF}, // an invisible one leaves the document colour
+        {0xFFFFFFFF, 0, 100000, 0xFFFFFFFF}, // no paragraph colour
+        {0, 0, 100000, 0}, // neither has a colour
+    };
+    for (const auto& c : cases) {
+        auto doc = fw::Make<Backed>();
+        doc->Color = c.docColor;
+        auto* para = doc->Style->ParaStyles()->Items(0);
+        para->Background()->Color = c.paraColor;
+        para->Background()->Opacity = c.paraOpacity;
+        doc->AddText(u"x");
+        doc->AddRecord(0, 1, 1, true);
+        fw::TAlphaColor color = 0x12345678;
+        fw::Owned<TQXRasterGraphicFM> bmp;
+        bool useBitmap = true;
+        TQXFMXGraphicInterface gi;
+        doc->GetItemBackground(0, {}, false, color, bmp, useBitmap, gi, false, false, -1);
+        EXPECT_EQ(color, c.expected) << std::hex << c.docColor << " " << c.paraColor << " " << c.paraOpacity;
+        EXPECT_FALSE(useBitmap);
+        EXPECT_EQ(bmp, nullptr);
+    }
+}
+
+TEST(Visible, InvalidationWithoutControlOrJumpDoesNothing)
+{
+    auto doc = fw::Make<TestFormattedData>();
+    doc->AddText(u"link");
+    doc->AddRecord(0, 1, 4, true);
+    // No parent control: nothing to repaint, and no highlighted hyperlink: nothing to invalidate.
+    doc->InvalidateDrawItem(0, 5, false);
+    doc->InvalidateHighlightedJump();
+    doc->Invalidate();
+    doc->LastJumpDIMovedAboveFirst = 0;
+    doc->LastJumpDIMovedAboveLast = 3; // beyond the last record: the walk stops at the records there are
+    doc->InvalidateHighlightedJump();
+    SUCCEED();
+}
+
+} // namespace
+} // namespace folian
