@@ -1,10 +1,13 @@
 // Measures sweeps of the item container: merging 200,000 runs of one style into one item, and merging
 // 200,000 runs of alternating styles (nothing to merge), each against merging pair by pair; then 200,000
-// queries of the effective style of paragraph-default runs under style templates. Prints the times.
+// queries of the effective style of paragraph-default runs under style templates; then clearing a document
+// of 20,000 numbered paragraphs. Prints the times.
 
 #include "document/fmxCQXData.h"
 #include "document/fmxQXDataRootPropsEx.h"
 #include "items/fmxQXItem.List.h"
+#include "items/fmxQXMarker.h"
+#include "style/fmxQXStyle.ListStyles.h"
 #include "style/fmxQXStyle.ParaStyles.h"
 #include "style/fmxQXStyle.Templates.h"
 #include "style/fmxQXStyle.h"
@@ -38,6 +41,21 @@ fw::Owned<BenchDocument> MakeRuns(bool alternate, int styleNo = -1)
         doc->AddNL(u"word ", styleNo >= 0 ? styleNo : alternate ? i % 2 : 1, -1);
     return doc;
 }
+
+/// A root document that owns its marker list.
+class NumberedDocument : public BenchDocument {
+    FW_CLASS(NumberedDocument, BenchDocument)
+
+public:
+    fw::Owned<TQXMarkerList> Markers;
+    TQXMarkerList* GetMarkers(bool allowCreate) override
+    {
+        if (!Markers && allowCreate)
+            Markers = fw::Make<TQXMarkerList>();
+        return Markers.get();
+    }
+    void DestroyMarkers() override { Markers.reset(); }
+};
 
 template <class F> double Milliseconds(F f)
 {
@@ -77,5 +95,15 @@ int main()
             sum += doc->GetItemStyle(i);
     });
     std::printf("effective styles of %d paragraph-default runs: %.1f ms (%ld)\n", doc->GetItemCount(), queries, sum);
+
+    auto numbered = fw::Make<NumberedDocument>();
+    numbered->Style->ListStyles()->Add()->Levels()->Add()->ListType = qxlstDecimal;
+    constexpr int ParagraphCount = 20000;
+    for (int i = 0; i < ParagraphCount; ++i) {
+        numbered->SetListMarkerInfo(-1, 0, 0, 1, 0, false);
+        numbered->AddNL(u"item", 0, -1);
+    }
+    double clearing = Milliseconds([&] { numbered->Clear(); });
+    std::printf("clearing %d numbered paragraphs: %.1f ms\n", ParagraphCount, clearing);
     return 0;
 }

@@ -211,10 +211,10 @@ inline bool FolianRemoveNbSpAfterImport = true;
 // Enumeration callbacks
 
 using TQXEnumItemsProc = fw::Event<void(
-    TCustomQXData* QXData, int ItemNo, int& UserData1, const TQXUnicodeString& UserData2, bool& ContinueEnum)>;
+    TCustomQXData* qxData, int itemNo, int& userData1, const TQXUnicodeString& userData2, bool& continueEnum)>;
 using TQXEnumItemsProcW = TQXEnumItemsProc;
 using TQXEnumItemsProcEx = fw::Event<void(
-    TCustomQXData* QXData, int& ItemNo, void*& UserData, bool& GoInsideItem, bool& ContinueEnum, bool& ItemDeleted)>;
+    TCustomQXData* qxData, int& itemNo, void*& userData, bool& goInsideItem, bool& continueEnum, bool& itemDeleted)>;
 
 /// Compares two positions that may lie in different documents of one tree: negative when the first comes
 /// first, 0 when equal, positive when it comes later. EFolianError when the documents are in no common tree.
@@ -706,9 +706,9 @@ private:
     void SweepSpecialItems();
 
     /// Removes the emptied slots (items already freed) of a range, back to front.
-    void RemoveEmptySlots(int FirstItemNo, int Count);
+    void RemoveEmptySlots(int firstItemNo, int count);
 
-    void UpdateCPPos(TQXCPInfo* CP, int ItemNo);
+    void UpdateCPPos(TQXCPInfo* cp, int itemNo);
     /// Inserts the empty text item that keeps a list marker's line, continuing it, at itemNo.
     void InsertMarkerLineFiller(int itemNo, int paraNo);
 

@@ -35,10 +35,8 @@ void TQXItemList::InsertObject(int index, const TQXUnicodeString& text, fw::Owne
 
 fw::Owned<TCustomQXItemInfo> TQXItemList::SetObject(int index, fw::Owned<TCustomQXItemInfo> item)
 {
-    // Swap the object in place: the slot never holds a freed item, and the caller decides the old one's fate.
-    fw::Owned<TCustomQXItemInfo> old = FItems.Extract(index);
-    FItems.Insert(index, std::move(item));
-    return old;
+    // The slot never holds a freed item, and the caller decides the old one's fate.
+    return FItems.Replace(index, std::move(item));
 }
 
 // --- The factory

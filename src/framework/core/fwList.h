@@ -149,6 +149,11 @@ public:
     {
         Owned<T> old = std::exchange(FItems[Check(index)], Owned<T>(std::move(obj)));
     }
+    /// Puts the object at the index and hands back the one that was there; the slot stays.
+    template <detail::PointsTo<T> U> Owned<T> Replace(int index, Owned<U> obj)
+    {
+        return std::exchange(FItems[Check(index)], Owned<T>(std::move(obj)));
+    }
     /// Frees the object at the index and removes its slot.
     void Delete(int index) { Owned<T> gone = Extract(index); }
     /// Removes the slot at the index and hands its object to the caller.
