@@ -152,8 +152,9 @@ float TCustomQXFormattedData::CalculateMinItemsWidthNoWrap(int startItemNo, int 
             const TQXUnicodeString stored = GetItemText(i);
             const TQXUnicodeString shown
                 = QX_ReturnProcessedString(stored, textStyle, false, showSpecial, false, textStyle.IsSymbolCharset());
+            // The shown text keeps the stored length; never read past it should it come out shorter.
             TQXTextDrawInfo drawInfo;
-            const fw::TSizeF size = gi.TextSize(qxCanvas, shown.data(), int(stored.size()),
+            const fw::TSizeF size = gi.TextSize(qxCanvas, shown.data(), int(std::min(stored.size(), shown.size())),
                 GetItemBiDiMode(i) != qxbdUnspecified, textStyle.IsSymbolCharset(), drawInfo);
             result += QXConvertFromFormatCanvas(size.Width, useFormatCanvas);
         }
