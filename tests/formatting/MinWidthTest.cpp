@@ -119,6 +119,11 @@ TEST_F(MinWidth, AlignedTabTakesBackTheTextAfterItUpToItsOwnWidth)
         stop->Align = c.Align;
         EXPECT_NEAR(Section(0), c.Expected, 0.01);
     }
+    // Without a canvas from the caller the document measures on its own formatting canvas.
+    fw::TBitmap own{50, 50};
+    Doc->Canvas = &own.Canvas();
+    EXPECT_NEAR(Doc->CalculateParaSectionMinWidthDef(2), 100 + after, 0.01);
+    Doc->Canvas = nullptr;
 
     // A tab narrower than the text after it gives back no more than its own width.
     stop->SetPosition(fw::Round(before) + 2);
