@@ -1,0 +1,38 @@
+// Moving the controls that non-text items place on the parent control to where formatting put the items.
+
+#include "formatting/fmxCQXFData.h"
+
+#include "framework/controls/fwControl.h"
+#include "items/fmxQXItem.Rect.h"
+
+namespace folian {
+
+void TCustomQXFormattedData::AdjustChildrenCoords(TQXFMXCanvas* qxCanvas)
+{
+    if (GetFlags().Has(qxflShareContents) || State.Has(qxstDoNotMoveChildren))
+        return;
+    fw::TControl* parent = GetParentControl();
+    if (!parent || parent->ChildrenCount() == 0)
+        return;
+    float originX = 0;
+    float originY = 0;
+    GetOriginForInsertedControls(originX, originY);
+    // Walks the items, not the records: only a non-text item can own a control, and its records follow
+    // each other from its first one.
+    const int recordCount = DrawItems.Count();
+    for (int i = 0; i < GetItemCount(); ++i) {
+        TCustomQXItemInfo* item = GetItem(i);
+        if (item->StyleNo >= 0 || item->DrawItemNo < 0)
+            continue;
+        auto* nonText = dynamic_cast<TQXNonTextItemInfo*>(item);
+        if (!nonText)
+            continue;
+        for (int j = item->DrawItemNo; j < recordCount && DrawItems[j]->ItemNo == i; ++j)
+            nonText->AdjustInserted(DrawItems[j]->GetObjectLeft() + originX, GetTransformedDItemObjectTop(j) + originY,
+                true, this, qxCanvas);
+    }
+    if (auto* root = dynamic_cast<TCustomQXFormattedData*>(GetAbsoluteRootData()))
+        root->AdjustSpecialControlsCoords(this);
+}
+
+} // namespace folian

@@ -1,0 +1,201 @@
+// Minimal widths: a wrapping section is its widest item plus its indents, a section that may not wrap is
+// its items side by side, with aligned tabs taking back the text after them; list markers, floating boxes,
+// hanging indents and hidden sections.
+#include "formatting/FormattedTestData.h"
+#include "framework/drawing/fwBitmap.h"
+#include "graphics/fmxQXGrIn.h"
+#include "items/fmxQXItem.Rect.h"
+#include "items/fmxQXItem.Tab.h"
+#include "items/fmxQXItemTypes.h"
+#include "items/fmxQXMarker.h"
+#include "style/fmxQXStyle.ListStyles.h"
+#include "style/fmxQXStyle.ParaStyles.h"
+#include "style/fmxQXStyle.TextStyles.h"
+
+#include <gtest/gtest.h>
+
+namespace folian {
+namespace {
+
+using testing::TestFormattedData;
+
+class MinWidth : public ::testing::Test {
+protected:
+    fw::Owned<TestFormattedData> Doc = fw::Make<TestFormattedData>();
+    fw::TBitmap Bitmap{300, 100};
+    TQXGraphicInterface& Gi = Doc->Style->GetGraphicInterface();
+    fw::Owned<TQXFMXCanvas> Canvas = Gi.InitDrawing(&Bitmap.Canvas(), true);
+    TCustomQXParaInfo& Para = *Doc->Style->ParaStyles()->Items(0);
+
+    ~MinWidth() override { Gi.DoneDrawing(std::move(Canvas), true); }
+
+    /// A non-text item exactly `width` wide.
+    static fw::Owned<TQXDefinedRectItemInfo> MakeBox(TestFormattedData& doc, TQXStyleLength width)
+    {
+        auto box = fw::Make<TQXDefinedRectItemInfo>(&doc);
+        box->StyleNo = qxikPicture;
+        box->Spacing = 0;
+        box->ContentWidth = width;
+        return box;
+    }
+    int AddBox(TQXStyleLength width, bool newPara, bool floating = false)
+    {
+        auto box = MakeBox(*Doc, width);
+        box->ContentHeight = 10;
+        box->VAlign = floating ? qxvaLeft : qxvaBaseline;
+        if (!newPara)
+            box->ItemOptions.Include(qxioSameAsPrev);
+        return Doc->Items()->AddObject(u"", std::move(box));
+    }
+    int AddTab()
+    {
+        auto tab = fw::Make<TQXTabItemInfo>(Doc.get());
+        tab->ItemOptions.Include(qxioSameAsPrev);
+        return Doc->Items()->AddObject(u"", std::move(tab));
+    }
+    float Measure(const TQXUnicodeString& s)
+    {
+        Doc->Style->TextStyles()->Items(0)->Apply(
+            *Canvas, qxbdUnspecified, true, true, nullptr, false, false, false, nullptr, *Doc->Style, 96.f);
+        return Gi.TextWidth(Canvas.get(), s, false, false);
+    }
+    float Section(int itemNo)
+    {
+        int first = -1;
+        return Doc->CalculateParaSectionMinWidth(itemNo, first, nullptr, Canvas.get());
+    }
+};
+
+TEST_F(MinWidth, WrappingSectionTakesItsWidestItemNoWrapSectionAllItems)
+{
+    Para.LeftIndent = 10;
+    Para.RightIndent = 5;
+    Para.FirstIndent = -20;
+    AddBox(30, true);
+    AddBox(50, false);
+    // A hanging first-line indent never makes the indent part of a wrapping section negative...
+    EXPECT_FLOAT_EQ(Section(0), 15 + 50);
+    EXPECT_FLOAT_EQ(Doc->CalculateParaSectionMinWidthDef(1), 15 + 50);
+    // ...but narrows a section that may not wrap.
+    Para.Options.Include(qxpaoNoWrap);
+    EXPECT_FLOAT_EQ(Section(1), 15 - 20 + 80);
+    EXPECT_FLOAT_EQ(Doc->CalculateMinLineWidth(0, nullptr, Canvas.get()), 80 - 20);
+
+    // The document is as wide as its widest section; a section of a second paragraph counts too.
+    Para.Options.Exclude(qxpaoNoWrap);
+    AddBox(120, true);
+    EXPECT_FLOAT_EQ(Doc->CalculateMinDocWidthPlus(0, nullptr, Canvas.get()), 15 + 120);
+    EXPECT_FLOAT_EQ(Doc->CalculateParaSectionsMinWidthDef(0, 1), 15 + 50);
+    EXPECT_FLOAT_EQ(Doc->CalculateMinItemsWidthPlusEx(0, 0), 15 + 30);
+    EXPECT_FLOAT_EQ(Doc->CalculateMinItemsWidthPlusEx(1, 2), 15 + 120);
+    EXPECT_FLOAT_EQ(Doc->CalculateParaSectionsMinWidthDef(2, 1), 0);
+
+    // Equal screen and device resolutions measure as the screen does.
+    TQXScreenAndDevice sad;
+    sad.ppixScreen = sad.ppiyScreen = sad.ppixDevice = sad.ppiyDevice = sad.ppiDocument = 96;
+    EXPECT_FLOAT_EQ(
+        Doc->CalculateMinDocWidthPlus(0, &sad, Canvas.get()), Doc->CalculateMinDocWidthPlus(0, nullptr, Canvas.get()));
+}
+
+TEST_F(MinWidth, AlignedTabTakesBackTheTextAfterItUpToItsOwnWidth)
+{
+    Para.Options.Include(qxpaoNoWrap);
+    auto* stop = Para.Tabs()->Add();
+    stop->SetPosition(100);
+    Doc->AddText(u"ab");
+    AddTab();
+    Doc->AddText(u"xyz", false);
+    const float before = Measure(u"ab");
+    const float after = Measure(u"xyz");
+    ASSERT_LT(before + after, 100);
+
+    struct Case {
+        TQXTabAlign Align;
+        float Expected;
+    };
+    for (const Case& c : {Case{qxtaRight, 100}, Case{qxtaDecimal, 100}, Case{qxtaCenter, 100 + after / 2},
+             Case{qxtaLeft, 100 + after}}) {
+        SCOPED_TRACE(int(c.Align));
+        stop->Align = c.Align;
+        EXPECT_NEAR(Section(0), c.Expected, 0.01);
+    }
+    // Without a canvas from the caller the document measures on its own formatting canvas.
+    fw::TBitmap own{50, 50};
+    Doc->Canvas = &own.Canvas();
+    EXPECT_NEAR(Doc->CalculateParaSectionMinWidthDef(2), 100 + after, 0.01);
+    Doc->Canvas = nullptr;
+
+    // A tab narrower than the text after it gives back no more than its own width.
+    stop->SetPosition(fw::Round(before) + 2);
+    stop->Align = qxtaRight;
+    const float tabWidth = float(fw::Round(before) + 2) - before;
+    EXPECT_NEAR(Section(0), before + tabWidth + after - tabWidth, 0.01);
+}
+
+TEST_F(MinWidth, ListMarkerSharesTheLineOfTheItemAfterIt)
+{
+    auto* list = Doc->Style->ListStyles()->Add();
+    auto* level = list->Levels()->Add();
+    level->MarkerIndent = 10;
+    level->LeftIndent = 24;
+    Para.FirstIndent = 30; // a list paragraph ignores it
+    auto marker = fw::Make<TQXMarkerItemInfo>(Doc.get());
+    marker->ListNo = 0;
+    marker->Level = 0;
+    Doc->Items()->AddObject(u"", std::move(marker));
+    AddBox(40, false);
+    const float markerWidth = Doc->GetItem(0)->GetMinWidth(nullptr, Canvas.get(), Doc.get());
+    ASSERT_GT(markerWidth, 0);
+    int first = -1;
+    const float indents = Doc->GetMaxIndent(0, first, nullptr, Canvas.get(), false);
+
+    EXPECT_FLOAT_EQ(Section(0), indents + 40);
+    EXPECT_FLOAT_EQ(Doc->CalculateMinLineWidth(0, nullptr, Canvas.get()), 40 + markerWidth);
+    EXPECT_FLOAT_EQ(Doc->CalculateMinItemWidthWrap(1, nullptr, Canvas.get(), false, true), 40);
+}
+
+TEST_F(MinWidth, FloatingBoxCountsAsTheLargerOfItselfAndTheLine)
+{
+    Para.Options.Include(qxpaoNoWrap);
+    AddBox(30, true);
+    const int floating = AddBox(100, false, true);
+    EXPECT_FLOAT_EQ(Section(0), 100);
+    EXPECT_FLOAT_EQ(Doc->CalculateMinItemsWidthNoWrap(0, 1, nullptr, Canvas.get(), true, false), 30);
+    EXPECT_FLOAT_EQ(Doc->CalculateMinLineWidth(0, nullptr, Canvas.get()), 30);
+    static_cast<TQXDefinedRectItemInfo*>(Doc->GetItem(floating))->ContentWidth = 10;
+    EXPECT_FLOAT_EQ(Section(0), 30);
+}
+
+TEST_F(MinWidth, HiddenItemsAddNothingAndForgetTheirRecords)
+{
+    AddBox(30, true);
+    const int hiddenInLine = AddBox(200, false);
+    AddBox(20, false);
+    const int hiddenPara = AddBox(300, true);
+    for (int i : {hiddenInLine, hiddenPara}) {
+        static_cast<TQXDefinedRectItemInfo*>(Doc->GetItem(i))->Hidden = true;
+        Doc->GetItem(i)->DrawItemNo = 3;
+    }
+    Para.Options.Include(qxpaoNoWrap);
+    EXPECT_FLOAT_EQ(Doc->CalculateMinDocWidthPlus(0, nullptr, Canvas.get()), 30 + 20);
+    EXPECT_EQ(Doc->GetItem(hiddenInLine)->DrawItemNo, -1);
+    int first = -1;
+    EXPECT_FLOAT_EQ(Doc->CalculateEmptyParaSectionWidth(hiddenPara, first, nullptr, Canvas.get(), false), 0);
+    Para.Options.Exclude(qxpaoNoWrap);
+    Para.LeftIndent = 7;
+    EXPECT_FLOAT_EQ(Doc->CalculateMinDocWidthPlus(0, nullptr, Canvas.get()), 7 + 30);
+    EXPECT_FLOAT_EQ(Doc->CalculateMinItemsWidthPlusEx(hiddenPara, hiddenPara), 0);
+    Para.LeftIndent = 0;
+
+    // Inserting into a wrapping paragraph adds the item alone; hidden items add nothing.
+    auto box = MakeBox(*Doc, 25);
+    EXPECT_FLOAT_EQ(Doc->CalculateMinWidthAfterInsert(*box, 0), 25);
+    box->Hidden = true;
+    EXPECT_FLOAT_EQ(Doc->CalculateMinWidthAfterInsert(*box, 0), 0);
+    Para.Options.Include(qxpaoNoWrap);
+    box->Hidden = false;
+    EXPECT_FLOAT_EQ(Doc->CalculateMinWidthAfterInsert(*box, 0), 25 + 30 + 20);
+}
+
+} // namespace
+} // namespace folian
