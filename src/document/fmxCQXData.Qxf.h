@@ -149,6 +149,9 @@ struct TQXFReadContext {
     bool TextStylesReplaced = false;
     bool ParaStylesReplaced = false;
     bool ListStylesReplaced = false;
+    /// Items, a layout or list markers were read, their style and list numbers checked against the sheet as
+    /// it stands: a style record that comes after them may no longer replace a collection.
+    bool StyleRefsRead = false;
 
     void AddWarning(TQXFWarning warning) const;
     bool IsRootDocument() const;

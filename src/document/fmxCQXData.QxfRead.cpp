@@ -264,6 +264,7 @@ void TQXFReader::ReadHeader(fw::ByteView line)
     if (!IsRecordCode(H.StyleNo)) {
         H.Item = CreateFolianItem(H.StyleNo, &Data);
         if (H.Item) {
+            C.StyleRefsRead = true;
             if (H.StyleNo >= 0)
                 H.Item->ItemOptions.Exclude(qxioUnicode);
             H.Item->BeforeLoading(qxlfQXF);

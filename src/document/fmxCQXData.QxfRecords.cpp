@@ -274,8 +274,9 @@ bool TQXFReadContext::ReadLayout(fw::ByteView line)
     else
         Layout->LoadText(line);
     // The number comes from the file: it is checked as the list numbers of markers are.
-    if (Layout->FirstParaAborted != 0 && Layout->FirstMarkerListNo >= 0 && ListMap && ListMap->Count() > 0)
+    if (Layout->FirstParaAborted != 0 && Layout->FirstMarkerListNo >= 0)
         Layout->FirstMarkerListNo = MapListNo(Layout->FirstMarkerListNo, true);
+    StyleRefsRead = true;
     return true;
 }
 
@@ -288,9 +289,9 @@ void TQXFReadContext::ReadPrevMarkers(fw::ByteView line)
         markers->LoadBinary(line, &Data);
     else
         markers->LoadText(line, &Data);
-    if (ListMap && ListMap->Count() > 0)
-        for (int i = 0; i < markers->Count(); ++i)
-            markers->Items(i)->ListNo = MapListNo(markers->Items(i)->ListNo, true);
+    for (int i = 0; i < markers->Count(); ++i)
+        markers->Items(i)->ListNo = MapListNo(markers->Items(i)->ListNo, true);
+    StyleRefsRead = true;
 }
 
 bool TQXFReadContext::ReadDocObjects(fw::ByteView line)
@@ -495,11 +496,11 @@ void TQXFReadContext::MergeStyles(
             isListStyles || map == TextMap ? nullptr : TextMap);
         return;
     }
-    // Only the first record of a kind in the outermost stream of a load replaces the style sheet's
-    // collection: a later one, or the stream of a cell or note read meanwhile, would replace styles under
-    // items that were already checked. The stored numbers stand as they are, so no map is made.
+    // Only the first record of a kind in the outermost stream of a load, before any item, replaces the
+    // style sheet's collection: a later one, or the stream of a cell or note read meanwhile, would replace
+    // styles under items that were already checked. The stored numbers stand as they are, so no map is made.
     bool& replaced = map == TextMap ? TextStylesReplaced : map == ParaMap ? ParaStylesReplaced : ListStylesReplaced;
-    if (!Outermost || replaced)
+    if (!Outermost || replaced || StyleRefsRead)
         return;
     replaced = true;
     auto* listStyles = isListStyles ? dynamic_cast<TQXListInfos*>(&target) : nullptr;

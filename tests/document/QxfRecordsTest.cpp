@@ -111,6 +111,13 @@ TEST(QxfRecords, TextStyleRecordsOnLoading)
     EXPECT_EQ(doc->Style->TextStyles()->Items(0)->StyleName, u"First");
     EXPECT_EQ(doc->GetItem(0)->StyleNo, 1);
 
+    // Nor may a record that follows items replace the styles that they were checked against.
+    auto late = MakeTestDocument();
+    int sheetStyles = late->Style->TextStyles()->Count();
+    ASSERT_TRUE(LoadBytes(*late, version + text + second + text));
+    EXPECT_EQ(late->Style->TextStyles()->Count(), sheetStyles);
+    EXPECT_NE(late->Style->TextStyles()->Items(0)->StyleName, u"Second");
+
     // Ignored records keep the sheet and take the numbers as they stand.
     auto ignoring = MakeTestDocument();
     int count = ignoring->Style->TextStyles()->Count();
