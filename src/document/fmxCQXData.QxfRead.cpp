@@ -8,6 +8,7 @@
 #include "document/fmxQXDataRootPropsEx.h"
 #include "document/fmxQXDocParams.h"
 #include "document/fmxQXFSwitches.h"
+#include "document/fmxQXLayoutInfo.h"
 #include "foundation/fmxQXColorFuncs.h"
 #include "foundation/fmxQXFMisc.h"
 #include "foundation/fmxQXFuncs.h"
@@ -918,8 +919,28 @@ void TCustomQXData::DataReader(fw::TStream& Stream)
             State.Exclude(qxstLoadingAsSubDoc);
     });
     fw::TAlphaColor scratch = 0;
-    if (!LoadQXFFromStream(memory, scratch, nullptr, nullptr, nullptr, nullptr))
+    auto layout = fw::Make<TQXLayoutInfo>();
+    if (!LoadQXFFromStream(memory, scratch, nullptr, layout.get(), nullptr, nullptr))
         throw fw::EReadError(std::string("Error in reading QXF subdocument"));
+    if (layout->Loaded)
+        ApplyLayoutInfo(*layout);
+}
+
+void TCustomQXData::ApplyLayoutInfo(const TQXLayoutInfo& Layout)
+{
+    if (Layout.FirstParaAborted != 0) {
+        State.Include(qxstFirstParaAborted);
+        FFirstParaListNo = Layout.FirstMarkerListNo;
+        FFirstParaLevel = Layout.FirstMarkerLevel;
+    } else {
+        State.Exclude(qxstFirstParaAborted);
+        FFirstParaListNo = -1;
+        FFirstParaLevel = -1;
+    }
+    if (Layout.LastParaAborted != 0)
+        State.Include(qxstLastParaAborted);
+    else
+        State.Exclude(qxstLastParaAborted);
 }
 
 } // namespace folian
