@@ -24,6 +24,7 @@
 
 #include <charconv>
 #include <filesystem>
+#include <limits>
 
 namespace folian {
 
@@ -54,6 +55,8 @@ void QXFWriteExtraHeader(fw::TStream& stream, int lineCount, int readType, int s
 void TQXFWriteContext::WriteBlock(std::string_view bytes) const
 {
     if (Binary()) {
+        if (bytes.size() > std::size_t(std::numeric_limits<std::int32_t>::max()))
+            throw fw::EWriteError("A block of more than 2 GB cannot be stored");
         Stream.WriteValue<std::int32_t>(static_cast<std::int32_t>(bytes.size()));
         Stream.WriteBytes(bytes);
     } else
@@ -486,9 +489,10 @@ bool TCustomQXData::SaveQXFToStreamEx(fw::TStream& Stream, TQXFSaveScope SaveSco
         if (SaveScope == qxfss_ItemRange) {
             startItemNo = FromItemNo;
             endItemNo = ToItemNo;
-            if (startItemNo < 0 || endItemNo >= GetItemCount())
+            // -1 asks for no items; any other number must name an item.
+            if (startItemNo < -1 || endItemNo >= GetItemCount())
                 return false;
-            if (endItemNo >= startItemNo) {
+            if (startItemNo >= 0 && endItemNo >= startItemNo) {
                 startOffs = GetOffsBeforeItem(startItemNo);
                 endOffs = GetOffsAfterItem(endItemNo);
             }
