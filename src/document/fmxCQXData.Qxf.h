@@ -84,18 +84,18 @@ struct TQXFWriteContext {
     void WriteBlock(std::string_view bytes) const;
 
     // Document records (fmxCQXData.QxfRecords.cpp).
-    void SaveUnits() const;
-    void SavePixelsPerInch() const;
-    void SaveBackground(fw::TAlphaColor color, TQXBackgroundProperties& background) const;
-    void SaveStyles(int subtype, fw::TCollection& collection) const;
-    void SaveStyleTemplateNames(TQXStyleTemplateCollection& templates) const;
-    void SaveDocPropertiesStringList() const;
-    void SaveDocParameters() const;
-    void SaveDocObjects() const;
-    void SaveSubDocuments() const;
-    void SaveLayout(const TQXLayoutInfo& layout) const;
+    void QXFSaveUnits() const;
+    void QXFSavePixelsPerInch() const;
+    void QXFSaveBackground(fw::TAlphaColor color, TQXBackgroundProperties& background) const;
+    void QXFSaveStyles(int subtype, fw::TCollection& collection) const;
+    void QXFSaveStyleTemplateNames(TQXStyleTemplateCollection& templates) const;
+    void QXFSaveDocPropertiesStringList() const;
+    void QXFSaveDocParameters() const;
+    void QXFSaveDocObjects() const;
+    void QXFSaveSubDocuments() const;
+    void QXFSaveLayout(const TQXLayoutInfo& layout) const;
     /// The document's list markers up to the last one before a saved page.
-    void SavePrevMarkers(int startItemNo) const;
+    void QXFSavePrevMarkers(int startItemNo) const;
 };
 
 /// The header of the record being read (one value owned by the reader).

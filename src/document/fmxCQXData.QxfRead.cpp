@@ -185,8 +185,8 @@ public:
     TQXFReadState ReadState = rstHeader;
 
     void ReadBuffer(fw::ByteView buffer, const std::function<void(std::size_t, std::size_t)>& progress);
-    void ReadHeader(fw::ByteView line);
-    void InsertHeaderData(TQXUnicodeString name);
+    void QXFReadHeader(fw::ByteView line);
+    void InsertQXFHeaderData(TQXUnicodeString name);
     void AddMarkerParagraphText();
 
 private:
@@ -215,7 +215,7 @@ void TQXFReader::ReadBuffer(fw::ByteView buffer, const std::function<void(std::s
             Abort();
         switch (ReadState) {
         case rstHeader:
-            ReadHeader(line);
+            QXFReadHeader(line);
             break;
         case rstData:
             ReadData(line);
@@ -236,7 +236,7 @@ void TQXFReader::ReadBuffer(fw::ByteView buffer, const std::function<void(std::s
         Abort();
 }
 
-void TQXFReader::ReadHeader(fw::ByteView line)
+void TQXFReader::QXFReadHeader(fw::ByteView line)
 {
     std::string text(line);
     const char* p = text.c_str();
@@ -357,7 +357,7 @@ void TQXFReader::ReadHeader(fw::ByteView line)
     }
 
     if (H.DataCount == 0) {
-        InsertHeaderData({});
+        InsertQXFHeaderData({});
         return;
     }
     if ((!H.Item && !IsRecordCode(H.StyleNo)) || (H.Item && !H.Item->GetBoolValue(qxbpRequiresQXFLines))) {
@@ -443,7 +443,7 @@ void TQXFReader::ReadData(fw::ByteView line)
         break;
     default:
         if (H.StyleNo >= 0)
-            InsertHeaderData(GetTextForTextItem(line));
+            InsertQXFHeaderData(GetTextForTextItem(line));
         else {
             int readType = H.ReadType;
             if (!H.Item->ReadQXFLine(line, &Data, readType, H.DataRead, H.DataCount, H.Name, C.ReadMode, ReadState,
@@ -452,7 +452,7 @@ void TQXFReader::ReadData(fw::ByteView line)
                 Abort();
             H.ReadType = readType;
             if (H.DataRead == H.DataCount - 1)
-                InsertHeaderData(H.Name);
+                InsertQXFHeaderData(H.Name);
         }
         break;
     }
@@ -472,7 +472,7 @@ void TQXFReader::Skip()
     if (H.DataRead == H.DataCount - 1 && H.ReadType == qxfrtBinary)
         C.ReadMode = rmBeforeBinary;
     if (H.DataRead >= H.DataCount) {
-        InsertHeaderData(H.Name);
+        InsertQXFHeaderData(H.Name);
         ReadState = rstHeader;
     }
 }
@@ -645,7 +645,7 @@ void TQXFReader::InsertItem(fw::Owned<TCustomQXItemInfo> item, TQXUnicodeString 
     }
 }
 
-void TQXFReader::InsertHeaderData(TQXUnicodeString name)
+void TQXFReader::InsertQXFHeaderData(TQXUnicodeString name)
 {
     if (H.StyleNo == qxfrOldBackground || H.StyleNo == qxfrVersion || H.StyleNo == qxfrExtraData
         || H.StyleNo == qxfrBackground)
@@ -700,7 +700,7 @@ void TQXFReader::AddMarkerParagraphText()
     H.ParaNo = -1;
     H.Item = QXItemFactory().TextItemClass.Create(&Data);
     H.Item->StyleNo = 0;
-    InsertHeaderData({});
+    InsertQXFHeaderData({});
     H.Item.reset();
 }
 
