@@ -51,6 +51,12 @@ bool IsRecordCode(int kind)
     return kind == qxfrCheckpoint || kind == qxfrOldBackground || kind == qxfrExtraData || kind == qxfrBackground;
 }
 
+/// Items that own a document of notes or box text, read with the item.
+bool IsNoteKind(int kind)
+{
+    return kind == qxikFootnote || kind == qxikEndnote || kind == qxikSidenote || kind == qxikTextBox;
+}
+
 /// Items whose associated text style must name a style: tabs, and labels with the items derived from them.
 bool NeedsAssociatedStyle(int kind)
 {
@@ -616,8 +622,7 @@ void TQXFReader::InsertItem(fw::Owned<TCustomQXItemInfo> item, TQXUnicodeString 
         if (Data.GetItemNo(raw) >= 0) {
             inserted = raw;
             itemNo = Insert;
-            if (inserted->StyleNo == qxikFootnote || inserted->StyleNo == qxikEndnote
-                || inserted->StyleNo == qxikSidenote || inserted->StyleNo == qxikTextBox)
+            if (IsNoteKind(inserted->StyleNo))
                 Data.AfterReadNote(&Data, Insert);
             ++Insert;
             Index = Insert - 1;
@@ -631,8 +636,7 @@ void TQXFReader::InsertItem(fw::Owned<TCustomQXItemInfo> item, TQXUnicodeString 
         inserted = item.get();
         Data.InsertQXFItem(Insert, name, std::move(item));
         itemNo = Insert;
-        if (inserted->StyleNo == qxikFootnote || inserted->StyleNo == qxikEndnote || inserted->StyleNo == qxikSidenote
-            || inserted->StyleNo == qxikTextBox)
+        if (IsNoteKind(inserted->StyleNo))
             Data.AfterReadNote(&Data, Insert);
         Data.DoOnAddSpecialItem(Insert);
         ++Insert;
