@@ -84,18 +84,18 @@ struct TQXFWriteContext {
     void WriteBlock(std::string_view bytes) const;
 
     // Document records (fmxCQXData.QxfRecords.cpp).
-    void SaveUnits() const;
-    void SavePixelsPerInch() const;
-    void SaveBackground(fw::TAlphaColor color, TQXBackgroundProperties& background) const;
-    void SaveStyles(int subtype, fw::TCollection& collection) const;
-    void SaveStyleTemplateNames(TQXStyleTemplateCollection& templates) const;
-    void SaveDocPropertiesStringList() const;
-    void SaveDocParameters() const;
-    void SaveDocObjects() const;
-    void SaveSubDocuments() const;
-    void SaveLayout(const TQXLayoutInfo& layout) const;
+    void QXFSaveUnits() const;
+    void QXFSavePixelsPerInch() const;
+    void QXFSaveBackground(fw::TAlphaColor color, TQXBackgroundProperties& background) const;
+    void QXFSaveStyles(int subtype, fw::TCollection& collection) const;
+    void QXFSaveStyleTemplateNames(TQXStyleTemplateCollection& templates) const;
+    void QXFSaveDocPropertiesStringList() const;
+    void QXFSaveDocParameters() const;
+    void QXFSaveDocObjects() const;
+    void QXFSaveSubDocuments() const;
+    void QXFSaveLayout(const TQXLayoutInfo& layout) const;
     /// The document's list markers up to the last one before a saved page.
-    void SavePrevMarkers(int startItemNo) const;
+    void QXFSavePrevMarkers(int startItemNo) const;
 };
 
 /// The header of the record being read (one value owned by the reader).
@@ -149,6 +149,9 @@ struct TQXFReadContext {
     bool TextStylesReplaced = false;
     bool ParaStylesReplaced = false;
     bool ListStylesReplaced = false;
+    /// Items, a layout or list markers were read, their style and list numbers checked against the sheet as
+    /// it stands: a style record that comes after them may no longer replace a collection.
+    bool StyleRefsRead = false;
 
     void AddWarning(TQXFWarning warning) const;
     bool IsRootDocument() const;

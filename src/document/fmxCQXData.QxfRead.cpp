@@ -8,6 +8,7 @@
 #include "document/fmxQXDataRootPropsEx.h"
 #include "document/fmxQXDocParams.h"
 #include "document/fmxQXFSwitches.h"
+#include "document/fmxQXLayoutInfo.h"
 #include "foundation/fmxQXColorFuncs.h"
 #include "foundation/fmxQXFMisc.h"
 #include "foundation/fmxQXFuncs.h"
@@ -48,6 +49,12 @@ struct TQXFAbort { };
 bool IsRecordCode(int kind)
 {
     return kind == qxfrCheckpoint || kind == qxfrOldBackground || kind == qxfrExtraData || kind == qxfrBackground;
+}
+
+/// Items that own a document of notes or box text, read with the item.
+bool IsNoteKind(int kind)
+{
+    return kind == qxikFootnote || kind == qxikEndnote || kind == qxikSidenote || kind == qxikTextBox;
 }
 
 /// Items whose associated text style must name a style: tabs, and labels with the items derived from them,
@@ -185,8 +192,8 @@ public:
     TQXFReadState ReadState = rstHeader;
 
     void ReadBuffer(fw::ByteView buffer, const std::function<void(std::size_t, std::size_t)>& progress);
-    void ReadHeader(fw::ByteView line);
-    void InsertHeaderData(TQXUnicodeString name);
+    void QXFReadHeader(fw::ByteView line);
+    void InsertQXFHeaderData(TQXUnicodeString name);
     void AddMarkerParagraphText();
 
 private:
@@ -215,7 +222,7 @@ void TQXFReader::ReadBuffer(fw::ByteView buffer, const std::function<void(std::s
             Abort();
         switch (ReadState) {
         case rstHeader:
-            ReadHeader(line);
+            QXFReadHeader(line);
             break;
         case rstData:
             ReadData(line);
@@ -236,7 +243,7 @@ void TQXFReader::ReadBuffer(fw::ByteView buffer, const std::function<void(std::s
         Abort();
 }
 
-void TQXFReader::ReadHeader(fw::ByteView line)
+void TQXFReader::QXFReadHeader(fw::ByteView line)
 {
     std::string text(line);
     const char* p = text.c_str();
@@ -265,6 +272,7 @@ void TQXFReader::ReadHeader(fw::ByteView line)
     if (!IsRecordCode(H.StyleNo)) {
         H.Item = CreateFolianItem(H.StyleNo, &Data);
         if (H.Item) {
+            C.StyleRefsRead = true;
             if (H.StyleNo >= 0)
                 H.Item->ItemOptions.Exclude(qxioUnicode);
             H.Item->BeforeLoading(qxlfQXF);
@@ -356,7 +364,7 @@ void TQXFReader::ReadHeader(fw::ByteView line)
     }
 
     if (H.DataCount == 0) {
-        InsertHeaderData({});
+        InsertQXFHeaderData({});
         return;
     }
     if ((!H.Item && !IsRecordCode(H.StyleNo)) || (H.Item && !H.Item->GetBoolValue(qxbpRequiresQXFLines))) {
@@ -442,7 +450,7 @@ void TQXFReader::ReadData(fw::ByteView line)
         break;
     default:
         if (H.StyleNo >= 0)
-            InsertHeaderData(GetTextForTextItem(line));
+            InsertQXFHeaderData(GetTextForTextItem(line));
         else {
             int readType = H.ReadType;
             if (!H.Item->ReadQXFLine(line, &Data, readType, H.DataRead, H.DataCount, H.Name, C.ReadMode, ReadState,
@@ -451,7 +459,7 @@ void TQXFReader::ReadData(fw::ByteView line)
                 Abort();
             H.ReadType = readType;
             if (H.DataRead == H.DataCount - 1)
-                InsertHeaderData(H.Name);
+                InsertQXFHeaderData(H.Name);
         }
         break;
     }
@@ -471,7 +479,7 @@ void TQXFReader::Skip()
     if (H.DataRead == H.DataCount - 1 && H.ReadType == qxfrtBinary)
         C.ReadMode = rmBeforeBinary;
     if (H.DataRead >= H.DataCount) {
-        InsertHeaderData(H.Name);
+        InsertQXFHeaderData(H.Name);
         ReadState = rstHeader;
     }
 }
@@ -617,8 +625,7 @@ void TQXFReader::InsertItem(fw::Owned<TCustomQXItemInfo> item, TQXUnicodeString 
         if (Data.GetItemNo(raw) >= 0) {
             inserted = raw;
             itemNo = Insert;
-            if (inserted->StyleNo == qxikFootnote || inserted->StyleNo == qxikEndnote
-                || inserted->StyleNo == qxikSidenote || inserted->StyleNo == qxikTextBox)
+            if (IsNoteKind(inserted->StyleNo))
                 Data.AfterReadNote(&Data, Insert);
             ++Insert;
             Index = Insert - 1;
@@ -632,8 +639,7 @@ void TQXFReader::InsertItem(fw::Owned<TCustomQXItemInfo> item, TQXUnicodeString 
         inserted = item.get();
         Data.InsertQXFItem(Insert, name, std::move(item));
         itemNo = Insert;
-        if (inserted->StyleNo == qxikFootnote || inserted->StyleNo == qxikEndnote || inserted->StyleNo == qxikSidenote
-            || inserted->StyleNo == qxikTextBox)
+        if (IsNoteKind(inserted->StyleNo))
             Data.AfterReadNote(&Data, Insert);
         Data.DoOnAddSpecialItem(Insert);
         ++Insert;
@@ -646,7 +652,7 @@ void TQXFReader::InsertItem(fw::Owned<TCustomQXItemInfo> item, TQXUnicodeString 
     }
 }
 
-void TQXFReader::InsertHeaderData(TQXUnicodeString name)
+void TQXFReader::InsertQXFHeaderData(TQXUnicodeString name)
 {
     if (H.StyleNo == qxfrOldBackground || H.StyleNo == qxfrVersion || H.StyleNo == qxfrExtraData
         || H.StyleNo == qxfrBackground)
@@ -701,7 +707,7 @@ void TQXFReader::AddMarkerParagraphText()
     H.ParaNo = -1;
     H.Item = QXItemFactory().TextItemClass.Create(&Data);
     H.Item->StyleNo = 0;
-    InsertHeaderData({});
+    InsertQXFHeaderData({});
     H.Item.reset();
 }
 
@@ -920,8 +926,28 @@ void TCustomQXData::DataReader(fw::TStream& Stream)
             State.Exclude(qxstLoadingAsSubDoc);
     });
     fw::TAlphaColor scratch = 0;
-    if (!LoadQXFFromStream(memory, scratch, nullptr, nullptr, nullptr, nullptr))
+    auto layout = fw::Make<TQXLayoutInfo>();
+    if (!LoadQXFFromStream(memory, scratch, nullptr, layout.get(), nullptr, nullptr))
         throw fw::EReadError(std::string("Error in reading QXF subdocument"));
+    if (layout->Loaded)
+        ApplyLayoutInfo(*layout);
+}
+
+void TCustomQXData::ApplyLayoutInfo(const TQXLayoutInfo& Layout)
+{
+    if (Layout.FirstParaAborted != 0) {
+        State.Include(qxstFirstParaAborted);
+        FFirstParaListNo = Layout.FirstMarkerListNo;
+        FFirstParaLevel = Layout.FirstMarkerLevel;
+    } else {
+        State.Exclude(qxstFirstParaAborted);
+        FFirstParaListNo = -1;
+        FFirstParaLevel = -1;
+    }
+    if (Layout.LastParaAborted != 0)
+        State.Include(qxstLastParaAborted);
+    else
+        State.Exclude(qxstLastParaAborted);
 }
 
 } // namespace folian

@@ -69,7 +69,7 @@ bool QXFDecodeBody(fw::ByteView line, int readType, TQXRawByteString& bytes)
 
 // Writing
 
-void TQXFWriteContext::SaveUnits() const
+void TQXFWriteContext::QXFSaveUnits() const
 {
     if (Style.Units() == qxstuPixels)
         return;
@@ -77,13 +77,13 @@ void TQXFWriteContext::SaveUnits() const
     QXFWriteLine(Stream, QXFNumbers({static_cast<int>(Style.Units())}));
 }
 
-void TQXFWriteContext::SavePixelsPerInch() const
+void TQXFWriteContext::QXFSavePixelsPerInch() const
 {
     QXFWriteExtraHeader(Stream, 1, qxfrtText, qxfxPixelsPerInch);
     QXFWriteLine(Stream, QXFNumbers({fw::Round(Data.GetPixelsPerInch())}));
 }
 
-void TQXFWriteContext::SaveBackground(fw::TAlphaColor color, TQXBackgroundProperties& background) const
+void TQXFWriteContext::QXFSaveBackground(fw::TAlphaColor color, TQXBackgroundProperties& background) const
 {
     std::uint32_t alpha = (color >> 24) & 0xFF;
     TQXRawByteString suffix;
@@ -111,10 +111,10 @@ void TQXFWriteContext::SaveBackground(fw::TAlphaColor color, TQXBackgroundProper
     }
 }
 
-void TQXFWriteContext::SaveStyles(int subtype, fw::TCollection& collection) const
+void TQXFWriteContext::QXFSaveStyles(int subtype, fw::TCollection& collection) const
 {
     if (subtype == qxfxStyleTemplates && Options.Has(qxfoSaveStyleTemplatesOnlyNames)) {
-        SaveStyleTemplateNames(static_cast<TQXStyleTemplateCollection&>(collection));
+        QXFSaveStyleTemplateNames(static_cast<TQXStyleTemplateCollection&>(collection));
         return;
     }
     QXFWriteExtraHeader(Stream, 2, BlockReadType(), subtype);
@@ -133,7 +133,7 @@ void TQXFWriteContext::SaveStyles(int subtype, fw::TCollection& collection) cons
     WriteBlock(CollectionBytes(collection));
 }
 
-void TQXFWriteContext::SaveStyleTemplateNames(TQXStyleTemplateCollection& templates) const
+void TQXFWriteContext::QXFSaveStyleTemplateNames(TQXStyleTemplateCollection& templates) const
 {
     QXFWriteExtraHeader(Stream, templates.Count() * 2, qxfrtText, qxfxStyleTemplateNames);
     for (int i = 0; i < templates.Count(); ++i) {
@@ -142,7 +142,7 @@ void TQXFWriteContext::SaveStyleTemplateNames(TQXStyleTemplateCollection& templa
     }
 }
 
-void TQXFWriteContext::SaveDocPropertiesStringList() const
+void TQXFWriteContext::QXFSaveDocPropertiesStringList() const
 {
     if (!Data.GetFlags().Has(qxflRoot))
         return;
@@ -154,7 +154,7 @@ void TQXFWriteContext::SaveDocPropertiesStringList() const
         QXFWriteLine(Stream, UnicodeStringToQXFString(properties->Get(i)));
 }
 
-void TQXFWriteContext::SaveDocParameters() const
+void TQXFWriteContext::QXFSaveDocParameters() const
 {
     TQXDocParameters* params = Data.GetDocParameters();
     TQXDataRootProperties* props = Data.GetRootProperties();
@@ -165,7 +165,7 @@ void TQXFWriteContext::SaveDocParameters() const
         params->SaveToQXF(Stream);
 }
 
-void TQXFWriteContext::SaveDocObjects() const
+void TQXFWriteContext::QXFSaveDocObjects() const
 {
     TQXDocObjectCollection* objects = Data.GetDocObjects();
     if (!objects || objects->Count() == 0)
@@ -176,7 +176,7 @@ void TQXFWriteContext::SaveDocObjects() const
     WriteBlock(CollectionBytes(*builder));
 }
 
-void TQXFWriteContext::SaveLayout(const TQXLayoutInfo& layout) const
+void TQXFWriteContext::QXFSaveLayout(const TQXLayoutInfo& layout) const
 {
     QXFWriteExtraHeader(Stream, 2, BlockReadType(), qxfxLayout);
     QXFWriteLine(Stream, "");
@@ -187,7 +187,7 @@ void TQXFWriteContext::SaveLayout(const TQXLayoutInfo& layout) const
         layout.SaveTextToStream(Stream, onlyPageInfo);
 }
 
-void TQXFWriteContext::SavePrevMarkers(int startItemNo) const
+void TQXFWriteContext::QXFSavePrevMarkers(int startItemNo) const
 {
     TQXMarkerList* markers = Data.GetMarkers(false);
     if (!markers || startItemNo <= 0)
@@ -206,7 +206,7 @@ void TQXFWriteContext::SavePrevMarkers(int startItemNo) const
         markers->SaveTextToStream(Stream, index + 1);
 }
 
-void TQXFWriteContext::SaveSubDocuments() const
+void TQXFWriteContext::QXFSaveSubDocuments() const
 {
     if (!Data.GetFlags().Has(qxflRoot))
         return;
@@ -274,8 +274,9 @@ bool TQXFReadContext::ReadLayout(fw::ByteView line)
     else
         Layout->LoadText(line);
     // The number comes from the file: it is checked as the list numbers of markers are.
-    if (Layout->FirstParaAborted != 0 && Layout->FirstMarkerListNo >= 0 && ListMap && ListMap->Count() > 0)
+    if (Layout->FirstParaAborted != 0 && Layout->FirstMarkerListNo >= 0)
         Layout->FirstMarkerListNo = MapListNo(Layout->FirstMarkerListNo, true);
+    StyleRefsRead = true;
     return true;
 }
 
@@ -288,9 +289,9 @@ void TQXFReadContext::ReadPrevMarkers(fw::ByteView line)
         markers->LoadBinary(line, &Data);
     else
         markers->LoadText(line, &Data);
-    if (ListMap && ListMap->Count() > 0)
-        for (int i = 0; i < markers->Count(); ++i)
-            markers->Items(i)->ListNo = MapListNo(markers->Items(i)->ListNo, true);
+    for (int i = 0; i < markers->Count(); ++i)
+        markers->Items(i)->ListNo = MapListNo(markers->Items(i)->ListNo, true);
+    StyleRefsRead = true;
 }
 
 bool TQXFReadContext::ReadDocObjects(fw::ByteView line)
@@ -495,11 +496,11 @@ void TQXFReadContext::MergeStyles(
             isListStyles || map == TextMap ? nullptr : TextMap);
         return;
     }
-    // Only the first record of a kind in the outermost stream of a load replaces the style sheet's
-    // collection: a later one, or the stream of a cell or note read meanwhile, would replace styles under
-    // items that were already checked. The stored numbers stand as they are, so no map is made.
+    // Only the first record of a kind in the outermost stream of a load, before any item, replaces the
+    // style sheet's collection: a later one, or the stream of a cell or note read meanwhile, would replace
+    // styles under items that were already checked. The stored numbers stand as they are, so no map is made.
     bool& replaced = map == TextMap ? TextStylesReplaced : map == ParaMap ? ParaStylesReplaced : ListStylesReplaced;
-    if (!Outermost || replaced)
+    if (!Outermost || replaced || StyleRefsRead)
         return;
     replaced = true;
     auto* listStyles = isListStyles ? dynamic_cast<TQXListInfos*>(&target) : nullptr;

@@ -24,6 +24,7 @@
 
 #include <charconv>
 #include <filesystem>
+#include <limits>
 
 namespace folian {
 
@@ -54,6 +55,8 @@ void QXFWriteExtraHeader(fw::TStream& stream, int lineCount, int readType, int s
 void TQXFWriteContext::WriteBlock(std::string_view bytes) const
 {
     if (Binary()) {
+        if (bytes.size() > std::size_t(std::numeric_limits<std::int32_t>::max()))
+            throw fw::EWriteError("A block of more than 2 GB cannot be stored");
         Stream.WriteValue<std::int32_t>(static_cast<std::int32_t>(bytes.size()));
         Stream.WriteBytes(bytes);
     } else
@@ -90,7 +93,7 @@ public:
 
     void WriteRange(int startItemNo, int endItemNo, int startOffs, int endOffs);
     void WritePartialTextLine(int itemNo, int startOffs, int endOffs, bool forcePara);
-    void WriteCheckpoint(const TQXCPInfo* checkpoint);
+    void QXFWriteCheckpoint(const TQXCPInfo* checkpoint);
     /// The document's trailing checkpoint, when the range reaches the document's end.
     void WriteTrailingCheckpoint(int endItemNo, int endOffs);
 
@@ -105,10 +108,10 @@ private:
     int RangeStart = 0;
 
     TCustomQXItemInfo& Item(int itemNo) const { return *C.Data.GetItem(itemNo); }
-    void SetHeaderHeader(int itemNo);
+    void QXFSetHeaderHeader(int itemNo);
     bool IsTheSameStyleText(int itemNo) const;
-    void WritePrevStrings(int n);
-    void WriteNonText(int itemNo);
+    void QXFWritePrevStrings(int n);
+    void QXFWriteNonText(int itemNo);
     int TextReadType(fw::UnicodeView text) const;
     TQXRawByteString TextTail(const TCustomQXItemInfo& item) const;
     void WriteItemText(fw::UnicodeView text, int readType);
@@ -157,7 +160,7 @@ TQXRawByteString TQXFItemWriter::TextTail(const TCustomQXItemInfo& item) const
     return tail;
 }
 
-void TQXFItemWriter::WriteCheckpoint(const TQXCPInfo* checkpoint)
+void TQXFItemWriter::QXFWriteCheckpoint(const TQXCPInfo* checkpoint)
 {
     if (!checkpoint)
         return;
@@ -171,10 +174,10 @@ void TQXFItemWriter::WriteCheckpoint(const TQXCPInfo* checkpoint)
 void TQXFItemWriter::WriteTrailingCheckpoint(int endItemNo, int endOffs)
 {
     if (endItemNo == C.Data.GetItemCount() - 1 && endOffs >= C.Data.GetOffsAfterItem(endItemNo))
-        WriteCheckpoint(C.Data.NotAddedCP);
+        QXFWriteCheckpoint(C.Data.NotAddedCP);
 }
 
-void TQXFItemWriter::SetHeaderHeader(int itemNo)
+void TQXFItemWriter::QXFSetHeaderHeader(int itemNo)
 {
     TCustomQXItemInfo& item = Item(itemNo);
     Private->Assign(&item);
@@ -200,9 +203,9 @@ bool TQXFItemWriter::IsTheSameStyleText(int itemNo) const
     return !text || !privateText || text->AreAllAdditionalPropertiesEqual(*privateText);
 }
 
-void TQXFItemWriter::WritePrevStrings(int n)
+void TQXFItemWriter::QXFWritePrevStrings(int n)
 {
-    WriteCheckpoint(Private->Checkpoint);
+    QXFWriteCheckpoint(Private->Checkpoint);
     bool names = C.Options.Has(qxfoUseStyleNames);
     int first = n - Pending;
     if (MarkerFlag && Pending > 0) {
@@ -247,7 +250,7 @@ void TQXFItemWriter::WritePartialTextLine(int itemNo, int startOffs, int endOffs
     bool startsInside = startOffs > C.Data.GetOffsBeforeItem(itemNo);
     int paraNo = (forcePara || (!startsInside && !item.GetSameAsPrev())) ? item.ParaNo : -1;
     if (!startsInside)
-        WriteCheckpoint(item.Checkpoint);
+        QXFWriteCheckpoint(item.Checkpoint);
     TQXUnicodeString chars;
     if (text && endOffs > startOffs) {
         const TQXUnicodeString& all = item.ItemText;
@@ -267,10 +270,10 @@ void TQXFItemWriter::WritePartialTextLine(int itemNo, int startOffs, int endOffs
     MarkerFlag = false;
 }
 
-void TQXFItemWriter::WriteNonText(int itemNo)
+void TQXFItemWriter::QXFWriteNonText(int itemNo)
 {
     TCustomQXItemInfo& item = Item(itemNo);
-    WriteCheckpoint(item.Checkpoint);
+    QXFWriteCheckpoint(item.Checkpoint);
     // A saved page continues the numbering where the document has it.
     auto* marker = dynamic_cast<TQXMarkerItemInfo*>(&item);
     bool inPage = C.Scope == qxfss_Page || C.Scope == qxfss_FromPage || C.Scope == qxfss_FullInPage;
@@ -326,7 +329,7 @@ void TQXFItemWriter::WriteRange(int startItemNo, int endItemNo, int startOffs, i
             --first;
         if (first != startItemNo && Item(first).StyleNo == qxikListMarker) {
             HeaderPara = Item(first).ParaNo;
-            WriteNonText(first);
+            QXFWriteNonText(first);
             MarkerFlag = true;
         }
     }
@@ -343,12 +346,12 @@ void TQXFItemWriter::WriteRange(int startItemNo, int endItemNo, int startOffs, i
             ++Pending;
         } else {
             if (Pending > 0)
-                WritePrevStrings(i);
-            SetHeaderHeader(i);
+                QXFWritePrevStrings(i);
+            QXFSetHeaderHeader(i);
             if (IsTextItem(item))
                 Pending = 1;
             else if (i < endItemNo || endOffs == 1)
-                WriteNonText(i);
+                QXFWriteNonText(i);
         }
         if (C.Root)
             C.Data.SaveProgressRun(progress, i - startItemNo, steps, qxloQXFWrite);
@@ -359,11 +362,11 @@ void TQXFItemWriter::WriteRange(int startItemNo, int endItemNo, int startOffs, i
     else if (Pending > 0 && endOffs < C.Data.GetOffsAfterItem(endItemNo)) {
         --Pending;
         if (Pending > 0)
-            WritePrevStrings(endItemNo);
+            QXFWritePrevStrings(endItemNo);
         WritePartialTextLine(endItemNo, C.Data.GetOffsBeforeItem(endItemNo), endOffs, false);
     } else {
         if (Pending > 0)
-            WritePrevStrings(endItemNo + 1);
+            QXFWritePrevStrings(endItemNo + 1);
         WriteTrailingCheckpoint(endItemNo, endOffs);
     }
 }
@@ -399,7 +402,7 @@ int MarkAbortedParagraphs(TCustomQXData& data, TQXFSaveScope scope, TQXLayoutInf
     return startItemNo;
 }
 
-void SaveVersionInfo(fw::TStream& stream)
+void QXFSaveVersionInfo(fw::TStream& stream)
 {
     QXFWriteLine(stream, QXFNumbers({qxfrVersion, 1, 3}) + " 2");
 }
@@ -433,42 +436,42 @@ bool TCustomQXData::SaveQXFToStreamEx(fw::TStream& Stream, TQXFSaveScope SaveSco
             if (Root)
                 SaveProgressDone(qxloQXFWrite);
         });
-        SaveVersionInfo(Stream);
+        QXFSaveVersionInfo(Stream);
         if (Root) {
-            context.SaveUnits();
-            context.SavePixelsPerInch();
+            context.QXFSaveUnits();
+            context.QXFSavePixelsPerInch();
         }
         if (SaveScope != qxfss_Selection && context.Options.Has(qxfoSaveBack) && Background)
-            context.SaveBackground(Color, *Background);
+            context.QXFSaveBackground(Color, *Background);
         if (Root) {
             bool bothStyles = context.Options.Has(qxfoSaveTextStyles) && context.Options.Has(qxfoSaveParaStyles);
             if (bothStyles && GetRootProperties()->UseStyleTemplates
                 && (!style->MainQXStyle() || style->SaveStyleTemplatesForNonMain)) {
-                context.SaveStyles(qxfxStyleTemplates, *style->StyleTemplates());
+                context.QXFSaveStyles(qxfxStyleTemplates, *style->StyleTemplates());
                 style->UpdateModifiedProperties();
             }
             if (context.Options.Has(qxfoSaveTextStyles))
-                context.SaveStyles(qxfxTextStyles, *style->TextStyles());
+                context.QXFSaveStyles(qxfxTextStyles, *style->TextStyles());
             if (context.Options.Has(qxfoSaveParaStyles)) {
-                context.SaveStyles(qxfxParaStyles, *style->ParaStyles());
-                context.SaveStyles(qxfxListStyles, *style->ListStyles());
+                context.QXFSaveStyles(qxfxParaStyles, *style->ParaStyles());
+                context.QXFSaveStyles(qxfxListStyles, *style->ListStyles());
             }
             if (context.Options.Has(qxfoSaveDocProperties) && !context.PageScope()) {
-                context.SaveDocPropertiesStringList();
-                context.SaveDocParameters();
+                context.QXFSaveDocPropertiesStringList();
+                context.QXFSaveDocParameters();
             }
             if (context.Options.Has(qxfoSaveDocObjects) && !context.PageScope())
-                context.SaveDocObjects();
+                context.QXFSaveDocObjects();
         }
         if (context.PageScope() && Layout) {
             int pageStart = MarkAbortedParagraphs(*this, SaveScope, *Layout);
             if (pageStart > 0 && GetRootData() == this)
-                context.SavePrevMarkers(pageStart);
+                context.QXFSavePrevMarkers(pageStart);
         }
         if (SaveScope != qxfss_Selection) {
-            context.SaveSubDocuments();
+            context.QXFSaveSubDocuments();
             if (context.Options.Has(qxfoSaveLayout) && Layout)
-                context.SaveLayout(*Layout);
+                context.QXFSaveLayout(*Layout);
         }
 
         if (SaveScope == qxfss_Selection) {
@@ -486,9 +489,10 @@ bool TCustomQXData::SaveQXFToStreamEx(fw::TStream& Stream, TQXFSaveScope SaveSco
         if (SaveScope == qxfss_ItemRange) {
             startItemNo = FromItemNo;
             endItemNo = ToItemNo;
-            if (startItemNo < 0 || endItemNo >= GetItemCount())
+            // -1 asks for no items; any other number must name an item.
+            if (startItemNo < -1 || endItemNo >= GetItemCount())
                 return false;
-            if (endItemNo >= startItemNo) {
+            if (startItemNo >= 0 && endItemNo >= startItemNo) {
                 startOffs = GetOffsBeforeItem(startItemNo);
                 endOffs = GetOffsAfterItem(endItemNo);
             }

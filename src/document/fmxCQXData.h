@@ -671,8 +671,11 @@ public:
     bool LoadQXF(const TQXUnicodeString& FileName, fw::TAlphaColor& Color, TQXBackgroundProperties* Background,
         TQXLayoutInfo* Layout);
     /// Reads the binary component property written by `DataWriter`; raises EReadError
-    /// "Error in reading QXF subdocument" when the read fails.
+    /// "Error in reading QXF subdocument" when the read fails. A layout record in it is applied.
     void DataReader(fw::TStream& Stream);
+    /// Takes over whether the document begins or ends inside a paragraph, and the list level of that first
+    /// paragraph, from a layout record.
+    virtual void ApplyLayoutInfo(const TQXLayoutInfo& Layout);
     /// Inserts the first item of a read at Index; a class may merge it into existing text instead.
     virtual bool InsertFirstQXFItem(int& Index, TQXUnicodeString& Name, fw::Owned<TCustomQXItemInfo>& Item,
         bool EditFlag, bool& FullReformat, int& NewListNo);

@@ -6,6 +6,7 @@
 #include "graphics/fmxQXBack.h"
 #include "items/fmxQXItem.Break.h"
 #include "items/fmxQXItem.List.h"
+#include "style/fmxQXStyle.ListStyles.h"
 #include "style/fmxQXStyle.ParaStyles.h"
 #include "style/fmxQXStyle.Templates.h"
 #include "style/fmxQXStyle.TextStyles.h"
@@ -110,6 +111,13 @@ TEST(QxfRecords, TextStyleRecordsOnLoading)
     EXPECT_EQ(doc->Style->TextStyles()->Count(), 2);
     EXPECT_EQ(doc->Style->TextStyles()->Items(0)->StyleName, u"First");
     EXPECT_EQ(doc->GetItem(0)->StyleNo, 1);
+
+    // Nor may a record that follows items replace the styles that they were checked against.
+    auto late = MakeTestDocument();
+    int sheetStyles = late->Style->TextStyles()->Count();
+    ASSERT_TRUE(LoadBytes(*late, version + text + second + text));
+    EXPECT_EQ(late->Style->TextStyles()->Count(), sheetStyles);
+    EXPECT_NE(late->Style->TextStyles()->Items(0)->StyleName, u"Second");
 
     // Ignored records keep the sheet and take the numbers as they stand.
     auto ignoring = MakeTestDocument();
@@ -309,6 +317,77 @@ TEST(QxfRecords, LayoutOfASavedPage)
     EXPECT_EQ(read->LeftMargin, 7);
     EXPECT_EQ(read->FirstParaAborted, 1);
     EXPECT_EQ(loaded->GetItemCount(), 2);
+}
+
+/// A layout record of paragraph information only, as a text-mode record.
+std::string ParaInfoRecord(int firstAborted, int lastAborted, int listNo, int level)
+{
+    auto layout = fw::Make<TQXLayoutInfo>();
+    layout->FirstParaAborted = firstAborted;
+    layout->LastParaAborted = lastAborted;
+    layout->FirstMarkerListNo = listNo;
+    layout->FirstMarkerLevel = level;
+    fw::TMemoryStream stream;
+    layout->SaveTextToStream(stream, true);
+    return "-9 2 0 0 0 0 3\r\n\r\n" + std::string(stream.View());
+}
+
+TEST(QxfRecords, LayoutListNumbersAreChecked)
+{
+    // A list number from the file names a list of the sheet, or none when the sheet has no lists.
+    for (int lists : {0, 2}) {
+        auto doc = MakeTestDocument();
+        for (int i = 0; i < lists; ++i)
+            doc->Style->ListStyles()->Add()->Levels()->Add();
+        doc->GetRootProperties()->QXFOptions.Include(qxfoLoadLayout);
+        auto layout = fw::Make<TQXLayoutInfo>();
+        std::string bytes = version + ParaInfoRecord(1, 0, 1000, 3) + "0 1 0 8 3 0\r\n4100\r\n";
+        fw::TByteViewStream stream(bytes);
+        fw::TAlphaColor color = 0;
+        ASSERT_TRUE(doc->LoadQXFFromStream(stream, color, nullptr, layout.get(), nullptr, nullptr)) << lists;
+        EXPECT_EQ(layout->FirstMarkerListNo, lists ? 0 : -1) << lists;
+        EXPECT_TRUE(doc->GetRootProperties()->QXFWarnings.Has(qxfwConvUnknownStyles)) << lists;
+    }
+}
+
+TEST(QxfRecords, ComponentPropertyAppliesItsLayout)
+{
+    auto doc = MakeTestDocument();
+    doc->Style->ListStyles()->Add()->Levels()->Add();
+    doc->GetRootProperties()->QXFOptions.Include(qxfoLoadLayout);
+    auto property = [](const std::string& qxf) {
+        std::string bytes(4, '\0');
+        for (int b = 0; b < 4; ++b)
+            bytes[b] = static_cast<char>((qxf.size() >> (8 * b)) & 0xFF);
+        return bytes + qxf;
+    };
+    std::string aborted = property(version + ParaInfoRecord(1, 1, 0, 2) + "0 1 0 8 3 0\r\n4100\r\n");
+    fw::TByteViewStream first(aborted);
+    doc->DataReader(first);
+    EXPECT_TRUE(doc->State.Has(qxstFirstParaAborted));
+    EXPECT_TRUE(doc->State.Has(qxstLastParaAborted));
+    EXPECT_EQ(doc->FFirstParaListNo, 0);
+    EXPECT_EQ(doc->FFirstParaLevel, 2);
+
+    auto whole = fw::Make<TQXLayoutInfo>();
+    doc->ApplyLayoutInfo(*whole);
+    EXPECT_FALSE(doc->State.Has(qxstFirstParaAborted));
+    EXPECT_FALSE(doc->State.Has(qxstLastParaAborted));
+    EXPECT_EQ(doc->FFirstParaListNo, -1);
+    EXPECT_EQ(doc->FFirstParaLevel, -1);
+}
+
+TEST(QxfRecords, AnUnknownUnitKeepsTheStreamInPixels)
+{
+    std::string bytes = SaveBytes(*TwipsDocument(), true);
+    std::string units = "-9 1 0 0 0 0 9\r\n1\r\n";
+    ASSERT_NE(bytes.find(units), std::string::npos);
+    bytes.replace(bytes.find(units), units.size(), "-9 1 0 0 0 0 9\r\n7\r\n");
+    auto doc = MakeTestDocument();
+    ASSERT_TRUE(LoadBytes(*doc, bytes));
+    EXPECT_FALSE(doc->GetRootProperties()->QXFWarnings.Has(qxfwConvUnits));
+    ASSERT_EQ(doc->GetItemCount(), 2);
+    EXPECT_EQ(static_cast<TQXBreakItemInfo*>(doc->GetItem(1))->LineWidth, 30);
 }
 
 /// A document that carries document objects.

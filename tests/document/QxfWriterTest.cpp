@@ -133,6 +133,25 @@ TEST(QxfWriter, SelectionAcrossItemsCutsBothEnds)
         version + "0 1 -1 8 3 0\r\n6200\r\n0 1 0 8 3 0\r\n63006400\r\n0 1 0 8 3 0\r\n6500\r\n");
 }
 
+TEST(QxfWriter, ItemRange)
+{
+    auto doc = MakeTestDocument();
+    SetBinary(*doc, false);
+    DocBuilder(*doc).Para().Text(u"a").Para().Text(u"b").Para().Text(u"c");
+    auto range = [&](int from, int to) {
+        fw::TMemoryStream stream;
+        if (!doc->SaveQXFToStreamEx(stream, qxfss_ItemRange, 0, nullptr, nullptr, false, nullptr, from, to))
+            return std::string("<failed>");
+        return std::string(stream.View());
+    };
+    EXPECT_EQ(range(1, 1), version + "0 1 0 8 3 0\r\n6200\r\n");
+    EXPECT_EQ(range(1, 2), version + "0 2 0 8 3 0\r\n6200\r\n6300\r\n");
+    EXPECT_EQ(range(-1, -1), version);
+    EXPECT_EQ(range(2, 1), version);
+    EXPECT_EQ(range(0, 3), "<failed>");
+    EXPECT_EQ(range(-2, 0), "<failed>");
+}
+
 TEST(QxfWriter, BackgroundColourAndAlpha)
 {
     struct Case {
