@@ -47,20 +47,7 @@ constexpr std::uint64_t UseTypoMetricsFlag = 0x80;
 
 int TQXLabelItemInfo::GetTextStyleForDrawing(TCustomQXData* qxData)
 {
-    TQXStyle* style = qxData ? qxData->GetQXStyle() : nullptr;
-    int associated = GetAssociatedTextStyleNo();
-    if (!style)
-        return associated == QXDefaultTextStyleNo ? 0 : associated;
-    int styleNo = associated;
-    if (styleNo == QXDefaultTextStyleNo)
-        styleNo = std::max(style->ParaStyles()->Items(ParaNo)->DefStyleNo, 0);
-    if (styleNo >= 0) {
-        int adjusted = qxData->GetStyleFromStyleTemplate(styleNo, ParaNo);
-        if (adjusted != styleNo && associated != QXDefaultTextStyleNo)
-            qxData->ModifyStyleNoByTemplate(this, adjusted);
-        styleNo = adjusted;
-    }
-    return styleNo;
+    return QXGetTextStyleForDrawing(*this, GetAssociatedTextStyleNo(), qxData);
 }
 
 bool TQXLabelItemInfo::DoUpdateMe(TQXLabelMetrics& m, bool canUseCustomPPI, bool compareMinWidth, TCustomQXData* qxData,

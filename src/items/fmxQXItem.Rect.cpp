@@ -523,4 +523,23 @@ bool TQXDefinedRectItemInfo::GetExtraIntProperty(TQXExtraItemProperty prop, int&
     }
 }
 
+// --- Text drawn by items
+
+int QXGetTextStyleForDrawing(TCustomQXItemInfo& item, int associated, TCustomQXData* qxData)
+{
+    TQXStyle* style = qxData ? qxData->GetQXStyle() : nullptr;
+    if (!style)
+        return associated == QXDefaultTextStyleNo ? 0 : associated;
+    int styleNo = associated;
+    if (styleNo == QXDefaultTextStyleNo)
+        styleNo = std::max(style->ParaStyles()->Items(item.ParaNo)->DefStyleNo, 0);
+    if (styleNo >= 0) {
+        int adjusted = qxData->GetStyleFromStyleTemplate(styleNo, item.ParaNo);
+        if (adjusted != styleNo && associated != QXDefaultTextStyleNo)
+            qxData->ModifyStyleNoByTemplate(&item, adjusted);
+        styleNo = adjusted;
+    }
+    return styleNo;
+}
+
 } // namespace folian

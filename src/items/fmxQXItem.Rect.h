@@ -157,4 +157,9 @@ public:
     bool GetExtraIntProperty(TQXExtraItemProperty prop, int& value) const override;
 };
 
+/// The text style that an item drawing text of its own (a tab's leader, a label) draws with: `associated`, or
+/// the default text style of the item's paragraph for `QXDefaultTextStyleNo`, adjusted to the paragraph's style
+/// template; an item that names its own style takes the adjusted one. 0 without a style sheet.
+int QXGetTextStyleForDrawing(TCustomQXItemInfo& item, int associated, TCustomQXData* qxData);
+
 } // namespace folian

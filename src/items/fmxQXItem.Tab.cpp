@@ -98,19 +98,7 @@ bool TQXTabItemInfo::GetBoolValueEx(TQXItemBoolPropertyEx prop, TQXStyle* style)
 
 int TQXTabItemInfo::GetTextStyleForDrawing(TCustomQXData* qxData)
 {
-    TQXStyle* style = qxData ? qxData->GetQXStyle() : nullptr;
-    if (!style)
-        return FTextStyleNo == QXDefaultTextStyleNo ? 0 : FTextStyleNo;
-    int styleNo = FTextStyleNo;
-    if (styleNo == QXDefaultTextStyleNo)
-        styleNo = std::max(style->ParaStyles()->Items(ParaNo)->DefStyleNo, 0);
-    if (styleNo >= 0) {
-        int adjusted = qxData->GetStyleFromStyleTemplate(styleNo, ParaNo);
-        if (adjusted != FTextStyleNo && FTextStyleNo != QXDefaultTextStyleNo)
-            qxData->ModifyStyleNoByTemplate(this, adjusted);
-        styleNo = adjusted;
-    }
-    return styleNo;
+    return QXGetTextStyleForDrawing(*this, FTextStyleNo, qxData);
 }
 
 // --- Size and drawing
