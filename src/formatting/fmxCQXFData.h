@@ -799,6 +799,8 @@ protected:
     void DrawTransparentSelectionRect(TQXPaintPassState& pass, const fw::TRectF& r);
     void DrawParagraphsBacks(TQXPaintPassState& pass);
     void DrawTextBacks(TQXPaintPassState& pass);
+    /// The soft page breaks of the painted records, as lines above the lines they begin.
+    void DrawSoftPageBreaks(TQXPaintPassState& pass);
     void DrawNonText(TQXPaintPassState& pass, bool allowDrawFloatLines, int i, int paraNo);
     // Routines of the painting pass that paint text (fmxCQXFData.PaintText.cpp).
     void DrawTextItem(TQXPaintPassState& pass, int i, int paraNo);
