@@ -85,6 +85,9 @@ void TQXGraphicItemInfo::Paint(float x, float y, TQXFMXCanvas& canvas, TQXItemDr
         if (HasThumbnail()) {
             TQXThumbnailCache* cache = ThumbnailCacheOf(qxData);
             if (cache && (nw != FGraphicHolder->Width() || nh != FGraphicHolder->Height())) {
+                // The item is listed by one cache at a time: the one it last left would keep a stale entry.
+                if (TQXThumbnailCache* previous = FThumbnailCache.Get(); previous && previous != cache)
+                    previous->RemoveThumbnail(this);
                 FThumbnailCache = cache;
                 cache->AddThumbnail(this);
             } else

@@ -116,6 +116,14 @@ TEST(PictureItem, CopiesKeepEveryFieldAndSharedPicturesStayTheirOwners)
     int value = 0;
     EXPECT_TRUE(fromFile->GetExtraIntProperty(qxepShared, value));
     EXPECT_EQ(value, 1);
+    // A copy of it cannot refer to a picture that goes with its item: it gets its own.
+    auto fileCopy = fw::Make<TQXGraphicItemInfo>(nullptr);
+    fileCopy->Assign(fromFile.get());
+    EXPECT_TRUE(fileCopy->GetShared());
+    ASSERT_TRUE(fileCopy->GetImage());
+    EXPECT_NE(fileCopy->GetImage(), fromFile->GetImage());
+    fromFile.reset();
+    EXPECT_EQ(fileCopy->GetImage()->Width(), 2);
 }
 
 /// A picture item with every property away from its default.
@@ -258,6 +266,13 @@ TEST(PictureItem, ReducedPicturesAreDrawnFromAThumbnail)
         EXPECT_EQ(painted.Bitmap.Pixel(6, 1), blue);
         EXPECT_EQ(painted.Bitmap.Pixel(6 + 20, 1 + 15), blue);
         EXPECT_EQ(painted.Bitmap.Pixel(6 + 40, 1 + 15), fw::claWhite);
+
+        // Painted in another viewer's document, the item moves to that document's cache.
+        {
+            PaintedPicture elsewhere(*item);
+            EXPECT_EQ(elsewhere.Cache().IndexOf(item.get()), 0);
+            EXPECT_EQ(painted.Cache().IndexOf(item.get()), -1);
+        }
 
         // Freed while listed, the item leaves the cache.
         auto copy = fw::Make<TQXGraphicItemInfo>(nullptr);
