@@ -297,6 +297,14 @@ void TQXControlItemInfo::Inserting(TCustomQXData* qxData, TQXUnicodeString& text
     TQXRectItemInfo::Inserting(qxData, text, safe);
 }
 
+void TQXControlItemInfo::Inserted(TCustomQXData* qxData, int itemNo)
+{
+    TQXRectItemInfo::Inserted(qxData, itemNo);
+    if (IQXPaginexInterface* host = qxData ? qxData->GetPaginexInterface() : nullptr)
+        if (fw::TControl* control = Control())
+            host->ControlInserted(control, qxData, itemNo);
+}
+
 void TQXControlItemInfo::Hiding(TCustomQXData* qxData)
 {
     RootStateScope hiding(qxData, qxstControlHiding);

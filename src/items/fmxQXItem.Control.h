@@ -77,6 +77,8 @@ public:
 
     // --- Document events
     void Inserting(TCustomQXData* qxData, TQXUnicodeString& text, bool safe) override;
+    /// Hands the control to the document's page-layout host, when it has one.
+    void Inserted(TCustomQXData* qxData, int itemNo) override;
     void Hiding(TCustomQXData* qxData) override;
     void Unhiding(TCustomQXData* qxData) override;
 

@@ -103,6 +103,23 @@ TEST_F(ControlItem, HidingAndPlacing)
     EXPECT_TRUE(control->Visible());
     EXPECT_FLOAT_EQ(control->Position().X, 11);
     EXPECT_FLOAT_EQ(control->Position().Y, 6);
+    // A page-layout host is handed the control of an item that enters its document.
+    struct Host final : IQXPaginexInterface {
+        fw::TControl* Control = nullptr;
+        int ItemNo = -1;
+        void ControlInserted(fw::TControl* c, TCustomQXData* /*qxData*/, int itemNo) override
+        {
+            Control = c;
+            ItemNo = itemNo;
+        }
+    } layoutHost;
+    item->Inserted(doc.get(), 3);
+    EXPECT_EQ(layoutHost.Control, nullptr);
+    doc->Host = &layoutHost;
+    item->Inserted(doc.get(), 3);
+    EXPECT_EQ(layoutHost.Control, control);
+    EXPECT_EQ(layoutHost.ItemNo, 3);
+    doc->Host = nullptr;
     item->Hiding(doc.get());
     EXPECT_FALSE(control->Visible());
     EXPECT_EQ(control->Parent(), nullptr);
