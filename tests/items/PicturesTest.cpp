@@ -235,9 +235,12 @@ TEST(PictureItem, UnreadablePictureBecomesTheInvalidPicture)
 
 /// A picture item painted at (5, 0) on a bitmap, in a formatted document.
 struct PaintedPicture {
-    explicit PaintedPicture(TQXGraphicItemInfo& item, TQXItemDrawStates state = {qxidsUseWordPainters}) : Bitmap(60, 60)
+    explicit PaintedPicture(
+        TQXGraphicItemInfo& item, TQXItemDrawStates state = {qxidsUseWordPainters}, IQXPaginexInterface* host = nullptr)
+        : Bitmap(60, 60)
     {
         Bitmap.Clear(fw::claWhite);
+        Doc->Host = host;
         TQXStyle* style = Doc->GetQXStyle();
         Doc->DrawItems.Add(
             fw::Make<TQXDrawLineInfo>(5, 0, item.GetWidth(style, 96, 1), item.GetHeight(style, 96, 1), 0, true));
@@ -284,6 +287,20 @@ TEST(PictureItem, ReducedPicturesAreDrawnFromAThumbnail)
         EXPECT_EQ(cache->Count(), 0);
         item->FreeThumbnail(painted.Doc.get());
         EXPECT_EQ(painted.Cache().Count(), 0);
+    }
+    {
+        // A page-layout host's scale sets the size of the thumbnail.
+        struct Zoomed final : IQXPaginexInterface {
+            float GetScaleFactor() override { return 0.5f; }
+        } zoomed;
+        auto shown = fw::Make<TQXGraphicItemInfo>(nullptr, Picture(400, 300, blue), qxvaBaseline);
+        shown->ImageWidth = 40;
+        shown->ImageHeight = 30;
+        PaintedPicture onHost(*shown, {qxidsUseWordPainters}, &zoomed);
+        ASSERT_TRUE(shown->HasThumbnail());
+        EXPECT_EQ(shown->ImageCopy()->Width(), 20);
+        EXPECT_EQ(shown->ImageCopy()->Height(), 15);
+        EXPECT_EQ(onHost.Bitmap.Pixel(6 + 39, 1 + 29), blue);
     }
 
     // At its own size, without smoothing or in print no thumbnail is made.
