@@ -75,7 +75,12 @@ TQXControlItemInfo::TQXControlItemInfo(TCustomQXData* qxData, fw::Owned<fw::TCon
 
 void TQXControlItemInfo::Dispose()
 {
-    FOwnedControl.reset();
+    // The item may go from a handler of its own control (a button that removes its item): the control is
+    // disposed now and deleted once no handler runs, which is at once outside handlers.
+    if (FOwnedControl) {
+        fw::DeleteLater(std::move(FOwnedControl));
+        fw::DeleteDeferred();
+    }
     FSharedControl.Reset();
     TQXRectItemInfo::Dispose();
 }

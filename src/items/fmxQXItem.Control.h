@@ -104,7 +104,7 @@ public:
     void SaveQXFExtraProperties(fw::TStream& stream) override;
 
 protected:
-    /// Frees an owned control.
+    /// Frees an owned control; from inside a handler, once the handler has returned.
     void Dispose() override;
 
     bool FResizable = false;

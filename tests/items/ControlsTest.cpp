@@ -41,6 +41,19 @@ protected:
     fw::THeadlessHost host;
 };
 
+/// A button that says when it is deleted.
+class TProbeButton : public fw::TButton {
+    FW_CLASS(TProbeButton, fw::TButton)
+
+public:
+    bool* Deleted = nullptr;
+    ~TProbeButton() override
+    {
+        if (Deleted)
+            *Deleted = true;
+    }
+};
+
 TEST_F(ControlItem, CapabilitiesAndSizes)
 {
     auto empty = CreateFolianItem(qxikControl, nullptr);
@@ -141,6 +154,28 @@ TEST_F(ControlItem, HidingAndPlacing)
     gone->SetSharedControl(owned.get());
     owned.reset();
     EXPECT_EQ(gone->Control(), nullptr); // the link reads null
+}
+
+TEST_F(ControlItem, AnOwnedControlOutlivesTheHandlerThatFreesItsItem)
+{
+    bool deleted = false;
+    auto probe = fw::Make<TProbeButton>();
+    probe->Deleted = &deleted;
+    auto item = fw::Make<TQXControlItemInfo>(nullptr, std::move(probe), qxvaBaseline);
+    {
+        fw::HandlerScope clickHandler;
+        item.reset();
+        EXPECT_FALSE(deleted);
+    }
+    EXPECT_TRUE(deleted);
+
+    // Outside handlers the control goes with its item.
+    deleted = false;
+    probe = fw::Make<TProbeButton>();
+    probe->Deleted = &deleted;
+    item = fw::Make<TQXControlItemInfo>(nullptr, std::move(probe), qxvaBaseline);
+    item.reset();
+    EXPECT_TRUE(deleted);
 }
 
 TEST_F(ControlItem, RecordsCarryTheControl)
