@@ -476,10 +476,16 @@ void TQXControlItemInfo::SaveQXF(fw::TStream& stream, TCustomQXData* qxData, int
     QXFWriteLine(stream, control->ClassName());
     SaveQXFExtraProperties(stream);
     qxData->ControlAction(qxData, qxcaBeforeQXFSave, itemNo, this);
-    if (binary)
-        QXFSaveControlBinary(stream, *control);
-    else
-        QXFWriteLine(stream, QXFSaveControl(*control));
+    // What the host changed for saving it restores afterwards, also when the control cannot be written.
+    try {
+        if (binary)
+            QXFSaveControlBinary(stream, *control);
+        else
+            QXFWriteLine(stream, QXFSaveControl(*control));
+    } catch (...) {
+        qxData->ControlAction(qxData, qxcaAfterQXFSave, itemNo, this);
+        throw;
+    }
     qxData->ControlAction(qxData, qxcaAfterQXFSave, itemNo, this);
 }
 

@@ -12,6 +12,10 @@
 #include "items/fmxQXItem.List.h"
 #include "support/DocBuilder.h"
 
+#include "framework/core/fwException.h"
+
+#include <vector>
+
 #include <gtest/gtest.h>
 
 namespace folian {
@@ -39,6 +43,32 @@ protected:
     }
 
     fw::THeadlessHost host;
+};
+
+/// A button whose stream cannot be written.
+class TUnwritableButton : public fw::TButton {
+    FW_CLASS(TUnwritableButton, fw::TButton)
+
+public:
+    static void Publish(fw::Properties<TUnwritableButton>& table)
+    {
+        table.Add("Broken", &TUnwritableButton::Broken, &TUnwritableButton::SetBroken);
+    }
+    int Broken() const { throw fw::Exception("cannot be written"); }
+    void SetBroken(int /*value*/) { }
+};
+
+/// A document that records the control actions it is told of.
+class ActionsDocument : public testing::TestDocument {
+    FW_CLASS(ActionsDocument, testing::TestDocument)
+
+public:
+    std::vector<TQXControlAction> Actions;
+    void ControlAction(
+        TCustomQXData* /*qxData*/, TQXControlAction action, int /*itemNo*/, TCustomQXItemInfo* /*item*/) override
+    {
+        Actions.push_back(action);
+    }
 };
 
 /// A button that says when it is deleted.
@@ -219,6 +249,22 @@ TEST_F(ControlItem, RecordsCarryTheControl)
         reread->GetExtraIntPropertyEx(201, scalable);
         EXPECT_EQ(scalable, 0);
         EXPECT_FALSE(doc->State.Has(qxstSkipFormatting));
+    }
+}
+
+TEST_F(ControlItem, TheHostIsToldOfTheEndOfSavingAlsoWhenItFails)
+{
+    for (bool broken : {false, true}) {
+        auto doc = fw::Make<ActionsDocument>();
+        doc->RootProperties->QXFOptions = {qxfoSaveControlsBody};
+        fw::Owned<fw::TControl> control = broken ? fw::Make<TUnwritableButton>() : Button();
+        auto item = fw::Make<TQXControlItemInfo>(doc.get(), std::move(control), qxvaBaseline);
+        fw::TMemoryStream stream;
+        if (broken)
+            EXPECT_ANY_THROW(item->SaveQXF(stream, doc.get(), 0, 0, u"c", nullptr, false, nullptr));
+        else
+            item->SaveQXF(stream, doc.get(), 0, 0, u"c", nullptr, false, nullptr);
+        EXPECT_EQ(doc->Actions, (std::vector<TQXControlAction>{qxcaBeforeQXFSave, qxcaAfterQXFSave}));
     }
 }
 
