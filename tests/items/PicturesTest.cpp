@@ -239,9 +239,15 @@ struct PaintedPicture {
         TQXGraphicItemInfo& item, TQXItemDrawStates state = {qxidsUseWordPainters}, IQXPaginexInterface* host = nullptr)
         : Bitmap(60, 60)
     {
-        Bitmap.Clear(fw::claWhite);
         Doc->Host = host;
+        Paint(item, state);
+    }
+    /// Paints the item again in the same document.
+    void Paint(TQXGraphicItemInfo& item, TQXItemDrawStates state = {qxidsUseWordPainters})
+    {
+        Bitmap.Clear(fw::claWhite);
         TQXStyle* style = Doc->GetQXStyle();
+        Doc->DrawItems.Clear();
         Doc->DrawItems.Add(
             fw::Make<TQXDrawLineInfo>(5, 0, item.GetWidth(style, 96, 1), item.GetHeight(style, 96, 1), 0, true));
         TQXFMXGraphicInterface gi;
@@ -287,6 +293,21 @@ TEST(PictureItem, ReducedPicturesAreDrawnFromAThumbnail)
         EXPECT_EQ(cache->Count(), 0);
         item->FreeThumbnail(painted.Doc.get());
         EXPECT_EQ(painted.Cache().Count(), 0);
+    }
+    {
+        // Shown at its own size again, the picture drops its thumbnail and leaves the cache.
+        auto resized = fw::Make<TQXGraphicItemInfo>(nullptr, Picture(40, 30, blue), qxvaBaseline);
+        resized->ImageWidth = 20;
+        resized->ImageHeight = 15;
+        PaintedPicture painted(*resized);
+        ASSERT_TRUE(resized->HasThumbnail());
+        EXPECT_EQ(painted.Cache().Count(), 1);
+        resized->ImageWidth = 0;
+        resized->ImageHeight = 0;
+        painted.Paint(*resized);
+        EXPECT_FALSE(resized->HasThumbnail());
+        EXPECT_EQ(painted.Cache().Count(), 0);
+        EXPECT_EQ(painted.Bitmap.Pixel(6 + 39, 1 + 29), blue);
     }
     {
         // A page-layout host's scale sets the size of the thumbnail.
