@@ -77,6 +77,8 @@ public:
 
     // --- Document events
     void Inserting(TCustomQXData* qxData, TQXUnicodeString& text, bool safe) override;
+    /// Hands the control to the document's page-layout host, when it has one.
+    void Inserted(TCustomQXData* qxData, int itemNo) override;
     void Hiding(TCustomQXData* qxData) override;
     void Unhiding(TCustomQXData* qxData) override;
 
@@ -102,7 +104,7 @@ public:
     void SaveQXFExtraProperties(fw::TStream& stream) override;
 
 protected:
-    /// Frees an owned control.
+    /// Frees an owned control; from inside a handler, once the handler has returned.
     void Dispose() override;
 
     bool FResizable = false;

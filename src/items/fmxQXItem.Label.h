@@ -15,6 +15,7 @@
 #include "items/fmxQXItem.Rect.h"
 
 #include "foundation/fmxQXStyleTypes.h"
+#include "framework/core/fwObject.h"
 
 #include <optional>
 #include <vector>
@@ -56,8 +57,8 @@ public:
     virtual void SetText(const TQXUnicodeString& value);
     virtual int GetTextStyleNo() const { return FTextStyleNo; }
     virtual void SetTextStyleNo(int value);
-    /// The document that holds the item; not owned.
-    TCustomQXData* ParentQXData() const { return FParentQXData; }
+    /// The document that holds the item; not owned, and null once that document is gone.
+    TCustomQXData* ParentQXData() const { return FParentQXData.Get(); }
     virtual void SetParentQXData(TCustomQXData* value);
     /// The style sheet of the holding document.
     TQXStyle* GetQXStyle() const;
@@ -162,7 +163,8 @@ protected:
     int FMinWidth = 0; ///< In style units; 0 for none.
     TQXAlignment FAlignment = qxaLeft; ///< Of the text inside a wider label: left, right or centre.
     bool FCanUseCustomPPI = false;
-    TCustomQXData* FParentQXData = nullptr;
+    /// A label can outlive the document it names (taken out of it, or made for it and never inserted).
+    fw::Weak<TCustomQXData> FParentQXData;
     int FTextStyleNo = 0;
     TQXUnicodeString FText;
     bool FRemoveInternalLeading = false;
