@@ -440,8 +440,7 @@ public:
     /// it is; `onlyTail`: only the items after `LastItemFormatted`; `absRotation`: rotate relative to the
     /// absolute root.
     virtual bool Format_(bool onlyResized, bool forceFormat, bool noScroll, int depth, fw::TCanvas* canvas,
-        TQXFMXCanvas* qxCanvas, bool onlyTail, bool noCaching, bool reformatting, bool unused, bool absRotation)
-        = 0;
+        TQXFMXCanvas* qxCanvas, bool onlyTail, bool noCaching, bool reformatting, bool unused, bool absRotation);
     /// Places item `itemNo`; `origText` is its text as stored.
     void FormatLine(const TQXUnicodeString& origText, int itemNo, TQXFMXCanvas& qxCanvas, TQXScreenAndDevice& sad,
         TQXFormatParams& params);
@@ -763,16 +762,26 @@ protected:
         int ItemNo = -1;
         float Y = 0; ///< Top of the record being placed.
         float ExtraSpaceBelowLine = 0; ///< Returned by finishing the previous line.
+        int TextStyleNo = -1; ///< The actual text style of a text item.
+        bool RightToLeft = false; ///< A text item is measured right to left.
     };
 
     // Steps of placing one item (fmxCQXFData.Format.cpp).
-    void OnNonText(TQXFormatLineState& state, TQXDrawLineInfo& dli);
+    void OnNonText(TQXFormatLineState& state, fw::Owned<TQXDrawLineInfo> dli);
+    void FormatFullLineItem(TQXFormatLineState& state);
+    void FormatEmptyTextItem(TQXFormatLineState& state);
+    /// Whether a non-text item or a wide empty text item of `width` must go to a new line.
+    bool DoesNotFitOnLine(TQXFormatLineState& state, float width);
     void AdjustLineHeight(TQXFormatLineState& state, float h);
     // Steps of a new line (fmxCQXFData.LineStart.cpp).
     void OnStartNewLine(TQXFormatLineState& state, bool wrapping);
     void AdjustLineWidthForFloating(TQXFormatLineState& state);
     // Breaking text into lines (fmxCQXFData.Wrap.cpp).
     void FormatTextItem(TQXFormatLineState& state, const TQXUnicodeString& origText);
+    /// Adds the record of `length` characters of the current text item from offset `offs`, `width` wide.
+    void AddTextDrawItem(TQXFormatLineState& state, int offs, int length, float width, bool newLine);
+    /// Whether the line may break before item `itemNo` (it does not continue the word of the text before).
+    bool AllowSplitBefore(int itemNo);
     bool NextItemsCanBePlacedOnThisLine(TQXFormatLineState& state, float curDrawItemWidth);
     void GetWrapPlaceAfterItem(int& itemNo, int& offs);
 

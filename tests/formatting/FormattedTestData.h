@@ -110,10 +110,6 @@ public:
     void MouseDown(fw::TMouseButton, fw::TShiftState, float, float) override { }
     void SrchSelectIt(int, int, int, int, bool) override { }
     void SrchStart(bool, bool, int&, int&) override { }
-    bool Format_(bool, bool, bool, int, fw::TCanvas*, TQXFMXCanvas*, bool, bool, bool, bool, bool) override
-    {
-        return false;
-    }
 };
 
 } // namespace folian::testing
