@@ -577,6 +577,8 @@ public:
     int FindDrawItemByItem(int itemNo);
     /// Moves the controls of non-text items to their records.
     void AdjustChildrenCoords(TQXFMXCanvas* qxCanvas);
+    /// The same for items `firstItemNo..lastItemNo` only.
+    void AdjustChildrenCoordsOfItems(TQXFMXCanvas* qxCanvas, int firstItemNo, int lastItemNo);
     virtual void ResetSubCoords() { }
 
     // ---- Selection bounds and positions (fmxCQXFData.Selection.cpp) ----
