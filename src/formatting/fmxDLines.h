@@ -296,6 +296,8 @@ private:
     std::vector<fw::Owned<TQXDrawLineInfo>> FItems;
     int FStartDeletedIndex = -1;
     int FDeletedCount = 0;
+    bool FMarking = false; ///< A marked range is pending until `DeleteMarked`, even when it is used up.
+    int FFilledCount = 0; ///< Slots filled since the range was marked.
 };
 
 /// The floating boxes that narrow the lines of one formatting pass. Refers to records of the document's
