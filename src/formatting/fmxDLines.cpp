@@ -282,6 +282,7 @@ TQXDrawLineInfo* TQXDrawLines::Get(int index) const
 
 void TQXDrawLines::Put(int index, fw::Owned<TQXDrawLineInfo> value)
 {
+    ++FGeneration;
     FItems[Check(index)] = std::move(value);
 }
 
@@ -293,6 +294,7 @@ int TQXDrawLines::Add(fw::Owned<TQXDrawLineInfo> item)
 
 void TQXDrawLines::Insert(int index, fw::Owned<TQXDrawLineInfo> item)
 {
+    ++FGeneration;
     // A pass that has used up its marked slots opens more of them in one move, so that the tail is shifted
     // a few times per pass instead of once per new record.
     if (FMarking && FDeletedCount == 0 && index == FStartDeletedIndex && index >= 0 && index <= Count()) {
@@ -320,6 +322,7 @@ void TQXDrawLines::Insert(int index, fw::Owned<TQXDrawLineInfo> item)
 
 void TQXDrawLines::Delete(int index)
 {
+    ++FGeneration;
     if (FDeletedCount != 0 || (FMarking && index == FStartDeletedIndex - 1 && index >= 0)) {
         if (index != FStartDeletedIndex - 1)
             throw EQXDrawLinesAssertion();
@@ -335,6 +338,7 @@ void TQXDrawLines::Delete(int index)
 
 void TQXDrawLines::MarkForDelete(int index1, int index2)
 {
+    ++FGeneration;
     if (index2 >= index1) {
         Check(index1);
         Check(index2);
@@ -350,6 +354,7 @@ void TQXDrawLines::MarkForDelete(int index1, int index2)
 
 void TQXDrawLines::DeleteMarked()
 {
+    ++FGeneration;
     FMarking = false;
     if (FDeletedCount == 0)
         return;
@@ -359,6 +364,7 @@ void TQXDrawLines::DeleteMarked()
 
 void TQXDrawLines::DeleteRange(int index1, int index2)
 {
+    ++FGeneration;
     if (index2 < index1)
         return;
     Check(index1);
@@ -368,6 +374,7 @@ void TQXDrawLines::DeleteRange(int index1, int index2)
 
 void TQXDrawLines::Clear()
 {
+    ++FGeneration;
     FItems.clear();
     FStartDeletedIndex = -1;
     FDeletedCount = 0;
@@ -413,6 +420,7 @@ void TQXDrawLines::SaveToStream(fw::TStream& stream, const TQXItemList& items) c
 
 void TQXDrawLines::LoadFromStream(fw::TStream& stream, TQXItemList& items)
 {
+    ++FGeneration;
     Clear();
     std::int32_t count = stream.ReadInt32();
     std::int64_t remaining = stream.Size() - stream.Position();
