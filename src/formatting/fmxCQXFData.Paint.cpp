@@ -19,7 +19,7 @@ namespace folian {
 namespace {
 
 /// The pass paints a line band behind selected records when the style sheet selects whole lines.
-bool UsesLineSelection(TQXStyle& style, int selStartNo)
+bool UseLineSelection(TQXStyle& style, int selStartNo)
 {
     return selStartNo >= 0 && style.SelectionStyle() == qxssLines;
 }
@@ -196,7 +196,7 @@ void TCustomQXFormattedData::PaintTo(TQXFMXCanvas& qxCanvas, fw::TRectF clipRect
         if (i > maxDItemNo)
             break;
         pass.LastDLine = i;
-        if (dli->FromNewLine && UsesLineSelection(*style, FSelStartNo))
+        if (dli->FromNewLine && UseLineSelection(*style, FSelStartNo))
             GetLineVerticalBounds(pass, i, pass.LineTopY, pass.LineBottomY);
         pass.dli = dli;
         pass.li = GetItem(dli->ItemNo);
@@ -555,7 +555,7 @@ void TCustomQXFormattedData::DrawNonText(TQXPaintPassState& pass, bool allowDraw
         return;
     }
 
-    const bool lineSelection = UsesLineSelection(style, FSelStartNo);
+    const bool lineSelection = UseLineSelection(style, FSelStartNo);
     const bool marker = item->StyleNo == qxikListMarker;
     const fw::TRectF lineBand(dli->Left - pass.XShift, pass.LineTopY - pass.yshift,
         dli->Left - pass.XShift + dli->Width, pass.LineBottomY - pass.yshift);
