@@ -4,6 +4,7 @@
 
 #include "formatting/FormattedTestData.h"
 
+#include "framework/controls/fwControl.h"
 #include "framework/core/fwStream.h"
 #include "framework/drawing/fwBitmap.h"
 #include "items/fmxQXItem.Rect.h"
@@ -298,6 +299,63 @@ TEST_F(Reformat, ParagraphBoundsWidenToWholeParagraphs)
         EXPECT_EQ(start, c.start) << c.first << ".." << c.last;
         EXPECT_EQ(end, c.end) << c.first << ".." << c.last;
     }
+}
+
+/// A root document in a control whose vertical scroll bar takes 20 pixels once the document is taller than
+/// the control; it counts the full passes.
+struct ScrolledDocument : testing::TestFormattedData {
+    fw::Owned<fw::TControl> Control = fw::Make<fw::TControl>();
+    int FullPasses = 0;
+    std::vector<float> AreaHeights;
+
+    ScrolledDocument() { Control->SetSize({300, 100}); }
+    fw::TControl* GetParentControl() override { return Control.get(); }
+    float GetWidth() override { return Control->Width(); }
+    void SetDocumentAreaSize(float, float height, bool, bool) override
+    {
+        AreaHeights.push_back(height);
+        Control->SetWidth(height > Control->Height() ? 280 : 300);
+    }
+    bool Format_(bool onlyResized, bool forceFormat, bool noScroll, int depth, fw::TCanvas* canvas,
+        TQXFMXCanvas* qxCanvas, bool onlyTail, bool noCaching, bool reformatting, bool unused,
+        bool absRotation) override
+    {
+        if (depth == 0)
+            ++FullPasses;
+        return TestFormattedData::Format_(onlyResized, forceFormat, noScroll, depth, canvas, qxCanvas, onlyTail,
+            noCaching, reformatting, unused, absRotation);
+    }
+};
+
+TEST_F(Reformat, AScrollBarThatAppearsFormatsTheDocumentOnceMore)
+{
+    fw::TBitmap bitmap(10, 10);
+    auto doc = fw::Make<ScrolledDocument>();
+    doc->Canvas = &bitmap.Canvas();
+    doc->AddText(u"one");
+    doc->AddText(u"two");
+    doc->Format(false, false, nullptr);
+    ASSERT_LT(doc->DocumentHeight, 100);
+    doc->FullPasses = 0;
+    doc->AreaHeights.clear();
+
+    // A short edit keeps the height: the scrolling area is left alone.
+    doc->SetItemText(1, u"too");
+    doc->FormatParas(1, 1, 0, false);
+    EXPECT_TRUE(doc->AreaHeights.empty());
+    EXPECT_EQ(doc->FullPasses, 0);
+
+    // The second paragraph grows past the control's height: the area grows, the scroll bar takes width,
+    // and the whole document is formatted again for the narrower client.
+    TQXUnicodeString longText;
+    for (int i = 0; i < 60; ++i)
+        longText += u"word ";
+    doc->SetItemText(1, longText);
+    doc->FormatParas(1, 1, 0, false);
+    ASSERT_FALSE(doc->AreaHeights.empty());
+    EXPECT_GT(doc->AreaHeights.front(), 100);
+    EXPECT_EQ(doc->FullPasses, 1);
+    EXPECT_EQ(doc->Control->Width(), 280);
 }
 
 } // namespace
