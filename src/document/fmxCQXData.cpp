@@ -496,11 +496,11 @@ void TCustomQXData::DeleteItems(int firstItemNo, int count)
     if (ShareItems() || firstItemNo >= GetItemCount() || count <= 0)
         return;
     count = std::min(count, GetItemCount() - firstItemNo);
-    // Whatever raises, the slots of the items already freed go, and the others stay with their items.
-    fw::ScopeGuard removeSlots([&] { RemoveEmptySlots(firstItemNo, count); });
-    // Sequences and lists are numbered once for the whole range.
+    // Sequences and lists are numbered once for the whole range, when its slots are gone.
     DeferRecounts();
     try {
+        // Whatever raises, the slots of the items already freed go, and the others stay with their items.
+        fw::ScopeGuard removeSlots([&] { RemoveEmptySlots(firstItemNo, count); });
         for (int i = firstItemNo; i < firstItemNo + count; ++i)
             FreeItem(i, false);
     } catch (...) {
@@ -582,12 +582,15 @@ void TCustomQXData::DrainFrom(TCustomQXData* victim)
     victim->FirstCP = nullptr;
     victim->LastCP = nullptr;
     victim->CPCount = victim->NotAddedCP ? 1 : 0;
-    // Items of a document whose sequence items and print fields are listed elsewhere leave those lists as
-    // they go, so that they keep no item of this document; within one tree the entries stay.
+    // Items of a document whose special items are listed elsewhere leave those lists as they go, so that
+    // they keep no item of this document, and enter the lists of this tree; within one tree the entries
+    // stay.
     TQXPrintFieldList* victimFields = victim->GetPrintFieldList(false);
     const bool otherFieldList = victimFields && victimFields != GetPrintFieldList(false);
     TQXSeqList* victimSeqs = victim->GetSeqList(false);
     const bool otherSeqList = victimSeqs && victimSeqs != GetSeqList(false);
+    TQXMarkerList* victimMarkers = victim->GetMarkers(false);
+    const bool otherMarkerList = victimMarkers && victimMarkers != GetMarkers(false);
     TQXItemList* from = victim->FItems;
     auto moveItems = [&] {
         for (int i = 0; i < from->Count(); ++i) {
@@ -598,13 +601,17 @@ void TCustomQXData::DrainFrom(TCustomQXData* victim)
                 victim->DeletePrintFieldFromList(item.get());
             if (otherSeqList)
                 victim->DeleteSeqFromList(item.get(), false);
+            if (otherMarkerList)
+                victim->DeleteMarkerFromList(item.get(), false);
             if (item->GetSameAsPrev())
                 item->ParaNo = -1;
             const TQXUnicodeString text = item->ItemText;
             AddItem(text, std::move(item));
+            if (otherMarkerList)
+                AddMarkerInList(GetItemCount() - 1);
         }
     };
-    // What stays in the victim's sequences is numbered once.
+    // What stays in the victim's lists is numbered once.
     victim->DeferRecounts();
     try {
         moveItems();

@@ -461,18 +461,25 @@ TEST(SpecialLists, ReadItemsAreNumberedOnceTheReadIsOver)
     EXPECT_EQ(doc->Counters(), (std::vector<int>{1, 2, 3}));
 }
 
-TEST(SpecialLists, DrainingFromAnotherTreeMovesTheSequenceEntries)
+TEST(SpecialLists, DrainingFromAnotherTreeMovesTheListEntries)
 {
     auto victim = fw::Make<SequencesDocument>();
     AddSeq(*victim, u"Figure");
     AddSeq(*victim, u"Figure");
+    victim->SetListMarkerInfo(-1, 0, 0, 1, 0, false);
+    victim->AddNL(u"a", 0, -1);
     auto doc = fw::Make<SequencesDocument>();
     AddSeq(*doc, u"Figure");
+    doc->SetListMarkerInfo(-1, 0, 0, 1, 0, false);
+    doc->AddNL(u"b", 0, -1);
     doc->DrainFrom(victim.get());
     EXPECT_EQ(victim->Seqs, nullptr);
+    EXPECT_EQ(victim->Markers, nullptr);
     EXPECT_EQ(doc->Numbers(), (Numbers{"Figure 1", "Figure 2", "Figure 3"}));
+    EXPECT_EQ(doc->Counters(), (std::vector<int>{1, 2}));
     doc->Clear();
     EXPECT_EQ(doc->Seqs, nullptr);
+    EXPECT_EQ(doc->Markers, nullptr);
 }
 
 } // namespace
