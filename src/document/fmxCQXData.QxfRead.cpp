@@ -790,6 +790,8 @@ bool TCustomQXData::InsertQXFFromStream_(fw::TStream& Stream, int& Index, int AP
     }
     bool progressShown = false;
     bool result = false;
+    // Sequences, notes and list markers read are numbered once, when the read is over.
+    DeferRecounts();
     try {
         // Notes and cells nest reads; a file must not be able to nest them without end.
         fw::detail::NestingGuard nesting(false);
@@ -835,6 +837,11 @@ bool TCustomQXData::InsertQXFFromStream_(fw::TStream& Stream, int& Index, int AP
         if (!EditFlag)
             NormalizeParas(firstIndex);
         result = true;
+    } catch (...) {
+        result = false;
+    }
+    try {
+        RecountDeferred();
     } catch (...) {
         result = false;
     }

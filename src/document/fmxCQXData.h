@@ -705,8 +705,22 @@ private:
 
     /// Set while `Clear` frees items that it has already taken off the special lists.
     bool FSpecialItemsSwept = false;
-    /// Takes this document's markers and print fields off the tree's lists, one pass for each list.
+    /// Takes this document's sequence items, markers and print fields off the tree's lists, one pass for
+    /// each list.
     void SweepSpecialItems();
+
+    /// While a load or a deletion runs, entering or leaving the sequence and marker lists only notes the
+    /// lowest list index that changed (-1 for none); the outermost `RecountDeferred` then numbers every
+    /// sequence and list once from there.
+    struct TDeferredRecounts {
+        int Depth = 0;
+        int SeqFrom = -1;
+        int MarkerFrom = -1;
+    };
+    TDeferredRecounts FDeferredRecounts;
+    void DeferRecounts();
+    /// Pairs with `DeferRecounts`.
+    void RecountDeferred();
 
     /// Removes the emptied slots (items already freed) of a range, back to front.
     void RemoveEmptySlots(int firstItemNo, int count);
