@@ -708,12 +708,16 @@ private:
     /// Takes this document's markers and print fields off the tree's lists, one pass for each list.
     void SweepSpecialItems();
 
-    /// Removes the emptied slots (items already freed) of a range, back to front.
-    void RemoveEmptySlots(int firstItemNo, int count);
+    /// Removes the emptied slots (items already freed) of a range in one erase.
+    void RemoveEmptySlots(int firstItemNo, int count) noexcept;
 
     void UpdateCPPos(TQXCPInfo* cp, int itemNo);
     /// Inserts the empty text item that keeps a list marker's line, continuing it, at itemNo.
     void InsertMarkerLineFiller(int itemNo, int paraNo);
+    /// Whether `item`, right after `prev` on its line, joins it when a document is normalized.
+    bool JoinsPrevious(TCustomQXItemInfo* prev, TCustomQXItemInfo* item);
+    /// The same for an item further on, once the items between have joined `prev`.
+    bool FurtherJoinsPrevious(TCustomQXItemInfo* prev, TCustomQXItemInfo* item);
 
     /// Results of `GetStyleFromStyleTemplate` by style and paragraph template; each is checked against
     /// copies of the styles it came from before it is used again.
