@@ -28,8 +28,10 @@
 #include "framework/core/fwStream.h"
 #include "framework/streaming/fwFiler.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <limits>
+#include <vector>
 
 namespace folian {
 
@@ -37,6 +39,8 @@ namespace {
 
 /// Reads nested in the current one (notes, cells, extra documents); 0 for the outermost read.
 thread_local int QxfReadDepth = 0;
+/// The style sheets of the reads in progress, outermost first.
+thread_local std::vector<const TQXStyle*> QxfSheetsInRead;
 
 /// Any failure of the read: caught at the reader's end, which then answers false.
 struct TQXFAbort { };
@@ -768,6 +772,10 @@ bool TCustomQXData::InsertQXFFromStream_(fw::TStream& Stream, int& Index, int AP
     bool outermost = QxfReadDepth == 0;
     ++QxfReadDepth;
     fw::ScopeGuard depth([] { --QxfReadDepth; });
+    const bool replacesSheet = GetFlags().Has(qxflRoot)
+        && std::find(QxfSheetsInRead.begin(), QxfSheetsInRead.end(), style) == QxfSheetsInRead.end();
+    QxfSheetsInRead.push_back(style);
+    fw::ScopeGuard sheets([] { QxfSheetsInRead.pop_back(); });
 
     TQXFHeader header;
     TQXFReadMode readMode = rmText;
@@ -778,8 +786,8 @@ bool TCustomQXData::InsertQXFFromStream_(fw::TStream& Stream, int& Index, int AP
     TQXIntegerList* paraMap = nullptr;
     TQXIntegerList* listMap = nullptr;
     bool mappings = false;
-    TQXFReadContext context{*this, *style, props->QXFOptions, AllowReplaceStyles, outermost, header, readMode, nullptr,
-        nullptr, nullptr, Color, Background, Layout, nullptr, nullptr, false};
+    TQXFReadContext context{*this, *style, props->QXFOptions, AllowReplaceStyles, replacesSheet, header, readMode,
+        nullptr, nullptr, nullptr, Color, Background, Layout, nullptr, nullptr, false};
     TQXFReader reader(*this, context, insert, AParaNo, AppendMode, EditFlag, NonFirstItemsAdded, FullReformat);
     reader.Index = Index;
     if (Index < GetItemCount())
