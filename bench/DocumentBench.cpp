@@ -1,5 +1,6 @@
 // Measures sweeps of the item container: merging 200,000 runs of one style into one item, and merging
-// 200,000 runs of alternating styles (nothing to merge), each against merging pair by pair; then 200,000
+// 200,000 runs of alternating styles (nothing to merge), each against merging pair by pair; then normalizing
+// 200,000 runs of one style and deleting 200,000 items in one range; then 200,000
 // queries of the effective style of paragraph-default runs under style templates; then clearing a document
 // of 20,000 numbered paragraphs. Prints the times.
 
@@ -83,6 +84,14 @@ int main()
         std::printf("%s: sweep %.1f ms, pair by pair %.1f ms (%d items left)\n",
             alternate ? "alternating styles" : "one style", sweep, pairs, swept->GetItemCount());
     }
+
+    auto normalized = MakeRuns(false);
+    double normalizing = Milliseconds([&] { normalized->NormalizeDocument(0, false); });
+    std::printf("normalizing %d runs of one style: %.1f ms (%d items left)\n", RunCount, normalizing,
+        normalized->GetItemCount());
+    auto deleted = MakeRuns(true);
+    double deleting = Milliseconds([&] { deleted->DeleteItems(1, RunCount); });
+    std::printf("deleting %d items in one range: %.1f ms\n", RunCount, deleting);
 
     auto doc = MakeRuns(false, QXDefaultTextStyleNo);
     TQXStyleTemplate* heading = doc->Style->StyleTemplates()->Add();

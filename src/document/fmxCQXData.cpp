@@ -484,11 +484,12 @@ void TCustomQXData::InternalFreeItem(fw::Owned<TCustomQXItemInfo> item, bool cle
     item.reset();
 }
 
-void TCustomQXData::RemoveEmptySlots(int firstItemNo, int count)
+void TCustomQXData::RemoveEmptySlots(int firstItemNo, int count) noexcept
 {
-    for (int i = firstItemNo + count - 1; i >= firstItemNo; --i)
-        if (!FItems->GetObject(i))
-            FItems->Extract(i);
+    // A handler may have shortened the list meanwhile; what remains of the range is compacted in one erase.
+    count = std::min(count, FItems->Count() - firstItemNo);
+    if (firstItemNo >= 0 && count > 0)
+        FItems->RemoveEmptySlots(firstItemNo, count);
 }
 
 void TCustomQXData::DeleteItems(int firstItemNo, int count)

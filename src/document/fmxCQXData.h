@@ -643,47 +643,47 @@ public:
 
     // ---- fmxCQXData.QxfWrite.cpp: the native-format writer ----
 
-    bool SaveQXFToStreamEx(fw::TStream& Stream, TQXFSaveScope SaveScope, fw::TAlphaColor Color,
-        TQXBackgroundProperties* Background, TQXLayoutInfo* Layout, bool Root, PQXScreenAndDevice ScreenAndDevice,
-        int FromItemNo, int ToItemNo);
-    bool SaveQXFToStream(fw::TStream& Stream, bool SelectionOnly, fw::TAlphaColor Color,
-        TQXBackgroundProperties* Background, TQXLayoutInfo* Layout, bool Root);
-    TQXFSaveScope GetQXFSaveScope(bool SelectionOnly);
-    bool SaveQXF(const TQXUnicodeString& FileName, bool SelectionOnly, fw::TAlphaColor Color,
-        TQXBackgroundProperties* Background, TQXLayoutInfo* Layout, bool Root);
+    bool SaveQXFToStreamEx(fw::TStream& stream, TQXFSaveScope saveScope, fw::TAlphaColor color,
+        TQXBackgroundProperties* background, TQXLayoutInfo* layout, bool root, PQXScreenAndDevice screenAndDevice,
+        int fromItemNo, int toItemNo);
+    bool SaveQXFToStream(fw::TStream& stream, bool selectionOnly, fw::TAlphaColor color,
+        TQXBackgroundProperties* background, TQXLayoutInfo* layout, bool root);
+    TQXFSaveScope GetQXFSaveScope(bool selectionOnly);
+    bool SaveQXF(const TQXUnicodeString& fileName, bool selectionOnly, fw::TAlphaColor color,
+        TQXBackgroundProperties* background, TQXLayoutInfo* layout, bool root);
     /// The document as a binary component property: a 32-bit length, then its native-format bytes.
-    void DataWriter(fw::TStream& Stream);
+    void DataWriter(fw::TStream& stream);
 
     // ---- fmxCQXData.QxfRead.cpp: the native-format reader ----
     // ---- fmxCQXData.QxfRecords.cpp: styles, templates, background, layout, properties and objects ----
 
-    bool InsertQXFFromStream_(fw::TStream& Stream, int& Index, int AParaNo, bool AllowReplaceStyles, bool AppendMode,
-        bool EditFlag, fw::TAlphaColor& Color, TQXBackgroundProperties* Background, TQXLayoutInfo* Layout,
-        int& NonFirstItemsAdded, bool& FailedBecauseOfProtect, bool& Inserted, bool& FullReformat,
-        fw::TCollection* ReadStyleTemplates, TQXStringList* ReadStyleTemplateNames);
-    bool LoadQXFFromStream(fw::TStream& Stream, fw::TAlphaColor& Color, TQXBackgroundProperties* Background,
-        TQXLayoutInfo* Layout, fw::TCollection* ReadStyleTemplates, TQXStringList* ReadStyleTemplateNames);
-    bool InsertQXFFromStream(fw::TStream& Stream, int Index, fw::TAlphaColor& Color,
-        TQXBackgroundProperties* Background, TQXLayoutInfo* Layout, bool AllowReplaceStyles,
-        fw::TCollection* ReadStyleTemplates, TQXStringList* ReadStyleTemplateNames);
+    bool InsertQXFFromStream_(fw::TStream& stream, int& index, int paraNo, bool allowReplaceStyles, bool appendMode,
+        bool editFlag, fw::TAlphaColor& color, TQXBackgroundProperties* background, TQXLayoutInfo* layout,
+        int& nonFirstItemsAdded, bool& failedBecauseOfProtect, bool& inserted, bool& fullReformat,
+        fw::TCollection* readStyleTemplates, TQXStringList* readStyleTemplateNames);
+    bool LoadQXFFromStream(fw::TStream& stream, fw::TAlphaColor& color, TQXBackgroundProperties* background,
+        TQXLayoutInfo* layout, fw::TCollection* readStyleTemplates, TQXStringList* readStyleTemplateNames);
+    bool InsertQXFFromStream(fw::TStream& stream, int index, fw::TAlphaColor& color,
+        TQXBackgroundProperties* background, TQXLayoutInfo* layout, bool allowReplaceStyles,
+        fw::TCollection* readStyleTemplates, TQXStringList* readStyleTemplateNames);
     bool AppendQXFFromStream(
-        fw::TStream& Stream, int ParaNo, fw::TAlphaColor& Color, TQXBackgroundProperties* Background);
-    bool LoadQXF(const TQXUnicodeString& FileName, fw::TAlphaColor& Color, TQXBackgroundProperties* Background,
-        TQXLayoutInfo* Layout);
+        fw::TStream& stream, int paraNo, fw::TAlphaColor& color, TQXBackgroundProperties* background);
+    bool LoadQXF(const TQXUnicodeString& fileName, fw::TAlphaColor& color, TQXBackgroundProperties* background,
+        TQXLayoutInfo* layout);
     /// Reads the binary component property written by `DataWriter`; raises EReadError
     /// "Error in reading QXF subdocument" when the read fails. A layout record in it is applied.
-    void DataReader(fw::TStream& Stream);
+    void DataReader(fw::TStream& stream);
     /// Takes over whether the document begins or ends inside a paragraph, and the list level of that first
     /// paragraph, from a layout record.
-    virtual void ApplyLayoutInfo(const TQXLayoutInfo& Layout);
-    /// Inserts the first item of a read at Index; a class may merge it into existing text instead.
-    virtual bool InsertFirstQXFItem(int& Index, TQXUnicodeString& Name, fw::Owned<TCustomQXItemInfo>& Item,
-        bool EditFlag, bool& FullReformat, int& NewListNo);
-    /// Inserts a later item of a read at Index: the item is told before and after it enters the list.
-    void InsertQXFItem(int Index, TQXUnicodeString& Name, fw::Owned<TCustomQXItemInfo> Item);
+    virtual void ApplyLayoutInfo(const TQXLayoutInfo& layout);
+    /// Inserts the first item of a read at `index`; a class may merge it into existing text instead.
+    virtual bool InsertFirstQXFItem(int& index, TQXUnicodeString& name, fw::Owned<TCustomQXItemInfo>& item,
+        bool editFlag, bool& fullReformat, int& newListNo);
+    /// Inserts a later item of a read at `index`: the item is told before and after it enters the list.
+    void InsertQXFItem(int index, TQXUnicodeString& name, fw::Owned<TCustomQXItemInfo> item);
     /// Error hooks of the component reader while styles and controls are read.
-    void DoOnStyleReaderError(fw::TReader& Reader, const fw::UnicodeString& Message, bool& Handled);
-    void DoOnCtrlReaderError(fw::TReader& Reader, const fw::UnicodeString& Message, bool& Handled);
+    void DoOnStyleReaderError(fw::TReader& reader, const fw::UnicodeString& message, bool& handled);
+    void DoOnCtrlReaderError(fw::TReader& reader, const fw::UnicodeString& message, bool& handled);
 
 protected:
     void Init() override;
@@ -722,12 +722,16 @@ private:
     /// Pairs with `DeferRecounts`.
     void RecountDeferred();
 
-    /// Removes the emptied slots (items already freed) of a range, back to front.
-    void RemoveEmptySlots(int firstItemNo, int count);
+    /// Removes the emptied slots (items already freed) of a range in one erase.
+    void RemoveEmptySlots(int firstItemNo, int count) noexcept;
 
     void UpdateCPPos(TQXCPInfo* cp, int itemNo);
     /// Inserts the empty text item that keeps a list marker's line, continuing it, at itemNo.
     void InsertMarkerLineFiller(int itemNo, int paraNo);
+    /// Whether `item`, right after `prev` on its line, joins it when a document is normalized.
+    bool JoinsPrevious(TCustomQXItemInfo* prev, TCustomQXItemInfo* item);
+    /// The same for an item further on, once the items between have joined `prev`.
+    bool FurtherJoinsPrevious(TCustomQXItemInfo* prev, TCustomQXItemInfo* item);
 
     /// Results of `GetStyleFromStyleTemplate` by style and paragraph template; each is checked against
     /// copies of the styles it came from before it is used again.
