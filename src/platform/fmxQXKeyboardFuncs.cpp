@@ -6,6 +6,25 @@ namespace folian {
 
 namespace {
 
+IQXWindowsKeyboardInfo* KeyboardInfo = nullptr;
+
+/// The keyboard information when it answers here.
+IQXWindowsKeyboardInfo* WindowsKeyboard()
+{
+    return fw::Platform() == fw::pfWindows ? KeyboardInfo : nullptr;
+}
+
+int HexDigitValue(char16_t c)
+{
+    if (c >= u'0' && c <= u'9')
+        return c - u'0';
+    if (c >= u'a' && c <= u'f')
+        return c - u'a' + 10;
+    if (c >= u'A' && c <= u'F')
+        return c - u'A' + 10;
+    return 0;
+}
+
 fw::TShiftState ModifierMask()
 {
     if (fw::Platform() == fw::pfMacOS)
@@ -75,6 +94,32 @@ bool QXIsUpDownMoveShortcut(fw::TShiftState shift, std::uint16_t key)
     if (fw::Platform() == fw::pfMacOS)
         blocking.Include(fw::ssCommand);
     return (shift * blocking).IsEmpty();
+}
+
+void QXSetWindowsKeyboardInfo(IQXWindowsKeyboardInfo* info)
+{
+    KeyboardInfo = info;
+}
+
+TQXCodePage QXGetKeyboardCodePage()
+{
+    IQXWindowsKeyboardInfo* info = WindowsKeyboard();
+    return info ? QXU_GetLocaleCodePage(info->KeyboardLayout() & 0xFFFF) : 0;
+}
+
+int QXGetKeyboardLanguage()
+{
+    IQXWindowsKeyboardInfo* info = WindowsKeyboard();
+    if (!info)
+        return 0;
+    const TQXUnicodeString text = info->LocaleLanguageText(info->KeyboardLayout() & 0xFFFF);
+    unsigned value = 0;
+    for (char16_t c : text) {
+        if (c == 0)
+            break;
+        value = value * 16 + static_cast<unsigned>(HexDigitValue(c));
+    }
+    return static_cast<int>(value);
 }
 
 } // namespace folian

@@ -95,5 +95,49 @@ TEST(Keyboard, VerticalMovesKeepTheCaretColumn)
     }
 }
 
+class FakeKeyboard final : public IQXWindowsKeyboardInfo {
+public:
+    std::uint32_t Layout = 0;
+    TQXUnicodeString Language;
+    std::uint32_t AskedLocale = 0;
+    std::uint32_t KeyboardLayout() override { return Layout; }
+    TQXUnicodeString LocaleLanguageText(std::uint32_t localeId) override
+    {
+        AskedLocale = localeId;
+        return Language;
+    }
+};
+
+TEST(Keyboard, LayoutOfWindows)
+{
+    FakeKeyboard keyboard;
+    QXSetWindowsKeyboardInfo(&keyboard);
+    ScopeGuard restore([previous = Platform()] {
+        QXSetWindowsKeyboardInfo(nullptr);
+        SetPlatform(previous);
+    });
+    SetPlatform(pfWindows);
+    keyboard.Layout = 0x04190419;
+    const struct {
+        TQXUnicodeString text;
+        int language;
+    } cases[] = {{u"0419", 1049}, {u"0409", 1033}, {u"04x9", 0x409},
+        {std::u16string(u"04\0"
+                        u"9",
+             4),
+            4},
+        {u"", 0}};
+    for (const auto& c : cases) {
+        keyboard.Language = c.text;
+        EXPECT_EQ(QXGetKeyboardLanguage(), c.language);
+    }
+    EXPECT_EQ(keyboard.AskedLocale, 0x0419u) << "the locale of the layout";
+    EXPECT_EQ(QXGetKeyboardCodePage(), 1251u) << "Russian";
+
+    SetPlatform(pfLinux);
+    EXPECT_EQ(QXGetKeyboardLanguage(), 0);
+    EXPECT_EQ(QXGetKeyboardCodePage(), 0u);
+}
+
 } // namespace
 } // namespace folian
