@@ -10,6 +10,7 @@
 #include "framework/core/fwScopeGuard.h"
 #include "framework/core/fwStream.h"
 #include "items/fmxQXItem.Break.h"
+#include "items/fmxQXItem.Control.h"
 #include "items/fmxQXItem.Label.h"
 #include "items/fmxQXItem.Tab.h"
 #include "items/fmxQXMarker.h"
@@ -88,6 +89,20 @@ public:
     TQXUnicodeString AsText(TCustomQXData*, int, const TQXUnicodeString&, TQXTextSavingData&) override
     {
         throw std::runtime_error("no text");
+    }
+};
+
+/// A control that gives its own text.
+class TextControl : public fw::TControl, public IQXControlExport {
+    FW_CLASS(TextControl, fw::TControl)
+
+public:
+    bool Gives = true;
+    bool ExportText(TCustomQXData*, int itemNo, const TQXUnicodeString&, TQXTextSavingData& savingData,
+        TQXUnicodeString& s) override
+    {
+        s = u"ctl" + fw::UnicodeString(1, static_cast<char16_t>(u'0' + itemNo)) + savingData.Path;
+        return Gives;
     }
 };
 
@@ -226,6 +241,27 @@ TEST_F(PlainText, SaveHookReplacesTheTextOfAnItem)
     EXPECT_EQ(Save(), u"keep\r\nhost");
 }
 
+TEST_F(PlainText, ControlsGiveTheHostsTextOrTheirOwn)
+{
+    auto control = fw::Make<TextControl>();
+    TextControl* ctl = control.get();
+    DocBuilder(*Doc).Para().Text(u"a").Item(fw::Make<TQXControlItemInfo>(Doc.get(), std::move(control), qxvaBaseline));
+    TQXMemoryStream stream;
+    ASSERT_TRUE(Doc->SaveTextToStreamW(u"/p", stream, 0, false, false, false, false, true));
+    stream.SetPosition(0);
+    EXPECT_EQ(QXU_UnicodeStreamToUnicodeString(stream), u"actl1/p");
+
+    ctl->Gives = false;
+    EXPECT_EQ(Save(), u"a");
+
+    Doc->Events.OnSaveComponentToFile = [](fw::TObject*, const TQXUnicodeString&, fw::TPersistent* saveMe,
+                                            TQXSaveFormat format, TQXUnicodeString& result) {
+        if (format == qxsfText && dynamic_cast<TextControl*>(saveMe))
+            result = u"host";
+    };
+    EXPECT_EQ(Save(), u"ahost");
+}
+
 TEST_F(PlainText, AFailedNestedDocumentFailsTheSave)
 {
     DocBuilder builder(*Doc);
@@ -281,8 +317,12 @@ TEST_F(PlainText, LoadingAppends)
         bool unicode;
         bool result;
         std::vector<std::u16string> items;
+        TQXCodePage codePage = 1252;
     } cases[] = {
         {std::string("a\0b\r\nc", 6), false, true, {u"a?b", u"c"}},
+        {"\xEF\xBB\xBF"
+         "a\xC3\xA9\n\x01",
+            false, true, {u"a\u00E9", u"\u0001"}, 65001},
         {std::string("\xFF\xFE"
                      "a\0\n\0b\0",
              8),
@@ -301,7 +341,7 @@ TEST_F(PlainText, LoadingAppends)
         if (c.unicode)
             result = doc->LoadTextFromStreamW(stream, 0, 0, false);
         else
-            doc->LoadTextFromStream(stream, 0, 0, false, 1252);
+            doc->LoadTextFromStream(stream, 0, 0, false, c.codePage);
         EXPECT_EQ(result, c.result);
         std::vector<std::u16string> items;
         for (int i = 1; i < doc->GetItemCount(); ++i)
