@@ -285,6 +285,11 @@ TEST_F(PlainText, CodePages)
     ASSERT_TRUE(Doc->SaveTextToStreamA({}, stream, 0, false, false, static_cast<TQXCodePage>(-1), true));
     stream.SetPosition(0);
     EXPECT_EQ(stream.ReadBytes(stream.Size()), std::string("\xE9\x80?")) << "code page 0 is Windows-1252";
+
+    TQXMemoryStream utf8;
+    ASSERT_TRUE(Doc->SaveTextToStreamA({}, utf8, 0, false, false, 65001, true));
+    utf8.SetPosition(0);
+    EXPECT_EQ(utf8.ReadBytes(utf8.Size()), std::string("\xC3\xA9\xE2\x82\xAC\xD0\x96"));
 }
 
 TEST_F(PlainText, FilesRoundTripWithOneSignature)
