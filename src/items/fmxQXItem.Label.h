@@ -132,6 +132,10 @@ public:
     void SaveFormattingToStream(fw::TStream& stream, TQXDrawLineInfo* dli) override;
     void LoadFormattingFromStream(fw::TStream& stream) override;
 
+    /// Plain text (formats/text/fmxQXItem.PlainText.cpp): the label text.
+    TQXUnicodeString AsText(
+        TCustomQXData* qxData, int itemNo, const TQXUnicodeString& text, TQXTextSavingData& savingData) override;
+
     // The native format (fmxQXItem.Label.Qxf.cpp)
     /// The four property lines: text style, minimum width, alignment, "protect" or "no-protect".
     void SaveQXFPropertyLines(fw::TStream& stream, TCustomQXData* qxData);
