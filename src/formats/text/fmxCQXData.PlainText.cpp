@@ -165,6 +165,7 @@ bool TCustomQXData::LoadTextW(const TQXUnicodeString& fileName, int styleNo, int
 bool TCustomQXData::LoadTextFromStreamW(fw::TStream& stream, int styleNo, int paraNo, bool defAsSingleParagraph)
 {
     try {
+        // Only the parity counts, and a stream may hold more bytes than an int.
         const std::int64_t count = stream.Size() - stream.Position();
         QXCheckUni(static_cast<int>(count % 2));
         AddTextNLW(QXU_RawUnicodeToWideString(RemainingBytes(stream)), styleNo, paraNo, paraNo, defAsSingleParagraph);
