@@ -798,6 +798,8 @@ bool TCustomQXData::InsertQXFFromStream_(fw::TStream& stream, int& index, int pa
     }
     bool progressShown = false;
     bool result = false;
+    // Sequences, notes and list markers read are numbered once, when the read is over.
+    DeferRecounts();
     try {
         // Notes and cells nest reads; a file must not be able to nest them without end.
         fw::detail::NestingGuard nesting(false);
@@ -843,6 +845,11 @@ bool TCustomQXData::InsertQXFFromStream_(fw::TStream& stream, int& index, int pa
         if (!editFlag)
             NormalizeParas(firstIndex);
         result = true;
+    } catch (...) {
+        result = false;
+    }
+    try {
+        RecountDeferred();
     } catch (...) {
         result = false;
     }

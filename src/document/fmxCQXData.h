@@ -75,6 +75,7 @@ class TQXDocObjectCollection;
 class TQXNoteFormattingData;
 class TQXGraphicFM;
 class TQXFMXCanvas;
+class TQXTextSavingData;
 class TCustomQXData;
 
 // State, flags and viewer options
@@ -207,6 +208,8 @@ private:
 
 /// After an import, a line that holds only a no-break space is emptied (`MassSimpleConcate`).
 inline bool FolianRemoveNbSpAfterImport = true;
+/// Plain text marks a page break before an item with a form feed instead of a line break.
+inline bool FolianSavePageBreaksInText = false;
 
 // Enumeration callbacks
 
@@ -654,6 +657,38 @@ public:
     /// The document as a binary component property: a 32-bit length, then its native-format bytes.
     void DataWriter(fw::TStream& stream);
 
+    // ---- formats/text/fmxCQXData.PlainText.cpp: plain text ----
+    // Loading appends and leaves the add-paragraph mode as it was. Text is written as UTF-16 little-endian
+    // with CR LF before every item that starts a line, nothing after the last.
+
+    /// Appends the file as 8-bit text in `codePage` (0: the style sheet's); false for any failure.
+    bool LoadText(
+        const TQXUnicodeString& fileName, int styleNo, int paraNo, bool asSingleParagraph, TQXCodePage codePage);
+    /// Appends the rest of the stream as 8-bit text, zero bytes as "?"; failures reach the caller.
+    void LoadTextFromStream(fw::TStream& stream, int styleNo, int paraNo, bool asSingleParagraph, TQXCodePage codePage);
+    /// Appends the file as UTF-16. A file that cannot be opened raises; a failure while reading gives false.
+    bool LoadTextW(const TQXUnicodeString& fileName, int styleNo, int paraNo, bool defAsSingleParagraph);
+    /// Appends the rest of the stream as UTF-16 (a leading FF FE or FE FF decides the byte order); false
+    /// for any failure, and an odd byte count is refused before anything is added.
+    bool LoadTextFromStreamW(fw::TStream& stream, int styleNo, int paraNo, bool defAsSingleParagraph);
+    /// Appends `s` in text style `styleNo`, in paragraph style `paraNo` when `fromNewPara`, else continuing
+    /// the paragraph. With `asSingleParagraph` and `turnOffNewParas` set, new paragraphs become lines
+    /// from now on and the flag is cleared; with `pageBreak` set, the item gets a page break before it and
+    /// the flag is cleared.
+    void AddStringFromFile(const TQXAnsiString& s, int styleNo, int paraNo, bool fromNewPara, bool asSingleParagraph,
+        bool& turnOffNewParas, bool& pageBreak);
+    /// Writes the file as UTF-16 with a byte order mark (`unicode`) or in `codePage`; false for any failure.
+    bool SaveText(const TQXUnicodeString& fileName, int lineWidth, bool unicode, TQXCodePage codePage);
+    /// Writes the document, or its selection, as UTF-16 to the stream; `path` is the folder of the target.
+    bool SaveTextToStreamW(const TQXUnicodeString& path, fw::TStream& stream, int lineWidth, bool selectionOnly,
+        bool textOnly, bool forANSI, bool unicodeWriteSignature, bool root);
+    /// The same converted to `codePage` (-1: code page 0); nothing reaches the stream after a failure.
+    bool SaveTextToStreamA(const TQXUnicodeString& path, fw::TStream& stream, int lineWidth, bool selectionOnly,
+        bool textOnly, TQXCodePage codePage, bool root);
+    /// The writer under both; `root` only for the outermost document of a save, which alone writes the byte
+    /// order mark and reports progress. False after a failure, with what was written left in the stream.
+    bool DoSaveTextToStreamW(fw::TStream& stream, bool selectionOnly, bool root, TQXTextSavingData& saveData);
+
     // ---- fmxCQXData.QxfRead.cpp: the native-format reader ----
     // ---- fmxCQXData.QxfRecords.cpp: styles, templates, background, layout, properties and objects ----
 
@@ -705,8 +740,22 @@ private:
 
     /// Set while `Clear` frees items that it has already taken off the special lists.
     bool FSpecialItemsSwept = false;
-    /// Takes this document's markers and print fields off the tree's lists, one pass for each list.
+    /// Takes this document's sequence items, markers and print fields off the tree's lists, one pass for
+    /// each list.
     void SweepSpecialItems();
+
+    /// While a load or a deletion runs, entering or leaving the sequence and marker lists only notes the
+    /// lowest list index that changed (-1 for none); the outermost `RecountDeferred` then numbers every
+    /// sequence and list once from there.
+    struct TDeferredRecounts {
+        int Depth = 0;
+        int SeqFrom = -1;
+        int MarkerFrom = -1;
+    };
+    TDeferredRecounts FDeferredRecounts;
+    void DeferRecounts();
+    /// Pairs with `DeferRecounts`.
+    void RecountDeferred();
 
     /// Removes the emptied slots (items already freed) of a range in one erase.
     void RemoveEmptySlots(int firstItemNo, int count) noexcept;

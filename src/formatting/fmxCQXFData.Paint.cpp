@@ -179,6 +179,10 @@ void TCustomQXFormattedData::PaintTo(TQXFMXCanvas& qxCanvas, fw::TRectF clipRect
     }
     if (style->OnDrawTextBack || style->TextBackgroundKind() != qxtbkSimple)
         DrawTextBacks(pass);
+    const TQXOptions options = GetOptions();
+    if (FSoftPageBreaks && options.Has(qxoShowPageBreaks))
+        DrawSoftPageBreaks(pass);
+    const float controlWidth = pass.LControl ? pass.LControl->Width() : 0;
 
     const int lastDLine2 = pass.LastDLine;
     const int lastLine = pass.LastDLine;
@@ -199,6 +203,17 @@ void TCustomQXFormattedData::PaintTo(TQXFMXCanvas& qxCanvas, fw::TRectF clipRect
         const int styleNo = GetActualStyle(pass.li);
         if (i > pass.FirstDLine)
             paraNo = GetItemParaEx2(dli->ItemNo, paraNo);
+        const bool itemStart = i == 0 || DrawItems[i - 1]->ItemNo != dli->ItemNo;
+        if (itemStart && pass.li->GetPageBreakBefore() && options.Has(qxoShowPageBreaks)) {
+            style->DrawPageBreak(qxCanvas, GetLineTopY(pass, i) - pass.yshift - 1, pass.XShift, qxpbPageBreak,
+                pass.LControl, this, dli->ItemNo);
+            pass.LastDrawnStyleNo = -1;
+        }
+        if (itemStart && !printMode && pass.li->Checkpoint && options.Has(qxoShowCheckpoints)) {
+            style->DrawCheckpoint(qxCanvas, dli->Left - pass.XShift, GetDItemTop(pass, i) - pass.yshift, 0,
+                controlWidth, this, dli->ItemNo, pass.XShift, pass.li->Checkpoint->RaiseEvent, pass.LControl);
+            pass.LastDrawnStyleNo = -1;
+        }
         if (pass.li->GetBoolValueEx(qxbpJump, style))
             if (auto* events = GetRootEvents())
                 events->DoDrawHyperlink(this, dli->ItemNo,
@@ -238,6 +253,15 @@ void TCustomQXFormattedData::PaintTo(TQXFMXCanvas& qxCanvas, fw::TRectF clipRect
     }
     if (!printMode && useWordPainters)
         DrawWordPainters(pass);
+    // The checkpoint after the last item, when the painted records reach that item.
+    if (!printMode && NotAddedCP && options.Has(qxoShowCheckpoints) && minDItemNo < DrawItems.Count()) {
+        const int lastItemNo = GetItemCount() - 1;
+        const int maxItemNo = DrawItems[std::clamp(maxDItemNo, 0, DrawItems.Count() - 1)]->ItemNo;
+        if (DrawItems[std::max(minDItemNo, 0)]->ItemNo <= lastItemNo && lastItemNo <= maxItemNo)
+            style->DrawCheckpoint(qxCanvas, -1,
+                DocumentHeight - pass.yshift - style->StandardPixelsToPixels(GetBottomMargin(), pass.PixelsPerInch), 0,
+                controlWidth, this, -1, pass.XShift, NotAddedCP->RaiseEvent, pass.LControl);
+    }
     DrawMarkedText(qxCanvas, pass.XShift, pass.yshift);
     PostPaintTo(qxCanvas, pass.XShift, pass.yshift, pass.FirstDLine, pass.LastDLine, printMode, strictTop, strictBottom,
         pass.YCoords.get());
@@ -389,6 +413,33 @@ void TCustomQXFormattedData::DrawTextBacks(TQXPaintPassState& pass)
         style.DrawTextBack(*pass.QXCanvas, dli->ItemNo, styleNo, this, r.Left, r.Top, r.Width(), r.Height(), drawState,
             false, pass.LColorMode, pass.LDarkMode, pass.LControl);
         i = next;
+    }
+}
+
+void TCustomQXFormattedData::DrawSoftPageBreaks(TQXPaintPassState& pass)
+{
+    const int firstItemNo = DrawItems[pass.FirstDLine]->ItemNo;
+    bool started = false;
+    for (const auto& pageBreak : *FSoftPageBreaks) {
+        if (pageBreak.ItemNo < firstItemNo || pageBreak.ItemNo >= GetItemCount())
+            continue;
+        int d = -1;
+        int offs = 0;
+        Item2DrawItem(pageBreak.ItemNo, pageBreak.Offset, d, offs, qxdpBetterBelow);
+        const bool inRange = d >= 0 && d >= pass.MinDItemNo && d <= pass.MaxDItemNo;
+        if (!started && !inRange)
+            continue;
+        started = true;
+        if (d > pass.LastDLine)
+            break;
+        if (!inRange || IsHidden(pageBreak.ItemNo) || (d == 0 && pageBreak.ExtraData < 0))
+            continue;
+        const float y = pageBreak.ExtraData < 0
+            ? GetLineTopY(pass, d)
+            : GetDItemTop(pass, d) + GetItem(pageBreak.ItemNo)->GetSoftPageBreakDY(pageBreak.ExtraData);
+        pass.LQXStyle->DrawPageBreak(
+            *pass.QXCanvas, y - pass.yshift - 1, pass.XShift, qxpbSoftPageBreak, pass.LControl, this, pageBreak.ItemNo);
+        pass.LastDrawnStyleNo = -1;
     }
 }
 

@@ -16,4 +16,12 @@ void TCustomQXFormattedData::EndFormatting()
     State.Exclude(qxstFormatting);
 }
 
+void TCustomQXFormattedData::BeginFormatting()
+{
+    if (!GetFlags().Has(qxflRoot))
+        return;
+    if (auto* host = GetPaginexInterface())
+        host->BeginFormatting(this);
+}
+
 } // namespace folian
