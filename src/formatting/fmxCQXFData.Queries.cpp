@@ -241,6 +241,41 @@ bool TCustomQXFormattedData::GetPositionInItem(
     return true;
 }
 
+// ---- The selection ----
+
+bool TCustomQXFormattedData::IsMultiParagraphSelection()
+{
+    if (FSelStartNo < 0)
+        return false;
+    const int first = std::min(FSelStartNo, FSelEndNo);
+    const int last = std::max(FSelStartNo, FSelEndNo);
+    for (int i = first + 1; i <= last; ++i)
+        if (IsDrawItemParaStart(i))
+            return true;
+    return false;
+}
+
+bool TCustomQXFormattedData::IsWholeParagraphSelection()
+{
+    if (FSelStartNo < 0)
+        return false;
+    int startItemNo = -1;
+    int startOffs = 0;
+    int endItemNo = -1;
+    int endOffs = 0;
+    GetSelectionBoundsEx(startItemNo, startOffs, endItemNo, endOffs, true);
+    if (startItemNo < 0 || endItemNo < 0)
+        return false;
+    if (startOffs > GetOffsBeforeItem(startItemNo) || endOffs < GetOffsAfterItem(endItemNo))
+        return false;
+    // A paragraph's text begins after its list marker.
+    const int beforeStart = GetPrevNonHiddenItemNo(startItemNo);
+    if (!IsParaStartEx(startItemNo) && (beforeStart < 0 || GetItem(beforeStart)->StyleNo != qxikListMarker))
+        return false;
+    const int afterEnd = GetNextNonHiddenItemNo(endItemNo);
+    return afterEnd < 0 || IsParaStartEx(afterEnd);
+}
+
 // ---- Caret coordinates ----
 
 void TCustomQXFormattedData::GetCoordsOfDrawItem(int drawItemNo, int drawItemOffs, float& x, float& top, float& bottom)
