@@ -135,5 +135,38 @@ TEST(PaintText, MisspellingAcrossTwoRecords)
     EXPECT_GT(reddish(30, 60), 2);
 }
 
+TEST(PaintText, MisspellingMarkIsDottedInWholePixels)
+{
+    // A pattern started half a pixel off its grid covers every pixel by half: a uniform pale line.
+    auto doc = fw::Make<TestFormattedData>();
+    doc->AddText(u"wronglyspelt");
+    doc->AddRecord(0, 1, 12, true, 0);
+    doc->DrawItems[0]->Height = 20;
+    doc->GetItem(0)->WordPaintList = fw::Make<TQXWordPainterList>();
+    doc->GetItem(0)->WordPaintList->Add(fw::Make<TQXWordMisspellPainter>(1, 12));
+    doc->Style->SetLiveSpellingColor(0xFFFF0000);
+    fw::TBitmap bitmap(120, 30);
+    bitmap.Clear(fw::claWhite);
+    TQXFMXGraphicInterface gi;
+    auto canvas = gi.InitDrawing(&bitmap.Canvas(), true);
+    doc->PaintTo(*canvas, {}, false, false, false, false, true, 0, 0, 0, 0, nullptr, nullptr, false, false);
+    gi.DoneDrawing(std::move(canvas), true);
+
+    int markRow = -1;
+    for (int y = 20; y < 30 && markRow < 0; ++y)
+        if (bitmap.Pixel(10, y) != fw::claWhite || bitmap.Pixel(11, y) != fw::claWhite)
+            markRow = y;
+    ASSERT_GE(markRow, 0);
+    int full = 0;
+    int blank = 0;
+    for (int x = 2; x < 60; ++x) {
+        const auto c = bitmap.Pixel(x, markRow);
+        full += c == 0xFFFF0000;
+        blank += c == fw::claWhite;
+    }
+    EXPECT_EQ(full + blank, 58);
+    EXPECT_NEAR(full, 29, 1);
+}
+
 } // namespace
 } // namespace folian
