@@ -3,6 +3,8 @@
 
 #include "FormattedTestData.h"
 
+#include "document/fmxQXDataRootPropsEx.h"
+
 #include "framework/drawing/fwBitmap.h"
 #include "graphics/fmxQXGrInFM.h"
 #include "items/fmxQXWordPainters.h"
@@ -166,6 +168,64 @@ TEST(PaintText, MisspellingMarkIsDottedInWholePixels)
     }
     EXPECT_EQ(full + blank, 58);
     EXPECT_NEAR(full, 29, 1);
+}
+
+/// A root document whose root properties can ask for dark mode.
+class TestRootData : public TestFormattedData {
+    FW_CLASS(TestRootData, TestFormattedData)
+
+public:
+    fw::Owned<TQXDataRootProperties> RootProperties = fw::Make<TQXDataRootProperties>(nullptr);
+    TQXDataRootProperties* GetRootProperties() override { return RootProperties.get(); }
+};
+
+TEST(PaintText, DarkModeInvertsTheLuminanceOfTextMarksAndMisspellings)
+{
+    // On mid grey, black text and its paragraph mark are darker, and in dark mode lighter, than the ground;
+    // the dark red misspelling mark turns light.
+    struct Ink {
+        int darker = 0, lighter = 0, darkRed = 0, otherMark = 0;
+    };
+    const auto paint = [](bool dark) {
+        auto doc = fw::Make<TestRootData>();
+        doc->RootProperties->DarkMode = dark;
+        doc->AddText(u"wrong");
+        doc->AddRecord(0, 1, 5, true, 0);
+        doc->DrawItems[0]->Height = 20;
+        doc->GetItem(0)->WordPaintList = fw::Make<TQXWordPainterList>();
+        doc->GetItem(0)->WordPaintList->Add(fw::Make<TQXWordMisspellPainter>(1, 5));
+        doc->Style->SetLiveSpellingColor(0xFF800000);
+        doc->Options.Include(qxoShowSpecialCharacters);
+        fw::TBitmap bitmap(120, 30);
+        bitmap.Clear(0xFF808080);
+        TQXFMXGraphicInterface gi;
+        auto canvas = gi.InitDrawing(&bitmap.Canvas(), true);
+        doc->PaintTo(*canvas, {}, false, false, false, false, true, 0, 0, 0, 0, nullptr, nullptr, false, false);
+        gi.DoneDrawing(std::move(canvas), true);
+        Ink ink;
+        for (int y = 0; y < 30; ++y)
+            for (int x = 0; x < 120; ++x) {
+                const auto c = bitmap.Pixel(x, y);
+                const int r = (c >> 16) & 0xFF, g = (c >> 8) & 0xFF, b = c & 0xFF;
+                if (y < 19) {
+                    ink.darker += r < 64 && g < 64 && b < 64;
+                    ink.lighter += r > 192 && g > 192 && b > 192;
+                } else if (r != g || g != b) {
+                    ink.darkRed += c == 0xFF800000;
+                    ink.otherMark += c != 0xFF800000;
+                }
+            }
+        return ink;
+    };
+    const Ink light = paint(false);
+    EXPECT_GT(light.darker, 20);
+    EXPECT_EQ(light.lighter, 0);
+    EXPECT_GT(light.darkRed, 5);
+    const Ink dark = paint(true);
+    EXPECT_GT(dark.lighter, 20);
+    EXPECT_EQ(dark.darker, 0);
+    EXPECT_EQ(dark.darkRed, 0);
+    EXPECT_GT(dark.otherMark, 5);
 }
 
 } // namespace
