@@ -87,6 +87,26 @@ TEST(PaintText, MarksOfParagraphEndsAndLineBreaks)
     EXPECT_NE(downArrow, pilcrow);
 }
 
+TEST(PaintText, AGhostSpaceShowsWhereAWrapDroppedASpace)
+{
+    // "ab cd" wrapped at the space, which no record holds.
+    const auto firstLine = [](bool ghostSpaces) {
+        FolianShowGhostSpaces = ghostSpaces;
+        auto doc = fw::Make<TestFormattedData>();
+        doc->AddText(u"ab cd");
+        doc->AddRecord(0, 1, 2, true, 0);
+        doc->AddRecord(0, 4, 2, true, 30);
+        doc->DrawItems[0]->Height = 20;
+        doc->DrawItems[1]->Height = 20;
+        auto bitmap = Painted(*doc);
+        FolianShowGhostSpaces = false;
+        return Pixels(bitmap, 0, 0, 60, 22);
+    };
+    const auto without = firstLine(false);
+    const auto with = firstLine(true);
+    EXPECT_GT(Ink(with), Ink(without));
+}
+
 TEST(PaintText, HeadingLevelIsShownBesideItsMark)
 {
     auto plain = TwoLines(false);
