@@ -652,7 +652,10 @@ public:
     int GetDrawItemStyle(int drawItemNo);
     /// The line was wrapped after this record at a character that no record holds.
     bool IsSpaceBetweenDrawItems(int drawItemNo);
+    /// A paragraph starts within the selection, after its first record.
     bool IsMultiParagraphSelection();
+    /// The selection runs from the start of a paragraph's text (after its list marker) to the end of a
+    /// paragraph.
     bool IsWholeParagraphSelection();
     void GetCoordsOfDrawItem(int drawItemNo, int drawItemOffs, float& x, float& top, float& bottom);
     void GetCoordsOf(int itemNo, int offs, float& x, float& top, float& bottom);
