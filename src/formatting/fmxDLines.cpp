@@ -267,11 +267,23 @@ std::size_t TQXDrawLines::Check(int index) const
 {
     if (index < 0 || index >= Count())
         fw::detail::RaiseListIndexError(index);
-    return static_cast<std::size_t>(index);
+    const auto i = static_cast<std::size_t>(index);
+    return i < FSpareStart ? i : i + FSpareCount;
+}
+
+void TQXDrawLines::CloseSpare()
+{
+    if (FSpareCount == 0)
+        return;
+    const auto first = FItems.begin() + static_cast<std::ptrdiff_t>(FSpareStart);
+    FItems.erase(first, first + static_cast<std::ptrdiff_t>(FSpareCount));
+    FSpareCount = 0;
+    FSpareGrowth = 0;
 }
 
 void TQXDrawLines::SetCapacity(int capacity)
 {
+    CloseSpare();
     FItems.reserve(capacity > 0 ? static_cast<std::size_t>(capacity) : 0);
 }
 
@@ -301,9 +313,33 @@ void TQXDrawLines::Insert(int index, fw::Owned<TQXDrawLineInfo> item)
         --FDeletedCount;
         return;
     }
+    InsertOrdinary(index, std::move(item));
+}
+
+void TQXDrawLines::InsertOrdinary(int index, fw::Owned<TQXDrawLineInfo> item)
+{
     if (index < 0 || index > Count())
         fw::detail::RaiseListIndexError(index);
-    FItems.insert(FItems.begin() + index, std::move(item));
+    const auto i = static_cast<std::size_t>(index);
+    if (FSpareCount != 0 && i != FSpareStart)
+        CloseSpare();
+    if (FSpareCount == 0) {
+        if (i == FItems.size()) {
+            FItems.push_back(std::move(item));
+            return;
+        }
+        // Into the middle: open a spare run here, twice as long as the last one.
+        FSpareGrowth = std::max<std::size_t>(16, 2 * FSpareGrowth);
+        const std::size_t oldSize = FItems.size();
+        FItems.resize(oldSize + FSpareGrowth);
+        std::move_backward(FItems.begin() + static_cast<std::ptrdiff_t>(i),
+            FItems.begin() + static_cast<std::ptrdiff_t>(oldSize), FItems.end());
+        FSpareStart = i;
+        FSpareCount = FSpareGrowth;
+    }
+    FItems[FSpareStart] = std::move(item);
+    ++FSpareStart;
+    --FSpareCount;
 }
 
 void TQXDrawLines::Delete(int index)
@@ -316,11 +352,21 @@ void TQXDrawLines::Delete(int index)
         ++FDeletedCount;
         return;
     }
-    FItems.erase(FItems.begin() + static_cast<std::ptrdiff_t>(Check(index)));
+    const std::size_t slot = Check(index);
+    if (FSpareCount != 0 && slot + 1 == FSpareStart) {
+        // The record just inserted: its slot joins the spare run.
+        FItems[slot].reset();
+        --FSpareStart;
+        ++FSpareCount;
+        return;
+    }
+    CloseSpare();
+    FItems.erase(FItems.begin() + index);
 }
 
 void TQXDrawLines::MarkForDelete(int index1, int index2)
 {
+    CloseSpare();
     if (index2 >= index1) {
         Check(index1);
         Check(index2);
@@ -334,6 +380,7 @@ void TQXDrawLines::MarkForDelete(int index1, int index2)
 
 void TQXDrawLines::DeleteMarked()
 {
+    CloseSpare();
     if (FDeletedCount == 0)
         return;
     DeleteRange(FStartDeletedIndex, FStartDeletedIndex + FDeletedCount - 1);
@@ -344,6 +391,7 @@ void TQXDrawLines::DeleteRange(int index1, int index2)
 {
     if (index2 < index1)
         return;
+    CloseSpare();
     Check(index1);
     Check(index2);
     FItems.erase(FItems.begin() + index1, FItems.begin() + index2 + 1);
@@ -354,6 +402,9 @@ void TQXDrawLines::Clear()
     FItems.clear();
     FStartDeletedIndex = -1;
     FDeletedCount = 0;
+    FSpareStart = 0;
+    FSpareCount = 0;
+    FSpareGrowth = 0;
 }
 
 TQXUnicodeString TQXDrawLines::GetString(int index, const TQXItemList& items) const
@@ -378,7 +429,7 @@ TQXUnicodeString TQXDrawLines::GetSubString(int index, const TQXItemList& items,
 
 void TQXDrawLines::SaveToStream(fw::TStream& stream, const TQXItemList& items) const
 {
-    // Slots of a pending marked range hold no record and are not written.
+    // Spare slots and those of a pending marked range hold no record and are not written.
     auto recordCount = std::count_if(FItems.begin(), FItems.end(), [](const auto& dli) { return dli != nullptr; });
     stream.WriteInt32(static_cast<std::int32_t>(recordCount));
     const TQXDrawLineInfo* prev = nullptr;
