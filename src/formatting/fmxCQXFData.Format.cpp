@@ -406,7 +406,8 @@ void TCustomQXFormattedData::FormatLine(const TQXUnicodeString& origText, int it
     state.Sad = &sad;
     state.Params = &params;
     state.ItemNo = itemNo;
-    if (IsFromNewLineEx(itemNo)) {
+    state.StartsLine = IsFromNewLineEx(itemNo);
+    if (state.StartsLine) {
         params.IsParaSectionStart = true;
         params.SpaceEaten = false;
     }
@@ -537,7 +538,7 @@ void TCustomQXFormattedData::OnNonText(TQXFormatLineState& state, fw::Owned<TQXD
     }
     dli.SetSize(width, height);
 
-    const bool startsLine = IsFromNewLineEx(itemNo);
+    const bool startsLine = state.StartsLine;
     const bool newLine = startsLine || (!FollowsListMarker(*this, itemNo) && DoesNotFitOnLine(state, width));
 
     bool absolute = false;
@@ -757,7 +758,7 @@ void TCustomQXFormattedData::FormatEmptyTextItem(TQXFormatLineState& state)
         0.f, style->GetAsDevicePixelsX(textStyle.EmptyWidth, &sad, params.PixelsPerInch, params.MinLineWidth, false));
     const float height = params.FontInfoCache->Items(state.TextStyleNo)->EmptyLineHeight;
 
-    const bool startsLine = IsFromNewLineEx(itemNo);
+    const bool startsLine = state.StartsLine;
     const bool newLine
         = startsLine || (width > 0 && !FollowsListMarker(*this, itemNo) && DoesNotFitOnLine(state, width));
     const bool exact = state.Para->LineSpacingType == qxlsLineHeightExact;

@@ -246,7 +246,7 @@ void TCustomQXFormattedData::AddTextDrawItem(TQXFormatLineState& state, int offs
     dli.Offs = offs;
     if (newLine) {
         dli.FromNewLine = true;
-        dli.FromNewPara = offs <= 1 && IsFromNewLineEx(state.ItemNo);
+        dli.FromNewPara = offs <= 1 && state.StartsLine;
         dli.FloatingAboveUsed = params.MovedDownBecauseOfFloating || params.FloatingDrawItems;
         params.X = 0;
         params.prevabove = ascent;
@@ -327,11 +327,16 @@ void TCustomQXFormattedData::FormatTextItem(TQXFormatLineState& state, const TQX
             lastInSection = IsLastParaSectionItemEx(itemNo) ? 1 : 0;
         return lastInSection == 1;
     };
+    // The layout the last fit was measured on, over the text from `layoutPos`; a piece cut from the same
+    // place is measured on it again.
+    TQXTextDrawInfo layout;
+    int layoutPos = -1;
     auto measure = [&](int from, int length) {
-        return QXConvertFromFormatCanvas(
-            gi.TextWidth(params.FormatCanvas, fw::UnicodeView(processed).substr(std::size_t(from), std::size_t(length)),
-                state.RightToLeft, false),
-            params.UseFormatCanvas);
+        const char16_t* text = processed.data() + from;
+        const float w = layout && from == layoutPos && length <= int(layout->Text().size())
+            ? gi.TextSize(params.FormatCanvas, text, length, state.RightToLeft, false, layout).Width
+            : gi.TextWidth(params.FormatCanvas, fw::UnicodeView(text, std::size_t(length)), state.RightToLeft, false);
+        return QXConvertFromFormatCanvas(w, params.UseFormatCanvas);
     };
     auto endsWithSoftHyphen = [&](int from, int length) {
         return length > 0 && !params.IsSymbolFont && processed[std::size_t(from + length - 1)] == SoftHyphen;
@@ -367,8 +372,10 @@ void TCustomQXFormattedData::FormatTextItem(TQXFormatLineState& state, const TQX
             return AdjustMaxFit(text, std::max(fit, 0));
         }
         // One layout over a bounded prefix, grown only when a longer prefix is asked for.
-        TQXTextDrawInfo layout = gi.TextInit(params.FormatCanvas, text.data(),
+        gi.TextDone(params.FormatCanvas, layout);
+        layout = gi.TextInit(params.FormatCanvas, text.data(),
             std::min(length, std::max(10, 2 * CoordToInt(spaceFC / average))), state.RightToLeft, false, 0, 0);
+        layoutPos = pos;
         TQXFitRequest request;
         request.Text = text;
         request.Space = spaceFC;
@@ -378,7 +385,6 @@ void TCustomQXFormattedData::FormatTextItem(TQXFormatLineState& state, const TQX
         const TQXFitResult fit = QXMaxFitPrefix(request, [&](int k) {
             return gi.TextSize(params.FormatCanvas, text.data(), k, state.RightToLeft, false, layout).Width;
         });
-        gi.TextDone(params.FormatCanvas, layout);
         // The record is as wide as its text; the hyphen a soft hyphen shows at a wrap is added when the line
         // is wrapped after it.
         float w = fit.Width;
@@ -390,7 +396,7 @@ void TCustomQXFormattedData::FormatTextItem(TQXFormatLineState& state, const TQX
 
     int pos = 0;
     int rest = int(origText.size());
-    bool newline = IsFromNewLineEx(itemNo);
+    bool newline = state.StartsLine;
     bool atStart = true;
     bool firstAttempt = true;
     while (rest > 0) {
@@ -504,6 +510,7 @@ void TCustomQXFormattedData::FormatTextItem(TQXFormatLineState& state, const TQX
         params.IsParaSectionStart = false;
         atStart = false;
     }
+    gi.TextDone(params.FormatCanvas, layout);
 }
 
 } // namespace folian

@@ -739,6 +739,7 @@ protected:
         int ItemNo = -1;
         float Y = 0; ///< Top of the record being placed.
         float ExtraSpaceBelowLine = 0; ///< Returned by finishing the previous line.
+        bool StartsLine = false; ///< The item starts a line, hidden items left out.
         int TextStyleNo = -1; ///< The actual text style of a text item.
         bool RightToLeft = false; ///< A text item is measured right to left.
     };
