@@ -20,6 +20,7 @@
 #include "document/fmxCQXData.h"
 #include "formatting/fmxDLines.h"
 #include "formatting/fmxQXDrawItemMap.h"
+#include "formatting/fmxQXFit.h"
 #include "foundation/fmxQXClasses.h"
 #include "foundation/fmxQXFuncs.h"
 #include "foundation/fmxQXStyleTypes.h"
@@ -166,6 +167,12 @@ struct TQXFormatParams {
     float LeftMargin = 0;
     float RightMargin = 0;
     float PixelsPerInch = 96;
+    /// Widths of the texts looked ahead at, in formatting-canvas units.
+    TQXTextWidthCache WidthCache;
+    /// The last wrap place found after an item: `WrapPlaceFrom` .. `WrapPlaceItemNo` - 1 all share it.
+    std::int32_t WrapPlaceFrom = -1;
+    std::int32_t WrapPlaceItemNo = -1;
+    std::int32_t WrapPlaceOffs = 0;
 };
 
 /// The record class of a piece: floating boxes get the floating class; at-least and exact line heights
@@ -759,9 +766,11 @@ protected:
     /// Adds the record of `length` characters of the current text item from offset `offs`, `width` wide.
     void AddTextDrawItem(TQXFormatLineState& state, int offs, int length, float width, bool newLine);
     /// Whether the line may break before item `itemNo` (it does not continue the word of the text before).
-    bool AllowSplitBefore(int itemNo);
+    bool AllowSplitBefore(TQXFormatLineState& state);
     bool NextItemsCanBePlacedOnThisLine(TQXFormatLineState& state, float curDrawItemWidth);
     void GetWrapPlaceAfterItem(int& itemNo, int& offs);
+    /// As `GetWrapPlaceAfterItem`, remembering the answer for the items of the same word.
+    void GetWrapPlaceAfterItemInPass(TQXFormatParams& params, int& itemNo, int& offs);
 
     /// The state of finishing one line (fmxCQXFData.FinishLines.cpp).
     struct TQXFinishLineState;

@@ -103,4 +103,30 @@ TQXFitResult QXMaxFitPrefix(const TQXFitRequest& request, const TQXPrefixWidth& 
     return {result, result == 0 ? 0.f : resultWidth};
 }
 
+std::u16string TQXTextWidthCache::Key(int styleNo, fw::UnicodeView text)
+{
+    std::u16string key;
+    key.reserve(text.size() + 2);
+    key += char16_t(std::uint32_t(styleNo) & 0xFFFF);
+    key += char16_t(std::uint32_t(styleNo) >> 16);
+    key += text;
+    return key;
+}
+
+std::optional<float> TQXTextWidthCache::Find(int styleNo, fw::UnicodeView text) const
+{
+    if (text.size() > MaxTextLength)
+        return std::nullopt;
+    const auto it = FWidths.find(Key(styleNo, text));
+    if (it == FWidths.end())
+        return std::nullopt;
+    return it->second;
+}
+
+void TQXTextWidthCache::Add(int styleNo, fw::UnicodeView text, float width)
+{
+    if (text.size() <= MaxTextLength)
+        FWidths.emplace(Key(styleNo, text), width);
+}
+
 } // namespace folian
