@@ -85,9 +85,14 @@ TQXFitResult QXMaxFitPrefix(const TQXFitRequest& request, const TQXPrefixWidth& 
     // A soft hyphen stays with the text before it.
     if (result > 0 && result < length && !request.SymbolFont && request.Text[std::size_t(result)] == SoftHyphen)
         --result;
-    // Whole clusters only: widen to the end of the cluster, then step back while that does not fit.
+    // Whole clusters only: widen to the end of the cluster, then step back while that does not fit. Between
+    // two ASCII characters other than CR LF a cluster always ends, so prose needs no walk from the start.
     const char16_t* start = request.Text.data();
     int widened = 0;
+    if (result == 0 || result >= length
+        || (start[result] < 0x80 && start[result - 1] < 0x80
+            && !(start[result - 1] == u'\r' && start[result] == u'\n')))
+        widened = result;
     while (widened < result)
         widened = int(QXU_NextChar(start + widened) - start);
     widened = std::min(widened, length);
