@@ -206,6 +206,7 @@ bool TCustomQXFormattedData::Format_(bool onlyResized, bool forceFormat, bool no
 
     // Runs also when there is no canvas, and before a failure propagates.
     auto close = [&] {
+        FShowHiddenTextInPass = -1;
         params.FloatingDrawItems.reset();
         params.FloatingDrawItemsInThisParaSection.reset();
         if (depth == 0) {
@@ -310,6 +311,7 @@ bool TCustomQXFormattedData::Format_(bool onlyResized, bool forceFormat, bool no
             params.FontInfoCache->UseVerticalFonts = UseVerticalFonts();
 
             const bool showHidden = GetOptions().Has(qxoShowHiddenText);
+            FShowHiddenTextInPass = showHidden ? 1 : 0;
             const int count = GetItemCount();
             for (int i = firstItemNo; i < count; ++i) {
                 TCustomQXItemInfo& item = *GetItem(i);

@@ -458,6 +458,8 @@ public:
     // ---- Hidden items and paragraph navigation (fmxCQXFData.Hidden.cpp) ----
 
     using TCustomQXData::IsHiddenItem;
+    /// The viewer option `qxoShowHiddenText`; read once per formatting pass.
+    bool ShowsHiddenText();
     bool IsHidden(int itemNo);
     bool IsHiddenItem(TCustomQXItemInfo& item);
     bool IsParaSectionHidden(int firstItemNo);
@@ -734,6 +736,9 @@ protected:
     std::int32_t FSelStartOffs = 0;
     std::int32_t FSelEndOffs = 0;
     std::int32_t FClickedDrawItemNo = -1; ///< Record of the last click.
+    /// While a formatting pass runs, whether hidden text is shown (0 or 1), so that hidden-item tests do
+    /// not ask up to the root each time; -1 outside a pass.
+    std::int8_t FShowHiddenTextInPass = -1;
 
     /// The shared state of the steps that place one item (`FormatLine` and the steps of the wrap, line-start
     /// and floating-box files).
