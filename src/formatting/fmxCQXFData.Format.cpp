@@ -529,7 +529,7 @@ void TCustomQXFormattedData::OnNonText(TQXFormatLineState& state, fw::Owned<TQXD
     float shift = 0;
     if (!floating) {
         if (li.GetAssociatedTextStyleNo() >= 0) {
-            const int styleNo = GetActualStyle(&li);
+            const int styleNo = GetActualStyleEx(li.GetAssociatedTextStyleNo(), li.ParaNo);
             shift = params.FontInfoCache->Items(styleNo)->VerticalOffset;
             if (styleNo != params.LastTextStyle)
                 params.LastTextStyle = -1;
