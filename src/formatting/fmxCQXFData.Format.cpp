@@ -206,6 +206,7 @@ bool TCustomQXFormattedData::Format_(bool onlyResized, bool forceFormat, bool no
 
     // Runs also when there is no canvas, and before a failure propagates.
     auto close = [&] {
+        FShowHiddenTextInPass = -1;
         params.FloatingDrawItems.reset();
         params.FloatingDrawItemsInThisParaSection.reset();
         if (depth == 0) {
@@ -310,6 +311,7 @@ bool TCustomQXFormattedData::Format_(bool onlyResized, bool forceFormat, bool no
             params.FontInfoCache->UseVerticalFonts = UseVerticalFonts();
 
             const bool showHidden = GetOptions().Has(qxoShowHiddenText);
+            FShowHiddenTextInPass = showHidden ? 1 : 0;
             const int count = GetItemCount();
             for (int i = firstItemNo; i < count; ++i) {
                 TCustomQXItemInfo& item = *GetItem(i);
@@ -406,7 +408,8 @@ void TCustomQXFormattedData::FormatLine(const TQXUnicodeString& origText, int it
     state.Sad = &sad;
     state.Params = &params;
     state.ItemNo = itemNo;
-    if (IsFromNewLineEx(itemNo)) {
+    state.StartsLine = IsFromNewLineEx(itemNo);
+    if (state.StartsLine) {
         params.IsParaSectionStart = true;
         params.SpaceEaten = false;
     }
@@ -526,7 +529,7 @@ void TCustomQXFormattedData::OnNonText(TQXFormatLineState& state, fw::Owned<TQXD
     float shift = 0;
     if (!floating) {
         if (li.GetAssociatedTextStyleNo() >= 0) {
-            const int styleNo = GetActualStyle(&li);
+            const int styleNo = GetActualStyleEx(li.GetAssociatedTextStyleNo(), li.ParaNo);
             shift = params.FontInfoCache->Items(styleNo)->VerticalOffset;
             if (styleNo != params.LastTextStyle)
                 params.LastTextStyle = -1;
@@ -537,7 +540,7 @@ void TCustomQXFormattedData::OnNonText(TQXFormatLineState& state, fw::Owned<TQXD
     }
     dli.SetSize(width, height);
 
-    const bool startsLine = IsFromNewLineEx(itemNo);
+    const bool startsLine = state.StartsLine;
     const bool newLine = startsLine || (!FollowsListMarker(*this, itemNo) && DoesNotFitOnLine(state, width));
 
     bool absolute = false;
@@ -757,7 +760,7 @@ void TCustomQXFormattedData::FormatEmptyTextItem(TQXFormatLineState& state)
         0.f, style->GetAsDevicePixelsX(textStyle.EmptyWidth, &sad, params.PixelsPerInch, params.MinLineWidth, false));
     const float height = params.FontInfoCache->Items(state.TextStyleNo)->EmptyLineHeight;
 
-    const bool startsLine = IsFromNewLineEx(itemNo);
+    const bool startsLine = state.StartsLine;
     const bool newLine
         = startsLine || (width > 0 && !FollowsListMarker(*this, itemNo) && DoesNotFitOnLine(state, width));
     const bool exact = state.Para->LineSpacingType == qxlsLineHeightExact;

@@ -20,6 +20,8 @@
 #include "style/fmxQXStyle.TextStyles.h"
 #include "style/fmxQXStyle.h"
 
+#include <optional>
+
 namespace folian {
 
 namespace {
@@ -69,7 +71,7 @@ void TCustomQXFormattedData::GetWrapPlaceAfterItem(int& itemNo, int& offs)
             if (!IsHidden(i)) {
                 if (GetItem(i)->StyleNo < 0)
                     break;
-                const TQXUnicodeString text = GetItemText(i);
+                const TQXUnicodeString& text = GetItem(i)->ItemText;
                 const int trimmed = TrimmedLength(text);
                 if (trimmed < int(text.size()))
                     spacesSeen = true;
@@ -105,7 +107,7 @@ void TCustomQXFormattedData::GetWrapPlaceAfterItem(int& itemNo, int& offs)
         }
         if (nonTextSeen || IsWideEmptyTextItem(j))
             break;
-        const TQXUnicodeString text = GetItemText(j);
+        const TQXUnicodeString& text = GetItem(j)->ItemText;
         const int trimmed = TrimmedLength(text);
         if (trimmed == 0) {
             if (!nonSpaceSeen) {
@@ -139,6 +141,22 @@ void TCustomQXFormattedData::GetWrapPlaceAfterItem(int& itemNo, int& offs)
     offs = candidateOffs;
 }
 
+void TCustomQXFormattedData::GetWrapPlaceAfterItemInPass(TQXFormatParams& params, int& itemNo, int& offs)
+{
+    // The walk from an item passes the later items of its word without finding a break, so each of them
+    // would find the same place.
+    if (params.WrapPlaceFrom >= 0 && itemNo >= params.WrapPlaceFrom
+        && (itemNo == params.WrapPlaceFrom || itemNo < params.WrapPlaceItemNo)) {
+        itemNo = params.WrapPlaceItemNo;
+        offs = params.WrapPlaceOffs;
+        return;
+    }
+    params.WrapPlaceFrom = itemNo;
+    GetWrapPlaceAfterItem(itemNo, offs);
+    params.WrapPlaceItemNo = itemNo;
+    params.WrapPlaceOffs = offs;
+}
+
 bool TCustomQXFormattedData::NextItemsCanBePlacedOnThisLine(TQXFormatLineState& state, float curDrawItemWidth)
 {
     TQXFormatParams& params = *state.Params;
@@ -151,14 +169,14 @@ bool TCustomQXFormattedData::NextItemsCanBePlacedOnThisLine(TQXFormatLineState& 
 
     int wrapItem = state.ItemNo;
     int wrapOffs = 0;
-    GetWrapPlaceAfterItem(wrapItem, wrapOffs);
+    GetWrapPlaceAfterItemInPass(params, wrapItem, wrapOffs);
     if (wrapItem > state.ItemNo && wrapOffs <= GetOffsBeforeItem(wrapItem)) {
         wrapItem = GetPrevNonHiddenItemNo(wrapItem);
         wrapOffs = GetOffsAfterItem(wrapItem);
     }
     TCustomQXItemInfo& current = *GetItem(state.ItemNo);
     if (wrapItem == state.ItemNo && current.StyleNo >= 0 && !params.IsSymbolFont) {
-        const TQXUnicodeString text = GetItemText(state.ItemNo);
+        const TQXUnicodeString& text = current.ItemText;
         if (!text.empty() && text.back() == SoftHyphen) {
             const int styleNo = GetActualStyle(&current);
             rest -= params.FontInfoCache->Items(styleNo)->HyphenWidthFC;
@@ -190,18 +208,25 @@ bool TCustomQXFormattedData::NextItemsCanBePlacedOnThisLine(TQXFormatLineState& 
             chars += 1;
         } else {
             const int styleNo = GetActualStyle(&item);
-            if (styleNo != params.LastTextStyle) {
-                DoApplyFontWhileFormatting(params, *state.Sad, styleNo, state.Para->BiDiMode);
-                styleChanged = true;
-            }
             const TFontInfo& textStyle = *style->TextStyles()->Items(styleNo);
-            TQXUnicodeString text = GetItemText(j);
+            fw::UnicodeView text = item.ItemText;
             if (j == wrapItem)
-                text.resize(std::size_t(std::clamp(wrapOffs - 1, 0, int(text.size()))));
+                text = text.substr(0, std::size_t(std::clamp(wrapOffs - 1, 0, int(text.size()))));
             const bool hyphenAtEnd = j == wrapItem && !text.empty() && text.back() == SoftHyphen;
             const TQXUnicodeString shown = QX_ReturnProcessedString(
-                text, textStyle, hyphenAtEnd, CanShowSpecialCharacters(), false, params.IsSymbolFont);
-            rest -= gi.TextWidth(params.FormatCanvas, shown, state.Para->BiDiMode == qxbdRightToLeft, false);
+                text, textStyle, hyphenAtEnd, CanShowSpecialCharacters(), false, textStyle.IsSymbolCharset());
+            const bool rtl = state.Para->BiDiMode == qxbdRightToLeft;
+            const int cacheKey = styleNo * 2 + (rtl ? 1 : 0);
+            std::optional<float> width = params.WidthCache.Find(cacheKey, shown);
+            if (!width) {
+                if (styleNo != params.LastTextStyle) {
+                    DoApplyFontWhileFormatting(params, *state.Sad, styleNo, state.Para->BiDiMode);
+                    styleChanged = true;
+                }
+                width = gi.TextWidth(params.FormatCanvas, shown, rtl, false);
+                params.WidthCache.Add(cacheKey, shown, *width);
+            }
+            rest -= *width;
             chars += int(text.size());
         }
         if ((params.MaxLength > 0 && chars > params.MaxLength) || rest < 0) {
@@ -212,21 +237,22 @@ bool TCustomQXFormattedData::NextItemsCanBePlacedOnThisLine(TQXFormatLineState& 
     }
     if (styleChanged && current.StyleNo >= 0)
         ApplyFontWhileFormatting(params, *state.Sad, state.ItemNo, state.Para->BiDiMode);
-    if (wrapItem == state.ItemNo && (current.StyleNo < 0 || GetItemText(state.ItemNo).empty()))
+    if (wrapItem == state.ItemNo && (current.StyleNo < 0 || current.ItemText.empty()))
         return rest >= 0;
     return true;
 }
 
-bool TCustomQXFormattedData::AllowSplitBefore(int itemNo)
+bool TCustomQXFormattedData::AllowSplitBefore(TQXFormatLineState& state)
 {
-    if (GetQXStyle()->LineWrapMode() != qxWrapNormal || itemNo == 0 || IsFromNewLineEx(itemNo))
+    const int itemNo = state.ItemNo;
+    if (GetQXStyle()->LineWrapMode() != qxWrapNormal || itemNo == 0 || state.StartsLine)
         return true;
     const int prev = GetPrevNonHiddenItemNo(itemNo);
     if (prev < 0 || GetItem(prev)->StyleNo < 0)
         return true;
     int wrapItem = prev;
     int wrapOffs = 0;
-    GetWrapPlaceAfterItem(wrapItem, wrapOffs);
+    GetWrapPlaceAfterItemInPass(*state.Params, wrapItem, wrapOffs);
     return (wrapItem == prev && wrapOffs == GetOffsAfterItem(prev)) || (wrapItem == itemNo && wrapOffs <= 1);
 }
 
@@ -246,7 +272,7 @@ void TCustomQXFormattedData::AddTextDrawItem(TQXFormatLineState& state, int offs
     dli.Offs = offs;
     if (newLine) {
         dli.FromNewLine = true;
-        dli.FromNewPara = offs <= 1 && IsFromNewLineEx(state.ItemNo);
+        dli.FromNewPara = offs <= 1 && state.StartsLine;
         dli.FloatingAboveUsed = params.MovedDownBecauseOfFloating || params.FloatingDrawItems;
         params.X = 0;
         params.prevabove = ascent;
@@ -327,11 +353,16 @@ void TCustomQXFormattedData::FormatTextItem(TQXFormatLineState& state, const TQX
             lastInSection = IsLastParaSectionItemEx(itemNo) ? 1 : 0;
         return lastInSection == 1;
     };
+    // The layout the last fit was measured on, over the text from `layoutPos`; a piece cut from the same
+    // place is measured on it again.
+    TQXTextDrawInfo layout;
+    int layoutPos = -1;
     auto measure = [&](int from, int length) {
-        return QXConvertFromFormatCanvas(
-            gi.TextWidth(params.FormatCanvas, fw::UnicodeView(processed).substr(std::size_t(from), std::size_t(length)),
-                state.RightToLeft, false),
-            params.UseFormatCanvas);
+        const char16_t* text = processed.data() + from;
+        const float w = layout && from == layoutPos && length <= int(layout->Text().size())
+            ? gi.TextSize(params.FormatCanvas, text, length, state.RightToLeft, false, layout).Width
+            : gi.TextWidth(params.FormatCanvas, fw::UnicodeView(text, std::size_t(length)), state.RightToLeft, false);
+        return QXConvertFromFormatCanvas(w, params.UseFormatCanvas);
     };
     auto endsWithSoftHyphen = [&](int from, int length) {
         return length > 0 && !params.IsSymbolFont && processed[std::size_t(from + length - 1)] == SoftHyphen;
@@ -367,8 +398,10 @@ void TCustomQXFormattedData::FormatTextItem(TQXFormatLineState& state, const TQX
             return AdjustMaxFit(text, std::max(fit, 0));
         }
         // One layout over a bounded prefix, grown only when a longer prefix is asked for.
-        TQXTextDrawInfo layout = gi.TextInit(params.FormatCanvas, text.data(),
+        gi.TextDone(params.FormatCanvas, layout);
+        layout = gi.TextInit(params.FormatCanvas, text.data(),
             std::min(length, std::max(10, 2 * CoordToInt(spaceFC / average))), state.RightToLeft, false, 0, 0);
+        layoutPos = pos;
         TQXFitRequest request;
         request.Text = text;
         request.Space = spaceFC;
@@ -378,7 +411,6 @@ void TCustomQXFormattedData::FormatTextItem(TQXFormatLineState& state, const TQX
         const TQXFitResult fit = QXMaxFitPrefix(request, [&](int k) {
             return gi.TextSize(params.FormatCanvas, text.data(), k, state.RightToLeft, false, layout).Width;
         });
-        gi.TextDone(params.FormatCanvas, layout);
         // The record is as wide as its text; the hyphen a soft hyphen shows at a wrap is added when the line
         // is wrapped after it.
         float w = fit.Width;
@@ -390,7 +422,7 @@ void TCustomQXFormattedData::FormatTextItem(TQXFormatLineState& state, const TQX
 
     int pos = 0;
     int rest = int(origText.size());
-    bool newline = IsFromNewLineEx(itemNo);
+    bool newline = state.StartsLine;
     bool atStart = true;
     bool firstAttempt = true;
     while (rest > 0) {
@@ -453,7 +485,7 @@ void TCustomQXFormattedData::FormatTextItem(TQXFormatLineState& state, const TQX
                 && IsSpace(restText[std::size_t(lmax)]))
                 p = lmax;
             if (p < 0) {
-                if (!newline && !(afterMarker && atStart) && AllowSplitBefore(itemNo)) {
+                if (!newline && !(afterMarker && atStart) && AllowSplitBefore(state)) {
                     params.IsParaSectionStart = false;
                     newline = true;
                     firstAttempt = true;
@@ -504,6 +536,7 @@ void TCustomQXFormattedData::FormatTextItem(TQXFormatLineState& state, const TQX
         params.IsParaSectionStart = false;
         atStart = false;
     }
+    gi.TextDone(params.FormatCanvas, layout);
 }
 
 } // namespace folian

@@ -20,6 +20,7 @@
 #include "document/fmxCQXData.h"
 #include "formatting/fmxDLines.h"
 #include "formatting/fmxQXDrawItemMap.h"
+#include "formatting/fmxQXFit.h"
 #include "foundation/fmxQXClasses.h"
 #include "foundation/fmxQXFuncs.h"
 #include "foundation/fmxQXStyleTypes.h"
@@ -167,6 +168,12 @@ struct TQXFormatParams {
     float LeftMargin = 0;
     float RightMargin = 0;
     float PixelsPerInch = 96;
+    /// Widths of the texts looked ahead at, in formatting-canvas units.
+    TQXTextWidthCache WidthCache;
+    /// The last wrap place found after an item: `WrapPlaceFrom` .. `WrapPlaceItemNo` - 1 all share it.
+    std::int32_t WrapPlaceFrom = -1;
+    std::int32_t WrapPlaceItemNo = -1;
+    std::int32_t WrapPlaceOffs = 0;
 };
 
 /// The record class of a piece: floating boxes get the floating class; at-least and exact line heights
@@ -462,6 +469,8 @@ public:
     // ---- Hidden items and paragraph navigation (fmxCQXFData.Hidden.cpp) ----
 
     using TCustomQXData::IsHiddenItem;
+    /// The viewer option `qxoShowHiddenText`; read once per formatting pass.
+    bool ShowsHiddenText();
     bool IsHidden(int itemNo);
     bool IsHiddenItem(TCustomQXItemInfo& item);
     bool IsParaSectionHidden(int firstItemNo);
@@ -756,6 +765,9 @@ protected:
     std::int32_t FSelStartOffs = 0;
     std::int32_t FSelEndOffs = 0;
     std::int32_t FClickedDrawItemNo = -1; ///< Record of the last click.
+    /// While a formatting pass runs, whether hidden text is shown (0 or 1), so that hidden-item tests do
+    /// not ask up to the root each time; -1 outside a pass.
+    std::int8_t FShowHiddenTextInPass = -1;
 
     /// The shared state of the steps that place one item (`FormatLine` and the steps of the wrap, line-start
     /// and floating-box files).
@@ -768,6 +780,7 @@ protected:
         int ItemNo = -1;
         float Y = 0; ///< Top of the record being placed.
         float ExtraSpaceBelowLine = 0; ///< Returned by finishing the previous line.
+        bool StartsLine = false; ///< The item starts a line, hidden items left out.
         int TextStyleNo = -1; ///< The actual text style of a text item.
         bool RightToLeft = false; ///< A text item is measured right to left.
     };
@@ -787,9 +800,11 @@ protected:
     /// Adds the record of `length` characters of the current text item from offset `offs`, `width` wide.
     void AddTextDrawItem(TQXFormatLineState& state, int offs, int length, float width, bool newLine);
     /// Whether the line may break before item `itemNo` (it does not continue the word of the text before).
-    bool AllowSplitBefore(int itemNo);
+    bool AllowSplitBefore(TQXFormatLineState& state);
     bool NextItemsCanBePlacedOnThisLine(TQXFormatLineState& state, float curDrawItemWidth);
     void GetWrapPlaceAfterItem(int& itemNo, int& offs);
+    /// As `GetWrapPlaceAfterItem`, remembering the answer for the items of the same word.
+    void GetWrapPlaceAfterItemInPass(TQXFormatParams& params, int& itemNo, int& offs);
 
     /// The state of finishing one line (fmxCQXFData.FinishLines.cpp).
     struct TQXFinishLineState;

@@ -18,6 +18,7 @@
 #include "framework/core/fwObject.h"
 
 #include <optional>
+#include <unordered_set>
 #include <vector>
 
 namespace folian {
@@ -130,6 +131,10 @@ public:
         const TQXScreenAndDevice* sad, float& hShift, float& desc, TQXDocWidthChangeStates state) override;
     void SaveFormattingToStream(fw::TStream& stream, TQXDrawLineInfo* dli) override;
     void LoadFormattingFromStream(fw::TStream& stream) override;
+
+    /// Plain text (formats/text/fmxQXItem.PlainText.cpp): the label text.
+    TQXUnicodeString AsText(
+        TCustomQXData* qxData, int itemNo, const TQXUnicodeString& text, TQXTextSavingData& savingData) override;
 
     // The native format (fmxQXItem.Label.Qxf.cpp)
     /// The four property lines: text style, minimum width, alignment, "protect" or "no-protect".
@@ -245,10 +250,19 @@ public:
     int Count() const { return static_cast<int>(FItems.size()); }
     /// EListError for a bad index.
     TQXSeqItemInfo* Items(int index) const;
+    /// -1 when the item is not in the list (found out without a search).
     int IndexOf(const TQXSeqItemInfo* item) const;
+    /// Membership without a search.
+    bool Contains(const TQXSeqItemInfo* item) const { return FMembers.contains(item); }
     /// EListError for a bad index.
     void Delete(int index);
-    void Clear() { FItems.clear(); }
+    /// Deletes every item of `items` that is in the list, in one pass.
+    void RemoveAll(const std::unordered_set<const TQXSeqItemInfo*>& items);
+    void Clear()
+    {
+        FItems.clear();
+        FMembers.clear();
+    }
 
     /// Inserts `insertMe` after `afterMe` (at 0 when null); the index, which the item caches.
     int InsertAfter(TQXSeqItemInfo* insertMe, const TQXSeqItemInfo* afterMe);
@@ -258,6 +272,7 @@ public:
 
 private:
     std::vector<TQXSeqItemInfo*> FItems;
+    std::unordered_set<const TQXSeqItemInfo*> FMembers;
 };
 
 } // namespace folian

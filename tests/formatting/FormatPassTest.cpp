@@ -38,7 +38,9 @@ class LimitedData : public testing::TestFormattedData {
 
 public:
     int MaxLength = 0;
+    int MaxTextWidth = 0;
     int GetMaxLength() override { return MaxLength; }
+    int GetMaxTextWidth() override { return MaxTextWidth; }
 };
 
 class FormatPass : public ::testing::Test {
@@ -357,6 +359,44 @@ TEST_F(FormatPass, RightAndDecimalTabsEndAtTheirStops)
     EXPECT_NEAR(r.Left + r.Width, 100, 0.01);
     const TQXDrawLineInfo& d = *Doc->DrawItems[Doc->GetItem(decimalText)->DrawItemNo];
     EXPECT_NEAR(d.Left + Measure(u"12"), 200, 0.5);
+}
+
+TEST_F(FormatPass, TextWrapsAtTheClientWidthOrTheLimitWhileWideItemsWidenTheDocument)
+{
+    struct Case {
+        bool clientTextWidth;
+        int maxTextWidth;
+        float documentWidth;
+        float textWidth;
+    };
+    const Case cases[] = {
+        {false, 0, 500, 500},
+        {true, 0, 500, 300},
+        {false, 200, 500, 200},
+    };
+    Text(u"words");
+    Box(500, 20, qxvaBaseline, true);
+    for (const Case& c : cases) {
+        Doc->Options = c.clientTextWidth ? TQXOptions{qxoClientTextWidth} : TQXOptions{};
+        Doc->MaxTextWidth = c.maxTextWidth;
+        Format(300);
+        EXPECT_FLOAT_EQ(Doc->DocumentWidth, c.documentWidth);
+        EXPECT_FLOAT_EQ(Doc->TextWidth, c.textWidth);
+    }
+}
+
+TEST_F(FormatPass, AVerticalShiftRaisesAPicture)
+{
+    Text(u"ab");
+    TestBox& box = Box(20, 40);
+    // Measured from the text's baseline: half the picture's height higher.
+    auto raised = [&] {
+        Format(300);
+        return Doc->DrawItems[0]->Top - Doc->DrawItems[1]->Top;
+    };
+    const float plain = raised();
+    box.VShift = 50;
+    EXPECT_NEAR(raised(), plain + 20, 0.5);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // A sample page formatted at 600 pixels and painted: every alignment, tab stops with a decimal tab, a list,
 // a bordered paragraph, a floating picture, a note reference and right-to-left text. With
 // FOLIAN_PAINT_PNG_DIR set, the page is saved there as FormatSample.png.
+#include "document/fmxQXNote.h"
 #include "formatting/FormattedTestData.h"
 #include "framework/drawing/fwBitmap.h"
 #include "graphics/fmxQXGrIn.h"
@@ -44,6 +45,7 @@ public:
     int RightToLeft = -1;
     int Justified = -1;
     int Heading = -1;
+    int NoteItem = -1;
 
     SamplePage()
     {
@@ -124,7 +126,11 @@ public:
         borderPara.SetSpaceBefore(8);
         borderPara.SetSpaceAfter(8);
         Para(u"A paragraph with a border and a background, and a note reference", bordered);
-        Text(u"1", bordered, false, Note);
+        auto footnote = QXCreateNoteEx(fw::ClassOf<TQXFootnoteItemInfo>(), Doc.get(), Note, 1, false);
+        footnote->ParaNo = bordered;
+        footnote->ItemOptions.Include(qxioSameAsPrev);
+        footnote->SetText(u"1");
+        NoteItem = Doc->Items()->AddObject(u"", std::move(footnote));
         Text(u" after it.", bordered, false);
 
         const int rtl = Paragraph(qxaRight);
@@ -178,6 +184,12 @@ TEST(FormatSample, APageLooksAsItShould)
     // A justified line other than the last fills the width.
     const TQXDrawLineInfo& justified = page.FirstRecord(page.Justified);
     EXPECT_NEAR(justified.Left + justified.Width, 600, 0.5);
+
+    // The note's number follows the text it refers to.
+    const TQXDrawLineInfo& noteRecord = page.FirstRecord(page.NoteItem);
+    const TQXDrawLineInfo& before = *doc.DrawItems[doc.GetItem(page.NoteItem)->DrawItemNo - 1];
+    EXPECT_GT(noteRecord.Width, 0);
+    EXPECT_NEAR(noteRecord.Left, before.Left + before.Width, 0.5);
 
     // The "." of 12.50 stands on the decimal stop.
     const TQXDrawLineInfo& price = page.FirstRecord(page.DecimalText);

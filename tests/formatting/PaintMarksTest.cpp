@@ -182,7 +182,9 @@ TEST_F(DrawnMarks, ACheckpointIsADottedLineWithACircleForAnItem)
     const auto green = [](fw::TAlphaColor c) { return ((c >> 8) & 0xFF) > ((c >> 16) & 0xFF) + 40; };
     const auto red = [](fw::TAlphaColor c) { return ((c >> 16) & 0xFF) > ((c >> 8) & 0xFF) + 40; };
     Draw([&](TQXFMXCanvas& c) { style.DrawCheckpoint(c, 30, 20, 0, 100, Doc.get(), 0, 0, false, nullptr); });
-    EXPECT_GE(Tinted(green, 0, 19, 120, 21), 98); // the line from the area's left for the width given
+    // The dotted line from the area's left for the width given: about every other pixel.
+    EXPECT_GE(Tinted(green, 0, 19, 120, 21), 45);
+    EXPECT_GT(Tinted(green, 90, 19, 100, 21), 0);
     EXPECT_EQ(Tinted(green, 101, 19, 120, 21), 0);
     EXPECT_GT(Tinted(green, 26, 17, 35, 19), 0); // the circle around (30, 20)
     EXPECT_GT(Tinted(green, 26, 21, 35, 24), 0);
@@ -190,7 +192,7 @@ TEST_F(DrawnMarks, ACheckpointIsADottedLineWithACircleForAnItem)
     // One that raises events has its own colour; the one at the document's end has no circle.
     Draw([&](TQXFMXCanvas& c) { style.DrawCheckpoint(c, -1, 20, 0, 100, Doc.get(), -1, 0, true, nullptr); });
     EXPECT_EQ(Tinted(green, 0, 0, 120, 40), 0);
-    EXPECT_GE(Tinted(red, 0, 19, 120, 21), 98);
+    EXPECT_GE(Tinted(red, 0, 19, 120, 21), 45);
     EXPECT_EQ(Tinted(red, 0, 0, 120, 19) + Tinted(red, 0, 21, 120, 40), 0);
 }
 
