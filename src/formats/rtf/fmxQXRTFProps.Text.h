@@ -76,7 +76,8 @@ class TQXRTFCharProperties : public fw::TObject {
     FW_CLASS(TQXRTFCharProperties, fw::TObject)
 
 public:
-    TQXRTFCharProperties() { Reset(0, 0); }
+    /// The defaults of `Reset` (0, 0).
+    TQXRTFCharProperties() = default;
 
     /// The defaults, with that language and font index.
     virtual void Reset(std::uint32_t defLanguage, std::int64_t defFontIndex);
