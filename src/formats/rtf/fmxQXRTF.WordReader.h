@@ -129,6 +129,10 @@ struct TQXRTFExternalPicture {
     TQXUnicodeString Location;
 };
 
+/// The path of a file that a document names by location: separators become the system's own. The one
+/// place where a location turns into a path, for linked pictures and anything else a document links.
+std::filesystem::path QXRTFLocationToPath(fw::UnicodeView location);
+
 class TCustomQXMSWordReader : public fw::TComponent {
     FW_CLASS(TCustomQXMSWordReader, fw::TComponent)
 
