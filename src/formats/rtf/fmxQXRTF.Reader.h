@@ -260,6 +260,7 @@ private:
     int FCurPNSecLvl = 0;
     bool FShpPictInserted = false;
     bool FObjectInserted = false;
+    TQXRTFErrorCode FFieldError = rtf_ec_OK; ///< A delivery that failed inside a built-in field kind.
     TQXRTFErrorCode FErrorCode = rtf_ec_OK;
     bool FHTMLDeEncapsulation = false;
     std::array<bool, QXRTFHeaderFooterKinds> FHFRead{};

@@ -86,6 +86,16 @@ public:
     int DefFontNumber = 0; ///< "\deff".
     std::int64_t DefFontIndex = QXRTFNoIndex; ///< -1 until looked up.
 
+    /// The kinds of field that `FieldCode` names, kept with the instruction they were found for, so that
+    /// the look-ups through the group stack test an instruction once rather than for every run of text.
+    struct TFieldKind {
+        TQXUnicodeString Code;
+        bool Known = false;
+        bool Hyperlink = false;
+        bool Merge = false;
+    };
+    mutable TFieldKind FieldKind;
+
 private:
     std::shared_ptr<TQXRTFCharProperties> FCharProps;
     std::shared_ptr<TQXRTFCharProperties> FFieldTextCharProps;
