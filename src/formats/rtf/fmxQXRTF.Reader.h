@@ -41,6 +41,8 @@ public:
     /// The deepest nesting of groups that a document may have; a "{" beyond it fails the read with
     /// `rtf_ec_StackOverflow`.
     static constexpr int MaxGroupDepth = fw::MaxNestingDepth;
+    /// The deepest nesting of tables that "\itap" may give; larger values are taken as this one.
+    static constexpr int MaxTableDepth = fw::MaxNestingDepth;
 
     // Reading (fmxQXRTF.Input.cpp)
     /// Reads from the stream's position; true when `ErrorCode` is `rtf_ec_OK`. What was delivered before
@@ -118,7 +120,10 @@ private:
     // Input (fmxQXRTF.Input.cpp)
     std::uint8_t GetC();
     void UngetC();
-    bool IsEOF() const;
+    /// True when no byte is pushed back and the input is used up; refills the buffer when it is empty.
+    bool IsEOF();
+    /// Reads the next block; false at the end of the input.
+    bool Refill();
     void ReportProgress();
     TQXRTFErrorCode Parse();
     TQXRTFErrorCode EndOfDocument();
@@ -147,8 +152,8 @@ private:
     TQXRTFErrorCode ParseUnicodeKeyword(int param);
     /// A Unicode character for the collecting destinations.
     void CollectWideChar(TQXUnicodeChar ch);
-    /// The list level of the level text or number destinations, or null.
-    TQXRTFListLevel97* CurrentListLevel();
+    /// The list level that the level text or number destination `rds` fills, or null.
+    TQXRTFListLevel97* CurrentListLevel(TRTFrds rds);
 
     // Property keywords (fmxQXRTF.Properties.cpp)
     TQXRTFErrorCode ApplyPropChange(TRTFIPROP iprop, std::int64_t value);
@@ -195,9 +200,6 @@ private:
     void UpdateMarker();
 
     // Pictures and objects (fmxQXRTF.Pictures.cpp)
-    /// Starts a picture; `rtf_ec_InvalidPicture` inside a picture.
-    TQXRTFErrorCode StartPicture();
-    void StartObject();
     /// A byte of picture data (the first of a hexadecimal run, or binary).
     TQXRTFErrorCode ParsePictureByte(std::uint8_t c);
     TQXRTFErrorCode AddPictureFast(std::uint8_t first);
@@ -273,6 +275,7 @@ private:
     std::uint8_t FPicHexVal = 0;
     bool FPicHexStrt = false;
     bool FSkipDestIfUnk = false; ///< The previous control symbol was "\*".
+    PQXRTFsymbol FKeyword = nullptr; ///< The entry of the property keyword being applied.
     std::uint8_t FHexValue = 0; ///< The byte of a hexadecimal escape being read.
     int FHexDigits = 0;
 };

@@ -13,6 +13,7 @@
 #include "framework/core/fwEvent.h"
 #include "framework/core/fwSet.h"
 #include "framework/streaming/fwComponent.h"
+#include "graphics/fmxQXGraphicsFM.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -20,8 +21,6 @@
 #include <utility>
 
 namespace folian {
-
-class TQXGraphicFM;
 
 // Event kinds
 

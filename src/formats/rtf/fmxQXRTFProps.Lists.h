@@ -3,10 +3,9 @@
 // The Word 97 list table and list override table of a read document.
 
 #include "formats/rtf/fmxQXRTFProps.Text.h"
+#include "graphics/fmxQXGraphicsFM.h"
 
 namespace folian {
-
-class TQXGraphicFM;
 
 // Lists (fmxQXRTFProps.Lists.cpp)
 

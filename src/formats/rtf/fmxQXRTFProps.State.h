@@ -9,12 +9,11 @@
 #include "formats/rtf/fmxQXRTFProps.Tables.h"
 #include "formats/rtf/fmxQXRTFProps.Text.h"
 #include "formats/rtf/fmxQXRTFProps.Types.h"
+#include "graphics/fmxQXGraphicsFM.h"
 
 #include <memory>
 
 namespace folian {
-
-class TQXGraphicFM;
 
 // State (fmxQXRTFProps.State.cpp)
 
@@ -27,8 +26,10 @@ public:
 
     /// The state of a new read; the destination and input state stay.
     void Reset();
-    /// Takes the group-scoped fields of `source` (see the table of fields below).
+    /// Takes the group-scoped fields of `source` (see the fields below).
     void Assign(const TQXRTFReaderState& source);
+    /// A saved copy for a group that opens: it shares this state's properties objects.
+    std::unique_ptr<TQXRTFReaderState> SaveCopy() const;
 
     // The properties in force. The const forms read; the others are for changing and make the object
     // this state's own first.
@@ -95,6 +96,13 @@ public:
         bool Merge = false;
     };
     mutable TFieldKind FieldKind;
+
+private:
+    struct NoProperties { };
+
+public:
+    /// A state without properties objects, which `SaveCopy` fills.
+    explicit TQXRTFReaderState(NoProperties) { }
 
 private:
     std::shared_ptr<TQXRTFCharProperties> FCharProps;
