@@ -36,30 +36,8 @@ TQXRTFRowProperties::TQXRTFRowProperties()
 
 void TQXRTFRowProperties::Reset()
 {
-    InvertWidth = false;
-    Heading = false;
-    LastRow = false;
-    AlignmentDefined = false;
-    KeepTogether = false;
-    ExactHeight = false;
-    AutoFit = false;
-    GapHTw = 0;
-    LeftTw = 0;
-    HeightTw = 0;
-    BestWidth = 0;
-    CurBorderSide = rtf_side_Left;
-    Alignment = rtf_al_Left;
-    Color = 0;
-    FolianSpecial = false;
-    FBorder.Reset();
-    FPaddingTw = {};
-    FSpacingTw = {};
-    FUsePadding = {};
-    FUseSpacing = {};
-    FCellProps.Clear();
-    FCellProps.AddNew();
-    NewCellProps = true;
-    AssumedLastCell = true;
+    const TQXRTFRowProperties defaults;
+    TQXRTFRowProperties::Assign(defaults, true);
 }
 
 void TQXRTFRowProperties::Assign(const TQXRTFRowProperties& source, bool assignCells)
