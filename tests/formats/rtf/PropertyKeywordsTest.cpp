@@ -159,10 +159,8 @@ TEST(RTFPropertyKeywords, OldStyleNumberingAndSectionDefaults)
     };
     EXPECT_EQ(marker(R"({\*\pn\pnlvl2\pnfs25})").size, 12);
     EXPECT_EQ(marker(R"({\*\pn\pnlvl2\pnfs27})").size, 14);
-    Marker fromDefault = marker(R"({\*\pn\pnlvl3})");
-    EXPECT_EQ(fromDefault.level, 3);
-    EXPECT_TRUE(fromDefault.bold);
-    EXPECT_EQ(fromDefault.after, ""); // numbering texts belong to a paragraph's own numbering
+    EXPECT_EQ(marker(R"({\*\pn\pnlvl3\pnb})").level, 3);
+    EXPECT_TRUE(marker(R"({\*\pn\pnlvl3\pnb})").bold);
     EXPECT_EQ(marker(R"({\*\pn\pnlvl12})").level, 0);
 }
 

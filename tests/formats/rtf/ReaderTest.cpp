@@ -35,16 +35,17 @@ TEST(RTFReader, InputGroupsAndErrors)
         {R"({\rtf1 a\{\}\\b})", rtf_ec_OK, "a{}\\b"},
         {R"({\rtf1 \fs99999999999 x})", rtf_ec_OK, "x"},
         {R"({\rtf1 {\*\generator Writer 1.0;}x})", rtf_ec_OK, "x"},
-        {R"({\rtf1 {\*\fldinst x}y})", rtf_ec_OK, "y"},
+        {R"({\rtf1 {\*\fldinst x}y})", rtf_ec_OK, "xy"}, // an instruction outside a field is text
         {R"({\rtf1 {\comment hidden}x})", rtf_ec_OK, "x"},
-        {R"({\rtf1 \emdash\zwj})", rtf_ec_OK, "\u2014"},
+        {R"({\rtf1 \emdash\zwj})", rtf_ec_OK, "\u2014\u200D"},
         {R"({\rtf1 {\upr{abc}{\*\ud{\u8364 ?}}}})", rtf_ec_OK, "\u20AC"},
     };
     for (const ReadCase& c : cases) {
         RecordingReader reader;
         EXPECT_EQ(reader.Read(c.rtf), c.code) << c.rtf;
-        if (c.code == rtf_ec_OK)
+        if (c.code == rtf_ec_OK) {
             EXPECT_EQ(reader.Text(), c.text) << c.rtf;
+        }
     }
 }
 
@@ -56,7 +57,7 @@ TEST(RTFReader, UnicodeCharactersAndTheirFallBacks)
         {R"({\rtf1 {\u8364}?})", rtf_ec_OK, "\u20AC?"},
         {R"({\rtf1 \u-3913?})", rtf_ec_OK, "\uF0B7"},
         {R"({\rtf1 \uc2\u8364??x})", rtf_ec_OK, "\u20ACx"},
-        {R"({\rtf1 \uc2\u8364\par x})", rtf_ec_OK, "\u20ACx"},
+        {R"({\rtf1 \uc2\u8364\par x})", rtf_ec_OK, "\u20AC"}, // the break and the x stand in for it
         {R"({\rtf1 \uc0\u8364 x})", rtf_ec_OK, "\u20ACx"},
         {R"({\rtf1 {\uc2 a}\u8364?x})", rtf_ec_OK, "a\u20ACx"},
     };
@@ -147,7 +148,7 @@ TEST(RTFReader, HtmlIsExtractedFromEncapsulatingRtf)
 {
     RecordingReader reader;
     reader.Reader->EncapsulationType = rtf_enc_HTML;
-    ASSERT_EQ(reader.Read(R"({\rtf1\fromhtml1{\fonttbl{\f0 A;}}{\*\htmltag19 <b>}\htmlrtf {\b x}\par\htmlrtf0 y})"
+    ASSERT_EQ(reader.Read(R"({\rtf1\fromhtml1{\fonttbl{\f0 A;}}{\*\htmltag19 <b>}\htmlrtf {\b x}\par\htmlrtf0 y)"
                           R"(\u8364?{\*\htmltag </b>}})"),
         rtf_ec_OK);
     EXPECT_EQ(reader.Text(), "<b>y\u20AC</b>");
@@ -184,7 +185,7 @@ TEST(RTFReader, DestinationsCollectTheirTexts)
         rtf_ec_OK);
     TQXRTFListLevel97& level = *reader.Reader->ListTable().Get(0)->Get(0);
     EXPECT_EQ(level.Text, u"\u0003abc");
-    EXPECT_EQ(level.Numbers, std::string("\x01", 1));
+    EXPECT_EQ(level.Numbers, std::string("\x01\x02", 2));
     EXPECT_TRUE(level.DefinedProperties97.Has(rtfmp_Text));
     EXPECT_EQ(reader.Reader->ListTable().Get(0)->Id, 3);
 }
