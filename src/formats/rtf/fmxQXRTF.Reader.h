@@ -8,7 +8,8 @@
 //
 //     fmxQXRTF.Input.cpp        the read, byte input, the main loop, control words, groups, code pages
 //     fmxQXRTF.Dispatch.cpp     keyword dispatch, destinations, characters per destination, group ends
-//     fmxQXRTF.Properties.cpp   property keywords
+//     fmxQXRTF.Properties.cpp   property keywords: routing by destination and the destinations' own keywords
+//     fmxQXRTF.GeneralProperties.cpp  property keywords of text, paragraphs, borders, sections and tables
 //     fmxQXRTF.Output.cpp       document text, the table structure, list markers, fonts for the handlers
 //     fmxQXRTF.Pictures.cpp     pictures and embedded objects
 //     fmxQXRTF.Fields.cpp       fields, hyperlinks and merge fields
@@ -171,6 +172,10 @@ private:
     void ApplyPropChange_LO(TRTFIPROP iprop, std::int64_t value);
     void ApplyPropChange_LOLevel(TRTFIPROP iprop, std::int64_t value);
     TQXRTFErrorCode ApplyPropChange_HTML(TRTFIPROP iprop, std::int64_t value);
+    TQXRTFErrorCode ParseSpecialProperty(TRTFIPROP iprop, std::int64_t value);
+    /// Colour `index` of the colour table when it is a valid index.
+    std::optional<fw::TAlphaColor> TableColor(std::int64_t index) const;
+    // The general handler (fmxQXRTF.GeneralProperties.cpp)
     TQXRTFErrorCode ApplyPropChange_General(TRTFIPROP iprop, std::int64_t value);
     TQXRTFErrorCode ApplyCharProp(TRTFIPROP iprop, std::int64_t value, bool& handled);
     void ApplyParaProp(TRTFIPROP iprop, std::int64_t value, bool& handled);
@@ -179,9 +184,6 @@ private:
     TQXRTFErrorCode ApplyTableProp(TRTFIPROP iprop, std::int64_t value, bool& handled);
     TQXRTFErrorCode ApplyOtherProp(TRTFIPROP iprop, std::int64_t value, bool& handled);
     TQXRTFErrorCode ApplyHidden(std::int64_t value);
-    TQXRTFErrorCode ParseSpecialProperty(TRTFIPROP iprop, std::int64_t value);
-    /// Colour `index` of the colour table when it is a valid index.
-    std::optional<fw::TAlphaColor> TableColor(std::int64_t index) const;
 
     // Output (fmxQXRTF.Output.cpp)
     /// One byte of document text; `closeTables` and `checkTables` control the table check before it.
