@@ -107,7 +107,7 @@ bool TQXRTFReader::InsertExternalPicture(TQXRTFPosition& position)
             return false;
         }
         CheckTable(true);
-        FRTFState->ParaProps().Finalize();
+        FinalizeParaProps();
         bool inserted = false;
         OnNewPicture(this, nullptr, picture.Graphic, position, picture.Location, inserted);
         FAfterTableRow = false;
@@ -241,7 +241,7 @@ TQXRTFErrorCode TQXRTFReader::EndFieldGroup()
         // The linked picture could not be read and the result had no picture that was inserted: the
         // placeholder stands in for it, inside an enclosing hyperlink if there is one.
         fw::Owned<TQXGraphicFM> placeholder = FRTFState->TakeInvalidFieldPicture();
-        FRTFState->ParaProps().Finalize();
+        FinalizeParaProps();
         QXGraphicHandler().AfterImportGraphic(placeholder.get());
         FRTFState->FieldCode = FSaveList.empty() ? TQXUnicodeString() : FSaveList.back()->FieldCode;
         CheckTable(true);
