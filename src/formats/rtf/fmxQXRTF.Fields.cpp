@@ -138,7 +138,7 @@ bool TQXRTFReader::InsertSymbol(TQXRTFPosition&)
     });
 
     TQXRTFErrorCode result = rtf_ec_OK;
-    if (symbol->IsUnicode) {
+    if (symbol->IsUnicode && symbol->Code > 0 && symbol->Code <= 0x10FFFF) {
         // The character goes where the text around the field goes.
         const TRTFrds savedDest = FRTFState->rds;
         for (auto it = FSaveList.rbegin(); it != FSaveList.rend(); ++it)
@@ -152,7 +152,7 @@ bool TQXRTFReader::InsertSymbol(TQXRTFPosition&)
                 result = OutputWideChar(unit);
         if (result == rtf_ec_OK)
             result = DeliverPendingText();
-    } else if (symbol->Code >= 0 && symbol->Code < 256) {
+    } else if (!symbol->IsUnicode && symbol->Code >= 0 && symbol->Code < 256) {
         result = OutputChar(static_cast<std::uint8_t>(symbol->Code), false, true);
         if (result == rtf_ec_OK)
             result = DeliverPendingText();
