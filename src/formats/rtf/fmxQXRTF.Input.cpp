@@ -363,7 +363,6 @@ TQXRTFErrorCode TQXRTFReader::PushRtfState()
 {
     if (FSaveList.size() >= std::size_t(MaxGroupDepth))
         return rtf_ec_StackOverflow;
-    FlushPendingBytes();
     FSaveList.push_back(FRTFState->SaveCopy());
     FRTFState->ris = risNorm;
     ++FGroupCount;
@@ -379,10 +378,13 @@ TQXRTFErrorCode TQXRTFReader::PopRtfState()
 {
     if (FSaveList.empty())
         return rtf_ec_StackUnderflow;
-    FlushPendingBytes();
     TQXRTFReaderState& current = *FRTFState;
     TQXRTFReaderState& saved = *FSaveList.back();
     const TRTFrds ended = current.rds;
+    // Collected bytes are decoded when their destination ends; a character split between two groups of
+    // the same destination stays whole.
+    if (!FPendingBytes.empty() && FPendingDest == ended && saved.rds != ended)
+        FlushPendingBytes();
 
     if (ended == rdsStyleSheetEntry && saved.rds == rdsStyleSheet)
         if (TCustomQXRTFStyleSheetEntry* entry = RTFStyleSheet().Last())
@@ -494,7 +496,7 @@ void TQXRTFReader::FlushPendingBytes()
     FPendingBytes.clear();
     switch (FPendingDest) {
     case rdsFldInst:
-        FRTFState->FieldCode += text;
+        StateOf(rdsFldInst).FieldCode += text;
         break;
     case rdsPNTextAfter:
         if (FMarkerProps)
@@ -512,6 +514,16 @@ void TQXRTFReader::FlushPendingBytes()
     default:
         break;
     }
+}
+
+TQXRTFReaderState& TQXRTFReader::StateOf(TRTFrds rds)
+{
+    if (FRTFState->rds == rds)
+        return *FRTFState;
+    for (auto saved = FSaveList.rbegin(); saved != FSaveList.rend(); ++saved)
+        if ((*saved)->rds == rds)
+            return **saved;
+    return *FRTFState;
 }
 
 TQXUnicodeString TQXRTFReader::TakeTmpString()

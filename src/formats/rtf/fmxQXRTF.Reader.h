@@ -135,6 +135,9 @@ private:
     void FlushPendingBytes();
     /// Collects a byte of those texts, to be decoded as a run with `codePage`.
     void CollectByte(std::uint8_t c, TQXCodePage codePage);
+    /// The state of the innermost group that reads into `rds`: the current one, or one that a nested group
+    /// saved; the current one when there is none.
+    TQXRTFReaderState& StateOf(TRTFrds rds);
     /// The decoded `FTmpString`, which is emptied.
     TQXUnicodeString TakeTmpString();
     /// HTML extraction switched on or off.

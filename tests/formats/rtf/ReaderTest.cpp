@@ -124,6 +124,19 @@ TEST(RTFReader, CodePagesOfFontsAndCollectedTexts)
     TQXRTFListTable97& lists = reader.Reader->ListTable();
     ASSERT_EQ(lists.Count(), 1);
     EXPECT_EQ(lists.Get(0)->Get(0)->Text, u"\u0001\u3042");
+
+    std::string instruction;
+    reader.Reader->OnField = [&](fw::TObject*, fw::UnicodeView code, fw::UnicodeView, TQXRTFPosition&, bool first,
+                                 TQXRTFFieldResultMode&) {
+        if (first)
+            instruction = test::Utf8(code);
+    };
+    ASSERT_EQ(reader.Read(R"({\rtf1{\fonttbl{\f0 Times;}{\f1\fcharset128 Gothic;}}{\field{\*\fldinst{\f1 MERGEFIELD )"
+                          R"(\'82\'a0\'82}{\f1\'a2}}{\fldrslt x}}})"),
+        rtf_ec_OK);
+    EXPECT_EQ(instruction, "MERGEFIELD \u3042\u3044");
+    ASSERT_EQ(reader.Read(R"({\rtf1{\field{\*\fldinst MERGEFIELD \'41{\*\x y}B\u8364?}{\fldrslt x}}})"), rtf_ec_OK);
+    EXPECT_EQ(instruction, "MERGEFIELD AB\u20AC");
 }
 
 TEST(RTFReader, AReusedReaderStartsAfresh)
