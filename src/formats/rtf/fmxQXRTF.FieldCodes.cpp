@@ -18,9 +18,10 @@ bool StartsWith(fw::UnicodeView s, fw::UnicodeView prefix)
     return s.substr(0, prefix.size()) == prefix;
 }
 
+// Only the head is upper-cased: every kind is asked for every field, and instructions can be long.
 bool UpperStartsWith(fw::UnicodeView s, fw::UnicodeView prefix)
 {
-    return StartsWith(fw::UpperCase(s), prefix);
+    return StartsWith(fw::UpperCase(s.substr(0, prefix.size())), prefix);
 }
 
 bool Contains(fw::UnicodeView s, fw::UnicodeView piece)
@@ -230,7 +231,7 @@ std::optional<TQXRTFSeqField> TCustomQXMSWordReader::GetSeqFromField()
 std::optional<std::pair<bool, TQXRTFPageNumberType>> TCustomQXMSWordReader::GetPageNumberOrCountFromField()
 {
     TQXUnicodeString s = fw::Trim(GetCurFieldCode());
-    const TQXUnicodeString upper = fw::UpperCase(s);
+    const TQXUnicodeString upper = fw::UpperCase(fw::UnicodeView(s).substr(0, 8));
     if (StartsWith(upper, u"PAGEREF"))
         return std::nullopt;
     bool isPageNumber;

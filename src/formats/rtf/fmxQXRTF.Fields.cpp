@@ -107,7 +107,7 @@ bool TQXRTFReader::InsertExternalPicture(TQXRTFPosition& position)
             return false;
         }
         CheckTable(true);
-        FRTFState->ParaProps().Finalize();
+        FinalizeParaProps();
         bool inserted = false;
         OnNewPicture(this, nullptr, picture.Graphic, position, picture.Location, inserted);
         FAfterTableRow = false;
@@ -138,7 +138,7 @@ bool TQXRTFReader::InsertSymbol(TQXRTFPosition&)
     });
 
     TQXRTFErrorCode result = rtf_ec_OK;
-    if (symbol->IsUnicode) {
+    if (symbol->IsUnicode && symbol->Code > 0 && symbol->Code <= 0x10FFFF) {
         // The character goes where the text around the field goes.
         const TRTFrds savedDest = FRTFState->rds;
         for (auto it = FSaveList.rbegin(); it != FSaveList.rend(); ++it)
@@ -152,7 +152,7 @@ bool TQXRTFReader::InsertSymbol(TQXRTFPosition&)
                 result = OutputWideChar(unit);
         if (result == rtf_ec_OK)
             result = DeliverPendingText();
-    } else if (symbol->Code >= 0 && symbol->Code < 256) {
+    } else if (!symbol->IsUnicode && symbol->Code >= 0 && symbol->Code < 256) {
         result = OutputChar(static_cast<std::uint8_t>(symbol->Code), false, true);
         if (result == rtf_ec_OK)
             result = DeliverPendingText();
@@ -241,7 +241,7 @@ TQXRTFErrorCode TQXRTFReader::EndFieldGroup()
         // The linked picture could not be read and the result had no picture that was inserted: the
         // placeholder stands in for it, inside an enclosing hyperlink if there is one.
         fw::Owned<TQXGraphicFM> placeholder = FRTFState->TakeInvalidFieldPicture();
-        FRTFState->ParaProps().Finalize();
+        FinalizeParaProps();
         QXGraphicHandler().AfterImportGraphic(placeholder.get());
         FRTFState->FieldCode = FSaveList.empty() ? TQXUnicodeString() : FSaveList.back()->FieldCode;
         CheckTable(true);

@@ -163,7 +163,7 @@ TQXRTFErrorCode TQXRTFReader::DoNewText(TQXRTFPosition position, TQXRTFPosition&
             return rtf_ec_OK;
         }
     }
-    FRTFState->ParaProps().Finalize();
+    FinalizeParaProps();
     fw::ScopeGuard empty([this] {
         FText.clear();
         FTextW.clear();
@@ -193,6 +193,14 @@ TQXRTFErrorCode TQXRTFReader::DoNewText(TQXRTFPosition position, TQXRTFPosition&
         return rtf_ec_Aborted;
     }
     return rtf_ec_OK;
+}
+
+void TQXRTFReader::FinalizeParaProps()
+{
+    // A group shares its paragraph properties with the state it saved; finishing them again would only
+    // make them the group's own copy.
+    if (!std::as_const(*FRTFState).ParaProps().IsFinal())
+        FRTFState->ParaProps().Finalize();
 }
 
 // Tables

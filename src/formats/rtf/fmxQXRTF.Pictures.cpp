@@ -299,7 +299,7 @@ TQXRTFErrorCode TQXRTFReader::DoNewPicture(fw::Owned<TQXGraphicFM>& graphic, boo
 {
     if (!OnNewPicture)
         return rtf_ec_OK;
-    FRTFState->ParaProps().Finalize();
+    FinalizeParaProps();
     CheckTable(true);
     FPicture->Data().SetPosition(0);
     try {
@@ -314,7 +314,7 @@ TQXRTFErrorCode TQXRTFReader::DoNewPicture(fw::Owned<TQXGraphicFM>& graphic, boo
     else if (FRTFState->InvalidFieldPicture()) {
         // The placeholder of a linked picture that could not be read stands in for it.
         fw::Owned<TQXGraphicFM> placeholder = FRTFState->TakeInvalidFieldPicture();
-        FRTFState->ParaProps().Finalize();
+        FinalizeParaProps();
         QXGraphicHandler().AfterImportGraphic(placeholder.get());
         bool placed = false;
         OnNewPicture(this, nullptr, placeholder, FPosition, {}, placed);
@@ -338,7 +338,7 @@ TQXRTFErrorCode TQXRTFReader::DoNewObject()
 {
     if (!OnNewObject || !FObject)
         return rtf_ec_OK;
-    FRTFState->ParaProps().Finalize();
+    FinalizeParaProps();
     FObject->Data().SetPosition(0);
     try {
         OnNewObject(this, *FObject, FPosition, FObjectInserted);

@@ -192,6 +192,8 @@ private:
     TQXRTFErrorCode OutputWideChar(TQXUnicodeChar ch);
     TQXRTFErrorCode FlushOutput(TQXRTFPosition& position);
     TQXRTFErrorCode DoNewText(TQXRTFPosition position, TQXRTFPosition& nextPosition);
+    /// Finalises the current paragraph properties before content goes out; finished ones are not copied.
+    void FinalizeParaProps();
     /// Delivers pending text with the table check (and closing tables when `closeTables`).
     TQXRTFErrorCode DeliverPendingText(bool closeTables = false) { return OutputChar(0, closeTables, true); }
     bool DoTable(TQXRTFTableEventKind whatHappens, bool forRootTable);

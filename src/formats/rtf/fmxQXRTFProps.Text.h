@@ -273,6 +273,8 @@ public:
     void Assign(const TQXRTFParaProperties& source);
     /// Mixes the shading into the colour and settles the tab list; repeating it changes nothing.
     void Finalize();
+    /// `Finalize` would change nothing.
+    bool IsFinal() const { return Shading == 0 && (!HasTabs() || TabsReady); }
 
     /// The tab list, made on first access.
     TQXRTFTabList& Tabs();

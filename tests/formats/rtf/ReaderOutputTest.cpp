@@ -22,7 +22,7 @@ public:
     {
         Reader = fw::Make<TQXRTFReader>(nullptr);
         Reader->OnNewText = [this](fw::TObject*, fw::ByteView text, TQXRTFPosition position) {
-            Log.push_back("text " + std::string(text) + Where(position));
+            Log.push_back("text " + std::string(text) + Where(position) + (Reader->EndingCell() ? " ends cell" : ""));
         };
         Reader->OnTable = [this](fw::TObject*, TQXRTFTableEventKind kind, bool root, bool& processed) {
             Log.push_back(std::string(KindName(kind)) + (root ? " root" : ""));
@@ -79,6 +79,7 @@ TEST(RTFReaderOutput, TextPositions)
         const char* rtf;
         bool tabAlone;
         Log expected;
+        bool skipHidden = false;
     };
     const Case cases[] = {
         {R"({\rtf1 ab\par\par c})", false, {"text ab @para", "text  @para", "text c @para"}},
@@ -87,10 +88,13 @@ TEST(RTFReaderOutput, TextPositions)
         {R"({\rtf1 a\tab b})", false, {"text a\tb @para"}},
         {R"({\rtf1 a\b b})", false, {"text a @para", "text b"}},
         {R"({\rtf1 a\li100 b})", false, {"text ab @para"}},
+        {R"({\rtf1 a{\v b}c})", false, {"text a @para", "text b", "text c"}},
+        {R"({\rtf1 a{\v b}c})", false, {"text a @para", "text c"}, true},
     };
     for (const Case& c : cases) {
         Recorder r;
         r.Reader->TabAsSeparateChar = c.tabAlone;
+        r.Reader->SkipHiddenText = c.skipHidden;
         EXPECT_TRUE(r.Read(c.rtf)) << c.rtf;
         EXPECT_EQ(r.Log, c.expected) << c.rtf;
     }
@@ -112,13 +116,13 @@ TEST(RTFReaderOutput, TableStructure)
     };
     const Case cases[] = {
         {R"({\rtf1\trowd\cellx1000\cellx2000\intbl a\cell b\cell\row\pard c\par})",
-            {"start", "text a @para", "cell end root", "text b @para", "cell end root", "row end root", "end",
-                "text c @para"}},
+            {"start", "text a @para ends cell", "cell end root", "text b @para ends cell", "cell end root",
+                "row end root", "end", "text c @para"}},
         {R"({\rtf1\trowd\cellx1000\intbl a\cell\row})",
-            {"start", "text a @para", "cell end root", "row end root", "forced end"}},
+            {"start", "text a @para ends cell", "cell end root", "row end root", "forced end"}},
         {R"({\rtf1\intbl a\cell\itap2 b\nestcell\pard x})",
-            {"start", "text a @para", "cell end root", "start", "text b @para", "cell end", "end", "end",
-                "text x @para"}},
+            {"start", "text a @para ends cell", "cell end root", "start", "text b @para ends cell", "cell end", "end",
+                "end", "text x @para"}},
         // Nonsense nesting levels: none below 0, and no more tables than a sane depth.
         {R"({\rtf1\intbl\itap-3 a\par\pard b})", {"text a @para", "text b @para"}},
     };
@@ -191,6 +195,21 @@ TEST(RTFReaderOutput, MarkerAndTextFontsFallBackWithoutAFontTable)
     EXPECT_EQ(charset, 204);
 }
 
+TEST(RTFReaderOutput, MarkersFollowTheTextAroundTheBreaks)
+{
+    Recorder r;
+    std::vector<bool> boldMarker;
+    r.Reader->OnUpdateMarker = [&](fw::TObject* sender, TQXUpdateMarkerParts parts) {
+        EXPECT_EQ(parts.Count(), 8);
+        const TQXRTFMarkerProperties* marker = static_cast<TQXRTFReader*>(sender)->CurParaProps()->FindMarkerProps();
+        if (marker)
+            boldMarker.push_back(marker->FontStyle.Has(fw::fsBold));
+    };
+    EXPECT_TRUE(r.Read(R"({\rtf1\pard{\*\pn\pnlvlbody\pndec}\b a\par})"));
+    ASSERT_FALSE(boldMarker.empty());
+    EXPECT_TRUE(boldMarker.front());
+}
+
 // Pictures
 
 std::string PngBytes(int width, int height)
@@ -198,6 +217,14 @@ std::string PngBytes(int width, int height)
     fw::TBitmap bitmap(width, height);
     fw::TMemoryStream stream;
     bitmap.SaveToStream(stream, "png");
+    return std::string(stream.View());
+}
+
+std::string JpegBytes(int width, int height)
+{
+    fw::TBitmap bitmap(width, height);
+    fw::TMemoryStream stream;
+    bitmap.SaveToStream(stream, "jpeg");
     return std::string(stream.View());
 }
 
@@ -271,6 +298,7 @@ TEST(RTFReaderPictures, KindsThatBecomeGraphics)
     const Case cases[] = {
         {R"({\rtf1{\pict\pngblip\picw3\pich2\picwgoal300\pichgoal200 )" + fw::BinToHex(png) + "}}", rtf_pict_PNG, 3},
         {R"({\rtf1{\pict\pngblip\bin)" + std::to_string(png.size()) + " " + png + "}}", rtf_pict_PNG, 3},
+        {R"({\rtf1{\pict\jpegblip )" + fw::BinToHex(JpegBytes(4, 3)) + "}}", rtf_pict_JPEG, 4},
         {R"({\rtf1{\pict\dibitmap0 )" + fw::BinToHex(dib) + "}}", rtf_pict_DIB, 2},
         {R"({\rtf1{\pict\wmetafile8 0102}})", rtf_pict_WMF, -1},
         // Scan lines of a monochrome bitmap: two lines of a word each.
