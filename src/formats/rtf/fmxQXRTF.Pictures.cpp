@@ -230,9 +230,15 @@ fw::Owned<TQXGraphicFM> LoadPictureGraphic(TQXRTFPicture& picture, bool& failed)
         if (data.Size() < BitmapFileHeaderSize)
             data.SetSize(BitmapFileHeaderSize);
         const std::int64_t size = data.Size();
+        const std::uint32_t offset = DIBPixelOffset(data.Memory() + BitmapFileHeaderSize, size - BitmapFileHeaderSize);
+        // An info header whose palette or masks do not fit the data cannot be loaded; the bitmap decoder
+        // would size its buffers from the header alone.
+        if (offset == 0 && size > BitmapFileHeaderSize) {
+            failed = true;
+            return nullptr;
+        }
         std::vector<std::uint8_t> header;
-        AppendFileHeader(
-            header, size, DIBPixelOffset(data.Memory() + BitmapFileHeaderSize, size - BitmapFileHeaderSize));
+        AppendFileHeader(header, size, offset);
         std::copy(header.begin(), header.end(), data.Memory());
     }
 

@@ -260,3 +260,35 @@ TEST(RTFReader, ReadFromFileThatCannotBeOpened)
 
 } // namespace
 } // namespace folian
+
+namespace folian {
+namespace {
+
+TEST(RTFReader, ABitmapWhosePaletteExceedsItsDataIsNotDecoded)
+{
+    // An info header of 40 bytes, 8 bits a pixel, claiming 0xEEEEEEEE palette entries.
+    const std::string dib = "28000000"
+                            "01000000"
+                            "01000000"
+                            "0100"
+                            "0800"
+                            "00000000"
+                            "00000000"
+                            "00000000"
+                            "00000000"
+                            "EEEEEEEE"
+                            "00000000"
+                            "00";
+    auto reader = fw::Make<TQXRTFReader>(nullptr);
+    int pictures = 0;
+    reader->OnNewPicture = [&](fw::TObject*, TQXRTFPicture*, fw::Owned<TQXGraphicFM>&, TQXRTFPosition, fw::UnicodeView,
+                               bool&) { ++pictures; };
+    const std::string rtf = R"({\rtf1{\pict\dibitmap0 )" + dib + "}}";
+    fw::TByteViewStream stream{fw::ByteView(rtf)};
+    EXPECT_FALSE(reader->ReadFromStream(stream));
+    EXPECT_EQ(reader->ErrorCode(), rtf_ec_InvalidPicture);
+    EXPECT_EQ(pictures, 0);
+}
+
+} // namespace
+} // namespace folian
