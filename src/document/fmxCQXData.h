@@ -478,8 +478,11 @@ public:
 
     void SetAddParagraphMode(bool allowNewPara) { FAllowNewPara = allowNewPara; }
     bool GetAddParagraphMode() const { return FAllowNewPara; }
+    /// `DoAddItem`, then the item enters the sequence and print-field lists (list markers do not).
     void AddItem(const TQXUnicodeString& text, fw::Owned<TCustomQXItemInfo> item);
+    /// Appends with paragraph adjustment and the pending checkpoint; enters no special list.
     void DoAddItem(TQXUnicodeString text, fw::Owned<TCustomQXItemInfo> item);
+    /// As `DoAddItem`, taking the item's options and paragraph number as they are.
     void AddItemAsIs(TQXUnicodeString text, fw::Owned<TCustomQXItemInfo> item);
     void AdjustItemParaNoBeforeAdding(TCustomQXItemInfo* item);
     void AddNLW(const TQXUnicodeString& s, int styleNo, int paraNo, const TQXTag& tag, bool processTabs);

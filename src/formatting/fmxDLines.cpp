@@ -267,23 +267,11 @@ std::size_t TQXDrawLines::Check(int index) const
 {
     if (index < 0 || index >= Count())
         fw::detail::RaiseListIndexError(index);
-    const auto i = static_cast<std::size_t>(index);
-    return i < FSpareStart ? i : i + FSpareCount;
-}
-
-void TQXDrawLines::CloseSpare()
-{
-    if (FSpareCount == 0)
-        return;
-    const auto first = FItems.begin() + static_cast<std::ptrdiff_t>(FSpareStart);
-    FItems.erase(first, first + static_cast<std::ptrdiff_t>(FSpareCount));
-    FSpareCount = 0;
-    FSpareGrowth = 0;
+    return static_cast<std::size_t>(index);
 }
 
 void TQXDrawLines::SetCapacity(int capacity)
 {
-    CloseSpare();
     FItems.reserve(capacity > 0 ? static_cast<std::size_t>(capacity) : 0);
 }
 
@@ -307,47 +295,35 @@ int TQXDrawLines::Add(fw::Owned<TQXDrawLineInfo> item)
 void TQXDrawLines::Insert(int index, fw::Owned<TQXDrawLineInfo> item)
 {
     ++FGeneration;
+    // A pass that has used up its marked slots opens more of them in one move, so that the tail is shifted
+    // a few times per pass instead of once per new record.
+    if (FMarking && FDeletedCount == 0 && index == FStartDeletedIndex && index >= 0 && index <= Count()) {
+        const int grow = std::max(16, FFilledCount);
+        std::vector<fw::Owned<TQXDrawLineInfo>> slots(static_cast<std::size_t>(grow));
+        FItems.insert(
+            FItems.begin() + index, std::make_move_iterator(slots.begin()), std::make_move_iterator(slots.end()));
+        FDeletedCount = grow;
+    }
     if (FDeletedCount != 0) {
         if (index != FStartDeletedIndex)
             throw EQXDrawLinesAssertion();
         FItems[Check(index)] = std::move(item);
         ++FStartDeletedIndex;
         --FDeletedCount;
+        ++FFilledCount;
         return;
     }
-    InsertOrdinary(index, std::move(item));
-}
-
-void TQXDrawLines::InsertOrdinary(int index, fw::Owned<TQXDrawLineInfo> item)
-{
     if (index < 0 || index > Count())
         fw::detail::RaiseListIndexError(index);
-    const auto i = static_cast<std::size_t>(index);
-    if (FSpareCount != 0 && i != FSpareStart)
-        CloseSpare();
-    if (FSpareCount == 0) {
-        if (i == FItems.size()) {
-            FItems.push_back(std::move(item));
-            return;
-        }
-        // Into the middle: open a spare run here, twice as long as the last one.
-        FSpareGrowth = std::max<std::size_t>(16, 2 * FSpareGrowth);
-        const std::size_t oldSize = FItems.size();
-        FItems.resize(oldSize + FSpareGrowth);
-        std::move_backward(FItems.begin() + static_cast<std::ptrdiff_t>(i),
-            FItems.begin() + static_cast<std::ptrdiff_t>(oldSize), FItems.end());
-        FSpareStart = i;
-        FSpareCount = FSpareGrowth;
-    }
-    FItems[FSpareStart] = std::move(item);
-    ++FSpareStart;
-    --FSpareCount;
+    FItems.insert(FItems.begin() + index, std::move(item));
+    if (FMarking && index < FStartDeletedIndex)
+        ++FStartDeletedIndex;
 }
 
 void TQXDrawLines::Delete(int index)
 {
     ++FGeneration;
-    if (FDeletedCount != 0) {
+    if (FDeletedCount != 0 || (FMarking && index == FStartDeletedIndex - 1 && index >= 0)) {
         if (index != FStartDeletedIndex - 1)
             throw EQXDrawLinesAssertion();
         FItems[Check(index)].reset();
@@ -355,22 +331,14 @@ void TQXDrawLines::Delete(int index)
         ++FDeletedCount;
         return;
     }
-    const std::size_t slot = Check(index);
-    if (FSpareCount != 0 && slot + 1 == FSpareStart) {
-        // The record just inserted: its slot joins the spare run.
-        FItems[slot].reset();
-        --FSpareStart;
-        ++FSpareCount;
-        return;
-    }
-    CloseSpare();
-    FItems.erase(FItems.begin() + index);
+    FItems.erase(FItems.begin() + static_cast<std::ptrdiff_t>(Check(index)));
+    if (FMarking && index < FStartDeletedIndex)
+        --FStartDeletedIndex;
 }
 
 void TQXDrawLines::MarkForDelete(int index1, int index2)
 {
     ++FGeneration;
-    CloseSpare();
     if (index2 >= index1) {
         Check(index1);
         Check(index2);
@@ -380,12 +348,14 @@ void TQXDrawLines::MarkForDelete(int index1, int index2)
         FItems[static_cast<std::size_t>(i)].reset();
     FStartDeletedIndex = index1;
     FDeletedCount = std::max(0, index2 - index1 + 1);
+    FMarking = true;
+    FFilledCount = 0;
 }
 
 void TQXDrawLines::DeleteMarked()
 {
     ++FGeneration;
-    CloseSpare();
+    FMarking = false;
     if (FDeletedCount == 0)
         return;
     DeleteRange(FStartDeletedIndex, FStartDeletedIndex + FDeletedCount - 1);
@@ -397,7 +367,6 @@ void TQXDrawLines::DeleteRange(int index1, int index2)
     ++FGeneration;
     if (index2 < index1)
         return;
-    CloseSpare();
     Check(index1);
     Check(index2);
     FItems.erase(FItems.begin() + index1, FItems.begin() + index2 + 1);
@@ -409,9 +378,7 @@ void TQXDrawLines::Clear()
     FItems.clear();
     FStartDeletedIndex = -1;
     FDeletedCount = 0;
-    FSpareStart = 0;
-    FSpareCount = 0;
-    FSpareGrowth = 0;
+    FMarking = false;
 }
 
 TQXUnicodeString TQXDrawLines::GetString(int index, const TQXItemList& items) const
@@ -436,7 +403,7 @@ TQXUnicodeString TQXDrawLines::GetSubString(int index, const TQXItemList& items,
 
 void TQXDrawLines::SaveToStream(fw::TStream& stream, const TQXItemList& items) const
 {
-    // Spare slots and those of a pending marked range hold no record and are not written.
+    // Slots of a pending marked range hold no record and are not written.
     auto recordCount = std::count_if(FItems.begin(), FItems.end(), [](const auto& dli) { return dli != nullptr; });
     stream.WriteInt32(static_cast<std::int32_t>(recordCount));
     const TQXDrawLineInfo* prev = nullptr;

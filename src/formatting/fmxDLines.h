@@ -228,11 +228,6 @@ protected:
 /// The records of a formatted document in document order. The list owns its records; partial
 /// reformatting replaces a range in place: `MarkForDelete` frees the old records and leaves their slots
 /// empty, `Insert` fills the slots from the front, `DeleteMarked` drops what is left.
-///
-/// Records inserted one after another in the middle of the list, as a reformatting that yields more
-/// records than it marked does, go into a run of spare slots that is grown by doubling, so that the tail
-/// moves a few times rather than once per record. The spare run is invisible: it is not counted and never
-/// read, and any other change of the list closes it.
 class TQXDrawLines {
 public:
     TQXDrawLines() = default;
@@ -241,8 +236,8 @@ public:
     TQXDrawLines(TQXDrawLines&&) noexcept = default;
     TQXDrawLines& operator=(TQXDrawLines&&) noexcept = default;
 
-    int Count() const { return static_cast<int>(FItems.size() - FSpareCount); }
-    bool IsEmpty() const { return Count() == 0; }
+    int Count() const { return static_cast<int>(FItems.size()); }
+    bool IsEmpty() const { return FItems.empty(); }
     void SetCapacity(int capacity);
 
     /// The record at the index (null in a pending marked slot); fw::EListError outside the list.
@@ -302,22 +297,14 @@ public:
     void AssignFloatingAboveDrawItem(int dItemNo, TQXIntegerList& resultList) const;
 
 private:
-    /// The slot of the record at `index`; fw::EListError outside the list.
     std::size_t Check(int index) const;
-    /// Inserts at `index` without a pending marked range, into the spare run when it starts there.
-    void InsertOrdinary(int index, fw::Owned<TQXDrawLineInfo> item);
-    /// Removes the spare slots, so that slot and index agree again.
-    void CloseSpare();
 
     std::vector<fw::Owned<TQXDrawLineInfo>> FItems;
     int FStartDeletedIndex = -1;
     int FDeletedCount = 0;
-    /// The spare run: `FSpareCount` empty slots from slot `FSpareStart`, which is also the index at which
-    /// the next record inserted fills one of them.
-    std::size_t FSpareStart = 0;
-    std::size_t FSpareCount = 0;
-    std::size_t FSpareGrowth = 0; ///< The size of the last spare run opened since it was last closed.
     std::uint64_t FGeneration = 0;
+    bool FMarking = false; ///< A marked range is pending until `DeleteMarked`, even when it is used up.
+    int FFilledCount = 0; ///< Slots filled since the range was marked.
 };
 
 /// The floating boxes that narrow the lines of one formatting pass. Refers to records of the document's

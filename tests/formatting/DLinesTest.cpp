@@ -198,10 +198,14 @@ TEST(DrawLines, AMarkedRangeIsRefilledFromItsFrontAndTheRestDropped)
     lines.Delete(0);
     EXPECT_EQ(ItemNos(lines), (std::vector<int>{1, 22, 5, 30}));
 
-    // More new records than marked slots: the rest are ordinary insertions.
+    // More new records than marked slots: the range opens more slots at once (so that the tail moves a few
+    // times per pass, not once per record), and ending it drops those left over.
     lines.MarkForDelete(1, 1);
     lines.Insert(1, Line(40, 0));
     lines.Insert(2, Line(41, 0));
+    EXPECT_GT(lines.DeletedCount(), 0);
+    EXPECT_EQ(lines[lines.StartDeletedIndex() + lines.DeletedCount()]->ItemNo, 5);
+    lines.DeleteMarked();
     EXPECT_EQ(ItemNos(lines), (std::vector<int>{1, 40, 41, 5, 30}));
     EXPECT_THROW(lines.Get(5), fw::EListError);
 }
@@ -220,7 +224,8 @@ TEST(DrawLines, AnEmptyMarkedRangeInsertsNormally)
 TEST(DrawLines, ManyMoreRecordsThanMarkedSlotsKeepTheirOrder)
 {
     // A reformatting that yields far more records than it marked, dropping now and then the record just
-    // made (a line's lone trailing space) and reading records on the way, against a plain list.
+    // made (a line's lone trailing space) and reading records on the way, against a plain list. Slots
+    // opened for the pass are empty until it fills them or ends.
     TQXDrawLines lines;
     std::vector<int> model;
     for (int i = 0; i < 8; ++i) {
@@ -242,18 +247,21 @@ TEST(DrawLines, ManyMoreRecordsThanMarkedSlotsKeepTheirOrder)
             model.erase(model.begin() + at - 1);
             --at;
         }
-        ASSERT_EQ(lines[at]->ItemNo, model[std::size_t(at)]);
-        ASSERT_EQ(lines.Count(), int(model.size()));
+        ASSERT_EQ(lines[at - 1]->ItemNo, model[std::size_t(at - 1)]);
+        ASSERT_EQ(lines.StartDeletedIndex(), at);
+        ASSERT_EQ(lines.Count() - lines.DeletedCount(), int(model.size()));
     }
+    // The records after the pending slots are the old tail.
+    EXPECT_EQ(lines[lines.StartDeletedIndex() + lines.DeletedCount()]->ItemNo, 5);
+    lines.DeleteMarked();
     EXPECT_EQ(ItemNos(lines), model);
     EXPECT_THROW(lines.Get(lines.Count()), fw::EListError);
 
-    // A change elsewhere, and the end of the pass, leave the same list.
+    // After the pass the list is an ordinary one again.
     lines.Insert(1, Line(50, 0));
     model.insert(model.begin() + 1, 50);
     lines.Delete(0);
     model.erase(model.begin());
-    lines.DeleteMarked();
     EXPECT_EQ(ItemNos(lines), model);
     lines.Insert(2, Line(60, 0));
     lines.MarkForDelete(0, 0);
