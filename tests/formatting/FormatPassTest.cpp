@@ -183,13 +183,18 @@ TEST_F(FormatPass, NoTextIsLostAtWraps)
         first = false;
         at += n;
     }
-    for (const bool trim : {false, true}) {
+    // Both ways of finding the fit: this library's search over prefixes and the graphic interface's own.
+    struct RestoreMethod {
+        ~RestoreMethod() { FolianStringFormatMethod = qxsfmAuto; }
+    } restore;
+    for (const int pass : {0, 1, 2, 3}) {
+        const bool trim = pass % 2 == 1;
+        FolianStringFormatMethod = pass < 2 ? qxsfmTFolian : qxsfmEngine;
         Doc->Flags = trim ? TQXFlags{qxflRoot, qxflTrim} : TQXFlags{qxflRoot};
         for (const TQXLineWrapMode mode : {qxWrapAnywhere, qxWrapSimple, qxWrapNormal})
-            for (const float width : {40.f, 97.f, 150.f, 333.f}) {
+            for (const float width : {1.f, 40.f, 97.f, 150.f, 333.f}) {
                 Doc->Style->SetLineWrapMode(mode);
                 Format(width);
-                TQXUnicodeString joined;
                 int expectedItem = 0;
                 int expectedOffs = 1;
                 for (int i = 0; i < Doc->DrawItems.Count(); ++i) {
@@ -203,7 +208,7 @@ TEST_F(FormatPass, NoTextIsLostAtWraps)
                             continue;
                         }
                         ASSERT_EQ(text[std::size_t(expectedOffs - 1)], u' ')
-                            << "trim " << trim << " mode " << mode << " width " << width << " record " << i;
+                            << "pass " << pass << " mode " << mode << " width " << width << " record " << i;
                         ++expectedOffs;
                     }
                     ASSERT_EQ(expectedItem, dli.ItemNo);
