@@ -423,6 +423,8 @@ void TCustomQXFormattedData::FormatTextItem(TQXFormatLineState& state, const TQX
         return fit.Length;
     };
 
+    // A space eaten at the end of the item before is behind us; the cursor below never skips it again.
+    params.SpaceEaten = false;
     int pos = 0;
     int rest = int(origText.size());
     bool newline = state.StartsLine;
