@@ -32,6 +32,19 @@ public:
     float GetMinWidth(const TQXScreenAndDevice*, TQXFMXCanvas*, TCustomQXData*) override { return W; }
 };
 
+/// A box whose sizing fails.
+class FailingBox : public TestBox {
+    FW_CLASS(FailingBox, TestBox)
+
+public:
+    using TestBox::TestBox;
+    void OnDocWidthChange(float, TQXDrawLineInfo*, TQXFMXCanvas&, TCustomQXData*, const TQXScreenAndDevice*, float&,
+        float&, TQXDocWidthChangeStates) override
+    {
+        throw EFolianError(u"cannot size");
+    }
+};
+
 /// A document that may limit the characters per line.
 class LimitedData : public testing::TestFormattedData {
     FW_CLASS(LimitedData, testing::TestFormattedData)
@@ -402,6 +415,22 @@ TEST_F(FormatPass, AVerticalShiftRaisesAPicture)
     const float plain = raised();
     box.VShift = 50;
     EXPECT_NEAR(raised(), plain + 20, 0.5);
+}
+
+TEST_F(FormatPass, AFailureInsideThePassLeavesTheDocumentFormattable)
+{
+    Text(u"before");
+    auto failing = fw::Make<FailingBox>(Doc.get());
+    failing->ItemOptions.Include(qxioSameAsPrev);
+    Doc->Items()->AddObject(u"", std::move(failing));
+    Doc->Width = 300;
+    EXPECT_THROW(Doc->Format(false, false, nullptr), EFolianError);
+    EXPECT_FALSE(Doc->State.Has(qxstSkipFormatting));
+    EXPECT_FALSE(Doc->State.Has(qxstFormatting));
+    Doc->Clear();
+    Text(u"after");
+    Format(300);
+    EXPECT_EQ(Lines(), (std::vector<std::string>{"after"}));
 }
 
 } // namespace
