@@ -34,6 +34,7 @@
 #include "items/fmxQXItemTypes.h"
 
 #include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 namespace fw {
@@ -286,7 +287,8 @@ public:
     std::int32_t LastJumpDIMovedAboveLast = -1;
     std::int32_t LastDIMovedAbove = -1; ///< Record under the mouse.
 
-    virtual void BeginFormatting() = 0;
+    /// Before a full pass: a root document tells its page-layout host, if it has one, that formatting begins.
+    virtual void BeginFormatting();
     virtual TQXSoftPageBreakList* GetSoftPageBreaks();
     /// The in-place editor of a table cell; none here.
     virtual fw::TControl* GetInplaceEditor() { return nullptr; }
@@ -362,10 +364,14 @@ public:
     virtual fw::TControl* GetEditor() { return nullptr; }
     virtual TQXDragDropCaretInfo* GetDragDropCaretInfo();
     virtual TQXFMXSelectionHandles* GetFMXSelectionHandles();
+    /// Whether the protection options keep item `firstItemNo` and the next together (-1: the document's start).
+    /// The editor's rules answer it.
     virtual bool IsSticking(int firstItemNo, bool noSound) = 0;
     virtual void AssignChosenQXData(TCustomQXFormattedData* /*qxData*/, TCustomQXItemInfo* /*item*/) { }
     virtual void SilentReplaceChosenQXData(TCustomQXFormattedData* /*qxData*/) { }
     virtual void UnassignChosenQXData(TCustomQXFormattedData* qxData);
+    /// Deletes the paragraphs of items `firstItemNo..lastItemNo` and reformats around them; the viewer's
+    /// selection handling answers it.
     virtual void DeleteParas(int firstItemNo, int lastItemNo) = 0;
     /// False for a root document or when the absolute root is not formatted; else the absolute root's answer.
     virtual bool AllowChanging();
@@ -375,7 +381,10 @@ public:
     void InternalFreeItem(fw::Owned<TCustomQXItemInfo> item, bool clearing) override;
     void QXFGetLimits(TQXFSaveScope scope, int& startItemNo, int& endItemNo, int& startOffs, int& endOffs,
         TQXPaintItemPart*& startPart, TQXPaintItemPart*& endPart, TCustomQXItemInfo*& selectedItem) override;
+    /// Hands the renumbering on to the document of an in-place editor that is a viewer; the viewer answers it.
     void AfterDeleteStyles(TQXDeleteUnusedStylesData& data) override = 0;
+    /// Page breaks are shown and kept; printable documents of some kinds ignore them.
+    virtual bool IgnorePageBreaks() { return false; }
     void FreeBackgroundThumbnail() override;
 
     // Dynamic operations of the mouse, focus and selection.
@@ -396,6 +405,7 @@ public:
     virtual fw::TCursor GetNormalCursor() = 0;
     virtual void SetCursor(fw::TCursor cursor);
     virtual bool GetForceFieldHighlight() { return false; }
+    // The mouse handling of formatted documents (client coordinates) belongs to the viewer.
     virtual void MouseMove(fw::TShiftState shift, float x, float y) = 0;
     virtual void MouseUp(fw::TMouseButton button, fw::TShiftState shift, float x, float y) = 0;
     virtual void MouseDown(fw::TMouseButton button, fw::TShiftState shift, float x, float y) = 0;
@@ -403,6 +413,7 @@ public:
     virtual void CreateSelectionHandlesAfterMultiTap();
     virtual bool CancelResize();
     virtual void Deselect(TCustomQXItemInfo* newPartiallySelected, bool makeEvent);
+    /// Selects a match of a text search and shows it; the viewer's search answers it and `SrchStart`.
     virtual void SrchSelectIt(int startItemNo, int startOffs, int endItemNo, int endOffs, bool invert) = 0;
     virtual void SrchStart(bool down, bool fromStart, int& startItemNo, int& startOffs) = 0;
     /// Passed to the absolute root.
@@ -549,7 +560,12 @@ public:
     void Refresh();
     virtual void UpdateView() { }
     void InvalidateRect(fw::TRectF r, bool fromLiveSpelling);
-    virtual void MouseLeave() = 0;
+    /// Ends hovering: the item under the mouse is told it left, and the highlighted hyperlink is cleared and
+    /// repainted. Only where the absolute root uses hyperlinks.
+    virtual void MouseLeave();
+    /// Forgets the highlighted hyperlink and the one pressed; with `callEvent` the host hears that the mouse
+    /// left it (`DoQXMouseMove(-1)`). Nothing is repainted.
+    void ClearLastJump(bool callEvent);
 
     // ---- Hit testing (fmxCQXFData.HitTest.cpp) ----
 
@@ -571,6 +587,8 @@ public:
     int FindDrawItemByItem(int itemNo);
     /// Moves the controls of non-text items to their records.
     void AdjustChildrenCoords(TQXFMXCanvas* qxCanvas);
+    /// The same for items `firstItemNo..lastItemNo` only.
+    void AdjustChildrenCoordsOfItems(TQXFMXCanvas* qxCanvas, int firstItemNo, int lastItemNo);
     virtual void ResetSubCoords() { }
 
     // ---- Selection bounds and positions (fmxCQXFData.Selection.cpp) ----
@@ -600,10 +618,13 @@ public:
     /// when `underTransform`); false for a non-text record or an empty piece.
     bool MeasureCaretPlaces(int drawItemNo, TQXFMXCanvas& qxCanvas, bool useFormatCanvas, bool underTransform,
         TQXUnicodeString& piece, std::vector<float>& places);
-    virtual void AdjustFromClientCoordinates(float& x, float& y) = 0;
-    virtual void AdjustToClientCoordinates(float& x, float& y) = 0;
-    virtual fw::TPointF ClientToScreen(fw::TPointF p) = 0;
-    virtual fw::TPointF ScreenToClient(fw::TPointF p) = 0;
+    /// A client point and the document's own: the same here; the root data adjusts for the scaling of a
+    /// page-layout host.
+    virtual void AdjustFromClientCoordinates(float& /*x*/, float& /*y*/) { }
+    virtual void AdjustToClientCoordinates(float& /*x*/, float& /*y*/) { }
+    /// Between the client coordinates of the parent control and the screen; unchanged without a control.
+    virtual fw::TPointF ClientToScreen(fw::TPointF p);
+    virtual fw::TPointF ScreenToClient(fw::TPointF p);
     virtual TQXVerticalAlign GetVerticalAlign() { return qxveraTop; }
 
     // Transformed vertical coordinates, for descendants that draw lines in another order.
@@ -660,7 +681,12 @@ public:
     int GetDrawItemStyle(int drawItemNo);
     /// The line was wrapped after this record at a character that no record holds.
     bool IsSpaceBetweenDrawItems(int drawItemNo);
+    /// The selection starts before its end or at it (it was made downwards).
+    bool IsSelectionTopDown() const;
+    /// Some paragraph starts after the first selected record, up to the last.
     bool IsMultiParagraphSelection();
+    /// The selection covers whole paragraphs: from the start of one (or just after its list marker) to the end
+    /// of one.
     bool IsWholeParagraphSelection();
     void GetCoordsOfDrawItem(int drawItemNo, int drawItemOffs, float& x, float& top, float& bottom);
     void GetCoordsOf(int itemNo, int offs, float& x, float& top, float& bottom);
@@ -792,6 +818,24 @@ protected:
         int drawItemNo, int lastDrawItemNo, TQXBiDiMode defBiDi, TQXBiDiMode& start, TQXBiDiMode& ending);
     TQXBiDiMode GetNextBiDi(int drawItemNo, int lastDrawItemNo);
 
+    /// The extent of a whole paragraph's records, for painting its background when the view starts in its
+    /// middle; kept until the records change (`TQXDrawLines::Generation`).
+    struct TQXParaExtent {
+        int LastDrawItemNo = -1;
+        float Top = 0; ///< Less the extra space above.
+        float Bottom = 0; ///< With the extra space below.
+        float MaxWidth = 0;
+        float Left = 0; ///< The records' own left and right edges.
+        float Right = 0;
+    };
+    struct TQXParaExtentCache {
+        std::uint64_t Generation = ~std::uint64_t(0);
+        std::unordered_map<int, TQXParaExtent> ByFirstDrawItemNo;
+    };
+    TQXParaExtentCache FParaExtents;
+    /// The extent of the paragraph whose records start at `paraStart` (a paragraph start).
+    const TQXParaExtent& GetParaExtent(int paraStart);
+
     // Routines of the painting pass (fmxCQXFData.Paint.cpp).
     float GetDItemTop(const TQXPaintPassState& pass, int i);
     void GetLineVerticalBounds(const TQXPaintPassState& pass, int first, float& lineTopY, float& lineBottomY);
@@ -800,6 +844,8 @@ protected:
     void DrawTransparentSelectionRect(TQXPaintPassState& pass, const fw::TRectF& r);
     void DrawParagraphsBacks(TQXPaintPassState& pass);
     void DrawTextBacks(TQXPaintPassState& pass);
+    /// The soft page breaks of the painted records, as lines above the lines they begin.
+    void DrawSoftPageBreaks(TQXPaintPassState& pass);
     void DrawNonText(TQXPaintPassState& pass, bool allowDrawFloatLines, int i, int paraNo);
     // Routines of the painting pass that paint text (fmxCQXFData.PaintText.cpp).
     void DrawTextItem(TQXPaintPassState& pass, int i, int paraNo);

@@ -110,12 +110,6 @@ public:
     void MouseDown(fw::TMouseButton, fw::TShiftState, float, float) override { }
     void SrchSelectIt(int, int, int, int, bool) override { }
     void SrchStart(bool, bool, int&, int&) override { }
-    void BeginFormatting() override { }
-    void MouseLeave() override { }
-    void AdjustFromClientCoordinates(float&, float&) override { }
-    void AdjustToClientCoordinates(float&, float&) override { }
-    fw::TPointF ClientToScreen(fw::TPointF p) override { return p; }
-    fw::TPointF ScreenToClient(fw::TPointF p) override { return p; }
 };
 
 } // namespace folian::testing
