@@ -194,15 +194,12 @@ bool TCustomQXFormattedData::Format_(bool onlyResized, bool forceFormat, bool no
     }
     fw::Owned<TQXFMXCanvas> ownCanvas;
     TQXFMXCanvas* fc = qxCanvas;
-    if (!fc) {
-        ownCanvas = InitCanvasForFormatting(canvas ? canvas : GetFormatCanvas());
-        fc = ownCanvas.get();
-    }
-
     TQXFormatParams params;
     bool formatted = false;
     int firstItemNo = onlyTail ? LastItemFormatted + 1 : 0;
     fw::Owned<TQXFontInfoCache> ownCache; // when the root keeps no cache, the pass makes its own
+    TQXStoreDocTransform transform;
+    bool transformed = false;
 
     // Runs also when there is no canvas, and before a failure propagates.
     auto close = [&] {
@@ -218,6 +215,15 @@ bool TCustomQXFormattedData::Format_(bool onlyResized, bool forceFormat, bool no
         if (ownCanvas)
             DoneCanvasForFormatting(std::move(ownCanvas));
     };
+    try {
+        if (!fc) {
+            ownCanvas = InitCanvasForFormatting(canvas ? canvas : GetFormatCanvas());
+            fc = ownCanvas.get();
+        }
+    } catch (...) {
+        close();
+        throw;
+    }
     if (!fc) {
         close();
         return false;
@@ -256,8 +262,8 @@ bool TCustomQXFormattedData::Format_(bool onlyResized, bool forceFormat, bool no
                 SetDocumentAreaSize(1, 2 * GetHeight(), true, false);
         }
 
-        TQXStoreDocTransform transform;
         PrepareTransform(*fc, transform, 0, 0, absRotation ? qxtrbAbsRoot : qxtrbRoot, -1);
+        transformed = true;
 
         const float oldTextWidth = TextWidth;
         const float oldDocumentWidth = DocumentWidth;
@@ -346,6 +352,7 @@ bool TCustomQXFormattedData::Format_(bool onlyResized, bool forceFormat, bool no
             AdjustVScrollUnits();
         }
 
+        transformed = false;
         RestoreTransform(*fc, transform);
         const float cw = GetWidth();
         const float ch = GetHeight();
@@ -381,6 +388,8 @@ bool TCustomQXFormattedData::Format_(bool onlyResized, bool forceFormat, bool no
                 RestoreSelBounds(selStartNo, selEndNo, selStartOffs, selEndOffs, false);
         }
     } catch (...) {
+        if (transformed)
+            RestoreTransform(*fc, transform);
         if (ownCache) {
             params.FontInfoCache = nullptr;
             ownCache.reset();

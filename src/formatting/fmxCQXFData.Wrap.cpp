@@ -354,12 +354,15 @@ void TCustomQXFormattedData::FormatTextItem(TQXFormatLineState& state, const TQX
         return lastInSection == 1;
     };
     // The layout the last fit was measured on, over the text from `layoutPos`; a piece cut from the same
-    // place is measured on it again.
+    // place at a space is measured on it again (a piece cut inside a word may be shaped differently alone).
     TQXTextDrawInfo layout;
     int layoutPos = -1;
     auto measure = [&](int from, int length) {
         const char16_t* text = processed.data() + from;
-        const float w = layout && from == layoutPos && length <= int(layout->Text().size())
+        const std::size_t end = std::size_t(from + length);
+        const bool atSpace
+            = length > 0 && (IsSpace(processed[end - 1]) || end >= processed.size() || IsSpace(processed[end]));
+        const float w = layout && from == layoutPos && length <= int(layout->Text().size()) && atSpace
             ? gi.TextSize(params.FormatCanvas, text, length, state.RightToLeft, false, layout).Width
             : gi.TextWidth(params.FormatCanvas, fw::UnicodeView(text, std::size_t(length)), state.RightToLeft, false);
         return QXConvertFromFormatCanvas(w, params.UseFormatCanvas);
@@ -420,6 +423,8 @@ void TCustomQXFormattedData::FormatTextItem(TQXFormatLineState& state, const TQX
         return fit.Length;
     };
 
+    // A space eaten at the end of the item before is behind us; the cursor below never skips it again.
+    params.SpaceEaten = false;
     int pos = 0;
     int rest = int(origText.size());
     bool newline = state.StartsLine;

@@ -32,6 +32,19 @@ public:
     float GetMinWidth(const TQXScreenAndDevice*, TQXFMXCanvas*, TCustomQXData*) override { return W; }
 };
 
+/// A box whose sizing fails.
+class FailingBox : public TestBox {
+    FW_CLASS(FailingBox, TestBox)
+
+public:
+    using TestBox::TestBox;
+    void OnDocWidthChange(float, TQXDrawLineInfo*, TQXFMXCanvas&, TCustomQXData*, const TQXScreenAndDevice*, float&,
+        float&, TQXDocWidthChangeStates) override
+    {
+        throw EFolianError(u"cannot size");
+    }
+};
+
 /// A document that may limit the characters per line.
 class LimitedData : public testing::TestFormattedData {
     FW_CLASS(LimitedData, testing::TestFormattedData)
@@ -183,13 +196,18 @@ TEST_F(FormatPass, NoTextIsLostAtWraps)
         first = false;
         at += n;
     }
-    for (const bool trim : {false, true}) {
+    // Both ways of finding the fit: this library's search over prefixes and the graphic interface's own.
+    struct RestoreMethod {
+        ~RestoreMethod() { FolianStringFormatMethod = qxsfmAuto; }
+    } restore;
+    for (const int pass : {0, 1, 2, 3}) {
+        const bool trim = pass % 2 == 1;
+        FolianStringFormatMethod = pass < 2 ? qxsfmTFolian : qxsfmEngine;
         Doc->Flags = trim ? TQXFlags{qxflRoot, qxflTrim} : TQXFlags{qxflRoot};
         for (const TQXLineWrapMode mode : {qxWrapAnywhere, qxWrapSimple, qxWrapNormal})
-            for (const float width : {40.f, 97.f, 150.f, 333.f}) {
+            for (const float width : {1.f, 40.f, 97.f, 150.f, 333.f}) {
                 Doc->Style->SetLineWrapMode(mode);
                 Format(width);
-                TQXUnicodeString joined;
                 int expectedItem = 0;
                 int expectedOffs = 1;
                 for (int i = 0; i < Doc->DrawItems.Count(); ++i) {
@@ -203,7 +221,7 @@ TEST_F(FormatPass, NoTextIsLostAtWraps)
                             continue;
                         }
                         ASSERT_EQ(text[std::size_t(expectedOffs - 1)], u' ')
-                            << "trim " << trim << " mode " << mode << " width " << width << " record " << i;
+                            << "pass " << pass << " mode " << mode << " width " << width << " record " << i;
                         ++expectedOffs;
                     }
                     ASSERT_EQ(expectedItem, dli.ItemNo);
@@ -397,6 +415,22 @@ TEST_F(FormatPass, AVerticalShiftRaisesAPicture)
     const float plain = raised();
     box.VShift = 50;
     EXPECT_NEAR(raised(), plain + 20, 0.5);
+}
+
+TEST_F(FormatPass, AFailureInsideThePassLeavesTheDocumentFormattable)
+{
+    Text(u"before");
+    auto failing = fw::Make<FailingBox>(Doc.get());
+    failing->ItemOptions.Include(qxioSameAsPrev);
+    Doc->Items()->AddObject(u"", std::move(failing));
+    Doc->Width = 300;
+    EXPECT_THROW(Doc->Format(false, false, nullptr), EFolianError);
+    EXPECT_FALSE(Doc->State.Has(qxstSkipFormatting));
+    EXPECT_FALSE(Doc->State.Has(qxstFormatting));
+    Doc->Clear();
+    Text(u"after");
+    Format(300);
+    EXPECT_EQ(Lines(), (std::vector<std::string>{"after"}));
 }
 
 } // namespace

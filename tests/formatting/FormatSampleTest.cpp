@@ -46,6 +46,7 @@ public:
     int Justified = -1;
     int Heading = -1;
     int NoteItem = -1;
+    int ListText = -1;
 
     SamplePage()
     {
@@ -113,7 +114,7 @@ public:
             marker.ListNo = Style.ListStyles()->Count() - 1;
             marker.Level = 0;
             marker.DisplayString = level->FormatString;
-            Text(entry, listPara, false);
+            ListText = Text(entry, listPara, false);
         }
 
         const int bordered = Paragraph(qxaLeft);
@@ -184,6 +185,13 @@ TEST(FormatSample, APageLooksAsItShould)
     // A justified line other than the last fills the width.
     const TQXDrawLineInfo& justified = page.FirstRecord(page.Justified);
     EXPECT_NEAR(justified.Left + justified.Width, 600, 0.5);
+
+    // Text after a list marker is measured in its own font: the long entry wraps within the page.
+    const int listRecord = doc.GetItem(page.ListText)->DrawItemNo;
+    ASSERT_LT(listRecord + 1, doc.DrawItems.Count());
+    EXPECT_EQ(doc.DrawItems[listRecord + 1]->ItemNo, page.ListText);
+    for (int i : {listRecord, listRecord + 1})
+        EXPECT_LE(doc.DrawItems[i]->Left + doc.DrawItems[i]->Width, 600.5f);
 
     // The note's number follows the text it refers to.
     const TQXDrawLineInfo& noteRecord = page.FirstRecord(page.NoteItem);
