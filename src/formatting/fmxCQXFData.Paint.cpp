@@ -265,6 +265,9 @@ void TCustomQXFormattedData::PaintTo(TQXFMXCanvas& qxCanvas, fw::TRectF clipRect
     DrawMarkedText(qxCanvas, pass.XShift, pass.yshift);
     PostPaintTo(qxCanvas, pass.XShift, pass.yshift, pass.FirstDLine, pass.LastDLine, printMode, strictTop, strictBottom,
         pass.YCoords.get());
+    // A rubber-band image that is shown stays over the repainted document.
+    if (XorImageDrawn && FXORDrawing && !printMode)
+        DrawXorOverlay(qxCanvas, true);
 }
 
 const TCustomQXFormattedData::TQXParaExtent& TCustomQXFormattedData::GetParaExtent(int paraStart)

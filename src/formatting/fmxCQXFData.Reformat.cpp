@@ -272,6 +272,7 @@ void PartialPass::MoveTheRest(float newBottom)
         }
     }
     ItemsInserted = 0;
+    Data.DrawItems.Touch();
 }
 
 void PartialPass::UpdateDocumentHeight()

@@ -738,7 +738,10 @@ public:
     bool ClearXorDrawing(TQXFMXCanvas* qxCanvas);
     void XorDrawingEx(float x, float y, TQXFMXCanvas* qxCanvas);
     void DoXorDrawing(TQXFMXCanvas* qxCanvas);
+    /// Shows the rubber-band image as an overlay, or hides it by repainting the document.
     virtual void XorDrawing(TQXFMXCanvas* qxCanvas);
+    /// Calls the registered drawing on `qxCanvas`; `postPaint` when it is drawn again over a repaint.
+    void DrawXorOverlay(TQXFMXCanvas& qxCanvas, bool postPaint);
     bool GetItemCoords(int itemNo, float& left, float& top);
     bool GetItemClientCoords(int itemNo, float& left, float& top);
     bool GetItemCoordsAbsRoot(int itemNo, int part, bool allowFloating, fw::TRectF& r);
