@@ -385,7 +385,7 @@ public:
     virtual bool CanStartDragBecauseMouseMoved(float x, float y);
     virtual bool CanStartDragging();
     virtual bool IsMouseResizingPossible();
-    virtual void AdjustFocus(int newFocusedItemNo, TCustomQXItemInfo* topLevelItem, int topLevelItemNo);
+    virtual void AdjustFocus(int newFocusedItemNo, TCustomQXFormattedData* topLevelQXData, int topLevelItemNo);
     virtual void DoQXMouseUp(fw::TMouseButton button, fw::TShiftState shift, int itemNo, float x, float y) = 0;
     virtual void DoQXMouseDown(fw::TMouseButton button, fw::TShiftState shift, int itemNo, float x, float y) = 0;
     virtual void DoQXRightClick(const TQXUnicodeString& clickedWord, int styleNo, float x, float y);
