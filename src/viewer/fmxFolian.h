@@ -58,6 +58,9 @@ FW_ENUM(TQXStrProperty, std::uint8_t, qxspDPTitle, qxspDPAuthor, qxspDPComments)
 /// The format of a document kept in a database field.
 FW_ENUM(TQXDBFieldFormat, std::uint8_t, qxdbQXF, qxdbRTF, qxdbDocX, qxdbText, qxdbHTML, qxdbMarkdown)
 
+/// Holding the left button beyond the viewport scrolls the view.
+inline bool FolianLMouseScroll = true;
+
 // ---- The viewer's own events ----
 
 using TQXJumpEvent = fw::Event<void(fw::TObject* sender, int id)>;
@@ -345,6 +348,9 @@ public:
     int GetFirstItemVisible();
     int GetLastItemVisible();
 
+    /// The canvas to format on: a page-layout host's, or `defCanvas`.
+    virtual fw::TCanvas* GetFormatCanvas(fw::TCanvas* defCanvas);
+
     // ---- Mouse, keyboard and timers (fmxFolian.Input.cpp) ----
 
     /// Autoscroll step per timer tick.
@@ -501,10 +507,6 @@ protected:
     void ApplyStyle() override;
     void FreeStyle() override;
 
-    /// The copy shortcut copies; the editor adds its own.
-    virtual void ProcessShortcuts(std::uint16_t& key, fw::TShiftState shift);
-    /// The canvas to format on: a page-layout host's, or `defCanvas`.
-    virtual fw::TCanvas* GetFormatCanvas(fw::TCanvas* defCanvas);
     virtual void DoFormat();
     virtual void DoOnSetDarkMode();
 
@@ -512,12 +514,12 @@ protected:
     void Format_(bool onlyResized, bool forceFormat, fw::TCanvas* canvas, bool onlyTail, bool noCaching,
         bool reformatting, bool callOnFormat);
     void ReformatOnResizing();
+    /// Reformats when the viewport's width differs from the width of the last formatting; true when it did.
+    bool ReformatIfWidthChanged();
     fw::TCanvas* FormatCanvas();
 
     // Handlers of the deferred messages.
     void WMQXEvent(TQXMessage& msg);
-    void WMQXDragDrop(TQXMessage& msg);
-    void WMQXSelectAll(TQXMessage& msg);
 
     void DoOnBackgroundPictureChange(fw::TObject* sender);
     void DoOnScrollTimer(fw::TObject* sender);

@@ -178,11 +178,12 @@ public:
     bool EnabledEx() const { return AbsoluteEnabled(); }
     /// Focuses the control; guarded against re-entry.
     void SetFocusSilent();
+    /// The control is being torn down (set first thing in `Dispose`).
+    bool IsDestroying() const { return FDestroying || ComponentState().Has(fw::csDestroying); }
     void SetEnabled(bool enabled) override;
 
     fw::TControl* GetParentForChildControls() override { return FDocumentArea; }
 
-    void MouseWheel(fw::TShiftState shift, int wheelDelta, bool& handled) override;
     void KeyDown(std::uint16_t& key, fw::WideChar& keyChar, fw::TShiftState shift) override;
     void DoEnter() override;
     void CMGesture(fw::TGestureEventInfo& info, bool& handled) override;
@@ -214,6 +215,7 @@ protected:
     std::string DefaultStyleLookup() const override { return "memostyle"; }
 
     TCustomQXDocumentArea* FDocumentArea = nullptr; ///< Owned by the content as its child.
+    bool FDestroying = false;
     bool FSilentFocusing = false;
     bool FUpdatingScrollBars = false;
     TQXBiDiMode FBiDiMode = qxbdUnspecified;
