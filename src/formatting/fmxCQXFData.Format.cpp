@@ -123,6 +123,8 @@ void TCustomQXFormattedData::DoApplyFontWhileFormatting(
             return;
     }
     cache->CurParaBiDiMode = paraBiDiMode;
+    // Whatever the canvas carried (an item may have drawn with a font of its own), the style goes on it.
+    cache->LastTextStyle = -1;
     TQXFontInfoCacheItem& entry = *cache->Items(styleNo);
     params.LastTextStyle = styleNo;
     params.IsSymbolFont = entry.IsSymbolFont;
@@ -523,9 +525,12 @@ void TCustomQXFormattedData::OnNonText(TQXFormatLineState& state, fw::Owned<TQXD
 
     float shift = 0;
     if (!floating) {
-        if (li.GetAssociatedTextStyleNo() >= 0)
-            shift = params.FontInfoCache->Items(GetActualStyle(&li))->VerticalOffset;
-        else if (rect)
+        if (li.GetAssociatedTextStyleNo() >= 0) {
+            const int styleNo = GetActualStyle(&li);
+            shift = params.FontInfoCache->Items(styleNo)->VerticalOffset;
+            if (styleNo != params.LastTextStyle)
+                params.LastTextStyle = -1;
+        } else if (rect)
             shift = rect->VShiftAbs
                 ? style->GetAsDevicePixelsY(rect->VShift, &sad, params.PixelsPerInch, params.MinLineWidth, false)
                 : MulDivCoords(height, rect->VShift, 100);

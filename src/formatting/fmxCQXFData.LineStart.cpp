@@ -86,8 +86,9 @@ void TCustomQXFormattedData::GetIndents(
         isParaSectionStart = false;
     TQXMarkerItemInfo* marker = ParagraphMarker(*this, firstParaItemNo);
     TQXListLevel* level = marker ? marker->GetLevelInfo(style) : nullptr;
-    const bool paraStart = !GetItem(GetFirstParaSectionItemEx(itemNo))->ItemOptions.Has(qxioBR);
     if (isParaSectionStart) {
+        // Asked only here: a continuation line would walk back over the whole section for nothing.
+        const bool paraStart = !GetItem(GetFirstParaSectionItemEx(itemNo))->ItemOptions.Has(qxioBR);
         if (level) {
             setList(paraStart ? level->MarkerIndent : level->LeftIndent);
         } else {

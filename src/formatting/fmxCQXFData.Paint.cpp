@@ -19,7 +19,7 @@ namespace folian {
 namespace {
 
 /// The pass paints a line band behind selected records when the style sheet selects whole lines.
-bool UsesLineSelection(TQXStyle& style, int selStartNo)
+bool UseLineSelection(TQXStyle& style, int selStartNo)
 {
     return selStartNo >= 0 && style.SelectionStyle() == qxssLines;
 }
@@ -196,7 +196,7 @@ void TCustomQXFormattedData::PaintTo(TQXFMXCanvas& qxCanvas, fw::TRectF clipRect
         if (i > maxDItemNo)
             break;
         pass.LastDLine = i;
-        if (dli->FromNewLine && UsesLineSelection(*style, FSelStartNo))
+        if (dli->FromNewLine && UseLineSelection(*style, FSelStartNo))
             GetLineVerticalBounds(pass, i, pass.LineTopY, pass.LineBottomY);
         pass.dli = dli;
         pass.li = GetItem(dli->ItemNo);
@@ -265,14 +265,49 @@ void TCustomQXFormattedData::PaintTo(TQXFMXCanvas& qxCanvas, fw::TRectF clipRect
     DrawMarkedText(qxCanvas, pass.XShift, pass.yshift);
     PostPaintTo(qxCanvas, pass.XShift, pass.yshift, pass.FirstDLine, pass.LastDLine, printMode, strictTop, strictBottom,
         pass.YCoords.get());
+    // A rubber-band image that is shown stays over the repainted document.
+    if (XorImageDrawn && FXORDrawing && !printMode)
+        DrawXorOverlay(qxCanvas, true);
+}
+
+const TCustomQXFormattedData::TQXParaExtent& TCustomQXFormattedData::GetParaExtent(int paraStart)
+{
+    if (FParaExtents.Generation != DrawItems.Generation()) {
+        FParaExtents.ByFirstDrawItemNo.clear();
+        FParaExtents.Generation = DrawItems.Generation();
+    }
+    auto [it, added] = FParaExtents.ByFirstDrawItemNo.try_emplace(paraStart);
+    TQXParaExtent& e = it->second;
+    if (!added)
+        return e;
+    const int count = DrawItems.Count();
+    for (int j = paraStart; j < count; ++j) {
+        const auto* dli = DrawItems[j];
+        if (j > paraStart && dli->ItemNo != DrawItems[j - 1]->ItemNo && IsParaStartEx(dli->ItemNo))
+            break;
+        const float top = dli->Top - dli->GetExtraSpaceAbove();
+        const float bottom = dli->Top + dli->Height + dli->GetExtraSpaceBelow();
+        const bool first = j == paraStart;
+        e.LastDrawItemNo = j;
+        e.Top = first ? top : std::min(e.Top, top);
+        e.Bottom = first ? bottom : std::max(e.Bottom, bottom);
+        e.MaxWidth = first ? dli->Width : std::max(e.MaxWidth, dli->Width);
+        // As the records' own extent is taken record by record, from the left edge found so far.
+        e.Right = first ? dli->Left + dli->Width : std::max({e.Right, e.Left + dli->Width, dli->Left + dli->Width});
+        e.Left = first ? dli->Left : std::min(e.Left, dli->Left);
+    }
+    return e;
 }
 
 void TCustomQXFormattedData::DrawParagraphsBacks(TQXPaintPassState& pass)
 {
     auto& style = *pass.LQXStyle;
+    // Back to the paragraph's first record, an item at a time.
     int i = pass.FirstDLine;
-    while (i >= 1 && !IsDrawItemParaStart(i))
-        --i;
+    while (i >= 1 && !IsDrawItemParaStart(i)) {
+        const int itemFirst = GetItem(DrawItems[i]->ItemNo)->DrawItemNo;
+        i = itemFirst >= 0 && itemFirst < i && DrawItems[itemFirst]->ItemNo == DrawItems[i]->ItemNo ? itemFirst : i - 1;
+    }
     int paraNo = pass.FirstParaNo;
     bool belowBottom = false;
     const bool clientTextWidth = GetOptions().Has(qxoClientTextWidth);
@@ -312,11 +347,35 @@ void TCustomQXFormattedData::DrawParagraphsBacks(TQXPaintPassState& pass)
         else
             r.Right = GetAreaWidthRot() - (pass.RightMargin + px(para->RightIndent));
 
-        // The paragraph's records: up to the first record of another item that starts a paragraph.
+        // The paragraph's records: up to the first record of another item that starts a paragraph. Those
+        // above the view are taken from the paragraph's kept extent.
         bool first = true;
         int j = i;
         int lastOfPara = i;
-        for (; j < count && j <= pass.MaxDItemNo; ++j) {
+        bool fromExtent = false;
+        if (i < pass.FirstDLine && !pass.YCoords && i >= pass.MinDItemNo) {
+            const TQXParaExtent& e = GetParaExtent(i);
+            if (e.LastDrawItemNo <= pass.MaxDItemNo) {
+                r.Top = e.Top;
+                r.Bottom = e.Bottom;
+                r.Right = std::max(r.Right, r.Left + e.MaxWidth);
+                if (style.ParaBackAroundContent()) {
+                    r.Left = e.Left;
+                    r.Right = e.Right;
+                }
+                first = false;
+                lastOfPara = e.LastDrawItemNo;
+                for (int k = pass.FirstDLine; k <= e.LastDrawItemNo; ++k) {
+                    if (belowBottom && DrawItems[k]->FromNewLine)
+                        pass.LastDLine = std::min(pass.LastDLine, k);
+                    if (belowClip(k) && pass.MaxTextWidth == 0)
+                        belowBottom = true;
+                }
+                fromExtent = true;
+                j = lastOfPara + 1;
+            }
+        }
+        for (; !fromExtent && j < count && j <= pass.MaxDItemNo; ++j) {
             const auto* dli = DrawItems[j];
             if (j > i && dli->ItemNo != DrawItems[j - 1]->ItemNo && IsParaStartEx(dli->ItemNo))
                 break;
@@ -499,7 +558,7 @@ void TCustomQXFormattedData::DrawNonText(TQXPaintPassState& pass, bool allowDraw
         return;
     }
 
-    const bool lineSelection = UsesLineSelection(style, FSelStartNo);
+    const bool lineSelection = UseLineSelection(style, FSelStartNo);
     const bool marker = item->StyleNo == qxikListMarker;
     const fw::TRectF lineBand(dli->Left - pass.XShift, pass.LineTopY - pass.yshift,
         dli->Left - pass.XShift + dli->Width, pass.LineBottomY - pass.yshift);

@@ -27,13 +27,22 @@ public:
             return std::nullopt;
         return FData.GetTransformedDItemTop(cp->ItemInfo->DrawItemNo);
     }
-    /// The first counted checkpoint whose top is at or below `ymin`.
-    TQXCPInfo* FirstFrom(float ymin) const
+    /// The first counted checkpoint whose top is at or below `ymin`. `stopped` when a counted checkpoint
+    /// before it has no record (its item is hidden): the view cannot be placed among the checkpoints then.
+    TQXCPInfo* FirstFrom(float ymin, bool& stopped) const
     {
-        for (auto* cp = FData.FirstCP; cp; cp = cp->Next)
-            if (Counts(cp))
-                if (auto top = Top(cp); top && *top >= ymin)
-                    return cp;
+        stopped = false;
+        for (auto* cp = FData.FirstCP; cp; cp = cp->Next) {
+            if (!Counts(cp))
+                continue;
+            auto top = Top(cp);
+            if (!top) {
+                stopped = true;
+                return nullptr;
+            }
+            if (*top >= ymin)
+                return cp;
+        }
         return nullptr;
     }
     TQXCPInfo* PrevCounted(TQXCPInfo* cp) const
@@ -70,7 +79,11 @@ void TCustomQXFormattedData::AfterVScroll()
     };
     RaisingCheckpoints checkpoints(*this);
 
-    if (auto* cp = checkpoints.FirstFrom(ymin)) {
+    bool stopped = false;
+    auto* cp = checkpoints.FirstFrom(ymin, stopped);
+    if (stopped)
+        return;
+    if (cp) {
         if (*checkpoints.Top(cp) <= ymax)
             raise(cp);
         else if (kind == cpeAsSectionStart) {
@@ -186,19 +199,29 @@ int TQXSoftPageBreakList::Add(const TQXSoftPageBreakInfo& info)
     return Count() - 1;
 }
 
-// ---- Rubber-band drawing: drawing the inverting image twice erases it ----
+// ---- Rubber-band drawing ----
+//
+// Canvases here cannot invert what lies under a drawing, so the image is an overlay: it is drawn over the
+// document, drawn again over every repaint while it is shown, and erased by repainting the document.
 
 void TCustomQXFormattedData::XorDrawing(TQXFMXCanvas* qxCanvas)
 {
     if (!FXORDrawing || !qxCanvas)
         return;
-    TQXStoreDocTransform transform;
-    PrepareTransform(*qxCanvas, transform, 0, 0, qxtrbAbsRoot, -1);
-    {
-        fw::ScopeGuard restore([&] { RestoreTransform(*qxCanvas, transform); });
-        FXORDrawing(this, {}, MouseX, MouseY, *qxCanvas, false);
-    }
     XorImageDrawn = !XorImageDrawn;
+    if (!XorImageDrawn) {
+        Invalidate();
+        return;
+    }
+    DrawXorOverlay(*qxCanvas, false);
+}
+
+void TCustomQXFormattedData::DrawXorOverlay(TQXFMXCanvas& qxCanvas, bool postPaint)
+{
+    TQXStoreDocTransform transform;
+    PrepareTransform(qxCanvas, transform, 0, 0, qxtrbAbsRoot, -1);
+    fw::ScopeGuard restore([&] { RestoreTransform(qxCanvas, transform); });
+    FXORDrawing(this, {}, MouseX, MouseY, qxCanvas, postPaint);
 }
 
 void TCustomQXFormattedData::DoXorDrawing(TQXFMXCanvas* qxCanvas)

@@ -33,6 +33,7 @@
 #include "items/fmxQXItemTypes.h"
 
 #include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 namespace fw {
@@ -577,6 +578,8 @@ public:
     int FindDrawItemByItem(int itemNo);
     /// Moves the controls of non-text items to their records.
     void AdjustChildrenCoords(TQXFMXCanvas* qxCanvas);
+    /// The same for items `firstItemNo..lastItemNo` only.
+    void AdjustChildrenCoordsOfItems(TQXFMXCanvas* qxCanvas, int firstItemNo, int lastItemNo);
     virtual void ResetSubCoords() { }
 
     // ---- Selection bounds and positions (fmxCQXFData.Selection.cpp) ----
@@ -726,7 +729,10 @@ public:
     bool ClearXorDrawing(TQXFMXCanvas* qxCanvas);
     void XorDrawingEx(float x, float y, TQXFMXCanvas* qxCanvas);
     void DoXorDrawing(TQXFMXCanvas* qxCanvas);
+    /// Shows the rubber-band image as an overlay, or hides it by repainting the document.
     virtual void XorDrawing(TQXFMXCanvas* qxCanvas);
+    /// Calls the registered drawing on `qxCanvas`; `postPaint` when it is drawn again over a repaint.
+    void DrawXorOverlay(TQXFMXCanvas& qxCanvas, bool postPaint);
     bool GetItemCoords(int itemNo, float& left, float& top);
     bool GetItemClientCoords(int itemNo, float& left, float& top);
     bool GetItemCoordsAbsRoot(int itemNo, int part, bool allowFloating, fw::TRectF& r);
@@ -799,6 +805,24 @@ protected:
     bool GetDrawItemBiDi(
         int drawItemNo, int lastDrawItemNo, TQXBiDiMode defBiDi, TQXBiDiMode& start, TQXBiDiMode& ending);
     TQXBiDiMode GetNextBiDi(int drawItemNo, int lastDrawItemNo);
+
+    /// The extent of a whole paragraph's records, for painting its background when the view starts in its
+    /// middle; kept until the records change (`TQXDrawLines::Generation`).
+    struct TQXParaExtent {
+        int LastDrawItemNo = -1;
+        float Top = 0; ///< Less the extra space above.
+        float Bottom = 0; ///< With the extra space below.
+        float MaxWidth = 0;
+        float Left = 0; ///< The records' own left and right edges.
+        float Right = 0;
+    };
+    struct TQXParaExtentCache {
+        std::uint64_t Generation = ~std::uint64_t(0);
+        std::unordered_map<int, TQXParaExtent> ByFirstDrawItemNo;
+    };
+    TQXParaExtentCache FParaExtents;
+    /// The extent of the paragraph whose records start at `paraStart` (a paragraph start).
+    const TQXParaExtent& GetParaExtent(int paraStart);
 
     // Routines of the painting pass (fmxCQXFData.Paint.cpp).
     float GetDItemTop(const TQXPaintPassState& pass, int i);

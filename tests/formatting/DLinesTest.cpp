@@ -198,10 +198,14 @@ TEST(DrawLines, AMarkedRangeIsRefilledFromItsFrontAndTheRestDropped)
     lines.Delete(0);
     EXPECT_EQ(ItemNos(lines), (std::vector<int>{1, 22, 5, 30}));
 
-    // More new records than marked slots: the rest are ordinary insertions.
+    // More new records than marked slots: the range opens more slots at once (so that the tail moves a few
+    // times per pass, not once per record), and ending it drops those left over.
     lines.MarkForDelete(1, 1);
     lines.Insert(1, Line(40, 0));
     lines.Insert(2, Line(41, 0));
+    EXPECT_GT(lines.DeletedCount(), 0);
+    EXPECT_EQ(lines[lines.StartDeletedIndex() + lines.DeletedCount()]->ItemNo, 5);
+    lines.DeleteMarked();
     EXPECT_EQ(ItemNos(lines), (std::vector<int>{1, 40, 41, 5, 30}));
     EXPECT_THROW(lines.Get(5), fw::EListError);
 }

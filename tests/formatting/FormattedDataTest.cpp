@@ -251,21 +251,28 @@ TEST(FormattedDataTransforms, TheCanvasTransformDrawsWherePointsAreConverted)
     gi.DoneDrawing(std::move(qx), true);
 }
 
-TEST(FormattedDataXor, TheImageIsDrawnAndErasedInPairs)
+TEST(FormattedDataXor, TheImageIsAnOverlayErasedByRepainting)
 {
     auto doc = fw::Make<TestFormattedData>();
+    doc->AddText(u"text");
+    doc->AddRecord(0, 1, 4, true);
     fw::TBitmap bitmap(50, 50);
     auto& gi = doc->Style->GetGraphicInterface();
     auto qx = gi.InitDrawing(&bitmap.Canvas(), true);
 
-    std::vector<fw::TPointF> calls;
+    struct Call {
+        float x, y;
+        bool postPaint;
+    };
+    std::vector<Call> calls;
     TQXXorDrawingEvent handler
         = [&](fw::TObject* sender, fw::TShiftState, TQXCoord x, TQXCoord y, TQXFMXCanvas&, bool postPaint) {
               EXPECT_EQ(sender, doc.get());
-              EXPECT_FALSE(postPaint);
-              calls.push_back({x, y});
+              calls.push_back({x, y, postPaint});
           };
     TQXXorDrawingEvent other = [](fw::TObject*, fw::TShiftState, TQXCoord, TQXCoord, TQXFMXCanvas&, bool) {};
+    auto paint
+        = [&] { doc->PaintTo(*qx, {}, false, false, false, false, true, 0, 0, 0, 0, nullptr, nullptr, false, false); };
 
     doc->AssignXorDrawing(handler, qx.get());
     EXPECT_TRUE(doc->UsingThisXorDrawing(handler));
@@ -275,21 +282,29 @@ TEST(FormattedDataXor, TheImageIsDrawnAndErasedInPairs)
     doc->XorDrawingEx(12, 34, qx.get());
     EXPECT_TRUE(doc->XorImageDrawn);
     ASSERT_EQ(calls.size(), 1u);
-    EXPECT_EQ(calls[0].X, 12);
-    EXPECT_EQ(calls[0].Y, 34);
+    EXPECT_EQ(calls[0].x, 12);
+    EXPECT_EQ(calls[0].y, 34);
+    EXPECT_FALSE(calls[0].postPaint);
+    // A repaint draws it again over the document.
+    paint();
+    ASSERT_EQ(calls.size(), 2u);
+    EXPECT_TRUE(calls[1].postPaint);
+    EXPECT_EQ(calls[1].x, 12);
 
-    // Another handler does not unregister this one; clearing erases the image once.
+    // Another handler does not unregister this one; clearing hides the image (the document is repainted
+    // without it) and asks the drawing nothing.
     doc->UnAssignXorDrawing(other, qx.get());
     EXPECT_TRUE(doc->UsingThisXorDrawing(handler));
     EXPECT_TRUE(doc->ClearXorDrawing(qx.get()));
     EXPECT_FALSE(doc->XorImageDrawn);
-    EXPECT_EQ(calls.size(), 2u);
     EXPECT_FALSE(doc->ClearXorDrawing(qx.get()));
+    paint();
+    EXPECT_EQ(calls.size(), 2u);
 
-    // Registering a new drawing erases the old image first.
+    // Registering a new drawing hides the old image first.
     doc->XorDrawingEx(1, 2, qx.get());
     doc->AssignXorDrawing(other, qx.get());
-    EXPECT_EQ(calls.size(), 4u);
+    EXPECT_EQ(calls.size(), 3u);
     EXPECT_FALSE(doc->XorImageDrawn);
     doc->UnAssignXorDrawing(other, qx.get());
     EXPECT_FALSE(doc->UsingThisXorDrawing(other));
