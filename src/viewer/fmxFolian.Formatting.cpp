@@ -182,7 +182,8 @@ void TCustomFolian::ViewportPositionChange(fw::TPointF oldPosition, fw::TPointF 
 
 bool TCustomFolian::ReformatIfWidthChanged()
 {
-    if (FResizing || QXEqualCoords(ClientWidth(), FLastFormattedContentWidth))
+    // A pass that is running sizes the document area itself and formats again for a new client area.
+    if (FResizing || FQXData->State.Has(qxstFormatting) || QXEqualCoords(ClientWidth(), FLastFormattedContentWidth))
         return false;
     FResizing = true;
     fw::ScopeGuard done([&] { FResizing = false; });
