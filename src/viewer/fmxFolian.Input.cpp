@@ -5,6 +5,7 @@
 #include "viewer/fmxFolian.h"
 #include "foundation/fmxQXFuncs.h"
 #include "foundation/fmxQXMessages.h"
+#include "framework/controls/fwHost.h"
 #include "framework/controls/fwMenu.h"
 #include "framework/core/fwScopeGuard.h"
 
@@ -18,6 +19,8 @@ constexpr std::uint64_t TripleClickWindowMs = 500;
 
 std::uint64_t TickCount()
 {
+    if (fw::Host* host = fw::CurrentHost())
+        return host->TickCount();
     using namespace std::chrono;
     return static_cast<std::uint64_t>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
 }
@@ -46,11 +49,13 @@ void TCustomFolian::MouseDown(fw::TMouseButton button, fw::TShiftState shift, fl
     }
     if (button == fw::mbLeft) {
         const std::uint64_t now = TickCount();
-        if (FDblClickTime != 0 && now - FDblClickTime <= TripleClickWindowMs) {
+        if (FDblClickTime && now - *FDblClickTime <= TripleClickWindowMs) {
             SendTripleClickMessage();
             return;
         }
-        FDblClickTime = shift.Has(fw::ssDouble) ? now : 0;
+        FDblClickTime.reset();
+        if (shift.Has(fw::ssDouble))
+            FDblClickTime = now;
     }
     if (!GetInplaceEditor())
         FQXData->State.Include(qxstDoNotTab);
@@ -127,7 +132,7 @@ void TCustomFolian::SendTripleClickMessage()
 {
     if (fw::TControl* target = FQXData->GetAbsoluteRootData()->GetParentControl())
         QXPostMessage(target, QXWM_EVENT, 0, fw::Make<TQXTripleClickMessageData>(), false);
-    FDblClickTime = 0;
+    FDblClickTime.reset();
 }
 
 void TCustomFolian::ShowPopupMenu(float ax, float ay)

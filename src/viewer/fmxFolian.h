@@ -25,6 +25,7 @@
 #include "viewer/fmxQXViewerMessages.h"
 
 #include <cstdint>
+#include <optional>
 
 namespace fw {
 class TImageList;
@@ -535,8 +536,8 @@ protected:
         qxoShowGridLines, qxoFastFormatting, qxoDefaultSelectionFill};
     fw::Owned<TQXBackgroundProperties> FBackgroundProperties;
     fw::Owned<fw::TTimer> FScrollTimer;
-    /// Tick count of the last double click; 0 none.
-    std::uint64_t FDblClickTime = 0;
+    /// Tick count of the last double click, while a third press would make it a triple click.
+    std::optional<std::uint64_t> FDblClickTime;
     TQXStyle* FStyle = nullptr; ///< Not owned; the style sheet tells us when it goes.
 
 private:
