@@ -735,12 +735,19 @@ public:
 
     // ---- Mouse handling (viewer/fmxCQXFData.Mouse.cpp) ----
 
+    /// The selection's moving end becomes record `drawItemNo` at `offs`.
+    void MoveSelectionEnd(int drawItemNo, int offs)
+    {
+        FSelEndNo = drawItemNo;
+        FSelEndOffs = offs;
+    }
     /// Updates `LastDIMovedAbove` for a client point.
     void SearchHotItem(float x, float y, float hOffs, float vOffs);
     /// Widens the hovered range over neighbouring records whose items carry an equal tag.
     void ExpandLastJumpDIMovedAbove();
-    /// A point that the selection follows while the view scrolls; nothing here.
-    virtual void OnTimerScroll() { }
+    /// While a selection is being made, its end follows the pointer into the content that autoscroll moved
+    /// under it.
+    virtual void OnTimerScroll();
 
     // ---- Protection (viewer/fmxCQXFData.Protection.cpp) ----
 

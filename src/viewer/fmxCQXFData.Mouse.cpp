@@ -4,7 +4,9 @@
 // and the document's rotation.
 
 #include "formatting/fmxCQXFData.h"
+#include "foundation/fmxQXFuncs.h"
 #include "foundation/fmxQXMessages.h"
+#include "framework/controls/fwControl.h"
 #include "items/fmxQXItem.h"
 #include "style/fmxQXStyle.h"
 
@@ -122,6 +124,36 @@ static void HoverHighlightable(TCustomQXFormattedData& data, int prev, int hot)
     else
         data.State.Exclude(qxstDrawHover);
     data.InvalidateHighlightedJump();
+}
+
+/// Moves the selection's end to the record position under a client point, kept within the visible area.
+static void ExtendSelection(TCustomQXFormattedData& data, float x, float y)
+{
+    if (!data.GetFlags().Has(qxflMouseXYAlwaysCorrect)) {
+        y = std::clamp(y, 0.0f, data.GetHeight());
+        x = std::clamp(x, 0.0f, data.GetWidth());
+    }
+    int startNo = -1, endNo = -1, startOffs = 0, endOffs = 0;
+    data.GetSelBounds(startNo, endNo, startOffs, endOffs, false);
+    int no = -1, offs = 0;
+    data.FindDrawItemForSel(x + data.GetHOffs(), y + data.GetVOffs(), no, offs, false, false, false, false);
+    if (no < 0 || (no == endNo && offs == endOffs))
+        return;
+    data.MoveSelectionEnd(no, offs);
+    data.DoOnSelection(true);
+    data.Invalidate();
+}
+
+void TCustomQXFormattedData::OnTimerScroll()
+{
+    if (!State.Has(qxstMakingSelection) || GetAbsoluteRootData()->State.Has(qxstLongTap))
+        return;
+    fw::TControl* control = GetParentControl();
+    if (!control)
+        return;
+    fw::TPointF p = control->ScreenToLocal(QXGetCursorPos());
+    AdjustFromClientCoordinates(p.X, p.Y);
+    ExtendSelection(*this, p.X, p.Y);
 }
 
 void TCustomQXFormattedData::MouseDown(fw::TMouseButton button, fw::TShiftState shift, float x, float y)
@@ -248,24 +280,8 @@ void TCustomQXFormattedData::MouseMove(fw::TShiftState shift, float x, float y)
                 DrawItem2Item(no, offs, itemNo, itemOffs);
                 SetSelectionBounds(itemNo, itemOffs, itemNo, itemOffs);
             }
-        } else if (State.Has(qxstMakingSelection) && !root->State.Has(qxstLongTap)) {
-            const int oldEndNo = FSelEndNo, oldEndOffs = FSelEndOffs;
-            float cx = x, cy = y;
-            if (!GetFlags().Has(qxflMouseXYAlwaysCorrect)) {
-                cy = std::clamp(cy, 0.0f, GetHeight());
-                cx = std::clamp(cx, 0.0f, GetWidth());
-            }
-            int no = -1, offs = 0;
-            FindDrawItemForSel(cx + hOffs, cy + vOffs, no, offs, false, false, false, false);
-            if (no >= 0) {
-                FSelEndNo = no;
-                FSelEndOffs = offs;
-            }
-            if (FSelEndNo != oldEndNo || FSelEndOffs != oldEndOffs) {
-                DoOnSelection(true);
-                Invalidate();
-            }
-        }
+        } else if (State.Has(qxstMakingSelection) && !root->State.Has(qxstLongTap))
+            ExtendSelection(*this, x, y);
     }
     const int prev = LastDIMovedAbove;
     SearchHotItem(x, y, hOffs, vOffs);

@@ -184,6 +184,8 @@ void TCustomFolian::DoOnScrollTimer(fw::TObject* /*sender*/)
         SetVScrollPos(GetVPos() + static_cast<float>(VScrollDelta));
     if (HScrollDelta != 0)
         SetHPos(GetHPos() + static_cast<float>(HScrollDelta));
+    if (VScrollDelta != 0 || HScrollDelta != 0)
+        FQXData->OnTimerScroll();
 }
 
 void TCustomFolian::GenerateMouseMove()

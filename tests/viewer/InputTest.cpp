@@ -104,9 +104,15 @@ TEST_F(ViewerInputTest, HoldingTheButtonAboveTheViewScrollsUp)
     Viewer->SetVScrollPos(500);
     ASSERT_EQ(Viewer->GetVPos(), 500);
     Driver.MouseDown({50, 50});
+    TFolianQXData& data = *Viewer->QXData();
+    int s = -1, so = 0, firstEnd = -1, eo = 0;
     Driver.MoveTo({50, -30}, {fw::ssLeft});
+    data.GetSelectionBoundsEx(s, so, firstEnd, eo, false);
     Host.Advance(100);
     EXPECT_EQ(Viewer->GetVPos(), 490);
+    int end = -1;
+    data.GetSelectionBoundsEx(s, so, end, eo, false);
+    EXPECT_LT(end, firstEnd) << "the selection follows the content that scrolled under the pointer";
     Driver.MoveTo({50, -5}, {fw::ssLeft});
     Host.Advance(100);
     EXPECT_EQ(Viewer->GetVPos(), 489);
