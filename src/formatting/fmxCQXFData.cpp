@@ -346,7 +346,7 @@ void TCustomQXFormattedData::SetPartialSelectedItem(TCustomQXItemInfo* item)
 }
 
 void TCustomQXFormattedData::AdjustFocus(
-    int newFocusedItemNo, TCustomQXItemInfo* /*topLevelItem*/, int /*topLevelItemNo*/)
+    int newFocusedItemNo, TCustomQXFormattedData* /*topLevelQXData*/, int /*topLevelItemNo*/)
 {
     FocusedItemNo = newFocusedItemNo;
 }

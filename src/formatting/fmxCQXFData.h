@@ -366,13 +366,13 @@ public:
     virtual TQXFMXSelectionHandles* GetFMXSelectionHandles();
     /// Whether the protection options keep item `firstItemNo` and the next together (-1: the document's start).
     /// The editor's rules answer it.
-    virtual bool IsSticking(int firstItemNo, bool noSound) = 0;
+    virtual bool IsSticking(int firstItemNo, bool noSound);
     virtual void AssignChosenQXData(TCustomQXFormattedData* /*qxData*/, TCustomQXItemInfo* /*item*/) { }
     virtual void SilentReplaceChosenQXData(TCustomQXFormattedData* /*qxData*/) { }
     virtual void UnassignChosenQXData(TCustomQXFormattedData* qxData);
     /// Deletes the paragraphs of items `firstItemNo..lastItemNo` and reformats around them; the viewer's
     /// selection handling answers it.
-    virtual void DeleteParas(int firstItemNo, int lastItemNo) = 0;
+    virtual void DeleteParas(int firstItemNo, int lastItemNo);
     /// False for a root document or when the absolute root is not formatted; else the absolute root's answer.
     virtual bool AllowChanging();
 
@@ -382,7 +382,7 @@ public:
     void QXFGetLimits(TQXFSaveScope scope, int& startItemNo, int& endItemNo, int& startOffs, int& endOffs,
         TQXPaintItemPart*& startPart, TQXPaintItemPart*& endPart, TCustomQXItemInfo*& selectedItem) override;
     /// Hands the renumbering on to the document of an in-place editor that is a viewer; the viewer answers it.
-    void AfterDeleteStyles(TQXDeleteUnusedStylesData& data) override = 0;
+    void AfterDeleteStyles(TQXDeleteUnusedStylesData& data) override;
     /// Page breaks are shown and kept; printable documents of some kinds ignore them.
     virtual bool IgnorePageBreaks() { return false; }
     void FreeBackgroundThumbnail() override;
@@ -393,7 +393,7 @@ public:
     virtual bool CanStartDragBecauseMouseMoved(float x, float y);
     virtual bool CanStartDragging();
     virtual bool IsMouseResizingPossible();
-    virtual void AdjustFocus(int newFocusedItemNo, TCustomQXItemInfo* topLevelItem, int topLevelItemNo);
+    virtual void AdjustFocus(int newFocusedItemNo, TCustomQXFormattedData* topLevelQXData, int topLevelItemNo);
     virtual void DoQXMouseUp(fw::TMouseButton button, fw::TShiftState shift, int itemNo, float x, float y) = 0;
     virtual void DoQXMouseDown(fw::TMouseButton button, fw::TShiftState shift, int itemNo, float x, float y) = 0;
     virtual void DoQXRightClick(const TQXUnicodeString& clickedWord, int styleNo, float x, float y);
@@ -406,16 +406,19 @@ public:
     virtual void SetCursor(fw::TCursor cursor);
     virtual bool GetForceFieldHighlight() { return false; }
     // The mouse handling of formatted documents (client coordinates) belongs to the viewer.
-    virtual void MouseMove(fw::TShiftState shift, float x, float y) = 0;
-    virtual void MouseUp(fw::TMouseButton button, fw::TShiftState shift, float x, float y) = 0;
-    virtual void MouseDown(fw::TMouseButton button, fw::TShiftState shift, float x, float y) = 0;
+    virtual void MouseMove(fw::TShiftState shift, float x, float y);
+    virtual void MouseUp(fw::TMouseButton button, fw::TShiftState shift, float x, float y);
+    virtual void MouseDown(fw::TMouseButton button, fw::TShiftState shift, float x, float y);
     virtual void AdjustMouseUpSelection() { }
     virtual void CreateSelectionHandlesAfterMultiTap();
     virtual bool CancelResize();
     virtual void Deselect(TCustomQXItemInfo* newPartiallySelected, bool makeEvent);
     /// Selects a match of a text search and shows it; the viewer's search answers it and `SrchStart`.
-    virtual void SrchSelectIt(int startItemNo, int startOffs, int endItemNo, int endOffs, bool invert) = 0;
-    virtual void SrchStart(bool down, bool fromStart, int& startItemNo, int& startOffs) = 0;
+    virtual void SrchSelectIt(int startItemNo, int startOffs, int endItemNo, int endOffs, bool invert);
+    /// Where a search starts: the document's edge, the selection (or stored result) moved by one character
+    /// with `smartStart`, or the visible part.
+    virtual void SrchStart(
+        bool down, bool fromStart, bool smartStart, bool fromStored, int& startItemNo, int& startOffs);
     /// Passed to the absolute root.
     virtual void SetControlHint(const TQXUnicodeString& hint);
     virtual void LockSelectionEvents();
@@ -724,6 +727,42 @@ public:
     /// Reformats exactly that range, which covers whole paragraphs.
     void FormatParasExact(
         int startDrawItemNo, int endDrawItemNo, int itemsInserted, bool noCaching, bool thisLevelOnly);
+
+    // ---- Selection state (viewer/fmxCQXFData.SelectionState.cpp) ----
+
+    /// Sets the selection from item positions.
+    void SetSelectionBounds(int startItemNo, int startItemOffs, int endItemNo, int endItemOffs);
+    /// Keeps each offset within its record.
+    void AdjustSelection();
+    /// A non-empty selection exists (in the chosen nested document, when there is one). With `allowReset` an
+    /// empty selection is removed when no mouse selection is being made.
+    bool SelectionExists(bool allowReset, bool usePartialSelected);
+    /// The record position lies inside the normalised selection; the ends count only with `includeBorders`.
+    bool DItem_InsideSelection(int drawItemNo, int offs, bool includeBorders);
+    /// Numbers the hyperlinks of the document from `startJumpNo`, nested documents included.
+    void BuildJumps(int& startJumpNo);
+
+    // ---- Mouse handling (viewer/fmxCQXFData.Mouse.cpp) ----
+
+    /// The selection's moving end becomes record `drawItemNo` at `offs`.
+    void MoveSelectionEnd(int drawItemNo, int offs)
+    {
+        FSelEndNo = drawItemNo;
+        FSelEndOffs = offs;
+    }
+    /// Updates `LastDIMovedAbove` for a client point.
+    void SearchHotItem(float x, float y, float hOffs, float vOffs);
+    /// Widens the hovered range over neighbouring records whose items carry an equal tag.
+    void ExpandLastJumpDIMovedAbove();
+    /// While a selection is being made, its end follows the pointer into the content that autoscroll moved
+    /// under it.
+    virtual void OnTimerScroll();
+
+    // ---- Protection (viewer/fmxCQXFData.Protection.cpp) ----
+
+    /// The text style (of a text item) or the associated text style (of another item) protects with `option`;
+    /// an item that cannot be deleted counts as delete-protected.
+    bool IsProtected(int itemNo, TQXProtectOption option);
 
     // ---- Scrolling hooks, rubber-band drawing, item coordinates (fmxCQXFData.Scrolling.cpp) ----
 

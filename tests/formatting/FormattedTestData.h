@@ -109,7 +109,7 @@ public:
     void MouseUp(fw::TMouseButton, fw::TShiftState, float, float) override { }
     void MouseDown(fw::TMouseButton, fw::TShiftState, float, float) override { }
     void SrchSelectIt(int, int, int, int, bool) override { }
-    void SrchStart(bool, bool, int&, int&) override { }
+    void SrchStart(bool, bool, bool, bool, int&, int&) override { }
 };
 
 } // namespace folian::testing

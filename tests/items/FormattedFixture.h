@@ -69,7 +69,7 @@ public:
     void MouseDown(fw::TMouseButton, fw::TShiftState, float, float) override { }
     bool CancelResize() override { return false; }
     void SrchSelectIt(int, int, int, int, bool) override { }
-    void SrchStart(bool, bool, int&, int&) override { }
+    void SrchStart(bool, bool, bool, bool, int&, int&) override { }
     bool Format_(bool, bool, bool, int, fw::TCanvas*, TQXFMXCanvas*, bool, bool, bool, bool, bool) override
     {
         return false;

@@ -1,0 +1,424 @@
+// The mouse in a formatted document: the record under the mouse, hovering over hyperlinks and highlightable
+// text, the cursor, making a selection by characters, clicks on hyperlinks, and the events of the root.
+// Coordinates arrive as client coordinates of the document area; document points add the scroll offsets
+// and the document's rotation.
+
+#include "formatting/fmxCQXFData.h"
+#include "foundation/fmxQXFuncs.h"
+#include "foundation/fmxQXMessages.h"
+#include "framework/controls/fwControl.h"
+#include "items/fmxQXItem.h"
+#include "style/fmxQXStyle.h"
+
+namespace folian {
+
+namespace {
+
+constexpr std::uint32_t DragDropMessage = 1040;
+
+/// The text style of a text item as formatted, when it is valid.
+TFontInfo* ActualTextStyle(TCustomQXFormattedData& data, TCustomQXItemInfo& item)
+{
+    TQXStyle* style = data.GetQXStyle();
+    if (!style || item.StyleNo < 0)
+        return nullptr;
+    const int no = data.GetActualStyle(&item);
+    return no >= 0 && no < style->TextStyles()->Count() ? style->TextStyles()->Items(no) : nullptr;
+}
+
+bool IsJumpItem(TCustomQXFormattedData& data, TCustomQXItemInfo& item)
+{
+    if (item.StyleNo >= 0) {
+        TFontInfo* textStyle = ActualTextStyle(data, item);
+        return textStyle && textStyle->Jump;
+    }
+    return item.GetBoolValueEx(qxbpJump, data.GetQXStyle());
+}
+
+} // namespace
+
+void TCustomQXFormattedData::SearchHotItem(float x, float y, float hOffs, float vOffs)
+{
+    if (FCaptureMouseItem)
+        return;
+    float px = x + hOffs, py = y + vOffs;
+    RotateCoordsFromScreenToDoc(px, py, false, false);
+    if (LastDIMovedAbove >= 0 && LastDIMovedAbove < DrawItems.Count()) {
+        const TQXDrawLineInfo& dli = *DrawItems[LastDIMovedAbove];
+        const float top = GetTransformedDItemTop(LastDIMovedAbove) - dli.GetExtraSpaceAbove();
+        if (px >= dli.Left && px < dli.Left + dli.Width && py >= top && py < top + dli.Height)
+            return;
+    }
+    LastDIMovedAbove = FindDrawItemAtPos(px, py);
+}
+
+void TCustomQXFormattedData::ExpandLastJumpDIMovedAbove()
+{
+    LastJumpDIMovedAboveLast = LastJumpDIMovedAboveFirst;
+    if (LastJumpDIMovedAboveFirst < 0)
+        return;
+    const TQXTag tag = GetItem(DrawItems[LastJumpDIMovedAboveFirst]->ItemNo)->Tag;
+    if (tag.empty())
+        return;
+    const auto sameTag = [&](int d) { return GetItem(DrawItems[d]->ItemNo)->Tag == tag; };
+    while (LastJumpDIMovedAboveFirst > 0 && sameTag(LastJumpDIMovedAboveFirst - 1))
+        --LastJumpDIMovedAboveFirst;
+    while (LastJumpDIMovedAboveLast + 1 < DrawItems.Count() && sameTag(LastJumpDIMovedAboveLast + 1))
+        ++LastJumpDIMovedAboveLast;
+}
+
+/// The hover over hyperlinks for the hot record; true when it set the cursor.
+static bool HoverJump(TCustomQXFormattedData& data, int prev, int& first, int& last, int hot)
+{
+    TCustomQXData* root = data.GetAbsoluteRootData();
+    if (!root->GetFlags().Has(qxflUseJumps)) {
+        if (root->State.Has(qxstJumpsJustBuilt))
+            data.ClearLastJump(true);
+        return false;
+    }
+    TCustomQXItemInfo* item = hot >= 0 ? data.GetItem(data.DrawItems[hot]->ItemNo) : nullptr;
+    const bool jump = item && IsJumpItem(data, *item);
+    if (jump) {
+        TQXStyle* style = data.GetQXStyle();
+        if (item->StyleNo < 0)
+            data.SetCursor(item->GetHypertextCursor(style));
+        else if (TFontInfo* textStyle = ActualTextStyle(data, *item))
+            data.SetCursor(textStyle->JumpCursor);
+    }
+    if (hot == prev && !root->State.Has(qxstJumpsJustBuilt))
+        return jump;
+    if (prev >= 0 && prev < data.DrawItems.Count()
+        && (hot < 0 || data.DrawItems[hot]->ItemNo != data.DrawItems[prev]->ItemNo))
+        data.GetItem(data.DrawItems[prev]->ItemNo)->MouseLeave();
+    if (jump)
+        data.DoQXMouseMove(item->JumpID + data.FFirstJumpNo);
+    else if (first >= 0)
+        data.DoQXMouseMove(-1);
+    data.InvalidateHighlightedJump();
+    if (jump) {
+        first = hot;
+        data.ExpandLastJumpDIMovedAbove();
+        data.State.Include(qxstDrawHover);
+        data.InvalidateHighlightedJump();
+    } else {
+        first = last = -1;
+        data.State.Exclude(qxstDrawHover);
+    }
+    return jump;
+}
+
+/// The hover over text whose style is highlightable; never sets the cursor.
+static void HoverHighlightable(TCustomQXFormattedData& data, int prev, int hot)
+{
+    if (hot >= 0) {
+        TFontInfo* textStyle = ActualTextStyle(data, *data.GetItem(data.DrawItems[hot]->ItemNo));
+        if (!textStyle || !textStyle->Options.Has(qxteHighlightable))
+            hot = -1;
+    }
+    if (hot == prev && !data.GetAbsoluteRootData()->State.Has(qxstJumpsJustBuilt))
+        return;
+    data.InvalidateHighlightedJump();
+    data.LastJumpDIMovedAboveFirst = data.LastJumpDIMovedAboveLast = hot;
+    if (hot >= 0)
+        data.State.Include(qxstDrawHover);
+    else
+        data.State.Exclude(qxstDrawHover);
+    data.InvalidateHighlightedJump();
+}
+
+/// Moves the selection's end to the record position under a client point, kept within the visible area.
+static void ExtendSelection(TCustomQXFormattedData& data, float x, float y)
+{
+    if (!data.GetFlags().Has(qxflMouseXYAlwaysCorrect)) {
+        y = std::clamp(y, 0.0f, data.GetHeight());
+        x = std::clamp(x, 0.0f, data.GetWidth());
+    }
+    int startNo = -1, endNo = -1, startOffs = 0, endOffs = 0;
+    data.GetSelBounds(startNo, endNo, startOffs, endOffs, false);
+    int no = -1, offs = 0;
+    data.FindDrawItemForSel(x + data.GetHOffs(), y + data.GetVOffs(), no, offs, false, false, false, false);
+    if (no < 0 || (no == endNo && offs == endOffs))
+        return;
+    data.MoveSelectionEnd(no, offs);
+    data.DoOnSelection(true);
+    data.Invalidate();
+}
+
+void TCustomQXFormattedData::OnTimerScroll()
+{
+    if (!State.Has(qxstMakingSelection) || GetAbsoluteRootData()->State.Has(qxstLongTap))
+        return;
+    fw::TControl* control = GetParentControl();
+    if (!control)
+        return;
+    fw::TPointF p = control->ScreenToLocal(QXGetCursorPos());
+    AdjustFromClientCoordinates(p.X, p.Y);
+    ExtendSelection(*this, p.X, p.Y);
+}
+
+void TCustomQXFormattedData::MouseDown(fw::TMouseButton button, fw::TShiftState shift, float x, float y)
+{
+    if (shift.Has(fw::ssTouch) && (FCaptureMouseItem || GetInplaceEditor()))
+        return;
+    LiveSpellingCheckCurrentItem();
+    SearchHotItem(x, y, GetHOffs(), GetVOffs());
+    FClickedDrawItemNo = LastDIMovedAbove;
+    int clickedItemNo = -1;
+    if (FClickedDrawItemNo < 0)
+        DestroyInplaceEditor();
+    else {
+        const TQXDrawLineInfo& dli = *DrawItems[FClickedDrawItemNo];
+        clickedItemNo = dli.ItemNo;
+        TCustomQXItemInfo* item = GetItem(clickedItemNo);
+        LockSelectionEvents();
+        try {
+            if (item != PartialSelectedItem() && item != GetChosenItem())
+                DeselectPartiallySelectedItem(nullptr);
+            if (fw::TControl* editor = GetInplaceEditor(); editor && !item->OwnsInplaceEditor(editor))
+                DestroyInplaceEditor();
+            float px = x + GetHOffs(), py = y + GetVOffs();
+            RotateCoordsFromScreenToDoc(px, py, false, false);
+            item->MouseDown(
+                button, shift, px - dli.Left, py - GetTransformedDItemTop(FClickedDrawItemNo), clickedItemNo, this);
+        } catch (...) {
+            UnlockSelectionEvents();
+            throw;
+        }
+        UnlockSelectionEvents();
+    }
+    if (!GetInplaceEditor() && IsAssignedQXMouseDown())
+        DoQXMouseDown(button, shift, clickedItemNo, x, y);
+
+    TCustomQXData* root = GetAbsoluteRootData();
+    LastJumpDIDowned = -1;
+    if (LastDIMovedAbove >= 0 && root->GetFlags().Has(qxflUseJumps)
+        && IsJumpItem(*this, *GetItem(DrawItems[LastDIMovedAbove]->ItemNo)))
+        LastJumpDIDowned = LastDIMovedAbove;
+
+    if (FCaptureMouseItem || GetInplaceEditor()) {
+        if (LastDIMovedAbove >= 0) {
+            FSelStartNo = FSelEndNo = LastDIMovedAbove;
+            FSelStartOffs = FSelEndOffs = 1;
+            DoOnSelection(true);
+        }
+        return;
+    }
+    if (button != fw::mbLeft || shift.Has(fw::ssDouble) || root->State.Has(qxstStartingDragDrop)
+        || root->State.Has(qxstCaretFollowsMouse))
+        return;
+    if (GetOptions().Has(qxoSingleClick) && IsAssignedQXDblClick()) {
+        TQXUnicodeString word;
+        int styleNo = 0, itemNo = -1, offs = 0;
+        TCustomQXFormattedData* wordData = nullptr;
+        FindWordAt(word, x, y, styleNo, itemNo, offs, wordData, false);
+        DoQXDblClick(word, styleNo);
+    }
+    if (!GetOptions().Has(qxoAllowSelection) || !shift.Has(fw::ssLeft))
+        return;
+    State.Exclude(qxstLineSelection);
+    DeselectPartiallySelectedItem(nullptr);
+    int startNo = -1, startOffs = 0;
+    GetSelStart(startNo, startOffs);
+
+    float px = x + GetHOffs(), py = y + GetVOffs();
+    int no = -1, offs = 0;
+    FindDrawItemForSel(px, py, no, offs, false, false, false, false);
+    if (no >= 0 && DItem_InsideSelection(no, offs, true)) {
+        int strictNo = -1, strictOffs = 0;
+        FindDrawItemForSel(px, py, strictNo, strictOffs, true, false, false, false);
+        if (strictNo >= 0 && !shift.Has(fw::ssShift) && DItem_InsideSelection(strictNo, strictOffs, true)
+            && CanStartDragging()) {
+            root->State.Include(qxstStartingDragDrop);
+            RotateCoordsFromScreenToDoc(px, py, false, false);
+            SetClickCoords(px, py);
+            return;
+        }
+    }
+    if (shift.Has(fw::ssTouch))
+        return;
+    FSelEndNo = no;
+    FSelEndOffs = offs;
+    if (!shift.Has(fw::ssShift) || startNo < 0) {
+        FSelStartNo = FSelEndNo;
+        FSelStartOffs = FSelEndOffs;
+    } else {
+        FSelStartNo = startNo;
+        FSelStartOffs = startOffs;
+    }
+    if (FSelEndNo < 0)
+        State.Exclude(qxstMakingSelection);
+    else
+        State.Include(qxstMakingSelection);
+    DoOnSelection(!State.Has(qxstMakingSelection));
+    Invalidate();
+}
+
+void TCustomQXFormattedData::MouseMove(fw::TShiftState shift, float x, float y)
+{
+    TQXStyle* style = GetQXStyle();
+    if (!style)
+        return;
+    if (State.Has(qxstMakingSelection) && !shift.Has(fw::ssLeft))
+        State.Exclude(qxstMakingSelection);
+    TCustomQXData* root = GetAbsoluteRootData();
+    const float hOffs = GetHOffs(), vOffs = GetVOffs();
+    if (!FCaptureMouseItem) {
+        if (root->State.Has(qxstStartingDragDrop) && !root->State.Has(qxstCaretFollowsMouse)) {
+            float px = x + hOffs, py = y + vOffs;
+            RotateCoordsFromScreenToDoc(px, py, false, false);
+            if (CanStartDragBecauseMouseMoved(px, py)) {
+                if (fw::TControl* target = root->GetParentControl())
+                    QXPostMessage(target, DragDropMessage, 0, 0, false);
+                root->State.Exclude(qxstJumpsJustBuilt);
+                return;
+            }
+        }
+        if (root->State.Has(qxstCaretFollowsMouse)) {
+            int no = -1, offs = 0, itemNo = -1, itemOffs = 0;
+            FindDrawItemForSel(x + hOffs, y + vOffs, no, offs, false, false, false, false);
+            if (no >= 0) {
+                DrawItem2Item(no, offs, itemNo, itemOffs);
+                SetSelectionBounds(itemNo, itemOffs, itemNo, itemOffs);
+            }
+        } else if (State.Has(qxstMakingSelection) && !root->State.Has(qxstLongTap))
+            ExtendSelection(*this, x, y);
+    }
+    const int prev = LastDIMovedAbove;
+    SearchHotItem(x, y, hOffs, vOffs);
+    const int hot = LastDIMovedAbove;
+    bool cursorSet = false;
+    const bool hoverCheck = !FCaptureMouseItem;
+    if (hot < 0) {
+        if (hoverCheck)
+            HoverJump(*this, prev, LastJumpDIMovedAboveFirst, LastJumpDIMovedAboveLast, -1);
+        if (!State.Has(qxstMakingSelection) && GetOptions().Has(qxoShowItemHints))
+            SetControlHint(GetItemHint(this, -1, {}));
+    } else {
+        const TQXDrawLineInfo& dli = *DrawItems[hot];
+        TCustomQXItemInfo* item = GetItem(dli.ItemNo);
+        float px = x + hOffs, py = y + vOffs;
+        RotateCoordsFromScreenToDoc(px, py, false, false);
+        const float ix = px - dli.Left, iy = py - GetTransformedDItemTop(hot);
+        if (hoverCheck) {
+            cursorSet = HoverJump(*this, prev, LastJumpDIMovedAboveFirst, LastJumpDIMovedAboveLast, hot);
+            if (!cursorSet)
+                HoverHighlightable(*this, prev, hot);
+        }
+        if (cursorSet)
+            item->MouseMove(shift, ix, iy, dli.ItemNo, this);
+        else {
+            cursorSet = item->MouseMove(shift, ix, iy, dli.ItemNo, this);
+            if (!cursorSet && !shift.Has(fw::ssShift) && CanStartDragging()) {
+                int no = -1, offs = 0;
+                FindDrawItemForSel(x + hOffs, y + vOffs, no, offs, true, false, false, false);
+                if (no >= 0 && DItem_InsideSelection(no, offs, true)) {
+                    SetCursor(fw::crArrow);
+                    cursorSet = true;
+                }
+            }
+            if (!cursorSet) {
+                fw::TCursor cursor = -1;
+                DoGetItemCursor(this, dli.ItemNo, cursor);
+                if (cursor != -1) {
+                    SetCursor(cursor);
+                    cursorSet = true;
+                }
+            }
+        }
+    }
+    if (!cursorSet)
+        SetCursor(GetNormalCursor());
+    root->State.Exclude(qxstJumpsJustBuilt);
+}
+
+void TCustomQXFormattedData::MouseUp(fw::TMouseButton button, fw::TShiftState shift, float x, float y)
+{
+    TCustomQXData* root = GetAbsoluteRootData();
+    const float hOffs = GetHOffs(), vOffs = GetVOffs();
+    // Collapses the selection to the release point, unless (with `keepWhenInside`) the point lies inside it.
+    const auto collapseToPoint = [&](bool keepWhenInside) {
+        int no = -1, offs = 0;
+        FindDrawItemForSel(x + hOffs, y + vOffs, no, offs, false, false, false, false);
+        if ((no == -1 || keepWhenInside) && DItem_InsideSelection(no, offs, true))
+            return;
+        if (no == -1)
+            return;
+        FSelStartNo = FSelEndNo = no;
+        FSelStartOffs = FSelEndOffs = offs;
+        AdjustMouseUpSelection();
+        DoOnSelection(true);
+        DoSelect();
+        Refresh();
+    };
+    if (button == fw::mbLeft && root->State.Has(qxstStartingDragDrop)) {
+        root->State.Exclude(qxstStartingDragDrop);
+        if (!shift.Has(fw::ssTouch))
+            collapseToPoint(false);
+    }
+    bool selectionBefore = SelectionExists(true, true);
+    if (root->State.Has(qxstCaretFollowsMouse)) {
+        int no = -1, offs = 0, itemNo = -1, itemOffs = 0;
+        FindDrawItemForSel(x + hOffs, y + vOffs, no, offs, false, false, false, false);
+        if (no >= 0) {
+            DrawItem2Item(no, offs, itemNo, itemOffs);
+            SetSelectionBounds(itemNo, itemOffs, itemNo, itemOffs);
+        }
+    } else if (!FCaptureMouseItem) {
+        if (State.Has(qxstMakingSelection) && button == fw::mbLeft) {
+            float cx = x, cy = y;
+            if (!GetFlags().Has(qxflMouseXYAlwaysCorrect)) {
+                cy = std::clamp(cy, 0.0f, GetHeight());
+                cx = std::clamp(cx, 0.0f, GetWidth());
+            }
+            if (!root->State.Has(qxstLongTap)) {
+                int no = -1, offs = 0;
+                FindDrawItemForSel(cx + hOffs, cy + vOffs, no, offs, false, false, false, false);
+                if (no >= 0) {
+                    FSelEndNo = no;
+                    FSelEndOffs = offs;
+                }
+            }
+            State.Exclude(qxstMakingSelection);
+            State.Exclude(qxstLineSelection);
+            if (!root->State.Has(qxstLongTap)) {
+                SearchHotItem(x, y, hOffs, vOffs);
+                AdjustMouseUpSelection();
+                DoOnSelection(true);
+                DoSelect();
+                Invalidate();
+            }
+        }
+        root->State.Exclude(qxstLongTap);
+        if (button == fw::mbRight && GetOptions().Has(qxoRClickDeselects))
+            collapseToPoint(true);
+    }
+    SearchHotItem(x, y, hOffs, vOffs);
+    int itemNo = -1;
+    if (LastDIMovedAbove >= 0) {
+        const TQXDrawLineInfo& dli = *DrawItems[LastDIMovedAbove];
+        itemNo = dli.ItemNo;
+        float px = x + hOffs, py = y + vOffs;
+        RotateCoordsFromScreenToDoc(px, py, false, false);
+        GetItem(itemNo)->MouseUp(
+            button, shift, px - dli.Left, py - GetTransformedDItemTop(LastDIMovedAbove), itemNo, this);
+    }
+    if (FCaptureMouseItem)
+        return;
+    if (IsAssignedQXMouseUp())
+        DoQXMouseUp(button, shift, itemNo, x, y);
+    if (button == fw::mbRight && IsAssignedQXRightClick()) {
+        TQXUnicodeString word;
+        int styleNo = 0, wordItemNo = -1, offs = 0;
+        TCustomQXFormattedData* wordData = nullptr;
+        FindWordAt(word, x, y, styleNo, wordItemNo, offs, wordData, false);
+        const fw::TPointF screen = ClientToScreen({x, y});
+        DoQXRightClick(word, styleNo, screen.X, screen.Y);
+    }
+    if (button == fw::mbLeft && LastJumpDIDowned >= 0 && LastJumpDIDowned == LastDIMovedAbove && IsAssignedJump()
+        && !selectionBefore)
+        DoJump(GetItem(DrawItems[LastJumpDIDowned]->ItemNo)->JumpID + FFirstJumpNo);
+    LastJumpDIDowned = -1;
+    FClickedDrawItemNo = -1;
+}
+
+} // namespace folian

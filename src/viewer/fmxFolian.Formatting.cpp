@@ -1,0 +1,218 @@
+// The viewer formats its document only when asked: by the host, by loading from a form, by a change of
+// text direction, and by a change of its width. A height-only change never formats, and a reformat never
+// re-enters itself through the framework's realignment.
+
+#include "viewer/fmxFolian.h"
+#include "document/fmxQXDataRootPropsEx.h"
+#include "foundation/fmxQXClasses.h"
+#include "foundation/fmxQXCoordFuncs.h"
+#include "framework/core/fwScopeGuard.h"
+
+namespace folian {
+
+void TCustomFolian::Format_(bool onlyResized, bool forceFormat, fw::TCanvas* canvas, bool onlyTail, bool noCaching,
+    bool reformatting, bool callOnFormat)
+{
+    if (!canvas || ComponentState().Has(fw::csDesigning))
+        return;
+    fw::Owned<TQXFMXCanvas> qxCanvas = FQXData->InitCanvasForFormatting(canvas);
+    if (qxCanvas) {
+        TQXFMXCanvas* wrapped = qxCanvas.get();
+        fw::ScopeGuard release([&] { FQXData->DoneCanvasForFormatting(std::move(qxCanvas)); });
+        FQXData->Format_(onlyResized, forceFormat, false, 0, canvas, wrapped, onlyTail, noCaching, reformatting,
+            callOnFormat, false);
+    }
+    FLastFormattedContentWidth = ClientWidth();
+}
+
+fw::TCanvas* TCustomFolian::FormatCanvas()
+{
+    return GetFormatCanvas(FQXData->GetCanvas());
+}
+
+fw::TCanvas* TCustomFolian::GetFormatCanvas(fw::TCanvas* defCanvas)
+{
+    return defCanvas;
+}
+
+void TCustomFolian::Format()
+{
+    if (IsDestroying() || !FQXData)
+        return;
+    Format_(false, true, FormatCanvas(), false, true, false, true);
+    if (FOptions.Has(qxoFormatInvalidate))
+        FullInvalidate();
+}
+
+void TCustomFolian::Reformat()
+{
+    if (FQXData->State.Has(qxstEditorUnformatted)) {
+        Format();
+        return;
+    }
+    Format_(true, true, FormatCanvas(), false, true, true, true);
+    if (FOptions.Has(qxoFormatInvalidate))
+        FullInvalidate();
+}
+
+void TCustomFolian::FormatTail()
+{
+    Format_(false, true, FormatCanvas(), true, true, false, true);
+    if (FOptions.Has(qxoFormatInvalidate))
+        FullInvalidate();
+}
+
+void TCustomFolian::ReformatOnResizing()
+{
+    if (Flags.Has(qxflPrinting) || !FStyle)
+        return;
+    if (Flags.Has(qxflRoot) && !FQXData->State.Has(qxstControlHiding))
+        if (TQXDataRootEvents* events = FQXData->GetRootEvents())
+            events->ExecuteBeforeResize();
+    Format_(true, false, FormatCanvas(), false, false, false, true);
+}
+
+namespace {
+
+/// The viewers of the root properties' extra documents, in list order.
+std::vector<fw::Weak<TCustomFolian>> ExtraViewers(TFolianQXData& data)
+{
+    std::vector<fw::Weak<TCustomFolian>> viewers;
+    TQXDataRootProperties* props = data.GetRootProperties();
+    TQXStringList* documents = props ? props->GetExtraDocuments() : nullptr;
+    if (!documents)
+        return viewers;
+    for (int i = 0; i < documents->Count(); ++i)
+        if (auto* doc = dynamic_cast<TFolianQXData*>(documents->GetObject(i)))
+            viewers.emplace_back(&doc->Viewer());
+    return viewers;
+}
+
+} // namespace
+
+void TCustomFolian::FormatAll()
+{
+    if (Flags.Has(qxflRoot))
+        for (const fw::Weak<TCustomFolian>& viewer : ExtraViewers(*FQXData))
+            if (viewer && viewer.Get() != this)
+                viewer->Format();
+    Format();
+}
+
+void TCustomFolian::ReformatAll()
+{
+    if (Flags.Has(qxflRoot))
+        for (const fw::Weak<TCustomFolian>& viewer : ExtraViewers(*FQXData))
+            if (viewer && viewer.Get() != this)
+                viewer->Reformat();
+    Reformat();
+}
+
+void TCustomFolian::Clear()
+{
+    FQXData->Clear();
+}
+
+void TCustomFolian::ClearAll()
+{
+    if (Flags.Has(qxflRoot))
+        for (const fw::Weak<TCustomFolian>& viewer : ExtraViewers(*FQXData))
+            if (viewer && viewer.Get() != this)
+                viewer->Clear();
+    Clear();
+}
+
+void TCustomFolian::ClearTemporal()
+{
+    DeactivateScrollTimer();
+    FQXData->ClearTemporal();
+    FLastFormattedContentWidth = 0;
+}
+
+fw::Owned<TQXLayoutInfo> TCustomFolian::CreateLayoutInfo() const
+{
+    auto layout = fw::Make<TQXLayoutInfo>();
+    layout->LeftMargin = LeftMargin;
+    layout->RightMargin = RightMargin;
+    layout->TopMargin = TopMargin;
+    layout->BottomMargin = BottomMargin;
+    layout->MinTextWidth = MinTextWidth;
+    layout->MaxTextWidth = MaxTextWidth;
+    layout->BiDiMode = BiDiMode();
+    return layout;
+}
+
+void TCustomFolian::ApplyLayoutInfo(const TQXLayoutInfo& layout)
+{
+    LeftMargin = layout.LeftMargin;
+    RightMargin = layout.RightMargin;
+    TopMargin = layout.TopMargin;
+    BottomMargin = layout.BottomMargin;
+    MinTextWidth = layout.MinTextWidth;
+    MaxTextWidth = layout.MaxTextWidth;
+    const bool wasSkipping = FQXData->State.Has(qxstSkipFormatting);
+    FQXData->State.Include(qxstSkipFormatting);
+    fw::ScopeGuard restore([&] {
+        if (!wasSkipping)
+            FQXData->State.Exclude(qxstSkipFormatting);
+    });
+    SetBiDiMode(layout.BiDiMode);
+}
+
+int TCustomFolian::GetFirstItemVisible()
+{
+    return FQXData->GetFirstItemVisible();
+}
+
+int TCustomFolian::GetLastItemVisible()
+{
+    return FQXData->GetLastItemVisible();
+}
+
+void TCustomFolian::ViewportPositionChange(fw::TPointF oldPosition, fw::TPointF newPosition, bool contentSizeChanged)
+{
+    if (FResizing || !contentSizeChanged || !FQXData)
+        return;
+    if (!ReformatIfWidthChanged())
+        return;
+    FResizing = true;
+    fw::ScopeGuard done([&] { FResizing = false; });
+    Inherited::ViewportPositionChange(oldPosition, newPosition, contentSizeChanged);
+}
+
+bool TCustomFolian::ReformatIfWidthChanged()
+{
+    // A pass that is running sizes the document area itself and formats again for a new client area.
+    if (FResizing || FQXData->State.Has(qxstFormatting) || QXEqualCoords(ClientWidth(), FLastFormattedContentWidth))
+        return false;
+    FResizing = true;
+    fw::ScopeGuard done([&] { FResizing = false; });
+    ReformatOnResizing();
+    return true;
+}
+
+void TCustomFolian::Resize()
+{
+    Inherited::Resize();
+    if (!FQXData)
+        return;
+    // The framework reports a new viewport size only with a new content size; a resize of the viewer
+    // itself is caught here.
+    ReformatIfWidthChanged();
+    if (Flags.Has(qxflRoot) && !FQXData->State.Has(qxstControlHiding))
+        if (TQXDataRootEvents* events = FQXData->GetRootEvents())
+            events->ExecuteResize();
+}
+
+void TCustomFolian::DoFormat()
+{
+    if (!IsDestroying())
+        Format();
+}
+
+void TCustomFolian::FullInvalidate()
+{
+    RepaintControl(true);
+}
+
+} // namespace folian

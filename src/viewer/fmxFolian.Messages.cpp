@@ -1,0 +1,57 @@
+// The handler of the deferred viewer events: a posted event object is raised here, on the main thread,
+// after the code that posted it has returned. The queue frees the object afterwards, also when the host's
+// handler raises.
+
+#include "viewer/fmxFolian.h"
+
+namespace folian {
+
+void TCustomFolian::WMQXEvent(TQXMessage& msg)
+{
+    auto* data = reinterpret_cast<TQXMessageData*>(msg.LParam);
+    if (!data)
+        return;
+    switch (data->Event) {
+    case qxetQXDblClick: {
+        auto& d = static_cast<TQXDblClickMessageData&>(*data);
+        FQXData->DoQXDblClick(d.ClickedWord, d.StyleNo);
+        break;
+    }
+    case qxetJump:
+        if (OnJump)
+            OnJump(this, static_cast<TQXJumpMessageData&>(*data).id);
+        break;
+    case qxetQXMouseUp:
+    case qxetQXMouseDown: {
+        auto& d = static_cast<TQXMouseUpDownMessageData&>(*data);
+        if (data->Event == qxetQXMouseUp)
+            FQXData->DoQXMouseUp(d.Button, d.Shift, d.ItemNo, d.X, d.Y);
+        else
+            FQXData->DoQXMouseDown(d.Button, d.Shift, d.ItemNo, d.X, d.Y);
+        break;
+    }
+    case qxetClick:
+        Click();
+        break;
+    case qxetDblClick:
+        DblClick();
+        break;
+    case qxetMouseMove: {
+        auto& d = static_cast<TQXMouseMoveMessageData&>(*data);
+        MouseMove(d.Shift, d.X, d.Y);
+        break;
+    }
+    case qxetDragDrop: {
+        auto& d = static_cast<TQXDNDMessageData&>(*data);
+        DragDrop(d.Data, {d.X, d.Y});
+        break;
+    }
+    case qxetEndDrag:
+        DragEnd();
+        break;
+    default:
+        break;
+    }
+}
+
+} // namespace folian

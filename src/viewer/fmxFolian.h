@@ -1,0 +1,555 @@
+#pragma once
+
+// The rich-text viewer: a scrolling control that owns one root formatted document, formats it for its
+// width, paints it on its document area, answers mouse, keyboard and touch input and raises the host's
+// events. `TFolian` is the same class with its properties published; the editor derives from it.
+//
+// Life. A viewer is made with `fw::Make` (its root data, document property and internal menu are made in
+// `Init`, through virtual members that the editor overrides) and torn down in `Dispose`, which clears the
+// document while every virtual member still works. Nothing is formatted until the host asks (`Format`),
+// and nothing is formatted without a style sheet.
+//
+// Events raised through the root events of the document layer (saving, loading, pictures, progress, search
+// results) live in `Events`; the events below it are the viewer's own.
+
+#include "document/fmxQXDataRootPropsEx.h"
+#include "document/fmxQXLayoutInfo.h"
+#include "foundation/fmxQXStyleTypes.h"
+#include "foundation/fmxQXTypes.h"
+#include "framework/controls/fwTimer.h"
+#include "framework/core/fwEnum.h"
+#include "framework/core/fwEvent.h"
+#include "graphics/fmxQXBack.h"
+#include "viewer/fmxFolianQXData.h"
+#include "viewer/fmxQXScroll.h"
+#include "viewer/fmxQXViewerMessages.h"
+
+#include <cstdint>
+#include <optional>
+
+namespace fw {
+class TImageList;
+class TPopupMenu;
+class TStream;
+} // namespace fw
+
+namespace folian {
+
+class TCustomFolian;
+class TQXGraphicFM;
+class TQXStyle;
+
+// ---- Enumerations of the viewer ----
+
+using TQXLoadFormats = fw::Set<TQXLoadFormat>;
+
+FW_ENUM(TQXPrintingStep, std::uint8_t, qxpsStarting, qxpsProceeding, qxpsFinished)
+/// When live spelling starts: on request, or at every change.
+FW_ENUM(TQXLiveSpellingMode, std::uint8_t, qxlspManualStart, qxlspOnChange)
+/// Whether animated pictures play, and whether formatting starts them.
+FW_ENUM(TQXAnimationMode, std::uint8_t, qxaniDisabled, qxaniManualStart, qxaniOnFormat)
+FW_ENUM(TQXYesNoAuto, std::uint8_t, qxynaNo, qxynaYes, qxynaAuto)
+/// Settings that undo records set and read by number.
+FW_ENUM(TQXIntProperty, std::uint8_t, qxipLeftMargin, qxipRightMargin, qxipTopMargin, qxipBottomMargin,
+    qxipMaxTextWidth, qxipMinTextWidth, qxipBackgroundStyle, qxipColor, qxipBiDiMode, qxipDPUnits, qxipDPOrientation,
+    qxipDPTitlePage, qxipDPFacingPages, qxipDPMirrorMargins)
+FW_ENUM(TQXFloatProperty, std::uint8_t, qxfpDPLeftMargin, qxfpDPRightMargin, qxfpDPTopMargin, qxfpDPBottomMargin,
+    qxfpDPHeaderY, qxfpDPFooterY)
+FW_ENUM(TQXStrProperty, std::uint8_t, qxspDPTitle, qxspDPAuthor, qxspDPComments)
+/// The format of a document kept in a database field.
+FW_ENUM(TQXDBFieldFormat, std::uint8_t, qxdbQXF, qxdbRTF, qxdbDocX, qxdbText, qxdbHTML, qxdbMarkdown)
+
+/// Holding the left button beyond the viewport scrolls the view.
+inline bool FolianLMouseScroll = true;
+
+// ---- The viewer's own events ----
+
+using TQXJumpEvent = fw::Event<void(fw::TObject* sender, int id)>;
+using TQXMouseUpDownEvent = fw::Event<void(
+    fw::TObject* sender, fw::TMouseButton button, fw::TShiftState shift, int itemNo, float x, float y)>;
+/// `id` of the hyperlink under the mouse, -1 when the mouse left it.
+using TQXMouseMoveEvent = fw::Event<void(fw::TObject* sender, int id)>;
+using TQXRightClickEvent
+    = fw::Event<void(fw::TObject* sender, const TQXUnicodeString& clickedWord, int styleNo, float x, float y)>;
+using TQXDblClickEvent = fw::Event<void(fw::TObject* sender, const TQXUnicodeString& clickedWord, int styleNo)>;
+using TQXCheckpointEvent = fw::Event<void(fw::TObject* sender, TCheckpointData checkpointData)>;
+using TQXControlActionEvent
+    = fw::Event<void(fw::TObject* sender, TQXControlAction action, int itemNo, fw::TControl*& control)>;
+using TQXGetItemCursorEvent
+    = fw::Event<void(fw::TObject* sender, TCustomQXData* qxData, int itemNo, fw::TCursor& cursor)>;
+using TQXItemActionEvent = fw::Event<void(
+    fw::TObject* sender, TQXItemAction action, TCustomQXItemInfo* item, TQXUnicodeString& text, TCustomQXData* qxData)>;
+using TQXItemHintEvent
+    = fw::Event<void(fw::TObject* sender, TCustomQXData* qxData, int itemNo, TQXUnicodeString& hintText)>;
+using TQXAddStyleEvent = fw::Event<void(fw::TObject* sender, TCustomQXInfo* styleInfo)>;
+/// After the document was painted (`prepaint` false).
+using TQXPaintEvent = fw::Event<void(fw::TObject* sender, fw::TCanvas& canvas, bool prepaint)>;
+using TQXLoadCustomFormatEvent = fw::Event<void(fw::TObject* sender, fw::TStream& stream, bool& doDefault)>;
+using TQXGetPaginexInterfaceEvent = fw::Event<void(fw::TObject* sender, IQXPaginexInterface*& host)>;
+
+/// Told when its viewer is destroyed, so that code holding it across a host event can tell that the viewer
+/// is gone. Reference-counted: the last `Release` detaches it from a living viewer and frees it.
+class TQXDestroyInformer {
+public:
+    explicit TQXDestroyInformer(TCustomFolian* owner) : Owner(owner) { }
+    void AddRef() { ++RefCount; }
+    void Release();
+
+    int RefCount = 0;
+    TCustomFolian* Owner = nullptr;
+    bool ControlDestroyed = false;
+};
+
+/// The viewer's document area: paints the root document, or the notice that there is no style sheet.
+class TQXDocumentArea : public TCustomQXDocumentArea {
+    FW_CLASS(TQXDocumentArea, TCustomQXDocumentArea)
+
+public:
+    using TCustomQXDocumentArea::TCustomQXDocumentArea;
+    TCustomFolian* GetFolian() const;
+
+protected:
+    void Paint(fw::TCanvas& canvas, const fw::TRectF& area) override;
+};
+
+class TCustomFolian : public TQXScroller {
+    FW_CLASS(TCustomFolian, TQXScroller)
+
+public:
+    explicit TCustomFolian(fw::TComponent* owner = nullptr);
+    ~TCustomFolian() override;
+
+    /// The root document; made in `Init`, freed in `Dispose`.
+    TFolianQXData* QXData() const { return FQXData.get(); }
+    /// Flags shared with the data layer.
+    TQXFlags Flags = {qxflUseJumps, qxflTrim, qxflRoot, qxflCanUseCustomPPI, qxflCanProcessGetText};
+    /// The handlers that the root events call.
+    TQXViewerEvents Events;
+
+    // ---- The component: style sheet, colours, background, painting (fmxFolian.cpp) ----
+
+    TQXStyle* Style() const { return FStyle; }
+    /// Setting a style sheet never formats; with `qxoFormatInvalidate` it repaints.
+    virtual void SetStyle(TQXStyle* value);
+    TQXOptions Options() const { return FOptions; }
+    void SetOptions(TQXOptions value) { FOptions = value; }
+    bool AllowSelection() const { return FOptions.Has(qxoAllowSelection); }
+    void SetAllowSelection(bool value);
+    bool SingleClick() const { return FOptions.Has(qxoSingleClick); }
+    void SetSingleClick(bool value);
+    /// `Color` when not 0, else the style sheet's colour, else opaque white.
+    fw::TAlphaColor GetColor() const;
+    /// The stored colour: 0 follows the style sheet.
+    fw::TAlphaColor Color() const { return FColor; }
+    void SetColor(fw::TAlphaColor value);
+    /// `color` when not 0, else the style sheet's hover colour.
+    fw::TAlphaColor GetHoverColor(fw::TAlphaColor color) const;
+    TQXBackgroundProperties* BackgroundProperties() const { return FBackgroundProperties.get(); }
+    void SetBackgroundProperties(const TQXBackgroundProperties& value);
+    TBackgroundStyle BackgroundStyle() const;
+    void SetBackgroundStyle(TBackgroundStyle value);
+    /// Margins in pixels.
+    TQXPixelLength LeftMargin = 5;
+    TQXPixelLength RightMargin = 5;
+    TQXPixelLength TopMargin = 5;
+    TQXPixelLength BottomMargin = 5;
+    /// Limits of the text width used by formatting; 0 none.
+    TQXPixelLength MaxTextWidth = 0;
+    TQXPixelLength MinTextWidth = 0;
+    /// Lines are wrapped to the width.
+    bool WordWrap = true;
+    /// Vertical placement of a document shorter than the viewport.
+    TQXTextLayout VAlign = tlTop;
+    /// Read by the editor through the root data.
+    int MaxLength = 0;
+    TCPEventKind CPEventKind = cpeNone;
+    TQXAnimationMode AnimationMode = qxaniManualStart;
+    TQXLiveSpellingMode LiveSpellingMode = qxlspManualStart;
+    /// The cursor over plain text.
+    fw::TCursor QXCursor() const { return FQXCursor; }
+    void SetQXCursor(fw::TCursor value) { FQXCursor = value; }
+    TQXDestroyInformer* DestroyInformer() const { return FDestroyInformer; }
+    void SetDestroyInformer(TQXDestroyInformer* informer) { FDestroyInformer = informer; }
+    /// Refreshes the root data and, when the in-place editor is a viewer, repaints it too.
+    virtual void InplaceRedrawing(bool refresh);
+    /// Whether every change must repaint the whole control; the editor may say yes.
+    virtual bool RequiresFullRedraw() { return false; }
+
+    /// The background colour and the selection colours follow the framework style's "selection" brush when
+    /// `qxoDefaultSelectionFill` is set.
+    void AdjustSelectionColors();
+    /// Fills `rect` with the background colour and writes `text` into it (top left, wrapped).
+    void DrawDesignInfo(fw::TCanvas& canvas, const fw::TRectF& rect, const TQXUnicodeString& text);
+
+    void Notification(fw::TComponent* component, fw::TOperation operation) override;
+    void Loaded() override;
+    void DoEnter() override;
+    void DoExit() override;
+    bool ShowContextMenu(fw::TPointF screenPoint) override
+    {
+        (void)screenPoint;
+        return false;
+    }
+
+    // ---- Document building and item access (fmxFolian.Building.cpp) ----
+    //
+    // Each appends to, reads or changes the root document as its operation of the same name does; none
+    // formats. After adding or changing items the host calls `Format` or `Reformat`.
+
+    void AddItem(const TQXUnicodeString& text, fw::Owned<TCustomQXItemInfo> item);
+    void AddNLW(const TQXUnicodeString& s, int styleNo, int paraNo, const TQXTag& tag = {});
+    void AddNL(const TQXUnicodeString& s, int styleNo, int paraNo, const TQXTag& tag = {});
+    void AddNLTag(const TQXUnicodeString& s, int styleNo, int paraNo, const TQXTag& tag);
+    void AddNLWTag(const TQXUnicodeString& s, int styleNo, int paraNo, const TQXTag& tag);
+    void Add(const TQXUnicodeString& s, int styleNo);
+    void AddTag(const TQXUnicodeString& s, int styleNo, const TQXTag& tag);
+    void AddNLA(const TQXAnsiString& s, int styleNo, int paraNo, const TQXTag& tag = {});
+    void AddNLATag(const TQXAnsiString& s, int styleNo, int paraNo, const TQXTag& tag);
+    void AddTextNL(const TQXUnicodeString& s, int styleNo, int firstParaNo, int otherParaNo, bool asSingleParagraph,
+        const TQXTag& tag = {});
+    void AddTextNLW(const TQXUnicodeString& s, int styleNo, int firstParaNo, int otherParaNo, bool defAsSingleParagraph,
+        const TQXTag& tag = {});
+    void AddTextNLA(const TQXAnsiString& s, int styleNo, int firstParaNo, int otherParaNo, bool asSingleParagraph,
+        const TQXTag& tag, TQXCodePage codePage);
+    void AddTextBlockNLA(const TQXAnsiString& s, int styleNo, int paraNo);
+    template <class... A> void AddFmtW(fw::UnicodeView formatStr, int styleNo, int paraNo, const A&... args)
+    {
+        QXData()->AddFmt(formatStr, styleNo, paraNo, args...);
+    }
+    void AddTab(int textStyleNo, int paraNo);
+    void AddBreak(int width, TQXBreakStyle style, fw::TAlphaColor color, const TQXTag& tag);
+    void AddBreakEx(int width, TQXBreakStyle style, fw::TAlphaColor color);
+    void AddBreakExTag(int width, TQXBreakStyle style, fw::TAlphaColor color, const TQXTag& tag);
+    void AddBreakTag(const TQXTag& tag);
+    int AddCheckpoint(const TQXUnicodeString& cpName, bool raiseEvent, const TQXTag& cpTag);
+    int AddNamedCheckpoint(const TQXUnicodeString& cpName);
+    int AddNamedCheckpointEx(const TQXUnicodeString& cpName, bool raiseEvent);
+    int AddNamedCheckpointExTag(const TQXUnicodeString& cpName, bool raiseEvent, const TQXTag& tag);
+    int AddCheckpointTag(const TQXTag& tag);
+    void AddPicture(const TQXUnicodeString& name, fw::Owned<TQXGraphicFM> gr, int paraNo, TQXVAlign vAlign,
+        const TQXTag& tag, int imageWidth, int imageHeight);
+    void AddHotPicture(const TQXUnicodeString& name, fw::Owned<TQXGraphicFM> gr, int paraNo, TQXVAlign vAlign,
+        const TQXTag& tag, int imageWidth, int imageHeight);
+    void AddPictureEx(const TQXUnicodeString& name, fw::Owned<TQXGraphicFM> gr, int paraNo, TQXVAlign vAlign);
+    void AddPictureExTag(
+        const TQXUnicodeString& name, fw::Owned<TQXGraphicFM> gr, int paraNo, TQXVAlign vAlign, const TQXTag& tag);
+    void AddHotPictureTag(
+        const TQXUnicodeString& name, fw::Owned<TQXGraphicFM> gr, int paraNo, TQXVAlign vAlign, const TQXTag& tag);
+    void AddBullet(const TQXUnicodeString& name, int imageIndex, fw::TImageList* imageList, int paraNo,
+        TQXVAlign vAlign, const TQXTag& tag, int imageWidth, int imageHeight);
+    void AddBulletEx(const TQXUnicodeString& name, int imageIndex, fw::TImageList* imageList, int paraNo);
+    void AddBulletExTag(
+        const TQXUnicodeString& name, int imageIndex, fw::TImageList* imageList, int paraNo, const TQXTag& tag);
+    void AddHotspot(const TQXUnicodeString& name, int imageIndex, int hotImageIndex, fw::TImageList* imageList,
+        int paraNo, TQXVAlign vAlign, const TQXTag& tag, int imageWidth, int imageHeight);
+    void AddHotspotEx(
+        const TQXUnicodeString& name, int imageIndex, int hotImageIndex, fw::TImageList* imageList, int paraNo);
+    void AddHotspotExTag(const TQXUnicodeString& name, int imageIndex, int hotImageIndex, fw::TImageList* imageList,
+        int paraNo, const TQXTag& tag);
+    void AddControl(
+        const TQXUnicodeString& name, fw::Owned<fw::TControl> ctrl, int paraNo, TQXVAlign vAlign, const TQXTag& tag);
+    void AddControlEx(const TQXUnicodeString& name, fw::Owned<fw::TControl> ctrl, int paraNo, TQXVAlign vAlign);
+    void AddControlExTag(
+        const TQXUnicodeString& name, fw::Owned<fw::TControl> ctrl, int paraNo, TQXVAlign vAlign, const TQXTag& tag);
+    /// Appends the items of `source`'s root document.
+    void AppendFrom(TCustomFolian& source);
+    void SetAddParagraphMode(bool allowNewPara);
+
+    int GetItemStyle(int itemNo);
+    int GetItemPara(int itemNo);
+    bool IsParaStart(int itemNo);
+    bool IsFromNewLine(int itemNo);
+    int GetOffsBeforeItem(int itemNo);
+    int GetOffsAfterItem(int itemNo);
+    void GetBreakInfo(int itemNo, int& aWidth, TQXBreakStyle& aStyle, fw::TAlphaColor& aColor, TQXTag& aTag);
+    void SetBreakInfo(int itemNo, int aWidth, TQXBreakStyle aStyle, fw::TAlphaColor aColor, const TQXTag& aTag);
+    void GetBulletInfo(int itemNo, TQXUnicodeString& aName, int& aImageIndex, fw::TImageList*& aImageList, TQXTag& aTag,
+        int& imageWidth, int& imageHeight);
+    void SetBulletInfo(int itemNo, const TQXUnicodeString& aName, int aImageIndex, fw::TImageList* aImageList,
+        const TQXTag& aTag, int aImageWidth, int aImageHeight);
+    void GetHotspotInfo(int itemNo, TQXUnicodeString& aName, int& aImageIndex, int& aHotImageIndex,
+        fw::TImageList*& aImageList, TQXTag& aTag, int& imageWidth, int& imageHeight);
+    void SetHotspotInfo(int itemNo, const TQXUnicodeString& aName, int aImageIndex, int aHotImageIndex,
+        fw::TImageList* aImageList, const TQXTag& aTag, int aImageWidth, int aImageHeight);
+    void GetPictureInfo(int itemNo, TQXUnicodeString& aName, TQXGraphicFM*& agr, TQXVAlign& aVAlign, TQXTag& aTag);
+    bool SetPictureInfo(
+        int itemNo, const TQXUnicodeString& aName, fw::Owned<TQXGraphicFM> agr, TQXVAlign aVAlign, const TQXTag& aTag);
+    void GetControlInfo(int itemNo, TQXUnicodeString& aName, fw::TControl*& actrl, TQXVAlign& aVAlign, TQXTag& aTag);
+    bool SetControlInfo(int itemNo, const TQXUnicodeString& aName, TQXVAlign aVAlign, const TQXTag& aTag);
+    void GetTextInfo(int itemNo, TQXUnicodeString& aText, TQXTag& aTag);
+    TQXTag GetItemTag(int itemNo);
+    void SetItemTag(int itemNo, const TQXTag& aTag);
+    TQXVAlign GetItemVAlign(int itemNo);
+    void SetItemVAlign(int itemNo, TQXVAlign aVAlign);
+    TQXUnicodeString GetItemText(int itemNo) { return GetItemTextW(itemNo); }
+    TQXUnicodeString GetItemTextW(int itemNo);
+    TQXAnsiString GetItemTextA(int itemNo);
+    void SetItemText(int itemNo, const TQXUnicodeString& s) { SetItemTextW(itemNo, s); }
+    void SetItemTextW(int itemNo, const TQXUnicodeString& s);
+    void SetItemTextA(int itemNo, const TQXAnsiString& s);
+    TCustomQXItemInfo* GetItem(int itemNo);
+    /// -1 when the item is not one of the root document's (an item of a table cell, say).
+    int GetItemNo(const TCustomQXItemInfo* item);
+    bool GetPageBreaksBeforeItems(int index);
+    /// Repaints when page breaks are shown.
+    void SetPageBreaksBeforeItems(int index, bool value);
+    bool GetClearLeft(int index);
+    bool GetClearRight(int index);
+    void SetClearLeft(int index, bool value);
+    void SetClearRight(int index, bool value);
+
+    TCheckpointData GetFirstCheckpoint();
+    TCheckpointData GetLastCheckpoint();
+    TCheckpointData GetNextCheckpoint(TCheckpointData checkpointData);
+    TCheckpointData GetPrevCheckpoint(TCheckpointData checkpointData);
+    void GetCheckpointInfo(TCheckpointData checkpointData, TQXTag& aTag, TQXUnicodeString& aName, bool& raiseEvent);
+    void SetCheckpointInfo(int itemNo, const TQXTag& aTag, const TQXUnicodeString& aName, bool aRaiseEvent);
+    bool RemoveCheckpoint(int itemNo);
+    TCheckpointData FindCheckpointByName(const TQXUnicodeString& aName);
+    TCheckpointData FindCheckpointByTag(const TQXTag& aTag);
+    TCheckpointData GetCheckpointByNo(int no);
+    TCheckpointData GetItemCheckpoint(int itemNo);
+    int GetCheckpointNo(TCheckpointData checkpointData);
+    int GetCheckpointItemNo(TCheckpointData checkpointData);
+
+    bool GetItemCoords(int itemNo, float& aLeft, float& aTop);
+    bool GetItemClientCoords(int itemNo, float& aLeft, float& aTop);
+    bool GetItemCoordsEx(TCustomQXFormattedData& aQXData, int itemNo, int part, bool allowFloating, fw::TRectF& r);
+
+    /// The root data's focused leaf.
+    void GetFocusedItem(TCustomQXFormattedData*& aQXData, int& aItemNo);
+    void DeleteSection(const TQXUnicodeString& cpName);
+    void DeleteItems(int firstItemNo, int count);
+    void DeleteParas(int firstItemNo, int lastItemNo);
+    /// The number of items of the root document (not of formatted lines).
+    int GetLineCount();
+    float GetDocumentHeight();
+    bool CompareTags(const TQXTag& tag1, const TQXTag& tag2) { return tag1 == tag2; }
+
+    // ---- Formatting (fmxFolian.Formatting.cpp) ----
+
+    /// Formats the whole document; with `qxoFormatInvalidate` repaints.
+    void Format();
+    /// Formats again keeping the selection and scroll position.
+    void Reformat();
+    /// Formats the items after the last formatted one.
+    void FormatTail();
+    /// Formats (or reformats) the viewers of the extra documents, then this one.
+    void FormatAll();
+    void ReformatAll();
+    /// Clears the document; does not repaint.
+    void Clear();
+    /// Clears the extra documents, then this one.
+    void ClearAll();
+    /// Forgets the temporary formatting state, so that the next viewport change formats again.
+    virtual void ClearTemporal();
+    fw::Owned<TQXLayoutInfo> CreateLayoutInfo() const;
+    /// Takes the margins, text widths and direction of a layout stored with a document, without formatting.
+    virtual void ApplyLayoutInfo(const TQXLayoutInfo& layout);
+    int GetFirstItemVisible();
+    int GetLastItemVisible();
+
+    /// The canvas to format on: a page-layout host's, or `defCanvas`.
+    virtual fw::TCanvas* GetFormatCanvas(fw::TCanvas* defCanvas);
+
+    // ---- Mouse, keyboard and timers (fmxFolian.Input.cpp) ----
+
+    /// Autoscroll step per timer tick.
+    int VScrollDelta = 0;
+    int HScrollDelta = 0;
+    bool ScrollTimerActive() const { return FScrollTimer != nullptr; }
+    void ActivateScrollTimer(bool slow);
+    void DeactivateScrollTimer();
+    /// Runs a mouse move at the resting pointer, so that hover and selection follow the content that moved.
+    void GenerateMouseMove();
+    void SendTripleClickMessage();
+    void ShowPopupMenu(float ax, float ay);
+
+    void MouseDown(fw::TMouseButton button, fw::TShiftState shift, float x, float y) override;
+    void MouseMove(fw::TShiftState shift, float x, float y) override;
+    void MouseUp(fw::TMouseButton button, fw::TShiftState shift, float x, float y) override;
+    void DoMouseLeave() override;
+    void KeyDown(std::uint16_t& key, fw::WideChar& keyChar, fw::TShiftState shift) override;
+
+    // ---- Loading and saving (fmxFolian.Files.cpp) ----
+    //
+    // None of these formats. `LoadQXF*` and `LoadFrom*Ex` replace the document; the other loads add to it.
+
+    bool LoadQXFFromStream(fw::TStream& stream);
+    bool LoadQXF(const TQXUnicodeString& fileName);
+    bool InsertQXFFromStream(fw::TStream& stream, int index);
+    bool AppendQXFFromStream(fw::TStream& stream, int paraNo);
+    bool SaveQXFToStream(fw::TStream& stream, bool selectionOnly);
+    bool SaveQXFItemRangeToStream(fw::TStream& stream, int fromItemNo, int toItemNo);
+    bool SaveQXF(const TQXUnicodeString& fileName, bool selectionOnly);
+    bool LoadTextW(const TQXUnicodeString& fileName, int styleNo, int paraNo, bool defAsSingleParagraph);
+    bool LoadTextFromStreamW(fw::TStream& stream, int styleNo, int paraNo, bool defAsSingleParagraph);
+    bool LoadText(
+        const TQXUnicodeString& fileName, int styleNo, int paraNo, bool asSingleParagraph, TQXCodePage codePage);
+    /// Always answers true.
+    bool LoadTextFromStream(fw::TStream& stream, int styleNo, int paraNo, bool asSingleParagraph, TQXCodePage codePage);
+    bool SaveText(const TQXUnicodeString& fileName, int lineWidth, TQXCodePage codePage);
+    bool SaveTextW(const TQXUnicodeString& fileName, int lineWidth);
+    bool SaveTextToStream(const TQXUnicodeString& path, fw::TStream& stream, int lineWidth, bool selectionOnly,
+        bool textOnly, TQXCodePage codePage);
+    bool SaveTextToStreamW(const TQXUnicodeString& path, fw::TStream& stream, int lineWidth, bool selectionOnly,
+        bool textOnly, bool writeSignature);
+    /// Detects the format among `allowedFormats` and replaces the document; see the file for the tests.
+    /// `codePage` -1 means the default for the format.
+    bool LoadFromStreamEx(fw::TStream& stream, TQXYesNoAuto isTextUnicode, TQXLoadFormats allowedFormats, bool& unicode,
+        TQXLoadFormat& loadedFormat, const TQXUnicodeString& path, int codePage);
+    bool LoadFromFileEx(const TQXUnicodeString& fileName, TQXYesNoAuto isTextUnicode, TQXLoadFormats allowedFormats,
+        bool& unicode, TQXLoadFormat& loadedFormat, int codePage);
+    bool LoadFromFile(const TQXUnicodeString& fileName, TQXYesNoAuto isTextUnicode, bool allowMarkdown, int codePage);
+    bool LoadFromStream(fw::TStream& stream, TQXYesNoAuto isTextUnicode, bool allowMarkdown,
+        const TQXUnicodeString& path, int codePage);
+
+    // ---- Deferred events (fmxFolian.Messages.cpp) ----
+
+    /// Copies the host's handlers from another viewer.
+    void AssignEvents(const TCustomFolian& source);
+    /// The host's triple-click handling: the root document selects the paragraph.
+    void TripleClick();
+
+    // ---- Settings, handler lists, coordinates (fmxFolian.Settings.cpp) ----
+
+    TQXDataRootProperties* RootProperties() const;
+    TQXTabNavigationType TabNavigation() const;
+    void SetTabNavigation(TQXTabNavigationType value);
+    int FirstJumpNo() const;
+    void SetFirstJumpNo(int value);
+    bool DarkMode() const;
+    void SetDarkMode(bool value);
+    bool UseFMXThemes() const;
+    void SetUseFMXThemes(bool value);
+    float ZoomPercent() const;
+    void SetZoomPercent(float value);
+    void SetIntProperty(TQXIntProperty prop, int value);
+    int GetIntProperty(TQXIntProperty prop);
+    void SetFloatProperty(TQXFloatProperty prop, double value);
+    double GetFloatProperty(TQXFloatProperty prop);
+    void SetStrProperty(TQXStrProperty prop, const TQXUnicodeString& value);
+    TQXUnicodeString GetStrProperty(TQXStrProperty prop);
+
+    void RegisterStyleTemplatesChangeHandler(fw::TComponent* component, fw::TNotifyEvent event) override;
+    void UnregisterStyleTemplatesChangeHandler(fw::TComponent* component) override;
+    bool SetInsertControlHandler(const TQXControlEvent& event) override;
+    void RegisterHScrollHandler(fw::TComponent* component, fw::TNotifyEvent event);
+    void UnregisterHScrollHandler(fw::TComponent* component);
+    void RegisterVScrollHandler(fw::TComponent* component, fw::TNotifyEvent event);
+    void UnregisterVScrollHandler(fw::TComponent* component);
+    void RegisterSaveHandler(fw::TComponent* component, fw::TNotifyEvent event);
+    void UnRegisterSaveHandler(fw::TComponent* component);
+    void RegisterClearHandler(fw::TComponent* component, fw::TNotifyEvent event);
+    void UnRegisterClearHandler(fw::TComponent* component);
+    void RegisterResizeHandler(fw::TComponent* component, fw::TNotifyEvent event);
+    void UnregisterResizeHandler(fw::TComponent* component);
+    void RegisterBeforeResizeHandler(fw::TComponent* component, fw::TNotifyEvent event);
+    void UnregisterBeforeResizeHandler(fw::TComponent* component);
+    /// For a root viewer: runs the save handlers, or the clear handlers.
+    void DoBeforeSaving();
+    void DoOnClear();
+
+    /// Between the viewer's client coordinates and the root document's.
+    fw::TPointF ClientToDocument(fw::TPointF p);
+    fw::TPointF DocumentToClient(fw::TPointF p);
+    /// The item at a client point, nested documents searched; true when one was found.
+    bool GetItemAt(float x, float y, TCustomQXFormattedData*& qxData, int& itemNo, int& offsetInItem, bool strict);
+    /// Repaints the viewer.
+    void FullInvalidate();
+    /// Tell an attached page-layout host to invalidate or update this viewer's pages.
+    void DoInvalidate();
+    void DoUpdate();
+    /// The outermost viewer (of the absolute root document) and the viewer of this document's root.
+    TCustomFolian* GetAbsRootFolian();
+    TCustomFolian* GetRootFolian();
+    /// The innermost chosen nested document, starting from the root data.
+    TCustomQXFormattedData* GetTopLevelQXData();
+
+    // ---- Events ----
+
+    fw::TNotifyEvent OnSelect;
+    TQXJumpEvent OnJump;
+    TQXMouseUpDownEvent OnQXMouseDown;
+    TQXMouseUpDownEvent OnQXMouseUp;
+    TQXMouseMoveEvent OnQXMouseMove;
+    TQXRightClickEvent OnQXRightClick;
+    TQXDblClickEvent OnQXDblClick;
+    TQXCheckpointEvent OnCheckpointVisible;
+    TQXControlActionEvent OnControlAction;
+    TQXGetItemCursorEvent OnGetItemCursor;
+    TQXItemActionEvent OnItemAction;
+    TQXItemHintEvent OnItemHint;
+    TQXAddStyleEvent OnAddStyle;
+    TQXPaintEvent OnPaint;
+    TQXLoadCustomFormatEvent OnLoadCustomFormat;
+    fw::TNotifyEvent OnLoadDocument;
+    fw::TNotifyEvent OnNewDocument;
+    fw::TNotifyEvent OnBeforeQXStyleChanged;
+    fw::TNotifyEvent OnAfterQXStyleChanged;
+    TQXGetPaginexInterfaceEvent OnGetPaginexInterface;
+    fw::TNotifyEvent OnSmartPopupClick;
+
+protected:
+    void Init() override;
+    void Dispose() override;
+
+    /// The class of the root document; the editor answers its own. Asked once, from `Init`.
+    virtual fw::ClassRef<TFolianQXData> GetDataClass();
+    fw::Owned<TCustomQXDocumentArea> CreateDocumentArea() override;
+    void SetBiDiModeQX(TQXBiDiMode value) override;
+    void AfterVScroll() override;
+    void AfterHScroll() override;
+    void AniMouseDown(bool touch, float x, float y) override;
+    void AniMouseMove(bool touch, float x, float y) override;
+    bool IsAddToContent(fw::TControl& child) const override;
+    void ViewportPositionChange(fw::TPointF oldPosition, fw::TPointF newPosition, bool contentSizeChanged) override;
+    void Resize() override;
+    void ApplyStyle() override;
+    void FreeStyle() override;
+
+    virtual void DoFormat();
+    virtual void DoOnSetDarkMode();
+
+    /// Formats the root document on `canvas` with the flags of the formatting pass.
+    void Format_(bool onlyResized, bool forceFormat, fw::TCanvas* canvas, bool onlyTail, bool noCaching,
+        bool reformatting, bool callOnFormat);
+    void ReformatOnResizing();
+    /// Reformats when the viewport's width differs from the width of the last formatting; true when it did.
+    bool ReformatIfWidthChanged();
+    fw::TCanvas* FormatCanvas();
+
+    // Handlers of the deferred messages.
+    void WMQXEvent(TQXMessage& msg);
+
+    void DoOnBackgroundPictureChange(fw::TObject* sender);
+    void DoOnScrollTimer(fw::TObject* sender);
+
+    TQXDestroyInformer* FDestroyInformer = nullptr; ///< Not owned; told when the viewer goes.
+    bool FResizing = false; ///< A resize is reformatting.
+    fw::TAlphaColor FColor = 0;
+    /// Width of the content rectangle at the last formatting; 0 after `ClearTemporal`.
+    float FLastFormattedContentWidth = 0;
+    fw::TCursor FQXCursor = 0;
+    TQXOptions FOptions = {qxoAllowSelection, qxoScrollToEnd, qxoShowPageBreaks, qxoAutoCopyUnicodeText, qxoAutoCopyQXF,
+        qxoAutoCopyImage, qxoAutoCopyRTF, qxoFormatInvalidate, qxoDblClickSelectsWord, qxoRClickDeselects,
+        qxoShowGridLines, qxoFastFormatting, qxoDefaultSelectionFill};
+    fw::Owned<TQXBackgroundProperties> FBackgroundProperties;
+    fw::Owned<fw::TTimer> FScrollTimer;
+    /// Tick count of the last double click, while a third press would make it a triple click.
+    std::optional<std::uint64_t> FDblClickTime;
+    TQXStyle* FStyle = nullptr; ///< Not owned; the style sheet tells us when it goes.
+
+private:
+    fw::Owned<TFolianQXData> FQXData;
+};
+
+/// The viewer with its properties published.
+class TFolian : public TCustomFolian {
+    FW_CLASS(TFolian, TCustomFolian)
+
+public:
+    using TCustomFolian::TCustomFolian;
+};
+
+} // namespace folian

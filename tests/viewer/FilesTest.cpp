@@ -1,0 +1,124 @@
+// Format detection of the viewer's loads, and the native format's round trip through the viewer.
+
+#include "ViewerFixture.h"
+
+#include "framework/core/fwStream.h"
+
+namespace folian::testing {
+namespace {
+
+void Fill(fw::TMemoryStream& stream, std::string_view bytes)
+{
+    stream.WriteBuffer(bytes.data(), static_cast<std::int64_t>(bytes.size()));
+    stream.SetPosition(0);
+}
+
+class ViewerFilesTest : public ViewerTest {
+protected:
+    ViewerFilesTest() { Viewer->SetStyle(Style.get()); }
+
+    struct Result {
+        bool Ok = false;
+        bool Unicode = false;
+        TQXLoadFormat Format = qxlfOther;
+    };
+
+    Result Load(std::string_view bytes, TQXYesNoAuto unicode = qxynaAuto,
+        TQXLoadFormats formats = {qxlfText, qxlfHTML, qxlfRTF, qxlfQXF, qxlfDocX})
+    {
+        fw::TMemoryStream stream;
+        Fill(stream, bytes);
+        Result r;
+        r.Ok = Viewer->LoadFromStreamEx(stream, unicode, formats, r.Unicode, r.Format, {}, -1);
+        return r;
+    }
+
+    /// The viewer's document in the native format, with some text of `text` in it.
+    std::string NativeFile(const char16_t* text, const char16_t* tag = u"")
+    {
+        Viewer->Clear();
+        Viewer->AddNL(text, 0, 0, tag);
+        fw::TMemoryStream stream;
+        EXPECT_TRUE(Viewer->SaveQXFToStream(stream, false));
+        std::string bytes(static_cast<std::size_t>(stream.Size()), '\0');
+        stream.SetPosition(0);
+        stream.ReadBuffer(bytes.data(), stream.Size());
+        Viewer->Clear();
+        return bytes;
+    }
+};
+
+TEST_F(ViewerFilesTest, NativeFileIsToldFromText)
+{
+    const std::string native = NativeFile(u"native");
+    ASSERT_TRUE(native.starts_with("-8 1 ")) << native.substr(0, 20);
+    Result r = Load(native);
+    EXPECT_TRUE(r.Ok);
+    EXPECT_EQ(r.Format, qxlfQXF);
+    ASSERT_EQ(Viewer->GetLineCount(), 1);
+    EXPECT_EQ(Viewer->GetItemText(0), u"native");
+
+    // A signature followed by 1 is no native file; it loads as text.
+    r = Load("-8 1 1 not native");
+    EXPECT_TRUE(r.Ok);
+    EXPECT_EQ(r.Format, qxlfText);
+    EXPECT_EQ(Viewer->GetItemText(0), u"-8 1 1 not native");
+}
+
+TEST_F(ViewerFilesTest, NativeFileMentioningHtmlStillLoadsAsNative)
+{
+    Viewer->RootProperties()->QXFOptions.Exclude(qxfoSaveBinary);
+    const std::string native = NativeFile(u"tagged", u"<html><head>");
+    ASSERT_NE(native.find("<html"), std::string::npos) << native;
+    Result r = Load(native);
+    EXPECT_TRUE(r.Ok);
+    EXPECT_EQ(r.Format, qxlfQXF);
+    EXPECT_EQ(Viewer->GetItemText(0), u"tagged");
+    EXPECT_EQ(Viewer->GetItemTag(0), u"<html><head>");
+}
+
+TEST_F(ViewerFilesTest, TextIsDetectedAndCheckedForControlBytes)
+{
+    struct Case {
+        std::string_view Bytes;
+        TQXYesNoAuto Unicode;
+        bool Ok;
+        int Items; ///< After the load.
+        const char16_t* FirstText;
+    };
+    using namespace std::string_view_literals;
+    const Case cases[] = {
+        {"plain text"sv, qxynaNo, true, 1, u"plain text"}, {"bad \x01 byte"sv, qxynaNo, false, 0, nullptr},
+        {"\0\0\0\0"sv, qxynaAuto, true, 0, nullptr}, {""sv, qxynaAuto, true, 0, nullptr},
+        {"\xEF\xBB\xBF\xC3\xA9t\xC3\xA9"sv, qxynaNo, true, 1, u"\u00E9t\u00E9"},
+        {"\xFF\xFEH\0i\0"sv, qxynaYes, true, 1, u"Hi"}, {"\xFF\xFE\x01\0"sv, qxynaYes, false, 0, nullptr},
+        {"<html></html"sv, qxynaNo, true, 1, u"<html></html"}, // 12 bytes: too short for the HTML test
+    };
+    for (const Case& c : cases) {
+        Viewer->AddNL(u"old content", 0, 0);
+        Result r = Load(c.Bytes, c.Unicode);
+        EXPECT_EQ(r.Ok, c.Ok) << c.Bytes;
+        ASSERT_EQ(Viewer->GetLineCount(), c.Items) << c.Bytes;
+        if (c.FirstText) {
+            EXPECT_EQ(Viewer->GetItemText(0), c.FirstText);
+        }
+    }
+}
+
+TEST_F(ViewerFilesTest, FormatsWithoutTheirReaderAnswerFalse)
+{
+    EXPECT_FALSE(Load("{\\rtf1 hello}").Ok);
+    EXPECT_FALSE(Load("<!doctype x><html><body>hello</body></html>").Ok);
+    EXPECT_EQ(Viewer->GetLineCount(), 0);
+    EXPECT_FALSE(Load("text", qxynaNo, {}).Ok);
+    // Without the text formats nothing else takes what no reader knows.
+    EXPECT_FALSE(Load("just words", qxynaNo, {qxlfQXF}).Ok);
+}
+
+TEST_F(ViewerFilesTest, MissingFileAnswersFalse)
+{
+    EXPECT_FALSE(Viewer->LoadFromFile(u"/nonexistent/folder/file.txt", qxynaAuto, false, -1));
+}
+
+} // namespace
+} // namespace folian::testing

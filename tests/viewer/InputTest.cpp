@@ -1,0 +1,133 @@
+// The viewer driven with real input events on the headless host: hyperlinks, selecting with the mouse,
+// triple clicks and autoscroll.
+
+#include "ViewerFixture.h"
+
+#include "framework/core/fwThread.h"
+
+#include <chrono>
+
+namespace folian::testing {
+namespace {
+
+constexpr int JumpStyle = 4; // "Jump 1" of a new style sheet
+
+class ViewerInputTest : public ViewerTest {
+protected:
+    ViewerInputTest()
+    {
+        Viewer->SetStyle(Style.get());
+        Viewer->SetBounds(0, 0, 300, 200);
+    }
+
+    /// Runs the main thread's queued calls for a while (the deferred messages come through it).
+    void Pump(std::chrono::milliseconds span = std::chrono::milliseconds(60))
+    {
+        const auto end = std::chrono::steady_clock::now() + span;
+        while (std::chrono::steady_clock::now() < end) {
+            fw::CheckSynchronize(5);
+            Host.ProcessMessages();
+        }
+    }
+};
+
+TEST_F(ViewerInputTest, ClickOnHyperlinkJumpsAfterTheClickReturned)
+{
+    ASSERT_TRUE(Style->TextStyles()->Items(JumpStyle)->Jump);
+    Viewer->AddNL(u"plain words ", 0, 0);
+    Viewer->Add(u"the link", JumpStyle);
+    Viewer->Format();
+    std::vector<int> jumps;
+    std::vector<int> hovered;
+    Viewer->OnJump = [&](fw::TObject*, int id) { jumps.push_back(id); };
+    Viewer->OnQXMouseMove = [&](fw::TObject*, int id) { hovered.push_back(id); };
+
+    float left = 0, top = 0;
+    ASSERT_TRUE(Viewer->GetItemClientCoords(1, left, top));
+    const fw::TPointF onLink{left + 10, top + 5};
+    Driver.MoveTo(onLink);
+    EXPECT_EQ(hovered, std::vector<int>{0});
+    Driver.Click(onLink);
+    EXPECT_TRUE(jumps.empty()) << "the jump waits for the message queue";
+    Pump();
+    EXPECT_EQ(jumps, std::vector<int>{0});
+
+    Driver.MoveTo({left - 30, top + 5});
+    EXPECT_EQ(hovered, (std::vector<int>{0, -1}));
+    Driver.Click({left - 30, top + 5});
+    Pump();
+    EXPECT_EQ(jumps.size(), 1u) << "plain text does not jump";
+}
+
+TEST_F(ViewerInputTest, DraggingSelectsAndClickingCollapses)
+{
+    Viewer->AddNL(u"Some words to select with the mouse", 0, 0);
+    Viewer->Format();
+    int selects = 0;
+    Viewer->OnSelect = [&](fw::TObject*) { ++selects; };
+    Driver.Drag({6, 12}, {150, 12});
+    TFolianQXData& data = *Viewer->QXData();
+    EXPECT_TRUE(data.SelectionExists(false, false));
+    EXPECT_GT(selects, 0);
+    int s = -1, so = 0, e = -1, eo = 0;
+    data.GetSelectionBoundsEx(s, so, e, eo, true);
+    EXPECT_EQ(s, 0);
+    EXPECT_EQ(so, 1);
+    EXPECT_GT(eo, 5);
+
+    Host.Advance(1000);
+    Driver.Click({250, 150});
+    EXPECT_FALSE(data.SelectionExists(false, false));
+}
+
+TEST_F(ViewerInputTest, ThirdPressSoonAfterDoubleClickIsATripleClick)
+{
+    Viewer->AddNL(u"Some words", 0, 0);
+    Viewer->Format();
+    int presses = 0;
+    Viewer->OnQXMouseDown = [&](fw::TObject*, fw::TMouseButton, fw::TShiftState, int, float, float) { ++presses; };
+    Driver.DoubleClick({20, 12});
+    const int afterDouble = presses;
+    Host.Advance(100);
+    Driver.Click({20, 12});
+    EXPECT_EQ(presses, afterDouble) << "the third press does not reach the document";
+    Host.Advance(1000);
+    Driver.Click({20, 12});
+    EXPECT_EQ(presses, afterDouble + 1);
+}
+
+TEST_F(ViewerInputTest, HoldingTheButtonAboveTheViewScrollsUp)
+{
+    for (int i = 0; i < 100; ++i)
+        Viewer->AddNL(u"Line of text", 0, 0);
+    Viewer->Format();
+    Viewer->SetVScrollPos(500);
+    ASSERT_EQ(Viewer->GetVPos(), 500);
+    Driver.MouseDown({50, 50});
+    TFolianQXData& data = *Viewer->QXData();
+    int s = -1, so = 0, firstEnd = -1, eo = 0;
+    Driver.MoveTo({50, -30}, {fw::ssLeft});
+    data.GetSelectionBoundsEx(s, so, firstEnd, eo, false);
+    Host.Advance(100);
+    EXPECT_EQ(Viewer->GetVPos(), 490);
+    int end = -1;
+    data.GetSelectionBoundsEx(s, so, end, eo, false);
+    EXPECT_LT(end, firstEnd) << "the selection follows the content that scrolled under the pointer";
+    Driver.MoveTo({50, -5}, {fw::ssLeft});
+    Host.Advance(100);
+    EXPECT_EQ(Viewer->GetVPos(), 489);
+    Driver.MouseUp({50, -5});
+    Host.Advance(300);
+    EXPECT_EQ(Viewer->GetVPos(), 489) << "the release stops autoscroll";
+
+    FolianLMouseScroll = false;
+    Driver.MouseDown({50, 50});
+    Driver.MoveTo({50, -30}, {fw::ssLeft});
+    Host.Advance(300);
+    Driver.MouseUp({50, -30});
+    FolianLMouseScroll = true;
+    EXPECT_EQ(Viewer->GetVPos(), 489);
+}
+
+} // namespace
+} // namespace folian::testing
