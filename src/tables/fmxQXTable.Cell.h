@@ -15,7 +15,6 @@
 //   fmxQXTable.Cell.cpp              life, attributes, position and content, sizes, alignment, colours
 //   fmxQXTable.CellGeometry.cpp      offsets, origins, reversed line order, rotation
 //   fmxQXTable.CellLinks.cpp         the chosen document, selection, notifications that go up
-//   fmxQXTable.CellStream.cpp        the entries of the component stream
 
 #include "tables/fmxQXDataList.h"
 #include "tables/fmxQXTableTypes.h"
@@ -69,8 +68,8 @@ public:
     TQXOpacity FOpacity = 100000;
     TQXTableCellOptions FOptions;
     /// A hint for the table's `GetCellPosition`.
-    int FCachedRow = -1;
-    int FCachedCol = -1;
+    mutable int FCachedRow = -1;
+    mutable int FCachedCol = -1;
     /// The content does not heighten a cell that has a preferred height.
     bool FIgnoreContentHeight = false;
 
@@ -142,8 +141,6 @@ public:
     float GetTransformedDItemObjectTop(int drawItemNo) override;
 
     // --- Colours and background (fmxQXTable.Cell.cpp)
-    /// The table's override colour, else the colour of the cell's position with the table's and parent's.
-    fw::TAlphaColor GetColor() override;
     /// The colour of the cell's position, without the table's or parent's.
     fw::TAlphaColor GetCellColor();
     void SetColor(fw::TAlphaColor value);
@@ -180,13 +177,7 @@ public:
     void Deselect(TCustomQXItemInfo* newPartiallySelected, bool makeEvent) override;
     /// Cells raise no selection event of their own.
     void DoSelect() override { }
-
-    // --- Notifications that go up (fmxQXTable.CellLinks.cpp)
-    void ItemAction(
-        TQXItemAction action, TCustomQXItemInfo* item, TQXUnicodeString& text, TCustomQXData* qxData) override;
-    void ControlAction(TCustomQXData* qxData, TQXControlAction action, int itemNo, TCustomQXItemInfo* item) override;
-    void ControlAction2(TCustomQXData* qxData, TQXControlAction action, int itemNo, fw::TControl*& control) override;
-    void AdjustFocus(int newFocusedItemNo, TCustomQXItemInfo* topLevelItem, int topLevelItemNo) override;
+    /// The absolute parent's hint with the cell's as the upper one; the cell's when that is empty.
     TQXUnicodeString GetItemHint(TCustomQXData* qxData, int itemNo, const TQXUnicodeString& upperHint) override;
 
     // --- Undo records (fmxQXTable.Cell.cpp)
@@ -195,11 +186,10 @@ public:
     void MovingFromUndoList();
     /// Puts the cell into a row (null detaches it).
     void SetRow(TQXTableRow* row);
+    /// Moves `count` items from `first` on, the same objects, to the end of `target`.
+    void MoveItemsTo(TQXTableCellData& target, int first, int count);
 
-    // --- Storage (fmxQXTable.CellStream.cpp)
-    void DefineProperties(fw::TFiler& filer) override;
-    /// The cell's content, or one printed page of it while a page part of the table is saved.
-    void CellDataWriter(fw::TStream& stream);
+    // --- Units (fmxQXTable.Cell.cpp)
     void ConvertToDifferentUnits(TQXStyleUnits oldUnits, TQXStyleUnits newUnits, bool convertItems) override;
 
 protected:
@@ -207,13 +197,6 @@ protected:
     void Dispose() override;
 
 private:
-    bool StoreVisibleBorders() const;
-    bool StoreTag() const { return !FTag.empty(); }
-    void BackgroundImgWriter(fw::TStream& stream);
-    void BackgroundImgReader(fw::TStream& stream);
-    void BackgroundPropsWriter(fw::TStream& stream);
-    void BackgroundPropsReader(fw::TStream& stream);
-
     fw::Weak<TCustomQXFormattedData> FChosenQXData;
     fw::Weak<TCustomQXItemInfo> FChosenItem;
 };

@@ -68,6 +68,8 @@ public:
     TQXTableCellData* Add();
     /// A new cell before `index`.
     TQXTableCellData* Insert(int index);
+    /// A new cell in the slot, freeing what was there.
+    TQXTableCellData* PutNew(int index);
     /// A null slot before `index`.
     void InsertEmpty(int index);
     /// An existing cell (or null) before `index`, now in this row.
@@ -94,8 +96,10 @@ public:
 
 protected:
     void Init() override;
+    void Dispose() override;
 
 private:
+    friend class TQXTableRows;
     fw::Owned<TQXTableCellData> NewCell();
 
     TQXTableRows* FRows = nullptr;
@@ -134,6 +138,9 @@ public:
     /// The cell that covers the position, with its own position in `mRow`, `mCol`. The position must be
     /// inside a grid that keeps the invariants.
     TQXTableCellData* GetMainCell(int aRow, int aCol, int& mRow, int& mCol) const;
+    /// Where the cell sits, found from its remembered position when that still holds; (-1, -1) when it is not
+    /// in the grid.
+    void GetCellPositionOf(const TQXTableCellData* cell, int& row, int& col) const;
     /// The largest minimum width of the one-column cells of the column.
     float GetMinColWidth(int col, const TQXScreenAndDevice* sad, TQXFMXCanvas* qxCanvas) const;
     /// A cell with a percentage width ends in the column.
@@ -199,11 +206,15 @@ public:
     void Do_SplitCellVert(int row, int col, int col2, bool decreaseWidth);
     void Do_UnSplitCellVert(int row, int col, int col2, TQXHTMLLength oldBestWidth);
     TQXUndoInfo* Do_BeforeDeleteRows(int itemNo, int row, int aCount);
-    void Do_DeleteRows(int itemNo, int row, int aCount, TQXUndoInfo* ui);
+    /// Without `rowList` the rows are freed; with it they move there, their cells into `ui`.
+    void Do_DeleteRows(
+        int itemNo, int row, int aCount, TQXUndoInfo* ui, std::vector<fw::Owned<TQXTableRow>>* rowList = nullptr);
     /// Puts the rows back at `row`, in list order; the list is left empty.
     void Do_UnDeleteRows(int row, std::vector<fw::Owned<TQXTableRow>>& rowList);
     TQXUndoInfo* Do_BeforeDeleteCols(int itemNo, int col, int aCount);
-    void Do_DeleteCols(int itemNo, int col, int aCount, TQXUndoInfo* ui);
+    /// Without `cellList` the cells are freed; with it they move there, row by row, right to left.
+    void Do_DeleteCols(
+        int itemNo, int col, int aCount, TQXUndoInfo* ui, std::vector<fw::Owned<TQXTableCellData>>* cellList = nullptr);
     /// Puts the cells back at `col`, row by row; the list (right to left per row) is left empty.
     void Do_UnDeleteCols(int col, std::vector<fw::Owned<TQXTableCellData>>& cellList);
     TQXUndoInfo* Do_BeforeMovingRows(int itemNo, int aFromRow, int aRowCount, int aToRow);
@@ -236,6 +247,9 @@ public:
     void Do_UnmergeCell(int itemNo, int row, int col, bool unmergeRows, bool unmergeCols);
     void Do_UndoUnmergeCell(int itemNo, int row, int col, int oldColSpan, int oldRowSpan, TQXHTMLLength oldBestWidth,
         TQXStyleLength oldBestHeight);
+
+protected:
+    void Dispose() override;
 
 private:
     TQXTableItemInfo* FTable = nullptr;

@@ -314,9 +314,6 @@ public:
     float GetHeight(TQXStyle* style, float pixelsPerInch, float minLineWidth) override;
     void ConvertToDifferentUnits(
         TQXStyle* style, TQXStyleUnits oldUnits, TQXStyleUnits newUnits, bool recursive) override;
-    void PaintFullWidth(float left, float right, float top, TQXFMXCanvas& canvas, TQXItemDrawStates state,
-        TQXStyle& style, const fw::TRectF& clipRect, TCustomQXFormattedData* qxData, int drawItemNo, float extraX,
-        float extraY, TQXPaintItemPart* paintPart, bool forMetafile, bool noMetafiles) override;
 
     // ---- Grid access and table-wide queries (fmxQXTable.cpp) ----
     int GetRowCount() const { return FRows->Count(); }
@@ -375,7 +372,6 @@ public:
     void SetCellHint(const TQXUnicodeString& value, int row, int col);
 
     // ---- Cells as sub-documents, the chosen cell, style housekeeping (fmxQXTable.SubDocs.cpp) ----
-    TCustomQXData* GetSubQXDataAt(float x, float y, bool returnClosest) override;
     TCustomQXData* GetSubQXData(
         fw::Owned<TQXStoreSubQXData>& storeState, TQXSubQXDataPos position, TCustomQXData* curQXData) override;
     void ChooseSubQXData(TQXStoreSubQXData* storeState) override;
@@ -394,11 +390,8 @@ public:
         TQXIntegerList* oldIndices, int& index) override;
 
     // ---- Column widths and row heights (fmxQXTable.Layout.cpp) ----
-    void OnDocWidthChange(float docWidth, TQXDrawLineInfo* dli, TQXFMXCanvas& canvas, TCustomQXData* qxData,
-        const TQXScreenAndDevice* sad, float& hShift, float& desc, TQXDocWidthChangeStates state) override;
     void InternalOnDocWidthChange(float docWidth, TQXTableItemFormattingInfo& info, TQXFMXCanvas& canvas,
         TQXDocWidthChangeStates state, TQXGraphicInterface& graphicInterface);
-    float GetMinWidth(const TQXScreenAndDevice* sad, TQXFMXCanvas* canvas, TCustomQXData* qxData) override;
     float DoGetMinWidth(const TQXScreenAndDevice* sad, TQXFMXCanvas* canvas, bool includeBestWidths);
     float GetHorzExtraPix(float minNonZeroValue);
     bool IsFixedWidthTable();
@@ -410,12 +403,6 @@ public:
     void AlignFmtToPixelsHorizontally(TQXTableItemFormattingInfo& info, TQXFMXCanvas& canvas);
     void AlignFmtToPixelsVertically(TQXTableItemFormattingInfo& info, TQXFMXCanvas& canvas);
     void FormatVerticalCells(TQXTableItemFormattingInfo& info, bool noCaching, bool reformatting);
-    float GetSoftPageBreakDY(int data) override;
-    void ClearSoftPageBreaks() override;
-    void AdjustSubitemsDIWidth(
-        int pageNo, int pageCount, int part, TQXDrawLineInfo* drawItem, const TQXScreenAndDevice* psad) override;
-    void SaveFormattingToStream(fw::TStream& stream, TQXDrawLineInfo* drawItem) override;
-    void LoadFormattingFromStream(fw::TStream& stream) override;
 
     // ---- Drawing (fmxQXTable.Paint.cpp) ----
     void PaintTo(float left, float right, float top, TQXFMXCanvas& canvas, TQXItemDrawStates state, TQXStyle& style,
@@ -436,8 +423,6 @@ public:
     bool CanSeeBackgroundThroughCell(int row, int col);
     void DrawBackgroundUnderCell(TQXFMXCanvas& qxCanvas, TQXTableCellData& cell, const fw::TRectF& rect,
         TQXGraphicInterface& graphicInterface, bool allowThumbnails, const fw::TPointF& aOrigin);
-    bool HasThumbnail() override;
-    void DoFreeThumbnail() override;
     bool IsSemiTransparentBackground();
     bool HasBackgroundImage() const;
     void SaveBackgroundImageToStream(fw::TStream& stream);
@@ -539,7 +524,6 @@ public:
     bool AreRowsCompletelySelected(int topRow, int leftCol, int colCount, int rowCount);
     bool AreColsCompletelySelected(int topRow, int leftCol, int colCount, int rowCount);
     bool CanClearRange(int topRow, int leftCol, int colSpan, int rowSpan, bool onlySelected);
-    bool CanBeDeleted() override;
     void DoAfterFillingRows(int row, int count);
     bool BeforeChange();
     bool CanChange();
@@ -630,29 +614,14 @@ public:
     void UpdateInplaceEditorAfterChangingColor();
 
     // ---- The native format (fmxQXTable.Qxf.cpp) ----
-    void SaveQXF(fw::TStream& stream, TCustomQXData* qxData, int itemNo, int aParaNo, const TQXUnicodeString& name,
-        TQXMultiDrawItemPart* part, bool forceSameAsPrev, const TQXScreenAndDevice* psad) override;
-    void SaveQXFSelection(fw::TStream& stream, TCustomQXData* qxData, int itemNo, int aParaNo) override;
     void DoSaveQXF(fw::TStream& stream, TCustomQXData* qxData, int itemNo, int aParaNo, const TQXUnicodeString& name,
         TQXMultiDrawItemPart* part, const TQXScreenAndDevice* psad, bool selectionOnly);
-    bool ReadQXFLine(fw::ByteView s, TCustomQXData* qxData, int& readType, int lineNo, int lineCount,
-        TQXUnicodeString& name, TQXFReadMode& readMode, TQXFReadState& readState, bool utf8Strings, bool utf8Complete,
-        bool& assStyleNameUsed, int pixelsPerInch) override;
-    int GetQXFExtraPropertyCount() override;
-    void SaveQXFExtraProperties(fw::TStream& stream) override;
-    bool GetExtraStrProperty(TQXExtraItemStrProperty prop, TQXUnicodeString& value) const override;
-    bool SetExtraStrProperty(TQXExtraItemStrProperty prop, const TQXUnicodeString& value) override;
-    /// Only "colwidths".
-    bool SetExtraCustomProperty(fw::ByteView propName, const TQXUnicodeString& value) override;
-    void DefineProperties(fw::TFiler& filer) override;
     void SaveToStream(fw::TStream& stream);
     void SaveRowsToStream(fw::TStream& stream, int index, int count, bool fragmentOnly);
     void SaveRectangleToStream(fw::TStream& stream, int topRow, int leftCol, int rowCount, int colCount,
         bool selectionOnly, bool fragmentOnly);
     void LoadFromStream(fw::TStream& stream) { LoadFromStreamEx(stream, 0, 0, true); }
     void LoadFromStreamEx(fw::TStream& stream, int startRow, int startCol, bool allowReset);
-    void BeforeLoading(TQXLoadFormat fileFormat) override;
-    void AfterLoading(TQXLoadFormat fileFormat) override;
     void AfterLoadingEx(TQXLoadFormat fileFormat, int firstRow, int rowCount);
     void Inserting(TCustomQXData* qxData, TQXUnicodeString& text, bool safe) override;
     void Inserted(TCustomQXData* qxData, int itemNo) override;
@@ -663,12 +632,22 @@ protected:
     void Init() override;
     void Dispose() override;
 
+    // The published colour and integer properties, one instance per index.
+    template <TQXTableColorProperty I> fw::TAlphaColor ColorOf() const { return FColors[I]; }
+    template <TQXTableColorProperty I> void SetColorOf(fw::TAlphaColor value) { SetColor(I, value); }
+    template <TQXTableIntegerProperty I> int IntegerOf() const { return FIntegerProperties[I]; }
+    template <TQXTableIntegerProperty I> void SetIntegerOf(int value) { SetIntegerProperty(I, value); }
+
 private:
     void InitGrid(int nRows, int nCols, TCustomQXData* mainQXData);
+    /// The cell that covers the position; null outside the grid.
     TQXTableCellData* MainCellAt(int row, int col);
+    /// Sets a published property of `object` by name, with `qxtsInserted` cleared meanwhile.
+    void SetPropertyPlain(fw::TObject& object, std::string_view propertyName, std::int64_t value);
 
     int FInitRows = 1;
     int FInitCols = 1;
+    TCustomQXData* FInitData = nullptr;
 };
 
 using TQXTableItemInfoClass = fw::ClassRef<TQXTableItemInfo>;

@@ -1,0 +1,157 @@
+// The cell: data, minimum width, height, alignment, background and copied attributes.
+
+#include "TableFixture.h"
+
+#include "graphics/fmxQXGrHandler.h"
+#include "graphics/fmxQXGraphicsFM.h"
+
+namespace folian {
+namespace {
+
+using testing::TableFixture;
+
+TEST(TableCell, DataOfTheOneEmptyLine)
+{
+    TableFixture f;
+    auto table = fw::Make<TQXTableItemInfo>(1, 1, &f.Doc);
+    auto* cell = table->GetCells(0, 0);
+    EXPECT_FALSE(cell->HasData(false));
+    EXPECT_FALSE(cell->HasData(true));
+    cell->GetItem(0)->ParaNo = 1;
+    EXPECT_TRUE(cell->HasData(true));
+    EXPECT_FALSE(cell->HasData(false));
+    cell->GetItem(0)->ParaNo = 0;
+    cell->SetCheckpointInfo(0, {}, u"cp", false);
+    EXPECT_TRUE(cell->HasData(false));
+    TableFixture::SetText(*cell, u"x");
+    EXPECT_TRUE(cell->HasData(false));
+}
+
+TEST(TableCell, MinimumWidthOfAnEmptyLineIsItsIndents)
+{
+    TableFixture f;
+    auto* para = f.Doc.GetQXStyle()->ParaStyles()->Items(0);
+    para->LeftIndent = 20;
+    para->RightIndent = 10;
+    para->FirstIndent = -5;
+    auto table = fw::Make<TQXTableItemInfo>(1, 1, &f.Doc);
+    auto* style = f.Doc.GetQXStyle();
+    const float ppi = f.Doc.GetPixelsPerInch();
+    const float expected = style->GetAsDevicePixelsX(20, nullptr, ppi, 1, false)
+        + style->GetAsDevicePixelsX(10, nullptr, ppi, 1, false) + style->GetAsDevicePixelsX(-5, nullptr, ppi, 1, false);
+    EXPECT_FLOAT_EQ(table->GetCells(0, 0)->GetMinWidth(nullptr, nullptr, 1), expected);
+}
+
+TEST(TableCell, HeightTakesTheLargerOfContentAndPreferredHeight)
+{
+    TableFixture f;
+    auto table = fw::Make<TQXTableItemInfo>(1, 1, &f.Doc);
+    auto* cell = table->GetCells(0, 0);
+    const float thirty = f.Doc.GetQXStyle()->GetAsPixels(30, cell->GetPixelsPerInch(), 1);
+    cell->DocumentHeight = thirty + 20;
+    cell->FBestHeight = 30;
+    EXPECT_FLOAT_EQ(cell->GetCellHeight(), thirty + 20);
+    table->FOptions.Include(qxtoIgnoreContentHeight);
+    EXPECT_FLOAT_EQ(cell->GetCellHeight(), thirty);
+    cell->FBestHeight = 0;
+    EXPECT_FLOAT_EQ(cell->GetCellHeight(), thirty + 20);
+    table->FOptions.Exclude(qxtoIgnoreContentHeight);
+    cell->FBestHeight = 30;
+    cell->FIgnoreContentHeight = true;
+    EXPECT_FLOAT_EQ(cell->GetCellHeight(), thirty);
+}
+
+TEST(TableCell, AlignmentFallsBackToTheRowAndThenTheMiddle)
+{
+    TableFixture f;
+    auto table = fw::Make<TQXTableItemInfo>(1, 1, &f.Doc);
+    auto* cell = table->GetCells(0, 0);
+    auto* row = table->FRows->Get(0);
+    row->FVAlign = qxcVDefault;
+    EXPECT_EQ(cell->GetRealVAlign(), qxcMiddle);
+    row->FVAlign = qxcBottom;
+    EXPECT_EQ(cell->GetRealVAlign(), qxcBottom);
+    cell->FVAlign = qxcTop;
+    EXPECT_EQ(cell->GetRealVAlign(), qxcTop);
+    cell->FVAlign = qxcVDefault;
+    cell->FHeight = 100;
+    cell->DocumentHeight = 20;
+    EXPECT_GT(cell->GetExtraVOffs(), 0);
+    cell->FRotation = qxrot90;
+    EXPECT_EQ(cell->GetExtraVOffs(), 0);
+}
+
+TEST(TableCell, BackgroundPropertiesExistOnlyWhileNeeded)
+{
+    TableFixture f;
+    auto table = fw::Make<TQXTableItemInfo>(1, 1, &f.Doc);
+    auto* cell = table->GetCells(0, 0);
+    auto picture = QXGraphicHandler().CreateBitmap(4, 4, false, 0xFFFF0000);
+    cell->SetBackgroundImage(picture.get());
+    ASSERT_NE(cell->FBackgroundProperties, nullptr);
+    EXPECT_TRUE(cell->HasBackgroundImage());
+    cell->SetBackgroundImage(nullptr);
+    EXPECT_EQ(cell->FBackgroundProperties, nullptr);
+    cell->SetBackgroundStyle(qxbsTiled);
+    ASSERT_NE(cell->FBackgroundProperties, nullptr);
+    EXPECT_EQ(cell->GetBackgroundStyle(), qxbsTiled);
+    cell->SetBackgroundStyle(qxbsColor);
+    EXPECT_EQ(cell->GetBackgroundStyle(), qxbsColor);
+}
+
+TEST(TableCell, CopiedAttributesDivideThePreferredSizes)
+{
+    TableFixture f;
+    auto table = fw::Make<TQXTableItemInfo>(1, 2, &f.Doc);
+    auto* source = table->GetCells(0, 0);
+    auto* target = table->GetCells(0, 1);
+    source->FColor = 0xFF102030;
+    source->FHint = u"h";
+    source->FRotation = qxrot180;
+    source->FVisibleBorders->Top = false;
+    struct Case {
+        int width, div, expected;
+    };
+    for (auto [width, div, expected] : {Case{300, 2, 150}, Case{-50, 3, -16}, Case{7, 1, 7}}) {
+        source->FBestWidth = width;
+        target->AssignAttributesFrom(*source, true, div, 1);
+        EXPECT_EQ(target->FBestWidth, expected) << width << "/" << div;
+    }
+    EXPECT_EQ(target->FColor, 0xFF102030u);
+    EXPECT_EQ(target->FHint, u"h");
+    EXPECT_EQ(target->FRotation, qxrot180);
+    EXPECT_FALSE(target->FVisibleBorders->Top);
+    target->FBestWidth = 9;
+    target->AssignAttributesFrom(*source, false, 1, 1);
+    EXPECT_EQ(target->FBestWidth, 9);
+    EXPECT_EQ(target->FColSpan, 1);
+}
+
+TEST(TableCell, AnswersForItsPositionAndTable)
+{
+    TableFixture f;
+    auto table = f.MakeFilled(2, 3);
+    auto* cell = table->GetCells(1, 2);
+    int row = -1;
+    int col = -1;
+    table->GetCellPosition(cell, row, col);
+    EXPECT_EQ(row, 1);
+    EXPECT_EQ(col, 2);
+    int parentItemNo = 0;
+    fw::Owned<TQXStoreSubQXData> location;
+    cell->GetParentInfo(parentItemNo, location);
+    auto* address = dynamic_cast<TQXTableStoreSubQXData*>(location.get());
+    ASSERT_NE(address, nullptr);
+    EXPECT_EQ(address->Row, 1);
+    EXPECT_EQ(address->Col, 2);
+    EXPECT_EQ(parentItemNo, -1);
+    EXPECT_EQ(cell->GetOwnerItem(), table.get());
+    EXPECT_EQ(cell->GetParentData(), &f.Doc);
+    EXPECT_EQ(cell->GetQXStyle(), f.Doc.GetQXStyle());
+    EXPECT_ANY_THROW(cell->SetFlags({}));
+    table->FRows->Get(1)->FKeepTogether = true;
+    EXPECT_TRUE(cell->KeepTogether());
+}
+
+} // namespace
+} // namespace folian
