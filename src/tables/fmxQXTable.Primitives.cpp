@@ -4,28 +4,23 @@ namespace folian {
 
 void TQXTableRows::GetCellPositionOf(const TQXTableCellData* cell, int& row, int& col) const
 {
-    const int r0 = cell->FCachedRow;
-    const int c0 = cell->FCachedCol;
-    if (r0 >= 0 && r0 < Count() && c0 >= 0 && c0 < Get(r0)->Count() && Cell(r0, c0) == cell) {
-        row = r0;
-        col = c0;
+    auto remembered = [&] {
+        const int r = cell->FCachedRow;
+        const int c = cell->FCachedCol;
+        if (r < 0 || r >= Count() || !Get(r) || c < 0 || c >= Get(r)->Count() || Cell(r, c) != cell)
+            return false;
+        row = r;
+        col = c;
+        return true;
+    };
+    if (remembered())
         return;
-    }
+    // After rows or columns moved most remembered positions are off: renumber every cell at once.
+    RebuildOwners();
+    if (remembered())
+        return;
     row = -1;
     col = -1;
-    for (int r = 0; r < Count(); ++r) {
-        auto* rowObj = Get(r);
-        if (!rowObj)
-            continue;
-        for (int c = 0; c < rowObj->Count(); ++c)
-            if (rowObj->Get(c) == cell) {
-                row = r;
-                col = c;
-                cell->FCachedRow = r;
-                cell->FCachedCol = c;
-                return;
-            }
-    }
 }
 
 void TQXTableRows::MovingToUndoList(int row, int col, int colCount, int rowCount, TQXUndoInfo* containerUndoItem)

@@ -169,6 +169,63 @@ TQXTableCellData* TQXTableRows::GetMainCell(int aRow, int aCol, int& mRow, int& 
     mCol = aCol;
     if (auto* cell = Cell(aRow, aCol))
         return cell;
+    auto owner = [&]() -> TQXTableCellData* {
+        if (FOwnerRows != Count() || FOwnerCols != GetColCount())
+            return nullptr;
+        const std::int32_t at = FOwners[static_cast<std::size_t>(aRow * FOwnerCols + aCol)];
+        if (at < 0)
+            return nullptr;
+        const int r = at / FOwnerCols;
+        const int c = at % FOwnerCols;
+        auto* cell = Cell(r, c);
+        if (!cell || aRow - r >= cell->FRowSpan || aCol - c >= cell->FColSpan)
+            return nullptr;
+        mRow = r;
+        mCol = c;
+        return cell;
+    };
+    if (auto* cell = owner())
+        return cell;
+    RebuildOwners();
+    if (auto* cell = owner())
+        return cell;
+    return SearchMainCell(aRow, aCol, mRow, mCol);
+}
+
+void TQXTableRows::RebuildOwners() const
+{
+    const int rows = Count();
+    const int cols = GetColCount();
+    FOwnerRows = rows;
+    FOwnerCols = cols;
+    FOwners.assign(static_cast<std::size_t>(rows) * static_cast<std::size_t>(cols), -1);
+    for (int r = 0; r < rows; ++r) {
+        auto* row = Get(r);
+        if (!row)
+            continue;
+        for (int c = 0; c < row->Count() && c < cols; ++c) {
+            auto* cell = row->Get(c);
+            if (!cell)
+                continue;
+            // The same pass renumbers the positions that cells remember.
+            cell->FCachedRow = r;
+            cell->FCachedCol = c;
+            const int lastRow = std::min(rows, r + std::max(cell->FRowSpan, 1));
+            const int lastCol = std::min(cols, c + std::max(cell->FColSpan, 1));
+            for (int i = r; i < lastRow; ++i)
+                for (int k = c; k < lastCol; ++k) {
+                    auto& entry = FOwners[static_cast<std::size_t>(i * cols + k)];
+                    if (entry < 0)
+                        entry = r * cols + c;
+                }
+        }
+    }
+}
+
+TQXTableCellData* TQXTableRows::SearchMainCell(int aRow, int aCol, int& mRow, int& mCol) const
+{
+    mRow = aRow;
+    mCol = aCol;
     while (mRow >= 0) {
         auto* row = Get(mRow);
         while (mCol > 0 && !row->Get(mCol))

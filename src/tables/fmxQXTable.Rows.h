@@ -252,8 +252,18 @@ protected:
     void Dispose() override;
 
 private:
+    /// The position of the cell that covers each position, row by row; rebuilt when it no longer fits.
+    void RebuildOwners() const;
+    /// The covering cell by the search of the grid, leftwards and upwards.
+    TQXTableCellData* SearchMainCell(int aRow, int aCol, int& mRow, int& mCol) const;
+
     TQXTableItemInfo* FTable = nullptr;
     TQXList<TQXTableRow> FRows;
+    // Every entry is checked against the grid before it is used, so a stale map costs a rebuild and never a
+    // wrong answer.
+    mutable std::vector<std::int32_t> FOwners;
+    mutable int FOwnerRows = -1;
+    mutable int FOwnerCols = -1;
 };
 
 } // namespace folian

@@ -153,6 +153,19 @@ TEST(TableGrid, MainCells)
     EXPECT_EQ(table->FRows->GetMainCell(2, 0, r, c), table->GetCells(2, 0));
     EXPECT_EQ(r, 2);
     EXPECT_EQ(c, 0);
+    // The answers follow the grid when the merged areas change.
+    table->FRows->UnmergeCell(1, 1, true, true);
+    table->FRows->MergeCells(2, 1, 2, 1, true, false);
+    EXPECT_EQ(table->FRows->GetMainCell(2, 2, r, c), table->GetCells(2, 1));
+    EXPECT_EQ(c, 1);
+    table->FRows->MoveRows(2, 1, 0);
+    EXPECT_EQ(table->FRows->GetMainCell(0, 2, r, c), table->GetCells(0, 1));
+    EXPECT_EQ(r, 0);
+    int row = -1;
+    int col = -1;
+    table->GetCellPosition(table->GetCells(1, 0), row, col);
+    EXPECT_EQ(row, 1);
+    EXPECT_EQ(col, 0);
     // Row 2 holds no cell of row span 1 beyond column 0.
     auto column = f.MakeFilled(2, 1);
     column->FRows->MergeCells(0, 0, 1, 2, true, false);
