@@ -141,6 +141,8 @@ public:
     float GetTransformedDItemObjectTop(int drawItemNo) override;
 
     // --- Colours and background (fmxQXTable.Cell.cpp)
+    /// The table's override colour, else the colour of the cell's position with the table's and parent's.
+    fw::TAlphaColor GetColor() override;
     /// The colour of the cell's position, without the table's or parent's.
     fw::TAlphaColor GetCellColor();
     void SetColor(fw::TAlphaColor value);

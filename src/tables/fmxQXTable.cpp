@@ -447,6 +447,10 @@ void TQXTableItemInfo::SetBackgroundStyle(TQXItemBackgroundStyle value)
 {
     if (value == GetBackgroundStyle())
         return;
+    if (FState.Has(qxtsInserted)) {
+        SetIntProperty(u"BackgroundStyle", value, false, false);
+        return;
+    }
     if (FBackgroundProperties->HasThumbnail()) {
         if (auto* data = FRows->FMainQXData)
             if (auto* props = data->GetRootProperties())
@@ -454,12 +458,6 @@ void TQXTableItemInfo::SetBackgroundStyle(TQXItemBackgroundStyle value)
                     cache->RemoveThumbnail(this);
         FBackgroundProperties->FreeThumbnail();
     }
-    const bool inserted = FState.Has(qxtsInserted);
-    FState.Exclude(qxtsInserted);
-    auto restore = fw::ScopeGuard([&] {
-        if (inserted)
-            FState.Include(qxtsInserted);
-    });
     FBackgroundProperties->SetItemBackgroundStyle(value);
     if (auto* data = dynamic_cast<TCustomQXFormattedData*>(FRows->FMainQXData))
         data->ResetAniBackground();

@@ -155,3 +155,36 @@ TEST(TableCell, AnswersForItsPositionAndTable)
 
 } // namespace
 } // namespace folian
+
+namespace folian {
+namespace {
+
+TEST(TableCell, ColoursOfPositions)
+{
+    TableFixture f;
+    auto table = f.MakeFilled(4, 3);
+    auto color = [&](int r, int c) { return table->GetCellColor(r, c, false, false); };
+    table->SetColor(qxtcOddRowsColor, 0xFF000001);
+    table->SetColor(qxtcEvenRowsColor, 0xFF000002);
+    EXPECT_EQ(color(0, 1), 0xFF000001u);
+    EXPECT_EQ(color(1, 1), 0xFF000002u);
+    // A heading row colour takes row 0 and moves the bands down.
+    table->SetColor(qxtcHeadingRowColor, 0xFF000005);
+    EXPECT_EQ(color(0, 1), 0xFF000005u);
+    EXPECT_EQ(color(1, 1), 0xFF000001u);
+    table->SetColor(qxtcEvenColumnsColor, 0xFF000012);
+    EXPECT_EQ(color(1, 1), 0xFF000012u);
+    table->SetColor(qxtcLastRowColor, 0xFF000006);
+    EXPECT_EQ(color(3, 0), 0xFF000006u);
+    table->GetCells(3, 0)->FColor = 0xFF0000AA;
+    EXPECT_EQ(color(3, 0), 0xFF0000AAu);
+    EXPECT_EQ(table->GetCells(3, 0)->GetCellColor(), 0xFF0000AAu);
+    table->SetColor(qxtcCellOverrideColor, 0xFF0000FF);
+    EXPECT_EQ(table->GetCells(3, 0)->GetColor(), 0xFF0000FFu);
+    EXPECT_EQ(color(2, 2), 0xFF0000FFu);
+    EXPECT_FALSE(table->IsCellTransparent(0, 0));
+    EXPECT_FALSE(table->CanSeeBackgroundThroughCell(0, 0));
+}
+
+} // namespace
+} // namespace folian
