@@ -18,12 +18,7 @@ std::string PropertyKey(const TQXUnicodeString& name)
 
 void TQXTableItemInfo::SetPropertyPlain(fw::TObject& object, std::string_view propertyName, std::int64_t value)
 {
-    const bool inserted = FState.Has(qxtsInserted);
-    FState.Exclude(qxtsInserted);
-    auto restore = fw::ScopeGuard([&] {
-        if (inserted)
-            FState.Include(qxtsInserted);
-    });
+    auto restore = LeaveInsertedAside();
     auto* prop = fw::FindProperty(object.ClassType(), propertyName);
     if (!prop)
         throw fw::EPropertyError("Unknown property \"" + std::string(propertyName) + "\"");
@@ -70,12 +65,7 @@ void TQXTableItemInfo::SetCellStrProperty(
     if (!cell)
         return;
     auto changed = fw::ScopeGuard([this] { Changed(); });
-    const bool inserted = FState.Has(qxtsInserted);
-    FState.Exclude(qxtsInserted);
-    auto restore = fw::ScopeGuard([&] {
-        if (inserted)
-            FState.Include(qxtsInserted);
-    });
+    auto restore = LeaveInsertedAside();
     fw::SetPropValue(*cell, PropertyKey(propertyName), fw::TPropValue(value));
 }
 

@@ -27,12 +27,7 @@ bool TQXTableBackgroundProperties::GetIsUndoableMode() const
 
 void TQXTableBackgroundProperties::SetIntProperty(std::string_view propName, int value)
 {
-    const bool inserted = FTable->FState.Has(qxtsInserted);
-    FTable->FState.Exclude(qxtsInserted);
-    auto restore = fw::ScopeGuard([&] {
-        if (inserted)
-            FTable->FState.Include(qxtsInserted);
-    });
+    auto restore = FTable->LeaveInsertedAside();
     if (auto* prop = fw::FindProperty(ClassType(), propName))
         prop->SetOrdinal(*this, value);
     FTable->Changed();
@@ -253,12 +248,7 @@ void TQXTableItemInfo::ConvertToDifferentUnits(
                 cell->ConvertToDifferentUnits(oldUnits, newUnits, recursive);
     if (!style)
         return;
-    const bool inserted = FState.Has(qxtsInserted);
-    FState.Exclude(qxtsInserted);
-    auto restore = fw::ScopeGuard([&] {
-        if (inserted)
-            FState.Include(qxtsInserted);
-    });
+    auto restore = LeaveInsertedAside();
     auto convert = [&](TQXStyleLength value) { return style->GetAsDifferentUnitsEx(value, oldUnits, newUnits); };
     SetBorderWidth(convert(FBorderWidth));
     SetBorderVSpacing(convert(FBorderVSpacing));

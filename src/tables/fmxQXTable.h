@@ -35,6 +35,7 @@
 #include "tables/fmxQXTableTypes.h"
 
 #include "foundation/fmxQXClasses.h"
+#include "framework/core/fwScopeGuard.h"
 #include "graphics/fmxQXBack.h"
 #include "items/fmxQXItem.Rect.h"
 #include "style/fmxQXStyle.h"
@@ -628,15 +629,27 @@ public:
     void StartExport();
     void EndExport();
 
-protected:
-    void Init() override;
-    void Dispose() override;
+    /// Clears `qxtsInserted` until the returned guard goes, which sets it again when it was set, also when
+    /// the change in between fails: setters called by name then store instead of recording.
+    auto LeaveInsertedAside()
+    {
+        const bool inserted = FState.Has(qxtsInserted);
+        FState.Exclude(qxtsInserted);
+        return fw::ScopeGuard([this, inserted] {
+            if (inserted)
+                FState.Include(qxtsInserted);
+        });
+    }
 
     // The published colour and integer properties, one instance per index.
     template <TQXTableColorProperty I> fw::TAlphaColor ColorOf() const { return FColors[I]; }
     template <TQXTableColorProperty I> void SetColorOf(fw::TAlphaColor value) { SetColor(I, value); }
     template <TQXTableIntegerProperty I> int IntegerOf() const { return FIntegerProperties[I]; }
     template <TQXTableIntegerProperty I> void SetIntegerOf(int value) { SetIntegerProperty(I, value); }
+
+protected:
+    void Init() override;
+    void Dispose() override;
 
 private:
     void InitGrid(int nRows, int nCols, TCustomQXData* mainQXData);

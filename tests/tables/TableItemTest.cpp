@@ -213,3 +213,29 @@ TEST(TableItem, SetCellsNeverAssignsOneCellFromAnother)
 
 } // namespace
 } // namespace folian
+
+namespace folian {
+namespace {
+
+TEST(TableItem, InsertionBindsTheTableToItsDocument)
+{
+    testing::TableFixture f;
+    testing::TestFormattedData other;
+    auto table = fw::Make<TQXTableItemInfo>(2, 2, &other);
+    table->GetCells(1, 1)->Clear();
+    TQXUnicodeString text;
+    table->Inserting(&f.Doc, text, true);
+    EXPECT_EQ(table->FRows->FMainQXData, &f.Doc);
+    EXPECT_TRUE(table->FState.Has(qxtsInserted));
+    EXPECT_FALSE(table->FState.Has(qxtsEditMode));
+    // An emptied cell gets its line back.
+    EXPECT_EQ(table->GetCells(1, 1)->GetItemCount(), 1);
+    EXPECT_EQ(table->GetCells(0, 0)->GetParentData(), &f.Doc);
+    table->Inserted(&f.Doc, 0);
+    EXPECT_FALSE(table->FState.Has(qxtsJustCreated));
+    table->Inserting(nullptr, text, true);
+    EXPECT_FALSE(table->FState.Has(qxtsInserted));
+}
+
+} // namespace
+} // namespace folian
