@@ -15,6 +15,7 @@
 //   fmxQXTable.Cell.cpp              life, attributes, position and content, sizes, alignment, colours
 //   fmxQXTable.CellGeometry.cpp      offsets, origins, reversed line order, rotation
 //   fmxQXTable.CellLinks.cpp         the chosen document, selection, notifications that go up
+//   fmxQXTable.CellStream.cpp        the cell's entries of the component stream
 
 #include "tables/fmxQXDataList.h"
 #include "tables/fmxQXTableTypes.h"
@@ -190,6 +191,12 @@ public:
     void SetRow(TQXTableRow* row);
     /// Moves `count` items from `first` on, the same objects, to the end of `target`.
     void MoveItemsTo(TQXTableCellData& target, int first, int count);
+
+    // --- The component stream (fmxQXTable.CellStream.cpp)
+    /// "Data", "BackgroundImg", the colours and their opacities, and "BackgroundProps".
+    void DefineProperties(fw::TFiler& filer) override;
+    /// The cell's content as a binary value: a 4-byte length and the content in the native format.
+    void CellDataWriter(fw::TStream& stream);
 
     // --- Units (fmxQXTable.Cell.cpp)
     void ConvertToDifferentUnits(TQXStyleUnits oldUnits, TQXStyleUnits newUnits, bool convertItems) override;

@@ -3,6 +3,11 @@
 #include "TableFixture.h"
 
 #include "graphics/fmxQXGrHandler.h"
+
+#include "framework/core/fwStream.h"
+#include "framework/streaming/fwComponent.h"
+#include "framework/streaming/fwFiler.h"
+#include "framework/streaming/fwProperties.h"
 #include "graphics/fmxQXGraphicsFM.h"
 
 namespace folian {
@@ -184,6 +189,63 @@ TEST(TableCell, ColoursOfPositions)
     EXPECT_EQ(color(2, 2), 0xFF0000FFu);
     EXPECT_FALSE(table->IsCellTransparent(0, 0));
     EXPECT_FALSE(table->CanSeeBackgroundThroughCell(0, 0));
+}
+
+} // namespace
+} // namespace folian
+
+namespace folian {
+namespace {
+
+/// Streams one cell under "c", as the table's cell records do.
+class CellWrapper : public fw::TComponent {
+    FW_CLASS(CellWrapper, fw::TComponent)
+
+public:
+    using fw::TComponent::TComponent;
+    static void Publish(fw::Properties<CellWrapper>& table) { table.Add("c", &CellWrapper::Cell); }
+    TQXTableCellData* Cell = nullptr;
+};
+
+TEST(TableCell, ComponentStreamEntriesRoundTrip)
+{
+    TableFixture f;
+    auto source = f.MakeFilled(1, 1);
+    auto* cell = source->GetCells(0, 0);
+    TableFixture::SetText(*cell, u"content");
+    cell->FColor = 0x80FF0000;
+    cell->FBorderColor = 0xFF00FF00;
+    cell->FBestWidth = -40;
+    cell->FHint = u"hint";
+    cell->FVisibleBorders->Bottom = false;
+    cell->SetBackgroundStyle(qxbsTiled);
+
+    fw::TMemoryStream stream;
+    auto writerWrapper = fw::Make<CellWrapper>(nullptr);
+    writerWrapper->Cell = cell;
+    {
+        fw::TWriter writer(stream);
+        writer.WriteRootComponent(*writerWrapper);
+    }
+    const std::string bytes(reinterpret_cast<const char*>(stream.Memory()), std::size_t(stream.Size()));
+    EXPECT_NE(bytes.find("c.ColorOpacity"), std::string::npos);
+    EXPECT_EQ(bytes.find("c.BorderColorOpacity"), std::string::npos);
+    EXPECT_EQ(bytes.find("c.BorderLightColor"), std::string::npos);
+
+    auto target = fw::Make<TQXTableItemInfo>(1, 1, &f.Doc);
+    auto readerWrapper = fw::Make<CellWrapper>(nullptr);
+    readerWrapper->Cell = target->GetCells(0, 0);
+    stream.SetPosition(0);
+    fw::TReader reader(stream);
+    reader.ReadRootComponent(*readerWrapper);
+    auto* copy = target->GetCells(0, 0);
+    EXPECT_EQ(copy->FColor, 0x80FF0000u);
+    EXPECT_EQ(copy->FBorderColor, 0xFF00FF00u);
+    EXPECT_EQ(copy->FBestWidth, -40);
+    EXPECT_EQ(copy->FHint, u"hint");
+    EXPECT_FALSE(copy->FVisibleBorders->Bottom);
+    EXPECT_EQ(copy->GetBackgroundStyle(), qxbsTiled);
+    EXPECT_EQ(TableFixture::Texts(*copy), "content");
 }
 
 } // namespace

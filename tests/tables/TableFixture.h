@@ -4,6 +4,7 @@
 // invariants.
 
 #include "formatting/FormattedTestData.h"
+#include "items/FormattedFixture.h"
 #include "tables/fmxQXTable.h"
 
 #include <gtest/gtest.h>
@@ -14,7 +15,7 @@
 namespace folian::testing {
 
 struct TableFixture {
-    TestFormattedData Doc;
+    TestFormattedDocument Doc;
 
     /// A table of `rows` × `cols` whose cells hold one line each, "r,c" for their position.
     fw::Owned<TQXTableItemInfo> MakeFilled(int rows, int cols)
