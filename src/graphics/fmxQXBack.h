@@ -165,6 +165,9 @@ public:
 
     /// The picture, or null.
     TQXGraphicFM* GetImage() const;
+    /// The holder of the picture on the document's picture cache; null when there is none (also when the
+    /// picture lives in a picture property).
+    TQXGraphicHolder* GraphicHolder() const { return FGraphicHolder.get(); }
     /// Holds a copy of `image`; null removes the picture.
     void AssignImage(const TQXGraphicFM* image, IQXBackgroundDocument* document, fw::TObject* backgroundOwner);
     /// Takes `image`; null removes the picture. A picture property copies it and frees the original.

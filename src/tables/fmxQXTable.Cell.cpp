@@ -1,0 +1,499 @@
+#include "tables/fmxQXTable.h"
+
+#include "document/fmxQXDataRootPropsEx.h"
+#include "graphics/fmxQXGrCache.h"
+#include "graphics/fmxQXGraphicsFM.h"
+#include "graphics/fmxQXThumbCache.h"
+#include "items/fmxQXItem.List.h"
+
+#include <cmath>
+
+namespace folian {
+
+namespace {
+
+IQXBackgroundDocument* BackgroundDocumentOf(TCustomQXData* qxData)
+{
+    return dynamic_cast<IQXBackgroundDocument*>(qxData);
+}
+
+} // namespace
+
+// --- Life
+
+TQXTableCellData::TQXTableCellData(TQXTableRow* row) : TQXItemFormattedData(row) { }
+
+TQXTableCellData::~TQXTableCellData() = default;
+
+void TQXTableCellData::Init()
+{
+    TQXItemFormattedData::Init();
+    ResetProperties();
+    AddNL({}, 0, 0);
+}
+
+void TQXTableCellData::Dispose()
+{
+    if (FBackgroundProperties && FBackgroundProperties->HasThumbnail()) {
+        if (auto* props = GetRootProperties())
+            if (auto* cache = props->GetThumbnailCache())
+                cache->RemoveThumbnail(this);
+        FBackgroundProperties->FreeThumbnail();
+    }
+    if (auto* table = GetTable(); table && table->FLastCellMovedAbove.Get() == this)
+        table->FLastCellMovedAbove = nullptr;
+    FBackgroundProperties.reset();
+    // The items go without asking the table or the row, which may be going too.
+    SetList(nullptr);
+    TQXItemFormattedData::Dispose();
+}
+
+void TQXTableCellData::Publish(fw::Properties<TQXTableCellData>& table)
+{
+    table.Add("Color_", &TQXTableCellData::FColor, &TQXTableCellData::SetColor).Stored(false);
+    table.Add("BorderColor_", &TQXTableCellData::FBorderColor).Stored(false);
+    table.Add("BorderLightColor_", &TQXTableCellData::FBorderLightColor).Stored(false);
+    table.Add("Opacity", &TQXTableCellData::FOpacity, &TQXTableCellData::SetOpacity).Default(100000);
+    table.Add("BestWidth", &TQXTableCellData::FBestWidth, &TQXTableCellData::SetBestWidth).Default(0);
+    table.Add("BestHeight", &TQXTableCellData::FBestHeight, &TQXTableCellData::SetBestHeight).Default(0);
+    table.Add("VisibleBorders", &TQXTableCellData::FVisibleBorders, &TQXTableCellData::SetVisibleBorders);
+    table.Add("VAlign", &TQXTableCellData::FVAlign).Default(qxcVDefault);
+    table.Add("BackgroundStyle", &TQXTableCellData::GetBackgroundStyle, &TQXTableCellData::SetBackgroundStyle)
+        .Stored(false);
+    table.Add("BackgroundImageFileName", &TQXTableCellData::FBackgroundImageFileName);
+    table.Add("IgnoreContentHeight", &TQXTableCellData::FIgnoreContentHeight).Default(false);
+    table.Add("Hint", &TQXTableCellData::FHint);
+    table.Add("Rotation", &TQXTableCellData::FRotation).Default(qxrotNone);
+    table.Add("Tag", &TQXTableCellData::FTag);
+    table.Add("Options", &TQXTableCellData::FOptions).Default(TQXTableCellOptions{});
+}
+
+void TQXTableCellData::ResetProperties()
+{
+    FVisibleBorders->Top = FVisibleBorders->Left = FVisibleBorders->Right = FVisibleBorders->Bottom = true;
+    FColor = 0;
+    FBorderColor = 0;
+    FBorderLightColor = 0;
+    FVAlign = qxcVDefault;
+    FOpacity = 100000;
+    State = {};
+    FBestWidth = 0;
+    FBestHeight = 0;
+    FBackgroundProperties.reset();
+    SetBackgroundImage(nullptr);
+    FBackgroundImageFileName.clear();
+    FHint.clear();
+    FRotation = qxrotNone;
+    FTag.clear();
+    FOptions = {};
+}
+
+void TQXTableCellData::AssignAttributesFrom(
+    const TQXTableCellData& cell, bool includeSize, int divColSpan, int divRowSpan)
+{
+    FColor = cell.FColor;
+    FBorderColor = cell.FBorderColor;
+    FBorderLightColor = cell.FBorderLightColor;
+    FOpacity = cell.FOpacity;
+    FVisibleBorders->Assign(cell.FVisibleBorders.get());
+    FVAlign = cell.FVAlign;
+    SetBackgroundImage(cell.GetBackgroundImage());
+    if (cell.FBackgroundProperties) {
+        BackgroundPropertiesAllocate();
+        FBackgroundProperties->Assign(cell.FBackgroundProperties.get());
+        BackgroundPropertiesFinalize();
+    } else
+        FBackgroundProperties.reset();
+    FBackgroundImageFileName = cell.FBackgroundImageFileName;
+    FRotation = cell.FRotation;
+    FOptions = cell.FOptions;
+    FHint = cell.FHint;
+    FTag = cell.FTag;
+    FIgnoreContentHeight = cell.FIgnoreContentHeight;
+    if (includeSize) {
+        // C++ division truncates toward zero, as the stored sizes expect.
+        FBestWidth = divColSpan != 0 ? cell.FBestWidth / divColSpan : cell.FBestWidth;
+        FBestHeight = divRowSpan != 0 ? cell.FBestHeight / divRowSpan : cell.FBestHeight;
+    }
+}
+
+void TQXTableCellData::AssignSizeFrom(const TQXTableCellData& cell)
+{
+    FLeft = cell.FLeft;
+    FTop = cell.FTop;
+    FWidth = cell.FWidth;
+    FHeight = cell.FHeight;
+}
+
+// --- Position and content
+
+TQXTableRow* TQXTableCellData::GetRow() const
+{
+    return ContainerUndoItem ? nullptr : static_cast<TQXTableRow*>(List());
+}
+
+TQXTableItemInfo* TQXTableCellData::GetTable() const
+{
+    auto* row = GetRow();
+    return row && row->Rows() ? row->Rows()->Table() : nullptr;
+}
+
+void TQXTableCellData::SetRow(TQXTableRow* row)
+{
+    SetList(row);
+}
+
+void TQXTableCellData::GetParentInfo(int& parentItemNo, fw::Owned<TQXStoreSubQXData>& location)
+{
+    int row = -1;
+    int col = -1;
+    parentItemNo = -1;
+    if (auto* table = GetTable()) {
+        table->GetCellPosition(this, row, col);
+        parentItemNo = table->GetMyItemNo();
+    }
+    location = fw::Make<TQXTableStoreSubQXData>(row, col);
+}
+
+TCustomQXItemInfo* TQXTableCellData::GetOwnerItem()
+{
+    return GetTable();
+}
+
+bool TQXTableCellData::KeepTogether()
+{
+    auto* row = GetRow();
+    return row && row->FKeepTogether;
+}
+
+TQXOptions TQXTableCellData::GetOptions()
+{
+    TQXOptions options;
+    if (auto* parent = GetParentData())
+        options = parent->GetOptions();
+    options.Exclude(qxoClientTextWidth);
+    return options;
+}
+
+TQXSeqList* TQXTableCellData::GetSeqList(bool allowCreate)
+{
+    auto* table = GetTable();
+    if (!table || table->GetMyItemNo() < 0)
+        return nullptr;
+    return TQXItemFormattedData::GetSeqList(allowCreate);
+}
+
+TQXMarkerList* TQXTableCellData::GetMarkers(bool allowCreate)
+{
+    auto* table = GetTable();
+    if (!table || table->GetMyItemNo() < 0)
+        return nullptr;
+    return TQXItemFormattedData::GetMarkers(allowCreate);
+}
+
+TQXPrintFieldList* TQXTableCellData::GetPrintFieldList(bool allowCreate)
+{
+    auto* table = GetTable();
+    if (!table || table->GetMyItemNo() < 0)
+        return nullptr;
+    return TQXItemFormattedData::GetPrintFieldList(allowCreate);
+}
+
+TQXStyle* TQXTableCellData::GetQXStyle()
+{
+    if (auto* row = GetRow())
+        return row->GetQXStyle();
+    return TQXItemFormattedData::GetQXStyle();
+}
+
+void TQXTableCellData::MoveItemsTo(TQXTableCellData& target, int first, int count)
+{
+    for (int i = 0; i < count; ++i) {
+        auto* item = GetItem(first);
+        // The record leaves this chain with its item; the target adds it to its own.
+        if (item->Checkpoint)
+            UnlinkCheckpoint(item->Checkpoint, true);
+        auto owned = Items()->Extract(first);
+        TQXUnicodeString text = owned->ItemText;
+        target.AddItemAsIs(std::move(text), std::move(owned));
+    }
+    UpdateCPItemNo();
+}
+
+void TQXTableCellData::MovingToUndoList(TQXUndoInfo* containerUndoItem)
+{
+    if (FBackgroundProperties && FBackgroundProperties->HasThumbnail()) {
+        if (auto* props = GetRootProperties())
+            if (auto* cache = props->GetThumbnailCache())
+                cache->RemoveThumbnail(this);
+        FBackgroundProperties->FreeThumbnail();
+    }
+    if (auto* table = GetTable(); table && table->FLastCellMovedAbove.Get() == this)
+        table->FLastCellMovedAbove = nullptr;
+    ContainerUndoItem = containerUndoItem;
+    SetList(nullptr);
+}
+
+void TQXTableCellData::MovingFromUndoList()
+{
+    ContainerUndoItem = nullptr;
+}
+
+bool TQXTableCellData::HasData(bool checkStyles)
+{
+    auto* data = GetQXData();
+    const int count = data->GetItemCount();
+    if (count > 1)
+        return true;
+    if (count == 0)
+        return false;
+    auto* item = data->GetItem(0);
+    if (item->Checkpoint)
+        return true;
+    if (checkStyles)
+        return item->StyleNo != 0 || item->ParaNo != 0 || !item->ItemText.empty();
+    return item->StyleNo < 0 || !item->ItemText.empty();
+}
+
+bool TQXTableCellData::CanClear()
+{
+    auto* style = GetQXStyle();
+    if (!style)
+        return true;
+    for (int i = 0; i < GetItemCount(); ++i) {
+        auto* item = GetItem(i);
+        if (item->StyleNo >= 0) {
+            if (style->TextStyles()->Items(item->StyleNo)->Protection.Has(qxprDeleteProtect))
+                return false;
+        } else if (auto* nonText = dynamic_cast<TQXNonTextItemInfo*>(item); nonText && !nonText->CanBeDeleted())
+            return false;
+    }
+    return true;
+}
+
+// --- Sizes
+
+float TQXTableCellData::GetMinWidth(const TQXScreenAndDevice* sad, TQXFMXCanvas* qxCanvas, float minLineWidth)
+{
+    auto* data = GetQXData();
+    if (data->GetItemCount() == 0 || data->IsVerticalText())
+        return 0;
+    if (data->GetItemCount() == 1 && data->GetItem(0)->StyleNo >= 0 && data->GetItem(0)->ItemText.empty()) {
+        auto* style = GetQXStyle();
+        if (!style)
+            return 0;
+        auto* para = style->ParaStyles()->Items(data->GetItem(0)->ParaNo);
+        const float ppi = GetPixelsPerInch();
+        return style->GetAsDevicePixelsX(para->LeftIndent, sad, ppi, minLineWidth, false)
+            + style->GetAsDevicePixelsX(para->RightIndent, sad, ppi, minLineWidth, false)
+            + style->GetAsDevicePixelsX(para->FirstIndent, sad, ppi, minLineWidth, false);
+    }
+    auto* formatted = dynamic_cast<TCustomQXFormattedData*>(data);
+    if (!formatted)
+        return 0;
+    float result = formatted->CalculateMinDocWidthPlus(-1, sad, qxCanvas);
+    if (formatted == this && result == 0 && !IsVerticalText())
+        result = 10;
+    return result;
+}
+
+bool TQXTableCellData::ContentAffectsWidth()
+{
+    if (IsVerticalText())
+        return false;
+    auto* table = GetTable();
+    return !table || !table->FOptions.Has(qxtoIgnoreContentWidth);
+}
+
+bool TQXTableCellData::ContentAffectsHeight()
+{
+    if (IsVerticalText())
+        return false;
+    if (FBestHeight <= 0)
+        return true;
+    auto* table = GetTable();
+    const bool tableIgnores = table && table->FOptions.Has(qxtoIgnoreContentHeight);
+    return !tableIgnores && !FIgnoreContentHeight;
+}
+
+namespace {
+
+float CellPixels(TQXTableCellData& cell, TQXStyleLength value)
+{
+    auto* style = cell.GetQXStyle();
+    auto* table = cell.GetTable();
+    if (!style)
+        return static_cast<float>(value);
+    return style->GetAsPixels(value, cell.GetPixelsPerInch(), table ? table->FMinLineWidth : 1);
+}
+
+} // namespace
+
+float TQXTableCellData::GetCellHeight()
+{
+    float h = 0;
+    if (ContentAffectsHeight()) {
+        auto* data = dynamic_cast<TCustomQXFormattedData*>(GetQXData());
+        if (data && data != this) {
+            auto* table = GetTable();
+            h = data->DocumentHeight - 2 * CellPixels(*this, table ? table->FCellVPadding : 0);
+        } else
+            h = DocumentHeight;
+    }
+    if (FBestHeight > 0) {
+        const float best = CellPixels(*this, FBestHeight);
+        if (best > h)
+            return best;
+    }
+    return h;
+}
+
+float TQXTableCellData::GetWidth()
+{
+    auto* table = GetTable();
+    return FWidth - 2 * CellPixels(*this, table ? table->FCellHPadding : 0);
+}
+
+float TQXTableCellData::GetHeight()
+{
+    auto* table = GetTable();
+    return FHeight - 2 * CellPixels(*this, table ? table->FCellVPadding : 0);
+}
+
+// --- Colours and background
+
+void TQXTableCellData::SetColor(fw::TAlphaColor value)
+{
+    FColor = value;
+    if (auto* table = GetTable())
+        if (auto* data = dynamic_cast<TCustomQXFormattedData*>(table->FRows->FMainQXData))
+            data->ResetAniBackground();
+}
+
+void TQXTableCellData::SetOpacity(TQXOpacity value)
+{
+    FOpacity = value;
+    if (auto* table = GetTable())
+        if (auto* data = dynamic_cast<TCustomQXFormattedData*>(table->FRows->FMainQXData))
+            data->ResetAniBackground();
+}
+
+void TQXTableCellData::SetVisibleBorders(const TQXBooleanRect* value)
+{
+    FVisibleBorders->Assign(value);
+}
+
+TQXGraphicFM* TQXTableCellData::GetBackgroundImage() const
+{
+    return FBackgroundProperties ? FBackgroundProperties->GetImage() : nullptr;
+}
+
+TQXGraphicHolder* TQXTableCellData::GetBackgroundImageGraphicHolder() const
+{
+    return FBackgroundProperties ? FBackgroundProperties->GraphicHolder() : nullptr;
+}
+
+bool TQXTableCellData::HasBackgroundImage() const
+{
+    return FBackgroundProperties && !FBackgroundProperties->IsEmptyImage();
+}
+
+void TQXTableCellData::BackgroundPropertiesAllocate()
+{
+    if (!FBackgroundProperties)
+        FBackgroundProperties = fw::Make<TQXBackgroundProperties>(false, nullptr);
+}
+
+void TQXTableCellData::BackgroundPropertiesFinalize()
+{
+    if (FBackgroundProperties && FBackgroundProperties->IsEmptyImage()
+        && FBackgroundProperties->AreAllPropertiesDefault())
+        FBackgroundProperties.reset();
+}
+
+namespace {
+
+void ResetTableAniBackground(TQXTableCellData& cell)
+{
+    if (auto* table = cell.GetTable())
+        if (auto* data = dynamic_cast<TCustomQXFormattedData*>(table->FRows->FMainQXData))
+            data->ResetAniBackground();
+}
+
+} // namespace
+
+void TQXTableCellData::SetBackgroundImage_(const TQXGraphicFM* value, bool /*copy*/)
+{
+    if (value == GetBackgroundImage())
+        return;
+    if (value && value->Width() > 0 && value->Height() > 0)
+        BackgroundPropertiesAllocate();
+    if (FBackgroundProperties) {
+        auto* table = GetTable();
+        FBackgroundProperties->AssignImage(
+            value, BackgroundDocumentOf(table ? table->FRows->FMainQXData : nullptr), this);
+        BackgroundPropertiesFinalize();
+    }
+    ResetTableAniBackground(*this);
+}
+
+TQXItemBackgroundStyle TQXTableCellData::GetBackgroundStyle() const
+{
+    return FBackgroundProperties ? FBackgroundProperties->GetItemBackgroundStyle() : qxbsColor;
+}
+
+void TQXTableCellData::SetBackgroundStyle(TQXItemBackgroundStyle value)
+{
+    if (value == GetBackgroundStyle())
+        return;
+    if (value != qxbsColor)
+        BackgroundPropertiesAllocate();
+    if (FBackgroundProperties) {
+        if (FBackgroundProperties->HasThumbnail()) {
+            if (auto* props = GetRootProperties())
+                if (auto* cache = props->GetThumbnailCache())
+                    cache->RemoveThumbnail(this);
+            FBackgroundProperties->FreeThumbnail();
+        }
+        FBackgroundProperties->SetItemBackgroundStyle(value);
+        BackgroundPropertiesFinalize();
+    }
+    ResetTableAniBackground(*this);
+}
+
+void TQXTableCellData::SetBackgroundProperties(const TQXBackgroundProperties* value)
+{
+    if (value) {
+        BackgroundPropertiesAllocate();
+        FBackgroundProperties->Assign(value);
+    } else if (FBackgroundProperties)
+        FBackgroundProperties->ResetProperties();
+    BackgroundPropertiesFinalize();
+}
+
+void TQXTableCellData::SaveBackgroundImageToStream(fw::TStream& stream)
+{
+    if (auto* holder = GetBackgroundImageGraphicHolder())
+        holder->SaveToStream(stream, false);
+}
+
+void TQXTableCellData::SaveBackgroundImageToFile(const TQXUnicodeString& fileName)
+{
+    if (auto* holder = GetBackgroundImageGraphicHolder())
+        holder->SaveToFile(fileName);
+}
+
+// --- Units
+
+void TQXTableCellData::ConvertToDifferentUnits(TQXStyleUnits oldUnits, TQXStyleUnits newUnits, bool convertItems)
+{
+    TQXItemFormattedData::ConvertToDifferentUnits(oldUnits, newUnits, convertItems);
+    auto* style = GetQXStyle();
+    if (!style)
+        return;
+    FBestHeight = style->GetAsDifferentUnitsEx(FBestHeight, oldUnits, newUnits);
+    if (FBestWidth > 0)
+        FBestWidth = style->GetAsDifferentUnitsEx(FBestWidth, oldUnits, newUnits);
+}
+
+} // namespace folian

@@ -1,0 +1,215 @@
+#pragma once
+
+// A table cell: a formatted document of its own, with the attributes of the cell (colours, opacity,
+// borders, background picture, preferred sizes, spans, alignment, rotation, options, hint and tag).
+// Included by fmxQXTable.h.
+//
+// A cell lives in one of three places: in the grid (its list is its row and `ContainerUndoItem` is null),
+// inside an undo record (no list, `ContainerUndoItem` set, no table), or in the grid while the cell editor
+// shows its content (the cell's live document, `GetQXData`, is then the editor's).
+//
+// Its rectangle (`FLeft`, `FTop`, `FWidth`, `FHeight`) is the padding area within the table: content plus
+// padding, without the cell border. The background properties exist only while they hold a picture or a
+// value other than the default.
+//
+//   fmxQXTable.Cell.cpp              life, attributes, position and content, sizes, alignment, colours
+//   fmxQXTable.CellGeometry.cpp      offsets, origins, reversed line order, rotation
+//   fmxQXTable.CellLinks.cpp         the chosen document, selection, notifications that go up
+//   fmxQXTable.CellStream.cpp        the cell's entries of the component stream
+
+#include "tables/fmxQXDataList.h"
+#include "tables/fmxQXTableTypes.h"
+
+#include "style/fmxQXStyle.h"
+
+namespace fw {
+class TReader;
+class TWriter;
+} // namespace fw
+
+namespace folian {
+
+class TQXGraphicFM;
+class TQXGraphicHolder;
+class TQXTableRow;
+class TQXUndoInfo;
+
+class TQXTableCellData : public TQXItemFormattedData {
+    FW_CLASS(TQXTableCellData, TQXItemFormattedData)
+
+public:
+    /// Cells are made by their rows, from the table's cell class.
+    using ConstructorArgs = fw::ConstructorArgs<TQXTableRow*>;
+
+    explicit TQXTableCellData(TQXTableRow* row);
+    ~TQXTableCellData() override;
+    static void Publish(fw::Properties<TQXTableCellData>& table);
+
+    // --- Fields
+    fw::TAlphaColor FColor = 0; ///< 0: the table's colours apply.
+    TQXCellVAlign FVAlign = qxcVDefault;
+    TQXHTMLLength FBestWidth = 0;
+    TQXStyleLength FBestHeight = 0; ///< 0 or less: none.
+    int FRowSpan = 1;
+    int FColSpan = 1;
+    float FLeft = 0; ///< The padding area within the table, set by the layout.
+    float FTop = 0;
+    float FWidth = 0;
+    float FHeight = 0;
+    fw::Owned<TQXBooleanRect> FVisibleBorders = fw::Make<TQXBooleanRect>(true);
+    /// The undo record that holds the cell while it is out of the grid; null otherwise.
+    TQXUndoInfo* ContainerUndoItem = nullptr;
+    fw::TAlphaColor FBorderColor = 0; ///< 0: the table's.
+    fw::TAlphaColor FBorderLightColor = 0;
+    fw::Owned<TQXBackgroundProperties> FBackgroundProperties;
+    TQXUnicodeString FBackgroundImageFileName;
+    TQXDocRotation FRotation = qxrotNone;
+    TQXUnicodeString FHint;
+    TQXTag FTag;
+    TQXOpacity FOpacity = 100000;
+    TQXTableCellOptions FOptions;
+    /// A hint for the table's `GetCellPosition`.
+    mutable int FCachedRow = -1;
+    mutable int FCachedCol = -1;
+    /// The content does not heighten a cell that has a preferred height.
+    bool FIgnoreContentHeight = false;
+
+    // --- Hooks for subclasses (fmxQXTable.Cell.cpp)
+    /// Copies the attributes of `cell`; with `includeSize` its preferred sizes divided by the spans.
+    virtual void AssignAttributesFrom(const TQXTableCellData& cell, bool includeSize, int divColSpan, int divRowSpan);
+    /// Every attribute to its default; spans, rectangle and `FIgnoreContentHeight` stay.
+    virtual void ResetProperties();
+    /// Drawn after the cell background; nothing in this class.
+    virtual void DrawExtraBackground(TQXFMXCanvas& /*canvas*/, const fw::TRectF& /*rect*/, bool /*printing*/,
+        bool /*preview*/, const TQXScreenAndDevice* /*sad*/, float /*pixelsPerInch*/, void* /*fmt*/,
+        bool /*convertSize*/, int /*value*/)
+    {
+    }
+    virtual bool HasExtraBackground() { return false; }
+
+    // --- Position and content (fmxQXTable.Cell.cpp)
+    /// Null while the cell is in an undo record or has no row.
+    TQXTableItemInfo* GetTable() const;
+    TQXTableRow* GetRow() const;
+    /// More than one item, a checkpoint, or (with `checkStyles`) styles other than 0 or text.
+    bool HasData(bool checkStyles);
+    /// Every item may be deleted.
+    bool CanClear();
+    void AssignSizeFrom(const TQXTableCellData& cell);
+    void GetParentInfo(int& parentItemNo, fw::Owned<TQXStoreSubQXData>& location) override;
+    TCustomQXItemInfo* GetOwnerItem() override;
+    bool KeepTogether() override;
+    bool SupportsPageBreaks() override { return false; }
+    /// The options of the document that holds the table, without `qxoClientTextWidth`.
+    TQXOptions GetOptions() override;
+    /// The document-wide lists; null while the cell is in an undo record or the table not in its document.
+    TQXSeqList* GetSeqList(bool allowCreate) override;
+    TQXMarkerList* GetMarkers(bool allowCreate) override;
+    TQXPrintFieldList* GetPrintFieldList(bool allowCreate) override;
+    /// The style sheet of the document that holds the table.
+    TQXStyle* GetQXStyle() override;
+
+    // --- Sizes (fmxQXTable.Cell.cpp)
+    /// The narrowest width of the content in device pixels.
+    float GetMinWidth(const TQXScreenAndDevice* sad, TQXFMXCanvas* qxCanvas, float minLineWidth);
+    /// The height that the content asks for, the preferred height when larger.
+    float GetCellHeight();
+    bool ContentAffectsWidth();
+    bool ContentAffectsHeight();
+    /// The padding area less the paddings.
+    float GetWidth() override;
+    float GetHeight() override;
+    float GetAreaWidth() override { return GetWidth(); }
+    float GetAreaHeight() override { return GetHeight(); }
+
+    // --- Alignment and geometry (fmxQXTable.CellGeometry.cpp)
+    TQXCellVAlign GetRealVAlign();
+    TQXVerticalAlign GetVerticalAlign() override;
+    /// The shift of the content below the top padding.
+    float GetExtraVOffs();
+    float GetQXDataExtraVOffs() override { return GetExtraVOffs(); }
+    float GetHOffs() override;
+    float GetVOffs() override;
+    void GetOrigin(float& left, float& top) override;
+    void GetOriginEx(float& left, float& top) override;
+    void GetOriginForInsertedControls(float& left, float& top) override;
+    void ResetSubCoords() override;
+    TQXDocRotation GetRotation() override;
+    bool UseVerticalFonts() override;
+    bool IsLineOrderReversed() override { return FOptions.Has(qxtcoReverseLineOrder); }
+    float GetTransformedY(float y, float lineTopY, float lineBottomY) override;
+    float GetTransformedDItemTop(int drawItemNo) override;
+    float GetTransformedDItemObjectTop(int drawItemNo) override;
+
+    // --- Colours and background (fmxQXTable.Cell.cpp)
+    /// The table's override colour, else the colour of the cell's position with the table's and parent's.
+    fw::TAlphaColor GetColor() override;
+    /// The colour of the cell's position, without the table's or parent's.
+    fw::TAlphaColor GetCellColor();
+    void SetColor(fw::TAlphaColor value);
+    void SetOpacity(TQXOpacity value);
+    void SetBestWidth(TQXHTMLLength value) { FBestWidth = value; }
+    void SetBestHeight(TQXStyleLength value) { FBestHeight = value; }
+    void SetVisibleBorders(const TQXBooleanRect* value);
+    /// Plain stores for readers and the grid primitives.
+    void SetColSpan_(int value) { FColSpan = value; }
+    void SetRowSpan_(int value) { FRowSpan = value; }
+    TQXBackgroundProperties* GetBackground() override { return nullptr; }
+    TQXGraphicFM* GetBackgroundImage() const;
+    TQXGraphicHolder* GetBackgroundImageGraphicHolder() const;
+    void SetBackgroundImage(const TQXGraphicFM* value) { SetBackgroundImage_(value, true); }
+    /// Holds a copy of `value`; without `copy` takes it (the caller gives up its object).
+    void SetBackgroundImage_(const TQXGraphicFM* value, bool copy);
+    /// `qxbsColor` without background properties.
+    TQXItemBackgroundStyle GetBackgroundStyle() const;
+    void SetBackgroundStyle(TQXItemBackgroundStyle value);
+    /// Copies `value`; null resets the placement to the defaults.
+    void SetBackgroundProperties(const TQXBackgroundProperties* value);
+    bool HasBackgroundImage() const;
+    void SaveBackgroundImageToStream(fw::TStream& stream);
+    void SaveBackgroundImageToFile(const TQXUnicodeString& fileName);
+    void BackgroundPropertiesAllocate();
+    /// Frees the background properties when they hold no picture and only defaults.
+    void BackgroundPropertiesFinalize();
+
+    // --- The chosen document and the selection (fmxQXTable.CellLinks.cpp)
+    void AssignChosenQXData(TCustomQXFormattedData* qxData, TCustomQXItemInfo* item) override;
+    void UnassignChosenQXData(TCustomQXFormattedData* qxData) override;
+    TCustomQXData* GetChosenQXData() override { return FChosenQXData.Get(); }
+    TCustomQXItemInfo* GetChosenItem() override { return FChosenItem.Get(); }
+    void Deselect(TCustomQXItemInfo* newPartiallySelected, bool makeEvent) override;
+    /// Cells raise no selection event of their own.
+    void DoSelect() override { }
+    /// The absolute parent's hint with the cell's as the upper one; the cell's when that is empty.
+    TQXUnicodeString GetItemHint(TCustomQXData* qxData, int itemNo, const TQXUnicodeString& upperHint) override;
+
+    // --- Undo records (fmxQXTable.Cell.cpp)
+    /// The cell leaves the grid for `containerUndoItem`.
+    void MovingToUndoList(TQXUndoInfo* containerUndoItem);
+    void MovingFromUndoList();
+    /// Puts the cell into a row (null detaches it).
+    void SetRow(TQXTableRow* row);
+    /// Moves `count` items from `first` on, the same objects, to the end of `target`.
+    void MoveItemsTo(TQXTableCellData& target, int first, int count);
+
+    // --- The component stream (fmxQXTable.CellStream.cpp)
+    /// "Data", "BackgroundImg", the colours and their opacities, and "BackgroundProps".
+    void DefineProperties(fw::TFiler& filer) override;
+    /// The cell's content as a binary value: a 4-byte length and the content in the native format.
+    void CellDataWriter(fw::TStream& stream);
+
+    // --- Units (fmxQXTable.Cell.cpp)
+    void ConvertToDifferentUnits(TQXStyleUnits oldUnits, TQXStyleUnits newUnits, bool convertItems) override;
+
+protected:
+    void Init() override;
+    void Dispose() override;
+
+private:
+    fw::Weak<TCustomQXFormattedData> FChosenQXData;
+    fw::Weak<TCustomQXItemInfo> FChosenItem;
+};
+
+using TQXTableCellDataClass = fw::ClassRef<TQXTableCellData>;
+
+} // namespace folian

@@ -1,0 +1,676 @@
+#pragma once
+
+// The table item: a full-line item of kind -60 that holds a grid of cells, each a formatted document of
+// its own. The table owns its rows, a row its cells, a cell its items; positions covered by a merged cell
+// hold null.
+//
+// The table is also the base of the report table: the virtual hooks below keep the behaviour given here
+// (mostly none) so that a subclass can fill them.
+//
+// Headers of this unit:
+//   fmxQXTableTypes.h            enumerations, sets, events and switches
+//   fmxQXDataList.h              documents owned by an item and their list
+//   fmxQXTable.Cell.h            the cell
+//   fmxQXTable.Rows.h            rows, the grid and its structural primitives
+//   fmxQXTable.h                 the table item and its small companions
+//   fmxQXTable.Stream.h          the components that stream a table
+//
+// Files of the table item, by the captions below:
+//   fmxQXTable.cpp               construction, registration, grid access, properties, background
+//   fmxQXTable.SubDocs.cpp       cells as sub-documents, the chosen cell, style housekeeping
+//   fmxQXTable.Layout.cpp        column widths and row heights
+//   fmxQXTable.Paint.cpp         drawing
+//   fmxQXTable.Borders.cpp       borders
+//   fmxQXTable.Colors.cpp        colours and backgrounds
+//   fmxQXTable.Mouse.cpp         hit testing, mouse, keyboard and resizing
+//   fmxQXTable.Selection.cpp     cell selection and focus
+//   fmxQXTable.Inplace.cpp       the cell editor's side in the table
+//   fmxQXTable.MultiCell.cpp     edits applied to many cells
+//   fmxQXTable.Editing.cpp       structural editing operations
+//   fmxQXTable.Setters.cpp       undoable property setters
+//   fmxQXTable.Qxf.cpp           the native format
+
+#include "tables/fmxQXTable.Cell.h"
+#include "tables/fmxQXTable.Rows.h"
+#include "tables/fmxQXTableTypes.h"
+
+#include "foundation/fmxQXClasses.h"
+#include "framework/core/fwScopeGuard.h"
+#include "graphics/fmxQXBack.h"
+#include "items/fmxQXItem.Rect.h"
+#include "style/fmxQXStyle.h"
+
+#include <array>
+#include <optional>
+
+namespace fw {
+class TFiler;
+class TReader;
+class TWriter;
+} // namespace fw
+
+namespace folian {
+
+class TCustomFolianEdit;
+class TQXGraphicInterface;
+class TQXTableItemInfo;
+
+// --- Companions
+
+/// The table's background: while the table is inserted, its setters go through the table's undo.
+class TQXTableBackgroundProperties : public TQXUndoableBackgroundProperties {
+    FW_CLASS(TQXTableBackgroundProperties, TQXUndoableBackgroundProperties)
+
+public:
+    explicit TQXTableBackgroundProperties(TQXTableItemInfo* table);
+
+    TQXTableItemInfo* Table() const { return FTable; }
+    /// The table has `qxtsInserted`.
+    bool GetIsUndoableMode() const override;
+    /// One change of a property by name: recorded in an editor document, else stored.
+    void SetIntProperty(std::string_view propName, int value) override;
+
+private:
+    TQXTableItemInfo* FTable = nullptr;
+};
+
+/// One cell border to draw after the cells.
+struct TQXCellBorderItem {
+    int Row = 0;
+    int Col = 0;
+    float Left = 0;
+    float Top = 0;
+    float Right = 0;
+    float Bottom = 0;
+    fw::TAlphaColor LightColor = 0;
+    fw::TAlphaColor Color = 0;
+    fw::TAlphaColor BackgroundColor = 0;
+};
+
+class TQXCellBorderList {
+public:
+    void AddItem(int aRow, int aCol, float aLeft, float aTop, float aRight, float aBottom, fw::TAlphaColor aLightColor,
+        fw::TAlphaColor aColor)
+    {
+        FItems.push_back({aRow, aCol, aLeft, aTop, aRight, aBottom, aLightColor, aColor, 0});
+    }
+    int Count() const { return static_cast<int>(FItems.size()); }
+    const TQXCellBorderItem& operator[](int index) const { return FItems.at(static_cast<std::size_t>(index)); }
+
+private:
+    std::vector<TQXCellBorderItem> FItems;
+};
+
+/// Column widths read from a stored document, in device pixels at `ppxDevice`.
+struct TQXTableStoredColWidths {
+    int ppxDevice = 0;
+    int TableWidth = 0;
+    TQXIntegerList ColWidths;
+};
+
+/// The parameters of one save or load of the table's component stream. A new one covers the whole table.
+struct TQXTableStreamSaveInfo {
+    fw::TObject* Part = nullptr; ///< The page part being saved; null for none.
+    int CellPage = 0; ///< Page of the current cell in that part.
+    TCustomQXFormattedData* CellPtblQXData = nullptr; ///< Printable document of the current cell there.
+    int TopRow = 0;
+    int LeftCol = 0;
+    int RowCount = 0;
+    int ColCount = 0;
+    bool SaveHeadingRows = false;
+    bool SelectionOnly = false;
+    bool SavePictures = false;
+    bool NoReset = false;
+    bool LoadResult = true;
+};
+
+/// The state of the current print call.
+struct TQXTablePrintData {
+    fw::TRectF CellRect;
+    int CellRow = -1;
+    int CellCol = -1;
+    int CellPage = 0;
+    class TQXTableItemFormattingInfo* CurrentPrintFmt = nullptr;
+};
+
+/// Column widths, row heights, their starts and the table size for one output target. Widths and heights
+/// are content sizes (no padding, no cell border); starts are the padding areas' edges from the table's
+/// left and top edges.
+class TQXTableItemFormattingInfo : public fw::TObject {
+    FW_CLASS(TQXTableItemFormattingInfo, fw::TObject)
+
+public:
+    using ConstructorArgs = fw::ConstructorArgs<bool>;
+
+    /// `createRows` makes `Rows`, the printable cell documents of a print record.
+    explicit TQXTableItemFormattingInfo(bool createRows);
+
+    TQXFMXCoordList ColWidths;
+    TQXFMXCoordList RowHeights;
+    TQXFMXCoordList ColStarts;
+    TQXFMXCoordList RowStarts;
+    float FWidth = 0;
+    float FHeight = 0;
+    /// One printable cell document per position (row × column count + column); null where no cell starts.
+    /// Only in print records.
+    std::optional<TQXList<TCustomQXFormattedData>> Rows;
+
+    /// Copies the four lists and the size, not `Rows`.
+    virtual void Assign(const TQXTableItemFormattingInfo& source);
+    /// Empties the four lists.
+    virtual void Clear();
+    void QuickClear() { Clear(); }
+};
+
+using TQXTableItemFormattingInfoClass = fw::ClassRef<TQXTableItemFormattingInfo>;
+
+/// The address of one cell as a sub-document of the table.
+class TQXTableStoreSubQXData : public TQXStoreSubQXData {
+    FW_CLASS(TQXTableStoreSubQXData, TQXStoreSubQXData)
+
+public:
+    TQXTableStoreSubQXData(int aRow, int aCol) : Row(aRow), Col(aCol) { }
+
+    int Row = 0;
+    int Col = 0;
+
+    fw::Owned<TQXStoreSubQXData> Duplicate() const override;
+    /// The row difference, or for equal rows the column difference; `other` must be a table address.
+    int Compare(const TQXStoreSubQXData* other) const override;
+};
+
+/// The state of a closed cell editor.
+struct TQXTableInplaceParamStorage {
+    bool Stored = false;
+    int StartNo = 0;
+    int EndNo = 0;
+    int StartOffs = 0;
+    int EndOffs = 0;
+    int Row = -1;
+    int Col = -1;
+    fw::Weak<TCustomQXItemInfo> PartialSelected;
+};
+
+// --- The table item
+
+class TQXTableItemInfo : public TQXFullLineItemInfo {
+    FW_CLASS(TQXTableItemInfo, TQXFullLineItemInfo)
+
+public:
+    /// A table of one row and one column, as the item factory makes it.
+    explicit TQXTableItemInfo(TCustomQXData* qxData);
+    /// A table of `nRows` rows of `nCols` cells.
+    TQXTableItemInfo(int nRows, int nCols, TCustomQXData* aMainQXData);
+    ~TQXTableItemInfo() override;
+    static void Publish(fw::Properties<TQXTableItemInfo>& table);
+
+    // ---- Fields (fmxQXTable.cpp) ----
+    fw::Owned<TQXTableRows> FRows;
+    /// The cell that the mouse last moved over.
+    fw::Weak<TQXTableCellData> FLastCellMovedAbove;
+    TQXTableStates FState;
+    float MyTop = 0; ///< Position in the document and in client coordinates of the root.
+    float MyLeft = 0;
+    float MyClientTop = 0;
+    float MyClientLeft = 0;
+    float DRCoord = 0; ///< A rule being dragged.
+    float DRDelta = 0;
+    float DRMin = 0;
+    float DRMax = 0;
+    float FMinWidthPlus = 0;
+    float FInplaceMinWidthPlus = 0;
+    int CachedItemNo = -1; ///< Validated on every use.
+    int MouseRow = -1;
+    int MouseCol = -1;
+    int DRNo = -1;
+    int FSelStartCol = -1;
+    int FSelStartRow = -1;
+    int FSelColOffs = 0;
+    int FSelRowOffs = 0;
+    int BusyCount = 0; ///< Above 0 while the table is exported or its cells written.
+    int FFocusedCellRow = -1;
+    int FFocusedCellCol = -1;
+    int ChosenCellRow = -1;
+    int ChosenCellCol = -1;
+    TQXStyleLength FCellVSpacing = 2;
+    TQXStyleLength FCellHSpacing = 2;
+    TQXStyleLength FCellHPadding = 1;
+    TQXStyleLength FCellVPadding = 1;
+    TQXStyleLength FBorderWidth = 0;
+    TQXHTMLLength FBestWidth = 0;
+    std::array<fw::TAlphaColor, QXTableColorCount> FColors{};
+    std::array<int, QXTableIntegerPropertyCount> FIntegerProperties{1, 1, 0};
+    TQXStyleLength FCellBorderWidth = 0;
+    TQXStyleLength FHRuleWidth = 0;
+    TQXStyleLength FVRuleWidth = 0;
+    TQXStyleLength FBorderHSpacing = 2;
+    TQXStyleLength FBorderVSpacing = 2;
+    TQXTableBorderStyle FBorderStyle = qxtbRaised;
+    TQXTableBorderStyle FCellBorderStyle = qxtbLowered;
+    bool FHOutermostRule = false;
+    bool FVOutermostRule = false;
+    TQXTableOptions FOptions = QXTableDefaultOptions;
+    TQXTablePrintOptions FPrintOptions = QXTableDefaultPrintOptions;
+    TQXTableInplaceParamStorage FStoredInplace;
+    TQXUnicodeString FTextRowSeparator = u"\r\n";
+    TQXUnicodeString FTextColSeparator = u"\r\n";
+    TQXUnicodeString FBackgroundImageFileName;
+    fw::Owned<TQXTableBackgroundProperties> FBackgroundProperties;
+    fw::Owned<TQXBooleanRect> FVisibleBorders = fw::Make<TQXBooleanRect>(true);
+    std::unique_ptr<TQXTableStreamSaveInfo> FStreamSaveInfo; ///< Only while streamed.
+    std::unique_ptr<TQXTableStoredColWidths> FStoredColWidths; ///< Null until read.
+    TQXOpacity FOpacity = 100000;
+    TQXTableDrawBorderEvent FOnDrawBorder;
+    TQXTableDrawBackEvent FOnDrawBackground;
+    TQXCellEditingEvent FOnCellEditing;
+    TQXCellEndEditEvent FOnCellEndEdit;
+    TQXTablePrintData FPrintData;
+    /// The thinnest visible line of the current output; the least nonzero converted length.
+    float FMinLineWidth = 1;
+    /// The screen formatting record, of the class `GetFormattingInfoClass` answers.
+    fw::Owned<TQXTableItemFormattingInfo> Fmt;
+    /// The output device of the current formatting pass; null on screen.
+    const TQXScreenAndDevice* cursad = nullptr;
+    bool FMakingSelection = false;
+    /// The cell editor while a cell is edited.
+    fw::Weak<TCustomFolianEdit> FInplaceEditor;
+
+    // ---- Hooks for subclasses (fmxQXTable.cpp); the table's own do nothing unless said ----
+    virtual void AfterFormatting(TQXTableItemFormattingInfo& /*fmt*/) { }
+    virtual void AfterPageSplitting(
+        TQXTableItemFormattingInfo& /*fmt*/, fw::TObject* /*parts*/, const TQXScreenAndDevice* /*sad*/)
+    {
+    }
+    virtual void AfterDrawCellBackground(TQXFMXCanvas& /*canvas*/, const fw::TRectF& /*cellRect*/, int /*row*/,
+        int /*col*/, bool /*screen*/, bool /*allowThumbnails*/, const TQXScreenAndDevice* /*sad*/,
+        TQXTableItemFormattingInfo& /*fmt*/)
+    {
+    }
+    /// Every cell is made from this class.
+    virtual TQXTableCellDataClass GetCellClass() const { return fw::ClassOf<TQXTableCellData>(); }
+    virtual void BeginDraw(bool /*printing*/) { }
+    virtual void DrawExtra(float /*left*/, float /*top*/, TQXFMXCanvas& /*canvas*/, int /*firstRow*/, int /*lastRow*/,
+        float /*vGap*/, float /*hGap*/, float /*vPadding*/, float /*hPadding*/)
+    {
+    }
+    virtual void DrawExtraInCell(
+        int /*row*/, int /*col*/, float /*left*/, float /*top*/, float /*width*/, float /*height*/, TQXFMXCanvas&)
+    {
+    }
+    /// Copies the attributes of `sourceCell` to cell (row, col), with undo in an editor document.
+    virtual void DoAssignCellAttributes(int itemNo, int row, int col, const TQXTableCellData& sourceCell,
+        bool affectSize, int divColSpan, int divRowSpan);
+    virtual TQXTableItemFormattingInfoClass GetFormattingInfoClass() const
+    {
+        return fw::ClassOf<TQXTableItemFormattingInfo>();
+    }
+    /// Copies the table-level properties, each through its setter; not the cells, borders or events.
+    virtual void AssignProperties(const TQXTableItemInfo& source);
+
+    // ---- Item operations (fmxQXTable.cpp) ----
+    bool GetBoolValue(TQXItemBoolProperty prop) const override;
+    bool GetBoolValueEx(TQXItemBoolPropertyEx prop, TQXStyle* style) const override;
+    /// The size of the last layout.
+    float GetWidth(TQXStyle* style, float pixelsPerInch, float minLineWidth) override;
+    float GetHeight(TQXStyle* style, float pixelsPerInch, float minLineWidth) override;
+    void ConvertToDifferentUnits(
+        TQXStyle* style, TQXStyleUnits oldUnits, TQXStyleUnits newUnits, bool recursive) override;
+
+    // ---- Grid access and table-wide queries (fmxQXTable.cpp) ----
+    int GetRowCount() const { return FRows->Count(); }
+    int GetColCount() const { return FRows->GetColCount(); }
+    /// The cell in a slot, null where covered; fw::EListError outside the grid.
+    TQXTableCellData* GetCells(int row, int col) const { return FRows->Cell(row, col); }
+    /// Cells cannot be assigned from one another: raises the framework's assignment error for a slot that
+    /// holds a cell.
+    void SetCells(int row, int col, const TQXTableCellData* value);
+    TQXTableItemFormattingInfo* GetFormattingInfo() const { return Fmt.get(); }
+    float GetPixelsPerInch();
+    /// Where the cell sits; (-1, -1) when it is not in the grid.
+    void GetCellPosition(const TQXTableCellData* cell, int& row, int& col) const;
+    fw::TAlphaColor GetColor(TQXTableColorProperty colorType) const { return FColors[colorType]; }
+    fw::TAlphaColor GetColorProperty(int index) const { return FColors.at(static_cast<std::size_t>(index)); }
+    static fw::TAlphaColor GetDefaultColorValue(TQXTableColorProperty colorType);
+    bool StoreColorProperty(TQXTableColorProperty colorType) const
+    {
+        return FColors[colorType] != GetDefaultColorValue(colorType);
+    }
+    int GetIntegerProperty(int index) const { return FIntegerProperties.at(static_cast<std::size_t>(index)); }
+    /// The heading rows can be repeated: there are some and no cell of the last crosses into the body.
+    bool CanUseHeadingRowCount() const;
+    int GetRealHeadingRowCount() const;
+    /// A row of fromRow .. toRow has a page break before it; a negative `fromRow` is the row after the
+    /// first body row, a negative `toRow` the last row.
+    bool RowsHavePageBreaksBefore(int fromRow, int toRow) const;
+    bool StoreVisibleBorders() const;
+    bool StoreCellPadding() const;
+    bool StoreCellHPadding() const;
+    bool StoreCellVPadding() const;
+    /// The index of the top-level item of the root document that contains the table.
+    int GetItemNoInRootDocument();
+    /// Asks the root control to check the spelling from the table again.
+    void ResetLiveSpell();
+    /// Drops everything temporary: the cell editor, the rule-drawing handler, a mouse capture, the layout.
+    void ClearTemporal();
+    /// The table's index in its document (cached); -1 when it is not there.
+    int GetMyItemNo();
+    void Changed() { FState.Include(qxtsModified); }
+    bool IsInEditor();
+    /// The item number for undo records; -1 when nothing is recorded.
+    int GetEditorItemNoForUndo();
+
+    // ---- Background (fmxQXTable.cpp) ----
+    TQXGraphicFM* GetBackgroundImage() const;
+    TQXGraphicHolder* GetBackgroundImageGraphicHolder() const;
+    void SetBackgroundImage(const TQXGraphicFM* value);
+    void SetBackgroundImage_(const TQXGraphicFM* value, bool copy);
+    void SetBackgroundProperties(const TQXBackgroundProperties* value);
+    TQXItemBackgroundStyle GetBackgroundStyle() const;
+    void SetBackgroundStyle(TQXItemBackgroundStyle value);
+    void SetVisibleBorders(const TQXBooleanRect* value);
+    void SetCellBackgroundImage(const TQXGraphicFM* value, int row, int col);
+    void SetCellBackgroundImageFileName(const TQXUnicodeString& value, int row, int col);
+    void SetCellHint(const TQXUnicodeString& value, int row, int col);
+
+    // ---- Cells as sub-documents, the chosen cell, style housekeeping (fmxQXTable.SubDocs.cpp) ----
+    TCustomQXData* GetSubQXData(
+        fw::Owned<TQXStoreSubQXData>& storeState, TQXSubQXDataPos position, TCustomQXData* curQXData) override;
+    void ChooseSubQXData(TQXStoreSubQXData* storeState) override;
+    void ChooseSubQXData_(int row, int col);
+    void CleanUpChosen() override;
+    void UnAssignActiveCell();
+    /// A chosen position outside the grid becomes (-1, -1), a covered one that of its main cell.
+    void ValidateChosen();
+    void ResetSubCoords() override;
+    bool CompletelySelected();
+    void MarkStylesInUse(TQXDeleteUnusedStylesData& data) override;
+    void UpdateStyles(TQXDeleteUnusedStylesData& data) override;
+    void ChangeParagraphStyles(const TQXIntegerList* paraMapList, const TQXIntegerList* newIndices,
+        TQXIntegerList* oldIndices, int& index) override;
+    void ChangeTextStyles(const TQXIntegerList* textMapList, const TQXIntegerList* newIndices,
+        TQXIntegerList* oldIndices, int& index) override;
+
+    // ---- Column widths and row heights (fmxQXTable.Layout.cpp) ----
+    void InternalOnDocWidthChange(float docWidth, TQXTableItemFormattingInfo& info, TQXFMXCanvas& canvas,
+        TQXDocWidthChangeStates state, TQXGraphicInterface& graphicInterface);
+    float DoGetMinWidth(const TQXScreenAndDevice* sad, TQXFMXCanvas* canvas, bool includeBestWidths);
+    float GetHorzExtraPix(float minNonZeroValue);
+    bool IsFixedWidthTable();
+    void ExpandColsForMinWidthConstrained(int row, int col, float minWidth, TQXFMXCoordList& widths,
+        std::unique_ptr<TQXFMXCoordList>& fixedWidths, float& extra, float minNonZeroValue);
+    void UpdateCellXCoords(TQXTableItemFormattingInfo& info, bool noCaching, bool reformatting, bool& hasVerticalCells,
+        float minNonZeroValue, TQXFMXCanvas& canvas);
+    void UpdateCellYCoords(TQXTableItemFormattingInfo& info, float minNonZeroValue, TQXFMXCanvas& canvas);
+    void AlignFmtToPixelsHorizontally(TQXTableItemFormattingInfo& info, TQXFMXCanvas& canvas);
+    void AlignFmtToPixelsVertically(TQXTableItemFormattingInfo& info, TQXFMXCanvas& canvas);
+    void FormatVerticalCells(TQXTableItemFormattingInfo& info, bool noCaching, bool reformatting);
+
+    // ---- Drawing (fmxQXTable.Paint.cpp) ----
+    void PaintTo(float left, float right, float top, TQXFMXCanvas& canvas, TQXItemDrawStates state, TQXStyle& style,
+        TQXTableItemFormattingInfo& fmt, bool drawHeadingRows, const fw::TRectF& clipRect, TQXColorMode colorMode,
+        TCustomQXFormattedData* qxData, fw::TObject* part, TQXPaintItemPart* paintPart, float extraX, float extraY,
+        int pageNo, bool forMetafile, bool noMetafiles, bool darkMode, int drawItemNo);
+
+    // ---- Borders (fmxQXTable.Borders.cpp) ----
+    void DrawBorder(TQXFMXCanvas& canvas, float left, float top, float right, float bottom, TQXStyleLength width,
+        fw::TAlphaColor lightColor, fw::TAlphaColor color, fw::TAlphaColor backgroundColor, TQXTableBorderStyle style,
+        bool showGrid, bool editable, bool printing, const fw::TRectF& clipRect, const TQXBooleanRect* visibleBorders,
+        int row, int col, TQXColorMode colorMode, bool darkMode, TQXStyle& aStyle);
+
+    // ---- Colours and backgrounds (fmxQXTable.Colors.cpp) ----
+    fw::TAlphaColor GetCellColor(int row, int col, bool useTableColor, bool useParentBackground);
+    fw::TAlphaColor GetTableColor(bool useParentColor);
+    bool IsCellTransparent(int row, int col);
+    bool CanSeeBackgroundThroughCell(int row, int col);
+    void DrawBackgroundUnderCell(TQXFMXCanvas& qxCanvas, TQXTableCellData& cell, const fw::TRectF& rect,
+        TQXGraphicInterface& graphicInterface, bool allowThumbnails, const fw::TPointF& aOrigin);
+    bool IsSemiTransparentBackground();
+    bool HasBackgroundImage() const;
+    void SaveBackgroundImageToStream(fw::TStream& stream);
+    void SaveBackgroundImageToFile(const TQXUnicodeString& fileName);
+
+    // ---- Hit testing, mouse, keyboard, resizing (fmxQXTable.Mouse.cpp); table coordinates ----
+    int GetVerticalRuleNo(float x, float& minX, float& zeroChangeX, bool isStrict);
+    int GetHorizontalRuleNo(float y, float& minY, float& zeroChangeY, bool isStrict);
+    int GetColNo(float x);
+    int GetRowNo(float y);
+    int GetCrossed(float coord, const TQXFMXCoordList& list);
+    bool GetCellAt(float x, float y, int& row, int& col, bool ignoreBorders);
+    bool GetCellAt_ForMouse(float x, float y, int& row, int& col);
+    void XorDrawing(
+        fw::TObject* sender, fw::TShiftState shift, float x, float y, TQXFMXCanvas* qxCanvas, bool postPaint);
+    void ResizeRow(int index, float height);
+    void ResizeCol(int index, float width, bool shift);
+    bool GetCellTo(int row, int col, TQXCellDirection dir, int& newRow, int& newCol, bool quiet, bool canAddRow);
+
+    // ---- Cell selection and focus (fmxQXTable.Selection.cpp) ----
+    void Select(int startRow, int startCol, int rowOffs, int colOffs);
+    void SelectRows(int startRow, int count);
+    void SelectCols(int startCol, int count);
+    void Deselect();
+    bool GetSelectionBounds(int& startRow, int& startCol, int& rowOffs, int& colOffs) const;
+    bool GetNormalizedSelectionBounds(bool includeEditedCell, int& topRow, int& leftCol, int& colSpan, int& rowSpan);
+    bool GetNormalizedSelectionBoundsEx(bool includeEditedCell, int& topRow, int& leftCol, int& colSpan, int& rowSpan);
+    void CalculateNormalizedSelection(
+        int row, int col, int rowOffs, int colOffs, int& topRow, int& leftCol, int& colSpan, int& rowSpan) const;
+    void GrowSelection(int& topRow, int& leftCol, int& bottomRow, int& rightCol) const;
+    bool IsCellSelected(int row, int col);
+    void UpdateCellSel();
+    void UpdateCellSelEx(int oldStartRow, int oldStartCol, int oldRowOffs, int oldColOffs);
+    bool StartSelecting(int row, int col, bool fromKeyboard);
+    bool CellIsChosen();
+    void ValidateFocused();
+    void AdjustFocus(int row, int col, TCustomQXItemInfo* topLevelItem, int topLevelItemNo);
+    bool GetCellWhichOwnsControl(fw::TControl* aControl, int& aRow, int& aCol, int& aItemNo);
+
+    // ---- The cell editor's side in the table (fmxQXTable.Inplace.cpp) ----
+    void EditCell(int row, int col) { EditCell_(row, col, false); }
+    void EditCell_(int row, int col, bool unquestioning);
+    void CreateInplace(
+        int itemNo, int row, int col, bool aBuildJumps, bool caretAtStart, bool caretAtEnd, bool unquestioning);
+    void DestroyInplace(bool refresh);
+    TCustomFolianEdit* GetEditedCell(int& row, int& col);
+    bool DoOnCellEditing(int row, int col, bool automatic);
+    void InplaceDeleted(bool clearing);
+    void MergeInplaceUndo(bool destroyLists);
+    void InplaceEditorChange(TCustomFolianEdit* sender, bool clearRedo);
+    void SetInplaceBounds(float left, float top, float width, float height);
+    void UpdateInplaceMargins();
+    void UpdateInplaceVerticalAlignment();
+    void SaveInplace();
+    void RestoreInplace();
+    void UpdateStoredInplaceSelection();
+    void StoreQXSelection(TCustomQXFormattedData* qxData, TQXTableInplaceParamStorage& storage);
+    void RestoreQXSelection(TCustomQXFormattedData* qxData, const TQXTableInplaceParamStorage& storage);
+
+    // ---- Edits applied to many cells (fmxQXTable.MultiCell.cpp) ----
+    bool ApplyToCells(TQXEStyleConversionType convType, int userData, bool selectedOnly);
+    fw::Owned<TCustomFolianEdit> CreateTemporalEditor_();
+    void Change() { ChangeEx(true); }
+    void ChangeEx(bool clearRedo);
+    float BeginModify(int itemNo);
+    void EndModify(int itemNo, float modifyData);
+    bool UndoEnabled();
+
+    // ---- Structural editing (fmxQXTable.Editing.cpp) ----
+    void InsertRows(int index, int count, int copyIndex, bool select);
+    void InsertCols(int index, int count, int copyIndex, bool select);
+    void InsertRowsAbove(int count);
+    void InsertRowsBelow(int count);
+    void InsertColsLeft(int count);
+    void InsertColsRight(int count);
+    void DeleteRows(int index, int count, bool decreaseHeight, bool editCellAfter);
+    void DeleteCols(int index, int count, bool decreaseWidth, bool editCellAfter);
+    void DeleteSelectedRows();
+    void DeleteSelectedCols();
+    void DeleteEmptyRows();
+    void DeleteEmptyCols();
+    bool MoveRows(int aFromRow, int aRowCount, int aToRow);
+    bool MoveCols(int aFromCol, int aColCount, int aToCol);
+    bool CanMergeCells(int topRow, int leftCol, int colSpan, int rowSpan, bool allowMergeRC);
+    void MergeCells(int topRow, int leftCol, int colSpan, int rowSpan, bool allowMergeRC);
+    bool CanMergeSelectedCells(bool allowMergeRC);
+    void MergeSelectedCells(bool allowMergeRC);
+    void UnmergeCells(int topRow, int leftCol, int colSpan, int rowSpan, bool unmergeRows, bool unmergeCols);
+    void UnmergeSelectedCells(bool unmergeRows, bool unmergeCols);
+    void SplitSelectedCellsVertically(int colCount);
+    void SplitSelectedCellsHorizontally(int rowCount);
+    bool CanSplitBelowRow(int aRow, int firstCol, int lastCol);
+    bool CanSplitAboveRow(int aRow, int firstCol, int lastCol);
+    bool CanSplitToTheLeftFromCol(int aCol, int firstRow, int lastRow);
+    bool CanSplitToTheRightFromCol(int aCol, int firstRow, int lastRow);
+    int GetSplitRowBelow(int row);
+    int GetSplitRowAbove(int row);
+    bool AreAllCellsInRangeSelected(int topRow, int leftCol, int colCount, int rowCount);
+    bool AreRowsCompletelySelected(int topRow, int leftCol, int colCount, int rowCount);
+    bool AreColsCompletelySelected(int topRow, int leftCol, int colCount, int rowCount);
+    bool CanClearRange(int topRow, int leftCol, int colSpan, int rowSpan, bool onlySelected);
+    void DoAfterFillingRows(int row, int count);
+    bool BeforeChange();
+    bool CanChange();
+    bool CanChangeEx();
+
+    // ---- Undoable property setters (fmxQXTable.Setters.cpp) ----
+    void SetIntProperty(const TQXUnicodeString& propertyName, std::int64_t value, bool affectSize, bool affectWidth);
+    void SetCellIntProperty(int itemNo, const TQXUnicodeString& propertyName, std::int64_t value, int row, int col,
+        bool affectSize, bool affectWidth);
+    void SetCellBackgroundIntProperty(
+        int itemNo, const TQXUnicodeString& propertyName, std::int64_t value, int row, int col);
+    void SetCellStrProperty(
+        int itemNo, const TQXUnicodeString& propertyName, const TQXUnicodeString& value, int row, int col);
+    void SetBestWidth(TQXHTMLLength value);
+    void SetBorderWidth(TQXStyleLength value);
+    void SetBorderHSpacing(TQXStyleLength value);
+    void SetBorderVSpacing(TQXStyleLength value);
+    void SetBorderStyle(TQXTableBorderStyle value);
+    void SetCellBorderWidth(TQXStyleLength value);
+    void SetCellBorderStyle(TQXTableBorderStyle value);
+    void SetCellHSpacing(TQXStyleLength value);
+    void SetCellVSpacing(TQXStyleLength value);
+    void SetCellHPadding(TQXStyleLength value);
+    void SetCellVPadding(TQXStyleLength value);
+    /// The average of the two paddings, halves to even.
+    TQXStyleLength GetCellPadding() const;
+    void SetCellPadding(TQXStyleLength value);
+    void SetHRuleWidth(TQXStyleLength value);
+    void SetVRuleWidth(TQXStyleLength value);
+    void SetHOutermostRule(bool value);
+    void SetVOutermostRule(bool value);
+    void SetOpacity(TQXOpacity value);
+    void SetColor(TQXTableColorProperty colorType, fw::TAlphaColor value);
+    void SetColorProperty(int index, fw::TAlphaColor value) { SetColor(TQXTableColorProperty(index), value); }
+    void SetIntegerProperty(int index, int value);
+    void SetCellBestWidth(TQXHTMLLength value, int row, int col) { SetCellBestWidth_(value, row, col, -1); }
+    void SetCellBestWidth_(TQXHTMLLength value, int row, int col, int itemNo);
+    void SetCellBestHeight(TQXStyleLength value, int row, int col) { SetCellBestHeight_(value, row, col, -1); }
+    void SetCellBestHeight_(TQXStyleLength value, int row, int col, int itemNo);
+    void SetCellIgnoreContentHeight(bool value, int row, int col) { SetCellIgnoreContentHeight_(value, row, col, -1); }
+    void SetCellIgnoreContentHeight_(bool value, int row, int col, int itemNo);
+    void SetCellRotation(TQXDocRotation value, int row, int col) { SetCellRotation_(value, row, col, -1); }
+    void SetCellRotation_(TQXDocRotation value, int row, int col, int itemNo);
+    void SetCellOptions(TQXTableCellOptions value, int row, int col) { SetCellOptions_(value, row, col, -1); }
+    void SetCellOptions_(TQXTableCellOptions value, int row, int col, int itemNo);
+    void SetCellVAlign(TQXCellVAlign value, int row, int col) { SetCellVAlign_(value, row, col, -1); }
+    void SetCellVAlign_(TQXCellVAlign value, int row, int col, int itemNo);
+    void SetCellColor(fw::TAlphaColor value, int row, int col) { SetCellColor_(value, row, col, -1); }
+    void SetCellColor_(fw::TAlphaColor value, int row, int col, int itemNo);
+    void SetCellBorderColor(fw::TAlphaColor value, int row, int col) { SetCellBorderColor_(value, row, col, -1); }
+    void SetCellBorderColor_(fw::TAlphaColor value, int row, int col, int itemNo);
+    void SetCellBorderLightColor(fw::TAlphaColor value, int row, int col)
+    {
+        SetCellBorderLightColor_(value, row, col, -1);
+    }
+    void SetCellBorderLightColor_(fw::TAlphaColor value, int row, int col, int itemNo);
+    void SetCellOpacity(TQXOpacity value, int row, int col) { SetCellOpacity_(value, row, col, -1); }
+    void SetCellOpacity_(TQXOpacity value, int row, int col, int itemNo);
+    void SetCellBackgroundStyle(TQXItemBackgroundStyle value, int row, int col)
+    {
+        SetCellBackgroundStyle_(value, row, col, -1);
+    }
+    void SetCellBackgroundStyle_(TQXItemBackgroundStyle value, int row, int col, int itemNo);
+    void SetCellTag(const TQXTag& value, int row, int col) { SetCellTag_(value, row, col, -1); }
+    void SetCellTag_(const TQXTag& value, int row, int col, int itemNo);
+    void SetCellHint_(const TQXUnicodeString& value, int row, int col, int itemNo);
+    void SetCellBackgroundImageFileName_(const TQXUnicodeString& value, int row, int col, int itemNo);
+    void SetCellBackgroundProperty(TQXBackgroundPropertyId propId, int value, int row, int col)
+    {
+        SetCellBackgroundProperty_(propId, value, row, col, -1);
+    }
+    void SetCellBackgroundProperty_(TQXBackgroundPropertyId propId, int value, int row, int col, int itemNo);
+    void SetCellVisibleBorders(bool left, bool top, bool right, bool bottom, int row, int col)
+    {
+        SetCellVisibleBorders_(left, top, right, bottom, row, col, -1);
+    }
+    void SetCellVisibleBorders_(bool left, bool top, bool right, bool bottom, int row, int col, int itemNo);
+    void SetTableVisibleBorders(bool left, bool top, bool right, bool bottom);
+    void SetRowVAlign(TQXCellVAlign value, int row) { SetRowVAlign_(value, row, -1); }
+    void SetRowVAlign_(TQXCellVAlign value, int row, int itemNo);
+    void SetRowPageBreakBefore(bool value, int row) { SetRowPageBreakBefore_(value, row, -1); }
+    void SetRowPageBreakBefore_(bool value, int row, int itemNo);
+    void SetRowKeepTogether(bool value, int row) { SetRowKeepTogether_(value, row, -1); }
+    void SetRowKeepTogether_(bool value, int row, int itemNo);
+    void SetBackgroundProperty(TQXBackgroundPropertyId propId, int value);
+    void AssignCellAttributes(int itemNo, int row, int col, const TQXTableCellData& sourceCell, bool affectSize,
+        int divColSpan, int divRowSpan);
+    void UpdateInplaceEditorAfterChangingColor();
+
+    // ---- The native format (fmxQXTable.Qxf.cpp) ----
+    void DoSaveQXF(fw::TStream& stream, TCustomQXData* qxData, int itemNo, int aParaNo, const TQXUnicodeString& name,
+        TQXMultiDrawItemPart* part, const TQXScreenAndDevice* psad, bool selectionOnly);
+    void SaveToStream(fw::TStream& stream);
+    void SaveRowsToStream(fw::TStream& stream, int index, int count, bool fragmentOnly);
+    void SaveRectangleToStream(fw::TStream& stream, int topRow, int leftCol, int rowCount, int colCount,
+        bool selectionOnly, bool fragmentOnly);
+    void LoadFromStream(fw::TStream& stream) { LoadFromStreamEx(stream, 0, 0, true); }
+    void LoadFromStreamEx(fw::TStream& stream, int startRow, int startCol, bool allowReset);
+    void AfterLoadingEx(TQXLoadFormat fileFormat, int firstRow, int rowCount);
+    void Inserting(TCustomQXData* qxData, TQXUnicodeString& text, bool safe) override;
+    void Inserted(TCustomQXData* qxData, int itemNo) override;
+    void StartExport();
+    void EndExport();
+
+    /// Clears `qxtsInserted` until the returned guard goes, which sets it again when it was set, also when
+    /// the change in between fails: setters called by name then store instead of recording.
+    auto LeaveInsertedAside()
+    {
+        const bool inserted = FState.Has(qxtsInserted);
+        FState.Exclude(qxtsInserted);
+        return fw::ScopeGuard([this, inserted] {
+            if (inserted)
+                FState.Include(qxtsInserted);
+        });
+    }
+
+    // The published colour and integer properties, one instance per index.
+    template <TQXTableColorProperty I> fw::TAlphaColor ColorOf() const { return FColors[I]; }
+    template <TQXTableColorProperty I> void SetColorOf(fw::TAlphaColor value) { SetColor(I, value); }
+    template <TQXTableIntegerProperty I> int IntegerOf() const { return FIntegerProperties[I]; }
+    template <TQXTableIntegerProperty I> void SetIntegerOf(int value) { SetIntegerProperty(I, value); }
+
+protected:
+    void Init() override;
+    void Dispose() override;
+
+private:
+    void InitGrid(int nRows, int nCols, TCustomQXData* mainQXData);
+    /// The cell that covers the position; null outside the grid.
+    TQXTableCellData* MainCellAt(int row, int col);
+    /// Sets a published property of `object` by name, with `qxtsInserted` cleared meanwhile.
+    void SetPropertyPlain(fw::TObject& object, std::string_view propertyName, std::int64_t value);
+
+    int FInitRows = 1;
+    int FInitCols = 1;
+    TCustomQXData* FInitData = nullptr;
+};
+
+using TQXTableItemInfoClass = fw::ClassRef<TQXTableItemInfo>;
+
+/// A table of `nRows` × `nCols` of the item factory's table class (registering this class when none is).
+fw::Owned<TQXTableItemInfo> QXCreateTableItem(TCustomQXData* qxData, int nRows, int nCols);
+
+/// Registers the table class with the item factory; once however often it is called.
+void QXTableUnitStartup();
+/// Removes the table class from the item factory when it is still this class.
+void QXTableUnitShutdown();
+
+} // namespace folian
