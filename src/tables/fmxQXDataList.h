@@ -87,20 +87,6 @@ public:
     /// The I-beam for text that is really vertical; otherwise the absolute root's cursor.
     fw::TCursor GetNormalCursor() override;
 
-    // --- What the viewer answers for its own documents. An item document is never the viewer's document:
-    // the owning item hands it the mouse and the search in its own coordinates.
-    void MouseMove(fw::TShiftState /*shift*/, float /*x*/, float /*y*/) override { }
-    void MouseUp(fw::TMouseButton, fw::TShiftState, float /*x*/, float /*y*/) override { }
-    void MouseDown(fw::TMouseButton, fw::TShiftState, float /*x*/, float /*y*/) override { }
-    void SrchSelectIt(
-        int /*startItemNo*/, int /*startOffs*/, int /*endItemNo*/, int /*endOffs*/, bool /*invert*/) override
-    {
-    }
-    void SrchStart(bool /*down*/, bool /*fromStart*/, int& /*startItemNo*/, int& /*startOffs*/) override { }
-    bool IsSticking(int /*firstItemNo*/, bool /*noSound*/) override { return false; }
-    void DeleteParas(int /*firstItemNo*/, int /*lastItemNo*/) override { }
-    void AfterDeleteStyles(TQXDeleteUnusedStylesData& /*data*/) override { }
-
 protected:
     /// Detaches the document (undo records) or gives it a list again.
     void SetList(TQXDataList* list) { FList = list; }
