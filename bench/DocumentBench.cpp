@@ -1,5 +1,6 @@
 // Measures sweeps of the item container: merging 200,000 runs of one style into one item, and merging
-// 200,000 runs of alternating styles (nothing to merge), each against merging pair by pair; then 200,000
+// 200,000 runs of alternating styles (nothing to merge), each against merging pair by pair; then normalizing
+// 200,000 runs of one style and in pairs of one style, and deleting 200,000 items in one range; then 200,000
 // queries of the effective style of paragraph-default runs under style templates; then clearing a document
 // of 20,000 numbered paragraphs. Prints the times.
 
@@ -33,12 +34,13 @@ public:
     TQXDataRootProperties* GetRootProperties() override { return Props.get(); }
 };
 
-fw::Owned<BenchDocument> MakeRuns(bool alternate, int styleNo = -1)
+/// Runs of one style, or of alternating styles, or (with `alternateEvery` 2) pairs of alternating styles.
+fw::Owned<BenchDocument> MakeRuns(bool alternate, int styleNo = -1, int alternateEvery = 1)
 {
     auto doc = fw::Make<BenchDocument>();
     doc->AddNL(u"start", 0, 0);
     for (int i = 0; i < RunCount; ++i)
-        doc->AddNL(u"word ", styleNo >= 0 ? styleNo : alternate ? i % 2 : 1, -1);
+        doc->AddNL(u"word ", styleNo >= 0 ? styleNo : alternate ? (i / alternateEvery) % 2 : 1, -1);
     return doc;
 }
 
@@ -83,6 +85,18 @@ int main()
         std::printf("%s: sweep %.1f ms, pair by pair %.1f ms (%d items left)\n",
             alternate ? "alternating styles" : "one style", sweep, pairs, swept->GetItemCount());
     }
+
+    auto normalized = MakeRuns(false);
+    double normalizing = Milliseconds([&] { normalized->NormalizeDocument(0, false); });
+    std::printf("normalizing %d runs of one style: %.1f ms (%d items left)\n", RunCount, normalizing,
+        normalized->GetItemCount());
+    auto pairs = MakeRuns(true, -1, 2);
+    double normalizingPairs = Milliseconds([&] { pairs->NormalizeDocument(0, false); });
+    std::printf("normalizing %d runs in pairs of one style: %.1f ms (%d items left)\n", RunCount, normalizingPairs,
+        pairs->GetItemCount());
+    auto deleted = MakeRuns(true);
+    double deleting = Milliseconds([&] { deleted->DeleteItems(1, RunCount); });
+    std::printf("deleting %d items in one range: %.1f ms\n", RunCount, deleting);
 
     auto doc = MakeRuns(false, QXDefaultTextStyleNo);
     TQXStyleTemplate* heading = doc->Style->StyleTemplates()->Add();

@@ -6,13 +6,16 @@
 
 #include "document/fmxCQXData.h"
 #include "document/fmxQXDataRootPropsEx.h"
+#include "items/fmxQXItem.Label.h"
 #include "items/fmxQXItem.List.h"
 #include "items/fmxQXItem.h"
+#include "items/fmxQXMarker.h"
 #include "style/fmxQXStyle.h"
 
 #include "framework/core/fwStream.h"
 
 #include <cstdlib>
+#include <memory>
 
 namespace {
 
@@ -32,6 +35,32 @@ public:
     void SetFlags(TQXFlags value) override { Flags = value; }
     TQXStyle* GetQXStyle() override { return Style.get(); }
     TQXDataRootProperties* GetRootProperties() override { return Properties.get(); }
+
+    // The special lists of the tree, made on demand and dropped when emptied, as a viewer's root data does.
+    std::unique_ptr<TQXSeqList> Seqs;
+    fw::Owned<TQXMarkerList> Markers;
+    std::unique_ptr<TQXPrintFieldList> Fields;
+    TQXSeqList* GetSeqList(bool allowCreate) override
+    {
+        if (!Seqs && allowCreate)
+            Seqs = std::make_unique<TQXSeqList>();
+        return Seqs.get();
+    }
+    TQXMarkerList* GetMarkers(bool allowCreate) override
+    {
+        if (!Markers && allowCreate)
+            Markers = fw::Make<TQXMarkerList>();
+        return Markers.get();
+    }
+    TQXPrintFieldList* GetPrintFieldList(bool allowCreate) override
+    {
+        if (!Fields && allowCreate)
+            Fields = std::make_unique<TQXPrintFieldList>();
+        return Fields.get();
+    }
+    void DestroySeqList() override { Seqs.reset(); }
+    void DestroyMarkers() override { Markers.reset(); }
+    void DestroyPrintFieldList() override { Fields.reset(); }
 };
 
 /// Appends an item of the kind; text items take `text`, others take it as their name.

@@ -5,14 +5,18 @@
 #include "document/fmxCQXData.h"
 
 #include "document/fmxQXDataRootPropsEx.h"
+#include "document/fmxQXInsertItems.h"
 #include "items/fmxQXItem.Break.h"
+#include "items/fmxQXItem.Control.h"
 #include "items/fmxQXItem.List.h"
+#include "items/fmxQXItem.Pictures.h"
 #include "items/fmxQXItem.Tab.h"
 #include "items/fmxQXItem.h"
 
 #include "foundation/fmxQXFuncs.h"
 #include "foundation/fmxQXUni.h"
 #include "framework/core/fwScopeGuard.h"
+#include "graphics/fmxQXGraphicsFM.h"
 #include "style/fmxQXStyle.h"
 
 namespace folian {
@@ -22,7 +26,9 @@ namespace folian {
 void TCustomQXData::AddItem(const TQXUnicodeString& text, fw::Owned<TCustomQXItemInfo> item)
 {
     DoAddItem(text, std::move(item));
-    AddPrintFieldInList(GetItemCount() - 1);
+    const int itemNo = GetItemCount() - 1;
+    AddSeqInList(itemNo);
+    AddPrintFieldInList(itemNo);
 }
 
 void TCustomQXData::DoAddItem(TQXUnicodeString text, fw::Owned<TCustomQXItemInfo> item)
@@ -310,6 +316,99 @@ void TCustomQXData::AddBreak(int width, TQXBreakStyle style, fw::TAlphaColor col
     item->ParaNo = 0;
     item->Tag = tag;
     DoAddItem({}, std::move(item));
+}
+
+void TCustomQXData::AddBullet(const TQXUnicodeString& name, int imageIndex, fw::TImageList* imageList, int paraNo,
+    TQXVAlign vAlign, const TQXTag& tag, int imageWidth, int imageHeight)
+{
+    auto item = fw::Make<TQXBulletItemInfo>(this, imageIndex, imageList, vAlign, imageWidth, imageHeight);
+    item->ParaNo = paraNo;
+    item->Tag = tag;
+    DoAddItem(name, std::move(item));
+}
+
+void TCustomQXData::AddHotspot(const TQXUnicodeString& name, int imageIndex, int hotImageIndex,
+    fw::TImageList* imageList, int paraNo, TQXVAlign vAlign, const TQXTag& tag, int imageWidth, int imageHeight)
+{
+    auto item
+        = fw::Make<TQXHotspotItemInfo>(this, imageIndex, hotImageIndex, imageList, vAlign, imageWidth, imageHeight);
+    item->ParaNo = paraNo;
+    item->Tag = tag;
+    DoAddItem(name, std::move(item));
+}
+
+namespace {
+
+void AddPictureItem(TCustomQXData& data, bool hyperlink, const TQXUnicodeString& name, fw::Owned<TQXGraphicFM> graphic,
+    int paraNo, TQXVAlign vAlign, const TQXTag& tag, int imageWidth, int imageHeight)
+{
+    auto item = QXCreateGraphicItem(&data, hyperlink, std::move(graphic), vAlign);
+    item->ParaNo = paraNo;
+    item->Tag = tag;
+    data.DoAddItem(name, std::move(item));
+    const int itemNo = data.GetItemCount() - 1;
+    data.SetItemExtraIntProperty(itemNo, qxepImageWidth, imageWidth);
+    data.SetItemExtraIntProperty(itemNo, qxepImageHeight, imageHeight);
+}
+
+} // namespace
+
+void TCustomQXData::AddPicture(const TQXUnicodeString& name, fw::Owned<TQXGraphicFM> graphic, int paraNo,
+    TQXVAlign vAlign, const TQXTag& tag, int imageWidth, int imageHeight)
+{
+    AddPictureItem(*this, false, name, std::move(graphic), paraNo, vAlign, tag, imageWidth, imageHeight);
+}
+
+void TCustomQXData::AddPictureEx(
+    const TQXUnicodeString& name, fw::Owned<TQXGraphicFM> graphic, int paraNo, TQXVAlign vAlign)
+{
+    AddPictureItem(*this, false, name, std::move(graphic), paraNo, vAlign, {}, 0, 0);
+}
+
+void TCustomQXData::AddPictureExTag(
+    const TQXUnicodeString& name, fw::Owned<TQXGraphicFM> graphic, int paraNo, TQXVAlign vAlign, const TQXTag& tag)
+{
+    AddPictureItem(*this, false, name, std::move(graphic), paraNo, vAlign, tag, 0, 0);
+}
+
+void TCustomQXData::AddHotPicture(const TQXUnicodeString& name, fw::Owned<TQXGraphicFM> graphic, int paraNo,
+    TQXVAlign vAlign, const TQXTag& tag, int imageWidth, int imageHeight)
+{
+    AddPictureItem(*this, true, name, std::move(graphic), paraNo, vAlign, tag, imageWidth, imageHeight);
+}
+
+void TCustomQXData::AddHotPictureTag(
+    const TQXUnicodeString& name, fw::Owned<TQXGraphicFM> graphic, int paraNo, TQXVAlign vAlign, const TQXTag& tag)
+{
+    AddPictureItem(*this, true, name, std::move(graphic), paraNo, vAlign, tag, 0, 0);
+}
+
+void TCustomQXData::AddControl(
+    const TQXUnicodeString& name, fw::Owned<fw::TControl> control, int paraNo, TQXVAlign vAlign, const TQXTag& tag)
+{
+    fw::ClassRef<TQXControlItemInfo> itemClass
+        = fw::ClassRef<TQXControlItemInfo>::Cast(QXItemFactory().ControlItemClass.Info());
+    auto item = itemClass.Create(this);
+    fw::TControl* added = control.get();
+    item->SetControl(std::move(control));
+    item->VAlign = vAlign;
+    item->ParaNo = paraNo;
+    item->Tag = tag;
+    DoAddItem(name, std::move(item));
+    if (added)
+        QXSetControlParent(added, GetParentControl());
+}
+
+void TCustomQXData::AddControlEx(
+    const TQXUnicodeString& name, fw::Owned<fw::TControl> control, int paraNo, TQXVAlign vAlign)
+{
+    AddControl(name, std::move(control), paraNo, vAlign, {});
+}
+
+void TCustomQXData::AddControlExTag(
+    const TQXUnicodeString& name, fw::Owned<fw::TControl> control, int paraNo, TQXVAlign vAlign, const TQXTag& tag)
+{
+    AddControl(name, std::move(control), paraNo, vAlign, tag);
 }
 
 } // namespace folian

@@ -246,6 +246,24 @@ void TCustomQXData::InsertMarkerLineFiller(int itemNo, int paraNo)
     inserted->Inserted(this, itemNo);
 }
 
+bool TCustomQXData::JoinsPrevious(TCustomQXItemInfo* prev, TCustomQXItemInfo* item)
+{
+    return SameAsPrev(item) && item->StyleNo == GetActualStyle(prev) && !item->Checkpoint
+        && QX_CompareTags(item->Tag, prev->Tag, GetOptions().Has(qxoTagsArePChars)) && item->Hint == prev->Hint
+        && AdditionalPropertiesEqual(item, prev);
+}
+
+bool TCustomQXData::FurtherJoinsPrevious(TCustomQXItemInfo* prev, TCustomQXItemInfo* item)
+{
+    // Once the items before it have joined `prev`, the pass would look at `item` with `prev` before it:
+    // nothing would change its line flags, and an empty item would be deleted on its own rather than joined.
+    if (item->StyleNo < 0 || item->GetBoolValue(qxbpFullWidth))
+        return false;
+    if (item->ItemText.empty() && !IsEmptyWidthTextItem(*this, item))
+        return false;
+    return JoinsPrevious(prev, item);
+}
+
 void TCustomQXData::NormalizeDocument(int firstItemNo, bool recursive)
 {
     bool forceParaStart = true;
@@ -304,14 +322,20 @@ void TCustomQXData::NormalizeDocument(int firstItemNo, bool recursive)
             DeleteItems(i, 1);
             continue;
         }
-        // A run in the same style as the one before it joins that one.
-        if (SameAsPrev(item) && prev && item->StyleNo == GetActualStyle(prev) && !item->Checkpoint
-            && QX_CompareTags(item->Tag, prev->Tag, GetOptions().Has(qxoTagsArePChars)) && item->Hint == prev->Hint
-            && AdditionalPropertiesEqual(item, prev)) {
+        // A run in the same style as the one before it joins that one, together with the runs after it that
+        // would join it next: the text is gathered once and the joined items go in one deletion, in order.
+        if (prev && JoinsPrevious(prev, item)) {
             TQXUnicodeString joined = prev->ItemText + item->ItemText;
+            int end = i + 1;
+            for (; end < GetItemCount(); ++end) {
+                TCustomQXItemInfo* further = GetItem(end);
+                if (GetItem(end - 1)->GetBoolValue(qxbpFullWidth) || !FurtherJoinsPrevious(prev, further))
+                    break;
+                joined += further->ItemText;
+            }
             ItemAction(qxiaTextModifying, prev, joined, this);
-            prev->ItemText = joined;
-            DeleteItems(i, 1);
+            prev->ItemText = std::move(joined);
+            DeleteItems(i, end - i);
             continue;
         }
         ++i;

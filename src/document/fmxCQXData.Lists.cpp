@@ -4,11 +4,15 @@
 
 #include "document/fmxCQXData.h"
 
+#include "items/fmxQXItem.Label.h"
 #include "items/fmxQXItem.List.h"
 #include "items/fmxQXItem.h"
 #include "items/fmxQXMarker.h"
 
+#include "framework/core/fwStrUtils.h"
+
 #include <unordered_set>
+#include <utility>
 
 namespace folian {
 
@@ -21,10 +25,24 @@ TQXMarkerItemInfo* AsMarker(TCustomQXItemInfo* item)
     return static_cast<TQXMarkerItemInfo*>(item);
 }
 
+/// Sequence items and everything derived from them: notes, sidenotes, text boxes.
+TQXSeqItemInfo* AsSeq(TCustomQXItemInfo* item)
+{
+    return item->InheritsFrom(TQXSeqItemInfo::StaticClass()) ? static_cast<TQXSeqItemInfo*>(item) : nullptr;
+}
+
+/// Keeps the lowest list index that changed.
+void NoteChange(int& from, int index)
+{
+    if (from < 0 || index < from)
+        from = index;
+}
+
 } // namespace
 
 void TCustomQXData::DoOnAddSpecialItem(int itemNo)
 {
+    AddSeqInList(itemNo);
     AddMarkerInList(itemNo);
     AddPrintFieldInList(itemNo);
 }
@@ -33,6 +51,7 @@ void TCustomQXData::DoOnDeleteSpecialItem(TCustomQXItemInfo* item, bool clearing
 {
     if (FSpecialItemsSwept)
         return;
+    DeleteSeqFromList(item, clearing);
     DeleteMarkerFromList(item, clearing);
     DeletePrintFieldFromList(item);
 }
@@ -40,16 +59,25 @@ void TCustomQXData::DoOnDeleteSpecialItem(TCustomQXItemInfo* item, bool clearing
 // Removing the items one by one would search and shift each list once per item.
 void TCustomQXData::SweepSpecialItems()
 {
+    std::unordered_set<const TQXSeqItemInfo*> seqs;
     std::unordered_set<const TQXMarkerItemInfo*> markers;
     std::unordered_set<const TCustomQXItemInfo*> fields;
     for (auto* item : *FItems) {
         if (!item)
             continue;
+        if (auto* seq = AsSeq(item))
+            seqs.insert(seq);
         if (auto* marker = AsMarker(item))
             markers.insert(marker);
         if (item->GetBoolValue(qxbpIsPrintField))
             fields.insert(item);
     }
+    if (!seqs.empty())
+        if (TQXSeqList* list = GetSeqList(false)) {
+            list->RemoveAll(seqs);
+            if (list->Count() == 0)
+                DestroySeqList();
+        }
     if (!markers.empty())
         if (TQXMarkerList* list = GetMarkers(false)) {
             list->RemoveAll(markers);
@@ -62,6 +90,88 @@ void TCustomQXData::SweepSpecialItems()
             if (list->Count() == 0)
                 DestroyPrintFieldList();
         }
+}
+
+// ---- Deferred numbering ----
+
+void TCustomQXData::DeferRecounts()
+{
+    ++FDeferredRecounts.Depth;
+}
+
+void TCustomQXData::RecountDeferred()
+{
+    if (--FDeferredRecounts.Depth > 0)
+        return;
+    const int seqFrom = std::exchange(FDeferredRecounts.SeqFrom, -1);
+    const int markerFrom = std::exchange(FDeferredRecounts.MarkerFrom, -1);
+    if (seqFrom >= 0)
+        if (TQXSeqList* list = GetSeqList(false))
+            list->RecalcCounters(seqFrom, GetQXStyle(), true);
+    if (markerFrom >= 0)
+        if (TQXMarkerList* list = GetMarkers(false))
+            list->RecalcCounters(markerFrom, GetQXStyle(), true);
+}
+
+// ---- Sequences ----
+
+void TCustomQXData::AddSeqInList(int itemNo)
+{
+    TQXSeqItemInfo* seq = AsSeq(GetItem(itemNo));
+    if (!seq)
+        return;
+    TQXSeqList* list = GetSeqList(true);
+    if (!list || list->Contains(seq))
+        return;
+    auto* afterMe = static_cast<TQXSeqItemInfo*>(FindPreviousSeq(itemNo - 1));
+    const int index = list->InsertAfter(seq, afterMe);
+    if (FDeferredRecounts.Depth > 0)
+        NoteChange(FDeferredRecounts.SeqFrom, index);
+    else
+        list->RecalcCounters(index, GetQXStyle(), false);
+}
+
+void TCustomQXData::DeleteSeqFromList(TCustomQXItemInfo* item, bool clearing)
+{
+    TQXSeqItemInfo* seq = AsSeq(item);
+    TQXSeqList* list = seq ? GetSeqList(false) : nullptr;
+    if (!list || !list->Contains(seq))
+        return;
+    const int index = seq->GetIndexInList(list);
+    list->Delete(index);
+    if (list->Count() == 0) {
+        DestroySeqList();
+        return;
+    }
+    if (clearing)
+        return;
+    if (FDeferredRecounts.Depth > 0) {
+        NoteChange(FDeferredRecounts.SeqFrom, index);
+        return;
+    }
+    // The numbers that change are those of the removed item's sequence, from its next item on.
+    const TQXUnicodeString name = fw::LowerCase(seq->SeqName);
+    for (int i = index; i < list->Count(); ++i)
+        if (fw::LowerCase(list->Items(i)->SeqName) == name) {
+            list->RecalcCounters(i, GetQXStyle(), false);
+            return;
+        }
+}
+
+TCustomQXItemInfo* TCustomQXData::FindPreviousSeq(int itemNo)
+{
+    return FindPreviousItem(itemNo, TQXSeqItemInfo::StaticClass());
+}
+
+int TCustomQXData::FindLastSeqIndex(int startAfterMeIndex, const fw::TStrings& seqNames)
+{
+    TQXSeqList* list = GetSeqList(false);
+    if (!list)
+        return -1;
+    for (int i = list->Count() - 1; i > startAfterMeIndex; --i)
+        if (seqNames.IndexOf(list->Items(i)->SeqName) >= 0)
+            return i;
+    return -1;
 }
 
 // ---- List markers ----
@@ -79,7 +189,10 @@ void TCustomQXData::AddMarkerInList(int itemNo)
     if (afterMe && afterMe->GetIndexInList(list) < 0)
         return;
     int index = list->InsertAfter(marker, afterMe);
-    list->RecalcCounters(index, GetQXStyle(), false);
+    if (FDeferredRecounts.Depth > 0)
+        NoteChange(FDeferredRecounts.MarkerFrom, index);
+    else
+        list->RecalcCounters(index, GetQXStyle(), false);
 }
 
 void TCustomQXData::DeleteMarkerFromList(TCustomQXItemInfo* item, bool clearing)
@@ -96,6 +209,10 @@ void TCustomQXData::DeleteMarkerFromList(TCustomQXItemInfo* item, bool clearing)
     }
     if (clearing)
         return;
+    if (FDeferredRecounts.Depth > 0) {
+        NoteChange(FDeferredRecounts.MarkerFrom, index);
+        return;
+    }
     // The numbers that change are those of the removed marker's list, from the next marker of it on.
     for (int i = index; i < list->Count(); ++i)
         if (list->Items(i)->ListNo == marker->ListNo) {

@@ -5,14 +5,20 @@
 #include "document/fmxCQXData.h"
 
 #include "items/fmxQXItem.Break.h"
+#include "items/fmxQXItem.Control.h"
+#include "items/fmxQXItem.Label.h"
+#include "items/fmxQXItem.Pictures.h"
 #include "items/fmxQXItem.Rect.h"
 #include "items/fmxQXItem.h"
 
 #include "foundation/fmxQXStr.h"
 #include "foundation/fmxQXSymbolStrFuncs.h"
 #include "foundation/fmxQXUni.h"
+#include "graphics/fmxQXGraphicsFM.h"
 #include "style/fmxQXStyle.TextStyles.h"
 #include "style/fmxQXStyle.h"
+
+#include <utility>
 
 namespace folian {
 
@@ -178,6 +184,97 @@ void TCustomQXData::SetBreakInfo(
     item->Tag = aTag;
 }
 
+void TCustomQXData::GetBulletInfo(int itemNo, TQXUnicodeString& aName, int& aImageIndex, fw::TImageList*& aImageList,
+    TQXTag& aTag, int& aImageWidth, int& aImageHeight)
+{
+    CheckItemClass(itemNo, TQXBulletItemInfo::StaticClass());
+    auto* item = static_cast<TQXBulletItemInfo*>(GetItem(itemNo));
+    aImageIndex = item->ImageIndex;
+    aImageList = item->ImageList();
+    aImageWidth = item->ImageWidth;
+    aImageHeight = item->ImageHeight;
+    aTag = item->Tag;
+    aName = GetItemTextW(itemNo);
+}
+
+// The image list stays the item's: a document names its lists by tag, and the host hands them back.
+void TCustomQXData::SetBulletInfo(int itemNo, const TQXUnicodeString& aName, int aImageIndex,
+    fw::TImageList* /*aImageList*/, const TQXTag& aTag, int aImageWidth, int aImageHeight)
+{
+    CheckItemClass(itemNo, TQXBulletItemInfo::StaticClass());
+    auto* item = static_cast<TQXBulletItemInfo*>(GetItem(itemNo));
+    item->ImageIndex = aImageIndex;
+    item->ImageWidth = aImageWidth;
+    item->ImageHeight = aImageHeight;
+    item->Tag = aTag;
+    SetItemTextW(itemNo, aName);
+}
+
+void TCustomQXData::GetHotspotInfo(int itemNo, TQXUnicodeString& aName, int& aImageIndex, int& aHotImageIndex,
+    fw::TImageList*& aImageList, TQXTag& aTag, int& aImageWidth, int& aImageHeight)
+{
+    CheckItemClass(itemNo, TQXHotspotItemInfo::StaticClass());
+    GetBulletInfo(itemNo, aName, aImageIndex, aImageList, aTag, aImageWidth, aImageHeight);
+    aHotImageIndex = static_cast<TQXHotspotItemInfo*>(GetItem(itemNo))->HotImageIndex;
+}
+
+void TCustomQXData::SetHotspotInfo(int itemNo, const TQXUnicodeString& aName, int aImageIndex, int aHotImageIndex,
+    fw::TImageList* aImageList, const TQXTag& aTag, int aImageWidth, int aImageHeight)
+{
+    CheckItemClass(itemNo, TQXHotspotItemInfo::StaticClass());
+    static_cast<TQXHotspotItemInfo*>(GetItem(itemNo))->HotImageIndex = aHotImageIndex;
+    SetBulletInfo(itemNo, aName, aImageIndex, aImageList, aTag, aImageWidth, aImageHeight);
+}
+
+void TCustomQXData::GetPictureInfo(
+    int itemNo, TQXUnicodeString& aName, TQXGraphicFM*& aPicture, TQXVAlign& aVAlign, TQXTag& aTag)
+{
+    CheckItemClass(itemNo, TQXGraphicItemInfo::StaticClass());
+    auto* item = static_cast<TQXGraphicItemInfo*>(GetItem(itemNo));
+    aPicture = item->GetImage();
+    aVAlign = item->VAlign;
+    aTag = item->Tag;
+    aName = GetItemTextW(itemNo);
+}
+
+bool TCustomQXData::SetPictureInfo(
+    int itemNo, const TQXUnicodeString& aName, fw::Owned<TQXGraphicFM> aPicture, TQXVAlign aVAlign, const TQXTag& aTag)
+{
+    CheckItemClass(itemNo, TQXGraphicItemInfo::StaticClass());
+    auto* item = static_cast<TQXGraphicItemInfo*>(GetItem(itemNo));
+    auto size = [](const TQXGraphicFM* graphic) {
+        return graphic ? std::pair(graphic->Width(), graphic->Height()) : std::pair(0, 0);
+    };
+    const bool reformat = size(aPicture.get()) != size(item->GetImage()) || aVAlign != item->VAlign;
+    item->SetImage(std::move(aPicture), this);
+    item->VAlign = aVAlign;
+    item->Tag = aTag;
+    SetItemTextW(itemNo, aName);
+    return reformat;
+}
+
+void TCustomQXData::GetControlInfo(
+    int itemNo, TQXUnicodeString& aName, fw::TControl*& aControl, TQXVAlign& aVAlign, TQXTag& aTag)
+{
+    CheckItemClass(itemNo, TQXControlItemInfo::StaticClass());
+    auto* item = static_cast<TQXControlItemInfo*>(GetItem(itemNo));
+    aControl = item->Control();
+    aVAlign = item->VAlign;
+    aTag = item->Tag;
+    aName = GetItemTextW(itemNo);
+}
+
+bool TCustomQXData::SetControlInfo(int itemNo, const TQXUnicodeString& aName, TQXVAlign aVAlign, const TQXTag& aTag)
+{
+    CheckItemClass(itemNo, TQXControlItemInfo::StaticClass());
+    auto* item = static_cast<TQXControlItemInfo*>(GetItem(itemNo));
+    const bool reformat = aVAlign != item->VAlign;
+    item->VAlign = aVAlign;
+    item->Tag = aTag;
+    SetItemTextW(itemNo, aName);
+    return reformat;
+}
+
 TQXVAlign TCustomQXData::GetItemVAlign(int itemNo)
 {
     CheckItemClass(itemNo, TQXRectItemInfo::StaticClass());
@@ -219,6 +316,36 @@ bool TCustomQXData::SetItemExtraIntProperty(int itemNo, TQXExtraItemProperty pro
     return SetItemExtraIntPropertyEx(itemNo, static_cast<int>(prop), value);
 }
 
+namespace {
+
+// Extra properties of a sequence item that change its numbering or the number it shows.
+enum : int {
+    SeqPropStartFrom = 300,
+    SeqPropReset,
+    SeqPropNumberType,
+};
+
+enum : int {
+    SeqStrPropName = 300,
+    SeqStrPropFormat,
+};
+
+TQXSeqItemInfo* AsSeq(TCustomQXItemInfo* item)
+{
+    return item->InheritsFrom(TQXSeqItemInfo::StaticClass()) ? static_cast<TQXSeqItemInfo*>(item) : nullptr;
+}
+
+/// Numbers every sequence again from the item's place; an item in no list has nothing to recount.
+void RecountFrom(TCustomQXData& data, TQXSeqItemInfo& seq)
+{
+    TQXSeqList* list = data.GetSeqList(false);
+    const int index = seq.GetIndexInList(list);
+    if (index >= 0)
+        list->RecalcCounters(index, data.GetQXStyle(), true);
+}
+
+} // namespace
+
 bool TCustomQXData::SetItemExtraIntPropertyEx(int itemNo, int prop, int value)
 {
     TCustomQXItemInfo* item = GetItem(itemNo);
@@ -226,6 +353,12 @@ bool TCustomQXData::SetItemExtraIntPropertyEx(int itemNo, int prop, int value)
     // Picture animation follows a new interval or size.
     if ((result && prop == qxepAnimationInterval) || prop == qxepImageWidth || prop == qxepImageHeight)
         item->UpdateAnimator(this);
+    if (TQXSeqItemInfo* seq = AsSeq(item)) {
+        if (prop == SeqPropStartFrom || prop == SeqPropReset)
+            RecountFrom(*this, *seq);
+        else if (prop == SeqPropNumberType)
+            seq->CalcDisplayString(GetSeqList(false));
+    }
     return result;
 }
 
@@ -236,7 +369,15 @@ bool TCustomQXData::SetItemExtraStrProperty(int itemNo, TQXExtraItemStrProperty 
 
 bool TCustomQXData::SetItemExtraStrPropertyEx(int itemNo, int prop, const TQXUnicodeString& value)
 {
-    return GetItem(itemNo)->SetExtraStrPropertyEx(prop, value);
+    TCustomQXItemInfo* item = GetItem(itemNo);
+    bool result = item->SetExtraStrPropertyEx(prop, value);
+    if (TQXSeqItemInfo* seq = AsSeq(item)) {
+        if (prop == SeqStrPropName)
+            RecountFrom(*this, *seq);
+        else if (prop == SeqStrPropFormat)
+            seq->CalcDisplayString(GetSeqList(false));
+    }
+    return result;
 }
 
 } // namespace folian

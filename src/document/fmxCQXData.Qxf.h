@@ -132,8 +132,10 @@ struct TQXFReadContext {
     TQXStyle& Style;
     TQXFOptions Options;
     bool Loading; ///< Styles, templates and document data may be replaced.
-    /// The reader of the outermost stream; records of nested streams never replace the style sheet.
-    bool Outermost;
+    /// The first read in progress of the style sheet, into a root document: only its records may replace
+    /// the sheet's styles and templates. A nested read of the same sheet (a note, a cell, an extra document
+    /// that shares it) must not replace them under the items that the outer read has checked.
+    bool ReplacesSheet;
     TQXFHeader& Header;
     TQXFReadMode& ReadMode;
     TQXIntegerList* TextMap; ///< Empty until a text-style record fills it.

@@ -28,8 +28,10 @@
 #include "framework/core/fwStream.h"
 #include "framework/streaming/fwFiler.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <limits>
+#include <vector>
 
 namespace folian {
 
@@ -37,6 +39,8 @@ namespace {
 
 /// Reads nested in the current one (notes, cells, extra documents); 0 for the outermost read.
 thread_local int QxfReadDepth = 0;
+/// The style sheets of the reads in progress, outermost first.
+thread_local std::vector<const TQXStyle*> QxfSheetsInRead;
 
 /// Any failure of the read: caught at the reader's end, which then answers false.
 struct TQXFAbort { };
@@ -713,61 +717,65 @@ void TQXFReader::AddMarkerParagraphText()
 
 } // namespace
 
-bool TCustomQXData::InsertFirstQXFItem(int& Index, TQXUnicodeString& Name, fw::Owned<TCustomQXItemInfo>& Item,
-    bool /*EditFlag*/, bool& FullReformat, int& NewListNo)
+bool TCustomQXData::InsertFirstQXFItem(int& index, TQXUnicodeString& name, fw::Owned<TCustomQXItemInfo>& item,
+    bool /*editFlag*/, bool& fullReformat, int& newListNo)
 {
-    FullReformat = false;
-    NewListNo = -1;
-    TCustomQXItemInfo* item = Item.get();
-    TQXCPInfo* cp = item->Checkpoint;
+    fullReformat = false;
+    newListNo = -1;
+    TCustomQXItemInfo* added = item.get();
+    TQXCPInfo* cp = added->Checkpoint;
     if (cp && !cp->Prev && !cp->Next && FirstCP != cp) {
         // A checkpoint handed over directly: linked in here, where the item goes.
-        item->Checkpoint = nullptr;
-        TQXCPInfo* prev = FindCPBeforeItem(Index);
-        SetCP(item, prev, cp);
+        added->Checkpoint = nullptr;
+        TQXCPInfo* prev = FindCPBeforeItem(index);
+        SetCP(added, prev, cp);
         ++CPCount;
     }
-    InsertQXFItem(Index, Name, std::move(Item));
-    DoOnAddSpecialItem(Index);
+    InsertQXFItem(index, name, std::move(item));
+    DoOnAddSpecialItem(index);
     return true;
 }
 
-void TCustomQXData::InsertQXFItem(int Index, TQXUnicodeString& Name, fw::Owned<TCustomQXItemInfo> Item)
+void TCustomQXData::InsertQXFItem(int index, TQXUnicodeString& name, fw::Owned<TCustomQXItemInfo> item)
 {
-    TCustomQXItemInfo* item = Item.get();
-    item->Inserting(this, Name, false);
-    Items()->InsertObject(Index, Name, std::move(Item));
-    item->Inserted(this, Index);
+    TCustomQXItemInfo* added = item.get();
+    added->Inserting(this, name, false);
+    Items()->InsertObject(index, name, std::move(item));
+    added->Inserted(this, index);
 }
 
-void TCustomQXData::DoOnStyleReaderError(fw::TReader& /*Reader*/, const fw::UnicodeString& /*Message*/, bool& Handled)
+void TCustomQXData::DoOnStyleReaderError(fw::TReader& /*reader*/, const fw::UnicodeString& /*message*/, bool& handled)
 {
     GetRootProperties()->QXFWarnings.Include(qxfwUnknownStyleProperties);
-    Handled = true;
+    handled = true;
 }
 
-void TCustomQXData::DoOnCtrlReaderError(fw::TReader& /*Reader*/, const fw::UnicodeString& /*Message*/, bool& Handled)
+void TCustomQXData::DoOnCtrlReaderError(fw::TReader& /*reader*/, const fw::UnicodeString& /*message*/, bool& handled)
 {
     GetRootProperties()->QXFWarnings.Include(qxfwUnknownCtrlProperties);
-    Handled = true;
+    handled = true;
 }
 
-bool TCustomQXData::InsertQXFFromStream_(fw::TStream& Stream, int& Index, int AParaNo, bool AllowReplaceStyles,
-    bool AppendMode, bool EditFlag, fw::TAlphaColor& Color, TQXBackgroundProperties* Background, TQXLayoutInfo* Layout,
-    int& NonFirstItemsAdded, bool& FailedBecauseOfProtect, bool& Inserted, bool& FullReformat,
-    fw::TCollection* ReadStyleTemplates, TQXStringList* ReadStyleTemplateNames)
+bool TCustomQXData::InsertQXFFromStream_(fw::TStream& stream, int& index, int paraNo, bool allowReplaceStyles,
+    bool appendMode, bool editFlag, fw::TAlphaColor& color, TQXBackgroundProperties* background, TQXLayoutInfo* layout,
+    int& nonFirstItemsAdded, bool& failedBecauseOfProtect, bool& inserted, bool& fullReformat,
+    fw::TCollection* readStyleTemplates, TQXStringList* readStyleTemplateNames)
 {
     TQXStyle* style = GetQXStyle();
     TQXDataRootProperties* props = GetRootProperties();
     if (!style || !props)
         return false;
-    NonFirstItemsAdded = 0;
-    Index = std::clamp(Index, 0, GetItemCount());
-    int firstIndex = Index;
-    int insert = Index;
+    nonFirstItemsAdded = 0;
+    index = std::clamp(index, 0, GetItemCount());
+    int firstIndex = index;
+    int insert = index;
     bool outermost = QxfReadDepth == 0;
     ++QxfReadDepth;
     fw::ScopeGuard depth([] { --QxfReadDepth; });
+    const bool replacesSheet = GetFlags().Has(qxflRoot)
+        && std::find(QxfSheetsInRead.begin(), QxfSheetsInRead.end(), style) == QxfSheetsInRead.end();
+    QxfSheetsInRead.push_back(style);
+    fw::ScopeGuard sheets([] { QxfSheetsInRead.pop_back(); });
 
     TQXFHeader header;
     TQXFReadMode readMode = rmText;
@@ -778,33 +786,35 @@ bool TCustomQXData::InsertQXFFromStream_(fw::TStream& Stream, int& Index, int AP
     TQXIntegerList* paraMap = nullptr;
     TQXIntegerList* listMap = nullptr;
     bool mappings = false;
-    TQXFReadContext context{*this, *style, props->QXFOptions, AllowReplaceStyles, outermost, header, readMode, nullptr,
-        nullptr, nullptr, Color, Background, Layout, nullptr, nullptr, false};
-    TQXFReader reader(*this, context, insert, AParaNo, AppendMode, EditFlag, NonFirstItemsAdded, FullReformat);
-    reader.Index = Index;
-    if (Index < GetItemCount())
-        reader.PrevCP = FindCPBeforeItem(Index);
+    TQXFReadContext context{*this, *style, props->QXFOptions, allowReplaceStyles, replacesSheet, header, readMode,
+        nullptr, nullptr, nullptr, color, background, layout, nullptr, nullptr, false};
+    TQXFReader reader(*this, context, insert, paraNo, appendMode, editFlag, nonFirstItemsAdded, fullReformat);
+    reader.Index = index;
+    if (index < GetItemCount())
+        reader.PrevCP = FindCPBeforeItem(index);
     else {
         reader.PrevCP = LastCP;
-        reader.PendingCP = EditFlag ? nullptr : NotAddedCP;
+        reader.PendingCP = editFlag ? nullptr : NotAddedCP;
     }
     bool progressShown = false;
     bool result = false;
+    // Sequences, notes and list markers read are numbered once, when the read is over.
+    DeferRecounts();
     try {
         // Notes and cells nest reads; a file must not be able to nest them without end.
         fw::detail::NestingGuard nesting(false);
         // Warnings of a nested read belong to the read around it.
         if (outermost)
             props->QXFWarnings = {};
-        if (AllowReplaceStyles && GetFlags().Has(qxflRoot)) {
+        if (allowReplaceStyles && GetFlags().Has(qxflRoot)) {
             props->ClearDocProperties();
             if (TQXStringList* documents = props->GetExtraDocuments())
                 for (int i = 0; i < documents->Count(); ++i)
                     if (auto* document = dynamic_cast<TCustomQXData*>(documents->GetObject(i)))
                         document->Clear();
         }
-        header.StyleTemplates = ReadStyleTemplates;
-        header.StyleTemplateNames = ReadStyleTemplateNames;
+        header.StyleTemplates = readStyleTemplates;
+        header.StyleTemplateNames = readStyleTemplateNames;
         InitStyleMappings(textMap, paraMap, listMap, header.PUnits, header.PPixelsPerInch);
         mappings = true;
         context.TextMap = textMap ? textMap : &localText;
@@ -815,7 +825,7 @@ bool TCustomQXData::InsertQXFFromStream_(fw::TStream& Stream, int& Index, int AP
         if (!header.PPixelsPerInch)
             header.PPixelsPerInch = &localPixelsPerInch;
 
-        std::int64_t size = Stream.Size() - Stream.Position();
+        std::int64_t size = stream.Size() - stream.Position();
         TQXDataRootEvents* events = GetRootEvents();
         std::function<void(std::size_t, std::size_t)> progress;
         if (events && events->IsOnProgressAssigned() && size > 1000000 && !State.Has(qxstLoadingAsSubDoc)) {
@@ -829,18 +839,23 @@ bool TCustomQXData::InsertQXFFromStream_(fw::TStream& Stream, int& Index, int AP
                 }
             };
         }
-        TQXRawByteString buffer = size > 0 ? Stream.ReadBytes(size) : TQXRawByteString();
+        TQXRawByteString buffer = size > 0 ? stream.ReadBytes(size) : TQXRawByteString();
         reader.ReadBuffer(buffer, progress);
         reader.AddMarkerParagraphText();
-        if (!EditFlag)
+        if (!editFlag)
             NormalizeParas(firstIndex);
         result = true;
     } catch (...) {
         result = false;
     }
-    Index = reader.Index;
-    FailedBecauseOfProtect = header.FailedBecauseOfProtect;
-    Inserted = header.QXFInserted;
+    try {
+        RecountDeferred();
+    } catch (...) {
+        result = false;
+    }
+    index = reader.Index;
+    failedBecauseOfProtect = header.FailedBecauseOfProtect;
+    inserted = header.QXFInserted;
     if (mappings)
         DoneStyleMappings(textMap, paraMap, listMap, State.Has(qxstLoadingAsSubDoc));
     header.CheckPointTag.clear();
@@ -865,55 +880,55 @@ bool TCustomQXData::InsertQXFFromStream_(fw::TStream& Stream, int& Index, int AP
     return result;
 }
 
-bool TCustomQXData::LoadQXFFromStream(fw::TStream& Stream, fw::TAlphaColor& Color, TQXBackgroundProperties* Background,
-    TQXLayoutInfo* Layout, fw::TCollection* ReadStyleTemplates, TQXStringList* ReadStyleTemplateNames)
+bool TCustomQXData::LoadQXFFromStream(fw::TStream& stream, fw::TAlphaColor& color, TQXBackgroundProperties* background,
+    TQXLayoutInfo* layout, fw::TCollection* readStyleTemplates, TQXStringList* readStyleTemplateNames)
 {
     Clear();
-    return InsertQXFFromStream(Stream, 0, Color, Background, Layout, true, ReadStyleTemplates, ReadStyleTemplateNames);
+    return InsertQXFFromStream(stream, 0, color, background, layout, true, readStyleTemplates, readStyleTemplateNames);
 }
 
-bool TCustomQXData::InsertQXFFromStream(fw::TStream& Stream, int Index, fw::TAlphaColor& Color,
-    TQXBackgroundProperties* Background, TQXLayoutInfo* Layout, bool AllowReplaceStyles,
-    fw::TCollection* ReadStyleTemplates, TQXStringList* ReadStyleTemplateNames)
+bool TCustomQXData::InsertQXFFromStream(fw::TStream& stream, int index, fw::TAlphaColor& color,
+    TQXBackgroundProperties* background, TQXLayoutInfo* layout, bool allowReplaceStyles,
+    fw::TCollection* readStyleTemplates, TQXStringList* readStyleTemplateNames)
 {
     int nonFirst = 0;
     bool protect = false;
     bool inserted = false;
     bool fullReformat = false;
-    return InsertQXFFromStream_(Stream, Index, -1, AllowReplaceStyles, false, false, Color, Background, Layout,
-        nonFirst, protect, inserted, fullReformat, ReadStyleTemplates, ReadStyleTemplateNames);
+    return InsertQXFFromStream_(stream, index, -1, allowReplaceStyles, false, false, color, background, layout,
+        nonFirst, protect, inserted, fullReformat, readStyleTemplates, readStyleTemplateNames);
 }
 
 bool TCustomQXData::AppendQXFFromStream(
-    fw::TStream& Stream, int ParaNo, fw::TAlphaColor& Color, TQXBackgroundProperties* Background)
+    fw::TStream& stream, int paraNo, fw::TAlphaColor& color, TQXBackgroundProperties* background)
 {
     int index = GetItemCount();
     int nonFirst = 0;
     bool protect = false;
     bool inserted = false;
     bool fullReformat = false;
-    return InsertQXFFromStream_(Stream, index, ParaNo, false, true, false, Color, Background, nullptr, nonFirst,
+    return InsertQXFFromStream_(stream, index, paraNo, false, true, false, color, background, nullptr, nonFirst,
         protect, inserted, fullReformat, nullptr, nullptr);
 }
 
-bool TCustomQXData::LoadQXF(const TQXUnicodeString& FileName, fw::TAlphaColor& Color,
-    TQXBackgroundProperties* Background, TQXLayoutInfo* Layout)
+bool TCustomQXData::LoadQXF(const TQXUnicodeString& fileName, fw::TAlphaColor& color,
+    TQXBackgroundProperties* background, TQXLayoutInfo* layout)
 {
     try {
-        fw::TFileStream stream(std::filesystem::path(FileName), fw::fmOpenRead | fw::fmShareDenyWrite);
-        return LoadQXFFromStream(stream, Color, Background, Layout, nullptr, nullptr);
+        fw::TFileStream stream(std::filesystem::path(fileName), fw::fmOpenRead | fw::fmShareDenyWrite);
+        return LoadQXFFromStream(stream, color, background, layout, nullptr, nullptr);
     } catch (const std::exception&) {
         return false;
     }
 }
 
-void TCustomQXData::DataReader(fw::TStream& Stream)
+void TCustomQXData::DataReader(fw::TStream& stream)
 {
-    std::int32_t length = Stream.ReadValue<std::int32_t>();
-    if (length < 0 || length > Stream.Size() - Stream.Position())
+    std::int32_t length = stream.ReadValue<std::int32_t>();
+    if (length < 0 || length > stream.Size() - stream.Position())
         throw fw::EReadError(std::string("Error in reading QXF subdocument"));
     TQXMemoryStream memory;
-    memory.WriteBytes(Stream.ReadBytes(length));
+    memory.WriteBytes(stream.ReadBytes(length));
     memory.SetPosition(0);
     bool hadPartOfItem = State.Has(qxstLoadingAsPartOfItem);
     bool hadSubDoc = State.Has(qxstLoadingAsSubDoc);
@@ -933,18 +948,18 @@ void TCustomQXData::DataReader(fw::TStream& Stream)
         ApplyLayoutInfo(*layout);
 }
 
-void TCustomQXData::ApplyLayoutInfo(const TQXLayoutInfo& Layout)
+void TCustomQXData::ApplyLayoutInfo(const TQXLayoutInfo& layout)
 {
-    if (Layout.FirstParaAborted != 0) {
+    if (layout.FirstParaAborted != 0) {
         State.Include(qxstFirstParaAborted);
-        FFirstParaListNo = Layout.FirstMarkerListNo;
-        FFirstParaLevel = Layout.FirstMarkerLevel;
+        FFirstParaListNo = layout.FirstMarkerListNo;
+        FFirstParaLevel = layout.FirstMarkerLevel;
     } else {
         State.Exclude(qxstFirstParaAborted);
         FFirstParaListNo = -1;
         FFirstParaLevel = -1;
     }
-    if (Layout.LastParaAborted != 0)
+    if (layout.LastParaAborted != 0)
         State.Include(qxstLastParaAborted);
     else
         State.Exclude(qxstLastParaAborted);

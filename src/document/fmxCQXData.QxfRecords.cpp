@@ -496,11 +496,11 @@ void TQXFReadContext::MergeStyles(
             isListStyles || map == TextMap ? nullptr : TextMap);
         return;
     }
-    // Only the first record of a kind in the outermost stream of a load, before any item, replaces the
+    // Only the first record of a kind in a root document's own stream, before any item, replaces the
     // style sheet's collection: a later one, or the stream of a cell or note read meanwhile, would replace
     // styles under items that were already checked. The stored numbers stand as they are, so no map is made.
     bool& replaced = map == TextMap ? TextStylesReplaced : map == ParaMap ? ParaStylesReplaced : ListStylesReplaced;
-    if (!Outermost || replaced || StyleRefsRead)
+    if (!ReplacesSheet || replaced || StyleRefsRead)
         return;
     replaced = true;
     auto* listStyles = isListStyles ? dynamic_cast<TQXListInfos*>(&target) : nullptr;
@@ -539,6 +539,9 @@ bool TQXFReadContext::ReadAndMergeStyleTemplates(fw::ByteView line)
         return true;
     if (Header.StyleTemplates)
         return false;
+    // The templates of a sheet that an outer read is filling stay as that read made them.
+    if (Loading && !ReplacesSheet)
+        return true;
     TQXStyleTemplateCollection* sheetTemplates = Style.StyleTemplates();
     auto templates = fw::Make<TQXStyleTemplateCollection>(nullptr);
     if (Loading && !FolianQXFReadOnlyStyleTemplateNames && sheetTemplates)

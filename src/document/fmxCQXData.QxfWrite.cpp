@@ -409,41 +409,41 @@ void QXFSaveVersionInfo(fw::TStream& stream)
 
 } // namespace
 
-TQXFSaveScope TCustomQXData::GetQXFSaveScope(bool SelectionOnly)
+TQXFSaveScope TCustomQXData::GetQXFSaveScope(bool selectionOnly)
 {
-    if (SelectionOnly)
+    if (selectionOnly)
         return qxfss_Selection;
     if (GetAbsoluteRootData()->State.Has(qxstSavingPage))
         return qxfss_FullInPage;
     return qxfss_Full;
 }
 
-bool TCustomQXData::SaveQXFToStreamEx(fw::TStream& Stream, TQXFSaveScope SaveScope, fw::TAlphaColor Color,
-    TQXBackgroundProperties* Background, TQXLayoutInfo* Layout, bool Root, PQXScreenAndDevice ScreenAndDevice,
-    int FromItemNo, int ToItemNo)
+bool TCustomQXData::SaveQXFToStreamEx(fw::TStream& stream, TQXFSaveScope saveScope, fw::TAlphaColor color,
+    TQXBackgroundProperties* background, TQXLayoutInfo* layout, bool root, PQXScreenAndDevice screenAndDevice,
+    int fromItemNo, int toItemNo)
 {
     if (GetItemCount() == 0)
         return true;
     TQXStyle* style = GetQXStyle();
     if (!style)
         return false;
-    TQXFWriteContext context{*this, Stream, SaveScope, Root, ScreenAndDevice, GetRootProperties()->QXFOptions, *style};
-    if (SaveScope != qxfss_Selection)
+    TQXFWriteContext context{*this, stream, saveScope, root, screenAndDevice, GetRootProperties()->QXFOptions, *style};
+    if (saveScope != qxfss_Selection)
         DoBeforeSaving();
     try {
         TQXFItemWriter writer(context);
         fw::ScopeGuard endProgress([&] {
-            if (Root)
+            if (root)
                 SaveProgressDone(qxloQXFWrite);
         });
-        QXFSaveVersionInfo(Stream);
-        if (Root) {
+        QXFSaveVersionInfo(stream);
+        if (root) {
             context.QXFSaveUnits();
             context.QXFSavePixelsPerInch();
         }
-        if (SaveScope != qxfss_Selection && context.Options.Has(qxfoSaveBack) && Background)
-            context.QXFSaveBackground(Color, *Background);
-        if (Root) {
+        if (saveScope != qxfss_Selection && context.Options.Has(qxfoSaveBack) && background)
+            context.QXFSaveBackground(color, *background);
+        if (root) {
             bool bothStyles = context.Options.Has(qxfoSaveTextStyles) && context.Options.Has(qxfoSaveParaStyles);
             if (bothStyles && GetRootProperties()->UseStyleTemplates
                 && (!style->MainQXStyle() || style->SaveStyleTemplatesForNonMain)) {
@@ -463,21 +463,21 @@ bool TCustomQXData::SaveQXFToStreamEx(fw::TStream& Stream, TQXFSaveScope SaveSco
             if (context.Options.Has(qxfoSaveDocObjects) && !context.PageScope())
                 context.QXFSaveDocObjects();
         }
-        if (context.PageScope() && Layout) {
-            int pageStart = MarkAbortedParagraphs(*this, SaveScope, *Layout);
+        if (context.PageScope() && layout) {
+            int pageStart = MarkAbortedParagraphs(*this, saveScope, *layout);
             if (pageStart > 0 && GetRootData() == this)
                 context.QXFSavePrevMarkers(pageStart);
         }
-        if (SaveScope != qxfss_Selection) {
+        if (saveScope != qxfss_Selection) {
             context.QXFSaveSubDocuments();
-            if (context.Options.Has(qxfoSaveLayout) && Layout)
-                context.QXFSaveLayout(*Layout);
+            if (context.Options.Has(qxfoSaveLayout) && layout)
+                context.QXFSaveLayout(*layout);
         }
 
-        if (SaveScope == qxfss_Selection) {
+        if (saveScope == qxfss_Selection) {
             if (TCustomQXData* chosen = GetChosenQXData())
                 return chosen->SaveQXFToStreamEx(
-                    Stream, qxfss_Selection, 0, nullptr, nullptr, false, ScreenAndDevice, 0, -1);
+                    stream, qxfss_Selection, 0, nullptr, nullptr, false, screenAndDevice, 0, -1);
         }
         int startItemNo = 0;
         int endItemNo = -1;
@@ -486,9 +486,9 @@ bool TCustomQXData::SaveQXFToStreamEx(fw::TStream& Stream, TQXFSaveScope SaveSco
         TQXPaintItemPart* startPart = nullptr;
         TQXPaintItemPart* endPart = nullptr;
         TCustomQXItemInfo* selectedItem = nullptr;
-        if (SaveScope == qxfss_ItemRange) {
-            startItemNo = FromItemNo;
-            endItemNo = ToItemNo;
+        if (saveScope == qxfss_ItemRange) {
+            startItemNo = fromItemNo;
+            endItemNo = toItemNo;
             // -1 asks for no items; any other number must name an item.
             if (startItemNo < -1 || endItemNo >= GetItemCount())
                 return false;
@@ -497,11 +497,11 @@ bool TCustomQXData::SaveQXFToStreamEx(fw::TStream& Stream, TQXFSaveScope SaveSco
                 endOffs = GetOffsAfterItem(endItemNo);
             }
         } else
-            QXFGetLimits(SaveScope, startItemNo, endItemNo, startOffs, endOffs, startPart, endPart, selectedItem);
+            QXFGetLimits(saveScope, startItemNo, endItemNo, startOffs, endOffs, startPart, endPart, selectedItem);
 
         if (selectedItem) {
             if (FolianAllowCopyTableCells)
-                selectedItem->SaveQXFSelection(Stream, this, -1, selectedItem->ParaNo);
+                selectedItem->SaveQXFSelection(stream, this, -1, selectedItem->ParaNo);
         } else if (startItemNo >= 0 && endItemNo >= startItemNo) {
             bool oneItem = startItemNo == endItemNo
                 && (startOffs > GetOffsBeforeItem(startItemNo) || endOffs < GetOffsAfterItem(endItemNo));
@@ -517,24 +517,24 @@ bool TCustomQXData::SaveQXFToStreamEx(fw::TStream& Stream, TQXFSaveScope SaveSco
     }
 }
 
-bool TCustomQXData::SaveQXFToStream(fw::TStream& Stream, bool SelectionOnly, fw::TAlphaColor Color,
-    TQXBackgroundProperties* Background, TQXLayoutInfo* Layout, bool Root)
+bool TCustomQXData::SaveQXFToStream(fw::TStream& stream, bool selectionOnly, fw::TAlphaColor color,
+    TQXBackgroundProperties* background, TQXLayoutInfo* layout, bool root)
 {
-    return SaveQXFToStreamEx(Stream, GetQXFSaveScope(SelectionOnly), Color, Background, Layout, Root, nullptr, 0, -1);
+    return SaveQXFToStreamEx(stream, GetQXFSaveScope(selectionOnly), color, background, layout, root, nullptr, 0, -1);
 }
 
-bool TCustomQXData::SaveQXF(const TQXUnicodeString& FileName, bool SelectionOnly, fw::TAlphaColor Color,
-    TQXBackgroundProperties* Background, TQXLayoutInfo* Layout, bool Root)
+bool TCustomQXData::SaveQXF(const TQXUnicodeString& fileName, bool selectionOnly, fw::TAlphaColor color,
+    TQXBackgroundProperties* background, TQXLayoutInfo* layout, bool root)
 {
     try {
-        fw::TFileStream stream(std::filesystem::path(FileName), fw::fmCreate);
-        return SaveQXFToStream(stream, SelectionOnly, Color, Background, Layout, Root);
+        fw::TFileStream stream(std::filesystem::path(fileName), fw::fmCreate);
+        return SaveQXFToStream(stream, selectionOnly, color, background, layout, root);
     } catch (const std::exception&) {
         return false;
     }
 }
 
-void TCustomQXData::DataWriter(fw::TStream& Stream)
+void TCustomQXData::DataWriter(fw::TStream& stream)
 {
     TQXFOptions& options = GetRootProperties()->QXFOptions;
     bool hadSaveBack = options.Has(qxfoSaveBack);
@@ -543,11 +543,11 @@ void TCustomQXData::DataWriter(fw::TStream& Stream)
         if (hadSaveBack)
             options.Include(qxfoSaveBack);
     });
-    std::int64_t start = QXFBeginBinaryBlock(Stream);
+    std::int64_t start = QXFBeginBinaryBlock(stream);
     // A document that could not be written whole must not pass for a saved one.
-    if (!GetQXData()->SaveQXFToStream(Stream, false, 0, nullptr, nullptr, false))
+    if (!GetQXData()->SaveQXFToStream(stream, false, 0, nullptr, nullptr, false))
         throw fw::EWriteError(std::string("Error in writing QXF subdocument"));
-    QXFEndBinaryBlock(Stream, start);
+    QXFEndBinaryBlock(stream, start);
 }
 
 } // namespace folian

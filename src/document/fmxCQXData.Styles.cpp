@@ -66,13 +66,15 @@ template <class GetRefs> void CloseMarks(TQXIntegerList& used, int count, GetRef
 
 } // namespace
 
+/// Spares the search of the style sheet for the style that a text style becomes in a paragraph of another
+/// template. The adjusted formatting is made anew on every query, so that a changed style or template gives
+/// its new result; only the search for an equal style is remembered.
 struct TCustomQXData::TStyleTemplateMemo {
     struct Entry {
         TQXStyle* Sheet = nullptr;
         TQXStyleTemplateCollection* Templates = nullptr;
         int Count = 0; ///< Text styles after the result was found or added.
-        TFontInfo* Source = nullptr;
-        fw::Owned<TFontInfo> SourceCopy;
+        fw::Owned<TFontInfo> Adjusted; ///< The formatting that was searched for.
         int Result = 0;
         TFontInfo* ResultStyle = nullptr;
         fw::Owned<TFontInfo> ResultCopy;
@@ -91,9 +93,9 @@ struct TCustomQXData::TStyleTemplateMemo {
         return copy;
     }
 
-    /// The remembered result, while the sheet, the source style, the result style and the number of text
-    /// styles are as they were.
-    std::optional<int> Find(TQXStyle& sheet, int styleNo, int paraTemplateId) const
+    /// The remembered result for the same formatting, while the sheet, its number of text styles and the
+    /// result style are as they were.
+    std::optional<int> Find(TQXStyle& sheet, int styleNo, int paraTemplateId, const TFontInfo& adjusted) const
     {
         auto it = Entries.find(Key(styleNo, paraTemplateId));
         if (it == Entries.end())
@@ -101,21 +103,20 @@ struct TCustomQXData::TStyleTemplateMemo {
         const Entry& e = it->second;
         TFontInfos& texts = *sheet.TextStyles();
         if (e.Sheet != &sheet || e.Templates != sheet.StyleTemplates() || e.Count != texts.Count()
-            || texts.Items(styleNo) != e.Source || !e.Source->IsEqual(*e.SourceCopy, {})
-            || texts.Items(e.Result) != e.ResultStyle || !e.ResultStyle->IsEqual(*e.ResultCopy, {}))
+            || !adjusted.IsEqual(*e.Adjusted, {}) || texts.Items(e.Result) != e.ResultStyle
+            || !e.ResultStyle->IsEqual(*e.ResultCopy, {}))
             return std::nullopt;
         return e.Result;
     }
 
-    void Remember(TQXStyle& sheet, int styleNo, int paraTemplateId, fw::Owned<TFontInfo> sourceCopy, int result)
+    void Remember(TQXStyle& sheet, int styleNo, int paraTemplateId, fw::Owned<TFontInfo> adjusted, int result)
     {
         TFontInfos& texts = *sheet.TextStyles();
         Entry& e = Entries[Key(styleNo, paraTemplateId)];
         e.Sheet = &sheet;
         e.Templates = sheet.StyleTemplates();
         e.Count = texts.Count();
-        e.Source = texts.Items(styleNo);
-        e.SourceCopy = std::move(sourceCopy);
+        e.Adjusted = std::move(adjusted);
         e.Result = result;
         e.ResultStyle = texts.Items(result);
         e.ResultCopy = Copy(e.ResultStyle);
@@ -191,16 +192,10 @@ int TCustomQXData::GetStyleFromStyleTemplate(int styleNo, int paraNo)
         && !(textStyle->StyleTemplateId > 0 && textStyle->StyleTemplateId == textStyle->ParaStyleTemplateId))
         return styleNo;
 
-    if (!FStyleTemplateMemo)
-        FStyleTemplateMemo = std::make_shared<TStyleTemplateMemo>();
-    const int paraTemplateId = paraStyle->StyleTemplateId;
-    if (auto known = FStyleTemplateMemo->Find(*style, styleNo, paraTemplateId))
-        return *known;
-
     // The same formatting made for this paragraph's template: what the style sets on top of its own and its
     // old paragraph template is kept, the rest comes from the templates that now apply.
+    const int paraTemplateId = paraStyle->StyleTemplateId;
     TQXStyleTemplateCollection* templates = style->StyleTemplates();
-    auto sourceCopy = TStyleTemplateMemo::Copy(textStyle);
     auto adjusted = TStyleTemplateMemo::Copy(textStyle);
     UpdateModifiedTextStyleProperties(templates->FindItemById(adjusted->StyleTemplateId), *adjusted,
         templates->FindItemById(adjusted->ParaStyleTemplateId));
@@ -209,11 +204,15 @@ int TCustomQXData::GetStyleFromStyleTemplate(int styleNo, int paraNo)
         adjusted->StyleTemplateId = -1;
     ApplyToTextStyle(templates->FindItemById(adjusted->StyleTemplateId), *adjusted,
         templates->FindItemById(adjusted->ParaStyleTemplateId));
+
+    if (!FStyleTemplateMemo)
+        FStyleTemplateMemo = std::make_shared<TStyleTemplateMemo>();
+    if (auto known = FStyleTemplateMemo->Find(*style, styleNo, paraTemplateId, *adjusted))
+        return *known;
     int result = GetOrAddTextStyle(adjusted.get());
     // A host that changed the sheet while the style was added leaves nothing to remember.
-    if (GetQXStyle() == style && style->TextStyles()->Items(styleNo)->IsEqual(*sourceCopy, {}) && result >= 0
-        && result < style->TextStyles()->Count())
-        FStyleTemplateMemo->Remember(*style, styleNo, paraTemplateId, std::move(sourceCopy), result);
+    if (GetQXStyle() == style && result >= 0 && result < style->TextStyles()->Count())
+        FStyleTemplateMemo->Remember(*style, styleNo, paraTemplateId, std::move(adjusted), result);
     return result;
 }
 

@@ -5,6 +5,7 @@
 
 #include "document/fmxQXDataRootPropsEx.h"
 #include "document/fmxQXDocParams.h"
+#include "items/fmxQXItem.Control.h"
 #include "items/fmxQXItem.List.h"
 #include "items/fmxQXItem.h"
 
@@ -152,9 +153,13 @@ TQXUnicodeString TCustomQXData::GetItemHint(TCustomQXData* qxData, int itemNo, c
     return parent ? parent->GetItemHint(qxData, itemNo, upperHint) : upperHint;
 }
 
-void TCustomQXData::ControlAction(
-    TCustomQXData* /*qxData*/, TQXControlAction /*action*/, int /*itemNo*/, TCustomQXItemInfo* /*item*/)
+void TCustomQXData::ControlAction(TCustomQXData* qxData, TQXControlAction action, int itemNo, TCustomQXItemInfo* item)
 {
+    if (!item || !item->InheritsFrom(TQXControlItemInfo::StaticClass()))
+        return;
+    fw::TControl* control = static_cast<TQXControlItemInfo*>(item)->Control();
+    if (auto* root = GetAbsoluteRootData())
+        root->ControlAction2(qxData, action, itemNo, control);
 }
 
 IQXPaginexInterface* TCustomQXData::GetPaginexInterface()
@@ -479,11 +484,12 @@ void TCustomQXData::InternalFreeItem(fw::Owned<TCustomQXItemInfo> item, bool cle
     item.reset();
 }
 
-void TCustomQXData::RemoveEmptySlots(int firstItemNo, int count)
+void TCustomQXData::RemoveEmptySlots(int firstItemNo, int count) noexcept
 {
-    for (int i = firstItemNo + count - 1; i >= firstItemNo; --i)
-        if (!FItems->GetObject(i))
-            FItems->Extract(i);
+    // A handler may have shortened the list meanwhile; what remains of the range is compacted in one erase.
+    count = std::min(count, FItems->Count() - firstItemNo);
+    if (firstItemNo >= 0 && count > 0)
+        FItems->RemoveEmptySlots(firstItemNo, count);
 }
 
 void TCustomQXData::DeleteItems(int firstItemNo, int count)
@@ -491,10 +497,18 @@ void TCustomQXData::DeleteItems(int firstItemNo, int count)
     if (ShareItems() || firstItemNo >= GetItemCount() || count <= 0)
         return;
     count = std::min(count, GetItemCount() - firstItemNo);
-    // Whatever raises, the slots of the items already freed go, and the others stay with their items.
-    fw::ScopeGuard removeSlots([&] { RemoveEmptySlots(firstItemNo, count); });
-    for (int i = firstItemNo; i < firstItemNo + count; ++i)
-        FreeItem(i, false);
+    // Sequences and lists are numbered once for the whole range, when its slots are gone.
+    DeferRecounts();
+    try {
+        // Whatever raises, the slots of the items already freed go, and the others stay with their items.
+        fw::ScopeGuard removeSlots([&] { RemoveEmptySlots(firstItemNo, count); });
+        for (int i = firstItemNo; i < firstItemNo + count; ++i)
+            FreeItem(i, false);
+    } catch (...) {
+        RecountDeferred();
+        throw;
+    }
+    RecountDeferred();
 }
 
 void TCustomQXData::Clear()
@@ -569,22 +583,44 @@ void TCustomQXData::DrainFrom(TCustomQXData* victim)
     victim->FirstCP = nullptr;
     victim->LastCP = nullptr;
     victim->CPCount = victim->NotAddedCP ? 1 : 0;
-    // Items of a document whose print fields are listed elsewhere leave that list as they go, so that it
-    // keeps no item of this document; within one tree the entries stay.
+    // Items of a document whose special items are listed elsewhere leave those lists as they go, so that
+    // they keep no item of this document, and enter the lists of this tree; within one tree the entries
+    // stay.
     TQXPrintFieldList* victimFields = victim->GetPrintFieldList(false);
     const bool otherFieldList = victimFields && victimFields != GetPrintFieldList(false);
+    TQXSeqList* victimSeqs = victim->GetSeqList(false);
+    const bool otherSeqList = victimSeqs && victimSeqs != GetSeqList(false);
+    TQXMarkerList* victimMarkers = victim->GetMarkers(false);
+    const bool otherMarkerList = victimMarkers && victimMarkers != GetMarkers(false);
     TQXItemList* from = victim->FItems;
-    for (int i = 0; i < from->Count(); ++i) {
-        auto item = from->SetObject(i, nullptr);
-        if (!item)
-            continue;
-        if (otherFieldList)
-            victim->DeletePrintFieldFromList(item.get());
-        if (item->GetSameAsPrev())
-            item->ParaNo = -1;
-        const TQXUnicodeString text = item->ItemText;
-        AddItem(text, std::move(item));
+    auto moveItems = [&] {
+        for (int i = 0; i < from->Count(); ++i) {
+            auto item = from->SetObject(i, nullptr);
+            if (!item)
+                continue;
+            if (otherFieldList)
+                victim->DeletePrintFieldFromList(item.get());
+            if (otherSeqList)
+                victim->DeleteSeqFromList(item.get(), false);
+            if (otherMarkerList)
+                victim->DeleteMarkerFromList(item.get(), false);
+            if (item->GetSameAsPrev())
+                item->ParaNo = -1;
+            const TQXUnicodeString text = item->ItemText;
+            AddItem(text, std::move(item));
+            if (otherMarkerList)
+                AddMarkerInList(GetItemCount() - 1);
+        }
+    };
+    // What stays in the victim's lists is numbered once.
+    victim->DeferRecounts();
+    try {
+        moveItems();
+    } catch (...) {
+        victim->RecountDeferred();
+        throw;
     }
+    victim->RecountDeferred();
     if (victim->NotAddedCP) {
         if (NotAddedCP)
             victim->FreeCheckpoint(victim->NotAddedCP, false, true);

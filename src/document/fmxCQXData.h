@@ -75,6 +75,7 @@ class TQXDocObjectCollection;
 class TQXNoteFormattingData;
 class TQXGraphicFM;
 class TQXFMXCanvas;
+class TQXTextSavingData;
 class TCustomQXData;
 
 // State, flags and viewer options
@@ -207,6 +208,8 @@ private:
 
 /// After an import, a line that holds only a no-break space is emptied (`MassSimpleConcate`).
 inline bool FolianRemoveNbSpAfterImport = true;
+/// Plain text marks a page break before an item with a form feed instead of a line break.
+inline bool FolianSavePageBreaksInText = false;
 
 // Enumeration callbacks
 
@@ -475,8 +478,11 @@ public:
 
     void SetAddParagraphMode(bool allowNewPara) { FAllowNewPara = allowNewPara; }
     bool GetAddParagraphMode() const { return FAllowNewPara; }
+    /// `DoAddItem`, then the item enters the sequence and print-field lists (list markers do not).
     void AddItem(const TQXUnicodeString& text, fw::Owned<TCustomQXItemInfo> item);
+    /// Appends with paragraph adjustment and the pending checkpoint; enters no special list.
     void DoAddItem(TQXUnicodeString text, fw::Owned<TCustomQXItemInfo> item);
+    /// As `DoAddItem`, taking the item's options and paragraph number as they are.
     void AddItemAsIs(TQXUnicodeString text, fw::Owned<TCustomQXItemInfo> item);
     void AdjustItemParaNoBeforeAdding(TCustomQXItemInfo* item);
     void AddNLW(const TQXUnicodeString& s, int styleNo, int paraNo, const TQXTag& tag, bool processTabs);
@@ -643,47 +649,79 @@ public:
 
     // ---- fmxCQXData.QxfWrite.cpp: the native-format writer ----
 
-    bool SaveQXFToStreamEx(fw::TStream& Stream, TQXFSaveScope SaveScope, fw::TAlphaColor Color,
-        TQXBackgroundProperties* Background, TQXLayoutInfo* Layout, bool Root, PQXScreenAndDevice ScreenAndDevice,
-        int FromItemNo, int ToItemNo);
-    bool SaveQXFToStream(fw::TStream& Stream, bool SelectionOnly, fw::TAlphaColor Color,
-        TQXBackgroundProperties* Background, TQXLayoutInfo* Layout, bool Root);
-    TQXFSaveScope GetQXFSaveScope(bool SelectionOnly);
-    bool SaveQXF(const TQXUnicodeString& FileName, bool SelectionOnly, fw::TAlphaColor Color,
-        TQXBackgroundProperties* Background, TQXLayoutInfo* Layout, bool Root);
+    bool SaveQXFToStreamEx(fw::TStream& stream, TQXFSaveScope saveScope, fw::TAlphaColor color,
+        TQXBackgroundProperties* background, TQXLayoutInfo* layout, bool root, PQXScreenAndDevice screenAndDevice,
+        int fromItemNo, int toItemNo);
+    bool SaveQXFToStream(fw::TStream& stream, bool selectionOnly, fw::TAlphaColor color,
+        TQXBackgroundProperties* background, TQXLayoutInfo* layout, bool root);
+    TQXFSaveScope GetQXFSaveScope(bool selectionOnly);
+    bool SaveQXF(const TQXUnicodeString& fileName, bool selectionOnly, fw::TAlphaColor color,
+        TQXBackgroundProperties* background, TQXLayoutInfo* layout, bool root);
     /// The document as a binary component property: a 32-bit length, then its native-format bytes.
-    void DataWriter(fw::TStream& Stream);
+    void DataWriter(fw::TStream& stream);
+
+    // ---- formats/text/fmxCQXData.PlainText.cpp: plain text ----
+    // Loading appends and leaves the add-paragraph mode as it was. Text is written as UTF-16 little-endian
+    // with CR LF before every item that starts a line, nothing after the last.
+
+    /// Appends the file as 8-bit text in `codePage` (0: the style sheet's); false for any failure.
+    bool LoadText(
+        const TQXUnicodeString& fileName, int styleNo, int paraNo, bool asSingleParagraph, TQXCodePage codePage);
+    /// Appends the rest of the stream as 8-bit text, zero bytes as "?"; failures reach the caller.
+    void LoadTextFromStream(fw::TStream& stream, int styleNo, int paraNo, bool asSingleParagraph, TQXCodePage codePage);
+    /// Appends the file as UTF-16. A file that cannot be opened raises; a failure while reading gives false.
+    bool LoadTextW(const TQXUnicodeString& fileName, int styleNo, int paraNo, bool defAsSingleParagraph);
+    /// Appends the rest of the stream as UTF-16 (a leading FF FE or FE FF decides the byte order); false
+    /// for any failure, and an odd byte count is refused before anything is added.
+    bool LoadTextFromStreamW(fw::TStream& stream, int styleNo, int paraNo, bool defAsSingleParagraph);
+    /// Appends `s` in text style `styleNo`, in paragraph style `paraNo` when `fromNewPara`, else continuing
+    /// the paragraph. With `asSingleParagraph` and `turnOffNewParas` set, new paragraphs become lines
+    /// from now on and the flag is cleared; with `pageBreak` set, the item gets a page break before it and
+    /// the flag is cleared.
+    void AddStringFromFile(const TQXAnsiString& s, int styleNo, int paraNo, bool fromNewPara, bool asSingleParagraph,
+        bool& turnOffNewParas, bool& pageBreak);
+    /// Writes the file as UTF-16 with a byte order mark (`unicode`) or in `codePage`; false for any failure.
+    bool SaveText(const TQXUnicodeString& fileName, int lineWidth, bool unicode, TQXCodePage codePage);
+    /// Writes the document, or its selection, as UTF-16 to the stream; `path` is the folder of the target.
+    bool SaveTextToStreamW(const TQXUnicodeString& path, fw::TStream& stream, int lineWidth, bool selectionOnly,
+        bool textOnly, bool forANSI, bool unicodeWriteSignature, bool root);
+    /// The same converted to `codePage` (-1: code page 0); nothing reaches the stream after a failure.
+    bool SaveTextToStreamA(const TQXUnicodeString& path, fw::TStream& stream, int lineWidth, bool selectionOnly,
+        bool textOnly, TQXCodePage codePage, bool root);
+    /// The writer under both; `root` only for the outermost document of a save, which alone writes the byte
+    /// order mark and reports progress. False after a failure, with what was written left in the stream.
+    bool DoSaveTextToStreamW(fw::TStream& stream, bool selectionOnly, bool root, TQXTextSavingData& saveData);
 
     // ---- fmxCQXData.QxfRead.cpp: the native-format reader ----
     // ---- fmxCQXData.QxfRecords.cpp: styles, templates, background, layout, properties and objects ----
 
-    bool InsertQXFFromStream_(fw::TStream& Stream, int& Index, int AParaNo, bool AllowReplaceStyles, bool AppendMode,
-        bool EditFlag, fw::TAlphaColor& Color, TQXBackgroundProperties* Background, TQXLayoutInfo* Layout,
-        int& NonFirstItemsAdded, bool& FailedBecauseOfProtect, bool& Inserted, bool& FullReformat,
-        fw::TCollection* ReadStyleTemplates, TQXStringList* ReadStyleTemplateNames);
-    bool LoadQXFFromStream(fw::TStream& Stream, fw::TAlphaColor& Color, TQXBackgroundProperties* Background,
-        TQXLayoutInfo* Layout, fw::TCollection* ReadStyleTemplates, TQXStringList* ReadStyleTemplateNames);
-    bool InsertQXFFromStream(fw::TStream& Stream, int Index, fw::TAlphaColor& Color,
-        TQXBackgroundProperties* Background, TQXLayoutInfo* Layout, bool AllowReplaceStyles,
-        fw::TCollection* ReadStyleTemplates, TQXStringList* ReadStyleTemplateNames);
+    bool InsertQXFFromStream_(fw::TStream& stream, int& index, int paraNo, bool allowReplaceStyles, bool appendMode,
+        bool editFlag, fw::TAlphaColor& color, TQXBackgroundProperties* background, TQXLayoutInfo* layout,
+        int& nonFirstItemsAdded, bool& failedBecauseOfProtect, bool& inserted, bool& fullReformat,
+        fw::TCollection* readStyleTemplates, TQXStringList* readStyleTemplateNames);
+    bool LoadQXFFromStream(fw::TStream& stream, fw::TAlphaColor& color, TQXBackgroundProperties* background,
+        TQXLayoutInfo* layout, fw::TCollection* readStyleTemplates, TQXStringList* readStyleTemplateNames);
+    bool InsertQXFFromStream(fw::TStream& stream, int index, fw::TAlphaColor& color,
+        TQXBackgroundProperties* background, TQXLayoutInfo* layout, bool allowReplaceStyles,
+        fw::TCollection* readStyleTemplates, TQXStringList* readStyleTemplateNames);
     bool AppendQXFFromStream(
-        fw::TStream& Stream, int ParaNo, fw::TAlphaColor& Color, TQXBackgroundProperties* Background);
-    bool LoadQXF(const TQXUnicodeString& FileName, fw::TAlphaColor& Color, TQXBackgroundProperties* Background,
-        TQXLayoutInfo* Layout);
+        fw::TStream& stream, int paraNo, fw::TAlphaColor& color, TQXBackgroundProperties* background);
+    bool LoadQXF(const TQXUnicodeString& fileName, fw::TAlphaColor& color, TQXBackgroundProperties* background,
+        TQXLayoutInfo* layout);
     /// Reads the binary component property written by `DataWriter`; raises EReadError
     /// "Error in reading QXF subdocument" when the read fails. A layout record in it is applied.
-    void DataReader(fw::TStream& Stream);
+    void DataReader(fw::TStream& stream);
     /// Takes over whether the document begins or ends inside a paragraph, and the list level of that first
     /// paragraph, from a layout record.
-    virtual void ApplyLayoutInfo(const TQXLayoutInfo& Layout);
-    /// Inserts the first item of a read at Index; a class may merge it into existing text instead.
-    virtual bool InsertFirstQXFItem(int& Index, TQXUnicodeString& Name, fw::Owned<TCustomQXItemInfo>& Item,
-        bool EditFlag, bool& FullReformat, int& NewListNo);
-    /// Inserts a later item of a read at Index: the item is told before and after it enters the list.
-    void InsertQXFItem(int Index, TQXUnicodeString& Name, fw::Owned<TCustomQXItemInfo> Item);
+    virtual void ApplyLayoutInfo(const TQXLayoutInfo& layout);
+    /// Inserts the first item of a read at `index`; a class may merge it into existing text instead.
+    virtual bool InsertFirstQXFItem(int& index, TQXUnicodeString& name, fw::Owned<TCustomQXItemInfo>& item,
+        bool editFlag, bool& fullReformat, int& newListNo);
+    /// Inserts a later item of a read at `index`: the item is told before and after it enters the list.
+    void InsertQXFItem(int index, TQXUnicodeString& name, fw::Owned<TCustomQXItemInfo> item);
     /// Error hooks of the component reader while styles and controls are read.
-    void DoOnStyleReaderError(fw::TReader& Reader, const fw::UnicodeString& Message, bool& Handled);
-    void DoOnCtrlReaderError(fw::TReader& Reader, const fw::UnicodeString& Message, bool& Handled);
+    void DoOnStyleReaderError(fw::TReader& reader, const fw::UnicodeString& message, bool& handled);
+    void DoOnCtrlReaderError(fw::TReader& reader, const fw::UnicodeString& message, bool& handled);
 
 protected:
     void Init() override;
@@ -705,15 +743,33 @@ private:
 
     /// Set while `Clear` frees items that it has already taken off the special lists.
     bool FSpecialItemsSwept = false;
-    /// Takes this document's markers and print fields off the tree's lists, one pass for each list.
+    /// Takes this document's sequence items, markers and print fields off the tree's lists, one pass for
+    /// each list.
     void SweepSpecialItems();
 
-    /// Removes the emptied slots (items already freed) of a range, back to front.
-    void RemoveEmptySlots(int firstItemNo, int count);
+    /// While a load or a deletion runs, entering or leaving the sequence and marker lists only notes the
+    /// lowest list index that changed (-1 for none); the outermost `RecountDeferred` then numbers every
+    /// sequence and list once from there.
+    struct TDeferredRecounts {
+        int Depth = 0;
+        int SeqFrom = -1;
+        int MarkerFrom = -1;
+    };
+    TDeferredRecounts FDeferredRecounts;
+    void DeferRecounts();
+    /// Pairs with `DeferRecounts`.
+    void RecountDeferred();
+
+    /// Removes the emptied slots (items already freed) of a range in one erase.
+    void RemoveEmptySlots(int firstItemNo, int count) noexcept;
 
     void UpdateCPPos(TQXCPInfo* cp, int itemNo);
     /// Inserts the empty text item that keeps a list marker's line, continuing it, at itemNo.
     void InsertMarkerLineFiller(int itemNo, int paraNo);
+    /// Whether `item`, right after `prev` on its line, joins it when a document is normalized.
+    bool JoinsPrevious(TCustomQXItemInfo* prev, TCustomQXItemInfo* item);
+    /// The same for an item further on, once the items between have joined `prev`.
+    bool FurtherJoinsPrevious(TCustomQXItemInfo* prev, TCustomQXItemInfo* item);
 
     /// Results of `GetStyleFromStyleTemplate` by style and paragraph template; each is checked against
     /// copies of the styles it came from before it is used again.

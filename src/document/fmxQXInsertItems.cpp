@@ -4,9 +4,12 @@
 
 #include "document/fmxCQXData.h"
 #include "items/fmxQXItem.List.h"
+#include "items/fmxQXItem.Pictures.h"
 #include "items/fmxQXItem.h"
 
 #include "foundation/fmxQXUni.h"
+#include "graphics/fmxQXGrCache.h"
+#include "graphics/fmxQXGraphicsFM.h"
 #include "style/fmxQXStyle.TextStyles.h"
 #include "style/fmxQXStyle.h"
 
@@ -70,6 +73,31 @@ void QXInsertStringA(
     item->ParaNo = paraNo;
     item->Tag = tag;
     TQXUnicodeString text = QXConvertAnsiStringToItemText(s8, qxData, qxData->GetActualStyle(item.get()));
+    QXInsertItem(qxData, itemNo, text, std::move(item));
+}
+
+fw::Owned<TQXGraphicItemInfo> QXCreateGraphicItem(
+    TCustomQXData* qxData, bool hyperlink, fw::Owned<TQXGraphicFM> graphic, TQXVAlign vAlign)
+{
+    const TQXItemFactory& factory = QXItemFactory();
+    auto itemClass = fw::ClassRef<TQXGraphicItemInfo>::Cast(
+        (hyperlink ? factory.HotGraphicItemClass : factory.GraphicItemClass).Info());
+    auto item = itemClass.Create(qxData);
+    item->GraphicHolder().SetGraphic(std::move(graphic));
+    item->VAlign = vAlign;
+    return item;
+}
+
+void QXInsertGraphic(TCustomQXData* qxData, int itemNo, fw::Owned<TQXGraphicFM> graphic, bool hyperlink, int paraNo,
+    TQXVAlign vAlign, const TQXTag& tag, int imageWidth, int imageHeight)
+{
+    CheckInsertionIndex(qxData, itemNo);
+    auto item = QXCreateGraphicItem(qxData, hyperlink, std::move(graphic), vAlign);
+    item->Tag = tag;
+    item->ParaNo = paraNo;
+    item->ImageWidth = imageWidth;
+    item->ImageHeight = imageHeight;
+    TQXUnicodeString text;
     QXInsertItem(qxData, itemNo, text, std::move(item));
 }
 

@@ -23,6 +23,7 @@ class TCustomQXData;
 class TCustomQXItemInfo;
 class TQXCPInfo;
 class TQXGraphicFM;
+class TQXGraphicItemInfo;
 
 /// What an insertion into a text item carries over from it.
 struct TQXInsertInTextItemState {
@@ -52,6 +53,10 @@ inline void QXInsertString(
 }
 void QXInsertStringA(
     TCustomQXData* qxData, int itemNo, const TQXAnsiString& s8, int styleNo, int paraNo, const TQXTag& tag);
+/// A picture item of the factory's hyperlink-picture class (`hyperlink`) or picture class, holding
+/// `graphic`. EInvalidCast when the factory's class is no picture item class.
+fw::Owned<TQXGraphicItemInfo> QXCreateGraphicItem(
+    TCustomQXData* qxData, bool hyperlink, fw::Owned<TQXGraphicFM> graphic, TQXVAlign vAlign);
 /// The picture item takes over `graphic`.
 void QXInsertGraphic(TCustomQXData* qxData, int itemNo, fw::Owned<TQXGraphicFM> graphic, bool hyperlink, int paraNo,
     TQXVAlign vAlign, const TQXTag& tag, int imageWidth, int imageHeight);

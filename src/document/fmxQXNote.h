@@ -27,6 +27,7 @@
 namespace folian {
 
 class TCustomQXNoteItemInfo;
+class TQXTextSavingData;
 
 /// The sequence names of notes; compared without regard to letter case.
 inline constexpr char16_t QXFootnoteSeqName[] = u"@footnote@";
@@ -104,6 +105,9 @@ public:
     virtual bool IsFixedHeight() const { return false; }
     /// The anchor of the note in HTML and the bookmark in RTF and DOCX; empty in the base.
     virtual TQXUnicodeString GetHTMLAnchorName() { return {}; }
+    /// The plain text of a note in the text: empty with `TextOnly`, else "[", the note document's plain
+    /// text and "]", after a blank when `leadingSpace` (formats/text/fmxQXNote.PlainText.cpp).
+    TQXUnicodeString DoGetAsText(TQXTextSavingData& savingData, bool leadingSpace);
 
     /// False for `qxbpFloating`; true for `qxbpKeepWithPrior` and `qxbpIsNote`.
     bool GetBoolValue(TQXItemBoolProperty prop) const override;
@@ -184,6 +188,9 @@ public:
     void CalcDisplayString(TQXSeqList* list) override;
     /// With a host's number its display string; with page-wise numbering that of 4; else the label's.
     TQXUnicodeString GetTextForPrintMeasuring(TCustomQXData* qxData) override;
+    /// A blank and the note text in brackets; empty with `TextOnly`.
+    TQXUnicodeString AsText(
+        TCustomQXData* qxData, int itemNo, const TQXUnicodeString& text, TQXTextSavingData& savingData) override;
 
 protected:
     void Init() override;
@@ -200,6 +207,10 @@ public:
     TQXNoteType GetNoteType() const override { return qxntEndnote; }
     /// "_endnote%d" with the note's index in its list.
     TQXUnicodeString GetHTMLAnchorName() override;
+    /// The number in brackets; empty with `TextOnly`. The text writer adds the note texts after the
+    /// document.
+    TQXUnicodeString AsText(
+        TCustomQXData* qxData, int itemNo, const TQXUnicodeString& text, TQXTextSavingData& savingData) override;
 
 protected:
     void Init() override;
@@ -230,6 +241,9 @@ public:
         bool& assStyleNameUsed, int pixelsPerInch) override;
     void SaveQXF(fw::TStream& stream, TCustomQXData* qxData, int itemNo, int aParaNo, const TQXUnicodeString& name,
         TQXMultiDrawItemPart* part, bool forceSameAsPrev, const TQXScreenAndDevice* sad) override;
+    /// The owning note's text; empty outside a note.
+    TQXUnicodeString AsText(
+        TCustomQXData* qxData, int itemNo, const TQXUnicodeString& text, TQXTextSavingData& savingData) override;
 
 protected:
     /// Kind -205.

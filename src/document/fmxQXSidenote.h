@@ -47,6 +47,9 @@ public:
     fw::TAlphaColor GetSubDocColor() override;
     /// 1 when the box lies below the text, else 0.
     int RTF_GetBelowText() const;
+    /// A blank and the box text in brackets; empty with `TextOnly` (formats/text/fmxQXNote.PlainText.cpp).
+    TQXUnicodeString AsText(
+        TCustomQXData* qxData, int itemNo, const TQXUnicodeString& text, TQXTextSavingData& savingData) override;
 
     /// From another sidenote or text box also the box objects.
     void Assign(const fw::TPersistent* source) override;
@@ -94,6 +97,10 @@ public:
     }
     /// True for `qxbpDocXOnlyBeforeAfter` and `qxbpPlaceholder`.
     bool GetBoolValue(TQXItemBoolProperty prop) const override;
+    /// The box text in brackets, without the blank of a sidenote; empty with `TextOnly`.
+    TQXUnicodeString AsText(
+        TCustomQXData* qxData, int itemNo, const TQXUnicodeString& text, TQXTextSavingData& savingData) override;
+
     /// The paragraph style and the box document's styles; not the text style.
     void MarkStylesInUse(TQXDeleteUnusedStylesData& data) override;
     void UpdateStyles(TQXDeleteUnusedStylesData& data) override;

@@ -5,9 +5,16 @@
 #include "framework/controls/fwControl.h"
 #include "items/fmxQXItem.Rect.h"
 
+#include <algorithm>
+
 namespace folian {
 
 void TCustomQXFormattedData::AdjustChildrenCoords(TQXFMXCanvas* qxCanvas)
+{
+    AdjustChildrenCoordsOfItems(qxCanvas, 0, GetItemCount() - 1);
+}
+
+void TCustomQXFormattedData::AdjustChildrenCoordsOfItems(TQXFMXCanvas* qxCanvas, int firstItemNo, int lastItemNo)
 {
     if (GetFlags().Has(qxflShareContents) || State.Has(qxstDoNotMoveChildren))
         return;
@@ -20,7 +27,7 @@ void TCustomQXFormattedData::AdjustChildrenCoords(TQXFMXCanvas* qxCanvas)
     // Walks the items, not the records: only a non-text item can own a control, and its records follow
     // each other from its first one.
     const int recordCount = DrawItems.Count();
-    for (int i = 0; i < GetItemCount(); ++i) {
+    for (int i = std::max(firstItemNo, 0); i <= lastItemNo && i < GetItemCount(); ++i) {
         TCustomQXItemInfo* item = GetItem(i);
         if (item->StyleNo >= 0 || item->DrawItemNo < 0)
             continue;

@@ -1,15 +1,23 @@
-// The formatting pass: the canvas text is measured on, the resolutions and states handed to items, and
-// the record class of a piece.
+// The formatting pass: the walk over the items that lays the document out for its width, the placing of
+// non-text, full-line and empty text items (text is broken into lines by the wrap file), the canvas text is
+// measured on, the resolutions and states handed to items, and the record class of a piece.
 
 #include "formatting/fmxCQXFData.h"
 
+#include "foundation/fmxQXCoordFuncs.h"
+#include "foundation/fmxQXFuncs.h"
 #include "framework/core/fwStrUtils.h"
 #include "graphics/fmxQXFontCache.h"
 #include "graphics/fmxQXGrIn.h"
+#include "items/fmxQXItem.Rect.h"
+#include "items/fmxQXItem.Tab.h"
 #include "items/fmxQXItem.h"
 #include "items/fmxQXItemTypes.h"
 #include "style/fmxQXStyle.ParaStyles.h"
+#include "style/fmxQXStyle.TextStyles.h"
 #include "style/fmxQXStyle.h"
+
+#include <algorithm>
 
 namespace folian {
 
@@ -115,6 +123,8 @@ void TCustomQXFormattedData::DoApplyFontWhileFormatting(
             return;
     }
     cache->CurParaBiDiMode = paraBiDiMode;
+    // Whatever the canvas carried (an item may have drawn with a font of its own), the style goes on it.
+    cache->LastTextStyle = -1;
     TQXFontInfoCacheItem& entry = *cache->Items(styleNo);
     params.LastTextStyle = styleNo;
     params.IsSymbolFont = entry.IsSymbolFont;
@@ -145,6 +155,661 @@ void TCustomQXFormattedData::AdjustLineHeight(TQXFormatLineState& state, float h
     }
     params.baseline += shift;
     params.prevabove = h;
+}
+
+// ---- The pass ----
+
+namespace {
+
+/// Paragraph spacing of item `itemNo`'s paragraph in device pixels.
+float SpaceAfterOf(TCustomQXFormattedData& data, int itemNo, const TQXScreenAndDevice& sad, float minLineWidth)
+{
+    TQXStyle& style = *data.GetQXStyle();
+    return style.GetAsDevicePixelsY(style.ParaStyles()->Items(data.GetItemParaEx(itemNo))->SpaceAfter(), &sad,
+        data.GetPixelsPerInch(), minLineWidth, false);
+}
+
+} // namespace
+
+void TCustomQXFormattedData::Format(bool noCaching, bool absRotation, TQXFMXCanvas* qxCanvas)
+{
+    Format_(false, true, false, 0, GetFormatCanvas(), qxCanvas, false, noCaching, false, false, absRotation);
+}
+
+bool TCustomQXFormattedData::Format_(bool onlyResized, bool forceFormat, bool noScroll, int depth, fw::TCanvas* canvas,
+    TQXFMXCanvas* qxCanvas, bool onlyTail, bool noCaching, bool reformatting, bool /*unused*/, bool absRotation)
+{
+    if (AlreadyFormatted) {
+        AlreadyFormatted = false;
+        return false;
+    }
+    TQXStyle* style = GetQXStyle();
+    if (depth > 1 || !style || State.Has(qxstSkipFormatting) || (onlyTail && LastItemFormatted >= GetItemCount() - 1))
+        return false;
+    TQXGraphicInterface& gi = style->GetGraphicInterface();
+
+    if (depth == 0) {
+        StartFormatting();
+        BeginFormatting();
+    }
+    fw::Owned<TQXFMXCanvas> ownCanvas;
+    TQXFMXCanvas* fc = qxCanvas;
+    if (!fc) {
+        ownCanvas = InitCanvasForFormatting(canvas ? canvas : GetFormatCanvas());
+        fc = ownCanvas.get();
+    }
+
+    TQXFormatParams params;
+    bool formatted = false;
+    int firstItemNo = onlyTail ? LastItemFormatted + 1 : 0;
+    fw::Owned<TQXFontInfoCache> ownCache; // when the root keeps no cache, the pass makes its own
+
+    // Runs also when there is no canvas, and before a failure propagates.
+    auto close = [&] {
+        FShowHiddenTextInPass = -1;
+        params.FloatingDrawItems.reset();
+        params.FloatingDrawItemsInThisParaSection.reset();
+        if (depth == 0) {
+            EndFormatting();
+            LastItemFormatted = GetItemCount() - 1;
+            Formatted(firstItemNo, GetItemCount() - 1, false, !formatted);
+            DoAfterFormat();
+        }
+        if (ownCanvas)
+            DoneCanvasForFormatting(std::move(ownCanvas));
+    };
+    if (!fc) {
+        close();
+        return false;
+    }
+
+    try {
+        params.NoCaching = noCaching;
+        params.Reformatting = reformatting;
+        params.MaxLength = GetMaxLength();
+        params.AllowWordWrap = IsWordWrapAllowed();
+        params.MinLineWidth = gi.MinLineWidth(fc);
+
+        int selStartNo = -1;
+        int selEndNo = -1;
+        int selStartOffs = 0;
+        int selEndOffs = 0;
+        int topItemNo = -1;
+        float topDistance = 0;
+        float oldVOffs = 0;
+        if (depth == 0) {
+            if (onlyResized) {
+                StoreSelBounds(selStartNo, selEndNo, selStartOffs, selEndOffs, false);
+                if (!noScroll && DrawItems.Count() > 0) {
+                    int d = std::clamp(GetDrawItemNo(GetVOffs(), 1), 0, DrawItems.Count() - 1);
+                    Item2FirstDrawItem(DrawItems[d]->ItemNo, d);
+                    if (d >= 0) {
+                        topItemNo = DrawItems[d]->ItemNo;
+                        topDistance = GetVOffs() - GetTransformedDItemTop(d);
+                    }
+                }
+            }
+            if (onlyTail)
+                oldVOffs = GetVOffs();
+            else if (DoesVScrollBarChangeWidth() && GetRotation() == qxrotNone && !IsOnlyVScrollBarReallyVisible()
+                && !GetPaginexInterface())
+                SetDocumentAreaSize(1, 2 * GetHeight(), true, false);
+        }
+
+        TQXStoreDocTransform transform;
+        PrepareTransform(*fc, transform, 0, 0, absRotation ? qxtrbAbsRoot : qxtrbRoot, -1);
+
+        const float oldTextWidth = TextWidth;
+        const float oldDocumentWidth = DocumentWidth;
+        TQXScreenAndDevice sad;
+        GetSADForFormatting(sad);
+        params.LeftMargin = QX_XToDevice(TQXCoord(GetLeftMargin()), sad);
+        params.RightMargin = QX_XToDevice(TQXCoord(GetRightMargin()), sad);
+        const float margins = params.LeftMargin + params.RightMargin;
+        DocumentWidth = std::max(GetWidthRot() - margins, CalculateMinDocWidthPlus(firstItemNo, &sad, fc));
+        // The items formatted before keep the width they were laid out for.
+        if (onlyTail)
+            DocumentWidth = std::max(DocumentWidth, oldDocumentWidth);
+        const float devMinTextWidth = QX_XToDevice(TQXCoord(GetMinTextWidth()), sad);
+        const float devMaxTextWidth = QX_XToDevice(TQXCoord(GetMaxTextWidth()), sad);
+        if (devMinTextWidth > DocumentWidth)
+            DocumentWidth = devMinTextWidth;
+        if (GetOptions().Has(qxoClientTextWidth))
+            TextWidth = std::max(GetWidthRot() - margins, devMinTextWidth);
+        else if (devMaxTextWidth > 0)
+            TextWidth = std::min(devMaxTextWidth, DocumentWidth);
+        else
+            TextWidth = DocumentWidth;
+
+        if ((!onlyResized && depth == 0) || TextWidth != oldTextWidth
+            || (!GetFlags().Has(qxflRoot) && DocumentWidth != oldDocumentWidth) || forceFormat) {
+            formatted = true;
+            if (onlyTail) {
+                params.baseline = DocumentHeight - QX_YToDevice(TQXCoord(GetBottomMargin()), sad);
+                if (LastItemFormatted >= 0)
+                    params.baseline -= SpaceAfterOf(*this, LastItemFormatted, sad, params.MinLineWidth);
+            } else {
+                params.baseline = QX_YToDevice(TQXCoord(GetTopMargin()), sad);
+                ClearTemporal();
+            }
+            params.LastDrawItem = DrawItems.Count();
+            params.DontFSL = true;
+            params.LineWidth = -1;
+            params.PixelsPerInch = GetPixelsPerInch();
+            params.FormatCanvas = fc;
+            params.UseFormatCanvas = GetFormatCanvasEx(nullptr) != nullptr;
+            CreateFontInfoCache(params.UseFormatCanvas, *fc);
+            params.FontInfoCache = GetFontInfoCache(params.UseFormatCanvas, *fc);
+            if (!params.FontInfoCache) {
+                ownCache = fw::Make<TQXFontInfoCacheLowResource>(
+                    *style, *fc, params.UseFormatCanvas, GetFlags().Has(qxflCanUseCustomPPI), params.PixelsPerInch);
+                params.FontInfoCache = ownCache.get();
+            }
+            if (!params.FontInfoCache->PSaD)
+                params.FontInfoCache->PSaD = sad;
+            params.FontInfoCache->Rotation = GetRealRotation(false);
+            params.FontInfoCache->UseVerticalFonts = UseVerticalFonts();
+
+            const bool showHidden = GetOptions().Has(qxoShowHiddenText);
+            FShowHiddenTextInPass = showHidden ? 1 : 0;
+            const int count = GetItemCount();
+            for (int i = firstItemNo; i < count; ++i) {
+                TCustomQXItemInfo& item = *GetItem(i);
+                if (!showHidden && IsHiddenItem(i)) {
+                    if (!ShareItems()) {
+                        item.DrawItemNo = -1;
+                        item.JumpID = -1;
+                        item.Hiding(this);
+                    }
+                    continue;
+                }
+                if (IsParaStartEx(i))
+                    params.FirstParaItemNo = i;
+                FormatLine(item.ItemText, i, *fc, sad, params);
+            }
+            UpdateLastTab(params, sad);
+            float extraSpace = 0;
+            FinishScreenLine(sad, !State.Has(qxstLastParaAborted), extraSpace, params, *fc);
+            if (ownCache) {
+                params.FontInfoCache = nullptr;
+                ownCache.reset();
+            } else {
+                DestroyFontInfoCache(params.FontInfoCache);
+            }
+
+            const float bottomMargin = QX_YToDevice(TQXCoord(GetBottomMargin()), sad);
+            DocumentHeight = params.baseline + params.prevdesc + bottomMargin + extraSpace;
+            if (const int lastVisible = GetLastNonHiddenItemNo(); lastVisible >= 0)
+                DocumentHeight += SpaceAfterOf(*this, lastVisible, sad, params.MinLineWidth);
+            if (params.FloatingDrawItems)
+                DocumentHeight = std::max(DocumentHeight, params.FloatingDrawItems->GetFloatBottom() + bottomMargin);
+            AdjustVScrollUnits();
+        }
+
+        RestoreTransform(*fc, transform);
+        const float cw = GetWidth();
+        const float ch = GetHeight();
+        AlreadyFormatted = true;
+        if (GetRotation() == qxrotNone)
+            SetDocumentAreaSize(DocumentWidth + margins, DocumentHeight, true, true);
+        else
+            SetDocumentAreaSize(DocumentHeight, GetHeight(), true, true);
+        AlreadyFormatted = false;
+
+        if (GetWidth() != cw || GetHeight() != ch) {
+            // Scroll bars appeared or went away: once more for the new client area.
+            EndFormatting();
+            if (Format_(onlyResized, false, false, depth + 1, canvas, fc, false, noCaching, reformatting, false,
+                    absRotation)) {
+                firstItemNo = 0;
+                formatted = true;
+            }
+            StartFormatting();
+        }
+
+        if (depth == 0) {
+            if (onlyResized && !noScroll && topItemNo >= 0) {
+                int d = -1;
+                if (topItemNo < GetItemCount())
+                    Item2FirstDrawItem(topItemNo, d);
+                ScrollTo(d >= 0 ? GetTransformedDItemTop(d) + topDistance : 0, false);
+            }
+            AdjustChildrenCoords(fc);
+            if (onlyTail)
+                ScrollTo(GetOptions().Has(qxoScrollToEnd) ? DocumentHeight : oldVOffs, false);
+            if (onlyResized)
+                RestoreSelBounds(selStartNo, selEndNo, selStartOffs, selEndOffs, false);
+        }
+    } catch (...) {
+        if (ownCache) {
+            params.FontInfoCache = nullptr;
+            ownCache.reset();
+        }
+        AlreadyFormatted = false;
+        close();
+        throw;
+    }
+    close();
+    return formatted;
+}
+
+// ---- One item ----
+
+void TCustomQXFormattedData::FormatLine(const TQXUnicodeString& origText, int itemNo, TQXFMXCanvas& qxCanvas,
+    TQXScreenAndDevice& sad, TQXFormatParams& params)
+{
+    params.ParaNo = params.ParaNo >= 0 ? GetItemParaEx2(itemNo, params.ParaNo) : GetItemParaEx(itemNo);
+    TQXStyle* style = GetQXStyle();
+    TCustomQXItemInfo& item = *GetItem(itemNo);
+    TQXFormatLineState state;
+    state.Item = &item;
+    state.Para = style->ParaStyles()->Items(params.ParaNo);
+    state.Canvas = &qxCanvas;
+    state.Sad = &sad;
+    state.Params = &params;
+    state.ItemNo = itemNo;
+    state.StartsLine = IsFromNewLineEx(itemNo);
+    if (state.StartsLine) {
+        params.IsParaSectionStart = true;
+        params.SpaceEaten = false;
+    }
+
+    if (item.StyleNo < 0) {
+        if (!dynamic_cast<TQXSimpleRectItemInfo*>(&item)) {
+            FormatFullLineItem(state);
+            return;
+        }
+        // Printing records of items wait for the printing pass; the screen gets the standard classes.
+        OnNonText(state, GetStandardDrawLineInfoClass(item, *state.Para).Create());
+        if (item.GetBoolValue(qxbpDrawingChangesFont))
+            params.LastTextStyle = -1;
+        if (item.GetBoolValueEx(qxbpJump, style))
+            item.JumpID = nJmps++;
+        return;
+    }
+
+    state.TextStyleNo = GetActualStyle(&item);
+    const TFontInfo& textStyle = *style->TextStyles()->Items(state.TextStyleNo);
+    state.RightToLeft = textStyle.BiDiMode == qxbdRightToLeft
+        || (textStyle.BiDiMode == qxbdUnspecified && state.Para->BiDiMode == qxbdRightToLeft);
+    DoApplyFontWhileFormatting(params, sad, state.TextStyleNo, state.Para->BiDiMode);
+    if (origText.empty()) {
+        FormatEmptyTextItem(state);
+        return;
+    }
+    FormatTextItem(state, origText);
+    if (textStyle.Jump)
+        item.JumpID = nJmps++;
+}
+
+bool TCustomQXFormattedData::DoesNotFitOnLine(TQXFormatLineState& state, float width)
+{
+    TQXFormatParams& params = *state.Params;
+    if (!params.AllowWordWrap || state.Para->Options.Has(qxpaoNoWrap))
+        return false;
+    if (GetQXStyle()->LineWrapMode() == qxWrapNormal)
+        return !NextItemsCanBePlacedOnThisLine(state, width);
+    return params.LineWidth < params.X + width || (params.MaxLength > 0 && params.TextLength == params.MaxLength);
+}
+
+namespace {
+
+/// The item right before `itemNo`, hidden ones left out, is a list marker: the two stay on one line.
+bool FollowsListMarker(TCustomQXFormattedData& data, int itemNo)
+{
+    const int prev = data.GetPrevNonHiddenItemNo(itemNo);
+    return prev >= 0 && data.GetItem(prev)->StyleNo == qxikListMarker;
+}
+
+} // namespace
+
+void TCustomQXFormattedData::OnNonText(TQXFormatLineState& state, fw::Owned<TQXDrawLineInfo> owned)
+{
+    TQXFormatParams& params = *state.Params;
+    const TQXScreenAndDevice& sad = *state.Sad;
+    TQXStyle* style = GetQXStyle();
+    TCustomQXItemInfo& li = *state.Item;
+    auto* nonText = static_cast<TQXNonTextItemInfo*>(&li);
+    auto* rect = dynamic_cast<TQXRectItemInfo*>(&li);
+    TQXDrawLineInfo& dli = *owned;
+    const int itemNo = state.ItemNo;
+    const bool printing = GetFlags().Has(qxflPrinting);
+    const bool floating = li.GetBoolValue(qxbpFloating);
+    auto pxX = [&](TQXStyleLength v) {
+        return style->GetAsDevicePixelsX(v, &sad, params.PixelsPerInch, params.MinLineWidth, false);
+    };
+
+    if (!ShareItems())
+        li.Unhiding(this);
+    const float indents = pxX(state.Para->LeftIndent) + pxX(state.Para->RightIndent) + pxX(state.Para->FirstIndent);
+    float hShift = 0;
+    float desc = 0;
+    li.OnDocWidthChange(
+        TextWidth - indents, &dli, *state.Canvas, this, &sad, hShift, desc, GetDocWidthChangeState(params));
+    if (li.GetBoolValue(qxbpDrawingChangesFont))
+        params.LastTextStyle = -1;
+
+    float width = 0;
+    float height = 1;
+    if (floating) {
+        desc = 0;
+    } else if (li.GetBoolValueEx(qxbpActualPrintSize, style)) {
+        width = dli.Width;
+        height = dli.Height;
+    } else if (printing) {
+        width = nonText->GetWidthEx(style, &sad, params.PixelsPerInch, params.MinLineWidth);
+        height = nonText->GetHeightEx(style, &sad, params.PixelsPerInch, params.MinLineWidth);
+        desc = QX_YToDeviceFromDoc(desc, sad);
+    } else {
+        width = nonText->GetWidth(style, params.PixelsPerInch, params.MinLineWidth);
+        height = nonText->GetHeight(style, params.PixelsPerInch, params.MinLineWidth);
+    }
+
+    // A tab's first width only decides whether the line breaks before it.
+    const bool isTab = li.StyleNo == qxikTab;
+    float tabPos = 0;
+    TQXUnicodeString leader;
+    TQXTabAlign tabAlign = qxtaLeft;
+    auto nextTab = [&](float x) {
+        style->GetNextTab(params.ParaNo, x, sad, tabPos, leader, tabAlign, state.Para->BiDiMode, params.LeftIndent,
+            params.RightIndent, params.LeftMargin);
+    };
+    if (isTab) {
+        UpdateLastTab(params, sad);
+        nextTab(params.LineStartX + params.X);
+        width = tabPos - (params.LineStartX + params.X);
+        if (params.X + width <= params.LineWidth) {
+            if (tabAlign == qxtaRight || tabAlign == qxtaDecimal)
+                width = 0;
+            else if (tabAlign == qxtaCenter)
+                width = std::max(0.f, width - (params.LineStartX + params.LineWidth - tabPos));
+        }
+    }
+
+    float shift = 0;
+    if (!floating) {
+        if (li.GetAssociatedTextStyleNo() >= 0) {
+            const int styleNo = GetActualStyleEx(li.GetAssociatedTextStyleNo(), li.ParaNo);
+            shift = params.FontInfoCache->Items(styleNo)->VerticalOffset;
+            if (styleNo != params.LastTextStyle)
+                params.LastTextStyle = -1;
+        } else if (rect)
+            shift = rect->VShiftAbs
+                ? style->GetAsDevicePixelsY(rect->VShift, &sad, params.PixelsPerInch, params.MinLineWidth, false)
+                : MulDivCoords(height, rect->VShift, 100);
+    }
+    dli.SetSize(width, height);
+
+    const bool startsLine = state.StartsLine;
+    const bool newLine = startsLine || (!FollowsListMarker(*this, itemNo) && DoesNotFitOnLine(state, width));
+
+    bool absolute = false;
+    float above = height - desc;
+    if (rect) {
+        switch (rect->VAlign) {
+        case qxvaMiddle:
+            above = height / 2;
+            break;
+        case qxvaAbsTop:
+        case qxvaAbsBottom:
+        case qxvaAbsMiddle:
+            above = 0;
+            absolute = true;
+            params.NeedRecalcY = true;
+            break;
+        default:
+            break;
+        }
+    }
+    if (li.GetBoolValue(qxbpIntegerCoords))
+        params.NeedRecalcY = true;
+    const bool exact = state.Para->LineSpacingType == qxlsLineHeightExact;
+    const bool atLeast = state.Para->LineSpacingType == qxlsLineHeightAtLeast;
+
+    if (newLine) {
+        if (!startsLine)
+            params.IsParaSectionStart = false;
+        OnStartNewLine(state, !params.IsParaSectionStart);
+        params.SpaceEaten = false;
+        dli.FloatingAboveUsed = params.MovedDownBecauseOfFloating || params.FloatingDrawItems;
+        dli.FromNewLine = true;
+        dli.FromNewPara = startsLine;
+        params.X = 0;
+        params.prevabove = above + shift;
+        if (exact || (atLeast && params.LineHeightAbove > params.prevabove)) {
+            state.Y += params.LineHeightAbove - params.prevabove;
+            params.prevabove = params.LineHeightAbove;
+        }
+        params.baseline += params.prevdesc + params.prevabove;
+        params.prevdesc = absolute ? 0 : height - params.prevabove;
+    } else {
+        AdjustLineHeight(state, above + shift);
+        state.Y = params.baseline - above - shift;
+        if (!absolute)
+            params.prevdesc = std::max(params.prevdesc, height - above - shift);
+        dli.FromNewLine = false;
+        if (params.LastDrawItem > 0)
+            dli.FloatingAboveUsed = DrawItems[params.LastDrawItem - 1]->FloatingAboveUsed;
+        params.TextLength += 1;
+    }
+    if (exact || (atLeast && params.prevdesc < params.LineHeightBelow))
+        params.prevdesc = params.LineHeightBelow;
+
+    dli.Left = params.LineStartX + params.X + hShift;
+    if (isTab) {
+        nextTab(dli.Left);
+        auto& tab = static_cast<TQXTabItemInfo&>(li);
+        tab.Leader = leader;
+        tab.Align = tabAlign;
+        width = tabPos - dli.Left;
+        switch (tabAlign) {
+        case qxtaRight:
+        case qxtaDecimal:
+            width = 0;
+            params.LastTabDrawItemNo = params.LastDrawItem;
+            params.LastTabAlign = tabAlign;
+            params.LastTabPosition = tabPos;
+            break;
+        case qxtaCenter:
+            width = std::max(0.f, width - (params.LineStartX + params.LineWidth - tabPos));
+            params.LastTabDrawItemNo = params.LastDrawItem;
+            params.LastTabAlign = qxtaCenter;
+            params.LastTabPosition = tabPos;
+            break;
+        default:
+            break;
+        }
+    }
+
+    params.X += width + hShift;
+    dli.Top = state.Y;
+    dli.ItemNo = itemNo;
+    dli.SetSize(width, height);
+    dli.Offs = 0;
+    dli.TextLength = 0;
+    if (!ShareItems())
+        li.DrawItemNo = params.LastDrawItem;
+    const int drawItemNo = params.LastDrawItem;
+    DrawItems.Insert(drawItemNo, std::move(owned));
+    if (GetAbsoluteRootData()->GetFlags().Has(qxflUseJumps))
+        li.BuildJumps(nJmps);
+    if (li.GetBoolValue(qxbpPlaceholder))
+        params.LineHasPlaceholders = true;
+
+    if (floating) {
+        // A box that begins its line is placed at the line's top now and narrows the line; one after other
+        // content goes below the line when the line is finished.
+        params.LineHasFloating = true;
+        if (params.CanBeFloatingAtTheBeginning) {
+            FormatAddFloating(params, sad, drawItemNo, params.LineStartY);
+            params.LineWidth += params.FirstIndent;
+            AdjustLineWidthForFloating(state);
+            for (int i = drawItemNo; i >= 0; --i) {
+                DrawItems[i]->Left = params.LineStartX + params.X;
+                if (DrawItems[i]->FromNewLine)
+                    break;
+            }
+        }
+    } else {
+        params.CanBeFloatingAtTheBeginning = false;
+    }
+    params.LastDrawItem += 1;
+}
+
+void TCustomQXFormattedData::FormatFullLineItem(TQXFormatLineState& state)
+{
+    TQXFormatParams& params = *state.Params;
+    const TQXScreenAndDevice& sad = *state.Sad;
+    TQXStyle* style = GetQXStyle();
+    TCustomQXItemInfo& item = *state.Item;
+    const int itemNo = state.ItemNo;
+    auto pxX = [&](TQXStyleLength v) {
+        return style->GetAsDevicePixelsX(v, &sad, params.PixelsPerInch, params.MinLineWidth, false);
+    };
+    auto pxY = [&](TQXStyleLength v) {
+        return style->GetAsDevicePixelsY(v, &sad, params.PixelsPerInch, params.MinLineWidth, false);
+    };
+
+    UpdateLastTab(params, sad);
+    float extraSpace = 0;
+    FinishScreenLine(sad, true, extraSpace, params, *state.Canvas);
+    params.FloatingDrawItemsInThisParaSection.reset();
+    params.baseline += extraSpace;
+
+    if (const int prev = GetPrevNonHiddenItemNo(itemNo); prev >= 0)
+        params.prevdesc += SpaceAfterOf(*this, prev, sad, params.MinLineWidth);
+    float leftIndent = 0;
+    float rightIndent = 0;
+    if (item.GetBoolValue(qxbpIgnorePara)) {
+        params.prevdesc += pxY(style->ParaStyles()->Items(0)->SpaceBefore());
+    } else {
+        params.prevdesc += pxY(state.Para->SpaceBefore());
+        leftIndent = pxX(state.Para->LeftIndent);
+        rightIndent = pxX(state.Para->RightIndent);
+    }
+    params.LeftIndent = leftIndent;
+    params.RightIndent = rightIndent;
+    float y = params.baseline + params.prevdesc;
+    const float y0 = y;
+    params.LineWidth = TextWidth - (leftIndent + rightIndent);
+    params.LeftIndent += params.LeftMargin;
+    params.UnadjustedLeftIndent = params.LeftIndent;
+    params.UnadjustedRightSide = params.LeftIndent + params.LineWidth;
+    if (params.FloatingDrawItems) {
+        const bool pageBreak = item.ItemOptions.Has(qxioPageBreakBefore);
+        params.FloatingDrawItems->AdjustLineSize(params.UnadjustedLeftIndent,
+            CalculateMinLineWidth(itemNo, &sad, state.Canvas), params.UnadjustedRightSide, y, params.LeftIndent,
+            params.LineWidth, true, item.ItemOptions.Has(qxioClearLeft) || pageBreak,
+            item.ItemOptions.Has(qxioClearRight) || pageBreak, nullptr);
+        params.LastTextStyle = -1;
+    }
+    params.LeftIndent -= params.LeftMargin;
+    params.LineStartX = params.LeftMargin + params.LeftIndent;
+
+    auto owned = GetStandardDrawLineInfoClass(item, *state.Para).Create();
+    TQXDrawLineInfo& dli = *owned;
+    if (!ShareItems())
+        item.Unhiding(this);
+    float hShift = 0;
+    float desc = 0;
+    item.OnDocWidthChange(
+        params.LineWidth, &dli, *state.Canvas, this, &sad, hShift, desc, GetDocWidthChangeState(params));
+    if (item.GetBoolValue(qxbpDrawingChangesFont))
+        params.LastTextStyle = -1;
+    if (!item.GetBoolValueEx(qxbpActualPrintSize, style)) {
+        auto& nonText = static_cast<TQXNonTextItemInfo&>(item);
+        if (GetFlags().Has(qxflPrinting))
+            dli.SetSize(nonText.GetWidthEx(style, &sad, params.PixelsPerInch, params.MinLineWidth),
+                nonText.GetHeightEx(style, &sad, params.PixelsPerInch, params.MinLineWidth));
+        else
+            dli.SetSize(nonText.GetWidth(style, params.PixelsPerInch, params.MinLineWidth),
+                nonText.GetHeight(style, params.PixelsPerInch, params.MinLineWidth));
+    }
+
+    const float centred = std::max(0.f, (params.LineWidth - dli.Width) / 2);
+    if (item.GetBoolValue(qxbpIgnorePara))
+        params.LineStartX += centred;
+    else if (state.Para->Alignment == qxaRight)
+        params.LineStartX += params.LineWidth - dli.Width;
+    else if (state.Para->Alignment == qxaCenter)
+        params.LineStartX += centred;
+
+    dli.SetData(params.LineStartX + hShift, y, itemNo, true);
+    dli.FromNewPara = true;
+    dli.FloatingAboveUsed = y != y0 || params.FloatingDrawItems;
+    if (!ShareItems())
+        item.DrawItemNo = params.LastDrawItem;
+    DrawItems.Insert(params.LastDrawItem, std::move(owned));
+    if (GetAbsoluteRootData()->GetFlags().Has(qxflUseJumps))
+        item.BuildJumps(nJmps);
+    params.LastDrawItem += 1;
+    params.baseline = y + dli.Height;
+    params.prevabove = dli.Height;
+    params.prevdesc = 0;
+}
+
+void TCustomQXFormattedData::FormatEmptyTextItem(TQXFormatLineState& state)
+{
+    TQXFormatParams& params = *state.Params;
+    const TQXScreenAndDevice& sad = *state.Sad;
+    TQXStyle* style = GetQXStyle();
+    TCustomQXItemInfo& item = *state.Item;
+    const int itemNo = state.ItemNo;
+    const TFontInfo& textStyle = *style->TextStyles()->Items(state.TextStyleNo);
+    const float width = std::max(
+        0.f, style->GetAsDevicePixelsX(textStyle.EmptyWidth, &sad, params.PixelsPerInch, params.MinLineWidth, false));
+    const float height = params.FontInfoCache->Items(state.TextStyleNo)->EmptyLineHeight;
+
+    const bool startsLine = state.StartsLine;
+    const bool newLine
+        = startsLine || (width > 0 && !FollowsListMarker(*this, itemNo) && DoesNotFitOnLine(state, width));
+    const bool exact = state.Para->LineSpacingType == qxlsLineHeightExact;
+    const bool atLeast = state.Para->LineSpacingType == qxlsLineHeightAtLeast;
+    auto owned = GetStandardDrawLineInfoClass(item, *state.Para).Create();
+    TQXDrawLineInfo& dli = *owned;
+    if (newLine) {
+        if (!startsLine)
+            params.IsParaSectionStart = false;
+        OnStartNewLine(state, false);
+        DoApplyFontWhileFormatting(params, sad, state.TextStyleNo, state.Para->BiDiMode);
+        params.X = 0;
+        const float ascent = params.TextMetric.tmAscent + params.VerticalOffs;
+        params.prevabove = ascent;
+        if (exact || (atLeast && params.prevabove < params.LineHeightAbove)) {
+            params.prevabove = params.LineHeightAbove;
+            state.Y = params.baseline + params.prevdesc + params.prevabove - ascent;
+        }
+        params.baseline += params.prevdesc + params.prevabove;
+        params.prevdesc = params.TextMetric.tmDescent - params.VerticalOffs;
+        dli.FromNewLine = true;
+        dli.FromNewPara = startsLine;
+        dli.FloatingAboveUsed = params.MovedDownBecauseOfFloating || params.FloatingDrawItems;
+    } else {
+        const float ascent = params.TextMetric.tmAscent + params.VerticalOffs;
+        AdjustLineHeight(state, ascent);
+        state.Y = params.baseline - ascent;
+        params.prevdesc = std::max(params.prevdesc, params.TextMetric.tmDescent - params.VerticalOffs);
+        if (params.LastDrawItem > 0)
+            dli.FloatingAboveUsed = DrawItems[params.LastDrawItem - 1]->FloatingAboveUsed;
+    }
+    params.CanBeFloatingAtTheBeginning = false;
+    if (exact || (atLeast && params.prevdesc < params.LineHeightBelow))
+        params.prevdesc = params.LineHeightBelow;
+
+    dli.ItemNo = itemNo;
+    dli.Left = params.LineStartX + params.X;
+    dli.Top = state.Y;
+    dli.SetSize(width, height);
+    dli.Offs = 1;
+    dli.TextLength = 0;
+    dli.DrawOffsY = params.FontInfoCache->Items(state.TextStyleNo)->DrawOffsetY;
+    params.X += width;
+    if (textStyle.Jump)
+        item.JumpID = -3;
+    if (!ShareItems())
+        item.DrawItemNo = params.LastDrawItem;
+    DrawItems.Insert(params.LastDrawItem, std::move(owned));
+    params.LastDrawItem += 1;
 }
 
 } // namespace folian

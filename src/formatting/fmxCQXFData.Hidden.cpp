@@ -13,9 +13,14 @@
 
 namespace folian {
 
+bool TCustomQXFormattedData::ShowsHiddenText()
+{
+    return FShowHiddenTextInPass >= 0 ? FShowHiddenTextInPass == 1 : GetOptions().Has(qxoShowHiddenText);
+}
+
 bool TCustomQXFormattedData::IsHidden(int itemNo)
 {
-    return !GetOptions().Has(qxoShowHiddenText) && IsHiddenItem(itemNo);
+    return !ShowsHiddenText() && IsHiddenItem(itemNo);
 }
 
 int TCustomQXFormattedData::GetPrevNonHiddenItemNo(int itemNo)
@@ -59,7 +64,7 @@ bool StartsOnceHiddenLeftOut(TCustomQXFormattedData& data, int itemNo, StartsIts
 {
     if (startsItself(itemNo))
         return true;
-    if (data.GetOptions().Has(qxoShowHiddenText) || data.IsHiddenItem(itemNo))
+    if (data.ShowsHiddenText() || data.IsHiddenItem(itemNo))
         return false;
     int prev = data.GetPrevNonHiddenItemNo(itemNo);
     if (prev < 0 || data.GetItem(prev)->GetBoolValue(qxbpFullWidth))
@@ -108,7 +113,7 @@ bool TCustomQXFormattedData::IsParaSectionHidden(int firstItemNo)
 
 int TCustomQXFormattedData::GetItemParaEx2(int itemNo, int prevParaNo)
 {
-    if (GetOptions().Has(qxoShowHiddenText) || IsHiddenItem(itemNo) || IsParaStart(itemNo))
+    if (ShowsHiddenText() || IsHiddenItem(itemNo) || IsParaStart(itemNo))
         return GetItemPara(itemNo);
     const int prev = GetPrevNonHiddenItemNo(itemNo);
     if (prev < 0 || GetItem(prev)->GetBoolValue(qxbpFullWidth))
@@ -121,7 +126,7 @@ int TCustomQXFormattedData::GetItemParaEx2(int itemNo, int prevParaNo)
 
 int TCustomQXFormattedData::GetItemParaEx(int itemNo)
 {
-    if (GetOptions().Has(qxoShowHiddenText) || IsHiddenItem(itemNo))
+    if (ShowsHiddenText() || IsHiddenItem(itemNo))
         return GetItemPara(itemNo);
     // Items carry the paragraph of their paragraph's first item, so only the hidden runs between the item
     // and the start of its paragraph need a look.

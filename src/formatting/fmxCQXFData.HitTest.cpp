@@ -1,8 +1,9 @@
-// Which record or floating box lies under a point of the document.
+// Which record, floating box, item or word lies under a point of the document.
 
 #include "formatting/fmxCQXFData.h"
 
 #include "foundation/fmxQXCoordFuncs.h"
+#include "items/fmxQXItem.h"
 
 #include <algorithm>
 
@@ -180,6 +181,139 @@ int TCustomQXFormattedData::FindDrawItemByItem(int itemNo)
         if (DrawItems[i]->ItemNo == itemNo)
             return i;
     return -1;
+}
+
+// ---- Items and words under a point ----
+
+namespace {
+
+TCustomQXFormattedData* AsFormatted(TCustomQXData* data)
+{
+    if (data && data->InheritsFrom(TCustomQXFormattedData::StaticClass()))
+        return static_cast<TCustomQXFormattedData*>(data);
+    return nullptr;
+}
+
+/// The nested document of item `itemNo` under the document point (x, y), or null; on success the point is
+/// moved into the nested document's coordinates.
+TCustomQXFormattedData* NestedAt(TCustomQXFormattedData& data, int itemNo, float& x, float& y, bool closest)
+{
+    float left = 0;
+    float top = 0;
+    if (!data.GetItemCoords(itemNo, left, top))
+        return nullptr;
+    auto* nested = AsFormatted(data.GetItem(itemNo)->GetSubQXDataAt(x - left, y - top, closest));
+    if (!nested)
+        return nullptr;
+    float ownX = 0;
+    float ownY = 0;
+    float nestedX = 0;
+    float nestedY = 0;
+    data.GetOriginEx(ownX, ownY);
+    nested->GetOriginEx(nestedX, nestedY);
+    x += ownX - nestedX;
+    y += ownY - nestedY + nested->GetQXDataExtraVOffs();
+    return nested;
+}
+
+} // namespace
+
+void TCustomQXFormattedData::GetItemAtEx(float x, float y, TCustomQXFormattedData*& qxData, int& itemNo,
+    int& offsetInItem, bool strict, bool closestSubQXData, bool& inSubQXDataOwnerItem, bool ignoreFloating,
+    bool coordRelativeToControl)
+{
+    inSubQXDataOwnerItem = false;
+    qxData = this;
+    RotateCoordsFromScreenToDoc(x, y, !coordRelativeToControl, false);
+    int dItemNo = -1;
+    int dItemOffs = -1;
+    FindDrawItemForSel(x, y, dItemNo, dItemOffs, strict, ignoreFloating, true, false);
+    itemNo = dItemNo;
+    offsetInItem = dItemOffs;
+    if (dItemNo < 0)
+        return;
+    DrawItem2Item(dItemNo, dItemOffs, itemNo, offsetInItem);
+    if (auto* nested = NestedAt(*this, itemNo, x, y, closestSubQXData)) {
+        nested->GetItemAtEx(
+            x, y, qxData, itemNo, offsetInItem, strict, closestSubQXData, inSubQXDataOwnerItem, ignoreFloating, false);
+        return;
+    }
+    qxData = this;
+    // A point on a table but in no cell.
+    inSubQXDataOwnerItem = GetItem(itemNo)->GetBoolValue(qxbpHasSubQXData);
+}
+
+bool TCustomQXFormattedData::FindWordAt(TQXUnicodeString& word, float x, float y, int& styleNo, int& itemNo, int& offs,
+    TCustomQXFormattedData*& qxData, bool localCoord)
+{
+    if (!localCoord) {
+        float left = 0;
+        float top = 0;
+        GetOriginEx(left, top);
+        x -= left;
+        y -= top;
+    }
+    return FindWordAt_(word, x + GetHOffs(), y + GetVOffs(), styleNo, itemNo, offs, qxData, true);
+}
+
+bool TCustomQXFormattedData::FindWordAt_(TQXUnicodeString& word, float x, float y, int& styleNo, int& itemNo, int& offs,
+    TCustomQXFormattedData*& qxData, bool coordRelativeToControl)
+{
+    word.clear();
+    qxData = this;
+    RotateCoordsFromScreenToDoc(x, y, !coordRelativeToControl, false);
+    int dItemNo = -1;
+    int dItemOffs = -1;
+    FindDrawItemForSel(x, y, dItemNo, dItemOffs, true, false, true, false);
+    if (dItemNo < 0)
+        return false;
+    DrawItem2Item(dItemNo, dItemOffs, itemNo, offs);
+    if (auto* nested = NestedAt(*this, itemNo, x, y, false))
+        return nested->FindWordAt_(word, x, y, styleNo, itemNo, offs, qxData, false);
+
+    qxData = this;
+    const TQXUnicodeString text = GetItemTextW(itemNo);
+    styleNo = GetItemStyle(itemNo);
+    if (GetItem(itemNo)->StyleNo < 0) {
+        word = text;
+        return true;
+    }
+    const int length = static_cast<int>(text.size());
+    offs = std::min(offs, length);
+    if (length == 0 || IsDelimiter(text, offs))
+        return true;
+    while (offs > 1 && !IsDelimiter(text, offs - 1))
+        --offs;
+    int wordLength = 1;
+    while (wordLength + offs - 1 < length && !IsDelimiter(text, wordLength + offs))
+        ++wordLength;
+    word = text.substr(static_cast<std::size_t>(offs - 1), static_cast<std::size_t>(wordLength));
+    return true;
+}
+
+void TCustomQXFormattedData::ShiftToWordBound(int& itemNo, int& offs)
+{
+    if (GetItem(itemNo)->StyleNo < 0 || IsSymbolCharset(itemNo) || offs <= GetOffsBeforeItem(itemNo)
+        || offs >= GetOffsAfterItem(itemNo))
+        return;
+    const TQXUnicodeString text = GetItemTextW(itemNo);
+    if (IsDelimiter(text, offs))
+        return;
+    const int length = static_cast<int>(text.size());
+    int startOffs = 1;
+    for (int i = offs; i >= 1; --i)
+        if (IsDelimiter(text, i)) {
+            startOffs = i + 1;
+            break;
+        }
+    int endOffs = length + 1;
+    for (int i = offs; i <= length; ++i)
+        if (IsDelimiter(text, i)) {
+            endOffs = i;
+            break;
+        }
+    // The nearer end of the word; the end on a tie and in words of at most two characters.
+    offs = endOffs - startOffs > 2 && endOffs - offs - 1 > offs - startOffs ? startOffs : endOffs;
 }
 
 } // namespace folian

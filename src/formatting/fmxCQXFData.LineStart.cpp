@@ -5,8 +5,10 @@
 #include "formatting/fmxCQXFData.h"
 
 #include "document/fmxQXDataRootPropsEx.h"
+#include "foundation/fmxQXCoordFuncs.h"
 #include "foundation/fmxQXStrFuncs.h"
 #include "foundation/fmxQXUni.h"
+#include "graphics/fmxQXFontCache.h"
 #include "graphics/fmxQXGrIn.h"
 #include "items/fmxQXItem.Rect.h"
 #include "items/fmxQXItem.h"
@@ -84,8 +86,9 @@ void TCustomQXFormattedData::GetIndents(
         isParaSectionStart = false;
     TQXMarkerItemInfo* marker = ParagraphMarker(*this, firstParaItemNo);
     TQXListLevel* level = marker ? marker->GetLevelInfo(style) : nullptr;
-    const bool paraStart = !GetItem(GetFirstParaSectionItemEx(itemNo))->ItemOptions.Has(qxioBR);
     if (isParaSectionStart) {
+        // Asked only here: a continuation line would walk back over the whole section for nothing.
+        const bool paraStart = !GetItem(GetFirstParaSectionItemEx(itemNo))->ItemOptions.Has(qxioBR);
         if (level) {
             setList(paraStart ? level->MarkerIndent : level->LeftIndent);
         } else {
@@ -257,6 +260,133 @@ float TCustomQXFormattedData::GetDItemLengthToOffs(
         dli.GetRightNoExpandIndex() - 1);
     const int index = std::clamp(offs - 1, 0, length + 1);
     return QXConvertFromFormatCanvas(positions[std::size_t(index)], params.UseFormatCanvas);
+}
+
+void TCustomQXFormattedData::OnStartNewLine(TQXFormatLineState& state, bool wrapping)
+{
+    TQXFormatParams& params = *state.Params;
+    const TQXScreenAndDevice& sad = *state.Sad;
+    TQXStyle* style = GetQXStyle();
+    TQXGraphicInterface& gi = style->GetGraphicInterface();
+    const int itemNo = state.ItemNo;
+
+    if (wrapping && params.LastDrawItem > 0) {
+        const int lastNo = params.LastDrawItem - 1;
+        TQXDrawLineInfo& last = *DrawItems[lastNo];
+        TCustomQXItemInfo& lastItem = *GetItem(last.ItemNo);
+        const bool text = lastItem.StyleNo >= 0 && last.TextLength > 0;
+        auto pieceEnd = [&] { return lastItem.ItemText[std::size_t(last.Offs + last.TextLength - 2)]; };
+        // The space at the end of a wrapped line takes no room.
+        if (!params.SpaceEaten && text && pieceEnd() == u' ') {
+            if (last.TextLength == 1 && lastNo > 0 && DrawItems[lastNo - 1]->ItemNo == last.ItemNo
+                && !last.FromNewLine) {
+                DrawItems.Delete(lastNo);
+                params.LastDrawItem -= 1;
+            } else {
+                last.TextLength -= 1;
+                const int styleNo = GetActualStyle(&lastItem);
+                const TFontInfo& textStyle = *style->TextStyles()->Items(styleNo);
+                const TCustomQXParaInfo& para = *style->ParaStyles()->Items(GetItemParaEx(last.ItemNo));
+                DoApplyFontWhileFormatting(params, sad, styleNo, para.BiDiMode);
+                const TQXUnicodeString piece = QX_ReturnProcessedString(DrawItems.GetString(lastNo, *Items()),
+                    textStyle, false, CanShowSpecialCharacters(), false, params.IsSymbolFont);
+                const bool rtl = textStyle.BiDiMode == qxbdRightToLeft
+                    || (textStyle.BiDiMode == qxbdUnspecified && para.BiDiMode == qxbdRightToLeft);
+                last.Width = QXConvertFromFormatCanvas(
+                    gi.TextWidth(params.FormatCanvas, piece, rtl, false), params.UseFormatCanvas);
+                if (state.TextStyleNo >= 0 && state.TextStyleNo != styleNo)
+                    DoApplyFontWhileFormatting(params, sad, state.TextStyleNo, state.Para->BiDiMode);
+            }
+            params.SpaceEaten = true;
+        }
+        // A soft hyphen at a wrapped end shows as a hyphen, unless soft hyphens are shown as marks anyway.
+        const bool hyphensShown = CanShowSpecialCharacters() && QXVisibleSpecialCharacters.Has(qxscSoftHyphen);
+        TQXDrawLineInfo& end = *DrawItems[params.LastDrawItem - 1];
+        TCustomQXItemInfo& endItem = *GetItem(end.ItemNo);
+        if (!hyphensShown && endItem.StyleNo >= 0 && end.TextLength > 0
+            && endItem.ItemText[std::size_t(end.Offs + end.TextLength - 2)] == u'\u00AD') {
+            const int styleNo = GetActualStyle(&endItem);
+            TQXFontInfoCacheItem* entry
+                = styleNo < params.FontInfoCache->Count() ? params.FontInfoCache->ItemsAsIs(styleNo) : nullptr;
+            if (!entry) {
+                entry = params.FontInfoCache->Items(styleNo);
+                params.LastTextStyle = -1;
+            }
+            if (!entry->IsSymbolFont)
+                end.Width += entry->HyphenWidth;
+        }
+    }
+
+    UpdateLastTab(params, sad);
+    FinishScreenLine(sad, params.IsParaSectionStart, state.ExtraSpaceBelowLine, params, *state.Canvas);
+
+    int l = 0;
+    int r = 0;
+    int f = 0;
+    GetIndents(itemNo, params.IsParaSectionStart, params.FirstParaItemNo, l, r, f);
+    if (params.FirstParaItemNo < 0)
+        params.FirstParaItemNo = GetFirstParaItemEx(itemNo);
+    auto pxX = [&](TQXStyleLength v) {
+        return style->GetAsDevicePixelsX(v, &sad, params.PixelsPerInch, params.MinLineWidth, false);
+    };
+    auto pxY = [&](TQXStyleLength v) {
+        return style->GetAsDevicePixelsY(v, &sad, params.PixelsPerInch, params.MinLineWidth, false);
+    };
+    params.LeftIndent = pxX(l);
+    params.RightIndent = pxX(r);
+    params.FirstIndent = pxX(f);
+
+    if (params.IsParaSectionStart && IsParaStartEx(itemNo)) {
+        if (const int prev = GetPrevNonHiddenItemNo(itemNo); prev >= 0)
+            params.prevdesc += pxY(style->ParaStyles()->Items(GetItemParaEx(prev))->SpaceAfter());
+        params.prevdesc += pxY(state.Para->SpaceBefore());
+    }
+    params.baseline += state.ExtraSpaceBelowLine;
+    state.Y = params.baseline + params.prevdesc;
+
+    const bool wraps = !state.Para->Options.Has(qxpaoNoWrap) && params.AllowWordWrap;
+    params.LineWidth = (wraps ? TextWidth : DocumentWidth) - (params.LeftIndent + params.RightIndent);
+    params.UnadjustedLeftIndent = params.LeftMargin + params.LeftIndent;
+    params.UnadjustedRightSide = params.UnadjustedLeftIndent + params.LineWidth;
+    if (!wrapping)
+        params.FloatingDrawItemsInThisParaSection.reset();
+    AdjustLineWidthForFloating(state);
+
+    params.LineStartY = state.Y;
+    params.TextLength = 0;
+    params.LineHasFloating = false;
+    params.LineHasPlaceholders = false;
+    params.NeedRecalcY = false;
+    if (state.Para->LineSpacingType == qxlsLineHeightExact || state.Para->LineSpacingType == qxlsLineHeightAtLeast) {
+        // A line box is never less than 4 pixels; four fifths of it lie above the baseline.
+        const float h = std::max(4.f, pxY(state.Para->LineSpacing));
+        params.LineHeightAbove = float(fw::Round(h * 0.8f));
+        params.LineHeightBelow = h - params.LineHeightAbove;
+    }
+    params.CanBeFloatingAtTheBeginning = true;
+}
+
+void TCustomQXFormattedData::AdjustLineWidthForFloating(TQXFormatLineState& state)
+{
+    TQXFormatParams& params = *state.Params;
+    if (!params.FloatingDrawItems || params.FloatingDrawItems->Count() == 0) {
+        params.MovedDownBecauseOfFloating = false;
+    } else {
+        const float oldY = state.Y;
+        TCustomQXItemInfo& item = *state.Item;
+        const bool pageBreak = item.ItemOptions.Has(qxioPageBreakBefore);
+        params.LeftIndent += params.LeftMargin;
+        params.FloatingDrawItems->AdjustLineSize(params.UnadjustedLeftIndent,
+            CalculateMinLineWidth(state.ItemNo, state.Sad, state.Canvas), params.UnadjustedRightSide, state.Y,
+            params.LeftIndent, params.LineWidth, true, item.ItemOptions.Has(qxioClearLeft) || pageBreak,
+            item.ItemOptions.Has(qxioClearRight) || pageBreak, params.FloatingDrawItemsInThisParaSection.get());
+        params.LastTextStyle = -1;
+        params.LeftIndent -= params.LeftMargin;
+        params.baseline += state.Y - oldY;
+        params.MovedDownBecauseOfFloating = !QXIsZeroCoord(state.Y - oldY);
+    }
+    params.LineWidth -= params.FirstIndent;
+    params.LineStartX = params.LeftMargin + params.LeftIndent + params.FirstIndent;
 }
 
 } // namespace folian

@@ -246,6 +246,8 @@ float TCustomQXFormattedData::CalculateParaSectionsMinWidth(
     int s = 0;
     int e = 0;
     ExpandToParaSectionEx(startItemNo, endItemNo, s, e);
+    // One formatting canvas for all the sections, not one each.
+    TFormatCanvasScope canvas(*this, qxCanvas);
     float result = 0;
     for (int i = s; i <= e; ++i) {
         if (IsHidden(i))
@@ -253,7 +255,7 @@ float TCustomQXFormattedData::CalculateParaSectionsMinWidth(
         if (IsParaStartEx(i))
             firstParaItemNo = i;
         if (IsFromNewLineEx(i))
-            result = std::max(result, CalculateParaSectionMinWidth(i, firstParaItemNo, sad, qxCanvas));
+            result = std::max(result, CalculateParaSectionMinWidth(i, firstParaItemNo, sad, canvas.Get()));
     }
     return result;
 }

@@ -19,7 +19,7 @@ namespace folian {
 namespace {
 
 /// The pass paints a line band behind selected records when the style sheet selects whole lines.
-bool UsesLineSelection(TQXStyle& style, int selStartNo)
+bool UseLineSelection(TQXStyle& style, int selStartNo)
 {
     return selStartNo >= 0 && style.SelectionStyle() == qxssLines;
 }
@@ -179,6 +179,10 @@ void TCustomQXFormattedData::PaintTo(TQXFMXCanvas& qxCanvas, fw::TRectF clipRect
     }
     if (style->OnDrawTextBack || style->TextBackgroundKind() != qxtbkSimple)
         DrawTextBacks(pass);
+    const TQXOptions options = GetOptions();
+    if (FSoftPageBreaks && options.Has(qxoShowPageBreaks))
+        DrawSoftPageBreaks(pass);
+    const float controlWidth = pass.LControl ? pass.LControl->Width() : 0;
 
     const int lastDLine2 = pass.LastDLine;
     const int lastLine = pass.LastDLine;
@@ -192,13 +196,24 @@ void TCustomQXFormattedData::PaintTo(TQXFMXCanvas& qxCanvas, fw::TRectF clipRect
         if (i > maxDItemNo)
             break;
         pass.LastDLine = i;
-        if (dli->FromNewLine && UsesLineSelection(*style, FSelStartNo))
+        if (dli->FromNewLine && UseLineSelection(*style, FSelStartNo))
             GetLineVerticalBounds(pass, i, pass.LineTopY, pass.LineBottomY);
         pass.dli = dli;
         pass.li = GetItem(dli->ItemNo);
         const int styleNo = GetActualStyle(pass.li);
         if (i > pass.FirstDLine)
             paraNo = GetItemParaEx2(dli->ItemNo, paraNo);
+        const bool itemStart = i == 0 || DrawItems[i - 1]->ItemNo != dli->ItemNo;
+        if (itemStart && pass.li->GetPageBreakBefore() && options.Has(qxoShowPageBreaks)) {
+            style->DrawPageBreak(qxCanvas, GetLineTopY(pass, i) - pass.yshift - 1, pass.XShift, qxpbPageBreak,
+                pass.LControl, this, dli->ItemNo);
+            pass.LastDrawnStyleNo = -1;
+        }
+        if (itemStart && !printMode && pass.li->Checkpoint && options.Has(qxoShowCheckpoints)) {
+            style->DrawCheckpoint(qxCanvas, dli->Left - pass.XShift, GetDItemTop(pass, i) - pass.yshift, 0,
+                controlWidth, this, dli->ItemNo, pass.XShift, pass.li->Checkpoint->RaiseEvent, pass.LControl);
+            pass.LastDrawnStyleNo = -1;
+        }
         if (pass.li->GetBoolValueEx(qxbpJump, style))
             if (auto* events = GetRootEvents())
                 events->DoDrawHyperlink(this, dli->ItemNo,
@@ -238,17 +253,58 @@ void TCustomQXFormattedData::PaintTo(TQXFMXCanvas& qxCanvas, fw::TRectF clipRect
     }
     if (!printMode && useWordPainters)
         DrawWordPainters(pass);
+    // The checkpoint after the last item, when the painted records reach that item.
+    if (!printMode && NotAddedCP && options.Has(qxoShowCheckpoints) && minDItemNo < DrawItems.Count()) {
+        const int lastItemNo = GetItemCount() - 1;
+        const int maxItemNo = DrawItems[std::clamp(maxDItemNo, 0, DrawItems.Count() - 1)]->ItemNo;
+        if (DrawItems[std::max(minDItemNo, 0)]->ItemNo <= lastItemNo && lastItemNo <= maxItemNo)
+            style->DrawCheckpoint(qxCanvas, -1,
+                DocumentHeight - pass.yshift - style->StandardPixelsToPixels(GetBottomMargin(), pass.PixelsPerInch), 0,
+                controlWidth, this, -1, pass.XShift, NotAddedCP->RaiseEvent, pass.LControl);
+    }
     DrawMarkedText(qxCanvas, pass.XShift, pass.yshift);
     PostPaintTo(qxCanvas, pass.XShift, pass.yshift, pass.FirstDLine, pass.LastDLine, printMode, strictTop, strictBottom,
         pass.YCoords.get());
 }
 
+const TCustomQXFormattedData::TQXParaExtent& TCustomQXFormattedData::GetParaExtent(int paraStart)
+{
+    if (FParaExtents.Generation != DrawItems.Generation()) {
+        FParaExtents.ByFirstDrawItemNo.clear();
+        FParaExtents.Generation = DrawItems.Generation();
+    }
+    auto [it, added] = FParaExtents.ByFirstDrawItemNo.try_emplace(paraStart);
+    TQXParaExtent& e = it->second;
+    if (!added)
+        return e;
+    const int count = DrawItems.Count();
+    for (int j = paraStart; j < count; ++j) {
+        const auto* dli = DrawItems[j];
+        if (j > paraStart && dli->ItemNo != DrawItems[j - 1]->ItemNo && IsParaStartEx(dli->ItemNo))
+            break;
+        const float top = dli->Top - dli->GetExtraSpaceAbove();
+        const float bottom = dli->Top + dli->Height + dli->GetExtraSpaceBelow();
+        const bool first = j == paraStart;
+        e.LastDrawItemNo = j;
+        e.Top = first ? top : std::min(e.Top, top);
+        e.Bottom = first ? bottom : std::max(e.Bottom, bottom);
+        e.MaxWidth = first ? dli->Width : std::max(e.MaxWidth, dli->Width);
+        // As the records' own extent is taken record by record, from the left edge found so far.
+        e.Right = first ? dli->Left + dli->Width : std::max({e.Right, e.Left + dli->Width, dli->Left + dli->Width});
+        e.Left = first ? dli->Left : std::min(e.Left, dli->Left);
+    }
+    return e;
+}
+
 void TCustomQXFormattedData::DrawParagraphsBacks(TQXPaintPassState& pass)
 {
     auto& style = *pass.LQXStyle;
+    // Back to the paragraph's first record, an item at a time.
     int i = pass.FirstDLine;
-    while (i >= 1 && !IsDrawItemParaStart(i))
-        --i;
+    while (i >= 1 && !IsDrawItemParaStart(i)) {
+        const int itemFirst = GetItem(DrawItems[i]->ItemNo)->DrawItemNo;
+        i = itemFirst >= 0 && itemFirst < i && DrawItems[itemFirst]->ItemNo == DrawItems[i]->ItemNo ? itemFirst : i - 1;
+    }
     int paraNo = pass.FirstParaNo;
     bool belowBottom = false;
     const bool clientTextWidth = GetOptions().Has(qxoClientTextWidth);
@@ -288,11 +344,35 @@ void TCustomQXFormattedData::DrawParagraphsBacks(TQXPaintPassState& pass)
         else
             r.Right = GetAreaWidthRot() - (pass.RightMargin + px(para->RightIndent));
 
-        // The paragraph's records: up to the first record of another item that starts a paragraph.
+        // The paragraph's records: up to the first record of another item that starts a paragraph. Those
+        // above the view are taken from the paragraph's kept extent.
         bool first = true;
         int j = i;
         int lastOfPara = i;
-        for (; j < count && j <= pass.MaxDItemNo; ++j) {
+        bool fromExtent = false;
+        if (i < pass.FirstDLine && !pass.YCoords && i >= pass.MinDItemNo) {
+            const TQXParaExtent& e = GetParaExtent(i);
+            if (e.LastDrawItemNo <= pass.MaxDItemNo) {
+                r.Top = e.Top;
+                r.Bottom = e.Bottom;
+                r.Right = std::max(r.Right, r.Left + e.MaxWidth);
+                if (style.ParaBackAroundContent()) {
+                    r.Left = e.Left;
+                    r.Right = e.Right;
+                }
+                first = false;
+                lastOfPara = e.LastDrawItemNo;
+                for (int k = pass.FirstDLine; k <= e.LastDrawItemNo; ++k) {
+                    if (belowBottom && DrawItems[k]->FromNewLine)
+                        pass.LastDLine = std::min(pass.LastDLine, k);
+                    if (belowClip(k) && pass.MaxTextWidth == 0)
+                        belowBottom = true;
+                }
+                fromExtent = true;
+                j = lastOfPara + 1;
+            }
+        }
+        for (; !fromExtent && j < count && j <= pass.MaxDItemNo; ++j) {
             const auto* dli = DrawItems[j];
             if (j > i && dli->ItemNo != DrawItems[j - 1]->ItemNo && IsParaStartEx(dli->ItemNo))
                 break;
@@ -392,6 +472,33 @@ void TCustomQXFormattedData::DrawTextBacks(TQXPaintPassState& pass)
     }
 }
 
+void TCustomQXFormattedData::DrawSoftPageBreaks(TQXPaintPassState& pass)
+{
+    const int firstItemNo = DrawItems[pass.FirstDLine]->ItemNo;
+    bool started = false;
+    for (const auto& pageBreak : *FSoftPageBreaks) {
+        if (pageBreak.ItemNo < firstItemNo || pageBreak.ItemNo >= GetItemCount())
+            continue;
+        int d = -1;
+        int offs = 0;
+        Item2DrawItem(pageBreak.ItemNo, pageBreak.Offset, d, offs, qxdpBetterBelow);
+        const bool inRange = d >= 0 && d >= pass.MinDItemNo && d <= pass.MaxDItemNo;
+        if (!started && !inRange)
+            continue;
+        started = true;
+        if (d > pass.LastDLine)
+            break;
+        if (!inRange || IsHidden(pageBreak.ItemNo) || (d == 0 && pageBreak.ExtraData < 0))
+            continue;
+        const float y = pageBreak.ExtraData < 0
+            ? GetLineTopY(pass, d)
+            : GetDItemTop(pass, d) + GetItem(pageBreak.ItemNo)->GetSoftPageBreakDY(pageBreak.ExtraData);
+        pass.LQXStyle->DrawPageBreak(
+            *pass.QXCanvas, y - pass.yshift - 1, pass.XShift, qxpbSoftPageBreak, pass.LControl, this, pageBreak.ItemNo);
+        pass.LastDrawnStyleNo = -1;
+    }
+}
+
 void TCustomQXFormattedData::DrawNonText(TQXPaintPassState& pass, bool allowDrawFloatLines, int i, int paraNo)
 {
     auto& style = *pass.LQXStyle;
@@ -448,7 +555,7 @@ void TCustomQXFormattedData::DrawNonText(TQXPaintPassState& pass, bool allowDraw
         return;
     }
 
-    const bool lineSelection = UsesLineSelection(style, FSelStartNo);
+    const bool lineSelection = UseLineSelection(style, FSelStartNo);
     const bool marker = item->StyleNo == qxikListMarker;
     const fw::TRectF lineBand(dli->Left - pass.XShift, pass.LineTopY - pass.yshift,
         dli->Left - pass.XShift + dli->Width, pass.LineBottomY - pass.yshift);

@@ -114,6 +114,46 @@ template <class F> bool AnyNested(TCustomQXFormattedData& data, int itemNo, F f)
 
 } // namespace
 
+// ---- The selection's paragraphs ----
+
+bool TCustomQXFormattedData::IsSelectionTopDown() const
+{
+    return FSelStartNo < FSelEndNo || (FSelStartNo == FSelEndNo && FSelStartOffs <= FSelEndOffs);
+}
+
+bool TCustomQXFormattedData::IsMultiParagraphSelection()
+{
+    if (FSelStartNo < 0)
+        return false;
+    const int first = IsSelectionTopDown() ? FSelStartNo : FSelEndNo;
+    const int last = std::min(IsSelectionTopDown() ? FSelEndNo : FSelStartNo, DrawItems.Count() - 1);
+    for (int i = first + 1; i <= last; ++i)
+        if (IsDrawItemParaStart(i))
+            return true;
+    return false;
+}
+
+bool TCustomQXFormattedData::IsWholeParagraphSelection()
+{
+    if (FSelStartNo < 0)
+        return false;
+    int startItemNo = -1;
+    int startOffs = 0;
+    int endItemNo = -1;
+    int endOffs = 0;
+    GetSelectionBoundsEx(startItemNo, startOffs, endItemNo, endOffs, true);
+    if (startItemNo < 0 || endItemNo < 0 || startOffs > GetOffsBeforeItem(startItemNo)
+        || endOffs < GetOffsAfterItem(endItemNo))
+        return false;
+    if (!IsParaStartEx(startItemNo)) {
+        const int before = GetPrevNonHiddenItemNo(startItemNo);
+        if (before < 0 || GetItem(before)->StyleNo != qxikListMarker)
+            return false;
+    }
+    const int after = GetNextNonHiddenItemNo(endItemNo);
+    return after < 0 || IsParaStartEx(after);
+}
+
 int TCustomQXFormattedData::GetLineNo(int itemNo, int itemOffs)
 {
     int drawItemNo = -1;

@@ -1,6 +1,21 @@
-// Partial reformatting: the state that brackets every formatting pass.
+// Partial reformatting: after an edit only the paragraphs that it touched are laid out again, and every
+// record below them moves by the change in height. The full pass is the reference: the paragraphs begin
+// where a full pass would begin them, and the document ends up with the records and height a full pass
+// would give.
 
 #include "formatting/fmxCQXFData.h"
+
+#include "foundation/fmxQXCoordFuncs.h"
+#include "foundation/fmxQXFuncs.h"
+#include "framework/controls/fwControl.h"
+#include "framework/core/fwScopeGuard.h"
+#include "graphics/fmxQXFontCache.h"
+#include "graphics/fmxQXGrIn.h"
+#include "items/fmxQXItem.h"
+#include "style/fmxQXStyle.ParaStyles.h"
+#include "style/fmxQXStyle.h"
+
+#include <algorithm>
 
 namespace folian {
 
@@ -14,6 +29,383 @@ void TCustomQXFormattedData::EndFormatting()
 {
     State.Exclude(qxstSkipFormatting);
     State.Exclude(qxstFormatting);
+}
+
+void TCustomQXFormattedData::BeginFormatting()
+{
+    if (!GetFlags().Has(qxflRoot))
+        return;
+    if (auto* host = GetPaginexInterface())
+        host->BeginFormatting(this);
+}
+
+void TCustomQXFormattedData::GetParaBoundsEx(int dINo1, int dINo2, int& paraStart, int& paraEnd, bool includeAdjacent)
+{
+    const int count = DrawItems.Count();
+    auto backToParaStart = [&](int i) {
+        while (i > 0 && !DrawItems[i]->FromNewPara)
+            --i;
+        return i;
+    };
+    paraStart = backToParaStart(dINo1);
+    if (includeAdjacent && paraStart > 0)
+        paraStart = backToParaStart(paraStart - 1);
+    paraEnd = dINo2 + 1;
+    while (paraEnd < count && !DrawItems[paraEnd]->FromNewPara)
+        ++paraEnd;
+    if (includeAdjacent) {
+        ++paraEnd;
+        while (paraEnd < count && !DrawItems[paraEnd]->FromNewPara)
+            ++paraEnd;
+    }
+    paraEnd = std::min(paraEnd - 1, count - 1);
+}
+
+void TCustomQXFormattedData::AdjustDrawItemsForFormatParas(int& startDrawItemNo, int& endDrawItemNo, int /*unused*/)
+{
+    GetParaBoundsEx(startDrawItemNo, endDrawItemNo, startDrawItemNo, endDrawItemNo, false);
+}
+
+void TCustomQXFormattedData::FormatParas(int startDrawItemNo, int endDrawItemNo, int itemsInserted, bool thisLevelOnly)
+{
+    AdjustDrawItemsForFormatParas(startDrawItemNo, endDrawItemNo, itemsInserted);
+    FormatParasExact(startDrawItemNo, endDrawItemNo, itemsInserted, false, thisLevelOnly);
+}
+
+namespace {
+
+/// The state of one partial pass. Lengths are formatting pixels in document coordinates.
+struct PartialPass {
+    TCustomQXFormattedData& Data;
+    TQXFMXCanvas& Canvas;
+    TQXStyle& Style;
+    int StartDrawItemNo;
+    int EndDrawItemNo;
+    int ItemsInserted;
+    bool NoCaching;
+    bool ThisLevelOnly;
+
+    int StartItemNo = 0;
+    int EndItemNo = -1;
+    float PrevParBottom = 0; ///< Where the text above the range ends.
+    float NextParTop = -1; ///< Old top of the text below the range; -1 when nothing follows.
+    float NewNextParaTop = 0;
+    float ParBottom = 0; ///< New bottom of the lines.
+    float BoxBottom = 0; ///< New bottom of the boxes below the range.
+    int DLC = 0; ///< Records before the pass (after the last splice).
+    fw::TRectF RepaintRect; ///< Client coordinates.
+    TQXScreenAndDevice Sad;
+    TQXFormatParams Params;
+    fw::Owned<TQXFontInfoCache> OwnCache; ///< When the root keeps no cache.
+
+    /// The bottom of the screen line that ends with record `drawItemNo`, with its extra space below; the top
+    /// margin before the first record.
+    float GetParagraphBottom(int drawItemNo) const
+    {
+        float bottom = QX_YToDevice(TQXCoord(Data.GetTopMargin()), Sad);
+        for (int i = drawItemNo; i >= 0; --i) {
+            const auto* dli = Data.DrawItems[i];
+            bottom = std::max(bottom, dli->Top + dli->Height + dli->GetExtraSpaceBelow());
+            if (dli->FromNewLine)
+                break;
+        }
+        return bottom;
+    }
+
+    /// The top of the screen line that starts with record `drawItemNo`, with its extra space above.
+    float GetParagraphTop(int drawItemNo) const
+    {
+        const auto* dli = Data.DrawItems[drawItemNo];
+        float top = dli->Top - dli->GetExtraSpaceAbove();
+        for (int i = drawItemNo + 1; i < Data.DrawItems.Count() && !Data.DrawItems[i]->FromNewLine; ++i)
+            top = std::min(top, Data.DrawItems[i]->Top - Data.DrawItems[i]->GetExtraSpaceAbove());
+        return top;
+    }
+
+    float SpaceOf(int itemNo, bool after) const
+    {
+        const auto* para = Style.ParaStyles()->Items(Data.GetItemParaEx(itemNo));
+        return Style.GetAsDevicePixelsY(after ? para->SpaceAfter() : para->SpaceBefore(), &Sad, Data.GetPixelsPerInch(),
+            Params.MinLineWidth, false);
+    }
+
+    /// The first item after record `drawItemNo`, in the numbering after the inserted items.
+    int ItemAfter(int drawItemNo) const
+    {
+        if (drawItemNo >= Data.DrawItems.Count() - 1)
+            return Data.GetItemCount();
+        return Data.DrawItems[drawItemNo + 1]->ItemNo + ItemsInserted;
+    }
+
+    void FormatParasExact_();
+    void InitParams();
+    void WidenOverBoxesAbove();
+    void FormatItems();
+    void TakeNextParaSection();
+    void ApplySplice();
+    float FinishLastLine();
+    void MoveTheRest(float newBottom);
+    void UpdateDocumentHeight();
+};
+
+void PartialPass::InitParams()
+{
+    TQXGraphicInterface& gi = Style.GetGraphicInterface();
+    Data.GetSADForFormatting(Sad);
+    Params.baseline = PrevParBottom;
+    Params.LastDrawItem = StartDrawItemNo;
+    Params.MaxLength = Data.GetMaxLength();
+    Params.NoCaching = NoCaching;
+    Params.ThisLevelOnly = ThisLevelOnly;
+    Params.AllowWordWrap = Data.IsWordWrapAllowed();
+    Params.UseFormatCanvas = Data.GetFormatCanvasEx(nullptr) != nullptr;
+    Params.LeftMargin = QX_XToDevice(TQXCoord(Data.GetLeftMargin()), Sad);
+    Params.RightMargin = QX_XToDevice(TQXCoord(Data.GetRightMargin()), Sad);
+    Params.PixelsPerInch = Data.GetPixelsPerInch();
+    Params.MinLineWidth = gi.MinLineWidth(&Canvas);
+    Params.FormatCanvas = &Canvas;
+    Params.LineWidth = -1;
+    Params.DontFSL = true; // the last line of the range is finished by the pass itself
+    DLC = Data.DrawItems.Count();
+}
+
+/// Lines after the range that were placed under a box of the range are laid out with it.
+void PartialPass::WidenOverBoxesAbove()
+{
+    int end2 = EndDrawItemNo;
+    while (end2 + 1 < Data.DrawItems.Count() && Data.DrawItems[end2 + 1]->FloatingAboveUsed)
+        ++end2;
+    if (end2 != EndDrawItemNo) {
+        int start = StartDrawItemNo;
+        Data.AdjustDrawItemsForFormatParas(start, end2, ItemsInserted);
+        StartDrawItemNo = start;
+        EndDrawItemNo = end2;
+    }
+}
+
+void PartialPass::FormatItems()
+{
+    const bool showHidden = Data.GetOptions().Has(qxoShowHiddenText);
+    for (int i = StartItemNo; i <= EndItemNo; ++i) {
+        TCustomQXItemInfo& item = *Data.GetItem(i);
+        if (!showHidden && Data.IsHiddenItem(i)) {
+            if (!Data.ShareItems()) {
+                item.DrawItemNo = -1;
+                item.JumpID = -1;
+                item.Hiding(&Data);
+            }
+            continue;
+        }
+        if (Data.IsParaStartEx(i))
+            Params.FirstParaItemNo = i;
+        Data.FormatLine(item.ItemText, i, Canvas, Sad, Params);
+    }
+}
+
+/// Ends the marked range and brings the records after the new ones to the numbering after the edit.
+void PartialPass::ApplySplice()
+{
+    Data.DrawItems.DeleteMarked();
+    const int count = Data.DrawItems.Count();
+    if (ItemsInserted != 0) {
+        for (int i = Params.LastDrawItem; i < count; ++i)
+            Data.DrawItems[i]->ItemNo += ItemsInserted;
+        ItemsInserted = 0;
+    }
+    if (count != DLC) {
+        const int shift = count - DLC;
+        for (int i = EndItemNo + 1; i < Data.GetItemCount(); ++i)
+            if (auto& item = *Data.GetItem(i); item.DrawItemNo >= 0)
+                item.DrawItemNo += shift;
+        DLC = count;
+    }
+}
+
+/// A box of the pass reaches below it: the next paragraph section is laid out too.
+void PartialPass::TakeNextParaSection()
+{
+    ApplySplice();
+    Data.ExpandToParaSectionEx(EndItemNo + 1, EndItemNo + 1, StartItemNo, EndItemNo);
+    // The section's records follow the new ones (none for a hidden section).
+    StartDrawItemNo = Params.LastDrawItem;
+    EndDrawItemNo = StartDrawItemNo - 1;
+    while (EndDrawItemNo + 1 < Data.DrawItems.Count() && Data.DrawItems[EndDrawItemNo + 1]->ItemNo <= EndItemNo)
+        ++EndDrawItemNo;
+    NextParTop = EndDrawItemNo >= Data.DrawItems.Count() - 1 ? -1 : GetParagraphTop(EndDrawItemNo + 1);
+    Data.DrawItems.MarkForDelete(StartDrawItemNo, EndDrawItemNo);
+}
+
+/// Finishes the last line of the pass as the full pass does; the bottom of the content laid out.
+float PartialPass::FinishLastLine()
+{
+    Data.UpdateLastTab(Params, Sad);
+    float extraSpace = 0;
+    const bool lastOfDocument = EndItemNo >= Data.GetItemCount() - 1;
+    Data.FinishScreenLine(Sad, !lastOfDocument || !Data.State.Has(qxstLastParaAborted), extraSpace, Params, Canvas);
+    if (OwnCache) {
+        Params.FontInfoCache = nullptr;
+        OwnCache.reset();
+    } else
+        Data.DestroyFontInfoCache(Params.FontInfoCache);
+    Data.DrawItems.DeleteMarked();
+    return Params.baseline + Params.prevdesc + extraSpace;
+}
+
+void PartialPass::MoveTheRest(float newBottom)
+{
+    const float delta = NewNextParaTop - NextParTop;
+    ParBottom = newBottom;
+    const int count = Data.DrawItems.Count();
+    int lastItemNo = Params.LastDrawItem > 0 ? Data.DrawItems[Params.LastDrawItem - 1]->ItemNo : -1;
+    for (int i = Params.LastDrawItem; i < count; ++i) {
+        auto* dli = Data.DrawItems[i];
+        dli->Top += delta;
+        dli->ItemNo += ItemsInserted;
+        if (auto* box = dynamic_cast<TQXFloatingDrawLineInfo*>(dli)) {
+            box->FloatTop += delta;
+            BoxBottom = std::max(BoxBottom, box->GetFloatBottom());
+        } else
+            ParBottom = std::max(ParBottom, dli->Top + dli->Height + dli->GetExtraSpaceBelow());
+        if (dli->ItemNo != lastItemNo) {
+            lastItemNo = dli->ItemNo;
+            Data.GetItem(lastItemNo)->DrawItemNo = i;
+        }
+    }
+    ItemsInserted = 0;
+}
+
+void PartialPass::UpdateDocumentHeight()
+{
+    // As the full pass ends the document: the last line, the last paragraph's space after, the boxes.
+    const int lastVisible = Data.GetLastNonHiddenItemNo();
+    float bottom = ParBottom;
+    if (lastVisible > EndItemNo && lastVisible >= 0)
+        bottom += SpaceOf(lastVisible, true);
+    bottom = std::max({bottom, BoxBottom, GetFloatBottom(Params.FloatingDrawItems.get())});
+    const float vOffs = Data.GetVOffs();
+    const float bottomMargin = QX_YToDevice(TQXCoord(Data.GetBottomMargin()), Sad);
+    RepaintRect.Bottom = std::max(bottom - vOffs + 10, Data.DocumentHeight - bottomMargin + 10 - vOffs);
+    RepaintRect.Bottom = std::min(RepaintRect.Bottom, Data.GetHeight());
+    if (Data.DocumentHeight == bottom + bottomMargin)
+        return;
+    Data.DocumentHeight = bottom + bottomMargin;
+    Data.AdjustVScrollUnits();
+    Data.AlreadyFormatted = true;
+    {
+        fw::ScopeGuard done([&] { Data.AlreadyFormatted = false; });
+        if (Data.IsVerticalText())
+            Data.SetDocumentAreaSize(Data.DocumentHeight, Data.GetAreaWidth(), true, false);
+        else
+            Data.SetDocumentAreaSize(Data.GetAreaWidth(), Data.DocumentHeight, true, false);
+    }
+    if (Data.GetVOffs() != vOffs)
+        if (auto* control = Data.GetParentControl())
+            RepaintRect = fw::TRectF(0, 0, control->Width(), control->Height());
+}
+
+void PartialPass::FormatParasExact_()
+{
+    Data.GetSADForFormatting(Sad);
+    WidenOverBoxesAbove();
+    const int count = Data.DrawItems.Count();
+    StartItemNo = StartDrawItemNo == 0 ? 0 : Data.DrawItems[StartDrawItemNo - 1]->ItemNo + 1;
+    EndItemNo = EndDrawItemNo >= count - 1 ? Data.GetItemCount() - 1 : ItemAfter(EndDrawItemNo) - 1;
+    StartItemNo = std::clamp(StartItemNo, 0, std::max(Data.GetItemCount() - 1, 0));
+    EndItemNo = std::max(EndItemNo, -1);
+
+    PrevParBottom = GetParagraphBottom(StartDrawItemNo - 1);
+    NextParTop = EndDrawItemNo >= count - 1 ? -1 : GetParagraphTop(EndDrawItemNo + 1);
+    InitParams();
+    const float vOffs = Data.GetVOffs();
+    RepaintRect = fw::TRectF(0, PrevParBottom - 10 - vOffs, Data.GetWidth(), PrevParBottom - 10 - vOffs);
+
+    if (StartDrawItemNo < count && Data.DrawItems[StartDrawItemNo]->FloatingAboveUsed) {
+        Params.FloatingDrawItems = fw::Make<TQXFloatingDrawItems>();
+        Params.FloatingDrawItems->FillFloatingCrossingY(PrevParBottom, StartDrawItemNo, Data.DrawItems);
+    }
+    Data.DrawItems.MarkForDelete(StartDrawItemNo, EndDrawItemNo);
+    Data.CreateFontInfoCache(Params.UseFormatCanvas, Canvas);
+    Params.FontInfoCache = Data.GetFontInfoCache(Params.UseFormatCanvas, Canvas);
+    if (!Params.FontInfoCache) {
+        OwnCache = fw::Make<TQXFontInfoCacheLowResource>(
+            Style, Canvas, Params.UseFormatCanvas, Data.GetFlags().Has(qxflCanUseCustomPPI), Params.PixelsPerInch);
+        Params.FontInfoCache = OwnCache.get();
+    }
+    if (!Params.FontInfoCache->PSaD)
+        Params.FontInfoCache->PSaD = Sad;
+    Params.FontInfoCache->Rotation = Data.GetRealRotation(false);
+    Params.FontInfoCache->UseVerticalFonts = Data.UseVerticalFonts();
+
+    while (true) {
+        FormatItems();
+        const bool boxesReachOn
+            = (Params.FloatingDrawItems && Params.FloatingDrawItems->Count() > 0) || Params.LineHasFloating;
+        if (EndItemNo >= Data.GetItemCount() - 1 || !boxesReachOn)
+            break;
+        TakeNextParaSection();
+    }
+    float bottom = FinishLastLine();
+
+    if (EndItemNo >= 0 && Data.IsLastParaItemEx(EndItemNo))
+        bottom += SpaceOf(EndItemNo, true);
+    if (const int next = Data.GetNextNonHiddenItemNo(std::max(EndItemNo, -1));
+        next >= 0 && EndItemNo + 1 < Data.GetItemCount() && Data.IsParaStartEx(next))
+        bottom += SpaceOf(next, false);
+    RepaintRect.Bottom = bottom + 10 - vOffs;
+    NewNextParaTop = bottom;
+
+    if (ItemsInserted != 0 || Data.DrawItems.Count() != DLC || NextParTop < 0
+        || !QXEqualCoords(NextParTop, NewNextParaTop)) {
+        MoveTheRest(bottom);
+        UpdateDocumentHeight();
+    }
+    Params.FloatingDrawItems.reset();
+    Params.FloatingDrawItemsInThisParaSection.reset();
+    if (Data.DrawItems.Count() != DLC || NextParTop < 0 || !QXEqualCoords(NextParTop, NewNextParaTop))
+        Data.AdjustChildrenCoordsOfItems(&Canvas, StartItemNo, Data.GetItemCount() - 1);
+    else
+        Data.AdjustChildrenCoordsOfItems(&Canvas, StartItemNo, EndItemNo);
+    Data.LastItemFormatted = Data.GetItemCount() - 1;
+}
+
+} // namespace
+
+void TCustomQXFormattedData::FormatParasExact(
+    int startDrawItemNo, int endDrawItemNo, int itemsInserted, bool noCaching, bool thisLevelOnly)
+{
+    TQXStyle* style = GetQXStyle();
+    if (!style || DrawItems.IsEmpty())
+        return;
+    auto* control = GetParentControl();
+    const float oldClientWidth = control ? control->Width() : 0;
+    StartPartialFormatting();
+    BeginFormatting();
+    TCustomQXData* root = GetAbsoluteRootData();
+    auto own = InitCanvasForFormatting(GetFormatCanvas());
+    if (!own)
+        return;
+    PartialPass pass{*this, *own, *style, std::clamp(startDrawItemNo, 0, DrawItems.Count() - 1),
+        std::clamp(endDrawItemNo, -1, DrawItems.Count() - 1), itemsInserted, noCaching, thisLevelOnly};
+    {
+        root->State.Include(qxstFormattingPart);
+        TQXStoreDocTransform transform;
+        PrepareTransform(*own, transform, 0, 0, qxtrbAbsRoot, -1);
+        fw::ScopeGuard done([&] {
+            RestoreTransform(*own, transform);
+            root->State.Exclude(qxstFormattingPart);
+            if (pass.OwnCache) {
+                pass.Params.FontInfoCache = nullptr;
+                pass.OwnCache.reset();
+            }
+            DrawItems.DeleteMarked();
+            DoneCanvasForFormatting(std::move(own));
+        });
+        pass.FormatParasExact_();
+    }
+    InvalidateRect(pass.RepaintRect, false);
+    Formatted(pass.StartItemNo, pass.EndItemNo, true, false);
+    if (GetFlags().Has(qxflRoot) && control && !QXEqualCoords(control->Width(), oldClientWidth))
+        Format_(false, false, true, 0, GetFormatCanvas(), nullptr, false, noCaching, false, false, false);
 }
 
 } // namespace folian

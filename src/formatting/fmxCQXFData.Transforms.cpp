@@ -6,6 +6,7 @@
 #include "formatting/fmxCQXFData.h"
 
 #include "foundation/fmxQXFuncs.h"
+#include "framework/controls/fwControl.h"
 #include "graphics/fmxQXGrIn.h"
 #include "style/fmxQXStyle.h"
 
@@ -254,6 +255,18 @@ void TCustomQXFormattedData::RestoreTransform(TQXFMXCanvas& qxCanvas, const TQXS
         gi.SetWorldTransform(&qxCanvas, oldState.XForm);
     else
         gi.SetGraphicsMode(&qxCanvas, false);
+}
+
+fw::TPointF TCustomQXFormattedData::ClientToScreen(fw::TPointF p)
+{
+    auto* control = GetParentControl();
+    return control ? control->LocalToScreen(p) : p;
+}
+
+fw::TPointF TCustomQXFormattedData::ScreenToClient(fw::TPointF p)
+{
+    auto* control = GetParentControl();
+    return control ? control->ScreenToLocal(p) : p;
 }
 
 } // namespace folian

@@ -181,4 +181,37 @@ void TCustomQXFormattedData::FreeBackgroundThumbnail()
         background->FreeThumbnail();
 }
 
+// ---- Hovering ----
+
+void TCustomQXFormattedData::ClearLastJump(bool callEvent)
+{
+    if (LastJumpDIMovedAboveFirst >= 0) {
+        State.Exclude(qxstDrawHover);
+        if (callEvent)
+            if (auto* root = dynamic_cast<TCustomQXFormattedData*>(GetAbsoluteRootData()))
+                root->DoQXMouseMove(-1);
+    }
+    LastJumpDIMovedAboveFirst = -1;
+    LastJumpDIMovedAboveLast = -1;
+    LastJumpDIDowned = -1;
+}
+
+void TCustomQXFormattedData::MouseLeave()
+{
+    auto* root = GetAbsoluteRootData();
+    if (!root || !root->GetFlags().Has(qxflUseJumps))
+        return;
+    if (LastDIMovedAbove >= 0 && !CaptureMouseItem()) {
+        if (LastDIMovedAbove < DrawItems.Count())
+            GetItem(DrawItems[LastDIMovedAbove]->ItemNo)->MouseLeave();
+        LastDIMovedAbove = -1;
+    }
+    const int first = LastJumpDIMovedAboveFirst;
+    const int last = LastJumpDIMovedAboveLast;
+    ClearLastJump(true);
+    if (first >= 0)
+        for (int i = first; i <= last && i < DrawItems.Count(); ++i)
+            InvalidateDrawItem(i, 5, false);
+}
+
 } // namespace folian

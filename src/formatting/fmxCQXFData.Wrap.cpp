@@ -1,7 +1,13 @@
-// Breaking text into lines: how far a word runs on across item boundaries, and whether the rest of such a
-// word still fits on the current line.
+// Breaking text into lines: the loop that cuts a text item into one piece per screen line, how far a word
+// runs on across item boundaries, and whether the rest of such a word still fits on the current line.
+//
+// The loop keeps a cursor into the item's text and hands the measurer no more than about twice what the
+// rest of the line can hold, so a long item costs its length once, not once per line.
 
 #include "formatting/fmxCQXFData.h"
+
+#include "formatting/fmxQXFit.h"
+#include "foundation/fmxQXCoordFuncs.h"
 
 #include "foundation/fmxQXLineBreak.h"
 #include "foundation/fmxQXUni.h"
@@ -13,6 +19,8 @@
 #include "style/fmxQXStyle.ParaStyles.h"
 #include "style/fmxQXStyle.TextStyles.h"
 #include "style/fmxQXStyle.h"
+
+#include <optional>
 
 namespace folian {
 
@@ -63,7 +71,7 @@ void TCustomQXFormattedData::GetWrapPlaceAfterItem(int& itemNo, int& offs)
             if (!IsHidden(i)) {
                 if (GetItem(i)->StyleNo < 0)
                     break;
-                const TQXUnicodeString text = GetItemText(i);
+                const TQXUnicodeString& text = GetItem(i)->ItemText;
                 const int trimmed = TrimmedLength(text);
                 if (trimmed < int(text.size()))
                     spacesSeen = true;
@@ -99,7 +107,7 @@ void TCustomQXFormattedData::GetWrapPlaceAfterItem(int& itemNo, int& offs)
         }
         if (nonTextSeen || IsWideEmptyTextItem(j))
             break;
-        const TQXUnicodeString text = GetItemText(j);
+        const TQXUnicodeString& text = GetItem(j)->ItemText;
         const int trimmed = TrimmedLength(text);
         if (trimmed == 0) {
             if (!nonSpaceSeen) {
@@ -133,6 +141,22 @@ void TCustomQXFormattedData::GetWrapPlaceAfterItem(int& itemNo, int& offs)
     offs = candidateOffs;
 }
 
+void TCustomQXFormattedData::GetWrapPlaceAfterItemInPass(TQXFormatParams& params, int& itemNo, int& offs)
+{
+    // The walk from an item passes the later items of its word without finding a break, so each of them
+    // would find the same place.
+    if (params.WrapPlaceFrom >= 0 && itemNo >= params.WrapPlaceFrom
+        && (itemNo == params.WrapPlaceFrom || itemNo < params.WrapPlaceItemNo)) {
+        itemNo = params.WrapPlaceItemNo;
+        offs = params.WrapPlaceOffs;
+        return;
+    }
+    params.WrapPlaceFrom = itemNo;
+    GetWrapPlaceAfterItem(itemNo, offs);
+    params.WrapPlaceItemNo = itemNo;
+    params.WrapPlaceOffs = offs;
+}
+
 bool TCustomQXFormattedData::NextItemsCanBePlacedOnThisLine(TQXFormatLineState& state, float curDrawItemWidth)
 {
     TQXFormatParams& params = *state.Params;
@@ -145,14 +169,14 @@ bool TCustomQXFormattedData::NextItemsCanBePlacedOnThisLine(TQXFormatLineState& 
 
     int wrapItem = state.ItemNo;
     int wrapOffs = 0;
-    GetWrapPlaceAfterItem(wrapItem, wrapOffs);
+    GetWrapPlaceAfterItemInPass(params, wrapItem, wrapOffs);
     if (wrapItem > state.ItemNo && wrapOffs <= GetOffsBeforeItem(wrapItem)) {
         wrapItem = GetPrevNonHiddenItemNo(wrapItem);
         wrapOffs = GetOffsAfterItem(wrapItem);
     }
     TCustomQXItemInfo& current = *GetItem(state.ItemNo);
     if (wrapItem == state.ItemNo && current.StyleNo >= 0 && !params.IsSymbolFont) {
-        const TQXUnicodeString text = GetItemText(state.ItemNo);
+        const TQXUnicodeString& text = current.ItemText;
         if (!text.empty() && text.back() == SoftHyphen) {
             const int styleNo = GetActualStyle(&current);
             rest -= params.FontInfoCache->Items(styleNo)->HyphenWidthFC;
@@ -184,18 +208,25 @@ bool TCustomQXFormattedData::NextItemsCanBePlacedOnThisLine(TQXFormatLineState& 
             chars += 1;
         } else {
             const int styleNo = GetActualStyle(&item);
-            if (styleNo != params.LastTextStyle) {
-                DoApplyFontWhileFormatting(params, *state.Sad, styleNo, state.Para->BiDiMode);
-                styleChanged = true;
-            }
             const TFontInfo& textStyle = *style->TextStyles()->Items(styleNo);
-            TQXUnicodeString text = GetItemText(j);
+            fw::UnicodeView text = item.ItemText;
             if (j == wrapItem)
-                text.resize(std::size_t(std::clamp(wrapOffs - 1, 0, int(text.size()))));
+                text = text.substr(0, std::size_t(std::clamp(wrapOffs - 1, 0, int(text.size()))));
             const bool hyphenAtEnd = j == wrapItem && !text.empty() && text.back() == SoftHyphen;
             const TQXUnicodeString shown = QX_ReturnProcessedString(
-                text, textStyle, hyphenAtEnd, CanShowSpecialCharacters(), false, params.IsSymbolFont);
-            rest -= gi.TextWidth(params.FormatCanvas, shown, state.Para->BiDiMode == qxbdRightToLeft, false);
+                text, textStyle, hyphenAtEnd, CanShowSpecialCharacters(), false, textStyle.IsSymbolCharset());
+            const bool rtl = state.Para->BiDiMode == qxbdRightToLeft;
+            const int cacheKey = styleNo * 2 + (rtl ? 1 : 0);
+            std::optional<float> width = params.WidthCache.Find(cacheKey, shown);
+            if (!width) {
+                if (styleNo != params.LastTextStyle) {
+                    DoApplyFontWhileFormatting(params, *state.Sad, styleNo, state.Para->BiDiMode);
+                    styleChanged = true;
+                }
+                width = gi.TextWidth(params.FormatCanvas, shown, rtl, false);
+                params.WidthCache.Add(cacheKey, shown, *width);
+            }
+            rest -= *width;
             chars += int(text.size());
         }
         if ((params.MaxLength > 0 && chars > params.MaxLength) || rest < 0) {
@@ -206,9 +237,306 @@ bool TCustomQXFormattedData::NextItemsCanBePlacedOnThisLine(TQXFormatLineState& 
     }
     if (styleChanged && current.StyleNo >= 0)
         ApplyFontWhileFormatting(params, *state.Sad, state.ItemNo, state.Para->BiDiMode);
-    if (wrapItem == state.ItemNo && (current.StyleNo < 0 || GetItemText(state.ItemNo).empty()))
+    if (wrapItem == state.ItemNo && (current.StyleNo < 0 || current.ItemText.empty()))
         return rest >= 0;
     return true;
+}
+
+bool TCustomQXFormattedData::AllowSplitBefore(TQXFormatLineState& state)
+{
+    const int itemNo = state.ItemNo;
+    if (GetQXStyle()->LineWrapMode() != qxWrapNormal || itemNo == 0 || state.StartsLine)
+        return true;
+    const int prev = GetPrevNonHiddenItemNo(itemNo);
+    if (prev < 0 || GetItem(prev)->StyleNo < 0)
+        return true;
+    int wrapItem = prev;
+    int wrapOffs = 0;
+    GetWrapPlaceAfterItemInPass(*state.Params, wrapItem, wrapOffs);
+    return (wrapItem == prev && wrapOffs == GetOffsAfterItem(prev)) || (wrapItem == itemNo && wrapOffs <= 1);
+}
+
+void TCustomQXFormattedData::AddTextDrawItem(TQXFormatLineState& state, int offs, int length, float width, bool newLine)
+{
+    TQXFormatParams& params = *state.Params;
+    TCustomQXItemInfo& item = *state.Item;
+    const TQXFontInfoCacheItem& entry = *params.FontInfoCache->Items(state.TextStyleNo);
+    const bool exact = state.Para->LineSpacingType == qxlsLineHeightExact;
+    const bool atLeast = state.Para->LineSpacingType == qxlsLineHeightAtLeast;
+    const float ascent = params.TextMetric.tmAscent + params.VerticalOffs;
+    const float descent = params.TextMetric.tmDescent - params.VerticalOffs;
+
+    auto owned = GetStandardDrawLineInfoClass(item, *state.Para).Create();
+    TQXDrawLineInfo& dli = *owned;
+    dli.ItemNo = state.ItemNo;
+    dli.Offs = offs;
+    if (newLine) {
+        dli.FromNewLine = true;
+        dli.FromNewPara = offs <= 1 && state.StartsLine;
+        dli.FloatingAboveUsed = params.MovedDownBecauseOfFloating || params.FloatingDrawItems;
+        params.X = 0;
+        params.prevabove = ascent;
+        if (exact || (atLeast && params.prevabove < params.LineHeightAbove)) {
+            params.prevabove = params.LineHeightAbove;
+            state.Y = params.baseline + params.prevdesc + params.prevabove - ascent;
+        }
+        params.baseline += params.prevdesc + params.prevabove;
+    } else {
+        AdjustLineHeight(state, ascent);
+        state.Y = params.baseline - ascent;
+        dli.FromNewLine = false;
+        if (params.LastDrawItem > 0)
+            dli.FloatingAboveUsed = DrawItems[params.LastDrawItem - 1]->FloatingAboveUsed;
+    }
+    dli.Left = params.LineStartX + params.X;
+    dli.Top = state.Y;
+    dli.Width = width;
+    dli.Height = entry.EmptyLineHeight;
+    dli.DrawOffsY = entry.DrawOffsetY;
+    dli.TextLength = length;
+    params.TextLength += length;
+    const bool firstOfItem = params.LastDrawItem == 0 || DrawItems[params.LastDrawItem - 1]->ItemNo != state.ItemNo;
+    if (firstOfItem && !ShareItems())
+        item.DrawItemNo = params.LastDrawItem;
+    DrawItems.Insert(params.LastDrawItem, std::move(owned));
+    params.LastDrawItem += 1;
+    if (newLine || params.prevdesc < descent)
+        params.prevdesc = descent;
+    if (exact || (atLeast && params.prevdesc < params.LineHeightBelow))
+        params.prevdesc = params.LineHeightBelow;
+    params.X += width;
+}
+
+namespace {
+
+/// A character cluster is never cut: `length` units from `text` widened to the end of the cluster it ends in.
+int AdjustMaxFit(fw::UnicodeView text, int length)
+{
+    const char16_t* start = text.data();
+    int widened = 0;
+    while (widened < length)
+        widened = int(QXU_NextChar(start + widened) - start);
+    return std::min(widened, int(text.size()));
+}
+
+/// Trailing spaces of `text` plus one: how much a retry takes off the rest; 1 when that is all of it.
+int GetLengthDecrement(fw::UnicodeView text)
+{
+    const int n = int(text.size()) - TrimmedLength(text) + 1;
+    return n > int(text.size()) ? 1 : n;
+}
+
+} // namespace
+
+void TCustomQXFormattedData::FormatTextItem(TQXFormatLineState& state, const TQXUnicodeString& origText)
+{
+    TQXFormatParams& params = *state.Params;
+    const TQXScreenAndDevice& sad = *state.Sad;
+    TQXStyle* style = GetQXStyle();
+    TQXGraphicInterface& gi = style->GetGraphicInterface();
+    const int itemNo = state.ItemNo;
+    const int styleNo = state.TextStyleNo;
+    const TFontInfo& textStyle = *style->TextStyles()->Items(styleNo);
+    const TQXUnicodeString processed
+        = QX_ReturnProcessedString(origText, textStyle, false, CanShowSpecialCharacters(), false, params.IsSymbolFont);
+    const TQXLineWrapMode wrapMode = style->LineWrapMode();
+    const bool noWrapPara = state.Para->Options.Has(qxpaoNoWrap);
+    const bool mayWrap = !noWrapPara && params.AllowWordWrap;
+    const bool trim = GetFlags().Has(qxflTrim);
+    const bool afterMarker = [&] {
+        const int prev = GetPrevNonHiddenItemNo(itemNo);
+        return prev >= 0 && GetItem(prev)->StyleNo == qxikListMarker;
+    }();
+    int lastInSection = -1; // asked once, when first needed
+    auto isLastInSection = [&] {
+        if (lastInSection < 0)
+            lastInSection = IsLastParaSectionItemEx(itemNo) ? 1 : 0;
+        return lastInSection == 1;
+    };
+    // The layout the last fit was measured on, over the text from `layoutPos`; a piece cut from the same
+    // place is measured on it again.
+    TQXTextDrawInfo layout;
+    int layoutPos = -1;
+    auto measure = [&](int from, int length) {
+        const char16_t* text = processed.data() + from;
+        const float w = layout && from == layoutPos && length <= int(layout->Text().size())
+            ? gi.TextSize(params.FormatCanvas, text, length, state.RightToLeft, false, layout).Width
+            : gi.TextWidth(params.FormatCanvas, fw::UnicodeView(text, std::size_t(length)), state.RightToLeft, false);
+        return QXConvertFromFormatCanvas(w, params.UseFormatCanvas);
+    };
+    auto endsWithSoftHyphen = [&](int from, int length) {
+        return length > 0 && !params.IsSymbolFont && processed[std::size_t(from + length - 1)] == SoftHyphen;
+    };
+
+    // The characters of the rest that fit into `space`, and their width (-1: not measured).
+    auto maxFitW = [&](int pos, int rest, float space, float& width) {
+        int length = rest;
+        if (mayWrap && params.MaxLength > 0 && params.MaxLength - params.TextLength < length)
+            length = std::max(0, params.MaxLength - params.TextLength);
+        const fw::UnicodeView text = fw::UnicodeView(processed).substr(std::size_t(pos), std::size_t(length));
+        const TQXFontInfoCacheItem& entry = *params.FontInfoCache->Items(styleNo);
+        const float spaceFC = QXConvertToFormatCanvas(space, params.UseFormatCanvas);
+        const float average = std::max(1.f, entry.AverageCharWidth);
+        bool engine = FolianStringFormatMethod == qxsfmEngine;
+        if (FolianStringFormatMethod == qxsfmAuto)
+            engine = gi.PreferMaxFit(
+                params.FormatCanvas, state.RightToLeft, params.UseFormatCanvas, length, CoordToInt(spaceFC / average));
+        width = -1;
+        if (!mayWrap || length == 0)
+            return length;
+        if (engine) {
+            int fit = 0;
+            fw::TSizeF size;
+            gi.MaxFit(params.FormatCanvas, text.data(), length, spaceFC, state.RightToLeft, false, fit, size);
+            if (!params.IsSymbolFont) {
+                if (fit > 0 && text[std::size_t(fit - 1)] == SoftHyphen
+                    && QXLessCoords(spaceFC, size.Width + entry.HyphenWidthFC))
+                    --fit;
+                if (fit > 0 && fit < length && text[std::size_t(fit)] == SoftHyphen)
+                    --fit;
+            }
+            return AdjustMaxFit(text, std::max(fit, 0));
+        }
+        // One layout over a bounded prefix, grown only when a longer prefix is asked for.
+        gi.TextDone(params.FormatCanvas, layout);
+        layout = gi.TextInit(params.FormatCanvas, text.data(),
+            std::min(length, std::max(10, 2 * CoordToInt(spaceFC / average))), state.RightToLeft, false, 0, 0);
+        layoutPos = pos;
+        TQXFitRequest request;
+        request.Text = text;
+        request.Space = spaceFC;
+        request.AverageCharWidth = average;
+        request.HyphenWidth = entry.HyphenWidthFC;
+        request.SymbolFont = params.IsSymbolFont;
+        const TQXFitResult fit = QXMaxFitPrefix(request, [&](int k) {
+            return gi.TextSize(params.FormatCanvas, text.data(), k, state.RightToLeft, false, layout).Width;
+        });
+        // The record is as wide as its text; the hyphen a soft hyphen shows at a wrap is added when the line
+        // is wrapped after it.
+        float w = fit.Width;
+        if (endsWithSoftHyphen(pos, fit.Length))
+            w -= entry.HyphenWidthFC;
+        width = fit.Length > 0 ? QXConvertFromFormatCanvas(w, params.UseFormatCanvas) : 0.f;
+        return fit.Length;
+    };
+
+    int pos = 0;
+    int rest = int(origText.size());
+    bool newline = state.StartsLine;
+    bool atStart = true;
+    bool firstAttempt = true;
+    while (rest > 0) {
+        if (newline && firstAttempt) {
+            OnStartNewLine(state, !params.IsParaSectionStart);
+            if (params.LastTextStyle != styleNo)
+                DoApplyFontWhileFormatting(params, sad, styleNo, state.Para->BiDiMode);
+            params.X = 0;
+            if (trim && !params.SpaceEaten && !params.IsParaSectionStart && rest > 1
+                && IsSpace(origText[std::size_t(pos)])) {
+                ++pos;
+                --rest;
+            }
+            params.SpaceEaten = false;
+        }
+        params.CanBeFloatingAtTheBeginning = false;
+        const float space = std::max(0.f, params.LineWidth - params.X);
+        const fw::UnicodeView restText = fw::UnicodeView(origText).substr(std::size_t(pos), std::size_t(rest));
+
+        int lmax = 0;
+        float width = -1;
+        bool lengthDecremented = false;
+        if (params.MaxLength > 0 && params.TextLength >= params.MaxLength && mayWrap) {
+            lmax = 0;
+        } else if (firstAttempt) {
+            lmax = maxFitW(pos, rest, space, width);
+        } else {
+            lmax = rest - GetLengthDecrement(restText);
+            lengthDecremented = lmax < rest;
+            if (params.MaxLength > 0 && mayWrap && lmax > params.MaxLength - params.TextLength) {
+                lmax = std::max(0, params.MaxLength - params.TextLength);
+                lengthDecremented = true;
+            }
+        }
+        const int lmax2 = lmax;
+
+        if (lmax == 0) {
+            if (newline || (afterMarker && atStart)) {
+                // A line holds at least one character cluster.
+                if (!(!firstAttempt && lengthDecremented)) {
+                    lmax = AdjustMaxFit(restText, 1);
+                    width = -1;
+                }
+            } else {
+                params.X = 0;
+                params.IsParaSectionStart = false;
+                newline = true;
+                firstAttempt = true;
+                continue;
+            }
+        }
+
+        bool eaten = false;
+        if (lmax < rest && wrapMode != qxWrapAnywhere && mayWrap) {
+            const bool atLast = lmax + 1 == rest;
+            const bool skipSpaces = !firstAttempt || (atLast && isLastInSection());
+            const char16_t* found = QXFindLineBreak(restText.data(), lmax, atLast, skipSpaces);
+            int p = found ? int(found - restText.data()) : -1;
+            if (p < 0 && trim && !lengthDecremented && (lmax + 1 < rest || !isLastInSection())
+                && IsSpace(restText[std::size_t(lmax)]))
+                p = lmax;
+            if (p < 0) {
+                if (!newline && !(afterMarker && atStart) && AllowSplitBefore(state)) {
+                    params.IsParaSectionStart = false;
+                    newline = true;
+                    firstAttempt = true;
+                    params.SpaceEaten = false;
+                    continue;
+                }
+                if (lengthDecremented)
+                    lmax = rest;
+            } else if (!trim || !IsSpace(restText[std::size_t(p)]) || p == 0) {
+                lmax = p + 1;
+            } else {
+                lmax = p;
+                eaten = true;
+                params.SpaceEaten = true;
+            }
+            if (lmax != lmax2)
+                width = -1;
+        }
+
+        if (wrapMode == qxWrapNormal && firstAttempt && lmax > 0 && mayWrap
+            && (lmax == rest || (eaten && lmax == rest - 1))) {
+            if (width < 0)
+                width = measure(pos, lmax);
+            if (!NextItemsCanBePlacedOnThisLine(state, width)) {
+                // The word runs on into the next items and does not fit: break inside this item.
+                firstAttempt = false;
+                params.SpaceEaten = false;
+                continue;
+            }
+        }
+
+        if (lmax == 0 && newline)
+            lmax = AdjustMaxFit(restText, 1);
+        const int offs = pos + 1;
+        const int advance = lmax + (eaten ? 1 : 0);
+        pos += advance;
+        rest -= advance;
+        firstAttempt = true;
+        if (lmax == 0) {
+            newline = true;
+            continue;
+        }
+        if (width < 0 || noWrapPara || !params.AllowWordWrap)
+            width = measure(offs - 1, lmax);
+        AddTextDrawItem(state, offs, lmax, width, newline);
+        params.SpaceEaten = eaten;
+        newline = true;
+        params.IsParaSectionStart = false;
+        atStart = false;
+    }
+    gi.TextDone(params.FormatCanvas, layout);
 }
 
 } // namespace folian

@@ -4,6 +4,7 @@
 
 #include "document/fmxQXDataRootPropsEx.h"
 #include "framework/controls/fwControl.h"
+#include "framework/controls/fwHost.h"
 #include "framework/core/fwScopeGuard.h"
 #include "graphics/fmxQXFontCache.h"
 #include "items/fmxQXItem.List.h"
@@ -437,6 +438,21 @@ int TCustomQXFormattedData::GetItemPart(int itemNo, int offsetInItem, bool prefe
         ++drawItemNo;
     int first = GetItem(itemNo)->DrawItemNo;
     return first < 0 ? -1 : drawItemNo - first;
+}
+
+void TCustomQXFormattedData::GetMouseClientCoords(fw::TControl* control, float& x, float& y)
+{
+    if (auto* host = GetPaginexInterface()) {
+        host->GetMouseClientCoords(control, x, y);
+        return;
+    }
+    fw::TPointF p;
+    if (auto* platform = fw::CurrentHost())
+        p = platform->PointerPosition();
+    if (control)
+        p = control->ScreenToLocal(p);
+    x = p.X;
+    y = p.Y;
 }
 
 void TCustomQXFormattedData::SaveFormattingToStream(fw::TStream& stream)

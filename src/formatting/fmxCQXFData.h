@@ -20,6 +20,7 @@
 #include "document/fmxCQXData.h"
 #include "formatting/fmxDLines.h"
 #include "formatting/fmxQXDrawItemMap.h"
+#include "formatting/fmxQXFit.h"
 #include "foundation/fmxQXClasses.h"
 #include "foundation/fmxQXFuncs.h"
 #include "foundation/fmxQXStyleTypes.h"
@@ -33,6 +34,7 @@
 #include "items/fmxQXItemTypes.h"
 
 #include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 namespace fw {
@@ -166,6 +168,12 @@ struct TQXFormatParams {
     float LeftMargin = 0;
     float RightMargin = 0;
     float PixelsPerInch = 96;
+    /// Widths of the texts looked ahead at, in formatting-canvas units.
+    TQXTextWidthCache WidthCache;
+    /// The last wrap place found after an item: `WrapPlaceFrom` .. `WrapPlaceItemNo` - 1 all share it.
+    std::int32_t WrapPlaceFrom = -1;
+    std::int32_t WrapPlaceItemNo = -1;
+    std::int32_t WrapPlaceOffs = 0;
 };
 
 /// The record class of a piece: floating boxes get the floating class; at-least and exact line heights
@@ -279,7 +287,8 @@ public:
     std::int32_t LastJumpDIMovedAboveLast = -1;
     std::int32_t LastDIMovedAbove = -1; ///< Record under the mouse.
 
-    virtual void BeginFormatting() = 0;
+    /// Before a full pass: a root document tells its page-layout host, if it has one, that formatting begins.
+    virtual void BeginFormatting();
     virtual TQXSoftPageBreakList* GetSoftPageBreaks();
     /// The in-place editor of a table cell; none here.
     virtual fw::TControl* GetInplaceEditor() { return nullptr; }
@@ -355,10 +364,14 @@ public:
     virtual fw::TControl* GetEditor() { return nullptr; }
     virtual TQXDragDropCaretInfo* GetDragDropCaretInfo();
     virtual TQXFMXSelectionHandles* GetFMXSelectionHandles();
+    /// Whether the protection options keep item `firstItemNo` and the next together (-1: the document's start).
+    /// The editor's rules answer it.
     virtual bool IsSticking(int firstItemNo, bool noSound) = 0;
     virtual void AssignChosenQXData(TCustomQXFormattedData* /*qxData*/, TCustomQXItemInfo* /*item*/) { }
     virtual void SilentReplaceChosenQXData(TCustomQXFormattedData* /*qxData*/) { }
     virtual void UnassignChosenQXData(TCustomQXFormattedData* qxData);
+    /// Deletes the paragraphs of items `firstItemNo..lastItemNo` and reformats around them; the viewer's
+    /// selection handling answers it.
     virtual void DeleteParas(int firstItemNo, int lastItemNo) = 0;
     /// False for a root document or when the absolute root is not formatted; else the absolute root's answer.
     virtual bool AllowChanging();
@@ -368,7 +381,10 @@ public:
     void InternalFreeItem(fw::Owned<TCustomQXItemInfo> item, bool clearing) override;
     void QXFGetLimits(TQXFSaveScope scope, int& startItemNo, int& endItemNo, int& startOffs, int& endOffs,
         TQXPaintItemPart*& startPart, TQXPaintItemPart*& endPart, TCustomQXItemInfo*& selectedItem) override;
+    /// Hands the renumbering on to the document of an in-place editor that is a viewer; the viewer answers it.
     void AfterDeleteStyles(TQXDeleteUnusedStylesData& data) override = 0;
+    /// Page breaks are shown and kept; printable documents of some kinds ignore them.
+    virtual bool IgnorePageBreaks() { return false; }
     void FreeBackgroundThumbnail() override;
 
     // Dynamic operations of the mouse, focus and selection.
@@ -389,6 +405,7 @@ public:
     virtual fw::TCursor GetNormalCursor() = 0;
     virtual void SetCursor(fw::TCursor cursor);
     virtual bool GetForceFieldHighlight() { return false; }
+    // The mouse handling of formatted documents (client coordinates) belongs to the viewer.
     virtual void MouseMove(fw::TShiftState shift, float x, float y) = 0;
     virtual void MouseUp(fw::TMouseButton button, fw::TShiftState shift, float x, float y) = 0;
     virtual void MouseDown(fw::TMouseButton button, fw::TShiftState shift, float x, float y) = 0;
@@ -396,6 +413,7 @@ public:
     virtual void CreateSelectionHandlesAfterMultiTap();
     virtual bool CancelResize();
     virtual void Deselect(TCustomQXItemInfo* newPartiallySelected, bool makeEvent);
+    /// Selects a match of a text search and shows it; the viewer's search answers it and `SrchStart`.
     virtual void SrchSelectIt(int startItemNo, int startOffs, int endItemNo, int endOffs, bool invert) = 0;
     virtual void SrchStart(bool down, bool fromStart, int& startItemNo, int& startOffs) = 0;
     /// Passed to the absolute root.
@@ -430,8 +448,7 @@ public:
     /// it is; `onlyTail`: only the items after `LastItemFormatted`; `absRotation`: rotate relative to the
     /// absolute root.
     virtual bool Format_(bool onlyResized, bool forceFormat, bool noScroll, int depth, fw::TCanvas* canvas,
-        TQXFMXCanvas* qxCanvas, bool onlyTail, bool noCaching, bool reformatting, bool unused, bool absRotation)
-        = 0;
+        TQXFMXCanvas* qxCanvas, bool onlyTail, bool noCaching, bool reformatting, bool unused, bool absRotation);
     /// Places item `itemNo`; `origText` is its text as stored.
     void FormatLine(const TQXUnicodeString& origText, int itemNo, TQXFMXCanvas& qxCanvas, TQXScreenAndDevice& sad,
         TQXFormatParams& params);
@@ -452,6 +469,8 @@ public:
     // ---- Hidden items and paragraph navigation (fmxCQXFData.Hidden.cpp) ----
 
     using TCustomQXData::IsHiddenItem;
+    /// The viewer option `qxoShowHiddenText`; read once per formatting pass.
+    bool ShowsHiddenText();
     bool IsHidden(int itemNo);
     bool IsHiddenItem(TCustomQXItemInfo& item);
     bool IsParaSectionHidden(int firstItemNo);
@@ -541,7 +560,12 @@ public:
     void Refresh();
     virtual void UpdateView() { }
     void InvalidateRect(fw::TRectF r, bool fromLiveSpelling);
-    virtual void MouseLeave() = 0;
+    /// Ends hovering: the item under the mouse is told it left, and the highlighted hyperlink is cleared and
+    /// repainted. Only where the absolute root uses hyperlinks.
+    virtual void MouseLeave();
+    /// Forgets the highlighted hyperlink and the one pressed; with `callEvent` the host hears that the mouse
+    /// left it (`DoQXMouseMove(-1)`). Nothing is repainted.
+    void ClearLastJump(bool callEvent);
 
     // ---- Hit testing (fmxCQXFData.HitTest.cpp) ----
 
@@ -563,6 +587,8 @@ public:
     int FindDrawItemByItem(int itemNo);
     /// Moves the controls of non-text items to their records.
     void AdjustChildrenCoords(TQXFMXCanvas* qxCanvas);
+    /// The same for items `firstItemNo..lastItemNo` only.
+    void AdjustChildrenCoordsOfItems(TQXFMXCanvas* qxCanvas, int firstItemNo, int lastItemNo);
     virtual void ResetSubCoords() { }
 
     // ---- Selection bounds and positions (fmxCQXFData.Selection.cpp) ----
@@ -592,10 +618,13 @@ public:
     /// when `underTransform`); false for a non-text record or an empty piece.
     bool MeasureCaretPlaces(int drawItemNo, TQXFMXCanvas& qxCanvas, bool useFormatCanvas, bool underTransform,
         TQXUnicodeString& piece, std::vector<float>& places);
-    virtual void AdjustFromClientCoordinates(float& x, float& y) = 0;
-    virtual void AdjustToClientCoordinates(float& x, float& y) = 0;
-    virtual fw::TPointF ClientToScreen(fw::TPointF p) = 0;
-    virtual fw::TPointF ScreenToClient(fw::TPointF p) = 0;
+    /// A client point and the document's own: the same here; the root data adjusts for the scaling of a
+    /// page-layout host.
+    virtual void AdjustFromClientCoordinates(float& /*x*/, float& /*y*/) { }
+    virtual void AdjustToClientCoordinates(float& /*x*/, float& /*y*/) { }
+    /// Between the client coordinates of the parent control and the screen; unchanged without a control.
+    virtual fw::TPointF ClientToScreen(fw::TPointF p);
+    virtual fw::TPointF ScreenToClient(fw::TPointF p);
     virtual TQXVerticalAlign GetVerticalAlign() { return qxveraTop; }
 
     // Transformed vertical coordinates, for descendants that draw lines in another order.
@@ -652,7 +681,12 @@ public:
     int GetDrawItemStyle(int drawItemNo);
     /// The line was wrapped after this record at a character that no record holds.
     bool IsSpaceBetweenDrawItems(int drawItemNo);
+    /// The selection starts before its end or at it (it was made downwards).
+    bool IsSelectionTopDown() const;
+    /// Some paragraph starts after the first selected record, up to the last.
     bool IsMultiParagraphSelection();
+    /// The selection covers whole paragraphs: from the start of one (or just after its list marker) to the end
+    /// of one.
     bool IsWholeParagraphSelection();
     void GetCoordsOfDrawItem(int drawItemNo, int drawItemOffs, float& x, float& top, float& bottom);
     void GetCoordsOf(int itemNo, int offs, float& x, float& top, float& bottom);
@@ -728,6 +762,9 @@ protected:
     std::int32_t FSelStartOffs = 0;
     std::int32_t FSelEndOffs = 0;
     std::int32_t FClickedDrawItemNo = -1; ///< Record of the last click.
+    /// While a formatting pass runs, whether hidden text is shown (0 or 1), so that hidden-item tests do
+    /// not ask up to the root each time; -1 outside a pass.
+    std::int8_t FShowHiddenTextInPass = -1;
 
     /// The shared state of the steps that place one item (`FormatLine` and the steps of the wrap, line-start
     /// and floating-box files).
@@ -740,18 +777,31 @@ protected:
         int ItemNo = -1;
         float Y = 0; ///< Top of the record being placed.
         float ExtraSpaceBelowLine = 0; ///< Returned by finishing the previous line.
+        bool StartsLine = false; ///< The item starts a line, hidden items left out.
+        int TextStyleNo = -1; ///< The actual text style of a text item.
+        bool RightToLeft = false; ///< A text item is measured right to left.
     };
 
     // Steps of placing one item (fmxCQXFData.Format.cpp).
-    void OnNonText(TQXFormatLineState& state, TQXDrawLineInfo& dli);
+    void OnNonText(TQXFormatLineState& state, fw::Owned<TQXDrawLineInfo> dli);
+    void FormatFullLineItem(TQXFormatLineState& state);
+    void FormatEmptyTextItem(TQXFormatLineState& state);
+    /// Whether a non-text item or a wide empty text item of `width` must go to a new line.
+    bool DoesNotFitOnLine(TQXFormatLineState& state, float width);
     void AdjustLineHeight(TQXFormatLineState& state, float h);
     // Steps of a new line (fmxCQXFData.LineStart.cpp).
     void OnStartNewLine(TQXFormatLineState& state, bool wrapping);
     void AdjustLineWidthForFloating(TQXFormatLineState& state);
     // Breaking text into lines (fmxCQXFData.Wrap.cpp).
     void FormatTextItem(TQXFormatLineState& state, const TQXUnicodeString& origText);
+    /// Adds the record of `length` characters of the current text item from offset `offs`, `width` wide.
+    void AddTextDrawItem(TQXFormatLineState& state, int offs, int length, float width, bool newLine);
+    /// Whether the line may break before item `itemNo` (it does not continue the word of the text before).
+    bool AllowSplitBefore(TQXFormatLineState& state);
     bool NextItemsCanBePlacedOnThisLine(TQXFormatLineState& state, float curDrawItemWidth);
     void GetWrapPlaceAfterItem(int& itemNo, int& offs);
+    /// As `GetWrapPlaceAfterItem`, remembering the answer for the items of the same word.
+    void GetWrapPlaceAfterItemInPass(TQXFormatParams& params, int& itemNo, int& offs);
 
     /// The state of finishing one line (fmxCQXFData.FinishLines.cpp).
     struct TQXFinishLineState;
@@ -768,6 +818,24 @@ protected:
         int drawItemNo, int lastDrawItemNo, TQXBiDiMode defBiDi, TQXBiDiMode& start, TQXBiDiMode& ending);
     TQXBiDiMode GetNextBiDi(int drawItemNo, int lastDrawItemNo);
 
+    /// The extent of a whole paragraph's records, for painting its background when the view starts in its
+    /// middle; kept until the records change (`TQXDrawLines::Generation`).
+    struct TQXParaExtent {
+        int LastDrawItemNo = -1;
+        float Top = 0; ///< Less the extra space above.
+        float Bottom = 0; ///< With the extra space below.
+        float MaxWidth = 0;
+        float Left = 0; ///< The records' own left and right edges.
+        float Right = 0;
+    };
+    struct TQXParaExtentCache {
+        std::uint64_t Generation = ~std::uint64_t(0);
+        std::unordered_map<int, TQXParaExtent> ByFirstDrawItemNo;
+    };
+    TQXParaExtentCache FParaExtents;
+    /// The extent of the paragraph whose records start at `paraStart` (a paragraph start).
+    const TQXParaExtent& GetParaExtent(int paraStart);
+
     // Routines of the painting pass (fmxCQXFData.Paint.cpp).
     float GetDItemTop(const TQXPaintPassState& pass, int i);
     void GetLineVerticalBounds(const TQXPaintPassState& pass, int first, float& lineTopY, float& lineBottomY);
@@ -776,6 +844,8 @@ protected:
     void DrawTransparentSelectionRect(TQXPaintPassState& pass, const fw::TRectF& r);
     void DrawParagraphsBacks(TQXPaintPassState& pass);
     void DrawTextBacks(TQXPaintPassState& pass);
+    /// The soft page breaks of the painted records, as lines above the lines they begin.
+    void DrawSoftPageBreaks(TQXPaintPassState& pass);
     void DrawNonText(TQXPaintPassState& pass, bool allowDrawFloatLines, int i, int paraNo);
     // Routines of the painting pass that paint text (fmxCQXFData.PaintText.cpp).
     void DrawTextItem(TQXPaintPassState& pass, int i, int paraNo);

@@ -282,6 +282,7 @@ TQXDrawLineInfo* TQXDrawLines::Get(int index) const
 
 void TQXDrawLines::Put(int index, fw::Owned<TQXDrawLineInfo> value)
 {
+    ++FGeneration;
     FItems[Check(index)] = std::move(value);
 }
 
@@ -293,22 +294,36 @@ int TQXDrawLines::Add(fw::Owned<TQXDrawLineInfo> item)
 
 void TQXDrawLines::Insert(int index, fw::Owned<TQXDrawLineInfo> item)
 {
+    ++FGeneration;
+    // A pass that has used up its marked slots opens more of them in one move, so that the tail is shifted
+    // a few times per pass instead of once per new record.
+    if (FMarking && FDeletedCount == 0 && index == FStartDeletedIndex && index >= 0 && index <= Count()) {
+        const int grow = std::max(16, FFilledCount);
+        std::vector<fw::Owned<TQXDrawLineInfo>> slots(static_cast<std::size_t>(grow));
+        FItems.insert(
+            FItems.begin() + index, std::make_move_iterator(slots.begin()), std::make_move_iterator(slots.end()));
+        FDeletedCount = grow;
+    }
     if (FDeletedCount != 0) {
         if (index != FStartDeletedIndex)
             throw EQXDrawLinesAssertion();
         FItems[Check(index)] = std::move(item);
         ++FStartDeletedIndex;
         --FDeletedCount;
+        ++FFilledCount;
         return;
     }
     if (index < 0 || index > Count())
         fw::detail::RaiseListIndexError(index);
     FItems.insert(FItems.begin() + index, std::move(item));
+    if (FMarking && index < FStartDeletedIndex)
+        ++FStartDeletedIndex;
 }
 
 void TQXDrawLines::Delete(int index)
 {
-    if (FDeletedCount != 0) {
+    ++FGeneration;
+    if (FDeletedCount != 0 || (FMarking && index == FStartDeletedIndex - 1 && index >= 0)) {
         if (index != FStartDeletedIndex - 1)
             throw EQXDrawLinesAssertion();
         FItems[Check(index)].reset();
@@ -317,10 +332,13 @@ void TQXDrawLines::Delete(int index)
         return;
     }
     FItems.erase(FItems.begin() + static_cast<std::ptrdiff_t>(Check(index)));
+    if (FMarking && index < FStartDeletedIndex)
+        --FStartDeletedIndex;
 }
 
 void TQXDrawLines::MarkForDelete(int index1, int index2)
 {
+    ++FGeneration;
     if (index2 >= index1) {
         Check(index1);
         Check(index2);
@@ -330,10 +348,14 @@ void TQXDrawLines::MarkForDelete(int index1, int index2)
         FItems[static_cast<std::size_t>(i)].reset();
     FStartDeletedIndex = index1;
     FDeletedCount = std::max(0, index2 - index1 + 1);
+    FMarking = true;
+    FFilledCount = 0;
 }
 
 void TQXDrawLines::DeleteMarked()
 {
+    ++FGeneration;
+    FMarking = false;
     if (FDeletedCount == 0)
         return;
     DeleteRange(FStartDeletedIndex, FStartDeletedIndex + FDeletedCount - 1);
@@ -342,6 +364,7 @@ void TQXDrawLines::DeleteMarked()
 
 void TQXDrawLines::DeleteRange(int index1, int index2)
 {
+    ++FGeneration;
     if (index2 < index1)
         return;
     Check(index1);
@@ -351,9 +374,11 @@ void TQXDrawLines::DeleteRange(int index1, int index2)
 
 void TQXDrawLines::Clear()
 {
+    ++FGeneration;
     FItems.clear();
     FStartDeletedIndex = -1;
     FDeletedCount = 0;
+    FMarking = false;
 }
 
 TQXUnicodeString TQXDrawLines::GetString(int index, const TQXItemList& items) const
@@ -395,6 +420,7 @@ void TQXDrawLines::SaveToStream(fw::TStream& stream, const TQXItemList& items) c
 
 void TQXDrawLines::LoadFromStream(fw::TStream& stream, TQXItemList& items)
 {
+    ++FGeneration;
     Clear();
     std::int32_t count = stream.ReadInt32();
     std::int64_t remaining = stream.Size() - stream.Position();

@@ -262,6 +262,12 @@ public:
     /// Frees every record and ends a pending range.
     void Clear();
 
+    /// Changes with every insertion, deletion and replacement of records, so that what is derived from the
+    /// layout can be kept until it changes. Writes to the fields of records do not change it.
+    std::uint64_t Generation() const { return FGeneration; }
+    /// Marks the layout as changed after the fields of records were written (records moved).
+    void Touch() { ++FGeneration; }
+
     int StartDeletedIndex() const { return FStartDeletedIndex; }
     int DeletedCount() const { return FDeletedCount; }
 
@@ -296,6 +302,9 @@ private:
     std::vector<fw::Owned<TQXDrawLineInfo>> FItems;
     int FStartDeletedIndex = -1;
     int FDeletedCount = 0;
+    std::uint64_t FGeneration = 0;
+    bool FMarking = false; ///< A marked range is pending until `DeleteMarked`, even when it is used up.
+    int FFilledCount = 0; ///< Slots filled since the range was marked.
 };
 
 /// The floating boxes that narrow the lines of one formatting pass. Refers to records of the document's

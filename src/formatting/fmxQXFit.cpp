@@ -85,9 +85,14 @@ TQXFitResult QXMaxFitPrefix(const TQXFitRequest& request, const TQXPrefixWidth& 
     // A soft hyphen stays with the text before it.
     if (result > 0 && result < length && !request.SymbolFont && request.Text[std::size_t(result)] == SoftHyphen)
         --result;
-    // Whole clusters only: widen to the end of the cluster, then step back while that does not fit.
+    // Whole clusters only: widen to the end of the cluster, then step back while that does not fit. Between
+    // two ASCII characters other than CR LF a cluster always ends, so prose needs no walk from the start.
     const char16_t* start = request.Text.data();
     int widened = 0;
+    if (result == 0 || result >= length
+        || (start[result] < 0x80 && start[result - 1] < 0x80
+            && !(start[result - 1] == u'\r' && start[result] == u'\n')))
+        widened = result;
     while (widened < result)
         widened = int(QXU_NextChar(start + widened) - start);
     widened = std::min(widened, length);
@@ -101,6 +106,32 @@ TQXFitResult QXMaxFitPrefix(const TQXFitRequest& request, const TQXPrefixWidth& 
         }
     }
     return {result, result == 0 ? 0.f : resultWidth};
+}
+
+std::u16string TQXTextWidthCache::Key(int styleNo, fw::UnicodeView text)
+{
+    std::u16string key;
+    key.reserve(text.size() + 2);
+    key += char16_t(std::uint32_t(styleNo) & 0xFFFF);
+    key += char16_t(std::uint32_t(styleNo) >> 16);
+    key += text;
+    return key;
+}
+
+std::optional<float> TQXTextWidthCache::Find(int styleNo, fw::UnicodeView text) const
+{
+    if (text.size() > MaxTextLength)
+        return std::nullopt;
+    const auto it = FWidths.find(Key(styleNo, text));
+    if (it == FWidths.end())
+        return std::nullopt;
+    return it->second;
+}
+
+void TQXTextWidthCache::Add(int styleNo, fw::UnicodeView text, float width)
+{
+    if (text.size() <= MaxTextLength)
+        FWidths.emplace(Key(styleNo, text), width);
 }
 
 } // namespace folian

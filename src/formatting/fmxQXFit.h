@@ -9,6 +9,9 @@
 #include "framework/core/fwString.h"
 
 #include <functional>
+#include <optional>
+#include <string>
+#include <unordered_map>
 
 namespace folian {
 
@@ -34,5 +37,22 @@ using TQXPrefixWidth = std::function<float(int length)>;
 /// The longest prefix, made of whole character clusters, that fits into the room; a soft hyphen never
 /// begins the rest. May be 0; the caller decides whether a line takes one cluster anyway.
 TQXFitResult QXMaxFitPrefix(const TQXFitRequest& request, const TQXPrefixWidth& prefixWidth);
+
+/// Widths of short texts measured during one formatting pass, by a key of the caller's (the text style and
+/// direction) and text: the words that run
+/// on across item boundaries are measured once however many of their items look ahead at them. Longer texts
+/// are not kept.
+class TQXTextWidthCache {
+public:
+    static constexpr std::size_t MaxTextLength = 64;
+
+    std::optional<float> Find(int key, fw::UnicodeView text) const;
+    void Add(int key, fw::UnicodeView text, float width);
+    void Clear() { FWidths.clear(); }
+
+private:
+    static std::u16string Key(int styleNo, fw::UnicodeView text);
+    std::unordered_map<std::u16string, float> FWidths;
+};
 
 } // namespace folian

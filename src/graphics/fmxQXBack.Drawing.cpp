@@ -335,37 +335,118 @@ template <class F> void ForEachTile(const TileAxis& axis, double clipStart, doub
 
 // --- Drawing
 
+namespace {
+
+/// The tiles of one drawing: the picture, its tile size, how the tiles of each axis are laid out, and the
+/// band they must reach into.
+struct Tiles {
+    TQXFMXCanvas& Canvas;
+    TQXGraphicInterface& Gi;
+    const TQXGraphicFM* Graphic = nullptr;
+    int Width = 0;
+    int Height = 0;
+    TileAxis Columns;
+    TileAxis Rows;
+    fw::TRectF Bounds; ///< Tiles wholly outside are skipped; the loops end at its far edges.
+    bool IsBitmap = false; ///< A thumbnail made for this size, drawn without scaling.
+    bool PrintSimulation = false;
+    bool Printing = false; ///< On a printer or preview page.
+    bool Preview = false;
+
+    void Draw() const
+    {
+        ForEachTile(Columns, Bounds.Left, Bounds.Right, [&](float x) { DrawGraphicColumn(x); });
+    }
+    void DrawGraphicColumn(float x) const
+    {
+        ForEachTile(Rows, Bounds.Top, Bounds.Bottom, [&](float y) { DrawGraphic(x, y); });
+    }
+    void DrawGraphic(float x, float y) const
+    {
+        if (Printing) {
+            fw::TPointF p = Gi.AlignPointToPixel(&Canvas, {x, y});
+            QX_PictureToDevice(&Canvas, p.X, p.Y, float(Width), float(Height), nullptr, Graphic, Preview, &Gi, true);
+            return;
+        }
+        fw::TRectF tile = QXCoordBounds(x, y, float(Width), float(Height));
+        fw::TRectF aligned = Gi.AlignRectToPixel(&Canvas, tile);
+        bool ownSize
+            = QXEqualCoords(aligned.Width(), Graphic->Width()) && QXEqualCoords(aligned.Height(), Graphic->Height());
+        if (IsBitmap) {
+            if (ownSize)
+                Gi.DrawBitmap(&Canvas, x, y, Graphic, true);
+            else
+                Gi.StretchDrawBitmap(&Canvas, tile, Graphic, true);
+            return;
+        }
+        try {
+            if (PrintSimulation)
+                QX_PictureToDevice(&Canvas, aligned.Left, aligned.Top, aligned.Width(), aligned.Height(), nullptr,
+                    Graphic, true, &Gi, true);
+            else if (ownSize)
+                Gi.DrawGraphic(&Canvas, aligned.Left, aligned.Top, Graphic, true);
+            else
+                Gi.StretchDrawGraphic(&Canvas, aligned, Graphic, true);
+        } catch (const std::exception&) {
+            // A picture that fails to draw leaves its tile empty.
+        }
+    }
+};
+
+} // namespace
+
+bool TQXBackgroundProperties::PrepareCoords(const fw::TRectF& clipRect, const fw::TRectF& ownerRect,
+    const fw::TRectF& contentRect, fw::TRectF& area, fw::TRectF& clip) const
+{
+    area = FAttachment == qxbatOwner ? ownerRect : ownerRect.Union(contentRect);
+    clip = clipRect.Intersect(area);
+    return !QXIsZeroCoord(area.Width()) && !QXIsZeroCoord(area.Height());
+}
+
+const TQXGraphicFM* TQXBackgroundProperties::GetGraphic(TQXFMXCanvas& canvas, TQXGraphicInterface& graphicInterface,
+    IQXBackgroundDocument* document, fw::TObject* backgroundOwner, bool allowThumbnails, TQXStyle& style,
+    float pixelsPerInch, int imgWidth, int imgHeight)
+{
+    if (allowThumbnails && !graphicInterface.FastImageScaling(&canvas)) {
+        UpdateThumbnail(document, backgroundOwner, imgWidth, imgHeight, style, pixelsPerInch);
+        if (FImageCopy)
+            return FImageCopy.get();
+    }
+    return GetImage();
+}
+
+void TQXBackgroundProperties::FillWithColor(TQXFMXCanvas& canvas, TQXGraphicInterface& graphicInterface,
+    const fw::TRectF& rect, fw::TAlphaColor color, TQXOpacity opacity)
+{
+    graphicInterface.FillRectAlpha(&canvas, rect, color, GetPhysicalOpacity(opacity));
+}
+
 void TQXBackgroundProperties::Draw(TQXFMXCanvas& canvas, const fw::TRectF& clipRect, const fw::TRectF& ownerRect,
     const fw::TRectF& contentRect, fw::TAlphaColor color, TQXOpacity opacity, bool clipping, bool printSimulation,
     TQXGraphicInterface& graphicInterface, IQXBackgroundDocument* document, fw::TObject* backgroundOwner,
     bool allowThumbnails, TQXStyle& style, float pixelsPerInch, float scaleX, float scaleY)
 {
-    fw::TRectF area = FAttachment == qxbatOwner ? ownerRect : ownerRect.Union(contentRect);
-    fw::TRectF clip = clipRect.Intersect(area);
-    float areaWidth = area.Width();
-    float areaHeight = area.Height();
-    if (QXIsZeroCoord(areaWidth) || QXIsZeroCoord(areaHeight))
+    fw::TRectF area;
+    fw::TRectF clip;
+    if (!PrepareCoords(clipRect, ownerRect, contentRect, area, clip))
         return;
+    const float areaWidth = area.Width();
+    const float areaHeight = area.Height();
 
-    int imgWidth = 0;
-    int imgHeight = 0;
+    Tiles tiles{canvas, graphicInterface};
     float imgLeft = 0;
     float imgTop = 0;
-    const TQXGraphicFM* graphic = nullptr;
     if (FVisible && !IsEmptyImage()) {
-        GetSingleImageSize(style, nullptr, pixelsPerInch, scaleX, scaleY, areaWidth, areaHeight, imgWidth, imgHeight);
-        if (imgWidth >= 1 && imgHeight >= 1) {
+        GetSingleImageSize(
+            style, nullptr, pixelsPerInch, scaleX, scaleY, areaWidth, areaHeight, tiles.Width, tiles.Height);
+        if (tiles.Width >= 1 && tiles.Height >= 1) {
             GetMainImagePosition(
-                style, nullptr, pixelsPerInch, areaWidth, areaHeight, imgWidth, imgHeight, imgLeft, imgTop);
-            if (allowThumbnails && !graphicInterface.FastImageScaling(&canvas)) {
-                UpdateThumbnail(document, backgroundOwner, imgWidth, imgHeight, style, pixelsPerInch);
-                graphic = FImageCopy.get();
-            }
-            if (!graphic)
-                graphic = GetImage();
+                style, nullptr, pixelsPerInch, areaWidth, areaHeight, tiles.Width, tiles.Height, imgLeft, imgTop);
+            tiles.Graphic = GetGraphic(canvas, graphicInterface, document, backgroundOwner, allowThumbnails, style,
+                pixelsPerInch, tiles.Width, tiles.Height);
         }
     }
-    bool hasTiles = graphic && imgWidth >= 1 && imgHeight >= 1;
+    const bool hasTiles = tiles.Graphic && tiles.Width >= 1 && tiles.Height >= 1;
 
     std::optional<fw::TCanvasSaveState> saved;
     if (clipping) {
@@ -378,48 +459,45 @@ void TQXBackgroundProperties::Draw(TQXFMXCanvas& canvas, const fw::TRectF& clipR
     });
 
     if (color != 0 && opacity > 0 && (IsSemitransparent() || !hasTiles))
-        graphicInterface.FillRectAlpha(&canvas, clip, color, GetPhysicalOpacity(opacity));
+        FillWithColor(canvas, graphicInterface, clip, color, opacity);
     if (!hasTiles)
         return;
 
     const TQXGraphicHandler& handler = QXGraphicHandler();
-    bool isBitmap = FHasThumbnail && dynamic_cast<const TQXRasterGraphicFM*>(graphic) && !handler.IsTransparent(graphic)
-        && !printSimulation;
+    tiles.IsBitmap = FHasThumbnail && dynamic_cast<const TQXRasterGraphicFM*>(tiles.Graphic)
+        && !handler.IsTransparent(tiles.Graphic) && !printSimulation;
+    tiles.PrintSimulation = printSimulation;
     // The printing path draws raster pictures only.
     fw::Owned<TQXRasterGraphicFM> rasterCopy;
-    if (printSimulation && !dynamic_cast<const TQXRasterGraphicFM*>(graphic)) {
-        rasterCopy = handler.ToBitmap(graphic, 0, false);
-        graphic = rasterCopy.get();
+    if (printSimulation && !dynamic_cast<const TQXRasterGraphicFM*>(tiles.Graphic)) {
+        rasterCopy = handler.ToBitmap(tiles.Graphic, 0, false);
+        tiles.Graphic = rasterCopy.get();
     }
+    tiles.Columns = MakeTileAxis(FHorizontalRepeat, double(area.Left) + imgLeft, tiles.Width, areaWidth);
+    tiles.Rows = MakeTileAxis(FVerticalRepeat, double(area.Top) + imgTop, tiles.Height, areaHeight);
+    tiles.Bounds = clip;
+    tiles.Draw();
+}
 
-    auto drawTile = [&](float x, float y) {
-        fw::TRectF tile = QXCoordBounds(x, y, float(imgWidth), float(imgHeight));
-        fw::TRectF aligned = graphicInterface.AlignRectToPixel(&canvas, tile);
-        bool ownSize
-            = QXEqualCoords(aligned.Width(), graphic->Width()) && QXEqualCoords(aligned.Height(), graphic->Height());
-        if (isBitmap) {
-            if (ownSize)
-                graphicInterface.DrawBitmap(&canvas, x, y, graphic, true);
-            else
-                graphicInterface.StretchDrawBitmap(&canvas, tile, graphic, true);
-            return;
-        }
-        try {
-            if (printSimulation)
-                QX_PictureToDevice(&canvas, aligned.Left, aligned.Top, aligned.Width(), aligned.Height(), nullptr,
-                    graphic, true, &graphicInterface, true);
-            else if (ownSize)
-                graphicInterface.DrawGraphic(&canvas, aligned.Left, aligned.Top, graphic, true);
-            else
-                graphicInterface.StretchDrawGraphic(&canvas, aligned, graphic, true);
-        } catch (const std::exception&) {
-            // A picture that fails to draw leaves its tile empty.
-        }
-    };
-    TileAxis columns = MakeTileAxis(FHorizontalRepeat, double(area.Left) + imgLeft, imgWidth, areaWidth);
-    TileAxis rows = MakeTileAxis(FVerticalRepeat, double(area.Top) + imgTop, imgHeight, areaHeight);
-    ForEachTile(columns, clip.Left, clip.Right,
-        [&](float x) { ForEachTile(rows, clip.Top, clip.Bottom, [&](float y) { drawTile(x, y); }); });
+const TQXGraphicFM* TQXBackgroundProperties::GetSourceGraphic(TQXGraphicHolder*& temporaryHolder, bool& wasActive) const
+{
+    temporaryHolder = nullptr;
+    wasActive = true;
+    if (FImageCopy && !FHasThumbnail)
+        return FImageCopy.get();
+    if (FPicture)
+        return FPicture->Graphic();
+    if (FGraphicHolder) {
+        temporaryHolder = FGraphicHolder.get();
+        return FGraphicHolder->GetGraphicTemporary(wasActive);
+    }
+    return nullptr;
+}
+
+void TQXBackgroundProperties::DrawColoredBackground(TQXFMXCanvas& canvas, TQXGraphicInterface& graphicInterface,
+    const fw::TRectF& rect, fw::TAlphaColor color, TQXOpacity opacity)
+{
+    graphicInterface.FillRectAlpha(&canvas, rect, color, GetPhysicalOpacity(opacity));
 }
 
 void TQXBackgroundProperties::Print(TQXFMXCanvas& canvas, const fw::TRectF& rect, const fw::TRectF& parentRect,
@@ -429,19 +507,9 @@ void TQXBackgroundProperties::Print(TQXFMXCanvas& canvas, const fw::TRectF& rect
     fw::TCanvasSaveState saved = graphicInterface.SaveCanvasState(&canvas);
     fw::ScopeGuard restore([&] { graphicInterface.RestoreCanvasState(&canvas, saved); });
 
-    // A copy that is no thumbnail is the full picture; otherwise the picture itself, reactivated for this
-    // use when its holder parked it.
-    const TQXGraphicFM* source = nullptr;
-    bool wasActive = true;
     TQXGraphicHolder* temporaryHolder = nullptr;
-    if (FImageCopy && !FHasThumbnail)
-        source = FImageCopy.get();
-    else if (FPicture)
-        source = FPicture->Graphic();
-    else if (FGraphicHolder) {
-        source = FGraphicHolder->GetGraphicTemporary(wasActive);
-        temporaryHolder = FGraphicHolder.get();
-    }
+    bool wasActive = true;
+    const TQXGraphicFM* source = GetSourceGraphic(temporaryHolder, wasActive);
     fw::ScopeGuard release([&] {
         if (temporaryHolder)
             temporaryHolder->FinalizeGetGraphicTemporary(wasActive);
@@ -453,7 +521,7 @@ void TQXBackgroundProperties::Print(TQXFMXCanvas& canvas, const fw::TRectF& rect
     float screenHeight = QX_YToScreen(areaHeight, sad);
 
     if (color != 0 && opacity != 0)
-        graphicInterface.FillRectAlpha(&canvas, rect, color, GetPhysicalOpacity(opacity));
+        DrawColoredBackground(canvas, graphicInterface, rect, color, opacity);
 
     TQXStyle* style = printingDocument.GetQXStyle();
     if (!source || source->Empty() || !FVisible || !style)
@@ -467,8 +535,11 @@ void TQXBackgroundProperties::Print(TQXFMXCanvas& canvas, const fw::TRectF& rect
     float left = 0;
     float top = 0;
     GetMainImagePosition(*style, nullptr, screenPpi, screenWidth, screenHeight, width, height, left, top);
-    int tileWidth = std::max(fw::Round(QX_XToDevice(float(width), sad)), 1);
-    int tileHeight = std::max(fw::Round(QX_YToDevice(float(height), sad)), 1);
+    Tiles tiles{canvas, graphicInterface};
+    tiles.Printing = true;
+    tiles.Preview = preview;
+    tiles.Width = std::max(fw::Round(QX_XToDevice(float(width), sad)), 1);
+    tiles.Height = std::max(fw::Round(QX_YToDevice(float(height), sad)), 1);
     double originX = double(QX_XToDevice(left, sad)) + rect.Left;
     double originY = double(QX_YToDevice(top, sad)) + rect.Top;
     graphicInterface.IntersectClipRect(&canvas, rect.Left, rect.Top, rect.Right, rect.Bottom);
@@ -478,15 +549,11 @@ void TQXBackgroundProperties::Print(TQXFMXCanvas& canvas, const fw::TRectF& rect
         rasterCopy = QXGraphicHandler().ToBitmap(source, 0, false);
         source = rasterCopy.get();
     }
-    auto drawTile = [&](float x, float y) {
-        fw::TPointF p = graphicInterface.AlignPointToPixel(&canvas, {x, y});
-        QX_PictureToDevice(
-            &canvas, p.X, p.Y, float(tileWidth), float(tileHeight), nullptr, source, preview, &graphicInterface, true);
-    };
-    TileAxis columns = MakeTileAxis(FHorizontalRepeat, originX, tileWidth, areaWidth);
-    TileAxis rows = MakeTileAxis(FVerticalRepeat, originY, tileHeight, areaHeight);
-    ForEachTile(columns, rect.Left, rect.Right,
-        [&](float x) { ForEachTile(rows, rect.Top, rect.Bottom, [&](float y) { drawTile(x, y); }); });
+    tiles.Graphic = source;
+    tiles.Columns = MakeTileAxis(FHorizontalRepeat, originX, tiles.Width, areaWidth);
+    tiles.Rows = MakeTileAxis(FVerticalRepeat, originY, tiles.Height, areaHeight);
+    tiles.Bounds = rect;
+    tiles.Draw();
 }
 
 // --- Thumbnails

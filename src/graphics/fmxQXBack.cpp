@@ -383,7 +383,42 @@ void Stretch(TQXBackgroundProperties& back)
     back.SetVerticalRepeat(qxbrpNoRepeat);
 }
 
+AxisPlacement Horizontal(const TQXBackgroundProperties& back)
+{
+    return {int(back.HorizontalAlignment()), back.HorizontalOffset(), back.HorizontalOffsetKind() == qxdslkPercent};
+}
+
+AxisPlacement Vertical(const TQXBackgroundProperties& back)
+{
+    return {int(back.VerticalAlignment()), back.VerticalOffset(), back.VerticalOffsetKind() == qxdslkPercent};
+}
+
 } // namespace
+
+bool TQXBackgroundProperties::IsOnTop() const
+{
+    return Vertical(*this).AtStart();
+}
+
+bool TQXBackgroundProperties::IsOnBottom() const
+{
+    return Vertical(*this).AtEnd();
+}
+
+bool TQXBackgroundProperties::IsOnLeft() const
+{
+    return Horizontal(*this).AtStart();
+}
+
+bool TQXBackgroundProperties::IsOnRight() const
+{
+    return Horizontal(*this).AtEnd();
+}
+
+bool TQXBackgroundProperties::IsInCenter() const
+{
+    return Horizontal(*this).InMiddle() && Vertical(*this).InMiddle();
+}
 
 TBackgroundStyle TQXBackgroundProperties::GetBackgroundStyle() const
 {
@@ -400,17 +435,15 @@ TBackgroundStyle TQXBackgroundProperties::GetBackgroundStyle() const
         return bsTiled;
     if (!bothAuto || FHorizontalRepeat != qxbrpNoRepeat || FVerticalRepeat != qxbrpNoRepeat)
         return bsOther;
-    AxisPlacement h{int(FHorizontalAlignment), FHorizontalOffset, FHorizontalOffsetKind == qxdslkPercent};
-    AxisPlacement v{int(FVerticalAlignment), FVerticalOffset, FVerticalOffsetKind == qxdslkPercent};
-    if (h.InMiddle() && v.InMiddle())
+    if (IsInCenter())
         return bsCentered;
-    if (v.AtStart() && h.AtStart())
+    if (IsOnTop() && IsOnLeft())
         return bsTopLeft;
-    if (v.AtStart() && h.AtEnd())
+    if (IsOnTop() && IsOnRight())
         return bsTopRight;
-    if (v.AtEnd() && h.AtStart())
+    if (IsOnBottom() && IsOnLeft())
         return bsBottomLeft;
-    if (v.AtEnd() && h.AtEnd())
+    if (IsOnBottom() && IsOnRight())
         return bsBottomRight;
     return bsOther;
 }
@@ -470,10 +503,7 @@ TQXItemBackgroundStyle TQXBackgroundProperties::GetItemBackgroundStyle() const
         return qxbsStretched;
     if (FHorizontalRepeat == qxbrpRepeat && FVerticalRepeat == qxbrpRepeat && bothAuto)
         return qxbsTiled;
-    AxisPlacement h{int(FHorizontalAlignment), FHorizontalOffset, FHorizontalOffsetKind == qxdslkPercent};
-    AxisPlacement v{int(FVerticalAlignment), FVerticalOffset, FVerticalOffsetKind == qxdslkPercent};
-    if (FHorizontalRepeat == qxbrpNoRepeat && FVerticalRepeat == qxbrpNoRepeat && bothAuto && h.InMiddle()
-        && v.InMiddle())
+    if (FHorizontalRepeat == qxbrpNoRepeat && FVerticalRepeat == qxbrpNoRepeat && bothAuto && IsInCenter())
         return qxbsCentered;
     return qxbsOther;
 }

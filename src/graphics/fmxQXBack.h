@@ -240,6 +240,31 @@ private:
     /// `image` is the held picture (of the picture property or of the holder).
     bool HoldsImage(const TQXGraphicFM* image) const;
 
+    // Placements of a single picture, as the legacy placements read them: an alignment without offset, or
+    // the opposite one moved by the whole area (by half of it for the centre).
+    bool IsOnTop() const;
+    bool IsOnBottom() const;
+    bool IsOnLeft() const;
+    bool IsOnRight() const;
+    bool IsInCenter() const;
+
+    // Steps of `Draw` and `Print`.
+
+    /// The area the picture is placed in and the part of it that is painted; false when the area is empty.
+    bool PrepareCoords(const fw::TRectF& clipRect, const fw::TRectF& ownerRect, const fw::TRectF& contentRect,
+        fw::TRectF& area, fw::TRectF& clip) const;
+    /// The picture drawn on the screen for tiles of that size: the thumbnail where the canvas scales slowly.
+    const TQXGraphicFM* GetGraphic(TQXFMXCanvas& canvas, TQXGraphicInterface& graphicInterface,
+        IQXBackgroundDocument* document, fw::TObject* backgroundOwner, bool allowThumbnails, TQXStyle& style,
+        float pixelsPerInch, int imgWidth, int imgHeight);
+    static void FillWithColor(TQXFMXCanvas& canvas, TQXGraphicInterface& graphicInterface, const fw::TRectF& rect,
+        fw::TAlphaColor color, TQXOpacity opacity);
+    /// The full picture for printing: a copy that is no thumbnail, the picture property's, or the holder's
+    /// activated for the while (`temporaryHolder` is then set and `wasActive` tells how to give it back).
+    const TQXGraphicFM* GetSourceGraphic(TQXGraphicHolder*& temporaryHolder, bool& wasActive) const;
+    static void DrawColoredBackground(TQXFMXCanvas& canvas, TQXGraphicInterface& graphicInterface,
+        const fw::TRectF& rect, fw::TAlphaColor color, TQXOpacity opacity);
+
     fw::TPersistent* FOwnerComponent = nullptr;
     fw::Owned<TQXGraphicFM> FImageCopy; ///< The thumbnail, for screen drawing.
     bool FHasThumbnail = false; ///< `FImageCopy` is a thumbnail made here.

@@ -315,7 +315,9 @@ void TQXGraphicHolder::Assign(const fw::TPersistent* source)
         }
         return;
     }
-    if (Shared()) {
+    // Only a picture that belongs to someone else can be referred to: one that the source owns (a picture
+    // it read itself under a "shared" flag from a file) goes when the source goes, so the copy gets its own.
+    if (Shared() && !from->FOwned) {
         FGraphic = graphic;
         return;
     }

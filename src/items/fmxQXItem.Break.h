@@ -41,6 +41,10 @@ public:
         TQXStyle& style, const fw::TRectF& clipRect, TCustomQXFormattedData* qxData, int drawItemNo, float extraX,
         float extraY, TQXPaintItemPart* paintPart, bool forMetafile, bool noMetafiles) override;
 
+    /// Plain text (formats/text/fmxQXItem.PlainText.cpp): the saving data's line width in "=" for a line thicker than
+    /// one pixel, else "-"; at least one.
+    TQXUnicodeString AsText(
+        TCustomQXData* qxData, int itemNo, const TQXUnicodeString& text, TQXTextSavingData& savingData) override;
     void SaveQXF(fw::TStream& stream, TCustomQXData* qxData, int itemNo, int aParaNo, const TQXUnicodeString& name,
         TQXMultiDrawItemPart* part, bool forceSameAsPrev, const TQXScreenAndDevice* sad) override;
     /// Colour (platform form), style, width, and the alpha when the colour is translucent.

@@ -75,7 +75,12 @@ TQXControlItemInfo::TQXControlItemInfo(TCustomQXData* qxData, fw::Owned<fw::TCon
 
 void TQXControlItemInfo::Dispose()
 {
-    FOwnedControl.reset();
+    // The item may go from a handler of its own control (a button that removes its item): the control is
+    // disposed now and deleted once no handler runs, which is at once outside handlers.
+    if (FOwnedControl) {
+        fw::DeleteLater(std::move(FOwnedControl));
+        fw::DeleteDeferred();
+    }
     FSharedControl.Reset();
     TQXRectItemInfo::Dispose();
 }
@@ -297,6 +302,14 @@ void TQXControlItemInfo::Inserting(TCustomQXData* qxData, TQXUnicodeString& text
     TQXRectItemInfo::Inserting(qxData, text, safe);
 }
 
+void TQXControlItemInfo::Inserted(TCustomQXData* qxData, int itemNo)
+{
+    TQXRectItemInfo::Inserted(qxData, itemNo);
+    if (IQXPaginexInterface* host = qxData ? qxData->GetPaginexInterface() : nullptr)
+        if (fw::TControl* control = Control())
+            host->ControlInserted(control, qxData, itemNo);
+}
+
 void TQXControlItemInfo::Hiding(TCustomQXData* qxData)
 {
     RootStateScope hiding(qxData, qxstControlHiding);
@@ -463,10 +476,16 @@ void TQXControlItemInfo::SaveQXF(fw::TStream& stream, TCustomQXData* qxData, int
     QXFWriteLine(stream, control->ClassName());
     SaveQXFExtraProperties(stream);
     qxData->ControlAction(qxData, qxcaBeforeQXFSave, itemNo, this);
-    if (binary)
-        QXFSaveControlBinary(stream, *control);
-    else
-        QXFWriteLine(stream, QXFSaveControl(*control));
+    // What the host changed for saving it restores afterwards, also when the control cannot be written.
+    try {
+        if (binary)
+            QXFSaveControlBinary(stream, *control);
+        else
+            QXFWriteLine(stream, QXFSaveControl(*control));
+    } catch (...) {
+        qxData->ControlAction(qxData, qxcaAfterQXFSave, itemNo, this);
+        throw;
+    }
     qxData->ControlAction(qxData, qxcaAfterQXFSave, itemNo, this);
 }
 

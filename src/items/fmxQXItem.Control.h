@@ -27,6 +27,23 @@ protected:
     ~IQXControlWithTextStyleNo() = default;
 };
 
+class TQXTextSavingData;
+
+/// Implemented by a control that writes itself into the formats of a document when the host's save hook
+/// does not. The operations of each format come with its writer.
+class IQXControlExport {
+public:
+    static constexpr std::string_view IID = "{79139F6C-1946-4254-8428-31D62E95FC33}";
+
+    /// The control's plain text in `s`; false when it has none to give.
+    virtual bool ExportText(TCustomQXData* qxData, int itemNo, const TQXUnicodeString& text,
+        TQXTextSavingData& savingData, TQXUnicodeString& s)
+        = 0;
+
+protected:
+    ~IQXControlExport() = default;
+};
+
 /// A control in the text (kind -5). The item owns its control unless the control is shared, in which
 /// case its owner keeps it and the item only links to it (the link reads null once the control is gone).
 /// The control is hidden and without parent while the item is outside a document, and shown after each
@@ -77,6 +94,8 @@ public:
 
     // --- Document events
     void Inserting(TCustomQXData* qxData, TQXUnicodeString& text, bool safe) override;
+    /// Hands the control to the document's page-layout host, when it has one.
+    void Inserted(TCustomQXData* qxData, int itemNo) override;
     void Hiding(TCustomQXData* qxData) override;
     void Unhiding(TCustomQXData* qxData) override;
 
@@ -88,6 +107,12 @@ public:
     bool SetExtraCustomProperty(fw::ByteView name, const TQXUnicodeString& value) override;
     /// Copies `PercentWidth`, `FResizable`, `FVisible` and `FDPIScalable`; not the control or `FShared`.
     void Assign(const fw::TPersistent* source) override;
+
+    // --- Plain text (formats/text/fmxQXItem.PlainText.cpp)
+    /// The host's text for the control (the save hook of the root events), else the control's own
+    /// (`IQXControlExport`), else empty.
+    TQXUnicodeString AsText(
+        TCustomQXData* qxData, int itemNo, const TQXUnicodeString& text, TQXTextSavingData& savingData) override;
 
     // --- Native format
     void SaveQXF(fw::TStream& stream, TCustomQXData* qxData, int itemNo, int aParaNo, const TQXUnicodeString& name,
@@ -102,7 +127,7 @@ public:
     void SaveQXFExtraProperties(fw::TStream& stream) override;
 
 protected:
-    /// Frees an owned control.
+    /// Frees an owned control; from inside a handler, once the handler has returned.
     void Dispose() override;
 
     bool FResizable = false;

@@ -121,14 +121,14 @@ void TQXLabelItemInfo::UpdateMe()
     TQXLabelMetrics m{Width, Height, YOffs, Descend, DrawOffsY};
     // Without a style sheet, a formatted document or a canvas the old measurements stay and stay stale, so
     // that the next use in a document measures.
-    if (!DoUpdateMe(m, FCanUseCustomPPI, true, FParentQXData, FText, nullptr, nullptr))
+    if (!DoUpdateMe(m, FCanUseCustomPPI, true, FParentQXData.Get(), FText, nullptr, nullptr))
         return;
     Width = m.Width;
     Height = m.Height;
     YOffs = m.YOffs;
     Descend = m.Descend;
     DrawOffsY = m.DrawOffsY;
-    FLastUsedDPI = RealPixelsPerInch(FParentQXData);
+    FLastUsedDPI = RealPixelsPerInch(FParentQXData.Get());
     FUpdated = true;
 }
 
@@ -205,7 +205,7 @@ float TQXLabelItemInfo::GetMinWidth(const TQXScreenAndDevice* sad, TQXFMXCanvas*
     float width = sad ? QX_XToDevice(Width, *sad) : Width;
     if (!style)
         return width;
-    float pixelsPerInch = RealPixelsPerInch(qxData ? qxData : FParentQXData);
+    float pixelsPerInch = RealPixelsPerInch(qxData ? qxData : FParentQXData.Get());
     float minLineWidth = canvas ? style->GetGraphicInterface().MinLineWidth(canvas) : 1;
     width = std::max(width, style->GetAsDevicePixelsX(FMinWidth, sad, pixelsPerInch, 1, false));
     return width + 2 * style->GetAsDevicePixelsX(GetBorderWidth(), sad, pixelsPerInch, minLineWidth, false);
@@ -397,7 +397,7 @@ void TQXLabelItemInfo::LoadFormattingFromStream(fw::TStream& stream)
         *value = stream.ReadValue<float>();
     FUpdated = stream.ReadValue<std::uint8_t>() != 0;
     // The block holds no resolution: the sizes were measured at the document's.
-    FLastUsedDPI = RealPixelsPerInch(FParentQXData);
+    FLastUsedDPI = RealPixelsPerInch(FParentQXData.Get());
 }
 
 } // namespace folian

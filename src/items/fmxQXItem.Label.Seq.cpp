@@ -335,6 +335,8 @@ TQXSeqItemInfo* TQXSeqList::Items(int index) const
 
 int TQXSeqList::IndexOf(const TQXSeqItemInfo* item) const
 {
+    if (!Contains(item))
+        return -1;
     for (std::size_t i = 0; i < FItems.size(); ++i)
         if (FItems[i] == item)
             return static_cast<int>(i);
@@ -345,13 +347,24 @@ void TQXSeqList::Delete(int index)
 {
     if (index < 0 || index >= Count())
         throw fw::EListError(fw::Format(u"List index out of bounds (%d)", index));
+    FMembers.erase(FItems[static_cast<std::size_t>(index)]);
     FItems.erase(FItems.begin() + index);
+}
+
+void TQXSeqList::RemoveAll(const std::unordered_set<const TQXSeqItemInfo*>& items)
+{
+    if (items.empty())
+        return;
+    std::erase_if(FItems, [&](const TQXSeqItemInfo* item) { return items.contains(item); });
+    for (const auto* item : items)
+        FMembers.erase(item);
 }
 
 int TQXSeqList::InsertAfter(TQXSeqItemInfo* insertMe, const TQXSeqItemInfo* afterMe)
 {
     int index = afterMe ? afterMe->GetIndexInList(this) + 1 : 0;
     FItems.insert(FItems.begin() + index, insertMe);
+    FMembers.insert(insertMe);
     insertMe->FCachedIndexInList = index;
     return index;
 }

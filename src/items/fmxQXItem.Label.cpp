@@ -32,7 +32,7 @@ TQXLabelItemInfo::TQXLabelItemInfo(TCustomQXData* qxData, int textStyleNo, const
 void TQXLabelItemInfo::Init()
 {
     TQXRectItemInfo::Init();
-    TCustomQXData* qxData = FParentQXData;
+    TCustomQXData* qxData = FParentQXData.Get();
     SetParentQXData(qxData);
     FCanUseCustomPPI = qxData && qxData->GetFlags().Has(qxflCanUseCustomPPI);
     if (FSetTextAndStyleOnInit) {
@@ -94,7 +94,8 @@ void TQXLabelItemInfo::SetUseTypoMetric(bool value)
 
 TQXStyle* TQXLabelItemInfo::GetQXStyle() const
 {
-    return FParentQXData ? FParentQXData->GetQXStyle() : nullptr;
+    TCustomQXData* qxData = FParentQXData.Get();
+    return qxData ? qxData->GetQXStyle() : nullptr;
 }
 
 TQXUnicodeString TQXLabelItemInfo::GetTextForPrinting(

@@ -15,8 +15,10 @@
 #include "items/fmxQXItem.Rect.h"
 
 #include "foundation/fmxQXStyleTypes.h"
+#include "framework/core/fwObject.h"
 
 #include <optional>
+#include <unordered_set>
 #include <vector>
 
 namespace folian {
@@ -56,8 +58,8 @@ public:
     virtual void SetText(const TQXUnicodeString& value);
     virtual int GetTextStyleNo() const { return FTextStyleNo; }
     virtual void SetTextStyleNo(int value);
-    /// The document that holds the item; not owned.
-    TCustomQXData* ParentQXData() const { return FParentQXData; }
+    /// The document that holds the item; not owned, and null once that document is gone.
+    TCustomQXData* ParentQXData() const { return FParentQXData.Get(); }
     virtual void SetParentQXData(TCustomQXData* value);
     /// The style sheet of the holding document.
     TQXStyle* GetQXStyle() const;
@@ -130,6 +132,10 @@ public:
     void SaveFormattingToStream(fw::TStream& stream, TQXDrawLineInfo* dli) override;
     void LoadFormattingFromStream(fw::TStream& stream) override;
 
+    /// Plain text (formats/text/fmxQXItem.PlainText.cpp): the label text.
+    TQXUnicodeString AsText(
+        TCustomQXData* qxData, int itemNo, const TQXUnicodeString& text, TQXTextSavingData& savingData) override;
+
     // The native format (fmxQXItem.Label.Qxf.cpp)
     /// The four property lines: text style, minimum width, alignment, "protect" or "no-protect".
     void SaveQXFPropertyLines(fw::TStream& stream, TCustomQXData* qxData);
@@ -162,7 +168,8 @@ protected:
     int FMinWidth = 0; ///< In style units; 0 for none.
     TQXAlignment FAlignment = qxaLeft; ///< Of the text inside a wider label: left, right or centre.
     bool FCanUseCustomPPI = false;
-    TCustomQXData* FParentQXData = nullptr;
+    /// A label can outlive the document it names (taken out of it, or made for it and never inserted).
+    fw::Weak<TCustomQXData> FParentQXData;
     int FTextStyleNo = 0;
     TQXUnicodeString FText;
     bool FRemoveInternalLeading = false;
@@ -243,10 +250,19 @@ public:
     int Count() const { return static_cast<int>(FItems.size()); }
     /// EListError for a bad index.
     TQXSeqItemInfo* Items(int index) const;
+    /// -1 when the item is not in the list (found out without a search).
     int IndexOf(const TQXSeqItemInfo* item) const;
+    /// Membership without a search.
+    bool Contains(const TQXSeqItemInfo* item) const { return FMembers.contains(item); }
     /// EListError for a bad index.
     void Delete(int index);
-    void Clear() { FItems.clear(); }
+    /// Deletes every item of `items` that is in the list, in one pass.
+    void RemoveAll(const std::unordered_set<const TQXSeqItemInfo*>& items);
+    void Clear()
+    {
+        FItems.clear();
+        FMembers.clear();
+    }
 
     /// Inserts `insertMe` after `afterMe` (at 0 when null); the index, which the item caches.
     int InsertAfter(TQXSeqItemInfo* insertMe, const TQXSeqItemInfo* afterMe);
@@ -256,6 +272,7 @@ public:
 
 private:
     std::vector<TQXSeqItemInfo*> FItems;
+    std::unordered_set<const TQXSeqItemInfo*> FMembers;
 };
 
 } // namespace folian

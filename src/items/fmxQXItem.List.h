@@ -46,6 +46,8 @@ public:
 
     /// Removes the slot and hands its item to the caller.
     fw::Owned<TCustomQXItemInfo> Extract(int index) { return FItems.Extract(index); }
+    /// Removes the empty slots among `count` from `index` on in one erase; how many went.
+    int RemoveEmptySlots(int index, int count) { return FItems.RemoveNulls(index, count); }
     /// Frees the item at `index` and removes its slot.
     void Delete(int index) { FItems.Delete(index); }
     /// Frees every item, from index 0 upward; the list no longer holds an item when it is freed.

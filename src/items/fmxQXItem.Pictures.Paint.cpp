@@ -72,7 +72,9 @@ void TQXGraphicItemInfo::Paint(float x, float y, TQXFMXCanvas& canvas, TQXItemDr
     bool useThumbnails
         = state.Has(qxidsUseWordPainters) && !state.Has(qxidsPrint) && FGraphicHolder->SupportsThumbnails();
     if (useThumbnails) {
-        float scale = canvas.Canvas() ? canvas.Canvas()->Scale() : 1;
+        // A page-layout host shows the document at a scale of its own.
+        IQXPaginexInterface* host = qxData->GetPaginexInterface();
+        float scale = host ? host->GetScaleFactor() : (canvas.Canvas() ? canvas.Canvas()->Scale() : 1);
         int nw = fw::Round(w * scale);
         int nh = fw::Round(h * scale);
         if (NeedsNewThumbnail(canvas, qxData, nw, nh)) {
@@ -85,6 +87,9 @@ void TQXGraphicItemInfo::Paint(float x, float y, TQXFMXCanvas& canvas, TQXItemDr
         if (HasThumbnail()) {
             TQXThumbnailCache* cache = ThumbnailCacheOf(qxData);
             if (cache && (nw != FGraphicHolder->Width() || nh != FGraphicHolder->Height())) {
+                // The item is listed by one cache at a time: the one it last left would keep a stale entry.
+                if (TQXThumbnailCache* previous = FThumbnailCache.Get(); previous && previous != cache)
+                    previous->RemoveThumbnail(this);
                 FThumbnailCache = cache;
                 cache->AddThumbnail(this);
             } else

@@ -39,6 +39,9 @@ public:
         TQXTextDrawStates textDrawState, bool canUseCustomPPI, bool rtl, bool specialChars, bool printing,
         bool supportsMetafile, TQXColorMode colorMode, bool darkMode, const TQXScreenAndDevice* psad);
 
+    /// Plain text (formats/text/fmxQXItem.PlainText.cpp): a TAB character.
+    TQXUnicodeString AsText(
+        TCustomQXData* qxData, int itemNo, const TQXUnicodeString& text, TQXTextSavingData& savingData) override;
     /// One header line, followed by the extra-property lines of hint, protection and hiding when set.
     void SaveQXF(fw::TStream& stream, TCustomQXData* qxData, int itemNo, int aParaNo, const TQXUnicodeString& name,
         TQXMultiDrawItemPart* part, bool forceSameAsPrev, const TQXScreenAndDevice* sad) override;

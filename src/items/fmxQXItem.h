@@ -13,8 +13,8 @@
 //   fmxQXWordPainters.h          word painters and their list
 //   fmxQXItem.List.h             the item list and the item factory
 //
-// Members that write HTML, RTF, DOCX, Markdown or plain text, print, or take part in editing and undo are
-// declared with those subsystems.
+// Members that write HTML, RTF, DOCX or Markdown, print, or take part in editing and undo are declared with
+// those subsystems. The plain-text members are defined beside the plain-text writer, in formats/text.
 
 #include "items/fmxQXItemTypes.h"
 #include "items/fmxQXWordPainters.h"
@@ -44,6 +44,7 @@ class TQXGraphicFM;
 class TQXIntegerList;
 class TQXDeleteUnusedStylesData;
 class TCustomQXItemInfo;
+class TQXTextSavingData;
 
 // --- Settings
 
@@ -246,6 +247,14 @@ public:
     /// Around loading in a format; nothing in the base.
     virtual void BeforeLoading(TQXLoadFormat /*format*/) { }
     virtual void AfterLoading(TQXLoadFormat /*format*/) { }
+
+    // --- Plain text (formats/text/fmxQXItem.PlainText.cpp)
+    /// The plain text of a non-text item; `text` is the item's own text. Empty in the base.
+    virtual TQXUnicodeString AsText(
+        TCustomQXData* qxData, int itemNo, const TQXUnicodeString& text, TQXTextSavingData& savingData);
+    /// Writes, as UTF-16 plain text, the part of the item that holds a selection of its own (selected table
+    /// cells); nothing in the base.
+    virtual void SaveTextSelectionW(fw::TStream& stream, TCustomQXData* qxData, TQXTextSavingData& savingData);
 
     // --- Extra properties (fmxQXItem.ExtraProps.cpp)
     /// True for the colour properties (`qxepTransparentColor`, `qxepColor`, `qxepBorderColor`).

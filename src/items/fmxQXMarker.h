@@ -117,6 +117,11 @@ public:
         TCustomQXData& qxData, TQXColorMode colorMode, bool darkMode, float pixelsPerInch, bool rtl, bool printing,
         bool forMetafile, const TQXScreenAndDevice* sad);
 
+    /// Plain text (formats/text/fmxQXItem.PlainText.cpp): empty without a level; "* " for picture markers; else the
+    /// marker's string converted for export with the level's font, and a blank.
+    TQXUnicodeString AsText(
+        TCustomQXData* qxData, int itemNo, const TQXUnicodeString& text, TQXTextSavingData& savingData) override;
+
     // --- Native format (fmxQXMarker.Qxf.cpp)
     /// The list (by quoted name under the style-name option, else by number), level, start and reset.
     TQXRawByteString SaveQXFHeaderTail(TCustomQXData* qxData) override;

@@ -53,6 +53,8 @@ class TStream;
 
 namespace folian {
 
+class TCustomQXFormattedData;
+
 /// The item classes of new style collections (and of styles made elsewhere). A host that changes them
 /// before it creates sheets gets collections of its own classes.
 extern TQXFontInfoClass DefQXFontInfoClass;
@@ -369,6 +371,16 @@ public:
         fw::TControl* control);
     void DrawParaBack(TQXFMXCanvas& canvas, int paraNo, const fw::TRectF& rect, bool printing, TQXColorMode colorMode,
         bool darkMode, bool useOpacity, fw::TControl* control);
+    // Marks of checkpoints and page breaks (formatting/fmxQXStyle.Marks.cpp). Their colours are adapted to
+    // the document `qxData`: to its page-layout host's colour mode, its theme and its dark mode.
+
+    /// A checkpoint at (x, y): a dotted line from `areaLeft` for `width`, with a small circle for an item's
+    /// checkpoint (`itemNo` >= 0; x is -1 for the checkpoint at the end of the document).
+    void DrawCheckpoint(TQXFMXCanvas& canvas, float x, float y, float areaLeft, float width,
+        TCustomQXFormattedData* qxData, int itemNo, float xShift, bool raiseEvent, fw::TControl* control);
+    /// A page-break line at `y` across the document, with a small mark hanging below its right end.
+    void DrawPageBreak(TQXFMXCanvas& canvas, float y, float xShift, TQXPageBreakType pageBreakType,
+        fw::TControl* control, TCustomQXFormattedData* qxData, int itemNo);
     /// The height from the top of the text to the bottom of its underline, with the style applied.
     float GetHeightWithUnderline(TQXFMXCanvas& canvas, int styleNo);
 

@@ -4,7 +4,13 @@
 #include "document/fmxCQXData.h"
 #include "support/DocBuilder.h"
 
+#include "framework/controls/fwStdCtrls.h"
+#include "framework/drawing/fwBitmap.h"
+#include "graphics/fmxQXGraphicsFM.h"
+#include "hosts/headless/fwHeadlessHost.h"
 #include "items/fmxQXItem.Break.h"
+#include "items/fmxQXItem.Control.h"
+#include "items/fmxQXItem.Pictures.h"
 #include "items/fmxQXItem.Tab.h"
 #include "items/fmxQXItem.Text.h"
 #include "style/fmxQXStyle.h"
@@ -12,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+#include <tuple>
 
 namespace folian {
 namespace {
@@ -269,6 +276,114 @@ TEST(Adding, EightBitTextUsesTheStyleCodePage)
     EXPECT_EQ(Describe(*doc)[2], "P0 TQXTextItemInfo 0 \"?\"");
     EXPECT_EQ(doc->GetItemTextW(3), u"\x0430");
     EXPECT_TRUE(doc->GetItem(3)->GetBR());
+}
+
+fw::Owned<TQXGraphicFM> Picture(int width, int height)
+{
+    return fw::Make<TQXRasterGraphicFM>(std::make_unique<fw::TBitmap>(width, height));
+}
+
+TEST(Adding, PicturesBulletsAndHotspots)
+{
+    auto imageList = fw::Make<fw::TImageList>();
+    fw::TImageList* images = imageList.get();
+    auto doc = MakeTestDocument();
+    doc->AddNL(u"a", 0, 0);
+    doc->AddPicture(u"pic", Picture(8, 6), -1, qxvaMiddle, u"t", 30, 20);
+    doc->AddPictureEx(u"own", Picture(4, 4), 1, qxvaAbsTop);
+    doc->AddPictureExTag(u"tagged", Picture(4, 4), -1, qxvaBaseline, u"u");
+    doc->AddHotPicture(u"hot", Picture(4, 4), 2, qxvaBaseline, {}, 5, 0);
+    doc->AddHotPictureTag(u"hot2", Picture(4, 4), -1, qxvaBaseline, u"v");
+    doc->AddBullet(u"b", 3, images, -1, qxvaMiddle, u"w", 12, 10);
+    doc->AddBulletEx(u"b2", 1, images, 0);
+    doc->AddBulletExTag(u"b3", 1, images, -1, u"x");
+    doc->AddHotspot(u"h", 1, 2, images, 3, qxvaAbsMiddle, u"y", 20, 18);
+    doc->AddHotspotEx(u"h2", 4, 5, images, -1);
+    doc->AddHotspotExTag(u"h3", 4, 5, images, -1, u"z");
+    EXPECT_EQ(Describe(*doc),
+        Lines({
+            "P0 TQXTextItemInfo 0 \"a\"",
+            "-0 TQXGraphicItemInfo -3 \"pic\" tag=t",
+            "P1 TQXGraphicItemInfo -3 \"own\"",
+            "-1 TQXGraphicItemInfo -3 \"tagged\" tag=u",
+            "P2 TQXHotGraphicItemInfo -10 \"hot\"",
+            "-2 TQXHotGraphicItemInfo -10 \"hot2\" tag=v",
+            "-2 TQXBulletItemInfo -6 \"b\" tag=w",
+            "P0 TQXBulletItemInfo -6 \"b2\"",
+            "-0 TQXBulletItemInfo -6 \"b3\" tag=x",
+            "P3 TQXHotspotItemInfo -4 \"h\" tag=y",
+            "-3 TQXHotspotItemInfo -4 \"h2\"",
+            "-3 TQXHotspotItemInfo -4 \"h3\" tag=z",
+        }));
+
+    // Sizes and alignments as asked; 0 keeps the picture's own size, and the Ex forms of bullets are 16 × 16.
+    using Picture = std::tuple<int, int, TQXVAlign>;
+    auto picture = [&](int itemNo) {
+        auto* item = static_cast<TQXGraphicItemInfo*>(doc->GetItem(itemNo));
+        return Picture(item->ImageWidth, item->ImageHeight, item->VAlign);
+    };
+    EXPECT_EQ(picture(1), Picture(30, 20, qxvaMiddle));
+    EXPECT_EQ(picture(2), Picture(0, 0, qxvaAbsTop));
+    EXPECT_EQ(picture(4), Picture(5, 0, qxvaBaseline));
+    EXPECT_EQ(static_cast<TQXGraphicItemInfo*>(doc->GetItem(1))->GetImage()->Width(), 8);
+    auto bullet = [&](int itemNo) {
+        auto* item = static_cast<TQXBulletItemInfo*>(doc->GetItem(itemNo));
+        return std::tuple(item->ImageIndex, item->ImageList(), item->ImageWidth, item->ImageHeight, item->VAlign);
+    };
+    EXPECT_EQ(bullet(6), std::tuple(3, images, 12, 10, qxvaMiddle));
+    EXPECT_EQ(bullet(7), std::tuple(1, images, 16, 16, qxvaBaseline));
+    EXPECT_EQ(bullet(9), std::tuple(1, images, 20, 18, qxvaAbsMiddle));
+    EXPECT_EQ(bullet(10), std::tuple(4, images, 16, 16, qxvaBaseline));
+    EXPECT_EQ(static_cast<TQXHotspotItemInfo*>(doc->GetItem(9))->HotImageIndex, 2);
+}
+
+/// A root document that gives its controls a parent and hears of what happens to them.
+class ControlsDocument : public testing::TestDocument {
+    FW_CLASS(ControlsDocument, testing::TestDocument)
+
+public:
+    fw::TControl* Area = nullptr;
+    std::vector<std::tuple<TCustomQXData*, TQXControlAction, int, fw::TControl*>> Actions;
+    fw::TControl* GetParentControl() override { return Area; }
+    void ControlAction2(TCustomQXData* qxData, TQXControlAction action, int itemNo, fw::TControl*& control) override
+    {
+        Actions.emplace_back(qxData, action, itemNo, control);
+    }
+};
+
+TEST(Adding, ControlsArePlacedInTheViewersControl)
+{
+    fw::THeadlessHost host;
+    auto area = fw::Make<fw::TControl>();
+    auto doc = fw::Make<ControlsDocument>();
+    doc->Area = area.get();
+    auto button = fw::Make<fw::TButton>();
+    fw::TControl* first = button.get();
+    doc->AddControl(u"c", std::move(button), 0, qxvaMiddle, u"t");
+    doc->AddControlEx(u"d", fw::Make<fw::TButton>(), -1, qxvaBaseline);
+    doc->AddControlExTag(u"e", fw::Make<fw::TButton>(), 1, qxvaAbsTop, u"u");
+    EXPECT_EQ(Describe(*doc),
+        Lines({
+            "P0 TQXControlItemInfo -5 \"c\" tag=t",
+            "-0 TQXControlItemInfo -5 \"d\"",
+            "P1 TQXControlItemInfo -5 \"e\" tag=u",
+        }));
+    auto* item = static_cast<TQXControlItemInfo*>(doc->GetItem(0));
+    EXPECT_EQ(item->Control(), first);
+    EXPECT_EQ(item->VAlign, qxvaMiddle);
+    EXPECT_EQ(first->Parent(), area.get());
+    EXPECT_EQ(doc->FindControlItemNo(first), 0);
+
+    // What happens to a control is told to the root with the control; other items are not its matter.
+    auto nested = fw::Make<testing::TestSubDocument>(doc.get());
+    nested->ControlAction(nested.get(), qxcaMoveToUndoList, 4, item);
+    doc->ControlAction(doc.get(), qxcaDestroy, 5, fw::Make<TQXBreakItemInfo>(doc.get()).get());
+    doc->ControlAction(doc.get(), qxcaDestroy, 6, nullptr);
+    doc->DeleteItems(0, 1);
+    EXPECT_EQ(doc->Actions,
+        (std::vector<std::tuple<TCustomQXData*, TQXControlAction, int, fw::TControl*>>{
+            {nested.get(), qxcaMoveToUndoList, 4, first}, {doc.get(), qxcaDestroy, 0, first}}));
+    doc->Clear();
 }
 
 } // namespace

@@ -183,6 +183,63 @@ TEST(Concatenation, NormalizeDocumentRestoresParagraphs)
     EXPECT_EQ(CheckpointChain(*doc), (std::vector<std::string>{"cp@1"}));
 }
 
+std::string Ascii(const TQXUnicodeString& text)
+{
+    return std::string(text.begin(), text.end());
+}
+
+/// Records what the host hears while a document is normalized.
+class RecordingDocument : public testing::TestDocument {
+    FW_CLASS(RecordingDocument, testing::TestDocument)
+
+public:
+    std::vector<std::string> Heard;
+    void ItemAction(TQXItemAction action, TCustomQXItemInfo* item, TQXUnicodeString& text, TCustomQXData*) override
+    {
+        if (action == qxiaTextModifying)
+            Heard.push_back("join " + Ascii(text));
+        else if (action == qxiaDestroying)
+            Heard.push_back("free " + Ascii(item->ItemText));
+    }
+    void DeleteItems(int firstItemNo, int count) override
+    {
+        Heard.push_back("delete " + std::to_string(firstItemNo) + "+" + std::to_string(count));
+        TestDocument::DeleteItems(firstItemNo, count);
+    }
+};
+
+TEST(Concatenation, NormalizeDocumentJoinsARunOnce)
+{
+    auto doc = fw::Make<RecordingDocument>();
+    DocBuilder(*doc)
+        .Para()
+        .Text(u"a")
+        .Text(u"b")
+        .Text(u"c")
+        .Text(u"")
+        .Text(u"d")
+        .Text(u"e")
+        .Checkpoint(u"cp")
+        .Text(u"f")
+        .Text(u"g", 1)
+        .Para()
+        .Text(u"h");
+    doc->NormalizeDocument(0, false);
+    EXPECT_EQ(Describe(*doc),
+        Lines(
+            {
+                "P0 TQXTextItemInfo 0 \"abcd\"",
+                "-0 TQXTextItemInfo 0 \"ef\" cp=cp",
+                "-0 TQXTextItemInfo 1 \"g\"",
+                "P0 TQXTextItemInfo 0 \"h\"",
+            },
+            "checkpoints 1"));
+    // The empty item stops the run and goes on its own; the host hears each item that goes, in order.
+    EXPECT_EQ(doc->Heard,
+        (std::vector<std::string>{"join abc", "delete 1+2", "free b", "free c", "delete 1+1", "free ", "join abcd",
+            "delete 1+1", "free d", "join ef", "delete 2+1", "free f"}));
+}
+
 TEST(Concatenation, NormalizeParasGivesTheFirstItemsStyle)
 {
     auto doc = MakeTestDocument();

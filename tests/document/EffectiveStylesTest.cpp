@@ -91,6 +91,25 @@ TEST(EffectiveStyles, TextStylesFollowTheParagraphTemplate)
     EXPECT_EQ(doc->AddedStyles, 3);
 }
 
+TEST(EffectiveStyles, AChangedTemplateGivesItsNewFormatting)
+{
+    auto doc = fw::Make<CountingDocument>();
+    TQXStyle& style = *doc->Style;
+    TQXStyleTemplate* heading = style.StyleTemplates()->Add();
+    heading->SetName(u"Heading");
+    heading->ValidTextProperties = {qxfiSize};
+    heading->TextStyle()->SetSize(20);
+    style.ParaStyles()->Items(1)->StyleTemplateId = heading->GetId();
+    doc->RootProperties->UseStyleTemplates = true;
+    DocBuilder(*doc).Para(1).Text(u"a", 3).Text(u"b", 3);
+    int first = doc->GetItemStyle(0);
+    EXPECT_FLOAT_EQ(style.TextStyles()->Items(first)->Size(), 20);
+
+    heading->TextStyle()->SetSize(30);
+    int second = doc->GetItemStyle(1);
+    EXPECT_FLOAT_EQ(style.TextStyles()->Items(second)->Size(), 30);
+}
+
 TEST(EffectiveStyles, UnusedTextStylesAreDeletedAndReferencesRenumbered)
 {
     auto doc = fw::Make<CountingDocument>();

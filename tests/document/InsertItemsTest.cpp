@@ -4,11 +4,16 @@
 #include "support/DocBuilder.h"
 
 #include "document/fmxCQXData.h"
+#include "framework/drawing/fwBitmap.h"
+#include "graphics/fmxQXGraphicsFM.h"
+#include "items/fmxQXItem.Pictures.h"
 #include "items/fmxQXItem.Tab.h"
 #include "items/fmxQXItem.Text.h"
 #include "style/fmxQXStyle.TextStyles.h"
 
 #include <gtest/gtest.h>
+
+#include <tuple>
 
 namespace folian {
 namespace {
@@ -129,6 +134,35 @@ TEST(InsertItems, StateOfAnInsertion)
     EXPECT_EQ(state.RealParaNo, 4);
     EXPECT_EQ(state.ItemNo, 1);
     EXPECT_FALSE(state.EmptyString);
+}
+
+TEST(InsertItems, Pictures)
+{
+    auto doc = MakeTestDocument();
+    DocBuilder(*doc).Para(1).Text(u"a").Para(2).Text(u"b");
+    auto picture = [](int width, int height) {
+        return fw::Make<TQXRasterGraphicFM>(std::make_unique<fw::TBitmap>(width, height));
+    };
+    QXInsertGraphic(doc.get(), 1, picture(8, 6), false, -1, qxvaMiddle, u"t", 30, 20);
+    QXInsertGraphic(doc.get(), 0, picture(4, 4), true, 3, qxvaBaseline, {}, 0, 0);
+    EXPECT_EQ(Describe(*doc),
+        Lines({
+            "P3 TQXHotGraphicItemInfo -10 \"\"",
+            "P1 TQXTextItemInfo 0 \"a\"",
+            "-1 TQXGraphicItemInfo -3 \"\" tag=t",
+            "P2 TQXTextItemInfo 0 \"b\"",
+        }));
+    auto* item = static_cast<TQXGraphicItemInfo*>(doc->GetItem(2));
+    EXPECT_EQ(std::tuple(item->ImageWidth, item->ImageHeight, item->VAlign, item->GetImage()->Width()),
+        std::tuple(30, 20, qxvaMiddle, 8));
+    try {
+        QXInsertGraphic(doc.get(), 5, picture(4, 4), false, 0, qxvaBaseline, {}, 0, 0);
+        ADD_FAILURE() << "no error";
+    } catch (const EFolianError& e) {
+        auto m = e.Message();
+        EXPECT_EQ(std::string(m.begin(), m.end()), "Invalid item index for insertion");
+    }
+    EXPECT_EQ(doc->GetItemCount(), 4);
 }
 
 } // namespace

@@ -358,25 +358,12 @@ public:
     }
 };
 
-/// Adds `note` at the end of `doc` and enters it at the end of the document's sequence list.
+/// Adds `note` at the end of `doc`, which enters it in the document's sequence list.
 template <class Note> Note* AddNote(TCustomQXData& doc, fw::Owned<Note> note)
 {
     Note* added = note.get();
     doc.AddItem(u"", std::move(note));
-    TQXSeqList* list = doc.GetSeqList(true);
-    list->InsertAfter(added, list->Count() ? list->Items(list->Count() - 1) : nullptr);
     return added;
-}
-
-/// Enters the sequence items of `doc` in its list, in item order, unless loading entered them already.
-void EnterSequences(TCustomQXData& doc)
-{
-    TQXSeqList* list = doc.GetSeqList(true);
-    if (list->Count() > 0)
-        return;
-    for (int i = 0; i < doc.GetItemCount(); ++i)
-        if (auto* seq = dynamic_cast<TQXSeqItemInfo*>(doc.GetItem(i)))
-            list->InsertAfter(seq, list->Count() ? list->Items(list->Count() - 1) : nullptr);
 }
 
 /// Numbers every sequence of `doc`'s list again.
@@ -490,9 +477,8 @@ TEST_F(Notes, NotesSurviveTheNativeFormat)
         EXPECT_EQ(Describe(*static_cast<TCustomQXNoteItemInfo*>(loaded->GetItem(0))->Document()),
             Describe(*first->Document()));
 
-        // Numbered, the copies show what the originals show, and so does the reference's note text.
-        EnterSequences(*loaded);
-        Renumber(*loaded);
+        // Numbered by the read, the copies show what the originals show, and so does the reference's note
+        // text.
         EXPECT_EQ(NoteTexts(*loaded), (std::vector<std::u16string>{u"1", u"(10)", u"11", u"i"}));
         EXPECT_EQ(copy->Document()->GetNoteText(), u"(10)");
         // Formatting takes the new number into the reference.

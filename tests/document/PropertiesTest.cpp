@@ -4,7 +4,13 @@
 #include "support/DocBuilder.h"
 
 #include "foundation/fmxQXStr.h"
+#include "framework/controls/fwStdCtrls.h"
+#include "framework/drawing/fwBitmap.h"
+#include "graphics/fmxQXGraphicsFM.h"
+#include "hosts/headless/fwHeadlessHost.h"
 #include "items/fmxQXItem.Break.h"
+#include "items/fmxQXItem.Control.h"
+#include "items/fmxQXItem.Pictures.h"
 #include "items/fmxQXItem.Rect.h"
 #include "items/fmxQXItem.Tab.h"
 #include "items/fmxQXItem.Text.h"
@@ -158,6 +164,79 @@ TEST(Properties, ExtraProperties)
     s = u"old";
     EXPECT_FALSE(doc->GetItemExtraStrPropertyEx(1, 99, s));
     EXPECT_TRUE(s.empty());
+}
+
+fw::Owned<TQXGraphicFM> Picture(int width, int height)
+{
+    return fw::Make<TQXRasterGraphicFM>(std::make_unique<fw::TBitmap>(width, height));
+}
+
+TEST(Properties, PicturesBulletsHotspotsAndControls)
+{
+    fw::THeadlessHost host;
+    auto images = fw::Make<fw::TImageList>();
+    auto otherImages = fw::Make<fw::TImageList>();
+    auto doc = MakeTestDocument();
+    doc->AddBullet(u"b", 1, images.get(), 0, qxvaBaseline, u"t", 12, 10);
+    doc->AddHotspot(u"h", 2, 3, images.get(), -1, qxvaBaseline, {}, 16, 16);
+    doc->AddPicture(u"p", Picture(8, 6), -1, qxvaMiddle, {}, 0, 0);
+    doc->AddControl(u"c", fw::Make<fw::TButton>(), -1, qxvaBaseline, {});
+
+    // A hotspot is a bullet too; the image list stays the item's.
+    TQXUnicodeString name;
+    int index = 0, hotIndex = 0, width = 0, height = 0;
+    fw::TImageList* list = nullptr;
+    TQXTag tag;
+    doc->GetBulletInfo(0, name, index, list, tag, width, height);
+    EXPECT_EQ(std::tuple(name, index, list, tag, width, height), std::tuple(u"b", 1, images.get(), u"t", 12, 10));
+    doc->SetBulletInfo(1, u"h2", 4, otherImages.get(), u"u", 20, 18);
+    doc->GetHotspotInfo(1, name, index, hotIndex, list, tag, width, height);
+    EXPECT_EQ(std::tuple(name, index, hotIndex, list, tag, width, height),
+        std::tuple(u"h2", 4, 3, images.get(), u"u", 20, 18));
+    doc->SetHotspotInfo(1, u"h3", 5, 6, otherImages.get(), u"v", 1, 2);
+    doc->GetBulletInfo(1, name, index, list, tag, width, height);
+    EXPECT_EQ(std::tuple(name, index, list, tag, width, height), std::tuple(u"h3", 5, images.get(), u"v", 1, 2));
+    EXPECT_EQ(static_cast<TQXHotspotItemInfo*>(doc->GetItem(1))->HotImageIndex, 6);
+
+    // A new picture asks for a reformat when its size or the alignment changes.
+    TQXGraphicFM* picture = nullptr;
+    TQXVAlign vAlign = qxvaBaseline;
+    EXPECT_FALSE(doc->SetPictureInfo(2, u"p2", Picture(8, 6), qxvaMiddle, u"w"));
+    doc->GetPictureInfo(2, name, picture, vAlign, tag);
+    EXPECT_EQ(std::tuple(name, vAlign, tag), std::tuple(u"p2", qxvaMiddle, u"w"));
+    EXPECT_EQ(picture, static_cast<TQXGraphicItemInfo*>(doc->GetItem(2))->GetImage());
+    EXPECT_TRUE(doc->SetPictureInfo(2, u"p2", Picture(8, 6), qxvaAbsTop, u"w"));
+    EXPECT_TRUE(doc->SetPictureInfo(2, u"p2", Picture(8, 7), qxvaAbsTop, u"w"));
+    doc->GetPictureInfo(2, name, picture, vAlign, tag);
+    EXPECT_EQ(picture->Height(), 7);
+    EXPECT_TRUE(doc->SetPictureInfo(2, u"p2", nullptr, qxvaAbsTop, u"w"));
+    EXPECT_FALSE(doc->SetPictureInfo(2, u"p2", nullptr, qxvaAbsTop, u"w"));
+
+    fw::TControl* control = nullptr;
+    EXPECT_FALSE(doc->SetControlInfo(3, u"c2", qxvaBaseline, u"x"));
+    EXPECT_TRUE(doc->SetControlInfo(3, u"c2", qxvaMiddle, u"x"));
+    doc->GetControlInfo(3, name, control, vAlign, tag);
+    EXPECT_EQ(std::tuple(name, control, vAlign, tag),
+        std::tuple(u"c2", static_cast<TQXControlItemInfo*>(doc->GetItem(3))->Control(), qxvaMiddle, u"x"));
+    EXPECT_NE(control, nullptr);
+
+    for (auto call :
+        {std::function<void()>([&] { doc->GetHotspotInfo(0, name, index, hotIndex, list, tag, width, height); }),
+            std::function<void()>([&] { doc->SetHotspotInfo(0, name, 1, 1, nullptr, tag, 1, 1); }),
+            std::function<void()>([&] { doc->GetBulletInfo(2, name, index, list, tag, width, height); }),
+            std::function<void()>([&] { doc->SetBulletInfo(3, name, 1, nullptr, tag, 1, 1); }),
+            std::function<void()>([&] { doc->GetPictureInfo(0, name, picture, vAlign, tag); }),
+            std::function<void()>([&] { doc->SetPictureInfo(3, name, nullptr, vAlign, tag); }),
+            std::function<void()>([&] { doc->GetControlInfo(2, name, control, vAlign, tag); }),
+            std::function<void()>([&] { doc->SetControlInfo(2, name, vAlign, tag); })}) {
+        try {
+            call();
+            ADD_FAILURE() << "no error";
+        } catch (const EFolianError& e) {
+            EXPECT_EQ(Message(e), "Can't get or set this kind of information for this item");
+        }
+    }
+    EXPECT_EQ(doc->GetItemTextW(0), u"b"); // nothing changed by a refused call
 }
 
 } // namespace

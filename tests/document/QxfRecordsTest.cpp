@@ -237,6 +237,61 @@ TEST(QxfRecords, NamedExtraDocuments)
     EXPECT_EQ(unnamed->GetItemTextW(0), u"body");
 }
 
+std::string HexLine(std::string_view bytes)
+{
+    static constexpr char digits[] = "0123456789ABCDEF";
+    std::string hex;
+    for (unsigned char byte : bytes) {
+        hex += digits[byte >> 4];
+        hex += digits[byte & 15];
+    }
+    return hex + "\r\n";
+}
+
+TEST(QxfRecords, NestedReadsReplaceOnlyTheirOwnStyleSheet)
+{
+    // An extra document with a style sheet of its own takes the styles of its stream.
+    auto doc = MakeTestDocument();
+    SetBinary(*doc, false);
+    auto header = MakeTestDocument();
+    header->Style->ParaStyles()->Add()->StyleName = u"Header";
+    const int headerPara = header->Style->ParaStyles()->Count() - 1;
+    DocBuilder(*header).Para(headerPara).Text(u"page header");
+    doc->GetRootProperties()->GetExtraDocumentsList()->AddObject(u"header", header.get());
+    DocBuilder(*doc).Para().Text(u"body");
+    const std::string bytes = SaveBytes(*doc, true);
+
+    auto loaded = MakeTestDocument();
+    auto loadedHeader = MakeTestDocument();
+    loaded->GetRootProperties()->GetExtraDocumentsList()->AddObject(u"header", loadedHeader.get());
+    ASSERT_TRUE(LoadBytes(*loaded, bytes));
+    ASSERT_EQ(loadedHeader->Style->ParaStyles()->Count(), headerPara + 1);
+    EXPECT_EQ(loadedHeader->Style->ParaStyles()->Items(headerPara)->StyleName, u"Header");
+    EXPECT_EQ(Describe(*loadedHeader), Describe(*header));
+    EXPECT_EQ(loaded->Style->ParaStyles()->Count(), headerPara);
+
+    // A templates record in the stream of a document that shares the sheet leaves the sheet's templates.
+    auto templated = MakeTestDocument();
+    SetBinary(*templated, false);
+    templated->GetRootProperties()->UseStyleTemplates = true;
+    static_cast<TQXStyleTemplate*>(templated->Style->StyleTemplates()->Add())->SetName(u"Quote");
+    DocBuilder(*templated).Para().Text(u"q");
+    const std::string nested = SaveBytes(*templated, true);
+    ASSERT_NE(nested.find(" 10\r\n"), std::string::npos) << nested;
+
+    auto sharing = MakeTestDocument();
+    sharing->GetRootProperties()->UseStyleTemplates = true;
+    TQXStyleTemplateCollection* sheet = sharing->Style->StyleTemplates();
+    sheet->Clear();
+    static_cast<TQXStyleTemplate*>(sheet->Add())->SetName(u"Own");
+    auto part = fw::Make<TestSubDocument>(sharing.get());
+    sharing->GetRootProperties()->GetExtraDocumentsList()->AddObject(u"header", part.get());
+    ASSERT_TRUE(LoadBytes(*sharing, version + "-9 2 0 0 0 0 8\r\nheader\r\n" + HexLine(nested)));
+    EXPECT_EQ(part->GetItemTextW(0), u"q");
+    ASSERT_EQ(sheet->Count(), 1);
+    EXPECT_EQ(sheet->Items(0)->Name(), u"Own");
+}
+
 TEST(QxfRecords, DocumentParameters)
 {
     auto doc = MakeTestDocument();

@@ -198,10 +198,14 @@ TEST(DrawLines, AMarkedRangeIsRefilledFromItsFrontAndTheRestDropped)
     lines.Delete(0);
     EXPECT_EQ(ItemNos(lines), (std::vector<int>{1, 22, 5, 30}));
 
-    // More new records than marked slots: the rest are ordinary insertions.
+    // More new records than marked slots: the range opens more slots at once (so that the tail moves a few
+    // times per pass, not once per record), and ending it drops those left over.
     lines.MarkForDelete(1, 1);
     lines.Insert(1, Line(40, 0));
     lines.Insert(2, Line(41, 0));
+    EXPECT_GT(lines.DeletedCount(), 0);
+    EXPECT_EQ(lines[lines.StartDeletedIndex() + lines.DeletedCount()]->ItemNo, 5);
+    lines.DeleteMarked();
     EXPECT_EQ(ItemNos(lines), (std::vector<int>{1, 40, 41, 5, 30}));
     EXPECT_THROW(lines.Get(5), fw::EListError);
 }
@@ -215,6 +219,55 @@ TEST(DrawLines, AnEmptyMarkedRangeInsertsNormally)
     lines.Insert(1, Line(1, 10));
     lines.DeleteMarked();
     EXPECT_EQ(ItemNos(lines), (std::vector<int>{0, 1}));
+}
+
+TEST(DrawLines, ManyMoreRecordsThanMarkedSlotsKeepTheirOrder)
+{
+    // A reformatting that yields far more records than it marked, dropping now and then the record just
+    // made (a line's lone trailing space) and reading records on the way, against a plain list. Slots
+    // opened for the pass are empty until it fills them or ends.
+    TQXDrawLines lines;
+    std::vector<int> model;
+    for (int i = 0; i < 8; ++i) {
+        lines.Add(Line(i, 10.f * i));
+        model.push_back(i);
+    }
+    lines.MarkForDelete(3, 4);
+    lines.Insert(3, Line(98, 0));
+    lines.Insert(4, Line(99, 0));
+    model[3] = 98;
+    model[4] = 99;
+    int at = 5;
+    for (int n = 0; n < 300; ++n) {
+        lines.Insert(at, Line(100 + n, 0));
+        model.insert(model.begin() + at, 100 + n);
+        ++at;
+        if (n % 7 == 6) {
+            lines.Delete(at - 1);
+            model.erase(model.begin() + at - 1);
+            --at;
+        }
+        ASSERT_EQ(lines[at - 1]->ItemNo, model[std::size_t(at - 1)]);
+        ASSERT_EQ(lines.StartDeletedIndex(), at);
+        ASSERT_EQ(lines.Count() - lines.DeletedCount(), int(model.size()));
+    }
+    // The records after the pending slots are the old tail.
+    EXPECT_EQ(lines[lines.StartDeletedIndex() + lines.DeletedCount()]->ItemNo, 5);
+    lines.DeleteMarked();
+    EXPECT_EQ(ItemNos(lines), model);
+    EXPECT_THROW(lines.Get(lines.Count()), fw::EListError);
+
+    // After the pass the list is an ordinary one again.
+    lines.Insert(1, Line(50, 0));
+    model.insert(model.begin() + 1, 50);
+    lines.Delete(0);
+    model.erase(model.begin());
+    EXPECT_EQ(ItemNos(lines), model);
+    lines.Insert(2, Line(60, 0));
+    lines.MarkForDelete(0, 0);
+    model.insert(model.begin() + 2, 60);
+    model[0] = -1;
+    EXPECT_EQ(ItemNos(lines), model);
 }
 
 // ---- Floating boxes above a record ----

@@ -2,6 +2,7 @@
 // the formatting cache of a document.
 #include "formatting/FormattedTestData.h"
 
+#include "framework/controls/fwControl.h"
 #include "framework/core/fwStream.h"
 #include "framework/drawing/fwBitmap.h"
 #include "framework/drawing/fwCanvas.h"
@@ -508,6 +509,89 @@ TEST(FormattedDataSelection, TheCaretOfAPositionIsWhereAClickPutsIt)
     EXPECT_EQ(x, 200);
     doc->GetCoordsOf(1, 1, x, top, bottom);
     EXPECT_EQ(x, 230);
+}
+
+TEST(FormattedDataSelection, WholeAndSeveralParagraphs)
+{
+    // Paragraphs: [marker, "alpha"], ["beta", "gamma"], ["delta"], one record each.
+    auto doc = fw::Make<TestFormattedData>();
+    auto marker = fw::Make<TCustomQXItemInfo>(doc.get());
+    marker->StyleNo = qxikListMarker;
+    doc->Items()->AddObject({}, std::move(marker));
+    doc->AddText(u"alpha", false);
+    doc->AddText(u"beta");
+    doc->AddText(u"gamma", false);
+    doc->AddText(u"delta");
+    doc->AddRecord(0, 0, 0, true, 0);
+    doc->AddRecord(1, 1, 5, false, 0);
+    doc->AddRecord(2, 1, 4, true, 10);
+    doc->AddRecord(3, 1, 5, false, 10);
+    doc->AddRecord(4, 1, 5, true, 20);
+
+    struct Case {
+        int startNo, startOffs, endNo, endOffs;
+        bool whole, several;
+    };
+    const Case cases[] = {
+        {1, 1, 1, 6, true, false}, // the text after a marker is its paragraph
+        {2, 1, 3, 6, true, false}, {2, 1, 2, 5, false, false}, // "gamma" is left out
+        {2, 2, 3, 6, false, false}, // from inside "beta"
+        {4, 6, 2, 1, true, true}, // made upwards
+        {3, 1, 4, 2, false, true}, {-1, 0, -1, 0, false, false}, // nothing selected
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.startNo << "." << c.startOffs << " - " << c.endNo << "." << c.endOffs);
+        doc->FSelStartNo = c.startNo;
+        doc->FSelStartOffs = c.startOffs;
+        doc->FSelEndNo = c.endNo;
+        doc->FSelEndOffs = c.endOffs;
+        EXPECT_EQ(doc->IsWholeParagraphSelection(), c.whole);
+        EXPECT_EQ(doc->IsMultiParagraphSelection(), c.several);
+        EXPECT_EQ(doc->IsSelectionTopDown(), c.startNo <= c.endNo);
+    }
+}
+
+/// A page-layout host that counts the passes it hears of.
+struct CountingHost final : IQXPaginexInterface {
+    int Begun = 0;
+    void BeginFormatting(TCustomQXData*) override { ++Begun; }
+};
+
+struct HostedDocument : TestFormattedData {
+    using TestFormattedData::TestFormattedData;
+    CountingHost* PageHost = nullptr;
+    fw::TControl* Control = nullptr;
+    IQXPaginexInterface* GetPaginexInterface() override { return PageHost; }
+    fw::TControl* GetParentControl() override { return Control; }
+};
+
+TEST(FormattedData, HooksOfTheHostAndItsControl)
+{
+    CountingHost host;
+    auto root = fw::Make<HostedDocument>();
+    auto cell = fw::Make<HostedDocument>(root.get());
+    root->PageHost = cell->PageHost = &host;
+    cell->BeginFormatting(); // only a root document tells its host
+    EXPECT_EQ(host.Begun, 0);
+    root->BeginFormatting();
+    EXPECT_EQ(host.Begun, 1);
+    root->PageHost = nullptr;
+    root->BeginFormatting(); // no host: nothing to tell
+    EXPECT_EQ(host.Begun, 1);
+
+    EXPECT_EQ(root->ClientToScreen({5, 6}), fw::TPointF(5, 6)); // no control: unchanged
+    auto outer = fw::Make<fw::TControl>();
+    auto inner = fw::Make<fw::TControl>();
+    inner->SetPosition({30, 40});
+    root->Control = inner.get();
+    outer->AddChild(std::move(inner));
+    EXPECT_EQ(root->ClientToScreen({5, 6}), fw::TPointF(35, 46));
+    EXPECT_EQ(root->ScreenToClient({35, 46}), fw::TPointF(5, 6));
+    float x = 7;
+    float y = 8;
+    root->AdjustFromClientCoordinates(x, y);
+    root->AdjustToClientCoordinates(x, y);
+    EXPECT_EQ(fw::TPointF(x, y), fw::TPointF(7, 8));
 }
 
 } // namespace

@@ -110,16 +110,6 @@ public:
     void MouseDown(fw::TMouseButton, fw::TShiftState, float, float) override { }
     void SrchSelectIt(int, int, int, int, bool) override { }
     void SrchStart(bool, bool, int&, int&) override { }
-    void BeginFormatting() override { }
-    bool Format_(bool, bool, bool, int, fw::TCanvas*, TQXFMXCanvas*, bool, bool, bool, bool, bool) override
-    {
-        return false;
-    }
-    void MouseLeave() override { }
-    void AdjustFromClientCoordinates(float&, float&) override { }
-    void AdjustToClientCoordinates(float&, float&) override { }
-    fw::TPointF ClientToScreen(fw::TPointF p) override { return p; }
-    fw::TPointF ScreenToClient(fw::TPointF p) override { return p; }
 };
 
 } // namespace folian::testing

@@ -192,5 +192,57 @@ TEST(Paint, ClipRectangleChoosesTheRecords)
     EXPECT_EQ(p.Bitmap.Pixel(250, 20), paleBlue);
 }
 
+TEST(Paint, AParagraphEnteredInItsMiddleIsPaintedWhole)
+{
+    // A paragraph of 30 lines with a background, whose lines grow wider: a view that starts in its middle
+    // paints the band a view from its top paints, also after its records change.
+    auto doc = fw::Make<TestFormattedData>();
+    auto* para = doc->Style->ParaStyles()->Items(0);
+    para->Background()->Color = paleBlue;
+    para->Border()->Style = qxbSingle;
+    para->Border()->Color = red;
+    doc->AddText(TQXUnicodeString(60, u'x'));
+    doc->AddText(u"after");
+    auto lay = [&](float widthStep, float left) {
+        doc->ClearTemporal();
+        doc->GetItem(0)->DrawItemNo = doc->GetItem(1)->DrawItemNo = -1;
+        for (int line = 0; line < 30; ++line) {
+            doc->AddRecord(0, 1 + 2 * line, 2, true, 10.f * float(line));
+            doc->DrawItems[line]->Left = left;
+            doc->DrawItems[line]->Width = 20 + widthStep * float(line);
+        }
+        doc->AddRecord(1, 1, 5, true, 300);
+        for (int i = 0; i < doc->DrawItems.Count(); ++i)
+            doc->DrawItems[i]->FromNewPara = i == 0 || i == 30;
+    };
+    fw::TBitmap whole(400, 320);
+    fw::TBitmap part(400, 320);
+    TQXFMXGraphicInterface gi;
+    auto paint = [&](fw::TBitmap& bitmap, fw::TRectF clip) {
+        bitmap.Clear(fw::claWhite);
+        auto canvas = gi.InitDrawing(&bitmap.Canvas(), true);
+        doc->PaintTo(*canvas, clip, false, false, false, false, false, 0, 0, 0, doc->DrawItems.Count() - 1, nullptr,
+            nullptr, false, false);
+        gi.DoneDrawing(std::move(canvas), true);
+    };
+    auto expectSameBand = [&](const char* what) {
+        paint(whole, {});
+        paint(part, {0, 200, 400, 240});
+        int differing = 0;
+        for (int y = 200; y < 240; ++y)
+            for (int x = 0; x < 400; ++x)
+                differing += whole.Pixel(x, y) != part.Pixel(x, y);
+        EXPECT_EQ(differing, 0) << what;
+        EXPECT_EQ(part.Pixel(250, 220), paleBlue) << what;
+    };
+    lay(0, 0);
+    expectSameBand("plain");
+    doc->Style->SetParaBackAroundContent(true);
+    lay(10, 30); // wider lines: the band follows the widest
+    expectSameBand("around the content");
+    EXPECT_EQ(part.Pixel(25, 220), fw::claWhite);
+    EXPECT_EQ(part.Pixel(300, 220), paleBlue);
+}
+
 } // namespace
 } // namespace folian

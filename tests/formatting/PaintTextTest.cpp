@@ -3,6 +3,8 @@
 
 #include "FormattedTestData.h"
 
+#include "document/fmxQXDataRootPropsEx.h"
+
 #include "framework/drawing/fwBitmap.h"
 #include "graphics/fmxQXGrInFM.h"
 #include "items/fmxQXWordPainters.h"
@@ -85,6 +87,26 @@ TEST(PaintText, MarksOfParagraphEndsAndLineBreaks)
     EXPECT_NE(downArrow, pilcrow);
 }
 
+TEST(PaintText, AGhostSpaceShowsWhereAWrapDroppedASpace)
+{
+    // "ab cd" wrapped at the space, which no record holds.
+    const auto firstLine = [](bool ghostSpaces) {
+        FolianShowGhostSpaces = ghostSpaces;
+        auto doc = fw::Make<TestFormattedData>();
+        doc->AddText(u"ab cd");
+        doc->AddRecord(0, 1, 2, true, 0);
+        doc->AddRecord(0, 4, 2, true, 30);
+        doc->DrawItems[0]->Height = 20;
+        doc->DrawItems[1]->Height = 20;
+        auto bitmap = Painted(*doc);
+        FolianShowGhostSpaces = false;
+        return Pixels(bitmap, 0, 0, 60, 22);
+    };
+    const auto without = firstLine(false);
+    const auto with = firstLine(true);
+    EXPECT_GT(Ink(with), Ink(without));
+}
+
 TEST(PaintText, HeadingLevelIsShownBesideItsMark)
 {
     auto plain = TwoLines(false);
@@ -133,6 +155,97 @@ TEST(PaintText, MisspellingAcrossTwoRecords)
     gi.DoneDrawing(std::move(canvas), true);
     EXPECT_GT(reddish(0, 30), 2);
     EXPECT_GT(reddish(30, 60), 2);
+}
+
+TEST(PaintText, MisspellingMarkIsDottedInWholePixels)
+{
+    // A pattern started half a pixel off its grid covers every pixel by half: a uniform pale line.
+    auto doc = fw::Make<TestFormattedData>();
+    doc->AddText(u"wronglyspelt");
+    doc->AddRecord(0, 1, 12, true, 0);
+    doc->DrawItems[0]->Height = 20;
+    doc->GetItem(0)->WordPaintList = fw::Make<TQXWordPainterList>();
+    doc->GetItem(0)->WordPaintList->Add(fw::Make<TQXWordMisspellPainter>(1, 12));
+    doc->Style->SetLiveSpellingColor(0xFFFF0000);
+    fw::TBitmap bitmap(120, 30);
+    bitmap.Clear(fw::claWhite);
+    TQXFMXGraphicInterface gi;
+    auto canvas = gi.InitDrawing(&bitmap.Canvas(), true);
+    doc->PaintTo(*canvas, {}, false, false, false, false, true, 0, 0, 0, 0, nullptr, nullptr, false, false);
+    gi.DoneDrawing(std::move(canvas), true);
+
+    int markRow = -1;
+    for (int y = 20; y < 30 && markRow < 0; ++y)
+        if (bitmap.Pixel(10, y) != fw::claWhite || bitmap.Pixel(11, y) != fw::claWhite)
+            markRow = y;
+    ASSERT_GE(markRow, 0);
+    int full = 0;
+    int blank = 0;
+    for (int x = 2; x < 60; ++x) {
+        const auto c = bitmap.Pixel(x, markRow);
+        full += c == 0xFFFF0000;
+        blank += c == fw::claWhite;
+    }
+    EXPECT_EQ(full + blank, 58);
+    EXPECT_NEAR(full, 29, 1);
+}
+
+/// A root document whose root properties can ask for dark mode.
+class TestRootData : public TestFormattedData {
+    FW_CLASS(TestRootData, TestFormattedData)
+
+public:
+    fw::Owned<TQXDataRootProperties> RootProperties = fw::Make<TQXDataRootProperties>(nullptr);
+    TQXDataRootProperties* GetRootProperties() override { return RootProperties.get(); }
+};
+
+TEST(PaintText, DarkModeInvertsTheLuminanceOfTextMarksAndMisspellings)
+{
+    // On mid grey, black text and its paragraph mark are darker, and in dark mode lighter, than the ground;
+    // the dark red misspelling mark turns light.
+    struct Ink {
+        int darker = 0, lighter = 0, darkRed = 0, otherMark = 0;
+    };
+    const auto paint = [](bool dark) {
+        auto doc = fw::Make<TestRootData>();
+        doc->RootProperties->DarkMode = dark;
+        doc->AddText(u"wrong");
+        doc->AddRecord(0, 1, 5, true, 0);
+        doc->DrawItems[0]->Height = 20;
+        doc->GetItem(0)->WordPaintList = fw::Make<TQXWordPainterList>();
+        doc->GetItem(0)->WordPaintList->Add(fw::Make<TQXWordMisspellPainter>(1, 5));
+        doc->Style->SetLiveSpellingColor(0xFF800000);
+        doc->Options.Include(qxoShowSpecialCharacters);
+        fw::TBitmap bitmap(120, 30);
+        bitmap.Clear(0xFF808080);
+        TQXFMXGraphicInterface gi;
+        auto canvas = gi.InitDrawing(&bitmap.Canvas(), true);
+        doc->PaintTo(*canvas, {}, false, false, false, false, true, 0, 0, 0, 0, nullptr, nullptr, false, false);
+        gi.DoneDrawing(std::move(canvas), true);
+        Ink ink;
+        for (int y = 0; y < 30; ++y)
+            for (int x = 0; x < 120; ++x) {
+                const auto c = bitmap.Pixel(x, y);
+                const int r = (c >> 16) & 0xFF, g = (c >> 8) & 0xFF, b = c & 0xFF;
+                if (y < 19) {
+                    ink.darker += r < 64 && g < 64 && b < 64;
+                    ink.lighter += r > 192 && g > 192 && b > 192;
+                } else if (r != g || g != b) {
+                    ink.darkRed += c == 0xFF800000;
+                    ink.otherMark += c != 0xFF800000;
+                }
+            }
+        return ink;
+    };
+    const Ink light = paint(false);
+    EXPECT_GT(light.darker, 20);
+    EXPECT_EQ(light.lighter, 0);
+    EXPECT_GT(light.darkRed, 5);
+    const Ink dark = paint(true);
+    EXPECT_GT(dark.lighter, 20);
+    EXPECT_EQ(dark.darker, 0);
+    EXPECT_EQ(dark.darkRed, 0);
+    EXPECT_GT(dark.otherMark, 5);
 }
 
 } // namespace

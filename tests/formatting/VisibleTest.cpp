@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace folian {
 namespace {
 
@@ -65,6 +67,64 @@ TEST(Visible, InvalidationWithoutControlOrJumpDoesNothing)
     doc->LastJumpDIMovedAboveLast = 3; // beyond the last record: the walk stops at the records there are
     doc->InvalidateHighlightedJump();
     SUCCEED();
+}
+
+/// A document that counts what leaving the mouse tells its items and its host.
+struct Hovered : TestFormattedData {
+    std::vector<int> MouseMoves;
+    void DoQXMouseMove(int id) override { MouseMoves.push_back(id); }
+    void Capture(TCustomQXItemInfo* item) { FCaptureMouseItem = item; }
+};
+
+class LeftItem : public TQXTextItemInfo {
+public:
+    using TQXTextItemInfo::TQXTextItemInfo;
+    int Left = 0;
+    void MouseLeave() override { ++Left; }
+};
+
+TEST(Visible, LeavingTheMouseEndsTheHoverAndTheHighlightedHyperlink)
+{
+    for (const bool useJumps : {false, true}) {
+        for (const bool captured : {false, true}) {
+            SCOPED_TRACE(::testing::Message() << "jumps " << useJumps << ", captured " << captured);
+            auto doc = fw::Make<Hovered>();
+            if (useJumps)
+                doc->Flags.Include(qxflUseJumps);
+            auto link = fw::Make<LeftItem>(doc.get());
+            auto* item = link.get();
+            doc->Items()->AddObject(u"link text", std::move(link));
+            doc->AddRecord(0, 1, 4, true);
+            doc->AddRecord(0, 5, 5, true, 10);
+            doc->LastDIMovedAbove = 1;
+            doc->LastJumpDIMovedAboveFirst = 0;
+            doc->LastJumpDIMovedAboveLast = 1;
+            doc->LastJumpDIDowned = 1;
+            doc->State.Include(qxstDrawHover);
+            if (captured)
+                doc->Capture(item);
+
+            doc->MouseLeave();
+            if (!useJumps) {
+                EXPECT_EQ(item->Left, 0);
+                EXPECT_EQ(doc->LastDIMovedAbove, 1);
+                EXPECT_EQ(doc->LastJumpDIMovedAboveFirst, 0);
+                EXPECT_TRUE(doc->MouseMoves.empty());
+                continue;
+            }
+            // A captured item keeps the mouse: it is not told, and stays the one under it.
+            EXPECT_EQ(item->Left, captured ? 0 : 1);
+            EXPECT_EQ(doc->LastDIMovedAbove, captured ? 1 : -1);
+            EXPECT_EQ(doc->LastJumpDIMovedAboveFirst, -1);
+            EXPECT_EQ(doc->LastJumpDIMovedAboveLast, -1);
+            EXPECT_EQ(doc->LastJumpDIDowned, -1);
+            EXPECT_FALSE(doc->State.Has(qxstDrawHover));
+            EXPECT_EQ(doc->MouseMoves, std::vector<int>{-1});
+
+            doc->MouseLeave(); // no hyperlink is highlighted any more: the host hears nothing
+            EXPECT_EQ(doc->MouseMoves.size(), 1u);
+        }
+    }
 }
 
 } // namespace

@@ -115,6 +115,7 @@ TEST_F(Wrap, TheRestOfAWordMustFitOnTheLine)
     };
     for (const auto& c : cases) {
         Fill(*Doc, c.texts);
+        Params.WrapPlaceFrom = -1; // a pass remembers wrap places of its own document only
         const float abc = Measure(Doc->GetItemText(0));
         Params.LineWidth = abc + c.room;
         Params.X = 0;
@@ -129,6 +130,7 @@ TEST_F(Wrap, TheRestOfAWordMustFitOnTheLine)
     }
     // A limit of characters per line counts the rest of the word too.
     Fill(*Doc, {u"abc", u"def"});
+    Params.WrapPlaceFrom = -1;
     Params.LineWidth = 1000;
     Params.MaxLength = 5;
     Params.TextLength = 3;

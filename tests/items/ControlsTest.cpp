@@ -12,6 +12,10 @@
 #include "items/fmxQXItem.List.h"
 #include "support/DocBuilder.h"
 
+#include "framework/core/fwException.h"
+
+#include <vector>
+
 #include <gtest/gtest.h>
 
 namespace folian {
@@ -39,6 +43,45 @@ protected:
     }
 
     fw::THeadlessHost host;
+};
+
+/// A button whose stream cannot be written.
+class TUnwritableButton : public fw::TButton {
+    FW_CLASS(TUnwritableButton, fw::TButton)
+
+public:
+    static void Publish(fw::Properties<TUnwritableButton>& table)
+    {
+        table.Add("Broken", &TUnwritableButton::Broken, &TUnwritableButton::SetBroken);
+    }
+    int Broken() const { throw fw::Exception("cannot be written"); }
+    void SetBroken(int /*value*/) { }
+};
+
+/// A document that records the control actions it is told of.
+class ActionsDocument : public testing::TestDocument {
+    FW_CLASS(ActionsDocument, testing::TestDocument)
+
+public:
+    std::vector<TQXControlAction> Actions;
+    void ControlAction(
+        TCustomQXData* /*qxData*/, TQXControlAction action, int /*itemNo*/, TCustomQXItemInfo* /*item*/) override
+    {
+        Actions.push_back(action);
+    }
+};
+
+/// A button that says when it is deleted.
+class TProbeButton : public fw::TButton {
+    FW_CLASS(TProbeButton, fw::TButton)
+
+public:
+    bool* Deleted = nullptr;
+    ~TProbeButton() override
+    {
+        if (Deleted)
+            *Deleted = true;
+    }
 };
 
 TEST_F(ControlItem, CapabilitiesAndSizes)
@@ -103,6 +146,23 @@ TEST_F(ControlItem, HidingAndPlacing)
     EXPECT_TRUE(control->Visible());
     EXPECT_FLOAT_EQ(control->Position().X, 11);
     EXPECT_FLOAT_EQ(control->Position().Y, 6);
+    // A page-layout host is handed the control of an item that enters its document.
+    struct Host final : IQXPaginexInterface {
+        fw::TControl* Control = nullptr;
+        int ItemNo = -1;
+        void ControlInserted(fw::TControl* c, TCustomQXData* /*qxData*/, int itemNo) override
+        {
+            Control = c;
+            ItemNo = itemNo;
+        }
+    } layoutHost;
+    item->Inserted(doc.get(), 3);
+    EXPECT_EQ(layoutHost.Control, nullptr);
+    doc->Host = &layoutHost;
+    item->Inserted(doc.get(), 3);
+    EXPECT_EQ(layoutHost.Control, control);
+    EXPECT_EQ(layoutHost.ItemNo, 3);
+    doc->Host = nullptr;
     item->Hiding(doc.get());
     EXPECT_FALSE(control->Visible());
     EXPECT_EQ(control->Parent(), nullptr);
@@ -124,6 +184,28 @@ TEST_F(ControlItem, HidingAndPlacing)
     gone->SetSharedControl(owned.get());
     owned.reset();
     EXPECT_EQ(gone->Control(), nullptr); // the link reads null
+}
+
+TEST_F(ControlItem, AnOwnedControlOutlivesTheHandlerThatFreesItsItem)
+{
+    bool deleted = false;
+    auto probe = fw::Make<TProbeButton>();
+    probe->Deleted = &deleted;
+    auto item = fw::Make<TQXControlItemInfo>(nullptr, std::move(probe), qxvaBaseline);
+    {
+        fw::HandlerScope clickHandler;
+        item.reset();
+        EXPECT_FALSE(deleted);
+    }
+    EXPECT_TRUE(deleted);
+
+    // Outside handlers the control goes with its item.
+    deleted = false;
+    probe = fw::Make<TProbeButton>();
+    probe->Deleted = &deleted;
+    item = fw::Make<TQXControlItemInfo>(nullptr, std::move(probe), qxvaBaseline);
+    item.reset();
+    EXPECT_TRUE(deleted);
 }
 
 TEST_F(ControlItem, RecordsCarryTheControl)
@@ -167,6 +249,22 @@ TEST_F(ControlItem, RecordsCarryTheControl)
         reread->GetExtraIntPropertyEx(201, scalable);
         EXPECT_EQ(scalable, 0);
         EXPECT_FALSE(doc->State.Has(qxstSkipFormatting));
+    }
+}
+
+TEST_F(ControlItem, TheHostIsToldOfTheEndOfSavingAlsoWhenItFails)
+{
+    for (bool broken : {false, true}) {
+        auto doc = fw::Make<ActionsDocument>();
+        doc->RootProperties->QXFOptions = {qxfoSaveControlsBody};
+        fw::Owned<fw::TControl> control = broken ? fw::Make<TUnwritableButton>() : Button();
+        auto item = fw::Make<TQXControlItemInfo>(doc.get(), std::move(control), qxvaBaseline);
+        fw::TMemoryStream stream;
+        if (broken)
+            EXPECT_ANY_THROW(item->SaveQXF(stream, doc.get(), 0, 0, u"c", nullptr, false, nullptr));
+        else
+            item->SaveQXF(stream, doc.get(), 0, 0, u"c", nullptr, false, nullptr);
+        EXPECT_EQ(doc->Actions, (std::vector<TQXControlAction>{qxcaBeforeQXFSave, qxcaAfterQXFSave}));
     }
 }
 

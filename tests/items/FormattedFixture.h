@@ -23,6 +23,7 @@ public:
     TQXFlags Flags{qxflRoot};
     std::vector<int> Jumps;
     std::vector<TQXUnicodeString> Hints;
+    IQXPaginexInterface* Host = nullptr; ///< The page-layout host, when a test plays one.
 
     TestFormattedDocument() { RootProperties->OwnerStyle = Style.get(); }
 
@@ -30,6 +31,7 @@ public:
     TQXDataRootProperties* GetRootProperties() override { return RootProperties.get(); }
     TQXOptions GetOptions() override { return Options; }
     TQXFlags GetFlags() const override { return Flags; }
+    IQXPaginexInterface* GetPaginexInterface() override { return Host; }
     void SetFlags(TQXFlags value) override { Flags = value; }
     void DoJump(int id) override { Jumps.push_back(id); }
     void SetControlHint(const TQXUnicodeString& hint) override { Hints.push_back(hint); }

@@ -221,19 +221,25 @@ TEST(WordPainters, MisspellingUnderline)
         EXPECT_EQ(penStyle, qxpsDash);
         drawing.Done();
 
-        // One straight line along the bottom of the word, in the live-spelling colour (inverted in dark mode).
+        // One dotted line along the bottom of the word, in the live-spelling colour (inverted in dark mode).
         fw::TAlphaColor expected = dark ? QX_InvertLuminance(gray) : gray;
         ASSERT_EQ(expected != gray, dark);
         EXPECT_EQ(drawing.InkedRows(), 1) << dark;
         int row = 16;
+        int inkedCount = 0;
         for (int x = 0; x < drawing.Bitmap.Width(); ++x) {
             fw::TAlphaColor pixel = drawing.Bitmap.Pixel(x, row);
             bool inked = pixel != fw::claWhite;
-            EXPECT_EQ(inked, x >= 10 && x < 50) << x;
             if (inked) {
+                ++inkedCount;
+                EXPECT_TRUE(x >= 10 && x < 50) << x;
                 EXPECT_TRUE(IsShadeOf(pixel, expected)) << std::hex << pixel;
+                EXPECT_EQ(pixel, expected) << x; // a dot covers whole pixels
             }
         }
+        // Dots and gaps alternate along the word.
+        EXPECT_GE(inkedCount, 15);
+        EXPECT_LE(inkedCount, 25);
     }
 }
 

@@ -67,6 +67,16 @@ TEST(Labels, MeasuresOnceUntilChanged)
     auto outside = fw::Make<TQXLabelItemInfo>(nullptr, 0, u"ab");
     EXPECT_EQ(outside->GetWidth(nullptr, 96, 1), 0);
     EXPECT_FALSE(outside->Updated());
+
+    // Nor after its document is gone: the label keeps its sizes and names no document.
+    auto gone = fw::Make<MeasuringDocument>();
+    auto orphan = fw::Make<TQXLabelItemInfo>(gone.get(), 0, u"ab");
+    float measured = orphan->GetWidth(nullptr, 96, 1);
+    gone.reset();
+    EXPECT_EQ(orphan->ParentQXData(), nullptr);
+    orphan->Changed();
+    EXPECT_EQ(orphan->GetWidth(nullptr, 96, 1), measured);
+    EXPECT_EQ(orphan->GetQXStyle(), nullptr);
 }
 
 TEST(Labels, RemovingInternalLeadingLowersTheLabel)

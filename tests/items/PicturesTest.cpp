@@ -116,6 +116,14 @@ TEST(PictureItem, CopiesKeepEveryFieldAndSharedPicturesStayTheirOwners)
     int value = 0;
     EXPECT_TRUE(fromFile->GetExtraIntProperty(qxepShared, value));
     EXPECT_EQ(value, 1);
+    // A copy of it cannot refer to a picture that goes with its item: it gets its own.
+    auto fileCopy = fw::Make<TQXGraphicItemInfo>(nullptr);
+    fileCopy->Assign(fromFile.get());
+    EXPECT_TRUE(fileCopy->GetShared());
+    ASSERT_TRUE(fileCopy->GetImage());
+    EXPECT_NE(fileCopy->GetImage(), fromFile->GetImage());
+    fromFile.reset();
+    EXPECT_EQ(fileCopy->GetImage()->Width(), 2);
 }
 
 /// A picture item with every property away from its default.
@@ -227,10 +235,19 @@ TEST(PictureItem, UnreadablePictureBecomesTheInvalidPicture)
 
 /// A picture item painted at (5, 0) on a bitmap, in a formatted document.
 struct PaintedPicture {
-    explicit PaintedPicture(TQXGraphicItemInfo& item, TQXItemDrawStates state = {qxidsUseWordPainters}) : Bitmap(60, 60)
+    explicit PaintedPicture(
+        TQXGraphicItemInfo& item, TQXItemDrawStates state = {qxidsUseWordPainters}, IQXPaginexInterface* host = nullptr)
+        : Bitmap(60, 60)
+    {
+        Doc->Host = host;
+        Paint(item, state);
+    }
+    /// Paints the item again in the same document.
+    void Paint(TQXGraphicItemInfo& item, TQXItemDrawStates state = {qxidsUseWordPainters})
     {
         Bitmap.Clear(fw::claWhite);
         TQXStyle* style = Doc->GetQXStyle();
+        Doc->DrawItems.Clear();
         Doc->DrawItems.Add(
             fw::Make<TQXDrawLineInfo>(5, 0, item.GetWidth(style, 96, 1), item.GetHeight(style, 96, 1), 0, true));
         TQXFMXGraphicInterface gi;
@@ -259,6 +276,13 @@ TEST(PictureItem, ReducedPicturesAreDrawnFromAThumbnail)
         EXPECT_EQ(painted.Bitmap.Pixel(6 + 20, 1 + 15), blue);
         EXPECT_EQ(painted.Bitmap.Pixel(6 + 40, 1 + 15), fw::claWhite);
 
+        // Painted in another viewer's document, the item moves to that document's cache.
+        {
+            PaintedPicture elsewhere(*item);
+            EXPECT_EQ(elsewhere.Cache().IndexOf(item.get()), 0);
+            EXPECT_EQ(painted.Cache().IndexOf(item.get()), -1);
+        }
+
         // Freed while listed, the item leaves the cache.
         auto copy = fw::Make<TQXGraphicItemInfo>(nullptr);
         copy->Assign(item.get());
@@ -269,6 +293,35 @@ TEST(PictureItem, ReducedPicturesAreDrawnFromAThumbnail)
         EXPECT_EQ(cache->Count(), 0);
         item->FreeThumbnail(painted.Doc.get());
         EXPECT_EQ(painted.Cache().Count(), 0);
+    }
+    {
+        // Shown at its own size again, the picture drops its thumbnail and leaves the cache.
+        auto resized = fw::Make<TQXGraphicItemInfo>(nullptr, Picture(40, 30, blue), qxvaBaseline);
+        resized->ImageWidth = 20;
+        resized->ImageHeight = 15;
+        PaintedPicture painted(*resized);
+        ASSERT_TRUE(resized->HasThumbnail());
+        EXPECT_EQ(painted.Cache().Count(), 1);
+        resized->ImageWidth = 0;
+        resized->ImageHeight = 0;
+        painted.Paint(*resized);
+        EXPECT_FALSE(resized->HasThumbnail());
+        EXPECT_EQ(painted.Cache().Count(), 0);
+        EXPECT_EQ(painted.Bitmap.Pixel(6 + 39, 1 + 29), blue);
+    }
+    {
+        // A page-layout host's scale sets the size of the thumbnail.
+        struct Zoomed final : IQXPaginexInterface {
+            float GetScaleFactor() override { return 0.5f; }
+        } zoomed;
+        auto shown = fw::Make<TQXGraphicItemInfo>(nullptr, Picture(400, 300, blue), qxvaBaseline);
+        shown->ImageWidth = 40;
+        shown->ImageHeight = 30;
+        PaintedPicture onHost(*shown, {qxidsUseWordPainters}, &zoomed);
+        ASSERT_TRUE(shown->HasThumbnail());
+        EXPECT_EQ(shown->ImageCopy()->Width(), 20);
+        EXPECT_EQ(shown->ImageCopy()->Height(), 15);
+        EXPECT_EQ(onHost.Bitmap.Pixel(6 + 39, 1 + 29), blue);
     }
 
     // At its own size, without smoothing or in print no thumbnail is made.

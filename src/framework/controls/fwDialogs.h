@@ -5,10 +5,17 @@
 
 #include "framework/controls/fwControlTypes.h"
 
+#include <functional>
 #include <span>
 #include <vector>
 
 namespace fw {
+
+/// Receives the answer of a dialog, so that code written for blocking dialogs also fits hosts whose dialogs
+/// answer later.
+using TInputCloseDialogProc = std::function<void(TModalResult result)>;
+/// Receives the answer of an input query and the values as edited.
+using TInputCloseQueryProc = std::function<void(TModalResult result, std::span<const UnicodeString> values)>;
 
 TModalResult MessageDialog(UnicodeView message, TMsgDlgType kind, TMsgDlgButtons buttons, TMsgDlgBtn defaultButton);
 /// `values` is made as long as `prompts` first; the edits are written back into it, also on cancel.

@@ -163,6 +163,20 @@ public:
         FItems.erase(FItems.begin() + index);
         return obj;
     }
+    /// Removes the null slots among the `count` from the index on, keeping the order of the others, in one
+    /// erase; how many went.
+    int RemoveNulls(int index, int count)
+    {
+        if (count <= 0)
+            return 0;
+        Check(index + count - 1);
+        auto first = FItems.begin() + Check(index);
+        auto last = first + count;
+        auto kept = std::remove_if(first, last, [](const Owned<T>& obj) { return !obj; });
+        int removed = static_cast<int>(last - kept);
+        FItems.erase(kept, last);
+        return removed;
+    }
     /// Removes the object from the list and hands it to the caller; null when it is not in the list.
     Owned<T> Extract(const T* obj)
     {

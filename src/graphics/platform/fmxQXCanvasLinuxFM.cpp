@@ -230,4 +230,9 @@ void TQXFMXCanvasLinux::GetOutlineTextMetrics(TQXFMXOutlineTextmetric& otm, cons
     otm.otmsStrikeoutPosition = m.StrikethroughPosition;
 }
 
+bool TQXFMXCanvasLinux::NeedsLinePatternOffset()
+{
+    return false;
+}
+
 } // namespace folian

@@ -18,6 +18,9 @@ public:
 
     void GetTextMetrics(TQXFMXTextMetric& textMetric, const fw::TTextLayout* textLayout) override;
     void GetOutlineTextMetrics(TQXFMXOutlineTextmetric& otm, const fw::TTextLayout* textLayout) override;
+    /// False: lines are stroked on their coordinates, so a dot pattern that starts on a pixel edge
+    /// covers whole pixels, and a half-unit shift would smear each dot over two.
+    bool NeedsLinePatternOffset() override;
 };
 
 /// The line height that Pango's figures scale against: the font's own, else its ascent plus descent; 0

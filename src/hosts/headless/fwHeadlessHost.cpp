@@ -234,6 +234,8 @@ bool THeadlessHost::InputQuery(
 
 std::vector<UnicodeString> THeadlessHost::FontFamilies()
 {
+    if (OnFontFamilies)
+        return OnFontFamilies();
     std::vector<UnicodeString> result;
     PangoFontMap* map = pango_cairo_font_map_get_default();
     PangoFontFamily** families = nullptr;

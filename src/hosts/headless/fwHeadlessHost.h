@@ -111,6 +111,9 @@ public:
     std::function<bool(UnicodeView caption, std::span<const UnicodeString> prompts, std::vector<UnicodeString>& values)>
         OnInputQuery;
     int BeepCount() const { return FBeeps; }
+    /// Reports font families as a system enumerates them, in place of the installed ones. Unset, the
+    /// installed families are reported, sorted.
+    std::function<std::vector<UnicodeString>()> OnFontFamilies;
 
     // Time
 

@@ -289,7 +289,7 @@ public:
 TEST(RTFReaderPictures, KindsThatBecomeGraphics)
 {
     const std::string png = PngBytes(3, 2);
-    const std::string dib = DibBytes(2, 2);
+    const std::string dib = DibBytes(200, 120); // more hexadecimal data than one buffer holds
     struct Case {
         std::string rtf;
         TQXRTFPictureType type;
@@ -299,7 +299,7 @@ TEST(RTFReaderPictures, KindsThatBecomeGraphics)
         {R"({\rtf1{\pict\pngblip\picw3\pich2\picwgoal300\pichgoal200 )" + fw::BinToHex(png) + "}}", rtf_pict_PNG, 3},
         {R"({\rtf1{\pict\pngblip\bin)" + std::to_string(png.size()) + " " + png + "}}", rtf_pict_PNG, 3},
         {R"({\rtf1{\pict\jpegblip )" + fw::BinToHex(JpegBytes(4, 3)) + "}}", rtf_pict_JPEG, 4},
-        {R"({\rtf1{\pict\dibitmap0 )" + fw::BinToHex(dib) + "}}", rtf_pict_DIB, 2},
+        {R"({\rtf1{\pict\dibitmap0 )" + fw::BinToHex(dib) + "}}", rtf_pict_DIB, 200},
         {R"({\rtf1{\pict\wmetafile8 0102}})", rtf_pict_WMF, -1},
         // Scan lines of a monochrome bitmap: two lines of a word each.
         {R"({\rtf1{\pict\wbitmap0\picw16\pich2\wbmbitspixel1\wbmplanes1\wbmwidthbytes2 FFFF0000}})", rtf_pict_DDB, 16},

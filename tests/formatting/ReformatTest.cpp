@@ -1,0 +1,362 @@
+// Partial reformatting against the full pass: after edits of text, hidden text, paragraph spacing, floating
+// boxes and inserted or deleted items, reformatting the touched paragraphs gives the records and the height
+// that formatting the whole document gives.
+
+#include "formatting/FormattedTestData.h"
+
+#include "framework/controls/fwControl.h"
+#include "framework/core/fwStream.h"
+#include "framework/drawing/fwBitmap.h"
+#include "items/fmxQXItem.Rect.h"
+#include "items/fmxQXItemTypes.h"
+#include "style/fmxQXStyle.ParaStyles.h"
+#include "style/fmxQXStyle.TextStyles.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace folian {
+namespace {
+
+/// A box of a fixed size in pixels; `VAlign` left or right makes it float.
+class SizedBox : public TQXRectItemInfo {
+    FW_CLASS(SizedBox, TQXRectItemInfo)
+
+public:
+    using TQXRectItemInfo::TQXRectItemInfo;
+    float W = 10;
+    float H = 10;
+    float GetWidth(TQXStyle*, float, float) override { return W; }
+    float GetHeight(TQXStyle*, float, float) override { return H; }
+};
+
+/// What a record shows, compared between the two passes.
+struct Record {
+    float Left, Top, Width, Height;
+    int ItemNo, Offs, Length;
+    bool FromNewLine, FromNewPara;
+    float BoxLeft = 0, BoxTop = 0; ///< Of a floating box.
+};
+
+std::string Describe(const std::vector<Record>& records, float height)
+{
+    std::ostringstream os;
+    os << "height " << height << "\n";
+    for (const auto& r : records)
+        os << "  item " << r.ItemNo << " [" << r.Offs << "+" << r.Length << "] at (" << r.Left << ", " << r.Top << ") "
+           << r.Width << " x " << r.Height << (r.FromNewLine ? " line" : "") << (r.FromNewPara ? " para" : "")
+           << " box (" << r.BoxLeft << ", " << r.BoxTop << ")\n";
+    return os.str();
+}
+
+bool Same(float a, float b)
+{
+    return std::fabs(a - b) < 0.01f;
+}
+
+class Reformat : public ::testing::Test {
+protected:
+    fw::Owned<testing::TestFormattedData> Doc = fw::Make<testing::TestFormattedData>();
+    fw::TBitmap Bitmap{10, 10};
+    std::mt19937 Random{7};
+
+    // Text styles and paragraph styles the documents use.
+    int Normal = 0, Hidden = -1, Big = -1;
+    int Paras[4] = {0, -1, -1, -1}; // plain, spaced, wide lines, centred
+
+    Reformat()
+    {
+        Doc->Canvas = &Bitmap.Canvas();
+        Doc->Width = 260;
+        auto& style = *Doc->Style;
+        auto* texts = style.TextStyles();
+        auto* paras = style.ParaStyles();
+        texts->Items(0)->SetSize(12);
+        texts->Add()->Options.Include(qxteoHidden);
+        Hidden = texts->Count() - 1;
+        texts->Add()->SetSize(20);
+        Big = texts->Count() - 1;
+        paras->Add()->SetSpaceBefore(6);
+        Paras[1] = paras->Count() - 1;
+        paras->Items(Paras[1])->SetSpaceAfter(9);
+        paras->Add()->LineSpacing = 150;
+        Paras[2] = paras->Count() - 1;
+        paras->Add()->Alignment = qxaCenter;
+        Paras[3] = paras->Count() - 1;
+    }
+
+    int Pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(Random); }
+
+    TQXUnicodeString Words(int count)
+    {
+        static const char16_t* words[] = {u"a", u"word", u"longer", u"text", u"of", u"several", u"pieces", u"x"};
+        TQXUnicodeString s;
+        for (int i = 0; i < count; ++i) {
+            if (i > 0)
+                s += u' ';
+            s += words[Pick(8)];
+        }
+        return s;
+    }
+
+    void AddText(bool newPara, int styleNo, int paraNo)
+    {
+        const int itemNo = Doc->AddText(Words(1 + Pick(12)), newPara);
+        Doc->GetItem(itemNo)->StyleNo = styleNo;
+        Doc->GetItem(itemNo)->ParaNo = paraNo;
+    }
+
+    void AddBox(int paraNo)
+    {
+        auto box = fw::Make<SizedBox>(Doc.get());
+        box->StyleNo = qxikPicture;
+        box->W = 40 + float(Pick(40));
+        box->H = 30 + float(Pick(60));
+        box->VAlign = Pick(2) ? qxvaLeft : qxvaRight;
+        box->ItemOptions.Include(qxioSameAsPrev);
+        box->ParaNo = paraNo;
+        Doc->Items()->AddObject(u"", std::move(box));
+    }
+
+    void Build(int paragraphs)
+    {
+        for (int p = 0; p < paragraphs; ++p) {
+            const int paraNo = Paras[Pick(4)];
+            AddText(true, Pick(5) == 0 ? Big : Normal, paraNo);
+            for (int n = Pick(3); n > 0; --n) {
+                if (Pick(4) == 0)
+                    AddBox(paraNo);
+                else
+                    AddText(false, Pick(4) == 0 ? Hidden : Normal, paraNo);
+            }
+        }
+    }
+
+    std::vector<Record> Records() const
+    {
+        std::vector<Record> records;
+        for (int i = 0; i < Doc->DrawItems.Count(); ++i) {
+            const auto* d = Doc->DrawItems[i];
+            records.push_back({d->Left, d->Top, d->Width, d->Height, d->ItemNo, d->Offs, d->TextLength, d->FromNewLine,
+                d->FromNewPara});
+            if (const auto* box = dynamic_cast<const TQXFloatingDrawLineInfo*>(d)) {
+                records.back().BoxLeft = box->FloatLeft;
+                records.back().BoxTop = box->FloatTop;
+            }
+        }
+        return records;
+    }
+
+    /// The first record at or after item `itemNo` (the last record when there is none).
+    int RecordOf(int itemNo) const
+    {
+        for (int i = 0; i < Doc->DrawItems.Count(); ++i)
+            if (Doc->DrawItems[i]->ItemNo >= itemNo)
+                return i;
+        return Doc->DrawItems.Count() - 1;
+    }
+
+    /// Formats the records around item `itemNo` again and holds the result against a full pass.
+    void ExpectLikeFullPass(int firstRecord, int lastRecord, int itemsInserted, const std::string& edit)
+    {
+        Doc->FormatParas(firstRecord, lastRecord, itemsInserted, false);
+        const auto partial = Records();
+        const float partialHeight = Doc->DocumentHeight;
+        std::vector<int> partialDrawItemNos;
+        for (int i = 0; i < Doc->GetItemCount(); ++i)
+            partialDrawItemNos.push_back(Doc->GetItem(i)->DrawItemNo);
+
+        // The formatting cache brings the partial layout back as it was.
+        fw::TMemoryStream stream;
+        Doc->SaveFormattingToStream(stream);
+        Doc->ClearTemporal();
+        stream.SetPosition(0);
+        Doc->LoadFormattingFromStream(stream);
+        EXPECT_EQ(Describe(Records(), Doc->DocumentHeight), Describe(partial, partialHeight)) << edit;
+
+        Doc->Format(false, false, nullptr);
+        const auto full = Records();
+        bool same = partial.size() == full.size() && Same(partialHeight, Doc->DocumentHeight);
+        for (std::size_t i = 0; same && i < full.size(); ++i) {
+            const auto &a = partial[i], &b = full[i];
+            same = Same(a.Left, b.Left) && Same(a.Top, b.Top) && Same(a.Width, b.Width) && Same(a.Height, b.Height)
+                && a.ItemNo == b.ItemNo && a.Offs == b.Offs && a.Length == b.Length && a.FromNewLine == b.FromNewLine
+                && a.FromNewPara == b.FromNewPara && Same(a.BoxLeft, b.BoxLeft) && Same(a.BoxTop, b.BoxTop);
+        }
+        for (int i = 0; same && i < Doc->GetItemCount(); ++i)
+            same = partialDrawItemNos[std::size_t(i)] == Doc->GetItem(i)->DrawItemNo;
+        EXPECT_TRUE(same) << edit << "\npartial " << Describe(partial, partialHeight) << "full "
+                          << Describe(full, Doc->DocumentHeight);
+    }
+};
+
+TEST_F(Reformat, RandomEditsGiveWhatAFullPassGives)
+{
+    for (int round = 0; round < 30; ++round) {
+        Doc->Clear();
+        Build(10);
+        Doc->Format(false, false, nullptr);
+        for (int edit = 0; edit < 25; ++edit) {
+            const int count = Doc->GetItemCount();
+            const int k = Pick(count);
+            auto* item = Doc->GetItem(k);
+            std::ostringstream what;
+            what << "round " << round << ", edit " << edit << ": ";
+            // The records of item k; for an item without records, those on both sides of it.
+            int first = RecordOf(k);
+            if (Doc->DrawItems[first]->ItemNo != k && first > 0)
+                --first;
+            int last = std::max(first, RecordOf(k));
+            while (last + 1 < Doc->DrawItems.Count() && Doc->DrawItems[last + 1]->ItemNo <= k)
+                ++last;
+            switch (Pick(6)) {
+            case 0: // typing or deleting words
+                if (item->StyleNo < 0)
+                    continue;
+                Doc->SetItemText(k, Words(1 + Pick(20)));
+                what << "text of " << k;
+                ExpectLikeFullPass(first, last, 0, what.str());
+                break;
+            case 1: // hiding or showing text
+                if (item->StyleNo < 0 || Doc->IsParaStart(k))
+                    continue;
+                item->StyleNo = item->StyleNo == Hidden ? Normal : Hidden;
+                what << "hidden " << k;
+                ExpectLikeFullPass(first, last, 0, what.str());
+                break;
+            case 2: { // another paragraph style: spacing, line spacing, alignment
+                const int paraNo = Paras[Pick(4)];
+                int i = k;
+                while (i > 0 && !Doc->IsParaStart(i))
+                    --i;
+                for (int j = i; j < count && (j == i || !Doc->IsParaStart(j)); ++j)
+                    Doc->GetItem(j)->ParaNo = paraNo;
+                what << "paragraph style " << paraNo << " from " << i;
+                ExpectLikeFullPass(first, last, 0, what.str());
+                break;
+            }
+            case 3: { // a new paragraph after item k
+                const int at = k + 1;
+                const int n = Doc->Items()->Count();
+                AddText(true, Normal, item->ParaNo); // the items after it join its paragraph
+                Doc->Items()->Move(n, at);
+                what << "new paragraph at " << at;
+                ExpectLikeFullPass(first, last, 1, what.str());
+                break;
+            }
+            case 4: // deleting an item that does not start its paragraph
+                if (Doc->IsParaStart(k) || first < 0 || Doc->DrawItems[first]->ItemNo != k)
+                    continue;
+                Doc->DeleteItems(k, 1);
+                what << "deleted " << k;
+                ExpectLikeFullPass(first, last, -1, what.str());
+                break;
+            case 5: // a box grows
+                if (auto* box = dynamic_cast<SizedBox*>(item)) {
+                    box->H += 40;
+                    what << "taller box " << k;
+                    ExpectLikeFullPass(first, last, 0, what.str());
+                }
+                break;
+            }
+            if (HasFailure())
+                return;
+        }
+    }
+}
+
+TEST_F(Reformat, ParagraphBoundsWidenToWholeParagraphs)
+{
+    // Three paragraphs of two lines each: records 0-1, 2-3, 4-5.
+    for (int p = 0; p < 3; ++p) {
+        Doc->AddText(u"line");
+        Doc->AddRecord(p, 1, 2, true, 20.f * float(2 * p));
+        Doc->AddRecord(p, 3, 2, true, 20.f * float(2 * p + 1));
+        Doc->DrawItems[2 * p]->FromNewPara = true;
+    }
+    struct Case {
+        int first, last;
+        bool adjacent;
+        int start, end;
+    };
+    const Case cases[] = {
+        {1, 1, false, 0, 1},
+        {3, 4, false, 2, 5},
+        {0, 0, true, 0, 3}, // no paragraph before the first
+        {5, 5, true, 2, 5}, // none after the last
+        {2, 3, true, 0, 5},
+    };
+    for (const auto& c : cases) {
+        int start = -1;
+        int end = -1;
+        Doc->GetParaBoundsEx(c.first, c.last, start, end, c.adjacent);
+        EXPECT_EQ(start, c.start) << c.first << ".." << c.last;
+        EXPECT_EQ(end, c.end) << c.first << ".." << c.last;
+    }
+}
+
+/// A root document in a control whose vertical scroll bar takes 20 pixels once the document is taller than
+/// the control; it counts the full passes.
+struct ScrolledDocument : testing::TestFormattedData {
+    fw::Owned<fw::TControl> Control = fw::Make<fw::TControl>();
+    int FullPasses = 0;
+    std::vector<float> AreaHeights;
+
+    ScrolledDocument() { Control->SetSize({300, 100}); }
+    fw::TControl* GetParentControl() override { return Control.get(); }
+    float GetWidth() override { return Control->Width(); }
+    void SetDocumentAreaSize(float, float height, bool, bool) override
+    {
+        AreaHeights.push_back(height);
+        Control->SetWidth(height > Control->Height() ? 280 : 300);
+    }
+    bool Format_(bool onlyResized, bool forceFormat, bool noScroll, int depth, fw::TCanvas* canvas,
+        TQXFMXCanvas* qxCanvas, bool onlyTail, bool noCaching, bool reformatting, bool unused,
+        bool absRotation) override
+    {
+        if (depth == 0)
+            ++FullPasses;
+        return TestFormattedData::Format_(onlyResized, forceFormat, noScroll, depth, canvas, qxCanvas, onlyTail,
+            noCaching, reformatting, unused, absRotation);
+    }
+};
+
+TEST_F(Reformat, AScrollBarThatAppearsFormatsTheDocumentOnceMore)
+{
+    fw::TBitmap bitmap(10, 10);
+    auto doc = fw::Make<ScrolledDocument>();
+    doc->Canvas = &bitmap.Canvas();
+    doc->AddText(u"one");
+    doc->AddText(u"two");
+    doc->Format(false, false, nullptr);
+    ASSERT_LT(doc->DocumentHeight, 100);
+    doc->FullPasses = 0;
+    doc->AreaHeights.clear();
+
+    // A short edit keeps the height: the scrolling area is left alone.
+    doc->SetItemText(1, u"too");
+    doc->FormatParas(1, 1, 0, false);
+    EXPECT_TRUE(doc->AreaHeights.empty());
+    EXPECT_EQ(doc->FullPasses, 0);
+
+    // The second paragraph grows past the control's height: the area grows, the scroll bar takes width,
+    // and the whole document is formatted again for the narrower client.
+    TQXUnicodeString longText;
+    for (int i = 0; i < 60; ++i)
+        longText += u"word ";
+    doc->SetItemText(1, longText);
+    doc->FormatParas(1, 1, 0, false);
+    ASSERT_FALSE(doc->AreaHeights.empty());
+    EXPECT_GT(doc->AreaHeights.front(), 100);
+    EXPECT_EQ(doc->FullPasses, 1);
+    EXPECT_EQ(doc->Control->Width(), 280);
+}
+
+} // namespace
+} // namespace folian
