@@ -1,6 +1,8 @@
 #include "formats/rtf/fmxQXRTF.Keywords.h"
 
 #include <algorithm>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace folian {
@@ -517,6 +519,21 @@ const std::vector<TQXRTFsymbol>& Table()
     return table;
 }
 
+/// The index of each keyword in the ordered table, the first of equal entries; every control word of a
+/// document is looked up, so by hashing rather than by halving.
+const std::unordered_map<std::string_view, int>& Index()
+{
+    static const std::unordered_map<std::string_view, int> index = [] {
+        std::unordered_map<std::string_view, int> map;
+        const auto& table = Table();
+        map.reserve(table.size());
+        for (std::size_t i = 0; i < table.size(); ++i)
+            map.try_emplace(table[i].Keyword, int(i));
+        return map;
+    }();
+    return index;
+}
+
 } // namespace
 
 std::span<const TQXRTFsymbol> QXRTFKeywordTable()
@@ -526,24 +543,9 @@ std::span<const TQXRTFsymbol> QXRTFKeywordTable()
 
 int QXRTFFindKeyword(fw::ByteView keyword)
 {
-    const auto& table = Table();
-    int lo = 0;
-    int hi = static_cast<int>(table.size()) - 1;
-    while (hi - lo > 1) {
-        int mid = (lo + hi) / 2;
-        int order = std::string_view(table[std::size_t(mid)].Keyword).compare(keyword);
-        if (order == 0)
-            return mid;
-        if (order < 0)
-            lo = mid;
-        else
-            hi = mid;
-    }
-    if (lo >= 0 && table[std::size_t(lo)].Keyword == keyword)
-        return lo;
-    if (hi >= 0 && table[std::size_t(hi)].Keyword == keyword)
-        return hi;
-    return -1;
+    const auto& index = Index();
+    const auto found = index.find(keyword);
+    return found == index.end() ? -1 : found->second;
 }
 
 } // namespace folian

@@ -1,8 +1,8 @@
 #pragma once
 
 // The keyword table of the RTF reader: every control word and control symbol it knows, with what the
-// reader does with it. The table is static, ordered by keyword (byte order, case-sensitive) and searched
-// by binary search.
+// reader does with it. The table is static and ordered by keyword (byte order, case-sensitive); keywords
+// are looked up by exact match.
 
 #include "foundation/fmxQXTypes.h"
 #include "framework/core/fwEnum.h"

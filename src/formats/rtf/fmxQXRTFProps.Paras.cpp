@@ -265,6 +265,7 @@ void TQXRTFSectionProperties::Reset()
     Assign(defaults);
     HeaderYTw = defaults.HeaderYTw;
     FooterYTw = defaults.FooterYTw;
+    FDefMarkerPropsList.reset();
 }
 
 void TQXRTFSectionProperties::Assign(const TQXRTFSectionProperties& source)
@@ -277,12 +278,13 @@ void TQXRTFSectionProperties::Assign(const TQXRTFSectionProperties& source)
     PageNumberYTw = source.PageNumberYTw;
     PageNumberType = source.PageNumberType;
     HasTitlePage = source.HasTitlePage;
+    // Numbering defaults are declared in groups of their own and hold for the section: a source without
+    // them leaves these.
     if (source.FDefMarkerPropsList) {
         InitListDefaults();
         for (int i = 0; i < QXRTFSectionLevelCount; ++i)
             (*FDefMarkerPropsList)[i]->Assign(*(*source.FDefMarkerPropsList)[i]);
-    } else
-        FDefMarkerPropsList.reset();
+    }
 }
 
 void TQXRTFSectionProperties::InitListDefaults()

@@ -72,14 +72,21 @@ void TQXRTFReaderState::Assign(const TQXRTFReaderState& source)
     FFieldTextCharProps = source.FFieldTextCharProps;
     FParaProps = source.FParaProps;
     // The header and footer distances are not scoped to groups: this state's values stay.
+    // The header and footer distances and the numbering defaults are not scoped to groups: this state's
+    // values stay.
     if (FSectProps != source.FSectProps) {
-        const int headerY = FSectProps->HeaderYTw;
-        const int footerY = FSectProps->FooterYTw;
+        std::shared_ptr<TQXRTFSectionProperties> mine = std::move(FSectProps);
         FSectProps = source.FSectProps;
-        if (FSectProps->HeaderYTw != headerY || FSectProps->FooterYTw != footerY) {
+        const bool keepDefaults = mine->HasListDefaults() && !FSectProps->HasListDefaults();
+        if (keepDefaults || FSectProps->HeaderYTw != mine->HeaderYTw || FSectProps->FooterYTw != mine->FooterYTw) {
             TQXRTFSectionProperties& own = Own(FSectProps);
-            own.HeaderYTw = headerY;
-            own.FooterYTw = footerY;
+            own.HeaderYTw = mine->HeaderYTw;
+            own.FooterYTw = mine->FooterYTw;
+            if (keepDefaults) {
+                own.InitListDefaults();
+                for (int level = 1; level <= QXRTFSectionLevelCount; ++level)
+                    own.DefMarkerProps(level).Assign(mine->DefMarkerProps(level));
+            }
         }
     }
     FRowProps = source.FRowProps;

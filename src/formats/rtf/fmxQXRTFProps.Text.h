@@ -348,7 +348,8 @@ public:
     }
 
     void Reset();
-    /// Copies all but the header and footer distances, which groups do not scope.
+    /// Copies all but the header and footer distances, which groups do not scope; the numbering defaults
+    /// when the source has them.
     void Assign(const TQXRTFSectionProperties& source);
     /// Makes the eleven default markers unless they exist.
     void InitListDefaults();

@@ -159,8 +159,11 @@ TEST(RTFPropertyKeywords, OldStyleNumberingAndSectionDefaults)
     };
     EXPECT_EQ(marker(R"({\*\pn\pnlvl2\pnfs25})").size, 12);
     EXPECT_EQ(marker(R"({\*\pn\pnlvl2\pnfs27})").size, 14);
-    EXPECT_EQ(marker(R"({\*\pn\pnlvl3\pnb})").level, 3);
-    EXPECT_TRUE(marker(R"({\*\pn\pnlvl3\pnb})").bold);
+    // The section's numbering defaults outlast their group and give the level its formatting.
+    Marker fromDefault = marker(R"({\*\pn\pnlvl3})");
+    EXPECT_EQ(fromDefault.level, 3);
+    EXPECT_TRUE(fromDefault.bold);
+    EXPECT_FALSE(marker(R"(\sectd{\*\pn\pnlvl3})").bold);
     EXPECT_EQ(marker(R"({\*\pn\pnlvl12})").level, 0);
 }
 
