@@ -292,8 +292,9 @@ bool TCustomQXFormattedData::Format_(bool onlyResized, bool forceFormat, bool no
             formatted = true;
             if (onlyTail) {
                 params.baseline = DocumentHeight - QX_YToDevice(TQXCoord(GetBottomMargin()), sad);
-                if (LastItemFormatted >= 0)
-                    params.baseline -= SpaceAfterOf(*this, LastItemFormatted, sad, params.MinLineWidth);
+                // The height counted the space after of the last item shown, which hidden items may follow.
+                if (const int lastShown = GetPrevNonHiddenItemNo(LastItemFormatted + 1); lastShown >= 0)
+                    params.baseline -= SpaceAfterOf(*this, lastShown, sad, params.MinLineWidth);
             } else {
                 params.baseline = QX_YToDevice(TQXCoord(GetTopMargin()), sad);
                 ClearTemporal();
