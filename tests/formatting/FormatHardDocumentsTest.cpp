@@ -162,5 +162,19 @@ TEST_F(FormatHardDocuments, HugeFontsTakeOneClusterPerLine)
     EXPECT_GT(Doc->DocumentHeight, 20000);
 }
 
+TEST_F(FormatHardDocuments, ShownSpecialCharactersAndSoftHyphensWrap)
+{
+    Text(u"se\u00ADpa\u00ADra\u00ADtion  of\u00A0words\u00AD\u00AD and\u00AD");
+    Text(u"\u00ADmore\u00AD", false);
+    for (const bool shown : {false, true}) {
+        Doc->Options = shown ? TQXOptions{qxoShowSpecialCharacters} : TQXOptions{};
+        for (const bool trim : {false, true}) {
+            Doc->Flags = trim ? TQXFlags{qxflRoot, qxflTrim} : TQXFlags{qxflRoot};
+            for (const float width : {1.f, 20.f, 45.f, 90.f, 130.f})
+                FormatAndCheck(width, std::string(shown ? "shown" : "not shown") + (trim ? ", trimmed" : ""));
+        }
+    }
+}
+
 } // namespace
 } // namespace folian
