@@ -5,6 +5,7 @@
 #include "formatting/FormattedTestData.h"
 #include "framework/drawing/fwBitmap.h"
 #include "graphics/fmxQXGrIn.h"
+#include "items/fmxQXItem.Rect.h"
 #include "style/fmxQXStyle.ParaStyles.h"
 #include "style/fmxQXStyle.TextStyles.h"
 
@@ -15,6 +16,19 @@
 
 namespace folian {
 namespace {
+
+/// A picture of a given size, as a file may state it.
+class SizedBox : public TQXRectItemInfo {
+    FW_CLASS(SizedBox, TQXRectItemInfo)
+
+public:
+    explicit SizedBox(TCustomQXData* data) : TQXRectItemInfo(data) { StyleNo = qxikPicture; }
+    float W = 10;
+    float H = 10;
+    float GetWidth(TQXStyle*, float, float) override { return W; }
+    float GetHeight(TQXStyle*, float, float) override { return H; }
+    float GetMinWidth(const TQXScreenAndDevice*, TQXFMXCanvas*, TCustomQXData*) override { return W; }
+};
 
 class FormatHardDocuments : public ::testing::Test {
 protected:
@@ -63,6 +77,12 @@ protected:
         };
         for (int i = 0; i < Doc->DrawItems.Count(); ++i) {
             const TQXDrawLineInfo& dli = *Doc->DrawItems[i];
+            if (Doc->GetItem(dli.ItemNo)->StyleNo < 0) {
+                ASSERT_NO_FATAL_FAILURE(skipTo(dli.ItemNo, 1));
+                ASSERT_EQ(expectedItem, dli.ItemNo) << "record " << i;
+                ++expectedItem;
+                continue;
+            }
             ASSERT_NO_FATAL_FAILURE(skipTo(dli.ItemNo, dli.Offs));
             ASSERT_EQ(expectedItem, dli.ItemNo) << "record " << i;
             ASSERT_EQ(expectedOffs, dli.Offs) << "record " << i;
@@ -173,6 +193,27 @@ TEST_F(FormatHardDocuments, ShownSpecialCharactersAndSoftHyphensWrap)
             for (const float width : {1.f, 20.f, 45.f, 90.f, 130.f})
                 FormatAndCheck(width, std::string(shown ? "shown" : "not shown") + (trim ? ", trimmed" : ""));
         }
+    }
+}
+
+TEST_F(FormatHardDocuments, TextBesideAHugeFloatingPictureEndsBelowIt)
+{
+    // Beside the box no room is left for any line. Its height is far beyond the precision of one unit in
+    // single precision, as a file may give it.
+    for (const float height : {100.f, 3e7f, 1e9f, 3e38f}) {
+        SCOPED_TRACE(height);
+        Doc->Clear();
+        auto box = fw::Make<SizedBox>(Doc.get());
+        box->W = 298;
+        box->H = height;
+        box->VAlign = qxvaLeft;
+        Doc->Items()->AddObject(u"", std::move(box));
+        Text(u"wide words here", false);
+        Text(u"next paragraph");
+        FormatAndCheck(300, "huge float");
+        const auto& floatBox = static_cast<const TQXFloatingDrawLineInfo&>(*Doc->DrawItems[0]);
+        EXPECT_GE(Doc->DrawItems[1]->Top, floatBox.GetFloatBottom());
+        EXPECT_GE(Doc->DocumentHeight, floatBox.GetFloatBottom());
     }
 }
 
