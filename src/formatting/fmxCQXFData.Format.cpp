@@ -198,8 +198,20 @@ bool TCustomQXFormattedData::Format_(bool onlyResized, bool forceFormat, bool no
     bool formatted = false;
     int firstItemNo = onlyTail ? LastItemFormatted + 1 : 0;
     fw::Owned<TQXFontInfoCache> ownCache; // when the root keeps no cache, the pass makes its own
+    bool cacheMade = false; // the document was asked to make its cache and has not been told to free it
     TQXStoreDocTransform transform;
     bool transformed = false;
+    auto releaseCache = [&] {
+        if (!cacheMade)
+            return;
+        cacheMade = false;
+        if (ownCache) {
+            params.FontInfoCache = nullptr;
+            ownCache.reset();
+        } else {
+            DestroyFontInfoCache(params.FontInfoCache);
+        }
+    };
 
     // Runs also when there is no canvas, and before a failure propagates.
     auto close = [&] {
@@ -292,8 +304,9 @@ bool TCustomQXFormattedData::Format_(bool onlyResized, bool forceFormat, bool no
             formatted = true;
             if (onlyTail) {
                 params.baseline = DocumentHeight - QX_YToDevice(TQXCoord(GetBottomMargin()), sad);
-                if (LastItemFormatted >= 0)
-                    params.baseline -= SpaceAfterOf(*this, LastItemFormatted, sad, params.MinLineWidth);
+                // The height counted the space after of the last item shown, which hidden items may follow.
+                if (const int lastShown = GetPrevNonHiddenItemNo(LastItemFormatted + 1); lastShown >= 0)
+                    params.baseline -= SpaceAfterOf(*this, lastShown, sad, params.MinLineWidth);
             } else {
                 params.baseline = QX_YToDevice(TQXCoord(GetTopMargin()), sad);
                 ClearTemporal();
@@ -305,6 +318,7 @@ bool TCustomQXFormattedData::Format_(bool onlyResized, bool forceFormat, bool no
             params.FormatCanvas = fc;
             params.UseFormatCanvas = GetFormatCanvasEx(nullptr) != nullptr;
             CreateFontInfoCache(params.UseFormatCanvas, *fc);
+            cacheMade = true;
             params.FontInfoCache = GetFontInfoCache(params.UseFormatCanvas, *fc);
             if (!params.FontInfoCache) {
                 ownCache = fw::Make<TQXFontInfoCacheLowResource>(
@@ -336,12 +350,7 @@ bool TCustomQXFormattedData::Format_(bool onlyResized, bool forceFormat, bool no
             UpdateLastTab(params, sad);
             float extraSpace = 0;
             FinishScreenLine(sad, !State.Has(qxstLastParaAborted), extraSpace, params, *fc);
-            if (ownCache) {
-                params.FontInfoCache = nullptr;
-                ownCache.reset();
-            } else {
-                DestroyFontInfoCache(params.FontInfoCache);
-            }
+            releaseCache();
 
             const float bottomMargin = QX_YToDevice(TQXCoord(GetBottomMargin()), sad);
             DocumentHeight = params.baseline + params.prevdesc + bottomMargin + extraSpace;
@@ -390,10 +399,7 @@ bool TCustomQXFormattedData::Format_(bool onlyResized, bool forceFormat, bool no
     } catch (...) {
         if (transformed)
             RestoreTransform(*fc, transform);
-        if (ownCache) {
-            params.FontInfoCache = nullptr;
-            ownCache.reset();
-        }
+        releaseCache();
         AlreadyFormatted = false;
         close();
         throw;

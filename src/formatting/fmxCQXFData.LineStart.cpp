@@ -262,60 +262,66 @@ float TCustomQXFormattedData::GetDItemLengthToOffs(
     return QXConvertFromFormatCanvas(positions[std::size_t(index)], params.UseFormatCanvas);
 }
 
-void TCustomQXFormattedData::OnStartNewLine(TQXFormatLineState& state, bool wrapping)
+void TCustomQXFormattedData::EndWrappedLine(TQXFormatLineState& state)
 {
     TQXFormatParams& params = *state.Params;
     const TQXScreenAndDevice& sad = *state.Sad;
     TQXStyle* style = GetQXStyle();
     TQXGraphicInterface& gi = style->GetGraphicInterface();
+    const int lastNo = params.LastDrawItem - 1;
+    TQXDrawLineInfo& last = *DrawItems[lastNo];
+    TCustomQXItemInfo& lastItem = *GetItem(last.ItemNo);
+    const bool text = lastItem.StyleNo >= 0 && last.TextLength > 0;
+    auto pieceEnd = [&] { return lastItem.ItemText[std::size_t(last.Offs + last.TextLength - 2)]; };
+    // The space at the end of a wrapped line takes no room.
+    if (!params.SpaceEaten && text && pieceEnd() == u' ') {
+        if (last.TextLength == 1 && lastNo > 0 && DrawItems[lastNo - 1]->ItemNo == last.ItemNo && !last.FromNewLine) {
+            DrawItems.Delete(lastNo);
+            params.LastDrawItem -= 1;
+        } else {
+            last.TextLength -= 1;
+            const int styleNo = GetActualStyle(&lastItem);
+            const TFontInfo& textStyle = *style->TextStyles()->Items(styleNo);
+            const TCustomQXParaInfo& para = *style->ParaStyles()->Items(GetItemParaEx(last.ItemNo));
+            DoApplyFontWhileFormatting(params, sad, styleNo, para.BiDiMode);
+            const TQXUnicodeString piece = QX_ReturnProcessedString(DrawItems.GetString(lastNo, *Items()), textStyle,
+                false, CanShowSpecialCharacters(), false, params.IsSymbolFont);
+            const bool rtl = textStyle.BiDiMode == qxbdRightToLeft
+                || (textStyle.BiDiMode == qxbdUnspecified && para.BiDiMode == qxbdRightToLeft);
+            last.Width = QXConvertFromFormatCanvas(
+                gi.TextWidth(params.FormatCanvas, piece, rtl, false), params.UseFormatCanvas);
+            if (state.TextStyleNo >= 0 && state.TextStyleNo != styleNo)
+                DoApplyFontWhileFormatting(params, sad, state.TextStyleNo, state.Para->BiDiMode);
+        }
+        params.SpaceEaten = true;
+    }
+    // A soft hyphen at a wrapped end shows as a hyphen, unless soft hyphens are shown as marks anyway.
+    const bool hyphensShown = CanShowSpecialCharacters() && QXVisibleSpecialCharacters.Has(qxscSoftHyphen);
+    TQXDrawLineInfo& end = *DrawItems[params.LastDrawItem - 1];
+    TCustomQXItemInfo& endItem = *GetItem(end.ItemNo);
+    if (!hyphensShown && endItem.StyleNo >= 0 && end.TextLength > 0
+        && endItem.ItemText[std::size_t(end.Offs + end.TextLength - 2)] == u'\u00AD') {
+        const int styleNo = GetActualStyle(&endItem);
+        TQXFontInfoCacheItem* entry
+            = styleNo < params.FontInfoCache->Count() ? params.FontInfoCache->ItemsAsIs(styleNo) : nullptr;
+        if (!entry) {
+            entry = params.FontInfoCache->Items(styleNo);
+            params.LastTextStyle = -1;
+        }
+        if (!entry->IsSymbolFont)
+            end.Width += entry->HyphenWidth;
+    }
+}
+
+void TCustomQXFormattedData::OnStartNewLine(TQXFormatLineState& state, bool wrapping)
+{
+    TQXFormatParams& params = *state.Params;
+    const TQXScreenAndDevice& sad = *state.Sad;
+    TQXStyle* style = GetQXStyle();
     const int itemNo = state.ItemNo;
 
-    if (wrapping && params.LastDrawItem > 0) {
-        const int lastNo = params.LastDrawItem - 1;
-        TQXDrawLineInfo& last = *DrawItems[lastNo];
-        TCustomQXItemInfo& lastItem = *GetItem(last.ItemNo);
-        const bool text = lastItem.StyleNo >= 0 && last.TextLength > 0;
-        auto pieceEnd = [&] { return lastItem.ItemText[std::size_t(last.Offs + last.TextLength - 2)]; };
-        // The space at the end of a wrapped line takes no room.
-        if (!params.SpaceEaten && text && pieceEnd() == u' ') {
-            if (last.TextLength == 1 && lastNo > 0 && DrawItems[lastNo - 1]->ItemNo == last.ItemNo
-                && !last.FromNewLine) {
-                DrawItems.Delete(lastNo);
-                params.LastDrawItem -= 1;
-            } else {
-                last.TextLength -= 1;
-                const int styleNo = GetActualStyle(&lastItem);
-                const TFontInfo& textStyle = *style->TextStyles()->Items(styleNo);
-                const TCustomQXParaInfo& para = *style->ParaStyles()->Items(GetItemParaEx(last.ItemNo));
-                DoApplyFontWhileFormatting(params, sad, styleNo, para.BiDiMode);
-                const TQXUnicodeString piece = QX_ReturnProcessedString(DrawItems.GetString(lastNo, *Items()),
-                    textStyle, false, CanShowSpecialCharacters(), false, params.IsSymbolFont);
-                const bool rtl = textStyle.BiDiMode == qxbdRightToLeft
-                    || (textStyle.BiDiMode == qxbdUnspecified && para.BiDiMode == qxbdRightToLeft);
-                last.Width = QXConvertFromFormatCanvas(
-                    gi.TextWidth(params.FormatCanvas, piece, rtl, false), params.UseFormatCanvas);
-                if (state.TextStyleNo >= 0 && state.TextStyleNo != styleNo)
-                    DoApplyFontWhileFormatting(params, sad, state.TextStyleNo, state.Para->BiDiMode);
-            }
-            params.SpaceEaten = true;
-        }
-        // A soft hyphen at a wrapped end shows as a hyphen, unless soft hyphens are shown as marks anyway.
-        const bool hyphensShown = CanShowSpecialCharacters() && QXVisibleSpecialCharacters.Has(qxscSoftHyphen);
-        TQXDrawLineInfo& end = *DrawItems[params.LastDrawItem - 1];
-        TCustomQXItemInfo& endItem = *GetItem(end.ItemNo);
-        if (!hyphensShown && endItem.StyleNo >= 0 && end.TextLength > 0
-            && endItem.ItemText[std::size_t(end.Offs + end.TextLength - 2)] == u'\u00AD') {
-            const int styleNo = GetActualStyle(&endItem);
-            TQXFontInfoCacheItem* entry
-                = styleNo < params.FontInfoCache->Count() ? params.FontInfoCache->ItemsAsIs(styleNo) : nullptr;
-            if (!entry) {
-                entry = params.FontInfoCache->Items(styleNo);
-                params.LastTextStyle = -1;
-            }
-            if (!entry->IsSymbolFont)
-                end.Width += entry->HyphenWidth;
-        }
-    }
+    if (wrapping && params.LastDrawItem > 0)
+        EndWrappedLine(state);
 
     UpdateLastTab(params, sad);
     FinishScreenLine(sad, params.IsParaSectionStart, state.ExtraSpaceBelowLine, params, *state.Canvas);

@@ -833,6 +833,8 @@ protected:
     void AdjustLineHeight(TQXFormatLineState& state, float h);
     // Steps of a new line (fmxCQXFData.LineStart.cpp).
     void OnStartNewLine(TQXFormatLineState& state, bool wrapping);
+    /// The end of a line that wraps: its trailing space takes no room and a soft hyphen shows.
+    void EndWrappedLine(TQXFormatLineState& state);
     void AdjustLineWidthForFloating(TQXFormatLineState& state);
     // Breaking text into lines (fmxCQXFData.Wrap.cpp).
     void FormatTextItem(TQXFormatLineState& state, const TQXUnicodeString& origText);
