@@ -518,8 +518,11 @@ void TQXMarkerList::RecalcCounters(int startFrom, const TQXStyle* style, bool fo
         return;
     }
     // A marker without a list has nothing to recount with; when every list is recounted, the others still are.
-    if (!forAllLists && FItems[static_cast<std::size_t>(startFrom)]->ListNo < 0)
+    if (!forAllLists && FItems[static_cast<std::size_t>(startFrom)]->ListNo < 0) {
+        // The marker may have just left its list: what was kept from it no longer holds.
+        ChangedAt(startFrom);
         return;
+    }
     Recount(startFrom, style, forAllLists);
 }
 
