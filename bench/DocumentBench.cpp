@@ -3,8 +3,8 @@
 // 200,000 runs of one style and in pairs of one style, and deleting 200,000 items in one range; then 200,000
 // queries of the effective style of paragraph-default runs under style templates; then clearing a document
 // of 20,000 numbered paragraphs; then appending 40,000 numbered paragraphs, numbering a range of 2,000 in the
-// middle of them, and deleting the front half of a document of 20,000 paragraphs that each hold a list marker
-// and a sequence item. Prints the times.
+// middle of them under one lock and changing them back without it, and deleting the front half of a document
+// of 20,000 paragraphs that each hold a list marker and a sequence item. Prints the times.
 
 #include "document/fmxCQXData.h"
 #include "document/fmxQXDataRootPropsEx.h"
@@ -166,7 +166,13 @@ int main()
             ranged->SetListMarkerInfo(rangeStart + 2 * i, 0, 1, 1, 0, false);
         ranged->UnlockRecalcMarkers();
     });
-    std::printf("numbering %d paragraphs in the middle of %d: %.1f ms\n", RangeCount, AppendCount, ranging);
+    std::printf(
+        "numbering %d paragraphs in the middle of %d under one lock: %.1f ms\n", RangeCount, AppendCount, ranging);
+    double rangingUnlocked = Milliseconds([&] {
+        for (int i = 0; i < RangeCount; ++i)
+            ranged->SetListMarkerInfo(rangeStart + 2 * i, 0, 0, 1, 0, false);
+    });
+    std::printf("changing them back one by one, each recounting the tail: %.1f ms\n", rangingUnlocked);
 
     auto front = MakeNumbered();
     constexpr int MixedCount = 20000;
