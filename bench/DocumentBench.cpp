@@ -2,10 +2,13 @@
 // 200,000 runs of alternating styles (nothing to merge), each against merging pair by pair; then normalizing
 // 200,000 runs of one style and in pairs of one style, and deleting 200,000 items in one range; then 200,000
 // queries of the effective style of paragraph-default runs under style templates; then clearing a document
-// of 20,000 numbered paragraphs. Prints the times.
+// of 20,000 numbered paragraphs; then appending 40,000 numbered paragraphs, numbering a range of 2,000 in the
+// middle of them under one lock and changing them back without it, and deleting the front half of a document
+// of 20,000 paragraphs that each hold a list marker and a sequence item. Prints the times.
 
 #include "document/fmxCQXData.h"
 #include "document/fmxQXDataRootPropsEx.h"
+#include "items/fmxQXItem.Label.h"
 #include "items/fmxQXItem.List.h"
 #include "items/fmxQXMarker.h"
 #include "style/fmxQXStyle.ListStyles.h"
@@ -15,6 +18,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <memory>
 
 using namespace folian;
 
@@ -57,7 +61,27 @@ public:
         return Markers.get();
     }
     void DestroyMarkers() override { Markers.reset(); }
+    std::unique_ptr<TQXSeqList> Seqs;
+    TQXSeqList* GetSeqList(bool allowCreate) override
+    {
+        if (!Seqs && allowCreate)
+            Seqs = std::make_unique<TQXSeqList>();
+        return Seqs.get();
+    }
+    void DestroySeqList() override { Seqs.reset(); }
 };
+
+fw::Owned<NumberedDocument> MakeNumbered()
+{
+    auto doc = fw::Make<NumberedDocument>();
+    TQXListInfo* list = doc->Style->ListStyles()->Add();
+    for (int l = 0; l < 2; ++l) {
+        TQXListLevel* level = list->Levels()->Add();
+        level->ListType = qxlstDecimal;
+        level->FormatString = u"%0:s.%1:s";
+    }
+    return doc;
+}
 
 template <class F> double Milliseconds(F f)
 {
@@ -119,5 +143,48 @@ int main()
     }
     double clearing = Milliseconds([&] { numbered->Clear(); });
     std::printf("clearing %d numbered paragraphs: %.1f ms\n", ParagraphCount, clearing);
+
+    constexpr int AppendCount = 40000;
+    auto appended = MakeNumbered();
+    double appending = Milliseconds([&] {
+        for (int i = 0; i < AppendCount; ++i) {
+            appended->SetListMarkerInfo(-1, 0, i % 5 == 0 ? 0 : 1, 1, 0, false);
+            appended->AddNL(u"item", 0, -1);
+        }
+    });
+    std::printf("appending %d numbered paragraphs: %.1f ms\n", AppendCount, appending);
+    auto ranged = MakeNumbered();
+    for (int i = 0; i < AppendCount; ++i)
+        ranged->AddNL(u"item", 0, 0);
+    for (int i = 0; i < AppendCount; i += 2)
+        ranged->SetListMarkerInfo(i, 0, 0, 1, 0, false);
+    constexpr int RangeCount = 2000;
+    const int rangeStart = ranged->GetItemCount() / 2;
+    double ranging = Milliseconds([&] {
+        ranged->LockRecalcMarkers();
+        for (int i = 0; i < RangeCount; ++i)
+            ranged->SetListMarkerInfo(rangeStart + 2 * i, 0, 1, 1, 0, false);
+        ranged->UnlockRecalcMarkers();
+    });
+    std::printf(
+        "numbering %d paragraphs in the middle of %d under one lock: %.1f ms\n", RangeCount, AppendCount, ranging);
+    double rangingUnlocked = Milliseconds([&] {
+        for (int i = 0; i < RangeCount; ++i)
+            ranged->SetListMarkerInfo(rangeStart + 2 * i, 0, 0, 1, 0, false);
+    });
+    std::printf("changing them back one by one, each recounting the tail: %.1f ms\n", rangingUnlocked);
+
+    auto front = MakeNumbered();
+    constexpr int MixedCount = 20000;
+    for (int i = 0; i < MixedCount; ++i) {
+        front->SetListMarkerInfo(-1, 0, 0, 1, 0, false);
+        front->AddNL(u"figure ", 0, -1);
+        front->AddItem(u"", fw::Make<TQXSeqItemInfo>(front.get(), u"figure", qxseqDecimal, 0, 0, false));
+        front->AddNL(u" text", 0, -1);
+    }
+    const int frontCount = front->GetItemCount() / 2;
+    double frontDeleting = Milliseconds([&] { front->DeleteItems(0, frontCount); });
+    std::printf("deleting the front %d of %d items with markers and sequences: %.1f ms\n", frontCount, 2 * frontCount,
+        frontDeleting);
     return 0;
 }

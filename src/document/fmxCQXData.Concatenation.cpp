@@ -233,7 +233,7 @@ void TCustomQXData::SimpleConcateSubitems(int itemNo, bool /*canProcessNbSp*/)
         GetItem(itemNo), this, [](TCustomQXData* sub) { sub->MassSimpleConcate(0, sub->GetItemCount() - 1, true); });
 }
 
-void TCustomQXData::InsertMarkerLineFiller(int itemNo, int paraNo)
+void TCustomQXData::InsertMarkerLineFiller(int slot, int paraNo, int itemNo)
 {
     auto item = QXItemFactory().TextItemClass.Create(this);
     item->StyleNo = 0;
@@ -242,7 +242,7 @@ void TCustomQXData::InsertMarkerLineFiller(int itemNo, int paraNo)
     TQXUnicodeString text;
     item->Inserting(this, text, false);
     TCustomQXItemInfo* inserted = item.get();
-    Items()->InsertObject(itemNo, text, std::move(item));
+    Items()->InsertObject(slot, text, std::move(item));
     inserted->Inserted(this, itemNo);
 }
 
@@ -264,14 +264,40 @@ bool TCustomQXData::FurtherJoinsPrevious(TCustomQXItemInfo* prev, TCustomQXItemI
     return JoinsPrevious(prev, item);
 }
 
+// Each deletion goes through the virtual `DeleteItems`, in order, as the rules ask; but the slots it empties
+// stay until the pass ends, so that a deletion costs what it deletes and not a shift of the rest of the
+// document. Emptied slots lie only behind the item looked at: `slot` walks the list, `itemNo` (the slot less
+// the emptied ones) is the number the item will have, and is what checkpoints and new items are told.
 void TCustomQXData::NormalizeDocument(int firstItemNo, bool recursive)
 {
+    ++FKeepEmptySlots;
+    fw::ScopeGuard removeSlots([&] {
+        if (--FKeepEmptySlots == 0)
+            RemoveEmptySlots(0, GetItemCount());
+    });
     bool forceParaStart = true;
     bool itemRequired = false;
     int paraNo = firstItemNo >= 0 && firstItemNo < GetItemCount() ? GetItem(firstItemNo)->ParaNo : 0;
-    int i = std::max(firstItemNo, 0);
-    while (i < GetItemCount()) {
-        TCustomQXItemInfo* item = GetItem(i);
+    int slot = std::max(firstItemNo, 0);
+    int emptied = 0;
+    auto skipEmptied = [&] {
+        for (; slot < GetItemCount() && !GetItem(slot); ++slot)
+            ++emptied;
+    };
+    // The nearest surviving item before `slot`.
+    int prevSlot = slot - 1;
+    auto deleteFrom = [&](int count) {
+        FNextDeletionSlotOffset = emptied;
+        {
+            fw::ScopeGuard unused([&] { FNextDeletionSlotOffset = 0; });
+            DeleteItems(slot - emptied, count);
+        }
+        skipEmptied();
+    };
+    skipEmptied();
+    while (slot < GetItemCount()) {
+        TCustomQXItemInfo* item = GetItem(slot);
+        const int itemNo = slot - emptied;
         if (forceParaStart || item->GetBoolValue(qxbpFullWidth) || item->StyleNo == qxikListMarker) {
             item->ItemOptions.Exclude(qxioBR);
             item->ItemOptions.Exclude(qxioSameAsPrev);
@@ -284,20 +310,20 @@ void TCustomQXData::NormalizeDocument(int firstItemNo, bool recursive)
             ForEachSubDocument(item, this, [](TCustomQXData* sub) { sub->NormalizeDocument(0, true); });
         if (itemRequired) {
             if (item->StyleNo == qxikListMarker) {
-                InsertMarkerLineFiller(i, GetItem(i - 1)->ParaNo);
-                item = GetItem(i);
+                InsertMarkerLineFiller(slot, GetItem(prevSlot)->ParaNo, itemNo);
+                item = GetItem(slot);
             } else
                 item->ItemOptions.Include(qxioSameAsPrev);
         }
         forceParaStart = item->GetBoolValue(qxbpFullWidth);
         itemRequired = item->StyleNo == qxikListMarker;
         if (item->StyleNo < 0) {
-            ++i;
+            prevSlot = slot++;
             continue;
         }
-        const bool hasNext = i + 1 < GetItemCount();
-        TCustomQXItemInfo* next = hasNext ? GetItem(i + 1) : nullptr;
-        TCustomQXItemInfo* prev = i > 0 ? GetItem(i - 1) : nullptr;
+        const bool hasNext = slot + 1 < GetItemCount();
+        TCustomQXItemInfo* next = hasNext ? GetItem(slot + 1) : nullptr;
+        TCustomQXItemInfo* prev = prevSlot >= 0 ? GetItem(prevSlot) : nullptr;
         const bool emptyText = item->ItemText.empty();
         // An empty line start before more of its line: the next item takes over the line start.
         if (!SameAsPrev(item) && emptyText && !IsEmptyWidthTextItem(*this, item) && next && SameAsPrev(next)) {
@@ -310,23 +336,23 @@ void TCustomQXData::NormalizeDocument(int firstItemNo, bool recursive)
                 next->ItemOptions.Include(qxioBR);
             else
                 next->ItemOptions.Exclude(qxioBR);
-            MoveCheckpoint(item, next, i);
-            DeleteItems(i, 1);
+            MoveCheckpoint(item, next, itemNo);
+            deleteFrom(1);
             continue;
         }
         // An empty item inside a line (not the one that keeps a marker's line).
         if (SameAsPrev(item) && prev && emptyText && !IsEmptyWidthTextItem(*this, item)
             && prev->StyleNo != qxikListMarker) {
             if (item->Checkpoint && next && SameAsPrev(next) && !next->Checkpoint)
-                MoveCheckpoint(item, next, i);
-            DeleteItems(i, 1);
+                MoveCheckpoint(item, next, itemNo);
+            deleteFrom(1);
             continue;
         }
         // A run in the same style as the one before it joins that one, together with the runs after it that
         // would join it next: the text is gathered once and the joined items go in one deletion, in order.
         if (prev && JoinsPrevious(prev, item)) {
             TQXUnicodeString joined = prev->ItemText + item->ItemText;
-            int end = i + 1;
+            int end = slot + 1;
             for (; end < GetItemCount(); ++end) {
                 TCustomQXItemInfo* further = GetItem(end);
                 if (GetItem(end - 1)->GetBoolValue(qxbpFullWidth) || !FurtherJoinsPrevious(prev, further))
@@ -335,13 +361,20 @@ void TCustomQXData::NormalizeDocument(int firstItemNo, bool recursive)
             }
             ItemAction(qxiaTextModifying, prev, joined, this);
             prev->ItemText = std::move(joined);
-            DeleteItems(i, end - i);
+            deleteFrom(end - slot);
             continue;
         }
-        ++i;
+        prevSlot = slot++;
     }
-    if (itemRequired)
-        InsertMarkerLineFiller(GetItemCount(), GetItem(GetItemCount() - 1)->ParaNo);
+    if (itemRequired) {
+        // The marker is the last item. The filler comes after the emptied slots are gone, when they go here.
+        const int markerParaNo = GetItem(prevSlot)->ParaNo;
+        if (FKeepEmptySlots == 1) {
+            RemoveEmptySlots(0, GetItemCount());
+            emptied = 0;
+        }
+        InsertMarkerLineFiller(GetItemCount(), markerParaNo, GetItemCount() - emptied);
+    }
 }
 
 void TCustomQXData::NormalizeParas(int startItemNo)

@@ -49,7 +49,7 @@ void TCustomQXData::DoOnAddSpecialItem(int itemNo)
 
 void TCustomQXData::DoOnDeleteSpecialItem(TCustomQXItemInfo* item, bool clearing)
 {
-    if (FSpecialItemsSwept)
+    if (FSweptItems && FSweptItems->contains(item))
         return;
     DeleteSeqFromList(item, clearing);
     DeleteMarkerFromList(item, clearing);
@@ -57,12 +57,14 @@ void TCustomQXData::DoOnDeleteSpecialItem(TCustomQXItemInfo* item, bool clearing
 }
 
 // Removing the items one by one would search and shift each list once per item.
-void TCustomQXData::SweepSpecialItems()
+void TCustomQXData::SweepSpecialItems(
+    int firstItemNo, int count, bool clearing, std::unordered_set<const TCustomQXItemInfo*>& swept)
 {
     std::unordered_set<const TQXSeqItemInfo*> seqs;
     std::unordered_set<const TQXMarkerItemInfo*> markers;
     std::unordered_set<const TCustomQXItemInfo*> fields;
-    for (auto* item : *FItems) {
+    for (int i = firstItemNo; i < firstItemNo + count; ++i) {
+        TCustomQXItemInfo* item = FItems->GetObject(i);
         if (!item)
             continue;
         if (auto* seq = AsSeq(item))
@@ -72,17 +74,25 @@ void TCustomQXData::SweepSpecialItems()
         if (item->GetBoolValue(qxbpIsPrintField))
             fields.insert(item);
     }
+    swept.insert(seqs.begin(), seqs.end());
+    swept.insert(markers.begin(), markers.end());
+    swept.insert(fields.begin(), fields.end());
+    const bool noteChanges = !clearing && FDeferredRecounts.Depth > 0;
     if (!seqs.empty())
         if (TQXSeqList* list = GetSeqList(false)) {
-            list->RemoveAll(seqs);
+            const int from = list->RemoveAll(seqs);
             if (list->Count() == 0)
                 DestroySeqList();
+            else if (noteChanges && from >= 0)
+                NoteChange(FDeferredRecounts.SeqFrom, from);
         }
     if (!markers.empty())
         if (TQXMarkerList* list = GetMarkers(false)) {
-            list->RemoveAll(markers);
+            const int from = list->RemoveAll(markers);
             if (list->Count() == 0)
                 DestroyMarkers();
+            else if (noteChanges && from >= 0)
+                NoteChange(FDeferredRecounts.MarkerFrom, from);
         }
     if (!fields.empty())
         if (TQXPrintFieldList* list = GetPrintFieldList(false)) {
@@ -183,10 +193,10 @@ void TCustomQXData::AddMarkerInList(int itemNo)
     if (!marker)
         return;
     TQXMarkerList* list = GetMarkers(true);
-    if (!list || marker->GetIndexInList(list) >= 0)
+    if (!list || list->Contains(marker))
         return;
     auto* afterMe = static_cast<TQXMarkerItemInfo*>(FindPreviousMarker(itemNo - 1));
-    if (afterMe && afterMe->GetIndexInList(list) < 0)
+    if (afterMe && !list->Contains(afterMe))
         return;
     int index = list->InsertAfter(marker, afterMe);
     if (FDeferredRecounts.Depth > 0)

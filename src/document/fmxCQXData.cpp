@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <utility>
 
 namespace folian {
 
@@ -494,21 +495,53 @@ void TCustomQXData::RemoveEmptySlots(int firstItemNo, int count) noexcept
 
 void TCustomQXData::DeleteItems(int firstItemNo, int count)
 {
+    firstItemNo += std::exchange(FNextDeletionSlotOffset, 0);
     if (ShareItems() || firstItemNo >= GetItemCount() || count <= 0)
         return;
     count = std::min(count, GetItemCount() - firstItemNo);
-    // Sequences and lists are numbered once for the whole range, when its slots are gone.
+    // Sequences and lists are numbered once for the whole range, when its slots are gone; the range leaves
+    // them in one sweep before its items are freed.
     DeferRecounts();
+    std::unordered_set<const TCustomQXItemInfo*> swept;
+    const auto* outerSwept = FSweptItems;
     try {
-        // Whatever raises, the slots of the items already freed go, and the others stay with their items.
-        fw::ScopeGuard removeSlots([&] { RemoveEmptySlots(firstItemNo, count); });
-        for (int i = firstItemNo; i < firstItemNo + count; ++i)
-            FreeItem(i, false);
+        try {
+            SweepSpecialItems(firstItemNo, count, false, swept);
+        } catch (...) {
+            // Each item then leaves what lists it is still in as it is freed.
+            swept.clear();
+        }
+        FSweptItems = &swept;
+        {
+            // Whatever raises, the slots of the items already freed go, and the others stay with their items.
+            fw::ScopeGuard removeSlots([&] {
+                if (FKeepEmptySlots == 0)
+                    RemoveEmptySlots(firstItemNo, count);
+            });
+            for (int i = firstItemNo; i < firstItemNo + count; ++i)
+                FreeItem(i, false);
+        }
+        FSweptItems = outerSwept;
     } catch (...) {
+        FSweptItems = outerSwept;
+        ReenterSwept(swept, firstItemNo, count);
         RecountDeferred();
         throw;
     }
     RecountDeferred();
+}
+
+void TCustomQXData::ReenterSwept(
+    const std::unordered_set<const TCustomQXItemInfo*>& swept, int firstItemNo, int count) noexcept
+{
+    const int end = std::min(firstItemNo + count, GetItemCount());
+    for (int i = std::max(firstItemNo, 0); i < end && !swept.empty(); ++i) {
+        try {
+            if (const auto* item = FItems->GetObject(i); item && swept.contains(item))
+                DoOnAddSpecialItem(i);
+        } catch (...) {
+        }
+    }
 }
 
 void TCustomQXData::Clear()
@@ -524,13 +557,15 @@ void TCustomQXData::Clear()
     FFirstParaListNo = -1;
     FFirstParaLevel = -1;
     if (!ShareItems() && FItems) {
+        std::unordered_set<const TCustomQXItemInfo*> swept;
         try {
-            SweepSpecialItems();
-            FSpecialItemsSwept = true;
+            SweepSpecialItems(0, FItems->Count(), true, swept);
         } catch (...) {
-            // Each item then leaves its lists as it is freed.
+            // Each item then leaves what lists it is still in as it is freed.
+            swept.clear();
         }
-        fw::ScopeGuard endSweep([&] { FSpecialItemsSwept = false; });
+        const auto* outerSwept = std::exchange(FSweptItems, &swept);
+        fw::ScopeGuard endSweep([&] { FSweptItems = outerSwept; });
         // An item that raises while it goes does not stop the others from being freed.
         for (int i = 0; i < FItems->Count(); ++i) {
             try {

@@ -741,11 +741,13 @@ private:
     /// the hint is atomic (any value read is only a guess).
     mutable std::atomic<int> FItemNoHint = -1;
 
-    /// Set while `Clear` frees items that it has already taken off the special lists.
-    bool FSpecialItemsSwept = false;
-    /// Takes this document's sequence items, markers and print fields off the tree's lists, one pass for
-    /// each list.
-    void SweepSpecialItems();
+    /// While `Clear` or `DeleteItems` frees items that it has already taken off the special lists: those items.
+    const std::unordered_set<const TCustomQXItemInfo*>* FSweptItems = nullptr;
+    /// Takes the sequence items, markers and print fields of items `firstItemNo` to `firstItemNo + count - 1`
+    /// off the tree's lists, one pass for each list, and puts them into `swept` first. Unless `clearing`,
+    /// the lowest list index that changed is noted for the deferred recount.
+    void SweepSpecialItems(
+        int firstItemNo, int count, bool clearing, std::unordered_set<const TCustomQXItemInfo*>& swept);
 
     /// While a load or a deletion runs, entering or leaving the sequence and marker lists only notes the
     /// lowest list index that changed (-1 for none); the outermost `RecountDeferred` then numbers every
@@ -760,12 +762,21 @@ private:
     /// Pairs with `DeferRecounts`.
     void RecountDeferred();
 
+    /// After a deletion that raised: the items of `swept` still in the range enter their lists again.
+    void ReenterSwept(const std::unordered_set<const TCustomQXItemInfo*>& swept, int firstItemNo, int count) noexcept;
     /// Removes the emptied slots (items already freed) of a range in one erase.
     void RemoveEmptySlots(int firstItemNo, int count) noexcept;
 
     void UpdateCPPos(TQXCPInfo* cp, int itemNo);
-    /// Inserts the empty text item that keeps a list marker's line, continuing it, at itemNo.
-    void InsertMarkerLineFiller(int itemNo, int paraNo);
+    /// Inserts the empty text item that keeps a list marker's line, continuing it, in slot `slot`; the item is
+    /// told it stands at `itemNo` (the slot less the emptied slots before it).
+    void InsertMarkerLineFiller(int slot, int paraNo, int itemNo);
+    /// While above 0 (`NormalizeDocument`), `DeleteItems` leaves the slots of the items it frees empty; the
+    /// outermost normalization removes them all in one pass when it ends.
+    int FKeepEmptySlots = 0;
+    /// Meanwhile the number of emptied slots before the item that the next `DeleteItems` of the normalization
+    /// names by its number; that call alone turns the number into a slot.
+    int FNextDeletionSlotOffset = 0;
     /// Whether `item`, right after `prev` on its line, joins it when a document is normalized.
     bool JoinsPrevious(TCustomQXItemInfo* prev, TCustomQXItemInfo* item);
     /// The same for an item further on, once the items between have joined `prev`.

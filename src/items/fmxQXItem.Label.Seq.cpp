@@ -351,13 +351,17 @@ void TQXSeqList::Delete(int index)
     FItems.erase(FItems.begin() + index);
 }
 
-void TQXSeqList::RemoveAll(const std::unordered_set<const TQXSeqItemInfo*>& items)
+int TQXSeqList::RemoveAll(const std::unordered_set<const TQXSeqItemInfo*>& items)
 {
-    if (items.empty())
-        return;
-    std::erase_if(FItems, [&](const TQXSeqItemInfo* item) { return items.contains(item); });
+    auto removed = [&](const TQXSeqItemInfo* item) { return items.contains(item); };
+    auto first = std::find_if(FItems.begin(), FItems.end(), removed);
+    if (first == FItems.end())
+        return -1;
+    const int index = static_cast<int>(first - FItems.begin());
+    FItems.erase(std::remove_if(first, FItems.end(), removed), FItems.end());
     for (const auto* item : items)
         FMembers.erase(item);
+    return index;
 }
 
 int TQXSeqList::InsertAfter(TQXSeqItemInfo* insertMe, const TQXSeqItemInfo* afterMe)

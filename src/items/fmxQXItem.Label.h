@@ -256,8 +256,8 @@ public:
     bool Contains(const TQXSeqItemInfo* item) const { return FMembers.contains(item); }
     /// EListError for a bad index.
     void Delete(int index);
-    /// Deletes every item of `items` that is in the list, in one pass.
-    void RemoveAll(const std::unordered_set<const TQXSeqItemInfo*>& items);
+    /// Deletes every item of `items` that is in the list, in one pass; the index of the first one deleted, or -1.
+    int RemoveAll(const std::unordered_set<const TQXSeqItemInfo*>& items);
     void Clear()
     {
         FItems.clear();

@@ -282,8 +282,26 @@ void TQXMarkerItemInfo::CalcDisplayString(const TQXStyle* style, const TQXMarker
     });
 }
 
+namespace {
+
+/// What the markers of one list style before a point of the list give to those after it.
+struct TListState {
+    std::vector<int> Stack; ///< Indexes of markers of strictly rising levels.
+    std::unordered_map<int, int> LastOfLevel; ///< Level to the index of its last marker.
+    int DeepestLevel = INT_MIN;
+};
+
+} // namespace
+
+/// The state of every list style after the entries before `At`, as the last recount left it.
+struct TQXMarkerList::TKeptState {
+    std::unordered_map<int, TListState> Lists;
+    int At = 0;
+};
+
 // --- The list
 
+TQXMarkerList::TQXMarkerList() = default;
 TQXMarkerList::~TQXMarkerList() = default;
 
 TQXMarkerItemInfo* TQXMarkerList::Items(int index) const
@@ -295,6 +313,8 @@ TQXMarkerItemInfo* TQXMarkerList::Items(int index) const
 
 int TQXMarkerList::IndexOf(const TQXMarkerItemInfo* marker) const
 {
+    if (!Contains(marker))
+        return -1;
     auto it = std::find(FItems.begin(), FItems.end(), marker);
     return it == FItems.end() ? -1 : static_cast<int>(it - FItems.begin());
 }
@@ -302,6 +322,7 @@ int TQXMarkerList::IndexOf(const TQXMarkerItemInfo* marker) const
 int TQXMarkerList::Add(TQXMarkerItemInfo* marker)
 {
     FItems.push_back(marker);
+    FMembers.insert(marker);
     return Count() - 1;
 }
 
@@ -309,13 +330,17 @@ void TQXMarkerList::Insert(int index, TQXMarkerItemInfo* marker)
 {
     if (index < 0 || index > Count())
         fw::detail::RaiseListIndexError(index);
+    ChangedAt(index);
     FItems.insert(FItems.begin() + index, marker);
+    FMembers.insert(marker);
 }
 
 void TQXMarkerList::Delete(int index)
 {
     TQXMarkerItemInfo* marker = Items(index);
+    ChangedAt(index);
     FItems.erase(FItems.begin() + index);
+    FMembers.erase(marker);
     std::erase_if(FOwned, [&](const fw::Owned<TQXMarkerItemInfo>& owned) { return owned.get() == marker; });
 }
 
@@ -327,17 +352,28 @@ int TQXMarkerList::Remove(const TQXMarkerItemInfo* marker)
     return index;
 }
 
-void TQXMarkerList::RemoveAll(const std::unordered_set<const TQXMarkerItemInfo*>& markers)
+int TQXMarkerList::RemoveAll(const std::unordered_set<const TQXMarkerItemInfo*>& markers)
 {
-    if (markers.empty())
-        return;
-    std::erase_if(FItems, [&](const TQXMarkerItemInfo* marker) { return markers.contains(marker); });
+    auto first = std::find_if(
+        FItems.begin(), FItems.end(), [&](const TQXMarkerItemInfo* marker) { return markers.contains(marker); });
+    if (first == FItems.end())
+        return -1;
+    const int index = static_cast<int>(first - FItems.begin());
+    ChangedAt(index);
+    for (const auto* marker : markers)
+        FMembers.erase(marker);
+    FItems.erase(
+        std::remove_if(first, FItems.end(), [&](const TQXMarkerItemInfo* marker) { return markers.contains(marker); }),
+        FItems.end());
     std::erase_if(FOwned, [&](const fw::Owned<TQXMarkerItemInfo>& owned) { return markers.contains(owned.get()); });
+    return index;
 }
 
 void TQXMarkerList::Clear()
 {
+    FKept.reset();
     FItems.clear();
+    FMembers.clear();
     ReleaseOwned();
 }
 
@@ -350,7 +386,9 @@ void TQXMarkerList::ReleaseOwned()
 int TQXMarkerList::InsertAfter(TQXMarkerItemInfo* marker, const TQXMarkerItemInfo* afterMe)
 {
     int index = afterMe ? afterMe->GetIndexInList(this) + 1 : 0;
+    ChangedAt(index);
     FItems.insert(FItems.begin() + index, marker);
+    FMembers.insert(marker);
     marker->FCachedIndexInList = index;
     return index;
 }
@@ -384,14 +422,14 @@ bool TQXMarkerList::FindParentMarker(
 
 // --- Counting
 
+void TQXMarkerList::ChangedAt(int index)
+{
+    if (FKept && index < FKept->At)
+        FKept.reset();
+}
+
 /// The state of one pass over the list.
 struct TQXMarkerList::TCounting {
-    struct TListState {
-        std::vector<int> Stack; ///< Indexes of markers of strictly rising levels.
-        std::unordered_map<int, int> LastOfLevel; ///< Level to the index of its last marker.
-        int DeepestLevel = INT_MIN;
-    };
-
     const TQXMarkerList& List;
     const TQXStyle* Style;
     std::unordered_map<int, TListState> Lists;
@@ -480,21 +518,31 @@ void TQXMarkerList::RecalcCounters(int startFrom, const TQXStyle* style, bool fo
         return;
     }
     // A marker without a list has nothing to recount with; when every list is recounted, the others still are.
-    if (!forAllLists && FItems[static_cast<std::size_t>(startFrom)]->ListNo < 0)
+    if (!forAllLists && FItems[static_cast<std::size_t>(startFrom)]->ListNo < 0) {
+        // The marker may have just left its list: what was kept from it no longer holds.
+        ChangedAt(startFrom);
         return;
+    }
     Recount(startFrom, style, forAllLists);
 }
 
 void TQXMarkerList::Recount(int startFrom, const TQXStyle* style, bool forAllLists)
 {
     TCounting counting{*this, style, {}, {}, {}};
-    int listNo = FItems[static_cast<std::size_t>(startFrom)]->ListNo;
-    for (int i = 0; i < Count(); ++i) {
-        // Markers of other lists neither change nor count for the one recounted.
-        bool ofList = forAllLists || FItems[static_cast<std::size_t>(i)]->ListNo == listNo;
-        if (ofList)
-            counting.Visit(i, i >= startFrom, i >= startFrom);
+    int from = 0;
+    if (FKept && FKept->At <= startFrom) {
+        counting.Lists = std::move(FKept->Lists);
+        from = FKept->At;
     }
+    FKept.reset();
+    int listNo = FItems[static_cast<std::size_t>(startFrom)]->ListNo;
+    for (int i = from; i < Count(); ++i) {
+        // Markers of other lists are not changed; they are only taken into their own list's state, which
+        // is kept for the next recount.
+        bool recount = i >= startFrom && (forAllLists || FItems[static_cast<std::size_t>(i)]->ListNo == listNo);
+        counting.Visit(i, recount, recount);
+    }
+    FKept = std::make_unique<TKeptState>(TKeptState{std::move(counting.Lists), Count()});
 }
 
 void TQXMarkerList::RecalcDisplayStrings(const TQXStyle* style)
@@ -553,8 +601,7 @@ void TQXMarkerList::SaveTextToStream(fw::TStream& stream, int count) const
 
 bool TQXMarkerList::LoadFromStream(fw::TStream& stream, TCustomQXData* qxData, bool includeSize)
 {
-    FItems.clear();
-    ReleaseOwned();
+    Clear();
     unsigned char head[12];
     int headSize = includeSize ? 12 : 8;
     if (stream.Read(head, headSize) != headSize)
@@ -582,6 +629,7 @@ bool TQXMarkerList::LoadFromStream(fw::TStream& stream, TCustomQXData* qxData, b
         marker->Counter = counter;
         marker->FCachedIndexInList = Count();
         FItems.push_back(marker.get());
+        FMembers.insert(marker.get());
         FOwned.push_back(std::move(marker));
     }
     return true;

@@ -16,6 +16,7 @@
 
 #include "framework/drawing/fwGeometry.h"
 
+#include <memory>
 #include <unordered_set>
 #include <vector>
 
@@ -164,7 +165,7 @@ class TQXMarkerList : public fw::TObject {
     FW_CLASS(TQXMarkerList, fw::TObject)
 
 public:
-    TQXMarkerList() = default;
+    TQXMarkerList();
     ~TQXMarkerList() override;
 
     /// Markers that precede this list's document (not owned); parents are looked for there too.
@@ -174,7 +175,10 @@ public:
     /// EListError for a bad index.
     TQXMarkerItemInfo* Items(int index) const;
     TQXMarkerItemInfo* operator[](int index) const { return Items(index); }
+    /// -1 when the marker is not in the list (found out without a search).
     int IndexOf(const TQXMarkerItemInfo* marker) const;
+    /// Membership without a search.
+    bool Contains(const TQXMarkerItemInfo* marker) const { return FMembers.contains(marker); }
     int Add(TQXMarkerItemInfo* marker);
     /// EListError outside 0 to Count.
     void Insert(int index, TQXMarkerItemInfo* marker);
@@ -183,8 +187,8 @@ public:
     /// Deletes the marker when it is in the list; its former index, or -1.
     int Remove(const TQXMarkerItemInfo* marker);
     /// Deletes every marker of `markers` that is in the list, in one pass. The markers are not freed (unless
-    /// the list owns them).
-    void RemoveAll(const std::unordered_set<const TQXMarkerItemInfo*>& markers);
+    /// the list owns them). The index of the first one deleted, or -1.
+    int RemoveAll(const std::unordered_set<const TQXMarkerItemInfo*>& markers);
     /// Empties the list; frees only the markers it owns.
     void Clear();
 
@@ -196,7 +200,10 @@ public:
     bool FindParentMarker(
         int index, const TQXMarkerItemInfo* marker, const TQXMarkerList*& parentList, int& parentIndex) const;
     /// Recounts the markers from `startFrom` on (those of the list style of that marker only, unless
-    /// `forAllLists`) and recomputes their display strings. Deferred while locked.
+    /// `forAllLists`) and recomputes their display strings. Deferred while locked. The markers before
+    /// `startFrom` count as they stand; what they give is kept from the last recount while no entry before
+    /// its end was inserted or deleted, so a recount from the end costs what it recounts. A marker whose
+    /// list or level is changed in the list is recounted from its index before anything after it is.
     void RecalcCounters(int startFrom, const TQXStyle* style, bool forAllLists);
     /// Recomputes every display string.
     void RecalcDisplayStrings(const TQXStyle* style);
@@ -222,11 +229,16 @@ public:
 
 private:
     struct TCounting;
+    struct TKeptState;
 
     void Recount(int startFrom, const TQXStyle* style, bool forAllLists);
     void ReleaseOwned();
+    /// The kept state no longer holds once entry `index` is inserted or deleted before its end.
+    void ChangedAt(int index);
 
     std::vector<TQXMarkerItemInfo*> FItems;
+    std::unordered_set<const TQXMarkerItemInfo*> FMembers;
+    std::unique_ptr<TKeptState> FKept;
     std::vector<fw::Owned<TQXMarkerItemInfo>> FOwned;
     int FLockCount = 0;
     bool FNeedRecalc = false;
