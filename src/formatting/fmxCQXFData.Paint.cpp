@@ -8,7 +8,9 @@
 #include "foundation/fmxQXFuncs.Graphics.h"
 #include "framework/controls/fwControl.h"
 #include "framework/core/fwScopeGuard.h"
+#include "framework/drawing/fwBitmap.h"
 #include "graphics/fmxQXGrIn.h"
+#include "graphics/fmxQXGraphicsFM.h"
 #include "items/fmxQXItem.h"
 #include "style/fmxQXStyle.h"
 
@@ -417,10 +419,12 @@ void TCustomQXFormattedData::DrawParagraphsBacks(TQXPaintPassState& pass)
             style.QXData = this;
             style.XShiftParam = pass.XShift;
             style.YShiftParam = pass.yshift;
-            // Printing a translucent paragraph colour composes it with what lies under it; that comes
-            // with the printing of documents.
-            style.DrawParaBack(
-                *pass.QXCanvas, paraNo, backRect, false, pass.LColorMode, pass.LDarkMode, true, pass.LControl);
+            const auto* back = para->Background();
+            if (pass.PrintMode && back->Color != 0 && back->Opacity < 100000)
+                PrintParaBack(pass, backRect, DrawItems[lastOfPara]->ItemNo);
+            else
+                style.DrawParaBack(
+                    *pass.QXCanvas, paraNo, backRect, false, pass.LColorMode, pass.LDarkMode, true, pass.LControl);
             para->Border()->Draw(r, *pass.QXCanvas, style, *pass.GraphicInterface, pass.LColorMode, pass.LDarkMode,
                 pass.PixelsPerInch, pass.LControl);
         }
@@ -500,6 +504,28 @@ void TCustomQXFormattedData::DrawSoftPageBreaks(TQXPaintPassState& pass)
             *pass.QXCanvas, y - pass.yshift - 1, pass.XShift, qxpbSoftPageBreak, pass.LControl, this, pageBreak.ItemNo);
         pass.LastDrawnStyleNo = -1;
     }
+}
+
+void TCustomQXFormattedData::PrintParaBack(TQXPaintPassState& pass, fw::TRectF r, int itemNo)
+{
+    // Output without alpha blending gets the translucent colour already composed over what lies under it.
+    if (r.IsEmpty())
+        return;
+    fw::TAlphaColor color = 0;
+    fw::Owned<TQXRasterGraphicFM> bmp;
+    bool useBitmap = false;
+    fw::TRectF under = r;
+    under.Offset(pass.XShift, pass.yshift);
+    GetItemBackground(itemNo, under, false, color, bmp, useBitmap, *pass.GraphicInterface, false, true, 0);
+    if (!bmp)
+        bmp = fw::Make<TQXRasterGraphicFM>(std::make_unique<fw::TBitmap>());
+    if (!useBitmap) {
+        bmp->Bitmap().SetSize(std::max(fw::Round(r.Width()), 0), std::max(fw::Round(r.Height()), 0));
+        bmp->Bitmap().Clear(color);
+    }
+    QXRotateBitmapBackward(bmp, GetRotation(), pass.GraphicInterface);
+    if (bmp && !bmp->Bitmap().IsEmpty())
+        pass.GraphicInterface->DrawBitmap(pass.QXCanvas, r.Left, r.Top, bmp.get(), false);
 }
 
 void TCustomQXFormattedData::DrawNonText(TQXPaintPassState& pass, bool allowDrawFloatLines, int i, int paraNo)

@@ -891,6 +891,9 @@ protected:
     /// The soft page breaks of the painted records, as lines above the lines they begin.
     void DrawSoftPageBreaks(TQXPaintPassState& pass);
     void DrawNonText(TQXPaintPassState& pass, bool allowDrawFloatLines, int i, int paraNo);
+    /// Paints a translucent paragraph colour for output: composed with the background under it into a
+    /// bitmap of `r`, drawn at `r`.
+    void PrintParaBack(TQXPaintPassState& pass, fw::TRectF r, int itemNo);
     // Routines of the painting pass that paint text (fmxCQXFData.PaintText.cpp).
     void DrawTextItem(TQXPaintPassState& pass, int i, int paraNo);
     void DrawText(TQXPaintPassState& pass, float x, float y, float w, int offs, int dItemNo, int styleNo,

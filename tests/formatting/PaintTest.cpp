@@ -244,5 +244,42 @@ TEST(Paint, AParagraphEnteredInItsMiddleIsPaintedWhole)
     EXPECT_EQ(part.Pixel(300, 220), paleBlue);
 }
 
+TEST(Paint, TranslucentParagraphIsComposedForOutput)
+{
+    // Printed output has no blending, so a translucent paragraph colour comes composed over what lies under
+    // the document (here the document colour, for a host that paints no background of its own); the screen
+    // blends it over the canvas.
+    struct Host final : IQXPaginexInterface { };
+    struct Printed : TestFormattedData {
+        Host Layout;
+        fw::TAlphaColor GetColor() override { return 0xFF00FF00; }
+        IQXPaginexInterface* GetPaginexInterface() override { return &Layout; }
+    };
+    auto doc = fw::Make<Printed>();
+    auto* back = doc->Style->ParaStyles()->Items(0)->Background();
+    back->Color = red;
+    back->Opacity = 50000;
+    doc->AddText(u"one");
+    doc->AddRecord(0, 1, 3, true, 0);
+    doc->DrawItems[0]->Height = 20;
+    TQXFMXGraphicInterface gi;
+    auto paint = [&](bool printMode) {
+        fw::TBitmap bitmap(100, 40);
+        bitmap.Clear(fw::claWhite);
+        auto canvas = gi.InitDrawing(&bitmap.Canvas(), true);
+        doc->PaintTo(*canvas, {}, false, false, false, printMode, true, 0, 0, 0, 0, nullptr, nullptr, false, false);
+        gi.DoneDrawing(std::move(canvas), true);
+        return bitmap.Pixel(80, 10);
+    };
+    const auto channel = [](fw::TAlphaColor c, int shift) { return int((c >> shift) & 0xFF); };
+    const fw::TAlphaColor printed = paint(true);
+    EXPECT_NEAR(channel(printed, 16), 128, 2); // half red
+    EXPECT_NEAR(channel(printed, 8), 128, 2); // over green
+    EXPECT_EQ(channel(printed, 0), 0);
+    const fw::TAlphaColor shown = paint(false);
+    EXPECT_EQ(channel(shown, 16), 255); // half red over the white canvas
+    EXPECT_NEAR(channel(shown, 0), 128, 2);
+}
+
 } // namespace
 } // namespace folian
