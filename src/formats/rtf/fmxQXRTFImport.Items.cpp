@@ -71,8 +71,7 @@ void TQXRTFReaderProperties::NewReaderText(fw::TObject* /*sender*/, fw::ByteView
     // nested table at the end of a cell.
     if (text.empty() && position == rtf_ts_NewPara && Reader->CurParaProps()->PageBreakPara)
         return;
-    if (text.empty() && CurrentQXData != QXData && Reader->EndingCell()
-        && IsFullWidth(LastItemBeforeInsertion()))
+    if (text.empty() && CurrentQXData != QXData && Reader->EndingCell() && IsFullWidth(LastItemBeforeInsertion()))
         return;
     TQXUnicodeString symbolFontName;
     const int paraNo = ReturnParaNo(position);
@@ -349,8 +348,8 @@ void TQXRTFReaderProperties::ExtractLastChar(TQXUnicodeChar& ch, int& styleNo)
 
 // Placing an item
 
-void TQXRTFReaderProperties::InsertItem(TQXUnicodeString& text, fw::Owned<TCustomQXItemInfo> item,
-    TQXRTFPosition position)
+void TQXRTFReaderProperties::InsertItem(
+    TQXUnicodeString& text, fw::Owned<TCustomQXItemInfo> item, TQXRTFPosition position)
 {
     const int tableStyleNo = QXItemFactory().TableStyleNo;
     switch (position) {
@@ -459,9 +458,9 @@ void TQXRTFReaderProperties::InsertItem(TQXUnicodeString& text, fw::Owned<TCusto
         if (item->GetSameAsPrev())
             item->SetSameAsPrev(false);
     // Runs of one style in one paragraph join: the text is appended where it stands.
-    if (prev && item->GetSameAsPrev() && item->StyleNo >= 0 && prev->StyleNo == item->StyleNo
-        && !item->Checkpoint && TagsEqual(prev->Tag, item->Tag)
-        && dynamic_cast<TQXTextItemInfo*>(prev) && dynamic_cast<TQXTextItemInfo*>(item.get())) {
+    if (prev && item->GetSameAsPrev() && item->StyleNo >= 0 && prev->StyleNo == item->StyleNo && !item->Checkpoint
+        && TagsEqual(prev->Tag, item->Tag) && dynamic_cast<TQXTextItemInfo*>(prev)
+        && dynamic_cast<TQXTextItemInfo*>(item.get())) {
         prev->ItemText += text;
         return;
     }

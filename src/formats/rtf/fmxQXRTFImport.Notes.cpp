@@ -107,8 +107,7 @@ void TQXRTFReaderProperties::ReaderNote(fw::TObject* /*sender*/, TQXRTFNoteEvent
     auto waitingReference = [&]() -> int {
         if (LastNoteRefIndex < 0 || LastNoteRefData != CurrentQXData)
             return -1;
-        const int expected
-            = CurrentQXData == QXData ? InsertPoint - 1 : CurrentQXData->GetItemCount() - 1;
+        const int expected = CurrentQXData == QXData ? InsertPoint - 1 : CurrentQXData->GetItemCount() - 1;
         if (LastNoteRefIndex != expected || expected < 0
             || !dynamic_cast<TQXNoteReferenceItemInfo*>(CurrentQXData->GetItem(expected)))
             return -1;

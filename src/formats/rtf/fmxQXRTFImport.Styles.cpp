@@ -12,8 +12,8 @@
 #include "foundation/fmxQXFileFuncs.h"
 #include "foundation/fmxQXFuncs.h"
 #include "foundation/fmxQXSymbolStrFuncs.h"
-#include "items/fmxQXItem.h"
 #include "framework/core/fwStrUtils.h"
+#include "items/fmxQXItem.h"
 #include "style/fmxQXDefReadProps.h"
 #include "style/fmxQXMapWht.h"
 #include "style/fmxQXStyle.Templates.h"
@@ -58,9 +58,9 @@ template <class... V> void KeyOf(std::u16string& key, const V&... values)
 std::u16string TextKey(const TFontInfo& s)
 {
     std::u16string key;
-    KeyOf(key, fw::LowerCase(s.FontName), std::lround(s.SizeDouble * 16), s.Color, s.BackColor,
-        s.Style.ToBits(), s.StyleEx.ToBits(), s.BiDiMode, s.Charset, s.CharScale, s.CharSpacing, s.SubSuperScriptType,
-        s.VShift, s.UnderlineType, s.UnderlineColor, s.Options.Has(qxteoHidden), s.Jump, s.Protection.ToBits());
+    KeyOf(key, fw::LowerCase(s.FontName), std::lround(s.SizeDouble * 16), s.Color, s.BackColor, s.Style.ToBits(),
+        s.StyleEx.ToBits(), s.BiDiMode, s.Charset, s.CharScale, s.CharSpacing, s.SubSuperScriptType, s.VShift,
+        s.UnderlineType, s.UnderlineColor, s.Options.Has(qxteoHidden), s.Jump, s.Protection.ToBits());
     return key;
 }
 
@@ -68,10 +68,9 @@ bool SameTextStyle(const TFontInfo& a, const TFontInfo& b)
 {
     return a.SameFontName(b) && a.SizeDouble == b.SizeDouble && a.Color == b.Color && a.BackColor == b.BackColor
         && a.Style == b.Style && a.StyleEx == b.StyleEx && a.BiDiMode == b.BiDiMode && a.Charset == b.Charset
-        && a.CharScale == b.CharScale && a.CharSpacing == b.CharSpacing
-        && a.SubSuperScriptType == b.SubSuperScriptType && a.VShift == b.VShift && a.UnderlineType == b.UnderlineType
-        && a.UnderlineColor == b.UnderlineColor && a.Options.Has(qxteoHidden) == b.Options.Has(qxteoHidden)
-        && a.Protection == b.Protection;
+        && a.CharScale == b.CharScale && a.CharSpacing == b.CharSpacing && a.SubSuperScriptType == b.SubSuperScriptType
+        && a.VShift == b.VShift && a.UnderlineType == b.UnderlineType && a.UnderlineColor == b.UnderlineColor
+        && a.Options.Has(qxteoHidden) == b.Options.Has(qxteoHidden) && a.Protection == b.Protection;
 }
 
 bool SameTabs(const TQXTabInfos& a, const TQXTabInfos& b)
@@ -138,8 +137,8 @@ std::u16string ParaKey(const TParaInfo& p)
     if (b.Style != qxbNone) {
         const TQXBooleanRect& v = *b.VisibleBorders();
         const TQXRect& o = *b.BorderOffsets();
-        KeyOf(key, b.Width, b.InternalWidth, b.Color, v.Left, v.Top, v.Right, v.Bottom, o.Left, o.Top, o.Right,
-            o.Bottom);
+        KeyOf(
+            key, b.Width, b.InternalWidth, b.Color, v.Left, v.Top, v.Right, v.Bottom, o.Left, o.Top, o.Right, o.Bottom);
     }
     return key;
 }
@@ -317,8 +316,7 @@ void TQXRTFReaderProperties::ConvertTextStyleFromRTF(
     textStyle.UnderlineColor = charProps.UnderlineColor;
     if (charProps.Hidden)
         textStyle.Options.Include(qxteoHidden);
-    textStyle.BiDiMode
-        = QXData->GetBiDiMode() != qxbdUnspecified ? TQXBiDiMode(charProps.BiDiMode) : qxbdUnspecified;
+    textStyle.BiDiMode = QXData->GetBiDiMode() != qxbdUnspecified ? TQXBiDiMode(charProps.BiDiMode) : qxbdUnspecified;
     textStyle.Protection = charProps.IsProtected ? ProtectedText : TQXProtectOptions{};
     if (StyleComparer)
         StyleComparer->AssignFromRTF(textStyle, charProps);
@@ -652,14 +650,15 @@ int TQXRTFReaderProperties::FindBestParaNo()
             TQXRTFParaBorder sides = *p.FindBorder();
             const TQXBorder& sb = *style.Border();
             const TQXBooleanRect& v = *sb.VisibleBorders();
-            const std::array<std::pair<TQXRTFSide, bool>, 4> order
-                = {{{rtf_side_Left, v.Left}, {rtf_side_Top, v.Top}, {rtf_side_Right, v.Right}, {rtf_side_Bottom, v.Bottom}}};
+            const std::array<std::pair<TQXRTFSide, bool>, 4> order = {{{rtf_side_Left, v.Left}, {rtf_side_Top, v.Top},
+                {rtf_side_Right, v.Right}, {rtf_side_Bottom, v.Bottom}}};
             for (auto [side, visible] : order) {
                 const TQXRTFBorderSide& s = sides.GetSides(side);
                 TQXBorderStyle bs = qxbNone;
                 TQXStyleLength w = 0;
                 TQXStyleLength iw = 0;
-                BorderRTF2QX(s.BorderType, s.WidthEMU, bs, w, iw, qx, side == rtf_side_Right || side == rtf_side_Bottom);
+                BorderRTF2QX(
+                    s.BorderType, s.WidthEMU, bs, w, iw, qx, side == rtf_side_Right || side == rtf_side_Bottom);
                 if (bs != qxbNone) {
                     if (sb.Style != qxbNone && visible) {
                         score += 5000 + QX_CompareInts(qx.GetAsTwips(w), qx.GetAsTwips(sb.Width), 66)

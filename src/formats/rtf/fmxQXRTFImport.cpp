@@ -7,9 +7,8 @@
 #include "framework/core/fwException.h"
 #include "framework/core/fwScopeGuard.h"
 #include "framework/core/fwStream.h"
+#include "items/fmxQXItem.Label.h"
 #include "items/fmxQXItem.h"
-#include "items/fmxQXItem.Label.h"
-#include "items/fmxQXItem.Label.h"
 #include "style/fmxQXStyle.h"
 
 #include <utility>
@@ -26,8 +25,8 @@ template <class T> void Store(T& field, T value, bool& changed)
     }
 }
 
-constexpr std::array HeaderFooterKinds = {rtf_hf_Header, rtf_hf_Footer, rtf_hf_HeaderL, rtf_hf_FooterL,
-    rtf_hf_HeaderF, rtf_hf_FooterF};
+constexpr std::array HeaderFooterKinds
+    = {rtf_hf_Header, rtf_hf_Footer, rtf_hf_HeaderL, rtf_hf_FooterL, rtf_hf_HeaderF, rtf_hf_FooterF};
 
 } // namespace
 
@@ -37,7 +36,7 @@ TQXRTFReaderProperties::~TQXRTFReaderProperties() = default;
 
 // Settings
 
-#define FOLIAN_RTF_SETTER(Name, Field, Type)                                                                         \
+#define FOLIAN_RTF_SETTER(Name, Field, Type)                                                                           \
     void TQXRTFReaderProperties::Set##Name(Type value)                                                                 \
     {                                                                                                                  \
         bool changed = false;                                                                                          \
@@ -335,13 +334,13 @@ void TQXRTFReaderProperties::SetReaderErrorCode(TQXLoadFormat docFormat)
             RTFErrorCode = rtfReader->ErrorCode();
 }
 
-void TQXRTFReaderProperties::ReaderTranslateKeyword(
-    fw::TObject* /*sender*/, fw::ByteView /*keyword*/, int /*param*/, bool /*fParam*/, TQXAnsiString& /*text*/,
-    bool& /*doDefault*/)
+void TQXRTFReaderProperties::ReaderTranslateKeyword(fw::TObject* /*sender*/, fw::ByteView /*keyword*/, int /*param*/,
+    bool /*fParam*/, TQXAnsiString& /*text*/, bool& /*doDefault*/)
 {
 }
 
-void TQXRTFReaderProperties::ReaderProgress(fw::TObject* /*sender*/, TQXRTFProgressStage stage, std::uint8_t percentDone)
+void TQXRTFReaderProperties::ReaderProgress(
+    fw::TObject* /*sender*/, TQXRTFProgressStage stage, std::uint8_t percentDone)
 {
     if (TQXDataRootEvents* events = QXData->GetRootEvents())
         events->DoProgress(qxloRTFRead, TQXProgressStage(stage), percentDone);

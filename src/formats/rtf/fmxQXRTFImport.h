@@ -21,8 +21,8 @@
 #include <array>
 #include <filesystem>
 #include <functional>
-#include <optional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -171,8 +171,8 @@ public:
 
 protected:
     /// A subclass may translate a keyword for the RTF reader; nothing here.
-    virtual void ReaderTranslateKeyword(fw::TObject* sender, fw::ByteView keyword, int param, bool fParam,
-        TQXAnsiString& text, bool& doDefault);
+    virtual void ReaderTranslateKeyword(
+        fw::TObject* sender, fw::ByteView keyword, int param, bool fParam, TQXAnsiString& text, bool& doDefault);
     /// Called by every setter after a change; nothing here.
     virtual void Changed() { }
     virtual fw::Owned<TQXRTFReader> CreateRTFReader();
@@ -216,8 +216,8 @@ private:
     // Notes, text boxes, headers and footers (fmxQXRTFImport.Notes.cpp)
     void ReaderNote(fw::TObject* sender, TQXRTFNoteEventType what, TQXRTFPosition position);
     void ReaderNoteText(fw::TObject* sender, fw::UnicodeView text);
-    void ReaderTextBox(fw::TObject* sender, TQXTextBoxEventType what, TQXRTFPosition position,
-        TQXRTFTextBox* textBoxProperties);
+    void ReaderTextBox(
+        fw::TObject* sender, TQXTextBoxEventType what, TQXRTFPosition position, TQXRTFTextBox* textBoxProperties);
     void ReaderHeaderFooter(fw::TObject* sender, TQXRTFHeaderFooterType hfType, bool starting, bool& supported);
     TCustomQXData* GetHFQXData(TQXRTFHeaderFooterType hfType) const;
     void InsertNoteReference(TQXRTFPosition position);
@@ -233,8 +233,8 @@ private:
     int ReturnParaNo_();
     int FindStyleNo(bool hypertext, bool noteRef, int paraNo, TQXUnicodeString& symbolFontName);
     int FindBestStyleNo(bool hypertext, bool noteRef, int paraNo, TQXUnicodeString& symbolFontName);
-    void ConvertTextStyleFromRTF(const TQXRTFCharProperties& charProps, TFontInfo& textStyle,
-        TQXUnicodeString& symbolFontName);
+    void ConvertTextStyleFromRTF(
+        const TQXRTFCharProperties& charProps, TFontInfo& textStyle, TQXUnicodeString& symbolFontName);
     void MakeTextStyle(TFontInfo& textStyle, bool hypertext, bool noteRef, TQXUnicodeString& symbolFontName);
     void ConvertParaStyleFromRTF(const TQXRTFParaProperties& paraProps, TParaInfo& paraStyle);
     int FindParaNo(const TParaInfo& wanted);

@@ -1,0 +1,322 @@
+// Reading RTF into documents: the importer's settings, its text and inline items, notes, headers and
+// footers, and the styles it finds or adds.
+
+#include "formats/rtf/fmxQXRTFImport.h"
+
+#include "document/fmxQXNote.h"
+#include "framework/core/fwStream.h"
+#include "items/fmxQXItem.Label.h"
+#include "style/fmxQXStyle.h"
+#include "support/DocBuilder.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace folian {
+namespace {
+
+using testing::Describe;
+
+struct Importer {
+    fw::Owned<testing::TestDocument> Doc = testing::MakeTestDocument();
+    fw::Owned<TQXRTFReaderProperties> Props = fw::Make<TQXRTFReaderProperties>(Doc.get());
+
+    bool Read(std::string_view rtf, bool insertMode = false)
+    {
+        fw::TMemoryStream stream;
+        stream.WriteBuffer(rtf.data(), static_cast<std::int64_t>(rtf.size()));
+        stream.SetPosition(0);
+        return Props->ReadFromStream(stream, Doc.get(), insertMode, qxlfRTF);
+    }
+    std::vector<std::string> Items() { return Describe(*Doc); }
+};
+
+TEST(ImporterText, RunsParagraphsAndLinesBecomeItems)
+{
+    Importer imp;
+    ASSERT_TRUE(imp.Read("{\\rtf1 ab{\\b cd}ef\\line gh\\par ij}"));
+    const TFontInfos& styles = *imp.Doc->Style->TextStyles();
+    const int plain = imp.Doc->GetItem(0)->StyleNo;
+    const int bold = imp.Doc->GetItem(1)->StyleNo;
+    EXPECT_NE(plain, bold);
+    EXPECT_TRUE(styles.Items(bold)->Style.Has(fw::fsBold));
+    const std::string p = std::to_string(plain);
+    const std::string b = std::to_string(bold);
+    const std::string para = std::to_string(imp.Doc->GetItem(0)->ParaNo);
+    const std::string text = " TQXTextItemInfo ";
+    EXPECT_EQ(imp.Items(),
+        (std::vector<std::string>{"P" + para + text + p + " \"ab\"", "-" + para + text + b + " \"cd\"",
+            "-" + para + text + p + " \"ef\"", "L" + para + text + p + " \"gh\"", "P" + para + text + p + " \"ij\"",
+            "checkpoints 0"}));
+}
+
+TEST(ImporterText, RunsOfOneStyleJoinAndStylesAreReused)
+{
+    Importer imp;
+    ASSERT_TRUE(imp.Read("{\\rtf1 ab{\\i cd}{\\i ef}\\par{\\i gh}}"));
+    ASSERT_EQ(imp.Doc->GetItemCount(), 3);
+    EXPECT_EQ(imp.Doc->GetItemText(1), u"cdef");
+    EXPECT_EQ(imp.Doc->GetItem(1)->StyleNo, imp.Doc->GetItem(2)->StyleNo);
+    const int before = imp.Doc->Style->TextStyles()->Count();
+    ASSERT_TRUE(imp.Read("{\\rtf1 {\\i more}}", true));
+    EXPECT_EQ(imp.Doc->Style->TextStyles()->Count(), before);
+}
+
+TEST(ImporterText, CodePageOfTheDocumentDecodesTextWithoutFontTable)
+{
+    Importer imp;
+    ASSERT_TRUE(imp.Read("{\\rtf1\\ansi\\ansicpg1251 \\'c0\\'e1}"));
+    ASSERT_EQ(imp.Doc->GetItemCount(), 1);
+    EXPECT_EQ(imp.Doc->GetItemText(0), u"\u0410\u0431");
+}
+
+TEST(ImporterStyles, ModesChooseTheStyle)
+{
+    {
+        Importer imp;
+        imp.Props->SetTextStyleMode(qxrsUseSpecified);
+        imp.Props->SetParaStyleMode(qxrsUseSpecified);
+        imp.Doc->Style->TextStyles()->Add();
+        imp.Props->SetTextStyleNo(1);
+        const int texts = imp.Doc->Style->TextStyles()->Count();
+        ASSERT_TRUE(imp.Read("{\\rtf1 {\\b\\fs60 a}\\qc\\par b}"));
+        EXPECT_EQ(imp.Doc->GetItem(0)->StyleNo, 1);
+        EXPECT_EQ(imp.Doc->GetItem(1)->ParaNo, 0);
+        EXPECT_EQ(imp.Doc->Style->TextStyles()->Count(), texts);
+    }
+    {
+        // The closest style is taken and the sheet is left alone.
+        Importer imp;
+        imp.Props->SetTextStyleMode(qxrsUseClosest);
+        imp.Props->SetParaStyleMode(qxrsUseClosest);
+        TFontInfo* bold = imp.Doc->Style->TextStyles()->Add();
+        bold->Style.Include(fw::fsBold);
+        const int texts = imp.Doc->Style->TextStyles()->Count();
+        const int paras = imp.Doc->Style->ParaStyles()->Count();
+        ASSERT_TRUE(imp.Read("{\\rtf1 {\\b a}\\qc\\par b}"));
+        EXPECT_EQ(imp.Doc->GetItem(0)->StyleNo, texts - 1);
+        EXPECT_EQ(imp.Doc->Style->TextStyles()->Count(), texts);
+        EXPECT_EQ(imp.Doc->Style->ParaStyles()->Count(), paras);
+    }
+    {
+        Importer imp;
+        EXPECT_THROW(imp.Props->SetTextStyleNo(-1), fw::Exception);
+        EXPECT_EQ(imp.Props->TextStyleNo(), 0);
+    }
+}
+
+TEST(ImporterStyles, ParagraphPropertiesMakeParagraphStyles)
+{
+    Importer imp;
+    ASSERT_TRUE(imp.Read("{\\rtf1 \\qc\\li720\\sb240 a\\par\\pard\\qj b\\par\\pard\\qc\\li720\\sb240 c}"));
+    ASSERT_EQ(imp.Doc->GetItemCount(), 3);
+    TQXStyle& style = *imp.Doc->Style;
+    const TParaInfo& centred = *style.ParaStyles()->Items(imp.Doc->GetItem(0)->ParaNo);
+    EXPECT_EQ(centred.Alignment, qxaCenter);
+    EXPECT_EQ(centred.LeftIndent, style.TwipsToUnits(720));
+    EXPECT_EQ(centred.SpaceBefore(), style.TwipsToUnits(240));
+    EXPECT_EQ(style.ParaStyles()->Items(imp.Doc->GetItem(1)->ParaNo)->Alignment, qxaJustify);
+    EXPECT_EQ(imp.Doc->GetItem(2)->ParaNo, imp.Doc->GetItem(0)->ParaNo);
+}
+
+TEST(ImporterItems, TabsBookmarksPageBreaksAndFields)
+{
+    Importer imp;
+    imp.Doc->Style->SetSpacesInTab(0);
+    ASSERT_TRUE(
+        imp.Read("{\\rtf1 a\\tab b{\\*\\bkmkstart mark}{\\*\\bkmkend mark}c\\page d"
+                 "{\\field{\\*\\fldinst PAGE}{\\fldrslt 1}} {\\field{\\*\\fldinst SEQ Table \\\\* ROMAN \\\\r 3}"
+                 "{\\fldrslt III}}}"));
+    std::vector<std::string> kinds;
+    for (int i = 0; i < imp.Doc->GetItemCount(); ++i)
+        kinds.push_back(std::string(imp.Doc->GetItem(i)->ClassName()));
+    EXPECT_EQ(kinds,
+        (std::vector<std::string>{"TQXTextItemInfo", "TQXTabItemInfo", "TQXTextItemInfo", "TQXTextItemInfo",
+            "TQXTextItemInfo", "TQXPageNumberItemInfo", "TQXTextItemInfo", "TQXSeqItemInfo"}));
+    ASSERT_NE(imp.Doc->GetItem(3)->Checkpoint, nullptr);
+    EXPECT_EQ(imp.Doc->GetItem(3)->Checkpoint->Name, u"mark");
+    EXPECT_EQ(testing::CheckpointChain(*imp.Doc), std::vector<std::string>{"mark@3"});
+    EXPECT_TRUE(imp.Doc->GetItem(4)->GetPageBreakBefore());
+    auto* seq = dynamic_cast<TQXSeqItemInfo*>(imp.Doc->GetItem(7));
+    ASSERT_NE(seq, nullptr);
+    EXPECT_EQ(seq->SeqName, u"Table");
+    EXPECT_TRUE(seq->Reset);
+    EXPECT_EQ(seq->StartFrom, 3);
+}
+
+TEST(ImporterItems, IgnoredKindsMakeNoItems)
+{
+    Importer imp;
+    imp.Props->SetIgnoreFields(true);
+    imp.Props->SetIgnoreSequences(true);
+    imp.Props->SetIgnoreBookmarks(true);
+    ASSERT_TRUE(imp.Read("{\\rtf1 a{\\*\\bkmkstart m}{\\field{\\*\\fldinst PAGE}{\\fldrslt 7}}"
+                         "{\\field{\\*\\fldinst SEQ x}{\\fldrslt 2}}}"));
+    for (int i = 0; i < imp.Doc->GetItemCount(); ++i)
+        EXPECT_GE(imp.Doc->GetItem(i)->StyleNo, 0);
+    EXPECT_EQ(imp.Doc->CPCount, 0);
+}
+
+TEST(ImporterItems, SequenceNamesOfNotesGetAPrefix)
+{
+    Importer imp;
+    ASSERT_TRUE(imp.Read("{\\rtf1 {\\field{\\*\\fldinst SEQ @EndNote@}{\\fldrslt 1}}}"));
+    auto* seq = dynamic_cast<TQXSeqItemInfo*>(imp.Doc->GetItem(0));
+    ASSERT_NE(seq, nullptr);
+    EXPECT_EQ(seq->SeqName, u"_@EndNote@");
+}
+
+TEST(ImporterItems, HiddenTextIsSkippedUnlessAsked)
+{
+    Importer imp;
+    ASSERT_TRUE(imp.Read("{\\rtf1 a{\\v b}c}"));
+    EXPECT_EQ(imp.Doc->GetItemText(0), u"ac");
+    Importer kept;
+    kept.Props->SetSkipHiddenText(false);
+    ASSERT_TRUE(kept.Read("{\\rtf1 a{\\v b}c}"));
+    ASSERT_EQ(kept.Doc->GetItemCount(), 3);
+    EXPECT_TRUE(kept.Doc->Style->TextStyles()->Items(kept.Doc->GetItem(1)->StyleNo)->Options.Has(qxteoHidden));
+}
+
+TEST(ImporterItems, HyperlinkTargetHintAndAnchor)
+{
+    Importer imp;
+    TQXUnicodeString target;
+    TQXUnicodeString extras;
+    imp.Doc->Events.OnReadHyperlink = [&](fw::TObject*, const TQXUnicodeString& t, const TQXUnicodeString& e,
+                                          TQXLoadFormat, int&, TQXTag& tag, TQXUnicodeString&) {
+        target = t;
+        extras = e;
+        tag = t;
+    };
+    ASSERT_TRUE(imp.Read("{\\rtf1 {\\field{\\*\\fldinst HYPERLINK \"http://x.org/a\\\\\\\\\\\\\"b\" \\\\l \"sec\" "
+                         "\\\\o \"Tip \\\\\"q\\\\\"\"}{\\fldrslt link}}}"));
+    ASSERT_EQ(imp.Doc->GetItemCount(), 1);
+    EXPECT_EQ(target, u"http://x.org/a\\\"b#sec");
+    EXPECT_EQ(imp.Doc->GetItem(0)->Hint, u"Tip \"q\"");
+    EXPECT_TRUE(imp.Doc->Style->TextStyles()->Items(imp.Doc->GetItem(0)->StyleNo)->Jump);
+}
+
+TEST(ImporterLifecycle, FormatsAndFailures)
+{
+    Importer imp;
+    imp.Props->RTFErrorCode = rtf_ec_StackOverflow;
+    fw::TMemoryStream stream;
+    EXPECT_FALSE(imp.Props->ReadFromStream(stream, imp.Doc.get(), false, qxlfHTML));
+    EXPECT_EQ(imp.Props->RTFErrorCode, rtf_ec_StackOverflow);
+    EXPECT_EQ(imp.Doc->GetItemCount(), 0);
+
+    // What was read before the damage stays.
+    EXPECT_FALSE(imp.Read("{\\rtf1 abc\\par def"));
+    EXPECT_EQ(imp.Props->RTFErrorCode, rtf_ec_UnmatchedBrace);
+    ASSERT_GE(imp.Doc->GetItemCount(), 1);
+    EXPECT_EQ(imp.Doc->GetItemText(0), u"abc");
+    EXPECT_TRUE(imp.Read("{\\rtf1 d}"));
+    EXPECT_EQ(imp.Props->RTFErrorCode, rtf_ec_OK);
+}
+
+TEST(ImporterLifecycle, AssignCopiesAllButTheStatedSettings)
+{
+    Importer a;
+    Importer b;
+    a.Props->SetIgnoreNotes(true);
+    a.Props->SetLineBreaksAsParagraphs(true);
+    a.Props->SetConvertSymbolFonts(false);
+    a.Props->SetIgnoreBookmarks(true);
+    a.Props->SetUseCharsetForUnicode(true);
+    b.Props->Assign(a.Props.get());
+    EXPECT_TRUE(b.Props->IgnoreNotes());
+    EXPECT_TRUE(b.Props->LineBreaksAsParagraphs());
+    EXPECT_TRUE(b.Props->ConvertSymbolFonts());
+    EXPECT_FALSE(b.Props->IgnoreBookmarks());
+    EXPECT_FALSE(b.Props->UseCharsetForUnicode());
+}
+
+TEST(ImporterLifecycle, NoteSettingsOnlyOnAFreshLoad)
+{
+    Importer imp;
+    imp.Doc->Style->SetBooleanProperty(qxsbpFootnotePageReset, true);
+    imp.Props->SetReadNoteNumberingType(true);
+    imp.Doc->Style->SetFootnoteNumbering(qxseqUpperAlpha);
+    ASSERT_TRUE(imp.Read("{\\rtf1 a}"));
+    EXPECT_FALSE(imp.Doc->Style->GetBooleanProperty(qxsbpFootnotePageReset));
+    EXPECT_EQ(imp.Doc->Style->FootnoteNumbering(), qxseqDecimal);
+    EXPECT_EQ(imp.Doc->Style->EndnoteNumbering(), qxseqLowerRoman);
+    imp.Doc->Style->SetBooleanProperty(qxsbpFootnotePageReset, true);
+    ASSERT_TRUE(imp.Read("{\\rtf1 b}"));
+    EXPECT_TRUE(imp.Doc->Style->GetBooleanProperty(qxsbpFootnotePageReset));
+}
+
+TEST(ImporterNotes, FootnotesAndEndnotesReplaceTheirReference)
+{
+    Importer imp;
+    ASSERT_TRUE(imp.Read("{\\rtf1 a{\\super\\chftn}{\\footnote {\\super\\chftn} note}b"
+                         "{\\super\\chftn}{\\footnote\\ftnalt {\\super\\chftn} end}}"));
+    std::vector<std::string> kinds;
+    for (int i = 0; i < imp.Doc->GetItemCount(); ++i)
+        kinds.push_back(std::string(imp.Doc->GetItem(i)->ClassName()));
+    EXPECT_EQ(kinds,
+        (std::vector<std::string>{"TQXTextItemInfo", "TQXFootnoteItemInfo", "TQXTextItemInfo", "TQXEndnoteItemInfo"}));
+    auto* footnote = dynamic_cast<TCustomQXNoteItemInfo*>(imp.Doc->GetItem(1));
+    auto* endnote = dynamic_cast<TCustomQXNoteItemInfo*>(imp.Doc->GetItem(3));
+    ASSERT_TRUE(footnote && endnote);
+    EXPECT_EQ(endnote->SeqName, u"@endnote@");
+    auto noteText = [](TCustomQXNoteItemInfo* note) {
+        TQXUnicodeString text;
+        for (int i = 0; i < note->Document()->GetItemCount(); ++i)
+            text += note->Document()->GetItemText(i);
+        return text;
+    };
+    EXPECT_EQ(noteText(footnote), u" note");
+    EXPECT_EQ(noteText(endnote), u" end");
+}
+
+TEST(ImporterNotes, ATypedMarkBecomesTheFormatString)
+{
+    Importer imp;
+    ASSERT_TRUE(imp.Read("{\\rtf1 a*{\\footnote * typed}}"));
+    ASSERT_EQ(imp.Doc->GetItemCount(), 2);
+    EXPECT_EQ(imp.Doc->GetItemText(0), u"a");
+    auto* note = dynamic_cast<TCustomQXNoteItemInfo*>(imp.Doc->GetItem(1));
+    ASSERT_NE(note, nullptr);
+    EXPECT_EQ(note->FormatString, u"*");
+}
+
+TEST(ImporterHeaders, HeaderGoesToItsDocumentAndTheBodyStaysPut)
+{
+    Importer imp;
+    auto header = testing::MakeTestDocument();
+    imp.Doc->RootProperties->SetHeader(header.get(), qxhftNormal);
+    ASSERT_TRUE(imp.Read("{\\rtf1 body{\\header head}more}"));
+    ASSERT_EQ(header->GetItemCount(), 1);
+    EXPECT_EQ(header->GetItemText(0), u"head");
+    TQXUnicodeString body;
+    for (int i = 0; i < imp.Doc->GetItemCount(); ++i)
+        body += imp.Doc->GetItemText(i);
+    EXPECT_EQ(body, u"bodymore");
+    // Without a document for it, a footer is dropped.
+    ASSERT_TRUE(imp.Read("{\\rtf1 {\\footer foot}}"));
+    body.clear();
+    for (int i = 0; i < imp.Doc->GetItemCount(); ++i)
+        body += imp.Doc->GetItemText(i);
+    EXPECT_EQ(body, u"bodymore");
+}
+
+TEST(ImporterHeaders, AHeaderWithItsOwnStyleSheetLeavesTheMainCounts)
+{
+    Importer imp;
+    auto header = testing::MakeTestDocument();
+    imp.Doc->RootProperties->SetHeader(header.get(), qxhftNormal);
+    const int texts = imp.Doc->Style->TextStyles()->Count();
+    const int paras = imp.Doc->Style->ParaStyles()->Count();
+    ASSERT_TRUE(imp.Read("{\\rtf1 {\\header {\\b\\fs50\\qc head}\\par}}"));
+    EXPECT_EQ(imp.Doc->Style->TextStyles()->Count(), texts);
+    EXPECT_EQ(imp.Doc->Style->ParaStyles()->Count(), paras);
+    ASSERT_GE(header->GetItemCount(), 1);
+    EXPECT_TRUE(header->Style->TextStyles()->Items(header->GetItem(0)->StyleNo)->Style.Has(fw::fsBold));
+}
+
+} // namespace
+} // namespace folian
