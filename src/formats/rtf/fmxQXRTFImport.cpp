@@ -240,6 +240,10 @@ void TQXRTFReaderProperties::InitReader()
     NextNoteFormatString.clear();
     NoteCharTextStyleNo = -1;
     Reader->OnNewUnicodeText = {this, &TQXRTFReaderProperties::NewReaderUnicodeText};
+    if (!FIgnorePictures) {
+        Reader->OnNewPicture = {this, &TQXRTFReaderProperties::NewReaderPicture};
+        Reader->OnImportPicture = {this, &TQXRTFReaderProperties::ReaderImportPicture};
+    }
     TQXDataRootEvents* events = QXData->GetRootEvents();
     if (events && events->IsOnProgressAssigned())
         Reader->OnProgress = {this, &TQXRTFReaderProperties::ReaderProgress};

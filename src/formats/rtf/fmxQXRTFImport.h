@@ -6,6 +6,7 @@
 //
 //     fmxQXRTFImport.cpp          settings, reading and inserting, wiring the reader, the end of a read
 //     fmxQXRTFImport.Items.cpp    text and inline items, and the one routine that places every item
+//     fmxQXRTFImport.Pictures.cpp pictures and linked pictures
 //     fmxQXRTFImport.Notes.cpp    notes, text boxes, headers and footers
 //     fmxQXRTFImport.Styles.cpp   text and paragraph styles for what the reader is delivering
 
@@ -46,6 +47,12 @@ FW_ENUM(TQXDocXErrorCode, std::uint8_t, qxdocxreOK, qxdocxreUnpack, qxdocxreStyl
 
 /// Lets the application forbid an existing style while the importer looks for one.
 using TQXAllowUseStyleEvent = fw::Event<void(int styleNo, bool textStyle, bool& allow)>;
+
+/// Lets the application make the item for a picture. A handler that keeps the graphic moves it out of
+/// `graphic`; `freeGraphic` frees it at once; what is left is freed by the reader.
+using TQXCustomImageItemEvent = fw::Event<void(TCustomQXData* qxData, fw::Owned<TQXGraphicFM>& graphic, bool hypertext,
+    fw::Owned<TCustomQXItemInfo>& item, bool& freeGraphic, TQXRTFPicture* rtfPicture, const TQXUnicodeString& fileName,
+    TQXUnicodeString& name)>;
 
 /// A hook into text style matching and creation; the base has no behaviour.
 class TQXRTFStyleComparer : public fw::TObject {
@@ -144,6 +151,7 @@ public:
     /// Owned.
     fw::Owned<TQXRTFStyleComparer> StyleComparer;
     TQXAllowUseStyleEvent OnAllowUseStyle;
+    TQXCustomImageItemEvent OnCustomImageItem;
 
     // Reading
 
@@ -193,6 +201,11 @@ private:
     void NewReaderUnicodeText(fw::TObject* sender, fw::UnicodeView text, TQXRTFPosition position);
     fw::Owned<TCustomQXItemInfo> CreateTextItem(fw::ByteView ansiText, fw::UnicodeView wideText, int styleNo,
         int paraNo, bool unicode, TQXUnicodeString& text, const TQXUnicodeString& symbolFontName);
+    // Pictures (fmxQXRTFImport.Pictures.cpp)
+    void NewReaderPicture(fw::TObject* sender, TQXRTFPicture* rtfPicture, fw::Owned<TQXGraphicFM>& graphic,
+        TQXRTFPosition position, fw::UnicodeView fileName, bool& inserted);
+    void ReaderImportPicture(
+        fw::TObject* sender, fw::UnicodeView location, fw::Owned<TQXGraphicFM>& graphic, bool& invalid);
     void NewReaderHorizontalLine(fw::TObject* sender, fw::TAlphaColor color, bool threeD, int widthEMU);
     void NewReaderMathObject(fw::TObject* sender, fw::Owned<fw::TObject>& item, TQXRTFPosition position);
     void NewReaderSeq(fw::TObject* sender, TQXRTFPosition position, fw::UnicodeView seqName,

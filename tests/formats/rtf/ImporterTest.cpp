@@ -6,6 +6,7 @@
 #include "document/fmxQXNote.h"
 #include "framework/core/fwStream.h"
 #include "items/fmxQXItem.Label.h"
+#include "items/fmxQXItem.Pictures.h"
 #include "style/fmxQXStyle.h"
 #include "support/DocBuilder.h"
 
@@ -316,6 +317,87 @@ TEST(ImporterHeaders, AHeaderWithItsOwnStyleSheetLeavesTheMainCounts)
     EXPECT_EQ(imp.Doc->Style->ParaStyles()->Count(), paras);
     ASSERT_GE(header->GetItemCount(), 1);
     EXPECT_TRUE(header->Style->TextStyles()->Items(header->GetItem(0)->StyleNo)->Style.Has(fw::fsBold));
+}
+
+} // namespace
+} // namespace folian
+
+namespace folian {
+namespace {
+
+constexpr std::string_view OnePixelPng
+    = "89504e470d0a1a0a0000000d4948445200000001000000010802000000907753de0000000c4944"
+      "4154789c63f8cfc0000003010100c9fe92ef0000000049454e44ae426082";
+
+TEST(ImporterPictures, SizeAndPlaceholders)
+{
+    Importer imp;
+    const std::string rtf = "{\\rtf1 a{\\pict\\pngblip\\picw1\\pich1\\picwgoal300\\pichgoal150 "
+        + std::string(OnePixelPng) + "}{\\pict\\pngblip\\picscalex100 " + std::string(OnePixelPng) + "}}";
+    ASSERT_TRUE(imp.Read(rtf));
+    ASSERT_EQ(imp.Doc->GetItemCount(), 3);
+    auto* sized = dynamic_cast<TQXGraphicItemInfo*>(imp.Doc->GetItem(1));
+    auto* natural = dynamic_cast<TQXGraphicItemInfo*>(imp.Doc->GetItem(2));
+    ASSERT_TRUE(sized && natural);
+    EXPECT_EQ(sized->ImageWidth, imp.Doc->Style->TwipsToUnits(300));
+    EXPECT_EQ(sized->ImageHeight, imp.Doc->Style->TwipsToUnits(150));
+    // The picture's own size at 100 percent is left to the picture.
+    EXPECT_EQ(natural->ImageWidth, 0);
+    EXPECT_EQ(natural->ImageHeight, 0);
+
+    Importer none;
+    none.Props->SetIgnorePictures(true);
+    ASSERT_TRUE(none.Read(rtf));
+    EXPECT_EQ(none.Doc->GetItemCount(), 1);
+}
+
+TEST(ImporterPictures, ACustomItemHandlerOwnsWhatItKeeps)
+{
+    Importer imp;
+    int calls = 0;
+    imp.Props->OnCustomImageItem
+        = [&](TCustomQXData* qxData, fw::Owned<TQXGraphicFM>& graphic, bool, fw::Owned<TCustomQXItemInfo>& item,
+              bool& freeGraphic, TQXRTFPicture*, const TQXUnicodeString&, TQXUnicodeString&) {
+              // The first picture becomes an item, the second is dropped and freed by the importer.
+              if (calls++ == 0)
+                  item = fw::Make<TQXGraphicItemInfo>(qxData, std::move(graphic), qxvaBaseline);
+              else
+                  freeGraphic = true;
+          };
+    ASSERT_TRUE(imp.Read("{\\rtf1 {\\pict\\pngblip " + std::string(OnePixelPng) + "}{\\pict\\pngblip "
+        + std::string(OnePixelPng) + "}}"));
+    EXPECT_EQ(calls, 2);
+    ASSERT_EQ(imp.Doc->GetItemCount(), 1);
+    EXPECT_NE(imp.Doc->GetItem(0)->AsImage(), nullptr);
+}
+
+/// A document whose insertion point is protected.
+class ProtectedDocument : public testing::TestDocument {
+    FW_CLASS(ProtectedDocument, testing::TestDocument)
+
+public:
+    bool InsertFirstQXFItem(int&, TQXUnicodeString&, fw::Owned<TCustomQXItemInfo>&, bool, bool&, int&) override
+    {
+        return false;
+    }
+};
+
+TEST(ImporterLifecycle, PastingIntoProtectedTextChangesNothing)
+{
+    auto doc = fw::Make<ProtectedDocument>();
+    testing::DocBuilder(*doc).Para().Text(u"kept");
+    auto props = fw::Make<TQXRTFReaderProperties>(doc.get());
+    // A bookmark and a field after the refused text must not go in behind it.
+    const std::string_view rtf = "{\\rtf1 a{\\*\\bkmkstart m}b{\\field{\\*\\fldinst PAGE}{\\fldrslt 1}}c}";
+    fw::TMemoryStream stream;
+    stream.WriteBuffer(rtf.data(), static_cast<std::int64_t>(rtf.size()));
+    stream.SetPosition(0);
+    int index = 1;
+    EXPECT_FALSE(props->InsertFromStreamEd(stream, doc.get(), index, qxlfRTF));
+    EXPECT_TRUE(props->FailedBecauseOfProtect);
+    EXPECT_EQ(index, -1);
+    EXPECT_EQ(props->NonFirstItemsAdded, 0);
+    EXPECT_EQ(Describe(*doc), (std::vector<std::string>{"P0 TQXTextItemInfo 0 \"kept\"", "checkpoints 0"}));
 }
 
 } // namespace
