@@ -366,7 +366,10 @@ void TQXRTFReaderProperties::InsertItem(
     case rtf_ts_NewPara:
         item->SetSameAsPrev(false);
         item->SetBR(false);
-        (void)tableStyleNo;
+        // A numbered paragraph begins with its marker, which the item then follows.
+        if (item->StyleNo != -11 && item->StyleNo != -1 && (tableStyleNo == 0 || item->StyleNo != tableStyleNo)
+            && !IgnoreLists && InsertMarker(item->ParaNo))
+            item->SetSameAsPrev(true);
         break;
     }
     if (item->StyleNo < 0 && (tableStyleNo == 0 || item->StyleNo != tableStyleNo)) {

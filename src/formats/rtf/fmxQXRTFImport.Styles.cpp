@@ -474,7 +474,8 @@ void TQXRTFReaderProperties::ConvertParaStyleFromRTF(const TQXRTFParaProperties&
     style.LastLineAlignment = p.Alignment == rtf_al_Distribute ? qxllaJustify : qxllaDefault;
     style.LeftIndent = qx.TwipsToUnits(p.LeftIndentTw);
     style.RightIndent = qx.TwipsToUnits(p.RightIndentTw);
-    style.FirstIndent = qx.TwipsToUnits(p.FirstIndentTw);
+    // While a list marker waits, its level gives the first indent.
+    style.FirstIndent = LastMarkerIndex >= 0 ? LastMarkerFirstIndent : qx.TwipsToUnits(p.FirstIndentTw);
     int spaceBefore = p.SpaceBeforeTw;
     int spaceAfter = p.SpaceAfterTw;
     const bool border = p.HasBorder();

@@ -222,6 +222,10 @@ void TQXRTFReaderProperties::InitReader()
 
     HFType = rtf_hf_MainText;
     LastMarkerIndex = -1;
+    for (auto& map : ListTableMaps97)
+        map.reset();
+    FOverridesExpanded = false;
+    IgnoreLists = FParaStyleMode != qxrsAddIfNeeded;
 
     Reader->OnNewHorizontalLine = {this, &TQXRTFReaderProperties::NewReaderHorizontalLine};
     if (!FIgnoreSequences)
@@ -249,6 +253,7 @@ void TQXRTFReaderProperties::InitReader()
         Reader->OnProgress = {this, &TQXRTFReaderProperties::ReaderProgress};
     else
         Reader->OnProgress = {};
+    Reader->OnUpdateMarker = {this, &TQXRTFReaderProperties::ReaderUpdateMarker};
     Reader->OnRequiredPageBreak = {this, &TQXRTFReaderProperties::ReaderPageBreak};
     Reader->TabAsSeparateChar = FQXStyle && FQXStyle->SpacesInTab() == 0;
     Reader->OnEndParsing = {this, &TQXRTFReaderProperties::ReaderEndParsing};
@@ -294,6 +299,7 @@ void TQXRTFReaderProperties::InitReader()
                 throw EFolianError(errQXSTHFPropMismatch);
         }
     }
+    ListStylesCountBefore = 0;
     FBookmarkName.clear();
     FHasBookmark = false;
     if (!FIgnoreBookmarks)
@@ -310,6 +316,16 @@ void TQXRTFReaderProperties::InitReader()
 
 void TQXRTFReaderProperties::DoneReader()
 {
+    // The last marker is finished; a failure here does not hide the read's own result.
+    if (dynamic_cast<TQXRTFReader*>(Reader))
+        try {
+            ReaderUpdateMarker(Reader,
+                {rtf_ump_Indents, rtf_ump_FontName, rtf_ump_FontSize, rtf_ump_Color, rtf_ump_Bold, rtf_ump_Italic,
+                    rtf_ump_Underline, rtf_ump_StrikeOut});
+        } catch (...) {
+        }
+    for (auto& map : ListTableMaps97)
+        map.reset();
     SubDataList.clear();
     FBeforeHeaderFooter.reset();
     FMemos.clear();

@@ -7,6 +7,7 @@
 //     fmxQXRTFImport.cpp          settings, reading and inserting, wiring the reader, the end of a read
 //     fmxQXRTFImport.Items.cpp    text and inline items, and the one routine that places every item
 //     fmxQXRTFImport.Pictures.cpp pictures and linked pictures
+//     fmxQXRTFImport.Lists.cpp   list markers and the list styles they use
 //     fmxQXRTFImport.Notes.cpp    notes, text boxes, headers and footers
 //     fmxQXRTFImport.Styles.cpp   text and paragraph styles for what the reader is delivering
 
@@ -37,6 +38,8 @@ namespace folian {
 class TCustomQXData;
 class TCustomQXItemInfo;
 class TQXStyle;
+class TQXListInfo;
+class TQXListLevel;
 class TFontInfo;
 class TParaInfo;
 class TCustomQXFontInfo;
@@ -226,6 +229,26 @@ private:
     bool SkipsHidden() const;
     TCustomQXItemInfo* LastItemBeforeInsertion() const;
 
+    // Lists (fmxQXRTFImport.Lists.cpp)
+    struct TConvertedMarker;
+    /// Inserts the marker of the current paragraph when it has numbering; true when it did.
+    bool InsertMarker(int paraNo);
+    void InsertMarker97(int paraNo);
+    void ReaderUpdateMarker(fw::TObject* sender, TQXUpdateMarkerParts parts);
+    /// The list style of an old-style numbering level, found or made; -1 when none applies.
+    int GetMarkerIndex(const TQXRTFMarkerProperties& marker);
+    void MergeListTable97();
+    int FindListStyle97(TQXRTFList97& list, const std::vector<int>& used);
+    bool AreListStylesEqual97(const TQXListInfo& style, TQXRTFList97& list);
+    void CopyListLevel97(TQXListLevel& target, const TQXRTFListLevel97& level);
+    TConvertedMarker ConvMarker(const TQXRTFMarkerProperties& marker);
+    TConvertedMarker ConvMarker97(const TQXRTFListLevel97& level);
+    void ConvertMarkerFont(TConvertedMarker& result);
+    /// The list map of the part being read.
+    TQXIntegerList* ListMap();
+    /// Gives the paragraph that begins at `itemNo` the style that the current paragraph properties ask for.
+    void RecheckParaUp(TCustomQXData* qxData, int itemNo);
+
     // Notes, text boxes, headers and footers (fmxQXRTFImport.Notes.cpp)
     void ReaderNote(fw::TObject* sender, TQXRTFNoteEventType what, TQXRTFPosition position);
     void ReaderNoteText(fw::TObject* sender, fw::UnicodeView text);
@@ -260,6 +283,9 @@ private:
     struct TStyleMemo {
         std::unordered_map<std::u16string, int> TextStyles;
         std::unordered_map<std::u16string, int> ParaStyles;
+        /// Old-style numbering: the list style of each level (1 to 11), -1 for none; emptied by every
+        /// paragraph without old-style numbering.
+        TQXIntegerList LevelToListNo;
     };
     TStyleMemo& Memo();
 
@@ -312,6 +338,14 @@ private:
     TCustomQXData* LastNoteRefData = nullptr;
     int NoteCharTextStyleNo = -1;
     TQXUnicodeString NextNoteFormatString;
+    /// The list style of every list of the list table, one map for each part (main text, headers and
+    /// footers), made on the part's first list paragraph.
+    std::array<std::unique_ptr<TQXIntegerList>, QXRTFHeaderFooterKinds + 1> ListTableMaps97;
+    bool FOverridesExpanded = false;
+    int ListStylesCountBefore = 0;
+    TQXStyleLength LastMarkerFirstIndent = 0;
+    bool IsLastMarkerWord97 = false;
+    bool IgnoreLists = false;
     int CurrentRow = -1;
     int CurrentCol = -1;
 

@@ -7,6 +7,8 @@
 #include "framework/core/fwStream.h"
 #include "items/fmxQXItem.Label.h"
 #include "items/fmxQXItem.Pictures.h"
+#include "items/fmxQXMarker.h"
+#include "style/fmxQXStyle.ListStyles.h"
 #include "style/fmxQXStyle.h"
 #include "support/DocBuilder.h"
 
@@ -398,6 +400,86 @@ TEST(ImporterLifecycle, PastingIntoProtectedTextChangesNothing)
     EXPECT_EQ(index, -1);
     EXPECT_EQ(props->NonFirstItemsAdded, 0);
     EXPECT_EQ(Describe(*doc), (std::vector<std::string>{"P0 TQXTextItemInfo 0 \"kept\"", "checkpoints 0"}));
+}
+
+} // namespace
+} // namespace folian
+
+namespace folian {
+namespace {
+
+std::string Kinds(TCustomQXData& doc)
+{
+    std::string kinds;
+    for (int i = 0; i < doc.GetItemCount(); ++i)
+        kinds += (doc.GetItem(i)->StyleNo == -11 ? "M" : doc.GetItem(i)->StyleNo >= 0 ? "T" : "?");
+    return kinds;
+}
+
+constexpr std::string_view ListTable
+    = "{\\*\\listtable{\\list\\listtemplateid1{\\listlevel\\levelnfc0\\levelstartat1{\\leveltext\\'03\\'00.\\'01;}"
+      "{\\levelnumbers\\'01\\'03;}\\fi-360\\li720}{\\listlevel\\levelnfc4\\levelstartat1{\\leveltext\\'02\\'01);}"
+      "{\\levelnumbers\\'01;}\\fi-360\\li1440}\\listid10}}"
+      "{\\*\\listoverridetable{\\listoverride\\listid10\\listoverridecount0\\ls1}"
+      "{\\listoverride\\listid10\\listoverridecount1{\\lfolevel\\listoverridestartat\\levelstartat5}\\ls2}}";
+
+TEST(ImporterLists, Word97ListsBecomeMarkersOfOneListStyle)
+{
+    Importer imp;
+    const int lists = imp.Doc->Style->ListStyles()->Count();
+    ASSERT_TRUE(imp.Read("{\\rtf1" + std::string(ListTable)
+        + "\\pard\\ls1\\ilvl0 a\\par\\pard\\ls1\\ilvl1 b\\par\\pard plain\\par\\pard\\ls2 c\\par\\pard\\ls2 d}"));
+    EXPECT_EQ(Kinds(*imp.Doc), "MTMTTMTMT");
+    ASSERT_EQ(imp.Doc->Style->ListStyles()->Count(), lists + 1);
+    const TQXListInfo& list = *imp.Doc->Style->ListStyles()->Items(lists);
+    ASSERT_EQ(list.Levels()->Count(), 2);
+    // A placeholder of level 1 after level 0's: numbered, so that it takes the right argument.
+    EXPECT_EQ(list.Levels()->Items(0)->FormatString, u"%s.%1:s");
+    EXPECT_EQ(list.Levels()->Items(1)->ListType, qxlstLowerAlpha);
+    auto* first = dynamic_cast<TQXMarkerItemInfo*>(imp.Doc->GetItem(0));
+    auto* restarted = dynamic_cast<TQXMarkerItemInfo*>(imp.Doc->GetItem(5));
+    auto* continued = dynamic_cast<TQXMarkerItemInfo*>(imp.Doc->GetItem(7));
+    ASSERT_TRUE(first && restarted && continued);
+    EXPECT_EQ(first->ListNo, lists);
+    EXPECT_EQ(first->Level, 0);
+    // The override's start applies to its first paragraph only.
+    EXPECT_TRUE(restarted->Reset);
+    EXPECT_EQ(restarted->StartFrom, 5);
+    EXPECT_FALSE(continued->Reset);
+}
+
+TEST(ImporterLists, OldStyleNumberingRestartsAfterAPlainParagraph)
+{
+    Importer imp;
+    const std::string pn = "{\\pntext 1.}{\\*\\pn\\pnlvlbody\\pndec\\pnstart1\\pnindent360{\\pntxta %}}";
+    ASSERT_TRUE(imp.Read("{\\rtf1{\\fonttbl{\\f0 Arial;}}\\pard" + pn + " a\\par\\pard" + pn
+        + " b\\par\\pard plain\\par\\pard" + pn + " c\\par\\pard\\pnlvl99 x}"));
+    EXPECT_EQ(Kinds(*imp.Doc), "MTMTTMTT");
+    auto* a = dynamic_cast<TQXMarkerItemInfo*>(imp.Doc->GetItem(0));
+    auto* b = dynamic_cast<TQXMarkerItemInfo*>(imp.Doc->GetItem(2));
+    auto* c = dynamic_cast<TQXMarkerItemInfo*>(imp.Doc->GetItem(5));
+    ASSERT_TRUE(a && b && c);
+    EXPECT_TRUE(a->Reset);
+    EXPECT_FALSE(b->Reset);
+    EXPECT_TRUE(c->Reset);
+    EXPECT_EQ(a->ListNo, b->ListNo);
+    ASSERT_GE(a->ListNo, 0);
+    // A literal "%" of the document stays a literal.
+    EXPECT_EQ(imp.Doc->Style->ListStyles()->Items(a->ListNo)->Levels()->Items(0)->FormatString, u"%s%%");
+}
+
+TEST(ImporterLists, AHeaderMapsTheListTableAgainWithoutBreakingTheBody)
+{
+    Importer imp;
+    auto header = testing::MakeTestDocument();
+    imp.Doc->RootProperties->SetHeader(header.get(), qxhftNormal);
+    const std::string overrideFormat
+        = "{\\*\\listtable{\\list{\\listlevel\\levelnfc0{\\leveltext\\'02\\'00.;}}\\listid1}}"
+          "{\\*\\listoverridetable{\\listoverride\\listid1\\listoverridecount1{\\lfolevel\\listoverrideformat"
+          "{\\listlevel\\levelnfc23{\\leveltext\\'01\\'b7;}}}\\ls1}}";
+    ASSERT_TRUE(imp.Read("{\\rtf1" + overrideFormat + "\\pard\\ls1 a\\par{\\header \\pard\\ls1 h\\par}\\pard\\ls1 b}"));
+    EXPECT_EQ(Kinds(*imp.Doc), "MTMT");
+    EXPECT_EQ(Kinds(*header), "MT");
 }
 
 } // namespace
