@@ -277,7 +277,7 @@ bool TQXRTFReaderProperties::AllowUseStyle(int styleNo, bool textStyle)
 }
 
 void TQXRTFReaderProperties::ConvertTextStyleFromRTF(
-    const TQXRTFCharProperties& charProps, TFontInfo& textStyle, TQXUnicodeString& symbolFontName)
+    const TQXRTFCharProperties& charProps, TCustomQXFontInfo& textStyle, TQXUnicodeString& symbolFontName)
 {
     textStyle.Style = charProps.Style();
     textStyle.SizeDouble = static_cast<float>(charProps.SizeDouble() == 0 ? 1 : charProps.SizeDouble());
@@ -323,19 +323,20 @@ void TQXRTFReaderProperties::ConvertTextStyleFromRTF(
 }
 
 void TQXRTFReaderProperties::MakeTextStyle(
-    TFontInfo& textStyle, bool hypertext, bool noteRef, TQXUnicodeString& symbolFontName)
+    TFontInfo& textStyle, bool hypertext, bool noteRef, int paraNo, TQXUnicodeString& symbolFontName)
 {
     textStyle.Standard = false;
     textStyle.Jump = hypertext;
     ConvertTextStyleFromRTF(*Reader->CurCharProps(), textStyle, symbolFontName);
     if (noteRef)
         textStyle.Protection = {qxprDoNotAutoSwitch};
+    LinkTextStyleToTemplates(textStyle, hypertext, paraNo);
 }
 
-int TQXRTFReaderProperties::FindStyleNo(bool hypertext, bool noteRef, int /*paraNo*/, TQXUnicodeString& symbolFontName)
+int TQXRTFReaderProperties::FindStyleNo(bool hypertext, bool noteRef, int paraNo, TQXUnicodeString& symbolFontName)
 {
     auto wanted = fw::Make<TFontInfo>(nullptr);
-    MakeTextStyle(*wanted, hypertext, noteRef, symbolFontName);
+    MakeTextStyle(*wanted, hypertext, noteRef, paraNo, symbolFontName);
     auto matches = [&](int i) {
         const TFontInfo& style = *FQXStyle->TextStyles()->Items(i);
         if (!SameTextStyle(style, *wanted))
@@ -441,12 +442,7 @@ int TQXRTFReaderProperties::ReturnStyleNo(bool noteRef, int paraNo, TQXUnicodeSt
     TQXDataRootProperties* root = QXData->GetRootProperties();
     if (root && root->UseStyleTemplates) {
         auto wanted = DefQXFontInfoClass.Create(static_cast<fw::TCollection*>(nullptr));
-        MakeTextStyle(*wanted, hypertext, noteRef, symbolFontName);
-        if (TQXStyleTemplateCollection* templates = FQXStyle->StyleTemplates(); templates && hypertext)
-            if (TQXStyleTemplate* link = templates->FindItemByName(u"Hyperlink"))
-                wanted->StyleTemplateId = link->Id();
-        if (paraNo >= 0 && paraNo < FQXStyle->ParaStyles()->Count())
-            wanted->ParaStyleTemplateId = FQXStyle->ParaStyles()->Items(paraNo)->StyleTemplateId;
+        MakeTextStyle(*wanted, hypertext, noteRef, paraNo, symbolFontName);
         const int before = FQXStyle->TextStyles()->Count();
         const int result = FQXStyle->FindTextStyle(*wanted);
         if (FQXStyle->TextStyles()->Count() > before)
@@ -457,7 +453,7 @@ int TQXRTFReaderProperties::ReturnStyleNo(bool noteRef, int paraNo, TQXUnicodeSt
     if (result >= 0)
         return result;
     TFontInfo* added = FQXStyle->TextStyles()->Add();
-    MakeTextStyle(*added, hypertext, noteRef, symbolFontName);
+    MakeTextStyle(*added, hypertext, noteRef, paraNo, symbolFontName);
     result = FQXStyle->TextStyles()->Count() - 1;
     if (!StyleComparer)
         Memo().TextStyles.emplace(TextKey(*added), result);
@@ -467,7 +463,7 @@ int TQXRTFReaderProperties::ReturnStyleNo(bool noteRef, int paraNo, TQXUnicodeSt
 
 // Paragraph styles
 
-void TQXRTFReaderProperties::ConvertParaStyleFromRTF(const TQXRTFParaProperties& p, TParaInfo& style)
+void TQXRTFReaderProperties::ConvertParaStyleFromRTF(const TQXRTFParaProperties& p, TCustomQXParaInfo& style)
 {
     TQXStyle& qx = *FQXStyle;
     style.Alignment = TQXAlignment(p.Alignment);
@@ -703,11 +699,9 @@ int TQXRTFReaderProperties::ReturnParaNo_()
     auto wanted = DefQXParaInfoClass.Create(static_cast<fw::TCollection*>(nullptr));
     wanted->Standard = false;
     ConvertParaStyleFromRTF(*Reader->CurParaProps(), *wanted);
+    LinkParaStyleToTemplates(*wanted);
     TQXDataRootProperties* root = QXData->GetRootProperties();
     if (root && root->UseStyleTemplates) {
-        if (TQXStyleTemplateCollection* templates = FQXStyle->StyleTemplates())
-            if (TQXStyleTemplate* normal = templates->NormalStyleTemplate())
-                wanted->StyleTemplateId = normal->Id();
         const int before = FQXStyle->ParaStyles()->Count();
         const int result = FQXStyle->FindParaStyle(*wanted);
         if (FQXStyle->ParaStyles()->Count() > before)

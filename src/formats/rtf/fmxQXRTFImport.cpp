@@ -226,6 +226,18 @@ void TQXRTFReaderProperties::InitReader()
         map.reset();
     FOverridesExpanded = false;
     IgnoreLists = FParaStyleMode != qxrsAddIfNeeded;
+    TQXDataRootProperties* rootProps = QXData->GetRootProperties();
+    if (rootProps && rootProps->UseStyleTemplates && FTextStyleMode == qxrsAddIfNeeded
+        && FParaStyleMode == qxrsAddIfNeeded
+        && rootProps->StyleTemplateInsertMode != qxstimIgnoreSourceStyleTemplates) {
+        Reader->OnStyleSheet = {this, &TQXRTFReaderProperties::ReaderStyleSheet};
+        FStyleTemplateMap = std::make_unique<TQXIntegerList>();
+    } else
+        FStyleTemplateMap.reset();
+    FStyleTemplateToTemplateMap.reset();
+    FRTFStyleTemplates.reset();
+    FRTFParaStyleTemplate = nullptr;
+    FParaStyleTemplate = nullptr;
 
     Reader->OnNewHorizontalLine = {this, &TQXRTFReaderProperties::NewReaderHorizontalLine};
     if (!FIgnoreSequences)
@@ -326,6 +338,11 @@ void TQXRTFReaderProperties::DoneReader()
         }
     for (auto& map : ListTableMaps97)
         map.reset();
+    FStyleTemplateMap.reset();
+    FRTFStyleTemplates.reset();
+    FStyleTemplateToTemplateMap.reset();
+    FRTFParaStyleTemplate = nullptr;
+    FParaStyleTemplate = nullptr;
     SubDataList.clear();
     FBeforeHeaderFooter.reset();
     FMemos.clear();

@@ -7,6 +7,7 @@
 //     fmxQXRTFImport.cpp          settings, reading and inserting, wiring the reader, the end of a read
 //     fmxQXRTFImport.Items.cpp    text and inline items, and the one routine that places every item
 //     fmxQXRTFImport.Pictures.cpp pictures and linked pictures
+//     fmxQXRTFImport.Templates.cpp the document's style sheet as style templates, and links to them
 //     fmxQXRTFImport.Lists.cpp   list markers and the list styles they use
 //     fmxQXRTFImport.Notes.cpp    notes, text boxes, headers and footers
 //     fmxQXRTFImport.Styles.cpp   text and paragraph styles for what the reader is delivering
@@ -39,10 +40,13 @@ class TCustomQXData;
 class TCustomQXItemInfo;
 class TQXStyle;
 class TQXListInfo;
+class TQXStyleTemplate;
+class TQXStyleTemplateCollection;
 class TQXListLevel;
 class TFontInfo;
 class TParaInfo;
 class TCustomQXFontInfo;
+class TCustomQXParaInfo;
 
 /// The result of a DOCX read.
 FW_ENUM(TQXDocXErrorCode, std::uint8_t, qxdocxreOK, qxdocxreUnpack, qxdocxreStyleSheet, qxdocxreDocument,
@@ -229,6 +233,16 @@ private:
     bool SkipsHidden() const;
     TCustomQXItemInfo* LastItemBeforeInsertion() const;
 
+    // Style templates (fmxQXRTFImport.Templates.cpp)
+    void ReaderStyleSheet(fw::TObject* sender);
+    void ConvertStyleSheetToStyleTemplates(TQXStyleTemplateCollection& templates, TQXIntegerList& map);
+    void LinkTextStyleToTemplates(TFontInfo& textStyle, bool hypertext, int paraNo);
+    void LinkParaStyleToTemplates(TParaInfo& paraStyle);
+    /// The templates that `FStyleTemplateMap` indexes.
+    TQXStyleTemplateCollection* SourceTemplates() const;
+    /// The template of the sheet that a converted template was merged into.
+    TQXStyleTemplate* TargetTemplate(const TQXStyleTemplate* source) const;
+
     // Lists (fmxQXRTFImport.Lists.cpp)
     struct TConvertedMarker;
     /// Inserts the marker of the current paragraph when it has numbering; true when it did.
@@ -270,9 +284,10 @@ private:
     int FindStyleNo(bool hypertext, bool noteRef, int paraNo, TQXUnicodeString& symbolFontName);
     int FindBestStyleNo(bool hypertext, bool noteRef, int paraNo, TQXUnicodeString& symbolFontName);
     void ConvertTextStyleFromRTF(
-        const TQXRTFCharProperties& charProps, TFontInfo& textStyle, TQXUnicodeString& symbolFontName);
-    void MakeTextStyle(TFontInfo& textStyle, bool hypertext, bool noteRef, TQXUnicodeString& symbolFontName);
-    void ConvertParaStyleFromRTF(const TQXRTFParaProperties& paraProps, TParaInfo& paraStyle);
+        const TQXRTFCharProperties& charProps, TCustomQXFontInfo& textStyle, TQXUnicodeString& symbolFontName);
+    void MakeTextStyle(
+        TFontInfo& textStyle, bool hypertext, bool noteRef, int paraNo, TQXUnicodeString& symbolFontName);
+    void ConvertParaStyleFromRTF(const TQXRTFParaProperties& paraProps, TCustomQXParaInfo& paraStyle);
     int FindParaNo(const TParaInfo& wanted);
     int FindBestParaNo();
     bool AllowUseStyle(int styleNo, bool textStyle);
@@ -342,6 +357,13 @@ private:
     /// footers), made on the part's first list paragraph.
     std::array<std::unique_ptr<TQXIntegerList>, QXRTFHeaderFooterKinds + 1> ListTableMaps97;
     bool FOverridesExpanded = false;
+    /// Style templates: the template made for every style sheet entry (-1 for none); in an insertion
+    /// also the converted collection and the target of each of its templates.
+    std::unique_ptr<TQXIntegerList> FStyleTemplateMap;
+    fw::Owned<TQXStyleTemplateCollection> FRTFStyleTemplates;
+    std::unique_ptr<TQXIntegerList> FStyleTemplateToTemplateMap;
+    const TQXStyleTemplate* FRTFParaStyleTemplate = nullptr;
+    TQXStyleTemplate* FParaStyleTemplate = nullptr;
     int ListStylesCountBefore = 0;
     TQXStyleLength LastMarkerFirstIndent = 0;
     bool IsLastMarkerWord97 = false;

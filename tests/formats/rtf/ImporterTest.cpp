@@ -9,6 +9,7 @@
 #include "items/fmxQXItem.Pictures.h"
 #include "items/fmxQXMarker.h"
 #include "style/fmxQXStyle.ListStyles.h"
+#include "style/fmxQXStyle.Templates.h"
 #include "style/fmxQXStyle.h"
 #include "support/DocBuilder.h"
 
@@ -480,6 +481,47 @@ TEST(ImporterLists, AHeaderMapsTheListTableAgainWithoutBreakingTheBody)
     ASSERT_TRUE(imp.Read("{\\rtf1" + overrideFormat + "\\pard\\ls1 a\\par{\\header \\pard\\ls1 h\\par}\\pard\\ls1 b}"));
     EXPECT_EQ(Kinds(*imp.Doc), "MTMT");
     EXPECT_EQ(Kinds(*header), "MT");
+}
+
+} // namespace
+} // namespace folian
+
+namespace folian {
+namespace {
+
+constexpr std::string_view TemplateSheet
+    = "{\\stylesheet{\\s0\\fs24 Normal;}{\\*\\cs10 Default Paragraph Font;}"
+      "{\\s1\\sbasedon0\\snext0\\slink15\\b\\fs32 Heading;}{\\*\\cs15\\slink1\\b\\fs32 Heading Char;}"
+      "{\\*\\cs16\\i Emph;}}";
+
+TEST(ImporterTemplates, TheStyleSheetBecomesTemplatesWithTheirParents)
+{
+    Importer imp;
+    imp.Doc->RootProperties->UseStyleTemplates = true;
+    ASSERT_TRUE(imp.Read("{\\rtf1" + std::string(TemplateSheet) + "\\pard\\s1 head\\par\\pard\\s0 {\\cs16\\i em}}"));
+    TQXStyleTemplateCollection& templates = *imp.Doc->Style->StyleTemplates();
+    ASSERT_EQ(templates.Count(), 3);
+    EXPECT_EQ(templates.Items(0)->Name(), u"Normal");
+    EXPECT_EQ(templates.Items(0)->Kind(), qxstkPara);
+    EXPECT_EQ(templates.Items(1)->Name(), u"Heading");
+    EXPECT_EQ(templates.Items(1)->Kind(), qxstkParaText);
+    EXPECT_EQ(templates.Items(1)->Parent(), templates.Items(0));
+    EXPECT_EQ(templates.Items(1)->Next(), templates.Items(0));
+    EXPECT_EQ(templates.Items(2)->Kind(), qxstkText);
+    // Text of the heading follows its template, text of the character style its own.
+    TQXStyle& style = *imp.Doc->Style;
+    EXPECT_EQ(style.ParaStyles()->Items(imp.Doc->GetItem(0)->ParaNo)->StyleTemplateId, templates.Items(1)->Id());
+    ASSERT_GE(imp.Doc->GetItemCount(), 2);
+    EXPECT_EQ(style.TextStyles()->Items(imp.Doc->GetItem(1)->StyleNo)->StyleTemplateId, templates.Items(2)->Id());
+}
+
+TEST(ImporterTemplates, ASecondStyleSheetFailsAnInsertion)
+{
+    Importer imp;
+    imp.Doc->RootProperties->UseStyleTemplates = true;
+    ASSERT_TRUE(imp.Read("{\\rtf1 a}"));
+    EXPECT_FALSE(imp.Read("{\\rtf1" + std::string(TemplateSheet) + std::string(TemplateSheet) + " b}", true));
+    EXPECT_EQ(imp.Props->RTFErrorCode, rtf_ec_Exception);
 }
 
 } // namespace
