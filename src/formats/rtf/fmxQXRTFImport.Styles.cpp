@@ -720,6 +720,60 @@ int TQXRTFReaderProperties::ReturnParaNo_()
     return result;
 }
 
+int TQXRTFReaderProperties::GetEmptyParaNo(TQXAlignment alignment, int leftIndentTw)
+{
+    const bool plain = alignment == qxaLeft && leftIndentTw == 0;
+    TStyleMemo& memo = Memo();
+    if (plain && memo.EmptyPara >= 0)
+        return memo.EmptyPara;
+    if (FParaStyleMode == qxrsUseSpecified)
+        return FParaNo;
+    if (FParaStyleMode == qxrsUseClosest)
+        return 0;
+    auto wanted = DefQXParaInfoClass.Create(static_cast<fw::TCollection*>(nullptr));
+    wanted->Alignment = alignment;
+    wanted->LeftIndent = FQXStyle->TwipsToUnits(leftIndentTw);
+    wanted->RightIndent = 0;
+    wanted->FirstIndent = 0;
+    if (TQXDataRootProperties* root = QXData->GetRootProperties(); root && root->UseStyleTemplates)
+        if (TQXStyleTemplate* normal = FQXStyle->StyleTemplates()->NormalStyleTemplate())
+            wanted->StyleTemplateId = normal->GetId();
+    const int result = FQXStyle->ParaStyles()->FindSuchStyle(0, *wanted, QXAllParaInfoProperties);
+    int paraNo = result;
+    if (paraNo < 0) {
+        TParaInfo* added = FQXStyle->ParaStyles()->Add();
+        added->Assign(wanted.get());
+        added->Standard = false;
+        paraNo = FQXStyle->ParaStyles()->Count() - 1;
+        CurrentQXData->AfterAddStyle(added);
+    }
+    if (plain)
+        memo.EmptyPara = paraNo;
+    return paraNo;
+}
+
+int TQXRTFReaderProperties::GetEmptyStyleNo(int paraNo)
+{
+    if (FTextStyleMode == qxrsUseSpecified)
+        return FStyleNo;
+    if (FTextStyleMode == qxrsUseClosest)
+        return 0;
+    TQXDataRootProperties* root = QXData->GetRootProperties();
+    if (!root || !root->UseStyleTemplates)
+        return 0;
+    const TQXStyleTemplateId paraTemplate = FQXStyle->ParaStyles()->Items(paraNo)->StyleTemplateId;
+    if (FQXStyle->TextStyles()->Items(0)->ParaStyleTemplateId == paraTemplate)
+        return 0;
+    auto wanted = DefQXFontInfoClass.Create(static_cast<fw::TCollection*>(nullptr));
+    wanted->Assign(FQXStyle->TextStyles()->Items(0));
+    wanted->ParaStyleTemplateId = paraTemplate;
+    const int before = FQXStyle->TextStyles()->Count();
+    const int result = FQXStyle->FindTextStyle(*wanted);
+    if (FQXStyle->TextStyles()->Count() > before)
+        CurrentQXData->AfterAddStyle(FQXStyle->TextStyles()->Items(result));
+    return result;
+}
+
 int TQXRTFReaderProperties::ReturnParaNo(TQXRTFPosition position)
 {
     if (position == rtf_ts_NewPara)

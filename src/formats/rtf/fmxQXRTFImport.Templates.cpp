@@ -109,8 +109,12 @@ void TQXRTFReaderProperties::ReaderStyleSheet(fw::TObject* /*sender*/)
     FParaStyleTemplate = nullptr;
     if (!FStyleTemplateMap)
         return;
-    if (InsertFlag) {
-        if (FRTFStyleTemplates)
+    // A style sheet that comes after content (or a second one) is merged: clearing the styles would take
+    // them from the items already read.
+    const bool merge = InsertFlag || FStyleSheetDone || !FirstTime || CurrentQXData->GetItemCount() > 0;
+    FStyleSheetDone = true;
+    if (merge) {
+        if (FRTFStyleTemplates && InsertFlag)
             throw EFolianError(errQXRTFDoubleStyleSheet);
         FRTFStyleTemplates = fw::Make<TQXStyleTemplateCollection>(FQXStyle);
         FStyleTemplateToTemplateMap = std::make_unique<TQXIntegerList>();

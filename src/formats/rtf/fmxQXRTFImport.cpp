@@ -225,6 +225,7 @@ void TQXRTFReaderProperties::InitReader()
     for (auto& map : ListTableMaps97)
         map.reset();
     FOverridesExpanded = false;
+    FStyleSheetDone = false;
     IgnoreLists = FParaStyleMode != qxrsAddIfNeeded;
     TQXDataRootProperties* rootProps = QXData->GetRootProperties();
     if (rootProps && rootProps->UseStyleTemplates && FTextStyleMode == qxrsAddIfNeeded

@@ -289,6 +289,11 @@ private:
         TFontInfo& textStyle, bool hypertext, bool noteRef, int paraNo, TQXUnicodeString& symbolFontName);
     void ConvertParaStyleFromRTF(const TQXRTFParaProperties& paraProps, TCustomQXParaInfo& paraStyle);
     int FindParaNo(const TParaInfo& wanted);
+    /// The paragraph style of an empty paragraph with this alignment and left indent; the plain one is
+    /// kept for each style sheet.
+    int GetEmptyParaNo(TQXAlignment alignment, int leftIndentTw);
+    /// The text style of an empty paragraph of `paraNo`.
+    int GetEmptyStyleNo(int paraNo);
     int FindBestParaNo();
     bool AllowUseStyle(int styleNo, bool textStyle);
     bool IsHypertext(TQXUnicodeString& target, TQXUnicodeString& hint, TQXUnicodeString& extras);
@@ -301,6 +306,7 @@ private:
         /// Old-style numbering: the list style of each level (1 to 11), -1 for none; emptied by every
         /// paragraph without old-style numbering.
         TQXIntegerList LevelToListNo;
+        int EmptyPara = -1;
     };
     TStyleMemo& Memo();
 
@@ -357,6 +363,7 @@ private:
     /// footers), made on the part's first list paragraph.
     std::array<std::unique_ptr<TQXIntegerList>, QXRTFHeaderFooterKinds + 1> ListTableMaps97;
     bool FOverridesExpanded = false;
+    bool FStyleSheetDone = false; ///< The document's style sheet has been converted.
     /// Style templates: the template made for every style sheet entry (-1 for none); in an insertion
     /// also the converted collection and the target of each of its templates.
     std::unique_ptr<TQXIntegerList> FStyleTemplateMap;

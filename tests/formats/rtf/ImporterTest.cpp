@@ -524,5 +524,18 @@ TEST(ImporterTemplates, ASecondStyleSheetFailsAnInsertion)
     EXPECT_EQ(imp.Props->RTFErrorCode, rtf_ec_Exception);
 }
 
+TEST(ImporterTemplates, ALateStyleSheetKeepsTheStylesOfWhatWasRead)
+{
+    Importer imp;
+    imp.Doc->RootProperties->UseStyleTemplates = true;
+    ASSERT_TRUE(imp.Read("{\\rtf1 {\\b\\fs40 early}" + std::string(TemplateSheet) + "\\par\\pard\\s1 late}"));
+    ASSERT_GE(imp.Doc->GetItemCount(), 2);
+    const TFontInfo& early = *imp.Doc->Style->TextStyles()->Items(imp.Doc->GetItem(0)->StyleNo);
+    EXPECT_LT(imp.Doc->GetItem(0)->StyleNo, imp.Doc->Style->TextStyles()->Count());
+    EXPECT_TRUE(early.Style.Has(fw::fsBold));
+    EXPECT_EQ(early.SizeDouble, 40);
+    EXPECT_NE(imp.Doc->Style->StyleTemplates()->FindItemByName(u"Heading"), nullptr);
+}
+
 } // namespace
 } // namespace folian
