@@ -73,44 +73,35 @@ void TQXRTFReaderProperties::NewReaderText(fw::TObject* /*sender*/, fw::ByteView
         return;
     if (text.empty() && CurrentQXData != QXData && Reader->EndingCell() && IsFullWidth(LastItemBeforeInsertion()))
         return;
-    TQXUnicodeString symbolFontName;
-    const int paraNo = ReturnParaNo(position);
-    const int styleNo = ReturnStyleNo(false, paraNo, symbolFontName);
-    TQXUnicodeString itemText;
-    fw::Owned<TCustomQXItemInfo> item;
-    if ((FQXStyle && FQXStyle->SpacesInTab() != 0) || text != "\t")
-        item = CreateTextItem(text, {}, styleNo, paraNo, false, itemText, symbolFontName);
-    else {
-        item = QXItemFactory().TabItemClass.Create(CurrentQXData);
-        item->StyleNo = -12;
-        item->SetAssociatedTextStyleNo(styleNo);
-        item->ParaNo = paraNo;
-    }
-    InsertItem(itemText, std::move(item), position);
+    TContentStart start;
+    start.Position = position;
+    start.ParaNo = ReturnParaNo(position);
+    start.StyleNo = ReturnStyleNo(false, start.ParaNo, start.SymbolFontName);
+    InsertText(text, {}, false, start);
 }
 
 void TQXRTFReaderProperties::NewReaderUnicodeText(
     fw::TObject* /*sender*/, fw::UnicodeView text, TQXRTFPosition position)
 {
-    if (position == rtf_ts_NewPara)
-        LastMarkerIndex = -1;
-    if (SkipsHidden())
-        return;
-    position = AdjustPosition(position);
-    TQXUnicodeString symbolFontName;
-    const int paraNo = ReturnParaNo(position);
-    const int styleNo = ReturnStyleNo(false, paraNo, symbolFontName);
+    if (const auto start = StartContent(position))
+        InsertText({}, text, true, *start);
+}
+
+void TQXRTFReaderProperties::InsertText(
+    fw::ByteView ansiText, fw::UnicodeView wideText, bool unicode, const TContentStart& start)
+{
+    const bool tab = unicode ? wideText == u"\t" : ansiText == "\t";
     TQXUnicodeString itemText;
     fw::Owned<TCustomQXItemInfo> item;
-    if ((FQXStyle && FQXStyle->SpacesInTab() != 0) || text != u"\t")
-        item = CreateTextItem({}, text, styleNo, paraNo, true, itemText, symbolFontName);
+    if ((FQXStyle && FQXStyle->SpacesInTab() != 0) || !tab)
+        item = CreateTextItem(ansiText, wideText, start.StyleNo, start.ParaNo, unicode, itemText, start.SymbolFontName);
     else {
         item = QXItemFactory().TabItemClass.Create(CurrentQXData);
         item->StyleNo = -12;
-        item->SetAssociatedTextStyleNo(styleNo);
-        item->ParaNo = paraNo;
+        item->SetAssociatedTextStyleNo(start.StyleNo);
+        item->ParaNo = start.ParaNo;
     }
-    InsertItem(itemText, std::move(item), position);
+    InsertItem(itemText, std::move(item), start.Position);
 }
 
 fw::Owned<TCustomQXItemInfo> TQXRTFReaderProperties::CreateTextItem(fw::ByteView ansiText, fw::UnicodeView wideText,
@@ -182,56 +173,55 @@ void TQXRTFReaderProperties::NewReaderMathObject(
     InsertNonTextItem(fw::Owned<TCustomQXItemInfo>(raw), AdjustPosition(position), false);
 }
 
-void TQXRTFReaderProperties::NewReaderSeq(fw::TObject* /*sender*/, TQXRTFPosition position, fw::UnicodeView seqName,
-    TQXRTFSeqType numberingType, bool reset, int startFrom)
+std::optional<TQXRTFReaderProperties::TContentStart> TQXRTFReaderProperties::StartContent(TQXRTFPosition position)
 {
     if (position == rtf_ts_NewPara)
         LastMarkerIndex = -1;
     if (SkipsHidden())
+        return std::nullopt;
+    TContentStart start;
+    start.Position = AdjustPosition(position);
+    start.ParaNo = ReturnParaNo(start.Position);
+    start.StyleNo = ReturnStyleNo(false, start.ParaNo, start.SymbolFontName);
+    return start;
+}
+
+void TQXRTFReaderProperties::NewReaderSeq(fw::TObject* /*sender*/, TQXRTFPosition position, fw::UnicodeView seqName,
+    TQXRTFSeqType numberingType, bool reset, int startFrom)
+{
+    const auto start = StartContent(position);
+    if (!start)
         return;
-    position = AdjustPosition(position);
-    TQXUnicodeString symbolFontName;
-    const int paraNo = ReturnParaNo(position);
-    const int styleNo = ReturnStyleNo(false, paraNo, symbolFontName);
     TQXUnicodeString name(seqName);
     // The note items number themselves in sequences of these names.
     if (fw::SameText(name, u"@footnote@") || fw::SameText(name, u"@endnote@"))
         name.insert(0, u"_");
-    auto item = fw::Make<TQXSeqItemInfo>(CurrentQXData, name, TQXSeqType(numberingType), styleNo, startFrom, reset);
-    item->ParaNo = paraNo;
-    InsertNonTextItem(std::move(item), position, true);
+    auto item
+        = fw::Make<TQXSeqItemInfo>(CurrentQXData, name, TQXSeqType(numberingType), start->StyleNo, startFrom, reset);
+    item->ParaNo = start->ParaNo;
+    InsertNonTextItem(std::move(item), start->Position, true);
 }
 
 void TQXRTFReaderProperties::NewReaderPageNumber(
     fw::TObject* /*sender*/, TQXRTFPosition position, TQXRTFPageNumberType numberingType)
 {
-    if (position == rtf_ts_NewPara)
-        LastMarkerIndex = -1;
-    if (SkipsHidden())
+    const auto start = StartContent(position);
+    if (!start)
         return;
-    position = AdjustPosition(position);
-    TQXUnicodeString symbolFontName;
-    const int paraNo = ReturnParaNo(position);
-    const int styleNo = ReturnStyleNo(false, paraNo, symbolFontName);
-    auto item = fw::Make<TQXPageNumberItemInfo>(CurrentQXData, TQXPageNumberType(numberingType), styleNo);
-    item->ParaNo = paraNo;
-    InsertNonTextItem(std::move(item), position, true);
+    auto item = fw::Make<TQXPageNumberItemInfo>(CurrentQXData, TQXPageNumberType(numberingType), start->StyleNo);
+    item->ParaNo = start->ParaNo;
+    InsertNonTextItem(std::move(item), start->Position, true);
 }
 
 void TQXRTFReaderProperties::NewReaderPageCount(
     fw::TObject* /*sender*/, TQXRTFPosition position, TQXRTFPageNumberType numberingType)
 {
-    if (position == rtf_ts_NewPara)
-        LastMarkerIndex = -1;
-    if (SkipsHidden())
+    const auto start = StartContent(position);
+    if (!start)
         return;
-    position = AdjustPosition(position);
-    TQXUnicodeString symbolFontName;
-    const int paraNo = ReturnParaNo(position);
-    const int styleNo = ReturnStyleNo(false, paraNo, symbolFontName);
-    auto item = fw::Make<TQXPageCountItemInfo>(CurrentQXData, TQXPageNumberType(numberingType), styleNo);
-    item->ParaNo = paraNo;
-    InsertNonTextItem(std::move(item), position, true);
+    auto item = fw::Make<TQXPageCountItemInfo>(CurrentQXData, TQXPageNumberType(numberingType), start->StyleNo);
+    item->ParaNo = start->ParaNo;
+    InsertNonTextItem(std::move(item), start->Position, true);
 }
 
 void TQXRTFReaderProperties::InsertNonTextItem(

@@ -206,6 +206,17 @@ private:
     // Text and inline items (fmxQXRTFImport.Items.cpp)
     void NewReaderText(fw::TObject* sender, fw::ByteView text, TQXRTFPosition position);
     void NewReaderUnicodeText(fw::TObject* sender, fw::UnicodeView text, TQXRTFPosition position);
+    /// Where an inline item goes and its styles.
+    struct TContentStart {
+        TQXRTFPosition Position = rtf_ts_ContinuePara;
+        int ParaNo = 0;
+        int StyleNo = 0;
+        TQXUnicodeString SymbolFontName;
+    };
+    /// The common start of an inline item; none when hidden text drops it.
+    std::optional<TContentStart> StartContent(TQXRTFPosition position);
+    /// A text item, or a tab item for a lone tab when the sheet keeps tabs.
+    void InsertText(fw::ByteView ansiText, fw::UnicodeView wideText, bool unicode, const TContentStart& start);
     fw::Owned<TCustomQXItemInfo> CreateTextItem(fw::ByteView ansiText, fw::UnicodeView wideText, int styleNo,
         int paraNo, bool unicode, TQXUnicodeString& text, const TQXUnicodeString& symbolFontName);
     // Pictures (fmxQXRTFImport.Pictures.cpp)
