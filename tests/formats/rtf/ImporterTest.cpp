@@ -148,6 +148,7 @@ TEST(ImporterItems, TabsBookmarksPageBreaksAndFields)
     EXPECT_EQ(seq->SeqName, u"Table");
     EXPECT_TRUE(seq->Reset);
     EXPECT_EQ(seq->StartFrom, 3);
+    EXPECT_EQ(seq->GetNumberType(), qxseqUpperRoman);
 }
 
 TEST(ImporterItems, IgnoredKindsMakeNoItems)
@@ -275,6 +276,14 @@ TEST(ImporterNotes, FootnotesAndEndnotesReplaceTheirReference)
     };
     EXPECT_EQ(noteText(footnote), u" note");
     EXPECT_EQ(noteText(endnote), u" end");
+
+    // Text read before the note is known to be an endnote moves with it.
+    Importer late;
+    ASSERT_TRUE(late.Read("{\\rtf1 a{\\super\\chftn}{\\footnote {\\super\\chftn} early\\ftnalt  late}b}"));
+    ASSERT_EQ(late.Doc->GetItemCount(), 3);
+    auto* moved = dynamic_cast<TQXEndnoteItemInfo*>(late.Doc->GetItem(1));
+    ASSERT_NE(moved, nullptr);
+    EXPECT_EQ(noteText(moved), u" early late");
 }
 
 TEST(ImporterNotes, ATypedMarkBecomesTheFormatString)
