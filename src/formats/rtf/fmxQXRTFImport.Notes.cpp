@@ -8,6 +8,8 @@
 #include "document/fmxQXDataRootPropsEx.h"
 #include "document/fmxQXNote.h"
 #include "document/fmxQXSidenote.h"
+#include "items/fmxQXFloatingBox.h"
+#include "items/fmxQXFloatingPos.h"
 #include "items/fmxQXItem.h"
 #include "style/fmxQXStyle.h"
 
@@ -43,6 +45,83 @@ void ReplaceItem(TCustomQXData* data, int itemNo, fw::Owned<TCustomQXItemInfo> i
     TQXUnicodeString text;
     data->InsertQXFItem(itemNo, text, std::move(item));
     data->DoOnAddSpecialItem(itemNo);
+}
+
+/// The box's size, border, padding and background as the document gives them (lengths in EMU).
+void AssignBoxProperties(TQXBoxProperties& box, const TQXRTFBoxProperties& source, TQXStyle& style)
+{
+    TQXBoxBorder& border = *box.Border();
+    const TQXStyleLength a = style.EMUToUnits(source.BorderWidthEMU);
+    border.InternalWidth = style.StandardPixelsToUnits(1);
+    auto split = [&](TQXBorderStyle kind, int parts, int gaps) {
+        border.Style = kind;
+        if (a == 0) {
+            border.Width = border.InternalWidth = 0;
+            return;
+        }
+        const int w = std::max(fw::Round(double(a) / (parts + gaps)), 1);
+        border.Width = w;
+        border.InternalWidth
+            = gaps == 2 ? std::max(fw::Round((a - 3.0 * w) / 2), 1) : std::max(a - (parts == 2 ? 2 : 3) * w, 1);
+    };
+    switch (source.BorderType) {
+    case qxrtfbbtNone:
+        border.Style = qxbNone;
+        border.Width = 0;
+        break;
+    case qxrtfbbtSingle:
+        border.Style = qxbSingle;
+        border.Width = a;
+        break;
+    case qxrtfbbtDouble:
+        split(qxbDouble, 2, 1);
+        break;
+    case qxrtfbbtTriple:
+        split(qxbTriple, 3, 2);
+        break;
+    case qxrtfbbtThickInside:
+        split(qxbThickInside, 3, 1);
+        break;
+    case qxrtfbbtThickOutside:
+        split(qxbThickOutside, 3, 1);
+        break;
+    }
+    border.Color = source.BorderColor;
+    TQXRect& offsets = *border.BorderOffsets();
+    offsets.Left = style.EMUToUnits(source.PaddingLeftEMU);
+    offsets.Top = style.EMUToUnits(source.PaddingTopEMU);
+    offsets.Right = style.EMUToUnits(source.PaddingRightEMU);
+    offsets.Bottom = style.EMUToUnits(source.PaddingBottomEMU);
+    box.Background()->Color = source.Color;
+    box.Background()->BorderOffsets()->Assign(&offsets);
+    box.WidthType = TQXBoxWidthType(source.WidthType);
+    if (box.WidthType == qxbwtAbsolute)
+        box.Width = style.EMUToUnits(source.Width);
+    else
+        box.Width = source.Width;
+    box.HeightType = TQXBoxHeightType(source.HeightType);
+    box.Height = box.HeightType == qxbhtAbsolute ? style.EMUToUnits(source.Height)
+        : box.HeightType == qxbhtAuto            ? 0
+                                                 : source.Height;
+    box.VAlign = source.VAlign;
+}
+
+/// The box's anchors, alignments and offsets as the document gives them.
+void AssignBoxPosition(TQXBoxPosition& position, const TQXRTFBoxPosition& source, TQXStyle& style)
+{
+    position.HorizontalAnchor = TQXHorizontalAnchor(source.HorizontalAnchor);
+    position.VerticalAnchor = TQXVerticalAnchor(source.VerticalAnchor);
+    position.HorizontalPositionKind = TQXFloatPositionKind(source.HorizontalPositionKind);
+    position.VerticalPositionKind = TQXFloatPositionKind(source.VerticalPositionKind);
+    position.HorizontalAlignment = TQXFloatHorizontalAlignment(source.HorizontalAlignment);
+    position.VerticalAlignment = TQXFloatVerticalAlignment(source.VerticalAlignment);
+    position.PositionInText = TQXFloatPositionInText(source.PositionInText);
+    position.RelativeToCell = source.RelativeToCell;
+    auto offset = [&](TQXRTFFloatPositionKind kind, int value) {
+        return kind == qxrtffpkAlignment ? 0 : kind == qxrtffpkAbsPosition ? style.EMUToUnits(value) : value;
+    };
+    position.HorizontalOffset = offset(source.HorizontalPositionKind, source.HorizontalOffset);
+    position.VerticalOffset = offset(source.VerticalPositionKind, source.VerticalOffset);
 }
 
 } // namespace
@@ -183,12 +262,16 @@ void TQXRTFReaderProperties::ReaderNote(fw::TObject* /*sender*/, TQXRTFNoteEvent
 }
 
 void TQXRTFReaderProperties::ReaderTextBox(
-    fw::TObject* /*sender*/, TQXTextBoxEventType what, TQXRTFPosition position, TQXRTFTextBox* /*textBoxProperties*/)
+    fw::TObject* /*sender*/, TQXTextBoxEventType what, TQXRTFPosition position, TQXRTFTextBox* textBoxProperties)
 {
     if (what == rtf_tbe_Start) {
         auto box = QXCreateNoteEx(fw::ClassOf<TQXTextBoxItemInfo>(), CurrentQXData, 0, 1, true);
         position = AdjustPosition(position);
         box->ParaNo = ReturnParaNo(position);
+        if (auto* textBox = dynamic_cast<TQXTextBoxItemInfo*>(box.get()); textBox && textBoxProperties) {
+            AssignBoxProperties(*textBox->BoxProperties(), textBoxProperties->BoxProperties, *FQXStyle);
+            AssignBoxPosition(*textBox->BoxPosition(), textBoxProperties->BoxPosition, *FQXStyle);
+        }
         TCustomQXData* boxData = box->Document();
         InsertNonTextItem(std::move(box), position, false);
         PushSubData(boxData);
