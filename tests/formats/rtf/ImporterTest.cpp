@@ -478,6 +478,24 @@ TEST(ImporterLists, OldStyleNumberingRestartsAfterAPlainParagraph)
     EXPECT_EQ(imp.Doc->Style->ListStyles()->Items(a->ListNo)->Levels()->Items(0)->FormatString, u"%s%%");
 }
 
+TEST(ImporterLists, AHeaderWithItsOwnSheetGetsListStylesOfItsOwn)
+{
+    Importer imp;
+    auto header = testing::MakeTestDocument();
+    imp.Doc->RootProperties->SetHeader(header.get(), qxhftNormal);
+    imp.Doc->Style->ListStyles()->Add();
+    const std::string pn = "{\\*\\pn\\pnlvlbody\\pndec\\pnstart1}";
+    ASSERT_TRUE(imp.Read(
+        "{\\rtf1{\\fonttbl{\\f0 Arial;}}\\pard" + pn + " a\\par{\\header \\pard" + pn + " h\\par}\\pard" + pn + " b}"));
+    auto* body = dynamic_cast<TQXMarkerItemInfo*>(imp.Doc->GetItem(0));
+    auto* inHeader = dynamic_cast<TQXMarkerItemInfo*>(header->GetItem(0));
+    ASSERT_TRUE(body && inHeader);
+    EXPECT_EQ(body->ListNo, 1);
+    // The header's numbering is a list style of the header's sheet, not the body's number.
+    EXPECT_EQ(inHeader->ListNo, 0);
+    EXPECT_EQ(header->Style->ListStyles()->Count(), 1);
+}
+
 TEST(ImporterLists, AHeaderMapsTheListTableAgainWithoutBreakingTheBody)
 {
     Importer imp;
