@@ -745,6 +745,12 @@ public:
     void SearchHotItem(float x, float y, float hOffs, float vOffs);
     /// Widens the hovered range over neighbouring records whose items carry an equal tag.
     void ExpandLastJumpDIMovedAbove();
+    /// A double click at the mouse's place on the screen, and at a client point: selects the word there (or
+    /// the whole item) when the options say so, and raises the double-click event.
+    void DblClick();
+    void DblClickAt(fw::TPointF p);
+    /// Selects the paragraphs of the selection (in the chosen nested document, when there is one).
+    void TripleClick();
     /// While a selection is being made, its end follows the pointer into the content that autoscroll moved
     /// under it.
     virtual void OnTimerScroll();

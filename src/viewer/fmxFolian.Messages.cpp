@@ -49,9 +49,25 @@ void TCustomFolian::WMQXEvent(TQXMessage& msg)
     case qxetEndDrag:
         DragEnd();
         break;
+    case qxetTripleClick:
+        TripleClick();
+        break;
     default:
         break;
     }
+}
+
+void TCustomFolian::TripleClick()
+{
+    FQXData->TripleClick();
+}
+
+void TCustomFolian::DblClick()
+{
+    fw::Weak<TCustomFolian> self(this);
+    Inherited::DblClick();
+    if (self && FStyle)
+        FQXData->DblClick();
 }
 
 } // namespace folian

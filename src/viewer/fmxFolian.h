@@ -369,6 +369,8 @@ public:
     void MouseMove(fw::TShiftState shift, float x, float y) override;
     void MouseUp(fw::TMouseButton button, fw::TShiftState shift, float x, float y) override;
     void DoMouseLeave() override;
+    /// The framework's double click, then the root document's: selects the word under the mouse.
+    void DblClick() override;
     void KeyDown(std::uint16_t& key, fw::WideChar& keyChar, fw::TShiftState shift) override;
 
     // ---- Loading and saving (fmxFolian.Files.cpp) ----

@@ -96,6 +96,31 @@ TEST_F(ViewerInputTest, ThirdPressSoonAfterDoubleClickIsATripleClick)
     EXPECT_EQ(presses, afterDouble + 1);
 }
 
+TEST_F(ViewerInputTest, DoubleClickSelectsTheWordTripleTheParagraph)
+{
+    Viewer->AddNL(u"alpha beta gamma", 0, 0);
+    Viewer->Add(u" delta", 1);
+    Viewer->AddNL(u"next paragraph", 0, 0);
+    Viewer->Format();
+    TFolianQXData& data = *Viewer->QXData();
+    float left = 0, top = 0;
+    ASSERT_TRUE(Viewer->GetItemClientCoords(0, left, top));
+    const float x = left + Viewer->QXData()->DrawItems[0]->Width * 8 / 16; // inside "beta"
+    Driver.DoubleClick({x, top + 5});
+    int s = -1, so = 0, e = -1, eo = 0;
+    data.GetSelectionBoundsEx(s, so, e, eo, true);
+    EXPECT_EQ(data.GetItemText(s).substr(so - 1, eo - so), u"beta");
+
+    Host.Advance(100);
+    Driver.Click({x, top + 5});
+    Pump();
+    data.GetSelectionBoundsEx(s, so, e, eo, true);
+    EXPECT_EQ(s, 0);
+    EXPECT_EQ(so, 1);
+    EXPECT_EQ(e, 1);
+    EXPECT_EQ(eo, data.GetOffsAfterItem(1));
+}
+
 TEST_F(ViewerInputTest, HoldingTheButtonAboveTheViewScrollsUp)
 {
     for (int i = 0; i < 100; ++i)
