@@ -723,6 +723,8 @@ public:
 
     /// Sets the selection from item positions.
     void SetSelectionBounds(int startItemNo, int startItemOffs, int endItemNo, int endItemOffs);
+    /// Selects from the start of the first record to the end of the last one.
+    void SelectAll();
     /// Keeps each offset within its record.
     void AdjustSelection();
     /// A non-empty selection exists (in the chosen nested document, when there is one). With `allowReset` an

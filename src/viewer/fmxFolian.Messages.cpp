@@ -57,6 +57,12 @@ void TCustomFolian::WMQXEvent(TQXMessage& msg)
     }
 }
 
+void TCustomFolian::WMQXSelectAll(TQXMessage& /*msg*/)
+{
+    SelectAll();
+    RepaintControl(true);
+}
+
 void TCustomFolian::TripleClick()
 {
     FQXData->TripleClick();

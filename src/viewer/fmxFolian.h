@@ -326,6 +326,13 @@ public:
     float GetDocumentHeight();
     bool CompareTags(const TQXTag& tag1, const TQXTag& tag2) { return tag1 == tag2; }
 
+    /// Selects the whole document; the host repaints.
+    void SelectAll();
+    /// A non-empty selection exists, in the chosen nested document when there is one.
+    bool SelectionExists();
+    /// Removes the selection and raises `OnSelect`.
+    void Deselect();
+
     // ---- Formatting (fmxFolian.Formatting.cpp) ----
 
     /// Formats the whole document; with `qxoFormatInvalidate` repaints.
@@ -523,6 +530,7 @@ protected:
 
     // Handlers of the deferred messages.
     void WMQXEvent(TQXMessage& msg);
+    void WMQXSelectAll(TQXMessage& msg);
 
     void DoOnBackgroundPictureChange(fw::TObject* sender);
     void DoOnScrollTimer(fw::TObject* sender);

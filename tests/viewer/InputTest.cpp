@@ -3,6 +3,7 @@
 
 #include "ViewerFixture.h"
 
+#include "foundation/fmxQXMessages.h"
 #include "framework/core/fwThread.h"
 
 #include <chrono>
@@ -119,6 +120,24 @@ TEST_F(ViewerInputTest, DoubleClickSelectsTheWordTripleTheParagraph)
     EXPECT_EQ(so, 1);
     EXPECT_EQ(e, 1);
     EXPECT_EQ(eo, data.GetOffsAfterItem(1));
+}
+
+TEST_F(ViewerInputTest, PostedSelectAllSelectsTheWholeDocument)
+{
+    Viewer->AddNL(u"first", 0, 0);
+    Viewer->AddNL(u"second", 0, 0);
+    Viewer->Format();
+    QXPostMessage(Viewer, QXWM_SELECTALL, 0, 0, false);
+    EXPECT_FALSE(Viewer->SelectionExists());
+    Pump();
+    int s = -1, so = 0, e = -1, eo = 0;
+    Viewer->QXData()->GetSelectionBoundsEx(s, so, e, eo, true);
+    EXPECT_EQ(s, 0);
+    EXPECT_EQ(so, 1);
+    EXPECT_EQ(e, 1);
+    EXPECT_EQ(eo, 7);
+    Viewer->Deselect();
+    EXPECT_FALSE(Viewer->SelectionExists());
 }
 
 TEST_F(ViewerInputTest, HoldingTheButtonAboveTheViewScrollsUp)
