@@ -735,6 +735,15 @@ public:
     /// Numbers the hyperlinks of the document from `startJumpNo`, nested documents included.
     void BuildJumps(int& startJumpNo);
 
+    // ---- Focus navigation (viewer/fmxCQXFData.Focus.cpp) ----
+
+    /// The next item (backwards unless `goForward`) after `itemNo` that takes the focus, itself or inside its
+    /// nested documents; `topLevelQXData` and `topLevelItemNo` name the document and item that hold it. -1
+    /// when none does.
+    int GetNextFocusedItem(int itemNo, bool goForward, TCustomQXFormattedData*& topLevelQXData, int& topLevelItemNo);
+    /// The focused item loses the focus; `FocusedItemNo` stays.
+    void ClearFocus();
+
     // ---- Mouse handling (viewer/fmxCQXFData.Mouse.cpp) ----
 
     /// The selection's moving end becomes record `drawItemNo` at `offs`.

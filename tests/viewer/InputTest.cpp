@@ -140,6 +140,24 @@ TEST_F(ViewerInputTest, PostedSelectAllSelectsTheWholeDocument)
     EXPECT_FALSE(Viewer->SelectionExists());
 }
 
+TEST_F(ViewerInputTest, TabWithoutFocusableItemsGoesToTheNextControl)
+{
+    Viewer->AddNL(u"nothing to focus", 0, 0);
+    Viewer->Format();
+    auto* other = Form->AddChild(fw::Make<TFolian>());
+    other->SetBounds(0, 250, 100, 40);
+    Viewer->SetFocus();
+    ASSERT_TRUE(Viewer->IsFocused());
+    Driver.Press(fw::vk::Tab);
+    EXPECT_TRUE(other->IsFocused());
+
+    // With Ctrl+Tab navigation, plain Tab is the form's and moves on as well; Ctrl+Tab is the document's.
+    Viewer->SetTabNavigation(qxtnCtrlTab);
+    Viewer->SetFocus();
+    Driver.Press(fw::vk::Tab, {fw::ssCtrl});
+    EXPECT_TRUE(other->IsFocused());
+}
+
 TEST_F(ViewerInputTest, HoldingTheButtonAboveTheViewScrollsUp)
 {
     for (int i = 0; i < 100; ++i)
