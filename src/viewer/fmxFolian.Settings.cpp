@@ -51,6 +51,19 @@ void TCustomFolian::DoOnSetDarkMode()
     RepaintControl(true);
 }
 
+bool TCustomFolian::UseFMXThemes() const
+{
+    return RootProperties()->UseThemes;
+}
+
+void TCustomFolian::SetUseFMXThemes(bool value)
+{
+    if (RootProperties()->UseThemes == value)
+        return;
+    RootProperties()->UseThemes = value;
+    RepaintControl(true);
+}
+
 float TCustomFolian::ZoomPercent() const
 {
     return RootProperties()->ZoomPercent;

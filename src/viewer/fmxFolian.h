@@ -466,9 +466,6 @@ public:
     bool GetItemAt(float x, float y, TCustomQXFormattedData*& qxData, int& itemNo, int& offsetInItem, bool strict);
     /// Repaints the viewer.
     void FullInvalidate();
-    /// Tell an attached page-layout host to invalidate or update this viewer's pages.
-    void DoInvalidate();
-    void DoUpdate();
     /// The outermost viewer (of the absolute root document) and the viewer of this document's root.
     TCustomFolian* GetAbsRootFolian();
     TCustomFolian* GetRootFolian();

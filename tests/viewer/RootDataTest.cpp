@@ -82,5 +82,24 @@ TEST_F(ViewerTest, ClearingForgetsAStoredSearchResult)
     EXPECT_EQ(props.FoundQXData.Get(), nullptr);
 }
 
+TEST_F(ViewerTest, AssignEventsCopiesTheHostsHandlersButNotProgress)
+{
+    auto source = fw::Make<TFolian>();
+    int jumps = 0, progress = 0, targetProgress = 0;
+    source->OnJump = [&](fw::TObject*, int) { ++jumps; };
+    source->Events.OnProgress = [&](fw::TObject*, TQXLongOperation, TQXProgressStage, int) { ++progress; };
+    source->OnSmartPopupClick = [&](fw::TObject*) {};
+    Viewer->Events.OnProgress = [&](fw::TObject*, TQXLongOperation, TQXProgressStage, int) { ++targetProgress; };
+    Viewer->AssignEvents(*source);
+    ASSERT_TRUE(Viewer->OnJump);
+    Viewer->OnJump(Viewer, 1);
+    EXPECT_EQ(jumps, 1);
+    Viewer->Events.OnProgress(Viewer, qxloQXFRead, qxpstgEnding, 100);
+    EXPECT_EQ(targetProgress, 1);
+    EXPECT_EQ(progress, 0);
+    EXPECT_FALSE(Viewer->OnSmartPopupClick);
+    EXPECT_EQ(Viewer->Events.QXData, Viewer->QXData());
+}
+
 } // namespace
 } // namespace folian::testing
