@@ -732,6 +732,8 @@ public:
 
     /// Sets the selection from item positions.
     void SetSelectionBounds(int startItemNo, int startItemOffs, int endItemNo, int endItemOffs);
+    /// Selects from the start of the first record to the end of the last one.
+    void SelectAll();
     /// Keeps each offset within its record.
     void AdjustSelection();
     /// A non-empty selection exists (in the chosen nested document, when there is one). With `allowReset` an
@@ -741,6 +743,15 @@ public:
     bool DItem_InsideSelection(int drawItemNo, int offs, bool includeBorders);
     /// Numbers the hyperlinks of the document from `startJumpNo`, nested documents included.
     void BuildJumps(int& startJumpNo);
+
+    // ---- Focus navigation (viewer/fmxCQXFData.Focus.cpp) ----
+
+    /// The next item (backwards unless `goForward`) after `itemNo` that takes the focus, itself or inside its
+    /// nested documents; `topLevelQXData` and `topLevelItemNo` name the document and item that hold it. -1
+    /// when none does.
+    int GetNextFocusedItem(int itemNo, bool goForward, TCustomQXFormattedData*& topLevelQXData, int& topLevelItemNo);
+    /// The focused item loses the focus; `FocusedItemNo` stays.
+    void ClearFocus();
 
     // ---- Mouse handling (viewer/fmxCQXFData.Mouse.cpp) ----
 
@@ -754,6 +765,12 @@ public:
     void SearchHotItem(float x, float y, float hOffs, float vOffs);
     /// Widens the hovered range over neighbouring records whose items carry an equal tag.
     void ExpandLastJumpDIMovedAbove();
+    /// A double click at the mouse's place on the screen, and at a client point: selects the word there (or
+    /// the whole item) when the options say so, and raises the double-click event.
+    void DblClick();
+    void DblClickAt(fw::TPointF p);
+    /// Selects the paragraphs of the selection (in the chosen nested document, when there is one).
+    void TripleClick();
     /// While a selection is being made, its end follows the pointer into the content that autoscroll moved
     /// under it.
     virtual void OnTimerScroll();

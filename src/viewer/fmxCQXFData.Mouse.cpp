@@ -210,7 +210,7 @@ void TCustomQXFormattedData::MouseDown(fw::TMouseButton button, fw::TShiftState 
         TQXUnicodeString word;
         int styleNo = 0, itemNo = -1, offs = 0;
         TCustomQXFormattedData* wordData = nullptr;
-        FindWordAt(word, x, y, styleNo, itemNo, offs, wordData, false);
+        FindWordAt(word, x, y, styleNo, itemNo, offs, wordData, true);
         DoQXDblClick(word, styleNo);
     }
     if (!GetOptions().Has(qxoAllowSelection) || !shift.Has(fw::ssLeft))
@@ -410,7 +410,7 @@ void TCustomQXFormattedData::MouseUp(fw::TMouseButton button, fw::TShiftState sh
         TQXUnicodeString word;
         int styleNo = 0, wordItemNo = -1, offs = 0;
         TCustomQXFormattedData* wordData = nullptr;
-        FindWordAt(word, x, y, styleNo, wordItemNo, offs, wordData, false);
+        FindWordAt(word, x, y, styleNo, wordItemNo, offs, wordData, true);
         const fw::TPointF screen = ClientToScreen({x, y});
         DoQXRightClick(word, styleNo, screen.X, screen.Y);
     }
@@ -419,6 +419,62 @@ void TCustomQXFormattedData::MouseUp(fw::TMouseButton button, fw::TShiftState sh
         DoJump(GetItem(DrawItems[LastJumpDIDowned]->ItemNo)->JumpID + FFirstJumpNo);
     LastJumpDIDowned = -1;
     FClickedDrawItemNo = -1;
+}
+
+void TCustomQXFormattedData::DblClick()
+{
+    fw::TControl* control = GetParentControl();
+    if (control)
+        DblClickAt(control->ScreenToLocal(QXGetCursorPos()));
+}
+
+void TCustomQXFormattedData::DblClickAt(fw::TPointF p)
+{
+    const TQXOptions options = GetOptions();
+    const bool selectsWord = options.Has(qxoDblClickSelectsWord);
+    if ((options.Has(qxoSingleClick) || !IsAssignedQXDblClick()) && !selectsWord)
+        return;
+    TQXUnicodeString word;
+    int styleNo = 0, itemNo = -1, offs = 0;
+    TCustomQXFormattedData* wordData = nullptr;
+    const bool found = FindWordAt(word, p.X, p.Y, styleNo, itemNo, offs, wordData, false);
+    if (selectsWord && options.Has(qxoAllowSelection)) {
+        if (found && wordData && itemNo >= 0 && itemNo < wordData->GetItemCount()) {
+            TCustomQXItemInfo* item = wordData->GetItem(itemNo);
+            if (item->StyleNo >= 0 && !item->ItemText.empty())
+                wordData->SetSelectionBounds(itemNo, offs, itemNo, offs + static_cast<int>(word.size()));
+            else
+                wordData->SetSelectionBounds(
+                    itemNo, wordData->GetOffsBeforeItem(itemNo), itemNo, wordData->GetOffsAfterItem(itemNo));
+            wordData->State.Exclude(qxstMakingSelection);
+        }
+        State.Exclude(qxstMakingSelection);
+        CreateSelectionHandlesAfterMultiTap();
+        DoQXDblClick(word, styleNo);
+        Invalidate();
+        return;
+    }
+    DoQXDblClick(word, styleNo);
+}
+
+void TCustomQXFormattedData::TripleClick()
+{
+    if (auto* chosen = dynamic_cast<TCustomQXFormattedData*>(GetChosenQXData()); chosen && chosen != this) {
+        chosen->TripleClick();
+        return;
+    }
+    const TQXOptions options = GetOptions();
+    if (!options.Has(qxoDblClickSelectsWord) || !options.Has(qxoAllowSelection))
+        return;
+    int s = -1, so = 0, e = -1, eo = 0;
+    GetSelectionBoundsEx(s, so, e, eo, true);
+    if (s < 0 || e < 0)
+        return;
+    int first = s, last = e;
+    ExpandToParaEx(s, e, first, last);
+    SetSelectionBounds(first, GetOffsBeforeItem(first), last, GetOffsAfterItem(last));
+    CreateSelectionHandlesAfterMultiTap();
+    Invalidate();
 }
 
 } // namespace folian

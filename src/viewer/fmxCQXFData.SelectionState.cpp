@@ -34,6 +34,21 @@ void TCustomQXFormattedData::SetSelectionBounds(int startItemNo, int startItemOf
     DoSelect();
 }
 
+void TCustomQXFormattedData::SelectAll()
+{
+    if (GetItemCount() == 0 || DrawItems.Count() == 0)
+        return;
+    LiveSpellingCheckCurrentItem();
+    DestroyInplaceEditor();
+    DeselectPartiallySelectedItem(nullptr);
+    FSelStartNo = 0;
+    FSelStartOffs = GetOffsBeforeDrawItem(0);
+    FSelEndNo = DrawItems.Count() - 1;
+    FSelEndOffs = GetOffsAfterDrawItem(FSelEndNo);
+    DoOnSelection(false);
+    DoSelect();
+}
+
 void TCustomQXFormattedData::AdjustSelection()
 {
     const int count = DrawItems.Count();

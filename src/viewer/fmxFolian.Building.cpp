@@ -476,6 +476,23 @@ int TCustomFolian::GetCheckpointItemNo(TCheckpointData checkpointData)
     return FQXData->GetCheckpointItemNo(checkpointData);
 }
 
+// ---- Selection ----
+
+void TCustomFolian::SelectAll()
+{
+    FQXData->SelectAll();
+}
+
+bool TCustomFolian::SelectionExists()
+{
+    return FQXData->SelectionExists(true, true);
+}
+
+void TCustomFolian::Deselect()
+{
+    FQXData->Deselect(nullptr, true);
+}
+
 // ---- Coordinates, focus, deletion, small queries ----
 
 bool TCustomFolian::GetItemCoords(int itemNo, float& aLeft, float& aTop)

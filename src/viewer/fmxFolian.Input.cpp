@@ -208,7 +208,17 @@ void TCustomFolian::KeyDown(std::uint16_t& key, fw::WideChar& keyChar, fw::TShif
 {
     fw::Weak<TCustomFolian> self(this);
     Inherited::KeyDown(key, keyChar, shift);
-    if (self && key == fw::vk::Return)
+    if (!self || key == 0)
+        return;
+    if (key == fw::vk::Tab && !shift.Has(fw::ssAlt)) {
+        const TQXTabNavigationType navigation = TabNavigation();
+        if ((navigation == qxtnCtrlTab && shift.Has(fw::ssCtrl)) || (navigation == qxtnTab && !shift.Has(fw::ssCtrl))) {
+            FQXData->State.Exclude(qxstDoNotTab);
+            // The document moves the focus; the form must not move it again.
+            key = 0;
+            FQXData->DoTabNavigation(shift.Has(fw::ssShift), this);
+        }
+    } else if (key == fw::vk::Return)
         FQXData->ExecuteFocused();
 }
 

@@ -49,9 +49,66 @@ void TCustomFolian::WMQXEvent(TQXMessage& msg)
     case qxetEndDrag:
         DragEnd();
         break;
+    case qxetTripleClick:
+        TripleClick();
+        break;
     default:
         break;
     }
+}
+
+void TCustomFolian::AssignEvents(const TCustomFolian& source)
+{
+    // Everything but the cursor query, progress, checkpoint visibility, the smart popup's click and the hooks
+    // around a change of style sheet.
+    const TQXViewerEvents& from = source.Events;
+    TQXProgressEvent progress = Events.OnProgress;
+    TCustomQXData* data = Events.QXData;
+    TQXStyle* style = Events.Style;
+    Events = from;
+    Events.OnProgress = progress;
+    Events.QXData = data;
+    Events.Style = style;
+    Events.CurPictureInvalid = false;
+    OnSelect = source.OnSelect;
+    OnQXRightClick = source.OnQXRightClick;
+    OnQXDblClick = source.OnQXDblClick;
+    OnJump = source.OnJump;
+    OnQXMouseMove = source.OnQXMouseMove;
+    OnQXMouseDown = source.OnQXMouseDown;
+    OnQXMouseUp = source.OnQXMouseUp;
+    OnControlAction = source.OnControlAction;
+    OnItemAction = source.OnItemAction;
+    OnClick = source.OnClick;
+    OnKeyDown = source.OnKeyDown;
+    OnKeyUp = source.OnKeyUp;
+    OnDblClick = source.OnDblClick;
+    OnItemHint = source.OnItemHint;
+    OnGetPaginexInterface = source.OnGetPaginexInterface;
+    OnPaint = source.OnPaint;
+    OnAddStyle = source.OnAddStyle;
+    OnNewDocument = source.OnNewDocument;
+    OnLoadDocument = source.OnLoadDocument;
+    OnLoadCustomFormat = source.OnLoadCustomFormat;
+}
+
+void TCustomFolian::WMQXSelectAll(TQXMessage& /*msg*/)
+{
+    SelectAll();
+    RepaintControl(true);
+}
+
+void TCustomFolian::TripleClick()
+{
+    FQXData->TripleClick();
+}
+
+void TCustomFolian::DblClick()
+{
+    fw::Weak<TCustomFolian> self(this);
+    Inherited::DblClick();
+    if (self && FStyle)
+        FQXData->DblClick();
 }
 
 } // namespace folian

@@ -3,6 +3,8 @@
 
 #include "viewer/fmxFolian.h"
 #include "document/fmxQXDataRootPropsEx.h"
+#include "document/fmxQXDocParams.h"
+#include "framework/core/fwScopeGuard.h"
 
 namespace folian {
 
@@ -49,6 +51,19 @@ void TCustomFolian::DoOnSetDarkMode()
     RepaintControl(true);
 }
 
+bool TCustomFolian::UseFMXThemes() const
+{
+    return RootProperties()->UseThemes;
+}
+
+void TCustomFolian::SetUseFMXThemes(bool value)
+{
+    if (RootProperties()->UseThemes == value)
+        return;
+    RootProperties()->UseThemes = value;
+    RepaintControl(true);
+}
+
 float TCustomFolian::ZoomPercent() const
 {
     return RootProperties()->ZoomPercent;
@@ -57,6 +72,188 @@ float TCustomFolian::ZoomPercent() const
 void TCustomFolian::SetZoomPercent(float value)
 {
     RootProperties()->ZoomPercent = value;
+}
+
+// ---- Settings by number, as undo records restore them ----
+//
+// A value that names no member of its enumeration (in its low byte) is ignored.
+
+void TCustomFolian::SetIntProperty(TQXIntProperty prop, int value)
+{
+    const int lowByte = value & 0xFF;
+    const auto params = [this] { return RootProperties()->GetDocParameters(); };
+    switch (prop) {
+    case qxipLeftMargin:
+        LeftMargin = value;
+        break;
+    case qxipRightMargin:
+        RightMargin = value;
+        break;
+    case qxipTopMargin:
+        TopMargin = value;
+        break;
+    case qxipBottomMargin:
+        BottomMargin = value;
+        break;
+    case qxipMaxTextWidth:
+        MaxTextWidth = value;
+        break;
+    case qxipMinTextWidth:
+        MinTextWidth = value;
+        break;
+    case qxipBackgroundStyle:
+        if (auto style = fw::EnumFromOrdinal<TBackgroundStyle>(lowByte))
+            SetBackgroundStyle(*style);
+        break;
+    case qxipColor:
+        SetColor(static_cast<fw::TAlphaColor>(value));
+        break;
+    case qxipBiDiMode: {
+        if (lowByte > qxbdRightToLeft)
+            break;
+        const bool wasSkipping = FQXData->State.Has(qxstSkipFormatting);
+        FQXData->State.Include(qxstSkipFormatting);
+        fw::ScopeGuard restore([&] {
+            if (!wasSkipping)
+                FQXData->State.Exclude(qxstSkipFormatting);
+        });
+        SetBiDiMode(static_cast<TQXBiDiMode>(lowByte));
+        break;
+    }
+    case qxipDPUnits:
+        if (auto units = fw::EnumFromOrdinal<TQXUnits>(value))
+            params()->Units = *units;
+        break;
+    case qxipDPOrientation:
+        if (auto orientation = fw::EnumFromOrdinal<fw::TPrinterOrientation>(value))
+            params()->Orientation = *orientation;
+        break;
+    case qxipDPTitlePage:
+        params()->TitlePage = value != 0;
+        break;
+    case qxipDPFacingPages:
+        params()->FacingPages = value != 0;
+        break;
+    case qxipDPMirrorMargins:
+        params()->MirrorMargins = value != 0;
+        break;
+    }
+}
+
+int TCustomFolian::GetIntProperty(TQXIntProperty prop)
+{
+    TQXDataRootProperties* props = RootProperties();
+    const TQXDocParameters* params = props->IsDocParametersAssigned() ? props->GetDocParameters() : nullptr;
+    switch (prop) {
+    case qxipLeftMargin:
+        return LeftMargin;
+    case qxipRightMargin:
+        return RightMargin;
+    case qxipTopMargin:
+        return TopMargin;
+    case qxipBottomMargin:
+        return BottomMargin;
+    case qxipMaxTextWidth:
+        return MaxTextWidth;
+    case qxipMinTextWidth:
+        return MinTextWidth;
+    case qxipBackgroundStyle:
+        return BackgroundStyle();
+    case qxipColor:
+        return static_cast<int>(FColor);
+    case qxipBiDiMode:
+        return BiDiMode();
+    case qxipDPUnits:
+        return params ? params->Units : 0;
+    case qxipDPOrientation:
+        return params ? params->Orientation : 0;
+    case qxipDPTitlePage:
+        return params && params->TitlePage ? 1 : 0;
+    case qxipDPFacingPages:
+        return params && params->FacingPages ? 1 : 0;
+    case qxipDPMirrorMargins:
+        return params && params->MirrorMargins ? 1 : 0;
+    }
+    return 0;
+}
+
+void TCustomFolian::SetFloatProperty(TQXFloatProperty prop, double value)
+{
+    TQXDocParameters& params = *RootProperties()->GetDocParameters();
+    switch (prop) {
+    case qxfpDPLeftMargin:
+        params.LeftMargin = value;
+        break;
+    case qxfpDPRightMargin:
+        params.RightMargin = value;
+        break;
+    case qxfpDPTopMargin:
+        params.TopMargin = value;
+        break;
+    case qxfpDPBottomMargin:
+        params.BottomMargin = value;
+        break;
+    case qxfpDPHeaderY:
+        params.HeaderY = value;
+        break;
+    case qxfpDPFooterY:
+        params.FooterY = value;
+        break;
+    }
+}
+
+double TCustomFolian::GetFloatProperty(TQXFloatProperty prop)
+{
+    TQXDataRootProperties* props = RootProperties();
+    const TQXDocParameters* params = props->IsDocParametersAssigned() ? props->GetDocParameters() : nullptr;
+    switch (prop) {
+    case qxfpDPLeftMargin:
+        return params ? params->LeftMargin : 1.25;
+    case qxfpDPRightMargin:
+        return params ? params->RightMargin : 1.25;
+    case qxfpDPTopMargin:
+        return params ? params->TopMargin : 1.0;
+    case qxfpDPBottomMargin:
+        return params ? params->BottomMargin : 1.0;
+    case qxfpDPHeaderY:
+        return params ? params->HeaderY : 0.5;
+    case qxfpDPFooterY:
+        return params ? params->FooterY : 0.5;
+    }
+    return 0;
+}
+
+void TCustomFolian::SetStrProperty(TQXStrProperty prop, const TQXUnicodeString& value)
+{
+    TQXDocParameters& params = *RootProperties()->GetDocParameters();
+    switch (prop) {
+    case qxspDPTitle:
+        params.Title = value;
+        break;
+    case qxspDPAuthor:
+        params.Author = value;
+        break;
+    case qxspDPComments:
+        params.Comments = value;
+        break;
+    }
+}
+
+TQXUnicodeString TCustomFolian::GetStrProperty(TQXStrProperty prop)
+{
+    TQXDataRootProperties* props = RootProperties();
+    if (!props->IsDocParametersAssigned())
+        return {};
+    const TQXDocParameters& params = *props->GetDocParameters();
+    switch (prop) {
+    case qxspDPTitle:
+        return params.Title;
+    case qxspDPAuthor:
+        return params.Author;
+    case qxspDPComments:
+        return params.Comments;
+    }
+    return {};
 }
 
 // ---- Handler lists ----

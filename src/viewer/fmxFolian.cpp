@@ -38,8 +38,10 @@ void TCustomFolian::Init()
     Touch.DefaultInteractiveGestures.Include(fw::igDoubleTap);
     Touch.InteractiveGestures.Include(fw::igLongTap);
     Touch.InteractiveGestures.Include(fw::igDoubleTap);
-    if (TQXMessagingSystem* queue = QXMessagingSystem())
+    if (TQXMessagingSystem* queue = QXMessagingSystem()) {
         queue->RegisterMessageHandler(this, QXWM_EVENT, TQXMessageHandler(this, &TCustomFolian::WMQXEvent));
+        queue->RegisterMessageHandler(this, QXWM_SELECTALL, TQXMessageHandler(this, &TCustomFolian::WMQXSelectAll));
+    }
 }
 
 void TCustomFolian::Dispose()

@@ -326,6 +326,13 @@ public:
     float GetDocumentHeight();
     bool CompareTags(const TQXTag& tag1, const TQXTag& tag2) { return tag1 == tag2; }
 
+    /// Selects the whole document; the host repaints.
+    void SelectAll();
+    /// A non-empty selection exists, in the chosen nested document when there is one.
+    bool SelectionExists();
+    /// Removes the selection and raises `OnSelect`.
+    void Deselect();
+
     // ---- Formatting (fmxFolian.Formatting.cpp) ----
 
     /// Formats the whole document; with `qxoFormatInvalidate` repaints.
@@ -369,6 +376,8 @@ public:
     void MouseMove(fw::TShiftState shift, float x, float y) override;
     void MouseUp(fw::TMouseButton button, fw::TShiftState shift, float x, float y) override;
     void DoMouseLeave() override;
+    /// The framework's double click, then the root document's: selects the word under the mouse.
+    void DblClick() override;
     void KeyDown(std::uint16_t& key, fw::WideChar& keyChar, fw::TShiftState shift) override;
 
     // ---- Loading and saving (fmxFolian.Files.cpp) ----
@@ -457,9 +466,6 @@ public:
     bool GetItemAt(float x, float y, TCustomQXFormattedData*& qxData, int& itemNo, int& offsetInItem, bool strict);
     /// Repaints the viewer.
     void FullInvalidate();
-    /// Tell an attached page-layout host to invalidate or update this viewer's pages.
-    void DoInvalidate();
-    void DoUpdate();
     /// The outermost viewer (of the absolute root document) and the viewer of this document's root.
     TCustomFolian* GetAbsRootFolian();
     TCustomFolian* GetRootFolian();
@@ -521,6 +527,7 @@ protected:
 
     // Handlers of the deferred messages.
     void WMQXEvent(TQXMessage& msg);
+    void WMQXSelectAll(TQXMessage& msg);
 
     void DoOnBackgroundPictureChange(fw::TObject* sender);
     void DoOnScrollTimer(fw::TObject* sender);

@@ -254,6 +254,9 @@ void TFolianQXData::Clear()
 {
     if (IsRoot() && FRootProperties)
         FRootProperties->ClearThumbnailCache();
+    // A stored search result names items that are about to go.
+    if (TQXDataRootProperties* props = GetRootProperties(); props && props->FoundQXData.Get() == this)
+        props->FoundQXData = nullptr;
     Inherited::Clear();
     if (IsRoot())
         FFolian->DoOnClear();

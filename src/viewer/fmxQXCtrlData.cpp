@@ -1,5 +1,6 @@
 #include "viewer/fmxQXCtrlData.h"
 
+#include "framework/controls/fwForm.h"
 #include "framework/core/fwScopeGuard.h"
 #include "framework/drawing/fwCanvas.h"
 #include "graphics/fmxQXGrIn.h"
@@ -58,6 +59,70 @@ void TQXControlData::Deselect(TCustomQXItemInfo* newPartiallySelected, bool make
 void TQXControlData::MouseUp(fw::TMouseButton button, fw::TShiftState shift, float x, float y)
 {
     Inherited::MouseUp(button, shift, x, y);
+}
+
+void TQXControlData::DoTabNavigation(bool shift, fw::TControl* prevCtrl)
+{
+    if (State.Has(qxstDoNotTab)) {
+        State.Exclude(qxstDoNotTab);
+        return;
+    }
+    fw::TControl* control = GetParentControl();
+    if (prevCtrl && control && prevCtrl->Form() != control->Form())
+        return;
+    const int f = FocusedItemNo;
+    if (f != -1 && !prevCtrl)
+        return;
+    if (prevCtrl && prevCtrl != control) {
+        int n = f != -1 && GetItem(f)->OwnsControl(prevCtrl) ? f : FindControlItemNo(prevCtrl);
+        if (n >= 0) {
+            if (TCustomQXFormattedData* leaf = FTopLevelFocusedQXData.Get())
+                leaf->ClearFocus();
+            FocusedItemNo = n;
+            TCustomQXData* topData = FTopLevelFocusedQXData.Get();
+            int topItemNo = FTopLevelFocusedItemNo;
+            GetItem(n)->AdjustFocusToControl(prevCtrl, topData, topItemNo);
+            FTopLevelFocusedQXData = dynamic_cast<TCustomQXFormattedData*>(topData);
+            FTopLevelFocusedItemNo = topItemNo;
+            if (GetItem(n)->GetBoolValue(qxbpImmediateControlOwner)) {
+                FTopLevelFocusedQXData = this;
+                FTopLevelFocusedItemNo = n;
+            }
+        }
+    }
+    if (TCustomQXFormattedData* leaf = FTopLevelFocusedQXData.Get())
+        leaf->ClearFocus();
+    TCustomQXFormattedData* leafData = nullptr;
+    int leafItemNo = -1;
+    const int n2 = GetNextFocusedItem(FocusedItemNo, !shift, leafData, leafItemNo);
+    FTopLevelFocusedQXData = leafData;
+    FTopLevelFocusedItemNo = leafItemNo;
+    if (n2 == -1)
+        ForgetFocusedLeaf();
+    if (prevCtrl != control && n2 == -1 && FocusedItemNo == -1) {
+        if (control)
+            control->SetFocus();
+        return;
+    }
+    FocusedItemNo = n2;
+    TCustomQXFormattedData* leaf = FTopLevelFocusedQXData.Get();
+    if (leaf && FTopLevelFocusedItemNo >= 0 && FTopLevelFocusedItemNo < leaf->GetItemCount()) {
+        TCustomQXItemInfo* item = leaf->GetItem(FTopLevelFocusedItemNo);
+        item->Focusing();
+        if (item->DrawItemNo >= 0 && item->DrawItemNo < leaf->DrawItems.Count()) {
+            const TQXDrawLineInfo& dli = *leaf->DrawItems[item->DrawItemNo];
+            leaf->ShowRectangle(dli.Left, dli.Top, dli.Width, dli.Height);
+        }
+        Invalidate();
+        return;
+    }
+    // No item of the document takes the focus: the form's next control does, or the walk starts over.
+    fw::TForm* form = control ? control->Form() : nullptr;
+    fw::TControl* next = form ? form->FindNextTabStop(control, !shift) : nullptr;
+    if (next && next != control)
+        next->SetFocus();
+    else if (f != -1)
+        DoTabNavigation(shift, control);
 }
 
 void TQXControlData::ExecuteFocused()

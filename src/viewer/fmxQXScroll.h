@@ -28,8 +28,6 @@ class TQXScroller;
 
 /// Which key moves the focus between the focusable items of a document.
 FW_ENUM(TQXTabNavigationType, std::uint8_t, qxtnNone, qxtnTab, qxtnCtrlTab)
-/// How the print preview fits a page.
-FW_ENUM(TQXZoomMode, std::uint8_t, qxzmFullPage, qxzmPageWidth, qxzmCustom)
 /// What a viewer shows of its non-text items.
 FW_ENUM(TQXDisplayOption, std::uint8_t, qxdoImages, qxdoComponents, qxdoBullets)
 using TQXDisplayOptions = fw::Set<TQXDisplayOption>;

@@ -3,6 +3,7 @@
 
 #include "ViewerFixture.h"
 
+#include "foundation/fmxQXMessages.h"
 #include "framework/core/fwThread.h"
 
 #include <chrono>
@@ -94,6 +95,67 @@ TEST_F(ViewerInputTest, ThirdPressSoonAfterDoubleClickIsATripleClick)
     Host.Advance(1000);
     Driver.Click({20, 12});
     EXPECT_EQ(presses, afterDouble + 1);
+}
+
+TEST_F(ViewerInputTest, DoubleClickSelectsTheWordTripleTheParagraph)
+{
+    Viewer->AddNL(u"alpha beta gamma", 0, 0);
+    Viewer->Add(u" delta", 1);
+    Viewer->AddNL(u"next paragraph", 0, 0);
+    Viewer->Format();
+    TFolianQXData& data = *Viewer->QXData();
+    float left = 0, top = 0;
+    ASSERT_TRUE(Viewer->GetItemClientCoords(0, left, top));
+    const float x = left + Viewer->QXData()->DrawItems[0]->Width * 8 / 16; // inside "beta"
+    Driver.DoubleClick({x, top + 5});
+    int s = -1, so = 0, e = -1, eo = 0;
+    data.GetSelectionBoundsEx(s, so, e, eo, true);
+    EXPECT_EQ(data.GetItemText(s).substr(so - 1, eo - so), u"beta");
+
+    Host.Advance(100);
+    Driver.Click({x, top + 5});
+    Pump();
+    data.GetSelectionBoundsEx(s, so, e, eo, true);
+    EXPECT_EQ(s, 0);
+    EXPECT_EQ(so, 1);
+    EXPECT_EQ(e, 1);
+    EXPECT_EQ(eo, data.GetOffsAfterItem(1));
+}
+
+TEST_F(ViewerInputTest, PostedSelectAllSelectsTheWholeDocument)
+{
+    Viewer->AddNL(u"first", 0, 0);
+    Viewer->AddNL(u"second", 0, 0);
+    Viewer->Format();
+    QXPostMessage(Viewer, QXWM_SELECTALL, 0, 0, false);
+    EXPECT_FALSE(Viewer->SelectionExists());
+    Pump();
+    int s = -1, so = 0, e = -1, eo = 0;
+    Viewer->QXData()->GetSelectionBoundsEx(s, so, e, eo, true);
+    EXPECT_EQ(s, 0);
+    EXPECT_EQ(so, 1);
+    EXPECT_EQ(e, 1);
+    EXPECT_EQ(eo, 7);
+    Viewer->Deselect();
+    EXPECT_FALSE(Viewer->SelectionExists());
+}
+
+TEST_F(ViewerInputTest, TabWithoutFocusableItemsGoesToTheNextControl)
+{
+    Viewer->AddNL(u"nothing to focus", 0, 0);
+    Viewer->Format();
+    auto* other = Form->AddChild(fw::Make<TFolian>());
+    other->SetBounds(0, 250, 100, 40);
+    Viewer->SetFocus();
+    ASSERT_TRUE(Viewer->IsFocused());
+    Driver.Press(fw::vk::Tab);
+    EXPECT_TRUE(other->IsFocused());
+
+    // With Ctrl+Tab navigation, plain Tab is the form's and moves on as well; Ctrl+Tab is the document's.
+    Viewer->SetTabNavigation(qxtnCtrlTab);
+    Viewer->SetFocus();
+    Driver.Press(fw::vk::Tab, {fw::ssCtrl});
+    EXPECT_TRUE(other->IsFocused());
 }
 
 TEST_F(ViewerInputTest, HoldingTheButtonAboveTheViewScrollsUp)

@@ -148,5 +148,33 @@ TEST_F(ViewerTest, FormattedDocumentPaintsItsText)
     EXPECT_GT(dark, 100);
 }
 
+TEST_F(ViewerTest, SettingsByNumberRoundTripAndRefuseStrangers)
+{
+    Viewer->SetStyle(Style.get());
+    const std::pair<TQXIntProperty, int> ints[] = {{qxipLeftMargin, 12}, {qxipBottomMargin, 7}, {qxipMaxTextWidth, 300},
+        {qxipColor, static_cast<int>(0xFF102030)}, {qxipBiDiMode, qxbdRightToLeft}, {qxipDPUnits, qxuMillimeters},
+        {qxipDPFacingPages, 1}, {qxipBackgroundStyle, bsTiled}};
+    for (auto [prop, value] : ints) {
+        Viewer->SetIntProperty(prop, value);
+        EXPECT_EQ(Viewer->GetIntProperty(prop), value) << prop;
+    }
+    EXPECT_EQ(Formats, 0) << "a direction set by number does not format";
+
+    Viewer->SetIntProperty(qxipBackgroundStyle, 0x0177); // no such style in the low byte
+    EXPECT_EQ(Viewer->GetIntProperty(qxipBackgroundStyle), bsTiled);
+    Viewer->SetIntProperty(qxipBiDiMode, 9);
+    EXPECT_EQ(Viewer->BiDiMode(), qxbdRightToLeft);
+
+    auto fresh = fw::Make<TFolian>();
+    EXPECT_EQ(fresh->GetFloatProperty(qxfpDPLeftMargin), 1.25);
+    EXPECT_EQ(fresh->GetFloatProperty(qxfpDPFooterY), 0.5);
+    EXPECT_EQ(fresh->GetIntProperty(qxipDPOrientation), 0);
+    EXPECT_EQ(fresh->GetStrProperty(qxspDPTitle), u"");
+    fresh->SetStrProperty(qxspDPTitle, u"Report");
+    fresh->SetFloatProperty(qxfpDPTopMargin, 2.5);
+    EXPECT_EQ(fresh->GetStrProperty(qxspDPTitle), u"Report");
+    EXPECT_EQ(fresh->GetFloatProperty(qxfpDPTopMargin), 2.5);
+}
+
 } // namespace
 } // namespace folian::testing
