@@ -27,6 +27,7 @@ namespace folian {
 
 class TCustomQXFontInfo;
 class TQXFont;
+class TQXMarkerItemInfo;
 class TQXStyle;
 
 // ---- Tables (fmxQXRTFWrite.Tables.cpp) ----
@@ -107,11 +108,17 @@ public:
     void AddStyleSheetMap(int styleTemplateNo) override { FStyleSheetMap.Add(styleTemplateNo); }
     int GetStyleSheetIndex(int styleTemplateNo, bool charStyle) const override;
 
+    /// The counted restarting markers, in the order in which the pre-pass met them, which is the order in
+    /// which they are written; each gets an override of its own.
+    void AddRestartingMarker(const TQXMarkerItemInfo* marker) { FRestartingMarkers.push_back(marker); }
+    const std::vector<const TQXMarkerItemInfo*>& RestartingMarkers() const { return FRestartingMarkers; }
+
 private:
     TQXRTFFontTable FFontTable;
     TQXColorList FColorList;
     std::unordered_map<fw::TAlphaColor, int> FColorIndex; // first index of each colour
     TQXIntegerList FStyleSheetMap;
+    std::vector<const TQXMarkerItemInfo*> FRestartingMarkers;
 };
 
 /// What travels by reference through one save, into nested documents and every item. The top-level
@@ -126,6 +133,8 @@ struct TQXRTFSavingData {
     TQXIntegerList* ListOverrideOffsetsList2 = nullptr;
     /// The next paragraph written gets "\pagebb".
     bool SavePageBreakBeforePara = false;
+    /// Set by any call of the save that failed, so that the top-level call answers false.
+    bool Failed = false;
 };
 
 // ---- Escaping (fmxQXRTFWrite.Escaping.cpp) ----
