@@ -462,13 +462,15 @@ void RTFDocWriter::TryOpenHyperlink(TCustomQXItemInfo* item, int i)
             target = item->Tag;
     } else
         target = item->Tag;
+    TQXUnicodeString rawTarget = target, rawLocal;
+    CalcLocalURL(rawTarget, rawLocal);
     if (!doc.GetOptions().Has(qxoPercentEncodedURL))
         target = QX_EncodeURL(target);
     TQXUnicodeString local;
     CalcLocalURL(target, local);
     // An anchor into this document names a bookmark, which is written under its RTF name.
-    if (target.empty() && !local.empty())
-        local = MakeRTFBookmarkNameStr(local);
+    if (rawTarget.empty() && !rawLocal.empty())
+        local = MakeRTFBookmarkNameStr(rawLocal);
     if (target == urlTargetCur && local == urlLocalTargetCur && extras == urlExtrasCur && !urlTargetACur.empty())
         return;
     CloseHyperlink();
