@@ -717,6 +717,11 @@ public:
     void MakeRTFTables(TCustomQXRTFTables* rtfTables, TQXIntegerList* listOverrideCountList, bool addDefColors);
     /// What the items add to the tables; `rtfTables` may be null.
     void FillRTFTables(TCustomQXRTFTables* rtfTables, TQXIntegerList* listOverrideCountList);
+    /// True when an item needs a layout before it can be written.
+    bool NeedFormatForRTFSaving();
+    /// The picture id that the host gives item `itemNo` ("\\bliptag"); false, with `id` unchanged, when it
+    /// gives none. fw::EConvertError for an id that is not a decimal integer.
+    bool GetRTFObjectId(int itemNo, int& id);
     /// The list table and the list override table; turns the counts into each list's first override.
     void SaveRTFListTable97(fw::TStream& stream, TCustomQXRTFTables& rtfTables,
         TQXIntegerList& listOverrideOffsetsList, TCustomQXData* header, TCustomQXData* footer,

@@ -5,6 +5,7 @@
 
 #include "document/fmxCQXData.h"
 #include "document/fmxQXDataRootPropsEx.h"
+#include "foundation/fmxQXStrFuncs.h"
 #include "items/fmxQXItem.h"
 #include "items/fmxQXMarker.h"
 #include "style/fmxQXStyle.Templates.h"
@@ -142,6 +143,28 @@ void TQXMarkerItemInfo::FillRTFTables(
     listOverrideCountList->Put(ListNo, (*listOverrideCountList)[ListNo] + 1);
     if (auto* tables = dynamic_cast<TQXRTFTables*>(rtfTables))
         tables->AddRestartingMarker(this);
+}
+
+} // namespace folian
+
+namespace folian {
+
+bool TCustomQXData::NeedFormatForRTFSaving()
+{
+    for (int i = 0; i < GetItemCount(); ++i)
+        if (GetItem(i)->GetBoolValue(qxbpNeedFormatForRTFSaving))
+            return true;
+    return false;
+}
+
+bool TCustomQXData::GetRTFObjectId(int itemNo, int& id)
+{
+    TQXObjectExportProperties props;
+    GetObjectPropertiesForSaving(itemNo, qxsfRTF, props);
+    if (props.Id.empty())
+        return false;
+    id = QXStrToIntW(props.Id);
+    return true;
 }
 
 } // namespace folian

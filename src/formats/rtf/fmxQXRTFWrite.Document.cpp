@@ -663,6 +663,22 @@ void ResolveTemplateTextStyles(TCustomQXData* doc)
     }
 }
 
+/// The pre-pass of a selection covers only the items that are written (and the list marker of the
+/// paragraph the selection starts in), so that a restarting marker before the selection takes no list
+/// override that a written marker would then name.
+void FillSelectionRTFTables(
+    TCustomQXData& doc, TCustomQXRTFTables& tables, TQXIntegerList& counts, int startItem, int endItem)
+{
+    int first = doc.GetFirstParaItem(startItem);
+    if (doc.GetItem(first)->StyleNo != qxikListMarker)
+        first = startItem;
+    for (int i = first; i <= endItem; ++i) {
+        TCustomQXItemInfo* item = doc.GetItem(i);
+        if (item->StyleNo < 0)
+            item->FillRTFTables(&tables, &counts, &doc);
+    }
+}
+
 } // namespace
 
 bool TCustomQXData::SaveRTFToStream(fw::TStream& stream, bool selectionOnly, int level, fw::TAlphaColor color,
@@ -728,7 +744,10 @@ bool TCustomQXData::SaveRTFToStream(fw::TStream& stream, bool selectionOnly, int
             for (TCustomQXData* d : hf)
                 if (d)
                     d->FillRTFTables(tables.get(), offsets1.get());
-            FillRTFTables(tables.get(), offsets1.get());
+            if (selectionOnly)
+                FillSelectionRTFTables(*this, *tables, *offsets1, startItem, endItem);
+            else
+                FillRTFTables(tables.get(), offsets1.get());
             if (color != kOpaqueWhite)
                 tables->AddColor(color);
             w.SaveHeader(color, hf);

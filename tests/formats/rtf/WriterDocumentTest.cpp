@@ -154,3 +154,45 @@ TEST(RTFWriterDocument, FailureInsideAHeaderFailsTheSave)
 
 } // namespace
 } // namespace folian
+
+namespace folian {
+namespace {
+
+/// A document whose selection runs from item `From` to its end.
+class SelectionDocument : public TestDocument {
+public:
+    int From = 0;
+    void QXFGetLimits(TQXFSaveScope scope, int& startItemNo, int& endItemNo, int& startOffs, int& endOffs,
+        TQXPaintItemPart*& startPart, TQXPaintItemPart*& endPart, TCustomQXItemInfo*& selectedItem) override
+    {
+        TestDocument::QXFGetLimits(scope, startItemNo, endItemNo, startOffs, endOffs, startPart, endPart, selectedItem);
+        if (scope == qxfss_Selection) {
+            startItemNo = From;
+            startOffs = 1;
+        }
+    }
+};
+
+TEST(RTFWriterDocument, SelectionListsOnlyTheRestartsItWrites)
+{
+    auto doc = fw::Make<SelectionDocument>();
+    auto* level = doc->Style->ListStyles()->Add()->Levels()->Add();
+    level->ListType = qxlstDecimal;
+    level->FormatString = u"%0:s.";
+    for (int start : {3, 7}) {
+        auto marker = fw::Make<TQXMarkerItemInfo>(doc.get(), 0, 0, start, true);
+        DocBuilder(*doc).Para().Item(std::move(marker)).Text(u"entry");
+    }
+    doc->From = 3; // the text of the second paragraph, after its marker
+    fw::TMemoryStream stream;
+    TQXRTFSavingData data;
+    ASSERT_TRUE(doc->SaveRTFToStream(stream, true, 0, 0xFFFFFFFF, nullptr, data, qxrtfdtMain, true, false, nullptr,
+        nullptr, nullptr, nullptr, nullptr, nullptr));
+    std::string rtf(reinterpret_cast<const char*>(stream.Memory()), static_cast<std::size_t>(stream.Size()));
+    EXPECT_EQ(Count(rtf, "\\levelstartat7}"), 1) << rtf;
+    EXPECT_EQ(Count(rtf, "\\levelstartat3}"), 0) << rtf;
+    EXPECT_NE(rtf.find("\\ls2\\ilvl0 "), std::string::npos) << rtf;
+}
+
+} // namespace
+} // namespace folian
