@@ -28,6 +28,7 @@ namespace folian {
 class TCustomQXFontInfo;
 class TQXFont;
 class TQXMarkerItemInfo;
+class TQXGraphicFM;
 class TQXStyle;
 
 // ---- Tables (fmxQXRTFWrite.Tables.cpp) ----
@@ -178,5 +179,13 @@ void QXSaveFontToRTF(fw::TStream& stream, const fw::TFont& font, const TCustomQX
 /// "\cf%d" for a colour other than black.
 void QXSaveMarkerFontToRTF(
     fw::TStream& stream, const TQXFont& font, const TCustomQXRTFTables& rtfTables, TQXStyle& style);
+
+// ---- Pictures (fmxQXRTFWrite.Pictures.cpp) ----
+
+/// A "{\\pict" group: the goal size in twips (from `imageWidth`/`imageHeight` in style units when they
+/// are positive, else from the pixels; the larger side at most 31681), "\\bliptag" with `saveId`, then the
+/// picture as JPEG, PNG or a white-backed bitmap as `options` allow, in hex or binary. Nothing for null.
+void QXSaveImageToRTF(fw::TStream& stream, TQXStyle& style, TQXGraphicFM* image, TQXStyleLength imageWidth,
+    TQXStyleLength imageHeight, TQXRTFOptions options, fw::TAlphaColor backgroundColor, int id, bool saveId);
 
 } // namespace folian
