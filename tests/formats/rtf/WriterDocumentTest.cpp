@@ -1,5 +1,6 @@
 #include "formats/rtf/fmxQXRTFWrite.h"
 
+#include "formats/rtf/ReaderFixture.h"
 #include "items/fmxQXMarker.h"
 #include "style/fmxQXStyle.ListStyles.h"
 #include "support/DocBuilder.h"
@@ -192,6 +193,27 @@ TEST(RTFWriterDocument, SelectionListsOnlyTheRestartsItWrites)
     EXPECT_EQ(Count(rtf, "\\levelstartat7}"), 1) << rtf;
     EXPECT_EQ(Count(rtf, "\\levelstartat3}"), 0) << rtf;
     EXPECT_NE(rtf.find("\\ls2\\ilvl0 "), std::string::npos) << rtf;
+}
+
+} // namespace
+} // namespace folian
+
+namespace folian {
+namespace {
+
+TEST(RTFWriterDocument, WrittenTextReadsBack)
+{
+    auto doc = MakeTestDocument();
+    DocBuilder(*doc).Para().Text(u"a{b}\\ \u00E9\u4E2D\u2014!").Checkpoint(u"mark 1").Para().Text(u"second");
+    for (bool duplicate : {true, false}) {
+        SCOPED_TRACE(duplicate);
+        doc->RootProperties->RTFOptions = duplicate ? TQXRTFOptions{qxrtfDuplicateUnicode} : TQXRTFOptions{};
+        std::string rtf = SaveToString(*doc);
+        test::RecordingReader reader;
+        EXPECT_EQ(reader.Read(rtf), rtf_ec_OK) << rtf;
+        EXPECT_EQ(reader.Text(), test::Utf8(u"a{b}\\ \u00E9\u4E2D\u2014!") + "\rsecond") << rtf;
+        EXPECT_NE(std::find(reader.Events.begin(), reader.Events.end(), "bookmark:mark_1"), reader.Events.end());
+    }
 }
 
 } // namespace
