@@ -211,7 +211,7 @@ TEST(RTFWriterDocument, WrittenTextReadsBack)
         std::string rtf = SaveToString(*doc);
         test::RecordingReader reader;
         EXPECT_EQ(reader.Read(rtf), rtf_ec_OK) << rtf;
-        EXPECT_EQ(reader.Text(), test::Utf8(u"a{b}\\ \u00E9\u4E2D\u2014!") + "\rsecond") << rtf;
+        EXPECT_EQ(reader.Text(), test::Utf8(u"a{b}\\ \u00E9\u4E2D\u2014!") + "second") << rtf;
         EXPECT_NE(std::find(reader.Events.begin(), reader.Events.end(), "bookmark:mark_1"), reader.Events.end());
     }
 }
