@@ -72,13 +72,7 @@ FW_ENUM_NAMES(TQXItemOption, qxioSameAsPrev, qxioPageBreakBefore, qxioBR, qxioUn
 using TQXItemOptions = fw::Set<TQXItemOption>;
 
 /// Where a document written as RTF stands; passed unchanged to items and nested documents.
-enum TQXRTFDocType : std::uint8_t {
-    qxrtfdtMain,
-    qxrtfdtHeaderFooter,
-    qxrtfdtNote,
-    qxrtfdtSidenote,
-    qxrtfdtTextBox
-};
+enum TQXRTFDocType : std::uint8_t { qxrtfdtMain, qxrtfdtHeaderFooter, qxrtfdtNote, qxrtfdtSidenote, qxrtfdtTextBox };
 FW_ENUM_NAMES(TQXRTFDocType, qxrtfdtMain, qxrtfdtHeaderFooter, qxrtfdtNote, qxrtfdtSidenote, qxrtfdtTextBox)
 
 /// Run-time states of an item.

@@ -1,0 +1,71 @@
+#include "formats/rtf/fmxQXRTFWrite.h"
+
+#include "items/fmxQXFieldItems.h"
+#include "items/fmxQXItem.Break.h"
+#include "items/fmxQXItem.Label.h"
+#include "items/fmxQXItem.Tab.h"
+#include "support/DocBuilder.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace folian {
+namespace {
+
+using testing::MakeTestDocument;
+
+/// The fragment that an item writes inside a document being saved: what stands between the paragraph's
+/// formatting and the final "\par}".
+std::string Fragment(const std::function<fw::Owned<TCustomQXItemInfo>(TCustomQXData*)>& make)
+{
+    auto doc = MakeTestDocument();
+    doc->RootProperties->RTFOptions = {};
+    testing::DocBuilder(*doc).Para().Text(u"x").Item(make(doc.get()));
+    fw::TMemoryStream stream;
+    TQXRTFSavingData data;
+    doc->SaveRTFToStream(stream, false, 0, 0xFFFFFFFF, nullptr, data, qxrtfdtMain, true, false, nullptr, nullptr,
+        nullptr, nullptr, nullptr, nullptr);
+    std::string rtf(reinterpret_cast<const char*>(stream.Memory()), static_cast<std::size_t>(stream.Size()));
+    auto from = rtf.find(" x") + 2;
+    return rtf.substr(from, rtf.size() - 5 - from);
+}
+
+TEST(RTFWriterItems, Fragments)
+{
+    EXPECT_EQ(Fragment([](TCustomQXData* d) { return fw::Make<TQXTabItemInfo>(d); }), "\\tab ");
+    EXPECT_EQ(Fragment([](TCustomQXData* d) {
+        auto tab = fw::Make<TQXTabItemInfo>(d);
+        tab->Hidden = true;
+        return tab;
+    }),
+        "{\\v\\tab}");
+    EXPECT_EQ(Fragment([](TCustomQXData* d) {
+        auto seq = fw::Make<TQXSeqItemInfo>(d, u"Table", qxseqUpperRoman, 0, 3, true);
+        seq->SetText(u"III");
+        return seq;
+    }),
+        "{\\field{\\*\\fldinst {SEQ Table \\\\* ROMAN \\\\r 3 \\\\* MERGEFORMAT }}{\\fldrslt {III}}}");
+    EXPECT_EQ(Fragment([](TCustomQXData* d) { return fw::Make<TQXPageNumberItemInfo>(d, qxpntDefault, 0); }),
+        "{\\field\\fldedit{\\*\\fldinst {PAGE  \\\\* MERGEFORMAT }}{\\fldrslt {1}}}");
+    EXPECT_EQ(Fragment([](TCustomQXData* d) { return fw::Make<TQXPageCountItemInfo>(d, qxpntUpperRoman, 0); }),
+        "{\\field\\fldedit{\\*\\fldinst {NUMPAGES  \\\\* ROMAN \\\\* MERGEFORMAT }}{\\fldrslt {?}}}");
+    // Text after "{\v" and after the border colour is not taken into the control word.
+    EXPECT_EQ(Fragment([](TCustomQXData* d) {
+        auto label = fw::Make<TQXLabelItemInfo>(d, 0, u"abc");
+        label->Hidden = true;
+        label->BorderWidth = 1;
+        label->BorderColor = 0xFFFF0000;
+        return label;
+    }),
+        "{\\v {\\chbrdr\\brdrs\\brdrw15\\brsp0\\brdrcf5 abc}}");
+}
+
+TEST(RTFWriterItems, BreakIsABorderedParagraph)
+{
+    std::string rtf = Fragment([](TCustomQXData* d) { return fw::Make<TQXBreakItemInfo>(d, 1, qxbsLine, 0); });
+    EXPECT_NE(rtf.find("\\pard\\plain\\fs6\\brdrb\\brdrs\\brdrw15\\brdrcf0\\par\\pard"), std::string::npos) << rtf;
+}
+
+} // namespace
+} // namespace folian
