@@ -69,3 +69,27 @@ TEST(RTFWriterItems, BreakIsABorderedParagraph)
 
 } // namespace
 } // namespace folian
+
+#include "document/fmxQXNote.h"
+
+namespace folian {
+namespace {
+
+TEST(RTFWriterItems, FootnoteWritesItsDocumentNested)
+{
+    auto doc = MakeTestDocument();
+    auto note = fw::Make<TQXFootnoteItemInfo>(doc.get());
+    note->Document()->AddNL(u"a}note", 0, 0);
+    testing::DocBuilder(*doc).Para().Text(u"x").Item(std::move(note));
+    fw::TMemoryStream stream;
+    TQXRTFSavingData data;
+    ASSERT_TRUE(doc->SaveRTFToStream(stream, false, 0, 0xFFFFFFFF, nullptr, data, qxrtfdtMain, true, false, nullptr,
+        nullptr, nullptr, nullptr, nullptr, nullptr));
+    std::string rtf(reinterpret_cast<const char*>(stream.Memory()), static_cast<std::size_t>(stream.Size()));
+    auto at = rtf.find("\\chftn{\\footnote{}");
+    ASSERT_NE(at, std::string::npos) << rtf;
+    EXPECT_NE(rtf.find("a\\}note}", at), std::string::npos) << rtf;
+}
+
+} // namespace
+} // namespace folian
