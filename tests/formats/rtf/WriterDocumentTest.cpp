@@ -218,3 +218,23 @@ TEST(RTFWriterDocument, WrittenTextReadsBack)
 
 } // namespace
 } // namespace folian
+
+namespace folian {
+namespace {
+
+TEST(RTFWriterDocument, StandardStylesFormAStyleSheet)
+{
+    auto doc = MakeTestDocument();
+    doc->RootProperties->RTFOptions = {qxrtfSaveStyleSheet};
+    DocBuilder(*doc).Para().Text(u"x", 1);
+    std::string rtf = SaveToString(*doc);
+    const int paraCount = doc->Style->ParaStyles()->Count();
+    EXPECT_NE(rtf.find("{\\stylesheet{\\s0"), std::string::npos) << rtf;
+    EXPECT_NE(rtf.find(fw::Format("{\\*\\cs%d", paraCount)), std::string::npos) << rtf;
+    // The body names the styles by their style-sheet numbers.
+    EXPECT_NE(rtf.find("\\pard\\s0"), std::string::npos) << rtf;
+    EXPECT_NE(rtf.find(fw::Format("\\plain \\cs%d", paraCount + 1)), std::string::npos) << rtf;
+}
+
+} // namespace
+} // namespace folian
