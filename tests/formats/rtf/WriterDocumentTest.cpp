@@ -238,3 +238,41 @@ TEST(RTFWriterDocument, StandardStylesFormAStyleSheet)
 
 } // namespace
 } // namespace folian
+
+#include "style/fmxQXStyle.Templates.h"
+
+namespace folian {
+namespace {
+
+TEST(RTFWriterDocument, TemplatesFormTheStyleSheet)
+{
+    auto doc = MakeTestDocument();
+    TQXStyle& style = *doc->Style;
+    const std::pair<const char16_t*, TQXStyleTemplateKind> templates[]
+        = {{u"Heading", qxstkPara}, {u"Body", qxstkParaText}, {u"Emph", qxstkText}};
+    for (auto [name, kind] : templates) {
+        TQXStyleTemplate* t = style.StyleTemplates()->Add();
+        t->SetName(name);
+        t->SetKind(kind);
+    }
+    style.ParaStyles()->Items(1)->StyleTemplateId = style.StyleTemplates()->Items(0)->GetId();
+    doc->RootProperties->UseStyleTemplates = true;
+    DocBuilder(*doc).Para(1).Text(u"head", 3);
+    const int textStyles = style.TextStyles()->Count();
+    std::string rtf = SaveToString(*doc);
+    EXPECT_NE(rtf.find("{\\stylesheet{\\s0"), std::string::npos) << rtf;
+    EXPECT_NE(
+        rtf.find("{\\*\\cs1 \\additive \\ssemihidden \\sunhideused Default Paragraph Font;}{\\s2"), std::string::npos)
+        << rtf;
+    EXPECT_NE(rtf.find("\\slink3"), std::string::npos) << rtf;
+    EXPECT_NE(rtf.find("{\\*\\cs3 \\additive\\slink2"), std::string::npos) << rtf;
+    EXPECT_NE(rtf.find("Body Text;}{\\*\\cs4 \\additive"), std::string::npos) << rtf;
+    EXPECT_NE(rtf.find("\\pard\\s0"), std::string::npos) << rtf;
+    // The style that the template gives the text was settled before the tables were made.
+    EXPECT_EQ(doc->GetItem(0)->StyleNo, textStyles);
+    EXPECT_EQ(style.TextStyles()->Count(), textStyles + 1);
+    EXPECT_NE(rtf.find("\\plain \\f0"), std::string::npos) << rtf;
+}
+
+} // namespace
+} // namespace folian
