@@ -774,7 +774,8 @@ bool TCustomQXData::SaveRTFToStream(fw::TStream& stream, bool selectionOnly, int
                 w.Write("\\par");
             w.Write("}");
         }
-    } catch (const std::exception&) {
+    } catch (...) {
+        // Whatever was written stays in the stream; the save reports the failure.
         result = false;
         savingData.Failed = true;
     }
@@ -801,7 +802,7 @@ bool TCustomQXData::SaveRTF(
         data.Path = dir.empty() ? TQXUnicodeString() : (dir / "").u16string();
         return SaveRTFToStream(stream, selectionOnly, 0, color, background, data, qxrtfdtMain, true, false, nullptr,
             nullptr, nullptr, nullptr, nullptr, nullptr);
-    } catch (const std::exception&) {
+    } catch (...) {
         return false;
     }
 }
