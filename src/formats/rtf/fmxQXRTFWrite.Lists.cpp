@@ -11,6 +11,7 @@
 #include "document/fmxQXDataRootPropsEx.h"
 #include "framework/core/fwFormat.h"
 #include "framework/core/fwStream.h"
+#include "graphics/fmxQXGraphicsFM.h"
 #include "items/fmxQXMarker.h"
 #include "style/fmxQXStyle.ListStyles.h"
 #include "style/fmxQXStyle.h"
@@ -238,17 +239,25 @@ void TCustomQXData::SaveRTFListTable97(fw::TStream& stream, TCustomQXRTFTables& 
 }
 
 void TQXMarkerItemInfo::SaveRTF(
-    fw::TStream& stream, TCustomQXData* qxData, int, int, TQXRTFSavingData& savingData, TQXRTFDocType, bool)
+    fw::TStream& stream, TCustomQXData* qxData, int itemNo, int, TQXRTFSavingData& savingData, TQXRTFDocType, bool)
 {
     TQXStyle* style = qxData->GetQXStyle();
     TQXListLevel* l = GetLevelInfo(style);
     if (!l)
         return;
-    // Picture levels are written with the picture writer, which comes with picture items.
-    if (l->ListType == qxlstPicture || l->ListType == qxlstImageList || l->ListType == qxlstImageListCounter)
+    TQXDataRootProperties* props = qxData->GetRootProperties();
+    if (l->ListType == qxlstPicture) {
+        int id = 0;
+        const bool saveId = qxData->GetRTFObjectId(itemNo, id);
+        TQXGraphicFM* graphic = l->HasPicture() ? l->Picture()->Graphic() : nullptr;
+        QXSaveImageToRTF(
+            stream, *style, graphic, 0, 0, props ? props->RTFOptions : TQXRTFOptions{}, 0xFFFFFFFF, id, saveId);
+        return;
+    }
+    // Image-list levels are written with the image lists' picture writer.
+    if (l->ListType == qxlstImageList || l->ListType == qxlstImageListCounter)
         return;
     const bool lists97 = savingData.ListOverrideOffsetsList1 && savingData.ListOverrideOffsetsList2;
-    TQXDataRootProperties* props = qxData->GetRootProperties();
     const bool saveAnsi = props && props->RTFOptions.Has(qxrtfDuplicateUnicode);
     stream.WriteBytes(lists97 ? "{\\listtext\\pard\\plain" : "{\\pard\\plain");
     if (savingData.RTFTables)

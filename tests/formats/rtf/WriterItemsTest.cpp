@@ -93,3 +93,31 @@ TEST(RTFWriterItems, FootnoteWritesItsDocumentNested)
 
 } // namespace
 } // namespace folian
+
+#include "framework/drawing/fwBitmap.h"
+#include "graphics/fmxQXGraphicsFM.h"
+#include "items/fmxQXMarker.h"
+#include "style/fmxQXStyle.ListStyles.h"
+
+namespace folian {
+namespace {
+
+TEST(RTFWriterItems, PictureMarkerWritesItsPicture)
+{
+    std::string rtf = Fragment([](TCustomQXData* d) {
+        TQXListLevel* level = d->GetQXStyle()->ListStyles()->Add()->Levels()->Add();
+        level->ListType = qxlstPicture;
+        auto graphic = fw::Make<TQXRasterGraphicFM>(std::make_unique<fw::TBitmap>(2, 2));
+        graphic->GraphicType = qxgtPNG;
+        auto picture = fw::Make<TQXPictureFM>();
+        picture->SetGraphic(graphic.get());
+        level->SetPicture(picture.get());
+        return fw::Make<TQXMarkerItemInfo>(d, 0, 0, 1, false);
+    });
+    EXPECT_EQ(rtf.rfind("{\\pict\\picwgoal30\\pichgoal30", 0), 0u) << rtf;
+    // Without the PNG option the picture is written as a bitmap over white.
+    EXPECT_NE(rtf.find("\\dibitmap0\\wbmwidthbytes8\\picw2\\pich2 "), std::string::npos) << rtf;
+}
+
+} // namespace
+} // namespace folian
