@@ -76,6 +76,9 @@ class TQXNoteFormattingData;
 class TQXGraphicFM;
 class TQXFMXCanvas;
 class TQXTextSavingData;
+class TCustomQXRTFTables;
+struct TQXRTFSavingData;
+class TQXBackgroundProperties;
 class TCustomQXData;
 
 // State, flags and viewer options
@@ -690,6 +693,41 @@ public:
         bool textOnly, TQXCodePage codePage, bool root);
     /// The writer under both; `root` only for the outermost document of a save, which alone writes the byte
     /// order mark and reports progress. False after a failure, with what was written left in the stream.
+    // ---- formats/rtf/fmxQXRTFWrite.Document.cpp: RTF ----
+
+    /// Writes the document or its selection as RTF. `level`: 0 for a document as a whole, the table nesting
+    /// depth for cells. With `completeDocument` at level 0 the header and the closing brace are written and
+    /// the tables of `savingData` are made and freed. False when writing failed here or in a nested call;
+    /// what was written stays in the stream.
+    virtual bool SaveRTFToStream(fw::TStream& stream, bool selectionOnly, int level, fw::TAlphaColor color,
+        TQXBackgroundProperties* background, TQXRTFSavingData& savingData, TQXRTFDocType docType,
+        bool completeDocument, bool hiddenParent, TCustomQXData* header, TCustomQXData* footer,
+        TCustomQXData* firstPageHeader, TCustomQXData* firstPageFooter, TCustomQXData* evenPagesHeader,
+        TCustomQXData* evenPagesFooter);
+    /// Creates or replaces the file; false when it cannot be created or writing fails.
+    bool SaveRTF(const TQXUnicodeString& fileName, bool selectionOnly, fw::TAlphaColor color,
+        TQXBackgroundProperties* background);
+    /// Text meant as HTML or DOCX code is not written; plain text and raw RTF are.
+    bool ShouldSaveTextToRTF(int styleNo);
+    /// Font numbers of the text styles, of the style templates (a list made when templates are used,
+    /// else null) and of the list marker fonts.
+    void MakeFontTable(TCustomQXRTFTables& rtfTables, TQXIntegerList* styleToFont,
+        std::unique_ptr<TQXIntegerList>& styleTemplateToFont);
+    /// The colours of the styles and one override count per list style; `rtfTables` may be null.
+    void MakeRTFTables(TCustomQXRTFTables* rtfTables, TQXIntegerList* listOverrideCountList, bool addDefColors);
+    /// What the items add to the tables; `rtfTables` may be null.
+    void FillRTFTables(TCustomQXRTFTables* rtfTables, TQXIntegerList* listOverrideCountList);
+    /// True when an item needs a layout before it can be written.
+    bool NeedFormatForRTFSaving();
+    /// The picture id that the host gives item `itemNo` ("\\bliptag"); false, with `id` unchanged, when it
+    /// gives none. fw::EConvertError for an id that is not a decimal integer.
+    bool GetRTFObjectId(int itemNo, int& id);
+    /// The list table and the list override table; turns the counts into each list's first override.
+    void SaveRTFListTable97(fw::TStream& stream, TCustomQXRTFTables& rtfTables,
+        TQXIntegerList& listOverrideOffsetsList, TCustomQXData* header, TCustomQXData* footer,
+        TCustomQXData* firstPageHeader, TCustomQXData* firstPageFooter, TCustomQXData* evenPagesHeader,
+        TCustomQXData* evenPagesFooter);
+
     bool DoSaveTextToStreamW(fw::TStream& stream, bool selectionOnly, bool root, TQXTextSavingData& saveData);
 
     // ---- fmxCQXData.QxfRead.cpp: the native-format reader ----

@@ -80,6 +80,8 @@ public:
     /// The number of lines that `SaveToQXF` writes.
     int GetQXFLineCount() const;
     void SaveToQXF(fw::TStream& stream) const;
+    /// The RTF page setup and document information group, then CR LF (formats/rtf/fmxQXDocParams.Rtf.cpp).
+    void SaveToRTF(fw::TStream& stream, bool saveAnsi) const;
 
 private:
     /// The lines of the native format, without line ends.

@@ -85,6 +85,15 @@ class TCustomQXNoteItemInfo : public TQXSeqItemInfo {
     FW_CLASS(TCustomQXNoteItemInfo, TQXSeqItemInfo)
 
 public:
+    // RTF (formats/rtf/fmxQXNote.Rtf.cpp)
+    /// What follows "{\footnote": "{}" for footnotes, "\ftnalt " for endnotes, a blank otherwise.
+    virtual const char* GetRTFDestinationModifier() const { return " "; }
+    /// The kind under which the note's document is written.
+    virtual TQXRTFDocType GetSubDocRTFDocType() const { return qxrtfdtNote; }
+    /// The note's document adds what it writes.
+    void FillRTFTables(
+        TCustomQXRTFTables* rtfTables, TQXIntegerList* listOverrideCountList, TCustomQXData* qxData) override;
+
     explicit TCustomQXNoteItemInfo(TCustomQXData* qxData);
     ~TCustomQXNoteItemInfo() override;
 
@@ -168,6 +177,9 @@ class TQXFootOrEndnoteItemInfo : public TCustomQXNoteItemInfo {
     FW_CLASS(TQXFootOrEndnoteItemInfo, TCustomQXNoteItemInfo)
 
 public:
+    /// Only in the main document: the mark and "{\footnote" with the note's document inside.
+    void SaveRTF(fw::TStream& stream, TCustomQXData* qxData, int itemNo, int level, TQXRTFSavingData& savingData,
+        TQXRTFDocType docType, bool hiddenParent) override;
     using TCustomQXNoteItemInfo::TCustomQXNoteItemInfo;
 };
 
@@ -176,6 +188,7 @@ class TQXFootnoteItemInfo : public TQXFootOrEndnoteItemInfo {
     FW_CLASS(TQXFootnoteItemInfo, TQXFootOrEndnoteItemInfo)
 
 public:
+    const char* GetRTFDestinationModifier() const override { return "{}"; }
     using TQXFootOrEndnoteItemInfo::TQXFootOrEndnoteItemInfo;
 
     TQXSeqType GetNumberType() const override;
@@ -201,6 +214,7 @@ class TQXEndnoteItemInfo : public TQXFootOrEndnoteItemInfo {
     FW_CLASS(TQXEndnoteItemInfo, TQXFootOrEndnoteItemInfo)
 
 public:
+    const char* GetRTFDestinationModifier() const override { return "\\ftnalt "; }
     using TQXFootOrEndnoteItemInfo::TQXFootOrEndnoteItemInfo;
 
     TQXSeqType GetNumberType() const override;
@@ -224,6 +238,9 @@ class TQXNoteReferenceItemInfo : public TQXLabelItemInfo {
     FW_CLASS(TQXNoteReferenceItemInfo, TQXLabelItemInfo)
 
 public:
+    /// The note's number inside a note; a reference field inside a sidenote; nothing elsewhere.
+    void SaveRTF(fw::TStream& stream, TCustomQXData* qxData, int itemNo, int level, TQXRTFSavingData& savingData,
+        TQXRTFDocType docType, bool hiddenParent) override;
     explicit TQXNoteReferenceItemInfo(TCustomQXData* qxData);
     TQXNoteReferenceItemInfo(TCustomQXData* qxData, int textStyleNo);
 

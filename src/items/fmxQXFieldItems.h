@@ -69,6 +69,9 @@ class TQXPageNumberItemInfo : public TCustomQXPageNumberItemInfo {
     FW_CLASS(TQXPageNumberItemInfo, TCustomQXPageNumberItemInfo)
 
 public:
+    /// RTF (formats/rtf/fmxQXItem.Rtf.cpp).
+    void SaveRTF(fw::TStream& stream, TCustomQXData* qxData, int itemNo, int level, TQXRTFSavingData& savingData,
+        TQXRTFDocType docType, bool hiddenParent) override;
     explicit TQXPageNumberItemInfo(TCustomQXData* qxData);
     TQXPageNumberItemInfo(TCustomQXData* qxData, TQXPageNumberType numberType, int textStyleNo);
 
@@ -84,6 +87,9 @@ class TQXPageCountItemInfo : public TCustomQXPageNumberItemInfo {
     FW_CLASS(TQXPageCountItemInfo, TCustomQXPageNumberItemInfo)
 
 public:
+    /// RTF (formats/rtf/fmxQXItem.Rtf.cpp).
+    void SaveRTF(fw::TStream& stream, TCustomQXData* qxData, int itemNo, int level, TQXRTFSavingData& savingData,
+        TQXRTFDocType docType, bool hiddenParent) override;
     explicit TQXPageCountItemInfo(TCustomQXData* qxData);
     TQXPageCountItemInfo(TCustomQXData* qxData, TQXPageNumberType numberType, int textStyleNo);
 

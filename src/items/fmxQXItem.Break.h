@@ -19,6 +19,11 @@ class TQXBreakItemInfo : public TQXFullLineItemInfo {
     FW_CLASS(TQXBreakItemInfo, TQXFullLineItemInfo)
 
 public:
+    /// RTF (formats/rtf/fmxQXItem.Rtf.cpp).
+    void SaveRTF(fw::TStream& stream, TCustomQXData* qxData, int itemNo, int level, TQXRTFSavingData& savingData,
+        TQXRTFDocType docType, bool hiddenParent) override;
+    void FillRTFTables(
+        TCustomQXRTFTables* rtfTables, TQXIntegerList* listOverrideCountList, TCustomQXData* qxData) override;
     explicit TQXBreakItemInfo(TCustomQXData* qxData);
     TQXBreakItemInfo(TCustomQXData* qxData, TQXStyleLength lineWidth, TQXBreakStyle style, fw::TAlphaColor color);
 

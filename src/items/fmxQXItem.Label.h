@@ -42,6 +42,11 @@ class TQXLabelItemInfo : public TQXRectItemInfo {
     FW_CLASS(TQXLabelItemInfo, TQXRectItemInfo)
 
 public:
+    /// RTF (formats/rtf/fmxQXItem.Rtf.cpp).
+    void SaveRTF(fw::TStream& stream, TCustomQXData* qxData, int itemNo, int level, TQXRTFSavingData& savingData,
+        TQXRTFDocType docType, bool hiddenParent) override;
+    void FillRTFTables(
+        TCustomQXRTFTables* rtfTables, TQXIntegerList* listOverrideCountList, TCustomQXData* qxData) override;
     explicit TQXLabelItemInfo(TCustomQXData* qxData);
     TQXLabelItemInfo(TCustomQXData* qxData, int textStyleNo, const TQXUnicodeString& text);
 
@@ -188,6 +193,9 @@ class TQXSeqItemInfo : public TQXLabelItemInfo {
     FW_CLASS(TQXSeqItemInfo, TQXLabelItemInfo)
 
 public:
+    /// RTF (formats/rtf/fmxQXItem.Rtf.cpp).
+    void SaveRTF(fw::TStream& stream, TCustomQXData* qxData, int itemNo, int level, TQXRTFSavingData& savingData,
+        TQXRTFDocType docType, bool hiddenParent) override;
     explicit TQXSeqItemInfo(TCustomQXData* qxData);
     TQXSeqItemInfo(TCustomQXData* qxData, const TQXUnicodeString& seqName, TQXSeqType numberType, int textStyleNo,
         int startFrom, bool reset);

@@ -32,6 +32,11 @@ class TQXGraphicItemInfo : public TQXRectItemInfo, public IQXThumbnailOwner {
     FW_CLASS(TQXGraphicItemInfo, TQXRectItemInfo)
 
 public:
+    /// RTF (formats/rtf/fmxQXItem.Rtf.cpp).
+    void SaveRTF(fw::TStream& stream, TCustomQXData* qxData, int itemNo, int level, TQXRTFSavingData& savingData,
+        TQXRTFDocType docType, bool hiddenParent) override;
+    void FillRTFTables(
+        TCustomQXRTFTables* rtfTables, TQXIntegerList* listOverrideCountList, TCustomQXData* qxData) override;
     /// Without a picture, on the baseline.
     explicit TQXGraphicItemInfo(TCustomQXData* qxData);
     /// The item takes `image`.

@@ -16,6 +16,9 @@ class TQXTabItemInfo : public TQXSimpleRectItemInfo {
     FW_CLASS(TQXTabItemInfo, TQXSimpleRectItemInfo)
 
 public:
+    /// RTF (formats/rtf/fmxQXItem.Rtf.cpp).
+    void SaveRTF(fw::TStream& stream, TCustomQXData* qxData, int itemNo, int level, TQXRTFSavingData& savingData,
+        TQXRTFDocType docType, bool hiddenParent) override;
     explicit TQXTabItemInfo(TCustomQXData* qxData);
 
     TQXUnicodeString Leader; ///< Drawn across the tab; empty for none. Set by formatting.

@@ -42,6 +42,8 @@ class TQXStyle;
 class TQXFMXCanvas;
 class TQXGraphicFM;
 class TQXIntegerList;
+class TCustomQXRTFTables;
+struct TQXRTFSavingData;
 class TQXDeleteUnusedStylesData;
 class TCustomQXItemInfo;
 class TQXTextSavingData;
@@ -255,6 +257,16 @@ public:
     /// Writes, as UTF-16 plain text, the part of the item that holds a selection of its own (selected table
     /// cells); nothing in the base.
     virtual void SaveTextSelectionW(fw::TStream& stream, TCustomQXData* qxData, TQXTextSavingData& savingData);
+
+    // --- RTF (formats/rtf/fmxQXItem.Rtf.cpp)
+    /// Writes the item as an RTF fragment; `level` is the table nesting depth, `hiddenParent` whether the
+    /// item lies inside hidden content. Nothing in the base.
+    virtual void SaveRTF(fw::TStream& stream, TCustomQXData* qxData, int itemNo, int level,
+        TQXRTFSavingData& savingData, TQXRTFDocType docType, bool hiddenParent);
+    /// Adds the colours, fonts and list override counts that `SaveRTF` will refer to; either argument may
+    /// be null. Nothing in the base.
+    virtual void FillRTFTables(
+        TCustomQXRTFTables* rtfTables, TQXIntegerList* listOverrideCountList, TCustomQXData* qxData);
 
     // --- Extra properties (fmxQXItem.ExtraProps.cpp)
     /// True for the colour properties (`qxepTransparentColor`, `qxepColor`, `qxepBorderColor`).

@@ -71,6 +71,10 @@ FW_ENUM_NAMES(TQXItemOption, qxioSameAsPrev, qxioPageBreakBefore, qxioBR, qxioUn
     qxioGroupWithNext)
 using TQXItemOptions = fw::Set<TQXItemOption>;
 
+/// Where a document written as RTF stands; passed unchanged to items and nested documents.
+enum TQXRTFDocType : std::uint8_t { qxrtfdtMain, qxrtfdtHeaderFooter, qxrtfdtNote, qxrtfdtSidenote, qxrtfdtTextBox };
+FW_ENUM_NAMES(TQXRTFDocType, qxrtfdtMain, qxrtfdtHeaderFooter, qxrtfdtNote, qxrtfdtSidenote, qxrtfdtTextBox)
+
 /// Run-time states of an item.
 enum TQXItemState : std::uint8_t {
     qxisSpellChecked ///< The live-spelling pass has checked the item.

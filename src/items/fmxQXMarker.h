@@ -123,6 +123,14 @@ public:
     TQXUnicodeString AsText(
         TCustomQXData* qxData, int itemNo, const TQXUnicodeString& text, TQXTextSavingData& savingData) override;
 
+    // --- RTF (formats/rtf/fmxQXRTFWrite.Collect.cpp, formats/rtf/fmxQXRTFWrite.Lists.cpp)
+    /// A marker that restarts a numbered level adds one to its list's override count.
+    void FillRTFTables(
+        TCustomQXRTFTables* rtfTables, TQXIntegerList* listOverrideCountList, TCustomQXData* qxData) override;
+    /// The marker's text as a "\listtext" group with its font, then its list override and level.
+    void SaveRTF(fw::TStream& stream, TCustomQXData* qxData, int itemNo, int level, TQXRTFSavingData& savingData,
+        TQXRTFDocType docType, bool hiddenParent) override;
+
     // --- Native format (fmxQXMarker.Qxf.cpp)
     /// The list (by quoted name under the style-name option, else by number), level, start and reset.
     TQXRawByteString SaveQXFHeaderTail(TCustomQXData* qxData) override;

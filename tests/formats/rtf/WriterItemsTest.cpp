@@ -1,0 +1,123 @@
+#include "formats/rtf/fmxQXRTFWrite.h"
+
+#include "items/fmxQXFieldItems.h"
+#include "items/fmxQXItem.Break.h"
+#include "items/fmxQXItem.Label.h"
+#include "items/fmxQXItem.Tab.h"
+#include "support/DocBuilder.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace folian {
+namespace {
+
+using testing::MakeTestDocument;
+
+/// The fragment that an item writes inside a document being saved: what stands between the paragraph's
+/// formatting and the final "\par}".
+std::string Fragment(const std::function<fw::Owned<TCustomQXItemInfo>(TCustomQXData*)>& make)
+{
+    auto doc = MakeTestDocument();
+    doc->RootProperties->RTFOptions = {};
+    testing::DocBuilder(*doc).Para().Text(u"x").Item(make(doc.get()));
+    fw::TMemoryStream stream;
+    TQXRTFSavingData data;
+    doc->SaveRTFToStream(stream, false, 0, 0xFFFFFFFF, nullptr, data, qxrtfdtMain, true, false, nullptr, nullptr,
+        nullptr, nullptr, nullptr, nullptr);
+    std::string rtf(reinterpret_cast<const char*>(stream.Memory()), static_cast<std::size_t>(stream.Size()));
+    auto from = rtf.find(" x") + 2;
+    return rtf.substr(from, rtf.size() - 5 - from);
+}
+
+TEST(RTFWriterItems, Fragments)
+{
+    EXPECT_EQ(Fragment([](TCustomQXData* d) { return fw::Make<TQXTabItemInfo>(d); }), "\\tab ");
+    EXPECT_EQ(Fragment([](TCustomQXData* d) {
+        auto tab = fw::Make<TQXTabItemInfo>(d);
+        tab->Hidden = true;
+        return tab;
+    }),
+        "{\\v\\tab}");
+    EXPECT_EQ(Fragment([](TCustomQXData* d) {
+        auto seq = fw::Make<TQXSeqItemInfo>(d, u"Table", qxseqUpperRoman, 0, 3, true);
+        seq->SetText(u"III");
+        return seq;
+    }),
+        "{\\field{\\*\\fldinst {SEQ Table \\\\* ROMAN \\\\r 3 \\\\* MERGEFORMAT }}{\\fldrslt {III}}}");
+    EXPECT_EQ(Fragment([](TCustomQXData* d) { return fw::Make<TQXPageNumberItemInfo>(d, qxpntDefault, 0); }),
+        "{\\field\\fldedit{\\*\\fldinst {PAGE  \\\\* MERGEFORMAT }}{\\fldrslt {1}}}");
+    EXPECT_EQ(Fragment([](TCustomQXData* d) { return fw::Make<TQXPageCountItemInfo>(d, qxpntUpperRoman, 0); }),
+        "{\\field\\fldedit{\\*\\fldinst {NUMPAGES  \\\\* ROMAN \\\\* MERGEFORMAT }}{\\fldrslt {?}}}");
+    // Text after "{\v" and after the border colour is not taken into the control word.
+    EXPECT_EQ(Fragment([](TCustomQXData* d) {
+        auto label = fw::Make<TQXLabelItemInfo>(d, 0, u"abc");
+        label->Hidden = true;
+        label->BorderWidth = 1;
+        label->BorderColor = 0xFFFF0000;
+        return label;
+    }),
+        "{\\v {\\chbrdr\\brdrs\\brdrw15\\brsp0\\brdrcf5 abc}}");
+}
+
+TEST(RTFWriterItems, BreakIsABorderedParagraph)
+{
+    std::string rtf = Fragment([](TCustomQXData* d) { return fw::Make<TQXBreakItemInfo>(d, 1, qxbsLine, 0); });
+    EXPECT_NE(rtf.find("\\pard\\plain\\fs6\\brdrb\\brdrs\\brdrw15\\brdrcf0\\par\\pard"), std::string::npos) << rtf;
+}
+
+} // namespace
+} // namespace folian
+
+#include "document/fmxQXNote.h"
+
+namespace folian {
+namespace {
+
+TEST(RTFWriterItems, FootnoteWritesItsDocumentNested)
+{
+    auto doc = MakeTestDocument();
+    auto note = fw::Make<TQXFootnoteItemInfo>(doc.get());
+    note->Document()->AddNL(u"a}note", 0, 0);
+    testing::DocBuilder(*doc).Para().Text(u"x").Item(std::move(note));
+    fw::TMemoryStream stream;
+    TQXRTFSavingData data;
+    ASSERT_TRUE(doc->SaveRTFToStream(stream, false, 0, 0xFFFFFFFF, nullptr, data, qxrtfdtMain, true, false, nullptr,
+        nullptr, nullptr, nullptr, nullptr, nullptr));
+    std::string rtf(reinterpret_cast<const char*>(stream.Memory()), static_cast<std::size_t>(stream.Size()));
+    auto at = rtf.find("\\chftn{\\footnote{}");
+    ASSERT_NE(at, std::string::npos) << rtf;
+    EXPECT_NE(rtf.find("a\\}note}", at), std::string::npos) << rtf;
+}
+
+} // namespace
+} // namespace folian
+
+#include "framework/drawing/fwBitmap.h"
+#include "graphics/fmxQXGraphicsFM.h"
+#include "items/fmxQXMarker.h"
+#include "style/fmxQXStyle.ListStyles.h"
+
+namespace folian {
+namespace {
+
+TEST(RTFWriterItems, PictureMarkerWritesItsPicture)
+{
+    std::string rtf = Fragment([](TCustomQXData* d) {
+        TQXListLevel* level = d->GetQXStyle()->ListStyles()->Add()->Levels()->Add();
+        level->ListType = qxlstPicture;
+        auto graphic = fw::Make<TQXRasterGraphicFM>(std::make_unique<fw::TBitmap>(2, 2));
+        graphic->GraphicType = qxgtPNG;
+        auto picture = fw::Make<TQXPictureFM>();
+        picture->SetGraphic(graphic.get());
+        level->SetPicture(picture.get());
+        return fw::Make<TQXMarkerItemInfo>(d, 0, 0, 1, false);
+    });
+    EXPECT_EQ(rtf.rfind("{\\pict\\picwgoal30\\pichgoal30", 0), 0u) << rtf;
+    // Without the PNG option the picture is written as a bitmap over white.
+    EXPECT_NE(rtf.find("\\dibitmap0\\wbmwidthbytes8\\picw2\\pich2 "), std::string::npos) << rtf;
+}
+
+} // namespace
+} // namespace folian
