@@ -700,10 +700,9 @@ public:
     /// the tables of `savingData` are made and freed. False when writing failed here or in a nested call;
     /// what was written stays in the stream.
     virtual bool SaveRTFToStream(fw::TStream& stream, bool selectionOnly, int level, fw::TAlphaColor color,
-        TQXBackgroundProperties* background, TQXRTFSavingData& savingData, TQXRTFDocType docType,
-        bool completeDocument, bool hiddenParent, TCustomQXData* header, TCustomQXData* footer,
-        TCustomQXData* firstPageHeader, TCustomQXData* firstPageFooter, TCustomQXData* evenPagesHeader,
-        TCustomQXData* evenPagesFooter);
+        TQXBackgroundProperties* background, TQXRTFSavingData& savingData, TQXRTFDocType docType, bool completeDocument,
+        bool hiddenParent, TCustomQXData* header, TCustomQXData* footer, TCustomQXData* firstPageHeader,
+        TCustomQXData* firstPageFooter, TCustomQXData* evenPagesHeader, TCustomQXData* evenPagesFooter);
     /// Creates or replaces the file; false when it cannot be created or writing fails.
     bool SaveRTF(const TQXUnicodeString& fileName, bool selectionOnly, fw::TAlphaColor color,
         TQXBackgroundProperties* background);
@@ -723,10 +722,9 @@ public:
     /// gives none. fw::EConvertError for an id that is not a decimal integer.
     bool GetRTFObjectId(int itemNo, int& id);
     /// The list table and the list override table; turns the counts into each list's first override.
-    void SaveRTFListTable97(fw::TStream& stream, TCustomQXRTFTables& rtfTables,
-        TQXIntegerList& listOverrideOffsetsList, TCustomQXData* header, TCustomQXData* footer,
-        TCustomQXData* firstPageHeader, TCustomQXData* firstPageFooter, TCustomQXData* evenPagesHeader,
-        TCustomQXData* evenPagesFooter);
+    void SaveRTFListTable97(fw::TStream& stream, TCustomQXRTFTables& rtfTables, TQXIntegerList& listOverrideOffsetsList,
+        TCustomQXData* header, TCustomQXData* footer, TCustomQXData* firstPageHeader, TCustomQXData* firstPageFooter,
+        TCustomQXData* evenPagesHeader, TCustomQXData* evenPagesFooter);
 
     bool DoSaveTextToStreamW(fw::TStream& stream, bool selectionOnly, bool root, TQXTextSavingData& saveData);
 
