@@ -764,16 +764,7 @@ void TQXTableItemInfo::ExpandColsForMinWidthConstrained(int row, int col, float 
             }
         if (k == 0)
             return;
-        // Recomputed after the proportional step may have widened the fixed columns.
-        double curNow = -sep;
-        double sumNow = 0;
-        for (int c = col; c < col + span; ++c)
-            if (!isFixed(c)) {
-                curNow += pad(c) + sep;
-                sumNow += pad(c);
-            }
-        (void)curNow;
-        const double a0 = needed - (cur) + sumw;
+        const double a0 = needed - cur + sumw;
         double a = a0;
         double share = a / k;
         bool leftAny = true;
@@ -821,15 +812,10 @@ void TQXTableItemInfo::ExpandColsForMinWidthConstrained(int row, int col, float 
         needed -= other;
         distributeProportionally(true);
         needed += other;
-        // What the fixed columns now hold is no longer to be found in the others.
-        cur = -sep;
-        sumw = 0;
+        // The others make up what the fixed columns, as widened now, leave.
         for (int c = col; c < col + span; ++c)
-            if (!isFixed(c)) {
-                cur += pad(c) + sep;
-                sumw += pad(c);
-            } else
-                needed -= pad(c) + sep;
+            if (isFixed(c))
+                needed -= pad(c);
     }
     distributeToMakeEqual();
 }
