@@ -612,6 +612,29 @@ void FormatCells(TQXTableItemInfo& t, bool vertical, bool noCaching, bool& hasVe
         }
 }
 
+// Starts from `first`, each next one after the size and an equal share of the gaps still to place.
+void PlaceStarts(TQXFMXCoordList& starts, const TQXFMXCoordList& sizes, double first, double gap, int count)
+{
+    starts.Clear();
+    double pos = first;
+    double gaps = gap * count;
+    for (int i = 0; i < count; ++i) {
+        starts.Add(static_cast<float>(pos));
+        const double share = gaps / (count - i);
+        gaps -= share;
+        pos += sizes[i] + share;
+    }
+}
+
+// The padding area of a cell spanning `span` columns (rows) from `index`.
+float SpanSize(const TQXFMXCoordList& sizes, int index, int span, double pad, double gap)
+{
+    double size = sizes[index] + 2.0 * pad;
+    for (int k = 1; k < span; ++k)
+        size += sizes[index + k] + gap;
+    return static_cast<float>(size);
+}
+
 } // namespace
 
 // --- Queries
@@ -1024,25 +1047,15 @@ void TQXTableItemInfo::UpdateCellXCoords(TQXTableItemFormattingInfo& info, bool 
 {
     const auto l = GetLengths(*this, MakeConverter(*this, minNonZeroValue));
     const int n = GetColCount();
-    info.ColStarts.Clear();
-    double x = l.bwx + l.bhs + l.cbx;
-    double gaps = (static_cast<double>(l.hs) + 2.0 * l.hp + 2.0 * l.cbx) * n;
-    for (int c = 0; c < n; ++c) {
-        info.ColStarts.Add(static_cast<float>(x));
-        const double gap = gaps / (n - c);
-        gaps -= gap;
-        x += info.ColWidths[c] + gap;
-    }
+    PlaceStarts(
+        info.ColStarts, info.ColWidths, l.bwx + l.bhs + l.cbx, static_cast<double>(l.hs) + 2.0 * l.hp + 2.0 * l.cbx, n);
     AlignFmtToPixelsHorizontally(info, canvas);
     const double g = static_cast<double>(l.hs) + 2.0 * l.hp + 2.0 * l.cbx;
     for (int r = 0; r < GetRowCount(); ++r)
         for (int c = 0; c < n; ++c)
             if (auto* cell = GetCells(r, c)) {
                 cell->FLeft = info.ColStarts[c];
-                double w = info.ColWidths[c] + 2.0 * l.hp;
-                for (int k = 1; k < cell->FColSpan; ++k)
-                    w += info.ColWidths[c + k] + g;
-                cell->FWidth = static_cast<float>(w);
+                cell->FWidth = SpanSize(info.ColWidths, c, cell->FColSpan, l.hp, g);
             }
     hasVerticalCells = false;
     FormatCells(*this, false, noCaching, hasVerticalCells);
@@ -1052,25 +1065,15 @@ void TQXTableItemInfo::UpdateCellYCoords(TQXTableItemFormattingInfo& info, float
 {
     const auto l = GetLengths(*this, MakeConverter(*this, minNonZeroValue));
     const int m = GetRowCount();
-    info.RowStarts.Clear();
-    double y = l.bwy + l.bvs + l.cby;
-    double gaps = (static_cast<double>(l.vs) + 2.0 * l.vp + 2.0 * l.cby) * m;
-    for (int r = 0; r < m; ++r) {
-        info.RowStarts.Add(static_cast<float>(y));
-        const double gap = gaps / (m - r);
-        gaps -= gap;
-        y += info.RowHeights[r] + gap;
-    }
+    PlaceStarts(info.RowStarts, info.RowHeights, l.bwy + l.bvs + l.cby,
+        static_cast<double>(l.vs) + 2.0 * l.vp + 2.0 * l.cby, m);
     AlignFmtToPixelsVertically(info, canvas);
     const double g = static_cast<double>(l.vs) + 2.0 * l.vp + 2.0 * l.cby;
     for (int r = 0; r < m; ++r)
         for (int c = 0; c < GetColCount(); ++c)
             if (auto* cell = GetCells(r, c)) {
                 cell->FTop = info.RowStarts[r];
-                double h = info.RowHeights[r] + 2.0 * l.vp;
-                for (int k = 1; k < cell->FRowSpan; ++k)
-                    h += info.RowHeights[r + k] + g;
-                cell->FHeight = static_cast<float>(h);
+                cell->FHeight = SpanSize(info.RowHeights, r, cell->FRowSpan, l.vp, g);
             }
 }
 
