@@ -144,6 +144,46 @@ TEST_F(TableLayout, SpanningWidthsGrowTheLowestLevelFirst)
         frame + 300 - 2 * table->FCellHPadding - table->FCellHSpacing - 2 * table->FCellBorderWidth, 0.01);
 }
 
+TEST_F(TableLayout, ConstrainedMinimumsKeepAbsoluteColumnsWhereTheyCan)
+{
+    // Row 0: one cell over both columns. Row 1: a column 50 wide and one automatic (or 100 wide).
+    auto table = F.MakeFilled(2, 2);
+    table->FRows->MergeCells(0, 0, 2, 1, true, false);
+    table->GetCells(1, 0)->FBestWidth = 50;
+    const float hp = static_cast<float>(table->FCellHPadding);
+    const float sep = static_cast<float>(table->FCellHSpacing + 2 * table->FCellBorderWidth);
+
+    TQXFMXCoordList widths(2, 0);
+    widths.Put(0, 50);
+    std::unique_ptr<TQXFMXCoordList> fixed;
+    float extra = 0;
+    table->ExpandColsForMinWidthConstrained(0, 0, 200, widths, fixed, extra, 1);
+    ASSERT_TRUE(fixed);
+    EXPECT_FLOAT_EQ((*fixed)[0], 50);
+    EXPECT_FLOAT_EQ((*fixed)[1], 0);
+    EXPECT_FLOAT_EQ(widths[0], 50);
+    EXPECT_FLOAT_EQ(widths[1], 200 + 2 * hp - (50 + 2 * hp) - sep - 2 * hp);
+    EXPECT_FLOAT_EQ(extra, widths[1]);
+
+    // Both columns absolute: they grow in proportion to their widths with padding.
+    table->GetCells(1, 1)->FBestWidth = 100;
+    TQXFMXCoordList both(2, 0);
+    both.Put(0, 50);
+    both.Put(1, 100);
+    fixed.reset();
+    extra = 0;
+    table->ExpandColsForMinWidthConstrained(0, 0, 300, both, fixed, extra, 1);
+    const float room = 300 + 2 * hp - sep;
+    EXPECT_NEAR(both[0] + 2 * hp, room * (50 + 2 * hp) / (150 + 4 * hp), 0.01);
+    EXPECT_NEAR(both[0] + both[1] + 4 * hp, room, 0.01);
+    EXPECT_NEAR(extra, both[0] + both[1] - 150, 0.01);
+
+    // Enough room already: nothing changes.
+    extra = 0;
+    table->ExpandColsForMinWidthConstrained(0, 0, 100, both, fixed, extra, 1);
+    EXPECT_EQ(extra, 0);
+}
+
 TEST_F(TableLayout, BordersLandOnDevicePixelsAtScale2)
 {
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 800, 200);
