@@ -391,6 +391,18 @@ public:
         TQXIntegerList* oldIndices, int& index) override;
 
     // ---- Column widths and row heights (fmxQXTable.Layout.cpp) ----
+    /// Lays the table out for a document width; `hShift` and `desc` become 0. Print passes are laid out by
+    /// page splitting.
+    void OnDocWidthChange(float docWidth, TQXDrawLineInfo* dli, TQXFMXCanvas& canvas, TCustomQXData* qxData,
+        const TQXScreenAndDevice* sad, float& hShift, float& desc, TQXDocWidthChangeStates state) override;
+    float GetMinWidth(const TQXScreenAndDevice* sad, TQXFMXCanvas* canvas, TCustomQXData* qxData) override;
+    /// The start of row `data`, or the table height past the last row.
+    float GetSoftPageBreakDY(int data) override;
+    void ClearSoftPageBreaks() override;
+    /// The marker -1, the four lists, the size and every cell's rectangle and formatting.
+    void SaveFormattingToStream(fw::TStream& stream, TQXDrawLineInfo* dli) override;
+    /// Reads the block after its marker; raises EFolianError when its lists do not fit the grid.
+    void LoadFormattingFromStream(fw::TStream& stream) override;
     void InternalOnDocWidthChange(float docWidth, TQXTableItemFormattingInfo& info, TQXFMXCanvas& canvas,
         TQXDocWidthChangeStates state, TQXGraphicInterface& graphicInterface);
     float DoGetMinWidth(const TQXScreenAndDevice* sad, TQXFMXCanvas* canvas, bool includeBestWidths);

@@ -1,0 +1,1166 @@
+// Column widths and row heights: the table's width, every column's width, every row's height, the cells'
+// rectangles, the table's minimum width, pixel alignment and the formatting cache block.
+
+#include "tables/fmxQXTable.h"
+
+#include "document/fmxCQXData.h"
+#include "foundation/fmxQXCoordFuncs.h"
+#include "graphics/fmxQXGrIn.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+namespace folian {
+
+namespace {
+
+// Every length of the table in device pixels of the current target.
+struct Lengths {
+    float hp = 0, vp = 0, hs = 0, vs = 0, cbx = 0, cby = 0, bwx = 0, bwy = 0, bhs = 0, bvs = 0;
+};
+
+TQXStyle* TableStyle(const TQXTableItemInfo& table)
+{
+    return table.FRows->FMainQXData ? table.FRows->FMainQXData->GetQXStyle() : nullptr;
+}
+
+struct Converter {
+    TQXStyle* Style;
+    const TQXScreenAndDevice* Sad;
+    float Ppi;
+    float MinNonZero;
+    float X(TQXStyleLength v) const
+    {
+        return Style ? Style->GetAsDevicePixelsX(v, Sad, Ppi, MinNonZero, false) : static_cast<float>(v);
+    }
+    float Y(TQXStyleLength v) const
+    {
+        return Style ? Style->GetAsDevicePixelsY(v, Sad, Ppi, MinNonZero, false) : static_cast<float>(v);
+    }
+};
+
+Converter MakeConverter(TQXTableItemInfo& table, float minNonZero)
+{
+    return Converter{TableStyle(table), table.cursad, table.GetPixelsPerInch(), minNonZero};
+}
+
+Lengths GetLengths(const TQXTableItemInfo& t, const Converter& cv)
+{
+    Lengths l;
+    l.hp = cv.X(t.FCellHPadding);
+    l.vp = cv.Y(t.FCellVPadding);
+    l.hs = cv.X(t.FCellHSpacing);
+    l.vs = cv.Y(t.FCellVSpacing);
+    l.cbx = cv.X(t.FCellBorderWidth);
+    l.cby = cv.Y(t.FCellBorderWidth);
+    l.bwx = cv.X(t.FBorderWidth);
+    l.bwy = cv.Y(t.FBorderWidth);
+    l.bhs = cv.X(t.FBorderHSpacing);
+    l.bvs = cv.Y(t.FBorderVSpacing);
+    return l;
+}
+
+float HorzFrame(const Lengths& l, int n)
+{
+    return 2 * (l.bwx + l.bhs) + l.hs * static_cast<float>(n - 1) + 2 * static_cast<float>(n) * l.cbx;
+}
+
+// Minimum widths of the cells, computed once per pass however often the steps ask.
+class MinWidthCache {
+public:
+    MinWidthCache(TQXTableItemInfo& table, const TQXScreenAndDevice* sad, TQXFMXCanvas* canvas, float minLineWidth)
+        : FTable(table), FSad(sad), FCanvas(canvas), FMinLineWidth(minLineWidth)
+    {
+    }
+    float Cell(TQXTableCellData* cell)
+    {
+        auto it = FCells.find(cell);
+        if (it != FCells.end())
+            return it->second;
+        const float w = cell->GetMinWidth(FSad, FCanvas, FMinLineWidth);
+        FCells.emplace(cell, w);
+        return w;
+    }
+    // The largest minimum of the column's one-column cells.
+    float Column(int col)
+    {
+        float result = 0;
+        for (int r = 0; r < FTable.GetRowCount(); ++r)
+            if (auto* cell = FTable.GetCells(r, col); cell && cell->FColSpan == 1)
+                result = std::max(result, Cell(cell));
+        return result;
+    }
+
+private:
+    TQXTableItemInfo& FTable;
+    const TQXScreenAndDevice* FSad;
+    TQXFMXCanvas* FCanvas;
+    float FMinLineWidth;
+    std::unordered_map<TQXTableCellData*, float> FCells;
+};
+
+// Spreads the deficit of a spanning cell over its columns, equalising them (minimum-width pass).
+void ExpandColsEqualising(
+    TQXTableItemInfo& t, const Lengths& l, std::vector<float>& w, int row, int col, float width, int depth, double& sum)
+{
+    if (width <= 0)
+        return;
+    auto* cell = t.GetCells(row, col);
+    const int span = cell->FColSpan;
+    const double needed = width + 2.0 * l.hp;
+    double spanWidth = (span - 1) * (static_cast<double>(l.hs) + 2.0 * l.cbx);
+    double s = 0;
+    for (int c = col; c < col + span; ++c) {
+        spanWidth += w[c] + 2.0 * l.hp;
+        s += w[c] + 2.0 * l.hp;
+    }
+    if (depth > 30) {
+        double deficit = needed - spanWidth;
+        if (deficit <= 0)
+            return;
+        double total = 0;
+        for (int c = col; c < col + span; ++c) {
+            const double o = w[c] + 2.0 * l.hp;
+            total += QXIsZeroCoord(o) ? 1 : o;
+        }
+        for (int c = col; c < col + span && total > 0; ++c) {
+            double o = w[c] + 2.0 * l.hp;
+            if (QXIsZeroCoord(o))
+                o = 1;
+            const double inc = deficit * o / total;
+            w[c] = static_cast<float>(w[c] + inc);
+            sum += inc;
+            deficit -= inc;
+            total -= o;
+        }
+        return;
+    }
+    if (!(needed > spanWidth) || span <= 0)
+        return;
+    double f = needed - spanWidth + s;
+    int k = span;
+    std::vector<bool> out(static_cast<std::size_t>(span), false);
+    for (int c = col; c < col + span && k > 0 && f > 0; ++c) {
+        const double o = w[c] + 2.0 * l.hp;
+        if (QXLessOrEqualCoords(f / k, o)) {
+            out[static_cast<std::size_t>(c - col)] = true;
+            --k;
+            f -= o;
+        }
+    }
+    for (int c = col; c < col + span && k > 0 && f > 0; ++c) {
+        if (out[static_cast<std::size_t>(c - col)])
+            continue;
+        const double share = f / k;
+        const double o = w[c] + 2.0 * l.hp;
+        if (o < share) {
+            const float nw = static_cast<float>(share - 2.0 * l.hp);
+            sum += nw - w[c];
+            w[c] = nw;
+        }
+        f -= share;
+        --k;
+    }
+    ExpandColsEqualising(t, l, w, row, col, width, depth + 1, sum);
+}
+
+// One layout pass of the column widths.
+class ColumnPass {
+public:
+    ColumnPass(TQXTableItemInfo& table, const Lengths& l, const Converter& cv, MinWidthCache& mins,
+        TQXTableItemFormattingInfo& info, TQXFMXCanvas* canvas)
+        : T(table)
+        , L(l)
+        , Cv(cv)
+        , Mins(mins)
+        , Info(info)
+        , Canvas(canvas)
+        , N(table.GetColCount())
+        , M(table.GetRowCount())
+        , W(static_cast<std::size_t>(N), 0.f)
+        , Level(static_cast<std::size_t>(N), 0)
+    {
+    }
+
+    void Run(float docWidth);
+
+private:
+    float Pad(int c) const { return W[c] + 2 * L.hp; }
+    float AbsBest(int c) const { return Cv.X(T.FRows->GetQXSLengthColWidth(c)); }
+    bool EndsIn(int r, int c, int& mRow, int& mCol, TQXTableCellData*& main) const
+    {
+        main = T.FRows->GetMainCell(r, c, mRow, mCol);
+        return main && mCol + main->FColSpan - 1 == c;
+    }
+    void RecomputeAvail()
+    {
+        Avail = Info.FWidth - HorzFrame(L, N);
+        AvailContent = Avail - 2.0 * L.hp * N;
+    }
+    void ExpandCols(int first, int span, double width, int maxLevel, bool updateMin);
+    void CalcMinWidthsSpan();
+    void CalcPercentWidths();
+    void CalcSpanningBest(bool percent);
+    void CalcFixedWidths();
+    void CalcFixedWidths2();
+    void CompressColumns();
+    void Finish();
+
+    TQXTableItemInfo& T;
+    const Lengths& L;
+    const Converter& Cv;
+    MinWidthCache& Mins;
+    TQXTableItemFormattingInfo& Info;
+    TQXFMXCanvas* Canvas;
+    int N;
+    int M;
+    std::vector<float> W;
+    std::vector<float> MinCopy;
+    std::vector<int> Level;
+    int LevelCount = 0;
+    int AbsCount = 0;
+    double R = 0;
+    double Avail = 0;
+    double AvailContent = 0;
+    double SumMin = 0;
+    bool Fixed = false;
+    bool MinSpanDone = false;
+};
+
+void ColumnPass::ExpandCols(int first, int span, double width, int maxLevel, bool updateMin)
+{
+    if (QXIsZeroCoord(width))
+        return;
+    if (updateMin)
+        maxLevel = 5;
+    int useLevel = -1;
+    for (int lv = 0; lv <= maxLevel && useLevel < 0; ++lv)
+        for (int c = first; c < first + span; ++c)
+            if (Level[c] <= lv) {
+                useLevel = lv;
+                break;
+            }
+    if (useLevel < 0)
+        return;
+    double g = -(static_cast<double>(L.hs) + 2.0 * L.cbx);
+    for (int c = first; c < first + span; ++c)
+        g += Pad(c) + L.hs + 2.0 * L.cbx;
+    const double needed = width + 2.0 * L.hp;
+    if (!QXLessCoords(g, needed))
+        return;
+    double s = 0;
+    int z = 0;
+    for (int c = first; c < first + span; ++c)
+        if (Level[c] <= useLevel) {
+            if (QXIsZeroCoord(Pad(c))) {
+                s += 1;
+                ++z;
+            } else
+                s += Pad(c);
+        }
+    const double d = needed - g;
+    if (!Fixed)
+        R -= d + z;
+    double total = d + s;
+    for (int c = first; c < first + span; ++c) {
+        if (Level[c] > useLevel)
+            continue;
+        double o = Pad(c);
+        if (QXIsZeroCoord(o))
+            o = 1;
+        const double v = s > 0 ? o * total / s : 0;
+        W[c] = static_cast<float>(v - 2.0 * L.hp);
+        if (updateMin)
+            MinCopy[c] = W[c];
+        s -= o;
+        total -= v;
+    }
+}
+
+void ColumnPass::CalcMinWidthsSpan()
+{
+    if (T.FOptions.Has(qxtoIgnoreContentWidth) || MinSpanDone)
+        return;
+    MinSpanDone = true;
+    for (int r = 0; r < M; ++r)
+        for (int c = 0; c < N; ++c)
+            if (auto* cell = T.GetCells(r, c); cell && cell->FColSpan > 1)
+                ExpandCols(c, cell->FColSpan, Mins.Cell(cell), 5, true);
+}
+
+void ColumnPass::CalcPercentWidths()
+{
+    R = AvailContent - SumMin;
+    double p = 0;
+    std::vector<double> ps(static_cast<std::size_t>(N), 0);
+    for (int c = 0; c < N; ++c) {
+        double v = T.FRows->GetPercentColWidth(c, static_cast<float>(Avail)) - 2.0 * L.hp;
+        if (v < 0)
+            v = 0;
+        ps[static_cast<std::size_t>(c)] = v;
+        if (v > W[c]) {
+            p += v;
+            R += W[c];
+        }
+    }
+    if (p == 0)
+        return;
+    for (int c = 0; c < N; ++c) {
+        const double v = ps[static_cast<std::size_t>(c)];
+        if (v == 0)
+            continue;
+        if (QXLessOrEqualCoords(v, W[c])) {
+            Level[c] = 4;
+            ++LevelCount;
+            continue;
+        }
+        if (v > 0) {
+            Level[c] = 4;
+            ++LevelCount;
+        }
+        if (QXLessCoords(W[c], v))
+            W[c] = static_cast<float>(v);
+        R -= W[c];
+    }
+}
+
+// Spanning cells with a percentage (or, with `percent` false, an absolute) best width.
+void ColumnPass::CalcSpanningBest(bool percent)
+{
+    int longest = 0;
+    for (int c = 0; c < N; ++c) {
+        std::vector<double> bySpan(static_cast<std::size_t>(N + 1), 0);
+        int maxK = 0;
+        for (int r = 0; r < M; ++r) {
+            int mRow = 0;
+            int mCol = 0;
+            TQXTableCellData* main = nullptr;
+            if (!EndsIn(r, c, mRow, mCol, main) || mRow != r || main->FColSpan < 2)
+                continue;
+            const int k = main->FColSpan;
+            double q = 0;
+            if (percent) {
+                if (main->FBestWidth >= 0 || k >= N)
+                    continue;
+                q = -static_cast<double>(main->FBestWidth) * Avail / 100 - 2.0 * L.hp;
+            } else {
+                if (main->FBestWidth <= 0)
+                    continue;
+                q = Cv.X(static_cast<TQXStyleLength>(main->FBestWidth));
+            }
+            bySpan[static_cast<std::size_t>(k)] = std::max(bySpan[static_cast<std::size_t>(k)], q);
+            maxK = std::max(maxK, k);
+        }
+        for (int k = 2; k <= maxK; ++k)
+            if (bySpan[static_cast<std::size_t>(k)] > 0)
+                ExpandCols(c - k + 1, k, bySpan[static_cast<std::size_t>(k)], percent ? 4 : 2, false);
+        for (int cc = c; cc > c - maxK && cc >= 0; --cc)
+            if (Level[cc] == 0) {
+                Level[cc] = percent ? 3 : 1;
+                ++LevelCount;
+                if (!percent)
+                    ++AbsCount;
+            }
+        longest = std::max(longest, maxK);
+    }
+}
+
+void ColumnPass::CalcFixedWidths()
+{
+    for (int c = 0; c < N; ++c) {
+        if (Level[c] != 0)
+            continue;
+        const float w = AbsBest(c);
+        if (w > 0) {
+            Level[c] = 2;
+            ++LevelCount;
+            ++AbsCount;
+            W[c] = std::max(W[c], w);
+        }
+    }
+}
+
+void ColumnPass::CalcFixedWidths2()
+{
+    std::vector<double> noted(static_cast<std::size_t>(N), 0);
+    double f = 0;
+    for (int c = 0; c < N; ++c) {
+        if (Level[c] != 0)
+            continue;
+        const double fw = AbsBest(c);
+        if (!QXIsPositiveCoord(fw))
+            continue;
+        Level[c] = 2;
+        ++LevelCount;
+        ++AbsCount;
+        if (QXLessCoords(W[c], fw)) {
+            noted[static_cast<std::size_t>(c)] = fw;
+            R += W[c];
+            f += fw;
+        }
+    }
+    double y = f > R ? R : f;
+    if (!(f > 0))
+        return;
+    for (int c = 0; c < N; ++c) {
+        const double fc = noted[static_cast<std::size_t>(c)];
+        if (Level[c] != 2 || fc <= 0)
+            continue;
+        double v = fc * y / f;
+        if (v > R)
+            v = R;
+        if (v < W[c])
+            v = W[c];
+        R -= v;
+        W[c] = static_cast<float>(v);
+        f -= fc;
+        y -= v;
+    }
+}
+
+void ColumnPass::CompressColumns()
+{
+    while (QXIsNegativeCoord(R)) {
+        const double before = R;
+        double q = 0;
+        for (int c = 0; c < N; ++c)
+            if (QXLessCoords(MinCopy[c], W[c]))
+                q += W[c];
+        if (q <= 0)
+            break;
+        double b = R;
+        for (int c = 0; c < N; ++c) {
+            if (!QXLessCoords(MinCopy[c], W[c]))
+                continue;
+            const double old = W[c];
+            const double d = old * b / q;
+            double v = old + d;
+            if (v < MinCopy[c])
+                v = MinCopy[c];
+            R += old - v;
+            W[c] = static_cast<float>(v);
+            b -= d;
+            q -= old;
+        }
+        if (QXEqualCoords(before, R))
+            break;
+    }
+}
+
+void ColumnPass::Finish()
+{
+    if (Fixed) {
+        double sum = 0;
+        for (float w : W)
+            sum += w;
+        Info.FWidth = static_cast<float>(HorzFrame(L, N) + 2.0 * L.hp * N + sum);
+        return;
+    }
+    if (!(R > 0) || QXIsZeroCoord(R))
+        return;
+    if (LevelCount < N) {
+        int count = LevelCount;
+        for (int c = 0; c < N && R > 0 && count < N; ++c)
+            if (Level[c] == 0) {
+                const double inc = R / (N - count);
+                W[c] = static_cast<float>(W[c] + inc);
+                R -= inc;
+                ++count;
+            }
+        return;
+    }
+    std::vector<double> weight(static_cast<std::size_t>(N), 0);
+    double total = 0;
+    if (AbsCount == 0) {
+        for (int c = 0; c < N; ++c)
+            if (T.FRows->IsPercentWidthColumn(c)) {
+                double v = T.FRows->GetPercentColWidth(c, static_cast<float>(Avail - 2.0 * L.hp));
+                weight[static_cast<std::size_t>(c)] = v > 0 ? v : 1;
+            }
+    } else {
+        for (int c = 0; c < N; ++c)
+            if (!T.FRows->IsPercentWidthColumn(c) && T.FRows->GetQXSLengthColWidth(c) == 0)
+                weight[static_cast<std::size_t>(c)] = 1;
+        bool any = std::any_of(weight.begin(), weight.end(), [](double v) { return v > 0; });
+        if (!any)
+            for (int c = 0; c < N; ++c)
+                if (!T.FRows->IsPercentWidthColumn(c) && T.FRows->GetQXSLengthColWidth(c) > 0)
+                    weight[static_cast<std::size_t>(c)] = T.FRows->GetQXSLengthColWidth(c);
+    }
+    for (double v : weight)
+        total += v;
+    for (int c = 0; c < N && R > 0 && total > 0; ++c) {
+        const double wt = weight[static_cast<std::size_t>(c)];
+        if (wt <= 0)
+            continue;
+        const double inc = std::min(R * wt / total, R);
+        W[c] = static_cast<float>(W[c] + inc);
+        R -= inc;
+        total -= wt;
+    }
+}
+
+void ColumnPass::Run(float docWidth)
+{
+    (void)docWidth;
+    Fixed = T.IsFixedWidthTable();
+    if (Fixed) {
+        Avail = AvailContent = 0;
+    } else
+        RecomputeAvail();
+    R = 0;
+    Info.QuickClear();
+    SumMin = 0;
+    for (int c = 0; c < N; ++c) {
+        W[c] = T.FOptions.Has(qxtoIgnoreContentWidth) ? 0.f : Mins.Column(c);
+        SumMin += W[c];
+    }
+    if (!Fixed) {
+        const float m = T.DoGetMinWidth(T.cursad, Canvas, false);
+        if (QXLessOrEqualCoords(Info.FWidth, m)) {
+            Info.FWidth = m;
+            RecomputeAvail();
+        }
+    }
+    MinCopy = W;
+    if (!Fixed) {
+        CalcPercentWidths();
+        CalcSpanningBest(true);
+        CompressColumns();
+    }
+    if (Fixed)
+        CalcFixedWidths();
+    else if (R > 0)
+        CalcFixedWidths2();
+    CompressColumns();
+    CalcMinWidthsSpan();
+    if (Fixed || R > 0)
+        CalcSpanningBest(false);
+    CompressColumns();
+    CalcMinWidthsSpan();
+    CompressColumns();
+    Finish();
+    for (float w : W)
+        Info.ColWidths.Add(w);
+}
+
+// Rounds to device pixels: round(v·k + 0.0001)/k.
+float Snap(double v, double k)
+{
+    return static_cast<float>(std::round(v * k + 0.0001) / k);
+}
+
+double CanvasScale(TQXTableItemInfo& t, TQXFMXCanvas* canvas)
+{
+    if (!canvas)
+        return 1;
+    auto* style = TableStyle(t);
+    if (!style)
+        return 1;
+    const fw::TCanvas* c = style->GetGraphicInterface().GetCanvas(canvas);
+    return c && c->Scale() > 0 ? c->Scale() : 1;
+}
+
+// The alignment of one direction: starts, sizes, the table size, padding, cell border and spacing.
+void AlignToPixels(
+    TQXFMXCoordList& starts, TQXFMXCoordList& sizes, float& total, float pad, float border, float spacing, double k)
+{
+    const int n = starts.Count();
+    if (n == 0 || sizes.Count() < n)
+        return;
+    for (int i = 0; i < n; ++i) {
+        const double x = starts[i] - static_cast<double>(border);
+        starts.Put(i, static_cast<float>(starts[i] + (Snap(x, k) - x)));
+    }
+    total = Snap(total, k);
+    const double gap = Snap(static_cast<double>(border) + spacing, k);
+    for (int i = 0; i + 1 < n; ++i) {
+        const double w = sizes[i];
+        sizes.Put(i, static_cast<float>(w + (starts[i + 1] - gap) - (starts[i] + w + 2.0 * pad + border)));
+    }
+    sizes.Put(n - 1, static_cast<float>(total - starts[n - 1] - (starts[0] + 2.0 * pad)));
+}
+
+// Formats the cells with (or without) vertical text at their widths, with the root and cell states of a
+// partial pass.
+void FormatCells(TQXTableItemInfo& t, bool vertical, bool noCaching, bool& hasVerticalCells)
+{
+    TCustomQXData* root = t.FRows->FMainQXData ? t.FRows->FMainQXData->GetAbsoluteRootData() : nullptr;
+    const bool hadPart = root && root->State.Has(qxstFormattingPart);
+    if (root)
+        root->State.Include(qxstFormattingPart);
+    fw::ScopeGuard restoreRoot([&] {
+        if (root && !hadPart)
+            root->State.Exclude(qxstFormattingPart);
+    });
+    for (int r = 0; r < t.GetRowCount(); ++r)
+        for (int c = 0; c < t.GetColCount(); ++c) {
+            auto* cell = t.GetCells(r, c);
+            if (!cell)
+                continue;
+            if (cell->IsVerticalText() != vertical) {
+                if (!vertical)
+                    hasVerticalCells = true;
+                continue;
+            }
+            cell->State.Include(qxstDoNotMoveChildren);
+            fw::ScopeGuard restoreCell([cell] { cell->State.Exclude(qxstDoNotMoveChildren); });
+            cell->Format(noCaching, false, nullptr);
+        }
+}
+
+// Starts from `first`, each next one after the size and an equal share of the gaps still to place.
+void PlaceStarts(TQXFMXCoordList& starts, const TQXFMXCoordList& sizes, double first, double gap, int count)
+{
+    starts.Clear();
+    double pos = first;
+    double gaps = gap * count;
+    for (int i = 0; i < count; ++i) {
+        starts.Add(static_cast<float>(pos));
+        const double share = gaps / (count - i);
+        gaps -= share;
+        pos += sizes[i] + share;
+    }
+}
+
+// The padding area of a cell spanning `span` columns (rows) from `index`.
+float SpanSize(const TQXFMXCoordList& sizes, int index, int span, double pad, double gap)
+{
+    double size = sizes[index] + 2.0 * pad;
+    for (int k = 1; k < span; ++k)
+        size += sizes[index + k] + gap;
+    return static_cast<float>(size);
+}
+
+} // namespace
+
+// --- Queries
+
+float TQXTableItemInfo::GetHorzExtraPix(float minNonZeroValue)
+{
+    const auto l = GetLengths(*this, MakeConverter(*this, minNonZeroValue));
+    return HorzFrame(l, GetColCount());
+}
+
+bool TQXTableItemInfo::IsFixedWidthTable()
+{
+    if (FBestWidth != 0)
+        return false;
+    const int n = GetColCount();
+    const int m = GetRowCount();
+    if (n == 0 || m == 0)
+        return false;
+    for (int c = 0; c < n; ++c) {
+        bool hasAbsolute = false;
+        bool ownCell = false;
+        for (int r = 0; r < m; ++r) {
+            int mRow = 0;
+            int mCol = 0;
+            auto* main = FRows->GetMainCell(r, c, mRow, mCol);
+            if (!main)
+                continue;
+            if (main->FBestWidth < 0)
+                return false;
+            if (mCol == c)
+                ownCell = true;
+            if (mCol + main->FColSpan - 1 == c && main->FBestWidth > 0)
+                hasAbsolute = true;
+        }
+        if (!hasAbsolute || !ownCell)
+            return false;
+    }
+    return true;
+}
+
+// --- Minimum width
+
+void TQXTableItemInfo::ExpandColsForMinWidthConstrained(int row, int col, float minWidth, TQXFMXCoordList& widths,
+    std::unique_ptr<TQXFMXCoordList>& fixedWidths, float& extra, float minNonZeroValue)
+{
+    if (QXIsZeroCoord(minWidth))
+        return;
+    const auto cv = MakeConverter(*this, minNonZeroValue);
+    const auto l = GetLengths(*this, cv);
+    const int span = GetCells(row, col)->FColSpan;
+    const double sep = static_cast<double>(l.hs) + 2.0 * l.cbx;
+    auto pad = [&](int c) { return static_cast<double>(widths[c]) + 2.0 * l.hp; };
+    double needed = minWidth + 2.0 * l.hp;
+    double cur = -sep;
+    double sumw = 0;
+    for (int c = col; c < col + span; ++c) {
+        cur += pad(c) + sep;
+        sumw += pad(c);
+    }
+    if (QXLessOrEqualCoords(needed, cur))
+        return;
+    if (!fixedWidths) {
+        fixedWidths = std::make_unique<TQXFMXCoordList>();
+        for (int c = 0; c < GetColCount(); ++c)
+            fixedWidths->Add(FRows->IsPercentWidthColumn(c) ? 0.f : cv.X(FRows->GetQXSLengthColWidth(c)));
+    }
+    auto& fw_ = *fixedWidths;
+    auto isFixed = [&](int c) { return fw_[c] != 0; };
+    double fixedcur = -sep;
+    double fixedsum = 0;
+    double other = 0;
+    int kf = 0;
+    for (int c = col; c < col + span; ++c)
+        if (isFixed(c)) {
+            fixedcur += fw_[c] + 2.0 * l.hp + sep;
+            fixedsum += fw_[c] + 2.0 * l.hp;
+            ++kf;
+        } else
+            other += pad(c) + sep;
+
+    auto widen = [&](int c, double share) {
+        const float nw = static_cast<float>(share - 2.0 * l.hp);
+        extra += nw - widths[c];
+        widths.Put(c, nw);
+    };
+
+    auto distributeProportionally = [&](bool limit) {
+        std::vector<bool> part(static_cast<std::size_t>(span), false);
+        for (int c = col; c < col + span; ++c)
+            part[static_cast<std::size_t>(c - col)] = isFixed(c);
+        const double fixedsumAll = fixedsum;
+        double b = needed - fixedcur + fixedsum;
+        double y = b;
+        auto cut = [&](int c, double share) {
+            const double cap = fw_[c] + 2.0 * l.hp;
+            return limit && QXLessCoords(cap, share) ? cap : share;
+        };
+        for (;;) {
+            const double d = fixedsum;
+            y = b;
+            bool left = false;
+            int remaining = 0;
+            for (int c = col; c < col + span; ++c) {
+                if (!part[static_cast<std::size_t>(c - col)])
+                    continue;
+                const double share = d > 0 ? cut(c, (fw_[c] + 2.0 * l.hp) * b / d) : 0;
+                if (QXLessCoords(share, pad(c))) {
+                    part[static_cast<std::size_t>(c - col)] = false;
+                    fixedsum -= fw_[c] + 2.0 * l.hp;
+                    y -= pad(c);
+                    left = true;
+                } else
+                    ++remaining;
+            }
+            if (remaining == 0) {
+                for (int c = col; c < col + span; ++c)
+                    part[static_cast<std::size_t>(c - col)] = isFixed(c);
+                fixedsum = fixedsumAll;
+                break;
+            }
+            if (!left)
+                break;
+            b = y;
+        }
+        int count = 0;
+        for (bool p : part)
+            count += p ? 1 : 0;
+        for (int c = col; c < col + span && count > 0; ++c) {
+            if (!part[static_cast<std::size_t>(c - col)])
+                continue;
+            const double share = fixedsum > 0 ? cut(c, (fw_[c] + 2.0 * l.hp) * y / fixedsum) : 0;
+            if (QXLessCoords(pad(c), share)) {
+                widen(c, share);
+                fixedsum -= fw_[c] + 2.0 * l.hp;
+                if (count == 1)
+                    break;
+            }
+            y -= share;
+            --count;
+        }
+    };
+
+    auto distributeToMakeEqual = [&]() {
+        std::vector<bool> part(static_cast<std::size_t>(span), false);
+        int k = 0;
+        for (int c = col; c < col + span; ++c)
+            if (!isFixed(c)) {
+                part[static_cast<std::size_t>(c - col)] = true;
+                ++k;
+            }
+        if (k == 0)
+            return;
+        const double a0 = needed - cur + sumw;
+        double a = a0;
+        double share = a / k;
+        bool leftAny = true;
+        while (leftAny && k > 0) {
+            leftAny = false;
+            for (int c = col; c < col + span; ++c)
+                if (part[static_cast<std::size_t>(c - col)] && QXLessCoords(share, pad(c))) {
+                    part[static_cast<std::size_t>(c - col)] = false;
+                    a -= pad(c);
+                    --k;
+                    leftAny = true;
+                }
+            if (leftAny && k > 0)
+                share = a / k;
+        }
+        if (k == 0) {
+            for (int c = col; c < col + span; ++c)
+                if (!isFixed(c)) {
+                    part[static_cast<std::size_t>(c - col)] = true;
+                    ++k;
+                }
+            a = a0;
+            share = a / k;
+        }
+        for (int c = col; c < col + span && k > 0; ++c) {
+            if (!part[static_cast<std::size_t>(c - col)])
+                continue;
+            if (QXLessCoords(pad(c), share))
+                widen(c, share);
+            if (k == 1)
+                break;
+            a -= share;
+            --k;
+            share = a / k;
+        }
+    };
+
+    bool allFixed = kf == span;
+    if (kf > 0 && (allFixed || QXLessOrEqualCoords(needed, fixedcur))) {
+        needed -= other;
+        distributeProportionally(false);
+        return;
+    }
+    if (kf > 0) {
+        needed -= other;
+        distributeProportionally(true);
+        needed += other;
+        // The others make up what the fixed columns, as widened now, leave.
+        for (int c = col; c < col + span; ++c)
+            if (isFixed(c))
+                needed -= pad(c);
+    }
+    distributeToMakeEqual();
+}
+
+float TQXTableItemInfo::DoGetMinWidth(const TQXScreenAndDevice* sad, TQXFMXCanvas* canvas, bool includeBestWidths)
+{
+    const auto* savedSad = cursad;
+    cursad = sad;
+    fw::ScopeGuard restore([&] { cursad = savedSad; });
+    auto* style = TableStyle(*this);
+    const float mnz = style ? style->GetGraphicInterface().MinLineWidth(canvas) : 1;
+    const auto cv = MakeConverter(*this, mnz);
+    const auto l = GetLengths(*this, cv);
+    const int n = GetColCount();
+    const int m = GetRowCount();
+    if (n == 0 || m == 0)
+        return 2 * (l.bwx + l.bhs);
+    const double start = HorzFrame(l, n) + 2.0 * l.hp * n;
+    const bool ignore = FOptions.Has(qxtoIgnoreContentWidth);
+    MinWidthCache mins(*this, sad, canvas, mnz);
+    TQXFMXCoordList widths;
+    double sum = 0;
+    for (int c = 0; c < n; ++c) {
+        float w = ignore ? 0.f : mins.Column(c);
+        if (includeBestWidths && FBestWidth == 0)
+            w = std::max(w, cv.X(FRows->GetQXSLengthColWidth(c)));
+        widths.Add(w);
+        sum += w;
+    }
+    std::unique_ptr<TQXFMXCoordList> fixedWidths;
+    std::vector<float> eq;
+    for (int r = 0; r < m; ++r)
+        for (int c = 0; c < n; ++c) {
+            auto* cell = GetCells(r, c);
+            if (!cell || cell->FColSpan <= 1)
+                continue;
+            float mw = ignore ? 0.f : mins.Cell(cell);
+            if (FBestWidth != 0 || !includeBestWidths) {
+                float extra = 0;
+                ExpandColsForMinWidthConstrained(r, c, mw, widths, fixedWidths, extra, mnz);
+                sum += extra;
+            } else {
+                if (cell->FBestWidth > 0)
+                    mw = std::max(mw, cv.X(static_cast<TQXStyleLength>(cell->FBestWidth)));
+                eq.assign(widths.begin(), widths.end());
+                ExpandColsEqualising(*this, l, eq, r, c, mw, 0, sum);
+                for (int i = 0; i < n; ++i)
+                    widths.Put(i, eq[static_cast<std::size_t>(i)]);
+            }
+        }
+    float result = static_cast<float>(start + sum);
+    if (includeBestWidths && FBestWidth > 0)
+        result = std::max(result, cv.X(static_cast<TQXStyleLength>(FBestWidth)));
+    return result;
+}
+
+float TQXTableItemInfo::GetMinWidth(const TQXScreenAndDevice* sad, TQXFMXCanvas* canvas, TCustomQXData* /*qxData*/)
+{
+    return DoGetMinWidth(sad, canvas, true);
+}
+
+// --- The layout
+
+void TQXTableItemInfo::OnDocWidthChange(float docWidth, TQXDrawLineInfo* /*dli*/, TQXFMXCanvas& canvas,
+    TCustomQXData* /*qxData*/, const TQXScreenAndDevice* /*sad*/, float& hShift, float& desc,
+    TQXDocWidthChangeStates state)
+{
+    hShift = 0;
+    desc = 0;
+    if (state.Has(qxdwcsPrinting))
+        return; // Print records are laid out with the print information of page splitting.
+    if (FState.Has(qxtsModified)) {
+        FState.Exclude(qxtsModified);
+        Fmt->FWidth = 0;
+        state.Exclude(qxdwcsThisLevelOnly);
+    }
+    if (state.Has(qxdwcsThisLevelOnly))
+        return;
+    auto* style = TableStyle(*this);
+    if (!style)
+        return;
+    auto& gi = style->GetGraphicInterface();
+    FMinLineWidth = gi.MinLineWidth(&canvas);
+    InternalOnDocWidthChange(docWidth, *Fmt, canvas, state, gi);
+}
+
+void TQXTableItemInfo::InternalOnDocWidthChange(float docWidth, TQXTableItemFormattingInfo& info, TQXFMXCanvas& canvas,
+    TQXDocWidthChangeStates state, TQXGraphicInterface& graphicInterface)
+{
+    const float mnz = graphicInterface.MinLineWidth(&canvas);
+    const auto cv = MakeConverter(*this, mnz);
+    const auto l = GetLengths(*this, cv);
+    const int n = GetColCount();
+    const int m = GetRowCount();
+    if (n == 0 || m == 0) {
+        info.QuickClear();
+        info.FWidth = std::max(2 * (l.bwx + l.bhs), 1.f);
+        info.FHeight = std::max(2 * (l.bwy + l.bvs), 1.f);
+        return;
+    }
+    const bool noCaching = state.Has(qxdwcsNoCaching);
+    const bool reformatting = state.Has(qxdwcsReformatting);
+    // Stored widths decide only when they were measured at a known resolution and still match the grid.
+    const bool useStored
+        = FStoredColWidths && FStoredColWidths->ppxDevice > 0 && FStoredColWidths->ColWidths.Count() == n;
+    if (useStored) {
+        info.QuickClear();
+        const auto& s = *FStoredColWidths;
+        if (cursad) {
+            auto scale = [&](int v) {
+                return static_cast<float>(static_cast<std::int64_t>(v) * cursad->ppixDevice / s.ppxDevice);
+            };
+            info.FWidth = scale(s.TableWidth);
+            for (int c = 0; c < n; ++c)
+                info.ColWidths.Add(scale(s.ColWidths[c]));
+        } else {
+            info.FWidth = static_cast<float>(s.TableWidth);
+            for (int c = 0; c < n; ++c)
+                info.ColWidths.Add(static_cast<float>(s.ColWidths[c]));
+        }
+    } else {
+        float target = 0;
+        if (FBestWidth > 0)
+            target = cv.X(static_cast<TQXStyleLength>(FBestWidth));
+        else if (FBestWidth < 0)
+            target = static_cast<float>(-static_cast<double>(FBestWidth) * docWidth / 100);
+        else if (!IsFixedWidthTable())
+            target = std::max(docWidth, DoGetMinWidth(cursad, &canvas, true));
+        if (target != 0 && target == info.FWidth && !noCaching)
+            return;
+        info.FWidth = target;
+        MinWidthCache mins(*this, cursad, &canvas, mnz);
+        ColumnPass pass(*this, l, cv, mins, info, &canvas);
+        pass.Run(docWidth);
+    }
+    bool hasVerticalCells = false;
+    UpdateCellXCoords(info, noCaching, reformatting, hasVerticalCells, mnz, canvas);
+
+    // Row heights from the formatted cells.
+    info.RowHeights.Clear();
+    info.FHeight = 2 * (l.vp * static_cast<float>(m) + l.bwy + l.bvs) + l.vs * static_cast<float>(m - 1)
+        + 2 * static_cast<float>(m) * l.cby;
+    std::vector<float> heights(static_cast<std::size_t>(m), 0.f);
+    for (int r = 0; r < m; ++r) {
+        float h = 0;
+        for (int c = 0; c < n; ++c)
+            if (auto* cell = GetCells(r, c); cell && cell->FRowSpan <= 1)
+                h = std::max(h, cell->GetCellHeight());
+        if (QXIsZeroCoord(h))
+            h = 10;
+        heights[static_cast<std::size_t>(r)] = h;
+        info.FHeight += h;
+    }
+    // Cells spanning rows.
+    auto* style = TableStyle(*this);
+    const double sep = static_cast<double>(l.vs) + 2.0 * l.cby;
+    for (int r = 0; r < m; ++r)
+        for (int c = 0; c < n; ++c) {
+            auto* cell = GetCells(r, c);
+            if (!cell || cell->FRowSpan <= 1)
+                continue;
+            const int last = r + cell->FRowSpan - 1;
+            const double needed = cell->GetCellHeight()
+                + 2.0 * (style ? style->GetAsPixels(FCellVPadding, GetPixelsPerInch(), mnz) : FCellVPadding);
+            double e = -sep;
+            double total = 0;
+            double sum = 0;
+            std::vector<bool> freeRow(static_cast<std::size_t>(cell->FRowSpan), true);
+            for (int rr = r; rr <= last; ++rr) {
+                e += heights[static_cast<std::size_t>(rr)] + 2.0 * l.vp + sep;
+                for (int cc = 0; cc < n; ++cc)
+                    if (auto* other = GetCells(rr, cc); other && rr + other->FRowSpan - 1 <= last) {
+                        freeRow[static_cast<std::size_t>(rr - r)] = false;
+                        break;
+                    }
+                sum += heights[static_cast<std::size_t>(rr)];
+                if (freeRow[static_cast<std::size_t>(rr - r)])
+                    total += heights[static_cast<std::size_t>(rr)];
+            }
+            if (!(needed > e))
+                continue;
+            double f = needed - e;
+            info.FHeight = static_cast<float>(info.FHeight + f);
+            const bool anyFree = std::find(freeRow.begin(), freeRow.end(), true) != freeRow.end();
+            double g = anyFree ? total : sum;
+            for (int rr = r; rr <= last; ++rr) {
+                if (anyFree && !freeRow[static_cast<std::size_t>(rr - r)])
+                    continue;
+                auto& h = heights[static_cast<std::size_t>(rr)];
+                const double inc = g > 0 ? h * f / g : f;
+                g -= h;
+                f -= inc;
+                h = static_cast<float>(h + inc);
+            }
+        }
+    for (float h : heights)
+        info.RowHeights.Add(h);
+    UpdateCellYCoords(info, mnz, canvas);
+    if (hasVerticalCells)
+        FormatVerticalCells(info, noCaching, reformatting);
+    AfterFormatting(info);
+}
+
+void TQXTableItemInfo::UpdateCellXCoords(TQXTableItemFormattingInfo& info, bool noCaching, bool /*reformatting*/,
+    bool& hasVerticalCells, float minNonZeroValue, TQXFMXCanvas& canvas)
+{
+    const auto l = GetLengths(*this, MakeConverter(*this, minNonZeroValue));
+    const int n = GetColCount();
+    PlaceStarts(
+        info.ColStarts, info.ColWidths, l.bwx + l.bhs + l.cbx, static_cast<double>(l.hs) + 2.0 * l.hp + 2.0 * l.cbx, n);
+    AlignFmtToPixelsHorizontally(info, canvas);
+    const double g = static_cast<double>(l.hs) + 2.0 * l.hp + 2.0 * l.cbx;
+    for (int r = 0; r < GetRowCount(); ++r)
+        for (int c = 0; c < n; ++c)
+            if (auto* cell = GetCells(r, c)) {
+                cell->FLeft = info.ColStarts[c];
+                cell->FWidth = SpanSize(info.ColWidths, c, cell->FColSpan, l.hp, g);
+            }
+    hasVerticalCells = false;
+    FormatCells(*this, false, noCaching, hasVerticalCells);
+}
+
+void TQXTableItemInfo::UpdateCellYCoords(TQXTableItemFormattingInfo& info, float minNonZeroValue, TQXFMXCanvas& canvas)
+{
+    const auto l = GetLengths(*this, MakeConverter(*this, minNonZeroValue));
+    const int m = GetRowCount();
+    PlaceStarts(info.RowStarts, info.RowHeights, l.bwy + l.bvs + l.cby,
+        static_cast<double>(l.vs) + 2.0 * l.vp + 2.0 * l.cby, m);
+    AlignFmtToPixelsVertically(info, canvas);
+    const double g = static_cast<double>(l.vs) + 2.0 * l.vp + 2.0 * l.cby;
+    for (int r = 0; r < m; ++r)
+        for (int c = 0; c < GetColCount(); ++c)
+            if (auto* cell = GetCells(r, c)) {
+                cell->FTop = info.RowStarts[r];
+                cell->FHeight = SpanSize(info.RowHeights, r, cell->FRowSpan, l.vp, g);
+            }
+}
+
+void TQXTableItemInfo::AlignFmtToPixelsHorizontally(TQXTableItemFormattingInfo& info, TQXFMXCanvas& canvas)
+{
+    const double k = CanvasScale(*this, &canvas);
+    const auto l = GetLengths(*this, MakeConverter(*this, static_cast<float>(1 / k)));
+    AlignToPixels(info.ColStarts, info.ColWidths, info.FWidth, l.hp, l.cbx, l.hs, k);
+}
+
+void TQXTableItemInfo::AlignFmtToPixelsVertically(TQXTableItemFormattingInfo& info, TQXFMXCanvas& canvas)
+{
+    const double k = CanvasScale(*this, &canvas);
+    const auto l = GetLengths(*this, MakeConverter(*this, static_cast<float>(1 / k)));
+    AlignToPixels(info.RowStarts, info.RowHeights, info.FHeight, l.vp, l.cby, l.vs, k);
+}
+
+void TQXTableItemInfo::FormatVerticalCells(TQXTableItemFormattingInfo& /*info*/, bool noCaching, bool /*reformatting*/)
+{
+    bool unused = false;
+    FormatCells(*this, true, noCaching, unused);
+}
+
+// --- Soft page breaks and the formatting cache
+
+float TQXTableItemInfo::GetSoftPageBreakDY(int data)
+{
+    if (data >= 0 && data < Fmt->RowStarts.Count())
+        return Fmt->RowStarts[data];
+    return Fmt->FHeight;
+}
+
+void TQXTableItemInfo::ClearSoftPageBreaks()
+{
+    for (int r = 0; r < GetRowCount(); ++r)
+        for (int c = 0; c < GetColCount(); ++c)
+            if (auto* cell = GetCells(r, c))
+                cell->ClearSoftPageBreaks();
+}
+
+void TQXTableItemInfo::SaveFormattingToStream(fw::TStream& stream, TQXDrawLineInfo* /*dli*/)
+{
+    stream.WriteInt32(-1);
+    const auto& f = *Fmt;
+    f.ColWidths.SaveToStream(stream);
+    f.RowHeights.SaveToStream(stream);
+    f.ColStarts.SaveToStream(stream);
+    f.RowStarts.SaveToStream(stream);
+    stream.WriteValue(f.FWidth);
+    stream.WriteValue(f.FHeight);
+    for (int r = 0; r < GetRowCount(); ++r)
+        for (int c = 0; c < GetColCount(); ++c)
+            if (auto* cell = GetCells(r, c)) {
+                stream.WriteValue(cell->FLeft);
+                stream.WriteValue(cell->FTop);
+                stream.WriteValue(cell->FWidth);
+                stream.WriteValue(cell->FHeight);
+                cell->SaveFormattingToStream(stream);
+            }
+}
+
+void TQXTableItemInfo::LoadFormattingFromStream(fw::TStream& stream)
+{
+    auto& f = *Fmt;
+    f.ColWidths.LoadFromStream(stream);
+    f.RowHeights.LoadFromStream(stream);
+    f.ColStarts.LoadFromStream(stream);
+    f.RowStarts.LoadFromStream(stream);
+    // The lists are indexed by row and column later on: a block for another grid is refused.
+    const int n = GetColCount();
+    const int m = GetRowCount();
+    if (f.ColWidths.Count() != n || f.ColStarts.Count() != n || f.RowHeights.Count() != m || f.RowStarts.Count() != m) {
+        f.Clear();
+        f.FWidth = 0;
+        throw EFolianError(u"Invalid formatting block of a table");
+    }
+    f.FWidth = stream.ReadValue<float>();
+    f.FHeight = stream.ReadValue<float>();
+    for (int r = 0; r < m; ++r)
+        for (int c = 0; c < n; ++c)
+            if (auto* cell = GetCells(r, c)) {
+                cell->FLeft = stream.ReadValue<float>();
+                cell->FTop = stream.ReadValue<float>();
+                cell->FWidth = stream.ReadValue<float>();
+                cell->FHeight = stream.ReadValue<float>();
+                cell->LoadFormattingFromStream(stream);
+            }
+}
+
+} // namespace folian
