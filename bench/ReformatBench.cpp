@@ -1,7 +1,8 @@
 // Typing into a formatted document of about 1 MB (5,000 paragraphs at a width of 600 pixels): each
 // keystroke reformats the paragraph it changed. Prints the time of a full pass, of a keystroke that keeps
 // the paragraph's height, and of one that adds a line and moves everything below. Then paints a view near
-// the end of a document of one long paragraph: the first paint and the later ones.
+// the end of a document of one long paragraph: the first paint and the later ones. Last, a document of
+// about 1 MB turned by 90 degrees that draws its lines bottom to top: a paint and a click.
 
 #include "formatting/FormattedTestData.h"
 #include "framework/drawing/fwBitmap.h"
@@ -48,8 +49,17 @@ struct TScrolled : testing::TestFormattedData {
     float GetVOffs() override { return VOffs; }
 };
 
-struct TSample {
-    fw::Owned<TScrolled> Doc = fw::Make<TScrolled>();
+/// A turned document that draws its lines bottom to top, as a table cell may.
+struct TReversed : TScrolled {
+    bool IsLineOrderReversed() override { return true; }
+    float GetTransformedY(float y, float lineTopY, float lineBottomY) override
+    {
+        return DocumentHeight - lineBottomY + (y - lineTopY);
+    }
+};
+
+template <class TDoc = TScrolled> struct TSample {
+    fw::Owned<TDoc> Doc = fw::Make<TDoc>();
     fw::TBitmap Bitmap{10, 10};
 
     TSample()
@@ -68,7 +78,7 @@ struct TSample {
 };
 
 /// The mean time of `count` keystrokes into paragraphs in the middle of the document.
-double Keystrokes(TSample& sample, int count, const TQXUnicodeString& typed)
+double Keystrokes(TSample<>& sample, int count, const TQXUnicodeString& typed)
 {
     double total = 0;
     for (int k = 0; k < count; ++k) {
@@ -89,7 +99,7 @@ double Keystrokes(TSample& sample, int count, const TQXUnicodeString& typed)
 int main()
 {
     {
-        TSample sample;
+        TSample<> sample;
         std::size_t size = 0;
         while (size < (1u << 20)) {
             const TQXUnicodeString s = Prose(120 + Next() % 160);
@@ -107,7 +117,7 @@ int main()
             full, same, grows, sample.Doc->DrawItems.Count());
     }
     {
-        TSample sample;
+        TSample<> sample;
         sample.Doc->Style->ParaStyles()->Items(0)->Background()->Color = 0xFFE0E0FF;
         sample.Doc->AddText(Prose(1u << 20));
         sample.Doc->Format(false, false, nullptr);
@@ -132,6 +142,44 @@ int main()
         }
         std::printf("a view at the end of one paragraph of %d records: first paint %.2f ms, later %.3f ms\n",
             sample.Doc->DrawItems.Count(), first, best);
+    }
+    {
+        TSample<TReversed> sample;
+        sample.Doc->Rotation = qxrot90;
+        std::size_t size = 0;
+        while (size < (1u << 20)) {
+            const TQXUnicodeString s = Prose(120 + Next() % 160);
+            size += s.size();
+            sample.Doc->AddText(s);
+        }
+        sample.Doc->Format(false, false, nullptr);
+        fw::TBitmap view(600, 400);
+        TQXGraphicInterface& gi = sample.Doc->Style->GetGraphicInterface();
+        const fw::TRectF clip(0, 0, 600, 400);
+        auto paint = [&] {
+            auto canvas = gi.InitDrawing(&view.Canvas(), true);
+            sample.Doc->PaintTo(*canvas, clip, false, false, false, false, false, 0, 0, 0,
+                sample.Doc->DrawItems.Count() - 1, nullptr, nullptr, false, false);
+            gi.DoneDrawing(std::move(canvas), true);
+        };
+        paint();
+        double bestPaint = 1e300;
+        for (int k = 0; k < 5; ++k) {
+            const auto start = std::chrono::steady_clock::now();
+            paint();
+            bestPaint = std::min(bestPaint, Milliseconds(start));
+        }
+        const int clicks = 200;
+        const auto start = std::chrono::steady_clock::now();
+        for (int k = 0; k < clicks; ++k) {
+            int no = -1;
+            int offs = -1;
+            sample.Doc->FindDrawItemForSel(
+                float(Next() % 600), float(Next() % 400), no, offs, false, false, true, false);
+        }
+        const double click = Milliseconds(start) / clicks;
+        std::printf("a turned document drawn bottom to top, %d records: paint %.2f ms, click %.3f ms\n",
+            sample.Doc->DrawItems.Count(), bestPaint, click);
     }
     return 0;
 }

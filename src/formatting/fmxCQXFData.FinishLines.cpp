@@ -133,6 +133,8 @@ void TCustomQXFormattedData::FinishScreenLine(const TQXScreenAndDevice& sad, boo
     RearrangeLineEx(state, last);
     if (params.LineHasFloating || params.LineHasPlaceholders)
         ProcessFloating(state, last);
+    // The line's records were moved in place.
+    DrawItems.Touch();
     extraSpace = state.ExtraSpace;
 }
 
@@ -482,6 +484,7 @@ void TCustomQXFormattedData::ChangeDItemWidth(int dItemNo, float newWidth)
     float delta = newWidth - changed.Width;
     if (delta == 0)
         return;
+    DrawItems.Touch();
     const int first = LineFirstDrawItem(DrawItems, dItemNo);
     int last = dItemNo;
     while (last + 1 < DrawItems.Count() && !DrawItems[last + 1]->FromNewLine)

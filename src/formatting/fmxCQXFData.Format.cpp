@@ -152,6 +152,7 @@ void TCustomQXFormattedData::AdjustLineHeight(TQXFormatLineState& state, float h
             if (DrawItems[i]->FromNewLine)
                 break;
         }
+        DrawItems.Touch();
     }
     params.baseline += shift;
     params.prevabove = h;

@@ -146,7 +146,7 @@ int TCustomQXFormattedData::FindDrawItemAtPos_RevLines(float x, float y)
     const int count = DrawItems.Count();
     if (count == 0)
         return -1;
-    auto yCoords = BuildTransformedYCoords();
+    const TQXFMXCoordList* yCoords = GetTransformedYCoords();
     if (!yCoords)
         return FindDrawItemAtPos_Orig(x, y);
     const auto& tops = *yCoords;

@@ -166,7 +166,7 @@ void TCustomQXFormattedData::PaintTo(TQXFMXCanvas& qxCanvas, fw::TRectF clipRect
     if (pass.FirstDLine < 0)
         return;
     pass.LastDLine = DrawItems.Count() - 1;
-    pass.YCoords = BuildTransformedYCoords();
+    pass.YCoords = GetTransformedYCoords();
     if (strictTop)
         AdjustFirstDLine(pass);
     pass.FirstParaNo = GetItemParaEx(DrawItems[pass.FirstDLine]->ItemNo);
@@ -266,7 +266,7 @@ void TCustomQXFormattedData::PaintTo(TQXFMXCanvas& qxCanvas, fw::TRectF clipRect
     }
     DrawMarkedText(qxCanvas, pass.XShift, pass.yshift);
     PostPaintTo(qxCanvas, pass.XShift, pass.yshift, pass.FirstDLine, pass.LastDLine, printMode, strictTop, strictBottom,
-        pass.YCoords.get());
+        pass.YCoords);
     // A rubber-band image that is shown stays over the repainted document.
     if (XorImageDrawn && FXORDrawing && !printMode)
         DrawXorOverlay(qxCanvas, true);

@@ -160,6 +160,24 @@ fw::Owned<TQXFMXCoordList> TCustomQXFormattedData::BuildTransformedYCoords()
     return yCoords;
 }
 
+const TQXFMXCoordList* TCustomQXFormattedData::GetTransformedYCoords()
+{
+    if (!IsLineOrderReversed())
+        return nullptr;
+    const TQXDocRotation rotation = GetRotation();
+    const TQXVerticalAlign verticalAlign = GetVerticalAlign();
+    auto& cache = FYCoords;
+    if (!cache.Tops || cache.Generation != DrawItems.Generation() || cache.DocumentHeight != DocumentHeight
+        || cache.Rotation != rotation || cache.VerticalAlign != verticalAlign) {
+        cache.Tops = BuildTransformedYCoords();
+        cache.Generation = DrawItems.Generation();
+        cache.DocumentHeight = DocumentHeight;
+        cache.Rotation = rotation;
+        cache.VerticalAlign = verticalAlign;
+    }
+    return cache.Tops.get();
+}
+
 void TCustomQXFormattedData::GetLineVerticalBoundsOrig(
     int firstDrawItemNo, float& lineTopY, float& lineBottomY, int& lastDrawItemNo)
 {
@@ -189,12 +207,12 @@ void TCustomQXFormattedData::FindDrawItemForSel(
     if (DrawItems.IsEmpty())
         return;
 
-    auto yCoords = BuildTransformedYCoords();
+    const TQXFMXCoordList* yCoords = GetTransformedYCoords();
     int beginLine = 0;
     int endLine = 0;
-    QXFindLineBoundsAt(DrawItems, yCoords.get(), y, beginLine, endLine);
+    QXFindLineBoundsAt(DrawItems, yCoords, y, beginLine, endLine);
     if (!ignoreFloating) {
-        no = FindFloatingAt(beginLine, x, y, yCoords.get());
+        no = FindFloatingAt(beginLine, x, y, yCoords);
         if (no >= 0) {
             offs = 1;
             return;
@@ -202,7 +220,7 @@ void TCustomQXFormattedData::FindDrawItemForSel(
     }
 
     const TQXBiDiMode paraBiDi = GetParaBiDiMode(GetItem(DrawItems[beginLine]->ItemNo)->ParaNo);
-    no = QXFindRecordInLine(DrawItems, yCoords.get(), beginLine, endLine, x, y, strict, paraBiDi != qxbdUnspecified);
+    no = QXFindRecordInLine(DrawItems, yCoords, beginLine, endLine, x, y, strict, paraBiDi != qxbdUnspecified);
     if (no < 0)
         return;
     offs = OffsetAtX(no, x, paraBiDi, qxCanvas.get(), useFormatCanvas);

@@ -207,7 +207,7 @@ struct TQXPaintPassState {
     fw::TAlphaColor SelectionFillColor = 0;
     std::uint8_t SelectionFillPhysicalOpacity = 255;
     /// Transformed tops of all records when the line order is reversed; else null.
-    fw::Owned<TQXFMXCoordList> YCoords;
+    const TQXFMXCoordList* YCoords = nullptr;
     int FirstDLine = -1; ///< First and last record painted.
     int LastDLine = -1;
     bool UseClipRect = false;
@@ -637,6 +637,10 @@ public:
     virtual bool IsLineOrderReversed() { return false; }
     /// The transformed top of every record; null when the line order is not reversed.
     fw::Owned<TQXFMXCoordList> BuildTransformedYCoords();
+    /// The same tops, built once and kept while the records (`TQXDrawLines::Generation`), the document
+    /// height, the rotation and the vertical alignment stay as they were; null when the line order is not
+    /// reversed. Valid until the next call or the next change of the records.
+    const TQXFMXCoordList* GetTransformedYCoords();
     void GetLineVerticalBoundsOrig(int firstDrawItemNo, float& lineTopY, float& lineBottomY, int& lastDrawItemNo);
     void GetLineVerticalBoundsOrigEx(
         int drawItemNo, float& lineTopY, float& lineBottomY, int& firstDrawItemNo, int& lastDrawItemNo);
@@ -894,6 +898,15 @@ protected:
         std::unordered_map<int, TQXParaExtent> ByFirstDrawItemNo;
     };
     TQXParaExtentCache FParaExtents;
+    /// The tops of `GetTransformedYCoords` and what they were built from.
+    struct TQXYCoordsCache {
+        std::uint64_t Generation = ~std::uint64_t(0);
+        float DocumentHeight = 0;
+        TQXDocRotation Rotation = qxrotNone;
+        TQXVerticalAlign VerticalAlign = qxveraTop;
+        fw::Owned<TQXFMXCoordList> Tops;
+    };
+    TQXYCoordsCache FYCoords;
     /// The extent of the paragraph whose records start at `paraStart` (a paragraph start).
     const TQXParaExtent& GetParaExtent(int paraStart);
 
