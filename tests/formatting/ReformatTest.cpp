@@ -392,6 +392,34 @@ TEST_F(Reformat, DISABLED_RandomEditsWithTabsListMarkersAndBoxesStartingParagrap
     RandomEdits();
 }
 
+TEST_F(Reformat, SpacingBelowARangeThatEndsInHiddenText)
+{
+    // A shown paragraph, a hidden one, and perhaps a shown one after them; the range ends in the hidden one,
+    // whose own spacing must not count: the full pass spaces from the last item shown.
+    struct Case {
+        int shownPara, hiddenPara;
+        bool more;
+    };
+    const Case cases[] = {{1, 0, false}, {0, 1, false}, {1, 0, true}, {0, 1, true}};
+    for (const auto& c : cases) {
+        Doc->Clear();
+        Doc->AddText(u"shown text");
+        Doc->GetItem(0)->ParaNo = Paras[c.shownPara];
+        Doc->AddText(u"hidden text");
+        Doc->GetItem(1)->ParaNo = Paras[c.hiddenPara];
+        Doc->GetItem(1)->StyleNo = Hidden;
+        if (c.more) {
+            Doc->AddText(u"more");
+            Doc->GetItem(2)->ParaNo = Paras[1];
+        }
+        Doc->Format(false, false, nullptr);
+        Doc->SetItemText(0, u"other text");
+        ExpectLikeFullPass(0, 0, 0,
+            "shown " + std::to_string(c.shownPara) + ", hidden " + std::to_string(c.hiddenPara)
+                + (c.more ? ", more" : ""));
+    }
+}
+
 TEST_F(Reformat, ParagraphBoundsWidenToWholeParagraphs)
 {
     // Three paragraphs of two lines each: records 0-1, 2-3, 4-5.
