@@ -347,11 +347,18 @@ void PartialPass::FormatParasExact_()
     }
     float bottom = FinishLastLine();
 
-    if (EndItemNo >= 0 && Data.IsLastParaItemEx(EndItemNo))
-        bottom += SpaceOf(EndItemNo, true);
-    if (const int next = Data.GetNextNonHiddenItemNo(std::max(EndItemNo, -1));
-        next >= 0 && EndItemNo + 1 < Data.GetItemCount() && Data.IsParaStartEx(next))
-        bottom += SpaceOf(next, false);
+    // The spacing the full pass puts below the range: the space after of the last item shown before the next
+    // paragraph (hidden items give none) and that paragraph's space before; at the end of what is shown, the
+    // space after of the last item shown.
+    const int next = EndItemNo + 1 < Data.GetItemCount() ? Data.GetNextNonHiddenItemNo(std::max(EndItemNo, -1)) : -1;
+    if (next >= 0) {
+        if (Data.IsParaStartEx(next)) {
+            if (const int shown = Data.GetPrevNonHiddenItemNo(next); shown >= 0)
+                bottom += SpaceOf(shown, true);
+            bottom += SpaceOf(next, false);
+        }
+    } else if (const int lastShown = Data.GetLastNonHiddenItemNo(); lastShown >= 0)
+        bottom += SpaceOf(lastShown, true);
     RepaintRect.Bottom = bottom + 10 - vOffs;
     NewNextParaTop = bottom;
 

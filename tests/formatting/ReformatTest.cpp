@@ -8,7 +8,10 @@
 #include "framework/core/fwStream.h"
 #include "framework/drawing/fwBitmap.h"
 #include "items/fmxQXItem.Rect.h"
+#include "items/fmxQXItem.Tab.h"
 #include "items/fmxQXItemTypes.h"
+#include "items/fmxQXMarker.h"
+#include "style/fmxQXStyle.ListStyles.h"
 #include "style/fmxQXStyle.ParaStyles.h"
 #include "style/fmxQXStyle.TextStyles.h"
 
@@ -68,7 +71,10 @@ protected:
 
     // Text styles and paragraph styles the documents use.
     int Normal = 0, Hidden = -1, Big = -1;
-    int Paras[4] = {0, -1, -1, -1}; // plain, spaced, wide lines, centred
+    int Paras[5] = {0, -1, -1, -1, -1}; // plain, spaced, wide lines, centred, tab stops
+    int List = -1;
+    /// Documents and edits with tab items, list markers and paragraphs that start with a floating box too.
+    bool TabsAndMarkers = false;
 
     Reformat()
     {
@@ -89,6 +95,45 @@ protected:
         Paras[2] = paras->Count() - 1;
         paras->Add()->Alignment = qxaCenter;
         Paras[3] = paras->Count() - 1;
+        auto* tabs = paras->Add();
+        Paras[4] = paras->Count() - 1;
+        tabs->SetSpaceAfter(4);
+        auto* right = tabs->Tabs()->Add();
+        right->SetPosition(120);
+        right->Align = qxtaRight;
+        tabs->Tabs()->Add()->SetPosition(200);
+        auto* level = style.ListStyles()->Add()->Levels()->Add();
+        level->MarkerIndent = 10;
+        level->LeftIndent = 30;
+        level->FormatString = u"\u2022";
+        List = style.ListStyles()->Count() - 1;
+    }
+
+    /// Moves the item just appended to index `at`.
+    void MoveLastTo(int at) { Doc->Items()->Move(Doc->Items()->Count() - 1, at); }
+
+    void AddItem(fw::Owned<TCustomQXItemInfo> item, int paraNo, bool newPara)
+    {
+        item->ParaNo = paraNo;
+        if (!newPara)
+            item->ItemOptions.Include(qxioSameAsPrev);
+        Doc->Items()->AddObject(u"", std::move(item));
+    }
+
+    void AddMarker(int paraNo)
+    {
+        auto marker = fw::Make<TQXMarkerItemInfo>(Doc.get());
+        marker->ListNo = List;
+        marker->Level = 0;
+        marker->DisplayString = u"\u2022";
+        AddItem(std::move(marker), paraNo, true);
+    }
+
+    int ParaStartOf(int k) const
+    {
+        while (k > 0 && !Doc->IsParaStart(k))
+            --k;
+        return k;
     }
 
     int Pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(Random); }
@@ -127,11 +172,16 @@ protected:
     void Build(int paragraphs)
     {
         for (int p = 0; p < paragraphs; ++p) {
-            const int paraNo = Paras[Pick(4)];
-            AddText(true, Pick(5) == 0 ? Big : Normal, paraNo);
+            const int paraNo = Paras[Pick(5)];
+            if (TabsAndMarkers && Pick(5) == 0)
+                AddMarker(paraNo);
+            AddText(Doc->GetItemCount() == 0 || Doc->GetItem(Doc->GetItemCount() - 1)->StyleNo != qxikListMarker,
+                Pick(5) == 0 ? Big : Normal, paraNo);
             for (int n = Pick(3); n > 0; --n) {
                 if (Pick(4) == 0)
                     AddBox(paraNo);
+                else if (TabsAndMarkers && Pick(5) == 0)
+                    AddItem(fw::Make<TQXTabItemInfo>(Doc.get()), paraNo, false);
                 else
                     AddText(false, Pick(4) == 0 ? Hidden : Normal, paraNo);
             }
@@ -161,6 +211,9 @@ protected:
                 return i;
         return Doc->DrawItems.Count() - 1;
     }
+
+    /// Edits documents at random and holds each partial pass against a full one.
+    void RandomEdits();
 
     /// Formats the records around item `itemNo` again and holds the result against a full pass.
     void ExpectLikeFullPass(int firstRecord, int lastRecord, int itemsInserted, const std::string& edit)
@@ -196,7 +249,7 @@ protected:
     }
 };
 
-TEST_F(Reformat, RandomEditsGiveWhatAFullPassGives)
+void Reformat::RandomEdits()
 {
     for (int round = 0; round < 30; ++round) {
         Doc->Clear();
@@ -204,7 +257,8 @@ TEST_F(Reformat, RandomEditsGiveWhatAFullPassGives)
         Doc->Format(false, false, nullptr);
         for (int edit = 0; edit < 25; ++edit) {
             const int count = Doc->GetItemCount();
-            const int k = Pick(count);
+            // The first and the last item often: their ranges have nothing above or below.
+            const int k = Pick(4) == 0 ? (Pick(2) ? 0 : count - 1) : Pick(count);
             auto* item = Doc->GetItem(k);
             std::ostringstream what;
             what << "round " << round << ", edit " << edit << ": ";
@@ -215,7 +269,7 @@ TEST_F(Reformat, RandomEditsGiveWhatAFullPassGives)
             int last = std::max(first, RecordOf(k));
             while (last + 1 < Doc->DrawItems.Count() && Doc->DrawItems[last + 1]->ItemNo <= k)
                 ++last;
-            switch (Pick(6)) {
+            switch (Pick(11)) {
             case 0: // typing or deleting words
                 if (item->StyleNo < 0)
                     continue;
@@ -230,8 +284,8 @@ TEST_F(Reformat, RandomEditsGiveWhatAFullPassGives)
                 what << "hidden " << k;
                 ExpectLikeFullPass(first, last, 0, what.str());
                 break;
-            case 2: { // another paragraph style: spacing, line spacing, alignment
-                const int paraNo = Paras[Pick(4)];
+            case 2: { // another paragraph style: spacing, line spacing, alignment, tab stops
+                const int paraNo = Paras[Pick(5)];
                 int i = k;
                 while (i > 0 && !Doc->IsParaStart(i))
                     --i;
@@ -264,10 +318,105 @@ TEST_F(Reformat, RandomEditsGiveWhatAFullPassGives)
                     ExpectLikeFullPass(first, last, 0, what.str());
                 }
                 break;
+            case 6: { // the paragraph of k joins the one before it
+                const int start = ParaStartOf(k);
+                if (start == 0 || item->StyleNo == qxikListMarker || Doc->GetItem(start)->StyleNo == qxikListMarker)
+                    continue;
+                const int before = ParaStartOf(start - 1);
+                for (int j = start; j < count && (j == start || !Doc->IsParaStart(j)); ++j)
+                    Doc->GetItem(j)->ParaNo = Doc->GetItem(before)->ParaNo;
+                Doc->GetItem(start)->SetSameAsPrev(true);
+                what << "joined " << start << " to " << before;
+                ExpectLikeFullPass(RecordOf(before), last, 0, what.str());
+                break;
+            }
+            case 7: // the paragraph is split before k
+                if (Doc->IsParaStart(k) || Doc->GetItem(k - 1)->StyleNo == qxikListMarker
+                    || (!TabsAndMarkers && item->StyleNo < 0))
+                    continue;
+                item->SetSameAsPrev(false);
+                what << "split before " << k;
+                ExpectLikeFullPass(first, last, 0, what.str());
+                break;
+            case 8: // a page break before the paragraph of k, or none
+                if (const int start = ParaStartOf(k); start > 0) {
+                    auto* s = Doc->GetItem(start);
+                    s->SetPageBreakBefore(!s->GetPageBreakBefore());
+                    what << "page break at " << start;
+                    ExpectLikeFullPass(RecordOf(start), last, 0, what.str());
+                }
+                break;
+            case 9: // a tab after k
+                if (!TabsAndMarkers || item->StyleNo == qxikListMarker)
+                    continue;
+                AddItem(fw::Make<TQXTabItemInfo>(Doc.get()), item->ParaNo, false);
+                MoveLastTo(k + 1);
+                what << "tab at " << k + 1;
+                ExpectLikeFullPass(first, last, 1, what.str());
+                break;
+            case 10: { // a list marker before the paragraph of k
+                const int start = ParaStartOf(k);
+                if (!TabsAndMarkers)
+                    continue;
+                if (Doc->GetItem(start)->StyleNo == qxikListMarker)
+                    continue;
+                const int from = RecordOf(start);
+                int to = from;
+                while (to + 1 < Doc->DrawItems.Count() && !Doc->DrawItems[to + 1]->FromNewPara)
+                    ++to;
+                AddMarker(Doc->GetItem(start)->ParaNo);
+                MoveLastTo(start);
+                Doc->GetItem(start + 1)->SetSameAsPrev(true);
+                what << "marker at " << start;
+                ExpectLikeFullPass(from, to, 1, what.str());
+                break;
+            }
             }
             if (HasFailure())
                 return;
         }
+    }
+}
+
+TEST_F(Reformat, RandomEditsGiveWhatAFullPassGives)
+{
+    RandomEdits();
+}
+
+// Not yet so: in the full pass a tab or a list marker takes a place in its line, and a paragraph that starts
+// with a floating box a space above it, that depend on what was laid out before the paragraph; a paragraph
+// below the edit that is only moved keeps what the full pass no longer gives.
+TEST_F(Reformat, DISABLED_RandomEditsWithTabsListMarkersAndBoxesStartingParagraphs)
+{
+    TabsAndMarkers = true;
+    RandomEdits();
+}
+
+TEST_F(Reformat, SpacingBelowARangeThatEndsInHiddenText)
+{
+    // A shown paragraph, a hidden one, and perhaps a shown one after them; the range ends in the hidden one,
+    // whose own spacing must not count: the full pass spaces from the last item shown.
+    struct Case {
+        int shownPara, hiddenPara;
+        bool more;
+    };
+    const Case cases[] = {{1, 0, false}, {0, 1, false}, {1, 0, true}, {0, 1, true}};
+    for (const auto& c : cases) {
+        Doc->Clear();
+        Doc->AddText(u"shown text");
+        Doc->GetItem(0)->ParaNo = Paras[c.shownPara];
+        Doc->AddText(u"hidden text");
+        Doc->GetItem(1)->ParaNo = Paras[c.hiddenPara];
+        Doc->GetItem(1)->StyleNo = Hidden;
+        if (c.more) {
+            Doc->AddText(u"more");
+            Doc->GetItem(2)->ParaNo = Paras[1];
+        }
+        Doc->Format(false, false, nullptr);
+        Doc->SetItemText(0, u"other text");
+        ExpectLikeFullPass(0, 0, 0,
+            "shown " + std::to_string(c.shownPara) + ", hidden " + std::to_string(c.hiddenPara)
+                + (c.more ? ", more" : ""));
     }
 }
 
