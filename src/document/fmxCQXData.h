@@ -79,6 +79,7 @@ class TQXTextSavingData;
 class TCustomQXRTFTables;
 struct TQXRTFSavingData;
 class TQXBackgroundProperties;
+class TQXRTFReaderProperties;
 class TCustomQXData;
 
 // State, flags and viewer options
@@ -280,6 +281,8 @@ public:
     virtual TQXUnicodeString GetNoteText();
     virtual void FreeBackgroundThumbnail() { }
     virtual TQXBiDiMode GetBiDiMode();
+    /// The RTF and DOCX import settings of the root data; none in a document without a root that has them.
+    virtual TQXRTFReaderProperties* GetRTFProperties();
     virtual void Clear();
     virtual void DeleteItems(int firstItemNo, int count);
     /// Forwarded to the absolute root, whose viewer class raises the host's item event.
@@ -693,6 +696,8 @@ public:
         bool textOnly, TQXCodePage codePage, bool root);
     /// The writer under both; `root` only for the outermost document of a save, which alone writes the byte
     /// order mark and reports progress. False after a failure, with what was written left in the stream.
+    bool DoSaveTextToStreamW(fw::TStream& stream, bool selectionOnly, bool root, TQXTextSavingData& saveData);
+
     // ---- formats/rtf/fmxQXRTFWrite.Document.cpp: RTF ----
 
     /// Writes the document or its selection as RTF. `level`: 0 for a document as a whole, the table nesting
@@ -726,7 +731,19 @@ public:
         TCustomQXData* header, TCustomQXData* footer, TCustomQXData* firstPageHeader, TCustomQXData* firstPageFooter,
         TCustomQXData* evenPagesHeader, TCustomQXData* evenPagesFooter);
 
-    bool DoSaveTextToStreamW(fw::TStream& stream, bool selectionOnly, bool root, TQXTextSavingData& saveData);
+    // ---- formats/rtf/fmxCQXData.RTF.cpp: loading RTF and DOCX ----
+    // Loading appends to the document with the import settings of `GetRTFProperties`; without them the
+    // answer is false. The first new item may then merge with the old last one, and lines holding only a
+    // no-break space are emptied. A damaged file gives false with the reader's error code in the settings
+    // and keeps what was read.
+
+    bool LoadRTFOrDocXFromStream(fw::TStream& stream, TQXLoadFormat docFormat);
+    /// While the file is read, the settings' `BasePath` is the file's folder; it is emptied afterwards.
+    bool LoadRTFOrDocXFromFile(const TQXUnicodeString& fileName, TQXLoadFormat docFormat);
+    bool LoadRTF(const TQXUnicodeString& fileName) { return LoadRTFOrDocXFromFile(fileName, qxlfRTF); }
+    bool LoadRTFFromStream(fw::TStream& stream) { return LoadRTFOrDocXFromStream(stream, qxlfRTF); }
+    bool LoadDocX(const TQXUnicodeString& fileName) { return LoadRTFOrDocXFromFile(fileName, qxlfDocX); }
+    bool LoadDocXFromStream(fw::TStream& stream) { return LoadRTFOrDocXFromStream(stream, qxlfDocX); }
 
     // ---- fmxCQXData.QxfRead.cpp: the native-format reader ----
     // ---- fmxCQXData.QxfRecords.cpp: styles, templates, background, layout, properties and objects ----

@@ -301,9 +301,10 @@ const TQXRTFFont* FontAt(const TQXRTFFontList& fonts, std::int64_t index)
 
 } // namespace
 
+// Without a font table the marker takes the default font, as text does; with one, the index must name a font.
 bool TQXRTFReader::IsMarkerValid(const TQXRTFMarkerProperties& marker) const
 {
-    return marker.FontIndex < FFontTable.Count() && marker.Level > 0;
+    return (FFontTable.Count() == 0 || marker.FontIndex < FFontTable.Count()) && marker.Level > 0;
 }
 
 TQXUnicodeString TQXRTFReader::GetMarkerFontName(const TQXRTFMarkerProperties& marker) const

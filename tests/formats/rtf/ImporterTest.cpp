@@ -478,6 +478,21 @@ TEST(ImporterLists, OldStyleNumberingRestartsAfterAPlainParagraph)
     EXPECT_EQ(imp.Doc->Style->ListStyles()->Items(a->ListNo)->Levels()->Items(0)->FormatString, u"%s%%");
 }
 
+TEST(ImporterLists, OldStyleNumberingWithoutFontTableTakesTheDefaultFont)
+{
+    Importer imp;
+    const std::string pn = "{\\pntext 1.}{\\*\\pn\\pnlvlbody\\pndec\\pnstart1{\\pntxta .}}";
+    ASSERT_TRUE(imp.Read("{\\rtf1\\pard" + pn + " a\\par\\pard" + pn + " b}"));
+    EXPECT_EQ(Kinds(*imp.Doc), "MTMT");
+    auto* a = dynamic_cast<TQXMarkerItemInfo*>(imp.Doc->GetItem(0));
+    auto* b = dynamic_cast<TQXMarkerItemInfo*>(imp.Doc->GetItem(2));
+    ASSERT_TRUE(a && b);
+    ASSERT_GE(a->ListNo, 0);
+    EXPECT_EQ(a->ListNo, b->ListNo);
+    EXPECT_FALSE(b->Reset);
+    EXPECT_EQ(imp.Doc->Style->ListStyles()->Items(a->ListNo)->Levels()->Items(0)->FontName(), u"Times New Roman");
+}
+
 TEST(ImporterLists, AHeaderWithItsOwnSheetGetsListStylesOfItsOwn)
 {
     Importer imp;
