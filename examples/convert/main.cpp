@@ -19,6 +19,7 @@
 #include <string>
 #include <system_error>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace folian;
@@ -69,6 +70,10 @@ std::string TemporaryBeside(const std::string& out)
     const int fd = ::mkstemp(pattern.data());
     if (fd < 0)
         return {};
+    // A new file gets the permissions the user's mask allows, as if OUT had been created directly.
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    ::fchmod(fd, 0666 & ~mask);
     ::close(fd);
     return pattern;
 }
@@ -112,6 +117,7 @@ int Convert(const std::string& in, const std::string& out)
     fw::Owned<TQXStyle> style = fw::Make<TQXStyle>(nullptr);
     TFolian* viewer = form->AddChild(fw::Make<TFolian>());
     viewer->SetAlign(fw::alClient);
+    viewer->SetShowScrollBars(false);
     viewer->SetStyle(style.get());
     form->Show();
 
@@ -132,8 +138,14 @@ int Convert(const std::string& in, const std::string& out)
     } catch (const std::exception&) {
         written = false;
     }
-    if (written)
+    if (written) {
+        // Replacing a file keeps its permissions.
+        const auto existing = std::filesystem::status(out, error);
+        if (!error && std::filesystem::is_regular_file(existing))
+            std::filesystem::permissions(temporary, existing.permissions(), error);
+        error.clear();
         std::filesystem::rename(temporary, out, error);
+    }
     if (!written || error) {
         std::filesystem::remove(temporary, error);
         return Failure("cannot write " + out);
