@@ -1,0 +1,54 @@
+#!/usr/bin/env bash
+# Runs folian-convert as a user would: text to the native format and back, to PNG, and the failures.
+set -u
+convert=$1
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failed=0
+fail() { echo "FAILED: $*"; failed=1; }
+expect() { # status, then the arguments
+    local want=$1
+    shift
+    "$convert" "$@" 2>"$work/err"
+    local got=$?
+    [ "$got" -eq "$want" ] || fail "folian-convert $* exited $got, expected $want"
+    if [ "$want" -eq 1 ] && [ "$(wc -l <"$work/err")" -ne 1 ]; then fail "folian-convert $*: not one line: $(cat "$work/err")"; fi
+}
+
+printf 'First paragraph.\nSecond paragraph, \xc3\xa9t\xc3\xa9 \xe2\x80\x94 done.\n' >"$work/in.txt"
+
+# Round trip through the native format keeps the text.
+expect 0 "$work/in.txt" "$work/doc.qxf"
+expect 0 "$work/doc.qxf" "$work/out.txt"
+[ "$(tr -d '\r' <"$work/out.txt")" = "$(cat "$work/in.txt")" ] || fail "round trip changed the text: $(cat "$work/out.txt")"
+expect 0 "$work/doc.qxf" "$work/again.qxf"
+cmp -s "$work/doc.qxf" "$work/again.qxf" || fail "the native format did not survive a second pass"
+
+# A picture of the document, 800 wide, as PNG.
+expect 0 "$work/in.txt" "$work/doc.png"
+[ "$(head -c 8 "$work/doc.png" | od -An -tx1 | tr -d ' \n')" = "89504e470d0a1a0a" ] || fail "doc.png is no PNG"
+[ "$(od -An -tu1 -j16 -N4 "$work/doc.png" | awk '{print $1*16777216+$2*65536+$3*256+$4}')" = 800 ] ||
+    fail "doc.png is not 800 wide"
+
+# Wrong usage: 2, and no output.
+expect 2
+expect 2 "$work/in.txt"
+expect 2 "$work/in.txt" "$work/out.doc"
+expect 2 "$work/doc.png" "$work/x.txt"
+[ ! -e "$work/x.txt" ] || fail "wrong usage wrote x.txt"
+
+# Failures: 1, a one-line message, and an existing OUT untouched, with no temporary left behind.
+echo keep >"$work/kept.txt"
+expect 1 "$work/missing.txt" "$work/kept.txt"
+printf 'not a document' >"$work/bad.qxf"
+expect 1 "$work/bad.qxf" "$work/kept.txt"
+expect 1 "$work/in.txt" "$work/no-such-dir/out.txt"
+[ "$(cat "$work/kept.txt")" = keep ] || fail "a failure changed kept.txt"
+[ -z "$(ls -A "$work" | grep '^\.folian-convert')" ] || fail "a temporary file was left behind"
+
+# Replacing a file keeps its permissions.
+chmod 640 "$work/kept.txt"
+expect 0 "$work/in.txt" "$work/kept.txt"
+[ "$(stat -c %a "$work/kept.txt")" = 640 ] || fail "replacing kept.txt changed its permissions"
+
+exit $failed
