@@ -57,8 +57,8 @@ int TCustomQXFormattedData::GetOffsAfterDrawItem(int drawItemNo)
 namespace {
 
 /// Whether an item that does not start a line (or paragraph) itself does so once hidden items are left
-/// out: everything before it is hidden, the nearest visible item before it fills a whole line, or the
-/// hidden run after that item starts one.
+/// out: everything before it is hidden, the nearest visible item before it fills a whole line, or an
+/// item of the hidden run after that item starts one.
 template <class StartsItself>
 bool StartsOnceHiddenLeftOut(TCustomQXFormattedData& data, int itemNo, StartsItself startsItself)
 {
@@ -69,7 +69,10 @@ bool StartsOnceHiddenLeftOut(TCustomQXFormattedData& data, int itemNo, StartsIts
     int prev = data.GetPrevNonHiddenItemNo(itemNo);
     if (prev < 0 || data.GetItem(prev)->GetBoolValue(qxbpFullWidth))
         return true;
-    return prev + 1 < itemNo && startsItself(prev + 1);
+    for (int i = prev + 1; i < itemNo; ++i)
+        if (startsItself(i))
+            return true;
+    return false;
 }
 
 } // namespace
@@ -118,9 +121,10 @@ int TCustomQXFormattedData::GetItemParaEx2(int itemNo, int prevParaNo)
     const int prev = GetPrevNonHiddenItemNo(itemNo);
     if (prev < 0 || GetItem(prev)->GetBoolValue(qxbpFullWidth))
         return GetItemPara(itemNo);
-    // A hidden paragraph start right after the visible item lends its paragraph to what follows it.
-    if (prev + 1 < itemNo && IsParaStart(prev + 1))
-        return GetItemPara(prev + 1);
+    // A hidden paragraph start after the visible item lends its paragraph to what follows it.
+    for (int i = itemNo - 1; i > prev; --i)
+        if (IsParaStart(i))
+            return GetItemPara(i);
     return prevParaNo;
 }
 
@@ -136,8 +140,9 @@ int TCustomQXFormattedData::GetItemParaEx(int itemNo)
         const int prev = GetPrevNonHiddenItemNo(i);
         if (prev < 0 || GetItem(prev)->GetBoolValue(qxbpFullWidth))
             return GetItemPara(i);
-        if (prev + 1 < i && IsParaStart(prev + 1))
-            return GetItemPara(prev + 1);
+        for (int j = i - 1; j > prev; --j)
+            if (IsParaStart(j))
+                return GetItemPara(j);
         if (prev + 1 == i)
             return GetItemPara(i);
         i = prev;

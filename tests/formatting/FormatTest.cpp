@@ -36,6 +36,21 @@ protected:
     }
 };
 
+TEST_F(Format, AHiddenParagraphStartDeeperInAHiddenRunStillStartsTheParagraph)
+{
+    // 0 "a" (para 1) | 1 hidden "b" continues it | 2 hidden "c" starts para 2 | 3 "d" continues it
+    Text(u"a", true, 1);
+    Text(u"b", false, 1, true);
+    Text(u"c", true, 2, true);
+    Text(u"d", false, 2);
+
+    EXPECT_TRUE(Doc->IsParaStartEx(3));
+    EXPECT_TRUE(Doc->IsFromNewLineEx(3));
+    EXPECT_EQ(Doc->GetItemParaEx(3), 2);
+    EXPECT_EQ(Doc->GetItemParaEx2(3, 1), 2);
+    EXPECT_TRUE(Doc->IsLastParaItemEx(0));
+}
+
 TEST_F(Format, HiddenItemsAreLeftOutOfParagraphs)
 {
     // 0 "a" (para 1) | 1 hidden "b" starts para 2 | 2 "c" continues it | 3 "d" starts para 3 | 4 hidden "e"
