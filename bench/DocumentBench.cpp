@@ -6,6 +6,7 @@
 // middle of them under one lock and changing them back without it, and deleting the front half of a document
 // of 20,000 paragraphs that each hold a list marker and a sequence item. Prints the times.
 
+#include "BenchDocument.h"
 #include "document/fmxCQXData.h"
 #include "document/fmxQXDataRootPropsEx.h"
 #include "items/fmxQXItem.Label.h"
@@ -21,22 +22,12 @@
 #include <memory>
 
 using namespace folian;
+using folian::bench::BenchDocument;
+using folian::bench::Milliseconds;
 
 namespace {
 
 constexpr int RunCount = 200000;
-
-class BenchDocument : public TCustomQXData {
-    FW_CLASS(BenchDocument, TCustomQXData)
-
-public:
-    fw::Owned<TQXStyle> Style = fw::Make<TQXStyle>(nullptr);
-    fw::Owned<TQXDataRootProperties> Props = fw::Make<TQXDataRootProperties>(nullptr);
-    TQXFlags GetFlags() const override { return {qxflRoot}; }
-    void SetFlags(TQXFlags) override { }
-    TQXStyle* GetQXStyle() override { return Style.get(); }
-    TQXDataRootProperties* GetRootProperties() override { return Props.get(); }
-};
 
 /// Runs of one style, or of alternating styles, or (with `alternateEvery` 2) pairs of alternating styles.
 fw::Owned<BenchDocument> MakeRuns(bool alternate, int styleNo = -1, int alternateEvery = 1)
@@ -81,13 +72,6 @@ fw::Owned<NumberedDocument> MakeNumbered()
         level->FormatString = u"%0:s.%1:s";
     }
     return doc;
-}
-
-template <class F> double Milliseconds(F f)
-{
-    auto start = std::chrono::steady_clock::now();
-    f();
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
 
 void PairByPair(TCustomQXData& doc)

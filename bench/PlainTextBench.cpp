@@ -1,6 +1,7 @@
 // Measures plain text: saving 100,000 paragraphs of three runs and a tab as UTF-16 and in code page 1252,
 // and loading the UTF-16 text back into an empty document. Prints the times and the sizes.
 
+#include "BenchDocument.h"
 #include "document/fmxCQXData.h"
 #include "document/fmxQXDataRootPropsEx.h"
 #include "foundation/fmxQXClasses.h"
@@ -11,29 +12,12 @@
 #include <cstdio>
 
 using namespace folian;
+using folian::bench::BenchDocument;
+using folian::bench::Milliseconds;
 
 namespace {
 
 constexpr int ParaCount = 100000;
-
-class BenchDocument : public TCustomQXData {
-    FW_CLASS(BenchDocument, TCustomQXData)
-
-public:
-    fw::Owned<TQXStyle> Style = fw::Make<TQXStyle>(nullptr);
-    fw::Owned<TQXDataRootProperties> Props = fw::Make<TQXDataRootProperties>(nullptr);
-    TQXFlags GetFlags() const override { return {qxflRoot}; }
-    void SetFlags(TQXFlags) override { }
-    TQXStyle* GetQXStyle() override { return Style.get(); }
-    TQXDataRootProperties* GetRootProperties() override { return Props.get(); }
-};
-
-template <class F> double Milliseconds(F f)
-{
-    auto start = std::chrono::steady_clock::now();
-    f();
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-}
 
 } // namespace
 
