@@ -112,10 +112,7 @@ FW_ENUM(TQXOption, std::uint8_t, qxoAllowSelection, qxoSingleClick, qxoScrollToE
     qxoShowCheckpoints, qxoShowPageBreaks, qxoShowGridLines, qxoShowSpecialCharacters, qxoShowHiddenText,
     qxoShowItemHints, qxoTagsArePChars, qxoAutoCopyText, qxoAutoCopyUnicodeText, qxoAutoCopyQXF, qxoAutoCopyImage,
     qxoAutoCopyRTF, qxoFormatInvalidate, qxoDblClickSelectsWord, qxoRClickDeselects, qxoFastFormatting,
-    qxoDefaultSelectionFill, qxoCtrlJumps, qxoNoReadOnlyJumps, qxoNoCaretHighlightJumps, qxoHideReadOnlyCaret,
-    qxoWantTabs, qxoDoNotWantReturns, qxoDoNotWantShiftReturns, qxoClearTagOnStyleApp, qxoFastDeleteProtectedText,
-    qxoNoImageResize, qxoDisallowDrag, qxoDragDropPicturesFromLinks, qxoAssignImageFileNames, qxoPercentEncodedURL,
-    qxoAutoSwitchLang)
+    qxoDefaultSelectionFill, qxoDisallowDrag, qxoAssignImageFileNames, qxoPercentEncodedURL)
 using TQXOptions = fw::Set<TQXOption, 64>;
 
 /// What part of a document the native-format writer saves.
