@@ -349,8 +349,6 @@ public:
     /// Converts the text styles of the selection (or the current style without one); true when something
     /// changed.
     bool ApplyStyleConversion_(int userData, TQXEStyleConversionType convType, bool recursive);
-    void DoCurrentTextStyleConversion(
-        int& styleNo, int paraStyleNo, int itemNo, int userData, bool toWholeParagraphs) override;
 
     // ---- Text insertion and typing (fmxQXEditQXData.Typing.cpp) ----
 
@@ -387,13 +385,6 @@ public:
     /// Joins, formats and places the caret after a fragment was inserted.
     void DoAfterInsertingFromStream(int diStartNo, int diEndNo, int insertPoint, int lastInserted, int itemsAdded,
         int offs, bool fullFormat, bool canProcessNbSp);
-    bool InsertFirstQXFItem(int& index, TQXUnicodeString& name, fw::Owned<TCustomQXItemInfo>& item, bool editFlag,
-        bool& fullReformat, int& newListNo) override;
-    /// In a root editor, hyperlinks are numbered for the writer and forgotten afterwards.
-    bool SaveRTFToStream(fw::TStream& stream, bool selectionOnly, int level, fw::TAlphaColor color,
-        TQXBackgroundProperties* background, TQXRTFSavingData& savingData, TQXRTFDocType docType, bool completeDocument,
-        bool hiddenParent, TCustomQXData* header, TCustomQXData* footer, TCustomQXData* firstPageHeader,
-        TCustomQXData* firstPageFooter, TCustomQXData* evenPagesHeader, TCustomQXData* evenPagesFooter) override;
 
     // ---- The item resizer (fmxQXEditQXData.Resizer.cpp) ----
 
@@ -407,12 +398,6 @@ public:
     bool GetResizeHandleAt(float x, float y, float extraRadius, TQXResizeHandleIndex& index);
     /// Applies a size from the handles as one `qxutResize` step.
     void ResizeItem(int itemNo, float newWidth, float newHeight);
-    bool IsMouseResizingPossible() override;
-    void MouseMove(fw::TShiftState shift, float x, float y) override;
-    void MouseDown(fw::TMouseButton button, fw::TShiftState shift, float x, float y) override;
-    void MouseUp(fw::TMouseButton button, fw::TShiftState shift, float x, float y) override;
-    bool CancelResize() override;
-    void XorDrawing(TQXFMXCanvas* qxCanvas) override;
 
     // ---- Caret queries and the selection at the caret (fmxQXEditQXData.CaretQueries.cpp) ----
 
@@ -483,10 +468,8 @@ public:
 
     /// Brings the platform's text service up to date with the caret.
     void UpdateTextService();
-    void DrawMarkedText(TQXFMXCanvas& qxCanvas, float xShift, float yShift) override;
     /// The selection as offsets into the text held by the service.
     void GetSelectionBoundsRelativeToEditedText(int& left, int& right);
-    void DoSelect() override;
     /// Calls on the caret of the control that owns the document.
     void Caret_Hide();
     void Caret_Show();
@@ -515,8 +498,6 @@ public:
     /// Moves a persistent checkpoint off `srcItemNo` to a neighbour in its paragraph; true when the item may
     /// then go.
     bool MovePersistentCheckpoint(int srcItemNo, bool previousOnly);
-    bool AllowChanging() override;
-    bool IsSticking(int firstItemNo, bool noSound) override;
     /// Places the control of item `itemNo` again.
     void AdjustControlPlacement(int itemNo);
     void ResizeControl(int itemNo, float newWidth, float newHeight, bool reformat);
@@ -563,11 +544,6 @@ public:
         const TQXStyleTemplateCollection& newStyleTemplates, TCustomQXData* subDoc, TQXUndoList* list);
     /// The current-style events of the active editor.
     void CallStyleChangeEvents();
-    void ChangeParagraphStyles(const TQXIntegerList* paraMapList, const TQXIntegerList* newIndices,
-        TQXIntegerList* oldIndices, int& index) override;
-    void ChangeTextStyles(const TQXIntegerList* textMapList, const TQXIntegerList* newIndices,
-        TQXIntegerList* oldIndices, int& index) override;
-    void AfterDeleteStyles(TQXDeleteUnusedStylesData& data) override;
 
 protected:
     void Init() override;
