@@ -406,7 +406,7 @@ TEST_P(ReformatSeed, RandomEditsGiveWhatAFullPassGives)
     RandomEdits();
 }
 
-TEST_P(ReformatSeed, DISABLED_RandomEditsWithTabsListMarkersAndBoxesStartingParagraphs)
+TEST_P(ReformatSeed, RandomEditsWithTabsListMarkersAndBoxesStartingParagraphs)
 {
     TabsAndMarkers = true;
     RandomEdits();
@@ -441,6 +441,35 @@ TEST_F(Reformat, SpacingBelowARangeThatEndsInHiddenText)
         ExpectLikeFullPass(0, 0, 0,
             "shown " + std::to_string(c.shownPara) + ", hidden " + std::to_string(c.hiddenPara)
                 + (c.more ? ", more" : ""));
+    }
+}
+
+TEST_F(Reformat, ParagraphsBelowAnEditMoveAsAFullPassPlacesThem)
+{
+    // The paragraph below begins with a floating box alone on its line (its band is raised above the line's
+    // top), holds a tab or begins with a list marker (items placed on whole pixels across); the paragraph
+    // above gets a line more, of a height with a fraction of a pixel, or keeps its lines.
+    enum Below { box, tab, marker };
+    for (const Below below : {box, tab, marker}) {
+        for (const bool grows : {false, true}) {
+            Doc->Clear();
+            Doc->AddText(u"a line of text");
+            if (below == box) {
+                auto boxItem = fw::Make<SizedBox>(Doc.get());
+                boxItem->StyleNo = qxikPicture;
+                boxItem->VAlign = qxvaLeft;
+                AddItem(std::move(boxItem), 0, true);
+            } else if (below == marker)
+                AddMarker(0);
+            Doc->AddText(u"text", below != marker);
+            if (below == tab) {
+                AddItem(fw::Make<TQXTabItemInfo>(Doc.get()), 0, false);
+                Doc->AddText(u"after the tab", false);
+            }
+            Doc->Format(false, false, nullptr);
+            Doc->SetItemText(0, grows ? u"a line of text that is long enough to wrap once at this width" : u"a line");
+            ExpectLikeFullPass(0, 0, 0, std::to_string(int(below)) + (grows ? ", grows" : ""));
+        }
     }
 }
 
