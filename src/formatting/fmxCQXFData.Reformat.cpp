@@ -16,6 +16,7 @@
 #include "style/fmxQXStyle.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace folian {
 
@@ -97,6 +98,7 @@ struct PartialPass {
     TQXScreenAndDevice Sad;
     TQXFormatParams Params;
     fw::Owned<TQXFontInfoCache> OwnCache; ///< When the root keeps no cache.
+    std::vector<int> MovedNonTextItems; ///< Below the range, in order: their controls follow them.
 
     /// The bottom of the screen line that ends with record `drawItemNo`, with its extra space below; the top
     /// margin before the first record.
@@ -294,7 +296,10 @@ void PartialPass::MoveTheRest(float newBottom)
             ParBottom = std::max(ParBottom, dli->Top + dli->Height + dli->GetExtraSpaceBelow());
         if (dli->ItemNo != lastItemNo) {
             lastItemNo = dli->ItemNo;
-            Data.GetItem(lastItemNo)->DrawItemNo = i;
+            auto& item = *Data.GetItem(lastItemNo);
+            item.DrawItemNo = i;
+            if (item.StyleNo < 0 && delta != 0)
+                MovedNonTextItems.push_back(lastItemNo);
         }
     }
     ItemsInserted = 0;
@@ -395,10 +400,7 @@ void PartialPass::FormatParasExact_()
     }
     Params.FloatingDrawItems.reset();
     Params.FloatingDrawItemsInThisParaSection.reset();
-    if (Data.DrawItems.Count() != DLC || NextParTop < 0 || !QXEqualCoords(NextParTop, NewNextParaTop))
-        Data.AdjustChildrenCoordsOfItems(&Canvas, StartItemNo, Data.GetItemCount() - 1);
-    else
-        Data.AdjustChildrenCoordsOfItems(&Canvas, StartItemNo, EndItemNo);
+    Data.AdjustChildrenCoordsOfItems(&Canvas, StartItemNo, EndItemNo, MovedNonTextItems);
     Data.LastItemFormatted = Data.GetItemCount() - 1;
 }
 
