@@ -34,6 +34,7 @@
 #include "items/fmxQXItemTypes.h"
 
 #include <cstdint>
+#include <span>
 #include <unordered_map>
 #include <vector>
 
@@ -590,8 +591,9 @@ public:
     int FindDrawItemByItem(int itemNo);
     /// Moves the controls of non-text items to their records.
     void AdjustChildrenCoords(TQXFMXCanvas* qxCanvas);
-    /// The same for items `firstItemNo..lastItemNo` only.
-    void AdjustChildrenCoordsOfItems(TQXFMXCanvas* qxCanvas, int firstItemNo, int lastItemNo);
+    /// The same for items `firstItemNo..lastItemNo` only, and for the items of `laterItemNos` (after them).
+    void AdjustChildrenCoordsOfItems(
+        TQXFMXCanvas* qxCanvas, int firstItemNo, int lastItemNo, std::span<const int> laterItemNos = {});
     virtual void ResetSubCoords() { }
 
     // ---- Selection bounds and positions (fmxCQXFData.Selection.cpp) ----
