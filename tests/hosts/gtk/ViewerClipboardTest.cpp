@@ -2,6 +2,8 @@
 
 #include "HostFixture.h"
 
+#include "framework/drawing/fwBitmap.h"
+#include "graphics/fmxQXGraphicsFM.h"
 #include "platform/fmxQXClipboard.h"
 #include "style/fmxQXStyle.h"
 #include "viewer/fmxFolian.h"
@@ -71,6 +73,26 @@ TEST_F(ViewerClipboardTest, ACopyIsOneOfferOfEveryFormat)
     EXPECT_TRUE(Lists(textOnly, "UTF8_STRING")) << textOnly;
     EXPECT_FALSE(Lists(textOnly, "application/qxf")) << textOnly;
     EXPECT_EQ(Read("UTF8_STRING"), "abc");
+}
+
+TEST_F(ViewerClipboardTest, ACopiedPictureStaysBesideTheDocumentFormats)
+{
+    TBitmap bitmap(5, 3);
+    bitmap.Clear(0xFFFF2000);
+    Viewer->AddPictureEx(u"picture", Make<TQXRasterGraphicFM>(bitmap), 0, qxvaBaseline);
+    Viewer->Format();
+    Viewer->SelectAll();
+    ASSERT_NE(Viewer->GetSelectedImage(), nullptr);
+    ASSERT_TRUE(Viewer->CopyDef());
+
+    const std::string targets = Targets();
+    for (const char* name : {"application/qxf", "text/rtf", "image/png"})
+        EXPECT_TRUE(Lists(targets, name)) << name << " missing from\n" << targets;
+    EXPECT_FALSE(Lists(targets, "UTF8_STRING")) << targets;
+    Owned<TQXGraphicFM> pasted = QXGetBitmapFromClipboard();
+    ASSERT_NE(pasted, nullptr);
+    EXPECT_EQ(pasted->Width(), 5);
+    EXPECT_EQ(pasted->Height(), 3);
 }
 
 TEST_F(ViewerClipboardTest, NestedOpensPublishAtTheLastClose)
