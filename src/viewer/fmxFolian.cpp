@@ -50,7 +50,8 @@ void TCustomFolian::Dispose()
     FDestroying = true;
     if (TQXMessagingSystem* queue = QXMessagingSystem())
         queue->UnRegister(this);
-    FInternalPopupMenu.reset();
+    // The viewer may go from a click on its own menu, which is still on the stack.
+    fw::DeleteLater(fw::Owned<fw::TObject>(FInternalPopupMenu.release()));
     FScrollTimer.reset();
     // The document is cleared while the background and every virtual member still work.
     if (FQXData)

@@ -295,3 +295,28 @@ TEST_F(ViewerCopyingTest, InternalPopupMenu)
 
 } // namespace
 } // namespace folian::testing
+
+namespace folian::testing {
+namespace {
+
+TEST_F(ViewerCopyingTest, AViewerMayGoFromAClickOnItsOwnMenu)
+{
+    Viewer->AddNL(u"gone", 0, 0);
+    Viewer->Format();
+    bool chosen = false;
+    Host.OnPopupMenu = [&](fw::TPopupMenu& menu, fw::TPointF) {
+        chosen = true;
+        return menu.Items(1);
+    };
+    fw::Weak<TFolian> viewer(Viewer);
+    Viewer->OnSelect = [&](fw::TObject*) {
+        if (chosen && viewer)
+            fw::DeleteLater(Form->ExtractChild(viewer.Get()));
+    };
+    Driver.Click({20, 12}, fw::mbRight);
+    EXPECT_FALSE(viewer);
+    Viewer = nullptr;
+}
+
+} // namespace
+} // namespace folian::testing
