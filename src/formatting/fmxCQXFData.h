@@ -810,9 +810,10 @@ public:
     /// under it.
     virtual void OnTimerScroll();
 
-    /// Every hyperlink loses its hover and its press, in this document and in the nested documents of its
-    /// items; with `callEvent` the host hears that the mouse left a hovered one.
+    /// The same as `ClearLastJump`.
     void ClearJumps(bool callEvent);
+    /// A hyperlink: text by its actual text style, another item by its own answer.
+    bool IsJumpItem(TCustomQXItemInfo& item);
     /// Forgets what the mouse was doing: hover, capture, the active item, the selecting state, the focus.
     void ResetTemporalMouseFields();
     /// `item` takes the mouse; `left` and `top` receive the record of it that the mouse is over.
@@ -873,8 +874,8 @@ public:
     bool SearchText(bool down, bool matchCase, bool wholeWord, bool fromStart, bool multiItem, bool smartStart,
         bool fromStored, const TQXUnicodeString& str, int startItemNo);
     /// Raises `OnTextFound` for a match and, unless the host declines, selects it in the document to edit.
-    void DoTextFound(const TQXUnicodeString& text, int startItemNo, int startOffs, int endItemNo, int endOffs,
-        bool invert);
+    void DoTextFound(
+        const TQXUnicodeString& text, int startItemNo, int startOffs, int endItemNo, int endOffs, bool invert);
 
     // ---- Hyperlink and checkpoint positions (viewer/fmxCQXFData.JumpPoints.cpp) ----
 
@@ -955,6 +956,18 @@ protected:
     std::int32_t FClickedDrawItemNo = -1; ///< Record of the last click.
     /// While a selection by words or paragraphs is being made.
     std::unique_ptr<TQXSelectingInfo> FSelectingInfo;
+    /// At a press that starts a selection: whole lines from the line-select margin, or the selecting state of
+    /// the style sheet's selection mode; `px`, `py` is the document point of the press.
+    void StartSelectingByMode(fw::TShiftState shift, float px, float py);
+    /// Sets the selection from item positions; `preferLineBeginning` puts a position between two lines on the
+    /// lower one.
+    void ApplySelectionBounds(
+        int startItemNo, int startItemOffs, int endItemNo, int endItemOffs, bool preferLineBeginning);
+    /// A stored search result in a document nested in this one: searches on from there, through the following
+    /// nested documents and up the parents. True when that found a match; otherwise `skipItemNo` is the item
+    /// of this document after (before) which the search goes on, or stays -1.
+    bool ResumeInNested(bool down, bool matchCase, bool wholeWord, bool multiItem, bool smartStart, bool fromStored,
+        const TQXUnicodeString& str, int& skipItemNo);
     /// While a formatting pass runs, whether hidden text is shown (0 or 1), so that hidden-item tests do
     /// not ask up to the root each time; -1 outside a pass.
     std::int8_t FShowHiddenTextInPass = -1;

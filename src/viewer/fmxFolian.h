@@ -361,9 +361,10 @@ public:
     /// `s` in the style sheet's default code page.
     bool SearchTextA(const TQXAnsiString& s, TQXSearchOptions srchOptions);
     /// Keeps a found range for a later search with `qxsroFromStored`; the document is kept as its source.
-    void StoreSearchResult(TCustomQXData* aQXData, int startItemNo, int startItemOffs, int endItemNo, int endItemOffs,
-        bool invert);
-    /// The document properties take a copy of `value`.
+    void StoreSearchResult(
+        TCustomQXData* aQXData, int startItemNo, int startItemOffs, int endItemNo, int endItemOffs, bool invert);
+    /// The document properties of the root properties; `SetDocProperties` makes them a copy of `value`.
+    fw::TStringList* GetDocProperties();
     void SetDocProperties(const fw::TStringList& value);
 
     // ---- Formatting (fmxFolian.Formatting.cpp) ----
