@@ -143,21 +143,18 @@ void TCustomQXFormattedData::DeleteParas(int firstItemNo, int lastItemNo)
 
 void TCustomQXFormattedData::BuildJumps(int& startJumpNo)
 {
-    TQXStyle* style = GetQXStyle();
-    if (!style)
+    if (!GetQXStyle())
         return;
-    // Numbered as the formatting pass numbers them: text by its style, other items by their own answer,
-    // and what an item holds after it.
-    FFirstJumpNo = startJumpNo;
+    // Numbers relative to `FFirstJumpNo`, which stays the host's; a hyperlink of several records keeps one
+    // number, and nested documents number on from the number reached.
     nJmps = 0;
     for (int i = 0; i < GetItemCount(); ++i) {
         TCustomQXItemInfo& item = *GetItem(i);
         if (item.DrawItemNo < 0)
             continue;
         if (IsJumpItem(item))
-            item.JumpID = nJmps++;
+            item.JumpID = startJumpNo + nJmps++;
         else if (item.StyleNo < 0) {
-            // Nested documents number on from the absolute number reached here.
             int next = startJumpNo + nJmps;
             item.BuildJumps(next);
             nJmps = next - startJumpNo;
