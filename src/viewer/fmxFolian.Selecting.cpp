@@ -86,6 +86,17 @@ fw::TRectF TCustomFolian::GetSelectionRect()
     return FQXData->GetClientSelectionRect();
 }
 
+void TCustomFolian::GetSelectionBounds(
+    int& startItemNo, int& startItemOffs, int& endItemNo, int& endItemOffs, bool normalize)
+{
+    FQXData->GetSelectionBoundsEx(startItemNo, startItemOffs, endItemNo, endItemOffs, normalize);
+}
+
+void TCustomFolian::SetSelectionBounds(int startItemNo, int startItemOffs, int endItemNo, int endItemOffs)
+{
+    FQXData->SetSelectionBounds(startItemNo, startItemOffs, endItemNo, endItemOffs);
+}
+
 bool TCustomFolian::SearchTextW(const TQXUnicodeString& s, TQXSearchOptions srchOptions)
 {
     return FQXData->SearchText(srchOptions.Has(qxsroDown), srchOptions.Has(qxsroMatchCase),

@@ -354,6 +354,9 @@ public:
     bool SelectControl(fw::TControl* aControl);
     /// The selection's rectangle in client coordinates.
     fw::TRectF GetSelectionRect();
+    /// The root document's selection in item positions; normalised, the earlier end comes first.
+    void GetSelectionBounds(int& startItemNo, int& startItemOffs, int& endItemNo, int& endItemOffs, bool normalize);
+    void SetSelectionBounds(int startItemNo, int startItemOffs, int endItemNo, int endItemOffs);
     /// Finds `s` as the options say, from the selection or the stored result; a match is reported through
     /// `OnTextFound` and, by default, selected.
     bool SearchTextW(const TQXUnicodeString& s, TQXSearchOptions srchOptions);
