@@ -166,7 +166,18 @@ TEST_F(SelectingTest, APressInTheMarginSelectsWholeLines)
     Style->SetLineSelectCursor(fw::crHandPoint);
     Driver.MoveTo(margin(2));
     EXPECT_EQ(Viewer->Cursor(), fw::crHandPoint);
+    // Right to left, the margin is on the right.
+    Viewer->SetBiDiMode(qxbdRightToLeft);
+    Viewer->Format();
+    const float y = At(0, 1).Y;
+    EXPECT_FALSE(Data().IsAboveLineSelectMargin(2, y));
+    EXPECT_TRUE(Data().IsAboveLineSelectMargin(Data().GetWidth() - 2, y));
+    EXPECT_FALSE(Data().IsAboveLineSelectMargin(Data().GetWidth() - 20, y));
+
     Style->SetLineSelectCursor(-1);
+    EXPECT_FALSE(Data().IsAboveLineSelectMargin(Data().GetWidth() - 2, y));
+    Viewer->SetBiDiMode(qxbdUnspecified);
+    Viewer->Format();
     Host.Advance(1000);
     Driver.Click(margin(2));
     EXPECT_FALSE(Viewer->SelectionExists());
@@ -201,6 +212,34 @@ TEST_F(SelectingTest, WordsLinesAndPositionsAtAPoint)
     EXPECT_EQ(Selection(), Bounds(1, 1, 1, 17));
     Viewer->SetAllowSelection(false);
     EXPECT_FALSE(Viewer->SelectWordAt(inBeta.X, inBeta.Y));
+}
+
+TEST_F(SelectingTest, AnItemHoldingTheMouseKeepsItUntilItReleasesIt)
+{
+    Viewer->AddNL(u"first", 0, 0);
+    Viewer->AddNL(u"second", 0, 0);
+    Viewer->Format();
+    TCustomQXItemInfo* first = Data().GetItem(0);
+    TCustomQXItemInfo* second = Data().GetItem(1);
+    float left = -1, top = -1;
+    Data().SetMouseCapture(first, left, top);
+    EXPECT_EQ(left, Data().DrawItems[0]->Left);
+    EXPECT_EQ(top, Data().DrawItems[0]->Top);
+    Driver.MoveTo(At(1, 2));
+    EXPECT_EQ(Data().LastDIMovedAbove, 0) << "the captured item's record stays the hot one";
+    Data().ReleaseMouseCapture(second);
+    Driver.MoveTo(At(1, 3));
+    EXPECT_EQ(Data().LastDIMovedAbove, 0) << "only the holder releases";
+    Data().ReleaseMouseCapture(first);
+    Driver.MoveTo(At(1, 2));
+    EXPECT_EQ(Data().LastDIMovedAbove, 1);
+
+    Data().SetMouseCapture(first, left, top);
+    Data().FocusedItemNo = 1;
+    Viewer->Format();
+    Driver.MoveTo(At(1, 3));
+    EXPECT_EQ(Data().LastDIMovedAbove, 1) << "formatting forgets the capture";
+    EXPECT_EQ(Data().FocusedItemNo, -1);
 }
 
 TEST_F(SelectingTest, CheckpointPositionsNeedAFormattedDocument)
