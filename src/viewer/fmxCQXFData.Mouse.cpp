@@ -247,8 +247,8 @@ void TCustomQXFormattedData::MouseDown(fw::TMouseButton button, fw::TShiftState 
     if (no >= 0 && DItem_InsideSelection(no, offs, true)) {
         int strictNo = -1, strictOffs = 0;
         FindDrawItemForSel(px, py, strictNo, strictOffs, true, false, false, false);
-        if (strictNo >= 0 && !shift.Has(fw::ssShift) && DItem_InsideSelection(strictNo, strictOffs, true)
-            && CanStartDragging()) {
+        if (strictNo >= 0 && !shift.Has(fw::ssShift) && !IsAboveLineSelectMargin(px, py)
+            && DItem_InsideSelection(strictNo, strictOffs, true) && CanStartDragging()) {
             root->State.Include(qxstStartingDragDrop);
             RotateCoordsFromScreenToDoc(px, py, false, false);
             SetClickCoords(px, py);

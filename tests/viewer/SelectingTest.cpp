@@ -161,6 +161,9 @@ TEST_F(SelectingTest, APressInTheMarginSelectsWholeLines)
     Driver.MouseUp(At(0, 3));
     EXPECT_EQ(Selection(), Bounds(0, 1, 1, 9));
     EXPECT_FALSE(Data().State.Has(qxstLineSelection));
+    Host.Advance(1000);
+    Driver.Click(margin(1));
+    EXPECT_EQ(Selection(), Bounds(1, 1, 1, 9)) << "a press in the margin inside the selection starts no drag";
 
     // The margin's cursor shows over it; a style sheet may switch the margin off.
     Style->SetLineSelectCursor(fw::crHandPoint);
