@@ -365,6 +365,43 @@ public:
     /// The internal menu with its items enabled for the current state.
     fw::TPopupMenu* GetPreparedInternalPopupMenu();
 
+    // ---- Words, search, hyperlink and checkpoint positions (fmxFolian.Selecting.cpp) ----
+
+    /// Where a checkpoint is in the document; raises for a null checkpoint or an unformatted document.
+    void GetCheckpointXY(TCheckpointData checkpointData, float& x, float& y);
+    float GetCheckpointYEx(TCheckpointData checkpointData);
+    float GetCheckpointY(int no);
+    /// The top of hyperlink `id`'s first line; -1 when no hyperlink has that number.
+    float GetJumpPointY(int id);
+    void GetJumpPointLocation(int id, TCustomQXFormattedData*& aQXData, int& itemNo);
+    int GetJumpPointItemNo(int id);
+    /// The word at a client point with its document and item; -1 and empty when none.
+    void GetWordAt(float x, float y, TCustomQXFormattedData*& aQXData, int& aItemNo, TQXUnicodeString& aWord);
+    TQXUnicodeString GetWordAt(float x, float y);
+    TQXUnicodeString GetWordAtW(float x, float y);
+    /// The word in the style sheet's default code page.
+    TQXAnsiString GetWordAtA(float x, float y);
+    bool SelectWordAt(float x, float y);
+    /// Selects the control item that holds `aControl`, in nested documents too.
+    bool SelectControl(fw::TControl* aControl);
+    /// The selection's rectangle in client coordinates.
+    fw::TRectF GetSelectionRect();
+    /// The root document's selection in item positions; normalised, the earlier end comes first.
+    void GetSelectionBounds(int& startItemNo, int& startItemOffs, int& endItemNo, int& endItemOffs, bool normalize);
+    void SetSelectionBounds(int startItemNo, int startItemOffs, int endItemNo, int endItemOffs);
+    /// Finds `s` as the options say, from the selection or the stored result; a match is reported through
+    /// `OnTextFound` and, by default, selected.
+    bool SearchTextW(const TQXUnicodeString& s, TQXSearchOptions srchOptions);
+    bool SearchText(const TQXUnicodeString& s, TQXSearchOptions srchOptions) { return SearchTextW(s, srchOptions); }
+    /// `s` in the style sheet's default code page.
+    bool SearchTextA(const TQXAnsiString& s, TQXSearchOptions srchOptions);
+    /// Keeps a found range for a later search with `qxsroFromStored`; the document is kept as its source.
+    void StoreSearchResult(
+        TCustomQXData* aQXData, int startItemNo, int startItemOffs, int endItemNo, int endItemOffs, bool invert);
+    /// The document properties of the root properties; `SetDocProperties` makes them a copy of `value`.
+    fw::TStringList* GetDocProperties();
+    void SetDocProperties(const fw::TStringList& value);
+
     // ---- Formatting (fmxFolian.Formatting.cpp) ----
 
     /// Formats the whole document; with `qxoFormatInvalidate` repaints.
