@@ -813,7 +813,7 @@ public:
     bool CopyImage();
 
     /// The selected text as plain text, nested documents included; empty without a selection.
-    /// `forANSI` writes what has no 8-bit form (some list markers, say) as it would be in 8-bit text.
+    /// `forANSI` gives the text of symbol fonts the ASCII approximations that 8-bit text takes.
     TQXUnicodeString GetSelTextW(bool forANSI);
     /// `GetSelTextW(true)` in the document's default code page.
     TQXAnsiString GetSelTextA();
