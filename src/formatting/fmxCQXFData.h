@@ -35,6 +35,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <unordered_map>
 #include <vector>
 
@@ -260,6 +261,17 @@ struct TQXPaintPassState {
     int MaxDItemNo = -1;
     TQXPaintItemPart* MinItemPart = nullptr;
     TQXPaintItemPart* MaxItemPart = nullptr;
+};
+
+// Copying
+
+/// What a default copy did.
+struct TQXCopyDefResult {
+    /// Some format was asked for by the options, or the host copies formats of its own: the answer of
+    /// `CopyDef`, whether or not anything was selected.
+    bool Asked = false;
+    /// A format went on the clipboard, or the host's copy handler ran: what a cut needs before deleting.
+    bool Copied = false;
 };
 
 /// Where the start or the moving end of a selection made by words stands.
@@ -621,8 +633,9 @@ public:
     int FindDrawItemByItem(int itemNo);
     /// Moves the controls of non-text items to their records.
     void AdjustChildrenCoords(TQXFMXCanvas* qxCanvas);
-    /// The same for items `firstItemNo..lastItemNo` only.
-    void AdjustChildrenCoordsOfItems(TQXFMXCanvas* qxCanvas, int firstItemNo, int lastItemNo);
+    /// The same for items `firstItemNo..lastItemNo` only, and for the items of `laterItemNos` (after them).
+    void AdjustChildrenCoordsOfItems(
+        TQXFMXCanvas* qxCanvas, int firstItemNo, int lastItemNo, std::span<const int> laterItemNos = {});
     virtual void ResetSubCoords() { }
 
     // ---- Selection bounds and positions (fmxCQXFData.Selection.cpp) ----
@@ -778,6 +791,37 @@ public:
     bool DItem_InsideSelection(int drawItemNo, int offs, bool includeBorders);
     /// Numbers the hyperlinks of the document from `startJumpNo`, nested documents included.
     void BuildJumps(int& startJumpNo);
+
+    // ---- Copying and the selected text (viewer/fmxCQXFData.Copying.cpp) ----
+    //
+    // Each copy goes to the chosen nested document when there is one, with colour 0 and no background, and
+    // otherwise does nothing without a selection. `color` and `background` are the viewer's, saved with QXF
+    // and RTF. The single-format copies clear the clipboard and write their one format.
+
+    /// Copies in every format (host formats, QXF, the single selected picture, Unicode text, RTF) as one
+    /// clipboard content, whatever the options.
+    void Copy(fw::TAlphaColor color, TQXBackgroundProperties* background);
+    /// Copies in the formats that the options ask for; answers `Asked` of `CopyDefEx`.
+    bool CopyDef(fw::TAlphaColor color, TQXBackgroundProperties* background);
+    TQXCopyDefResult CopyDefEx(fw::TAlphaColor color, TQXBackgroundProperties* background);
+    void CopyQXF(fw::TAlphaColor color, TQXBackgroundProperties* background);
+    void CopyRTF(fw::TAlphaColor color, TQXBackgroundProperties* background);
+    void CopyTextW();
+    void CopyText() { CopyTextW(); }
+    void CopyTextA();
+    /// The single selected picture as a bitmap and as a MIME picture; true when either was put.
+    bool CopyImage();
+
+    /// The selected text as plain text, nested documents included; empty without a selection.
+    /// `forANSI` writes what has no 8-bit form (some list markers, say) as it would be in 8-bit text.
+    TQXUnicodeString GetSelTextW(bool forANSI);
+    /// `GetSelTextW(true)` in the document's default code page.
+    TQXAnsiString GetSelTextA();
+    /// The selection covers exactly one whole item (empty positions around it not counting): its document
+    /// and number, asking the chosen nested document first.
+    bool GetSingleSelectedItem(TCustomQXFormattedData*& qxData, int& itemNo);
+    /// The picture of the single selected item; null when there is none or it is no picture.
+    TQXGraphicFM* GetSelectedImage();
 
     // ---- Focus navigation (viewer/fmxCQXFData.Focus.cpp) ----
 
@@ -1052,6 +1096,19 @@ protected:
     TQXYCoordsCache FYCoords;
     /// The extent of the paragraph whose records start at `paraStart` (a paragraph start).
     const TQXParaExtent& GetParaExtent(int paraStart);
+
+    // The writers of the copies: each writes its one format on a clipboard prepared by the caller and
+    // answers whether it put it (viewer/fmxCQXFData.Copying.cpp).
+    bool CopyQXF_(fw::TAlphaColor color, TQXBackgroundProperties* background);
+    bool CopyRTF_(fw::TAlphaColor color, TQXBackgroundProperties* background);
+    bool CopyTextW_();
+    bool CopyTextA_();
+    bool CopyImage_();
+    bool CopyImageAsMime_();
+    /// The chosen nested document, when it is another document than this one.
+    TCustomQXFormattedData* ChosenForCopying();
+    /// The one item that normalised item bounds cover wholly, or -1.
+    int DoGetSingleSelectedItem(int startNo, int startOffs, int endNo, int endOffs);
 
     // Routines of the painting pass (fmxCQXFData.Paint.cpp).
     float GetDItemTop(const TQXPaintPassState& pass, int i);

@@ -16,6 +16,7 @@
 #include "document/fmxQXLayoutInfo.h"
 #include "foundation/fmxQXStyleTypes.h"
 #include "foundation/fmxQXTypes.h"
+#include "framework/controls/fwMenu.h"
 #include "framework/controls/fwTimer.h"
 #include "framework/core/fwEnum.h"
 #include "framework/core/fwEvent.h"
@@ -29,7 +30,6 @@
 
 namespace fw {
 class TImageList;
-class TPopupMenu;
 class TStream;
 } // namespace fw
 
@@ -333,6 +333,38 @@ public:
     /// Removes the selection and raises `OnSelect`.
     void Deselect();
 
+    // ---- Copying and the selected text (fmxFolian.Copying.cpp) ----
+    //
+    // Each copies from the root document: `Copy` and `CopyDef` with the effective background colour,
+    // `CopyQXF` and `CopyRTF` with the stored one, all four with the background properties.
+
+    void Copy();
+    /// True when the options or the host's `OnCopy` ask for some format, also when nothing is selected.
+    bool CopyDef();
+    /// As `CopyDef`, telling besides whether a format was put or `OnCopy` ran.
+    TQXCopyDefResult CopyDefEx();
+    void CopyQXF();
+    void CopyRTF();
+    void CopyText();
+    void CopyTextW();
+    bool CopyImage();
+    TQXUnicodeString GetSelText() { return GetSelTextW(); }
+    TQXUnicodeString GetSelTextW();
+    TQXAnsiString GetSelTextA();
+    /// The single selected picture, or null.
+    TQXGraphicFM* GetSelectedImage();
+    /// The copy shortcut copies with the default formats and clears `key`; the editor adds its own.
+    virtual void ProcessShortcuts(std::uint16_t& key, fw::TShiftState shift);
+
+    // ---- The internal popup menu (fmxFolian.PopupMenu.cpp) ----
+    //
+    // Shown on a right click when neither the viewer nor a parent has a popup menu of its own. Its items are
+    // told apart by their style names: "copy" and "selectall" here; the editor builds a longer menu.
+
+    fw::TPopupMenu* InternalPopupMenu() const { return FInternalPopupMenu.get(); }
+    /// The internal menu with its items enabled for the current state.
+    fw::TPopupMenu* GetPreparedInternalPopupMenu();
+
     // ---- Words, search, hyperlink and checkpoint positions (fmxFolian.Selecting.cpp) ----
 
     /// Where a checkpoint is in the document; raises for a null checkpoint or an unformatted document.
@@ -561,6 +593,19 @@ protected:
     /// Reformats when the viewport's width differs from the width of the last formatting; true when it did.
     bool ReformatIfWidthChanged();
     fw::TCanvas* FormatCanvas();
+
+    // The internal popup menu (fmxFolian.PopupMenu.cpp).
+    /// Builds the menu; called once, from `Init`.
+    virtual void CreateInternalPopupMenu();
+    /// Enables each item that has a click handler by `IsMenuItemEnabled`.
+    virtual void DoBeforeShowInternalContextMenu();
+    /// "copy" only while a selection exists; every other item.
+    virtual bool IsMenuItemEnabled(fw::TMenuItem& item);
+    /// Where the menu opens, in client coordinates; the viewer leaves it.
+    virtual void AdjustPopupMenuPos(fw::TPointF& point) { (void)point; }
+    void Menu_Copy(fw::TObject* sender);
+    void Menu_SelectAll(fw::TObject* sender);
+    fw::Owned<fw::TPopupMenu> FInternalPopupMenu;
 
     // Handlers of the deferred messages.
     void WMQXEvent(TQXMessage& msg);
