@@ -934,7 +934,11 @@ public:
     void GetCheckpointXY(TQXCPInfo* checkpoint, float& x, float& y);
     float GetCheckpointYEx(TQXCPInfo* checkpoint);
 
-    // ---- The drop caret (viewer/fmxCQXFData.DragDrop.cpp) ----
+    // ---- Dragging and the drop caret (viewer/fmxCQXFData.DragDrop.cpp) ----
+
+    /// Starts a platform drag of the selection: the bitmap of a single selected raster picture, else the
+    /// selected text. False where the host cannot drag.
+    bool DoDrag();
 
     /// Places the drop caret at a client point and scrolls it into view.
     void SetDragDropCaretTo(float x, float y);

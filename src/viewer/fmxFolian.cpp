@@ -41,6 +41,7 @@ void TCustomFolian::Init()
     CreateInternalPopupMenu();
     if (TQXMessagingSystem* queue = QXMessagingSystem()) {
         queue->RegisterMessageHandler(this, QXWM_EVENT, TQXMessageHandler(this, &TCustomFolian::WMQXEvent));
+        queue->RegisterMessageHandler(this, QXWM_DRAGDROP, TQXMessageHandler(this, &TCustomFolian::WMQXDragDrop));
         queue->RegisterMessageHandler(this, QXWM_SELECTALL, TQXMessageHandler(this, &TCustomFolian::WMQXSelectAll));
     }
 }

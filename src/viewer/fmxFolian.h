@@ -610,6 +610,8 @@ protected:
     // Handlers of the deferred messages.
     void WMQXEvent(TQXMessage& msg);
     void WMQXSelectAll(TQXMessage& msg);
+    /// Starts dragging the selection of the root data (fmxFolian.Selecting.cpp).
+    void WMQXDragDrop(TQXMessage& msg);
 
     void DoOnBackgroundPictureChange(fw::TObject* sender);
     void DoOnScrollTimer(fw::TObject* sender);
