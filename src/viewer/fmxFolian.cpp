@@ -5,6 +5,7 @@
 #include "framework/controls/fwStyle.h"
 #include "framework/drawing/fwCanvas.h"
 #include "framework/drawing/fwTextLayout.h"
+#include "spelling/fmxQXThread.h" // the viewer owns its live-spelling thread
 #include "style/fmxQXStyle.h"
 
 namespace folian {
@@ -50,6 +51,7 @@ void TCustomFolian::Dispose()
     if (TQXMessagingSystem* queue = QXMessagingSystem())
         queue->UnRegister(this);
     FScrollTimer.reset();
+    DisposeLiveSpelling();
     // The document is cleared while the background and every virtual member still work.
     if (FQXData)
         Clear();
