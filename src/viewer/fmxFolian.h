@@ -176,7 +176,6 @@ public:
     /// Read by the editor through the root data.
     int MaxLength = 0;
     TCPEventKind CPEventKind = cpeNone;
-    TQXAnimationMode AnimationMode = qxaniManualStart;
     TQXLiveSpellingMode LiveSpellingMode = qxlspManualStart;
     /// The cursor over plain text.
     fw::TCursor QXCursor() const { return FQXCursor; }
@@ -517,6 +516,24 @@ public:
     /// This viewer's own thread, or null.
     TQXWordEnumThread* WordEnumThread() const { return FWordEnumThread.get(); }
 
+    // ---- Animation (fmxFolian.Animation.cpp) ----
+
+    TQXAnimationMode AnimationMode() const { return FAnimationMode; }
+    /// Other than disabled: every picture item updates its animator; disabled: `KillAnimators`.
+    void SetAnimationMode(TQXAnimationMode value);
+    /// Plays the animators; one inserted later plays at once.
+    void StartAnimation();
+    void StopAnimation();
+    /// Stops, then frees every animator and their list.
+    void KillAnimators();
+    /// Every animator back to its first frame.
+    void ResetAnimation();
+    /// Makes the animation timer on first use and sets it to the shortest time until an animator is due.
+    void ActivateAnimationTimer();
+    /// Frees the animation timer; may run inside its own tick.
+    void DeactivateAnimationTimer();
+    fw::TTimer* AnimationTimer() const { return FAnimationTimer.get(); }
+
     // ---- Events ----
 
     fw::TNotifyEvent OnSelect;
@@ -592,6 +609,9 @@ protected:
     std::optional<std::uint64_t> FDblClickTime;
     TQXStyle* FStyle = nullptr; ///< Not owned; the style sheet tells us when it goes.
 
+    void DoOnAnimationTimer(fw::TObject* sender);
+    TQXAnimationMode FAnimationMode = qxaniManualStart;
+    fw::Owned<fw::TTimer> FAnimationTimer;
     /// Finishes and frees the live-spelling thread, first thing when the viewer goes.
     void DisposeLiveSpelling();
     fw::Owned<TQXWordEnumThread> FWordEnumThread;
