@@ -157,6 +157,13 @@ TEST_F(LiveSpelling, WalksTableCellsInOrder)
     EXPECT_EQ(TakeAsked(), (std::vector<std::string>{"before", "teh", "left", "right", "after"}));
     EXPECT_EQ(MarksOf(*left->GetItem(0)), (Marks{{1, 3}}));
     EXPECT_TRUE(Thread()->IsChecked(left, 0));
+
+    // A table that changed has the walk come back to it.
+    left->GetItem(0)->ClearLiveSpellingResult();
+    static_cast<TQXTableItemInfo*>(Viewer->GetItem(1))->ResetLiveSpell();
+    Viewer->ResumeLiveSpelling();
+    ASSERT_TRUE(WaitUntilPaused());
+    EXPECT_EQ(TakeAsked(), (std::vector<std::string>{"teh", "left"}));
 }
 
 TEST_F(LiveSpelling, StartsOnlyOnARootViewerWithAStyleSheetAndAChecker)
