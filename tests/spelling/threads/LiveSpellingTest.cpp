@@ -80,7 +80,6 @@ TEST_F(LiveSpelling, MarksMisspeltWordsOfEveryItem)
     Viewer->AddNL(u"teh cat sat", 0, 0);
     Viewer->AddNL(u"", 0, 0);
     Viewer->AddNL(u"no mistke, teh end", 0, 0);
-    Viewer->Format();
     Viewer->StartLiveSpelling();
     ASSERT_TRUE(WaitUntilPaused());
     EXPECT_EQ(ItemMarks(0), (Marks{{1, 3}}));
@@ -115,7 +114,6 @@ TEST_F(LiveSpelling, CutsWordsAtDelimitersAmpersandsAndOuterApostrophes)
         FolianApostropheInWord = c.ApostropheInWord;
         Viewer->Clear();
         Viewer->AddNL(c.Text, 0, 0);
-        Viewer->Format();
         TakeAsked();
         Viewer->StartLiveSpelling();
         ASSERT_TRUE(WaitUntilPaused());
@@ -133,7 +131,6 @@ TEST_F(LiveSpelling, SkipsAddressesInHyperlinksAndSymbolText)
     Viewer->AddNL(u"http://teh.example", link, 0);
     Viewer->AddNL(u"teh", symbols, 0);
     Viewer->AddNL(u"teh link", link, 0);
-    Viewer->Format();
     Viewer->StartLiveSpelling();
     ASSERT_TRUE(WaitUntilPaused());
     EXPECT_EQ(TakeAsked(), (std::vector<std::string>{"teh", "link"}));
@@ -151,7 +148,6 @@ TEST_F(LiveSpelling, WalksTableCellsInOrder)
     TQXTableCellData* left = table->GetCells(0, 0);
     Viewer->AddItem(u"", std::move(table));
     Viewer->AddNL(u"after", 0, 0);
-    Viewer->Format();
     Viewer->StartLiveSpelling();
     ASSERT_TRUE(WaitUntilPaused());
     EXPECT_EQ(TakeAsked(), (std::vector<std::string>{"before", "teh", "left", "right", "after"}));
@@ -189,7 +185,6 @@ TEST_F(LiveSpelling, StartsOnlyOnARootViewerWithAStyleSheetAndAChecker)
 TEST_F(LiveSpelling, RestartingAndClearingRemoveEarlierMarks)
 {
     Viewer->AddNL(u"teh wrd", 0, 0);
-    Viewer->Format();
     // Marks that live spelling did not make stay while it never ran.
     Viewer->GetItem(0)->AddMisspelling(5, 3);
     Viewer->ClearLiveSpellingResults();
@@ -220,7 +215,6 @@ TEST_F(LiveSpelling, ValidatingAWordRemovesItsExactMarks)
 {
     Viewer->AddNL(u"teh Teh teh", 0, 0);
     Wrong = {"teh", "Teh"};
-    Viewer->Format();
     Viewer->StartLiveSpelling();
     ASSERT_TRUE(WaitUntilPaused());
     Viewer->LiveSpellingValidateWord(u"TEH");
@@ -232,7 +226,6 @@ TEST_F(LiveSpelling, ValidatingAWordRemovesItsExactMarks)
 TEST_F(LiveSpelling, MarksFollowTypingAndDeleting)
 {
     Viewer->AddNL(u"teh cat", 0, 0);
-    Viewer->Format();
     Viewer->StartLiveSpelling();
     ASSERT_TRUE(WaitUntilPaused());
     TCustomQXData* data = Viewer->QXData();
@@ -268,7 +261,6 @@ TEST_F(LiveSpelling, MarksFollowTypingAndDeleting)
 TEST_F(LiveSpelling, AChangeWhileAWordIsCheckedDiscardsTheStaleResult)
 {
     Viewer->AddNL(u"teh", 0, 0);
-    Viewer->Format();
     std::atomic<bool> entered = false;
     std::atomic<bool> release = false;
     Viewer->SetSpellingCheckEvent([&](fw::TObject*, const TQXUnicodeString& word, int, bool& misspelled) {
@@ -297,7 +289,6 @@ TEST_F(LiveSpelling, RemovingTheWalkedDocumentRestartsFromTheRoot)
     TQXTableCellData* cell = table->GetCells(0, 0);
     Viewer->AddNL(u"start", 0, 0);
     Viewer->AddItem(u"", std::move(table));
-    Viewer->Format();
     Viewer->StartLiveSpelling();
     ASSERT_TRUE(WaitUntilPaused());
     TQXWordEnumThread& thread = *Thread();
@@ -322,7 +313,6 @@ TEST_F(LiveSpelling, RestartPointsKeepTheEarliestOfADocument)
 {
     for (const char16_t* text : {u"one", u"two", u"teh", u"four"})
         Viewer->AddNL(text, 0, 0);
-    Viewer->Format();
     Viewer->StartLiveSpelling();
     ASSERT_TRUE(WaitUntilPaused());
     TQXWordEnumThread& thread = *Thread();
@@ -365,7 +355,6 @@ TEST(LiveSpellingThread, StatusChangesEndEveryWait)
 TEST_F(LiveSpelling, AHandlerThatRaisesEndsTheThreadAndItsWaits)
 {
     AddLines(3, u"words here");
-    Viewer->Format();
     Viewer->SetSpellingCheckEvent(
         [](fw::TObject*, const TQXUnicodeString&, int, bool&) { throw std::runtime_error("checker failed"); });
     Viewer->StartLiveSpelling();
@@ -385,7 +374,6 @@ TEST_F(LiveSpelling, PausesAndResumesWhileWorking)
     // Pauses in the middle of a walk, as every edit makes them, leave the marks as one undisturbed walk would.
     for (int i = 0; i < 300; ++i)
         Viewer->AddNL(i % 3 == 0 ? u"one teh two" : u"plain words only", 0, 0);
-    Viewer->Format();
     Viewer->StartLiveSpelling();
     for (int i = 0; i < 40; ++i) {
         fw::CheckSynchronize(1);
