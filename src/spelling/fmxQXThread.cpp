@@ -105,7 +105,7 @@ void TQXWordEnumThread::Dispose()
 TQXThreadWorkingStatus TQXWordEnumThread::WorkingStatus() const
 {
     std::lock_guard lock(FLock);
-    return FStatus;
+    return FThreadWorkingStatus;
 }
 
 // ---- The walk (main thread) ----
@@ -455,18 +455,19 @@ void TQXWordEnumThread::Pause(bool resetNexts, bool ignoreDelayed)
 {
     {
         std::unique_lock lock(FLock);
-        if (FStatus != qxtwsWorking)
+        if (FThreadWorkingStatus != qxtwsWorking)
             return;
         if (resetNexts) {
             NextQXData = nullptr;
             NextItemNo = -1;
             NextOffs = -1;
         }
-        FStatus = qxtwsPauseRequested;
+        FThreadWorkingStatus = qxtwsPauseRequested;
         FChanged.notify_all();
         // In its quiet period the worker holds no results and pauses by itself when the period ends.
         if (!Delaying || ignoreDelayed)
-            ServeUntil(lock, [this] { return FStatus == qxtwsPaused || FStatus == qxtwsFinished; });
+            ServeUntil(
+                lock, [this] { return FThreadWorkingStatus == qxtwsPaused || FThreadWorkingStatus == qxtwsFinished; });
     }
     if (resetNexts) {
         auto [posData, posItemNo] = Position();
@@ -496,9 +497,9 @@ void TQXWordEnumThread::ContinueCheckWithoutResuming()
 void TQXWordEnumThread::DoContinueCheck()
 {
     std::unique_lock lock(FLock);
-    if (FStatus == qxtwsFinished || FStatus == qxtwsFinishRequested)
+    if (FThreadWorkingStatus == qxtwsFinished || FThreadWorkingStatus == qxtwsFinishRequested)
         return;
-    FStatus = qxtwsWorking;
+    FThreadWorkingStatus = qxtwsWorking;
     FChanged.notify_all();
     if (FStarted)
         return;
@@ -508,7 +509,7 @@ void TQXWordEnumThread::DoContinueCheck()
         Start();
     } catch (...) {
         lock.lock();
-        FStatus = qxtwsFinished;
+        FThreadWorkingStatus = qxtwsFinished;
         throw;
     }
 }
@@ -516,9 +517,9 @@ void TQXWordEnumThread::DoContinueCheck()
 void TQXWordEnumThread::Finish()
 {
     std::unique_lock lock(FLock);
-    if (FStatus == qxtwsFinished)
+    if (FThreadWorkingStatus == qxtwsFinished)
         return;
-    FStatus = qxtwsFinishRequested;
+    FThreadWorkingStatus = qxtwsFinishRequested;
     FChanged.notify_all();
     if (!FStarted) {
         FStarted = true;
@@ -527,12 +528,12 @@ void TQXWordEnumThread::Finish()
             Start();
         } catch (...) {
             lock.lock();
-            FStatus = qxtwsFinished;
+            FThreadWorkingStatus = qxtwsFinished;
             throw;
         }
         lock.lock();
     }
-    ServeUntil(lock, [this] { return FStatus == qxtwsFinished; });
+    ServeUntil(lock, [this] { return FThreadWorkingStatus == qxtwsFinished; });
 }
 
 // ---- The worker ----
@@ -542,7 +543,7 @@ void TQXWordEnumThread::Execute()
     fw::ScopeGuard finished([this] {
         {
             std::lock_guard lock(FLock);
-            FStatus = qxtwsFinished;
+            FThreadWorkingStatus = qxtwsFinished;
         }
         FChanged.notify_all();
     });
@@ -551,11 +552,11 @@ void TQXWordEnumThread::Execute()
         if (Delaying) {
             // The quiet period ends after 50 ms in which no further edit came.
             EditedWhileDelayed = false;
-            FChanged.wait_for(lock, 50ms, [this] { return FStatus == qxtwsFinishRequested; });
-            Delaying = EditedWhileDelayed && FStatus != qxtwsFinishRequested;
+            FChanged.wait_for(lock, 50ms, [this] { return FThreadWorkingStatus == qxtwsFinishRequested; });
+            Delaying = EditedWhileDelayed && FThreadWorkingStatus != qxtwsFinishRequested;
             continue;
         }
-        switch (FStatus) {
+        switch (FThreadWorkingStatus) {
         case qxtwsPauseRequested:
             if (!FWork.Items.empty()) {
                 lock.unlock();
@@ -563,11 +564,11 @@ void TQXWordEnumThread::Execute()
                 lock.lock();
             }
             FWork = {};
-            if (FStatus == qxtwsPauseRequested) {
-                FStatus = qxtwsPaused;
+            if (FThreadWorkingStatus == qxtwsPauseRequested) {
+                FThreadWorkingStatus = qxtwsPaused;
                 FChanged.notify_all();
             }
-            FChanged.wait(lock, [this] { return FStatus != qxtwsPaused; });
+            FChanged.wait(lock, [this] { return FThreadWorkingStatus != qxtwsPaused; });
             break;
         case qxtwsFinishRequested:
             Terminate();
@@ -608,13 +609,13 @@ void TQXWordEnumThread::Step()
         if (FWork.Items.empty()) {
             // The end of the document: the worker pauses itself.
             std::lock_guard lock(FLock);
-            if (FStatus == qxtwsWorking)
-                FStatus = qxtwsPauseRequested;
+            if (FThreadWorkingStatus == qxtwsWorking)
+                FThreadWorkingStatus = qxtwsPauseRequested;
         }
         return;
     }
     TWorkItem& item = FWork.Items[FWork.Current];
-    auto [offs, length] = NextWord(FWork);
+    auto [offs, length] = GetNextWord(FWork);
     if (length == 0) {
         item.Done = true;
         ++FWork.Current;
@@ -632,7 +633,7 @@ bool TQXWordEnumThread::IsDelimiter(const TWork& work, char16_t ch) const
     return ch == u'\t' || work.Delimiters.find(ch) != TQXUnicodeString::npos;
 }
 
-std::pair<int, int> TQXWordEnumThread::NextWord(TWork& work)
+std::pair<int, int> TQXWordEnumThread::GetNextWord(TWork& work)
 {
     const TWorkItem& item = work.Items[work.Current];
     const TQXUnicodeString& text = item.Text;

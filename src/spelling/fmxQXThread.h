@@ -148,7 +148,7 @@ private:
     void Step();
     bool CallMain(TWork& work, bool last);
     /// The next word of the current item: its 1-based offset and length; length 0 at the end.
-    std::pair<int, int> NextWord(TWork& work);
+    std::pair<int, int> GetNextWord(TWork& work);
     bool IsDelimiter(const TWork& work, char16_t ch) const;
 
     TCustomFolian* FFolian = nullptr; ///< The viewer; it finishes the thread before its document goes.
@@ -165,7 +165,7 @@ private:
     // Shared with the worker, under FLock.
     mutable std::mutex FLock;
     std::condition_variable FChanged;
-    TQXThreadWorkingStatus FStatus = qxtwsPaused; ///< Made suspended: the first continue starts it.
+    TQXThreadWorkingStatus FThreadWorkingStatus = qxtwsPaused; ///< Made suspended: the first continue starts it.
     bool FStarted = false;
     bool Delaying = false;
     bool EditedWhileDelayed = false;

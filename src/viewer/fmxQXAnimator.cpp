@@ -95,6 +95,25 @@ void TQXAnimator::DrawFrame()
     data->InvalidateDrawItem(Item->DrawItemNo, 0, false);
 }
 
+void TQXAnimator::MakeBackground(fw::Owned<TQXRasterGraphicFM>& bitmap, fw::TAlphaColor& color)
+{
+    if (Item && Item->BackgroundColor != 0) {
+        color = Item->BackgroundColor;
+        bitmap.reset();
+        return;
+    }
+    TCustomQXFormattedData* data = QXData();
+    TQXStyle* style = data ? data->GetQXStyle() : nullptr;
+    const int itemNo = style && Item ? data->GetItemNo(Item) : -1;
+    if (itemNo < 0)
+        return;
+    bool useBitmap = false;
+    data->GetItemBackground(
+        itemNo, fw::TRectF{}, true, color, bitmap, useBitmap, style->GetGraphicInterface(), true, false, 0);
+    if (!useBitmap)
+        bitmap.reset();
+}
+
 // ---- The list ----
 
 void TQXAnimatorList::Add(TQXAnimator*& animator)

@@ -77,6 +77,9 @@ public:
     bool IsVisible();
     /// Repaints the item, which then draws the current frame.
     void DrawFrame();
+    /// What lies under the item, for kinds that paint over it: the item's own background colour (and no
+    /// bitmap), or the document's background under its draw item, as a colour or in `bitmap`.
+    void MakeBackground(fw::Owned<TQXRasterGraphicFM>& bitmap, fw::TAlphaColor& color);
 
 protected:
     void Init() override;

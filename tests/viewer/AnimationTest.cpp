@@ -179,6 +179,21 @@ TEST_F(Animation, APictureAboveTheViewportAdvancesWithoutBeingShown)
     EXPECT_TRUE(grid->Animator()->IsVisible());
 }
 
+TEST_F(Animation, TheBackgroundUnderAPictureIsItsOwnColourOrTheDocuments)
+{
+    TQXGraphicItemInfo* grid = AddGrid(2, 10);
+    Viewer->SetColor(0xFF00FF00);
+    Viewer->Format();
+    fw::Owned<TQXRasterGraphicFM> bitmap = fw::Make<TQXRasterGraphicFM>();
+    fw::TAlphaColor color = 0;
+    grid->Animator()->MakeBackground(bitmap, color);
+    EXPECT_EQ(color, 0xFF00FF00);
+    EXPECT_EQ(bitmap, nullptr);
+    grid->BackgroundColor = 0xFF123456;
+    grid->Animator()->MakeBackground(bitmap, color);
+    EXPECT_EQ(color, 0xFF123456);
+}
+
 TEST_F(Animation, TheExportFrameIsTheFirstOne)
 {
     TQXGraphicItemInfo* grid = AddGrid(2, 10);
