@@ -369,6 +369,20 @@ TEST_F(LiveSpelling, AHandlerThatRaisesEndsTheThreadAndItsWaits)
     EXPECT_EQ(Thread(), nullptr);
 }
 
+TEST_F(LiveSpelling, PausingRunsNoOtherQueuedCalls)
+{
+    AddLines(200, u"teh words");
+    Viewer->StartLiveSpelling();
+    Viewer->ResumeLiveSpelling();
+    bool ran = false;
+    fw::TThread::Queue([&ran] { ran = true; });
+    Thread()->Pause(false, true);
+    EXPECT_FALSE(ran);
+    Viewer->ResumeLiveSpelling();
+    ASSERT_TRUE(WaitUntilPaused());
+    EXPECT_TRUE(ran);
+}
+
 TEST_F(LiveSpelling, PausesAndResumesWhileWorking)
 {
     // Pauses in the middle of a walk, as every edit makes them, leave the marks as one undisturbed walk would.
