@@ -166,6 +166,8 @@ public:
     }
     /// A rectangle of the document's control was invalidated.
     virtual void InvalidateRect(const fw::TRectF& /*rect*/, bool /*fromLiveSpelling*/) { }
+    /// The class of a viewer's RTF import settings; null (the default) leaves the viewer's own.
+    virtual fw::ClassRef<TQXRTFReaderProperties> GetRTFReadPropertiesClass() { return {}; }
 
 protected:
     ~IQXPaginexInterface() = default;

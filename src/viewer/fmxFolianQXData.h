@@ -160,6 +160,11 @@ public:
     void Clear() override;
     void DoBeforeSaving() override;
 
+    // ---- RTF (fmxFolian.RTF.cpp) ----
+
+    /// The viewer's import settings, made on first use.
+    TQXRTFReaderProperties* GetRTFProperties() override;
+
 protected:
     void Init() override;
     void Dispose() override;
