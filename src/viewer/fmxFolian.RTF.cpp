@@ -5,9 +5,11 @@
 #include "formats/rtf/fmxQXHFSavingData.h"
 #include "formats/rtf/fmxQXRTFImport.h"
 #include "formats/rtf/fmxQXRTFWrite.h"
+#include "foundation/fmxQXUni.h"
 #include "framework/core/fwScopeGuard.h"
 #include "framework/core/fwStream.h"
 
+#include <algorithm>
 #include <filesystem>
 
 namespace folian {
@@ -56,6 +58,26 @@ bool TCustomFolian::LoadRTF(const TQXUnicodeString& fileName)
 {
     GetRTFReadProperties();
     return FQXData->LoadRTF(fileName);
+}
+
+bool TCustomFolian::LoadDetectedRTF(fw::TStream& stream, std::int64_t start, bool utf16, const TQXUnicodeString& path)
+{
+    stream.SetPosition(start);
+    Clear();
+    TQXRTFReaderProperties* settings = GetRTFReadProperties();
+    const TQXUnicodeString basePath = settings->BasePath;
+    settings->BasePath = path;
+    fw::ScopeGuard restore([&] { settings->BasePath = basePath; });
+    if (!utf16)
+        return LoadRTFFromStream(stream);
+    // RTF keeps to 8-bit characters; text written as UTF-16 is read back in the ANSI code page.
+    TQXRawByteString bytes(std::size_t(std::max<std::int64_t>(0, stream.Size() - start)), '\0');
+    bytes.resize(std::size_t(stream.Read(bytes.data(), std::int64_t(bytes.size()))) & ~std::size_t(1));
+    const TQXAnsiString ansi = QXU_UnicodeToAnsi(0, QXU_RawUnicodeToWideString(bytes));
+    fw::TMemoryStream converted;
+    converted.WriteBuffer(ansi.data(), std::int64_t(ansi.size()));
+    converted.SetPosition(0);
+    return LoadRTFFromStream(converted);
 }
 
 namespace {

@@ -569,6 +569,9 @@ protected:
     /// Writes the document with its headers and footers on this viewer's style sheet; `fileName` names the
     /// target file, null for a stream.
     bool SaveRTFWithHeadersAndFooters(fw::TStream& stream, const TQXUnicodeString* fileName);
+    /// Replaces the document with the RTF found at `start` of `stream` (8-bit, or UTF-16 with `utf16`);
+    /// pictures named by relative paths are looked for in `path`.
+    bool LoadDetectedRTF(fw::TStream& stream, std::int64_t start, bool utf16, const TQXUnicodeString& path);
     fw::Owned<fw::TTimer> FScrollTimer;
     /// Tick count of the last double click, while a third press would make it a triple click.
     std::optional<std::uint64_t> FDblClickTime;

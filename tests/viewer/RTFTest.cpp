@@ -66,6 +66,32 @@ TEST_F(ViewerTest, RTFLoadsIntoTheDocumentAndSavesBack)
     EXPECT_FALSE(Viewer->RTFReadProperties()->IgnorePictures());
 }
 
+TEST_F(ViewerTest, RTFIsDetectedInEightBitsAndInUTF16)
+{
+    Viewer->SetStyle(Style.get());
+    const std::string rtf = "{\\rtf1\\ansi caf\\'e9}";
+    std::string wide;
+    for (const char c : rtf) {
+        wide.push_back(c);
+        wide.push_back('\0');
+    }
+    for (const bool utf16 : {false, true}) {
+        const std::string& bytes = utf16 ? wide : rtf;
+        fw::TMemoryStream in;
+        in.WriteBuffer("xx", 2); // detection starts where the stream stands
+        in.WriteBuffer(bytes.data(), std::int64_t(bytes.size()));
+        in.SetPosition(2);
+        Viewer->AddNL(u"replaced", 0, 0);
+        bool unicode = !utf16;
+        TQXLoadFormat loaded = qxlfText;
+        ASSERT_TRUE(Viewer->LoadFromStreamEx(in, qxynaAuto, {qxlfRTF, qxlfText}, unicode, loaded, u"", -1)) << utf16;
+        EXPECT_EQ(loaded, qxlfRTF);
+        EXPECT_EQ(unicode, utf16);
+        ASSERT_EQ(Viewer->QXData()->GetItemCount(), 1);
+        EXPECT_EQ(Viewer->QXData()->GetItemText(0), u"caf\u00e9");
+    }
+}
+
 TEST_F(ViewerTest, RTFWithAHeaderOfAnotherStyleSheetLeavesTheStyleCountsAsTheyWere)
 {
     Viewer->SetStyle(Style.get());
