@@ -237,6 +237,12 @@ public:
     void RememberSubDoc(fw::Owned<TQXMemoryStream> stream, TCustomQXData& subDoc);
     /// Records the old style number for undo, then sets the new one.
     void ModifyStyleNoByTemplate(TCustomQXItemInfo* item, int newStyleNo) override;
+    /// Gives items `startItemNo` .. `endItemNo` paragraph style `paraNo`, without recording; an item whose
+    /// style is protected keeps it unless it continues a paragraph that already has the new one. True when
+    /// an item changed.
+    bool SetParaStyle(int startItemNo, int endItemNo, int paraNo, bool& fullReformat);
+    /// The last item of the paragraph of `itemNo`, hidden items skipped where they would start one.
+    int GetLastParaItemEx(int itemNo);
 
     // ---- Inserting an item at the caret (fmxQXEditQXData.Insertion.cpp) ----
 
@@ -587,6 +593,22 @@ protected:
     fw::TRectF FCustomCaretRect;
     int FCurTextStyleNo = 0;
     int FCurParaStyleNo = 0;
+
+private:
+    // ---- Helpers of the recording primitives (fmxQXEditQXData.Primitives*.cpp) ----
+
+    /// The item leaves the special lists and the thumbnail cache before it moves into a record.
+    void LeaveDocumentLists(TCustomQXItemInfo* item);
+    /// Puts `item` at `itemNo` with the notifications of an insertion.
+    void EnterDocument(int itemNo, TQXUnicodeString& s, fw::Owned<TCustomQXItemInfo> item, bool fromUndo);
+    /// Stores an item's edited text after the item-text hook; records `record`, or the whole old text when
+    /// the hook rewrote the new one.
+    void StoreEditedText(
+        int itemNo, const TQXUnicodeString& oldText, TQXUnicodeString newText, fw::Owned<TQXUndoInfo> record);
+    /// `Do_PageBreak` of the item itself, whatever stands before it.
+    void Do_PageBreakOf(int itemNo, bool pageBreak);
+    /// The item that carries the paragraph flags of `itemNo`: the list marker before it, if there is one.
+    int ParagraphFlagsItemNo(int itemNo);
 };
 
 } // namespace folian
