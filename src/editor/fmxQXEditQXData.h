@@ -128,6 +128,8 @@ public:
     void ClearTemporal() override;
     /// Before a partial reformat: the resizer goes.
     void StartPartialFormatting() override;
+    /// An item holds the mouse: a handle of the resizer is dragged, or an item handles the mouse itself.
+    bool ItemCapturesMouse() const { return CaptureMouseItem() || (FResizer && FResizer->Dragging()); }
     /// The editing root properties and events: this data's own at the root, else those of the absolute root.
     TQXEditRootProperties* GetRootEditProperties();
     TQXEditRootEvents* GetRootEditEvents();
