@@ -172,6 +172,10 @@ public:
     virtual void UndoStepDropped(fw::TControl* /*editor*/) { }
     /// Undoing a step changed what the pages hold.
     virtual void Repaginate() { }
+    /// The editor of `qxData` is building the caret positions of its line of draw items `first` .. `last`.
+    virtual void CaretLineChanging(TCustomQXData* /*qxData*/, int /*first*/, int /*last*/) { }
+    /// The editor of `qxData` has formatted and placed its caret.
+    virtual void CaretPlaced(TCustomQXData* /*qxData*/) { }
     /// `editor` reports a change of its document; `clearRedo` as the editor's.
     virtual void EditorChanged(fw::TControl* /*editor*/, bool /*clearRedo*/) { }
     /// Data binding of the host, as the editor's own edit link and control value take part in it: whether

@@ -302,6 +302,11 @@ public:
     bool Format_(bool onlyResized, bool forceFormat, bool noScroll, int depth, fw::TCanvas* canvas,
         TQXFMXCanvas* qxCanvas, bool onlyTail, bool noCaching, bool reformatting, bool unused,
         bool absRotation) override;
+    /// The caret stands on a position of its line, within the draw items.
+    bool CaretIsValid();
+    /// The caret goes before the document's first draw item (after a leading list marker); no caret without
+    /// draw items.
+    void ResetCaretToDocumentStart();
 
     // ---- Delete and Backspace (fmxQXEditQXData.Backspace.cpp) ----
 
@@ -339,6 +344,9 @@ public:
     /// Makes hyperlinks active while editing (Ctrl held); the number of jumps built.
     int BuildJumpsInfo(bool ignoreReadOnly);
     void ClearJumpsInfo();
+    /// Ctrl+Up and Ctrl+Down: before the paragraph (the previous one from its start), before the next one.
+    void MoveToBeginningOfParagraph(bool shift);
+    void MoveToBeginningOfTheNextParagraph(bool shift);
 
     // ---- Paragraph styles (fmxQXEditQXData.ParaStyles.cpp) ----
 
@@ -518,6 +526,13 @@ public:
     void BeginItemModify(int itemNo, float& modifyData);
     void EndItemModify(int itemNo, float modifyData);
     void EndItemModifyEx(int itemNo, float modifyData, int selStartNo, int selStartOffs, int selEndNo, int selEndOffs);
+    /// Whether a change of a minimal width from `oldMinWidth` to `newMinWidth` may move line breaks outside
+    /// the changed paragraphs, so that the whole document must be formatted.
+    bool NeedsFullReformat(float oldMinWidth, float newMinWidth) const;
+    /// The caret as an item position; false without a caret.
+    bool GetCaretItemPosition(int& itemNo, int& itemOffs);
+    /// Puts the caret at an item position (the line below at a wrap) and rebuilds its line.
+    void PlaceCaretAtItem(int itemNo, int itemOffs);
     void DoOnSelection(bool allowScrolling) override;
     /// Tells the page-layout host that formatting and caret placement are done; updates the view.
     void DoAfterFormatAndCaretPositioning(bool updateControl);
@@ -565,6 +580,43 @@ protected:
     fw::TRectF FCustomCaretRect;
     int FCurTextStyleNo = 0;
     int FCurParaStyleNo = 0;
+
+private:
+    // The caret line (fmxQXEditQXData.Caret.cpp).
+    struct TCaretLineBuild;
+    void BuildCaretPositionsForDrawItem(TCaretLineBuild& build, int drawItemNo);
+    /// Appends a position; it becomes the caret when `isCaret` and no earlier one did.
+    void AddCaretPosition(float x, int drawItemNo, int offset, bool isCaret);
+    // The styles and state that follow the caret.
+    void UpdateStateAtCaret(bool dontChangeStyle);
+    /// The text style that the caret takes from an item; -1 for none.
+    int GetItemTextStyleForSwitching(int itemNo);
+    void SwitchStyle(int primaryItemNo, int fallbackItemNo, int oldParaStyleNo);
+    /// Shows the hyperlink of draw item `drawItemNo` hot, or takes the hot look away.
+    void MakeHot(int drawItemNo);
+    void MakeCold();
+
+    // Caret queries (fmxQXEditQXData.CaretQueries.cpp).
+    void ExtendSelectionToParagraphs();
+    TQXEditQXData& AbsoluteRootEditData();
+    /// This document or one of its parents is being cleared.
+    bool IsBeingCleared();
+
+    // Navigation (fmxQXEditQXData.Navigation.cpp).
+    bool IsMarkerDrawItem(int drawItemNo);
+    /// The caret goes to a draw-item position, off a list marker in the direction given, line rebuilt.
+    void SetCaretToDrawItem(int drawItemNo, int drawItemOffs, bool forward);
+    void SetCaretToItemOffset(int itemNo, int itemOffs, bool forward);
+    bool InParagraphSelectionMode();
+    /// Item offsets of the word moves of Ctrl+Left and Ctrl+Right from `offs` in `text`.
+    int WordStartBefore(const TQXUnicodeString& text, int offs);
+    int WordStartAfter(const TQXUnicodeString& text, int offs);
+    /// To the start of the next line; false at the document's last line.
+    bool StepToNextLine();
+    bool AtVerticalEdge(bool up, bool shift, bool ctrl);
+    float VerticalMoveX(bool ctrl);
+    bool MoveVertically(bool up, bool shift, bool ctrl);
+    bool MoveByPage(bool up, bool shift);
 };
 
 } // namespace folian
