@@ -129,7 +129,7 @@ public:
     void AssignDefaultColor(fw::TAlphaColor value) { SetDefaultColor(value); }
 };
 
-class TCustomFolianEdit : public TCustomFolian, public fw::ITextInput {
+class TCustomFolianEdit : public TCustomFolian {
     FW_CLASS(TCustomFolianEdit, TCustomFolian)
 
 public:
@@ -214,8 +214,6 @@ public:
 
     // ---- Keyboard (fmxFolianEdit.Keyboard.cpp) ----
 
-    void KeyDown(std::uint16_t& key, fw::WideChar& keyChar, fw::TShiftState shift) override;
-    void KeyUp(std::uint16_t& key, fw::WideChar& keyChar, fw::TShiftState shift) override;
     /// Copies the selection, then deletes it when a format was put on the clipboard.
     void CutDef();
     void OnBackSpacePress(bool ctrl);
@@ -230,9 +228,6 @@ public:
 
     // ---- Pasting (fmxFolianEdit.Paste.cpp) ----
 
-    /// The clipboard's best accepted format, as one step; a failure beeps.
-    virtual void Paste();
-    virtual bool CanPaste();
     bool CanPasteQXF();
     bool CanPasteRTF();
     bool CanPasteURL();
@@ -250,10 +245,6 @@ public:
 
     // ---- Drag and drop (fmxFolianEdit.DragDrop.cpp) ----
 
-    void DragEnter(const fw::TDragObject& data, fw::TPointF point) override;
-    void DragOver(const fw::TDragObject& data, fw::TPointF point, fw::TDragOperation& operation) override;
-    void DragDrop(const fw::TDragObject& data, fw::TPointF point) override;
-    void DragLeave() override;
     /// The best format that `source`'s selection offers and this editor accepts.
     bool GetBestAcceptableQXFormat(TQXDragDropFormat& format, TCustomFolianEdit& source);
     /// Inserts one file at the caret; the insertion's answer.
@@ -293,7 +284,6 @@ public:
     bool InsertTextFromFileUTF8(const TQXUnicodeString& fileName);
     /// Whether the top-level editor's selection may be deleted.
     bool CanDelete();
-    virtual void DeleteSelection();
 
     // ---- Applying styles (fmxFolianEdit.Styles.cpp) ----
 
@@ -462,17 +452,8 @@ public:
 
     // ---- Text input and the caret (fmxFolianEdit.TextInput.cpp) ----
 
-    fw::ITextInput* TextInput() override { return this; }
-    fw::TTextService* GetTextService() override;
-    fw::TPointF GetTargetClausePointF() override;
-    void StartIMEInput() override;
-    void EndIMEInput() override { }
-    fw::UnicodeString GetSelection() override;
-    fw::TRectF GetSelectionRect() override;
-    fw::TRectF GetSelectionBounds() override;
-    fw::TSizeF GetSelectionPointSize() override;
-    bool HasText() override;
-    void IMEStateUpdated() override;
+    fw::TTextService* GetTextService();
+    fw::TPointF GetTargetClausePointF();
     void ShowCaret();
     void HideCaret();
 
@@ -509,7 +490,6 @@ public:
     void Menu_Cut(fw::TObject* sender);
     void Menu_Paste(fw::TObject* sender);
     void Menu_Delete(fw::TObject* sender);
-    void SetFocus() override;
     void ChangeDefaultCaretColor(fw::TAlphaColor color);
     void UpdateCaretColor();
 
@@ -539,13 +519,10 @@ protected:
     void Dispose() override;
 
     fw::ClassRef<TFolianQXData> GetDataClass() override;
-    void ApplyStyle() override;
     void AniMouseDown(bool touch, float x, float y) override;
     void AniMouseMove(bool touch, float x, float y) override;
     void AfterVScroll() override;
     void AfterHScroll() override;
-    void ProcessGesture(fw::TGestureEventInfo& info, bool& handled) override;
-    void DoOnSetDarkMode() override;
 
     // Keyboard steps.
     /// Deletes or cuts the selection for keys that act on it; true when the key was consumed.

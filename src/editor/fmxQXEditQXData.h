@@ -128,6 +128,8 @@ public:
     void ClearTemporal() override;
     /// Before a partial reformat: the resizer goes.
     void StartPartialFormatting() override;
+    /// An item holds the mouse: a handle of the resizer is dragged, or an item handles the mouse itself.
+    bool ItemCapturesMouse() const { return CaptureMouseItem() || (FResizer && FResizer->Dragging()); }
     /// The editing root properties and events: this data's own at the root, else those of the absolute root.
     TQXEditRootProperties* GetRootEditProperties();
     TQXEditRootEvents* GetRootEditEvents();
@@ -306,6 +308,11 @@ public:
     bool Format_(bool onlyResized, bool forceFormat, bool noScroll, int depth, fw::TCanvas* canvas,
         TQXFMXCanvas* qxCanvas, bool onlyTail, bool noCaching, bool reformatting, bool unused,
         bool absRotation) override;
+    /// The caret stands on a position of its line, within the draw items.
+    bool CaretIsValid();
+    /// The caret goes before the document's first draw item (after a leading list marker); no caret without
+    /// draw items.
+    void ResetCaretToDocumentStart();
 
     // ---- Delete and Backspace (fmxQXEditQXData.Backspace.cpp) ----
 
@@ -343,6 +350,9 @@ public:
     /// Makes hyperlinks active while editing (Ctrl held); the number of jumps built.
     int BuildJumpsInfo(bool ignoreReadOnly);
     void ClearJumpsInfo();
+    /// Ctrl+Up and Ctrl+Down: before the paragraph (the previous one from its start), before the next one.
+    void MoveToBeginningOfParagraph(bool shift);
+    void MoveToBeginningOfTheNextParagraph(bool shift);
 
     // ---- Paragraph styles (fmxQXEditQXData.ParaStyles.cpp) ----
 
@@ -355,8 +365,6 @@ public:
     /// Converts the text styles of the selection (or the current style without one); true when something
     /// changed.
     bool ApplyStyleConversion_(int userData, TQXEStyleConversionType convType, bool recursive);
-    void DoCurrentTextStyleConversion(
-        int& styleNo, int paraStyleNo, int itemNo, int userData, bool toWholeParagraphs) override;
 
     // ---- Text insertion and typing (fmxQXEditQXData.Typing.cpp) ----
 
@@ -393,13 +401,6 @@ public:
     /// Joins, formats and places the caret after a fragment was inserted.
     void DoAfterInsertingFromStream(int diStartNo, int diEndNo, int insertPoint, int lastInserted, int itemsAdded,
         int offs, bool fullFormat, bool canProcessNbSp);
-    bool InsertFirstQXFItem(int& index, TQXUnicodeString& name, fw::Owned<TCustomQXItemInfo>& item, bool editFlag,
-        bool& fullReformat, int& newListNo) override;
-    /// In a root editor, hyperlinks are numbered for the writer and forgotten afterwards.
-    bool SaveRTFToStream(fw::TStream& stream, bool selectionOnly, int level, fw::TAlphaColor color,
-        TQXBackgroundProperties* background, TQXRTFSavingData& savingData, TQXRTFDocType docType, bool completeDocument,
-        bool hiddenParent, TCustomQXData* header, TCustomQXData* footer, TCustomQXData* firstPageHeader,
-        TCustomQXData* firstPageFooter, TCustomQXData* evenPagesHeader, TCustomQXData* evenPagesFooter) override;
 
     // ---- The item resizer (fmxQXEditQXData.Resizer.cpp) ----
 
@@ -413,12 +414,6 @@ public:
     bool GetResizeHandleAt(float x, float y, float extraRadius, TQXResizeHandleIndex& index);
     /// Applies a size from the handles as one `qxutResize` step.
     void ResizeItem(int itemNo, float newWidth, float newHeight);
-    bool IsMouseResizingPossible() override;
-    void MouseMove(fw::TShiftState shift, float x, float y) override;
-    void MouseDown(fw::TMouseButton button, fw::TShiftState shift, float x, float y) override;
-    void MouseUp(fw::TMouseButton button, fw::TShiftState shift, float x, float y) override;
-    bool CancelResize() override;
-    void XorDrawing(TQXFMXCanvas* qxCanvas) override;
 
     // ---- Caret queries and the selection at the caret (fmxQXEditQXData.CaretQueries.cpp) ----
 
@@ -489,10 +484,8 @@ public:
 
     /// Brings the platform's text service up to date with the caret.
     void UpdateTextService();
-    void DrawMarkedText(TQXFMXCanvas& qxCanvas, float xShift, float yShift) override;
     /// The selection as offsets into the text held by the service.
     void GetSelectionBoundsRelativeToEditedText(int& left, int& right);
-    void DoSelect() override;
     /// Calls on the caret of the control that owns the document.
     void Caret_Hide();
     void Caret_Show();
@@ -521,8 +514,6 @@ public:
     /// Moves a persistent checkpoint off `srcItemNo` to a neighbour in its paragraph; true when the item may
     /// then go.
     bool MovePersistentCheckpoint(int srcItemNo, bool previousOnly);
-    bool AllowChanging() override;
-    bool IsSticking(int firstItemNo, bool noSound) override;
     /// Places the control of item `itemNo` again.
     void AdjustControlPlacement(int itemNo);
     void ResizeControl(int itemNo, float newWidth, float newHeight, bool reformat);
@@ -541,6 +532,13 @@ public:
     void BeginItemModify(int itemNo, float& modifyData);
     void EndItemModify(int itemNo, float modifyData);
     void EndItemModifyEx(int itemNo, float modifyData, int selStartNo, int selStartOffs, int selEndNo, int selEndOffs);
+    /// Whether a change of a minimal width from `oldMinWidth` to `newMinWidth` may move line breaks outside
+    /// the changed paragraphs, so that the whole document must be formatted.
+    bool NeedsFullReformat(float oldMinWidth, float newMinWidth) const;
+    /// The caret as an item position; false without a caret.
+    bool GetCaretItemPosition(int& itemNo, int& itemOffs);
+    /// Puts the caret at an item position (the line below at a wrap) and rebuilds its line.
+    void PlaceCaretAtItem(int itemNo, int itemOffs);
     void DoOnSelection(bool allowScrolling) override;
     /// Tells the page-layout host that formatting and caret placement are done; updates the view.
     void DoAfterFormatAndCaretPositioning(bool updateControl);
@@ -569,11 +567,6 @@ public:
         const TQXStyleTemplateCollection& newStyleTemplates, TCustomQXData* subDoc, TQXUndoList* list);
     /// The current-style events of the active editor.
     void CallStyleChangeEvents();
-    void ChangeParagraphStyles(const TQXIntegerList* paraMapList, const TQXIntegerList* newIndices,
-        TQXIntegerList* oldIndices, int& index) override;
-    void ChangeTextStyles(const TQXIntegerList* textMapList, const TQXIntegerList* newIndices,
-        TQXIntegerList* oldIndices, int& index) override;
-    void AfterDeleteStyles(TQXDeleteUnusedStylesData& data) override;
 
 protected:
     void Init() override;
@@ -609,6 +602,42 @@ private:
     void Do_PageBreakOf(int itemNo, bool pageBreak);
     /// The item that carries the paragraph flags of `itemNo`: the list marker before it, if there is one.
     int ParagraphFlagsItemNo(int itemNo);
+
+    // The caret line (fmxQXEditQXData.Caret.cpp).
+    struct TCaretLineBuild;
+    void BuildCaretPositionsForDrawItem(TCaretLineBuild& build, int drawItemNo);
+    /// Appends a position; it becomes the caret when `isCaret` and no earlier one did.
+    void AddCaretPosition(float x, int drawItemNo, int offset, bool isCaret);
+    // The styles and state that follow the caret.
+    void UpdateStateAtCaret(bool dontChangeStyle);
+    /// The text style that the caret takes from an item; -1 for none.
+    int GetItemTextStyleForSwitching(int itemNo);
+    void SwitchStyle(int primaryItemNo, int fallbackItemNo, int oldParaStyleNo);
+    /// Shows the hyperlink of draw item `drawItemNo` hot, or takes the hot look away.
+    void MakeHot(int drawItemNo);
+    void MakeCold();
+
+    // Caret queries (fmxQXEditQXData.CaretQueries.cpp).
+    void ExtendSelectionToParagraphs();
+    TQXEditQXData& AbsoluteRootEditData();
+    /// This document or one of its parents is being cleared.
+    bool IsBeingCleared();
+
+    // Navigation (fmxQXEditQXData.Navigation.cpp).
+    bool IsMarkerDrawItem(int drawItemNo);
+    /// The caret goes to a draw-item position, off a list marker in the direction given, line rebuilt.
+    void SetCaretToDrawItem(int drawItemNo, int drawItemOffs, bool forward);
+    void SetCaretToItemOffset(int itemNo, int itemOffs, bool forward);
+    bool InParagraphSelectionMode();
+    /// Item offsets of the word moves of Ctrl+Left and Ctrl+Right from `offs` in `text`.
+    int WordStartBefore(const TQXUnicodeString& text, int offs);
+    int WordStartAfter(const TQXUnicodeString& text, int offs);
+    /// To the start of the next line; false at the document's last line.
+    bool StepToNextLine();
+    bool AtVerticalEdge(bool up, bool shift, bool ctrl);
+    float VerticalMoveX(bool ctrl);
+    bool MoveVertically(bool up, bool shift, bool ctrl);
+    bool MoveByPage(bool up, bool shift);
 };
 
 } // namespace folian

@@ -85,6 +85,8 @@ public:
     /// Whether the step may be dropped after one undo. A typing record with characters left, an un-typing
     /// record with text left and a composite record whose list still holds steps say no.
     virtual bool IsExhausted() const { return true; }
+    /// How far the caret of a step that stays after one undo moves: right by one here, left for typing.
+    virtual int KeptStepCaretShift() const { return 1; }
 
 private:
     fw::Weak<TQXUndoList> FUndoList;
@@ -254,6 +256,9 @@ public:
 private:
     /// Raises as `AddInfo` does when no step can take a record.
     void CheckAddInfo() const;
+    /// Appends a new step, replacing an empty newest one and trimming the list to its limit.
+    void OpenStep(TQXUndoType undoType, const TQXUnicodeString& caption, int caretItemNo, int caretOffs,
+        TCustomFolianEdit* editor);
     void Walk(TQXEditQXData& qxData, bool redo);
 
     int FReformatLock = 0;

@@ -267,6 +267,7 @@ class TQXUndoTypingInfo : public TQXUndoInsertSubstringInfo {
 public:
     void Undo(TQXEditQXData& qxData) override;
     bool IsExhausted() const override { return Length <= 0; }
+    int KeptStepCaretShift() const override { return -1; }
 };
 
 /// `Do_DeleteItem`: keeps the deleted item.
