@@ -172,6 +172,8 @@ public:
     virtual void UndoStepDropped(fw::TControl* /*editor*/) { }
     /// Undoing a step changed what the pages hold.
     virtual void Repaginate() { }
+    /// Every page is to be formatted again: the style sheet's styles or a nested document were replaced.
+    virtual void ReformatAllPages() { }
     /// The editor of `qxData` is building the caret positions of its line of draw items `first` .. `last`.
     virtual void CaretLineChanging(TCustomQXData* /*qxData*/, int /*first*/, int /*last*/) { }
     /// The editor of `qxData` has formatted and placed its caret.
