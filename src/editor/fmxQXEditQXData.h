@@ -598,6 +598,10 @@ private:
     /// the hook rewrote the new one.
     void StoreEditedText(
         int itemNo, const TQXUnicodeString& oldText, TQXUnicodeString newText, fw::Owned<TQXUndoInfo> record);
+    /// The first part of `Do_DeleteItems`: the items of the range leave their slots, last first.
+    void MoveRangeOut(int startItemNo, int endItemNo, bool fullReformat);
+    /// Removes the slots that the range left empty.
+    void RemoveRangeSlots(int startItemNo, int count) noexcept;
     /// `Do_PageBreak` of the item itself, whatever stands before it.
     void Do_PageBreakOf(int itemNo, bool pageBreak);
     /// The item that carries the paragraph flags of `itemNo`: the list marker before it, if there is one.
