@@ -1,31 +1,13 @@
+// The editor's current text and paragraph styles: what typed text and the caret's paragraph take.
+
 #include "editor/fmxFolianEdit.h"
 
 namespace folian {
 
-// ---- The current styles ----
-
-int TCustomFolianEdit::GetCurTextStyleNo()
-{
-    TQXEditQXData* data = GetTopLevelEditor()->EditData();
-    return data ? data->GetActualCurStyleNo() : 0;
-}
-
-int TCustomFolianEdit::GetActualCurTextStyleNo()
-{
-    TQXEditQXData* data = GetTopLevelEditor()->EditData();
-    return data ? data->FCurTextStyleNo : 0;
-}
-
-int TCustomFolianEdit::GetCurParaStyleNo()
-{
-    TQXEditQXData* data = GetTopLevelEditor()->EditData();
-    return data ? data->FCurParaStyleNo : 0;
-}
-
 void TCustomFolianEdit::SetCurTextStyleNo(int value)
 {
-    if (TCustomFolianEdit* inner = GetInplaceEdit()) {
-        inner->SetCurTextStyleNo(value);
+    if (TCustomFolianEdit* cell = GetInplaceEdit()) {
+        cell->SetCurTextStyleNo(value);
         return;
     }
     TQXEditQXData* data = EditData();
@@ -39,8 +21,8 @@ void TCustomFolianEdit::SetCurTextStyleNo(int value)
 
 void TCustomFolianEdit::SetCurParaStyleNo(int value)
 {
-    if (TCustomFolianEdit* inner = GetInplaceEdit()) {
-        inner->SetCurParaStyleNo(value);
+    if (TCustomFolianEdit* cell = GetInplaceEdit()) {
+        cell->SetCurParaStyleNo(value);
         return;
     }
     TQXEditQXData* data = EditData();
