@@ -40,42 +40,15 @@ void TCustomFolianEdit::Redo()
 
 void TCustomFolianEdit::DoUndo(bool allowMessages)
 {
-    TQXEditQXData* data = EditData();
-    if (!data)
-        return;
-    if (GetReadOnly()) {
-        data->Beep();
-        return;
-    }
-    if (TCustomFolianEdit* inner = GetInplaceEdit()) {
-        if (inner->UndoAction() != qxutNone) {
-            inner->Undo();
-        } else if (data->UndoList->CurrentUndoType() != qxutNone) {
-            if (allowMessages) {
-                QXPostMessage(this, QXWM_UNDOFROMINPLACE, 0, 0, false);
-            } else {
-                // Closing the cell editor may fold its steps into one step of this list.
-                DestroyInplace();
-                if (data->UndoList->CurrentUndoType() != qxutNone)
-                    DoUndo(false);
-            }
-        }
-        return;
-    }
-    if (data->UndoList->CurrentUndoType() == qxutNone) {
-        data->Beep();
-        return;
-    }
-    if (!DoChanging())
-        return;
-    if (TCustomFolianEdit* root = GetRootEditor())
-        if (TQXEditQXData* rootData = root->EditData())
-            rootData->ClearSoftPageBreaks();
-    data->UndoList->Undo(*data);
-    DoChange(false);
+    UndoOrRedo(false, allowMessages);
 }
 
 void TCustomFolianEdit::DoRedo(bool allowMessages)
+{
+    UndoOrRedo(true, allowMessages);
+}
+
+void TCustomFolianEdit::UndoOrRedo(bool redo, bool allowMessages)
 {
     TQXEditQXData* data = EditData();
     if (!data)
@@ -84,26 +57,39 @@ void TCustomFolianEdit::DoRedo(bool allowMessages)
         data->Beep();
         return;
     }
+    TQXUndoList& list = redo ? *data->RedoList : *data->UndoList;
     if (TCustomFolianEdit* inner = GetInplaceEdit()) {
-        if (inner->RedoAction() != qxutNone) {
-            inner->Redo();
-        } else if (data->RedoList->CurrentUndoType() != qxutNone) {
+        if ((redo ? inner->RedoAction() : inner->UndoAction()) != qxutNone) {
+            if (redo)
+                inner->Redo();
+            else
+                inner->Undo();
+        } else if (list.CurrentUndoType() != qxutNone) {
             if (allowMessages) {
-                QXPostMessage(this, QXWM_REDOFROMINPLACE, 0, 0, false);
+                QXPostMessage(this, redo ? QXWM_REDOFROMINPLACE : QXWM_UNDOFROMINPLACE, 0, 0, false);
             } else {
+                // Closing the cell editor may fold its steps into one step of this list.
                 DestroyInplace();
-                DoRedo(false);
+                if (redo || list.CurrentUndoType() != qxutNone)
+                    UndoOrRedo(redo, false);
             }
         }
         return;
     }
-    if (data->RedoList->CurrentUndoType() == qxutNone) {
+    if (list.CurrentUndoType() == qxutNone) {
         data->Beep();
         return;
     }
     if (!DoChanging())
         return;
-    data->RedoList->Redo(*data);
+    if (!redo)
+        if (TCustomFolianEdit* root = GetRootEditor())
+            if (TQXEditQXData* rootData = root->EditData())
+                rootData->ClearSoftPageBreaks();
+    if (redo)
+        list.Redo(*data);
+    else
+        list.Undo(*data);
     DoChange(false);
 }
 

@@ -204,6 +204,26 @@ void TCustomFolianEdit::RefreshAll()
     RepaintControl(false);
 }
 
+// ---- The current styles, as the top-level editor has them ----
+
+int TCustomFolianEdit::GetCurTextStyleNo()
+{
+    TQXEditQXData* data = GetTopLevelEditor()->EditData();
+    return data ? data->GetActualCurStyleNo() : 0;
+}
+
+int TCustomFolianEdit::GetActualCurTextStyleNo()
+{
+    TQXEditQXData* data = GetTopLevelEditor()->EditData();
+    return data ? data->FCurTextStyleNo : 0;
+}
+
+int TCustomFolianEdit::GetCurParaStyleNo()
+{
+    TQXEditQXData* data = GetTopLevelEditor()->EditData();
+    return data ? data->FCurParaStyleNo : 0;
+}
+
 // ---- Editors in editors ----
 
 TCustomFolianEdit* TCustomFolianEdit::GetInplaceEdit() const

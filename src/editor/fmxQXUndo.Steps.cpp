@@ -195,6 +195,8 @@ void TQXUndoInfos::PerformUndo(TQXEditQXData& qxData, bool reformat)
         if (IQXPaginexInterface* host = qxData.GetPaginexInterface())
             host->Repaginate();
     qxData.DoAfterFormatAndCaretPositioning(true);
+    if (scope.StylesChanged)
+        qxData.CallStyleChangeEvents();
 }
 
 // ---- Group markers ----
