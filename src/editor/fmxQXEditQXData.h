@@ -553,6 +553,7 @@ public:
     /// Drops the item's misspelling marks from `offs` - 1 on (with `clearPainters`) and restarts live
     /// spelling there.
     void LaterSetBackLiveSpellingTo(int itemNo, int offs, bool clearPainters);
+    /// Checks the innermost editor's current item again at once.
     void LiveSpellingCheckCurrentItem() override;
     bool GetForceFieldHighlight() override;
     fw::TCursor GetNormalCursor() override;
