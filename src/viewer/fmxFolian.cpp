@@ -38,6 +38,7 @@ void TCustomFolian::Init()
     Touch.DefaultInteractiveGestures.Include(fw::igDoubleTap);
     Touch.InteractiveGestures.Include(fw::igLongTap);
     Touch.InteractiveGestures.Include(fw::igDoubleTap);
+    CreateInternalPopupMenu();
     if (TQXMessagingSystem* queue = QXMessagingSystem()) {
         queue->RegisterMessageHandler(this, QXWM_EVENT, TQXMessageHandler(this, &TCustomFolian::WMQXEvent));
         queue->RegisterMessageHandler(this, QXWM_SELECTALL, TQXMessageHandler(this, &TCustomFolian::WMQXSelectAll));
@@ -49,6 +50,8 @@ void TCustomFolian::Dispose()
     FDestroying = true;
     if (TQXMessagingSystem* queue = QXMessagingSystem())
         queue->UnRegister(this);
+    // The viewer may go from a click on its own menu, which is still on the stack.
+    fw::DeleteLater(fw::Owned<fw::TObject>(FInternalPopupMenu.release()));
     FScrollTimer.reset();
     // The document is cleared while the background and every virtual member still work.
     if (FQXData)

@@ -1,0 +1,71 @@
+// The drop caret: placing it at a point or an item position of the document under the pointer, and showing it
+// in root screen coordinates. The record belongs to the editor; without one nothing happens.
+
+#include "formatting/fmxCQXFData.h"
+#include "framework/controls/fwControl.h"
+#include "viewer/fmxQXDragDropCaret.h"
+
+namespace folian {
+
+TQXDragDropCaretInfo::TQXDragDropCaretInfo() : FRectangle(fw::Make<fw::TRectangle>())
+{
+    FRectangle->SetVisible(false);
+    FRectangle->SetHitTest(false);
+}
+
+void TCustomQXFormattedData::SetDragDropCaretTo(float x, float y)
+{
+    TCustomQXFormattedData* holder = nullptr;
+    int itemNo = -1, offs = 0;
+    bool inOwnerItem = false;
+    GetItemAtEx(x + GetHOffs(), y + GetVOffs(), holder, itemNo, offs, false, false, inOwnerItem, false, true);
+    if (holder && itemNo >= 0 && itemNo < holder->GetItemCount())
+        holder->SetDragDropCaret(itemNo, offs);
+    DrawDragDropCaret(nullptr, false);
+    if (inOwnerItem)
+        return;
+    if (TQXDragDropCaretInfo* caret = GetDragDropCaretInfo())
+        if (TCustomQXFormattedData* shown = caret->QXData.Get())
+            shown->ShowRectangle(caret->X, caret->Y, 1, caret->Height);
+}
+
+void TCustomQXFormattedData::SetDragDropCaret(int itemNo, int offs)
+{
+    TQXDragDropCaretInfo* caret = GetDragDropCaretInfo();
+    if (!caret)
+        return;
+    float x = 0, top = 0, bottom = 0;
+    GetCoordsOf(itemNo, offs, x, top, bottom);
+    caret->QXData = this;
+    caret->ItemNo = itemNo;
+    caret->ItemOffs = offs;
+    caret->X = x;
+    caret->Y = top;
+    caret->Height = bottom - top;
+}
+
+void TCustomQXFormattedData::DrawDragDropCaret(fw::TCanvas* canvas, bool recursive)
+{
+    TQXDragDropCaretInfo* caret = GetDragDropCaretInfo();
+    if (!caret)
+        return;
+    TCustomQXFormattedData* holder = caret->QXData.Get();
+    if (!holder)
+        return;
+    if (holder != this) {
+        if (!recursive)
+            holder->DrawDragDropCaret(canvas, true);
+        return;
+    }
+    fw::TRectF r(caret->X - 1, caret->Y, caret->X + 2, caret->Y + caret->Height);
+    RotateRectFromDocToScreen(r, qxtrbAbsRoot);
+    fw::TRectangle& shape = caret->Rectangle();
+    if (!shape.Parent())
+        if (auto* root = dynamic_cast<TCustomQXFormattedData*>(GetAbsoluteRootData()))
+            if (fw::TControl* control = root->GetParentControl())
+                shape.SetParent(control);
+    shape.SetBounds(r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top);
+    shape.SetVisible(true);
+}
+
+} // namespace folian
