@@ -553,8 +553,15 @@ public:
     /// Drops the item's misspelling marks from `offs` - 1 on (with `clearPainters`) and restarts live
     /// spelling there.
     void LaterSetBackLiveSpellingTo(int itemNo, int offs, bool clearPainters);
+    /// Checks the innermost editor's current item again at once.
     void LiveSpellingCheckCurrentItem() override;
     bool GetForceFieldHighlight() override;
+    /// The drop caret of a drag over the editor: kept by the root document, which nested ones ask.
+    TQXDragDropCaretInfo* GetDragDropCaretInfo() override;
+    /// Makes the drop caret on first use, on the root's control; each call is one more user.
+    void CreateDragDropCaretInfo();
+    /// One user less; the drop caret goes with the last.
+    void ReleaseDragDropCaretInfo();
     fw::TCursor GetNormalCursor() override;
 
     // ---- Style templates and style sheet changes (fmxQXEditQXData.StyleTemplates.cpp) ----
@@ -586,6 +593,7 @@ protected:
     fw::TRectF FCustomCaretRect;
     int FCurTextStyleNo = 0;
     int FCurParaStyleNo = 0;
+    fw::Owned<TQXDragDropCaretInfo> FDragDropCaretInfo; ///< At the root only.
 
 private:
     // ---- Helpers of the recording primitives (fmxQXEditQXData.Primitives*.cpp) ----
@@ -598,6 +606,10 @@ private:
     /// the hook rewrote the new one.
     void StoreEditedText(
         int itemNo, const TQXUnicodeString& oldText, TQXUnicodeString newText, fw::Owned<TQXUndoInfo> record);
+    /// The first part of `Do_DeleteItems`: the items of the range leave their slots, last first.
+    void MoveRangeOut(int startItemNo, int endItemNo, bool fullReformat);
+    /// Removes the slots that the range left empty.
+    void RemoveRangeSlots(int startItemNo, int count) noexcept;
     /// `Do_PageBreak` of the item itself, whatever stands before it.
     void Do_PageBreakOf(int itemNo, bool pageBreak);
     /// The item that carries the paragraph flags of `itemNo`: the list marker before it, if there is one.

@@ -36,8 +36,10 @@ class TStream;
 namespace folian {
 
 class TCustomFolian;
+class TQXAnimatorList;
 class TQXGraphicFM;
 class TQXStyle;
+class TQXWordEnumThread;
 
 // ---- Enumerations of the viewer ----
 
@@ -112,7 +114,18 @@ protected:
     void Paint(fw::TCanvas& canvas, const fw::TRectF& area) override;
 };
 
-class TCustomFolian : public TQXScroller {
+/// How spell checkers reach a viewer without knowing its class.
+class IQXLiveSpell {
+public:
+    virtual ~IQXLiveSpell() = default;
+    virtual void ClearLiveSpellingResults() = 0;
+    virtual void LiveSpellingValidateWord(const TQXUnicodeString& aWord) = 0;
+    virtual void SetSpellingCheckEvent(const TQXSpellingCheckEvent& event) = 0;
+    virtual bool IsLiveSpellingCheckEventAssigned() = 0;
+    virtual void StartLiveSpelling() = 0;
+};
+
+class TCustomFolian : public TQXScroller, public IQXLiveSpell {
     FW_CLASS(TCustomFolian, TQXScroller)
 
 public:
@@ -163,7 +176,6 @@ public:
     /// Read by the editor through the root data.
     int MaxLength = 0;
     TCPEventKind CPEventKind = cpeNone;
-    TQXAnimationMode AnimationMode = qxaniManualStart;
     TQXLiveSpellingMode LiveSpellingMode = qxlspManualStart;
     /// The cursor over plain text.
     fw::TCursor QXCursor() const { return FQXCursor; }
@@ -541,6 +553,56 @@ public:
     /// The innermost chosen nested document, starting from the root data.
     TCustomQXFormattedData* GetTopLevelQXData();
 
+    // ---- Live spelling (fmxFolian.LiveSpelling.cpp) ----
+    //
+    // Only a root viewer has a live-spelling thread; nested documents and a table cell's in-place editor
+    // use the thread of the viewer of the absolute root document. Positions are told to it in the source
+    // documents (a cell, not its editor's copy).
+
+    /// Starts checking the whole document again from its first item, removing the marks made before;
+    /// nothing on a nested viewer, without a style sheet or without a spelling event or service.
+    void StartLiveSpelling() override;
+    /// Ends the thread and removes every mark, then repaints; nothing when live spelling never started.
+    void ClearLiveSpellingResults() override;
+    /// Lets a paused thread go on after a change, once the edits have stopped for a moment.
+    void ResumeLiveSpelling();
+    /// Removes the marks of every occurrence of exactly `aWord`; repaints when one went.
+    void LiveSpellingValidateWord(const TQXUnicodeString& aWord) override;
+    /// Keeps a checked text item's marks right after `ch` was typed at 1-based `index`.
+    void AdjustLiveSpellingOnKeyPress(TCustomQXData* qxData, int itemNo, int index, TQXUnicodeChar ch);
+    /// Keeps a checked text item's marks right after `count` characters at `index` were deleted.
+    void AdjustLiveSpellingOnDelete(TCustomQXData* qxData, int itemNo, int index, int count);
+    /// Checks the item again at once when a word of it was modified.
+    void LiveSpellingCheckCurrentItem(TCustomQXData* qxData, int itemNo);
+    /// The thread restarts from this position when it next goes on.
+    void LaterSetBackLiveSpellingTo(TCustomQXData* qxData, int itemNo, int offs);
+    /// `qxData` is being removed.
+    void RemoveQXDataFromLiveSpelling(TCustomQXData* qxData);
+    void SetSpellingCheckEvent(const TQXSpellingCheckEvent& event) override;
+    bool IsLiveSpellingCheckEventAssigned() override;
+    /// The thread of the viewer of the absolute root document, or null.
+    virtual TQXWordEnumThread* GetRootWordEnumThread();
+    /// This viewer's own thread, or null.
+    TQXWordEnumThread* WordEnumThread() const { return FWordEnumThread.get(); }
+
+    // ---- Animation (fmxFolian.Animation.cpp) ----
+
+    TQXAnimationMode AnimationMode() const { return FAnimationMode; }
+    /// Other than disabled: every picture item updates its animator; disabled: `KillAnimators`.
+    void SetAnimationMode(TQXAnimationMode value);
+    /// Plays the animators; one inserted later plays at once.
+    void StartAnimation();
+    void StopAnimation();
+    /// Stops, then frees every animator and their list.
+    void KillAnimators();
+    /// Every animator back to its first frame.
+    void ResetAnimation();
+    /// Makes the animation timer on first use and sets it to the shortest time until an animator is due.
+    void ActivateAnimationTimer();
+    /// Frees the animation timer; may run inside its own tick.
+    void DeactivateAnimationTimer();
+    fw::TTimer* AnimationTimer() const { return FAnimationTimer.get(); }
+
     // ---- Events ----
 
     fw::TNotifyEvent OnSelect;
@@ -628,6 +690,13 @@ protected:
     /// Tick count of the last double click, while a third press would make it a triple click.
     std::optional<std::uint64_t> FDblClickTime;
     TQXStyle* FStyle = nullptr; ///< Not owned; the style sheet tells us when it goes.
+
+    void DoOnAnimationTimer(fw::TObject* sender);
+    TQXAnimationMode FAnimationMode = qxaniManualStart;
+    fw::Owned<fw::TTimer> FAnimationTimer;
+    /// Finishes and frees the live-spelling thread, first thing when the viewer goes.
+    void DisposeLiveSpelling();
+    fw::Owned<TQXWordEnumThread> FWordEnumThread;
 
 private:
     fw::Owned<TFolianQXData> FQXData;

@@ -16,6 +16,7 @@
 namespace folian {
 
 class TCustomFolian;
+class TQXAnimatorList;
 class TQXDataRootEvents;
 class TQXDataRootProperties;
 
@@ -160,6 +161,19 @@ public:
     void Clear() override;
     void DoBeforeSaving() override;
 
+    // ---- Animation (fmxFolian.Animation.cpp) ----
+
+    /// Animation plays: an animator inserted now starts the viewer's timer.
+    bool PlayingAnimation = false;
+    /// The animators of the whole document; null until the first one comes.
+    TQXAnimatorList* AnimatorList() const { return FAnimatorList.get(); }
+    /// Frees every animator and the list.
+    void FreeAnimators();
+    /// The viewer's animation mode is not disabled.
+    bool AllowAnimation() override;
+    void InsertAnimator(TQXAnimator*& animator) override;
+    void ResetAniBackground() override;
+
 protected:
     void Init() override;
     void Dispose() override;
@@ -178,6 +192,7 @@ private:
     std::unique_ptr<TQXPrintFieldList> FPrintFieldList;
     std::unique_ptr<TQXSeqList> FSeqList;
     std::unique_ptr<TQXMarkerList> FMarkers;
+    std::unique_ptr<TQXAnimatorList> FAnimatorList;
 };
 
 } // namespace folian
