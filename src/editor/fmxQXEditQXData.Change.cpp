@@ -9,6 +9,7 @@
 #include "items/fmxQXItem.h"
 #include "style/fmxQXStyle.TextStyles.h"
 #include "style/fmxQXStyle.h"
+#include "viewer/fmxQXDragDropCaret.h"
 
 namespace folian {
 
@@ -261,6 +262,46 @@ void TQXEditQXData::LiveSpellingCheckCurrentItem()
     if (!data)
         return;
     Viewer().LiveSpellingCheckCurrentItem(data, data->GetCurItemNo());
+}
+
+// ---- The drop caret ----
+
+TQXDragDropCaretInfo* TQXEditQXData::GetDragDropCaretInfo()
+{
+    if (IsRoot())
+        return FDragDropCaretInfo.get();
+    auto* root = dynamic_cast<TQXEditQXData*>(GetAbsoluteRootData());
+    return root && root != this ? root->GetDragDropCaretInfo() : nullptr;
+}
+
+void TQXEditQXData::CreateDragDropCaretInfo()
+{
+    if (!IsRoot()) {
+        if (auto* root = dynamic_cast<TQXEditQXData*>(GetAbsoluteRootData()); root && root != this)
+            root->CreateDragDropCaretInfo();
+        return;
+    }
+    if (!FDragDropCaretInfo) {
+        FDragDropCaretInfo = fw::Make<TQXDragDropCaretInfo>();
+        fw::TRectangle& shape = FDragDropCaretInfo->Rectangle();
+        if (auto* style = GetQXStyle()) {
+            shape.Stroke.Color = style->SelColor();
+            shape.Fill = fw::TBrush(fw::bkSolid, style->SelTextColor());
+        }
+        shape.SetParent(&Viewer());
+    }
+    ++FDragDropCaretInfo->RefCount;
+}
+
+void TQXEditQXData::ReleaseDragDropCaretInfo()
+{
+    if (!IsRoot()) {
+        if (auto* root = dynamic_cast<TQXEditQXData*>(GetAbsoluteRootData()); root && root != this)
+            root->ReleaseDragDropCaretInfo();
+        return;
+    }
+    if (FDragDropCaretInfo && --FDragDropCaretInfo->RefCount <= 0)
+        FDragDropCaretInfo.reset();
 }
 
 // ---- Answers to the formatted data ----

@@ -4,6 +4,7 @@
 #include "editor/fmxQXEditQXData.h"
 
 #include "editor/fmxFolianEdit.h"
+#include "viewer/fmxQXDragDropCaret.h"
 
 namespace folian {
 
@@ -45,6 +46,7 @@ void TQXEditQXData::Dispose()
     // The steps free the items they keep into this document, which must still stand.
     CharEnds.Clear();
     FResizer.reset();
+    FDragDropCaretInfo.reset();
     UndoList.reset();
     RedoList.reset();
     Inherited::Dispose();

@@ -556,6 +556,12 @@ public:
     /// Checks the innermost editor's current item again at once.
     void LiveSpellingCheckCurrentItem() override;
     bool GetForceFieldHighlight() override;
+    /// The drop caret of a drag over the editor: kept by the root document, which nested ones ask.
+    TQXDragDropCaretInfo* GetDragDropCaretInfo() override;
+    /// Makes the drop caret on first use, on the root's control; each call is one more user.
+    void CreateDragDropCaretInfo();
+    /// One user less; the drop caret goes with the last.
+    void ReleaseDragDropCaretInfo();
     fw::TCursor GetNormalCursor() override;
 
     // ---- Style templates and style sheet changes (fmxQXEditQXData.StyleTemplates.cpp) ----
@@ -587,6 +593,7 @@ protected:
     fw::TRectF FCustomCaretRect;
     int FCurTextStyleNo = 0;
     int FCurParaStyleNo = 0;
+    fw::Owned<TQXDragDropCaretInfo> FDragDropCaretInfo; ///< At the root only.
 
 private:
     // ---- Helpers of the recording primitives (fmxQXEditQXData.Primitives*.cpp) ----

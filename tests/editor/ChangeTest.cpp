@@ -6,6 +6,7 @@
 
 #include "foundation/fmxQXStr.h"
 #include "items/fmxQXItem.Tab.h"
+#include "viewer/fmxQXDragDropCaret.h"
 
 #include <gtest/gtest.h>
 
@@ -191,6 +192,28 @@ TEST_F(CaretTest, UndoDestinationsAndGroups)
     EXPECT_FALSE(Editor->Modified());
     EXPECT_EQ(data.CurTextStyleNo(), 0);
     EXPECT_EQ(data.GetCurParaStyleNo(), 0);
+}
+
+// The drop caret lives while someone uses it, and the text caret hides meanwhile.
+TEST_F(CaretTest, DropCaretIsCountedAndHidesTheCaret)
+{
+    LoadParas({u"abc"});
+    Editor->SetFocus();
+    auto& data = Data();
+    PutCaret(0, 2);
+    EXPECT_TRUE(Editor->Caret()->Visible());
+    data.CreateDragDropCaretInfo();
+    data.CreateDragDropCaretInfo();
+    ASSERT_NE(data.GetDragDropCaretInfo(), nullptr);
+    EXPECT_NE(data.GetDragDropCaretInfo()->Rectangle().Parent(), nullptr);
+    data.ChangeCaret(false, false, false, false);
+    EXPECT_FALSE(Editor->Caret()->Visible());
+    data.ReleaseDragDropCaretInfo();
+    EXPECT_NE(data.GetDragDropCaretInfo(), nullptr);
+    data.ReleaseDragDropCaretInfo();
+    EXPECT_EQ(data.GetDragDropCaretInfo(), nullptr);
+    data.ChangeCaret(false, false, false, false);
+    EXPECT_TRUE(Editor->Caret()->Visible());
 }
 
 /// A table-like item that folds its own steps in, and asks again from inside.
