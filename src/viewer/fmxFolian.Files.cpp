@@ -192,7 +192,7 @@ bool IsHTML(const TQXRawByteString& head, std::int64_t remaining, bool& utf16)
 } // namespace
 
 bool TCustomFolian::LoadFromStreamEx(fw::TStream& stream, TQXYesNoAuto isTextUnicode, TQXLoadFormats allowedFormats,
-    bool& unicode, TQXLoadFormat& loadedFormat, const TQXUnicodeString& /*path*/, int codePage)
+    bool& unicode, TQXLoadFormat& loadedFormat, const TQXUnicodeString& path, int codePage)
 {
     Clear();
     if (allowedFormats.IsEmpty())
@@ -215,7 +215,13 @@ bool TCustomFolian::LoadFromStreamEx(fw::TStream& stream, TQXYesNoAuto isTextUni
             return true;
         }
         stream.SetPosition(start);
-    } else if (rtf || html) {
+    } else if (rtf) {
+        if (LoadDetectedRTF(stream, path, utf16)) {
+            unicode = utf16;
+            loadedFormat = qxlfRTF;
+            return true;
+        }
+    } else if (html) {
         // The reader of that format is not part of this build.
         return false;
     }

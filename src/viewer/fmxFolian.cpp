@@ -1,11 +1,16 @@
 #include "viewer/fmxFolian.h"
 
+#include "formats/rtf/fmxQXRTFImport.h"
 #include "foundation/fmxQXColorFuncs.h"
 #include "foundation/fmxQXMessages.h"
+#include "framework/controls/fwSelectionPoint.h"
 #include "framework/controls/fwStyle.h"
 #include "framework/drawing/fwCanvas.h"
 #include "framework/drawing/fwTextLayout.h"
 #include "style/fmxQXStyle.h"
+#include "viewer/fmxQXDocProp.h"
+#include "viewer/fmxQXFMXSelHandles.h"
+#include "viewer/fmxQXSmartPopup.h"
 
 namespace folian {
 
@@ -26,6 +31,18 @@ TCustomFolian::TCustomFolian(fw::TComponent* owner) : TQXScroller(owner) { }
 
 TCustomFolian::~TCustomFolian() = default;
 
+void TCustomFolian::DisposeSettings()
+{
+    FRTFReadProperties.reset();
+    // The button goes with the document's `Clear`; the settings that it painted with go after it.
+    SetSmartPopupProperties(nullptr);
+    FDocument.reset();
+    if (TQXDataRootProperties* props = RootProperties(); props && props->FMXSelectionHandles)
+        props->FMXSelectionHandles->Clear();
+    for (fw::Owned<fw::TSelectionPoint>& point : FStyleSelPoints)
+        point.reset();
+}
+
 void TCustomFolian::Init()
 {
     Inherited::Init();
@@ -38,6 +55,7 @@ void TCustomFolian::Init()
     Touch.DefaultInteractiveGestures.Include(fw::igDoubleTap);
     Touch.InteractiveGestures.Include(fw::igLongTap);
     Touch.InteractiveGestures.Include(fw::igDoubleTap);
+    FDocument = CreateDocumentProperty();
     if (TQXMessagingSystem* queue = QXMessagingSystem()) {
         queue->RegisterMessageHandler(this, QXWM_EVENT, TQXMessageHandler(this, &TCustomFolian::WMQXEvent));
         queue->RegisterMessageHandler(this, QXWM_SELECTALL, TQXMessageHandler(this, &TCustomFolian::WMQXSelectAll));
@@ -53,6 +71,7 @@ void TCustomFolian::Dispose()
     // The document is cleared while the background and every virtual member still work.
     if (FQXData)
         Clear();
+    DisposeSettings();
     FQXData.reset();
     Events.QXData = nullptr;
     FBackgroundProperties.reset();
@@ -191,6 +210,7 @@ void TCustomFolian::ApplyStyle()
             props->SetSelectionFill(&fill);
             AdjustSelectionColors();
         }
+    ApplySelectionPointStyle();
     if (const fw::TStyleResource* r = FindStyleResource("foreground"); r && r->Kind == fw::srkBrush)
         props->TextColor = r->Color;
 }
@@ -198,6 +218,8 @@ void TCustomFolian::ApplyStyle()
 void TCustomFolian::FreeStyle()
 {
     Inherited::FreeStyle();
+    if (TQXDataRootProperties* props = RootProperties(); props && props->FMXSelectionHandles)
+        props->FMXSelectionHandles->Clear();
 }
 
 void TCustomFolian::Notification(fw::TComponent* component, fw::TOperation operation)
@@ -300,6 +322,10 @@ void TCustomFolian::AniMouseMove(bool touch, float x, float y)
 
 bool TCustomFolian::IsAddToContent(fw::TControl& child) const
 {
+    // The framework selection points stand over the viewer and do not scroll with the document.
+    for (const fw::Owned<fw::TSelectionPoint>& point : FStyleSelPoints)
+        if (point.get() == &child)
+            return false;
     return Inherited::IsAddToContent(child);
 }
 

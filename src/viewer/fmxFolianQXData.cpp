@@ -252,6 +252,7 @@ TQXUnicodeString TFolianQXData::GetItemHint(TCustomQXData* qxData, int itemNo, c
 
 void TFolianQXData::Clear()
 {
+    FreeSmartPopupButton();
     if (IsRoot() && FRootProperties)
         FRootProperties->ClearThumbnailCache();
     // A stored search result names items that are about to go.
