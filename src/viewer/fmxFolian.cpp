@@ -56,6 +56,8 @@ void TCustomFolian::Init()
     Touch.InteractiveGestures.Include(fw::igLongTap);
     Touch.InteractiveGestures.Include(fw::igDoubleTap);
     FDocument = CreateDocumentProperty();
+    // The framework applied the style before the root document existed.
+    ReadStyleResources();
     if (TQXMessagingSystem* queue = QXMessagingSystem()) {
         queue->RegisterMessageHandler(this, QXWM_EVENT, TQXMessageHandler(this, &TCustomFolian::WMQXEvent));
         queue->RegisterMessageHandler(this, QXWM_SELECTALL, TQXMessageHandler(this, &TCustomFolian::WMQXSelectAll));
@@ -199,6 +201,11 @@ void TCustomFolian::AdjustSelectionColors()
 void TCustomFolian::ApplyStyle()
 {
     Inherited::ApplyStyle();
+    ReadStyleResources();
+}
+
+void TCustomFolian::ReadStyleResources()
+{
     if (!FQXData || !Flags.Has(qxflRoot))
         return;
     TQXDataRootProperties* props = FQXData->GetRootProperties();

@@ -644,6 +644,9 @@ protected:
     void Resize() override;
     void ApplyStyle() override;
     void FreeStyle() override;
+    /// What the viewer takes from its framework style: the selection fill, the text colour and the
+    /// selection points.
+    void ReadStyleResources();
 
     virtual void DoFormat();
     virtual void DoOnSetDarkMode();

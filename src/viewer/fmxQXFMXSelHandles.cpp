@@ -215,6 +215,11 @@ void TQXFMXSelectionHandles::SetPositions(bool evenForEmptySelection)
 {
     if (FPositioning || FDragging)
         return;
+    PlacePoints(evenForEmptySelection);
+}
+
+void TQXFMXSelectionHandles::PlacePoints(bool evenForEmptySelection)
+{
     TCustomQXFormattedData* data = TopLevelData();
     if (FCaretMoveMode) {
         const std::optional<fw::TPointF> caret = data && IsValid(true) ? CaretPosition(*data) : std::nullopt;
@@ -253,10 +258,10 @@ void TQXFMXSelectionHandles::UpdatePositions()
         return;
     if (TFolianQXData* root = FOwner->QXData(); !root || root->State.Has(qxstUpdatingIME))
         return;
-    const bool dragging = FDragging;
-    FDragging = false;
-    SetPositions(true);
-    FDragging = dragging;
+    // Also during a drag: the point under the finger stays shown, and keeps the mouse, wherever scrolling
+    // takes the others.
+    if (!FPositioning)
+        PlacePoints(true);
 }
 
 void TQXFMXSelectionHandles::Hide()
@@ -313,7 +318,8 @@ void TQXFMXSelectionHandles::MoveSelectionEnd(bool left, float& x, float& y)
     if (!point || !data)
         return;
     const float grip = point->GripSize();
-    fw::TPointF probe{x, y};
+    const fw::TPointF proposed{x, y};
+    fw::TPointF probe = proposed;
     if (left)
         probe.Y += FShouldPlaceLeftSelectionPointBelow ? -point->Height() : 2 * grip;
     else
@@ -351,7 +357,7 @@ void TQXFMXSelectionHandles::MoveSelectionEnd(bool left, float& x, float& y)
             y = placed->Y;
         }
     }
-    StartAutoScroll(x, y);
+    StartAutoScroll(proposed.X, proposed.Y);
     SetLoupe(left, fw::lmRectangle);
 }
 
@@ -373,6 +379,7 @@ void TQXFMXSelectionHandles::CaretMoved(fw::TObject* /*sender*/, float& x, float
     TCustomQXFormattedData* data = TopLevelData();
     if (!point || !data)
         return;
+    const fw::TPointF proposed{x, y};
     int itemNo = -1, offs = 0;
     if (ResolveProbe({x, y - point->Height()}, itemNo, offs)) {
         int s = -1, so = 0, e = -1, eo = 0;
@@ -389,7 +396,7 @@ void TQXFMXSelectionHandles::CaretMoved(fw::TObject* /*sender*/, float& x, float
             y = placed->Y;
         }
     }
-    StartAutoScroll(x, y);
+    StartAutoScroll(proposed.X, proposed.Y);
     SetLoupe(true, fw::lmCircle);
 }
 

@@ -77,6 +77,7 @@ private:
     /// The item position under a control point of the top-level document; false when there is none.
     bool ResolveProbe(fw::TPointF probe, int& itemNo, int& offs) const;
     bool PositionsKnown(bool evenForEmptySelection) const;
+    void PlacePoints(bool evenForEmptySelection);
 
     void PointPressed(fw::TObject* sender, float& x, float& y);
     void PointReleased(fw::TObject* sender, float& x, float& y);
