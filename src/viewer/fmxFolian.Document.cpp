@@ -7,6 +7,8 @@
 #include "document/fmxQXDocParams.h"
 #include "formatting/fmxDLines.h"
 #include "framework/data/fwObservers.h"
+#include "graphics/fmxQXBack.h"
+#include "graphics/fmxQXGraphicsFM.h"
 #include "items/fmxQXItem.Label.h"
 #include "items/fmxQXMarker.h"
 #include "style/fmxQXStyle.h"
@@ -15,6 +17,15 @@
 #include <algorithm>
 
 namespace folian {
+namespace {
+
+/// Data binding reads and writes a viewer through its whole document.
+const struct TQXDocumentObservable {
+    TQXDocumentObservable() { fw::RegisterObservableMember(TFolian::StaticClass(), "Document", "FMX"); }
+    ~TQXDocumentObservable() { fw::UnregisterObservableMember(TFolian::StaticClass()); }
+} QXDocumentObservable;
+
+} // namespace
 
 // ---- The document property ----
 
@@ -254,6 +265,28 @@ int TCustomFolian::GetListMarkerInfo(int itemNo, int& listNo, int& listLevel, in
 int TCustomFolian::GetLineNo(int itemNo, int itemOffs)
 {
     return FQXData->GetLineNo(itemNo, itemOffs);
+}
+
+// ---- Background picture ----
+
+TQXPictureFM* TCustomFolian::BackgroundPicture() const
+{
+    return FBackgroundProperties->Picture();
+}
+
+void TCustomFolian::SetBackgroundPicture(const TQXPictureFM* value)
+{
+    BackgroundPicture()->Assign(value);
+}
+
+fw::TBitmap& TCustomFolian::BackgroundBitmap()
+{
+    return BackgroundPicture()->Bitmap();
+}
+
+void TCustomFolian::SetBackgroundBitmap(const fw::TBitmap& value)
+{
+    BackgroundPicture()->Assign(value);
 }
 
 // ---- Units and lists ----

@@ -7,6 +7,7 @@
 #include "framework/controls/fwStyle.h"
 #include "framework/drawing/fwCanvas.h"
 #include "framework/drawing/fwTextLayout.h"
+#include "graphics/fmxQXGraphicsFM.h"
 #include "style/fmxQXStyle.h"
 #include "viewer/fmxQXDocProp.h"
 #include "viewer/fmxQXFMXSelHandles.h"
@@ -50,6 +51,7 @@ void TCustomFolian::Init()
     Events.QXData = FQXData.get();
     FBackgroundProperties = fw::Make<TQXBackgroundProperties>(true, this);
     FBackgroundProperties->OnChange = fw::TNotifyEvent(this, &TCustomFolian::DoOnBackgroundPictureChange);
+    FBackgroundProperties->Picture()->OnChange = TQXNotifyEvent(this, &TCustomFolian::DoOnBackgroundPictureChange);
     SetSize({100, 40});
     Touch.DefaultInteractiveGestures.Include(fw::igLongTap);
     Touch.DefaultInteractiveGestures.Include(fw::igDoubleTap);

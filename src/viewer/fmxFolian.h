@@ -29,6 +29,7 @@
 #include <optional>
 
 namespace fw {
+class TBitmap;
 class TImageList;
 class TPopupMenu;
 class TSelectionPoint;
@@ -41,6 +42,7 @@ class TCustomFolian;
 class TQXDocumentProperty;
 class TQXFMXSelectionHandles;
 class TQXGraphicFM;
+class TQXPictureFM;
 class TQXRTFReaderProperties;
 class TQXSmartPopupProperties;
 class TQXStyle;
@@ -577,6 +579,15 @@ public:
     virtual void SetSmartPopupTarget() { }
     /// Clicks the shown button when the key and shift state make its shortcut.
     void ClickSmartPopupOnShortCut(std::uint16_t key, fw::TShiftState shift);
+
+    // ---- Background picture (fmxFolian.Document.cpp) ----
+
+    /// The background properties' picture; setting copies the picture.
+    TQXPictureFM* BackgroundPicture() const;
+    void SetBackgroundPicture(const TQXPictureFM* value);
+    /// The background picture as a bitmap (made empty on first use); setting copies the bitmap.
+    fw::TBitmap& BackgroundBitmap();
+    void SetBackgroundBitmap(const fw::TBitmap& value);
 
     // ---- Touch: selection handles, gestures and the loupe (fmxFolian.Touch.cpp) ----
 
