@@ -193,6 +193,9 @@ public:
 
     void Notification(fw::TComponent* component, fw::TOperation operation) override;
     void Loaded() override;
+    /// Named for the first time in the designer, the viewer takes the designer's default settings
+    /// (fmxFolian.DesignDefaults.cpp).
+    void SetName(fw::UnicodeView value) override;
     void DoEnter() override;
     void DoExit() override;
     bool ShowContextMenu(fw::TPointF screenPoint) override

@@ -4,13 +4,18 @@
 #include "ViewerFixture.h"
 
 #include "document/fmxQXDataRootPropsEx.h"
+#include "formats/rtf/fmxQXRTFImport.h"
 #include "formatting/fmxDLines.h"
+#include "framework/core/fwPlatform.h"
 #include "framework/core/fwStrUtils.h"
 #include "framework/data/fwObservers.h"
 #include "framework/drawing/fwBitmap.h"
 #include "graphics/fmxQXGraphicsFM.h"
 #include "items/fmxQXItem.Break.h"
+#include "viewer/fmxQXDesignRegistry.h"
+
 #include "style/fmxQXStyle.TextStyles.h"
+#include <map>
 
 namespace folian::testing {
 namespace {
@@ -100,6 +105,64 @@ TEST_F(SettingsTest, BackgroundPictureRepaintsWhenItChanges)
     Viewer->SetBackgroundStyle(bsTiled);
     const fw::TBitmap shot = Render();
     EXPECT_EQ(shot.Pixel(50, 30), 0xFFFF0000u);
+}
+
+class TFakeDesignRegistry : public IQXDesignRegistry {
+public:
+    bool OpenKeyReadOnly(std::u16string_view key) override
+    {
+        ++Opens;
+        return key == QXDesignRegistryKey;
+    }
+    void CloseKey() override { }
+    std::optional<int> ReadInteger(std::u16string_view name) override
+    {
+        const auto it = Integers.find(std::u16string(name));
+        return it == Integers.end() ? std::nullopt : std::optional<int>(it->second);
+    }
+    std::optional<bool> ReadBool(std::u16string_view name) override
+    {
+        const auto it = Bools.find(std::u16string(name));
+        return it == Bools.end() ? std::nullopt : std::optional<bool>(it->second);
+    }
+    std::map<std::u16string, int> Integers;
+    std::map<std::u16string, bool> Bools;
+    int Opens = 0;
+};
+
+TEST_F(SettingsTest, FirstNameInTheDesignerReadsTheDesignersDefaultsOnce)
+{
+    TFakeDesignRegistry registry;
+    registry.Integers = {{u"Styles", 0}, {u"Tags", 1}};
+    // "qxf03" is missing, so the options after it are not read.
+    registry.Bools = {{u"qxf01", true}, {u"qxf02", true}, {u"qxf04", false}};
+    QXSetDesignRegistry(&registry);
+    fw::SetPlatform(fw::pfWindows);
+    auto viewer = fw::Make<TFolian>();
+    viewer->SetDesigning(true);
+    viewer->SetName(u"Folian1");
+    fw::SetPlatform(fw::pfLinux);
+    QXSetDesignRegistry(nullptr);
+
+    EXPECT_EQ(registry.Opens, 1);
+    EXPECT_EQ(viewer->QXFTextStylesReadMode(), qxf_sInsertMap);
+    EXPECT_EQ(viewer->QXFParaStylesReadMode(), qxf_sInsertMap);
+    EXPECT_FALSE(viewer->QXFOptions().Has(qxfoSaveTextStyles));
+    EXPECT_EQ(viewer->GetRTFReadProperties()->TextStyleMode(), qxrsUseClosest);
+    EXPECT_FALSE(viewer->UseStyleTemplates());
+    EXPECT_TRUE(viewer->Options().Has(qxoTagsArePChars));
+    EXPECT_TRUE(viewer->QXFOptions().Has(qxfoSaveBack));
+    EXPECT_TRUE(viewer->QXFOptions().Has(qxfoSaveLayout));
+    EXPECT_TRUE(viewer->QXFOptions().Has(qxfoSavePicturesBody)) << "after the first missing value";
+
+    QXSetDesignRegistry(&registry);
+    fw::SetPlatform(fw::pfWindows);
+    viewer->SetName(u"");
+    viewer->SetName(u"Folian2");
+    fw::SetPlatform(fw::pfLinux);
+    QXSetDesignRegistry(nullptr);
+    EXPECT_EQ(registry.Opens, 1) << "read at most once per viewer";
+    EXPECT_EQ(viewer->Name(), u"Folian2");
 }
 
 } // namespace
