@@ -136,6 +136,21 @@ void TCustomFolian::SetStyleTemplateInsertMode(TQXStyleTemplateInsertMode value)
     RootProperties()->StyleTemplateInsertMode = value;
 }
 
+TQXDocObjectCollection* TCustomFolian::DocObjects()
+{
+    if (!FDocObjects)
+        FDocObjects = fw::Make<TQXDocObjectCollection>(this);
+    return FDocObjects.get();
+}
+
+void TCustomFolian::SetDocObjects(const TQXDocObjectCollection* value)
+{
+    if (!value)
+        FDocObjects.reset();
+    else if (value != FDocObjects.get())
+        DocObjects()->Assign(value);
+}
+
 TQXDocParameters* TCustomFolian::DocParameters()
 {
     return RootProperties()->GetDocParameters();

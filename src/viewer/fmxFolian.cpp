@@ -1,5 +1,6 @@
 #include "viewer/fmxFolian.h"
 
+#include "document/fmxQXDocParams.h"
 #include "formats/rtf/fmxQXRTFImport.h"
 #include "foundation/fmxQXColorFuncs.h"
 #include "foundation/fmxQXMessages.h"
@@ -37,6 +38,7 @@ void TCustomFolian::DisposeSettings()
     FRTFReadProperties.reset();
     // The button goes with the document's `Clear`; the settings that it painted with go after it.
     SetSmartPopupProperties(nullptr);
+    FDocObjects.reset();
     FDocument.reset();
     if (TQXDataRootProperties* props = RootProperties(); props && props->FMXSelectionHandles)
         props->FMXSelectionHandles->Clear();

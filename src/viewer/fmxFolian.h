@@ -525,6 +525,11 @@ public:
     TQXDocParameters* DocParameters();
     void SetDocParameters(const TQXDocParameters* value);
     virtual bool DocParametersAssigned();
+    /// The document objects, made on first access; null in the setter frees them, anything else is assigned.
+    TQXDocObjectCollection* DocObjects();
+    void SetDocObjects(const TQXDocObjectCollection* value);
+    /// The document objects if they were made, else null.
+    TQXDocObjectCollection* DocObjectsIfMade() const { return FDocObjects.get(); }
     /// The text colour that the framework style gave.
     fw::TAlphaColor TextColorFromFMXStyle() const;
     float RealDocumentPixelsPerInch() const;
@@ -706,6 +711,7 @@ protected:
 private:
     fw::Owned<TFolianQXData> FQXData;
     fw::Owned<TQXDocumentProperty> FDocument;
+    fw::Owned<TQXDocObjectCollection> FDocObjects;
     fw::Owned<TQXRTFReaderProperties> FRTFReadProperties;
     fw::Owned<TQXSmartPopupProperties> FSmartPopupProperties;
     fw::Owned<fw::TSelectionPoint> FStyleSelPoints[3];

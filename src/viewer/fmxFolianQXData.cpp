@@ -129,7 +129,7 @@ TQXDocParameters* TFolianQXData::GetDocParameters()
 
 TQXDocObjectCollection* TFolianQXData::GetDocObjects()
 {
-    return nullptr;
+    return IsRoot() ? FFolian->DocObjectsIfMade() : nullptr;
 }
 
 TQXSeqList* TFolianQXData::GetSeqList(bool allowCreate)

@@ -4,6 +4,7 @@
 #include "ViewerFixture.h"
 
 #include "document/fmxQXDataRootPropsEx.h"
+#include "document/fmxQXDocParams.h"
 #include "formats/rtf/fmxQXRTFImport.h"
 #include "formatting/fmxDLines.h"
 #include "framework/core/fwPlatform.h"
@@ -43,6 +44,12 @@ TEST_F(SettingsTest, PassThroughPropertiesLiveInTheRootProperties)
     EXPECT_TRUE(Viewer->DocParametersAssigned()) << "made on first access";
     EXPECT_EQ(Viewer->RealDocumentPixelsPerInch(), 96);
     EXPECT_EQ(Viewer->TextColorFromFMXStyle(), props.TextColor);
+
+    EXPECT_EQ(Viewer->QXData()->GetDocObjects(), nullptr);
+    TQXDocObjectCollection* objects = Viewer->DocObjects();
+    EXPECT_EQ(Viewer->QXData()->GetDocObjects(), objects) << "the root document's objects are the viewer's";
+    Viewer->SetDocObjects(nullptr);
+    EXPECT_EQ(Viewer->QXData()->GetDocObjects(), nullptr);
 }
 
 TEST_F(SettingsTest, DataBindingObservesTheDocument)
