@@ -144,28 +144,19 @@ fw::TPointF TQXFMXSelectionHandles::ToControl(TCustomQXFormattedData& data, floa
     return FOwner->DocumentToClient({x, y});
 }
 
-std::optional<fw::TPointF> TQXFMXSelectionHandles::LeftPosition(TCustomQXFormattedData& data) const
+std::optional<fw::TPointF> TQXFMXSelectionHandles::EndPosition(TCustomQXFormattedData& data, bool left) const
 {
     int s = -1, so = 0, e = -1, eo = 0;
     data.GetSelectionBoundsEx(s, so, e, eo, true);
-    if (s < 0)
+    if ((left ? s : e) < 0)
         return std::nullopt;
     float x = 0, top = 0, bottom = 0;
-    data.GetCoordsOf(s, so, x, top, bottom);
-    const float grip = FLeftSelPt ? FLeftSelPt->GripSize() : 0;
-    return ToControl(data, x, FShouldPlaceLeftSelectionPointBelow ? bottom : top - 2 * grip);
-}
-
-std::optional<fw::TPointF> TQXFMXSelectionHandles::RightPosition(TCustomQXFormattedData& data) const
-{
-    int s = -1, so = 0, e = -1, eo = 0;
-    data.GetSelectionBoundsEx(s, so, e, eo, true);
-    if (e < 0)
-        return std::nullopt;
-    float x = 0, top = 0, bottom = 0;
-    data.GetCoordsOf(e, eo, x, top, bottom);
-    const float grip = FRightSelPt ? FRightSelPt->GripSize() : 0;
-    return ToControl(data, x, FShouldPlaceLeftSelectionPointBelow ? bottom : bottom + 2 * grip);
+    data.GetCoordsOf(left ? s : e, left ? so : eo, x, top, bottom);
+    const fw::TSelectionPoint* point = left ? FLeftSelPt.Get() : FRightSelPt.Get();
+    const float grip = point ? point->GripSize() : 0;
+    // Both hang below the line where the platform says so; otherwise the left one stands above it.
+    const float y = FShouldPlaceLeftSelectionPointBelow ? bottom : left ? top - 2 * grip : bottom + 2 * grip;
+    return ToControl(data, x, y);
 }
 
 std::optional<fw::TPointF> TQXFMXSelectionHandles::CaretPosition(TCustomQXFormattedData& data) const
@@ -244,8 +235,8 @@ void TQXFMXSelectionHandles::PlacePoints(bool evenForEmptySelection)
     FInvertedSelection = Before(e, eo, s, so);
     FPositioning = true;
     FActive = true;
-    FLeftSelPt->SetPoint(*LeftPosition(*data));
-    FRightSelPt->SetPoint(*RightPosition(*data));
+    FLeftSelPt->SetPoint(*EndPosition(*data, true));
+    FRightSelPt->SetPoint(*EndPosition(*data, false));
     FPositioning = false;
     UpdateVisibility();
     FLeftSelPt->BringToFront();
@@ -348,7 +339,7 @@ void TQXFMXSelectionHandles::MoveSelectionEnd(bool left, float& x, float& y)
                 data->SetSelectionBounds(s, so, itemNo, offs);
             FOwner->RepaintControl(true);
         }
-        const std::optional<fw::TPointF> placed = left ? LeftPosition(*data) : RightPosition(*data);
+        const std::optional<fw::TPointF> placed = EndPosition(*data, left);
         if (placed) {
             FPositioning = true;
             point->SetPoint(*placed);

@@ -69,8 +69,8 @@ private:
     TCustomQXFormattedData* TopLevelData() const;
     /// The control point of a document position of the top-level document.
     fw::TPointF ToControl(TCustomQXFormattedData& data, float x, float y) const;
-    std::optional<fw::TPointF> LeftPosition(TCustomQXFormattedData& data) const;
-    std::optional<fw::TPointF> RightPosition(TCustomQXFormattedData& data) const;
+    /// Where the left (or right) point stands for the selection's start (or end).
+    std::optional<fw::TPointF> EndPosition(TCustomQXFormattedData& data, bool left) const;
     std::optional<fw::TPointF> CaretPosition(TCustomQXFormattedData& data) const;
     bool ShouldBeVisible(const fw::TSelectionPoint& point, TQXSelPtKind kind) const;
     void UpdateVisibility();
