@@ -8,6 +8,7 @@
 #include "formatting/fmxDLines.h"
 #include "framework/controls/fwSelectionPoint.h"
 #include "framework/controls/fwStyle.h"
+#include "framework/core/fwPlatform.h"
 #include "framework/core/fwPlatformProperties.h"
 #include "framework/drawing/fwBitmap.h"
 #include "viewer/fmxQXFMXSelHandles.h"
@@ -177,6 +178,7 @@ TEST_F(SelfDrawnHandlesTest, HandlesShownOnRequestAndHitByTheNearerCentre)
 
 // ---- Framework selection points ----
 
+/// Posing as a touch platform, where the style gives the viewer selection points and the platform a loupe.
 class SelectionPointsTest : public TouchTest {
 protected:
     /// The words stand on the third line, so that the points above and below it are inside the control.
@@ -184,6 +186,9 @@ protected:
 
     SelectionPointsTest()
     {
+        Host.PoseAs(fw::pfAndroid);
+        Viewer->SetStyleLookup("memostyle");
+        Viewer->RootProperties()->LoupeService = fw::TLoupe::Create();
         Viewer->AddNL(u"first line", 0, 0);
         Viewer->AddNL(u"second line", 0, 0);
         Viewer->AddNL(Words, 0, 0);
@@ -229,6 +234,7 @@ TEST_F(SelectionPointsTest, LeftPointBelowTheLineWhenThePlatformSaysSo)
 {
     fw::SetPlatformBoolProperty("TextEditor.ShouldPlaceLeftSelectionPointBelow", true);
     TFolian* other = Form->AddChild(fw::Make<TFolian>());
+    ASSERT_TRUE(other->StyleSelectionPoint(qxsptLeft));
     ASSERT_TRUE(other->QXData()->GetFMXSelectionHandles());
     fw::ResetPlatformProperty("TextEditor.ShouldPlaceLeftSelectionPointBelow");
     other->SetStyle(Style.get());
@@ -284,6 +290,30 @@ TEST_F(SelectionPointsTest, AutoscrollWaitsFiveTicksAndStopsInside)
     Host.Advance(300);
     EXPECT_EQ(Viewer->GetVPos(), stopped);
     Driver.MouseUp(AtOffset(11, W));
+}
+
+TEST_F(SelectionPointsTest, LoupeFollowsTheDraggedEnd)
+{
+    fw::TLoupe* loupe = Viewer->RootProperties()->LoupeService.get();
+    ASSERT_TRUE(loupe) << "touch platforms have a loupe";
+    Viewer->QXData()->SetSelectionBounds(W, 7, W, 11);
+    fw::TSelectionPoint& right = *Points().RightSelPt();
+    DragPoint(right, {AtOffset(15, W).X, right.LocalToAbsolute({right.GripSize(), right.GripSize()}).Y - 3}, true);
+    EXPECT_TRUE(loupe->Visible());
+    EXPECT_EQ(loupe->Content(), Viewer);
+    EXPECT_EQ(loupe->Mode(), fw::lmRectangle);
+    EXPECT_NEAR(loupe->ZoomRegionCenter().X, AtOffset(15, W).X, 1);
+    Driver.MouseUp(AtOffset(15, W));
+    EXPECT_FALSE(loupe->Visible());
+}
+
+TEST_F(TouchTest, DesktopHasNoSelectionPointsAndNoLoupe)
+{
+    EXPECT_FALSE(Viewer->QXData()->GetFMXSelectionHandles()->IsValid(false));
+    EXPECT_FALSE(Viewer->RootProperties()->LoupeService);
+    Viewer->SetLoupeAtSelection(true, fw::lmRectangle);
+    Viewer->ShowLoupe();
+    Viewer->HideLoupe();
 }
 
 TEST_F(SelectionPointsTest, PointOutsideTheControlIsHidden)
