@@ -307,6 +307,20 @@ TEST_F(SelectionPointsTest, LoupeFollowsTheDraggedEnd)
     EXPECT_FALSE(loupe->Visible());
 }
 
+TEST_F(TouchTest, TapCollapsesTheSelectionWhereItLandsButNotDuringALongTap)
+{
+    Viewer->AddNL(Words, 0, 0);
+    Viewer->Format();
+    Viewer->QXData()->SetSelectionBounds(0, 1, 0, 5);
+    Viewer->QXData()->State.Include(qxstLongTap);
+    Viewer->QXData()->DoTap(AtOffset(8));
+    EXPECT_EQ(Selected(), (Selection{0, 1, 0, 5}));
+    Viewer->QXData()->State.Exclude(qxstLongTap);
+    Viewer->QXData()->DoTap(AtOffset(8));
+    EXPECT_EQ(Selected(), (Selection{0, 8, 0, 8}));
+    EXPECT_TRUE(Viewer->IsFocused());
+}
+
 TEST_F(TouchTest, DesktopHasNoSelectionPointsAndNoLoupe)
 {
     EXPECT_FALSE(Viewer->QXData()->GetFMXSelectionHandles()->IsValid(false));
