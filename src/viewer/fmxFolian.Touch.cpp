@@ -132,6 +132,8 @@ void TCustomFolian::ProcessGesture(fw::TGestureEventInfo& info, bool& handled)
             } else if (handles->MoveTo(p.X, p.Y))
                 RepaintControl(true);
         }
+        // The selection events of the move may have replaced the handles.
+        handles = props->SelectionHandles.get();
         if (info.Flags.Has(fw::gfEnd) && handles && handles->Dragging()) {
             handles->EndDrag();
             FQXData->DoSelect();
