@@ -293,7 +293,8 @@ void TQXSmartPopupButton::WMSPRun(TQXMessage& /*msg*/)
             FSmartPopupProperties->SetButtonState(false);
         return;
     }
-    if (TCustomFolian* root = FViewer->GetAbsRootFolian(); root && root->OnSmartPopupClick)
+    TCustomFolian* viewer = FViewer.Get();
+    if (TCustomFolian* root = viewer ? viewer->GetAbsRootFolian() : nullptr; root && root->OnSmartPopupClick)
         root->OnSmartPopupClick(root, this);
 }
 

@@ -138,7 +138,7 @@ private:
     void MenuLineChosen(fw::TObject* sender);
     void MenuPopupClosed(fw::TObject* sender);
 
-    TCustomFolian* FViewer = nullptr;
+    fw::Weak<TCustomFolian> FViewer;
     TQXSmartPopupProperties* FSmartPopupProperties = nullptr;
     bool FHot = false;
     bool FAlwaysHot = false;

@@ -305,6 +305,11 @@ TEST_F(SelectionPointsTest, LoupeFollowsTheDraggedEnd)
     EXPECT_NEAR(loupe->ZoomRegionCenter().X, AtOffset(15, W).X, 1);
     Driver.MouseUp(AtOffset(15, W));
     EXPECT_FALSE(loupe->Visible());
+
+    Viewer->SetLoupeAt(40, 50, fw::lmCircle);
+    EXPECT_EQ(loupe->Mode(), fw::lmCircle);
+    EXPECT_EQ(loupe->ZoomRegionCenter(), Viewer->LocalToAbsolute({40, 50}));
+    EXPECT_EQ(loupe->Position(), Viewer->LocalToAbsolute({40 - loupe->Width() / 2, 50 - loupe->Height()}));
 }
 
 TEST_F(TouchTest, TapCollapsesTheSelectionWhereItLandsButNotDuringALongTap)
