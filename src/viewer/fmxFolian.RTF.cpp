@@ -14,8 +14,13 @@ namespace folian {
 TQXRTFReaderProperties* TCustomFolian::GetRTFReadProperties()
 {
     if (!FRTFReadProperties && FQXData)
-        FRTFReadProperties = fw::Make<TQXRTFReaderProperties>(FQXData.get());
+        FRTFReadProperties = GetRTFReadPropertiesClass().Create(FQXData.get());
     return FRTFReadProperties.get();
+}
+
+fw::ClassRef<TQXRTFReaderProperties> TCustomFolian::GetRTFReadPropertiesClass()
+{
+    return fw::ClassOf<TQXRTFReaderProperties>();
 }
 
 void TCustomFolian::SetRTFReadProperties(const TQXRTFReaderProperties* value)

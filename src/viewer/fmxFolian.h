@@ -487,8 +487,10 @@ public:
 
     // ---- RTF: import settings, loading and saving (fmxFolian.RTF.cpp) ----
 
-    /// The RTF import settings, made on first use.
-    TQXRTFReaderProperties* GetRTFReadProperties();
+    /// The RTF import settings, made on first use from `GetRTFReadPropertiesClass`.
+    virtual TQXRTFReaderProperties* GetRTFReadProperties();
+    /// The class of the RTF import settings.
+    virtual fw::ClassRef<TQXRTFReaderProperties> GetRTFReadPropertiesClass();
     /// Null frees the settings; otherwise they take the values of `value`.
     void SetRTFReadProperties(const TQXRTFReaderProperties* value);
     /// Add to the document.

@@ -80,6 +80,9 @@ class TQXRTFReaderProperties : public fw::TPersistent {
     FW_CLASS(TQXRTFReaderProperties, fw::TPersistent)
 
 public:
+    /// Made by class reference with the document they read into.
+    using ConstructorArgs = fw::ConstructorArgs<TCustomQXData*>;
+
     explicit TQXRTFReaderProperties(TCustomQXData* qxData);
     ~TQXRTFReaderProperties() override;
 
