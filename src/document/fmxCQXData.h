@@ -112,10 +112,7 @@ FW_ENUM(TQXOption, std::uint8_t, qxoAllowSelection, qxoSingleClick, qxoScrollToE
     qxoShowCheckpoints, qxoShowPageBreaks, qxoShowGridLines, qxoShowSpecialCharacters, qxoShowHiddenText,
     qxoShowItemHints, qxoTagsArePChars, qxoAutoCopyText, qxoAutoCopyUnicodeText, qxoAutoCopyQXF, qxoAutoCopyImage,
     qxoAutoCopyRTF, qxoFormatInvalidate, qxoDblClickSelectsWord, qxoRClickDeselects, qxoFastFormatting,
-    qxoDefaultSelectionFill, qxoCtrlJumps, qxoNoReadOnlyJumps, qxoNoCaretHighlightJumps, qxoHideReadOnlyCaret,
-    qxoWantTabs, qxoDoNotWantReturns, qxoDoNotWantShiftReturns, qxoClearTagOnStyleApp, qxoFastDeleteProtectedText,
-    qxoNoImageResize, qxoDisallowDrag, qxoDragDropPicturesFromLinks, qxoAssignImageFileNames, qxoPercentEncodedURL,
-    qxoAutoSwitchLang)
+    qxoDefaultSelectionFill, qxoDisallowDrag, qxoAssignImageFileNames, qxoPercentEncodedURL)
 using TQXOptions = fw::Set<TQXOption, 64>;
 
 /// What part of a document the native-format writer saves.
@@ -166,6 +163,28 @@ public:
     }
     /// A rectangle of the document's control was invalidated.
     virtual void InvalidateRect(const fw::TRectF& /*rect*/, bool /*fromLiveSpelling*/) { }
+
+    // An editor in the host.
+    /// The editor that the host names active, for its main document or the current one; null for none.
+    virtual fw::TControl* GetActiveEditor(bool /*mainDoc*/) { return nullptr; }
+    /// The undo lists of `editor` opened a step, or dropped an empty one.
+    virtual void UndoStepAdded(fw::TControl* /*editor*/) { }
+    virtual void UndoStepDropped(fw::TControl* /*editor*/) { }
+    /// Undoing a step changed what the pages hold.
+    virtual void Repaginate() { }
+    /// `editor` reports a change of its document; `clearRedo` as the editor's.
+    virtual void EditorChanged(fw::TControl* /*editor*/, bool /*clearRedo*/) { }
+    /// Data binding of the host, as the editor's own edit link and control value take part in it: whether
+    /// it observes each kind, and the notifications. `EditLinkEdit` may refuse a change (false).
+    virtual bool IsObservingEditLink() { return false; }
+    virtual bool IsObservingControlValue() { return false; }
+    virtual bool EditLinkEdit() { return true; }
+    virtual bool EditLinkIsEditing() { return false; }
+    virtual void EditLinkUpdate() { }
+    virtual void EditLinkReset() { }
+    virtual void EditLinkModified() { }
+    virtual void ControlValueUpdate() { }
+    virtual void ControlValueModified() { }
 
 protected:
     ~IQXPaginexInterface() = default;

@@ -14,7 +14,8 @@ void TCustomQXFormattedData::AdjustChildrenCoords(TQXFMXCanvas* qxCanvas)
     AdjustChildrenCoordsOfItems(qxCanvas, 0, GetItemCount() - 1);
 }
 
-void TCustomQXFormattedData::AdjustChildrenCoordsOfItems(TQXFMXCanvas* qxCanvas, int firstItemNo, int lastItemNo)
+void TCustomQXFormattedData::AdjustChildrenCoordsOfItems(
+    TQXFMXCanvas* qxCanvas, int firstItemNo, int lastItemNo, std::span<const int> laterItemNos)
 {
     if (GetFlags().Has(qxflShareContents) || State.Has(qxstDoNotMoveChildren))
         return;
@@ -27,17 +28,22 @@ void TCustomQXFormattedData::AdjustChildrenCoordsOfItems(TQXFMXCanvas* qxCanvas,
     // Walks the items, not the records: only a non-text item can own a control, and its records follow
     // each other from its first one.
     const int recordCount = DrawItems.Count();
-    for (int i = std::max(firstItemNo, 0); i <= lastItemNo && i < GetItemCount(); ++i) {
+    auto adjust = [&](int i) {
         TCustomQXItemInfo* item = GetItem(i);
         if (item->StyleNo >= 0 || item->DrawItemNo < 0)
-            continue;
+            return;
         auto* nonText = dynamic_cast<TQXNonTextItemInfo*>(item);
         if (!nonText)
-            continue;
+            return;
         for (int j = item->DrawItemNo; j < recordCount && DrawItems[j]->ItemNo == i; ++j)
             nonText->AdjustInserted(DrawItems[j]->GetObjectLeft() + originX, GetTransformedDItemObjectTop(j) + originY,
                 true, this, qxCanvas);
-    }
+    };
+    for (int i = std::max(firstItemNo, 0); i <= lastItemNo && i < GetItemCount(); ++i)
+        adjust(i);
+    for (const int i : laterItemNos)
+        if (i > lastItemNo && i < GetItemCount())
+            adjust(i);
     if (auto* root = dynamic_cast<TCustomQXFormattedData*>(GetAbsoluteRootData()))
         root->AdjustSpecialControlsCoords(this);
 }

@@ -231,10 +231,11 @@ float TCustomQXFormattedData::ProcessVAlign(TQXFinishLineState& state, int lastD
             else if (rect->VAlign == qxvaAbsMiddle)
                 dli.Top = (boxTop + boxBottom - dli.Height) / 2;
         }
-        if (item.GetBoolValue(qxbpIntegerCoords)) {
+        // Only across: every edit above moves a line down by a fraction of a pixel, and a line whose height
+        // hung on where it landed would come out of a partial pass otherwise than out of a full one. Such
+        // items align themselves to the pixel grid when they are painted.
+        if (item.GetBoolValue(qxbpIntegerCoords))
             dli.Left = gi.AlignToPixelHorizontally(&state.Canvas, dli.Left);
-            dli.Top = gi.AlignToPixelVertically(&state.Canvas, dli.Top);
-        }
         newTop = std::min(newTop, dli.Top);
         newBottom = std::max(newBottom, dli.Top + dli.Height);
     }

@@ -16,6 +16,7 @@
 #include "style/fmxQXStyle.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace folian {
 
@@ -97,6 +98,7 @@ struct PartialPass {
     TQXScreenAndDevice Sad;
     TQXFormatParams Params;
     fw::Owned<TQXFontInfoCache> OwnCache; ///< When the root keeps no cache.
+    std::vector<int> MovedNonTextItems; ///< Below the range, in order: their controls follow them.
 
     /// The bottom of the screen line that ends with record `drawItemNo`, with its extra space below; the top
     /// margin before the first record.
@@ -112,14 +114,40 @@ struct PartialPass {
         return bottom;
     }
 
-    /// The top of the screen line that starts with record `drawItemNo`, with its extra space above.
+    /// The top at which the full pass began the screen line that starts with record `drawItemNo`, with its
+    /// extra space above. Finishing a line of less than the place-holder height raises the band of its boxes
+    /// above that top, so the band tells where the line began only when it was not raised.
     float GetParagraphTop(int drawItemNo) const
     {
-        const auto* dli = Data.DrawItems[drawItemNo];
-        float top = dli->Top - dli->GetExtraSpaceAbove();
-        for (int i = drawItemNo + 1; i < Data.DrawItems.Count() && !Data.DrawItems[i]->FromNewLine; ++i)
-            top = std::min(top, Data.DrawItems[i]->Top - Data.DrawItems[i]->GetExtraSpaceAbove());
-        return top;
+        float top = 0;
+        bool hasContent = false; // records other than boxes and place-holders
+        float bandTop = 0;
+        float bandBottom = 0;
+        bool hasBand = false;
+        bool hasPlaceholder = false;
+        for (int i = drawItemNo; i < Data.DrawItems.Count() && (i == drawItemNo || !Data.DrawItems[i]->FromNewLine);
+             ++i) {
+            const auto* dli = Data.DrawItems[i];
+            const float t = dli->Top - dli->GetExtraSpaceAbove();
+            const auto* item = Data.GetItem(dli->ItemNo + ItemsInserted); // a record after the range
+            const bool placeholder = item->GetBoolValue(qxbpPlaceholder);
+            if (placeholder || item->GetBoolValue(qxbpFloating)) {
+                hasPlaceholder = hasPlaceholder || placeholder;
+                bandTop = hasBand ? std::min(bandTop, t) : t;
+                bandBottom = hasBand ? std::max(bandBottom, t + dli->Height) : t + dli->Height;
+                hasBand = true;
+            } else {
+                top = hasContent ? std::min(top, t) : t;
+                hasContent = true;
+            }
+        }
+        if (!hasBand)
+            return top;
+        const bool raised = QXEqualCoords(bandBottom - bandTop, float(FolianFloatingPlaceHolderHeight));
+        if (hasContent)
+            return raised ? top : std::min(top, bandTop);
+        // Boxes alone on a line stand one pixel high at its top until the band is made.
+        return raised && !hasPlaceholder ? bandBottom - 1 : bandTop;
     }
 
     float SpaceOf(int itemNo, bool after) const
@@ -268,7 +296,10 @@ void PartialPass::MoveTheRest(float newBottom)
             ParBottom = std::max(ParBottom, dli->Top + dli->Height + dli->GetExtraSpaceBelow());
         if (dli->ItemNo != lastItemNo) {
             lastItemNo = dli->ItemNo;
-            Data.GetItem(lastItemNo)->DrawItemNo = i;
+            auto& item = *Data.GetItem(lastItemNo);
+            item.DrawItemNo = i;
+            if (item.StyleNo < 0 && delta != 0)
+                MovedNonTextItems.push_back(lastItemNo);
         }
     }
     ItemsInserted = 0;
@@ -369,10 +400,7 @@ void PartialPass::FormatParasExact_()
     }
     Params.FloatingDrawItems.reset();
     Params.FloatingDrawItemsInThisParaSection.reset();
-    if (Data.DrawItems.Count() != DLC || NextParTop < 0 || !QXEqualCoords(NextParTop, NewNextParaTop))
-        Data.AdjustChildrenCoordsOfItems(&Canvas, StartItemNo, Data.GetItemCount() - 1);
-    else
-        Data.AdjustChildrenCoordsOfItems(&Canvas, StartItemNo, EndItemNo);
+    Data.AdjustChildrenCoordsOfItems(&Canvas, StartItemNo, EndItemNo, MovedNonTextItems);
     Data.LastItemFormatted = Data.GetItemCount() - 1;
 }
 

@@ -91,7 +91,7 @@ void TCustomQXFormattedData::GetItemBackground(int itemNo, fw::TRectF r, bool ma
     const bool picture = background && background->IsVisible() && !background->IsEmptyImage();
     if (!picture && !GetPaginexInterface()) {
         if (paraBack.Color != 0 && paraBack.Opacity > 0)
-            color = paraBack.Color;
+            color = GetActualColor(paraBack.Color);
         return;
     }
     if (!bmp)
@@ -131,6 +131,8 @@ void TCustomQXFormattedData::GetItemBackground(int itemNo, fw::TRectF r, bool ma
 void TCustomQXFormattedData::InvalidateDrawItem(int drawItemNo, int spacing, bool fromLiveSpelling)
 {
     ResetSubCoords();
+    if (drawItemNo < 0 || drawItemNo >= DrawItems.Count())
+        return;
     const auto* dli = DrawItems[drawItemNo];
     const float top = GetTransformedDItemTop(drawItemNo);
     const auto s = static_cast<float>(spacing);

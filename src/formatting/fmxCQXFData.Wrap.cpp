@@ -61,13 +61,14 @@ void TCustomQXFormattedData::GetWrapPlaceAfterItem(int& itemNo, int& offs)
     const int count = GetItemCount();
     offs = GetOffsAfterItem(itemNo);
 
-    // The last non-space character before the end of the item, over the text items of the same line.
+    // The last non-space character before the end of the item, over the text items of the same line. A
+    // hidden item that starts a line starts it for the items shown after it, so the walks stop there too.
     char16_t lastChar = 0;
     TQXLineBreakClass lastClass = qxu_lb_AL;
     bool spacesSeen = false;
     bool nonSpaceSeen = false;
     if (GetItem(itemNo)->StyleNo >= 0) {
-        for (int i = itemNo; i >= 0 && !nonSpaceSeen;) {
+        for (int i = itemNo; i >= 0; --i) {
             if (!IsHidden(i)) {
                 if (GetItem(i)->StyleNo < 0)
                     break;
@@ -84,7 +85,6 @@ void TCustomQXFormattedData::GetWrapPlaceAfterItem(int& itemNo, int& offs)
             }
             if (IsFromNewLine(i))
                 break;
-            i = GetPrevNonHiddenItemNo(i);
         }
     }
 
@@ -92,7 +92,7 @@ void TCustomQXFormattedData::GetWrapPlaceAfterItem(int& itemNo, int& offs)
     int candidateOffs = offs;
     bool nonTextSeen = GetItem(itemNo)->StyleNo < 0;
     int prevVisible = itemNo;
-    for (int j = itemNo + 1; j < count && (IsHidden(j) || !IsFromNewLine(j)); ++j) {
+    for (int j = itemNo + 1; j < count && !IsFromNewLine(j); ++j) {
         if (IsHidden(j))
             continue;
         TCustomQXItemInfo& item = *GetItem(j);

@@ -54,13 +54,9 @@ void TCustomQXFormattedData::Dispose()
 void TCustomQXFormattedData::ClearTemporal()
 {
     DrawItems.Clear();
+    ClearLastJump(false);
     nJmps = 0;
-    LastJumpDIMovedAboveFirst = -1;
-    LastJumpDIMovedAboveLast = -1;
-    LastDIMovedAbove = -1;
-    LastJumpDIDowned = -1;
-    FClickedDrawItemNo = -1;
-    FActiveItem = nullptr;
+    ResetTemporalMouseFields();
     LastItemFormatted = -1;
     DocumentHeight = 0;
 }

@@ -34,6 +34,8 @@
 #include "items/fmxQXItemTypes.h"
 
 #include <cstdint>
+#include <memory>
+#include <span>
 #include <unordered_map>
 #include <vector>
 
@@ -259,6 +261,47 @@ struct TQXPaintPassState {
     int MaxDItemNo = -1;
     TQXPaintItemPart* MinItemPart = nullptr;
     TQXPaintItemPart* MaxItemPart = nullptr;
+};
+
+// Copying
+
+/// What a default copy did.
+struct TQXCopyDefResult {
+    /// Some format was asked for by the options, or the host copies formats of its own: the answer of
+    /// `CopyDef`, whether or not anything was selected.
+    bool Asked = false;
+    /// A format went on the clipboard, or the host's copy handler ran: what a cut needs before deleting.
+    bool Copied = false;
+};
+
+/// Where the start or the moving end of a selection made by words stands.
+FW_ENUM(TQXSelectingState, std::uint8_t, qxsesInWord, qxsesOutsideWord, qxsesFreeMode, qxsesParaMode)
+
+/// The state of a selection made by words or paragraphs while the left button is down, in record
+/// positions. Word bounds are the offsets before the first and after the last character of a word; -1
+/// marks an end that is not inside a word.
+struct TQXSelectingInfo {
+    std::int32_t DrawItemSNo = -1;
+    std::int32_t DrawItemSOffs = 0;
+    std::int32_t DrawItemSWordOffs1 = -1;
+    std::int32_t DrawItemSWordOffs2 = -1;
+    std::int32_t DrawItemENo = -1;
+    std::int32_t DrawItemEOffs = 0;
+    std::int32_t DrawItemEWordOffs1 = -1;
+    std::int32_t DrawItemEWordOffs2 = -1;
+    TQXSelectingState SWordState = qxsesInWord;
+    TQXSelectingState EWordState = qxsesInWord;
+
+    /// The end starts where the start is; paragraph mode puts both states into it.
+    void InitE(TQXSelectingState sWordState);
+    bool IsInSWord(int no, int offs) const;
+    bool IsAboveSWord(int no, int offs) const;
+    bool IsBelowSWord(int no, int offs) const;
+    bool AreWordsEqual() const;
+    /// The end word is known by its two bounds alone.
+    bool IsEWord(int no, int w1, int w2) const;
+    /// The pointer moves back inside the end word towards the start.
+    bool IsEFreeStateNeeded(int no, int offs) const;
 };
 
 class TCustomQXFormattedData : public TCustomQXData {
@@ -590,8 +633,9 @@ public:
     int FindDrawItemByItem(int itemNo);
     /// Moves the controls of non-text items to their records.
     void AdjustChildrenCoords(TQXFMXCanvas* qxCanvas);
-    /// The same for items `firstItemNo..lastItemNo` only.
-    void AdjustChildrenCoordsOfItems(TQXFMXCanvas* qxCanvas, int firstItemNo, int lastItemNo);
+    /// The same for items `firstItemNo..lastItemNo` only, and for the items of `laterItemNos` (after them).
+    void AdjustChildrenCoordsOfItems(
+        TQXFMXCanvas* qxCanvas, int firstItemNo, int lastItemNo, std::span<const int> laterItemNos = {});
     virtual void ResetSubCoords() { }
 
     // ---- Selection bounds and positions (fmxCQXFData.Selection.cpp) ----
@@ -748,6 +792,37 @@ public:
     /// Numbers the hyperlinks of the document from `startJumpNo`, nested documents included.
     void BuildJumps(int& startJumpNo);
 
+    // ---- Copying and the selected text (viewer/fmxCQXFData.Copying.cpp) ----
+    //
+    // Each copy goes to the chosen nested document when there is one, with colour 0 and no background, and
+    // otherwise does nothing without a selection. `color` and `background` are the viewer's, saved with QXF
+    // and RTF. The single-format copies clear the clipboard and write their one format.
+
+    /// Copies in every format (host formats, QXF, the single selected picture, Unicode text, RTF) as one
+    /// clipboard content, whatever the options.
+    void Copy(fw::TAlphaColor color, TQXBackgroundProperties* background);
+    /// Copies in the formats that the options ask for; answers `Asked` of `CopyDefEx`.
+    bool CopyDef(fw::TAlphaColor color, TQXBackgroundProperties* background);
+    TQXCopyDefResult CopyDefEx(fw::TAlphaColor color, TQXBackgroundProperties* background);
+    void CopyQXF(fw::TAlphaColor color, TQXBackgroundProperties* background);
+    void CopyRTF(fw::TAlphaColor color, TQXBackgroundProperties* background);
+    void CopyTextW();
+    void CopyText() { CopyTextW(); }
+    void CopyTextA();
+    /// The single selected picture as a bitmap and as a MIME picture; true when either was put.
+    bool CopyImage();
+
+    /// The selected text as plain text, nested documents included; empty without a selection.
+    /// `forANSI` gives the text of symbol fonts the ASCII approximations that 8-bit text takes.
+    TQXUnicodeString GetSelTextW(bool forANSI);
+    /// `GetSelTextW(true)` in the document's default code page.
+    TQXAnsiString GetSelTextA();
+    /// The selection covers exactly one whole item (empty positions around it not counting): its document
+    /// and number, asking the chosen nested document first.
+    bool GetSingleSelectedItem(TCustomQXFormattedData*& qxData, int& itemNo);
+    /// The picture of the single selected item; null when there is none or it is no picture.
+    TQXGraphicFM* GetSelectedImage();
+
     // ---- Focus navigation (viewer/fmxCQXFData.Focus.cpp) ----
 
     /// The next item (backwards unless `goForward`) after `itemNo` that takes the focus, itself or inside its
@@ -779,6 +854,101 @@ public:
     /// under it.
     virtual void OnTimerScroll();
 
+    /// The same as `ClearLastJump`.
+    void ClearJumps(bool callEvent);
+    /// A hyperlink: text by its actual text style, another item by its own answer.
+    bool IsJumpItem(TCustomQXItemInfo& item);
+    /// Forgets what the mouse was doing: hover, capture, the active item, the selecting state, the focus.
+    void ResetTemporalMouseFields();
+    /// `item` takes the mouse; `left` and `top` receive the record of it that the mouse is over.
+    void SetMouseCapture(TCustomQXItemInfo* item, float& left, float& top);
+    /// Releases the mouse only when `item` holds it.
+    void ReleaseMouseCapture(TCustomQXItemInfo* item);
+    /// The document point lies left of the left margin (right of the right one in a right-to-left document),
+    /// where a press selects whole lines; never when the style sheet switches the margin off.
+    bool IsAboveLineSelectMargin(float x, float y);
+
+    // ---- Selecting by words, paragraphs and lines (viewer/fmxCQXFData.SelectByMode.cpp) ----
+
+    /// Moves the selection's end to a document point as the style sheet's selection mode says; true when
+    /// the selection changed.
+    bool AdjustSelectionByMode(float x, float y);
+    /// Moves the end of a selection of whole lines to a document point; true when the selection changed.
+    bool AdjustLineSelection(float x, float y);
+    /// Widens the selection to whole screen lines, keeping the line of the press selected.
+    void ExpandSelectionToLines(bool fromMouseDown);
+    /// Widens the selection to whole paragraphs (with `onlyIfMultiple`, only when it spans several); true
+    /// when it did.
+    bool ExpandSelectionToParagraph(bool onlyIfMultiple);
+    /// The record position lies between two characters of one word of a text record.
+    bool InsideWord(int drawItemNo, int offs);
+    /// The offsets before and after the word of a text record around `offs`.
+    void GetWordBounds(int drawItemNo, int offs, int& w1, int& w2);
+
+    // ---- Selection queries (viewer/fmxCQXFData.SelectionState.cpp) ----
+
+    /// As `SetSelectionBounds`, but a position between two lines goes to the beginning of the lower one.
+    void SetSelectionBoundsDown(int startItemNo, int startItemOffs, int endItemNo, int endItemOffs);
+    /// The item position lies inside the selection, or the item owning this document inside its parent's.
+    bool Item_InsideSelection(int itemNo, int itemOffs, bool includeBorders);
+    /// The word at a client point, with the document and item holding it; -1 and empty when none.
+    void GetWordAt(float x, float y, TCustomQXFormattedData*& qxData, int& itemNo, TQXUnicodeString& word);
+    /// Selects the word (or non-text item) at a client point; with `noFullWidthItems` a break is not
+    /// selected. False when selection is not allowed or nothing is there.
+    bool SelectWordAt(float x, float y, bool noFullWidthItems);
+    /// Selects the screen line holding an item position.
+    void SelectLine(int itemNo, int offs);
+    /// Selects the control item holding `control`, searching nested documents; false when none does.
+    bool SelectControl(fw::TControl* control);
+    /// Makes this nested document the chosen one of its parent item.
+    void ChooseMe();
+    /// The selection's rectangle in client coordinates of the control, within the visible area; the visible
+    /// area itself without a selection.
+    fw::TRectF GetClientSelectionRect();
+    /// The same in screen coordinates (an open in-place editor answers for itself).
+    fw::TRectF GetSelectionRect();
+    /// Caret coordinates of both ends of the selection; false without one.
+    bool GetSelectionBoundsCoords(float& x1, float& top1, float& bottom1, float& x2, float& top2, float& bottom2);
+
+    // ---- Text search (viewer/fmxCQXFData.Search.cpp) ----
+
+    /// Finds `str` from the start position in reading order (`down`) or against it, descending into nested
+    /// documents; a match is reported to the host and, by default, selected. `startItemNo` -1 starts where
+    /// `SrchStart` says; otherwise the search begins after (before) that item, the one just searched inside.
+    bool SearchText(bool down, bool matchCase, bool wholeWord, bool fromStart, bool multiItem, bool smartStart,
+        bool fromStored, const TQXUnicodeString& str, int startItemNo);
+    /// Raises `OnTextFound` for a match and, unless the host declines, selects it in the document to edit.
+    void DoTextFound(
+        const TQXUnicodeString& text, int startItemNo, int startOffs, int endItemNo, int endOffs, bool invert);
+
+    // ---- Hyperlink and checkpoint positions (viewer/fmxCQXFData.JumpPoints.cpp) ----
+
+    /// The item of this document whose hyperlink number is `id`; -1 when none.
+    int GetJumpPointItemNo(int id);
+    /// The transformed top of that item's first record; -1 when none.
+    float GetJumpPointY(int id);
+    /// The document (this or a nested one) and item of hyperlink `id`; null and -1 when none.
+    void GetJumpPointLocation(int id, TCustomQXFormattedData*& qxData, int& itemNo);
+    /// Where a checkpoint is: its item's first record, or the document's end for the pending one. Raises
+    /// for a null checkpoint or an unformatted item.
+    void GetCheckpointXY(TQXCPInfo* checkpoint, float& x, float& y);
+    float GetCheckpointYEx(TQXCPInfo* checkpoint);
+
+    // ---- Dragging and the drop caret (viewer/fmxCQXFData.DragDrop.cpp) ----
+
+    /// Starts a platform drag of the selection: the bitmap of a single selected raster picture, else the
+    /// selected text. False where the host cannot drag.
+    bool DoDrag();
+
+    /// Places the drop caret at a client point and scrolls it into view.
+    void SetDragDropCaretTo(float x, float y);
+    /// Places the drop caret at an item position of this document; nothing without a caret record.
+    void SetDragDropCaret(int itemNo, int offs);
+    /// Shows the caret rectangle in root screen coordinates; any document hands it to the one that holds it.
+    void DrawDragDropCaret(fw::TCanvas* canvas, bool recursive);
+    /// Hides the caret; the editor answers it.
+    virtual void RemoveDragDropCaret() { }
+
     // ---- Touch selection handles (viewer/fmxCQXFData.SelectionHandles.cpp) ----
 
     /// Draws the self-drawn selection handles when they belong to this document; on the main canvas of an
@@ -791,6 +961,13 @@ public:
     /// The text style (of a text item) or the associated text style (of another item) protects with `option`;
     /// an item that cannot be deleted counts as delete-protected.
     bool IsProtected(int itemNo, TQXProtectOption option);
+    /// Paragraph style `paraNo` has `option`.
+    bool IsParaProtected(int paraNo, TQXParaOption option);
+    /// The item's paragraph is read-only.
+    bool IsItemParaProtected(int itemNo);
+    /// Text may be inserted at the item position: the paragraph is not read-only, the item is not modify-
+    /// protected inside, and no two items that stick together are parted.
+    bool CanInsertHere(int itemNo, int offs);
 
     // ---- Scrolling hooks, rubber-band drawing, item coordinates (fmxCQXFData.Scrolling.cpp) ----
 
@@ -832,6 +1009,20 @@ protected:
     std::int32_t FSelStartOffs = 0;
     std::int32_t FSelEndOffs = 0;
     std::int32_t FClickedDrawItemNo = -1; ///< Record of the last click.
+    /// While a selection by words or paragraphs is being made.
+    std::unique_ptr<TQXSelectingInfo> FSelectingInfo;
+    /// At a press that starts a selection: whole lines from the line-select margin, or the selecting state of
+    /// the style sheet's selection mode; `px`, `py` is the document point of the press.
+    void StartSelectingByMode(fw::TShiftState shift, float px, float py);
+    /// Sets the selection from item positions; `preferLineBeginning` puts a position between two lines on the
+    /// lower one.
+    void ApplySelectionBounds(
+        int startItemNo, int startItemOffs, int endItemNo, int endItemOffs, bool preferLineBeginning);
+    /// A stored search result in a document nested in this one: searches on from there, through the following
+    /// nested documents and up the parents. True when that found a match; otherwise `skipItemNo` is the item
+    /// of this document after (before) which the search goes on, or stays -1.
+    bool ResumeInNested(bool down, bool matchCase, bool wholeWord, bool multiItem, bool smartStart, bool fromStored,
+        const TQXUnicodeString& str, int& skipItemNo);
     /// While a formatting pass runs, whether hidden text is shown (0 or 1), so that hidden-item tests do
     /// not ask up to the root each time; -1 outside a pass.
     std::int8_t FShowHiddenTextInPass = -1;
@@ -916,6 +1107,19 @@ protected:
     TQXYCoordsCache FYCoords;
     /// The extent of the paragraph whose records start at `paraStart` (a paragraph start).
     const TQXParaExtent& GetParaExtent(int paraStart);
+
+    // The writers of the copies: each writes its one format on a clipboard prepared by the caller and
+    // answers whether it put it (viewer/fmxCQXFData.Copying.cpp).
+    bool CopyQXF_(fw::TAlphaColor color, TQXBackgroundProperties* background);
+    bool CopyRTF_(fw::TAlphaColor color, TQXBackgroundProperties* background);
+    bool CopyTextW_();
+    bool CopyTextA_();
+    bool CopyImage_();
+    bool CopyImageAsMime_();
+    /// The chosen nested document, when it is another document than this one.
+    TCustomQXFormattedData* ChosenForCopying();
+    /// The one item that normalised item bounds cover wholly, or -1.
+    int DoGetSingleSelectedItem(int startNo, int startOffs, int endNo, int endOffs);
 
     // Routines of the painting pass (fmxCQXFData.Paint.cpp).
     float GetDItemTop(const TQXPaintPassState& pass, int i);

@@ -40,6 +40,7 @@ class TQXDrawLineInfo;
 class TQXMultiDrawItemPart;
 class TQXStyle;
 class TQXFMXCanvas;
+class TQXUndoInfo;
 class TQXGraphicFM;
 class TQXIntegerList;
 class TCustomQXRTFTables;
@@ -383,6 +384,24 @@ public:
     int GetActualTextStyleNo(TCustomQXData& qxData) const;
     /// The same with only the paragraph default resolved.
     int GetActualTextStyleNo(const TQXStyle& style) const;
+
+    // --- Editing under undo (editor/fmxQXItem.Editing.cpp)
+    /// The item leaves `qxData` at `itemNo` for the undo record `containerUndoItem`: the document hears
+    /// `qxiaMovingToUndoList` with the item's text, and the word marks go. Controls and items with nested
+    /// documents do more.
+    virtual void MovingToUndoList(int itemNo, TCustomQXData* qxData, TQXUndoInfo* containerUndoItem);
+    /// The item came back from an undo record to `itemNo`; nothing in the base.
+    virtual void MovingFromUndoList(int /*itemNo*/, TCustomQXData* /*qxData*/) { }
+    /// Around a change of one of its published properties made under undo; nothing in the base.
+    virtual void BeforeUndoChangeProperty() { }
+    virtual void AfterUndoChangeProperty() { }
+    /// Before a new undo step begins: an item that collects undo steps of its own (a table whose cell is
+    /// edited) folds them into the editor's list. Nothing in the base.
+    virtual void FinalizeUndoGroup() { }
+    /// An item that holds a selection of its own (selected table cells) deletes it itself; false and nothing
+    /// in the base.
+    virtual bool CanDeletePartiallySelected(bool /*isBackspace*/) { return false; }
+    virtual void DeletePartiallySelected(bool /*isBackspace*/) { }
 
     // --- Misspelling marks and word painters (fmxQXItem.Spelling.cpp)
     /// Appends a misspelling mark over `length` characters from offset `startOffs`.

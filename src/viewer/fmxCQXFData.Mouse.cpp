@@ -9,6 +9,7 @@
 #include "framework/controls/fwControl.h"
 #include "items/fmxQXItem.h"
 #include "style/fmxQXStyle.h"
+#include "viewer/fmxQXCtrlData.h"
 
 namespace folian {
 
@@ -26,16 +27,16 @@ TFontInfo* ActualTextStyle(TCustomQXFormattedData& data, TCustomQXItemInfo& item
     return no >= 0 && no < style->TextStyles()->Count() ? style->TextStyles()->Items(no) : nullptr;
 }
 
-bool IsJumpItem(TCustomQXFormattedData& data, TCustomQXItemInfo& item)
+} // namespace
+
+bool TCustomQXFormattedData::IsJumpItem(TCustomQXItemInfo& item)
 {
     if (item.StyleNo >= 0) {
-        TFontInfo* textStyle = ActualTextStyle(data, item);
+        TFontInfo* textStyle = ActualTextStyle(*this, item);
         return textStyle && textStyle->Jump;
     }
-    return item.GetBoolValueEx(qxbpJump, data.GetQXStyle());
+    return item.GetBoolValueEx(qxbpJump, GetQXStyle());
 }
-
-} // namespace
 
 void TCustomQXFormattedData::SearchHotItem(float x, float y, float hOffs, float vOffs)
 {
@@ -77,7 +78,7 @@ static bool HoverJump(TCustomQXFormattedData& data, int prev, int& first, int& l
         return false;
     }
     TCustomQXItemInfo* item = hot >= 0 ? data.GetItem(data.DrawItems[hot]->ItemNo) : nullptr;
-    const bool jump = item && IsJumpItem(data, *item);
+    const bool jump = item && data.IsJumpItem(*item);
     if (jump) {
         TQXStyle* style = data.GetQXStyle();
         if (item->StyleNo < 0)
@@ -126,22 +127,42 @@ static void HoverHighlightable(TCustomQXFormattedData& data, int prev, int hot)
     data.InvalidateHighlightedJump();
 }
 
-/// Moves the selection's end to the record position under a client point, kept within the visible area.
+/// A client point kept within the visible area, unless the document says its points are always right.
+static void ClampToArea(TCustomQXFormattedData& data, float& x, float& y)
+{
+    if (data.GetFlags().Has(qxflMouseXYAlwaysCorrect))
+        return;
+    y = std::clamp(y, 0.0f, data.GetHeight());
+    x = std::clamp(x, 0.0f, data.GetWidth());
+}
+
+/// Moves the selection's end to a client point as the selection mode says, kept within the visible area.
 static void ExtendSelection(TCustomQXFormattedData& data, float x, float y)
 {
-    if (!data.GetFlags().Has(qxflMouseXYAlwaysCorrect)) {
-        y = std::clamp(y, 0.0f, data.GetHeight());
-        x = std::clamp(x, 0.0f, data.GetWidth());
-    }
+    ClampToArea(data, x, y);
+    x += data.GetHOffs();
+    y += data.GetVOffs();
     int startNo = -1, endNo = -1, startOffs = 0, endOffs = 0;
     data.GetSelBounds(startNo, endNo, startOffs, endOffs, false);
-    int no = -1, offs = 0;
-    data.FindDrawItemForSel(x + data.GetHOffs(), y + data.GetVOffs(), no, offs, false, false, false, false);
-    if (no < 0 || (no == endNo && offs == endOffs))
+    const auto changed = [&] {
+        int s = -1, e = -1, so = 0, eo = 0;
+        data.GetSelBounds(s, e, so, eo, false);
+        return s != startNo || e != endNo || so != startOffs || eo != endOffs;
+    };
+    if (data.State.Has(qxstLineSelection)) {
+        if (data.AdjustLineSelection(x, y))
+            data.ExpandSelectionToLines(false);
+        if (changed()) {
+            data.DoOnSelection(false);
+            data.Refresh();
+        }
         return;
-    data.MoveSelectionEnd(no, offs);
-    data.DoOnSelection(true);
-    data.Invalidate();
+    }
+    data.AdjustSelectionByMode(x, y);
+    if (changed()) {
+        data.DoOnSelection(true);
+        data.Invalidate();
+    }
 }
 
 void TCustomQXFormattedData::OnTimerScroll()
@@ -192,7 +213,7 @@ void TCustomQXFormattedData::MouseDown(fw::TMouseButton button, fw::TShiftState 
     TCustomQXData* root = GetAbsoluteRootData();
     LastJumpDIDowned = -1;
     if (LastDIMovedAbove >= 0 && root->GetFlags().Has(qxflUseJumps)
-        && IsJumpItem(*this, *GetItem(DrawItems[LastDIMovedAbove]->ItemNo)))
+        && IsJumpItem(*GetItem(DrawItems[LastDIMovedAbove]->ItemNo)))
         LastJumpDIDowned = LastDIMovedAbove;
 
     if (FCaptureMouseItem || GetInplaceEditor()) {
@@ -226,8 +247,8 @@ void TCustomQXFormattedData::MouseDown(fw::TMouseButton button, fw::TShiftState 
     if (no >= 0 && DItem_InsideSelection(no, offs, true)) {
         int strictNo = -1, strictOffs = 0;
         FindDrawItemForSel(px, py, strictNo, strictOffs, true, false, false, false);
-        if (strictNo >= 0 && !shift.Has(fw::ssShift) && DItem_InsideSelection(strictNo, strictOffs, true)
-            && CanStartDragging()) {
+        if (strictNo >= 0 && !shift.Has(fw::ssShift) && !IsAboveLineSelectMargin(px, py)
+            && DItem_InsideSelection(strictNo, strictOffs, true) && CanStartDragging()) {
             root->State.Include(qxstStartingDragDrop);
             RotateCoordsFromScreenToDoc(px, py, false, false);
             SetClickCoords(px, py);
@@ -247,10 +268,41 @@ void TCustomQXFormattedData::MouseDown(fw::TMouseButton button, fw::TShiftState 
     }
     if (FSelEndNo < 0)
         State.Exclude(qxstMakingSelection);
-    else
+    else {
         State.Include(qxstMakingSelection);
+        FSelectingInfo.reset();
+        StartSelectingByMode(shift, px, py);
+    }
     DoOnSelection(!State.Has(qxstMakingSelection));
     Invalidate();
+}
+
+void TCustomQXFormattedData::StartSelectingByMode(fw::TShiftState shift, float px, float py)
+{
+    if (!shift.Has(fw::ssShift) && IsAboveLineSelectMargin(px, py)) {
+        State.Include(qxstLineSelection);
+        ExpandSelectionToLines(true);
+        return;
+    }
+    TQXStyle* style = GetQXStyle();
+    const TQXSelectionMode mode = style ? style->SelectionMode() : qxsmChar;
+    if (mode == qxsmChar)
+        return;
+    FSelectingInfo = std::make_unique<TQXSelectingInfo>();
+    TQXSelectingInfo& info = *FSelectingInfo;
+    info.DrawItemSNo = FSelStartNo;
+    info.DrawItemSOffs = FSelStartOffs;
+    // Outside a word the press itself bounds the start word, so that either side of it is above or below.
+    info.DrawItemSWordOffs1 = info.DrawItemSWordOffs2 = FSelStartOffs;
+    if (mode == qxsmParagraph) {
+        info.InitE(qxsesParaMode);
+        if (shift.Has(fw::ssShift))
+            AdjustSelectionByMode(px, py);
+    } else if (InsideWord(FSelStartNo, FSelStartOffs)) {
+        GetWordBounds(FSelStartNo, FSelStartOffs, info.DrawItemSWordOffs1, info.DrawItemSWordOffs2);
+        info.InitE(qxsesInWord);
+    } else
+        info.InitE(qxsesFreeMode);
 }
 
 void TCustomQXFormattedData::MouseMove(fw::TShiftState shift, float x, float y)
@@ -258,8 +310,10 @@ void TCustomQXFormattedData::MouseMove(fw::TShiftState shift, float x, float y)
     TQXStyle* style = GetQXStyle();
     if (!style)
         return;
-    if (State.Has(qxstMakingSelection) && !shift.Has(fw::ssLeft))
+    if (State.Has(qxstMakingSelection) && !shift.Has(fw::ssLeft)) {
         State.Exclude(qxstMakingSelection);
+        FSelectingInfo.reset();
+    }
     TCustomQXData* root = GetAbsoluteRootData();
     const float hOffs = GetHOffs(), vOffs = GetVOffs();
     if (!FCaptureMouseItem) {
@@ -282,6 +336,13 @@ void TCustomQXFormattedData::MouseMove(fw::TShiftState shift, float x, float y)
             }
         } else if (State.Has(qxstMakingSelection) && !root->State.Has(qxstLongTap))
             ExtendSelection(*this, x, y);
+    }
+    if (!FCaptureMouseItem && !State.Has(qxstMakingSelection) && IsAboveLineSelectMargin(x + hOffs, y + vOffs)) {
+        if (GetOptions().Has(qxoShowItemHints))
+            SetControlHint({});
+        SetCursor(style->LineSelectCursor());
+        root->State.Exclude(qxstJumpsJustBuilt);
+        return;
     }
     const int prev = LastDIMovedAbove;
     SearchHotItem(x, y, hOffs, vOffs);
@@ -347,6 +408,8 @@ void TCustomQXFormattedData::MouseUp(fw::TMouseButton button, fw::TShiftState sh
         FSelStartOffs = FSelEndOffs = offs;
         AdjustMouseUpSelection();
         DoOnSelection(true);
+        if (SelectionExists(false, false))
+            ChooseMe();
         DoSelect();
         Refresh();
     };
@@ -366,24 +429,22 @@ void TCustomQXFormattedData::MouseUp(fw::TMouseButton button, fw::TShiftState sh
     } else if (!FCaptureMouseItem) {
         if (State.Has(qxstMakingSelection) && button == fw::mbLeft) {
             float cx = x, cy = y;
-            if (!GetFlags().Has(qxflMouseXYAlwaysCorrect)) {
-                cy = std::clamp(cy, 0.0f, GetHeight());
-                cx = std::clamp(cx, 0.0f, GetWidth());
-            }
+            ClampToArea(*this, cx, cy);
             if (!root->State.Has(qxstLongTap)) {
-                int no = -1, offs = 0;
-                FindDrawItemForSel(cx + hOffs, cy + vOffs, no, offs, false, false, false, false);
-                if (no >= 0) {
-                    FSelEndNo = no;
-                    FSelEndOffs = offs;
-                }
+                if (State.Has(qxstLineSelection))
+                    AdjustLineSelection(cx + hOffs, cy + vOffs);
+                else
+                    AdjustSelectionByMode(cx + hOffs, cy + vOffs);
             }
             State.Exclude(qxstMakingSelection);
             State.Exclude(qxstLineSelection);
+            FSelectingInfo.reset();
             if (!root->State.Has(qxstLongTap)) {
                 SearchHotItem(x, y, hOffs, vOffs);
                 AdjustMouseUpSelection();
                 DoOnSelection(true);
+                if (SelectionExists(false, false))
+                    ChooseMe();
                 DoSelect();
                 Invalidate();
             }
@@ -404,6 +465,15 @@ void TCustomQXFormattedData::MouseUp(fw::TMouseButton button, fw::TShiftState sh
     }
     if (FCaptureMouseItem)
         return;
+    if (!selectionBefore && (button == fw::mbLeft || button == fw::mbRight) && itemNo >= 0) {
+        TCustomQXItemInfo* item = GetItem(itemNo);
+        auto* controlData = dynamic_cast<TQXControlData*>(GetAbsoluteRootData());
+        if (controlData && controlData->TabNavigation != qxtnNone
+            && item->GetBoolValueEx(qxbpAllowsFocus, GetQXStyle())) {
+            AdjustFocus(itemNo, this, itemNo);
+            item->Focusing();
+        }
+    }
     if (IsAssignedQXMouseUp())
         DoQXMouseUp(button, shift, itemNo, x, y);
     if (button == fw::mbRight && IsAssignedQXRightClick()) {
@@ -414,6 +484,9 @@ void TCustomQXFormattedData::MouseUp(fw::TMouseButton button, fw::TShiftState sh
         const fw::TPointF screen = ClientToScreen({x, y});
         DoQXRightClick(word, styleNo, screen.X, screen.Y);
     }
+    // A picture selected alone does not stop its hyperlink.
+    if (selectionBefore && GetSelectedImage())
+        selectionBefore = false;
     if (button == fw::mbLeft && LastJumpDIDowned >= 0 && LastJumpDIDowned == LastDIMovedAbove && IsAssignedJump()
         && !selectionBefore)
         DoJump(GetItem(DrawItems[LastJumpDIDowned]->ItemNo)->JumpID + FFirstJumpNo);
@@ -475,6 +548,51 @@ void TCustomQXFormattedData::TripleClick()
     SetSelectionBounds(first, GetOffsBeforeItem(first), last, GetOffsAfterItem(last));
     CreateSelectionHandlesAfterMultiTap();
     Invalidate();
+}
+
+// ---- Capture and temporary state ----
+
+void TCustomQXFormattedData::SetMouseCapture(TCustomQXItemInfo* item, float& left, float& top)
+{
+    left = 0;
+    top = 0;
+    if (!item)
+        return;
+    const bool overItem = LastDIMovedAbove >= 0 && LastDIMovedAbove < DrawItems.Count()
+        && GetItem(DrawItems[LastDIMovedAbove]->ItemNo) == item;
+    if (!overItem)
+        LastDIMovedAbove = item->DrawItemNo;
+    if (LastDIMovedAbove >= 0 && LastDIMovedAbove < DrawItems.Count()) {
+        left = DrawItems[LastDIMovedAbove]->Left;
+        top = GetTransformedDItemTop(LastDIMovedAbove);
+    }
+    FCaptureMouseItem = item;
+}
+
+void TCustomQXFormattedData::ReleaseMouseCapture(TCustomQXItemInfo* item)
+{
+    if (item && FCaptureMouseItem.Get() == item)
+        FCaptureMouseItem = nullptr;
+}
+
+void TCustomQXFormattedData::ClearJumps(bool callEvent)
+{
+    ClearLastJump(callEvent);
+}
+
+void TCustomQXFormattedData::ResetTemporalMouseFields()
+{
+    FActiveItem = nullptr;
+    FCaptureMouseItem = nullptr;
+    LastDIMovedAbove = -1;
+    LastJumpDIMovedAboveFirst = -1;
+    LastJumpDIMovedAboveLast = -1;
+    for (TQXState flag : {qxstMakingSelection, qxstCaretFollowsMouse, qxstLineSelection, qxstDrawHover})
+        State.Exclude(flag);
+    LastRaisedCP = nullptr;
+    FClickedDrawItemNo = -1;
+    FSelectingInfo.reset();
+    FocusedItemNo = -1;
 }
 
 } // namespace folian

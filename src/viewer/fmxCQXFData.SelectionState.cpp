@@ -1,16 +1,28 @@
 // The selection of a formatted document as its mouse, search and deletion code sets and asks it.
 
 #include "formatting/fmxCQXFData.h"
+#include "items/fmxQXItem.Control.h"
 #include "items/fmxQXItem.h"
 #include "style/fmxQXStyle.h"
+#include "viewer/fmxFolian.h"
 
 #include <algorithm>
-
 #include <tuple>
 
 namespace folian {
 
 void TCustomQXFormattedData::SetSelectionBounds(int startItemNo, int startItemOffs, int endItemNo, int endItemOffs)
+{
+    ApplySelectionBounds(startItemNo, startItemOffs, endItemNo, endItemOffs, false);
+}
+
+void TCustomQXFormattedData::SetSelectionBoundsDown(int startItemNo, int startItemOffs, int endItemNo, int endItemOffs)
+{
+    ApplySelectionBounds(startItemNo, startItemOffs, endItemNo, endItemOffs, true);
+}
+
+void TCustomQXFormattedData::ApplySelectionBounds(
+    int startItemNo, int startItemOffs, int endItemNo, int endItemOffs, bool preferLineBeginning)
 {
     LiveSpellingCheckCurrentItem();
     LockSelectionEvents();
@@ -28,7 +40,7 @@ void TCustomQXFormattedData::SetSelectionBounds(int startItemNo, int startItemOf
         ++endItemNo;
         endItemOffs = GetOffsBeforeItem(endItemNo);
     }
-    RestoreSelBounds(startItemNo, endItemNo, startItemOffs, endItemOffs, false);
+    RestoreSelBounds(startItemNo, endItemNo, startItemOffs, endItemOffs, preferLineBeginning);
     AdjustSelection();
     DoOnSelection(true);
     DoSelect();
@@ -131,26 +143,189 @@ void TCustomQXFormattedData::DeleteParas(int firstItemNo, int lastItemNo)
 
 void TCustomQXFormattedData::BuildJumps(int& startJumpNo)
 {
-    TQXStyle* style = GetQXStyle();
-    if (!style)
+    if (!GetQXStyle())
         return;
-    // Numbered as the formatting pass numbers them: text by its style, other items by their own answer,
-    // and what an item holds after it.
-    FFirstJumpNo = startJumpNo;
+    // Numbers relative to `FFirstJumpNo`, which stays the host's; a hyperlink of several records keeps one
+    // number, and nested documents number on from the number reached.
     nJmps = 0;
     for (int i = 0; i < GetItemCount(); ++i) {
         TCustomQXItemInfo& item = *GetItem(i);
         if (item.DrawItemNo < 0)
             continue;
-        const bool jump = item.StyleNo >= 0 ? style->TextStyles()->Items(GetActualStyle(&item))->Jump
-                                            : item.GetBoolValueEx(qxbpJump, style);
-        if (jump)
-            item.JumpID = nJmps++;
-        if (item.StyleNo < 0)
-            item.BuildJumps(nJmps);
+        if (IsJumpItem(item))
+            item.JumpID = startJumpNo + nJmps++;
+        else if (item.StyleNo < 0) {
+            int next = startJumpNo + nJmps;
+            item.BuildJumps(next);
+            nJmps = next - startJumpNo;
+        }
     }
     startJumpNo += nJmps;
     GetAbsoluteRootData()->State.Include(qxstJumpsJustBuilt);
+}
+
+// ---- Queries and selecting by position ----
+
+bool TCustomQXFormattedData::Item_InsideSelection(int itemNo, int itemOffs, bool includeBorders)
+{
+    if (auto* parent = dynamic_cast<TCustomQXFormattedData*>(GetParentData())) {
+        int parentItemNo = -1;
+        fw::Owned<TQXStoreSubQXData> location;
+        GetParentInfo(parentItemNo, location);
+        if (parentItemNo >= 0 && parent->Item_InsideSelection(parentItemNo, 0, true))
+            return true;
+    }
+    if (!SelectionExists(false, false))
+        return false;
+    int s = -1, so = 0, e = -1, eo = 0;
+    GetSelectionBoundsEx(s, so, e, eo, true);
+    const auto pos = std::tie(itemNo, itemOffs);
+    const auto start = std::tie(s, so);
+    const auto end = std::tie(e, eo);
+    return includeBorders ? start <= pos && pos <= end : start < pos && pos < end;
+}
+
+void TCustomQXFormattedData::GetWordAt(
+    float x, float y, TCustomQXFormattedData*& qxData, int& itemNo, TQXUnicodeString& word)
+{
+    int styleNo = 0, offs = 0;
+    qxData = nullptr;
+    if (!FindWordAt(word, x, y, styleNo, itemNo, offs, qxData, true)) {
+        itemNo = -1;
+        word.clear();
+    }
+}
+
+bool TCustomQXFormattedData::SelectWordAt(float x, float y, bool noFullWidthItems)
+{
+    if (!GetOptions().Has(qxoAllowSelection))
+        return false;
+    TQXUnicodeString word;
+    TCustomQXFormattedData* wordData = nullptr;
+    int styleNo = 0, itemNo = -1, offs = 0;
+    if (!FindWordAt(word, x, y, styleNo, itemNo, offs, wordData, true) || !wordData || itemNo < 0
+        || itemNo >= wordData->GetItemCount())
+        return false;
+    TCustomQXItemInfo* item = wordData->GetItem(itemNo);
+    if (noFullWidthItems && item->GetBoolValue(qxbpFullWidth))
+        return false;
+    auto* target = dynamic_cast<TCustomQXFormattedData*>(wordData->Edit());
+    if (!target)
+        return false;
+    if (item->StyleNo < 0)
+        target->SetSelectionBounds(itemNo, 0, itemNo, 1);
+    else
+        target->SetSelectionBounds(itemNo, offs, itemNo, offs + static_cast<int>(word.size()));
+    target->Invalidate();
+    return true;
+}
+
+void TCustomQXFormattedData::SelectLine(int itemNo, int offs)
+{
+    if (itemNo < 0 || itemNo >= GetItemCount())
+        return;
+    int drawItemNo = -1, drawItemOffs = 0;
+    Item2DrawItem(itemNo, offs, drawItemNo, drawItemOffs, qxdpBetterBelow);
+    if (drawItemNo < 0 || drawItemNo >= DrawItems.Count())
+        return;
+    int first = 0, last = 0;
+    GetScreenLineBounds(drawItemNo, first, last);
+    int s = -1, so = 0, e = -1, eo = 0;
+    DrawItem2Item(first, GetOffsBeforeDrawItem(first), s, so);
+    DrawItem2Item(last, GetOffsAfterDrawItem(last), e, eo);
+    SetSelectionBounds(s, so, e, eo);
+}
+
+bool TCustomQXFormattedData::SelectControl(fw::TControl* control)
+{
+    for (int i = 0; i < GetItemCount(); ++i) {
+        TCustomQXItemInfo* item = GetItem(i);
+        if (auto* controlItem = dynamic_cast<TQXControlItemInfo*>(item)) {
+            if (!controlItem->OwnsControl(control))
+                continue;
+            auto* target = dynamic_cast<TCustomQXFormattedData*>(Edit());
+            if (!target)
+                return false;
+            target->SetSelectionBounds(i, 0, i, 1);
+            target->Invalidate();
+            return true;
+        }
+        if (item->StyleNo >= 0)
+            continue;
+        fw::Owned<TQXStoreSubQXData> state;
+        for (TCustomQXData* sub = item->GetSubQXData(state, qxdFirst, nullptr); sub;
+             sub = item->GetSubQXData(state, qxdNext, sub))
+            if (auto* nested = dynamic_cast<TCustomQXFormattedData*>(sub); nested && nested->SelectControl(control))
+                return true;
+    }
+    return false;
+}
+
+void TCustomQXFormattedData::ChooseMe()
+{
+    TCustomQXData* parent = GetParentData();
+    if (!parent || GetAbsoluteRootData()->GetFlags().Has(qxflRootEditor))
+        return;
+    if (TCustomQXData* chosen = parent->GetChosenQXData(); chosen && chosen->GetSourceQXData() == GetSourceQXData())
+        return;
+    int parentItemNo = -1;
+    fw::Owned<TQXStoreSubQXData> location;
+    GetParentInfo(parentItemNo, location);
+    TCustomQXData* source = parent->GetSourceQXData();
+    if (parentItemNo >= 0 && parentItemNo < source->GetItemCount())
+        source->GetItem(parentItemNo)->ChooseSubQXData(location.get());
+}
+
+fw::TRectF TCustomQXFormattedData::GetClientSelectionRect()
+{
+    if (auto* chosen = dynamic_cast<TCustomQXFormattedData*>(GetChosenQXData()); chosen && chosen != this)
+        return chosen->GetClientSelectionRect();
+    const fw::TRectF visible(0, 0, GetWidth(), GetHeight());
+    if (!SelectionExists(false, false)) {
+        float left = 0, top = 0;
+        GetOriginEx(left, top);
+        return visible.Offset(left, top);
+    }
+    ResetSubCoords();
+    int startNo = -1, endNo = -1, startOffs = 0, endOffs = 0;
+    GetSelBounds(startNo, endNo, startOffs, endOffs, true);
+    const float hOffs = GetHOffs(), vOffs = GetVOffs();
+    fw::TRectF united;
+    bool any = false;
+    for (int i = std::max(startNo, 0); i <= endNo && i < DrawItems.Count(); ++i) {
+        const TQXDrawLineInfo& dli = *DrawItems[i];
+        const float top = GetTransformedDItemTop(i) - vOffs;
+        const fw::TRectF r(dli.Left - hOffs, top, dli.Left - hOffs + dli.Width, top + dli.Height);
+        united = any ? united.Union(r) : r;
+        any = true;
+    }
+    const fw::TRectF result = united.Intersect(visible);
+    float left = 0, top = 0;
+    GetOrigin(left, top);
+    return result.Offset(left, top);
+}
+
+fw::TRectF TCustomQXFormattedData::GetSelectionRect()
+{
+    if (auto* editor = dynamic_cast<TCustomFolian*>(GetInplaceEditor()))
+        return editor->QXData()->GetSelectionRect();
+    const fw::TRectF r = GetClientSelectionRect();
+    const fw::TPointF topLeft = ClientToScreen({r.Left, r.Top});
+    const fw::TPointF bottomRight = ClientToScreen({r.Right, r.Bottom});
+    return {topLeft.X, topLeft.Y, bottomRight.X, bottomRight.Y};
+}
+
+bool TCustomQXFormattedData::GetSelectionBoundsCoords(
+    float& x1, float& top1, float& bottom1, float& x2, float& top2, float& bottom2)
+{
+    ResetSubCoords();
+    int startNo = -1, endNo = -1, startOffs = 0, endOffs = 0;
+    GetSelBounds(startNo, endNo, startOffs, endOffs, true);
+    if (startNo < 0 || endNo < 0)
+        return false;
+    GetCoordsOfDrawItem(startNo, startOffs, x1, top1, bottom1);
+    GetCoordsOfDrawItem(endNo, endOffs, x2, top2, bottom2);
+    return true;
 }
 
 } // namespace folian

@@ -156,10 +156,14 @@ void TCustomFolian::ShowPopupMenu(float ax, float ay)
     });
     if (root->Flags.Has(qxflStandardWMContextPopup))
         return;
-    const fw::TPointF p = LocalToScreen({ax, ay});
+    fw::TPointF p{ax, ay};
+    AdjustPopupMenuPos(p);
+    p = LocalToScreen(p);
     fw::TPopupMenu* menu = nullptr;
     for (fw::TControl* c = this; c && !menu; c = c->Parent())
         menu = c->PopupMenu();
+    if (!menu)
+        menu = GetPreparedInternalPopupMenu();
     if (menu) {
         menu->SetPopupComponent(this);
         menu->Popup(p.X, p.Y);
@@ -215,6 +219,9 @@ void TCustomFolian::KeyDown(std::uint16_t& key, fw::WideChar& keyChar, fw::TShif
 {
     fw::Weak<TCustomFolian> self(this);
     Inherited::KeyDown(key, keyChar, shift);
+    if (!self || key == 0)
+        return;
+    ProcessShortcuts(key, shift);
     if (!self || key == 0)
         return;
     if (key == fw::vk::Tab && !shift.Has(fw::ssAlt)) {

@@ -174,17 +174,8 @@ void TCustomFolian::LongTap(fw::TPointF p)
 
 void TCustomFolian::SelectWordOnGesture(float x, float y)
 {
-    TQXUnicodeString word;
-    int styleNo = 0, itemNo = -1, offs = 0;
-    TCustomQXFormattedData* data = nullptr;
-    if (!FQXData->FindWordAt(word, x, y, styleNo, itemNo, offs, data, false) || !data || itemNo < 0
-        || itemNo >= data->GetItemCount())
+    if (!FQXData->SelectWordAt(x, y, false))
         return;
-    const TCustomQXItemInfo* item = data->GetItem(itemNo);
-    if (item->StyleNo >= 0 && !word.empty())
-        data->SetSelectionBounds(itemNo, offs, itemNo, offs + static_cast<int>(word.size()));
-    else
-        data->SetSelectionBounds(itemNo, data->GetOffsBeforeItem(itemNo), itemNo, data->GetOffsAfterItem(itemNo));
     if (auto* root = dynamic_cast<TFolianQXData*>(FQXData->GetAbsoluteRootData())) {
         root->CreateSelectionHandles(false);
         root->UpdateSelectionHandles(false, false);

@@ -62,8 +62,10 @@ void TCustomFolian::Init()
     FDocument = CreateDocumentProperty();
     // The framework applied the style before the root document existed.
     ReadStyleResources();
+    CreateInternalPopupMenu();
     if (TQXMessagingSystem* queue = QXMessagingSystem()) {
         queue->RegisterMessageHandler(this, QXWM_EVENT, TQXMessageHandler(this, &TCustomFolian::WMQXEvent));
+        queue->RegisterMessageHandler(this, QXWM_DRAGDROP, TQXMessageHandler(this, &TCustomFolian::WMQXDragDrop));
         queue->RegisterMessageHandler(this, QXWM_SELECTALL, TQXMessageHandler(this, &TCustomFolian::WMQXSelectAll));
     }
 }
@@ -73,6 +75,8 @@ void TCustomFolian::Dispose()
     FDestroying = true;
     if (TQXMessagingSystem* queue = QXMessagingSystem())
         queue->UnRegister(this);
+    // The viewer may go from a click on its own menu, which is still on the stack.
+    fw::DeleteLater(fw::Owned<fw::TObject>(FInternalPopupMenu.release()));
     FScrollTimer.reset();
     // The document is cleared while the background and every virtual member still work.
     if (FQXData)

@@ -17,6 +17,7 @@
 #include "foundation/fmxQXStyleTypes.h"
 #include "foundation/fmxQXTypes.h"
 #include "framework/controls/fwLoupe.h"
+#include "framework/controls/fwMenu.h"
 #include "framework/controls/fwTimer.h"
 #include "framework/core/fwEnum.h"
 #include "framework/core/fwEvent.h"
@@ -345,6 +346,75 @@ public:
     bool SelectionExists();
     /// Removes the selection and raises `OnSelect`.
     void Deselect();
+
+    // ---- Copying and the selected text (fmxFolian.Copying.cpp) ----
+    //
+    // Each copies from the root document: `Copy` and `CopyDef` with the effective background colour,
+    // `CopyQXF` and `CopyRTF` with the stored one, all four with the background properties.
+
+    void Copy();
+    /// True when the options or the host's `OnCopy` ask for some format, also when nothing is selected.
+    bool CopyDef();
+    /// As `CopyDef`, telling besides whether a format was put or `OnCopy` ran.
+    TQXCopyDefResult CopyDefEx();
+    void CopyQXF();
+    void CopyRTF();
+    void CopyText();
+    void CopyTextW();
+    bool CopyImage();
+    TQXUnicodeString GetSelText() { return GetSelTextW(); }
+    TQXUnicodeString GetSelTextW();
+    TQXAnsiString GetSelTextA();
+    /// The single selected picture, or null.
+    TQXGraphicFM* GetSelectedImage();
+    /// The copy shortcut copies with the default formats and clears `key`; the editor adds its own.
+    virtual void ProcessShortcuts(std::uint16_t& key, fw::TShiftState shift);
+
+    // ---- The internal popup menu (fmxFolian.PopupMenu.cpp) ----
+    //
+    // Shown on a right click when neither the viewer nor a parent has a popup menu of its own. Its items are
+    // told apart by their style names: "copy" and "selectall" here; the editor builds a longer menu.
+
+    fw::TPopupMenu* InternalPopupMenu() const { return FInternalPopupMenu.get(); }
+    /// The internal menu with its items enabled for the current state.
+    fw::TPopupMenu* GetPreparedInternalPopupMenu();
+
+    // ---- Words, search, hyperlink and checkpoint positions (fmxFolian.Selecting.cpp) ----
+
+    /// Where a checkpoint is in the document; raises for a null checkpoint or an unformatted document.
+    void GetCheckpointXY(TCheckpointData checkpointData, float& x, float& y);
+    float GetCheckpointYEx(TCheckpointData checkpointData);
+    float GetCheckpointY(int no);
+    /// The top of hyperlink `id`'s first line; -1 when no hyperlink has that number.
+    float GetJumpPointY(int id);
+    void GetJumpPointLocation(int id, TCustomQXFormattedData*& aQXData, int& itemNo);
+    int GetJumpPointItemNo(int id);
+    /// The word at a client point with its document and item; -1 and empty when none.
+    void GetWordAt(float x, float y, TCustomQXFormattedData*& aQXData, int& aItemNo, TQXUnicodeString& aWord);
+    TQXUnicodeString GetWordAt(float x, float y);
+    TQXUnicodeString GetWordAtW(float x, float y);
+    /// The word in the style sheet's default code page.
+    TQXAnsiString GetWordAtA(float x, float y);
+    bool SelectWordAt(float x, float y);
+    /// Selects the control item that holds `aControl`, in nested documents too.
+    bool SelectControl(fw::TControl* aControl);
+    /// The selection's rectangle in client coordinates.
+    fw::TRectF GetSelectionRect();
+    /// The root document's selection in item positions; normalised, the earlier end comes first.
+    void GetSelectionBounds(int& startItemNo, int& startItemOffs, int& endItemNo, int& endItemOffs, bool normalize);
+    void SetSelectionBounds(int startItemNo, int startItemOffs, int endItemNo, int endItemOffs);
+    /// Finds `s` as the options say, from the selection or the stored result; a match is reported through
+    /// `OnTextFound` and, by default, selected.
+    bool SearchTextW(const TQXUnicodeString& s, TQXSearchOptions srchOptions);
+    bool SearchText(const TQXUnicodeString& s, TQXSearchOptions srchOptions) { return SearchTextW(s, srchOptions); }
+    /// `s` in the style sheet's default code page.
+    bool SearchTextA(const TQXAnsiString& s, TQXSearchOptions srchOptions);
+    /// Keeps a found range for a later search with `qxsroFromStored`; the document is kept as its source.
+    void StoreSearchResult(
+        TCustomQXData* aQXData, int startItemNo, int startItemOffs, int endItemNo, int endItemOffs, bool invert);
+    /// The document properties of the root properties; `SetDocProperties` makes them a copy of `value`.
+    fw::TStringList* GetDocProperties();
+    void SetDocProperties(const fw::TStringList& value);
 
     // ---- Formatting (fmxFolian.Formatting.cpp) ----
 
@@ -688,9 +758,24 @@ protected:
     bool ReformatIfWidthChanged();
     fw::TCanvas* FormatCanvas();
 
+    // The internal popup menu (fmxFolian.PopupMenu.cpp).
+    /// Builds the menu; called once, from `Init`.
+    virtual void CreateInternalPopupMenu();
+    /// Enables each item that has a click handler by `IsMenuItemEnabled`.
+    virtual void DoBeforeShowInternalContextMenu();
+    /// "copy" only while a selection exists; every other item.
+    virtual bool IsMenuItemEnabled(fw::TMenuItem& item);
+    /// Where the menu opens, in client coordinates; the viewer leaves it.
+    virtual void AdjustPopupMenuPos(fw::TPointF& point) { (void)point; }
+    void Menu_Copy(fw::TObject* sender);
+    void Menu_SelectAll(fw::TObject* sender);
+    fw::Owned<fw::TPopupMenu> FInternalPopupMenu;
+
     // Handlers of the deferred messages.
     void WMQXEvent(TQXMessage& msg);
     void WMQXSelectAll(TQXMessage& msg);
+    /// Starts dragging the selection of the root data (fmxFolian.Selecting.cpp).
+    void WMQXDragDrop(TQXMessage& msg);
 
     void DoOnBackgroundPictureChange(fw::TObject* sender);
     void DoOnScrollTimer(fw::TObject* sender);

@@ -88,13 +88,9 @@ void TFolianQXData::UpdateSelectionHandles(bool evenForEmptySelection, bool allo
     if (TQXSelectionHandles* handles = FRootProperties->SelectionHandles.get(); handles && top) {
         if (selected || evenForEmptySelection || handles->Dragging()) {
             handles->QXData = top;
-            int s = -1, so = 0, e = -1, eo = 0;
-            top->GetSelectionBoundsEx(s, so, e, eo, true);
-            if (s >= 0 && e >= 0) {
-                top->GetCoordsOf(s, so, handles->X1, handles->Top1, handles->Bottom1);
-                top->GetCoordsOf(e, eo, handles->X2, handles->Top2, handles->Bottom2);
+            if (top->GetSelectionBoundsCoords(
+                    handles->X1, handles->Top1, handles->Bottom1, handles->X2, handles->Top2, handles->Bottom2))
                 handles->CalculatePositions();
-            }
             return;
         }
     }

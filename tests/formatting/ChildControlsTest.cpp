@@ -2,6 +2,7 @@
 // asks to leave them, or its parent holds no controls.
 #include "formatting/FormattedTestData.h"
 #include "framework/controls/fwControl.h"
+#include "framework/drawing/fwBitmap.h"
 #include "items/fmxQXItem.Rect.h"
 #include "items/fmxQXItemTypes.h"
 
@@ -57,6 +58,51 @@ TEST(ChildControls, NonTextItemsMoveToTheirRecords)
     doc->Flags.Include(qxflShareContents);
     doc->AdjustChildrenCoords(nullptr);
     EXPECT_TRUE(places.empty());
+}
+
+TEST(ChildControls, APartialPassMovesTheControlsOfItsRangeAndOfWhatMovesBelowIt)
+{
+    fw::TBitmap bitmap(10, 10);
+    auto doc = fw::Make<HostedData>();
+    doc->Canvas = &bitmap.Canvas();
+    doc->Width = 260;
+    doc->Host->AddChild(fw::Make<fw::TControl>());
+    std::vector<fw::TPointF> places[3];
+    auto addBox = [&](std::vector<fw::TPointF>& to) {
+        auto box = fw::Make<PlacedBox>(doc.get());
+        box->StyleNo = qxikPicture;
+        box->Places = &to;
+        doc->Items()->AddObject(u"", std::move(box));
+    };
+    addBox(places[0]); // above the edit
+    doc->AddText(u"edited");
+    addBox(places[1]); // in the edited paragraph
+    addBox(places[2]); // below it
+    doc->GetItem(2)->ItemOptions.Include(qxioSameAsPrev);
+    doc->Format(false, false, nullptr);
+
+    struct Case {
+        const char16_t* text;
+        bool belowMoves;
+    };
+    const Case cases[] = {
+        {u"edited, and now so long that the paragraph takes a second line at this width", true},
+        {u"edited, and now so long that the paragraph takes a second line at this width!", false},
+    };
+    for (const auto& c : cases) {
+        for (auto& p : places)
+            p.clear();
+        doc->SetItemText(1, c.text);
+        const int first = doc->GetItem(1)->DrawItemNo;
+        doc->FormatParas(first, first, 0, false);
+        EXPECT_TRUE(places[0].empty());
+        ASSERT_EQ(places[1].size(), 1u);
+        EXPECT_FLOAT_EQ(places[1][0].Y, doc->GetTransformedDItemObjectTop(doc->GetItem(2)->DrawItemNo));
+        ASSERT_EQ(places[2].size(), c.belowMoves ? 1u : 0u);
+        if (c.belowMoves) {
+            EXPECT_FLOAT_EQ(places[2][0].Y, doc->GetTransformedDItemObjectTop(doc->GetItem(3)->DrawItemNo));
+        }
+    }
 }
 
 } // namespace

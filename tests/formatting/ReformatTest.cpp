@@ -5,6 +5,7 @@
 #include "formatting/FormattedTestData.h"
 
 #include "framework/controls/fwControl.h"
+#include "framework/core/fwStrUtils.h"
 #include "framework/core/fwStream.h"
 #include "framework/drawing/fwBitmap.h"
 #include "items/fmxQXItem.Rect.h"
@@ -55,6 +56,20 @@ std::string Describe(const std::vector<Record>& records, float height)
         os << "  item " << r.ItemNo << " [" << r.Offs << "+" << r.Length << "] at (" << r.Left << ", " << r.Top << ") "
            << r.Width << " x " << r.Height << (r.FromNewLine ? " line" : "") << (r.FromNewPara ? " para" : "")
            << " box (" << r.BoxLeft << ", " << r.BoxTop << ")\n";
+    return os.str();
+}
+
+/// The items of a document: style, paragraph style, whether each starts a paragraph or a line, hidden ones.
+std::string DescribeItems(testing::TestFormattedData& doc)
+{
+    std::ostringstream os;
+    for (int i = 0; i < doc.GetItemCount(); ++i) {
+        const auto* item = doc.GetItem(i);
+        os << "  " << i << ": style " << item->StyleNo << ", para " << item->ParaNo
+           << (doc.IsParaStart(i) ? " starts" : "") << (doc.IsHidden(i) ? " hidden" : "")
+           << (item->GetBoolValue(qxbpFloating) ? " floating" : "") << " \"" << fw::UnicodeToUtf8(item->ItemText)
+           << "\"\n";
+    }
     return os.str();
 }
 
@@ -218,6 +233,7 @@ protected:
     /// Formats the records around item `itemNo` again and holds the result against a full pass.
     void ExpectLikeFullPass(int firstRecord, int lastRecord, int itemsInserted, const std::string& edit)
     {
+        const std::string items = DescribeItems(*Doc) + "before " + Describe(Records(), Doc->DocumentHeight);
         Doc->FormatParas(firstRecord, lastRecord, itemsInserted, false);
         const auto partial = Records();
         const float partialHeight = Doc->DocumentHeight;
@@ -244,7 +260,8 @@ protected:
         }
         for (int i = 0; same && i < Doc->GetItemCount(); ++i)
             same = partialDrawItemNos[std::size_t(i)] == Doc->GetItem(i)->DrawItemNo;
-        EXPECT_TRUE(same) << edit << "\npartial " << Describe(partial, partialHeight) << "full "
+        EXPECT_TRUE(same) << edit << " (records " << firstRecord << ".." << lastRecord << ")\n"
+                          << items << "partial " << Describe(partial, partialHeight) << "full "
                           << Describe(full, Doc->DocumentHeight);
     }
 };
@@ -378,19 +395,26 @@ void Reformat::RandomEdits()
     }
 }
 
-TEST_F(Reformat, RandomEditsGiveWhatAFullPassGives)
+/// Random documents and edits from one seed of the generator.
+class ReformatSeed : public Reformat, public ::testing::WithParamInterface<unsigned> {
+protected:
+    void SetUp() override { Random.seed(GetParam()); }
+};
+
+TEST_P(ReformatSeed, RandomEditsGiveWhatAFullPassGives)
 {
     RandomEdits();
 }
 
-// Not yet so: in the full pass a tab or a list marker takes a place in its line, and a paragraph that starts
-// with a floating box a space above it, that depend on what was laid out before the paragraph; a paragraph
-// below the edit that is only moved keeps what the full pass no longer gives.
-TEST_F(Reformat, DISABLED_RandomEditsWithTabsListMarkersAndBoxesStartingParagraphs)
+TEST_P(ReformatSeed, RandomEditsWithTabsListMarkersAndBoxesStartingParagraphs)
 {
     TabsAndMarkers = true;
     RandomEdits();
 }
+
+constexpr unsigned seeds[] = {
+    0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30};
+INSTANTIATE_TEST_SUITE_P(Seeds, ReformatSeed, ::testing::ValuesIn(seeds));
 
 TEST_F(Reformat, SpacingBelowARangeThatEndsInHiddenText)
 {
@@ -417,6 +441,35 @@ TEST_F(Reformat, SpacingBelowARangeThatEndsInHiddenText)
         ExpectLikeFullPass(0, 0, 0,
             "shown " + std::to_string(c.shownPara) + ", hidden " + std::to_string(c.hiddenPara)
                 + (c.more ? ", more" : ""));
+    }
+}
+
+TEST_F(Reformat, ParagraphsBelowAnEditMoveAsAFullPassPlacesThem)
+{
+    // The paragraph below begins with a floating box alone on its line (its band is raised above the line's
+    // top), holds a tab or begins with a list marker (items placed on whole pixels across); the paragraph
+    // above gets a line more, of a height with a fraction of a pixel, or keeps its lines.
+    enum Below { box, tab, marker };
+    for (const Below below : {box, tab, marker}) {
+        for (const bool grows : {false, true}) {
+            Doc->Clear();
+            Doc->AddText(u"a line of text");
+            if (below == box) {
+                auto boxItem = fw::Make<SizedBox>(Doc.get());
+                boxItem->StyleNo = qxikPicture;
+                boxItem->VAlign = qxvaLeft;
+                AddItem(std::move(boxItem), 0, true);
+            } else if (below == marker)
+                AddMarker(0);
+            Doc->AddText(u"text", below != marker);
+            if (below == tab) {
+                AddItem(fw::Make<TQXTabItemInfo>(Doc.get()), 0, false);
+                Doc->AddText(u"after the tab", false);
+            }
+            Doc->Format(false, false, nullptr);
+            Doc->SetItemText(0, grows ? u"a line of text that is long enough to wrap once at this width" : u"a line");
+            ExpectLikeFullPass(0, 0, 0, std::to_string(int(below)) + (grows ? ", grows" : ""));
+        }
     }
 }
 

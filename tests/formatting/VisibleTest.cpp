@@ -2,6 +2,7 @@
 
 #include "FormattedTestData.h"
 
+#include "foundation/fmxQXColorFuncs.h"
 #include "graphics/fmxQXGrInFM.h"
 #include "graphics/fmxQXGraphicsFM.h"
 
@@ -17,7 +18,9 @@ using testing::TestFormattedData;
 /// A document of one colour whose only item is in a paragraph of the given background.
 struct Backed : TestFormattedData {
     fw::TAlphaColor Color = 0;
+    fw::Owned<TQXDataRootProperties> RootProperties = fw::Make<TQXDataRootProperties>(nullptr);
     fw::TAlphaColor GetColor() override { return Color; }
+    TQXDataRootProperties* GetRootProperties() override { return RootProperties.get(); }
 };
 
 TEST(Visible, ItemBackgroundWithoutPicture)
@@ -27,6 +30,7 @@ TEST(Visible, ItemBackgroundWithoutPicture)
         fw::TAlphaColor paraColor;
         TQXOpacity paraOpacity;
         fw::TAlphaColor expected;
+        bool dark = false; ///< Dark mode shows `expected` with its luminance inverted.
     };
     const Case cases[] = {
         {0xFFFFFFFF, 0xFF00FF00, 100000, 0xFF00FF00}, // an opaque paragraph colour hides the document's
@@ -34,10 +38,16 @@ TEST(Visible, ItemBackgroundWithoutPicture)
         {0xFFFFFFFF, 0xFF00FF00, 0, 0xFFFFFFFF}, // an invisible one leaves the document colour
         {0xFFFFFFFF, 0, 100000, 0xFFFFFFFF}, // no paragraph colour
         {0, 0, 100000, 0}, // neither has a colour
+        {0xFFFFFFFF, 0xFFCC8844, 100000, 0xFFCC8844, true},
+        {0xFFFFFFFF, 0xFFCC8844, 50000, 0xFFCC8844, true},
+        {0xFFFFFFFF, 0xFFCC8844, 0, 0xFFFFFFFF, true},
     };
     for (const auto& c : cases) {
         auto doc = fw::Make<Backed>();
         doc->Color = c.docColor;
+        doc->RootProperties->DarkMode = c.dark;
+        const fw::TAlphaColor expected = c.dark ? QX_InvertLuminance(c.expected) : c.expected;
+        ASSERT_TRUE(!c.dark || expected != c.expected);
         auto* para = doc->Style->ParaStyles()->Items(0);
         para->Background()->Color = c.paraColor;
         para->Background()->Opacity = c.paraOpacity;
@@ -48,7 +58,8 @@ TEST(Visible, ItemBackgroundWithoutPicture)
         bool useBitmap = true;
         TQXFMXGraphicInterface gi;
         doc->GetItemBackground(0, {}, false, color, bmp, useBitmap, gi, false, false, -1);
-        EXPECT_EQ(color, c.expected) << std::hex << c.docColor << " " << c.paraColor << " " << c.paraOpacity;
+        EXPECT_EQ(color, expected) << std::hex << c.docColor << " " << c.paraColor << " " << c.paraOpacity << " "
+                                   << c.dark;
         EXPECT_FALSE(useBitmap);
         EXPECT_EQ(bmp, nullptr);
     }
@@ -61,6 +72,8 @@ TEST(Visible, InvalidationWithoutControlOrJumpDoesNothing)
     doc->AddRecord(0, 1, 4, true);
     // No parent control: nothing to repaint, and no highlighted hyperlink: nothing to invalidate.
     doc->InvalidateDrawItem(0, 5, false);
+    doc->InvalidateDrawItem(-1, 5, false); // no such records
+    doc->InvalidateDrawItem(1, 5, false);
     doc->InvalidateHighlightedJump();
     doc->Invalidate();
     doc->LastJumpDIMovedAboveFirst = 0;

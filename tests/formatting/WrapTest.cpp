@@ -86,6 +86,7 @@ TEST_F(Wrap, AWordEndsWhereItsLastItemAllowsABreak)
         {{u"abc", u"de", u"f g"}, {2, 2}},
         {{u"abc", u"|def"}, {0, 4}},
         {{u"abc", u"~xyz ", u"def"}, {2, 4}},
+        {{u"abc", u"|~xyz", u"def"}, {0, 4}}, // "def" starts the paragraph that the hidden item starts
         {{u"abc", u"   ", u"def"}, {0, 4}},
     };
     for (const auto& c : cases) {

@@ -1,0 +1,568 @@
+#pragma once
+
+// The document of an editor, and of every nested document that is edited in place: the viewer's root data
+// with a caret, the current text and paragraph style, the item resizer, the editing root properties and
+// events, and the undo and redo lists.
+//
+// Every edit runs the same course: the control's `BeforeChange` allows it; an undo step is opened
+// (`BeginUndoSequence`); the items change only through the recording primitives (`Do_*`), which write to the
+// list that `GetUndoList` names; the changed paragraphs are formatted again (or the whole document when its
+// width may change); the caret is put back in item terms; `Change` reports it.
+//
+// The caret is a draw item (`CaretDrawItemNo`) and an index (`CaretOffs`) into the caret positions of its
+// screen line (`CharEnds`). Item offsets are 1-based in text items (1 before the first character, length + 1
+// after the last) and 0 or 1 in other items; an empty text item whose style has a positive empty width has 1
+// and 2. A caret never rests on a list marker.
+//
+// Indexes, not references, are kept across anything that can raise a host event: the host may change the
+// document from its handler.
+
+#include "editor/fmxQXEditRootProps.h"
+#include "editor/fmxQXResize.h"
+#include "editor/fmxQXUndo.h"
+#include "editor/fmxQXUndoInfos.h"
+#include "framework/streaming/fwCollection.h"
+#include "items/fmxQXItemTypes.h"
+#include "viewer/fmxFolianQXData.h"
+
+#include <cfloat>
+#include <cstdint>
+
+namespace fw {
+class TStream;
+class TStringList;
+} // namespace fw
+
+namespace folian {
+
+class TCustomFolianEdit;
+class TQXStyleTemplateCollection;
+
+// ---- The caret settings, read each time they are used ----
+
+FW_ENUM(TQXCaretWidthMode, std::uint8_t, qxcwmDefault, qxcwmCharacter)
+FW_ENUM(TQXHorizontalCaretPosition, std::uint8_t, qxhcpDefault, qxhcpCenter, qxhcpRight)
+
+/// The caret width; 0 or less takes the platform's.
+inline int FolianEditCaretWidth = 0;
+/// `qxcwmCharacter` makes the caret as wide as the character after it.
+inline TQXCaretWidthMode FolianEditCaretWidthMode = qxcwmDefault;
+/// Added above and below the caret.
+inline int FolianEditCaretHeightExtra = 0;
+/// Bounds of the caret height.
+inline int FolianEditMinCaretHeight = 0;
+inline int FolianEditMaxCaretHeight = 1000;
+/// Where a thin caret stands in its character cell.
+inline TQXHorizontalCaretPosition FolianEditCaretPosition = qxhcpDefault;
+/// The host measures the caret (`OnMeasureCustomCaret`).
+inline bool FolianEditCustomCaretSize = false;
+/// Enter on an empty list item keeps it in the list; by default it takes it out first.
+inline bool FolianEditEnterAllowsEmptyMarkeredLines = false;
+/// Items inserted from the native format start on a new line.
+inline bool FolianInsertFromNewLine = false;
+
+/// "Not set" for the remembered horizontal position of Up and Down.
+inline constexpr float QXUpDownMovingXNone = FLT_MAX;
+
+/// How `ApplyListStyle` changes the paragraphs: a list applied, lists removed, levels moved.
+FW_ENUM(TQXParaListOperation, std::uint8_t, qxplopChange, qxplopRemove, qxplopLevel)
+
+/// One caret position of the caret's line: where it is drawn and which draw item and offset it stands for.
+class TQXCharPos : public fw::TCollectionItem {
+    FW_CLASS(TQXCharPos, fw::TCollectionItem)
+
+public:
+    using fw::TCollectionItem::TCollectionItem;
+
+    float X = 0; ///< Document coordinates.
+    int DrawItemNo = -1;
+    /// 1-based in a text draw item (length + 1 after its last character); 0 or 1 in another one.
+    int Offset = -1;
+
+    /// Copies the three fields from another caret position; other sources are ignored.
+    void Assign(const fw::TPersistent* source) override;
+};
+
+/// The caret positions of one screen line, left to right.
+class TQXCharPosCollection : public fw::TCollection {
+    FW_CLASS(TQXCharPosCollection, fw::TCollection)
+
+public:
+    TQXCharPosCollection() : fw::TCollection(fw::ClassOf<TQXCharPos>()) { }
+
+    /// fw::EListError outside 0 to Count - 1.
+    TQXCharPos* Items(int index) const { return static_cast<TQXCharPos*>(fw::TCollection::Items(index)); }
+    void SetItems(int index, const TQXCharPos& value) { Items(index)->Assign(&value); }
+    TQXCharPos* Add() { return static_cast<TQXCharPos*>(fw::TCollection::Add()); }
+};
+
+class TQXEditQXData : public TFolianQXData {
+    FW_CLASS(TQXEditQXData, TFolianQXData)
+
+public:
+    explicit TQXEditQXData(TCustomFolian* editor);
+    ~TQXEditQXData() override;
+
+    /// The editor that owns the data.
+    TCustomFolianEdit& Editor() const;
+
+    // ---- Fields ----
+
+    TQXUnicodeString FCharBuffer; ///< A typed high surrogate waiting for its low one.
+    fw::Weak<fw::TControl> ResizingControl; ///< The control whose bounds the editor is setting now.
+    fw::Owned<TQXUndoList> UndoList;
+    fw::Owned<TQXRedoList> RedoList;
+    TQXUndoDest UndoDest = udNone;
+    int CaretDrawItemNo = -1; ///< -1: no caret position.
+    int CaretOffs = -1; ///< Index into `CharEnds`.
+    TQXCharPosCollection CharEnds;
+    float CaretHeight = 0; ///< Of the caret last shown; 0 while it is hidden.
+    bool ChangingCaretVisibility = false;
+
+    // ---- Creation and clearing (fmxQXEditQXData.cpp) ----
+
+    /// Empties the document and both lists; the current styles go back to 0 and the editor is unmodified.
+    void Clear() override;
+    /// Forgets the caret line, the resizer and (unless asked to keep them) the current tag and the
+    /// remembered horizontal position.
+    void ClearTemporal() override;
+    /// Before a partial reformat: the resizer goes.
+    void StartPartialFormatting() override;
+    /// The editing root properties and events: this data's own at the root, else those of the absolute root.
+    TQXEditRootProperties* GetRootEditProperties();
+    TQXEditRootEvents* GetRootEditEvents();
+
+    // ---- Recording destination, sequences and groups (fmxQXEditQXData.Sequences.cpp) ----
+
+    /// The list that the primitives write to now: the undo list while recording (null when its limit is
+    /// 0), the redo list while undoing, null when nothing records.
+    TQXUndoList* GetUndoList();
+    /// Opens an undo step at the caret; every editing operation starts with it. `allowFinalize` first lets a
+    /// table with a cell being edited fold its steps into this list.
+    void BeginUndoSequence(TQXUndoType undoType, bool allowFinalize);
+    void BeginNamedUndoSequence(TQXUndoType undoType, const TQXUnicodeString& caption, bool allowFinalize);
+    /// Opens a redo step at the caret (undoing a step).
+    void BeginRedoSequence(TQXUndoType undoType, const TQXUnicodeString& caption);
+    /// Drops the newest undo step when it stayed empty.
+    void EndUndoSequence();
+    void SetUndoGroupMode(bool groupUndo);
+    /// Group markers. Raise EFolianError when the undo list is in group mode.
+    void BeginUndoGroup2(TQXUndoType undoType, const TQXUnicodeString& caption);
+    void EndUndoGroup2(TQXUndoType undoType, const TQXUnicodeString& caption);
+    void BeginRedoGroup2(TQXUndoType undoType, const TQXUnicodeString& caption);
+    void EndRedoGroup2(TQXUndoType undoType, const TQXUnicodeString& caption);
+    /// Lets the partially selected (else the chosen) item fold its own undo steps in; not re-entered.
+    void FinalizeUndoGroup();
+
+    // ---- Recording primitives (fmxQXEditQXData.Primitives.cpp) ----
+    //
+    // Each changes the document and, when `GetUndoList` names a list, records how to reverse the change.
+    // A value equal to the current one changes and records nothing. Items removed while nothing records are
+    // freed at once. `fullReformat` answers whether the document width may have changed.
+
+    void Do_DeleteItem(int itemNo, bool& fullReformat);
+    void Do_DeleteItems(int startItemNo, int endItemNo, bool& fullReformat);
+    /// Inserts `item` with text `s` at `itemNo`; `fromUndo` when the item comes back from a record.
+    void Do_InsertItem(
+        int itemNo, TQXUnicodeString& s, fw::Owned<TCustomQXItemInfo> item, bool fromUndo, bool& fullReformat);
+    /// Moves every item of `sl` into the document from `itemNo` on; `sl` is left empty.
+    void Do_InsertItems(int itemNo, TQXItemList& sl, bool fromUndo, bool& fullReformat);
+    /// The first half of `Do_InsertItems`, for callers that insert the items themselves: the record, or null
+    /// when nothing records or `count` is 0.
+    TQXUndoInsertItemsInfo* Do_InsertItems_1(int itemNo, int count);
+    /// The second half: after `count` items were inserted at `itemNo`.
+    void Do_InsertItems_2(int itemNo, int count, TQXUndoInsertItemsInfo* ui, bool& fullReformat);
+    /// Replaces the item at `itemNo` by `item` (with text `s`), keeping the old one in the record.
+    void Do_ModifyItem(int itemNo, const TQXUnicodeString& s, fw::Owned<TCustomQXItemInfo> item);
+    /// The same, keeping the text.
+    void Do_ReplaceItem(int itemNo, fw::Owned<TCustomQXItemInfo> item);
+    void Do_InsertSubstring(int itemNo, int index, const TQXUnicodeString& s);
+    /// `length` -1 deletes to the end of the text.
+    void Do_DeleteSubstring(int itemNo, int index, int length);
+    void Do_ChangeText(int itemNo, const TQXUnicodeString& s, bool allowEvent);
+    /// False when every item of the range already has `paraNo`.
+    bool Do_Para(int firstItemNo, int endItemNo, int paraNo, bool& fullReformat);
+    /// Item `firstItemNo` + i gets `paraList[i]`, without protection checks.
+    bool Do_ParaList(int firstItemNo, const TQXIntegerList& paraList, bool& fullReformat);
+    void Do_StyleNo(int itemNo, int styleNo);
+    void Do_AssociatedTextStyleNo(int itemNo, int textStyleNo);
+    void Do_NewLine(int itemNo, bool sameAsPrev, int paraNo, bool& fullReformat);
+    void Do_BR(int itemNo, bool br, bool& fullReformat);
+    void Do_PageBreak(int itemNo, bool pageBreak);
+    void Do_ClearTextFlow(int itemNo, bool left, bool right);
+    void Do_ChangeVAlign(int itemNo, TQXVAlign vAlign);
+    void Do_Resize(int itemNo, float width, float height, bool reformat);
+    void Do_ExtraIntProperty(int itemNo, int prop, int value, TQXReformatType reformatType);
+    void Do_ExtraStrProperty(int itemNo, int prop, const TQXUnicodeString& value, TQXReformatType reformatType);
+    /// False when the item's tag already equals `tag`.
+    bool Do_Tag(int itemNo, const TQXTag& tag, bool assignAsIs);
+    /// Attaches `checkpoint` to the item; nothing for null.
+    void Do_AddCP(int itemNo, fw::Owned<TQXCPInfo> checkpoint);
+    void Do_DeleteCP(int itemNo);
+    void Do_MoveCP(int srcItemNo, int destItemNo);
+    /// Joins item `firstItemNo` + 1 into `firstItemNo`.
+    void Do_Concate(int firstItemNo);
+    /// Sets a published integer property of `subObject` (the item or a part of it) by name; the record of
+    /// class `undoInfoClass`, or null when the property already had `value`.
+    TQXUndoModifyItemProps* Do_ModifyItemIntProperty(int itemNo, fw::TObject* subObject,
+        const TQXUnicodeString& propertyName, int value, bool affectSize, bool affectWidth,
+        fw::ClassRef<TQXUndoModifyItemProps> undoInfoClass);
+    TQXUndoModifyItemProps* Do_ModifyItemStrProperty(int itemNo, fw::TObject* subObject,
+        const TQXUnicodeString& propertyName, const TQXUnicodeString& value,
+        fw::ClassRef<TQXUndoModifyItemProps> undoInfoClass);
+    /// Null when no property changed.
+    TQXUndoModifyItemProps* Do_ModifyItemIntProperties(int itemNo, fw::TObject* subObject,
+        const TQXIntPropertyValues& propList, bool affectSize, bool affectWidth,
+        fw::ClassRef<TQXUndoModifyItemProps> undoInfoClass);
+    /// Brackets the records of one modification of an item.
+    void Do_ItemModifyTerminator(int itemNo, bool opening);
+    /// Undoing it formats `startNo` .. `endNo` again (and with `superReformat` the root).
+    void Do_ReformateRange(int startNo, int endNo, bool superReformat);
+    void Do_SetIntProperty(TQXIntProperty prop, int value);
+    void Do_SetStrProperty(TQXStrProperty prop, const TQXUnicodeString& value);
+    void Do_SetFloatProperty(TQXFloatProperty prop, double value);
+    /// The root editor's background picture takes a copy of `graphic`; null clears it.
+    void Do_SetBackgroundImage(const TQXGraphicFM* graphic);
+    void Do_SetBackgroundIntProperty(TQXBackgroundPropertyId propId, int value);
+    bool Do_ChangeStyleTemplates(const TQXStyleTemplateCollection& newStyleTemplates);
+    /// Adds to `list` a record with copies of the text and paragraph styles of `subDoc`'s style sheet.
+    void Do_RememberStyles(TCustomQXData* subDoc, TQXUndoList* list);
+    void Do_ChangeAllParas(
+        const TQXIntegerList* paraMapList, TCustomQXData* subDoc, TQXUndoList* list, const TQXIntegerList* newIndices);
+    void Do_ChangeAllTextStyles(
+        const TQXIntegerList* styleMapList, TCustomQXData* subDoc, TQXUndoList* list, const TQXIntegerList* newIndices);
+    /// Replaces the content of `subDoc` by the native-format `stream`, keeping the old content in the record.
+    void Do_ChangeSubDoc(TQXMemoryStream& stream, TCustomQXData& subDoc);
+    /// Records, as a step of its own, that the caller replaced `subDoc`, whose old content `stream` holds.
+    void RememberSubDoc(fw::Owned<TQXMemoryStream> stream, TCustomQXData& subDoc);
+    /// Records the old style number for undo, then sets the new one.
+    void ModifyStyleNoByTemplate(TCustomQXItemInfo* item, int newStyleNo) override;
+
+    // ---- Inserting an item at the caret (fmxQXEditQXData.Insertion.cpp) ----
+
+    /// Inserts `info` with text `s` at the caret, formats and places the caret; false (after a beep) when
+    /// nothing could be inserted. The document takes `info` or frees it. `splitText` answers the old text of
+    /// a split text item when `callTEEvent` is false. The caller has opened an undo step.
+    bool InsertSomething(fw::Owned<TCustomQXItemInfo> info, TQXUnicodeString& s, TQXUnicodeString& splitText,
+        bool autoTag, bool caretBefore, bool callTEEvent);
+    /// The worker, without formatting and caret. `info` is null afterwards when the item was dropped or merged.
+    bool InsSomething(fw::Owned<TCustomQXItemInfo>& info, TQXUnicodeString& s, TQXUnicodeString& splitText,
+        bool autoTag, bool callTEEvent, int& insertPoint, int& itemsAdded, bool& fullReformat, int& newListNo,
+        bool fromNewLine, bool applyCurParaStyle);
+    fw::Owned<TCustomQXItemInfo> CreateTextItem(const TQXTag& tag, int paraNo, int styleNo, bool sameAsPrev, bool br);
+    /// A text item with every property of `source`, then only `qxioUnicode`, the two line flags and `tag`.
+    fw::Owned<TCustomQXItemInfo> CreateTextItem2(
+        const TQXTag& tag, const TCustomQXItemInfo& source, bool sameAsPrev, bool br);
+    TCustomQXItemInfo* InsString(const TQXUnicodeString& s, int index, const TQXTag& tag, int paraNo, int styleNo,
+        bool sameAsPrev, bool br, bool& fullReformat);
+    TCustomQXItemInfo* InsString2(const TQXUnicodeString& s, int index, const TQXTag& tag,
+        const TCustomQXItemInfo& source, bool sameAsPrev, bool br, bool& fullReformat);
+    TCustomQXItemInfo* InsEmptyString(int index, const TQXTag& tag, int paraNo, int styleNo, bool sameAsPrev, bool br);
+
+    // ---- Deleting the selection (fmxQXEditQXData.Deletion.cpp) ----
+
+    /// Whether the selection may be deleted under the protection rules.
+    bool CanDelete(bool isBackspace);
+    /// With `qxoFastDeleteProtectedText`, takes modify-protected end items whole.
+    void AdjustSelectionBeforeDeletion(int& startNo, int& endNo, int& startOffs, int& endOffs);
+    /// Deletes the selection as one undo step; false (after a beep) when refused.
+    bool DeleteSelection_(bool isBackspace);
+    /// Formats the affected paragraphs, or the whole document when `fullFormat` and its width changed.
+    void Reformat_(bool fullFormat, int startDrawItem, int endDrawItem, int itemsAdded, bool thisLevelOnly);
+
+    // ---- The Enter key (fmxQXEditQXData.Enter.cpp) ----
+
+    /// True when the document changed; false after a refusal or when nothing was done.
+    bool OnEnterPress_(bool shift, bool recursive);
+    /// The paragraph style that Enter starts after a paragraph of style `paraNo`.
+    int GetNextParaNo(int paraNo);
+    /// The text style to go on with after Enter; `styleNo` below 0 means the current one.
+    int GetNextStyleNo(int styleNo, int paraNo, bool newLine);
+
+    // ---- The caret and its line (fmxQXEditQXData.Caret.cpp) ----
+
+    /// Rebuilds `CharEnds` for the line of `CaretDrawItemNo` and sets `CaretOffs`; `drawItemOffs` is the
+    /// wanted draw-item offset - 2 (negative for the position before the first character).
+    void OnChangeCaretLine(int drawItemOffs);
+    /// Places, shows or hides the caret and (unless `dontChangeStyle`) takes the current styles from it.
+    void ChangeCaret(bool forceCreate, bool scrollToCaret, bool dontChangeStyle, bool refreshBefore);
+    void ScrollToShowCaret();
+    /// The caret rectangle in document coordinates.
+    void CalculateCaretRect(float x, float top, float height, fw::TRectF& r);
+    void AdjustCaretRectPosition(fw::TRectF& r);
+    /// The horizontal bounds of the character after the caret.
+    bool GetCurrentCharCoord(float& left, float& right);
+    bool IsCharOffsAtTheLineEndAndItemEnd(int charOffs);
+    bool IsCharOffsAtTheLineStartAndItemStart(int charOffs);
+    /// Gives an empty document one empty text item, and a trailing bare list marker a text item after it.
+    void PrepareForEdit();
+    /// Formats and puts the caret back.
+    bool Format_(bool onlyResized, bool forceFormat, bool noScroll, int depth, fw::TCanvas* canvas,
+        TQXFMXCanvas* qxCanvas, bool onlyTail, bool noCaching, bool reformatting, bool unused,
+        bool absRotation) override;
+
+    // ---- Delete and Backspace (fmxQXEditQXData.Backspace.cpp) ----
+
+    /// `ctrl` deletes to the end of the word; `movedFromLineEnd` when called again after stepping to the
+    /// next line. True when the document changed.
+    bool OnDeletePress_(bool ctrl, bool movedFromLineEnd);
+    /// `ctrl` deletes the word before the caret; `wholeCharacter` removes a whole grapheme; `fromNextLine`
+    /// when called again after stepping back from a wrapped line; `forcedCount` characters with `ctrl`
+    /// (0: computed). True when the caret was handled; `changed` tells whether the document changed.
+    bool OnBackSpacePress_(bool ctrl, bool wholeCharacter, bool fromNextLine, int forcedCount, bool& changed);
+
+    // ---- Caret navigation (fmxQXEditQXData.Navigation.cpp) ----
+    //
+    // `shift` extends the selection from its anchor. Each ends with `ChangeCaret` scrolling to the caret.
+
+    /// The `ctrl` flag: true when the caret went to the document's start or end.
+    bool OnHomePress(bool shift, bool ctrl);
+    bool OnEndPress(bool shift, bool ctrl);
+    /// True when the caret cannot move further (document start or end).
+    bool OnLeftPress(bool shift, bool ctrl);
+    bool OnRightPress(bool shift, bool ctrl);
+    /// True when the caret was already in the first or last line.
+    bool OnUpPress(bool shift, bool ctrl);
+    bool OnDownPress(bool shift, bool ctrl);
+    bool OnPgUpPress(bool shift);
+    bool OnPgDownPress(bool shift);
+    void MoveCaretToTheBeginningOfThePrevParagraph(bool select);
+    void MoveCaretToTheEndOfTheNextParagraph(bool select);
+    /// The selection end follows the caret.
+    void UpdateSelectionEnd();
+    /// Asks the item to take the caret from `side` at `coord`; true when it did.
+    bool EnterItem(int itemNo, TQXEnterDirection side, float coord);
+    /// Called after a move to another line without Shift; nothing here.
+    virtual void InvalidateAfterCaretMove() { }
+    /// Makes hyperlinks active while editing (Ctrl held); the number of jumps built.
+    int BuildJumpsInfo(bool ignoreReadOnly);
+    void ClearJumpsInfo();
+
+    // ---- Paragraph styles (fmxQXEditQXData.ParaStyles.cpp) ----
+
+    /// Applies a paragraph style (or a conversion of kind `convType` with `paraNo` as user data) to the
+    /// selected paragraphs or the caret's; true when something changed.
+    bool ApplyParaStyle(int paraNo, TQXEStyleConversionType convType, bool recursive, bool callChange);
+
+    // ---- Text styles (fmxQXEditQXData.TextStyles.cpp) ----
+
+    /// Converts the text styles of the selection (or the current style without one); true when something
+    /// changed.
+    bool ApplyStyleConversion_(int userData, TQXEStyleConversionType convType, bool recursive);
+
+    // ---- Text insertion and typing (fmxQXEditQXData.Typing.cpp) ----
+
+    /// Inserts text at the caret, split into items and paragraphs at CR, LF, CR LF, tab and form feed.
+    void InsertTextW(const TQXUnicodeString& text, bool autoTag, bool caretBefore);
+    void InsertTextA(const TQXAnsiString& text, bool autoTag, bool caretBefore, TQXCodePage codePage);
+    /// The rest of the stream as UTF-16; raises EFolianError "Can't perform Unicode operation" for an odd
+    /// number of bytes before anything changes. False when the insertion raised.
+    bool InsertTextFromStreamW(fw::TStream& stream, bool autoTag);
+    /// The rest of the stream as 8-bit text (zero bytes become "?").
+    bool InsertTextFromStream(fw::TStream& stream, bool oem, bool autoTag, TQXCodePage codePage);
+    bool InsertTextFromFileW(const TQXUnicodeString& fileName, bool autoTag);
+    bool InsertTextFromFile(const TQXUnicodeString& fileName, bool oem, bool autoTag, TQXCodePage codePage);
+    /// One typed character, surrogate pair or short string.
+    void InsertTextTyping(const TQXUnicodeString& text);
+    /// The hexadecimal code or the character before the caret, at most `maxLength` long.
+    void GetCurrentHexNumberOrChar(TQXUnicodeString& result, int& itemNo, int& offs, int maxLength);
+    /// Turns the code before the caret into its character, or a character into its code; false when nothing
+    /// was replaced. Codes above U+10FFFF and surrogates are left alone.
+    bool ReplaceCharCode();
+
+    // ---- Inserting formatted streams (fmxQXEditQXData.Streams.cpp) ----
+
+    /// A native-format fragment at the caret as one undo step; the reader's answer. What a failing reader
+    /// placed is recorded too.
+    bool InsertQXFFromStreamEd_(fw::TStream& stream);
+    /// RTF or DOCX (`qxlfRTF`, `qxlfDocX`) at the caret.
+    bool InsertRTFOrDocXFromStreamEd(fw::TStream& stream, TQXLoadFormat docFormat);
+    /// Merges the inserted items with their neighbours.
+    void ConcateAfterAdding(
+        int& insertPoint, int& lastInserted, int& itemsAdded, int& caretOffs, bool removeNoBreakSpace);
+    /// The paragraph range of the caret and where a fragment goes.
+    void DoBeforeInsertingFromStream(int& diStartNo, int& diEndNo, int& insertPoint);
+    /// Joins, formats and places the caret after a fragment was inserted.
+    void DoAfterInsertingFromStream(int diStartNo, int diEndNo, int insertPoint, int lastInserted, int itemsAdded,
+        int offs, bool fullFormat, bool canProcessNbSp);
+
+    // ---- The item resizer (fmxQXEditQXData.Resizer.cpp) ----
+
+    TQXItemResizer* Resizer() const { return FResizer.get(); }
+    /// Makes the handles when exactly one resizable item is selected and changes are allowed.
+    void CreateResizer();
+    void DestroyResizer();
+    /// Makes the handles again when the resizer's draw item changed.
+    void UpdateResizer();
+    /// The handle at (x, y) in the document area's screen coordinates.
+    bool GetResizeHandleAt(float x, float y, float extraRadius, TQXResizeHandleIndex& index);
+    /// Applies a size from the handles as one `qxutResize` step.
+    void ResizeItem(int itemNo, float newWidth, float newHeight);
+
+    // ---- Caret queries and the selection at the caret (fmxQXEditQXData.CaretQueries.cpp) ----
+
+    /// The item at the caret; -1 when there is none.
+    int GetCurItemNo();
+    /// The caret's offset in that item; -1 without a caret.
+    int GetOffsetInCurItem();
+    /// The item offset of caret position `charOffs` of the caret line.
+    int GetOffsInItem(int charOffs);
+    /// True when the document has no draw items.
+    bool NotFormatted();
+    void GetSelStart(int& dINo, int& dIOffs) override;
+    void GetSelBounds(int& startNo, int& endNo, int& startOffs, int& endOffs, bool normalize) override;
+    void GetSelectionBoundsEx(
+        int& startItemNo, int& startItemOffs, int& endItemNo, int& endItemOffs, bool normalize) override;
+    /// The one item that the selection covers completely, or -1.
+    int GetOneSelectedItemNo();
+    /// Anchor and extend the selection for caret moves with Shift.
+    void StartShiftMoving();
+    void EndShiftMoving();
+    void SrchStart(
+        bool down, bool fromStart, bool smartStart, bool fromStored, int& startItemNo, int& startOffs) override;
+    void SrchSelectIt(int startItemNo, int startOffs, int endItemNo, int endOffs, bool invert) override;
+    bool GetCurrentWordBounds(int& startItemNo, int& startOffs, int& endItemNo, int& endOffs);
+    TQXUnicodeString GetCurrentWord();
+    void SelectCurrentWord();
+    /// With `allowEmpty`, index 1 of an empty text item's two-position line counts as its start.
+    bool CaretAtTheBeginningOfParaSectionEx(bool paragraph, bool allowEmpty);
+    bool CaretAtTheEndOfParaSectionEx(bool paragraph);
+    bool CaretInTheLastLine();
+    bool CaretAtTheBeginningOfLine();
+    bool CaretAtTheEndOfLine();
+    /// Moves a position off a list marker: forward (or from the first item, or from after the marker) to the
+    /// next item's start, else to the previous item's end.
+    void AdjustMarkerPos(int& itemNo, int& offs, bool forward);
+    /// The same for the caret's draw item; `offs` answers the new draw-item offset.
+    void AdjustMarkerCaret(bool forward, int& offs);
+    /// The remembered horizontal position for Up and Down, kept in root coordinates.
+    float GetUpDownMovingX();
+    void SetUpDownMovingX(float x);
+    void ResetUpDownMovingX();
+    void AdjustMouseUpSelection() override;
+    void DeselectPartiallySelectedItem(TCustomQXItemInfo* newPartiallySelected) override;
+    void SetPartialSelectedItem(TCustomQXItemInfo* item) override;
+    /// The current text style within the current paragraph style, style templates applied.
+    int GetActualCurStyleNo();
+    int GetCurParaStyleNo() override { return FCurParaStyleNo; }
+    int CurTextStyleNo() const { return FCurTextStyleNo; }
+    /// Forward to the editor's setters of the current styles.
+    void SetCurParaStyleNo(int value);
+    void SetCurTextStyleNo(int value);
+
+    // ---- Lists and numbering (fmxQXEditQXData.Lists.cpp) ----
+
+    void ApplyListStyle(
+        int listNo, int listLevel, int startFrom, bool useStartFrom, bool recursive, TQXParaListOperation operation);
+    /// Copies the list marker of `itemNo` to `insertAt`.
+    bool ReplicateMarker(int itemNo, int insertAt, bool& fullReformat, bool withUndo, bool skipHidden);
+    /// What numbering a change of items `startNo` .. `endNo` affects.
+    void PrepareForUpdateRangeAfterMarkersOrSeq(int startNo, int endNo, bool forDeletion, int& firstItemNo,
+        int& lastMarkerIndex, int& lastSeqIndex, TQXIntegerList& listNos, fw::TStringList& seqNames);
+    /// Recounts that numbering and reformats the paragraphs whose numbers changed width.
+    void UpdateAfterMarkersOrSeq(int firstItemNo, int lastMarkerIndex, int lastSeqIndex, const TQXIntegerList& listNos,
+        const fw::TStringList& seqNames);
+    void UpdateRangeAfterMarkersOrSeq(int startNo, int endNo);
+
+    // ---- Marked text and the text-input service (fmxQXEditQXData.MarkedText.cpp) ----
+
+    /// Brings the platform's text service up to date with the caret.
+    void UpdateTextService();
+    /// The selection as offsets into the text held by the service.
+    void GetSelectionBoundsRelativeToEditedText(int& left, int& right);
+    /// Calls on the caret of the control that owns the document.
+    void Caret_Hide();
+    void Caret_Show();
+    void Caret_SetPosition(float x, float y);
+    void Caret_SetSize(float width, float height);
+
+    // ---- Editing at the caret (fmxQXEditQXData.Operations.cpp) ----
+
+    /// Types one character.
+    void KeyPress(fw::WideChar& key);
+    /// Inserts `s` as a text item of style `styleNo`; `tagString` answers the old text of a split item.
+    bool InsertString(TQXUnicodeString& s, TQXUnicodeString& tagString, int styleNo, bool autoTag, bool caretBefore);
+    /// Splits the text item at the caret in two.
+    bool SplitAtCaret();
+    void InsertPageBreak();
+    /// Raises the host's item-text-edit event for `itemNo`, whose text was `oldText`; true when the host
+    /// changed its tag or style.
+    bool DoItemTextEdit(const TQXUnicodeString& oldText, int itemNo);
+    bool DoItemTextEditEx(const TQXUnicodeString& oldText, int itemNo, TQXUndoType undoType);
+    void ClearCurTag();
+    void AssignCurTag();
+    /// Whether the current tag goes over from style `styleNo1` to `styleNo2`.
+    bool ShouldCopyCurTag(int styleNo1, int styleNo2);
+    bool ItemHasPersistentCheckpoint(int itemNo);
+    bool ParaHasPersistentCheckpoint(int itemNo);
+    /// Moves a persistent checkpoint off `srcItemNo` to a neighbour in its paragraph; true when the item may
+    /// then go.
+    bool MovePersistentCheckpoint(int srcItemNo, bool previousOnly);
+    /// Places the control of item `itemNo` again.
+    void AdjustControlPlacement(int itemNo);
+    void ResizeControl(int itemNo, float newWidth, float newHeight, bool reformat);
+    void DoResizeControl(int itemNo, float oldWidth, float oldHeight, float newWidth, float newHeight);
+
+    // ---- Change notification, reformatting and painting (fmxQXEditQXData.Change.cpp) ----
+
+    void Change() { ChangeEx(true); }
+    /// Reports a change to the editor; `clearRedo` empties the redo list.
+    void ChangeEx(bool clearRedo);
+    /// Formats after an edit, keeping the selection in item terms.
+    void Reformat(bool fullFormat, bool forceFormat, bool noScroll, int itemNo, bool updateView, bool thisLevelOnly);
+    void ReformatEx(bool fullFormat, bool forceFormat, bool noScroll, int itemNo, bool updateView, bool thisLevelOnly,
+        int selStartNo, int selStartOffs, int selEndNo, int selEndOffs);
+    /// Around a change of an item's properties made directly: the width before, and the reformat after.
+    void BeginItemModify(int itemNo, float& modifyData);
+    void EndItemModify(int itemNo, float modifyData);
+    void EndItemModifyEx(int itemNo, float modifyData, int selStartNo, int selStartOffs, int selEndNo, int selEndOffs);
+    void DoOnSelection(bool allowScrolling) override;
+    /// Tells the page-layout host that formatting and caret placement are done; updates the view.
+    void DoAfterFormatAndCaretPositioning(bool updateControl);
+    void LockSelectionEvents() override;
+    void UnlockSelectionEvents() override;
+    void Formatted(int firstItemNo, int lastItemNo, bool unused, bool skippedFormatting) override;
+    void LoadFormattingFromStream(fw::TStream& stream) override;
+    void AfterVScroll() override { }
+    void PostPaintTo(TQXFMXCanvas& qxCanvas, float xShift, float yShift, int firstDrawItemNo, int lastDrawItemNo,
+        bool printMode, bool strictTop, bool strictBottom, const TQXFMXCoordList* yCoords) override;
+    void DoMeasureCaret(fw::TRectF& r);
+    /// Drops the item's misspelling marks from `offs` - 1 on (with `clearPainters`) and restarts live
+    /// spelling there.
+    void LaterSetBackLiveSpellingTo(int itemNo, int offs, bool clearPainters);
+    void LiveSpellingCheckCurrentItem() override;
+    bool GetForceFieldHighlight() override;
+    fw::TCursor GetNormalCursor() override;
+
+    // ---- Style templates and style sheet changes (fmxQXEditQXData.StyleTemplates.cpp) ----
+
+    /// Replaces the style templates under undo, styles derived again and duplicates merged once per sheet.
+    void ChangeStyleTemplates(const TQXStyleTemplateCollection& newStyleTemplates);
+    bool ApplyChangedStyleTemplatesToParagraphs(
+        const TQXStyleTemplateCollection& newStyleTemplates, TCustomQXData* subDoc, TQXUndoList* list);
+    bool ApplyChangedStyleTemplatesToText(
+        const TQXStyleTemplateCollection& newStyleTemplates, TCustomQXData* subDoc, TQXUndoList* list);
+    /// The current-style events of the active editor.
+    void CallStyleChangeEvents();
+
+protected:
+    void Init() override;
+    void Dispose() override;
+
+    /// The editor stores the current styles through its setters.
+    friend class TCustomFolianEdit;
+
+    int FPrevTextStyleNo = 0; ///< The text style before the last automatic switch of the current one.
+    TQXTag FCurTag; ///< Given to text typed in style `FCurTagStyleNo`.
+    int FCurTagStyleNo = -1;
+    fw::Owned<TQXItemResizer> FResizer;
+    float FUpDownMovingX = QXUpDownMovingXNone; ///< Kept at the absolute root, in root coordinates.
+    fw::Owned<TQXEditRootEvents> FRootEditEvents;
+    fw::Owned<TQXEditRootProperties> FRootEditProperties;
+    bool FCaretPosAdjustable = false; ///< Right-to-left text may shift the caret rectangle.
+    fw::TRectF FCustomCaretRect;
+    int FCurTextStyleNo = 0;
+    int FCurParaStyleNo = 0;
+};
+
+} // namespace folian
