@@ -234,7 +234,7 @@ void TCustomFolian::KeyDown(std::uint16_t& key, fw::WideChar& keyChar, fw::TShif
         }
     } else if (key == fw::vk::Return)
         FQXData->ExecuteFocused();
-    if (key != 0)
+    if (self && key != 0)
         ClickSmartPopupOnShortCut(key, shift);
 }
 
