@@ -620,6 +620,9 @@ private:
     void BuildCaretPositionsForDrawItem(TCaretLineBuild& build, int drawItemNo);
     /// Appends a position; it becomes the caret when `isCaret` and no earlier one did.
     void AddCaretPosition(float x, int drawItemNo, int offset, bool isCaret);
+    /// The positions at the left and right edge of a draw item (the other way round for right-to-left).
+    void AddPositionBeforeDrawItem(int drawItemNo, bool isCaret);
+    void AddPositionAfterDrawItem(int drawItemNo, bool isCaret);
     // The styles and state that follow the caret.
     void UpdateStateAtCaret(bool dontChangeStyle);
     /// The text style that the caret takes from an item; -1 for none.
