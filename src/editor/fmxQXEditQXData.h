@@ -615,6 +615,11 @@ private:
     /// The item that carries the paragraph flags of `itemNo`: the list marker before it, if there is one.
     int ParagraphFlagsItemNo(int itemNo);
 
+    // Recording destinations (fmxQXEditQXData.Sequences.cpp).
+    /// Opens a step at the caret in the list of `dest`; nothing records when it refuses.
+    void BeginSequence(TQXUndoDest dest, TQXUndoType undoType, const TQXUnicodeString& caption);
+    void AddGroupMarker(TQXUndoDest dest, bool begin, TQXUndoType undoType, const TQXUnicodeString& caption);
+
     // The caret line (fmxQXEditQXData.Caret.cpp).
     struct TCaretLineBuild;
     void BuildCaretPositionsForDrawItem(TCaretLineBuild& build, int drawItemNo);
