@@ -290,39 +290,46 @@ void TQXEditQXData::Do_ChangeVAlign(int itemNo, TQXVAlign vAlign)
     rectItem->VAlign = vAlign;
 }
 
-void TQXEditQXData::Do_ExtraIntProperty(int itemNo, int prop, int value, TQXReformatType reformatType)
+namespace {
+
+/// An extra property of item `itemNo` that the item has gets `value`; the old value goes into a record of
+/// class `Record` when something records.
+template <class Record, class Value, class Get, class Set>
+void ChangeExtraProperty(
+    TQXEditQXData& data, int itemNo, int prop, const Value& value, TQXReformatType reformatType, Get get, Set set)
 {
-    CheckItemIndex(itemNo);
-    int oldValue = 0;
-    if (!GetItem(itemNo)->GetExtraIntPropertyEx(prop, oldValue) || oldValue == value)
+    data.CheckItemIndex(itemNo);
+    Value oldValue{};
+    if (!get(*data.GetItem(itemNo), oldValue) || oldValue == value)
         return;
-    if (TQXUndoList* list = GetUndoList()) {
-        auto& ui = list->Add<TQXUndoExtraIntProperty>(&Editor());
+    if (TQXUndoList* list = data.GetUndoList()) {
+        auto& ui = list->Add<Record>(&data.Editor());
         ui.Action = qxuModifyItem;
         ui.ItemNo = itemNo;
         ui.Prop = prop;
         ui.OldValue = oldValue;
         ui.ReformatType = reformatType;
     }
-    SetItemExtraIntPropertyEx(itemNo, prop, value);
+    set(value);
+}
+
+} // namespace
+
+void TQXEditQXData::Do_ExtraIntProperty(int itemNo, int prop, int value, TQXReformatType reformatType)
+{
+    ChangeExtraProperty<TQXUndoExtraIntProperty>(
+        *this, itemNo, prop, value, reformatType,
+        [prop](const TCustomQXItemInfo& item, int& old) { return item.GetExtraIntPropertyEx(prop, old); },
+        [&](int v) { SetItemExtraIntPropertyEx(itemNo, prop, v); });
 }
 
 void TQXEditQXData::Do_ExtraStrProperty(
     int itemNo, int prop, const TQXUnicodeString& value, TQXReformatType reformatType)
 {
-    CheckItemIndex(itemNo);
-    TQXUnicodeString oldValue;
-    if (!GetItem(itemNo)->GetExtraStrPropertyEx(prop, oldValue) || oldValue == value)
-        return;
-    if (TQXUndoList* list = GetUndoList()) {
-        auto& ui = list->Add<TQXUndoExtraStrProperty>(&Editor());
-        ui.Action = qxuModifyItem;
-        ui.ItemNo = itemNo;
-        ui.Prop = prop;
-        ui.OldValue = oldValue;
-        ui.ReformatType = reformatType;
-    }
-    SetItemExtraStrPropertyEx(itemNo, prop, value);
+    ChangeExtraProperty<TQXUndoExtraStrProperty>(
+        *this, itemNo, prop, value, reformatType,
+        [prop](const TCustomQXItemInfo& item, TQXUnicodeString& old) { return item.GetExtraStrPropertyEx(prop, old); },
+        [&](const TQXUnicodeString& v) { SetItemExtraStrPropertyEx(itemNo, prop, v); });
 }
 
 bool TQXEditQXData::Do_Tag(int itemNo, const TQXTag& tag, bool assignAsIs)

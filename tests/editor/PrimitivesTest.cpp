@@ -18,6 +18,10 @@
 #include "support/DocBuilder.h"
 
 #include "framework/core/fwStream.h"
+#include "framework/drawing/fwBitmap.h"
+#include "graphics/fmxQXGraphicsFM.h"
+#include "style/fmxQXStyle.Templates.h"
+#include "style/fmxQXStyle.TextStyles.h"
 
 #include <gtest/gtest.h>
 
@@ -166,6 +170,100 @@ TEST_F(PrimitivesTest, EachPrimitiveUndoesAndRedoesToTheSameBytes)
         BuildStandard();
         ExpectUndoRedo([&](TQXEditQXData& d) { c.edit(*this, d); });
     }
+}
+
+TEST_F(PrimitivesTest, PicturesStylesTemplatesAndNestedDocumentsUndoAndRedo)
+{
+    auto picture = [] {
+        fw::TBitmap bitmap(6, 4);
+        bitmap.Clear(0xFF0000FF);
+        return fw::Make<TQXRasterGraphicFM>(bitmap);
+    };
+    const std::vector<EditCase> cases = {
+        {"alignment of a picture", [&](auto&, auto& d) { d.Do_ChangeVAlign(1, qxvaMiddle); }},
+        {"text style of a tab", [&](auto&, auto& d) { d.Do_AssociatedTextStyleNo(3, 2); }},
+        {"picture size", [&](auto&, auto& d) { d.Do_ExtraIntProperty(1, qxepImageWidth, 30, qxrfNormal); }},
+        {"range and bracket records change nothing but undo",
+            [&](auto&, auto& d) {
+                d.Do_ReformateRange(0, 2, false);
+                d.Do_ItemModifyTerminator(1, true);
+                d.Do_StyleNo(0, 1);
+                d.Do_ItemModifyTerminator(1, false);
+            }},
+        {"style numbers remapped",
+            [&](auto&, auto& d) {
+                TQXIntegerList map;
+                for (int i = 0; i < 6; ++i)
+                    map.Add(i == 0 ? 3 : i);
+                d.Do_ChangeAllTextStyles(&map, &d, d.GetUndoList(), nullptr);
+            }},
+        {"paragraph styles remapped",
+            [&](auto&, auto& d) {
+                TQXIntegerList map;
+                map.Add(1);
+                map.Add(0);
+                d.Do_ChangeAllParas(&map, &d, d.GetUndoList(), nullptr);
+            }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Editor->Clear();
+        Editor->AddNL(u"before", 0, 0);
+        Editor->AddPictureEx(u"picture", picture(), -1, qxvaBaseline);
+        Editor->AddNL(u"after", 0, -1);
+        Editor->AddTab(0, -1);
+        Editor->Format();
+        ExpectUndoRedo([&](TQXEditQXData& d) { c.edit(*this, d); });
+    }
+
+    // What the bytes of the document do not hold: the style sheet, its templates, the background.
+    Begin();
+    const float size = Style->TextStyles()->Items(0)->Size();
+    Data().Do_RememberStyles(&Data(), Data().GetUndoList());
+    Style->TextStyles()->Items(0)->SetSize(size + 5);
+    auto templates = fw::Make<TQXStyleTemplateCollection>(nullptr);
+    templates->Add()->SetName(u"Quote");
+    EXPECT_TRUE(Data().Do_ChangeStyleTemplates(*templates));
+    Data().Do_SetBackgroundImage(picture().get());
+    Data().Do_SetStrProperty(qxspDPTitle, u"Title");
+    EXPECT_EQ(Style->StyleTemplates()->Count(), 1);
+    ASSERT_NE(Editor->BackgroundProperties()->GetImage(), nullptr);
+    Undo();
+    EXPECT_EQ(Style->TextStyles()->Items(0)->Size(), size);
+    EXPECT_EQ(Style->StyleTemplates()->Count(), 0);
+    EXPECT_EQ(Editor->BackgroundProperties()->GetImage(), nullptr);
+    EXPECT_EQ(Editor->GetStrProperty(qxspDPTitle), u"");
+    Redo();
+    EXPECT_EQ(Style->TextStyles()->Items(0)->Size(), size + 5);
+    ASSERT_EQ(Style->StyleTemplates()->Count(), 1);
+    EXPECT_EQ(Style->StyleTemplates()->Items(0)->Name(), u"Quote");
+    EXPECT_NE(Editor->BackgroundProperties()->GetImage(), nullptr);
+    EXPECT_EQ(Editor->GetStrProperty(qxspDPTitle), u"Title");
+}
+
+TEST_F(PrimitivesTest, ANestedDocumentIsKeptWholeAndComesBack)
+{
+    Editor->AddNL(u"root", 0, 0);
+    auto nested = fw::Make<TestSubDocument>(&Data());
+    DocBuilder(*nested).Para().Text(u"old").Text(u" text", 1);
+    auto bytes = [](TCustomQXData& doc) {
+        fw::TMemoryStream stream;
+        doc.SaveQXFToStream(stream, false, 0, nullptr, nullptr, false);
+        return std::string(stream.View());
+    };
+    const std::string before = bytes(*nested);
+    fw::Owned<TestDocument> other = MakeTestDocument();
+    DocBuilder(*other).Para().Text(u"replacement");
+    TQXMemoryStream stream;
+    other->SaveQXFToStream(stream, false, 0, nullptr, nullptr, false);
+    Begin();
+    Data().Do_ChangeSubDoc(stream, *nested);
+    const std::string after = bytes(*nested);
+    EXPECT_EQ(after, bytes(*other));
+    Undo();
+    EXPECT_EQ(bytes(*nested), before);
+    Redo();
+    EXPECT_EQ(bytes(*nested), after);
 }
 
 TEST_F(PrimitivesTest, TheEditorsUndoAndRedoReplayTheRecordsOfAStep)
