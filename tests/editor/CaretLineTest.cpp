@@ -107,6 +107,34 @@ TEST_F(ListCaretTest, ListMarkerTakesNoCaretPosition)
     EXPECT_EQ(Caret(), (Position{2, 1}));
 }
 
+// A position on a marker moves forward from the document's first item, when asked or from after the marker,
+// and back to the end of the item before otherwise.
+TEST_F(ListCaretTest, PositionsMoveOffMarkers)
+{
+    Editor->SetStyle(Style.get());
+    const int listNo = AddBulletList();
+    Editor->AddNL(u"ab", 0, 0);
+    Editor->AddNL(u"cd", 0, 0);
+    Data().SetListMarkerInfo(1, listNo, 0, 1, 0, false);
+    Data().SetListMarkerInfo(0, listNo, 0, 1, 0, false);
+    Editor->Format();
+    ASSERT_EQ(Data().GetItemCount(), 4); // marker, "ab", marker, "cd"
+    struct Case {
+        Position from;
+        bool forward;
+        Position to;
+    };
+    const Case cases[] = {
+        {{2, 0}, false, {1, 3}}, {{2, 1}, false, {3, 1}}, {{2, 0}, true, {3, 1}}, {{0, 0}, false, {1, 1}},
+        {{1, 2}, false, {1, 2}}, // not on a marker
+    };
+    for (const auto& c : cases) {
+        auto [itemNo, offs] = c.from;
+        Data().AdjustMarkerPos(itemNo, offs, c.forward);
+        EXPECT_EQ((Position{itemNo, offs}), c.to) << c.from.first << ":" << c.from.second << " " << c.forward;
+    }
+}
+
 // A document that ends in a bare list marker gets a text item to type in after it; the caret never steps
 // past the last draw item.
 TEST_F(ListCaretTest, BareMarkerAtTheEndGetsALineToTypeIn)
