@@ -61,6 +61,33 @@ TEST_F(CaretTest, PositionsOfALineAreWhereClicksPutTheCaret)
     }
 }
 
+// In a right-to-left line the position after a non-text item stands at its left edge.
+TEST_F(CaretTest, RightToLeftItemsAreLeftOnTheirLeftEdge)
+{
+    Editor->SetBounds(0, 0, 500, 400);
+    Editor->SetStyle(Style.get());
+    const int paraNo = AddParaStyle(qxaRight, qxbdRightToLeft);
+    Editor->AddNL(u"\u05D0\u05D1", 0, paraNo);
+    Editor->AddTab(0, -1);
+    Editor->Add(u"\u05D2\u05D3", 0);
+    Editor->Format();
+    PutCaret(0, 1);
+    auto& data = Data();
+    ASSERT_EQ(data.DrawItems.Count(), 3);
+    const auto* tab = data.DrawItems[1];
+    ASSERT_GT(tab->Width, 1);
+    int found = 0;
+    for (int i = 0; i < data.CharEnds.Count(); ++i) {
+        const auto* pos = data.CharEnds.Items(i);
+        if (pos->DrawItemNo == 1) {
+            EXPECT_EQ(pos->Offset, 1);
+            EXPECT_FLOAT_EQ(pos->X, tab->Left);
+            ++found;
+        }
+    }
+    EXPECT_EQ(found, 1);
+}
+
 // Surrogate pairs and letters with combining marks are never split, and a wanted offset inside one puts the
 // caret before it.
 TEST_F(CaretTest, PositionsStandBetweenWholeCharacters)
