@@ -173,9 +173,19 @@ struct TablePainter {
             Fill(AlignedToPixels(Moved(painted, -ExtraX, -ExtraY)), color, T.FOpacity);
     }
 
-    void Rule(const fw::TRectF& r, fw::TAlphaColor color)
+    /// A rule of thickness `w` centred on `at`, from `from` to `to`, on whole device pixels: a thin rule keeps
+    /// at least the thinnest line of the canvas instead of rounding away.
+    void Rule(bool vertical, float at, float w, float from, float to, fw::TAlphaColor color)
     {
-        Fill(AlignedToPixels(Moved(r, -ExtraX, -ExtraY)), color, 100000);
+        auto align = [&](bool horizontally, float v) {
+            return horizontally ? Gi.AlignToPixelHorizontally(&Canvas, v) : Gi.AlignToPixelVertically(&Canvas, v);
+        };
+        const float shift = vertical ? ExtraX : ExtraY;
+        const float start = align(vertical, at - w / 2 - shift);
+        const float end = std::max(align(vertical, start + w), start + Gi.MinLineWidth(&Canvas));
+        const float a = align(!vertical, from - (vertical ? ExtraY : ExtraX));
+        const float b = align(!vertical, to - (vertical ? ExtraY : ExtraX));
+        Fill(vertical ? fw::TRectF(start, a, end, b) : fw::TRectF(a, start, b, end), color, 100000);
     }
 
     void PaintRules()
@@ -196,7 +206,7 @@ struct TablePainter {
                 top = std::max(top, Clip.Top - 1);
                 bottom = std::min(bottom, Clip.Bottom + 1);
             }
-            auto rule = [&](float x) { Rule(fw::TRectF(x - w / 2, top, x + w / 2, bottom), color); };
+            auto rule = [&](float x) { Rule(true, x, w, top, bottom, color); };
             const int first = Clipped ? LastStartAtOrBefore(Clip.Left - Left - (bwx + hs + bhs), Fmt.ColStarts) : 0;
             if (T.FVOutermostRule && first == 0)
                 rule(Left + bwx + bhs / 2);
@@ -213,8 +223,7 @@ struct TablePainter {
             const float w = Style.GetAsDevicePixelsY(T.FHRuleWidth, T.cursad, ppi, minWidth, false);
             const fw::TAlphaColor color = QX_GetColor(Control, hColor, ColorMode, DarkMode);
             const float d = vRules && T.FVOutermostRule ? bwx + bhs / 2 : 0;
-            auto rule
-                = [&](float y) { Rule(fw::TRectF(Left + d, y - w / 2, Left + Fmt.FWidth - d, y + w / 2), color); };
+            auto rule = [&](float y) { Rule(false, y, w, Left + d, Left + Fmt.FWidth - d, color); };
             if (T.FHOutermostRule && FirstRow < 2)
                 rule(R.Top + bwy + bvs / 2);
             for (int r = std::max(FirstRow, 0) + 1; r <= LastRow && r < Fmt.RowStarts.Count(); ++r) {
