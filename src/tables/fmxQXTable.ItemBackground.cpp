@@ -171,8 +171,7 @@ struct ItemBackground {
         float x = 0;
         float y = 0;
         holder->GetItemCoords(itemNo, x, y);
-        fw::TRectF r = Rect;
-        r.Offset(x + Cell.FLeft, y + Cell.FTop);
+        const fw::TRectF r = Rect.Offset(x + Cell.FLeft, y + Cell.FTop);
         holder->GetItemBackground(itemNo, r, false, Color, Bmp, UseBitmap, Gi, AllowThumbnails, Printing, LocalPageNo);
         if (UseBitmap)
             BeginDrawing();
@@ -254,13 +253,14 @@ void TQXTableCellData::GetItemBackground(int itemNo, fw::TRectF r, bool makeImag
             y + float(item->GetImageHeight(style, fw::Round(ppi))));
     }
     if (GetQXData() != this)
-        r.Offset(0, GetExtraVOffs());
+        r = r.Offset(0, GetExtraVOffs());
     if (FRotation != qxrotNone)
-        r.Inflate(1, 1);
+        r = r.Inflate(1, 1);
     RotateRectFromDocToScreen(r, qxtrbLocal);
     if (GetQXData() == this) {
         const float ppi = GetPixelsPerInch();
-        r.Offset(style->GetAsPixels(table->FCellHPadding, ppi, 1), style->GetAsPixels(table->FCellVPadding, ppi, 1));
+        r = r.Offset(
+            style->GetAsPixels(table->FCellHPadding, ppi, 1), style->GetAsPixels(table->FCellVPadding, ppi, 1));
     }
 
     ItemBackground composition{*this, *table, *style, graphicInterface, color, bmp, useBitmap, allowThumbnails,
@@ -273,8 +273,7 @@ void TQXTableItemInfo::DrawBackgroundUnderCell(TQXFMXCanvas& qxCanvas, TQXTableC
 {
     auto* holder = dynamic_cast<TCustomQXFormattedData*>(FRows->FMainQXData);
     auto* style = holder ? holder->GetQXStyle() : nullptr;
-    fw::TRectF moved = rect;
-    moved.Offset(aOrigin.X, aOrigin.Y);
+    const fw::TRectF moved = rect.Offset(aOrigin.X, aOrigin.Y);
     const fw::TAlphaColor tableColor = FColors[qxtcColor];
     if (holder && (tableColor == 0 || FOpacity < 100000))
         if (const auto* para = TableParagraphBackground(*this)) {

@@ -10,9 +10,12 @@
 #include "formatting/fmxCQXFData.h"
 #include "foundation/fmxQXColorFuncs.h"
 #include "foundation/fmxQXCoordFuncs.h"
+#include "foundation/fmxQXFuncs.Graphics.h"
 #include "graphics/fmxQXGrIn.h"
+#include "graphics/fmxQXGraphicsFM.h"
 
 #include "framework/core/fwScopeGuard.h"
+#include "framework/drawing/fwBitmap.h"
 
 #include <algorithm>
 #include <limits>
@@ -49,10 +52,9 @@ bool IsEmpty(const fw::TRectF& r)
     return r.Right <= r.Left || r.Bottom <= r.Top;
 }
 
-fw::TRectF Moved(fw::TRectF r, float dx, float dy)
+fw::TRectF Moved(const fw::TRectF& r, float dx, float dy)
 {
-    r.Offset(dx, dy);
-    return r;
+    return r.Offset(dx, dy);
 }
 
 /// One screen painting of a table.
@@ -135,9 +137,7 @@ struct TablePainter {
     {
         if (!Clipped)
             return r;
-        fw::TRectF clip = Clip;
-        clip.Inflate(1, 1);
-        return Intersection(r, clip);
+        return Intersection(r, Clip.Inflate(1, 1));
     }
 
     void Fill(const fw::TRectF& r, fw::TAlphaColor color, TQXOpacity opacity)
@@ -146,6 +146,67 @@ struct TablePainter {
     }
 
     // --- The table's own layers
+
+    /// A background that lets what is behind it show through, as a printer gets it: neither an opaque
+    /// colour nor, with a picture, a picture that covers everything.
+    static bool SemiTransparent(TQXBackgroundProperties* background, fw::TAlphaColor color, TQXOpacity opacity)
+    {
+        if (background && background->IsVisible())
+            return background->IsSemitransparent() && (!color || opacity < 100000);
+        return color && opacity > 0 && opacity < 100000;
+    }
+
+    /// Composes `painted` in a bitmap over what lies behind the table, lets `drawLayers` draw into it (in
+    /// the coordinates of the table's painting, before the extra offsets), and outputs it.
+    template <class F> void DrawComposed(const fw::TRectF& painted, F&& drawLayers)
+    {
+        const int width = fw::Round(painted.Width());
+        const int height = fw::Round(painted.Height());
+        if (width <= 0 || height <= 0)
+            return;
+        auto* holder = dynamic_cast<TCustomQXFormattedData*>(Holder);
+        fw::TAlphaColor color = holder ? holder->GetActualColor(holder->GetColor()) : 0xFFFFFFFF;
+        fw::Owned<TQXRasterGraphicFM> bitmap;
+        bool useBitmap = false;
+        if (const int itemNo = T.GetMyItemNo(); holder && itemNo >= 0) {
+            float x = 0;
+            float y = 0;
+            holder->GetItemCoords(itemNo, x, y);
+            holder->GetItemBackground(itemNo, Moved(painted, x - Left, y - Top), false, color, bitmap, useBitmap, Gi,
+                AllowThumbnails, false, 0);
+            if (useBitmap)
+                QXRotateBitmapBackward(bitmap, holder->GetRotation(), &Gi);
+        }
+        if (!useBitmap || !bitmap) {
+            bitmap = fw::Make<TQXRasterGraphicFM>(std::make_unique<fw::TBitmap>());
+            bitmap->Bitmap().SetSize(width, height);
+            // A document without a colour of its own shows white paper, as it prints.
+            bitmap->Bitmap().Clear(color ? color : 0xFFFFFFFF);
+        }
+        {
+            auto canvas = Gi.InitDrawing(&bitmap->Bitmap().Canvas(), true);
+            if (!canvas)
+                return;
+            fw::ScopeGuard done([&] { Gi.DoneDrawing(std::move(canvas), true); });
+            drawLayers(*canvas, -painted.Left, -painted.Top);
+        }
+        const fw::TRectF moved = Moved(painted, -ExtraX, -ExtraY);
+        QX_PictureToDevice(&Canvas, moved.Left, moved.Top, 0, 0, nullptr, bitmap.get(), false, &Gi, false);
+    }
+
+    /// The table's own background into a composing bitmap whose origin lies at (-dx, -dy).
+    void DrawTableLayer(TQXFMXCanvas& canvas, float dx, float dy)
+    {
+        const fw::TRectF whole(0, 0, 1e6f, 1e6f);
+        auto* background = T.FBackgroundProperties.get();
+        const fw::TAlphaColor color = T.GetColor(qxtcColor) ? BackColor(T.GetColor(qxtcColor)) : 0;
+        if (background && background->IsVisible()) {
+            const fw::TRectF owner = Moved(R, dx, dy);
+            background->Draw(canvas, whole, owner, owner, color, T.FOpacity, true, true, Gi,
+                dynamic_cast<IQXBackgroundDocument*>(Holder), &T, false, Style, T.GetPixelsPerInch(), 1, 1);
+        } else if (color)
+            Gi.FillRectAlpha(&canvas, Moved(R, dx, dy), color, GetPhysicalOpacity(T.FOpacity));
+    }
 
     void PaintTableBackground()
     {
@@ -163,6 +224,10 @@ struct TablePainter {
         const fw::TAlphaColor tableColor = T.GetColor(qxtcColor);
         const fw::TAlphaColor color = tableColor ? BackColor(tableColor) : 0;
         auto* background = T.FBackgroundProperties.get();
+        if (State.Has(qxidsPrintSimulation) && SemiTransparent(background, tableColor, T.FOpacity)) {
+            DrawComposed(painted, [this](TQXFMXCanvas& canvas, float dx, float dy) { DrawTableLayer(canvas, dx, dy); });
+            return;
+        }
         if (background && background->IsVisible()) {
             background->Draw(Canvas, Clipped ? Clip : owner, AlignedToPixels(owner), owner, color, T.FOpacity, true,
                 State.Has(qxidsPrintSimulation), Gi, dynamic_cast<IQXBackgroundDocument*>(Holder), &T, AllowThumbnails,
@@ -249,7 +314,7 @@ struct TablePainter {
     // --- Cells
 
     /// The cell background; false when the host's event took over the whole cell.
-    bool PaintCellBackground(TQXTableCellData& cell, int row, int col, const fw::TRectF& cellRect, int partNo)
+    bool DrawCellBackground(TQXTableCellData& cell, int row, int col, const fw::TRectF& cellRect, int partNo)
     {
         const fw::TRectF painted = Painted(cellRect);
         if (IsEmpty(painted))
@@ -283,6 +348,18 @@ struct TablePainter {
             return true;
         if (color)
             color = BackColor(color);
+        if (normal && State.Has(qxidsPrintSimulation) && SemiTransparent(background, color, opacity)) {
+            DrawComposed(painted, [&](TQXFMXCanvas& canvas, float dx, float dy) {
+                DrawTableLayer(canvas, dx, dy);
+                const fw::TRectF ownRect = Moved(cellRect, dx, dy);
+                if (background && background->IsVisible())
+                    background->Draw(canvas, ownRect, ownRect, ownRect, color, opacity, true, true, Gi,
+                        dynamic_cast<IQXBackgroundDocument*>(Holder), &cell, false, Style, T.GetPixelsPerInch(), 1, 1);
+                else
+                    Gi.FillRectAlpha(&canvas, ownRect, color, GetPhysicalOpacity(opacity));
+            });
+            return true;
+        }
         if (normal && background) {
             background->Draw(Canvas, Clipped ? Clip : owner, AlignedToPixels(owner), owner, color, opacity, true,
                 State.Has(qxidsPrintSimulation), Gi, dynamic_cast<IQXBackgroundDocument*>(Holder), &cell,
@@ -306,7 +383,7 @@ struct TablePainter {
             cell.DrawItems.Count() - 1, nullptr, nullptr, ForMetafile, NoMetafiles);
     }
 
-    void PaintCell(TQXTableCellData& cell, int row, int col, int partNo, bool content)
+    void DrawCell(TQXTableCellData& cell, int row, int col, int partNo, bool content)
     {
         const float width = cell.FWidth;
         const float height = cell.FHeight;
@@ -320,7 +397,7 @@ struct TablePainter {
             if (!wasSelected)
                 cell.State.Exclude(qxstCompletelySelected);
         });
-        if (!PaintCellBackground(cell, row, col, cellRect, partNo))
+        if (!DrawCellBackground(cell, row, col, cellRect, partNo))
             return;
         const fw::TRectF moved = Moved(cellRect, -ExtraX, -ExtraY);
         if (content && partNo >= 1)
@@ -348,7 +425,7 @@ struct TablePainter {
             int mc = 0;
             auto* main = T.FRows->GetMainCell(FirstRow, c, mr, mc);
             if (main && mr < FirstRow && mc == c)
-                PaintCell(*main, mr, mc, 1, true);
+                DrawCell(*main, mr, mc, 1, true);
         }
     }
 
@@ -364,7 +441,7 @@ struct TablePainter {
                 if (Clipped && Left + Fmt.ColStarts[c] - cbx > Clip.Right)
                     break;
                 if (auto* cell = T.GetCells(r, c))
-                    PaintCell(*cell, r, c, 1, true);
+                    DrawCell(*cell, r, c, 1, true);
             }
             if (r >= 1 && pageBreaks && T.FRows->Get(r)->FPageBreakBefore)
                 Style.DrawPageBreak(

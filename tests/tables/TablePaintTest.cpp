@@ -67,9 +67,14 @@ TEST_F(TablePaint, CellsShowTheirColourOverTheTableColour)
     EXPECT_EQ(Bitmap.Pixel(int(10 + cell->FLeft - 1), int(10 + cell->FTop + 5)), Yellow);
     EXPECT_EQ(Bitmap.Pixel(5, 5), White);
 
-    // Everything moves by the negated extra offsets.
+    // Everything moves by the negated extra offsets: the cell's last pixel now lies in the gap.
+    const int lastX = int(10 + cell->FLeft + cell->FWidth - 1);
+    const int lastY = int(10 + cell->FTop + cell->FHeight - 1);
+    EXPECT_EQ(Bitmap.Pixel(lastX, lastY), Green);
     Paint({}, {}, 4, 6);
     EXPECT_EQ(CellPixel(0, 1, 4, 6), Green);
+    EXPECT_EQ(Bitmap.Pixel(lastX, lastY), Yellow);
+    EXPECT_EQ(Bitmap.Pixel(lastX - 4, lastY - 6), Green);
 }
 
 TEST_F(TablePaint, AWhollySelectedTableShowsTheSelectionAndRestoresTheMarks)
@@ -170,6 +175,25 @@ TEST_F(TablePaint, WithNegativeSpacingBordersLieAboveAllCells)
         const fw::TAlphaColor shared = Bitmap.Pixel(int(10 + cell->FLeft - 1), int(10 + cell->FTop + 5));
         EXPECT_EQ(shared, Blue);
         EXPECT_EQ(CellPixel(0, 1), Green);
+    }
+}
+
+TEST_F(TablePaint, PrintSimulationComposesSemiTransparentBackgrounds)
+{
+    Table->SetColor(qxtcColor, 0xFF000000);
+    Table->FOpacity = 50000;
+    Table->GetCells(0, 1)->FOpacity = 50000;
+    Layout();
+    for (bool simulation : {false, true}) {
+        SCOPED_TRACE(simulation ? "print simulation" : "screen");
+        Paint(simulation ? TQXItemDrawStates{qxidsPrintSimulation} : TQXItemDrawStates{});
+        auto* cell = Table->GetCells(0, 1);
+        const fw::TAlphaColor gap = Bitmap.Pixel(int(10 + cell->FLeft - 1), int(10 + cell->FTop + 5));
+        EXPECT_NEAR(int(gap & 0xFF), 0x80, 0x10);
+        // The green cell at half opacity over the half-grey table.
+        const fw::TAlphaColor mixed = CellPixel(0, 1);
+        EXPECT_NEAR(int((mixed >> 8) & 0xFF), 0x90, 0x18);
+        EXPECT_NEAR(int((mixed >> 16) & 0xFF), 0x40, 0x18);
     }
 }
 
