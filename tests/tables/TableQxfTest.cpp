@@ -364,5 +364,43 @@ TEST(TableQxf, StoredColumnWidths)
     EXPECT_FALSE(table->SetExtraCustomProperty("rowheights", u"1 2"));
 }
 
+/// Tables nested `depth` deep, each in the only cell of the one above.
+std::string SaveNested(int depth, bool& saved)
+{
+    QxfRoundTrip t;
+    auto outer = t.MakeFilled(1, 1);
+    TQXTableItemInfo* innermost = outer.get();
+    for (int i = 1; i < depth; ++i) {
+        auto inner = t.MakeFilled(1, 1);
+        auto* next = inner.get();
+        auto* cell = innermost->GetCells(0, 0);
+        cell->Clear();
+        cell->AddItem({}, fw::Owned<TCustomQXItemInfo>(inner.release()));
+        innermost = next;
+    }
+    t.Source->AddItem({}, fw::Owned<TCustomQXItemInfo>(outer.release()));
+    fw::TMemoryStream stream;
+    saved = t.Source->SaveQXFToStream(stream, false, 0, nullptr, nullptr, false);
+    return std::string(stream.View());
+}
+
+TEST(TableQxf, NestingIsHeldToTheSharedDepthLimit)
+{
+    bool saved = false;
+    const std::string bytes = SaveNested(30, saved);
+    ASSERT_TRUE(saved);
+    QxfRoundTrip t;
+    auto* table = t.LoadDocument(bytes);
+    ASSERT_NE(table, nullptr);
+    int depth = 1;
+    while (table->GetCells(0, 0)->GetItemCount() == 1
+        && (table = dynamic_cast<TQXTableItemInfo*>(table->GetCells(0, 0)->GetItem(0))))
+        ++depth;
+    EXPECT_EQ(depth, 30);
+    // Far deeper nesting is refused rather than recursed into.
+    SaveNested(150, saved);
+    EXPECT_FALSE(saved);
+}
+
 } // namespace
 } // namespace folian
