@@ -101,5 +101,21 @@ TEST(TableBackground, ASemiTransparentCellOverTheTableIsComposedInABitmap)
     EXPECT_EQ(b.Ask(0, 0, true).Color, 0xFF000000u);
 }
 
+TEST(TableBackground, UnderACellLiesTheTableColour)
+{
+    CellBackground b;
+    b.Table->SetColor(qxtcColor, Pink);
+    fw::TBitmap bitmap(20, 20);
+    bitmap.Clear(0xFFFFFFFF);
+    auto& gi = b.Doc->Style->GetGraphicInterface();
+    auto canvas = gi.InitDrawing(&bitmap.Canvas(), true);
+    b.Table->DrawBackgroundUnderCell(
+        *canvas, *b.Table->GetCells(1, 1), fw::TRectF(0, 0, 10, 10), gi, false, fw::TPointF(5, 5));
+    gi.DoneDrawing(std::move(canvas), true);
+    EXPECT_EQ(bitmap.Pixel(10, 10), Pink);
+    EXPECT_EQ(bitmap.Pixel(2, 2), 0xFFFFFFFFu);
+    EXPECT_EQ(bitmap.Pixel(17, 17), 0xFFFFFFFFu);
+}
+
 } // namespace
 } // namespace folian
