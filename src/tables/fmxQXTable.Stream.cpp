@@ -22,11 +22,12 @@ namespace folian {
 
 namespace {
 
-/// Grid positions that a cells entry may make for each byte left in the stream, beyond a fixed allowance.
-/// A position without a cell of its own costs no bytes, so a merged grid may be larger than its entries;
-/// no stored table is that much larger.
-constexpr std::int64_t PositionsPerByte = 16;
-constexpr std::int64_t PositionAllowance = 4096;
+/// A cells entry may make at most one grid position for every `BytesPerPosition` bytes left in the stream,
+/// beyond a fixed allowance. A cell entry takes at least ten bytes and a position covered by a merged cell
+/// none, so this leaves room for grids in which most cells are merged, while a few bytes cannot ask for
+/// millions of cells.
+constexpr std::int64_t BytesPerPosition = 2;
+constexpr std::int64_t PositionAllowance = 1024;
 
 /// Neither no colour nor opaque: the alpha byte is stored apart.
 bool HasOpacity(fw::TAlphaColor color)
@@ -216,7 +217,7 @@ void TQXTableSW::CellsReader(fw::TReader& reader)
     const int nCols = reader.ReadInteger();
     const std::int64_t positions = std::int64_t(nRows) * nCols;
     const std::int64_t remaining = reader.Stream().Size() - reader.Stream().Position();
-    if (nRows < 0 || nCols < 0 || positions > remaining * PositionsPerByte + PositionAllowance)
+    if (nRows < 0 || nCols < 0 || positions > remaining / BytesPerPosition + PositionAllowance)
         throw fw::EReadError("Invalid size of a table");
     if (region) {
         if (FTable->GetColCount() < std::int64_t(info.LeftCol) + nCols

@@ -161,6 +161,12 @@ TEST(TableQxf, MergedCellsAreWrittenOnceAndReadBack)
     EXPECT_EQ(loaded->GetCells(0, 0)->FRowSpan, 2);
     EXPECT_EQ(TableFixture::Texts(*loaded->GetCells(0, 0)), "0,0|0,1|1,0|1,1");
     EXPECT_EQ(TableFixture::Texts(*loaded->GetCells(2, 1)), "2,1");
+
+    // A grid of few entries and many covered positions is legal.
+    Load(*loaded, TableStream(Short("C") + Int8(20) + Int8(20) + "\x01" + Int8(20) + Int8(20) + EmptyTD + '\0'));
+    EXPECT_EQ(loaded->GetRowCount(), 20);
+    EXPECT_EQ(loaded->GetCells(0, 0)->FRowSpan, 20);
+    EXPECT_TRUE(GridIsSound(*loaded));
 }
 
 TEST(TableQxf, PropertiesColoursAndRowsSurviveTextAndBinaryDocuments)
@@ -272,6 +278,8 @@ TEST(TableQxf, StreamsThatMustBeRefused)
         {"negative row count", TableStream(Short("C") + Int8(-1) + Int8(1) + "\x01" + std::string(1, '\0'))},
         {"negative column count", TableStream(Short("C") + Int8(1) + Int8(-3) + "\x01" + std::string(1, '\0'))},
         {"absurd size", TableStream(Short("C") + Int32(100000) + Int32(100000) + "\x01" + oneCell + '\0')},
+        {"more positions than its bytes can hold",
+            TableStream(Short("C") + Int8(40) + Int8(40) + "\x01" + Int8(40) + Int8(40) + EmptyTD + '\0')},
         {"too few cells", TableStream(Short("C") + Int8(1) + Int8(2) + "\x01" + oneCell + '\0')},
         {"too many cells", TableStream(Short("C") + Int8(1) + Int8(1) + "\x01" + oneCell + oneCell + '\0')},
         {"unknown row alignment", TableStream(Cells(1, 1) + Short("RowVAlign") + "\x01" + Int8(7) + '\0')},
