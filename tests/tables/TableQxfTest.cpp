@@ -3,6 +3,8 @@
 
 #include "TableFixture.h"
 
+#include "support/DocBuilder.h"
+
 #include "document/fmxQXDataRootPropsEx.h"
 #include "foundation/fmxQXStr.h"
 #include "tables/fmxQXTable.Stream.h"
@@ -408,6 +410,32 @@ TEST(TableQxf, NestingIsHeldToTheSharedDepthLimit)
     // Far deeper nesting is refused rather than recursed into.
     SaveNested(150, saved);
     EXPECT_FALSE(saved);
+}
+
+TEST(TableQxf, WithoutPictureBodiesTheHostIsAskedForTheTableAndEachCell)
+{
+    QXTableUnitStartup();
+    auto source = fw::Make<testing::TestDocument>();
+    source->RootProperties->QXFOptions.Exclude(qxfoSavePicturesBody);
+    auto table = MakeFilled(*source, 2, 2);
+    table->FRows->MergeCells(0, 0, 2, 1, true, true);
+    source->AddItem({}, fw::Owned<TCustomQXItemInfo>(table.release()));
+    fw::TMemoryStream saved;
+    ASSERT_TRUE(source->SaveQXFToStream(saved, false, 0, nullptr, nullptr, false));
+
+    auto target = fw::Make<testing::TestDocument>();
+    std::vector<std::pair<int, int>> asked;
+    target->Events.OnQXFPictureNeeded = [&](fw::TObject*, const TQXUnicodeString&, TCustomQXItemInfo* item, int row,
+                                            int col, fw::Owned<TQXGraphicFM>&) {
+        EXPECT_NE(dynamic_cast<TQXTableItemInfo*>(item), nullptr);
+        asked.emplace_back(row, col);
+    };
+    fw::TByteViewStream stream(saved.View());
+    fw::TAlphaColor color = 0;
+    ASSERT_TRUE(target->LoadQXFFromStream(stream, color, nullptr, nullptr, nullptr, nullptr));
+    const std::vector<std::pair<int, int>> expected{{-1, -1}, {0, 0}, {1, 0}, {1, 1}};
+    EXPECT_EQ(asked, expected);
+    QXTableUnitShutdown();
 }
 
 } // namespace
