@@ -438,5 +438,16 @@ TEST(TableQxf, WithoutPictureBodiesTheHostIsAskedForTheTableAndEachCell)
     QXTableUnitShutdown();
 }
 
+TEST(TableQxf, FormatsThatBuildTheWholeTableEndItsFreshState)
+{
+    TableFixture f;
+    for (auto format : {qxlfText, qxlfHTML, qxlfRTF, qxlfQXF, qxlfDocX, qxlfMarkdown, qxlfURL, qxlfOther}) {
+        auto table = fw::Make<TQXTableItemInfo>(1, 1, &f.Doc);
+        table->BeforeLoading(format);
+        const bool kept = format == qxlfText || format == qxlfMarkdown || format == qxlfURL;
+        EXPECT_EQ(table->FState.Has(qxtsJustCreated), kept) << int(format);
+    }
+}
+
 } // namespace
 } // namespace folian
