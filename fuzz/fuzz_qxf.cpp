@@ -11,6 +11,7 @@
 #include "items/fmxQXItem.h"
 #include "items/fmxQXMarker.h"
 #include "style/fmxQXStyle.h"
+#include "tables/fmxQXTable.h"
 
 #include "framework/core/fwStream.h"
 
@@ -95,8 +96,43 @@ void Load(TCustomQXData& doc, fw::ByteView bytes, bool mustLoad)
         std::abort();
 }
 
+/// Documents may hold tables.
+void RegisterTables()
+{
+    static const bool registered = (QXTableUnitStartup(), true);
+    (void)registered;
+}
+
+/// A table with merged cells, colours with and without alpha, row attributes, a rotated cell and a table
+/// nested in a cell.
+fw::Owned<TCustomQXItemInfo> SeedTable(TCustomQXData& doc)
+{
+    auto table = QXCreateTableItem(&doc, 3, 3);
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 3; ++c) {
+            auto* cell = table->GetCells(r, c);
+            cell->Clear();
+            cell->AddNL(u"cell", 0, 0);
+        }
+    table->FRows->MergeCells(0, 0, 2, 2, true, true);
+    table->SetColor(qxtcColor, 0x80FFFFFF);
+    table->SetBorderWidth(2);
+    table->SetIntegerProperty(qxtipHeadingRowCount, 1);
+    table->FRows->Get(2)->FVAlign = qxcBottom;
+    table->FRows->Get(2)->FKeepTogether = true;
+    auto* rotated = table->GetCells(0, 2);
+    rotated->FRotation = qxrot90;
+    rotated->SetColor(0x40102030);
+    auto nested = QXCreateTableItem(&doc, 1, 2);
+    auto* holder = table->GetCells(2, 1);
+    holder->Clear();
+    holder->AddItem({}, fw::Owned<TCustomQXItemInfo>(nested.release()));
+    return fw::Owned<TCustomQXItemInfo>(table.release());
+}
+
 void Run(fw::ByteView data)
 {
+    RegisterTables();
     auto doc = fw::Make<FuzzDocument>();
     doc->GetRootProperties()->QXFOptions.Include(qxfoConvUnknownStylesToZero);
     Load(*doc, data, false);
@@ -126,7 +162,13 @@ std::vector<fw::RawByteString> Seeds()
     Add(*doc, qxikBreak, {}, true);
     doc->AddNamedCheckpoint(u"end");
     doc->GetRootProperties()->GetDocProperties()->Add(u"Title=Seed");
-    return {Saved(*doc, false), Saved(*doc, true)};
+
+    RegisterTables();
+    auto tables = fw::Make<FuzzDocument>();
+    Add(*tables, 0, u"before the table", true);
+    tables->Items()->AddObject({}, SeedTable(*tables));
+    Add(*tables, 0, u"after the table", true);
+    return {Saved(*doc, false), Saved(*doc, true), Saved(*tables, false), Saved(*tables, true)};
 }
 
 const fuzz::Entry entry("qxf", Run, Seeds);

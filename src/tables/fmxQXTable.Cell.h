@@ -31,6 +31,7 @@ namespace folian {
 
 class TQXGraphicFM;
 class TQXGraphicHolder;
+class TQXRasterGraphicFM;
 class TQXTableRow;
 class TQXUndoInfo;
 
@@ -155,6 +156,11 @@ public:
     void SetColSpan_(int value) { FColSpan = value; }
     void SetRowSpan_(int value) { FRowSpan = value; }
     TQXBackgroundProperties* GetBackground() override { return nullptr; }
+    /// What lies under an item of the cell: the item's paragraph, the selection, the cell, the table and the
+    /// document that holds the table, outermost first; a plain colour, or a bitmap of the item's rectangle.
+    void GetItemBackground(int itemNo, fw::TRectF r, bool makeImageRect, fw::TAlphaColor& color,
+        fw::Owned<TQXRasterGraphicFM>& bmp, bool& useBitmap, TQXGraphicInterface& graphicInterface,
+        bool allowThumbnails, bool printing, int localPageNo) override;
     TQXGraphicFM* GetBackgroundImage() const;
     TQXGraphicHolder* GetBackgroundImageGraphicHolder() const;
     void SetBackgroundImage(const TQXGraphicFM* value) { SetBackgroundImage_(value, true); }

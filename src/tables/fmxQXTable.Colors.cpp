@@ -1,5 +1,7 @@
 #include "tables/fmxQXTable.h"
 
+#include "graphics/fmxQXGrCache.h"
+
 namespace folian {
 
 namespace {
@@ -109,6 +111,47 @@ fw::TAlphaColor TQXTableCellData::GetCellColor()
     int col = -1;
     table->GetCellPosition(this, row, col);
     return row < 0 ? FColor : table->GetCellColor(row, col, false, false);
+}
+
+} // namespace folian
+
+namespace folian {
+
+// --- The background picture
+
+bool TQXTableItemInfo::HasThumbnail()
+{
+    return FBackgroundProperties && FBackgroundProperties->HasThumbnail();
+}
+
+void TQXTableItemInfo::DoFreeThumbnail()
+{
+    if (FBackgroundProperties)
+        FBackgroundProperties->FreeThumbnail();
+}
+
+bool TQXTableItemInfo::IsSemiTransparentBackground()
+{
+    if (FColors[qxtcColor] && FOpacity >= 100000)
+        return false;
+    return FBackgroundProperties && FBackgroundProperties->IsSemitransparent();
+}
+
+bool TQXTableItemInfo::HasBackgroundImage() const
+{
+    return FBackgroundProperties && !FBackgroundProperties->IsEmptyImage();
+}
+
+void TQXTableItemInfo::SaveBackgroundImageToStream(fw::TStream& stream)
+{
+    if (auto* holder = GetBackgroundImageGraphicHolder())
+        holder->SaveToStream(stream, false);
+}
+
+void TQXTableItemInfo::SaveBackgroundImageToFile(const TQXUnicodeString& fileName)
+{
+    if (auto* holder = GetBackgroundImageGraphicHolder())
+        holder->SaveToFile(fileName);
 }
 
 } // namespace folian

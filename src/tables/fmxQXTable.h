@@ -418,6 +418,10 @@ public:
     void FormatVerticalCells(TQXTableItemFormattingInfo& info, bool noCaching, bool reformatting);
 
     // ---- Drawing (fmxQXTable.Paint.cpp) ----
+    /// Paints the table laid out for the screen: `BeginDraw`, then `PaintTo` with the screen record.
+    void PaintFullWidth(float left, float right, float top, TQXFMXCanvas& canvas, TQXItemDrawStates state,
+        TQXStyle& style, const fw::TRectF& clipRect, TCustomQXFormattedData* qxData, int drawItemNo, float extraX,
+        float extraY, TQXPaintItemPart* paintPart, bool forMetafile, bool noMetafiles) override;
     void PaintTo(float left, float right, float top, TQXFMXCanvas& canvas, TQXItemDrawStates state, TQXStyle& style,
         TQXTableItemFormattingInfo& fmt, bool drawHeadingRows, const fw::TRectF& clipRect, TQXColorMode colorMode,
         TCustomQXFormattedData* qxData, fw::TObject* part, TQXPaintItemPart* paintPart, float extraX, float extraY,
@@ -437,6 +441,9 @@ public:
     void DrawBackgroundUnderCell(TQXFMXCanvas& qxCanvas, TQXTableCellData& cell, const fw::TRectF& rect,
         TQXGraphicInterface& graphicInterface, bool allowThumbnails, const fw::TPointF& aOrigin);
     bool IsSemiTransparentBackground();
+    /// The background properties hold a thumbnail of the picture; `DoFreeThumbnail` frees it.
+    bool HasThumbnail() override;
+    void DoFreeThumbnail() override;
     bool HasBackgroundImage() const;
     void SaveBackgroundImageToStream(fw::TStream& stream);
     void SaveBackgroundImageToFile(const TQXUnicodeString& fileName);
@@ -627,6 +634,27 @@ public:
     void UpdateInplaceEditorAfterChangingColor();
 
     // ---- The native format (fmxQXTable.Qxf.cpp) ----
+    /// The header line, the item's text and extra properties, the picture mode and the component stream.
+    void SaveQXF(fw::TStream& stream, TCustomQXData* qxData, int itemNo, int aParaNo, const TQXUnicodeString& name,
+        TQXMultiDrawItemPart* part, bool forceSameAsPrev, const TQXScreenAndDevice* sad) override;
+    bool ReadQXFLine(fw::ByteView s, TCustomQXData* qxData, int& readType, int lineNo, int lineCount,
+        TQXUnicodeString& name, TQXFReadMode& readMode, TQXFReadState& readState, bool utf8Strings, bool utf8Complete,
+        bool& assStyleNameUsed, int pixelsPerInch) override;
+    /// The base's lines and "filename" for a background image file name.
+    int GetQXFExtraPropertyCount() override;
+    void SaveQXFExtraProperties(fw::TStream& stream) override;
+    /// `qxespImageFileName` is the background image file name.
+    bool SetExtraStrProperty(TQXExtraItemStrProperty prop, const TQXUnicodeString& value) override;
+    bool GetExtraStrProperty(TQXExtraItemStrProperty prop, TQXUnicodeString& value) const override;
+    /// "colwidths": the stored column widths; false for any other name.
+    bool SetExtraCustomProperty(fw::ByteView name, const TQXUnicodeString& value) override;
+    /// "BackgroundImg", the colours and "ColorsOpacity" under the table's path.
+    void DefineProperties(fw::TFiler& filer) override;
+    /// Unknown entries ("does not exist") are passed over; every other error fails the read.
+    static void DoOnReaderError(fw::TReader& reader, fw::UnicodeView message, bool& handled);
+    /// Clears `qxtsJustCreated` for the formats that build the table completely.
+    void BeforeLoading(TQXLoadFormat fileFormat) override;
+    void AfterLoading(TQXLoadFormat fileFormat) override { AfterLoadingEx(fileFormat, 0, GetRowCount()); }
     void DoSaveQXF(fw::TStream& stream, TCustomQXData* qxData, int itemNo, int aParaNo, const TQXUnicodeString& name,
         TQXMultiDrawItemPart* part, const TQXScreenAndDevice* psad, bool selectionOnly);
     void SaveToStream(fw::TStream& stream);
