@@ -9,6 +9,7 @@
 
 #include "document/fmxQXDataRootPropsEx.h"
 #include "editor/fmxQXUndoInfos.h"
+#include "editor/fmxQXUndoRecording.h"
 #include "items/fmxQXItem.List.h"
 #include "items/fmxQXItem.h"
 
@@ -282,14 +283,9 @@ void TQXEditQXData::Do_ModifyItem(int itemNo, const TQXUnicodeString& s, fw::Own
     CheckItemIndex(itemNo);
     if (!item)
         return;
-    TQXUndoModifyItemInfo* ui = nullptr;
-    if (TQXUndoList* list = GetUndoList()) {
-        auto& record = list->Add<TQXUndoModifyItemInfo>(&Editor());
-        record.Action = qxuModifyItem;
-        record.ItemNo = itemNo;
-        record.s = GetItemTextW(itemNo);
-        ui = &record;
-    }
+    auto* ui = QXNewItemRecord<TQXUndoModifyItemInfo>(*this, qxuModifyItem, itemNo);
+    if (ui)
+        ui->s = GetItemTextW(itemNo);
     TCustomQXItemInfo* old = GetItem(itemNo);
     // The checkpoint passes to the new object; the old one keeps no link to it.
     if (TQXCPInfo* cp = std::exchange(old->Checkpoint, nullptr)) {
@@ -320,14 +316,9 @@ void TQXEditQXData::Do_ReplaceItem(int itemNo, fw::Owned<TCustomQXItemInfo> item
     CheckItemIndex(itemNo);
     if (!item)
         return;
-    TQXUndoReplaceItemInfo* ui = nullptr;
-    if (TQXUndoList* list = GetUndoList()) {
-        auto& record = list->Add<TQXUndoReplaceItemInfo>(&Editor());
-        record.Action = qxuModifyItem;
-        record.ItemNo = itemNo;
-        record.s = GetItemTextW(itemNo);
-        ui = &record;
-    }
+    auto* ui = QXNewItemRecord<TQXUndoReplaceItemInfo>(*this, qxuModifyItem, itemNo);
+    if (ui)
+        ui->s = GetItemTextW(itemNo);
     TQXUnicodeString text = GetItemTextW(itemNo);
     TCustomQXItemInfo* old = GetItem(itemNo);
     const int styleNo = item->StyleNo;
@@ -442,12 +433,9 @@ void TQXEditQXData::Do_ChangeText(int itemNo, const TQXUnicodeString& s, bool al
     const TQXUnicodeString text = GetItemTextW(itemNo);
     if (text == s)
         return;
-    if (TQXUndoList* list = GetUndoList()) {
-        auto& ui = list->Add<TQXUndoChangeTextInfo>(&Editor());
-        ui.Action = qxuChangeText;
-        ui.ItemNo = itemNo;
-        ui.s = text;
-        ui.AllowEvent = allowEvent;
+    if (auto* ui = QXNewItemRecord<TQXUndoChangeTextInfo>(*this, qxuChangeText, itemNo)) {
+        ui->s = text;
+        ui->AllowEvent = allowEvent;
     }
     TQXUnicodeString newText = s;
     if (allowEvent) {
@@ -474,11 +462,7 @@ void TQXEditQXData::Do_AddCP(int itemNo, fw::Owned<TQXCPInfo> checkpoint)
     }
     if (!checkpoint)
         return;
-    if (TQXUndoList* list = GetUndoList()) {
-        auto& ui = list->Add<TQXUndoAddCPInfo>(&Editor());
-        ui.Action = qxuCheckpoint;
-        ui.ItemNo = itemNo;
-    }
+    QXNewItemRecord<TQXUndoAddCPInfo>(*this, qxuCheckpoint, itemNo);
     TQXCPInfo* cp = checkpoint.release();
     cp->Prev = nullptr;
     cp->Next = nullptr;
