@@ -72,20 +72,17 @@ void TQXEditQXData::Do_DeleteItem(int itemNo, bool& fullReformat)
     fullReformat = QXEqualCoords(CalculateMinItemWidthPlusEx(itemNo), DocumentWidth);
     if (GetItem(itemNo)->Checkpoint)
         Do_DeleteCP(itemNo);
-    if (TQXUndoList* list = GetUndoList()) {
-        auto& ui = list->Add<TQXUndoDeleteItemInfo>(&Editor());
-        ui.Action = qxuDeleteItem;
-        ui.ItemNo = itemNo;
-        ui.FR = fullReformat;
-        ui.s = GetItemTextW(itemNo);
+    if (auto* ui = QXNewItemRecord<TQXUndoDeleteItemInfo>(*this, qxuDeleteItem, itemNo)) {
+        ui->FR = fullReformat;
+        ui->s = GetItemTextW(itemNo);
         TCustomQXItemInfo* item = GetItem(itemNo);
-        item->MovingToUndoList(itemNo, this, &ui);
+        item->MovingToUndoList(itemNo, this, ui);
         // The host may have changed the document from its handler: the item is looked for again.
         const int at = GetItemNo(item);
         if (at < 0)
             return;
         LeaveDocumentLists(item);
-        ui.Item = Items()->Extract(at);
+        ui->Item = Items()->Extract(at);
     } else {
         FreeItem(itemNo, false);
         if (itemNo < GetItemCount() && !Items()->GetObject(itemNo))
@@ -187,17 +184,13 @@ void TQXEditQXData::Do_InsertItem(
     if (item->CanBeBorderStart() && itemNo < GetItemCount() && !IsParaStart(itemNo))
         lastAffected = GetLastParaItemEx(itemNo);
     fw::Owned<TQXCPInfo> checkpoint = DetachCheckpoint(*item);
-    if (TQXUndoList* list = GetUndoList()) {
-        try {
-            auto& ui = list->Add<TQXUndoInsertItemInfo>(&Editor());
-            ui.Action = qxuInsertItem;
-            ui.ItemNo = itemNo;
-            ui.LastAffectedItemNo = lastAffected;
-        } catch (...) {
-            // The item never entered the document; it goes as a kept item does.
-            QXFreeUndoItem(this, std::move(item));
-            throw;
-        }
+    try {
+        if (auto* ui = QXNewItemRecord<TQXUndoInsertItemInfo>(*this, qxuInsertItem, itemNo))
+            ui->LastAffectedItemNo = lastAffected;
+    } catch (...) {
+        // The item never entered the document; it goes as a kept item does.
+        QXFreeUndoItem(this, std::move(item));
+        throw;
     }
     const int paraNo = item->ParaNo;
     EnterDocument(itemNo, s, std::move(item), fromUndo);
@@ -211,14 +204,10 @@ TQXUndoInsertItemsInfo* TQXEditQXData::Do_InsertItems_1(int itemNo, int count)
 {
     if (count == 0)
         return nullptr;
-    TQXUndoList* list = GetUndoList();
-    if (!list)
-        return nullptr;
-    auto& ui = list->Add<TQXUndoInsertItemsInfo>(&Editor());
-    ui.Action = qxuInsertItems;
-    ui.ItemNo = itemNo;
-    ui.Count = count;
-    return &ui;
+    auto* ui = QXNewItemRecord<TQXUndoInsertItemsInfo>(*this, qxuInsertItems, itemNo);
+    if (ui)
+        ui->Count = count;
+    return ui;
 }
 
 void TQXEditQXData::Do_InsertItems_2(int itemNo, int count, TQXUndoInsertItemsInfo* ui, bool& fullReformat)
@@ -491,17 +480,14 @@ void TQXEditQXData::Do_DeleteCP(int itemNo)
     }
     if (!cp)
         throw EFolianError(errQXCP);
-    if (TQXUndoList* list = GetUndoList()) {
-        auto& ui = list->Add<TQXUndoDeleteCPInfo>(&Editor());
-        ui.Action = qxuCheckpoint;
-        ui.ItemNo = itemNo;
-        ui.TagsArePChars = GetOptions().Has(qxoTagsArePChars);
+    if (auto* ui = QXNewItemRecord<TQXUndoDeleteCPInfo>(*this, qxuCheckpoint, itemNo)) {
+        ui->TagsArePChars = GetOptions().Has(qxoTagsArePChars);
         UnlinkCheckpoint(cp, true);
         if (item)
             item->Checkpoint = nullptr;
         else
             NotAddedCP = nullptr;
-        ui.Checkpoint.reset(cp);
+        ui->Checkpoint.reset(cp);
     } else {
         FreeCheckpoint(cp, true, true);
         if (item)
