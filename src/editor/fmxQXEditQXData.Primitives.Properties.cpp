@@ -281,20 +281,30 @@ void TQXEditQXData::Do_RememberStyles(TCustomQXData* subDoc, TQXUndoList* list)
     ui.OldParaStyles = std::move(paraStyles);
 }
 
+namespace {
+
+/// A record of class `Record` in `list` (when one is given) for a renumbering of the styles of `subDoc`;
+/// where the renumbering keeps the old numbers, or null.
+template <class Record> TQXIntegerList* RenumberingRecord(TQXEditQXData& data, TCustomQXData& subDoc, TQXUndoList* list)
+{
+    if (!list)
+        return nullptr;
+    auto& ui = list->Add<Record>(&data.Editor());
+    ui.Action = qxuPara;
+    ui.SubDoc = &subDoc;
+    return &ui.Indices;
+}
+
+} // namespace
+
 void TQXEditQXData::Do_ChangeAllParas(
     const TQXIntegerList* paraMapList, TCustomQXData* subDoc, TQXUndoList* list, const TQXIntegerList* newIndices)
 {
     if (!subDoc)
         return;
-    TQXIntegerList* oldIndices = nullptr;
-    if (list) {
-        auto& ui = list->Add<TQXUndoChangeAllParasInfo>(&Editor());
-        ui.Action = qxuPara;
-        ui.SubDoc = subDoc;
-        oldIndices = &ui.Indices;
-    }
     int index = 0;
-    subDoc->ChangeParagraphStyles(paraMapList, newIndices, oldIndices, index);
+    subDoc->ChangeParagraphStyles(
+        paraMapList, newIndices, RenumberingRecord<TQXUndoChangeAllParasInfo>(*this, *subDoc, list), index);
 }
 
 void TQXEditQXData::Do_ChangeAllTextStyles(
@@ -302,15 +312,9 @@ void TQXEditQXData::Do_ChangeAllTextStyles(
 {
     if (!subDoc)
         return;
-    TQXIntegerList* oldIndices = nullptr;
-    if (list) {
-        auto& ui = list->Add<TQXUndoChangeAllTextStyleInfo>(&Editor());
-        ui.Action = qxuPara;
-        ui.SubDoc = subDoc;
-        oldIndices = &ui.Indices;
-    }
     int index = 0;
-    subDoc->ChangeTextStyles(styleMapList, newIndices, oldIndices, index);
+    subDoc->ChangeTextStyles(
+        styleMapList, newIndices, RenumberingRecord<TQXUndoChangeAllTextStyleInfo>(*this, *subDoc, list), index);
 }
 
 // A text item records its style number, another item its text style; the number the templates give is set
