@@ -287,6 +287,27 @@ TEST_F(SelectingTest, AnItemHoldingTheMouseKeepsItUntilItReleasesIt)
     EXPECT_EQ(Data().FocusedItemNo, -1);
 }
 
+TEST_F(SelectingTest, ARegisteredOutlineFollowsTheMouse)
+{
+    Viewer->AddNL(u"first", 0, 0);
+    Viewer->AddNL(u"second", 0, 0);
+    Viewer->Format();
+    std::vector<fw::TPointF> drawn;
+    const TQXXorDrawingEvent outline = [&](fw::TObject*, fw::TShiftState, TQXCoord x, TQXCoord y, TQXFMXCanvas&, bool) {
+        drawn.push_back({x, y});
+    };
+    Data().AssignXorDrawing(outline, nullptr);
+    for (fw::TPointF p : {At(0, 2), At(1, 3)}) {
+        Driver.MoveTo(p);
+        EXPECT_EQ(Data().MouseX, p.X);
+        EXPECT_EQ(Data().MouseY, p.Y);
+        EXPECT_TRUE(Data().XorImageDrawn) << "drawn again where the mouse is";
+    }
+    EXPECT_GE(drawn.size(), 2u);
+    Data().UnAssignXorDrawing(outline, nullptr);
+    EXPECT_FALSE(Data().XorImageDrawn);
+}
+
 TEST_F(SelectingTest, CheckpointPositionsNeedAFormattedDocument)
 {
     Viewer->AddNL(u"first", 0, 0);
