@@ -83,7 +83,7 @@ static bool HoverJump(TCustomQXFormattedData& data, const TAliveLink& alive, int
         return false;
     }
     TCustomQXItemInfo* item = hot >= 0 ? data.GetItem(data.DrawItems[hot]->ItemNo) : nullptr;
-    const bool jump = item && data.IsJumpItem(*item);
+    bool jump = item && data.IsJumpItem(*item);
     if (jump) {
         TQXStyle* style = data.GetQXStyle();
         if (item->StyleNo < 0)
@@ -104,6 +104,8 @@ static bool HoverJump(TCustomQXFormattedData& data, const TAliveLink& alive, int
         data.DoQXMouseMove(-1);
     if (!alive)
         return false;
+    if (hot >= data.DrawItems.Count()) // the handler formatted the document again
+        jump = false;
     data.InvalidateHighlightedJump();
     if (jump) {
         first = hot;
@@ -394,8 +396,10 @@ void TCustomQXFormattedData::MouseMove(fw::TShiftState shift, float x, float y)
         const int itemNo = dli.ItemNo;
         if (hoverCheck) {
             cursorSet = HoverJump(*this, alive, prev, hot);
-            if (!alive)
+            // The host's hyperlink handler may have freed the viewer or changed the items.
+            if (!alive || itemNo >= GetItemCount() || hot >= DrawItems.Count())
                 return;
+            item = GetItem(itemNo);
             if (!cursorSet)
                 HoverHighlightable(*this, prev, hot);
         }
@@ -550,8 +554,9 @@ void TCustomQXFormattedData::MouseUp(fw::TMouseButton button, fw::TShiftState sh
     // A picture selected alone does not stop its hyperlink.
     if (selectionBefore && GetSelectedImage())
         selectionBefore = false;
-    if (button == fw::mbLeft && LastJumpDIDowned >= 0 && LastJumpDIDowned == LastDIMovedAbove && IsAssignedJump()
-        && !selectionBefore)
+    // The host's handlers above may have formatted the document again.
+    if (button == fw::mbLeft && LastJumpDIDowned >= 0 && LastJumpDIDowned == LastDIMovedAbove
+        && LastJumpDIDowned < DrawItems.Count() && IsAssignedJump() && !selectionBefore)
         DoJump(GetItem(DrawItems[LastJumpDIDowned]->ItemNo)->JumpID + FFirstJumpNo);
     LastJumpDIDowned = -1;
     FClickedDrawItemNo = -1;

@@ -104,3 +104,34 @@ TEST_F(MouseLifetimeTest, AViewerFreedFromAMouseEventStopsWhatTheMouseWasDoing)
 
 } // namespace
 } // namespace folian::testing
+
+namespace folian::testing {
+namespace {
+
+TEST_F(MouseLifetimeTest, AHandlerMayReplaceTheDocumentUnderTheMouse)
+{
+    const auto replace = [this] {
+        Viewer->Clear();
+        Viewer->AddNL(u"x", 0, 0);
+        Viewer->Format();
+    };
+    int jumps = 0;
+    Viewer->OnJump = [&](fw::TObject*, int) { ++jumps; };
+    Viewer->OnQXMouseMove = [&](fw::TObject*, int id) {
+        if (id >= 0)
+            replace();
+    };
+    Driver.MoveTo(At(0, 3));
+    Driver.MoveTo(At(1, 2));
+    EXPECT_EQ(Viewer->QXData()->GetItemCount(), 1);
+
+    Viewer->OnQXMouseMove = nullptr;
+    Viewer->AddNL(u"a link", JumpStyle, 0);
+    Viewer->Format();
+    Viewer->OnQXMouseUp = [&](auto&&...) { replace(); };
+    Driver.Click(At(1, 2));
+    EXPECT_EQ(jumps, 0) << "the link clicked is gone";
+}
+
+} // namespace
+} // namespace folian::testing
