@@ -17,6 +17,10 @@ namespace {
 
 constexpr std::uint32_t DragDropMessage = 1040;
 
+/// Reads null once the document is gone: a host handler that the mouse raises may free the viewer, and with
+/// it every document, so each step after an event asks this before it touches the document again.
+using TAliveLink = fw::Weak<TCustomQXFormattedData>;
+
 /// The text style of a text item as formatted, when it is valid.
 TFontInfo* ActualTextStyle(TCustomQXFormattedData& data, TCustomQXItemInfo& item)
 {
@@ -69,8 +73,9 @@ void TCustomQXFormattedData::ExpandLastJumpDIMovedAbove()
 }
 
 /// The hover over hyperlinks for the hot record; true when it set the cursor.
-static bool HoverJump(TCustomQXFormattedData& data, int prev, int& first, int& last, int hot)
+static bool HoverJump(TCustomQXFormattedData& data, const TAliveLink& alive, int prev, int hot)
 {
+    int& first = data.LastJumpDIMovedAboveFirst;
     TCustomQXData* root = data.GetAbsoluteRootData();
     if (!root->GetFlags().Has(qxflUseJumps)) {
         if (root->State.Has(qxstJumpsJustBuilt))
@@ -78,7 +83,7 @@ static bool HoverJump(TCustomQXFormattedData& data, int prev, int& first, int& l
         return false;
     }
     TCustomQXItemInfo* item = hot >= 0 ? data.GetItem(data.DrawItems[hot]->ItemNo) : nullptr;
-    const bool jump = item && data.IsJumpItem(*item);
+    bool jump = item && data.IsJumpItem(*item);
     if (jump) {
         TQXStyle* style = data.GetQXStyle();
         if (item->StyleNo < 0)
@@ -91,10 +96,16 @@ static bool HoverJump(TCustomQXFormattedData& data, int prev, int& first, int& l
     if (prev >= 0 && prev < data.DrawItems.Count()
         && (hot < 0 || data.DrawItems[hot]->ItemNo != data.DrawItems[prev]->ItemNo))
         data.GetItem(data.DrawItems[prev]->ItemNo)->MouseLeave();
+    if (!alive)
+        return false;
     if (jump)
         data.DoQXMouseMove(item->JumpID + data.FFirstJumpNo);
     else if (first >= 0)
         data.DoQXMouseMove(-1);
+    if (!alive)
+        return false;
+    if (hot >= data.DrawItems.Count()) // the handler formatted the document again
+        jump = false;
     data.InvalidateHighlightedJump();
     if (jump) {
         first = hot;
@@ -102,7 +113,7 @@ static bool HoverJump(TCustomQXFormattedData& data, int prev, int& first, int& l
         data.State.Include(qxstDrawHover);
         data.InvalidateHighlightedJump();
     } else {
-        first = last = -1;
+        first = data.LastJumpDIMovedAboveLast = -1;
         data.State.Exclude(qxstDrawHover);
     }
     return jump;
@@ -181,6 +192,7 @@ void TCustomQXFormattedData::MouseDown(fw::TMouseButton button, fw::TShiftState 
 {
     if (shift.Has(fw::ssTouch) && (FCaptureMouseItem || GetInplaceEditor()))
         return;
+    const TAliveLink alive(this);
     LiveSpellingCheckCurrentItem();
     SearchHotItem(x, y, GetHOffs(), GetVOffs());
     FClickedDrawItemNo = LastDIMovedAbove;
@@ -202,13 +214,18 @@ void TCustomQXFormattedData::MouseDown(fw::TMouseButton button, fw::TShiftState 
             item->MouseDown(
                 button, shift, px - dli.Left, py - GetTransformedDItemTop(FClickedDrawItemNo), clickedItemNo, this);
         } catch (...) {
-            UnlockSelectionEvents();
+            if (alive)
+                UnlockSelectionEvents();
             throw;
         }
+        if (!alive)
+            return;
         UnlockSelectionEvents();
     }
     if (!GetInplaceEditor() && IsAssignedQXMouseDown())
         DoQXMouseDown(button, shift, clickedItemNo, x, y);
+    if (!alive)
+        return;
 
     TCustomQXData* root = GetAbsoluteRootData();
     LastJumpDIDowned = -1;
@@ -233,11 +250,15 @@ void TCustomQXFormattedData::MouseDown(fw::TMouseButton button, fw::TShiftState 
         TCustomQXFormattedData* wordData = nullptr;
         FindWordAt(word, x, y, styleNo, itemNo, offs, wordData, true);
         DoQXDblClick(word, styleNo);
+        if (!alive)
+            return;
     }
     if (!GetOptions().Has(qxoAllowSelection) || !shift.Has(fw::ssLeft))
         return;
     State.Exclude(qxstLineSelection);
     DeselectPartiallySelectedItem(nullptr);
+    if (!alive)
+        return;
     int startNo = -1, startOffs = 0;
     GetSelStart(startNo, startOffs);
 
@@ -274,7 +295,8 @@ void TCustomQXFormattedData::MouseDown(fw::TMouseButton button, fw::TShiftState 
         StartSelectingByMode(shift, px, py);
     }
     DoOnSelection(!State.Has(qxstMakingSelection));
-    Invalidate();
+    if (alive)
+        Invalidate();
 }
 
 void TCustomQXFormattedData::StartSelectingByMode(fw::TShiftState shift, float px, float py)
@@ -314,6 +336,9 @@ void TCustomQXFormattedData::MouseMove(fw::TShiftState shift, float x, float y)
         State.Exclude(qxstMakingSelection);
         FSelectingInfo.reset();
     }
+    const TAliveLink alive(this);
+    // A registered outline (an item being resized) follows the mouse: erased here, drawn again at the end.
+    ClearXorDrawing(nullptr);
     TCustomQXData* root = GetAbsoluteRootData();
     const float hOffs = GetHOffs(), vOffs = GetVOffs();
     if (!FCaptureMouseItem) {
@@ -336,11 +361,14 @@ void TCustomQXFormattedData::MouseMove(fw::TShiftState shift, float x, float y)
             }
         } else if (State.Has(qxstMakingSelection) && !root->State.Has(qxstLongTap))
             ExtendSelection(*this, x, y);
+        if (!alive)
+            return;
     }
     if (!FCaptureMouseItem && !State.Has(qxstMakingSelection) && IsAboveLineSelectMargin(x + hOffs, y + vOffs)) {
         if (GetOptions().Has(qxoShowItemHints))
             SetControlHint({});
         SetCursor(style->LineSelectCursor());
+        XorDrawingEx(x, y, nullptr);
         root->State.Exclude(qxstJumpsJustBuilt);
         return;
     }
@@ -351,24 +379,36 @@ void TCustomQXFormattedData::MouseMove(fw::TShiftState shift, float x, float y)
     const bool hoverCheck = !FCaptureMouseItem;
     if (hot < 0) {
         if (hoverCheck)
-            HoverJump(*this, prev, LastJumpDIMovedAboveFirst, LastJumpDIMovedAboveLast, -1);
-        if (!State.Has(qxstMakingSelection) && GetOptions().Has(qxoShowItemHints))
-            SetControlHint(GetItemHint(this, -1, {}));
+            HoverJump(*this, alive, prev, -1);
+        if (alive && !State.Has(qxstMakingSelection) && GetOptions().Has(qxoShowItemHints)) {
+            const TQXUnicodeString hint = GetItemHint(this, -1, {});
+            if (alive)
+                SetControlHint(hint);
+        }
+        if (!alive)
+            return;
     } else {
         const TQXDrawLineInfo& dli = *DrawItems[hot];
         TCustomQXItemInfo* item = GetItem(dli.ItemNo);
         float px = x + hOffs, py = y + vOffs;
         RotateCoordsFromScreenToDoc(px, py, false, false);
         const float ix = px - dli.Left, iy = py - GetTransformedDItemTop(hot);
+        const int itemNo = dli.ItemNo;
         if (hoverCheck) {
-            cursorSet = HoverJump(*this, prev, LastJumpDIMovedAboveFirst, LastJumpDIMovedAboveLast, hot);
+            cursorSet = HoverJump(*this, alive, prev, hot);
+            // The host's hyperlink handler may have freed the viewer or changed the items.
+            if (!alive || itemNo >= GetItemCount() || hot >= DrawItems.Count())
+                return;
+            item = GetItem(itemNo);
             if (!cursorSet)
                 HoverHighlightable(*this, prev, hot);
         }
         if (cursorSet)
-            item->MouseMove(shift, ix, iy, dli.ItemNo, this);
+            item->MouseMove(shift, ix, iy, itemNo, this);
         else {
-            cursorSet = item->MouseMove(shift, ix, iy, dli.ItemNo, this);
+            cursorSet = item->MouseMove(shift, ix, iy, itemNo, this);
+            if (!alive)
+                return;
             if (!cursorSet && !shift.Has(fw::ssShift) && CanStartDragging()) {
                 int no = -1, offs = 0;
                 FindDrawItemForSel(x + hOffs, y + vOffs, no, offs, true, false, false, false);
@@ -379,7 +419,9 @@ void TCustomQXFormattedData::MouseMove(fw::TShiftState shift, float x, float y)
             }
             if (!cursorSet) {
                 fw::TCursor cursor = -1;
-                DoGetItemCursor(this, dli.ItemNo, cursor);
+                DoGetItemCursor(this, itemNo, cursor);
+                if (!alive)
+                    return;
                 if (cursor != -1) {
                     SetCursor(cursor);
                     cursorSet = true;
@@ -387,36 +429,46 @@ void TCustomQXFormattedData::MouseMove(fw::TShiftState shift, float x, float y)
             }
         }
     }
+    if (!alive)
+        return;
     if (!cursorSet)
         SetCursor(GetNormalCursor());
+    XorDrawingEx(x, y, nullptr);
     root->State.Exclude(qxstJumpsJustBuilt);
 }
 
 void TCustomQXFormattedData::MouseUp(fw::TMouseButton button, fw::TShiftState shift, float x, float y)
 {
+    const TAliveLink alive(this);
     TCustomQXData* root = GetAbsoluteRootData();
     const float hOffs = GetHOffs(), vOffs = GetVOffs();
     // Collapses the selection to the release point, unless (with `keepWhenInside`) the point lies inside it.
+    // False when a handler freed the document meanwhile.
     const auto collapseToPoint = [&](bool keepWhenInside) {
         int no = -1, offs = 0;
         FindDrawItemForSel(x + hOffs, y + vOffs, no, offs, false, false, false, false);
         if ((no == -1 || keepWhenInside) && DItem_InsideSelection(no, offs, true))
-            return;
+            return true;
         if (no == -1)
-            return;
+            return true;
         FSelStartNo = FSelEndNo = no;
         FSelStartOffs = FSelEndOffs = offs;
         AdjustMouseUpSelection();
-        DoOnSelection(true);
-        if (SelectionExists(false, false))
+        if (alive)
+            DoOnSelection(true);
+        if (alive && SelectionExists(false, false))
             ChooseMe();
-        DoSelect();
+        if (alive)
+            DoSelect();
+        if (!alive)
+            return false;
         Refresh();
+        return true;
     };
     if (button == fw::mbLeft && root->State.Has(qxstStartingDragDrop)) {
         root->State.Exclude(qxstStartingDragDrop);
-        if (!shift.Has(fw::ssTouch))
-            collapseToPoint(false);
+        if (!shift.Has(fw::ssTouch) && !collapseToPoint(false))
+            return;
     }
     bool selectionBefore = SelectionExists(true, true);
     if (root->State.Has(qxstCaretFollowsMouse)) {
@@ -425,6 +477,8 @@ void TCustomQXFormattedData::MouseUp(fw::TMouseButton button, fw::TShiftState sh
         if (no >= 0) {
             DrawItem2Item(no, offs, itemNo, itemOffs);
             SetSelectionBounds(itemNo, itemOffs, itemNo, itemOffs);
+            if (!alive)
+                return;
         }
     } else if (!FCaptureMouseItem) {
         if (State.Has(qxstMakingSelection) && button == fw::mbLeft) {
@@ -442,16 +496,20 @@ void TCustomQXFormattedData::MouseUp(fw::TMouseButton button, fw::TShiftState sh
             if (!root->State.Has(qxstLongTap)) {
                 SearchHotItem(x, y, hOffs, vOffs);
                 AdjustMouseUpSelection();
-                DoOnSelection(true);
-                if (SelectionExists(false, false))
+                if (alive)
+                    DoOnSelection(true);
+                if (alive && SelectionExists(false, false))
                     ChooseMe();
-                DoSelect();
+                if (alive)
+                    DoSelect();
+                if (!alive)
+                    return;
                 Invalidate();
             }
         }
         root->State.Exclude(qxstLongTap);
-        if (button == fw::mbRight && GetOptions().Has(qxoRClickDeselects))
-            collapseToPoint(true);
+        if (button == fw::mbRight && GetOptions().Has(qxoRClickDeselects) && !collapseToPoint(true))
+            return;
     }
     SearchHotItem(x, y, hOffs, vOffs);
     int itemNo = -1;
@@ -462,6 +520,8 @@ void TCustomQXFormattedData::MouseUp(fw::TMouseButton button, fw::TShiftState sh
         RotateCoordsFromScreenToDoc(px, py, false, false);
         GetItem(itemNo)->MouseUp(
             button, shift, px - dli.Left, py - GetTransformedDItemTop(LastDIMovedAbove), itemNo, this);
+        if (!alive)
+            return;
     }
     if (FCaptureMouseItem)
         return;
@@ -471,11 +531,16 @@ void TCustomQXFormattedData::MouseUp(fw::TMouseButton button, fw::TShiftState sh
         if (controlData && controlData->TabNavigation != qxtnNone
             && item->GetBoolValueEx(qxbpAllowsFocus, GetQXStyle())) {
             AdjustFocus(itemNo, this, itemNo);
-            item->Focusing();
+            if (alive)
+                item->Focusing();
+            if (!alive)
+                return;
         }
     }
     if (IsAssignedQXMouseUp())
         DoQXMouseUp(button, shift, itemNo, x, y);
+    if (!alive)
+        return;
     if (button == fw::mbRight && IsAssignedQXRightClick()) {
         TQXUnicodeString word;
         int styleNo = 0, wordItemNo = -1, offs = 0;
@@ -483,12 +548,15 @@ void TCustomQXFormattedData::MouseUp(fw::TMouseButton button, fw::TShiftState sh
         FindWordAt(word, x, y, styleNo, wordItemNo, offs, wordData, true);
         const fw::TPointF screen = ClientToScreen({x, y});
         DoQXRightClick(word, styleNo, screen.X, screen.Y);
+        if (!alive)
+            return;
     }
     // A picture selected alone does not stop its hyperlink.
     if (selectionBefore && GetSelectedImage())
         selectionBefore = false;
-    if (button == fw::mbLeft && LastJumpDIDowned >= 0 && LastJumpDIDowned == LastDIMovedAbove && IsAssignedJump()
-        && !selectionBefore)
+    // The host's handlers above may have formatted the document again.
+    if (button == fw::mbLeft && LastJumpDIDowned >= 0 && LastJumpDIDowned == LastDIMovedAbove
+        && LastJumpDIDowned < DrawItems.Count() && IsAssignedJump() && !selectionBefore)
         DoJump(GetItem(DrawItems[LastJumpDIDowned]->ItemNo)->JumpID + FFirstJumpNo);
     LastJumpDIDowned = -1;
     FClickedDrawItemNo = -1;
@@ -511,6 +579,7 @@ void TCustomQXFormattedData::DblClickAt(fw::TPointF p)
     int styleNo = 0, itemNo = -1, offs = 0;
     TCustomQXFormattedData* wordData = nullptr;
     const bool found = FindWordAt(word, p.X, p.Y, styleNo, itemNo, offs, wordData, false);
+    const TAliveLink alive(this);
     if (selectsWord && options.Has(qxoAllowSelection)) {
         if (found && wordData && itemNo >= 0 && itemNo < wordData->GetItemCount()) {
             TCustomQXItemInfo* item = wordData->GetItem(itemNo);
@@ -519,12 +588,15 @@ void TCustomQXFormattedData::DblClickAt(fw::TPointF p)
             else
                 wordData->SetSelectionBounds(
                     itemNo, wordData->GetOffsBeforeItem(itemNo), itemNo, wordData->GetOffsAfterItem(itemNo));
+            if (!alive)
+                return;
             wordData->State.Exclude(qxstMakingSelection);
         }
         State.Exclude(qxstMakingSelection);
         CreateSelectionHandlesAfterMultiTap();
         DoQXDblClick(word, styleNo);
-        Invalidate();
+        if (alive)
+            Invalidate();
         return;
     }
     DoQXDblClick(word, styleNo);
@@ -545,7 +617,10 @@ void TCustomQXFormattedData::TripleClick()
         return;
     int first = s, last = e;
     ExpandToParaEx(s, e, first, last);
+    const TAliveLink alive(this);
     SetSelectionBounds(first, GetOffsBeforeItem(first), last, GetOffsAfterItem(last));
+    if (!alive)
+        return;
     CreateSelectionHandlesAfterMultiTap();
     Invalidate();
 }

@@ -90,12 +90,15 @@ void TCustomQXFormattedData::SrchStart(
 
 void TCustomQXFormattedData::SrchSelectIt(int startItemNo, int startOffs, int endItemNo, int endOffs, bool invert)
 {
+    const fw::Weak<TCustomQXFormattedData> alive(this);
     LiveSpellingCheckCurrentItem();
     DeselectPartiallySelectedItem(nullptr);
     if (invert)
         SetSelectionBounds(endItemNo, endOffs, startItemNo, startOffs);
     else
         SetSelectionBounds(startItemNo, startOffs, endItemNo, endOffs);
+    if (!alive) // an OnSelect handler freed the viewer
+        return;
     int dItemNo = -1, dOffs = 0;
     Item2DrawItem(startItemNo, startOffs, dItemNo, dOffs, qxdpStrict);
     if (dItemNo >= 0 && dItemNo < DrawItems.Count()) {
@@ -103,8 +106,10 @@ void TCustomQXFormattedData::SrchSelectIt(int startItemNo, int startOffs, int en
         ShowRectangle(dli.Left, GetTransformedDItemTop(dItemNo), dli.Width, dli.Height);
     }
     DoOnSelection(true);
-    DoSelect();
-    Invalidate();
+    if (alive)
+        DoSelect();
+    if (alive)
+        Invalidate();
 }
 
 // ---- Matching ----
@@ -432,10 +437,11 @@ bool TCustomQXFormattedData::ResumeInNested(bool down, bool matchCase, bool whol
 void TCustomQXFormattedData::DoTextFound(
     const TQXUnicodeString& text, int startItemNo, int startOffs, int endItemNo, int endOffs, bool invert)
 {
+    const fw::Weak<TCustomQXFormattedData> alive(this);
     bool doDefault = true;
     if (TQXDataRootEvents* events = GetRootEvents())
         events->TextFound(text, this, startItemNo, startOffs, endItemNo, endOffs, invert, doDefault);
-    if (!doDefault)
+    if (!doDefault || !alive)
         return;
     if (auto* target = dynamic_cast<TCustomQXFormattedData*>(Edit()))
         target->SrchSelectIt(startItemNo, startOffs, endItemNo, endOffs, invert);

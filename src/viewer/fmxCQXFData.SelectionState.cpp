@@ -79,7 +79,11 @@ bool TCustomQXFormattedData::SelectionExists(bool allowReset, bool usePartialSel
             return true;
     int startNo = -1, endNo = -1, startOffs = 0, endOffs = 0;
     GetSelBounds(startNo, endNo, startOffs, endOffs, true);
-    if (startNo >= 0 && startNo == endNo && startOffs == endOffs) {
+    // The end of one record and the start of the next on its line are one place on screen.
+    const bool samePlace = (startNo == endNo && startOffs == endOffs)
+        || (endNo == startNo + 1 && endNo < DrawItems.Count() && !DrawItems[endNo]->FromNewLine
+            && startOffs == GetOffsAfterDrawItem(startNo) && endOffs == GetOffsBeforeDrawItem(endNo));
+    if (startNo >= 0 && samePlace) {
         if (allowReset && !State.Has(qxstMakingSelection))
             Deselect(PartialSelectedItem(), false);
         return false;

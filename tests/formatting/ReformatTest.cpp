@@ -86,10 +86,14 @@ protected:
 
     // Text styles and paragraph styles the documents use.
     int Normal = 0, Hidden = -1, Big = -1;
-    int Paras[5] = {0, -1, -1, -1, -1}; // plain, spaced, wide lines, centred, tab stops
+    int Paras[6] = {0, -1, -1, -1, -1, -1}; // plain, spaced, wide lines, centred, tab stops, right to left
     int List = -1;
     /// Documents and edits with tab items, list markers and paragraphs that start with a floating box too.
     bool TabsAndMarkers = false;
+    /// Right-to-left paragraphs and markers of a second list level too, and edits that change the level.
+    bool RightToLeftAndLevels = false;
+
+    int ParaStyleCount() const { return RightToLeftAndLevels ? 6 : 5; }
 
     Reformat()
     {
@@ -117,10 +121,19 @@ protected:
         right->SetPosition(120);
         right->Align = qxtaRight;
         tabs->Tabs()->Add()->SetPosition(200);
-        auto* level = style.ListStyles()->Add()->Levels()->Add();
+        auto* rtl = paras->Add();
+        Paras[5] = paras->Count() - 1;
+        rtl->BiDiMode = qxbdRightToLeft;
+        rtl->SetSpaceBefore(3);
+        auto* levels = style.ListStyles()->Add()->Levels();
+        auto* level = levels->Add();
         level->MarkerIndent = 10;
         level->LeftIndent = 30;
         level->FormatString = u"\u2022";
+        auto* inner = levels->Add();
+        inner->MarkerIndent = 40;
+        inner->LeftIndent = 70;
+        inner->FormatString = u"\u25E6\u25E6";
         List = style.ListStyles()->Count() - 1;
     }
 
@@ -139,7 +152,7 @@ protected:
     {
         auto marker = fw::Make<TQXMarkerItemInfo>(Doc.get());
         marker->ListNo = List;
-        marker->Level = 0;
+        marker->Level = RightToLeftAndLevels ? Pick(2) : 0;
         marker->DisplayString = u"\u2022";
         AddItem(std::move(marker), paraNo, true);
     }
@@ -155,12 +168,13 @@ protected:
 
     TQXUnicodeString Words(int count)
     {
-        static const char16_t* words[] = {u"a", u"word", u"longer", u"text", u"of", u"several", u"pieces", u"x"};
+        static const char16_t* words[] = {u"a", u"word", u"longer", u"text", u"of", u"several", u"pieces", u"x",
+            u"\u05E9\u05DC\u05D5\u05DD", u"\u05E2\u05D5\u05DC\u05DD\u05D5\u05EA"};
         TQXUnicodeString s;
         for (int i = 0; i < count; ++i) {
             if (i > 0)
                 s += u' ';
-            s += words[Pick(8)];
+            s += words[Pick(RightToLeftAndLevels ? 10 : 8)];
         }
         return s;
     }
@@ -187,7 +201,7 @@ protected:
     void Build(int paragraphs)
     {
         for (int p = 0; p < paragraphs; ++p) {
-            const int paraNo = Paras[Pick(5)];
+            const int paraNo = Paras[Pick(ParaStyleCount())];
             if (TabsAndMarkers && Pick(5) == 0)
                 AddMarker(paraNo);
             AddText(Doc->GetItemCount() == 0 || Doc->GetItem(Doc->GetItemCount() - 1)->StyleNo != qxikListMarker,
@@ -286,7 +300,7 @@ void Reformat::RandomEdits()
             int last = std::max(first, RecordOf(k));
             while (last + 1 < Doc->DrawItems.Count() && Doc->DrawItems[last + 1]->ItemNo <= k)
                 ++last;
-            switch (Pick(11)) {
+            switch (Pick(RightToLeftAndLevels ? 12 : 11)) {
             case 0: // typing or deleting words
                 if (item->StyleNo < 0)
                     continue;
@@ -302,7 +316,7 @@ void Reformat::RandomEdits()
                 ExpectLikeFullPass(first, last, 0, what.str());
                 break;
             case 2: { // another paragraph style: spacing, line spacing, alignment, tab stops
-                const int paraNo = Paras[Pick(5)];
+                const int paraNo = Paras[Pick(ParaStyleCount())];
                 int i = k;
                 while (i > 0 && !Doc->IsParaStart(i))
                     --i;
@@ -388,6 +402,13 @@ void Reformat::RandomEdits()
                 ExpectLikeFullPass(from, to, 1, what.str());
                 break;
             }
+            case 11: // a list marker moves to the other level
+                if (auto* marker = dynamic_cast<TQXMarkerItemInfo*>(Doc->GetItem(ParaStartOf(k)))) {
+                    marker->Level = 1 - marker->Level;
+                    what << "marker level at " << ParaStartOf(k);
+                    ExpectLikeFullPass(first, last, 0, what.str());
+                }
+                break;
             }
             if (HasFailure())
                 return;
@@ -409,6 +430,13 @@ TEST_P(ReformatSeed, RandomEditsGiveWhatAFullPassGives)
 TEST_P(ReformatSeed, RandomEditsWithTabsListMarkersAndBoxesStartingParagraphs)
 {
     TabsAndMarkers = true;
+    RandomEdits();
+}
+
+TEST_P(ReformatSeed, RandomEditsWithRightToLeftParagraphsAndListLevels)
+{
+    TabsAndMarkers = true;
+    RightToLeftAndLevels = true;
     RandomEdits();
 }
 

@@ -287,6 +287,45 @@ TEST_F(SelectingTest, AnItemHoldingTheMouseKeepsItUntilItReleasesIt)
     EXPECT_EQ(Data().FocusedItemNo, -1);
 }
 
+TEST_F(SelectingTest, TheEndOfARecordAndTheStartOfTheNextOnItsLineSelectNothing)
+{
+    Viewer->AddNL(u"ab", 0, 0);
+    Viewer->Add(u"cd", 1);
+    Viewer->AddNL(u"ef", 0, 0);
+    Viewer->Format();
+    ASSERT_FALSE(Data().DrawItems[1]->FromNewLine);
+    Data().SetSelectionBounds(0, 3, 1, 1);
+    EXPECT_FALSE(Data().SelectionExists(false, false));
+    EXPECT_EQ(Selection(), Bounds(0, 3, 1, 1)) << "kept without reset";
+    EXPECT_FALSE(Data().SelectionExists(true, false));
+    EXPECT_EQ(Selection(), Bounds(-1, 0, -1, 0)) << "removed with reset";
+    Data().SetSelectionBounds(1, 3, 2, 1);
+    EXPECT_TRUE(Data().SelectionExists(true, false)) << "a line break lies between them";
+    Data().SetSelectionBounds(0, 2, 1, 1);
+    EXPECT_TRUE(Data().SelectionExists(true, false));
+}
+
+TEST_F(SelectingTest, ARegisteredOutlineFollowsTheMouse)
+{
+    Viewer->AddNL(u"first", 0, 0);
+    Viewer->AddNL(u"second", 0, 0);
+    Viewer->Format();
+    std::vector<fw::TPointF> drawn;
+    const TQXXorDrawingEvent outline = [&](fw::TObject*, fw::TShiftState, TQXCoord x, TQXCoord y, TQXFMXCanvas&, bool) {
+        drawn.push_back({x, y});
+    };
+    Data().AssignXorDrawing(outline, nullptr);
+    for (fw::TPointF p : {At(0, 2), At(1, 3)}) {
+        Driver.MoveTo(p);
+        EXPECT_EQ(Data().MouseX, p.X);
+        EXPECT_EQ(Data().MouseY, p.Y);
+        EXPECT_TRUE(Data().XorImageDrawn) << "drawn again where the mouse is";
+    }
+    EXPECT_GE(drawn.size(), 2u);
+    Data().UnAssignXorDrawing(outline, nullptr);
+    EXPECT_FALSE(Data().XorImageDrawn);
+}
+
 TEST_F(SelectingTest, CheckpointPositionsNeedAFormattedDocument)
 {
     Viewer->AddNL(u"first", 0, 0);
