@@ -49,7 +49,7 @@ template <class Visit> void ForEachSubDocument(TCustomQXItemInfo* item, TCustomQ
 {
     fw::Owned<TQXStoreSubQXData> store;
     for (TCustomQXData* sub = item->GetSubQXData(store, qxdFirst, owner); sub;
-         sub = item->GetSubQXData(store, qxdNext, owner))
+         sub = item->GetSubQXData(store, qxdNext, nullptr))
         visit(sub->GetQXData());
 }
 

@@ -34,12 +34,14 @@ bool WalkSubDocuments(
 {
     fw::Owned<TQXStoreSubQXData> store = std::move(from);
     TQXSubQXDataPos step = backwards ? qxdPrev : qxdNext;
-    TCustomQXData* sub = store ? item->GetSubQXData(store, step, owner)
+    // The walk's state object tells where it stands; a document given with the next and previous steps
+    // would be taken for the nested document shown now.
+    TCustomQXData* sub = store ? item->GetSubQXData(store, step, nullptr)
                                : item->GetSubQXData(store, backwards ? qxdLast : qxdFirst, owner);
     while (sub) {
         if (visit(sub->GetQXData()))
             return true;
-        sub = item->GetSubQXData(store, step, owner);
+        sub = item->GetSubQXData(store, step, nullptr);
     }
     return false;
 }

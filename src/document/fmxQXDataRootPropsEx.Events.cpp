@@ -428,15 +428,23 @@ void TQXDataRootEventsEx::AdjustIndentsOnFormatting(
 bool TQXDataRootEventsEx::IsWordMisspelled(
     TCustomQXData* qxData, int itemNo, int /*offs*/, const TQXUnicodeString& aWord)
 {
+    int styleNo = 0;
     if (Viewer()->OnSpellingCheck) {
         auto* data = qxData->GetQXData();
         const auto* item = data->GetItem(itemNo);
-        int styleNo = item->StyleNo;
+        styleNo = item->StyleNo;
         if (styleNo == std::numeric_limits<int>::max()) {
             auto* style = data->GetQXStyle();
             const int defStyleNo = style ? style->ParaStyles()->Items(item->ParaNo)->DefStyleNo : -1;
             styleNo = defStyleNo >= 0 ? defStyleNo : 0;
         }
+    }
+    return IsWordMisspelledInStyle(styleNo, aWord);
+}
+
+bool TQXDataRootEventsEx::IsWordMisspelledInStyle(int styleNo, const TQXUnicodeString& aWord)
+{
+    if (Viewer()->OnSpellingCheck) {
         bool misspelled = false;
         Viewer()->OnSpellingCheck(GetFolian(), aWord, styleNo, misspelled);
         return misspelled;

@@ -372,6 +372,9 @@ public:
         = 0;
     /// Called on the live-spelling thread: reads the document and changes nothing.
     virtual bool IsWordMisspelled(TCustomQXData* qxData, int itemNo, int offs, const TQXUnicodeString& aWord) = 0;
+    /// The check itself, for a word of text style `styleNo` found beforehand; reads no document, so that a
+    /// worker may ask while the main thread changes the items.
+    virtual bool IsWordMisspelledInStyle(int styleNo, const TQXUnicodeString& aWord) = 0;
 
 protected:
     /// A set handler counts unless the viewer's page-layout host says otherwise for that event.
@@ -437,6 +440,7 @@ public:
     void AdjustIndentsOnFormatting(
         TCustomQXData* qxData, int itemNo, TQXCoord& leftIndent, TQXCoord& rightIndent) override;
     bool IsWordMisspelled(TCustomQXData* qxData, int itemNo, int offs, const TQXUnicodeString& aWord) override;
+    bool IsWordMisspelledInStyle(int styleNo, const TQXUnicodeString& aWord) override;
 };
 
 } // namespace folian

@@ -44,7 +44,7 @@ void TQXSerializer::CreateEntries(TCustomQXData* qxData, int& absItemNo)
         fw::Owned<TQXStoreSubQXData> store;
         if (TCustomQXData* sub = item->GetSubQXData(store, qxdFirst, qxData)) {
             ++absItemNo;
-            for (; sub; sub = item->GetSubQXData(store, qxdNext, qxData))
+            for (; sub; sub = item->GetSubQXData(store, qxdNext, nullptr))
                 CreateEntries(sub->GetQXData(), absItemNo);
             AddEntry(qxData, absItemNo, i, false);
         }

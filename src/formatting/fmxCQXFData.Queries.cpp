@@ -106,7 +106,7 @@ template <class F> bool AnyNested(TCustomQXFormattedData& data, int itemNo, F f)
 {
     auto* item = data.GetItem(itemNo);
     fw::Owned<TQXStoreSubQXData> state;
-    for (auto* sub = item->GetSubQXData(state, qxdFirst, &data); sub; sub = item->GetSubQXData(state, qxdNext, &data))
+    for (auto* sub = item->GetSubQXData(state, qxdFirst, &data); sub; sub = item->GetSubQXData(state, qxdNext, nullptr))
         if (auto* nested = AsFormatted(sub); nested && f(*nested))
             return true;
     return false;
@@ -225,8 +225,8 @@ int TCustomQXFormattedData::GetLineNoEx(int itemNo, int itemOffs, bool isLineBeg
     if (parentItemNo < 0 || !parent)
         return lines;
     auto* item = parent->GetItem(parentItemNo);
-    for (auto* sub = item->GetSubQXData(location, qxdPrev, parent); sub;
-         sub = item->GetSubQXData(location, qxdPrev, parent))
+    for (auto* sub = item->GetSubQXData(location, qxdPrev, nullptr); sub;
+         sub = item->GetSubQXData(location, qxdPrev, nullptr))
         if (auto* nested = AsFormatted(sub))
             lines += nested->GetLineCount(-1, false);
     ++lines;

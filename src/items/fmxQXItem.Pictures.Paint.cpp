@@ -66,6 +66,10 @@ void TQXGraphicItemInfo::Paint(float x, float y, TQXFMXCanvas& canvas, TQXItemDr
     float minLineWidth = gi.MinLineWidth(&canvas);
     x = gi.AlignToPixelHorizontally(&canvas, x + style->GetAsPixels(GetBorderWidth(), pixelsPerInch, minLineWidth));
     y = gi.AlignToPixelVertically(&canvas, y + style->GetAsPixels(GetBorderHeight(), pixelsPerInch, minLineWidth));
+    if (FAnimator) {
+        PaintAnimation(x, y, static_cast<float>(w), static_cast<float>(h), canvas, state, qxData);
+        return;
+    }
 
     if (!FSmoothScaling)
         FreeThumbnail(qxData);

@@ -49,6 +49,7 @@ void TQXGraphicItemInfo::Dispose()
         cache->RemoveThumbnail(this);
     FGraphicHolder.reset();
     FImageCopy.reset();
+    FAnimator.reset();
     TQXRectItemInfo::Dispose();
 }
 
@@ -126,7 +127,9 @@ bool TQXGraphicItemInfo::GetBoolValue(TQXItemBoolProperty prop) const
     case qxbpSavesHintToHTML:
         return true;
     case qxbpResizable:
-        return !FGraphicHolder->IsEmpty() && FResizable;
+        return !FGraphicHolder->IsEmpty() && FResizable && (!FAnimator || AnimatorIsResizable());
+    case qxbpResizeHandlesOutside:
+        return FAnimator != nullptr;
     default:
         return TQXRectItemInfo::GetBoolValue(prop);
     }

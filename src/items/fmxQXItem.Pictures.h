@@ -16,12 +16,20 @@
 #include "framework/drawing/fwImageList.h"
 
 #include <array>
+#include <memory>
 
 namespace folian {
 
+class TQXAnimator;
 class TQXGraphicHolder;
 class TQXRasterGraphicFM;
 class TQXThumbnailCache;
+
+/// Frees an animator. Defined with the animators (viewer/fmxQXAnimator.cpp), which items need not know.
+struct TQXAnimatorDeleter {
+    void operator()(TQXAnimator* animator) const noexcept;
+};
+using TQXAnimatorHolder = std::unique_ptr<TQXAnimator, TQXAnimatorDeleter>;
 
 // --- Picture items
 
@@ -105,6 +113,20 @@ public:
     /// A picture never wraps: its whole width.
     float GetMinWidth(const TQXScreenAndDevice* sad, TQXFMXCanvas* canvas, TCustomQXData* qxData) override;
 
+    // --- Animation (viewer/fmxQXAnimator.Items.cpp)
+    /// The running animation, or null.
+    TQXAnimator* Animator() const { return FAnimator.get(); }
+    /// Creates, replaces or frees the animator as the animation mode of `qxData` and the animator kinds
+    /// say; nothing for a document that is not formatted.
+    void UpdateAnimator(TCustomQXData* qxData) override;
+    /// Forgets the animator without freeing it: the list that frees it has taken it.
+    void RemoveLinkToAnimator() override;
+    /// Takes over the animator of a picture item `source` when this item has none.
+    void TransferProperties(TCustomQXItemInfo* source, TCustomQXData* qxData) override;
+    /// The animator draws its current frame at (x, y), w × h, and the host hears of it.
+    void PaintAnimation(float x, float y, float w, float h, TQXFMXCanvas& canvas, TQXItemDrawStates state,
+        TCustomQXFormattedData* qxData);
+
     // --- Screen painting (fmxQXItem.Pictures.Paint.cpp)
     void Paint(float x, float y, TQXFMXCanvas& canvas, TQXItemDrawStates state, TQXDrawLineInfo* dli,
         TCustomQXFormattedData* qxData, bool forMetafile, bool noMetafiles) override;
@@ -131,6 +153,10 @@ protected:
     /// Whether painting at `newWidth` × `newHeight` device pixels needs a new thumbnail.
     bool NeedsNewThumbnail(TQXFMXCanvas& canvas, TCustomQXFormattedData* qxData, int newWidth, int newHeight);
 
+    /// The animator says whether the user may resize the picture.
+    bool AnimatorIsResizable() const;
+
+    TQXAnimatorHolder FAnimator;
     bool FSmoothScaling = true;
     bool FResizable = true;
     bool FHasThumbnail = false;

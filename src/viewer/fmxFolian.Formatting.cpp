@@ -42,6 +42,8 @@ void TCustomFolian::Format()
     Format_(false, true, FormatCanvas(), false, true, false, true);
     if (FOptions.Has(qxoFormatInvalidate))
         FullInvalidate();
+    if (FAnimationMode == qxaniOnFormat)
+        StartAnimation();
 }
 
 void TCustomFolian::Reformat()

@@ -61,6 +61,7 @@ void TCustomFolian::SetUseFMXThemes(bool value)
     if (RootProperties()->UseThemes == value)
         return;
     RootProperties()->UseThemes = value;
+    FQXData->ResetAniBackground();
     RepaintControl(true);
 }
 

@@ -5,7 +5,9 @@
 #include "framework/controls/fwStyle.h"
 #include "framework/drawing/fwCanvas.h"
 #include "framework/drawing/fwTextLayout.h"
+#include "spelling/fmxQXThread.h" // the viewer owns its live-spelling thread
 #include "style/fmxQXStyle.h"
+#include "viewer/fmxQXAnimator.h"
 
 namespace folian {
 
@@ -54,10 +56,13 @@ void TCustomFolian::Dispose()
     // The viewer may go from a click on its own menu, which is still on the stack.
     fw::DeleteLater(fw::Owned<fw::TObject>(FInternalPopupMenu.release()));
     FScrollTimer.reset();
+    FAnimationTimer.reset();
+    DisposeLiveSpelling();
     // The document is cleared while the background and every virtual member still work.
     if (FQXData)
         Clear();
     FQXData.reset();
+    FRTFReadProperties.reset();
     Events.QXData = nullptr;
     FBackgroundProperties.reset();
     if (FDestroyInformer)
@@ -134,6 +139,8 @@ void TCustomFolian::SetColor(fw::TAlphaColor value)
     if (value == FColor)
         return;
     FColor = value;
+    if (TQXAnimatorList* animators = FQXData ? FQXData->AnimatorList() : nullptr)
+        animators->ResetBackground();
     if (FOptions.Has(qxoFormatInvalidate))
         RepaintControl(true);
 }

@@ -26,6 +26,7 @@
 #include "viewer/fmxQXViewerMessages.h"
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 
 namespace fw {
@@ -36,8 +37,10 @@ class TStream;
 namespace folian {
 
 class TCustomFolian;
+class TQXAnimatorList;
 class TQXGraphicFM;
 class TQXStyle;
+class TQXWordEnumThread;
 
 // ---- Enumerations of the viewer ----
 
@@ -112,7 +115,18 @@ protected:
     void Paint(fw::TCanvas& canvas, const fw::TRectF& area) override;
 };
 
-class TCustomFolian : public TQXScroller {
+/// How spell checkers reach a viewer without knowing its class.
+class IQXLiveSpell {
+public:
+    virtual ~IQXLiveSpell() = default;
+    virtual void ClearLiveSpellingResults() = 0;
+    virtual void LiveSpellingValidateWord(const TQXUnicodeString& aWord) = 0;
+    virtual void SetSpellingCheckEvent(const TQXSpellingCheckEvent& event) = 0;
+    virtual bool IsLiveSpellingCheckEventAssigned() = 0;
+    virtual void StartLiveSpelling() = 0;
+};
+
+class TCustomFolian : public TQXScroller, public IQXLiveSpell {
     FW_CLASS(TCustomFolian, TQXScroller)
 
 public:
@@ -163,7 +177,6 @@ public:
     /// Read by the editor through the root data.
     int MaxLength = 0;
     TCPEventKind CPEventKind = cpeNone;
-    TQXAnimationMode AnimationMode = qxaniManualStart;
     TQXLiveSpellingMode LiveSpellingMode = qxlspManualStart;
     /// The cursor over plain text.
     fw::TCursor QXCursor() const { return FQXCursor; }
@@ -482,6 +495,24 @@ public:
     bool LoadFromStream(fw::TStream& stream, TQXYesNoAuto isTextUnicode, bool allowMarkdown,
         const TQXUnicodeString& path, int codePage);
 
+    // ---- RTF (fmxFolian.RTF.cpp) ----
+    //
+    // Loading adds to the document. Saving writes the headers and footers of the root properties too when
+    // the RTF options ask for them and the whole document is saved.
+
+    /// The RTF and DOCX import settings, made on first use from `GetRTFReadPropertiesClass`.
+    virtual TQXRTFReaderProperties* GetRTFReadProperties();
+    /// The class of the import settings: the page-layout host's when it names one.
+    virtual fw::ClassRef<TQXRTFReaderProperties> GetRTFReadPropertiesClass();
+    TQXRTFReaderProperties* RTFReadProperties() { return GetRTFReadProperties(); }
+    /// Null frees the settings; anything else is copied into them.
+    void SetRTFReadProperties(const TQXRTFReaderProperties* value);
+    bool LoadRTFFromStream(fw::TStream& stream);
+    bool LoadRTF(const TQXUnicodeString& fileName);
+    bool SaveRTFToStream(fw::TStream& stream, bool selectionOnly);
+    /// Creates or replaces the file; false when it cannot be created or writing fails.
+    bool SaveRTF(const TQXUnicodeString& fileName, bool selectionOnly);
+
     // ---- Deferred events (fmxFolian.Messages.cpp) ----
 
     /// Copies the host's handlers from another viewer.
@@ -540,6 +571,56 @@ public:
     TCustomFolian* GetRootFolian();
     /// The innermost chosen nested document, starting from the root data.
     TCustomQXFormattedData* GetTopLevelQXData();
+
+    // ---- Live spelling (fmxFolian.LiveSpelling.cpp) ----
+    //
+    // Only a root viewer has a live-spelling thread; nested documents and a table cell's in-place editor
+    // use the thread of the viewer of the absolute root document. Positions are told to it in the source
+    // documents (a cell, not its editor's copy).
+
+    /// Starts checking the whole document again from its first item, removing the marks made before;
+    /// nothing on a nested viewer, without a style sheet or without a spelling event or service.
+    void StartLiveSpelling() override;
+    /// Ends the thread and removes every mark, then repaints; nothing when live spelling never started.
+    void ClearLiveSpellingResults() override;
+    /// Lets a paused thread go on after a change, once the edits have stopped for a moment.
+    void ResumeLiveSpelling();
+    /// Removes the marks of every occurrence of exactly `aWord`; repaints when one went.
+    void LiveSpellingValidateWord(const TQXUnicodeString& aWord) override;
+    /// Keeps a checked text item's marks right after `ch` was typed at 1-based `index`.
+    void AdjustLiveSpellingOnKeyPress(TCustomQXData* qxData, int itemNo, int index, TQXUnicodeChar ch);
+    /// Keeps a checked text item's marks right after `count` characters at `index` were deleted.
+    void AdjustLiveSpellingOnDelete(TCustomQXData* qxData, int itemNo, int index, int count);
+    /// Checks the item again at once when a word of it was modified.
+    void LiveSpellingCheckCurrentItem(TCustomQXData* qxData, int itemNo);
+    /// The thread restarts from this position when it next goes on.
+    void LaterSetBackLiveSpellingTo(TCustomQXData* qxData, int itemNo, int offs);
+    /// `qxData` is being removed.
+    void RemoveQXDataFromLiveSpelling(TCustomQXData* qxData);
+    void SetSpellingCheckEvent(const TQXSpellingCheckEvent& event) override;
+    bool IsLiveSpellingCheckEventAssigned() override;
+    /// The thread of the viewer of the absolute root document, or null.
+    virtual TQXWordEnumThread* GetRootWordEnumThread();
+    /// This viewer's own thread, or null.
+    TQXWordEnumThread* WordEnumThread() const { return FWordEnumThread.get(); }
+
+    // ---- Animation (fmxFolian.Animation.cpp) ----
+
+    TQXAnimationMode AnimationMode() const { return FAnimationMode; }
+    /// Other than disabled: every picture item updates its animator; disabled: `KillAnimators`.
+    void SetAnimationMode(TQXAnimationMode value);
+    /// Plays the animators; one inserted later plays at once.
+    void StartAnimation();
+    void StopAnimation();
+    /// Stops, then frees every animator and their list.
+    void KillAnimators();
+    /// Every animator back to its first frame.
+    void ResetAnimation();
+    /// Makes the animation timer on first use and sets it to the shortest time until an animator is due.
+    void ActivateAnimationTimer();
+    /// Frees the animation timer; may run inside its own tick.
+    void DeactivateAnimationTimer();
+    fw::TTimer* AnimationTimer() const { return FAnimationTimer.get(); }
 
     // ---- Events ----
 
@@ -626,10 +707,28 @@ protected:
         qxoAutoCopyImage, qxoAutoCopyRTF, qxoFormatInvalidate, qxoDblClickSelectsWord, qxoRClickDeselects,
         qxoShowGridLines, qxoFastFormatting, qxoDefaultSelectionFill};
     fw::Owned<TQXBackgroundProperties> FBackgroundProperties;
+    /// Frees the RTF import settings where their class is known.
+    struct TRTFReadPropertiesFree {
+        void operator()(TQXRTFReaderProperties* properties) const noexcept;
+    };
+    std::unique_ptr<TQXRTFReaderProperties, TRTFReadPropertiesFree> FRTFReadProperties;
+    /// Writes the document with its headers and footers on this viewer's style sheet; `fileName` names the
+    /// target file, null for a stream.
+    bool SaveRTFWithHeadersAndFooters(fw::TStream& stream, const TQXUnicodeString* fileName);
+    /// Replaces the document with the RTF found at `start` of `stream` (8-bit, or UTF-16 with `utf16`);
+    /// pictures named by relative paths are looked for in `path`.
+    bool LoadDetectedRTF(fw::TStream& stream, std::int64_t start, bool utf16, const TQXUnicodeString& path);
     fw::Owned<fw::TTimer> FScrollTimer;
     /// Tick count of the last double click, while a third press would make it a triple click.
     std::optional<std::uint64_t> FDblClickTime;
     TQXStyle* FStyle = nullptr; ///< Not owned; the style sheet tells us when it goes.
+
+    void DoOnAnimationTimer(fw::TObject* sender);
+    TQXAnimationMode FAnimationMode = qxaniManualStart;
+    fw::Owned<fw::TTimer> FAnimationTimer;
+    /// Finishes and frees the live-spelling thread, first thing when the viewer goes.
+    void DisposeLiveSpelling();
+    fw::Owned<TQXWordEnumThread> FWordEnumThread;
 
 private:
     fw::Owned<TFolianQXData> FQXData;

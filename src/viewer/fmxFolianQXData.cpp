@@ -6,6 +6,7 @@
 #include "items/fmxQXMarker.h"
 #include "style/fmxQXStyle.h"
 #include "viewer/fmxFolian.h"
+#include "viewer/fmxQXAnimator.h"
 
 namespace folian {
 
@@ -24,6 +25,10 @@ void TFolianQXData::Dispose()
 {
     FMarkers.reset();
     FSeqList.reset();
+    // The animators belong to the items, which go later; the list only lets go of them.
+    PlayingAnimation = false;
+    FFolian->DeactivateAnimationTimer();
+    FAnimatorList.reset();
     FFontInfoCache.reset();
     FQXFGlobalReadData.reset();
     // The base still reaches the root properties and events while it frees the items.
@@ -252,6 +257,9 @@ TQXUnicodeString TFolianQXData::GetItemHint(TCustomQXData* qxData, int itemNo, c
 
 void TFolianQXData::Clear()
 {
+    FFolian->ClearLiveSpellingResults();
+    if (FFolian->AnimationMode() == qxaniOnFormat)
+        FFolian->StopAnimation();
     if (IsRoot() && FRootProperties)
         FRootProperties->ClearThumbnailCache();
     // A stored search result names items that are about to go.
@@ -309,9 +317,7 @@ void TFolianQXData::SetQXFUseUnits(bool value)
 void TFolianQXData::CreateFontInfoCache(bool toFormatCanvas, TQXFMXCanvas& qxCanvas)
 {
     FFontInfoCache.reset();
-    if (TQXStyle* style = GetQXStyle())
-        FFontInfoCache = fw::Make<TQXFontInfoCacheLowResource>(
-            *style, qxCanvas, toFormatCanvas, GetFlags().Has(qxflCanUseCustomPPI), GetPixelsPerInch());
+    FFontInfoCache = DoCreateFontInfoCache(toFormatCanvas, qxCanvas, *this);
 }
 
 void TFolianQXData::DestroyFontInfoCache(TQXFontInfoCache*& cache)

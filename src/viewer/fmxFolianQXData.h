@@ -16,6 +16,7 @@
 namespace folian {
 
 class TCustomFolian;
+class TQXAnimatorList;
 class TQXDataRootEvents;
 class TQXDataRootProperties;
 
@@ -160,12 +161,37 @@ public:
     void Clear() override;
     void DoBeforeSaving() override;
 
+    // ---- Animation (fmxFolian.Animation.cpp) ----
+
+    /// Animation plays: an animator inserted now starts the viewer's timer.
+    bool PlayingAnimation = false;
+    /// The animators of the whole document; null until the first one comes.
+    TQXAnimatorList* AnimatorList() const { return FAnimatorList.get(); }
+    /// Frees every animator and the list.
+    void FreeAnimators();
+    /// The viewer's animation mode is not disabled.
+    bool AllowAnimation() override;
+    void InsertAnimator(TQXAnimator*& animator) override;
+    void ResetAniBackground() override;
+
+    // ---- RTF (fmxFolian.RTF.cpp) ----
+
+    /// The viewer's import settings, made on first use.
+    TQXRTFReaderProperties* GetRTFProperties() override;
+
 protected:
     void Init() override;
     void Dispose() override;
 
     /// The root events of the viewer; the editor's data makes its own kind. Called once, from `Init`.
     virtual fw::Owned<TQXDataRootEvents> CreateRootEvents(TCustomFolian* viewer);
+
+    // ---- Making the font-metric cache (fmxFolianQXData.FontCache.cpp) ----
+
+    /// A new font-metric cache that measures for `qxData` on `qxCanvas`, with its style sheet, resolution and
+    /// custom-resolution flag; null without a style sheet. `CreateFontInfoCache` stores what it makes.
+    virtual fw::Owned<TQXFontInfoCache> DoCreateFontInfoCache(
+        bool toFormatCanvas, TQXFMXCanvas& qxCanvas, TCustomQXFormattedData& qxData);
 
 private:
     TCustomFolian* FFolian = nullptr;
@@ -178,6 +204,7 @@ private:
     std::unique_ptr<TQXPrintFieldList> FPrintFieldList;
     std::unique_ptr<TQXSeqList> FSeqList;
     std::unique_ptr<TQXMarkerList> FMarkers;
+    std::unique_ptr<TQXAnimatorList> FAnimatorList;
 };
 
 } // namespace folian

@@ -82,6 +82,7 @@ class TQXRTFReaderProperties : public fw::TPersistent {
     FW_CLASS(TQXRTFReaderProperties, fw::TPersistent)
 
 public:
+    using ConstructorArgs = fw::ConstructorArgs<TCustomQXData*>;
     explicit TQXRTFReaderProperties(TCustomQXData* qxData);
     ~TQXRTFReaderProperties() override;
 

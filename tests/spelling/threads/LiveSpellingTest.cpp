@@ -1,0 +1,413 @@
+// Live spelling: the viewer's thread walks the document, asks the host about each word on the worker and
+// marks misspellings on the main thread.
+
+#include "items/fmxQXWordPainters.h"
+#include "spelling/fmxQXThread.h"
+#include "tables/fmxQXTable.h"
+#include "viewer/ViewerFixture.h"
+
+#include <atomic>
+#include <chrono>
+#include <mutex>
+#include <set>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace folian::testing {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using Marks = std::vector<std::pair<int, int>>;
+
+std::string Narrow(const TQXUnicodeString& s)
+{
+    return {s.begin(), s.end()};
+}
+
+Marks MarksOf(const TCustomQXItemInfo& item)
+{
+    Marks marks;
+    if (item.WordPaintList)
+        for (const TQXWordPainter* painter : *item.WordPaintList)
+            if (painter->InheritsFrom(TQXWordMisspellPainter::StaticClass()))
+                marks.emplace_back(painter->StartOffs, painter->Length);
+    return marks;
+}
+
+class LiveSpelling : public ViewerTest {
+protected:
+    LiveSpelling()
+    {
+        Viewer->SetStyle(Style.get());
+        Viewer->SetSpellingCheckEvent([this](fw::TObject*, const TQXUnicodeString& word, int, bool& misspelled) {
+            std::lock_guard lock(Lock);
+            Asked.push_back(Narrow(word));
+            misspelled = Wrong.contains(Narrow(word));
+        });
+    }
+
+    TQXWordEnumThread* Thread() { return Viewer->WordEnumThread(); }
+
+    /// Runs the main thread's queued calls until the thread has paused itself at the end of the document.
+    bool WaitUntilPaused()
+    {
+        auto deadline = Clock::now() + std::chrono::seconds(10);
+        while (!Thread() || Thread()->WorkingStatus() != qxtwsPaused) {
+            if (Clock::now() > deadline)
+                return false;
+            fw::CheckSynchronize(5);
+        }
+        return true;
+    }
+
+    Marks ItemMarks(int itemNo) { return MarksOf(*Viewer->GetItem(itemNo)); }
+
+    std::vector<std::string> TakeAsked()
+    {
+        std::lock_guard lock(Lock);
+        return std::exchange(Asked, {});
+    }
+
+    std::mutex Lock;
+    std::vector<std::string> Asked;
+    std::set<std::string> Wrong{"teh", "mistke", "wrd"};
+};
+
+TEST_F(LiveSpelling, MarksMisspeltWordsOfEveryItem)
+{
+    Viewer->AddNL(u"teh cat sat", 0, 0);
+    Viewer->AddNL(u"", 0, 0);
+    Viewer->AddNL(u"no mistke, teh end", 0, 0);
+    Viewer->StartLiveSpelling();
+    ASSERT_TRUE(WaitUntilPaused());
+    EXPECT_EQ(ItemMarks(0), (Marks{{1, 3}}));
+    EXPECT_EQ(ItemMarks(1), Marks{});
+    EXPECT_EQ(ItemMarks(2), (Marks{{4, 6}, {12, 3}}));
+    for (int i = 0; i < 3; ++i)
+        EXPECT_TRUE(Viewer->GetItem(i)->ItemState.Has(qxisSpellChecked));
+
+    // Checked items are not asked again by a later pass.
+    TakeAsked();
+    Viewer->ResumeLiveSpelling();
+    ASSERT_TRUE(WaitUntilPaused());
+    EXPECT_TRUE(TakeAsked().empty());
+}
+
+TEST_F(LiveSpelling, CutsWordsAtDelimitersAmpersandsAndOuterApostrophes)
+{
+    struct Case {
+        const char16_t* Text;
+        bool ApostropheInWord;
+        std::vector<std::string> Words;
+    };
+    const Case cases[] = {
+        {u"don't stop", true, {"don't", "stop"}},
+        {u"'tis the dogs' bone", true, {"tis", "the", "dogs", "bone"}},
+        {u"salt&pepper", true, {"salt", "pepper"}},
+        {u"a;b (c)", true, {"a", "b", "c"}},
+        {u"don't", false, {"don't"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(Narrow(c.Text));
+        FolianApostropheInWord = c.ApostropheInWord;
+        Viewer->Clear();
+        Viewer->AddNL(c.Text, 0, 0);
+        TakeAsked();
+        Viewer->StartLiveSpelling();
+        ASSERT_TRUE(WaitUntilPaused());
+        EXPECT_EQ(TakeAsked(), c.Words);
+    }
+    FolianApostropheInWord = true;
+}
+
+TEST_F(LiveSpelling, SkipsAddressesInHyperlinksAndSymbolText)
+{
+    const int link = Style->AddTextStyle();
+    Style->TextStyles()->Items(link)->Jump = true;
+    const int symbols = Style->AddTextStyle();
+    Style->TextStyles()->Items(symbols)->Charset = 2;
+    Viewer->AddNL(u"http://teh.example", link, 0);
+    Viewer->AddNL(u"teh", symbols, 0);
+    Viewer->AddNL(u"teh link", link, 0);
+    Viewer->StartLiveSpelling();
+    ASSERT_TRUE(WaitUntilPaused());
+    EXPECT_EQ(TakeAsked(), (std::vector<std::string>{"teh", "link"}));
+    EXPECT_EQ(ItemMarks(2), (Marks{{1, 3}}));
+}
+
+TEST_F(LiveSpelling, WalksTableCellsInOrder)
+{
+    Viewer->AddNL(u"before", 0, 0);
+    auto table = fw::Make<TQXTableItemInfo>(1, 2, Viewer->QXData());
+    table->GetCells(0, 0)->Clear();
+    table->GetCells(0, 0)->AddNL(u"teh left", 0, 0);
+    table->GetCells(0, 1)->Clear();
+    table->GetCells(0, 1)->AddNL(u"right", 0, 0);
+    TQXTableCellData* left = table->GetCells(0, 0);
+    Viewer->AddItem(u"", std::move(table));
+    Viewer->AddNL(u"after", 0, 0);
+    Viewer->StartLiveSpelling();
+    ASSERT_TRUE(WaitUntilPaused());
+    EXPECT_EQ(TakeAsked(), (std::vector<std::string>{"before", "teh", "left", "right", "after"}));
+    EXPECT_EQ(MarksOf(*left->GetItem(0)), (Marks{{1, 3}}));
+    EXPECT_TRUE(Thread()->IsChecked(left, 0));
+
+    // A table that changed has the walk come back to it.
+    left->GetItem(0)->ClearLiveSpellingResult();
+    static_cast<TQXTableItemInfo*>(Viewer->GetItem(1))->ResetLiveSpell();
+    Viewer->ResumeLiveSpelling();
+    ASSERT_TRUE(WaitUntilPaused());
+    EXPECT_EQ(TakeAsked(), (std::vector<std::string>{"teh", "left"}));
+}
+
+TEST_F(LiveSpelling, StartsOnlyOnARootViewerWithAStyleSheetAndAChecker)
+{
+    Viewer->AddNL(u"teh", 0, 0);
+    Viewer->SetSpellingCheckEvent({});
+    EXPECT_FALSE(Viewer->IsLiveSpellingCheckEventAssigned());
+    Viewer->StartLiveSpelling();
+    EXPECT_EQ(Thread(), nullptr);
+
+    Viewer->SetSpellingCheckEvent([](fw::TObject*, const TQXUnicodeString&, int, bool& m) { m = true; });
+    Viewer->SetStyle(nullptr);
+    Viewer->StartLiveSpelling();
+    EXPECT_EQ(Thread(), nullptr);
+
+    Viewer->SetStyle(Style.get());
+    Viewer->Flags.Exclude(qxflRoot);
+    Viewer->StartLiveSpelling();
+    EXPECT_EQ(Thread(), nullptr);
+    Viewer->Flags.Include(qxflRoot);
+}
+
+TEST_F(LiveSpelling, RestartingAndClearingRemoveEarlierMarks)
+{
+    Viewer->AddNL(u"teh wrd", 0, 0);
+    // Marks that live spelling did not make stay while it never ran.
+    Viewer->GetItem(0)->AddMisspelling(5, 3);
+    Viewer->ClearLiveSpellingResults();
+    EXPECT_EQ(ItemMarks(0), (Marks{{5, 3}}));
+
+    Viewer->StartLiveSpelling();
+    ASSERT_TRUE(WaitUntilPaused());
+    EXPECT_EQ(ItemMarks(0), (Marks{{1, 3}, {5, 3}}));
+
+    Wrong = {"wrd"};
+    Viewer->StartLiveSpelling();
+    ASSERT_TRUE(WaitUntilPaused());
+    EXPECT_EQ(ItemMarks(0), (Marks{{5, 3}}));
+
+    Viewer->ClearLiveSpellingResults();
+    EXPECT_EQ(Thread(), nullptr);
+    EXPECT_EQ(ItemMarks(0), Marks{});
+    EXPECT_FALSE(Viewer->GetItem(0)->ItemState.Has(qxisSpellChecked));
+
+    // Clearing the document ends live spelling too; it starts again only when asked.
+    Viewer->StartLiveSpelling();
+    ASSERT_TRUE(WaitUntilPaused());
+    Viewer->Clear();
+    EXPECT_EQ(Thread(), nullptr);
+}
+
+TEST_F(LiveSpelling, ValidatingAWordRemovesItsExactMarks)
+{
+    Viewer->AddNL(u"teh Teh teh", 0, 0);
+    Wrong = {"teh", "Teh"};
+    Viewer->StartLiveSpelling();
+    ASSERT_TRUE(WaitUntilPaused());
+    Viewer->LiveSpellingValidateWord(u"TEH");
+    EXPECT_EQ(ItemMarks(0).size(), 3u);
+    Viewer->LiveSpellingValidateWord(u"teh");
+    EXPECT_EQ(ItemMarks(0), (Marks{{5, 3}}));
+}
+
+TEST_F(LiveSpelling, MarksFollowTypingAndDeleting)
+{
+    Viewer->AddNL(u"teh cat", 0, 0);
+    Viewer->StartLiveSpelling();
+    ASSERT_TRUE(WaitUntilPaused());
+    TCustomQXData* data = Viewer->QXData();
+
+    // A letter typed into a marked word drops the mark; the word is checked again when the thread goes on.
+    Wrong = {"tech"};
+    Viewer->SetItemTextW(0, u"tech cat");
+    Viewer->AdjustLiveSpellingOnKeyPress(data, 0, 3, u'c');
+    EXPECT_EQ(ItemMarks(0), Marks{});
+    EXPECT_FALSE(Thread()->HasModifiedWord);
+    EXPECT_TRUE(Thread()->CheckUnchecked);
+    TakeAsked();
+    Viewer->ResumeLiveSpelling();
+    ASSERT_TRUE(WaitUntilPaused());
+    EXPECT_EQ(ItemMarks(0), (Marks{{1, 4}}));
+    EXPECT_EQ(TakeAsked(), (std::vector<std::string>{"tech", "cat"}));
+
+    // A letter typed into an unmarked word waits until the caret leaves the word.
+    Wrong = {"tech", "cats"};
+    Viewer->SetItemTextW(0, u"tech cats");
+    Viewer->AdjustLiveSpellingOnKeyPress(data, 0, 9, u's');
+    EXPECT_TRUE(Thread()->HasModifiedWord);
+    Viewer->LiveSpellingCheckCurrentItem(data, 0);
+    ASSERT_TRUE(WaitUntilPaused());
+    EXPECT_EQ(ItemMarks(0), (Marks{{1, 4}, {6, 4}}));
+
+    // Deleting inside a mark drops it and moves the marks behind it.
+    Viewer->SetItemTextW(0, u"th cats");
+    Viewer->AdjustLiveSpellingOnDelete(data, 0, 2, 2);
+    EXPECT_EQ(ItemMarks(0), (Marks{{4, 4}}));
+}
+
+TEST_F(LiveSpelling, AChangeWhileAWordIsCheckedDiscardsTheStaleResult)
+{
+    Viewer->AddNL(u"teh", 0, 0);
+    std::atomic<bool> entered = false;
+    std::atomic<bool> release = false;
+    Viewer->SetSpellingCheckEvent([&](fw::TObject*, const TQXUnicodeString& word, int, bool& misspelled) {
+        if (!entered.exchange(true))
+            while (!release)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        misspelled = Wrong.contains(Narrow(word));
+    });
+    Viewer->StartLiveSpelling();
+    auto deadline = Clock::now() + std::chrono::seconds(10);
+    while (!entered && Clock::now() < deadline)
+        fw::CheckSynchronize(1);
+    ASSERT_TRUE(entered);
+    // The host changes the document without pausing anything: the worker holds only its own copy.
+    Viewer->SetItemTextW(0, u"fine wrd");
+    release = true;
+    ASSERT_TRUE(WaitUntilPaused());
+    EXPECT_EQ(ItemMarks(0), (Marks{{6, 3}}));
+}
+
+TEST_F(LiveSpelling, RemovingTheWalkedDocumentRestartsFromTheRoot)
+{
+    auto table = fw::Make<TQXTableItemInfo>(1, 1, Viewer->QXData());
+    table->GetCells(0, 0)->Clear();
+    table->GetCells(0, 0)->AddNL(u"teh", 0, 0);
+    TQXTableCellData* cell = table->GetCells(0, 0);
+    Viewer->AddNL(u"start", 0, 0);
+    Viewer->AddItem(u"", std::move(table));
+    Viewer->StartLiveSpelling();
+    ASSERT_TRUE(WaitUntilPaused());
+    TQXWordEnumThread& thread = *Thread();
+
+    // The walk goes back into the cell, which then is about to go, with a restart point in it.
+    thread.LaterSetBackTo(cell, 0, 0);
+    thread.ContinueCheckWithoutResuming();
+    EXPECT_TRUE(thread.IsChecked(Viewer->QXData(), 0));
+    EXPECT_FALSE(thread.IsChecked(cell, 1));
+    thread.LaterSetBackTo(cell, 0, 0);
+    Viewer->RemoveQXDataFromLiveSpelling(cell);
+    EXPECT_TRUE(thread.IsChecked(Viewer->QXData(), 0));
+    EXPECT_FALSE(thread.IsChecked(Viewer->QXData(), 1));
+    Viewer->GetItem(0)->ClearLiveSpellingResult();
+    TakeAsked();
+    Viewer->ResumeLiveSpelling();
+    ASSERT_TRUE(WaitUntilPaused());
+    EXPECT_EQ(TakeAsked(), (std::vector<std::string>{"start"}));
+}
+
+TEST_F(LiveSpelling, RestartPointsKeepTheEarliestOfADocument)
+{
+    for (const char16_t* text : {u"one", u"two", u"teh", u"four"})
+        Viewer->AddNL(text, 0, 0);
+    Viewer->StartLiveSpelling();
+    ASSERT_TRUE(WaitUntilPaused());
+    TQXWordEnumThread& thread = *Thread();
+    TCustomQXData* data = Viewer->QXData();
+    EXPECT_TRUE(thread.IsChecked(data, 3));
+
+    thread.LaterSetBackTo(data, 2, 0);
+    thread.LaterSetBackTo(data, 3, 0);
+    thread.CheckUnchecked = true;
+    TakeAsked();
+    Viewer->ResumeLiveSpelling();
+    ASSERT_TRUE(WaitUntilPaused());
+    // Item 2 was taken again keeping its mark, so nothing was asked: its only word is marked.
+    EXPECT_TRUE(TakeAsked().empty());
+    EXPECT_FALSE(thread.CheckUnchecked);
+    EXPECT_EQ(ItemMarks(2), (Marks{{1, 3}}));
+
+    // A point behind the walk's position restarts there.
+    Viewer->GetItem(1)->ClearLiveSpellingResult();
+    thread.LaterSetBackTo(data, 1, 0);
+    Viewer->ResumeLiveSpelling();
+    ASSERT_TRUE(WaitUntilPaused());
+    EXPECT_EQ(TakeAsked(), (std::vector<std::string>{"two"}));
+}
+
+TEST(LiveSpellingThread, StatusChangesEndEveryWait)
+{
+    // Pausing a thread that does not work returns at once; finishing one never started starts it first.
+    auto idle = QXWordEnumThreadClass.Create();
+    idle->Pause(true, false);
+    EXPECT_EQ(idle->WorkingStatus(), qxtwsPaused);
+    idle->Finish();
+    EXPECT_EQ(idle->WorkingStatus(), qxtwsFinished);
+    // Finished is final.
+    idle->DoContinueCheck();
+    idle->Pause(false, false);
+    EXPECT_EQ(idle->WorkingStatus(), qxtwsFinished);
+}
+
+TEST_F(LiveSpelling, AHandlerThatRaisesEndsTheThreadAndItsWaits)
+{
+    AddLines(3, u"words here");
+    Viewer->SetSpellingCheckEvent(
+        [](fw::TObject*, const TQXUnicodeString&, int, bool&) { throw std::runtime_error("checker failed"); });
+    Viewer->StartLiveSpelling();
+    auto deadline = Clock::now() + std::chrono::seconds(10);
+    while (Thread()->WorkingStatus() != qxtwsFinished && Clock::now() < deadline)
+        fw::CheckSynchronize(5);
+    EXPECT_EQ(Thread()->WorkingStatus(), qxtwsFinished);
+    Thread()->Pause(true, true);
+    Viewer->ResumeLiveSpelling();
+    Thread()->Finish();
+
+    // Starting again makes a new thread.
+    Wrong = {"here"};
+    Viewer->SetSpellingCheckEvent([this](fw::TObject*, const TQXUnicodeString& word, int, bool& misspelled) {
+        misspelled = Wrong.contains(Narrow(word));
+    });
+    Viewer->StartLiveSpelling();
+    ASSERT_TRUE(WaitUntilPaused());
+    EXPECT_EQ(ItemMarks(2), (Marks{{7, 4}}));
+    Viewer->ClearLiveSpellingResults();
+    EXPECT_EQ(Thread(), nullptr);
+}
+
+TEST_F(LiveSpelling, PausingRunsNoOtherQueuedCalls)
+{
+    AddLines(200, u"teh words");
+    Viewer->StartLiveSpelling();
+    Viewer->ResumeLiveSpelling();
+    bool ran = false;
+    fw::TThread::Queue([&ran] { ran = true; });
+    Thread()->Pause(false, true);
+    EXPECT_FALSE(ran);
+    Viewer->ResumeLiveSpelling();
+    ASSERT_TRUE(WaitUntilPaused());
+    EXPECT_TRUE(ran);
+}
+
+TEST_F(LiveSpelling, PausesAndResumesWhileWorking)
+{
+    // Pauses in the middle of a walk, as every edit makes them, leave the marks as one undisturbed walk would.
+    for (int i = 0; i < 300; ++i)
+        Viewer->AddNL(i % 3 == 0 ? u"one teh two" : u"plain words only", 0, 0);
+    Viewer->StartLiveSpelling();
+    for (int i = 0; i < 40; ++i) {
+        fw::CheckSynchronize(1);
+        Thread()->Pause(i % 2 == 0, false);
+        EXPECT_NE(Thread()->WorkingStatus(), qxtwsWorking);
+        Viewer->ResumeLiveSpelling();
+    }
+    ASSERT_TRUE(WaitUntilPaused());
+    for (int i = 0; i < 300; ++i)
+        ASSERT_EQ(ItemMarks(i), i % 3 == 0 ? (Marks{{5, 3}}) : Marks{}) << i;
+}
+
+} // namespace
+} // namespace folian::testing
