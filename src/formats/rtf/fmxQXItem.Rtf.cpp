@@ -4,6 +4,7 @@
 
 #include "document/fmxCQXData.h"
 #include "document/fmxQXDataRootPropsEx.h"
+#include "foundation/fmxQXStr.h"
 #include "framework/core/fwFormat.h"
 #include "framework/core/fwStream.h"
 #include "items/fmxQXFieldItems.h"
@@ -11,6 +12,7 @@
 #include "items/fmxQXItem.Label.h"
 #include "items/fmxQXItem.Pictures.h"
 #include "items/fmxQXItem.Tab.h"
+#include "items/fmxQXTOCItem.h"
 #include "style/fmxQXStyle.h"
 
 namespace folian {
@@ -149,6 +151,30 @@ void TQXGraphicItemInfo::SaveRTF(fw::TStream& stream, TCustomQXData* qxData, int
         stream.WriteBytes("}");
 }
 
+// Bullets and hotspots
+
+void TQXBulletItemInfo::FillRTFTables(TCustomQXRTFTables* rtfTables, TQXIntegerList*, TCustomQXData*)
+{
+    AddBorderColor(rtfTables, BorderWidth, BorderColor);
+}
+
+void TQXBulletItemInfo::SaveRTF(fw::TStream& stream, TCustomQXData* qxData, int itemNo, int,
+    TQXRTFSavingData& savingData, TQXRTFDocType, bool hiddenParent)
+{
+    TQXStyle& style = *qxData->GetQXStyle();
+    const bool hidden = OpenHidden(stream, Hidden || hiddenParent);
+    const bool border = OpenBorder(stream, style, savingData, BorderWidth, Spacing, BorderColor);
+    int id = 0;
+    const bool saveId = qxData->GetRTFObjectId(itemNo, id);
+    int width = 0, height = 0;
+    DoGetImageSize(width, height, &style, static_cast<float>(style.UnitsPixelsPerInch()), nullptr);
+    QXSaveImageListImageToRTF(stream, ImageList(), ImageIndex, Options(qxData), 0xFFFFFFFF, id, saveId, width, height);
+    if (border)
+        stream.WriteBytes("}");
+    if (hidden)
+        stream.WriteBytes("}");
+}
+
 // Label
 
 void TQXLabelItemInfo::FillRTFTables(TCustomQXRTFTables* rtfTables, TQXIntegerList*, TCustomQXData*)
@@ -183,6 +209,20 @@ void TQXSeqItemInfo::SaveRTF(
     stream.WriteBytes(fw::Format("{\\field{\\*\\fldinst {SEQ %s%s%s \\\\* MERGEFORMAT }}{\\fldrslt {%s}}}",
         MakeRTFIdentifierStr(SeqName, style.DefCodePage(), saveAnsi), NumberingSwitch(GetNumberType()), resetPart,
         MakeRTFIdentifierStr(Text(), style.DefCodePage(), saveAnsi)));
+    if (hidden)
+        stream.WriteBytes("}");
+}
+
+// Table of contents
+
+void TQXTOCItemInfo::SaveRTF(
+    fw::TStream& stream, TCustomQXData* qxData, int, int, TQXRTFSavingData&, TQXRTFDocType, bool hiddenParent)
+{
+    TQXStyle& style = *qxData->GetQXStyle();
+    const bool hidden = OpenHidden(stream, Hidden || hiddenParent);
+    stream.WriteBytes(fw::Format("{\\field\\flddirty{\\*\\fldinst { TOC \\\\o \\\"1-%d\\\" \\\\h \\\\z \\\\u }}"
+                                 "{\\fldrslt {%s}}}",
+        MaxLevel, MakeRTFIdentifierStr(QXTOCSaveTextStr, style.DefCodePage(), SaveAnsi(qxData))));
     if (hidden)
         stream.WriteBytes("}");
 }

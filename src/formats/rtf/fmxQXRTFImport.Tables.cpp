@@ -897,8 +897,6 @@ void TQXRTFReaderProperties::TableEnd(TQXRTFTableEventKind kind)
         }
         if (ti.Rows() > 0 && ti.Cols() > 0) {
             ti.Table->Hidden = ti.Hidden;
-            if (ti.PageBreakBefore)
-                ti.Table->SetPageBreakBefore(true);
             TQXUnicodeString text;
             InsertItem(text, std::move(ti.Table), rtf_ts_NewPara);
         } else

@@ -1,9 +1,15 @@
 #include "formats/rtf/fmxQXRTFWrite.h"
 
+#include "document/fmxQXSidenote.h"
+#include "document/fmxQXSubData.h"
+#include "framework/drawing/fwBitmap.h"
+#include "framework/drawing/fwImageList.h"
 #include "items/fmxQXFieldItems.h"
 #include "items/fmxQXItem.Break.h"
 #include "items/fmxQXItem.Label.h"
+#include "items/fmxQXItem.Pictures.h"
 #include "items/fmxQXItem.Tab.h"
+#include "items/fmxQXTOCItem.h"
 #include "support/DocBuilder.h"
 
 #include <gtest/gtest.h>
@@ -117,6 +123,51 @@ TEST(RTFWriterItems, PictureMarkerWritesItsPicture)
     EXPECT_EQ(rtf.rfind("{\\pict\\picwgoal30\\pichgoal30", 0), 0u) << rtf;
     // Without the PNG option the picture is written as a bitmap over white.
     EXPECT_NE(rtf.find("\\dibitmap0\\wbmwidthbytes8\\picw2\\pich2 "), std::string::npos) << rtf;
+}
+
+TEST(RTFWriterItems, TableOfContentsIsAFieldOverItsLevels)
+{
+    EXPECT_EQ(Fragment([](TCustomQXData* d) { return fw::Make<TQXTOCItemInfo>(d, 5); }),
+        "{\\field\\flddirty{\\*\\fldinst { TOC \\\\o \\\"1-5\\\" \\\\h \\\\z \\\\u }}"
+        "{\\fldrslt {[Update fields to build a table of contents]}}}");
+}
+
+TEST(RTFWriterItems, BulletWritesItsListImageAtFifteenTwipsAPixel)
+{
+    auto images = fw::Make<fw::TImageList>();
+    fw::TBitmap bitmap(16, 16);
+    images->Add(bitmap);
+    const std::string rtf = Fragment([&](TCustomQXData* d) {
+        auto bullet = fw::Make<TQXBulletItemInfo>(d, 0, images.get(), qxvaBaseline, 0, 0);
+        bullet->BorderWidth = 1;
+        bullet->BorderColor = 0xFFFF0000;
+        return bullet;
+    });
+    EXPECT_EQ(rtf.rfind("{\\chbrdr\\brdrs", 0), 0u) << rtf;
+    EXPECT_NE(rtf.find("{\\pict\\picwgoal240\\pichgoal240\\dibitmap0"), std::string::npos) << rtf;
+    // An index outside the list writes no picture.
+    const std::string none = Fragment(
+        [&](TCustomQXData* d) { return fw::Make<TQXBulletItemInfo>(d, 3, images.get(), qxvaBaseline, 0, 0); });
+    EXPECT_EQ(none.find("\\pict"), std::string::npos) << none;
+}
+
+TEST(RTFWriterItems, TextBoxIsAShapeWithItsDocument)
+{
+    const std::string rtf = Fragment([](TCustomQXData* d) {
+        auto box = fw::Make<TQXTextBoxItemInfo>(d);
+        box->Document()->AddNL(u"inside", 0, 0);
+        box->BoxProperties()->Background()->Color = 0xFF0000FF;
+        return box;
+    });
+    EXPECT_EQ(rtf.rfind("{\\shp{\\*\\shpinst\\shpleft", 0), 0u) << rtf;
+    EXPECT_NE(rtf.find("{\\sp{\\sn shapeType}{\\sv 202}}"), std::string::npos);
+    EXPECT_NE(rtf.find("{\\sp{\\sn fillColor}{\\sv 16711680}}"), std::string::npos)
+        << rtf; // blue, red and blue swapped
+    EXPECT_NE(rtf.find("{\\sp{\\sn fFitShapeToText}{\\sv 1}}"), std::string::npos);
+    EXPECT_NE(rtf.find("{\\shptxt"), std::string::npos);
+    EXPECT_NE(rtf.find("inside"), std::string::npos);
+    EXPECT_NE(rtf.find("\\par}}{\\shprslt}}"), std::string::npos);
+    EXPECT_EQ(rtf.find("bkmkstart"), std::string::npos); // only sidenotes are numbered
 }
 
 } // namespace
