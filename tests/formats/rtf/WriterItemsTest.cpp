@@ -125,6 +125,25 @@ TEST(RTFWriterItems, PictureMarkerWritesItsPicture)
     EXPECT_NE(rtf.find("\\dibitmap0\\wbmwidthbytes8\\picw2\\pich2 "), std::string::npos) << rtf;
 }
 
+TEST(RTFWriterItems, ImageListMarkerWritesTheImageOfItsCounter)
+{
+    auto images = fw::Make<fw::TImageList>();
+    images->Add(fw::TBitmap(8, 8));
+    images->Add(fw::TBitmap(8, 8));
+    auto rtfFor = [&](int imageIndex) {
+        return Fragment([&](TCustomQXData* d) {
+            TQXListLevel* level = d->GetQXStyle()->ListStyles()->Add()->Levels()->Add();
+            level->ListType = qxlstImageListCounter;
+            level->ImageList = images.get();
+            level->ImageIndex = imageIndex;
+            return fw::Make<TQXMarkerItemInfo>(d, 0, 0, 1, false);
+        });
+    };
+    EXPECT_NE(rtfFor(1).find("{\\pict\\picwgoal"), std::string::npos) << rtfFor(1);
+    // Counter 1 from image 2 is past the list's end.
+    EXPECT_EQ(rtfFor(2).find("\\pict"), std::string::npos) << rtfFor(2);
+}
+
 TEST(RTFWriterItems, TableOfContentsIsAFieldOverItsLevels)
 {
     EXPECT_EQ(Fragment([](TCustomQXData* d) { return fw::Make<TQXTOCItemInfo>(d, 5); }),
