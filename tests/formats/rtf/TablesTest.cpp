@@ -95,6 +95,19 @@ TEST(RTFTableImport, RowsBecomeOneTableWithTheirTexts)
     EXPECT_EQ(x.Doc->GetItemTextW(x.Doc->GetItemCount() - 1), u"after");
 }
 
+TEST(RTFTableImport, CellsInGroupsEndingInParagraphs)
+{
+    TableRTF x;
+    ASSERT_TRUE(
+        x.Read("{\\rtf1 {\\pard before\\par}\n{\n\\trowd \\trgaph120\n\\cellx2160\\cellx4320\n\\trkeep\\intbl\n{\n"
+               "{{\\pard\\intbl \\ql a\\par}\n\\cell}\n{{\\pard\\intbl \\ql b\\par}\n\\cell}\n}\n\\intbl\\row}\n"
+               "{\\pard after\\par}\n}"));
+    TQXTableItemInfo* t = x.Table();
+    ASSERT_NE(t, nullptr) << ::testing::PrintToString(testing::Describe(*x.Doc));
+    EXPECT_EQ(Shape(*t), "1x1 1x1 |");
+    EXPECT_EQ(CellText(*t, 0, 1), "b");
+}
+
 TEST(RTFTableImport, BoundariesAreMatchedWithinTheGridTolerance)
 {
     struct Case {
