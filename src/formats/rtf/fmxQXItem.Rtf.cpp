@@ -5,10 +5,12 @@
 #include "document/fmxCQXData.h"
 #include "document/fmxQXDataRootPropsEx.h"
 #include "foundation/fmxQXStr.h"
+#include "foundation/fmxQXUni.h"
 #include "framework/core/fwFormat.h"
 #include "framework/core/fwStream.h"
 #include "items/fmxQXFieldItems.h"
 #include "items/fmxQXItem.Break.h"
+#include "items/fmxQXItem.Control.h"
 #include "items/fmxQXItem.Label.h"
 #include "items/fmxQXItem.Pictures.h"
 #include "items/fmxQXItem.Tab.h"
@@ -149,6 +151,25 @@ void TQXGraphicItemInfo::SaveRTF(fw::TStream& stream, TCustomQXData* qxData, int
         stream.WriteBytes("}");
     if (hidden)
         stream.WriteBytes("}");
+}
+
+// Controls
+
+void TQXControlItemInfo::SaveRTF(fw::TStream& stream, TCustomQXData* qxData, int itemNo, int level,
+    TQXRTFSavingData& savingData, TQXRTFDocType docType, bool hiddenParent)
+{
+    TQXUnicodeString hostText;
+    if (TQXDataRootEvents* events = qxData->GetRootEvents())
+        hostText = events->SaveComponentToFile(u"", Control(), qxData, itemNo, qxsfRTF);
+    if (!hostText.empty()) {
+        const bool hidden = OpenHidden(stream, Hidden || hiddenParent);
+        stream.WriteBytes(QXU_UnicodeToAnsi(0, hostText));
+        if (hidden)
+            stream.WriteBytes("}");
+        return;
+    }
+    if (auto* exporter = dynamic_cast<IQXControlExport*>(Control()))
+        exporter->ExportRTF(stream, qxData, itemNo, level, savingData, docType, hiddenParent);
 }
 
 // Bullets and hotspots

@@ -6,6 +6,7 @@
 #include "framework/drawing/fwImageList.h"
 #include "items/fmxQXFieldItems.h"
 #include "items/fmxQXItem.Break.h"
+#include "items/fmxQXItem.Control.h"
 #include "items/fmxQXItem.Label.h"
 #include "items/fmxQXItem.Pictures.h"
 #include "items/fmxQXItem.Tab.h"
@@ -187,6 +188,47 @@ TEST(RTFWriterItems, TextBoxIsAShapeWithItsDocument)
     EXPECT_NE(rtf.find("inside"), std::string::npos);
     EXPECT_NE(rtf.find("\\par}}{\\shprslt}}"), std::string::npos);
     EXPECT_EQ(rtf.find("bkmkstart"), std::string::npos); // only sidenotes are numbered
+}
+
+/// A control that writes its own RTF.
+class RtfControl : public fw::TControl, public IQXControlExport {
+    FW_CLASS(RtfControl, fw::TControl)
+
+public:
+    bool ExportText(TCustomQXData*, int, const TQXUnicodeString&, TQXTextSavingData&, TQXUnicodeString&) override
+    {
+        return false;
+    }
+    void ExportRTF(fw::TStream& stream, TCustomQXData*, int, int, TQXRTFSavingData&, TQXRTFDocType, bool) override
+    {
+        stream.WriteBytes("{\\*\\own}");
+    }
+};
+
+TEST(RTFWriterItems, ControlWritesTheHostsRtfElseItsOwn)
+{
+    auto doc = MakeTestDocument();
+    auto control = fw::Make<RtfControl>();
+    auto item = fw::Make<TQXControlItemInfo>(doc.get(), std::move(control), qxvaBaseline);
+    TQXControlItemInfo* ctl = item.get();
+    testing::DocBuilder(*doc).Para().Text(u"x").Item(std::move(item));
+    auto save = [&] {
+        fw::TMemoryStream stream;
+        TQXRTFSavingData data;
+        doc->SaveRTFToStream(stream, false, 0, 0xFFFFFFFF, nullptr, data, qxrtfdtMain, true, false, nullptr, nullptr,
+            nullptr, nullptr, nullptr, nullptr);
+        return std::string(reinterpret_cast<const char*>(stream.Memory()), static_cast<std::size_t>(stream.Size()));
+    };
+    EXPECT_NE(save().find("{\\*\\own}"), std::string::npos);
+    doc->Events.OnSaveComponentToFile
+        = [](fw::TObject*, const TQXUnicodeString&, fw::TPersistent*, TQXSaveFormat format, TQXUnicodeString& result) {
+              if (format == qxsfRTF)
+                  result = u"host";
+          };
+    ctl->Hidden = true;
+    const std::string rtf = save();
+    EXPECT_NE(rtf.find("{\\v host}"), std::string::npos) << rtf;
+    EXPECT_EQ(rtf.find("\\own"), std::string::npos);
 }
 
 } // namespace
