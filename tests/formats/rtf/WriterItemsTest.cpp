@@ -231,5 +231,18 @@ TEST(RTFWriterItems, ControlWritesTheHostsRtfElseItsOwn)
     EXPECT_EQ(rtf.find("\\own"), std::string::npos);
 }
 
+TEST(RTFWriterItems, SubDocumentSavesAsACompleteDocument)
+{
+    auto doc = MakeTestDocument();
+    auto box = fw::Make<TQXTextBoxItemInfo>(doc.get());
+    box->Document()->AddNL(u"boxed", 0, 0);
+    fw::TMemoryStream stream;
+    ASSERT_TRUE(box->Document()->SaveRTFToStream(stream, u"/tmp/"));
+    const std::string rtf(reinterpret_cast<const char*>(stream.Memory()), static_cast<std::size_t>(stream.Size()));
+    EXPECT_EQ(rtf.rfind("{\\rtf1", 0), 0u) << rtf;
+    EXPECT_NE(rtf.find("boxed"), std::string::npos);
+    EXPECT_EQ(rtf.back(), '}');
+}
+
 } // namespace
 } // namespace folian
