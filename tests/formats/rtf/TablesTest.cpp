@@ -196,6 +196,17 @@ TEST(RTFTableWrite, RowsCellsAndMerges)
     EXPECT_EQ(Count(rtf, "\\cellx"), 10); // a position covered from above has its own definition
     EXPECT_EQ(Count(rtf, "\\lastrow"), 2);
     EXPECT_EQ(rtf.find("\\brdrcf-1"), std::string::npos);
+    // A percentage is stored as it is, whatever the sheet's units.
+    EXPECT_NE(rtf.find("bw-50"), std::string::npos) << rtf;
+
+    TableRTF y;
+    ASSERT_TRUE(y.Read(rtf));
+    ASSERT_NE(y.Table(), nullptr);
+    EXPECT_EQ(Shape(*y.Table()), "1x2 2x1 . |. 1x1 1x1 |");
+    EXPECT_EQ(y.Table()->FBestWidth, -50);
+    EXPECT_EQ(y.Table()->GetIntegerProperty(qxtipHeadingRowCount), 1);
+    EXPECT_EQ(CellText(*y.Table(), 0, 1), "bc");
+    EXPECT_EQ(CellText(*y.Table(), 1, 2), "f");
 }
 
 TEST(RTFTableWrite, NestedTableAndRoundTrip)
