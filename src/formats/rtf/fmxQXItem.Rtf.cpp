@@ -62,6 +62,20 @@ void AddBorderColor(TCustomQXRTFTables* tables, TQXStyleLength width, fw::TAlpha
         tables->AddColor(color);
 }
 
+/// A picture of a rectangle item: the hidden and border groups around what `body` writes.
+template <class Body>
+void WriteFramedPicture(fw::TStream& stream, TQXStyle& style, const TQXRTFSavingData& data, bool hidden,
+    TQXStyleLength borderWidth, TQXStyleLength spacing, fw::TAlphaColor borderColor, Body body)
+{
+    const bool hiddenGroup = OpenHidden(stream, hidden);
+    const bool borderGroup = OpenBorder(stream, style, data, borderWidth, spacing, borderColor);
+    body();
+    if (borderGroup)
+        stream.WriteBytes("}");
+    if (hiddenGroup)
+        stream.WriteBytes("}");
+}
+
 const char* NumberingSwitch(TQXSeqType type)
 {
     switch (type) {
@@ -142,15 +156,11 @@ void TQXGraphicItemInfo::SaveRTF(fw::TStream& stream, TCustomQXData* qxData, int
     TQXRTFSavingData& savingData, TQXRTFDocType, bool hiddenParent)
 {
     TQXStyle& style = *qxData->GetQXStyle();
-    const bool hidden = OpenHidden(stream, Hidden || hiddenParent);
-    const bool border = OpenBorder(stream, style, savingData, BorderWidth, Spacing, BorderColor);
-    int id = 0;
-    const bool saveId = qxData->GetRTFObjectId(itemNo, id);
-    QXSaveImageToRTF(stream, style, GetImage(), ImageWidth, ImageHeight, Options(qxData), 0xFFFFFFFF, id, saveId);
-    if (border)
-        stream.WriteBytes("}");
-    if (hidden)
-        stream.WriteBytes("}");
+    WriteFramedPicture(stream, style, savingData, Hidden || hiddenParent, BorderWidth, Spacing, BorderColor, [&] {
+        int id = 0;
+        const bool saveId = qxData->GetRTFObjectId(itemNo, id);
+        QXSaveImageToRTF(stream, style, GetImage(), ImageWidth, ImageHeight, Options(qxData), 0xFFFFFFFF, id, saveId);
+    });
 }
 
 // Controls
@@ -183,17 +193,14 @@ void TQXBulletItemInfo::SaveRTF(fw::TStream& stream, TCustomQXData* qxData, int 
     TQXRTFSavingData& savingData, TQXRTFDocType, bool hiddenParent)
 {
     TQXStyle& style = *qxData->GetQXStyle();
-    const bool hidden = OpenHidden(stream, Hidden || hiddenParent);
-    const bool border = OpenBorder(stream, style, savingData, BorderWidth, Spacing, BorderColor);
-    int id = 0;
-    const bool saveId = qxData->GetRTFObjectId(itemNo, id);
-    int width = 0, height = 0;
-    DoGetImageSize(width, height, &style, static_cast<float>(style.UnitsPixelsPerInch()), nullptr);
-    QXSaveImageListImageToRTF(stream, ImageList(), ImageIndex, Options(qxData), 0xFFFFFFFF, id, saveId, width, height);
-    if (border)
-        stream.WriteBytes("}");
-    if (hidden)
-        stream.WriteBytes("}");
+    WriteFramedPicture(stream, style, savingData, Hidden || hiddenParent, BorderWidth, Spacing, BorderColor, [&] {
+        int id = 0;
+        const bool saveId = qxData->GetRTFObjectId(itemNo, id);
+        int width = 0, height = 0;
+        DoGetImageSize(width, height, &style, static_cast<float>(style.UnitsPixelsPerInch()), nullptr);
+        QXSaveImageListImageToRTF(
+            stream, ImageList(), ImageIndex, Options(qxData), 0xFFFFFFFF, id, saveId, width, height);
+    });
 }
 
 // Label
