@@ -65,6 +65,11 @@ public:
     bool GetExtraIntPropertyEx(int prop, int& value) const override;
     TQXReformatType GetExtraIntPropertyReformat(int prop) const override;
 
+    /// A shape with the box's position, size, fill, line and text; in the main text and in headers and
+    /// footers only. A sidenote writes its number first, inside a bookmark that its references name.
+    void SaveRTF(fw::TStream& stream, TCustomQXData* qxData, int itemNo, int level, TQXRTFSavingData& savingData,
+        TQXRTFDocType docType, bool hiddenParent) override;
+
 protected:
     /// The box objects with their defaults; kind -206 and sequence "@Sidenote@".
     void Init() override;

@@ -69,6 +69,14 @@ public:
     bool LoadQXF(const TQXUnicodeString& fileName);
     bool AppendQXFFromStream(fw::TStream& stream, int paraNo);
 
+    // RTF (formats/rtf/fmxQXSubData.Rtf.cpp): a complete document, the whole of it, colour 0, no
+    // background, no headers or footers.
+    using TCustomQXData::SaveRTF;
+    using TCustomQXData::SaveRTFToStream;
+    /// `basePath` is the folder of the target, for the host's item saving hook.
+    bool SaveRTFToStream(fw::TStream& stream, const TQXUnicodeString& basePath);
+    bool SaveRTF(const TQXUnicodeString& fileName);
+
     /// Frees the items and with them the own lists.
     void Clear() override;
 

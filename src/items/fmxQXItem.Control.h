@@ -39,6 +39,11 @@ public:
     virtual bool ExportText(TCustomQXData* qxData, int itemNo, const TQXUnicodeString& text,
         TQXTextSavingData& savingData, TQXUnicodeString& s)
         = 0;
+    /// Writes the control as an RTF fragment; a control that has none writes nothing.
+    virtual void ExportRTF(fw::TStream& /*stream*/, TCustomQXData* /*qxData*/, int /*itemNo*/, int /*level*/,
+        TQXRTFSavingData& /*savingData*/, TQXRTFDocType /*docType*/, bool /*hiddenParent*/)
+    {
+    }
 
 protected:
     ~IQXControlExport() = default;
@@ -113,6 +118,11 @@ public:
     /// (`IQXControlExport`), else empty.
     TQXUnicodeString AsText(
         TCustomQXData* qxData, int itemNo, const TQXUnicodeString& text, TQXTextSavingData& savingData) override;
+
+    // --- RTF (formats/rtf/fmxQXItem.Rtf.cpp)
+    /// The host's RTF for the control (the save hook of the root events), else the control's own.
+    void SaveRTF(fw::TStream& stream, TCustomQXData* qxData, int itemNo, int level, TQXRTFSavingData& savingData,
+        TQXRTFDocType docType, bool hiddenParent) override;
 
     // --- Native format
     void SaveQXF(fw::TStream& stream, TCustomQXData* qxData, int itemNo, int aParaNo, const TQXUnicodeString& name,

@@ -235,6 +235,12 @@ public:
     void ConvertToDifferentUnits(
         TQXStyle* style, TQXStyleUnits oldUnits, TQXStyleUnits newUnits, bool recursive) override;
 
+    /// The list's image as a picture group, inside its border group when it has a border.
+    void SaveRTF(fw::TStream& stream, TCustomQXData* qxData, int itemNo, int level, TQXRTFSavingData& savingData,
+        TQXRTFDocType docType, bool hiddenParent) override;
+    void FillRTFTables(
+        TCustomQXRTFTables* rtfTables, TQXIntegerList* listOverrideCountList, TCustomQXData* qxData) override;
+
     /// The image list's best size for the requested size.
     int GetImageWidth(TQXStyle* style, int pixelsPerInch) override;
     int GetImageHeight(TQXStyle* style, int pixelsPerInch) override;

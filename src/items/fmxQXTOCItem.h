@@ -5,7 +5,7 @@
 //
 //   fmxQXTOCItem.cpp             the item: copying, extra properties, native format
 //
-// Members that write RTF or DOCX come with those subsystems.
+// Members that write DOCX come with that subsystem; the RTF field is in formats/rtf/fmxQXItem.Rtf.cpp.
 
 #include "items/fmxQXItem.Label.h"
 
@@ -32,6 +32,9 @@ public:
     TQXReformatType GetExtraIntPropertyReformat(int prop) const override;
     /// "maxlevel" with a decimal value; EConvertError for a value that is not one.
     bool SetExtraCustomProperty(fw::ByteView name, const TQXUnicodeString& value) override;
+    /// A TOC field over the outline levels 1 to `MaxLevel`, whose result asks to update the fields.
+    void SaveRTF(fw::TStream& stream, TCustomQXData* qxData, int itemNo, int level, TQXRTFSavingData& savingData,
+        TQXRTFDocType docType, bool hiddenParent) override;
 };
 
 } // namespace folian

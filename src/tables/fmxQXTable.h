@@ -390,6 +390,15 @@ public:
     void ChangeTextStyles(const TQXIntegerList* textMapList, const TQXIntegerList* newIndices,
         TQXIntegerList* oldIndices, int& index) override;
 
+    // ---- RTF (formats/rtf/fmxQXTable.Rtf.cpp) ----
+    /// The table colours and those of every cell, and what the cell documents add.
+    void FillRTFTables(
+        TCustomQXRTFTables* rtfTables, TQXIntegerList* listOverrideCountList, TCustomQXData* qxData) override;
+    /// Word-style rows; a table inside a cell (`level` > 0) writes nested rows. Nothing without rows or
+    /// columns. Lays the table out first when it has no current layout.
+    void SaveRTF(fw::TStream& stream, TCustomQXData* qxData, int itemNo, int level, TQXRTFSavingData& savingData,
+        TQXRTFDocType docType, bool hiddenParent) override;
+
     // ---- Column widths and row heights (fmxQXTable.Layout.cpp) ----
     /// Lays the table out for a document width; `hShift` and `desc` become 0. Print passes are laid out by
     /// page splitting.

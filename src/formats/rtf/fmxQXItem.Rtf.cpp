@@ -4,13 +4,17 @@
 
 #include "document/fmxCQXData.h"
 #include "document/fmxQXDataRootPropsEx.h"
+#include "foundation/fmxQXStr.h"
+#include "foundation/fmxQXUni.h"
 #include "framework/core/fwFormat.h"
 #include "framework/core/fwStream.h"
 #include "items/fmxQXFieldItems.h"
 #include "items/fmxQXItem.Break.h"
+#include "items/fmxQXItem.Control.h"
 #include "items/fmxQXItem.Label.h"
 #include "items/fmxQXItem.Pictures.h"
 #include "items/fmxQXItem.Tab.h"
+#include "items/fmxQXTOCItem.h"
 #include "style/fmxQXStyle.h"
 
 namespace folian {
@@ -56,6 +60,20 @@ void AddBorderColor(TCustomQXRTFTables* tables, TQXStyleLength width, fw::TAlpha
 {
     if (tables && width > 0 && color != 0)
         tables->AddColor(color);
+}
+
+/// A picture of a rectangle item: the hidden and border groups around what `body` writes.
+template <class Body>
+void WriteFramedPicture(fw::TStream& stream, TQXStyle& style, const TQXRTFSavingData& data, bool hidden,
+    TQXStyleLength borderWidth, TQXStyleLength spacing, fw::TAlphaColor borderColor, Body body)
+{
+    const bool hiddenGroup = OpenHidden(stream, hidden);
+    const bool borderGroup = OpenBorder(stream, style, data, borderWidth, spacing, borderColor);
+    body();
+    if (borderGroup)
+        stream.WriteBytes("}");
+    if (hiddenGroup)
+        stream.WriteBytes("}");
 }
 
 const char* NumberingSwitch(TQXSeqType type)
@@ -138,15 +156,51 @@ void TQXGraphicItemInfo::SaveRTF(fw::TStream& stream, TCustomQXData* qxData, int
     TQXRTFSavingData& savingData, TQXRTFDocType, bool hiddenParent)
 {
     TQXStyle& style = *qxData->GetQXStyle();
-    const bool hidden = OpenHidden(stream, Hidden || hiddenParent);
-    const bool border = OpenBorder(stream, style, savingData, BorderWidth, Spacing, BorderColor);
-    int id = 0;
-    const bool saveId = qxData->GetRTFObjectId(itemNo, id);
-    QXSaveImageToRTF(stream, style, GetImage(), ImageWidth, ImageHeight, Options(qxData), 0xFFFFFFFF, id, saveId);
-    if (border)
-        stream.WriteBytes("}");
-    if (hidden)
-        stream.WriteBytes("}");
+    WriteFramedPicture(stream, style, savingData, Hidden || hiddenParent, BorderWidth, Spacing, BorderColor, [&] {
+        int id = 0;
+        const bool saveId = qxData->GetRTFObjectId(itemNo, id);
+        QXSaveImageToRTF(stream, style, GetImage(), ImageWidth, ImageHeight, Options(qxData), 0xFFFFFFFF, id, saveId);
+    });
+}
+
+// Controls
+
+void TQXControlItemInfo::SaveRTF(fw::TStream& stream, TCustomQXData* qxData, int itemNo, int level,
+    TQXRTFSavingData& savingData, TQXRTFDocType docType, bool hiddenParent)
+{
+    TQXUnicodeString hostText;
+    if (TQXDataRootEvents* events = qxData->GetRootEvents())
+        hostText = events->SaveComponentToFile(u"", Control(), qxData, itemNo, qxsfRTF);
+    if (!hostText.empty()) {
+        const bool hidden = OpenHidden(stream, Hidden || hiddenParent);
+        stream.WriteBytes(QXU_UnicodeToAnsi(0, hostText));
+        if (hidden)
+            stream.WriteBytes("}");
+        return;
+    }
+    if (auto* exporter = dynamic_cast<IQXControlExport*>(Control()))
+        exporter->ExportRTF(stream, qxData, itemNo, level, savingData, docType, hiddenParent);
+}
+
+// Bullets and hotspots
+
+void TQXBulletItemInfo::FillRTFTables(TCustomQXRTFTables* rtfTables, TQXIntegerList*, TCustomQXData*)
+{
+    AddBorderColor(rtfTables, BorderWidth, BorderColor);
+}
+
+void TQXBulletItemInfo::SaveRTF(fw::TStream& stream, TCustomQXData* qxData, int itemNo, int,
+    TQXRTFSavingData& savingData, TQXRTFDocType, bool hiddenParent)
+{
+    TQXStyle& style = *qxData->GetQXStyle();
+    WriteFramedPicture(stream, style, savingData, Hidden || hiddenParent, BorderWidth, Spacing, BorderColor, [&] {
+        int id = 0;
+        const bool saveId = qxData->GetRTFObjectId(itemNo, id);
+        int width = 0, height = 0;
+        DoGetImageSize(width, height, &style, static_cast<float>(style.UnitsPixelsPerInch()), nullptr);
+        QXSaveImageListImageToRTF(
+            stream, ImageList(), ImageIndex, Options(qxData), 0xFFFFFFFF, id, saveId, width, height);
+    });
 }
 
 // Label
@@ -183,6 +237,20 @@ void TQXSeqItemInfo::SaveRTF(
     stream.WriteBytes(fw::Format("{\\field{\\*\\fldinst {SEQ %s%s%s \\\\* MERGEFORMAT }}{\\fldrslt {%s}}}",
         MakeRTFIdentifierStr(SeqName, style.DefCodePage(), saveAnsi), NumberingSwitch(GetNumberType()), resetPart,
         MakeRTFIdentifierStr(Text(), style.DefCodePage(), saveAnsi)));
+    if (hidden)
+        stream.WriteBytes("}");
+}
+
+// Table of contents
+
+void TQXTOCItemInfo::SaveRTF(
+    fw::TStream& stream, TCustomQXData* qxData, int, int, TQXRTFSavingData&, TQXRTFDocType, bool hiddenParent)
+{
+    TQXStyle& style = *qxData->GetQXStyle();
+    const bool hidden = OpenHidden(stream, Hidden || hiddenParent);
+    stream.WriteBytes(fw::Format("{\\field\\flddirty{\\*\\fldinst { TOC \\\\o \\\"1-%d\\\" \\\\h \\\\z \\\\u }}"
+                                 "{\\fldrslt {%s}}}",
+        MaxLevel, MakeRTFIdentifierStr(QXTOCSaveTextStr, style.DefCodePage(), SaveAnsi(qxData))));
     if (hidden)
         stream.WriteBytes("}");
 }

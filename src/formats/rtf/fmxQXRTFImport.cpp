@@ -10,6 +10,7 @@
 #include "items/fmxQXItem.Label.h"
 #include "items/fmxQXItem.h"
 #include "style/fmxQXStyle.h"
+#include "tables/fmxQXTable.h"
 
 #include <utility>
 
@@ -241,6 +242,11 @@ void TQXRTFReaderProperties::InitReader()
     FParaStyleTemplate = nullptr;
 
     Reader->OnNewHorizontalLine = {this, &TQXRTFReaderProperties::NewReaderHorizontalLine};
+    if (!FIgnoreTables)
+        Reader->OnTable = {this, &TQXRTFReaderProperties::ReaderTable};
+    else
+        Reader->OnTable = {};
+    LastRowForNewTable.reset();
     if (!FIgnoreSequences)
         Reader->OnNewSeq = {this, &TQXRTFReaderProperties::NewReaderSeq};
     if (!FIgnoreNotes) {
@@ -346,6 +352,7 @@ void TQXRTFReaderProperties::DoneReader()
     FParaStyleTemplate = nullptr;
     SubDataList.clear();
     FBeforeHeaderFooter.reset();
+    LastRowForNewTable.reset();
     FMemos.clear();
 }
 

@@ -47,6 +47,8 @@ class TFontInfo;
 class TParaInfo;
 class TCustomQXFontInfo;
 class TCustomQXParaInfo;
+class TQXTableItemInfo;
+struct TQXRTFTableBuild;
 
 /// The result of a DOCX read.
 FW_ENUM(TQXDocXErrorCode, std::uint8_t, qxdocxreOK, qxdocxreUnpack, qxdocxreStyleSheet, qxdocxreDocument,
@@ -289,6 +291,22 @@ private:
     void PopSubData();
     bool CurrentIsNoteData() const;
 
+    // Tables (fmxQXRTFImport.Tables.cpp)
+    void ReaderTable(fw::TObject* sender, TQXRTFTableEventKind whatHappens, bool forRootTable, bool& processed);
+    /// The table being read at the top of the context stack; null when the top is no table.
+    TQXRTFTableBuild* TopTable() const;
+    void TableStart();
+    void CellEnd();
+    void RowEnd();
+    /// Places the row just read on the grid.
+    void AssignRowProperties();
+    void TableEnd(TQXRTFTableEventKind kind);
+    /// The table-wide properties from what the rows gave.
+    void FinalizeTable(TQXRTFTableBuild& ti);
+    void BuildTable(TQXRTFTableBuild& ti, int emptyStyleNo, int emptyParaNo);
+    /// Cells read after the last row end become paragraphs after the table.
+    void RescueUnfinishedRow(TQXTableItemInfo& lastRow);
+
     // Styles (fmxQXRTFImport.Styles.cpp)
     int ReturnStyleNo(bool noteRef, int paraNo, TQXUnicodeString& symbolFontName);
     int ReturnParaNo(TQXRTFPosition position);
@@ -389,6 +407,8 @@ private:
     bool IgnoreLists = false;
     int CurrentRow = -1;
     int CurrentCol = -1;
+    /// The row read after a row marked as a table's last; the next table starts with it.
+    fw::Owned<TQXTableItemInfo> LastRowForNewTable;
 
     /// An insertion context to return to when a nested document ends.
     struct TSubData {
@@ -396,6 +416,8 @@ private:
         TQXStyle* Style = nullptr;
         int LastMarkerIndex = -1;
         int NoteIndex = -1; ///< The note item that holds the nested document, in `QXData`.
+        /// Set for a table being read, whose cells are the documents above it.
+        std::shared_ptr<TQXRTFTableBuild> Table;
     };
     std::vector<TSubData> SubDataList;
     /// The context that a header or footer interrupted.

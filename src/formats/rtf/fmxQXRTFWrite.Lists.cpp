@@ -254,9 +254,15 @@ void TQXMarkerItemInfo::SaveRTF(
             stream, *style, graphic, 0, 0, props ? props->RTFOptions : TQXRTFOptions{}, 0xFFFFFFFF, id, saveId);
         return;
     }
-    // Image-list levels are written with the image lists' picture writer.
-    if (l->ListType == qxlstImageList || l->ListType == qxlstImageListCounter)
+    if (l->ListType == qxlstImageList || l->ListType == qxlstImageListCounter) {
+        int id = 0;
+        const bool saveId = qxData->GetRTFObjectId(itemNo, id);
+        int width = 0, height = 0;
+        GetImageListSize(*style, nullptr, static_cast<float>(style->UnitsPixelsPerInch()), *l, width, height);
+        QXSaveImageListImageToRTF(stream, l->ImageList, GetImageIndex(*l), props ? props->RTFOptions : TQXRTFOptions{},
+            0xFFFFFFFF, id, saveId, width, height);
         return;
+    }
     const bool lists97 = savingData.ListOverrideOffsetsList1 && savingData.ListOverrideOffsetsList2;
     const bool saveAnsi = props && props->RTFOptions.Has(qxrtfDuplicateUnicode);
     stream.WriteBytes(lists97 ? "{\\listtext\\pard\\plain" : "{\\pard\\plain");

@@ -6,6 +6,7 @@
 #include "framework/core/fwFormat.h"
 #include "framework/core/fwScopeGuard.h"
 #include "framework/core/fwStream.h"
+#include "framework/drawing/fwImageList.h"
 #include "graphics/fmxQXFMisc.Objects.h"
 #include "graphics/fmxQXGrHandler.h"
 #include "graphics/fmxQXGraphicsFM.h"
@@ -136,6 +137,30 @@ void QXSaveImageToRTF(fw::TStream& stream, TQXStyle& style, TQXGraphicFM* image,
         w.WriteAsPng(*image);
     } else
         w.WriteBitmapFull(*image);
+    w.Write("}");
+}
+
+void QXSaveImageListImageToRTF(fw::TStream& stream, const fw::TImageList* imageList, int imageIndex,
+    TQXRTFOptions options, fw::TAlphaColor, int id, bool saveId, int imageWidth, int imageHeight)
+{
+    if (!imageList || imageIndex < 0 || imageIndex >= imageList->Count())
+        return;
+    PictureWriter w{stream, options};
+    w.Write("{\\pict");
+    if (saveId)
+        w.Write(fw::Format("\\bliptag%d", id));
+    imageWidth = std::max(imageWidth, 1);
+    imageHeight = std::max(imageHeight, 1);
+    auto raster = w.handler.CreateBitmap(imageWidth, imageHeight, true, 0);
+    fw::TCanvas& canvas = raster->Canvas();
+    if (canvas.BeginScene()) {
+        imageList->Draw(canvas, fw::TRectF(0, 0, float(imageWidth), float(imageHeight)), imageIndex);
+        canvas.EndScene();
+    }
+    raster->Changed();
+    // A list image has no resolution of its own: 15 twips a pixel, whatever the sheet's.
+    w.Write(fw::Format("\\picwgoal%d\\pichgoal%d", raster->Width() * 15, raster->Height() * 15));
+    w.WritePotentiallyTransparentBitmap(*raster);
     w.Write("}");
 }
 

@@ -21,6 +21,7 @@
 namespace fw {
 class TStream;
 class TFont;
+class TImageList;
 } // namespace fw
 
 namespace folian {
@@ -187,5 +188,11 @@ void QXSaveMarkerFontToRTF(
 /// picture as JPEG, PNG or a white-backed bitmap as `options` allow, in hex or binary. Nothing for null.
 void QXSaveImageToRTF(fw::TStream& stream, TQXStyle& style, TQXGraphicFM* image, TQXStyleLength imageWidth,
     TQXStyleLength imageHeight, TQXRTFOptions options, fw::TAlphaColor backgroundColor, int id, bool saveId);
+
+/// A "{\\pict" group of image `imageIndex` of the list drawn at `imageWidth` x `imageHeight` pixels: the id
+/// first with `saveId`, then the goal size at a fixed 15 twips a pixel, then the picture as a white-backed
+/// bitmap (or PNG). Nothing without a list or for an index outside it.
+void QXSaveImageListImageToRTF(fw::TStream& stream, const fw::TImageList* imageList, int imageIndex,
+    TQXRTFOptions options, fw::TAlphaColor backgroundColor, int id, bool saveId, int imageWidth, int imageHeight);
 
 } // namespace folian
