@@ -172,6 +172,12 @@ public:
     virtual void UndoStepDropped(fw::TControl* /*editor*/) { }
     /// Undoing a step changed what the pages hold.
     virtual void Repaginate() { }
+    /// Every page is to be formatted again: the style sheet's styles or a nested document were replaced.
+    virtual void ReformatAllPages() { }
+    /// The editor of `qxData` is building the caret positions of its line of draw items `first` .. `last`.
+    virtual void CaretLineChanging(TCustomQXData* /*qxData*/, int /*first*/, int /*last*/) { }
+    /// The editor of `qxData` has formatted and placed its caret.
+    virtual void CaretPlaced(TCustomQXData* /*qxData*/) { }
     /// `editor` reports a change of its document; `clearRedo` as the editor's.
     virtual void EditorChanged(fw::TControl* /*editor*/, bool /*clearRedo*/) { }
     /// Data binding of the host, as the editor's own edit link and control value take part in it: whether
@@ -806,6 +812,14 @@ protected:
 
     bool FAllowNewPara = true;
 
+    /// Defers the recounts of sequences and lists (see `TDeferredRecounts`); the editor's primitives that
+    /// move many items use it too.
+    void DeferRecounts();
+    /// Pairs with `DeferRecounts`.
+    void RecountDeferred();
+    /// Links `cp`, the checkpoint of item `itemNo`, into the chain between the nearest checkpoints around it.
+    void UpdateCPPos(TQXCPInfo* cp, int itemNo);
+
 private:
     TQXItemList* FItems = nullptr;
     fw::Owned<TQXItemList> FOwnItems;
@@ -830,16 +844,12 @@ private:
         int MarkerFrom = -1;
     };
     TDeferredRecounts FDeferredRecounts;
-    void DeferRecounts();
-    /// Pairs with `DeferRecounts`.
-    void RecountDeferred();
 
     /// After a deletion that raised: the items of `swept` still in the range enter their lists again.
     void ReenterSwept(const std::unordered_set<const TCustomQXItemInfo*>& swept, int firstItemNo, int count) noexcept;
     /// Removes the emptied slots (items already freed) of a range in one erase.
     void RemoveEmptySlots(int firstItemNo, int count) noexcept;
 
-    void UpdateCPPos(TQXCPInfo* cp, int itemNo);
     /// Inserts the empty text item that keeps a list marker's line, continuing it, in slot `slot`; the item is
     /// told it stands at `itemNo` (the slot less the emptied slots before it).
     void InsertMarkerLineFiller(int slot, int paraNo, int itemNo);

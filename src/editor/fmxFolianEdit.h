@@ -542,6 +542,9 @@ protected:
     void LiveBinding_DoChange();
     bool LiveBinding_DoEditLinkReset();
 
+    /// The common course of `DoUndo` and `DoRedo`.
+    void UndoOrRedo(bool redo, bool allowMessages);
+
     // Handlers of the deferred messages.
     void WMUndoFromInplace(TQXMessage& msg);
     void WMRedoFromInplace(TQXMessage& msg);

@@ -128,6 +128,8 @@ public:
     void ClearTemporal() override;
     /// Before a partial reformat: the resizer goes.
     void StartPartialFormatting() override;
+    /// An item holds the mouse: a handle of the resizer is dragged, or an item handles the mouse itself.
+    bool ItemCapturesMouse() const { return CaptureMouseItem() || (FResizer && FResizer->Dragging()); }
     /// The editing root properties and events: this data's own at the root, else those of the absolute root.
     TQXEditRootProperties* GetRootEditProperties();
     TQXEditRootEvents* GetRootEditEvents();
@@ -237,6 +239,12 @@ public:
     void RememberSubDoc(fw::Owned<TQXMemoryStream> stream, TCustomQXData& subDoc);
     /// Records the old style number for undo, then sets the new one.
     void ModifyStyleNoByTemplate(TCustomQXItemInfo* item, int newStyleNo) override;
+    /// Gives items `startItemNo` .. `endItemNo` paragraph style `paraNo`, without recording; an item whose
+    /// style is protected keeps it unless it continues a paragraph that already has the new one. True when
+    /// an item changed.
+    bool SetParaStyle(int startItemNo, int endItemNo, int paraNo, bool& fullReformat);
+    /// The last item of the paragraph of `itemNo`, hidden items skipped where they would start one.
+    int GetLastParaItemEx(int itemNo);
 
     // ---- Inserting an item at the caret (fmxQXEditQXData.Insertion.cpp) ----
 
@@ -300,6 +308,11 @@ public:
     bool Format_(bool onlyResized, bool forceFormat, bool noScroll, int depth, fw::TCanvas* canvas,
         TQXFMXCanvas* qxCanvas, bool onlyTail, bool noCaching, bool reformatting, bool unused,
         bool absRotation) override;
+    /// The caret stands on a position of its line, within the draw items.
+    bool CaretIsValid();
+    /// The caret goes before the document's first draw item (after a leading list marker); no caret without
+    /// draw items.
+    void ResetCaretToDocumentStart();
 
     // ---- Delete and Backspace (fmxQXEditQXData.Backspace.cpp) ----
 
@@ -337,6 +350,9 @@ public:
     /// Makes hyperlinks active while editing (Ctrl held); the number of jumps built.
     int BuildJumpsInfo(bool ignoreReadOnly);
     void ClearJumpsInfo();
+    /// Ctrl+Up and Ctrl+Down: before the paragraph (the previous one from its start), before the next one.
+    void MoveToBeginningOfParagraph(bool shift);
+    void MoveToBeginningOfTheNextParagraph(bool shift);
 
     // ---- Paragraph styles (fmxQXEditQXData.ParaStyles.cpp) ----
 
@@ -516,6 +532,13 @@ public:
     void BeginItemModify(int itemNo, float& modifyData);
     void EndItemModify(int itemNo, float modifyData);
     void EndItemModifyEx(int itemNo, float modifyData, int selStartNo, int selStartOffs, int selEndNo, int selEndOffs);
+    /// Whether a change of a minimal width from `oldMinWidth` to `newMinWidth` may move line breaks outside
+    /// the changed paragraphs, so that the whole document must be formatted.
+    bool NeedsFullReformat(float oldMinWidth, float newMinWidth) const;
+    /// The caret as an item position; false without a caret.
+    bool GetCaretItemPosition(int& itemNo, int& itemOffs);
+    /// Puts the caret at an item position (the line below at a wrap) and rebuilds its line.
+    void PlaceCaretAtItem(int itemNo, int itemOffs);
     void DoOnSelection(bool allowScrolling) override;
     /// Tells the page-layout host that formatting and caret placement are done; updates the view.
     void DoAfterFormatAndCaretPositioning(bool updateControl);
@@ -530,8 +553,15 @@ public:
     /// Drops the item's misspelling marks from `offs` - 1 on (with `clearPainters`) and restarts live
     /// spelling there.
     void LaterSetBackLiveSpellingTo(int itemNo, int offs, bool clearPainters);
+    /// Checks the innermost editor's current item again at once.
     void LiveSpellingCheckCurrentItem() override;
     bool GetForceFieldHighlight() override;
+    /// The drop caret of a drag over the editor: kept by the root document, which nested ones ask.
+    TQXDragDropCaretInfo* GetDragDropCaretInfo() override;
+    /// Makes the drop caret on first use, on the root's control; each call is one more user.
+    void CreateDragDropCaretInfo();
+    /// One user less; the drop caret goes with the last.
+    void ReleaseDragDropCaretInfo();
     fw::TCursor GetNormalCursor() override;
 
     // ---- Style templates and style sheet changes (fmxQXEditQXData.StyleTemplates.cpp) ----
@@ -563,6 +593,63 @@ protected:
     fw::TRectF FCustomCaretRect;
     int FCurTextStyleNo = 0;
     int FCurParaStyleNo = 0;
+    fw::Owned<TQXDragDropCaretInfo> FDragDropCaretInfo; ///< At the root only.
+
+private:
+    // ---- Helpers of the recording primitives (fmxQXEditQXData.Primitives*.cpp) ----
+
+    /// The item leaves the special lists and the thumbnail cache before it moves into a record.
+    void LeaveDocumentLists(TCustomQXItemInfo* item);
+    /// Puts `item` at `itemNo` with the notifications of an insertion.
+    void EnterDocument(int itemNo, TQXUnicodeString& s, fw::Owned<TCustomQXItemInfo> item, bool fromUndo);
+    /// Stores an item's edited text after the item-text hook; records `record`, or the whole old text when
+    /// the hook rewrote the new one.
+    void StoreEditedText(
+        int itemNo, const TQXUnicodeString& oldText, TQXUnicodeString newText, fw::Owned<TQXUndoInfo> record);
+    /// The first part of `Do_DeleteItems`: the items of the range leave their slots, last first.
+    void MoveRangeOut(int startItemNo, int endItemNo, bool fullReformat);
+    /// Removes the slots that the range left empty.
+    void RemoveRangeSlots(int startItemNo, int count) noexcept;
+    /// `Do_PageBreak` of the item itself, whatever stands before it.
+    void Do_PageBreakOf(int itemNo, bool pageBreak);
+    /// The item that carries the paragraph flags of `itemNo`: the list marker before it, if there is one.
+    int ParagraphFlagsItemNo(int itemNo);
+
+    // The caret line (fmxQXEditQXData.Caret.cpp).
+    struct TCaretLineBuild;
+    void BuildCaretPositionsForDrawItem(TCaretLineBuild& build, int drawItemNo);
+    /// Appends a position; it becomes the caret when `isCaret` and no earlier one did.
+    void AddCaretPosition(float x, int drawItemNo, int offset, bool isCaret);
+    // The styles and state that follow the caret.
+    void UpdateStateAtCaret(bool dontChangeStyle);
+    /// The text style that the caret takes from an item; -1 for none.
+    int GetItemTextStyleForSwitching(int itemNo);
+    void SwitchStyle(int primaryItemNo, int fallbackItemNo, int oldParaStyleNo);
+    /// Shows the hyperlink of draw item `drawItemNo` hot, or takes the hot look away.
+    void MakeHot(int drawItemNo);
+    void MakeCold();
+
+    // Caret queries (fmxQXEditQXData.CaretQueries.cpp).
+    void ExtendSelectionToParagraphs();
+    TQXEditQXData& AbsoluteRootEditData();
+    /// This document or one of its parents is being cleared.
+    bool IsBeingCleared();
+
+    // Navigation (fmxQXEditQXData.Navigation.cpp).
+    bool IsMarkerDrawItem(int drawItemNo);
+    /// The caret goes to a draw-item position, off a list marker in the direction given, line rebuilt.
+    void SetCaretToDrawItem(int drawItemNo, int drawItemOffs, bool forward);
+    void SetCaretToItemOffset(int itemNo, int itemOffs, bool forward);
+    bool InParagraphSelectionMode();
+    /// Item offsets of the word moves of Ctrl+Left and Ctrl+Right from `offs` in `text`.
+    int WordStartBefore(const TQXUnicodeString& text, int offs);
+    int WordStartAfter(const TQXUnicodeString& text, int offs);
+    /// To the start of the next line; false at the document's last line.
+    bool StepToNextLine();
+    bool AtVerticalEdge(bool up, bool shift, bool ctrl);
+    float VerticalMoveX(bool ctrl);
+    bool MoveVertically(bool up, bool shift, bool ctrl);
+    bool MoveByPage(bool up, bool shift);
 };
 
 } // namespace folian

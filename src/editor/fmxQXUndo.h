@@ -31,6 +31,7 @@ class TCustomFolianEdit;
 class TCustomQXFormattedData;
 class TQXEditQXData;
 class TQXUndoList;
+class TQXUndoModifyItemTerminator;
 
 /// The kind of an undo step, and the answer of the editor's undo-action and redo-action queries.
 FW_ENUM(TQXUndoType, std::uint8_t, qxutNone, qxutDelete, qxutInsert, qxutPara, qxutMiscTyping, qxutInsertPageBreak,
@@ -87,6 +88,8 @@ public:
     virtual bool IsExhausted() const { return true; }
     /// How far the caret of a step that stays after one undo moves: right by one here, left for typing.
     virtual int KeptStepCaretShift() const { return 1; }
+    /// The bracket around the records of one item modification, when this record is one.
+    virtual TQXUndoModifyItemTerminator* AsModifyItemTerminator() { return nullptr; }
 
 private:
     fw::Weak<TQXUndoList> FUndoList;

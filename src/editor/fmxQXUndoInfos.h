@@ -488,6 +488,7 @@ public:
     bool Opening = false;
 
     void Undo(TQXEditQXData& qxData) override;
+    TQXUndoModifyItemTerminator* AsModifyItemTerminator() override { return this; }
 };
 
 /// `Do_ModifyItemIntProperty`: keeps the old value of an integer property.

@@ -13,6 +13,8 @@
 
 #include "framework/core/fwList.h"
 
+#include <cstddef>
+#include <utility>
 #include <vector>
 
 namespace folian {
@@ -21,45 +23,109 @@ class TCustomQXData;
 
 /// The items of a document in document order. The list owns its items; an item moves out of it (to an
 /// undo record, another document, the caller) with `Extract`. The text of each entry is kept in the item
-/// itself (`ItemText`).
+/// itself (`ItemText`). Slots may be empty (null) while a deletion runs.
+///
+/// The slots are a gap buffer: an unused stretch of the storage stands where the last insertion or
+/// removal happened, so that a run of insertions or removals at one place (pasting, undoing a deletion)
+/// costs the distance the gap moves once, not the length of the tail each time. Indexes are always those
+/// of the items in document order; the gap is never seen.
 class TQXItemList {
 public:
-    int Count() const { return FItems.Count(); }
-    bool IsEmpty() const { return FItems.IsEmpty(); }
-    void SetCapacity(int capacity) { FItems.SetCapacity(capacity); }
+    TQXItemList() = default;
+    TQXItemList(const TQXItemList&) = delete;
+    TQXItemList& operator=(const TQXItemList&) = delete;
+    /// Frees every item, from index 0 upward.
+    ~TQXItemList() { Clear(); }
+
+    int Count() const { return static_cast<int>(FSlots.size() - GapLength()); }
+    bool IsEmpty() const { return Count() == 0; }
+    /// Makes room for `capacity` items in all.
+    void SetCapacity(int capacity);
 
     /// Stores `text` in the item and appends it; its index.
     int AddObject(const TQXUnicodeString& text, fw::Owned<TCustomQXItemInfo> item);
-    /// Stores `text` in the item and inserts it before `index` (`Count` appends).
+    /// Stores `text` in the item and inserts it before `index` (`Count` appends). EListError outside 0 to
+    /// Count.
     void InsertObject(int index, const TQXUnicodeString& text, fw::Owned<TCustomQXItemInfo> item);
     /// The index of the item, or -1.
-    int IndexOfObject(const TCustomQXItemInfo* item) const { return FItems.IndexOf(item); }
+    int IndexOfObject(const TCustomQXItemInfo* item) const;
     /// The text of the item at `index`. EListError for a bad index.
-    const TQXUnicodeString& GetItem(int index) const { return FItems[index]->ItemText; }
-    void SetItem(int index, const TQXUnicodeString& text) { FItems[index]->ItemText = text; }
+    const TQXUnicodeString& GetItem(int index) const { return Slot(index)->ItemText; }
+    void SetItem(int index, const TQXUnicodeString& text) { Slot(index)->ItemText = text; }
     /// The item at `index`. EListError for a bad index.
-    TCustomQXItemInfo* GetObject(int index) const { return FItems[index]; }
-    TCustomQXItemInfo* operator[](int index) const { return FItems[index]; }
+    TCustomQXItemInfo* GetObject(int index) const { return Slot(index).get(); }
+    TCustomQXItemInfo* operator[](int index) const { return Slot(index).get(); }
     /// Puts `item` in the slot and hands back the item that was there; no text is copied.
     fw::Owned<TCustomQXItemInfo> SetObject(int index, fw::Owned<TCustomQXItemInfo> item);
-    TCustomQXItemInfo* Last() const { return FItems.Last(); }
+    /// The last item, or null for an empty list.
+    TCustomQXItemInfo* Last() const { return IsEmpty() ? nullptr : GetObject(Count() - 1); }
 
     /// Removes the slot and hands its item to the caller.
-    fw::Owned<TCustomQXItemInfo> Extract(int index) { return FItems.Extract(index); }
-    /// Removes the empty slots among `count` from `index` on in one erase; how many went.
-    int RemoveEmptySlots(int index, int count) { return FItems.RemoveNulls(index, count); }
+    fw::Owned<TCustomQXItemInfo> Extract(int index);
+    /// Removes the empty slots among `count` from `index` on in one pass; how many went.
+    int RemoveEmptySlots(int index, int count);
     /// Frees the item at `index` and removes its slot.
-    void Delete(int index) { FItems.Delete(index); }
+    void Delete(int index) { fw::Owned<TCustomQXItemInfo> gone = Extract(index); }
     /// Frees every item, from index 0 upward; the list no longer holds an item when it is freed.
-    void Clear() { FItems.Clear(); }
-    void Exchange(int a, int b) { FItems.Exchange(a, b); }
-    void Move(int from, int to) { FItems.Move(from, to); }
+    void Clear();
+    void Exchange(int a, int b) { std::swap(Slot(a), Slot(b)); }
+    /// Moves the item at `from` so that it ends up at index `to`.
+    void Move(int from, int to);
 
-    auto begin() const { return FItems.begin(); }
-    auto end() const { return FItems.end(); }
+    /// Visits the items in document order as plain pointers.
+    class Iterator {
+    public:
+        using value_type = TCustomQXItemInfo*;
+        using difference_type = std::ptrdiff_t;
+        Iterator() = default;
+        Iterator(const TQXItemList* list, std::size_t slot) : FList(list), FSlot(slot) { Skip(); }
+        TCustomQXItemInfo* operator*() const { return FList->FSlots[FSlot].get(); }
+        Iterator& operator++()
+        {
+            ++FSlot;
+            Skip();
+            return *this;
+        }
+        Iterator operator++(int)
+        {
+            Iterator old = *this;
+            ++*this;
+            return old;
+        }
+        bool operator==(const Iterator& other) const { return FSlot == other.FSlot; }
+
+    private:
+        void Skip()
+        {
+            if (FSlot == FList->FGapStart)
+                FSlot = FList->FGapEnd;
+        }
+        const TQXItemList* FList = nullptr;
+        std::size_t FSlot = 0;
+    };
+    Iterator begin() const { return Iterator(this, 0); }
+    Iterator end() const { return Iterator(this, FSlots.size()); }
 
 private:
-    fw::TObjectList<TCustomQXItemInfo> FItems;
+    std::size_t GapLength() const { return FGapEnd - FGapStart; }
+    /// The storage slot of a valid index; EListError otherwise.
+    std::size_t Physical(int index) const
+    {
+        if (index < 0 || index >= Count())
+            fw::detail::RaiseListIndexError(index);
+        const auto i = static_cast<std::size_t>(index);
+        return i < FGapStart ? i : i + GapLength();
+    }
+    fw::Owned<TCustomQXItemInfo>& Slot(int index) { return FSlots[Physical(index)]; }
+    const fw::Owned<TCustomQXItemInfo>& Slot(int index) const { return FSlots[Physical(index)]; }
+    /// Moves the gap so that it starts before index `index` (0 to Count).
+    void MoveGap(std::size_t index);
+    /// Makes the gap at least `length` slots long, at its place.
+    void GrowGap(std::size_t length);
+
+    std::vector<fw::Owned<TCustomQXItemInfo>> FSlots;
+    std::size_t FGapStart = 0;
+    std::size_t FGapEnd = 0;
 };
 
 /// One entry of the factory's registry.

@@ -1,0 +1,350 @@
+// Undoing and redoing steps: a step's records replayed newest first, the formatting they call for, group
+// markers, typing runs one character at a time, and the walk of a list down to the matching group marker.
+
+#include "editor/fmxQXUndo.h"
+
+#include "editor/fmxFolianEdit.h"
+#include "editor/fmxQXEditQXData.h"
+#include "editor/fmxQXUndoInfos.h"
+#include "foundation/fmxQXCoordFuncs.h"
+#include "foundation/fmxQXStr.h"
+#include "framework/core/fwScopeGuard.h"
+#include "items/fmxQXItem.h"
+
+#include <algorithm>
+#include <exception>
+#include <utility>
+#include <vector>
+
+namespace folian {
+
+namespace {
+
+template <class T> bool Is(const TQXUndoInfos* step)
+{
+    return step && step->InheritsFrom(T::StaticClass());
+}
+
+/// What the records of a step ask of the formatting, and the item range they touch (first pass).
+struct UndoScope {
+    bool NeedFormat = false;
+    bool StylesChanged = false;
+    bool SuperFormat = false;
+    int MinStart = 0;
+    int MaxEnd = 0;
+    int ItemsAdded = 0; ///< The total of `ItemsAdded` over the records.
+    int FirstDrawItem = 0; ///< The paragraphs to format, in the records before the undo.
+    int LastDrawItem = 0;
+};
+
+UndoScope Survey(const std::vector<TQXUndoInfo*>& newestFirst, TQXEditQXData& qxData)
+{
+    UndoScope scope;
+    int itemCount = qxData.GetItemCount();
+    int startItemNo = -1;
+    int endItemNo = -1;
+    scope.MinStart = itemCount - 1;
+    for (TQXUndoInfo* info : newestFirst) {
+        scope.NeedFormat = scope.NeedFormat || info->RequiresFormat();
+        scope.StylesChanged = scope.StylesChanged || info->ChangesStyles();
+        scope.SuperFormat = scope.SuperFormat || info->RequiresSuperFormat();
+        if (scope.ItemsAdded > 0)
+            endItemNo += scope.ItemsAdded;
+        info->GetItemsRange(startItemNo, endItemNo, qxData);
+        int added = info->ItemsAdded();
+        if (added > 0)
+            endItemNo += added;
+        scope.ItemsAdded += added;
+        scope.MinStart = std::min(scope.MinStart, startItemNo);
+        scope.MaxEnd = std::max(scope.MaxEnd, endItemNo);
+    }
+    if (scope.MaxEnd < scope.MinStart)
+        std::swap(scope.MinStart, scope.MaxEnd);
+    scope.MinStart = std::max(scope.MinStart, 0);
+    scope.MaxEnd = std::max(scope.MaxEnd, scope.MinStart);
+    if (scope.MaxEnd + scope.ItemsAdded < scope.MinStart)
+        scope.MaxEnd = scope.MinStart - scope.ItemsAdded;
+    if (scope.MaxEnd >= itemCount)
+        scope.MaxEnd = itemCount - 1;
+
+    int drawItemCount = qxData.DrawItems.Count();
+    if (itemCount > 0 && drawItemCount > 0) {
+        int offs = 0;
+        qxData.Item2DrawItem(scope.MinStart, 1, scope.FirstDrawItem, offs, qxdpBetterBelow);
+        qxData.Item2DrawItem(std::max(scope.MaxEnd, 0), 1, scope.LastDrawItem, offs, qxdpBetterBelow);
+        if (scope.FirstDrawItem < 0)
+            scope.FirstDrawItem = 0;
+        if (scope.LastDrawItem < 0)
+            scope.LastDrawItem = drawItemCount - 1;
+        qxData.GetParaBoundsEx(scope.FirstDrawItem, scope.LastDrawItem, scope.FirstDrawItem, scope.LastDrawItem, false);
+    }
+    return scope;
+}
+
+/// The records are undone newest first. A modification of one item is bracketed by two terminators (the
+/// closing one met first): inside the brackets no width is judged, and the opening one is handed the width
+/// that the closing one measured before the whole modification.
+struct ReplayResult {
+    bool FullReformat = false;
+    bool Repaginate = false;
+};
+
+ReplayResult Replay(const std::vector<TQXUndoInfo*>& newestFirst, TQXEditQXData& qxData, bool& needFormat)
+{
+    ReplayResult result;
+    int depth = 0;
+    float outerOldW = 0;
+    for (TQXUndoInfo* info : newestFirst) {
+        if (depth == 0)
+            result.FullReformat = needFormat && (result.FullReformat || info->RequiresFullReformat1(qxData));
+        result.Repaginate = result.Repaginate || info->RequiresRepagination(qxData);
+        if (TQXUndoModifyItemTerminator* bracket = info->AsModifyItemTerminator()) {
+            if (!bracket->Opening) {
+                if (depth == 0)
+                    outerOldW = bracket->OldW;
+                ++depth;
+            } else if (--depth == 0) {
+                bracket->OldW = outerOldW;
+            }
+        }
+        if (info->RequiresFormattedDocBefore()) {
+            qxData.Format(false, false, nullptr);
+            needFormat = false;
+        }
+        info->Undo(qxData);
+        if (depth == 0)
+            result.FullReformat = needFormat && (result.FullReformat || info->RequiresFullReformat2(qxData));
+    }
+    return result;
+}
+
+/// Formats what the undo changed: the paragraphs, or the whole document when its width may have changed.
+void FormatAfterUndo(TQXEditQXData& qxData, const UndoScope& scope, bool fullReformat)
+{
+    bool partial
+        = !fullReformat || QXEqualCoords(qxData.DocumentWidth, qxData.CalculateMinDocWidthPlus(0, nullptr, nullptr));
+    if (partial && qxData.DrawItems.Count() > 0 && qxData.GetItemCount() > 0)
+        qxData.FormatParas(scope.FirstDrawItem, scope.LastDrawItem, scope.ItemsAdded, false);
+    else
+        qxData.Format(false, false, nullptr);
+}
+
+} // namespace
+
+// ---- One step ----
+
+void TQXUndoInfos::Undo(TQXEditQXData& qxData, bool reformat)
+{
+    qxData.BeginRedoSequence(UndoType, Caption);
+    PerformUndo(qxData, reformat);
+}
+
+void TQXUndoInfos::Redo(TQXEditQXData& qxData, bool reformat)
+{
+    qxData.BeginNamedUndoSequence(UndoType, Caption, true);
+    PerformUndo(qxData, reformat);
+}
+
+void TQXUndoInfos::PerformUndo(TQXEditQXData& qxData, bool reformat)
+{
+    TCustomQXData* absRoot = qxData.GetAbsoluteRootData();
+    bool hadNoAdjustment = absRoot->State.Has(qxstNoStyleTemplateAdjustment);
+    absRoot->State.Include(qxstNoStyleTemplateAdjustment);
+    fw::ScopeGuard restoreState([&] {
+        if (!hadNoAdjustment)
+            absRoot->State.Exclude(qxstNoStyleTemplateAdjustment);
+    });
+    if (FInfos.empty())
+        return;
+    qxData.Deselect(nullptr, true);
+
+    // Records only ever reverse their own change; none adds a record to the step that holds it.
+    std::vector<TQXUndoInfo*> newestFirst;
+    newestFirst.reserve(FInfos.size());
+    for (auto it = FInfos.rbegin(); it != FInfos.rend(); ++it)
+        newestFirst.push_back(it->get());
+
+    UndoScope scope = Survey(newestFirst, qxData);
+    bool needFormat = scope.NeedFormat;
+    ReplayResult replay = Replay(newestFirst, qxData, needFormat);
+
+    if (qxData.GetItemCount() > 0) {
+        qxData.AdjustInItemsRange(scope.MinStart);
+        qxData.AdjustInItemsRange(scope.MaxEnd);
+        int first = scope.MinStart;
+        int last = scope.MaxEnd;
+        qxData.ExpandToParaSection(scope.MinStart, scope.MaxEnd, first, last);
+        for (int i = first; i <= last; ++i)
+            qxData.GetItem(i)->ClearLiveSpellingResult();
+        qxData.LaterSetBackLiveSpellingTo(first, 0, false);
+    }
+    restoreState.Dismiss();
+    if (!hadNoAdjustment)
+        absRoot->State.Exclude(qxstNoStyleTemplateAdjustment);
+
+    if (reformat && needFormat)
+        FormatAfterUndo(qxData, scope, replay.FullReformat);
+    if (!qxData.GetInplaceEditor())
+        qxData.SetSelectionBounds(CaretItemNo, CaretOffs, CaretItemNo, CaretOffs);
+    qxData.Invalidate();
+    if (scope.SuperFormat && absRoot->InheritsFrom(TCustomQXFormattedData::StaticClass())) {
+        auto* root = static_cast<TCustomQXFormattedData*>(absRoot);
+        root->Format_(true, true, true, 0, root->GetFormatCanvas(), nullptr, false, false, false, false, false);
+    }
+    if (replay.Repaginate)
+        if (IQXPaginexInterface* host = qxData.GetPaginexInterface())
+            host->Repaginate();
+    qxData.DoAfterFormatAndCaretPositioning(true);
+    if (scope.StylesChanged)
+        qxData.CallStyleChangeEvents();
+}
+
+// ---- Group markers ----
+
+void TQXUndoInfosBegin2::Undo(TQXEditQXData& qxData, bool /*reformat*/)
+{
+    qxData.EndRedoGroup2(UndoType, Caption);
+}
+
+void TQXUndoInfosBegin2::Redo(TQXEditQXData& qxData, bool /*reformat*/)
+{
+    qxData.EndUndoGroup2(UndoType, Caption);
+}
+
+void TQXUndoInfosEnd2::Undo(TQXEditQXData& qxData, bool /*reformat*/)
+{
+    qxData.BeginRedoGroup2(UndoType, Caption);
+}
+
+void TQXUndoInfosEnd2::Redo(TQXEditQXData& qxData, bool /*reformat*/)
+{
+    qxData.BeginUndoGroup2(UndoType, Caption);
+}
+
+bool TQXUndoList::AddBeginGroup2(TQXUndoType undoType, const TQXUnicodeString& caption, int caretItemNo, int caretOffs,
+    TCustomFolianEdit* /*editor*/)
+{
+    if (Limit >= 0)
+        return false;
+    FSteps.push_back(fw::Make<TQXUndoInfosBegin2>(undoType, caption, caretItemNo, caretOffs));
+    return true;
+}
+
+bool TQXUndoList::AddEndGroup2(TQXUndoType undoType, const TQXUnicodeString& caption, int caretItemNo, int caretOffs,
+    TCustomFolianEdit* /*editor*/)
+{
+    if (Limit >= 0)
+        return false;
+    FSteps.push_back(fw::Make<TQXUndoInfosEnd2>(undoType, caption, caretItemNo, caretOffs));
+    return true;
+}
+
+// ---- Undoing and redoing the newest step or group ----
+
+void TQXUndoList::Undo(TQXEditQXData& qxData)
+{
+    Walk(qxData, false);
+}
+
+void TQXUndoList::Redo(TQXEditQXData& qxData)
+{
+    Walk(qxData, true);
+}
+
+namespace {
+
+/// Where a list stands: an undo that changes nothing leaves it alike.
+struct ListMark {
+    int Count = 0;
+    const TQXUndoInfos* Last = nullptr;
+    int CaretOffs = 0;
+    friend bool operator==(const ListMark&, const ListMark&) = default;
+};
+
+ListMark MarkOf(const TQXUndoList* list)
+{
+    if (!list)
+        return {};
+    const TQXUndoInfos* last = list->Last();
+    return {list->Count(), last, last ? last->CaretOffs : 0};
+}
+
+/// Undoes (or redoes) every open cell editor below `control` completely, the innermost first. An editor whose
+/// host refuses the change makes no progress, and is then left as it is.
+void UndoInplaceEditors(TCustomFolianEdit& control, bool redo)
+{
+    std::vector<fw::Weak<TCustomFolianEdit>> chain;
+    for (TCustomFolianEdit* editor = control.GetInplaceEdit(); editor; editor = editor->GetInplaceEdit())
+        chain.emplace_back(editor);
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it)
+        for (;;) {
+            TCustomFolianEdit* editor = it->Get();
+            if (!editor || (redo ? editor->RedoAction() : editor->UndoAction()) == qxutNone)
+                break;
+            TQXEditQXData* data = editor->EditData();
+            auto list = [&]() -> TQXUndoList* {
+                return !data ? nullptr : redo ? data->RedoList.get() : data->UndoList.get();
+            };
+            ListMark before = MarkOf(list());
+            if (redo)
+                editor->DoRedo(false);
+            else
+                editor->DoUndo(false);
+            if (!it->Get() || MarkOf(list()) == before)
+                break;
+        }
+}
+
+} // namespace
+
+void TQXUndoList::Walk(TQXEditQXData& qxData, bool redo)
+{
+    if (FSteps.empty())
+        throw EFolianError(errQXUndoEmptyBuffer);
+    TCustomFolianEdit& control = qxData.Editor();
+    bool updating = false;
+    fw::ScopeGuard resume([&] {
+        if (updating)
+            control.EndUpdate();
+    });
+    int depth = 0;
+    // A group whose begin marker is missing ends where the list does.
+    while (!FSteps.empty()) {
+        TQXUndoInfos* step = Last();
+        bool reformat = FReformatLock <= 0;
+        try {
+            if (redo)
+                step->Redo(qxData, reformat);
+            else
+                step->Undo(qxData, reformat);
+        } catch (...) {
+            // The step is half undone and its records may have handed their items back: replaying it
+            // would corrupt the document, so the history goes.
+            auto error = std::current_exception();
+            if (qxData.UndoList)
+                qxData.UndoList->Clear();
+            if (qxData.RedoList)
+                qxData.RedoList->Clear();
+            try {
+                qxData.Format(false, false, nullptr);
+                qxData.Invalidate();
+            } catch (...) {
+            }
+            std::rethrow_exception(error);
+        }
+        if (Is<TQXUndoInfosEnd2>(step)) {
+            if (++depth == 1) {
+                control.BeginUpdate();
+                updating = true;
+            }
+        } else if (Is<TQXUndoInfosBegin2>(step) && depth > 0) {
+            --depth;
+        }
+        Pop();
+        if (depth == 0)
+            break;
+        UndoInplaceEditors(control, redo);
+    }
+}
+
+} // namespace folian
