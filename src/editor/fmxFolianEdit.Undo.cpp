@@ -1,6 +1,7 @@
 #include "editor/fmxFolianEdit.h"
 
 #include "foundation/fmxQXMessages.h"
+#include "spelling/fmxQXThread.h"
 
 #include <cmath>
 
@@ -82,6 +83,8 @@ void TCustomFolianEdit::UndoOrRedo(bool redo, bool allowMessages)
     }
     if (!DoChanging())
         return;
+    if (TQXWordEnumThread* thread = GetRootWordEnumThread())
+        thread->Pause(false, false);
     if (!redo)
         if (TCustomFolianEdit* root = GetRootEditor())
             if (TQXEditQXData* rootData = root->EditData())

@@ -542,6 +542,9 @@ protected:
     void LiveBinding_DoChange();
     bool LiveBinding_DoEditLinkReset();
 
+    /// After a change: the paused live-spelling thread goes on (held while changes are grouped), or live
+    /// spelling starts when it runs on every change.
+    void ResumeLiveSpellingAfterChange();
     /// The common course of `DoUndo` and `DoRedo`.
     void UndoOrRedo(bool redo, bool allowMessages);
 

@@ -62,6 +62,7 @@ void TCustomFolian::Dispose()
     if (FQXData)
         Clear();
     FQXData.reset();
+    FRTFReadProperties.reset();
     Events.QXData = nullptr;
     FBackgroundProperties.reset();
     if (FDestroyInformer)

@@ -222,6 +222,24 @@ TEST_F(EditorControlTest, DeferredMessagesUndoRedoAndUpdateTheTextService)
     EXPECT_EQ(props->TextService->CaretPosition().Pos, Data().GetOffsetInCurItem() - 1);
 }
 
+TEST_F(EditorControlTest, AChangeStartsLiveSpellingOnlyWhenItRunsOnChange)
+{
+    Editor->Events.OnSpellingCheck
+        = [](fw::TObject*, const TQXUnicodeString&, int, bool& misspelled) { misspelled = false; };
+    Editor->LiveSpellingMode = qxlspManualStart;
+    Edit();
+    EXPECT_EQ(Editor->WordEnumThread(), nullptr);
+    Editor->LiveSpellingMode = qxlspOnChange;
+    Edit();
+    ASSERT_NE(Editor->WordEnumThread(), nullptr);
+    Editor->SetUndoGroupMode(true);
+    Edit();
+    Editor->SetUndoGroupMode(false);
+    Edit();
+    Pump();
+    EXPECT_NE(Editor->WordEnumThread(), nullptr);
+}
+
 TEST_F(EditorControlTest, CaretMovesAreHeardUnlessLocked)
 {
     int moves = 0;
