@@ -51,7 +51,7 @@ public:
                 break;
             case u'<':
             case u'{': {
-                FlushText(false);
+                FlushPlainText();
                 const std::size_t close = text.find(c == u'<' ? u'>' : u'}', i);
                 int number = 0;
                 for (std::size_t k = i + 1; k < close; ++k)
@@ -66,7 +66,7 @@ public:
                 break;
             case u'@':
             case u'!':
-                FlushText(false);
+                FlushPlainText();
                 FCheckpoint = c;
                 break;
             default:
@@ -124,6 +124,13 @@ private:
         ++FItemsOnLine;
         FForceItem = false;
         Settle(itemNo);
+    }
+
+    /// The text read so far, when there is some, ends its item; what follows starts the next one.
+    void FlushPlainText()
+    {
+        if (!FText.empty())
+            FlushText(false);
     }
 
     /// The text read so far becomes an item; with `force` (or after a boundary) also when it is empty.
