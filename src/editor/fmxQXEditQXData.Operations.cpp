@@ -74,7 +74,7 @@ bool TQXEditQXData::InsertFirstQXFItem(int& index, TQXUnicodeString& name, fw::O
     TQXUnicodeString splitText;
     int itemsAdded = 0;
     const bool inserted = InsSomething(item, name, splitText, editFlag, false, index, itemsAdded, fullReformat,
-        newListNo, FolianInsertFromNewLine, editFlag);
+        newListNo, FolianInsertFromNewLine, false);
     if (!inserted)
         Beep();
     return inserted;
