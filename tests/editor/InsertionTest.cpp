@@ -2,6 +2,7 @@
 // refusals of protection and sticking items.
 
 #include "EditingFixture.h"
+#include "framework/core/fwStream.h"
 
 #include <gtest/gtest.h>
 
@@ -61,6 +62,34 @@ TEST_F(EditingTest, ProtectionAndStickingRefuseAnInsertion)
     };
     for (const auto& c : nearPictures)
         ExpectEdit(*Editor, c, [&](TQXEditQXData& d) { EXPECT_FALSE(Insert(d, Picture(d))); });
+}
+
+TEST_F(EditingTest, TheFirstItemOfAnInsertedFragmentGoesThroughTheEngine)
+{
+    LoadEditText(*Editor, u"#");
+    fw::TMemoryStream fragment;
+    Data().SaveQXFToStream(fragment, false, 0, nullptr, nullptr, false);
+    const auto insert = [&](TQXEditQXData& d, bool expected) {
+        d.BeginUndoSequence(qxutInsert, true);
+        fragment.SetPosition(0);
+        int index = d.GetCurItemNo();
+        int nonFirstItemsAdded = 0;
+        bool failedBecauseOfProtect = false;
+        bool inserted = false;
+        bool fullReformat = false;
+        fw::TAlphaColor color = 0;
+        d.InsertQXFFromStream_(fragment, index, -1, false, false, true, color, nullptr, nullptr, nonFirstItemsAdded,
+            failedBecauseOfProtect, inserted, fullReformat, nullptr, nullptr);
+        EXPECT_EQ(inserted, expected);
+        EXPECT_EQ(failedBecauseOfProtect, !expected);
+        d.EndUndoSequence();
+        if (inserted) {
+            Editor->Format();
+            d.PlaceCaretAtItem(index, 1);
+        }
+    };
+    ExpectEdit(*Editor, {u"ab|cd", u"ab#|cd"}, [&](TQXEditQXData& d) { insert(d, true); });
+    ExpectEdit(*Editor, {u"{1}ab|cd", u"{1}ab|cd"}, [&](TQXEditQXData& d) { insert(d, false); });
 }
 
 } // namespace
