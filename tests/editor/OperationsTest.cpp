@@ -2,6 +2,7 @@
 // word on edited text, permission and the styles of a new paragraph.
 
 #include "EditingFixture.h"
+#include "framework/controls/fwControl.h"
 #include "support/DocBuilder.h"
 
 #include <gtest/gtest.h>
@@ -136,6 +137,53 @@ TEST_F(EditingTest, ANewParagraphTakesTheNextStyles)
     EXPECT_EQ(d.GetNextStyleNo(0, 2, true), 2) << "a style chosen at the caret is kept";
     texts->Items(2)->NextStyleNo = -1;
     EXPECT_EQ(d.GetNextStyleNo(-1, 2, true), 2);
+}
+
+TEST_F(EditingTest, AnItemWithATextStyleOfItsOwnFollowsTheConversionUnderUndo)
+{
+    Editor->AddNL(u"a", 0, 0);
+    Editor->AddTab(0, -1);
+    Editor->Format();
+    auto& d = Data();
+    int asked = 0;
+    Editor->FCurStyleConversion
+        = [&](TCustomFolianEdit*, int styleNo, int, int userData, bool appliedToText, int& newStyleNo) {
+              ++asked;
+              EXPECT_EQ(styleNo, asked == 1 ? 0 : 2);
+              EXPECT_EQ(userData, 7);
+              EXPECT_TRUE(appliedToText);
+              newStyleNo = asked == 1 ? 2 : -1;
+          };
+    d.BeginUndoSequence(qxutStyleNo, true);
+    int styleNo = 0;
+    d.DoCurrentTextStyleConversion(styleNo, 0, 1, 7, false);
+    EXPECT_EQ(styleNo, 2);
+    EXPECT_EQ(d.GetItem(1)->GetAssociatedTextStyleNo(), 2);
+    styleNo = 2;
+    d.DoCurrentTextStyleConversion(styleNo, 0, 1, 7, false);
+    EXPECT_EQ(styleNo, 2) << "a style the sheet lacks is not taken";
+    d.EndUndoSequence();
+    ASSERT_EQ(d.UndoList->Count(), 1);
+    Editor->Undo();
+    EXPECT_EQ(d.UndoList->Count(), 0);
+    EXPECT_EQ(d.GetItem(1)->GetAssociatedTextStyleNo(), 0);
+}
+
+TEST_F(EditingTest, ResizingAControlReformatsItsDocument)
+{
+    auto control = fw::Make<fw::TControl>();
+    control->SetBounds(0, 0, 20, 10);
+    fw::TControl* raw = control.get();
+    Editor->AddNL(u"a", 0, 0);
+    Editor->AddControlEx(u"box", std::move(control), -1, qxvaBaseline);
+    Editor->Format();
+    auto& d = Data();
+    const float widthBefore = d.DrawItems[1]->Width;
+    d.ResizeControl(1, 60, 10, true);
+    EXPECT_FLOAT_EQ(raw->Width(), 60);
+    EXPECT_FALSE(d.ResizingControl.Get());
+    EXPECT_FLOAT_EQ(d.DrawItems[1]->Width - widthBefore, 40);
+    EXPECT_THROW(d.ResizeControl(0, 10, 10, true), EFolianError);
 }
 
 } // namespace
