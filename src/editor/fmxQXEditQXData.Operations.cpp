@@ -1,13 +1,298 @@
-// Editing operations at the caret.
+// Editing operations at the caret, and the rules that every insertion and deletion consults: the host's
+// word on edited text, the current tag, persistent checkpoints, permission, sticking items and the sizes of
+// embedded controls.
 
 #include "editor/fmxQXEditQXData.h"
 
+#include "editor/fmxFolianEdit.h"
+#include "foundation/fmxQXFuncs.h"
+#include "foundation/fmxQXStr.h"
+#include "framework/core/fwScopeGuard.h"
+#include "items/fmxQXItem.Control.h"
+#include "items/fmxQXItem.h"
+#include "style/fmxQXStyle.TextStyles.h"
+#include "style/fmxQXStyle.h"
+
+#include <cmath>
+
 namespace folian {
+
+namespace {
+
+bool IsTextStyleOfSheet(TQXStyle* style, int styleNo)
+{
+    return style && styleNo >= 0 && styleNo < style->TextStyles()->Count();
+}
+
+} // namespace
+
+// ---- Splitting a text item at the caret ----
+
+bool TQXEditQXData::SplitAtCaret()
+{
+    const int itemNo = GetCurItemNo();
+    if (itemNo < 0 || GetItem(itemNo)->StyleNo < 0)
+        return true;
+    const int offs = GetOffsetInCurItem();
+    if (offs <= GetOffsBeforeItem(itemNo) || offs >= GetOffsAfterItem(itemNo))
+        return true;
+    if (IsProtected(itemNo, qxprModifyProtect)) {
+        Beep();
+        return false;
+    }
+    Deselect(nullptr, false);
+    BeginUndoSequence(qxutModifyItem, true);
+    SetUndoGroupMode(true);
+    {
+        fw::ScopeGuard ungroup([this] { SetUndoGroupMode(false); });
+        const TQXUnicodeString tail = GetItemTextW(itemNo).substr(static_cast<std::size_t>(offs - 1));
+        Do_DeleteSubstring(itemNo, offs, -1);
+        TCustomQXItemInfo* item = GetItem(itemNo);
+        bool fullReformat = false;
+        InsString(tail, itemNo + 1, QX_CopyTag(item->Tag, GetOptions().Has(qxoTagsArePChars)), item->ParaNo,
+            item->StyleNo, true, false, fullReformat);
+    }
+    FormatParas(CaretDrawItemNo, CaretDrawItemNo, 1, true);
+    int drawItemNo = -1;
+    int drawItemOffs = 0;
+    Item2DrawItem(itemNo, offs, drawItemNo, drawItemOffs, qxdpBetterBelow);
+    CaretDrawItemNo = drawItemNo;
+    OnChangeCaretLine(drawItemOffs - 2);
+    ChangeCaret(false, false, true, false);
+    LaterSetBackLiveSpellingTo(itemNo, 0, true);
+    DoAfterFormatAndCaretPositioning(true);
+    return true;
+}
+
+// ---- Native-format insertion ----
+
+bool TQXEditQXData::InsertFirstQXFItem(int& index, TQXUnicodeString& name, fw::Owned<TCustomQXItemInfo>& item,
+    bool editFlag, bool& fullReformat, int& newListNo)
+{
+    if (!editFlag)
+        return Inherited::InsertFirstQXFItem(index, name, item, editFlag, fullReformat, newListNo);
+    TQXUnicodeString splitText;
+    int itemsAdded = 0;
+    const bool inserted = InsSomething(item, name, splitText, editFlag, false, index, itemsAdded, fullReformat,
+        newListNo, FolianInsertFromNewLine, false);
+    if (!inserted)
+        Beep();
+    return inserted;
+}
+
+// ---- The host's word on edited text ----
+
+namespace {
+
+/// What the host answered for an edited item; `ItemNo` is -1 when it was not asked or the item is gone.
+struct TItemTextEditAnswer {
+    int ItemNo = -1;
+    TQXTag Tag;
+    int StyleNo = -1;
+    bool Changed = false;
+};
+
+TItemTextEditAnswer AskItemTextEdit(TQXEditQXData& data, const TQXUnicodeString& oldText, int itemNo)
+{
+    TItemTextEditAnswer answer;
+    auto& editor = data.Editor();
+    if (!editor.OnItemTextEdit || itemNo < 0 || itemNo >= data.GetItemCount())
+        return answer;
+    TCustomQXItemInfo* item = data.GetItem(itemNo);
+    const bool tagsArePChars = data.GetOptions().Has(qxoTagsArePChars);
+    const int oldStyleNo = data.GetActualStyle(item);
+    answer.Tag = QX_CopyTag(item->Tag, tagsArePChars);
+    answer.StyleNo = oldStyleNo;
+    auto* root = editor.GetRootEditor();
+    editor.OnItemTextEdit(root ? root : &editor, oldText, &data, itemNo, answer.Tag, answer.StyleNo);
+    // The handler may have changed the document: the item is looked for again.
+    answer.ItemNo = data.GetItemNo(item);
+    if (answer.ItemNo < 0)
+        return answer;
+    // The sign of a style number tells text from other items, so the host cannot give a text item a
+    // negative one, nor one that the sheet lacks.
+    if (!IsTextStyleOfSheet(data.GetQXStyle(), answer.StyleNo))
+        answer.StyleNo = oldStyleNo;
+    answer.Changed = !QX_CompareTags(item->Tag, answer.Tag, tagsArePChars) || answer.StyleNo != oldStyleNo;
+    return answer;
+}
+
+} // namespace
+
+bool TQXEditQXData::DoItemTextEdit(const TQXUnicodeString& oldText, int itemNo)
+{
+    const TItemTextEditAnswer answer = AskItemTextEdit(*this, oldText, itemNo);
+    if (answer.ItemNo < 0)
+        return false;
+    Do_Tag(answer.ItemNo, answer.Tag, false);
+    Do_StyleNo(answer.ItemNo, answer.StyleNo);
+    return answer.Changed;
+}
+
+bool TQXEditQXData::DoItemTextEditEx(const TQXUnicodeString& oldText, int itemNo, TQXUndoType undoType)
+{
+    const TItemTextEditAnswer answer = AskItemTextEdit(*this, oldText, itemNo);
+    if (answer.ItemNo < 0 || !answer.Changed)
+        return false;
+    BeginUndoSequence(undoType, true);
+    Do_Tag(answer.ItemNo, answer.Tag, false);
+    Do_StyleNo(answer.ItemNo, answer.StyleNo);
+    return true;
+}
+
+// ---- Styles of items that follow a conversion ----
+
+void TQXEditQXData::DoCurrentTextStyleConversion(
+    int& styleNo, int paraStyleNo, int itemNo, int userData, bool /*toWholeParagraphs*/)
+{
+    auto& editor = Editor();
+    if (!editor.FCurStyleConversion)
+        return;
+    int newStyleNo = styleNo;
+    editor.FCurStyleConversion(&editor, styleNo, paraStyleNo, userData, true, newStyleNo);
+    if (!IsTextStyleOfSheet(GetQXStyle(), newStyleNo))
+        return;
+    if (itemNo >= 0 && itemNo < GetItemCount())
+        Do_AssociatedTextStyleNo(itemNo, newStyleNo);
+    styleNo = newStyleNo;
+}
+
+// ---- The current tag ----
 
 void TQXEditQXData::ClearCurTag()
 {
     FCurTag.clear();
     FCurTagStyleNo = -1;
+}
+
+void TQXEditQXData::AssignCurTag()
+{
+    ClearCurTag();
+    const int itemNo = GetCurItemNo();
+    if (itemNo < 0)
+        return;
+    TCustomQXItemInfo* item = GetItem(itemNo);
+    if (!ShouldCopyCurTag(item->StyleNo, FCurTextStyleNo))
+        return;
+    FCurTag = QX_CopyTag(item->Tag, GetOptions().Has(qxoTagsArePChars));
+    FCurTagStyleNo = FCurTextStyleNo;
+}
+
+bool TQXEditQXData::ShouldCopyCurTag(int styleNo1, int styleNo2)
+{
+    if (styleNo1 == styleNo2)
+        return true;
+    if (Editor().EditorOptions().Has(qxoClearTagOnStyleApp) || styleNo1 < 0 || styleNo2 < 0)
+        return false;
+    TQXStyle* style = GetQXStyle();
+    if (!IsTextStyleOfSheet(style, styleNo1) || !IsTextStyleOfSheet(style, styleNo2))
+        return false;
+    const auto* a = style->TextStyles()->Items(styleNo1);
+    const auto* b = style->TextStyles()->Items(styleNo2);
+    return a->Jump == b->Jump && a->Protection == b->Protection;
+}
+
+// ---- Persistent checkpoints ----
+
+bool TQXEditQXData::ItemHasPersistentCheckpoint(int itemNo)
+{
+    if (itemNo < 0 || itemNo >= GetItemCount())
+        return false;
+    const TQXCPInfo* cp = GetItem(itemNo)->Checkpoint;
+    return cp && cp->Persistent;
+}
+
+bool TQXEditQXData::ParaHasPersistentCheckpoint(int itemNo)
+{
+    if (itemNo < 0 || itemNo >= GetItemCount())
+        return false;
+    for (int i = itemNo; i >= 0; --i) {
+        if (ItemHasPersistentCheckpoint(i))
+            return true;
+        if (IsParaStart(i))
+            break;
+    }
+    for (int i = itemNo + 1; i < GetItemCount() && !IsParaStart(i); ++i)
+        if (ItemHasPersistentCheckpoint(i))
+            return true;
+    return false;
+}
+
+bool TQXEditQXData::MovePersistentCheckpoint(int srcItemNo, bool previousOnly)
+{
+    if (!ItemHasPersistentCheckpoint(srcItemNo))
+        return true;
+    int target = -1;
+    if (!previousOnly) {
+        const int next = srcItemNo + 1;
+        if (next < GetItemCount() && !IsParaStart(next) && !ItemHasPersistentCheckpoint(next))
+            target = next;
+    }
+    if (target < 0) {
+        const int prev = srcItemNo - 1;
+        if (prev >= 0 && !IsParaStart(srcItemNo) && !ItemHasPersistentCheckpoint(prev))
+            target = prev;
+    }
+    if (target < 0)
+        return false;
+    Do_MoveCP(srcItemNo, target);
+    return true;
+}
+
+// ---- Permission and sticking ----
+
+bool TQXEditQXData::AllowChanging()
+{
+    if (!Editor().ReadOnly())
+        return true;
+    TCustomQXData* root = GetRootData();
+    return root && root->GetFlags().Has(qxflDBFolianEdit);
+}
+
+bool TQXEditQXData::IsSticking(int firstItemNo, bool noSound)
+{
+    bool sticking = Inherited::IsSticking(firstItemNo, true);
+    auto& editor = Editor();
+    if (!sticking && editor.OnCheckStickingItems) {
+        auto* root = editor.GetRootEditor();
+        editor.OnCheckStickingItems(root ? root : &editor, this, firstItemNo, sticking);
+    }
+    if (sticking && !noSound)
+        Beep();
+    return sticking;
+}
+
+// ---- Embedded controls ----
+
+void TQXEditQXData::ResizeControl(int itemNo, float newWidth, float newHeight, bool reformat)
+{
+    CheckItemIndex(itemNo);
+    auto* item = dynamic_cast<TQXControlItemInfo*>(GetItem(itemNo));
+    if (!item)
+        throw EFolianError(errQXTypesMismatch);
+    fw::TControl* control = item->Control();
+    if (!control)
+        return;
+    const float oldWidth = control->Width();
+    const float oldHeight = control->Height();
+    if (std::abs(oldWidth - newWidth) < 0.001f && std::abs(oldHeight - newHeight) < 0.001f)
+        return;
+    {
+        ResizingControl = control;
+        fw::ScopeGuard done([this] { ResizingControl = nullptr; });
+        control->SetBounds(control->Position().X, control->Position().Y, newWidth, newHeight);
+    }
+    if (reformat)
+        DoResizeControl(itemNo, oldWidth, oldHeight, newWidth, newHeight);
+}
+
+void TQXEditQXData::DoResizeControl(
+    int itemNo, float oldWidth, float /*oldHeight*/, float newWidth, float /*newHeight*/)
+{
+    const float minWidth = CalculateMinItemWidthPlusEx(itemNo);
+    const float oldMinWidth = minWidth - newWidth + oldWidth;
+    Reformat(NeedsFullReformat(oldMinWidth, minWidth), true, false, itemNo, true, true);
+    Invalidate();
 }
 
 } // namespace folian

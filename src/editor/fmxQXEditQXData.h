@@ -96,6 +96,10 @@ public:
     TQXCharPos* Add() { return static_cast<TQXCharPos*>(fw::TCollection::Add()); }
 };
 
+/// A text item with every property of `source`, only `qxioUnicode` and `source`'s `qxioSameAsPrev` as
+/// options, a copy of its tag and no checkpoint: the second half of a split text item.
+fw::Owned<TCustomQXItemInfo> QX_CreateTextCopy(const TCustomQXItemInfo& source, TCustomQXData& qxData);
+
 class TQXEditQXData : public TFolianQXData {
     FW_CLASS(TQXEditQXData, TFolianQXData)
 
@@ -253,7 +257,8 @@ public:
     /// a split text item when `callTEEvent` is false. The caller has opened an undo step.
     bool InsertSomething(fw::Owned<TCustomQXItemInfo> info, TQXUnicodeString& s, TQXUnicodeString& splitText,
         bool autoTag, bool caretBefore, bool callTEEvent);
-    /// The worker, without formatting and caret. `info` is null afterwards when the item was dropped or merged.
+    /// The worker, without formatting and caret. `info` is empty afterwards: the item is in the document at
+    /// `insertPoint`, or (answering true) it was dropped and nothing changed, or (false) it was refused.
     bool InsSomething(fw::Owned<TCustomQXItemInfo>& info, TQXUnicodeString& s, TQXUnicodeString& splitText,
         bool autoTag, bool callTEEvent, int& insertPoint, int& itemsAdded, bool& fullReformat, int& newListNo,
         bool fromNewLine, bool applyCurParaStyle);
@@ -266,6 +271,9 @@ public:
     TCustomQXItemInfo* InsString2(const TQXUnicodeString& s, int index, const TQXTag& tag,
         const TCustomQXItemInfo& source, bool sameAsPrev, bool br, bool& fullReformat);
     TCustomQXItemInfo* InsEmptyString(int index, const TQXTag& tag, int paraNo, int styleNo, bool sameAsPrev, bool br);
+    /// Through the insertion engine with `editFlag`; the document's own way without it.
+    bool InsertFirstQXFItem(int& index, TQXUnicodeString& name, fw::Owned<TCustomQXItemInfo>& item, bool editFlag,
+        bool& fullReformat, int& newListNo) override;
 
     // ---- Deleting the selection (fmxQXEditQXData.Deletion.cpp) ----
 
@@ -514,6 +522,13 @@ public:
     /// Moves a persistent checkpoint off `srcItemNo` to a neighbour in its paragraph; true when the item may
     /// then go.
     bool MovePersistentCheckpoint(int srcItemNo, bool previousOnly);
+    /// A read-only editor allows changes only to a data-aware root document.
+    bool AllowChanging() override;
+    /// The protection rule, then the host's `OnCheckStickingItems`; beeps on sticking unless `noSound`.
+    bool IsSticking(int firstItemNo, bool noSound) override;
+    /// An item with a text style of its own follows the conversion in progress, under undo.
+    void DoCurrentTextStyleConversion(
+        int& styleNo, int paraStyleNo, int itemNo, int userData, bool toWholeParagraphs) override;
     /// Places the control of item `itemNo` again.
     void AdjustControlPlacement(int itemNo);
     void ResizeControl(int itemNo, float newWidth, float newHeight, bool reformat);
@@ -596,6 +611,26 @@ protected:
     fw::Owned<TQXDragDropCaretInfo> FDragDropCaretInfo; ///< At the root only.
 
 private:
+    // ---- Helpers of the insertion engine (fmxQXEditQXData.Insertion.cpp) ----
+
+    struct TInsertion;
+    /// With `autoTag`, a new text item takes the tag of neighbour `itemNo` (or `otherItemNo`) of its style.
+    void AdjustTag(TInsertion& ins, int itemNo, int otherItemNo);
+    /// Whether items `itemNo` - 1 and `itemNo` stick together so that the new item may go to neither; beeps.
+    bool IsStickingEx(TInsertion& ins, int itemNo);
+    bool InsertNearNonText(TInsertion& ins, int itemNo, int offs);
+    bool InsertInText(TInsertion& ins, int itemNo, int offs);
+    bool ReplaceEmptyText(TInsertion& ins, int itemNo);
+    void ContinuePreviousList(TInsertion& ins, int itemNo);
+    /// The new item takes over the line start of item `itemNo`, which then continues its line.
+    void TakeOverLineStart(TInsertion& ins, int itemNo);
+
+    // ---- Helpers of deleting (fmxQXEditQXData.Deletion.cpp) ----
+
+    /// Whether offsets `fromOffs` .. `toOffs` of item `itemNo` may go under its protection.
+    bool CanDeleteItemRange(int itemNo, int fromOffs, int toOffs);
+    bool JoinsParagraphsAroundPersistentCheckpoint(int startNo, int endNo);
+
     // ---- Helpers of the recording primitives (fmxQXEditQXData.Primitives*.cpp) ----
 
     /// The item leaves the special lists and the thumbnail cache before it moves into a record.

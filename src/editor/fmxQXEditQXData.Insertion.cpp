@@ -1,0 +1,462 @@
+// The insertion engine: where exactly an item typed, pasted or placed at the caret goes against the item
+// under the caret, whether it starts or continues a line, which paragraph style it takes, whether the text
+// under the caret is split, replaced or left alone, and whether protection or sticking items forbid it.
+// Every change goes through the recording primitives, inside the undo step that the caller opened.
+
+#include "editor/fmxQXEditQXData.h"
+
+#include "foundation/fmxQXFuncs.h"
+#include "framework/core/fwScopeGuard.h"
+#include "items/fmxQXItem.List.h"
+#include "items/fmxQXItem.h"
+#include "items/fmxQXMarker.h"
+#include "style/fmxQXStyle.ListStyles.h"
+#include "style/fmxQXStyle.ParaStyles.h"
+#include "style/fmxQXStyle.h"
+
+#include <utility>
+
+namespace folian {
+
+namespace {
+
+bool IsMarker(const TCustomQXItemInfo& item)
+{
+    return item.StyleNo == qxikListMarker;
+}
+
+bool IsFullWidth(const TCustomQXItemInfo& item)
+{
+    return item.GetBoolValue(qxbpFullWidth);
+}
+
+bool HasPersistentCheckpoint(const TCustomQXItemInfo& item)
+{
+    return item.Checkpoint && item.Checkpoint->Persistent;
+}
+
+} // namespace
+
+// ---- Text items ----
+
+fw::Owned<TCustomQXItemInfo> QX_CreateTextCopy(const TCustomQXItemInfo& source, TCustomQXData& qxData)
+{
+    auto item = QXItemFactory().TextItemClass.Create(&qxData);
+    item->Assign(&source);
+    item->ItemOptions = {qxioUnicode};
+    item->SetSameAsPrev(source.GetSameAsPrev());
+    item->Tag = QX_CopyTag(source.Tag, qxData.GetOptions().Has(qxoTagsArePChars));
+    return item;
+}
+
+fw::Owned<TCustomQXItemInfo> TQXEditQXData::CreateTextItem(
+    const TQXTag& tag, int paraNo, int styleNo, bool sameAsPrev, bool br)
+{
+    auto item = QXItemFactory().TextItemClass.Create(this);
+    item->StyleNo = styleNo;
+    item->ParaNo = paraNo;
+    item->SetSameAsPrev(sameAsPrev);
+    item->SetBR(br);
+    item->Tag = tag;
+    return item;
+}
+
+fw::Owned<TCustomQXItemInfo> TQXEditQXData::CreateTextItem2(
+    const TQXTag& tag, const TCustomQXItemInfo& source, bool sameAsPrev, bool br)
+{
+    auto item = QXItemFactory().TextItemClass.Create(this);
+    item->Assign(&source);
+    item->ItemOptions = {qxioUnicode};
+    item->SetSameAsPrev(sameAsPrev);
+    item->SetBR(br);
+    item->Tag = tag;
+    return item;
+}
+
+TCustomQXItemInfo* TQXEditQXData::InsString(const TQXUnicodeString& s, int index, const TQXTag& tag, int paraNo,
+    int styleNo, bool sameAsPrev, bool br, bool& fullReformat)
+{
+    auto item = CreateTextItem(tag, paraNo, styleNo, sameAsPrev, br);
+    TCustomQXItemInfo* inserted = item.get();
+    TQXUnicodeString text = s;
+    Do_InsertItem(index, text, std::move(item), false, fullReformat);
+    return inserted;
+}
+
+TCustomQXItemInfo* TQXEditQXData::InsString2(const TQXUnicodeString& s, int index, const TQXTag& tag,
+    const TCustomQXItemInfo& source, bool sameAsPrev, bool br, bool& fullReformat)
+{
+    auto item = CreateTextItem2(tag, source, sameAsPrev, br);
+    TCustomQXItemInfo* inserted = item.get();
+    TQXUnicodeString text = s;
+    Do_InsertItem(index, text, std::move(item), false, fullReformat);
+    return inserted;
+}
+
+TCustomQXItemInfo* TQXEditQXData::InsEmptyString(
+    int index, const TQXTag& tag, int paraNo, int styleNo, bool sameAsPrev, bool br)
+{
+    bool fullReformat = false;
+    return InsString({}, index, tag, paraNo, styleNo, sameAsPrev, br, fullReformat);
+}
+
+// ---- The engine ----
+
+/// The working values of one insertion; the references are the out-arguments of `InsSomething`.
+struct TQXEditQXData::TInsertion {
+    fw::Owned<TCustomQXItemInfo>& Info;
+    TQXUnicodeString& S;
+    TQXUnicodeString& SplitText;
+    int& InsertPoint;
+    int& ItemsAdded;
+    bool& FullReformat;
+    int& NewListNo;
+    bool AutoTag = false;
+    bool CallTEEvent = false;
+    bool FromNewLine = false;
+    /// The paragraph style the item brought with it, given to its whole paragraph at the end; -1 for none.
+    int OldParaNo = -1;
+    /// The checkpoint of a replaced empty text item, for the item that takes its place.
+    fw::Owned<TQXCPInfo> InheritedCheckpoint;
+
+    TCustomQXItemInfo& Item() const { return *Info; }
+    bool IsText() const { return Info->StyleNo >= 0; }
+    void Join(bool fullReformat) { FullReformat = FullReformat || fullReformat; }
+    /// The item is not placed; the document stays as it is.
+    void Drop() { Info.reset(); }
+};
+
+bool TQXEditQXData::InsSomething(fw::Owned<TCustomQXItemInfo>& info, TQXUnicodeString& s, TQXUnicodeString& splitText,
+    bool autoTag, bool callTEEvent, int& insertPoint, int& itemsAdded, bool& fullReformat, int& newListNo,
+    bool fromNewLine, bool applyCurParaStyle)
+{
+    splitText.clear();
+    newListNo = -1;
+    fullReformat = false;
+    itemsAdded = 1;
+    if (!info)
+        return false;
+    TInsertion ins{info, s, splitText, insertPoint, itemsAdded, fullReformat, newListNo};
+    ins.AutoTag = autoTag;
+    ins.CallTEEvent = callTEEvent;
+    ins.FromNewLine = fromNewLine;
+    TQXStyle* style = GetQXStyle();
+    TCustomQXItemInfo& item = ins.Item();
+    const bool validPara = style && item.ParaNo >= 0 && item.ParaNo < style->ParaStyles()->Count();
+    ins.OldParaNo = item.GetSameAsPrev() || !validPara ? -1 : item.ParaNo;
+
+    const bool caretValid = CaretIsValid();
+    if (!fromNewLine && caretValid && !IsFullWidth(item) && !HasPersistentCheckpoint(item) && !IsMarker(item)) {
+        item.SetSameAsPrev(true);
+        item.ParaNo = GetItem(DrawItems[CaretDrawItemNo]->ItemNo)->ParaNo;
+    } else {
+        item.SetSameAsPrev(false);
+        if (applyCurParaStyle)
+            item.ParaNo = FCurParaStyleNo;
+    }
+    if (IsParaProtected(item.ParaNo, qxpaoReadOnly) || !caretValid) {
+        ins.Drop();
+        return false;
+    }
+    if (autoTag && item.Tag.empty() && ShouldCopyCurTag(item.StyleNo, FCurTagStyleNo))
+        item.Tag = QX_CopyTag(FCurTag, GetOptions().Has(qxoTagsArePChars));
+
+    const auto* pos = CharEnds.Items(CaretOffs);
+    const int itemNo = DrawItems[pos->DrawItemNo]->ItemNo;
+    const int offs = GetOffsInItem(CaretOffs);
+    const TCustomQXItemInfo& under = *GetItem(itemNo);
+    bool allowed = false;
+    if (under.StyleNo < 0)
+        allowed = InsertNearNonText(ins, itemNo, offs);
+    else if (!under.ItemText.empty() || IsWideEmptyTextItem(itemNo))
+        allowed = InsertInText(ins, itemNo, offs);
+    else
+        allowed = ReplaceEmptyText(ins, itemNo);
+    if (!allowed) {
+        ins.Drop();
+        return false;
+    }
+    if (!info)
+        return true;
+
+    TCustomQXItemInfo* placed = info.get();
+    bool fr = false;
+    if (insertPoint > 0 && IsMarker(*GetItem(insertPoint - 1)))
+        placed->SetSameAsPrev(true);
+    if (IsFullWidth(*placed)) {
+        if (insertPoint < GetItemCount()) {
+            Do_NewLine(insertPoint, false, -1, fr);
+            ins.Join(fr);
+            Do_BR(insertPoint, false, fr);
+            ins.Join(fr);
+        }
+        if (placed->StyleNo == qxikBreak)
+            placed->ParaNo = 0;
+    }
+    {
+        TCustomQXData* root = GetAbsoluteRootData();
+        const bool hadState = root->State.Has(qxstNoStyleTemplateAdjustment);
+        root->State.Include(qxstNoStyleTemplateAdjustment);
+        fw::ScopeGuard restore([root, hadState] {
+            if (!hadState)
+                root->State.Exclude(qxstNoStyleTemplateAdjustment);
+        });
+        Do_InsertItem(insertPoint, s, std::move(info), false, fr);
+        ins.Join(fr);
+    }
+    if (ins.InheritedCheckpoint && !placed->Checkpoint)
+        Do_AddCP(insertPoint, std::move(ins.InheritedCheckpoint));
+    const int next = insertPoint + 1;
+    if (next < GetItemCount())
+        MovePersistentCheckpoint(next, false);
+    if (ins.OldParaNo >= 0 && ins.OldParaNo != placed->ParaNo && placed->StyleNo != qxikBreak) {
+        int first = insertPoint;
+        int last = insertPoint;
+        ExpandToPara(insertPoint, insertPoint, first, last);
+        placed->ParaNo = ins.OldParaNo;
+        Do_Para(first, last, ins.OldParaNo, fr);
+        ins.Join(fr);
+    }
+    if (next < GetItemCount() && !IsParaStart(next) && ItemHasPersistentCheckpoint(next)) {
+        Do_NewLine(next, false, -1, fr);
+        ins.Join(fr);
+    }
+    LaterSetBackLiveSpellingTo(insertPoint, 0, true);
+    return true;
+}
+
+// ---- Placements ----
+
+void TQXEditQXData::TakeOverLineStart(TInsertion& ins, int itemNo)
+{
+    TCustomQXItemInfo& item = ins.Item();
+    const TCustomQXItemInfo* x = GetItem(itemNo);
+    const bool br = x->GetBR();
+    const bool pageBreak = x->GetPageBreakBefore();
+    const bool clearLeft = x->GetClearLeft();
+    const bool clearRight = x->GetClearRight();
+    item.SetSameAsPrev(false);
+    item.SetBR(br);
+    if (br)
+        ins.OldParaNo = -1;
+    item.SetPageBreakBefore(pageBreak);
+    item.SetClearLeft(clearLeft);
+    item.SetClearRight(clearRight);
+    bool fr = false;
+    Do_NewLine(itemNo, true, -1, fr);
+    ins.Join(fr);
+}
+
+bool TQXEditQXData::InsertNearNonText(TInsertion& ins, int itemNo, int offs)
+{
+    TCustomQXItemInfo& item = ins.Item();
+    if (offs <= 0) {
+        ins.InsertPoint = itemNo;
+        if (IsMarker(item) && !ins.FromNewLine && !IsParaStart(itemNo)) {
+            ins.Drop();
+            return true;
+        }
+        // Refused like a sticking pair inside text, so that the caller knows nothing went in.
+        if (IsSticking(itemNo - 1, true))
+            return false;
+        if (IsFromNewLine(itemNo)) {
+            TakeOverLineStart(ins, itemNo);
+            return true;
+        }
+        ins.OldParaNo = -1;
+        const bool afterMarker = itemNo > 0 && IsMarker(*GetItem(itemNo - 1));
+        if (afterMarker
+            && (IsFullWidth(item) || IsMarker(item)
+                || (HasPersistentCheckpoint(item) && HasPersistentCheckpoint(*GetItem(itemNo - 1))))) {
+            InsEmptyString(itemNo, {}, GetItemPara(itemNo), FCurTextStyleNo, true, false);
+            ++ins.InsertPoint;
+            ++ins.ItemsAdded;
+        }
+        return true;
+    }
+    ins.OldParaNo = -1;
+    ins.InsertPoint = itemNo + 1;
+    const bool afterFullWidth = IsFullWidth(*GetItem(itemNo));
+    if (IsMarker(item) && !ins.FromNewLine && !afterFullWidth) {
+        ins.Drop();
+        return true;
+    }
+    if (IsStickingEx(ins, itemNo + 1))
+        return false;
+    if (afterFullWidth)
+        item.SetSameAsPrev(false);
+    return true;
+}
+
+bool TQXEditQXData::InsertInText(TInsertion& ins, int itemNo, int offs)
+{
+    TCustomQXItemInfo& item = ins.Item();
+    const bool afterMarker = itemNo > 0 && IsMarker(*GetItem(itemNo - 1));
+    const bool keepsMarkerLine = afterMarker
+        && (IsFullWidth(item) || IsMarker(item)
+            || (HasPersistentCheckpoint(item) && HasPersistentCheckpoint(*GetItem(itemNo - 1))));
+
+    if (offs <= GetOffsBeforeItem(itemNo) && !keepsMarkerLine) {
+        ins.InsertPoint = itemNo;
+        if (IsMarker(item) && !ins.FromNewLine && !IsParaStart(itemNo)) {
+            ins.Drop();
+            return true;
+        }
+        AdjustTag(ins, itemNo, itemNo - 1);
+        if (IsStickingEx(ins, itemNo))
+            return false;
+        const bool keepsEmptyPara = ins.FromNewLine && ins.IsText() && !item.GetSameAsPrev() && ins.S.empty();
+        if (!IsFullWidth(item) && IsFromNewLine(itemNo) && !keepsEmptyPara)
+            TakeOverLineStart(ins, itemNo);
+        else
+            ins.OldParaNo = -1;
+        return true;
+    }
+
+    if (offs <= GetOffsBeforeItem(itemNo) || offs >= GetOffsAfterItem(itemNo)) {
+        ins.OldParaNo = -1;
+        ins.InsertPoint = itemNo + 1;
+        if (IsMarker(item) && !ins.FromNewLine) {
+            ins.Drop();
+            return true;
+        }
+        AdjustTag(ins, itemNo, itemNo + 1);
+        return !IsStickingEx(ins, itemNo + 1);
+    }
+
+    // Inside the text: it is split at the caret and the item goes between the halves.
+    if (IsProtected(itemNo, qxprModifyProtect))
+        return false;
+    const TQXUnicodeString text = GetItemTextW(itemNo);
+    TQXUnicodeString tail = text.substr(static_cast<std::size_t>(offs - 1));
+    if (IsMarker(item) && !ins.FromNewLine && !(tail == text && IsParaStart(itemNo))) {
+        ins.Drop();
+        return true;
+    }
+    ins.OldParaNo = -1;
+    ++ins.ItemsAdded;
+    LaterSetBackLiveSpellingTo(itemNo, offs, true);
+    ins.InsertPoint = itemNo + 1;
+    ins.SplitText = text;
+    Do_DeleteSubstring(itemNo, offs, -1);
+    auto copy = QX_CreateTextCopy(*GetItem(itemNo), *this);
+    copy->SetSameAsPrev(true);
+    bool fr = false;
+    if (ins.CallTEEvent) {
+        DoItemTextEdit(text, itemNo);
+        Do_InsertItem(itemNo + 1, tail, std::move(copy), false, fr);
+        DoItemTextEdit(text, itemNo + 1);
+        ins.SplitText.clear();
+    } else
+        Do_InsertItem(itemNo + 1, tail, std::move(copy), false, fr);
+    ins.Join(fr);
+    AdjustTag(ins, itemNo + 1, -1);
+    return true;
+}
+
+bool TQXEditQXData::ReplaceEmptyText(TInsertion& ins, int itemNo)
+{
+    TCustomQXItemInfo& item = ins.Item();
+    if (IsSticking(itemNo - 1, true) || IsSticking(itemNo, true))
+        return false;
+    const bool afterMarker = itemNo > 0 && IsMarker(*GetItem(itemNo - 1));
+    if ((afterMarker && IsFullWidth(item)) || (ins.FromNewLine && !item.GetSameAsPrev())
+        || (HasPersistentCheckpoint(item) && ParaHasPersistentCheckpoint(itemNo))) {
+        ins.InsertPoint = itemNo + 1;
+        return true;
+    }
+
+    if (IsMarker(item))
+        ContinuePreviousList(ins, itemNo);
+    const TCustomQXItemInfo* empty = GetItem(itemNo);
+    if (IsFromNewLine(itemNo)) {
+        item.SetSameAsPrev(false);
+        if (!IsMarker(item)) {
+            item.SetBR(empty->GetBR());
+            if (empty->GetBR())
+                ins.OldParaNo = -1;
+        }
+        item.SetPageBreakBefore(empty->GetPageBreakBefore());
+        item.SetClearLeft(empty->GetClearLeft());
+        item.SetClearRight(empty->GetClearRight());
+    }
+    // The checkpoint (a bookmark of an empty paragraph, say) stays where the empty item stood.
+    if (empty->Checkpoint && !item.Checkpoint)
+        ins.InheritedCheckpoint = empty->Checkpoint->CreateCopy(GetOptions().Has(qxoTagsArePChars));
+    bool fr = false;
+    Do_DeleteItem(itemNo, fr);
+    ins.Join(fr);
+    ins.InsertPoint = itemNo;
+    --ins.ItemsAdded;
+    item.ParaNo = FCurParaStyleNo;
+    if (IsMarker(item) && itemNo > 0 && IsMarker(*GetItem(itemNo - 1))) {
+        Do_DeleteItem(itemNo - 1, fr);
+        ins.Join(fr);
+        --ins.InsertPoint;
+        --ins.ItemsAdded;
+    }
+    return true;
+}
+
+// A numbered list marker put in place of an empty paragraph goes on with the list of the paragraph before,
+// when that one begins with a marker of an equal list.
+void TQXEditQXData::ContinuePreviousList(TInsertion& ins, int itemNo)
+{
+    auto& marker = static_cast<TQXMarkerItemInfo&>(ins.Item());
+    TQXStyle* style = GetQXStyle();
+    auto* lists = style ? style->ListStyles() : nullptr;
+    if (!lists || marker.ListNo < 0 || marker.ListNo >= lists->Count() || !lists->Items(marker.ListNo)->HasNumbering())
+        return;
+    int paraStart = itemNo;
+    while (paraStart > 0 && !IsParaStart(paraStart))
+        --paraStart;
+    int prevStart = paraStart - 1;
+    while (prevStart > 0 && !IsParaStart(prevStart))
+        --prevStart;
+    if (prevStart < 0 || !IsMarker(*GetItem(prevStart)))
+        return;
+    const auto* prev = dynamic_cast<const TQXMarkerItemInfo*>(GetItem(prevStart));
+    if (!prev || prev->ListNo < 0 || prev->ListNo >= lists->Count())
+        return;
+    if (!lists->Items(prev->ListNo)->IsSimpleEqual(*lists->Items(marker.ListNo), true, true))
+        return;
+    ins.NewListNo = prev->ListNo;
+    marker.ListNo = prev->ListNo;
+}
+
+// ---- Tags and sticking ----
+
+void TQXEditQXData::AdjustTag(TInsertion& ins, int itemNo, int otherItemNo)
+{
+    if (!ins.AutoTag || !ins.IsText())
+        return;
+    const int count = GetItemCount();
+    const int styleNo = ins.Item().StyleNo;
+    const bool valid = itemNo >= 0 && itemNo < count;
+    const bool otherValid = otherItemNo >= 0 && otherItemNo < count;
+    int examined = valid ? itemNo : -1;
+    if ((!valid || GetItem(itemNo)->StyleNo != styleNo) && otherValid && !IsFromNewLine(std::max(itemNo, otherItemNo)))
+        examined = otherItemNo;
+    if (examined < 0)
+        return;
+    const TCustomQXItemInfo* neighbour = GetItem(examined);
+    if (!neighbour->Tag.empty() && neighbour->StyleNo == styleNo)
+        ins.Item().Tag = QX_CopyTag(neighbour->Tag, GetOptions().Has(qxoTagsArePChars));
+}
+
+bool TQXEditQXData::IsStickingEx(TInsertion& ins, int itemNo)
+{
+    if (!IsSticking(itemNo - 1, true))
+        return false;
+    const int count = GetItemCount();
+    TCustomQXItemInfo* item = &ins.Item();
+    if (itemNo - 1 >= 0
+        && QX_DoCanConcateItems(GetItem(itemNo - 1), item, GetItemTextW(itemNo - 1), ins.S, false, false, false))
+        return false;
+    if (itemNo < count && QX_DoCanConcateItems(item, GetItem(itemNo), ins.S, GetItemTextW(itemNo), false, false, false))
+        return false;
+    Beep();
+    return true;
+}
+
+} // namespace folian

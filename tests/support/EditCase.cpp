@@ -1,0 +1,306 @@
+#include "support/EditCase.h"
+
+#include "editor/fmxQXEditQXData.h"
+#include "framework/drawing/fwBitmap.h"
+#include "graphics/fmxQXGraphicsFM.h"
+#include "items/fmxQXItem.List.h"
+#include "items/fmxQXItem.h"
+#include "support/DocBuilder.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <sstream>
+#include <utility>
+#include <vector>
+
+namespace folian::testing {
+
+namespace {
+
+constexpr char16_t ItemBoundary = u'\u00B7';
+
+using Position = std::pair<int, int>; ///< Item and offset.
+
+/// Builds the items of the notation in order; positions that stand before the next item are settled when
+/// that item comes.
+class EditTextReader {
+public:
+    explicit EditTextReader(TQXEditQXData& data) : FData(data) { }
+
+    void Read(std::u16string_view text)
+    {
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            const char16_t c = text[i];
+            switch (c) {
+            case u'\n':
+            case u'\r':
+                EndLine();
+                FNextStart = c == u'\n' ? NewPara : NewLine;
+                FParaNo = 0;
+                break;
+            case u'|':
+            case u'[':
+            case u']':
+                Mark(c);
+                break;
+            case u'#':
+            case u'=':
+                FlushText(false);
+                AddNonText(c);
+                break;
+            case u'<':
+            case u'{': {
+                FlushPlainText();
+                const std::size_t close = text.find(c == u'<' ? u'>' : u'}', i);
+                int number = 0;
+                for (std::size_t k = i + 1; k < close; ++k)
+                    number = number * 10 + (text[k] - u'0');
+                (c == u'<' ? FStyleNo : FParaNo) = number;
+                i = close;
+                break;
+            }
+            case ItemBoundary:
+                FlushText(false);
+                FForceItem = true;
+                break;
+            case u'@':
+            case u'!':
+                FlushPlainText();
+                FCheckpoint = c;
+                break;
+            default:
+                FText += c;
+            }
+        }
+        EndLine();
+    }
+
+    std::optional<Position> Caret, Anchor, End;
+
+private:
+    enum Start { Continue, NewLine, NewPara };
+
+    void Mark(char16_t c)
+    {
+        std::optional<Position> pos;
+        if (!FText.empty())
+            pos = Position{FData.GetItemCount(), static_cast<int>(FText.size()) + 1};
+        else if (FItemsOnLine > 0 && !FForceItem && FData.GetItem(FData.GetItemCount() - 1)->StyleNo < 0)
+            pos = Position{FData.GetItemCount() - 1, 1};
+        std::optional<Position>& target = c == u'|' ? Caret : c == u'[' ? Anchor : End;
+        if (pos)
+            target = pos;
+        else
+            FPending.push_back(&target);
+    }
+
+    void Settle(int itemNo)
+    {
+        for (auto* target : FPending)
+            *target = Position{itemNo, FData.GetOffsBeforeItem(itemNo)};
+        FPending.clear();
+    }
+
+    void Place(fw::Owned<TCustomQXItemInfo> item, const TQXUnicodeString& text)
+    {
+        FData.AddItemAsIs(text, std::move(item));
+        Configure(FData.GetItemCount() - 1);
+    }
+
+    /// The item just added takes the line start, paragraph style and checkpoint that were read for it.
+    void Configure(int itemNo)
+    {
+        TCustomQXItemInfo* item = FData.GetItem(itemNo);
+        item->ParaNo = FParaNo;
+        item->SetSameAsPrev(FNextStart == Continue);
+        item->SetBR(FNextStart == NewLine);
+        FNextStart = Continue;
+        if (FCheckpoint) {
+            FData.InsertCheckpoint(itemNo, {}, FCheckpoint == u'!' ? u"pcp" : u"cp", false);
+            FData.GetItem(itemNo)->Checkpoint->Persistent = FCheckpoint == u'!';
+            FCheckpoint = 0;
+        }
+        ++FItemsOnLine;
+        FForceItem = false;
+        Settle(itemNo);
+    }
+
+    /// The text read so far, when there is some, ends its item; what follows starts the next one.
+    void FlushPlainText()
+    {
+        if (!FText.empty())
+            FlushText(false);
+    }
+
+    /// The text read so far becomes an item; with `force` (or after a boundary) also when it is empty.
+    void FlushText(bool force)
+    {
+        if (FText.empty() && !FForceItem && !force)
+            return;
+        auto item = QXItemFactory().TextItemClass.Create(&FData);
+        item->StyleNo = std::exchange(FStyleNo, 0);
+        Place(std::move(item), std::exchange(FText, {}));
+    }
+
+    void AddNonText(char16_t c)
+    {
+        if (c == u'#') {
+            fw::TBitmap bitmap(8, 8);
+            bitmap.Clear(0xFF0000FF);
+            FData.AddPictureEx(u"picture", fw::Make<TQXRasterGraphicFM>(bitmap), 0, qxvaBaseline);
+        } else
+            FData.AddBreak(1, qxbsLine, 0, {});
+        Configure(FData.GetItemCount() - 1);
+    }
+
+    void EndLine()
+    {
+        FlushText(FItemsOnLine == 0);
+        FItemsOnLine = 0;
+    }
+
+    TQXEditQXData& FData;
+    TQXUnicodeString FText;
+    Start FNextStart = NewPara;
+    int FStyleNo = 0;
+    int FParaNo = 0;
+    int FItemsOnLine = 0;
+    bool FForceItem = false;
+    char16_t FCheckpoint = 0;
+    std::vector<std::optional<Position>*> FPending;
+};
+
+struct DrawItemRecord {
+    int ItemNo, Offs, Length;
+    float Left, Top, Width, Height;
+    bool FromNewLine;
+    bool operator==(const DrawItemRecord&) const = default;
+};
+
+std::string Describe(const std::vector<DrawItemRecord>& records)
+{
+    std::ostringstream s;
+    for (const auto& r : records)
+        s << r.ItemNo << ':' << r.Offs << '+' << r.Length << " @" << r.Left << ',' << r.Top << ' ' << r.Width << 'x'
+          << r.Height << (r.FromNewLine ? " new line" : "") << '\n';
+    return s.str();
+}
+
+std::vector<DrawItemRecord> Layout(TQXEditQXData& data)
+{
+    std::vector<DrawItemRecord> records;
+    for (int i = 0; i < data.DrawItems.Count(); ++i) {
+        const auto* d = data.DrawItems[i];
+        records.push_back({d->ItemNo, d->Offs, d->TextLength, d->Left, d->Top, d->Width, d->Height, d->FromNewLine});
+    }
+    return records;
+}
+
+/// The partial formatting that the edit or the undo made, against a full format of the same items.
+void ExpectLayoutAsFull(TCustomFolianEdit& editor, const char* when)
+{
+    SCOPED_TRACE(when);
+    auto& data = *editor.EditData();
+    const auto partial = Layout(data);
+    editor.Format();
+    EXPECT_EQ(Describe(partial), Describe(Layout(data)));
+}
+
+std::string Utf8(const std::u16string& s)
+{
+    std::string out;
+    for (char16_t c : s) {
+        if (c == u'\n')
+            out += "\\n";
+        else if (c == u'\r')
+            out += "\\r";
+        else if (c == ItemBoundary)
+            out += "\xC2\xB7";
+        else if (c < 0x80)
+            out += static_cast<char>(c);
+        else
+            out += "?";
+    }
+    return out;
+}
+
+} // namespace
+
+void LoadEditText(TCustomFolianEdit& editor, std::u16string_view text)
+{
+    editor.Clear();
+    auto& data = *editor.EditData();
+    EditTextReader reader(data);
+    reader.Read(text);
+    editor.Format();
+    if (reader.Anchor && reader.End)
+        data.SetSelectionBounds(reader.Anchor->first, reader.Anchor->second, reader.End->first, reader.End->second);
+    else if (reader.Caret)
+        data.SetSelectionBounds(reader.Caret->first, reader.Caret->second, reader.Caret->first, reader.Caret->second);
+}
+
+std::u16string EditText(TCustomFolianEdit& editor)
+{
+    auto& data = *editor.EditData();
+    const int caretItemNo = data.GetCurItemNo();
+    const int caretOffs = data.GetOffsetInCurItem();
+    std::u16string out;
+    for (int i = 0; i < data.GetItemCount(); ++i) {
+        const TCustomQXItemInfo* item = data.GetItem(i);
+        const bool text = item->StyleNo >= 0;
+        if (i > 0) {
+            if (data.IsParaStart(i))
+                out += u'\n';
+            else if (item->GetBR())
+                out += u'\r';
+            else if (text && data.GetItem(i - 1)->StyleNo >= 0 && item->StyleNo == 0)
+                out += ItemBoundary;
+        }
+        if (data.IsParaStart(i) && item->ParaNo != 0)
+            out += u'{' + std::u16string(1, static_cast<char16_t>(u'0' + item->ParaNo)) + u'}';
+        if (item->Checkpoint)
+            out += item->Checkpoint->Persistent ? u'!' : u'@';
+        if (text && item->StyleNo != 0)
+            out += u'<' + std::u16string(1, static_cast<char16_t>(u'0' + item->StyleNo)) + u'>';
+        std::u16string body = text ? item->ItemText : std::u16string(1, item->StyleNo == qxikBreak ? u'=' : u'#');
+        if (i == caretItemNo) {
+            const std::size_t at = text
+                ? static_cast<std::size_t>(std::clamp<int>(caretOffs - 1, 0, static_cast<int>(body.size())))
+                : static_cast<std::size_t>(caretOffs > 0 ? 1 : 0);
+            body.insert(at, 1, u'|');
+        }
+        out += body;
+    }
+    return out;
+}
+
+void ExpectEdit(TCustomFolianEdit& editor, const EditCase& c, const std::function<void(TQXEditQXData&)>& edit)
+{
+    SCOPED_TRACE(Utf8(c.before));
+    LoadEditText(editor, c.before);
+    auto& data = *editor.EditData();
+    const auto itemsBefore = Describe(data);
+    const int undoSteps = data.UndoList->Count();
+    const int redoSteps = data.RedoList->Count();
+    edit(data);
+    EXPECT_EQ(Utf8(EditText(editor)), Utf8(c.after));
+    const bool refused = std::u16string_view(c.before) == std::u16string_view(c.after);
+    if (refused) {
+        EXPECT_EQ(Describe(data), itemsBefore);
+        EXPECT_EQ(data.UndoList->Count(), undoSteps) << "a refused edit left an undo step";
+        EXPECT_EQ(data.RedoList->Count(), redoSteps);
+        return;
+    }
+    EXPECT_EQ(data.UndoList->Count(), undoSteps + 1) << "an edit is one undo step";
+    const auto itemsAfter = Describe(data);
+    ExpectLayoutAsFull(editor, "after the edit");
+    editor.Undo();
+    EXPECT_EQ(Describe(data), itemsBefore) << "undo";
+    ExpectLayoutAsFull(editor, "after undo");
+    editor.Redo();
+    EXPECT_EQ(Describe(data), itemsAfter) << "redo";
+    CheckpointChain(data); // checks the links both ways
+}
+
+} // namespace folian::testing

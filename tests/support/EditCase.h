@@ -1,0 +1,42 @@
+#pragma once
+
+// Editing cases written as text: a document before with its caret, an edit, the document after.
+//
+//     {.before = u"ab|cd", .after = u"ab#|cd"}        a picture inserted inside "abcd"
+//
+// The notation, one character per thing:
+//     \n  a new paragraph            \r  a new line in the paragraph
+//     |   the caret                  [ ]  the selection, anchor first (so "]ab[" selects backwards)
+//     #   a picture                  =   a break (a full-width line)
+//     <N> the next text item has text style N (a digit); otherwise style 0
+//     {N} the paragraph has paragraph style N (at its start)
+//     ·   a boundary between two text items that the styles do not show
+//     @   the next item carries a checkpoint "cp";  !  a persistent one, "pcp"
+// A paragraph or line with nothing in it holds an empty text item, as does a "·" with no text after it.
+//
+// `ExpectEdit` also undoes and redoes (comparing every item with its flags, tags and checkpoints), and
+// after the edit and after the undo holds the partially formatted layout against a full format.
+
+#include "editor/fmxFolianEdit.h"
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace folian::testing {
+
+struct EditCase {
+    const char16_t* before;
+    const char16_t* after; ///< Equal to `before` for a refused edit, which must leave no undo step.
+};
+
+/// Empties the editor, fills it from the notation, formats it and puts the caret or the selection.
+void LoadEditText(TCustomFolianEdit& editor, std::u16string_view text);
+
+/// The editor's document in the notation, with its caret.
+std::u16string EditText(TCustomFolianEdit& editor);
+
+/// Loads `before`, runs `edit`, expects `after`; then checks undo, redo and the layout as above.
+void ExpectEdit(TCustomFolianEdit& editor, const EditCase& c, const std::function<void(TQXEditQXData&)>& edit);
+
+} // namespace folian::testing
