@@ -240,6 +240,16 @@ TEST_F(EditorControlTest, AChangeStartsLiveSpellingOnlyWhenItRunsOnChange)
     EXPECT_NE(Editor->WordEnumThread(), nullptr);
 }
 
+TEST_F(EditorTest, EnteringAnEmptyEditorGivesItSomewhereToType)
+{
+    Editor->SetStyle(Style.get());
+    ASSERT_EQ(Data().GetItemCount(), 0);
+    Editor->DoEnter();
+    ASSERT_EQ(Data().GetItemCount(), 1);
+    EXPECT_EQ(Data().GetItemStyle(0), 0);
+    EXPECT_EQ(Data().GetOffsetInCurItem(), 1);
+}
+
 TEST_F(EditorControlTest, CaretMovesAreHeardUnlessLocked)
 {
     int moves = 0;
