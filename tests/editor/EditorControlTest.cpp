@@ -71,6 +71,11 @@ TEST_F(EditorControlTest, ANewEditorHasTheEditorsDefaults)
     EXPECT_FALSE(Editor->KeyboardScroll);
     ASSERT_NE(Editor->Caret(), nullptr);
     EXPECT_FALSE(Editor->Caret()->ReadOnly());
+    EXPECT_EQ(Editor->GetDefaultPictureVAlign(), qxvaBaseline);
+    EXPECT_EQ(Editor->GetKeyboardType(), 0);
+    EXPECT_FALSE(Editor->GetCheckSpelling());
+    Editor->SetDefaultPictureVAlign(qxvaMiddle);
+    EXPECT_EQ(Editor->GetRootEditProperties()->DefaultPictureVAlign, qxvaMiddle);
     EXPECT_EQ(Editor->GetRootEditor(), Editor);
     EXPECT_EQ(Editor->GetTopLevelEditor(), Editor);
 
