@@ -1,5 +1,5 @@
 // folian-convert IN OUT: converts a document between the formats named by the file extensions, without a
-// display. In: .qxf and .txt (UTF-8). Out: those and .png (the document formatted at a width of 800,
+// display. In: .qxf, .rtf and .txt (UTF-8). Out: those and .png (the document formatted at a width of 800,
 // cut at 16000 pixels high). Exit status: 0 when done, 1 when reading or writing fails, 2 on wrong usage.
 // The output is written to a temporary file beside OUT and renamed over it, so that a failure leaves an
 // existing OUT as it was.
@@ -29,7 +29,7 @@ namespace {
 constexpr float PictureWidth = 800;
 constexpr float MaxPictureHeight = 16000;
 
-enum class Kind { Unknown, Native, Text, Picture };
+enum class Kind { Unknown, Native, RTF, Text, Picture };
 
 Kind KindOf(const std::string& path)
 {
@@ -37,6 +37,8 @@ Kind KindOf(const std::string& path)
     std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return char(std::tolower(c)); });
     if (ext == ".qxf")
         return Kind::Native;
+    if (ext == ".rtf")
+        return Kind::RTF;
     if (ext == ".txt")
         return Kind::Text;
     if (ext == ".png")
@@ -51,7 +53,8 @@ TQXUnicodeString Wide(const std::string& s)
 
 int Usage(const char* message)
 {
-    std::fprintf(stderr, "folian-convert: %s\nusage: folian-convert IN OUT (IN .qxf or .txt; OUT .qxf, .txt or .png)\n",
+    std::fprintf(stderr,
+        "folian-convert: %s\nusage: folian-convert IN OUT (IN .qxf, .rtf or .txt; OUT .qxf, .rtf, .txt or .png)\n",
         message);
     return 2;
 }
@@ -83,6 +86,8 @@ bool Write(TFolian& viewer, fw::THeadlessHost& host, fw::TForm& form, Kind kind,
     switch (kind) {
     case Kind::Native:
         return viewer.SaveQXF(Wide(fileName), false);
+    case Kind::RTF:
+        return viewer.SaveRTF(Wide(fileName), false);
     case Kind::Text:
         return viewer.SaveText(Wide(fileName), 0, fw::CP_UTF8);
     case Kind::Picture: {
@@ -106,10 +111,10 @@ int Convert(const std::string& in, const std::string& out)
 {
     const Kind from = KindOf(in);
     const Kind to = KindOf(out);
-    if (from != Kind::Native && from != Kind::Text)
-        return Usage("IN must end in .qxf or .txt");
+    if (from != Kind::Native && from != Kind::RTF && from != Kind::Text)
+        return Usage("IN must end in .qxf, .rtf or .txt");
     if (to == Kind::Unknown)
-        return Usage("OUT must end in .qxf, .txt or .png");
+        return Usage("OUT must end in .qxf, .rtf, .txt or .png");
 
     fw::THeadlessHost host;
     fw::Owned<fw::TForm> form = fw::Make<fw::TForm>();
@@ -124,8 +129,18 @@ int Convert(const std::string& in, const std::string& out)
     std::error_code error;
     if (!std::filesystem::is_regular_file(in, error))
         return Failure("cannot read " + in);
-    const bool loaded
-        = from == Kind::Native ? viewer->LoadQXF(Wide(in)) : viewer->LoadText(Wide(in), 0, 0, false, fw::CP_UTF8);
+    bool loaded = false;
+    switch (from) {
+    case Kind::Native:
+        loaded = viewer->LoadQXF(Wide(in));
+        break;
+    case Kind::RTF:
+        loaded = viewer->LoadRTF(Wide(in));
+        break;
+    default:
+        loaded = viewer->LoadText(Wide(in), 0, 0, false, fw::CP_UTF8);
+        break;
+    }
     if (!loaded)
         return Failure("cannot read " + in);
 

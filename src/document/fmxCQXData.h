@@ -163,6 +163,8 @@ public:
     }
     /// A rectangle of the document's control was invalidated.
     virtual void InvalidateRect(const fw::TRectF& /*rect*/, bool /*fromLiveSpelling*/) { }
+    /// The class of a viewer's RTF import settings; null (the default) leaves the viewer's own.
+    virtual fw::ClassRef<TQXRTFReaderProperties> GetRTFReadPropertiesClass() { return {}; }
 
     // An editor in the host.
     /// The editor that the host names active, for its main document or the current one; null for none.

@@ -102,7 +102,6 @@ void TQXEditQXData::BuildCaretPositionsForDrawItem(TCaretLineBuild& build, int i
     const int itemNo = dli->ItemNo;
     const bool isText = GetItem(itemNo)->StyleNo >= 0;
     const bool wideEmpty = isText && IsWideEmptyTextItem(itemNo);
-    const bool rightToLeft = GetItemBiDiMode(itemNo) == qxbdRightToLeft;
     const int d = build.Wanted;
     const bool onCaret = i == CaretDrawItemNo;
     // The caret is wanted at the start of the next draw item, where the end of this one stands. "Before" is
@@ -110,8 +109,7 @@ void TQXEditQXData::BuildCaretPositionsForDrawItem(TCaretLineBuild& build, int i
     const bool beforeCaret = i + 1 == CaretDrawItemNo && d + 2 <= GetOffsBeforeDrawItem(i + 1);
 
     if (i == build.FirstDrawItemNo && (!isText || wideEmpty))
-        AddCaretPosition(rightToLeft ? dli->Left + dli->Width : dli->Left, i, isText ? 1 : 0,
-            onCaret && d + 2 <= GetOffsBeforeDrawItem(i));
+        AddPositionBeforeDrawItem(i, onCaret && d + 2 <= GetOffsBeforeDrawItem(i));
 
     TQXUnicodeString piece;
     std::vector<float> places;
@@ -140,8 +138,23 @@ void TQXEditQXData::BuildCaretPositionsForDrawItem(TCaretLineBuild& build, int i
     }
 
     // A non-text draw item, or text that shows nothing: one position after it.
-    const bool isCaret = beforeCaret || (onCaret && d > (wideEmpty ? -1 : -2));
-    AddCaretPosition(rightToLeft ? dli->Left : dli->Left + dli->Width, i, GetOffsAfterDrawItem(i), isCaret);
+    AddPositionAfterDrawItem(i, beforeCaret || (onCaret && d > (wideEmpty ? -1 : -2)));
+}
+
+void TQXEditQXData::AddPositionBeforeDrawItem(int drawItemNo, bool isCaret)
+{
+    const auto* dli = DrawItems[drawItemNo];
+    const bool rightToLeft = GetItemBiDiMode(dli->ItemNo) == qxbdRightToLeft;
+    AddCaretPosition(
+        rightToLeft ? dli->Left + dli->Width : dli->Left, drawItemNo, GetOffsBeforeDrawItem(drawItemNo), isCaret);
+}
+
+void TQXEditQXData::AddPositionAfterDrawItem(int drawItemNo, bool isCaret)
+{
+    const auto* dli = DrawItems[drawItemNo];
+    const bool rightToLeft = GetItemBiDiMode(dli->ItemNo) == qxbdRightToLeft;
+    AddCaretPosition(
+        rightToLeft ? dli->Left : dli->Left + dli->Width, drawItemNo, GetOffsAfterDrawItem(drawItemNo), isCaret);
 }
 
 bool TQXEditQXData::IsCharOffsAtTheLineEndAndItemEnd(int charOffs)

@@ -32,19 +32,21 @@ void TQXEditQXData::BeginNamedUndoSequence(TQXUndoType undoType, const TQXUnicod
 {
     if (allowFinalize)
         FinalizeUndoGroup();
-    UndoDest = udUndo;
-    const int caretItemNo = GetCurItemNo();
-    const int caretOffs = GetOffsetInCurItem();
-    if (!UndoList->BeginItem(undoType, caption, caretItemNo, caretOffs, &Editor()))
-        UndoDest = udNone;
+    BeginSequence(udUndo, undoType, caption);
 }
 
 void TQXEditQXData::BeginRedoSequence(TQXUndoType undoType, const TQXUnicodeString& caption)
 {
-    UndoDest = udRedo;
+    BeginSequence(udRedo, undoType, caption);
+}
+
+void TQXEditQXData::BeginSequence(TQXUndoDest dest, TQXUndoType undoType, const TQXUnicodeString& caption)
+{
+    UndoDest = dest;
     const int caretItemNo = GetCurItemNo();
     const int caretOffs = GetOffsetInCurItem();
-    if (!RedoList->BeginItem(undoType, caption, caretItemNo, caretOffs, &Editor()))
+    TQXUndoList& list = dest == udRedo ? *RedoList : *UndoList;
+    if (!list.BeginItem(undoType, caption, caretItemNo, caretOffs, &Editor()))
         UndoDest = udNone;
 }
 
@@ -63,11 +65,7 @@ void TQXEditQXData::BeginUndoGroup2(TQXUndoType undoType, const TQXUnicodeString
     if (UndoList->GroupModeCount > 0)
         throw EFolianError(errQXUndoGroupBegin2);
     FinalizeUndoGroup();
-    UndoDest = udUndo;
-    const int caretItemNo = GetCurItemNo();
-    const int caretOffs = GetOffsetInCurItem();
-    UndoList->AddBeginGroup2(undoType, caption, caretItemNo, caretOffs, &Editor());
-    UndoDest = udNone;
+    AddGroupMarker(udUndo, true, undoType, caption);
 }
 
 void TQXEditQXData::EndUndoGroup2(TQXUndoType undoType, const TQXUnicodeString& caption)
@@ -75,28 +73,29 @@ void TQXEditQXData::EndUndoGroup2(TQXUndoType undoType, const TQXUnicodeString& 
     if (UndoList->GroupModeCount > 0)
         throw EFolianError(errQXUndoGroupEnd2);
     FinalizeUndoGroup();
-    UndoDest = udUndo;
-    const int caretItemNo = GetCurItemNo();
-    const int caretOffs = GetOffsetInCurItem();
-    UndoList->AddEndGroup2(undoType, caption, caretItemNo, caretOffs, &Editor());
-    UndoDest = udNone;
+    AddGroupMarker(udUndo, false, undoType, caption);
 }
 
 void TQXEditQXData::BeginRedoGroup2(TQXUndoType undoType, const TQXUnicodeString& caption)
 {
-    UndoDest = udRedo;
-    const int caretItemNo = GetCurItemNo();
-    const int caretOffs = GetOffsetInCurItem();
-    RedoList->AddBeginGroup2(undoType, caption, caretItemNo, caretOffs, &Editor());
-    UndoDest = udNone;
+    AddGroupMarker(udRedo, true, undoType, caption);
 }
 
 void TQXEditQXData::EndRedoGroup2(TQXUndoType undoType, const TQXUnicodeString& caption)
 {
-    UndoDest = udRedo;
+    AddGroupMarker(udRedo, false, undoType, caption);
+}
+
+void TQXEditQXData::AddGroupMarker(TQXUndoDest dest, bool begin, TQXUndoType undoType, const TQXUnicodeString& caption)
+{
+    UndoDest = dest;
     const int caretItemNo = GetCurItemNo();
     const int caretOffs = GetOffsetInCurItem();
-    RedoList->AddEndGroup2(undoType, caption, caretItemNo, caretOffs, &Editor());
+    TQXUndoList& list = dest == udRedo ? *RedoList : *UndoList;
+    if (begin)
+        list.AddBeginGroup2(undoType, caption, caretItemNo, caretOffs, &Editor());
+    else
+        list.AddEndGroup2(undoType, caption, caretItemNo, caretOffs, &Editor());
     UndoDest = udNone;
 }
 

@@ -615,11 +615,19 @@ private:
     /// The item that carries the paragraph flags of `itemNo`: the list marker before it, if there is one.
     int ParagraphFlagsItemNo(int itemNo);
 
+    // Recording destinations (fmxQXEditQXData.Sequences.cpp).
+    /// Opens a step at the caret in the list of `dest`; nothing records when it refuses.
+    void BeginSequence(TQXUndoDest dest, TQXUndoType undoType, const TQXUnicodeString& caption);
+    void AddGroupMarker(TQXUndoDest dest, bool begin, TQXUndoType undoType, const TQXUnicodeString& caption);
+
     // The caret line (fmxQXEditQXData.Caret.cpp).
     struct TCaretLineBuild;
     void BuildCaretPositionsForDrawItem(TCaretLineBuild& build, int drawItemNo);
     /// Appends a position; it becomes the caret when `isCaret` and no earlier one did.
     void AddCaretPosition(float x, int drawItemNo, int offset, bool isCaret);
+    /// The positions at the left and right edge of a draw item (the other way round for right-to-left).
+    void AddPositionBeforeDrawItem(int drawItemNo, bool isCaret);
+    void AddPositionAfterDrawItem(int drawItemNo, bool isCaret);
     // The styles and state that follow the caret.
     void UpdateStateAtCaret(bool dontChangeStyle);
     /// The text style that the caret takes from an item; -1 for none.

@@ -813,7 +813,7 @@ public:
     bool CopyImage();
 
     /// The selected text as plain text, nested documents included; empty without a selection.
-    /// `forANSI` writes what has no 8-bit form (some list markers, say) as it would be in 8-bit text.
+    /// `forANSI` gives the text of symbol fonts the ASCII approximations that 8-bit text takes.
     TQXUnicodeString GetSelTextW(bool forANSI);
     /// `GetSelTextW(true)` in the document's default code page.
     TQXAnsiString GetSelTextA();
@@ -934,7 +934,11 @@ public:
     void GetCheckpointXY(TQXCPInfo* checkpoint, float& x, float& y);
     float GetCheckpointYEx(TQXCPInfo* checkpoint);
 
-    // ---- The drop caret (viewer/fmxCQXFData.DragDrop.cpp) ----
+    // ---- Dragging and the drop caret (viewer/fmxCQXFData.DragDrop.cpp) ----
+
+    /// Starts a platform drag of the selection: the bitmap of a single selected raster picture, else the
+    /// selected text. False where the host cannot drag.
+    bool DoDrag();
 
     /// Places the drop caret at a client point and scrolls it into view.
     void SetDragDropCaretTo(float x, float y);

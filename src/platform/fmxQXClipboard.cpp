@@ -8,7 +8,7 @@
 
 #include <array>
 #include <chrono>
-#include <cstring>
+#include <optional>
 #include <thread>
 
 namespace folian {

@@ -585,7 +585,7 @@ void TQXWordEnumThread::Execute()
     }
 }
 
-bool TQXWordEnumThread::CallMain(TWork& work, bool last)
+void TQXWordEnumThread::CallMain(TWork& work, bool last)
 {
     TRequest request;
     request.Work = &work;
@@ -599,7 +599,6 @@ bool TQXWordEnumThread::CallMain(TWork& work, bool last)
     std::unique_lock lock(FLock);
     FChanged.wait(lock, [&] { return request.Done; });
     FRequest = nullptr;
-    return true;
 }
 
 void TQXWordEnumThread::Step()

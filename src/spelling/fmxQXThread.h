@@ -146,7 +146,7 @@ private:
 
     // Worker.
     void Step();
-    bool CallMain(TWork& work, bool last);
+    void CallMain(TWork& work, bool last);
     /// The next word of the current item: its 1-based offset and length; length 0 at the end.
     std::pair<int, int> GetNextWord(TWork& work);
     bool IsDelimiter(const TWork& work, char16_t ch) const;

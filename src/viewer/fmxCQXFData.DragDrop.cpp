@@ -1,11 +1,39 @@
-// The drop caret: placing it at a point or an item position of the document under the pointer, and showing it
-// in root screen coordinates. The record belongs to the editor; without one nothing happens.
+// Dragging the selection out of a document, and the drop caret: placing it at a point or an item position of
+// the document under the pointer and showing it in root screen coordinates. The caret record belongs to the
+// editor; without one the caret operations do nothing.
 
 #include "formatting/fmxCQXFData.h"
 #include "framework/controls/fwControl.h"
+#include "framework/controls/fwDragDrop.h"
+#include "framework/controls/fwForm.h"
+#include "framework/controls/fwHost.h"
+#include "framework/drawing/fwBitmap.h"
+#include "graphics/fmxQXGraphicsFM.h"
 #include "viewer/fmxQXDragDropCaret.h"
 
+#include <memory>
+
 namespace folian {
+
+bool TCustomQXFormattedData::DoDrag()
+{
+    State.Exclude(qxstStartingDragDrop);
+    State.Include(qxstCanDragDropDeleteSelection);
+    fw::TControl* control = GetParentControl();
+    if (!fw::CurrentHost() || !control || !control->Form())
+        return false;
+    fw::TDragObject data;
+    if (auto* raster = dynamic_cast<TQXRasterGraphicFM*>(GetSelectedImage())) {
+        auto bitmap = std::make_shared<fw::TBitmap>();
+        raster->AssignTo(*bitmap);
+        data.Data = std::shared_ptr<const fw::TBitmap>(std::move(bitmap));
+    } else
+        data.Data = GetSelTextW(false);
+    fw::TBitmap preview(10, 10);
+    preview.Clear(0);
+    fw::BeginDragDrop(*control, std::move(data), &preview);
+    return true;
+}
 
 TQXDragDropCaretInfo::TQXDragDropCaretInfo() : FRectangle(fw::Make<fw::TRectangle>())
 {

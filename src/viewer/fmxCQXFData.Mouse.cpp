@@ -484,6 +484,9 @@ void TCustomQXFormattedData::MouseUp(fw::TMouseButton button, fw::TShiftState sh
         const fw::TPointF screen = ClientToScreen({x, y});
         DoQXRightClick(word, styleNo, screen.X, screen.Y);
     }
+    // A picture selected alone does not stop its hyperlink.
+    if (selectionBefore && GetSelectedImage())
+        selectionBefore = false;
     if (button == fw::mbLeft && LastJumpDIDowned >= 0 && LastJumpDIDowned == LastDIMovedAbove && IsAssignedJump()
         && !selectionBefore)
         DoJump(GetItem(DrawItems[LastJumpDIDowned]->ItemNo)->JumpID + FFirstJumpNo);

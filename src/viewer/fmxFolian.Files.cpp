@@ -1,6 +1,6 @@
 // Loading and saving entry points of the native format and of plain text, and the detection of a stream's
-// format. None of these formats the document. Readers of RTF, HTML, DOCX and Markdown come with their
-// formats: until then a stream detected as one of them loads nothing and answers false.
+// format. None of these formats the document. Readers of HTML, DOCX and Markdown come with their formats:
+// until then a stream detected as one of them loads nothing and answers false.
 
 #include "viewer/fmxFolian.h"
 #include "foundation/fmxQXFileFuncs.h"
@@ -192,7 +192,7 @@ bool IsHTML(const TQXRawByteString& head, std::int64_t remaining, bool& utf16)
 } // namespace
 
 bool TCustomFolian::LoadFromStreamEx(fw::TStream& stream, TQXYesNoAuto isTextUnicode, TQXLoadFormats allowedFormats,
-    bool& unicode, TQXLoadFormat& loadedFormat, const TQXUnicodeString& /*path*/, int codePage)
+    bool& unicode, TQXLoadFormat& loadedFormat, const TQXUnicodeString& path, int codePage)
 {
     Clear();
     if (allowedFormats.IsEmpty())
@@ -215,7 +215,14 @@ bool TCustomFolian::LoadFromStreamEx(fw::TStream& stream, TQXYesNoAuto isTextUni
             return true;
         }
         stream.SetPosition(start);
-    } else if (rtf || html) {
+    } else if (rtf) {
+        if (LoadDetectedRTF(stream, start, utf16, path)) {
+            unicode = utf16;
+            loadedFormat = qxlfRTF;
+            return true;
+        }
+        stream.SetPosition(start);
+    } else if (html) {
         // The reader of that format is not part of this build.
         return false;
     }

@@ -43,6 +43,9 @@ void TCustomFolian::StartLiveSpelling()
     TQXDataRootEvents* events = FQXData->GetRootEvents();
     if (!Flags.Has(qxflRoot) || !FStyle || !events || !events->CanCheckSpelling())
         return;
+    // A thread that ended (its checker raised) cannot go on: a new one takes over.
+    if (FWordEnumThread && FWordEnumThread->WorkingStatus() == qxtwsFinished)
+        FWordEnumThread.reset();
     if (FWordEnumThread)
         FWordEnumThread->Pause(true, true);
     else

@@ -126,4 +126,9 @@ void TCustomFolian::SetDocProperties(const fw::TStringList& value)
     GetDocProperties()->Assign(value);
 }
 
+void TCustomFolian::WMQXDragDrop(TQXMessage& /*msg*/)
+{
+    FQXData->DoDrag();
+}
+
 } // namespace folian

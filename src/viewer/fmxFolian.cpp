@@ -43,6 +43,7 @@ void TCustomFolian::Init()
     CreateInternalPopupMenu();
     if (TQXMessagingSystem* queue = QXMessagingSystem()) {
         queue->RegisterMessageHandler(this, QXWM_EVENT, TQXMessageHandler(this, &TCustomFolian::WMQXEvent));
+        queue->RegisterMessageHandler(this, QXWM_DRAGDROP, TQXMessageHandler(this, &TCustomFolian::WMQXDragDrop));
         queue->RegisterMessageHandler(this, QXWM_SELECTALL, TQXMessageHandler(this, &TCustomFolian::WMQXSelectAll));
     }
 }
@@ -61,6 +62,7 @@ void TCustomFolian::Dispose()
     if (FQXData)
         Clear();
     FQXData.reset();
+    FRTFReadProperties.reset();
     Events.QXData = nullptr;
     FBackgroundProperties.reset();
     if (FDestroyInformer)

@@ -26,6 +26,7 @@
 #include "viewer/fmxQXViewerMessages.h"
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 
 namespace fw {
@@ -494,6 +495,24 @@ public:
     bool LoadFromStream(fw::TStream& stream, TQXYesNoAuto isTextUnicode, bool allowMarkdown,
         const TQXUnicodeString& path, int codePage);
 
+    // ---- RTF (fmxFolian.RTF.cpp) ----
+    //
+    // Loading adds to the document. Saving writes the headers and footers of the root properties too when
+    // the RTF options ask for them and the whole document is saved.
+
+    /// The RTF and DOCX import settings, made on first use from `GetRTFReadPropertiesClass`.
+    virtual TQXRTFReaderProperties* GetRTFReadProperties();
+    /// The class of the import settings: the page-layout host's when it names one.
+    virtual fw::ClassRef<TQXRTFReaderProperties> GetRTFReadPropertiesClass();
+    TQXRTFReaderProperties* RTFReadProperties() { return GetRTFReadProperties(); }
+    /// Null frees the settings; anything else is copied into them.
+    void SetRTFReadProperties(const TQXRTFReaderProperties* value);
+    bool LoadRTFFromStream(fw::TStream& stream);
+    bool LoadRTF(const TQXUnicodeString& fileName);
+    bool SaveRTFToStream(fw::TStream& stream, bool selectionOnly);
+    /// Creates or replaces the file; false when it cannot be created or writing fails.
+    bool SaveRTF(const TQXUnicodeString& fileName, bool selectionOnly);
+
     // ---- Deferred events (fmxFolian.Messages.cpp) ----
 
     /// Copies the host's handlers from another viewer.
@@ -672,6 +691,8 @@ protected:
     // Handlers of the deferred messages.
     void WMQXEvent(TQXMessage& msg);
     void WMQXSelectAll(TQXMessage& msg);
+    /// Starts dragging the selection of the root data (fmxFolian.Selecting.cpp).
+    void WMQXDragDrop(TQXMessage& msg);
 
     void DoOnBackgroundPictureChange(fw::TObject* sender);
     void DoOnScrollTimer(fw::TObject* sender);
@@ -686,6 +707,17 @@ protected:
         qxoAutoCopyImage, qxoAutoCopyRTF, qxoFormatInvalidate, qxoDblClickSelectsWord, qxoRClickDeselects,
         qxoShowGridLines, qxoFastFormatting, qxoDefaultSelectionFill};
     fw::Owned<TQXBackgroundProperties> FBackgroundProperties;
+    /// Frees the RTF import settings where their class is known.
+    struct TRTFReadPropertiesFree {
+        void operator()(TQXRTFReaderProperties* properties) const noexcept;
+    };
+    std::unique_ptr<TQXRTFReaderProperties, TRTFReadPropertiesFree> FRTFReadProperties;
+    /// Writes the document with its headers and footers on this viewer's style sheet; `fileName` names the
+    /// target file, null for a stream.
+    bool SaveRTFWithHeadersAndFooters(fw::TStream& stream, const TQXUnicodeString* fileName);
+    /// Replaces the document with the RTF found at `start` of `stream` (8-bit, or UTF-16 with `utf16`);
+    /// pictures named by relative paths are looked for in `path`.
+    bool LoadDetectedRTF(fw::TStream& stream, std::int64_t start, bool utf16, const TQXUnicodeString& path);
     fw::Owned<fw::TTimer> FScrollTimer;
     /// Tick count of the last double click, while a third press would make it a triple click.
     std::optional<std::uint64_t> FDblClickTime;

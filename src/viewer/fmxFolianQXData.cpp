@@ -317,9 +317,7 @@ void TFolianQXData::SetQXFUseUnits(bool value)
 void TFolianQXData::CreateFontInfoCache(bool toFormatCanvas, TQXFMXCanvas& qxCanvas)
 {
     FFontInfoCache.reset();
-    if (TQXStyle* style = GetQXStyle())
-        FFontInfoCache = fw::Make<TQXFontInfoCacheLowResource>(
-            *style, qxCanvas, toFormatCanvas, GetFlags().Has(qxflCanUseCustomPPI), GetPixelsPerInch());
+    FFontInfoCache = DoCreateFontInfoCache(toFormatCanvas, qxCanvas, *this);
 }
 
 void TFolianQXData::DestroyFontInfoCache(TQXFontInfoCache*& cache)

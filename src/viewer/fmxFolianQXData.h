@@ -174,12 +174,24 @@ public:
     void InsertAnimator(TQXAnimator*& animator) override;
     void ResetAniBackground() override;
 
+    // ---- RTF (fmxFolian.RTF.cpp) ----
+
+    /// The viewer's import settings, made on first use.
+    TQXRTFReaderProperties* GetRTFProperties() override;
+
 protected:
     void Init() override;
     void Dispose() override;
 
     /// The root events of the viewer; the editor's data makes its own kind. Called once, from `Init`.
     virtual fw::Owned<TQXDataRootEvents> CreateRootEvents(TCustomFolian* viewer);
+
+    // ---- Making the font-metric cache (fmxFolianQXData.FontCache.cpp) ----
+
+    /// A new font-metric cache that measures for `qxData` on `qxCanvas`, with its style sheet, resolution and
+    /// custom-resolution flag; null without a style sheet. `CreateFontInfoCache` stores what it makes.
+    virtual fw::Owned<TQXFontInfoCache> DoCreateFontInfoCache(
+        bool toFormatCanvas, TQXFMXCanvas& qxCanvas, TCustomQXFormattedData& qxData);
 
 private:
     TCustomFolian* FFolian = nullptr;

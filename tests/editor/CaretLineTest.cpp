@@ -61,6 +61,33 @@ TEST_F(CaretTest, PositionsOfALineAreWhereClicksPutTheCaret)
     }
 }
 
+// In a right-to-left line the position after a non-text item stands at its left edge.
+TEST_F(CaretTest, RightToLeftItemsAreLeftOnTheirLeftEdge)
+{
+    Editor->SetBounds(0, 0, 500, 400);
+    Editor->SetStyle(Style.get());
+    const int paraNo = AddParaStyle(qxaRight, qxbdRightToLeft);
+    Editor->AddNL(u"\u05D0\u05D1", 0, paraNo);
+    Editor->AddTab(0, -1);
+    Editor->Add(u"\u05D2\u05D3", 0);
+    Editor->Format();
+    PutCaret(0, 1);
+    auto& data = Data();
+    ASSERT_EQ(data.DrawItems.Count(), 3);
+    const auto* tab = data.DrawItems[1];
+    ASSERT_GT(tab->Width, 1);
+    int found = 0;
+    for (int i = 0; i < data.CharEnds.Count(); ++i) {
+        const auto* pos = data.CharEnds.Items(i);
+        if (pos->DrawItemNo == 1) {
+            EXPECT_EQ(pos->Offset, 1);
+            EXPECT_FLOAT_EQ(pos->X, tab->Left);
+            ++found;
+        }
+    }
+    EXPECT_EQ(found, 1);
+}
+
 // Surrogate pairs and letters with combining marks are never split, and a wanted offset inside one puts the
 // caret before it.
 TEST_F(CaretTest, PositionsStandBetweenWholeCharacters)
@@ -105,6 +132,34 @@ TEST_F(ListCaretTest, ListMarkerTakesNoCaretPosition)
     EXPECT_EQ(Caret(), (Position{0, 6}));
     Press(Right);
     EXPECT_EQ(Caret(), (Position{2, 1}));
+}
+
+// A position on a marker moves forward from the document's first item, when asked or from after the marker,
+// and back to the end of the item before otherwise.
+TEST_F(ListCaretTest, PositionsMoveOffMarkers)
+{
+    Editor->SetStyle(Style.get());
+    const int listNo = AddBulletList();
+    Editor->AddNL(u"ab", 0, 0);
+    Editor->AddNL(u"cd", 0, 0);
+    Data().SetListMarkerInfo(1, listNo, 0, 1, 0, false);
+    Data().SetListMarkerInfo(0, listNo, 0, 1, 0, false);
+    Editor->Format();
+    ASSERT_EQ(Data().GetItemCount(), 4); // marker, "ab", marker, "cd"
+    struct Case {
+        Position from;
+        bool forward;
+        Position to;
+    };
+    const Case cases[] = {
+        {{2, 0}, false, {1, 3}}, {{2, 1}, false, {3, 1}}, {{2, 0}, true, {3, 1}}, {{0, 0}, false, {1, 1}},
+        {{1, 2}, false, {1, 2}}, // not on a marker
+    };
+    for (const auto& c : cases) {
+        auto [itemNo, offs] = c.from;
+        Data().AdjustMarkerPos(itemNo, offs, c.forward);
+        EXPECT_EQ((Position{itemNo, offs}), c.to) << c.from.first << ":" << c.from.second << " " << c.forward;
+    }
 }
 
 // A document that ends in a bare list marker gets a text item to type in after it; the caret never steps

@@ -58,6 +58,13 @@ TEST_F(CaretTest, OneSelectedItemIsTheOneCoveredWhole)
     }
     PutCaret(1, 1);
     EXPECT_EQ(Data().GetOneSelectedItemNo(), -1);
+
+    // An item with a selection of its own (selected table cells) is the current item, wherever the caret is.
+    PutCaret(0, 2);
+    Data().SetPartialSelectedItem(Data().GetItem(1));
+    EXPECT_EQ(Caret(), (Position{1, 1}));
+    Data().SetPartialSelectedItem(nullptr);
+    EXPECT_EQ(Caret(), (Position{0, 2}));
 }
 
 TEST_F(CaretTest, CurrentWordIsTheWordAroundTheCaret)

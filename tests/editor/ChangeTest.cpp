@@ -194,6 +194,33 @@ TEST_F(CaretTest, UndoDestinationsAndGroups)
     EXPECT_EQ(data.GetCurParaStyleNo(), 0);
 }
 
+// A change is reported once, marks the editor modified and forgets what only held until a change.
+TEST_F(CaretTest, ChangeIsReportedAndForgetsTheColumn)
+{
+    LoadParas({u"abc"});
+    int changes = 0;
+    Editor->OnChange = [&](fw::TObject*) { ++changes; };
+    auto& data = Data();
+    data.SetUpDownMovingX(30);
+    data.LastDIMovedAbove = 0;
+    EXPECT_FALSE(Editor->Modified());
+    data.Change();
+    EXPECT_EQ(changes, 1);
+    EXPECT_TRUE(Editor->Modified());
+    EXPECT_EQ(data.GetUpDownMovingX(), QXUpDownMovingXNone);
+    EXPECT_EQ(data.LastDIMovedAbove, -1);
+    // Forgetting the caret keeps the column only while soft page breaks are preserved.
+    data.SetUpDownMovingX(30);
+    data.State.Include(qxstPreserveSoftPageBreaks);
+    data.ClearTemporal();
+    EXPECT_EQ(data.GetUpDownMovingX(), 30);
+    EXPECT_EQ(data.CaretDrawItemNo, -1);
+    EXPECT_EQ(data.CharEnds.Count(), 0);
+    data.State.Exclude(qxstPreserveSoftPageBreaks);
+    data.ClearTemporal();
+    EXPECT_EQ(data.GetUpDownMovingX(), QXUpDownMovingXNone);
+}
+
 // The drop caret lives while someone uses it, and the text caret hides meanwhile.
 TEST_F(CaretTest, DropCaretIsCountedAndHidesTheCaret)
 {

@@ -189,6 +189,22 @@ TEST_F(PageKeysTest, PageKeysSelectWithShift)
     EXPECT_GT(end.first, 0);
 }
 
+// At the first and last line Up and Down scroll to the document's ends and report it.
+TEST_F(PageKeysTest, UpAndDownAtTheEdgesScroll)
+{
+    LoadLines(100, 400);
+    auto& data = Data();
+    data.ScrollTo(300, true);
+    ASSERT_GT(data.GetVOffs(), 0);
+    EXPECT_TRUE(Press(Up));
+    EXPECT_EQ(data.GetVOffs(), 0);
+    Press(End, false, true);
+    data.ScrollTo(0, true);
+    EXPECT_TRUE(Press(Down));
+    EXPECT_GT(data.GetVOffs(), data.DocumentHeight - 400 - 20);
+    EXPECT_EQ(Caret(), (Position{99, 15}));
+}
+
 TEST_F(PageKeysTest, DocumentShorterThanTheViewGoesToItsEnd)
 {
     LoadLines(3, 400);

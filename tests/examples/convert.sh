@@ -24,6 +24,18 @@ expect 0 "$work/doc.qxf" "$work/out.txt"
 expect 0 "$work/doc.qxf" "$work/again.qxf"
 cmp -s "$work/doc.qxf" "$work/again.qxf" || fail "the native format did not survive a second pass"
 
+# Through RTF and back, and RTF written by hand, read as a user would give it.
+expect 0 "$work/in.txt" "$work/doc.rtf"
+[ "$(head -c 6 "$work/doc.rtf")" = '{\rtf1' ] || fail "doc.rtf does not begin as RTF: $(head -c 20 "$work/doc.rtf")"
+expect 0 "$work/doc.rtf" "$work/from-rtf.txt"
+[ "$(tr -d '\r' <"$work/from-rtf.txt")" = "$(cat "$work/in.txt")" ] || fail "RTF changed the text: $(cat "$work/from-rtf.txt")"
+printf '{\\rtf1\\ansi\\ansicpg1252{\\fonttbl{\\f0 Arial;}}\\f0 caf\\'"'"'e9 {\\b bold}\\par \\u8364?}' >"$work/hand.rtf"
+expect 0 "$work/hand.rtf" "$work/hand.txt"
+[ "$(tr -d '\r' <"$work/hand.txt")" = "$(printf 'caf\xc3\xa9 bold\n\xe2\x82\xac')" ] || fail "hand.rtf read as: $(cat "$work/hand.txt")"
+expect 0 "$work/hand.rtf" "$work/hand.png"
+printf '{\\rtf1 an open group' >"$work/bad.rtf"
+expect 1 "$work/bad.rtf" "$work/bad.txt"
+
 # A picture of the document, 800 wide, as PNG.
 expect 0 "$work/in.txt" "$work/doc.png"
 [ "$(head -c 8 "$work/doc.png" | od -An -tx1 | tr -d ' \n')" = "89504e470d0a1a0a" ] || fail "doc.png is no PNG"

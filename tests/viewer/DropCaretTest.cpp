@@ -3,7 +3,14 @@
 
 #include "ViewerFixture.h"
 
+#include "framework/controls/fwDragDrop.h"
+#include "framework/core/fwThread.h"
+#include "framework/drawing/fwBitmap.h"
+#include "graphics/fmxQXGraphicsFM.h"
+#include "items/fmxQXItem.h"
 #include "viewer/fmxQXDragDropCaret.h"
+
+#include <chrono>
 
 namespace folian::testing {
 namespace {
@@ -39,6 +46,60 @@ protected:
         return no;
     }
 };
+
+TEST_F(DropCaretTest, PressingInTheSelectionAndMovingDragsItsText)
+{
+    Viewer->SetBounds(0, 0, 300, 200);
+    Viewer->AddNL(u"drag these words away", 0, 0);
+    Viewer->Format();
+    TFolianQXData& data = *Viewer->QXData();
+    Viewer->SetSelectionBounds(0, 6, 0, 17);
+    float x = 0, top = 0, bottom = 0;
+    data.GetCoordsOf(0, 9, x, top, bottom);
+    const fw::TPointF press = Viewer->DocumentToClient({x, (top + bottom) / 2});
+    Driver.MouseDown(press);
+    EXPECT_TRUE(data.State.Has(qxstStartingDragDrop));
+    Driver.MoveTo({press.X + 1, press.Y}, {fw::ssLeft});
+    EXPECT_EQ(Host.CurrentDrag(), nullptr) << "within the threshold nothing starts";
+    Driver.MoveTo({press.X + 30, press.Y}, {fw::ssLeft});
+    EXPECT_EQ(Host.CurrentDrag(), nullptr) << "the drag starts from the message queue";
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(60);
+    while (std::chrono::steady_clock::now() < end) {
+        fw::CheckSynchronize(5);
+        Host.ProcessMessages();
+    }
+    const auto drag = Host.CurrentDrag();
+    ASSERT_NE(drag, nullptr);
+    ASSERT_TRUE(drag->HasString());
+    EXPECT_EQ(*drag->String(), u"these words");
+    EXPECT_EQ(drag->Source.Get(), Viewer);
+    EXPECT_FALSE(data.State.Has(qxstStartingDragDrop));
+    EXPECT_TRUE(data.State.Has(qxstCanDragDropDeleteSelection));
+    Host.EndDrag(fw::doNone);
+
+    // A raster picture selected alone is dragged as its bitmap.
+    fw::TBitmap pixels(24, 16);
+    pixels.Clear(0xFF20A040);
+    Viewer->AddPictureEx(u"picture", fw::Make<TQXRasterGraphicFM>(pixels), -1, qxvaBaseline);
+    Viewer->Format();
+    Viewer->SetSelectionBounds(1, 0, 1, 1);
+    const TQXDrawLineInfo& picture = *data.DrawItems[data.GetItem(1)->DrawItemNo];
+    const fw::TPointF onPicture = Viewer->DocumentToClient({picture.Left + 12, picture.Top + 8});
+    Host.Advance(1000);
+    Driver.MouseDown(onPicture);
+    Driver.MoveTo({onPicture.X, onPicture.Y + 30}, {fw::ssLeft});
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(60);
+    while (std::chrono::steady_clock::now() < until) {
+        fw::CheckSynchronize(5);
+        Host.ProcessMessages();
+    }
+    const auto pictureDrag = Host.CurrentDrag();
+    ASSERT_NE(pictureDrag, nullptr);
+    ASSERT_NE(pictureDrag->Bitmap(), nullptr);
+    EXPECT_EQ(pictureDrag->Bitmap()->Width(), 24);
+    EXPECT_EQ(pictureDrag->Bitmap()->Pixel(3, 3), 0xFF20A040u);
+    Host.EndDrag(fw::doNone);
+}
 
 TEST_F(DropCaretTest, InsertionRespectsStickingProtectionAndReadOnlyParagraphs)
 {

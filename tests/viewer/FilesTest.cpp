@@ -107,7 +107,6 @@ TEST_F(ViewerFilesTest, TextIsDetectedAndCheckedForControlBytes)
 
 TEST_F(ViewerFilesTest, FormatsWithoutTheirReaderAnswerFalse)
 {
-    EXPECT_FALSE(Load("{\\rtf1 hello}").Ok);
     EXPECT_FALSE(Load("<!doctype x><html><body>hello</body></html>").Ok);
     EXPECT_EQ(Viewer->GetLineCount(), 0);
     EXPECT_FALSE(Load("text", qxynaNo, {}).Ok);

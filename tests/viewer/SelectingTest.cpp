@@ -186,6 +186,48 @@ TEST_F(SelectingTest, APressInTheMarginSelectsWholeLines)
     EXPECT_FALSE(Viewer->SelectionExists());
 }
 
+TEST_F(SelectingTest, LinesInParagraphModeBecomeWholeParagraphsAcrossTwo)
+{
+    Style->SetSelectionMode(qxsmParagraph);
+    Viewer->SetBounds(0, 0, 140, 300);
+    Viewer->AddNL(u"a first paragraph that wraps over lines", 0, 0);
+    Viewer->AddNL(u"second", 0, 0);
+    Viewer->Format();
+    TFolianQXData& data = Data();
+    ASSERT_GT(data.GetItem(1)->DrawItemNo, 1) << "the first paragraph wraps";
+    const TQXDrawLineInfo& secondLine = *data.DrawItems[1];
+    const fw::TPointF press = Viewer->DocumentToClient({2, secondLine.Top + secondLine.Height / 2});
+    Driver.MouseDown(press);
+    int s = -1, so = 0, e = -1, eo = 0;
+    data.GetSelBounds(s, e, so, eo, true);
+    EXPECT_EQ(std::tuple(s, e), std::tuple(1, 1)) << "one line of the paragraph";
+    Driver.MoveTo(At(1, 3), {fw::ssLeft});
+    Driver.MouseUp(At(1, 3));
+    EXPECT_EQ(Selection(), Bounds(0, 1, 1, 7));
+}
+
+TEST_F(SelectingTest, WordBoundsStopAtDelimiters)
+{
+    Viewer->AddNL(u"one, two  three", 0, 0);
+    Viewer->Format();
+    TFolianQXData& data = Data();
+    struct Case {
+        int Offs;
+        bool Inside;
+        int W1, W2;
+    };
+    const Case cases[]
+        = {{2, true, 1, 4}, {7, true, 6, 9}, {6, false, 0, 0}, {4, false, 0, 0}, {9, false, 0, 0}, {13, true, 11, 16}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(data.InsideWord(0, c.Offs), c.Inside) << c.Offs;
+        if (!c.Inside)
+            continue;
+        int w1 = 0, w2 = 0;
+        data.GetWordBounds(0, c.Offs, w1, w2);
+        EXPECT_EQ(std::tuple(w1, w2), std::tuple(c.W1, c.W2)) << c.Offs;
+    }
+}
+
 TEST_F(SelectingTest, WordsLinesAndPositionsAtAPoint)
 {
     Viewer->AddNL(u"alpha beta gamma", 0, 0);

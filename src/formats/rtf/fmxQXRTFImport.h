@@ -80,6 +80,7 @@ class TQXRTFReaderProperties : public fw::TPersistent {
     FW_CLASS(TQXRTFReaderProperties, fw::TPersistent)
 
 public:
+    using ConstructorArgs = fw::ConstructorArgs<TCustomQXData*>;
     explicit TQXRTFReaderProperties(TCustomQXData* qxData);
     ~TQXRTFReaderProperties() override;
 

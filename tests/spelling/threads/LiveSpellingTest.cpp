@@ -365,6 +365,15 @@ TEST_F(LiveSpelling, AHandlerThatRaisesEndsTheThreadAndItsWaits)
     Thread()->Pause(true, true);
     Viewer->ResumeLiveSpelling();
     Thread()->Finish();
+
+    // Starting again makes a new thread.
+    Wrong = {"here"};
+    Viewer->SetSpellingCheckEvent([this](fw::TObject*, const TQXUnicodeString& word, int, bool& misspelled) {
+        misspelled = Wrong.contains(Narrow(word));
+    });
+    Viewer->StartLiveSpelling();
+    ASSERT_TRUE(WaitUntilPaused());
+    EXPECT_EQ(ItemMarks(2), (Marks{{7, 4}}));
     Viewer->ClearLiveSpellingResults();
     EXPECT_EQ(Thread(), nullptr);
 }
