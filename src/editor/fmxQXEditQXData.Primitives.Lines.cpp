@@ -8,6 +8,7 @@
 #include "editor/fmxQXEditQXData.h"
 
 #include "editor/fmxQXUndoInfos.h"
+#include "editor/fmxQXUndoRecording.h"
 #include "items/fmxQXItem.Rect.h"
 #include "items/fmxQXItem.h"
 #include "items/fmxQXMarker.h"
@@ -75,15 +76,12 @@ bool TQXEditQXData::Do_Para(int firstItemNo, int endItemNo, int paraNo, bool& fu
         same = GetItemPara(i) == paraNo;
     if (same)
         return false;
-    TQXUndoParaListInfo* ui = nullptr;
-    if (TQXUndoList* list = GetUndoList()) {
-        auto& record = list->Add<TQXUndoParaListInfo>(&Editor());
-        record.Action = qxuPara;
-        record.StartItemNo = firstItemNo;
-        record.List.SetCapacity(endItemNo - firstItemNo + 1);
+    auto* ui = QXNewRecord<TQXUndoParaListInfo>(*this, qxuPara);
+    if (ui) {
+        ui->StartItemNo = firstItemNo;
+        ui->List.SetCapacity(endItemNo - firstItemNo + 1);
         for (int i = firstItemNo; i <= endItemNo; ++i)
-            record.List.Add(GetItemPara(i));
-        ui = &record;
+            ui->List.Add(GetItemPara(i));
     }
     const bool changed = SetParaStyle(firstItemNo, endItemNo, paraNo, fullReformat);
     if (ui)
@@ -103,15 +101,12 @@ bool TQXEditQXData::Do_ParaList(int firstItemNo, const TQXIntegerList& paraList,
         same = GetItemPara(firstItemNo + i) == paraList[i];
     if (same)
         return false;
-    TQXUndoParaListInfo* ui = nullptr;
-    if (TQXUndoList* list = GetUndoList()) {
-        auto& record = list->Add<TQXUndoParaListInfo>(&Editor());
-        record.Action = qxuPara;
-        record.StartItemNo = firstItemNo;
-        record.List.SetCapacity(count);
+    auto* ui = QXNewRecord<TQXUndoParaListInfo>(*this, qxuPara);
+    if (ui) {
+        ui->StartItemNo = firstItemNo;
+        ui->List.SetCapacity(count);
         for (int i = firstItemNo; i <= last; ++i)
-            record.List.Add(GetItemPara(i));
-        ui = &record;
+            ui->List.Add(GetItemPara(i));
     }
     const float widthBefore = CalculateParaSectionsMinWidthDef(firstItemNo, last);
     for (int i = 0; i < count; ++i)
@@ -132,12 +127,8 @@ void TQXEditQXData::Do_StyleNo(int itemNo, int styleNo)
     // The sign of the number tells text from other items: a text item never becomes another kind.
     if (item->StyleNo < 0 || styleNo < 0 || item->StyleNo == styleNo)
         return;
-    if (TQXUndoList* list = GetUndoList()) {
-        auto& ui = list->Add<TQXUndoStyleNoInfo>(&Editor());
-        ui.Action = qxuStyleNo;
-        ui.ItemNo = itemNo;
-        ui.WasStyleNo = item->StyleNo;
-    }
+    if (auto* ui = QXNewItemRecord<TQXUndoStyleNoInfo>(*this, qxuStyleNo, itemNo))
+        ui->WasStyleNo = item->StyleNo;
     item->StyleNo = styleNo;
 }
 
@@ -147,12 +138,8 @@ void TQXEditQXData::Do_AssociatedTextStyleNo(int itemNo, int textStyleNo)
     TCustomQXItemInfo* item = GetItem(itemNo);
     if (item->GetAssociatedTextStyleNo() == textStyleNo)
         return;
-    if (TQXUndoList* list = GetUndoList()) {
-        auto& ui = list->Add<TQXUndoAssociatedTextStyleNoInfo>(&Editor());
-        ui.Action = qxuStyleNo;
-        ui.ItemNo = itemNo;
-        ui.WasStyleNo = item->GetAssociatedTextStyleNo();
-    }
+    if (auto* ui = QXNewItemRecord<TQXUndoAssociatedTextStyleNoInfo>(*this, qxuStyleNo, itemNo))
+        ui->WasStyleNo = item->GetAssociatedTextStyleNo();
     item->SetAssociatedTextStyleNo(textStyleNo);
 }
 
@@ -177,16 +164,12 @@ void TQXEditQXData::Do_NewLine(int itemNo, bool sameAsPrev, int paraNo, bool& fu
     int lastAffected = -1;
     if (itemNo + 1 < GetItemCount() && !IsParaStart(itemNo + 1))
         lastAffected = GetLastParaItemEx(itemNo);
-    TQXUndoNewLineInfo* ui = nullptr;
     TCustomQXItemInfo* item = GetItem(itemNo);
-    if (TQXUndoList* list = GetUndoList()) {
-        auto& record = list->Add<TQXUndoNewLineInfo>(&Editor());
-        record.Action = qxuNewLine;
-        record.ItemNo = itemNo;
-        record.WasSameAsPrev = item->GetSameAsPrev();
-        record.WasParaNo = item->ParaNo;
-        record.LastAffectedItemNo = lastAffected;
-        ui = &record;
+    auto* ui = QXNewItemRecord<TQXUndoNewLineInfo>(*this, qxuNewLine, itemNo);
+    if (ui) {
+        ui->WasSameAsPrev = item->GetSameAsPrev();
+        ui->WasParaNo = item->ParaNo;
+        ui->LastAffectedItemNo = lastAffected;
     }
     const int last = lastAffected == -1 ? itemNo : lastAffected;
     bool paraReformat = false;
@@ -207,12 +190,8 @@ void TQXEditQXData::Do_BR(int itemNo, bool br, bool& fullReformat)
     TCustomQXItemInfo* item = GetItem(itemNo);
     if (item->GetSameAsPrev() || item->GetBR() == br || IsFullWidth(*item))
         return;
-    if (TQXUndoList* list = GetUndoList()) {
-        auto& ui = list->Add<TQXUndoBRInfo>(&Editor());
-        ui.Action = qxuBR;
-        ui.ItemNo = itemNo;
-        ui.WasBR = item->GetBR();
-    }
+    if (auto* ui = QXNewItemRecord<TQXUndoBRInfo>(*this, qxuBR, itemNo))
+        ui->WasBR = item->GetBR();
     const float widthBefore = CalculateMinItemWidthPlusEx(itemNo);
     item->SetBR(br);
     fullReformat = WidthMayChangeDocument(widthBefore, CalculateMinItemWidthPlusEx(itemNo), DocumentWidth);
@@ -243,12 +222,8 @@ void TQXEditQXData::Do_PageBreakOf(int itemNo, bool pageBreak)
         Do_BR(itemNo, false, fullReformat);
         item = GetItem(itemNo);
     }
-    if (TQXUndoList* list = GetUndoList()) {
-        auto& ui = list->Add<TQXUndoPageBreakInfo>(&Editor());
-        ui.Action = qxuPageBreak;
-        ui.ItemNo = itemNo;
-        ui.WasPageBreak = item->GetPageBreakBefore();
-    }
+    if (auto* ui = QXNewItemRecord<TQXUndoPageBreakInfo>(*this, qxuPageBreak, itemNo))
+        ui->WasPageBreak = item->GetPageBreakBefore();
     item->SetPageBreakBefore(pageBreak);
 }
 
@@ -259,12 +234,9 @@ void TQXEditQXData::Do_ClearTextFlow(int itemNo, bool left, bool right)
     TCustomQXItemInfo* item = GetItem(itemNo);
     if (item->GetSameAsPrev() || (item->GetClearLeft() == left && item->GetClearRight() == right))
         return;
-    if (TQXUndoList* list = GetUndoList()) {
-        auto& ui = list->Add<TQXUndoClearTextFlowInfo>(&Editor());
-        ui.Action = qxuPageBreak;
-        ui.ItemNo = itemNo;
-        ui.WasClearLeft = item->GetClearLeft();
-        ui.WasClearRight = item->GetClearRight();
+    if (auto* ui = QXNewItemRecord<TQXUndoClearTextFlowInfo>(*this, qxuPageBreak, itemNo)) {
+        ui->WasClearLeft = item->GetClearLeft();
+        ui->WasClearRight = item->GetClearRight();
     }
     item->SetClearLeft(left);
     item->SetClearRight(right);
@@ -281,12 +253,8 @@ void TQXEditQXData::Do_ChangeVAlign(int itemNo, TQXVAlign vAlign)
     auto* rectItem = static_cast<TQXRectItemInfo*>(item);
     if (rectItem->VAlign == vAlign)
         return;
-    if (TQXUndoList* list = GetUndoList()) {
-        auto& ui = list->Add<TQXUndoChangeVAlignInfo>(&Editor());
-        ui.Action = qxuChangeText;
-        ui.ItemNo = itemNo;
-        ui.VAlign = rectItem->VAlign;
-    }
+    if (auto* ui = QXNewItemRecord<TQXUndoChangeVAlignInfo>(*this, qxuChangeText, itemNo))
+        ui->VAlign = rectItem->VAlign;
     rectItem->VAlign = vAlign;
 }
 
@@ -302,13 +270,10 @@ void ChangeExtraProperty(
     Value oldValue{};
     if (!get(*data.GetItem(itemNo), oldValue) || oldValue == value)
         return;
-    if (TQXUndoList* list = data.GetUndoList()) {
-        auto& ui = list->Add<Record>(&data.Editor());
-        ui.Action = qxuModifyItem;
-        ui.ItemNo = itemNo;
-        ui.Prop = prop;
-        ui.OldValue = oldValue;
-        ui.ReformatType = reformatType;
+    if (auto* ui = QXNewItemRecord<Record>(data, qxuModifyItem, itemNo)) {
+        ui->Prop = prop;
+        ui->OldValue = oldValue;
+        ui->ReformatType = reformatType;
     }
     set(value);
 }
@@ -339,12 +304,9 @@ bool TQXEditQXData::Do_Tag(int itemNo, const TQXTag& tag, bool assignAsIs)
     TCustomQXItemInfo* item = GetItem(itemNo);
     if (QX_CompareTags(item->Tag, tag, tagsArePChars))
         return false;
-    if (TQXUndoList* list = GetUndoList()) {
-        auto& ui = list->Add<TQXUndoTagInfo>(&Editor());
-        ui.Action = qxuTag;
-        ui.ItemNo = itemNo;
-        ui.WasTag = QX_CopyTag(item->Tag, tagsArePChars);
-        ui.TagsArePChars = tagsArePChars;
+    if (auto* ui = QXNewItemRecord<TQXUndoTagInfo>(*this, qxuTag, itemNo)) {
+        ui->WasTag = QX_CopyTag(item->Tag, tagsArePChars);
+        ui->TagsArePChars = tagsArePChars;
     }
     item->Tag = assignAsIs ? tag : QX_CopyTag(tag, tagsArePChars);
     return true;
@@ -363,12 +325,9 @@ void TQXEditQXData::Do_ItemModifyTerminator(int itemNo, bool opening)
 
 void TQXEditQXData::Do_ReformateRange(int startNo, int endNo, bool superReformat)
 {
-    if (TQXUndoList* list = GetUndoList()) {
-        auto& ui = list->Add<TQXUndoReformateRange>(&Editor());
-        ui.Action = qxuMisc;
-        ui.ItemNo = startNo;
-        ui.LastAffectedItemNo = endNo;
-        ui.SuperReformat = superReformat;
+    if (auto* ui = QXNewItemRecord<TQXUndoReformateRange>(*this, qxuMisc, startNo)) {
+        ui->LastAffectedItemNo = endNo;
+        ui->SuperReformat = superReformat;
     }
 }
 

@@ -4,6 +4,7 @@
 #include "editor/fmxQXEditQXData.h"
 
 #include "editor/fmxQXUndoInfos.h"
+#include "editor/fmxQXUndoRecording.h"
 #include "graphics/fmxQXBack.h"
 #include "graphics/fmxQXGrHandler.h"
 #include "items/fmxQXItem.h"
@@ -182,11 +183,9 @@ void TQXEditQXData::Do_SetIntProperty(TQXIntProperty prop, int value)
     const int oldValue = viewer.GetIntProperty(prop);
     if (oldValue == value)
         return;
-    if (TQXUndoList* list = GetUndoList()) {
-        auto& ui = list->Add<TQXUndoEditorIntProp>(&Editor());
-        ui.Action = qxuProperty;
-        ui.Prop = prop;
-        ui.OldValue = oldValue;
+    if (auto* ui = QXNewRecord<TQXUndoEditorIntProp>(*this, qxuProperty)) {
+        ui->Prop = prop;
+        ui->OldValue = oldValue;
     }
     viewer.SetIntProperty(prop, value);
 }
@@ -197,11 +196,9 @@ void TQXEditQXData::Do_SetStrProperty(TQXStrProperty prop, const TQXUnicodeStrin
     const TQXUnicodeString oldValue = viewer.GetStrProperty(prop);
     if (oldValue == value)
         return;
-    if (TQXUndoList* list = GetUndoList()) {
-        auto& ui = list->Add<TQXUndoEditorStrProp>(&Editor());
-        ui.Action = qxuProperty;
-        ui.Prop = prop;
-        ui.OldValue = oldValue;
+    if (auto* ui = QXNewRecord<TQXUndoEditorStrProp>(*this, qxuProperty)) {
+        ui->Prop = prop;
+        ui->OldValue = oldValue;
     }
     viewer.SetStrProperty(prop, value);
 }
@@ -212,11 +209,9 @@ void TQXEditQXData::Do_SetFloatProperty(TQXFloatProperty prop, double value)
     const double oldValue = viewer.GetFloatProperty(prop);
     if (std::fabs(oldValue - value) <= 1e-20)
         return;
-    if (TQXUndoList* list = GetUndoList()) {
-        auto& ui = list->Add<TQXUndoEditorFloatProp>(&Editor());
-        ui.Action = qxuProperty;
-        ui.Prop = prop;
-        ui.OldValue = oldValue;
+    if (auto* ui = QXNewRecord<TQXUndoEditorFloatProp>(*this, qxuProperty)) {
+        ui->Prop = prop;
+        ui->OldValue = oldValue;
     }
     viewer.SetFloatProperty(prop, value);
 }
@@ -227,11 +222,8 @@ void TQXEditQXData::Do_SetBackgroundImage(const TQXGraphicFM* graphic)
     if (!viewer)
         return;
     TQXBackgroundProperties* background = viewer->BackgroundProperties();
-    if (TQXUndoList* list = GetUndoList()) {
-        auto& ui = list->Add<TQXUndoBackgroundImage>(&Editor());
-        ui.Action = qxuProperty;
-        ui.OldGraphic = QXGraphicHandler().Clone(background->GetImage());
-    }
+    if (auto* ui = QXNewRecord<TQXUndoBackgroundImage>(*this, qxuProperty))
+        ui->OldGraphic = QXGraphicHandler().Clone(background->GetImage());
     background->AssignImage(graphic, dynamic_cast<IQXBackgroundDocument*>(GetAbsoluteRootData()), nullptr);
 }
 
@@ -244,11 +236,9 @@ void TQXEditQXData::Do_SetBackgroundIntProperty(TQXBackgroundPropertyId propId, 
     const int oldValue = background->GetPropertyValue(propId);
     if (oldValue == value)
         return;
-    if (TQXUndoList* list = GetUndoList()) {
-        auto& ui = list->Add<TQXUndoBackgroundProperty>(&Editor());
-        ui.Action = qxuProperty;
-        ui.Prop = propId;
-        ui.OldValue = oldValue;
+    if (auto* ui = QXNewRecord<TQXUndoBackgroundProperty>(*this, qxuProperty)) {
+        ui->Prop = propId;
+        ui->OldValue = oldValue;
     }
     background->SetPropertyValue(propId, value);
 }
@@ -367,11 +357,9 @@ void TQXEditQXData::Do_ChangeSubDoc(TQXMemoryStream& stream, TCustomQXData& subD
 void TQXEditQXData::RememberSubDoc(fw::Owned<TQXMemoryStream> stream, TCustomQXData& subDoc)
 {
     BeginUndoSequence(qxutSubDoc, true);
-    if (TQXUndoList* list = GetUndoList()) {
-        auto& ui = list->Add<TQXUndoChangeSubDoc>(&Editor());
-        ui.Action = qxuMisc;
-        ui.SubDoc = &subDoc;
-        ui.Stream = std::move(stream);
+    if (auto* ui = QXNewRecord<TQXUndoChangeSubDoc>(*this, qxuMisc)) {
+        ui->SubDoc = &subDoc;
+        ui->Stream = std::move(stream);
     }
     Change();
 }

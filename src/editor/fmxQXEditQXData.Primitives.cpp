@@ -9,6 +9,7 @@
 
 #include "document/fmxQXDataRootPropsEx.h"
 #include "editor/fmxQXUndoInfos.h"
+#include "editor/fmxQXUndoRecording.h"
 #include "items/fmxQXItem.List.h"
 #include "items/fmxQXItem.h"
 
@@ -71,20 +72,17 @@ void TQXEditQXData::Do_DeleteItem(int itemNo, bool& fullReformat)
     fullReformat = QXEqualCoords(CalculateMinItemWidthPlusEx(itemNo), DocumentWidth);
     if (GetItem(itemNo)->Checkpoint)
         Do_DeleteCP(itemNo);
-    if (TQXUndoList* list = GetUndoList()) {
-        auto& ui = list->Add<TQXUndoDeleteItemInfo>(&Editor());
-        ui.Action = qxuDeleteItem;
-        ui.ItemNo = itemNo;
-        ui.FR = fullReformat;
-        ui.s = GetItemTextW(itemNo);
+    if (auto* ui = QXNewItemRecord<TQXUndoDeleteItemInfo>(*this, qxuDeleteItem, itemNo)) {
+        ui->FR = fullReformat;
+        ui->s = GetItemTextW(itemNo);
         TCustomQXItemInfo* item = GetItem(itemNo);
-        item->MovingToUndoList(itemNo, this, &ui);
+        item->MovingToUndoList(itemNo, this, ui);
         // The host may have changed the document from its handler: the item is looked for again.
         const int at = GetItemNo(item);
         if (at < 0)
             return;
         LeaveDocumentLists(item);
-        ui.Item = Items()->Extract(at);
+        ui->Item = Items()->Extract(at);
     } else {
         FreeItem(itemNo, false);
         if (itemNo < GetItemCount() && !Items()->GetObject(itemNo))
@@ -186,17 +184,13 @@ void TQXEditQXData::Do_InsertItem(
     if (item->CanBeBorderStart() && itemNo < GetItemCount() && !IsParaStart(itemNo))
         lastAffected = GetLastParaItemEx(itemNo);
     fw::Owned<TQXCPInfo> checkpoint = DetachCheckpoint(*item);
-    if (TQXUndoList* list = GetUndoList()) {
-        try {
-            auto& ui = list->Add<TQXUndoInsertItemInfo>(&Editor());
-            ui.Action = qxuInsertItem;
-            ui.ItemNo = itemNo;
-            ui.LastAffectedItemNo = lastAffected;
-        } catch (...) {
-            // The item never entered the document; it goes as a kept item does.
-            QXFreeUndoItem(this, std::move(item));
-            throw;
-        }
+    try {
+        if (auto* ui = QXNewItemRecord<TQXUndoInsertItemInfo>(*this, qxuInsertItem, itemNo))
+            ui->LastAffectedItemNo = lastAffected;
+    } catch (...) {
+        // The item never entered the document; it goes as a kept item does.
+        QXFreeUndoItem(this, std::move(item));
+        throw;
     }
     const int paraNo = item->ParaNo;
     EnterDocument(itemNo, s, std::move(item), fromUndo);
@@ -210,14 +204,10 @@ TQXUndoInsertItemsInfo* TQXEditQXData::Do_InsertItems_1(int itemNo, int count)
 {
     if (count == 0)
         return nullptr;
-    TQXUndoList* list = GetUndoList();
-    if (!list)
-        return nullptr;
-    auto& ui = list->Add<TQXUndoInsertItemsInfo>(&Editor());
-    ui.Action = qxuInsertItems;
-    ui.ItemNo = itemNo;
-    ui.Count = count;
-    return &ui;
+    auto* ui = QXNewItemRecord<TQXUndoInsertItemsInfo>(*this, qxuInsertItems, itemNo);
+    if (ui)
+        ui->Count = count;
+    return ui;
 }
 
 void TQXEditQXData::Do_InsertItems_2(int itemNo, int count, TQXUndoInsertItemsInfo* ui, bool& fullReformat)
@@ -282,14 +272,9 @@ void TQXEditQXData::Do_ModifyItem(int itemNo, const TQXUnicodeString& s, fw::Own
     CheckItemIndex(itemNo);
     if (!item)
         return;
-    TQXUndoModifyItemInfo* ui = nullptr;
-    if (TQXUndoList* list = GetUndoList()) {
-        auto& record = list->Add<TQXUndoModifyItemInfo>(&Editor());
-        record.Action = qxuModifyItem;
-        record.ItemNo = itemNo;
-        record.s = GetItemTextW(itemNo);
-        ui = &record;
-    }
+    auto* ui = QXNewItemRecord<TQXUndoModifyItemInfo>(*this, qxuModifyItem, itemNo);
+    if (ui)
+        ui->s = GetItemTextW(itemNo);
     TCustomQXItemInfo* old = GetItem(itemNo);
     // The checkpoint passes to the new object; the old one keeps no link to it.
     if (TQXCPInfo* cp = std::exchange(old->Checkpoint, nullptr)) {
@@ -320,14 +305,9 @@ void TQXEditQXData::Do_ReplaceItem(int itemNo, fw::Owned<TCustomQXItemInfo> item
     CheckItemIndex(itemNo);
     if (!item)
         return;
-    TQXUndoReplaceItemInfo* ui = nullptr;
-    if (TQXUndoList* list = GetUndoList()) {
-        auto& record = list->Add<TQXUndoReplaceItemInfo>(&Editor());
-        record.Action = qxuModifyItem;
-        record.ItemNo = itemNo;
-        record.s = GetItemTextW(itemNo);
-        ui = &record;
-    }
+    auto* ui = QXNewItemRecord<TQXUndoReplaceItemInfo>(*this, qxuModifyItem, itemNo);
+    if (ui)
+        ui->s = GetItemTextW(itemNo);
     TQXUnicodeString text = GetItemTextW(itemNo);
     TCustomQXItemInfo* old = GetItem(itemNo);
     const int styleNo = item->StyleNo;
@@ -442,12 +422,9 @@ void TQXEditQXData::Do_ChangeText(int itemNo, const TQXUnicodeString& s, bool al
     const TQXUnicodeString text = GetItemTextW(itemNo);
     if (text == s)
         return;
-    if (TQXUndoList* list = GetUndoList()) {
-        auto& ui = list->Add<TQXUndoChangeTextInfo>(&Editor());
-        ui.Action = qxuChangeText;
-        ui.ItemNo = itemNo;
-        ui.s = text;
-        ui.AllowEvent = allowEvent;
+    if (auto* ui = QXNewItemRecord<TQXUndoChangeTextInfo>(*this, qxuChangeText, itemNo)) {
+        ui->s = text;
+        ui->AllowEvent = allowEvent;
     }
     TQXUnicodeString newText = s;
     if (allowEvent) {
@@ -474,11 +451,7 @@ void TQXEditQXData::Do_AddCP(int itemNo, fw::Owned<TQXCPInfo> checkpoint)
     }
     if (!checkpoint)
         return;
-    if (TQXUndoList* list = GetUndoList()) {
-        auto& ui = list->Add<TQXUndoAddCPInfo>(&Editor());
-        ui.Action = qxuCheckpoint;
-        ui.ItemNo = itemNo;
-    }
+    QXNewItemRecord<TQXUndoAddCPInfo>(*this, qxuCheckpoint, itemNo);
     TQXCPInfo* cp = checkpoint.release();
     cp->Prev = nullptr;
     cp->Next = nullptr;
@@ -507,17 +480,14 @@ void TQXEditQXData::Do_DeleteCP(int itemNo)
     }
     if (!cp)
         throw EFolianError(errQXCP);
-    if (TQXUndoList* list = GetUndoList()) {
-        auto& ui = list->Add<TQXUndoDeleteCPInfo>(&Editor());
-        ui.Action = qxuCheckpoint;
-        ui.ItemNo = itemNo;
-        ui.TagsArePChars = GetOptions().Has(qxoTagsArePChars);
+    if (auto* ui = QXNewItemRecord<TQXUndoDeleteCPInfo>(*this, qxuCheckpoint, itemNo)) {
+        ui->TagsArePChars = GetOptions().Has(qxoTagsArePChars);
         UnlinkCheckpoint(cp, true);
         if (item)
             item->Checkpoint = nullptr;
         else
             NotAddedCP = nullptr;
-        ui.Checkpoint.reset(cp);
+        ui->Checkpoint.reset(cp);
     } else {
         FreeCheckpoint(cp, true, true);
         if (item)

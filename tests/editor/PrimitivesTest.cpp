@@ -393,7 +393,7 @@ TEST_F(PrimitivesTest, TextRewrittenByTheHookIsUndoneExactly)
     }
 }
 
-TEST_F(PrimitivesTest, PageBreaksAndTextFlowOfAListParagraphStayOnItsMarker)
+TEST_F(PrimitivesTest, AListMarkerKeepsItsParagraphsFlagsAndLeavesItsListWhileARecordKeepsIt)
 {
     TQXListInfo* list = Style->ListStyles()->Add();
     list->Levels()->Add()->ListType = qxlstBullet;
@@ -403,6 +403,17 @@ TEST_F(PrimitivesTest, PageBreaksAndTextFlowOfAListParagraphStayOnItsMarker)
     Editor->AddNL(u"x", 0, -1);
     Editor->AddNL(u"y", 0, -1);
     ASSERT_EQ(Data().GetItem(1)->StyleNo, qxikListMarker);
+    Data().AddMarkerInList(1);
+    auto* markerItem = static_cast<TQXMarkerItemInfo*>(Data().GetItem(1));
+    auto listed = [&] { return Data().GetMarkers(false) && Data().GetMarkers(false)->Contains(markerItem); };
+    ASSERT_TRUE(listed());
+    // A marker kept by a record is in no list of the document, which might outlive it.
+    bool deleted = false;
+    Begin();
+    Data().Do_DeleteItem(1, deleted);
+    EXPECT_FALSE(listed());
+    Undo();
+    EXPECT_TRUE(listed());
     Begin();
     Data().Do_PageBreak(2, true);
     Data().Do_ClearTextFlow(2, false, true);
