@@ -1,9 +1,11 @@
 #include "editor/fmxFolianEdit.h"
 
+#include "formatting/fmxDLines.h"
 #include "foundation/fmxQXMessages.h"
 #include "foundation/fmxQXStr.h"
 #include "framework/controls/fwLoupe.h"
 #include "framework/controls/fwMenu.h"
+#include "items/fmxQXItem.h"
 #include "spelling/fmxQXThread.h"
 #include "style/fmxQXStyle.h"
 
@@ -521,6 +523,35 @@ void TCustomFolianEdit::DoCaretGetout(TQXGetOutDirection direction, bool /*shift
 {
     if (OnCaretGetOut)
         OnCaretGetOut(this, direction);
+}
+
+void TCustomFolianEdit::AdjustPopupMenuPos(fw::TPointF& point)
+{
+    TQXEditQXData* data = EditData();
+    if (!data)
+        return;
+    int itemNo = data->GetCurItemNo();
+    int offs = data->GetOffsetInCurItem();
+    if (itemNo < 0 || offs < 0)
+        return;
+    if (data->GetItemStyle(itemNo) < 0) {
+        // After a non-text item the word that the menu is about may start the next item on the line.
+        if (itemNo + 1 >= data->GetItemCount() || data->IsFromNewLine(itemNo + 1) || data->GetItemStyle(itemNo + 1) < 0)
+            return;
+        ++itemNo;
+        offs = data->GetOffsBeforeItem(itemNo);
+    }
+    int misOffs = 0;
+    int misLength = 0;
+    if (!data->GetItem(itemNo)->GetMisspelling(offs, misOffs, misLength))
+        return;
+    int drawItemNo = -1;
+    int drawItemOffs = 0;
+    data->Item2DrawItem(itemNo, misOffs, drawItemNo, drawItemOffs, qxdpBetterBelow);
+    if (drawItemNo < 0 || drawItemNo >= data->DrawItems.Count())
+        return;
+    const TQXDrawLineInfo* drawItem = data->DrawItems[drawItemNo];
+    point.Y = drawItem->Top + drawItem->Height - data->GetVOffs();
 }
 
 // ---- Data binding ----

@@ -519,6 +519,8 @@ protected:
     void Dispose() override;
 
     fw::ClassRef<TFolianQXData> GetDataClass() override;
+    /// Below a misspelt word at the caret, so that the menu does not hide it.
+    void AdjustPopupMenuPos(fw::TPointF& point) override;
     void AniMouseDown(bool touch, float x, float y) override;
     void AniMouseMove(bool touch, float x, float y) override;
     void AfterVScroll() override;

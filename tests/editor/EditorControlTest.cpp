@@ -3,9 +3,11 @@
 
 #include "EditorFixture.h"
 
+#include "formatting/fmxDLines.h"
 #include "foundation/fmxQXMessages.h"
 #include "foundation/fmxQXStr.h"
 #include "framework/core/fwThread.h"
+#include "items/fmxQXItem.h"
 
 #include <chrono>
 #include <string>
@@ -253,6 +255,33 @@ TEST_F(EditorTest, EnteringAnEmptyEditorGivesItSomewhereToType)
     ASSERT_EQ(Data().GetItemCount(), 1);
     EXPECT_EQ(Data().GetItemStyle(0), 0);
     EXPECT_EQ(Data().GetOffsetInCurItem(), 1);
+}
+
+/// Opens the editor's protected answers to the test.
+class ProbeEdit : public TFolianEdit {
+public:
+    using TFolianEdit::AdjustPopupMenuPos;
+    using TFolianEdit::TFolianEdit;
+};
+
+TEST_F(EditorTest, TheContextMenuOpensBelowAMisspeltWordAtTheCaret)
+{
+    auto* probe = Form->AddChild(fw::Make<ProbeEdit>());
+    probe->SetBounds(0, 0, 300, 200);
+    probe->SetStyle(Style.get());
+    probe->AddNL(u"good badd", 0, 0);
+    probe->Format();
+    TQXEditQXData& data = *probe->EditData();
+    data.SetSelectionBounds(0, 8, 0, 8);
+    fw::TPointF point{5, 3};
+    probe->AdjustPopupMenuPos(point);
+    EXPECT_EQ(point.Y, 3) << "no mark, no move";
+
+    data.GetItem(0)->AddMisspelling(6, 4);
+    probe->AdjustPopupMenuPos(point);
+    const TQXDrawLineInfo* line = data.DrawItems[0];
+    EXPECT_FLOAT_EQ(point.Y, line->Top + line->Height);
+    EXPECT_EQ(point.X, 5);
 }
 
 TEST_F(EditorControlTest, CaretMovesAreHeardUnlessLocked)
