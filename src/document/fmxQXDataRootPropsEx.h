@@ -38,9 +38,17 @@ class TCustomQXItemInfo;
 class TQXDocParameters;
 class TQXFMXCanvas;
 class TQXGraphicCache;
+class TQXFMXSelectionHandles;
 class TQXGraphicFM;
+class TQXSelectionHandles;
 class TQXStyle;
 class TQXThumbnailCache;
+
+/// Frees the touch selection handles, whose classes belong to the viewer.
+struct TQXSelectionHandlesDeleter {
+    void operator()(TQXSelectionHandles* handles) const noexcept;
+    void operator()(TQXFMXSelectionHandles* handles) const noexcept;
+};
 
 // Root properties
 
@@ -136,6 +144,17 @@ public:
 
     void ShowLoupe(fw::TControl* ctrl);
     void HideLoupe();
+
+    // ---- Touch selection handles (viewer/fmxQXSelHandles.cpp) ----
+
+    /// The handles that the viewer draws itself, while they are shown.
+    std::unique_ptr<TQXSelectionHandles, TQXSelectionHandlesDeleter> SelectionHandles;
+    /// The driver of the framework's selection points, made for the root viewer on first request.
+    std::unique_ptr<TQXFMXSelectionHandles, TQXSelectionHandlesDeleter> FMXSelectionHandles;
+    /// Hides the framework selection points and frees the self-drawn handles.
+    void HideSelectionHandles();
+    /// Either kind of handle is being dragged.
+    bool IsDraggingSelectionHandles() const;
 
 private:
     fw::TControl* FOwner = nullptr;

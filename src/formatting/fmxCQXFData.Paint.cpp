@@ -264,6 +264,8 @@ void TCustomQXFormattedData::PaintTo(TQXFMXCanvas& qxCanvas, fw::TRectF clipRect
                 DocumentHeight - pass.yshift - style->StandardPixelsToPixels(GetBottomMargin(), pass.PixelsPerInch), 0,
                 controlWidth, this, -1, pass.XShift, NotAddedCP->RaiseEvent, pass.LControl);
     }
+    if (!printMode && useWordPainters)
+        PaintSelectionHandles(qxCanvas, pass.XShift, pass.yshift, inplaceOnMainCanvas, pass.FirstDLine, pass.LastDLine);
     DrawMarkedText(qxCanvas, pass.XShift, pass.yshift);
     PostPaintTo(qxCanvas, pass.XShift, pass.yshift, pass.FirstDLine, pass.LastDLine, printMode, strictTop, strictBottom,
         pass.YCoords);

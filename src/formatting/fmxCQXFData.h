@@ -949,6 +949,13 @@ public:
     /// Hides the caret; the editor answers it.
     virtual void RemoveDragDropCaret() { }
 
+    // ---- Touch selection handles (viewer/fmxCQXFData.SelectionHandles.cpp) ----
+
+    /// Draws the self-drawn selection handles when they belong to this document; on the main canvas of an
+    /// in-place editor only the ends whose records lie in `firstDLine..lastDLine`.
+    void PaintSelectionHandles(
+        TQXFMXCanvas& qxCanvas, float xShift, float yShift, bool inplaceOnMainCanvas, int firstDLine, int lastDLine);
+
     // ---- Protection (viewer/fmxCQXFData.Protection.cpp) ----
 
     /// The text style (of a text item) or the associated text style (of another item) protects with `option`;

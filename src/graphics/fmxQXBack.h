@@ -165,6 +165,8 @@ public:
 
     /// The picture, or null.
     TQXGraphicFM* GetImage() const;
+    /// The picture property of an object made with one; null otherwise.
+    TQXPictureFM* Picture() const { return FPicture.get(); }
     /// The holder of the picture on the document's picture cache; null when there is none (also when the
     /// picture lives in a picture property).
     TQXGraphicHolder* GraphicHolder() const { return FGraphicHolder.get(); }

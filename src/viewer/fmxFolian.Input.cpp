@@ -57,6 +57,9 @@ void TCustomFolian::MouseDown(fw::TMouseButton button, fw::TShiftState shift, fl
         if (shift.Has(fw::ssDouble))
             FDblClickTime = now;
     }
+    // While self-drawn handles are shown, touch goes to them (through the gestures).
+    if (SelectionHandlesVisible())
+        return;
     if (!GetInplaceEditor())
         FQXData->State.Include(qxstDoNotTab);
     TCustomQXData* absRoot = FQXData->GetAbsoluteRootData();
@@ -85,6 +88,8 @@ void TCustomFolian::MouseMove(fw::TShiftState shift, float x, float y)
         Inherited::MouseMove(shift, x, y);
         return;
     }
+    if (SelfDrawnHandlesDragged())
+        return;
     VScrollDelta = ScrollStep(y, ClientHeight());
     HScrollDelta = ScrollStep(x, ClientWidth());
     FQXData->AdjustFromClientCoordinates(x, y);
@@ -97,6 +102,8 @@ void TCustomFolian::MouseMove(fw::TShiftState shift, float x, float y)
 
 void TCustomFolian::MouseUp(fw::TMouseButton button, fw::TShiftState shift, float x, float y)
 {
+    if (SelfDrawnHandlesDragged())
+        return;
     const fw::TPointF unadjusted{x, y};
     FQXData->AdjustFromClientCoordinates(x, y);
     fw::Weak<TCustomFolian> self(this);
@@ -227,6 +234,8 @@ void TCustomFolian::KeyDown(std::uint16_t& key, fw::WideChar& keyChar, fw::TShif
         }
     } else if (key == fw::vk::Return)
         FQXData->ExecuteFocused();
+    if (self && key != 0)
+        ClickSmartPopupOnShortCut(key, shift);
 }
 
 } // namespace folian

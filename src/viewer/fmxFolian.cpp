@@ -1,13 +1,20 @@
 #include "viewer/fmxFolian.h"
 
+#include "document/fmxQXDocParams.h"
+#include "formats/rtf/fmxQXRTFImport.h"
 #include "foundation/fmxQXColorFuncs.h"
 #include "foundation/fmxQXMessages.h"
+#include "framework/controls/fwSelectionPoint.h"
 #include "framework/controls/fwStyle.h"
 #include "framework/drawing/fwCanvas.h"
 #include "framework/drawing/fwTextLayout.h"
+#include "graphics/fmxQXGraphicsFM.h"
 #include "spelling/fmxQXThread.h" // the viewer owns its live-spelling thread
 #include "style/fmxQXStyle.h"
 #include "viewer/fmxQXAnimator.h"
+#include "viewer/fmxQXDocProp.h"
+#include "viewer/fmxQXFMXSelHandles.h"
+#include "viewer/fmxQXSmartPopup.h"
 
 namespace folian {
 
@@ -28,6 +35,18 @@ TCustomFolian::TCustomFolian(fw::TComponent* owner) : TQXScroller(owner) { }
 
 TCustomFolian::~TCustomFolian() = default;
 
+void TCustomFolian::DisposeSettings()
+{
+    // The button goes with the document's `Clear`; the settings that it painted with go after it.
+    SetSmartPopupProperties(nullptr);
+    FDocObjects.reset();
+    FDocument.reset();
+    if (TQXDataRootProperties* props = RootProperties(); props && props->FMXSelectionHandles)
+        props->FMXSelectionHandles->Clear();
+    for (fw::Owned<fw::TSelectionPoint>& point : FStyleSelPoints)
+        point.reset();
+}
+
 void TCustomFolian::Init()
 {
     Inherited::Init();
@@ -35,11 +54,15 @@ void TCustomFolian::Init()
     Events.QXData = FQXData.get();
     FBackgroundProperties = fw::Make<TQXBackgroundProperties>(true, this);
     FBackgroundProperties->OnChange = fw::TNotifyEvent(this, &TCustomFolian::DoOnBackgroundPictureChange);
+    FBackgroundProperties->Picture()->OnChange = TQXNotifyEvent(this, &TCustomFolian::DoOnBackgroundPictureChange);
     SetSize({100, 40});
     Touch.DefaultInteractiveGestures.Include(fw::igLongTap);
     Touch.DefaultInteractiveGestures.Include(fw::igDoubleTap);
     Touch.InteractiveGestures.Include(fw::igLongTap);
     Touch.InteractiveGestures.Include(fw::igDoubleTap);
+    FDocument = CreateDocumentProperty();
+    // The framework applied the style before the root document existed.
+    ReadStyleResources();
     CreateInternalPopupMenu();
     if (TQXMessagingSystem* queue = QXMessagingSystem()) {
         queue->RegisterMessageHandler(this, QXWM_EVENT, TQXMessageHandler(this, &TCustomFolian::WMQXEvent));
@@ -61,6 +84,7 @@ void TCustomFolian::Dispose()
     // The document is cleared while the background and every virtual member still work.
     if (FQXData)
         Clear();
+    DisposeSettings();
     FQXData.reset();
     FRTFReadProperties.reset();
     Events.QXData = nullptr;
@@ -191,6 +215,11 @@ void TCustomFolian::AdjustSelectionColors()
 void TCustomFolian::ApplyStyle()
 {
     Inherited::ApplyStyle();
+    ReadStyleResources();
+}
+
+void TCustomFolian::ReadStyleResources()
+{
     if (!FQXData || !Flags.Has(qxflRoot))
         return;
     TQXDataRootProperties* props = FQXData->GetRootProperties();
@@ -202,6 +231,7 @@ void TCustomFolian::ApplyStyle()
             props->SetSelectionFill(&fill);
             AdjustSelectionColors();
         }
+    ApplySelectionPointStyle();
     if (const fw::TStyleResource* r = FindStyleResource("foreground"); r && r->Kind == fw::srkBrush)
         props->TextColor = r->Color;
 }
@@ -209,6 +239,8 @@ void TCustomFolian::ApplyStyle()
 void TCustomFolian::FreeStyle()
 {
     Inherited::FreeStyle();
+    if (TQXDataRootProperties* props = RootProperties(); props && props->FMXSelectionHandles)
+        props->FMXSelectionHandles->Clear();
 }
 
 void TCustomFolian::Notification(fw::TComponent* component, fw::TOperation operation)
@@ -311,6 +343,10 @@ void TCustomFolian::AniMouseMove(bool touch, float x, float y)
 
 bool TCustomFolian::IsAddToContent(fw::TControl& child) const
 {
+    // The framework selection points stand over the viewer and do not scroll with the document.
+    for (const fw::Owned<fw::TSelectionPoint>& point : FStyleSelPoints)
+        if (point.get() == &child)
+            return false;
     return Inherited::IsAddToContent(child);
 }
 

@@ -16,6 +16,7 @@
 #include "document/fmxQXLayoutInfo.h"
 #include "foundation/fmxQXStyleTypes.h"
 #include "foundation/fmxQXTypes.h"
+#include "framework/controls/fwLoupe.h"
 #include "framework/controls/fwMenu.h"
 #include "framework/controls/fwTimer.h"
 #include "framework/core/fwEnum.h"
@@ -30,7 +31,10 @@
 #include <optional>
 
 namespace fw {
+class TBitmap;
 class TImageList;
+class TPopupMenu;
+class TSelectionPoint;
 class TStream;
 } // namespace fw
 
@@ -38,7 +42,13 @@ namespace folian {
 
 class TCustomFolian;
 class TQXAnimatorList;
+
+class TQXDocumentProperty;
+class TQXFMXSelectionHandles;
 class TQXGraphicFM;
+class TQXPictureFM;
+class TQXRTFReaderProperties;
+class TQXSmartPopupProperties;
 class TQXStyle;
 class TQXWordEnumThread;
 
@@ -89,6 +99,8 @@ using TQXAddStyleEvent = fw::Event<void(fw::TObject* sender, TCustomQXInfo* styl
 using TQXPaintEvent = fw::Event<void(fw::TObject* sender, fw::TCanvas& canvas, bool prepaint)>;
 using TQXLoadCustomFormatEvent = fw::Event<void(fw::TObject* sender, fw::TStream& stream, bool& doDefault)>;
 using TQXGetPaginexInterfaceEvent = fw::Event<void(fw::TObject* sender, IQXPaginexInterface*& host)>;
+/// The smart popup button was clicked and has neither a popup nor a menu to open.
+using TQXSmartPopupClickEvent = fw::Event<void(fw::TObject* sender, fw::TControl* button)>;
 
 /// Told when its viewer is destroyed, so that code holding it across a host event can tell that the viewer
 /// is gone. Reference-counted: the last `Release` detaches it from a living viewer and frees it.
@@ -196,6 +208,9 @@ public:
 
     void Notification(fw::TComponent* component, fw::TOperation operation) override;
     void Loaded() override;
+    /// Named for the first time in the designer, the viewer takes the designer's default settings
+    /// (fmxFolian.DesignDefaults.cpp).
+    void SetName(fw::UnicodeView value) override;
     void DoEnter() override;
     void DoExit() override;
     bool ShowContextMenu(fw::TPointF screenPoint) override
@@ -622,6 +637,129 @@ public:
     void DeactivateAnimationTimer();
     fw::TTimer* AnimationTimer() const { return FAnimationTimer.get(); }
 
+    // ---- Document property, settings by name, units and lists (fmxFolian.Document.cpp) ----
+
+    /// The whole document as one persistent value.
+    TQXDocumentProperty* Document() const { return FDocument.get(); }
+    /// Assigns into the existing property.
+    void SetDocument(const TQXDocumentProperty* value);
+    TQXFOptions QXFOptions() const;
+    void SetQXFOptions(TQXFOptions value);
+    TQXFWarnings QXFWarnings() const;
+    void SetQXFWarnings(TQXFWarnings value);
+    TQXRTFOptions RTFOptions() const;
+    void SetRTFOptions(TQXRTFOptions value);
+    TQXFReaderStyleMode QXFTextStylesReadMode() const;
+    void SetQXFTextStylesReadMode(TQXFReaderStyleMode value);
+    TQXFReaderStyleMode QXFParaStylesReadMode() const;
+    void SetQXFParaStylesReadMode(TQXFReaderStyleMode value);
+    TQXUnicodeString Delimiters() const;
+    void SetDelimiters(const TQXUnicodeString& value);
+    TQXUnicodeString NoteText() const;
+    void SetNoteText(const TQXUnicodeString& value);
+    bool UseStyleTemplates() const;
+    void SetUseStyleTemplates(bool value);
+    TQXStyleTemplateInsertMode StyleTemplateInsertMode() const;
+    void SetStyleTemplateInsertMode(TQXStyleTemplateInsertMode value);
+    /// Made on first use; the setter assigns.
+    TQXDocParameters* DocParameters();
+    void SetDocParameters(const TQXDocParameters* value);
+    virtual bool DocParametersAssigned();
+    /// The document objects, made on first access; null in the setter frees them, anything else is assigned.
+    TQXDocObjectCollection* DocObjects();
+    void SetDocObjects(const TQXDocObjectCollection* value);
+    /// The document objects if they were made, else null.
+    TQXDocObjectCollection* DocObjectsIfMade() const { return FDocObjects.get(); }
+    /// The text colour that the framework style gave.
+    fw::TAlphaColor TextColorFromFMXStyle() const;
+    float RealDocumentPixelsPerInch() const;
+    TCustomQXData* HeaderFooter(TQXHFType hfType, bool header) const;
+    void SetHeader(TCustomQXData* qxData, TQXHFType headerType);
+    void SetFooter(TCustomQXData* qxData, TQXHFType footerType);
+    /// Data binding may link the document (edit link) and watch it (control value).
+    bool CanObserve(int id) const;
+
+    void DeleteUnusedStyles(bool textStyles, bool paraStyles, bool listStyles);
+    void MarkStylesInUse(TQXDeleteUnusedStylesData& data);
+    void DeleteMarkedStyles(TQXDeleteUnusedStylesData& data);
+    bool GetItemExtraIntProperty(int itemNo, TQXExtraItemProperty prop, int& value);
+    bool SetItemExtraIntProperty(int itemNo, TQXExtraItemProperty prop, int value);
+    bool GetItemExtraStrProperty(int itemNo, TQXExtraItemStrProperty prop, TQXUnicodeString& value);
+    bool SetItemExtraStrProperty(int itemNo, TQXExtraItemStrProperty prop, const TQXUnicodeString& value);
+    bool GetItemExtraIntPropertyEx(int itemNo, int prop, int& value);
+    bool SetItemExtraIntPropertyEx(int itemNo, int prop, int value);
+    bool GetItemExtraStrPropertyEx(int itemNo, int prop, TQXUnicodeString& value);
+    bool SetItemExtraStrPropertyEx(int itemNo, int prop, const TQXUnicodeString& value);
+    /// Repaints when breaks were removed.
+    void ClearSoftPageBreaks();
+    int SetListMarkerInfo(int itemNo, int listNo, int listLevel, int startFrom, int paraNo, bool useStartFrom);
+    void RemoveListMarker(int itemNo);
+    int GetListMarkerInfo(int itemNo, int& listNo, int& listLevel, int& startFrom, bool& useStartFrom);
+    int GetLineNo(int itemNo, int itemOffs);
+
+    /// Converts every length of the document and of the background from the style sheet's units to
+    /// `newUnits`; the style sheet keeps its own.
+    void ConvertDocToDifferentUnits(TQXStyleUnits newUnits);
+    void ConvertDocToPixels() { ConvertDocToDifferentUnits(qxstuPixels); }
+    void ConvertDocToTwips() { ConvertDocToDifferentUnits(qxstuTwips); }
+    void ConvertDocToEMU() { ConvertDocToDifferentUnits(qxstuEMU); }
+    /// Recount the list markers (numbering sequences) from the first and rebuild their texts.
+    void RefreshListMarkers();
+    void RefreshSequences();
+    /// Scrolls the draw item into view: centred, or with the top of its line at the top.
+    void ScrollToDrawItem(TCustomQXFormattedData& qxData, int drawItemNo, bool toCenter, bool smoothScroll);
+    /// Tell a page-layout host to repaint (kind 0) or update (kind 2) this viewer's pages.
+    void DoInvalidate();
+    void DoUpdate();
+
+    // ---- Smart popup button (fmxFolian.SmartPopup.cpp) ----
+
+    /// Made on first use.
+    TQXSmartPopupProperties* SmartPopupProperties();
+    /// Null frees the settings (and first the button that uses them); otherwise they take its values.
+    void SetSmartPopupProperties(const TQXSmartPopupProperties* value);
+    /// Shows the button of the absolute root document, making it when there is none.
+    void ShowSmartPopup();
+    void HideSmartPopup();
+    bool SmartPopupVisible();
+    void SetSmartPopupVisible(bool value);
+    /// Points the button at its item and places it; nothing in the viewer.
+    virtual void SetSmartPopupTarget() { }
+    /// Clicks the shown button when the key and shift state make its shortcut.
+    void ClickSmartPopupOnShortCut(std::uint16_t key, fw::TShiftState shift);
+
+    // ---- Background picture (fmxFolian.Document.cpp) ----
+
+    /// The background properties' picture; setting copies the picture.
+    TQXPictureFM* BackgroundPicture() const;
+    void SetBackgroundPicture(const TQXPictureFM* value);
+    /// The background picture as a bitmap (made empty on first use); setting copies the bitmap.
+    fw::TBitmap& BackgroundBitmap();
+    void SetBackgroundBitmap(const fw::TBitmap& value);
+
+    // ---- Touch: selection handles, gestures and the loupe (fmxFolian.Touch.cpp) ----
+
+    /// Self-drawn selection handles are shown.
+    bool SelectionHandlesVisible();
+    void SetSelectionHandlesVisible(bool value);
+    /// A long tap at a point of the form selects the word there.
+    virtual void LongTap(fw::TPointF p);
+    /// Selects the word at a client point and shows handles around it.
+    virtual void SelectWordOnGesture(float x, float y);
+    /// Puts the loupe over the start (`leftSide`) or the end of the selection.
+    void SetLoupeAtSelection(bool leftSide, fw::TLoupeMode mode);
+    /// Puts the loupe over a client point.
+    void SetLoupeAt(float x, float y, fw::TLoupeMode mode);
+    void ShowLoupe();
+    void HideLoupe();
+    /// The framework selection points made from the style ("leftselectionpoint", "rightselectionpoint",
+    /// "caretpoint"); null where the style has none.
+    fw::TSelectionPoint* StyleSelectionPoint(int kind) const;
+    /// Hands those points to the root's selection-point driver.
+    void ApplySelectionPointsTo(TQXFMXSelectionHandles& handles);
+    /// The self-drawn handles exist and one is being dragged.
+    bool SelfDrawnHandlesDragged();
+
     // ---- Events ----
 
     fw::TNotifyEvent OnSelect;
@@ -644,9 +782,11 @@ public:
     fw::TNotifyEvent OnBeforeQXStyleChanged;
     fw::TNotifyEvent OnAfterQXStyleChanged;
     TQXGetPaginexInterfaceEvent OnGetPaginexInterface;
-    fw::TNotifyEvent OnSmartPopupClick;
+    TQXSmartPopupClickEvent OnSmartPopupClick;
 
 protected:
+    friend class TQXDocumentProperty;
+
     void Init() override;
     void Dispose() override;
 
@@ -663,9 +803,20 @@ protected:
     void Resize() override;
     void ApplyStyle() override;
     void FreeStyle() override;
+    /// What the viewer takes from its framework style: the selection fill, the text colour and the
+    /// selection points.
+    void ReadStyleResources();
 
     virtual void DoFormat();
     virtual void DoOnSetDarkMode();
+    /// The document property; the editor's is not stored by default. Called once, from `Init`.
+    virtual fw::Owned<TQXDocumentProperty> CreateDocumentProperty();
+    virtual bool IsDocumentStoredByDefault() { return true; }
+    void ProcessGesture(fw::TGestureEventInfo& info, bool& handled) override;
+    /// Makes the framework selection points from the style, or drops them when it has none.
+    void ApplySelectionPointStyle();
+    /// Frees the smart popup settings and the owned settings objects of the viewer, in their order.
+    void DisposeSettings();
 
     /// Formats the root document on `canvas` with the flags of the formatting pass.
     void Format_(bool onlyResized, bool forceFormat, fw::TCanvas* canvas, bool onlyTail, bool noCaching,
@@ -732,6 +883,10 @@ protected:
 
 private:
     fw::Owned<TFolianQXData> FQXData;
+    fw::Owned<TQXDocumentProperty> FDocument;
+    fw::Owned<TQXDocObjectCollection> FDocObjects;
+    fw::Owned<TQXSmartPopupProperties> FSmartPopupProperties;
+    fw::Owned<fw::TSelectionPoint> FStyleSelPoints[3];
 };
 
 /// The viewer with its properties published.

@@ -6,6 +6,7 @@
 #include "foundation/fmxQXMessages.h"
 #include "framework/core/fwPlatform.h"
 #include "viewer/fmxFolian.h"
+#include "viewer/fmxQXFMXSelHandles.h"
 
 #include <cmath>
 
@@ -92,6 +93,8 @@ void TFolianQXData::DoSelect()
     }
     if (FFolian->IsDestroying())
         return;
+    if (!FRootProperties->FMXSelectionHandles || !FRootProperties->FMXSelectionHandles->IsDragging())
+        UpdateSelectionHandles(false, false);
     if (!FRootEvents->IsOnSelectLocked() && FFolian->OnSelect)
         FFolian->OnSelect(FFolian);
 }

@@ -134,7 +134,7 @@ TQXDocParameters* TFolianQXData::GetDocParameters()
 
 TQXDocObjectCollection* TFolianQXData::GetDocObjects()
 {
-    return nullptr;
+    return IsRoot() ? FFolian->DocObjectsIfMade() : nullptr;
 }
 
 TQXSeqList* TFolianQXData::GetSeqList(bool allowCreate)
@@ -260,6 +260,8 @@ void TFolianQXData::Clear()
     FFolian->ClearLiveSpellingResults();
     if (FFolian->AnimationMode() == qxaniOnFormat)
         FFolian->StopAnimation();
+
+    FreeSmartPopupButton();
     if (IsRoot() && FRootProperties)
         FRootProperties->ClearThumbnailCache();
     // A stored search result names items that are about to go.

@@ -19,6 +19,7 @@ class TCustomFolian;
 class TQXAnimatorList;
 class TQXDataRootEvents;
 class TQXDataRootProperties;
+class TQXSmartPopupButton;
 
 /// The style mappings shared by the nested documents of one native-format read.
 struct TQXFGlobalReadData {
@@ -158,6 +159,32 @@ public:
     bool IsMouseResizingPossible() override { return false; }
     TQXDragDropCaretInfo* GetDragDropCaretInfo() override { return nullptr; }
 
+    // ---- Touch handles, taps and the smart popup button (fmxFolianQXData.Touch.cpp) ----
+
+    /// The root's framework selection points, made on first request; a non-root asks its absolute root.
+    TQXFMXSelectionHandles* GetFMXSelectionHandles() override;
+    /// Makes self-drawn handles for the root when the framework points cannot serve a selection; unless
+    /// `evenForEmptySelection`, only when the top-level chosen document has a selection.
+    void CreateSelectionHandles(bool evenForEmptySelection);
+    void CreateSelectionHandlesAfterMultiTap() override;
+    /// Places whichever handles are in use for the current selection (or, in an editor, the caret).
+    void UpdateSelectionHandles(bool evenForEmptySelection, bool allowCaretMoveMode);
+    /// A tap at a point of the form: the selection collapses at the place tapped.
+    void DoTap(fw::TPointF p);
+    /// Lets the editor move the place that a tap found.
+    virtual void AdjustTapPosition(TCustomQXFormattedData* /*qxData*/, int& /*itemNo*/, int& /*offs*/) { }
+    void AfterVScroll() override;
+    void AfterHScroll() override;
+
+    TQXSmartPopupButton* SmartPopupButton() const;
+    /// Makes the button, owned by `owner` and shown in `parent`; the root data frees it.
+    TQXSmartPopupButton* CreateSmartPopupButton(TCustomFolian& owner, fw::TControl& parent);
+    void FreeSmartPopupButton();
+    void AdjustSpecialControlsCoords(TCustomQXFormattedData* data) override;
+    /// Moves the button to its corner of its item's last draw item; frees it when the item has none.
+    void SetSmartPopupCoords();
+    void RepaintSmartPopup();
+
     void Clear() override;
     void DoBeforeSaving() override;
 
@@ -205,6 +232,8 @@ private:
     std::unique_ptr<TQXSeqList> FSeqList;
     std::unique_ptr<TQXMarkerList> FMarkers;
     std::unique_ptr<TQXAnimatorList> FAnimatorList;
+
+    fw::Weak<TQXSmartPopupButton> FSmartPopupButton;
 };
 
 } // namespace folian

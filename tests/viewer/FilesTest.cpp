@@ -105,6 +105,28 @@ TEST_F(ViewerFilesTest, TextIsDetectedAndCheckedForControlBytes)
     }
 }
 
+TEST_F(ViewerFilesTest, RtfIsDetectedIn8BitAndUtf16Text)
+{
+    using namespace std::string_view_literals;
+    struct Case {
+        std::string_view Bytes;
+        bool Unicode;
+    };
+    const Case cases[] = {
+        {"{\\rtf1 hello}"sv, false},
+        {"{\0\\\0r\0t\0f\0001\0 \0h\0e\0l\0l\0o\0}\0"sv, true},
+    };
+    for (const Case& c : cases) {
+        Viewer->AddNL(u"old content", 0, 0);
+        Result r = Load(c.Bytes);
+        EXPECT_TRUE(r.Ok);
+        EXPECT_EQ(r.Format, qxlfRTF);
+        EXPECT_EQ(r.Unicode, c.Unicode);
+        ASSERT_EQ(Viewer->GetLineCount(), 1) << "the load replaces the document";
+        EXPECT_EQ(Viewer->GetItemText(0), u"hello");
+    }
+}
+
 TEST_F(ViewerFilesTest, FormatsWithoutTheirReaderAnswerFalse)
 {
     EXPECT_FALSE(Load("<!doctype x><html><body>hello</body></html>").Ok);

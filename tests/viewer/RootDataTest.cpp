@@ -88,7 +88,7 @@ TEST_F(ViewerTest, AssignEventsCopiesTheHostsHandlersButNotProgress)
     int jumps = 0, progress = 0, targetProgress = 0;
     source->OnJump = [&](fw::TObject*, int) { ++jumps; };
     source->Events.OnProgress = [&](fw::TObject*, TQXLongOperation, TQXProgressStage, int) { ++progress; };
-    source->OnSmartPopupClick = [&](fw::TObject*) {};
+    source->OnSmartPopupClick = [&](fw::TObject*, fw::TControl*) {};
     Viewer->Events.OnProgress = [&](fw::TObject*, TQXLongOperation, TQXProgressStage, int) { ++targetProgress; };
     Viewer->AssignEvents(*source);
     ASSERT_TRUE(Viewer->OnJump);

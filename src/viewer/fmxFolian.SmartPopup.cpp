@@ -1,0 +1,88 @@
+// The viewer's smart popup: its settings, and showing and hiding the button of the absolute root document.
+
+#include "viewer/fmxFolian.h"
+
+#include "viewer/fmxQXSmartPopup.h"
+
+namespace folian {
+
+TQXSmartPopupProperties* TCustomFolian::SmartPopupProperties()
+{
+    if (!FSmartPopupProperties)
+        FSmartPopupProperties = fw::Make<TQXSmartPopupProperties>(this);
+    return FSmartPopupProperties.get();
+}
+
+void TCustomFolian::SetSmartPopupProperties(const TQXSmartPopupProperties* value)
+{
+    if (value) {
+        SmartPopupProperties()->Assign(value);
+        return;
+    }
+    if (!FSmartPopupProperties)
+        return;
+    // A button that paints with the settings goes before them.
+    if (TQXSmartPopupButton* button = FSmartPopupProperties->Button()) {
+        if (auto* root = dynamic_cast<TFolianQXData*>(FQXData->GetAbsoluteRootData());
+            root && root->SmartPopupButton() == button)
+            root->FreeSmartPopupButton();
+        else
+            button->SetSmartPopupProperties(nullptr);
+    }
+    FSmartPopupProperties.reset();
+}
+
+void TCustomFolian::ShowSmartPopup()
+{
+    auto* root = dynamic_cast<TFolianQXData*>(FQXData->GetAbsoluteRootData());
+    if (!root)
+        return;
+    TQXSmartPopupButton* button = root->SmartPopupButton();
+    if (!button) {
+        TCustomFolian* rootViewer = GetAbsRootFolian();
+        if (!rootViewer)
+            return;
+        button = root->CreateSmartPopupButton(*this, *rootViewer);
+        button->SetSmartPopupProperties(SmartPopupProperties());
+    }
+    SetSmartPopupTarget();
+    if (TQXSmartPopupButton* shown = root->SmartPopupButton()) {
+        shown->SetVisible(true);
+        shown->BringToFront();
+    }
+}
+
+void TCustomFolian::HideSmartPopup()
+{
+    if (auto* root = dynamic_cast<TFolianQXData*>(FQXData->GetAbsoluteRootData()))
+        root->FreeSmartPopupButton();
+}
+
+bool TCustomFolian::SmartPopupVisible()
+{
+    auto* root = dynamic_cast<TFolianQXData*>(FQXData->GetAbsoluteRootData());
+    return root && root->SmartPopupButton();
+}
+
+void TCustomFolian::SetSmartPopupVisible(bool value)
+{
+    if (value && !ComponentState().Has(fw::csDesigning))
+        ShowSmartPopup();
+    else
+        HideSmartPopup();
+}
+
+void TCustomFolian::ClickSmartPopupOnShortCut(std::uint16_t key, fw::TShiftState shift)
+{
+    auto* root = dynamic_cast<TFolianQXData*>(FQXData->GetAbsoluteRootData());
+    TQXSmartPopupButton* button = root ? root->SmartPopupButton() : nullptr;
+    TCustomFolian* rootViewer = GetAbsRootFolian();
+    if (!button || !rootViewer)
+        return;
+    const fw::TKeyAndShift wanted = fw::ShortCutToKey(rootViewer->SmartPopupProperties()->ShortCut);
+    const fw::TShiftState modifiers = shift * fw::TShiftState{fw::ssShift, fw::ssCtrl, fw::ssAlt, fw::ssCommand};
+    if (wanted.Key == key && wanted.Shift == modifiers)
+        button->Click();
+}
+
+} // namespace folian

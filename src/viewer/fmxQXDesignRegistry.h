@@ -1,0 +1,32 @@
+#pragma once
+
+// The settings store of the visual designer on Windows: keys of named values, as the designer's settings
+// dialog writes them. A viewer that is first named in the designer takes its default reading and saving
+// options from it. Without an installed store nothing is read.
+
+#include "foundation/fmxQXTypes.h"
+
+#include <optional>
+#include <string_view>
+
+namespace folian {
+
+class IQXDesignRegistry {
+public:
+    virtual ~IQXDesignRegistry() = default;
+    /// Opens a key of the current user for reading only; false when it does not exist or cannot be opened.
+    virtual bool OpenKeyReadOnly(std::u16string_view key) = 0;
+    virtual void CloseKey() = 0;
+    /// The value in the open key; nothing when it is missing or of another kind.
+    virtual std::optional<int> ReadInteger(std::u16string_view name) = 0;
+    virtual std::optional<bool> ReadBool(std::u16string_view name) = 0;
+};
+
+/// The designer's store, or null; the caller keeps it alive while it is installed.
+IQXDesignRegistry* QXDesignRegistry();
+void QXSetDesignRegistry(IQXDesignRegistry* registry);
+
+/// The key that the designer's settings dialog writes.
+inline constexpr std::u16string_view QXDesignRegistryKey = u"Software\\TFolian";
+
+} // namespace folian
