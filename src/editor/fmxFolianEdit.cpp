@@ -8,6 +8,7 @@
 #include "items/fmxQXItem.h"
 #include "spelling/fmxQXThread.h"
 #include "style/fmxQXStyle.h"
+#include "viewer/fmxQXDocProp.h"
 
 namespace folian {
 
@@ -52,6 +53,8 @@ void TCustomFolianEdit::Init()
         queue->RegisterMessageHandler(
             this, QXWM_UPDATETEXTSERVICE, TQXMessageHandler(this, &TCustomFolianEdit::WMUpdateTextService));
     }
+    if (TQXDocumentProperty* document = Document())
+        document->CheckEquality = true;
     FCaret = fw::Make<TQXCaret>(*this);
     FCaret->AssignDefaultColor(0xFF000000);
     FCaret->SetReadOnly(GetReadOnly());
@@ -143,12 +146,22 @@ bool TCustomFolianEdit::BeforeChange(bool fromOutside)
     if (TCustomFolianEdit* root = GetRootEditor())
         if (TQXEditQXData* rootData = root->EditData())
             rootData->ClearSoftPageBreaks();
+    HideSmartPopup();
+    HideTouchHandles();
     return true;
+}
+
+void TCustomFolianEdit::HideTouchHandles()
+{
+    if (TQXEditQXData* data = EditData())
+        if (TQXDataRootProperties* props = data->GetRootProperties())
+            props->HideSelectionHandles();
 }
 
 void TCustomFolianEdit::DoChange(bool clearRedo)
 {
     TQXEditQXData* data = EditData();
+    HideTouchHandles();
     FModified = true;
     if (data) {
         data->ClearSoftPageBreaks();
@@ -167,6 +180,7 @@ void TCustomFolianEdit::DoChange(bool clearRedo)
     if (!self)
         return;
     ResumeLiveSpellingAfterChange();
+    HideSmartPopup();
     LiveBinding_DoChange();
 }
 

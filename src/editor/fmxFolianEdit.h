@@ -547,6 +547,8 @@ protected:
     /// After a change: the paused live-spelling thread goes on (held while changes are grouped), or live
     /// spelling starts when it runs on every change.
     void ResumeLiveSpellingAfterChange();
+    /// The touch selection handles go while the document changes.
+    void HideTouchHandles();
     /// The common course of `DoUndo` and `DoRedo`.
     void UndoOrRedo(bool redo, bool allowMessages);
 

@@ -8,6 +8,7 @@
 #include "foundation/fmxQXStr.h"
 #include "framework/core/fwThread.h"
 #include "items/fmxQXItem.h"
+#include "viewer/fmxQXDocProp.h"
 
 #include <chrono>
 #include <string>
@@ -73,6 +74,8 @@ TEST_F(EditorControlTest, ANewEditorHasTheEditorsDefaults)
     EXPECT_FALSE(Editor->KeyboardScroll);
     ASSERT_NE(Editor->Caret(), nullptr);
     EXPECT_FALSE(Editor->Caret()->ReadOnly());
+    ASSERT_NE(Editor->Document(), nullptr);
+    EXPECT_TRUE(Editor->Document()->CheckEquality);
     EXPECT_EQ(Editor->GetDefaultPictureVAlign(), qxvaBaseline);
     EXPECT_EQ(Editor->GetKeyboardType(), 0);
     EXPECT_FALSE(Editor->GetCheckSpelling());
