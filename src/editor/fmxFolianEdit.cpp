@@ -9,6 +9,7 @@
 #include "spelling/fmxQXThread.h"
 #include "style/fmxQXStyle.h"
 #include "viewer/fmxQXDocProp.h"
+#include "viewer/fmxQXSmartPopup.h"
 
 namespace folian {
 
@@ -566,6 +567,27 @@ void TCustomFolianEdit::AdjustPopupMenuPos(fw::TPointF& point)
         return;
     const TQXDrawLineInfo* drawItem = data->DrawItems[drawItemNo];
     point.Y = drawItem->Top + drawItem->Height - data->GetVOffs();
+}
+
+void TCustomFolianEdit::SetSmartPopupTarget()
+{
+    TQXEditQXData* data = EditData();
+    if (!data)
+        return;
+    TCustomQXData* absRoot = data->GetAbsoluteRootData();
+    if (!absRoot->InheritsFrom(TFolianQXData::StaticClass()))
+        return;
+    auto* root = static_cast<TFolianQXData*>(absRoot);
+    TQXSmartPopupButton* button = root->SmartPopupButton();
+    TQXEditQXData* top = GetTopLevelEditor()->EditData();
+    if (!button || !top)
+        return;
+    TCustomQXData* source = top->GetSourceQXData();
+    const int itemNo = top->GetCurItemNo();
+    button->QXData = source;
+    button->ItemNo = itemNo;
+    button->Item = itemNo >= 0 && itemNo < source->GetItemCount() ? source->GetItem(itemNo) : nullptr;
+    root->SetSmartPopupCoords();
 }
 
 // ---- Data binding ----

@@ -211,6 +211,8 @@ public:
     void DoExit() override;
     void MouseMove(fw::TShiftState shift, float x, float y) override;
     void MouseUp(fw::TMouseButton button, fw::TShiftState shift, float x, float y) override;
+    /// Points the smart popup button, when one is shown, at the item at the top-level editor's caret.
+    void SetSmartPopupTarget() override;
 
     // ---- Keyboard (fmxFolianEdit.Keyboard.cpp) ----
 

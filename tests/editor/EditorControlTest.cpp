@@ -9,6 +9,7 @@
 #include "framework/core/fwThread.h"
 #include "items/fmxQXItem.h"
 #include "viewer/fmxQXDocProp.h"
+#include "viewer/fmxQXSmartPopup.h"
 
 #include <chrono>
 #include <string>
@@ -285,6 +286,21 @@ TEST_F(EditorTest, TheContextMenuOpensBelowAMisspeltWordAtTheCaret)
     const TQXDrawLineInfo* line = data.DrawItems[0];
     EXPECT_FLOAT_EQ(point.Y, line->Top + line->Height);
     EXPECT_EQ(point.X, 5);
+}
+
+TEST_F(EditorControlTest, TheSmartPopupButtonStandsBesideTheItemAtTheCaret)
+{
+    Editor->AddNL(u"cd", 0, 0);
+    Editor->Format();
+    Data().SetSelectionBounds(1, 2, 1, 2);
+    Editor->ShowSmartPopup();
+    TQXSmartPopupButton* button = Data().SmartPopupButton();
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->ItemNo, 1);
+    EXPECT_EQ(button->Item.Get(), Data().GetItem(1));
+    EXPECT_EQ(button->QXData.Get(), &Data());
+    Edit();
+    EXPECT_FALSE(Editor->SmartPopupVisible()) << "a change hides it";
 }
 
 TEST_F(EditorControlTest, CaretMovesAreHeardUnlessLocked)
