@@ -1,11 +1,15 @@
 #include "editor/fmxFolianEdit.h"
 
+#include "formatting/fmxDLines.h"
 #include "foundation/fmxQXMessages.h"
 #include "foundation/fmxQXStr.h"
 #include "framework/controls/fwLoupe.h"
 #include "framework/controls/fwMenu.h"
+#include "items/fmxQXItem.h"
 #include "spelling/fmxQXThread.h"
 #include "style/fmxQXStyle.h"
+#include "viewer/fmxQXDocProp.h"
+#include "viewer/fmxQXSmartPopup.h"
 
 namespace folian {
 
@@ -50,6 +54,8 @@ void TCustomFolianEdit::Init()
         queue->RegisterMessageHandler(
             this, QXWM_UPDATETEXTSERVICE, TQXMessageHandler(this, &TCustomFolianEdit::WMUpdateTextService));
     }
+    if (TQXDocumentProperty* document = Document())
+        document->CheckEquality = true;
     FCaret = fw::Make<TQXCaret>(*this);
     FCaret->AssignDefaultColor(0xFF000000);
     FCaret->SetReadOnly(GetReadOnly());
@@ -141,12 +147,22 @@ bool TCustomFolianEdit::BeforeChange(bool fromOutside)
     if (TCustomFolianEdit* root = GetRootEditor())
         if (TQXEditQXData* rootData = root->EditData())
             rootData->ClearSoftPageBreaks();
+    HideSmartPopup();
+    HideTouchHandles();
     return true;
+}
+
+void TCustomFolianEdit::HideTouchHandles()
+{
+    if (TQXEditQXData* data = EditData())
+        if (TQXDataRootProperties* props = data->GetRootProperties())
+            props->HideSelectionHandles();
 }
 
 void TCustomFolianEdit::DoChange(bool clearRedo)
 {
     TQXEditQXData* data = EditData();
+    HideTouchHandles();
     FModified = true;
     if (data) {
         data->ClearSoftPageBreaks();
@@ -165,6 +181,7 @@ void TCustomFolianEdit::DoChange(bool clearRedo)
     if (!self)
         return;
     ResumeLiveSpellingAfterChange();
+    HideSmartPopup();
     LiveBinding_DoChange();
 }
 
@@ -521,6 +538,56 @@ void TCustomFolianEdit::DoCaretGetout(TQXGetOutDirection direction, bool /*shift
 {
     if (OnCaretGetOut)
         OnCaretGetOut(this, direction);
+}
+
+void TCustomFolianEdit::AdjustPopupMenuPos(fw::TPointF& point)
+{
+    TQXEditQXData* data = EditData();
+    if (!data)
+        return;
+    int itemNo = data->GetCurItemNo();
+    int offs = data->GetOffsetInCurItem();
+    if (itemNo < 0 || offs < 0)
+        return;
+    if (data->GetItemStyle(itemNo) < 0) {
+        // After a non-text item the word that the menu is about may start the next item on the line.
+        if (itemNo + 1 >= data->GetItemCount() || data->IsFromNewLine(itemNo + 1) || data->GetItemStyle(itemNo + 1) < 0)
+            return;
+        ++itemNo;
+        offs = data->GetOffsBeforeItem(itemNo);
+    }
+    int misOffs = 0;
+    int misLength = 0;
+    if (!data->GetItem(itemNo)->GetMisspelling(offs, misOffs, misLength))
+        return;
+    int drawItemNo = -1;
+    int drawItemOffs = 0;
+    data->Item2DrawItem(itemNo, misOffs, drawItemNo, drawItemOffs, qxdpBetterBelow);
+    if (drawItemNo < 0 || drawItemNo >= data->DrawItems.Count())
+        return;
+    const TQXDrawLineInfo* drawItem = data->DrawItems[drawItemNo];
+    point.Y = drawItem->Top + drawItem->Height - data->GetVOffs();
+}
+
+void TCustomFolianEdit::SetSmartPopupTarget()
+{
+    TQXEditQXData* data = EditData();
+    if (!data)
+        return;
+    TCustomQXData* absRoot = data->GetAbsoluteRootData();
+    if (!absRoot->InheritsFrom(TFolianQXData::StaticClass()))
+        return;
+    auto* root = static_cast<TFolianQXData*>(absRoot);
+    TQXSmartPopupButton* button = root->SmartPopupButton();
+    TQXEditQXData* top = GetTopLevelEditor()->EditData();
+    if (!button || !top)
+        return;
+    TCustomQXData* source = top->GetSourceQXData();
+    const int itemNo = top->GetCurItemNo();
+    button->QXData = source;
+    button->ItemNo = itemNo;
+    button->Item = itemNo >= 0 && itemNo < source->GetItemCount() ? source->GetItem(itemNo) : nullptr;
+    root->SetSmartPopupCoords();
 }
 
 // ---- Data binding ----

@@ -211,6 +211,8 @@ public:
     void DoExit() override;
     void MouseMove(fw::TShiftState shift, float x, float y) override;
     void MouseUp(fw::TMouseButton button, fw::TShiftState shift, float x, float y) override;
+    /// Points the smart popup button, when one is shown, at the item at the top-level editor's caret.
+    void SetSmartPopupTarget() override;
 
     // ---- Keyboard (fmxFolianEdit.Keyboard.cpp) ----
 
@@ -519,6 +521,8 @@ protected:
     void Dispose() override;
 
     fw::ClassRef<TFolianQXData> GetDataClass() override;
+    /// Below a misspelt word at the caret, so that the menu does not hide it.
+    void AdjustPopupMenuPos(fw::TPointF& point) override;
     void AniMouseDown(bool touch, float x, float y) override;
     void AniMouseMove(bool touch, float x, float y) override;
     void AfterVScroll() override;
@@ -545,6 +549,8 @@ protected:
     /// After a change: the paused live-spelling thread goes on (held while changes are grouped), or live
     /// spelling starts when it runs on every change.
     void ResumeLiveSpellingAfterChange();
+    /// The touch selection handles go while the document changes.
+    void HideTouchHandles();
     /// The common course of `DoUndo` and `DoRedo`.
     void UndoOrRedo(bool redo, bool allowMessages);
 

@@ -3,9 +3,13 @@
 
 #include "EditorFixture.h"
 
+#include "formatting/fmxDLines.h"
 #include "foundation/fmxQXMessages.h"
 #include "foundation/fmxQXStr.h"
 #include "framework/core/fwThread.h"
+#include "items/fmxQXItem.h"
+#include "viewer/fmxQXDocProp.h"
+#include "viewer/fmxQXSmartPopup.h"
 
 #include <chrono>
 #include <string>
@@ -71,6 +75,13 @@ TEST_F(EditorControlTest, ANewEditorHasTheEditorsDefaults)
     EXPECT_FALSE(Editor->KeyboardScroll);
     ASSERT_NE(Editor->Caret(), nullptr);
     EXPECT_FALSE(Editor->Caret()->ReadOnly());
+    ASSERT_NE(Editor->Document(), nullptr);
+    EXPECT_TRUE(Editor->Document()->CheckEquality);
+    EXPECT_EQ(Editor->GetDefaultPictureVAlign(), qxvaBaseline);
+    EXPECT_EQ(Editor->GetKeyboardType(), 0);
+    EXPECT_FALSE(Editor->GetCheckSpelling());
+    Editor->SetDefaultPictureVAlign(qxvaMiddle);
+    EXPECT_EQ(Editor->GetRootEditProperties()->DefaultPictureVAlign, qxvaMiddle);
     EXPECT_EQ(Editor->GetRootEditor(), Editor);
     EXPECT_EQ(Editor->GetTopLevelEditor(), Editor);
 
@@ -238,6 +249,58 @@ TEST_F(EditorControlTest, AChangeStartsLiveSpellingOnlyWhenItRunsOnChange)
     Edit();
     Pump();
     EXPECT_NE(Editor->WordEnumThread(), nullptr);
+}
+
+TEST_F(EditorTest, EnteringAnEmptyEditorGivesItSomewhereToType)
+{
+    Editor->SetStyle(Style.get());
+    ASSERT_EQ(Data().GetItemCount(), 0);
+    Editor->DoEnter();
+    ASSERT_EQ(Data().GetItemCount(), 1);
+    EXPECT_EQ(Data().GetItemStyle(0), 0);
+    EXPECT_EQ(Data().GetOffsetInCurItem(), 1);
+}
+
+/// Opens the editor's protected answers to the test.
+class ProbeEdit : public TFolianEdit {
+public:
+    using TFolianEdit::AdjustPopupMenuPos;
+    using TFolianEdit::TFolianEdit;
+};
+
+TEST_F(EditorTest, TheContextMenuOpensBelowAMisspeltWordAtTheCaret)
+{
+    auto* probe = Form->AddChild(fw::Make<ProbeEdit>());
+    probe->SetBounds(0, 0, 300, 200);
+    probe->SetStyle(Style.get());
+    probe->AddNL(u"good badd", 0, 0);
+    probe->Format();
+    TQXEditQXData& data = *probe->EditData();
+    data.SetSelectionBounds(0, 8, 0, 8);
+    fw::TPointF point{5, 3};
+    probe->AdjustPopupMenuPos(point);
+    EXPECT_EQ(point.Y, 3) << "no mark, no move";
+
+    data.GetItem(0)->AddMisspelling(6, 4);
+    probe->AdjustPopupMenuPos(point);
+    const TQXDrawLineInfo* line = data.DrawItems[0];
+    EXPECT_FLOAT_EQ(point.Y, line->Top + line->Height);
+    EXPECT_EQ(point.X, 5);
+}
+
+TEST_F(EditorControlTest, TheSmartPopupButtonStandsBesideTheItemAtTheCaret)
+{
+    Editor->AddNL(u"cd", 0, 0);
+    Editor->Format();
+    Data().SetSelectionBounds(1, 2, 1, 2);
+    Editor->ShowSmartPopup();
+    TQXSmartPopupButton* button = Data().SmartPopupButton();
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->ItemNo, 1);
+    EXPECT_EQ(button->Item.Get(), Data().GetItem(1));
+    EXPECT_EQ(button->QXData.Get(), &Data());
+    Edit();
+    EXPECT_FALSE(Editor->SmartPopupVisible()) << "a change hides it";
 }
 
 TEST_F(EditorControlTest, CaretMovesAreHeardUnlessLocked)

@@ -214,6 +214,7 @@ TEST_F(UndoWalkTest, TypingIsUndoneAndRedoneOneCharacterAtATime)
         Undo().Undo(Data());
         EXPECT_EQ(Data().GetItemTextW(0), text);
         EXPECT_EQ(caretAfterUndo(), caret);
+        EXPECT_EQ(Data().GetOffsetInCurItem(), caret);
     }
     EXPECT_TRUE(Undo().IsEmpty());
     ASSERT_EQ(Redo().Count(), 1);
@@ -226,6 +227,7 @@ TEST_F(UndoWalkTest, TypingIsUndoneAndRedoneOneCharacterAtATime)
         Redo().Redo(Data());
         EXPECT_EQ(Data().GetItemTextW(0), text);
         EXPECT_EQ(caretAfterUndo(), caret);
+        EXPECT_EQ(Data().GetOffsetInCurItem(), caret);
     }
     EXPECT_TRUE(Redo().IsEmpty());
     ASSERT_EQ(Undo().Count(), 1);
