@@ -76,10 +76,11 @@ void TCustomFolian::ClickSmartPopupOnShortCut(std::uint16_t key, fw::TShiftState
 {
     auto* root = dynamic_cast<TFolianQXData*>(FQXData->GetAbsoluteRootData());
     TQXSmartPopupButton* button = root ? root->SmartPopupButton() : nullptr;
-    TCustomFolian* rootViewer = GetAbsRootFolian();
-    if (!button || !rootViewer)
+    // The shortcut of the settings that the button shows, which need not be this viewer's.
+    const TQXSmartPopupProperties* props = button ? button->SmartPopupProperties() : nullptr;
+    if (!props)
         return;
-    const fw::TKeyAndShift wanted = fw::ShortCutToKey(rootViewer->SmartPopupProperties()->ShortCut);
+    const fw::TKeyAndShift wanted = fw::ShortCutToKey(props->ShortCut);
     const fw::TShiftState modifiers = shift * fw::TShiftState{fw::ssShift, fw::ssCtrl, fw::ssAlt, fw::ssCommand};
     if (wanted.Key == key && wanted.Shift == modifiers)
         button->Click();

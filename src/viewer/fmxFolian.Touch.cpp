@@ -6,7 +6,6 @@
 #include "document/fmxQXDataRootPropsEx.h"
 #include "framework/controls/fwSelectionPoint.h"
 #include "framework/controls/fwStyle.h"
-#include "framework/core/fwPlatform.h"
 #include "items/fmxQXItem.h"
 #include "viewer/fmxQXFMXSelHandles.h"
 #include "viewer/fmxQXSelHandles.h"
@@ -28,10 +27,8 @@ fw::TSelectionPoint* TCustomFolian::StyleSelectionPoint(int kind) const
 
 void TCustomFolian::ApplySelectionPointStyle()
 {
-    // Selection points are touch handles: desktop platforms select with the mouse, and their styles show none.
-    const bool touchPlatform = fw::Platform() == fw::pfIOS || fw::Platform() == fw::pfAndroid;
     for (int kind = 0; kind < 3; ++kind) {
-        const fw::TStyleResource* r = touchPlatform ? FindStyleResource(SelectionPointResources[kind]) : nullptr;
+        const fw::TStyleResource* r = FindStyleResource(SelectionPointResources[kind]);
         if (!r || r->Kind != fw::srkSelectionPoint) {
             FStyleSelPoints[kind].reset();
             continue;

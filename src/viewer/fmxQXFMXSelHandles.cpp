@@ -300,6 +300,15 @@ bool TQXFMXSelectionHandles::ResolveProbe(fw::TPointF probe, int& itemNo, int& o
     return itemNo >= 0;
 }
 
+void TQXFMXSelectionHandles::KeepPointAt(fw::TSelectionPoint& point, fw::TPointF at, float& x, float& y)
+{
+    FPositioning = true;
+    point.SetPoint(at);
+    FPositioning = false;
+    x = at.X;
+    y = at.Y;
+}
+
 void TQXFMXSelectionHandles::MoveSelectionEnd(bool left, float& x, float& y)
 {
     if (FPositioning)
@@ -339,14 +348,8 @@ void TQXFMXSelectionHandles::MoveSelectionEnd(bool left, float& x, float& y)
                 data->SetSelectionBounds(s, so, itemNo, offs);
             FOwner->RepaintControl(true);
         }
-        const std::optional<fw::TPointF> placed = EndPosition(*data, left);
-        if (placed) {
-            FPositioning = true;
-            point->SetPoint(*placed);
-            FPositioning = false;
-            x = placed->X;
-            y = placed->Y;
-        }
+        if (const std::optional<fw::TPointF> placed = EndPosition(*data, left))
+            KeepPointAt(*point, *placed, x, y);
     }
     StartAutoScroll(proposed.X, proposed.Y);
     SetLoupe(left, fw::lmRectangle);
@@ -379,13 +382,8 @@ void TQXFMXSelectionHandles::CaretMoved(fw::TObject* /*sender*/, float& x, float
             data->SetSelectionBounds(itemNo, offs, itemNo, offs);
             FOwner->RepaintControl(true);
         }
-        if (const std::optional<fw::TPointF> placed = CaretPosition(*data)) {
-            FPositioning = true;
-            point->SetPoint(*placed);
-            FPositioning = false;
-            x = placed->X;
-            y = placed->Y;
-        }
+        if (const std::optional<fw::TPointF> placed = CaretPosition(*data))
+            KeepPointAt(*point, *placed, x, y);
     }
     StartAutoScroll(proposed.X, proposed.Y);
     SetLoupe(true, fw::lmCircle);

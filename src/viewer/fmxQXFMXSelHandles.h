@@ -76,6 +76,8 @@ private:
     void UpdateVisibility();
     /// The item position under a control point of the top-level document; false when there is none.
     bool ResolveProbe(fw::TPointF probe, int& itemNo, int& offs) const;
+    /// Moves a dragged point to where its end now stands and tells the framework, through (x, y), to keep it there.
+    void KeepPointAt(fw::TSelectionPoint& point, fw::TPointF at, float& x, float& y);
     bool PositionsKnown(bool evenForEmptySelection) const;
     void PlacePoints(bool evenForEmptySelection);
 

@@ -47,10 +47,7 @@ void TQXSmartPopupProperties::RepaintButton()
 
 void TQXSmartPopupProperties::SetImageIndex(int value)
 {
-    if (value == FImageIndex)
-        return;
-    FImageIndex = value;
-    RepaintButton();
+    Change(FImageIndex, value);
 }
 
 void TQXSmartPopupProperties::SetImageList(fw::TImageList* value)
@@ -63,34 +60,22 @@ void TQXSmartPopupProperties::SetImageList(fw::TImageList* value)
 
 void TQXSmartPopupProperties::SetColor(fw::TAlphaColor value)
 {
-    if (value == FColor)
-        return;
-    FColor = value;
-    RepaintButton();
+    Change(FColor, value);
 }
 
 void TQXSmartPopupProperties::SetHoverColor(fw::TAlphaColor value)
 {
-    if (value == FHoverColor)
-        return;
-    FHoverColor = value;
-    RepaintButton();
+    Change(FHoverColor, value);
 }
 
 void TQXSmartPopupProperties::SetLineColor(fw::TAlphaColor value)
 {
-    if (value == FLineColor)
-        return;
-    FLineColor = value;
-    RepaintButton();
+    Change(FLineColor, value);
 }
 
 void TQXSmartPopupProperties::SetHoverLineColor(fw::TAlphaColor value)
 {
-    if (value == FHoverLineColor)
-        return;
-    FHoverLineColor = value;
-    RepaintButton();
+    Change(FHoverLineColor, value);
 }
 
 void TQXSmartPopupProperties::SetHint(const TQXUnicodeString& value)

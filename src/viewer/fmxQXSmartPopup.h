@@ -83,6 +83,14 @@ public:
 
 private:
     void RepaintButton();
+    /// Stores a changed look and repaints the button with it.
+    template <class T> void Change(T& field, T value)
+    {
+        if (value == field)
+            return;
+        field = value;
+        RepaintButton();
+    }
 
     TCustomFolian* FOwnerFolian = nullptr;
     fw::Weak<TQXSmartPopupButton> FButton;

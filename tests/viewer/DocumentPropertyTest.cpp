@@ -3,6 +3,8 @@
 
 #include "ViewerFixture.h"
 
+#include "editor/fmxFolianEdit.h"
+
 #include "framework/core/fwStream.h"
 #include "framework/data/fwDB.h"
 #include "style/fmxQXStyle.Infos.h"
@@ -288,6 +290,38 @@ TEST_F(DocumentPropertyTest, ViewerThatIsNoEditorLeavesTheFieldAlone)
 
     fw::TField* text = DataSet->AddField(u"Name", fw::ftString);
     EXPECT_THROW(text->Assign(Viewer->Document()), fw::EConvertError) << "only BLOB fields take documents";
+}
+
+TEST_F(DocumentPropertyTest, EditorStoresItsDocumentInTheFieldFormat)
+{
+    auto* field = static_cast<fw::TBlobField*>(DataSet->AddField(u"Doc", fw::ftBlob));
+    auto* wide = static_cast<fw::TBlobField*>(DataSet->AddField(u"Wide", fw::ftWideMemo));
+
+    TFolianEdit* editor = Form->AddChild(fw::Make<TFolianEdit>());
+    editor->SetStyle(Style.get());
+    editor->SetBounds(0, 200, 300, 100);
+    editor->AddNL(u"stored", 0, 0);
+    field->Assign(editor->Document());
+    EXPECT_TRUE(field->Bytes().starts_with("-8 1 ")) << "the native format";
+    wide->Assign(editor->Document());
+    EXPECT_TRUE(wide->Bytes().starts_with(std::string("{\0\\\0r\0t\0f\0", 10))) << "UTF-16 RTF";
+
+    TFolian* back = MakeOther();
+    back->Document()->Assign(field);
+    ASSERT_EQ(back->GetLineCount(), editor->GetLineCount());
+    EXPECT_EQ(back->GetItemText(back->GetLineCount() - 1), u"stored");
+
+    editor->OnSaveCustomFormat = [](fw::TObject*, fw::TStream& stream, bool& doDefault) {
+        stream.WriteBytes(fw::RawByteString("custom"));
+        doDefault = false;
+    };
+    field->Assign(editor->Document());
+    EXPECT_EQ(field->Bytes(), "custom");
+
+    editor->OnSaveCustomFormat = nullptr;
+    editor->Document()->SetFieldFormat(qxdbHTML);
+    field->Assign(editor->Document());
+    EXPECT_EQ(field->Bytes(), "custom") << "a format that cannot be written keeps the old content";
 }
 
 } // namespace

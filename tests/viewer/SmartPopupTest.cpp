@@ -180,6 +180,18 @@ TEST_F(SmartPopupTest, ShortcutClicksTheButton)
     Driver.Press(fw::vk::Down, {fw::ssCtrl});
     Pump();
     EXPECT_EQ(clicks, 1);
+
+    // The button answers to the shortcut of the settings it shows.
+    TQXSmartPopupProperties other(nullptr);
+    other.ShortCut = fw::scAlt | 0x28;
+    Button()->SetSmartPopupProperties(&other);
+    Driver.Press(fw::vk::Down, {fw::ssShift, fw::ssCtrl});
+    Pump();
+    EXPECT_EQ(clicks, 1);
+    Driver.Press(fw::vk::Down, {fw::ssAlt});
+    Pump();
+    EXPECT_EQ(clicks, 2);
+    Viewer->HideSmartPopup();
 }
 
 TEST_F(SmartPopupTest, AssignCopiesAllButThePopup)

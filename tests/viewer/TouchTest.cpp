@@ -335,6 +335,20 @@ TEST_F(TouchTest, DesktopHasNoSelectionPointsAndNoLoupe)
     Viewer->HideLoupe();
 }
 
+TEST_F(TouchTest, DesktopStyleThatSuppliesPointsGetsThem)
+{
+    fw::TStyleDescription style{"memowithpoints", {}};
+    for (const char* name : {"leftselectionpoint", "rightselectionpoint", "caretpoint"})
+        style.Resources.push_back({name, fw::srkSelectionPoint, 0xFF1E90FF, 9.5f});
+    fw::RegisterStyle(style);
+    Viewer->SetStyleLookup("memowithpoints");
+    EXPECT_TRUE(Viewer->QXData()->GetFMXSelectionHandles()->IsValid(false));
+    EXPECT_TRUE(Viewer->QXData()->GetFMXSelectionHandles()->IsValid(true));
+    Viewer->SetStyleLookup("memostyle");
+    EXPECT_FALSE(Viewer->QXData()->GetFMXSelectionHandles()->IsValid(false));
+    fw::UnregisterStyle("memowithpoints");
+}
+
 TEST_F(SelectionPointsTest, PointOutsideTheControlIsHidden)
 {
     Viewer->QXData()->SetSelectionBounds(W, 7, W, 11);

@@ -1,5 +1,7 @@
 #include "framework/controls/fwStyle.h"
 
+#include "framework/core/fwPlatform.h"
+
 #include <algorithm>
 
 namespace fw {
@@ -24,9 +26,9 @@ std::vector<TStyleDescription> BuiltInStyles()
             {vbar, hbar, TStyleResource{"selection", srkBrush, 0x7F3399FF, 0},
                 TStyleResource{"foreground", srkBrush, 0xFF000000, 0},
                 TStyleResource{"caretcolor", srkColor, 0xFF000000, 0},
-                TStyleResource{"leftselectionpoint", srkSelectionPoint, 0xFF1E90FF, 9.5f},
-                TStyleResource{"rightselectionpoint", srkSelectionPoint, 0xFF1E90FF, 9.5f},
-                TStyleResource{"caretpoint", srkSelectionPoint, 0xFF1E90FF, 9.5f}}},
+                TStyleResource{"leftselectionpoint", srkSelectionPoint, 0xFF1E90FF, 9.5f, true},
+                TStyleResource{"rightselectionpoint", srkSelectionPoint, 0xFF1E90FF, 9.5f, true},
+                TStyleResource{"caretpoint", srkSelectionPoint, 0xFF1E90FF, 9.5f, true}}},
     };
 }
 
@@ -40,7 +42,9 @@ std::vector<TStyleDescription>& Styles()
 
 const TStyleResource* TStyleDescription::Find(std::string_view name) const
 {
-    auto it = std::ranges::find_if(Resources, [&](const TStyleResource& r) { return SameName(r.Name, name); });
+    const bool touch = Platform() == pfIOS || Platform() == pfAndroid;
+    auto it = std::ranges::find_if(
+        Resources, [&](const TStyleResource& r) { return (touch || !r.TouchOnly) && SameName(r.Name, name); });
     return it == Resources.end() ? nullptr : &*it;
 }
 

@@ -22,18 +22,21 @@ struct TStyleResource {
     TStyleResourceKind Kind = srkBrush;
     std::uint32_t Color = 0;
     float Size = 0;
+    /// Carried only by the styles of touch platforms (iOS, Android); elsewhere `Find` passes it over, as desktop
+    /// styles, which are used with a mouse, have no touch handles.
+    bool TouchOnly = false;
 };
 
 struct TStyleDescription {
     std::string Name;
     std::vector<TStyleResource> Resources;
 
-    /// The resource of that name (ASCII case ignored), or null.
+    /// The resource of that name (ASCII case ignored), or null; null for a touch-only resource on a desktop platform.
     const TStyleResource* Find(std::string_view name) const;
 };
 
 /// Adds or replaces a description. Built in: "scrollboxstyle" and "memostyle" (with both bars, "selection",
-/// "foreground", "caretcolor" and the three selection points).
+/// "foreground", "caretcolor" and, on touch platforms, the three selection points).
 void RegisterStyle(TStyleDescription description);
 /// Removes a description. Controls read styles when they apply them, so a change reaches a control on its next
 /// `SetStyleLookup`.

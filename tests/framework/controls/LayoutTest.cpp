@@ -38,6 +38,8 @@ TEST_F(LayoutTest, AlignedChildrenShareTheParentInOrder)
 
 #include "framework/controls/fwSelectionPoint.h"
 #include "framework/controls/fwStyle.h"
+#include "framework/core/fwPlatform.h"
+#include "framework/core/fwScopeGuard.h"
 
 namespace fw::testing {
 namespace {
@@ -46,6 +48,9 @@ TEST_F(LayoutTest, ASelectionPointFollowsTheFingerAsTheHandlerAllows)
 {
     auto* area = AddProbe(*Form, "area", {0, 0, 300, 200});
     auto* point = area->AddChild(Make<TSelectionPoint>());
+    // Selection points are in the styles of touch platforms.
+    ScopeGuard restore([previous = Platform()] { SetPlatform(previous); });
+    SetPlatform(pfAndroid);
     const TStyleResource* look = FindStyle("memostyle")->Find("leftselectionpoint");
     ASSERT_NE(look, nullptr);
     point->ApplyResource(*look);
