@@ -32,10 +32,13 @@ bool TQXFMXClipboard::SetAsStreamEx(std::string_view /*formatName*/, const TQXMe
 
 void TQXFMXClipboard::Assign(const fw::TPersistent* source)
 {
+    // A raster picture without pixels cannot be assigned: an empty image would replace what the
+    // clipboard holds and pass for a copied picture.
     if (auto* raster = dynamic_cast<const TQXRasterGraphicFM*>(source)) {
-        const fw::TBitmap* bitmap = raster->BitmapAsIs();
-        SetBitmap(bitmap ? *bitmap : fw::TBitmap());
-        return;
+        if (const fw::TBitmap* bitmap = raster->BitmapAsIs(); bitmap && !bitmap->IsEmpty()) {
+            SetBitmap(*bitmap);
+            return;
+        }
     }
     Inherited::Assign(source);
 }

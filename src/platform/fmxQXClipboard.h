@@ -67,7 +67,8 @@ public:
     virtual bool GetBitmap(fw::TBitmap& value) const = 0;
     virtual void SetBitmap(const fw::TBitmap& value) = 0;
 
-    /// A raster picture puts its bitmap as the clipboard image; anything else raises EConvertError.
+    /// A raster picture puts its bitmap as the clipboard image; anything else, and a raster picture
+    /// without pixels, raises EConvertError.
     void Assign(const fw::TPersistent* source) override;
     void Assign(const fw::TBitmap& source) { SetBitmap(source); }
     /// Fills a raster picture's bitmap from the clipboard image; anything else raises EConvertError.

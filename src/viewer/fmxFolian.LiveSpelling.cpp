@@ -60,12 +60,7 @@ void TCustomFolian::ClearLiveSpellingResults()
 {
     if (!FWordEnumThread)
         return;
-    // A thread that could not be finished was never started: freeing it is safe all the same.
-    try {
-        FWordEnumThread->Finish();
-    } catch (const std::exception&) {
-    }
-    FWordEnumThread.reset();
+    DisposeLiveSpelling();
     ClearAllResults(*FQXData);
     FullInvalidate();
 }
@@ -74,6 +69,7 @@ void TCustomFolian::DisposeLiveSpelling()
 {
     if (!FWordEnumThread)
         return;
+    // A thread that could not be finished was never started: freeing it is safe all the same.
     try {
         FWordEnumThread->Finish();
     } catch (const std::exception&) {

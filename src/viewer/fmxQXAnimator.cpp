@@ -11,6 +11,7 @@
 #include "viewer/fmxFolian.h"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace folian {
 
@@ -323,14 +324,21 @@ int TQXImageGridAnimator::GetFrameCount()
 
 void TQXImageGridAnimator::Reset()
 {
-    Interval = Item ? Item->Interval * 10 : 0;
+    Interval = FrameInterval();
     FrameIndex = 0;
 }
 
 void TQXImageGridAnimator::ChangeFrame()
 {
-    Interval = Item ? Item->Interval * 10 : 0;
+    Interval = FrameInterval();
     FrameIndex = CalcNextFrameIndex();
+}
+
+int TQXImageGridAnimator::FrameInterval() const
+{
+    // The item keeps hundredths of a second, as a file gave them: any value.
+    const std::int64_t ms = Item ? static_cast<std::int64_t>(Item->Interval) * 10 : 0;
+    return static_cast<int>(std::clamp<std::int64_t>(ms, 0, INT_MAX));
 }
 
 void TQXImageGridAnimator::Draw(float x, float y, TQXFMXCanvas& canvas, bool /*animation*/, bool forExport)

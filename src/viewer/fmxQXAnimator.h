@@ -185,6 +185,9 @@ public:
     bool IsResizable() override { return false; }
 
 private:
+    /// The item's interval in milliseconds, at most INT_MAX.
+    int FrameInterval() const;
+
     fw::Owned<TQXRasterGraphicFM> FFrame; ///< The current frame, made on first draw.
 };
 

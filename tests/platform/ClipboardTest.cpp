@@ -148,6 +148,13 @@ TEST_F(ClipboardTest, AnImageIsOfferedTogetherWithTheFormatsOfItsCopy)
     Host.SetClipboard({}, nullptr);
     EXPECT_EQ(QXGetBitmapFromClipboard(), nullptr);
     EXPECT_FALSE(QXSetBitmapToClipboard(nullptr));
+
+    // A picture without pixels puts nothing and says so: the clipboard keeps what it holds.
+    Write(qxcbfRTF, "kept");
+    auto blank = fw::Make<TQXRasterGraphicFM>();
+    EXPECT_FALSE(QXSetBitmapToClipboard(blank.get()));
+    EXPECT_EQ(Offer(), (Offered{{"text/rtf", "kept"}}));
+    EXPECT_FALSE(QXClipboardHasBitmap());
 }
 
 /// A picture that is no raster picture: it draws a green square.

@@ -103,6 +103,10 @@ TEST_F(Animation, OnlyGridsOfSeveralFramesWithAnIntervalAreAnimated)
     Viewer->QXData()->SetItemExtraIntPropertyEx(1, qxepAnimationInterval, 20);
     ASSERT_NE(still->Animator(), nullptr);
     EXPECT_EQ(still->Animator()->Interval, 200);
+    // Hundredths of a second from a file can exceed what milliseconds hold: the wait saturates.
+    Viewer->QXData()->SetItemExtraIntPropertyEx(1, qxepAnimationInterval, INT_MAX / 4);
+    ASSERT_NE(still->Animator(), nullptr);
+    EXPECT_EQ(still->Animator()->Interval, INT_MAX);
 }
 
 TEST_F(Animation, DisablingFreesAnimatorsAndTimerAndEnablingMakesThemAgain)
