@@ -8,7 +8,6 @@
 #include "framework/drawing/fwBitmap.h"
 #include "hosts/headless/fwHeadlessHost.h"
 #include "style/fmxQXStyle.h"
-#include "tables/fmxQXTable.h"
 #include "viewer/fmxFolian.h"
 
 #include <algorithm>
@@ -175,8 +174,6 @@ int main(int argc, char** argv)
 {
     if (argc != 3)
         return Usage("expected two file names");
-    // Documents may hold tables.
-    QXTableUnitStartup();
     try {
         return Convert(argv[1], argv[2]);
     } catch (const std::exception& e) {

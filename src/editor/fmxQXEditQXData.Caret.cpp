@@ -310,7 +310,7 @@ void TQXEditQXData::AdjustCaretRectPosition(fw::TRectF& r)
             break;
         }
     }
-    r.Offset(dx, 0);
+    r = r.Offset(dx, 0);
 }
 
 bool TQXEditQXData::GetCurrentCharCoord(float& left, float& right)

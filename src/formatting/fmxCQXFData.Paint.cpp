@@ -135,11 +135,13 @@ void TCustomQXFormattedData::PaintTo(TQXFMXCanvas& qxCanvas, fw::TRectF clipRect
     pass.Placeholders = QXAlwaysShowPlaceholders;
     pass.yshift = GetVOffs() - clipRect.Top;
     pass.XShift = GetHOffs() - clipRect.Left;
+    // The clip is where the shown part of the document lies on the canvas; the caller has moved the canvas's
+    // origin to its corner. Records are chosen by the shown part in document coordinates.
     if (pass.UseClipRect)
-        pass.ShiftedClipRect.Offset(pass.XShift, pass.yshift);
+        pass.ShiftedClipRect = pass.ShiftedClipRect.Offset(pass.XShift, pass.yshift);
     pass.yshift += clipRect.Top + extraYOffs;
     pass.XShift += clipRect.Left + extraXOffs;
-    clipRect.Offset(-clipRect.Left, -clipRect.Top);
+    clipRect = clipRect.Offset(-clipRect.Left, -clipRect.Top);
     pass.ClipRect = clipRect;
 
     gi.SetBrush(&qxCanvas, 0, 255);
@@ -412,7 +414,7 @@ void TCustomQXFormattedData::DrawParagraphsBacks(TQXPaintPassState& pass)
         }
 
         if (!first) {
-            r.Offset(-pass.XShift, -pass.yshift);
+            r = r.Offset(-pass.XShift, -pass.yshift);
             r.Right -= 1;
             r.Bottom -= 1;
             fw::TRectF backRect = r;
@@ -517,7 +519,7 @@ void TCustomQXFormattedData::PrintParaBack(TQXPaintPassState& pass, fw::TRectF r
     fw::Owned<TQXRasterGraphicFM> bmp;
     bool useBitmap = false;
     fw::TRectF under = r;
-    under.Offset(pass.XShift, pass.yshift);
+    under = under.Offset(pass.XShift, pass.yshift);
     GetItemBackground(itemNo, under, false, color, bmp, useBitmap, *pass.GraphicInterface, false, true, 0);
     if (!bmp)
         bmp = fw::Make<TQXRasterGraphicFM>(std::make_unique<fw::TBitmap>());

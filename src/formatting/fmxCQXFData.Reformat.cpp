@@ -167,6 +167,7 @@ struct PartialPass {
 
     void FormatParasExact_();
     void InitParams();
+    void WidenOverRemovedEnd();
     void WidenOverBoxesAbove();
     void FormatItems();
     void TakeNextParaSection();
@@ -198,6 +199,19 @@ void PartialPass::InitParams()
 }
 
 /// Lines after the range that were placed under a box of the range are laid out with it.
+/// A range at the end that held only removed items (the last paragraph deleted) has no item to format in
+/// its place: the paragraph above is formatted again instead, so that its records end the document.
+void PartialPass::WidenOverRemovedEnd()
+{
+    if (StartDrawItemNo == 0 || StartDrawItemNo >= Data.DrawItems.Count()
+        || Data.DrawItems[StartDrawItemNo - 1]->ItemNo + 1 < Data.GetItemCount())
+        return;
+    int start = StartDrawItemNo - 1;
+    int end = start;
+    Data.GetParaBoundsEx(start, start, start, end, false);
+    StartDrawItemNo = start;
+}
+
 void PartialPass::WidenOverBoxesAbove()
 {
     int end2 = EndDrawItemNo;
@@ -338,6 +352,7 @@ void PartialPass::UpdateDocumentHeight()
 void PartialPass::FormatParasExact_()
 {
     Data.GetSADForFormatting(Sad);
+    WidenOverRemovedEnd();
     WidenOverBoxesAbove();
     const int count = Data.DrawItems.Count();
     StartItemNo = StartDrawItemNo == 0 ? 0 : Data.DrawItems[StartDrawItemNo - 1]->ItemNo + 1;

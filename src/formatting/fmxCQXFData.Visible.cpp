@@ -62,7 +62,7 @@ void TCustomQXFormattedData::DrawBackground(TQXFMXCanvas& qxCanvas, TQXGraphicIn
     const fw::TRectF myRect(docRect.Left - GetHOffs(), docRect.Top - GetVOffs(),
         docRect.Left - GetHOffs() + GetAreaWidth(),
         docRect.Top - GetVOffs() + GetAreaHeight() * static_cast<float>(GetVSmallStep()));
-    rect.Offset(origin.X, origin.Y);
+    rect = rect.Offset(origin.X, origin.Y);
     auto* style = GetQXStyle();
     auto* background = GetBackground();
     if (!style || !background)
@@ -114,7 +114,7 @@ void TCustomQXFormattedData::GetItemBackground(int itemNo, fw::TRectF r, bool ma
     auto& bitmap = bmp->Bitmap();
     bitmap.SetSize(w, h);
     bitmap.Clear(color);
-    r.Offset(-GetHOffs(), -GetVOffs());
+    r = r.Offset(-GetHOffs(), -GetVOffs());
     if (w == 0 || h == 0)
         return;
     auto canvas = graphicInterface.InitDrawing(&bitmap.Canvas(), true);
@@ -137,7 +137,7 @@ void TCustomQXFormattedData::InvalidateDrawItem(int drawItemNo, int spacing, boo
     const float top = GetTransformedDItemTop(drawItemNo);
     const auto s = static_cast<float>(spacing);
     fw::TRectF r(dli->Left - s, top - s, dli->Left + dli->Width + s, top + dli->Height + s);
-    r.Offset(-GetHOffs(), -GetVOffs());
+    r = r.Offset(-GetHOffs(), -GetVOffs());
     InvalidateRect(r, fromLiveSpelling);
 }
 

@@ -293,8 +293,12 @@ bool TCustomQXItemInfo::MouseMove(
     if (!qxData || !qxData->GetOptions().Has(qxoShowItemHints))
         return false;
     TQXUnicodeString hint = qxData->GetItemHint(qxData, -1, TQXUnicodeString());
+    // The host's hint handler may free the viewer, and with it the document and this item.
+    const fw::Weak<TCustomQXData> alive(qxData);
     if (TCustomQXData* root = qxData->GetAbsoluteRootData())
         hint = root->GetItemHint(qxData, itemNo, hint);
+    if (!alive)
+        return false;
     // Only a formatted document shows hints; the class check needs no run-time type information.
     if (qxData->InheritsFrom(TCustomQXFormattedData::StaticClass()))
         static_cast<TCustomQXFormattedData*>(qxData)->SetControlHint(hint);

@@ -147,6 +147,18 @@ void QXTableUnitShutdown()
         factory->UnregisterTableClass(fw::ClassOf<TQXTableItemInfo>());
 }
 
+namespace {
+
+/// Documents read from files may hold tables, so the table class is registered at start-up, for the life of
+/// the library.
+struct TQXTableRegistration {
+    TQXTableRegistration() { QXTableUnitStartup(); }
+    ~TQXTableRegistration() { QXTableUnitShutdown(); }
+};
+const TQXTableRegistration TableRegistration;
+
+} // namespace
+
 // --- Published properties
 
 void TQXTableItemInfo::Publish(fw::Properties<TQXTableItemInfo>& table)

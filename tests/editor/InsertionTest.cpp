@@ -31,6 +31,8 @@ TEST_F(EditingTest, ItemsGoWhereTheCaretIs)
     const EditCase breaks[] = {
         {u"ab|cd", u"ab\n=|\ncd"},
         {u"|ab", u"=|\nab"},
+        // Undoing removes the last paragraph.
+        {u"ab|", u"ab\n=|"},
     };
     for (const auto& c : breaks)
         ExpectEdit(*Editor, c, [&](TQXEditQXData& d) { EXPECT_TRUE(Insert(d, Break(d))); });

@@ -33,6 +33,11 @@ printf '{\\rtf1\\ansi\\ansicpg1252{\\fonttbl{\\f0 Arial;}}\\f0 caf\\'"'"'e9 {\\b
 expect 0 "$work/hand.rtf" "$work/hand.txt"
 [ "$(tr -d '\r' <"$work/hand.txt")" = "$(printf 'caf\xc3\xa9 bold\n\xe2\x82\xac')" ] || fail "hand.rtf read as: $(cat "$work/hand.txt")"
 expect 0 "$work/hand.rtf" "$work/hand.png"
+# A table needs nothing of the program: the library knows its class from the start.
+printf '{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0\\trowd\\cellx2000\\cellx4000\\intbl one\\cell two\\cell\\row\\pard after\\par}' >"$work/table.rtf"
+expect 0 "$work/table.rtf" "$work/table.qxf"
+expect 0 "$work/table.qxf" "$work/table-again.rtf"
+grep -q 'trowd' "$work/table-again.rtf" || fail "the table was lost on the way: $(cat "$work/table-again.rtf")"
 printf '{\\rtf1 an open group' >"$work/bad.rtf"
 expect 1 "$work/bad.rtf" "$work/bad.txt"
 

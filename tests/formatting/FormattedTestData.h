@@ -34,6 +34,8 @@ public:
     TQXOptions Options;
     float Width = 300;
     float Height = 200;
+    float HOffs = 0; ///< The scroll position.
+    float VOffs = 0;
     TQXDocRotation Rotation = qxrotNone;
     TQXVerticalAlign VAlign = qxveraTop;
     fw::TPointF Origin; ///< Where the document sits in its parent.
@@ -84,6 +86,8 @@ public:
     int GetBottomMargin() override { return 0; }
     int GetMinTextWidth() override { return 0; }
     int GetMaxTextWidth() override { return 0; }
+    float GetHOffs() override { return HOffs; }
+    float GetVOffs() override { return VOffs; }
     float GetWidth() override { return Width; }
     float GetHeight() override { return Height; }
     void SetDocumentAreaSize(float, float, bool, bool) override { }

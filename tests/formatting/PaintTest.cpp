@@ -21,6 +21,21 @@ const fw::TAlphaColor red = 0xFFFF0000;
 const fw::TAlphaColor selection = 0xFF0000C0;
 const fw::TAlphaColor spelling = 0xFFFF00FF;
 
+/// Paints the part of the document that `clip` shows, as a viewer does: the document is scrolled to the
+/// clip's corner and the canvas's origin moved there, so that each record lands at its document coordinates.
+void PaintThroughWindow(TestFormattedData& doc, fw::TBitmap& bitmap, fw::TRectF clip)
+{
+    doc.HOffs = clip.Left;
+    doc.VOffs = clip.Top;
+    bitmap.Canvas().SetMatrix(fw::TMatrix::Translation(clip.Left, clip.Top));
+    TQXFMXGraphicInterface gi;
+    auto canvas = gi.InitDrawing(&bitmap.Canvas(), true);
+    doc.PaintTo(*canvas, clip, false, false, false, false, true, 0, 0, 0, doc.DrawItems.Count() - 1, nullptr, nullptr,
+        false, false);
+    gi.DoneDrawing(std::move(canvas), true);
+    bitmap.Canvas().SetMatrix(fw::TMatrix::Identity());
+}
+
 /// Two paragraphs: "Hello world" with a pale blue background and a red border, then "second line" whose
 /// first word is marked misspelt. Records are 10 pixels per character and 20 high.
 struct PaintedDocument {
@@ -54,11 +69,7 @@ struct PaintedDocument {
     void Paint(fw::TRectF clip = {})
     {
         Bitmap.Clear(fw::claWhite);
-        TQXFMXGraphicInterface gi;
-        auto canvas = gi.InitDrawing(&Bitmap.Canvas(), true);
-        Doc->PaintTo(*canvas, clip, false, false, false, false, true, 0, 0, 0, Doc->DrawItems.Count() - 1, nullptr,
-            nullptr, false, false);
-        gi.DoneDrawing(std::move(canvas), true);
+        PaintThroughWindow(*Doc, Bitmap, clip);
         if (const char* dir = std::getenv("FOLIAN_PAINT_PNG_DIR"))
             Bitmap.SaveToFile(
                 std::string(dir) + "/" + ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".png",
@@ -217,13 +228,9 @@ TEST(Paint, AParagraphEnteredInItsMiddleIsPaintedWhole)
     };
     fw::TBitmap whole(400, 320);
     fw::TBitmap part(400, 320);
-    TQXFMXGraphicInterface gi;
     auto paint = [&](fw::TBitmap& bitmap, fw::TRectF clip) {
         bitmap.Clear(fw::claWhite);
-        auto canvas = gi.InitDrawing(&bitmap.Canvas(), true);
-        doc->PaintTo(*canvas, clip, false, false, false, false, false, 0, 0, 0, doc->DrawItems.Count() - 1, nullptr,
-            nullptr, false, false);
-        gi.DoneDrawing(std::move(canvas), true);
+        PaintThroughWindow(*doc, bitmap, clip);
     };
     auto expectSameBand = [&](const char* what) {
         paint(whole, {});

@@ -80,6 +80,12 @@ TEST_F(MouseLifetimeTest, AViewerFreedFromAMouseEventStopsWhatTheMouseWasDoing)
         {"double click selects a word and raises OnSelect",
             [](TFolian& v, auto free) { v.OnSelect = [free](fw::TObject*) { free(); }; },
             [](Mouse& t) { t.Driver.DoubleClick(t.At(0, 3)); }},
+        {"hovering over an item raises OnItemHint",
+            [](TFolian& v, auto free) {
+                v.SetOptions(v.Options() + TQXOptions{qxoShowItemHints});
+                v.OnItemHint = [free](auto&&...) { free(); };
+            },
+            [](Mouse& t) { t.Driver.MoveTo(t.At(0, 3)); }},
         {"moving onto a hyperlink raises OnQXMouseMove",
             [](TFolian& v, auto free) { v.OnQXMouseMove = [free](auto&&...) { free(); }; },
             [](Mouse& t) {

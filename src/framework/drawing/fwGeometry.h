@@ -79,13 +79,13 @@ struct TRectF {
     bool IsEmpty() const { return !(Right > Left && Bottom > Top); }
     bool Contains(TPointF p) const { return p.X >= Left && p.X < Right && p.Y >= Top && p.Y < Bottom; }
 
-    TRectF Offset(float dx, float dy) const { return {Left + dx, Top + dy, Right + dx, Bottom + dy}; }
+    [[nodiscard]] TRectF Offset(float dx, float dy) const { return {Left + dx, Top + dy, Right + dx, Bottom + dy}; }
     /// Grows each side by the amounts (shrinks for negative ones).
-    TRectF Inflate(float dx, float dy) const { return {Left - dx, Top - dy, Right + dx, Bottom + dy}; }
+    [[nodiscard]] TRectF Inflate(float dx, float dy) const { return {Left - dx, Top - dy, Right + dx, Bottom + dy}; }
     /// The common part; an empty rectangle at the origin when there is none.
-    TRectF Intersect(const TRectF& other) const;
+    [[nodiscard]] TRectF Intersect(const TRectF& other) const;
     /// The smallest rectangle holding both; an empty rectangle does not count.
-    TRectF Union(const TRectF& other) const;
+    [[nodiscard]] TRectF Union(const TRectF& other) const;
 
     friend bool operator==(const TRectF&, const TRectF&) = default;
 };
@@ -111,11 +111,11 @@ struct TMatrix {
     /// Rotation by the angle in radians, clockwise on screen (y grows downwards).
     static TMatrix Rotation(float radians);
 
-    TPointF Transform(TPointF p) const;
+    [[nodiscard]] TPointF Transform(TPointF p) const;
     float Determinant() const { return m11 * m22 - m12 * m21; }
     bool IsIdentity() const { return *this == TMatrix{}; }
     /// The inverse transform; empty for a singular matrix (determinant 0), which maps nothing back.
-    std::optional<TMatrix> Inverse() const;
+    [[nodiscard]] std::optional<TMatrix> Inverse() const;
 
     friend TMatrix operator*(const TMatrix& a, const TMatrix& b);
     friend bool operator==(const TMatrix&, const TMatrix&) = default;
