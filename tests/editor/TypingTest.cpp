@@ -22,6 +22,9 @@ TEST_F(TypingTest, TheCodeOrCharacterBeforeTheCaret)
         {u"a\U0001F600|", u"\U0001F600"},
         {u"é|", u"é"},
         {u"|ab", u""},
+        // At the start of an item that continues its line, the text before is the previous item's.
+        {u"x41<3>|cd", u"41"},
+        {u"#|", u""},
     };
     for (const auto& c : cases) {
         LoadEditText(*Editor, c.text);
