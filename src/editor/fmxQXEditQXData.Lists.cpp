@@ -371,7 +371,7 @@ void TQXEditQXData::ApplyListStyle(
         const bool full = NeedsFullReformat(oldWidth, newWidth);
         Reformat_(full, paraDrawStart, paraDrawEnd, range.ItemsAdded, !recursive);
         if (!full) {
-            static const fw::TStringList noNames;
+            const fw::TStringList noNames;
             UpdateAfterMarkersOrSeq(
                 std::max(range.EndNo, range.StartNo), range.LastMarkerIndex, -1, range.ListNos, noNames);
         }
