@@ -476,8 +476,26 @@ public:
 
     // ---- Lists and numbering (fmxQXEditQXData.Lists.cpp) ----
 
+    /// What `ApplyListStyle_` works on and keeps up to date while markers come and go.
+    struct TQXListApplying {
+        int ItemsAdded = 0; ///< Markers inserted less markers deleted.
+        int StartNo = -1; ///< The first item of the range (a paragraph start).
+        int EndNo = -1; ///< The last item of the range.
+        int SelStartNo = -1;
+        int SelStartOffs = 0;
+        int SelEndNo = -1;
+        int SelEndOffs = 0;
+        TQXIntegerList ListNos; ///< The variable-width lists whose markers were met.
+        int LastMarkerIndex = -1; ///< In the marker list, of the last such marker met.
+    };
+
+    /// Puts on, changes, removes or re-levels the markers of the selected paragraphs, as one undo step.
     void ApplyListStyle(
         int listNo, int listLevel, int startFrom, bool useStartFrom, bool recursive, TQXParaListOperation operation);
+    /// The marker work of `ApplyListStyle` over `range`, without formatting; `listLevel` is a delta for
+    /// `qxplopLevel`.
+    void ApplyListStyle_(int listNo, int listLevel, int startFrom, bool useStartFrom, bool recursive,
+        TQXParaListOperation operation, TQXListApplying& range);
     /// Copies the list marker of `itemNo` to `insertAt`.
     bool ReplicateMarker(int itemNo, int insertAt, bool& fullReformat, bool withUndo, bool skipHidden);
     /// What numbering a change of items `startNo` .. `endNo` affects.

@@ -1,0 +1,210 @@
+// Lists and paragraph styles applied in the editor: markers put on, changed, removed and re-levelled as
+// one step, copied to a new paragraph, and paragraph styles given to whole paragraphs.
+
+#include "EditingFixture.h"
+#include "items/fmxQXMarker.h"
+#include "style/fmxQXStyle.ListStyles.h"
+#include "support/DocBuilder.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace folian::testing {
+namespace {
+
+class ListsTest : public EditingTest {
+protected:
+    ListsTest()
+    {
+        // List 0: numbered, two levels; list 1: bullets.
+        TQXListInfo* numbered = Style->ListStyles()->Add();
+        numbered->Levels()->Add()->ListType = qxlstDecimal;
+        numbered->Levels()->Add()->ListType = qxlstDecimal;
+        Style->ListStyles()->Add()->Levels()->Add()->ListType = qxlstBullet;
+    }
+
+    TQXMarkerItemInfo* MarkerOf(int paraIndex)
+    {
+        auto& d = Data();
+        int para = -1;
+        for (int i = 0; i < d.GetItemCount(); ++i) {
+            if (d.IsParaStart(i))
+                ++para;
+            if (para == paraIndex)
+                return d.GetItem(i)->StyleNo == qxikListMarker ? static_cast<TQXMarkerItemInfo*>(d.GetItem(i))
+                                                               : nullptr;
+        }
+        return nullptr;
+    }
+
+    /// Per paragraph: "-" for none, else list, level and "r" for a restart, as in "0.1r".
+    std::string Markers()
+    {
+        std::string out;
+        auto& d = Data();
+        for (int i = 0; i < d.GetItemCount(); ++i) {
+            if (!d.IsParaStart(i))
+                continue;
+            if (!out.empty())
+                out += ' ';
+            auto* m = d.GetItem(i)->StyleNo == qxikListMarker ? static_cast<TQXMarkerItemInfo*>(d.GetItem(i)) : nullptr;
+            out += m ? std::to_string(m->ListNo) + "." + std::to_string(m->Level) + (m->Reset ? "r" : "") : "-";
+        }
+        return out;
+    }
+
+    /// Applies, then undoes and redoes, checking that the step restores the whole document.
+    void ApplyAndUndo(int listNo, int level, int startFrom, bool useStartFrom, TQXParaListOperation op)
+    {
+        const auto before = Describe(Data());
+        Data().ApplyListStyle(listNo, level, startFrom, useStartFrom, false, op);
+        const auto after = Describe(Data());
+        Editor->Undo();
+        EXPECT_EQ(Describe(Data()), before) << "one step undoes it all";
+        Editor->Redo();
+        EXPECT_EQ(Describe(Data()), after);
+    }
+};
+
+TEST_F(ListsTest, ApplyingAListMarksEveryParagraphAndRestartsOnlyAtTheFirst)
+{
+    LoadEditText(*Editor, u"x\na[b\ncd\ne]f\ny");
+    ApplyAndUndo(0, 0, 5, true, qxplopChange);
+    EXPECT_EQ(Markers(), "- 0.0r 0.0 0.0 -");
+    EXPECT_EQ(MarkerOf(1)->StartFrom, 5);
+
+    // The selection stays on the same text.
+    LoadEditText(*Editor, u"x\na[b\ncd\ne]f\ny");
+    Data().ApplyListStyle(0, 0, 5, true, false, qxplopChange);
+    int startNo = -1, startOffs = 0, endNo = -1, endOffs = 0;
+    Data().GetSelectionBoundsEx(startNo, startOffs, endNo, endOffs, false);
+    EXPECT_EQ(Data().GetItem(startNo)->ItemText, u"ab");
+    EXPECT_EQ(startOffs, 2);
+    EXPECT_EQ(Data().GetItem(endNo)->ItemText, u"ef");
+    EXPECT_EQ(endOffs, 2);
+
+    // Applied again with another list and no level, each keeps its level.
+    Data().ApplyListStyle(0, 1, 1, false, false, qxplopChange);
+    Data().SelectAll();
+    Data().ApplyListStyle(1, -1, 1, false, false, qxplopChange);
+    EXPECT_EQ(Markers(), "1.0 1.1 1.1 1.1 1.0");
+}
+
+TEST_F(ListsTest, LevelsMoveWithinTheListAndPlainParagraphsStayPlain)
+{
+    const struct {
+        int delta;
+        const char* after;
+    } cases[] = {{+1, "- 0.1 0.1 -"}, {+5, "- 0.1 0.1 -"}, {-1, "- 0.0 0.0 -"}};
+    for (const auto& c : cases) {
+        LoadEditText(*Editor, u"p\n[a\nb]\nq");
+        Data().ApplyListStyle(0, 0, 1, false, false, qxplopChange);
+        if (c.delta < 0)
+            Data().ApplyListStyle(0, 1, 1, false, false, qxplopLevel);
+        Data().SelectAll();
+        ApplyAndUndo(0, c.delta, 1, false, qxplopLevel);
+        EXPECT_EQ(Markers(), c.after) << c.delta;
+    }
+}
+
+TEST_F(ListsTest, RemovingKeepsADeleteProtectedMarkerAndTheSelectedText)
+{
+    LoadEditText(*Editor, u"[ab\ncd\nef]");
+    Data().ApplyListStyle(0, 0, 1, false, false, qxplopChange);
+    MarkerOf(1)->DeleteProtect = true;
+    Data().SelectAll();
+    Data().ApplyListStyle(0, 0, 1, false, false, qxplopRemove);
+    EXPECT_EQ(Markers(), "- 0.0 -");
+    int startNo = -1, startOffs = 0, endNo = -1, endOffs = 0;
+    Data().GetSelectionBoundsEx(startNo, startOffs, endNo, endOffs, false);
+    EXPECT_EQ(Data().GetItem(startNo)->ItemText, u"ab") << "the selection stays on the same text";
+    EXPECT_EQ(Data().GetItem(endNo)->ItemText, u"ef");
+    Editor->Undo();
+    EXPECT_EQ(Markers(), "0.0 0.0 0.0");
+}
+
+TEST_F(ListsTest, AParagraphKeepsItsPageBreakAndClearingThroughListChanges)
+{
+    LoadEditText(*Editor, u"a\nb|");
+    auto& d = Data();
+    d.GetItem(1)->SetPageBreakBefore(true);
+    d.GetItem(1)->SetClearLeft(true);
+    ApplyAndUndo(0, 0, 1, false, qxplopChange);
+    ASSERT_NE(MarkerOf(1), nullptr);
+    EXPECT_TRUE(MarkerOf(1)->GetPageBreakBefore());
+    EXPECT_TRUE(MarkerOf(1)->GetClearLeft());
+    ApplyAndUndo(0, 1, 1, false, qxplopLevel);
+    EXPECT_TRUE(MarkerOf(1)->GetPageBreakBefore());
+    ApplyAndUndo(0, 0, 1, false, qxplopRemove);
+    EXPECT_EQ(Markers(), "- -");
+    EXPECT_TRUE(d.GetItem(1)->GetPageBreakBefore());
+    EXPECT_TRUE(d.GetItem(1)->GetClearLeft());
+}
+
+TEST_F(ListsTest, AParagraphStuckToThePreviousItemGetsNoMarker)
+{
+    LoadEditText(*Editor, u"<2>a\n[<2>b\nc]");
+    Data().ApplyListStyle(0, 0, 1, false, false, qxplopChange);
+    EXPECT_EQ(Markers(), "- - 0.0");
+}
+
+TEST_F(ListsTest, AReplicatedMarkerStartsAPlainItemOfTheSameList)
+{
+    LoadEditText(*Editor, u"ab|");
+    Data().ApplyListStyle(0, 1, 7, true, false, qxplopChange);
+    auto& d = Data();
+    MarkerOf(0)->DeleteProtect = true;
+    MarkerOf(0)->SetPageBreakBefore(true);
+    const int count = d.GetItemCount();
+    bool fullReformat = false;
+    d.BeginUndoSequence(qxutInsert, true);
+    EXPECT_TRUE(d.ReplicateMarker(1, count, fullReformat, true, false));
+    d.EndUndoSequence();
+    ASSERT_EQ(d.GetItemCount(), count + 1);
+    auto* copy = static_cast<TQXMarkerItemInfo*>(d.GetItem(count));
+    EXPECT_EQ(copy->ListNo, 0);
+    EXPECT_EQ(copy->Level, 1);
+    EXPECT_FALSE(copy->Reset);
+    EXPECT_FALSE(copy->DeleteProtect);
+    EXPECT_FALSE(copy->GetPageBreakBefore());
+    EXPECT_TRUE(d.GetMarkers(false)->Contains(copy));
+
+    LoadEditText(*Editor, u"ab|");
+    EXPECT_FALSE(Data().ReplicateMarker(0, 1, fullReformat, false, false)) << "no marker to copy";
+}
+
+TEST_F(ListsTest, ParagraphStylesGoToWholeParagraphs)
+{
+    auto para = [&](int itemNo) { return Data().GetItemPara(itemNo); };
+    LoadEditText(*Editor, u"x\nab\rc|d\ny");
+    const auto before = Describe(Data());
+    Data().BeginUndoSequence(qxutPara, true);
+    EXPECT_TRUE(Data().ApplyParaStyle(3, qxscParaStyle, false, true));
+    EXPECT_FALSE(Data().ApplyParaStyle(3, qxscParaStyle, false, true)) << "nothing to change";
+    Data().EndUndoSequence();
+    EXPECT_EQ(para(0), 0);
+    EXPECT_EQ(para(1), 3) << "the caret's whole paragraph, its other lines too";
+    EXPECT_EQ(para(2), 3);
+    EXPECT_EQ(para(3), 0);
+    Editor->Undo();
+    EXPECT_EQ(Describe(Data()), before);
+
+    // A conversion asks the handler per paragraph.
+    LoadEditText(*Editor, u"[a\nb]\nc");
+    Editor->FCurStyleConversion
+        = [](TCustomFolianEdit*, int styleNo, int paraStyleNo, int userData, bool appliedToText, int& newStyleNo) {
+              EXPECT_EQ(styleNo, paraStyleNo);
+              EXPECT_FALSE(appliedToText);
+              newStyleNo = userData;
+          };
+    Data().BeginUndoSequence(qxutPara, true);
+    EXPECT_TRUE(Data().ApplyParaStyle(2, qxscParaStyleConversion, false, true));
+    Data().EndUndoSequence();
+    EXPECT_EQ(para(0), 2);
+    EXPECT_EQ(para(1), 2);
+    EXPECT_EQ(para(2), 0);
+}
+
+} // namespace
+} // namespace folian::testing
