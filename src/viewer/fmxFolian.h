@@ -895,6 +895,14 @@ class TFolian : public TCustomFolian {
 
 public:
     using TCustomFolian::TCustomFolian;
+    static void Publish(fw::Properties<TFolian>& table);
+
+private:
+    // Accessors and stored-conditions of the published table (fmxFolian.Published.cpp).
+    TQXDocParameters* PublishedDocParameters() const;
+    TQXRTFReaderProperties* PublishedRTFReadProperties() const;
+    bool StoreZoomPercent() const;
+    bool StoreDocParameters() const;
 };
 
 } // namespace folian
