@@ -9,7 +9,9 @@
 #include "graphics/fmxQXBack.h"
 #include "graphics/fmxQXGraphicsFM.h"
 #include "style/fmxQXStyle.h"
+#include "viewer/fmxFolian.Published.h"
 #include "viewer/fmxQXDocProp.h"
+#include "viewer/fmxQXSmartPopup.h"
 
 #include <cmath>
 
@@ -17,73 +19,31 @@ namespace folian {
 
 void TFolian::Publish(fw::Properties<TFolian>& table)
 {
-    using C = TFolian;
-    table.Add("Color", &C::Color, &C::SetColor).Default(0);
-    table.Add("Document", &C::Document);
-    table.Add("AnimationMode", &C::AnimationMode, &C::SetAnimationMode).Default(qxaniManualStart);
-    table.Add("BackgroundPicture", &C::BackgroundPicture);
-    table.Add("BackgroundProperties", &C::BackgroundProperties);
-    // A view of the background properties, which are streamed themselves.
-    table.Add("BackgroundStyle", &C::BackgroundStyle, &C::SetBackgroundStyle).Stored(false);
-    table.Add("BiDiMode", &C::BiDiMode, &C::SetBiDiMode).Default(qxbdUnspecified);
-    table.Add("BottomMargin", &C::BottomMargin).Default(5);
-    table.Add("CPEventKind", &C::CPEventKind).Default(cpeNone);
-    table.Add("Cursor", &C::QXCursor, &C::SetQXCursor).Default(fw::crDefault);
-    table.Add("DarkMode", &C::DarkMode, &C::SetDarkMode).Default(false);
-    table.Add("Delimiters", &C::Delimiters, &C::SetDelimiters).Default(QXDefaultDelimiters);
-    table.Add("DocParameters", &C::PublishedDocParameters).Stored(&C::StoreDocParameters);
-    table.Add("FirstJumpNo", &C::FirstJumpNo, &C::SetFirstJumpNo).Default(0);
-    table.Add("LeftMargin", &C::LeftMargin).Default(5);
-    table.Add("MaxLength", &C::MaxLength).Default(0);
-    table.Add("MaxTextWidth", &C::MaxTextWidth).Default(0);
-    table.Add("MinTextWidth", &C::MinTextWidth).Default(0);
-    table.Add("Options", &C::Options, &C::SetOptions)
-        .Default({qxoAllowSelection, qxoScrollToEnd, qxoShowPageBreaks, qxoAutoCopyUnicodeText, qxoAutoCopyQXF,
-            qxoAutoCopyImage, qxoAutoCopyRTF, qxoFormatInvalidate, qxoDblClickSelectsWord, qxoRClickDeselects,
-            qxoShowGridLines, qxoFastFormatting, qxoDefaultSelectionFill});
-    table.Add("RightMargin", &C::RightMargin).Default(5);
-    table.Add("RTFOptions", &C::RTFOptions, &C::SetRTFOptions)
-        .Default({qxrtfDuplicateUnicode, qxrtfSaveJpegAsJpeg, qxrtfSavePngAsPng});
-    table.Add("RTFReadProperties", &C::PublishedRTFReadProperties);
-    table.Add("QXFOptions", &C::QXFOptions, &C::SetQXFOptions)
-        .Default({qxfoSavePicturesBody, qxfoSaveControlsBody, qxfoSaveBinary, qxfoSaveTextStyles, qxfoSaveParaStyles,
-            qxfoSaveDocProperties, qxfoLoadDocProperties, qxfoSaveDocObjects, qxfoLoadDocObjects});
-    table.Add("QXFParaStylesReadMode", &C::QXFParaStylesReadMode, &C::SetQXFParaStylesReadMode)
-        .Default(qxf_sInsertMerge);
-    table.Add("QXFTextStylesReadMode", &C::QXFTextStylesReadMode, &C::SetQXFTextStylesReadMode)
-        .Default(qxf_sInsertMerge);
-    table.Add("Style", &C::Style, &C::SetStyle);
-    table.Add("TabNavigation", &C::TabNavigation, &C::SetTabNavigation).Default(qxtnTab);
-    table.Add("TopMargin", &C::TopMargin).Default(5);
-    table.Add("UseFMXThemes", &C::UseFMXThemes, &C::SetUseFMXThemes).Default(false);
-    table.Add("UseStyleTemplates", &C::UseStyleTemplates, &C::SetUseStyleTemplates).Default(false);
-    table.Add("StyleTemplateInsertMode", &C::StyleTemplateInsertMode, &C::SetStyleTemplateInsertMode)
-        .Default(qxstimUseTargetFormatting);
-    table.Add("VAlign", &C::VAlign).Default(tlTop);
-    table.Add("WordWrap", &C::WordWrap).Default(true);
-    table.Add("ZoomPercent", &C::ZoomPercent, &C::SetZoomPercent).Stored(&C::StoreZoomPercent);
-    // Views of Options.
-    table.Add("AllowSelection", &C::AllowSelection, &C::SetAllowSelection).Stored(false);
-    table.Add("SingleClick", &C::SingleClick, &C::SetSingleClick).Stored(false);
+    PublishViewerProperties(table);
+    table.Add("CPEventKind", &TFolian::CPEventKind).Default(cpeNone);
 }
 
-// Reading a form fills the document parameters in place, so the accessor makes them.
-TQXDocParameters* TFolian::PublishedDocParameters() const
+TQXDocParameters* TCustomFolian::PublishedDocParameters() const
 {
     return RootProperties()->GetDocParameters();
 }
 
-TQXRTFReaderProperties* TFolian::PublishedRTFReadProperties() const
+TQXRTFReaderProperties* TCustomFolian::PublishedRTFReadProperties() const
 {
-    return const_cast<TFolian*>(this)->GetRTFReadProperties();
+    return const_cast<TCustomFolian*>(this)->GetRTFReadProperties();
 }
 
-bool TFolian::StoreZoomPercent() const
+TQXSmartPopupProperties* TCustomFolian::PublishedSmartPopupProperties() const
+{
+    return const_cast<TCustomFolian*>(this)->SmartPopupProperties();
+}
+
+bool TCustomFolian::StoreZoomPercent() const
 {
     return std::fabs(ZoomPercent() - 100.0f) > 0.001f;
 }
 
-bool TFolian::StoreDocParameters() const
+bool TCustomFolian::StoreDocParameters() const
 {
     TQXDataRootProperties* props = RootProperties();
     return props->IsDocParametersAssigned() && !props->GetDocParameters()->AreAllValuesDefault();

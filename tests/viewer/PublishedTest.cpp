@@ -1,11 +1,13 @@
 #include "document/fmxQXDataRootPropsEx.h"
 #include "document/fmxQXDocParams.h"
+#include "editor/fmxFolianEdit.h"
 #include "framework/core/fwStream.h"
 #include "framework/streaming/fwFiler.h"
 #include "hosts/headless/fwHeadlessHost.h"
 #include "style/fmxQXStyle.h"
 #include "viewer/fmxFolian.h"
 #include "viewer/fmxQXDocProp.h"
+#include "viewer/fmxQXSmartPopup.h"
 
 #include <gtest/gtest.h>
 
@@ -131,6 +133,47 @@ TEST_F(PublishedTest, DefaultsAndViewsAreNotWritten)
     EXPECT_FLOAT_EQ(copy->ZoomPercent(), 101);
     EXPECT_EQ(copy->Delimiters(), QXDefaultDelimiters);
     EXPECT_EQ(copy->Style(), nullptr);
+}
+
+TEST_F(PublishedTest, AnEditorKeepsItsOwnDefaultsAndItsSmartPopupMenuReference)
+{
+    fw::RegisterClass<TFolianEdit>();
+    fw::RegisterClass<fw::TPopupMenu>();
+    auto* editor = fw::MakeComponent<TFolianEdit>(*Form);
+    editor->SetName(u"Editor");
+    editor->SetParent(Form.get());
+    std::string stream = Written();
+    const std::size_t editorAt = stream.find("Editor");
+    ASSERT_NE(editorAt, std::string::npos);
+    for (const char* name : {"TabNavigation", "Cursor", "LiveSpellingMode", "UndoLimit", "ReadOnly", "EditorOptions",
+             "AcceptPasteFormats", "KeyboardType", "DefaultPictureVAlign", "SmartPopupProperties", "CPEventKind"})
+        EXPECT_EQ(stream.find(name, editorAt), std::string::npos) << name;
+
+    auto* menu = fw::MakeComponent<fw::TPopupMenu>(*Form);
+    menu->SetName(u"Choices");
+    editor->SmartPopupProperties()->Menu = menu;
+    editor->SmartPopupProperties()->ButtonType = qxsptShowDialog;
+    editor->SetReadOnly(true);
+    editor->SetUndoLimit(20);
+    editor->SetEditorOptions({qxoWantTabs});
+    editor->SetQXCursor(fw::crArrow);
+    editor->SetDefaultPictureVAlign(qxvaMiddle);
+
+    fw::TMemoryStream data;
+    fw::TWriter(data).WriteRootComponent(*Form);
+    data.SetPosition(0);
+    auto form = fw::Make<fw::TForm>();
+    fw::TReader(data).ReadRootComponent(*form);
+    auto* copy = dynamic_cast<TFolianEdit*>(form->FindComponent(u"Editor"));
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->SmartPopupProperties()->Menu.Get(), form->FindComponent(u"Choices"));
+    EXPECT_EQ(copy->SmartPopupProperties()->ButtonType, qxsptShowDialog);
+    EXPECT_TRUE(copy->ReadOnly());
+    EXPECT_EQ(copy->GetUndoLimit(), 20);
+    EXPECT_EQ(copy->EditorOptions(), TQXEditorOptions{qxoWantTabs});
+    EXPECT_EQ(copy->QXCursor(), fw::crArrow);
+    EXPECT_EQ(copy->GetDefaultPictureVAlign(), qxvaMiddle);
+    EXPECT_EQ(copy->TabNavigation(), qxtnNone);
 }
 
 } // namespace
