@@ -574,6 +574,14 @@ class TFolianEdit : public TCustomFolianEdit {
 
 public:
     using TCustomFolianEdit::TCustomFolianEdit;
+    static void Publish(fw::Properties<TFolianEdit>& table);
+
+private:
+    // Accessors of the published table (fmxFolianEdit.Published.cpp).
+    bool PublishedReadOnly() const;
+    int PublishedUndoLimit() const;
+    int PublishedKeyboardType() const;
+    TQXVAlign PublishedDefaultPictureVAlign() const;
 };
 
 } // namespace folian

@@ -712,6 +712,17 @@ public:
     void DoInvalidate();
     void DoUpdate();
 
+    // ---- Accessors and stored-conditions of the published tables (fmxFolian.Published.cpp) ----
+
+    /// Made on first use: reading a form fills them in place.
+    TQXDocParameters* PublishedDocParameters() const;
+    TQXRTFReaderProperties* PublishedRTFReadProperties() const;
+    TQXSmartPopupProperties* PublishedSmartPopupProperties() const;
+    /// Unless 100 within 0.001.
+    bool StoreZoomPercent() const;
+    /// Unless all their values are defaults.
+    bool StoreDocParameters() const;
+
     // ---- Smart popup button (fmxFolian.SmartPopup.cpp) ----
 
     /// Made on first use.
@@ -895,6 +906,7 @@ class TFolian : public TCustomFolian {
 
 public:
     using TCustomFolian::TCustomFolian;
+    static void Publish(fw::Properties<TFolian>& table);
 };
 
 } // namespace folian

@@ -22,6 +22,8 @@ void TQXDocumentProperty::Publish(fw::Properties<TQXDocumentProperty>& table)
     table.Add("AutoDeleteUnusedStyles", &TQXDocumentProperty::AutoDeleteUnusedStyles).Default(false);
     table.Add("IgnoreEscape", &TQXDocumentProperty::IgnoreEscape).Default(false);
     table.Add("AllowMarkdown", &TQXDocumentProperty::AllowMarkdown).Default(false);
+    table.Add("IsStored", &TQXDocumentProperty::IsStored, &TQXDocumentProperty::SetIsStored)
+        .Stored(&TQXDocumentProperty::StoreIsDefault);
 }
 
 void TQXDocumentProperty::Assign(const fw::TPersistent* source)

@@ -33,6 +33,8 @@ void TQXSmartPopupProperties::Publish(fw::Properties<TQXSmartPopupProperties>& t
         .Default(0xFF0078FF);
     table.Add("HoverLineColor", &TQXSmartPopupProperties::HoverLineColor, &TQXSmartPopupProperties::SetHoverLineColor)
         .Default(0xFF000000);
+    table.Add("Menu", &TQXSmartPopupProperties::Menu);
+    table.Add("Popup", &TQXSmartPopupProperties::Popup);
     table.Add("Hint", &TQXSmartPopupProperties::Hint, &TQXSmartPopupProperties::SetHint).Default(u"");
     table.Add("ShortCut", &TQXSmartPopupProperties::ShortCut).Default(fw::TShortCut(fw::scShift | fw::scCtrl | 0x28));
     table.Add("ButtonType", &TQXSmartPopupProperties::ButtonType).Default(qxsptDropDown);
