@@ -390,6 +390,12 @@ public:
     void ChangeTextStyles(const TQXIntegerList* textMapList, const TQXIntegerList* newIndices,
         TQXIntegerList* oldIndices, int& index) override;
 
+    // ---- Plain text (formats/text/fmxQXTable.PlainText.cpp) ----
+    /// The cells row by row, left to right: `FTextColSeparator` after every column but the last, also where
+    /// a merged cell covers the position, and `FTextRowSeparator` after every row but the last.
+    TQXUnicodeString AsText(
+        TCustomQXData* qxData, int itemNo, const TQXUnicodeString& text, TQXTextSavingData& savingData) override;
+
     // ---- RTF (formats/rtf/fmxQXTable.Rtf.cpp) ----
     /// The table colours and those of every cell, and what the cell documents add.
     void FillRTFTables(

@@ -157,7 +157,12 @@ void QXAppendUnicodeRTFStr(TQXAnsiString& out, fw::UnicodeView s, TQXCodePage co
         out += "\\u";
         AppendInt(out, static_cast<unsigned>(c));
         out += ' ';
-        if (ansi)
+        // A byte of a double-byte fallback is never written as itself: a trail byte of 0x5C, 0x7B or 0x7D
+        // written as an escaped backslash or brace would split the pair for a reader that joins double bytes.
+        if (ansi && ansi->size() > 1)
+            for (char b : *ansi)
+                AppendHexByte(out, static_cast<unsigned char>(b));
+        else if (ansi)
             AppendEscapedBytes(out, *ansi, false, true, false, encodeDblQuotes);
     }
     if (ansiLen != defAnsiLen)

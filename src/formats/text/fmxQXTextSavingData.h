@@ -6,6 +6,7 @@
 //   fmxCQXData.PlainText.cpp     the container's plain-text loading and saving
 //   fmxQXItem.PlainText.cpp      the plain text of the item kinds
 //   fmxQXNote.PlainText.cpp      the plain text of notes, note references, sidenotes and text boxes
+//   fmxQXTable.PlainText.cpp     the plain text of a table
 //   fmxQXGetTextW.h              the text of parts of a document, as UTF-16
 //   fmxQXGetText.h               the same in a code page
 

@@ -46,6 +46,14 @@ TEST(RTFWriterEscaping, DoubleByteFallbackSwitchesCountOnce)
     EXPECT_EQ(out, "\\uc2 \\u20013 \\'d6\\'d0\\u25991 \\'ce\\'c4a\\uc1 ");
 }
 
+TEST(RTFWriterEscaping, DoubleByteFallbackIsAlwaysHex)
+{
+    // In Shift-JIS the second byte of these is a backslash and a brace.
+    TQXAnsiString out;
+    QXAppendUnicodeRTFStr(out, u"\u8868\u30DC", 932, true, false, false, false, false, false, true);
+    EXPECT_EQ(out, "\\uc2 \\u34920 \\'95\\'5c\\u12508 \\'83\\'7b\\uc1 ");
+}
+
 TEST(RTFWriterEscaping, BookmarkNames)
 {
     const std::pair<const char16_t*, const char16_t*> cases[] = {
