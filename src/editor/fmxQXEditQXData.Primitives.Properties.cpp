@@ -61,6 +61,27 @@ fw::Owned<TQXUndoModifyItemProps> MakeModifyRecord(fw::ClassRef<TQXUndoModifyIte
     return undoInfoClass.Create();
 }
 
+/// Records the old value of an item's property, when `list` records, then writes `value` between the item's
+/// property-change brackets. `fill` sets what the record keeps of the item and of the old value.
+template <class Record, class Fill>
+TQXUndoModifyItemProps* ModifyItemProperty(TQXUndoList* list, TCustomFolianEdit& editor, TCustomQXItemInfo& item,
+    fw::TObject& object, const std::string& path, fw::ClassRef<TQXUndoModifyItemProps> undoInfoClass,
+    const fw::TPropValue& value, Fill fill)
+{
+    TQXUndoModifyItemProps* result = nullptr;
+    if (list) {
+        auto record = MakeModifyRecord<Record>(undoInfoClass);
+        auto& ui = static_cast<Record&>(*record);
+        ui.Action = qxuModifyItem;
+        fill(ui);
+        result = static_cast<TQXUndoModifyItemProps*>(&list->AddInfo(std::move(record), &editor));
+    }
+    item.BeforeUndoChangeProperty();
+    fw::ScopeGuard after([&item] { item.AfterUndoChangeProperty(); });
+    fw::SetPropValue(object, path, value);
+    return result;
+}
+
 /// The viewer of the outermost document, whose background the document properties set.
 TCustomFolian* RootViewer(TCustomQXData& data)
 {
@@ -89,23 +110,15 @@ TQXUndoModifyItemProps* TQXEditQXData::Do_ModifyItemIntProperty(int itemNo, fw::
     const std::int64_t oldValue = OrdinalValue(object, path);
     if (oldValue == value)
         return nullptr;
-    TQXUndoModifyItemProps* result = nullptr;
-    if (TQXUndoList* list = GetUndoList()) {
-        auto record = MakeModifyRecord<TQXUndoModifyItemIntProperty>(undoInfoClass);
-        auto& ui = static_cast<TQXUndoModifyItemIntProperty&>(*record);
-        ui.Action = qxuModifyItem;
-        ui.ItemNo = itemNo;
-        ui.SubObject = subObject;
-        ui.AffectSize = affectSize;
-        ui.AffectWidth = affectWidth;
-        ui.PropertyName = propertyName;
-        ui.Value = static_cast<int>(oldValue);
-        result = static_cast<TQXUndoModifyItemProps*>(&list->AddInfo(std::move(record), &Editor()));
-    }
-    item->BeforeUndoChangeProperty();
-    fw::ScopeGuard after([item] { item->AfterUndoChangeProperty(); });
-    fw::SetPropValue(object, path, fw::TPropValue(static_cast<std::int64_t>(value)));
-    return result;
+    return ModifyItemProperty<TQXUndoModifyItemIntProperty>(GetUndoList(), Editor(), *item, object, path, undoInfoClass,
+        fw::TPropValue(static_cast<std::int64_t>(value)), [&](auto& ui) {
+            ui.ItemNo = itemNo;
+            ui.SubObject = subObject;
+            ui.AffectSize = affectSize;
+            ui.AffectWidth = affectWidth;
+            ui.PropertyName = propertyName;
+            ui.Value = static_cast<int>(oldValue);
+        });
 }
 
 TQXUndoModifyItemProps* TQXEditQXData::Do_ModifyItemStrProperty(int itemNo, fw::TObject* subObject,
@@ -119,21 +132,13 @@ TQXUndoModifyItemProps* TQXEditQXData::Do_ModifyItemStrProperty(int itemNo, fw::
     const TQXUnicodeString oldValue = StringValue(object, path);
     if (oldValue == value)
         return nullptr;
-    TQXUndoModifyItemProps* result = nullptr;
-    if (TQXUndoList* list = GetUndoList()) {
-        auto record = MakeModifyRecord<TQXUndoModifyItemStrProperty>(undoInfoClass);
-        auto& ui = static_cast<TQXUndoModifyItemStrProperty&>(*record);
-        ui.Action = qxuModifyItem;
-        ui.ItemNo = itemNo;
-        ui.SubObject = subObject;
-        ui.PropertyName = propertyName;
-        ui.Value = oldValue;
-        result = static_cast<TQXUndoModifyItemProps*>(&list->AddInfo(std::move(record), &Editor()));
-    }
-    item->BeforeUndoChangeProperty();
-    fw::ScopeGuard after([item] { item->AfterUndoChangeProperty(); });
-    fw::SetPropValue(object, path, fw::TPropValue(fw::UnicodeString(value)));
-    return result;
+    return ModifyItemProperty<TQXUndoModifyItemStrProperty>(GetUndoList(), Editor(), *item, object, path, undoInfoClass,
+        fw::TPropValue(fw::UnicodeString(value)), [&](auto& ui) {
+            ui.ItemNo = itemNo;
+            ui.SubObject = subObject;
+            ui.PropertyName = propertyName;
+            ui.Value = oldValue;
+        });
 }
 
 // The list is walked from its last entry to its first; only the properties whose value differs are written
