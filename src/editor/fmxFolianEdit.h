@@ -227,6 +227,15 @@ public:
     void MoveCaret(TQXCaretMovement direction, bool shift);
     /// Puts the caret at a client point, opening a cell editor when the point is in a cell.
     void MoveCaretTo(float x, float y);
+    /// Prepares the document, lets the viewer take its keys, then the Alt code, the selection keys, the caret
+    /// and editing keys and the typed character, in that order.
+    void KeyDown(std::uint16_t& key, fw::WideChar& keyChar, fw::TShiftState shift) override;
+    /// Releasing Ctrl makes the hyperlinks that Ctrl made active ordinary text again.
+    void KeyUp(std::uint16_t& key, fw::WideChar& keyChar, fw::TShiftState shift) override;
+    /// Alt+X, undo, redo, cut and paste; the viewer's copy otherwise. A matched shortcut clears `key`.
+    void ProcessShortcuts(std::uint16_t& key, fw::TShiftState shift) override;
+    /// The innermost open cell editor takes the focus, else this editor.
+    void SetFocus() override;
 
     // ---- Pasting (fmxFolianEdit.Paste.cpp) ----
 
@@ -527,6 +536,8 @@ protected:
     void AniMouseMove(bool touch, float x, float y) override;
     void AfterVScroll() override;
     void AfterHScroll() override;
+    /// The caret takes the colour of the theme, then the viewer repaints.
+    void DoOnSetDarkMode() override;
 
     // Keyboard steps.
     /// Deletes or cuts the selection for keys that act on it; true when the key was consumed.
