@@ -608,6 +608,11 @@ public:
     /// The current-style events of the active editor.
     void CallStyleChangeEvents();
 
+private:
+    // Typing (fmxQXEditQXData.Typing.cpp): into text item `itemNo` at draw-item position `pos`, or as a new item.
+    void TypeIntoItem(const TQXUnicodeString& text, int itemNo, int pos);
+    void TypeAsNewItem(const TQXUnicodeString& text);
+
 protected:
     void Init() override;
     void Dispose() override;
