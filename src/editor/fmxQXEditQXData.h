@@ -409,6 +409,11 @@ public:
     /// Joins, formats and places the caret after a fragment was inserted.
     void DoAfterInsertingFromStream(int diStartNo, int diEndNo, int insertPoint, int lastInserted, int itemsAdded,
         int offs, bool fullFormat, bool canProcessNbSp);
+    /// In the root editor, hyperlinks are made active for the writer and inactive again afterwards.
+    bool SaveRTFToStream(fw::TStream& stream, bool selectionOnly, int level, fw::TAlphaColor color,
+        TQXBackgroundProperties* background, TQXRTFSavingData& savingData, TQXRTFDocType docType, bool completeDocument,
+        bool hiddenParent, TCustomQXData* header, TCustomQXData* footer, TCustomQXData* firstPageHeader,
+        TCustomQXData* firstPageFooter, TCustomQXData* evenPagesHeader, TCustomQXData* evenPagesFooter) override;
 
     // ---- The item resizer (fmxQXEditQXData.Resizer.cpp) ----
 
