@@ -653,6 +653,8 @@ private:
     /// Whether offsets `fromOffs` .. `toOffs` of item `itemNo` may go under its protection.
     bool CanDeleteItemRange(int itemNo, int fromOffs, int toOffs);
     bool JoinsParagraphsAroundPersistentCheckpoint(int startNo, int endNo);
+    /// The work of `DeleteSelection_` inside its undo step; a drop caret of this document follows the items.
+    void DeleteSelectionInStep(TQXDragDropCaretInfo* dropInfo);
 
     // ---- Helpers of the recording primitives (fmxQXEditQXData.Primitives*.cpp) ----
 
