@@ -22,6 +22,39 @@
 
 namespace folian {
 
+namespace {
+
+/// The bytes of `format`, read inside an open of their own; null when absent or when the clipboard cannot
+/// be opened.
+std::unique_ptr<TQXMemoryStream> ReadClipboardData(TQXClipboardFormat format)
+{
+    try {
+        if (!QXTryOpenClipboard())
+            return nullptr;
+    } catch (...) {
+        return nullptr;
+    }
+    std::unique_ptr<TQXMemoryStream> stream;
+    QXCloseClipboardAfter([&] { stream = QXGetDataFromClipboard(format); });
+    return stream;
+}
+
+/// The QXF block's 32-bit little-endian length N, when N bytes follow it.
+std::optional<std::uint32_t> QXFBlockLength(const TQXMemoryStream& stream)
+{
+    const std::int64_t size = const_cast<TQXMemoryStream&>(stream).Size();
+    if (size < 4)
+        return std::nullopt;
+    const std::uint8_t* p = stream.Memory();
+    const std::uint32_t length
+        = std::uint32_t{p[0]} | std::uint32_t{p[1]} << 8 | std::uint32_t{p[2]} << 16 | std::uint32_t{p[3]} << 24;
+    if (length > static_cast<std::uint64_t>(size - 4))
+        return std::nullopt;
+    return length;
+}
+
+} // namespace
+
 // ---- Queries ----
 
 bool TCustomFolianEdit::CanPasteQXF()
@@ -57,6 +90,47 @@ bool TCustomFolianEdit::CanPaste()
         || (accepted.Has(qxddHTML) && QXClipboardHasHTML()) || (accepted.Has(qxddFiles) && QXClipboardHasFiles())
         || (accepted.Has(qxddURL) && QXClipboardHasURL()) || (accepted.Has(qxddBitmap) && QXClipboardHasMimeGraphic())
         || (accepted.Has(qxddQXF) && QXClipboardHasQXF());
+}
+
+// ---- The native format and RTF ----
+
+void TCustomFolianEdit::PasteQXF()
+{
+    if (!QXClipboardHasQXF())
+        return;
+    std::unique_ptr<TQXMemoryStream> stream = ReadClipboardData(qxcbfQXF);
+    // A block shorter than its own length was never written by the suite: nothing of it is read.
+    const std::optional<std::uint32_t> length = stream ? QXFBlockLength(*stream) : std::nullopt;
+    if (!length)
+        return;
+    stream->SetSize(4 + static_cast<std::int64_t>(*length));
+    stream->SetPosition(4);
+    InsertQXFFromStreamEd(*stream);
+}
+
+bool TCustomFolianEdit::PasteRTF()
+{
+    if (!QXClipboardHasRTF())
+        return false;
+    std::unique_ptr<TQXMemoryStream> stream = ReadClipboardData(qxcbfRTF);
+    if (!stream)
+        return false;
+    // Peers end clipboard RTF with a zero byte.
+    const std::uint8_t* bytes = stream->Memory();
+    const std::uint8_t* end = bytes + stream->Size();
+    stream->SetSize(std::find(bytes, end, std::uint8_t{0}) - bytes);
+    stream->SetPosition(0);
+
+    TQXEditQXData* top = GetTopLevelEditor()->EditData();
+    TQXRTFReaderProperties* props = top ? top->GetRTFProperties() : nullptr;
+    fw::ScopeGuard clearBasePath([props] {
+        if (props)
+            props->BasePath.clear();
+    });
+    if (InsertRTFFromStreamEd(*stream))
+        return true;
+    // A reader that placed something has done the paste; one that placed nothing lets a later format try.
+    return props && props->Index >= 0;
 }
 
 // ---- Base paths of pasted HTML ----

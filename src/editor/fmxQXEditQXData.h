@@ -396,6 +396,10 @@ public:
 
     // ---- Inserting formatted streams (fmxQXEditQXData.Streams.cpp) ----
 
+    /// The item (a table with cells selected) that holds a selection of its own; the editor refuses to
+    /// insert a document over it.
+    using TCustomQXFormattedData::PartialSelectedItem;
+
     /// A native-format fragment at the caret as one undo step; the reader's answer. What a failing reader
     /// placed is recorded too.
     bool InsertQXFFromStreamEd_(fw::TStream& stream);

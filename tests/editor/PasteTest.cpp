@@ -3,12 +3,15 @@
 
 #include "EditingFixture.h"
 #include "framework/controls/fwHost.h"
+#include "framework/core/fwStream.h"
 #include "platform/fmxQXClipboard.h"
 #include "platform/linux/fmxQXClipboardLinuxFM.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace folian::testing {
@@ -20,6 +23,20 @@ protected:
     ~PasteTest() override { QXSetClipboard(std::move(Previous)); }
 
     void Offer(std::vector<fw::TClipboardItem> items) { Host.SetClipboard(items, nullptr); }
+
+    /// The native format of a document in the notation, as a clipboard block: its 32-bit little-endian
+    /// length, then the bytes.
+    std::string NativeBlock(std::u16string_view text)
+    {
+        LoadEditText(*Editor, text);
+        fw::TMemoryStream stream;
+        Data().SaveQXFToStream(stream, false, 0, nullptr, nullptr, false);
+        const auto size = static_cast<std::uint32_t>(stream.Size());
+        std::string block;
+        for (int shift = 0; shift < 32; shift += 8)
+            block += static_cast<char>((size >> shift) & 0xFF);
+        return block + std::string(reinterpret_cast<const char*>(stream.Memory()), size);
+    }
 
     fw::Owned<TQXFMXClipboard> Previous;
 };
@@ -59,6 +76,30 @@ TEST_F(PasteTest, BasePathOfClipboardHtml)
     };
     for (const auto& c : cases)
         EXPECT_EQ(TCustomFolianEdit::GetBasePathFromHTML(c.html), std::u16string(c.path)) << c.html;
+}
+
+TEST_F(PasteTest, TheNativeBlockIsCheckedBeforeItIsRead)
+{
+    const std::string block = NativeBlock(u"<3>xy");
+    // Bytes after the announced block are not read.
+    Offer({{"application/qxf", block + "trailing bytes"}});
+    ExpectEdit(*Editor, {u"ab|cd", u"ab<3>xy|·cd"}, [&](TQXEditQXData&) { Editor->PasteQXF(); });
+    const std::string hostile[] = {"", "\x01\x00", std::string("\xff\xff\xff\x7f", 4) + block.substr(4),
+        std::string("\x10\x00\x00\x00", 4) + "short"};
+    for (const std::string& bad : hostile) {
+        Offer({{"application/qxf", bad}, {"text/plain;charset=utf-8", "text"}});
+        ExpectEdit(*Editor, {u"ab|cd", u"ab|cd"}, [&](TQXEditQXData&) { Editor->PasteQXF(); });
+    }
+}
+
+TEST_F(PasteTest, ClipboardRtf)
+{
+    Offer({{"text/rtf", std::string("{\\rtf1 xy}\0{\\rtf1 zz}", 21)}});
+    ExpectEdit(*Editor, {u"ab|cd", u"ab<6>xy|·cd"}, [&](TQXEditQXData&) { EXPECT_TRUE(Editor->PasteRTF()); });
+    // Protected text refuses: nothing changes and the answer is false.
+    ExpectEdit(*Editor, {u"{1}ab|cd", u"{1}ab|cd"}, [&](TQXEditQXData&) { EXPECT_FALSE(Editor->PasteRTF()); });
+    Offer({});
+    EXPECT_FALSE(Editor->PasteRTF());
 }
 
 } // namespace
