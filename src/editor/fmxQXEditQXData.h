@@ -396,6 +396,10 @@ public:
 
     // ---- Inserting formatted streams (fmxQXEditQXData.Streams.cpp) ----
 
+    /// The item (a table with cells selected) that holds a selection of its own; the editor refuses to
+    /// insert a document over it.
+    using TCustomQXFormattedData::PartialSelectedItem;
+
     /// A native-format fragment at the caret as one undo step; the reader's answer. What a failing reader
     /// placed is recorded too.
     bool InsertQXFFromStreamEd_(fw::TStream& stream);
@@ -409,6 +413,11 @@ public:
     /// Joins, formats and places the caret after a fragment was inserted.
     void DoAfterInsertingFromStream(int diStartNo, int diEndNo, int insertPoint, int lastInserted, int itemsAdded,
         int offs, bool fullFormat, bool canProcessNbSp);
+    /// In the root editor, hyperlinks are made active for the writer and inactive again afterwards.
+    bool SaveRTFToStream(fw::TStream& stream, bool selectionOnly, int level, fw::TAlphaColor color,
+        TQXBackgroundProperties* background, TQXRTFSavingData& savingData, TQXRTFDocType docType, bool completeDocument,
+        bool hiddenParent, TCustomQXData* header, TCustomQXData* footer, TCustomQXData* firstPageHeader,
+        TCustomQXData* firstPageFooter, TCustomQXData* evenPagesHeader, TCustomQXData* evenPagesFooter) override;
 
     // ---- The item resizer (fmxQXEditQXData.Resizer.cpp) ----
 
