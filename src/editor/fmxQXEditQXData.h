@@ -657,6 +657,28 @@ private:
     /// The new item takes over the line start of item `itemNo`, which then continues its line.
     void TakeOverLineStart(TInsertion& ins, int itemNo);
 
+    // ---- Helpers of text style conversion (fmxQXEditQXData.TextStyles.cpp) ----
+
+    struct TTextStyleConversion;
+    /// The handler's answer for `styleNo` in paragraph style `paraStyleNo`; the old style when the handler
+    /// answers something that is not a text style of the sheet.
+    int GetNewStyleNo(const TTextStyleConversion& conv, int styleNo, int paraStyleNo, bool appliedToText);
+    /// `qxoClearTagOnStyleApp` is on and item `itemNo` changes to `newStyleNo`.
+    bool NeedClearTag(int itemNo, int newStyleNo);
+    void ClrTag(int itemNo, int newStyleNo);
+    /// A non-text item converts itself.
+    bool ConvertNonText(TTextStyleConversion& conv, int itemNo);
+    bool ApplyToWhole(TTextStyleConversion& conv, int itemNo);
+    /// Characters 1 .. `endOffs` - 1 of text item `itemNo`.
+    bool ApplyToItemStart(TTextStyleConversion& conv, int itemNo, int endOffs);
+    /// Characters `startOffs` .. the end.
+    bool ApplyToItemEnd(TTextStyleConversion& conv, int itemNo, int startOffs);
+    bool ApplyToItemMid(TTextStyleConversion& conv, int itemNo, int startOffs, int endOffs);
+    /// Joins the mergeable neighbours of the converted range, keeping the selection on the same characters.
+    void ASC_Concate(TTextStyleConversion& conv);
+    bool ConvertSelectedItems(TTextStyleConversion& conv);
+    bool ConvertEmptyItemAtCaret(TTextStyleConversion& conv);
+
     // ---- Helpers of deleting (fmxQXEditQXData.Deletion.cpp) ----
 
     /// Whether offsets `fromOffs` .. `toOffs` of item `itemNo` may go under its protection.
