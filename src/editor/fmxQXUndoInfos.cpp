@@ -124,6 +124,17 @@ bool TQXUndoChangeTextInfo::RequiresFullReformat2(TQXEditQXData& qxData)
     return WidthRuleForItem(qxData, ItemNo, OldWidth);
 }
 
+void TQXUndoResizeInfo::Undo(TQXEditQXData& qxData)
+{
+    OldWidth = CurrentWidth(qxData, ItemNo);
+    qxData.Do_Resize(ItemNo, Width, Height, false);
+}
+
+bool TQXUndoResizeInfo::RequiresFullReformat2(TQXEditQXData& qxData)
+{
+    return WidthRuleForItem(qxData, ItemNo, OldWidth);
+}
+
 void TQXUndoDeleteSubstringInfo::Undo(TQXEditQXData& qxData)
 {
     OldWidth = CurrentWidth(qxData, ItemNo);
