@@ -422,6 +422,17 @@ public:
     bool GetResizeHandleAt(float x, float y, float extraRadius, TQXResizeHandleIndex& index);
     /// Applies a size from the handles as one `qxutResize` step.
     void ResizeItem(int itemNo, float newWidth, float newHeight);
+    /// A press on a handle starts its drag; moves drag it or show the handle's cursor; the release applies
+    /// the size. Points are in the document area's client coordinates.
+    void MouseDown(fw::TMouseButton button, fw::TShiftState shift, float x, float y) override;
+    void MouseMove(fw::TShiftState shift, float x, float y) override;
+    void MouseUp(fw::TMouseButton button, fw::TShiftState shift, float x, float y) override;
+    /// Also ends a handle's drag; the next mouse-up then resizes nothing.
+    bool CancelResize() override;
+    /// While a handle is dragged the frame control shows the size, and nothing is drawn here.
+    void XorDrawing(TQXFMXCanvas* qxCanvas) override;
+    /// Unless the editor's options forbid resizing pictures.
+    bool IsMouseResizingPossible() override;
 
     // ---- Caret queries and the selection at the caret (fmxQXEditQXData.CaretQueries.cpp) ----
 
@@ -608,6 +619,11 @@ public:
     /// The current-style events of the active editor.
     void CallStyleChangeEvents();
 
+private:
+    // Typing (fmxQXEditQXData.Typing.cpp): into text item `itemNo` at draw-item position `pos`, or as a new item.
+    void TypeIntoItem(const TQXUnicodeString& text, int itemNo, int pos);
+    void TypeAsNewItem(const TQXUnicodeString& text);
+
 protected:
     void Init() override;
     void Dispose() override;
@@ -648,6 +664,8 @@ private:
     /// Whether offsets `fromOffs` .. `toOffs` of item `itemNo` may go under its protection.
     bool CanDeleteItemRange(int itemNo, int fromOffs, int toOffs);
     bool JoinsParagraphsAroundPersistentCheckpoint(int startNo, int endNo);
+    /// The work of `DeleteSelection_` inside its undo step; a drop caret of this document follows the items.
+    void DeleteSelectionInStep(TQXDragDropCaretInfo* dropInfo);
 
     // ---- Helpers of the recording primitives (fmxQXEditQXData.Primitives*.cpp) ----
 
@@ -689,6 +707,10 @@ private:
     /// Shows the hyperlink of draw item `drawItemNo` hot, or takes the hot look away.
     void MakeHot(int drawItemNo);
     void MakeCold();
+
+    // The resizer (fmxQXEditQXData.Resizer.cpp).
+    void PaintResizer(
+        TQXFMXCanvas& qxCanvas, float xShift, float yShift, int firstDrawItemNo, int lastDrawItemNo, bool printMode);
 
     // Caret queries (fmxQXEditQXData.CaretQueries.cpp).
     void ExtendSelectionToParagraphs();
