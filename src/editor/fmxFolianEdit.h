@@ -476,8 +476,23 @@ public:
 
     // ---- Text input and the caret (fmxFolianEdit.TextInput.cpp) ----
 
+    /// The root editor's text service; null where the host has no input methods.
     fw::TTextService* GetTextService();
+    /// Below the caret, in form coordinates, rounded.
     fw::TPointF GetTargetClausePointF();
+    void EndIMEInput();
+    /// The selected text.
+    fw::UnicodeString GetSelection();
+    /// The selection, or the innermost editor's caret, in this control's coordinates; a cell editor answers
+    /// with its root editor's.
+    fw::TRectF GetSelectionRect();
+    /// Left and Right: the selection as offsets into the service's text; Top and Bottom 0.
+    fw::TRectF GetSelectionBounds_();
+    /// The size of a touch selection point.
+    fw::TSizeF GetSelectionPointSize();
+    bool HasText();
+    /// The marked text changed.
+    void IMEStateUpdated();
     void ShowCaret();
     void HideCaret();
 

@@ -554,6 +554,11 @@ public:
     void UpdateTextService();
     /// The selection as offsets into the text held by the service.
     void GetSelectionBoundsRelativeToEditedText(int& left, int& right);
+    /// The composition of the input method, in a contrasting box at the caret, each character underlined
+    /// as the input method marks it. A cell editor draws its own.
+    void DrawMarkedText(TQXFMXCanvas& qxCanvas, float xShift, float yShift) override;
+    /// The viewer's selection hook, then the text service follows the selection.
+    void DoSelect() override;
     /// Calls on the caret of the control that owns the document.
     void Caret_Hide();
     void Caret_Show();

@@ -244,6 +244,14 @@ void TQXUndoNewLineInfo::Undo(TQXEditQXData& qxData)
     qxData.Do_NewLine(ItemNo, WasSameAsPrev, WasParaNo, FR);
 }
 
+void TQXUndoNewLineInfo::GetItemsRange(int& startItem, int& endItem, TQXEditQXData& qxData)
+{
+    Inherited::GetItemsRange(startItem, endItem, qxData);
+    // Going back onto the line before joins the item to the paragraph above, which is formatted again too.
+    if (WasSameAsPrev && ItemNo > 0)
+        startItem = ItemNo - 1;
+}
+
 void TQXUndoBRInfo::Undo(TQXEditQXData& qxData)
 {
     bool fullReformat = false;
