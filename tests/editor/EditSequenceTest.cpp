@@ -1,12 +1,14 @@
-// Seeded sequences of insertions, deletions, Enter, page breaks and typing: after each edit the partial
+// Seeded sequences of insertions, deletions, Enter, page breaks, lists and typing: after each edit the partial
 // layout equals a full one and the caret stands on its line; undoing everything gives the first document
 // and redoing everything the last.
 
 #include "EditingFixture.h"
+#include "style/fmxQXStyle.ListStyles.h"
 #include "support/DocBuilder.h"
 
 #include <gtest/gtest.h>
 
+#include <iomanip>
 #include <random>
 #include <sstream>
 #include <string>
@@ -17,9 +19,13 @@ namespace {
 
 class EditSequenceTest : public EditingTest {
 protected:
+    EditSequenceTest() { Style->ListStyles()->Add()->Levels()->Add()->ListType = qxlstDecimal; }
+
     std::string Layout()
     {
+        // Coordinates to a hundredth: a partial pass shifts what a full one places anew.
         std::ostringstream s;
+        s << std::fixed << std::setprecision(2);
         auto& d = Data();
         for (int i = 0; i < d.DrawItems.Count(); ++i) {
             const auto* r = d.DrawItems[i];
@@ -27,6 +33,16 @@ protected:
               << r->Width << 'x' << r->Height << (r->FromNewLine ? " /" : "") << '\n';
         }
         return s.str();
+    }
+
+    /// A list marker with nothing on its line.
+    bool HasBareMarker()
+    {
+        auto& d = Data();
+        for (int i = 0; i < d.GetItemCount(); ++i)
+            if (d.GetItem(i)->StyleNo == qxikListMarker && (i + 1 == d.GetItemCount() || d.IsFromNewLine(i + 1)))
+                return true;
+        return false;
     }
 
     /// A random position in item terms.
@@ -86,6 +102,10 @@ protected:
             PlaceCaret(random);
             Insert(Break(d), {});
             return "break";
+        case 6:
+            PlaceCaret(random);
+            d.ApplyListStyle(0, 0, 1, false, false, random() % 3 == 0 ? qxplopRemove : qxplopChange);
+            return "list";
         default:
             PlaceCaret(random);
             d.SetCurTextStyleNo(random() % 2 == 0 ? 0 : 3);
@@ -100,13 +120,14 @@ TEST_F(EditSequenceTest, EveryEditFormatsLikeAFullFormatAndUndoesAway)
     for (unsigned seed : {1u, 2u, 3u, 4u}) {
         SCOPED_TRACE(seed);
         std::mt19937 random(seed);
-        LoadEditText(*Editor, u"ab<3>cd<0>ef\nghij\r#kl\n{2}mn");
+        LoadEditText(*Editor, u"ab<3>cd<0>ef\nghij\r#kl\n{2}mn\n!op\n@qr");
         const auto first = Describe(Data());
         for (int step = 0; step < 120; ++step) {
-            const char* name = Edit(std::uniform_int_distribution<int>(0, 6)(random), random);
+            const char* name = Edit(std::uniform_int_distribution<int>(0, 7)(random), random);
             SCOPED_TRACE(::testing::Message() << "step " << step << ": " << name);
             const std::string partial = Layout();
             ASSERT_TRUE(Data().CaretIsValid());
+            ASSERT_FALSE(HasBareMarker());
             Editor->Format();
             ASSERT_EQ(partial, Layout());
         }
