@@ -214,8 +214,10 @@ bool TQXEditQXData::OnBackSpacePress_(bool ctrl, bool wholeCharacter, bool fromN
     CaretDrawItemNo = CharEnds.Items(CaretOffs)->DrawItemNo;
     int drawItemOffs = CharEnds.Items(CaretOffs)->Offset;
     const int itemNo = DrawItems[CaretDrawItemNo]->ItemNo;
+    // Stepped back over a wrap between two items: from the end of this item, whatever the line shows of it.
     if (fromNextLine && CaretDrawItemNo + 1 < DrawItems.Count() && DrawItems[CaretDrawItemNo + 1]->ItemNo != itemNo)
-        drawItemOffs = GetOffsAfterDrawItem(CaretDrawItemNo);
+        drawItemOffs = GetItem(itemNo)->StyleNo >= 0 ? GetOffsAfterItem(itemNo) - DrawItems[CaretDrawItemNo]->Offs + 1
+                                                     : GetOffsAfterDrawItem(CaretDrawItemNo);
     if (IsItemParaProtected(itemNo))
         return Refuse(*this);
 

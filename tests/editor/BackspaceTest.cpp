@@ -261,27 +261,45 @@ TEST_F(BackspaceTest, AnEmptiedParagraphKeepsItsPageBreakAndClearing)
     EXPECT_TRUE(empty->GetClearRight());
 }
 
+// Lines that only wrap a paragraph are crossed as if they were one: the keys take the character on the
+// other side of the wrap, whether the wrap falls inside an item or between two.
 TEST_F(BackspaceTest, WrappedLinesAreCrossedAtTheirEdges)
 {
+    struct Case {
+        const char16_t* doc;
+        const char16_t* afterBackspace; ///< At the start of the second line.
+        const char16_t* afterDelete; ///< At the end of the first line.
+    };
+    // The wrap takes the space before "bbbb" onto neither line, so both keys take that space.
+    const Case cases[] = {
+        {u"aaaa bbbb cccc", u"aaaa|bbbb cccc", u"aaaa|bbbb cccc"},
+        {u"aaaa ·bbbb cccc", u"aaaa|·bbbb cccc", u"aaaa|·bbbb cccc"},
+    };
     Editor->SetBounds(0, 0, 60, 300);
-    LoadEditText(*Editor, u"aaaa bbbb cccc dddd");
-    auto& d = Data();
-    ASSERT_GT(d.DrawItems.Count(), 1);
-    // The caret at the start of the second line: Backspace takes the last character of the first.
-    const int second = d.DrawItems[1]->Offs;
-    d.SetSelectionBounds(0, second, 0, second);
-    Backspace();
-    std::u16string text = d.GetItemTextW(0);
-    EXPECT_EQ(text.size(), 18u);
-    EXPECT_EQ(d.GetOffsetInCurItem(), second - 1);
-    // Delete at the end of a line takes the first character of the next.
-    Editor->Undo();
-    d.SetSelectionBounds(0, second, 0, second);
-    Data().OnHomePress(false, false);
-    Data().OnLeftPress(false, false);
-    Delete();
-    text = d.GetItemTextW(0);
-    EXPECT_EQ(text.size(), 18u);
+    for (const auto& c : cases) {
+        LoadEditText(*Editor, c.doc);
+        auto& d = Data();
+        const auto items = Describe(d);
+        ASSERT_GT(d.DrawItems.Count(), 1);
+        int second = 1;
+        while (!d.DrawItems[second]->FromNewLine)
+            ++second;
+        const auto putCaretOnLine = [&](bool end) {
+            d.CaretDrawItemNo = end ? second - 1 : second;
+            d.OnChangeCaretLine(end ? 10000 : -1);
+            d.CaretOffs = end ? d.CharEnds.Count() - 1 : 0;
+            d.ChangeCaret(false, false, false, false);
+        };
+        putCaretOnLine(false);
+        Backspace();
+        EXPECT_EQ(EditText(*Editor), c.afterBackspace);
+        Editor->Undo();
+        putCaretOnLine(true);
+        Delete();
+        EXPECT_EQ(EditText(*Editor), c.afterDelete);
+        Editor->Undo();
+        EXPECT_EQ(Describe(d), items);
+    }
 }
 
 class BackspaceListTest : public BackspaceTest {
@@ -351,6 +369,29 @@ TEST_F(BackspaceListTest, DeleteJoinsAListItemWithoutItsMarker)
     Delete();
     EXPECT_EQ(Markers(), 0);
     EXPECT_EQ(EditText(*Editor), u"ab\n|cd");
+}
+
+// Backspace at the paragraph after an empty list item: the paragraph takes the empty item's place on the
+// marker's line and so joins the list.
+TEST_F(BackspaceListTest, TheParagraphAfterAnEmptyListItemMovesOntoItsMarkersLine)
+{
+    LoadEditText(*Editor, u"ab\n\n{3}cd");
+    auto& d = Data();
+    d.SetSelectionBounds(1, 1, 1, 1);
+    Number();
+    ASSERT_EQ(d.GetItem(1)->StyleNo, qxikListMarker);
+    const auto before = Describe(d);
+    d.SetSelectionBounds(3, 1, 3, 1);
+    Backspace();
+    ASSERT_EQ(d.GetItemCount(), 3);
+    EXPECT_EQ(d.GetItem(1)->StyleNo, qxikListMarker);
+    EXPECT_EQ(d.GetItemTextW(2), u"cd");
+    EXPECT_TRUE(d.GetItem(2)->GetSameAsPrev());
+    EXPECT_EQ(d.GetItem(2)->ParaNo, d.GetItem(1)->ParaNo);
+    EXPECT_EQ(d.GetCurItemNo(), 2);
+    EXPECT_EQ(d.GetOffsetInCurItem(), 1);
+    Editor->Undo();
+    EXPECT_EQ(Describe(d), before);
 }
 
 } // namespace
