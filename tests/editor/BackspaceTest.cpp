@@ -32,30 +32,22 @@ protected:
 TEST_F(BackspaceTest, BackspaceTakesWhatStandsBeforeTheCaret)
 {
     const EditCase cases[] = {
-        {u"ab|c", u"a|c"},
-        {u"a\U0001F600|b", u"a|b"}, // a surrogate pair is one code point
+        {u"ab|c", u"a|c"}, {u"a\U0001F600|b", u"a|b"}, // a surrogate pair is one code point
         {u"e\u0301|x", u"e|x"}, // the accent only
         {u"ab#|cd", u"ab|cd"}, // the picture goes and the texts around it join
-        {u"#|ab", u"|ab"},
-        {u"ab#|", u"ab|"},
+        {u"#|ab", u"|ab"}, {u"ab#|", u"ab|"},
         {u"ab<3>c|d", u"ab|<3>d"}, // at an item boundary the caret belongs to the earlier item
         // Alone on its line, the last of an item leaves an empty item in the current styles.
-        {u"x\na|\ny", u"x\n|\ny"},
-        {u"x\n#|\ny", u"x\n|\ny"},
-        {u"x\ra|", u"x\r|"},
+        {u"x\na|\ny", u"x\n|\ny"}, {u"x\n#|\ny", u"x\n|\ny"}, {u"x\ra|", u"x\r|"},
         // A style with an empty width keeps its item, wide and empty.
-        {u"x\n<4>a|\ny", u"x\n<4>|\ny"},
-        {u"x\n<4>|\ny", u"x|<4>\ny"}, // before it, the paragraph joins the one above
+        {u"x\n<4>a|\ny", u"x\n<4>|\ny"}, {u"x\n<4>|\ny", u"x|<4>\ny"}, // before it, the paragraph joins the one above
         {u"x<4>a|·y", u"x<4>|·y"},
         // At a paragraph's start the paragraph joins the one above.
-        {u"ab\n|cd", u"ab|cd"},
-        {u"ab\r|cd", u"ab|cd"},
-        {u"#\n|ab", u"#|ab"},
-        {u"ab\n|#", u"ab|#"},
+        {u"ab\n|cd", u"ab|cd"}, {u"ab\r|cd", u"ab|cd"}, {u"#\n|ab", u"#|ab"}, {u"ab\n|#", u"ab|#"},
         {u"ab\n|\ncd", u"ab|\ncd"}, // an empty paragraph goes
         {u"ab\n\n|cd", u"ab\n|cd"}, // an empty paragraph above goes
-        {u"ab\r\r|cd", u"ab\r|cd"},
-        {u"#·\n|x", u"#|x"},
+        {u"ab\r\r|cd", u"ab\r|cd"}, {u"#·\n|x", u"#|x"},
+        {u"<2>ab#|<2>cd", u"<2>ab|cd"}, // sticking texts join as any others
     };
     for (const auto& c : cases)
         ExpectBackspace(c);
@@ -208,6 +200,7 @@ TEST_F(BackspaceTest, NextToATableOrABreakTheCaretOnlyMoves)
     caretMovesOnly(u"ab|\n=\ncd", false, u"ab\n|=\ncd");
     caretMovesOnly(u"ab\n=|\ncd", false, u"ab\n=\n|cd");
     caretMovesOnly(u"ab\n=\n|cd", true, u"ab\n=|\ncd");
+    caretMovesOnly(u"ab\n|=\ncd", true, u"ab|\n=\ncd");
     // On the break's own line the keys take it.
     ExpectBackspace({u"ab\n=|\ncd", u"ab\n|\ncd"});
     ExpectDelete({u"ab\n|=\ncd", u"ab\n|\ncd"});
@@ -300,6 +293,34 @@ TEST_F(BackspaceTest, WrappedLinesAreCrossedAtTheirEdges)
         Editor->Undo();
         EXPECT_EQ(Describe(d), items);
     }
+}
+
+// Joined words wider than the view widen the document, and deleting from the widest word narrows it again;
+// the partial formatting after each key must equal a full one.
+TEST_F(BackspaceTest, TheDocumentWidthFollowsItsWidestWord)
+{
+    Editor->SetBounds(0, 0, 60, 300);
+    ExpectBackspace({u"aaaaaa\n|bbbbbb", u"aaaaaa|bbbbbb"});
+    ExpectDelete({u"aaaaaa|\nbbbbbb", u"aaaaaa|bbbbbb"});
+    ExpectBackspace({u"aaaaaa#|bbbbbb", u"aaaaaa|bbbbbb"});
+    ExpectBackspace({u"aaaaaabbbbbb|", u"aaaaaabbbbb|"});
+    ExpectBackspace({u"x\naaaaaabbbbbb|", u"x\naaaaaabbbbb|"});
+    ExpectBackspace({u"aaaaaabbbbbb\n|x", u"aaaaaabbbbbb|x"});
+    ExpectDelete({u"aaaaaabbbbbb\n|x", u"aaaaaabbbbbb\n|"});
+}
+
+// The host hears of every text the keys change, with the text as it was, and may restyle the item.
+TEST_F(BackspaceTest, TheHostHearsOfEditedText)
+{
+    std::vector<TQXUnicodeString> heard;
+    Editor->OnItemTextEdit
+        = [&](fw::TObject*, const TQXUnicodeString& oldText, TCustomQXData*, int, TQXTag&, int& styleNo) {
+              heard.push_back(oldText);
+              styleNo = 3;
+          };
+    ExpectBackspace({u"ab|c", u"<3>a|c"});
+    ExpectDelete({u"ab|\ncd", u"<3>ab|cd"});
+    EXPECT_EQ(heard, (std::vector<TQXUnicodeString>{u"abc", u"ab"}));
 }
 
 class BackspaceListTest : public BackspaceTest {
