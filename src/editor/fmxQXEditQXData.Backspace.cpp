@@ -202,6 +202,13 @@ bool Refuse(TQXEditQXData& data)
     return false;
 }
 
+/// A key that changed nothing leaves no step behind; in group mode the step belongs to the group.
+void DropEmptyStep(TQXEditQXData& data)
+{
+    if (data.UndoList->GroupModeCount == 0)
+        data.EndUndoSequence();
+}
+
 } // namespace
 
 // ---- Backspace ----
@@ -257,7 +264,7 @@ bool TQXEditQXData::OnBackSpacePress_(bool ctrl, bool wholeCharacter, bool fromN
     const bool result = CaretAtTheBeginningOfParaSectionEx(false, true)
         ? Backspace_AtTheBeginningOfParaSection(key)
         : Backspace_NotAtTheBeginning(key, CaretDrawItemNo, drawItemOffs);
-    EndUndoSequence();
+    DropEmptyStep(*this);
     changed = key.Changed;
     return result;
 }
@@ -421,7 +428,7 @@ bool TQXEditQXData::Backspace_AtTheBeginningOfParaSection(TDeleteKey& key)
     const int itemNo = DrawItems[drawItemNo]->ItemNo;
     if (GetItem(itemNo)->GetPageBreakBefore()) {
         if (!AllowKeyChange(key, false))
-            return true;
+            return false;
         Do_PageBreak(itemNo, false);
         Format_(true, true, false, 0, GetFormatCanvas(), nullptr, false, false, false, false, false);
         DoAfterFormatAndCaretPositioning(true);
@@ -584,7 +591,7 @@ bool TQXEditQXData::OnDeletePress_(bool ctrl, bool movedFromLineEnd)
         Del_AtTheEndOfParaSection(key, itemNo, nextItemNo);
     else
         Del_AtTheMiddle(key, movedFromLineEnd);
-    EndUndoSequence();
+    DropEmptyStep(*this);
     return key.Changed;
 }
 
