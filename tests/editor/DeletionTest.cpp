@@ -1,0 +1,181 @@
+// Deleting the selection: what stays at the start, paragraphs joined, lines emptied, and the refusals of
+// protection, read-only paragraphs and the host.
+
+#include "EditingFixture.h"
+#include "style/fmxQXStyle.ListStyles.h"
+#include "support/DocBuilder.h"
+#include "viewer/fmxQXDragDropCaret.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace folian::testing {
+namespace {
+
+class DeletionTest : public EditingTest {
+protected:
+    /// The selection of `before` may not go: the answer is false, and items and lists stay as they were.
+    void ExpectRefused(const char16_t* before)
+    {
+        SCOPED_TRACE(std::string(before, before + std::char_traits<char16_t>::length(before)));
+        LoadEditText(*Editor, before);
+        const auto items = Describe(Data());
+        EXPECT_FALSE(Data().DeleteSelection_(false));
+        EXPECT_EQ(Describe(Data()), items);
+        EXPECT_EQ(Data().UndoList->Count(), 0);
+        EXPECT_FALSE(Editor->Modified());
+    }
+};
+
+void DeleteIt(TQXEditQXData& d)
+{
+    EXPECT_TRUE(d.DeleteSelection_(false));
+}
+
+TEST_F(DeletionTest, TheSelectionGoesAndTheRestJoins)
+{
+    const EditCase cases[] = {
+        {u"a[bc]d", u"a|d"},
+        {u"a]bc[d", u"a|d"},
+        {u"ab[c\nde]f", u"ab|f"},
+        {u"ab\n[cd\nef]\ngh", u"ab\n|\ngh"},
+        {u"[ab]\ncd", u"|\ncd"},
+        {u"ab[#]cd", u"ab|cd"},
+        {u"[#]ab", u"|ab"},
+        {u"ab[\ncd]", u"ab|"},
+        {u"a[b\rc]d", u"a|d"},
+        {u"ab\r[cd]", u"ab\r|"},
+        // An item that continues its line goes whole, and the caret stays at the end of the item before.
+        {u"<3>ab<0>[cd]", u"<3>ab|"},
+        {u"x\n[=]\ny", u"x\n|\ny"},
+        // The joined paragraph keeps the style of the caret's item.
+        {u"{2}ab[c\n{3}de]f", u"{2}ab|f"},
+        {u"{2}[ab\n{3}cd]ef", u"{3}|ef"},
+    };
+    for (const auto& c : cases)
+        ExpectEdit(*Editor, c, [](TQXEditQXData& d) { DeleteIt(d); });
+}
+
+TEST_F(DeletionTest, ProtectionRefusesAndLeavesNoStep)
+{
+    const char16_t* refused[] = {
+        // Delete-protected text covered completely; modify-protected text covered partly.
+        u"a<3>[bc]<0>d",
+        u"<1>a[bc]d",
+        // A selection that ends inside a read-only paragraph, or starts inside one.
+        u"a[b\n{1}c]d",
+        u"{1}a[b\n{0}c]d",
+        // Joining would take a persistent checkpoint off its paragraph start.
+        u"a[b\n!c]d",
+    };
+    for (const char16_t* before : refused)
+        ExpectRefused(before);
+
+    Editor->OnDeleting = [](fw::TObject*, bool& canDelete) { canDelete = false; };
+    ExpectRefused(u"a[bc]d");
+}
+
+TEST_F(DeletionTest, ModifyProtectedTextGoesWholeWhenAskedTo)
+{
+    Editor->SetEditorOptions(Editor->EditorOptions() + qxoFastDeleteProtectedText);
+    ExpectEdit(*Editor, {u"ab<1>c[de]<0>fg", u"ab|fg"}, [](TQXEditQXData& d) { DeleteIt(d); });
+}
+
+TEST_F(DeletionTest, AWideItemSelectedAloneIsEmptied)
+{
+    ExpectEdit(*Editor, {u"x\n<4>[ab]\ny", u"x\n<4>|\ny"}, [](TQXEditQXData& d) { DeleteIt(d); });
+}
+
+TEST_F(DeletionTest, AnEmptiedLineKeepsItsParagraphFlagsAndPersistentCheckpoint)
+{
+    ExpectEdit(*Editor, {u"ab\n![cd]", u"ab\n!|"}, [](TQXEditQXData& d) { DeleteIt(d); });
+    ExpectEdit(*Editor, {u"ab\n{2}[cd]", u"ab\n{2}|"}, [](TQXEditQXData& d) { DeleteIt(d); });
+
+    for (const char16_t* before : {u"ab\n[cd]", u"ab\n[#]cd"}) {
+        LoadEditText(*Editor, before);
+        Data().GetItem(1)->SetPageBreakBefore(true);
+        Data().GetItem(1)->SetClearLeft(true);
+        ASSERT_TRUE(Data().DeleteSelection_(false));
+        EXPECT_TRUE(Data().GetItem(1)->GetPageBreakBefore());
+        EXPECT_TRUE(Data().GetItem(1)->GetClearLeft());
+        Editor->Undo();
+        EXPECT_TRUE(Data().GetItem(1)->GetPageBreakBefore());
+    }
+}
+
+TEST_F(DeletionTest, TheRemainingTextKeepsTheDeletedEndItemsTag)
+{
+    LoadEditText(*Editor, u"[ab]\ncd");
+    Data().GetItem(0)->Tag = u"t";
+    Data().SetCurTextStyleNo(0);
+    ASSERT_TRUE(Data().DeleteSelection_(false));
+    EXPECT_EQ(Data().GetItem(0)->Tag, u"t");
+    EXPECT_TRUE(Data().GetItem(0)->ItemText.empty());
+}
+
+TEST_F(DeletionTest, ADeletionIsOneStepAndReportsAChange)
+{
+    LoadEditText(*Editor, u"ab[c\nde]f");
+    int changes = 0;
+    Editor->OnChange = [&](fw::TObject*) { ++changes; };
+    ASSERT_TRUE(Data().DeleteSelection_(false));
+    EXPECT_EQ(Data().UndoList->Count(), 1);
+    EXPECT_EQ(changes, 1);
+    EXPECT_TRUE(Editor->Modified());
+}
+
+TEST_F(DeletionTest, ADropCaretAfterTheSelectionFollowsTheItems)
+{
+    struct Case {
+        const char16_t* before;
+        int itemNo, offs; ///< The drop position before the deletion.
+        int newItemNo, newOffs;
+    };
+    const Case cases[] = {
+        {u"a[b\nc]d\nef", 2, 2, 1, 2},
+        {u"a[bc]de", 0, 5, 0, 3},
+        {u"a[b\nc]de", 1, 3, 0, 3},
+    };
+    for (const auto& c : cases) {
+        LoadEditText(*Editor, c.before);
+        Data().CreateDragDropCaretInfo();
+        TQXDragDropCaretInfo* drop = Data().GetDragDropCaretInfo();
+        ASSERT_NE(drop, nullptr);
+        drop->QXData = &Data();
+        drop->ItemNo = c.itemNo;
+        drop->ItemOffs = c.offs;
+        EXPECT_TRUE(Data().DeleteSelection_(false));
+        EXPECT_EQ(drop->ItemNo, c.newItemNo);
+        EXPECT_EQ(drop->ItemOffs, c.newOffs);
+        Data().ReleaseDragDropCaretInfo();
+    }
+
+    // Dropping into the selection itself deletes nothing.
+    LoadEditText(*Editor, u"a[bc]d");
+    Data().CreateDragDropCaretInfo();
+    Data().GetDragDropCaretInfo()->QXData = &Data();
+    Data().GetDragDropCaretInfo()->ItemNo = 0;
+    Data().GetDragDropCaretInfo()->ItemOffs = 3;
+    EXPECT_FALSE(Data().DeleteSelection_(false));
+    EXPECT_EQ(Data().GetItemTextW(0), u"abcd");
+    Data().ReleaseDragDropCaretInfo();
+}
+
+TEST_F(DeletionTest, TheLineOfAListMarkerKeepsAnEmptyItem)
+{
+    Style->ListStyles()->Add()->Levels()->Add()->ListType = qxlstBullet;
+    LoadEditText(*Editor, u"abcd");
+    Data().ApplyListStyle(0, 0, 1, false, false, qxplopChange);
+    ASSERT_EQ(Data().GetItem(0)->StyleNo, qxikListMarker);
+    Data().SetSelectionBounds(1, 1, 1, 5);
+    ASSERT_TRUE(Data().DeleteSelection_(false));
+    ASSERT_EQ(Data().GetItemCount(), 2);
+    EXPECT_EQ(Data().GetItem(0)->StyleNo, qxikListMarker);
+    EXPECT_TRUE(Data().GetItem(1)->ItemText.empty());
+    EXPECT_TRUE(Data().GetItem(1)->GetSameAsPrev());
+    EXPECT_EQ(Data().GetCurItemNo(), 1);
+}
+
+} // namespace
+} // namespace folian::testing
