@@ -2,6 +2,7 @@
 
 #include "editor/fmxFolianEdit.h"
 #include "framework/core/fwScopeGuard.h"
+#include "framework/streaming/fwProperties.h"
 #include "items/fmxQXItem.h"
 #include "style/fmxQXStyle.h"
 
@@ -114,6 +115,12 @@ TQXEditHelper::TQXEditHelper(fw::TComponent* owner)
 }
 
 TQXEditHelper::~TQXEditHelper() = default;
+
+void TQXEditHelper::Publish(fw::Properties<TQXEditHelper>& table)
+{
+    table.Add("IndentStep", &TQXEditHelper::IndentStep).Default(24);
+    table.Add("IndentMax", &TQXEditHelper::IndentMax).Default(240);
+}
 
 void TQXEditHelper::SetTextStyle(const TQXSTFontInfo& value)
 {

@@ -35,6 +35,8 @@ class TQXEditHelper : public fw::TComponent {
 public:
     explicit TQXEditHelper(fw::TComponent* owner = nullptr);
     ~TQXEditHelper() override;
+    /// `IndentStep` and `IndentMax`.
+    static void Publish(fw::Properties<TQXEditHelper>& table);
 
     /// The step of `IncreaseIndent` and `DecreaseIndent`, in pixels at 96 pixels per inch.
     TQXPixel96Length IndentStep = 24;

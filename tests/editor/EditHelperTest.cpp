@@ -3,6 +3,8 @@
 
 #include "EditorFixture.h"
 #include "editor/fmxQXEditHelper.h"
+#include "framework/core/fwStream.h"
+#include "framework/streaming/fwFiler.h"
 #include "style/fmxQXStyle.ParaStyles.h"
 #include "style/fmxQXStyle.TextStyles.h"
 #include "support/DocBuilder.h"
@@ -149,6 +151,21 @@ TEST_F(EditHelperTest, TextIsKeptClearOfTheBorder)
     Helper->SetParaIndentsAndSpacing(*Editor);
     EXPECT_EQ(Para().LeftIndent, 8);
     EXPECT_EQ(Para().SpaceBefore(), 4);
+}
+
+TEST(EditHelperStreamingTest, TheStepAndTheMaximumAreStored)
+{
+    auto helper = fw::Make<TQXEditHelper>();
+    helper->SetName(u"Helper");
+    helper->IndentStep = 12;
+    fw::TMemoryStream stream;
+    fw::TWriter(stream).WriteRootComponent(*helper);
+    stream.SetPosition(0);
+    auto read = fw::Make<TQXEditHelper>();
+    read->IndentMax = 1;
+    fw::TReader(stream).ReadRootComponent(*read);
+    EXPECT_EQ(read->IndentStep, 12);
+    EXPECT_EQ(read->IndentMax, 1) << "a default is not written";
 }
 
 } // namespace
