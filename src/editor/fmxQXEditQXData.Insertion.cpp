@@ -5,8 +5,10 @@
 
 #include "editor/fmxQXEditQXData.h"
 
+#include "foundation/fmxQXCoordFuncs.h"
 #include "foundation/fmxQXFuncs.h"
 #include "framework/core/fwScopeGuard.h"
+#include "items/fmxQXItem.Label.h"
 #include "items/fmxQXItem.List.h"
 #include "items/fmxQXItem.h"
 #include "items/fmxQXMarker.h"
@@ -98,6 +100,67 @@ TCustomQXItemInfo* TQXEditQXData::InsEmptyString(
 {
     bool fullReformat = false;
     return InsString({}, index, tag, paraNo, styleNo, sameAsPrev, br, fullReformat);
+}
+
+// ---- Inserting at the caret ----
+
+bool TQXEditQXData::InsertSomething(fw::Owned<TCustomQXItemInfo> info, TQXUnicodeString& s, TQXUnicodeString& splitText,
+    bool autoTag, bool caretBefore, bool callTEEvent)
+{
+    splitText.clear();
+    if (!info)
+        return false;
+    if (info->StyleNo != qxikBreak && !HasPersistentCheckpoint(*info))
+        info->ParaNo = FCurParaStyleNo;
+    if (PartialSelectedItem() || !CaretIsValid()) {
+        Beep();
+        return false;
+    }
+    // The caret line as it was: its paragraphs are the ones formatted again.
+    const int firstDrawItemNo = CharEnds.Items(0)->DrawItemNo;
+    const int lastDrawItemNo = CharEnds.Items(CharEnds.Count() - 1)->DrawItemNo;
+    const fw::Weak<TCustomQXItemInfo> item(info.get());
+    const bool isText = info->StyleNo >= 0;
+    const bool isSeq = dynamic_cast<const TQXSeqItemInfo*>(info.get()) != nullptr;
+    int insertPoint = -1;
+    int itemsAdded = 0;
+    bool fullReformat = false;
+    int newListNo = -1;
+    if (!InsSomething(
+            info, s, splitText, autoTag, callTEEvent, insertPoint, itemsAdded, fullReformat, newListNo, false, true)) {
+        Beep();
+        return false;
+    }
+    if (!item)
+        return true; // dropped: nothing changed
+    insertPoint = GetItemNo(item.Get());
+
+    const bool fits = QXLessOrEqualCoords(CalculateMinItemWidthPlusEx(insertPoint), DocumentWidth);
+    if ((!fullReformat && fits) || QXEqualCoords(DocumentWidth, CalculateMinDocWidthPlus(0, nullptr, nullptr))) {
+        FormatParas(firstDrawItemNo, lastDrawItemNo, itemsAdded, false);
+        if (isSeq)
+            UpdateRangeAfterMarkersOrSeq(insertPoint, insertPoint);
+    } else {
+        Format_(false, true, false, 0, GetFormatCanvas(), nullptr, false, false, false, false, false);
+        Invalidate();
+        ChangeCaret(false, false, true, false);
+    }
+
+    int caretOffs = 0;
+    if (isText)
+        caretOffs = caretBefore ? 1 : static_cast<int>(GetItemTextW(insertPoint).size()) + 1;
+    else
+        caretOffs = caretBefore ? 0 : 1;
+    int drawItemNo = -1;
+    int drawItemOffs = 0;
+    Item2DrawItem(insertPoint, caretOffs, drawItemNo, drawItemOffs, qxdpBetterBelow);
+    if (drawItemNo >= 0) {
+        CaretDrawItemNo = drawItemNo;
+        OnChangeCaretLine(drawItemOffs - 2);
+        ChangeCaret(false, true, false, false);
+    }
+    DoAfterFormatAndCaretPositioning(true);
+    return true;
 }
 
 // ---- The engine ----

@@ -630,6 +630,11 @@ public:
     /// The current-style events of the active editor.
     void CallStyleChangeEvents();
 
+private:
+    // Typing (fmxQXEditQXData.Typing.cpp): into text item `itemNo` at draw-item position `pos`, or as a new item.
+    void TypeIntoItem(const TQXUnicodeString& text, int itemNo, int pos);
+    void TypeAsNewItem(const TQXUnicodeString& text);
+
 protected:
     void Init() override;
     void Dispose() override;
@@ -670,6 +675,8 @@ private:
     /// Whether offsets `fromOffs` .. `toOffs` of item `itemNo` may go under its protection.
     bool CanDeleteItemRange(int itemNo, int fromOffs, int toOffs);
     bool JoinsParagraphsAroundPersistentCheckpoint(int startNo, int endNo);
+    /// The work of `DeleteSelection_` inside its undo step; a drop caret of this document follows the items.
+    void DeleteSelectionInStep(TQXDragDropCaretInfo* dropInfo);
 
     // ---- Helpers of the recording primitives (fmxQXEditQXData.Primitives*.cpp) ----
 

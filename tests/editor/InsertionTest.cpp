@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 namespace folian::testing {
 namespace {
 
@@ -64,6 +66,37 @@ TEST_F(EditingTest, ProtectionAndStickingRefuseAnInsertion)
     };
     for (const auto& c : nearPictures)
         ExpectEdit(*Editor, c, [&](TQXEditQXData& d) { EXPECT_FALSE(Insert(d, Picture(d))); });
+}
+
+TEST_F(EditingTest, AnItemInsertedAtTheCaretIsFormattedWithTheCaretAfterOrBeforeIt)
+{
+    const auto insert = [this](fw::Owned<TCustomQXItemInfo> item, TQXUnicodeString s, bool caretBefore, bool expected) {
+        return [this, item = std::make_shared<fw::Owned<TCustomQXItemInfo>>(std::move(item)), s, caretBefore, expected](
+                   TQXEditQXData& d) mutable {
+            d.BeginUndoSequence(qxutInsert, true);
+            TQXUnicodeString splitText;
+            EXPECT_EQ(d.InsertSomething(std::move(*item), s, splitText, true, caretBefore, true), expected);
+            d.EndUndoSequence();
+        };
+    };
+    auto& d = Data();
+    ExpectEdit(*Editor, {u"abc|def", u"abc#|def"}, insert(Picture(d), {}, false, true));
+    ExpectEdit(*Editor, {u"abc|def", u"abc|#def"}, insert(Picture(d), {}, true, true));
+    ExpectEdit(*Editor, {u"ab\n|\ncd", u"ab\n#|\ncd"}, insert(Picture(d), {}, false, true));
+    ExpectEdit(*Editor, {u"ab|cd", u"ab\n=|\ncd"}, insert(Break(d), {}, false, true));
+    ExpectEdit(*Editor, {u"ab|cd", u"ab·xy|·cd"}, insert(Text(d, 0), u"xy", false, true));
+    // Before the new text is also at the end of the text before it.
+    ExpectEdit(*Editor, {u"ab|cd", u"ab|·xy·cd"}, insert(Text(d, 0), u"xy", true, true));
+    // A picture wider than the document formats the whole document.
+    ExpectEdit(*Editor, {u"ab\ncd|", u"ab\ncd#|"}, [&](TQXEditQXData& data) {
+        auto item = Picture(data);
+        static_cast<TQXGraphicItemInfo&>(*item).SetImage(fw::Make<TQXRasterGraphicFM>(fw::TBitmap(900, 8)), &data);
+        insert(std::move(item), {}, false, true)(data);
+    });
+    ExpectEdit(*Editor, {u"{1}ab|cd", u"{1}ab|cd"}, insert(Picture(d), {}, false, false));
+    ExpectEdit(*Editor, {u"<1>ab|cd", u"<1>ab|cd"}, insert(Picture(d), {}, false, false));
+    Editor->OnCheckStickingItems = [](fw::TObject*, TCustomQXData*, int, bool& sticking) { sticking = true; };
+    ExpectEdit(*Editor, {u"#|", u"#|"}, insert(Picture(d), {}, false, false));
 }
 
 TEST_F(EditingTest, TheFirstItemOfAnInsertedFragmentGoesThroughTheEngine)
