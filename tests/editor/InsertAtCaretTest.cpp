@@ -70,6 +70,29 @@ TEST_F(InsertAtCaretTest, ItemsAndTextReplaceTheSelection)
     EXPECT_EQ(Data().GetItem(1)->GetAssociatedTextStyleNo(), 4);
 }
 
+TEST_F(InsertAtCaretTest, TextTakesTheTagOfAHyperlinkOnlyInAKindredStyle)
+{
+    // Style 6 is a hyperlink as style 5 is; style 0 is not.
+    Style->TextStyles()->Add()->Jump = true;
+    for (int styleNo : {0, 6}) {
+        LoadEditText(*Editor, u"<5>ab|");
+        Data().GetItem(0)->Tag = u"url";
+        Editor->SetCurTextStyleNo(styleNo);
+        Editor->InsertTextW(u"x", false);
+        ASSERT_EQ(Data().GetItemCount(), 2);
+        EXPECT_EQ(Data().GetItem(1)->StyleNo, styleNo);
+        EXPECT_EQ(Data().GetItem(1)->Tag, styleNo == 6 ? u"url" : u"") << "style " << styleNo;
+    }
+}
+
+TEST_F(InsertAtCaretTest, EightBitTextTakesTheCodePageOfTheCurrentStyle)
+{
+    Style->TextStyles()->Items(4)->Charset = 204; // Cyrillic
+    LoadEditText(*Editor, u"<4>ab|");
+    EXPECT_TRUE(Editor->InsertStringATag("\xC0", u""));
+    EXPECT_EQ(Data().GetItemTextW(1), u"\u0410");
+}
+
 TEST_F(InsertAtCaretTest, DeletingTheSelection)
 {
     ExpectEdit(*Editor, {u"a[bc]d", u"a|d"}, [&](TQXEditQXData&) { Editor->DeleteSelection(); });
