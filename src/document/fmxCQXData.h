@@ -182,6 +182,9 @@ public:
     virtual void CaretPlaced(TCustomQXData* /*qxData*/) { }
     /// `editor` reports a change of its document; `clearRedo` as the editor's.
     virtual void EditorChanged(fw::TControl* /*editor*/, bool /*clearRedo*/) { }
+    /// An editor put a note item, or a print-time field, in at the caret of `qxData`, at `itemNo`.
+    virtual void NoteInserted(TCustomQXData* /*qxData*/, int /*itemNo*/) { }
+    virtual void PrintFieldInserted(TCustomQXData* /*qxData*/, int /*itemNo*/) { }
     /// Data binding of the host, as the editor's own edit link and control value take part in it: whether
     /// it observes each kind, and the notifications. `EditLinkEdit` may refuse a change (false).
     virtual bool IsObservingEditLink() { return false; }

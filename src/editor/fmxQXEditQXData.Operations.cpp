@@ -28,6 +28,14 @@ bool IsTextStyleOfSheet(TQXStyle* style, int styleNo)
 
 // ---- Splitting a text item at the caret ----
 
+bool TQXEditQXData::InsertString(
+    TQXUnicodeString& s, TQXUnicodeString& tagString, int styleNo, bool autoTag, bool caretBefore)
+{
+    tagString.clear();
+    auto item = CreateTextItem({}, FCurParaStyleNo, styleNo, false, false);
+    return InsertSomething(std::move(item), s, tagString, autoTag, caretBefore, true);
+}
+
 bool TQXEditQXData::SplitAtCaret()
 {
     const int itemNo = GetCurItemNo();

@@ -1,6 +1,13 @@
-// Typing at the caret and the code and character toggle.
+// Typing at the caret: a character goes straight into the text item at the caret, and consecutive keystrokes
+// in one item extend a single typing record; anything else takes the insertion engine. Also the code and
+// character toggle.
 
 #include "editor/fmxQXEditQXData.h"
+
+#include "editor/fmxFolianEdit.h"
+#include "style/fmxQXStyle.TextStyles.h"
+#include "style/fmxQXStyle.h"
+#include "viewer/fmxFolian.h"
 
 namespace folian {
 
@@ -21,6 +28,139 @@ bool IsLowSurrogate(char16_t c)
 }
 
 } // namespace
+
+void TQXEditQXData::InsertTextTyping(const TQXUnicodeString& text)
+{
+    if (!GetQXStyle() || PartialSelectedItem() || !CanDelete(false)) {
+        Beep();
+        return;
+    }
+    if (CaretOffs < 0 || CaretOffs >= CharEnds.Count())
+        return;
+    CaretDrawItemNo = CharEnds.Items(CaretOffs)->DrawItemNo;
+    int drawItemNo = CaretDrawItemNo;
+    int itemNo = DrawItems[drawItemNo]->ItemNo;
+    if (IsParaProtected(GetItem(itemNo)->ParaNo, qxpaoReadOnly)) {
+        Beep();
+        return;
+    }
+    int pos = CharEnds.Items(CaretOffs)->Offset - 1;
+
+    // The target is the caret item when it has the current style, else the next item of the line when the
+    // caret stands at the caret item's end and that one has it.
+    bool target = GetItem(itemNo)->StyleNo == FCurTextStyleNo;
+    bool stepped = false;
+    if (!target && DrawItems[drawItemNo]->Offs + pos == GetOffsAfterItem(itemNo)
+        && drawItemNo + 1 < DrawItems.Count()) {
+        const int nextItemNo = DrawItems[drawItemNo + 1]->ItemNo;
+        if (nextItemNo != itemNo && GetItem(nextItemNo)->GetSameAsPrev()
+            && GetItem(nextItemNo)->StyleNo == FCurTextStyleNo) {
+            ++drawItemNo;
+            itemNo = nextItemNo;
+            pos = 1 - DrawItems[drawItemNo]->Offs;
+            ++CaretOffs;
+            stepped = true;
+            target = true;
+        }
+    }
+    if (target && IsProtected(itemNo, qxprModifyProtect)) {
+        const int at = DrawItems[drawItemNo]->Offs + pos;
+        if (at > GetOffsBeforeItem(itemNo) && at < GetOffsAfterItem(itemNo)) {
+            Beep();
+            return;
+        }
+        if (stepped) {
+            --CaretOffs;
+            drawItemNo = CaretDrawItemNo;
+            itemNo = DrawItems[drawItemNo]->ItemNo;
+        }
+        target = false;
+    }
+    if (!target) {
+        TypeAsNewItem(text);
+        return;
+    }
+    CaretDrawItemNo = drawItemNo;
+    TypeIntoItem(text, itemNo, pos);
+}
+
+void TQXEditQXData::TypeIntoItem(const TQXUnicodeString& text, int itemNo, int pos)
+{
+    TCustomQXItemInfo* item = GetItem(itemNo);
+    const int drawOffs = DrawItems[CaretDrawItemNo]->Offs;
+    const TQXUnicodeString oldText = GetItemTextW(itemNo);
+    const int at = std::min(drawOffs + pos, static_cast<int>(oldText.size()) + 1);
+    if (text.size() < 2) {
+        if (oldText.empty())
+            item->ParaNo = FCurParaStyleNo;
+        TQXUnicodeString newText = oldText;
+        newText.insert(static_cast<std::size_t>(at - 1), text);
+        // The host's item-text-edit event sees the new text and may change the item's tag or style.
+        SetItemTextW(itemNo, newText);
+        const bool restyled = DoItemTextEditEx(oldText, itemNo, qxutTyping);
+        itemNo = GetItemNo(item);
+        if (itemNo < 0)
+            return;
+        SetItemTextW(itemNo, oldText);
+        if (restyled) {
+            Do_InsertSubstring(itemNo, at, text);
+            LaterSetBackLiveSpellingTo(itemNo, 1, true);
+        } else {
+            TQXUnicodeString hooked = newText;
+            ItemAction(qxiaTextModifying, item, hooked, this);
+            itemNo = GetItemNo(item);
+            if (itemNo < 0)
+                return;
+            if (hooked == newText) {
+                UndoDest = udUndo;
+                UndoList->AddTyping(itemNo, at, &Editor());
+                Viewer().AdjustLiveSpellingOnKeyPress(this, itemNo, at, text.empty() ? u'\0' : text[0]);
+                SetItemTextW(itemNo, newText);
+            } else {
+                // The hook rewrote the text, so a run of typed characters would undo the wrong ones.
+                BeginUndoSequence(qxutTyping, true);
+                Do_ChangeText(itemNo, hooked, false);
+                LaterSetBackLiveSpellingTo(itemNo, 1, true);
+            }
+        }
+    } else {
+        BeginUndoSequence(qxutMiscTyping, true);
+        Do_InsertSubstring(itemNo, at, text);
+        LaterSetBackLiveSpellingTo(itemNo, 1, true);
+    }
+
+    const int lastOffs = static_cast<int>(GetItemTextW(itemNo).size()) + 1;
+    const int caretItemOffs = std::min(at + static_cast<int>(text.size()), lastOffs);
+    if (CalculateParaSectionMinWidthDef(itemNo) > DocumentWidth) {
+        Format_(false, true, false, 0, GetFormatCanvas(), nullptr, false, false, false, false, false);
+        Invalidate();
+    } else {
+        const int lineStart = CharEnds.Items(0)->DrawItemNo;
+        const int lineEnd = CharEnds.Items(CharEnds.Count() - 1)->DrawItemNo;
+        FormatParas(lineStart, lineEnd, 0, false);
+    }
+    PlaceCaretAtItem(itemNo, caretItemOffs);
+    ChangeCaret(false, true, false, true);
+    DoAfterFormatAndCaretPositioning(true);
+    Change();
+}
+
+void TQXEditQXData::TypeAsNewItem(const TQXUnicodeString& text)
+{
+    if (!Editor().BeforeChange(false))
+        return;
+    BeginUndoSequence(qxutMiscTyping, true);
+    AssignCurTag();
+    TQXUnicodeString s = text;
+    TQXUnicodeString oldText;
+    // A refused character leaves neither a step nor a change, so the redo history survives it.
+    if (!InsertString(s, oldText, FCurTextStyleNo, true, false)) {
+        EndUndoSequence();
+        return;
+    }
+    Change();
+    Refresh();
+}
 
 // ---- The code and character toggle ----
 

@@ -374,7 +374,7 @@ public:
     /// changed.
     bool ApplyStyleConversion_(int userData, TQXEStyleConversionType convType, bool recursive);
 
-    // ---- Text insertion and typing (fmxQXEditQXData.Typing.cpp) ----
+    // ---- Text insertion and typing (fmxQXEditQXData.BulkText.cpp, .Typing.cpp, .CharCode.cpp) ----
 
     /// Inserts text at the caret, split into items and paragraphs at CR, LF, CR LF, tab and form feed.
     void InsertTextW(const TQXUnicodeString& text, bool autoTag, bool caretBefore);
@@ -393,6 +393,28 @@ public:
     /// Turns the code before the caret into its character, or a character into its code; false when nothing
     /// was replaced. Codes above U+10FFFF and surrogates are left alone.
     bool ReplaceCharCode();
+
+    /// The bookkeeping of one bulk insertion, shared by the placing of its items.
+    struct TQXTextInsertion {
+        bool FirstTime = true; ///< The next item goes through the insertion engine.
+        bool NewPara = false; ///< A separator was met: the next item starts a line.
+        bool PageBreak = false; ///< The next item gets a page break before it.
+        bool FullReformat = false;
+        int FirstItemNo = -1;
+        int InsertPoint = -1; ///< The last item placed.
+        int ItemsAdded = 0;
+        int MarkerItemNo = -1; ///< The list marker that begins the caret's paragraph, or -1.
+    };
+    /// Places one item of a bulk insertion with text `s`; `oldText` answers the former text of a text item
+    /// that the first item split. `breakIsLine`: a pending new line is a line break, not a paragraph. False
+    /// (after a beep) when the first item was refused.
+    bool InsertItemFromTextFile(TQXUnicodeString& s, TQXUnicodeString& oldText, fw::Owned<TCustomQXItemInfo> item,
+        bool autoTag, bool breakIsLine, TQXTextInsertion& state);
+    /// After items `firstItemNo` .. `lastItemNo` were placed: records them, merges them with their
+    /// neighbours, formats draw items `diStartNo` .. `diEndNo` (the paragraphs around the caret, taken
+    /// before) and places the caret.
+    void AfterAddingText(const TQXUnicodeString& oldText, int firstItemNo, int lastItemNo, int itemsAdded,
+        int diStartNo, int diEndNo, bool fullReformat, bool caretBefore);
 
     // ---- Inserting formatted streams (fmxQXEditQXData.Streams.cpp) ----
 
@@ -619,6 +641,11 @@ public:
         const TQXStyleTemplateCollection& newStyleTemplates, TCustomQXData* subDoc, TQXUndoList* list);
     /// The current-style events of the active editor.
     void CallStyleChangeEvents();
+
+private:
+    // Typing (fmxQXEditQXData.Typing.cpp): into text item `itemNo` at draw-item position `pos`, or as a new item.
+    void TypeIntoItem(const TQXUnicodeString& text, int itemNo, int pos);
+    void TypeAsNewItem(const TQXUnicodeString& text);
 
 protected:
     void Init() override;

@@ -1,4 +1,5 @@
-// The code and character toggle's reading of the text before the caret.
+// Typing at the caret: into the caret's item, into the next item of its style, or as a new item; the
+// typing record and its undo; the code and character toggle's reading of the text before the caret.
 
 #include "EditingFixture.h"
 
@@ -7,7 +8,84 @@
 namespace folian::testing {
 namespace {
 
-using TypingTest = EditingTest;
+class TypingTest : public EditingTest {
+protected:
+    void Type(TQXEditQXData& data, std::u16string_view text)
+    {
+        for (char16_t c : text)
+            data.InsertTextTyping(TQXUnicodeString(1, c));
+    }
+};
+
+TEST_F(TypingTest, CharactersGoIntoTheItemOfTheCurrentStyle)
+{
+    const EditCase cases[] = {
+        {u"ab|cd", u"abx|cd"},
+        {u"|", u"x|"},
+        {u"ab\n|", u"ab\nx|"},
+        // At the end of an item of another style, the next item of the current style takes the text.
+        {u"<3>ab|<0>cd", u"<3>ab·x|cd"},
+        // Inside a modify-protected item nothing goes in; at its end a new item is made next to it.
+        {u"<1>ab|cd", u"<1>ab|cd"},
+    };
+    for (const auto& c : cases)
+        ExpectEdit(*Editor, c, [&](TQXEditQXData& d) {
+            d.SetCurTextStyleNo(0);
+            Type(d, u"x");
+        });
+    ExpectEdit(*Editor, {u"<1>ab|", u"<1>ab·x|"}, [&](TQXEditQXData& d) {
+        d.SetCurTextStyleNo(0);
+        Type(d, u"x");
+    });
+    // A read-only paragraph refuses.
+    ExpectEdit(*Editor, {u"{1}ab|", u"{1}ab|"}, [&](TQXEditQXData& d) { Type(d, u"x"); });
+}
+
+TEST_F(TypingTest, KeystrokesInOneItemShareOneStepAndUndoOneByOne)
+{
+    LoadEditText(*Editor, u"|");
+    TQXEditQXData& data = *Editor->EditData();
+    Type(data, u"ab");
+    EXPECT_EQ(EditText(*Editor), u"ab|");
+    ASSERT_EQ(data.UndoList->Count(), 1);
+    Editor->Undo();
+    EXPECT_EQ(EditText(*Editor), u"a|");
+    Editor->Undo();
+    EXPECT_EQ(EditText(*Editor), u"|");
+    Editor->Redo();
+    EXPECT_EQ(EditText(*Editor), u"a|");
+    Editor->Redo();
+    EXPECT_EQ(EditText(*Editor), u"ab|");
+}
+
+TEST_F(TypingTest, ASurrogatePairIsAStepOfItsOwn)
+{
+    LoadEditText(*Editor, u"a|");
+    TQXEditQXData& data = *Editor->EditData();
+    Type(data, u"b");
+    data.InsertTextTyping(u"\U0001F600");
+    EXPECT_EQ(EditText(*Editor), u"ab\U0001F600|");
+    EXPECT_EQ(data.UndoList->Count(), 2);
+    Editor->Undo();
+    EXPECT_EQ(EditText(*Editor), u"ab|");
+}
+
+TEST_F(TypingTest, TextRewrittenByTheModifyingHookUndoesWhole)
+{
+    LoadEditText(*Editor, u"ab|");
+    TQXEditQXData& data = *Editor->EditData();
+    Editor->OnItemAction
+        = [](fw::TObject*, TQXItemAction action, TCustomQXItemInfo*, TQXUnicodeString& text, TCustomQXData*) {
+              if (action == qxiaTextModifying)
+                  for (auto& c : text)
+                      if (c >= u'a' && c <= u'z')
+                          c = static_cast<char16_t>(c - u'a' + u'A');
+          };
+    Type(data, u"c");
+    EXPECT_EQ(data.GetItemTextW(0), u"ABC");
+    Editor->Undo();
+    EXPECT_EQ(data.GetItemTextW(0), u"ab");
+}
 
 TEST_F(TypingTest, TheCodeOrCharacterBeforeTheCaret)
 {
