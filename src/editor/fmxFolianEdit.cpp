@@ -162,6 +162,8 @@ void TCustomFolianEdit::HideTouchHandles()
 void TCustomFolianEdit::DoChange(bool clearRedo)
 {
     TQXEditQXData* data = EditData();
+    if (data)
+        data->CreateResizer();
     HideTouchHandles();
     FModified = true;
     if (data) {

@@ -230,6 +230,15 @@ public:
     void MoveCaret(TQXCaretMovement direction, bool shift);
     /// Puts the caret at a client point, opening a cell editor when the point is in a cell.
     void MoveCaretTo(float x, float y);
+    /// Prepares the document, lets the viewer take its keys, then the Alt code, the selection keys, the caret
+    /// and editing keys and the typed character, in that order.
+    void KeyDown(std::uint16_t& key, fw::WideChar& keyChar, fw::TShiftState shift) override;
+    /// Releasing Ctrl makes the hyperlinks that Ctrl made active ordinary text again.
+    void KeyUp(std::uint16_t& key, fw::WideChar& keyChar, fw::TShiftState shift) override;
+    /// Alt+X, undo, redo, cut and paste; the viewer's copy otherwise. A matched shortcut clears `key`.
+    void ProcessShortcuts(std::uint16_t& key, fw::TShiftState shift) override;
+    /// The innermost open cell editor takes the focus, else this editor.
+    void SetFocus() override;
 
     // ---- Pasting (fmxFolianEdit.Paste.cpp) ----
 
@@ -487,8 +496,23 @@ public:
 
     // ---- Text input and the caret (fmxFolianEdit.TextInput.cpp) ----
 
+    /// The root editor's text service; null where the host has no input methods.
     fw::TTextService* GetTextService();
+    /// Below the caret, in form coordinates, rounded.
     fw::TPointF GetTargetClausePointF();
+    void EndIMEInput();
+    /// The selected text.
+    fw::UnicodeString GetSelection();
+    /// The selection, or the innermost editor's caret, in this control's coordinates; a cell editor answers
+    /// with its root editor's.
+    fw::TRectF GetSelectionRect();
+    /// Left and Right: the selection as offsets into the service's text; Top and Bottom 0.
+    fw::TRectF GetSelectionBounds_();
+    /// The size of a touch selection point.
+    fw::TSizeF GetSelectionPointSize();
+    bool HasText();
+    /// The marked text changed.
+    void IMEStateUpdated();
     void ShowCaret();
     void HideCaret();
 
@@ -560,6 +584,8 @@ protected:
     void AniMouseMove(bool touch, float x, float y) override;
     void AfterVScroll() override;
     void AfterHScroll() override;
+    /// The caret takes the colour of the theme, then the viewer repaints.
+    void DoOnSetDarkMode() override;
 
     // Keyboard steps.
     /// Deletes or cuts the selection for keys that act on it; true when the key was consumed.

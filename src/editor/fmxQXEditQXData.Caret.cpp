@@ -188,8 +188,10 @@ void TQXEditQXData::ChangeCaret(bool /*forceCreate*/, bool scrollToCaret, bool d
     if (State.Has(qxstNoStyleChangeEvent))
         dontChangeStyle = true;
     auto& editor = Editor();
-    if (refreshBefore && !GetPaginexInterface())
+    if (refreshBefore && !GetPaginexInterface()) {
+        UpdateResizer();
         UpdateView();
+    }
     if (PartialSelectedItem() || GetInplaceEditor() || State.Has(qxstCompletelySelected)) {
         Caret_Hide();
         editor.AfterCaretMove();
@@ -525,6 +527,7 @@ bool TQXEditQXData::Format_(bool onlyResized, bool forceFormat, bool noScroll, i
                 Deselect(nullptr, false);
             ResetCaretToDocumentStart();
         }
+        CreateResizer();
         ChangeCaret(false, false, !State.Has(qxstEditorUnformatted), false);
         if (callOnFormat)
             DoAfterFormatAndCaretPositioning(true);

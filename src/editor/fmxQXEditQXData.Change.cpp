@@ -17,6 +17,8 @@ namespace folian {
 
 void TQXEditQXData::ChangeEx(bool clearRedo)
 {
+    if (FResizer)
+        CreateResizer();
     ResetUpDownMovingX();
     auto& editor = Editor();
     editor.SetModified(true);
@@ -142,6 +144,7 @@ void TQXEditQXData::DoOnSelection(bool allowScrolling)
         CaretDrawItemNo = FSelEndNo;
         OnChangeCaretLine(FSelEndOffs - 2);
     }
+    CreateResizer();
     ChangeCaret(false, allowScrolling, false, false);
     ResetAniBackground();
 }
@@ -208,6 +211,7 @@ void TQXEditQXData::PostPaintTo(TQXFMXCanvas& qxCanvas, float xShift, float yShi
 {
     Inherited::PostPaintTo(
         qxCanvas, xShift, yShift, firstDrawItemNo, lastDrawItemNo, printMode, strictTop, strictBottom, yCoords);
+    PaintResizer(qxCanvas, xShift, yShift, firstDrawItemNo, lastDrawItemNo, printMode);
     auto& editor = Editor();
     if (printMode || !editor.OnDrawCurrentLine || GetInplaceEditor() || CaretDrawItemNo < firstDrawItemNo
         || CaretDrawItemNo > lastDrawItemNo || CaretDrawItemNo >= DrawItems.Count() || firstDrawItemNo < 0)

@@ -426,7 +426,7 @@ bool TQXEditQXData::DeleteSelection_(bool isBackspace)
         partial->DeletePartiallySelected(isBackspace);
         return true;
     }
-    if (!CanDelete(isBackspace) || GetChosenQXData()) {
+    if (TCustomQXData* chosen = GetChosenQXData(); !CanDelete(isBackspace) || (chosen && chosen != this)) {
         Beep();
         return false;
     }

@@ -381,6 +381,8 @@ void TQXEditQXData::ApplyListStyle(
         SetSelectionBounds(range.SelStartNo, range.SelStartOffs, range.SelEndNo, range.SelEndOffs);
         PlaceCaretAtItem(range.SelEndNo, range.SelEndOffs);
     }
+    if (FResizer)
+        CreateResizer();
     ChangeCaret(false, true, false, true);
     Invalidate();
 }

@@ -13,6 +13,7 @@
 #include "style/fmxQXStyle.TextStyles.h"
 #include "style/fmxQXStyle.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace folian {
@@ -26,7 +27,7 @@ bool IsTextStyleOfSheet(TQXStyle* style, int styleNo)
 
 } // namespace
 
-// ---- Splitting a text item at the caret ----
+// ---- A text item at the caret ----
 
 bool TQXEditQXData::InsertString(
     TQXUnicodeString& s, TQXUnicodeString& tagString, int styleNo, bool autoTag, bool caretBefore)
@@ -35,6 +36,8 @@ bool TQXEditQXData::InsertString(
     auto item = CreateTextItem({}, FCurParaStyleNo, styleNo, false, false);
     return InsertSomething(std::move(item), s, tagString, autoTag, caretBefore, true);
 }
+
+// ---- Splitting a text item at the caret ----
 
 bool TQXEditQXData::SplitAtCaret()
 {
@@ -70,6 +73,48 @@ bool TQXEditQXData::SplitAtCaret()
     LaterSetBackLiveSpellingTo(itemNo, 0, true);
     DoAfterFormatAndCaretPositioning(true);
     return true;
+}
+
+// ---- A page break at the caret ----
+
+// The break is the page-break flag of the item that starts the paragraph (of its list marker, when it has
+// one). Enter first makes a paragraph start where the caret is not at one, where the paragraph is the
+// document's first, or where it has its break already.
+void TQXEditQXData::InsertPageBreak()
+{
+    Deselect(nullptr, false);
+    BeginUndoSequence(qxutInsertPageBreak, true);
+    SetUndoGroupMode(true);
+    bool fullReformat = false;
+    {
+        fw::ScopeGuard ungroup([this] { SetUndoGroupMode(false); });
+        const int itemNo = GetCurItemNo();
+        if (itemNo < 0)
+            return;
+        const bool afterMarker = itemNo > 0 && GetItem(itemNo - 1)->StyleNo == qxikListMarker;
+        const bool atStart = GetOffsetInCurItem() <= GetOffsBeforeItem(itemNo);
+        const bool hasBreak
+            = GetItem(itemNo)->GetPageBreakBefore() || (afterMarker && GetItem(itemNo - 1)->GetPageBreakBefore());
+        const bool atBreak = atStart && hasBreak;
+        const bool needsEnter = !atStart || (!IsFromNewLine(itemNo) && !afterMarker) || itemNo == 0
+            || (itemNo == 1 && afterMarker) || atBreak;
+        // Where Enter is refused, the break would land on the start of a paragraph that may not change.
+        if (needsEnter && !OnEnterPress_(false, false)) {
+            SetUndoGroupMode(false);
+            EndUndoSequence();
+            return;
+        }
+        int target = GetCurItemNo();
+        if (atBreak && GetItem(target)->GetPageBreakBefore()) {
+            const int back = target > 1 && GetItem(target - 1)->StyleNo == qxikListMarker ? 2 : 1;
+            target = std::max(target - back, 0);
+        }
+        Do_BR(target, false, fullReformat);
+        Do_PageBreak(target, true);
+    }
+    Reformat(fullReformat, true, false, GetCurItemNo(), true, true);
+    Change();
+    Refresh();
 }
 
 // ---- Native-format insertion ----

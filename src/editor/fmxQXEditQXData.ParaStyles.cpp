@@ -97,6 +97,7 @@ bool TQXEditQXData::ApplyParaStyle(int paraNo, TQXEStyleConversionType convType,
     int drawOffs = 0;
     Item2DrawItem(range.FirstItemNo, GetOffsBeforeItem(range.FirstItemNo), firstDrawNo, drawOffs, qxdpBetterBelow);
     Item2DrawItem(range.LastItemNo, GetOffsAfterItem(range.LastItemNo), lastDrawNo, drawOffs, qxdpBetterBelow);
+    DestroyResizer();
     {
         State.Include(qxstInvalidSelection);
         fw::ScopeGuard valid([this] { State.Exclude(qxstInvalidSelection); });

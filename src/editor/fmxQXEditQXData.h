@@ -456,6 +456,17 @@ public:
     bool GetResizeHandleAt(float x, float y, float extraRadius, TQXResizeHandleIndex& index);
     /// Applies a size from the handles as one `qxutResize` step.
     void ResizeItem(int itemNo, float newWidth, float newHeight);
+    /// A press on a handle starts its drag; moves drag it or show the handle's cursor; the release applies
+    /// the size. Points are in the document area's client coordinates.
+    void MouseDown(fw::TMouseButton button, fw::TShiftState shift, float x, float y) override;
+    void MouseMove(fw::TShiftState shift, float x, float y) override;
+    void MouseUp(fw::TMouseButton button, fw::TShiftState shift, float x, float y) override;
+    /// Also ends a handle's drag; the next mouse-up then resizes nothing.
+    bool CancelResize() override;
+    /// While a handle is dragged the frame control shows the size, and nothing is drawn here.
+    void XorDrawing(TQXFMXCanvas* qxCanvas) override;
+    /// Unless the editor's options forbid resizing pictures.
+    bool IsMouseResizingPossible() override;
 
     // ---- Caret queries and the selection at the caret (fmxQXEditQXData.CaretQueries.cpp) ----
 
@@ -546,6 +557,11 @@ public:
     void UpdateTextService();
     /// The selection as offsets into the text held by the service.
     void GetSelectionBoundsRelativeToEditedText(int& left, int& right);
+    /// The composition of the input method, in a contrasting box at the caret, each character underlined
+    /// as the input method marks it. A cell editor draws its own.
+    void DrawMarkedText(TQXFMXCanvas& qxCanvas, float xShift, float yShift) override;
+    /// The viewer's selection hook, then the text service follows the selection.
+    void DoSelect() override;
     /// Calls on the caret of the control that owns the document.
     void Caret_Hide();
     void Caret_Show();
@@ -682,6 +698,28 @@ private:
     /// The new item takes over the line start of item `itemNo`, which then continues its line.
     void TakeOverLineStart(TInsertion& ins, int itemNo);
 
+    // ---- Helpers of text style conversion (fmxQXEditQXData.TextStyles.cpp) ----
+
+    struct TTextStyleConversion;
+    /// The handler's answer for `styleNo` in paragraph style `paraStyleNo`; the old style when the handler
+    /// answers something that is not a text style of the sheet.
+    int GetNewStyleNo(const TTextStyleConversion& conv, int styleNo, int paraStyleNo, bool appliedToText);
+    /// `qxoClearTagOnStyleApp` is on and item `itemNo` changes to `newStyleNo`.
+    bool NeedClearTag(int itemNo, int newStyleNo);
+    void ClrTag(int itemNo, int newStyleNo);
+    /// A non-text item converts itself.
+    bool ConvertNonText(TTextStyleConversion& conv, int itemNo);
+    bool ApplyToWhole(TTextStyleConversion& conv, int itemNo);
+    /// Characters 1 .. `endOffs` - 1 of text item `itemNo`.
+    bool ApplyToItemStart(TTextStyleConversion& conv, int itemNo, int endOffs);
+    /// Characters `startOffs` .. the end.
+    bool ApplyToItemEnd(TTextStyleConversion& conv, int itemNo, int startOffs);
+    bool ApplyToItemMid(TTextStyleConversion& conv, int itemNo, int startOffs, int endOffs);
+    /// Joins the mergeable neighbours of the converted range, keeping the selection on the same characters.
+    void ASC_Concate(TTextStyleConversion& conv);
+    bool ConvertSelectedItems(TTextStyleConversion& conv);
+    bool ConvertEmptyItemAtCaret(TTextStyleConversion& conv);
+
     // ---- Helpers of deleting (fmxQXEditQXData.Deletion.cpp) ----
 
     /// Whether offsets `fromOffs` .. `toOffs` of item `itemNo` may go under its protection.
@@ -730,6 +768,10 @@ private:
     /// Shows the hyperlink of draw item `drawItemNo` hot, or takes the hot look away.
     void MakeHot(int drawItemNo);
     void MakeCold();
+
+    // The resizer (fmxQXEditQXData.Resizer.cpp).
+    void PaintResizer(
+        TQXFMXCanvas& qxCanvas, float xShift, float yShift, int firstDrawItemNo, int lastDrawItemNo, bool printMode);
 
     // Caret queries (fmxQXEditQXData.CaretQueries.cpp).
     void ExtendSelectionToParagraphs();

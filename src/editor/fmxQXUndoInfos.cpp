@@ -124,6 +124,17 @@ bool TQXUndoChangeTextInfo::RequiresFullReformat2(TQXEditQXData& qxData)
     return WidthRuleForItem(qxData, ItemNo, OldWidth);
 }
 
+void TQXUndoResizeInfo::Undo(TQXEditQXData& qxData)
+{
+    OldWidth = CurrentWidth(qxData, ItemNo);
+    qxData.Do_Resize(ItemNo, Width, Height, false);
+}
+
+bool TQXUndoResizeInfo::RequiresFullReformat2(TQXEditQXData& qxData)
+{
+    return WidthRuleForItem(qxData, ItemNo, OldWidth);
+}
+
 void TQXUndoDeleteSubstringInfo::Undo(TQXEditQXData& qxData)
 {
     OldWidth = CurrentWidth(qxData, ItemNo);
@@ -231,6 +242,14 @@ void TQXUndoReformateRange::Undo(TQXEditQXData& qxData)
 void TQXUndoNewLineInfo::Undo(TQXEditQXData& qxData)
 {
     qxData.Do_NewLine(ItemNo, WasSameAsPrev, WasParaNo, FR);
+}
+
+void TQXUndoNewLineInfo::GetItemsRange(int& startItem, int& endItem, TQXEditQXData& qxData)
+{
+    Inherited::GetItemsRange(startItem, endItem, qxData);
+    // Going back onto the line before joins the item to the paragraph above, which is formatted again too.
+    if (WasSameAsPrev && ItemNo > 0)
+        startItem = ItemNo - 1;
 }
 
 void TQXUndoBRInfo::Undo(TQXEditQXData& qxData)

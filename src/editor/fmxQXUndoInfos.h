@@ -350,6 +350,7 @@ public:
     int WasParaNo = 0;
 
     void Undo(TQXEditQXData& qxData) override;
+    void GetItemsRange(int& startItem, int& endItem, TQXEditQXData& qxData) override;
     bool RequiresFullReformat2(TQXEditQXData& /*qxData*/) override { return FR; }
 };
 

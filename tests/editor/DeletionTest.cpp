@@ -2,7 +2,9 @@
 // protection, read-only paragraphs and the host.
 
 #include "EditingFixture.h"
+#include "style/fmxQXStyle.ListStyles.h"
 #include "support/DocBuilder.h"
+#include "viewer/fmxQXDragDropCaret.h"
 
 #include <gtest/gtest.h>
 
@@ -47,6 +49,9 @@ TEST_F(DeletionTest, TheSelectionGoesAndTheRestJoins)
         // An item that continues its line goes whole, and the caret stays at the end of the item before.
         {u"<3>ab<0>[cd]", u"<3>ab|"},
         {u"x\n[=]\ny", u"x\n|\ny"},
+        // The joined paragraph keeps the style of the caret's item.
+        {u"{2}ab[c\n{3}de]f", u"{2}ab|f"},
+        {u"{2}[ab\n{3}cd]ef", u"{3}|ef"},
     };
     for (const auto& c : cases)
         ExpectEdit(*Editor, c, [](TQXEditQXData& d) { DeleteIt(d); });
@@ -118,6 +123,58 @@ TEST_F(DeletionTest, ADeletionIsOneStepAndReportsAChange)
     EXPECT_EQ(Data().UndoList->Count(), 1);
     EXPECT_EQ(changes, 1);
     EXPECT_TRUE(Editor->Modified());
+}
+
+TEST_F(DeletionTest, ADropCaretAfterTheSelectionFollowsTheItems)
+{
+    struct Case {
+        const char16_t* before;
+        int itemNo, offs; ///< The drop position before the deletion.
+        int newItemNo, newOffs;
+    };
+    const Case cases[] = {
+        {u"a[b\nc]d\nef", 2, 2, 1, 2},
+        {u"a[bc]de", 0, 5, 0, 3},
+        {u"a[b\nc]de", 1, 3, 0, 3},
+    };
+    for (const auto& c : cases) {
+        LoadEditText(*Editor, c.before);
+        Data().CreateDragDropCaretInfo();
+        TQXDragDropCaretInfo* drop = Data().GetDragDropCaretInfo();
+        ASSERT_NE(drop, nullptr);
+        drop->QXData = &Data();
+        drop->ItemNo = c.itemNo;
+        drop->ItemOffs = c.offs;
+        EXPECT_TRUE(Data().DeleteSelection_(false));
+        EXPECT_EQ(drop->ItemNo, c.newItemNo);
+        EXPECT_EQ(drop->ItemOffs, c.newOffs);
+        Data().ReleaseDragDropCaretInfo();
+    }
+
+    // Dropping into the selection itself deletes nothing.
+    LoadEditText(*Editor, u"a[bc]d");
+    Data().CreateDragDropCaretInfo();
+    Data().GetDragDropCaretInfo()->QXData = &Data();
+    Data().GetDragDropCaretInfo()->ItemNo = 0;
+    Data().GetDragDropCaretInfo()->ItemOffs = 3;
+    EXPECT_FALSE(Data().DeleteSelection_(false));
+    EXPECT_EQ(Data().GetItemTextW(0), u"abcd");
+    Data().ReleaseDragDropCaretInfo();
+}
+
+TEST_F(DeletionTest, TheLineOfAListMarkerKeepsAnEmptyItem)
+{
+    Style->ListStyles()->Add()->Levels()->Add()->ListType = qxlstBullet;
+    LoadEditText(*Editor, u"abcd");
+    Data().ApplyListStyle(0, 0, 1, false, false, qxplopChange);
+    ASSERT_EQ(Data().GetItem(0)->StyleNo, qxikListMarker);
+    Data().SetSelectionBounds(1, 1, 1, 5);
+    ASSERT_TRUE(Data().DeleteSelection_(false));
+    ASSERT_EQ(Data().GetItemCount(), 2);
+    EXPECT_EQ(Data().GetItem(0)->StyleNo, qxikListMarker);
+    EXPECT_TRUE(Data().GetItem(1)->ItemText.empty());
+    EXPECT_TRUE(Data().GetItem(1)->GetSameAsPrev());
+    EXPECT_EQ(Data().GetCurItemNo(), 1);
 }
 
 } // namespace

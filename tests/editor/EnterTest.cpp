@@ -1,0 +1,160 @@
+// The Enter key: paragraphs and lines split at every kind of caret position, the styles of the new
+// paragraph, list markers carried on, and the refusals of protection.
+
+#include "EditingFixture.h"
+#include "items/fmxQXMarker.h"
+#include "style/fmxQXStyle.ListStyles.h"
+
+#include <gtest/gtest.h>
+
+namespace folian::testing {
+namespace {
+
+class EnterTest : public EditingTest {
+protected:
+    EnterTest()
+    {
+        Style->TextStyles()->Items(3)->Protection = {qxprParaStartProtect};
+        Style->ParaStyles()->Items(3)->Options = {qxpaoDoNotWantReturns};
+    }
+
+    static std::function<void(TQXEditQXData&)> Enter(bool shift, bool expected)
+    {
+        return [shift, expected](TQXEditQXData& d) { EXPECT_EQ(d.OnEnterPress_(shift, false), expected); };
+    }
+};
+
+TEST_F(EnterTest, EnterStartsAParagraphAndShiftEnterALine)
+{
+    const EditCase enter[] = {
+        {u"ab|cd", u"ab\n|cd"},
+        {u"ab|", u"ab\n|"},
+        {u"|ab", u"\n|ab"},
+        {u"ab\n|", u"ab\n\n|"},
+        {u"ab|#cd", u"ab\n|#cd"},
+        {u"ab#|cd", u"ab#\n|cd"},
+        {u"ab\rcd|", u"ab\rcd\n|"},
+        // The empty line begins a paragraph, whose second line is then the one at the caret.
+        {u"ab\r|cd", u"ab\n\r|cd"},
+        // The checkpoint at the start of the paragraph stays with the empty line before it.
+        {u"@|ab", u"@\n|ab"},
+        // The next paragraph style; a read-only paragraph is continued by style 0, at its ends only.
+        {u"{2}ab|", u"{2}ab\n{3}|"},
+        {u"{1}ab|", u"{1}ab\n|"},
+        {u"{1}|ab", u"\n{1}|ab"},
+    };
+    for (const auto& c : enter)
+        ExpectEdit(*Editor, c, Enter(false, true));
+
+    const EditCase shiftEnter[] = {
+        {u"ab|cd", u"ab\r|cd"},
+        {u"ab|", u"ab\r|"},
+        {u"|ab", u"\r|ab"},
+        {u"ab#|cd", u"ab#\r|cd"},
+    };
+    for (const auto& c : shiftEnter)
+        ExpectEdit(*Editor, c, Enter(true, true));
+}
+
+TEST_F(EnterTest, ProtectionRefusesEnter)
+{
+    const EditCase refused[] = {
+        {u"{1}a|b", u"{1}a|b"},
+        {u"<1>a|b", u"<1>a|b"},
+        {u"<2>ab|<2>cd", u"<2>ab|<2>cd"},
+        {u"ab|<3>cd", u"ab|<3>cd"},
+        {u"{3}ab|", u"{3}ab|"},
+        {u"{3}a|b", u"{3}a|b"},
+    };
+    for (const auto& c : refused)
+        ExpectEdit(*Editor, c, Enter(false, false));
+    for (const char16_t* shiftRefused : {u"{1}ab|", u"{3}a|b"})
+        ExpectEdit(*Editor, {shiftRefused, shiftRefused}, Enter(true, false));
+}
+
+TEST_F(EnterTest, TheNewTextStyleIsTheNextOneOnlyForTheStyleAtTheCaret)
+{
+    Style->TextStyles()->Items(4)->NextStyleNo = 5;
+    LoadEditText(*Editor, u"<4>ab|");
+    Data().SetCurTextStyleNo(4);
+    ASSERT_TRUE(Data().OnEnterPress_(false, false));
+    EXPECT_EQ(Data().CurTextStyleNo(), 5);
+
+    LoadEditText(*Editor, u"<4>ab|");
+    Data().SetCurTextStyleNo(2);
+    ASSERT_TRUE(Data().OnEnterPress_(false, false));
+    EXPECT_EQ(Data().CurTextStyleNo(), 2);
+    EXPECT_EQ(Data().GetItem(1)->StyleNo, 2);
+}
+
+class EnterInListsTest : public EnterTest {
+protected:
+    EnterInListsTest() { Style->ListStyles()->Add()->Levels()->Add()->ListType = qxlstDecimal; }
+
+    /// One list item "abcd", the caret at `offs`.
+    TQXMarkerItemInfo* ListItem(int offs)
+    {
+        LoadEditText(*Editor, u"abcd");
+        Data().ApplyListStyle(0, 0, 1, false, false, qxplopChange);
+        Data().UndoList->Clear();
+        Data().PlaceCaretAtItem(1, offs);
+        return static_cast<TQXMarkerItemInfo*>(Data().GetItem(0));
+    }
+
+    /// Per item: "M" for a marker, else the text, with "/" before a paragraph start.
+    std::u16string Items()
+    {
+        std::u16string out;
+        for (int i = 0; i < Data().GetItemCount(); ++i) {
+            if (i > 0 && Data().IsParaStart(i))
+                out += u'/';
+            out += Data().GetItem(i)->StyleNo == qxikListMarker ? u"M" : Data().GetItemTextW(i);
+        }
+        return out;
+    }
+
+    void PressAndUndo(const char16_t* expected)
+    {
+        const std::u16string before = Items();
+        ASSERT_TRUE(Data().OnEnterPress_(false, false));
+        EXPECT_EQ(Items(), expected);
+        EXPECT_EQ(Data().UndoList->Count(), 1);
+        Editor->Undo();
+        EXPECT_EQ(Items(), before);
+        Editor->Redo();
+        EXPECT_EQ(Items(), expected);
+    }
+};
+
+TEST_F(EnterInListsTest, EnterCarriesTheMarkerOn)
+{
+    TQXMarkerItemInfo* marker = ListItem(5);
+    PressAndUndo(u"Mabcd/M");
+    EXPECT_EQ(Data().GetCurItemNo(), 3);
+
+    ListItem(3);
+    PressAndUndo(u"Mab/Mcd");
+    EXPECT_EQ(Data().GetCurItemNo(), 3);
+
+    // At the start, the empty line keeps the old marker and the text gets a copy.
+    marker = ListItem(1);
+    ASSERT_TRUE(Data().OnEnterPress_(false, false));
+    EXPECT_EQ(Items(), u"M/Mabcd");
+    EXPECT_EQ(Data().GetItem(0), marker);
+    EXPECT_EQ(Data().GetCurItemNo(), 3);
+}
+
+TEST_F(EnterInListsTest, AnotherParagraphStyleGetsNoMarker)
+{
+    Style->ParaStyles()->Items(2)->NextParaNo = 0;
+    ListItem(5);
+    Data().GetItem(0)->ParaNo = 2;
+    Data().GetItem(1)->ParaNo = 2;
+    Editor->Format();
+    Data().PlaceCaretAtItem(1, 5);
+    ASSERT_TRUE(Data().OnEnterPress_(false, false));
+    EXPECT_EQ(Items(), u"Mabcd/");
+}
+
+} // namespace
+} // namespace folian::testing
