@@ -429,6 +429,9 @@ public:
     bool InsertQXFFromStreamEd_(fw::TStream& stream);
     /// RTF or DOCX (`qxlfRTF`, `qxlfDocX`) at the caret.
     bool InsertRTFOrDocXFromStreamEd(fw::TStream& stream, TQXLoadFormat docFormat);
+    /// How many items after `firstItemNo`, up to `lastItemNo`, join it by appending their texts: non-empty
+    /// text items that merge, each with the one before.
+    int AppendableRun(int firstItemNo, int lastItemNo);
     /// Merges the inserted items with their neighbours.
     void ConcateAfterAdding(
         int& insertPoint, int& lastInserted, int& itemsAdded, int& caretOffs, bool removeNoBreakSpace);
