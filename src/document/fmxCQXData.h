@@ -178,6 +178,13 @@ public:
     virtual void ReformatAllPages() { }
     /// The editor of `qxData` is building the caret positions of its line of draw items `first` .. `last`.
     virtual void CaretLineChanging(TCustomQXData* /*qxData*/, int /*first*/, int /*last*/) { }
+    /// `editor` was asked to replace the style templates and hands the task to `mainEditor`, the editor of
+    /// the main document, which has a style sheet of its own.
+    virtual void StyleTemplatesChangeRedirected(fw::TControl* /*editor*/, fw::TControl* /*mainEditor*/) { }
+    /// `editor` replaced the style templates and formatted its document again; then the pages may take the
+    /// new templates.
+    virtual void StyleTemplatesChanged(fw::TControl* /*editor*/) { }
+    virtual void StyleTemplatesApplied(fw::TControl* /*editor*/) { }
     /// The editor of `qxData` has formatted and placed its caret.
     virtual void CaretPlaced(TCustomQXData* /*qxData*/) { }
     /// `editor` reports a change of its document; `clearRedo` as the editor's.

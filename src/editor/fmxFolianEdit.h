@@ -26,6 +26,7 @@
 #include "viewer/fmxFolian.h"
 
 #include <cstdint>
+#include <vector>
 
 namespace fw {
 class TImageList;
@@ -38,6 +39,7 @@ class TStringList;
 namespace folian {
 
 class TCustomFolianEdit;
+class TQXDragDropCaretInfo;
 class TQXGraphicFM;
 class TQXStyleTemplateCollection;
 
@@ -227,11 +229,23 @@ public:
     void MoveCaret(TQXCaretMovement direction, bool shift);
     /// Puts the caret at a client point, opening a cell editor when the point is in a cell.
     void MoveCaretTo(float x, float y);
+    /// Prepares the document, lets the viewer take its keys, then the Alt code, the selection keys, the caret
+    /// and editing keys and the typed character, in that order.
+    void KeyDown(std::uint16_t& key, fw::WideChar& keyChar, fw::TShiftState shift) override;
+    /// Releasing Ctrl makes the hyperlinks that Ctrl made active ordinary text again.
+    void KeyUp(std::uint16_t& key, fw::WideChar& keyChar, fw::TShiftState shift) override;
+    /// Alt+X, undo, redo, cut and paste; the viewer's copy otherwise. A matched shortcut clears `key`.
+    void ProcessShortcuts(std::uint16_t& key, fw::TShiftState shift) override;
+    /// The innermost open cell editor takes the focus, else this editor.
+    void SetFocus() override;
 
     // ---- Pasting (fmxFolianEdit.Paste.cpp) ----
 
+    /// Some accepted format is on the clipboard (also when the editor is read-only).
+    virtual bool CanPaste();
     bool CanPasteQXF();
     bool CanPasteRTF();
+    bool CanPasteHTML();
     bool CanPasteURL();
     bool CanPasteGraphic();
     void PasteQXF();
@@ -244,11 +258,19 @@ public:
     bool PasteText() { return PasteTextW(); }
     void PasteGraphic(bool textAsName, TQXGraphicType preferredFormat);
     void PasteBitmap(bool textAsName);
+    /// The folder of the "SourceURL:" line of clipboard HTML text, with its trailing delimiter; empty
+    /// without one.
+    static TQXUnicodeString GetBasePathFromHTML(fw::ByteView htmlText);
+    /// That of the HTML on the clipboard; only Windows gives its source.
+    TQXUnicodeString GetBasePathFromHTMLInClipboard();
 
     // ---- Drag and drop (fmxFolianEdit.DragDrop.cpp) ----
 
+    void DragEnter(const fw::TDragObject& data, fw::TPointF point) override;
+    void DragOver(const fw::TDragObject& data, fw::TPointF point, fw::TDragOperation& operation) override;
+    void DragLeave() override;
     /// The best format that `source`'s selection offers and this editor accepts.
-    bool GetBestAcceptableQXFormat(TQXDragDropFormat& format, TCustomFolianEdit& source);
+    bool GetBestAcceptableQXFormat(TQXDragDropFormat& format, TCustomFolian& source);
     /// Inserts one file at the caret; the insertion's answer.
     bool InsertDroppedFile(const TQXUnicodeString& fileName);
     /// A text file in the encoding its bytes suggest: UTF-16, UTF-8, else the default code page.
@@ -454,8 +476,23 @@ public:
 
     // ---- Text input and the caret (fmxFolianEdit.TextInput.cpp) ----
 
+    /// The root editor's text service; null where the host has no input methods.
     fw::TTextService* GetTextService();
+    /// Below the caret, in form coordinates, rounded.
     fw::TPointF GetTargetClausePointF();
+    void EndIMEInput();
+    /// The selected text.
+    fw::UnicodeString GetSelection();
+    /// The selection, or the innermost editor's caret, in this control's coordinates; a cell editor answers
+    /// with its root editor's.
+    fw::TRectF GetSelectionRect();
+    /// Left and Right: the selection as offsets into the service's text; Top and Bottom 0.
+    fw::TRectF GetSelectionBounds_();
+    /// The size of a touch selection point.
+    fw::TSizeF GetSelectionPointSize();
+    bool HasText();
+    /// The marked text changed.
+    void IMEStateUpdated();
     void ShowCaret();
     void HideCaret();
 
@@ -527,6 +564,8 @@ protected:
     void AniMouseMove(bool touch, float x, float y) override;
     void AfterVScroll() override;
     void AfterHScroll() override;
+    /// The caret takes the colour of the theme, then the viewer repaints.
+    void DoOnSetDarkMode() override;
 
     // Keyboard steps.
     /// Deletes or cuts the selection for keys that act on it; true when the key was consumed.
@@ -560,6 +599,23 @@ protected:
     void WMUpdateTextService(TQXMessage& msg);
 
 private:
+    // Drag and drop (fmxFolianEdit.DragDrop.cpp).
+    /// Where the dropped content starts, to select it afterwards; `ItemNo` -1 while nothing was prepared.
+    struct TDropStart {
+        int ItemNo = -1;
+        int Offs = 0;
+        bool AtItemStart = false; ///< The offset was at or before the item's first position,
+        bool WasText = false; ///< and the item there was text.
+    };
+    /// Deletes the selection for a move out of this document, then puts the caret at the drop caret.
+    void PrepareDrop(TCustomFolian* source, fw::TDragOperation operation);
+    void SelectDroppedContent();
+    void DropFromEditor(TCustomFolianEdit& source);
+    void DropFiles(const std::vector<fw::UnicodeString>& files, TCustomFolian* source);
+    static void HideDropCaret(TQXDragDropCaretInfo& caret);
+    void RefreshTopLevelCaret();
+    TDropStart FDropStart;
+
     bool FModified = false;
     fw::Owned<TQXCaret> FCaret;
     bool FReadOnly = false;

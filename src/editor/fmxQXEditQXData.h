@@ -374,7 +374,7 @@ public:
     /// changed.
     bool ApplyStyleConversion_(int userData, TQXEStyleConversionType convType, bool recursive);
 
-    // ---- Text insertion and typing (fmxQXEditQXData.Typing.cpp) ----
+    // ---- Text insertion and typing (fmxQXEditQXData.BulkText.cpp, .Typing.cpp, .CharCode.cpp) ----
 
     /// Inserts text at the caret, split into items and paragraphs at CR, LF, CR LF, tab and form feed.
     void InsertTextW(const TQXUnicodeString& text, bool autoTag, bool caretBefore);
@@ -394,7 +394,33 @@ public:
     /// was replaced. Codes above U+10FFFF and surrogates are left alone.
     bool ReplaceCharCode();
 
+    /// The bookkeeping of one bulk insertion, shared by the placing of its items.
+    struct TQXTextInsertion {
+        bool FirstTime = true; ///< The next item goes through the insertion engine.
+        bool NewPara = false; ///< A separator was met: the next item starts a line.
+        bool PageBreak = false; ///< The next item gets a page break before it.
+        bool FullReformat = false;
+        int FirstItemNo = -1;
+        int InsertPoint = -1; ///< The last item placed.
+        int ItemsAdded = 0;
+        int MarkerItemNo = -1; ///< The list marker that begins the caret's paragraph, or -1.
+    };
+    /// Places one item of a bulk insertion with text `s`; `oldText` answers the former text of a text item
+    /// that the first item split. `breakIsLine`: a pending new line is a line break, not a paragraph. False
+    /// (after a beep) when the first item was refused.
+    bool InsertItemFromTextFile(TQXUnicodeString& s, TQXUnicodeString& oldText, fw::Owned<TCustomQXItemInfo> item,
+        bool autoTag, bool breakIsLine, TQXTextInsertion& state);
+    /// After items `firstItemNo` .. `lastItemNo` were placed: records them, merges them with their
+    /// neighbours, formats draw items `diStartNo` .. `diEndNo` (the paragraphs around the caret, taken
+    /// before) and places the caret.
+    void AfterAddingText(const TQXUnicodeString& oldText, int firstItemNo, int lastItemNo, int itemsAdded,
+        int diStartNo, int diEndNo, bool fullReformat, bool caretBefore);
+
     // ---- Inserting formatted streams (fmxQXEditQXData.Streams.cpp) ----
+
+    /// The item (a table with cells selected) that holds a selection of its own; the editor refuses to
+    /// insert a document over it.
+    using TCustomQXFormattedData::PartialSelectedItem;
 
     /// A native-format fragment at the caret as one undo step; the reader's answer. What a failing reader
     /// placed is recorded too.
@@ -409,6 +435,11 @@ public:
     /// Joins, formats and places the caret after a fragment was inserted.
     void DoAfterInsertingFromStream(int diStartNo, int diEndNo, int insertPoint, int lastInserted, int itemsAdded,
         int offs, bool fullFormat, bool canProcessNbSp);
+    /// In the root editor, hyperlinks are made active for the writer and inactive again afterwards.
+    bool SaveRTFToStream(fw::TStream& stream, bool selectionOnly, int level, fw::TAlphaColor color,
+        TQXBackgroundProperties* background, TQXRTFSavingData& savingData, TQXRTFDocType docType, bool completeDocument,
+        bool hiddenParent, TCustomQXData* header, TCustomQXData* footer, TCustomQXData* firstPageHeader,
+        TCustomQXData* firstPageFooter, TCustomQXData* evenPagesHeader, TCustomQXData* evenPagesFooter) override;
 
     // ---- The item resizer (fmxQXEditQXData.Resizer.cpp) ----
 
@@ -523,6 +554,11 @@ public:
     void UpdateTextService();
     /// The selection as offsets into the text held by the service.
     void GetSelectionBoundsRelativeToEditedText(int& left, int& right);
+    /// The composition of the input method, in a contrasting box at the caret, each character underlined
+    /// as the input method marks it. A cell editor draws its own.
+    void DrawMarkedText(TQXFMXCanvas& qxCanvas, float xShift, float yShift) override;
+    /// The viewer's selection hook, then the text service follows the selection.
+    void DoSelect() override;
     /// Calls on the caret of the control that owns the document.
     void Caret_Hide();
     void Caret_Show();
@@ -658,6 +694,28 @@ private:
     void ContinuePreviousList(TInsertion& ins, int itemNo);
     /// The new item takes over the line start of item `itemNo`, which then continues its line.
     void TakeOverLineStart(TInsertion& ins, int itemNo);
+
+    // ---- Helpers of text style conversion (fmxQXEditQXData.TextStyles.cpp) ----
+
+    struct TTextStyleConversion;
+    /// The handler's answer for `styleNo` in paragraph style `paraStyleNo`; the old style when the handler
+    /// answers something that is not a text style of the sheet.
+    int GetNewStyleNo(const TTextStyleConversion& conv, int styleNo, int paraStyleNo, bool appliedToText);
+    /// `qxoClearTagOnStyleApp` is on and item `itemNo` changes to `newStyleNo`.
+    bool NeedClearTag(int itemNo, int newStyleNo);
+    void ClrTag(int itemNo, int newStyleNo);
+    /// A non-text item converts itself.
+    bool ConvertNonText(TTextStyleConversion& conv, int itemNo);
+    bool ApplyToWhole(TTextStyleConversion& conv, int itemNo);
+    /// Characters 1 .. `endOffs` - 1 of text item `itemNo`.
+    bool ApplyToItemStart(TTextStyleConversion& conv, int itemNo, int endOffs);
+    /// Characters `startOffs` .. the end.
+    bool ApplyToItemEnd(TTextStyleConversion& conv, int itemNo, int startOffs);
+    bool ApplyToItemMid(TTextStyleConversion& conv, int itemNo, int startOffs, int endOffs);
+    /// Joins the mergeable neighbours of the converted range, keeping the selection on the same characters.
+    void ASC_Concate(TTextStyleConversion& conv);
+    bool ConvertSelectedItems(TTextStyleConversion& conv);
+    bool ConvertEmptyItemAtCaret(TTextStyleConversion& conv);
 
     // ---- Helpers of deleting (fmxQXEditQXData.Deletion.cpp) ----
 

@@ -145,6 +145,10 @@ bool FormWindow::OnDraw(cairo_t* cr)
         });
         return FALSE;
     }
+    // GTK takes the clip of an embedded surface's native children as if they stood in the application's
+    // window, so the context may reach beyond the surface: the form paints its own area only.
+    cairo_rectangle(cr, 0, 0, gtk_widget_get_allocated_width(FSurface), gtk_widget_get_allocated_height(FSurface));
+    cairo_clip(cr);
     GdkRectangle clip;
     if (!gdk_cairo_get_clip_rectangle(cr, &clip))
         return FALSE;

@@ -258,6 +258,43 @@ TEST_F(GtkHostTest, FormAsAWidgetOfTheApplication)
     gtk_widget_destroy(application);
 }
 
+// The application's widgets beside an embedded form keep their own look, also when the form shows native
+// widgets of its own.
+TEST_F(GtkHostTest, EmbeddedFormPaintsOnlyItsOwnArea)
+{
+    if (!ProgramInstalled("import"))
+        GTEST_SKIP() << "no import to take a screenshot";
+    GtkWidget* application = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+    gtk_window_set_default_size(GTK_WINDOW(application), 300, 200);
+    GtkWidget* box = gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
+    GtkWidget* above = gtk_label_new("above");
+    gtk_widget_set_size_request(above, 300, 60);
+    gtk_box_pack_start(GTK_BOX(box), above, FALSE, FALSE, 0);
+    auto form = Make<TForm>();
+    form->Fill = 0xFFE02020;
+    form->AddChild(Make<TButton>())->SetBounds(10, 10, 80, 30);
+    auto* widget = static_cast<GtkWidget*>(host->EmbedForm(*form));
+    gtk_box_pack_start(GTK_BOX(box), widget, TRUE, TRUE, 0);
+    gtk_container_add(GTK_CONTAINER(application), box);
+    gtk_widget_show_all(application);
+    form->Show();
+    ASSERT_TRUE(PumpUntil([&] { return form->Height() == 140; }));
+    Pump(100);
+
+    std::string shot = ScreenshotPath("embedded");
+    Outside({"import", "-window", "root", shot});
+    TBitmap screen;
+    screen.LoadFromFile(shot);
+    std::remove(shot.c_str());
+    int x = 0;
+    int y = 0;
+    gdk_window_get_origin(gtk_widget_get_window(application), &x, &y);
+    EXPECT_NE(screen.Pixel(x + 200, y + 30), 0xFFE02020u); // the label's area
+    EXPECT_EQ(screen.Pixel(x + 200, y + 100), 0xFFE02020u); // the form's
+    form.reset();
+    gtk_widget_destroy(application);
+}
+
 TEST_F(GtkHostTest, DesktopServices)
 {
     auto families = host->FontFamilies();

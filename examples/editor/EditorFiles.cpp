@@ -1,0 +1,262 @@
+// Opening and saving. A document is saved to a temporary file in the same folder, flushed to the disk, and
+// only then renamed over the old file, so that a full disk or a crash never leaves half a document.
+
+#include "EditorWindow.h"
+
+#include "framework/core/fwStrUtils.h"
+
+#include <gtk/gtk.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <vector>
+
+using namespace folian;
+
+namespace {
+
+constexpr fw::TCodePage Utf8 = 65001;
+
+enum FileKind { fkNone, fkQXF, fkRTF, fkText };
+
+FileKind KindOf(const std::string& path)
+{
+    std::string ext = std::filesystem::path(path).extension().string();
+    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    if (ext == ".qxf")
+        return fkQXF;
+    if (ext == ".rtf")
+        return fkRTF;
+    if (ext == ".txt")
+        return fkText;
+    return fkNone;
+}
+
+/// The permissions that a new file gets from the process's mask.
+mode_t NewFileMode()
+{
+    const mode_t mask = umask(0);
+    umask(mask);
+    return 0666 & ~mask;
+}
+
+bool FlushToDisk(const std::string& path)
+{
+    const int fd = open(path.c_str(), O_RDONLY);
+    if (fd < 0)
+        return false;
+    const bool flushed = fsync(fd) == 0;
+    close(fd);
+    return flushed;
+}
+
+} // namespace
+
+bool EditorWindow::Load(const std::string& path, std::string& error)
+{
+    TQXLoadFormats formats;
+    switch (KindOf(path)) {
+    case fkQXF:
+        formats = {qxlfQXF};
+        break;
+    case fkRTF:
+        formats = {qxlfRTF};
+        break;
+    case fkText:
+        formats = {qxlfText};
+        break;
+    case fkNone:
+        error = path + ": not a .qxf, .rtf or .txt file";
+        return false;
+    }
+    if (!std::filesystem::is_regular_file(path)) {
+        error = path + ": no such file";
+        return false;
+    }
+    bool unicode = false;
+    TQXLoadFormat loaded = qxlfText;
+    const bool read = FEditor->LoadFromFileEx(fw::Utf8ToUnicode(path), qxynaAuto, formats, unicode, loaded, Utf8);
+    FEditor->Format();
+    FEditor->SetModified(false);
+    FEditor->ClearUndo();
+    FPath = read ? path : std::string();
+    UpdateTitle();
+    UpdateCommands();
+    if (!read)
+        error = path + ": cannot be read";
+    return read;
+}
+
+bool EditorWindow::SaveTo(const std::string& path, std::string& error)
+{
+    namespace fs = std::filesystem;
+    const FileKind kind = KindOf(path);
+    if (kind == fkNone) {
+        error = "Choose a name that ends in .qxf, .rtf or .txt.";
+        return false;
+    }
+    const fs::path target(path);
+    const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
+    std::string pattern = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
+    std::vector<char> name(pattern.begin(), pattern.end());
+    name.push_back('\0');
+    const int fd = mkstemp(name.data());
+    if (fd < 0) {
+        error = path + ": " + std::strerror(errno);
+        return false;
+    }
+    close(fd);
+    const std::string temporary(name.data());
+    const fw::UnicodeString temporaryName = fw::Utf8ToUnicode(temporary);
+
+    bool written = false;
+    switch (kind) {
+    case fkQXF:
+        written = FEditor->SaveQXF(temporaryName, false);
+        break;
+    case fkRTF:
+        written = FEditor->SaveRTF(temporaryName, false);
+        break;
+    case fkText:
+        written = FEditor->SaveText(temporaryName, 0, Utf8);
+        break;
+    case fkNone:
+        break;
+    }
+    // The saved file keeps the permissions of the one it replaces.
+    struct stat old { };
+    const mode_t mode = stat(path.c_str(), &old) == 0 ? (old.st_mode & 07777) : NewFileMode();
+    if (!written || !FlushToDisk(temporary) || chmod(temporary.c_str(), mode) != 0
+        || rename(temporary.c_str(), path.c_str()) != 0) {
+        const int cause = errno;
+        unlink(temporary.c_str());
+        error = path + ": " + (written ? std::strerror(cause) : "the document could not be written");
+        return false;
+    }
+    return true;
+}
+
+bool EditorWindow::SaveDocument()
+{
+    if (FPath.empty())
+        return SaveDocumentAs();
+    std::string error;
+    if (!SaveTo(FPath, error)) {
+        ShowError(error);
+        return false;
+    }
+    FEditor->SetModified(false);
+    UpdateTitle();
+    return true;
+}
+
+bool EditorWindow::SaveDocumentAs()
+{
+    const std::string path = ChooseFile(true);
+    if (path.empty())
+        return false;
+    std::string error;
+    if (!SaveTo(path, error)) {
+        ShowError(error);
+        return false;
+    }
+    FPath = path;
+    FEditor->SetModified(false);
+    UpdateTitle();
+    return true;
+}
+
+bool EditorWindow::MayDiscardChanges()
+{
+    if (!FEditor->Modified())
+        return true;
+    const std::string name = FPath.empty() ? "Untitled" : std::filesystem::path(FPath).filename().string();
+    GtkWidget* dialog = gtk_message_dialog_new(GTK_WINDOW(FWindow), GTK_DIALOG_MODAL, GTK_MESSAGE_QUESTION,
+        GTK_BUTTONS_NONE, "Save the changes to \"%s\"?", name.c_str());
+    gtk_message_dialog_format_secondary_text(GTK_MESSAGE_DIALOG(dialog), "Unsaved changes are lost otherwise.");
+    gtk_dialog_add_buttons(GTK_DIALOG(dialog), "Do_n't Save", GTK_RESPONSE_NO, "_Cancel", GTK_RESPONSE_CANCEL, "_Save",
+        GTK_RESPONSE_YES, nullptr);
+    gtk_dialog_set_default_response(GTK_DIALOG(dialog), GTK_RESPONSE_YES);
+    const int response = gtk_dialog_run(GTK_DIALOG(dialog));
+    gtk_widget_destroy(dialog);
+    if (response == GTK_RESPONSE_NO)
+        return true;
+    if (response == GTK_RESPONSE_YES)
+        return SaveDocument();
+    return false;
+}
+
+void EditorWindow::NewDocument()
+{
+    if (!MayDiscardChanges())
+        return;
+    FEditor->Clear();
+    FEditor->Format();
+    FEditor->SetModified(false);
+    FPath.clear();
+    UpdateTitle();
+    UpdateCommands();
+    FEditor->SetFocus();
+}
+
+void EditorWindow::OpenDocument()
+{
+    if (!MayDiscardChanges())
+        return;
+    const std::string path = ChooseFile(false);
+    if (path.empty())
+        return;
+    std::string error;
+    if (!Load(path, error))
+        ShowError(error);
+    FEditor->SetFocus();
+}
+
+void EditorWindow::Quit()
+{
+    if (MayDiscardChanges())
+        FHost.Terminate();
+}
+
+std::string EditorWindow::ChooseFile(bool save)
+{
+    GtkWidget* dialog = gtk_file_chooser_dialog_new(save ? "Save Document" : "Open Document", GTK_WINDOW(FWindow),
+        save ? GTK_FILE_CHOOSER_ACTION_SAVE : GTK_FILE_CHOOSER_ACTION_OPEN, "_Cancel", GTK_RESPONSE_CANCEL,
+        save ? "_Save" : "_Open", GTK_RESPONSE_ACCEPT, nullptr);
+    GtkFileChooser* chooser = GTK_FILE_CHOOSER(dialog);
+    GtkFileFilter* documents = gtk_file_filter_new();
+    gtk_file_filter_set_name(documents, "Documents (.qxf, .rtf, .txt)");
+    for (const char* pattern : {"*.qxf", "*.QXF", "*.rtf", "*.RTF", "*.txt", "*.TXT"})
+        gtk_file_filter_add_pattern(documents, pattern);
+    gtk_file_chooser_add_filter(chooser, documents);
+    if (save) {
+        gtk_file_chooser_set_do_overwrite_confirmation(chooser, TRUE);
+        if (FPath.empty())
+            gtk_file_chooser_set_current_name(chooser, "Untitled.qxf");
+        else
+            gtk_file_chooser_set_filename(chooser, FPath.c_str());
+    }
+    std::string path;
+    if (gtk_dialog_run(GTK_DIALOG(dialog)) == GTK_RESPONSE_ACCEPT)
+        if (char* chosen = gtk_file_chooser_get_filename(chooser)) {
+            path = chosen;
+            g_free(chosen);
+        }
+    gtk_widget_destroy(dialog);
+    return path;
+}
+
+void EditorWindow::ShowError(const std::string& message)
+{
+    GtkWidget* dialog = gtk_message_dialog_new(
+        GTK_WINDOW(FWindow), GTK_DIALOG_MODAL, GTK_MESSAGE_ERROR, GTK_BUTTONS_CLOSE, "%s", message.c_str());
+    gtk_dialog_run(GTK_DIALOG(dialog));
+    gtk_widget_destroy(dialog);
+}

@@ -1,0 +1,178 @@
+// Pasting: the clipboard's contents inserted at the caret over the selection, each paste one undo step.
+// `Paste` takes the first format, in a fixed order of preference, that the clipboard holds and
+// `AcceptPasteFormats` allows; each format also has an operation of its own for the host.
+//
+// Every routine opens the clipboard only to read its data and closes it before inserting.
+
+#include "editor/fmxFolianEdit.h"
+
+#include "document/fmxQXDataRootPropsEx.h"
+#include "formats/rtf/fmxQXRTFImport.h"
+#include "foundation/fmxQXFileFuncs.h"
+#include "foundation/fmxQXStrFuncs.h"
+#include "foundation/fmxQXUni.h"
+#include "framework/core/fwPlatform.h"
+#include "framework/core/fwScopeGuard.h"
+#include "graphics/fmxQXGrHandler.h"
+#include "platform/fmxQXClipboard.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <optional>
+
+namespace folian {
+
+namespace {
+
+/// The bytes of `format`, read inside an open of their own; null when absent or when the clipboard cannot
+/// be opened.
+std::unique_ptr<TQXMemoryStream> ReadClipboardData(TQXClipboardFormat format)
+{
+    try {
+        if (!QXTryOpenClipboard())
+            return nullptr;
+    } catch (...) {
+        return nullptr;
+    }
+    std::unique_ptr<TQXMemoryStream> stream;
+    QXCloseClipboardAfter([&] { stream = QXGetDataFromClipboard(format); });
+    return stream;
+}
+
+/// The QXF block's 32-bit little-endian length N, when N bytes follow it.
+std::optional<std::uint32_t> QXFBlockLength(const TQXMemoryStream& stream)
+{
+    const std::int64_t size = const_cast<TQXMemoryStream&>(stream).Size();
+    if (size < 4)
+        return std::nullopt;
+    const std::uint8_t* p = stream.Memory();
+    const std::uint32_t length
+        = std::uint32_t{p[0]} | std::uint32_t{p[1]} << 8 | std::uint32_t{p[2]} << 16 | std::uint32_t{p[3]} << 24;
+    if (length > static_cast<std::uint64_t>(size - 4))
+        return std::nullopt;
+    return length;
+}
+
+} // namespace
+
+// ---- Queries ----
+
+bool TCustomFolianEdit::CanPasteQXF()
+{
+    return QXClipboardHasQXF();
+}
+
+bool TCustomFolianEdit::CanPasteRTF()
+{
+    return QXClipboardHasRTF();
+}
+
+bool TCustomFolianEdit::CanPasteHTML()
+{
+    return QXClipboardHasHTML();
+}
+
+bool TCustomFolianEdit::CanPasteURL()
+{
+    return QXClipboardHasURL();
+}
+
+bool TCustomFolianEdit::CanPasteGraphic()
+{
+    return QXClipboardHasMimeGraphic();
+}
+
+bool TCustomFolianEdit::CanPaste()
+{
+    const TQXDragDropFormats accepted = FAcceptPasteFormats;
+    return (accepted.Has(qxddUnicodeText) && QXClipboardHasTextW())
+        || (accepted.Has(qxddBitmap) && QXClipboardHasBitmap()) || (accepted.Has(qxddRTF) && QXClipboardHasRTF())
+        || (accepted.Has(qxddHTML) && QXClipboardHasHTML()) || (accepted.Has(qxddFiles) && QXClipboardHasFiles())
+        || (accepted.Has(qxddURL) && QXClipboardHasURL()) || (accepted.Has(qxddBitmap) && QXClipboardHasMimeGraphic())
+        || (accepted.Has(qxddQXF) && QXClipboardHasQXF());
+}
+
+// ---- The native format and RTF ----
+
+void TCustomFolianEdit::PasteQXF()
+{
+    if (!QXClipboardHasQXF())
+        return;
+    std::unique_ptr<TQXMemoryStream> stream = ReadClipboardData(qxcbfQXF);
+    // A block shorter than its own length was never written by the suite: nothing of it is read.
+    const std::optional<std::uint32_t> length = stream ? QXFBlockLength(*stream) : std::nullopt;
+    if (!length)
+        return;
+    stream->SetSize(4 + static_cast<std::int64_t>(*length));
+    stream->SetPosition(4);
+    InsertQXFFromStreamEd(*stream);
+}
+
+bool TCustomFolianEdit::PasteRTF()
+{
+    if (!QXClipboardHasRTF())
+        return false;
+    std::unique_ptr<TQXMemoryStream> stream = ReadClipboardData(qxcbfRTF);
+    if (!stream)
+        return false;
+    // Peers end clipboard RTF with a zero byte.
+    const std::uint8_t* bytes = stream->Memory();
+    const std::uint8_t* end = bytes + stream->Size();
+    stream->SetSize(std::find(bytes, end, std::uint8_t{0}) - bytes);
+    stream->SetPosition(0);
+
+    TQXEditQXData* top = GetTopLevelEditor()->EditData();
+    TQXRTFReaderProperties* props = top ? top->GetRTFProperties() : nullptr;
+    fw::ScopeGuard clearBasePath([props] {
+        if (props)
+            props->BasePath.clear();
+    });
+    if (InsertRTFFromStreamEd(*stream))
+        return true;
+    // A reader that placed something has done the paste; one that placed nothing lets a later format try.
+    return props && props->Index >= 0;
+}
+
+// ---- Base paths of pasted HTML ----
+
+TQXUnicodeString TCustomFolianEdit::GetBasePathFromHTML(fw::ByteView htmlText)
+{
+    constexpr std::string_view key = "SourceURL:";
+    const std::string_view text = htmlText;
+    const std::size_t at = text.find(key);
+    if (at == std::string_view::npos)
+        return {};
+    const std::size_t start = at + key.size();
+    const std::size_t stop = text.find_first_of(std::string_view("\0\n\r", 3), start);
+    const std::string_view url = text.substr(start, stop == std::string_view::npos ? stop : stop - start);
+    TQXUnicodeString result = QXU_UTF8ToUnicode(url);
+
+    auto startsWith = [&result](std::u16string_view prefix) {
+        return result.size() >= prefix.size() && QXLowerCaseW(result.substr(0, prefix.size())) == prefix;
+    };
+    if (startsWith(u"file://")) {
+        result.erase(0, 7);
+        const std::size_t slashes = result.find_first_not_of(u"/\\");
+        const std::size_t count = slashes == TQXUnicodeString::npos ? result.size() : slashes;
+        // "file:///C:/dir" names a drive; "file:///home/dir" the root of a file system, which stays.
+        const bool drive = count < result.size() && count + 1 < result.size() && result[count + 1] == u':'
+            && ((result[count] >= u'A' && result[count] <= u'Z') || (result[count] >= u'a' && result[count] <= u'z'));
+        result.erase(0, drive || count == 0 ? count : count - 1);
+    }
+    result = QXExtractFilePathW(result);
+    if (startsWith(u"http://") || startsWith(u"https://"))
+        std::replace(result.begin(), result.end(), u'\\', u'/');
+    return result;
+}
+
+TQXUnicodeString TCustomFolianEdit::GetBasePathFromHTMLInClipboard()
+{
+    if (fw::Platform() != fw::pfWindows)
+        return {};
+    TQXAnsiString html;
+    if (!QXGetTextFromClipboardA(html, qxcbfHTML))
+        return {};
+    return GetBasePathFromHTML(html);
+}
+
+} // namespace folian

@@ -1,0 +1,106 @@
+// Pasting: which clipboard format wins, what a paste does over a selection or in protected text, and the
+// checks on what the clipboard holds.
+
+#include "EditingFixture.h"
+#include "framework/controls/fwHost.h"
+#include "framework/core/fwStream.h"
+#include "platform/fmxQXClipboard.h"
+#include "platform/linux/fmxQXClipboardLinuxFM.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace folian::testing {
+namespace {
+
+class PasteTest : public EditingTest {
+protected:
+    PasteTest() : Previous(QXSetClipboard(fw::Make<TQXFMXLinuxClipboard>())) { }
+    ~PasteTest() override { QXSetClipboard(std::move(Previous)); }
+
+    void Offer(std::vector<fw::TClipboardItem> items) { Host.SetClipboard(items, nullptr); }
+
+    /// The native format of a document in the notation, as a clipboard block: its 32-bit little-endian
+    /// length, then the bytes.
+    std::string NativeBlock(std::u16string_view text)
+    {
+        LoadEditText(*Editor, text);
+        fw::TMemoryStream stream;
+        Data().SaveQXFToStream(stream, false, 0, nullptr, nullptr, false);
+        const auto size = static_cast<std::uint32_t>(stream.Size());
+        std::string block;
+        for (int shift = 0; shift < 32; shift += 8)
+            block += static_cast<char>((size >> shift) & 0xFF);
+        return block + std::string(reinterpret_cast<const char*>(stream.Memory()), size);
+    }
+
+    fw::Owned<TQXFMXClipboard> Previous;
+};
+
+TEST_F(PasteTest, CanPasteAsksForAcceptedFormatsOnly)
+{
+    LoadEditText(*Editor, u"ab|");
+    Offer({});
+    EXPECT_FALSE(Editor->CanPaste());
+    Offer({{"text/plain;charset=utf-8", "xy"}});
+    EXPECT_TRUE(Editor->CanPaste());
+    Editor->SetAcceptPasteFormats({qxddQXF, qxddRTF});
+    EXPECT_FALSE(Editor->CanPaste());
+    Offer({{"text/rtf", R"({\rtf1 x})"}});
+    EXPECT_TRUE(Editor->CanPaste());
+    EXPECT_TRUE(Editor->CanPasteRTF());
+    EXPECT_FALSE(Editor->CanPasteQXF());
+    // Read-only, the editor still tells what the clipboard holds.
+    Editor->SetReadOnly(true);
+    EXPECT_TRUE(Editor->CanPaste());
+}
+
+TEST_F(PasteTest, BasePathOfClipboardHtml)
+{
+    struct Case {
+        std::string html;
+        const char16_t* path;
+    };
+    const Case cases[] = {
+        {"Version:0.9\r\nSourceURL:file:///home/u/docs/page.html\r\nStartHTML:1", u"/home/u/docs/"},
+        {"SourceURL:FILE:////srv/x.html", u"/srv/"},
+        {"SourceURL:file:///C:/Docs/page.html\r\n", u"C:/Docs/"},
+        {"SourceURL:file://C:\\Docs\\page.html\n", u"C:\\Docs\\"},
+        {"SourceURL:https://example.com/a\\b/page.html\r\n", u"https://example.com/a/b/"},
+        {std::string("SourceURL:file:///tmp/a.html\0/rest/", 36), u"/tmp/"},
+        {"StartHTML:0000000105\r\n", u""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(TCustomFolianEdit::GetBasePathFromHTML(c.html), std::u16string(c.path)) << c.html;
+}
+
+TEST_F(PasteTest, TheNativeBlockIsCheckedBeforeItIsRead)
+{
+    const std::string block = NativeBlock(u"<3>xy");
+    // Bytes after the announced block are not read.
+    Offer({{"application/qxf", block + "trailing bytes"}});
+    ExpectEdit(*Editor, {u"ab|cd", u"ab<3>xy|·cd"}, [&](TQXEditQXData&) { Editor->PasteQXF(); });
+    const std::string hostile[] = {"", "\x01\x00", std::string("\xff\xff\xff\x7f", 4) + block.substr(4),
+        std::string("\x10\x00\x00\x00", 4) + "short"};
+    for (const std::string& bad : hostile) {
+        Offer({{"application/qxf", bad}, {"text/plain;charset=utf-8", "text"}});
+        ExpectEdit(*Editor, {u"ab|cd", u"ab|cd"}, [&](TQXEditQXData&) { Editor->PasteQXF(); });
+    }
+}
+
+TEST_F(PasteTest, ClipboardRtf)
+{
+    Offer({{"text/rtf", std::string("{\\rtf1 xy}\0{\\rtf1 zz}", 21)}});
+    ExpectEdit(*Editor, {u"ab|cd", u"ab<6>xy|·cd"}, [&](TQXEditQXData&) { EXPECT_TRUE(Editor->PasteRTF()); });
+    // Protected text refuses: nothing changes and the answer is false.
+    ExpectEdit(*Editor, {u"{1}ab|cd", u"{1}ab|cd"}, [&](TQXEditQXData&) { EXPECT_FALSE(Editor->PasteRTF()); });
+    Offer({});
+    EXPECT_FALSE(Editor->PasteRTF());
+}
+
+} // namespace
+} // namespace folian::testing
