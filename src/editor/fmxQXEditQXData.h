@@ -329,7 +329,8 @@ public:
     bool OnDeletePress_(bool ctrl, bool movedFromLineEnd);
     /// `ctrl` deletes the word before the caret; `wholeCharacter` removes a whole grapheme; `fromNextLine`
     /// when called again after stepping back from a wrapped line; `forcedCount` characters with `ctrl`
-    /// (0: computed). True when the caret was handled; `changed` tells whether the document changed.
+    /// (0: computed). True when the caret was handled; `changed` tells whether the document changed and
+    /// the change is still to be reported (`Change`).
     bool OnBackSpacePress_(bool ctrl, bool wholeCharacter, bool fromNextLine, int forcedCount, bool& changed);
 
     // ---- Caret navigation (fmxQXEditQXData.Navigation.cpp) ----
@@ -724,6 +725,37 @@ private:
     bool JoinsParagraphsAroundPersistentCheckpoint(int startNo, int endNo);
     /// The work of `DeleteSelection_` inside its undo step; a drop caret of this document follows the items.
     void DeleteSelectionInStep(TQXDragDropCaretInfo* dropInfo);
+
+    // ---- Helpers of Delete and Backspace (fmxQXEditQXData.Backspace.cpp) ----
+    //
+    // Each `Del_*` and `Backspace_*` step answers true when it changed the document (or had nothing to
+    // do), false when protection (with a beep) or the control refused; the caller has opened the undo step.
+
+    struct TDeleteKey;
+    /// The caret goes to an item position (off a list marker); `reapplyParaStyle` then gives the whole
+    /// paragraph at the caret the style of its first item, as joining two paragraphs needs.
+    void AdjustCaret(int itemNo, int itemOffs, bool reapplyParaStyle);
+    /// The UTF-16 units that Ctrl+Delete takes after the first `charsBefore` characters of `text`: the run
+    /// of word characters, other delimiters or spaces there, and the spaces after it.
+    int DeleteCount(const TQXUnicodeString& text, int charsBefore);
+    /// The UTF-16 units that Backspace takes before the first `charsBefore` characters of `text`.
+    int DeleteCount(const TQXUnicodeString& text, int charsBefore, const TDeleteKey& key);
+    /// The control's word on a change the key makes (asked while typing state is on with `keyPress`).
+    bool AllowKeyChange(TDeleteKey& key, bool keyPress);
+    bool Del_AtTheMiddle(TDeleteKey& key, bool movedFromLineEnd);
+    bool Del_AtTheEndOfParaSection(TDeleteKey& key, int itemNo, int nextItemNo);
+    bool Del_DeleteEmptyString(TDeleteKey& key, int itemNo, bool current);
+    bool Del_ConcateItems(TDeleteKey& key, int itemNo);
+    bool Del_MoveToThis(TDeleteKey& key, int itemNo);
+    bool Backspace_NotAtTheBeginning(TDeleteKey& key, int drawItemNo, int drawItemOffs);
+    bool Backspace_DeleteSubstring(TDeleteKey& key, int drawItemNo, int drawItemOffs, int count);
+    bool Backspace_DeleteItem(TDeleteKey& key, int itemNo);
+    bool Backspace_ReplaceWithEmptyText(TDeleteKey& key, int itemNo);
+    bool Backspace_AtTheBeginningOfParaSection(TDeleteKey& key);
+    bool Backspace_DeleteCurrentEmptyString(TDeleteKey& key, int itemNo, int prevItemNo);
+    bool Backspace_DeletePrevEmptyString(TDeleteKey& key, int emptyItemNo);
+    bool Backspace_ConcateItems(TDeleteKey& key, int prevItemNo, int itemNo);
+    bool Backspace_MoveToPrev(TDeleteKey& key, int itemNo);
 
     // ---- Helpers of the recording primitives (fmxQXEditQXData.Primitives*.cpp) ----
 
