@@ -227,11 +227,13 @@ void TCustomFolianEdit::RemoveCurrentPageBreak()
         return;
     }
     const int itemNo = data->GetCurItemNo();
-    if (itemNo < 0 || !BeforeChange(false))
+    // Without a page break there is nothing to report; a list paragraph keeps its break on its marker.
+    if (itemNo < 0 || !data->GetItem(data->GetFirstParaItem(itemNo))->GetPageBreakBefore() || !BeforeChange(false))
         return;
     data->BeginUndoSequence(qxutRemovePageBreak, true);
     data->Do_PageBreak(data->GetFirstParaItem(itemNo), false);
-    Format();
+    // Formatting again keeps the caret where it is.
+    Reformat();
     Change();
     RefreshAll();
 }
