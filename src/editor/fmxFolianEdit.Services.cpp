@@ -361,52 +361,7 @@ bool TCustomFolianEdit::SplitAtCaret()
     return result;
 }
 
-// ---- Moving the caret ----
-
-void TCustomFolianEdit::MoveCaret(TQXCaretMovement direction, bool shift)
-{
-    TQXEditQXData* data = GetTopLevelEditor()->EditData();
-    if (!data)
-        return;
-    if (!shift)
-        data->Deselect(nullptr, true);
-    else
-        data->StartShiftMoving();
-    switch (direction) {
-    case qxcmUp:
-        data->OnUpPress(shift, false);
-        break;
-    case qxcmDown:
-        data->OnDownPress(shift, false);
-        break;
-    case qxcmLeft:
-        data->OnLeftPress(shift, false);
-        break;
-    case qxcmRight:
-        data->OnRightPress(shift, false);
-        break;
-    case qxcmTop:
-        data->OnHomePress(shift, true);
-        break;
-    case qxcmBottom:
-        data->OnEndPress(shift, true);
-        break;
-    case qxcmHome:
-        data->OnHomePress(shift, false);
-        break;
-    case qxcmEnd:
-        data->OnEndPress(shift, false);
-        break;
-    case qxcmParaBeginning:
-        data->OnUpPress(shift, true);
-        break;
-    case qxcmNextParaBeginning:
-        data->OnDownPress(shift, true);
-        break;
-    }
-    if (shift)
-        data->EndShiftMoving();
-}
+// ---- The caret to the document's ends ----
 
 void TCustomFolianEdit::GoToTextEnd()
 {
