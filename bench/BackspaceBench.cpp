@@ -1,8 +1,7 @@
 // Backspace and Delete held down in an editor on the headless host: 2,000 paragraphs of 200 characters
 // around one of 20,000 at a width of 600 pixels. Each key costs its paragraph: prints the time of a key
-// inside the long paragraph, in a short one, and in a document that its widest word makes wider than the
-// view (where the paragraph's minimal width is measured at every key, which a document only as wide as its
-// view is spared).
+// inside the long paragraph and in a short one, then the same once a word wider than the view has made the
+// document wider (its lines are longer, and the paragraph's minimal width is measured at every key).
 
 #include "editor/fmxFolianEdit.h"
 #include "hosts/headless/fwHeadlessHost.h"
@@ -64,11 +63,6 @@ int main()
     const double inLong = PerKey(*editor, ParagraphCount / 2, true);
     const double deleteInLong = PerKey(*editor, ParagraphCount / 2, false);
     const double inShort = PerKey(*editor, ParagraphCount / 4, true);
-    // What a key would add by measuring the long paragraph's minimal width each time.
-    const double measure = bench::Milliseconds([&] {
-        for (int i = 0; i < Keys; ++i)
-            editor->EditData()->CalculateParaSectionMinWidthDef(ParagraphCount / 2);
-    }) / Keys;
 
     // A word wider than the view holds the document at its width.
     editor->AddNL(TQXUnicodeString(200, u'w'), 0, 0);
@@ -78,8 +72,7 @@ int main()
 
     std::printf("Backspace per key: %.3f ms in a paragraph of 20,000 characters, %.3f ms in one of 200; "
                 "Delete in the long paragraph %.3f ms\n"
-                "Measuring the long paragraph's minimal width, which such a key is spared: %.3f ms\n"
                 "In a document wider than its view: %.3f ms in the long paragraph, %.3f ms in a short one\n",
-        inLong, inShort, deleteInLong, measure, widenedLong, widened);
+        inLong, inShort, deleteInLong, widenedLong, widened);
     return 0;
 }
