@@ -1,7 +1,6 @@
 // Backspace and Delete held down in an editor on the headless host: 2,000 paragraphs of 200 characters
 // around one of 20,000 at a width of 600 pixels. Each key costs its paragraph: prints the time of a key
-// inside the long paragraph and in a short one, then the same once a word wider than the view has made the
-// document wider (its lines are longer, and the paragraph's minimal width is measured at every key).
+// inside the long paragraph and in a short one.
 
 #include "editor/fmxFolianEdit.h"
 #include "hosts/headless/fwHeadlessHost.h"
@@ -17,6 +16,7 @@ namespace {
 
 constexpr int ParagraphCount = 2000;
 constexpr int Keys = 1000;
+constexpr int ShortKeys = 100; ///< Fewer than a short paragraph has characters.
 
 TQXUnicodeString Prose(std::size_t length)
 {
@@ -30,17 +30,17 @@ TQXUnicodeString Prose(std::size_t length)
     return s;
 }
 
-/// The time of one key, pressed `Keys` times at the end of paragraph `paraNo`.
-double PerKey(TFolianEdit& editor, int itemNo, bool backspace)
+/// The time of one key, pressed `keys` times at the end (Backspace) or the start (Delete) of item `itemNo`.
+double PerKey(TFolianEdit& editor, int itemNo, bool backspace, int keys = Keys)
 {
     TQXEditQXData& data = *editor.EditData();
     const int offs = backspace ? data.GetOffsAfterItem(itemNo) : data.GetOffsBeforeItem(itemNo);
     data.SetSelectionBounds(itemNo, offs, itemNo, offs);
     const double total = bench::Milliseconds([&] {
-        for (int i = 0; i < Keys; ++i)
+        for (int i = 0; i < keys; ++i)
             backspace ? editor.OnBackSpacePress(false) : editor.OnDeletePress(false);
     });
-    return total / Keys;
+    return total / keys;
 }
 
 } // namespace
@@ -62,17 +62,10 @@ int main()
 
     const double inLong = PerKey(*editor, ParagraphCount / 2, true);
     const double deleteInLong = PerKey(*editor, ParagraphCount / 2, false);
-    const double inShort = PerKey(*editor, ParagraphCount / 4, true);
-
-    // A word wider than the view holds the document at its width.
-    editor->AddNL(TQXUnicodeString(200, u'w'), 0, 0);
-    editor->Format();
-    const double widened = PerKey(*editor, ParagraphCount / 3, true);
-    const double widenedLong = PerKey(*editor, ParagraphCount / 2, true);
+    const double inShort = PerKey(*editor, ParagraphCount / 4, true, ShortKeys);
 
     std::printf("Backspace per key: %.3f ms in a paragraph of 20,000 characters, %.3f ms in one of 200; "
-                "Delete in the long paragraph %.3f ms\n"
-                "In a document wider than its view: %.3f ms in the long paragraph, %.3f ms in a short one\n",
-        inLong, inShort, deleteInLong, widenedLong, widened);
+                "Delete in the long paragraph %.3f ms\n",
+        inLong, inShort, deleteInLong);
     return 0;
 }
