@@ -270,7 +270,7 @@ bool TQXEditQXData::Backspace_NotAtTheBeginning(TDeleteKey& key, int drawItemNo,
         whole = true;
     else {
         count = DeleteCount(item->ItemText, DrawItems[drawItemNo]->Offs + drawItemOffs - 2, key);
-        if (count <= 0)
+        if (count <= 0 && !item->ItemText.empty())
             return true;
         // Text of a style with an empty width stays as a wide empty item.
         whole = count >= static_cast<int>(item->ItemText.size()) && !HasEmptyWidth(*this, itemNo);
@@ -552,27 +552,23 @@ bool TQXEditQXData::OnDeletePress_(bool ctrl, bool movedFromLineEnd)
     GetParaBoundsEx(CharEnds.Items(0)->DrawItemNo, CharEnds.Items(CharEnds.Count() - 1)->DrawItemNo,
         key.FirstDrawItemNo, key.LastDrawItemNo, true);
 
-    int nextDrawItemNo = -1;
-    bool nextOnThisLine = false;
-    if (atEnd) {
+    // At the end of a line that the paragraph section wraps, the key works at the start of the next line.
+    if (atEnd && !IsFromNewLineEx(nextItemNo)) {
+        int nextDrawItemNo = -1;
         int offs = 0;
         Item2DrawItem(nextItemNo, GetOffsBeforeItem(nextItemNo), nextDrawItemNo, offs, qxdpBetterBelow);
-        nextOnThisLine = nextDrawItemNo >= 0 && !DrawItems[nextDrawItemNo]->FromNewLine;
-    }
-    // At the end of a line that the paragraph section wraps, the key works at the start of the next line.
-    if (atEnd && !IsFromNewLineEx(nextItemNo) && nextDrawItemNo >= 0 && !nextOnThisLine) {
-        CaretDrawItemNo = nextDrawItemNo;
-        OnChangeCaretLine(GetOffsBeforeDrawItem(nextDrawItemNo) - 2);
-        CaretOffs = 0;
-        const bool changed = OnDeletePress_(ctrl, true);
-        ChangeCaret(false, true, false, false);
-        return changed;
+        if (nextDrawItemNo >= 0 && DrawItems[nextDrawItemNo]->FromNewLine) {
+            CaretDrawItemNo = nextDrawItemNo;
+            OnChangeCaretLine(GetOffsBeforeDrawItem(nextDrawItemNo) - 2);
+            CaretOffs = 0;
+            const bool changed = OnDeletePress_(ctrl, true);
+            ChangeCaret(false, true, false, false);
+            return changed;
+        }
     }
 
     BeginUndoSequence(qxutDelete, true);
-    // An empty text item that ends the line has no caret position of its own; it goes like an empty
-    // paragraph would.
-    if (atEnd && (IsFromNewLineEx(nextItemNo) || (nextOnThisLine && IsEmptyText(*this, nextItemNo))))
+    if (atEnd && IsFromNewLineEx(nextItemNo))
         Del_AtTheEndOfParaSection(key, itemNo, nextItemNo);
     else
         Del_AtTheMiddle(key, movedFromLineEnd);
