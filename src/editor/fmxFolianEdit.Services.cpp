@@ -216,6 +216,28 @@ void TCustomFolianEdit::SelectCurrentLine()
 
 // ---- Page breaks and text flow ----
 
+void TCustomFolianEdit::RemoveCurrentPageBreak()
+{
+    TQXEditQXData* data = EditData();
+    if (!data)
+        return;
+    // Page breaks do not exist inside cells.
+    if (GetInplaceEditor()) {
+        data->Beep();
+        return;
+    }
+    const int itemNo = data->GetCurItemNo();
+    // Without a page break there is nothing to report; a list paragraph keeps its break on its marker.
+    if (itemNo < 0 || !data->GetItem(data->GetFirstParaItem(itemNo))->GetPageBreakBefore() || !BeforeChange(false))
+        return;
+    data->BeginUndoSequence(qxutRemovePageBreak, true);
+    data->Do_PageBreak(data->GetFirstParaItem(itemNo), false);
+    // Formatting again keeps the caret where it is.
+    Reformat();
+    Change();
+    RefreshAll();
+}
+
 void TCustomFolianEdit::ClearTextFlow(bool clearLeft, bool clearRight)
 {
     if (TCustomFolianEdit* inner = GetInplaceEdit()) {
