@@ -555,6 +555,13 @@ public:
     void Menu_Delete(fw::TObject* sender);
     void ChangeDefaultCaretColor(fw::TAlphaColor color);
     void UpdateCaretColor();
+    /// Where the platform offers a loupe: the caret follows the finger under the loupe, unless the point is
+    /// on an item that a click selects.
+    void LongTap(fw::TPointF p) override;
+    /// Inside a selection change of the text service.
+    void SelectWordOnGesture(float x, float y) override;
+    /// The caret of a root editor takes the style's "caretcolor"; a cell editor's that of its root editor.
+    void ApplyStyle() override;
 
     // ---- Events ----
 
