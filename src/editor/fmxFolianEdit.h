@@ -545,8 +545,12 @@ public:
     void ProcessCheckSpelling(bool value);
     bool IsCurrentWordWrong();
     std::vector<TQXUnicodeString> GetListOfPrepositions();
+    /// Puts the suggestions for the misspelt word at the caret, in bold, at the top of `menu`, with a
+    /// separator after them; the entries of the last call go first.
     void AddSpellingMenuItems(fw::TPopupMenu& menu);
     void ClearSpellingMenuItems();
+    /// The spelling entries of the internal popup menu, again.
+    void UpdateSpellPopupMenu();
     void SpellFixContextMenuHandler(fw::TObject* sender);
     void Menu_Undo(fw::TObject* sender);
     void Menu_Cut(fw::TObject* sender);
@@ -589,6 +593,13 @@ protected:
     void AfterHScroll() override;
     /// The caret takes the colour of the theme, then the viewer repaints.
     void DoOnSetDarkMode() override;
+    /// Undo, Cut, Copy, Paste, Delete and Select All, with the spelling suggestions on top while shown.
+    void DoBeforeShowInternalContextMenu() override;
+    /// "undo" while there is a step, "paste" while something can be pasted, "cut" and "delete" while a
+    /// selection exists.
+    bool IsMenuItemEnabled(fw::TMenuItem& item) override;
+    /// A pan from a handle of the item resizer drags it; the viewer has every other gesture.
+    void ProcessGesture(fw::TGestureEventInfo& info, bool& handled) override;
 
     // Keyboard steps.
     /// Deletes or cuts the selection for keys that act on it; true when the key was consumed.
