@@ -242,6 +242,8 @@ public:
 
     // ---- Pasting (fmxFolianEdit.Paste.cpp) ----
 
+    /// The clipboard's best accepted format, as one step; a failure beeps.
+    virtual void Paste();
     /// Some accepted format is on the clipboard (also when the editor is read-only).
     virtual bool CanPaste();
     bool CanPasteQXF();
@@ -269,6 +271,7 @@ public:
 
     void DragEnter(const fw::TDragObject& data, fw::TPointF point) override;
     void DragOver(const fw::TDragObject& data, fw::TPointF point, fw::TDragOperation& operation) override;
+    void DragDrop(const fw::TDragObject& data, fw::TPointF point) override;
     void DragLeave() override;
     /// The best format that `source`'s selection offers and this editor accepts.
     bool GetBestAcceptableQXFormat(TQXDragDropFormat& format, TCustomFolian& source);
@@ -653,6 +656,8 @@ private:
     static void HideDropCaret(TQXDragDropCaretInfo& caret);
     void RefreshTopLevelCaret();
     TDropStart FDropStart;
+    /// Gives the current item the file name that the host's image-file-name hook makes of `fileName`.
+    void StoreImageFileName(const TQXUnicodeString& fileName);
 
     bool FModified = false;
     fw::Owned<TQXCaret> FCaret;
