@@ -216,6 +216,19 @@ void TCustomFolianEdit::SelectCurrentLine()
 
 // ---- Page breaks and text flow ----
 
+void TCustomFolianEdit::InsertPageBreak()
+{
+    TQXEditQXData* data = EditData();
+    if (!data)
+        return;
+    if (GetInplaceEditor()) {
+        data->Beep();
+        return;
+    }
+    if (BeforeChange(false))
+        data->InsertPageBreak();
+}
+
 void TCustomFolianEdit::RemoveCurrentPageBreak()
 {
     TQXEditQXData* data = EditData();
@@ -227,11 +240,13 @@ void TCustomFolianEdit::RemoveCurrentPageBreak()
         return;
     }
     const int itemNo = data->GetCurItemNo();
-    if (itemNo < 0 || !BeforeChange(false))
+    // Without a page break there is nothing to report; a list paragraph keeps its break on its marker.
+    if (itemNo < 0 || !data->GetItem(data->GetFirstParaItem(itemNo))->GetPageBreakBefore() || !BeforeChange(false))
         return;
     data->BeginUndoSequence(qxutRemovePageBreak, true);
     data->Do_PageBreak(data->GetFirstParaItem(itemNo), false);
-    Format();
+    // Formatting again keeps the caret where it is.
+    Reformat();
     Change();
     RefreshAll();
 }

@@ -80,21 +80,6 @@ TQXUnicodeString TextForItemTextEdit(TQXEditQXData& data, int itemNo)
     return data.Editor().OnItemTextEdit ? data.GetItemTextW(itemNo) : TQXUnicodeString();
 }
 
-/// The minimal width of the paragraph section of `itemNo`, for the rule that a narrowing edit formats the
-/// whole document when the document is no wider than that section. A document only as wide as its area is
-/// held there by the area, not by a section, so it answers -1 without measuring: most keys need no measure.
-float WidthOfSectionHoldingDocument(TQXEditQXData& data, int itemNo)
-{
-    TQXScreenAndDevice sad;
-    data.GetSADForFormatting(sad);
-    const float margins
-        = QX_XToDevice(TQXCoord(data.GetLeftMargin()), sad) + QX_XToDevice(TQXCoord(data.GetRightMargin()), sad);
-    const float areaWidth = std::max(data.GetWidthRot() - margins, QX_XToDevice(TQXCoord(data.GetMinTextWidth()), sad));
-    if (data.DocumentWidth <= areaWidth + 0.01f)
-        return -1;
-    return data.CalculateParaSectionMinWidthDef(itemNo);
-}
-
 /// The numbering that a deletion of items `startNo` .. `endNo` touches, to be recounted afterwards.
 struct TNumbering {
     bool Prepared = false;
@@ -285,7 +270,7 @@ bool TQXEditQXData::Backspace_NotAtTheBeginning(TDeleteKey& key, int drawItemNo,
         whole = true;
     else {
         count = DeleteCount(item->ItemText, DrawItems[drawItemNo]->Offs + drawItemOffs - 2, key);
-        if (count <= 0)
+        if (count <= 0 && !item->ItemText.empty())
             return true;
         // Text of a style with an empty width stays as a wide empty item.
         whole = count >= static_cast<int>(item->ItemText.size()) && !HasEmptyWidth(*this, itemNo);
@@ -305,7 +290,7 @@ bool TQXEditQXData::Backspace_DeleteSubstring(TDeleteKey& key, int drawItemNo, i
     const int charsBefore = DrawItems[drawItemNo]->Offs + drawItemOffs - 2;
     if (!AllowKeyChange(key, true))
         return false;
-    const float width = WidthOfSectionHoldingDocument(*this, itemNo);
+    const float width = CalculateParaSectionMinWidthDef(itemNo);
     const int from = charsBefore - count + 1;
     const TQXUnicodeString oldText = TextForItemTextEdit(*this, itemNo);
     Do_DeleteSubstring(itemNo, from, count);
@@ -346,7 +331,7 @@ bool TQXEditQXData::Backspace_DeleteItem(TDeleteKey& key, int itemNo)
     int caretOffs = caretItemNo >= 0 ? GetOffsAfterItem(caretItemNo) : 0;
     TNumbering numbering;
     numbering.Prepare(*this, itemNo, itemNo);
-    const float width = WidthOfSectionHoldingDocument(*this, itemNo);
+    const float width = CalculateParaSectionMinWidthDef(itemNo);
     const TCustomQXItemInfo* item = GetItem(itemNo);
     const bool sameAsPrev = item->GetSameAsPrev();
     const bool br = item->GetBR();
@@ -392,7 +377,7 @@ bool TQXEditQXData::Backspace_ReplaceWithEmptyText(TDeleteKey& key, int itemNo)
         return Refuse(*this);
     if (!AllowKeyChange(key, false))
         return false;
-    const float width = WidthOfSectionHoldingDocument(*this, itemNo);
+    const float width = CalculateParaSectionMinWidthDef(itemNo);
     const bool tagsArePChars = GetOptions().Has(qxoTagsArePChars);
     const TCustomQXItemInfo* old = GetItem(itemNo);
     const bool wasText = old->StyleNo >= 0;
@@ -567,27 +552,23 @@ bool TQXEditQXData::OnDeletePress_(bool ctrl, bool movedFromLineEnd)
     GetParaBoundsEx(CharEnds.Items(0)->DrawItemNo, CharEnds.Items(CharEnds.Count() - 1)->DrawItemNo,
         key.FirstDrawItemNo, key.LastDrawItemNo, true);
 
-    int nextDrawItemNo = -1;
-    bool nextOnThisLine = false;
-    if (atEnd) {
+    // At the end of a line that the paragraph section wraps, the key works at the start of the next line.
+    if (atEnd && !IsFromNewLineEx(nextItemNo)) {
+        int nextDrawItemNo = -1;
         int offs = 0;
         Item2DrawItem(nextItemNo, GetOffsBeforeItem(nextItemNo), nextDrawItemNo, offs, qxdpBetterBelow);
-        nextOnThisLine = nextDrawItemNo >= 0 && !DrawItems[nextDrawItemNo]->FromNewLine;
-    }
-    // At the end of a line that the paragraph section wraps, the key works at the start of the next line.
-    if (atEnd && !IsFromNewLineEx(nextItemNo) && nextDrawItemNo >= 0 && !nextOnThisLine) {
-        CaretDrawItemNo = nextDrawItemNo;
-        OnChangeCaretLine(GetOffsBeforeDrawItem(nextDrawItemNo) - 2);
-        CaretOffs = 0;
-        const bool changed = OnDeletePress_(ctrl, true);
-        ChangeCaret(false, true, false, false);
-        return changed;
+        if (nextDrawItemNo >= 0 && DrawItems[nextDrawItemNo]->FromNewLine) {
+            CaretDrawItemNo = nextDrawItemNo;
+            OnChangeCaretLine(GetOffsBeforeDrawItem(nextDrawItemNo) - 2);
+            CaretOffs = 0;
+            const bool changed = OnDeletePress_(ctrl, true);
+            ChangeCaret(false, true, false, false);
+            return changed;
+        }
     }
 
     BeginUndoSequence(qxutDelete, true);
-    // An empty text item that ends the line has no caret position of its own; it goes like an empty
-    // paragraph would.
-    if (atEnd && (IsFromNewLineEx(nextItemNo) || (nextOnThisLine && IsEmptyText(*this, nextItemNo))))
+    if (atEnd && IsFromNewLineEx(nextItemNo))
         Del_AtTheEndOfParaSection(key, itemNo, nextItemNo);
     else
         Del_AtTheMiddle(key, movedFromLineEnd);
@@ -723,7 +704,7 @@ bool TQXEditQXData::Del_ConcateItems(TDeleteKey& key, int itemNo)
         return Refuse(*this);
     if (!AllowKeyChange(key, false))
         return false;
-    const float width = WidthOfSectionHoldingDocument(*this, itemNo);
+    const float width = CalculateParaSectionMinWidthDef(itemNo);
     const int length = GetItemTextLength(itemNo);
     const TQXUnicodeString oldText = TextForItemTextEdit(*this, itemNo);
     Do_Concate(itemNo);

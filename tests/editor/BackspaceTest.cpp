@@ -72,6 +72,18 @@ TEST_F(BackspaceTest, DeleteTakesAWholeCharacterOrJoinsTheNextParagraph)
         ExpectDelete(c);
 }
 
+// An empty text item inside a line (as a document may bring one) goes as the character after the caret
+// would, not the character before the picture.
+TEST_F(BackspaceTest, AnEmptyItemInsideALineGoesWhole)
+{
+    LoadEditText(*Editor, u"ab#·|\ncd");
+    ASSERT_EQ(Data().GetItemCount(), 4);
+    Delete();
+    EXPECT_EQ(EditText(*Editor), u"ab#|\ncd");
+    EXPECT_EQ(Data().GetItemCount(), 3);
+    EXPECT_EQ(Data().UndoList->Count(), 1);
+}
+
 TEST_F(BackspaceTest, CtrlTakesAWordAndTheSpacesAfterIt)
 {
     ExpectBackspace({u"ab word  |x", u"ab |x"}, true);
@@ -110,6 +122,12 @@ TEST_F(BackspaceTest, NothingToDeleteAtTheDocumentsEnds)
         ExpectBackspace(c);
     ExpectDelete({u"ab|", u"ab|"});
     ExpectDelete({u"|", u"|"});
+    // After the wide empty item that is all the document holds: it stays.
+    LoadEditText(*Editor, u"<4>");
+    Data().SetSelectionBounds(0, 2, 0, 2);
+    Backspace();
+    EXPECT_EQ(Data().GetItemCount(), 1);
+    EXPECT_EQ(Data().UndoList->Count(), 0);
     EXPECT_FALSE(Editor->Modified());
 }
 
