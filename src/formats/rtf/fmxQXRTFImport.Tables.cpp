@@ -350,6 +350,7 @@ void TQXRTFReaderProperties::RowEnd()
     ti->IsLastRow = Reader->CurRowProps()->LastRow;
     ti->PageBreakBefore = false;
     CurrentQXData = ti->LastRow->GetCells(0, 0);
+    CurrentQXData->Clear();
 }
 
 // A row on the grid
