@@ -189,6 +189,9 @@ public:
     virtual void CaretPlaced(TCustomQXData* /*qxData*/) { }
     /// `editor` reports a change of its document; `clearRedo` as the editor's.
     virtual void EditorChanged(fw::TControl* /*editor*/, bool /*clearRedo*/) { }
+    /// An editor put a note item, or a print-time field, in at the caret of `qxData`, at `itemNo`.
+    virtual void NoteInserted(TCustomQXData* /*qxData*/, int /*itemNo*/) { }
+    virtual void PrintFieldInserted(TCustomQXData* /*qxData*/, int /*itemNo*/) { }
     /// Data binding of the host, as the editor's own edit link and control value take part in it: whether
     /// it observes each kind, and the notifications. `EditLinkEdit` may refuse a change (false).
     virtual bool IsObservingEditLink() { return false; }
@@ -477,7 +480,8 @@ public:
     int GetOrAddParaStyle(TParaInfo* paraStyle);
     int GetFirstTextStyleNo(bool onlyWithEmptyTags);
     int GetFirstParaStyleNo();
-    void MarkStylesInUse(TQXDeleteUnusedStylesData& data);
+    /// Marks what the items use, and what the used styles refer to; an editor adds the styles at its caret.
+    virtual void MarkStylesInUse(TQXDeleteUnusedStylesData& data);
     void DoMarkStylesInUse(TQXDeleteUnusedStylesData& data);
     void DoUpdateStyles(TQXDeleteUnusedStylesData& data);
     void DeleteMarkedStyles(TQXDeleteUnusedStylesData& data);

@@ -146,12 +146,24 @@ void TCustomFolianEdit::ProcessShortcuts(std::uint16_t& key, fw::TShiftState shi
 // ---- The steps of a key ----
 
 bool TCustomFolianEdit::ProcessSelectionKey(
-    std::uint16_t& key, fw::WideChar /*keyChar*/, fw::TShiftState shift, bool& selectionChanged)
+    std::uint16_t& key, fw::WideChar keyChar, fw::TShiftState shift, bool& selectionChanged)
 {
     selectionChanged = false;
     TQXEditQXData* data = EditData();
     if (!data)
         return false;
+    if (key == fw::vk::Back || key == fw::vk::Delete) {
+        // With a selection the key deletes it and nothing more, also when the change is refused.
+        selectionChanged = data->SelectionExists(true, true);
+        if (!selectionChanged)
+            return false;
+        if (BeforeChange(false)) {
+            data->DeleteSelection_(key == fw::vk::Back);
+            if ((data = EditData()))
+                data->Refresh();
+        }
+        return true;
+    }
     if (key == fw::vk::Control) {
         if (FEditorOptions.Has(qxoCtrlJumps) && !data->GetAbsoluteRootData()->GetFlags().Has(qxflUseJumps)) {
             data->BuildJumpsInfo(false);
@@ -179,6 +191,21 @@ bool TCustomFolianEdit::ProcessSelectionKey(
         return true;
     if (shift.Has(fw::ssAlt) || shift.Has(fw::ssCtrl) || key == fw::vk::Insert)
         return false;
+    if (TCustomQXItemInfo* partial = data->PartialSelectedItem(); partial && partial->PartiallySelected())
+        return false;
+    // The selection goes only for what will replace it: a character about to be typed, or an Enter that the
+    // editor takes. Any other key would only erase it.
+    const bool acceptedEnter
+        = key == fw::vk::Return && !(shift.Has(fw::ssShift) && FEditorOptions.Has(qxoDoNotWantShiftReturns));
+    const bool typesCharacter = keyChar != 0 && !data->State.Has(qxstIgnoreNextChar);
+    if (!acceptedEnter && !typesCharacter)
+        return false;
+    selectionChanged = data->SelectionExists(true, false);
+    if (!selectionChanged)
+        return false;
+    if (!BeforeChange(false))
+        return true;
+    data->DeleteSelection_(false);
     return false;
 }
 
@@ -294,53 +321,7 @@ void TCustomFolianEdit::ProcessAltCode(std::uint16_t key, fw::TShiftState shift)
         props->AltCode = -1;
 }
 
-// ---- Moving the caret from code ----
-
-void TCustomFolianEdit::MoveCaret(TQXCaretMovement direction, bool shift)
-{
-    TQXEditQXData* data = EditData();
-    if (!data)
-        return;
-    if (shift)
-        data->StartShiftMoving();
-    else
-        data->Deselect(nullptr, true);
-    switch (direction) {
-    case qxcmUp:
-        data->OnUpPress(shift, false);
-        break;
-    case qxcmDown:
-        data->OnDownPress(shift, false);
-        break;
-    case qxcmLeft:
-        data->OnLeftPress(shift, false);
-        break;
-    case qxcmRight:
-        data->OnRightPress(shift, false);
-        break;
-    case qxcmTop:
-        data->OnHomePress(shift, true);
-        break;
-    case qxcmBottom:
-        data->OnEndPress(shift, true);
-        break;
-    case qxcmHome:
-        data->OnHomePress(shift, false);
-        break;
-    case qxcmEnd:
-        data->OnEndPress(shift, false);
-        break;
-    case qxcmParaBeginning:
-        data->OnUpPress(shift, true);
-        break;
-    case qxcmNextParaBeginning:
-        data->OnDownPress(shift, true);
-        break;
-    }
-    if (shift)
-        if ((data = EditData()))
-            data->EndShiftMoving();
-}
+// ---- The caret and the focus from code ----
 
 void TCustomFolianEdit::MoveCaretTo(float x, float y)
 {

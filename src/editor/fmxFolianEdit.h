@@ -26,6 +26,7 @@
 #include "viewer/fmxFolian.h"
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace fw {
@@ -308,7 +309,26 @@ public:
     bool InsertTextFromFileUTF8(const TQXUnicodeString& fileName);
     /// Whether the top-level editor's selection may be deleted.
     bool CanDelete();
+    /// Deletes the selection as one step, when there is one and a change may start.
+    virtual void DeleteSelection();
 
+protected:
+    /// Opens the step of an insertion and deletes the selection into it; false (with a beep where the
+    /// editor refuses) when nothing may be inserted.
+    bool BeforeInserting();
+    /// Closes the step of an insertion and reports the change.
+    void AfterInserting();
+
+private:
+    /// The item that `create` makes, placed at the caret between `BeforeInserting` and `AfterInserting`.
+    bool InsertNewItem(
+        const TQXUnicodeString& name, const std::function<fw::Owned<TCustomQXItemInfo>(TQXEditQXData&)>& create);
+    /// Text already read into `text`, put in by `insert` inside the step; `insert`'s answer, or true when the
+    /// insertion was refused.
+    bool InsertReadText(
+        fw::TStream& text, bool keepCurTag, const std::function<bool(TQXEditQXData&, fw::TStream&)>& insert);
+
+public:
     // ---- Applying styles (fmxFolianEdit.Styles.cpp) ----
 
     bool ApplyTextStyle(int textStyleNo);
@@ -566,6 +586,8 @@ protected:
     void AfterHScroll() override;
     /// The caret takes the colour of the theme, then the viewer repaints.
     void DoOnSetDarkMode() override;
+    /// A pan from a handle of the item resizer drags it; the viewer has every other gesture.
+    void ProcessGesture(fw::TGestureEventInfo& info, bool& handled) override;
 
     // Keyboard steps.
     /// Deletes or cuts the selection for keys that act on it; true when the key was consumed.

@@ -38,7 +38,7 @@ struct TBulkText {
 
     /// Places the text from the chunk start up to `end` (not included) as a text item; the chunk then
     /// starts after `end`.
-    bool Flush(std::size_t end)
+    bool InsertTextItem(std::size_t end)
     {
         TQXUnicodeString chunk = Text.substr(ChunkStart, end - ChunkStart);
         ChunkStart = end + 1;
@@ -50,7 +50,7 @@ struct TBulkText {
         return Data.InsertItemFromTextFile(chunk, OldText, std::move(item), AutoTag, !ParaBreak, State);
     }
 
-    bool InsertTab()
+    bool InsertTabItem()
     {
         auto tab = QXItemFactory().TabItemClass.Create(&Data);
         tab->SetAssociatedTextStyleNo(Data.CurTextStyleNo());
@@ -80,13 +80,13 @@ struct TBulkText {
                 Text[i] = u'?';
                 break;
             case u'\t':
-                if (TabsAsItems && (!Flush(i) || !InsertTab()))
+                if (TabsAsItems && (!InsertTextItem(i) || !InsertTabItem()))
                     return false;
                 break;
             case u'\n':
             case u'\r':
             case u'\u2029':
-                if (!Flush(i))
+                if (!InsertTextItem(i))
                     return false;
                 ParaBreak = true;
                 State.NewPara = true;
@@ -94,13 +94,13 @@ struct TBulkText {
                 break;
             case u'\v':
             case u'\u2028':
-                if (!Flush(i))
+                if (!InsertTextItem(i))
                     return false;
                 ParaBreak = false;
                 State.NewPara = true;
                 break;
             case u'\f':
-                if (!Flush(i))
+                if (!InsertTextItem(i))
                     return false;
                 State.PageBreak = Data.SupportsPageBreaks();
                 State.NewPara = true;
@@ -109,7 +109,7 @@ struct TBulkText {
                 break;
             }
         }
-        return Flush(Text.size());
+        return InsertTextItem(Text.size());
     }
 };
 

@@ -42,6 +42,20 @@ bool IsEmptyText(TCustomQXData& data, int itemNo)
 
 } // namespace
 
+int TQXEditQXData::AppendableRun(int firstItemNo, int lastItemNo)
+{
+    int run = 0;
+    for (int i = firstItemNo; i < lastItemNo; ++i) {
+        TCustomQXItemInfo* item = GetItem(i);
+        TCustomQXItemInfo* next = GetItem(i + 1);
+        if (!IsText(*item) || !IsText(*next) || GetItemTextLength(i) == 0 || GetItemTextLength(i + 1) == 0
+            || next->Checkpoint || !QX_CanConcateItems(i, item, next, false, true))
+            break;
+        ++run;
+    }
+    return run;
+}
+
 // ---- Before and after ----
 
 void TQXEditQXData::DoBeforeInsertingFromStream(int& diStartNo, int& diEndNo, int& insertPoint)
@@ -218,6 +232,24 @@ void TQXEditQXData::ConcateAfterAdding(
     int caretItem = lastInserted;
     for (int first = std::max(insertPoint, 0); first < lastInserted; ++first)
         while (first < lastInserted && canConcate(first)) {
+            // Texts that simply join are appended in one go: one record, one removal of their items.
+            if (const int run = AppendableRun(first, lastInserted); run > 0) {
+                int offset = GetItemTextLength(first);
+                TQXUnicodeString tail;
+                for (int i = first + 1; i <= first + run; ++i) {
+                    if (i == caretItem && followCaret)
+                        caretOffs += offset;
+                    const TQXUnicodeString text = GetItemTextW(i);
+                    offset += static_cast<int>(text.size());
+                    tail += text;
+                }
+                Do_InsertSubstring(first, GetItemTextLength(first) + 1, tail);
+                Do_DeleteItems(first + 1, first + run, fullReformat);
+                caretItem = caretItem > first + run ? caretItem - run : std::min(caretItem, first);
+                itemsAdded -= run;
+                lastInserted -= run;
+                continue;
+            }
             const int absorbed = first + 1;
             const bool firstWasEmpty = IsEmptyText(*this, first);
             const int firstLength = IsText(*GetItem(first)) ? GetItemTextLength(first) : 0;

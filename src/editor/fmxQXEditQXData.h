@@ -27,6 +27,7 @@
 
 #include <cfloat>
 #include <cstdint>
+#include <span>
 
 namespace fw {
 class TStream;
@@ -428,6 +429,9 @@ public:
     bool InsertQXFFromStreamEd_(fw::TStream& stream);
     /// RTF or DOCX (`qxlfRTF`, `qxlfDocX`) at the caret.
     bool InsertRTFOrDocXFromStreamEd(fw::TStream& stream, TQXLoadFormat docFormat);
+    /// How many items after `firstItemNo`, up to `lastItemNo`, join it by appending their texts: non-empty
+    /// text items that merge, each with the one before.
+    int AppendableRun(int firstItemNo, int lastItemNo);
     /// Merges the inserted items with their neighbours.
     void ConcateAfterAdding(
         int& insertPoint, int& lastInserted, int& itemsAdded, int& caretOffs, bool removeNoBreakSpace);
@@ -648,13 +652,28 @@ public:
     // ---- Style templates and style sheet changes (fmxQXEditQXData.StyleTemplates.cpp) ----
 
     /// Replaces the style templates under undo, styles derived again and duplicates merged once per sheet.
+    /// The caller has opened the undo step.
     void ChangeStyleTemplates(const TQXStyleTemplateCollection& newStyleTemplates);
-    bool ApplyChangedStyleTemplatesToParagraphs(
-        const TQXStyleTemplateCollection& newStyleTemplates, TCustomQXData* subDoc, TQXUndoList* list);
-    bool ApplyChangedStyleTemplatesToText(
-        const TQXStyleTemplateCollection& newStyleTemplates, TCustomQXData* subDoc, TQXUndoList* list);
+    /// Derives the paragraph (or text) styles of the sheet of `subDocs` again from `newStyleTemplates`,
+    /// merges the styles that became equal and remaps the items of every document of `subDocs`, which
+    /// share that sheet, recording into `list` (null: nothing records). True when styles were merged.
+    bool ApplyChangedStyleTemplatesToParagraphs(const TQXStyleTemplateCollection& newStyleTemplates,
+        std::span<TCustomQXData* const> subDocs, TQXUndoList* list);
+    bool ApplyChangedStyleTemplatesToText(const TQXStyleTemplateCollection& newStyleTemplates,
+        std::span<TCustomQXData* const> subDocs, TQXUndoList* list);
     /// The current-style events of the active editor.
     void CallStyleChangeEvents();
+    /// The current styles follow the items' renumbering: through the map when one is given, else they are
+    /// taken from the item at the caret.
+    void ChangeParagraphStyles(const TQXIntegerList* paraMapList, const TQXIntegerList* newIndices,
+        TQXIntegerList* oldIndices, int& index) override;
+    void ChangeTextStyles(const TQXIntegerList* textMapList, const TQXIntegerList* newIndices,
+        TQXIntegerList* oldIndices, int& index) override;
+    /// The styles under the caret, here and in the cells being edited, count as used.
+    void MarkStylesInUse(TQXDeleteUnusedStylesData& data) override;
+    /// After unused styles were deleted: the undo history goes (its style numbers are stale), and the
+    /// current styles take their new numbers.
+    void AfterDeleteStyles(TQXDeleteUnusedStylesData& data) override;
 
 private:
     // Typing (fmxQXEditQXData.Typing.cpp): into text item `itemNo` at draw-item position `pos`, or as a new item.

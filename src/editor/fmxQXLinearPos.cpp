@@ -71,10 +71,10 @@ struct TLinearCount {
     }
 };
 
-TLinearCount CountDocument(TCustomQXData& data, int cost);
+TLinearCount GetAbstractCharCountInQXData(TCustomQXData& data, int cost);
 
 /// The count of one item with the line break before it, when it starts a line.
-TLinearCount CountItem(TCustomQXData& data, int itemNo, int cost)
+TLinearCount GetAbstractCharCountInItem(TCustomQXData& data, int itemNo, int cost)
 {
     TLinearCount count;
     if (StartsLine(data, itemNo))
@@ -89,16 +89,16 @@ TLinearCount CountItem(TCustomQXData& data, int itemNo, int cost)
         return count;
     }
     for (auto* sub : docs)
-        count.Add(CountDocument(*sub, cost));
+        count.Add(GetAbstractCharCountInQXData(*sub, cost));
     count.AddLineBreak(cost);
     return count;
 }
 
-TLinearCount CountDocument(TCustomQXData& data, int cost)
+TLinearCount GetAbstractCharCountInQXData(TCustomQXData& data, int cost)
 {
     TLinearCount count;
     for (int i = 0; i < data.GetItemCount(); ++i)
-        count.Add(CountItem(data, i, cost));
+        count.Add(GetAbstractCharCountInItem(data, i, cost));
     return count;
 }
 
@@ -119,7 +119,7 @@ struct TToLinear {
         for (int i = 0; i < data.GetItemCount(); ++i) {
             const auto docs = data.GetItem(i)->StyleNo < 0 ? NestedDocuments(data, i) : std::vector<TCustomQXData*>{};
             if (docs.empty()) {
-                Count.Add(CountItem(data, i, Cost));
+                Count.Add(GetAbstractCharCountInItem(data, i, Cost));
                 continue;
             }
             if (StartsLine(data, i))
@@ -137,14 +137,14 @@ struct TToLinear {
         if (ItemNo < 0 || ItemNo >= data.GetItemCount())
             return false;
         for (int i = 0; i < ItemNo; ++i)
-            Count.Add(CountItem(data, i, Cost));
+            Count.Add(GetAbstractCharCountInItem(data, i, Cost));
         const bool lineStart = StartsLine(data, ItemNo);
         if (data.GetItem(ItemNo)->StyleNo >= 0) {
             if (lineStart)
                 Count.AddLineBreak(Cost);
             Count.Chars += std::clamp(ItemOffs - 1, 0, data.GetItemTextLength(ItemNo));
         } else if (ItemOffs >= 1)
-            Count.Add(CountItem(data, ItemNo, Cost));
+            Count.Add(GetAbstractCharCountInItem(data, ItemNo, Cost));
         else if (lineStart)
             Count.AddLineBreak(Cost);
         return true;
@@ -197,7 +197,7 @@ struct TFromLinear {
                     return Answer(data, i, 1);
                 continue;
             }
-            TLinearCount count = CountItem(data, i, Cost);
+            TLinearCount count = GetAbstractCharCountInItem(data, i, Cost);
             if (i == 0) {
                 count.Chars -= Cost;
                 --count.Lines;
@@ -258,7 +258,7 @@ struct TParaIndexWalk {
                     ++pos;
                 return pos;
             }
-            TLinearCount count = CountItem(data, i, Cost);
+            TLinearCount count = GetAbstractCharCountInItem(data, i, Cost);
             if (i == 0)
                 count.Chars -= Cost;
             pos += count.Chars;

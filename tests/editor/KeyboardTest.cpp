@@ -184,6 +184,56 @@ TEST_F(KeyboardTest, TheCaretLeavingTheDocumentIsReported)
     }
 }
 
+// Backspace and Delete with a selection delete the selection only, as one step; a refusal leaves it.
+TEST_F(KeyboardTest, BackspaceAndDeleteTakeTheSelectionOnly)
+{
+    Editor->SetFocus();
+    for (std::uint16_t key : {vk::Back, vk::Delete}) {
+        SCOPED_TRACE(key);
+        ExpectEdit(*Editor, {.before = u"a[bc]d\nef", .after = u"a|d\nef"}, [&](TQXEditQXData&) { Driver.Press(key); });
+        Load(u"a[bc]d");
+        Editor->SetReadOnly(true);
+        Driver.Press(key);
+        Editor->SetReadOnly(false);
+        EXPECT_EQ(Editor->GetSelTextW(), u"bc");
+        EXPECT_EQ(Editor->UndoAction(), qxutNone);
+    }
+}
+
+// A key deletes the selection only when something will take its place: a typed character or an Enter that
+// the editor takes. Keys that type nothing, and a Shift+Enter the editor does not want, leave it.
+TEST_F(KeyboardTest, OnlyAKeyThatReplacesTheSelectionDeletesIt)
+{
+    struct Case {
+        std::uint16_t key;
+        fw::TShiftState shift;
+        TQXEditorOptions options;
+    };
+    const Case keeps[] = {
+        {vk::Return, {ssShift}, {qxoDoNotWantShiftReturns}},
+        {vk::Return, {}, {qxoDoNotWantReturns}},
+        {vk::Clear, {}, {}},
+        {vk::Insert, {}, {}},
+        {vk::Char('B'), {ssCtrl}, {}},
+        {vk::F1 + 4, {}, {}},
+        {vk::Escape, {}, {}},
+    };
+    for (const Case& c : keeps) {
+        SCOPED_TRACE(c.key);
+        Load(u"a[bc]d");
+        Editor->SetEditorOptions(c.options);
+        Driver.Press(c.key, c.shift);
+        EXPECT_EQ(Editor->GetSelTextW(), u"bc");
+        EXPECT_EQ(WithoutCaret(Text()), u"abcd");
+        EXPECT_EQ(Editor->UndoAction(), qxutNone);
+    }
+    Editor->SetEditorOptions({qxoCtrlJumps, qxoWantTabs});
+    Load(u"a[bc]d");
+    Driver.Press(vk::Char('X'));
+    EXPECT_FALSE(Data().SelectionExists(false, true));
+    EXPECT_EQ(Editor->UndoAction(), qxutDelete);
+}
+
 TEST_F(KeyboardTest, CtrlUpAndDownScrollByOneUnlessSwitchedOff)
 {
     std::u16string text = u"a|bc";
