@@ -30,10 +30,11 @@ template <class Read> bool InsertDocument(TCustomFolianEdit& editor, Read&& read
     }
     data->BeginUndoSequence(qxutInsert, true);
     data->SetUndoGroupMode(true);
-    bool result = false;
+    bool result = true;
     try {
-        data->DeleteSelection_(false);
-        result = read(*data);
+        // The deletion refuses (and beeps) only where the insertion may not go either.
+        if (data->DeleteSelection_(false))
+            result = read(*data);
     } catch (...) {
         data->SetUndoGroupMode(false);
         editor.Change();

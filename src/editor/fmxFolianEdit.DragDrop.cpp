@@ -13,9 +13,12 @@
 #include "framework/core/fwScopeGuard.h"
 #include "framework/core/fwStream.h"
 #include "framework/core/fwStringList.h"
+#include "framework/drawing/fwBitmap.h"
 #include "graphics/fmxQXGrHandler.h"
 #include "graphics/fmxQXGraphicsFM.h"
 #include "viewer/fmxQXDragDropCaret.h"
+
+#include <filesystem>
 
 namespace folian {
 
@@ -32,6 +35,46 @@ bool SameDocument(TCustomFolian& source, TCustomFolianEdit& target)
 {
     return source.QXData() && target.QXData()
         && source.QXData()->GetAbsoluteRootData() == target.QXData()->GetAbsoluteRootData();
+}
+
+/// (itemNo, offs) lies strictly inside the selection of `doc`, or in an item nested in a selected one.
+bool PositionInsideSelection(TCustomQXData* doc, int itemNo, int offs)
+{
+    bool wholeItem = false; // the position stands for the whole of item `itemNo`
+    while (doc) {
+        // A table with cells selected holds the selection itself.
+        if (wholeItem && doc->GetItem(itemNo)->PartiallySelected())
+            return true;
+        if (auto* formatted = dynamic_cast<TCustomQXFormattedData*>(doc);
+            formatted && formatted->SelectionExists(false, false)) {
+            int startNo = -1, startOffs = 0, endNo = -1, endOffs = 0;
+            formatted->GetSelectionBoundsEx(startNo, startOffs, endNo, endOffs, true);
+            const int before = wholeItem ? doc->GetOffsBeforeItem(itemNo) : offs;
+            const int after = wholeItem ? doc->GetOffsAfterItem(itemNo) : offs;
+            const bool afterStart
+                = itemNo > startNo || (itemNo == startNo && (wholeItem ? startOffs <= before : startOffs < before));
+            const bool beforeEnd
+                = itemNo < endNo || (itemNo == endNo && (wholeItem ? endOffs >= after : endOffs > after));
+            if (afterStart && beforeEnd)
+                return true;
+        }
+        TCustomQXItemInfo* owner = doc->GetOwnerItem();
+        TCustomQXData* parent = doc->GetParentData();
+        if (!owner || !parent)
+            return false;
+        itemNo = parent->GetItemNo(owner);
+        if (itemNo < 0)
+            return false;
+        wholeItem = true;
+        doc = parent;
+    }
+    return false;
+}
+
+bool DropCaretInsideSelection(TQXDragDropCaretInfo& caret)
+{
+    TCustomQXFormattedData* doc = caret.QXData.Get();
+    return doc && PositionInsideSelection(doc, caret.ItemNo, caret.ItemOffs);
 }
 
 } // namespace
@@ -121,6 +164,171 @@ bool TCustomFolianEdit::GetBestAcceptableQXFormat(TQXDragDropFormat& format, TCu
     return true;
 }
 
+// ---- The drop ----
+
+void TCustomFolianEdit::DragDrop(const fw::TDragObject& data, fw::TPointF point)
+{
+    TQXEditQXData* edit = EditData();
+    if (!edit) {
+        Inherited::DragDrop(data, point);
+        return;
+    }
+    TQXEditRootProperties* props = GetRootEditProperties();
+    const fw::TDragOperation hostOperation = props ? props->LastUserDragOverOperation : fw::doNone;
+    FDropStart = {};
+    fw::Weak<TCustomFolianEdit> self(this);
+    fw::ScopeGuard closing([this, self] {
+        if (!self)
+            return;
+        SelectDroppedContent();
+        DeactivateScrollTimer();
+        if (TQXEditQXData* own = EditData()) {
+            if (TQXDragDropCaretInfo* caret = own->GetDragDropCaretInfo())
+                HideDropCaret(*caret);
+            own->ReleaseDragDropCaretInfo();
+            if (!own->GetDragDropCaretInfo())
+                RefreshTopLevelCaret();
+        }
+    });
+
+    if (hostOperation != fw::doNone) {
+        // The host inserts from its OnDragDrop at the caret that the drop prepared.
+        PrepareDrop(SuiteSource(data), hostOperation);
+        Inherited::DragDrop(data, point);
+        return;
+    }
+    Inherited::DragDrop(data, point);
+    if (!self || !EditData())
+        return;
+    EditData()->SetDragDropCaretTo(point.X, point.Y);
+    FDropStart.ItemNo = -1;
+    if (auto* source = dynamic_cast<TCustomFolianEdit*>(SuiteSource(data)))
+        DropFromEditor(*source);
+    else if (!data.Files.empty())
+        DropFiles(data.Files, SuiteSource(data));
+    else if (const fw::UnicodeString* text = data.String()) {
+        PrepareDrop(SuiteSource(data), fw::doCopy);
+        InsertTextW(*text, false);
+    } else if (const fw::TBitmap* bitmap = data.Bitmap()) {
+        PrepareDrop(SuiteSource(data), fw::doCopy);
+        InsertPicture({}, fw::Make<TQXRasterGraphicFM>(*bitmap), GetDefaultPictureVAlign(), 0, 0);
+    }
+}
+
+void TCustomFolianEdit::PrepareDrop(TCustomFolian* source, fw::TDragOperation operation)
+{
+    TQXEditQXData* edit = EditData();
+    TQXDragDropCaretInfo* caret = edit ? edit->GetDragDropCaretInfo() : nullptr;
+    // A move takes the selection away first; a drop into the selection itself moves nothing.
+    if (source && operation == fw::doMove && SameDocument(*source, *this)
+        && !(caret && DropCaretInsideSelection(*caret)))
+        DeleteSelection();
+    caret = EditData() ? EditData()->GetDragDropCaretInfo() : nullptr;
+    TCustomQXFormattedData* target = caret ? caret->QXData.Get() : nullptr;
+    if (!target)
+        return;
+    if (auto* edited = dynamic_cast<TQXEditQXData*>(target->Edit())) {
+        edited->SetSelectionBounds(caret->ItemNo, caret->ItemOffs, caret->ItemNo, caret->ItemOffs);
+        edited->PlaceCaretAtItem(caret->ItemNo, caret->ItemOffs);
+    }
+    TQXEditQXData* top = GetTopLevelEditor()->EditData();
+    if (!top)
+        return;
+    FDropStart.ItemNo = top->GetCurItemNo();
+    FDropStart.Offs = top->GetOffsetInCurItem();
+    if (FDropStart.ItemNo < 0)
+        return;
+    FDropStart.AtItemStart = FDropStart.Offs <= top->GetOffsBeforeItem(FDropStart.ItemNo);
+    if (FDropStart.AtItemStart)
+        FDropStart.WasText = top->GetItem(FDropStart.ItemNo)->StyleNo >= 0;
+}
+
+void TCustomFolianEdit::SelectDroppedContent()
+{
+    if (FDropStart.ItemNo < 0)
+        return;
+    TQXEditQXData* top = GetTopLevelEditor()->EditData();
+    if (!top || FDropStart.ItemNo >= top->GetItemCount())
+        return;
+    int startOffs = FDropStart.Offs;
+    if (FDropStart.AtItemStart) {
+        const bool isText = top->GetItem(FDropStart.ItemNo)->StyleNo >= 0;
+        if (FDropStart.WasText && !isText)
+            startOffs = 0;
+        else if (isText && startOffs == 0)
+            startOffs = 1;
+    }
+    const int endNo = top->GetCurItemNo();
+    const int endOffs = top->GetOffsetInCurItem();
+    if (endNo < 0)
+        return;
+    top->SetSelectionBounds(FDropStart.ItemNo, startOffs, endNo, endOffs);
+    top->Invalidate();
+}
+
+void TCustomFolianEdit::DropFromEditor(TCustomFolianEdit& source)
+{
+    TQXDragDropFormat format = qxddQXF;
+    if (!GetBestAcceptableQXFormat(format, source))
+        return;
+    TQXDragDropCaretInfo* caret = EditData()->GetDragDropCaretInfo();
+    if (!caret || !caret->QXData || DropCaretInsideSelection(*caret))
+        return;
+    // The content is taken before the drop is prepared: a move deletes the source selection only once its
+    // copy exists.
+    switch (format) {
+    case qxddQXF:
+    case qxddRTF: {
+        fw::TMemoryStream stream;
+        if (format == qxddQXF)
+            source.SaveQXFToStream(stream, true);
+        else
+            source.SaveRTFToStream(stream, true);
+        PrepareDrop(&source, fw::doMove);
+        stream.SetPosition(0);
+        if (format == qxddQXF)
+            InsertQXFFromStreamEd(stream);
+        else
+            InsertRTFFromStreamEd(stream);
+        break;
+    }
+    case qxddUnicodeText: {
+        const TQXUnicodeString text = source.GetSelTextW();
+        PrepareDrop(&source, fw::doMove);
+        InsertTextW(text, false);
+        break;
+    }
+    case qxddBitmap:
+        if (fw::Owned<TQXGraphicFM> picture = QXGraphicHandler().Clone(source.GetSelectedImage())) {
+            PrepareDrop(&source, fw::doMove);
+            InsertPicture({}, std::move(picture), GetDefaultPictureVAlign(), 0, 0);
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void TCustomFolianEdit::DropFiles(const std::vector<fw::UnicodeString>& files, TCustomFolian* source)
+{
+    PrepareDrop(source, fw::doCopy);
+    fw::TStringList list;
+    for (const fw::UnicodeString& file : files)
+        list.Add(file);
+    TCustomFolianEdit* top = GetTopLevelEditor();
+    top->BeginUndoGroup(qxutInsert);
+    top->SetUndoGroupMode(true);
+    fw::ScopeGuard ungroup([top] { top->SetUndoGroupMode(false); });
+    TQXDropFileAction fileAction = qxdfNone;
+    bool doDefault = true;
+    if (OnDropFiles)
+        OnDropFiles(GetRootEditor(), list, fileAction, doDefault);
+    if (!doDefault)
+        return;
+    for (int i = 0; i < list.Count(); ++i)
+        InsertDroppedFile(list[i]);
+}
+
 // ---- Files ----
 
 void TCustomFolianEdit::DoDropFile(const TQXUnicodeString& fileName, bool& doDefault)
@@ -128,6 +336,34 @@ void TCustomFolianEdit::DoDropFile(const TQXUnicodeString& fileName, bool& doDef
     doDefault = true;
     if (OnDropFile)
         OnDropFile(this, fileName, doDefault);
+}
+
+bool TCustomFolianEdit::InsertDroppedFile(const TQXUnicodeString& fileName)
+{
+    bool result = false;
+    try {
+        bool doDefault = true;
+        DoDropFile(fileName, doDefault);
+        if (!doDefault)
+            return true;
+        if (fw::Owned<TQXGraphicFM> picture = QXGraphicHandler().LoadFromFile(std::filesystem::path(fileName))) {
+            result = InsertPicture({}, std::move(picture), GetDefaultPictureVAlign(), 0, 0);
+            if (result && Options().Has(qxoAssignImageFileNames))
+                StoreImageFileName(fileName);
+            return result;
+        }
+        const TQXUnicodeString ext = QXLowerCaseW(QXExtractFileExtW(fileName));
+        if (ext == u".docx")
+            result = InsertDocXFromFileEd(fileName);
+        else if (ext == u".rtf")
+            result = InsertRTFFromFileEd(fileName);
+        else if (ext == u".qxf")
+            result = InsertQXFFromFileEd(fileName);
+        else if (ext == u".txt")
+            result = InsertTextFileAuto(fileName);
+    } catch (...) {
+    }
+    return result;
 }
 
 } // namespace folian

@@ -132,15 +132,41 @@ void TCustomFolianEdit::KeyUp(std::uint16_t& key, fw::WideChar& keyChar, fw::TSh
 
 void TCustomFolianEdit::ProcessShortcuts(std::uint16_t& key, fw::TShiftState shift)
 {
-    if (QXIsUndoShortcut(shift, key)) {
+    if (key == fw::vk::Char('X') && QXCheckShift(shift, {fw::ssAlt})) {
+        key = 0;
+        if (TQXEditQXData* data = EditData())
+            data->ReplaceCharCode();
+    } else if (QXIsUndoShortcut(shift, key)) {
         key = 0;
         Undo();
     } else if (QXIsRedoShortcut(shift, key)) {
         key = 0;
         Redo();
+    } else if (QXIsCutShortcut(shift, key)) {
+        key = 0;
+        CutDef();
     } else {
         Inherited::ProcessShortcuts(key, shift);
     }
+}
+
+// ---- Commands of the keys ----
+
+void TCustomFolianEdit::CutDef()
+{
+    if (BeforeChange(false) && CopyDef())
+        DeleteSelection();
+}
+
+void TCustomFolianEdit::OnEnterPress(bool shift)
+{
+    TQXEditQXData* data = EditData();
+    if (!data || !BeforeChange(false) || !data->OnEnterPress_(shift, false))
+        return;
+    fw::Weak<TCustomFolianEdit> self(this);
+    Change();
+    if (self && (data = EditData()))
+        data->Refresh();
 }
 
 // ---- The steps of a key ----
@@ -157,7 +183,9 @@ bool TCustomFolianEdit::ProcessSelectionKey(
         selectionChanged = data->SelectionExists(true, true);
         if (!selectionChanged)
             return false;
-        if (BeforeChange(false)) {
+        if (QXIsCutShortcut(shift, key))
+            CutDef();
+        else if (BeforeChange(false)) {
             data->DeleteSelection_(key == fw::vk::Back);
             if ((data = EditData()))
                 data->Refresh();
@@ -223,6 +251,16 @@ bool TCustomFolianEdit::ProcessKey(std::uint16_t key, fw::TShiftState shift, boo
         return false;
     };
     switch (key) {
+    case fw::vk::Back:
+        OnBackSpacePress(ctrl);
+        return true;
+    case fw::vk::Delete:
+        OnDeletePress(ctrl);
+        return true;
+    case fw::vk::Return:
+        if (!(withShift && FEditorOptions.Has(qxoDoNotWantShiftReturns)))
+            OnEnterPress(withShift);
+        return true;
     case fw::vk::Prior:
         data->OnPgUpPress(withShift);
         return false;
@@ -321,7 +359,72 @@ void TCustomFolianEdit::ProcessAltCode(std::uint16_t key, fw::TShiftState shift)
         props->AltCode = -1;
 }
 
+bool TCustomFolianEdit::InsertAltCode()
+{
+    TQXEditRootProperties* props = GetRootEditProperties();
+    if (!props)
+        return false;
+    const std::int64_t code = props->AltCode;
+    if (code <= 0 || FEditorOptions.Has(qxoAlt0CodesUseKeyboardCodepage)) {
+        if (code == 0)
+            props->AltCode = -1;
+        return false;
+    }
+    props->AltCode = -1;
+    // Beyond the last character, or half of a surrogate pair, it is no character at all.
+    if (code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
+        return false;
+    const char32_t character = code >= 0x80 && code <= 0x9F ? AltCodes1252[code - 0x80] : static_cast<char32_t>(code);
+    InsertTextW(QXU_UnicodeCharToUTF16(character), false);
+    return true;
+}
+
 // ---- The caret and the focus from code ----
+
+void TCustomFolianEdit::MoveCaret(TQXCaretMovement direction, bool shift)
+{
+    TQXEditQXData* data = GetTopLevelEditor()->EditData();
+    if (!data)
+        return;
+    if (shift)
+        data->StartShiftMoving();
+    else
+        data->Deselect(nullptr, true);
+    switch (direction) {
+    case qxcmUp:
+        data->OnUpPress(shift, false);
+        break;
+    case qxcmDown:
+        data->OnDownPress(shift, false);
+        break;
+    case qxcmLeft:
+        data->OnLeftPress(shift, false);
+        break;
+    case qxcmRight:
+        data->OnRightPress(shift, false);
+        break;
+    case qxcmTop:
+        data->OnHomePress(shift, true);
+        break;
+    case qxcmBottom:
+        data->OnEndPress(shift, true);
+        break;
+    case qxcmHome:
+        data->OnHomePress(shift, false);
+        break;
+    case qxcmEnd:
+        data->OnEndPress(shift, false);
+        break;
+    case qxcmParaBeginning:
+        data->OnUpPress(shift, true);
+        break;
+    case qxcmNextParaBeginning:
+        data->OnDownPress(shift, true);
+        break;
+    }
+    if (shift)
+        data->EndShiftMoving();
+}
 
 void TCustomFolianEdit::MoveCaretTo(float x, float y)
 {

@@ -2,7 +2,9 @@
 
 #include "editor/fmxFolianEdit.h"
 
+#include "document/fmxQXDataRootPropsEx.h"
 #include "foundation/fmxQXColorFuncs.h"
+#include "framework/controls/fwMenu.h"
 #include "viewer/fmxQXViewerMessages.h"
 
 namespace folian {
@@ -19,6 +21,90 @@ void TCustomFolianEdit::SelectAll_()
 void TCustomFolianEdit::Menu_Undo(fw::TObject* /*sender*/)
 {
     Undo();
+}
+
+void TCustomFolianEdit::Menu_Cut(fw::TObject* /*sender*/)
+{
+    CutDef();
+}
+
+void TCustomFolianEdit::Menu_Delete(fw::TObject* /*sender*/)
+{
+    DeleteSelection();
+}
+
+// ---- The internal popup menu ----
+
+bool TCustomFolianEdit::IsMenuItemEnabled(fw::TMenuItem& item)
+{
+    if (item.StyleName == "undo")
+        return UndoAction() != qxutNone;
+    if (item.StyleName == "paste")
+        return CanPaste();
+    if (item.StyleName == "cut" || item.StyleName == "delete")
+        return SelectionExists();
+    return Inherited::IsMenuItemEnabled(item);
+}
+
+void TCustomFolianEdit::DoBeforeShowInternalContextMenu()
+{
+    Inherited::DoBeforeShowInternalContextMenu();
+    UpdateSpellPopupMenu();
+}
+
+void TCustomFolianEdit::UpdateSpellPopupMenu()
+{
+    if (FInternalPopupMenu)
+        AddSpellingMenuItems(*FInternalPopupMenu);
+}
+
+// ---- Spelling suggestions ----
+
+void TCustomFolianEdit::AddSpellingMenuItems(fw::TPopupMenu& menu)
+{
+    ClearSpellingMenuItems();
+    TQXEditQXData* data = EditData();
+    TQXEditRootProperties* props = GetRootEditProperties();
+    if (!data || !props)
+        return;
+    TQXUnicodeString word;
+    int styleNo = 0;
+    std::vector<TQXUnicodeString> suggestions;
+    if (GetCurrentMisspelling(false, word, styleNo))
+        if (TQXDataRootEvents* events = data->GetRootEvents())
+            events->GetSpellingSuggestions(word, styleNo, suggestions);
+    // The suggestions come first, in their order; the menu owns the entries, the editor hears when they go.
+    int position = 0;
+    auto insert = [&](fw::Owned<fw::TMenuItem> item) {
+        item->FreeNotification(this);
+        props->AddSpellMenuItem(menu.InsertItem(position++, std::move(item)));
+    };
+    for (const TQXUnicodeString& suggestion : suggestions) {
+        auto item = fw::Make<fw::TMenuItem>(suggestion);
+        item->Bold = true;
+        item->OnClick = fw::TNotifyEvent(this, &TCustomFolianEdit::SpellFixContextMenuHandler);
+        insert(std::move(item));
+    }
+    if (position > 0)
+        insert(fw::Make<fw::TMenuItem>(fw::SMenuSeparator));
+}
+
+void TCustomFolianEdit::ClearSpellingMenuItems()
+{
+    if (TQXEditRootProperties* props = GetRootEditProperties())
+        props->ClearSpellMenuItems();
+}
+
+void TCustomFolianEdit::SpellFixContextMenuHandler(fw::TObject* sender)
+{
+    if (!sender || !sender->InheritsFrom(fw::TMenuItem::StaticClass()))
+        return;
+    // The entry may go with the menu while the word is replaced.
+    const TQXUnicodeString replacement = static_cast<fw::TMenuItem*>(sender)->Text;
+    TQXUnicodeString word;
+    int styleNo = 0;
+    if (GetCurrentMisspelling(true, word, styleNo))
+        InsertTextW(replacement, false);
 }
 
 // ---- The caret colour ----

@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 
 namespace folian {
@@ -51,6 +52,46 @@ std::optional<std::uint32_t> QXFBlockLength(const TQXMemoryStream& stream)
     if (length > static_cast<std::uint64_t>(size - 4))
         return std::nullopt;
     return length;
+}
+
+/// The clipboard's text as the name of a pasted picture, when asked for and present.
+TQXUnicodeString PastedPictureName(bool textAsName)
+{
+    TQXUnicodeString name;
+    if (textAsName)
+        QXGetTextFromClipboardW(name, qxcbfTextW);
+    return name;
+}
+
+/// The name of the first file of a file group descriptor (Windows): a link copied from a browser names
+/// its link file there. Empty when there is none.
+TQXUnicodeString ClipboardLinkFileName()
+{
+    // FILEGROUPDESCRIPTOR: a 32-bit count, then descriptors whose file name of 260 characters starts 72
+    // bytes in.
+    constexpr std::int64_t nameOffset = 4 + 72;
+    constexpr std::size_t maxName = 260;
+    for (const bool wide : {true, false}) {
+        std::unique_ptr<TQXMemoryStream> block = ReadClipboardData(wide ? qxcbfFileDescriptorW : qxcbfFileDescriptorA);
+        if (!block || block->Size() <= nameOffset)
+            continue;
+        const std::uint8_t* p = block->Memory() + nameOffset;
+        const std::size_t bytes = static_cast<std::size_t>(block->Size() - nameOffset);
+        TQXUnicodeString name;
+        if (wide) {
+            for (std::size_t i = 0; i + 1 < bytes && name.size() < maxName; i += 2) {
+                const char16_t c = static_cast<char16_t>(p[i] | p[i + 1] << 8);
+                if (c == 0)
+                    break;
+                name += c;
+            }
+        } else {
+            const std::size_t length = std::find(p, p + std::min(bytes, maxName), std::uint8_t{0}) - p;
+            name = QXU_AnsiToUnicode(0, std::string_view(reinterpret_cast<const char*>(p), length));
+        }
+        return name;
+    }
+    return {};
 }
 
 } // namespace
@@ -131,6 +172,158 @@ bool TCustomFolianEdit::PasteRTF()
         return true;
     // A reader that placed something has done the paste; one that placed nothing lets a later format try.
     return props && props->Index >= 0;
+}
+
+// ---- Text, pictures, files and links ----
+
+bool TCustomFolianEdit::PasteTextW()
+{
+    if (!BeforeChange(false))
+        return false;
+    TQXUnicodeString text;
+    if (!QXGetTextFromClipboardW(text, qxcbfTextW))
+        return false;
+    InsertTextW(text, false);
+    return true;
+}
+
+void TCustomFolianEdit::PasteGraphic(bool textAsName, TQXGraphicType preferredFormat)
+{
+    if (TCustomFolianEdit* inner = GetInplaceEdit()) {
+        inner->PasteGraphic(textAsName, preferredFormat);
+        return;
+    }
+    if (!BeforeChange(false))
+        return;
+    fw::Owned<TQXGraphicFM> picture = QXGetGraphicFromClipboardAsMime(preferredFormat);
+    if (picture)
+        InsertPicture(PastedPictureName(textAsName), std::move(picture), GetDefaultPictureVAlign(), 0, 0);
+}
+
+void TCustomFolianEdit::PasteBitmap(bool textAsName)
+{
+    if (TCustomFolianEdit* inner = GetInplaceEdit()) {
+        inner->PasteBitmap(textAsName);
+        return;
+    }
+    if (!BeforeChange(false))
+        return;
+    fw::Owned<TQXGraphicFM> picture = QXGetBitmapFromClipboard();
+    if (picture)
+        InsertPicture(PastedPictureName(textAsName), std::move(picture), GetDefaultPictureVAlign(), 0, 0);
+}
+
+bool TCustomFolianEdit::PasteGraphicFiles(bool fileNamesAsNames, bool storeFileNames)
+{
+    if (TCustomFolianEdit* inner = GetInplaceEdit())
+        return inner->PasteGraphicFiles(fileNamesAsNames, storeFileNames);
+    if (!BeforeChange(false) || !QXClipboardHasFiles())
+        return false;
+    std::unique_ptr<TQXStringList> files = QXGetFilesFromClipboard();
+    if (!files || files->Count() == 0)
+        return false;
+    bool result = false;
+    BeginUndoGroup(qxutInsert);
+    SetUndoGroupMode(true);
+    fw::ScopeGuard ungroup([this] { SetUndoGroupMode(false); });
+    for (int i = 0; i < files->Count(); ++i) {
+        const TQXUnicodeString fileName = (*files)[i];
+        try {
+            bool doDefault = true;
+            DoDropFile(fileName, doDefault);
+            if (!doDefault)
+                continue;
+            fw::Owned<TQXGraphicFM> picture = QXGraphicHandler().LoadFromFile(std::filesystem::path(fileName));
+            if (!picture)
+                continue;
+            if (!InsertPicture(fileNamesAsNames ? fileName : TQXUnicodeString(), std::move(picture),
+                    GetDefaultPictureVAlign(), 0, 0))
+                continue;
+            result = true;
+            if (storeFileNames)
+                StoreImageFileName(fileName);
+        } catch (...) {
+            // A file that cannot be loaded or inserted is skipped.
+        }
+    }
+    return result;
+}
+
+bool TCustomFolianEdit::PasteURL()
+{
+    if (fw::Platform() != fw::pfWindows || !QXClipboardHasURL())
+        return false;
+    TQXUnicodeString url;
+    if (!QXGetURLFromClipboard(url))
+        return false;
+    TQXUnicodeString title = url;
+    if (TQXUnicodeString name = ClipboardLinkFileName(); !name.empty())
+        title = name.size() >= 5 ? name.substr(0, name.size() - 4) : url;
+    InsertURL(url, title);
+    return true;
+}
+
+void TCustomFolianEdit::InsertURL(const TQXUnicodeString& url, const TQXUnicodeString& title)
+{
+    TQXEditQXData* data = EditData();
+    TQXDataRootEvents* events = data ? data->GetRootEvents() : nullptr;
+    if (!events || !events->IsOnReadHyperlinkAssigned()) {
+        InsertTextW(url, false);
+        return;
+    }
+    int styleNo = GetCurTextStyleNo();
+    TQXTag tag;
+    TQXUnicodeString text = title;
+    events->ReadHyperlink(data, url, {}, qxlfURL, styleNo, tag, text);
+    SetCurTextStyleNo(styleNo);
+    InsertStringWTag(text, tag);
+}
+
+// ---- The priority of formats ----
+
+void TCustomFolianEdit::Paste()
+{
+    if (!BeforeChange(false))
+        return;
+    try {
+        bool doDefault = true;
+        if (OnPaste)
+            OnPaste(GetRootEditor(), doDefault);
+        if (!doDefault)
+            return;
+        const TQXDragDropFormats accepted = FAcceptPasteFormats;
+        if (accepted.Has(qxddQXF) && QXClipboardHasQXF())
+            PasteQXF();
+        else if (accepted.Has(qxddRTF) && QXClipboardHasRTF() && PasteRTF())
+            return;
+        else if (accepted.Has(qxddURL) && QXClipboardHasURL())
+            PasteURL();
+        else if (accepted.Has(qxddFiles) && PasteGraphicFiles(false, Options().Has(qxoAssignImageFileNames)))
+            return;
+        else if (accepted.Has(qxddUnicodeText) && QXClipboardHasTextW())
+            PasteTextW();
+        else if (accepted.Has(qxddBitmap) && QXClipboardHasMimeGraphic())
+            PasteGraphic(false, qxgtOther);
+        else if (accepted.Has(qxddBitmap) && QXClipboardHasBitmap())
+            PasteBitmap(false);
+    } catch (...) {
+        if (TQXEditQXData* data = EditData())
+            data->Beep();
+    }
+}
+
+void TCustomFolianEdit::PasteFromClipboard()
+{
+    Paste();
+}
+
+/// Gives the current item the file name that the host's image-file-name hook makes of `fileName`.
+void TCustomFolianEdit::StoreImageFileName(const TQXUnicodeString& fileName)
+{
+    TQXEditQXData* data = EditData();
+    TQXDataRootEvents* events = data ? data->GetRootEvents() : nullptr;
+    const TQXUnicodeString stored = events ? events->GetImageFileName(fileName) : fileName;
+    SetCurrentItemExtraStrProperty(qxespImageFileName, stored, false);
 }
 
 // ---- Base paths of pasted HTML ----

@@ -216,6 +216,19 @@ void TCustomFolianEdit::SelectCurrentLine()
 
 // ---- Page breaks and text flow ----
 
+void TCustomFolianEdit::InsertPageBreak()
+{
+    TQXEditQXData* data = EditData();
+    if (!data)
+        return;
+    if (GetInplaceEditor()) {
+        data->Beep();
+        return;
+    }
+    if (BeforeChange(false))
+        data->InsertPageBreak();
+}
+
 void TCustomFolianEdit::RemoveCurrentPageBreak()
 {
     TQXEditQXData* data = EditData();

@@ -242,6 +242,8 @@ public:
 
     // ---- Pasting (fmxFolianEdit.Paste.cpp) ----
 
+    /// The clipboard's best accepted format, as one step; a failure beeps.
+    virtual void Paste();
     /// Some accepted format is on the clipboard (also when the editor is read-only).
     virtual bool CanPaste();
     bool CanPasteQXF();
@@ -269,6 +271,7 @@ public:
 
     void DragEnter(const fw::TDragObject& data, fw::TPointF point) override;
     void DragOver(const fw::TDragObject& data, fw::TPointF point, fw::TDragOperation& operation) override;
+    void DragDrop(const fw::TDragObject& data, fw::TPointF point) override;
     void DragLeave() override;
     /// The best format that `source`'s selection offers and this editor accepts.
     bool GetBestAcceptableQXFormat(TQXDragDropFormat& format, TCustomFolian& source);
@@ -542,8 +545,12 @@ public:
     void ProcessCheckSpelling(bool value);
     bool IsCurrentWordWrong();
     std::vector<TQXUnicodeString> GetListOfPrepositions();
+    /// Puts the suggestions for the misspelt word at the caret, in bold, at the top of `menu`, with a
+    /// separator after them; the entries of the last call go first.
     void AddSpellingMenuItems(fw::TPopupMenu& menu);
     void ClearSpellingMenuItems();
+    /// The spelling entries of the internal popup menu, again.
+    void UpdateSpellPopupMenu();
     void SpellFixContextMenuHandler(fw::TObject* sender);
     void Menu_Undo(fw::TObject* sender);
     void Menu_Cut(fw::TObject* sender);
@@ -551,6 +558,13 @@ public:
     void Menu_Delete(fw::TObject* sender);
     void ChangeDefaultCaretColor(fw::TAlphaColor color);
     void UpdateCaretColor();
+    /// Where the platform offers a loupe: the caret follows the finger under the loupe, unless the point is
+    /// on an item that a click selects.
+    void LongTap(fw::TPointF p) override;
+    /// Inside a selection change of the text service.
+    void SelectWordOnGesture(float x, float y) override;
+    /// The caret of a root editor takes the style's "caretcolor"; a cell editor's that of its root editor.
+    void ApplyStyle() override;
 
     // ---- Events ----
 
@@ -586,6 +600,11 @@ protected:
     void AfterHScroll() override;
     /// The caret takes the colour of the theme, then the viewer repaints.
     void DoOnSetDarkMode() override;
+    /// Undo, Cut, Copy, Paste, Delete and Select All, with the spelling suggestions on top while shown.
+    void DoBeforeShowInternalContextMenu() override;
+    /// "undo" while there is a step, "paste" while something can be pasted, "cut" and "delete" while a
+    /// selection exists.
+    bool IsMenuItemEnabled(fw::TMenuItem& item) override;
     /// A pan from a handle of the item resizer drags it; the viewer has every other gesture.
     void ProcessGesture(fw::TGestureEventInfo& info, bool& handled) override;
 
@@ -637,6 +656,8 @@ private:
     static void HideDropCaret(TQXDragDropCaretInfo& caret);
     void RefreshTopLevelCaret();
     TDropStart FDropStart;
+    /// Gives the current item the file name that the host's image-file-name hook makes of `fileName`.
+    void StoreImageFileName(const TQXUnicodeString& fileName);
 
     bool FModified = false;
     fw::Owned<TQXCaret> FCaret;

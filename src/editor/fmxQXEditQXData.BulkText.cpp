@@ -1,7 +1,7 @@
 // Plain text put in at the caret as a whole: split at line, paragraph and page separators and at tabs into
-// text items, tab items and paragraphs, recorded as one undo step with the step the caller opened, and
-// merged with its neighbours afterwards. The first item goes through the insertion engine, which may split
-// the text item at the caret; the later ones follow it directly.
+// text items, tab items and paragraphs, recorded in the undo step that the caller opened, and merged with its
+// neighbours afterwards. The first item goes through the insertion engine, which may split the text item
+// at the caret; the later ones follow it directly.
 
 #include "editor/fmxQXEditQXData.h"
 

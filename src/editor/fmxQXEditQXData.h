@@ -376,7 +376,7 @@ public:
     /// changed.
     bool ApplyStyleConversion_(int userData, TQXEStyleConversionType convType, bool recursive);
 
-    // ---- Text insertion and typing (fmxQXEditQXData.BulkText.cpp, .Typing.cpp, .CharCode.cpp) ----
+    // ---- Text insertion and typing (fmxQXEditQXData.BulkText.cpp, .Typing.cpp) ----
 
     /// Inserts text at the caret, split into items and paragraphs at CR, LF, CR LF, tab and form feed.
     void InsertTextW(const TQXUnicodeString& text, bool autoTag, bool caretBefore);

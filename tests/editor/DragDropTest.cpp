@@ -3,9 +3,16 @@
 
 #include "EditingFixture.h"
 #include "framework/controls/fwDragDrop.h"
+#include "framework/core/fwStringList.h"
+#include "framework/drawing/fwBitmap.h"
+#include "graphics/fmxQXGrHandler.h"
 #include "viewer/fmxQXDragDropCaret.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
 
 namespace folian::testing {
 namespace {
@@ -74,6 +81,166 @@ TEST_F(DragDropTest, TheViewScrollsNearItsEdges)
     EXPECT_TRUE(Editor->ScrollTimerActive());
     Driver.DragLeave();
     EXPECT_FALSE(Editor->ScrollTimerActive());
+}
+
+class DropTest : public DragDropTest {
+protected:
+    fw::TPointF At(int itemNo, int offs)
+    {
+        float x = 0, top = 0, bottom = 0;
+        Data().GetCoordsOf(itemNo, offs, x, top, bottom);
+        return Editor->DocumentToClient({x, (top + bottom) / 2});
+    }
+
+    fw::TDragObject FromEditor(TCustomFolianEdit& source)
+    {
+        fw::TDragObject data;
+        data.Source = &source;
+        return data;
+    }
+
+    void Drop(const fw::TDragObject& data, fw::TPointF point)
+    {
+        Driver.DragOver(data, point);
+        Driver.DragDrop(data, point);
+    }
+
+    struct Bounds {
+        int StartNo, StartOffs, EndNo, EndOffs;
+        bool operator==(const Bounds&) const = default;
+    };
+    Bounds Selection(TCustomFolianEdit& editor)
+    {
+        Bounds b{};
+        editor.EditData()->GetSelectionBoundsEx(b.StartNo, b.StartOffs, b.EndNo, b.EndOffs, true);
+        return b;
+    }
+};
+
+TEST_F(DropTest, DraggingInsideMovesAndSelectsTheResult)
+{
+    LoadEditText(*Editor, u"a[bc]d·ef|");
+    Drop(FromEditor(*Editor), At(1, 3));
+    EXPECT_EQ(Data().GetItemCount(), 1);
+    EXPECT_EQ(Data().GetItemTextW(0), u"adefbc");
+    EXPECT_EQ(Selection(*Editor), (Bounds{0, 5, 0, 7}));
+    EXPECT_EQ(Data().GetDragDropCaretInfo(), nullptr);
+    // A move is a deletion and an insertion.
+    Editor->Undo();
+    Editor->Undo();
+    EXPECT_EQ(Data().GetItemTextW(0) + Data().GetItemTextW(1), u"abcdef");
+
+    // Into the dragged selection itself: nothing happens.
+    LoadEditText(*Editor, u"a[bcd]ef|");
+    Drop(FromEditor(*Editor), At(0, 3));
+    EXPECT_EQ(Data().GetItemTextW(0), u"abcdef");
+    EXPECT_EQ(Data().UndoList->Count(), 0);
+}
+
+TEST_F(DropTest, FromAnotherEditorTheSelectionIsCopied)
+{
+    TFolianEdit* other = AddEditor();
+    struct Case {
+        TQXDragDropFormats accepted;
+        int itemCount;
+        Bounds selection;
+    };
+    const Case cases[] = {
+        {{qxddQXF, qxddRTF, qxddUnicodeText, qxddBitmap, qxddFiles}, 1, {0, 3, 0, 8}},
+        // RTF brings the end of its last paragraph.
+        {{qxddRTF, qxddUnicodeText}, 2, {0, 3, 1, 1}},
+        {{qxddUnicodeText}, 1, {0, 3, 0, 8}},
+    };
+    for (const auto& c : cases) {
+        LoadEditText(*Editor, u"ab|");
+        LoadEditText(*other, u"[other]");
+        Editor->SetAcceptDragDropFormats(c.accepted);
+        Drop(FromEditor(*other), At(0, 3));
+        EXPECT_EQ(Data().GetItemTextW(0), u"abother");
+        EXPECT_EQ(Data().GetItemCount(), c.itemCount);
+        EXPECT_EQ(Selection(*Editor), c.selection);
+        EXPECT_EQ(other->EditData()->GetItemTextW(0), u"other") << "the source keeps its text";
+        EXPECT_EQ(Data().UndoList->Count(), 1);
+    }
+}
+
+TEST_F(DropTest, TextAndPicturesFromOutside)
+{
+    LoadEditText(*Editor, u"ab|cd");
+    Drop(Text(u"xy"), At(0, 2));
+    EXPECT_EQ(Data().GetItemTextW(0), u"axybcd");
+    EXPECT_EQ(Selection(*Editor), (Bounds{0, 2, 0, 4}));
+
+    LoadEditText(*Editor, u"ab|cd");
+    fw::TDragObject picture;
+    auto bitmap = std::make_shared<fw::TBitmap>(5, 5);
+    bitmap->Clear(0xFFFF0000);
+    picture.Data = std::shared_ptr<const fw::TBitmap>(bitmap);
+    Drop(picture, At(0, 3));
+    EXPECT_EQ(Data().GetItemCount(), 3);
+    EXPECT_LT(Data().GetItem(1)->StyleNo, 0);
+
+    // A read-only paragraph takes nothing.
+    LoadEditText(*Editor, u"{1}ab|cd");
+    Drop(Text(u"xy"), At(0, 2));
+    EXPECT_EQ(Data().GetItemTextW(0), u"abcd");
+}
+
+TEST_F(DropTest, TheHostsOperationTakesOverTheDrop)
+{
+    LoadEditText(*Editor, u"a[bc]d·ef|");
+    Editor->OnDragOver = [](fw::TObject*, const fw::TDragObject&, fw::TPointF, fw::TDragOperation& operation) {
+        operation = fw::doCopy;
+    };
+    Editor->OnDragDrop
+        = [this](fw::TObject*, const fw::TDragObject&, fw::TPointF) { Editor->InsertTextW(u"zz", false); };
+    Drop(FromEditor(*Editor), At(1, 2));
+    // A copy inside one document leaves the selection's text where it was.
+    EXPECT_EQ(Data().GetItemTextW(0), u"abcd");
+    EXPECT_EQ(Data().GetItemTextW(1), u"ezzf");
+    EXPECT_EQ(Selection(*Editor), (Bounds{1, 2, 1, 4}));
+}
+
+TEST_F(DropTest, DroppedFiles)
+{
+    const auto dir = std::filesystem::temp_directory_path();
+    fw::TBitmap bitmap(4, 4);
+    bitmap.Clear(0xFF00FF00);
+    TQXRasterGraphicFM graphic(bitmap);
+    const auto png1 = dir / "edpaste-1.png";
+    const auto png2 = dir / "edpaste-2.png";
+    TQXGraphicHandler::SaveToFile(graphic, png1);
+    TQXGraphicHandler::SaveToFile(graphic, png2);
+    const auto txt = dir / "edpaste-3.txt";
+    std::ofstream(txt) << "text";
+    const auto doc = dir / "edpaste-4.doc";
+    std::ofstream(doc) << "binary";
+    fw::TDragObject files;
+    files.Files = {png1.u16string(), png2.u16string(), txt.u16string(), doc.u16string()};
+
+    LoadEditText(*Editor, u"ab|");
+    Drop(files, At(0, 3));
+    EXPECT_EQ(EditText(*Editor), u"ab##text|");
+    EXPECT_EQ(Data().UndoList->Count(), 1) << "one step for the whole drop";
+    // The answer is the insertion's: a refused picture, an unreadable document and an unknown kind give false.
+    EXPECT_FALSE(Editor->InsertDroppedFile(doc.u16string()));
+    EXPECT_FALSE(Editor->InsertDroppedFile((dir / "edpaste-missing.rtf").u16string()));
+    LoadEditText(*Editor, u"{1}ab|");
+    EXPECT_FALSE(Editor->InsertDroppedFile(png1.u16string()));
+    EXPECT_EQ(EditText(*Editor), u"{1}ab|");
+
+    LoadEditText(*Editor, u"ab|");
+    Editor->OnDropFile
+        = [&](fw::TObject*, const TQXUnicodeString& name, bool& doDefault) { doDefault = name != png1.u16string(); };
+    Drop(files, At(0, 3));
+    EXPECT_EQ(EditText(*Editor), u"ab#text|");
+    LoadEditText(*Editor, u"ab|");
+    Editor->OnDropFiles
+        = [](fw::TObject*, fw::TStringList&, TQXDropFileAction&, bool& doDefault) { doDefault = false; };
+    Drop(files, At(0, 3));
+    EXPECT_EQ(EditText(*Editor), u"ab|");
+    for (const auto& path : {png1, png2, txt, doc})
+        std::filesystem::remove(path);
 }
 
 } // namespace

@@ -8,9 +8,9 @@
 
 #include <gtest/gtest.h>
 
-#include <iomanip>
+#include <algorithm>
+#include <cmath>
 #include <random>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -21,18 +21,39 @@ class EditSequenceTest : public EditingTest {
 protected:
     EditSequenceTest() { Style->ListStyles()->Add()->Levels()->Add()->ListType = qxlstDecimal; }
 
-    std::string Layout()
+    struct Record {
+        int ItemNo, Offs, Length;
+        float Left, Top, Width, Height;
+        bool FromNewLine;
+    };
+
+    std::vector<Record> Layout()
     {
-        // Coordinates to a hundredth: a partial pass shifts what a full one places anew.
-        std::ostringstream s;
-        s << std::fixed << std::setprecision(2);
+        std::vector<Record> records;
         auto& d = Data();
         for (int i = 0; i < d.DrawItems.Count(); ++i) {
             const auto* r = d.DrawItems[i];
-            s << r->ItemNo << ':' << r->Offs << '+' << r->TextLength << " @" << r->Left << ',' << r->Top << ' '
-              << r->Width << 'x' << r->Height << (r->FromNewLine ? " /" : "") << '\n';
+            records.push_back(
+                {r->ItemNo, r->Offs, r->TextLength, r->Left, r->Top, r->Width, r->Height, r->FromNewLine});
         }
-        return s.str();
+        return records;
+    }
+
+    /// The first record where the two layouts differ, or -1. Coordinates agree to a hundredth: a partial pass
+    /// shifts what a full one places anew.
+    static int FirstDifference(const std::vector<Record>& a, const std::vector<Record>& b)
+    {
+        const auto near = [](float x, float y) { return std::abs(x - y) < 0.01f; };
+        for (std::size_t i = 0; i < std::max(a.size(), b.size()); ++i) {
+            if (i >= a.size() || i >= b.size())
+                return static_cast<int>(i);
+            const Record& r = a[i];
+            const Record& s = b[i];
+            if (r.ItemNo != s.ItemNo || r.Offs != s.Offs || r.Length != s.Length || r.FromNewLine != s.FromNewLine
+                || !near(r.Left, s.Left) || !near(r.Top, s.Top) || !near(r.Width, s.Width) || !near(r.Height, s.Height))
+                return static_cast<int>(i);
+        }
+        return -1;
     }
 
     /// A list marker with nothing on its line.
@@ -92,7 +113,7 @@ protected:
             return "picture";
         case 3:
             PlaceCaret(random);
-            Insert(Text(d, random() % 3 == 0 ? 3 : 0), u"xy");
+            Insert(Text(d, static_cast<int>(random() % 6)), u"xy");
             return "text";
         case 4:
             PlaceCaret(random);
@@ -108,7 +129,7 @@ protected:
             return "list";
         default:
             PlaceCaret(random);
-            d.SetCurTextStyleNo(random() % 2 == 0 ? 0 : 3);
+            d.SetCurTextStyleNo(static_cast<int>(random() % 6));
             d.InsertTextTyping(u"k");
             return "typing";
         }
@@ -125,11 +146,11 @@ TEST_F(EditSequenceTest, EveryEditFormatsLikeAFullFormatAndUndoesAway)
         for (int step = 0; step < 120; ++step) {
             const char* name = Edit(std::uniform_int_distribution<int>(0, 7)(random), random);
             SCOPED_TRACE(::testing::Message() << "step " << step << ": " << name);
-            const std::string partial = Layout();
+            const auto partial = Layout();
             ASSERT_TRUE(Data().CaretIsValid());
             ASSERT_FALSE(HasBareMarker());
             Editor->Format();
-            ASSERT_EQ(partial, Layout());
+            ASSERT_EQ(FirstDifference(partial, Layout()), -1);
         }
         const auto last = Describe(Data());
         EXPECT_GT(Data().UndoList->Count(), 40) << "most edits were made";

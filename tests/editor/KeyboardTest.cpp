@@ -234,6 +234,58 @@ TEST_F(KeyboardTest, OnlyAKeyThatReplacesTheSelectionDeletesIt)
     EXPECT_EQ(Editor->UndoAction(), qxutDelete);
 }
 
+// The editing keys as one table: each edit is a key press, undone and redone.
+TEST_F(KeyboardTest, EditingKeys)
+{
+    struct Case {
+        EditCase edit;
+        std::uint16_t key;
+        fw::TShiftState shift;
+    };
+    const Case cases[] = {
+        {{.before = u"ab|c", .after = u"a|c"}, vk::Back, {}},
+        {{.before = u"ab|c", .after = u"ab|"}, vk::Delete, {}},
+        {{.before = u"ab|cd", .after = u"ab\n|cd"}, vk::Return, {}},
+        {{.before = u"ab|cd", .after = u"ab\r|cd"}, vk::Return, {ssShift}},
+        {{.before = u"x41|", .after = u"xA|"}, vk::Char('X'), {ssAlt}},
+        {{.before = u"xA|", .after = u"x0041|"}, vk::Char('X'), {ssAlt}},
+        {{.before = u"a[bc]d", .after = u"a|d"}, vk::Char('X'), {ssCtrl}},
+        {{.before = u"a[bc]d", .after = u"a|d"}, vk::Delete, {ssShift}},
+    };
+    Editor->SetFocus();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(&c - cases);
+        ExpectEdit(*Editor, c.edit, [&](TQXEditQXData&) { Driver.Press(c.key, c.shift); });
+    }
+}
+
+// Enter is not wanted at all, or only without Shift; Shift+Delete without a selection is the cut shortcut,
+// which has nothing to cut.
+TEST_F(KeyboardTest, KeysThatChangeNothing)
+{
+    struct Case {
+        TQXEditorOptions options;
+        std::uint16_t key;
+        fw::TShiftState shift;
+    };
+    const Case cases[] = {
+        {{qxoDoNotWantReturns}, vk::Return, {}},
+        {{qxoDoNotWantReturns}, vk::Return, {ssShift}},
+        {{qxoDoNotWantShiftReturns}, vk::Return, {ssShift}},
+        {{}, vk::Delete, {ssShift}},
+    };
+    Editor->SetFocus();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(&c - cases);
+        Editor->SetEditorOptions(c.options);
+        ExpectEdit(
+            *Editor, {.before = u"ab|cd", .after = u"ab|cd"}, [&](TQXEditQXData&) { Driver.Press(c.key, c.shift); });
+        EXPECT_FALSE(Editor->Modified());
+    }
+    Editor->SetEditorOptions({qxoDoNotWantShiftReturns});
+    ExpectEdit(*Editor, {.before = u"ab|cd", .after = u"ab\n|cd"}, [&](TQXEditQXData&) { Driver.Press(vk::Return); });
+}
+
 TEST_F(KeyboardTest, CtrlUpAndDownScrollByOneUnlessSwitchedOff)
 {
     std::u16string text = u"a|bc";

@@ -4,6 +4,7 @@
 #include "EditingFixture.h"
 #include "framework/controls/fwHost.h"
 #include "framework/core/fwStream.h"
+#include "framework/drawing/fwBitmap.h"
 #include "platform/fmxQXClipboard.h"
 #include "platform/linux/fmxQXClipboardLinuxFM.h"
 
@@ -84,6 +85,7 @@ TEST_F(PasteTest, TheNativeBlockIsCheckedBeforeItIsRead)
     // Bytes after the announced block are not read.
     Offer({{"application/qxf", block + "trailing bytes"}});
     ExpectEdit(*Editor, {u"ab|cd", u"ab<3>xy|·cd"}, [&](TQXEditQXData&) { Editor->PasteQXF(); });
+    ExpectEdit(*Editor, {u"a[bc]d", u"a<3>xy|·d"}, [&](TQXEditQXData&) { Editor->PasteQXF(); });
     const std::string hostile[] = {"", "\x01\x00", std::string("\xff\xff\xff\x7f", 4) + block.substr(4),
         std::string("\x10\x00\x00\x00", 4) + "short"};
     for (const std::string& bad : hostile) {
@@ -98,8 +100,74 @@ TEST_F(PasteTest, ClipboardRtf)
     ExpectEdit(*Editor, {u"ab|cd", u"ab<6>xy|·cd"}, [&](TQXEditQXData&) { EXPECT_TRUE(Editor->PasteRTF()); });
     // Protected text refuses: nothing changes and the answer is false.
     ExpectEdit(*Editor, {u"{1}ab|cd", u"{1}ab|cd"}, [&](TQXEditQXData&) { EXPECT_FALSE(Editor->PasteRTF()); });
+    // A reader that gives up after placing something has done the paste, and undo takes all of it back.
+    Offer({{"text/rtf", R"({\rtf1 x\par y\'zz})"}});
+    LoadEditText(*Editor, u"ab|cd");
+    EXPECT_TRUE(Editor->PasteRTF());
+    EXPECT_NE(EditText(*Editor), u"ab|cd");
+    Editor->Undo();
+    EXPECT_EQ(EditText(*Editor), u"ab|cd");
+    EXPECT_EQ(Data().GetItemCount(), 1);
     Offer({});
     EXPECT_FALSE(Editor->PasteRTF());
+}
+
+TEST_F(PasteTest, PasteTakesTheBestAcceptedFormat)
+{
+    const std::string native = NativeBlock(u"<3>xy");
+    const std::vector<fw::TClipboardItem> all
+        = {{"application/qxf", native}, {"text/rtf", R"({\rtf1 rt})"}, {"text/plain;charset=utf-8", "tx"}};
+    Offer(all);
+    ExpectEdit(*Editor, {u"a[bc]d", u"a<3>xy|·d"}, [&](TQXEditQXData&) { Editor->Paste(); });
+    Editor->SetAcceptPasteFormats({qxddRTF, qxddUnicodeText});
+    ExpectEdit(*Editor, {u"ab|", u"ab<6>rt|"}, [&](TQXEditQXData&) { Editor->Paste(); });
+    Editor->SetAcceptPasteFormats({qxddUnicodeText});
+    ExpectEdit(*Editor, {u"ab|", u"abtx|"}, [&](TQXEditQXData&) { Editor->Paste(); });
+    // Unreadable RTF gives way to the text; a damaged native block ends the paste.
+    Editor->SetAcceptPasteFormats({qxddQXF, qxddRTF, qxddUnicodeText});
+    Offer({{"text/rtf", "}not rtf"}, {"text/plain;charset=utf-8", "tx"}});
+    ExpectEdit(*Editor, {u"ab|", u"abtx|"}, [&](TQXEditQXData&) { Editor->Paste(); });
+    Offer({{"application/qxf", "\x01"}, {"text/plain;charset=utf-8", "tx"}});
+    ExpectEdit(*Editor, {u"ab|", u"ab|"}, [&](TQXEditQXData&) { Editor->Paste(); });
+}
+
+TEST_F(PasteTest, RefusedPastesChangeNothing)
+{
+    Offer({{"text/plain;charset=utf-8", "tx"}});
+    bool doDefault = false;
+    Editor->OnPaste = [&](fw::TObject*, bool& value) { value = doDefault; };
+    ExpectEdit(*Editor, {u"ab|", u"ab|"}, [&](TQXEditQXData&) { Editor->Paste(); });
+    Editor->OnPaste = {};
+    ExpectEdit(*Editor, {u"{1}ab|", u"{1}ab|"}, [&](TQXEditQXData&) { Editor->Paste(); });
+    ExpectEdit(*Editor, {u"ab|", u"ab|"}, [&](TQXEditQXData&) {
+        Editor->SetReadOnly(true);
+        Editor->Paste();
+        EXPECT_FALSE(Editor->PasteTextW());
+        Editor->SetReadOnly(false);
+    });
+}
+
+TEST_F(PasteTest, PicturesAndLinks)
+{
+    fw::TBitmap bitmap(6, 4);
+    bitmap.Clear(0xFF0000FF);
+    const std::vector<fw::TClipboardItem> name = {{"text/plain;charset=utf-8", "name"}};
+    Host.SetClipboard(name, &bitmap);
+    ExpectEdit(*Editor, {u"ab|cd", u"ab#|cd"}, [&](TQXEditQXData&) { Editor->PasteBitmap(true); });
+    EXPECT_EQ(Data().GetItemTextW(1), u"name");
+
+    // Without a hyperlink reader the address goes in as text; with one, as the item the host makes.
+    ExpectEdit(
+        *Editor, {u"ab|", u"abhttp://x.org|"}, [&](TQXEditQXData&) { Editor->InsertURL(u"http://x.org", u"Title"); });
+    Editor->Events.OnReadHyperlink = [](fw::TObject*, const TQXUnicodeString& target, const TQXUnicodeString&,
+                                         TQXLoadFormat format, int& styleNo, TQXTag& tag, TQXUnicodeString& text) {
+        EXPECT_EQ(format, qxlfURL);
+        EXPECT_EQ(text, u"Title");
+        styleNo = 5;
+        tag = target;
+    };
+    ExpectEdit(
+        *Editor, {u"ab|", u"ab<5>Title|"}, [&](TQXEditQXData&) { Editor->InsertURL(u"http://x.org", u"Title"); });
 }
 
 } // namespace

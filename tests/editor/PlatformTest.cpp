@@ -1,0 +1,76 @@
+// The editor in the framework's services: text actions, spell checking, page breaks from code and data
+// binding's member.
+
+#include "EditingFixture.h"
+
+#include "document/fmxQXDataRootPropsEx.h"
+#include "framework/data/fwObservers.h"
+
+namespace folian::testing {
+namespace {
+
+using PlatformTest = EditingTest;
+
+/// Suggests "word" for everything but "word".
+class FakeSpeller : public IQXSpellCheckerService {
+public:
+    std::vector<TQXUnicodeString> CheckSpelling(const TQXUnicodeString& word) override
+    {
+        if (word == u"word")
+            return {};
+        return {u"word", u"ward"};
+    }
+};
+
+TEST_F(PlatformTest, ResetSelectionCollapsesToTheCaretAndTheEndsMoveTheCaret)
+{
+    LoadEditText(*Editor, u"a[bc\nde]f");
+    Editor->ResetSelection();
+    EXPECT_FALSE(Editor->SelectionExists());
+    EXPECT_EQ(EditText(*Editor), u"abc\nde|f");
+    Editor->GoToTextBegin();
+    EXPECT_EQ(EditText(*Editor), u"|abc\ndef");
+    Editor->GoToTextEnd();
+    EXPECT_EQ(EditText(*Editor), u"abc\ndef|");
+}
+
+TEST_F(PlatformTest, SpellCheckingNeedsAServiceAndOffDropsIt)
+{
+    LoadEditText(*Editor, u"wrod|");
+    TQXDataRootEvents& events = *Data().GetRootEvents();
+    Editor->SetCheckSpelling(true);
+    EXPECT_FALSE(Editor->GetCheckSpelling());
+    EXPECT_TRUE(Editor->GetListOfPrepositions().empty());
+
+    events.SpellService = std::make_shared<FakeSpeller>();
+    Editor->SetCheckSpelling(true);
+    EXPECT_TRUE(Editor->IsSpellCheckEnabled());
+    Data().PlaceCaretAtItem(0, 3);
+    EXPECT_EQ(Editor->GetListOfPrepositions(), (std::vector<TQXUnicodeString>{u"word", u"ward"}));
+
+    Editor->SetCheckSpelling(false);
+    EXPECT_FALSE(Editor->GetCheckSpelling());
+    EXPECT_EQ(events.SpellService, nullptr);
+}
+
+TEST_F(PlatformTest, APageBreakFromCodeIsOneStepAndRefusedWhenReadOnly)
+{
+    LoadEditText(*Editor, u"ab\ncd|");
+    Data().PlaceCaretAtItem(1, 1);
+    Editor->InsertPageBreak();
+    EXPECT_TRUE(Data().GetPageBreaksBeforeItems(1));
+    EXPECT_EQ(Editor->UndoAction(), qxutInsertPageBreak);
+    Editor->Undo();
+    EXPECT_FALSE(Data().GetPageBreaksBeforeItems(1));
+    Editor->SetReadOnly(true);
+    Editor->InsertPageBreak();
+    EXPECT_FALSE(Data().GetPageBreaksBeforeItems(1));
+}
+
+TEST_F(PlatformTest, DataBindingObservesTheDocument)
+{
+    EXPECT_EQ(fw::FindObservableMember(TFolianEdit::StaticClass()), "Document");
+}
+
+} // namespace
+} // namespace folian::testing
