@@ -1,10 +1,16 @@
 #include "EditorWindow.h"
 
+#include "framework/controls/fwDialogs.h"
 #include "framework/controls/fwForm.h"
 #include "framework/core/fwStrUtils.h"
+#include "style/fmxQXStyle.ParaStyles.h"
+#include "style/fmxQXStyle.TextStyles.h"
 
 #include <gtk/gtk.h>
 
+#include <algorithm>
+#include <charconv>
+#include <cmath>
 #include <filesystem>
 
 using namespace folian;
@@ -16,11 +22,31 @@ void RunCommand(GtkWidget* /*widget*/, gpointer command)
     static_cast<EditorCommand*>(command)->Run();
 }
 
+constexpr float FontSizes[] = {8, 9, 10, 11, 12, 14, 16, 18, 20, 24, 28, 36, 48, 72};
+
+/// A font size as the size box shows it: "11", "10.5".
+std::string SizeText(float size)
+{
+    char text[16];
+    const float rounded = std::round(size * 10) / 10;
+    auto [end, error] = std::to_chars(std::begin(text), std::end(text), rounded, std::chars_format::general);
+    return error == std::errc() ? std::string(text, end) : std::string();
+}
+
+float ParseSize(const char* text)
+{
+    float size = 0;
+    const std::string_view view(text ? text : "");
+    std::from_chars(view.data(), view.data() + view.size(), size);
+    return size;
+}
+
 } // namespace
 
 EditorWindow::EditorWindow(fw::TGtkHost& host) : FHost(host)
 {
     FStyle = fw::Make<TQXStyle>(nullptr);
+    PrepareStyles();
     FForm = fw::Make<fw::TForm>();
     FEditor = FForm->AddChild(fw::Make<TFolianEdit>());
     FEditor->SetName(u"Editor");
@@ -31,19 +57,25 @@ EditorWindow::EditorWindow(fw::TGtkHost& host) : FHost(host)
         UpdateCommands();
     };
     FEditor->OnSelect = [this](fw::TObject*) { UpdateCommands(); };
+    FEditor->OnCaretMove = [this](fw::TObject*) { UpdateFormatControls(); };
+    FEditor->OnCurTextStyleChanged = [this](fw::TObject*) { UpdateFormatControls(); };
+    FEditor->OnCurParaStyleChanged = [this](fw::TObject*) { UpdateFormatControls(); };
+    FEditor->OnStyleConversion = [this](fw::TObject*, int styleNo, int conversion, bool, int& newStyleNo) {
+        ConvertTextStyle(styleNo, conversion, newStyleNo);
+    };
+    FEditor->OnParaStyleConversion
+        = [this](fw::TObject*, int styleNo, int, bool, int& newStyleNo) { ConvertParaStyle(styleNo, newStyleNo); };
 
     FWindow = gtk_window_new(GTK_WINDOW_TOPLEVEL);
-    gtk_window_set_default_size(GTK_WINDOW(FWindow), 900, 650);
+    gtk_window_set_default_size(GTK_WINDOW(FWindow), 1000, 700);
     FAccelGroup = gtk_accel_group_new();
     gtk_window_add_accel_group(GTK_WINDOW(FWindow), FAccelGroup);
     GtkWidget* box = gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
-    GtkWidget* menuBar = BuildMenuBar();
-    GtkWidget* toolBar = BuildToolBar();
-    gtk_box_pack_start(GTK_BOX(box), menuBar, FALSE, FALSE, 0);
-    gtk_box_pack_start(GTK_BOX(box), toolBar, FALSE, FALSE, 0);
     // The form shows its own widgets; showing them all from here would bring back hidden scroll bars.
-    gtk_widget_show_all(menuBar);
-    gtk_widget_show_all(toolBar);
+    for (GtkWidget* bar : {BuildMenuBar(), BuildToolBar(), BuildFindBar()}) {
+        gtk_box_pack_start(GTK_BOX(box), bar, FALSE, FALSE, 0);
+        gtk_widget_show_all(bar);
+    }
     auto* document = static_cast<GtkWidget*>(FHost.EmbedForm(*FForm));
     gtk_box_pack_start(GTK_BOX(box), document, TRUE, TRUE, 0);
     gtk_widget_show(box);
@@ -68,6 +100,7 @@ void EditorWindow::Show()
 {
     UpdateTitle();
     UpdateCommands();
+    UpdateFormatControls();
     FForm->Show();
     gtk_widget_show(FWindow);
     FEditor->SetFocus();
@@ -137,6 +170,33 @@ GtkWidget* EditorWindow::BuildMenuBar()
         edit, "_Copy", [this] { FEditor->CopyDef(); }, nullptr, "<Control>c");
     AddMenuItem(
         edit, "Select _All", [this] { FEditor->SelectAll_(); }, "<Control>a");
+    gtk_menu_shell_append(GTK_MENU_SHELL(edit), gtk_separator_menu_item_new());
+    AddMenuItem(
+        edit, "_Find…", [this] { ShowFindBar(); }, "<Control>f");
+    AddMenuItem(
+        edit, "Find _Next", [this] { FindNext(true); }, "<Control>g");
+    AddMenuItem(
+        edit, "Find _Previous", [this] { FindNext(false); }, "<Shift><Control>g");
+
+    GtkWidget* format = AddMenu(bar, "F_ormat");
+    AddMenuItem(
+        format, "_Bold", [this] { ToggleFontStyle(fw::fsBold); }, "<Control>b");
+    AddMenuItem(
+        format, "_Italic", [this] { ToggleFontStyle(fw::fsItalic); }, "<Control>i");
+    AddMenuItem(
+        format, "_Underline", [this] { ToggleFontStyle(fw::fsUnderline); }, "<Control>u");
+    gtk_menu_shell_append(GTK_MENU_SHELL(format), gtk_separator_menu_item_new());
+    AddMenuItem(
+        format, "Align _Left", [this] { SetAlignment(qxaLeft); }, "<Control>l");
+    AddMenuItem(
+        format, "_Centre", [this] { SetAlignment(qxaCenter); }, "<Control>e");
+    AddMenuItem(
+        format, "Align _Right", [this] { SetAlignment(qxaRight); }, "<Control>r");
+    AddMenuItem(
+        format, "_Justify", [this] { SetAlignment(qxaJustify); }, "<Control>j");
+    gtk_menu_shell_append(GTK_MENU_SHELL(format), gtk_separator_menu_item_new());
+    AddMenuItem(format, "Bu_llets", [this] { ToggleList(false); });
+    AddMenuItem(format, "_Numbering", [this] { ToggleList(true); });
     return bar;
 }
 
@@ -161,7 +221,114 @@ GtkWidget* EditorWindow::BuildToolBar()
     FRedoButton = add("edit-redo", "Redo", [this] { FEditor->Redo(); });
     separate();
     FCopyButton = add("edit-copy", "Copy", [this] { FEditor->CopyDef(); });
+    separate();
+
+    auto insertWidget = [&](GtkWidget* widget) {
+        GtkToolItem* item = gtk_tool_item_new();
+        gtk_container_add(GTK_CONTAINER(item), widget);
+        gtk_toolbar_insert(GTK_TOOLBAR(bar), item, -1);
+    };
+    // With an entry, so that a font that the system lacks still shows its name.
+    FFontCombo = gtk_combo_box_text_new_with_entry();
+    gtk_entry_set_width_chars(GTK_ENTRY(gtk_bin_get_child(GTK_BIN(FFontCombo))), 16);
+    gtk_widget_set_tooltip_text(FFontCombo, "Font");
+    FFontNames = fw::FontFamilies();
+    for (const std::u16string& name : FFontNames)
+        gtk_combo_box_text_append_text(GTK_COMBO_BOX_TEXT(FFontCombo), fw::UnicodeToUtf8(name).c_str());
+    g_signal_connect(FFontCombo, "changed", G_CALLBACK(RunCommand), Keep([this] {
+        const int index = gtk_combo_box_get_active(GTK_COMBO_BOX(FFontCombo));
+        if (!FUpdating && index >= 0 && index < static_cast<int>(FFontNames.size()))
+            SetFontName(FFontNames[index]);
+    }));
+    g_signal_connect(gtk_bin_get_child(GTK_BIN(FFontCombo)), "activate", G_CALLBACK(RunCommand), Keep([this] {
+        SetFontName(fw::Utf8ToUnicode(gtk_entry_get_text(GTK_ENTRY(gtk_bin_get_child(GTK_BIN(FFontCombo))))));
+    }));
+    insertWidget(FFontCombo);
+
+    FSizeCombo = gtk_combo_box_text_new_with_entry();
+    gtk_widget_set_tooltip_text(FSizeCombo, "Size");
+    gtk_entry_set_width_chars(GTK_ENTRY(gtk_bin_get_child(GTK_BIN(FSizeCombo))), 4);
+    for (float size : FontSizes)
+        gtk_combo_box_text_append_text(GTK_COMBO_BOX_TEXT(FSizeCombo), SizeText(size).c_str());
+    // A size chosen from the list applies at once; a typed one when Enter is pressed.
+    g_signal_connect(FSizeCombo, "changed", G_CALLBACK(RunCommand), Keep([this] {
+        if (!FUpdating && gtk_combo_box_get_active(GTK_COMBO_BOX(FSizeCombo)) >= 0)
+            SetFontSize(ParseSize(gtk_combo_box_text_get_active_text(GTK_COMBO_BOX_TEXT(FSizeCombo))));
+    }));
+    g_signal_connect(gtk_bin_get_child(GTK_BIN(FSizeCombo)), "activate", G_CALLBACK(RunCommand), Keep([this] {
+        SetFontSize(ParseSize(gtk_entry_get_text(GTK_ENTRY(gtk_bin_get_child(GTK_BIN(FSizeCombo))))));
+    }));
+    insertWidget(FSizeCombo);
+    separate();
+
+    auto toggle = [&](GtkToolItem* button, const char* icon, const char* tip, std::function<void()> run) {
+        gtk_tool_button_set_icon_name(GTK_TOOL_BUTTON(button), icon);
+        gtk_widget_set_tooltip_text(GTK_WIDGET(button), tip);
+        g_signal_connect(button, "toggled", G_CALLBACK(RunCommand), Keep([this, button, run = std::move(run)] {
+            // A radio button that goes off hears it too.
+            if (!FUpdating && gtk_toggle_tool_button_get_active(GTK_TOGGLE_TOOL_BUTTON(button)))
+                run();
+            else if (!FUpdating)
+                UpdateFormatControls();
+        }));
+        gtk_toolbar_insert(GTK_TOOLBAR(bar), button, -1);
+        return GTK_WIDGET(button);
+    };
+    auto toggleFontStyle
+        = [this](fw::TFontStyle fontStyle) { return [this, fontStyle] { ToggleFontStyle(fontStyle); }; };
+    FBold = toggle(gtk_toggle_tool_button_new(), "format-text-bold", "Bold", toggleFontStyle(fw::fsBold));
+    FItalic = toggle(gtk_toggle_tool_button_new(), "format-text-italic", "Italic", toggleFontStyle(fw::fsItalic));
+    FUnderline
+        = toggle(gtk_toggle_tool_button_new(), "format-text-underline", "Underline", toggleFontStyle(fw::fsUnderline));
+    separate();
+    const struct {
+        const char* Icon;
+        const char* Tip;
+        TQXAlignment Alignment;
+    } alignments[] = {{"format-justify-left", "Align left", qxaLeft}, {"format-justify-center", "Centre", qxaCenter},
+        {"format-justify-right", "Align right", qxaRight}, {"format-justify-fill", "Justify", qxaJustify}};
+    GSList* group = nullptr;
+    for (int i = 0; i < 4; ++i) {
+        GtkToolItem* radio = gtk_radio_tool_button_new(group);
+        group = gtk_radio_tool_button_get_group(GTK_RADIO_TOOL_BUTTON(radio));
+        const TQXAlignment alignment = alignments[i].Alignment;
+        FAlign[i]
+            = toggle(radio, alignments[i].Icon, alignments[i].Tip, [this, alignment] { SetAlignment(alignment); });
+    }
+    separate();
+    FBullets = toggle(gtk_toggle_tool_button_new(), "view-list-bullet", "Bullets", [this] { ToggleList(false); });
+    FNumbering = toggle(gtk_toggle_tool_button_new(), "view-list-ordered", "Numbering", [this] { ToggleList(true); });
     return bar;
+}
+
+GtkWidget* EditorWindow::BuildFindBar()
+{
+    FFindBar = gtk_search_bar_new();
+    GtkWidget* row = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 6);
+    FFindEntry = gtk_search_entry_new();
+    gtk_entry_set_width_chars(GTK_ENTRY(FFindEntry), 30);
+    gtk_search_bar_connect_entry(GTK_SEARCH_BAR(FFindBar), GTK_ENTRY(FFindEntry));
+    gtk_search_bar_set_show_close_button(GTK_SEARCH_BAR(FFindBar), TRUE);
+    gtk_box_pack_start(GTK_BOX(row), FFindEntry, FALSE, FALSE, 0);
+    auto button = [&](const char* icon, const char* tip, bool down) {
+        GtkWidget* widget = gtk_button_new_from_icon_name(icon, GTK_ICON_SIZE_BUTTON);
+        gtk_widget_set_tooltip_text(widget, tip);
+        g_signal_connect(widget, "clicked", G_CALLBACK(RunCommand), Keep([this, down] { FindNext(down); }));
+        gtk_box_pack_start(GTK_BOX(row), widget, FALSE, FALSE, 0);
+    };
+    button("go-up", "Find previous", false);
+    button("go-down", "Find next", true);
+    FFindStatus = gtk_label_new("");
+    gtk_box_pack_start(GTK_BOX(row), FFindStatus, FALSE, FALSE, 0);
+    gtk_container_add(GTK_CONTAINER(FFindBar), row);
+    g_signal_connect(FFindEntry, "activate", G_CALLBACK(RunCommand), Keep([this] { FindNext(true); }));
+    g_signal_connect(FFindEntry, "next-match", G_CALLBACK(RunCommand), Keep([this] { FindNext(true); }));
+    g_signal_connect(FFindEntry, "previous-match", G_CALLBACK(RunCommand), Keep([this] { FindNext(false); }));
+    g_signal_connect(FFindEntry, "stop-search", G_CALLBACK(RunCommand), Keep([this] {
+        gtk_search_bar_set_search_mode(GTK_SEARCH_BAR(FFindBar), FALSE);
+        FEditor->SetFocus();
+    }));
+    return FFindBar;
 }
 
 // ---- Following the document ----
@@ -184,4 +351,27 @@ void EditorWindow::UpdateCommands()
         gtk_widget_set_sensitive(widget, redo);
     for (GtkWidget* widget : {FCopyItem, FCopyButton})
         gtk_widget_set_sensitive(widget, selection);
+}
+
+void EditorWindow::UpdateFormatControls()
+{
+    if (FUpdating || !FEditor)
+        return;
+    FUpdating = true;
+    const TFontInfo& text = CurrentTextStyle();
+    auto setActive = [](GtkWidget* button, bool active) {
+        gtk_toggle_tool_button_set_active(GTK_TOGGLE_TOOL_BUTTON(button), active);
+    };
+    setActive(FBold, text.Style.Has(fw::fsBold));
+    setActive(FItalic, text.Style.Has(fw::fsItalic));
+    setActive(FUnderline, text.Style.Has(fw::fsUnderline));
+    gtk_entry_set_text(GTK_ENTRY(gtk_bin_get_child(GTK_BIN(FFontCombo))), fw::UnicodeToUtf8(text.FontName).c_str());
+    gtk_entry_set_text(GTK_ENTRY(gtk_bin_get_child(GTK_BIN(FSizeCombo))), SizeText(text.Size()).c_str());
+    const TQXAlignment alignment = CurrentParaStyle().Alignment;
+    const int alignIndex = alignment == qxaCenter ? 1 : alignment == qxaRight ? 2 : alignment == qxaJustify ? 3 : 0;
+    setActive(FAlign[alignIndex], true);
+    const int listNo = CurrentListNo();
+    setActive(FBullets, listNo >= 0 && listNo == FBulletList);
+    setActive(FNumbering, listNo >= 0 && listNo == FNumberList);
+    FUpdating = false;
 }

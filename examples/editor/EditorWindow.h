@@ -12,6 +12,11 @@
 #include <string>
 #include <vector>
 
+namespace folian {
+class TFontInfo;
+class TParaInfo;
+} // namespace folian
+
 typedef struct _GtkWidget GtkWidget;
 typedef struct _GtkAccelGroup GtkAccelGroup;
 
@@ -44,6 +49,8 @@ private:
     /// The title, the enabled commands and the format controls follow the document.
     void UpdateTitle();
     void UpdateCommands();
+    void UpdateFormatControls();
+    GtkWidget* BuildFindBar();
 
     // Files (EditorFiles.cpp)
     /// When the document has changes: asks whether to save them; false when the user cancels or saving fails.
@@ -60,6 +67,25 @@ private:
     void ShowError(const std::string& message);
     void Quit();
 
+    // Formatting, lists and search (EditorFormat.cpp)
+    /// The look of a new document, and the two lists that the tool bar applies.
+    void PrepareStyles();
+    const folian::TFontInfo& CurrentTextStyle() const;
+    const folian::TParaInfo& CurrentParaStyle() const;
+    /// The editor's style conversions: the style that `styleNo` becomes under the command in progress.
+    void ConvertTextStyle(int styleNo, int conversion, int& newStyleNo);
+    void ConvertParaStyle(int styleNo, int& newStyleNo);
+    void ToggleFontStyle(fw::TFontStyle fontStyle);
+    void SetFontName(const std::u16string& name);
+    void SetFontSize(float size);
+    void SetAlignment(folian::TQXAlignment alignment);
+    /// The list of the caret's paragraph; -1 for none.
+    int CurrentListNo();
+    void ToggleList(bool numbered);
+    void ShowFindBar();
+    /// Finds the search bar's text after (or before) the selection, going round the document's end once.
+    void FindNext(bool down);
+
     fw::TGtkHost& FHost;
     fw::Owned<folian::TQXStyle> FStyle;
     fw::Owned<fw::TForm> FForm;
@@ -73,5 +99,28 @@ private:
     GtkWidget* FRedoButton = nullptr;
     GtkWidget* FCopyButton = nullptr;
     std::vector<std::unique_ptr<EditorCommand>> FCommands;
+    GtkWidget* FFontCombo = nullptr;
+    GtkWidget* FSizeCombo = nullptr;
+    GtkWidget* FBold = nullptr;
+    GtkWidget* FItalic = nullptr;
+    GtkWidget* FUnderline = nullptr;
+    GtkWidget* FAlign[4] = {}; ///< Left, centre, right, justify.
+    GtkWidget* FBullets = nullptr;
+    GtkWidget* FNumbering = nullptr;
+    GtkWidget* FFindBar = nullptr;
+    GtkWidget* FFindEntry = nullptr;
+    GtkWidget* FFindStatus = nullptr;
+    std::vector<std::u16string> FFontNames;
+    /// The tools are being set to the caret's styles: their signals are not commands.
+    bool FUpdating = false;
     std::string FPath; ///< Of the document; empty for a new one.
+
+    // The command in progress, read by the style conversions.
+    fw::TFontStyle FFontStyle = fw::fsBold;
+    bool FFontStyleOn = false;
+    std::u16string FFontName;
+    float FFontSize = 11;
+    folian::TQXAlignment FAlignment = folian::qxaLeft;
+    int FBulletList = -1;
+    int FNumberList = -1;
 };

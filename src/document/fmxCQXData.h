@@ -480,7 +480,8 @@ public:
     int GetOrAddParaStyle(TParaInfo* paraStyle);
     int GetFirstTextStyleNo(bool onlyWithEmptyTags);
     int GetFirstParaStyleNo();
-    void MarkStylesInUse(TQXDeleteUnusedStylesData& data);
+    /// Marks what the items use, and what the used styles refer to; an editor adds the styles at its caret.
+    virtual void MarkStylesInUse(TQXDeleteUnusedStylesData& data);
     void DoMarkStylesInUse(TQXDeleteUnusedStylesData& data);
     void DoUpdateStyles(TQXDeleteUnusedStylesData& data);
     void DeleteMarkedStyles(TQXDeleteUnusedStylesData& data);

@@ -132,26 +132,66 @@ void TCustomFolianEdit::KeyUp(std::uint16_t& key, fw::WideChar& keyChar, fw::TSh
 
 void TCustomFolianEdit::ProcessShortcuts(std::uint16_t& key, fw::TShiftState shift)
 {
-    if (QXIsUndoShortcut(shift, key)) {
+    if (key == fw::vk::Char('X') && QXCheckShift(shift, {fw::ssAlt})) {
+        key = 0;
+        if (TQXEditQXData* data = EditData())
+            data->ReplaceCharCode();
+    } else if (QXIsUndoShortcut(shift, key)) {
         key = 0;
         Undo();
     } else if (QXIsRedoShortcut(shift, key)) {
         key = 0;
         Redo();
+    } else if (QXIsCutShortcut(shift, key)) {
+        key = 0;
+        CutDef();
     } else {
         Inherited::ProcessShortcuts(key, shift);
     }
 }
 
+// ---- Commands of the keys ----
+
+void TCustomFolianEdit::CutDef()
+{
+    if (BeforeChange(false) && CopyDef())
+        DeleteSelection();
+}
+
+void TCustomFolianEdit::OnEnterPress(bool shift)
+{
+    TQXEditQXData* data = EditData();
+    if (!data || !BeforeChange(false) || !data->OnEnterPress_(shift, false))
+        return;
+    fw::Weak<TCustomFolianEdit> self(this);
+    Change();
+    if (self && (data = EditData()))
+        data->Refresh();
+}
+
 // ---- The steps of a key ----
 
 bool TCustomFolianEdit::ProcessSelectionKey(
-    std::uint16_t& key, fw::WideChar /*keyChar*/, fw::TShiftState shift, bool& selectionChanged)
+    std::uint16_t& key, fw::WideChar keyChar, fw::TShiftState shift, bool& selectionChanged)
 {
     selectionChanged = false;
     TQXEditQXData* data = EditData();
     if (!data)
         return false;
+    if (key == fw::vk::Back || key == fw::vk::Delete) {
+        // With a selection the key deletes it and nothing more, also when the change is refused.
+        selectionChanged = data->SelectionExists(true, true);
+        if (!selectionChanged)
+            return false;
+        if (QXIsCutShortcut(shift, key))
+            CutDef();
+        else if (BeforeChange(false)) {
+            data->DeleteSelection_(key == fw::vk::Back);
+            if ((data = EditData()))
+                data->Refresh();
+        }
+        return true;
+    }
     if (key == fw::vk::Control) {
         if (FEditorOptions.Has(qxoCtrlJumps) && !data->GetAbsoluteRootData()->GetFlags().Has(qxflUseJumps)) {
             data->BuildJumpsInfo(false);
@@ -179,6 +219,21 @@ bool TCustomFolianEdit::ProcessSelectionKey(
         return true;
     if (shift.Has(fw::ssAlt) || shift.Has(fw::ssCtrl) || key == fw::vk::Insert)
         return false;
+    if (TCustomQXItemInfo* partial = data->PartialSelectedItem(); partial && partial->PartiallySelected())
+        return false;
+    // The selection goes only for what will replace it: a character about to be typed, or an Enter that the
+    // editor takes. Any other key would only erase it.
+    const bool acceptedEnter
+        = key == fw::vk::Return && !(shift.Has(fw::ssShift) && FEditorOptions.Has(qxoDoNotWantShiftReturns));
+    const bool typesCharacter = keyChar != 0 && !data->State.Has(qxstIgnoreNextChar);
+    if (!acceptedEnter && !typesCharacter)
+        return false;
+    selectionChanged = data->SelectionExists(true, false);
+    if (!selectionChanged)
+        return false;
+    if (!BeforeChange(false))
+        return true;
+    data->DeleteSelection_(false);
     return false;
 }
 
@@ -196,6 +251,16 @@ bool TCustomFolianEdit::ProcessKey(std::uint16_t key, fw::TShiftState shift, boo
         return false;
     };
     switch (key) {
+    case fw::vk::Back:
+        OnBackSpacePress(ctrl);
+        return true;
+    case fw::vk::Delete:
+        OnDeletePress(ctrl);
+        return true;
+    case fw::vk::Return:
+        if (!(withShift && FEditorOptions.Has(qxoDoNotWantShiftReturns)))
+            OnEnterPress(withShift);
+        return true;
     case fw::vk::Prior:
         data->OnPgUpPress(withShift);
         return false;
@@ -294,11 +359,31 @@ void TCustomFolianEdit::ProcessAltCode(std::uint16_t key, fw::TShiftState shift)
         props->AltCode = -1;
 }
 
-// ---- Moving the caret from code ----
+bool TCustomFolianEdit::InsertAltCode()
+{
+    TQXEditRootProperties* props = GetRootEditProperties();
+    if (!props)
+        return false;
+    const std::int64_t code = props->AltCode;
+    if (code <= 0 || FEditorOptions.Has(qxoAlt0CodesUseKeyboardCodepage)) {
+        if (code == 0)
+            props->AltCode = -1;
+        return false;
+    }
+    props->AltCode = -1;
+    // Beyond the last character, or half of a surrogate pair, it is no character at all.
+    if (code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
+        return false;
+    const char32_t character = code >= 0x80 && code <= 0x9F ? AltCodes1252[code - 0x80] : static_cast<char32_t>(code);
+    InsertTextW(QXU_UnicodeCharToUTF16(character), false);
+    return true;
+}
+
+// ---- The caret and the focus from code ----
 
 void TCustomFolianEdit::MoveCaret(TQXCaretMovement direction, bool shift)
 {
-    TQXEditQXData* data = EditData();
+    TQXEditQXData* data = GetTopLevelEditor()->EditData();
     if (!data)
         return;
     if (shift)
@@ -338,8 +423,7 @@ void TCustomFolianEdit::MoveCaret(TQXCaretMovement direction, bool shift)
         break;
     }
     if (shift)
-        if ((data = EditData()))
-            data->EndShiftMoving();
+        data->EndShiftMoving();
 }
 
 void TCustomFolianEdit::MoveCaretTo(float x, float y)

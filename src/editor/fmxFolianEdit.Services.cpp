@@ -216,26 +216,6 @@ void TCustomFolianEdit::SelectCurrentLine()
 
 // ---- Page breaks and text flow ----
 
-void TCustomFolianEdit::RemoveCurrentPageBreak()
-{
-    TQXEditQXData* data = EditData();
-    if (!data)
-        return;
-    // Page breaks do not exist inside cells.
-    if (GetInplaceEditor()) {
-        data->Beep();
-        return;
-    }
-    const int itemNo = data->GetCurItemNo();
-    if (itemNo < 0 || !BeforeChange(false))
-        return;
-    data->BeginUndoSequence(qxutRemovePageBreak, true);
-    data->Do_PageBreak(data->GetFirstParaItem(itemNo), false);
-    Format();
-    Change();
-    RefreshAll();
-}
-
 void TCustomFolianEdit::ClearTextFlow(bool clearLeft, bool clearRight)
 {
     if (TCustomFolianEdit* inner = GetInplaceEdit()) {

@@ -110,6 +110,13 @@ int TextTemplateConversion(TQXEditQXData& data, bool useTemplates, int styleNo, 
     return data.GetOrAddTextStyle(copy.get());
 }
 
+/// Ends the step that an operation opened, which goes again when nothing was recorded in it.
+bool EndStep(TQXEditQXData& data, bool changed)
+{
+    data.EndUndoSequence();
+    return changed;
+}
+
 /// Whether a text style conversion will change items: with a selection (table cells included), or with an
 /// empty text item at the caret, which takes the new style at once.
 bool TextConversionTouchesItems(TQXEditQXData& data)
@@ -167,7 +174,7 @@ bool TCustomFolianEdit::ApplyParaStyle(int paraStyleNo)
     if (!BeforeChange(false))
         return false;
     data->BeginUndoSequence(qxutPara, true);
-    return data->ApplyParaStyle(paraStyleNo, qxscParaStyle, true, true);
+    return EndStep(*data, data->ApplyParaStyle(paraStyleNo, qxscParaStyle, true, true));
 }
 
 bool TCustomFolianEdit::ApplyStyleConversion(int userData, bool recursive)
@@ -203,7 +210,7 @@ bool TCustomFolianEdit::ApplyParaStyleConversion(int userData, bool recursive)
               if (!IsIndexOf(newStyleNo, sender->Style()->ParaStyles()->Count()))
                   newStyleNo = styleNo;
           };
-    return data->ApplyParaStyle(userData, qxscParaStyleConversion, recursive, true);
+    return EndStep(*data, data->ApplyParaStyle(userData, qxscParaStyleConversion, recursive, true));
 }
 
 // ---- Style templates ----
@@ -233,8 +240,9 @@ bool TCustomFolianEdit::ApplyParaStyleTemplate(int templateNo, bool resetAdditio
             styleNo, paraStyleNo, [&] { return ParaTemplateConversion(d, useTemplates, styleNo, userData, reset); });
     };
     fw::ScopeGuard done([this] { FCurStyleConversion = nullptr; });
-    return data->ApplyParaStyle(templateNo,
-        resetAdditionalFormatting ? qxscParaStyleTemplateReset : qxscParaStyleTemplateNoReset, recursive, true);
+    return EndStep(*data,
+        data->ApplyParaStyle(templateNo,
+            resetAdditionalFormatting ? qxscParaStyleTemplateReset : qxscParaStyleTemplateNoReset, recursive, true));
 }
 
 bool TCustomFolianEdit::ApplyTextStyleTemplate(int templateNo, bool resetAdditionalFormatting, bool recursive)
@@ -265,8 +273,9 @@ bool TCustomFolianEdit::ApplyTextStyleTemplate(int templateNo, bool resetAdditio
             [&] { return TextTemplateConversion(d, useTemplates, styleNo, paraStyleNo, userData, reset); });
     };
     fw::ScopeGuard done([this] { FCurStyleConversion = nullptr; });
-    return data->ApplyStyleConversion_(
-        templateNo, resetAdditionalFormatting ? qxscTextStyleTemplateReset : qxscTextStyleTemplateNoReset, recursive);
+    return EndStep(*data,
+        data->ApplyStyleConversion_(templateNo,
+            resetAdditionalFormatting ? qxscTextStyleTemplateReset : qxscTextStyleTemplateNoReset, recursive));
 }
 
 bool TCustomFolianEdit::ApplyStyleTemplate(int templateNo, bool recursive)
@@ -312,7 +321,7 @@ bool TCustomFolianEdit::ApplyStyleTemplate(int templateNo, bool recursive)
         };
         result = data->ApplyParaStyle(templateNo, qxscParaStyleTemplateReset, recursive, true);
         if (templateNo >= 0 || !selection)
-            return result;
+            return EndStep(*data, result);
     }
     // "Normal" on text takes the text templates away, so that the paragraph's template speaks again.
     const int textTemplateNo = isNormal ? -1 : templateNo;
@@ -324,7 +333,7 @@ bool TCustomFolianEdit::ApplyStyleTemplate(int templateNo, bool recursive)
             [&] { return TextTemplateConversion(d, useTemplates, styleNo, paraStyleNo, userData, true); });
     };
     const bool textChanged = data->ApplyStyleConversion_(textTemplateNo, qxscTextStyleTemplateReset, recursive);
-    return textChanged || result;
+    return EndStep(*data, textChanged || result);
 }
 
 void TCustomFolianEdit::ChangeStyleTemplates(const TQXStyleTemplateCollection& newStyleTemplates)

@@ -589,6 +589,8 @@ protected:
     void AfterHScroll() override;
     /// The caret takes the colour of the theme, then the viewer repaints.
     void DoOnSetDarkMode() override;
+    /// A pan from a handle of the item resizer drags it; the viewer has every other gesture.
+    void ProcessGesture(fw::TGestureEventInfo& info, bool& handled) override;
 
     // Keyboard steps.
     /// Deletes or cuts the selection for keys that act on it; true when the key was consumed.

@@ -22,6 +22,7 @@ namespace folian {
 
 class TCustomFolianEdit;
 class TCustomQXData;
+class TCustomQXFormattedData;
 
 FW_ENUM(TQXEditHelperIterationType, std::uint8_t, qxehitTextStyle, qxehitParaStyle)
 /// The user data of the conversions that the helper applies.
@@ -34,6 +35,8 @@ class TQXEditHelper : public fw::TComponent {
 public:
     explicit TQXEditHelper(fw::TComponent* owner = nullptr);
     ~TQXEditHelper() override;
+    /// `IndentStep` and `IndentMax`.
+    static void Publish(fw::Properties<TQXEditHelper>& table);
 
     /// The step of `IncreaseIndent` and `DecreaseIndent`, in pixels at 96 pixels per inch.
     TQXPixel96Length IndentStep = 24;
@@ -74,6 +77,13 @@ protected:
         TCustomFolianEdit* editor, int styleNo, int paraStyleNo, int userData, bool appliedToText, int& newStyleNo);
 
 private:
+    /// The items that the normalised selection covers, less an end item that it only touches; the caret's
+    /// item without a selection. False without a selection or caret.
+    static bool SelectedItemRange(TCustomQXFormattedData& qxData, int& firstItemNo, int& lastItemNo);
+    /// Installs the paragraph handler on the top-level editor for `operation`, applies it, and puts the
+    /// host's handler back.
+    void ApplyParaConversion(TCustomFolianEdit& editor, TQXEditHelperOperation operation);
+
     fw::Owned<TQXSTFontInfo> FTextStyle;
     fw::Owned<TQXSTParaInfo> FParaStyle;
     fw::Owned<TFontInfo> FTempTextStyle;

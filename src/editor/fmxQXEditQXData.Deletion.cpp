@@ -339,7 +339,7 @@ private:
         DeleteItem(StartNo);
 
         bool fr = false;
-        if (FNextStartsLine) {
+        const auto standIn = [&] {
             TCustomQXItemInfo* empty
                 = D.InsEmptyString(StartNo, RememberedTag, paraNo, D.CurTextStyleNo(), !startedLine, br);
             Drop.ItemInserted(StartNo);
@@ -354,7 +354,10 @@ private:
             --ItemsDeleted;
             CaretItemNo = StartNo;
             CaretItemOffs = 1;
-        } else if (startedLine && StartNo < D.GetItemCount()) {
+        };
+        if (FNextStartsLine)
+            standIn();
+        else if (startedLine && StartNo < D.GetItemCount()) {
             if (StartNo == 0 || !D.IsProtected(StartNo, qxprParaStartProtect)) {
                 D.Do_NewLine(StartNo, false, -1, fr);
                 Join(fr);
@@ -376,6 +379,11 @@ private:
                 D.Do_NewLine(StartNo, true, -1, fr);
                 Join(fr);
             }
+            // What was kept of the end may not go onto a marker's line (a full-width item cannot): the marker
+            // keeps an empty item rather than stand bare.
+            if (D.GetItem(StartNo - 1)->StyleNo == qxikListMarker
+                && (StartNo >= D.GetItemCount() || D.IsFromNewLine(StartNo)))
+                standIn();
         } else {
             CaretItemNo = std::min(StartNo, D.GetItemCount() - 1);
             CaretItemOffs = CaretItemNo >= 0 ? D.GetOffsBeforeItem(CaretItemNo) : 0;

@@ -187,8 +187,11 @@ bool TEnterPress::AddEmptyLine()
         else if (D.IsParaProtected(xParaNo, qxpaoReadOnly))
             D.SetCurParaStyleNo(0);
     }
-    const TFontInfo* current = D.GetQXStyle()->TextStyles()->Items(D.GetActualCurStyleNo());
-    e->StyleNo = current->Protection.Has(qxprModifyProtect) ? 0 : D.CurTextStyleNo();
+    TFontInfos* textStyles = D.GetQXStyle()->TextStyles();
+    const int actualStyleNo = D.GetActualCurStyleNo();
+    const bool protectedStyle = actualStyleNo >= 0 && actualStyleNo < textStyles->Count()
+        && textStyles->Items(actualStyleNo)->Protection.Has(qxprModifyProtect);
+    e->StyleNo = protectedStyle ? 0 : D.CurTextStyleNo();
     e->ParaNo = Shift ? xParaNo : D.GetCurParaStyleNo();
     e->SetSameAsPrev(false);
     x = D.GetItem(N);

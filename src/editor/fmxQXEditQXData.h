@@ -27,6 +27,7 @@
 
 #include <cfloat>
 #include <cstdint>
+#include <span>
 
 namespace fw {
 class TStream;
@@ -329,7 +330,8 @@ public:
     bool OnDeletePress_(bool ctrl, bool movedFromLineEnd);
     /// `ctrl` deletes the word before the caret; `wholeCharacter` removes a whole grapheme; `fromNextLine`
     /// when called again after stepping back from a wrapped line; `forcedCount` characters with `ctrl`
-    /// (0: computed). True when the caret was handled; `changed` tells whether the document changed.
+    /// (0: computed). True when the caret was handled; `changed` tells whether the document changed and
+    /// the change is still to be reported (`Change`).
     bool OnBackSpacePress_(bool ctrl, bool wholeCharacter, bool fromNextLine, int forcedCount, bool& changed);
 
     // ---- Caret navigation (fmxQXEditQXData.Navigation.cpp) ----
@@ -650,13 +652,28 @@ public:
     // ---- Style templates and style sheet changes (fmxQXEditQXData.StyleTemplates.cpp) ----
 
     /// Replaces the style templates under undo, styles derived again and duplicates merged once per sheet.
+    /// The caller has opened the undo step.
     void ChangeStyleTemplates(const TQXStyleTemplateCollection& newStyleTemplates);
-    bool ApplyChangedStyleTemplatesToParagraphs(
-        const TQXStyleTemplateCollection& newStyleTemplates, TCustomQXData* subDoc, TQXUndoList* list);
-    bool ApplyChangedStyleTemplatesToText(
-        const TQXStyleTemplateCollection& newStyleTemplates, TCustomQXData* subDoc, TQXUndoList* list);
+    /// Derives the paragraph (or text) styles of the sheet of `subDocs` again from `newStyleTemplates`,
+    /// merges the styles that became equal and remaps the items of every document of `subDocs`, which
+    /// share that sheet, recording into `list` (null: nothing records). True when styles were merged.
+    bool ApplyChangedStyleTemplatesToParagraphs(const TQXStyleTemplateCollection& newStyleTemplates,
+        std::span<TCustomQXData* const> subDocs, TQXUndoList* list);
+    bool ApplyChangedStyleTemplatesToText(const TQXStyleTemplateCollection& newStyleTemplates,
+        std::span<TCustomQXData* const> subDocs, TQXUndoList* list);
     /// The current-style events of the active editor.
     void CallStyleChangeEvents();
+    /// The current styles follow the items' renumbering: through the map when one is given, else they are
+    /// taken from the item at the caret.
+    void ChangeParagraphStyles(const TQXIntegerList* paraMapList, const TQXIntegerList* newIndices,
+        TQXIntegerList* oldIndices, int& index) override;
+    void ChangeTextStyles(const TQXIntegerList* textMapList, const TQXIntegerList* newIndices,
+        TQXIntegerList* oldIndices, int& index) override;
+    /// The styles under the caret, here and in the cells being edited, count as used.
+    void MarkStylesInUse(TQXDeleteUnusedStylesData& data) override;
+    /// After unused styles were deleted: the undo history goes (its style numbers are stale), and the
+    /// current styles take their new numbers.
+    void AfterDeleteStyles(TQXDeleteUnusedStylesData& data) override;
 
 private:
     // Typing (fmxQXEditQXData.Typing.cpp): into text item `itemNo` at draw-item position `pos`, or as a new item.
@@ -727,6 +744,37 @@ private:
     bool JoinsParagraphsAroundPersistentCheckpoint(int startNo, int endNo);
     /// The work of `DeleteSelection_` inside its undo step; a drop caret of this document follows the items.
     void DeleteSelectionInStep(TQXDragDropCaretInfo* dropInfo);
+
+    // ---- Helpers of Delete and Backspace (fmxQXEditQXData.Backspace.cpp) ----
+    //
+    // Each `Del_*` and `Backspace_*` step answers true when it changed the document (or had nothing to
+    // do), false when protection (with a beep) or the control refused; the caller has opened the undo step.
+
+    struct TDeleteKey;
+    /// The caret goes to an item position (off a list marker); `reapplyParaStyle` then gives the whole
+    /// paragraph at the caret the style of its first item, as joining two paragraphs needs.
+    void AdjustCaret(int itemNo, int itemOffs, bool reapplyParaStyle);
+    /// The UTF-16 units that Ctrl+Delete takes after the first `charsBefore` characters of `text`: the run
+    /// of word characters, other delimiters or spaces there, and the spaces after it.
+    int DeleteCount(const TQXUnicodeString& text, int charsBefore);
+    /// The UTF-16 units that Backspace takes before the first `charsBefore` characters of `text`.
+    int DeleteCount(const TQXUnicodeString& text, int charsBefore, const TDeleteKey& key);
+    /// The control's word on a change the key makes (asked while typing state is on with `keyPress`).
+    bool AllowKeyChange(TDeleteKey& key, bool keyPress);
+    bool Del_AtTheMiddle(TDeleteKey& key, bool movedFromLineEnd);
+    bool Del_AtTheEndOfParaSection(TDeleteKey& key, int itemNo, int nextItemNo);
+    bool Del_DeleteEmptyString(TDeleteKey& key, int itemNo, bool current);
+    bool Del_ConcateItems(TDeleteKey& key, int itemNo);
+    bool Del_MoveToThis(TDeleteKey& key, int itemNo);
+    bool Backspace_NotAtTheBeginning(TDeleteKey& key, int drawItemNo, int drawItemOffs);
+    bool Backspace_DeleteSubstring(TDeleteKey& key, int drawItemNo, int drawItemOffs, int count);
+    bool Backspace_DeleteItem(TDeleteKey& key, int itemNo);
+    bool Backspace_ReplaceWithEmptyText(TDeleteKey& key, int itemNo);
+    bool Backspace_AtTheBeginningOfParaSection(TDeleteKey& key);
+    bool Backspace_DeleteCurrentEmptyString(TDeleteKey& key, int itemNo, int prevItemNo);
+    bool Backspace_DeletePrevEmptyString(TDeleteKey& key, int emptyItemNo);
+    bool Backspace_ConcateItems(TDeleteKey& key, int prevItemNo, int itemNo);
+    bool Backspace_MoveToPrev(TDeleteKey& key, int itemNo);
 
     // ---- Helpers of the recording primitives (fmxQXEditQXData.Primitives*.cpp) ----
 

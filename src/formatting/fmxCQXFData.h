@@ -990,13 +990,14 @@ public:
     bool GetItemClientCoords(int itemNo, float& left, float& top);
     bool GetItemCoordsAbsRoot(int itemNo, int part, bool allowFloating, fw::TRectF& r);
     bool ClearSoftPageBreaks();
+    /// The item with a selection of its own inside (a table with selected cells), or null.
+    TCustomQXItemInfo* PartialSelectedItem() const { return FPartialSelectedItem.Get(); }
 
 protected:
     void Init() override;
     void Dispose() override;
 
     TCustomQXItemInfo* CaptureMouseItem() const { return FCaptureMouseItem.Get(); }
-    TCustomQXItemInfo* PartialSelectedItem() const { return FPartialSelectedItem.Get(); }
     TCustomQXItemInfo* ActiveItem() const { return FActiveItem.Get(); }
 
     fw::Weak<TCustomQXItemInfo> FCaptureMouseItem; ///< Item that captured the mouse.

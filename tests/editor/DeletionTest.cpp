@@ -175,6 +175,19 @@ TEST_F(DeletionTest, TheLineOfAListMarkerKeepsAnEmptyItem)
     EXPECT_TRUE(Data().GetItem(1)->ItemText.empty());
     EXPECT_TRUE(Data().GetItem(1)->GetSameAsPrev());
     EXPECT_EQ(Data().GetCurItemNo(), 1);
+
+    // Up to the start of a break, which cannot go onto the marker's line.
+    LoadEditText(*Editor, u"ab\n=");
+    Data().SetSelectionBounds(0, 1, 0, 1);
+    Data().ApplyListStyle(0, 0, 1, false, false, qxplopChange);
+    Data().SetSelectionBounds(1, 1, 2, 0);
+    ASSERT_TRUE(Data().DeleteSelection_(false));
+    ASSERT_EQ(Data().GetItemCount(), 3);
+    EXPECT_TRUE(Data().GetItem(1)->ItemText.empty());
+    EXPECT_TRUE(Data().GetItem(1)->GetSameAsPrev());
+    EXPECT_EQ(Data().GetItem(2)->StyleNo, qxikBreak);
+    Editor->Undo();
+    EXPECT_EQ(Data().GetItemTextW(1), u"ab");
 }
 
 } // namespace

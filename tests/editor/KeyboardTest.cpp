@@ -184,6 +184,108 @@ TEST_F(KeyboardTest, TheCaretLeavingTheDocumentIsReported)
     }
 }
 
+// Backspace and Delete with a selection delete the selection only, as one step; a refusal leaves it.
+TEST_F(KeyboardTest, BackspaceAndDeleteTakeTheSelectionOnly)
+{
+    Editor->SetFocus();
+    for (std::uint16_t key : {vk::Back, vk::Delete}) {
+        SCOPED_TRACE(key);
+        ExpectEdit(*Editor, {.before = u"a[bc]d\nef", .after = u"a|d\nef"}, [&](TQXEditQXData&) { Driver.Press(key); });
+        Load(u"a[bc]d");
+        Editor->SetReadOnly(true);
+        Driver.Press(key);
+        Editor->SetReadOnly(false);
+        EXPECT_EQ(Editor->GetSelTextW(), u"bc");
+        EXPECT_EQ(Editor->UndoAction(), qxutNone);
+    }
+}
+
+// A key deletes the selection only when something will take its place: a typed character or an Enter that
+// the editor takes. Keys that type nothing, and a Shift+Enter the editor does not want, leave it.
+TEST_F(KeyboardTest, OnlyAKeyThatReplacesTheSelectionDeletesIt)
+{
+    struct Case {
+        std::uint16_t key;
+        fw::TShiftState shift;
+        TQXEditorOptions options;
+    };
+    const Case keeps[] = {
+        {vk::Return, {ssShift}, {qxoDoNotWantShiftReturns}},
+        {vk::Return, {}, {qxoDoNotWantReturns}},
+        {vk::Clear, {}, {}},
+        {vk::Insert, {}, {}},
+        {vk::Char('B'), {ssCtrl}, {}},
+        {vk::F1 + 4, {}, {}},
+        {vk::Escape, {}, {}},
+    };
+    for (const Case& c : keeps) {
+        SCOPED_TRACE(c.key);
+        Load(u"a[bc]d");
+        Editor->SetEditorOptions(c.options);
+        Driver.Press(c.key, c.shift);
+        EXPECT_EQ(Editor->GetSelTextW(), u"bc");
+        EXPECT_EQ(WithoutCaret(Text()), u"abcd");
+        EXPECT_EQ(Editor->UndoAction(), qxutNone);
+    }
+    Editor->SetEditorOptions({qxoCtrlJumps, qxoWantTabs});
+    Load(u"a[bc]d");
+    Driver.Press(vk::Char('X'));
+    EXPECT_FALSE(Data().SelectionExists(false, true));
+    EXPECT_EQ(Editor->UndoAction(), qxutDelete);
+}
+
+// The editing keys as one table: each edit is a key press, undone and redone.
+TEST_F(KeyboardTest, EditingKeys)
+{
+    struct Case {
+        EditCase edit;
+        std::uint16_t key;
+        fw::TShiftState shift;
+    };
+    const Case cases[] = {
+        {{.before = u"ab|c", .after = u"a|c"}, vk::Back, {}},
+        {{.before = u"ab|c", .after = u"ab|"}, vk::Delete, {}},
+        {{.before = u"ab|cd", .after = u"ab\n|cd"}, vk::Return, {}},
+        {{.before = u"ab|cd", .after = u"ab\r|cd"}, vk::Return, {ssShift}},
+        {{.before = u"x41|", .after = u"xA|"}, vk::Char('X'), {ssAlt}},
+        {{.before = u"xA|", .after = u"x0041|"}, vk::Char('X'), {ssAlt}},
+        {{.before = u"a[bc]d", .after = u"a|d"}, vk::Char('X'), {ssCtrl}},
+        {{.before = u"a[bc]d", .after = u"a|d"}, vk::Delete, {ssShift}},
+    };
+    Editor->SetFocus();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(&c - cases);
+        ExpectEdit(*Editor, c.edit, [&](TQXEditQXData&) { Driver.Press(c.key, c.shift); });
+    }
+}
+
+// Enter is not wanted at all, or only without Shift; Shift+Delete without a selection is the cut shortcut,
+// which has nothing to cut.
+TEST_F(KeyboardTest, KeysThatChangeNothing)
+{
+    struct Case {
+        TQXEditorOptions options;
+        std::uint16_t key;
+        fw::TShiftState shift;
+    };
+    const Case cases[] = {
+        {{qxoDoNotWantReturns}, vk::Return, {}},
+        {{qxoDoNotWantReturns}, vk::Return, {ssShift}},
+        {{qxoDoNotWantShiftReturns}, vk::Return, {ssShift}},
+        {{}, vk::Delete, {ssShift}},
+    };
+    Editor->SetFocus();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(&c - cases);
+        Editor->SetEditorOptions(c.options);
+        ExpectEdit(
+            *Editor, {.before = u"ab|cd", .after = u"ab|cd"}, [&](TQXEditQXData&) { Driver.Press(c.key, c.shift); });
+        EXPECT_FALSE(Editor->Modified());
+    }
+    Editor->SetEditorOptions({qxoDoNotWantShiftReturns});
+    ExpectEdit(*Editor, {.before = u"ab|cd", .after = u"ab\n|cd"}, [&](TQXEditQXData&) { Driver.Press(vk::Return); });
+}
+
 TEST_F(KeyboardTest, CtrlUpAndDownScrollByOneUnlessSwitchedOff)
 {
     std::u16string text = u"a|bc";

@@ -186,5 +186,28 @@ TEST_F(EditingTest, ResizingAControlReformatsItsDocument)
     EXPECT_THROW(d.ResizeControl(0, 10, 10, true), EFolianError);
 }
 
+TEST_F(EditingTest, AControlIsPlacedInsideItsDrawItemOrTheDocumentFollowsItsNewSize)
+{
+    auto control = fw::Make<fw::TControl>();
+    control->SetBounds(0, 0, 20, 10);
+    fw::TControl* raw = control.get();
+    Editor->AddNL(u"a", 0, 0);
+    Editor->AddControlEx(u"box", std::move(control), -1, qxvaBaseline);
+    Editor->Format();
+    auto& d = Data();
+    const auto* dli = d.DrawItems[1];
+    raw->SetPosition({0, 0});
+    d.AdjustControlPlacement(1);
+    EXPECT_FLOAT_EQ(raw->Position().X, dli->Left + 1);
+    EXPECT_FLOAT_EQ(raw->Position().Y, d.GetTransformedDItemTop(1) + 1);
+
+    // It grew by itself: the line makes room for it.
+    const float widthBefore = d.DrawItems[1]->Width;
+    raw->SetBounds(raw->Position().X, raw->Position().Y, 50, 10);
+    d.AdjustControlPlacement(1);
+    EXPECT_FLOAT_EQ(d.DrawItems[1]->Width - widthBefore, 30);
+    EXPECT_THROW(d.AdjustControlPlacement(0), EFolianError);
+}
+
 } // namespace
 } // namespace folian::testing

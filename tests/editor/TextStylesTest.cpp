@@ -58,6 +58,8 @@ TEST_F(TextStylesTest, SelectedCharactersTakeTheStyleAndOnlyThey)
         {.before = u"a[b<3>]cd", .after = u"a<1>b|<3>cd"}, // an end item only touched keeps its style
         {.before = u"<3>ab[<0>c]d", .after = u"<3>ab<1>c|·d"},
         {.before = u"a[b\n]c", .after = u"a<1>b\n|c"},
+        {.before = u"@ab[cd]ef", .after = u"@ab<1>cd|·ef"}, // the checkpoint stays at the start
+        {.before = u"@[ab]cd", .after = u"@<1>ab|·cd"},
     };
     for (const EditCase& c : cases)
         ExpectEdit(*Editor, c, [&](TQXEditQXData&) { Editor->ApplyTextStyle(1); });
@@ -161,6 +163,19 @@ TEST_F(TextStylesTest, RefusedWhereTheDocumentMayNotChange)
     EXPECT_FALSE(Editor->ApplyTextStyle(Style->TextStyles()->Count()));
     EXPECT_EQ(Describe(Data()), before);
     EXPECT_EQ(Data().UndoList->Count(), 0);
+}
+
+TEST_F(TextStylesTest, ParagraphStylesByNumberAreOneStepOrNone)
+{
+    while (Style->ParaStyles()->Count() < 2)
+        Style->ParaStyles()->Add();
+    ExpectEdit(*Editor, {.before = u"ab|\nc", .after = u"{1}ab|\nc"},
+        [&](TQXEditQXData&) { EXPECT_TRUE(Editor->ApplyParaStyle(1)); });
+    ExpectEdit(*Editor, {.before = u"ab|\nc", .after = u"ab|\nc"}, [&](TQXEditQXData&) {
+        EXPECT_FALSE(Editor->ApplyParaStyle(0)) << "the style it has";
+        EXPECT_FALSE(Editor->ApplyParaStyle(-1));
+        EXPECT_FALSE(Editor->ApplyParaStyle(Style->ParaStyles()->Count()));
+    });
 }
 
 TEST_F(TextStylesTest, AHostConversionIsAskedPerStyleAndItsBadAnswersIgnored)
