@@ -144,6 +144,18 @@ TEST_F(EnterInListsTest, EnterCarriesTheMarkerOn)
     EXPECT_EQ(Data().GetCurItemNo(), 3);
 }
 
+TEST_F(EnterInListsTest, TheReturnKeyContinuesTheList)
+{
+    ListItem(5);
+    Editor->SetFocus();
+    Driver.Press(fw::vk::Return);
+    EXPECT_EQ(Items(), u"Mabcd/M");
+    EXPECT_EQ(Editor->UndoAction(), qxutMiscTyping);
+    EXPECT_TRUE(Editor->Modified());
+    Driver.Press(fw::vk::Return);
+    EXPECT_EQ(Items(), u"Mabcd//");
+}
+
 TEST_F(EnterInListsTest, EnterOnAnEmptyListItemTakesItOutOfTheListThenStartsALine)
 {
     ListItem(5);
