@@ -132,7 +132,7 @@ public:
     void AssignDefaultColor(fw::TAlphaColor value) { SetDefaultColor(value); }
 };
 
-class TCustomFolianEdit : public TCustomFolian {
+class TCustomFolianEdit : public TCustomFolian, public fw::ITextInput {
     FW_CLASS(TCustomFolianEdit, TCustomFolian)
 
 public:
@@ -498,24 +498,31 @@ public:
     bool SplitAtCaret();
 
     // ---- Text input and the caret (fmxFolianEdit.TextInput.cpp) ----
+    //
+    // What input methods see of the editor. A composition starts by deleting the selection; what it commits
+    // arrives as typed characters.
 
+    fw::ITextInput* TextInput() override { return this; }
     /// The root editor's text service; null where the host has no input methods.
-    fw::TTextService* GetTextService();
+    fw::TTextService* GetTextService() override;
     /// Below the caret, in form coordinates, rounded.
-    fw::TPointF GetTargetClausePointF();
-    void EndIMEInput();
+    fw::TPointF GetTargetClausePointF() override;
+    void StartIMEInput() override;
+    void EndIMEInput() override;
     /// The selected text.
-    fw::UnicodeString GetSelection();
+    fw::UnicodeString GetSelection() override;
     /// The selection, or the innermost editor's caret, in this control's coordinates; a cell editor answers
     /// with its root editor's.
-    fw::TRectF GetSelectionRect();
+    fw::TRectF GetSelectionRect() override;
     /// Left and Right: the selection as offsets into the service's text; Top and Bottom 0.
     fw::TRectF GetSelectionBounds_();
+    fw::TRectF GetSelectionBounds() override { return GetSelectionBounds_(); }
+    using TCustomFolian::GetSelectionBounds;
     /// The size of a touch selection point.
-    fw::TSizeF GetSelectionPointSize();
-    bool HasText();
+    fw::TSizeF GetSelectionPointSize() override;
+    bool HasText() override;
     /// The marked text changed.
-    void IMEStateUpdated();
+    void IMEStateUpdated() override;
     void ShowCaret();
     void HideCaret();
 
