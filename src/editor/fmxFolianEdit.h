@@ -662,7 +662,8 @@ private:
     void SelectDroppedContent();
     void DropFromEditor(TCustomFolianEdit& source);
     void DropFiles(const std::vector<fw::UnicodeString>& files, TCustomFolian* source);
-    static void HideDropCaret(TQXDragDropCaretInfo& caret);
+    /// After a leave or a drop: no autoscroll, the drop caret hidden and given back.
+    void FinishDropCaret();
     void RefreshTopLevelCaret();
     TDropStart FDropStart;
     /// Gives the current item the file name that the host's image-file-name hook makes of `fileName`.
