@@ -67,7 +67,7 @@ EditorWindow::EditorWindow(fw::TGtkHost& host) : FHost(host)
         = [this](fw::TObject*, int styleNo, int, bool, int& newStyleNo) { ConvertParaStyle(styleNo, newStyleNo); };
 
     FWindow = gtk_window_new(GTK_WINDOW_TOPLEVEL);
-    gtk_window_set_default_size(GTK_WINDOW(FWindow), 1000, 700);
+    gtk_window_set_default_size(GTK_WINDOW(FWindow), 1100, 700);
     FAccelGroup = gtk_accel_group_new();
     gtk_window_add_accel_group(GTK_WINDOW(FWindow), FAccelGroup);
     GtkWidget* box = gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
@@ -240,7 +240,7 @@ GtkWidget* EditorWindow::BuildToolBar()
     };
     // With an entry, so that a font that the system lacks still shows its name.
     FFontCombo = gtk_combo_box_text_new_with_entry();
-    gtk_entry_set_width_chars(GTK_ENTRY(gtk_bin_get_child(GTK_BIN(FFontCombo))), 16);
+    gtk_entry_set_width_chars(GTK_ENTRY(gtk_bin_get_child(GTK_BIN(FFontCombo))), 12);
     gtk_widget_set_tooltip_text(FFontCombo, "Font");
     FFontNames = fw::FontFamilies();
     for (const std::u16string& name : FFontNames)
