@@ -607,7 +607,9 @@ protected:
     void AfterHScroll() override;
     /// The caret takes the colour of the theme, then the viewer repaints.
     void DoOnSetDarkMode() override;
-    /// Undo, Cut, Copy, Paste, Delete and Select All, with the spelling suggestions on top while shown.
+    /// Undo, Cut, Copy, Paste, Delete and Select All, recognised by their style names.
+    void CreateInternalPopupMenu() override;
+    /// The viewer's enabling, then the spelling suggestions on top.
     void DoBeforeShowInternalContextMenu() override;
     /// "undo" while there is a step, "paste" while something can be pasted, "cut" and "delete" while a
     /// selection exists.
