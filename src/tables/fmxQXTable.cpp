@@ -401,12 +401,6 @@ int TQXTableItemInfo::GetMyItemNo()
     return CachedItemNo;
 }
 
-int TQXTableItemInfo::GetEditorItemNoForUndo()
-{
-    // Only an editor document records table changes, and none of the documents built so far is one.
-    return -1;
-}
-
 // --- Background
 
 TQXGraphicFM* TQXTableItemInfo::GetBackgroundImage() const
