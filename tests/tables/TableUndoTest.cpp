@@ -98,9 +98,28 @@ TEST_F(TableUndoTest, AnInsertedTableRecordsItsChanges)
 TEST_F(TableUndoTest, MergingGivesTheFourCellsBack)
 {
     auto& table = Insert(3, 3);
+    const std::string merged = "0,0|0,1|1,0|1,1[2x2] - 0,2/- - 1,2/2,0 2,1 2,2";
     ExpectUndoable(
-        table, qxutTableMerge, [&] { table.FRows->MergeCells(0, 0, 2, 2, false, true); },
-        "0,0|0,1|1,0|1,1[2x2] - 0,2/- - 1,2/2,0 2,1 2,2");
+        table, qxutTableMerge, [&] { table.FRows->MergeCells(0, 0, 2, 2, false, true); }, merged);
+    Editor->Redo();
+    ASSERT_EQ(Grid(table), merged);
+
+    // The redone merge is a document like any other, in both forms of the native format.
+    for (bool binary : {false, true}) {
+        SCOPED_TRACE(binary ? "binary" : "text");
+        auto options = Editor->QXFOptions();
+        binary ? options.Include(qxfoSaveBinary) : options.Exclude(qxfoSaveBinary);
+        Editor->SetQXFOptions(options);
+        fw::TMemoryStream stream;
+        ASSERT_TRUE(Editor->SaveQXFToStream(stream, false));
+        auto* copy = Form->AddChild(fw::Make<TFolianEdit>());
+        copy->SetStyle(Style.get());
+        stream.SetPosition(0);
+        ASSERT_TRUE(copy->LoadQXFFromStream(stream));
+        auto* loaded = dynamic_cast<TQXTableItemInfo*>(copy->EditData()->GetItem(1));
+        ASSERT_NE(loaded, nullptr);
+        EXPECT_EQ(Grid(*loaded), merged);
+    }
 }
 
 TEST_F(TableUndoTest, MovingRowsIsRecordedAsTheMoveBack)
