@@ -110,6 +110,28 @@ int TextTemplateConversion(TQXEditQXData& data, bool useTemplates, int styleNo, 
     return data.GetOrAddTextStyle(copy.get());
 }
 
+/// The conversion procedures of templates; the template number comes as the user data.
+TQXStyleConversionProc ParaTemplateProc(bool useTemplates, bool reset)
+{
+    auto memo = std::make_shared<TConversionMemo>();
+    return [memo, useTemplates, reset](
+               TCustomFolianEdit* sender, int styleNo, int paraStyleNo, int templateNo, bool, int& newStyleNo) {
+        newStyleNo = memo->Get(styleNo, paraStyleNo,
+            [&] { return ParaTemplateConversion(*sender->EditData(), useTemplates, styleNo, templateNo, reset); });
+    };
+}
+
+TQXStyleConversionProc TextTemplateProc(bool useTemplates, bool reset)
+{
+    auto memo = std::make_shared<TConversionMemo>();
+    return [memo, useTemplates, reset](
+               TCustomFolianEdit* sender, int styleNo, int paraStyleNo, int templateNo, bool, int& newStyleNo) {
+        newStyleNo = memo->Get(styleNo, paraStyleNo, [&] {
+            return TextTemplateConversion(*sender->EditData(), useTemplates, styleNo, paraStyleNo, templateNo, reset);
+        });
+    };
+}
+
 /// Ends the step that an operation opened, which goes again when nothing was recorded in it.
 bool EndStep(TQXEditQXData& data, bool changed)
 {
@@ -232,13 +254,7 @@ bool TCustomFolianEdit::ApplyParaStyleTemplate(int templateNo, bool resetAdditio
     if (!BeforeChange(false))
         return false;
     data->BeginUndoSequence(qxutStyleTemplate, true);
-    auto memo = std::make_shared<TConversionMemo>();
-    FCurStyleConversion = [memo, useTemplates, reset = resetAdditionalFormatting](TCustomFolianEdit* sender,
-                              int styleNo, int paraStyleNo, int userData, bool, int& newStyleNo) {
-        TQXEditQXData& d = *sender->EditData();
-        newStyleNo = memo->Get(
-            styleNo, paraStyleNo, [&] { return ParaTemplateConversion(d, useTemplates, styleNo, userData, reset); });
-    };
+    FCurStyleConversion = ParaTemplateProc(useTemplates, resetAdditionalFormatting);
     fw::ScopeGuard done([this] { FCurStyleConversion = nullptr; });
     return EndStep(*data,
         data->ApplyParaStyle(templateNo,
@@ -265,13 +281,7 @@ bool TCustomFolianEdit::ApplyTextStyleTemplate(int templateNo, bool resetAdditio
     if (TextConversionTouchesItems(*data) && !BeforeChange(false))
         return false;
     data->BeginUndoSequence(qxutStyleTemplate, true);
-    auto memo = std::make_shared<TConversionMemo>();
-    FCurStyleConversion = [memo, useTemplates, reset = resetAdditionalFormatting](TCustomFolianEdit* sender,
-                              int styleNo, int paraStyleNo, int userData, bool, int& newStyleNo) {
-        TQXEditQXData& d = *sender->EditData();
-        newStyleNo = memo->Get(styleNo, paraStyleNo,
-            [&] { return TextTemplateConversion(d, useTemplates, styleNo, paraStyleNo, userData, reset); });
-    };
+    FCurStyleConversion = TextTemplateProc(useTemplates, resetAdditionalFormatting);
     fw::ScopeGuard done([this] { FCurStyleConversion = nullptr; });
     return EndStep(*data,
         data->ApplyStyleConversion_(templateNo,
@@ -312,26 +322,14 @@ bool TCustomFolianEdit::ApplyStyleTemplate(int templateNo, bool recursive)
 
     bool result = false;
     if (toParagraphs) {
-        auto memo = std::make_shared<TConversionMemo>();
-        FCurStyleConversion = [memo, useTemplates](TCustomFolianEdit* sender, int styleNo, int paraStyleNo,
-                                  int userData, bool, int& newStyleNo) {
-            TQXEditQXData& d = *sender->EditData();
-            newStyleNo = memo->Get(
-                styleNo, paraStyleNo, [&] { return ParaTemplateConversion(d, useTemplates, styleNo, userData, true); });
-        };
+        FCurStyleConversion = ParaTemplateProc(useTemplates, true);
         result = data->ApplyParaStyle(templateNo, qxscParaStyleTemplateReset, recursive, true);
         if (templateNo >= 0 || !selection)
             return EndStep(*data, result);
     }
     // "Normal" on text takes the text templates away, so that the paragraph's template speaks again.
     const int textTemplateNo = isNormal ? -1 : templateNo;
-    auto memo = std::make_shared<TConversionMemo>();
-    FCurStyleConversion = [memo, useTemplates](TCustomFolianEdit* sender, int styleNo, int paraStyleNo, int userData,
-                              bool, int& newStyleNo) {
-        TQXEditQXData& d = *sender->EditData();
-        newStyleNo = memo->Get(styleNo, paraStyleNo,
-            [&] { return TextTemplateConversion(d, useTemplates, styleNo, paraStyleNo, userData, true); });
-    };
+    FCurStyleConversion = TextTemplateProc(useTemplates, true);
     const bool textChanged = data->ApplyStyleConversion_(textTemplateNo, qxscTextStyleTemplateReset, recursive);
     return EndStep(*data, textChanged || result);
 }

@@ -98,10 +98,11 @@ bool IsMarker(const TCustomQXItemInfo* item)
 /// that Enter began.
 class TEnterPress {
 public:
-    TEnterPress(TQXEditQXData& data, bool shift) : D(data), Shift(shift) { }
+    TEnterPress(TQXEditQXData& data, bool shift, bool recursive) : D(data), Shift(shift), Recursive(recursive) { }
 
     TQXEditQXData& D;
     bool Shift;
+    bool Recursive; ///< Called again after an empty list item left its list.
     int N = -1; ///< The caret's item.
     float MinWidth = 0; ///< Of the caret's paragraph section before the change.
     bool NoWrap = false;
@@ -177,6 +178,17 @@ bool TEnterPress::AddEmptyLine()
     // Shift+Enter only makes a line inside one paragraph section of one style.
     if ((atLineEnd && D.GetItemPara(last) != xParaNo) || (!atLineEnd && first != N))
         Shift = false;
+
+    // Enter on an empty list item takes it out of the list first, as Backspace does, then starts a line.
+    if (!Shift && !Recursive && !FolianEditEnterAllowsEmptyMarkeredLines && x->StyleNo >= 0 && x->ItemText.empty()) {
+        const int prev = D.GetPrevNonHiddenItemNo(N);
+        if (prev >= 0 && IsMarker(D.GetItem(prev))) {
+            bool changed = false;
+            D.OnBackSpacePress_(false, false, false, 0, changed);
+            D.OnEnterPress_(Shift, true);
+            return true;
+        }
+    }
 
     auto e = QXItemFactory().TextItemClass.Create(&D);
     if (atLineEnd)
@@ -360,7 +372,7 @@ bool TQXEditQXData::OnEnterPress_(bool shift, bool recursive)
     if (!CaretIsValid() || !GetQXStyle())
         return false;
     CaretDrawItemNo = CharEnds.Items(CaretOffs)->DrawItemNo;
-    TEnterPress enter(*this, shift);
+    TEnterPress enter(*this, shift, recursive);
     enter.N = DrawItems[CaretDrawItemNo]->ItemNo;
     const int paraNo = GetItem(enter.N)->ParaNo;
     if (IsParaProtected(paraNo, qxpaoDoNotWantReturns) || (shift && IsParaProtected(paraNo, qxpaoReadOnly))) {
@@ -375,7 +387,6 @@ bool TQXEditQXData::OnEnterPress_(bool shift, bool recursive)
             Beep();
             return false;
         }
-        (void)recursive;
         BeginUndoSequence(qxutMiscTyping, true);
         result = enter.AddEmptyLine();
     } else {

@@ -89,8 +89,11 @@ void TQXEditQXData::InsertPageBreak()
     {
         fw::ScopeGuard ungroup([this] { SetUndoGroupMode(false); });
         const int itemNo = GetCurItemNo();
-        if (itemNo < 0)
+        if (itemNo < 0) {
+            SetUndoGroupMode(false);
+            EndUndoSequence();
             return;
+        }
         const bool afterMarker = itemNo > 0 && GetItem(itemNo - 1)->StyleNo == qxikListMarker;
         const bool atStart = GetOffsetInCurItem() <= GetOffsBeforeItem(itemNo);
         const bool hasBreak

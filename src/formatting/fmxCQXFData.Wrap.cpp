@@ -20,6 +20,7 @@
 #include "style/fmxQXStyle.TextStyles.h"
 #include "style/fmxQXStyle.h"
 
+#include <cstdint>
 #include <optional>
 
 namespace folian {
@@ -403,7 +404,9 @@ void TCustomQXFormattedData::FormatTextItem(TQXFormatLineState& state, const TQX
         // One layout over a bounded prefix, grown only when a longer prefix is asked for.
         gi.TextDone(params.FormatCanvas, layout);
         layout = gi.TextInit(params.FormatCanvas, text.data(),
-            std::min(length, std::max(10, 2 * CoordToInt(spaceFC / average))), state.RightToLeft, false, 0, 0);
+            static_cast<int>(std::min<std::int64_t>(
+                length, std::max<std::int64_t>(10, 2 * std::int64_t(CoordToInt(spaceFC / average))))),
+            state.RightToLeft, false, 0, 0);
         layoutPos = pos;
         TQXFitRequest request;
         request.Text = text;

@@ -1,4 +1,4 @@
-// Backspace and Delete at the caret, through the control as the keys reach it: inside text and at item
+// Backspace and Delete at the caret, pressed on the focused editor: inside text and at item
 // edges, over surrogate pairs and combining marks, words with Ctrl, empty lines, paragraph joins in the
 // first paragraph's style, list markers, page breaks, tables and breaks, and every refusal.
 
@@ -14,8 +14,15 @@ namespace {
 
 class BackspaceTest : public EditingTest {
 protected:
-    void Backspace(bool ctrl = false) { Editor->OnBackSpacePress(ctrl); }
-    void Delete(bool ctrl = false) { Editor->OnDeletePress(ctrl); }
+    BackspaceTest() { Editor->SetFocus(); }
+
+    /// The keys as the keyboard sends them to the focused editor.
+    void Backspace(bool ctrl = false) { Press(fw::vk::Back, ctrl); }
+    void Delete(bool ctrl = false) { Press(fw::vk::Delete, ctrl); }
+    void Press(std::uint16_t key, bool ctrl)
+    {
+        Driver.Press(key, ctrl ? fw::TShiftState{fw::ssCtrl} : fw::TShiftState{});
+    }
 
     void ExpectBackspace(const EditCase& c, bool ctrl = false)
     {

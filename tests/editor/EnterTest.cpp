@@ -144,6 +144,39 @@ TEST_F(EnterInListsTest, EnterCarriesTheMarkerOn)
     EXPECT_EQ(Data().GetCurItemNo(), 3);
 }
 
+TEST_F(EnterInListsTest, TheReturnKeyContinuesTheList)
+{
+    ListItem(5);
+    Editor->SetFocus();
+    Driver.Press(fw::vk::Return);
+    EXPECT_EQ(Items(), u"Mabcd/M");
+    EXPECT_EQ(Editor->UndoAction(), qxutMiscTyping);
+    EXPECT_TRUE(Editor->Modified());
+    Driver.Press(fw::vk::Return);
+    EXPECT_EQ(Items(), u"Mabcd//");
+}
+
+TEST_F(EnterInListsTest, EnterOnAnEmptyListItemTakesItOutOfTheListThenStartsALine)
+{
+    ListItem(5);
+    ASSERT_TRUE(Data().OnEnterPress_(false, false));
+    ASSERT_EQ(Items(), u"Mabcd/M");
+    Data().UndoList->Clear();
+    ASSERT_TRUE(Data().OnEnterPress_(false, false));
+    EXPECT_EQ(Items(), u"Mabcd//");
+    // Two steps: the marker's removal, and the new line.
+    EXPECT_EQ(Data().UndoList->Count(), 2);
+    Editor->Undo();
+    EXPECT_EQ(Items(), u"Mabcd/");
+    Editor->Undo();
+    EXPECT_EQ(Items(), u"Mabcd/M");
+
+    FolianEditEnterAllowsEmptyMarkeredLines = true;
+    ASSERT_TRUE(Data().OnEnterPress_(false, false));
+    FolianEditEnterAllowsEmptyMarkeredLines = false;
+    EXPECT_EQ(Items(), u"Mabcd/M/M");
+}
+
 TEST_F(EnterInListsTest, AnotherParagraphStyleGetsNoMarker)
 {
     Style->ParaStyles()->Items(2)->NextParaNo = 0;

@@ -170,5 +170,16 @@ TEST_F(PasteTest, PicturesAndLinks)
         *Editor, {u"ab|", u"ab<5>Title|"}, [&](TQXEditQXData&) { Editor->InsertURL(u"http://x.org", u"Title"); });
 }
 
+TEST_F(PasteTest, CutThenPasteRestoresTheText)
+{
+    LoadEditText(*Editor, u"a[bc]d");
+    Editor->CutToClipboard();
+    EXPECT_EQ(Data().GetItemTextW(0), u"ad");
+    EXPECT_EQ(Host.ClipboardData("text/plain;charset=utf-8").value_or(""), "bc");
+    Editor->PasteFromClipboard();
+    EXPECT_EQ(Data().GetItemTextW(0), u"abcd");
+    EXPECT_EQ(Data().UndoList->Count(), 2);
+}
+
 } // namespace
 } // namespace folian::testing

@@ -32,6 +32,7 @@ TEST(Uni, CharsetsCodePagesAndLanguages)
         {1, 0, 0},
         {2, 0, 1024},
         {77, 2, 1024},
+        {78, 10001, 1041},
         {128, 932, 1041},
         {130, 1361, 2066},
         {136, 950, 1028},
@@ -52,7 +53,8 @@ TEST(Uni, CharsetsCodePagesAndLanguages)
         TQXCodePage codePage;
         TQXFontCharset charset;
     };
-    constexpr Back backs[] = {{1, 255}, {2, 77}, {1252, 0}, {1251, 204}, {1361, 130}, {0, 1}, {65001, 1}, {437, 1}};
+    constexpr Back backs[]
+        = {{1, 255}, {2, 77}, {1252, 0}, {1251, 204}, {1361, 130}, {10001, 78}, {0, 1}, {65001, 1}, {437, 1}};
     for (const Back& b : backs)
         EXPECT_EQ(QXU_CodePage2Charset(b.codePage), b.charset) << b.codePage;
     EXPECT_EQ(QX_UnicodeEncodingToCodePage(qxueUTF16BE), 1201u);

@@ -310,8 +310,9 @@ TQXRTFErrorCode TQXRTFReader::ParseRtfKeyword()
             else
                 c = GetC();
         }
-        // A number beyond 32 bits counts as 0; the digits are read to their end all the same.
-        const std::int64_t limit = std::int64_t(std::numeric_limits<std::int32_t>::max()) + (negative ? 1 : 0);
+        // A number beyond 32 bits counts as 0; the digits are read to their end all the same. The limit is
+        // the same for both signs, so that every parameter can be negated.
+        const std::int64_t limit = std::numeric_limits<std::int32_t>::max();
         std::int64_t value = 0;
         bool tooLarge = false;
         while (!atEnd && IsDigit(c)) {

@@ -23,6 +23,8 @@ namespace {
 
 /// Added after the last boundary for cells that a row's definition does not cover.
 constexpr int DefaultCellWidthTw = 1440;
+/// The largest distance of a row or cell edge from the margin that a table keeps (about 186 km).
+constexpr std::int64_t MaxEdgeTw = std::int64_t(1) << 28;
 
 bool HasBorder(const TQXRTFParaBorder& border, TQXRTFSide side)
 {
@@ -350,6 +352,7 @@ void TQXRTFReaderProperties::RowEnd()
     ti->IsLastRow = Reader->CurRowProps()->LastRow;
     ti->PageBreakBefore = false;
     CurrentQXData = ti->LastRow->GetCells(0, 0);
+    CurrentQXData->Clear();
 }
 
 // A row on the grid
@@ -367,22 +370,27 @@ void TQXRTFReaderProperties::AssignRowProperties()
 
     // The cells read and the cells defined: the shorter side is padded, boundaries strictly ascend.
     const int read = CurrentCol + (CurrentQXData->GetItemCount() > 0 ? 1 : 0);
+    // Boundaries are held to a range in which the steps below cannot overflow.
+    auto bounded
+        = [](std::int64_t tw) { return static_cast<int>(std::clamp<std::int64_t>(tw, -MaxEdgeTw, MaxEdgeTw)); };
     std::vector<TQXRTFCellProperties> cells;
-    for (int j = 0; j < rp.CellProps().Count(); ++j)
+    for (int j = 0; j < rp.CellProps().Count(); ++j) {
         cells.push_back(*rp.CellProps().Get(j));
-    int left = rp.LeftTw;
+        cells.back().RightBoundaryTw = bounded(cells.back().RightBoundaryTw);
+    }
+    int left = bounded(rp.LeftTw);
     if (!cells.empty() && left > cells[0].RightBoundaryTw + QX_TableGridEps)
         left = cells[0].RightBoundaryTw - 10;
     while (static_cast<int>(cells.size()) < read) {
         cells.emplace_back();
-        cells.back().RightBoundaryTw
-            = (cells.size() > 1 ? cells[cells.size() - 2].RightBoundaryTw : left) + DefaultCellWidthTw;
+        cells.back().RightBoundaryTw = bounded(
+            std::int64_t(cells.size() > 1 ? cells[cells.size() - 2].RightBoundaryTw : left) + DefaultCellWidthTw);
     }
     const int step = static_cast<int>(QX_TableGridEps) + 1;
     for (std::size_t j = 0; j < cells.size(); ++j) {
-        const int previous = j == 0 ? left : cells[j - 1].RightBoundaryTw;
+        const std::int64_t previous = j == 0 ? left : cells[j - 1].RightBoundaryTw;
         if (cells[j].RightBoundaryTw < previous + step)
-            cells[j].RightBoundaryTw = previous + step;
+            cells[j].RightBoundaryTw = static_cast<int>(std::min<std::int64_t>(previous + step, INT32_MAX));
     }
 
     ti.Grid.emplace_back(std::max(ti.Cols(), 0), -1);

@@ -135,7 +135,7 @@ fw::TAlphaColor QXRTFMixShading(fw::TAlphaColor background, fw::TAlphaColor patt
     for (int shift : {0, 8, 16}) {
         std::int64_t b = (background >> shift) & 0xFF;
         std::int64_t p = (pattern >> shift) & 0xFF;
-        std::int64_t mixed = (b * (10000 - shading) + p * shading) / 10000;
+        std::int64_t mixed = (b * (10000 - std::int64_t(shading)) + p * shading) / 10000;
         result |= fw::TAlphaColor(mixed & 0xFF) << shift;
     }
     return result;

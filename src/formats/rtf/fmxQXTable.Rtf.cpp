@@ -215,7 +215,7 @@ void TableRTFWriter::WriteCellProperties(int r, int c)
     }
     if (Table.FCellHSpacing > 0)
         e += mc + m->FColSpan - 1 >= LastCol() ? Twips(Table.FCellHSpacing) : Twips(Table.FCellHSpacing) / 2;
-    Write(fw::Format("\\cellx%d", static_cast<int>(e) + TableIndentTw));
+    Write(fw::Format("\\cellx%d", fw::Round(e + TableIndentTw)));
 }
 
 void TableRTFWriter::WriteRowProperties(int r, bool nested)

@@ -100,6 +100,9 @@ std::vector<std::string> ConverterNames(TCodePage page)
         return {"UTF-16BE"};
     case 10000:
         return {"macintosh"};
+    case 10001:
+        // ICU has no table of its own for Mac Japanese: it is Shift_JIS but for a few single bytes.
+        return {"Shift_JIS"};
     case 20866:
         return {"KOI8-R"};
     case 21866:

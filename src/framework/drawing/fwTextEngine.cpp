@@ -184,7 +184,9 @@ TFontFace::TFontFace(const TFont& font, PangoContext* context)
     Description = pango_font_description_new();
     const std::string family = ToUtf8(font.Family(), nullptr);
     pango_font_description_set_family(Description, family.c_str());
-    pango_font_description_set_absolute_size(Description, double(font.Size()) * PANGO_SCALE);
+    // Fonts are not rendered beyond 65535 pixels to the em, and asking for more leaks the failed font.
+    constexpr double MaxSize = 65535;
+    pango_font_description_set_absolute_size(Description, std::min(double(font.Size()), MaxSize) * PANGO_SCALE);
     pango_font_description_set_weight(Description, font.Style().Has(fsBold) ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
     pango_font_description_set_style(Description, font.Style().Has(fsItalic) ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);
     PangoLanguage* language = pango_context_get_language(context);

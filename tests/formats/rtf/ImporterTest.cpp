@@ -68,12 +68,23 @@ TEST(ImporterText, RunsOfOneStyleJoinAndStylesAreReused)
     EXPECT_EQ(imp.Doc->Style->TextStyles()->Count(), before);
 }
 
-TEST(ImporterText, CodePageOfTheDocumentDecodesTextWithoutFontTable)
+TEST(ImporterText, TextIsDecodedInTheCodePageOfItsFontOrDocument)
 {
-    Importer imp;
-    ASSERT_TRUE(imp.Read("{\\rtf1\\ansi\\ansicpg1251 \\'c0\\'e1}"));
-    ASSERT_EQ(imp.Doc->GetItemCount(), 1);
-    EXPECT_EQ(imp.Doc->GetItemText(0), u"\u0410\u0431");
+    struct Case {
+        std::string_view rtf;
+        std::u16string_view text;
+    };
+    constexpr Case cases[] = {
+        {"{\\rtf1\\ansi\\ansicpg1251 \\'c0\\'e1}", u"\u0410\u0431"}, // no font table: the document's page
+        {"{\\rtf1{\\fonttbl{\\f0\\fcharset204 Arial CYR;}}\\f0 \\'c0\\'e1}", u"\u0410\u0431"},
+        {"{\\rtf1\\mac{\\fonttbl{\\f0\\fcharset78 Osaka;}}\\f0 \\'82\\'a8\\'93\\'c7}", u"\u304A\u8AAD"}, // Mac Japanese
+    };
+    for (const Case& c : cases) {
+        Importer imp;
+        ASSERT_TRUE(imp.Read(c.rtf)) << c.rtf;
+        ASSERT_EQ(imp.Doc->GetItemCount(), 1) << c.rtf;
+        EXPECT_EQ(imp.Doc->GetItemText(0), c.text) << c.rtf;
+    }
 }
 
 TEST(ImporterStyles, ModesChooseTheStyle)

@@ -217,6 +217,20 @@ TEST(RTFReader, TranslateKeywordHook)
     EXPECT_EQ(reader.Events, (std::vector<std::string>{"text:para:axb", "end"}));
 }
 
+TEST(RTFReader, ParametersBeyond32BitsCountAsZeroWhateverTheirSign)
+{
+    RecordingReader reader;
+    std::vector<int> params;
+    reader.Reader->OnTranslateKeyword
+        = [&](fw::TObject*, fw::ByteView keyword, int param, bool, TQXAnsiString&, bool&) {
+              if (keyword == "li")
+                  params.push_back(param);
+          };
+    ASSERT_EQ(
+        reader.Read(R"({\rtf1\li2147483647\li2147483648\li-2147483647\li-2147483648\li99999999999 a})"), rtf_ec_OK);
+    EXPECT_EQ(params, (std::vector<int>{2147483647, 0, -2147483647, 0, 0}));
+}
+
 TEST(RTFReader, TextBeforeAHeaderStaysInTheBody)
 {
     RecordingReader reader;

@@ -92,6 +92,8 @@ TEST(RTFTableImport, RowsBecomeOneTableWithTheirTexts)
     EXPECT_EQ(Shape(*t), "1x1 1x1 |1x1 1x1 |");
     EXPECT_EQ(CellText(*t, 0, 0), "a");
     EXPECT_EQ(CellText(*t, 1, 1), "d");
+    // The first cell of a later row starts empty, as every other cell does.
+    EXPECT_EQ(t->GetCells(1, 0)->GetItemCount(), 1);
     EXPECT_EQ(x.Doc->GetItemTextW(x.Doc->GetItemCount() - 1), u"after");
 }
 

@@ -107,6 +107,7 @@ TEST(StrUtils, CodePagesMapAndSubstitute)
     EXPECT_EQ(fw::AnsiToUnicode("\x93\xFA\x96\x7B", 932), u"日本");
     EXPECT_EQ(fw::UnicodeToAnsi(u"é", fw::CP_UTF8), "\xC3\xA9");
     EXPECT_EQ(fw::AnsiToUnicode("\xE9", 424242), u"é"); // an unknown page is taken as page 0
+    EXPECT_EQ(fw::AnsiToUnicode("\x82\xA8\x93\xC7", 10001), u"お読"); // Mac Japanese
 
     fw::SetDefaultCodePages(1251, 866);
     EXPECT_EQ(fw::AnsiToUnicode("\xC0", 0), u"А");

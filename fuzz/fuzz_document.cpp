@@ -1,0 +1,182 @@
+// A whole document from file to pixels: the bytes are loaded into a viewer on the headless host as RTF or as
+// the native format (text or binary), formatted at a fixed width, painted, and saved as RTF and in both
+// storage modes of the native format; the saved RTF must load again. An input that starts like RTF or like a
+// native document is read as such; any other input names its reading by its first byte, and the rest is the
+// document. Damaged input may fail to load, but must neither crash, leak nor hang.
+
+#include "FuzzEntry.h"
+
+#include "formats/rtf/fmxQXRTFImport.h"
+#include "hosts/headless/fwHeadlessHost.h"
+#include "style/fmxQXStyle.h"
+#include "viewer/fmxFolian.h"
+
+#include "framework/core/fwStream.h"
+#include "framework/drawing/fwBitmap.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace {
+
+using namespace folian;
+
+constexpr float Width = 400;
+constexpr float MaxHeight = 3000;
+
+enum Reading : unsigned char { AsRTF, AsQXF, AsRTFWithOptions };
+
+/// How to read the input, and what of it is the document.
+struct Choice {
+    Reading How = AsRTF;
+    fw::ByteView Document;
+};
+
+Choice Choose(fw::ByteView data)
+{
+    if (data.starts_with("{\\rtf") || data.starts_with("{\\urtf"))
+        return {AsRTF, data};
+    if (data.starts_with("-8 "))
+        return {AsQXF, data};
+    if (data.empty())
+        return {AsRTF, data};
+    return {Reading(static_cast<unsigned char>(data[0]) % 3), data.substr(1)};
+}
+
+/// A viewer in a form of a fixed width, with a style sheet of its own.
+struct Window {
+    fw::THeadlessHost Host;
+    fw::Owned<TQXStyle> Style = fw::Make<TQXStyle>(nullptr);
+    fw::Owned<fw::TForm> Form = fw::Make<fw::TForm>();
+    TFolian* Viewer = nullptr;
+
+    Window()
+    {
+        Form->SetBounds(0, 0, Width, 100);
+        Viewer = Form->AddChild(fw::Make<TFolian>());
+        Viewer->SetAlign(fw::alClient);
+        Viewer->SetShowScrollBars(false);
+        Viewer->SetStyle(Style.get());
+        Form->Show();
+    }
+};
+
+/// Reader settings that take the other branch of most importer decisions.
+void ChangeReading(TFolian& viewer)
+{
+    TQXRTFReaderProperties* properties = viewer.RTFReadProperties();
+    properties->SetTextStyleMode(qxrsUseClosest);
+    properties->SetParaStyleMode(qxrsUseClosest);
+    properties->SetSkipHiddenText(false);
+    properties->SetLineBreaksAsParagraphs(true);
+    properties->SetConvertSymbolFonts(true);
+    properties->SetReadDocParameters(true);
+    properties->SetUseSingleCellPadding(true);
+    properties->SetAutoHideTableGridLines(true);
+}
+
+bool Load(TFolian& viewer, Reading how, fw::ByteView document)
+{
+    fw::TByteViewStream stream(document);
+    return how == AsQXF ? viewer.LoadQXFFromStream(stream) : viewer.LoadRTFFromStream(stream);
+}
+
+void FormatAndPaint(Window& window)
+{
+    window.Viewer->Format();
+    const float height = std::clamp(window.Viewer->GetDocumentHeight(), 1.0f, MaxHeight);
+    window.Form->SetBounds(0, 0, Width, height);
+    window.Viewer->Format();
+    fw::TBitmap picture = window.Host.Render(*window.Form);
+    (void)picture;
+}
+
+fw::RawByteString SavedRTF(TFolian& viewer)
+{
+    fw::TMemoryStream stream;
+    if (!viewer.SaveRTFToStream(stream, false))
+        std::abort();
+    return fw::RawByteString(stream.View());
+}
+
+fw::RawByteString SavedQXF(TFolian& viewer, bool binary)
+{
+    TQXFOptions options = viewer.QXFOptions();
+    if (binary)
+        options.Include(qxfoSaveBinary);
+    else
+        options.Exclude(qxfoSaveBinary);
+    viewer.SetQXFOptions(options);
+    fw::TMemoryStream stream;
+    if (!viewer.SaveQXFToStream(stream, false))
+        std::abort();
+    return fw::RawByteString(stream.View());
+}
+
+void Run(fw::ByteView data)
+{
+    const Choice choice = Choose(data);
+    Window window;
+    if (choice.How == AsRTFWithOptions)
+        ChangeReading(*window.Viewer);
+    fw::RawByteString rtf;
+    fuzz::Tolerate([&] {
+        if (!Load(*window.Viewer, choice.How, choice.Document))
+            return;
+        FormatAndPaint(window);
+        rtf = SavedRTF(*window.Viewer);
+        SavedQXF(*window.Viewer, false);
+        SavedQXF(*window.Viewer, true);
+    });
+    if (rtf.empty())
+        return;
+    // What was written must read back.
+    Window again;
+    if (!Load(*again.Viewer, AsRTF, rtf))
+        std::abort();
+    FormatAndPaint(again);
+}
+
+/// The native form of an RTF document, in text or binary.
+fw::RawByteString NativeOf(fw::ByteView rtf, bool binary)
+{
+    Window window;
+    if (!Load(*window.Viewer, AsRTF, rtf))
+        std::abort();
+    window.Viewer->Format();
+    return SavedQXF(*window.Viewer, binary);
+}
+
+std::vector<fw::RawByteString> Seeds()
+{
+    std::vector<fw::RawByteString> seeds = {
+        R"({\rtf1\ansi\ansicpg1252\deff0{\fonttbl{\f0\froman\fcharset0 Times New Roman;}{\f1\fcharset204 Arial CYR;}})"
+        R"({\colortbl;\red255\green0\blue0;}{\stylesheet{\s0 Normal;}{\s1\sbasedon0\snext0 heading 1;}{\*\cs2 Strong;}})"
+        R"(\pard\plain\s1\b\cf1 Title\par\pard\plain \f1\'c0\'c1 \u8364?\~x\tab y\line z\par})",
+        R"({\rtf1\ansi{\*\listtable{\list\listid7{\listlevel\levelnfc0\levelstartat1{\leveltext\'02\'00.;})"
+        R"({\levelnumbers\'01;}\fi-360\li720}}}{\*\listoverridetable{\listoverride\listid7\listoverridecount1)"
+        R"({\lfolevel\listoverrideformat{\listlevel\levelnfc4{\leveltext\'02\'00);}}}\ls1}})"
+        R"(\pard\ls1\ilvl0 item\par{\*\pn\pnlvlblt\pnf0{\pntxtb\'b7}}bullet\par})",
+        R"({\rtf1{\header head\par}{\footer foot\par}\trowd\trgaph108\clbrdrt\brdrs\brdrw10\clvmgf\cellx1440)"
+        R"(\clcbpat1\cellx2880\pard\intbl a\cell b\cell\row\trowd\clvmrg\cellx1440\cellx2880\pard\intbl\cell)"
+        R"( c\cell\row\pard\itap2 d\nestcell{\*\nesttableprops\trowd\cellx900\nestrow}\par after{\footnote)"
+        R"(\pard\plain\chftn note}{\*\bkmkstart m}{\*\bkmkend m}{\field{\*\fldinst HYPERLINK "http://x"}{\fldrslt)"
+        R"( link}}{\field{\*\fldinst SEQ Table \\* ROMAN \\r 3}{\fldrslt I}}{\field{\*\fldinst PAGE}{\fldrslt 1}})"
+        R"(\page{\v hidden}\pard\qc\rtlpar\sb120\sa120\li360\ri360\fi-180 centred\par})",
+        R"({\rtf1{\pict\pngblip\picw1\pich1\picwgoal15\pichgoal15 89504e470d0a1a0a0000000d4948445200000001)"
+        R"(000000010806000000 1f15c4890000000d49444154789c63f8cfc0f01f0005000201a3f5d8e10000000049454e44ae426082})"
+        R"({\*\shppict{\pict\jpegblip ffd8ffd9}}{\nonshppict{\pict\wmetafile8 0100}}{\object\objemb\objw10)"
+        R"(\objh10{\*\objdata 0102}{\result x}}{\upr{a}{\*\ud{\u233 e}}}})",
+        // A document whose first byte chooses how it is read: 2 is RTF with the other reader settings.
+        "\x02{\\rtf1\\ansi{\\stylesheet{\\s0 Normal;}{\\s3\\b heading;}}\\pard\\s3 head\\par\\pard body\\par}",
+    };
+    for (bool binary : {false, true}) {
+        seeds.push_back(NativeOf(seeds[0], binary));
+        seeds.push_back(NativeOf(seeds[2], binary));
+    }
+    return seeds;
+}
+
+const fuzz::Entry entry("document", Run, Seeds);
+
+} // namespace
