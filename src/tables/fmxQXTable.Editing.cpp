@@ -88,21 +88,61 @@ namespace folian {
 
 // --- Lines that can cut the table without crossing a merged cell
 
+namespace {
+
+/// A cell met on the walk along a row or a column, with its main position.
+struct TQXMetCell {
+    TQXTableCellData* Cell = nullptr;
+    int Row = 0;
+    int Col = 0;
+};
+
+/// Walks row `row` from `lastCol` leftwards to `firstCol`, a cell at a time; the first cell for which `test`
+/// holds.
+template <class Test> TQXMetCell FindInRow(const TQXTableRows& rows, int row, int firstCol, int lastCol, Test test)
+{
+    for (int c = lastCol; c >= firstCol;) {
+        TQXMetCell met;
+        met.Cell = rows.GetMainCell(row, c, met.Row, met.Col);
+        if (test(met))
+            return met;
+        c = met.Col - 1;
+    }
+    return {};
+}
+
+/// The same along column `col`, from `lastRow` upwards to `firstRow`.
+template <class Test> TQXMetCell FindInCol(const TQXTableRows& rows, int col, int firstRow, int lastRow, Test test)
+{
+    for (int r = lastRow; r >= firstRow;) {
+        TQXMetCell met;
+        met.Cell = rows.GetMainCell(r, col, met.Row, met.Col);
+        if (test(met))
+            return met;
+        r = met.Row - 1;
+    }
+    return {};
+}
+
+int LastRowOf(const TQXMetCell& met)
+{
+    return met.Row + met.Cell->FRowSpan - 1;
+}
+
+int LastColOf(const TQXMetCell& met)
+{
+    return met.Col + met.Cell->FColSpan - 1;
+}
+
+} // namespace
+
 bool TQXTableItemInfo::CanSplitBelowRow(int aRow, int firstCol, int lastCol)
 {
     if (aRow >= GetRowCount())
         return true;
     if (lastCol == -1)
         lastCol = GetColCount() - 1;
-    for (int c = lastCol; c >= firstCol;) {
-        int mRow = 0;
-        int mCol = 0;
-        auto* cell = FRows->GetMainCell(aRow, c, mRow, mCol);
-        if (mRow + cell->FRowSpan - 1 > aRow)
-            return false;
-        c = mCol - 1;
-    }
-    return true;
+    return !FindInRow(*FRows, aRow, firstCol, lastCol, [&](const TQXMetCell& m) { return LastRowOf(m) > aRow; }).Cell;
 }
 
 bool TQXTableItemInfo::CanSplitAboveRow(int aRow, int firstCol, int lastCol)
@@ -111,15 +151,7 @@ bool TQXTableItemInfo::CanSplitAboveRow(int aRow, int firstCol, int lastCol)
         return true;
     if (lastCol == -1)
         lastCol = GetColCount() - 1;
-    for (int c = lastCol; c >= firstCol;) {
-        int mRow = 0;
-        int mCol = 0;
-        FRows->GetMainCell(aRow, c, mRow, mCol);
-        if (mRow < aRow)
-            return false;
-        c = mCol - 1;
-    }
-    return true;
+    return !FindInRow(*FRows, aRow, firstCol, lastCol, [&](const TQXMetCell& m) { return m.Row < aRow; }).Cell;
 }
 
 bool TQXTableItemInfo::CanSplitToTheLeftFromCol(int aCol, int firstRow, int lastRow)
@@ -128,15 +160,7 @@ bool TQXTableItemInfo::CanSplitToTheLeftFromCol(int aCol, int firstRow, int last
         return true;
     if (lastRow == -1)
         lastRow = GetRowCount() - 1;
-    for (int r = lastRow; r >= firstRow;) {
-        int mRow = 0;
-        int mCol = 0;
-        FRows->GetMainCell(r, aCol, mRow, mCol);
-        if (mCol < aCol)
-            return false;
-        r = mRow - 1;
-    }
-    return true;
+    return !FindInCol(*FRows, aCol, firstRow, lastRow, [&](const TQXMetCell& m) { return m.Col < aCol; }).Cell;
 }
 
 bool TQXTableItemInfo::CanSplitToTheRightFromCol(int aCol, int firstRow, int lastRow)
@@ -145,56 +169,29 @@ bool TQXTableItemInfo::CanSplitToTheRightFromCol(int aCol, int firstRow, int las
         return true;
     if (lastRow == -1)
         lastRow = GetRowCount() - 1;
-    for (int r = lastRow; r >= firstRow;) {
-        int mRow = 0;
-        int mCol = 0;
-        auto* cell = FRows->GetMainCell(r, aCol, mRow, mCol);
-        if (mCol + cell->FColSpan - 1 > aCol)
-            return false;
-        r = mRow - 1;
-    }
-    return true;
+    return !FindInCol(*FRows, aCol, firstRow, lastRow, [&](const TQXMetCell& m) { return LastColOf(m) > aCol; }).Cell;
 }
 
 int TQXTableItemInfo::GetSplitRowBelow(int row)
 {
-    const int lastRow = GetRowCount() - 1;
-    while (row < lastRow) {
-        bool crossed = false;
-        for (int c = GetColCount() - 1; c >= 0;) {
-            int mRow = 0;
-            int mCol = 0;
-            auto* cell = FRows->GetMainCell(row, c, mRow, mCol);
-            if (mRow + cell->FRowSpan - 1 > row) {
-                row = mRow + cell->FRowSpan - 1;
-                crossed = true;
-                break;
-            }
-            c = mCol - 1;
-        }
-        if (!crossed)
+    const int lastCol = GetColCount() - 1;
+    while (row < GetRowCount() - 1) {
+        auto met = FindInRow(*FRows, row, 0, lastCol, [&](const TQXMetCell& m) { return LastRowOf(m) > row; });
+        if (!met.Cell)
             break;
+        row = LastRowOf(met);
     }
     return row;
 }
 
 int TQXTableItemInfo::GetSplitRowAbove(int row)
 {
+    const int lastCol = GetColCount() - 1;
     while (row > 0) {
-        bool crossed = false;
-        for (int c = GetColCount() - 1; c >= 0;) {
-            int mRow = 0;
-            int mCol = 0;
-            FRows->GetMainCell(row, c, mRow, mCol);
-            if (mRow < row) {
-                row = mRow;
-                crossed = true;
-                break;
-            }
-            c = mCol - 1;
-        }
-        if (!crossed)
+        auto met = FindInRow(*FRows, row, 0, lastCol, [&](const TQXMetCell& m) { return m.Row < row; });
+        if (!met.Cell)
             break;
+        row = met.Row;
     }
     return row;
 }
