@@ -2,6 +2,8 @@
 
 #include "tables/fmxQXTableUndo.h"
 
+#include "graphics/fmxQXGrHandler.h"
+
 #include "framework/core/fwScopeGuard.h"
 #include "framework/streaming/fwProperties.h"
 
@@ -471,6 +473,25 @@ void TQXTableItemInfo::DoAssignCellAttributes(
         modify(*cell->FBackgroundProperties, background, fw::ClassOf<TQXUndoModifyBackgroundIntProperties>());
     }
     Changed();
+}
+
+void TQXTableItemInfo::RecordCellBackgroundImage(const TQXTableCellData& cell)
+{
+    auto* data = RecordingEditor(*this);
+    if (!data)
+        return;
+    int row = -1;
+    int col = -1;
+    GetCellPosition(&cell, row, col);
+    if (row < 0)
+        return;
+    data->BeginUndoSequence(qxutTableCell, true);
+    if (auto* ui = AddTableUndoInfo<TQXUndoModifyBackgroundImage>(*data, GetMyItemNo(), false, false)) {
+        ui->Row = row;
+        ui->Col = col;
+        if (const TQXGraphicFM* old = cell.GetBackgroundImage())
+            ui->OldGraphic = QXGraphicHandler().Clone(old);
+    }
 }
 
 void TQXTableItemInfo::SetBackgroundProperty(TQXBackgroundPropertyId propId, int value)

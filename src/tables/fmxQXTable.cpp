@@ -467,8 +467,11 @@ void TQXTableItemInfo::SetVisibleBorders(const TQXBooleanRect* value)
 void TQXTableItemInfo::SetCellBackgroundImage(const TQXGraphicFM* value, int row, int col)
 {
     // A covered position stands for the cell that covers it.
-    if (auto* cell = MainCellAt(row, col); cell && value != cell->GetBackgroundImage())
-        cell->SetBackgroundImage_(value, true);
+    auto* cell = MainCellAt(row, col);
+    if (!cell || value == cell->GetBackgroundImage())
+        return;
+    RecordCellBackgroundImage(*cell);
+    cell->SetBackgroundImage_(value, true);
 }
 
 TQXTableCellData* TQXTableItemInfo::MainCellAt(int row, int col)

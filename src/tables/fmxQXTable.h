@@ -724,6 +724,8 @@ private:
     void InitGrid(int nRows, int nCols, TCustomQXData* mainQXData);
     /// The cell that covers the position; null outside the grid.
     TQXTableCellData* MainCellAt(int row, int col);
+    /// Records the cell's picture before it changes, when the table is inserted in an editor document.
+    void RecordCellBackgroundImage(const TQXTableCellData& cell);
     /// Sets a published property of `object` by name, with `qxtsInserted` cleared meanwhile.
     void SetPropertyPlain(fw::TObject& object, std::string_view propertyName, std::int64_t value);
 

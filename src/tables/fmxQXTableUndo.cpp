@@ -1,5 +1,7 @@
 #include "tables/fmxQXTableUndo.h"
 
+#include "graphics/fmxQXGrHandler.h"
+
 namespace folian {
 
 TQXTableItemInfo& QXUndoTable(TCustomQXData& qxData, int itemNo)
@@ -141,6 +143,32 @@ void TQXUndoModifyVisibleBorders::Undo(TQXEditQXData& qxData)
     sides.Top = Top;
     sides.Bottom = Bottom;
     table.Changed();
+}
+
+void TQXUndoModifyBackgroundImage::Undo(TQXEditQXData& qxData)
+{
+    auto& table = QXUndoTable(qxData, ItemNo);
+    const bool ofTable = Row < 0 || Col < 0;
+    TQXTableCellData* cell = ofTable ? nullptr : CellAt(table, Row, Col);
+    const TQXGraphicFM* current = ofTable ? table.GetBackgroundImage() : cell->GetBackgroundImage();
+    if (auto* opposite = AddTableUndoInfo<TQXUndoModifyBackgroundImage>(qxData, ItemNo, false, false)) {
+        opposite->Row = Row;
+        opposite->Col = Col;
+        if (current)
+            opposite->OldGraphic = QXGraphicHandler().Clone(current);
+    }
+    auto restore = table.LeaveInsertedAside();
+    if (ofTable)
+        table.SetBackgroundImage_(OldGraphic.get(), true);
+    else
+        cell->SetBackgroundImage_(OldGraphic.get(), true);
+    table.Changed();
+}
+
+void TQXUndoModifyBackgroundImage::Dispose()
+{
+    OldGraphic.reset();
+    TQXUndoModifyItemProps::Dispose();
 }
 
 // ---- Rows ----

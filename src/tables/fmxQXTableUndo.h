@@ -114,6 +114,22 @@ public:
     void Undo(TQXEditQXData& qxData) override;
 };
 
+/// The background picture of a cell, or of the table for a negative `Row` or `Col`; keeps a copy of the old
+/// picture (null when there was none).
+class TQXUndoModifyBackgroundImage : public TQXUndoModifyItemProps {
+    FW_CLASS(TQXUndoModifyBackgroundImage, TQXUndoModifyItemProps)
+
+public:
+    int Row = 0;
+    int Col = 0;
+    fw::Owned<TQXGraphicFM> OldGraphic;
+
+    void Undo(TQXEditQXData& qxData) override;
+
+protected:
+    void Dispose() override;
+};
+
 // ---- Rows ----
 
 /// A property of row `Row`.

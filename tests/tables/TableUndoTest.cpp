@@ -4,6 +4,7 @@
 #include "TableFixture.h"
 #include "editor/EditorFixture.h"
 
+#include "graphics/fmxQXGrHandler.h"
 #include "tables/fmxQXTableUndo.h"
 
 #include <functional>
@@ -311,6 +312,25 @@ TEST_F(TableUndoTest, CopiedAttributesDivideTheSizes)
     Editor->Undo();
     EXPECT_EQ(table.GetCells(1, 0)->FBestHeight, 0);
     EXPECT_NE(table.GetCells(2, 0)->FColor, source->FColor);
+}
+
+TEST_F(TableUndoTest, ACellPictureComesAndGoesWithUndo)
+{
+    auto& table = Insert(2, 2);
+    auto picture = QXGraphicHandler().CreateBitmap(4, 4, false, 0xFFFF0000);
+    table.SetCellBackgroundImage(picture.get(), 1, 1);
+    auto* cell = table.GetCells(1, 1);
+    ASSERT_NE(cell->GetBackgroundImage(), nullptr);
+    EXPECT_EQ(Editor->UndoAction(), qxutTableCell);
+    Editor->Undo();
+    EXPECT_EQ(cell->GetBackgroundImage(), nullptr);
+    EXPECT_EQ(cell->FBackgroundProperties, nullptr);
+    auto* kept = dynamic_cast<TQXUndoModifyBackgroundImage*>(Data().RedoList->Last()->First());
+    ASSERT_NE(kept, nullptr);
+    EXPECT_NE(kept->OldGraphic, nullptr);
+    Editor->Redo();
+    ASSERT_NE(cell->GetBackgroundImage(), nullptr);
+    EXPECT_EQ(cell->GetBackgroundImage()->Width(), 4);
 }
 
 } // namespace
