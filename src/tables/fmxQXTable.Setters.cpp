@@ -442,6 +442,8 @@ void TQXTableItemInfo::DoAssignCellAttributes(
         {u"Opacity", static_cast<int>(sourceCell.FOpacity)}, {u"VAlign", static_cast<int>(sourceCell.FVAlign)},
         {u"Rotation", static_cast<int>(sourceCell.FRotation)}};
     values.push_back({u"Options", static_cast<int>(sourceCell.FOptions.ToBits())});
+    // Copied as outside an editor, so that a cell made under undo is the cell made without it.
+    values.push_back({u"IgnoreContentHeight", sourceCell.FIgnoreContentHeight ? 1 : 0});
     if (affectSize) {
         values.push_back({u"BestWidth", static_cast<int>(divided(sourceCell.FBestWidth, divColSpan))});
         values.push_back({u"BestHeight", static_cast<int>(divided(sourceCell.FBestHeight, divRowSpan))});

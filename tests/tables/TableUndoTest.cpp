@@ -298,6 +298,7 @@ TEST_F(TableUndoTest, CopiedAttributesDivideTheSizes)
     source->FBestHeight = 90;
     source->FBestWidth = 60;
     source->FColor = 0xFF112233;
+    source->FIgnoreContentHeight = true;
     const int steps = Data().UndoList->Count();
     table.InitUndo(qxutTableCell);
     table.AssignCellAttributes(-1, 1, 0, *source, true, 2, 3);
@@ -308,6 +309,7 @@ TEST_F(TableUndoTest, CopiedAttributesDivideTheSizes)
     EXPECT_EQ(table.GetCells(1, 0)->FColor, source->FColor);
     EXPECT_EQ(table.GetCells(2, 0)->FBestHeight, 0);
     EXPECT_EQ(table.GetCells(2, 0)->FColor, source->FColor);
+    EXPECT_TRUE(table.GetCells(2, 0)->FIgnoreContentHeight);
     ASSERT_EQ(Data().UndoList->Count(), steps + 1);
     Editor->Undo();
     EXPECT_EQ(table.GetCells(1, 0)->FBestHeight, 0);
