@@ -22,6 +22,7 @@
 //   fmxQXTable.Structure.cpp     inserting, deleting and moving rows and columns
 //   fmxQXTable.Split.cpp         splitting cells
 //   fmxQXTable.Primitives.cpp    the Do_ primitives and moving cells into and out of undo records
+//   fmxQXTable.Recording.cpp     the recording Do_Before primitives (records in fmxQXTableUndo.h)
 
 #include "tables/fmxQXTable.Cell.h"
 

@@ -14,6 +14,7 @@
 //   fmxQXTable.Rows.h            rows, the grid and its structural primitives
 //   fmxQXTable.h                 the table item and its small companions
 //   fmxQXTable.Stream.h          the components that stream a table
+//   fmxQXTableUndo.h             the undo records of tables
 //
 // Files of the table item, by the captions below:
 //   fmxQXTable.cpp               construction, registration, grid access, properties, background
