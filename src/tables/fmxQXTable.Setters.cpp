@@ -180,13 +180,15 @@ void TQXTableItemInfo::SetCellPadding(TQXStyleLength value)
     if (FState.Has(qxtsInserted)) {
         // One undo step for both paddings: the second property joins the step that the first opened.
         auto* data = RecordingEditor(*this);
-        SetIntProperty(u"CellHPadding", value, true, true);
-        if (data)
+        if (data) {
+            data->BeginUndoSequence(qxutTable, true);
             data->SetUndoGroupMode(true);
+        }
         auto group = fw::ScopeGuard([data] {
             if (data)
                 data->SetUndoGroupMode(false);
         });
+        SetIntProperty(u"CellHPadding", value, true, true);
         SetIntProperty(u"CellVPadding", value, true, true);
     } else {
         FCellHPadding = value;

@@ -245,6 +245,13 @@ TEST_F(TableUndoTest, PropertySettersAreOneStepEach)
     Editor->Undo();
     EXPECT_NE(table.FCellHPadding, 4);
     EXPECT_NE(table.FCellVPadding, 4);
+    // Only the horizontal padding changes: its record still opens a step of its own.
+    table.SetCellVPadding(4);
+    table.SetCellPadding(4);
+    ASSERT_EQ(Data().UndoList->Count(), steps + 3);
+    EXPECT_EQ(Data().UndoList->Last()->Count(), 1);
+    Editor->Undo();
+    Editor->Undo();
 
     // Sides the cell already has record nothing.
     auto& sides = *table.GetCells(1, 1)->FVisibleBorders;
