@@ -67,7 +67,7 @@ EditorWindow::EditorWindow(fw::TGtkHost& host) : FHost(host)
         = [this](fw::TObject*, int styleNo, int, bool, int& newStyleNo) { ConvertParaStyle(styleNo, newStyleNo); };
 
     FWindow = gtk_window_new(GTK_WINDOW_TOPLEVEL);
-    gtk_window_set_default_size(GTK_WINDOW(FWindow), 1000, 700);
+    gtk_window_set_default_size(GTK_WINDOW(FWindow), 1100, 700);
     FAccelGroup = gtk_accel_group_new();
     gtk_window_add_accel_group(GTK_WINDOW(FWindow), FAccelGroup);
     GtkWidget* box = gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
@@ -166,8 +166,13 @@ GtkWidget* EditorWindow::BuildMenuBar()
     FRedoItem = AddMenuItem(
         edit, "_Redo", [this] { FEditor->Redo(); }, nullptr, "<Shift><Control>z");
     gtk_menu_shell_append(GTK_MENU_SHELL(edit), gtk_separator_menu_item_new());
+    FCutItem = AddMenuItem(
+        edit, "Cu_t", [this] { FEditor->CutDef(); }, nullptr, "<Control>x");
     FCopyItem = AddMenuItem(
         edit, "_Copy", [this] { FEditor->CopyDef(); }, nullptr, "<Control>c");
+    FPasteItem = AddMenuItem(
+        edit, "_Paste", [this] { FEditor->Paste(); }, nullptr, "<Control>v");
+    FDeleteItem = AddMenuItem(edit, "_Delete", [this] { FEditor->DeleteSelection(); });
     AddMenuItem(
         edit, "Select _All", [this] { FEditor->SelectAll_(); }, "<Control>a");
     gtk_menu_shell_append(GTK_MENU_SHELL(edit), gtk_separator_menu_item_new());
@@ -177,6 +182,9 @@ GtkWidget* EditorWindow::BuildMenuBar()
         edit, "Find _Next", [this] { FindNext(true); }, "<Control>g");
     AddMenuItem(
         edit, "Find _Previous", [this] { FindNext(false); }, "<Shift><Control>g");
+
+    GtkWidget* insert = AddMenu(bar, "_Insert");
+    AddMenuItem(insert, "_Picture…", [this] { InsertPicture(); });
 
     GtkWidget* format = AddMenu(bar, "F_ormat");
     AddMenuItem(
@@ -220,7 +228,9 @@ GtkWidget* EditorWindow::BuildToolBar()
     FUndoButton = add("edit-undo", "Undo", [this] { FEditor->Undo(); });
     FRedoButton = add("edit-redo", "Redo", [this] { FEditor->Redo(); });
     separate();
+    FCutButton = add("edit-cut", "Cut", [this] { FEditor->CutDef(); });
     FCopyButton = add("edit-copy", "Copy", [this] { FEditor->CopyDef(); });
+    FPasteButton = add("edit-paste", "Paste", [this] { FEditor->Paste(); });
     separate();
 
     auto insertWidget = [&](GtkWidget* widget) {
@@ -230,7 +240,7 @@ GtkWidget* EditorWindow::BuildToolBar()
     };
     // With an entry, so that a font that the system lacks still shows its name.
     FFontCombo = gtk_combo_box_text_new_with_entry();
-    gtk_entry_set_width_chars(GTK_ENTRY(gtk_bin_get_child(GTK_BIN(FFontCombo))), 16);
+    gtk_entry_set_width_chars(GTK_ENTRY(gtk_bin_get_child(GTK_BIN(FFontCombo))), 12);
     gtk_widget_set_tooltip_text(FFontCombo, "Font");
     FFontNames = fw::FontFamilies();
     for (const std::u16string& name : FFontNames)
@@ -298,6 +308,8 @@ GtkWidget* EditorWindow::BuildToolBar()
     separate();
     FBullets = toggle(gtk_toggle_tool_button_new(), "view-list-bullet", "Bullets", [this] { ToggleList(false); });
     FNumbering = toggle(gtk_toggle_tool_button_new(), "view-list-ordered", "Numbering", [this] { ToggleList(true); });
+    separate();
+    add("insert-image", "Insert picture", [this] { InsertPicture(); });
     return bar;
 }
 
@@ -349,8 +361,11 @@ void EditorWindow::UpdateCommands()
         gtk_widget_set_sensitive(widget, undo);
     for (GtkWidget* widget : {FRedoItem, FRedoButton})
         gtk_widget_set_sensitive(widget, redo);
-    for (GtkWidget* widget : {FCopyItem, FCopyButton})
+    for (GtkWidget* widget : {FCutItem, FCutButton, FCopyItem, FCopyButton, FDeleteItem})
         gtk_widget_set_sensitive(widget, selection);
+    const bool paste = FEditor->CanPaste();
+    for (GtkWidget* widget : {FPasteItem, FPasteButton})
+        gtk_widget_set_sensitive(widget, paste);
 }
 
 void EditorWindow::UpdateFormatControls()

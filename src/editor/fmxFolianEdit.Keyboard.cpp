@@ -12,8 +12,11 @@
 
 #include "editor/fmxFolianEdit.h"
 
+#include "foundation/fmxQXStrFuncs.h"
 #include "foundation/fmxQXUni.h"
+#include "framework/core/fwScopeGuard.h"
 #include "platform/fmxQXKeyboardFuncs.h"
+#include "style/fmxQXStyle.h"
 #include "viewer/fmxQXDocProp.h"
 
 #include <array>
@@ -112,6 +115,8 @@ void TCustomFolianEdit::KeyDown(std::uint16_t& key, fw::WideChar& keyChar, fw::T
         data->DoOnSelection(true);
         RepaintControl(false);
     }
+    if (keyChar != 0)
+        ProcessKeyPress(keyChar);
     key = 0;
 }
 
@@ -145,6 +150,9 @@ void TCustomFolianEdit::ProcessShortcuts(std::uint16_t& key, fw::TShiftState shi
     } else if (QXIsCutShortcut(shift, key)) {
         key = 0;
         CutDef();
+    } else if (QXIsPasteShortcut(shift, key)) {
+        key = 0;
+        Paste();
     } else {
         Inherited::ProcessShortcuts(key, shift);
     }
@@ -357,6 +365,48 @@ void TCustomFolianEdit::ProcessAltCode(std::uint16_t key, fw::TShiftState shift)
     props->AltCode = props->AltCode * 10 + digit;
     if (props->AltCode >= 0x110000)
         props->AltCode = -1;
+}
+
+void TCustomFolianEdit::ProcessKeyPress(fw::WideChar& keyChar)
+{
+    TQXEditQXData* data = EditData();
+    if (!data || data->State.Has(qxstIgnoreNextChar))
+        return;
+    if (InsertAltCode()) {
+        keyChar = 0;
+        return;
+    }
+    if (!(data = EditData()))
+        return;
+    // Typing pauses live spelling without sending it back to the caret.
+    data->State.Include(qxstKeyPress);
+    bool allowed = false;
+    {
+        fw::Weak<TQXEditQXData> typing(data);
+        fw::ScopeGuard leave([&] {
+            if (typing)
+                typing->State.Exclude(qxstKeyPress);
+        });
+        allowed = BeforeChange(false);
+    }
+    if (!allowed || !(data = EditData()))
+        return;
+    if (TCustomQXItemInfo* partial = data->PartialSelectedItem(); partial && partial->PartiallySelected()) {
+        data->Beep();
+        return;
+    }
+    DeleteSelection();
+    if (!(data = EditData()))
+        return;
+    if (keyChar == u'\t') {
+        const int spaces = Style() ? Style()->SpacesInTab() : 0;
+        if (spaces <= 0)
+            InsertTab();
+        else
+            InsertTextW(QXMakeStringOfChar(u' ', spaces), false);
+        return;
+    }
+    data->KeyPress(keyChar);
 }
 
 bool TCustomFolianEdit::InsertAltCode()

@@ -317,11 +317,6 @@ void TCustomFolianEdit::PasteFromClipboard()
     Paste();
 }
 
-void TCustomFolianEdit::CutToClipboard()
-{
-    CutDef();
-}
-
 /// Gives the current item the file name that the host's image-file-name hook makes of `fileName`.
 void TCustomFolianEdit::StoreImageFileName(const TQXUnicodeString& fileName)
 {

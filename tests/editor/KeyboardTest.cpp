@@ -230,8 +230,7 @@ TEST_F(KeyboardTest, OnlyAKeyThatReplacesTheSelectionDeletesIt)
     Editor->SetEditorOptions({qxoCtrlJumps, qxoWantTabs});
     Load(u"a[bc]d");
     Driver.Press(vk::Char('X'));
-    EXPECT_FALSE(Data().SelectionExists(false, true));
-    EXPECT_EQ(Editor->UndoAction(), qxutDelete);
+    EXPECT_EQ(Text(), u"ax|d");
 }
 
 // The editing keys as one table: each edit is a key press, undone and redone.
@@ -284,6 +283,85 @@ TEST_F(KeyboardTest, KeysThatChangeNothing)
     }
     Editor->SetEditorOptions({qxoDoNotWantShiftReturns});
     ExpectEdit(*Editor, {.before = u"ab|cd", .after = u"ab\n|cd"}, [&](TQXEditQXData&) { Driver.Press(vk::Return); });
+}
+
+// Typing is one step, undone a character at a time, and redone with the caret after each character.
+TEST_F(KeyboardTest, TypedTextIsOneStepUndoneCharacterByCharacter)
+{
+    Load(u"|");
+    Driver.Type(u"ab");
+    EXPECT_EQ(Text(), u"ab|");
+    EXPECT_EQ(Data().UndoList->Count(), 1);
+    Editor->Undo();
+    EXPECT_EQ(Text(), u"a|");
+    Editor->Undo();
+    EXPECT_EQ(Text(), u"|");
+    Editor->Redo();
+    EXPECT_EQ(Data().GetOffsetInCurItem(), 2);
+    Editor->Redo();
+    EXPECT_EQ(Data().GetOffsetInCurItem(), 3);
+    EXPECT_EQ(Text(), u"ab|");
+}
+
+TEST_F(KeyboardTest, TypingReplacesTheSelectionAndTabsFollowTheStyleSheet)
+{
+    Load(u"a[bc]d");
+    Driver.Type(u"x");
+    EXPECT_EQ(Text(), u"ax|d");
+    // The deletion and the typing are a step each.
+    Editor->Undo();
+    EXPECT_EQ(WithoutCaret(Text()), u"ad");
+    Editor->Undo();
+    EXPECT_EQ(WithoutCaret(Text()), u"abcd");
+
+    Style->SetSpacesInTab(0);
+    Load(u"a|b");
+    Driver.Press(vk::Tab);
+    ASSERT_EQ(Data().GetItemCount(), 3);
+    EXPECT_EQ(Data().GetItemStyle(1), qxikTab);
+    Style->SetSpacesInTab(3);
+    Load(u"a|b");
+    Driver.Press(vk::Tab);
+    EXPECT_EQ(Text(), u"a   |b");
+
+    Editor->SetReadOnly(true);
+    Load(u"a|b");
+    Driver.Type(u"x");
+    Editor->SetReadOnly(false);
+    EXPECT_EQ(Text(), u"a|b");
+    EXPECT_EQ(Editor->UndoAction(), qxutNone);
+}
+
+// The editor types an Alt code itself only when the code is still pending when its character comes, that is
+// with the last keypad digit; a character that comes on its own ends the code and is typed as it is.
+TEST_F(KeyboardTest, AltCodesTypedWithTheirLastDigit)
+{
+    struct Case {
+        std::initializer_list<int> digits;
+        char32_t platformCharacter;
+        const char16_t* after;
+    };
+    const Case cases[] = {
+        {{0, 2, 3, 3}, U'?', u"a\u00E9|"}, {{0, 1, 2, 8}, U'?', u"a\u20AC|"}, {{0, 1, 2, 9}, U'?', u"a\u0081|"},
+        {{0, 1, 2, 8, 5, 1, 2}, U'?', u"a\U0001F600|"},
+        {{0, 5, 5, 2, 9, 6}, U'q', u"aq|"}, // a surrogate is no character
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(&c - cases);
+        Load(u"a|");
+        Driver.KeyDown(vk::Menu, 0, {ssAlt});
+        const auto last = std::prev(c.digits.end());
+        for (auto d = c.digits.begin(); d != last; ++d)
+            Driver.KeyDown(static_cast<std::uint16_t>(vk::Numpad0 + *d), 0, {ssAlt});
+        // Alt with Ctrl, as AltGr is, lets the character come with the key.
+        Driver.KeyDown(static_cast<std::uint16_t>(vk::Numpad0 + *last), c.platformCharacter, {ssAlt, ssCtrl});
+        EXPECT_EQ(Text(), c.after);
+    }
+    Load(u"a|");
+    for (int d : {0, 2, 3, 3})
+        Driver.KeyDown(static_cast<std::uint16_t>(vk::Numpad0 + d), 0, {ssAlt});
+    Driver.KeyDown(0, U'\u00E8', {});
+    EXPECT_EQ(Text(), u"a\u00E8|");
 }
 
 TEST_F(KeyboardTest, CtrlUpAndDownScrollByOneUnlessSwitchedOff)
