@@ -61,7 +61,8 @@ void TQXTableRows::MergeCells(
         return;
     }
     const int itemNo = FTable->GetEditorItemNoForUndo();
-    Do_MergeCells(itemNo, topRow, leftCol, colSpan, rowSpan, nullptr, nullptr, changeBestWidth);
+    auto* ui = Do_BeforeMergeCells(itemNo, topRow, leftCol, colSpan, rowSpan);
+    Do_MergeCells(itemNo, topRow, leftCol, colSpan, rowSpan, ui, MergedItemsOf(ui), changeBestWidth);
 }
 
 TQXUndoMergeItems TQXTableRows::MakeMergeItems(int row, int col, int colSpan, int rowSpan) const
@@ -134,6 +135,7 @@ TQXTableCellData* TQXTableRows::UnmergeCell(int row, int col, bool unmergeRows, 
     if (!cell || !((cell->FColSpan > 1 && unmergeCols) || (cell->FRowSpan > 1 && unmergeRows)))
         return cell;
     const int itemNo = FTable->GetEditorItemNoForUndo();
+    Do_BeforeUnmergeCell(itemNo, row, col, unmergeRows, unmergeCols);
     Do_UnmergeCell(itemNo, row, col, unmergeRows, unmergeCols);
     return nullptr;
 }

@@ -94,21 +94,6 @@ void TQXTableRows::Do_UnSpreadOverEmptyCells(int row, int col, int colSpan)
         Get(row)->PutNew(c);
 }
 
-void TQXTableRows::Do_SetSpan(int /*itemNo*/, int row, int col, int span, bool isColSpan)
-{
-    auto* cell = Cell(row, col);
-    int& value = isColSpan ? cell->FColSpan : cell->FRowSpan;
-    if (value != span)
-        value = span;
-}
-
-void TQXTableRows::Do_ChangeEmptyCellStyles(int /*itemNo*/, int row, int col, int styleNo, int paraNo)
-{
-    auto* cell = Cell(row, col);
-    cell->Clear();
-    cell->AddNL({}, styleNo, paraNo);
-}
-
 void TQXTableRows::Do_FreeEmptyCells(int row, int col, int colSpan, int rowSpan)
 {
     for (int r = row; r < row + rowSpan; ++r)

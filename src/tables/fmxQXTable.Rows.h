@@ -22,6 +22,7 @@
 //   fmxQXTable.Structure.cpp     inserting, deleting and moving rows and columns
 //   fmxQXTable.Split.cpp         splitting cells
 //   fmxQXTable.Primitives.cpp    the Do_ primitives and moving cells into and out of undo records
+//   fmxQXTable.Recording.cpp     the recording Do_Before primitives (records in fmxQXTableUndo.h)
 
 #include "tables/fmxQXTable.Cell.h"
 
@@ -225,6 +226,9 @@ public:
     /// their slots.
     void Do_ClearCells(std::vector<fw::Owned<TQXTableCellData>>* cellsList, const TQXIntegerList& rowList,
         const TQXIntegerList& colList, TQXUndoInfo* ui);
+    /// The record, or null; `cellsList` is the record's list that `Do_ClearCells` fills (null with no record).
+    TQXUndoInfo* Do_BeforeClearCells(int itemNo, const TQXIntegerList& rowList, const TQXIntegerList& colList,
+        std::vector<fw::Owned<TQXTableCellData>>*& cellsList);
     void Do_AfterFillingCells(std::vector<fw::Owned<TQXTableCellData>>* /*cellsList*/,
         const TQXIntegerList& /*rowList*/, const TQXIntegerList& /*colList*/, TQXUndoInfo* /*ui*/)
     {
@@ -252,6 +256,28 @@ protected:
     void Dispose() override;
 
 private:
+    /// A record of class `Record` in the editor's list; null unless the table is inserted in an editor document
+    /// that records now (fmxQXTable.Recording.cpp).
+    template <class Record> Record* AddRecord(int itemNo, bool affectSize, bool affectWidth);
+    /// What the records made by the Do_Before primitives keep the grid's rows and cells in; null for none.
+    static TQXUndoMergeItems* MergedItemsOf(TQXUndoInfo* ui);
+    static std::vector<fw::Owned<TQXTableRow>>* RowsOf(TQXUndoInfo* ui);
+    static std::vector<fw::Owned<TQXTableCellData>>* CellsOf(TQXUndoInfo* ui);
+    /// Brackets one structural change in the editor's undo list; nothing for item number -1.
+    void ModifyTerminator(int itemNo, bool opening);
+    /// Runs `body` between the two terminators; the closing one also when `body` fails.
+    template <class F> void Bracketed(int itemNo, F&& body)
+    {
+        ModifyTerminator(itemNo, true);
+        try {
+            body();
+        } catch (...) {
+            ModifyTerminator(itemNo, false);
+            throw;
+        }
+        ModifyTerminator(itemNo, false);
+    }
+
     /// The position of the cell that covers each position, row by row; rebuilt when it no longer fits.
     void RebuildOwners() const;
     /// The covering cell by the search of the grid, leftwards and upwards.

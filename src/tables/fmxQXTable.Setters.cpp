@@ -1,5 +1,9 @@
 #include "tables/fmxQXTable.h"
 
+#include "tables/fmxQXTableUndo.h"
+
+#include "graphics/fmxQXGrHandler.h"
+
 #include "framework/core/fwScopeGuard.h"
 #include "framework/streaming/fwProperties.h"
 
@@ -12,6 +16,28 @@ namespace {
 std::string PropertyKey(const TQXUnicodeString& name)
 {
     return std::string(name.begin(), name.end());
+}
+
+/// The editor document that records changes of `table`; null while the table is not inserted in one.
+TQXEditQXData* RecordingEditor(TQXTableItemInfo& table)
+{
+    if (!table.FState.Has(qxtsInserted))
+        return nullptr;
+    return dynamic_cast<TQXEditQXData*>(table.FRows->FMainQXData);
+}
+
+/// The position of the cell that covers (row, col): the setters act on it.
+bool MainPosition(TQXTableItemInfo& table, int& row, int& col)
+{
+    if (row < 0 || col < 0 || row >= table.GetRowCount() || col >= table.GetColCount())
+        return false;
+    int mRow = 0;
+    int mCol = 0;
+    if (!table.FRows->GetMainCell(row, col, mRow, mCol))
+        return false;
+    row = mRow;
+    col = mCol;
+    return true;
 }
 
 } // namespace
@@ -28,45 +54,88 @@ void TQXTableItemInfo::SetPropertyPlain(fw::TObject& object, std::string_view pr
 // --- Generic setters
 
 void TQXTableItemInfo::SetIntProperty(
-    const TQXUnicodeString& propertyName, std::int64_t value, bool /*affectSize*/, bool /*affectWidth*/)
+    const TQXUnicodeString& propertyName, std::int64_t value, bool affectSize, bool affectWidth)
 {
     auto changed = fw::ScopeGuard([this] { Changed(); });
-    SetPropertyPlain(*this, PropertyKey(propertyName), value);
+    auto* data = RecordingEditor(*this);
+    if (!data) {
+        SetPropertyPlain(*this, PropertyKey(propertyName), value);
+        return;
+    }
+    auto restore = LeaveInsertedAside();
+    data->BeginUndoSequence(qxutTable, true);
+    data->Do_ModifyItemIntProperty(GetMyItemNo(), this, propertyName, static_cast<int>(value), affectSize, affectWidth,
+        fw::ClassOf<TQXUndoModifyItemIntProperty>());
+    data->Invalidate();
 }
 
-void TQXTableItemInfo::SetCellIntProperty(int /*itemNo*/, const TQXUnicodeString& propertyName, std::int64_t value,
-    int row, int col, bool /*affectSize*/, bool /*affectWidth*/)
+void TQXTableItemInfo::DoSetCellIntProperty(int itemNo, const TQXUnicodeString& propertyName, std::int64_t value,
+    int row, int col, bool affectSize, bool affectWidth, fw::TObject* object,
+    fw::ClassRef<TQXUndoModifyItemProps> undoInfoClass)
 {
-    auto* cell = MainCellAt(row, col);
-    if (!cell)
+    if (!MainPosition(*this, row, col))
         return;
+    if (!object)
+        object = FRows->Cell(row, col);
     auto changed = fw::ScopeGuard([this] { Changed(); });
-    SetPropertyPlain(*cell, PropertyKey(propertyName), value);
+    auto* data = RecordingEditor(*this);
+    if (!data) {
+        SetPropertyPlain(*object, PropertyKey(propertyName), value);
+        return;
+    }
+    auto restore = LeaveInsertedAside();
+    if (itemNo == -1)
+        itemNo = GetMyItemNo();
+    data->BeginUndoSequence(qxutTableCell, true);
+    auto* ui = data->Do_ModifyItemIntProperty(
+        itemNo, object, propertyName, static_cast<int>(value), affectSize, affectWidth, undoInfoClass);
+    if (auto* cellRecord = dynamic_cast<TQXUndoModifyCellIntProperty*>(ui)) {
+        cellRecord->Row = row;
+        cellRecord->Col = col;
+    }
+}
+
+void TQXTableItemInfo::SetCellIntProperty(int itemNo, const TQXUnicodeString& propertyName, std::int64_t value, int row,
+    int col, bool affectSize, bool affectWidth)
+{
+    DoSetCellIntProperty(itemNo, propertyName, value, row, col, affectSize, affectWidth, nullptr,
+        fw::ClassOf<TQXUndoModifyCellIntProperty>());
 }
 
 void TQXTableItemInfo::SetCellBackgroundIntProperty(
-    int /*itemNo*/, const TQXUnicodeString& propertyName, std::int64_t value, int row, int col)
+    int itemNo, const TQXUnicodeString& propertyName, std::int64_t value, int row, int col)
 {
-    auto* cell = MainCellAt(row, col);
-    if (!cell)
+    if (!MainPosition(*this, row, col))
         return;
+    auto* cell = FRows->Cell(row, col);
     cell->BackgroundPropertiesAllocate();
-    auto finalize = fw::ScopeGuard([this, cell] {
-        cell->BackgroundPropertiesFinalize();
-        Changed();
-    });
-    SetPropertyPlain(*cell->FBackgroundProperties, PropertyKey(propertyName), value);
+    auto finalize = fw::ScopeGuard([cell] { cell->BackgroundPropertiesFinalize(); });
+    DoSetCellIntProperty(itemNo, propertyName, value, row, col, false, false, cell->FBackgroundProperties.get(),
+        fw::ClassOf<TQXUndoModifyBackgroundIntProperty>());
 }
 
 void TQXTableItemInfo::SetCellStrProperty(
-    int /*itemNo*/, const TQXUnicodeString& propertyName, const TQXUnicodeString& value, int row, int col)
+    int itemNo, const TQXUnicodeString& propertyName, const TQXUnicodeString& value, int row, int col)
 {
-    auto* cell = MainCellAt(row, col);
-    if (!cell)
+    if (!MainPosition(*this, row, col))
         return;
+    auto* cell = FRows->Cell(row, col);
     auto changed = fw::ScopeGuard([this] { Changed(); });
+    auto* data = RecordingEditor(*this);
     auto restore = LeaveInsertedAside();
-    fw::SetPropValue(*cell, PropertyKey(propertyName), fw::TPropValue(value));
+    if (!data) {
+        fw::SetPropValue(*cell, PropertyKey(propertyName), fw::TPropValue(value));
+        return;
+    }
+    if (itemNo == -1)
+        itemNo = GetMyItemNo();
+    data->BeginUndoSequence(qxutTableCell, true);
+    auto* ui = data->Do_ModifyItemStrProperty(
+        itemNo, cell, propertyName, value, fw::ClassOf<TQXUndoModifyCellStrProperty>());
+    if (auto* cellRecord = dynamic_cast<TQXUndoModifyCellStrProperty*>(ui)) {
+        cellRecord->Row = row;
+        cellRecord->Col = col;
+    }
 }
 
 // --- Table properties: while inserted through the generic setter, else stored
@@ -109,6 +178,16 @@ TQXStyleLength TQXTableItemInfo::GetCellPadding() const
 void TQXTableItemInfo::SetCellPadding(TQXStyleLength value)
 {
     if (FState.Has(qxtsInserted)) {
+        // One undo step for both paddings: the second property joins the step that the first opened.
+        auto* data = RecordingEditor(*this);
+        if (data) {
+            data->BeginUndoSequence(qxutTable, true);
+            data->SetUndoGroupMode(true);
+        }
+        auto group = fw::ScopeGuard([data] {
+            if (data)
+                data->SetUndoGroupMode(false);
+        });
         SetIntProperty(u"CellHPadding", value, true, true);
         SetIntProperty(u"CellVPadding", value, true, true);
     } else {
@@ -219,55 +298,128 @@ void TQXTableItemInfo::SetCellBackgroundImageFileName(const TQXUnicodeString& va
     SetCellBackgroundImageFileName_(value, row, col, -1);
 }
 
-void TQXTableItemInfo::SetCellVisibleBorders_(
-    bool left, bool top, bool right, bool bottom, int row, int col, int /*itemNo*/)
+namespace {
+
+/// Records the old sides (row and column -1 for the table's own) when the table is in an editor document.
+void RecordVisibleBorders(
+    TQXTableItemInfo& table, const TQXBooleanRect& sides, int row, int col, int itemNo, TQXUndoType undoType)
 {
-    auto* cell = MainCellAt(row, col);
-    if (!cell)
+    auto* data = RecordingEditor(table);
+    if (!data)
         return;
-    auto& sides = *cell->FVisibleBorders;
-    if (sides.Left == left && sides.Top == top && sides.Right == right && sides.Bottom == bottom)
-        return;
+    data->BeginUndoSequence(undoType, true);
+    if (itemNo == -1)
+        itemNo = table.GetMyItemNo();
+    if (auto* ui = AddTableUndoInfo<TQXUndoModifyVisibleBorders>(*data, itemNo, false, false)) {
+        ui->Row = row;
+        ui->Col = col;
+        ui->Left = sides.Left;
+        ui->Right = sides.Right;
+        ui->Top = sides.Top;
+        ui->Bottom = sides.Bottom;
+    }
+}
+
+void SetSides(TQXBooleanRect& sides, bool left, bool top, bool right, bool bottom)
+{
     sides.Left = left;
     sides.Top = top;
     sides.Right = right;
     sides.Bottom = bottom;
+}
+
+bool HasSides(const TQXBooleanRect& sides, bool left, bool top, bool right, bool bottom)
+{
+    return sides.Left == left && sides.Top == top && sides.Right == right && sides.Bottom == bottom;
+}
+
+/// Opens the step of a row setter and answers the item number for its record; null data when nothing records.
+TQXEditQXData* BeginRowChange(TQXTableItemInfo& table, int& itemNo)
+{
+    auto* data = RecordingEditor(table);
+    if (!data)
+        return nullptr;
+    data->BeginUndoSequence(qxutTableRow, true);
+    if (itemNo == -1)
+        itemNo = table.GetMyItemNo();
+    return data;
+}
+
+} // namespace
+
+void TQXTableItemInfo::SetCellVisibleBorders_(
+    bool left, bool top, bool right, bool bottom, int row, int col, int itemNo)
+{
+    if (!MainPosition(*this, row, col))
+        return;
+    auto& sides = *FRows->Cell(row, col)->FVisibleBorders;
+    if (HasSides(sides, left, top, right, bottom))
+        return;
+    RecordVisibleBorders(*this, sides, row, col, itemNo, qxutTableCell);
+    SetSides(sides, left, top, right, bottom);
     Changed();
 }
 
 void TQXTableItemInfo::SetTableVisibleBorders(bool left, bool top, bool right, bool bottom)
 {
     auto& sides = *FVisibleBorders;
-    if (sides.Left == left && sides.Top == top && sides.Right == right && sides.Bottom == bottom)
+    if (HasSides(sides, left, top, right, bottom))
         return;
-    sides.Left = left;
-    sides.Top = top;
-    sides.Right = right;
-    sides.Bottom = bottom;
+    RecordVisibleBorders(*this, sides, -1, -1, -1, qxutTable);
+    SetSides(sides, left, top, right, bottom);
     Changed();
 }
 
-void TQXTableItemInfo::SetRowVAlign_(TQXCellVAlign value, int row, int /*itemNo*/)
+void TQXTableItemInfo::SetRowVAlign_(TQXCellVAlign value, int row, int itemNo)
 {
-    FRows->Get(row)->FVAlign = value;
+    auto* target = FRows->Get(row);
+    if (target->FVAlign == value)
+        return;
+    if (auto* data = BeginRowChange(*this, itemNo))
+        if (auto* ui = AddTableUndoInfo<TQXUndoRowVAlign>(*data, itemNo, true, false)) {
+            ui->Row = row;
+            ui->OldVAlign = target->FVAlign;
+        }
+    target->FVAlign = value;
     if (auto* data = dynamic_cast<TCustomQXFormattedData*>(FRows->FMainQXData))
         data->ResetAniBackground();
 }
 
-void TQXTableItemInfo::SetRowPageBreakBefore_(bool value, int row, int /*itemNo*/)
+void TQXTableItemInfo::SetRowPageBreakBefore_(bool value, int row, int itemNo)
 {
-    FRows->Get(row)->FPageBreakBefore = value;
+    auto* target = FRows->Get(row);
+    if (target->FPageBreakBefore == value)
+        return;
+    if (auto* data = BeginRowChange(*this, itemNo))
+        if (auto* ui = AddTableUndoInfo<TQXUndoRowPageBreakBefore>(*data, itemNo, true, false)) {
+            ui->Row = row;
+            ui->OldValue = target->FPageBreakBefore;
+        }
+    target->FPageBreakBefore = value;
 }
 
-void TQXTableItemInfo::SetRowKeepTogether_(bool value, int row, int /*itemNo*/)
+void TQXTableItemInfo::SetRowKeepTogether_(bool value, int row, int itemNo)
 {
-    FRows->Get(row)->FKeepTogether = value;
+    auto* target = FRows->Get(row);
+    if (target->FKeepTogether == value)
+        return;
+    if (auto* data = BeginRowChange(*this, itemNo))
+        if (auto* ui = AddTableUndoInfo<TQXUndoRowKeepTogether>(*data, itemNo, true, false)) {
+            ui->Row = row;
+            ui->OldValue = target->FKeepTogether;
+        }
+    target->FKeepTogether = value;
 }
 
-void TQXTableItemInfo::AssignCellAttributes(int /*itemNo*/, int row, int col, const TQXTableCellData& sourceCell,
-    bool affectSize, int divColSpan, int divRowSpan)
+void TQXTableItemInfo::AssignCellAttributes(
+    int itemNo, int row, int col, const TQXTableCellData& sourceCell, bool affectSize, int divColSpan, int divRowSpan)
 {
-    if (auto* cell = MainCellAt(row, col))
+    if (RecordingEditor(*this)) {
+        if (itemNo == -1)
+            itemNo = GetMyItemNo();
+        DoAssignCellAttributes(itemNo, row, col, sourceCell, affectSize, divColSpan, divRowSpan);
+        FState.Include(qxtsInserted);
+    } else if (auto* cell = MainCellAt(row, col))
         cell->AssignAttributesFrom(sourceCell, affectSize, divColSpan, divRowSpan);
     Changed();
 }
@@ -275,35 +427,75 @@ void TQXTableItemInfo::AssignCellAttributes(int /*itemNo*/, int row, int col, co
 void TQXTableItemInfo::DoAssignCellAttributes(
     int itemNo, int row, int col, const TQXTableCellData& sourceCell, bool affectSize, int divColSpan, int divRowSpan)
 {
-    auto* cell = MainCellAt(row, col);
-    if (!cell)
+    if (!MainPosition(*this, row, col))
         return;
+    auto* cell = FRows->Cell(row, col);
+    auto* data = RecordingEditor(*this);
     auto& sides = *sourceCell.FVisibleBorders;
     SetCellVisibleBorders_(sides.Left, sides.Top, sides.Right, sides.Bottom, row, col, itemNo);
     SetCellBackgroundImage(sourceCell.GetBackgroundImage(), row, col);
     SetCellBackgroundImageFileName_(sourceCell.FBackgroundImageFileName, row, col, itemNo);
     SetCellHint_(sourceCell.FHint, row, col, itemNo);
     SetCellTag_(sourceCell.FTag, row, col, itemNo);
-    cell->FColor = sourceCell.FColor;
-    cell->FBorderColor = sourceCell.FBorderColor;
-    cell->FBorderLightColor = sourceCell.FBorderLightColor;
-    cell->FOpacity = sourceCell.FOpacity;
-    cell->FVAlign = sourceCell.FVAlign;
-    cell->FRotation = sourceCell.FRotation;
-    cell->FOptions = sourceCell.FOptions;
+    auto divided = [](std::int64_t value, int divisor) { return divisor != 0 ? value / divisor : value; };
+    TQXIntPropertyValues values = {{u"Color_", static_cast<int>(sourceCell.FColor)},
+        {u"BorderColor_", static_cast<int>(sourceCell.FBorderColor)},
+        {u"BorderLightColor_", static_cast<int>(sourceCell.FBorderLightColor)},
+        {u"Opacity", static_cast<int>(sourceCell.FOpacity)}, {u"VAlign", static_cast<int>(sourceCell.FVAlign)},
+        {u"Rotation", static_cast<int>(sourceCell.FRotation)}};
+    values.push_back({u"Options", static_cast<int>(sourceCell.FOptions.ToBits())});
+    // Copied as outside an editor, so that a cell made under undo is the cell made without it.
+    values.push_back({u"IgnoreContentHeight", sourceCell.FIgnoreContentHeight ? 1 : 0});
     if (affectSize) {
-        cell->FBestWidth = divColSpan != 0 ? sourceCell.FBestWidth / divColSpan : sourceCell.FBestWidth;
-        cell->FBestHeight = divRowSpan != 0 ? sourceCell.FBestHeight / divRowSpan : sourceCell.FBestHeight;
+        values.push_back({u"BestWidth", static_cast<int>(divided(sourceCell.FBestWidth, divColSpan))});
+        values.push_back({u"BestHeight", static_cast<int>(divided(sourceCell.FBestHeight, divRowSpan))});
     }
+    auto modify = [&](fw::TObject& object, const TQXIntPropertyValues& list,
+                      fw::ClassRef<TQXUndoModifyItemProps> undoInfoClass) {
+        auto restore = LeaveInsertedAside();
+        if (!data) {
+            for (const auto& value : list)
+                SetPropertyPlain(object, PropertyKey(value.Name), value.Value);
+            return;
+        }
+        data->BeginUndoSequence(qxutTableCell, true);
+        auto* ui = data->Do_ModifyItemIntProperties(itemNo, &object, list, affectSize, affectSize, undoInfoClass);
+        if (auto* cellRecord = dynamic_cast<TQXUndoModifyCellIntProperties*>(ui)) {
+            cellRecord->Row = row;
+            cellRecord->Col = col;
+        }
+    };
+    modify(*cell, values, fw::ClassOf<TQXUndoModifyCellIntProperties>());
     if (cell->FBackgroundProperties || sourceCell.FBackgroundProperties) {
         cell->BackgroundPropertiesAllocate();
-        if (sourceCell.FBackgroundProperties)
-            cell->FBackgroundProperties->Assign(sourceCell.FBackgroundProperties.get());
-        else
-            cell->FBackgroundProperties->ResetProperties();
-        cell->BackgroundPropertiesFinalize();
+        auto finalize = fw::ScopeGuard([cell] { cell->BackgroundPropertiesFinalize(); });
+        fw::TStringList strings;
+        FillPropertyList(sourceCell.FBackgroundProperties.get(), strings);
+        TQXIntPropertyValues background;
+        for (int i = 0; i < strings.Count(); ++i)
+            background.push_back({strings[i], static_cast<int>(strings.IntData(i))});
+        modify(*cell->FBackgroundProperties, background, fw::ClassOf<TQXUndoModifyBackgroundIntProperties>());
     }
     Changed();
+}
+
+void TQXTableItemInfo::RecordCellBackgroundImage(const TQXTableCellData& cell)
+{
+    auto* data = RecordingEditor(*this);
+    if (!data)
+        return;
+    int row = -1;
+    int col = -1;
+    GetCellPosition(&cell, row, col);
+    if (row < 0)
+        return;
+    data->BeginUndoSequence(qxutTableCell, true);
+    if (auto* ui = AddTableUndoInfo<TQXUndoModifyBackgroundImage>(*data, GetMyItemNo(), false, false)) {
+        ui->Row = row;
+        ui->Col = col;
+        if (const TQXGraphicFM* old = cell.GetBackgroundImage())
+            ui->OldGraphic = QXGraphicHandler().Clone(old);
+    }
 }
 
 void TQXTableItemInfo::SetBackgroundProperty(TQXBackgroundPropertyId propId, int value)

@@ -401,12 +401,6 @@ int TQXTableItemInfo::GetMyItemNo()
     return CachedItemNo;
 }
 
-int TQXTableItemInfo::GetEditorItemNoForUndo()
-{
-    // Only an editor document records table changes, and none of the documents built so far is one.
-    return -1;
-}
-
 // --- Background
 
 TQXGraphicFM* TQXTableItemInfo::GetBackgroundImage() const
@@ -473,8 +467,11 @@ void TQXTableItemInfo::SetVisibleBorders(const TQXBooleanRect* value)
 void TQXTableItemInfo::SetCellBackgroundImage(const TQXGraphicFM* value, int row, int col)
 {
     // A covered position stands for the cell that covers it.
-    if (auto* cell = MainCellAt(row, col); cell && value != cell->GetBackgroundImage())
-        cell->SetBackgroundImage_(value, true);
+    auto* cell = MainCellAt(row, col);
+    if (!cell || value == cell->GetBackgroundImage())
+        return;
+    RecordCellBackgroundImage(*cell);
+    cell->SetBackgroundImage_(value, true);
 }
 
 TQXTableCellData* TQXTableItemInfo::MainCellAt(int row, int col)

@@ -14,6 +14,7 @@
 //   fmxQXTable.Rows.h            rows, the grid and its structural primitives
 //   fmxQXTable.h                 the table item and its small companions
 //   fmxQXTable.Stream.h          the components that stream a table
+//   fmxQXTableUndo.h             the undo records of tables
 //
 // Files of the table item, by the captions below:
 //   fmxQXTable.cpp               construction, registration, grid access, properties, background
@@ -34,6 +35,7 @@
 #include "tables/fmxQXTable.Rows.h"
 #include "tables/fmxQXTableTypes.h"
 
+#include "editor/fmxQXUndo.h"
 #include "foundation/fmxQXClasses.h"
 #include "framework/core/fwScopeGuard.h"
 #include "graphics/fmxQXBack.h"
@@ -53,6 +55,7 @@ namespace folian {
 
 class TCustomFolianEdit;
 class TQXGraphicInterface;
+class TQXUndoModifyItemProps;
 class TQXTableItemInfo;
 
 // --- Companions
@@ -315,6 +318,9 @@ public:
     float GetHeight(TQXStyle* style, float pixelsPerInch, float minLineWidth) override;
     void ConvertToDifferentUnits(
         TQXStyle* style, TQXStyleUnits oldUnits, TQXStyleUnits newUnits, bool recursive) override;
+    /// Around a property restored by name: the setters then store instead of recording again.
+    void BeforeUndoChangeProperty() override;
+    void AfterUndoChangeProperty() override;
 
     // ---- Grid access and table-wide queries (fmxQXTable.cpp) ----
     int GetRowCount() const { return FRows->Count(); }
@@ -563,11 +569,20 @@ public:
     bool BeforeChange();
     bool CanChange();
     bool CanChangeEx();
+    /// Opens the undo step of one operation in group mode, so that every change of the operation, also of
+    /// operations that it calls, joins it; only while the table is inserted in an editor document.
+    void InitUndo(TQXUndoType undoType);
+    /// Leaves the group mode that `InitUndo` entered.
+    void DoneUndo();
 
     // ---- Undoable property setters (fmxQXTable.Setters.cpp) ----
     void SetIntProperty(const TQXUnicodeString& propertyName, std::int64_t value, bool affectSize, bool affectWidth);
     void SetCellIntProperty(int itemNo, const TQXUnicodeString& propertyName, std::int64_t value, int row, int col,
         bool affectSize, bool affectWidth);
+    /// Sets a published property of `object` (the cell at the position when null) by name: in an editor
+    /// document under undo, with a record of `undoInfoClass`; a covered position stands for its main cell.
+    void DoSetCellIntProperty(int itemNo, const TQXUnicodeString& propertyName, std::int64_t value, int row, int col,
+        bool affectSize, bool affectWidth, fw::TObject* object, fw::ClassRef<TQXUndoModifyItemProps> undoInfoClass);
     void SetCellBackgroundIntProperty(
         int itemNo, const TQXUnicodeString& propertyName, std::int64_t value, int row, int col);
     void SetCellStrProperty(
@@ -710,6 +725,8 @@ private:
     void InitGrid(int nRows, int nCols, TCustomQXData* mainQXData);
     /// The cell that covers the position; null outside the grid.
     TQXTableCellData* MainCellAt(int row, int col);
+    /// Records the cell's picture before it changes, when the table is inserted in an editor document.
+    void RecordCellBackgroundImage(const TQXTableCellData& cell);
     /// Sets a published property of `object` by name, with `qxtsInserted` cleared meanwhile.
     void SetPropertyPlain(fw::TObject& object, std::string_view propertyName, std::int64_t value);
 

@@ -1,0 +1,410 @@
+#pragma once
+
+// The undo records of tables: one class for each kind of change to the grid, to a cell or row property, and
+// to visible borders.
+//
+// The grid primitives of `TQXTableRows` and the table's undoable setters make them; the editor's undo calls
+// `Undo` with the document that holds the table (item `ItemNo`). Undoing a record first records its opposite
+// in the list that the editor writes to now (the redo list while undoing, the undo list while redoing,
+// nothing when undo is off), then applies the inverse change, so the same classes serve undo and redo.
+// `Flag` says in which direction a grid record acts: false for a record made before the change (its undo
+// calls the inverse primitive), true for the opposite made during an undo (it calls the forward one).
+//
+// Ownership: a record owns the rows, cells and merged cells that it keeps; handing them back to the grid
+// empties its lists, so a record that was undone frees nothing that the table uses.
+
+#include "editor/fmxQXEditQXData.h"
+#include "editor/fmxQXUndoInfos.h"
+#include "tables/fmxQXTable.h"
+
+#include <vector>
+
+namespace folian {
+
+/// The table that item `itemNo` of `qxData` is. fw::EInvalidCast when it is another kind of item.
+TQXTableItemInfo& QXUndoTable(TCustomQXData& qxData, int itemNo);
+
+/// A new record of class `Record` about table item `itemNo` in the list that `qxData` writes to now, with
+/// action `qxuModifyItem`; null when nothing records.
+template <class Record> Record* AddTableUndoInfo(TQXEditQXData& qxData, int itemNo, bool affectSize, bool affectWidth)
+{
+    TQXUndoList* list = qxData.GetUndoList();
+    if (!list || !list->CanAddInfo())
+        return nullptr;
+    Record& record = list->Add<Record>(&qxData.Editor());
+    record.Action = qxuModifyItem;
+    record.ItemNo = itemNo;
+    record.AffectSize = affectSize;
+    record.AffectWidth = affectWidth;
+    return &record;
+}
+
+// ---- Properties by name ----
+
+/// An integer property of the cell at (`Row`, `Col`).
+class TQXUndoModifyCellIntProperty : public TQXUndoModifyItemIntProperty {
+    FW_CLASS(TQXUndoModifyCellIntProperty, TQXUndoModifyItemIntProperty)
+
+public:
+    int Row = 0;
+    int Col = 0;
+
+    /// The object whose property the record restores, found in table `ItemNo` of `qxData`.
+    virtual fw::TObject* GetSubObject(TCustomQXData& qxData);
+    void Undo(TQXEditQXData& qxData) override;
+    void SetOppositeUndoInfoProps(TQXUndoModifyItemProps& undoInfo) override;
+};
+
+/// A string property of the cell at (`Row`, `Col`).
+class TQXUndoModifyCellStrProperty : public TQXUndoModifyItemStrProperty {
+    FW_CLASS(TQXUndoModifyCellStrProperty, TQXUndoModifyItemStrProperty)
+
+public:
+    int Row = 0;
+    int Col = 0;
+
+    void Undo(TQXEditQXData& qxData) override;
+    void SetOppositeUndoInfoProps(TQXUndoModifyItemProps& undoInfo) override;
+};
+
+/// A background property of the table (a negative `Row` or `Col`) or of a cell; a cell's background
+/// properties are made for the undo and dropped again when they end up empty and all default.
+class TQXUndoModifyBackgroundIntProperty : public TQXUndoModifyCellIntProperty {
+    FW_CLASS(TQXUndoModifyBackgroundIntProperty, TQXUndoModifyCellIntProperty)
+
+public:
+    fw::TObject* GetSubObject(TCustomQXData& qxData) override;
+    void Undo(TQXEditQXData& qxData) override;
+};
+
+/// Several integer properties of the cell at (`Row`, `Col`).
+class TQXUndoModifyCellIntProperties : public TQXUndoModifyItemIntProperties {
+    FW_CLASS(TQXUndoModifyCellIntProperties, TQXUndoModifyItemIntProperties)
+
+public:
+    int Row = 0;
+    int Col = 0;
+
+    virtual fw::TObject* GetSubObject(TCustomQXData& qxData);
+    void Undo(TQXEditQXData& qxData) override;
+    void SetOppositeUndoInfoProps(TQXUndoModifyItemProps& undoInfo) override;
+};
+
+/// Several background properties of the table or of a cell.
+class TQXUndoModifyBackgroundIntProperties : public TQXUndoModifyCellIntProperties {
+    FW_CLASS(TQXUndoModifyBackgroundIntProperties, TQXUndoModifyCellIntProperties)
+
+public:
+    fw::TObject* GetSubObject(TCustomQXData& qxData) override;
+    void Undo(TQXEditQXData& qxData) override;
+};
+
+/// The visible sides of a cell, or of the table for a negative `Row` or `Col`; keeps the old sides.
+class TQXUndoModifyVisibleBorders : public TQXUndoModifyItemProps {
+    FW_CLASS(TQXUndoModifyVisibleBorders, TQXUndoModifyItemProps)
+
+public:
+    int Row = 0;
+    int Col = 0;
+    bool Left = false;
+    bool Right = false;
+    bool Top = false;
+    bool Bottom = false;
+
+    void Undo(TQXEditQXData& qxData) override;
+};
+
+/// The background picture of a cell, or of the table for a negative `Row` or `Col`; keeps a copy of the old
+/// picture (null when there was none).
+class TQXUndoModifyBackgroundImage : public TQXUndoModifyItemProps {
+    FW_CLASS(TQXUndoModifyBackgroundImage, TQXUndoModifyItemProps)
+
+public:
+    int Row = 0;
+    int Col = 0;
+    fw::Owned<TQXGraphicFM> OldGraphic;
+
+    void Undo(TQXEditQXData& qxData) override;
+
+protected:
+    void Dispose() override;
+};
+
+// ---- Rows ----
+
+/// A property of row `Row`.
+class TQXUndoRowProperty : public TQXUndoModifyItemProps {
+    FW_CLASS(TQXUndoRowProperty, TQXUndoModifyItemProps)
+
+public:
+    int Row = 0;
+};
+
+class TQXUndoRowVAlign : public TQXUndoRowProperty {
+    FW_CLASS(TQXUndoRowVAlign, TQXUndoRowProperty)
+
+public:
+    TQXCellVAlign OldVAlign = qxcTop;
+
+    void Undo(TQXEditQXData& qxData) override;
+};
+
+class TQXUndoRowBooleanProperty : public TQXUndoRowProperty {
+    FW_CLASS(TQXUndoRowBooleanProperty, TQXUndoRowProperty)
+
+public:
+    bool OldValue = false;
+};
+
+class TQXUndoRowPageBreakBefore : public TQXUndoRowBooleanProperty {
+    FW_CLASS(TQXUndoRowPageBreakBefore, TQXUndoRowBooleanProperty)
+
+public:
+    void Undo(TQXEditQXData& qxData) override;
+};
+
+class TQXUndoRowKeepTogether : public TQXUndoRowBooleanProperty {
+    FW_CLASS(TQXUndoRowKeepTogether, TQXUndoRowBooleanProperty)
+
+public:
+    void Undo(TQXEditQXData& qxData) override;
+};
+
+// ---- The grid ----
+
+/// The cell at (`Row`, `Col`) held one empty line of text style `StyleNo` and paragraph style `ParaNo`.
+class TQXUndoChangeEmptyCellStyles : public TQXUndoModifyItemProps {
+    FW_CLASS(TQXUndoChangeEmptyCellStyles, TQXUndoModifyItemProps)
+
+public:
+    int Row = 0;
+    int Col = 0;
+    int StyleNo = 0;
+    int ParaNo = 0;
+
+    void Undo(TQXEditQXData& qxData) override;
+};
+
+/// `Count` rows inserted at `Row`.
+class TQXUndoInsertTableRows : public TQXUndoModifyItemProps {
+    FW_CLASS(TQXUndoInsertTableRows, TQXUndoModifyItemProps)
+
+public:
+    int Row = 0;
+    int Count = 0;
+    bool Flag = false;
+
+    void Undo(TQXEditQXData& qxData) override;
+};
+
+/// A cell inserted into row `Row` at `Col`.
+class TQXUndoInsertTableCell : public TQXUndoModifyItemProps {
+    FW_CLASS(TQXUndoInsertTableCell, TQXUndoModifyItemProps)
+
+public:
+    int Row = 0;
+    int Col = 0;
+    bool Flag = false;
+
+    void Undo(TQXEditQXData& qxData) override;
+};
+
+/// The cell at (`Row`, `Col`) spread over the new cells right of it.
+class TQXUndoSpreadOverEmptyCells : public TQXUndoModifyItemProps {
+    FW_CLASS(TQXUndoSpreadOverEmptyCells, TQXUndoModifyItemProps)
+
+public:
+    int Row = 0;
+    int Col = 0;
+    int ColSpan = 0;
+    bool Flag = false;
+
+    void Undo(TQXEditQXData& qxData) override;
+};
+
+/// The column span (`IsColSpan`) or row span of the cell at (`Row`, `Col`) was `OldSpan`.
+class TQXUndoSpan : public TQXUndoModifyItemProps {
+    FW_CLASS(TQXUndoSpan, TQXUndoModifyItemProps)
+
+public:
+    bool IsColSpan = false;
+    int Row = 0;
+    int Col = 0;
+    int OldSpan = 0;
+
+    void Undo(TQXEditQXData& qxData) override;
+};
+
+/// The new cells of a rectangle freed under a cell that grew over them.
+class TQXUndoFreeEmptyCell : public TQXUndoModifyItemProps {
+    FW_CLASS(TQXUndoFreeEmptyCell, TQXUndoModifyItemProps)
+
+public:
+    bool Flag = false;
+    int Row = 0;
+    int Col = 0;
+    int ColSpan = 0;
+    int RowSpan = 0;
+
+    void Undo(TQXEditQXData& qxData) override;
+};
+
+/// Null slots inserted at `Col` into rows `Row` .. `Row` + `RowCount` - 1.
+class TQXUndoInsertEmptyCell : public TQXUndoModifyItemProps {
+    FW_CLASS(TQXUndoInsertEmptyCell, TQXUndoModifyItemProps)
+
+public:
+    bool Flag = false;
+    int Row = 0;
+    int Col = 0;
+    int ColCount = 0;
+    int RowCount = 0;
+
+    void Undo(TQXEditQXData& qxData) override;
+};
+
+/// The cell at (`Row`, `Col`) split at row `Row2`.
+class TQXUndoCellSpitHorz : public TQXUndoModifyItemProps {
+    FW_CLASS(TQXUndoCellSpitHorz, TQXUndoModifyItemProps)
+
+public:
+    bool Flag = false;
+    bool DecreaseHeight = false;
+    int Row = 0;
+    int Col = 0;
+    int Row2 = 0;
+    TQXStyleLength OldBestHeight = 0;
+
+    void Undo(TQXEditQXData& qxData) override;
+};
+
+/// The cell at (`Row`, `Col`) split at column `Col2`.
+class TQXUndoCellSpitVert : public TQXUndoModifyItemProps {
+    FW_CLASS(TQXUndoCellSpitVert, TQXUndoModifyItemProps)
+
+public:
+    bool Flag = false;
+    bool DecreaseWidth = false;
+    int Row = 0;
+    int Col = 0;
+    int Col2 = 0;
+    TQXHTMLLength OldBestWidth = 0;
+
+    void Undo(TQXEditQXData& qxData) override;
+};
+
+/// `Count` rows deleted at `Row`; `Rows` keeps them with their cells while the record is not undone.
+class TQXUndoDeleteRows : public TQXUndoModifyItemProps {
+    FW_CLASS(TQXUndoDeleteRows, TQXUndoModifyItemProps)
+
+public:
+    bool Flag = false;
+    int Row = 0;
+    int Count = 0;
+    std::vector<fw::Owned<TQXTableRow>> Rows;
+
+    void Undo(TQXEditQXData& qxData) override;
+
+protected:
+    void Dispose() override;
+};
+
+/// A record that keeps cells taken out of the grid.
+class TCustomQXUndoWithCells : public TQXUndoModifyItemProps {
+    FW_CLASS(TCustomQXUndoWithCells, TQXUndoModifyItemProps)
+
+public:
+    bool Flag = false;
+    std::vector<fw::Owned<TQXTableCellData>> CellsList;
+
+protected:
+    void Dispose() override;
+};
+
+/// `Count` columns deleted at `Col`; `CellsList` holds, row by row from the top, the slots from the last
+/// deleted column to the first (null where covered).
+class TQXUndoDeleteCols : public TCustomQXUndoWithCells {
+    FW_CLASS(TQXUndoDeleteCols, TCustomQXUndoWithCells)
+
+public:
+    int Col = 0;
+    int Count = 0;
+
+    void Undo(TQXEditQXData& qxData) override;
+};
+
+/// Moves `RowCount` rows from `FromRow` next to `ToRow`, which takes the rows back.
+class TQXUndoMovingRows : public TQXUndoModifyItemProps {
+    FW_CLASS(TQXUndoMovingRows, TQXUndoModifyItemProps)
+
+public:
+    int FromRow = 0;
+    int RowCount = 0;
+    int ToRow = 0;
+
+    void Undo(TQXEditQXData& qxData) override;
+};
+
+class TQXUndoMovingCols : public TQXUndoModifyItemProps {
+    FW_CLASS(TQXUndoMovingCols, TQXUndoModifyItemProps)
+
+public:
+    int FromCol = 0;
+    int ColCount = 0;
+    int ToCol = 0;
+
+    void Undo(TQXEditQXData& qxData) override;
+};
+
+/// The cells at the positions (`RowList`[i], `ColList`[i]) were emptied; `CellsList` keeps the old cells.
+class TQXUndoCellsClear : public TCustomQXUndoWithCells {
+    FW_CLASS(TQXUndoCellsClear, TCustomQXUndoWithCells)
+
+public:
+    TQXIntegerList RowList;
+    TQXIntegerList ColList;
+
+    void Undo(TQXEditQXData& qxData) override;
+};
+
+/// The cells of a rectangle merged into the cell at (`Row`, `Col`); `MergedItemsList` keeps the other cells,
+/// in row-major order, with the number of items each gave.
+class TQXUndoMerge : public TQXUndoModifyItemProps {
+    FW_CLASS(TQXUndoMerge, TQXUndoModifyItemProps)
+
+public:
+    bool Flag = false;
+    int Row = 0;
+    int Col = 0;
+    int OldColSpan = 0;
+    int OldRowSpan = 0;
+    int NewColSpan = 0;
+    int NewRowSpan = 0;
+    TQXHTMLLength OldBestWidth = 0;
+    TQXUndoMergeItems MergedItemsList;
+
+    void Undo(TQXEditQXData& qxData) override;
+
+protected:
+    void Dispose() override;
+};
+
+/// The cell at (`Row`, `Col`) unmerged.
+class TQXUndoUnmerge : public TQXUndoModifyItemProps {
+    FW_CLASS(TQXUndoUnmerge, TQXUndoModifyItemProps)
+
+public:
+    bool Flag = false;
+    bool UnmergeCols = false;
+    bool UnmergeRows = false;
+    int Row = 0;
+    int Col = 0;
+    int OldColSpan = 0;
+    int OldRowSpan = 0;
+    TQXStyleLength OldBestHeight = 0;
+    TQXHTMLLength OldBestWidth = 0;
+
+    void Undo(TQXEditQXData& qxData) override;
+};
+
+} // namespace folian
