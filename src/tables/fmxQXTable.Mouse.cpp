@@ -5,6 +5,7 @@
 #include "tables/fmxQXTable.h"
 
 #include "document/fmxCQXData.h"
+#include "formatting/fmxCQXFData.h"
 #include "foundation/fmxQXFuncs.h"
 
 #include <algorithm>
@@ -205,6 +206,14 @@ bool TQXTableItemInfo::GetCellAt_ForMouse(float x, float y, int& row, int& col)
     MouseRow = row;
     MouseCol = col;
     return true;
+}
+
+void TQXTableItemInfo::MouseLeave()
+{
+    if (auto* cell = FLastCellMovedAbove.Get())
+        if (auto* document = dynamic_cast<TCustomQXFormattedData*>(cell->GetQXData()))
+            document->MouseLeave();
+    FLastCellMovedAbove = nullptr;
 }
 
 } // namespace folian

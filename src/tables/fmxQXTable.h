@@ -476,6 +476,8 @@ public:
     void ResizeRow(int index, float height);
     void ResizeCol(int index, float width, bool shift);
     bool GetCellTo(int row, int col, TQXCellDirection dir, int& newRow, int& newCol, bool quiet, bool canAddRow);
+    /// The mouse left the table: the cell it was over last hears of it.
+    void MouseLeave() override;
 
     // ---- Cell selection and focus (fmxQXTable.Selection.cpp) ----
     void Select(int startRow, int startCol, int rowOffs, int colOffs);

@@ -203,5 +203,14 @@ TEST(TableHit, ATableWithoutColumnsHasNothingToHit)
     EXPECT_FALSE(h.T->GetCellAt_ForMouse(10, 10, row, col));
 }
 
+TEST(TableHit, LeavingTheTableForgetsTheCellUnderTheMouse)
+{
+    HitTable h(1, 2);
+    h.T->MouseLeave();
+    h.T->FLastCellMovedAbove = h.T->GetCells(0, 1);
+    h.T->MouseLeave();
+    EXPECT_EQ(h.T->FLastCellMovedAbove.Get(), nullptr);
+}
+
 } // namespace
 } // namespace folian
