@@ -61,32 +61,54 @@ bool TQXTableItemInfo::GetSelectionBounds(int& startRow, int& startCol, int& row
     return FState.Has(qxtsSelExists);
 }
 
+namespace {
+
+/// Where a main cell lies along a walk and across it.
+struct Extent {
+    int Along = 0;
+    int CrossFirst = 0;
+    int CrossLast = 0;
+};
+
+/// Walks from `first` down to `last`; at each step the main cells on the low and the high edge widen
+/// `low` and `high`, and the walk goes on before the nearest of them.
+template <class MainAt> void WidenAlong(int first, int last, MainAt mainAt, int& low, int& high)
+{
+    for (int i = first; i >= last;) {
+        const Extent a = mainAt(i, false);
+        const Extent b = mainAt(i, true);
+        low = std::min(low, a.CrossFirst);
+        high = std::max(high, b.CrossLast);
+        i = std::min(a.Along, b.Along) - 1;
+    }
+}
+
+} // namespace
+
 void TQXTableItemInfo::GrowSelection(int& topRow, int& leftCol, int& bottomRow, int& rightCol) const
 {
     const int top = topRow;
     const int left = leftCol;
     const int bottom = bottomRow;
     const int right = rightCol;
-    int mRow = 0;
-    int mCol = 0;
-    for (int r = bottom; r >= top;) {
-        const auto* cell = FRows->GetMainCell(r, left, mRow, mCol);
-        leftCol = std::min(leftCol, mCol);
-        int next = mRow;
-        cell = FRows->GetMainCell(r, right, mRow, mCol);
-        rightCol = std::max(rightCol, mCol + cell->FColSpan - 1);
-        next = std::min(next, mRow);
-        r = next - 1;
-    }
-    for (int c = right; c >= left;) {
-        const auto* cell = FRows->GetMainCell(top, c, mRow, mCol);
-        topRow = std::min(topRow, mRow);
-        int next = mCol;
-        cell = FRows->GetMainCell(bottom, c, mRow, mCol);
-        bottomRow = std::max(bottomRow, mRow + cell->FRowSpan - 1);
-        next = std::min(next, mCol);
-        c = next - 1;
-    }
+    WidenAlong(
+        bottom, top,
+        [&](int r, bool highEdge) {
+            int mRow = 0;
+            int mCol = 0;
+            const auto* cell = FRows->GetMainCell(r, highEdge ? right : left, mRow, mCol);
+            return Extent{mRow, mCol, mCol + cell->FColSpan - 1};
+        },
+        leftCol, rightCol);
+    WidenAlong(
+        right, left,
+        [&](int c, bool highEdge) {
+            int mRow = 0;
+            int mCol = 0;
+            const auto* cell = FRows->GetMainCell(highEdge ? bottom : top, c, mRow, mCol);
+            return Extent{mCol, mRow, mRow + cell->FRowSpan - 1};
+        },
+        topRow, bottomRow);
 }
 
 bool TQXTableItemInfo::IsCellSelected(int row, int col)
