@@ -482,6 +482,8 @@ public:
     void ResizeRow(int index, float height);
     void ResizeCol(int index, float width, bool shift);
     bool GetCellTo(int row, int col, TQXCellDirection dir, int& newRow, int& newCol, bool quiet, bool canAddRow);
+    /// The mouse left the table: the cell it was over last hears of it.
+    void MouseLeave() override;
 
     // ---- Cell selection and focus (fmxQXTable.Selection.cpp) ----
     void Select(int startRow, int startCol, int rowOffs, int colOffs);
@@ -499,9 +501,18 @@ public:
     void UpdateCellSelEx(int oldStartRow, int oldStartCol, int oldRowOffs, int oldColOffs);
     bool StartSelecting(int row, int col, bool fromKeyboard);
     bool CellIsChosen();
+    /// A focused position outside the grid becomes (-1, -1).
     void ValidateFocused();
-    void AdjustFocus(int row, int col, TCustomQXItemInfo* topLevelItem, int topLevelItemNo);
+    /// The focus goes to the next (previous) focusable item of the cells, in reading order; false past the
+    /// last (first) cell.
+    bool MoveFocus(bool goForward, TCustomQXData*& topData, int& topItemNo) override;
+    void ClearFocus() override;
+    /// A cell's focus changed: the cell at (row, col) holds the focused control.
+    void AdjustFocus(int row, int col, TCustomQXFormattedData* topLevelQXData, int topLevelItemNo);
+    bool AdjustFocusToControl(fw::TControl* control, TCustomQXData*& topData, int& topItemNo) override;
+    /// The first cell, in reading order, whose document holds the control, and the item that holds it.
     bool GetCellWhichOwnsControl(fw::TControl* aControl, int& aRow, int& aCol, int& aItemNo);
+    bool OwnsControl(fw::TControl* control) override;
 
     // ---- The cell editor's side in the table (fmxQXTable.Inplace.cpp) ----
     void EditCell(int row, int col) { EditCell_(row, col, false); }
