@@ -41,13 +41,4 @@ void TQXTableItemInfo::EndModify(int itemNo, float modifyData)
         document->EndItemModify(itemNo, modifyData);
 }
 
-bool TQXTableItemInfo::UndoEnabled()
-{
-    if (!FState.Has(qxtsInserted) || !FRows->FMainQXData)
-        return false;
-    auto* root = dynamic_cast<TQXEditQXData*>(FRows->FMainQXData->GetRootData());
-    auto* editor = root ? dynamic_cast<TCustomFolianEdit*>(root->GetParentControl()) : nullptr;
-    return editor && editor->GetUndoLimit() != 0;
-}
-
 } // namespace folian
