@@ -253,6 +253,24 @@ std::string EditorWindow::ChooseFile(bool save)
     return path;
 }
 
+std::string EditorWindow::ChoosePicture()
+{
+    GtkWidget* dialog = gtk_file_chooser_dialog_new("Insert Picture", GTK_WINDOW(FWindow), GTK_FILE_CHOOSER_ACTION_OPEN,
+        "_Cancel", GTK_RESPONSE_CANCEL, "_Insert", GTK_RESPONSE_ACCEPT, nullptr);
+    GtkFileFilter* pictures = gtk_file_filter_new();
+    gtk_file_filter_set_name(pictures, "Pictures");
+    gtk_file_filter_add_pixbuf_formats(pictures);
+    gtk_file_chooser_add_filter(GTK_FILE_CHOOSER(dialog), pictures);
+    std::string path;
+    if (gtk_dialog_run(GTK_DIALOG(dialog)) == GTK_RESPONSE_ACCEPT)
+        if (char* chosen = gtk_file_chooser_get_filename(GTK_FILE_CHOOSER(dialog))) {
+            path = chosen;
+            g_free(chosen);
+        }
+    gtk_widget_destroy(dialog);
+    return path;
+}
+
 void EditorWindow::ShowError(const std::string& message)
 {
     GtkWidget* dialog = gtk_message_dialog_new(

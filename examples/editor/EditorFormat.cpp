@@ -163,6 +163,23 @@ void EditorWindow::ToggleList(bool numbered)
     UpdateFormatControls();
 }
 
+// ---- Pictures ----
+
+void EditorWindow::InsertPicture()
+{
+    const std::string path = ChoosePicture();
+    if (path.empty())
+        return;
+    fw::Owned<TQXGraphicFM> picture = QXGraphicHandler().LoadFromFile(path);
+    if (!picture) {
+        ShowError(path + ": not a picture that can be read");
+        return;
+    }
+    FEditor->InsertPicture(
+        fw::Utf8ToUnicode(std::filesystem::path(path).filename().string()), std::move(picture), qxvaBaseline, 0, 0);
+    FEditor->SetFocus();
+}
+
 // ---- Search ----
 
 void EditorWindow::ShowFindBar()

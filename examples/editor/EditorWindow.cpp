@@ -166,8 +166,13 @@ GtkWidget* EditorWindow::BuildMenuBar()
     FRedoItem = AddMenuItem(
         edit, "_Redo", [this] { FEditor->Redo(); }, nullptr, "<Shift><Control>z");
     gtk_menu_shell_append(GTK_MENU_SHELL(edit), gtk_separator_menu_item_new());
+    FCutItem = AddMenuItem(
+        edit, "Cu_t", [this] { FEditor->CutDef(); }, nullptr, "<Control>x");
     FCopyItem = AddMenuItem(
         edit, "_Copy", [this] { FEditor->CopyDef(); }, nullptr, "<Control>c");
+    FPasteItem = AddMenuItem(
+        edit, "_Paste", [this] { FEditor->Paste(); }, nullptr, "<Control>v");
+    FDeleteItem = AddMenuItem(edit, "_Delete", [this] { FEditor->DeleteSelection(); });
     AddMenuItem(
         edit, "Select _All", [this] { FEditor->SelectAll_(); }, "<Control>a");
     gtk_menu_shell_append(GTK_MENU_SHELL(edit), gtk_separator_menu_item_new());
@@ -177,6 +182,9 @@ GtkWidget* EditorWindow::BuildMenuBar()
         edit, "Find _Next", [this] { FindNext(true); }, "<Control>g");
     AddMenuItem(
         edit, "Find _Previous", [this] { FindNext(false); }, "<Shift><Control>g");
+
+    GtkWidget* insert = AddMenu(bar, "_Insert");
+    AddMenuItem(insert, "_Picture…", [this] { InsertPicture(); });
 
     GtkWidget* format = AddMenu(bar, "F_ormat");
     AddMenuItem(
@@ -220,7 +228,9 @@ GtkWidget* EditorWindow::BuildToolBar()
     FUndoButton = add("edit-undo", "Undo", [this] { FEditor->Undo(); });
     FRedoButton = add("edit-redo", "Redo", [this] { FEditor->Redo(); });
     separate();
+    FCutButton = add("edit-cut", "Cut", [this] { FEditor->CutDef(); });
     FCopyButton = add("edit-copy", "Copy", [this] { FEditor->CopyDef(); });
+    FPasteButton = add("edit-paste", "Paste", [this] { FEditor->Paste(); });
     separate();
 
     auto insertWidget = [&](GtkWidget* widget) {
@@ -298,6 +308,8 @@ GtkWidget* EditorWindow::BuildToolBar()
     separate();
     FBullets = toggle(gtk_toggle_tool_button_new(), "view-list-bullet", "Bullets", [this] { ToggleList(false); });
     FNumbering = toggle(gtk_toggle_tool_button_new(), "view-list-ordered", "Numbering", [this] { ToggleList(true); });
+    separate();
+    add("insert-image", "Insert picture", [this] { InsertPicture(); });
     return bar;
 }
 
@@ -349,8 +361,11 @@ void EditorWindow::UpdateCommands()
         gtk_widget_set_sensitive(widget, undo);
     for (GtkWidget* widget : {FRedoItem, FRedoButton})
         gtk_widget_set_sensitive(widget, redo);
-    for (GtkWidget* widget : {FCopyItem, FCopyButton})
+    for (GtkWidget* widget : {FCutItem, FCutButton, FCopyItem, FCopyButton, FDeleteItem})
         gtk_widget_set_sensitive(widget, selection);
+    const bool paste = FEditor->CanPaste();
+    for (GtkWidget* widget : {FPasteItem, FPasteButton})
+        gtk_widget_set_sensitive(widget, paste);
 }
 
 void EditorWindow::UpdateFormatControls()

@@ -64,6 +64,7 @@ private:
     bool SaveTo(const std::string& path, std::string& error);
     /// Asks for a file name; empty when cancelled.
     std::string ChooseFile(bool save);
+    std::string ChoosePicture();
     void ShowError(const std::string& message);
     void Quit();
 
@@ -82,6 +83,8 @@ private:
     /// The list of the caret's paragraph; -1 for none.
     int CurrentListNo();
     void ToggleList(bool numbered);
+    /// A picture file at the caret, in its own size.
+    void InsertPicture();
     void ShowFindBar();
     /// Finds the search bar's text after (or before) the selection, going round the document's end once.
     void FindNext(bool down);
@@ -94,7 +97,12 @@ private:
     GtkAccelGroup* FAccelGroup = nullptr;
     GtkWidget* FUndoItem = nullptr;
     GtkWidget* FRedoItem = nullptr;
+    GtkWidget* FCutItem = nullptr;
     GtkWidget* FCopyItem = nullptr;
+    GtkWidget* FPasteItem = nullptr;
+    GtkWidget* FDeleteItem = nullptr;
+    GtkWidget* FCutButton = nullptr;
+    GtkWidget* FPasteButton = nullptr;
     GtkWidget* FUndoButton = nullptr;
     GtkWidget* FRedoButton = nullptr;
     GtkWidget* FCopyButton = nullptr;

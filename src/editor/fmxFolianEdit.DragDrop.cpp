@@ -125,21 +125,23 @@ void TCustomFolianEdit::DragOver(const fw::TDragObject& data, fw::TPointF point,
 
 void TCustomFolianEdit::DragLeave()
 {
-    DeactivateScrollTimer();
-    if (TQXEditQXData* edit = EditData()) {
-        if (TQXDragDropCaretInfo* caret = edit->GetDragDropCaretInfo())
-            HideDropCaret(*caret);
-        edit->ReleaseDragDropCaretInfo();
-        if (!edit->GetDragDropCaretInfo())
-            RefreshTopLevelCaret();
-    }
+    FinishDropCaret();
     Inherited::DragLeave();
 }
 
-void TCustomFolianEdit::HideDropCaret(TQXDragDropCaretInfo& caret)
+void TCustomFolianEdit::FinishDropCaret()
 {
-    caret.Rectangle().SetVisible(false);
-    caret.QXData = nullptr;
+    DeactivateScrollTimer();
+    TQXEditQXData* edit = EditData();
+    if (!edit)
+        return;
+    if (TQXDragDropCaretInfo* caret = edit->GetDragDropCaretInfo()) {
+        caret->Rectangle().SetVisible(false);
+        caret->QXData = nullptr;
+    }
+    edit->ReleaseDragDropCaretInfo();
+    if (!edit->GetDragDropCaretInfo())
+        RefreshTopLevelCaret();
 }
 
 void TCustomFolianEdit::RefreshTopLevelCaret()
@@ -181,14 +183,7 @@ void TCustomFolianEdit::DragDrop(const fw::TDragObject& data, fw::TPointF point)
         if (!self)
             return;
         SelectDroppedContent();
-        DeactivateScrollTimer();
-        if (TQXEditQXData* own = EditData()) {
-            if (TQXDragDropCaretInfo* caret = own->GetDragDropCaretInfo())
-                HideDropCaret(*caret);
-            own->ReleaseDragDropCaretInfo();
-            if (!own->GetDragDropCaretInfo())
-                RefreshTopLevelCaret();
-        }
+        FinishDropCaret();
     });
 
     if (hostOperation != fw::doNone) {

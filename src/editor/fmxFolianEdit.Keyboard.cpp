@@ -145,6 +145,9 @@ void TCustomFolianEdit::ProcessShortcuts(std::uint16_t& key, fw::TShiftState shi
     } else if (QXIsCutShortcut(shift, key)) {
         key = 0;
         CutDef();
+    } else if (QXIsPasteShortcut(shift, key)) {
+        key = 0;
+        Paste();
     } else {
         Inherited::ProcessShortcuts(key, shift);
     }

@@ -33,7 +33,32 @@ void TCustomFolianEdit::Menu_Delete(fw::TObject* /*sender*/)
     DeleteSelection();
 }
 
+void TCustomFolianEdit::Menu_Paste(fw::TObject* /*sender*/)
+{
+    Paste();
+}
+
 // ---- The internal popup menu ----
+
+void TCustomFolianEdit::CreateInternalPopupMenu()
+{
+    FInternalPopupMenu = fw::Make<fw::TPopupMenu>();
+    const auto add = [this](std::string styleName, fw::UnicodeView caption, fw::TNotifyEvent onClick) {
+        auto item = fw::Make<fw::TMenuItem>(fw::Translate(caption));
+        item->StyleName = std::move(styleName);
+        item->OnClick = std::move(onClick);
+        FInternalPopupMenu->AddItem(std::move(item));
+    };
+    const auto separate = [&] { add({}, fw::SMenuSeparator, {}); };
+    add("undo", fw::SEditUndo, fw::TNotifyEvent(this, &TCustomFolianEdit::Menu_Undo));
+    separate();
+    add("cut", fw::SEditCut, fw::TNotifyEvent(this, &TCustomFolianEdit::Menu_Cut));
+    add("copy", fw::SEditCopy, fw::TNotifyEvent(this, &TCustomFolianEdit::Menu_Copy));
+    add("paste", fw::SEditPaste, fw::TNotifyEvent(this, &TCustomFolianEdit::Menu_Paste));
+    add("delete", fw::SEditDelete, fw::TNotifyEvent(this, &TCustomFolianEdit::Menu_Delete));
+    separate();
+    add("selectall", fw::SEditSelectAll, fw::TNotifyEvent(this, &TCustomFolianEdit::Menu_SelectAll));
+}
 
 bool TCustomFolianEdit::IsMenuItemEnabled(fw::TMenuItem& item)
 {

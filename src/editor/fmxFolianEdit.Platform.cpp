@@ -28,6 +28,11 @@ void TCustomFolianEdit::CopyToClipboard()
     CopyDef();
 }
 
+void TCustomFolianEdit::CutToClipboard()
+{
+    CutDef();
+}
+
 void TCustomFolianEdit::ResetSelection()
 {
     TCustomFolianEdit* top = GetTopLevelEditor();

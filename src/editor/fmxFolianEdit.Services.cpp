@@ -216,29 +216,34 @@ void TCustomFolianEdit::SelectCurrentLine()
 
 // ---- Page breaks and text flow ----
 
+namespace {
+
+/// Page breaks do not exist inside cells: with a cell being edited the editor beeps. Null then, and without
+/// document data.
+TQXEditQXData* PageBreakData(TCustomFolianEdit& editor)
+{
+    TQXEditQXData* data = editor.EditData();
+    if (data && editor.GetInplaceEditor()) {
+        data->Beep();
+        return nullptr;
+    }
+    return data;
+}
+
+} // namespace
+
 void TCustomFolianEdit::InsertPageBreak()
 {
-    TQXEditQXData* data = EditData();
-    if (!data)
-        return;
-    if (GetInplaceEditor()) {
-        data->Beep();
-        return;
-    }
-    if (BeforeChange(false))
+    TQXEditQXData* data = PageBreakData(*this);
+    if (data && BeforeChange(false))
         data->InsertPageBreak();
 }
 
 void TCustomFolianEdit::RemoveCurrentPageBreak()
 {
-    TQXEditQXData* data = EditData();
+    TQXEditQXData* data = PageBreakData(*this);
     if (!data)
         return;
-    // Page breaks do not exist inside cells.
-    if (GetInplaceEditor()) {
-        data->Beep();
-        return;
-    }
     const int itemNo = data->GetCurItemNo();
     // Without a page break there is nothing to report; a list paragraph keeps its break on its marker.
     if (itemNo < 0 || !data->GetItem(data->GetFirstParaItem(itemNo))->GetPageBreakBefore() || !BeforeChange(false))

@@ -24,6 +24,11 @@ fw::TPointF TCustomFolianEdit::GetTargetClausePointF()
     return {static_cast<float>(fw::Round(p.X)), static_cast<float>(fw::Round(p.Y))};
 }
 
+void TCustomFolianEdit::StartIMEInput()
+{
+    DeleteSelection();
+}
+
 void TCustomFolianEdit::EndIMEInput() { }
 
 fw::UnicodeString TCustomFolianEdit::GetSelection()

@@ -132,7 +132,7 @@ public:
     void AssignDefaultColor(fw::TAlphaColor value) { SetDefaultColor(value); }
 };
 
-class TCustomFolianEdit : public TCustomFolian {
+class TCustomFolianEdit : public TCustomFolian, public fw::ITextInput {
     FW_CLASS(TCustomFolianEdit, TCustomFolian)
 
 public:
@@ -498,24 +498,31 @@ public:
     bool SplitAtCaret();
 
     // ---- Text input and the caret (fmxFolianEdit.TextInput.cpp) ----
+    //
+    // What input methods see of the editor. A composition starts by deleting the selection; what it commits
+    // arrives as typed characters.
 
+    fw::ITextInput* TextInput() override { return this; }
     /// The root editor's text service; null where the host has no input methods.
-    fw::TTextService* GetTextService();
+    fw::TTextService* GetTextService() override;
     /// Below the caret, in form coordinates, rounded.
-    fw::TPointF GetTargetClausePointF();
-    void EndIMEInput();
+    fw::TPointF GetTargetClausePointF() override;
+    void StartIMEInput() override;
+    void EndIMEInput() override;
     /// The selected text.
-    fw::UnicodeString GetSelection();
+    fw::UnicodeString GetSelection() override;
     /// The selection, or the innermost editor's caret, in this control's coordinates; a cell editor answers
     /// with its root editor's.
-    fw::TRectF GetSelectionRect();
+    fw::TRectF GetSelectionRect() override;
     /// Left and Right: the selection as offsets into the service's text; Top and Bottom 0.
     fw::TRectF GetSelectionBounds_();
+    fw::TRectF GetSelectionBounds() override { return GetSelectionBounds_(); }
+    using TCustomFolian::GetSelectionBounds;
     /// The size of a touch selection point.
-    fw::TSizeF GetSelectionPointSize();
-    bool HasText();
+    fw::TSizeF GetSelectionPointSize() override;
+    bool HasText() override;
     /// The marked text changed.
-    void IMEStateUpdated();
+    void IMEStateUpdated() override;
     void ShowCaret();
     void HideCaret();
 
@@ -600,7 +607,9 @@ protected:
     void AfterHScroll() override;
     /// The caret takes the colour of the theme, then the viewer repaints.
     void DoOnSetDarkMode() override;
-    /// Undo, Cut, Copy, Paste, Delete and Select All, with the spelling suggestions on top while shown.
+    /// Undo, Cut, Copy, Paste, Delete and Select All, recognised by their style names.
+    void CreateInternalPopupMenu() override;
+    /// The viewer's enabling, then the spelling suggestions on top.
     void DoBeforeShowInternalContextMenu() override;
     /// "undo" while there is a step, "paste" while something can be pasted, "cut" and "delete" while a
     /// selection exists.
@@ -653,7 +662,8 @@ private:
     void SelectDroppedContent();
     void DropFromEditor(TCustomFolianEdit& source);
     void DropFiles(const std::vector<fw::UnicodeString>& files, TCustomFolian* source);
-    static void HideDropCaret(TQXDragDropCaretInfo& caret);
+    /// After a leave or a drop: no autoscroll, the drop caret hidden and given back.
+    void FinishDropCaret();
     void RefreshTopLevelCaret();
     TDropStart FDropStart;
     /// Gives the current item the file name that the host's image-file-name hook makes of `fileName`.

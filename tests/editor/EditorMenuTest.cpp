@@ -3,6 +3,8 @@
 #include "EditingFixture.h"
 
 #include "framework/controls/fwMenu.h"
+#include "platform/fmxQXClipboard.h"
+#include "platform/linux/fmxQXClipboardLinuxFM.h"
 
 #include <gtest/gtest.h>
 
@@ -71,6 +73,38 @@ TEST_F(EditorMenuTest, SuggestionsComeFirstInBoldAndReplaceTheWordInOneStep)
     std::erase(text, u'|');
     EXPECT_EQ(text, u"good badd");
     EXPECT_EQ(Editor->UndoAction(), qxutNone);
+}
+
+TEST_F(EditorMenuTest, EntriesFollowTheEditorsState)
+{
+    auto previous = QXSetClipboard(fw::Make<TQXFMXLinuxClipboard>());
+    Host.SetClipboard({}, nullptr);
+    Suggestions.clear();
+    auto entries = [&] {
+        fw::TPopupMenu* menu = Editor->GetPreparedInternalPopupMenu();
+        std::vector<std::string> shown;
+        for (int i = 0; i < menu->ItemsCount(); ++i) {
+            const fw::TMenuItem& item = *menu->Items(i);
+            shown.push_back(item.IsSeparator() ? "-" : item.StyleName + (item.Enabled ? "" : " off"));
+        }
+        return shown;
+    };
+    EXPECT_EQ(entries(),
+        (std::vector<std::string>{
+            "undo off", "-", "cut off", "copy off", "paste off", "delete off", "-", "selectall"}));
+    Data().SetSelectionBounds(0, 1, 0, 5);
+    Editor->CopyDef();
+    EXPECT_EQ(
+        entries(), (std::vector<std::string>{"undo off", "-", "cut", "copy", "paste", "delete", "-", "selectall"}));
+    fw::TPopupMenu* menu = Editor->GetPreparedInternalPopupMenu();
+    menu->Items(5)->Click();
+    EXPECT_EQ(EditText(*Editor), u"| badd");
+    EXPECT_EQ(entries().front(), "undo");
+    menu->Items(0)->Click();
+    std::u16string text = EditText(*Editor);
+    std::erase(text, u'|');
+    EXPECT_EQ(text, u"good badd");
+    QXSetClipboard(std::move(previous));
 }
 
 } // namespace

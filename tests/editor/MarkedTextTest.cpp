@@ -127,5 +127,23 @@ TEST_F(MarkedTextTest, TheCompositionSitsInAContrastingBoxAtTheCaretOrOnTheNextL
     EXPECT_EQ(CountPixels(cleared, band, fw::claBlack), 0);
 }
 
+TEST_F(MarkedTextTest, AStartingCompositionDeletesTheSelectionInOneStep)
+{
+    LoadEditText(*Editor, u"a[bc]d");
+    Editor->SetFocus();
+    Driver.Compose(u"x");
+    EXPECT_EQ(EditText(*Editor), u"a|d");
+    EXPECT_EQ(Service().MarkedText(), u"x");
+    EXPECT_EQ(Service().Text(), u"ad");
+    EXPECT_EQ(Service().CaretPosition().Pos, 1);
+    Driver.Compose(u"xy");
+    EXPECT_EQ(EditText(*Editor), u"a|d");
+    Driver.CancelComposition();
+    EXPECT_FALSE(Service().HasMarkedText());
+    Editor->Undo();
+    EXPECT_EQ(EditText(*Editor), u"abc|d");
+    EXPECT_EQ(Editor->UndoAction(), qxutNone);
+}
+
 } // namespace
 } // namespace folian::testing

@@ -34,6 +34,16 @@ TEST_F(PlatformTest, ResetSelectionCollapsesToTheCaretAndTheEndsMoveTheCaret)
     EXPECT_EQ(EditText(*Editor), u"abc\ndef|");
 }
 
+TEST_F(PlatformTest, TheCutTextActionDeletesTheSelectionInOneStep)
+{
+    LoadEditText(*Editor, u"a[bc]d");
+    Editor->CopyToClipboard();
+    EXPECT_EQ(Editor->GetSelTextW(), u"bc");
+    Editor->CutToClipboard();
+    EXPECT_EQ(EditText(*Editor), u"a|d");
+    EXPECT_EQ(Editor->UndoAction(), qxutDelete);
+}
+
 TEST_F(PlatformTest, SpellCheckingNeedsAServiceAndOffDropsIt)
 {
     LoadEditText(*Editor, u"wrod|");
