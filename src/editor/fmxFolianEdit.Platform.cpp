@@ -28,11 +28,6 @@ void TCustomFolianEdit::CopyToClipboard()
     CopyDef();
 }
 
-void TCustomFolianEdit::CutToClipboard()
-{
-    CutDef();
-}
-
 void TCustomFolianEdit::ResetSelection()
 {
     TCustomFolianEdit* top = GetTopLevelEditor();
