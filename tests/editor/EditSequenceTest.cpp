@@ -5,7 +5,8 @@
 // equals a full one and the caret stands on its line; undoing everything gives the first document's native
 // items and redoing everything the last.
 //
-// FOLIAN_RANDOM_SEEDS and FOLIAN_RANDOM_EDITS set the number of seeds and of edits for each.
+// FOLIAN_RANDOM_SEEDS and FOLIAN_RANDOM_EDITS set the number of seeds and of edits for each; FOLIAN_RANDOM_SEED
+// the first seed, to replay a failure.
 
 #include "EditingFixture.h"
 #include "platform/fmxQXClipboard.h"
@@ -89,6 +90,16 @@ protected:
         return -1;
     }
 
+    /// The record at `i` of a layout, for a failure message.
+    static std::string Show(const std::vector<Record>& records, int i)
+    {
+        if (i < 0 || i >= static_cast<int>(records.size()))
+            return "(none)";
+        const Record& r = records[static_cast<std::size_t>(i)];
+        return ::testing::PrintToString(std::vector<float>{
+            float(r.ItemNo), float(r.Offs), float(r.Length), r.Left, r.Top, r.Width, r.Height, float(r.FromNewLine)});
+    }
+
     /// A list marker with nothing on its line.
     bool HasBareMarker()
     {
@@ -124,8 +135,7 @@ protected:
         return block + std::string(reinterpret_cast<const char*>(stream.Memory()), size);
     }
 
-    template <typename T>
-    static T Pick(std::mt19937& random, std::initializer_list<T> choices)
+    template <typename T> static T Pick(std::mt19937& random, std::initializer_list<T> choices)
     {
         return choices.begin()[std::uniform_int_distribution<std::size_t>(0, choices.size() - 1)(random)];
     }
@@ -148,8 +158,8 @@ protected:
     {
         switch (kind) {
         case 0:
-            Driver.Type(Pick<const char16_t*>(random,
-                {u"a", u"Zq ", u"\u00e9", u"e\u0301", u"\U0001F600", u"\u05E9\u05DC", u" x1"}));
+            Driver.Type(Pick<const char16_t*>(
+                random, {u"a", u"Zq ", u"\u00e9", u"e\u0301", u"\U0001F600", u"\u05E9\u05DC", u" x1"}));
             return "type";
         case 1:
             Driver.Press(vk::Back, random() % 5 == 0 ? fw::TShiftState{ssCtrl} : fw::TShiftState{});
@@ -180,9 +190,9 @@ protected:
             if (random() % 2 == 0)
                 Editor->CopyDef();
             else
-                Host.SetClipboard(random() % 2 == 0 ? std::vector<fw::TClipboardItem>{{"application/qxf", Native}}
-                                                    : std::vector<fw::TClipboardItem>{{"text/plain;charset=utf-8",
-                                                        "t1\nt2\u00e9"}},
+                Host.SetClipboard(random() % 2 == 0
+                        ? std::vector<fw::TClipboardItem>{{"application/qxf", Native}}
+                        : std::vector<fw::TClipboardItem>{{"text/plain;charset=utf-8", "t1\nt2\u00e9"}},
                     nullptr);
             Editor->Paste();
             return "paste";
@@ -202,10 +212,11 @@ protected:
             Editor->InsertPicture(u"p", Graphic(), qxvaBaseline, 0, 0);
             return "picture";
         case 13:
-            if (random() % 2 == 0)
+            if (random() % 2 == 0) {
                 Editor->InsertPageBreak();
-            else
-                Editor->InsertBreak(1, qxbsLine, 0xFF000000);
+                return "page break";
+            }
+            Editor->InsertBreak(1, qxbsLine, 0xFF000000);
             return "break";
         case 14:
             Editor->Undo();
@@ -225,22 +236,33 @@ TEST_F(EditSequenceTest, EveryEditFormatsLikeAFullFormatAndUndoesAway)
     const int seeds = FromEnvironment("FOLIAN_RANDOM_SEEDS", 4);
     const int edits = FromEnvironment("FOLIAN_RANDOM_EDITS", 150);
     Native = NativeBlock(u"<3>xy\n#z");
-    for (int seed = 1; seed <= seeds; ++seed) {
+    const int firstSeed = FromEnvironment("FOLIAN_RANDOM_SEED", 1);
+    for (int seed = firstSeed; seed < firstSeed + seeds; ++seed) {
         std::mt19937 random(static_cast<unsigned>(seed));
         LoadEditText(*Editor, u"ab<3>cd<0>ef\nghij\r#kl\n{2}mn\n<6>op·qr\n@st");
         Editor->SetFocus();
         const auto first = NativeItems();
         const auto firstItems = Describe(Data());
         for (int step = 0; step < edits; ++step) {
+            const auto before = EditText(*Editor);
+            const int undoCount = Data().UndoList->Count();
             const char* name = Edit(std::uniform_int_distribution<int>(0, 15)(random), random);
-            SCOPED_TRACE(::testing::Message() << "seed " << seed << ", step " << step << ": " << name);
+            SCOPED_TRACE(::testing::Message() << "seed " << seed << ", step " << step << ": " << name << " on "
+                                              << ::testing::PrintToString(before) << " undo " << undoCount << " item "
+                                              << Data().GetCurItemNo() << " offs " << Data().GetOffsetInCurItem());
             const auto partial = Layout();
             ASSERT_TRUE(Data().CaretIsValid());
             ASSERT_FALSE(HasBareMarker());
             Editor->Format();
-            ASSERT_EQ(FirstDifference(partial, Layout()), -1);
+            const auto full = Layout();
+            const int difference = FirstDifference(partial, full);
+            ASSERT_EQ(difference, -1) << ::testing::PrintToString(EditText(*Editor)) << "\npartial "
+                                      << Show(partial, difference) << "\nfull    " << Show(full, difference);
         }
         SCOPED_TRACE(::testing::Message() << "seed " << seed);
+        // Steps undone at random and not yet redone belong to the last document.
+        while (Data().RedoList->Count() > 0)
+            Editor->Redo();
         const auto last = NativeItems();
         const auto lastItems = Describe(Data());
         EXPECT_GT(Data().UndoList->Count(), edits / 10) << "most edits were made";
