@@ -245,11 +245,13 @@ TEST_F(EditSequenceTest, EveryEditFormatsLikeAFullFormatAndUndoesAway)
         const auto firstItems = Describe(Data());
         for (int step = 0; step < edits; ++step) {
             const auto before = EditText(*Editor);
+            const auto beforeItems = Describe(Data());
             const int undoCount = Data().UndoList->Count();
             const char* name = Edit(std::uniform_int_distribution<int>(0, 15)(random), random);
-            SCOPED_TRACE(::testing::Message() << "seed " << seed << ", step " << step << ": " << name << " on "
-                                              << ::testing::PrintToString(before) << " undo " << undoCount << " item "
-                                              << Data().GetCurItemNo() << " offs " << Data().GetOffsetInCurItem());
+            SCOPED_TRACE(::testing::Message()
+                << "seed " << seed << ", step " << step << ": " << name << " on " << ::testing::PrintToString(before)
+                << " items " << ::testing::PrintToString(beforeItems) << " undo " << undoCount << " item "
+                << Data().GetCurItemNo() << " offs " << Data().GetOffsetInCurItem());
             const auto partial = Layout();
             ASSERT_TRUE(Data().CaretIsValid());
             ASSERT_FALSE(HasBareMarker());
