@@ -167,9 +167,10 @@ bool TEnterPress::AddEmptyLine()
     int first = N;
     int last = N;
     D.ExpandToParaSection(N, N, first, last);
-    while (first > 0 && D.IsHidden(first - 1))
+    // Hidden items on the caret's line belong to it; those that start another line do not.
+    while (first > 0 && !D.IsFromNewLine(first) && D.IsHidden(first - 1))
         --first;
-    while (last + 1 < count && D.IsHidden(last + 1))
+    while (last + 1 < count && !D.IsFromNewLine(last + 1) && D.IsHidden(last + 1))
         ++last;
     if (IsMarker(D.GetItem(first)))
         ++first;

@@ -1,26 +1,60 @@
-// Seeded sequences of insertions, deletions, Enter, page breaks, lists and typing: after each edit the partial
-// layout equals a full one and the caret stands on its line; undoing everything gives the first document
-// and redoing everything the last.
+// Seeded sequences of edits on a focused editor, made as a user makes them: typing (accents, combining marks,
+// characters beyond the basic plane, Hebrew), Backspace, Delete, Enter, Shift+Enter, caret keys, selections by
+// keys, clicks and select-all, copying and pasting through the clipboard, text and paragraph styles, hidden text,
+// lists, pictures, breaks and page breaks, with undo and redo at random. After each edit the partial layout
+// equals a full one and the caret stands on its line; undoing everything gives the first document's native
+// items and redoing everything the last.
+//
+// FOLIAN_RANDOM_SEEDS and FOLIAN_RANDOM_EDITS set the number of seeds and of edits for each; FOLIAN_RANDOM_SEED
+// the first seed, to replay a failure.
 
 #include "EditingFixture.h"
+#include "platform/fmxQXClipboard.h"
+#include "platform/linux/fmxQXClipboardLinuxFM.h"
 #include "style/fmxQXStyle.ListStyles.h"
 #include "support/DocBuilder.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace folian::testing {
 namespace {
 
+using fw::ssCtrl;
+using fw::ssShift;
+namespace vk = fw::vk;
+
+/// A count from the environment, or `fallback` when unset or not a positive number.
+int FromEnvironment(const char* name, int fallback)
+{
+    const char* value = std::getenv(name);
+    if (value == nullptr)
+        return fallback;
+    const std::string_view text(value);
+    int n = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), n);
+    return error == std::errc() && end == text.data() + text.size() && n > 0 ? n : fallback;
+}
+
+constexpr int HiddenStyle = 6;
+
 class EditSequenceTest : public EditingTest {
 protected:
-    EditSequenceTest() { Style->ListStyles()->Add()->Levels()->Add()->ListType = qxlstDecimal; }
-
+    EditSequenceTest() : Previous(QXSetClipboard(fw::Make<TQXFMXLinuxClipboard>()))
+    {
+        Style->ListStyles()->Add()->Levels()->Add()->ListType = qxlstDecimal;
+        Style->ListStyles()->Add()->Levels()->Add()->ListType = qxlstBullet;
+        Style->TextStyles()->Add()->Options = {qxteoHidden};
+    }
+    ~EditSequenceTest() override { QXSetClipboard(std::move(Previous)); }
     struct Record {
         int ItemNo, Offs, Length;
         float Left, Top, Width, Height;
@@ -56,6 +90,16 @@ protected:
         return -1;
     }
 
+    /// The record at `i` of a layout, for a failure message.
+    static std::string Show(const std::vector<Record>& records, int i)
+    {
+        if (i < 0 || i >= static_cast<int>(records.size()))
+            return "(none)";
+        const Record& r = records[static_cast<std::size_t>(i)];
+        return ::testing::PrintToString(std::vector<float>{
+            float(r.ItemNo), float(r.Offs), float(r.Length), r.Left, r.Top, r.Width, r.Height, float(r.FromNewLine)});
+    }
+
     /// A list marker with nothing on its line.
     bool HasBareMarker()
     {
@@ -66,101 +110,175 @@ protected:
         return false;
     }
 
-    /// A random position in item terms.
-    std::pair<int, int> Position(std::mt19937& random)
+    /// The document's items in the native format.
+    std::string NativeItems()
     {
-        auto& d = Data();
-        const int itemNo = std::uniform_int_distribution<int>(0, d.GetItemCount() - 1)(random);
-        const int offs
-            = std::uniform_int_distribution<int>(d.GetOffsBeforeItem(itemNo), d.GetOffsAfterItem(itemNo))(random);
-        return {itemNo, offs};
+        fw::TMemoryStream stream;
+        Data().SaveQXFToStream(stream, false, 0, nullptr, nullptr, false);
+        return std::string(reinterpret_cast<const char*>(stream.Memory()), static_cast<std::size_t>(stream.Size()));
     }
 
-    void PlaceCaret(std::mt19937& random)
+    /// A native clipboard block of `text` in the notation, made on a second editor: its 32-bit little-endian
+    /// length, then the bytes.
+    std::string NativeBlock(std::u16string_view text)
     {
-        const auto [itemNo, offs] = Position(random);
-        Data().SetSelectionBounds(itemNo, offs, itemNo, offs);
+        auto other = Form->AddChild(fw::Make<TFolianEdit>());
+        other->SetStyle(Style.get());
+        LoadEditText(*other, text);
+        fw::TMemoryStream stream;
+        other->EditData()->SaveQXFToStream(stream, false, 0, nullptr, nullptr, false);
+        other->SetParent(nullptr);
+        const auto size = static_cast<std::uint32_t>(stream.Size());
+        std::string block;
+        for (int shift = 0; shift < 32; shift += 8)
+            block += static_cast<char>((size >> shift) & 0xFF);
+        return block + std::string(reinterpret_cast<const char*>(stream.Memory()), size);
     }
 
-    void Insert(fw::Owned<TCustomQXItemInfo> item, TQXUnicodeString s)
+    template <typename T> static T Pick(std::mt19937& random, std::initializer_list<T> choices)
     {
-        auto& d = Data();
-        d.BeginUndoSequence(qxutInsert, true);
-        TQXUnicodeString splitText;
-        d.InsertSomething(std::move(item), s, splitText, true, false, true);
-        d.EndUndoSequence();
+        return choices.begin()[std::uniform_int_distribution<std::size_t>(0, choices.size() - 1)(random)];
+    }
+
+    fw::TPointF Point(std::mt19937& random)
+    {
+        return {std::uniform_real_distribution<float>(1, 399)(random),
+            std::uniform_real_distribution<float>(1, 299)(random)};
+    }
+
+    static fw::Owned<TQXGraphicFM> Graphic()
+    {
+        fw::TBitmap bitmap(8, 8);
+        bitmap.Clear(0xFF0000FF);
+        return fw::Make<TQXRasterGraphicFM>(bitmap);
     }
 
     /// One edit of kind `kind`; returns its name for the trace.
     const char* Edit(int kind, std::mt19937& random)
     {
-        auto& d = Data();
         switch (kind) {
-        case 0: {
-            const auto [a, ao] = Position(random);
-            const auto [b, bo] = Position(random);
-            d.SetSelectionBounds(a, ao, b, bo);
-            d.DeleteSelection_(false);
-            return "delete";
-        }
+        case 0:
+            Driver.Type(Pick<const char16_t*>(
+                random, {u"a", u"Zq ", u"\u00e9", u"e\u0301", u"\U0001F600", u"\u05E9\u05DC", u" x1"}));
+            return "type";
         case 1:
-            PlaceCaret(random);
-            d.OnEnterPress_(random() % 4 == 0, false);
-            return "enter";
+            Driver.Press(vk::Back, random() % 5 == 0 ? fw::TShiftState{ssCtrl} : fw::TShiftState{});
+            return "backspace";
         case 2:
-            PlaceCaret(random);
-            Insert(Picture(d), {});
-            return "picture";
+            Driver.Press(vk::Delete, random() % 5 == 0 ? fw::TShiftState{ssCtrl} : fw::TShiftState{});
+            return "delete";
         case 3:
-            PlaceCaret(random);
-            Insert(Text(d, static_cast<int>(random() % 6)), u"xy");
-            return "text";
+            Driver.Press(vk::Return, random() % 3 == 0 ? fw::TShiftState{ssShift} : fw::TShiftState{});
+            return "enter";
         case 4:
-            PlaceCaret(random);
-            d.InsertPageBreak();
-            return "page break";
+            Driver.Press(Pick(random, {vk::Left, vk::Right, vk::Up, vk::Down, vk::Home, vk::End}),
+                random() % 4 == 0 ? fw::TShiftState{ssCtrl} : fw::TShiftState{});
+            return "caret key";
         case 5:
-            PlaceCaret(random);
-            Insert(Break(d), {});
-            return "break";
+            Driver.Press(Pick(random, {vk::Left, vk::Right, vk::Up, vk::Down, vk::Home, vk::End}),
+                random() % 4 == 0 ? fw::TShiftState{ssShift, ssCtrl} : fw::TShiftState{ssShift});
+            return "shift key";
         case 6:
-            PlaceCaret(random);
-            d.ApplyListStyle(0, 0, 1, false, false, random() % 3 == 0 ? qxplopRemove : qxplopChange);
+            Driver.Click(Point(random));
+            if (random() % 2 == 0)
+                Driver.Click(Point(random), fw::mbLeft, {ssShift});
+            return "click";
+        case 7:
+            Editor->SelectAll();
+            return "select all";
+        case 8:
+            if (random() % 2 == 0)
+                Editor->CopyDef();
+            else
+                Host.SetClipboard(random() % 2 == 0
+                        ? std::vector<fw::TClipboardItem>{{"application/qxf", Native}}
+                        : std::vector<fw::TClipboardItem>{{"text/plain;charset=utf-8", "t1\nt2\u00e9"}},
+                    nullptr);
+            Editor->Paste();
+            return "paste";
+        case 9:
+            Editor->ApplyTextStyle(static_cast<int>(random() % (HiddenStyle + 1)));
+            return "text style";
+        case 10:
+            Editor->ApplyParaStyle(static_cast<int>(random() % 4));
+            return "paragraph style";
+        case 11:
+            if (random() % 3 == 0)
+                Editor->RemoveLists(false);
+            else
+                Editor->ApplyListStyle(static_cast<int>(random() % 2), 0, 1, false, false);
             return "list";
+        case 12:
+            Editor->InsertPicture(u"p", Graphic(), qxvaBaseline, 0, 0);
+            return "picture";
+        case 13:
+            if (random() % 2 == 0) {
+                Editor->InsertPageBreak();
+                return "page break";
+            }
+            Editor->InsertBreak(1, qxbsLine, 0xFF000000);
+            return "break";
+        case 14:
+            Editor->Undo();
+            return "undo";
         default:
-            PlaceCaret(random);
-            d.SetCurTextStyleNo(static_cast<int>(random() % 6));
-            d.InsertTextTyping(u"k");
-            return "typing";
+            Editor->Redo();
+            return "redo";
         }
     }
+
+    fw::Owned<TQXFMXClipboard> Previous;
+    std::string Native;
 };
 
 TEST_F(EditSequenceTest, EveryEditFormatsLikeAFullFormatAndUndoesAway)
 {
-    for (unsigned seed : {1u, 2u, 3u, 4u}) {
-        SCOPED_TRACE(seed);
-        std::mt19937 random(seed);
-        LoadEditText(*Editor, u"ab<3>cd<0>ef\nghij\r#kl\n{2}mn\n!op\n@qr");
-        const auto first = Describe(Data());
-        for (int step = 0; step < 120; ++step) {
-            const char* name = Edit(std::uniform_int_distribution<int>(0, 7)(random), random);
-            SCOPED_TRACE(::testing::Message() << "step " << step << ": " << name);
+    const int seeds = FromEnvironment("FOLIAN_RANDOM_SEEDS", 4);
+    const int edits = FromEnvironment("FOLIAN_RANDOM_EDITS", 150);
+    Native = NativeBlock(u"<3>xy\n#z");
+    const int firstSeed = FromEnvironment("FOLIAN_RANDOM_SEED", 1);
+    for (int seed = firstSeed; seed < firstSeed + seeds; ++seed) {
+        std::mt19937 random(static_cast<unsigned>(seed));
+        LoadEditText(*Editor, u"ab<3>cd<0>ef\nghij\r#kl\n{2}mn\n<6>op·qr\n@st");
+        Editor->SetFocus();
+        const auto first = NativeItems();
+        const auto firstItems = Describe(Data());
+        for (int step = 0; step < edits; ++step) {
+            const auto before = EditText(*Editor);
+            const auto beforeItems = Describe(Data());
+            const int undoCount = Data().UndoList->Count();
+            const char* name = Edit(std::uniform_int_distribution<int>(0, 15)(random), random);
+            SCOPED_TRACE(::testing::Message()
+                << "seed " << seed << ", step " << step << ": " << name << " on " << ::testing::PrintToString(before)
+                << " items " << ::testing::PrintToString(beforeItems) << " undo " << undoCount << " item "
+                << Data().GetCurItemNo() << " offs " << Data().GetOffsetInCurItem());
             const auto partial = Layout();
             ASSERT_TRUE(Data().CaretIsValid());
             ASSERT_FALSE(HasBareMarker());
             Editor->Format();
-            ASSERT_EQ(FirstDifference(partial, Layout()), -1);
+            const auto full = Layout();
+            const int difference = FirstDifference(partial, full);
+            ASSERT_EQ(difference, -1) << ::testing::PrintToString(EditText(*Editor)) << "\npartial "
+                                      << Show(partial, difference) << "\nfull    " << Show(full, difference);
         }
-        const auto last = Describe(Data());
-        EXPECT_GT(Data().UndoList->Count(), 40) << "most edits were made";
+        SCOPED_TRACE(::testing::Message() << "seed " << seed);
+        // Steps undone at random and not yet redone belong to the last document.
+        while (Data().RedoList->Count() > 0)
+            Editor->Redo();
+        const auto last = NativeItems();
+        const auto lastItems = Describe(Data());
+        EXPECT_GT(Data().UndoList->Count(), edits / 10) << "most edits were made";
         // A typing step is undone a character at a time.
         while (Data().UndoList->Count() > 0)
             Editor->Undo();
-        EXPECT_EQ(Describe(Data()), first);
+        EXPECT_EQ(Describe(Data()), firstItems);
+        EXPECT_EQ(NativeItems(), first);
         while (Data().RedoList->Count() > 0)
             Editor->Redo();
-        EXPECT_EQ(Describe(Data()), last);
+        EXPECT_EQ(Describe(Data()), lastItems);
+        EXPECT_EQ(NativeItems(), last);
+        if (::testing::Test::HasFailure())
+            return;
     }
 }
 

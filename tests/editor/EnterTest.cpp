@@ -56,6 +56,19 @@ TEST_F(EnterTest, EnterStartsAParagraphAndShiftEnterALine)
         ExpectEdit(*Editor, c, Enter(true, true));
 }
 
+// Hidden text at the caret's line ends goes with the line; hidden text that starts the paragraph before or
+// after it stays there.
+TEST_F(EnterTest, HiddenTextOfTheNeighbouringParagraphsStaysInThem)
+{
+    Style->TextStyles()->Add()->Options = {qxteoHidden};
+    const EditCase cases[] = {
+        {u"a|\n<6>t2#\nab", u"a\n|\n<6>t2#\nab"},
+        {u"<6>h\n|ab", u"<6>h\n\n|ab"},
+    };
+    for (const auto& c : cases)
+        ExpectEdit(*Editor, c, Enter(false, true));
+}
+
 TEST_F(EnterTest, ProtectionRefusesEnter)
 {
     const EditCase refused[] = {
