@@ -32,7 +32,7 @@ bool WidthCallsForFullReformat(TQXEditQXData& qxData, int itemNo, float oldWidth
 
 void TQXUndoTypingInfo::Undo(TQXEditQXData& qxData)
 {
-    OldWidth = qxData.CalculateMinItemWidthPlusEx(ItemNo);
+    OldWidth = QXWidthBefore(qxData, ItemNo);
     TQXUnicodeString text = qxData.GetItemTextW(ItemNo);
     const int at = Index + Length - 2; // the run's last character, 0-based
     if (Length <= 0 || at < 0 || at >= static_cast<int>(text.size()))

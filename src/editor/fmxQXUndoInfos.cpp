@@ -15,22 +15,6 @@ namespace folian {
 
 namespace {
 
-/// The width rule of the header: whether an item that was `oldWidth` wide and is now `newWidth` wide may
-/// have changed the width of a document `docWidth` wide.
-bool WidthMayChangeDocument(float oldWidth, float newWidth, float docWidth)
-{
-    if (QXEqualCoords(oldWidth, newWidth))
-        return false;
-    return oldWidth >= docWidth || newWidth > docWidth;
-}
-
-bool WidthRuleForItem(TQXEditQXData& qxData, int itemNo, float oldWidth)
-{
-    if (itemNo < 0 || itemNo >= qxData.GetItemCount())
-        return false;
-    return WidthMayChangeDocument(oldWidth, qxData.CalculateMinItemWidthPlusEx(itemNo), qxData.DocumentWidth);
-}
-
 float CurrentWidth(TQXEditQXData& qxData, int itemNo)
 {
     if (itemNo < 0 || itemNo >= qxData.GetItemCount())
@@ -115,46 +99,46 @@ void TQXUndoItemRangeInfo::GetItemsRange(int& startItem, int& endItem, TQXEditQX
 
 void TQXUndoChangeTextInfo::Undo(TQXEditQXData& qxData)
 {
-    OldWidth = CurrentWidth(qxData, ItemNo);
+    OldWidth = QXWidthBefore(qxData, ItemNo);
     qxData.Do_ChangeText(ItemNo, s, AllowEvent);
 }
 
 bool TQXUndoChangeTextInfo::RequiresFullReformat2(TQXEditQXData& qxData)
 {
-    return WidthRuleForItem(qxData, ItemNo, OldWidth);
+    return QXWidthRuleAfter(qxData, ItemNo, OldWidth);
 }
 
 void TQXUndoResizeInfo::Undo(TQXEditQXData& qxData)
 {
-    OldWidth = CurrentWidth(qxData, ItemNo);
+    OldWidth = QXWidthBefore(qxData, ItemNo);
     qxData.Do_Resize(ItemNo, Width, Height, false);
 }
 
 bool TQXUndoResizeInfo::RequiresFullReformat2(TQXEditQXData& qxData)
 {
-    return WidthRuleForItem(qxData, ItemNo, OldWidth);
+    return QXWidthRuleAfter(qxData, ItemNo, OldWidth);
 }
 
 void TQXUndoDeleteSubstringInfo::Undo(TQXEditQXData& qxData)
 {
-    OldWidth = CurrentWidth(qxData, ItemNo);
+    OldWidth = QXWidthBefore(qxData, ItemNo);
     qxData.Do_InsertSubstring(ItemNo, Index, s);
 }
 
 bool TQXUndoDeleteSubstringInfo::RequiresFullReformat2(TQXEditQXData& qxData)
 {
-    return WidthRuleForItem(qxData, ItemNo, OldWidth);
+    return QXWidthRuleAfter(qxData, ItemNo, OldWidth);
 }
 
 void TQXUndoInsertSubstringInfo::Undo(TQXEditQXData& qxData)
 {
-    OldWidth = CurrentWidth(qxData, ItemNo);
+    OldWidth = QXWidthBefore(qxData, ItemNo);
     qxData.Do_DeleteSubstring(ItemNo, Index, Length);
 }
 
 bool TQXUndoInsertSubstringInfo::RequiresFullReformat2(TQXEditQXData& qxData)
 {
-    return WidthRuleForItem(qxData, ItemNo, OldWidth);
+    return QXWidthRuleAfter(qxData, ItemNo, OldWidth);
 }
 
 // ---- Items ----
@@ -294,18 +278,18 @@ void TQXUndoParaInfo::GetItemsRange(int& startItem, int& endItem, TQXEditQXData&
 
 void TQXUndoStyleNoInfo::Undo(TQXEditQXData& qxData)
 {
-    OldWidth = CurrentWidth(qxData, ItemNo);
+    OldWidth = QXWidthBefore(qxData, ItemNo);
     qxData.Do_StyleNo(ItemNo, WasStyleNo);
 }
 
 bool TQXUndoStyleNoInfo::RequiresFullReformat2(TQXEditQXData& qxData)
 {
-    return WidthRuleForItem(qxData, ItemNo, OldWidth);
+    return QXWidthRuleAfter(qxData, ItemNo, OldWidth);
 }
 
 void TQXUndoAssociatedTextStyleNoInfo::Undo(TQXEditQXData& qxData)
 {
-    OldWidth = CurrentWidth(qxData, ItemNo);
+    OldWidth = QXWidthBefore(qxData, ItemNo);
     qxData.Do_AssociatedTextStyleNo(ItemNo, WasStyleNo);
 }
 

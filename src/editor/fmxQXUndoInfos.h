@@ -40,6 +40,22 @@ class TCustomQXItemInfo;
 /// `qxiaDestroying` and `qxcaDestroyInUndoList` first, then the item's tag and checkpoint are cleared.
 void QXFreeUndoItem(TCustomQXFormattedData* owner, fw::Owned<TCustomQXItemInfo> item);
 
+/// An item's minimal width plus paddings just before an undo changes that item alone, measured only as far
+/// as the width rule needs. In a wrapping section an item narrower than the document cannot make the rule
+/// true unless it comes out wider than the document, so only the item's own share is taken then; the rest
+/// of its section is measured only in that case, after the undo. This keeps undoing a step over a long
+/// paragraph linear.
+struct TQXWidthBefore {
+    float Section = 0; ///< The whole width; negative when only `Own` was measured.
+    float Own = 0; ///< The item's share: its section's indents and its own minimal width.
+};
+
+/// Measures item `itemNo` of `qxData` before an undo that changes only that item's width.
+TQXWidthBefore QXWidthBefore(TQXEditQXData& qxData, int itemNo);
+
+/// The width rule for item `itemNo` after that undo, with what `QXWidthBefore` took.
+bool QXWidthRuleAfter(TQXEditQXData& qxData, int itemNo, const TQXWidthBefore& before);
+
 // ---- Intermediate bases ----
 
 /// A record about one item.
@@ -167,7 +183,7 @@ class TQXUndoStyleNoInfo : public TQXUndoItemNoInfo {
     FW_CLASS(TQXUndoStyleNoInfo, TQXUndoItemNoInfo)
 
 public:
-    float OldWidth = 0;
+    TQXWidthBefore OldWidth;
     int WasStyleNo = 0;
 
     void Undo(TQXEditQXData& qxData) override;
@@ -202,7 +218,7 @@ class TQXUndoResizeInfo : public TQXUndoItemNoInfo {
     FW_CLASS(TQXUndoResizeInfo, TQXUndoItemNoInfo)
 
 public:
-    float OldWidth = 0;
+    TQXWidthBefore OldWidth;
     float Width = 0;
     float Height = 0;
 
@@ -215,7 +231,7 @@ class TQXUndoChangeTextInfo : public TQXUndoRawStringInfo {
     FW_CLASS(TQXUndoChangeTextInfo, TQXUndoRawStringInfo)
 
 public:
-    float OldWidth = 0;
+    TQXWidthBefore OldWidth;
     bool AllowEvent = false;
 
     void Undo(TQXEditQXData& qxData) override;
@@ -227,7 +243,7 @@ class TQXUndoDeleteSubstringInfo : public TQXUndoSubStringInfo {
     FW_CLASS(TQXUndoDeleteSubstringInfo, TQXUndoSubStringInfo)
 
 public:
-    float OldWidth = 0;
+    TQXWidthBefore OldWidth;
 
     void Undo(TQXEditQXData& qxData) override;
     bool RequiresFullReformat2(TQXEditQXData& qxData) override;
@@ -251,7 +267,7 @@ class TQXUndoInsertSubstringInfo : public TQXUndoItemNoInfo {
     FW_CLASS(TQXUndoInsertSubstringInfo, TQXUndoItemNoInfo)
 
 public:
-    float OldWidth = 0;
+    TQXWidthBefore OldWidth;
     int Index = 0;
     int Length = 0;
 
