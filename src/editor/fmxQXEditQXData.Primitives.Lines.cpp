@@ -24,13 +24,6 @@ namespace folian {
 
 namespace {
 
-bool WidthMayChangeDocument(float oldWidth, float newWidth, float docWidth)
-{
-    if (QXEqualCoords(oldWidth, newWidth))
-        return false;
-    return oldWidth >= docWidth || newWidth > docWidth;
-}
-
 bool IsFullWidth(const TCustomQXItemInfo& item)
 {
     return item.GetBoolValue(qxbpFullWidth);
@@ -112,7 +105,7 @@ bool TQXEditQXData::Do_ParaList(int firstItemNo, const TQXIntegerList& paraList,
     for (int i = 0; i < count; ++i)
         GetItem(firstItemNo + i)->ParaNo = paraList[i];
     fullReformat
-        = WidthMayChangeDocument(widthBefore, CalculateParaSectionsMinWidthDef(firstItemNo, last), DocumentWidth);
+        = QXWidthMayChangeDocument(widthBefore, CalculateParaSectionsMinWidthDef(firstItemNo, last), DocumentWidth);
     if (ui)
         ui->FR = fullReformat;
     return true;
@@ -194,7 +187,7 @@ void TQXEditQXData::Do_BR(int itemNo, bool br, bool& fullReformat)
         ui->WasBR = item->GetBR();
     const float widthBefore = CalculateMinItemWidthPlusEx(itemNo);
     item->SetBR(br);
-    fullReformat = WidthMayChangeDocument(widthBefore, CalculateMinItemWidthPlusEx(itemNo), DocumentWidth);
+    fullReformat = QXWidthMayChangeDocument(widthBefore, CalculateMinItemWidthPlusEx(itemNo), DocumentWidth);
 }
 
 int TQXEditQXData::ParagraphFlagsItemNo(int itemNo)

@@ -25,13 +25,6 @@ namespace folian {
 
 namespace {
 
-bool WidthMayChangeDocument(float oldWidth, float newWidth, float docWidth)
-{
-    if (QXEqualCoords(oldWidth, newWidth))
-        return false;
-    return oldWidth >= docWidth || newWidth > docWidth;
-}
-
 /// Whether some item may be hidden: a style change can then move the bounds of a section.
 bool MayHideText(TQXEditQXData& qxData)
 {
@@ -114,13 +107,20 @@ TQXWidthBefore QXWidthBefore(TQXEditQXData& qxData, int itemNo)
     return {.Section = qxData.CalculateMinItemWidthPlusEx(itemNo)};
 }
 
+bool QXWidthMayChangeDocument(float oldWidth, float newWidth, float docWidth)
+{
+    if (QXEqualCoords(oldWidth, newWidth))
+        return false;
+    return oldWidth >= docWidth || newWidth > docWidth;
+}
+
 bool QXWidthRuleAfter(TQXEditQXData& qxData, int itemNo, const TQXWidthBefore& before)
 {
     if (itemNo < 0 || itemNo >= qxData.GetItemCount())
         return false;
     const float docWidth = qxData.DocumentWidth;
     if (before.Section >= 0)
-        return WidthMayChangeDocument(before.Section, qxData.CalculateMinItemWidthPlusEx(itemNo), docWidth);
+        return QXWidthMayChangeDocument(before.Section, qxData.CalculateMinItemWidthPlusEx(itemNo), docWidth);
     TShareMeter meter(qxData);
     // The undo changed one item's width, not whether or where its section wraps.
     meter.Locate(itemNo);
@@ -128,7 +128,7 @@ bool QXWidthRuleAfter(TQXEditQXData& qxData, int itemNo, const TQXWidthBefore& b
     if (own <= docWidth)
         return false;
     const float others = meter.OthersWidth(itemNo);
-    return WidthMayChangeDocument(std::max(others, before.Own), std::max(others, own), docWidth);
+    return QXWidthMayChangeDocument(std::max(others, before.Own), std::max(others, own), docWidth);
 }
 
 } // namespace folian
