@@ -932,19 +932,37 @@ void TQXRTFReaderProperties::RescueUnfinishedRow(TQXTableItemInfo& lastRow)
         LastNoteRefIndex = -1;
         NextNoteFormatString.clear();
     });
-    // Appended where the reader stands: the end of a nested document, or of the root when reading appends.
-    const bool appending = CurrentQXData != QXData || InsertPoint == QXData->GetItemCount();
-    if (!appending)
-        return;
+    // Placed as every other item is, so that an insertion counts them and the first one may join the
+    // paragraph at the insertion point. Each cell begins a paragraph.
     for (int c = 0; c < lastRow.GetColCount(); ++c) {
         TQXTableCellData* cell = lastRow.GetCells(0, c);
-        if (!cell || cell->GetItemCount() == 0)
+        if (!cell)
             continue;
-        const int before = CurrentQXData->GetItemCount();
-        CurrentQXData->DrainFrom(cell);
-        if (CurrentQXData == QXData)
-            InsertPoint += CurrentQXData->GetItemCount() - before;
+        for (int i = 0; i < cell->GetItemCount(); ++i) {
+            const TCustomQXItemInfo& source = *cell->GetItem(i);
+            auto copy = QX_DuplicateItem(source, CurrentQXData, true);
+            if (!copy->GetBoolValue(qxbpValid)) {
+                fw::Owned<TQXCPInfo> carried(copy->Checkpoint);
+                copy->Checkpoint = nullptr;
+                continue;
+            }
+            const TQXRTFPosition position = i == 0 || (!source.GetSameAsPrev() && !source.GetBR()) ? rtf_ts_NewPara
+                : source.GetBR()                                                                   ? rtf_ts_NewLine
+                                 : rtf_ts_ContinuePara;
+            TQXUnicodeString text = cell->GetItemTextW(i);
+            InsertItem(text, std::move(copy), position);
+        }
     }
+}
+
+void TQXRTFReaderProperties::CellContentAdded(bool first)
+{
+    TQXRTFTableBuild* ti = TopTable();
+    if (!ti || !dynamic_cast<TQXTableCellData*>(CurrentQXData))
+        return;
+    if (first && CurrentCol == 0 && Reader->CurParaProps()->PageBreakBefore)
+        ti->PageBreakBefore = true;
+    ti->RowFinished = false;
 }
 
 } // namespace folian

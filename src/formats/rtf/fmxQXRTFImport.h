@@ -306,6 +306,8 @@ private:
     void BuildTable(TQXRTFTableBuild& ti, int emptyStyleNo, int emptyParaNo);
     /// Cells read after the last row end become paragraphs after the table.
     void RescueUnfinishedRow(TQXTableItemInfo& lastRow);
+    /// An item went into a cell of the row being read (`first`: the cell's first item).
+    void CellContentAdded(bool first);
 
     // Styles (fmxQXRTFImport.Styles.cpp)
     int ReturnStyleNo(bool noteRef, int paraNo, TQXUnicodeString& symbolFontName);
