@@ -650,8 +650,8 @@ void RTFDocWriter::SaveItem(int i, int startItem, int endItem, int startOffs, in
     }
 }
 
-/// Settles the text styles that templates give the items before the tables are made, so that no style is
-/// added while the tables are in use.
+/// Settles the text styles that templates give the items, those of nested documents included, before the
+/// tables are made, so that no style is added while the tables are in use.
 void ResolveTemplateTextStyles(TCustomQXData* doc)
 {
     if (!doc)
@@ -660,6 +660,12 @@ void ResolveTemplateTextStyles(TCustomQXData* doc)
         TCustomQXItemInfo* item = doc->GetItem(i);
         if (item->StyleNo >= 0 || item->GetAssociatedTextStyleNo() >= 0)
             doc->GetActualTextStyle(item);
+        if (item->StyleNo >= 0)
+            continue;
+        fw::Owned<TQXStoreSubQXData> store;
+        for (TCustomQXData* sub = item->GetSubQXData(store, qxdFirst, doc); sub;
+             sub = item->GetSubQXData(store, qxdNext, nullptr))
+            ResolveTemplateTextStyles(sub);
     }
 }
 

@@ -4,6 +4,7 @@
 #include "items/fmxQXMarker.h"
 #include "style/fmxQXStyle.ListStyles.h"
 #include "support/DocBuilder.h"
+#include "tables/fmxQXTable.h"
 
 #include <gtest/gtest.h>
 
@@ -272,6 +273,25 @@ TEST(RTFWriterDocument, TemplatesFormTheStyleSheet)
     EXPECT_EQ(doc->GetItem(0)->StyleNo, textStyles);
     EXPECT_EQ(style.TextStyles()->Count(), textStyles + 1);
     EXPECT_NE(rtf.find("\\plain \\f0"), std::string::npos) << rtf;
+
+    // Likewise for text in a table cell, which its own nested call writes.
+    auto inCell = MakeTestDocument();
+    TQXStyle& cellStyle = *inCell->Style;
+    for (auto [name, kind] : templates) {
+        TQXStyleTemplate* t = cellStyle.StyleTemplates()->Add();
+        t->SetName(name);
+        t->SetKind(kind);
+    }
+    inCell->RootProperties->UseStyleTemplates = true;
+    auto table = QXCreateTableItem(inCell.get(), 1, 1);
+    table->GetCells(0, 0)->AddNL(u"cell", 3, 1);
+    TQXUnicodeString text;
+    inCell->AddItem(text, std::move(table));
+    cellStyle.ParaStyles()->Items(1)->StyleTemplateId = cellStyle.StyleTemplates()->Items(0)->GetId();
+    const int cellTextStyles = cellStyle.TextStyles()->Count();
+    rtf = SaveToString(*inCell);
+    EXPECT_EQ(cellStyle.TextStyles()->Count(), cellTextStyles + 1);
+    EXPECT_EQ(Count(rtf, "\\plain \\f"), Count(rtf, "\\plain ")) << rtf;
 }
 
 } // namespace
