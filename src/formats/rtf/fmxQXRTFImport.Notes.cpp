@@ -148,7 +148,7 @@ void TQXRTFReaderProperties::PushSubData(TCustomQXData* qxData)
 
 void TQXRTFReaderProperties::PopSubData()
 {
-    if (SubDataList.empty())
+    if (SubDataList.size() <= FHeaderFooterBase)
         return;
     CurrentQXData->MassSimpleConcateAll();
     const TSubData saved = SubDataList.back();
@@ -227,7 +227,7 @@ void TQXRTFReaderProperties::ReaderNote(fw::TObject* /*sender*/, TQXRTFNoteEvent
         break;
     }
     case rtf_ne_EndNote: {
-        if (!CurrentIsNoteData() || SubDataList.empty() || SubDataList.back().NoteIndex < 0)
+        if (!CurrentIsNoteData() || SubDataList.size() <= FHeaderFooterBase || SubDataList.back().NoteIndex < 0)
             break;
         TSubData& context = SubDataList.back();
         TCustomQXData* holder = context.QXData;
@@ -249,7 +249,7 @@ void TQXRTFReaderProperties::ReaderNote(fw::TObject* /*sender*/, TQXRTFNoteEvent
         break;
     }
     case rtf_ne_End: {
-        if (!CurrentIsNoteData() || SubDataList.empty())
+        if (!CurrentIsNoteData() || SubDataList.size() <= FHeaderFooterBase)
             break;
         PopSubData();
         LastNoteRefIndex = -1;
@@ -277,7 +277,7 @@ void TQXRTFReaderProperties::ReaderTextBox(
         PushSubData(boxData);
         return;
     }
-    if (!CurrentIsNoteData() || SubDataList.empty())
+    if (!CurrentIsNoteData() || SubDataList.size() <= FHeaderFooterBase)
         return;
     PopSubData();
     const int itemNo = CurrentQXData == QXData ? InsertPoint - 1 : CurrentQXData->GetItemCount() - 1;
@@ -293,6 +293,7 @@ void TQXRTFReaderProperties::ReaderHeaderFooter(
     if (starting) {
         if (TCustomQXData* hf = GetHFQXData(hfType); hf && HFType == rtf_hf_MainText) {
             FBeforeHeaderFooter = TSubData{CurrentQXData, FQXStyle, LastMarkerIndex, -1};
+            FHeaderFooterBase = SubDataList.size();
             CurrentQXData = hf;
             hf->Clear();
             supported = true;
@@ -300,6 +301,14 @@ void TQXRTFReaderProperties::ReaderHeaderFooter(
             LastMarkerIndex = -1;
         }
     } else if (HFType != rtf_hf_MainText) {
+        // What the header or footer left open ends with it.
+        while (SubDataList.size() > FHeaderFooterBase) {
+            if (SubDataList.back().Table)
+                TableEnd(qxf_tbl_TableForcedEnd);
+            else
+                PopSubData();
+        }
+        FHeaderFooterBase = 0;
         CurrentQXData->MassSimpleConcateAll();
         if (FBeforeHeaderFooter) {
             CurrentQXData = FBeforeHeaderFooter->QXData;

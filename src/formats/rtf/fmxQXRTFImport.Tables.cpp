@@ -229,7 +229,7 @@ void TQXRTFReaderProperties::ReaderTable(
             return;
         // Down to the outermost table of the current note or text box, not of the whole document.
         int bottom = static_cast<int>(SubDataList.size()) - 1;
-        while (bottom > 0 && SubDataList[bottom - 1].Table)
+        while (bottom > static_cast<int>(FHeaderFooterBase) && SubDataList[bottom - 1].Table)
             --bottom;
         while (static_cast<int>(SubDataList.size()) - 1 > bottom && SubDataList.back().Table)
             TableEnd(qxf_tbl_TableForcedEnd);
@@ -267,7 +267,7 @@ void TQXRTFReaderProperties::ReaderTable(
 
 TQXRTFTableBuild* TQXRTFReaderProperties::TopTable() const
 {
-    return SubDataList.empty() ? nullptr : SubDataList.back().Table.get();
+    return SubDataList.size() <= FHeaderFooterBase ? nullptr : SubDataList.back().Table.get();
 }
 
 void TQXRTFReaderProperties::TableStart()

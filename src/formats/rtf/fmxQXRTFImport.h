@@ -424,6 +424,9 @@ private:
     std::vector<TSubData> SubDataList;
     /// The context that a header or footer interrupted.
     std::optional<TSubData> FBeforeHeaderFooter;
+    /// The contexts below this many belong to the text that a header or footer interrupted: table and
+    /// note events inside the header or footer do not reach them.
+    std::size_t FHeaderFooterBase = 0;
 
     /// Per style sheet, since a header or footer may use one of its own.
     std::unordered_map<const TQXStyle*, std::unique_ptr<TStyleMemo>> FMemos;
