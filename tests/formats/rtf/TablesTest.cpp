@@ -4,6 +4,7 @@
 #include "formats/rtf/fmxQXRTFImport.h"
 #include "formats/rtf/fmxQXRTFWrite.h"
 
+#include "document/fmxQXNote.h"
 #include "framework/core/fwStream.h"
 #include "support/DocBuilder.h"
 #include "tables/fmxQXTable.h"
@@ -175,6 +176,27 @@ TEST(RTFTableImport, DamagedTablesKeepTheirText)
             }
         }
     }
+}
+
+TEST(RTFTableImport, ANoteInACellHasATableOfItsOwn)
+{
+    // The note's table ends its cells and rows without touching the table around the note.
+    TableRTF x;
+    ASSERT_TRUE(
+        x.Read("{\\rtf1 \\trowd\\cellx1000\\cellx2000\\pard\\intbl q{\\super\\chftn}{\\footnote \\trowd\\cellx1000"
+               "\\pard\\intbl a\\cell\\row\\pard n}\\cell r\\cell\\row\\pard z\\par}"));
+    TQXTableItemInfo* t = x.Table();
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(Shape(*t), "1x1 1x1 |");
+    EXPECT_EQ(CellText(*t, 0, 1), "r");
+    TQXTableCellData* cell = t->GetCells(0, 0);
+    ASSERT_EQ(cell->GetItemCount(), 2);
+    auto* note = dynamic_cast<TCustomQXNoteItemInfo*>(cell->GetItem(1));
+    ASSERT_NE(note, nullptr);
+    ASSERT_GE(note->Document()->GetItemCount(), 2);
+    auto* inner = dynamic_cast<TQXTableItemInfo*>(note->Document()->GetItem(0));
+    ASSERT_NE(inner, nullptr);
+    EXPECT_EQ(CellText(*inner, 0, 0), "a");
 }
 
 TEST(RTFTableImport, TextOfADamagedTableIsPastedAndCounted)
