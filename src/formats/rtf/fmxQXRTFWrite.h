@@ -26,6 +26,7 @@ class TImageList;
 
 namespace folian {
 
+class TCustomQXData;
 class TCustomQXFontInfo;
 class TQXFont;
 class TQXMarkerItemInfo;
@@ -138,6 +139,13 @@ struct TQXRTFSavingData {
     /// Set by any call of the save that failed, so that the top-level call answers false.
     bool Failed = false;
 };
+
+// ---- Document (fmxQXRTFWrite.Document.cpp) ----
+
+/// Gives every item of `doc` and of its nested documents the text style that the style templates ask for,
+/// adding styles where needed. The writer does this before it makes its tables; a caller that counts the
+/// styles of the sheet to remove those that a save adds does it before counting.
+void QXSettleTemplateTextStyles(TCustomQXData* doc);
 
 // ---- Escaping (fmxQXRTFWrite.Escaping.cpp) ----
 
