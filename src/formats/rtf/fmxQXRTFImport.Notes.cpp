@@ -140,10 +140,13 @@ bool TQXRTFReaderProperties::CurrentIsNoteData() const
 
 void TQXRTFReaderProperties::PushSubData(TCustomQXData* qxData)
 {
-    SubDataList.push_back({CurrentQXData, FQXStyle, LastMarkerIndex, -1});
+    SubDataList.push_back({CurrentQXData, FQXStyle, LastMarkerIndex, -1, nullptr, FRTFParaStyleTemplate,
+        FParaStyleTemplate, CurrentRow, CurrentCol});
     CurrentQXData = qxData;
     FQXStyle = qxData->GetQXStyle();
     LastMarkerIndex = -1;
+    CurrentRow = -1;
+    CurrentCol = -1;
 }
 
 void TQXRTFReaderProperties::PopSubData()
@@ -156,6 +159,10 @@ void TQXRTFReaderProperties::PopSubData()
     CurrentQXData = saved.QXData;
     FQXStyle = saved.Style;
     LastMarkerIndex = saved.LastMarkerIndex;
+    FRTFParaStyleTemplate = saved.RTFParaStyleTemplate;
+    FParaStyleTemplate = saved.ParaStyleTemplate;
+    CurrentRow = saved.Row;
+    CurrentCol = saved.Col;
 }
 
 // Notes
@@ -292,12 +299,15 @@ void TQXRTFReaderProperties::ReaderHeaderFooter(
     supported = false;
     if (starting) {
         if (TCustomQXData* hf = GetHFQXData(hfType); hf && HFType == rtf_hf_MainText) {
-            FBeforeHeaderFooter = TSubData{CurrentQXData, FQXStyle, LastMarkerIndex, -1};
+            FBeforeHeaderFooter = TSubData{CurrentQXData, FQXStyle, LastMarkerIndex, -1, nullptr, FRTFParaStyleTemplate,
+                FParaStyleTemplate, CurrentRow, CurrentCol};
             FHeaderFooterBase = SubDataList.size();
             CurrentQXData = hf;
             hf->Clear();
             supported = true;
             HFType = hfType;
+            CurrentRow = -1;
+            CurrentCol = -1;
             LastMarkerIndex = -1;
         }
     } else if (HFType != rtf_hf_MainText) {
@@ -313,6 +323,10 @@ void TQXRTFReaderProperties::ReaderHeaderFooter(
         if (FBeforeHeaderFooter) {
             CurrentQXData = FBeforeHeaderFooter->QXData;
             LastMarkerIndex = FBeforeHeaderFooter->LastMarkerIndex;
+            FRTFParaStyleTemplate = FBeforeHeaderFooter->RTFParaStyleTemplate;
+            FParaStyleTemplate = FBeforeHeaderFooter->ParaStyleTemplate;
+            CurrentRow = FBeforeHeaderFooter->Row;
+            CurrentCol = FBeforeHeaderFooter->Col;
             FBeforeHeaderFooter.reset();
         } else
             CurrentQXData = QXData;

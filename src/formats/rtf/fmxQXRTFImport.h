@@ -420,6 +420,11 @@ private:
         int NoteIndex = -1; ///< The note item that holds the nested document, in `QXData`.
         /// Set for a table being read, whose cells are the documents above it.
         std::shared_ptr<TQXRTFTableBuild> Table;
+        /// The paragraph templates and table position of the text that the nested document interrupted.
+        const TQXStyleTemplate* RTFParaStyleTemplate = nullptr;
+        TQXStyleTemplate* ParaStyleTemplate = nullptr;
+        int Row = -1;
+        int Col = -1;
     };
     std::vector<TSubData> SubDataList;
     /// The context that a header or footer interrupted.
