@@ -172,6 +172,32 @@ TEST_F(WindowsPasteTest, TheBasePathOfHTMLComesFromItsSourceLine)
     EXPECT_EQ(Editor->GetBasePathFromHTMLInClipboard(), u"");
 }
 
+class MacShortcutsTest : public EditingTest {
+protected:
+    PlatformPose Pose{fw::pfMacOS};
+};
+
+TEST_F(MacShortcutsTest, CopyPasteUndoAndRedoUseCommand)
+{
+    Editor->SetFocus();
+    LoadEditText(*Editor, u"a[bc]d");
+    Driver.Press(fw::vk::Char('C'), {fw::ssCtrl});
+    EXPECT_TRUE(Pose.Mac.Types.empty());
+    Driver.Press(fw::vk::Char('C'), {fw::ssCommand});
+    ASSERT_FALSE(Pose.Mac.Types.empty());
+    EXPECT_EQ(Pose.Mac.Types[1], (std::pair<std::string, std::string>{"public.utf8-plain-text", "bc"}));
+
+    LoadEditText(*Editor, u"x|y");
+    Driver.Press(fw::vk::Char('V'), {fw::ssCtrl});
+    EXPECT_EQ(EditText(*Editor), u"x|y");
+    Driver.Press(fw::vk::Char('V'), {fw::ssCommand});
+    EXPECT_EQ(EditText(*Editor), u"xbc|y");
+    Driver.Press(fw::vk::Char('Z'), {fw::ssCommand});
+    EXPECT_EQ(EditText(*Editor), u"x|y");
+    Driver.Press(fw::vk::Char('Z'), {fw::ssCommand, fw::ssShift});
+    EXPECT_EQ(EditText(*Editor), u"xbc|y");
+}
+
 std::string PlatformName(const ::testing::TestParamInfo<fw::TOSPlatform>& param)
 {
     constexpr const char* names[] = {"Windows", "macOS", "Linux", "iOS", "Android"};

@@ -116,6 +116,10 @@ TEST_F(WinClipboardTest, FormatsGoUnderTheirNumbersAndRegisteredNames)
     EXPECT_TRUE(QXGetURLFromClipboard(url));
     EXPECT_EQ(url, u"ht");
 
+    // The text's code page is that of the locale on the clipboard.
+    System.Blocks[qxwcfLocale] = U32(0x0419);
+    EXPECT_EQ(QXGetClipboardCodePage(), 1251u);
+
     QXClearClipboard();
     EXPECT_TRUE(System.Blocks.empty());
     EXPECT_FALSE(System.IsOpen);
