@@ -30,8 +30,10 @@ using TQXOpenFileEvent = fw::Event<void(fw::TObject* sender, int requestCode, co
 /// A place to create a file was chosen.
 using TQXCreateFileEvent = fw::Event<void(fw::TObject* sender, int requestCode, const TQXUnicodeString& url,
     const TQXUnicodeString& displayName, const TQXUnicodeString& mimeType, const TQXUnicodeString& fileName)>;
+/// The picture of a picked image.
+using TQXBitmap = TQXRasterGraphicFM;
 /// An image was picked; the handler may take the picture, which is freed after the event otherwise.
-using TQXOpenImageEvent = fw::Event<void(fw::TObject* sender, fw::Owned<TQXRasterGraphicFM>& bmp)>;
+using TQXOpenImageEvent = fw::Event<void(fw::TObject* sender, fw::Owned<TQXBitmap>& bmp)>;
 /// A request failed.
 using TQXErrorEvent = fw::Event<void(fw::TObject* sender, int requestCode)>;
 

@@ -100,13 +100,13 @@ void TQXFileChooserAndroid::Unsubscribe()
     FLauncher = nullptr;
 }
 
-void TQXFileChooserAndroid::AddToArray(std::vector<int>& codes, int code)
+void TQXFileChooserAndroid::AddToArray(TQXRequestCodeArray& codes, int code)
 {
     if (!IsInArray(codes, code))
         codes.push_back(code);
 }
 
-bool TQXFileChooserAndroid::IsInArray(const std::vector<int>& codes, int code)
+bool TQXFileChooserAndroid::IsInArray(const TQXRequestCodeArray& codes, int code)
 {
     return std::find(codes.begin(), codes.end(), code) != codes.end();
 }

@@ -122,6 +122,8 @@ struct TQXContentUri {
 /// The URI of a text; nothing for an empty one.
 std::optional<TQXContentUri> QXParseContentUri(fw::UnicodeView text);
 
+using TQXRequestCodeArray = std::vector<int>;
+
 enum TQXFileChooseOperation : std::uint8_t { qxfcoUnknown, qxfcoOpenFile, qxfcoCreateFile };
 
 class TQXFileChooserAndroid : public TCustomQXFileChooser {
@@ -164,13 +166,13 @@ private:
     void DoError(int requestCode);
     void AddFileOpenCode(int requestCode) { AddToArray(FFileOpenCodes, requestCode); }
     void AddFileCreateCode(int requestCode) { AddToArray(FFileCreateCodes, requestCode); }
-    static void AddToArray(std::vector<int>& codes, int code);
-    static bool IsInArray(const std::vector<int>& codes, int code);
+    static void AddToArray(TQXRequestCodeArray& codes, int code);
+    static bool IsInArray(const TQXRequestCodeArray& codes, int code);
 
     int FMessageSubscriptionID = -1;
     IQXActivityLauncher* FLauncher = nullptr; ///< The one subscribed to.
-    std::vector<int> FFileOpenCodes;
-    std::vector<int> FFileCreateCodes;
+    TQXRequestCodeArray FFileOpenCodes;
+    TQXRequestCodeArray FFileCreateCodes;
 };
 
 } // namespace folian
