@@ -159,10 +159,11 @@ fw::Owned<TQXFMXClipboard> QXSetClipboard(fw::Owned<TQXFMXClipboard> clipboard)
     return clipboard;
 }
 
-void QXPlatformClipboardChanged()
+void QXPlatformClipboardChanged(fw::TOSPlatform platform)
 {
-    if (!Slot().Given)
-        Slot().Object = nullptr;
+    ClipboardSlot& slot = Slot();
+    if (!slot.Given && slot.MadeFor == platform)
+        slot.Object = nullptr;
 }
 
 // ---- Opening, closing, clearing ----

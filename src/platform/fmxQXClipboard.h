@@ -21,6 +21,7 @@
 #include "foundation/fmxQXTypes.h"
 #include "foundation/fmxQXUni.h"
 #include "framework/core/fwObject.h"
+#include "framework/core/fwPlatform.h"
 #include "framework/streaming/fwPersistent.h"
 #include "graphics/fmxQXGraphicsFM.h"
 
@@ -83,9 +84,9 @@ TQXFMXClipboard& QXClipboard();
 /// Replaces the clipboard object (null goes back to the platform's own on next use); answers the one
 /// replaced. For a host that brings its own, and for tests.
 fw::Owned<TQXFMXClipboard> QXSetClipboard(fw::Owned<TQXFMXClipboard> clipboard);
-/// A host installed or removed the system clipboard under a platform's object: the object of the platform
-/// is made again on next use (one that a host gave stays). Not inside an open.
-void QXPlatformClipboardChanged();
+/// A host installed or removed the system clipboard under that platform's object: the object is made again
+/// on next use (one that a host gave stays). Not inside an open.
+void QXPlatformClipboardChanged(fw::TOSPlatform platform);
 
 // ---- Opening, closing, clearing ----
 

@@ -46,7 +46,7 @@ std::string PercentDecoded(std::string_view text)
 void QXSetPasteboard(IQXPasteboard* pasteboard)
 {
     GPasteboard = pasteboard;
-    QXPlatformClipboardChanged();
+    QXPlatformClipboardChanged(fw::pfMacOS);
 }
 
 IQXPasteboard* QXPasteboard()

@@ -26,7 +26,7 @@ std::unique_ptr<TQXMemoryStream> StreamOf(const std::optional<std::string>& bloc
 void QXSetNumberedClipboard(IQXNumberedClipboard* system)
 {
     GNumberedClipboard = system;
-    QXPlatformClipboardChanged();
+    QXPlatformClipboardChanged(fw::pfWindows);
 }
 
 IQXNumberedClipboard* QXNumberedClipboard()
