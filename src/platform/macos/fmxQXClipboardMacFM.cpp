@@ -3,6 +3,7 @@
 #include "foundation/fmxQXStrFuncs.h"
 #include "foundation/fmxQXUni.h"
 #include "framework/core/fwScopeGuard.h"
+#include "framework/core/fwStrUtils.h"
 #include "framework/drawing/fwBitmap.h"
 
 #include <span>
@@ -13,24 +14,14 @@ namespace {
 
 IQXPasteboard* GPasteboard = nullptr;
 
-int HexValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
 std::string PercentDecoded(std::string_view text)
 {
     std::string bytes;
     bytes.reserve(text.size());
     for (std::size_t i = 0; i < text.size(); ++i) {
-        const int high = text[i] == '%' && i + 2 < text.size() ? HexValue(text[i + 1]) : -1;
-        const int low = high >= 0 ? HexValue(text[i + 2]) : -1;
+        const int high
+            = text[i] == '%' && i + 2 < text.size() ? fw::HexDigitValue(static_cast<unsigned char>(text[i + 1])) : -1;
+        const int low = high >= 0 ? fw::HexDigitValue(static_cast<unsigned char>(text[i + 2])) : -1;
         if (low >= 0) {
             bytes.push_back(static_cast<char>(high << 4 | low));
             i += 2;
