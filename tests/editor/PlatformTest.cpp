@@ -4,7 +4,9 @@
 #include "EditingFixture.h"
 
 #include "document/fmxQXDataRootPropsEx.h"
+#include "framework/core/fwPlatform.h"
 #include "framework/data/fwObservers.h"
+#include "platform/fmxQXSpellService.h"
 
 namespace folian::testing {
 namespace {
@@ -61,6 +63,27 @@ TEST_F(PlatformTest, SpellCheckingNeedsAServiceAndOffDropsIt)
     Editor->SetCheckSpelling(false);
     EXPECT_FALSE(Editor->GetCheckSpelling());
     EXPECT_EQ(events.SpellService, nullptr);
+}
+
+TEST_F(PlatformTest, SpellCheckingTakesTheSystemsServiceWhereItOffersOne)
+{
+    fw::SetPlatform(fw::pfMacOS);
+    LoadEditText(*Editor, u"wrod|");
+    TQXDataRootEvents& events = *Data().GetRootEvents();
+    auto system = std::make_shared<FakeSpeller>();
+    QXSetPlatformSpellCheckerService(system);
+    events.SpellService = std::make_shared<FakeSpeller>(); // the host's own, replaced by the system's
+    Editor->SetCheckSpelling(true);
+    EXPECT_TRUE(Editor->GetCheckSpelling());
+    EXPECT_EQ(events.SpellService, system);
+    EXPECT_EQ(Editor->GetListOfPrepositions(), (std::vector<TQXUnicodeString>{u"word", u"ward"}));
+
+    Editor->SetCheckSpelling(false);
+    EXPECT_EQ(events.SpellService, nullptr);
+    QXSetPlatformSpellCheckerService(nullptr);
+    Editor->SetCheckSpelling(true);
+    EXPECT_FALSE(Editor->GetCheckSpelling()) << "no service once the system's is gone";
+    fw::SetPlatform(fw::pfLinux);
 }
 
 TEST_F(PlatformTest, APageBreakFromCodeIsOneStepAndRefusedWhenReadOnly)
