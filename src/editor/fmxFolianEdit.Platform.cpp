@@ -158,10 +158,10 @@ void TCustomFolianEdit::LongTap(fw::TPointF p)
     }
     if (fw::TTextService* service = GetTextService())
         service->BeginSelectionChange();
-    props->LoupeService->SetZoomRegionCenter(local);
-    props->ShowLoupe(this);
-    fw::Weak<TCustomFolianEdit> self(this);
     const fw::TPointF client = AbsoluteToLocal(p);
+    SetLoupeAt(client.X, client.Y, fw::lmCircle);
+    ShowLoupe();
+    fw::Weak<TCustomFolianEdit> self(this);
     MoveCaretTo(client.X, client.Y);
     if (!self)
         return;

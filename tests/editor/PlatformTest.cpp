@@ -4,6 +4,7 @@
 #include "EditingFixture.h"
 
 #include "document/fmxQXDataRootPropsEx.h"
+#include "framework/controls/fwLoupe.h"
 #include "framework/core/fwPlatform.h"
 #include "framework/data/fwObservers.h"
 #include "platform/fmxQXSpellService.h"
@@ -84,6 +85,29 @@ TEST_F(PlatformTest, SpellCheckingTakesTheSystemsServiceWhereItOffersOne)
     Editor->SetCheckSpelling(true);
     EXPECT_FALSE(Editor->GetCheckSpelling()) << "no service once the system's is gone";
     fw::SetPlatform(fw::pfLinux);
+}
+
+TEST_F(PlatformTest, ALongTapUnderTheLoupeMovesTheCaretWhereTheFingerIs)
+{
+    Host.PoseAs(fw::pfAndroid);
+    Editor->SetBounds(50, 40, 400, 300); // away from the form's corner
+    LoadEditText(*Editor, u"|abc def");
+    TQXDataRootProperties& props = *Data().GetRootProperties();
+    props.LoupeService = fw::TLoupe::Create();
+    fw::TLoupe& loupe = *props.LoupeService;
+    float x = 0, top = 0, bottom = 0;
+    Data().GetCoordsOf(0, 6, x, top, bottom);
+    const fw::TPointF finger = Editor->LocalToAbsolute(Editor->DocumentToClient({x, (top + bottom) / 2}));
+
+    Driver.LongTap(finger);
+    EXPECT_EQ(EditText(*Editor), u"abc d|ef");
+    EXPECT_TRUE(Data().GetAbsoluteRootData()->State.Has(qxstCaretFollowsMouse));
+    EXPECT_TRUE(loupe.Visible());
+    EXPECT_EQ(loupe.Content(), Editor);
+    EXPECT_EQ(loupe.ZoomRegionCenter(), finger);
+    EXPECT_EQ(loupe.Position(), (fw::TPointF{finger.X - loupe.Width() / 2, finger.Y - loupe.Height()}));
+    props.LoupeService.reset();
+    Host.PoseAs(fw::pfLinux);
 }
 
 TEST_F(PlatformTest, APageBreakFromCodeIsOneStepAndRefusedWhenReadOnly)
