@@ -106,6 +106,13 @@ TEST_F(PlatformTest, ALongTapUnderTheLoupeMovesTheCaretWhereTheFingerIs)
     EXPECT_EQ(loupe.Content(), Editor);
     EXPECT_EQ(loupe.ZoomRegionCenter(), finger);
     EXPECT_EQ(loupe.Position(), (fw::TPointF{finger.X - loupe.Width() / 2, finger.Y - loupe.Height()}));
+
+    // The loupe follows the finger.
+    const fw::TPointF moved = finger - fw::TPointF{20, 0};
+    Driver.MoveTo(moved);
+    EXPECT_EQ(loupe.ZoomRegionCenter(), moved);
+    EXPECT_EQ(loupe.Position(), (fw::TPointF{moved.X - loupe.Width() / 2, moved.Y - loupe.Height()}));
+    EXPECT_EQ(loupe.Content(), Editor);
     props.LoupeService.reset();
     Host.PoseAs(fw::pfLinux);
 }
