@@ -5,9 +5,14 @@
 
 #include "document/fmxQXDataRootPropsEx.h"
 #include "framework/controls/fwLoupe.h"
+#include "framework/controls/fwSelectionPoint.h"
+#include "framework/controls/fwTextInput.h"
 #include "framework/core/fwPlatform.h"
 #include "framework/data/fwObservers.h"
 #include "platform/fmxQXSpellService.h"
+#include "viewer/fmxFolianQXData.h"
+#include "viewer/fmxQXFMXSelHandles.h"
+#include "viewer/fmxQXSelHandles.h"
 
 namespace folian::testing {
 namespace {
@@ -114,6 +119,46 @@ TEST_F(PlatformTest, ALongTapUnderTheLoupeMovesTheCaretWhereTheFingerIs)
     EXPECT_EQ(loupe.Position(), (fw::TPointF{moved.X - loupe.Width() / 2, moved.Y - loupe.Height()}));
     EXPECT_EQ(loupe.Content(), Editor);
     props.LoupeService.reset();
+    Host.PoseAs(fw::pfLinux);
+}
+
+TEST_F(PlatformTest, TheTextServiceHearsOfASelectionChangeByTouchAtItsEnd)
+{
+    LoadEditText(*Editor, u"abc [def] ghi");
+    fw::TTextService& service = *Editor->GetTextService();
+    auto pan = [&](fw::TPointF at, fw::TInteractiveGestureFlag flag) {
+        fw::TGestureEventInfo info;
+        info.GestureID = fw::igiPan;
+        info.Location = at;
+        info.Flags = {flag};
+        Driver.Gesture(info);
+    };
+
+    // Handles that the editor draws itself, on a desktop.
+    Editor->SetSelectionHandlesVisible(true);
+    const TQXSelectionHandles& handles = *Data().GetRootProperties()->SelectionHandles;
+    const fw::TPointF end = Editor->LocalToAbsolute(
+        Editor->DocumentToClient({handles.X2 + handles.Offset2.Width + 1, handles.Bottom2 + handles.SizeUnit(19) / 2}));
+    pan(end, fw::gfBegin);
+    ASSERT_TRUE(handles.Dragging());
+    EXPECT_TRUE(service.SelectionChanging());
+    pan(end, fw::gfEnd);
+    EXPECT_FALSE(service.SelectionChanging());
+    Editor->SetSelectionHandlesVisible(false);
+
+    // The framework's selection points of a touch platform; the caret point moves no selection.
+    Host.PoseAs(fw::pfAndroid);
+    Editor->SetStyleLookup("memostyle");
+    TQXFMXSelectionHandles& points = *Editor->QXData()->GetFMXSelectionHandles();
+    ASSERT_TRUE(points.IsValid(false));
+    Data().SetSelectionBounds(0, 5, 0, 8);
+    fw::TSelectionPoint& right = *points.RightSelPt();
+    ASSERT_TRUE(right.Visible());
+    const fw::TPointF grip = right.LocalToAbsolute({right.GripSize(), right.GripSize()});
+    Driver.MouseDown(grip);
+    EXPECT_TRUE(service.SelectionChanging());
+    Driver.MouseUp(grip);
+    EXPECT_FALSE(service.SelectionChanging());
     Host.PoseAs(fw::pfLinux);
 }
 
