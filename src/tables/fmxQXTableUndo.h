@@ -407,4 +407,24 @@ public:
     void Undo(TQXEditQXData& qxData) override;
 };
 
+// ---- Histories of cell editors ----
+
+/// The undo (or, with `IsRedo`, redo) steps that a cell editor made in cell (`Row`, `Col`), taken over when
+/// the editor closed or the main editor began a step of its own. Undoing it reopens the cell editor there,
+/// hands the steps back to it, puts its caret at (`CaretItemNo`, `CaretOffs`) and posts it the message that
+/// undoes (redoes) the last of them inside the cell. It makes no opposite record: the cell editor's own
+/// undo records its redo steps.
+class TQXUndoCellModify : public TQXCompositeUndo {
+    FW_CLASS(TQXUndoCellModify, TQXCompositeUndo)
+
+public:
+    int Row = 0;
+    int Col = 0;
+    int CaretItemNo = 0;
+    int CaretOffs = 0;
+
+    void Undo(TQXEditQXData& qxData) override;
+    bool RequiresFormattedDocBefore() override { return true; }
+};
+
 } // namespace folian
