@@ -25,7 +25,7 @@
 //   fmxQXTable.Colors.cpp        colours and backgrounds
 //   fmxQXTable.Mouse.cpp         hit testing, mouse, keyboard and resizing
 //   fmxQXTable.Selection.cpp     cell selection and focus
-//   fmxQXTable.Inplace.cpp       the cell editor's side in the table
+//   fmxQXTable.Inplace.cpp       the cell editor's side in the table (the editor: fmxQXTableInplaceEdit.h)
 //   fmxQXTable.MultiCell.cpp     edits applied to many cells (the temporary editor in
 //                                fmxQXTable.TemporalEditor.h)
 //   fmxQXTable.Editing.cpp       the editor that holds the table, lines that cut no merged cell
@@ -39,6 +39,7 @@
 
 #include "editor/fmxQXUndo.h"
 #include "foundation/fmxQXClasses.h"
+#include "framework/controls/fwDragDrop.h"
 #include "framework/core/fwScopeGuard.h"
 #include "graphics/fmxQXBack.h"
 #include "items/fmxQXItem.Rect.h"
@@ -535,6 +536,20 @@ public:
     void UpdateStoredInplaceSelection();
     void StoreQXSelection(TCustomQXFormattedData* qxData, TQXTableInplaceParamStorage& storage);
     void RestoreQXSelection(TCustomQXFormattedData* qxData, const TQXTableInplaceParamStorage& storage);
+    /// Forgets a closed cell editor that `SaveInplace` or `StartSelecting` remembered; called when the cell
+    /// selection goes and whenever the grid changes, so that nothing reopens a covered or missing cell.
+    void ForgetStoredInplace() { FStoredInplace = {}; }
+    /// `editor` is this table's cell editor.
+    bool OwnsInplaceEditor(fw::TControl* editor) override;
+    /// Relays of the cell editor's own mouse and drag events to the control of the table's document.
+    void InplaceEditorMouseDown(
+        fw::TObject* sender, fw::TMouseButton button, fw::TShiftState shift, int itemNo, float x, float y);
+    void InplaceEditorMouseUp(
+        fw::TObject* sender, fw::TMouseButton button, fw::TShiftState shift, int itemNo, float x, float y);
+    void InplaceEditorMouseMove(fw::TObject* sender, fw::TShiftState shift, float x, float y);
+    void InplaceEditorDragOver(
+        fw::TObject* sender, const fw::TDragObject& data, fw::TPointF point, fw::TDragOperation& operation);
+    void InplaceEditorDragDrop(fw::TObject* sender, const fw::TDragObject& data, fw::TPointF point);
 
     // ---- Edits applied to many cells (fmxQXTable.MultiCell.cpp) ----
     /// Runs the editor operation of `convType` on the content of each cell, in a temporary editor; with

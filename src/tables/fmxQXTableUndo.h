@@ -407,11 +407,13 @@ public:
     void Undo(TQXEditQXData& qxData) override;
 };
 
-// ---- Histories made in cells ----
+// ---- Histories of cell editors ----
 
-/// The undo steps (with `IsRedo`, the redo steps) that a cell editor made in the cell at (`Row`, `Col`), and
-/// where its caret was when it closed. Undoing opens a cell editor there, hands it the steps and lets it undo
-/// the last of them through its deferred message, so that the cell's history goes on inside the cell.
+/// The undo (or, with `IsRedo`, redo) steps that a cell editor made in cell (`Row`, `Col`), taken over when
+/// the editor closed or the main editor began a step of its own. Undoing it reopens the cell editor there,
+/// hands the steps back to it, puts its caret at (`CaretItemNo`, `CaretOffs`) and posts it the message that
+/// undoes (redoes) the last of them inside the cell. It makes no opposite record: the cell editor's own
+/// undo records its redo steps.
 class TQXUndoCellModify : public TQXCompositeUndo {
     FW_CLASS(TQXUndoCellModify, TQXCompositeUndo)
 
