@@ -26,8 +26,10 @@
 //   fmxQXTable.Mouse.cpp         hit testing, mouse, keyboard and resizing
 //   fmxQXTable.Selection.cpp     cell selection and focus
 //   fmxQXTable.Inplace.cpp       the cell editor's side in the table (the editor: fmxQXTableInplaceEdit.h)
-//   fmxQXTable.MultiCell.cpp     edits applied to many cells
-//   fmxQXTable.Editing.cpp       structural editing operations
+//   fmxQXTable.MultiCell.cpp     edits applied to many cells (the temporary editor in
+//                                fmxQXTable.TemporalEditor.h)
+//   fmxQXTable.Editing.cpp       the editor that holds the table, lines that cut no merged cell
+//   fmxQXTable.Operations.cpp    structural editing operations
 //   fmxQXTable.Setters.cpp       undoable property setters
 //   fmxQXTable.Qxf.cpp           the native format
 
@@ -560,7 +562,12 @@ public:
     void InplaceEditorDragDrop(fw::TObject* sender, const fw::TDragObject& data, fw::TPointF point);
 
     // ---- Edits applied to many cells (fmxQXTable.MultiCell.cpp) ----
+    /// Runs the editor operation of `convType` on the content of each cell, in a temporary editor; with
+    /// `selectedOnly` as one undo step of its own, reformatting the document and reporting the change. True
+    /// when any cell changed. Needs `qxtoEditing`.
     bool ApplyToCells(TQXEStyleConversionType convType, int userData, bool selectedOnly);
+    /// A hidden editor set up like the editor that shows the table's document (null when no editor does);
+    /// the caller frees it.
     fw::Owned<TCustomFolianEdit> CreateTemporalEditor_();
     void Change() { ChangeEx(true); }
     void ChangeEx(bool clearRedo);
@@ -568,7 +575,10 @@ public:
     void EndModify(int itemNo, float modifyData);
     bool UndoEnabled();
 
-    // ---- Structural editing (fmxQXTable.Editing.cpp) ----
+    // ---- Structural editing (fmxQXTable.Operations.cpp; the editor link and split lines in
+    // fmxQXTable.Editing.cpp) ----
+    /// Each raises EFolianError "Invalid row or column index" for positions outside the grid, before any
+    /// change; in an editor document each call is one undo step.
     void InsertRows(int index, int count, int copyIndex, bool select);
     void InsertCols(int index, int count, int copyIndex, bool select);
     void InsertRowsAbove(int count);
