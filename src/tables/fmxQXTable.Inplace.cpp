@@ -623,6 +623,8 @@ void TQXTableItemInfo::SaveInplace()
     StoreQXSelection(editor->EditData(), FStoredInplace);
     FStoredInplace.Row = editor->Row();
     FStoredInplace.Col = editor->Col();
+    FStoredInplace.Cell = editor->Cell();
+    FStoredInplace.CellKnown = true;
     FStoredInplace.Stored = true;
     DestroyInplace(true);
 }
@@ -635,7 +637,10 @@ void TQXTableItemInfo::RestoreInplace()
     // The grid may have changed since: only a cell that still starts at the stored position is reopened.
     const int row = stored.Row;
     const int col = stored.Col;
-    if (row < 0 || col < 0 || row >= GetRowCount() || col >= GetColCount() || !GetCells(row, col))
+    if (row < 0 || col < 0 || row >= GetRowCount() || col >= GetColCount())
+        return;
+    TQXTableCellData* cell = GetCells(row, col);
+    if (!cell || (stored.CellKnown && stored.Cell.Get() != cell))
         return;
     CreateInplace(-1, row, col, false, true, false, true);
     int editedRow = -1;
@@ -653,6 +658,8 @@ void TQXTableItemInfo::UpdateStoredInplaceSelection()
     if (!editor || !FStoredInplace.Stored || FStoredInplace.Row != editor->Row() || FStoredInplace.Col != editor->Col())
         return;
     StoreQXSelection(editor->EditData(), FStoredInplace);
+    FStoredInplace.Cell = editor->Cell();
+    FStoredInplace.CellKnown = true;
 }
 
 // ---- Relays of the editor's events ----
