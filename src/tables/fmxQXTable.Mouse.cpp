@@ -1,12 +1,19 @@
-// Hit testing in table coordinates: X from the table's left edge, Y from its top edge, in the units of the
-// current layout. Rules are numbered from the outer border: vertical rule 0 is the left border, rule
-// ColCount the right one, and rule k lies between columns k - 1 and k.
+// The table under the mouse and the keys, in table coordinates: X from the table's left edge, Y from its
+// top edge, in the units of the current layout. Rules are numbered from the outer border: vertical rule 0
+// is the left border, rule ColCount the right one, and rule k lies between columns k - 1 and k.
+//
+// The mouse has four states: idle; a cell edited in its cell editor; cells being selected (the table
+// holds the mouse capture, `FMakingSelection`); a rule being dragged (the document draws through the
+// table's `XorDrawing`, the table holds the capture, `FResizingLine` shows the rule).
 
 #include "tables/fmxQXTable.h"
 
 #include "document/fmxCQXData.h"
+#include "editor/fmxFolianEdit.h"
+#include "editor/fmxQXEditQXData.h"
 #include "formatting/fmxCQXFData.h"
 #include "foundation/fmxQXFuncs.h"
+#include "framework/core/fwStrUtils.h"
 
 #include <algorithm>
 #include <cmath>
@@ -214,6 +221,233 @@ void TQXTableItemInfo::MouseLeave()
         if (auto* document = dynamic_cast<TCustomQXFormattedData*>(cell->GetQXData()))
             document->MouseLeave();
     FLastCellMovedAbove = nullptr;
+}
+
+namespace {
+
+TCustomQXFormattedData* AsFormatted(TCustomQXData* data)
+{
+    return dynamic_cast<TCustomQXFormattedData*>(data);
+}
+
+} // namespace
+
+// ---- Dragging a rule
+
+void TQXTableItemInfo::CreateResizingLine(TCustomQXFormattedData& data)
+{
+    FreeResizingLine();
+    auto line = fw::Make<fw::TLine>();
+    line->SetVisible(false);
+    line->LineType = FState.Has(qxtsVerticalDraggedRule) ? fw::ltLeft : fw::ltTop;
+    const auto* style = data.GetQXStyle();
+    line->Stroke = fw::TStrokeBrush(fw::bkSolid, style ? style->SelColor() : fw::TAlphaColor(0xFF000000));
+    line->Stroke.SetDash(fw::sdDash);
+    line->SetHitTest(false);
+    if (auto* parent = data.GetParentControl())
+        line->SetParent(parent);
+    FResizingLine = std::move(line);
+}
+
+void TQXTableItemInfo::FreeResizingLine()
+{
+    if (FResizingLine)
+        FResizingLine->SetParent(nullptr);
+    FResizingLine.reset();
+}
+
+void TQXTableItemInfo::XorDrawing(
+    fw::TObject* sender, fw::TShiftState /*shift*/, float x, float y, TQXFMXCanvas& qxCanvas, bool /*postPaint*/)
+{
+    auto* data = dynamic_cast<TCustomQXFormattedData*>(sender);
+    if (!data || !FResizingLine)
+        return;
+    const float h = data->GetHOffs();
+    const float v = data->GetVOffs();
+    const float e = data->GetQXDataExtraVOffs();
+    const float thickness = FResizingLine->Stroke.Thickness;
+    // The rule cannot pass the start of the column (row) before it; there is no upper limit.
+    if (FState.Has(qxtsVerticalDraggedRule)) {
+        if (DRMin != -1)
+            x = std::max(x, DRMin + (MyLeft - h));
+        FResizingLine->SetBounds(x + h, v + 0.5f + e, thickness, data->GetHeightRot() - 1);
+    } else {
+        if (DRMin != -1)
+            y = std::max(y, DRMin + (MyTop - v));
+        const float o = qxCanvas.NeedsLinePatternOffset() ? 0.5f : 0.0f;
+        FResizingLine->SetBounds(o + h, y + v + e, data->GetWidthRot() - 2 * o, thickness);
+    }
+    FResizingLine->SetVisible(true);
+}
+
+// ---- Resizing
+
+namespace {
+
+/// The editor that shows the table's root document, which reports resized items.
+TCustomFolianEdit* RootEditor(TQXTableItemInfo& table)
+{
+    auto* data = table.FRows->FMainQXData;
+    auto* root = data ? data->GetAbsoluteRootData() : nullptr;
+    return root ? dynamic_cast<TCustomFolianEdit*>(root->GetParentControl()) : nullptr;
+}
+
+void ReportResize(TQXTableItemInfo& table, int val1, int val2)
+{
+    auto* editor = RootEditor(table);
+    if (editor && editor->OnItemResize)
+        editor->OnItemResize(editor, AsFormatted(table.FRows->FMainQXData), table.GetMyItemNo(), val1, val2);
+}
+
+TQXStyleLength ToUnits(TQXTableItemInfo& table, float pixels)
+{
+    auto* data = table.FRows->FMainQXData;
+    auto* style = data ? data->GetQXStyle() : nullptr;
+    return style ? style->PixelsToUnits(pixels, table.GetPixelsPerInch())
+                 : static_cast<TQXStyleLength>(fw::Round(pixels));
+}
+
+} // namespace
+
+void TQXTableItemInfo::SetRowHeight(int row, float height)
+{
+    const float vp = Px(*this, FCellVPadding);
+    const float cb = Px(*this, FCellBorderWidth);
+    const float v = height - 2 * vp;
+    const bool last = row == GetRowCount() - 1;
+    const float e = last ? v - (Px(*this, FBorderWidth) + Px(*this, FBorderVSpacing) + cb + 1) / 2
+                         : v - (Px(*this, FCellVSpacing) / 2 + cb);
+    bool anySet = false;
+    for (int c = 0; c < GetColCount(); ++c)
+        if (auto* cell = GetCells(row, c); cell && cell->FRowSpan == 1) {
+            SetCellBestHeight(e < 0 ? 0 : ToUnits(*this, e), row, c);
+            anySet = true;
+        }
+    // A merged cell that ends in this row takes what its own cells leave, or all of it when alone.
+    for (int c = 0; c < GetColCount();) {
+        int mRow = 0;
+        int mCol = 0;
+        auto* main = FRows->GetMainCell(row, c, mRow, mCol);
+        c = mCol + main->FColSpan;
+        if (mRow == row || mRow + main->FRowSpan - 1 > row)
+            continue;
+        TQXStyleLength value = 0;
+        if (!anySet) {
+            const float h = Fmt->RowStarts[row] + e - main->FTop;
+            value = h < 0 ? 0 : ToUnits(*this, h);
+        }
+        SetCellBestHeight(value, mRow, mCol);
+    }
+}
+
+void TQXTableItemInfo::ResizeRow(int index, float height)
+{
+    if (index < 0 || index >= GetRowCount() || !HasLayout(*this))
+        return;
+    InitUndo(qxutResize);
+    {
+        fw::ScopeGuard done([this] { DoneUndo(); });
+        SetRowHeight(index, height);
+    }
+    Fmt->FWidth = 0;
+    auto* data = dynamic_cast<TQXEditQXData*>(FRows->FMainQXData);
+    if (!data)
+        return;
+    data->Reformat(false, false, false, GetMyItemNo(), false, false);
+    data->Invalidate();
+    Change();
+    ReportResize(*this, 0, index);
+}
+
+void TQXTableItemInfo::SetColWidth(int col, float width, bool adjustingNext)
+{
+    const float c = Px(*this, FCellHSpacing);
+    const float h = Px(*this, FCellBorderWidth);
+    const float p = Px(*this, FCellHPadding);
+    const float l = Px(*this, FBorderWidth) + Px(*this, FBorderHSpacing) + h;
+    const bool last = col == GetColCount() - 1;
+    float m = width;
+    if (adjustingNext) {
+        // `width` is the new width of the column before: this one keeps what is left up to its right rule.
+        const float r = last ? Fmt->FWidth - l / 2 : Fmt->ColStarts[col + 1] - (h + (c + 1) / 2);
+        m = r - Fmt->ColStarts[col - 1] - width - (c + 1) / 2 - h;
+    }
+    const float w = m - 2 * p - (last ? (l + 1) / 2 : h + c / 2);
+    const TQXHTMLLength best = w <= 0 ? 1 : ToUnits(*this, w);
+    for (int r = 0; r < GetRowCount(); ++r)
+        if (auto* cell = GetCells(r, col); cell && cell->FColSpan == 1)
+            SetCellBestWidth(best, r, col);
+    if (adjustingNext)
+        return;
+    // A merged cell that ends in this column grows or shrinks with it.
+    for (int r = 0; r < GetRowCount();) {
+        int mRow = 0;
+        int mCol = 0;
+        auto* main = FRows->GetMainCell(r, col, mRow, mCol);
+        r = mRow + main->FRowSpan;
+        if (mCol == col || mCol + main->FColSpan - 1 > col)
+            continue;
+        const float mw = main->FWidth - Fmt->ColWidths[col] + (width - 2 * p);
+        SetCellBestWidth(mw <= 0 ? 1 : ToUnits(*this, mw), mRow, mCol);
+    }
+}
+
+void TQXTableItemInfo::SetPercentColWidth(int col, float width)
+{
+    const float c = Px(*this, FCellHSpacing);
+    const float h = Px(*this, FCellBorderWidth);
+    const float l = Px(*this, FBorderWidth) + Px(*this, FBorderHSpacing) + h;
+    const float base = Fmt->FWidth - GetHorzExtraPix(FMinLineWidth);
+    if (base <= 0)
+        return;
+    const bool last = col == GetColCount() - 1;
+    const float w = last ? width - l / 2 : width - h - c / 2;
+    const int percent = fw::Round(double(w) * 100 / base);
+    bool anySet = false;
+    for (int r = 0; r < GetRowCount(); ++r)
+        if (auto* cell = GetCells(r, col); cell && cell->FColSpan == 1) {
+            SetCellBestWidth(percent <= 0 ? -1 : -percent, r, col);
+            anySet = true;
+        }
+    for (int r = 0; r < GetRowCount();) {
+        int mRow = 0;
+        int mCol = 0;
+        auto* main = FRows->GetMainCell(r, col, mRow, mCol);
+        r = mRow + main->FRowSpan;
+        if (mCol == col || mCol + main->FColSpan - 1 > col)
+            continue;
+        TQXHTMLLength value = 0;
+        if (!anySet) {
+            value = -fw::Round(double(Fmt->ColStarts[col] + w - main->FLeft) * 100 / base);
+            if (value >= 0)
+                value = -1;
+        }
+        SetCellBestWidth(value, mRow, mCol);
+    }
+}
+
+void TQXTableItemInfo::ResizeCol(int index, float width, bool shift)
+{
+    if (index < 0 || index >= GetColCount() || !HasLayout(*this))
+        return;
+    const int itemNo = GetMyItemNo();
+    const float modifyData = BeginModify(itemNo);
+    InitUndo(qxutResize);
+    {
+        fw::ScopeGuard done([this] { DoneUndo(); });
+        if (FRows->IsPercentWidthColumn(index))
+            SetPercentColWidth(index, width);
+        else {
+            SetColWidth(index, width, false);
+            // The next column takes up the difference, so that the table keeps its width.
+            if (!shift && index + 1 < GetColCount() && !FRows->IsPercentWidthColumn(index + 1))
+                SetColWidth(index + 1, width, true);
+        }
+    }
+    Fmt->FWidth = 0;
+    EndModify(itemNo, modifyData);
+    Change();
+    ReportResize(*this, 1, index);
 }
 
 } // namespace folian

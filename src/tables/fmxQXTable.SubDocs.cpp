@@ -34,6 +34,16 @@ bool StepInReadingOrder(const TQXTableRows& rows, int row, int col, bool forward
 
 } // namespace
 
+TCustomQXData* TQXTableItemInfo::GetSubQXDataAt(float x, float y, bool returnClosest)
+{
+    int row = -1;
+    int col = -1;
+    if (!GetCellAt(x, y, row, col, returnClosest))
+        return nullptr;
+    auto* cell = GetCells(row, col);
+    return cell ? cell->GetQXData() : nullptr;
+}
+
 TCustomQXData* TQXTableItemInfo::GetSubQXData(
     fw::Owned<TQXStoreSubQXData>& storeState, TQXSubQXDataPos position, TCustomQXData* curQXData)
 {

@@ -386,6 +386,11 @@ int TQXTableItemInfo::GetItemNoInRootDocument()
 
 void TQXTableItemInfo::ClearTemporal()
 {
+    if (auto* data = FRows ? dynamic_cast<TCustomQXFormattedData*>(FRows->FMainQXData) : nullptr) {
+        data->UnAssignXorDrawing(TQXXorDrawingEvent(this, &TQXTableItemInfo::XorDrawing), nullptr);
+        data->ReleaseMouseCapture(this);
+    }
+    FreeResizingLine();
     if (Fmt)
         Fmt->Clear();
 }

@@ -38,6 +38,7 @@
 #include "editor/fmxQXUndo.h"
 #include "foundation/fmxQXClasses.h"
 #include "framework/controls/fwDragDrop.h"
+#include "framework/controls/fwShapes.h"
 #include "framework/core/fwScopeGuard.h"
 #include "graphics/fmxQXBack.h"
 #include "items/fmxQXItem.Rect.h"
@@ -380,6 +381,9 @@ public:
     void SetCellHint(const TQXUnicodeString& value, int row, int col);
 
     // ---- Cells as sub-documents, the chosen cell, style housekeeping (fmxQXTable.SubDocs.cpp) ----
+    /// The live document of the cell at a point of the table; with `returnClosest` the cell's borders and
+    /// spacing count as the cell.
+    TCustomQXData* GetSubQXDataAt(float x, float y, bool returnClosest) override;
     TCustomQXData* GetSubQXData(
         fw::Owned<TQXStoreSubQXData>& storeState, TQXSubQXDataPos position, TCustomQXData* curQXData) override;
     void ChooseSubQXData(TQXStoreSubQXData* storeState) override;
@@ -478,13 +482,23 @@ public:
     int GetCrossed(float coord, const TQXFMXCoordList& list);
     bool GetCellAt(float x, float y, int& row, int& col, bool ignoreBorders);
     bool GetCellAt_ForMouse(float x, float y, int& row, int& col);
+    /// Shows a dragged rule at the mouse; the document calls it while the table's handler is assigned.
     void XorDrawing(
-        fw::TObject* sender, fw::TShiftState shift, float x, float y, TQXFMXCanvas* qxCanvas, bool postPaint);
+        fw::TObject* sender, fw::TShiftState shift, float x, float y, TQXFMXCanvas& qxCanvas, bool postPaint);
+    /// Row `index` gets `height` (framework units, paddings included) as its cells' best height, in one
+    /// undo step.
     void ResizeRow(int index, float height);
+    /// Column `index` gets `width`; without `shift` the next column takes up the difference, so that the
+    /// table keeps its width. One undo step.
     void ResizeCol(int index, float width, bool shift);
+    /// The main cell reached from main cell (row, col) in `dir`; Tab past the last cell appends a row when
+    /// `canAddRow` and the table lies in an editor. Beeps on failure unless `quiet`; never raises.
     bool GetCellTo(int row, int col, TQXCellDirection dir, int& newRow, int& newCol, bool quiet, bool canAddRow);
     /// The mouse left the table: the cell it was over last hears of it.
     void MouseLeave() override;
+
+    /// Shows the rule being dragged; null when no rule is.
+    fw::Owned<fw::TLine> FResizingLine;
 
     // ---- Cell selection and focus (fmxQXTable.Selection.cpp) ----
     void Select(int startRow, int startCol, int rowOffs, int colOffs);
@@ -748,6 +762,19 @@ protected:
     void Dispose() override;
 
 private:
+    // The mouse and the keys (fmxQXTable.Mouse.cpp).
+    void OpenEditorAtPress(
+        fw::TMouseButton button, fw::TShiftState shift, int row, int col, int itemNo, TCustomQXFormattedData& data);
+    void StartRuleDrag(int ruleNo, float delta, bool verticalRule, bool changeTableWidth, TCustomQXFormattedData& data);
+    void EndRuleDrag(float x, float y, TCustomQXFormattedData& data);
+    void CreateResizingLine(TCustomQXFormattedData& data);
+    void FreeResizingLine();
+    void SetRowHeight(int row, float height);
+    void SetColWidth(int col, float width, bool adjustingNext);
+    void SetPercentColWidth(int col, float width);
+    /// Tab past the last cell: a row like the last one, unless the editor refuses.
+    bool AppendRowForTab();
+
     void InitGrid(int nRows, int nCols, TCustomQXData* mainQXData);
     /// The cell that covers the position; null outside the grid.
     TQXTableCellData* MainCellAt(int row, int col);
