@@ -386,6 +386,7 @@ int TQXTableItemInfo::GetItemNoInRootDocument()
 
 void TQXTableItemInfo::ClearTemporal()
 {
+    DestroyInplace(false);
     if (auto* data = FRows ? dynamic_cast<TCustomQXFormattedData*>(FRows->FMainQXData) : nullptr) {
         data->UnAssignXorDrawing(TQXXorDrawingEvent(this, &TQXTableItemInfo::XorDrawing), nullptr);
         data->ReleaseMouseCapture(this);

@@ -427,4 +427,30 @@ public:
     bool RequiresFormattedDocBefore() override { return true; }
 };
 
+/// The steps that one style operation made in several cells, each made by a temporary editor that held the
+/// cell's items: for entry i of the three lists, cell (`RowList`[i], `ColList`[i]) owns the next `CountList`[i]
+/// steps of `UndoList`. Undoing replays each cell's steps in a temporary editor again and records the
+/// opposite, which holds the redo steps in the same order.
+class TQXUndoMultiCellsModify : public TQXCompositeUndo {
+    FW_CLASS(TQXUndoMultiCellsModify, TQXCompositeUndo)
+
+public:
+    TQXIntegerList RowList;
+    TQXIntegerList ColList;
+    TQXIntegerList CountList;
+    float OldW = 0; ///< The table's minimum width with its extra before the undo.
+
+    void Undo(TQXEditQXData& qxData) override;
+    bool RequiresFormat() override { return true; }
+    bool RequiresFullReformat1(TQXEditQXData& qxData) override;
+    bool RequiresFullReformat2(TQXEditQXData& qxData) override;
+    /// Appends the steps of one cell: its position and every step of `steps`, in order, which then is empty.
+    void AddCellSteps(int row, int col, TQXUndoList& steps, TCustomFolianEdit* editor);
+};
+
+/// A new `TQXUndoMultiCellsModify` about table item `itemNo` in the list that `qxData` writes to now, with
+/// action `qxuModifyItem` and an empty list of steps bound to the document that owns that list; null when
+/// nothing records.
+TQXUndoMultiCellsModify* AddTableUndoMultiCellsModify(TQXEditQXData& qxData, int itemNo);
+
 } // namespace folian
