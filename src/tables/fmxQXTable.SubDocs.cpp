@@ -4,36 +4,6 @@
 
 namespace folian {
 
-namespace {
-
-/// The next (or previous) position holding a cell in reading order; false at the end.
-bool StepInReadingOrder(const TQXTableRows& rows, int row, int col, bool forward, int& newRow, int& newCol)
-{
-    const int colCount = rows.GetColCount();
-    int r = row;
-    int c = col;
-    for (;;) {
-        if (forward) {
-            if (++c >= colCount) {
-                c = 0;
-                if (++r >= rows.Count())
-                    return false;
-            }
-        } else if (--c < 0) {
-            c = colCount - 1;
-            if (--r < 0)
-                return false;
-        }
-        if (rows.Cell(r, c)) {
-            newRow = r;
-            newCol = c;
-            return true;
-        }
-    }
-}
-
-} // namespace
-
 TCustomQXData* TQXTableItemInfo::GetSubQXDataAt(float x, float y, bool returnClosest)
 {
     int row = -1;
@@ -68,7 +38,7 @@ TCustomQXData* TQXTableItemInfo::GetSubQXData(
     case qxdLast: {
         int r = GetRowCount() - 1;
         int c = GetColCount() - 1;
-        if (!GetCells(r, c) && !StepInReadingOrder(*FRows, r, c, false, r, c))
+        if (!GetCells(r, c) && !GetCellTo(r, c, qxcdPrev, r, c, true, false))
             return nullptr;
         storeState = fw::Make<TQXTableStoreSubQXData>(r, c);
         return GetCells(r, c);
@@ -85,7 +55,7 @@ TCustomQXData* TQXTableItemInfo::GetSubQXData(
             if (r < 0)
                 return nullptr;
         }
-        if (!StepInReadingOrder(*FRows, r, c, position == qxdNext, r, c))
+        if (!GetCellTo(r, c, position == qxdNext ? qxcdNext : qxcdPrev, r, c, true, false))
             return nullptr;
         address->Row = r;
         address->Col = c;

@@ -498,8 +498,22 @@ public:
     /// The main cell reached from main cell (row, col) in `dir`; Tab past the last cell appends a row when
     /// `canAddRow` and the table lies in an editor. Beeps on failure unless `quiet`; never raises.
     bool GetCellTo(int row, int col, TQXCellDirection dir, int& newRow, int& newCol, bool quiet, bool canAddRow);
+    /// Cursors over rules and borders, a cell selection following the mouse, moves inside cells.
+    bool MouseMove(fw::TShiftState shift, float x, float y, int itemNo, TCustomQXData* qxData) override;
+    /// Opens the cell editor at a press in a cell, or starts a cell selection, a rule drag or a selection
+    /// of whole rows or columns. Always false.
+    bool MouseDown(
+        fw::TMouseButton button, fw::TShiftState shift, float x, float y, int itemNo, TCustomQXData* qxData) override;
+    /// Ends a rule drag or a cell selection. Always false.
+    bool MouseUp(
+        fw::TMouseButton button, fw::TShiftState shift, float x, float y, int itemNo, TCustomQXData* qxData) override;
     /// The mouse left the table: the cell it was over last hears of it.
     void MouseLeave() override;
+    /// The arrow keys grow or shrink a cell selection; back at its start cell the cell editor that the
+    /// selection closed opens again.
+    void KeyDown(std::uint16_t key, fw::TShiftState shift) override;
+    /// The caret arrives from the text around the table: the cell editor opens on the cell on that side.
+    bool EnterItem(TQXEnterDirection from, float coord) override;
 
     /// Shows the rule being dragged; null when no rule is.
     fw::Owned<fw::TLine> FResizingLine;
@@ -519,6 +533,12 @@ public:
     void UpdateCellSel();
     void UpdateCellSelEx(int oldStartRow, int oldStartCol, int oldRowOffs, int oldColOffs);
     bool StartSelecting(int row, int col, bool fromKeyboard);
+    /// A cell selection exists.
+    bool PartiallySelected() override { return FState.Has(qxtsSelExists); }
+    /// The document gave its selection to another item.
+    void DeselectPartial() override { Deselect(); }
+    /// Numbers the hyperlinks of the cells in reading order; the edited cell's editor numbers its own.
+    void BuildJumps(int& startJumpNo) override;
     bool CellIsChosen();
     /// A focused position outside the grid becomes (-1, -1).
     void ValidateFocused();
