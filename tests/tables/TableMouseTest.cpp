@@ -9,6 +9,7 @@
 #include "tables/fmxQXTableInplaceEdit.h"
 
 #include <chrono>
+#include <cstdlib>
 #include <string>
 
 namespace folian {
@@ -499,6 +500,34 @@ TEST_F(TableMouseTest, InAViewerADragSelectsCells)
     EXPECT_EQ(row, 2);
     EXPECT_EQ(rowOffs, -1);
     EXPECT_EQ(colOffs, -1);
+}
+
+TEST_F(TableMouseTest, SelectedCellsAreDrawnSelected)
+{
+    auto& t = Insert(2, 3);
+    Driver.Drag(InCell(t, 0, 1), InCell(t, 1, 2));
+    Pump();
+    ASSERT_EQ(Marks(t), "011/011");
+    // Over the normal background, and in place of it.
+    for (TQXOpacity opacity : {Style->SelOpacity(), TQXOpacity(100000)}) {
+        SCOPED_TRACE(opacity);
+        Style->SetSelOpacity(opacity);
+        const fw::TBitmap shot = Host.Render(*Form);
+        if (const char* dir = std::getenv("FOLIAN_TEST_SHOTS"))
+            shot.SaveToFile(std::string(dir) + "/table-selection-" + std::to_string(opacity) + ".png", "png");
+        // Right in each cell, clear of its text.
+        auto pixel = [&](int r, int c) {
+            const auto* cell = t.GetCells(r, c);
+            const fw::TPointF p = At(t, cell->FLeft + cell->FWidth - 6, cell->FTop + cell->FHeight / 2);
+            return shot.Pixel(static_cast<int>(p.X), static_cast<int>(p.Y));
+        };
+        EXPECT_EQ(pixel(0, 1), pixel(1, 2));
+        EXPECT_NE(pixel(0, 1), pixel(0, 0));
+        EXPECT_EQ(pixel(0, 0), pixel(1, 0));
+        if (opacity == 100000) {
+            EXPECT_EQ(pixel(0, 1) | 0xFF000000, Style->GetSelectionColor(false, true) | 0xFF000000);
+        }
+    }
 }
 
 } // namespace
