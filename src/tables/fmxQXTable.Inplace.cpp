@@ -597,6 +597,10 @@ void TQXTableItemInfo::StoreQXSelection(TCustomQXFormattedData* qxData, TQXTable
         return;
     qxData->GetSelectionBoundsEx(storage.StartNo, storage.StartOffs, storage.EndNo, storage.EndOffs, false);
     storage.PartialSelected = qxData->PartialSelectedItem();
+    // A cell editor's state names its cell, so that it reopens only there.
+    auto* cellData = dynamic_cast<TQXTableInplaceQXData*>(qxData);
+    storage.Cell = cellData ? cellData->Cell() : nullptr;
+    storage.CellKnown = cellData != nullptr;
 }
 
 void TQXTableItemInfo::RestoreQXSelection(TCustomQXFormattedData* qxData, const TQXTableInplaceParamStorage& storage)
@@ -623,8 +627,6 @@ void TQXTableItemInfo::SaveInplace()
     StoreQXSelection(editor->EditData(), FStoredInplace);
     FStoredInplace.Row = editor->Row();
     FStoredInplace.Col = editor->Col();
-    FStoredInplace.Cell = editor->Cell();
-    FStoredInplace.CellKnown = true;
     FStoredInplace.Stored = true;
     DestroyInplace(true);
 }
@@ -658,8 +660,6 @@ void TQXTableItemInfo::UpdateStoredInplaceSelection()
     if (!editor || !FStoredInplace.Stored || FStoredInplace.Row != editor->Row() || FStoredInplace.Col != editor->Col())
         return;
     StoreQXSelection(editor->EditData(), FStoredInplace);
-    FStoredInplace.Cell = editor->Cell();
-    FStoredInplace.CellKnown = true;
 }
 
 // ---- Relays of the editor's events ----
