@@ -601,6 +601,8 @@ public:
     bool AreRowsCompletelySelected(int topRow, int leftCol, int colCount, int rowCount);
     bool AreColsCompletelySelected(int topRow, int leftCol, int colCount, int rowCount);
     bool CanClearRange(int topRow, int leftCol, int colSpan, int rowSpan, bool onlySelected);
+    /// Not delete-protected, and every cell may be cleared.
+    bool CanBeDeleted() override;
     void DoAfterFillingRows(int row, int count);
     bool BeforeChange();
     bool CanChange();
