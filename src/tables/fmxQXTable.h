@@ -57,7 +57,9 @@ class TWriter;
 namespace folian {
 
 class TCustomFolianEdit;
+class TQXEditQXData;
 class TQXGraphicInterface;
+class TQXTableInplaceEdit;
 class TQXUndoModifyItemProps;
 class TQXTableItemInfo;
 
@@ -541,6 +543,14 @@ public:
     void ForgetStoredInplace() { FStoredInplace = {}; }
     /// `editor` is this table's cell editor.
     bool OwnsInplaceEditor(fw::TControl* editor) override;
+    /// A new step of the main editor pulls the cell editor's steps into the main lists first.
+    void FinalizeUndoGroup() override { MergeInplaceUndo(false); }
+    /// Places the cell editor and the cells' controls once the document has placed the table at (x, y).
+    void AdjustInserted(float x, float y, bool adjusty, TCustomQXData* qxData, TQXFMXCanvas* canvas) override;
+    /// The cell editor closes (as clearing) and the cells go with the table into `containerUndoItem`.
+    void MovingToUndoList(int itemNo, TCustomQXData* qxData, TQXUndoInfo* containerUndoItem) override;
+    void MovingFromUndoList(int itemNo, TCustomQXData* qxData) override;
+    void Hiding(TCustomQXData* qxData) override;
     /// Relays of the cell editor's own mouse and drag events to the control of the table's document.
     void InplaceEditorMouseDown(
         fw::TObject* sender, fw::TMouseButton button, fw::TShiftState shift, int itemNo, float x, float y);
@@ -761,6 +771,10 @@ protected:
 
 private:
     void InitGrid(int nRows, int nCols, TCustomQXData* mainQXData);
+    /// The end of `CreateInplace`: caret, focus, jumps and the views.
+    void FinishCreating(TQXTableInplaceEdit& editor, TQXEditQXData& data, bool caretAtStart, bool caretAtEnd);
+    /// `MergeInplaceUndo` for the undo list, or the redo list.
+    void MergeInplaceList(TQXTableInplaceEdit& editor, TQXEditQXData& data, bool isRedo, bool destroyLists);
     /// The cell that covers the position; null outside the grid.
     TQXTableCellData* MainCellAt(int row, int col);
     /// Records the cell's picture before it changes, when the table is inserted in an editor document.

@@ -204,8 +204,6 @@ public:
 
     // ---- Mouse (fmxQXTableInplaceEdit.Input.cpp) ----
 
-    /// The text selection in the cell and the table's cell selection start together.
-    void MouseDown(fw::TMouseButton button, fw::TShiftState shift, float x, float y) override;
     /// While the left button selects, the table's control sees the move too.
     void MouseMove(fw::TShiftState shift, float x, float y) override;
     /// Ends a cell selection that left the cell, which closes the editor.
@@ -245,7 +243,16 @@ protected:
     /// Nothing: a cell editor has no data-binding document property.
     fw::Owned<TQXDocumentProperty> CreateDocumentProperty() override;
 
+    /// No framework style: the cell editor is drawn as the cell.
+    std::string DefaultStyleLookup() const override { return {}; }
+
 private:
+    friend class TQXTableInplaceQXData;
+    friend class TQXTableItemInfo; // refreshes the background picture when it opens the editor
+
+    /// The tear-down: nested editors close, the cell stops being chosen, the content goes back to the cell
+    /// (`InplaceDeleted`) and the parent editor takes the focus back.
+    void HandBack();
     TQXTableInplaceQXData* InplaceData() const;
     /// The editor control of the document that holds the table, when that document belongs to one.
     TCustomFolianEdit* MainEditor();
@@ -253,6 +260,7 @@ private:
     /// The control of the absolute root document, on which the editor's events are raised.
     TCustomFolian* RootViewer();
     void PostEvent(fw::Owned<fw::TObject> payload);
+    void PostDblClick(const TQXUnicodeString& clickedWord, int styleNo);
 
     fw::Weak<TCustomQXFormattedData> FQXData;
     fw::Weak<TQXTableItemInfo> FTable;
