@@ -45,6 +45,37 @@ template <class Body> void Grouped(TQXTableItemInfo& table, TQXUndoType undoType
 
 } // namespace
 
+// ---- Merging, unmerging and splitting ----
+
+void TQXTableItemInfo::MergeCells(int topRow, int leftCol, int colSpan, int rowSpan, bool allowMergeRC)
+{
+    DestroyInplace(true);
+    Grouped(*this, qxutTableMerge, [&] { FRows->MergeCells(topRow, leftCol, colSpan, rowSpan, allowMergeRC, true); });
+    ResetLiveSpell();
+    Changed();
+}
+
+void TQXTableItemInfo::UnmergeCells(
+    int topRow, int leftCol, int colSpan, int rowSpan, bool unmergeRows, bool unmergeCols)
+{
+    SaveInplace();
+    InitUndo(qxutTableSplit);
+    // The cell editor comes back also when the grid work fails part way.
+    auto finish = [this] {
+        DoneUndo();
+        RestoreInplace();
+        ResetLiveSpell();
+        Changed();
+    };
+    try {
+        FRows->UnmergeCells(topRow, leftCol, colSpan, rowSpan, unmergeRows, unmergeCols);
+    } catch (...) {
+        finish();
+        throw;
+    }
+    finish();
+}
+
 // ---- Tests on ranges ----
 
 bool TQXTableItemInfo::AreAllCellsInRangeSelected(int topRow, int leftCol, int colCount, int rowCount)

@@ -64,6 +64,23 @@ protected:
     int Beeps() const { return Host.BeepCount(); }
 };
 
+TEST_F(TableOperationsTest, MergingTwoByTwoIsOneStep)
+{
+    auto& table = Insert(3, 3);
+    ExpectOneStep(
+        table, [&] { table.MergeCells(0, 0, 2, 2, false); }, "0,0|0,1|1,0|1,1[2x2] - 0,2/- - 1,2/2,0 2,1 2,2");
+    EXPECT_EQ(Data().UndoList->CurrentUndoType(), qxutNone);
+}
+
+TEST_F(TableOperationsTest, UnmergingIsOneStep)
+{
+    auto& table = Insert(3, 3);
+    table.FRows->MergeCells(0, 0, 2, 2, true, false);
+    Editor->Format();
+    ExpectOneStep(
+        table, [&] { table.UnmergeCells(0, 0, 3, 3, true, true); }, "0,0|0,1|1,0|1,1  0,2/  1,2/2,0 2,1 2,2");
+}
+
 TEST_F(TableOperationsTest, RangesOfSelectedAndClearableCells)
 {
     auto& table = Insert(3, 3);
