@@ -214,6 +214,9 @@ void TQXTableItemInfo::CreateInplace(
     fw::Owned<TQXTableInplaceEdit> owned = QXTableInplaceEditClass.Create(nullptr);
     TQXTableInplaceEdit* editor = owned.get();
     editor->SetOptions(data->GetOptions() - qxoClientTextWidth);
+    // From here on the editor's document finds its place in the tree through the cell.
+    editor->FCell = cell;
+    editor->FTable = this;
     editor->FOnChangeEx = TQXTableInplaceChangeEvent(this, &TQXTableItemInfo::InplaceEditorChange);
     {
         TKeptFlag skip(editor->QXData()->State, qxstSkipFormatting);
