@@ -6,6 +6,8 @@
 
 #include "tables/fmxQXTableUndo.h"
 
+#include "framework/core/fwThread.h"
+
 #include <functional>
 #include <string>
 
@@ -52,13 +54,34 @@ protected:
         ASSERT_EQ(Grid(table), after);
         ASSERT_TRUE(GridIsSound(table));
         ASSERT_EQ(Data().UndoList->Count(), steps + 1);
-        Editor->Undo();
+        Undo();
         EXPECT_EQ(Grid(table), before);
         EXPECT_TRUE(GridIsSound(table));
-        Editor->Redo();
+        Redo();
         EXPECT_EQ(Grid(table), after);
-        Editor->Undo();
+        Undo();
         EXPECT_EQ(Grid(table), before);
+    }
+
+    /// Undo and redo as the user asks for them: an open cell editor with nothing to undo hands the request
+    /// to the main editor through a deferred message.
+    void Undo()
+    {
+        Editor->Undo();
+        Pump();
+    }
+    void Redo()
+    {
+        Editor->Redo();
+        Pump();
+    }
+    void Pump()
+    {
+        for (int idle = 0; idle < 3;) {
+            const bool ran = fw::CheckSynchronize(5);
+            Host.ProcessMessages();
+            idle = ran ? 0 : idle + 1;
+        }
     }
 
     int Beeps() const { return Host.BeepCount(); }
@@ -79,6 +102,24 @@ TEST_F(TableOperationsTest, UnmergingIsOneStep)
     Editor->Format();
     ExpectOneStep(
         table, [&] { table.UnmergeCells(0, 0, 3, 3, true, true); }, "0,0|0,1|1,0|1,1  0,2/  1,2/2,0 2,1 2,2");
+}
+
+TEST_F(TableOperationsTest, UnmergingKeepsTheCellEditorOpen)
+{
+    auto& table = Insert(3, 3);
+    table.FRows->MergeCells(0, 0, 2, 2, true, false);
+    Editor->Format();
+    table.EditCell(2, 2);
+    int row = -1;
+    int col = -1;
+    ASSERT_NE(table.GetEditedCell(row, col), nullptr);
+    ExpectOneStep(
+        table, [&] { table.UnmergeCells(0, 0, 3, 3, true, true); }, "0,0|0,1|1,0|1,1  0,2/  1,2/2,0 2,1 2,2");
+    table.EditCell(2, 2);
+    table.UnmergeCells(0, 0, 3, 3, true, true);
+    EXPECT_NE(table.GetEditedCell(row, col), nullptr);
+    EXPECT_EQ(row, 2);
+    EXPECT_EQ(col, 2);
 }
 
 TEST_F(TableOperationsTest, RangesOfSelectedAndClearableCells)
