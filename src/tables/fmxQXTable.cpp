@@ -387,6 +387,11 @@ int TQXTableItemInfo::GetItemNoInRootDocument()
 void TQXTableItemInfo::ClearTemporal()
 {
     DestroyInplace(false);
+    if (auto* data = FRows ? dynamic_cast<TCustomQXFormattedData*>(FRows->FMainQXData) : nullptr) {
+        data->UnAssignXorDrawing(TQXXorDrawingEvent(this, &TQXTableItemInfo::XorDrawing), nullptr);
+        data->ReleaseMouseCapture(this);
+    }
+    FreeResizingLine();
     if (Fmt)
         Fmt->Clear();
 }

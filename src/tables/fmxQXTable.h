@@ -40,6 +40,7 @@
 #include "editor/fmxQXUndo.h"
 #include "foundation/fmxQXClasses.h"
 #include "framework/controls/fwDragDrop.h"
+#include "framework/controls/fwShapes.h"
 #include "framework/core/fwScopeGuard.h"
 #include "graphics/fmxQXBack.h"
 #include "items/fmxQXItem.Rect.h"
@@ -384,6 +385,9 @@ public:
     void SetCellHint(const TQXUnicodeString& value, int row, int col);
 
     // ---- Cells as sub-documents, the chosen cell, style housekeeping (fmxQXTable.SubDocs.cpp) ----
+    /// The live document of the cell at a point of the table; with `returnClosest` the cell's borders and
+    /// spacing count as the cell.
+    TCustomQXData* GetSubQXDataAt(float x, float y, bool returnClosest) override;
     TCustomQXData* GetSubQXData(
         fw::Owned<TQXStoreSubQXData>& storeState, TQXSubQXDataPos position, TCustomQXData* curQXData) override;
     void ChooseSubQXData(TQXStoreSubQXData* storeState) override;
@@ -482,13 +486,37 @@ public:
     int GetCrossed(float coord, const TQXFMXCoordList& list);
     bool GetCellAt(float x, float y, int& row, int& col, bool ignoreBorders);
     bool GetCellAt_ForMouse(float x, float y, int& row, int& col);
+    /// Shows a dragged rule at the mouse; the document calls it while the table's handler is assigned.
     void XorDrawing(
-        fw::TObject* sender, fw::TShiftState shift, float x, float y, TQXFMXCanvas* qxCanvas, bool postPaint);
+        fw::TObject* sender, fw::TShiftState shift, float x, float y, TQXFMXCanvas& qxCanvas, bool postPaint);
+    /// Row `index` gets `height` (framework units, paddings included) as its cells' best height, in one
+    /// undo step.
     void ResizeRow(int index, float height);
+    /// Column `index` gets `width`; without `shift` the next column takes up the difference, so that the
+    /// table keeps its width. One undo step.
     void ResizeCol(int index, float width, bool shift);
+    /// The main cell reached from main cell (row, col) in `dir`; Tab past the last cell appends a row when
+    /// `canAddRow` and the table lies in an editor. Beeps on failure unless `quiet`; never raises.
     bool GetCellTo(int row, int col, TQXCellDirection dir, int& newRow, int& newCol, bool quiet, bool canAddRow);
+    /// Cursors over rules and borders, a cell selection following the mouse, moves inside cells.
+    bool MouseMove(fw::TShiftState shift, float x, float y, int itemNo, TCustomQXData* qxData) override;
+    /// Opens the cell editor at a press in a cell, or starts a cell selection, a rule drag or a selection
+    /// of whole rows or columns. Always false.
+    bool MouseDown(
+        fw::TMouseButton button, fw::TShiftState shift, float x, float y, int itemNo, TCustomQXData* qxData) override;
+    /// Ends a rule drag or a cell selection. Always false.
+    bool MouseUp(
+        fw::TMouseButton button, fw::TShiftState shift, float x, float y, int itemNo, TCustomQXData* qxData) override;
     /// The mouse left the table: the cell it was over last hears of it.
     void MouseLeave() override;
+    /// The arrow keys grow or shrink a cell selection; back at its start cell the cell editor that the
+    /// selection closed opens again.
+    void KeyDown(std::uint16_t key, fw::TShiftState shift) override;
+    /// The caret arrives from the text around the table: the cell editor opens on the cell on that side.
+    bool EnterItem(TQXEnterDirection from, float coord) override;
+
+    /// Shows the rule being dragged; null when no rule is.
+    fw::Owned<fw::TLine> FResizingLine;
 
     // ---- Cell selection and focus (fmxQXTable.Selection.cpp) ----
     void Select(int startRow, int startCol, int rowOffs, int colOffs);
@@ -505,6 +533,12 @@ public:
     void UpdateCellSel();
     void UpdateCellSelEx(int oldStartRow, int oldStartCol, int oldRowOffs, int oldColOffs);
     bool StartSelecting(int row, int col, bool fromKeyboard);
+    /// A cell selection exists.
+    bool PartiallySelected() override { return FState.Has(qxtsSelExists); }
+    /// The document gave its selection to another item.
+    void DeselectPartial() override { Deselect(); }
+    /// Numbers the hyperlinks of the cells in reading order; the edited cell's editor numbers its own.
+    void BuildJumps(int& startJumpNo) override;
     bool CellIsChosen();
     /// A focused position outside the grid becomes (-1, -1).
     void ValidateFocused();
@@ -770,6 +804,19 @@ protected:
     void Dispose() override;
 
 private:
+    // The mouse and the keys (fmxQXTable.Mouse.cpp).
+    void OpenEditorAtPress(
+        fw::TMouseButton button, fw::TShiftState shift, int row, int col, int itemNo, TCustomQXFormattedData& data);
+    void StartRuleDrag(int ruleNo, float delta, bool verticalRule, bool changeTableWidth, TCustomQXFormattedData& data);
+    void EndRuleDrag(float x, float y, TCustomQXFormattedData& data);
+    void CreateResizingLine(TCustomQXFormattedData& data);
+    void FreeResizingLine();
+    void SetRowHeight(int row, float height);
+    void SetColWidth(int col, float width, bool adjustingNext);
+    void SetPercentColWidth(int col, float width);
+    /// Tab past the last cell: a row like the last one, unless the editor refuses.
+    bool AppendRowForTab();
+
     void InitGrid(int nRows, int nCols, TCustomQXData* mainQXData);
     /// The end of `CreateInplace`: caret, focus, jumps and the views.
     void FinishCreating(TQXTableInplaceEdit& editor, TQXEditQXData& data, bool caretAtStart, bool caretAtEnd);

@@ -59,7 +59,116 @@ void TQXTableInplaceEdit::DoCaretGetout(TQXGetOutDirection direction, bool shift
     QXPostMessage(this, QXWM_EXPANDSEL, key, 0, false);
 }
 
+// ---- Moving to another cell, and cell selection by keys ----
+
+void TQXTableInplaceEdit::WMMoveEditor(TQXMessage& msg)
+{
+    fw::Weak<TCustomFolianEdit> parent(GetParentEditor());
+    fw::Weak<TQXTableItemInfo> table(FTable.Get());
+    TCustomQXFormattedData* qxData = FQXData.Get();
+    TQXTableCellData* cell = FCell.Get();
+    if (!table || !qxData || !cell)
+        return;
+    const auto dir = static_cast<TQXCellDirection>(msg.WParam);
+    if (dir == qxcdDocTop || dir == qxcdDocBottom) {
+        if (auto* root = dynamic_cast<TCustomQXFormattedData*>(qxData->GetRootData())) {
+            const int itemNo = dir == qxcdDocTop ? 0 : root->GetItemCount() - 1;
+            const int offs = dir == qxcdDocTop ? root->GetOffsBeforeItem(itemNo) : root->GetOffsAfterItem(itemNo);
+            root->SetSelectionBounds(itemNo, offs, itemNo, offs);
+        }
+        SetFocusToParent(parent.Get());
+        return;
+    }
+    int newRow = -1;
+    int newCol = -1;
+    if (table->GetCellTo(FRow, FCol, dir, newRow, newCol, false, FolianTableAutoAddRow)) {
+        // Up and down keep the caret's x.
+        const bool vertically = dir == qxcdUp || dir == qxcdDown;
+        float x = 0;
+        if (TQXEditQXData* data = EditData(); vertically && data) {
+            x = data->GetUpDownMovingX();
+            if (x == QXUpDownMovingXNone && data->CaretOffs >= 0 && data->CaretOffs < data->CharEnds.Count())
+                x = data->CharEnds.Items(data->CaretOffs)->X;
+        }
+        const bool atStart = dir == qxcdRight || dir == qxcdDown || dir == qxcdNext;
+        const bool atEnd = dir == qxcdLeft || dir == qxcdUp || dir == qxcdPrev;
+        // This editor is closed in here: nothing of it is used afterwards.
+        table->CreateInplace(TableItemNo(), newRow, newCol, false, atStart, atEnd, false);
+        if (!table)
+            return;
+        int row = -1;
+        int col = -1;
+        auto* next = dynamic_cast<TQXTableInplaceEdit*>(table->GetEditedCell(row, col));
+        if (!next)
+            return;
+        next->SetFocusSilent();
+        if (!vertically || row != newRow || col != newCol)
+            return;
+        TQXEditQXData* data = next->EditData();
+        int drawItemNo = -1;
+        int drawItemOffs = 0;
+        data->FindDrawItemForSel(
+            x, dir == qxcdDown ? 0 : data->GetHeightRot(), drawItemNo, drawItemOffs, false, false, false, false);
+        if (drawItemNo < 0)
+            return;
+        int itemNo = -1;
+        int itemOffs = 0;
+        data->DrawItem2Item(drawItemNo, drawItemOffs, itemNo, itemOffs);
+        data->SetSelectionBounds(itemNo, itemOffs, itemNo, itemOffs);
+        return;
+    }
+    // Past the table's outer edges the caret goes beside the table; Tab past the ends stays (it beeped).
+    int offs = -1;
+    if ((dir == qxcdLeft && FCol == 0) || (dir == qxcdUp && FRow == 0))
+        offs = 0;
+    else if ((dir == qxcdRight && FCol + cell->FColSpan >= table->GetColCount())
+        || (dir == qxcdDown && FRow + cell->FRowSpan >= table->GetRowCount()))
+        offs = 1;
+    if (offs < 0)
+        return;
+    const int itemNo = TableItemNo();
+    if (itemNo >= 0)
+        qxData->SetSelectionBounds(itemNo, offs, itemNo, offs);
+    SetFocusToParent(parent.Get());
+}
+
+void TQXTableInplaceEdit::WMExpandSel(TQXMessage& msg)
+{
+    fw::Weak<TCustomFolianEdit> parent(GetParentEditor());
+    fw::Weak<TQXTableItemInfo> table(FTable.Get());
+    if (!table)
+        return;
+    table->StartSelecting(FRow, FCol, true);
+    // The selection closes the editor even when it is not allowed.
+    if (int row = -1, col = -1; table && table->GetEditedCell(row, col) == this)
+        table->DestroyInplace(true);
+    if (TCustomFolianEdit* editor = parent.Get())
+        editor->SetFocusSilent();
+    if (table)
+        table->KeyDown(static_cast<std::uint16_t>(msg.WParam), {fw::ssShift});
+}
+
 // ---- Mouse ----
+
+void TQXTableInplaceEdit::MouseDown(fw::TMouseButton button, fw::TShiftState shift, float x, float y)
+{
+    fw::Weak<TQXTableInplaceEdit> self(this);
+    TQXEditQXData* data = EditData();
+    if (button == fw::mbLeft && data && data->State.Has(qxstMakingSelection))
+        MouseUp(fw::mbLeft, shift, x, y);
+    if (!self)
+        return;
+    Inherited::MouseDown(button, shift, x, y);
+    if (!self || button != fw::mbLeft)
+        return;
+    data = EditData();
+    TCustomQXData* root = data ? data->GetAbsoluteRootData() : nullptr;
+    TQXTableItemInfo* table = FTable.Get();
+    if (!table || (root && root->State.Has(qxstStartingDragDrop)) || !table->StartSelecting(FRow, FCol, false))
+        return;
+    if (TCustomFolian* viewer = ParentViewer())
+        viewer->ActivateScrollTimer(false);
+}
 
 void TQXTableInplaceEdit::MouseMove(fw::TShiftState shift, float x, float y)
 {

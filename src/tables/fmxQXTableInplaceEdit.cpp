@@ -25,9 +25,12 @@ void TQXTableInplaceEdit::Init()
     Flags.Include(qxflProcessedWidthHeight);
     if (TQXMessagingSystem* queue = QXMessagingSystem()) {
         queue->RegisterMessageHandler(
+            this, QXWM_MOVEEDITOR, TQXMessageHandler(this, &TQXTableInplaceEdit::WMMoveEditor));
+        queue->RegisterMessageHandler(
             this, QXWM_INPLACEUNDO, TQXMessageHandler(this, &TQXTableInplaceEdit::WMInplaceUndo));
         queue->RegisterMessageHandler(
             this, QXWM_INPLACEREDO, TQXMessageHandler(this, &TQXTableInplaceEdit::WMInplaceRedo));
+        queue->RegisterMessageHandler(this, QXWM_EXPANDSEL, TQXMessageHandler(this, &TQXTableInplaceEdit::WMExpandSel));
         queue->RegisterMessageHandler(
             this, QXWM_SELFDESTROY, TQXMessageHandler(this, &TQXTableInplaceEdit::WMSelfDestroy));
     }

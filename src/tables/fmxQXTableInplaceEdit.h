@@ -204,6 +204,9 @@ public:
 
     // ---- Mouse (fmxQXTableInplaceEdit.Input.cpp) ----
 
+    /// The text selection in the cell and the table's cell selection start together; which one grows
+    /// depends on where the mouse goes.
+    void MouseDown(fw::TMouseButton button, fw::TShiftState shift, float x, float y) override;
     /// While the left button selects, the table's control sees the move too.
     void MouseMove(fw::TShiftState shift, float x, float y) override;
     /// Ends a cell selection that left the cell, which closes the editor.
