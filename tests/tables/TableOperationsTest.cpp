@@ -148,6 +148,31 @@ TEST_F(TableOperationsTest, RowsAndColumns)
     }
 }
 
+TEST_F(TableOperationsTest, TheCellEditorFollowsItsCellThroughDeletionsAndMoves)
+{
+    auto& table = Insert(5, 2);
+    int row = -1;
+    int col = -1;
+    table.EditCell(3, 1);
+    table.DeleteRows(1, 2, true, true);
+    ASSERT_NE(table.GetEditedCell(row, col), nullptr);
+    EXPECT_EQ(row, 1);
+    EXPECT_EQ(col, 1);
+    EXPECT_EQ(TableFixture::Texts(*table.GetCells(row, col)->GetQXData()), "3,1");
+
+    EXPECT_TRUE(table.MoveRows(0, 2, 2)); // the edited row 1 goes to the end
+    ASSERT_NE(table.GetEditedCell(row, col), nullptr);
+    EXPECT_EQ(row, 2);
+    EXPECT_EQ(TableFixture::Texts(*table.GetCells(row, col)->GetQXData()), "3,1");
+
+    // Without an edited cell, the editor opens where the rows were, at the first column.
+    table.DestroyInplace(true);
+    table.DeleteRows(0, 1, false, true);
+    ASSERT_NE(table.GetEditedCell(row, col), nullptr);
+    EXPECT_EQ(row, 0);
+    EXPECT_EQ(col, 0);
+}
+
 TEST_F(TableOperationsTest, MovingFiveRowsAndRefusingToCutAMergedCell)
 {
     auto& table = Insert(5, 1);
