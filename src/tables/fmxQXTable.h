@@ -198,6 +198,10 @@ struct TQXTableInplaceParamStorage {
     int Row = -1;
     int Col = -1;
     fw::Weak<TCustomQXItemInfo> PartialSelected;
+    /// The edited cell itself, when `CellKnown`: the editor reopens only while that cell still starts at
+    /// (Row, Col).
+    fw::Weak<TQXTableCellData> Cell;
+    bool CellKnown = false;
 };
 
 // --- The table item
@@ -751,6 +755,9 @@ public:
     void AssignCellAttributes(int itemNo, int row, int col, const TQXTableCellData& sourceCell, bool affectSize,
         int divColSpan, int divRowSpan);
     void UpdateInplaceEditorAfterChangingColor();
+    /// After the rotation or the options of cell (row, col) changed: the cell editor's margins and alignment
+    /// follow when it edits that cell.
+    void AfterEditedCellGeometryChange(int row, int col);
 
     // ---- The native format (fmxQXTable.Qxf.cpp) ----
     /// The header line, the item's text and extra properties, the picture mode and the component stream.

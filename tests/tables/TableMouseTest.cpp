@@ -9,6 +9,7 @@
 #include "tables/fmxQXTableInplaceEdit.h"
 
 #include <chrono>
+#include <cstdlib>
 #include <string>
 
 namespace folian {
@@ -377,6 +378,156 @@ TEST_F(TableMouseTest, TabInTheLastCellOfAProtectedParagraphAddsNoRow)
     EXPECT_FALSE(t.GetCellTo(0, 0, qxcdNext, row, col, true, true));
     EXPECT_EQ(t.GetRowCount(), 1);
     EXPECT_EQ(Editor->UndoAction(), qxutNone);
+}
+
+TEST_F(TableMouseTest, TheCaretEntersTheCellOnItsSide)
+{
+    auto& t = Insert(2, 3);
+    t.FRows->MergeCells(0, 0, 2, 1, true, false); // columns 0 .. 1 of row 0
+    t.Changed();
+    Editor->Format();
+    auto edited = [&] {
+        int row = -1, col = -1;
+        auto* editor = t.GetEditedCell(row, col);
+        int startNo = -1, startOffs = -1, endNo = -1, endOffs = -1;
+        if (editor)
+            editor->EditData()->GetSelectionBoundsEx(startNo, startOffs, endNo, endOffs, true);
+        return std::to_string(row) + "," + std::to_string(col) + ":" + std::to_string(startOffs);
+    };
+    const float col0 = t.Fmt->ColStarts[0] + 1;
+    const float col1 = t.Fmt->ColStarts[1] + 1;
+    struct Case {
+        TQXEnterDirection from;
+        float x;
+        const char* edited;
+    };
+    const Case cases[] = {
+        {qxedLeft, 0, "0,0:1"},
+        {qxedRight, 0, "1,2:4"},
+        {qxedTop, col0, "0,0:1"},
+        // In the merged cell the x counts from its own column start: past the text.
+        {qxedTop, col1, "0,0:4"},
+        {qxedBottom, col1, "1,1:1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(&c - cases);
+        t.DestroyInplace(true);
+        EXPECT_TRUE(t.EnterItem(c.from, c.x));
+        EXPECT_EQ(edited(), c.edited);
+    }
+    t.DestroyInplace(true);
+    EXPECT_FALSE(t.EnterItem(qxedTop, t.Fmt->FWidth + 50));
+    t.FOptions.Exclude(qxtoEditing);
+    EXPECT_FALSE(t.EnterItem(qxedLeft, 0));
+
+    // A table whose columns are all gone has no cell to enter.
+    t.FOptions.Include(qxtoEditing);
+    t.FRows->Get(0)->Delete(0);
+    t.FRows->Get(1)->Delete(0);
+    t.FRows->Get(0)->Delete(0);
+    t.FRows->Get(1)->Delete(0);
+    t.FRows->Get(0)->Delete(0);
+    t.FRows->Get(1)->Delete(0);
+    ASSERT_EQ(t.GetColCount(), 0);
+    EXPECT_FALSE(t.EnterItem(qxedLeft, 0));
+    EXPECT_FALSE(t.EnterItem(qxedRight, 0));
+}
+
+TEST_F(TableMouseTest, TheArrowKeysCarryTheCaretIntoTheTable)
+{
+    auto& t = Insert(2, 2);
+    Editor->SetSelectionBounds(0, 4, 0, 4); // in "before", above the first column
+    Driver.Press(vk::Down);
+    int row = -1, col = -1;
+    ASSERT_NE(t.GetEditedCell(row, col), nullptr);
+    EXPECT_EQ(row, 0);
+    EXPECT_EQ(col, 0);
+    // Left at the start of the first cell leaves the table before it.
+    Driver.Press(vk::Home);
+    Driver.Press(vk::Left);
+    Pump();
+    EXPECT_EQ(t.GetEditedCell(row, col), nullptr);
+    int startNo = -1, startOffs = -1, endNo = -1, endOffs = -1;
+    Data().GetSelectionBoundsEx(startNo, startOffs, endNo, endOffs, true);
+    EXPECT_EQ(startNo, 1);
+    EXPECT_EQ(startOffs, 0);
+}
+
+TEST_F(TableMouseTest, WithoutCellSelectionTheKeysAndTheMouseSelectNoCells)
+{
+    auto& t = Insert(2, 3);
+    t.FOptions.Include(qxtoNoCellSelect);
+    Driver.Click(InCell(t, 0, 0));
+    int row = -1, col = -1;
+    auto* editor = t.GetEditedCell(row, col);
+    ASSERT_NE(editor, nullptr);
+    editor->EditData()->SetSelectionBounds(0, 4, 0, 4);
+    Driver.Press(vk::Right, {ssShift});
+    Pump();
+    EXPECT_EQ(t.GetEditedCell(row, col), nullptr); // the editor closes all the same
+    EXPECT_FALSE(t.PartiallySelected());
+    Host.Advance(1000);
+    Driver.Drag(InCell(t, 0, 0), InCell(t, 1, 2));
+    Pump();
+    EXPECT_EQ(Marks(t), "000/000");
+}
+
+// A viewer's table cannot be edited: a press selects cells at once, and the cell becomes the chosen one.
+TEST_F(TableMouseTest, InAViewerADragSelectsCells)
+{
+    auto* viewer = Form->AddChild(fw::Make<TFolian>());
+    viewer->SetBounds(0, 0, 400, 300);
+    viewer->SetStyle(Style.get());
+    viewer->AddNL(u"before", 0, 0);
+    auto table = fw::Make<TQXTableItemInfo>(3, 3, viewer->QXData());
+    auto* t = table.get();
+    viewer->AddItem({}, std::move(table));
+    viewer->Format();
+    Editor->SetVisible(false);
+    auto at = [&](int r, int c) {
+        const TQXDrawLineInfo* dli = viewer->QXData()->DrawItems[t->DrawItemNo];
+        const auto* cell = t->GetCells(r, c);
+        const fw::TPointF client = viewer->DocumentToClient({dli->Left + cell->FLeft + cell->FWidth / 2,
+            viewer->QXData()->GetTransformedDItemTop(t->DrawItemNo) + cell->FTop + cell->FHeight / 2});
+        return viewer->LocalToAbsolute(client);
+    };
+    Driver.Drag(at(2, 2), at(1, 1));
+    EXPECT_EQ(Marks(*t), "000/011/011");
+    EXPECT_FALSE(t->FMakingSelection);
+    EXPECT_EQ(viewer->QXData()->GetChosenQXData(), nullptr); // several cells: none holds the caret
+    int row = 0, col = 0, rowOffs = 0, colOffs = 0;
+    ASSERT_TRUE(t->GetSelectionBounds(row, col, rowOffs, colOffs));
+    EXPECT_EQ(row, 2);
+    EXPECT_EQ(rowOffs, -1);
+    EXPECT_EQ(colOffs, -1);
+}
+
+TEST_F(TableMouseTest, SelectedCellsAreDrawnSelected)
+{
+    auto& t = Insert(2, 3);
+    Driver.Drag(InCell(t, 0, 1), InCell(t, 1, 2));
+    Pump();
+    ASSERT_EQ(Marks(t), "011/011");
+    // Over the normal background, and in place of it.
+    for (TQXOpacity opacity : {Style->SelOpacity(), TQXOpacity(100000)}) {
+        SCOPED_TRACE(opacity);
+        Style->SetSelOpacity(opacity);
+        const fw::TBitmap shot = Host.Render(*Form);
+        if (const char* dir = std::getenv("FOLIAN_TEST_SHOTS"))
+            shot.SaveToFile(std::string(dir) + "/table-selection-" + std::to_string(opacity) + ".png", "png");
+        // Right in each cell, clear of its text.
+        auto pixel = [&](int r, int c) {
+            const auto* cell = t.GetCells(r, c);
+            const fw::TPointF p = At(t, cell->FLeft + cell->FWidth - 6, cell->FTop + cell->FHeight / 2);
+            return shot.Pixel(static_cast<int>(p.X), static_cast<int>(p.Y));
+        };
+        EXPECT_EQ(pixel(0, 1), pixel(1, 2));
+        EXPECT_NE(pixel(0, 1), pixel(0, 0));
+        EXPECT_EQ(pixel(0, 0), pixel(1, 0));
+        if (opacity == 100000) {
+            EXPECT_EQ(pixel(0, 1) | 0xFF000000, Style->GetSelectionColor(false, true) | 0xFF000000);
+        }
+    }
 }
 
 } // namespace
