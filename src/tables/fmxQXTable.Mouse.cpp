@@ -597,19 +597,24 @@ void TQXTableItemInfo::EndRuleDrag(float x, float y, TCustomQXFormattedData& dat
 {
     data.UnAssignXorDrawing(RuleDrawing(*this), nullptr);
     FreeResizingLine();
-    // A refused change still brings the cell editor back.
-    fw::ScopeGuard restore([&] {
+    // A refused or failed change still brings the cell editor back.
+    auto finish = [&] {
         data.ReleaseMouseCapture(this);
         RestoreInplace();
-    });
-    if (!BeforeChange())
-        return;
-    // A release where the press was changes nothing.
-    if (FState.Has(qxtsVerticalDraggedRule)) {
-        if (x != DRCoord)
+    };
+    try {
+        // A release where the press was changes nothing.
+        const bool allowed = BeforeChange();
+        const bool vertical = FState.Has(qxtsVerticalDraggedRule);
+        if (allowed && vertical && x != DRCoord)
             ResizeCol(DRNo - 1, x - DRMin + DRDelta, FState.Has(qxtsDRChangeTableWidth));
-    } else if (y != DRCoord)
-        ResizeRow(DRNo - 1, y - DRMin + DRDelta);
+        else if (allowed && !vertical && y != DRCoord)
+            ResizeRow(DRNo - 1, y - DRMin + DRDelta);
+    } catch (...) {
+        finish();
+        throw;
+    }
+    finish();
 }
 
 // ---- Resizing
