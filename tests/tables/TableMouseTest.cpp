@@ -182,8 +182,8 @@ TEST_F(TableMouseTest, DraggingARowRuleSetsTheRowsHeightInOneStep)
     EXPECT_EQ(t.GetCells(0, 1)->FBestHeight, 0);
 }
 
-// A merged cell that ends in a resized row takes the change when no cell of its own does.
-TEST_F(TableMouseTest, AResizedRowGivesItsMergedCellTheRest)
+// A merged cell that ends in a resized row or column takes the change when no cell of its own does.
+TEST_F(TableMouseTest, MergedCellsEndingInAResizedRowOrColumnTakeTheirShare)
 {
     auto& t = Insert(2, 2);
     t.FRows->MergeCells(0, 0, 1, 2, true, false); // column 0 over both rows
@@ -192,6 +192,27 @@ TEST_F(TableMouseTest, AResizedRowGivesItsMergedCellTheRest)
     t.ResizeRow(1, 40);
     EXPECT_EQ(t.GetCells(0, 0)->FBestHeight, 0); // the row has a cell of its own
     EXPECT_GT(t.GetCells(1, 1)->FBestHeight, 0);
+
+    // Columns likewise, also for a percentage column.
+    auto& wide = Insert(2, 3, 100);
+    wide.FRows->MergeCells(0, 0, 2, 1, true, false); // columns 0 .. 1 of row 0
+    wide.Changed();
+    Editor->Format();
+    const TQXHTMLLength before = wide.GetCells(0, 0)->FBestWidth;
+    wide.ResizeCol(1, wide.Fmt->ColWidths[1] + 40, true);
+    EXPECT_GT(wide.GetCells(0, 0)->FBestWidth, before);
+    EXPECT_GT(wide.GetCells(1, 1)->FBestWidth, 100);
+    EXPECT_EQ(wide.GetCells(1, 0)->FBestWidth, 100);
+    Editor->Format();
+    for (int r = 0; r < 2; ++r)
+        for (int c = 0; c < 3; ++c)
+            if (auto* cell = wide.GetCells(r, c))
+                cell->FBestWidth = -20;
+    wide.Changed();
+    Editor->Format();
+    wide.ResizeCol(1, wide.Fmt->ColWidths[1], true);
+    EXPECT_LT(wide.GetCells(1, 1)->FBestWidth, 0);
+    EXPECT_EQ(wide.GetCells(0, 0)->FBestWidth, 0); // its column's own cells carry the percentage
 
     auto& alone = Insert(2, 1);
     alone.FRows->MergeCells(0, 0, 1, 2, true, false);
