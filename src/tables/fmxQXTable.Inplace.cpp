@@ -597,6 +597,10 @@ void TQXTableItemInfo::StoreQXSelection(TCustomQXFormattedData* qxData, TQXTable
         return;
     qxData->GetSelectionBoundsEx(storage.StartNo, storage.StartOffs, storage.EndNo, storage.EndOffs, false);
     storage.PartialSelected = qxData->PartialSelectedItem();
+    // A cell editor's state names its cell, so that it reopens only there.
+    auto* cellData = dynamic_cast<TQXTableInplaceQXData*>(qxData);
+    storage.Cell = cellData ? cellData->Cell() : nullptr;
+    storage.CellKnown = cellData != nullptr;
 }
 
 void TQXTableItemInfo::RestoreQXSelection(TCustomQXFormattedData* qxData, const TQXTableInplaceParamStorage& storage)
@@ -635,7 +639,10 @@ void TQXTableItemInfo::RestoreInplace()
     // The grid may have changed since: only a cell that still starts at the stored position is reopened.
     const int row = stored.Row;
     const int col = stored.Col;
-    if (row < 0 || col < 0 || row >= GetRowCount() || col >= GetColCount() || !GetCells(row, col))
+    if (row < 0 || col < 0 || row >= GetRowCount() || col >= GetColCount())
+        return;
+    TQXTableCellData* cell = GetCells(row, col);
+    if (!cell || (stored.CellKnown && stored.Cell.Get() != cell))
         return;
     CreateInplace(-1, row, col, false, true, false, true);
     int editedRow = -1;

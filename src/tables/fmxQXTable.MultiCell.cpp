@@ -42,6 +42,23 @@ auto KeepState(TCustomQXData& data, TQXState state)
     });
 }
 
+/// An editor operation run in each cell, and the kind of the table's undo group around a cell selection.
+struct TCellOperation {
+    TQXUndoType GroupType = qxutNone;
+    bool (*Run)(TCustomFolianEdit& editor, int userData) = nullptr;
+};
+
+constexpr std::array<TCellOperation, 8> CellOperations{{
+    {qxutPara, [](TCustomFolianEdit& e, int u) { return e.ApplyParaStyle(u); }},
+    {qxutStyleNo, [](TCustomFolianEdit& e, int u) { return e.ApplyTextStyle(u); }},
+    {qxutPara, [](TCustomFolianEdit& e, int u) { return e.ApplyParaStyleConversion(u, true); }},
+    {qxutStyleNo, [](TCustomFolianEdit& e, int u) { return e.ApplyStyleConversion(u, true); }},
+    {qxutStyleTemplate, [](TCustomFolianEdit& e, int u) { return e.ApplyParaStyleTemplate(u, true, true); }},
+    {qxutStyleTemplate, [](TCustomFolianEdit& e, int u) { return e.ApplyParaStyleTemplate(u, false, true); }},
+    {qxutStyleTemplate, [](TCustomFolianEdit& e, int u) { return e.ApplyTextStyleTemplate(u, true, true); }},
+    {qxutStyleTemplate, [](TCustomFolianEdit& e, int u) { return e.ApplyTextStyleTemplate(u, false, true); }},
+}};
+
 } // namespace
 
 // ---- Change reports ----
@@ -147,6 +164,50 @@ std::vector<fw::Owned<TQXUndoInfos>> TakeSteps(TQXUndoList& list)
     return steps;
 }
 
+/// Runs `operation` in every position that holds a cell (with `selectedOnly`, every selected one) that the
+/// host lets edit, one cell at a time in a temporary editor, and records the steps that it makes there;
+/// true when it changed any cell.
+bool RunInCells(TQXTableItemInfo& table, TQXEStyleConversionType convType, int userData, bool selectedOnly, int itemNo)
+{
+    const TCellOperation& operation = CellOperations.at(convType);
+    auto editor = table.CreateTemporalEditor_();
+    if (!editor)
+        return false;
+    // The host's conversion runs for the cells too.
+    TCustomFolianEdit& shower = *EditorShowing(table.FRows->FMainQXData);
+    editor->FCurStyleConversion = shower.FCurStyleConversion;
+    if (convType == qxscParaStyleConversion)
+        editor->OnParaStyleConversion = shower.OnParaStyleConversion;
+    else if (convType == qxscTextStyleConversion)
+        editor->OnStyleConversion = shower.OnStyleConversion;
+    auto* document = dynamic_cast<TQXEditQXData*>(table.FRows->FMainQXData);
+    TQXUndoMultiCellsModify* record = document ? AddTableUndoMultiCellsModify(*document, itemNo) : nullptr;
+    bool changed = false;
+    // Positions are read again after every call out: the host's handlers may change the grid.
+    for (int r = 0; r < table.GetRowCount(); ++r)
+        for (int c = 0; r < table.GetRowCount() && c < table.FRows->Get(r)->Count(); ++c) {
+            if (!table.GetCells(r, c) || (selectedOnly && !table.IsCellSelected(r, c)))
+                continue;
+            if (!table.DoOnCellEditing(r, c, true))
+                continue;
+            if (r >= table.GetRowCount() || c >= table.FRows->Get(r)->Count())
+                break;
+            TQXTableCellData* cell = table.GetCells(r, c);
+            if (!cell)
+                continue;
+            QXRunInTemporalEditor(*editor, *cell, [&] {
+                if (!operation.Run(*editor, userData))
+                    return;
+                TQXUndoList* steps = editor->EditData()->UndoList.get();
+                if (record && steps && steps->Count() > 0)
+                    record->AddCellSteps(r, c, *steps, &document->Editor());
+                table.Changed();
+                changed = true;
+            });
+        }
+    return changed;
+}
+
 } // namespace
 
 void TQXUndoMultiCellsModify::AddCellSteps(int row, int col, TQXUndoList& steps, TCustomFolianEdit* editor)
@@ -157,6 +218,47 @@ void TQXUndoMultiCellsModify::AddCellSteps(int row, int col, TQXUndoList& steps,
     CountList.Add(static_cast<int>(taken.size()));
     for (auto& step : taken)
         UndoList->AddInfos(std::move(step), editor);
+}
+
+bool TQXTableItemInfo::ApplyStyleConversionToSubQXDatas(
+    int userData, bool selectedOnly, TQXEStyleConversionType convType)
+{
+    return ApplyToCells(convType, userData, selectedOnly);
+}
+
+bool TQXTableItemInfo::ApplyToCells(TQXEStyleConversionType convType, int userData, bool selectedOnly)
+{
+    if (!FOptions.Has(qxtoEditing))
+        return false;
+    const int itemNo = GetMyItemNo();
+    float modifyData = 0;
+    if (selectedOnly) {
+        int topRow = 0;
+        int leftCol = 0;
+        int colSpan = 0;
+        int rowSpan = 0;
+        if (!GetNormalizedSelectionBounds(false, topRow, leftCol, colSpan, rowSpan) || !BeforeChange())
+            return false;
+        modifyData = BeginModify(itemNo);
+        InitUndo(CellOperations.at(convType).GroupType);
+    }
+    bool changed = false;
+    try {
+        changed = RunInCells(*this, convType, userData, selectedOnly, itemNo);
+    } catch (...) {
+        if (selectedOnly)
+            DoneUndo();
+        throw;
+    }
+    if (convType != qxscParaStyle && convType != qxscParaStyleConversion)
+        ResetLiveSpell();
+    if (selectedOnly) {
+        if (FState.Has(qxtsModified))
+            EndModify(itemNo, modifyData);
+        DoneUndo();
+        Change();
+    }
+    return changed;
 }
 
 } // namespace folian

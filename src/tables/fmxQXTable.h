@@ -198,6 +198,10 @@ struct TQXTableInplaceParamStorage {
     int Row = -1;
     int Col = -1;
     fw::Weak<TCustomQXItemInfo> PartialSelected;
+    /// The edited cell itself, when `CellKnown`: the editor reopens only while that cell still starts at
+    /// (Row, Col).
+    fw::Weak<TQXTableCellData> Cell;
+    bool CellKnown = false;
 };
 
 // --- The table item
@@ -596,6 +600,9 @@ public:
     void InplaceEditorDragDrop(fw::TObject* sender, const fw::TDragObject& data, fw::TPointF point);
 
     // ---- Edits applied to many cells (fmxQXTable.MultiCell.cpp) ----
+    /// The editor's style operation in the cells: the selected ones (`selectedOnly`, the table holds the
+    /// document's cell selection) or all (the table lies inside the document's selection).
+    bool ApplyStyleConversionToSubQXDatas(int userData, bool selectedOnly, TQXEStyleConversionType convType) override;
     /// Runs the editor operation of `convType` on the content of each cell, in a temporary editor; with
     /// `selectedOnly` as one undo step of its own, reformatting the document and reporting the change. True
     /// when any cell changed. Needs `qxtoEditing`.
@@ -645,6 +652,12 @@ public:
     bool AreRowsCompletelySelected(int topRow, int leftCol, int colCount, int rowCount);
     bool AreColsCompletelySelected(int topRow, int leftCol, int colCount, int rowCount);
     bool CanClearRange(int topRow, int leftCol, int colSpan, int rowSpan, bool onlySelected);
+    /// Not delete-protected, and every cell may be cleared.
+    bool CanBeDeleted() override;
+    bool CanDeletePartiallySelected(bool isBackspace) override;
+    /// The editor's Delete or Backspace on the cell selection. Backspace over the whole table deletes the
+    /// table itself, which is gone when this returns.
+    void DeletePartiallySelected(bool isBackspace) override;
     void DoAfterFillingRows(int row, int count);
     bool BeforeChange();
     bool CanChange();
@@ -742,6 +755,9 @@ public:
     void AssignCellAttributes(int itemNo, int row, int col, const TQXTableCellData& sourceCell, bool affectSize,
         int divColSpan, int divRowSpan);
     void UpdateInplaceEditorAfterChangingColor();
+    /// After the rotation or the options of cell (row, col) changed: the cell editor's margins and alignment
+    /// follow when it edits that cell.
+    void AfterEditedCellGeometryChange(int row, int col);
 
     // ---- The native format (fmxQXTable.Qxf.cpp) ----
     /// The header line, the item's text and extra properties, the picture mode and the component stream.

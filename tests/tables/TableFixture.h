@@ -54,7 +54,7 @@ struct TableFixture {
                     result += '-';
                     continue;
                 }
-                result += Texts(*cell);
+                result += Texts(*cell->GetQXData()); // the cell editor's document while one is open
                 if (cell->FRowSpan != 1 || cell->FColSpan != 1)
                     result += "[" + std::to_string(cell->FRowSpan) + "x" + std::to_string(cell->FColSpan) + "]";
             }
