@@ -238,8 +238,11 @@ TEST_F(LinearPosTest, ASelectionMustLieInOneDocument)
     QXSetSelection(*Editor, 5, 4, -1);
     EXPECT_EQ(LinearSelection(), std::make_pair(1, 0));
 
+    // In an editor the cell is selected in its cell editor, which then holds its content.
     QXSetSelection(*Editor, 8, 1, -1);
-    EXPECT_EQ(SelectionOf(*table.GetCells(0, 1)), std::make_tuple(0, 1, 0, 2));
+    auto* live = dynamic_cast<TCustomQXFormattedData*>(table.GetCells(0, 1)->GetQXData());
+    ASSERT_NE(live, nullptr);
+    EXPECT_EQ(SelectionOf(*live), std::make_tuple(0, 1, 0, 2));
 }
 
 } // namespace
