@@ -108,6 +108,8 @@ void TQXMessagingSystem::HandleMessage(const void* obj, const TQXMessage& msg)
         handler = entry->second;
     }
     if (handler) {
+        // A handler is a handler like any other: what it closes lives until it has returned.
+        fw::HandlerScope scope;
         TQXMessage copy = msg;
         handler(copy);
     }
