@@ -386,6 +386,7 @@ int TQXTableItemInfo::GetItemNoInRootDocument()
 
 void TQXTableItemInfo::ClearTemporal()
 {
+    DestroyInplace(false);
     if (Fmt)
         Fmt->Clear();
 }

@@ -25,9 +25,11 @@
 //   fmxQXTable.Colors.cpp        colours and backgrounds
 //   fmxQXTable.Mouse.cpp         hit testing, mouse, keyboard and resizing
 //   fmxQXTable.Selection.cpp     cell selection and focus
-//   fmxQXTable.Inplace.cpp       the cell editor's side in the table
-//   fmxQXTable.MultiCell.cpp     edits applied to many cells
-//   fmxQXTable.Editing.cpp       structural editing operations
+//   fmxQXTable.Inplace.cpp       the cell editor's side in the table (the editor: fmxQXTableInplaceEdit.h)
+//   fmxQXTable.MultiCell.cpp     edits applied to many cells (the temporary editor in
+//                                fmxQXTable.TemporalEditor.h)
+//   fmxQXTable.Editing.cpp       the editor that holds the table, lines that cut no merged cell
+//   fmxQXTable.Operations.cpp    structural editing operations
 //   fmxQXTable.Setters.cpp       undoable property setters
 //   fmxQXTable.Qxf.cpp           the native format
 
@@ -37,6 +39,7 @@
 
 #include "editor/fmxQXUndo.h"
 #include "foundation/fmxQXClasses.h"
+#include "framework/controls/fwDragDrop.h"
 #include "framework/core/fwScopeGuard.h"
 #include "graphics/fmxQXBack.h"
 #include "items/fmxQXItem.Rect.h"
@@ -54,7 +57,9 @@ class TWriter;
 namespace folian {
 
 class TCustomFolianEdit;
+class TQXEditQXData;
 class TQXGraphicInterface;
+class TQXTableInplaceEdit;
 class TQXUndoModifyItemProps;
 class TQXTableItemInfo;
 
@@ -533,9 +538,36 @@ public:
     void UpdateStoredInplaceSelection();
     void StoreQXSelection(TCustomQXFormattedData* qxData, TQXTableInplaceParamStorage& storage);
     void RestoreQXSelection(TCustomQXFormattedData* qxData, const TQXTableInplaceParamStorage& storage);
+    /// Forgets a closed cell editor that `SaveInplace` or `StartSelecting` remembered; called when the cell
+    /// selection goes and whenever the grid changes, so that nothing reopens a covered or missing cell.
+    void ForgetStoredInplace() { FStoredInplace = {}; }
+    /// `editor` is this table's cell editor.
+    bool OwnsInplaceEditor(fw::TControl* editor) override;
+    /// A new step of the main editor pulls the cell editor's steps into the main lists first.
+    void FinalizeUndoGroup() override { MergeInplaceUndo(false); }
+    /// Places the cell editor and the cells' controls once the document has placed the table at (x, y).
+    void AdjustInserted(float x, float y, bool adjusty, TCustomQXData* qxData, TQXFMXCanvas* canvas) override;
+    /// The cell editor closes (as clearing) and the cells go with the table into `containerUndoItem`.
+    void MovingToUndoList(int itemNo, TCustomQXData* qxData, TQXUndoInfo* containerUndoItem) override;
+    void MovingFromUndoList(int itemNo, TCustomQXData* qxData) override;
+    void Hiding(TCustomQXData* qxData) override;
+    /// Relays of the cell editor's own mouse and drag events to the control of the table's document.
+    void InplaceEditorMouseDown(
+        fw::TObject* sender, fw::TMouseButton button, fw::TShiftState shift, int itemNo, float x, float y);
+    void InplaceEditorMouseUp(
+        fw::TObject* sender, fw::TMouseButton button, fw::TShiftState shift, int itemNo, float x, float y);
+    void InplaceEditorMouseMove(fw::TObject* sender, fw::TShiftState shift, float x, float y);
+    void InplaceEditorDragOver(
+        fw::TObject* sender, const fw::TDragObject& data, fw::TPointF point, fw::TDragOperation& operation);
+    void InplaceEditorDragDrop(fw::TObject* sender, const fw::TDragObject& data, fw::TPointF point);
 
     // ---- Edits applied to many cells (fmxQXTable.MultiCell.cpp) ----
+    /// Runs the editor operation of `convType` on the content of each cell, in a temporary editor; with
+    /// `selectedOnly` as one undo step of its own, reformatting the document and reporting the change. True
+    /// when any cell changed. Needs `qxtoEditing`.
     bool ApplyToCells(TQXEStyleConversionType convType, int userData, bool selectedOnly);
+    /// A hidden editor set up like the editor that shows the table's document (null when no editor does);
+    /// the caller frees it.
     fw::Owned<TCustomFolianEdit> CreateTemporalEditor_();
     void Change() { ChangeEx(true); }
     void ChangeEx(bool clearRedo);
@@ -543,7 +575,10 @@ public:
     void EndModify(int itemNo, float modifyData);
     bool UndoEnabled();
 
-    // ---- Structural editing (fmxQXTable.Editing.cpp) ----
+    // ---- Structural editing (fmxQXTable.Operations.cpp; the editor link and split lines in
+    // fmxQXTable.Editing.cpp) ----
+    /// Each raises EFolianError "Invalid row or column index" for positions outside the grid, before any
+    /// change; in an editor document each call is one undo step.
     void InsertRows(int index, int count, int copyIndex, bool select);
     void InsertCols(int index, int count, int copyIndex, bool select);
     void InsertRowsAbove(int count);
@@ -734,6 +769,10 @@ protected:
 
 private:
     void InitGrid(int nRows, int nCols, TCustomQXData* mainQXData);
+    /// The end of `CreateInplace`: caret, focus, jumps and the views.
+    void FinishCreating(TQXTableInplaceEdit& editor, TQXEditQXData& data, bool caretAtStart, bool caretAtEnd);
+    /// `MergeInplaceUndo` for the undo list, or the redo list.
+    void MergeInplaceList(TQXTableInplaceEdit& editor, TQXEditQXData& data, bool isRedo, bool destroyLists);
     /// The cell that covers the position; null outside the grid.
     TQXTableCellData* MainCellAt(int row, int col);
     /// Records the cell's picture before it changes, when the table is inserted in an editor document.
