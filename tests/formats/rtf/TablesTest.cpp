@@ -6,6 +6,7 @@
 
 #include "document/fmxQXNote.h"
 #include "framework/core/fwStream.h"
+#include "items/fmxQXMarker.h"
 #include "support/DocBuilder.h"
 #include "tables/fmxQXTable.h"
 
@@ -217,6 +218,20 @@ TEST(RTFTableImport, TextOfADamagedTableIsPastedAndCounted)
     EXPECT_EQ(all, "abtailonetwo");
     // The editor's undo record covers every item that came in.
     EXPECT_EQ(x.Props->NonFirstItemsAdded, x.Doc->GetItemCount() - 3);
+}
+
+TEST(RTFTableImport, ListParagraphsOfAnUnfinishedRowKeepTheirMarkers)
+{
+    TableRTF x;
+    ASSERT_TRUE(x.Read("{\\rtf1{\\*\\listtable{\\list\\listtemplateid1{\\listlevel\\levelnfc0\\levelstartat1"
+                       "{\\leveltext\\'02\\'00.;}{\\levelnumbers\\'01;}}\\listid10}}{\\*\\listoverridetable"
+                       "{\\listoverride\\listid10\\listoverridecount0\\ls1}}"
+                       "\\trowd\\cellx1000\\pard\\intbl\\ls1 a\\par\\ls1 b\\cell\\pard\\intbl\\ls1 c}"));
+    int markers = 0;
+    for (int i = 0; i < x.Doc->GetItemCount(); ++i)
+        if (dynamic_cast<TQXMarkerItemInfo*>(x.Doc->GetItem(i)))
+            ++markers;
+    EXPECT_EQ(markers, 3);
 }
 
 TEST(RTFTableImport, ARowPageBreakSurvivesWritingAndReading)
