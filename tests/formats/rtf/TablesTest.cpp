@@ -134,6 +134,18 @@ TEST(RTFTableImport, BoundariesAreMatchedWithinTheGridTolerance)
     }
 }
 
+TEST(RTFTableImport, CellsAfterALastRowBeginTheNextTable)
+{
+    TableRTF x;
+    ASSERT_TRUE(x.Read("{\\rtf1 \\trowd\\cellx1000\\lastrow\\pard\\intbl a\\cell\\row\\pard\\intbl b\\cell"
+                       "\\trowd\\cellx1000\\row\\pard z\\par}"));
+    ASSERT_NE(x.Table(1), nullptr);
+    EXPECT_EQ(CellText(*x.Table(0), 0, 0), "a");
+    EXPECT_EQ(x.Table(0)->GetRowCount(), 1);
+    EXPECT_EQ(CellText(*x.Table(1), 0, 0), "b");
+    EXPECT_EQ(x.Doc->GetItemTextW(x.Doc->GetItemCount() - 1), u"z");
+}
+
 TEST(RTFTableImport, MergesBothWays)
 {
     TableRTF x;
