@@ -146,6 +146,30 @@ TEST(RTFTableImport, CellsAfterALastRowBeginTheNextTable)
     EXPECT_EQ(x.Doc->GetItemTextW(x.Doc->GetItemCount() - 1), u"z");
 }
 
+TEST(RTFTableImport, TableWidePropertiesFromTheRows)
+{
+    // A vertically merged cell grows by the height of each row it takes in.
+    TableRTF merged;
+    ASSERT_TRUE(merged.Read("{\\rtf1 " + Row("\\trrh400\\clvmgf\\cellx1000\\cellx2000", "\\intbl a\\cell b\\cell ")
+        + Row("\\trrh400\\clvmrg\\cellx1000\\cellx2000", "\\intbl \\cell d\\cell ") + "\\pard\\par}"));
+    ASSERT_NE(merged.Table(), nullptr);
+    EXPECT_EQ(merged.Table()->GetCells(0, 0)->FRowSpan, 2);
+    EXPECT_EQ(merged.Table()->GetCells(0, 0)->FBestHeight, 2 * merged.Doc->Style->TwipsToUnits(400));
+
+    // Rows and cells all hidden make a hidden table.
+    TableRTF hidden;
+    ASSERT_TRUE(hidden.Read("{\\rtf1 {\\v " + Row("\\cellx1000", "\\intbl a\\cell ") + "}\\pard z\\par}"));
+    ASSERT_NE(hidden.Table(), nullptr);
+    EXPECT_TRUE(hidden.Table()->Hidden);
+
+    // Sides without padding count in the average: padding on the left only gives half of it.
+    TableRTF padded;
+    ASSERT_TRUE(
+        padded.Read("{\\rtf1 " + Row("\\trpaddl200\\trpaddfl3\\cellx1000", "\\intbl a\\cell ") + "\\pard\\par}"));
+    ASSERT_NE(padded.Table(), nullptr);
+    EXPECT_EQ(padded.Table()->FCellHPadding, padded.Doc->Style->TwipsToUnits(100));
+}
+
 TEST(RTFTableImport, MergesBothWays)
 {
     TableRTF x;
