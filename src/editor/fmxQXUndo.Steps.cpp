@@ -43,6 +43,7 @@ UndoScope Survey(const std::vector<TQXUndoInfo*>& newestFirst, TQXEditQXData& qx
     int itemCount = qxData.GetItemCount();
     int startItemNo = -1;
     int endItemNo = -1;
+    int removed = 0; ///< By the undo of the newer records.
     scope.MinStart = itemCount - 1;
     for (TQXUndoInfo* info : newestFirst) {
         scope.NeedFormat = scope.NeedFormat || info->RequiresFormat();
@@ -56,7 +57,11 @@ UndoScope Survey(const std::vector<TQXUndoInfo*>& newestFirst, TQXEditQXData& qx
             endItemNo += added;
         scope.ItemsAdded += added;
         scope.MinStart = std::min(scope.MinStart, startItemNo);
-        scope.MaxEnd = std::max(scope.MaxEnd, endItemNo);
+        // The record numbers its items as they stand after the newer records are undone: before the undo,
+        // whose records the range is found in, they may stand as many places further on as those removed.
+        scope.MaxEnd = std::max(scope.MaxEnd, endItemNo + removed);
+        if (added < 0)
+            removed -= added;
     }
     if (scope.MaxEnd < scope.MinStart)
         std::swap(scope.MinStart, scope.MaxEnd);
