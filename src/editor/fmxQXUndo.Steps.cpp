@@ -75,7 +75,9 @@ UndoScope Survey(const std::vector<TQXUndoInfo*>& newestFirst, TQXEditQXData& qx
     int drawItemCount = qxData.DrawItems.Count();
     if (itemCount > 0 && drawItemCount > 0) {
         int offs = 0;
-        qxData.Item2DrawItem(scope.MinStart, 1, scope.FirstDrawItem, offs, qxdpBetterBelow);
+        // A hidden first item has no record of its own: the one above it begins its paragraph, the one below
+        // may begin the next.
+        qxData.Item2DrawItem(scope.MinStart, 1, scope.FirstDrawItem, offs, qxdpBetterAbove);
         qxData.Item2DrawItem(std::max(scope.MaxEnd, 0), 1, scope.LastDrawItem, offs, qxdpBetterBelow);
         if (scope.FirstDrawItem < 0)
             scope.FirstDrawItem = 0;
