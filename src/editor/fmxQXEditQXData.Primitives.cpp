@@ -69,7 +69,7 @@ void TQXEditQXData::Do_DeleteItem(int itemNo, bool& fullReformat)
 {
     CheckItemIndex(itemNo);
     // The item may be what made the document that wide.
-    fullReformat = QXEqualCoords(CalculateMinItemWidthPlusEx(itemNo), DocumentWidth);
+    fullReformat = QXEqualCoords(SectionMinWidth(itemNo), DocumentWidth);
     if (GetItem(itemNo)->Checkpoint)
         Do_DeleteCP(itemNo);
     if (auto* ui = QXNewItemRecord<TQXUndoDeleteItemInfo>(*this, qxuDeleteItem, itemNo)) {
@@ -81,9 +81,11 @@ void TQXEditQXData::Do_DeleteItem(int itemNo, bool& fullReformat)
         const int at = GetItemNo(item);
         if (at < 0)
             return;
+        SectionItemLeaving(at);
         LeaveDocumentLists(item);
         ui->Item = Items()->Extract(at);
     } else {
+        SectionItemLeaving(itemNo);
         FreeItem(itemNo, false);
         if (itemNo < GetItemCount() && !Items()->GetObject(itemNo))
             Items()->RemoveEmptySlots(itemNo, 1);
@@ -194,6 +196,7 @@ void TQXEditQXData::Do_InsertItem(
     }
     const int paraNo = item->ParaNo;
     EnterDocument(itemNo, s, std::move(item), fromUndo);
+    SectionItemEntered(itemNo);
     if (lastAffected >= 0)
         Do_Para(itemNo + 1, lastAffected + 1, paraNo, fullReformat);
     if (checkpoint)
@@ -528,6 +531,7 @@ void TQXEditQXData::Do_Concate(int firstItemNo)
         return;
     }
     if (IsTextItem(*first) && first->ItemText.empty()) {
+        ForgetSectionWidth(); // the next item takes over the line start
         const int paraNo = first->ParaNo;
         if (first->GetSameAsPrev()) {
             Do_NewLine(nextItemNo, true, paraNo, fullReformat);
@@ -550,7 +554,9 @@ void TQXEditQXData::Do_Concate(int firstItemNo)
     }
     if (!IsTextItem(*first) || !IsTextItem(*next))
         return;
+    const float firstWidth = KeptSectionItemWidth(firstItemNo);
     Do_InsertSubstring(firstItemNo, static_cast<int>(first->ItemText.size()) + 1, next->ItemText);
+    SectionItemChanged(firstItemNo, firstWidth);
     first = GetItem(firstItemNo);
     next = GetItem(nextItemNo);
     if (next->Checkpoint && !first->Checkpoint)

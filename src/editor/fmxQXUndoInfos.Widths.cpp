@@ -55,6 +55,8 @@ public:
     /// Finds the section of `itemNo`; false when it does not wrap, and its width is a sum, not a maximum.
     bool Locate(int itemNo)
     {
+        if (FData.KeptSectionBounds(itemNo, First, Last))
+            return true; // only wrapping sections are kept
         FData.ExpandToParaSectionEx(itemNo, itemNo, First, Last);
         if (!FData.IsWordWrapAllowed())
             return false;
