@@ -12,6 +12,8 @@
 #include "editor/fmxQXUndoRecording.h"
 #include "items/fmxQXItem.List.h"
 #include "items/fmxQXItem.h"
+#include "viewer/fmxFolian.h"
+#include "viewer/fmxFolianQXData.h"
 
 #include "foundation/fmxQXCoordFuncs.h"
 #include "foundation/fmxQXFuncs.h"
@@ -41,6 +43,14 @@ fw::Owned<TQXCPInfo> DetachCheckpoint(TCustomQXItemInfo& item)
 bool IsTextItem(const TCustomQXItemInfo& item)
 {
     return item.StyleNo >= 0;
+}
+
+/// Whether the host's item-action handler may rewrite a text on its way into the document. The hook goes to
+/// the absolute root; only a viewer's root data passes it on, and only to a handler that is assigned.
+bool TextMayBeRewritten(TQXEditQXData& data)
+{
+    const auto* root = dynamic_cast<const TFolianQXData*>(data.GetAbsoluteRootData());
+    return !root || static_cast<bool>(root->Viewer().OnItemAction);
 }
 
 } // namespace
@@ -384,16 +394,24 @@ void TQXEditQXData::Do_InsertSubstring(int itemNo, int index, const TQXUnicodeSt
         return;
     if (itemNo < 0 || itemNo >= GetItemCount() || !IsTextItem(*GetItem(itemNo)))
         throw fw::Exception(errQXUndo);
-    const TQXUnicodeString text = GetItemTextW(itemNo);
-    if (index < 1 || index > static_cast<int>(text.size()) + 1)
+    if (index < 1 || index > static_cast<int>(GetItem(itemNo)->ItemText.size()) + 1)
         throw fw::Exception(errQXUndo);
-    TQXUnicodeString newText = text;
-    newText.insert(static_cast<std::size_t>(index - 1), s);
     auto record = fw::Make<TQXUndoInsertSubstringInfo>();
     record->Action = qxuInsertSubstring;
     record->ItemNo = itemNo;
     record->Index = index;
     record->Length = static_cast<int>(s.size());
+    if (!TextMayBeRewritten(*this)) {
+        // Nothing can see the text on its way in: it is edited where it stands, so that a run of joins
+        // appends to one text instead of copying it each time.
+        if (TQXUndoList* list = GetUndoList())
+            list->AddInfo(std::move(record), &Editor());
+        GetItem(itemNo)->ItemText.insert(static_cast<std::size_t>(index - 1), s);
+        return;
+    }
+    const TQXUnicodeString text = GetItemTextW(itemNo);
+    TQXUnicodeString newText = text;
+    newText.insert(static_cast<std::size_t>(index - 1), s);
     StoreEditedText(itemNo, text, std::move(newText), std::move(record));
 }
 
@@ -401,7 +419,7 @@ void TQXEditQXData::Do_DeleteSubstring(int itemNo, int index, int length)
 {
     if (itemNo < 0 || itemNo >= GetItemCount() || !IsTextItem(*GetItem(itemNo)))
         throw fw::Exception(errQXUndo);
-    const TQXUnicodeString text = GetItemTextW(itemNo);
+    const TQXUnicodeString& text = GetItem(itemNo)->ItemText;
     const int textLength = static_cast<int>(text.size());
     if (index < 1 || index > textLength + 1)
         throw fw::Exception(errQXUndo);
@@ -414,9 +432,16 @@ void TQXEditQXData::Do_DeleteSubstring(int itemNo, int index, int length)
     record->ItemNo = itemNo;
     record->Index = index;
     record->s = text.substr(static_cast<std::size_t>(index - 1), static_cast<std::size_t>(length));
-    TQXUnicodeString newText = text;
+    if (!TextMayBeRewritten(*this)) {
+        if (TQXUndoList* list = GetUndoList())
+            list->AddInfo(std::move(record), &Editor());
+        GetItem(itemNo)->ItemText.erase(static_cast<std::size_t>(index - 1), static_cast<std::size_t>(length));
+        return;
+    }
+    const TQXUnicodeString oldText = text; // the handler may change the item
+    TQXUnicodeString newText = oldText;
     newText.erase(static_cast<std::size_t>(index - 1), static_cast<std::size_t>(length));
-    StoreEditedText(itemNo, text, std::move(newText), std::move(record));
+    StoreEditedText(itemNo, oldText, std::move(newText), std::move(record));
 }
 
 void TQXEditQXData::Do_ChangeText(int itemNo, const TQXUnicodeString& s, bool allowEvent)
