@@ -8,27 +8,14 @@
 
 #include "editor/fmxQXEditQXData.h"
 
+#include "editor/fmxQXUndoInfos.h"
 #include "items/fmxQXItem.h"
 #include "style/fmxQXStyle.ParaStyles.h"
-#include "style/fmxQXStyle.TextStyles.h"
 #include "style/fmxQXStyle.h"
 
 namespace folian {
 
 namespace {
-
-/// Whether some text style hides its text in this document.
-bool MayHideText(TQXEditQXData& data)
-{
-    TQXStyle* style = data.GetQXStyle();
-    if (!style || data.ShowsHiddenText())
-        return false;
-    auto* texts = style->TextStyles();
-    for (int i = 0; i < texts->Count(); ++i)
-        if (texts->Items(i)->Options.Has(qxteoHidden))
-            return true;
-    return false;
-}
 
 bool Wraps(TQXEditQXData& data, int firstItemNo)
 {
@@ -81,7 +68,7 @@ float TQXEditQXData::SectionMinWidth(int itemNo)
     const float width = CalculateMinItemWidthPlusEx(itemNo);
     TKeptSectionWidth& k = FKeptSection;
     k.Valid = false;
-    if (k.Depth > 0 && GetQXStyle() && !MayHideText(*this)) {
+    if (k.Depth > 0 && GetQXStyle() && !QXMayHideText(*this)) {
         ExpandToParaSectionEx(itemNo, itemNo, k.First, k.Last);
         if (Wraps(*this, k.First)) {
             k.ItemCount = GetItemCount();
