@@ -60,7 +60,8 @@ void BoldAndUndo(int paragraphs, int perParagraph)
     std::printf("bold %d paragraph(s) of %d items: %.1f ms, its undo %.1f ms\n", paragraphs, perParagraph, bold, undo);
 }
 
-/// The time of one key typed in the middle of a paragraph of `length` characters.
+/// The time of one key in the middle of a paragraph of `length` characters: text inserted, a character typed
+/// and Backspace, the last two as key events.
 void TypeInLongParagraph(int length)
 {
     Editor e;
