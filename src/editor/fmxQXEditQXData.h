@@ -382,9 +382,10 @@ public:
     bool EnterItem(int itemNo, TQXEnterDirection side, float coord);
     /// Called after a move to another line without Shift; nothing here.
     virtual void InvalidateAfterCaretMove() { }
-    /// Makes hyperlinks active while editing (Ctrl held); the number of jumps built.
-    int BuildJumpsInfo(bool ignoreReadOnly);
-    void ClearJumpsInfo();
+    /// Makes hyperlinks active while editing (Ctrl held); the number of jumps built. A cell editor's
+    /// document builds its jumps through the document that holds its table.
+    virtual int BuildJumpsInfo(bool ignoreReadOnly);
+    virtual void ClearJumpsInfo();
     /// Ctrl+Up and Ctrl+Down: before the paragraph (the previous one from its start), before the next one.
     void MoveToBeginningOfParagraph(bool shift);
     void MoveToBeginningOfTheNextParagraph(bool shift);

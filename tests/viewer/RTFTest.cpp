@@ -6,8 +6,10 @@
 #include "formats/rtf/fmxQXHFSavingData.h"
 #include "formats/rtf/fmxQXRTFImport.h"
 #include "framework/core/fwStream.h"
+#include "items/fmxQXItem.h"
 #include "style/fmxQXStyle.ListStyles.h"
 #include "style/fmxQXStyle.ParaStyles.h"
+#include "style/fmxQXStyle.Templates.h"
 #include "style/fmxQXStyle.TextStyles.h"
 
 #include <string>
@@ -128,6 +130,29 @@ TEST_F(ViewerTest, RTFWithAHeaderOfAnotherStyleSheetLeavesTheStyleCountsAsTheyWe
     out.Clear();
     EXPECT_FALSE(Viewer->SaveRTFToStream(out, false));
     EXPECT_EQ(Style->TextStyles()->Count(), texts);
+    Viewer->RootProperties()->SetHeader(nullptr, qxhftNormal);
+}
+
+TEST_F(ViewerTest, RTFWithHeadersKeepsTheStylesThatTemplatesGiveTheBody)
+{
+    Viewer->SetStyle(Style.get());
+    Viewer->RootProperties()->UseStyleTemplates = true;
+    TQXStyleTemplate* heading = Style->StyleTemplates()->Add();
+    heading->SetName(u"Heading");
+    heading->SetKind(qxstkPara);
+    Viewer->AddNL(u"body text", 0, 0);
+    TFolian* header = Form->AddChild(fw::Make<TFolian>());
+    header->SetStyle(Style.get());
+    header->RootProperties()->UseStyleTemplates = true;
+    header->AddNL(u"header text", 0, 0);
+    Viewer->RootProperties()->SetHeader(header->QXData(), qxhftNormal);
+    Viewer->RootProperties()->RTFOptions.Include(qxrtfSaveHeaderFooter);
+    // The body's paragraph takes a template after its text was made: saving settles the text's style.
+    Style->ParaStyles()->Items(0)->StyleTemplateId = heading->GetId();
+    const std::string rtf = Saved(*Viewer);
+    EXPECT_NE(rtf.find("header text"), std::string::npos);
+    EXPECT_LT(Viewer->QXData()->GetItem(0)->StyleNo, Style->TextStyles()->Count());
+    EXPECT_LT(header->QXData()->GetItem(0)->StyleNo, Style->TextStyles()->Count());
     Viewer->RootProperties()->SetHeader(nullptr, qxhftNormal);
 }
 

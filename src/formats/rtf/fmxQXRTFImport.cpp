@@ -290,6 +290,7 @@ void TQXRTFReaderProperties::InitReader()
     FullReformat = false;
     SubDataList.clear();
     FBeforeHeaderFooter.reset();
+    FHeaderFooterBase = 0;
     CurrentQXData = QXData;
     CurrentRow = -1;
     CurrentCol = -1;
@@ -352,6 +353,7 @@ void TQXRTFReaderProperties::DoneReader()
     FParaStyleTemplate = nullptr;
     SubDataList.clear();
     FBeforeHeaderFooter.reset();
+    FHeaderFooterBase = 0;
     LastRowForNewTable.reset();
     FMemos.clear();
 }

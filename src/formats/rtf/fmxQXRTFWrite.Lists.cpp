@@ -250,8 +250,8 @@ void TQXMarkerItemInfo::SaveRTF(
         int id = 0;
         const bool saveId = qxData->GetRTFObjectId(itemNo, id);
         TQXGraphicFM* graphic = l->HasPicture() ? l->Picture()->Graphic() : nullptr;
-        QXSaveImageToRTF(
-            stream, *style, graphic, 0, 0, props ? props->RTFOptions : TQXRTFOptions{}, 0xFFFFFFFF, id, saveId);
+        QXSaveImageToRTF(stream, *style, graphic, 0, 0, props ? props->RTFOptions : TQXRTFOptions{}, nullptr,
+            0xFFFFFFFF, id, saveId);
         return;
     }
     if (l->ListType == qxlstImageList || l->ListType == qxlstImageListCounter) {

@@ -12,6 +12,7 @@
 #include "style/fmxQXStyle.Templates.h"
 #include "style/fmxQXStyle.h"
 #include "support/DocBuilder.h"
+#include "tables/fmxQXTable.h"
 
 #include <gtest/gtest.h>
 
@@ -326,6 +327,30 @@ TEST(ImporterHeaders, HeaderGoesToItsDocumentAndTheBodyStaysPut)
     for (int i = 0; i < imp.Doc->GetItemCount(); ++i)
         body += imp.Doc->GetItemText(i);
     EXPECT_EQ(body, u"bodymore");
+}
+
+TEST(ImporterHeaders, AHeaderInsideACellLeavesTheTableWhole)
+{
+    // The header's own table ends with the header; the cell around it goes on.
+    Importer imp;
+    auto header = testing::MakeTestDocument();
+    imp.Doc->RootProperties->SetHeader(header.get(), qxhftNormal);
+    ASSERT_TRUE(imp.Read("{\\rtf1 \\trowd\\cellx1000\\pard\\intbl a{\\header \\trowd\\cellx1000\\pard\\intbl h\\cell"
+                         "\\row\\pard hh}b\\cell\\row\\pard c}"));
+    TQXUnicodeString headerText;
+    for (int i = 0; i < header->GetItemCount(); ++i)
+        headerText += header->GetItemText(i);
+    EXPECT_EQ(headerText, u"hhh");
+    ASSERT_EQ(imp.Doc->GetItemCount(), 2);
+    auto* table = dynamic_cast<TQXTableItemInfo*>(imp.Doc->GetItem(0));
+    ASSERT_NE(table, nullptr);
+    ASSERT_EQ(table->GetRowCount(), 1);
+    TQXTableCellData* cell = table->GetCells(0, 0);
+    TQXUnicodeString cellText;
+    for (int i = 0; i < cell->GetItemCount(); ++i)
+        cellText += cell->GetItemText(i);
+    EXPECT_EQ(cellText, u"ab");
+    EXPECT_EQ(imp.Doc->GetItemText(1), u"c");
 }
 
 TEST(ImporterHeaders, AHeaderWithItsOwnStyleSheetLeavesTheMainCounts)

@@ -4,6 +4,7 @@
 #include "formats/rtf/fmxQXRTFImport.h"
 #include "formats/rtf/fmxQXRTFWrite.h"
 
+#include "document/fmxQXNote.h"
 #include "framework/core/fwStream.h"
 #include "support/DocBuilder.h"
 #include "tables/fmxQXTable.h"
@@ -154,6 +155,8 @@ TEST(RTFTableImport, DamagedTablesKeepTheirText)
         "{\\rtf1 \\trowd\\cellx1000\\cellx2000\\cellx3000 \\intbl a\\cell \\row \\pard\\par}",
         "{\\rtf1 \\trowd\\cellx1000 \\intbl a\\cell b\\cell c\\cell \\row \\pard\\par}",
         "{\\rtf1 \\trowd\\cellx2000\\cellx1000 \\intbl a\\cell b\\cell \\row \\pard\\par}",
+        // Text of a row begun after the last row end, cut off by the end of the document.
+        "{\\rtf1 \\trowd\\cellx1000 \\intbl a\\cell \\row \\intbl b}",
     };
     for (const char* rtf : cases) {
         TableRTF x;
@@ -173,6 +176,63 @@ TEST(RTFTableImport, DamagedTablesKeepTheirText)
             }
         }
     }
+}
+
+TEST(RTFTableImport, ANoteInACellHasATableOfItsOwn)
+{
+    // The note's table ends its cells and rows without touching the table around the note.
+    TableRTF x;
+    ASSERT_TRUE(
+        x.Read("{\\rtf1 \\trowd\\cellx1000\\cellx2000\\pard\\intbl q{\\super\\chftn}{\\footnote \\trowd\\cellx1000"
+               "\\pard\\intbl a\\cell\\row\\pard n}\\cell r\\cell\\row\\pard z\\par}"));
+    TQXTableItemInfo* t = x.Table();
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(Shape(*t), "1x1 1x1 |");
+    EXPECT_EQ(CellText(*t, 0, 1), "r");
+    TQXTableCellData* cell = t->GetCells(0, 0);
+    ASSERT_EQ(cell->GetItemCount(), 2);
+    auto* note = dynamic_cast<TCustomQXNoteItemInfo*>(cell->GetItem(1));
+    ASSERT_NE(note, nullptr);
+    ASSERT_GE(note->Document()->GetItemCount(), 2);
+    auto* inner = dynamic_cast<TQXTableItemInfo*>(note->Document()->GetItem(0));
+    ASSERT_NE(inner, nullptr);
+    EXPECT_EQ(CellText(*inner, 0, 0), "a");
+}
+
+TEST(RTFTableImport, TextOfADamagedTableIsPastedAndCounted)
+{
+    TableRTF x;
+    testing::DocBuilder(*x.Doc).Para().Text(u"one").Para().Text(u"two");
+    const std::string_view rtf = "{\\rtf1 \\trowd\\cellx1000 \\intbl a\\cell b\\cell \\pard tail\\par}";
+    fw::TMemoryStream stream;
+    stream.WriteBuffer(rtf.data(), static_cast<std::int64_t>(rtf.size()));
+    stream.SetPosition(0);
+    int index = 0;
+    ASSERT_TRUE(x.Props->InsertFromStreamEd(stream, x.Doc.get(), index, qxlfRTF));
+    EXPECT_EQ(index, 0);
+    std::string all;
+    for (int i = 0; i < x.Doc->GetItemCount(); ++i)
+        for (char16_t ch : x.Doc->GetItemTextW(i))
+            all += static_cast<char>(ch);
+    EXPECT_EQ(all, "abtailonetwo");
+    // The editor's undo record covers every item that came in.
+    EXPECT_EQ(x.Props->NonFirstItemsAdded, x.Doc->GetItemCount() - 3);
+}
+
+TEST(RTFTableImport, ARowPageBreakSurvivesWritingAndReading)
+{
+    TableRTF x;
+    ASSERT_TRUE(x.Read("{\\rtf1 " + Row("\\cellx1000", "\\pard\\intbl a\\cell ")
+        + Row("\\cellx1000", "\\pard\\intbl\\pagebb b\\cell ") + "\\pard\\par}"));
+    ASSERT_NE(x.Table(), nullptr);
+    EXPECT_FALSE(x.Table()->FRows->Get(0)->FPageBreakBefore);
+    EXPECT_TRUE(x.Table()->FRows->Get(1)->FPageBreakBefore);
+    const std::string rtf = x.Write();
+    EXPECT_EQ(Count(rtf, "\\pagebb"), 1) << rtf;
+    TableRTF y;
+    ASSERT_TRUE(y.Read(rtf));
+    ASSERT_NE(y.Table(), nullptr);
+    EXPECT_TRUE(y.Table()->FRows->Get(1)->FPageBreakBefore);
 }
 
 TEST(RTFTableWrite, RowsCellsAndMerges)
