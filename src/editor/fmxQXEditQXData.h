@@ -165,6 +165,31 @@ public:
     /// Lets the partially selected (else the chosen) item fold its own undo steps in; not re-entered.
     void FinalizeUndoGroup();
 
+    // ---- Section widths kept through one operation (fmxQXEditQXData.SectionWidths.cpp) ----
+    //
+    // Merging a run of items, or undoing the merge, asks for the minimal width of the same paragraph
+    // section once per item. While a `TQXKeptSectionWidth` scope is open, that width is measured once and
+    // carried over the changes that provably leave it alone: an item that continues its line entering or
+    // leaving beside a neighbour at least as wide, and an item's own change that keeps its width. Any other
+    // change forgets it. Handlers of the host are trusted not to restyle other items of the section meanwhile.
+
+    /// `CalculateMinItemWidthPlusEx(itemNo)`; kept while a scope is open.
+    float SectionMinWidth(int itemNo);
+    void BeginKeepingSectionWidth();
+    void EndKeepingSectionWidth();
+    void ForgetSectionWidth() { FKeptSection.Valid = false; }
+    /// Item `itemNo` is about to leave the document; keeps the width only when that cannot change it.
+    void SectionItemLeaving(int itemNo);
+    /// Item `itemNo` has just entered the document.
+    void SectionItemEntered(int itemNo);
+    /// The bounds of the wrapping section of `itemNo` while its width is kept; false otherwise.
+    bool KeptSectionBounds(int itemNo, int& first, int& last) const;
+    /// The minimal width of item `itemNo` alone as its section counts it, or -1 when no width is kept for its
+    /// section; measured before and after a change of that item alone, see `SectionItemChanged`.
+    float KeptSectionItemWidth(int itemNo);
+    /// Item `itemNo` changed by itself: the width stays kept when its own width is still `widthBefore`.
+    void SectionItemChanged(int itemNo, float widthBefore);
+
     // ---- Recording primitives (fmxQXEditQXData.Primitives.cpp) ----
     //
     // Each changes the document and, when `GetUndoList` names a list, records how to reverse the change.
@@ -708,6 +733,27 @@ protected:
     /// names (an item inserted before a line of the paragraph gives the rest of it its style).
     int FParaChangedFirst = -1;
     int FParaChangedLast = -1;
+
+private:
+    /// The width of paragraph section `First` .. `Last`, valid while `FirstItem` and `LastItem` still stand
+    /// at those indexes and the document has `ItemCount` items.
+    struct TKeptSectionWidth {
+        int Depth = 0; ///< Open scopes.
+        bool Valid = false;
+        int First = 0;
+        int Last = -1;
+        int ItemCount = 0;
+        const TCustomQXItemInfo* FirstItem = nullptr;
+        const TCustomQXItemInfo* LastItem = nullptr;
+        float Width = 0;
+    };
+    TKeptSectionWidth FKeptSection;
+    bool KeptSectionHolds(int itemNo) const;
+    /// Whether item `itemNo`, continuing its line inside the kept section, has a neighbour there that stays
+    /// and is at least as wide.
+    bool HasWiderNeighbourInSection(int itemNo);
+
+protected:
     fw::Owned<TQXDragDropCaretInfo> FDragDropCaretInfo; ///< At the root only.
 
 private:
@@ -852,6 +898,18 @@ private:
     float VerticalMoveX(bool ctrl);
     bool MoveVertically(bool up, bool shift, bool ctrl);
     bool MoveByPage(bool up, bool shift);
+};
+
+/// Keeps section widths of `data` for the length of one operation (see `SectionMinWidth`).
+class TQXKeptSectionWidth {
+public:
+    explicit TQXKeptSectionWidth(TQXEditQXData& data) : FData(data) { FData.BeginKeepingSectionWidth(); }
+    ~TQXKeptSectionWidth() { FData.EndKeepingSectionWidth(); }
+    TQXKeptSectionWidth(const TQXKeptSectionWidth&) = delete;
+    TQXKeptSectionWidth& operator=(const TQXKeptSectionWidth&) = delete;
+
+private:
+    TQXEditQXData& FData;
 };
 
 } // namespace folian

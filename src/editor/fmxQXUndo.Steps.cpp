@@ -100,11 +100,30 @@ struct ReplayResult {
     bool Repaginate = false;
 };
 
+/// The item of a record whose undo changes that one item alone, its place in the line included; -1 for others.
+/// Records that insert or remove one item keep the section width through the primitives themselves.
+int SingleItemChangeOf(const TQXUndoInfo& info)
+{
+    const fw::TClassInfo* cls = info.ClassType();
+    if (cls == TQXUndoInsertSubstringInfo::StaticClass() || cls == TQXUndoDeleteSubstringInfo::StaticClass()
+        || cls == TQXUndoChangeTextInfo::StaticClass() || cls == TQXUndoStyleNoInfo::StaticClass())
+        return static_cast<const TQXUndoItemNoInfo&>(info).ItemNo;
+    return -1;
+}
+
+bool KeepsSectionWidthItself(const TQXUndoInfo& info)
+{
+    const fw::TClassInfo* cls = info.ClassType();
+    return cls == TQXUndoDeleteItemInfo::StaticClass() || cls == TQXUndoInsertItemInfo::StaticClass();
+}
+
 ReplayResult Replay(const std::vector<TQXUndoInfo*>& newestFirst, TQXEditQXData& qxData, bool& needFormat)
 {
     ReplayResult result;
     int depth = 0;
     float outerOldW = 0;
+    // The records of a long paragraph's merge ask for the width of its section one by one.
+    TQXKeptSectionWidth keep(qxData);
     for (TQXUndoInfo* info : newestFirst) {
         if (depth == 0)
             result.FullReformat = needFormat && (result.FullReformat || info->RequiresFullReformat1(qxData));
@@ -122,7 +141,13 @@ ReplayResult Replay(const std::vector<TQXUndoInfo*>& newestFirst, TQXEditQXData&
             qxData.Format(false, false, nullptr);
             needFormat = false;
         }
+        const int changedItemNo = SingleItemChangeOf(*info);
+        const float widthBefore = changedItemNo >= 0 ? qxData.KeptSectionItemWidth(changedItemNo) : -1.f;
         info->Undo(qxData);
+        if (changedItemNo >= 0)
+            qxData.SectionItemChanged(changedItemNo, widthBefore);
+        else if (!KeepsSectionWidthItself(*info))
+            qxData.ForgetSectionWidth();
         if (depth == 0)
             result.FullReformat = needFormat && (result.FullReformat || info->RequiresFullReformat2(qxData));
     }
