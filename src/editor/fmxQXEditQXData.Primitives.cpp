@@ -223,10 +223,14 @@ void TQXEditQXData::Do_InsertItems_2(int itemNo, int count, TQXUndoInsertItemsIn
         ui->LastAffectedItemNo = lastAffected;
     if (lastAffected >= 0)
         Do_Para(last, lastAffected, GetItemPara(last), fullReformat);
-    // Checkpoints that came with the items join the chain now, recorded.
+    // Checkpoints that came with the items join the chain now, recorded. A reader may have linked them
+    // already: left in the chain as well, a checkpoint would stay there after a record took it.
     for (int i = itemNo; i <= last && i < GetItemCount(); ++i)
-        if (GetItem(i)->Checkpoint)
-            Do_AddCP(i, DetachCheckpoint(*GetItem(i)));
+        if (TCustomQXItemInfo* item = GetItem(i); TQXCPInfo* cp = item->Checkpoint) {
+            if (cp->Prev || cp->Next || FirstCP == cp)
+                UnlinkCheckpoint(cp, true);
+            Do_AddCP(i, DetachCheckpoint(*item));
+        }
 }
 
 // The entries go in from the first to the last, each at `itemNo`: the last entry of `sl` ends first.

@@ -133,6 +133,10 @@ public:
     void ClearTemporal() override;
     /// Before a partial reformat: the resizer goes.
     void StartPartialFormatting() override;
+    /// The range takes in the lines whose paragraph style a primitive changed since the last pass.
+    void WidenPartialRange(int& startDrawItemNo, int& endDrawItemNo, int itemsInserted) override;
+    /// Items `firstItemNo..lastItemNo` took another paragraph style: the next partial reformat covers them.
+    void NoteParaChanged(int firstItemNo, int lastItemNo);
     /// An item holds the mouse: a handle of the resizer is dragged, or an item handles the mouse itself.
     bool ItemCapturesMouse() const { return CaptureMouseItem() || (FResizer && FResizer->Dragging()); }
     /// The editing root properties and events: this data's own at the root, else those of the absolute root.
@@ -699,6 +703,11 @@ protected:
     fw::TRectF FCustomCaretRect;
     int FCurTextStyleNo = 0;
     int FCurParaStyleNo = 0;
+    /// The items whose paragraph style changed since the last partial reformat, numbered as when they
+    /// changed (-1 for none). Only the first of the lines of a paragraph may lie in the range that an edit
+    /// names (an item inserted before a line of the paragraph gives the rest of it its style).
+    int FParaChangedFirst = -1;
+    int FParaChangedLast = -1;
     fw::Owned<TQXDragDropCaretInfo> FDragDropCaretInfo; ///< At the root only.
 
 private:
