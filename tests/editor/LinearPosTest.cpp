@@ -238,8 +238,12 @@ TEST_F(LinearPosTest, ASelectionMustLieInOneDocument)
     QXSetSelection(*Editor, 5, 4, -1);
     EXPECT_EQ(LinearSelection(), std::make_pair(1, 0));
 
+    // A selection inside a cell opens the cell's editor and lies in its document.
     QXSetSelection(*Editor, 8, 1, -1);
-    EXPECT_EQ(SelectionOf(*table.GetCells(0, 1)), std::make_tuple(0, 1, 0, 2));
+    auto* live = dynamic_cast<TCustomQXFormattedData*>(table.GetCells(0, 1)->GetQXData());
+    ASSERT_NE(live, nullptr);
+    EXPECT_NE(live, table.GetCells(0, 1));
+    EXPECT_EQ(SelectionOf(*live), std::make_tuple(0, 1, 0, 2));
 }
 
 } // namespace

@@ -295,5 +295,71 @@ TEST_F(TableInplaceTest, ANestedTableIsEditedInsideTheOuterCellEditor)
     EXPECT_EQ(Item(2), "after");
 }
 
+TEST_F(TableInplaceTest, ADoubleClickInACellIsTheRootControlsEvent)
+{
+    TQXTableItemInfo& table = Insert(1, 2);
+    TableFixture::SetText(*table.GetCells(0, 1), u"word");
+    Editor->Format();
+    std::u16string clicked;
+    Editor->OnQXDblClick = [&](fw::TObject* sender, const TQXUnicodeString& word, int) {
+        EXPECT_EQ(sender, Editor);
+        clicked = word;
+    };
+    table.EditCell(0, 1);
+    TQXTableInplaceEdit* editor = Open(table);
+    ASSERT_NE(editor, nullptr);
+    const fw::TPointF at = editor->LocalToAbsolute({editor->LeftMargin + 8.0f, editor->Height() / 2});
+    Driver.Click(at);
+    Pump();
+    ASSERT_EQ(Open(table), editor);
+    Driver.DoubleClick(at);
+    Pump();
+    EXPECT_EQ(clicked, u"word");
+}
+
+TEST_F(TableInplaceTest, AReadOnlyMainEditorMakesTheCellReadOnly)
+{
+    TQXTableItemInfo& table = Insert(1, 1);
+    table.EditCell(0, 0);
+    TQXTableInplaceEdit* editor = Open(table);
+    ASSERT_NE(editor, nullptr);
+    Editor->SetReadOnly(true);
+    EXPECT_TRUE(editor->GetReadOnly());
+    Driver.Type(u"r");
+    EXPECT_EQ(Cell(table, 0, 0), "0,0");
+    Editor->SetReadOnly(false);
+    Driver.Type(u"r");
+    EXPECT_EQ(Cell(table, 0, 0), "r0,0");
+}
+
+TEST_F(TableInplaceTest, DeletingTheTableWhileACellIsEditedIsUndoneWithTheCellsHistory)
+{
+    TQXTableItemInfo& table = Insert(2, 2);
+    table.EditCell(0, 0);
+    Driver.Type(u"w");
+    table.DestroyInplace(true);
+    table.EditCell(1, 1);
+    ASSERT_NE(Open(table), nullptr);
+    // The table goes into an undo record with its editor open: the editor closes first, as clearing.
+    Data().BeginUndoSequence(qxutDelete, true);
+    bool fullReformat = false;
+    Data().Do_DeleteItem(1, fullReformat);
+    Editor->Format();
+    ASSERT_EQ(Data().GetItemCount(), 2);
+    EXPECT_EQ(Open(table), nullptr);
+    Editor->SetFocus();
+
+    Undo();
+    Pump();
+    ASSERT_EQ(Data().GetItemCount(), 3);
+    auto* back = dynamic_cast<TQXTableItemInfo*>(Data().GetItem(1));
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(Cell(*back, 0, 0), "w0,0");
+    EXPECT_EQ(Cell(*back, 1, 1), "1,1");
+    Undo();
+    Pump();
+    EXPECT_EQ(Cell(*back, 0, 0), "0,0");
+}
+
 } // namespace
 } // namespace folian
