@@ -108,6 +108,8 @@ void TQXMessagingSystem::HandleMessage(const void* obj, const TQXMessage& msg)
         handler = entry->second;
     }
     if (handler) {
+        // A receiver that closes itself in its handler is deleted only once the handler has returned.
+        fw::HandlerScope scope;
         TQXMessage copy = msg;
         handler(copy);
     }
