@@ -361,5 +361,28 @@ TEST_F(TableInplaceTest, DeletingTheTableWhileACellIsEditedIsUndoneWithTheCellsH
     EXPECT_EQ(Cell(*back, 0, 0), "0,0");
 }
 
+TEST_F(TableInplaceTest, TypingThatGrowsACellLaysOutTheTableAsAFullFormattingWould)
+{
+    TQXTableItemInfo& table = Insert(3, 3);
+    TableFixture::SetText(*table.GetCells(2, 2), u"several words that wrap when their column gets narrow");
+    Editor->Format();
+    table.EditCell(0, 0);
+    Driver.Type(u"a long line of words that wraps in its cell and makes the row higher");
+    std::vector<float> heights;
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 3; ++c) {
+            TQXTableCellData& cell = *table.GetCells(r, c);
+            if (cell.GetQXData() == &cell) {
+                EXPECT_EQ(cell.FFormattedWidth, cell.FWidth) << r << "," << c;
+            }
+            heights.push_back(static_cast<TCustomQXFormattedData*>(cell.GetQXData())->DocumentHeight);
+        }
+    Editor->Format();
+    for (int i = 0; i < 9; ++i)
+        EXPECT_EQ(static_cast<TCustomQXFormattedData*>(table.GetCells(i / 3, i % 3)->GetQXData())->DocumentHeight,
+            heights[static_cast<std::size_t>(i)])
+            << i;
+}
+
 } // namespace
 } // namespace folian
