@@ -7,6 +7,7 @@
 #include "framework/controls/fwStyle.h"
 #include "framework/core/fwScopeGuard.h"
 #include "framework/data/fwObservers.h"
+#include "platform/fmxQXSpellService.h"
 #include "viewer/fmxQXFMXSelHandles.h"
 
 namespace folian {
@@ -101,8 +102,9 @@ void TCustomFolianEdit::ProcessCheckSpelling(bool value)
     if (!props || !events)
         return;
     if (value) {
-        // The desktop platforms here offer no spelling service of their own; one that the host gave the
-        // root events stays in use.
+        // Where the system offers no spelling service, one that the host gave the root events stays in use.
+        if (std::shared_ptr<IQXSpellCheckerService> service = QXPlatformSpellCheckerService())
+            events->SpellService = std::move(service);
         props->CheckSpelling = events->SpellService != nullptr;
         return;
     }
@@ -156,10 +158,10 @@ void TCustomFolianEdit::LongTap(fw::TPointF p)
     }
     if (fw::TTextService* service = GetTextService())
         service->BeginSelectionChange();
-    props->LoupeService->SetZoomRegionCenter(local);
-    props->ShowLoupe(this);
-    fw::Weak<TCustomFolianEdit> self(this);
     const fw::TPointF client = AbsoluteToLocal(p);
+    SetLoupeAt(client.X, client.Y, fw::lmCircle);
+    ShowLoupe();
+    fw::Weak<TCustomFolianEdit> self(this);
     MoveCaretTo(client.X, client.Y);
     if (!self)
         return;

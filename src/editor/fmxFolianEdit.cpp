@@ -471,10 +471,7 @@ void TCustomFolianEdit::MouseMove(fw::TShiftState shift, float x, float y)
         Inherited::MouseMove(shift, x, y);
         return;
     }
-    if (TQXDataRootProperties* props = data->GetRootProperties(); props && props->LoupeService) {
-        props->LoupeService->SetZoomRegionCenter({x, y});
-        props->ShowLoupe(this);
-    }
+    SetLoupeAt(x, y, fw::lmCircle);
     TCustomFolianEdit* top = GetTopLevelEditor();
     if (top != this) {
         fw::TPointF p = MapPoint(*this, *top, {x, y});

@@ -20,6 +20,7 @@
 #include "foundation/fmxQXMessages.h"
 #include "framework/controls/fwCaret.h"
 #include "framework/controls/fwTextInput.h"
+#include "framework/controls/fwVirtualKeyboard.h"
 #include "framework/core/fwEnum.h"
 #include "framework/core/fwEvent.h"
 #include "framework/core/fwSet.h"
@@ -542,6 +543,9 @@ public:
     int GetKeyboardType();
     void SetKeyboardType(int value);
     bool IsPassword() const { return false; }
+    /// The on-screen keyboard's return key keeps its default look.
+    fw::TReturnKeyType GetReturnKeyType() const { return fw::rktDefault; }
+    void SetReturnKeyType(fw::TReturnKeyType /*value*/) { }
     void ScrollToShowCaret();
     TQXVAlign GetDefaultPictureVAlign();
     void SetDefaultPictureVAlign(TQXVAlign value);
@@ -552,6 +556,9 @@ public:
     void ProcessCheckSpelling(bool value);
     bool IsCurrentWordWrong();
     std::vector<TQXUnicodeString> GetListOfPrepositions();
+    /// Misspelt words are marked by live spelling, not by the framework's highlight.
+    void HighlightSpell() { }
+    void HideHighlightSpell() { }
     /// Puts the suggestions for the misspelt word at the caret, in bold, at the top of `menu`, with a
     /// separator after them; the entries of the last call go first.
     void AddSpellingMenuItems(fw::TPopupMenu& menu);

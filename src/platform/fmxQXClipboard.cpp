@@ -4,7 +4,10 @@
 #include "framework/drawing/fwBitmap.h"
 #include "graphics/fmxQXGrHandler.h"
 #include "platform/fmxQXKeyboardFuncs.h"
+#include "platform/ios/fmxQXClipboardFM.h"
 #include "platform/linux/fmxQXClipboardLinuxFM.h"
+#include "platform/macos/fmxQXClipboardMacFM.h"
+#include "platform/windows/fmxQXClipboardWinFM.h"
 
 #include <array>
 #include <chrono>
@@ -56,10 +59,37 @@ void TQXFMXClipboard::AssignTo(fw::TPersistent& dest) const
 
 namespace {
 
-fw::Owned<TQXFMXClipboard>& ClipboardSlot()
+/// The clipboard object in use. One that a host gave stays; one made here follows the platform that the
+/// process behaves as.
+struct ClipboardSlot {
+    fw::Owned<TQXFMXClipboard> Object;
+    bool Given = false;
+    fw::TOSPlatform MadeFor = fw::pfLinux;
+};
+
+ClipboardSlot& Slot()
 {
-    static fw::Owned<TQXFMXClipboard> clipboard;
-    return clipboard;
+    static ClipboardSlot slot;
+    return slot;
+}
+
+/// Android reaches the clipboard through the framework as Linux does; iOS has no object (its routines
+/// stand apart), so the Linux one answers for it.
+fw::Owned<TQXFMXClipboard> MakePlatformClipboard(fw::TOSPlatform platform)
+{
+    switch (platform) {
+    case fw::pfWindows:
+        return fw::Make<TQXFMXWinClipboard>();
+    case fw::pfMacOS:
+        return fw::Make<TQXFMXMacClipboard>();
+    default:
+        return fw::Make<TQXFMXLinuxClipboard>();
+    }
+}
+
+bool IsIOS()
+{
+    return fw::Platform() == fw::pfIOS;
 }
 
 /// The bytes of a format read inside an open of its own; nothing when it is absent or cannot be opened.
@@ -112,22 +142,36 @@ fw::Owned<TQXGraphicFM> GraphicUnderMimeNames(TQXGraphicType graphicType)
 
 TQXFMXClipboard& QXClipboard()
 {
-    fw::Owned<TQXFMXClipboard>& slot = ClipboardSlot();
-    if (!slot)
-        slot = fw::Make<TQXFMXLinuxClipboard>();
-    return *slot;
+    ClipboardSlot& slot = Slot();
+    if (!slot.Object || (!slot.Given && slot.MadeFor != fw::Platform())) {
+        slot.Object = MakePlatformClipboard(fw::Platform());
+        slot.MadeFor = fw::Platform();
+        slot.Given = false;
+    }
+    return *slot.Object;
 }
 
 fw::Owned<TQXFMXClipboard> QXSetClipboard(fw::Owned<TQXFMXClipboard> clipboard)
 {
-    std::swap(ClipboardSlot(), clipboard);
+    ClipboardSlot& slot = Slot();
+    slot.Given = clipboard != nullptr;
+    std::swap(slot.Object, clipboard);
     return clipboard;
+}
+
+void QXPlatformClipboardChanged(fw::TOSPlatform platform)
+{
+    ClipboardSlot& slot = Slot();
+    if (!slot.Given && slot.MadeFor == platform)
+        slot.Object = nullptr;
 }
 
 // ---- Opening, closing, clearing ----
 
 bool QXTryOpenClipboard()
 {
+    if (IsIOS())
+        return ios::QXTryOpenClipboard();
     constexpr int tries = 5;
     for (int attempt = 1;; ++attempt) {
         try {
@@ -143,11 +187,19 @@ bool QXTryOpenClipboard()
 
 void QXCloseClipboard()
 {
+    if (IsIOS()) {
+        ios::QXCloseClipboard();
+        return;
+    }
     QXClipboard().Close();
 }
 
 void QXClearClipboard()
 {
+    if (IsIOS()) {
+        ios::QXClearClipboard();
+        return;
+    }
     if (fw::Platform() != fw::pfWindows) {
         QXClipboard().Clear();
         return;
@@ -160,21 +212,29 @@ void QXClearClipboard()
 
 bool QXClipboardHasQXF()
 {
+    if (IsIOS())
+        return ios::QXClipboardHasFormat(qxcbfQXF);
     return QXClipboard().HasFormat(qxcbfQXF);
 }
 
 bool QXClipboardHasRTF()
 {
+    if (IsIOS())
+        return ios::QXClipboardHasFormat(qxcbfRTF);
     return QXClipboard().HasFormat(qxcbfRTF);
 }
 
 bool QXClipboardHasHTML()
 {
+    if (IsIOS())
+        return ios::QXClipboardHasFormat(qxcbfHTML);
     return QXClipboard().HasFormat(qxcbfHTML);
 }
 
 bool QXClipboardHasTextW()
 {
+    if (IsIOS())
+        return ios::QXClipboardHasTextW();
     return QXClipboard().HasFormat(qxcbfTextW);
 }
 
@@ -185,11 +245,15 @@ bool QXClipboardHasTextA()
 
 bool QXClipboardHasURL()
 {
+    if (IsIOS())
+        return ios::QXClipboardHasURL();
     return QXClipboard().HasFormat(qxcbfURLW) || QXClipboard().HasFormat(qxcbfURLA);
 }
 
 bool QXClipboardHasBitmap()
 {
+    if (IsIOS())
+        return ios::QXClipboardHasBitmap();
     return QXClipboard().HasImage();
 }
 
@@ -214,6 +278,8 @@ bool QXClipboardHasMimeGraphic()
 
 bool QXGetTextFromClipboardW(TQXUnicodeString& text, TQXClipboardFormat format)
 {
+    if (IsIOS())
+        return ios::QXGetTextFromClipboardW(text, format);
     text.clear();
     std::optional<std::string> bytes = ReadFormat(format);
     if (!bytes)
@@ -235,6 +301,8 @@ bool QXGetTextFromClipboardW(TQXUnicodeString& text, TQXClipboardFormat format)
 
 bool QXSetTextToClipboardW(fw::UnicodeView text, TQXClipboardFormat format)
 {
+    if (IsIOS())
+        return ios::QXSetTextToClipboardW(text, format);
     TQXMemoryStream stream;
     if (fw::Platform() == fw::pfWindows) {
         std::string bytes;
@@ -255,6 +323,8 @@ bool QXSetTextToClipboardW(fw::UnicodeView text, TQXClipboardFormat format)
 
 bool QXGetTextFromClipboardA(TQXAnsiString& text, TQXClipboardFormat format)
 {
+    if (IsIOS())
+        return ios::QXGetTextFromClipboardA(text, format);
     text.clear();
     std::optional<std::string> bytes = ReadFormat(format);
     if (!bytes)
@@ -265,6 +335,8 @@ bool QXGetTextFromClipboardA(TQXAnsiString& text, TQXClipboardFormat format)
 
 bool QXSetTextToClipboardA(fw::ByteView text, TQXClipboardFormat format)
 {
+    if (IsIOS())
+        return ios::QXSetTextToClipboardA(text, format);
     TQXMemoryStream stream;
     stream.WriteBuffer(text.data(), static_cast<std::int64_t>(text.size()));
     const char zero = 0;
@@ -275,6 +347,8 @@ bool QXSetTextToClipboardA(fw::ByteView text, TQXClipboardFormat format)
 
 bool QXGetURLFromClipboard(TQXUnicodeString& url)
 {
+    if (IsIOS())
+        return ios::QXGetURLFromClipboard(url);
     url.clear();
     if (QXGetTextFromClipboardW(url, qxcbfURLW))
         return true;
@@ -300,6 +374,8 @@ TQXCodePage QXGetClipboardCodePage()
 
 std::unique_ptr<TQXMemoryStream> QXGetDataFromClipboard(TQXClipboardFormat format)
 {
+    if (IsIOS())
+        return ios::QXGetDataFromClipboard(format);
     return QXClipboard().GetAsStream(format);
 }
 
@@ -310,6 +386,8 @@ std::unique_ptr<TQXMemoryStream> QXGetDataFromClipboardEx(std::string_view forma
 
 bool QXSetDataToClipboard(TQXClipboardFormat format, TQXMemoryStream& stream)
 {
+    if (IsIOS())
+        return ios::QXSetDataToClipboard(format, stream);
     if (fw::Platform() != fw::pfWindows)
         stream.SetPosition(0);
     return QXClipboard().SetAsStream(format, stream);
@@ -326,6 +404,8 @@ bool QXSetDataToClipboardEx(std::string_view formatName, TQXMemoryStream& stream
 
 fw::Owned<TQXGraphicFM> QXGetBitmapFromClipboard()
 {
+    if (IsIOS())
+        return ios::QXGetBitmapFromClipboard();
     fw::Owned<TQXGraphicFM> graphic = QXGraphicHandler().CreateGraphicByType(qxgtBitmap);
     auto* raster = dynamic_cast<TQXRasterGraphicFM*>(graphic.get());
     if (!raster)
@@ -345,6 +425,8 @@ fw::Owned<TQXGraphicFM> QXGetBitmapFromClipboard()
 
 bool QXSetBitmapToClipboard(const TQXGraphicFM* graphic)
 {
+    if (IsIOS())
+        return ios::QXSetBitmapToClipboard(graphic);
     if (!graphic)
         return false;
     const TQXGraphicHandler& handler = QXGraphicHandler();

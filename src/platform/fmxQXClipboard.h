@@ -9,11 +9,11 @@
 // copy of several formats clears the clipboard first and writes all of them inside one bracket, so that
 // they form one content; on Linux the closing of that bracket is what publishes them.
 //
-// Layouts. Unicode text is UTF-16 with one zero unit after it on Windows, and UTF-8 without a mark or a
-// terminator elsewhere; a reader stops at the first zero character. RTF, QXF and HTML are raw blocks (the
-// QXF block begins with the 32-bit little-endian length of the bytes that follow). 8-bit text, URLs, MIME
-// pictures and the code page of the text are Windows formats: elsewhere they are never found, and writing
-// them puts nothing.
+// Layouts. Unicode text is UTF-16 with one zero unit after it on Windows, the service's plain text on iOS,
+// and UTF-8 without a mark or a terminator elsewhere; a reader stops at the first zero character. RTF, QXF and HTML are
+// raw blocks (the QXF block begins with the 32-bit little-endian length of the bytes that follow). 8-bit text, URLs,
+// MIME pictures and the code page of the text are Windows formats (iOS reads URLs from its pasteboard): elsewhere they
+// are never found, and writing them puts nothing. Files are found on Windows and macOS.
 //
 // Everything here runs on the main thread.
 
@@ -21,6 +21,7 @@
 #include "foundation/fmxQXTypes.h"
 #include "foundation/fmxQXUni.h"
 #include "framework/core/fwObject.h"
+#include "framework/core/fwPlatform.h"
 #include "framework/streaming/fwPersistent.h"
 #include "graphics/fmxQXGraphicsFM.h"
 
@@ -76,11 +77,16 @@ public:
     bool AssignTo(fw::TBitmap& dest) const { return GetBitmap(dest); }
 };
 
-/// The clipboard object of the process, made on first use for the platform of the build.
+/// The clipboard object of the process: the one a host gave, else the own object of the platform that the
+/// process behaves as (`fw::Platform()`), made on first use and made again when the process poses as another.
+/// iOS has no object: there the routines below hand over to its routines of the same names.
 TQXFMXClipboard& QXClipboard();
 /// Replaces the clipboard object (null goes back to the platform's own on next use); answers the one
 /// replaced. For a host that brings its own, and for tests.
 fw::Owned<TQXFMXClipboard> QXSetClipboard(fw::Owned<TQXFMXClipboard> clipboard);
+/// A host installed or removed the system clipboard under that platform's object: the object is made again
+/// on next use (one that a host gave stays). Not inside an open.
+void QXPlatformClipboardChanged(fw::TOSPlatform platform);
 
 // ---- Opening, closing, clearing ----
 

@@ -127,10 +127,15 @@ bool TCustomFolian::SaveRTFWithHeadersAndFooters(fw::TStream& stream, const TQXU
         return false;
     try {
         FQXData->DoBeforeSaving();
+        TQXDataRootProperties* props = RootProperties();
+        // Styles that the save gives documents that stay are made before the count whose surplus goes.
+        QXSettleTemplateTextStyles(FQXData.get());
+        for (TQXFullHeaderFooterType slot : headerFooterSlots)
+            if (TCustomQXData* hfData = props->GetHeaderFooter(slot); hfData && hfData->GetQXStyle() == FStyle)
+                QXSettleTemplateTextStyles(hfData);
         TQXHFSavingData hf;
         hf.StoreStylesCount(*FStyle);
         fw::ScopeGuard restore([&] { hf.RestoreStylesCount(*FStyle); });
-        TQXDataRootProperties* props = RootProperties();
         for (int i = 0; i < TQXHFSavingData::SlotCount; ++i)
             hf.ProcessQXData(i, props->GetHeaderFooter(headerFooterSlots[i]), *this);
         TQXRTFSavingData data;

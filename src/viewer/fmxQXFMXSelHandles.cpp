@@ -2,6 +2,7 @@
 
 #include "foundation/fmxQXUni.h"
 #include "framework/controls/fwSelectionPoint.h"
+#include "framework/controls/fwTextInput.h"
 #include "framework/core/fwPlatformProperties.h"
 #include "items/fmxQXItem.h"
 #include "viewer/fmxFolian.h"
@@ -53,6 +54,18 @@ bool Before(int itemNo1, int offs1, int itemNo2, int offs2)
 }
 
 } // namespace
+
+void QXTouchSelectionChange(TCustomFolian* viewer, bool begins)
+{
+    fw::ITextInput* input = viewer ? viewer->TextInput() : nullptr;
+    fw::TTextService* service = input ? input->GetTextService() : nullptr;
+    if (!service)
+        return;
+    if (begins)
+        service->BeginSelectionChange();
+    else
+        service->EndSelectionChange();
+}
 
 TQXFMXSelectionHandles::TQXFMXSelectionHandles(TCustomFolian* owner)
     : FOwner(owner)
@@ -274,6 +287,8 @@ void TQXFMXSelectionHandles::PointPressed(fw::TObject* sender, float& /*x*/, flo
     FDragSelPtKind = static_cast<TQXSelPtKind>(point->Tag);
     const bool caret = FDragSelPtKind == qxsptCaret;
     SetLoupe(true, caret ? fw::lmCircle : fw::lmRectangle);
+    if (!FCaretMoveMode)
+        QXTouchSelectionChange(FOwner, true);
     FOwner->ShowLoupe();
 }
 
@@ -282,6 +297,8 @@ void TQXFMXSelectionHandles::PointReleased(fw::TObject* /*sender*/, float& /*x*/
     StopAutoScroll();
     FDragging = false;
     UpdateVisibility();
+    if (!FCaretMoveMode)
+        QXTouchSelectionChange(FOwner, false);
     FOwner->HideLoupe();
 }
 

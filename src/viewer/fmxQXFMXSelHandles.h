@@ -24,6 +24,10 @@ class TCustomQXFormattedData;
 
 FW_ENUM(TQXSelPtKind, std::uint8_t, qxsptLeft, qxsptRight, qxsptCaret)
 
+/// Tells the text service of an editor that a selection change by touch begins or ends, so that its input
+/// method hears of the new selection once, at the end; nothing for a viewer.
+void QXTouchSelectionChange(TCustomFolian* viewer, bool begins);
+
 class TQXFMXSelectionHandles : public fw::TObject {
     FW_CLASS(TQXFMXSelectionHandles, fw::TObject)
 

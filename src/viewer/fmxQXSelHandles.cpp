@@ -205,15 +205,19 @@ void TQXSelectionHandles::EndDrag()
 void TQXSelectionHandles::BeginSelection()
 {
     if (TCustomQXFormattedData* data = QXData.Get())
-        if (TCustomFolian* viewer = ViewerOf(*data))
+        if (TCustomFolian* viewer = ViewerOf(*data)) {
+            QXTouchSelectionChange(viewer, true);
             viewer->SetLoupeAtSelection(FDraggingUpperBound, fw::lmRectangle);
+        }
 }
 
 void TQXSelectionHandles::EndSelection()
 {
     if (TCustomQXFormattedData* data = QXData.Get())
-        if (TCustomFolian* viewer = ViewerOf(*data))
+        if (TCustomFolian* viewer = ViewerOf(*data)) {
+            QXTouchSelectionChange(viewer, false);
             viewer->HideLoupe();
+        }
 }
 
 } // namespace folian

@@ -4,6 +4,7 @@
 #include "framework/controls/fwMenu.h"
 #include "framework/controls/fwPopup.h"
 #include "framework/controls/fwStdCtrls.h"
+#include "framework/controls/fwVirtualKeyboard.h"
 #include "framework/core/fwPlatform.h"
 #include "framework/drawing/fwImageList.h"
 #include "graphics/fmxQXGrIn.h"
@@ -261,6 +262,7 @@ void TQXSmartPopupButton::WMSPRun(TQXMessage& /*msg*/)
     if (!props)
         return;
     if (fw::TPopup* popup = props->Popup.Get()) {
+        fw::HideVirtualKeyboard();
         popup->SetPlacementTarget(this);
         popup->Popup();
         return;
@@ -291,6 +293,7 @@ void TQXSmartPopupButton::ShowMenuPopup()
 {
     fw::TPopupMenu* menu = FSmartPopupProperties->Menu.Get();
     fw::Weak<TQXSmartPopupButton> self(this);
+    fw::HideVirtualKeyboard();
     if (menu->OnPopup)
         menu->OnPopup(menu);
     if (!self || !FSmartPopupProperties || FSmartPopupProperties->Menu.Get() != menu)

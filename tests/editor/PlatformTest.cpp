@@ -4,7 +4,15 @@
 #include "EditingFixture.h"
 
 #include "document/fmxQXDataRootPropsEx.h"
+#include "framework/controls/fwLoupe.h"
+#include "framework/controls/fwSelectionPoint.h"
+#include "framework/controls/fwTextInput.h"
+#include "framework/core/fwPlatform.h"
 #include "framework/data/fwObservers.h"
+#include "platform/fmxQXSpellService.h"
+#include "viewer/fmxFolianQXData.h"
+#include "viewer/fmxQXFMXSelHandles.h"
+#include "viewer/fmxQXSelHandles.h"
 
 namespace folian::testing {
 namespace {
@@ -61,6 +69,97 @@ TEST_F(PlatformTest, SpellCheckingNeedsAServiceAndOffDropsIt)
     Editor->SetCheckSpelling(false);
     EXPECT_FALSE(Editor->GetCheckSpelling());
     EXPECT_EQ(events.SpellService, nullptr);
+}
+
+TEST_F(PlatformTest, SpellCheckingTakesTheSystemsServiceWhereItOffersOne)
+{
+    fw::SetPlatform(fw::pfMacOS);
+    LoadEditText(*Editor, u"wrod|");
+    TQXDataRootEvents& events = *Data().GetRootEvents();
+    auto system = std::make_shared<FakeSpeller>();
+    QXSetPlatformSpellCheckerService(system);
+    events.SpellService = std::make_shared<FakeSpeller>(); // the host's own, replaced by the system's
+    Editor->SetCheckSpelling(true);
+    EXPECT_TRUE(Editor->GetCheckSpelling());
+    EXPECT_EQ(events.SpellService, system);
+    EXPECT_EQ(Editor->GetListOfPrepositions(), (std::vector<TQXUnicodeString>{u"word", u"ward"}));
+
+    Editor->SetCheckSpelling(false);
+    EXPECT_EQ(events.SpellService, nullptr);
+    QXSetPlatformSpellCheckerService(nullptr);
+    Editor->SetCheckSpelling(true);
+    EXPECT_FALSE(Editor->GetCheckSpelling()) << "no service once the system's is gone";
+    fw::SetPlatform(fw::pfLinux);
+}
+
+TEST_F(PlatformTest, ALongTapUnderTheLoupeMovesTheCaretWhereTheFingerIs)
+{
+    Host.PoseAs(fw::pfAndroid);
+    Editor->SetBounds(50, 40, 400, 300); // away from the form's corner
+    LoadEditText(*Editor, u"|abc def");
+    TQXDataRootProperties& props = *Data().GetRootProperties();
+    props.LoupeService = fw::TLoupe::Create();
+    fw::TLoupe& loupe = *props.LoupeService;
+    float x = 0, top = 0, bottom = 0;
+    Data().GetCoordsOf(0, 6, x, top, bottom);
+    const fw::TPointF finger = Editor->LocalToAbsolute(Editor->DocumentToClient({x, (top + bottom) / 2}));
+
+    Driver.LongTap(finger);
+    EXPECT_EQ(EditText(*Editor), u"abc d|ef");
+    EXPECT_TRUE(Data().GetAbsoluteRootData()->State.Has(qxstCaretFollowsMouse));
+    EXPECT_TRUE(loupe.Visible());
+    EXPECT_EQ(loupe.Content(), Editor);
+    EXPECT_EQ(loupe.ZoomRegionCenter(), finger);
+    EXPECT_EQ(loupe.Position(), (fw::TPointF{finger.X - loupe.Width() / 2, finger.Y - loupe.Height()}));
+
+    // The loupe follows the finger.
+    const fw::TPointF moved = finger - fw::TPointF{20, 0};
+    Driver.MoveTo(moved);
+    EXPECT_EQ(loupe.ZoomRegionCenter(), moved);
+    EXPECT_EQ(loupe.Position(), (fw::TPointF{moved.X - loupe.Width() / 2, moved.Y - loupe.Height()}));
+    EXPECT_EQ(loupe.Content(), Editor);
+    props.LoupeService.reset();
+    Host.PoseAs(fw::pfLinux);
+}
+
+TEST_F(PlatformTest, TheTextServiceHearsOfASelectionChangeByTouchAtItsEnd)
+{
+    LoadEditText(*Editor, u"abc [def] ghi");
+    fw::TTextService& service = *Editor->GetTextService();
+    auto pan = [&](fw::TPointF at, fw::TInteractiveGestureFlag flag) {
+        fw::TGestureEventInfo info;
+        info.GestureID = fw::igiPan;
+        info.Location = at;
+        info.Flags = {flag};
+        Driver.Gesture(info);
+    };
+
+    // Handles that the editor draws itself, on a desktop.
+    Editor->SetSelectionHandlesVisible(true);
+    const TQXSelectionHandles& handles = *Data().GetRootProperties()->SelectionHandles;
+    const fw::TPointF end = Editor->LocalToAbsolute(
+        Editor->DocumentToClient({handles.X2 + handles.Offset2.Width + 1, handles.Bottom2 + handles.SizeUnit(19) / 2}));
+    pan(end, fw::gfBegin);
+    ASSERT_TRUE(handles.Dragging());
+    EXPECT_TRUE(service.SelectionChanging());
+    pan(end, fw::gfEnd);
+    EXPECT_FALSE(service.SelectionChanging());
+    Editor->SetSelectionHandlesVisible(false);
+
+    // The framework's selection points of a touch platform; the caret point moves no selection.
+    Host.PoseAs(fw::pfAndroid);
+    Editor->SetStyleLookup("memostyle");
+    TQXFMXSelectionHandles& points = *Editor->QXData()->GetFMXSelectionHandles();
+    ASSERT_TRUE(points.IsValid(false));
+    Data().SetSelectionBounds(0, 5, 0, 8);
+    fw::TSelectionPoint& right = *points.RightSelPt();
+    ASSERT_TRUE(right.Visible());
+    const fw::TPointF grip = right.LocalToAbsolute({right.GripSize(), right.GripSize()});
+    Driver.MouseDown(grip);
+    EXPECT_TRUE(service.SelectionChanging());
+    Driver.MouseUp(grip);
+    EXPECT_FALSE(service.SelectionChanging());
+    Host.PoseAs(fw::pfLinux);
 }
 
 TEST_F(PlatformTest, APageBreakFromCodeIsOneStepAndRefusedWhenReadOnly)

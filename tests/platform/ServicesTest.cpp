@@ -1,8 +1,10 @@
 // Font family lists and message dialogs over the host.
 
 #include "platform/fmxQXDialogsFM.h"
+#include "platform/fmxQXFileOpenFM.h"
 #include "platform/fmxQXFontListFM.h"
 
+#include "framework/core/fwPlatform.h"
 #include "framework/core/fwStringList.h"
 #include "hosts/headless/fwHeadlessHost.h"
 
@@ -126,6 +128,18 @@ TEST_F(Services, InputQueryAnswersAlsoWhenCancelled)
         });
         EXPECT_EQ(calls, 1);
         EXPECT_EQ(values[0], u"Ann") << "the caller's values stay";
+    }
+}
+
+TEST_F(Services, TheFileChooserIsThatOfTheMobilePlatform)
+{
+    SetPlatform(pfAndroid);
+    EXPECT_NE(dynamic_cast<TQXFileChooserAndroid*>(QXCreateFileChooser().get()), nullptr);
+    SetPlatform(pfIOS);
+    EXPECT_NE(dynamic_cast<TQXFileChooserIOS*>(QXCreateFileChooser().get()), nullptr);
+    for (TOSPlatform desktop : {pfWindows, pfMacOS, pfLinux}) {
+        SetPlatform(desktop);
+        EXPECT_EQ(QXCreateFileChooser(), nullptr);
     }
 }
 

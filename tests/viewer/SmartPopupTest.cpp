@@ -6,6 +6,7 @@
 #include "framework/controls/fwMenu.h"
 #include "framework/controls/fwPopup.h"
 #include "framework/controls/fwStdCtrls.h"
+#include "framework/controls/fwVirtualKeyboard.h"
 #include "framework/core/fwPlatform.h"
 #include "framework/core/fwStrUtils.h"
 #include "framework/core/fwThread.h"
@@ -16,6 +17,18 @@
 
 namespace folian::testing {
 namespace {
+
+/// An on-screen keyboard that is up until it is put away.
+class FakeVirtualKeyboard final : public fw::IVirtualKeyboardService {
+public:
+    FakeVirtualKeyboard() { fw::SetVirtualKeyboardService(this); }
+    ~FakeVirtualKeyboard() { fw::SetVirtualKeyboardService(nullptr); }
+    FakeVirtualKeyboard(const FakeVirtualKeyboard&) = delete;
+    FakeVirtualKeyboard& operator=(const FakeVirtualKeyboard&) = delete;
+    void HideVirtualKeyboard() override { Shown = false; }
+
+    bool Shown = true;
+};
 
 class SmartPopupTest : public ViewerTest {
 protected:
@@ -272,6 +285,56 @@ TEST_F(SmartPopupTest, MenuIsAListOnIos)
     EXPECT_EQ(chosen, 1);
     EXPECT_FALSE(props.IsMenuPopupOpen());
     EXPECT_FALSE(Button()->Hot());
+    fw::SetPlatform(fw::pfLinux);
+}
+
+TEST_F(SmartPopupTest, TheOnScreenKeyboardGoesBeforeAPopupOrTheMenuListOpens)
+{
+    auto popup = fw::Make<fw::TPopup>();
+    auto menu = fw::Make<fw::TPopupMenu>();
+    fw::TMenuItem* checked = menu->AddItem(fw::Make<fw::TMenuItem>(u"Checked"));
+    checked->Checked = true;
+    menu->AddItem(fw::Make<fw::TMenuItem>(u"Plain"));
+    ShowBeside(-1);
+    TQXSmartPopupProperties& props = *Viewer->SmartPopupProperties();
+
+    struct Case {
+        fw::TOSPlatform platform;
+        bool withPopup;
+        float screenWidth;
+        float listWidth; ///< of the iOS menu list: the smaller of the limit and 0.8 of the screen
+    };
+    const Case cases[] = {
+        {fw::pfAndroid, true, 1920, 0},
+        {fw::pfIOS, true, 1920, 0},
+        {fw::pfIOS, false, 1920, 200},
+        {fw::pfIOS, false, 200, 160},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << int(c.platform) << " popup " << c.withPopup << " " << c.screenWidth);
+        fw::SetPlatform(c.platform);
+        Host.Screen = {0, 0, c.screenWidth, 800};
+        FakeVirtualKeyboard keyboard;
+        bool shownWhenTheMenuWasAsked = true;
+        menu->OnPopup = [&](fw::TObject*) { shownWhenTheMenuWasAsked = keyboard.Shown; };
+        props.Popup = c.withPopup ? popup.get() : nullptr;
+        props.Menu = menu.get();
+        ClickButton();
+        Pump();
+        EXPECT_FALSE(keyboard.Shown);
+        if (c.withPopup) {
+            EXPECT_TRUE(popup->IsOpen());
+            popup->ClosePopup();
+            continue;
+        }
+        EXPECT_FALSE(shownWhenTheMenuWasAsked) << "the keyboard goes before the menu's own popup event";
+        ASSERT_TRUE(Button()->MenuPopup());
+        EXPECT_FLOAT_EQ(Button()->MenuPopup()->Width(), c.listWidth);
+        EXPECT_TRUE(Button()->MenuList()->Lines()[0].Checked);
+        EXPECT_FALSE(Button()->MenuList()->Lines()[1].Checked);
+        props.SetIsMenuPopupOpen(true); // assigning closes it, whatever the value
+        EXPECT_FALSE(props.IsMenuPopupOpen());
+    }
     fw::SetPlatform(fw::pfLinux);
 }
 

@@ -159,7 +159,8 @@ void TQXGraphicItemInfo::SaveRTF(fw::TStream& stream, TCustomQXData* qxData, int
     WriteFramedPicture(stream, style, savingData, Hidden || hiddenParent, BorderWidth, Spacing, BorderColor, [&] {
         int id = 0;
         const bool saveId = qxData->GetRTFObjectId(itemNo, id);
-        QXSaveImageToRTF(stream, style, GetImage(), ImageWidth, ImageHeight, Options(qxData), 0xFFFFFFFF, id, saveId);
+        QXSaveImageToRTF(
+            stream, style, GetImage(), ImageWidth, ImageHeight, Options(qxData), Animator(), 0xFFFFFFFF, id, saveId);
     });
 }
 

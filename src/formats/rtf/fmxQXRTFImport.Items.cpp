@@ -415,6 +415,7 @@ void TQXRTFReaderProperties::InsertItem(
         }
         if (added->StyleNo == -11)
             LastMarkerIndex = count;
+        CellContentAdded(count == 0);
         return;
     }
 

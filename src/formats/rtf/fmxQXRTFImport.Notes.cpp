@@ -140,15 +140,18 @@ bool TQXRTFReaderProperties::CurrentIsNoteData() const
 
 void TQXRTFReaderProperties::PushSubData(TCustomQXData* qxData)
 {
-    SubDataList.push_back({CurrentQXData, FQXStyle, LastMarkerIndex, -1});
+    SubDataList.push_back({CurrentQXData, FQXStyle, LastMarkerIndex, -1, nullptr, FRTFParaStyleTemplate,
+        FParaStyleTemplate, CurrentRow, CurrentCol});
     CurrentQXData = qxData;
     FQXStyle = qxData->GetQXStyle();
     LastMarkerIndex = -1;
+    CurrentRow = -1;
+    CurrentCol = -1;
 }
 
 void TQXRTFReaderProperties::PopSubData()
 {
-    if (SubDataList.empty())
+    if (SubDataList.size() <= FHeaderFooterBase)
         return;
     CurrentQXData->MassSimpleConcateAll();
     const TSubData saved = SubDataList.back();
@@ -156,6 +159,10 @@ void TQXRTFReaderProperties::PopSubData()
     CurrentQXData = saved.QXData;
     FQXStyle = saved.Style;
     LastMarkerIndex = saved.LastMarkerIndex;
+    FRTFParaStyleTemplate = saved.RTFParaStyleTemplate;
+    FParaStyleTemplate = saved.ParaStyleTemplate;
+    CurrentRow = saved.Row;
+    CurrentCol = saved.Col;
 }
 
 // Notes
@@ -227,7 +234,7 @@ void TQXRTFReaderProperties::ReaderNote(fw::TObject* /*sender*/, TQXRTFNoteEvent
         break;
     }
     case rtf_ne_EndNote: {
-        if (!CurrentIsNoteData() || SubDataList.empty() || SubDataList.back().NoteIndex < 0)
+        if (!CurrentIsNoteData() || SubDataList.size() <= FHeaderFooterBase || SubDataList.back().NoteIndex < 0)
             break;
         TSubData& context = SubDataList.back();
         TCustomQXData* holder = context.QXData;
@@ -249,7 +256,7 @@ void TQXRTFReaderProperties::ReaderNote(fw::TObject* /*sender*/, TQXRTFNoteEvent
         break;
     }
     case rtf_ne_End: {
-        if (!CurrentIsNoteData() || SubDataList.empty())
+        if (!CurrentIsNoteData() || SubDataList.size() <= FHeaderFooterBase)
             break;
         PopSubData();
         LastNoteRefIndex = -1;
@@ -277,7 +284,7 @@ void TQXRTFReaderProperties::ReaderTextBox(
         PushSubData(boxData);
         return;
     }
-    if (!CurrentIsNoteData() || SubDataList.empty())
+    if (!CurrentIsNoteData() || SubDataList.size() <= FHeaderFooterBase)
         return;
     PopSubData();
     const int itemNo = CurrentQXData == QXData ? InsertPoint - 1 : CurrentQXData->GetItemCount() - 1;
@@ -292,18 +299,34 @@ void TQXRTFReaderProperties::ReaderHeaderFooter(
     supported = false;
     if (starting) {
         if (TCustomQXData* hf = GetHFQXData(hfType); hf && HFType == rtf_hf_MainText) {
-            FBeforeHeaderFooter = TSubData{CurrentQXData, FQXStyle, LastMarkerIndex, -1};
+            FBeforeHeaderFooter = TSubData{CurrentQXData, FQXStyle, LastMarkerIndex, -1, nullptr, FRTFParaStyleTemplate,
+                FParaStyleTemplate, CurrentRow, CurrentCol};
+            FHeaderFooterBase = SubDataList.size();
             CurrentQXData = hf;
             hf->Clear();
             supported = true;
             HFType = hfType;
+            CurrentRow = -1;
+            CurrentCol = -1;
             LastMarkerIndex = -1;
         }
     } else if (HFType != rtf_hf_MainText) {
+        // What the header or footer left open ends with it.
+        while (SubDataList.size() > FHeaderFooterBase) {
+            if (SubDataList.back().Table)
+                TableEnd(qxf_tbl_TableForcedEnd);
+            else
+                PopSubData();
+        }
+        FHeaderFooterBase = 0;
         CurrentQXData->MassSimpleConcateAll();
         if (FBeforeHeaderFooter) {
             CurrentQXData = FBeforeHeaderFooter->QXData;
             LastMarkerIndex = FBeforeHeaderFooter->LastMarkerIndex;
+            FRTFParaStyleTemplate = FBeforeHeaderFooter->RTFParaStyleTemplate;
+            FParaStyleTemplate = FBeforeHeaderFooter->ParaStyleTemplate;
+            CurrentRow = FBeforeHeaderFooter->Row;
+            CurrentCol = FBeforeHeaderFooter->Col;
             FBeforeHeaderFooter.reset();
         } else
             CurrentQXData = QXData;

@@ -229,7 +229,7 @@ void TQXRTFReaderProperties::ReaderTable(
             return;
         // Down to the outermost table of the current note or text box, not of the whole document.
         int bottom = static_cast<int>(SubDataList.size()) - 1;
-        while (bottom > 0 && SubDataList[bottom - 1].Table)
+        while (bottom > static_cast<int>(FHeaderFooterBase) && SubDataList[bottom - 1].Table)
             --bottom;
         while (static_cast<int>(SubDataList.size()) - 1 > bottom && SubDataList.back().Table)
             TableEnd(qxf_tbl_TableForcedEnd);
@@ -267,7 +267,7 @@ void TQXRTFReaderProperties::ReaderTable(
 
 TQXRTFTableBuild* TQXRTFReaderProperties::TopTable() const
 {
-    return SubDataList.empty() ? nullptr : SubDataList.back().Table.get();
+    return SubDataList.size() <= FHeaderFooterBase ? nullptr : SubDataList.back().Table.get();
 }
 
 void TQXRTFReaderProperties::TableStart()
@@ -932,19 +932,37 @@ void TQXRTFReaderProperties::RescueUnfinishedRow(TQXTableItemInfo& lastRow)
         LastNoteRefIndex = -1;
         NextNoteFormatString.clear();
     });
-    // Appended where the reader stands: the end of a nested document, or of the root when reading appends.
-    const bool appending = CurrentQXData != QXData || InsertPoint == QXData->GetItemCount();
-    if (!appending)
-        return;
+    // Placed as every other item is, so that an insertion counts them and the first one may join the
+    // paragraph at the insertion point. Each cell begins a paragraph.
     for (int c = 0; c < lastRow.GetColCount(); ++c) {
         TQXTableCellData* cell = lastRow.GetCells(0, c);
-        if (!cell || cell->GetItemCount() == 0)
+        if (!cell)
             continue;
-        const int before = CurrentQXData->GetItemCount();
-        CurrentQXData->DrainFrom(cell);
-        if (CurrentQXData == QXData)
-            InsertPoint += CurrentQXData->GetItemCount() - before;
+        for (int i = 0; i < cell->GetItemCount(); ++i) {
+            const TCustomQXItemInfo& source = *cell->GetItem(i);
+            auto copy = QX_DuplicateItem(source, CurrentQXData, true);
+            if (!copy->GetBoolValue(qxbpValid)) {
+                fw::Owned<TQXCPInfo> carried(copy->Checkpoint);
+                copy->Checkpoint = nullptr;
+                continue;
+            }
+            const TQXRTFPosition position = i == 0 || (!source.GetSameAsPrev() && !source.GetBR()) ? rtf_ts_NewPara
+                : source.GetBR()                                                                   ? rtf_ts_NewLine
+                                 : rtf_ts_ContinuePara;
+            TQXUnicodeString text = cell->GetItemTextW(i);
+            InsertItem(text, std::move(copy), position);
+        }
     }
+}
+
+void TQXRTFReaderProperties::CellContentAdded(bool first)
+{
+    TQXRTFTableBuild* ti = TopTable();
+    if (!ti || !dynamic_cast<TQXTableCellData*>(CurrentQXData))
+        return;
+    if (first && CurrentCol == 0 && Reader->CurParaProps()->PageBreakBefore)
+        ti->PageBreakBefore = true;
+    ti->RowFinished = false;
 }
 
 } // namespace folian

@@ -306,6 +306,8 @@ private:
     void BuildTable(TQXRTFTableBuild& ti, int emptyStyleNo, int emptyParaNo);
     /// Cells read after the last row end become paragraphs after the table.
     void RescueUnfinishedRow(TQXTableItemInfo& lastRow);
+    /// An item went into a cell of the row being read (`first`: the cell's first item).
+    void CellContentAdded(bool first);
 
     // Styles (fmxQXRTFImport.Styles.cpp)
     int ReturnStyleNo(bool noteRef, int paraNo, TQXUnicodeString& symbolFontName);
@@ -418,10 +420,18 @@ private:
         int NoteIndex = -1; ///< The note item that holds the nested document, in `QXData`.
         /// Set for a table being read, whose cells are the documents above it.
         std::shared_ptr<TQXRTFTableBuild> Table;
+        /// The paragraph templates and table position of the text that the nested document interrupted.
+        const TQXStyleTemplate* RTFParaStyleTemplate = nullptr;
+        TQXStyleTemplate* ParaStyleTemplate = nullptr;
+        int Row = -1;
+        int Col = -1;
     };
     std::vector<TSubData> SubDataList;
     /// The context that a header or footer interrupted.
     std::optional<TSubData> FBeforeHeaderFooter;
+    /// The contexts below this many belong to the text that a header or footer interrupted: table and
+    /// note events inside the header or footer do not reach them.
+    std::size_t FHeaderFooterBase = 0;
 
     /// Per style sheet, since a header or footer may use one of its own.
     std::unordered_map<const TQXStyle*, std::unique_ptr<TStyleMemo>> FMemos;

@@ -650,9 +650,9 @@ void RTFDocWriter::SaveItem(int i, int startItem, int endItem, int startOffs, in
     }
 }
 
-/// Settles the text styles that templates give the items before the tables are made, so that no style is
-/// added while the tables are in use.
-void ResolveTemplateTextStyles(TCustomQXData* doc)
+} // namespace
+
+void QXSettleTemplateTextStyles(TCustomQXData* doc)
 {
     if (!doc)
         return;
@@ -660,8 +660,16 @@ void ResolveTemplateTextStyles(TCustomQXData* doc)
         TCustomQXItemInfo* item = doc->GetItem(i);
         if (item->StyleNo >= 0 || item->GetAssociatedTextStyleNo() >= 0)
             doc->GetActualTextStyle(item);
+        if (item->StyleNo >= 0)
+            continue;
+        fw::Owned<TQXStoreSubQXData> store;
+        for (TCustomQXData* sub = item->GetSubQXData(store, qxdFirst, doc); sub;
+             sub = item->GetSubQXData(store, qxdNext, nullptr))
+            QXSettleTemplateTextStyles(sub);
     }
 }
+
+namespace {
 
 /// The pre-pass of a selection covers only the items that are written (and the list marker of the
 /// paragraph the selection starts in), so that a restarting marker before the selection takes no list
@@ -710,9 +718,10 @@ bool TCustomQXData::SaveRTFToStream(fw::TStream& stream, bool selectionOnly, int
     std::unique_ptr<TQXRTFTables> tables;
     std::unique_ptr<TQXIntegerList> styleToFont, offsets1, offsets2;
     if (owner) {
-        ResolveTemplateTextStyles(this);
+        // No style may be added while the tables are in use.
+        QXSettleTemplateTextStyles(this);
         for (TCustomQXData* d : hf)
-            ResolveTemplateTextStyles(d);
+            QXSettleTemplateTextStyles(d);
         tables = std::make_unique<TQXRTFTables>();
         styleToFont = std::make_unique<TQXIntegerList>();
         offsets1 = std::make_unique<TQXIntegerList>();

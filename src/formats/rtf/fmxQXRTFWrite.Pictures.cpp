@@ -7,10 +7,13 @@
 #include "framework/core/fwScopeGuard.h"
 #include "framework/core/fwStream.h"
 #include "framework/drawing/fwImageList.h"
+#include "graphics/fmxQXCanvasFM.h"
 #include "graphics/fmxQXFMisc.Objects.h"
 #include "graphics/fmxQXGrHandler.h"
+#include "graphics/fmxQXGrIn.h"
 #include "graphics/fmxQXGraphicsFM.h"
 #include "style/fmxQXStyle.h"
+#include "viewer/fmxQXAnimator.h"
 
 #include <algorithm>
 
@@ -98,7 +101,7 @@ struct PictureWriter {
 } // namespace
 
 void QXSaveImageToRTF(fw::TStream& stream, TQXStyle& style, TQXGraphicFM* image, TQXStyleLength imageWidth,
-    TQXStyleLength imageHeight, TQXRTFOptions options, fw::TAlphaColor, int id, bool saveId)
+    TQXStyleLength imageHeight, TQXRTFOptions options, TQXAnimator* animator, fw::TAlphaColor, int id, bool saveId)
 {
     if (!image)
         return;
@@ -106,10 +109,19 @@ void QXSaveImageToRTF(fw::TStream& stream, TQXStyle& style, TQXGraphicFM* image,
     w.Write("{\\pict");
     std::int64_t width = style.StandardPixelsToTwips(image->Width());
     std::int64_t height = style.StandardPixelsToTwips(image->Height());
-    if (imageWidth > 0 && image->Width() > 0)
-        width = style.GetAsTwips(imageWidth);
-    if (imageHeight > 0 && image->Height() > 0)
-        height = style.GetAsTwips(imageHeight);
+    if (animator && animator->ExportIgnoresScale()) {
+        int cx = 0, cy = 0;
+        animator->GetExportImageSize(cx, cy);
+        if (imageWidth > 0 && cx > 0)
+            width = style.StandardPixelsToTwips(cx);
+        if (imageHeight > 0 && cy > 0)
+            height = style.StandardPixelsToTwips(cy);
+    } else {
+        if (imageWidth > 0 && image->Width() > 0)
+            width = style.GetAsTwips(imageWidth);
+        if (imageHeight > 0 && image->Height() > 0)
+            height = style.GetAsTwips(imageHeight);
+    }
     const std::int64_t largest = std::max(width, height);
     if (largest > kMaxGoal) {
         width = width * kMaxGoal / largest;
@@ -120,10 +132,20 @@ void QXSaveImageToRTF(fw::TStream& stream, TQXStyle& style, TQXGraphicFM* image,
         w.Write(fw::Format("\\bliptag%d", id));
 
     const TQXGraphicType type = GetWritableGraphicType(image);
-    if (type != qxgtBitmap) {
-        if (type == qxgtJPEG && options.Has(qxrtfSaveJpegAsJpeg)) {
+    if (type != qxgtBitmap || animator) {
+        if (type == qxgtJPEG && options.Has(qxrtfSaveJpegAsJpeg) && !animator) {
             w.Write(fw::Format("\\jpegblip\\picw%d\\pich%d ", image->Width(), image->Height()));
             w.WritePicture(*image, 0, false);
+        } else if (animator) {
+            int cx = 0, cy = 0;
+            animator->GetExportImageSize(cx, cy);
+            auto frame = w.handler.CreateBitmap(std::max(cx, 1), std::max(cy, 1), false, 0);
+            if (fw::Owned<TQXFMXCanvas> canvas = style.GetGraphicInterface().InitDrawing(&frame->Canvas(), false)) {
+                animator->DrawForExport(*canvas);
+                style.GetGraphicInterface().DoneDrawing(std::move(canvas), false);
+            }
+            frame->Changed();
+            w.WritePotentiallyTransparentBitmap(*frame);
         } else if (type != qxgtPNG || (!options.Has(qxrtfSavePngAsPng) && w.CanWriteBitmaps())) {
             const bool pngFirst = options.Has(qxrtfPNGInsteadOfBitmap) || !w.CanWriteBitmaps();
             if (!pngFirst || !w.WriteAsPng(*image)) {

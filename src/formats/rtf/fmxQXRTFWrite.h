@@ -26,6 +26,8 @@ class TImageList;
 
 namespace folian {
 
+class TCustomQXData;
+class TQXAnimator;
 class TCustomQXFontInfo;
 class TQXFont;
 class TQXMarkerItemInfo;
@@ -139,6 +141,19 @@ struct TQXRTFSavingData {
     bool Failed = false;
 };
 
+// ---- Document (fmxQXRTFWrite.Document.cpp) ----
+
+/// Gives every item of `doc` and of its nested documents the text style that the style templates ask for,
+/// adding styles where needed. The writer does this before it makes its tables; a caller that counts the
+/// styles of the sheet to remove those that a save adds does it before counting.
+void QXSettleTemplateTextStyles(TCustomQXData* doc);
+
+// ---- List overrides (fmxQXRTFWrite.Lists.cpp) ----
+
+/// For a nested document that an item leaves unwritten: its restarting markers were counted and listed,
+/// so the markers written after them take the overrides that follow theirs.
+void QXSkipListOverrides(TCustomQXData* doc, TQXRTFSavingData& savingData);
+
 // ---- Escaping (fmxQXRTFWrite.Escaping.cpp) ----
 
 /// 8-bit text as RTF. Unless `specialCode` or `rtfControlsToCodes`, backslashes and braces get a backslash
@@ -186,8 +201,11 @@ void QXSaveMarkerFontToRTF(
 /// A "{\\pict" group: the goal size in twips (from `imageWidth`/`imageHeight` in style units when they
 /// are positive, else from the pixels; the larger side at most 31681), "\\bliptag" with `saveId`, then the
 /// picture as JPEG, PNG or a white-backed bitmap as `options` allow, in hex or binary. Nothing for null.
+/// With an `animator` (may be null) the picture is the animator's export frame, written as a bitmap, and
+/// an animator that ignores the scale gives the goal size in pixels.
 void QXSaveImageToRTF(fw::TStream& stream, TQXStyle& style, TQXGraphicFM* image, TQXStyleLength imageWidth,
-    TQXStyleLength imageHeight, TQXRTFOptions options, fw::TAlphaColor backgroundColor, int id, bool saveId);
+    TQXStyleLength imageHeight, TQXRTFOptions options, TQXAnimator* animator, fw::TAlphaColor backgroundColor, int id,
+    bool saveId);
 
 /// A "{\\pict" group of image `imageIndex` of the list drawn at `imageWidth` x `imageHeight` pixels: the id
 /// first with `saveId`, then the goal size at a fixed 15 twips a pixel, then the picture as a white-backed

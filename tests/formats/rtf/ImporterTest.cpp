@@ -3,6 +3,7 @@
 
 #include "formats/rtf/fmxQXRTFImport.h"
 
+#include "document/fmxQXDocParams.h"
 #include "document/fmxQXNote.h"
 #include "framework/core/fwStream.h"
 #include "items/fmxQXItem.Label.h"
@@ -12,6 +13,7 @@
 #include "style/fmxQXStyle.Templates.h"
 #include "style/fmxQXStyle.h"
 #include "support/DocBuilder.h"
+#include "tables/fmxQXTable.h"
 
 #include <gtest/gtest.h>
 
@@ -328,6 +330,30 @@ TEST(ImporterHeaders, HeaderGoesToItsDocumentAndTheBodyStaysPut)
     EXPECT_EQ(body, u"bodymore");
 }
 
+TEST(ImporterHeaders, AHeaderInsideACellLeavesTheTableWhole)
+{
+    // The header's own table ends with the header; the cell around it goes on.
+    Importer imp;
+    auto header = testing::MakeTestDocument();
+    imp.Doc->RootProperties->SetHeader(header.get(), qxhftNormal);
+    ASSERT_TRUE(imp.Read("{\\rtf1 \\trowd\\cellx1000\\pard\\intbl a{\\header \\trowd\\cellx1000\\pard\\intbl h\\cell"
+                         "\\row\\pard hh}b\\cell\\row\\pard c}"));
+    TQXUnicodeString headerText;
+    for (int i = 0; i < header->GetItemCount(); ++i)
+        headerText += header->GetItemText(i);
+    EXPECT_EQ(headerText, u"hhh");
+    ASSERT_EQ(imp.Doc->GetItemCount(), 2);
+    auto* table = dynamic_cast<TQXTableItemInfo*>(imp.Doc->GetItem(0));
+    ASSERT_NE(table, nullptr);
+    ASSERT_EQ(table->GetRowCount(), 1);
+    TQXTableCellData* cell = table->GetCells(0, 0);
+    TQXUnicodeString cellText;
+    for (int i = 0; i < cell->GetItemCount(); ++i)
+        cellText += cell->GetItemText(i);
+    EXPECT_EQ(cellText, u"ab");
+    EXPECT_EQ(imp.Doc->GetItemText(1), u"c");
+}
+
 TEST(ImporterHeaders, AHeaderWithItsOwnStyleSheetLeavesTheMainCounts)
 {
     Importer imp;
@@ -404,6 +430,23 @@ public:
         return false;
     }
 };
+
+TEST(ImporterLifecycle, DocumentParametersAreMadeWhenAsked)
+{
+    Importer imp;
+    imp.Props->SetReadDocParameters(true);
+    ASSERT_FALSE(imp.Doc->RootProperties->IsDocParametersAssigned());
+    ASSERT_TRUE(imp.Read("{\\rtf1\\paperw12240\\paperh15840\\margl1000\\landscape\\viewscale150 x}"));
+    ASSERT_TRUE(imp.Doc->RootProperties->IsDocParametersAssigned());
+    const TQXDocParameters& params = *imp.Doc->RootProperties->GetDocParameters();
+    EXPECT_DOUBLE_EQ(params.PageWidth, params.FromTwips(12240));
+    EXPECT_DOUBLE_EQ(params.LeftMargin, params.FromTwips(1000));
+    EXPECT_EQ(params.Orientation, fw::poLandscape);
+    EXPECT_EQ(params.ZoomPercent, 150);
+    // An insertion leaves them alone.
+    ASSERT_TRUE(imp.Read("{\\rtf1\\paperw5000 y}", true));
+    EXPECT_DOUBLE_EQ(params.PageWidth, params.FromTwips(12240));
+}
 
 TEST(ImporterLifecycle, PastingIntoProtectedTextChangesNothing)
 {

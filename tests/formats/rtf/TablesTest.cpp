@@ -4,7 +4,9 @@
 #include "formats/rtf/fmxQXRTFImport.h"
 #include "formats/rtf/fmxQXRTFWrite.h"
 
+#include "document/fmxQXNote.h"
 #include "framework/core/fwStream.h"
+#include "items/fmxQXMarker.h"
 #include "support/DocBuilder.h"
 #include "tables/fmxQXTable.h"
 
@@ -132,6 +134,42 @@ TEST(RTFTableImport, BoundariesAreMatchedWithinTheGridTolerance)
     }
 }
 
+TEST(RTFTableImport, CellsAfterALastRowBeginTheNextTable)
+{
+    TableRTF x;
+    ASSERT_TRUE(x.Read("{\\rtf1 \\trowd\\cellx1000\\lastrow\\pard\\intbl a\\cell\\row\\pard\\intbl b\\cell"
+                       "\\trowd\\cellx1000\\row\\pard z\\par}"));
+    ASSERT_NE(x.Table(1), nullptr);
+    EXPECT_EQ(CellText(*x.Table(0), 0, 0), "a");
+    EXPECT_EQ(x.Table(0)->GetRowCount(), 1);
+    EXPECT_EQ(CellText(*x.Table(1), 0, 0), "b");
+    EXPECT_EQ(x.Doc->GetItemTextW(x.Doc->GetItemCount() - 1), u"z");
+}
+
+TEST(RTFTableImport, TableWidePropertiesFromTheRows)
+{
+    // A vertically merged cell grows by the height of each row it takes in.
+    TableRTF merged;
+    ASSERT_TRUE(merged.Read("{\\rtf1 " + Row("\\trrh400\\clvmgf\\cellx1000\\cellx2000", "\\intbl a\\cell b\\cell ")
+        + Row("\\trrh400\\clvmrg\\cellx1000\\cellx2000", "\\intbl \\cell d\\cell ") + "\\pard\\par}"));
+    ASSERT_NE(merged.Table(), nullptr);
+    EXPECT_EQ(merged.Table()->GetCells(0, 0)->FRowSpan, 2);
+    EXPECT_EQ(merged.Table()->GetCells(0, 0)->FBestHeight, 2 * merged.Doc->Style->TwipsToUnits(400));
+
+    // Rows and cells all hidden make a hidden table.
+    TableRTF hidden;
+    ASSERT_TRUE(hidden.Read("{\\rtf1 {\\v " + Row("\\cellx1000", "\\intbl a\\cell ") + "}\\pard z\\par}"));
+    ASSERT_NE(hidden.Table(), nullptr);
+    EXPECT_TRUE(hidden.Table()->Hidden);
+
+    // Sides without padding count in the average: padding on the left only gives half of it.
+    TableRTF padded;
+    ASSERT_TRUE(
+        padded.Read("{\\rtf1 " + Row("\\trpaddl200\\trpaddfl3\\cellx1000", "\\intbl a\\cell ") + "\\pard\\par}"));
+    ASSERT_NE(padded.Table(), nullptr);
+    EXPECT_EQ(padded.Table()->FCellHPadding, padded.Doc->Style->TwipsToUnits(100));
+}
+
 TEST(RTFTableImport, MergesBothWays)
 {
     TableRTF x;
@@ -154,6 +192,8 @@ TEST(RTFTableImport, DamagedTablesKeepTheirText)
         "{\\rtf1 \\trowd\\cellx1000\\cellx2000\\cellx3000 \\intbl a\\cell \\row \\pard\\par}",
         "{\\rtf1 \\trowd\\cellx1000 \\intbl a\\cell b\\cell c\\cell \\row \\pard\\par}",
         "{\\rtf1 \\trowd\\cellx2000\\cellx1000 \\intbl a\\cell b\\cell \\row \\pard\\par}",
+        // Text of a row begun after the last row end, cut off by the end of the document.
+        "{\\rtf1 \\trowd\\cellx1000 \\intbl a\\cell \\row \\intbl b}",
     };
     for (const char* rtf : cases) {
         TableRTF x;
@@ -173,6 +213,77 @@ TEST(RTFTableImport, DamagedTablesKeepTheirText)
             }
         }
     }
+}
+
+TEST(RTFTableImport, ANoteInACellHasATableOfItsOwn)
+{
+    // The note's table ends its cells and rows without touching the table around the note.
+    TableRTF x;
+    ASSERT_TRUE(
+        x.Read("{\\rtf1 \\trowd\\cellx1000\\cellx2000\\pard\\intbl q{\\super\\chftn}{\\footnote \\trowd\\cellx1000"
+               "\\pard\\intbl a\\cell\\row\\pard n}\\cell r\\cell\\row\\pard z\\par}"));
+    TQXTableItemInfo* t = x.Table();
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(Shape(*t), "1x1 1x1 |");
+    EXPECT_EQ(CellText(*t, 0, 1), "r");
+    TQXTableCellData* cell = t->GetCells(0, 0);
+    ASSERT_EQ(cell->GetItemCount(), 2);
+    auto* note = dynamic_cast<TCustomQXNoteItemInfo*>(cell->GetItem(1));
+    ASSERT_NE(note, nullptr);
+    ASSERT_GE(note->Document()->GetItemCount(), 2);
+    auto* inner = dynamic_cast<TQXTableItemInfo*>(note->Document()->GetItem(0));
+    ASSERT_NE(inner, nullptr);
+    EXPECT_EQ(CellText(*inner, 0, 0), "a");
+}
+
+TEST(RTFTableImport, TextOfADamagedTableIsPastedAndCounted)
+{
+    TableRTF x;
+    testing::DocBuilder(*x.Doc).Para().Text(u"one").Para().Text(u"two");
+    const std::string_view rtf = "{\\rtf1 \\trowd\\cellx1000 \\intbl a\\cell b\\cell \\pard tail\\par}";
+    fw::TMemoryStream stream;
+    stream.WriteBuffer(rtf.data(), static_cast<std::int64_t>(rtf.size()));
+    stream.SetPosition(0);
+    int index = 0;
+    ASSERT_TRUE(x.Props->InsertFromStreamEd(stream, x.Doc.get(), index, qxlfRTF));
+    EXPECT_EQ(index, 0);
+    std::string all;
+    for (int i = 0; i < x.Doc->GetItemCount(); ++i)
+        for (char16_t ch : x.Doc->GetItemTextW(i))
+            all += static_cast<char>(ch);
+    EXPECT_EQ(all, "abtailonetwo");
+    // The editor's undo record covers every item that came in.
+    EXPECT_EQ(x.Props->NonFirstItemsAdded, x.Doc->GetItemCount() - 3);
+}
+
+TEST(RTFTableImport, ListParagraphsOfAnUnfinishedRowKeepTheirMarkers)
+{
+    TableRTF x;
+    ASSERT_TRUE(x.Read("{\\rtf1{\\*\\listtable{\\list\\listtemplateid1{\\listlevel\\levelnfc0\\levelstartat1"
+                       "{\\leveltext\\'02\\'00.;}{\\levelnumbers\\'01;}}\\listid10}}{\\*\\listoverridetable"
+                       "{\\listoverride\\listid10\\listoverridecount0\\ls1}}"
+                       "\\trowd\\cellx1000\\pard\\intbl\\ls1 a\\par\\ls1 b\\cell\\pard\\intbl\\ls1 c}"));
+    int markers = 0;
+    for (int i = 0; i < x.Doc->GetItemCount(); ++i)
+        if (dynamic_cast<TQXMarkerItemInfo*>(x.Doc->GetItem(i)))
+            ++markers;
+    EXPECT_EQ(markers, 3);
+}
+
+TEST(RTFTableImport, ARowPageBreakSurvivesWritingAndReading)
+{
+    TableRTF x;
+    ASSERT_TRUE(x.Read("{\\rtf1 " + Row("\\cellx1000", "\\pard\\intbl a\\cell ")
+        + Row("\\cellx1000", "\\pard\\intbl\\pagebb b\\cell ") + "\\pard\\par}"));
+    ASSERT_NE(x.Table(), nullptr);
+    EXPECT_FALSE(x.Table()->FRows->Get(0)->FPageBreakBefore);
+    EXPECT_TRUE(x.Table()->FRows->Get(1)->FPageBreakBefore);
+    const std::string rtf = x.Write();
+    EXPECT_EQ(Count(rtf, "\\pagebb"), 1) << rtf;
+    TableRTF y;
+    ASSERT_TRUE(y.Read(rtf));
+    ASSERT_NE(y.Table(), nullptr);
+    EXPECT_TRUE(y.Table()->FRows->Get(1)->FPageBreakBefore);
 }
 
 TEST(RTFTableWrite, RowsCellsAndMerges)

@@ -1,9 +1,12 @@
+#include "formats/rtf/fmxQXRTFImport.h"
 #include "formats/rtf/fmxQXRTFWrite.h"
 
+#include "document/fmxQXNote.h"
 #include "formats/rtf/ReaderFixture.h"
 #include "items/fmxQXMarker.h"
 #include "style/fmxQXStyle.ListStyles.h"
 #include "support/DocBuilder.h"
+#include "tables/fmxQXTable.h"
 
 #include <gtest/gtest.h>
 
@@ -105,6 +108,27 @@ TEST(RTFWriterDocument, ListOverridesFollowRestartingMarkers)
     for (auto p = body.find("\\ls"); p != std::string::npos; p = body.find("\\ls", p + 1))
         numbers.push_back(body.substr(p, 4));
     EXPECT_EQ(numbers, (std::vector<std::string>{"\\ls1", "\\ls2", "\\ls1", "\\ls3"})) << body;
+
+    // Read back, the markers number as they did: one list restarted at 5 by its second marker, and another.
+    auto back = MakeTestDocument();
+    auto props = fw::Make<TQXRTFReaderProperties>(back.get());
+    fw::TMemoryStream in;
+    in.WriteBuffer(rtf.data(), static_cast<std::int64_t>(rtf.size()));
+    in.SetPosition(0);
+    ASSERT_TRUE(props->ReadFromStream(in, back.get(), false, qxlfRTF));
+    std::vector<TQXMarkerItemInfo*> markers;
+    for (int i = 0; i < back->GetItemCount(); ++i)
+        if (auto* m = dynamic_cast<TQXMarkerItemInfo*>(back->GetItem(i)))
+            markers.push_back(m);
+    ASSERT_EQ(markers.size(), 4u);
+    EXPECT_EQ(markers[1]->ListNo, markers[0]->ListNo);
+    EXPECT_EQ(markers[2]->ListNo, markers[0]->ListNo);
+    EXPECT_NE(markers[3]->ListNo, markers[0]->ListNo);
+    EXPECT_FALSE(markers[0]->Reset);
+    EXPECT_TRUE(markers[1]->Reset);
+    EXPECT_EQ(markers[1]->StartFrom, 5);
+    EXPECT_FALSE(markers[2]->Reset);
+    EXPECT_FALSE(markers[3]->Reset);
 }
 
 TEST(RTFWriterDocument, LevelTextOfPlaceholders)
@@ -137,6 +161,24 @@ public:
         throw std::runtime_error("cannot write");
     }
 };
+
+TEST(RTFWriterDocument, AMarkerOfANoteThatIsNotWrittenPassesItsOverride)
+{
+    // A footnote in a header writes nothing; the body's restart still names its own override.
+    auto doc = MakeTestDocument();
+    auto* level = doc->Style->ListStyles()->Add()->Levels()->Add();
+    level->ListType = qxlstDecimal;
+    level->FormatString = u"%0:s.";
+    auto header = fw::Make<TestSubDocument>(doc.get());
+    auto note = QXCreateNoteEx(fw::ClassOf<TQXFootnoteItemInfo>(), header.get(), 0, 1, false);
+    TQXUnicodeString text;
+    note->Document()->AddItem(text, fw::Make<TQXMarkerItemInfo>(note->Document(), 0, 0, 3, true));
+    DocBuilder(*header).Para().Text(u"head").Item(std::move(note));
+    DocBuilder(*doc).Para().Item(fw::Make<TQXMarkerItemInfo>(doc.get(), 0, 0, 7, true)).Text(u"entry");
+    const std::string rtf = SaveToString(*doc, nullptr, header.get());
+    EXPECT_NE(rtf.find("\\levelstartat7}\\ls3}"), std::string::npos) << rtf;
+    EXPECT_NE(rtf.find("\\ls3\\ilvl0 "), std::string::npos) << rtf;
+}
 
 TEST(RTFWriterDocument, FailureInsideAHeaderFailsTheSave)
 {
@@ -272,6 +314,25 @@ TEST(RTFWriterDocument, TemplatesFormTheStyleSheet)
     EXPECT_EQ(doc->GetItem(0)->StyleNo, textStyles);
     EXPECT_EQ(style.TextStyles()->Count(), textStyles + 1);
     EXPECT_NE(rtf.find("\\plain \\f0"), std::string::npos) << rtf;
+
+    // Likewise for text in a table cell, which its own nested call writes.
+    auto inCell = MakeTestDocument();
+    TQXStyle& cellStyle = *inCell->Style;
+    for (auto [name, kind] : templates) {
+        TQXStyleTemplate* t = cellStyle.StyleTemplates()->Add();
+        t->SetName(name);
+        t->SetKind(kind);
+    }
+    inCell->RootProperties->UseStyleTemplates = true;
+    auto table = QXCreateTableItem(inCell.get(), 1, 1);
+    table->GetCells(0, 0)->AddNL(u"cell", 3, 1);
+    TQXUnicodeString text;
+    inCell->AddItem(text, std::move(table));
+    cellStyle.ParaStyles()->Items(1)->StyleTemplateId = cellStyle.StyleTemplates()->Items(0)->GetId();
+    const int cellTextStyles = cellStyle.TextStyles()->Count();
+    rtf = SaveToString(*inCell);
+    EXPECT_EQ(cellStyle.TextStyles()->Count(), cellTextStyles + 1);
+    EXPECT_EQ(Count(rtf, "\\plain \\f"), Count(rtf, "\\plain ")) << rtf;
 }
 
 } // namespace

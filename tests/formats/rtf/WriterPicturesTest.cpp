@@ -4,6 +4,7 @@
 #include "graphics/fmxQXFMisc.Objects.h"
 #include "graphics/fmxQXGraphicsFM.h"
 #include "style/fmxQXStyle.h"
+#include "viewer/fmxQXAnimator.h"
 
 #include <gtest/gtest.h>
 
@@ -19,12 +20,13 @@ fw::Owned<TQXRasterGraphicFM> Picture(int width, int height, TQXGraphicType kind
     return picture;
 }
 
-std::string Save(TQXGraphicFM* picture, TQXRTFOptions options, TQXStyleLength w = 0, TQXStyleLength h = 0)
+std::string Save(TQXGraphicFM* picture, TQXRTFOptions options, TQXStyleLength w = 0, TQXStyleLength h = 0,
+    TQXAnimator* animator = nullptr)
 {
     auto style = fw::Make<TQXStyle>(nullptr);
     style->SetUnitsPixelsPerInch(96);
     fw::TMemoryStream stream;
-    QXSaveImageToRTF(stream, *style, picture, w, h, options, 0, 12, true);
+    QXSaveImageToRTF(stream, *style, picture, w, h, options, animator, 0, 12, true);
     return std::string(reinterpret_cast<const char*>(stream.Memory()), static_cast<std::size_t>(stream.Size()));
 }
 
@@ -78,6 +80,40 @@ TEST(RTFWriterPictures, KindsInHexAndBinary)
                 << rtf.substr(0, 90);
         }
     }
+}
+
+/// Exports a frame of 3 x 2 pixels, whatever the picture, and says whether it drew it.
+class ExportingAnimator : public TQXAnimator {
+public:
+    ExportingAnimator() : TQXAnimator(nullptr, nullptr) { }
+    bool IgnoresScale = true;
+    bool Drawn = false;
+    int GetFrameCount() override { return 2; }
+    void Reset() override { }
+    void ChangeFrame() override { }
+    void Draw(float, float, TQXFMXCanvas&, bool, bool) override { }
+    void GetExportImageSize(int& width, int& height) override
+    {
+        width = 3;
+        height = 2;
+    }
+    void DrawForExport(TQXFMXCanvas&) override { Drawn = true; }
+    bool ExportIgnoresScale() override { return IgnoresScale; }
+};
+
+TEST(RTFWriterPictures, AnAnimatedPictureWritesItsExportFrame)
+{
+    // Even a JPEG that could be written as it is: the frame, as a bitmap, at the frame's own size.
+    auto picture = Picture(40, 20, qxgtJPEG);
+    auto animator = fw::Make<ExportingAnimator>();
+    std::string rtf = Save(picture.get(), {qxrtfSaveJpegAsJpeg}, 600, 300, animator.get());
+    EXPECT_TRUE(animator->Drawn);
+    EXPECT_EQ(rtf.rfind("{\\pict\\picwgoal45\\pichgoal30\\bliptag12\\dibitmap0\\wbmwidthbytes12\\picw3\\pich2 ", 0), 0u)
+        << rtf.substr(0, 90);
+    // An animator that keeps the scale leaves the goal size to the item (600 x 300 pixels here).
+    animator->IgnoresScale = false;
+    rtf = Save(picture.get(), {}, 600, 300, animator.get());
+    EXPECT_EQ(rtf.rfind("{\\pict\\picwgoal9000\\pichgoal4500\\bliptag12\\dibitmap0", 0), 0u) << rtf.substr(0, 90);
 }
 
 } // namespace
