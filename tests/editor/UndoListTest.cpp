@@ -236,6 +236,19 @@ TEST_F(UndoWalkTest, TypingIsUndoneAndRedoneOneCharacterAtATime)
     EXPECT_EQ(run->Length, 2);
 }
 
+TEST_F(UndoWalkTest, ATypingRunWhoseTextWentWithoutUndoEndsItsGroup)
+{
+    Data().BeginUndoGroup2(qxutCustom, {});
+    Undo().AddTyping(0, 1, Editor);
+    Undo().AddTyping(0, 2, Editor);
+    Data().EndUndoGroup2(qxutCustom, {});
+    // The host empties the item without undo: the run has nothing left to take, and the group ends.
+    Data().SetItemTextW(0, u"");
+    Undo().Undo(Data());
+    EXPECT_TRUE(Undo().IsEmpty());
+    EXPECT_EQ(Data().GetItemTextW(0), u"");
+}
+
 TEST_F(UndoWalkTest, AnEndMarkerWithoutItsBeginStopsWithTheList)
 {
     Step(Undo(), "a");
