@@ -130,6 +130,28 @@ fw::Owned<TCustomQXItemInfo> SeedTable(TCustomQXData& doc)
     return fw::Owned<TCustomQXItemInfo>(table.release());
 }
 
+/// A table that the structural operations shaped: a five-column span split in two, a span grown over inserted
+/// rows, a row moved past it, a column deleted through spans, and a row whose positions are all covered.
+fw::Owned<TCustomQXItemInfo> SeedReshapedTable(TCustomQXData& doc)
+{
+    auto table = QXCreateTableItem(&doc, 4, 5);
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 5; ++c) {
+            auto* cell = table->GetCells(r, c);
+            cell->Clear();
+            cell->AddNL(c % 2 == 0 ? u"even" : u"odd", 0, 0);
+        }
+    TQXTableRows& rows = *table->FRows;
+    rows.MergeCells(0, 0, 5, 1, true, true);
+    rows.SplitCellVertically(0, 0, 2);
+    rows.MergeCells(1, 1, 1, 3, true, true);
+    rows.InsertRows(2, 2, 1, false);
+    rows.MoveRows(0, 1, 5);
+    rows.DeleteCols(2, 1, true);
+    rows.MergeCells(0, 2, 2, 2, true, true);
+    return fw::Owned<TCustomQXItemInfo>(table.release());
+}
+
 void Run(fw::ByteView data)
 {
     RegisterTables();
@@ -168,6 +190,7 @@ std::vector<fw::RawByteString> Seeds()
     Add(*tables, 0, u"before the table", true);
     tables->Items()->AddObject({}, SeedTable(*tables));
     Add(*tables, 0, u"after the table", true);
+    tables->Items()->AddObject({}, SeedReshapedTable(*tables));
     return {Saved(*doc, false), Saved(*doc, true), Saved(*tables, false), Saved(*tables, true)};
 }
 

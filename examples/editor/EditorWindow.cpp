@@ -5,6 +5,7 @@
 #include "framework/core/fwStrUtils.h"
 #include "style/fmxQXStyle.ParaStyles.h"
 #include "style/fmxQXStyle.TextStyles.h"
+#include "tables/fmxQXTable.h"
 
 #include <gtk/gtk.h>
 
@@ -185,6 +186,25 @@ GtkWidget* EditorWindow::BuildMenuBar()
 
     GtkWidget* insert = AddMenu(bar, "_Insert");
     AddMenuItem(insert, "_Picture…", [this] { InsertPicture(); });
+    AddMenuItem(insert, "_Table", [this] { InsertTable(3, 3); });
+
+    GtkWidget* table = AddMenu(bar, "T_able");
+    AddMenuItem(table, "Insert Row _Above", [this] { ChangeTable([](TQXTableItemInfo& t) { t.InsertRowsAbove(1); }); });
+    AddMenuItem(table, "Insert Row _Below", [this] { ChangeTable([](TQXTableItemInfo& t) { t.InsertRowsBelow(1); }); });
+    AddMenuItem(
+        table, "Insert Column _Left", [this] { ChangeTable([](TQXTableItemInfo& t) { t.InsertColsLeft(1); }); });
+    AddMenuItem(
+        table, "Insert Column _Right", [this] { ChangeTable([](TQXTableItemInfo& t) { t.InsertColsRight(1); }); });
+    gtk_menu_shell_append(GTK_MENU_SHELL(table), gtk_separator_menu_item_new());
+    AddMenuItem(table, "Delete R_ows", [this] { ChangeTable([](TQXTableItemInfo& t) { t.DeleteSelectedRows(); }); });
+    AddMenuItem(table, "Delete _Columns", [this] { ChangeTable([](TQXTableItemInfo& t) { t.DeleteSelectedCols(); }); });
+    gtk_menu_shell_append(GTK_MENU_SHELL(table), gtk_separator_menu_item_new());
+    AddMenuItem(
+        table, "_Merge Cells", [this] { ChangeTable([](TQXTableItemInfo& t) { t.MergeSelectedCells(true); }); });
+    AddMenuItem(
+        table, "_Split Cells", [this] { ChangeTable([](TQXTableItemInfo& t) { t.SplitSelectedCellsVertically(2); }); });
+    AddMenuItem(table, "_Unmerge Cells",
+        [this] { ChangeTable([](TQXTableItemInfo& t) { t.UnmergeSelectedCells(true, true); }); });
 
     GtkWidget* format = AddMenu(bar, "F_ormat");
     AddMenuItem(

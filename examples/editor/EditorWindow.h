@@ -15,6 +15,7 @@
 namespace folian {
 class TFontInfo;
 class TParaInfo;
+class TQXTableItemInfo;
 } // namespace folian
 
 typedef struct _GtkWidget GtkWidget;
@@ -86,6 +87,13 @@ private:
     /// A picture file at the caret, in its own size.
     void InsertPicture();
     void ShowFindBar();
+
+    // Tables (EditorTables.cpp)
+    /// A table of `rows` × `cols` empty cells at the caret, as wide as the text.
+    void InsertTable(int rows, int cols);
+    /// Runs `change` on the table at the caret (the one whose cell is edited or whose cells are selected, the
+    /// innermost of nested ones) as one change of the editor that holds it; beeps without a table.
+    void ChangeTable(const std::function<void(folian::TQXTableItemInfo&)>& change);
     /// Finds the search bar's text after (or before) the selection, going round the document's end once.
     void FindNext(bool down);
 

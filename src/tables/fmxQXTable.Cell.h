@@ -99,6 +99,12 @@ public:
     void AssignSizeFrom(const TQXTableCellData& cell);
     void GetParentInfo(int& parentItemNo, fw::Owned<TQXStoreSubQXData>& location) override;
     TCustomQXItemInfo* GetOwnerItem() override;
+    /// The cell editor's document while the table's cell editor edits this cell; otherwise the cell.
+    TCustomQXData* GetQXData() override;
+    /// The cell editor while it edits this cell, else null.
+    fw::TControl* GetEditor() override;
+    /// Opens the cell editor on this cell when it is not open, and answers the editing document.
+    TCustomQXData* Edit() override;
     bool KeepTogether() override;
     bool SupportsPageBreaks() override { return false; }
     /// The options of the document that holds the table, without `qxoClientTextWidth`.
@@ -212,7 +218,12 @@ protected:
     void Dispose() override;
 
 private:
+    /// The tree's lists of markers, sequences and fields answer the cell while its table is in a document, and
+    /// while the cell frees its items.
+    bool ReachesTreeLists();
+
     fw::Weak<TCustomQXFormattedData> FChosenQXData;
+    bool FFreeingItems = false;
     fw::Weak<TCustomQXItemInfo> FChosenItem;
 };
 

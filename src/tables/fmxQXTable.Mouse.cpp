@@ -1,12 +1,20 @@
-// Hit testing in table coordinates: X from the table's left edge, Y from its top edge, in the units of the
-// current layout. Rules are numbered from the outer border: vertical rule 0 is the left border, rule
-// ColCount the right one, and rule k lies between columns k - 1 and k.
+// The table under the mouse and the keys, in table coordinates: X from the table's left edge, Y from its
+// top edge, in the units of the current layout. Rules are numbered from the outer border: vertical rule 0
+// is the left border, rule ColCount the right one, and rule k lies between columns k - 1 and k.
+//
+// The mouse has four states: idle; a cell edited in its cell editor; cells being selected (the table
+// holds the mouse capture, `FMakingSelection`); a rule being dragged (the document draws through the
+// table's `XorDrawing`, the table holds the capture, `FResizingLine` shows the rule).
 
 #include "tables/fmxQXTable.h"
 
 #include "document/fmxCQXData.h"
+#include "editor/fmxFolianEdit.h"
+#include "editor/fmxQXEditQXData.h"
 #include "formatting/fmxCQXFData.h"
 #include "foundation/fmxQXFuncs.h"
+#include "framework/core/fwStrUtils.h"
+#include "tables/fmxQXTableInplaceEdit.h"
 
 #include <algorithm>
 #include <cmath>
@@ -214,6 +222,740 @@ void TQXTableItemInfo::MouseLeave()
         if (auto* document = dynamic_cast<TCustomQXFormattedData*>(cell->GetQXData()))
             document->MouseLeave();
     FLastCellMovedAbove = nullptr;
+}
+
+// ---- Mouse
+
+namespace {
+
+TCustomQXFormattedData* AsFormatted(TCustomQXData* data)
+{
+    return dynamic_cast<TCustomQXFormattedData*>(data);
+}
+
+/// The live document of a cell, when it is formatted data.
+TCustomQXFormattedData* LiveDocument(TQXTableCellData& cell)
+{
+    return AsFormatted(cell.GetQXData());
+}
+
+fw::TShiftState WithoutButtons(fw::TShiftState shift)
+{
+    shift.Exclude(fw::ssLeft);
+    shift.Exclude(fw::ssRight);
+    shift.Exclude(fw::ssMiddle);
+    return shift;
+}
+
+/// The point lies in the cell's content area: the cell less its paddings.
+bool InsideContent(TQXTableItemInfo& table, const TQXTableCellData& cell, float x, float y)
+{
+    const float hp = Px(table, table.FCellHPadding);
+    const float vp = Px(table, table.FCellVPadding);
+    return QX_PointInRect(x, y, cell.FLeft + hp, cell.FTop + vp, cell.FWidth - 2 * hp, cell.FHeight - 2 * vp);
+}
+
+TQXTableInplaceEdit* CellEditor(TQXTableItemInfo& table)
+{
+    return dynamic_cast<TQXTableInplaceEdit*>(table.FInplaceEditor.Get());
+}
+
+/// The cell editor is open on main cell (row, col).
+bool IsEdited(TQXTableItemInfo& table, int row, int col)
+{
+    int editedRow = -1;
+    int editedCol = -1;
+    return table.GetEditedCell(editedRow, editedCol) && editedRow == row && editedCol == col;
+}
+
+TQXXorDrawingEvent RuleDrawing(TQXTableItemInfo& table)
+{
+    return TQXXorDrawingEvent(&table, &TQXTableItemInfo::XorDrawing);
+}
+
+/// The next (previous) position after (`row`, `col`) in reading order that holds a cell; false past the end.
+bool StepInReadingOrder(const TQXTableItemInfo& table, int& row, int& col, bool forward)
+{
+    const int rows = table.GetRowCount();
+    const int cols = table.GetColCount();
+    int r = row;
+    int c = col;
+    for (;;) {
+        c += forward ? 1 : -1;
+        if (c >= cols) {
+            c = 0;
+            ++r;
+        } else if (c < 0) {
+            c = cols - 1;
+            --r;
+        }
+        if (r < 0 || r >= rows)
+            return false;
+        if (table.GetCells(r, c)) {
+            row = r;
+            col = c;
+            return true;
+        }
+    }
+}
+
+} // namespace
+
+bool TQXTableItemInfo::MouseMove(fw::TShiftState shift, float x, float y, int itemNo, TCustomQXData* qxData)
+{
+    auto* data = AsFormatted(qxData);
+    if (FRows->Empty() || !data || data->UsingThisXorDrawing(RuleDrawing(*this)))
+        return false;
+    // The button went up where the table did not see it.
+    if (FMakingSelection && !shift.Has(fw::ssLeft))
+        MouseUp(fw::mbLeft, WithoutButtons(shift), x, y, itemNo, qxData);
+    MyClientLeft = 0;
+    MyClientTop = 0;
+    if (BusyCount > 0)
+        return true;
+    int row = -1;
+    int col = -1;
+    if (GetCellAt_ForMouse(x, y, row, col)) {
+        auto* cell = GetCells(row, col);
+        if (FLastCellMovedAbove.Get() != cell) {
+            MouseLeave();
+            FLastCellMovedAbove = cell;
+        }
+        if (FMakingSelection && shift.Has(fw::ssLeft)) {
+            const int oldRowOffs = FSelRowOffs;
+            const int oldColOffs = FSelColOffs;
+            FSelColOffs = col - FSelStartCol;
+            FSelRowOffs = row - FSelStartRow;
+            if (FSelColOffs != 0 || FSelRowOffs != 0)
+                FState.Include(qxtsSelExists);
+            else
+                FState.Exclude(qxtsSelExists);
+            if (FSelColOffs != oldColOffs || FSelRowOffs != oldRowOffs) {
+                UpdateCellSelEx(FSelStartRow, FSelStartCol, oldRowOffs, oldColOffs);
+                data->Invalidate();
+                if (auto* editor = CellEditor(*this))
+                    editor->SelectCompletely(FState.Has(qxtsSelExists));
+            }
+        }
+        const bool cellTakesIt = !FMakingSelection
+            || (!FState.Has(qxtsSelExists) && cell->GetQXData() == static_cast<TCustomQXData*>(cell));
+        if (cellTakesIt && InsideContent(*this, *cell, x, y)) {
+            if (auto* live = LiveDocument(*cell))
+                live->MouseMove(shift, x, y);
+            return true;
+        }
+        data->SetCursor(fw::crArrow);
+        return true;
+    }
+    MouseLeave();
+    float minCoord = 0;
+    float zeroChange = 0;
+    const bool selectionAllowed = data->GetOptions().Has(qxoAllowSelection);
+    const bool sizing = CanChangeEx() && data->AllowChanging();
+    const bool vertical = data->IsReallyVerticalText();
+    const int d = GetVerticalRuleNo(x, minCoord, zeroChange, true);
+    if (FOptions.Has(qxtoRowSelect) && d == 0 && selectionAllowed)
+        data->SetCursor(fw::crUpArrow);
+    else if (sizing && FOptions.Has(qxtoColSizing) && d > 0)
+        data->SetCursor(vertical ? fw::crVSplit : fw::crHSplit);
+    else {
+        const int e = GetHorizontalRuleNo(y, minCoord, zeroChange, true);
+        if (FOptions.Has(qxtoColSelect) && e == 0 && selectionAllowed)
+            data->SetCursor(fw::crUpArrow);
+        else if (sizing && FOptions.Has(qxtoRowSizing) && e > 0)
+            data->SetCursor(vertical ? fw::crHSplit : fw::crVSplit);
+        else
+            data->SetCursor(fw::crArrow);
+    }
+    return true;
+}
+
+bool TQXTableItemInfo::MouseDown(
+    fw::TMouseButton button, fw::TShiftState shift, float x, float y, int itemNo, TCustomQXData* qxData)
+{
+    auto* data = AsFormatted(qxData);
+    if (FRows->Empty() || !data)
+        return false;
+    if (FMakingSelection && button == fw::mbLeft)
+        MouseUp(fw::mbLeft, WithoutButtons(shift), x, y, itemNo, qxData);
+    if (BusyCount > 0 || shift.Has(fw::ssDouble))
+        return false;
+    int row = -1;
+    int col = -1;
+    if ((button == fw::mbLeft || button == fw::mbRight) && CanChange() && FOptions.Has(qxtoEditing)
+        && GetCellAt_ForMouse(x, y, row, col)) {
+        OpenEditorAtPress(button, shift, row, col, itemNo, *data);
+        return false;
+    }
+    MyClientLeft = 0;
+    MyClientTop = 0;
+    if (GetCellAt_ForMouse(x, y, row, col)) {
+        DestroyInplace(true);
+        auto* cell = GetCells(row, col);
+        if (button == fw::mbLeft) {
+            data->AssignChosenQXData(cell, this);
+            ChosenCellRow = row;
+            ChosenCellCol = col;
+        }
+        if (InsideContent(*this, *cell, x, y))
+            if (auto* live = LiveDocument(*cell))
+                live->MouseDown(button, shift, x, y);
+        if (button == fw::mbLeft && !data->GetAbsoluteRootData()->State.Has(qxstStartingDragDrop)
+            && !shift.Has(fw::ssTouch) && StartSelecting(row, col, false)) {
+            data->SetMouseCapture(this, MyLeft, MyTop);
+            data->Invalidate();
+        }
+        return false;
+    }
+    if (button != fw::mbLeft
+        || !(FOptions.Has(qxtoRowSizing) || FOptions.Has(qxtoColSizing) || FOptions.Has(qxtoColSelect)
+            || FOptions.Has(qxtoRowSelect))) {
+        DestroyInplace(true);
+        return false;
+    }
+    float zeroChange = 0;
+    int d = -1;
+    if ((CanChange() && FOptions.Has(qxtoColSizing)) || FOptions.Has(qxtoRowSelect)) {
+        d = GetVerticalRuleNo(x, DRMin, zeroChange, true);
+        DRCoord = x;
+    }
+    if (d > 0 && CanChange() && FOptions.Has(qxtoColSizing)) {
+        StartRuleDrag(d, zeroChange - x, true, shift.Has(fw::ssShift), *data);
+        return false;
+    }
+    int e = -1;
+    if ((CanChange() && FOptions.Has(qxtoRowSizing)) || FOptions.Has(qxtoColSelect)) {
+        e = GetHorizontalRuleNo(y, DRMin, zeroChange, true);
+        DRCoord = y;
+    }
+    if (e > 0 && CanChange() && FOptions.Has(qxtoRowSizing)) {
+        StartRuleDrag(e, zeroChange - y, false, false, *data);
+        return false;
+    }
+    if (shift.Has(fw::ssTouch))
+        return false;
+    if (e == 0 && FOptions.Has(qxtoColSelect)) {
+        if (const int c = GetColNo(x); c >= 0) {
+            SelectCols(c, 1);
+            data->SetMouseCapture(this, MyLeft, MyTop);
+        }
+    } else if (d == 0 && FOptions.Has(qxtoRowSelect)) {
+        if (const int r = GetRowNo(y); r >= 0) {
+            SelectRows(r, 1);
+            data->SetMouseCapture(this, MyLeft, MyTop);
+        }
+    }
+    return false;
+}
+
+void TQXTableItemInfo::OpenEditorAtPress(
+    fw::TMouseButton button, fw::TShiftState shift, int row, int col, int itemNo, TCustomQXFormattedData& data)
+{
+    if (button == fw::mbRight && (IsCellSelected(row, col) || CompletelySelected()))
+        return;
+    const bool alreadyEdited = IsEdited(*this, row, col);
+    if (!shift.Has(fw::ssTouch))
+        CreateInplace(itemNo, row, col, shift.Has(fw::ssCtrl), false, false, false);
+    fw::Weak<TQXTableInplaceEdit> editor = CellEditor(*this);
+    if (!editor || !IsEdited(*this, row, col))
+        return;
+    editor->CaptureMouseInput();
+    const int textStyleNo = editor->GetCurTextStyleNo();
+    const int paraStyleNo = editor->GetCurParaStyleNo();
+    float ex = 0;
+    float ey = 0;
+    data.GetMouseClientCoords(editor.Get(), ex, ey);
+    editor->MouseDown(button, shift, ex, ey);
+    // A click that leaves the current styles as they were still tells the host where the caret is now.
+    if (alreadyEdited || !editor)
+        return;
+    if (editor->GetCurTextStyleNo() == textStyleNo)
+        editor->CurTextStyleChange();
+    if (editor && editor->GetCurParaStyleNo() == paraStyleNo)
+        editor->CurParaStyleChange();
+}
+
+bool TQXTableItemInfo::MouseUp(
+    fw::TMouseButton button, fw::TShiftState shift, float x, float y, int itemNo, TCustomQXData* qxData)
+{
+    auto* data = AsFormatted(qxData);
+    if (FRows->Empty() || BusyCount > 0 || !data)
+        return false;
+    MyClientLeft = 0;
+    MyClientTop = 0;
+    int row = -1;
+    int col = -1;
+    if (button != fw::mbLeft) {
+        if (FInplaceEditor || !GetCellAt_ForMouse(x, y, row, col))
+            return false;
+        auto* cell = GetCells(row, col);
+        auto* live = LiveDocument(*cell);
+        if (!live || !InsideContent(*this, *cell, x, y))
+            return false;
+        live->MouseUp(button, shift, x, y);
+        if (button == fw::mbRight && data->GetOptions().Has(qxoRClickDeselects) && !IsCellSelected(row, col)
+            && !CompletelySelected() && !(CellIsChosen() && ChosenCellRow == row && ChosenCellCol == col)
+            && !live->GetChosenItem())
+            data->SetSelectionBounds(itemNo, 1, itemNo, 1);
+        return false;
+    }
+    if (data->UsingThisXorDrawing(RuleDrawing(*this))) {
+        EndRuleDrag(x, y, *data);
+        return false;
+    }
+    if (FMakingSelection) {
+        FMakingSelection = false;
+        if (!FInplaceEditor && FSelStartRow >= 0 && FSelStartCol >= 0) {
+            if (auto* start = GetCells(FSelStartRow, FSelStartCol))
+                if (auto* live = LiveDocument(*start))
+                    live->MouseUp(button, shift, x, y);
+            // Several cells are selected: none of them holds the caret.
+            if (auto* chosen = AsFormatted(data->GetChosenQXData());
+                chosen && chosen->State.Has(qxstCompletelySelected))
+                data->UnassignChosenQXData(chosen);
+        }
+    } else if (!FInplaceEditor && GetCellAt(x, y, row, col, false)) {
+        auto* cell = GetCells(row, col);
+        if (auto* live = LiveDocument(*cell); live && InsideContent(*this, *cell, x, y))
+            live->MouseUp(button, shift, x, y);
+    }
+    data->ReleaseMouseCapture(this);
+    // A cell editor closed for the selection does not come back.
+    FStoredInplace.Stored = false;
+    return false;
+}
+
+// ---- Dragging a rule
+
+void TQXTableItemInfo::StartRuleDrag(
+    int ruleNo, float delta, bool verticalRule, bool changeTableWidth, TCustomQXFormattedData& data)
+{
+    DRNo = ruleNo;
+    DRDelta = delta;
+    data.AssignXorDrawing(RuleDrawing(*this), nullptr);
+    data.SetMouseCapture(this, MyLeft, MyTop);
+    DRMax = -1;
+    if (verticalRule)
+        FState.Include(qxtsVerticalDraggedRule);
+    else
+        FState.Exclude(qxtsVerticalDraggedRule);
+    if (verticalRule && changeTableWidth)
+        FState.Include(qxtsDRChangeTableWidth);
+    else
+        FState.Exclude(qxtsDRChangeTableWidth);
+    CreateResizingLine(data);
+    SaveInplace();
+}
+
+void TQXTableItemInfo::CreateResizingLine(TCustomQXFormattedData& data)
+{
+    FreeResizingLine();
+    auto line = fw::Make<fw::TLine>();
+    line->SetVisible(false);
+    line->LineType = FState.Has(qxtsVerticalDraggedRule) ? fw::ltLeft : fw::ltTop;
+    const auto* style = data.GetQXStyle();
+    line->Stroke = fw::TStrokeBrush(fw::bkSolid, style ? style->SelColor() : fw::TAlphaColor(0xFF000000));
+    line->Stroke.SetDash(fw::sdDash);
+    line->SetHitTest(false);
+    if (auto* parent = data.GetParentControl())
+        line->SetParent(parent);
+    FResizingLine = std::move(line);
+}
+
+void TQXTableItemInfo::FreeResizingLine()
+{
+    if (FResizingLine)
+        FResizingLine->SetParent(nullptr);
+    FResizingLine.reset();
+}
+
+void TQXTableItemInfo::XorDrawing(
+    fw::TObject* sender, fw::TShiftState /*shift*/, float x, float y, TQXFMXCanvas& qxCanvas, bool /*postPaint*/)
+{
+    auto* data = dynamic_cast<TCustomQXFormattedData*>(sender);
+    if (!data || !FResizingLine)
+        return;
+    const float h = data->GetHOffs();
+    const float v = data->GetVOffs();
+    const float e = data->GetQXDataExtraVOffs();
+    const float thickness = FResizingLine->Stroke.Thickness;
+    // The rule cannot pass the start of the column (row) before it; there is no upper limit.
+    if (FState.Has(qxtsVerticalDraggedRule)) {
+        if (DRMin != -1)
+            x = std::max(x, DRMin + (MyLeft - h));
+        FResizingLine->SetBounds(x + h, v + 0.5f + e, thickness, data->GetHeightRot() - 1);
+    } else {
+        if (DRMin != -1)
+            y = std::max(y, DRMin + (MyTop - v));
+        const float o = qxCanvas.NeedsLinePatternOffset() ? 0.5f : 0.0f;
+        FResizingLine->SetBounds(o + h, y + v + e, data->GetWidthRot() - 2 * o, thickness);
+    }
+    FResizingLine->SetVisible(true);
+}
+
+void TQXTableItemInfo::EndRuleDrag(float x, float y, TCustomQXFormattedData& data)
+{
+    data.UnAssignXorDrawing(RuleDrawing(*this), nullptr);
+    FreeResizingLine();
+    // A refused or failed change still brings the cell editor back.
+    auto finish = [&] {
+        data.ReleaseMouseCapture(this);
+        RestoreInplace();
+    };
+    try {
+        // A release where the press was changes nothing.
+        const bool allowed = BeforeChange();
+        const bool vertical = FState.Has(qxtsVerticalDraggedRule);
+        if (allowed && vertical && x != DRCoord)
+            ResizeCol(DRNo - 1, x - DRMin + DRDelta, FState.Has(qxtsDRChangeTableWidth));
+        else if (allowed && !vertical && y != DRCoord)
+            ResizeRow(DRNo - 1, y - DRMin + DRDelta);
+    } catch (...) {
+        finish();
+        throw;
+    }
+    finish();
+}
+
+// ---- Resizing
+
+namespace {
+
+/// The editor that shows the table's root document, which reports resized items.
+TCustomFolianEdit* RootEditor(TQXTableItemInfo& table)
+{
+    auto* data = table.FRows->FMainQXData;
+    auto* root = data ? data->GetAbsoluteRootData() : nullptr;
+    return root ? dynamic_cast<TCustomFolianEdit*>(root->GetParentControl()) : nullptr;
+}
+
+void ReportResize(TQXTableItemInfo& table, int val1, int val2)
+{
+    auto* editor = RootEditor(table);
+    if (editor && editor->OnItemResize)
+        editor->OnItemResize(editor, AsFormatted(table.FRows->FMainQXData), table.GetMyItemNo(), val1, val2);
+}
+
+/// Calls `fn(cell, row, col)` once for every main cell that covers row `index` (`alongRow`) or column `index`.
+template <class F> void ForMainCellsOn(TQXTableItemInfo& table, bool alongRow, int index, F fn)
+{
+    const int count = alongRow ? table.GetColCount() : table.GetRowCount();
+    for (int i = 0; i < count;) {
+        int mRow = 0;
+        int mCol = 0;
+        auto* main = table.FRows->GetMainCell(alongRow ? index : i, alongRow ? i : index, mRow, mCol);
+        i = alongRow ? mCol + main->FColSpan : mRow + main->FRowSpan;
+        fn(*main, mRow, mCol);
+    }
+}
+
+TQXStyleLength ToUnits(TQXTableItemInfo& table, float pixels)
+{
+    auto* data = table.FRows->FMainQXData;
+    auto* style = data ? data->GetQXStyle() : nullptr;
+    return style ? style->PixelsToUnits(pixels, table.GetPixelsPerInch())
+                 : static_cast<TQXStyleLength>(fw::Round(pixels));
+}
+
+} // namespace
+
+void TQXTableItemInfo::SetRowHeight(int row, float height)
+{
+    const float vp = Px(*this, FCellVPadding);
+    const float cb = Px(*this, FCellBorderWidth);
+    const float v = height - 2 * vp;
+    const bool last = row == GetRowCount() - 1;
+    const float e = last ? v - (Px(*this, FBorderWidth) + Px(*this, FBorderVSpacing) + cb + 1) / 2
+                         : v - (Px(*this, FCellVSpacing) / 2 + cb);
+    bool anySet = false;
+    ForMainCellsOn(*this, true, row, [&](TQXTableCellData& cell, int mRow, int mCol) {
+        if (mRow == row && cell.FRowSpan == 1) {
+            SetCellBestHeight(e < 0 ? 0 : ToUnits(*this, e), mRow, mCol);
+            anySet = true;
+        }
+    });
+    // A merged cell that ends in this row takes what its own cells leave, or all of it when alone.
+    ForMainCellsOn(*this, true, row, [&](TQXTableCellData& cell, int mRow, int mCol) {
+        if (mRow == row || mRow + cell.FRowSpan - 1 != row)
+            return;
+        TQXStyleLength value = 0;
+        if (!anySet) {
+            const float h = Fmt->RowStarts[row] + e - cell.FTop;
+            value = h < 0 ? 0 : ToUnits(*this, h);
+        }
+        SetCellBestHeight(value, mRow, mCol);
+    });
+}
+
+void TQXTableItemInfo::ResizeRow(int index, float height)
+{
+    if (index < 0 || index >= GetRowCount() || !HasLayout(*this))
+        return;
+    InitUndo(qxutResize);
+    {
+        fw::ScopeGuard done([this] { DoneUndo(); });
+        SetRowHeight(index, height);
+    }
+    Fmt->FWidth = 0;
+    auto* data = dynamic_cast<TQXEditQXData*>(FRows->FMainQXData);
+    if (!data)
+        return;
+    data->Reformat(false, false, false, GetMyItemNo(), false, false);
+    data->Invalidate();
+    Change();
+    ReportResize(*this, 0, index);
+}
+
+void TQXTableItemInfo::SetColWidth(int col, float width, bool adjustingNext)
+{
+    const float c = Px(*this, FCellHSpacing);
+    const float h = Px(*this, FCellBorderWidth);
+    const float p = Px(*this, FCellHPadding);
+    const float l = Px(*this, FBorderWidth) + Px(*this, FBorderHSpacing) + h;
+    const bool last = col == GetColCount() - 1;
+    float m = width;
+    if (adjustingNext) {
+        // `width` is the new width of the column before: this one keeps what is left up to its right rule.
+        const float r = last ? Fmt->FWidth - l / 2 : Fmt->ColStarts[col + 1] - (h + (c + 1) / 2);
+        m = r - Fmt->ColStarts[col - 1] - width - (c + 1) / 2 - h;
+    }
+    const float w = m - 2 * p - (last ? (l + 1) / 2 : h + c / 2);
+    const TQXHTMLLength best = w <= 0 ? 1 : ToUnits(*this, w);
+    ForMainCellsOn(*this, false, col, [&](TQXTableCellData& cell, int mRow, int mCol) {
+        if (mCol == col && cell.FColSpan == 1)
+            SetCellBestWidth(best, mRow, mCol);
+    });
+    if (adjustingNext)
+        return;
+    // A merged cell that ends in this column grows or shrinks with it.
+    ForMainCellsOn(*this, false, col, [&](TQXTableCellData& cell, int mRow, int mCol) {
+        if (mCol == col || mCol + cell.FColSpan - 1 != col)
+            return;
+        const float mw = cell.FWidth - Fmt->ColWidths[col] + (width - 2 * p);
+        SetCellBestWidth(mw <= 0 ? 1 : ToUnits(*this, mw), mRow, mCol);
+    });
+}
+
+void TQXTableItemInfo::SetPercentColWidth(int col, float width)
+{
+    const float c = Px(*this, FCellHSpacing);
+    const float h = Px(*this, FCellBorderWidth);
+    const float l = Px(*this, FBorderWidth) + Px(*this, FBorderHSpacing) + h;
+    const float base = Fmt->FWidth - GetHorzExtraPix(FMinLineWidth);
+    if (base <= 0)
+        return;
+    const bool last = col == GetColCount() - 1;
+    const float w = last ? width - l / 2 : width - h - c / 2;
+    const int percent = fw::Round(double(w) * 100 / base);
+    bool anySet = false;
+    ForMainCellsOn(*this, false, col, [&](TQXTableCellData& cell, int mRow, int mCol) {
+        if (mCol == col && cell.FColSpan == 1) {
+            SetCellBestWidth(percent <= 0 ? -1 : -percent, mRow, mCol);
+            anySet = true;
+        }
+    });
+    ForMainCellsOn(*this, false, col, [&](TQXTableCellData& cell, int mRow, int mCol) {
+        if (mCol == col || mCol + cell.FColSpan - 1 != col)
+            return;
+        TQXHTMLLength value = 0;
+        if (!anySet) {
+            value = -fw::Round(double(Fmt->ColStarts[col] + w - cell.FLeft) * 100 / base);
+            if (value >= 0)
+                value = -1;
+        }
+        SetCellBestWidth(value, mRow, mCol);
+    });
+}
+
+void TQXTableItemInfo::ResizeCol(int index, float width, bool shift)
+{
+    if (index < 0 || index >= GetColCount() || !HasLayout(*this))
+        return;
+    const int itemNo = GetMyItemNo();
+    const float modifyData = BeginModify(itemNo);
+    InitUndo(qxutResize);
+    {
+        fw::ScopeGuard done([this] { DoneUndo(); });
+        if (FRows->IsPercentWidthColumn(index))
+            SetPercentColWidth(index, width);
+        else {
+            SetColWidth(index, width, false);
+            // The next column takes up the difference, so that the table keeps its width.
+            if (!shift && index + 1 < GetColCount() && !FRows->IsPercentWidthColumn(index + 1))
+                SetColWidth(index + 1, width, true);
+        }
+    }
+    Fmt->FWidth = 0;
+    EndModify(itemNo, modifyData);
+    Change();
+    ReportResize(*this, 1, index);
+}
+
+// ---- Keyboard and moving between cells
+
+void TQXTableItemInfo::KeyDown(std::uint16_t key, fw::TShiftState /*shift*/)
+{
+    auto* data = AsFormatted(FRows->FMainQXData);
+    if (!FState.Has(qxtsSelExists) || !data || !data->GetOptions().Has(qxoAllowSelection)
+        || FOptions.Has(qxtoNoCellSelect))
+        return;
+    const int oldRowOffs = FSelRowOffs;
+    const int oldColOffs = FSelColOffs;
+    switch (key) {
+    case fw::vk::Left:
+        if (FSelStartCol + FSelColOffs <= 0)
+            return;
+        --FSelColOffs;
+        break;
+    case fw::vk::Up:
+        if (FSelStartRow + FSelRowOffs <= 0)
+            return;
+        --FSelRowOffs;
+        break;
+    case fw::vk::Right:
+        if (FSelStartCol + FSelColOffs >= GetColCount() - 1)
+            return;
+        ++FSelColOffs;
+        break;
+    case fw::vk::Down:
+        if (FSelStartRow + FSelRowOffs >= GetRowCount() - 1)
+            return;
+        ++FSelRowOffs;
+        break;
+    default:
+        break;
+    }
+    if (FSelRowOffs != 0 || FSelColOffs != 0)
+        FState.Include(qxtsSelExists);
+    else if (FStoredInplace.Stored)
+        FState.Exclude(qxtsSelExists);
+    UpdateCellSelEx(FSelStartRow, FSelStartCol, oldRowOffs, oldColOffs);
+    data->Invalidate();
+    // Back at the start cell: editing that cell again, with its old caret and selection.
+    if (!FState.Has(qxtsSelExists)) {
+        RestoreInplace();
+        FStoredInplace.Stored = false;
+    }
+}
+
+bool TQXTableItemInfo::GetCellTo(
+    int row, int col, TQXCellDirection dir, int& newRow, int& newCol, bool quiet, bool canAddRow)
+{
+    const int rows = GetRowCount();
+    const int cols = GetColCount();
+    if (row < 0 || col < 0 || row >= rows || col >= cols)
+        return false;
+    auto mainAt = [&](int r, int c) {
+        FRows->GetMainCell(r, c, newRow, newCol);
+        return true;
+    };
+    const auto* cell = GetCells(row, col);
+    const int cs = cell ? cell->FColSpan : 1;
+    const int rs = cell ? cell->FRowSpan : 1;
+    switch (dir) {
+    case qxcdLeft:
+        if (row == 0 && col == 0)
+            return false;
+        if (col > 0)
+            return mainAt(row, col - 1);
+        return GetCellTo(row, col, qxcdPrev, newRow, newCol, true, false);
+    case qxcdUp:
+        return row > 0 && mainAt(row - 1, col);
+    case qxcdRight:
+        if (col + cs >= cols && row + rs >= rows)
+            return false;
+        if (col + cs < cols)
+            return mainAt(row, col + cs);
+        return GetCellTo(row, col, qxcdNext, newRow, newCol, true, false);
+    case qxcdDown:
+        return row + rs < rows && mainAt(row + rs, col);
+    case qxcdNext:
+    case qxcdPrev: {
+        int r = row;
+        int c = col;
+        if (StepInReadingOrder(*this, r, c, dir == qxcdNext)) {
+            newRow = r;
+            newCol = c;
+            return true;
+        }
+        if (dir == qxcdNext && canAddRow && AppendRowForTab())
+            return GetCellTo(row, col, qxcdNext, newRow, newCol, quiet, false);
+        if (!quiet)
+            if (auto* data = FRows->FMainQXData)
+                data->Beep();
+        return false;
+    }
+    case qxcdDocTop:
+    case qxcdDocBottom:
+        return false;
+    }
+    return false;
+}
+
+bool TQXTableItemInfo::AppendRowForTab()
+{
+    auto* data = AsFormatted(FRows->FMainQXData);
+    if (!FState.Has(qxtsInserted) || !IsInEditor() || !data)
+        return false;
+    const int itemNo = GetMyItemNo();
+    if (itemNo < 0 || data->IsItemParaProtected(itemNo) || !BeforeChange())
+        return false;
+    const float modifyData = BeginModify(itemNo);
+    InitUndo(qxutTableInsertRows);
+    {
+        fw::ScopeGuard done([this] { DoneUndo(); });
+        FRows->InsertRows(GetRowCount(), 1, GetRowCount() - 1, false);
+    }
+    Changed();
+    EndModify(itemNo, modifyData);
+    Change();
+    return true;
+}
+
+bool TQXTableItemInfo::EnterItem(TQXEnterDirection from, float coord)
+{
+    // A table without columns has no cell to enter, as one without rows.
+    if (FRows->Empty() || !FOptions.Has(qxtoEditing))
+        return false;
+    const int lastRow = GetRowCount() - 1;
+    const int lastCol = GetColCount() - 1;
+    int row = 0;
+    int col = 0;
+    switch (from) {
+    case qxedLeft:
+        CreateInplace(-1, 0, 0, false, true, false, false);
+        return true;
+    case qxedRight:
+        FRows->GetMainCell(lastRow, lastCol, row, col);
+        CreateInplace(-1, row, col, false, false, true, false);
+        return true;
+    case qxedTop:
+    case qxedBottom:
+        break;
+    }
+    const int c = GetColNo(coord);
+    if (c < 0)
+        return false;
+    const bool top = from == qxedTop;
+    FRows->GetMainCell(top ? 0 : lastRow, c, row, col);
+    CreateInplace(-1, row, col, false, top, true, false);
+    auto* editor = CellEditor(*this);
+    if (!editor || !IsEdited(*this, row, col))
+        return true;
+    // The caret keeps its x, on the first line from above, on the last from below.
+    auto* editorData = editor->EditData();
+    const float y = top ? 0 : editorData->GetHeightRot();
+    int drawItemNo = -1;
+    int drawItemOffs = 0;
+    editorData->FindDrawItemForSel(
+        coord - Fmt->ColStarts[col], y, drawItemNo, drawItemOffs, false, false, false, false);
+    if (drawItemNo < 0)
+        return true;
+    int itemNo = -1;
+    int itemOffs = 0;
+    editorData->DrawItem2Item(drawItemNo, drawItemOffs, itemNo, itemOffs);
+    editorData->SetSelectionBounds(itemNo, itemOffs, itemNo, itemOffs);
+    return true;
 }
 
 } // namespace folian

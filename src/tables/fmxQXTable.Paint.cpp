@@ -89,6 +89,13 @@ struct TablePainter {
     int FirstRow = 0;
     int LastRow = -1;
     std::optional<TQXCellBorderList> CellBorders;
+    /// The cell selection, normalised once for the whole painting; inclusive bounds, empty without one.
+    int SelTop = 0;
+    int SelLeft = 0;
+    int SelBottom = -1;
+    int SelRight = -1;
+    int EditedRow = -1;
+    int EditedCol = -1;
 
     void Prepare(float left, float top)
     {
@@ -119,6 +126,21 @@ struct TablePainter {
         FirstRow = Clipped ? LastStartAtOrBefore(Clip.Top - top - bwy, Fmt.RowStarts) : 0;
         LastRow = T.GetColCount() == 0 ? -1 : T.GetRowCount() - 1;
         R = fw::TRectF(left, top, left + Fmt.FWidth, top + Fmt.FHeight);
+        int colSpan = 0;
+        int rowSpan = 0;
+        if (!TableSelected && !Printing && !State.Has(qxidsDrawPage)
+            && T.GetNormalizedSelectionBounds(false, SelTop, SelLeft, colSpan, rowSpan)) {
+            SelBottom = SelTop + rowSpan - 1;
+            SelRight = SelLeft + colSpan - 1;
+        }
+        T.GetEditedCell(EditedRow, EditedCol);
+    }
+
+    /// The main cell at (row, col) is one of the selected cells.
+    bool CellSelected(const TQXTableCellData& cell, int row, int col) const
+    {
+        return SelLeft <= col + cell.FColSpan - 1 && col <= SelRight && SelTop <= row + cell.FRowSpan - 1
+            && row <= SelBottom;
     }
 
     fw::TAlphaColor BackColor(fw::TAlphaColor color) const
@@ -329,6 +351,10 @@ struct TablePainter {
                 color = SelColor;
                 normal = false;
             }
+        } else if (SelOpacity >= 100000 && CellSelected(cell, row, col)) {
+            // A semi-transparent selection is painted over the normal background instead.
+            color = SelColor;
+            normal = false;
         }
         if (T.FOnDrawBackground) {
             bool doDefault = true;
@@ -413,6 +439,8 @@ struct TablePainter {
                 T.GetColor(qxtcColor), T.FCellBorderStyle, !T.FOptions.Has(qxtoHideGridLines), Editable, Printing, Clip,
                 cell.FVisibleBorders.get(), row, col, ColorMode, DarkMode, Style);
         T.DrawExtraInCell(row, col, moved.Left, moved.Top, width, height, Canvas);
+        if (SelOpacity < 100000 && CellSelected(cell, row, col) && (row != EditedRow || col != EditedCol))
+            Fill(AlignedToPixels(moved), SelColor, SelOpacity);
     }
 
     /// Cells that start above the first painted row and reach into it, each from its own row.

@@ -4,6 +4,7 @@
 #include "tables/fmxQXTable.h"
 
 #include "formatting/fmxCQXFData.h"
+#include "tables/fmxQXTableInplaceEdit.h"
 
 #include <algorithm>
 
@@ -24,33 +25,189 @@ TCustomQXFormattedData* FormattedDocument(const TQXTableItemInfo& table)
     return dynamic_cast<TCustomQXFormattedData*>(table.FRows->FMainQXData);
 }
 
-/// The next (previous) position after (`row`, `col`) in reading order that holds a cell; false past the end.
-bool StepInReadingOrder(const TQXTableItemInfo& table, int& row, int& col, bool forward)
+} // namespace
+
+// ---- Selecting and deselecting
+
+void TQXTableItemInfo::Select(int startRow, int startCol, int rowOffs, int colOffs)
 {
-    const int rows = table.GetRowCount();
-    const int cols = table.GetColCount();
-    int r = row;
-    int c = col;
-    for (;;) {
-        c += forward ? 1 : -1;
-        if (c >= cols) {
-            c = 0;
-            ++r;
-        } else if (c < 0) {
-            c = cols - 1;
-            --r;
-        }
-        if (r < 0 || r >= rows)
-            return false;
-        if (table.GetCells(r, c)) {
-            row = r;
-            col = c;
-            return true;
-        }
+    if (!FState.Has(qxtsInserted))
+        return;
+    DestroyInplace(true);
+    auto* document = FormattedDocument(*this);
+    if (!document || !document->GetOptions().Has(qxoAllowSelection))
+        return;
+    document->SetPartialSelectedItem(this);
+    FState.Include(qxtsSelExists);
+    if (startRow < 0 || startCol < 0) {
+        Deselect();
+        return;
+    }
+    // Positions are never trusted: the selection is cut at the table's edges and never runs backwards.
+    FSelStartCol = std::clamp(startCol, 0, std::max(GetColCount() - 1, 0));
+    FSelStartRow = std::clamp(startRow, 0, std::max(GetRowCount() - 1, 0));
+    FSelColOffs = std::clamp(colOffs, 0, std::max(GetColCount() - FSelStartCol - 1, 0));
+    FSelRowOffs = std::clamp(rowOffs, 0, std::max(GetRowCount() - FSelStartRow - 1, 0));
+    UpdateCellSel();
+    document->Invalidate();
+    document->DoSelect();
+}
+
+void TQXTableItemInfo::SelectRows(int startRow, int count)
+{
+    Select(startRow, 0, count - 1, GetColCount() - 1);
+}
+
+void TQXTableItemInfo::SelectCols(int startCol, int count)
+{
+    Select(0, startCol, GetRowCount() - 1, count - 1);
+}
+
+void TQXTableItemInfo::Deselect()
+{
+    DestroyInplace(true);
+    FState.Exclude(qxtsSelExists);
+    FSelStartRow = -1;
+    FSelStartCol = -1;
+    FSelRowOffs = 0;
+    FSelColOffs = 0;
+    FMakingSelection = false;
+    // A cell editor closed for this selection must not come back over whatever the grid holds later.
+    FStoredInplace = {};
+    UpdateCellSel();
+    UnAssignActiveCell();
+    if (auto* document = FormattedDocument(*this)) {
+        document->Invalidate();
+        document->DoSelect();
     }
 }
 
+bool TQXTableItemInfo::StartSelecting(int row, int col, bool fromKeyboard)
+{
+    auto* document = FormattedDocument(*this);
+    if (!document || !document->GetOptions().Has(qxoAllowSelection) || FOptions.Has(qxtoNoCellSelect))
+        return false;
+    int editedRow = -1;
+    int editedCol = -1;
+    auto* editor = GetEditedCell(editedRow, editedCol);
+    FStoredInplace.Stored = editor != nullptr;
+    if (editor) {
+        StoreQXSelection(editor->EditData(), FStoredInplace);
+        FStoredInplace.Row = editedRow;
+        FStoredInplace.Col = editedCol;
+    }
+    const int oldStartRow = FSelStartRow;
+    const int oldStartCol = FSelStartCol;
+    const int oldRowOffs = FSelRowOffs;
+    const int oldColOffs = FSelColOffs;
+    FSelStartRow = row;
+    FSelStartCol = col;
+    FSelRowOffs = 0;
+    FSelColOffs = 0;
+    if (fromKeyboard)
+        FState.Include(qxtsSelExists);
+    else
+        FState.Exclude(qxtsSelExists);
+    document->SetPartialSelectedItem(this);
+    if (!fromKeyboard)
+        document->SetMouseCapture(this, MyLeft, MyTop);
+    UpdateCellSelEx(oldStartRow, oldStartCol, oldRowOffs, oldColOffs);
+    FMakingSelection = !fromKeyboard;
+    return true;
+}
+
+// ---- The selection's bounds
+
+namespace {
+
+/// A selection flag without a start position is dropped, with what a mouse selection holds.
+void RepairSelection(TQXTableItemInfo& table)
+{
+    if (!table.FState.Has(qxtsSelExists) || (table.FSelStartRow >= 0 && table.FSelStartCol >= 0))
+        return;
+    table.FState.Exclude(qxtsSelExists);
+    if (auto* document = FormattedDocument(table)) {
+        document->ReleaseMouseCapture(&table);
+        document->SilentReplaceChosenQXData(nullptr);
+    }
+    table.FMakingSelection = false;
+}
+
+/// The cell being edited, as a selection of its own area.
+bool EditedCellBounds(TQXTableItemInfo& table, int& topRow, int& leftCol, int& colSpan, int& rowSpan)
+{
+    int row = -1;
+    int col = -1;
+    if (!table.GetEditedCell(row, col) || row < 0 || col < 0)
+        return false;
+    const auto* cell = table.GetCells(row, col);
+    if (!cell)
+        return false;
+    topRow = row;
+    leftCol = col;
+    colSpan = cell->FColSpan;
+    rowSpan = cell->FRowSpan;
+    return true;
+}
+
 } // namespace
+
+bool TQXTableItemInfo::GetNormalizedSelectionBounds(
+    bool includeEditedCell, int& topRow, int& leftCol, int& colSpan, int& rowSpan)
+{
+    RepairSelection(*this);
+    if (FState.Has(qxtsSelExists)) {
+        CalculateNormalizedSelection(
+            FSelStartRow, FSelStartCol, FSelRowOffs, FSelColOffs, topRow, leftCol, colSpan, rowSpan);
+        return true;
+    }
+    return includeEditedCell && EditedCellBounds(*this, topRow, leftCol, colSpan, rowSpan);
+}
+
+bool TQXTableItemInfo::GetNormalizedSelectionBoundsEx(
+    bool includeEditedCell, int& topRow, int& leftCol, int& colSpan, int& rowSpan)
+{
+    RepairSelection(*this);
+    if (!FState.Has(qxtsSelExists))
+        return includeEditedCell && EditedCellBounds(*this, topRow, leftCol, colSpan, rowSpan);
+    const int r1 = std::min(FSelStartRow, FSelStartRow + FSelRowOffs);
+    const int r2 = std::max(FSelStartRow, FSelStartRow + FSelRowOffs);
+    const int c1 = std::min(FSelStartCol, FSelStartCol + FSelColOffs);
+    const int c2 = std::max(FSelStartCol, FSelStartCol + FSelColOffs);
+    int top = GetRowCount();
+    int left = GetColCount();
+    int bottom = -1;
+    int right = -1;
+    // Every merged area that meets an edge of the rectangle widens it: the top and bottom edges upwards and
+    // downwards, the left and right edges sideways.
+    auto vertically = [&](int r, int c) {
+        int mRow = 0;
+        int mCol = 0;
+        const auto* cell = FRows->GetMainCell(r, c, mRow, mCol);
+        top = std::min(top, mRow);
+        bottom = std::max(bottom, mRow + cell->FRowSpan - 1);
+    };
+    auto sideways = [&](int r, int c) {
+        int mRow = 0;
+        int mCol = 0;
+        const auto* cell = FRows->GetMainCell(r, c, mRow, mCol);
+        left = std::min(left, mCol);
+        right = std::max(right, mCol + cell->FColSpan - 1);
+    };
+    for (int c = c1; c <= c2; ++c) {
+        vertically(r1, c);
+        vertically(r2, c);
+    }
+    for (int r = r1; r <= r2; ++r) {
+        sideways(r, c1);
+        sideways(r, c2);
+    }
+    topRow = top;
+    leftCol = left;
+    colSpan = right + 1 - left;
+    rowSpan = bottom + 1 - top;
+    return true;
+}
 
 bool TQXTableItemInfo::GetSelectionBounds(int& startRow, int& startCol, int& rowOffs, int& colOffs) const
 {
@@ -195,6 +352,33 @@ void TQXTableItemInfo::UpdateCellSelEx(int oldStartRow, int oldStartCol, int old
     MarkCells(*this, area);
 }
 
+// ---- Hyperlink numbers
+
+void TQXTableItemInfo::BuildJumps(int& startJumpNo)
+{
+    auto* document = FRows->FMainQXData;
+    if (!document)
+        return;
+    int editedRow = -1;
+    int editedCol = -1;
+    auto* editor = dynamic_cast<TQXTableInplaceEdit*>(GetEditedCell(editedRow, editedCol));
+    auto* editorData = editor ? dynamic_cast<TQXTableInplaceQXData*>(editor->EditData()) : nullptr;
+    for (int r = 0; r < GetRowCount(); ++r)
+        for (int c = 0; c < GetColCount(); ++c) {
+            auto* cell = GetCells(r, c);
+            if (!cell)
+                continue;
+            cell->FFirstJumpNo = document->FFirstJumpNo;
+            if (editorData && r == editedRow && c == editedCol) {
+                // The editor numbers from its own first number: the cell's share of the document's numbers.
+                editorData->FFirstJumpNo = startJumpNo + document->FFirstJumpNo;
+                const int built = editorData->ReallyBuildJumpsInfo();
+                startJumpNo = editorData->FFirstJumpNo + built - document->FFirstJumpNo;
+            } else
+                cell->BuildJumps(startJumpNo);
+        }
+}
+
 bool TQXTableItemInfo::CellIsChosen()
 {
     ValidateChosen();
@@ -239,7 +423,8 @@ bool TQXTableItemInfo::MoveFocus(bool goForward, TCustomQXData*& topData, int& t
                 return true;
             }
         }
-        if (!StepInReadingOrder(*this, FFocusedCellRow, FFocusedCellCol, goForward)) {
+        if (!GetCellTo(FFocusedCellRow, FFocusedCellCol, goForward ? qxcdNext : qxcdPrev, FFocusedCellRow,
+                FFocusedCellCol, true, false)) {
             FFocusedCellRow = -1;
             FFocusedCellCol = -1;
             return false;

@@ -1,5 +1,6 @@
 #include "tables/fmxQXTable.h"
 
+#include "tables/fmxQXTableInplaceEdit.h"
 #include "tables/fmxQXTableUndo.h"
 
 #include "graphics/fmxQXGrHandler.h"
@@ -62,6 +63,8 @@ void TQXTableItemInfo::SetIntProperty(
         SetPropertyPlain(*this, PropertyKey(propertyName), value);
         return;
     }
+    // Steps made in the cell editor so far come first in the main history.
+    MergeInplaceUndo(false);
     auto restore = LeaveInsertedAside();
     data->BeginUndoSequence(qxutTable, true);
     data->Do_ModifyItemIntProperty(GetMyItemNo(), this, propertyName, static_cast<int>(value), affectSize, affectWidth,
@@ -83,6 +86,7 @@ void TQXTableItemInfo::DoSetCellIntProperty(int itemNo, const TQXUnicodeString& 
         SetPropertyPlain(*object, PropertyKey(propertyName), value);
         return;
     }
+    MergeInplaceUndo(false);
     auto restore = LeaveInsertedAside();
     if (itemNo == -1)
         itemNo = GetMyItemNo();
@@ -122,6 +126,8 @@ void TQXTableItemInfo::SetCellStrProperty(
     auto* cell = FRows->Cell(row, col);
     auto changed = fw::ScopeGuard([this] { Changed(); });
     auto* data = RecordingEditor(*this);
+    if (data)
+        MergeInplaceUndo(false);
     auto restore = LeaveInsertedAside();
     if (!data) {
         fw::SetPropValue(*cell, PropertyKey(propertyName), fw::TPropValue(value));
@@ -158,15 +164,41 @@ FOLIAN_TABLE_SETTER(SetCellBorderWidth, TQXStyleLength, FCellBorderWidth, "CellB
 FOLIAN_TABLE_SETTER(SetCellBorderStyle, TQXTableBorderStyle, FCellBorderStyle, "CellBorderStyle", false, false)
 FOLIAN_TABLE_SETTER(SetCellHSpacing, TQXStyleLength, FCellHSpacing, "CellHSpacing", true, true)
 FOLIAN_TABLE_SETTER(SetCellVSpacing, TQXStyleLength, FCellVSpacing, "CellVSpacing", true, false)
-FOLIAN_TABLE_SETTER(SetCellHPadding, TQXStyleLength, FCellHPadding, "CellHPadding", true, true)
-FOLIAN_TABLE_SETTER(SetCellVPadding, TQXStyleLength, FCellVPadding, "CellVPadding", true, true)
 FOLIAN_TABLE_SETTER(SetHRuleWidth, TQXStyleLength, FHRuleWidth, "HRuleWidth", false, false)
 FOLIAN_TABLE_SETTER(SetVRuleWidth, TQXStyleLength, FVRuleWidth, "VRuleWidth", false, false)
 FOLIAN_TABLE_SETTER(SetHOutermostRule, bool, FHOutermostRule, "HOutermostRule", false, false)
 FOLIAN_TABLE_SETTER(SetVOutermostRule, bool, FVOutermostRule, "VOutermostRule", false, false)
-FOLIAN_TABLE_SETTER(SetOpacity, TQXOpacity, FOpacity, "Opacity", false, false)
 
 #undef FOLIAN_TABLE_SETTER
+
+void TQXTableItemInfo::SetCellHPadding(TQXStyleLength value)
+{
+    if (!FState.Has(qxtsInserted)) {
+        FCellHPadding = value;
+        return;
+    }
+    SetIntProperty(u"CellHPadding", value, true, true);
+    UpdateInplaceMargins();
+}
+
+void TQXTableItemInfo::SetCellVPadding(TQXStyleLength value)
+{
+    if (!FState.Has(qxtsInserted)) {
+        FCellVPadding = value;
+        return;
+    }
+    SetIntProperty(u"CellVPadding", value, true, true);
+    UpdateInplaceMargins();
+}
+
+void TQXTableItemInfo::SetOpacity(TQXOpacity value)
+{
+    if (FState.Has(qxtsInserted))
+        SetIntProperty(u"Opacity", value, false, false);
+    else
+        FOpacity = value;
+    UpdateInplaceEditorAfterChangingColor();
+}
 
 TQXStyleLength TQXTableItemInfo::GetCellPadding() const
 {
@@ -190,6 +222,7 @@ void TQXTableItemInfo::SetCellPadding(TQXStyleLength value)
         });
         SetIntProperty(u"CellHPadding", value, true, true);
         SetIntProperty(u"CellVPadding", value, true, true);
+        UpdateInplaceMargins();
     } else {
         FCellHPadding = value;
         FCellVPadding = value;
@@ -214,6 +247,9 @@ void TQXTableItemInfo::SetColor(TQXTableColorProperty colorType, fw::TAlphaColor
         SetIntProperty(ColorPropertyNames[colorType], static_cast<std::int64_t>(value), false, false);
     else
         FColors[colorType] = value;
+    // Only the colours that can show behind a cell change the cell editor.
+    if (colorType == qxtcColor || (colorType >= qxtcHeadingRowColor && colorType <= qxtcEvenColumnsColor))
+        UpdateInplaceEditorAfterChangingColor();
 }
 
 void TQXTableItemInfo::SetIntegerProperty(int index, int value)
@@ -224,6 +260,7 @@ void TQXTableItemInfo::SetIntegerProperty(int index, int value)
         SetIntProperty(IntegerPropertyNames[slot], value, false, false);
     else
         FIntegerProperties[slot] = value;
+    UpdateInplaceEditorAfterChangingColor();
 }
 
 // --- Cell and row setters
@@ -246,6 +283,53 @@ void TQXTableItemInfo::SetCellIgnoreContentHeight_(bool value, int row, int col,
 void TQXTableItemInfo::SetCellVAlign_(TQXCellVAlign value, int row, int col, int itemNo)
 {
     SetCellIntProperty(itemNo, u"VAlign", value, row, col, true, false);
+    UpdateInplaceVerticalAlignment();
+    if (auto* data = dynamic_cast<TCustomQXFormattedData*>(FRows->FMainQXData))
+        data->ResetAniBackground();
+}
+
+void TQXTableItemInfo::SetCellRotation_(TQXDocRotation value, int row, int col, int itemNo)
+{
+    SetCellIntProperty(itemNo, u"Rotation", value, row, col, true, true);
+    AfterEditedCellGeometryChange(row, col);
+}
+
+void TQXTableItemInfo::SetCellOptions_(TQXTableCellOptions value, int row, int col, int itemNo)
+{
+    SetCellIntProperty(itemNo, u"Options", static_cast<std::int64_t>(value.ToBits()), row, col, true, true);
+    AfterEditedCellGeometryChange(row, col);
+}
+
+void TQXTableItemInfo::AfterEditedCellGeometryChange(int row, int col)
+{
+    int editedRow = -1;
+    int editedCol = -1;
+    if (!GetEditedCell(editedRow, editedCol) || !MainPosition(*this, row, col) || row != editedRow || col != editedCol)
+        return;
+    UpdateInplaceMargins();
+    UpdateInplaceVerticalAlignment();
+    if (auto* data = dynamic_cast<TCustomQXFormattedData*>(FRows->FMainQXData))
+        data->ResetAniBackground();
+}
+
+void TQXTableItemInfo::SetCellBackgroundProperty_(
+    TQXBackgroundPropertyId propId, int value, int row, int col, int itemNo)
+{
+    const std::string_view name = TQXBackgroundProperties::GetPropertyName(propId);
+    SetCellBackgroundIntProperty(itemNo, TQXUnicodeString(name.begin(), name.end()), value, row, col);
+}
+
+void TQXTableItemInfo::UpdateInplaceEditorAfterChangingColor()
+{
+    int row = -1;
+    int col = -1;
+    if (TCustomFolianEdit* editor = GetEditedCell(row, col)) {
+        editor->SetColor(GetCellColor(row, col, true, true));
+        if (auto* cellEditor = dynamic_cast<TQXTableInplaceEdit*>(editor))
+            cellEditor->FTransparent = CanSeeBackgroundThroughCell(row, col);
+        if (auto* data = dynamic_cast<TCustomQXFormattedData*>(FRows->FMainQXData))
+            data->ResetAniBackground();
+    }
 }
 
 void TQXTableItemInfo::SetCellColor_(fw::TAlphaColor value, int row, int col, int itemNo)
@@ -339,6 +423,7 @@ TQXEditQXData* BeginRowChange(TQXTableItemInfo& table, int& itemNo)
     auto* data = RecordingEditor(table);
     if (!data)
         return nullptr;
+    table.MergeInplaceUndo(false);
     data->BeginUndoSequence(qxutTableRow, true);
     if (itemNo == -1)
         itemNo = table.GetMyItemNo();
@@ -381,6 +466,7 @@ void TQXTableItemInfo::SetRowVAlign_(TQXCellVAlign value, int row, int itemNo)
             ui->OldVAlign = target->FVAlign;
         }
     target->FVAlign = value;
+    UpdateInplaceVerticalAlignment();
     if (auto* data = dynamic_cast<TCustomQXFormattedData*>(FRows->FMainQXData))
         data->ResetAniBackground();
 }

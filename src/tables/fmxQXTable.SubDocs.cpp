@@ -4,35 +4,15 @@
 
 namespace folian {
 
-namespace {
-
-/// The next (or previous) position holding a cell in reading order; false at the end.
-bool StepInReadingOrder(const TQXTableRows& rows, int row, int col, bool forward, int& newRow, int& newCol)
+TCustomQXData* TQXTableItemInfo::GetSubQXDataAt(float x, float y, bool returnClosest)
 {
-    const int colCount = rows.GetColCount();
-    int r = row;
-    int c = col;
-    for (;;) {
-        if (forward) {
-            if (++c >= colCount) {
-                c = 0;
-                if (++r >= rows.Count())
-                    return false;
-            }
-        } else if (--c < 0) {
-            c = colCount - 1;
-            if (--r < 0)
-                return false;
-        }
-        if (rows.Cell(r, c)) {
-            newRow = r;
-            newCol = c;
-            return true;
-        }
-    }
+    int row = -1;
+    int col = -1;
+    if (!GetCellAt(x, y, row, col, returnClosest))
+        return nullptr;
+    auto* cell = GetCells(row, col);
+    return cell ? cell->GetQXData() : nullptr;
 }
-
-} // namespace
 
 TCustomQXData* TQXTableItemInfo::GetSubQXData(
     fw::Owned<TQXStoreSubQXData>& storeState, TQXSubQXDataPos position, TCustomQXData* curQXData)
@@ -58,7 +38,7 @@ TCustomQXData* TQXTableItemInfo::GetSubQXData(
     case qxdLast: {
         int r = GetRowCount() - 1;
         int c = GetColCount() - 1;
-        if (!GetCells(r, c) && !StepInReadingOrder(*FRows, r, c, false, r, c))
+        if (!GetCells(r, c) && !GetCellTo(r, c, qxcdPrev, r, c, true, false))
             return nullptr;
         storeState = fw::Make<TQXTableStoreSubQXData>(r, c);
         return GetCells(r, c);
@@ -75,7 +55,7 @@ TCustomQXData* TQXTableItemInfo::GetSubQXData(
             if (r < 0)
                 return nullptr;
         }
-        if (!StepInReadingOrder(*FRows, r, c, position == qxdNext, r, c))
+        if (!GetCellTo(r, c, position == qxdNext ? qxcdNext : qxcdPrev, r, c, true, false))
             return nullptr;
         address->Row = r;
         address->Col = c;

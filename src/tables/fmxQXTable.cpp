@@ -386,6 +386,12 @@ int TQXTableItemInfo::GetItemNoInRootDocument()
 
 void TQXTableItemInfo::ClearTemporal()
 {
+    DestroyInplace(false);
+    if (auto* data = FRows ? dynamic_cast<TCustomQXFormattedData*>(FRows->FMainQXData) : nullptr) {
+        data->UnAssignXorDrawing(TQXXorDrawingEvent(this, &TQXTableItemInfo::XorDrawing), nullptr);
+        data->ReleaseMouseCapture(this);
+    }
+    FreeResizingLine();
     if (Fmt)
         Fmt->Clear();
 }
@@ -546,7 +552,9 @@ void TQXTableItemInfo::Inserting(TCustomQXData* qxData, TQXUnicodeString& text, 
             if (cell->GetItemCount() == 0)
                 cell->AddNL({}, 0, 0);
             cell->SetRow(FRows->Get(r));
-            cell->Inserting(qxData, safe);
+            // The cell's items (a nested table among them) are inserted into the cell, not into the document
+            // that holds this table.
+            cell->Inserting(cell, safe);
             if (auto* holder = cell->GetBackgroundImageGraphicHolder(); holder && cache)
                 holder->ChangeCache(cache);
         }

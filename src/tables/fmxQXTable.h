@@ -25,9 +25,11 @@
 //   fmxQXTable.Colors.cpp        colours and backgrounds
 //   fmxQXTable.Mouse.cpp         hit testing, mouse, keyboard and resizing
 //   fmxQXTable.Selection.cpp     cell selection and focus
-//   fmxQXTable.Inplace.cpp       the cell editor's side in the table
-//   fmxQXTable.MultiCell.cpp     edits applied to many cells
-//   fmxQXTable.Editing.cpp       structural editing operations
+//   fmxQXTable.Inplace.cpp       the cell editor's side in the table (the editor: fmxQXTableInplaceEdit.h)
+//   fmxQXTable.MultiCell.cpp     edits applied to many cells (the temporary editor in
+//                                fmxQXTable.TemporalEditor.h)
+//   fmxQXTable.Editing.cpp       the editor that holds the table, lines that cut no merged cell
+//   fmxQXTable.Operations.cpp    structural editing operations
 //   fmxQXTable.Setters.cpp       undoable property setters
 //   fmxQXTable.Qxf.cpp           the native format
 
@@ -37,6 +39,8 @@
 
 #include "editor/fmxQXUndo.h"
 #include "foundation/fmxQXClasses.h"
+#include "framework/controls/fwDragDrop.h"
+#include "framework/controls/fwShapes.h"
 #include "framework/core/fwScopeGuard.h"
 #include "graphics/fmxQXBack.h"
 #include "items/fmxQXItem.Rect.h"
@@ -54,7 +58,9 @@ class TWriter;
 namespace folian {
 
 class TCustomFolianEdit;
+class TQXEditQXData;
 class TQXGraphicInterface;
+class TQXTableInplaceEdit;
 class TQXUndoModifyItemProps;
 class TQXTableItemInfo;
 
@@ -192,6 +198,10 @@ struct TQXTableInplaceParamStorage {
     int Row = -1;
     int Col = -1;
     fw::Weak<TCustomQXItemInfo> PartialSelected;
+    /// The edited cell itself, when `CellKnown`: the editor reopens only while that cell still starts at
+    /// (Row, Col).
+    fw::Weak<TQXTableCellData> Cell;
+    bool CellKnown = false;
 };
 
 // --- The table item
@@ -379,6 +389,9 @@ public:
     void SetCellHint(const TQXUnicodeString& value, int row, int col);
 
     // ---- Cells as sub-documents, the chosen cell, style housekeeping (fmxQXTable.SubDocs.cpp) ----
+    /// The live document of the cell at a point of the table; with `returnClosest` the cell's borders and
+    /// spacing count as the cell.
+    TCustomQXData* GetSubQXDataAt(float x, float y, bool returnClosest) override;
     TCustomQXData* GetSubQXData(
         fw::Owned<TQXStoreSubQXData>& storeState, TQXSubQXDataPos position, TCustomQXData* curQXData) override;
     void ChooseSubQXData(TQXStoreSubQXData* storeState) override;
@@ -477,13 +490,37 @@ public:
     int GetCrossed(float coord, const TQXFMXCoordList& list);
     bool GetCellAt(float x, float y, int& row, int& col, bool ignoreBorders);
     bool GetCellAt_ForMouse(float x, float y, int& row, int& col);
+    /// Shows a dragged rule at the mouse; the document calls it while the table's handler is assigned.
     void XorDrawing(
-        fw::TObject* sender, fw::TShiftState shift, float x, float y, TQXFMXCanvas* qxCanvas, bool postPaint);
+        fw::TObject* sender, fw::TShiftState shift, float x, float y, TQXFMXCanvas& qxCanvas, bool postPaint);
+    /// Row `index` gets `height` (framework units, paddings included) as its cells' best height, in one
+    /// undo step.
     void ResizeRow(int index, float height);
+    /// Column `index` gets `width`; without `shift` the next column takes up the difference, so that the
+    /// table keeps its width. One undo step.
     void ResizeCol(int index, float width, bool shift);
+    /// The main cell reached from main cell (row, col) in `dir`; Tab past the last cell appends a row when
+    /// `canAddRow` and the table lies in an editor. Beeps on failure unless `quiet`; never raises.
     bool GetCellTo(int row, int col, TQXCellDirection dir, int& newRow, int& newCol, bool quiet, bool canAddRow);
+    /// Cursors over rules and borders, a cell selection following the mouse, moves inside cells.
+    bool MouseMove(fw::TShiftState shift, float x, float y, int itemNo, TCustomQXData* qxData) override;
+    /// Opens the cell editor at a press in a cell, or starts a cell selection, a rule drag or a selection
+    /// of whole rows or columns. Always false.
+    bool MouseDown(
+        fw::TMouseButton button, fw::TShiftState shift, float x, float y, int itemNo, TCustomQXData* qxData) override;
+    /// Ends a rule drag or a cell selection. Always false.
+    bool MouseUp(
+        fw::TMouseButton button, fw::TShiftState shift, float x, float y, int itemNo, TCustomQXData* qxData) override;
     /// The mouse left the table: the cell it was over last hears of it.
     void MouseLeave() override;
+    /// The arrow keys grow or shrink a cell selection; back at its start cell the cell editor that the
+    /// selection closed opens again.
+    void KeyDown(std::uint16_t key, fw::TShiftState shift) override;
+    /// The caret arrives from the text around the table: the cell editor opens on the cell on that side.
+    bool EnterItem(TQXEnterDirection from, float coord) override;
+
+    /// Shows the rule being dragged; null when no rule is.
+    fw::Owned<fw::TLine> FResizingLine;
 
     // ---- Cell selection and focus (fmxQXTable.Selection.cpp) ----
     void Select(int startRow, int startCol, int rowOffs, int colOffs);
@@ -500,6 +537,12 @@ public:
     void UpdateCellSel();
     void UpdateCellSelEx(int oldStartRow, int oldStartCol, int oldRowOffs, int oldColOffs);
     bool StartSelecting(int row, int col, bool fromKeyboard);
+    /// A cell selection exists.
+    bool PartiallySelected() override { return FState.Has(qxtsSelExists); }
+    /// The document gave its selection to another item.
+    void DeselectPartial() override { Deselect(); }
+    /// Numbers the hyperlinks of the cells in reading order; the edited cell's editor numbers its own.
+    void BuildJumps(int& startJumpNo) override;
     bool CellIsChosen();
     /// A focused position outside the grid becomes (-1, -1).
     void ValidateFocused();
@@ -533,9 +576,39 @@ public:
     void UpdateStoredInplaceSelection();
     void StoreQXSelection(TCustomQXFormattedData* qxData, TQXTableInplaceParamStorage& storage);
     void RestoreQXSelection(TCustomQXFormattedData* qxData, const TQXTableInplaceParamStorage& storage);
+    /// Forgets a closed cell editor that `SaveInplace` or `StartSelecting` remembered; called when the cell
+    /// selection goes and whenever the grid changes, so that nothing reopens a covered or missing cell.
+    void ForgetStoredInplace() { FStoredInplace = {}; }
+    /// `editor` is this table's cell editor.
+    bool OwnsInplaceEditor(fw::TControl* editor) override;
+    /// A new step of the main editor pulls the cell editor's steps into the main lists first.
+    void FinalizeUndoGroup() override { MergeInplaceUndo(false); }
+    /// Places the cell editor and the cells' controls once the document has placed the table at (x, y).
+    void AdjustInserted(float x, float y, bool adjusty, TCustomQXData* qxData, TQXFMXCanvas* canvas) override;
+    /// The cell editor closes (as clearing) and the cells go with the table into `containerUndoItem`.
+    void MovingToUndoList(int itemNo, TCustomQXData* qxData, TQXUndoInfo* containerUndoItem) override;
+    void MovingFromUndoList(int itemNo, TCustomQXData* qxData) override;
+    void Hiding(TCustomQXData* qxData) override;
+    /// Relays of the cell editor's own mouse and drag events to the control of the table's document.
+    void InplaceEditorMouseDown(
+        fw::TObject* sender, fw::TMouseButton button, fw::TShiftState shift, int itemNo, float x, float y);
+    void InplaceEditorMouseUp(
+        fw::TObject* sender, fw::TMouseButton button, fw::TShiftState shift, int itemNo, float x, float y);
+    void InplaceEditorMouseMove(fw::TObject* sender, fw::TShiftState shift, float x, float y);
+    void InplaceEditorDragOver(
+        fw::TObject* sender, const fw::TDragObject& data, fw::TPointF point, fw::TDragOperation& operation);
+    void InplaceEditorDragDrop(fw::TObject* sender, const fw::TDragObject& data, fw::TPointF point);
 
     // ---- Edits applied to many cells (fmxQXTable.MultiCell.cpp) ----
+    /// The editor's style operation in the cells: the selected ones (`selectedOnly`, the table holds the
+    /// document's cell selection) or all (the table lies inside the document's selection).
+    bool ApplyStyleConversionToSubQXDatas(int userData, bool selectedOnly, TQXEStyleConversionType convType) override;
+    /// Runs the editor operation of `convType` on the content of each cell, in a temporary editor; with
+    /// `selectedOnly` as one undo step of its own, reformatting the document and reporting the change. True
+    /// when any cell changed. Needs `qxtoEditing`.
     bool ApplyToCells(TQXEStyleConversionType convType, int userData, bool selectedOnly);
+    /// A hidden editor set up like the editor that shows the table's document (null when no editor does);
+    /// the caller frees it.
     fw::Owned<TCustomFolianEdit> CreateTemporalEditor_();
     void Change() { ChangeEx(true); }
     void ChangeEx(bool clearRedo);
@@ -543,7 +616,10 @@ public:
     void EndModify(int itemNo, float modifyData);
     bool UndoEnabled();
 
-    // ---- Structural editing (fmxQXTable.Editing.cpp) ----
+    // ---- Structural editing (fmxQXTable.Operations.cpp; the editor link and split lines in
+    // fmxQXTable.Editing.cpp) ----
+    /// Each raises EFolianError "Invalid row or column index" for positions outside the grid, before any
+    /// change; in an editor document each call is one undo step.
     void InsertRows(int index, int count, int copyIndex, bool select);
     void InsertCols(int index, int count, int copyIndex, bool select);
     void InsertRowsAbove(int count);
@@ -576,6 +652,12 @@ public:
     bool AreRowsCompletelySelected(int topRow, int leftCol, int colCount, int rowCount);
     bool AreColsCompletelySelected(int topRow, int leftCol, int colCount, int rowCount);
     bool CanClearRange(int topRow, int leftCol, int colSpan, int rowSpan, bool onlySelected);
+    /// Not delete-protected, and every cell may be cleared.
+    bool CanBeDeleted() override;
+    bool CanDeletePartiallySelected(bool isBackspace) override;
+    /// The editor's Delete or Backspace on the cell selection. Backspace over the whole table deletes the
+    /// table itself, which is gone when this returns.
+    void DeletePartiallySelected(bool isBackspace) override;
     void DoAfterFillingRows(int row, int count);
     bool BeforeChange();
     bool CanChange();
@@ -673,6 +755,9 @@ public:
     void AssignCellAttributes(int itemNo, int row, int col, const TQXTableCellData& sourceCell, bool affectSize,
         int divColSpan, int divRowSpan);
     void UpdateInplaceEditorAfterChangingColor();
+    /// After the rotation or the options of cell (row, col) changed: the cell editor's margins and alignment
+    /// follow when it edits that cell.
+    void AfterEditedCellGeometryChange(int row, int col);
 
     // ---- The native format (fmxQXTable.Qxf.cpp) ----
     /// The header line, the item's text and extra properties, the picture mode and the component stream.
@@ -733,7 +818,24 @@ protected:
     void Dispose() override;
 
 private:
+    // The mouse and the keys (fmxQXTable.Mouse.cpp).
+    void OpenEditorAtPress(
+        fw::TMouseButton button, fw::TShiftState shift, int row, int col, int itemNo, TCustomQXFormattedData& data);
+    void StartRuleDrag(int ruleNo, float delta, bool verticalRule, bool changeTableWidth, TCustomQXFormattedData& data);
+    void EndRuleDrag(float x, float y, TCustomQXFormattedData& data);
+    void CreateResizingLine(TCustomQXFormattedData& data);
+    void FreeResizingLine();
+    void SetRowHeight(int row, float height);
+    void SetColWidth(int col, float width, bool adjustingNext);
+    void SetPercentColWidth(int col, float width);
+    /// Tab past the last cell: a row like the last one, unless the editor refuses.
+    bool AppendRowForTab();
+
     void InitGrid(int nRows, int nCols, TCustomQXData* mainQXData);
+    /// The end of `CreateInplace`: caret, focus, jumps and the views.
+    void FinishCreating(TQXTableInplaceEdit& editor, TQXEditQXData& data, bool caretAtStart, bool caretAtEnd);
+    /// `MergeInplaceUndo` for the undo list, or the redo list.
+    void MergeInplaceList(TQXTableInplaceEdit& editor, TQXEditQXData& data, bool isRedo, bool destroyLists);
     /// The cell that covers the position; null outside the grid.
     TQXTableCellData* MainCellAt(int row, int col);
     /// Records the cell's picture before it changes, when the table is inserted in an editor document.

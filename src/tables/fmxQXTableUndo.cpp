@@ -1,6 +1,11 @@
 #include "tables/fmxQXTableUndo.h"
 
+#include "foundation/fmxQXStr.h"
 #include "graphics/fmxQXGrHandler.h"
+#include "tables/fmxQXTable.TemporalEditor.h"
+
+#include <algorithm>
+#include <vector>
 
 namespace folian {
 
@@ -493,6 +498,70 @@ void TQXUndoUnmerge::Undo(TQXEditQXData& qxData)
         table.FRows->Do_UnmergeCell(ItemNo, Row, Col, UnmergeRows, UnmergeCols);
     else
         table.FRows->Do_UndoUnmergeCell(ItemNo, Row, Col, OldColSpan, OldRowSpan, OldBestWidth, OldBestHeight);
+    table.Changed();
+}
+
+// ---- Histories made in cells ----
+
+TQXUndoMultiCellsModify* AddTableUndoMultiCellsModify(TQXEditQXData& qxData, int itemNo)
+{
+    TQXUndoList* list = qxData.GetUndoList();
+    if (!list || !list->CanAddInfo())
+        return nullptr;
+    auto& record = list->Add<TQXUndoMultiCellsModify>(&qxData.Editor());
+    record.Action = qxuModifyItem;
+    record.ItemNo = itemNo;
+    record.UndoList = fw::Make<TQXUndoList>(list->QXData());
+    return &record;
+}
+
+bool TQXUndoMultiCellsModify::RequiresFullReformat1(TQXEditQXData& qxData)
+{
+    OldW = qxData.CalculateMinItemWidthPlusEx(ItemNo);
+    return OldW >= qxData.DocumentWidth;
+}
+
+bool TQXUndoMultiCellsModify::RequiresFullReformat2(TQXEditQXData& qxData)
+{
+    const float newWidth = qxData.CalculateMinItemWidthPlusEx(ItemNo);
+    return !QXEqualCoords(newWidth, OldW) && newWidth > qxData.DocumentWidth;
+}
+
+void TQXUndoMultiCellsModify::Undo(TQXEditQXData& qxData)
+{
+    auto& table = QXUndoTable(qxData, ItemNo);
+    TQXUndoMultiCellsModify* opposite = AddTableUndoMultiCellsModify(qxData, ItemNo);
+    if (opposite)
+        opposite->IsRedo = !IsRedo;
+    auto editor = table.CreateTemporalEditor_();
+    if (!editor)
+        throw EFolianError(errInternalError);
+    // Taken out at once and walked with a cursor: removing each cell's steps from the front costs the
+    // length of the list for every cell.
+    std::vector<fw::Owned<TQXUndoInfos>> steps(static_cast<std::size_t>(UndoList ? UndoList->Count() : 0));
+    for (auto it = steps.rbegin(); it != steps.rend(); ++it)
+        *it = UndoList->ExtractLast();
+    std::size_t next = 0;
+    const int cells = std::min({RowList.Count(), ColList.Count(), CountList.Count()});
+    for (int i = 0; i < cells && next < steps.size(); ++i) {
+        const int row = RowList.Get(i);
+        const int col = ColList.Get(i);
+        const std::size_t count
+            = std::min(steps.size() - next, static_cast<std::size_t>(std::max(0, CountList.Get(i))));
+        QXRunInTemporalEditor(*editor, *CellAt(table, row, col), [&] {
+            TQXEditQXData& data = *editor->EditData();
+            for (std::size_t k = 0; k < count; ++k)
+                data.UndoList->AddInfos(std::move(steps[next++]), editor.get());
+            if (data.UndoList->IsEmpty())
+                return;
+            editor->Undo();
+            if (opposite && data.RedoList && !data.RedoList->IsEmpty())
+                opposite->AddCellSteps(row, col, *data.RedoList, &qxData.Editor());
+        });
+    }
+    RowList.Clear();
+    ColList.Clear();
+    CountList.Clear();
     table.Changed();
 }
 

@@ -407,4 +407,50 @@ public:
     void Undo(TQXEditQXData& qxData) override;
 };
 
+// ---- Histories of cell editors ----
+
+/// The undo (or, with `IsRedo`, redo) steps that a cell editor made in cell (`Row`, `Col`), taken over when
+/// the editor closed or the main editor began a step of its own. Undoing it reopens the cell editor there,
+/// hands the steps back to it, puts its caret at (`CaretItemNo`, `CaretOffs`) and posts it the message that
+/// undoes (redoes) the last of them inside the cell. It makes no opposite record: the cell editor's own
+/// undo records its redo steps.
+class TQXUndoCellModify : public TQXCompositeUndo {
+    FW_CLASS(TQXUndoCellModify, TQXCompositeUndo)
+
+public:
+    int Row = 0;
+    int Col = 0;
+    int CaretItemNo = 0;
+    int CaretOffs = 0;
+
+    void Undo(TQXEditQXData& qxData) override;
+    bool RequiresFormattedDocBefore() override { return true; }
+};
+
+/// The steps that one style operation made in several cells, each made by a temporary editor that held the
+/// cell's items: for entry i of the three lists, cell (`RowList`[i], `ColList`[i]) owns the next `CountList`[i]
+/// steps of `UndoList`. Undoing replays each cell's steps in a temporary editor again and records the
+/// opposite, which holds the redo steps in the same order.
+class TQXUndoMultiCellsModify : public TQXCompositeUndo {
+    FW_CLASS(TQXUndoMultiCellsModify, TQXCompositeUndo)
+
+public:
+    TQXIntegerList RowList;
+    TQXIntegerList ColList;
+    TQXIntegerList CountList;
+    float OldW = 0; ///< The table's minimum width with its extra before the undo.
+
+    void Undo(TQXEditQXData& qxData) override;
+    bool RequiresFormat() override { return true; }
+    bool RequiresFullReformat1(TQXEditQXData& qxData) override;
+    bool RequiresFullReformat2(TQXEditQXData& qxData) override;
+    /// Appends the steps of one cell: its position and every step of `steps`, in order, which then is empty.
+    void AddCellSteps(int row, int col, TQXUndoList& steps, TCustomFolianEdit* editor);
+};
+
+/// A new `TQXUndoMultiCellsModify` about table item `itemNo` in the list that `qxData` writes to now, with
+/// action `qxuModifyItem` and an empty list of steps bound to the document that owns that list; null when
+/// nothing records.
+TQXUndoMultiCellsModify* AddTableUndoMultiCellsModify(TQXEditQXData& qxData, int itemNo);
+
 } // namespace folian

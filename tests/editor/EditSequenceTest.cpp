@@ -1,9 +1,10 @@
 // Seeded sequences of edits on a focused editor, made as a user makes them: typing (accents, combining marks,
 // characters beyond the basic plane, Hebrew), Backspace, Delete, Enter, Shift+Enter, caret keys, selections by
 // keys, clicks and select-all, copying and pasting through the clipboard, text and paragraph styles, hidden text,
-// lists, pictures, breaks and page breaks, with undo and redo at random. After each edit the partial layout
-// equals a full one and the caret stands on its line; undoing everything gives the first document's native
-// items and redoing everything the last.
+// lists, pictures, breaks and page breaks, tables (nested ones too, typed into through their cell editors, with
+// rows and columns inserted and deleted and cells merged, split and unmerged), with undo and redo at random,
+// also across cell editors. After each edit the partial layout equals a full one and the caret stands on its
+// line; undoing everything gives the first document's native items and redoing everything the last.
 //
 // FOLIAN_RANDOM_SEEDS and FOLIAN_RANDOM_EDITS set the number of seeds and of edits for each; FOLIAN_RANDOM_SEED
 // the first seed, to replay a failure.
@@ -13,6 +14,9 @@
 #include "platform/linux/fmxQXClipboardLinuxFM.h"
 #include "style/fmxQXStyle.ListStyles.h"
 #include "support/DocBuilder.h"
+#include "tables/fmxQXTable.h"
+
+#include "framework/core/fwThread.h"
 
 #include <gtest/gtest.h>
 
@@ -153,6 +157,93 @@ protected:
         return fw::Make<TQXRasterGraphicFM>(bitmap);
     }
 
+    /// Runs what the editors posted to themselves (moving between cells, undo handed to a cell editor) until
+    /// nothing more comes.
+    void Pump()
+    {
+        for (int idle = 0; idle < 2;) {
+            const bool ran = fw::CheckSynchronize(1);
+            Host.ProcessMessages();
+            idle = ran ? 0 : idle + 1;
+        }
+    }
+
+    /// A table of up to 3 × 3 cells holding "c", at the caret of the innermost editor.
+    const char* InsertTable(std::mt19937& random)
+    {
+        TQXEditQXData* top = Editor->GetTopLevelEditor()->EditData();
+        auto table = QXCreateTableItem(top, 1 + static_cast<int>(random() % 3), 1 + static_cast<int>(random() % 3));
+        for (int r = 0; r < table->GetRowCount(); ++r)
+            for (int c = 0; c < table->GetColCount(); ++c) {
+                table->GetCells(r, c)->Clear();
+                table->GetCells(r, c)->AddNL(u"c", 0, 0);
+            }
+        Editor->InsertItem({}, fw::Owned<TCustomQXItemInfo>(table.release()));
+        return top == &Data() ? "table" : "nested table";
+    }
+
+    /// An operation on the table at the caret (else the document's first), on a random cell selection, as one
+    /// change of the editor that holds the table.
+    const char* ChangeTable(std::mt19937& random)
+    {
+        TCustomFolianEdit* holder = nullptr;
+        TCustomQXItemInfo* item = nullptr;
+        if (!Editor->GetCurrentItemEx(fw::ClassOf<TQXTableItemInfo>(), holder, item))
+            for (int i = 0; i < Data().GetItemCount() && !item; ++i)
+                if (dynamic_cast<TQXTableItemInfo*>(Data().GetItem(i))) {
+                    item = Data().GetItem(i);
+                    holder = Editor;
+                }
+        auto* table = dynamic_cast<TQXTableItemInfo*>(item);
+        if (!table || table->GetRowCount() == 0 || table->GetColCount() == 0)
+            return "no table";
+        const auto below = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+        const int row = below(table->GetRowCount());
+        const int col = below(table->GetColCount());
+        table->Select(row, col, below(table->GetRowCount() - row), below(table->GetColCount() - col));
+        const int itemNo = table->GetMyItemNo();
+        float modifyData = 0;
+        holder->BeginItemModify(itemNo, modifyData);
+        const char* name = nullptr;
+        switch (random() % 8) {
+        case 0:
+            table->InsertRowsBelow(1);
+            name = "insert row";
+            break;
+        case 1:
+            table->InsertColsRight(1);
+            name = "insert column";
+            break;
+        case 2:
+            table->DeleteSelectedRows();
+            name = "delete rows";
+            break;
+        case 3:
+            table->DeleteSelectedCols();
+            name = "delete columns";
+            break;
+        case 4:
+            table->MergeSelectedCells(true);
+            name = "merge";
+            break;
+        case 5:
+            table->SplitSelectedCellsVertically(2);
+            name = "split vertically";
+            break;
+        case 6:
+            table->SplitSelectedCellsHorizontally(2);
+            name = "split horizontally";
+            break;
+        default:
+            table->UnmergeSelectedCells(true, true);
+            name = "unmerge";
+            break;
+        }
+        holder->EndItemModify(itemNo, modifyData);
+        holder->Change();
+        return name;
+    }
+
     /// One edit of kind `kind`; returns its name for the trace.
     const char* Edit(int kind, std::mt19937& random)
     {
@@ -221,9 +312,13 @@ protected:
         case 14:
             Editor->Undo();
             return "undo";
-        default:
+        case 15:
             Editor->Redo();
             return "redo";
+        case 16:
+            return InsertTable(random);
+        default:
+            return ChangeTable(random);
         }
     }
 
@@ -236,7 +331,7 @@ TEST_F(EditSequenceTest, EveryEditFormatsLikeAFullFormatAndUndoesAway)
     const int seeds = FromEnvironment("FOLIAN_RANDOM_SEEDS", 4);
     const int edits = FromEnvironment("FOLIAN_RANDOM_EDITS", 150);
     Native = NativeBlock(u"<3>xy\n#z");
-    const int firstSeed = FromEnvironment("FOLIAN_RANDOM_SEED", 3);
+    const int firstSeed = FromEnvironment("FOLIAN_RANDOM_SEED", 1);
     for (int seed = firstSeed; seed < firstSeed + seeds; ++seed) {
         std::mt19937 random(static_cast<unsigned>(seed));
         LoadEditText(*Editor, u"ab<3>cd<0>ef\nghij\r#kl\n{2}mn\n<6>op·qr\n@st");
@@ -247,7 +342,8 @@ TEST_F(EditSequenceTest, EveryEditFormatsLikeAFullFormatAndUndoesAway)
             const auto before = EditText(*Editor);
             const auto beforeItems = Describe(Data());
             const int undoCount = Data().UndoList->Count();
-            const char* name = Edit(std::uniform_int_distribution<int>(0, 15)(random), random);
+            const char* name = Edit(std::uniform_int_distribution<int>(0, 17)(random), random);
+            Pump();
             SCOPED_TRACE(::testing::Message()
                 << "seed " << seed << ", step " << step << ": " << name << " on " << ::testing::PrintToString(before)
                 << " items " << ::testing::PrintToString(beforeItems) << " undo " << undoCount << " item "
@@ -262,19 +358,29 @@ TEST_F(EditSequenceTest, EveryEditFormatsLikeAFullFormatAndUndoesAway)
                                       << Show(partial, difference) << "\nfull    " << Show(full, difference);
         }
         SCOPED_TRACE(::testing::Message() << "seed " << seed);
+        // The history of an open cell editor joins the main one when it closes.
+        Editor->DestroyInplace();
         // Steps undone at random and not yet redone belong to the last document.
-        while (Data().RedoList->Count() > 0)
+        while (Data().RedoList->Count() > 0) {
             Editor->Redo();
+            Pump();
+        }
         const auto last = NativeItems();
         const auto lastItems = Describe(Data());
         EXPECT_GT(Data().UndoList->Count(), edits / 10) << "most edits were made";
         // A typing step is undone a character at a time.
-        while (Data().UndoList->Count() > 0)
+        while (Data().UndoList->Count() > 0 || Editor->UndoAction() != qxutNone) {
             Editor->Undo();
+            Pump();
+        }
+        Editor->DestroyInplace();
         EXPECT_EQ(Describe(Data()), firstItems);
         EXPECT_EQ(NativeItems(), first);
-        while (Data().RedoList->Count() > 0)
+        while (Data().RedoList->Count() > 0 || Editor->RedoAction() != qxutNone) {
             Editor->Redo();
+            Pump();
+        }
+        Editor->DestroyInplace();
         EXPECT_EQ(Describe(Data()), lastItems);
         EXPECT_EQ(NativeItems(), last);
         if (::testing::Test::HasFailure())

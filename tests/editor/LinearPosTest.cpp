@@ -238,8 +238,15 @@ TEST_F(LinearPosTest, ASelectionMustLieInOneDocument)
     QXSetSelection(*Editor, 5, 4, -1);
     EXPECT_EQ(LinearSelection(), std::make_pair(1, 0));
 
+    // Selecting inside a cell opens the cell's editor, which takes the cell's items while it edits them.
     QXSetSelection(*Editor, 8, 1, -1);
-    EXPECT_EQ(SelectionOf(*table.GetCells(0, 1)), std::make_tuple(0, 1, 0, 2));
+    TCustomFolianEdit* cellEditor = Editor->GetInplaceEdit();
+    ASSERT_NE(cellEditor, nullptr);
+    int row = -1;
+    int col = -1;
+    EXPECT_EQ(table.GetEditedCell(row, col), cellEditor);
+    EXPECT_EQ(std::make_pair(row, col), std::make_pair(0, 1));
+    EXPECT_EQ(SelectionOf(*cellEditor->QXData()), std::make_tuple(0, 1, 0, 2));
 }
 
 } // namespace

@@ -94,6 +94,8 @@ TEST_P(PastePlatformsTest, TextQXFAndRTFComeBackTheSame)
         {fw::pfWindows, {"13", "Folian Format", "Rich Text Format"}, std::string("b\0c\0\0\0", 6)},
         {fw::pfMacOS, {"Folian Format", "public.utf8-plain-text", "public.rtf"}, "bc"},
         {fw::pfIOS, {"plain text", "public.qxf", "public.rtf"}, "bc"},
+        // Android reaches the host's clipboard through the framework, as Linux does.
+        {fw::pfAndroid, {"application/qxf", "text/plain;charset=utf-8", "text/rtf"}, "bc"},
     };
     const Expected& expected
         = *std::find_if(std::begin(table), std::end(table), [](const Expected& e) { return e.Platform == GetParam(); });
@@ -204,8 +206,8 @@ std::string PlatformName(const ::testing::TestParamInfo<fw::TOSPlatform>& param)
     return names[param.param];
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Platforms, PastePlatformsTest, ::testing::Values(fw::pfLinux, fw::pfWindows, fw::pfMacOS, fw::pfIOS), PlatformName);
+INSTANTIATE_TEST_SUITE_P(Platforms, PastePlatformsTest,
+    ::testing::Values(fw::pfLinux, fw::pfWindows, fw::pfMacOS, fw::pfIOS, fw::pfAndroid), PlatformName);
 
 } // namespace
 } // namespace folian::testing

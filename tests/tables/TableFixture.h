@@ -39,6 +39,29 @@ struct TableFixture {
         cell.AddNL(text, 0, 0);
     }
 
+    /// Every slot as "text" or "text[rs x cs]", "-" where covered; rows separated by "/".
+    static std::string Grid(const TQXTableItemInfo& table)
+    {
+        std::string result;
+        for (int r = 0; r < table.GetRowCount(); ++r) {
+            if (r > 0)
+                result += '/';
+            for (int c = 0; c < table.GetColCount(); ++c) {
+                if (c > 0)
+                    result += ' ';
+                auto* cell = table.GetCells(r, c);
+                if (!cell) {
+                    result += '-';
+                    continue;
+                }
+                result += Texts(*cell->GetQXData()); // the cell editor's document while one is open
+                if (cell->FRowSpan != 1 || cell->FColSpan != 1)
+                    result += "[" + std::to_string(cell->FRowSpan) + "x" + std::to_string(cell->FColSpan) + "]";
+            }
+        }
+        return result;
+    }
+
     /// The texts of the cell's items, joined by "|".
     static std::string Texts(TCustomQXData& data)
     {

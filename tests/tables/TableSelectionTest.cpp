@@ -135,5 +135,144 @@ TEST(TableSelection, FocusPositionsAreCheckedAgainstTheGrid)
     EXPECT_FALSE(t->GetCellWhichOwnsControl(nullptr, row, col, itemNo));
 }
 
+TEST(TableSelection, SelectCutsItsArgumentsAtTheTablesEdges)
+{
+    TableFixture f;
+    f.Doc.Options = {qxoAllowSelection};
+    auto t = f.MakeFilled(4, 4);
+    t->FState.Include(qxtsInserted);
+    struct Case {
+        int Row, Col, RowOffs, ColOffs;
+        int StartRow, StartCol, WantRowOffs, WantColOffs;
+    };
+    constexpr Case cases[] = {
+        {1, 1, -2, 5, 1, 1, 0, 2}, // negative offsets become 0, long ones end at the edge
+        {9, 9, 1, 1, 3, 3, 0, 0},
+        {0, 2, 3, 0, 0, 2, 3, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(&c - cases);
+        t->Select(c.Row, c.Col, c.RowOffs, c.ColOffs);
+        int row = 0, col = 0, rowOffs = 0, colOffs = 0;
+        ASSERT_TRUE(t->GetSelectionBounds(row, col, rowOffs, colOffs));
+        EXPECT_EQ(row, c.StartRow);
+        EXPECT_EQ(col, c.StartCol);
+        EXPECT_EQ(rowOffs, c.WantRowOffs);
+        EXPECT_EQ(colOffs, c.WantColOffs);
+        EXPECT_EQ(f.Doc.PartialSelectedItem(), t.get());
+    }
+    t->SelectRows(1, 2);
+    EXPECT_TRUE(t->IsCellSelected(2, 3));
+    EXPECT_FALSE(t->IsCellSelected(0, 3));
+    t->SelectCols(3, 1);
+    EXPECT_TRUE(t->GetCells(0, 3)->State.Has(qxstCompletelySelected));
+    EXPECT_FALSE(t->GetCells(0, 2)->State.Has(qxstCompletelySelected));
+
+    // A negative start removes the selection, marks and all.
+    t->Select(-1, 0, 0, 0);
+    int row = 0, col = 0, rowOffs = 0, colOffs = 0;
+    EXPECT_FALSE(t->GetSelectionBounds(row, col, rowOffs, colOffs));
+    EXPECT_EQ(row, -1);
+    EXPECT_FALSE(t->GetCells(0, 3)->State.Has(qxstCompletelySelected));
+
+    // Nothing is selected in a document that allows no selection, nor in a table outside a document.
+    f.Doc.Options = {};
+    t->Select(0, 0, 1, 1);
+    EXPECT_FALSE(t->PartiallySelected());
+    f.Doc.Options = {qxoAllowSelection};
+    t->FState.Exclude(qxtsInserted);
+    t->Select(0, 0, 1, 1);
+    EXPECT_FALSE(t->PartiallySelected());
+}
+
+TEST(TableSelection, SavedBoundsTakeInTheMergedCellsOnTheEdges)
+{
+    TableFixture f;
+    auto t = f.MakeFilled(3, 3);
+    t->FRows->MergeCells(0, 1, 1, 3, true, false); // column 1 over rows 0 .. 2
+    SetSelection(*t, 1, 0, 0, 2);
+    Rect plain{};
+    Rect saved{};
+    ASSERT_TRUE(t->GetNormalizedSelectionBounds(false, plain.Top, plain.Left, plain.ColSpan, plain.RowSpan));
+    ASSERT_TRUE(t->GetNormalizedSelectionBoundsEx(false, saved.Top, saved.Left, saved.ColSpan, saved.RowSpan));
+    EXPECT_EQ(plain, (Rect{1, 0, 3, 1}));
+    EXPECT_EQ(saved, (Rect{0, 0, 3, 3}));
+
+    // From right to left, and over a covered end.
+    SetSelection(*t, 2, 2, 0, -1);
+    ASSERT_TRUE(t->GetNormalizedSelectionBoundsEx(false, saved.Top, saved.Left, saved.ColSpan, saved.RowSpan));
+    EXPECT_EQ(saved, (Rect{0, 1, 2, 3}));
+
+    // A selection flag without a start is dropped.
+    t->FState.Include(qxtsSelExists);
+    t->FSelStartRow = -1;
+    EXPECT_FALSE(t->GetNormalizedSelectionBounds(false, plain.Top, plain.Left, plain.ColSpan, plain.RowSpan));
+    EXPECT_FALSE(t->FState.Has(qxtsSelExists));
+}
+
+TEST(TableSelection, MovingBetweenCellsFollowsReadingOrderAndMergedCells)
+{
+    TableFixture f;
+    auto t = f.MakeFilled(3, 3);
+    t->FRows->MergeCells(1, 1, 2, 2, true, false); // (1, 1) .. (2, 2)
+    struct Case {
+        int Row, Col;
+        TQXCellDirection Dir;
+        int NewRow, NewCol; ///< -1: no cell there.
+    };
+    constexpr Case cases[] = {
+        {1, 0, qxcdLeft, 0, 2}, // the last cell of the row above
+        {0, 0, qxcdLeft, -1, -1},
+        {0, 2, qxcdRight, 1, 0}, // the first cell of the next row
+        {1, 0, qxcdRight, 1, 1},
+        {1, 1, qxcdRight, -1, -1}, // the merged cell ends in the last column and the last row
+        {2, 0, qxcdRight, 1, 1},
+        {0, 1, qxcdUp, -1, -1},
+        {2, 0, qxcdUp, 1, 0},
+        {0, 2, qxcdDown, 1, 1}, // into the merged cell
+        {1, 1, qxcdDown, -1, -1},
+        {1, 0, qxcdNext, 1, 1},
+        {1, 1, qxcdNext, 2, 0},
+        {2, 0, qxcdNext, -1, -1}, // no row is added to a table outside an editor
+        {2, 0, qxcdPrev, 1, 1},
+        {0, 0, qxcdPrev, -1, -1},
+        {1, 1, qxcdDocTop, -1, -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(&c - cases);
+        int row = -1;
+        int col = -1;
+        EXPECT_EQ(t->GetCellTo(c.Row, c.Col, c.Dir, row, col, true, true), c.NewRow >= 0);
+        if (c.NewRow >= 0) {
+            EXPECT_EQ(row, c.NewRow);
+            EXPECT_EQ(col, c.NewCol);
+        }
+    }
+    EXPECT_EQ(t->GetRowCount(), 3);
+}
+
+TEST(TableSelection, JumpsAreNumberedThroughTheCellsInReadingOrder)
+{
+    TableFixture f;
+    auto* link = f.Doc.Style->TextStyles()->Add();
+    link->Jump = true;
+    const int linkNo = f.Doc.Style->TextStyles()->Count() - 1;
+    auto t = f.MakeFilled(2, 2);
+    for (auto [r, c] : {std::pair{0, 1}, std::pair{1, 0}}) {
+        auto& cell = *t->GetCells(r, c);
+        cell.Clear();
+        cell.AddNL(u"a", linkNo, 0);
+        cell.AddNL(u"b", linkNo, 0);
+        for (int i = 0; i < cell.GetItemCount(); ++i)
+            cell.GetItem(i)->DrawItemNo = i; // as formatted
+    }
+    int next = 5;
+    t->BuildJumps(next);
+    EXPECT_EQ(next, 9);
+    EXPECT_EQ(t->GetCells(0, 1)->GetItem(0)->JumpID, 5);
+    EXPECT_EQ(t->GetCells(0, 1)->GetItem(1)->JumpID, 6);
+    EXPECT_EQ(t->GetCells(1, 0)->GetItem(0)->JumpID, 7);
+}
+
 } // namespace
 } // namespace folian

@@ -32,28 +32,7 @@ protected:
         return *raw;
     }
 
-    /// Every slot as "text" or "text[rs x cs]", "-" where covered; rows separated by "/".
-    static std::string Grid(TQXTableItemInfo& table)
-    {
-        std::string result;
-        for (int r = 0; r < table.GetRowCount(); ++r) {
-            if (r > 0)
-                result += '/';
-            for (int c = 0; c < table.GetColCount(); ++c) {
-                if (c > 0)
-                    result += ' ';
-                auto* cell = table.GetCells(r, c);
-                if (!cell) {
-                    result += '-';
-                    continue;
-                }
-                result += TableFixture::Texts(*cell);
-                if (cell->FRowSpan != 1 || cell->FColSpan != 1)
-                    result += "[" + std::to_string(cell->FRowSpan) + "x" + std::to_string(cell->FColSpan) + "]";
-            }
-        }
-        return result;
-    }
+    static std::string Grid(TQXTableItemInfo& table) { return TableFixture::Grid(table); }
 
     /// Runs `edit` as one table operation, then undoes, redoes and undoes it, checking the grid each time.
     void ExpectUndoable(

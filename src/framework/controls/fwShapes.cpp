@@ -23,4 +23,24 @@ void TRectangle::Paint(TCanvas& canvas, const TRectF&)
     }
 }
 
+void TLine::Paint(TCanvas& canvas, const TRectF&)
+{
+    if (Stroke.Kind == bkNone || Stroke.Thickness <= 0)
+        return;
+    const float half = Stroke.Thickness / 2;
+    const TRectF rect = LocalRect();
+    canvas.Stroke() = Stroke;
+    switch (LineType) {
+    case ltTop:
+        canvas.DrawLine({rect.Left, rect.Top + half}, {rect.Right, rect.Top + half}, Opacity);
+        break;
+    case ltLeft:
+        canvas.DrawLine({rect.Left + half, rect.Top}, {rect.Left + half, rect.Bottom}, Opacity);
+        break;
+    case ltDiagonal:
+        canvas.DrawLine({rect.Left, rect.Top}, {rect.Right, rect.Bottom}, Opacity);
+        break;
+    }
+}
+
 } // namespace fw

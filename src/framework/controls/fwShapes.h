@@ -1,7 +1,7 @@
 #pragma once
 
-// Shape controls: a rectangle filled and outlined with the canvas's brushes. The viewer's drop caret and the
-// dashed frame of a drag are such rectangles.
+// Shape controls: a rectangle filled and outlined with the canvas's brushes, and a line. The viewer's drop
+// caret and the dashed frame of a drag are such rectangles; a dragged table rule is such a line.
 
 #include "framework/controls/fwControl.h"
 #include "framework/drawing/fwCanvas.h"
@@ -33,6 +33,20 @@ public:
     float XRadius = 0;
     float YRadius = 0;
     TCorners Corners = AllCorners;
+
+protected:
+    void Paint(TCanvas& canvas, const TRectF& area) override;
+};
+
+FW_ENUM(TLineType, std::uint8_t, ltDiagonal, ltTop, ltLeft)
+
+/// A line drawn with the stroke: from corner to corner, or along the control's top or left edge.
+class TLine : public TShape {
+    FW_CLASS(TLine, TShape)
+
+public:
+    explicit TLine(TComponent* owner = nullptr) : TShape(owner) { }
+    TLineType LineType = ltDiagonal;
 
 protected:
     void Paint(TCanvas& canvas, const TRectF& area) override;

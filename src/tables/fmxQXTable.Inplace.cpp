@@ -1,0 +1,765 @@
+// The table's side of the cell editor: opening, placing, refreshing, storing and closing it, relaying its
+// events, and folding its undo history into the main editor's.
+//
+// While the editor is open the cell's items live in the editor's document, and the cell answers through it
+// (`GetQXData`). Closing the editor is always its disposal, which calls `InplaceDeleted`: the editor's steps
+// become one step of the main history, the items go back to the cell and the cell is formatted again.
+
+#include "tables/fmxQXTable.h"
+
+#include "tables/fmxQXTableInplaceEdit.h"
+#include "tables/fmxQXTableUndo.h"
+
+#include "formatting/fmxDLines.h"
+#include "foundation/fmxQXMessages.h"
+#include "foundation/fmxQXStr.h"
+#include "framework/core/fwScopeGuard.h"
+#include "viewer/fmxQXViewerMessages.h"
+
+#include <utility>
+
+namespace folian {
+
+namespace {
+
+TQXTableInplaceEdit* OpenEditor(const TQXTableItemInfo& table)
+{
+    return dynamic_cast<TQXTableInplaceEdit*>(table.FInplaceEditor.Get());
+}
+
+/// The table's cell editor when it edits `cell`.
+TQXTableInplaceEdit* EditorOfCell(const TQXTableCellData& cell)
+{
+    TQXTableItemInfo* table = cell.GetTable();
+    TQXTableInplaceEdit* editor = table ? OpenEditor(*table) : nullptr;
+    return editor && editor->Cell() == &cell ? editor : nullptr;
+}
+
+TCustomQXFormattedData* TableDocument(const TQXTableItemInfo& table)
+{
+    return dynamic_cast<TCustomQXFormattedData*>(table.FRows->FMainQXData);
+}
+
+/// Includes a state flag until `Release` or the end of the scope, and then removes it unless it was there
+/// before (an outer table may be doing the same).
+class TKeptFlag {
+public:
+    TKeptFlag(TQXStates& state, TQXState flag, bool keep = true)
+        : FState(keep ? &state : nullptr), FFlag(flag), FHad(state.Has(flag))
+    {
+        if (FState)
+            FState->Include(flag);
+    }
+    ~TKeptFlag() { Release(); }
+    TKeptFlag(const TKeptFlag&) = delete;
+    TKeptFlag& operator=(const TKeptFlag&) = delete;
+    void Release()
+    {
+        if (FState && !FHad)
+            FState->Exclude(FFlag);
+        FState = nullptr;
+    }
+
+private:
+    TQXStates* FState = nullptr;
+    TQXState FFlag;
+    bool FHad = false;
+};
+
+/// Locks the selection notifications of `data` until `Unlock` or the end of the scope.
+class TSelectionEventsLock {
+public:
+    TSelectionEventsLock(TCustomQXFormattedData& data, bool lock) : FData(lock ? &data : nullptr)
+    {
+        if (FData)
+            FData->LockSelectionEvents();
+    }
+    ~TSelectionEventsLock() { Unlock(); }
+    TSelectionEventsLock(const TSelectionEventsLock&) = delete;
+    TSelectionEventsLock& operator=(const TSelectionEventsLock&) = delete;
+    void Unlock()
+    {
+        if (FData)
+            std::exchange(FData, nullptr)->UnlockSelectionEvents();
+    }
+
+private:
+    TCustomQXFormattedData* FData = nullptr;
+};
+
+} // namespace
+
+// ---- The edited cell ----
+
+TCustomQXData* TQXTableCellData::GetQXData()
+{
+    if (TQXTableInplaceEdit* editor = EditorOfCell(*this))
+        if (TFolianQXData* data = editor->QXData())
+            return data;
+    return this;
+}
+
+fw::TControl* TQXTableCellData::GetEditor()
+{
+    return EditorOfCell(*this);
+}
+
+TCustomQXData* TQXTableCellData::Edit()
+{
+    if (TCustomQXData* live = GetQXData(); live != this)
+        return live;
+    if (TQXTableItemInfo* table = GetTable()) {
+        int row = -1;
+        int col = -1;
+        table->GetCellPosition(this, row, col);
+        if (row >= 0)
+            table->EditCell(row, col);
+    }
+    return GetQXData();
+}
+
+bool TQXTableItemInfo::OwnsInplaceEditor(fw::TControl* editor)
+{
+    return editor && editor == FInplaceEditor.Get();
+}
+
+TCustomFolianEdit* TQXTableItemInfo::GetEditedCell(int& row, int& col)
+{
+    if (TQXTableInplaceEdit* editor = OpenEditor(*this)) {
+        row = editor->Row();
+        col = editor->Col();
+        return editor;
+    }
+    row = -1;
+    col = -1;
+    return nullptr;
+}
+
+bool TQXTableItemInfo::DoOnCellEditing(int row, int col, bool automatic)
+{
+    bool allowEdit = true;
+    if (FOnCellEditing)
+        FOnCellEditing(this, row, col, automatic, allowEdit);
+    return allowEdit;
+}
+
+// ---- Opening ----
+
+void TQXTableItemInfo::EditCell_(int row, int col, bool unquestioning)
+{
+    if (!FState.Has(qxtsInserted))
+        return;
+    if (!FState.Has(qxtsEditMode)) {
+        if (auto* data = TableDocument(*this))
+            if (TQXTableCellData* cell = MainCellAt(row, col))
+                data->AssignChosenQXData(cell, this);
+        return;
+    }
+    if (!unquestioning && !FOptions.Has(qxtoEditing))
+        return;
+    if (auto* outerCell = dynamic_cast<TQXTableCellData*>(FRows->FMainQXData)) {
+        TQXTableItemInfo* outer = outerCell->GetTable();
+        int outerRow = -1;
+        int outerCol = -1;
+        if (outer)
+            outer->GetCellPosition(outerCell, outerRow, outerCol);
+        if (outerRow < 0)
+            throw EFolianError(errInternalError);
+        outer->EditCell_(outerRow, outerCol, unquestioning);
+    }
+    // Opening the outer cell moved this table into the outer editor's document.
+    if (!dynamic_cast<TQXTableCellData*>(FRows->FMainQXData))
+        CreateInplace(-1, row, col, false, true, false, unquestioning);
+}
+
+void TQXTableItemInfo::CreateInplace(
+    int itemNo, int row, int col, bool aBuildJumps, bool caretAtStart, bool caretAtEnd, bool unquestioning)
+{
+    auto* data = dynamic_cast<TQXEditQXData*>(FRows->FMainQXData);
+    if (!FState.Has(qxtsInserted) || !data || !IsInEditor())
+        return;
+    // A covered position is edited as the cell that covers it.
+    int mRow = -1;
+    int mCol = -1;
+    if (row < 0 || col < 0 || row >= GetRowCount() || col >= GetColCount() || !FRows->GetMainCell(row, col, mRow, mCol))
+        return;
+    row = mRow;
+    col = mCol;
+    if (!unquestioning && !DoOnCellEditing(row, col, false))
+        return;
+
+    TCustomQXData* root = data->GetAbsoluteRootData();
+    TKeptFlag creating(root->State, qxstCreatingInplace);
+    TSelectionEventsLock selectionLock(*data, caretAtStart || caretAtEnd);
+
+    if (itemNo == -1)
+        itemNo = GetMyItemNo();
+    DestroyInplace(true);
+    DeselectPartial();
+    data->SetPartialSelectedItem(nullptr);
+    data->ResetTemporalMouseFields();
+    data->RestoreSelBounds(itemNo, itemNo, 1, 1, false);
+    data->DoOnSelection(false);
+
+    TQXTableCellData* cell = GetCells(row, col);
+    if (!cell)
+        return;
+    const float extraVOffs = cell->GetExtraVOffs();
+    TCustomFolian& host = data->Viewer();
+    auto* main = dynamic_cast<TCustomFolianEdit*>(&host);
+    if (main && main->GetReadOnly())
+        aBuildJumps = true; // links in the cell must react
+    FMinWidthPlus = data->CalculateMinItemWidthPlusEx(itemNo);
+
+    fw::Owned<TQXTableInplaceEdit> owned = QXTableInplaceEditClass.Create(nullptr);
+    TQXTableInplaceEdit* editor = owned.get();
+    editor->SetOptions(data->GetOptions() - qxoClientTextWidth);
+    // From here on the editor's document finds its place in the tree through the cell.
+    editor->FCell = cell;
+    editor->FTable = this;
+    editor->FOnChangeEx = TQXTableInplaceChangeEvent(this, &TQXTableItemInfo::InplaceEditorChange);
+    {
+        TKeptFlag skip(editor->QXData()->State, qxstSkipFormatting);
+        editor->SetBiDiMode(host.BiDiMode());
+    }
+    editor->SetQXCursor(host.QXCursor());
+    editor->AssignEvents(host);
+    editor->SetQXFTextStylesReadMode(host.QXFTextStylesReadMode());
+    editor->SetQXFParaStylesReadMode(host.QXFParaStylesReadMode());
+    editor->OnQXMouseDown = TQXMouseUpDownEvent(this, &TQXTableItemInfo::InplaceEditorMouseDown);
+    editor->OnQXMouseUp = TQXMouseUpDownEvent(this, &TQXTableItemInfo::InplaceEditorMouseUp);
+    editor->OnMouseMove = fw::TMouseMoveEvent(this, &TQXTableItemInfo::InplaceEditorMouseMove);
+    editor->OnDragOver = fw::TDragOverEvent(this, &TQXTableItemInfo::InplaceEditorDragOver);
+    editor->OnDragDrop = fw::TDragDropEvent(this, &TQXTableItemInfo::InplaceEditorDragDrop);
+    if (main) {
+        editor->SetEditorOptions(main->EditorOptions() + qxoWantTabs);
+        editor->SetUndoLimit(main->GetUndoLimit() != 0 ? -1 : 0);
+    }
+    editor->SetColor(GetCellColor(row, col, true, true));
+    editor->FTransparent = CanSeeBackgroundThroughCell(row, col);
+    editor->SetParentQXData(data);
+    host.GetParentForChildControls()->AddChild(std::move(owned));
+    FInplaceEditor = editor;
+
+    editor->QXData()->DrainFrom(cell);
+    TQXStyle* style = data->GetQXStyle();
+    editor->SetCell(row, col, this, style ? style->GetAsStandardPixels(FCellHPadding) : 0,
+        style ? style->GetAsStandardPixels(FCellVPadding) : 0);
+    data->GetItemClientCoords(itemNo, MyLeft, MyTop);
+    editor->SetShowScrollBars(false);
+
+    float x = 0;
+    float y = 0;
+    data->GetOriginForInsertedControls(x, y);
+    int drawItemNo = -1;
+    data->Item2FirstDrawItem(itemNo, drawItemNo);
+    if (drawItemNo >= 0) {
+        TQXDrawLineInfo* dli = data->DrawItems[drawItemNo];
+        x += dli->GetObjectLeft();
+        y += dli->GetObjectTop();
+    }
+    x += cell->FLeft;
+    y += cell->FTop + extraVOffs + data->GetQXDataExtraVOffs();
+    SetInplaceBounds(x, y, cell->FWidth, cell->FHeight - extraVOffs);
+
+    fw::Weak<TQXTableInplaceEdit> alive(editor);
+    editor->Format();
+    if (aBuildJumps && alive)
+        editor->EditData()->BuildJumpsInfo(true);
+    if (!alive)
+        return;
+
+    editor->SetVisible(true);
+    data->AssignChosenQXData(cell, this);
+    ChosenCellRow = row;
+    ChosenCellCol = col;
+    FInplaceMinWidthPlus = editor->EditData()->CalculateMinDocWidthPlus(0, nullptr, nullptr);
+
+    creating.Release();
+    selectionLock.Unlock();
+    FinishCreating(*editor, *data, caretAtStart, caretAtEnd);
+}
+
+void TQXTableItemInfo::FinishCreating(
+    TQXTableInplaceEdit& editor, TQXEditQXData& data, bool caretAtStart, bool caretAtEnd)
+{
+    fw::Weak<TQXTableInplaceEdit> alive(&editor);
+    TQXEditQXData* cellData = editor.EditData();
+    editor.DoOnBackgroundPictureChange(nullptr);
+    if (caretAtEnd && cellData->GetItemCount() > 0) {
+        const int last = cellData->GetItemCount() - 1;
+        const int offs = cellData->GetOffsAfterItem(last);
+        editor.SetSelectionBounds(last, offs, last, offs);
+    }
+    if (caretAtStart && cellData->GetItemCount() > 0) {
+        const int offs = cellData->GetOffsBeforeItem(0);
+        editor.SetSelectionBounds(0, offs, 0, offs);
+    }
+    if (caretAtStart || caretAtEnd) {
+        editor.CurTextStyleChange();
+        editor.CurParaStyleChange();
+    }
+    if (!alive)
+        return;
+    TCustomQXData* root = data.GetAbsoluteRootData();
+    TCustomFolian& host = data.Viewer();
+    {
+        TKeptFlag noKillFocus(root->State, qxstNoKillFocusEvents);
+        if (host.FocusedEx())
+            editor.SetFocusSilent();
+    }
+    if (!alive)
+        return;
+    if (root->GetFlags().Has(qxflUseJumps))
+        if (auto* rootData = dynamic_cast<TQXEditQXData*>(root))
+            rootData->BuildJumpsInfo(false);
+    if (!alive)
+        return;
+    host.RepaintControl(false);
+    editor.UpdateCaretColor();
+    editor.RepaintControl(false);
+    data.UpdateTextService();
+}
+
+// ---- Placing ----
+
+void TQXTableItemInfo::SetInplaceBounds(float left, float top, float width, float height)
+{
+    auto clearFlag = fw::ScopeGuard([this] { FState.Exclude(qxtsFormatInplace); });
+    TQXTableInplaceEdit* editor = OpenEditor(*this);
+    auto* data = TableDocument(*this);
+    if (!editor || !data)
+        return;
+    fw::TRectF r{left, top, left + width, top + height};
+    data->RotateRectFromDocToScreen(r, qxtrbRoot);
+    editor->SetBounds(r.Left, r.Top, r.Width(), r.Height());
+    if (FState.Has(qxtsFormatInplace)) {
+        TQXEditQXData* cellData = editor->EditData();
+        cellData->DocumentWidth = -1;
+        cellData->TextWidth = -1;
+        cellData->Format_(
+            true, false, false, 0, cellData->GetFormatCanvas(), nullptr, false, false, false, false, false);
+    }
+}
+
+void TQXTableItemInfo::AdjustInserted(float x, float y, bool adjusty, TCustomQXData* qxData, TQXFMXCanvas* canvas)
+{
+    TQXTableInplaceEdit* editor = OpenEditor(*this);
+    TQXTableCellData* cell = editor ? editor->Cell() : nullptr;
+    if (editor && cell) {
+        TQXEditQXData* cellData = editor->EditData();
+        auto* data = TableDocument(*this);
+        const bool formatFirst = FState.Has(qxtsFormatInplace);
+        fw::Weak<TQXTableInplaceEdit> alive(editor);
+        if (formatFirst) {
+            editor->SetBounds(editor->Position().X, editor->Position().Y, cell->FWidth, editor->Height());
+            cellData->Format_(
+                true, false, false, 0, cellData->GetFormatCanvas(), nullptr, false, false, false, false, false);
+            if (alive && editor->Options().Has(qxoFormatInvalidate))
+                editor->RepaintControl(false);
+        }
+        if (alive) {
+            const float extraVOffs = cell->GetExtraVOffs();
+            SetInplaceBounds(x + cell->FLeft, y + cell->FTop + extraVOffs + (data ? data->GetQXDataExtraVOffs() : 0),
+                cell->FWidth, cell->FHeight - extraVOffs);
+            if (!formatFirst && alive)
+                cellData->Format_(
+                    true, false, false, 0, cellData->GetFormatCanvas(), nullptr, false, false, false, false, false);
+        }
+    }
+    MyClientLeft = x;
+    MyClientTop = y;
+    (void)adjusty;
+    (void)qxData;
+    for (int r = 0; r < GetRowCount(); ++r)
+        for (int c = 0; c < GetColCount(); ++c)
+            if (TQXTableCellData* each = GetCells(r, c))
+                if (auto* live = dynamic_cast<TCustomQXFormattedData*>(each->GetQXData()); live == each)
+                    each->AdjustChildrenCoords(canvas);
+}
+
+void TQXTableItemInfo::UpdateInplaceMargins()
+{
+    TQXTableInplaceEdit* editor = OpenEditor(*this);
+    auto* data = TableDocument(*this);
+    TQXStyle* style = data ? data->GetQXStyle() : nullptr;
+    if (!editor || !style)
+        return;
+    editor->SetCellPaddings(style->GetAsStandardPixels(FCellHPadding), style->GetAsStandardPixels(FCellVPadding));
+    FState.Include(qxtsFormatInplace);
+}
+
+void TQXTableItemInfo::UpdateInplaceVerticalAlignment()
+{
+    TQXTableInplaceEdit* editor = OpenEditor(*this);
+    if (!editor)
+        return;
+    editor->UpdateVerticalAlignment();
+    FState.Include(qxtsFormatInplace);
+}
+
+// ---- Changes in the cell ----
+
+void TQXTableItemInfo::InplaceEditorChange(TCustomFolianEdit* /*sender*/, bool clearRedo)
+{
+    TQXTableInplaceEdit* editor = OpenEditor(*this);
+    auto* data = dynamic_cast<TQXEditQXData*>(FRows->FMainQXData);
+    if (!FState.Has(qxtsInplaceIsReformatting) && editor && data && editor->resized()) {
+        Fmt->FWidth = 0;
+        FState.Include(qxtsInplaceIsReformatting);
+        auto reformatting = fw::ScopeGuard([this] { FState.Exclude(qxtsInplaceIsReformatting); });
+        const fw::TRectF before = editor->BoundsRect();
+        const int row = editor->Row();
+        const int col = editor->Col();
+        const int itemNo = GetMyItemNo();
+
+        // Only a change of the table paragraph's minimum width that moves the document's width needs all of
+        // the document formatted; otherwise formatting starts at the table.
+        const float w = editor->EditData()->CalculateMinDocWidthPlus(0, nullptr, nullptr);
+        bool full = w != FInplaceMinWidthPlus;
+        if (full) {
+            FInplaceMinWidthPlus = w;
+            const float m = data->CalculateMinItemWidthPlusEx(itemNo);
+            full = m != FMinWidthPlus && (m > data->DocumentWidth || FMinWidthPlus >= data->DocumentWidth);
+            FMinWidthPlus = m;
+        }
+        fw::Weak<TQXTableInplaceEdit> alive(editor);
+        {
+            TSelectionEventsLock lock(*data, true);
+            data->Reformat(full, false, true, itemNo, false, false);
+        }
+        if (alive)
+            alive->resized();
+        else
+            EditCell(row, col);
+        reformatting.Dismiss();
+        FState.Exclude(qxtsInplaceIsReformatting);
+        if (TQXTableInplaceEdit* now = OpenEditor(*this); now && now->BoundsRect() != before)
+            data->Refresh();
+    }
+    ChangeEx(clearRedo);
+}
+
+// ---- Closing ----
+
+void TQXTableItemInfo::DestroyInplace(bool refresh)
+{
+    TQXTableInplaceEdit* editor = OpenEditor(*this);
+    if (!editor || editor->IsDestroying())
+        return;
+    auto* data = TableDocument(*this);
+    if (refresh) {
+        if (data)
+            data->UnassignChosenQXData(editor->Cell());
+    } else {
+        editor->SetClearingState();
+    }
+    // The remembered up/down caret position belongs to the main document and outlives the editor.
+    auto* root = data ? dynamic_cast<TQXEditQXData*>(data->GetAbsoluteRootData()) : nullptr;
+    const float upDownX = root ? root->GetUpDownMovingX() : QXUpDownMovingXNone;
+    editor->Release();
+    FInplaceEditor = nullptr;
+    if (root)
+        root->SetUpDownMovingX(upDownX);
+}
+
+void TQXTableItemInfo::InplaceDeleted(bool clearing)
+{
+    TQXTableInplaceEdit* editor = OpenEditor(*this);
+    if (!editor)
+        return;
+    auto* data = TableDocument(*this);
+    TCustomQXData* root = data ? data->GetAbsoluteRootData() : nullptr;
+    const bool clearNow = clearing || (root && root->State.Has(qxstClearing));
+    MergeInplaceUndo(true);
+
+    TQXTableInplaceParamStorage storage;
+    StoreQXSelection(editor->EditData(), storage);
+    const int row = editor->Row();
+    const int col = editor->Col();
+    TQXTableCellData* cell = editor->Cell();
+    if (cell) {
+        TKeptFlag cellClearing(cell->State, qxstClearing, clearNow);
+        cell->DrainFrom(editor->QXData());
+    }
+    FInplaceEditor = nullptr;
+    if (!clearNow && cell && data) {
+        data->GetItemClientCoords(GetMyItemNo(), MyClientLeft, MyClientTop);
+        {
+            TKeptFlag formattingPart(root->State, qxstFormattingPart);
+            cell->Format(false, false, nullptr);
+        }
+        RestoreQXSelection(cell, storage);
+    }
+    if (!clearNow && data) {
+        data->Invalidate();
+        if (auto* rootEditor = dynamic_cast<TCustomFolianEdit*>(root ? root->GetParentControl() : nullptr)) {
+            rootEditor->AfterCaretMove();
+            if (IsInEditor() && rootEditor->GetReadOnly())
+                if (TQXEditQXData* rootData = rootEditor->EditData())
+                    rootData->BuildJumpsInfo(true);
+        }
+    }
+    if (FOnCellEndEdit)
+        FOnCellEndEdit(this, row, col, clearNow);
+}
+
+// ---- Undo across the two editors ----
+
+void TQXTableItemInfo::MergeInplaceUndo(bool destroyLists)
+{
+    TQXTableInplaceEdit* editor = OpenEditor(*this);
+    auto* data = dynamic_cast<TQXEditQXData*>(FRows->FMainQXData);
+    if (!editor || !data || !editor->EditData())
+        return;
+    MergeInplaceList(*editor, *data, false, destroyLists);
+    MergeInplaceList(*editor, *data, true, destroyLists);
+}
+
+void TQXTableItemInfo::MergeInplaceList(
+    TQXTableInplaceEdit& editor, TQXEditQXData& data, bool isRedo, bool /*destroyLists*/)
+{
+    TQXEditQXData& cellData = *editor.EditData();
+    TQXUndoList& list = isRedo ? static_cast<TQXUndoList&>(*cellData.RedoList) : *cellData.UndoList;
+    TQXUndoList& dest = isRedo ? static_cast<TQXUndoList&>(*data.RedoList) : *data.UndoList;
+    if (list.IsEmpty()) {
+        dest.PopIfEmpty();
+        return;
+    }
+    const TQXUndoDest savedDest = data.UndoDest;
+    auto restoreDest = fw::ScopeGuard([&] { data.UndoDest = savedDest; });
+    if (isRedo)
+        data.BeginRedoSequence(qxutModifyItem, {});
+    else
+        data.BeginUndoSequence(qxutModifyItem, false);
+    if (!dest.CanAddInfo())
+        return;
+    const int limit = list.Limit;
+    const TQXUndoInfos* lastStep = list.Last();
+    const int caretItemNo = lastStep->CaretItemNo;
+    const int caretOffs = lastStep->CaretOffs;
+
+    auto record = fw::Make<TQXUndoCellModify>();
+    record->Row = editor.Row();
+    record->Col = editor.Col();
+    record->CaretItemNo = cellData.GetCurItemNo();
+    record->CaretOffs = cellData.GetOffsetInCurItem();
+    record->Action = qxuModifyItem;
+    record->ItemNo = GetEditorItemNoForUndo();
+    record->IsRedo = isRedo;
+    // The record takes the whole list; the editor records on into a new one (or is going away).
+    auto* root = dynamic_cast<TCustomQXFormattedData*>(cellData.GetAbsoluteRootData());
+    if (isRedo) {
+        record->UndoList = std::move(cellData.RedoList);
+        cellData.RedoList = fw::Make<TQXRedoList>(root);
+        cellData.RedoList->Limit = limit;
+    } else {
+        record->UndoList = std::move(cellData.UndoList);
+        cellData.UndoList = fw::Make<TQXUndoList>(root);
+        cellData.UndoList->Limit = limit;
+    }
+    dest.AddInfo(std::move(record), &data.Editor());
+    if (TQXUndoInfos* step = dest.Last()) {
+        step->CaretItemNo = caretItemNo;
+        step->CaretOffs = caretOffs;
+    }
+}
+
+void TQXUndoCellModify::Undo(TQXEditQXData& qxData)
+{
+    if (!UndoList || UndoList->IsEmpty())
+        return;
+    TQXTableItemInfo& table = QXUndoTable(qxData, ItemNo);
+    int row = -1;
+    int col = -1;
+    if (!table.GetEditedCell(row, col) || row != Row || col != Col)
+        table.EditCell_(Row, Col, true);
+    auto* editor = dynamic_cast<TQXTableInplaceEdit*>(table.GetEditedCell(row, col));
+    if (!editor || row != Row || col != Col)
+        return;
+    TQXEditQXData* cellData = editor->EditData();
+    TQXUndoList& target = IsRedo ? static_cast<TQXUndoList&>(*cellData->RedoList) : *cellData->UndoList;
+    std::vector<fw::Owned<TQXUndoInfos>> steps;
+    while (!UndoList->IsEmpty())
+        steps.push_back(UndoList->ExtractLast());
+    for (auto it = steps.rbegin(); it != steps.rend(); ++it)
+        target.AddInfos(std::move(*it), editor);
+    editor->SetSelectionBounds(CaretItemNo, CaretOffs, CaretItemNo, CaretOffs);
+    // The second stage runs once the main editor's undo has returned.
+    QXPostMessage(editor, IsRedo ? QXWM_INPLACEREDO : QXWM_INPLACEUNDO, 0, 0, false);
+}
+
+// ---- Keeping the editor's state across a temporary close ----
+
+void TQXTableItemInfo::StoreQXSelection(TCustomQXFormattedData* qxData, TQXTableInplaceParamStorage& storage)
+{
+    if (!qxData)
+        return;
+    qxData->GetSelectionBoundsEx(storage.StartNo, storage.StartOffs, storage.EndNo, storage.EndOffs, false);
+    storage.PartialSelected = qxData->PartialSelectedItem();
+    // A cell editor's state names its cell, so that it reopens only there.
+    auto* cellData = dynamic_cast<TQXTableInplaceQXData*>(qxData);
+    storage.Cell = cellData ? cellData->Cell() : nullptr;
+    storage.CellKnown = cellData != nullptr;
+}
+
+void TQXTableItemInfo::RestoreQXSelection(TCustomQXFormattedData* qxData, const TQXTableInplaceParamStorage& storage)
+{
+    if (!qxData)
+        return;
+    const int count = qxData->GetItemCount();
+    // A stored selection that no longer fits the document is dropped.
+    if (storage.StartNo >= 0 && storage.EndNo >= 0 && storage.StartNo < count && storage.EndNo < count) {
+        try {
+            qxData->SetSelectionBounds(storage.StartNo, storage.StartOffs, storage.EndNo, storage.EndOffs);
+        } catch (const fw::Exception&) {
+        }
+    }
+    if (TCustomQXItemInfo* item = storage.PartialSelected.Get())
+        qxData->SetPartialSelectedItem(item);
+}
+
+void TQXTableItemInfo::SaveInplace()
+{
+    TQXTableInplaceEdit* editor = OpenEditor(*this);
+    if (!editor)
+        return;
+    StoreQXSelection(editor->EditData(), FStoredInplace);
+    FStoredInplace.Row = editor->Row();
+    FStoredInplace.Col = editor->Col();
+    FStoredInplace.Stored = true;
+    DestroyInplace(true);
+}
+
+void TQXTableItemInfo::RestoreInplace()
+{
+    if (!FStoredInplace.Stored)
+        return;
+    const TQXTableInplaceParamStorage stored = std::exchange(FStoredInplace, {});
+    // The grid may have changed since: only a cell that still starts at the stored position is reopened.
+    const int row = stored.Row;
+    const int col = stored.Col;
+    if (row < 0 || col < 0 || row >= GetRowCount() || col >= GetColCount())
+        return;
+    TQXTableCellData* cell = GetCells(row, col);
+    if (!cell || (stored.CellKnown && stored.Cell.Get() != cell))
+        return;
+    CreateInplace(-1, row, col, false, true, false, true);
+    int editedRow = -1;
+    int editedCol = -1;
+    auto* editor = dynamic_cast<TQXTableInplaceEdit*>(GetEditedCell(editedRow, editedCol));
+    if (!editor || editedRow != row || editedCol != col)
+        return;
+    RestoreQXSelection(editor->EditData(), stored);
+    editor->RepaintControl(false);
+}
+
+void TQXTableItemInfo::UpdateStoredInplaceSelection()
+{
+    TQXTableInplaceEdit* editor = OpenEditor(*this);
+    if (!editor || !FStoredInplace.Stored || FStoredInplace.Row != editor->Row() || FStoredInplace.Col != editor->Col())
+        return;
+    StoreQXSelection(editor->EditData(), FStoredInplace);
+}
+
+// ---- Relays of the editor's events ----
+
+namespace {
+
+/// The control that shows the table's document, and (x, y) of the cell editor converted to it.
+TCustomFolian* RelayTarget(TQXTableItemInfo& table, fw::TObject* sender, float& x, float& y)
+{
+    auto* data = dynamic_cast<TFolianQXData*>(table.FRows->FMainQXData);
+    if (!data)
+        return nullptr;
+    TCustomFolian& target = data->Viewer();
+    if (auto* editor = dynamic_cast<fw::TControl*>(sender)) {
+        const fw::TPointF p = target.AbsoluteToLocal(editor->LocalToAbsolute({x, y}));
+        x = p.X;
+        y = p.Y;
+    }
+    return &target;
+}
+
+} // namespace
+
+void TQXTableItemInfo::InplaceEditorMouseDown(
+    fw::TObject* sender, fw::TMouseButton button, fw::TShiftState shift, int /*itemNo*/, float x, float y)
+{
+    if (TCustomFolian* target = RelayTarget(*this, sender, x, y)) {
+        auto message = fw::Make<TQXMouseUpDownMessageData>(qxetQXMouseDown);
+        message->ItemNo = GetItemNoInRootDocument();
+        message->X = x;
+        message->Y = y;
+        message->Shift = shift;
+        message->Button = button;
+        QXPostMessage(target, QXWM_EVENT, 0, std::move(message), false);
+    }
+}
+
+void TQXTableItemInfo::InplaceEditorMouseUp(
+    fw::TObject* sender, fw::TMouseButton button, fw::TShiftState shift, int /*itemNo*/, float x, float y)
+{
+    if (TCustomFolian* target = RelayTarget(*this, sender, x, y)) {
+        auto message = fw::Make<TQXMouseUpDownMessageData>(qxetQXMouseUp);
+        message->ItemNo = GetItemNoInRootDocument();
+        message->X = x;
+        message->Y = y;
+        message->Shift = shift;
+        message->Button = button;
+        QXPostMessage(target, QXWM_EVENT, 0, std::move(message), false);
+    }
+}
+
+void TQXTableItemInfo::InplaceEditorMouseMove(fw::TObject* sender, fw::TShiftState shift, float x, float y)
+{
+    if (TCustomFolian* target = RelayTarget(*this, sender, x, y); target && target->OnMouseMove)
+        target->OnMouseMove(target, shift, x, y);
+}
+
+void TQXTableItemInfo::InplaceEditorDragOver(
+    fw::TObject* sender, const fw::TDragObject& data, fw::TPointF point, fw::TDragOperation& operation)
+{
+    if (TCustomFolian* target = RelayTarget(*this, sender, point.X, point.Y); target && target->OnDragOver)
+        target->OnDragOver(target, data, point, operation);
+}
+
+void TQXTableItemInfo::InplaceEditorDragDrop(fw::TObject* sender, const fw::TDragObject& data, fw::TPointF point)
+{
+    if (TCustomFolian* target = RelayTarget(*this, sender, point.X, point.Y); target && target->OnDragDrop)
+        target->OnDragDrop(target, data, point);
+}
+
+// ---- The table leaving the document into an undo record, and coming back ----
+
+void TQXTableItemInfo::MovingToUndoList(int itemNo, TCustomQXData* qxData, TQXUndoInfo* containerUndoItem)
+{
+    DestroyInplace(false);
+    if (HasThumbnail())
+        DoFreeThumbnail();
+    if (GetRowCount() > 0)
+        FRows->MovingToUndoList(0, 0, GetColCount(), GetRowCount(), containerUndoItem);
+    FRows->FMainQXData = nullptr;
+    Inherited::MovingToUndoList(itemNo, qxData, containerUndoItem);
+}
+
+void TQXTableItemInfo::MovingFromUndoList(int itemNo, TCustomQXData* qxData)
+{
+    FState.Include(qxtsJustCreated);
+    FRows->FMainQXData = qxData;
+    if (GetRowCount() > 0)
+        FRows->MovingFromUndoList(0, 0, GetColCount(), GetRowCount(), false);
+    Inherited::MovingFromUndoList(itemNo, qxData);
+}
+
+void TQXTableItemInfo::Hiding(TCustomQXData* qxData)
+{
+    Inherited::Hiding(qxData);
+    for (int r = 0; r < GetRowCount(); ++r)
+        for (int c = 0; c < GetColCount(); ++c)
+            if (TQXTableCellData* cell = GetCells(r, c))
+                cell->Hiding();
+    ClearTemporal();
+}
+
+} // namespace folian

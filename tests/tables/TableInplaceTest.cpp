@@ -1,0 +1,299 @@
+// The cell editor, driven by real key and mouse events through the form: opening it on a cell, typing in it,
+// closing it by a click outside, and undo and redo across the cell editor and the main editor.
+
+#include "TableFixture.h"
+#include "editor/EditorFixture.h"
+
+#include "framework/core/fwThread.h"
+#include "tables/fmxQXTableInplaceEdit.h"
+
+#include <chrono>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace folian {
+namespace {
+
+using testing::TableFixture;
+namespace vk = fw::vk;
+
+class TableInplaceTest : public testing::EditorTest {
+protected:
+    TableInplaceTest() { Editor->SetBounds(0, 0, 400, 300); }
+
+    /// "before", a filled table of `rows` × `cols`, "after"; formatted and focused.
+    TQXTableItemInfo& Insert(int rows, int cols)
+    {
+        Load({u"before"});
+        auto table = fw::Make<TQXTableItemInfo>(rows, cols, &Data());
+        for (int r = 0; r < rows; ++r)
+            for (int c = 0; c < cols; ++c)
+                TableFixture::SetText(*table->GetCells(r, c), TableFixture::Name(r, c));
+        auto* raw = table.get();
+        Editor->AddItem({}, std::move(table));
+        Editor->AddNL(u"after", 0, 0);
+        Editor->Format();
+        Editor->SetFocus();
+        return *raw;
+    }
+
+    /// Lets the deferred messages arrive.
+    void Pump()
+    {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(60);
+        while (std::chrono::steady_clock::now() < end) {
+            fw::CheckSynchronize(5);
+            Host.ProcessMessages();
+        }
+    }
+
+    static TQXTableInplaceEdit* Open(TQXTableItemInfo& table)
+    {
+        int row = -1;
+        int col = -1;
+        return dynamic_cast<TQXTableInplaceEdit*>(table.GetEditedCell(row, col));
+    }
+
+    static std::string Cell(TQXTableItemInfo& table, int row, int col)
+    {
+        return TableFixture::Texts(*table.GetCells(row, col)->GetQXData());
+    }
+
+    std::string Item(int itemNo)
+    {
+        std::string s;
+        for (auto ch : Data().GetItemTextW(itemNo))
+            s += static_cast<char>(ch);
+        return s;
+    }
+
+    /// A point in the middle of the line of main item `itemNo`, in form coordinates.
+    fw::TPointF PointOf(int itemNo)
+    {
+        float x = 0;
+        float y = 0;
+        Editor->GetItemClientCoords(itemNo, x, y);
+        return Editor->LocalToAbsolute({x + 10, y + 5});
+    }
+
+    void Undo() { Driver.Press(vk::Char('Z'), {fw::ssCtrl}); }
+    void Redo() { Driver.Press(vk::Char('Z'), {fw::ssCtrl, fw::ssShift}); }
+};
+
+TEST_F(TableInplaceTest, TypingInACellAndOutsideUndoesInTwoStages)
+{
+    TQXTableItemInfo& table = Insert(2, 2);
+    table.EditCell(1, 0);
+    TQXTableInplaceEdit* editor = Open(table);
+    ASSERT_NE(editor, nullptr);
+    EXPECT_TRUE(editor->IsFocused());
+    Driver.Type(u"x");
+    EXPECT_EQ(Cell(table, 1, 0), "x1,0");
+
+    Driver.Click(PointOf(2));
+    Pump();
+    EXPECT_EQ(Open(table), nullptr);
+    EXPECT_EQ(Cell(table, 1, 0), "x1,0");
+    Driver.Type(u"y");
+    EXPECT_NE(Item(2).find('y'), std::string::npos);
+
+    Undo();
+    Pump();
+    EXPECT_EQ(Item(2), "after");
+    EXPECT_EQ(Open(table), nullptr);
+
+    Undo();
+    Pump();
+    ASSERT_NE(Open(table), nullptr);
+    EXPECT_EQ(Open(table)->Row(), 1);
+    EXPECT_EQ(Cell(table, 1, 0), "1,0");
+
+    // Redo goes the same way back: in the cell while it has steps, then in the main history.
+    Redo();
+    Pump();
+    EXPECT_EQ(Cell(table, 1, 0), "x1,0");
+    Redo();
+    Pump();
+    EXPECT_EQ(Open(table), nullptr);
+    EXPECT_NE(Item(2).find('y'), std::string::npos);
+    EXPECT_EQ(Cell(table, 1, 0), "x1,0");
+
+    // And undo once more, all the way.
+    Undo();
+    Pump();
+    Undo();
+    Pump();
+    EXPECT_EQ(Item(2), "after");
+    EXPECT_EQ(Cell(table, 1, 0), "1,0");
+}
+
+TEST_F(TableInplaceTest, UndoInAFreshCellGoesToTheMainHistory)
+{
+    TQXTableItemInfo& table = Insert(2, 2);
+    Driver.Click(PointOf(2));
+    Driver.Type(u"z");
+    table.EditCell(0, 0);
+    ASSERT_NE(Open(table), nullptr);
+    Undo();
+    Pump();
+    EXPECT_EQ(Open(table), nullptr);
+    EXPECT_EQ(Item(2), "after");
+}
+
+TEST_F(TableInplaceTest, APropertyChangeComesAfterTheCellsSteps)
+{
+    TQXTableItemInfo& table = Insert(2, 2);
+    table.EditCell(0, 1);
+    Driver.Type(u"q");
+    table.SetBorderWidth(3);
+    ASSERT_NE(Open(table), nullptr); // merging the cell's steps leaves the editor open
+
+    Undo();
+    Pump();
+    EXPECT_EQ(table.FBorderWidth, 0);
+    EXPECT_EQ(Cell(table, 0, 1), "q0,1");
+    Undo();
+    Pump();
+    EXPECT_EQ(Cell(table, 0, 1), "0,1");
+}
+
+TEST_F(TableInplaceTest, TheEditorFollowsTheTablesColoursAndPaddings)
+{
+    TQXTableItemInfo& table = Insert(2, 2);
+    table.EditCell(0, 0);
+    TQXTableInplaceEdit* editor = Open(table);
+    ASSERT_NE(editor, nullptr);
+    const fw::TAlphaColor before = editor->Color();
+    table.SetColor(qxtcBorderColor, 0xFF00FF00);
+    EXPECT_EQ(editor->Color(), before);
+    table.SetColor(qxtcColor, 0xFFFF0000);
+    EXPECT_EQ(editor->Color(), table.GetCellColor(0, 0, true, true));
+    EXPECT_NE(editor->Color(), before);
+
+    table.SetCellHPadding(12);
+    table.SetCellVPadding(7);
+    EXPECT_EQ(editor->LeftMargin, Style->GetAsStandardPixels(12));
+    EXPECT_EQ(editor->RightMargin, Style->GetAsStandardPixels(12));
+    EXPECT_EQ(editor->TopMargin, Style->GetAsStandardPixels(7));
+}
+
+TEST_F(TableInplaceTest, OpeningAsksTheHostAndTakesTheMainCellOfACoveredPosition)
+{
+    TQXTableItemInfo& table = Insert(2, 3);
+    table.FRows->MergeCells(0, 0, 2, 1, true, false); // (0, 0) covers (0, 1)
+    Editor->Format();
+    int asked = 0;
+    bool allow = false;
+    table.FOnCellEditing = [&](TQXTableItemInfo*, int, int, bool, bool& allowEdit) {
+        ++asked;
+        allowEdit = allow;
+    };
+    table.EditCell(1, 2);
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(Open(table), nullptr);
+
+    allow = true;
+    table.EditCell(0, 1);
+    TQXTableInplaceEdit* editor = Open(table);
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->Row(), 0);
+    EXPECT_EQ(editor->Col(), 0);
+    EXPECT_EQ(editor->Cell(), table.GetCells(0, 0));
+}
+
+TEST_F(TableInplaceTest, ClosingReportsWhetherTheDocumentIsCleared)
+{
+    TQXTableItemInfo& table = Insert(2, 2);
+    std::vector<std::pair<int, bool>> ends;
+    table.FOnCellEndEdit = [&](TQXTableItemInfo*, int row, int, bool clearing) { ends.emplace_back(row, clearing); };
+    table.EditCell(1, 1);
+    Driver.Type(u"k");
+    table.DestroyInplace(true);
+    ASSERT_EQ(ends.size(), 1u);
+    EXPECT_EQ(ends[0], std::make_pair(1, false));
+    EXPECT_EQ(Cell(table, 1, 1), "k1,1");
+    // The content went back and the cell was formatted again.
+    EXPECT_GT(table.GetCells(1, 1)->DrawItems.Count(), 0);
+
+    table.EditCell(1, 1);
+    table.FOnCellEndEdit = [&](TQXTableItemInfo*, int row, int, bool clearing) { ends.emplace_back(row, clearing); };
+    Editor->Clear();
+    ASSERT_EQ(ends.size(), 2u);
+    EXPECT_TRUE(ends[1].second);
+}
+
+TEST_F(TableInplaceTest, AStoredEditorReopensOnlyOnTheCellItLeft)
+{
+    TQXTableItemInfo& table = Insert(3, 2);
+    table.EditCell(1, 1);
+    Driver.Type(u"ab");
+    table.SaveInplace();
+    EXPECT_EQ(Open(table), nullptr);
+    table.RestoreInplace();
+    TQXTableInplaceEdit* editor = Open(table);
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->Row(), 1);
+    EXPECT_EQ(editor->EditData()->GetOffsetInCurItem(), 3); // the caret where it was, after "ab"
+
+    // A row taken away above moves another cell to the stored position: nothing reopens there.
+    table.SaveInplace();
+    table.FRows->DeleteRows(0, 1, false);
+    Editor->Format();
+    table.RestoreInplace();
+    EXPECT_EQ(Open(table), nullptr);
+    EXPECT_FALSE(table.FStoredInplace.Stored);
+
+    // Nor on a position that a merge covered meanwhile.
+    table.EditCell(1, 1);
+    table.SaveInplace();
+    table.FRows->MergeCells(1, 0, 2, 1, true, false);
+    Editor->Format();
+    table.RestoreInplace();
+    EXPECT_EQ(Open(table), nullptr);
+}
+
+TEST_F(TableInplaceTest, ANestedTableIsEditedInsideTheOuterCellEditor)
+{
+    Load({u"before"});
+    auto outerOwned = fw::Make<TQXTableItemInfo>(1, 2, &Data());
+    TQXTableItemInfo& outer = *outerOwned;
+    TableFixture::SetText(*outer.GetCells(0, 0), u"left");
+    TQXTableCellData& host = *outer.GetCells(0, 1);
+    host.Clear();
+    auto innerOwned = fw::Make<TQXTableItemInfo>(1, 1, &host);
+    TQXTableItemInfo& inner = *innerOwned;
+    TableFixture::SetText(*inner.GetCells(0, 0), u"in");
+    host.AddItem({}, std::move(innerOwned));
+    Editor->AddItem({}, std::move(outerOwned));
+    Editor->AddNL(u"after", 0, 0);
+    Editor->Format();
+    Editor->SetFocus();
+
+    inner.EditCell(0, 0);
+    TQXTableInplaceEdit* outerEditor = Open(outer);
+    TQXTableInplaceEdit* innerEditor = Open(inner);
+    ASSERT_NE(outerEditor, nullptr);
+    ASSERT_NE(innerEditor, nullptr);
+    EXPECT_EQ(outerEditor->Col(), 1);
+    EXPECT_EQ(innerEditor->GetParentEditor(), outerEditor);
+    EXPECT_EQ(Editor->GetTopLevelEditor(), innerEditor);
+    Driver.Type(u"n");
+    EXPECT_EQ(Cell(inner, 0, 0), "nin");
+
+    Driver.Click(PointOf(2));
+    Pump();
+    EXPECT_EQ(Open(outer), nullptr);
+    EXPECT_EQ(Cell(inner, 0, 0), "nin");
+
+    // One undo in the main editor reaches through both cell editors.
+    for (int i = 0; i < 3 && Cell(inner, 0, 0) != "in"; ++i) {
+        Undo();
+        Pump();
+    }
+    EXPECT_EQ(Cell(inner, 0, 0), "in");
+    EXPECT_EQ(Item(2), "after");
+}
+
+} // namespace
+} // namespace folian
