@@ -680,6 +680,10 @@ private:
     // Typing (fmxQXEditQXData.Typing.cpp): into text item `itemNo` at draw-item position `pos`, or as a new item.
     void TypeIntoItem(const TQXUnicodeString& text, int itemNo, int pos);
     void TypeAsNewItem(const TQXUnicodeString& text);
+    // A page break at the caret (fmxQXEditQXData.Operations.cpp).
+    /// Sets the page break of the paragraph at the caret, with Enter first where needed, in undo group mode;
+    /// false when nothing was set (no caret, or Enter refused).
+    bool PlacePageBreak(bool& fullReformat);
 
 protected:
     void Init() override;
