@@ -684,6 +684,10 @@ private:
     /// Sets the page break of the paragraph at the caret, with Enter first where needed, in undo group mode;
     /// false when nothing was set (no caret, or Enter refused).
     bool PlacePageBreak(bool& fullReformat);
+    // Lists (fmxQXEditQXData.Lists.cpp).
+    /// The work of `ApplyListStyle` inside its undo group: markers, formatting, selection and caret.
+    void ApplyListStyleToSelection(
+        int listNo, int listLevel, int startFrom, bool useStartFrom, bool recursive, TQXParaListOperation operation);
 
 protected:
     void Init() override;
