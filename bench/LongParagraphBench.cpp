@@ -1,6 +1,7 @@
 // Edits inside one long paragraph against the same amount of text in many short ones, on the headless host
 // at a width of 600 pixels: select all and bold with its undo, over alternating plain and italic items, and
-// a key typed in the middle of a paragraph of 200,000 characters. Each edit should cost what it touches.
+// keys in the middle of a paragraph of 200,000 characters: text inserted, a character typed and Backspace
+// pressed as the keyboard delivers them. Each edit should cost what it touches.
 
 #include "editor/fmxFolianEdit.h"
 #include "hosts/headless/fwHeadlessHost.h"
@@ -9,6 +10,7 @@
 
 #include "BenchDocument.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 
@@ -58,7 +60,8 @@ void BoldAndUndo(int paragraphs, int perParagraph)
     std::printf("bold %d paragraph(s) of %d items: %.1f ms, its undo %.1f ms\n", paragraphs, perParagraph, bold, undo);
 }
 
-/// The time of one key typed in the middle of a paragraph of `length` characters.
+/// The time of one key in the middle of a paragraph of `length` characters: text inserted, a character typed
+/// and Backspace, the last two as key events.
 void TypeInLongParagraph(int length)
 {
     Editor e;
@@ -72,11 +75,26 @@ void TypeInLongParagraph(int length)
     TQXEditQXData& data = *e.Edit->EditData();
     data.SetSelectionBounds(1, length / 2, 1, length / 2);
     constexpr int Keys = 200;
-    const double total = bench::Milliseconds([&] {
+    const double inserted = bench::Milliseconds([&] {
         for (int i = 0; i < Keys; ++i)
             e.Edit->InsertText(u"x", false);
     });
-    std::printf("a key in the middle of %d characters: %.3f ms\n", length, total / Keys);
+    const double typed = bench::Milliseconds([&] {
+        for (int i = 0; i < Keys; ++i) {
+            std::uint16_t key = 0;
+            fw::WideChar keyChar = u'y';
+            e.Edit->KeyDown(key, keyChar, {});
+        }
+    });
+    const double backspace = bench::Milliseconds([&] {
+        for (int i = 0; i < Keys; ++i) {
+            std::uint16_t key = fw::vk::Back;
+            fw::WideChar keyChar = 0;
+            e.Edit->KeyDown(key, keyChar, {});
+        }
+    });
+    std::printf("in the middle of %d characters: text inserted %.3f ms, a key typed %.3f ms, Backspace %.3f ms\n",
+        length, inserted / Keys, typed / Keys, backspace / Keys);
 }
 
 } // namespace
@@ -87,6 +105,7 @@ int main(int argc, char** argv)
     const int items = argc > 1 ? std::atoi(argv[1]) : 20000;
     BoldAndUndo(items / 10, 10);
     BoldAndUndo(1, items);
+    BoldAndUndo(1, items / 5);
     TypeInLongParagraph(200000);
     return 0;
 }

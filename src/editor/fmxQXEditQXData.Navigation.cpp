@@ -464,7 +464,8 @@ int TQXEditQXData::BuildJumpsInfo(bool ignoreReadOnly)
     if (CaptureMouseItem())
         return 0;
     ClearLastJump(false);
-    int jumpNo = FFirstJumpNo;
+    // Numbers are relative to `FFirstJumpNo`, which the host sees added to them.
+    int jumpNo = 0;
     BuildJumps(jumpNo);
     if (auto* root = GetAbsoluteRootData()) {
         root->SetFlags(root->GetFlags() + qxflUseJumps);
@@ -472,7 +473,7 @@ int TQXEditQXData::BuildJumpsInfo(bool ignoreReadOnly)
     }
     State.Exclude(qxstDrawHover);
     Invalidate();
-    return jumpNo - FFirstJumpNo;
+    return jumpNo;
 }
 
 void TQXEditQXData::ClearJumpsInfo()

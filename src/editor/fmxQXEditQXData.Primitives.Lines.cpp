@@ -38,7 +38,8 @@ bool TQXEditQXData::SetParaStyle(int startItemNo, int endItemNo, int paraNo, boo
     fullReformat = false;
     const float widthBefore = CalculateParaSectionsMinWidthDef(startItemNo, endItemNo);
     TQXStyle* style = GetQXStyle();
-    bool changed = false;
+    int firstChanged = -1;
+    int lastChanged = -1;
     for (int i = startItemNo; i <= endItemNo; ++i) {
         TCustomQXItemInfo* item = GetItem(i);
         if (item->ParaNo == paraNo)
@@ -49,13 +50,16 @@ bool TQXEditQXData::SetParaStyle(int startItemNo, int endItemNo, int paraNo, boo
         if (protectedStyle && !continues)
             continue;
         item->ParaNo = paraNo;
-        changed = true;
+        if (firstChanged < 0)
+            firstChanged = i;
+        lastChanged = i;
     }
-    if (changed) {
-        const float widthAfter = CalculateParaSectionsMinWidthDef(startItemNo, endItemNo);
-        fullReformat = widthAfter > DocumentWidth || widthBefore >= DocumentWidth;
-    }
-    return changed;
+    if (firstChanged < 0)
+        return false;
+    NoteParaChanged(firstChanged, lastChanged);
+    const float widthAfter = CalculateParaSectionsMinWidthDef(startItemNo, endItemNo);
+    fullReformat = widthAfter > DocumentWidth || widthBefore >= DocumentWidth;
+    return true;
 }
 
 bool TQXEditQXData::Do_Para(int firstItemNo, int endItemNo, int paraNo, bool& fullReformat)
@@ -104,6 +108,7 @@ bool TQXEditQXData::Do_ParaList(int firstItemNo, const TQXIntegerList& paraList,
     const float widthBefore = CalculateParaSectionsMinWidthDef(firstItemNo, last);
     for (int i = 0; i < count; ++i)
         GetItem(firstItemNo + i)->ParaNo = paraList[i];
+    NoteParaChanged(firstItemNo, last);
     fullReformat
         = QXWidthMayChangeDocument(widthBefore, CalculateParaSectionsMinWidthDef(firstItemNo, last), DocumentWidth);
     if (ui)

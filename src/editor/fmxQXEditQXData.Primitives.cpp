@@ -12,6 +12,8 @@
 #include "editor/fmxQXUndoRecording.h"
 #include "items/fmxQXItem.List.h"
 #include "items/fmxQXItem.h"
+#include "viewer/fmxFolian.h"
+#include "viewer/fmxFolianQXData.h"
 
 #include "foundation/fmxQXCoordFuncs.h"
 #include "foundation/fmxQXFuncs.h"
@@ -43,6 +45,14 @@ bool IsTextItem(const TCustomQXItemInfo& item)
     return item.StyleNo >= 0;
 }
 
+/// Whether the host's item-action handler may rewrite a text on its way into the document. The hook goes to
+/// the absolute root; only a viewer's root data passes it on, and only to a handler that is assigned.
+bool TextMayBeRewritten(TQXEditQXData& data)
+{
+    const auto* root = dynamic_cast<const TFolianQXData*>(data.GetAbsoluteRootData());
+    return !root || static_cast<bool>(root->Viewer().OnItemAction);
+}
+
 } // namespace
 
 // ---- Leaving and entering the document ----
@@ -69,7 +79,7 @@ void TQXEditQXData::Do_DeleteItem(int itemNo, bool& fullReformat)
 {
     CheckItemIndex(itemNo);
     // The item may be what made the document that wide.
-    fullReformat = QXEqualCoords(CalculateMinItemWidthPlusEx(itemNo), DocumentWidth);
+    fullReformat = QXEqualCoords(SectionMinWidth(itemNo), DocumentWidth);
     if (GetItem(itemNo)->Checkpoint)
         Do_DeleteCP(itemNo);
     if (auto* ui = QXNewItemRecord<TQXUndoDeleteItemInfo>(*this, qxuDeleteItem, itemNo)) {
@@ -81,9 +91,11 @@ void TQXEditQXData::Do_DeleteItem(int itemNo, bool& fullReformat)
         const int at = GetItemNo(item);
         if (at < 0)
             return;
+        SectionItemLeaving(at);
         LeaveDocumentLists(item);
         ui->Item = Items()->Extract(at);
     } else {
+        SectionItemLeaving(itemNo);
         FreeItem(itemNo, false);
         if (itemNo < GetItemCount() && !Items()->GetObject(itemNo))
             Items()->RemoveEmptySlots(itemNo, 1);
@@ -194,6 +206,7 @@ void TQXEditQXData::Do_InsertItem(
     }
     const int paraNo = item->ParaNo;
     EnterDocument(itemNo, s, std::move(item), fromUndo);
+    SectionItemEntered(itemNo);
     if (lastAffected >= 0)
         Do_Para(itemNo + 1, lastAffected + 1, paraNo, fullReformat);
     if (checkpoint)
@@ -223,10 +236,14 @@ void TQXEditQXData::Do_InsertItems_2(int itemNo, int count, TQXUndoInsertItemsIn
         ui->LastAffectedItemNo = lastAffected;
     if (lastAffected >= 0)
         Do_Para(last, lastAffected, GetItemPara(last), fullReformat);
-    // Checkpoints that came with the items join the chain now, recorded.
+    // Checkpoints that came with the items join the chain now, recorded. A reader may have linked them
+    // already: left in the chain as well, a checkpoint would stay there after a record took it.
     for (int i = itemNo; i <= last && i < GetItemCount(); ++i)
-        if (GetItem(i)->Checkpoint)
-            Do_AddCP(i, DetachCheckpoint(*GetItem(i)));
+        if (TCustomQXItemInfo* item = GetItem(i); TQXCPInfo* cp = item->Checkpoint) {
+            if (cp->Prev || cp->Next || FirstCP == cp)
+                UnlinkCheckpoint(cp, true);
+            Do_AddCP(i, DetachCheckpoint(*item));
+        }
 }
 
 // The entries go in from the first to the last, each at `itemNo`: the last entry of `sl` ends first.
@@ -381,16 +398,24 @@ void TQXEditQXData::Do_InsertSubstring(int itemNo, int index, const TQXUnicodeSt
         return;
     if (itemNo < 0 || itemNo >= GetItemCount() || !IsTextItem(*GetItem(itemNo)))
         throw fw::Exception(errQXUndo);
-    const TQXUnicodeString text = GetItemTextW(itemNo);
-    if (index < 1 || index > static_cast<int>(text.size()) + 1)
+    if (index < 1 || index > static_cast<int>(GetItem(itemNo)->ItemText.size()) + 1)
         throw fw::Exception(errQXUndo);
-    TQXUnicodeString newText = text;
-    newText.insert(static_cast<std::size_t>(index - 1), s);
     auto record = fw::Make<TQXUndoInsertSubstringInfo>();
     record->Action = qxuInsertSubstring;
     record->ItemNo = itemNo;
     record->Index = index;
     record->Length = static_cast<int>(s.size());
+    if (!TextMayBeRewritten(*this)) {
+        // Nothing can see the text on its way in: it is edited where it stands, so that a run of joins
+        // appends to one text instead of copying it each time.
+        if (TQXUndoList* list = GetUndoList())
+            list->AddInfo(std::move(record), &Editor());
+        GetItem(itemNo)->ItemText.insert(static_cast<std::size_t>(index - 1), s);
+        return;
+    }
+    const TQXUnicodeString text = GetItemTextW(itemNo);
+    TQXUnicodeString newText = text;
+    newText.insert(static_cast<std::size_t>(index - 1), s);
     StoreEditedText(itemNo, text, std::move(newText), std::move(record));
 }
 
@@ -398,7 +423,7 @@ void TQXEditQXData::Do_DeleteSubstring(int itemNo, int index, int length)
 {
     if (itemNo < 0 || itemNo >= GetItemCount() || !IsTextItem(*GetItem(itemNo)))
         throw fw::Exception(errQXUndo);
-    const TQXUnicodeString text = GetItemTextW(itemNo);
+    const TQXUnicodeString& text = GetItem(itemNo)->ItemText;
     const int textLength = static_cast<int>(text.size());
     if (index < 1 || index > textLength + 1)
         throw fw::Exception(errQXUndo);
@@ -411,9 +436,16 @@ void TQXEditQXData::Do_DeleteSubstring(int itemNo, int index, int length)
     record->ItemNo = itemNo;
     record->Index = index;
     record->s = text.substr(static_cast<std::size_t>(index - 1), static_cast<std::size_t>(length));
-    TQXUnicodeString newText = text;
+    if (!TextMayBeRewritten(*this)) {
+        if (TQXUndoList* list = GetUndoList())
+            list->AddInfo(std::move(record), &Editor());
+        GetItem(itemNo)->ItemText.erase(static_cast<std::size_t>(index - 1), static_cast<std::size_t>(length));
+        return;
+    }
+    const TQXUnicodeString oldText = text; // the handler may change the item
+    TQXUnicodeString newText = oldText;
     newText.erase(static_cast<std::size_t>(index - 1), static_cast<std::size_t>(length));
-    StoreEditedText(itemNo, text, std::move(newText), std::move(record));
+    StoreEditedText(itemNo, oldText, std::move(newText), std::move(record));
 }
 
 void TQXEditQXData::Do_ChangeText(int itemNo, const TQXUnicodeString& s, bool allowEvent)
@@ -528,6 +560,7 @@ void TQXEditQXData::Do_Concate(int firstItemNo)
         return;
     }
     if (IsTextItem(*first) && first->ItemText.empty()) {
+        ForgetSectionWidth(); // the next item takes over the line start
         const int paraNo = first->ParaNo;
         if (first->GetSameAsPrev()) {
             Do_NewLine(nextItemNo, true, paraNo, fullReformat);
@@ -550,7 +583,9 @@ void TQXEditQXData::Do_Concate(int firstItemNo)
     }
     if (!IsTextItem(*first) || !IsTextItem(*next))
         return;
+    const float firstWidth = KeptSectionItemWidth(firstItemNo);
     Do_InsertSubstring(firstItemNo, static_cast<int>(first->ItemText.size()) + 1, next->ItemText);
+    SectionItemChanged(firstItemNo, firstWidth);
     first = GetItem(firstItemNo);
     next = GetItem(nextItemNo);
     if (next->Checkpoint && !first->Checkpoint)

@@ -223,6 +223,7 @@ void TQXEditQXData::ASC_Concate(TTextStyleConversion& conv)
         return;
     LaterSetBackLiveSpellingTo(first, 0, false);
     GetItem(last)->ClearWordPainters(0);
+    TQXKeptSectionWidth keep(*this); // every join asks for the width of the section it shortens
     auto joinPoint = [this](int& no, int& offs, int b) {
         if (no == b) {
             no = b - 1;

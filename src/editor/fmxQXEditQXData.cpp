@@ -6,6 +6,9 @@
 #include "editor/fmxFolianEdit.h"
 #include "viewer/fmxQXDragDropCaret.h"
 
+#include <algorithm>
+#include <utility>
+
 namespace folian {
 
 void TQXCharPos::Assign(const fw::TPersistent* source)
@@ -98,6 +101,8 @@ void TQXEditQXData::ClearTemporal()
     CaretDrawItemNo = -1;
     CaretOffs = -1;
     FResizer.reset();
+    FParaChangedFirst = -1;
+    FParaChangedLast = -1;
     if (!State.Has(qxstDoNotClearCurTag))
         ClearCurTag();
     State.Exclude(qxstDoNotClearCurTag);
@@ -110,6 +115,29 @@ void TQXEditQXData::ClearTemporal()
 void TQXEditQXData::StartPartialFormatting()
 {
     FResizer.reset();
+}
+
+// The records after the range carry the numbers from before the edit. The edit's insertions may have come
+// after a change and moved its items on, which a record's old number allows for; each removal may have
+// moved them back, which `itemsInserted` tells.
+void TQXEditQXData::WidenPartialRange(int& startDrawItemNo, int& endDrawItemNo, int itemsInserted)
+{
+    const int first = std::exchange(FParaChangedFirst, -1);
+    const int last = std::exchange(FParaChangedLast, -1) + std::max(0, -itemsInserted);
+    const int count = DrawItems.Count();
+    if (first < 0 || count == 0)
+        return;
+    int unused = 0;
+    while (endDrawItemNo + 1 < count && DrawItems[endDrawItemNo + 1]->ItemNo <= last)
+        GetParaBoundsEx(endDrawItemNo + 1, endDrawItemNo + 1, unused, endDrawItemNo, false);
+    while (startDrawItemNo > 0 && DrawItems[startDrawItemNo - 1]->ItemNo >= first)
+        GetParaBoundsEx(startDrawItemNo - 1, startDrawItemNo - 1, startDrawItemNo, unused, false);
+}
+
+void TQXEditQXData::NoteParaChanged(int firstItemNo, int lastItemNo)
+{
+    FParaChangedFirst = FParaChangedFirst < 0 ? firstItemNo : std::min(FParaChangedFirst, firstItemNo);
+    FParaChangedLast = std::max(FParaChangedLast, lastItemNo);
 }
 
 } // namespace folian

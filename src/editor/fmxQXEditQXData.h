@@ -133,6 +133,10 @@ public:
     void ClearTemporal() override;
     /// Before a partial reformat: the resizer goes.
     void StartPartialFormatting() override;
+    /// The range takes in the lines whose paragraph style a primitive changed since the last pass.
+    void WidenPartialRange(int& startDrawItemNo, int& endDrawItemNo, int itemsInserted) override;
+    /// Items `firstItemNo..lastItemNo` took another paragraph style: the next partial reformat covers them.
+    void NoteParaChanged(int firstItemNo, int lastItemNo);
     /// An item holds the mouse: a handle of the resizer is dragged, or an item handles the mouse itself.
     bool ItemCapturesMouse() const { return CaptureMouseItem() || (FResizer && FResizer->Dragging()); }
     /// The editing root properties and events: this data's own at the root, else those of the absolute root.
@@ -160,6 +164,31 @@ public:
     void EndRedoGroup2(TQXUndoType undoType, const TQXUnicodeString& caption);
     /// Lets the partially selected (else the chosen) item fold its own undo steps in; not re-entered.
     void FinalizeUndoGroup();
+
+    // ---- Section widths kept through one operation (fmxQXEditQXData.SectionWidths.cpp) ----
+    //
+    // Merging a run of items, or undoing the merge, asks for the minimal width of the same paragraph
+    // section once per item. While a `TQXKeptSectionWidth` scope is open, that width is measured once and
+    // carried over the changes that provably leave it alone: an item that continues its line entering or
+    // leaving beside a neighbour at least as wide, and an item's own change that keeps its width. Any other
+    // change forgets it. Handlers of the host are trusted not to restyle other items of the section meanwhile.
+
+    /// `CalculateMinItemWidthPlusEx(itemNo)`; kept while a scope is open.
+    float SectionMinWidth(int itemNo);
+    void BeginKeepingSectionWidth();
+    void EndKeepingSectionWidth();
+    void ForgetSectionWidth() { FKeptSection.Valid = false; }
+    /// Item `itemNo` is about to leave the document; keeps the width only when that cannot change it.
+    void SectionItemLeaving(int itemNo);
+    /// Item `itemNo` has just entered the document.
+    void SectionItemEntered(int itemNo);
+    /// The bounds of the wrapping section of `itemNo` while its width is kept; false otherwise.
+    bool KeptSectionBounds(int itemNo, int& first, int& last) const;
+    /// The minimal width of item `itemNo` alone as its section counts it, or -1 when no width is kept for its
+    /// section; measured before and after a change of that item alone, see `SectionItemChanged`.
+    float KeptSectionItemWidth(int itemNo);
+    /// Item `itemNo` changed by itself: the width stays kept when its own width is still `widthBefore`.
+    void SectionItemChanged(int itemNo, float widthBefore);
 
     // ---- Recording primitives (fmxQXEditQXData.Primitives.cpp) ----
     //
@@ -707,6 +736,32 @@ protected:
     fw::TRectF FCustomCaretRect;
     int FCurTextStyleNo = 0;
     int FCurParaStyleNo = 0;
+    /// The items whose paragraph style changed since the last partial reformat, numbered as when they
+    /// changed (-1 for none). Only the first of the lines of a paragraph may lie in the range that an edit
+    /// names (an item inserted before a line of the paragraph gives the rest of it its style).
+    int FParaChangedFirst = -1;
+    int FParaChangedLast = -1;
+
+private:
+    /// The width of paragraph section `First` .. `Last`, valid while `FirstItem` and `LastItem` still stand
+    /// at those indexes and the document has `ItemCount` items.
+    struct TKeptSectionWidth {
+        int Depth = 0; ///< Open scopes.
+        bool Valid = false;
+        int First = 0;
+        int Last = -1;
+        int ItemCount = 0;
+        const TCustomQXItemInfo* FirstItem = nullptr;
+        const TCustomQXItemInfo* LastItem = nullptr;
+        float Width = 0;
+    };
+    TKeptSectionWidth FKeptSection;
+    bool KeptSectionHolds(int itemNo) const;
+    /// Whether item `itemNo`, continuing its line inside the kept section, has a neighbour there that stays
+    /// and is at least as wide.
+    bool HasWiderNeighbourInSection(int itemNo);
+
+protected:
     fw::Owned<TQXDragDropCaretInfo> FDragDropCaretInfo; ///< At the root only.
 
 private:
@@ -851,6 +906,18 @@ private:
     float VerticalMoveX(bool ctrl);
     bool MoveVertically(bool up, bool shift, bool ctrl);
     bool MoveByPage(bool up, bool shift);
+};
+
+/// Keeps section widths of `data` for the length of one operation (see `SectionMinWidth`).
+class TQXKeptSectionWidth {
+public:
+    explicit TQXKeptSectionWidth(TQXEditQXData& data) : FData(data) { FData.BeginKeepingSectionWidth(); }
+    ~TQXKeptSectionWidth() { FData.EndKeepingSectionWidth(); }
+    TQXKeptSectionWidth(const TQXKeptSectionWidth&) = delete;
+    TQXKeptSectionWidth& operator=(const TQXKeptSectionWidth&) = delete;
+
+private:
+    TQXEditQXData& FData;
 };
 
 } // namespace folian

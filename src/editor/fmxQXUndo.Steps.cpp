@@ -43,6 +43,8 @@ UndoScope Survey(const std::vector<TQXUndoInfo*>& newestFirst, TQXEditQXData& qx
     int itemCount = qxData.GetItemCount();
     int startItemNo = -1;
     int endItemNo = -1;
+    int removed = 0; ///< By the undo of the newer records.
+    bool inserts = false; ///< Some record's undo puts items back.
     scope.MinStart = itemCount - 1;
     for (TQXUndoInfo* info : newestFirst) {
         scope.NeedFormat = scope.NeedFormat || info->RequiresFormat();
@@ -56,7 +58,12 @@ UndoScope Survey(const std::vector<TQXUndoInfo*>& newestFirst, TQXEditQXData& qx
             endItemNo += added;
         scope.ItemsAdded += added;
         scope.MinStart = std::min(scope.MinStart, startItemNo);
-        scope.MaxEnd = std::max(scope.MaxEnd, endItemNo);
+        // The record numbers its items as they stand after the newer records are undone: before the undo,
+        // whose records the range is found in, they may stand as many places further on as those removed.
+        scope.MaxEnd = std::max(scope.MaxEnd, endItemNo + removed);
+        if (added < 0)
+            removed -= added;
+        inserts = inserts || added > 0;
     }
     if (scope.MaxEnd < scope.MinStart)
         std::swap(scope.MinStart, scope.MaxEnd);
@@ -70,7 +77,11 @@ UndoScope Survey(const std::vector<TQXUndoInfo*>& newestFirst, TQXEditQXData& qx
     int drawItemCount = qxData.DrawItems.Count();
     if (itemCount > 0 && drawItemCount > 0) {
         int offs = 0;
-        qxData.Item2DrawItem(scope.MinStart, 1, scope.FirstDrawItem, offs, qxdpBetterBelow);
+        // A hidden first item has no record of its own: the one above it begins its paragraph, the one below
+        // may begin the next. Items put back at the first may continue the line of the item before it, whose
+        // paragraph is then formatted too.
+        const int first = inserts ? std::max(scope.MinStart - 1, 0) : scope.MinStart;
+        qxData.Item2DrawItem(first, 1, scope.FirstDrawItem, offs, qxdpBetterAbove);
         qxData.Item2DrawItem(std::max(scope.MaxEnd, 0), 1, scope.LastDrawItem, offs, qxdpBetterBelow);
         if (scope.FirstDrawItem < 0)
             scope.FirstDrawItem = 0;
@@ -89,11 +100,30 @@ struct ReplayResult {
     bool Repaginate = false;
 };
 
+/// The item of a record whose undo changes that one item alone, its place in the line included; -1 for others.
+/// Records that insert or remove one item keep the section width through the primitives themselves.
+int SingleItemChangeOf(const TQXUndoInfo& info)
+{
+    const fw::TClassInfo* cls = info.ClassType();
+    if (cls == TQXUndoInsertSubstringInfo::StaticClass() || cls == TQXUndoDeleteSubstringInfo::StaticClass()
+        || cls == TQXUndoChangeTextInfo::StaticClass() || cls == TQXUndoStyleNoInfo::StaticClass())
+        return static_cast<const TQXUndoItemNoInfo&>(info).ItemNo;
+    return -1;
+}
+
+bool KeepsSectionWidthItself(const TQXUndoInfo& info)
+{
+    const fw::TClassInfo* cls = info.ClassType();
+    return cls == TQXUndoDeleteItemInfo::StaticClass() || cls == TQXUndoInsertItemInfo::StaticClass();
+}
+
 ReplayResult Replay(const std::vector<TQXUndoInfo*>& newestFirst, TQXEditQXData& qxData, bool& needFormat)
 {
     ReplayResult result;
     int depth = 0;
     float outerOldW = 0;
+    // The records of a long paragraph's merge ask for the width of its section one by one.
+    TQXKeptSectionWidth keep(qxData);
     for (TQXUndoInfo* info : newestFirst) {
         if (depth == 0)
             result.FullReformat = needFormat && (result.FullReformat || info->RequiresFullReformat1(qxData));
@@ -111,7 +141,13 @@ ReplayResult Replay(const std::vector<TQXUndoInfo*>& newestFirst, TQXEditQXData&
             qxData.Format(false, false, nullptr);
             needFormat = false;
         }
+        const int changedItemNo = SingleItemChangeOf(*info);
+        const float widthBefore = changedItemNo >= 0 ? qxData.KeptSectionItemWidth(changedItemNo) : -1.f;
         info->Undo(qxData);
+        if (changedItemNo >= 0)
+            qxData.SectionItemChanged(changedItemNo, widthBefore);
+        else if (!KeepsSectionWidthItself(*info))
+            qxData.ForgetSectionWidth();
         if (depth == 0)
             result.FullReformat = needFormat && (result.FullReformat || info->RequiresFullReformat2(qxData));
     }

@@ -23,10 +23,7 @@
 
 namespace folian {
 
-namespace {
-
-/// Whether some item may be hidden: a style change can then move the bounds of a section.
-bool MayHideText(TQXEditQXData& qxData)
+bool QXMayHideText(TQXEditQXData& qxData)
 {
     TQXStyle* style = qxData.GetQXStyle();
     if (!style || qxData.ShowsHiddenText())
@@ -37,6 +34,8 @@ bool MayHideText(TQXEditQXData& qxData)
             return true;
     return false;
 }
+
+namespace {
 
 /// An item's place in its section, measured on a formatting canvas as the section's width is.
 class TShareMeter {
@@ -55,6 +54,8 @@ public:
     /// Finds the section of `itemNo`; false when it does not wrap, and its width is a sum, not a maximum.
     bool Locate(int itemNo)
     {
+        if (FData.KeptSectionBounds(itemNo, First, Last))
+            return true; // only wrapping sections are kept
         FData.ExpandToParaSectionEx(itemNo, itemNo, First, Last);
         if (!FData.IsWordWrapAllowed())
             return false;
@@ -96,7 +97,7 @@ TQXWidthBefore QXWidthBefore(TQXEditQXData& qxData, int itemNo)
     if (itemNo < 0 || itemNo >= qxData.GetItemCount())
         return {};
     // A marker's width is part of the indents of every item of its paragraph.
-    if (qxData.GetItem(itemNo)->StyleNo != qxikListMarker && !MayHideText(qxData)) {
+    if (qxData.GetItem(itemNo)->StyleNo != qxikListMarker && !QXMayHideText(qxData)) {
         TShareMeter meter(qxData);
         if (meter.Locate(itemNo)) {
             const float own = meter.Share(itemNo);

@@ -19,7 +19,7 @@ float CurrentWidth(TQXEditQXData& qxData, int itemNo)
 {
     if (itemNo < 0 || itemNo >= qxData.GetItemCount())
         return 0;
-    return qxData.CalculateMinItemWidthPlusEx(itemNo);
+    return qxData.SectionMinWidth(itemNo);
 }
 
 } // namespace

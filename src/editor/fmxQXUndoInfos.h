@@ -55,6 +55,9 @@ TQXWidthBefore QXWidthBefore(TQXEditQXData& qxData, int itemNo);
 
 /// The width rule for item `itemNo` after that undo, with what `QXWidthBefore` took.
 bool QXWidthRuleAfter(TQXEditQXData& qxData, int itemNo, const TQXWidthBefore& before);
+/// Whether some text style of `qxData`'s sheet hides its text there: a style change can then move the bounds
+/// of a paragraph section.
+bool QXMayHideText(TQXEditQXData& qxData);
 /// Whether a section whose minimal width goes from oldWidth to newWidth may change what a document of
 /// width docWidth needs: a full reformat instead of a partial one.
 bool QXWidthMayChangeDocument(float oldWidth, float newWidth, float docWidth);

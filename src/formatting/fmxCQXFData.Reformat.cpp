@@ -352,6 +352,7 @@ void PartialPass::UpdateDocumentHeight()
 void PartialPass::FormatParasExact_()
 {
     Data.GetSADForFormatting(Sad);
+    Data.WidenPartialRange(StartDrawItemNo, EndDrawItemNo, ItemsInserted);
     WidenOverRemovedEnd();
     WidenOverBoxesAbove();
     const int count = Data.DrawItems.Count();

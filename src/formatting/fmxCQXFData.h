@@ -765,6 +765,9 @@ public:
     void StartFormatting();
     void EndFormatting();
     virtual void StartPartialFormatting() { }
+    /// Called by every partial pass before it starts: a document whose items changed outside the paragraphs
+    /// of records `startDrawItemNo..endDrawItemNo` widens the range over them (to whole paragraphs).
+    virtual void WidenPartialRange(int& /*startDrawItemNo*/, int& /*endDrawItemNo*/, int /*itemsInserted*/) { }
     /// The records of the paragraphs holding records `dINo1..dINo2`, with one more paragraph on each side
     /// when `includeAdjacent`.
     void GetParaBoundsEx(int dINo1, int dINo2, int& paraStart, int& paraEnd, bool includeAdjacent);

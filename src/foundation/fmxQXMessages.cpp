@@ -1,10 +1,13 @@
 #include "foundation/fmxQXMessages.h"
 
 #include "framework/core/fwException.h"
+#include "framework/core/fwScopeGuard.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <exception>
 #include <mutex>
+#include <thread>
 
 namespace folian {
 
@@ -21,13 +24,20 @@ std::unique_ptr<TQXMessageTimer> TQXMessageTimer::CreateForMessage(std::unique_p
 
 // TQXMessagingSystem
 
+// Waiting through `WaitFor` alone would run whatever other threads have queued for the main thread, at
+// exit among statics that are gone. The thread never waits for the main thread, so it ends by itself once
+// woken; only the join is left to `WaitFor`, which then runs nothing.
 TQXMessagingSystem::~TQXMessagingSystem()
 {
     Terminate();
     FEvent.SetEvent();
-    // On the main thread this runs the calls that the thread queued meanwhile; they see the flag and
-    // deliver nothing.
+    if (FRunning) {
+        FStopped.WaitFor(fw::TEvent::Infinite);
+        while (!Finished())
+            std::this_thread::yield();
+    }
     WaitFor();
+    // The rounds that the thread queued before it stopped would deliver nothing now.
     RemoveQueuedEvents(this);
 }
 
@@ -108,6 +118,8 @@ void TQXMessagingSystem::HandleMessage(const void* obj, const TQXMessage& msg)
         handler = entry->second;
     }
     if (handler) {
+        // A handler is a handler like any other: what it closes lives until it has returned.
+        fw::HandlerScope scope;
         TQXMessage copy = msg;
         handler(copy);
     }
@@ -155,6 +167,8 @@ void TQXMessagingSystem::DeliverRound(std::uint64_t round)
 void TQXMessagingSystem::Execute()
 {
     using Clock = std::chrono::steady_clock;
+    FRunning = true;
+    fw::ScopeGuard stopped([this] { FStopped.SetEvent(); });
     for (;;) {
         std::uint32_t timeout = fw::TEvent::Infinite;
         {
@@ -231,8 +245,12 @@ template <class F> void WithProcessQueue(F post)
 {
     std::lock_guard lock(ProcessQueueLock);
     if (!ProcessQueue && !ProcessQueueFinalized) {
+        // The main thread's call queue, which the thread posts its rounds to, is made before the exit
+        // handler is registered, so that it is still there when the handler ends the thread.
+        fw::TThread::RemoveQueuedEvents(nullptr);
         ProcessQueue = std::make_unique<TQXMessagingSystem>();
         ProcessQueue->Start();
+        std::atexit(QXFinalizeMessagingSystem);
     }
     if (ProcessQueue)
         post(*ProcessQueue);

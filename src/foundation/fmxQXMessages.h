@@ -15,6 +15,7 @@
 #include "framework/core/fwObject.h"
 #include "framework/core/fwThread.h"
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <deque>
@@ -60,7 +61,8 @@ class TQXMessagingSystem : public fw::TThread {
 public:
     /// Creates the queue; its thread starts with `Start`.
     TQXMessagingSystem() = default;
-    /// Ends the thread (messages still pending are freed, not delivered) and waits for it. Main thread.
+    /// Ends the thread and waits for it without running anything meanwhile: rounds handed to the main thread
+    /// and messages still pending are freed, not delivered. Main thread.
     ~TQXMessagingSystem() override;
 
     /// Queues a message for `obj`. Any thread.
@@ -102,11 +104,14 @@ private:
     std::uint64_t FRound = 0;
     TQXUnicodeString FLastError;
     fw::TEvent FEvent{false, false};
+    std::atomic<bool> FRunning = false; ///< `Execute` has begun.
+    fw::TEvent FStopped{true, false}; ///< `Execute` has returned.
 };
 
 /// The process's queue, made and started on first use; null once `QXFinalizeMessagingSystem` has run.
 TQXMessagingSystem* QXMessagingSystem();
-/// Ends the process's queue at shutdown: its thread is terminated, woken and waited for.
+/// Ends the process's queue: its thread is terminated, woken and waited for. It runs by itself when the
+/// process exits, before the statics that the queue uses go.
 void QXFinalizeMessagingSystem();
 
 /// Posts through the process's queue; nothing happens after shutdown.

@@ -43,7 +43,14 @@ void TQXTableCellData::Dispose()
     if (auto* table = GetTable(); table && table->FLastCellMovedAbove.Get() == this)
         table->FLastCellMovedAbove = nullptr;
     FBackgroundProperties.reset();
-    // The items go without asking the table or the row, which may be going too.
+    // The items go while a cell in the grid still reaches the document tree, so that the list markers,
+    // numbering sequences and fields in it, and in tables nested in it, leave the tree's lists: the table
+    // frees its rows while it is whole, but may already be out of its document. A cell held by an undo record
+    // has no row and asks nothing.
+    if (GetRow()) {
+        FFreeingItems = true;
+        Clear();
+    }
     SetList(nullptr);
     TQXItemFormattedData::Dispose();
 }
@@ -175,28 +182,25 @@ TQXOptions TQXTableCellData::GetOptions()
     return options;
 }
 
-TQXSeqList* TQXTableCellData::GetSeqList(bool allowCreate)
+bool TQXTableCellData::ReachesTreeLists()
 {
     auto* table = GetTable();
-    if (!table || table->GetMyItemNo() < 0)
-        return nullptr;
-    return TQXItemFormattedData::GetSeqList(allowCreate);
+    return table && (FFreeingItems || table->GetMyItemNo() >= 0);
+}
+
+TQXSeqList* TQXTableCellData::GetSeqList(bool allowCreate)
+{
+    return ReachesTreeLists() ? TQXItemFormattedData::GetSeqList(allowCreate) : nullptr;
 }
 
 TQXMarkerList* TQXTableCellData::GetMarkers(bool allowCreate)
 {
-    auto* table = GetTable();
-    if (!table || table->GetMyItemNo() < 0)
-        return nullptr;
-    return TQXItemFormattedData::GetMarkers(allowCreate);
+    return ReachesTreeLists() ? TQXItemFormattedData::GetMarkers(allowCreate) : nullptr;
 }
 
 TQXPrintFieldList* TQXTableCellData::GetPrintFieldList(bool allowCreate)
 {
-    auto* table = GetTable();
-    if (!table || table->GetMyItemNo() < 0)
-        return nullptr;
-    return TQXItemFormattedData::GetPrintFieldList(allowCreate);
+    return ReachesTreeLists() ? TQXItemFormattedData::GetPrintFieldList(allowCreate) : nullptr;
 }
 
 TQXStyle* TQXTableCellData::GetQXStyle()

@@ -218,7 +218,12 @@ protected:
     void Dispose() override;
 
 private:
+    /// The tree's lists of markers, sequences and fields answer the cell while its table is in a document, and
+    /// while the cell frees its items.
+    bool ReachesTreeLists();
+
     fw::Weak<TCustomQXFormattedData> FChosenQXData;
+    bool FFreeingItems = false;
     fw::Weak<TCustomQXItemInfo> FChosenItem;
 };
 

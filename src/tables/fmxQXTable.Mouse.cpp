@@ -597,19 +597,24 @@ void TQXTableItemInfo::EndRuleDrag(float x, float y, TCustomQXFormattedData& dat
 {
     data.UnAssignXorDrawing(RuleDrawing(*this), nullptr);
     FreeResizingLine();
-    // A refused change still brings the cell editor back.
-    fw::ScopeGuard restore([&] {
+    // A refused or failed change still brings the cell editor back.
+    auto finish = [&] {
         data.ReleaseMouseCapture(this);
         RestoreInplace();
-    });
-    if (!BeforeChange())
-        return;
-    // A release where the press was changes nothing.
-    if (FState.Has(qxtsVerticalDraggedRule)) {
-        if (x != DRCoord)
+    };
+    try {
+        // A release where the press was changes nothing.
+        const bool allowed = BeforeChange();
+        const bool vertical = FState.Has(qxtsVerticalDraggedRule);
+        if (allowed && vertical && x != DRCoord)
             ResizeCol(DRNo - 1, x - DRMin + DRDelta, FState.Has(qxtsDRChangeTableWidth));
-    } else if (y != DRCoord)
-        ResizeRow(DRNo - 1, y - DRMin + DRDelta);
+        else if (allowed && !vertical && y != DRCoord)
+            ResizeRow(DRNo - 1, y - DRMin + DRDelta);
+    } catch (...) {
+        finish();
+        throw;
+    }
+    finish();
 }
 
 // ---- Resizing
@@ -631,6 +636,19 @@ void ReportResize(TQXTableItemInfo& table, int val1, int val2)
         editor->OnItemResize(editor, AsFormatted(table.FRows->FMainQXData), table.GetMyItemNo(), val1, val2);
 }
 
+/// Calls `fn(cell, row, col)` once for every main cell that covers row `index` (`alongRow`) or column `index`.
+template <class F> void ForMainCellsOn(TQXTableItemInfo& table, bool alongRow, int index, F fn)
+{
+    const int count = alongRow ? table.GetColCount() : table.GetRowCount();
+    for (int i = 0; i < count;) {
+        int mRow = 0;
+        int mCol = 0;
+        auto* main = table.FRows->GetMainCell(alongRow ? index : i, alongRow ? i : index, mRow, mCol);
+        i = alongRow ? mCol + main->FColSpan : mRow + main->FRowSpan;
+        fn(*main, mRow, mCol);
+    }
+}
+
 TQXStyleLength ToUnits(TQXTableItemInfo& table, float pixels)
 {
     auto* data = table.FRows->FMainQXData;
@@ -650,26 +668,23 @@ void TQXTableItemInfo::SetRowHeight(int row, float height)
     const float e = last ? v - (Px(*this, FBorderWidth) + Px(*this, FBorderVSpacing) + cb + 1) / 2
                          : v - (Px(*this, FCellVSpacing) / 2 + cb);
     bool anySet = false;
-    for (int c = 0; c < GetColCount(); ++c)
-        if (auto* cell = GetCells(row, c); cell && cell->FRowSpan == 1) {
-            SetCellBestHeight(e < 0 ? 0 : ToUnits(*this, e), row, c);
+    ForMainCellsOn(*this, true, row, [&](TQXTableCellData& cell, int mRow, int mCol) {
+        if (mRow == row && cell.FRowSpan == 1) {
+            SetCellBestHeight(e < 0 ? 0 : ToUnits(*this, e), mRow, mCol);
             anySet = true;
         }
+    });
     // A merged cell that ends in this row takes what its own cells leave, or all of it when alone.
-    for (int c = 0; c < GetColCount();) {
-        int mRow = 0;
-        int mCol = 0;
-        auto* main = FRows->GetMainCell(row, c, mRow, mCol);
-        c = mCol + main->FColSpan;
-        if (mRow == row || mRow + main->FRowSpan - 1 > row)
-            continue;
+    ForMainCellsOn(*this, true, row, [&](TQXTableCellData& cell, int mRow, int mCol) {
+        if (mRow == row || mRow + cell.FRowSpan - 1 != row)
+            return;
         TQXStyleLength value = 0;
         if (!anySet) {
-            const float h = Fmt->RowStarts[row] + e - main->FTop;
+            const float h = Fmt->RowStarts[row] + e - cell.FTop;
             value = h < 0 ? 0 : ToUnits(*this, h);
         }
         SetCellBestHeight(value, mRow, mCol);
-    }
+    });
 }
 
 void TQXTableItemInfo::ResizeRow(int index, float height)
@@ -706,22 +721,19 @@ void TQXTableItemInfo::SetColWidth(int col, float width, bool adjustingNext)
     }
     const float w = m - 2 * p - (last ? (l + 1) / 2 : h + c / 2);
     const TQXHTMLLength best = w <= 0 ? 1 : ToUnits(*this, w);
-    for (int r = 0; r < GetRowCount(); ++r)
-        if (auto* cell = GetCells(r, col); cell && cell->FColSpan == 1)
-            SetCellBestWidth(best, r, col);
+    ForMainCellsOn(*this, false, col, [&](TQXTableCellData& cell, int mRow, int mCol) {
+        if (mCol == col && cell.FColSpan == 1)
+            SetCellBestWidth(best, mRow, mCol);
+    });
     if (adjustingNext)
         return;
     // A merged cell that ends in this column grows or shrinks with it.
-    for (int r = 0; r < GetRowCount();) {
-        int mRow = 0;
-        int mCol = 0;
-        auto* main = FRows->GetMainCell(r, col, mRow, mCol);
-        r = mRow + main->FRowSpan;
-        if (mCol == col || mCol + main->FColSpan - 1 > col)
-            continue;
-        const float mw = main->FWidth - Fmt->ColWidths[col] + (width - 2 * p);
+    ForMainCellsOn(*this, false, col, [&](TQXTableCellData& cell, int mRow, int mCol) {
+        if (mCol == col || mCol + cell.FColSpan - 1 != col)
+            return;
+        const float mw = cell.FWidth - Fmt->ColWidths[col] + (width - 2 * p);
         SetCellBestWidth(mw <= 0 ? 1 : ToUnits(*this, mw), mRow, mCol);
-    }
+    });
 }
 
 void TQXTableItemInfo::SetPercentColWidth(int col, float width)
@@ -736,26 +748,23 @@ void TQXTableItemInfo::SetPercentColWidth(int col, float width)
     const float w = last ? width - l / 2 : width - h - c / 2;
     const int percent = fw::Round(double(w) * 100 / base);
     bool anySet = false;
-    for (int r = 0; r < GetRowCount(); ++r)
-        if (auto* cell = GetCells(r, col); cell && cell->FColSpan == 1) {
-            SetCellBestWidth(percent <= 0 ? -1 : -percent, r, col);
+    ForMainCellsOn(*this, false, col, [&](TQXTableCellData& cell, int mRow, int mCol) {
+        if (mCol == col && cell.FColSpan == 1) {
+            SetCellBestWidth(percent <= 0 ? -1 : -percent, mRow, mCol);
             anySet = true;
         }
-    for (int r = 0; r < GetRowCount();) {
-        int mRow = 0;
-        int mCol = 0;
-        auto* main = FRows->GetMainCell(r, col, mRow, mCol);
-        r = mRow + main->FRowSpan;
-        if (mCol == col || mCol + main->FColSpan - 1 > col)
-            continue;
+    });
+    ForMainCellsOn(*this, false, col, [&](TQXTableCellData& cell, int mRow, int mCol) {
+        if (mCol == col || mCol + cell.FColSpan - 1 != col)
+            return;
         TQXHTMLLength value = 0;
         if (!anySet) {
-            value = -fw::Round(double(Fmt->ColStarts[col] + w - main->FLeft) * 100 / base);
+            value = -fw::Round(double(Fmt->ColStarts[col] + w - cell.FLeft) * 100 / base);
             if (value >= 0)
                 value = -1;
         }
         SetCellBestWidth(value, mRow, mCol);
-    }
+    });
 }
 
 void TQXTableItemInfo::ResizeCol(int index, float width, bool shift)

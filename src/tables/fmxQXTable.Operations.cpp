@@ -11,6 +11,7 @@
 #include "foundation/fmxQXStr.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace folian {
 
@@ -99,6 +100,13 @@ template <class Body> void Grouped(TQXTableItemInfo& table, TQXUndoType undoType
     table.DoneUndo();
 }
 
+/// What follows every structural change.
+void Finish(TQXTableItemInfo& table)
+{
+    table.ResetLiveSpell();
+    table.Changed();
+}
+
 /// Opens the cell editor on the cell that covers (`row`, `col`), caret at the start.
 void EditCovering(TQXTableItemInfo& table, int row, int col)
 {
@@ -108,146 +116,204 @@ void EditCovering(TQXTableItemInfo& table, int row, int col)
     table.CreateInplace(-1, mRow, mCol, false, true, false, false);
 }
 
+/// The normalized selection, with the edited cell standing for it when there is none.
+std::optional<TQXGridRange> SelectedRange(TQXTableItemInfo& table, bool includeEditedCell)
+{
+    TQXGridRange range;
+    if (!table.GetNormalizedSelectionBounds(
+            includeEditedCell, range.TopRow, range.LeftCol, range.ColSpan, range.RowSpan))
+        return std::nullopt;
+    return range;
+}
+
+/// The same, beeping when there is none.
+std::optional<TQXGridRange> SelectedRangeOrBeep(TQXTableItemInfo& table)
+{
+    auto range = SelectedRange(table, true);
+    if (!range)
+        table.FRows->FMainQXData->Beep();
+    return range;
+}
+
+/// The edited cell's position; (-1, -1) when no cell is edited.
+void EditedPosition(TQXTableItemInfo& table, int& row, int& col)
+{
+    if (!table.GetEditedCell(row, col))
+        row = col = -1;
+}
+
+/// Rows or columns: what differs between the two, so that one body serves both.
+struct TQXLineAxis {
+    bool IsRows = true;
+    TQXUndoType InsertType = qxutTableInsertRows;
+    TQXUndoType DeleteType = qxutTableDeleteRows;
+    TQXUndoType MoveType = qxutTableMoveRows;
+
+    int Count(const TQXTableItemInfo& table) const { return IsRows ? table.GetRowCount() : table.GetColCount(); }
+    /// The coordinate of a position along the axis.
+    int& Along(int& row, int& col) const { return IsRows ? row : col; }
+    bool CanCutBefore(TQXTableItemInfo& table, int line) const
+    {
+        return IsRows ? table.CanSplitAboveRow(line, 0, -1) : table.CanSplitToTheLeftFromCol(line, 0, -1);
+    }
+    bool CanCutAfter(TQXTableItemInfo& table, int line) const
+    {
+        return IsRows ? table.CanSplitBelowRow(line, 0, -1) : table.CanSplitToTheRightFromCol(line, 0, -1);
+    }
+    void Insert(TQXTableItemInfo& table, int index, int count, int copyIndex) const
+    {
+        IsRows ? table.FRows->InsertRows(index, count, copyIndex, false)
+               : table.FRows->InsertCols(index, count, copyIndex, false);
+    }
+    void Delete(TQXTableItemInfo& table, int index, int count, bool decrease) const
+    {
+        IsRows ? table.FRows->DeleteRows(index, count, decrease) : table.FRows->DeleteCols(index, count, decrease);
+    }
+    void Move(TQXTableItemInfo& table, int from, int count, int to) const
+    {
+        IsRows ? table.FRows->MoveRows(from, count, to) : table.FRows->MoveCols(from, count, to);
+    }
+    void Select(TQXTableItemInfo& table, int index, int count) const
+    {
+        IsRows ? table.SelectRows(index, count) : table.SelectCols(index, count);
+    }
+};
+
+constexpr TQXLineAxis RowAxis{true, qxutTableInsertRows, qxutTableDeleteRows, qxutTableMoveRows};
+constexpr TQXLineAxis ColAxis{false, qxutTableInsertCols, qxutTableDeleteCols, qxutTableMoveCols};
+
+void InsertLines(TQXTableItemInfo& table, const TQXLineAxis& axis, int index, int count, int copyIndex, bool select)
+{
+    const int lines = axis.Count(table);
+    if (index < 0 || index > lines || copyIndex < -1 || copyIndex >= lines || count < 0)
+        RaiseInvalidIndex();
+    table.DestroyInplace(true);
+    Grouped(table, axis.InsertType, [&] { axis.Insert(table, index, count, copyIndex); });
+    if (select)
+        axis.Select(table, index, count);
+    Finish(table);
+}
+
+void DeleteLines(
+    TQXTableItemInfo& table, const TQXLineAxis& axis, int index, int count, bool decrease, bool editCellAfter)
+{
+    if (table.GetRowCount() == 0)
+        return;
+    const int lines = axis.Count(table);
+    if (index < 0 || index >= lines || count <= 0 || (index == 0 && count > lines))
+        RaiseInvalidIndex();
+    int row = -1;
+    int col = -1;
+    EditedPosition(table, row, col);
+    int& along = axis.Along(row, col);
+    along = FollowDeletion(along, index, count);
+    table.DestroyInplace(true);
+    table.Deselect();
+    Grouped(table, axis.DeleteType, [&] { axis.Delete(table, index, count, decrease); });
+    const int rows = table.GetRowCount();
+    const int cols = table.GetColCount();
+    if (rows > 0 && cols > 0 && table.CanChange() && table.FOptions.Has(qxtoEditing) && editCellAfter) {
+        // Without an edited cell the editor opens where the lines were, at the first cell across.
+        if (along < 0) {
+            row = col = 0;
+            along = index;
+        }
+        if (row >= 0 && col >= 0)
+            EditCovering(table, std::min(row, rows - 1), std::min(col, cols - 1));
+    }
+    Finish(table);
+}
+
+bool MoveLines(TQXTableItemInfo& table, const TQXLineAxis& axis, int from, int count, int to)
+{
+    const int lines = axis.Count(table);
+    if (table.GetRowCount() == 0 || from < 0 || count <= 0 || from + count > lines || to < 0 || to >= lines
+        || (to >= from && to < from + count))
+        RaiseInvalidIndex();
+    const int target = from < to ? to + 1 : to;
+    if (!axis.CanCutBefore(table, from) || !axis.CanCutAfter(table, from + count - 1)
+        || (target < lines && !axis.CanCutBefore(table, target))) {
+        table.FRows->FMainQXData->Beep();
+        return false;
+    }
+    int row = -1;
+    int col = -1;
+    EditedPosition(table, row, col);
+    int& along = axis.Along(row, col);
+    along = FollowMove(along, from, count, to);
+    table.DestroyInplace(true);
+    table.Deselect();
+    Grouped(table, axis.MoveType, [&] { axis.Move(table, from, count, to); });
+    if (table.CanChange() && table.FOptions.Has(qxtoEditing) && row >= 0 && col >= 0)
+        EditCovering(table, row, col);
+    Finish(table);
+    return true;
+}
+
 } // namespace
 
 // ---- Inserting ----
 
 void TQXTableItemInfo::InsertRows(int index, int count, int copyIndex, bool select)
 {
-    if (index < 0 || index > GetRowCount() || copyIndex < -1 || copyIndex >= GetRowCount() || count < 0)
-        RaiseInvalidIndex();
-    DestroyInplace(true);
-    Grouped(*this, qxutTableInsertRows, [&] { FRows->InsertRows(index, count, copyIndex, false); });
-    if (select)
-        SelectRows(index, count);
-    ResetLiveSpell();
-    Changed();
+    InsertLines(*this, RowAxis, index, count, copyIndex, select);
 }
 
 void TQXTableItemInfo::InsertCols(int index, int count, int copyIndex, bool select)
 {
-    if (index < 0 || index > GetColCount() || copyIndex < -1 || copyIndex >= GetColCount() || count < 0)
-        RaiseInvalidIndex();
-    DestroyInplace(true);
-    Grouped(*this, qxutTableInsertCols, [&] { FRows->InsertCols(index, count, copyIndex, false); });
-    if (select)
-        SelectCols(index, count);
-    ResetLiveSpell();
-    Changed();
+    InsertLines(*this, ColAxis, index, count, copyIndex, select);
 }
 
 void TQXTableItemInfo::InsertRowsAbove(int count)
 {
-    int top = 0, left = 0, colSpan = 0, rowSpan = 0;
-    if (!GetNormalizedSelectionBounds(true, top, left, colSpan, rowSpan)) {
-        FRows->FMainQXData->Beep();
-        return;
-    }
-    InsertRows(top, count, top, true);
+    if (auto range = SelectedRangeOrBeep(*this))
+        InsertRows(range->TopRow, count, range->TopRow, true);
 }
 
 void TQXTableItemInfo::InsertRowsBelow(int count)
 {
-    int top = 0, left = 0, colSpan = 0, rowSpan = 0;
-    if (!GetNormalizedSelectionBounds(true, top, left, colSpan, rowSpan)) {
-        FRows->FMainQXData->Beep();
-        return;
-    }
-    InsertRows(top + rowSpan, count, top + rowSpan - 1, true);
+    if (auto range = SelectedRangeOrBeep(*this))
+        InsertRows(range->TopRow + range->RowSpan, count, range->TopRow + range->RowSpan - 1, true);
 }
 
 void TQXTableItemInfo::InsertColsLeft(int count)
 {
-    int top = 0, left = 0, colSpan = 0, rowSpan = 0;
-    if (!GetNormalizedSelectionBounds(true, top, left, colSpan, rowSpan)) {
-        FRows->FMainQXData->Beep();
-        return;
-    }
-    InsertCols(left, count, left, true);
+    if (auto range = SelectedRangeOrBeep(*this))
+        InsertCols(range->LeftCol, count, range->LeftCol, true);
 }
 
 void TQXTableItemInfo::InsertColsRight(int count)
 {
-    int top = 0, left = 0, colSpan = 0, rowSpan = 0;
-    if (!GetNormalizedSelectionBounds(true, top, left, colSpan, rowSpan)) {
-        FRows->FMainQXData->Beep();
-        return;
-    }
-    InsertCols(left + colSpan, count, left + colSpan - 1, true);
+    if (auto range = SelectedRangeOrBeep(*this))
+        InsertCols(range->LeftCol + range->ColSpan, count, range->LeftCol + range->ColSpan - 1, true);
 }
 
 // ---- Deleting ----
 
 void TQXTableItemInfo::DeleteRows(int index, int count, bool decreaseHeight, bool editCellAfter)
 {
-    if (GetRowCount() == 0)
-        return;
-    if (index < 0 || index >= GetRowCount() || count <= 0 || (index == 0 && count > GetRowCount()))
-        RaiseInvalidIndex();
-    int row = -1;
-    int col = -1;
-    if (!GetEditedCell(row, col))
-        row = col = -1;
-    row = FollowDeletion(row, index, count);
-    DestroyInplace(true);
-    Deselect();
-    Grouped(*this, qxutTableDeleteRows, [&] { FRows->DeleteRows(index, count, decreaseHeight); });
-    if (GetRowCount() > 0 && GetColCount() > 0 && CanChange() && FOptions.Has(qxtoEditing) && editCellAfter) {
-        if (row < 0) {
-            row = index;
-            col = 0;
-        }
-        row = std::min(row, GetRowCount() - 1);
-        if (row >= 0 && col >= 0)
-            EditCovering(*this, row, std::min(col, GetColCount() - 1));
-    }
-    ResetLiveSpell();
-    Changed();
+    DeleteLines(*this, RowAxis, index, count, decreaseHeight, editCellAfter);
 }
 
 void TQXTableItemInfo::DeleteCols(int index, int count, bool decreaseWidth, bool editCellAfter)
 {
-    if (GetRowCount() == 0)
-        return;
-    if (index < 0 || index >= GetColCount() || count <= 0 || (index == 0 && count > GetColCount()))
-        RaiseInvalidIndex();
-    int row = -1;
-    int col = -1;
-    if (!GetEditedCell(row, col))
-        row = col = -1;
-    col = FollowDeletion(col, index, count);
-    DestroyInplace(true);
-    Deselect();
-    Grouped(*this, qxutTableDeleteCols, [&] { FRows->DeleteCols(index, count, decreaseWidth); });
-    if (GetRowCount() > 0 && GetColCount() > 0 && CanChange() && FOptions.Has(qxtoEditing) && editCellAfter) {
-        if (col < 0) {
-            row = 0;
-            col = index;
-        }
-        col = std::min(col, GetColCount() - 1);
-        if (row >= 0 && col >= 0)
-            EditCovering(*this, std::min(row, GetRowCount() - 1), col);
-    }
-    ResetLiveSpell();
-    Changed();
+    DeleteLines(*this, ColAxis, index, count, decreaseWidth, editCellAfter);
 }
 
 void TQXTableItemInfo::DeleteSelectedRows()
 {
-    int top = 0, left = 0, colSpan = 0, rowSpan = 0;
-    if (GetNormalizedSelectionBounds(true, top, left, colSpan, rowSpan)
-        && CanClearRange(top, 0, GetColCount(), rowSpan, false))
-        DeleteRows(top, rowSpan, true, true);
+    const auto range = SelectedRange(*this, true);
+    if (range && CanClearRange(range->TopRow, 0, GetColCount(), range->RowSpan, false))
+        DeleteRows(range->TopRow, range->RowSpan, true, true);
     else
         FRows->FMainQXData->Beep();
 }
 
 void TQXTableItemInfo::DeleteSelectedCols()
 {
-    int top = 0, left = 0, colSpan = 0, rowSpan = 0;
-    if (GetNormalizedSelectionBounds(true, top, left, colSpan, rowSpan)
-        && CanClearRange(0, left, colSpan, GetRowCount(), false))
-        DeleteCols(left, colSpan, true, true);
+    const auto range = SelectedRange(*this, true);
+    if (range && CanClearRange(0, range->LeftCol, range->ColSpan, GetRowCount(), false))
+        DeleteCols(range->LeftCol, range->ColSpan, true, true);
     else
         FRows->FMainQXData->Beep();
 }
@@ -308,56 +374,12 @@ void TQXTableItemInfo::DeleteEmptyCols()
 
 bool TQXTableItemInfo::MoveRows(int aFromRow, int aRowCount, int aToRow)
 {
-    const int rows = GetRowCount();
-    if (aFromRow < 0 || aRowCount <= 0 || aFromRow + aRowCount > rows || aToRow < 0 || aToRow >= rows
-        || (aToRow >= aFromRow && aToRow < aFromRow + aRowCount))
-        RaiseInvalidIndex();
-    const int target = aFromRow < aToRow ? aToRow + 1 : aToRow;
-    if (!CanSplitAboveRow(aFromRow, 0, -1) || !CanSplitBelowRow(aFromRow + aRowCount - 1, 0, -1)
-        || (target < rows && !CanSplitAboveRow(target, 0, -1))) {
-        FRows->FMainQXData->Beep();
-        return false;
-    }
-    int row = -1;
-    int col = -1;
-    if (!GetEditedCell(row, col))
-        row = col = -1;
-    row = FollowMove(row, aFromRow, aRowCount, aToRow);
-    DestroyInplace(true);
-    Deselect();
-    Grouped(*this, qxutTableMoveRows, [&] { FRows->MoveRows(aFromRow, aRowCount, aToRow); });
-    if (CanChange() && FOptions.Has(qxtoEditing) && row >= 0 && col >= 0)
-        EditCovering(*this, row, col);
-    ResetLiveSpell();
-    Changed();
-    return true;
+    return MoveLines(*this, RowAxis, aFromRow, aRowCount, aToRow);
 }
 
 bool TQXTableItemInfo::MoveCols(int aFromCol, int aColCount, int aToCol)
 {
-    const int cols = GetColCount();
-    if (GetRowCount() == 0 || aFromCol < 0 || aColCount <= 0 || aFromCol + aColCount > cols || aToCol < 0
-        || aToCol >= cols || (aToCol >= aFromCol && aToCol < aFromCol + aColCount))
-        RaiseInvalidIndex();
-    const int target = aFromCol < aToCol ? aToCol + 1 : aToCol;
-    if (!CanSplitToTheLeftFromCol(aFromCol, 0, -1) || !CanSplitToTheRightFromCol(aFromCol + aColCount - 1, 0, -1)
-        || (target < cols && !CanSplitToTheLeftFromCol(target, 0, -1))) {
-        FRows->FMainQXData->Beep();
-        return false;
-    }
-    int row = -1;
-    int col = -1;
-    if (!GetEditedCell(row, col))
-        row = col = -1;
-    col = FollowMove(col, aFromCol, aColCount, aToCol);
-    DestroyInplace(true);
-    Deselect();
-    Grouped(*this, qxutTableMoveCols, [&] { FRows->MoveCols(aFromCol, aColCount, aToCol); });
-    if (CanChange() && FOptions.Has(qxtoEditing) && row >= 0 && col >= 0)
-        EditCovering(*this, row, col);
-    ResetLiveSpell();
-    Changed();
-    return true;
+    return MoveLines(*this, ColAxis, aFromCol, aColCount, aToCol);
 }
 
 // ---- Merging, unmerging and splitting ----
@@ -366,23 +388,19 @@ void TQXTableItemInfo::MergeCells(int topRow, int leftCol, int colSpan, int rowS
 {
     DestroyInplace(true);
     Grouped(*this, qxutTableMerge, [&] { FRows->MergeCells(topRow, leftCol, colSpan, rowSpan, allowMergeRC, true); });
-    ResetLiveSpell();
-    Changed();
+    Finish(*this);
 }
 
 bool TQXTableItemInfo::CanMergeSelectedCells(bool allowMergeRC)
 {
-    int top = 0, left = 0, colSpan = 0, rowSpan = 0;
-    if (!FState.Has(qxtsSelExists) || !GetNormalizedSelectionBounds(false, top, left, colSpan, rowSpan))
-        return false;
-    return CanMergeCells(top, left, colSpan, rowSpan, allowMergeRC);
+    const auto range = FState.Has(qxtsSelExists) ? SelectedRange(*this, false) : std::nullopt;
+    return range && CanMergeCells(range->TopRow, range->LeftCol, range->ColSpan, range->RowSpan, allowMergeRC);
 }
 
 void TQXTableItemInfo::MergeSelectedCells(bool allowMergeRC)
 {
-    int top = 0, left = 0, colSpan = 0, rowSpan = 0;
-    if (GetNormalizedSelectionBounds(false, top, left, colSpan, rowSpan))
-        MergeCells(top, left, colSpan, rowSpan, allowMergeRC);
+    if (const auto range = SelectedRange(*this, false))
+        MergeCells(range->TopRow, range->LeftCol, range->ColSpan, range->RowSpan, allowMergeRC);
 }
 
 void TQXTableItemInfo::UnmergeCells(
@@ -394,8 +412,7 @@ void TQXTableItemInfo::UnmergeCells(
     auto finish = [this] {
         DoneUndo();
         RestoreInplace();
-        ResetLiveSpell();
-        Changed();
+        Finish(*this);
     };
     try {
         FRows->UnmergeCells(topRow, leftCol, colSpan, rowSpan, unmergeRows, unmergeCols);
@@ -408,37 +425,42 @@ void TQXTableItemInfo::UnmergeCells(
 
 void TQXTableItemInfo::UnmergeSelectedCells(bool unmergeRows, bool unmergeCols)
 {
-    int top = 0, left = 0, colSpan = 0, rowSpan = 0;
-    if (GetNormalizedSelectionBounds(true, top, left, colSpan, rowSpan))
-        UnmergeCells(top, left, colSpan, rowSpan, unmergeRows, unmergeCols);
+    if (const auto range = SelectedRange(*this, true))
+        UnmergeCells(range->TopRow, range->LeftCol, range->ColSpan, range->RowSpan, unmergeRows, unmergeCols);
 }
+
+namespace {
+
+/// Splits every selected cell into `count` columns (`vertically`) or rows, and selects the pieces.
+void SplitSelection(TQXTableItemInfo& table, bool vertically, int count)
+{
+    const auto range = SelectedRange(table, true);
+    if (!range)
+        return;
+    const auto [top, left, colSpan, rowSpan] = *range;
+    table.DestroyInplace(true);
+    Grouped(table, qxutTableSplit, [&] {
+        if (vertically) {
+            const int added = table.FRows->SplitCellsVertically(top, left, colSpan, rowSpan, count);
+            table.Select(top, left, rowSpan - 1, colSpan + added - 1);
+        } else {
+            const int added = table.FRows->SplitCellsHorizontally(top, left, colSpan, rowSpan, count);
+            table.Select(top, left, rowSpan + added - 1, colSpan - 1);
+        }
+    });
+    Finish(table);
+}
+
+} // namespace
 
 void TQXTableItemInfo::SplitSelectedCellsVertically(int colCount)
 {
-    int top = 0, left = 0, colSpan = 0, rowSpan = 0;
-    if (!GetNormalizedSelectionBounds(true, top, left, colSpan, rowSpan))
-        return;
-    DestroyInplace(true);
-    Grouped(*this, qxutTableSplit, [&] {
-        const int added = FRows->SplitCellsVertically(top, left, colSpan, rowSpan, colCount);
-        Select(top, left, rowSpan - 1, colSpan + added - 1);
-    });
-    ResetLiveSpell();
-    Changed();
+    SplitSelection(*this, true, colCount);
 }
 
 void TQXTableItemInfo::SplitSelectedCellsHorizontally(int rowCount)
 {
-    int top = 0, left = 0, colSpan = 0, rowSpan = 0;
-    if (!GetNormalizedSelectionBounds(true, top, left, colSpan, rowSpan))
-        return;
-    DestroyInplace(true);
-    Grouped(*this, qxutTableSplit, [&] {
-        const int added = FRows->SplitCellsHorizontally(top, left, colSpan, rowSpan, rowCount);
-        Select(top, left, rowSpan + added - 1, colSpan - 1);
-    });
-    ResetLiveSpell();
-    Changed();
+    SplitSelection(*this, false, rowCount);
 }
 
 // ---- Tests on ranges ----
@@ -481,12 +503,22 @@ bool TQXTableItemInfo::CanBeDeleted()
 
 // ---- Delete and Backspace on a cell selection ----
 
+namespace {
+
+bool CoversTable(const TQXTableItemInfo& table, const TQXGridRange& range)
+{
+    return range.TopRow == 0 && range.LeftCol == 0 && range.ColSpan == table.GetColCount()
+        && range.RowSpan == table.GetRowCount();
+}
+
+} // namespace
+
 bool TQXTableItemInfo::CanDeletePartiallySelected(bool isBackspace)
 {
     if (!FOptions.Has(qxtoEditing))
         return false;
-    int top = 0, left = 0, colSpan = 0, rowSpan = 0;
-    if (!GetNormalizedSelectionBounds(false, top, left, colSpan, rowSpan) || !IsInEditor())
+    const auto range = SelectedRange(*this, false);
+    if (!range || !IsInEditor())
         return true;
     if (!FolianTableAutoAddRow)
         isBackspace = false;
@@ -494,8 +526,9 @@ bool TQXTableItemInfo::CanDeletePartiallySelected(bool isBackspace)
         return false;
     if (!isBackspace)
         return true;
-    if (top == 0 && left == 0 && colSpan == GetColCount() && rowSpan == GetRowCount())
+    if (CoversTable(*this, *range))
         return !DeleteProtect;
+    const auto [top, left, colSpan, rowSpan] = *range;
     return AreRowsCompletelySelected(top, left, colSpan, rowSpan)
         || AreColsCompletelySelected(top, left, colSpan, rowSpan);
 }
@@ -528,12 +561,12 @@ template <class Body> void AsDeletion(TQXTableItemInfo& table, int itemNo, Body&
 
 void TQXTableItemInfo::DeletePartiallySelected(bool isBackspace)
 {
-    int top = 0, left = 0, colSpan = 0, rowSpan = 0;
-    if (!GetNormalizedSelectionBounds(false, top, left, colSpan, rowSpan) || !BeforeChange())
+    const auto range = SelectedRange(*this, false);
+    if (!range || !BeforeChange())
         return;
     const int itemNo = GetMyItemNo();
     if (isBackspace && FolianTableAutoAddRow) {
-        if (top == 0 && left == 0 && colSpan == GetColCount() && rowSpan == GetRowCount()) {
+        if (CoversTable(*this, *range)) {
             // The editor takes the table out of the document: nothing of it may be touched afterwards.
             auto* document = dynamic_cast<TQXEditQXData*>(FRows->FMainQXData);
             if (!document)
@@ -543,15 +576,11 @@ void TQXTableItemInfo::DeletePartiallySelected(bool isBackspace)
             document->Editor().DeleteSelection();
             return;
         }
-        if (AreRowsCompletelySelected(top, left, colSpan, rowSpan))
-            AsDeletion(*this, itemNo, [this] {
-                DeleteSelectedRows();
-                DeleteEmptyRows();
-                DeleteEmptyCols();
-            });
-        else if (AreColsCompletelySelected(top, left, colSpan, rowSpan))
-            AsDeletion(*this, itemNo, [this] {
-                DeleteSelectedCols();
+        const auto [top, left, colSpan, rowSpan] = *range;
+        const bool rows = AreRowsCompletelySelected(top, left, colSpan, rowSpan);
+        if (rows || AreColsCompletelySelected(top, left, colSpan, rowSpan))
+            AsDeletion(*this, itemNo, [this, rows] {
+                rows ? DeleteSelectedRows() : DeleteSelectedCols();
                 DeleteEmptyRows();
                 DeleteEmptyCols();
             });

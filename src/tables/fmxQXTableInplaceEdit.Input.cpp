@@ -74,9 +74,11 @@ void TQXTableInplaceEdit::WMMoveEditor(TQXMessage& msg)
         if (auto* root = dynamic_cast<TCustomQXFormattedData*>(qxData->GetRootData())) {
             const int itemNo = dir == qxcdDocTop ? 0 : root->GetItemCount() - 1;
             const int offs = dir == qxcdDocTop ? root->GetOffsBeforeItem(itemNo) : root->GetOffsAfterItem(itemNo);
+            // This closes the editor.
             root->SetSelectionBounds(itemNo, offs, itemNo, offs);
         }
-        SetFocusToParent(parent.Get());
+        if (TCustomFolianEdit* editor = parent.Get())
+            editor->SetFocusSilent();
         return;
     }
     int newRow = -1;
@@ -126,10 +128,11 @@ void TQXTableInplaceEdit::WMMoveEditor(TQXMessage& msg)
         offs = 1;
     if (offs < 0)
         return;
-    const int itemNo = TableItemNo();
-    if (itemNo >= 0)
+    // This closes the editor.
+    if (const int itemNo = TableItemNo(); itemNo >= 0)
         qxData->SetSelectionBounds(itemNo, offs, itemNo, offs);
-    SetFocusToParent(parent.Get());
+    if (TCustomFolianEdit* editor = parent.Get())
+        editor->SetFocusSilent();
 }
 
 void TQXTableInplaceEdit::WMExpandSel(TQXMessage& msg)

@@ -46,6 +46,8 @@ TEST_F(DeletionTest, TheSelectionGoesAndTheRestJoins)
         {u"ab[\ncd]", u"ab|"},
         {u"a[b\rc]d", u"a|d"},
         {u"ab\r[cd]", u"ab\r|"},
+        // Undo puts the picture back on the line of the text before it.
+        {u"ab[#\n]\ncd", u"ab|\ncd"},
         // An item that continues its line goes whole, and the caret stays at the end of the item before.
         {u"<3>ab<0>[cd]", u"<3>ab|"},
         {u"x\n[=]\ny", u"x\n|\ny"},

@@ -331,7 +331,7 @@ TEST_F(EditSequenceTest, EveryEditFormatsLikeAFullFormatAndUndoesAway)
     const int seeds = FromEnvironment("FOLIAN_RANDOM_SEEDS", 4);
     const int edits = FromEnvironment("FOLIAN_RANDOM_EDITS", 150);
     Native = NativeBlock(u"<3>xy\n#z");
-    const int firstSeed = FromEnvironment("FOLIAN_RANDOM_SEED", 3);
+    const int firstSeed = FromEnvironment("FOLIAN_RANDOM_SEED", 1);
     for (int seed = firstSeed; seed < firstSeed + seeds; ++seed) {
         std::mt19937 random(static_cast<unsigned>(seed));
         LoadEditText(*Editor, u"ab<3>cd<0>ef\nghij\r#kl\n{2}mn\n<6>op·qr\n@st");

@@ -157,6 +157,20 @@ TEST_F(EnterInListsTest, EnterCarriesTheMarkerOn)
     EXPECT_EQ(Data().GetCurItemNo(), 3);
 }
 
+// Undoing joins the text to the marker's line again, which the paragraph before the undo did not hold.
+TEST_F(EnterInListsTest, ShiftEnterAfterTheMarkerIsUndoneOnItsLine)
+{
+    for (const char16_t* after : {u"", u"\nef", u"\r#\nef"}) {
+        LoadEditText(*Editor, std::u16string(u"abcd") + after);
+        Data().ApplyListStyle(0, 0, 1, false, false, qxplopChange);
+        Data().PlaceCaretAtItem(1, 1);
+        ASSERT_TRUE(Data().OnEnterPress_(true, false));
+        ExpectLayoutAsFull(*Editor, "after the edit");
+        Editor->Undo();
+        ExpectLayoutAsFull(*Editor, "after undo");
+    }
+}
+
 TEST_F(EnterInListsTest, TheReturnKeyContinuesTheList)
 {
     ListItem(5);

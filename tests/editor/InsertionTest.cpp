@@ -29,6 +29,11 @@ TEST_F(EditingTest, ItemsGoWhereTheCaretIs)
     };
     for (const auto& c : pictures)
         ExpectEdit(*Editor, c, [&](TQXEditQXData& d) { EXPECT_TRUE(Insert(d, Picture(d))); });
+    // A picture that starts a paragraph in another style gives it to the lines after it.
+    ExpectEdit(*Editor, {u"ab\n|\rcd\ref", u"ab\n{1}#|\rcd\ref"}, [&](TQXEditQXData& d) {
+        d.SetCurParaStyleNo(1);
+        EXPECT_TRUE(Insert(d, Picture(d)));
+    });
 
     const EditCase breaks[] = {
         {u"ab|cd", u"ab\n=|\ncd"},

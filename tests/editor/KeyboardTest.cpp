@@ -426,6 +426,12 @@ TEST_F(KeyboardTest, CtrlMakesHyperlinksActiveWhileItIsDown)
     Driver.KeyDown(vk::Control, 0, {ssCtrl});
     EXPECT_FALSE(jumpsOn());
     Driver.KeyUp(vk::Control, 0, {});
+
+    // Hyperlinks are numbered after the host's first number, which is added once.
+    Editor->SetFirstJumpNo(100);
+    EXPECT_EQ(Data().BuildJumpsInfo(true), 1);
+    const int link = 1;
+    EXPECT_EQ(Data().GetItem(link)->JumpID + Data().FFirstJumpNo, 100);
 }
 
 // The accumulator of Alt and the keypad digits: a leading 0 starts a code, every other key ends it, and a

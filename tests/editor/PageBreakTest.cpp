@@ -51,6 +51,16 @@ TEST_F(PageBreakTest, TheBreakGoesOnTheParagraphThatBeginsAtTheCaret)
     InsertAndUndo(u"|ab", u"\n|ab", u".^");
 }
 
+// The empty paragraph that Enter puts before a read-only one takes the current paragraph style, and the
+// lines after it go with it.
+TEST_F(PageBreakTest, TheLinesAfterANewParagraphTakeItsStyle)
+{
+    ExpectEdit(*Editor, {u"{1}|\r{1}ab\r{1}cd\nef", u"{1}\n|\rab\rcd\nef"}, [](TQXEditQXData& d) {
+        d.SetCurParaStyleNo(0);
+        d.InsertPageBreak();
+    });
+}
+
 TEST_F(PageBreakTest, AParagraphWithABreakGetsAnEmptyOneWithASecondBreak)
 {
     LoadEditText(*Editor, u"ab\n|cd");

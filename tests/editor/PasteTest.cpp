@@ -7,6 +7,7 @@
 #include "framework/drawing/fwBitmap.h"
 #include "platform/fmxQXClipboard.h"
 #include "platform/linux/fmxQXClipboardLinuxFM.h"
+#include "support/DocBuilder.h"
 
 #include <gtest/gtest.h>
 
@@ -129,6 +130,17 @@ TEST_F(PasteTest, PasteTakesTheBestAcceptedFormat)
     ExpectEdit(*Editor, {u"ab|", u"abtx|"}, [&](TQXEditQXData&) { Editor->Paste(); });
     Offer({{"application/qxf", "\x01"}, {"text/plain;charset=utf-8", "tx"}});
     ExpectEdit(*Editor, {u"ab|", u"ab|"}, [&](TQXEditQXData&) { Editor->Paste(); });
+}
+
+// The checkpoints of the pasted items enter the chain once, so that undo takes them out of it.
+TEST_F(PasteTest, PastedCheckpointsJoinTheChainOnce)
+{
+    Offer({{"application/qxf", NativeBlock(u"x\n@y\n@z")}});
+    ExpectEdit(*Editor, {u"@a|b\n@c", u"@ax\n@y\n@z|b\n@c"}, [&](TQXEditQXData&) { Editor->Paste(); });
+    EXPECT_EQ(CheckpointChain(Data()), (std::vector<std::string>{"cp@0", "cp@1", "cp@2", "cp@3"}));
+    Editor->Undo();
+    EXPECT_EQ(CheckpointChain(Data()), (std::vector<std::string>{"cp@0", "cp@1"}));
+    Editor->Clear();
 }
 
 TEST_F(PasteTest, RefusedPastesChangeNothing)

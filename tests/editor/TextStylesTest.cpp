@@ -2,6 +2,7 @@
 // selection put back in its own direction; protected styles and end items that the selection only touches
 // keep their styles; without a selection only the current style changes.
 
+#include "EditingFixture.h"
 #include "EditorFixture.h"
 #include "support/DocBuilder.h"
 #include "support/EditCase.h"
@@ -63,6 +64,18 @@ TEST_F(TextStylesTest, SelectedCharactersTakeTheStyleAndOnlyThey)
     };
     for (const EditCase& c : cases)
         ExpectEdit(*Editor, c, [&](TQXEditQXData&) { Editor->ApplyTextStyle(1); });
+}
+
+// Undo lays out again the line where hidden text shows again, which began with a picture while it was hidden.
+TEST_F(EditingTest, HiddenTextShowsAgainOnItsLine)
+{
+    Style->TextStyles()->Add()->Options = {qxteoHidden};
+    const EditCase cases[] = {
+        {u"#[ab\n#]", u"#<6>ab\n#|"},
+        {u"#[ab<3>cd\nef\r#gh\n@ij]", u"#<6>abcd\n<6>ef\r#|<6>gh\n@<6>ij"},
+    };
+    for (const auto& c : cases)
+        ExpectEdit(*Editor, c, [&](TQXEditQXData&) { Editor->ApplyTextStyle(6); });
 }
 
 TEST_F(TextStylesTest, ABackwardSelectionStaysBackwardOnTheConvertedCharacters)

@@ -197,16 +197,6 @@ std::vector<DrawItemRecord> Layout(TQXEditQXData& data)
     return records;
 }
 
-/// The partial formatting that the edit or the undo made, against a full format of the same items.
-void ExpectLayoutAsFull(TCustomFolianEdit& editor, const char* when)
-{
-    SCOPED_TRACE(when);
-    auto& data = *editor.EditData();
-    const auto partial = Layout(data);
-    editor.Format();
-    EXPECT_EQ(Describe(partial), Describe(Layout(data)));
-}
-
 std::string Utf8(const std::u16string& s)
 {
     std::string out;
@@ -226,6 +216,15 @@ std::string Utf8(const std::u16string& s)
 }
 
 } // namespace
+
+void ExpectLayoutAsFull(TCustomFolianEdit& editor, const char* when)
+{
+    SCOPED_TRACE(when);
+    auto& data = *editor.EditData();
+    const auto partial = Layout(data);
+    editor.Format();
+    EXPECT_EQ(Describe(partial), Describe(Layout(data)));
+}
 
 void LoadEditText(TCustomFolianEdit& editor, std::u16string_view text)
 {

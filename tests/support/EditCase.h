@@ -36,6 +36,10 @@ void LoadEditText(TCustomFolianEdit& editor, std::u16string_view text);
 /// The editor's document in the notation, with its caret.
 std::u16string EditText(TCustomFolianEdit& editor);
 
+/// Holds the layout that the partial formatting left against a full format of the same items, which the
+/// editor keeps afterwards.
+void ExpectLayoutAsFull(TCustomFolianEdit& editor, const char* when);
+
 /// Loads `before`, runs `edit`, expects `after`; then checks undo, redo and the layout as above.
 void ExpectEdit(TCustomFolianEdit& editor, const EditCase& c, const std::function<void(TQXEditQXData&)>& edit);
 

@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 namespace folian {
 namespace {
@@ -181,8 +182,8 @@ TEST_F(TableMouseTest, DraggingARowRuleSetsTheRowsHeightInOneStep)
     EXPECT_EQ(t.GetCells(0, 1)->FBestHeight, 0);
 }
 
-// A merged cell that ends in a resized row takes the change when no cell of its own does.
-TEST_F(TableMouseTest, AResizedRowGivesItsMergedCellTheRest)
+// A merged cell that ends in a resized row or column takes the change when no cell of its own does.
+TEST_F(TableMouseTest, MergedCellsEndingInAResizedRowOrColumnTakeTheirShare)
 {
     auto& t = Insert(2, 2);
     t.FRows->MergeCells(0, 0, 1, 2, true, false); // column 0 over both rows
@@ -191,6 +192,27 @@ TEST_F(TableMouseTest, AResizedRowGivesItsMergedCellTheRest)
     t.ResizeRow(1, 40);
     EXPECT_EQ(t.GetCells(0, 0)->FBestHeight, 0); // the row has a cell of its own
     EXPECT_GT(t.GetCells(1, 1)->FBestHeight, 0);
+
+    // Columns likewise, also for a percentage column.
+    auto& wide = Insert(2, 3, 100);
+    wide.FRows->MergeCells(0, 0, 2, 1, true, false); // columns 0 .. 1 of row 0
+    wide.Changed();
+    Editor->Format();
+    const TQXHTMLLength before = wide.GetCells(0, 0)->FBestWidth;
+    wide.ResizeCol(1, wide.Fmt->ColWidths[1] + 40, true);
+    EXPECT_GT(wide.GetCells(0, 0)->FBestWidth, before);
+    EXPECT_GT(wide.GetCells(1, 1)->FBestWidth, 100);
+    EXPECT_EQ(wide.GetCells(1, 0)->FBestWidth, 100);
+    Editor->Format();
+    for (int r = 0; r < 2; ++r)
+        for (int c = 0; c < 3; ++c)
+            if (auto* cell = wide.GetCells(r, c))
+                cell->FBestWidth = -20;
+    wide.Changed();
+    Editor->Format();
+    wide.ResizeCol(1, wide.Fmt->ColWidths[1], true);
+    EXPECT_LT(wide.GetCells(1, 1)->FBestWidth, 0);
+    EXPECT_EQ(wide.GetCells(0, 0)->FBestWidth, 0); // its column's own cells carry the percentage
 
     auto& alone = Insert(2, 1);
     alone.FRows->MergeCells(0, 0, 1, 2, true, false);
@@ -528,6 +550,99 @@ TEST_F(TableMouseTest, SelectedCellsAreDrawnSelected)
             EXPECT_EQ(pixel(0, 1) | 0xFF000000, Style->GetSelectionColor(false, true) | 0xFF000000);
         }
     }
+}
+
+TEST_F(TableMouseTest, ShiftArrowsMoveTheEndOfASelectionWithinTheTable)
+{
+    auto& t = Insert(2, 3);
+    Driver.Click(At(t, t.Fmt->ColStarts[0] + 10, 1)); // the first column
+    ASSERT_EQ(Marks(t), "100/100");
+    struct Step {
+        std::uint16_t key;
+        const char* marks;
+    };
+    const Step steps[] = {
+        {vk::Right, "110/110"}, {vk::Right, "111/111"}, {vk::Right, "111/111"}, // the edge
+        {vk::Up, "111/000"}, {vk::Up, "111/000"}, {vk::Left, "110/000"},
+        {vk::Left, "100/000"}, // back at the start, without a cell editor to return to
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(&step - steps);
+        Driver.Press(step.key, {ssShift});
+        EXPECT_EQ(Marks(t), step.marks);
+    }
+    EXPECT_TRUE(t.PartiallySelected());
+    int row = -1, col = -1;
+    EXPECT_EQ(t.GetEditedCell(row, col), nullptr);
+}
+
+// A cell editor closed by a keyboard selection is forgotten when the selection goes, so that a later rule drag
+// opens no editor over whatever the grid then holds.
+TEST_F(TableMouseTest, DeselectingForgetsTheClosedCellEditor)
+{
+    auto& t = Insert(2, 3);
+    Driver.Click(InCell(t, 0, 1));
+    int row = -1, col = -1;
+    auto* editor = t.GetEditedCell(row, col);
+    ASSERT_NE(editor, nullptr);
+    editor->EditData()->SetSelectionBounds(0, 4, 0, 4);
+    Driver.Press(vk::Right, {ssShift});
+    Pump();
+    ASSERT_TRUE(t.PartiallySelected());
+    EXPECT_TRUE(t.FStoredInplace.Stored);
+    Editor->SetSelectionBounds(0, 1, 0, 1);
+    EXPECT_FALSE(t.PartiallySelected());
+    EXPECT_FALSE(t.FStoredInplace.Stored);
+    t.FRows->MergeCells(0, 0, 3, 1, true, false); // (0, 1) is covered now
+    t.Changed();
+    Editor->Format();
+    const float rule = HorizontalRule(t, 1);
+    Host.Advance(1000);
+    Driver.Drag(At(t, 20, rule), At(t, 20, rule + 10));
+    EXPECT_EQ(t.GetEditedCell(row, col), nullptr);
+    EXPECT_TRUE(GridIsSound(t));
+}
+
+TEST_F(TableMouseTest, TheEditorHearsOfResizedRowsAndColumns)
+{
+    auto& t = Insert(2, 2, 100);
+    std::vector<std::pair<int, int>> heard;
+    Editor->OnItemResize = [&](fw::TObject* sender, TCustomQXFormattedData* data, int itemNo, int val1, int val2) {
+        EXPECT_EQ(sender, Editor);
+        EXPECT_EQ(data, &Data());
+        EXPECT_EQ(itemNo, 1);
+        heard.emplace_back(val1, val2);
+    };
+    t.ResizeCol(1, 80, false);
+    Editor->Format();
+    t.ResizeRow(0, 40);
+    EXPECT_EQ(heard, (std::vector<std::pair<int, int>>{{1, 1}, {0, 0}}));
+}
+
+TEST_F(TableMouseTest, TheEditedCellNumbersItsJumpsInItsEditor)
+{
+    auto* link = Style->TextStyles()->Items(5); // a hyperlink style
+    ASSERT_TRUE(link->Jump);
+    auto& t = Insert(1, 3);
+    for (int c = 0; c < 3; ++c) {
+        auto& cell = *t.GetCells(0, c);
+        cell.Clear();
+        cell.AddNL(u"a", 5, 0);
+        cell.AddNL(u"b", 5, 0);
+    }
+    t.Changed();
+    Editor->Format();
+    Driver.Click(InCell(t, 0, 1));
+    int row = -1, col = -1;
+    auto* editor = t.GetEditedCell(row, col);
+    ASSERT_NE(editor, nullptr);
+    int next = 10;
+    t.BuildJumps(next);
+    EXPECT_EQ(next, 16);
+    EXPECT_EQ(t.GetCells(0, 0)->GetItem(1)->JumpID + t.GetCells(0, 0)->FFirstJumpNo, 11);
+    auto* inEditor = editor->EditData();
+    EXPECT_EQ(inEditor->GetItem(0)->JumpID + inEditor->FFirstJumpNo, 12);
+    EXPECT_EQ(t.GetCells(0, 2)->GetItem(0)->JumpID + t.GetCells(0, 2)->FFirstJumpNo, 14);
 }
 
 } // namespace

@@ -4,6 +4,8 @@
 #include "TableFixture.h"
 #include "editor/EditingFixture.h"
 
+#include "items/fmxQXMarker.h"
+#include "style/fmxQXStyle.ListStyles.h"
 #include "tables/fmxQXTable.TemporalEditor.h"
 #include "tables/fmxQXTableUndo.h"
 
@@ -176,6 +178,29 @@ TEST_F(TableMultiCellTest, WithoutEditingNothingIsApplied)
     EXPECT_FALSE(table.ApplyToCells(qxscTextStyle, Bold, true));
     EXPECT_FALSE(table.ApplyToCells(qxscTextStyle, Bold, false));
     EXPECT_EQ(Styles(table), "000/000/000");
+}
+
+TEST_F(TableMultiCellTest, ListMarkersInCellsLeaveTheDocumentsListWithTheTable)
+{
+    Style->ListStyles()->Add()->Levels()->Add()->ListType = qxlstDecimal;
+    auto& table = PlaceWithNested();
+    Editor->SetFocus();
+    table.EditCell(0, 0);
+    Editor->ApplyListStyle(0, 0, 1, false, false);
+    Inner->EditCell(1, 0);
+    Editor->ApplyListStyle(0, 0, 1, false, false);
+    Editor->DestroyInplace();
+    ASSERT_NE(Data().GetMarkers(false), nullptr);
+    ASSERT_EQ(Data().GetMarkers(false)->Count(), 2);
+    Data().Clear();
+    EXPECT_EQ(Data().GetMarkers(false), nullptr);
+    // Numbering a new list walks the document's list, which holds nothing freed.
+    Editor->AddNL(u"a", 0, 0);
+    Editor->Format();
+    Editor->SelectAll();
+    Editor->ApplyListStyle(0, 0, 1, false, false);
+    ASSERT_NE(Data().GetMarkers(false), nullptr);
+    EXPECT_GE(Data().GetMarkers(false)->Count(), 1);
 }
 
 TEST_F(TableMultiCellTest, TheTemporaryEditorIsANestedDocumentOfTheEditor)

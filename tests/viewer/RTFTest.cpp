@@ -7,6 +7,7 @@
 #include "formats/rtf/fmxQXRTFImport.h"
 #include "framework/core/fwStream.h"
 #include "items/fmxQXItem.h"
+#include "items/fmxQXMarker.h"
 #include "style/fmxQXStyle.ListStyles.h"
 #include "style/fmxQXStyle.ParaStyles.h"
 #include "style/fmxQXStyle.Templates.h"
@@ -154,6 +155,29 @@ TEST_F(ViewerTest, RTFWithHeadersKeepsTheStylesThatTemplatesGiveTheBody)
     EXPECT_LT(Viewer->QXData()->GetItem(0)->StyleNo, Style->TextStyles()->Count());
     EXPECT_LT(header->QXData()->GetItem(0)->StyleNo, Style->TextStyles()->Count());
     Viewer->RootProperties()->SetHeader(nullptr, qxhftNormal);
+}
+
+TEST_F(ViewerTest, RTFListParagraphsOfAnUnfinishedRowAreListedOnce)
+{
+    // The row's cells are read, never ended by a row end, and their paragraphs go after the table.
+    Viewer->SetStyle(Style.get());
+    Load(*Viewer,
+        "{\\rtf1{\\*\\listtable{\\list\\listtemplateid1{\\listlevel\\levelnfc0\\levelstartat1{\\leveltext\\'02\\'00.;}"
+        "{\\levelnumbers\\'01;}}\\listid10}}{\\*\\listoverridetable{\\listoverride\\listid10\\listoverridecount0\\ls1}}"
+        "\\trowd\\cellx1000\\pard\\intbl\\ls1 a\\par\\ls1 b\\cell\\pard\\intbl\\ls1 c}");
+    TCustomQXData& doc = *Viewer->QXData();
+    int markers = 0;
+    for (int i = 0; i < doc.GetItemCount(); ++i)
+        if (doc.GetItem(i)->StyleNo == -11)
+            ++markers;
+    EXPECT_EQ(markers, 3);
+    TQXMarkerList* list = doc.GetMarkers(false);
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->Count(), markers);
+    for (int i = 0; i < list->Count(); ++i)
+        EXPECT_GE(doc.GetItemNo(list->Items(i)), 0);
+    Viewer->Format();
+    Viewer->Clear();
 }
 
 TEST(HFSavingData, SlotsOutsideTheSixAreRefused)

@@ -22,8 +22,10 @@ void TCustomQXNoteItemInfo::FillRTFTables(
 void TQXFootOrEndnoteItemInfo::SaveRTF(fw::TStream& stream, TCustomQXData* qxData, int itemNo, int level,
     TQXRTFSavingData& savingData, TQXRTFDocType docType, bool hiddenParent)
 {
-    if (docType != qxrtfdtMain)
+    if (docType != qxrtfdtMain) {
+        QXSkipListOverrides(Document(), savingData);
         return;
+    }
     const bool hidden = Hidden || hiddenParent;
     if (hidden)
         stream.WriteBytes("{\\v");

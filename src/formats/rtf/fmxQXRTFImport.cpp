@@ -397,8 +397,11 @@ void TQXRTFReaderProperties::ReaderEndParsing(fw::TObject* /*sender*/)
 {
     if (EditFlag || InsertFlag)
         return;
-    if (FReadDocParameters)
-        if (TQXDocParameters* params = QXData->GetAbsoluteRootData()->GetDocParameters()) {
+    // The parameters are made when the document has none yet.
+    TQXDataRootProperties* rootProps
+        = FReadDocParameters ? QXData->GetAbsoluteRootData()->GetRootProperties() : nullptr;
+    if (rootProps)
+        if (TQXDocParameters* params = rootProps->GetDocParameters()) {
             const TQXRTFDocProperties& doc = Reader->DocProps();
             params->PageWidth = params->FromTwips(doc.PaperWidthTw);
             params->PageHeight = params->FromTwips(doc.PaperHeightTw);

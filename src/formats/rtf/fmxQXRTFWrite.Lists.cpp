@@ -238,6 +238,19 @@ void TCustomQXData::SaveRTFListTable97(fw::TStream& stream, TCustomQXRTFTables& 
     }
 }
 
+void QXSkipListOverrides(TCustomQXData* doc, TQXRTFSavingData& savingData)
+{
+    if (!doc || !savingData.ListOverrideOffsetsList1)
+        return;
+    TQXIntegerList& offsets = *savingData.ListOverrideOffsetsList1;
+    TQXIntegerList skipped;
+    for (int i = 0; i < offsets.Count(); ++i)
+        skipped.Add(0);
+    doc->FillRTFTables(nullptr, &skipped);
+    for (int i = 0; i < offsets.Count(); ++i)
+        offsets.Put(i, offsets[i] + skipped[i]);
+}
+
 void TQXMarkerItemInfo::SaveRTF(
     fw::TStream& stream, TCustomQXData* qxData, int itemNo, int, TQXRTFSavingData& savingData, TQXRTFDocType, bool)
 {

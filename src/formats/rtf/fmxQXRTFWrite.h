@@ -148,6 +148,12 @@ struct TQXRTFSavingData {
 /// styles of the sheet to remove those that a save adds does it before counting.
 void QXSettleTemplateTextStyles(TCustomQXData* doc);
 
+// ---- List overrides (fmxQXRTFWrite.Lists.cpp) ----
+
+/// For a nested document that an item leaves unwritten: its restarting markers were counted and listed,
+/// so the markers written after them take the overrides that follow theirs.
+void QXSkipListOverrides(TCustomQXData* doc, TQXRTFSavingData& savingData);
+
 // ---- Escaping (fmxQXRTFWrite.Escaping.cpp) ----
 
 /// 8-bit text as RTF. Unless `specialCode` or `rtfControlsToCodes`, backslashes and braces get a backslash

@@ -121,8 +121,10 @@ int ColorNumber(fw::TAlphaColor color)
 void TQXSidenoteItemInfo::SaveRTF(fw::TStream& stream, TCustomQXData* qxData, int itemNo, int level,
     TQXRTFSavingData& savingData, TQXRTFDocType docType, bool hiddenParent)
 {
-    if (docType != qxrtfdtMain && docType != qxrtfdtHeaderFooter)
+    if (docType != qxrtfdtMain && docType != qxrtfdtHeaderFooter) {
+        QXSkipListOverrides(Document(), savingData);
         return;
+    }
     TQXStyle& style = *qxData->GetQXStyle();
     auto write = [&](std::string_view s) { stream.WriteBytes(s); };
     auto sp = [&](std::string_view name, std::int64_t value) {

@@ -39,7 +39,9 @@ struct CallQueue {
 
 CallQueue& Calls()
 {
-    static CallQueue queue;
+    // Never destroyed: threads and queues that outlive main (a library's own, ended by its static
+    // destructors) still wait for and drop their calls here.
+    static CallQueue& queue = *new CallQueue;
     return queue;
 }
 

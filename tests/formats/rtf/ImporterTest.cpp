@@ -3,6 +3,7 @@
 
 #include "formats/rtf/fmxQXRTFImport.h"
 
+#include "document/fmxQXDocParams.h"
 #include "document/fmxQXNote.h"
 #include "framework/core/fwStream.h"
 #include "items/fmxQXItem.Label.h"
@@ -429,6 +430,23 @@ public:
         return false;
     }
 };
+
+TEST(ImporterLifecycle, DocumentParametersAreMadeWhenAsked)
+{
+    Importer imp;
+    imp.Props->SetReadDocParameters(true);
+    ASSERT_FALSE(imp.Doc->RootProperties->IsDocParametersAssigned());
+    ASSERT_TRUE(imp.Read("{\\rtf1\\paperw12240\\paperh15840\\margl1000\\landscape\\viewscale150 x}"));
+    ASSERT_TRUE(imp.Doc->RootProperties->IsDocParametersAssigned());
+    const TQXDocParameters& params = *imp.Doc->RootProperties->GetDocParameters();
+    EXPECT_DOUBLE_EQ(params.PageWidth, params.FromTwips(12240));
+    EXPECT_DOUBLE_EQ(params.LeftMargin, params.FromTwips(1000));
+    EXPECT_EQ(params.Orientation, fw::poLandscape);
+    EXPECT_EQ(params.ZoomPercent, 150);
+    // An insertion leaves them alone.
+    ASSERT_TRUE(imp.Read("{\\rtf1\\paperw5000 y}", true));
+    EXPECT_DOUBLE_EQ(params.PageWidth, params.FromTwips(12240));
+}
 
 TEST(ImporterLifecycle, PastingIntoProtectedTextChangesNothing)
 {

@@ -6,6 +6,7 @@
 
 #include "document/fmxQXNote.h"
 #include "framework/core/fwStream.h"
+#include "items/fmxQXMarker.h"
 #include "support/DocBuilder.h"
 #include "tables/fmxQXTable.h"
 
@@ -133,6 +134,42 @@ TEST(RTFTableImport, BoundariesAreMatchedWithinTheGridTolerance)
     }
 }
 
+TEST(RTFTableImport, CellsAfterALastRowBeginTheNextTable)
+{
+    TableRTF x;
+    ASSERT_TRUE(x.Read("{\\rtf1 \\trowd\\cellx1000\\lastrow\\pard\\intbl a\\cell\\row\\pard\\intbl b\\cell"
+                       "\\trowd\\cellx1000\\row\\pard z\\par}"));
+    ASSERT_NE(x.Table(1), nullptr);
+    EXPECT_EQ(CellText(*x.Table(0), 0, 0), "a");
+    EXPECT_EQ(x.Table(0)->GetRowCount(), 1);
+    EXPECT_EQ(CellText(*x.Table(1), 0, 0), "b");
+    EXPECT_EQ(x.Doc->GetItemTextW(x.Doc->GetItemCount() - 1), u"z");
+}
+
+TEST(RTFTableImport, TableWidePropertiesFromTheRows)
+{
+    // A vertically merged cell grows by the height of each row it takes in.
+    TableRTF merged;
+    ASSERT_TRUE(merged.Read("{\\rtf1 " + Row("\\trrh400\\clvmgf\\cellx1000\\cellx2000", "\\intbl a\\cell b\\cell ")
+        + Row("\\trrh400\\clvmrg\\cellx1000\\cellx2000", "\\intbl \\cell d\\cell ") + "\\pard\\par}"));
+    ASSERT_NE(merged.Table(), nullptr);
+    EXPECT_EQ(merged.Table()->GetCells(0, 0)->FRowSpan, 2);
+    EXPECT_EQ(merged.Table()->GetCells(0, 0)->FBestHeight, 2 * merged.Doc->Style->TwipsToUnits(400));
+
+    // Rows and cells all hidden make a hidden table.
+    TableRTF hidden;
+    ASSERT_TRUE(hidden.Read("{\\rtf1 {\\v " + Row("\\cellx1000", "\\intbl a\\cell ") + "}\\pard z\\par}"));
+    ASSERT_NE(hidden.Table(), nullptr);
+    EXPECT_TRUE(hidden.Table()->Hidden);
+
+    // Sides without padding count in the average: padding on the left only gives half of it.
+    TableRTF padded;
+    ASSERT_TRUE(
+        padded.Read("{\\rtf1 " + Row("\\trpaddl200\\trpaddfl3\\cellx1000", "\\intbl a\\cell ") + "\\pard\\par}"));
+    ASSERT_NE(padded.Table(), nullptr);
+    EXPECT_EQ(padded.Table()->FCellHPadding, padded.Doc->Style->TwipsToUnits(100));
+}
+
 TEST(RTFTableImport, MergesBothWays)
 {
     TableRTF x;
@@ -217,6 +254,20 @@ TEST(RTFTableImport, TextOfADamagedTableIsPastedAndCounted)
     EXPECT_EQ(all, "abtailonetwo");
     // The editor's undo record covers every item that came in.
     EXPECT_EQ(x.Props->NonFirstItemsAdded, x.Doc->GetItemCount() - 3);
+}
+
+TEST(RTFTableImport, ListParagraphsOfAnUnfinishedRowKeepTheirMarkers)
+{
+    TableRTF x;
+    ASSERT_TRUE(x.Read("{\\rtf1{\\*\\listtable{\\list\\listtemplateid1{\\listlevel\\levelnfc0\\levelstartat1"
+                       "{\\leveltext\\'02\\'00.;}{\\levelnumbers\\'01;}}\\listid10}}{\\*\\listoverridetable"
+                       "{\\listoverride\\listid10\\listoverridecount0\\ls1}}"
+                       "\\trowd\\cellx1000\\pard\\intbl\\ls1 a\\par\\ls1 b\\cell\\pard\\intbl\\ls1 c}"));
+    int markers = 0;
+    for (int i = 0; i < x.Doc->GetItemCount(); ++i)
+        if (dynamic_cast<TQXMarkerItemInfo*>(x.Doc->GetItem(i)))
+            ++markers;
+    EXPECT_EQ(markers, 3);
 }
 
 TEST(RTFTableImport, ARowPageBreakSurvivesWritingAndReading)

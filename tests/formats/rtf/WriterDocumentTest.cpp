@@ -1,6 +1,7 @@
 #include "formats/rtf/fmxQXRTFImport.h"
 #include "formats/rtf/fmxQXRTFWrite.h"
 
+#include "document/fmxQXNote.h"
 #include "formats/rtf/ReaderFixture.h"
 #include "items/fmxQXMarker.h"
 #include "style/fmxQXStyle.ListStyles.h"
@@ -160,6 +161,24 @@ public:
         throw std::runtime_error("cannot write");
     }
 };
+
+TEST(RTFWriterDocument, AMarkerOfANoteThatIsNotWrittenPassesItsOverride)
+{
+    // A footnote in a header writes nothing; the body's restart still names its own override.
+    auto doc = MakeTestDocument();
+    auto* level = doc->Style->ListStyles()->Add()->Levels()->Add();
+    level->ListType = qxlstDecimal;
+    level->FormatString = u"%0:s.";
+    auto header = fw::Make<TestSubDocument>(doc.get());
+    auto note = QXCreateNoteEx(fw::ClassOf<TQXFootnoteItemInfo>(), header.get(), 0, 1, false);
+    TQXUnicodeString text;
+    note->Document()->AddItem(text, fw::Make<TQXMarkerItemInfo>(note->Document(), 0, 0, 3, true));
+    DocBuilder(*header).Para().Text(u"head").Item(std::move(note));
+    DocBuilder(*doc).Para().Item(fw::Make<TQXMarkerItemInfo>(doc.get(), 0, 0, 7, true)).Text(u"entry");
+    const std::string rtf = SaveToString(*doc, nullptr, header.get());
+    EXPECT_NE(rtf.find("\\levelstartat7}\\ls3}"), std::string::npos) << rtf;
+    EXPECT_NE(rtf.find("\\ls3\\ilvl0 "), std::string::npos) << rtf;
+}
 
 TEST(RTFWriterDocument, FailureInsideAHeaderFailsTheSave)
 {

@@ -175,6 +175,25 @@ TEST(QXMessages, ShutdownWithMessagesPendingReturns)
     EXPECT_TRUE(receiver.Got.empty());
 }
 
+// At exit the queue ends among statics that are already gone: ending it must not run the calls that others
+// have queued for the main thread.
+TEST(QXMessages, EndingTheQueueRunsNothingElse)
+{
+    bool ran = false;
+    {
+        TQXMessagingSystem queue;
+        queue.Start();
+        Receiver receiver;
+        receiver.Register(queue, {1039});
+        queue.PostMessage(&receiver, 1039, 1, 0, false);
+        std::this_thread::sleep_for(std::chrono::milliseconds(20)); // the thread hands the round on
+        fw::TThread::Queue([&] { ran = true; });
+    }
+    EXPECT_FALSE(ran);
+    PumpUntil([&] { return ran; });
+    EXPECT_TRUE(ran);
+}
+
 TEST(QXMessages, ProcessQueueEndsAtShutdown)
 {
     Receiver receiver;
