@@ -233,10 +233,11 @@ TEST(RTFReader, ParametersBeyond32BitsCountAsZeroWhateverTheirSign)
 
 TEST(RTFReader, TextBeforeAHeaderStaysInTheBody)
 {
+    // The header begins a paragraph of its own; the body's goes on after it.
     RecordingReader reader;
     ASSERT_EQ(reader.Read(R"({\rtf1 body{\header head}{\header again}more})"), rtf_ec_OK);
     const std::vector<std::string> expected
-        = {"text:para:body", "hf:1:1", "text:cont:head", "hf:1:0", "text:cont:more", "end"};
+        = {"text:para:body", "hf:1:1", "text:para:head", "hf:1:0", "text:cont:more", "end"};
     EXPECT_EQ(reader.Events, expected);
 }
 
