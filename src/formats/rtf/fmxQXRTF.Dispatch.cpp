@@ -331,6 +331,8 @@ TQXRTFErrorCode TQXRTFReader::ChangeDestHeaderFooter(TQXRTFHeaderFooterType hfTy
         state.rds = rdsSkip;
         return rtf_ec_OK;
     }
+    // A group that began a header already keeps the tables it found open around it.
+    const bool begins = FSaveList.empty() || FSaveList.back()->HFType == state.HFType;
     state.HFType = hfType;
     offered = true;
     if (!OnHeaderFooter) {
@@ -340,6 +342,17 @@ TQXRTFErrorCode TQXRTFReader::ChangeDestHeaderFooter(TQXRTFHeaderFooterType hfTy
     // The text before the header belongs to the document around it.
     if (TQXRTFErrorCode ec = DeliverPendingText(); ec != rtf_ec_OK)
         return ec;
+    // The header begins with a paragraph of its own outside any table; the text after it goes on where
+    // the text before it stopped.
+    if (begins) {
+        state.HFOuterNestingLevel = FCurrentNestingLevel;
+        state.HFOuterPosition = FPosition;
+        FCurrentNestingLevel = 0;
+        FPosition = rtf_ts_NewPara;
+        TQXRTFParaProperties& para = state.ParaProps();
+        para.InTable = false;
+        para.NestingLevel = 0;
+    }
     bool supported = true;
     OnHeaderFooter(this, hfType, true, supported);
     if (!supported)

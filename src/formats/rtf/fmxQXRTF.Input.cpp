@@ -425,7 +425,8 @@ TQXRTFErrorCode TQXRTFReader::PopRtfState()
             return ec;
 
     if (current.HFType != saved.HFType && current.HFType != rtf_hf_MainText && OnHeaderFooter) {
-        CheckTableAfterHF();
+        CheckTableAfterHF(current.HFOuterNestingLevel);
+        FPosition = current.HFOuterPosition;
         bool supported = true;
         OnHeaderFooter(this, current.HFType, false, supported);
     }

@@ -14,9 +14,6 @@ namespace folian {
 
 namespace {
 
-/// The deepest table nesting that the event stream opens; "\itap" beyond it counts as this depth.
-constexpr int MaxTableNesting = 64;
-
 using TCharsetTable = std::array<std::uint8_t, 128>;
 
 // A table of the bytes 128 to 255 of `codePage` as Windows-1252 bytes: the same character where
@@ -221,7 +218,7 @@ void TQXRTFReader::CheckTable(bool closeTables)
     const TQXRTFParaProperties& para = std::as_const(*FRTFState).ParaProps();
     if (para.NoTableEv)
         closeTables = false;
-    const int target = para.InTable ? std::clamp(para.NestingLevel, 0, MaxTableNesting) : 0;
+    const int target = para.InTable ? std::clamp(para.NestingLevel, 0, MaxTableDepth) : 0;
     if (FCurrentNestingLevel < target) {
         for (int i = FCurrentNestingLevel; i < target; ++i)
             DoTable(qxf_tbl_TableStart, false);
@@ -237,15 +234,15 @@ void TQXRTFReader::CheckTableAfterNote()
         if (!DoTable(qxf_tbl_TableForcedEnd, false))
             break;
     const TQXRTFParaProperties& para = std::as_const(*FRTFState).ParaProps();
-    FCurrentNestingLevel = para.InTable ? std::clamp(para.NestingLevel, 0, MaxTableNesting) : 0;
+    FCurrentNestingLevel = para.InTable ? std::clamp(para.NestingLevel, 0, MaxTableDepth) : 0;
 }
 
-void TQXRTFReader::CheckTableAfterHF()
+void TQXRTFReader::CheckTableAfterHF(int outerNestingLevel)
 {
     for (int level = FCurrentNestingLevel; level > 0; --level)
         if (!DoTable(qxf_tbl_TableEnd, false))
             break;
-    FCurrentNestingLevel = 0;
+    FCurrentNestingLevel = outerNestingLevel;
 }
 
 TQXRTFErrorCode TQXRTFReader::DoCellEnd(int nested)

@@ -58,7 +58,8 @@ TQXRTFErrorCode TQXRTFReader::ApplyPropChange(TRTFIPROP iprop, std::int64_t valu
     default:
         break;
     }
-    if (FHTMLDeEncapsulation)
+    // The font table is read whole while HTML is extracted: the charsets of its fonts decode the text.
+    if (FHTMLDeEncapsulation && FRTFState->rds != rdsFontTable)
         return ApplyPropChange_HTML(iprop, value);
     return ApplyPropChange_General(iprop, value);
 }

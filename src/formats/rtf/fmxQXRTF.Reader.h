@@ -43,7 +43,7 @@ public:
     /// `rtf_ec_StackOverflow`.
     static constexpr int MaxGroupDepth = fw::MaxNestingDepth;
     /// The deepest nesting of tables that "\itap" may give; larger values are taken as this one.
-    static constexpr int MaxTableDepth = fw::MaxNestingDepth;
+    static constexpr int MaxTableDepth = 64;
 
     // Reading (fmxQXRTF.Input.cpp)
     /// Reads from the stream's position; true when `ErrorCode` is `rtf_ec_OK`. What was delivered before
@@ -199,7 +199,9 @@ private:
     bool DoTable(TQXRTFTableEventKind whatHappens, bool forRootTable);
     void CheckTable(bool closeTables);
     void CheckTableAfterNote();
-    void CheckTableAfterHF();
+    /// Closes the tables that a header or footer opened and returns to the `outerNestingLevel` tables that
+    /// were open around it.
+    void CheckTableAfterHF(int outerNestingLevel);
     /// "\cell" (0) and "\nestcell" (1).
     TQXRTFErrorCode DoCellEnd(int nested);
     /// "\row" (0) and "\nestrow" (1).

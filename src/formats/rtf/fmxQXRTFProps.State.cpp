@@ -60,6 +60,8 @@ void TQXRTFReaderState::Reset()
     DefFontNumber = 0;
     DefFontIndex = QXRTFNoIndex;
     HFType = rtf_hf_MainText;
+    HFOuterNestingLevel = 0;
+    HFOuterPosition = rtf_ts_NewPara;
     NoHTMLOutput = false;
 }
 
@@ -71,7 +73,6 @@ void TQXRTFReaderState::Assign(const TQXRTFReaderState& source)
     FCharProps = source.FCharProps;
     FFieldTextCharProps = source.FFieldTextCharProps;
     FParaProps = source.FParaProps;
-    // The header and footer distances are not scoped to groups: this state's values stay.
     // The header and footer distances and the numbering defaults are not scoped to groups: this state's
     // values stay.
     if (FSectProps != source.FSectProps) {
@@ -98,6 +99,8 @@ void TQXRTFReaderState::Assign(const TQXRTFReaderState& source)
     FieldInserted = source.FieldInserted;
     FieldNeedCollectText = source.FieldNeedCollectText;
     HFType = source.HFType;
+    HFOuterNestingLevel = source.HFOuterNestingLevel;
+    HFOuterPosition = source.HFOuterPosition;
     NoHTMLOutput = source.NoHTMLOutput;
 }
 

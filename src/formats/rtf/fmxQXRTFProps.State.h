@@ -79,6 +79,10 @@ public:
     bool FieldInserted = false; ///< The field's result was inserted already.
     bool FieldNeedCollectText = false; ///< The field result is collected as text.
     TQXRTFHeaderFooterType HFType = rtf_hf_MainText;
+    /// Where the text around this group's header or footer stood when it began: the tables open in the
+    /// event stream and the position of the next content. Both are restored when it ends.
+    int HFOuterNestingLevel = 0;
+    TQXRTFPosition HFOuterPosition = rtf_ts_NewPara;
     bool NoHTMLOutput = false; ///< Text of this group is suppressed while HTML is extracted.
 
     // Not scoped: what a group sets stays after it

@@ -66,10 +66,17 @@ std::int64_t TQXRTFStyleSheet::GetEntry(int number) const
 {
     if (number < 0)
         return -1;
-    for (int i = 0; i < Count(); ++i)
-        if (GetRTFEntry(i)->Number == number)
-            return i;
-    return -1;
+    // Every entry but the last keeps its number; the last one is asked directly.
+    const int settled = Count() - 1;
+    if (FIndexedCount > settled) {
+        FFirstOfNumber.clear();
+        FIndexedCount = 0;
+    }
+    for (; FIndexedCount < settled; ++FIndexedCount)
+        FFirstOfNumber.try_emplace(GetRTFEntry(FIndexedCount)->Number, FIndexedCount);
+    if (auto found = FFirstOfNumber.find(number); found != FFirstOfNumber.end())
+        return found->second;
+    return settled >= 0 && GetRTFEntry(settled)->Number == number ? settled : -1;
 }
 
 std::int64_t TQXRTFStyleSheet::CachedEntry(std::int64_t& last, int number) const
@@ -116,6 +123,8 @@ void TQXRTFStyleSheet::Clear()
     TCustomQXRTFStyleSheet::Clear();
     FLastParaIndex = 0;
     FLastCharIndex = 0;
+    FFirstOfNumber.clear();
+    FIndexedCount = 0;
 }
 
 } // namespace folian

@@ -99,6 +99,7 @@ public:
     /// The last entry, or null.
     TQXRTFStyleSheetEntry* LastRTFEntry() const;
     /// The index of the first entry with that number, whatever its type; -1 for none or a negative number.
+    /// An entry is numbered while it is the last one; the look-up is by hash once the sheet has grown.
     std::int64_t GetEntry(int number) const;
     /// `GetEntry`, remembering the last answer of each kind.
     std::int64_t GetCharEntry(int number);
@@ -112,6 +113,10 @@ private:
 
     std::int64_t FLastParaIndex = 0;
     std::int64_t FLastCharIndex = 0;
+    /// The first entry of each number among the first `FIndexedCount` entries, but for the last one,
+    /// whose number may still change.
+    mutable std::unordered_map<int, int> FFirstOfNumber;
+    mutable int FIndexedCount = 0;
 };
 
 } // namespace folian

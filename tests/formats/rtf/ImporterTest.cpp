@@ -338,10 +338,11 @@ TEST(ImporterHeaders, AHeaderInsideACellLeavesTheTableWhole)
     imp.Doc->RootProperties->SetHeader(header.get(), qxhftNormal);
     ASSERT_TRUE(imp.Read("{\\rtf1 \\trowd\\cellx1000\\pard\\intbl a{\\header \\trowd\\cellx1000\\pard\\intbl h\\cell"
                          "\\row\\pard hh}b\\cell\\row\\pard c}"));
-    TQXUnicodeString headerText;
-    for (int i = 0; i < header->GetItemCount(); ++i)
-        headerText += header->GetItemText(i);
-    EXPECT_EQ(headerText, u"hhh");
+    ASSERT_EQ(header->GetItemCount(), 2);
+    auto* headerTable = dynamic_cast<TQXTableItemInfo*>(header->GetItem(0));
+    ASSERT_NE(headerTable, nullptr);
+    EXPECT_EQ(headerTable->GetCells(0, 0)->GetItemText(0), u"h");
+    EXPECT_EQ(header->GetItemText(1), u"hh");
     ASSERT_EQ(imp.Doc->GetItemCount(), 2);
     auto* table = dynamic_cast<TQXTableItemInfo*>(imp.Doc->GetItem(0));
     ASSERT_NE(table, nullptr);
@@ -352,6 +353,20 @@ TEST(ImporterHeaders, AHeaderInsideACellLeavesTheTableWhole)
         cellText += cell->GetItemText(i);
     EXPECT_EQ(cellText, u"ab");
     EXPECT_EQ(imp.Doc->GetItemText(1), u"c");
+
+    // A header that ends its paragraph does not end the cell's.
+    ASSERT_TRUE(imp.Read("{\\rtf1 \\trowd\\cellx1000\\pard\\intbl a{\\header h\\par}b\\cell\\row}"));
+    table = dynamic_cast<TQXTableItemInfo*>(imp.Doc->GetItem(0));
+    ASSERT_NE(table, nullptr);
+    cell = table->GetCells(0, 0);
+    cellText.clear();
+    int paragraphs = 0;
+    for (int i = 0; i < cell->GetItemCount(); ++i) {
+        cellText += cell->GetItemText(i);
+        paragraphs += cell->IsParaStart(i);
+    }
+    EXPECT_EQ(cellText, u"ab");
+    EXPECT_EQ(paragraphs, 1);
 }
 
 TEST(ImporterHeaders, AHeaderWithItsOwnStyleSheetLeavesTheMainCounts)

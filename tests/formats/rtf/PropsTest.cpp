@@ -259,6 +259,20 @@ TEST(RTFStyleSheet, EntriesLinksAndOutlineLevels)
         EXPECT_EQ(entry.BasedOnIndex, sheet.GetEntry(entries[i].basedOn)) << i;
         EXPECT_EQ(entry.ParaProps().OutlineLevel, entries[i].outline) << i;
     }
+
+    // The last entry may take its number after a look-up; a cleared sheet forgets every number.
+    TQXRTFStyleSheetEntry* late = sheet.AddPara(0);
+    EXPECT_EQ(sheet.GetEntry(0), 0);
+    late->Number = 11;
+    EXPECT_EQ(sheet.GetEntry(11), 6);
+    sheet.AddPara(5);
+    EXPECT_EQ(sheet.GetEntry(11), 6);
+    EXPECT_EQ(sheet.GetEntry(5), 1);
+    sheet.Clear();
+    sheet.AddPara(7);
+    sheet.AddPara(0);
+    EXPECT_EQ(sheet.GetEntry(7), 0);
+    EXPECT_EQ(sheet.GetEntry(5), -1);
 }
 
 } // namespace

@@ -60,6 +60,16 @@ public:
         }
     }
 
+    /// Logs headers and footers; `supported` is the handler's answer when one begins.
+    void BindHeaders(bool supported)
+    {
+        Reader->OnHeaderFooter = [this, supported](fw::TObject*, TQXRTFHeaderFooterType, bool starting, bool& ok) {
+            Log.push_back(starting ? "header" : "header end");
+            if (starting)
+                ok = supported;
+        };
+    }
+
     static const char* KindName(TQXRTFTableEventKind kind)
     {
         constexpr const char* names[] = {"start", "end", "forced end", "last row end", "row end", "cell end"};
@@ -151,6 +161,35 @@ TEST(RTFReaderOutput, TableStructure)
     EXPECT_GT(starts, 1);
     EXPECT_LE(starts, 256);
     EXPECT_EQ(starts, ends);
+}
+
+TEST(RTFReaderOutput, AHeaderInACellKeepsTheCellsTableOpen)
+{
+    // The header begins a paragraph outside any table, and its own tables begin and end inside it; the
+    // cell's table neither ends nor starts again, and the cell's paragraph goes on after the header.
+    struct Case {
+        const char* rtf;
+        bool supported;
+        Log expected;
+    };
+    const Case cases[] = {
+        {R"({\rtf1\trowd\cellx1000\intbl a{\header h\par}b\cell\row\pard c\par})", true,
+            {"start", "text a @para", "header", "text h @para", "header end", "text b ends cell", "cell end root",
+                "row end root", "end", "text c @para"}},
+        {R"({\rtf1\trowd\cellx1000\intbl a{\header\trowd\cellx500\pard\intbl h\cell\row\pard hh}b\cell\row})", true,
+            {"start", "text a @para", "header", "start", "text h @para ends cell", "cell end root", "row end root",
+                "end", "text hh @para", "header end", "text b ends cell", "cell end root", "row end root",
+                "forced end"}},
+        {R"({\rtf1\trowd\cellx1000\intbl a{\header h}b\cell\row})", false,
+            {"start", "text a @para", "header", "header end", "text b ends cell", "cell end root", "row end root",
+                "forced end"}},
+    };
+    for (const Case& c : cases) {
+        Recorder r;
+        r.BindHeaders(c.supported);
+        EXPECT_TRUE(r.Read(c.rtf)) << c.rtf;
+        EXPECT_EQ(r.Log, c.expected) << c.rtf;
+    }
 }
 
 TEST(RTFReaderOutput, OldCharsetsAreConvertedOnce)

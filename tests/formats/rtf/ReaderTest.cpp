@@ -165,6 +165,13 @@ TEST(RTFReader, HtmlIsExtractedFromEncapsulatingRtf)
                           R"(\u8364?{\*\htmltag </b>}})"),
         rtf_ec_OK);
     EXPECT_EQ(reader.Text(), "<b>y\u20AC</b>");
+
+    // The font table is read as in any document, so the text of a font takes its charset's code page.
+    ASSERT_EQ(reader.Read(R"({\rtf1\ansicpg1252\fromhtml1{\fonttbl{\f0\fcharset0 A;}{\f1\fcharset204 B;}})"
+                          R"({\*\htmltag <p>}\f1 \'cf{\*\htmltag </p>}})"),
+        rtf_ec_OK);
+    EXPECT_EQ(reader.Reader->FontTable().Count(), 2);
+    EXPECT_EQ(reader.Text(), "<p>\u041F</p>");
 }
 
 TEST(RTFReader, DestinationsCollectTheirTexts)
@@ -233,10 +240,11 @@ TEST(RTFReader, ParametersBeyond32BitsCountAsZeroWhateverTheirSign)
 
 TEST(RTFReader, TextBeforeAHeaderStaysInTheBody)
 {
+    // The header begins a paragraph of its own; the body's goes on after it.
     RecordingReader reader;
     ASSERT_EQ(reader.Read(R"({\rtf1 body{\header head}{\header again}more})"), rtf_ec_OK);
     const std::vector<std::string> expected
-        = {"text:para:body", "hf:1:1", "text:cont:head", "hf:1:0", "text:cont:more", "end"};
+        = {"text:para:body", "hf:1:1", "text:para:head", "hf:1:0", "text:cont:more", "end"};
     EXPECT_EQ(reader.Events, expected);
 }
 
