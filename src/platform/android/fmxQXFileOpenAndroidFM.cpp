@@ -16,6 +16,16 @@ IQXContentResolver* GResolver = nullptr;
 /// Documents are read in blocks of this size.
 constexpr std::size_t readBlock = 1'048'576;
 
+/// Closes a cursor or stream that a failed read or write leaves open; a close that fails as well
+/// changes nothing.
+template <class T> void CloseAfterFailure(T& handle) noexcept
+{
+    try {
+        handle.Close();
+    } catch (...) {
+    }
+}
+
 } // namespace
 
 void QXSetActivityLauncher(IQXActivityLauncher* launcher)
@@ -177,8 +187,13 @@ TQXUnicodeString TQXFileChooserAndroid::GetFileName(const TQXContentUri& uri)
         if (!cursor)
             return {};
         TQXUnicodeString name;
-        if (cursor->MoveToFirst())
-            name = cursor->GetString(0);
+        try {
+            if (cursor->MoveToFirst())
+                name = cursor->GetString(0);
+        } catch (...) {
+            CloseAfterFailure(*cursor);
+            return {};
+        }
         cursor->Close();
         return name;
     } catch (...) {
@@ -200,12 +215,18 @@ bool TQXFileChooserAndroid::ReadFile(const TQXContentUri& uri, fw::TStream& cont
         std::unique_ptr<IQXContentInput> input = GResolver->OpenInputStream(uri.Text);
         if (!input)
             return false;
-        std::vector<std::uint8_t> buffer(readBlock);
-        for (;;) {
-            const int count = input->Read(buffer);
-            if (count < 1)
-                break;
-            content.WriteBuffer(buffer.data(), std::min<std::int64_t>(count, static_cast<std::int64_t>(buffer.size())));
+        try {
+            std::vector<std::uint8_t> buffer(readBlock);
+            for (;;) {
+                const int count = input->Read(buffer);
+                if (count < 1)
+                    break;
+                content.WriteBuffer(
+                    buffer.data(), std::min<std::int64_t>(count, static_cast<std::int64_t>(buffer.size())));
+            }
+        } catch (...) {
+            CloseAfterFailure(*input);
+            return false;
         }
         input->Close();
         return true;
@@ -228,10 +249,15 @@ bool TQXFileChooserAndroid::WriteFile(const TQXContentUri& uri, fw::TStream& con
         std::unique_ptr<IQXContentOutput> output = GResolver->OpenOutputStream(uri.Text, "wt");
         if (!output)
             return false;
-        const std::int64_t remaining = std::max<std::int64_t>(content.Size() - content.Position(), 0);
-        std::vector<std::uint8_t> bytes(static_cast<std::size_t>(remaining));
-        content.ReadBuffer(bytes.data(), remaining);
-        output->Write(bytes);
+        try {
+            const std::int64_t remaining = std::max<std::int64_t>(content.Size() - content.Position(), 0);
+            std::vector<std::uint8_t> bytes(static_cast<std::size_t>(remaining));
+            content.ReadBuffer(bytes.data(), remaining);
+            output->Write(bytes);
+        } catch (...) {
+            CloseAfterFailure(*output);
+            return false;
+        }
         output->Close();
         return true;
     } catch (...) {

@@ -145,7 +145,8 @@ void TfrmChooseFile::FillFileList(const TQXUnicodeString& filter)
 
     std::error_code error;
     const std::filesystem::path folder(FPath);
-    if (!std::filesystem::is_directory(folder, error)) {
+    FFolderExists = std::filesystem::is_directory(folder, error);
+    if (!FFolderExists) {
         lstFiles->SetItems({u"(Invalid path)"});
         lstFiles->SetEnabled(false);
         return;
@@ -194,6 +195,8 @@ void TfrmChooseFile::txtFileNameChangeTracking(fw::TObject* /*sender*/)
 
 void TfrmChooseFile::btnOkClick(fw::TObject* /*sender*/)
 {
+    if (!FFolderExists)
+        return;
     TQXUnicodeString name;
     if (txtFileName->Visible())
         name = txtFileName->Text();

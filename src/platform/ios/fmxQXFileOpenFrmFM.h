@@ -62,6 +62,9 @@ private:
     void FormClose(fw::TObject* sender, fw::TCloseAction& action);
 
     TQXUnicodeString FPath;
+    /// Whether `FPath` names a folder; in one that does not exist nothing can be chosen, not even a name
+    /// typed to save under.
+    bool FFolderExists = false;
     bool FChanging = false;
 };
 

@@ -59,39 +59,58 @@ public:
 
     class Cursor final : public IQXContentCursor {
     public:
-        explicit Cursor(std::optional<TQXUnicodeString> name) : FName(std::move(name)) { }
+        Cursor(TestResolver& owner, std::optional<TQXUnicodeString> name) : FOwner(owner), FName(std::move(name)) { }
         bool MoveToFirst() override { return FName.has_value(); }
-        TQXUnicodeString GetString(int column) override { return column == 0 ? *FName : u"?"; }
-        void Close() override { }
+        TQXUnicodeString GetString(int column) override
+        {
+            if (FOwner.Fails)
+                throw std::runtime_error("cursor closed by the system");
+            return column == 0 ? *FName : u"?";
+        }
+        void Close() override { ++FOwner.Closes; }
 
     private:
+        TestResolver& FOwner;
         std::optional<TQXUnicodeString> FName;
     };
 
     class Input final : public IQXContentInput {
     public:
-        explicit Input(std::string bytes) : FBytes(std::move(bytes)) { }
+        Input(TestResolver& owner, std::string bytes) : FOwner(owner), FBytes(std::move(bytes)) { }
         int Read(std::span<std::uint8_t> buffer) override
         {
+            if (FOwner.Fails && FAt > 0)
+                throw std::runtime_error("connection lost");
             const std::size_t count = std::min({buffer.size(), FBytes.size() - FAt, std::size_t{3}});
             std::copy_n(FBytes.begin() + static_cast<std::ptrdiff_t>(FAt), count, buffer.begin());
             FAt += count;
             return static_cast<int>(count);
         }
-        void Close() override { }
+        void Close() override { ++FOwner.Closes; }
 
     private:
+        TestResolver& FOwner;
         std::string FBytes;
         std::size_t FAt = 0;
     };
 
     class Output final : public IQXContentOutput {
     public:
-        explicit Output(std::string& target) : FTarget(target) { }
-        void Write(std::span<const std::uint8_t> bytes) override { FBytes.append(bytes.begin(), bytes.end()); }
-        void Close() override { FTarget = FBytes; }
+        Output(TestResolver& owner, std::string& target) : FOwner(owner), FTarget(target) { }
+        void Write(std::span<const std::uint8_t> bytes) override
+        {
+            if (FOwner.Fails)
+                throw std::runtime_error("disk full");
+            FBytes.append(bytes.begin(), bytes.end());
+        }
+        void Close() override
+        {
+            ++FOwner.Closes;
+            FTarget = FBytes;
+        }
 
     private:
+        TestResolver& FOwner;
         std::string& FTarget;
         std::string FBytes;
     };
@@ -102,17 +121,17 @@ public:
         Projection.assign(projection.begin(), projection.end());
         if (NamesRaise)
             throw std::runtime_error("no such column");
-        return std::make_unique<Cursor>(Find(uri).Name);
+        return std::make_unique<Cursor>(*this, Find(uri).Name);
     }
     std::unique_ptr<IQXContentInput> OpenInputStream(std::string_view uri) override
     {
         auto found = Documents.find(uri);
-        return found == Documents.end() ? nullptr : std::make_unique<Input>(found->second.Bytes);
+        return found == Documents.end() ? nullptr : std::make_unique<Input>(*this, found->second.Bytes);
     }
     std::unique_ptr<IQXContentOutput> OpenOutputStream(std::string_view uri, std::string_view mode) override
     {
         Mode = mode;
-        return std::make_unique<Output>(Documents[std::string(uri)].Bytes);
+        return std::make_unique<Output>(*this, Documents[std::string(uri)].Bytes);
     }
 
     const Document& Find(std::string_view uri)
@@ -127,6 +146,10 @@ public:
     std::vector<std::string> Projection;
     std::string Mode;
     bool NamesRaise = false;
+    /// Cursors and streams raise once opened: names cannot be read, reads fail after the first block,
+    /// writes fail.
+    bool Fails = false;
+    int Closes = 0;
 };
 
 /// What the events received.
@@ -289,6 +312,19 @@ TEST_F(FileChooserAndroidTest, NamesAndContentThatCannotBeHad)
 
     Resolver.NamesRaise = true;
     EXPECT_EQ(Chooser->GetFileName({"content://docs/1"}), u"");
+
+    // Cursors and streams that fail once opened are closed all the same.
+    Resolver.NamesRaise = false;
+    Resolver.Fails = true;
+    Resolver.Closes = 0;
+    EXPECT_EQ(Chooser->GetFileName({"content://docs/1"}), u"");
+    EXPECT_FALSE(Chooser->ReadFile(u"content://docs/1", content));
+    TQXMemoryStream bytes;
+    bytes.WriteBuffer("new", 3);
+    bytes.SetPosition(0);
+    EXPECT_FALSE(Chooser->WriteFile(u"content://docs/1", bytes));
+    EXPECT_EQ(Resolver.Closes, 3);
+
     QXSetContentResolver(nullptr);
     EXPECT_EQ(Chooser->GetFileName({"content://docs/1"}), u"");
     EXPECT_FALSE(Chooser->ReadFile(u"content://docs/1", content));

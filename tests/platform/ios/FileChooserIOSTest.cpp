@@ -154,6 +154,12 @@ TEST_F(FileChooserIOSTest, CancellingAndFoldersWithoutFiles)
     EXPECT_FALSE(Form().lstFiles->Enabled());
     Form().btnOk->Click();
 
+    // Nor can a name be given to save under in a folder that does not exist.
+    Chooser->CreateFile(u"", u"*", u"Save as", u"new.rtf", 4);
+    EXPECT_EQ(Lines(Form()), std::vector<TQXUnicodeString>{u"(Invalid path)"});
+    Form().btnOk->Click();
+    EXPECT_TRUE(Created.empty());
+
     // The documents folder itself, with its subfolders left out.
     Chooser->LocalPath = u"";
     Chooser->GetFileContent(u"", u"*", u"Pick", 3);
