@@ -104,6 +104,23 @@ TEST_F(DocumentsTest, AnUnreadableDocumentReportsNoChange)
     EXPECT_EQ(Editor->RedoAction(), qxutInsert);
 }
 
+// A document that fails inside a host's group leaves the group's step open: what follows in the group is
+// undone with it, apart from the step before.
+TEST_F(DocumentsTest, AFailedDocumentKeepsTheGroupsStep)
+{
+    LoadEditText(*Editor, u"ab|");
+    Editor->InsertTextW(u"c", false);
+    Editor->BeginUndoGroup(qxutInsert);
+    Editor->SetUndoGroupMode(true);
+    auto garbage = Bytes("not a document");
+    Editor->InsertQXFFromStreamEd(*garbage);
+    Editor->InsertTextW(u"d", false);
+    Editor->SetUndoGroupMode(false);
+    EXPECT_EQ(EditText(*Editor), u"abcd|");
+    Editor->Undo();
+    EXPECT_EQ(EditText(*Editor), u"abc|");
+}
+
 TEST_F(DocumentsTest, Files)
 {
     auto qxf = Fragment(u"xy");
