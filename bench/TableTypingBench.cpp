@@ -11,6 +11,7 @@
 
 #include "BenchDocument.h"
 
+#include <algorithm>
 #include <cstdio>
 
 using namespace folian;
@@ -21,17 +22,23 @@ constexpr int RowCount = 2000;
 constexpr int ColCount = 3;
 constexpr int Keys = 200;
 
-/// The time of one character typed `keys` times into `editor`.
-double PerKey(TCustomFolianEdit& editor, int keys = Keys)
+struct KeyTimes {
+    double Mean = 0;
+    double Slowest = 0;
+};
+
+/// The time of one character typed `keys` times into `editor`, on average and at most.
+KeyTimes PerKey(TCustomFolianEdit& editor, int keys = Keys)
 {
-    const double total = bench::Milliseconds([&] {
-        for (int i = 0; i < keys; ++i) {
-            std::uint16_t key = 0;
-            fw::WideChar ch = i % 6 == 5 ? u' ' : u'a' + static_cast<char16_t>(i % 26);
-            editor.KeyDown(key, ch, {});
-        }
-    });
-    return total / keys;
+    KeyTimes times;
+    for (int i = 0; i < keys; ++i) {
+        std::uint16_t key = 0;
+        fw::WideChar ch = i % 6 == 5 ? u' ' : u'a' + static_cast<char16_t>(i % 26);
+        const double t = bench::Milliseconds([&] { editor.KeyDown(key, ch, {}); });
+        times.Mean += t / keys;
+        times.Slowest = std::max(times.Slowest, t);
+    }
+    return times;
 }
 
 } // namespace
@@ -68,16 +75,16 @@ int main()
         std::printf("no cell editor\n");
         return 1;
     }
-    const double inCell = PerKey(*cellEditor);
+    const KeyTimes inCell = PerKey(*cellEditor);
     raw->DestroyInplace(true);
 
     TQXEditQXData& data = *editor->EditData();
     const int last = data.GetItemCount() - 1;
     data.SetSelectionBounds(last, data.GetOffsAfterItem(last), last, data.GetOffsAfterItem(last));
-    const double inParagraph = PerKey(*editor);
+    const KeyTimes inParagraph = PerKey(*editor);
 
-    std::printf("Table of %d x %d cells: formatted in %.1f ms; a typed character %.3f ms in a cell, %.3f ms in a "
-                "paragraph\n",
-        RowCount, ColCount, format, inCell, inParagraph);
+    std::printf("Table of %d x %d cells: formatted in %.1f ms; a typed character in a cell %.3f ms (at most %.3f), "
+                "in a paragraph %.3f ms (at most %.3f)\n",
+        RowCount, ColCount, format, inCell.Mean, inCell.Slowest, inParagraph.Mean, inParagraph.Slowest);
     return 0;
 }

@@ -187,6 +187,9 @@ public:
     virtual void StyleTemplatesApplied(fw::TControl* /*editor*/) { }
     /// The editor of `qxData` has formatted and placed its caret.
     virtual void CaretPlaced(TCustomQXData* /*qxData*/) { }
+    /// The editor of `qxData` is about to put its caret at an item it has just put in, and has put it there.
+    virtual void CaretPlacingAfterInsertion(TCustomQXData* /*qxData*/) { }
+    virtual void CaretPlacedAfterInsertion(TCustomQXData* /*qxData*/) { }
     /// `editor` reports a change of its document; `clearRedo` as the editor's.
     virtual void EditorChanged(fw::TControl* /*editor*/, bool /*clearRedo*/) { }
     /// An editor put a note item, or a print-time field, in at the caret of `qxData`, at `itemNo`.

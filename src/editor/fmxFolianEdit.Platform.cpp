@@ -20,6 +20,20 @@ const struct TQXEditDocumentObservable {
     ~TQXEditDocumentObservable() { fw::UnregisterObservableMember(TFolianEdit::StaticClass()); }
 } QXEditDocumentObservable;
 
+/// Passes a binding's start and stop to the editor; shared with the observer, so it holds the editor weakly.
+class TQXEditObserverToggle : public fw::IObserverToggleHandler {
+public:
+    explicit TQXEditObserverToggle(TCustomFolianEdit& editor) : FEditor(&editor) { }
+    void Toggle(fw::TObserver& observer, bool value) override
+    {
+        if (FEditor)
+            FEditor->ObserverToggle(observer, value);
+    }
+
+private:
+    fw::Weak<TCustomFolianEdit> FEditor;
+};
+
 } // namespace
 
 // ---- Text actions ----
@@ -196,6 +210,24 @@ void TCustomFolianEdit::ApplyStyle()
         ChangeDefaultCaretColor(r && r->Kind == fw::srkColor ? r->Color : fw::TAlphaColor(0xFF000000));
     } else if (TCustomFolianEdit* root = GetRootEditor(); root && root != this && root->Caret())
         FCaret->AssignDefaultColor(root->Caret()->DefaultColor());
+}
+
+// ---- Data binding ----
+
+void TCustomFolianEdit::ObserverAdded(int id, fw::TObserver& observer)
+{
+    if (id == fw::TObserverMapping::EditLinkID)
+        observer.SetOnObserverToggle(std::make_shared<TQXEditObserverToggle>(*this));
+}
+
+void TCustomFolianEdit::ObserverToggle(fw::TObserver& observer, bool value)
+{
+    if (ComponentState().Has(fw::csDestroying))
+        return;
+    if (!value)
+        SetReadOnly(false);
+    else if (const auto* link = dynamic_cast<const fw::TEditLinkObserver*>(&observer))
+        SetReadOnly(link->IsReadOnly());
 }
 
 } // namespace folian

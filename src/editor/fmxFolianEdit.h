@@ -582,6 +582,11 @@ public:
     void SelectWordOnGesture(float x, float y) override;
     /// The caret of a root editor takes the style's "caretcolor"; a cell editor's that of its root editor.
     void ApplyStyle() override;
+    /// For an edit link, installs a toggle handler in `observer` through which the editor follows the link.
+    void ObserverAdded(int id, fw::TObserver& observer) override;
+    /// A link that starts makes the editor read-only as an edit link answers; one that stops makes it
+    /// editable. Ignored while the editor is being destroyed.
+    void ObserverToggle(fw::TObserver& observer, bool value);
 
     // ---- Events ----
 

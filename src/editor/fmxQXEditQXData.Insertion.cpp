@@ -155,9 +155,14 @@ bool TQXEditQXData::InsertSomething(fw::Owned<TCustomQXItemInfo> info, TQXUnicod
     int drawItemOffs = 0;
     Item2DrawItem(insertPoint, caretOffs, drawItemNo, drawItemOffs, qxdpBetterBelow);
     if (drawItemNo >= 0) {
+        IQXPaginexInterface* host = GetPaginexInterface();
+        if (host)
+            host->CaretPlacingAfterInsertion(this);
         CaretDrawItemNo = drawItemNo;
         OnChangeCaretLine(drawItemOffs - 2);
         ChangeCaret(false, true, false, false);
+        if (host)
+            host->CaretPlacedAfterInsertion(this);
     }
     DoAfterFormatAndCaretPositioning(true);
     return true;

@@ -331,15 +331,27 @@ void TQXEditQXData::ApplyListStyle(
     int listNo, int listLevel, int startFrom, bool useStartFrom, bool recursive, TQXParaListOperation operation)
 {
     BeginUndoSequence(qxutList, true);
-    SetUndoGroupMode(true);
-    fw::ScopeGuard closeStep([this] {
+    // The step is closed before the change is reported, so that the change sees the group ended; the
+    // report may raise (the host's events), so it is no clean-up of a guard.
+    const auto finish = [this] {
         SetUndoGroupMode(false);
         EndUndoSequence();
-    });
-    fw::ScopeGuard report([this] {
         DoAfterFormatAndCaretPositioning(true);
         Change();
-    });
+    };
+    SetUndoGroupMode(true);
+    try {
+        ApplyListStyleToSelection(listNo, listLevel, startFrom, useStartFrom, recursive, operation);
+    } catch (...) {
+        finish();
+        throw;
+    }
+    finish();
+}
+
+void TQXEditQXData::ApplyListStyleToSelection(
+    int listNo, int listLevel, int startFrom, bool useStartFrom, bool recursive, TQXParaListOperation operation)
+{
     if (GetItemCount() == 0)
         return;
 

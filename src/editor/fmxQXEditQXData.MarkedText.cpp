@@ -206,8 +206,9 @@ void TQXEditQXData::DrawMarkedText(TQXFMXCanvas& qxCanvas, float /*xShift*/, flo
 
     const fw::TCanvasSaveState state = canvas->SaveState();
     fw::ScopeGuard restore([&] { canvas->RestoreState(state); });
-    // A box that sets the composition off from the document under it.
-    canvas->Fill() = fw::TBrush(fw::bkSolid, QX_GetLuminance(color) > 120 ? fw::claBlack : fw::claWhite);
+    // A box that sets the composition off from the document under it: black behind a colour lighter than
+    // half of full luminance (255), white behind a darker one.
+    canvas->Fill() = fw::TBrush(fw::bkSolid, QX_GetLuminance(color) > 127 ? fw::claBlack : fw::claWhite);
     canvas->FillRect(layout.TextRect(), 230.0f / 255);
     layout.Draw(*canvas, 1);
 

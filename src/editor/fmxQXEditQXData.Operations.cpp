@@ -84,40 +84,42 @@ void TQXEditQXData::InsertPageBreak()
 {
     Deselect(nullptr, false);
     BeginUndoSequence(qxutInsertPageBreak, true);
-    SetUndoGroupMode(true);
     bool fullReformat = false;
-    {
-        fw::ScopeGuard ungroup([this] { SetUndoGroupMode(false); });
-        const int itemNo = GetCurItemNo();
-        if (itemNo < 0) {
-            SetUndoGroupMode(false);
-            EndUndoSequence();
-            return;
-        }
-        const bool afterMarker = itemNo > 0 && GetItem(itemNo - 1)->StyleNo == qxikListMarker;
-        const bool atStart = GetOffsetInCurItem() <= GetOffsBeforeItem(itemNo);
-        const bool hasBreak
-            = GetItem(itemNo)->GetPageBreakBefore() || (afterMarker && GetItem(itemNo - 1)->GetPageBreakBefore());
-        const bool atBreak = atStart && hasBreak;
-        const bool needsEnter = !atStart || (!IsFromNewLine(itemNo) && !afterMarker) || itemNo == 0
-            || (itemNo == 1 && afterMarker) || atBreak;
-        // Where Enter is refused, the break would land on the start of a paragraph that may not change.
-        if (needsEnter && !OnEnterPress_(false, false)) {
-            SetUndoGroupMode(false);
-            EndUndoSequence();
-            return;
-        }
-        int target = GetCurItemNo();
-        if (atBreak && GetItem(target)->GetPageBreakBefore()) {
-            const int back = target > 1 && GetItem(target - 1)->StyleNo == qxikListMarker ? 2 : 1;
-            target = std::max(target - back, 0);
-        }
-        Do_BR(target, false, fullReformat);
-        Do_PageBreak(target, true);
+    if (!PlacePageBreak(fullReformat)) {
+        // The group mode is over, so an empty step goes.
+        EndUndoSequence();
+        return;
     }
     Reformat(fullReformat, true, false, GetCurItemNo(), true, true);
     Change();
     Refresh();
+}
+
+bool TQXEditQXData::PlacePageBreak(bool& fullReformat)
+{
+    SetUndoGroupMode(true);
+    fw::ScopeGuard ungroup([this] { SetUndoGroupMode(false); });
+    const int itemNo = GetCurItemNo();
+    if (itemNo < 0)
+        return false;
+    const bool afterMarker = itemNo > 0 && GetItem(itemNo - 1)->StyleNo == qxikListMarker;
+    const bool atStart = GetOffsetInCurItem() <= GetOffsBeforeItem(itemNo);
+    const bool hasBreak
+        = GetItem(itemNo)->GetPageBreakBefore() || (afterMarker && GetItem(itemNo - 1)->GetPageBreakBefore());
+    const bool atBreak = atStart && hasBreak;
+    const bool needsEnter = !atStart || (!IsFromNewLine(itemNo) && !afterMarker) || itemNo == 0
+        || (itemNo == 1 && afterMarker) || atBreak;
+    // Where Enter is refused, the break would land on the start of a paragraph that may not change.
+    if (needsEnter && !OnEnterPress_(false, false))
+        return false;
+    int target = GetCurItemNo();
+    if (atBreak && GetItem(target)->GetPageBreakBefore()) {
+        const int back = target > 1 && GetItem(target - 1)->StyleNo == qxikListMarker ? 2 : 1;
+        target = std::max(target - back, 0);
+    }
+    Do_BR(target, false, fullReformat);
+    Do_PageBreak(target, true);
+    return true;
 }
 
 // ---- Native-format insertion ----

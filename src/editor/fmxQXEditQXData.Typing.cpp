@@ -54,8 +54,8 @@ void TQXEditQXData::InsertTextTyping(const TQXUnicodeString& text)
     // caret stands at the caret item's end and that one has it.
     bool target = GetItem(itemNo)->StyleNo == FCurTextStyleNo;
     bool stepped = false;
-    if (!target && DrawItems[drawItemNo]->Offs + pos == GetOffsAfterItem(itemNo)
-        && drawItemNo + 1 < DrawItems.Count()) {
+    // The end test is in item offsets, which a picture counts 0 and 1 and its draw item does not.
+    if (!target && GetOffsInItem(CaretOffs) >= GetOffsAfterItem(itemNo) && drawItemNo + 1 < DrawItems.Count()) {
         const int nextItemNo = DrawItems[drawItemNo + 1]->ItemNo;
         if (nextItemNo != itemNo && GetItem(nextItemNo)->GetSameAsPrev()
             && GetItem(nextItemNo)->StyleNo == FCurTextStyleNo) {

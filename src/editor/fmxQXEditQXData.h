@@ -709,6 +709,14 @@ private:
     // Typing (fmxQXEditQXData.Typing.cpp): into text item `itemNo` at draw-item position `pos`, or as a new item.
     void TypeIntoItem(const TQXUnicodeString& text, int itemNo, int pos);
     void TypeAsNewItem(const TQXUnicodeString& text);
+    // A page break at the caret (fmxQXEditQXData.Operations.cpp).
+    /// Sets the page break of the paragraph at the caret, with Enter first where needed, in undo group mode;
+    /// false when nothing was set (no caret, or Enter refused).
+    bool PlacePageBreak(bool& fullReformat);
+    // Lists (fmxQXEditQXData.Lists.cpp).
+    /// The work of `ApplyListStyle` inside its undo group: markers, formatting, selection and caret.
+    void ApplyListStyleToSelection(
+        int listNo, int listLevel, int startFrom, bool useStartFrom, bool recursive, TQXParaListOperation operation);
 
 protected:
     void Init() override;

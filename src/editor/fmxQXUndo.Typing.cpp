@@ -35,8 +35,12 @@ void TQXUndoTypingInfo::Undo(TQXEditQXData& qxData)
     OldWidth = QXWidthBefore(qxData, ItemNo);
     TQXUnicodeString text = qxData.GetItemTextW(ItemNo);
     const int at = Index + Length - 2; // the run's last character, 0-based
-    if (Length <= 0 || at < 0 || at >= static_cast<int>(text.size()))
+    if (Length <= 0 || at < 0 || at >= static_cast<int>(text.size())) {
+        // The text was changed without undo and the run is gone: the step ends here, so that an undo of a
+        // group does not come back to it for ever.
+        Length = 0;
         return;
+    }
     TQXUnicodeString c = text.substr(static_cast<std::size_t>(at), 1);
     text.erase(static_cast<std::size_t>(at), 1);
     --Length;
@@ -51,8 +55,10 @@ void TQXRedoTypingInfo::Undo(TQXEditQXData& qxData)
     TQXUnicodeString text = qxData.GetItemTextW(ItemNo);
     const int kept = static_cast<int>(s.size());
     const int at = Index - kept - 1; // where the character stood, 0-based
-    if (kept == 0 || at < 0 || at > static_cast<int>(text.size()))
+    if (kept == 0 || at < 0 || at > static_cast<int>(text.size())) {
+        s.clear(); // as above: nothing of the run can go back any more
         return;
+    }
     text.insert(static_cast<std::size_t>(at), 1, s.back());
     s.pop_back();
     qxData.SetItemTextW(ItemNo, text);

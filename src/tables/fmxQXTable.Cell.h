@@ -74,6 +74,8 @@ public:
     mutable int FCachedCol = -1;
     /// The content does not heighten a cell that has a preferred height.
     bool FIgnoreContentHeight = false;
+    /// `FWidth` when the layout last formatted the cell; -1 before.
+    float FFormattedWidth = -1;
 
     // --- Hooks for subclasses (fmxQXTable.Cell.cpp)
     /// Copies the attributes of `cell`; with `includeSize` its preferred sizes divided by the spans.

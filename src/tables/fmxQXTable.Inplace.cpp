@@ -681,34 +681,34 @@ TCustomFolian* RelayTarget(TQXTableItemInfo& table, fw::TObject* sender, float& 
     return &target;
 }
 
+/// Posts a mouse-down or mouse-up event of the cell editor to the control of the table's document.
+void PostMouseEvent(TQXTableItemInfo& table, TQXEventType event, fw::TObject* sender, fw::TMouseButton button,
+    fw::TShiftState shift, float x, float y)
+{
+    TCustomFolian* target = RelayTarget(table, sender, x, y);
+    if (!target)
+        return;
+    auto message = fw::Make<TQXMouseUpDownMessageData>(event);
+    message->ItemNo = table.GetItemNoInRootDocument();
+    message->X = x;
+    message->Y = y;
+    message->Shift = shift;
+    message->Button = button;
+    QXPostMessage(target, QXWM_EVENT, 0, std::move(message), false);
+}
+
 } // namespace
 
 void TQXTableItemInfo::InplaceEditorMouseDown(
     fw::TObject* sender, fw::TMouseButton button, fw::TShiftState shift, int /*itemNo*/, float x, float y)
 {
-    if (TCustomFolian* target = RelayTarget(*this, sender, x, y)) {
-        auto message = fw::Make<TQXMouseUpDownMessageData>(qxetQXMouseDown);
-        message->ItemNo = GetItemNoInRootDocument();
-        message->X = x;
-        message->Y = y;
-        message->Shift = shift;
-        message->Button = button;
-        QXPostMessage(target, QXWM_EVENT, 0, std::move(message), false);
-    }
+    PostMouseEvent(*this, qxetQXMouseDown, sender, button, shift, x, y);
 }
 
 void TQXTableItemInfo::InplaceEditorMouseUp(
     fw::TObject* sender, fw::TMouseButton button, fw::TShiftState shift, int /*itemNo*/, float x, float y)
 {
-    if (TCustomFolian* target = RelayTarget(*this, sender, x, y)) {
-        auto message = fw::Make<TQXMouseUpDownMessageData>(qxetQXMouseUp);
-        message->ItemNo = GetItemNoInRootDocument();
-        message->X = x;
-        message->Y = y;
-        message->Shift = shift;
-        message->Button = button;
-        QXPostMessage(target, QXWM_EVENT, 0, std::move(message), false);
-    }
+    PostMouseEvent(*this, qxetQXMouseUp, sender, button, shift, x, y);
 }
 
 void TQXTableItemInfo::InplaceEditorMouseMove(fw::TObject* sender, fw::TShiftState shift, float x, float y)

@@ -585,9 +585,11 @@ void AlignToPixels(
 }
 
 // Formats the cells with (or without) vertical text at their widths, with the root and cell states of a
-// partial pass.
+// partial pass. While a change in the cell editor lays the table out again, only the content of the edited
+// cell has changed, and that cell's editor has formatted it: a cell that keeps its width keeps its lines.
 void FormatCells(TQXTableItemInfo& t, bool vertical, bool noCaching, bool& hasVerticalCells)
 {
+    const bool onlyResized = t.FState.Has(qxtsInplaceIsReformatting) && !noCaching;
     TCustomQXData* root = t.FRows->FMainQXData ? t.FRows->FMainQXData->GetAbsoluteRootData() : nullptr;
     const bool hadPart = root && root->State.Has(qxstFormattingPart);
     if (root)
@@ -606,9 +608,13 @@ void FormatCells(TQXTableItemInfo& t, bool vertical, bool noCaching, bool& hasVe
                     hasVerticalCells = true;
                 continue;
             }
+            if (onlyResized && !vertical && cell->FFormattedWidth == cell->FWidth && cell->GetQXData() == cell
+                && cell->DrawItems.Count() > 0)
+                continue;
             cell->State.Include(qxstDoNotMoveChildren);
             fw::ScopeGuard restoreCell([cell] { cell->State.Exclude(qxstDoNotMoveChildren); });
             cell->Format(noCaching, false, nullptr);
+            cell->FFormattedWidth = cell->FWidth;
         }
 }
 

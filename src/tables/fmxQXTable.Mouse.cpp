@@ -901,12 +901,7 @@ bool TQXTableItemInfo::AppendRowForTab()
     if (itemNo < 0 || data->IsItemParaProtected(itemNo) || !BeforeChange())
         return false;
     const float modifyData = BeginModify(itemNo);
-    InitUndo(qxutTableInsertRows);
-    {
-        fw::ScopeGuard done([this] { DoneUndo(); });
-        FRows->InsertRows(GetRowCount(), 1, GetRowCount() - 1, false);
-    }
-    Changed();
+    InsertRows(GetRowCount(), 1, GetRowCount() - 1, false);
     EndModify(itemNo, modifyData);
     Change();
     return true;

@@ -65,7 +65,7 @@ void TQXTableInplaceEdit::WMMoveEditor(TQXMessage& msg)
 {
     fw::Weak<TCustomFolianEdit> parent(GetParentEditor());
     fw::Weak<TQXTableItemInfo> table(FTable.Get());
-    TCustomQXFormattedData* qxData = FQXData.Get();
+    fw::Weak<TCustomQXFormattedData> qxData(FQXData.Get());
     TQXTableCellData* cell = FCell.Get();
     if (!table || !qxData || !cell)
         return;
@@ -81,36 +81,42 @@ void TQXTableInplaceEdit::WMMoveEditor(TQXMessage& msg)
             editor->SetFocusSilent();
         return;
     }
+    // A row added for Tab closes this editor: what is needed of it is taken first.
+    const int tableItemNo = TableItemNo();
+    const int row = FRow;
+    const int col = FCol;
+    const int colSpan = cell->FColSpan;
+    const int rowSpan = cell->FRowSpan;
+    float upDownX = 0;
+    if (TQXEditQXData* data = EditData(); data && (dir == qxcdUp || dir == qxcdDown)) {
+        upDownX = data->GetUpDownMovingX();
+        if (upDownX == QXUpDownMovingXNone && data->CaretOffs >= 0 && data->CaretOffs < data->CharEnds.Count())
+            upDownX = data->CharEnds.Items(data->CaretOffs)->X;
+    }
     int newRow = -1;
     int newCol = -1;
-    if (table->GetCellTo(FRow, FCol, dir, newRow, newCol, false, FolianTableAutoAddRow)) {
+    if (table->GetCellTo(row, col, dir, newRow, newCol, false, FolianTableAutoAddRow)) {
         // Up and down keep the caret's x.
         const bool vertically = dir == qxcdUp || dir == qxcdDown;
-        float x = 0;
-        if (TQXEditQXData* data = EditData(); vertically && data) {
-            x = data->GetUpDownMovingX();
-            if (x == QXUpDownMovingXNone && data->CaretOffs >= 0 && data->CaretOffs < data->CharEnds.Count())
-                x = data->CharEnds.Items(data->CaretOffs)->X;
-        }
         const bool atStart = dir == qxcdRight || dir == qxcdDown || dir == qxcdNext;
         const bool atEnd = dir == qxcdLeft || dir == qxcdUp || dir == qxcdPrev;
         // This editor is closed in here: nothing of it is used afterwards.
-        table->CreateInplace(TableItemNo(), newRow, newCol, false, atStart, atEnd, false);
+        table->CreateInplace(tableItemNo, newRow, newCol, false, atStart, atEnd, false);
         if (!table)
             return;
-        int row = -1;
-        int col = -1;
-        auto* next = dynamic_cast<TQXTableInplaceEdit*>(table->GetEditedCell(row, col));
+        int editedRow = -1;
+        int editedCol = -1;
+        auto* next = dynamic_cast<TQXTableInplaceEdit*>(table->GetEditedCell(editedRow, editedCol));
         if (!next)
             return;
         next->SetFocusSilent();
-        if (!vertically || row != newRow || col != newCol)
+        if (!vertically || editedRow != newRow || editedCol != newCol)
             return;
         TQXEditQXData* data = next->EditData();
         int drawItemNo = -1;
         int drawItemOffs = 0;
         data->FindDrawItemForSel(
-            x, dir == qxcdDown ? 0 : data->GetHeightRot(), drawItemNo, drawItemOffs, false, false, false, false);
+            upDownX, dir == qxcdDown ? 0 : data->GetHeightRot(), drawItemNo, drawItemOffs, false, false, false, false);
         if (drawItemNo < 0)
             return;
         int itemNo = -1;
@@ -121,16 +127,16 @@ void TQXTableInplaceEdit::WMMoveEditor(TQXMessage& msg)
     }
     // Past the table's outer edges the caret goes beside the table; Tab past the ends stays (it beeped).
     int offs = -1;
-    if ((dir == qxcdLeft && FCol == 0) || (dir == qxcdUp && FRow == 0))
+    if ((dir == qxcdLeft && col == 0) || (dir == qxcdUp && row == 0))
         offs = 0;
-    else if ((dir == qxcdRight && FCol + cell->FColSpan >= table->GetColCount())
-        || (dir == qxcdDown && FRow + cell->FRowSpan >= table->GetRowCount()))
+    else if ((dir == qxcdRight && col + colSpan >= table->GetColCount())
+        || (dir == qxcdDown && row + rowSpan >= table->GetRowCount()))
         offs = 1;
     if (offs < 0)
         return;
     // This closes the editor.
-    if (const int itemNo = TableItemNo(); itemNo >= 0)
-        qxData->SetSelectionBounds(itemNo, offs, itemNo, offs);
+    if (tableItemNo >= 0 && qxData)
+        qxData->SetSelectionBounds(tableItemNo, offs, tableItemNo, offs);
     if (TCustomFolianEdit* editor = parent.Get())
         editor->SetFocusSilent();
 }

@@ -564,7 +564,12 @@ void TCustomQXFormattedData::MouseUp(fw::TMouseButton button, fw::TShiftState sh
 
 void TCustomQXFormattedData::DblClick()
 {
-    fw::TControl* control = GetParentControl();
+    // The word is found from a point of the control that shows the absolute root, in whose coordinates a
+    // nested editor's document (a table cell's) has its origin.
+    TCustomQXData* root = GetAbsoluteRootData();
+    fw::TControl* control = root ? root->GetParentControl() : nullptr;
+    if (!control)
+        control = GetParentControl();
     if (control)
         DblClickAt(control->ScreenToLocal(QXGetCursorPos()));
 }

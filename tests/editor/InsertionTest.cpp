@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 
 namespace folian::testing {
 namespace {
@@ -102,6 +103,26 @@ TEST_F(EditingTest, AnItemInsertedAtTheCaretIsFormattedWithTheCaretAfterOrBefore
     ExpectEdit(*Editor, {u"<1>ab|cd", u"<1>ab|cd"}, insert(Picture(d), {}, false, false));
     Editor->OnCheckStickingItems = [](fw::TObject*, TCustomQXData*, int, bool& sticking) { sticking = true; };
     ExpectEdit(*Editor, {u"#|", u"#|"}, insert(Picture(d), {}, false, false));
+}
+
+TEST_F(EditingTest, APageLayoutHostHearsOfTheCaretPlacedAfterAnInsertion)
+{
+    struct PlacementHost final : IQXPaginexInterface {
+        std::string Trail;
+        void CaretPlacingAfterInsertion(TCustomQXData*) override { Trail += '<'; }
+        void CaretPlacedAfterInsertion(TCustomQXData*) override { Trail += '>'; }
+    } host;
+    LoadEditText(*Editor, u"ab|cd");
+    Editor->OnGetPaginexInterface = [&](fw::TObject*, IQXPaginexInterface*& h) { h = &host; };
+    auto& d = Data();
+    d.BeginUndoSequence(qxutInsert, true);
+    TQXUnicodeString s;
+    TQXUnicodeString splitText;
+    EXPECT_TRUE(d.InsertSomething(Picture(d), s, splitText, true, false, true));
+    d.EndUndoSequence();
+    Editor->OnGetPaginexInterface = nullptr;
+    EXPECT_EQ(host.Trail, "<>");
+    EXPECT_EQ(EditText(*Editor), u"ab#|cd");
 }
 
 TEST_F(EditingTest, TheFirstItemOfAnInsertedFragmentGoesThroughTheEngine)

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 
 namespace folian::testing {
@@ -122,6 +123,29 @@ TEST_F(ListsTest, RemovingKeepsADeleteProtectedMarkerAndTheSelectedText)
     EXPECT_EQ(Data().GetItem(endNo)->ItemText, u"ef");
     Editor->Undo();
     EXPECT_EQ(Markers(), "0.0 0.0 0.0");
+}
+
+TEST_F(ListsTest, TheChangeIsReportedOnceTheStepIsClosedAndMayRaise)
+{
+    LoadEditText(*Editor, u"[ab\ncd]");
+    int groupedAtChange = -1;
+    bool raise = false;
+    Editor->OnChange = [&](fw::TObject*) {
+        groupedAtChange = Data().UndoList->GroupModeCount;
+        if (raise)
+            throw std::runtime_error("refused by the host");
+    };
+    Data().ApplyListStyle(0, 0, 1, false, false, qxplopChange);
+    EXPECT_EQ(groupedAtChange, 0) << "live spelling resumes only outside a group";
+
+    raise = true;
+    Data().SelectAll();
+    EXPECT_THROW(Data().ApplyListStyle(1, 0, 1, false, false, qxplopChange), std::runtime_error);
+    EXPECT_EQ(Data().UndoList->GroupModeCount, 0);
+    EXPECT_EQ(Markers(), "1.0 1.0");
+    raise = false;
+    Editor->Undo();
+    EXPECT_EQ(Markers(), "0.0 0.0") << "the raising change still made one step";
 }
 
 TEST_F(ListsTest, AParagraphKeepsItsPageBreakAndClearingThroughListChanges)

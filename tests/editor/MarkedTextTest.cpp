@@ -105,6 +105,12 @@ TEST_F(MarkedTextTest, TheCompositionSitsInAContrastingBoxAtTheCaretOrOnTheNextL
     Data().ChangeCaret(false, false, true, false);
     fw::TBitmap dark = Host.Render(*Form);
     EXPECT_GT(CountPixels(dark, band, fw::claWhite), 40);
+    // Just below half the luminance is dark, too.
+    Style->TextStyles()->Items(0)->Color = 0xFF7A7A7A;
+    Editor->Format();
+    Data().ChangeCaret(false, false, true, false);
+    fw::TBitmap grey = Host.Render(*Form);
+    EXPECT_GT(CountPixels(grey, band, fw::claWhite), 40);
 
     // Near the right edge the box goes to the start of the next line.
     Style->TextStyles()->Items(0)->Color = 0xFFF0F0F0;

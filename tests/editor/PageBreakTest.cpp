@@ -94,6 +94,7 @@ TEST_F(PageBreakTest, NothingHappensWhereEnterIsRefused)
         EXPECT_EQ(Breaks(), u".");
         EXPECT_EQ(Data().UndoList->Count(), 0);
         EXPECT_EQ(changes, 0);
+        EXPECT_EQ(Data().UndoList->GroupModeCount, 0) << "a refusal leaves undo grouping as it was";
     }
 }
 

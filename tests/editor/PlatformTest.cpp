@@ -181,5 +181,29 @@ TEST_F(PlatformTest, DataBindingObservesTheDocument)
     EXPECT_EQ(fw::FindObservableMember(TFolianEdit::StaticClass()), "Document");
 }
 
+TEST_F(PlatformTest, AnEditLinkMakesTheEditorFollowItsReadOnlyAnswer)
+{
+    fw::TEditLinkObserver link;
+    link.ReadOnly = true;
+    fw::AddObserver(*Editor, fw::TObserverMapping::EditLinkID, link);
+    ASSERT_NE(link.OnObserverToggle(), nullptr);
+    link.SetActive(true);
+    EXPECT_TRUE(Editor->ReadOnly());
+    link.SetActive(false);
+    EXPECT_FALSE(Editor->ReadOnly());
+    link.ReadOnly = false;
+    Editor->SetReadOnly(true);
+    link.SetActive(true);
+    EXPECT_FALSE(Editor->ReadOnly());
+
+    // Other kinds of observer get no handler; a handler outliving its editor does nothing.
+    fw::TEditLinkObserver watcher;
+    fw::AddObserver(*Editor, fw::TObserverMapping::ControlValueID, watcher);
+    EXPECT_EQ(watcher.OnObserverToggle(), nullptr);
+    Form->ExtractChild(Editor).reset();
+    Editor = nullptr;
+    link.SetActive(true);
+}
+
 } // namespace
 } // namespace folian::testing

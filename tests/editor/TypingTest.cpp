@@ -25,6 +25,8 @@ TEST_F(TypingTest, CharactersGoIntoTheItemOfTheCurrentStyle)
         {u"ab\n|", u"ab\nx|"},
         // At the end of an item of another style, the next item of the current style takes the text.
         {u"<3>ab|<0>cd", u"<3>ab·x|cd"},
+        // After a picture, the text that follows it on the line takes the character.
+        {u"ab#|cd", u"ab#x|cd"},
         // Inside a modify-protected item nothing goes in; at its end a new item is made next to it.
         {u"<1>ab|cd", u"<1>ab|cd"},
     };

@@ -236,6 +236,33 @@ TEST_F(UndoWalkTest, TypingIsUndoneAndRedoneOneCharacterAtATime)
     EXPECT_EQ(run->Length, 2);
 }
 
+TEST_F(UndoWalkTest, ALockedListChangesTheDocumentWithoutFormattingIt)
+{
+    Undo().AddTyping(0, 2, Editor); // the "b"
+    Undo().LockRFR();
+    Undo().Undo(Data());
+    Undo().UnlockRFR();
+    EXPECT_EQ(Data().GetItemTextW(0), u"a");
+    EXPECT_EQ(Data().DrawItems[0]->TextLength, 2) << "the lines are those of before";
+    Redo().Redo(Data());
+    EXPECT_EQ(Data().GetItemTextW(0), u"ab");
+    Undo().Undo(Data());
+    EXPECT_EQ(Data().DrawItems[0]->TextLength, 1);
+}
+
+TEST_F(UndoWalkTest, ATypingRunWhoseTextWentWithoutUndoEndsItsGroup)
+{
+    Data().BeginUndoGroup2(qxutCustom, {});
+    Undo().AddTyping(0, 1, Editor);
+    Undo().AddTyping(0, 2, Editor);
+    Data().EndUndoGroup2(qxutCustom, {});
+    // The host empties the item without undo: the run has nothing left to take, and the group ends.
+    Data().SetItemTextW(0, u"");
+    Undo().Undo(Data());
+    EXPECT_TRUE(Undo().IsEmpty());
+    EXPECT_EQ(Data().GetItemTextW(0), u"");
+}
+
 TEST_F(UndoWalkTest, AnEndMarkerWithoutItsBeginStopsWithTheList)
 {
     Step(Undo(), "a");

@@ -153,6 +153,11 @@ TEST(TableHit, CellsAreFoundThroughTheirMainCellAndBordersAreOutside)
     ASSERT_TRUE(h.T->GetCellAt(299.5f, 149.5f, row, col, true));
     EXPECT_EQ(row, 1);
     EXPECT_EQ(col, 1);
+
+    // The document at a point is the cell's, the closest one on a border when asked for.
+    EXPECT_EQ(h.T->GetSubQXDataAt(260, 140, false), h.T->GetCells(1, 1));
+    EXPECT_EQ(h.T->GetSubQXDataAt(100.5f, 25, false), nullptr);
+    EXPECT_EQ(h.T->GetSubQXDataAt(100.5f, 25, true), h.T->GetCells(0, 1));
 }
 
 TEST(TableHit, TheMouseIgnoresTheZonesOfRulesAndSelection)

@@ -295,5 +295,94 @@ TEST_F(TableInplaceTest, ANestedTableIsEditedInsideTheOuterCellEditor)
     EXPECT_EQ(Item(2), "after");
 }
 
+TEST_F(TableInplaceTest, ADoubleClickInACellIsTheRootControlsEvent)
+{
+    TQXTableItemInfo& table = Insert(1, 2);
+    TableFixture::SetText(*table.GetCells(0, 1), u"word");
+    Editor->Format();
+    std::u16string clicked;
+    Editor->OnQXDblClick = [&](fw::TObject* sender, const TQXUnicodeString& word, int) {
+        EXPECT_EQ(sender, Editor);
+        clicked = word;
+    };
+    table.EditCell(0, 1);
+    TQXTableInplaceEdit* editor = Open(table);
+    ASSERT_NE(editor, nullptr);
+    const fw::TPointF at = editor->LocalToAbsolute({editor->LeftMargin + 8.0f, editor->Height() / 2});
+    Driver.Click(at);
+    Pump();
+    ASSERT_EQ(Open(table), editor);
+    Driver.DoubleClick(at);
+    Pump();
+    EXPECT_EQ(clicked, u"word");
+}
+
+TEST_F(TableInplaceTest, AReadOnlyMainEditorMakesTheCellReadOnly)
+{
+    TQXTableItemInfo& table = Insert(1, 1);
+    table.EditCell(0, 0);
+    TQXTableInplaceEdit* editor = Open(table);
+    ASSERT_NE(editor, nullptr);
+    Editor->SetReadOnly(true);
+    EXPECT_TRUE(editor->GetReadOnly());
+    Driver.Type(u"r");
+    EXPECT_EQ(Cell(table, 0, 0), "0,0");
+    Editor->SetReadOnly(false);
+    Driver.Type(u"r");
+    EXPECT_EQ(Cell(table, 0, 0), "r0,0");
+}
+
+TEST_F(TableInplaceTest, DeletingTheTableWhileACellIsEditedIsUndoneWithTheCellsHistory)
+{
+    TQXTableItemInfo& table = Insert(2, 2);
+    table.EditCell(0, 0);
+    Driver.Type(u"w");
+    table.DestroyInplace(true);
+    table.EditCell(1, 1);
+    ASSERT_NE(Open(table), nullptr);
+    // The table goes into an undo record with its editor open: the editor closes first, as clearing.
+    Data().BeginUndoSequence(qxutDelete, true);
+    bool fullReformat = false;
+    Data().Do_DeleteItem(1, fullReformat);
+    Editor->Format();
+    ASSERT_EQ(Data().GetItemCount(), 2);
+    EXPECT_EQ(Open(table), nullptr);
+    Editor->SetFocus();
+
+    Undo();
+    Pump();
+    ASSERT_EQ(Data().GetItemCount(), 3);
+    auto* back = dynamic_cast<TQXTableItemInfo*>(Data().GetItem(1));
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(Cell(*back, 0, 0), "w0,0");
+    EXPECT_EQ(Cell(*back, 1, 1), "1,1");
+    Undo();
+    Pump();
+    EXPECT_EQ(Cell(*back, 0, 0), "0,0");
+}
+
+TEST_F(TableInplaceTest, TypingThatGrowsACellLaysOutTheTableAsAFullFormattingWould)
+{
+    TQXTableItemInfo& table = Insert(3, 3);
+    TableFixture::SetText(*table.GetCells(2, 2), u"several words that wrap when their column gets narrow");
+    Editor->Format();
+    table.EditCell(0, 0);
+    Driver.Type(u"a long line of words that wraps in its cell and makes the row higher");
+    std::vector<float> heights;
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 3; ++c) {
+            TQXTableCellData& cell = *table.GetCells(r, c);
+            if (cell.GetQXData() == &cell) {
+                EXPECT_EQ(cell.FFormattedWidth, cell.FWidth) << r << "," << c;
+            }
+            heights.push_back(static_cast<TCustomQXFormattedData*>(cell.GetQXData())->DocumentHeight);
+        }
+    Editor->Format();
+    for (int i = 0; i < 9; ++i)
+        EXPECT_EQ(static_cast<TCustomQXFormattedData*>(table.GetCells(i / 3, i % 3)->GetQXData())->DocumentHeight,
+            heights[static_cast<std::size_t>(i)])
+            << i;
+}
+
 } // namespace
 } // namespace folian

@@ -142,6 +142,26 @@ TEST_F(TableMouseTest, DraggingARuleBetweenFixedColumnsKeepsTheTableWidthInOneSt
     EXPECT_NEAR(t.Fmt->FWidth, width + 30, 1);
 }
 
+TEST_F(TableMouseTest, ADraggedRuleIsShownAndStopsAtItsColumnStart)
+{
+    auto& t = Insert(1, 2, 100);
+    const float rule = VerticalRule(t, 1);
+    const float y = t.Fmt->RowStarts[0] + 5;
+    Driver.MouseDown(At(t, rule, y));
+    ASSERT_NE(t.FResizingLine, nullptr);
+    EXPECT_EQ(t.FResizingLine->LineType, fw::ltLeft);
+    EXPECT_FALSE(t.FResizingLine->HitTest());
+    const TQXDrawLineInfo* dli = Data().DrawItems[t.DrawItemNo];
+    Driver.MoveTo(At(t, rule + 15, y), {fw::ssLeft});
+    EXPECT_TRUE(t.FResizingLine->Visible());
+    EXPECT_NEAR(t.FResizingLine->Position().X, dli->Left + rule + 15, 1);
+    Driver.MoveTo(At(t, t.Fmt->ColStarts[0] - 30, y), {fw::ssLeft});
+    EXPECT_NEAR(t.FResizingLine->Position().X, dli->Left + t.Fmt->ColStarts[0], 1);
+    Driver.MouseUp(At(t, rule + 15, y));
+    EXPECT_EQ(t.FResizingLine, nullptr);
+    EXPECT_EQ(Editor->UndoAction(), qxutResize);
+}
+
 TEST_F(TableMouseTest, RulesStopAtTheirColumnStartAndPercentColumnsStayPercentages)
 {
     auto& t = Insert(1, 2, 100);
@@ -327,6 +347,13 @@ TEST_F(TableMouseTest, ADragAcrossCellsSelectsThem)
     int row = -1, col = -1;
     EXPECT_EQ(t.GetEditedCell(row, col), nullptr);
     EXPECT_FALSE(t.FMakingSelection);
+
+    // A right press on a selected cell keeps the selection, for a context menu on it.
+    Host.Advance(1000);
+    Driver.Click(InCell(t, 1, 1), fw::mbRight);
+    EXPECT_EQ(Marks(t), "110/110/000");
+    EXPECT_EQ(t.GetEditedCell(row, col), nullptr);
+    Host.Advance(1000);
 
     // Back into the start cell the drag leaves a text selection in its editor.
     Driver.Drag(InCell(t, 2, 2), InCell(t, 2, 2));

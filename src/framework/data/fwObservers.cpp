@@ -1,5 +1,7 @@
 #include "framework/data/fwObservers.h"
 
+#include "framework/streaming/fwComponent.h"
+
 #include <map>
 
 namespace fw {
@@ -17,6 +19,19 @@ std::map<const TClassInfo*, TObservableMember>& Registry()
 }
 
 } // namespace
+
+void TObserver::SetActive(bool value)
+{
+    FActive = value;
+    // Held for the call: the handler may replace itself.
+    if (std::shared_ptr<IObserverToggleHandler> handler = FOnObserverToggle)
+        handler->Toggle(*this, value);
+}
+
+void AddObserver(TComponent& component, int id, TObserver& observer)
+{
+    component.ObserverAdded(id, observer);
+}
 
 void RegisterObservableMember(const TClassInfo* cls, std::string_view member, std::string_view framework)
 {

@@ -168,6 +168,8 @@ void TComponent::GetChildren(const TGetChildProc&, TComponent*) { }
 
 void TComponent::SetParentComponent(TComponent*) { }
 
+void TComponent::ObserverAdded(int, TObserver&) { }
+
 void TComponent::Dispose()
 {
     FState.Include(csDestroying);

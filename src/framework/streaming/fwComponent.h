@@ -31,6 +31,7 @@ using TComponentState = Set<TComponentStateFlag>;
 FW_ENUM(TOperation, std::uint8_t, opInsert, opRemove)
 
 class TComponent;
+class TObserver;
 using TGetChildProc = Event<void(TComponent& child)>;
 
 /// The base of components.
@@ -94,6 +95,12 @@ public:
     virtual void GetChildren(const TGetChildProc& proc, TComponent* root);
     /// Called with the component whose record holds this one's record when a stream creates it.
     virtual void SetParentComponent(TComponent* parent);
+
+    // --- Data binding
+
+    /// Told when a binding attaches `observer` of the kind `id` (`TObserverMapping`, fwObservers.h);
+    /// does nothing by default. An override may install its toggle handler.
+    virtual void ObserverAdded(int id, TObserver& observer);
 
 protected:
     void Dispose() override;
