@@ -18,6 +18,15 @@ namespace folian {
 
 namespace {
 
+/// Closes the step of a document insertion. A document that could not be read, at a caret without a
+/// selection, recorded nothing: the modified flag and the redo history stay.
+void EndDocumentStep(TCustomFolianEdit& editor, TQXEditQXData& data)
+{
+    data.SetUndoGroupMode(false);
+    if (editor.EndChangeStep())
+        editor.Change();
+}
+
 /// The common frame of a stream insertion; `read` inserts at the caret and answers whether it read.
 template <class Read> bool InsertDocument(TCustomFolianEdit& editor, Read&& read)
 {
@@ -36,12 +45,10 @@ template <class Read> bool InsertDocument(TCustomFolianEdit& editor, Read&& read
         if (data->DeleteSelection_(false))
             result = read(*data);
     } catch (...) {
-        data->SetUndoGroupMode(false);
-        editor.Change();
+        EndDocumentStep(editor, *data);
         throw;
     }
-    data->SetUndoGroupMode(false);
-    editor.Change();
+    EndDocumentStep(editor, *data);
     return result;
 }
 

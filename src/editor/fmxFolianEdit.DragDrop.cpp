@@ -313,7 +313,10 @@ void TCustomFolianEdit::DropFiles(const std::vector<fw::UnicodeString>& files, T
     TCustomFolianEdit* top = GetTopLevelEditor();
     top->BeginUndoGroup(qxutInsert);
     top->SetUndoGroupMode(true);
-    fw::ScopeGuard ungroup([top] { top->SetUndoGroupMode(false); });
+    fw::ScopeGuard ungroup([top] {
+        top->SetUndoGroupMode(false);
+        top->EndChangeStep();
+    });
     TQXDropFileAction fileAction = qxdfNone;
     bool doDefault = true;
     if (OnDropFiles)

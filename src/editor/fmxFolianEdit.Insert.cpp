@@ -82,12 +82,8 @@ void TCustomFolianEdit::AfterInserting()
     if (!data)
         return;
     data->SetUndoGroupMode(false);
-    // A step that stayed empty means that nothing changed: no change is reported then, so the redo list
-    // and the modified flag stay as they were. Without undo there is no telling, and the change is reported.
-    const TQXUndoInfos* step = data->UndoList->Last();
-    const bool changed = data->UndoList->Limit == 0 || !step || !step->IsEmpty();
-    data->EndUndoSequence();
-    if (changed)
+    // A step that stayed empty means that nothing changed: the redo list and the modified flag stay.
+    if (EndChangeStep())
         Change();
     data->Refresh();
 }

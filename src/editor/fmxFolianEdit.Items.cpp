@@ -708,8 +708,15 @@ void TCustomFolianEdit::ResizeControl(int itemNo, float newWidth, float newHeigh
     if (!data)
         return;
     data->BeginUndoSequence(qxutModifyItem, true);
-    data->Do_Resize(itemNo, newWidth, newHeight, true);
-    Change();
+    try {
+        data->Do_Resize(itemNo, newWidth, newHeight, true);
+    } catch (...) {
+        EndChangeStep();
+        throw;
+    }
+    // The size it already has records nothing, and the redo history stays.
+    if (EndChangeStep())
+        Change();
 }
 
 void TCustomFolianEdit::ResizeCurrentControl(float newWidth, float newHeight)

@@ -225,7 +225,10 @@ bool TCustomFolianEdit::PasteGraphicFiles(bool fileNamesAsNames, bool storeFileN
     bool result = false;
     BeginUndoGroup(qxutInsert);
     SetUndoGroupMode(true);
-    fw::ScopeGuard ungroup([this] { SetUndoGroupMode(false); });
+    fw::ScopeGuard ungroup([this] {
+        SetUndoGroupMode(false);
+        EndChangeStep();
+    });
     for (int i = 0; i < files->Count(); ++i) {
         const TQXUnicodeString fileName = (*files)[i];
         try {

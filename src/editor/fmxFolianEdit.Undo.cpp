@@ -162,6 +162,18 @@ void TCustomFolianEdit::WMRedoFromInplace(TQXMessage& /*msg*/)
 
 // ---- Grouping ----
 
+bool TCustomFolianEdit::EndChangeStep()
+{
+    TQXEditQXData* data = EditData();
+    if (!data)
+        return false;
+    // A step that went already (an inner operation dropped it while empty) recorded nothing either.
+    const TQXUndoInfos* step = data->UndoList->Last();
+    const bool recorded = data->UndoList->Limit == 0 || (step && !step->IsEmpty());
+    data->EndUndoSequence();
+    return recorded;
+}
+
 void TCustomFolianEdit::BeginUndoGroup(TQXUndoType undoType)
 {
     if (TQXEditQXData* data = EditData())

@@ -370,6 +370,9 @@ public:
     virtual TQXUnicodeString RedoName();
     void ClearUndo();
     virtual void ClearRedo();
+    /// Closes the step that an operation opened at the caret, dropping it when it recorded nothing. True when
+    /// something was recorded, or when undo is off and there is no telling: only then is a change reported.
+    bool EndChangeStep();
     void BeginUndoGroup(TQXUndoType undoType);
     void BeginUndoCustomGroup(const TQXUnicodeString& name);
     void SetUndoGroupMode(bool groupUndo);

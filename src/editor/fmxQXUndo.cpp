@@ -130,6 +130,10 @@ void TQXUndoList::OpenStep(
 
 void TQXUndoList::EndItem(TCustomFolianEdit* editor)
 {
+    // In group mode the step belongs to the group: dropped while empty, the group's later records would join
+    // the step before it.
+    if (GroupModeCount > 0)
+        return;
     if (TQXUndoInfos* last = Last(); last && last->IsEmpty()) {
         FSteps.pop_back();
         if (IQXPaginexInterface* host = PaginexOf(QXData()))

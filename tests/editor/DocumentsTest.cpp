@@ -82,6 +82,45 @@ TEST_F(DocumentsTest, RefusalsAnswerTrueAndChangeNothing)
     EXPECT_EQ(changes, 0);
 }
 
+// A document that cannot be read places nothing: the modified flag, the undo and redo lists stay as they were.
+TEST_F(DocumentsTest, AnUnreadableDocumentReportsNoChange)
+{
+    int changes = 0;
+    Editor->OnChange = [&](fw::TObject*) { ++changes; };
+    LoadEditText(*Editor, u"ab|");
+    Editor->InsertTextW(u"c", false);
+    Editor->Undo();
+    Editor->SetModified(false);
+    changes = 0;
+    auto garbage = Bytes("not a document");
+    EXPECT_FALSE(Editor->InsertQXFFromStreamEd(*garbage));
+    EXPECT_EQ(changes, 0);
+    auto empty = Bytes("");
+    Editor->InsertRTFFromStreamEd(*empty);
+    EXPECT_EQ(EditText(*Editor), u"ab|");
+    EXPECT_FALSE(Editor->Modified());
+    EXPECT_EQ(changes, 0);
+    EXPECT_EQ(Editor->UndoAction(), qxutNone);
+    EXPECT_EQ(Editor->RedoAction(), qxutInsert);
+}
+
+// A document that fails inside a host's group leaves the group's step open: what follows in the group is
+// undone with it, apart from the step before.
+TEST_F(DocumentsTest, AFailedDocumentKeepsTheGroupsStep)
+{
+    LoadEditText(*Editor, u"ab|");
+    Editor->InsertTextW(u"c", false);
+    Editor->BeginUndoGroup(qxutInsert);
+    Editor->SetUndoGroupMode(true);
+    auto garbage = Bytes("not a document");
+    Editor->InsertQXFFromStreamEd(*garbage);
+    Editor->InsertTextW(u"d", false);
+    Editor->SetUndoGroupMode(false);
+    EXPECT_EQ(EditText(*Editor), u"abcd|");
+    Editor->Undo();
+    EXPECT_EQ(EditText(*Editor), u"abc|");
+}
+
 TEST_F(DocumentsTest, Files)
 {
     auto qxf = Fragment(u"xy");

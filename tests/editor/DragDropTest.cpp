@@ -239,6 +239,8 @@ TEST_F(DropTest, DroppedFiles)
         = [](fw::TObject*, fw::TStringList&, TQXDropFileAction&, bool& doDefault) { doDefault = false; };
     Drop(files, At(0, 3));
     EXPECT_EQ(EditText(*Editor), u"ab|");
+    // A drop that inserted nothing leaves no step to undo.
+    EXPECT_EQ(Editor->UndoAction(), qxutNone);
     for (const auto& path : {png1, png2, txt, doc})
         std::filesystem::remove(path);
 }

@@ -177,7 +177,13 @@ TEST_F(ItemsByIndexTest, AControlIsResizedUnderUndo)
     Editor->Undo();
     EXPECT_FLOAT_EQ(raw->Width(), 30);
     EXPECT_FLOAT_EQ(raw->Height(), 20);
+    // The size it already has, and an item that is no control, leave the modified flag and both lists alone.
+    Editor->SetModified(false);
+    Editor->ResizeControl(itemNo, 30, 20);
     EXPECT_THROW(Editor->ResizeControl(1, 5, 5), EFolianError);
+    EXPECT_FALSE(Editor->Modified());
+    EXPECT_EQ(Editor->UndoAction(), qxutNone);
+    EXPECT_EQ(Editor->RedoAction(), qxutModifyItem);
 }
 
 } // namespace
