@@ -89,9 +89,14 @@ void TQXEditQXData::InsertPageBreak()
     {
         fw::ScopeGuard ungroup([this] { SetUndoGroupMode(false); });
         const int itemNo = GetCurItemNo();
-        if (itemNo < 0) {
+        // Group mode is left once, by the guard, before the sequence ends.
+        const auto giveUp = [&] {
+            ungroup.Dismiss();
             SetUndoGroupMode(false);
             EndUndoSequence();
+        };
+        if (itemNo < 0) {
+            giveUp();
             return;
         }
         const bool afterMarker = itemNo > 0 && GetItem(itemNo - 1)->StyleNo == qxikListMarker;
@@ -103,8 +108,7 @@ void TQXEditQXData::InsertPageBreak()
             || (itemNo == 1 && afterMarker) || atBreak;
         // Where Enter is refused, the break would land on the start of a paragraph that may not change.
         if (needsEnter && !OnEnterPress_(false, false)) {
-            SetUndoGroupMode(false);
-            EndUndoSequence();
+            giveUp();
             return;
         }
         int target = GetCurItemNo();

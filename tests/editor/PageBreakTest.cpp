@@ -94,6 +94,9 @@ TEST_F(PageBreakTest, NothingHappensWhereEnterIsRefused)
         EXPECT_EQ(Breaks(), u".");
         EXPECT_EQ(Data().UndoList->Count(), 0);
         EXPECT_EQ(changes, 0);
+        // Left out of group mode, later edits are steps of their own: a table's operation would otherwise
+        // spread its records over several steps, and undoing one would leave the grid half restored.
+        EXPECT_EQ(Data().UndoList->GroupModeCount, 0);
     }
 }
 
