@@ -351,8 +351,17 @@ TEST_F(EditSequenceTest, EveryEditFormatsLikeAFullFormatAndUndoesAway)
             const auto partial = Layout();
             ASSERT_TRUE(Data().CaretIsValid());
             ASSERT_FALSE(HasBareMarker());
-            Editor->Format();
+            // A full pass that keeps the caret and the selection, so that the next edit starts where this one
+            // left off rather than at the document's start.
+            int startNo = 0, startOffs = 0, endNo = 0, endOffs = 0;
+            Editor->GetSelectionBounds(startNo, startOffs, endNo, endOffs, false);
+            Editor->Reformat();
             const auto full = Layout();
+            int keptStartNo = 0, keptStartOffs = 0, keptEndNo = 0, keptEndOffs = 0;
+            Editor->GetSelectionBounds(keptStartNo, keptStartOffs, keptEndNo, keptEndOffs, false);
+            if (std::vector{keptStartNo, keptStartOffs, keptEndNo, keptEndOffs}
+                != std::vector{startNo, startOffs, endNo, endOffs})
+                Editor->SetSelectionBounds(startNo, startOffs, endNo, endOffs);
             const int difference = FirstDifference(partial, full);
             ASSERT_EQ(difference, -1) << ::testing::PrintToString(EditText(*Editor)) << "\npartial "
                                       << Show(partial, difference) << "\nfull    " << Show(full, difference);
