@@ -178,6 +178,23 @@ TEST_F(TableInplaceTest, TheEditorFollowsTheTablesColoursAndPaddings)
     EXPECT_EQ(editor->TopMargin, Style->GetAsStandardPixels(7));
 }
 
+TEST_F(TableInplaceTest, AWhollySelectedCellShowsTheEditorsOwnBackground)
+{
+    TQXTableItemInfo& table = Insert(2, 2);
+    TQXTableCellData& cell = *table.GetCells(0, 1);
+    cell.BackgroundPropertiesAllocate();
+    table.EditCell(0, 1);
+    TQXTableInplaceEdit* editor = Open(table);
+    ASSERT_NE(editor, nullptr);
+    TFolianQXData& data = *editor->QXData();
+    EXPECT_EQ(data.GetBackground(), cell.FBackgroundProperties.get());
+    // A mouse selection leaving the cell marks the editor's document, not the cell.
+    editor->SelectCompletely(true);
+    EXPECT_NE(data.GetBackground(), cell.FBackgroundProperties.get());
+    editor->SelectCompletely(false);
+    EXPECT_EQ(data.GetBackground(), cell.FBackgroundProperties.get());
+}
+
 TEST_F(TableInplaceTest, OpeningAsksTheHostAndTakesTheMainCellOfACoveredPosition)
 {
     TQXTableItemInfo& table = Insert(2, 3);
