@@ -240,6 +240,22 @@ TEST_F(TableInplaceTest, ClosingReportsWhetherTheDocumentIsCleared)
     EXPECT_TRUE(ends[1].second);
 }
 
+TEST_F(TableInplaceTest, AHostThatClearsTheDocumentWhenTheCaretMovesMayDoSoAsTheEditorCloses)
+{
+    TQXTableItemInfo& table = Insert(2, 2);
+    table.EditCell(1, 0);
+    Driver.Type(u"k");
+    bool cleared = false;
+    Editor->OnCaretMove = [&](fw::TObject*) {
+        if (!std::exchange(cleared, true))
+            Editor->Clear();
+    };
+    table.DestroyInplace(true);
+    EXPECT_TRUE(cleared);
+    for (int i = 0; i < Data().GetItemCount(); ++i)
+        EXPECT_EQ(dynamic_cast<TQXTableItemInfo*>(Data().GetItem(i)), nullptr);
+}
+
 TEST_F(TableInplaceTest, AStoredEditorReopensOnlyOnTheCellItLeft)
 {
     TQXTableItemInfo& table = Insert(3, 2);
