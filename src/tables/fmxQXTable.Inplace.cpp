@@ -194,7 +194,11 @@ void TQXTableItemInfo::CreateInplace(
 
     if (itemNo == -1)
         itemNo = GetMyItemNo();
+    // Closing the open editor raises the host's events, which may free the document and this table with it.
+    fw::Weak<TQXTableItemInfo> self(this);
     DestroyInplace(true);
+    if (!self)
+        return;
     DeselectPartial();
     data->SetPartialSelectedItem(nullptr);
     data->ResetTemporalMouseFields();

@@ -254,6 +254,18 @@ TEST_F(TableInplaceTest, AHostThatClearsTheDocumentWhenTheCaretMovesMayDoSoAsThe
     EXPECT_TRUE(cleared);
     for (int i = 0; i < Data().GetItemCount(); ++i)
         EXPECT_EQ(dynamic_cast<TQXTableItemInfo*>(Data().GetItem(i)), nullptr);
+
+    // The same from the end-of-edit event while another cell is being opened.
+    TQXTableItemInfo& again = Insert(2, 2);
+    Editor->OnCaretMove = {};
+    again.EditCell(0, 0);
+    cleared = false;
+    again.FOnCellEndEdit = [&](TQXTableItemInfo*, int, int, bool) {
+        if (!std::exchange(cleared, true))
+            Editor->Clear();
+    };
+    again.EditCell(1, 1);
+    EXPECT_TRUE(cleared);
 }
 
 TEST_F(TableInplaceTest, AStoredEditorReopensOnlyOnTheCellItLeft)
