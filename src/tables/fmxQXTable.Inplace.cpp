@@ -194,7 +194,11 @@ void TQXTableItemInfo::CreateInplace(
 
     if (itemNo == -1)
         itemNo = GetMyItemNo();
+    // Closing the open editor raises the host's events, which may free the document and this table with it.
+    fw::Weak<TQXTableItemInfo> self(this);
     DestroyInplace(true);
+    if (!self)
+        return;
     DeselectPartial();
     data->SetPartialSelectedItem(nullptr);
     data->ResetTemporalMouseFields();
@@ -457,10 +461,15 @@ void TQXTableItemInfo::DestroyInplace(bool refresh)
     // The remembered up/down caret position belongs to the main document and outlives the editor.
     auto* root = data ? dynamic_cast<TQXEditQXData*>(data->GetAbsoluteRootData()) : nullptr;
     const float upDownX = root ? root->GetUpDownMovingX() : QXUpDownMovingXNone;
+    fw::Weak<TQXEditQXData> rootAlive(root);
+    // Closing raises the host's events, which may free the document and this table with it.
+    fw::Weak<TQXTableItemInfo> self(this);
     editor->Release();
+    if (!self)
+        return;
     FInplaceEditor = nullptr;
-    if (root)
-        root->SetUpDownMovingX(upDownX);
+    if (TQXEditQXData* kept = rootAlive.Get())
+        kept->SetUpDownMovingX(upDownX);
 }
 
 void TQXTableItemInfo::InplaceDeleted(bool clearing)
@@ -491,10 +500,15 @@ void TQXTableItemInfo::InplaceDeleted(bool clearing)
         }
         RestoreQXSelection(cell, storage);
     }
+    fw::Weak<TQXTableItemInfo> self(this);
     if (!clearNow && data) {
         data->Invalidate();
         if (auto* rootEditor = dynamic_cast<TCustomFolianEdit*>(root ? root->GetParentControl() : nullptr)) {
+            // The host's caret handler may free the document and this table with it.
+            fw::Weak<TCustomFolianEdit> rootAlive(rootEditor);
             rootEditor->AfterCaretMove();
+            if (!self || !rootAlive)
+                return;
             if (IsInEditor() && rootEditor->GetReadOnly())
                 if (TQXEditQXData* rootData = rootEditor->EditData())
                     rootData->BuildJumpsInfo(true);

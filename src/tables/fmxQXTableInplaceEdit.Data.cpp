@@ -133,8 +133,9 @@ void TQXTableInplaceQXData::GetItemBackground(int itemNo, fw::TRectF r, bool mak
 
 TQXBackgroundProperties* TQXTableInplaceQXData::GetBackground()
 {
+    // While the whole cell shows as selected (the mark is on this document), the editor paints its own colour.
     TQXTableCellData* cell = Cell();
-    if (cell && !cell->State.Has(qxstCompletelySelected) && cell->FBackgroundProperties)
+    if (cell && !State.Has(qxstCompletelySelected) && cell->FBackgroundProperties)
         return cell->FBackgroundProperties.get();
     return Inherited::GetBackground();
 }

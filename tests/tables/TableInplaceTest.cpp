@@ -178,6 +178,23 @@ TEST_F(TableInplaceTest, TheEditorFollowsTheTablesColoursAndPaddings)
     EXPECT_EQ(editor->TopMargin, Style->GetAsStandardPixels(7));
 }
 
+TEST_F(TableInplaceTest, AWhollySelectedCellShowsTheEditorsOwnBackground)
+{
+    TQXTableItemInfo& table = Insert(2, 2);
+    TQXTableCellData& cell = *table.GetCells(0, 1);
+    cell.BackgroundPropertiesAllocate();
+    table.EditCell(0, 1);
+    TQXTableInplaceEdit* editor = Open(table);
+    ASSERT_NE(editor, nullptr);
+    TFolianQXData& data = *editor->QXData();
+    EXPECT_EQ(data.GetBackground(), cell.FBackgroundProperties.get());
+    // A mouse selection leaving the cell marks the editor's document, not the cell.
+    editor->SelectCompletely(true);
+    EXPECT_NE(data.GetBackground(), cell.FBackgroundProperties.get());
+    editor->SelectCompletely(false);
+    EXPECT_EQ(data.GetBackground(), cell.FBackgroundProperties.get());
+}
+
 TEST_F(TableInplaceTest, OpeningAsksTheHostAndTakesTheMainCellOfACoveredPosition)
 {
     TQXTableItemInfo& table = Insert(2, 3);
@@ -221,6 +238,34 @@ TEST_F(TableInplaceTest, ClosingReportsWhetherTheDocumentIsCleared)
     Editor->Clear();
     ASSERT_EQ(ends.size(), 2u);
     EXPECT_TRUE(ends[1].second);
+}
+
+TEST_F(TableInplaceTest, AHostThatClearsTheDocumentWhenTheCaretMovesMayDoSoAsTheEditorCloses)
+{
+    TQXTableItemInfo& table = Insert(2, 2);
+    table.EditCell(1, 0);
+    Driver.Type(u"k");
+    bool cleared = false;
+    Editor->OnCaretMove = [&](fw::TObject*) {
+        if (!std::exchange(cleared, true))
+            Editor->Clear();
+    };
+    table.DestroyInplace(true);
+    EXPECT_TRUE(cleared);
+    for (int i = 0; i < Data().GetItemCount(); ++i)
+        EXPECT_EQ(dynamic_cast<TQXTableItemInfo*>(Data().GetItem(i)), nullptr);
+
+    // The same from the end-of-edit event while another cell is being opened.
+    TQXTableItemInfo& again = Insert(2, 2);
+    Editor->OnCaretMove = {};
+    again.EditCell(0, 0);
+    cleared = false;
+    again.FOnCellEndEdit = [&](TQXTableItemInfo*, int, int, bool) {
+        if (!std::exchange(cleared, true))
+            Editor->Clear();
+    };
+    again.EditCell(1, 1);
+    EXPECT_TRUE(cleared);
 }
 
 TEST_F(TableInplaceTest, AStoredEditorReopensOnlyOnTheCellItLeft)
