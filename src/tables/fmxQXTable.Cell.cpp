@@ -301,6 +301,57 @@ float TQXTableCellData::GetMinWidth(const TQXScreenAndDevice* sad, TQXFMXCanvas*
     return result;
 }
 
+namespace {
+int gMeasureDepth = 0;
+std::uint64_t gMeasureRound = 0;
+} // namespace
+
+TQXCellMeasureRound::TQXCellMeasureRound()
+{
+    if (gMeasureDepth++ == 0)
+        ++gMeasureRound;
+}
+
+TQXCellMeasureRound::~TQXCellMeasureRound()
+{
+    --gMeasureDepth;
+}
+
+std::uint64_t TQXCellMeasureRound::Current()
+{
+    return gMeasureDepth > 0 ? gMeasureRound : 0;
+}
+
+float TQXTableCellData::KeptMinWidth(
+    const TQXScreenAndDevice* sad, TQXFMXCanvas* qxCanvas, float minLineWidth, bool editorReformatting)
+{
+    if (sad || GetQXData() != this) {
+        ForgetMinWidth();
+        return GetMinWidth(sad, qxCanvas, minLineWidth);
+    }
+    TQXStyle* style = GetQXStyle();
+    const int textStyles = style ? style->TextStyles()->Count() : 0;
+    const int paraStyles = style ? style->ParaStyles()->Count() : 0;
+    const std::uint64_t round = TQXCellMeasureRound::Current();
+    auto& kept = FKeptMinWidths;
+    int found = -1;
+    for (int i = 0; i < 2; ++i)
+        if (kept[i].Valid && kept[i].Canvas == qxCanvas) {
+            if (((round != 0 && kept[i].Round == round) || editorReformatting) && kept[i].Style == style
+                && kept[i].MinLineWidth == minLineWidth && kept[i].TextStyleCount == textStyles
+                && kept[i].ParaStyleCount == paraStyles)
+                return kept[i].Value;
+            found = i;
+            break;
+        }
+    const float w = GetMinWidth(sad, qxCanvas, minLineWidth);
+    // The newest in front; a new canvas pushes out the other one.
+    if (found != 0)
+        kept[1] = kept[0];
+    kept[0] = {true, qxCanvas, style, minLineWidth, textStyles, paraStyles, round, w};
+    return w;
+}
+
 bool TQXTableCellData::ContentAffectsWidth()
 {
     if (IsVerticalText())

@@ -22,6 +22,8 @@
 
 #include "style/fmxQXStyle.h"
 
+#include <cstdint>
+
 namespace fw {
 class TReader;
 class TWriter;
@@ -76,6 +78,25 @@ public:
     bool FIgnoreContentHeight = false;
     /// `FWidth` when the layout last formatted the cell; -1 before.
     float FFormattedWidth = -1;
+    /// The content's minimum width on screen as the layout last measured it, for the two canvases last
+    /// asked about; see `KeptMinWidth` for when it is trusted.
+    struct TKeptMinWidth {
+        bool Valid = false;
+        const TQXFMXCanvas* Canvas = nullptr;
+        const TQXStyle* Style = nullptr;
+        float MinLineWidth = 0;
+        int TextStyleCount = 0;
+        int ParaStyleCount = 0;
+        std::uint64_t Round = 0; ///< The measuring round of the table layout that found it.
+        float Value = 0;
+    };
+    TKeptMinWidth FKeptMinWidths[2];
+    /// Drops the kept minimum widths: the content is about to change or has changed.
+    void ForgetMinWidth()
+    {
+        for (auto& kept : FKeptMinWidths)
+            kept.Valid = false;
+    }
 
     // --- Hooks for subclasses (fmxQXTable.Cell.cpp)
     /// Copies the attributes of `cell`; with `includeSize` its preferred sizes divided by the spans.
@@ -121,6 +142,13 @@ public:
     // --- Sizes (fmxQXTable.Cell.cpp)
     /// The narrowest width of the content in device pixels.
     float GetMinWidth(const TQXScreenAndDevice* sad, TQXFMXCanvas* qxCanvas, float minLineWidth);
+    /// `GetMinWidth`, answered from the widths kept in the cell where the content cannot have changed since:
+    /// within the same measuring round (`TQXCellMeasureRound`), and with `editorReformatting` (a change in
+    /// the table's cell editor lays the table out again, when only the edited cell's content can have
+    /// changed) for the same canvas, line width and style sheet. Measured afresh on a device and while a cell
+    /// editor holds the content; opening an editor on the cell or running an operation in one forgets it.
+    float KeptMinWidth(
+        const TQXScreenAndDevice* sad, TQXFMXCanvas* qxCanvas, float minLineWidth, bool editorReformatting);
     /// The height that the content asks for, the preferred height when larger.
     float GetCellHeight();
     bool ContentAffectsWidth();
@@ -230,5 +258,18 @@ private:
 };
 
 using TQXTableCellDataClass = fw::ClassRef<TQXTableCellData>;
+
+/// Content does not change while tables are laid out, so one measuring of a cell serves a whole round: the
+/// outermost layout pass or minimum-width call that makes one, with the passes and calls of the tables
+/// nested in it, which would otherwise measure the same cells again at every level. Main thread only.
+class TQXCellMeasureRound {
+public:
+    TQXCellMeasureRound();
+    ~TQXCellMeasureRound();
+    TQXCellMeasureRound(const TQXCellMeasureRound&) = delete;
+    TQXCellMeasureRound& operator=(const TQXCellMeasureRound&) = delete;
+    /// The round now open; 0 outside any.
+    static std::uint64_t Current();
+};
 
 } // namespace folian

@@ -245,6 +245,7 @@ void TQXTableItemInfo::CreateInplace(
     host.GetParentForChildControls()->AddChild(std::move(owned));
     FInplaceEditor = editor;
 
+    cell->ForgetMinWidth();
     editor->QXData()->DrainFrom(cell);
     TQXStyle* style = data->GetQXStyle();
     editor->SetCell(row, col, this, style ? style->GetAsStandardPixels(FCellHPadding) : 0,
@@ -490,6 +491,7 @@ void TQXTableItemInfo::InplaceDeleted(bool clearing)
     if (cell) {
         TKeptFlag cellClearing(cell->State, qxstClearing, clearNow);
         cell->DrainFrom(editor->QXData());
+        cell->ForgetMinWidth();
     }
     FInplaceEditor = nullptr;
     if (!clearNow && cell && data) {

@@ -80,7 +80,7 @@ public:
         auto it = FCells.find(cell);
         if (it != FCells.end())
             return it->second;
-        const float w = cell->GetMinWidth(FSad, FCanvas, FMinLineWidth);
+        const float w = cell->KeptMinWidth(FSad, FCanvas, FMinLineWidth, FTable.FState.Has(qxtsInplaceIsReformatting));
         FCells.emplace(cell, w);
         return w;
     }
@@ -854,6 +854,7 @@ float TQXTableItemInfo::DoGetMinWidth(const TQXScreenAndDevice* sad, TQXFMXCanva
     const auto* savedSad = cursad;
     cursad = sad;
     fw::ScopeGuard restore([&] { cursad = savedSad; });
+    TQXCellMeasureRound round;
     auto* style = TableStyle(*this);
     const float mnz = style ? style->GetGraphicInterface().MinLineWidth(canvas) : 1;
     const auto cv = MakeConverter(*this, mnz);
@@ -934,6 +935,7 @@ void TQXTableItemInfo::OnDocWidthChange(float docWidth, TQXDrawLineInfo* /*dli*/
 void TQXTableItemInfo::InternalOnDocWidthChange(float docWidth, TQXTableItemFormattingInfo& info, TQXFMXCanvas& canvas,
     TQXDocWidthChangeStates state, TQXGraphicInterface& graphicInterface)
 {
+    TQXCellMeasureRound round;
     const float mnz = graphicInterface.MinLineWidth(&canvas);
     const auto cv = MakeConverter(*this, mnz);
     const auto l = GetLengths(*this, cv);

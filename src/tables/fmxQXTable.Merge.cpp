@@ -89,8 +89,10 @@ void TQXTableRows::Do_MergeCells(int itemNo, int row, int col, int colSpan, int 
             auto* cell = Cell(r, c);
             if (!cell || cell == main)
                 continue;
-            if (cell->HasData(mainEmpty))
+            if (cell->HasData(mainEmpty)) {
                 main->DrainFrom(cell);
+                main->ForgetMinWidth();
+            }
             auto owned = Get(r)->Take(c);
             if (itemNo == -1 || !mergedItems)
                 continue;

@@ -119,6 +119,8 @@ fw::Owned<TQXTableTemporalEditor> TQXTableTemporalEditor::Create(fw::TControl* p
 void QXRunInTemporalEditor(TCustomFolianEdit& editor, TCustomQXData& cell, const std::function<void()>& operation)
 {
     TQXEditQXData& data = *editor.EditData();
+    if (auto* tableCell = dynamic_cast<TQXTableCellData*>(&cell))
+        tableCell->ForgetMinWidth();
     editor.Clear();
     data.DrainFrom(&cell);
     try {

@@ -429,5 +429,30 @@ TEST_F(TableInplaceTest, TypingThatGrowsACellLaysOutTheTableAsAFullFormattingWou
             << i;
 }
 
+// The cells that are not edited keep their measured minimums while a cell editor lays the table out again;
+// content changed in an earlier editor must still count.
+TEST_F(TableInplaceTest, TypingInOneCellAfterAnotherLaysOutTheColumnsAsAFullFormattingWould)
+{
+    TQXTableItemInfo& table = Insert(3, 3);
+    auto widths = [&] {
+        std::vector<float> result;
+        for (int i = 0; i < 3; ++i) {
+            result.push_back(table.GetFormattingInfo()->ColWidths[i]);
+            result.push_back(table.GetFormattingInfo()->RowHeights[i]);
+        }
+        return result;
+    };
+    table.EditCell(0, 0);
+    Driver.Type(u" first words that wrap over lines");
+    table.EditCell(1, 1);
+    Driver.Type(u" more words that wrap over several lines in the middle cell");
+    const std::vector<float> partial = widths();
+
+    table.DestroyInplace(true);
+    table.Changed(); // measures every cell again
+    Editor->Format();
+    EXPECT_EQ(widths(), partial);
+}
+
 } // namespace
 } // namespace folian
