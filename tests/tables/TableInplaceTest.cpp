@@ -268,6 +268,68 @@ TEST_F(TableInplaceTest, AHostThatClearsTheDocumentWhenTheCaretMovesMayDoSoAsThe
     EXPECT_TRUE(cleared);
 }
 
+TEST_F(TableInplaceTest, AHostThatClearsTheDocumentWhileTheTableIsLaidOutForTheEditor)
+{
+    // A cell growing past the document's width formats the document again, which tells the host.
+    TQXTableItemInfo& table = Insert(2, 2);
+    fw::Weak<TQXTableItemInfo> alive(&table);
+    table.EditCell(0, 0);
+    bool cleared = false;
+    Editor->Events.OnAfterFormatting = [&](fw::TObject*, TCustomQXData* data, int, int) {
+        if (data == &Data() && alive && alive->FState.Has(qxtsInplaceIsReformatting) && !std::exchange(cleared, true))
+            Editor->Clear();
+    };
+    Driver.Type(u"wwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwww");
+    Pump();
+    EXPECT_TRUE(cleared);
+    EXPECT_FALSE(alive);
+    Editor->Events.OnAfterFormatting = {};
+    Editor->Format();
+    Editor->SetFocus();
+    Driver.Type(u"ok");
+    EXPECT_EQ(Item(0), "ok");
+}
+
+TEST_F(TableInplaceTest, AHostThatDeletesTheTableWhenUndoReopensTheCell)
+{
+    for (const bool redo : {false, true}) {
+        SCOPED_TRACE(redo ? "redo" : "undo");
+        Editor->Clear();
+        TQXTableItemInfo& table = Insert(2, 2);
+        fw::Weak<TQXTableItemInfo> alive(&table);
+        table.EditCell(1, 0);
+        Driver.Type(u"x");
+        Driver.Click(PointOf(2));
+        Pump();
+        ASSERT_EQ(Open(table), nullptr);
+        if (redo) {
+            Undo();
+            Pump();
+            table.DestroyInplace(true);
+            ASSERT_EQ(Cell(table, 1, 0), "1,0");
+        }
+        // The cell editor opened again for the cell's history tells the host where its caret is; this host
+        // takes the table out of the document there, keeping the history.
+        bool deleted = false;
+        Editor->OnCurTextStyleChanged = [&](fw::TObject*) {
+            if (alive && alive->FInplaceEditor && !std::exchange(deleted, true)) {
+                Editor->DeleteItems(alive->GetMyItemNo(), 1);
+                Editor->Format();
+            }
+        };
+        if (redo)
+            Editor->Redo();
+        else
+            Editor->Undo();
+        Pump();
+        EXPECT_TRUE(deleted);
+        EXPECT_FALSE(alive);
+        Editor->OnCurTextStyleChanged = {};
+        EXPECT_EQ(Item(0), "before");
+        EXPECT_EQ(Item(1), "after");
+    }
+}
+
 TEST_F(TableInplaceTest, AStoredEditorReopensOnlyOnTheCellItLeft)
 {
     TQXTableItemInfo& table = Insert(3, 2);
