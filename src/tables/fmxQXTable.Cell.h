@@ -76,7 +76,8 @@ public:
     mutable int FCachedCol = -1;
     /// The content does not heighten a cell that has a preferred height.
     bool FIgnoreContentHeight = false;
-    /// `FWidth` when the layout last formatted the cell; -1 before.
+    /// `FWidth` when the layout last formatted the cell's text horizontally; -1 before, for turned text and
+    /// after a change of the cell's own properties.
     float FFormattedWidth = -1;
     /// The content's minimum width on screen as the layout last measured it, for the two canvases last
     /// asked about; see `KeptMinWidth` for when it is trusted.

@@ -614,7 +614,8 @@ void FormatCells(TQXTableItemInfo& t, bool vertical, bool noCaching, bool& hasVe
             cell->State.Include(qxstDoNotMoveChildren);
             fw::ScopeGuard restoreCell([cell] { cell->State.Exclude(qxstDoNotMoveChildren); });
             cell->Format(noCaching, false, nullptr);
-            cell->FFormattedWidth = cell->FWidth;
+            // Turned text is laid out along the cell's height: its lines do not follow from the width.
+            cell->FFormattedWidth = vertical ? -1 : cell->FWidth;
         }
 }
 

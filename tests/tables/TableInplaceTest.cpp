@@ -330,6 +330,25 @@ TEST_F(TableInplaceTest, AHostThatDeletesTheTableWhenUndoReopensTheCell)
     }
 }
 
+TEST_F(TableInplaceTest, TypingLaysOutACellThatAnOperationChangedSinceAsAFullLayoutWould)
+{
+    // Cell (1, 1) was laid out turned; turning it back is not followed by a layout before the typing in
+    // cell (0, 0), which widens its column and so lays the table out again.
+    TQXTableItemInfo& table = Insert(2, 2);
+    TableFixture::SetText(*table.GetCells(1, 1), u"one two three four five six");
+    table.SetCellRotation(qxrot90, 1, 1);
+    Editor->Format();
+    table.EditCell(0, 0);
+    table.SetCellRotation(qxrotNone, 1, 1);
+    Driver.Type(u"wider and wider and wider");
+    ASSERT_NE(Open(table), nullptr);
+    const float partial = table.Fmt->RowHeights[1];
+    const int lines = table.GetCells(1, 1)->DrawItems.Count();
+    Editor->Format();
+    EXPECT_EQ(table.Fmt->RowHeights[1], partial);
+    EXPECT_EQ(table.GetCells(1, 1)->DrawItems.Count(), lines);
+}
+
 TEST_F(TableInplaceTest, AStoredEditorReopensOnlyOnTheCellItLeft)
 {
     TQXTableItemInfo& table = Insert(3, 2);
