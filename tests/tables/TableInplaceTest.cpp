@@ -349,6 +349,26 @@ TEST_F(TableInplaceTest, TypingLaysOutACellThatAnOperationChangedSinceAsAFullLay
     EXPECT_EQ(table.GetCells(1, 1)->DrawItems.Count(), lines);
 }
 
+TEST_F(TableInplaceTest, TypingAfterAStyleChangedInPlaceMeasuresTheOtherCellsUnderTheNewStyle)
+{
+    // The style is changed while the cell editor is open, and nothing is formatted before the typing that
+    // lays the table out again.
+    TQXTableItemInfo& table = Insert(2, 3);
+    TableFixture::SetText(*table.GetCells(1, 1), u"unbreakablewords");
+    Editor->Format();
+    table.EditCell(0, 0);
+    Style->TextStyles()->Items(0)->SizeDouble *= 2;
+    Driver.Type(u"a few more words");
+    ASSERT_NE(Open(table), nullptr);
+    auto layout = [&] {
+        const auto& fmt = *table.Fmt;
+        return std::vector<float>{fmt.ColWidths[0], fmt.ColWidths[1], fmt.ColWidths[2], fmt.RowHeights[1]};
+    };
+    const std::vector<float> partial = layout();
+    Editor->Format();
+    EXPECT_EQ(partial, layout());
+}
+
 TEST_F(TableInplaceTest, AStoredEditorReopensOnlyOnTheCellItLeft)
 {
     TQXTableItemInfo& table = Insert(3, 2);
