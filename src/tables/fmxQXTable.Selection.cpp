@@ -228,7 +228,8 @@ struct Extent {
 };
 
 /// Walks from `first` down to `last`; at each step the main cells on the low and the high edge widen
-/// `low` and `high`, and the walk goes on before the nearest of them.
+/// `low` and `high`, and the walk goes on before the one of them that starts nearer: a merged cell along one
+/// edge must not hide the cells beside it along the other.
 template <class MainAt> void WidenAlong(int first, int last, MainAt mainAt, int& low, int& high)
 {
     for (int i = first; i >= last;) {
@@ -236,7 +237,7 @@ template <class MainAt> void WidenAlong(int first, int last, MainAt mainAt, int&
         const Extent b = mainAt(i, true);
         low = std::min(low, a.CrossFirst);
         high = std::max(high, b.CrossLast);
-        i = std::min(a.Along, b.Along) - 1;
+        i = std::max(a.Along, b.Along) - 1;
     }
 }
 

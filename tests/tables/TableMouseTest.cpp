@@ -361,6 +361,20 @@ TEST_F(TableMouseTest, ADragAcrossCellsSelectsThem)
     EXPECT_EQ(Marks(t), "000/000/000");
 }
 
+TEST_F(TableMouseTest, ADragMarksAMergedCellThatReachesIntoTheSelectionFromOutside)
+{
+    // Cell (1, 0) spans columns 0 and 1, cell (0, 3) the whole last column. A drag from (3, 1) to (0, 3)
+    // selects columns 1 to 3, which (1, 0) reaches into.
+    auto& t = Insert(4, 4);
+    t.FRows->MergeCells(1, 0, 2, 1, true, false);
+    t.FRows->MergeCells(0, 3, 1, 4, true, false);
+    Editor->Format();
+    Driver.Drag(InCell(t, 3, 1), InCell(t, 0, 3));
+    Pump();
+    EXPECT_EQ(Marks(t), "0111/1-1-/011-/011-");
+    EXPECT_TRUE(t.IsCellSelected(1, 0));
+}
+
 TEST_F(TableMouseTest, ShiftArrowsSelectCellsAndBackAtTheStartTheEditorReturns)
 {
     auto& t = Insert(2, 4);
