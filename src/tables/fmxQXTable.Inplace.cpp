@@ -691,7 +691,10 @@ void TQXTableItemInfo::RestoreInplace()
     TQXTableCellData* cell = GetCells(row, col);
     if (!cell || (stored.CellKnown && stored.Cell.Get() != cell))
         return;
+    fw::Weak<TQXTableItemInfo> self(this);
     CreateInplace(-1, row, col, false, true, false, true);
+    if (!self)
+        return;
     int editedRow = -1;
     int editedCol = -1;
     auto* editor = dynamic_cast<TQXTableInplaceEdit*>(GetEditedCell(editedRow, editedCol));

@@ -33,7 +33,11 @@ void TQXTableItemInfo::Select(int startRow, int startCol, int rowOffs, int colOf
 {
     if (!FState.Has(qxtsInserted))
         return;
+    // Closing the editor raises the host's events, which may free the document and this table with it.
+    fw::Weak<TQXTableItemInfo> self(this);
     DestroyInplace(true);
+    if (!self)
+        return;
     auto* document = FormattedDocument(*this);
     if (!document || !document->GetOptions().Has(qxoAllowSelection))
         return;
@@ -65,7 +69,10 @@ void TQXTableItemInfo::SelectCols(int startCol, int count)
 
 void TQXTableItemInfo::Deselect()
 {
+    fw::Weak<TQXTableItemInfo> self(this);
     DestroyInplace(true);
+    if (!self)
+        return;
     FState.Exclude(qxtsSelExists);
     FSelStartRow = -1;
     FSelStartCol = -1;

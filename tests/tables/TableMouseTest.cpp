@@ -10,7 +10,9 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace folian {
@@ -373,6 +375,38 @@ TEST_F(TableMouseTest, ADragMarksAMergedCellThatReachesIntoTheSelectionFromOutsi
     Pump();
     EXPECT_EQ(Marks(t), "0111/1-1-/011-/011-");
     EXPECT_TRUE(t.IsCellSelected(1, 0));
+}
+
+TEST_F(TableMouseTest, AHostThatClearsTheDocumentAsTheMouseClosesTheCellEditor)
+{
+    // The host clears the document when a cell's editing ends; the table that the mouse was on is gone then.
+    struct Case {
+        const char* name;
+        std::function<void(TQXTableItemInfo&)> act;
+    };
+    const Case cases[] = {
+        {"a middle press in another cell", [&](TQXTableItemInfo& t) { Driver.Click(InCell(t, 1, 1), fw::mbMiddle); }},
+        {"a press in another cell", [&](TQXTableItemInfo& t) { Driver.Click(InCell(t, 1, 1)); }},
+        {"a press on the top border", [&](TQXTableItemInfo& t) { Driver.Click(At(t, t.Fmt->ColStarts[1] + 10, 1)); }},
+        {"deselecting", [](TQXTableItemInfo& t) { t.Deselect(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Data().Clear();
+        auto& t = Insert(2, 2);
+        fw::Weak<TQXTableItemInfo> alive(&t);
+        t.EditCell(0, 0);
+        bool cleared = false;
+        t.FOnCellEndEdit = [&](TQXTableItemInfo*, int, int, bool clearing) {
+            if (!clearing && !std::exchange(cleared, true))
+                Editor->Clear();
+        };
+        Host.Advance(1000);
+        c.act(t);
+        Pump();
+        EXPECT_TRUE(cleared);
+        EXPECT_FALSE(alive);
+    }
 }
 
 TEST_F(TableMouseTest, ShiftArrowsSelectCellsAndBackAtTheStartTheEditorReturns)
