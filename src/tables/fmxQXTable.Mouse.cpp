@@ -608,8 +608,12 @@ void TQXTableItemInfo::EndRuleDrag(float x, float y, TCustomQXFormattedData& dat
 {
     data.UnAssignXorDrawing(RuleDrawing(*this), nullptr);
     FreeResizingLine();
-    // A refused or failed change still brings the cell editor back.
+    // A refused or failed change still brings the cell editor back; the host told of the change may have
+    // freed the document and this table with it.
+    fw::Weak<TQXTableItemInfo> self(this);
     auto finish = [&] {
+        if (!self)
+            return;
         data.ReleaseMouseCapture(this);
         RestoreInplace();
     };
@@ -711,10 +715,15 @@ void TQXTableItemInfo::ResizeRow(int index, float height)
     auto* data = dynamic_cast<TQXEditQXData*>(FRows->FMainQXData);
     if (!data)
         return;
+    // The host hears of the change first, and may free the document and this table with it.
+    fw::Weak<TQXTableItemInfo> self(this);
     data->Reformat(false, false, false, GetMyItemNo(), false, false);
+    if (!self)
+        return;
     data->Invalidate();
     Change();
-    ReportResize(*this, 0, index);
+    if (self)
+        ReportResize(*this, 0, index);
 }
 
 void TQXTableItemInfo::SetColWidth(int col, float width, bool adjustingNext)
@@ -742,8 +751,8 @@ void TQXTableItemInfo::SetColWidth(int col, float width, bool adjustingNext)
     ForMainCellsOn(*this, false, col, [&](TQXTableCellData& cell, int mRow, int mCol) {
         if (mCol == col || mCol + cell.FColSpan - 1 != col)
             return;
-        const float mw = cell.FWidth - Fmt->ColWidths[col] + (width - 2 * p);
-        SetCellBestWidth(mw <= 0 ? 1 : ToUnits(*this, mw), mRow, mCol);
+        const TQXHTMLLength mw = ToUnits(*this, cell.FWidth - Fmt->ColWidths[col] + (width - 2 * p));
+        SetCellBestWidth(mw <= 0 ? 1 : mw, mRow, mCol);
     });
 }
 
@@ -797,9 +806,14 @@ void TQXTableItemInfo::ResizeCol(int index, float width, bool shift)
         }
     }
     Fmt->FWidth = 0;
+    // The host hears of the change first, and may free the document and this table with it.
+    fw::Weak<TQXTableItemInfo> self(this);
     EndModify(itemNo, modifyData);
+    if (!self)
+        return;
     Change();
-    ReportResize(*this, 1, index);
+    if (self)
+        ReportResize(*this, 1, index);
 }
 
 // ---- Keyboard and moving between cells

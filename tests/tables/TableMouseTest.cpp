@@ -144,6 +144,41 @@ TEST_F(TableMouseTest, DraggingARuleBetweenFixedColumnsKeepsTheTableWidthInOneSt
     EXPECT_NEAR(t.Fmt->FWidth, width + 30, 1);
 }
 
+TEST_F(TableMouseTest, AHostThatClearsTheDocumentWhenARuleDragChangesTheTable)
+{
+    // The host hears of the change, then of the resized item; either handler may clear the document, and
+    // the end of the drag then brings back no cell editor.
+    for (const bool onResize : {false, true}) {
+        SCOPED_TRACE(onResize ? "on item resize" : "on change");
+        Data().Clear();
+        auto& t = Insert(1, 3, 100);
+        fw::Weak<TQXTableItemInfo> alive(&t);
+        t.EditCell(0, 0);
+        const float rule = VerticalRule(t, 1);
+        const float y = t.Fmt->RowStarts[0] + 5;
+        bool cleared = false;
+        auto clear = [&] {
+            if (alive && Editor->UndoAction() == qxutResize && !std::exchange(cleared, true))
+                Editor->Clear();
+        };
+        Editor->OnChange = [&](fw::TObject*) {
+            if (!onResize)
+                clear();
+        };
+        Editor->OnItemResize = [&](fw::TObject*, TCustomQXFormattedData*, int, int, int) {
+            if (onResize)
+                clear();
+        };
+        Host.Advance(1000);
+        Driver.Drag(At(t, rule, y), At(t, rule + 30, y));
+        Pump();
+        EXPECT_TRUE(cleared);
+        EXPECT_FALSE(alive);
+        Editor->OnChange = {};
+        Editor->OnItemResize = {};
+    }
+}
+
 TEST_F(TableMouseTest, ADraggedRuleIsShownAndStopsAtItsColumnStart)
 {
     auto& t = Insert(1, 2, 100);
