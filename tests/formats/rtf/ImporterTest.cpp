@@ -2,6 +2,7 @@
 // footers, and the styles it finds or adds.
 
 #include "formats/rtf/fmxQXRTFImport.h"
+#include "formats/rtf/fmxQXRTFWrite.h"
 
 #include "document/fmxQXDocParams.h"
 #include "document/fmxQXNote.h"
@@ -545,6 +546,51 @@ TEST(ImporterLists, OldStyleNumberingRestartsAfterAPlainParagraph)
     ASSERT_GE(a->ListNo, 0);
     // A literal "%" of the document stays a literal.
     EXPECT_EQ(imp.Doc->Style->ListStyles()->Items(a->ListNo)->Levels()->Items(0)->FormatString, u"%s%%");
+}
+
+TEST(ImporterLists, MarkerTextsAreLiteralsOfTheirFormatStrings)
+{
+    struct Case {
+        const char* name;
+        std::string paragraph;
+        std::u16string_view formatString;
+    };
+    const std::string bulletList
+        = "{\\*\\listtable{\\list{\\listlevel\\levelnfc23{\\leveltext\\'01%;}{\\levelnumbers;}}\\listid7}}"
+          "{\\*\\listoverridetable{\\listoverride\\listid7\\listoverridecount0\\ls1}}";
+    const Case cases[] = {
+        {"old-style bullet", "{\\pntext %\\tab}{\\*\\pn\\pnlvlblt\\pnf0{\\pntxtb %}}", u"%%"},
+        {"list bullet", bulletList + "\\ls1", u"%%"},
+        // Text in a symbol font becomes Unicode; the placeholder stays one.
+        {"numbering in a symbol font", "{\\*\\pn\\pnlvlbody\\pndec\\pnf1{\\pntxta .}{\\pntxtb \\'b7}}", u"\u2022%s."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Importer imp;
+        const std::string header = "{\\rtf1{\\fonttbl{\\f0 Arial;}{\\f1\\fcharset2 Symbol;}}";
+        ASSERT_TRUE(imp.Read(header + "\\pard" + c.paragraph + " a}"));
+        auto* marker = dynamic_cast<TQXMarkerItemInfo*>(imp.Doc->GetItem(0));
+        ASSERT_NE(marker, nullptr);
+        const TQXListLevel& level
+            = *imp.Doc->Style->ListStyles()->Items(marker->ListNo)->Levels()->Items(marker->Level);
+        EXPECT_EQ(level.FormatString, c.formatString);
+        if (level.ListType != qxlstBullet)
+            continue;
+        EXPECT_EQ(QXBulletText(level.FormatString), u"%");
+        // Written and read again, the bullet is the same.
+        fw::TMemoryStream stream;
+        TQXRTFSavingData data;
+        ASSERT_TRUE(imp.Doc->SaveRTFToStream(stream, false, 0, 0xFFFFFFFF, nullptr, data, qxrtfdtMain, true, false,
+            nullptr, nullptr, nullptr, nullptr, nullptr, nullptr));
+        const std::string rtf(reinterpret_cast<const char*>(stream.Memory()), static_cast<std::size_t>(stream.Size()));
+        EXPECT_NE(rtf.find("{\\leveltext\\'01%;}"), std::string::npos) << rtf;
+        Importer again;
+        ASSERT_TRUE(again.Read(rtf));
+        auto* read = dynamic_cast<TQXMarkerItemInfo*>(again.Doc->GetItem(0));
+        ASSERT_NE(read, nullptr);
+        EXPECT_EQ(
+            again.Doc->Style->ListStyles()->Items(read->ListNo)->Levels()->Items(read->Level)->FormatString, u"%%");
+    }
 }
 
 TEST(ImporterLists, OldStyleNumberingWithoutFontTableTakesTheDefaultFont)
