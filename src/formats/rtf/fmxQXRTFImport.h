@@ -196,6 +196,9 @@ public:
     /// The reader for a format; null for a format without one.
     fw::Owned<TCustomQXMSWordReader> CreateReader(TQXLoadFormat docFormat);
     bool IsInHeaderOrFooter() const { return HFType != rtf_hf_MainText; }
+    /// Give the root properties of the importer's document a header or footer of that kind.
+    void SetHeader(TCustomQXData* header, TQXHFType headerType);
+    void SetFooter(TCustomQXData* footer, TQXHFType footerType);
 
     // Results of the last read
     TQXRTFErrorCode RTFErrorCode = rtf_ec_OK;

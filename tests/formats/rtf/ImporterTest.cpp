@@ -374,7 +374,7 @@ TEST(ImporterHeaders, AHeaderWithItsOwnStyleSheetLeavesTheMainCounts)
 {
     Importer imp;
     auto header = testing::MakeTestDocument();
-    imp.Doc->RootProperties->SetHeader(header.get(), qxhftNormal);
+    imp.Props->SetHeader(header.get(), qxhftNormal);
     const int texts = imp.Doc->Style->TextStyles()->Count();
     const int paras = imp.Doc->Style->ParaStyles()->Count();
     ASSERT_TRUE(imp.Read("{\\rtf1 {\\header {\\b\\fs50\\qc head}\\par}}"));
@@ -382,6 +382,11 @@ TEST(ImporterHeaders, AHeaderWithItsOwnStyleSheetLeavesTheMainCounts)
     EXPECT_EQ(imp.Doc->Style->ParaStyles()->Count(), paras);
     ASSERT_GE(header->GetItemCount(), 1);
     EXPECT_TRUE(header->Style->TextStyles()->Items(header->GetItem(0)->StyleNo)->Style.Has(fw::fsBold));
+    auto footer = testing::MakeTestDocument();
+    imp.Props->SetFooter(footer.get(), qxhftNormal);
+    ASSERT_TRUE(imp.Read("{\\rtf1 {\\footer foot\\par}}"));
+    ASSERT_GE(footer->GetItemCount(), 1);
+    EXPECT_EQ(footer->GetItemText(0), u"foot");
 }
 
 } // namespace
