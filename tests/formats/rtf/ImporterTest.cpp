@@ -677,6 +677,37 @@ TEST(ImporterTemplates, TheStyleSheetBecomesTemplatesWithTheirParents)
     EXPECT_EQ(style.TextStyles()->Items(imp.Doc->GetItem(1)->StyleNo)->StyleTemplateId, templates.Items(2)->Id());
 }
 
+TEST(ImporterTemplates, InsertModesDecideWhoseFormattingTheTextKeeps)
+{
+    // The inserted "Heading" is larger than the document's.
+    const std::string inserted = "{\\rtf1{\\stylesheet{\\s0\\fs24 Normal;}{\\s1\\sbasedon0\\snext0\\b\\fs40 Heading;}}"
+                                 "\\pard\\s1\\b\\fs40 ins}";
+    struct Case {
+        TQXStyleTemplateInsertMode mode;
+        float size;
+    };
+    constexpr Case cases[] = {
+        {qxstimUseTargetFormatting, 32},
+        {qxstimUseSourceFormatting, 40},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.mode));
+        Importer imp;
+        imp.Doc->RootProperties->UseStyleTemplates = true;
+        imp.Doc->RootProperties->StyleTemplateInsertMode = c.mode;
+        ASSERT_TRUE(imp.Read("{\\rtf1" + std::string(TemplateSheet) + "\\pard\\s1 head}"));
+        const int templates = imp.Doc->Style->StyleTemplates()->Count();
+        ASSERT_TRUE(imp.Read(inserted, true));
+        EXPECT_EQ(imp.Doc->Style->StyleTemplates()->Count(), templates);
+        const TQXStyleTemplate* heading = imp.Doc->Style->StyleTemplates()->FindItemByName(u"Heading");
+        ASSERT_NE(heading, nullptr);
+        const TCustomQXItemInfo* item = imp.Doc->GetItem(imp.Doc->GetItemCount() - 1);
+        EXPECT_EQ(imp.Doc->GetItemText(imp.Doc->GetItemCount() - 1), u"ins");
+        EXPECT_EQ(imp.Doc->Style->ParaStyles()->Items(item->ParaNo)->StyleTemplateId, heading->Id());
+        EXPECT_EQ(imp.Doc->Style->TextStyles()->Items(item->StyleNo)->SizeDouble, c.size);
+    }
+}
+
 TEST(ImporterTemplates, ASecondStyleSheetFailsAnInsertion)
 {
     Importer imp;
