@@ -19,8 +19,11 @@
 #include "style/fmxQXStyle.Templates.h"
 #include "style/fmxQXStyle.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
+#include <optional>
 #include <string>
 
 namespace folian {
