@@ -178,8 +178,6 @@ public:
     bool UseVerticalFonts() override;
     bool IsLineOrderReversed() override { return FOptions.Has(qxtcoReverseLineOrder); }
     float GetTransformedY(float y, float lineTopY, float lineBottomY) override;
-    float GetTransformedDItemTop(int drawItemNo) override;
-    float GetTransformedDItemObjectTop(int drawItemNo) override;
 
     // --- Colours and background (fmxQXTable.Cell.cpp)
     /// The table's override colour, else the colour of the cell's position with the table's and parent's.
