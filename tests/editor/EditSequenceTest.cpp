@@ -348,7 +348,9 @@ TEST_F(EditSequenceTest, EveryEditFormatsLikeAFullFormatAndUndoesAway)
             Pump();
             if (log)
                 std::cout << seed << '.' << step << ' ' << name << ": " << ::testing::PrintToString(EditText(*Editor))
-                          << " items " << ::testing::PrintToString(Describe(Data())) << '\n';
+                          << " items " << ::testing::PrintToString(Describe(Data())) << " caret "
+                          << Data().GetCurItemNo() << ',' << Data().GetOffsetInCurItem() << " inplace "
+                          << (Editor->GetInplaceEdit() != nullptr) << '\n';
             SCOPED_TRACE(::testing::Message()
                 << "seed " << seed << ", step " << step << ": " << name << " on " << ::testing::PrintToString(before)
                 << " items " << ::testing::PrintToString(beforeItems) << " undo " << undoCount << " item "
