@@ -23,6 +23,12 @@ public:
     TCustomQXData* GetAbsoluteParentData() override;
     TCustomQXData* GetAbsoluteRootData() override;
     IQXPaginexInterface* GetPaginexInterface() override { return nullptr; }
+    /// Gives a document whose text is all hidden no line to type in: nothing is typed here, and a cell must
+    /// come back holding what it held, changed only by the operation.
+    void Formatted(int firstItemNo, int lastItemNo, bool unused, bool skippedFormatting) override
+    {
+        TFolianQXData::Formatted(firstItemNo, lastItemNo, unused, skippedFormatting);
+    }
 };
 
 class TQXTableTemporalEditor : public TCustomFolianEdit {
