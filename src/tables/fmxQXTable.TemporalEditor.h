@@ -23,11 +23,16 @@ public:
     TCustomQXData* GetAbsoluteParentData() override;
     TCustomQXData* GetAbsoluteRootData() override;
     IQXPaginexInterface* GetPaginexInterface() override { return nullptr; }
-    /// Gives a document whose text is all hidden no line to type in: nothing is typed here, and a cell must
-    /// come back holding what it held, changed only by the operation.
+    /// While set, a document whose text is all hidden gets no line to type in: a cell's items entering the
+    /// editor come back changed only by the operation that runs on them.
+    bool TakingCell = false;
+
     void Formatted(int firstItemNo, int lastItemNo, bool unused, bool skippedFormatting) override
     {
-        TFolianQXData::Formatted(firstItemNo, lastItemNo, unused, skippedFormatting);
+        if (TakingCell)
+            TFolianQXData::Formatted(firstItemNo, lastItemNo, unused, skippedFormatting);
+        else
+            TQXEditQXData::Formatted(firstItemNo, lastItemNo, unused, skippedFormatting);
     }
 };
 
