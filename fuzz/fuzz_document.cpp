@@ -2,10 +2,10 @@
 // the native format (text or binary), formatted at a fixed width, painted, and saved as RTF and in both
 // storage modes of the native format; the saved RTF must load again. An input that starts like RTF or like a
 // native document is read as such; any other input names its reading by its first byte, and the rest is the
-// document. Damaged input may fail to load, but must neither crash, leak nor hang.
+// document. Damaged input may fail to load, but must neither crash, leak nor hang, and what it kept is
+// formatted, painted and saved like the rest.
 
 #include "FuzzEntry.h"
-
 #include "FuzzViewer.h"
 
 #include "formats/rtf/fmxQXRTFImport.h"
@@ -88,8 +88,8 @@ void Run(fw::ByteView data)
         ChangeReading(*window.Viewer);
     fw::RawByteString rtf;
     fuzz::Tolerate([&] {
-        if (!Load(*window.Viewer, choice.How, choice.Document))
-            return;
+        // A damaged document answers false and keeps what was read: that is shown and saved as well.
+        Load(*window.Viewer, choice.How, choice.Document);
         window.FormatAndPaint();
         rtf = SavedRTF(*window.Viewer);
         SavedQXF(*window.Viewer, false);

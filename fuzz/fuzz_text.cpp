@@ -57,8 +57,8 @@ void Run(fw::ByteView data)
         return;
     const Choice choice = Choose(static_cast<std::uint8_t>(data[0]));
     fuzz::Window window;
-    if (!Load(*window.Viewer, choice, data.substr(1)))
-        return;
+    // Text that is refused answers false and keeps what was read: that is shown and saved as well.
+    Load(*window.Viewer, choice, data.substr(1));
     window.FormatAndPaint();
     fw::TMemoryStream eightBit;
     fw::TMemoryStream utf16;
