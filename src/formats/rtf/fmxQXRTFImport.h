@@ -329,6 +329,7 @@ private:
     void BuildTable(TQXRTFTableBuild& ti, int emptyStyleNo, int emptyParaNo);
     /// Cells read after the last row end become paragraphs after the table.
     void RescueUnfinishedRow(TQXTableItemInfo& lastRow);
+    void RescueCellItems(TCustomQXData& cell);
     /// An item went into a cell of the row being read (`first`: the cell's first item).
     void CellContentAdded(bool first);
 
