@@ -334,10 +334,11 @@ TEST_F(TableInplaceTest, AHostThatDeletesTheTableWhenUndoReopensTheCell)
                 Editor->Format();
             }
         };
+        Editor->SetFocus();
         if (redo)
-            Editor->Redo();
+            Redo();
         else
-            Editor->Undo();
+            Undo();
         Pump();
         EXPECT_TRUE(deleted);
         EXPECT_FALSE(alive);
