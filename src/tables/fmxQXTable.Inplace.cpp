@@ -257,6 +257,8 @@ void TQXTableItemInfo::CreateInplace(
     FInplaceEditor = editor;
 
     cell->ForgetMinWidth();
+    // An editor gives a document whose text is all hidden a line to type in, which the table must make room for.
+    const bool getsLine = cell->GetFirstNonHiddenItemNo() < 0;
     editor->QXData()->DrainFrom(cell);
     TQXStyle* style = data->GetQXStyle();
     editor->SetCell(row, col, this, style ? style->GetAsStandardPixels(FCellHPadding) : 0,
@@ -294,6 +296,8 @@ void TQXTableItemInfo::CreateInplace(
     creating.Release();
     selectionLock.Unlock();
     FinishCreating(*editor, *data, caretAtStart, caretAtEnd);
+    if (getsLine && alive && alive->EditData()->GetFirstNonHiddenItemNo() >= 0)
+        InplaceEditorChange(alive.Get(), false);
 }
 
 void TQXTableItemInfo::FinishCreating(

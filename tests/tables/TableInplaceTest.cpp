@@ -3,6 +3,7 @@
 
 #include "TableFixture.h"
 #include "editor/EditorFixture.h"
+#include "support/EditCase.h"
 
 #include "framework/core/fwThread.h"
 #include "tables/fmxQXTableInplaceEdit.h"
@@ -571,6 +572,22 @@ TEST_F(TableInplaceTest, TypingInOneCellAfterAnotherLaysOutTheColumnsAsAFullForm
     table.Changed(); // measures every cell again
     Editor->Format();
     EXPECT_EQ(widths(), partial);
+}
+
+// A cell whose text is all hidden gets a line to type in when its editor opens; the table grows around it as a
+// full layout would place it.
+TEST_F(TableInplaceTest, OpeningACellOfHiddenTextMakesRoomForItsLine)
+{
+    auto* hidden = Style->TextStyles()->Add();
+    hidden->Options = {qxteoHidden};
+    auto& table = Insert(2, 1);
+    table.GetCells(1, 0)->Clear();
+    table.GetCells(1, 0)->AddNL(u"h", Style->TextStyles()->Count() - 1, 0);
+    Editor->Format();
+    table.EditCell(1, 0);
+    Pump();
+    ASSERT_NE(Open(table), nullptr);
+    testing::ExpectLayoutAsFull(*Editor, "with the cell editor open");
 }
 
 } // namespace

@@ -90,8 +90,10 @@ struct TQXRTFTableBuild {
 
     TQXRTFAlignment Alignment = rtf_al_Left;
     bool AlignmentDefined = false;
-    int VSpacingTw = 0, VBorderSpacing1Tw = 0, VBorderSpacing2Tw = 0, HSpacingTw = 0;
-    int CellHPaddingTw = 0, CellVPaddingTw = 0, CellHPaddingCount = 0, CellVPaddingCount = 0;
+    int VBorderSpacing1Tw = 0, VBorderSpacing2Tw = 0;
+    // Sums over the rows, in 64 bits: a row may give any value that its keyword can hold.
+    std::int64_t VSpacingTw = 0, HSpacingTw = 0, CellHPaddingTw = 0, CellVPaddingTw = 0;
+    int CellHPaddingCount = 0, CellVPaddingCount = 0;
     int BestWidth = 0;
     std::int64_t BorderWidthEMU = 0, CellBorderWidthEMU = 0;
     int BorderCount = 0, CellBorderCount = 0, CellCount = 0;
@@ -467,7 +469,7 @@ void TQXRTFRowPlacement::GatherStatistics()
         if (rp.GetUseSpacing(side))
             ti.HSpacingTw += rp.GetSpacingTw(side);
         else if (rp.GetUsePadding(side))
-            ti.HSpacingTw += rp.GapHTw - rp.GetPaddingTw(side);
+            ti.HSpacingTw += std::int64_t{rp.GapHTw} - rp.GetPaddingTw(side);
     }
     // Borders and padding
     for (TQXRTFSide side : {rtf_side_Left, rtf_side_Top, rtf_side_Right, rtf_side_Bottom}) {
@@ -793,7 +795,7 @@ void TQXRTFReaderProperties::FinalizeTable(TQXRTFTableBuild& ti)
     std::int64_t tbSum = 0;
     int tbCount = 0;
     if (ti.UseBorderVSpacing)
-        t.FBorderVSpacing = twips(ti.VBorderSpacing1Tw + ti.VBorderSpacing2Tw);
+        t.FBorderVSpacing = twips(double(ti.VBorderSpacing1Tw) + ti.VBorderSpacing2Tw);
     else {
         t.FBorderWidth = 0;
         t.FBorderVSpacing = 0;

@@ -452,6 +452,8 @@ private:
         int Col = -1;
     };
     std::vector<TSubData> SubDataList;
+    /// Drops the contexts that a damaged document left open, innermost first.
+    void ClearSubData();
     /// The context that a header or footer interrupted.
     std::optional<TSubData> FBeforeHeaderFooter;
     /// The contexts below this many belong to the text that a header or footer interrupted: table and
