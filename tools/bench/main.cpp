@@ -128,11 +128,20 @@ TCustomFolianEdit* PlaceCaret(TCustomFolianEdit& editor, TCustomQXData& data, in
     return nullptr;
 }
 
-/// The text items of `data` one after another.
-TQXUnicodeString AllText(TCustomQXData& data)
+/// The text of the paragraph that holds the caret of `editor`, its text items one after another.
+TQXUnicodeString CaretParagraphText(TCustomFolianEdit& editor)
 {
+    int startItemNo = 0;
+    int startOffs = 0;
+    int endItemNo = 0;
+    int endOffs = 0;
+    editor.GetSelectionBounds(startItemNo, startOffs, endItemNo, endOffs, true);
+    TCustomQXData& data = *editor.EditData();
+    int first = std::clamp(startItemNo, 0, data.GetItemCount() - 1);
+    while (first > 0 && !data.IsParaStart(first))
+        --first;
     TQXUnicodeString text;
-    for (int i = 0; i < data.GetItemCount(); ++i)
+    for (int i = first; i < data.GetItemCount() && (i == first || !data.IsParaStart(i)); ++i)
         if (data.GetItemStyle(i) >= 0)
             text += data.GetItemTextW(i);
     return text;
@@ -214,7 +223,7 @@ int Run(const std::string& fileName)
         bench.Driver.KeyDown(key, character);
         bench.Paint();
     }));
-    if (AllText(*typing->EditData()).find(typed) == TQXUnicodeString::npos)
+    if (CaretParagraphText(*typing).find(typed) == TQXUnicodeString::npos)
         return Failure("the typed text is not in the document");
 
     rusage usage{};

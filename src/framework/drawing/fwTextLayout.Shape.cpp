@@ -155,10 +155,10 @@ std::shared_ptr<TWordShape> ShapeUnit(
     }
 
     const int n = int(unit.size());
-    auto shape = std::make_shared<TWordShape>(n);
+    auto shape = std::make_shared<TWordShape>(n, count);
     shape->Bytes = unitBytes;
-    shape->Glyphs.assign(glyphs->glyphs, glyphs->glyphs + count);
-    shape->Clusters.assign(glyphs->log_clusters, glyphs->log_clusters + count);
+    for (int g = 0; g < count; ++g)
+        shape->Glyphs()[std::size_t(g)] = {glyphs->glyphs[g], glyphs->log_clusters[g]};
     int* edges = shape->Edges();
     std::vector<int> byteOf(std::size_t(n) + 1);
     for (int k = 0, b = 0; k <= n; ++k) {
@@ -289,8 +289,10 @@ std::unique_ptr<TShapedLine> Assemble(UnicodeView text, TFontFace& face)
                 return nullptr;
             shape = made;
             // A very long unit is rarely seen again; it would only crowd the cache.
-            if (i - start <= MaxCachedUnit)
-                face.Words.Insert(key, hash, std::move(made));
+            if (i - start <= MaxCachedUnit) {
+                made->Key = key;
+                face.Words.Insert(hash, std::move(made));
+            }
         }
         const int* edges = shape->Edges();
         for (int k = start; k < i; ++k) {
