@@ -139,6 +139,26 @@ const std::shared_ptr<const TWordShape>* TWordCache::Find(std::string_view key, 
     return &Young().Add(hash, std::move(shape)).Shape;
 }
 
+void TWordCache::Prefetch(std::uint64_t hash) const
+{
+    for (const TTable* table : {&FYoung, &FOld})
+        if (!table->Slots.empty())
+            __builtin_prefetch(&table->Slots[hash & (table->Slots.size() - 1)]);
+}
+
+void TWordCache::PrefetchShape(std::uint64_t hash) const
+{
+    for (const TTable* table : {&FYoung, &FOld}) {
+        if (table->Slots.empty())
+            continue;
+        const TSlot& slot = table->Slots[hash & (table->Slots.size() - 1)];
+        if (slot.Hash == hash && slot.Shape) {
+            __builtin_prefetch(slot.Shape.get());
+            return;
+        }
+    }
+}
+
 void TWordCache::Insert(std::uint64_t hash, std::shared_ptr<const TWordShape> shape)
 {
     Young().Add(hash, std::move(shape));

@@ -94,6 +94,10 @@ public:
     static std::uint64_t Hash(std::string_view key) { return std::hash<std::string_view>{}(key); }
     /// The unit of the key; null when it is not kept.
     const std::shared_ptr<const TWordShape>* Find(std::string_view key, std::uint64_t hash);
+    /// Starts fetching the memory where `Find` looks first for that hash.
+    void Prefetch(std::uint64_t hash) const;
+    /// Starts fetching the unit whose slot `Find` looks at first, once that slot is at hand.
+    void PrefetchShape(std::uint64_t hash) const;
     /// Keeps the unit under its `Key`, whose hash is `hash`.
     void Insert(std::uint64_t hash, std::shared_ptr<const TWordShape> shape);
     std::size_t Count() const { return FYoung.Count + FOld.Count; }

@@ -207,6 +207,59 @@ std::shared_ptr<TWordShape> ShapeUnit(
     return shape;
 }
 
+/// A unit of a line: a word with the blank before it, or a lone blank, and the key that the word cache
+/// finds it by (its UTF-8, with the blank that follows it as context).
+struct TUnitKey {
+    int Start = 0; ///< UTF-16 units of the line.
+    int End = 0;
+    int Bytes = 0; ///< UTF-8 bytes of the unit, without the context blank.
+    std::size_t KeyStart = 0;
+    std::size_t KeyLength = 0;
+    std::uint64_t Hash = 0;
+};
+
+struct TUnitKeys {
+    std::vector<TUnitKey> Units;
+    std::string Keys; ///< All keys one after another.
+
+    std::string_view Key(const TUnitKey& unit) const
+    {
+        return std::string_view(Keys).substr(unit.KeyStart, unit.KeyLength);
+    }
+};
+
+/// The units of a line with their keys, in a buffer kept for the next line.
+TUnitKeys& UnitKeysOf(UnicodeView text)
+{
+    thread_local TUnitKeys keys;
+    keys.Units.clear();
+    keys.Keys.clear();
+    const int n = int(text.size());
+    for (int i = 0; i < n;) {
+        TUnitKey unit;
+        unit.Start = i;
+        if (text[std::size_t(i)] == u' ' && (i + 1 == n || text[std::size_t(i) + 1] == u' ')) {
+            ++i;
+        } else {
+            if (text[std::size_t(i)] == u' ')
+                ++i;
+            while (i < n && text[std::size_t(i)] != u' ')
+                ++i;
+        }
+        unit.End = i;
+        unit.KeyStart = keys.Keys.size();
+        for (int k = unit.Start; k < i; ++k)
+            AppendUtf8(keys.Keys, text[std::size_t(k)]);
+        unit.Bytes = int(keys.Keys.size() - unit.KeyStart);
+        if (i < n)
+            keys.Keys.push_back(' ');
+        unit.KeyLength = keys.Keys.size() - unit.KeyStart;
+        unit.Hash = TWordCache::Hash(std::string_view(keys.Keys).substr(unit.KeyStart, unit.KeyLength));
+        keys.Units.push_back(unit);
+    }
+    return keys;
+}
+
 std::unique_ptr<TShapedLine> Assemble(UnicodeView text, TFontFace& face)
 {
     const int n = int(text.size());
@@ -259,39 +312,32 @@ std::unique_ptr<TShapedLine> Assemble(UnicodeView text, TFontFace& face)
     line->Lead.resize(std::size_t(n) + 1);
     line->Cursor.resize(std::size_t(n) + 1);
     line->Units.reserve(std::size_t(n) / 4 + 1);
-    std::string key;
+    // The units are cut and their slots fetched first, so that the memory of many look-ups is on its way
+    // at once: a large cache misses the processor's caches on most words.
+    TUnitKeys& units = UnitKeysOf(text);
+    for (const TUnitKey& unit : units.Units)
+        face.Words.Prefetch(unit.Hash);
+    for (const TUnitKey& unit : units.Units)
+        face.Words.PrefetchShape(unit.Hash);
     std::int64_t x = 0;
     int byte = 0;
-    for (int i = 0; i < n;) {
-        const int start = i;
-        if (text[std::size_t(i)] == u' ' && (i + 1 == n || text[std::size_t(i) + 1] == u' ')) {
-            ++i;
-        } else {
-            if (text[std::size_t(i)] == u' ')
-                ++i;
-            while (i < n && text[std::size_t(i)] != u' ')
-                ++i;
-        }
-        key.clear();
-        for (int k = start; k < i; ++k)
-            AppendUtf8(key, text[std::size_t(k)]);
-        const int unitBytes = int(key.size());
-        if (i < n)
-            key.push_back(' ');
-        const std::uint64_t hash = drawing::TWordCache::Hash(key);
+    for (const TUnitKey& unit : units.Units) {
+        const int start = unit.Start;
+        const int i = unit.End;
+        const std::string_view key = units.Key(unit);
         std::shared_ptr<const TWordShape> shape;
-        if (const auto* found = face.Words.Find(key, hash)) {
+        if (const auto* found = face.Words.Find(key, unit.Hash)) {
             shape = *found;
         } else {
-            auto made = ShapeUnit(
-                key, unitBytes, text.substr(std::size_t(start), std::size_t(i - start)), *analysis, face.Blank(script));
+            auto made = ShapeUnit(std::string(key), unit.Bytes, text.substr(std::size_t(start), std::size_t(i - start)),
+                *analysis, face.Blank(script));
             if (!made)
                 return nullptr;
             shape = made;
             // A very long unit is rarely seen again; it would only crowd the cache.
             if (i - start <= MaxCachedUnit) {
                 made->Key = key;
-                face.Words.Insert(hash, std::move(made));
+                face.Words.Insert(unit.Hash, std::move(made));
             }
         }
         const int* edges = shape->Edges();
@@ -301,7 +347,7 @@ std::unique_ptr<TShapedLine> Assemble(UnicodeView text, TFontFace& face)
         }
         line->Units.push_back({shape, start, byte});
         x += shape->Width;
-        byte += unitBytes;
+        byte += unit.Bytes;
     }
     line->Lead[std::size_t(n)] = Saturate(x);
     line->Cursor[std::size_t(n)] = true;
