@@ -260,7 +260,7 @@ TFontFace::~TFontFace()
     pango_font_description_free(Description);
 }
 
-bool TFontFace::Covers(char32_t c)
+bool TFontFace::AskCoverage(char32_t c)
 {
     if (!Primary || !Fontset)
         return false;

@@ -133,7 +133,13 @@ struct TFontFace {
     TFontFace& operator=(const TFontFace&) = delete;
 
     /// True when Pango would give the character to the primary face.
-    bool Covers(char32_t c);
+    bool Covers(char32_t c)
+    {
+        if (c < FCoverage.size())
+            if (const std::uint8_t known = FCoverage[c])
+                return known == 1;
+        return AskCoverage(c);
+    }
     /// The analysis of a run of the script in the primary face; null when Pango would not use it.
     const PangoAnalysis* Analysis(TFastScript script);
     /// The glyph of a blank shaped alone in that analysis; null when it is not one glyph.
@@ -148,6 +154,8 @@ struct TFontFace {
     TWordCache Words;
 
 private:
+    bool AskCoverage(char32_t c);
+
     std::array<std::unique_ptr<PangoAnalysis>, fscCount> FAnalyses;
     std::array<bool, fscCount> FAnalysisTried{};
     std::array<std::optional<PangoGlyphInfo>, fscCount> FBlanks;

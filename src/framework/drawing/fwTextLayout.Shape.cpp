@@ -95,17 +95,21 @@ TCharClass Classify(char32_t c)
 std::uint8_t GClasses[0x10000];
 bool GClassBlockFilled[0x100];
 
+[[gnu::noinline]] void FillClassBlock(unsigned block)
+{
+    for (unsigned i = 0; i < 256; ++i) {
+        const char32_t u = (block << 8) | i;
+        GClasses[u] = (u >= 0xD800 && u <= 0xDFFF) ? ccSlow : Classify(u);
+    }
+    GClassBlockFilled[block] = true;
+}
+
 /// The class of a UTF-16 unit, from a table filled a block of 256 at a time.
-TCharClass ClassOf(char16_t c)
+inline TCharClass ClassOf(char16_t c)
 {
     const unsigned block = unsigned(c) >> 8;
-    if (!GClassBlockFilled[block]) [[unlikely]] {
-        for (unsigned i = 0; i < 256; ++i) {
-            const char32_t u = (block << 8) | i;
-            GClasses[u] = (u >= 0xD800 && u <= 0xDFFF) ? ccSlow : Classify(u);
-        }
-        GClassBlockFilled[block] = true;
-    }
+    if (!GClassBlockFilled[block]) [[unlikely]]
+        FillClassBlock(block);
     return TCharClass(GClasses[c]);
 }
 
