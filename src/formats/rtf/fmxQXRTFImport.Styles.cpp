@@ -59,12 +59,13 @@ template <class... V> void KeyOf(std::u16string& key, const V&... values)
         ...);
 }
 
+/// The memo's key: a font name spelt otherwise is another key, and the search finds the same style for it.
 std::u16string TextKey(const TFontInfo& s)
 {
     std::u16string key;
-    KeyOf(key, fw::LowerCase(s.FontName), std::lround(s.SizeDouble * 16), s.Color, s.BackColor, s.Style.ToBits(),
-        s.StyleEx.ToBits(), s.BiDiMode, s.Charset, s.CharScale, s.CharSpacing, s.SubSuperScriptType, s.VShift,
-        s.UnderlineType, s.UnderlineColor, s.Options.Has(qxteoHidden), s.Jump, s.Protection.ToBits());
+    KeyOf(key, s.FontName, std::lround(s.SizeDouble * 16), s.Color, s.BackColor, s.Style.ToBits(), s.StyleEx.ToBits(),
+        s.BiDiMode, s.Charset, s.CharScale, s.CharSpacing, s.SubSuperScriptType, s.VShift, s.UnderlineType,
+        s.UnderlineColor, s.Options.Has(qxteoHidden), s.Jump, s.Protection.ToBits());
     return key;
 }
 
