@@ -22,6 +22,7 @@
 #include <unicode/uchar.h>
 #include <unicode/ustring.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -88,6 +89,13 @@ template <class... V> void ExactKeyOf(std::string& key, const V&... values)
 /// The font name case-folded, as font names are compared.
 void AppendFoldedName(std::string& key, const TQXUnicodeString& name)
 {
+    if (std::all_of(name.begin(), name.end(), [](char16_t c) { return c < 0x80; })) {
+        for (char16_t c : name) {
+            const char16_t folded = c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c;
+            key.append(reinterpret_cast<const char*>(&folded), sizeof(folded));
+        }
+        return;
+    }
     TQXUnicodeString folded(name.size() * 3 + 1, u'\0');
     UErrorCode status = U_ZERO_ERROR;
     const int32_t length = u_strFoldCase(
