@@ -122,6 +122,28 @@ private:
     TTable FOld;
 };
 
+/// A unit of a line: a word with the blank before it, or a lone blank, and the key that the word cache
+/// finds it by (its UTF-8, with the blank that follows it as context).
+struct TUnitKey {
+    int Start = 0; ///< UTF-16 units of the line.
+    int End = 0;
+    int Bytes = 0; ///< UTF-8 bytes of the unit, without the context blank.
+    std::size_t KeyStart = 0;
+    std::size_t KeyLength = 0;
+    std::uint64_t Hash = 0;
+};
+
+/// The units of the line being assembled.
+struct TUnitKeys {
+    std::vector<TUnitKey> Units;
+    std::string Keys; ///< All keys one after another.
+
+    std::string_view Key(const TUnitKey& unit) const
+    {
+        return std::string_view(Keys).substr(unit.KeyStart, unit.KeyLength);
+    }
+};
+
 /// Scripts that lines are assembled in.
 enum TFastScript : std::uint8_t { fscCommon, fscLatin, fscGreek, fscCyrillic, fscCount };
 
@@ -152,6 +174,7 @@ struct TFontFace {
     int LineHeight = 0; ///< Pango units, as a layout of one line in this font measures it.
     int Baseline = 0;
     TWordCache Words;
+    TUnitKeys UnitKeys; ///< Kept from line to line, so that assembling allocates little.
 
 private:
     bool AskCoverage(char32_t c);

@@ -211,31 +211,10 @@ std::shared_ptr<TWordShape> ShapeUnit(
     return shape;
 }
 
-/// A unit of a line: a word with the blank before it, or a lone blank, and the key that the word cache
-/// finds it by (its UTF-8, with the blank that follows it as context).
-struct TUnitKey {
-    int Start = 0; ///< UTF-16 units of the line.
-    int End = 0;
-    int Bytes = 0; ///< UTF-8 bytes of the unit, without the context blank.
-    std::size_t KeyStart = 0;
-    std::size_t KeyLength = 0;
-    std::uint64_t Hash = 0;
-};
-
-struct TUnitKeys {
-    std::vector<TUnitKey> Units;
-    std::string Keys; ///< All keys one after another.
-
-    std::string_view Key(const TUnitKey& unit) const
-    {
-        return std::string_view(Keys).substr(unit.KeyStart, unit.KeyLength);
-    }
-};
-
-/// The units of a line with their keys, in a buffer kept for the next line.
-TUnitKeys& UnitKeysOf(UnicodeView text)
+/// Cuts a line into units with their keys, into the face's buffer for that.
+TUnitKeys& UnitKeysOf(UnicodeView text, TFontFace& face)
 {
-    thread_local TUnitKeys keys;
+    TUnitKeys& keys = face.UnitKeys;
     keys.Units.clear();
     keys.Keys.clear();
     const int n = int(text.size());
@@ -318,7 +297,7 @@ std::unique_ptr<TShapedLine> Assemble(UnicodeView text, TFontFace& face)
     line->Units.reserve(std::size_t(n) / 4 + 1);
     // The units are cut and their slots fetched first, so that the memory of many look-ups is on its way
     // at once: a large cache misses the processor's caches on most words.
-    TUnitKeys& units = UnitKeysOf(text);
+    TUnitKeys& units = UnitKeysOf(text, face);
     for (const TUnitKey& unit : units.Units)
         face.Words.Prefetch(unit.Hash);
     for (const TUnitKey& unit : units.Units)
