@@ -146,8 +146,9 @@ void TQXEditQXData::UpdateAfterMarkersOrSeq(int firstItemNo, int lastMarkerIndex
             rootEdit = this;
         if (rootEdit->GetItemCount() > 0)
             rootEdit->Do_ReformateRange(0, rootEdit->GetItemCount() - 1, false);
+        // The selection stays: a cell editor that is being edited (perhaps this one) remains open.
         rootEdit->Format_(
-            false, true, false, 0, rootEdit->GetFormatCanvas(), nullptr, false, false, false, false, false);
+            true, true, false, 0, rootEdit->GetFormatCanvas(), nullptr, false, false, false, false, false);
         rootEdit->Invalidate();
         return;
     }
