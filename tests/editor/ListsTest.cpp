@@ -232,7 +232,8 @@ TEST_F(ListsTest, ParagraphStylesGoToWholeParagraphs)
 }
 
 // A list item pasted into a cell renumbers the list after the table: the whole document is formatted again,
-// and the cell editor that is pasting stays open (it was freed under its own feet).
+// and the cell editor that is pasting stays open (it was freed under its own feet). The paste is recorded in
+// the cell editor's history alone, also when the main one is empty, and undone there.
 TEST_F(ListsTest, AListItemPastedIntoACellKeepsTheCellEditorOpen)
 {
     auto source = Form->AddChild(fw::Make<TFolianEdit>());
@@ -257,10 +258,15 @@ TEST_F(ListsTest, AListItemPastedIntoACellKeepsTheCellEditorOpen)
     // document without keeping the selection would then close the editor under the paste.
     Data().SetPartialSelectedItem(raw);
     ASSERT_NE(Editor->GetInplaceEdit(), nullptr);
+    Editor->ClearUndo();
     block.SetPosition(0);
     EXPECT_TRUE(Editor->InsertQXFFromStreamEd(block));
-    ASSERT_NE(Editor->GetInplaceEdit(), nullptr);
-    EXPECT_EQ(Editor->GetInplaceEdit()->EditData()->GetItemStyle(0), qxikListMarker);
+    TCustomFolianEdit* cellEditor = Editor->GetInplaceEdit();
+    ASSERT_NE(cellEditor, nullptr);
+    EXPECT_EQ(cellEditor->EditData()->GetItemStyle(0), qxikListMarker);
+    EXPECT_EQ(Data().UndoList->Count(), 0);
+    cellEditor->Undo();
+    EXPECT_NE(cellEditor->EditData()->GetItemStyle(0), qxikListMarker);
 }
 
 } // namespace
