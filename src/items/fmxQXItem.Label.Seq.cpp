@@ -20,19 +20,6 @@ namespace folian {
 
 namespace {
 
-enum : int {
-    SeqPropStartFrom = 300,
-    SeqPropReset,
-    SeqPropNumberType,
-};
-
-enum : int {
-    SeqStrPropName = 300,
-    SeqStrPropFormat,
-};
-
-constexpr int LabelStrPropText = 200;
-
 /// Lines of a sequence record before its extra-property lines.
 constexpr int SeqFixedLineCount = 10;
 
