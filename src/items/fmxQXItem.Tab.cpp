@@ -288,12 +288,9 @@ void TQXTabItemInfo::SaveQXF(fw::TStream& stream, TCustomQXData* qxData, int /*i
 {
     // The record holds the extra-property lines of the hint, protection and hiding when any is set, so that
     // a hidden tab reloads hidden; a plain tab stays a single header line.
-    bool tagsArePChars = qxData && qxData->GetOptions().Has(qxoTagsArePChars);
-    QXFWriteLine(stream,
-        QXFItemHeaderLine(qxikTab, GetQXFExtraPropertyCount(),
-            qxData ? QXFItemSavePara(aParaNo, *qxData, false) : QXIntToStrA(aParaNo),
-            QXItemOptionsToInt(ItemOptions, forceSameAsPrev, true), 0, QXFSaveTag(tagsArePChars, Tag),
-            SaveQXFHeaderTail(qxData)));
+    QXFWriteItemHeader(stream, *this, qxData, aParaNo,
+        {.Kind = qxikTab, .LineCount = GetQXFExtraPropertyCount(), .OptionsSameAsPrev = forceSameAsPrev},
+        SaveQXFHeaderTail(qxData));
     SaveQXFExtraProperties(stream);
 }
 
