@@ -78,6 +78,13 @@ public:
     /// Fills a raster picture's bitmap from the clipboard image; anything else raises EConvertError.
     void AssignTo(fw::TPersistent& dest) const override;
     bool AssignTo(fw::TBitmap& dest) const { return GetBitmap(dest); }
+
+    /// The opens in force.
+    int OpenCount() const { return FOpenCount; }
+
+protected:
+    // Counted across const reads as well: a read opens and closes around itself.
+    mutable int FOpenCount = 0;
 };
 
 /// The clipboard object of the process: the one a host gave, else the own object of the platform that the
