@@ -128,13 +128,7 @@ void TQXTabItemInfo::Paint(float x, float y, TQXFMXCanvas& canvas, TQXItemDrawSt
 {
     if (!qxData)
         return;
-    TQXTextDrawStates textState;
-    if (state.Has(qxidsSelected))
-        textState += qxtsSelected;
-    if (state.Has(qxidsHover))
-        textState += qxtsHover;
-    if (state.Has(qxidsControlFocused))
-        textState += qxtsControlFocused;
+    const TQXTextDrawStates textState = QXTextDrawStatesOf(state);
     TQXDataRootProperties* root = qxData->GetRootProperties();
     TQXColorMode colorMode = root && root->UseThemes ? qxcmFMXThemeColor : qxcmColor;
     if (IQXPaginexInterface* host = qxData->GetPaginexInterface())
