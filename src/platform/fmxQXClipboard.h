@@ -26,6 +26,8 @@
 #include "graphics/fmxQXGraphicsFM.h"
 
 #include <memory>
+#include <optional>
+#include <string>
 #include <string_view>
 
 namespace fw {
@@ -83,6 +85,9 @@ public:
     int OpenCount() const { return FOpenCount; }
 
 protected:
+    /// A new stream holding `bytes`, at position 0; null for none.
+    static std::unique_ptr<TQXMemoryStream> StreamOf(const std::optional<std::string>& bytes);
+
     // Counted across const reads as well: a read opens and closes around itself.
     mutable int FOpenCount = 0;
 };
