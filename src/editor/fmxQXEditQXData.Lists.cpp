@@ -146,8 +146,11 @@ void TQXEditQXData::UpdateAfterMarkersOrSeq(int firstItemNo, int lastMarkerIndex
             rootEdit = this;
         if (rootEdit->GetItemCount() > 0)
             rootEdit->Do_ReformateRange(0, rootEdit->GetItemCount() - 1, false);
+        // From inside a cell, the root keeps its selection: deselecting would close the cell editor whose
+        // document is still at work here.
+        const bool keepSelection = rootEdit != this;
         rootEdit->Format_(
-            false, true, false, 0, rootEdit->GetFormatCanvas(), nullptr, false, false, false, false, false);
+            keepSelection, true, false, 0, rootEdit->GetFormatCanvas(), nullptr, false, false, false, false, false);
         rootEdit->Invalidate();
         return;
     }
