@@ -2,27 +2,22 @@
 // the native format (text or binary), formatted at a fixed width, painted, and saved as RTF and in both
 // storage modes of the native format; the saved RTF must load again. An input that starts like RTF or like a
 // native document is read as such; any other input names its reading by its first byte, and the rest is the
-// document. Damaged input may fail to load, but must neither crash, leak nor hang.
+// document. Damaged input may fail to load, but must neither crash, leak nor hang, and what it kept is
+// formatted, painted and saved like the rest.
 
 #include "FuzzEntry.h"
+#include "FuzzViewer.h"
 
 #include "formats/rtf/fmxQXRTFImport.h"
-#include "hosts/headless/fwHeadlessHost.h"
-#include "style/fmxQXStyle.h"
-#include "viewer/fmxFolian.h"
 
 #include "framework/core/fwStream.h"
-#include "framework/drawing/fwBitmap.h"
 
-#include <algorithm>
 #include <cstdlib>
 
 namespace {
 
 using namespace folian;
-
-constexpr float Width = 400;
-constexpr float MaxHeight = 3000;
+using fuzz::Window;
 
 enum Reading : unsigned char { AsRTF, AsQXF, AsRTFWithOptions };
 
@@ -43,24 +38,6 @@ Choice Choose(fw::ByteView data)
     return {Reading(static_cast<unsigned char>(data[0]) % 3), data.substr(1)};
 }
 
-/// A viewer in a form of a fixed width, with a style sheet of its own.
-struct Window {
-    fw::THeadlessHost Host;
-    fw::Owned<TQXStyle> Style = fw::Make<TQXStyle>(nullptr);
-    fw::Owned<fw::TForm> Form = fw::Make<fw::TForm>();
-    TFolian* Viewer = nullptr;
-
-    Window()
-    {
-        Form->SetBounds(0, 0, Width, 100);
-        Viewer = Form->AddChild(fw::Make<TFolian>());
-        Viewer->SetAlign(fw::alClient);
-        Viewer->SetShowScrollBars(false);
-        Viewer->SetStyle(Style.get());
-        Form->Show();
-    }
-};
-
 /// Reader settings that take the other branch of most importer decisions.
 void ChangeReading(TFolian& viewer)
 {
@@ -79,16 +56,6 @@ bool Load(TFolian& viewer, Reading how, fw::ByteView document)
 {
     fw::TByteViewStream stream(document);
     return how == AsQXF ? viewer.LoadQXFFromStream(stream) : viewer.LoadRTFFromStream(stream);
-}
-
-void FormatAndPaint(Window& window)
-{
-    window.Viewer->Format();
-    const float height = std::clamp(window.Viewer->GetDocumentHeight(), 1.0f, MaxHeight);
-    window.Form->SetBounds(0, 0, Width, height);
-    window.Viewer->Format();
-    fw::TBitmap picture = window.Host.Render(*window.Form);
-    (void)picture;
 }
 
 fw::RawByteString SavedRTF(TFolian& viewer)
@@ -121,9 +88,9 @@ void Run(fw::ByteView data)
         ChangeReading(*window.Viewer);
     fw::RawByteString rtf;
     fuzz::Tolerate([&] {
-        if (!Load(*window.Viewer, choice.How, choice.Document))
-            return;
-        FormatAndPaint(window);
+        // A damaged document answers false and keeps what was read: that is shown and saved as well.
+        Load(*window.Viewer, choice.How, choice.Document);
+        window.FormatAndPaint();
         rtf = SavedRTF(*window.Viewer);
         SavedQXF(*window.Viewer, false);
         SavedQXF(*window.Viewer, true);
@@ -134,7 +101,7 @@ void Run(fw::ByteView data)
     Window again;
     if (!Load(*again.Viewer, AsRTF, rtf))
         std::abort();
-    FormatAndPaint(again);
+    again.FormatAndPaint();
 }
 
 /// The native form of an RTF document, in text or binary.

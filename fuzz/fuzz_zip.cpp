@@ -1,9 +1,12 @@
-// ZIP packages: the central directory is read and every entry extracted.
+// ZIP packages: the central directory is read and every entry extracted; what was extracted is packed
+// again, and that package must open with the same entries.
 
 #include "FuzzEntry.h"
 
 #include "foundation/fmxQXZip.h"
 #include "framework/core/fwStream.h"
+
+#include <cstdlib>
 
 namespace {
 
@@ -13,12 +16,27 @@ void Run(fw::ByteView data)
     folian::TQXZipUnpacker unpacker;
     if (!unpacker.OpenZipStream(stream))
         return;
+    fw::TMemoryStream repacked;
+    folian::TQXZipPacker packer;
+    packer.CreateZipInStream(repacked);
+    int packed = 0;
     for (int i = 0; i < unpacker.FileCount(); ++i) {
-        unpacker.FileExists(unpacker.GetFileNames(i));
-        if (auto entry = unpacker.ExtractFileByIndex(i))
-            entry->Size();
+        const fw::RawByteString name = unpacker.GetFileNames(i);
+        unpacker.FileExists(name);
+        if (auto entry = unpacker.ExtractFileByIndex(i)) {
+            const fw::ByteView content = entry->View();
+            if (!packer.Add(name, content.data(), static_cast<std::uint32_t>(content.size())))
+                std::abort();
+            ++packed;
+        }
     }
     unpacker.Close();
+    if (!packer.Close())
+        std::abort();
+    fw::TByteViewStream again(repacked.View());
+    folian::TQXZipUnpacker reader;
+    if (!reader.OpenZipStream(again) || reader.FileCount() != packed)
+        std::abort();
 }
 
 fw::RawByteString Package(std::initializer_list<std::pair<fw::RawByteString, fw::RawByteString>> entries)

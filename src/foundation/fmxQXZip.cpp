@@ -328,10 +328,12 @@ bool TQXZipPacker::Close()
     if (!ok) {
         Failed = true;
         if (FOwnedStream) {
-            auto fileName = FZipFileName;
+            const std::filesystem::path fileName(FZipFileName);
             FOwnedStream.reset();
+            // Only a file is taken back: the name may be a device or a link that the packer merely wrote to.
             std::error_code ignored;
-            std::filesystem::remove(std::filesystem::path(fileName), ignored);
+            if (std::filesystem::is_regular_file(std::filesystem::symlink_status(fileName, ignored)))
+                std::filesystem::remove(fileName, ignored);
         }
     }
     TQXCustomZip::Close();

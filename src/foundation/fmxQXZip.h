@@ -116,7 +116,8 @@ public:
     /// now: the stream fails, or the package would outgrow 4 GiB or 65,535 entries.
     bool Add(const TQXRawByteString& fileName, const void* content, std::uint32_t size);
     /// Writes the central directory and the end record and lets the stream go. After a failure nothing is
-    /// written, a file that the packer created is deleted, and the result is false; false without a stream.
+    /// written, the regular file that the packer created is deleted (never a device or a link), and the
+    /// result is false; false without a stream.
     bool Close() override;
 
 private:

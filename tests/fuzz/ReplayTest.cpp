@@ -12,6 +12,13 @@
 #include <fstream>
 #include <iterator>
 
+// Under AddressSanitizer an allocation larger than the fuzz targets allow (2 GB) fails the replay, as it
+// fails the fuzzer, even where the system would have granted it.
+extern "C" const char* __asan_default_options()
+{
+    return "max_allocation_size_mb=2048";
+}
+
 namespace {
 
 namespace fs = std::filesystem;

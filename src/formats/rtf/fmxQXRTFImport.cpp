@@ -288,8 +288,7 @@ void TQXRTFReaderProperties::InitReader()
     FirstTime = true;
     FailedBecauseOfProtect = false;
     FullReformat = false;
-    SubDataList.clear();
-    FBeforeHeaderFooter.reset();
+    ClearSubData();
     FHeaderFooterBase = 0;
     CurrentQXData = QXData;
     CurrentRow = -1;
@@ -334,6 +333,14 @@ void TQXRTFReaderProperties::InitReader()
     }
 }
 
+void TQXRTFReaderProperties::ClearSubData()
+{
+    // Innermost first: a table read in a cell belongs to a document that the table below it owns.
+    while (!SubDataList.empty())
+        SubDataList.pop_back();
+    FBeforeHeaderFooter.reset();
+}
+
 void TQXRTFReaderProperties::DoneReader()
 {
     // The last marker is finished; a failure here does not hide the read's own result.
@@ -351,8 +358,7 @@ void TQXRTFReaderProperties::DoneReader()
     FStyleTemplateToTemplateMap.reset();
     FRTFParaStyleTemplate = nullptr;
     FParaStyleTemplate = nullptr;
-    SubDataList.clear();
-    FBeforeHeaderFooter.reset();
+    ClearSubData();
     FHeaderFooterBase = 0;
     LastRowForNewTable.reset();
     FMemos.clear();

@@ -18,12 +18,22 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 
 namespace folian {
 
 namespace {
 
 constexpr float FallbackDocWidth = 600;
+
+/// A sum of twips as an RTF word takes it: a table read from a file may hold lengths that only add up past
+/// the range of `int`.
+int Saturate(std::int64_t value)
+{
+    return static_cast<int>(
+        std::clamp<std::int64_t>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
 
 /// The state of one table's `SaveRTF`.
 struct TableRTFWriter {
@@ -96,12 +106,12 @@ void TableRTFWriter::SaveBorder(TQXTableBorderStyle borderStyle, TQXStyleLength 
     }
     // Where cells touch the frame, the frame is folded into the outer cells' borders.
     const bool frame = Table.FBorderWidth > 0;
-    const int frameH = frame ? Twips(Table.FBorderWidth) + Twips(Table.FBorderHSpacing) : 0;
-    const int frameV = frame ? Twips(Table.FBorderWidth) + Twips(Table.FBorderVSpacing) : 0;
+    const int frameH = frame ? Saturate(std::int64_t{Twips(Table.FBorderWidth)} + Twips(Table.FBorderHSpacing)) : 0;
+    const int frameV = frame ? Saturate(std::int64_t{Twips(Table.FBorderWidth)} + Twips(Table.FBorderVSpacing)) : 0;
     auto side = [&](bool visibleSide, bool tableNeeds, bool widen, int extra, char letter, fw::TAlphaColor sideColor) {
         if (isCell ? !(visible == nullptr || visibleSide) : !(tableNeeds && visibleSide))
             return;
-        const int d = isCell && widen ? w + extra : w;
+        const int d = isCell && widen ? Saturate(std::int64_t{w} + extra) : w;
         Write(fw::Format(
             "\\%sbrdr%s%s", TQXAnsiString(prefix), TQXAnsiString(1, letter), BorderString(borderStyle, d, sideColor)));
     };
@@ -139,7 +149,8 @@ void TableRTFWriter::WriteRowWidth()
         else {
             const int width = QX_UnitsToTwips(Table.GetWidth(&Style, Table.GetPixelsPerInch(), Table.FMinLineWidth),
                 qxuPixels, Table.GetPixelsPerInch());
-            Write(fw::Format("\\trftsWidth3\\trwWidth%d", width - 2 * Twips(Table.FCellBorderWidth)));
+            Write(fw::Format(
+                "\\trftsWidth3\\trwWidth%d", Saturate(width - 2 * std::int64_t{Twips(Table.FCellBorderWidth)})));
         }
     } else
         Write(fw::Format("\\trftsWidth3\\trwWidth%d", std::max(Twips(double(best) + 2.0 * Table.FBorderWidth), 1)));
@@ -168,8 +179,8 @@ void TableRTFWriter::WriteCellProperties(int r, int c)
                     + std::min<TQXStyleLength>(0, Table.FCellHSpacing))));
         else
             Write(fw::Format("\\clftsWidth3\\clwWidth%d",
-                QX_UnitsToTwips(own->FWidth, qxuPixels, Table.GetPixelsPerInch())
-                    + Twips(std::min<double>(0, Table.FCellHSpacing) + 2.0 * Table.FCellBorderWidth)));
+                Saturate(std::int64_t{QX_UnitsToTwips(own->FWidth, qxuPixels, Table.GetPixelsPerInch())}
+                    + Twips(std::min<double>(0, Table.FCellHSpacing) + 2.0 * Table.FCellBorderWidth))));
         // Percentages stay as they are; only lengths follow the sheet's units.
         const bool pixels = Style.Units() == qxstuPixels;
         auto tw = [&](TQXStyleLength v) { return pixels || v < 0 ? int(v) : Twips(v); };

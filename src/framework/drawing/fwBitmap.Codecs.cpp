@@ -9,7 +9,9 @@
 #include <gdk-pixbuf/gdk-pixbuf.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <exception>
+#include <span>
 
 namespace fw {
 
@@ -49,6 +51,20 @@ std::vector<TBitmapCodecInfo> ListCodecs()
     }
     g_slist_free(formats);
     return codecs;
+}
+
+/// True for a BMP file whose info header claims more bytes than any kind of BMP header has (124). The loader
+/// would first make room for that many, up to 4 GB, and only then refuse the size.
+bool IsBMPWithDamagedHeader(std::span<const std::uint8_t> head)
+{
+    constexpr std::size_t infoSizeAt = 14;
+    constexpr std::uint32_t largestInfoHeader = 124;
+    if (head.size() < infoSizeAt + 4 || head[0] != 'B' || head[1] != 'M')
+        return false;
+    std::uint32_t size = 0;
+    for (std::size_t i = 0; i < 4; ++i)
+        size |= std::uint32_t(head[infoSizeAt + i]) << (8 * i);
+    return size > largestInfoHeader;
 }
 
 /// The loader's state while the header is read: a picture larger than the limit stops decoding.
@@ -184,6 +200,11 @@ std::string TBitmap::DecodePixels(
         }
         if (n == 0)
             break;
+        if (!any && IsBMPWithDamagedHeader({piece.data(), n})) {
+            gdk_pixbuf_loader_close(loader, nullptr);
+            g_object_unref(loader);
+            throw EBitmapError("The BMP header is damaged");
+        }
         any = true;
         ok = gdk_pixbuf_loader_write(loader, piece.data(), n, &error);
     }
