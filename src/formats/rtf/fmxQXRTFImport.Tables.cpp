@@ -1017,26 +1017,36 @@ void TQXRTFReaderProperties::RescueUnfinishedRow(TQXTableItemInfo& lastRow)
         LastNoteRefIndex = -1;
         NextNoteFormatString.clear();
     });
+    for (int c = 0; c < lastRow.GetColCount(); ++c)
+        if (TQXTableCellData* cell = lastRow.GetCells(0, c))
+            RescueCellItems(*cell);
+}
+
+void TQXRTFReaderProperties::RescueCellItems(TCustomQXData& cell)
+{
     // Placed as every other item is, so that an insertion counts them and the first one may join the
     // paragraph at the insertion point. Each cell begins a paragraph.
-    for (int c = 0; c < lastRow.GetColCount(); ++c) {
-        TQXTableCellData* cell = lastRow.GetCells(0, c);
-        if (!cell)
+    for (int i = 0; i < cell.GetItemCount(); ++i) {
+        const TCustomQXItemInfo& source = *cell.GetItem(i);
+        // A copy of a table would not carry its cells: a table in the row gives the text of its cells.
+        if (const auto* table = dynamic_cast<const TQXTableItemInfo*>(&source)) {
+            for (int r = 0; r < table->GetRowCount(); ++r)
+                for (int c = 0; c < table->GetColCount(); ++c)
+                    if (TQXTableCellData* nested = table->GetCells(r, c))
+                        RescueCellItems(*nested);
             continue;
-        for (int i = 0; i < cell->GetItemCount(); ++i) {
-            const TCustomQXItemInfo& source = *cell->GetItem(i);
-            auto copy = QX_DuplicateItem(source, CurrentQXData, true);
-            if (!copy->GetBoolValue(qxbpValid)) {
-                fw::Owned<TQXCPInfo> carried(copy->Checkpoint);
-                copy->Checkpoint = nullptr;
-                continue;
-            }
-            const TQXRTFPosition position = i == 0 || (!source.GetSameAsPrev() && !source.GetBR()) ? rtf_ts_NewPara
-                : source.GetBR()                                                                   ? rtf_ts_NewLine
-                                 : rtf_ts_ContinuePara;
-            TQXUnicodeString text = cell->GetItemTextW(i);
-            InsertItem(text, std::move(copy), position);
         }
+        auto copy = QX_DuplicateItem(source, CurrentQXData, true);
+        if (!copy->GetBoolValue(qxbpValid)) {
+            fw::Owned<TQXCPInfo> carried(copy->Checkpoint);
+            copy->Checkpoint = nullptr;
+            continue;
+        }
+        const TQXRTFPosition position = i == 0 || (!source.GetSameAsPrev() && !source.GetBR()) ? rtf_ts_NewPara
+            : source.GetBR()                                                                   ? rtf_ts_NewLine
+                                                                                               : rtf_ts_ContinuePara;
+        TQXUnicodeString text = cell.GetItemTextW(i);
+        InsertItem(text, std::move(copy), position);
     }
 }
 
