@@ -303,5 +303,36 @@ TEST_F(ListsTest, NumberingAfterHiddenParagraphsIsLaidOutAsAFullFormatDoes)
     }
 }
 
+// Undoing Enter in a list paragraph takes the new marker away: the text after it goes back onto the line above,
+// which is laid out again with it.
+TEST_F(ListsTest, UndoingEnterJoinsTheLinesAsAFullFormatDoes)
+{
+    struct Case {
+        const char16_t* text;
+        int caretItemNo, caretOffs; ///< after the list is applied
+    };
+    const Case cases[] = {
+        {u"gh#ij", 2, 1},
+        {u"Zq\ngh#ij\nkl", 4, 1},
+        {u"gh#ij", 3, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(std::u16string(c.text)));
+        LoadEditText(*Editor, c.text);
+        Editor->SetFocus();
+        Editor->SelectAll();
+        Editor->ApplyListStyle(0, 0, 1, false, false);
+        ExpectLayoutAsFull(*Editor, "before");
+        const std::string markers = Markers();
+        Editor->SetSelectionBounds(c.caretItemNo, c.caretOffs, c.caretItemNo, c.caretOffs);
+        Driver.Press(fw::vk::Return);
+        EXPECT_EQ(Markers(), markers + " 0.0");
+        ExpectLayoutAsFull(*Editor, "after Enter");
+        Editor->Undo();
+        EXPECT_EQ(Markers(), markers);
+        ExpectLayoutAsFull(*Editor, "after undo");
+    }
+}
+
 } // namespace
 } // namespace folian::testing
