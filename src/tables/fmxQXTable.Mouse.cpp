@@ -404,6 +404,8 @@ bool TQXTableItemInfo::MouseDown(
         if (InsideContent(*this, *cell, x, y))
             if (auto* live = LiveDocument(*cell))
                 live->MouseDown(button, shift, x, y);
+        if (!self)
+            return false;
         if (button == fw::mbLeft && !data->GetAbsoluteRootData()->State.Has(qxstStartingDragDrop)
             && !shift.Has(fw::ssTouch) && StartSelecting(row, col, false)) {
             data->SetMouseCapture(this, MyLeft, MyTop);
@@ -496,6 +498,8 @@ bool TQXTableItemInfo::MouseUp(
     MyClientTop = 0;
     int row = -1;
     int col = -1;
+    // A cell's document raises the host's mouse events, which may free the document and this table with it.
+    fw::Weak<TQXTableItemInfo> self(this);
     if (button != fw::mbLeft) {
         if (FInplaceEditor || !GetCellAt_ForMouse(x, y, row, col))
             return false;
@@ -503,7 +507,10 @@ bool TQXTableItemInfo::MouseUp(
         auto* live = LiveDocument(*cell);
         if (!live || !InsideContent(*this, *cell, x, y))
             return false;
+        fw::Weak<TCustomQXFormattedData> liveAlive(live);
         live->MouseUp(button, shift, x, y);
+        if (!self || !liveAlive)
+            return false;
         if (button == fw::mbRight && data->GetOptions().Has(qxoRClickDeselects) && !IsCellSelected(row, col)
             && !CompletelySelected() && !(CellIsChosen() && ChosenCellRow == row && ChosenCellCol == col)
             && !live->GetChosenItem())
@@ -520,6 +527,8 @@ bool TQXTableItemInfo::MouseUp(
             if (auto* start = GetCells(FSelStartRow, FSelStartCol))
                 if (auto* live = LiveDocument(*start))
                     live->MouseUp(button, shift, x, y);
+            if (!self)
+                return false;
             // Several cells are selected: none of them holds the caret.
             if (auto* chosen = AsFormatted(data->GetChosenQXData());
                 chosen && chosen->State.Has(qxstCompletelySelected))
@@ -529,6 +538,8 @@ bool TQXTableItemInfo::MouseUp(
         auto* cell = GetCells(row, col);
         if (auto* live = LiveDocument(*cell); live && InsideContent(*this, *cell, x, y))
             live->MouseUp(button, shift, x, y);
+        if (!self)
+            return false;
     }
     data->ReleaseMouseCapture(this);
     // A cell editor closed for the selection does not come back.

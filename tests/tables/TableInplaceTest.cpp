@@ -291,6 +291,23 @@ TEST_F(TableInplaceTest, AHostThatClearsTheDocumentWhileTheTableIsLaidOutForTheE
     EXPECT_EQ(Item(0), "ok");
 }
 
+TEST_F(TableInplaceTest, AListenerThatClearsTheDocumentOnAChangeInTheCell)
+{
+    TQXTableItemInfo& table = Insert(2, 2);
+    fw::Weak<TQXTableItemInfo> alive(&table);
+    table.EditCell(0, 0);
+    bool cleared = false;
+    Editor->RegisterChangeHandler(Form.get(), [&](fw::TObject*) {
+        if (alive && alive->FInplaceEditor && !std::exchange(cleared, true))
+            Editor->Clear();
+    });
+    Driver.Type(u"k");
+    Pump();
+    Editor->UnregisterChangeHandler(Form.get());
+    EXPECT_TRUE(cleared);
+    EXPECT_FALSE(alive);
+}
+
 TEST_F(TableInplaceTest, AHostThatDeletesTheTableWhenUndoReopensTheCell)
 {
     for (const bool redo : {false, true}) {
@@ -318,10 +335,11 @@ TEST_F(TableInplaceTest, AHostThatDeletesTheTableWhenUndoReopensTheCell)
                 Editor->Format();
             }
         };
+        Editor->SetFocus();
         if (redo)
-            Editor->Redo();
+            Redo();
         else
-            Editor->Undo();
+            Undo();
         Pump();
         EXPECT_TRUE(deleted);
         EXPECT_FALSE(alive);
