@@ -20,6 +20,7 @@
 #include "style/fmxQXStyle.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <string>
 
@@ -62,6 +63,15 @@ std::u16string TextKey(const TFontInfo& s)
         s.StyleEx.ToBits(), s.BiDiMode, s.Charset, s.CharScale, s.CharSpacing, s.SubSuperScriptType, s.VShift,
         s.UnderlineType, s.UnderlineColor, s.Options.Has(qxteoHidden), s.Jump, s.Protection.ToBits());
     return key;
+}
+
+/// Values that `SameTextStyle` compares exactly, mixed: styles that it finds the same share the bucket.
+std::uint64_t TextBucket(const TFontInfo& s)
+{
+    std::uint64_t h = static_cast<std::uint64_t>(std::lround(s.SizeDouble * 16));
+    for (std::uint64_t v : {std::uint64_t{s.Color}, std::uint64_t{s.BackColor}, std::uint64_t{s.Style.ToBits()}})
+        h = (h ^ v) * 0x100000001B3ull;
+    return h;
 }
 
 bool SameTextStyle(const TFontInfo& a, const TFontInfo& b)
@@ -356,11 +366,20 @@ int TQXRTFReaderProperties::FindStyleNo(bool hypertext, bool noteRef, int paraNo
     const std::u16string key = TextKey(*wanted);
     if (auto found = memo.TextStyles.find(key); found != memo.TextStyles.end())
         return found->second;
-    for (int i = 0; i < count; ++i)
-        if (matches(i)) {
-            memo.TextStyles.emplace(key, i);
-            return i;
-        }
+    if (memo.TextStylesBucketed > count) {
+        memo.TextStyleBuckets.clear();
+        memo.TextStylesBucketed = 0;
+    }
+    for (; memo.TextStylesBucketed < count; ++memo.TextStylesBucketed) {
+        const TFontInfo& style = *FQXStyle->TextStyles()->Items(memo.TextStylesBucketed);
+        memo.TextStyleBuckets[TextBucket(style)].push_back(memo.TextStylesBucketed);
+    }
+    if (auto bucket = memo.TextStyleBuckets.find(TextBucket(*wanted)); bucket != memo.TextStyleBuckets.end())
+        for (int i : bucket->second)
+            if (matches(i)) {
+                memo.TextStyles.emplace(key, i);
+                return i;
+            }
     return -1;
 }
 

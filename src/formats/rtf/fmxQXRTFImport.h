@@ -22,6 +22,7 @@
 #include "framework/streaming/fwPersistent.h"
 
 #include <array>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -334,6 +335,11 @@ private:
     /// the read fills.
     struct TStyleMemo {
         std::unordered_map<std::u16string, int> TextStyles;
+        /// The sheet's text styles by their size and colours, each bucket in ascending order, so that a
+        /// style not met before is compared with a few styles and not with all; the styles from
+        /// `TextStylesBucketed` on are not in a bucket yet.
+        std::unordered_map<std::uint64_t, std::vector<int>> TextStyleBuckets;
+        int TextStylesBucketed = 0;
         std::unordered_map<std::u16string, int> ParaStyles;
         /// Old-style numbering: the list style of each level (1 to 11), -1 for none; emptied by every
         /// paragraph without old-style numbering.
