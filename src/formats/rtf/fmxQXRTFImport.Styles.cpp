@@ -65,13 +65,43 @@ std::u16string TextKey(const TFontInfo& s)
     return key;
 }
 
-/// Values that `SameTextStyle` compares exactly, mixed: styles that it finds the same share the bucket.
+/// Mixes values into a bucket number.
+std::uint64_t BucketOf(std::initializer_list<std::int64_t> values)
+{
+    std::uint64_t h = 0xCBF29CE484222325ull;
+    for (std::int64_t v : values)
+        h = (h ^ static_cast<std::uint64_t>(v)) * 0x100000001B3ull;
+    return h;
+}
+
+/// Values that `SameTextStyle` compares exactly: styles that it finds the same share the bucket.
 std::uint64_t TextBucket(const TFontInfo& s)
 {
-    std::uint64_t h = static_cast<std::uint64_t>(std::lround(s.SizeDouble * 16));
-    for (std::uint64_t v : {std::uint64_t{s.Color}, std::uint64_t{s.BackColor}, std::uint64_t{s.Style.ToBits()}})
-        h = (h ^ v) * 0x100000001B3ull;
-    return h;
+    return BucketOf({std::lround(s.SizeDouble * 16), s.Color, s.BackColor, std::int64_t(s.Style.ToBits())});
+}
+
+/// Values that `SameParaStyle` compares exactly: styles that it finds the same share the bucket.
+std::uint64_t ParaBucket(const TParaInfo& s)
+{
+    return BucketOf({s.Alignment, s.LeftIndent, s.RightIndent, s.FirstIndent, s.SpaceBefore(), s.SpaceAfter()});
+}
+
+/// The first of the styles `0 <= i < count` in the bucket of `bucket` for which `matches(i)` holds; -1
+/// for none. Styles added since the last search are put in their buckets first.
+template <class Buckets, class Bucket, class Matches>
+int FindInBuckets(Buckets& buckets, int count, std::uint64_t bucket, Bucket&& bucketOf, Matches&& matches)
+{
+    if (buckets.Count > count) {
+        buckets.Styles.clear();
+        buckets.Count = 0;
+    }
+    for (; buckets.Count < count; ++buckets.Count)
+        buckets.Styles[bucketOf(buckets.Count)].push_back(buckets.Count);
+    if (auto found = buckets.Styles.find(bucket); found != buckets.Styles.end())
+        for (int i : found->second)
+            if (matches(i))
+                return i;
+    return -1;
 }
 
 bool SameTextStyle(const TFontInfo& a, const TFontInfo& b)
@@ -366,21 +396,12 @@ int TQXRTFReaderProperties::FindStyleNo(bool hypertext, bool noteRef, int paraNo
     const std::u16string key = TextKey(*wanted);
     if (auto found = memo.TextStyles.find(key); found != memo.TextStyles.end())
         return found->second;
-    if (memo.TextStylesBucketed > count) {
-        memo.TextStyleBuckets.clear();
-        memo.TextStylesBucketed = 0;
-    }
-    for (; memo.TextStylesBucketed < count; ++memo.TextStylesBucketed) {
-        const TFontInfo& style = *FQXStyle->TextStyles()->Items(memo.TextStylesBucketed);
-        memo.TextStyleBuckets[TextBucket(style)].push_back(memo.TextStylesBucketed);
-    }
-    if (auto bucket = memo.TextStyleBuckets.find(TextBucket(*wanted)); bucket != memo.TextStyleBuckets.end())
-        for (int i : bucket->second)
-            if (matches(i)) {
-                memo.TextStyles.emplace(key, i);
-                return i;
-            }
-    return -1;
+    const int found = FindInBuckets(
+        memo.TextBuckets, count, TextBucket(*wanted),
+        [&](int i) { return TextBucket(*FQXStyle->TextStyles()->Items(i)); }, matches);
+    if (found >= 0)
+        memo.TextStyles.emplace(key, found);
+    return found;
 }
 
 int TQXRTFReaderProperties::FindBestStyleNo(
@@ -584,12 +605,13 @@ int TQXRTFReaderProperties::FindParaNo(const TParaInfo& wanted)
     const std::u16string key = ParaKey(wanted);
     if (auto found = memo.ParaStyles.find(key); found != memo.ParaStyles.end())
         return found->second;
-    for (int i = 0; i < FQXStyle->ParaStyles()->Count(); ++i)
-        if (SameParaStyle(*FQXStyle->ParaStyles()->Items(i), wanted, realTabs)) {
-            memo.ParaStyles.emplace(key, i);
-            return i;
-        }
-    return -1;
+    TParaInfos& styles = *FQXStyle->ParaStyles();
+    const int found = FindInBuckets(
+        memo.ParaBuckets, styles.Count(), ParaBucket(wanted), [&](int i) { return ParaBucket(*styles.Items(i)); },
+        [&](int i) { return SameParaStyle(*styles.Items(i), wanted, realTabs); });
+    if (found >= 0)
+        memo.ParaStyles.emplace(key, found);
+    return found;
 }
 
 int TQXRTFReaderProperties::FindBestParaNo()

@@ -334,13 +334,17 @@ private:
     /// What the exact searches found, by the properties that decide them; one for each style sheet that
     /// the read fills.
     struct TStyleMemo {
+        /// The styles of a collection by a few values that the exact comparison takes as they are, each
+        /// bucket in ascending order, so that a style not met before is compared with a few styles and not
+        /// with all. The styles from `Count` on are not in a bucket yet.
+        struct TBuckets {
+            std::unordered_map<std::uint64_t, std::vector<int>> Styles;
+            int Count = 0;
+        };
         std::unordered_map<std::u16string, int> TextStyles;
-        /// The sheet's text styles by their size and colours, each bucket in ascending order, so that a
-        /// style not met before is compared with a few styles and not with all; the styles from
-        /// `TextStylesBucketed` on are not in a bucket yet.
-        std::unordered_map<std::uint64_t, std::vector<int>> TextStyleBuckets;
-        int TextStylesBucketed = 0;
+        TBuckets TextBuckets;
         std::unordered_map<std::u16string, int> ParaStyles;
+        TBuckets ParaBuckets;
         /// Old-style numbering: the list style of each level (1 to 11), -1 for none; emptied by every
         /// paragraph without old-style numbering.
         TQXIntegerList LevelToListNo;
