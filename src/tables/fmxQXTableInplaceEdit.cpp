@@ -236,9 +236,11 @@ bool TQXTableInplaceEdit::DocParametersAssigned()
 
 void TQXTableInplaceEdit::DoChange(bool clearRedo)
 {
+    // The listeners told of the change may close this editor, and free its table with the document.
+    fw::Weak<TQXTableInplaceEdit> self(this);
     Inherited::DoChange(clearRedo);
     // The table may reformat and, in doing so, close this editor; nothing of it is used afterwards.
-    if (FOnChangeEx)
+    if (self && FOnChangeEx)
         FOnChangeEx(this, clearRedo);
 }
 

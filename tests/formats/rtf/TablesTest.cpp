@@ -362,3 +362,56 @@ TEST(RTFTableWrite, NestedTableAndRoundTrip)
 
 } // namespace
 } // namespace folian
+
+namespace folian {
+namespace {
+
+/// The text of a document and of every table in it, cells in order.
+std::string AllText(TCustomQXData& doc)
+{
+    std::string all;
+    for (int i = 0; i < doc.GetItemCount(); ++i) {
+        for (char16_t ch : doc.GetItemTextW(i))
+            all += static_cast<char>(ch);
+        all += ' ';
+        if (auto* t = dynamic_cast<TQXTableItemInfo*>(doc.GetItem(i)))
+            for (int r = 0; r < t->GetRowCount(); ++r)
+                for (int c = 0; c < t->GetColCount(); ++c)
+                    if (TQXTableCellData* cell = t->GetCells(r, c))
+                        all += AllText(*cell);
+    }
+    return all;
+}
+
+TEST(RTFTableImport, ANestedTableOfAnUnfinishedRowKeepsItsText)
+{
+    // Nesting levels that skip a level leave tables without a finished row around a nested table.
+    const char* cases[] = {
+        "{\\rtf1 \\trowd\\cellx5000 \\pard\\intbl\\itap3 "
+        "Child\\nestcell{\\*\\nesttableprops\\trowd\\cellx4000\\nestrow}"
+        "\\pard\\intbl\\itap1 Outer\\cell\\row}",
+        "{\\rtf1 \\trowd\\cellx5000 \\pard\\intbl\\itap2 Before\\par \\pard\\intbl\\itap5 Child\\nestcell"
+        "{\\*\\nesttableprops\\trowd\\cellx4000\\nestrow}\\pard\\intbl\\itap2 After\\nestcell"
+        "{\\*\\nesttableprops\\trowd\\cellx4000\\nestrow}\\pard\\intbl\\itap1 Outer\\cell\\row}",
+    };
+    for (const char* rtf : cases) {
+        TableRTF x;
+        EXPECT_TRUE(x.Read(rtf)) << rtf;
+        const std::string all = AllText(*x.Doc);
+        for (const char* word : {"Before", "Child", "After", "Outer"})
+            if (std::string(rtf).find(word) != std::string::npos) {
+                EXPECT_NE(all.find(word), std::string::npos) << rtf << " lost " << word << ": " << all;
+            }
+        // What the document holds is written and read back.
+        TableRTF again;
+        EXPECT_TRUE(again.Read(x.Write()));
+        auto words = [](std::string text) {
+            std::erase(text, ' ');
+            return text;
+        };
+        EXPECT_EQ(words(AllText(*again.Doc)), words(all));
+    }
+}
+
+} // namespace
+} // namespace folian
