@@ -243,6 +243,7 @@ struct PartialPass {
     void ApplySplice();
     float FinishLastLine();
     void MoveTheRest(float newBottom);
+    void RenumberTheRest();
     void UpdateDocumentHeight();
 };
 
@@ -466,6 +467,17 @@ void PartialPass::MoveTheRest(float newBottom)
     Data.DrawItems.Touch();
 }
 
+/// Only the number of records changed: the items after the new records point at their records again.
+void PartialPass::RenumberTheRest()
+{
+    const int shift = Data.DrawItems.Count() - DLC;
+    const int first = Reuse.Taken ? Reuse.ItemNo + 1 : EndItemNo + 1;
+    for (int i = first; i < Data.GetItemCount(); ++i)
+        if (auto& item = *Data.GetItem(i); item.DrawItemNo >= 0)
+            item.DrawItemNo += shift;
+    Data.DrawItems.Touch();
+}
+
 void PartialPass::UpdateDocumentHeight()
 {
     // As the full pass ends the document: the last line, the last paragraph's space after, the boxes.
@@ -563,8 +575,10 @@ void PartialPass::FormatParasExact_()
     RepaintRect.Bottom = (Reuse.Taken && QXIsZeroCoord(Reuse.Shift) ? Reuse.NewBottom : bottom) + 10 - vOffs;
     NewNextParaTop = bottom;
 
-    if (ItemsInserted != 0 || Data.DrawItems.Count() != DLC || NextParTop < 0
-        || !QXEqualCoords(NextParTop, NewNextParaTop)) {
+    const bool unmoved = NextParTop >= 0 && QXEqualCoords(NextParTop, NewNextParaTop);
+    if (ItemsInserted == 0 && unmoved && Data.DrawItems.Count() != DLC)
+        RenumberTheRest();
+    else if (ItemsInserted != 0 || !unmoved) {
         MoveTheRest(bottom);
         UpdateDocumentHeight();
     }
