@@ -1,7 +1,8 @@
 // One key press, as a user feels it: an editor of 800 by 600 on the headless host opens an RTF file, the caret
 // goes to the middle of the document (into the middle cell of a table that stands there), and each key is
 // pressed through the form and followed by a paint of the window. Every sixth key is a space. Prints the
-// median, mean and slowest key in milliseconds.
+// median, mean and slowest key in milliseconds, and the median of the processor time the thread took, which
+// other work on the machine disturbs less.
 //
 // usage: folian-bench-key-press FILE.rtf [KEYS]
 
@@ -17,6 +18,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <vector>
 
 using namespace folian;
@@ -37,6 +39,20 @@ std::pair<int, int> MiddleOf(TCustomQXData& data)
         left -= length;
     }
     return {data.GetItemCount() - 1, 1};
+}
+
+/// The processor time of this thread, in milliseconds.
+double ThreadMilliseconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
+double Median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
 }
 
 } // namespace
@@ -75,17 +91,20 @@ int main(int argc, char** argv)
 
     fw::THeadlessDriver driver(host, *form);
     std::vector<double> times;
+    std::vector<double> processor;
     for (int run = 0; run < keys; ++run) {
         const bool space = run % 6 == 5;
+        const double start = ThreadMilliseconds();
         times.push_back(bench::Milliseconds([&] {
             driver.Press(space ? fw::vk::Space : std::uint16_t(u'A'));
             window->Render();
         }));
+        processor.push_back(ThreadMilliseconds() - start);
     }
     double mean = 0;
     for (double t : times)
         mean += t / keys;
-    std::sort(times.begin(), times.end());
-    std::printf("key median %.3f ms, mean %.3f ms, slowest %.3f ms\n", times[times.size() / 2], mean, times.back());
+    std::printf("key median %.3f ms, mean %.3f ms, slowest %.3f ms; processor time median %.3f ms\n", Median(times),
+        mean, *std::max_element(times.begin(), times.end()), Median(processor));
     return 0;
 }
