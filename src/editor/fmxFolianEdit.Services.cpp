@@ -160,6 +160,8 @@ bool TCustomFolianEdit::InsertCheckpoint(const TQXTag& tag, const TQXUnicodeStri
     data->ChangeCaret(false, true, true, false);
     group.Dismiss();
     data->SetUndoGroupMode(false);
+    // A checkpoint that the host refused after an empty split leaves nothing to undo.
+    data->EndUndoSequence();
     Change();
     RefreshAll();
     return result;

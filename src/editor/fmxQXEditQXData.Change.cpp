@@ -182,10 +182,28 @@ void TQXEditQXData::Formatted(int firstItemNo, int lastItemNo, bool unused, bool
     auto* textStyles = style->TextStyles();
     for (int styleNo = 0; styleNo < textStyles->Count(); ++styleNo)
         if (!textStyles->Items(styleNo)->Options.Has(qxteoHidden)) {
-            AddNLW({}, styleNo, 0, {}, false);
+            AddLineToTypeIn(styleNo);
             Format(false, false, nullptr);
             return;
         }
+}
+
+void TQXEditQXData::AddLineToTypeIn(int styleNo)
+{
+    // The edit (or its undo) that hid the last visible item owns the step being recorded: the line joins it,
+    // so that undoing the edit takes the line away again.
+    TQXUndoList* list = GetUndoList();
+    if (!list || !list->CanAddInfo()) {
+        AddNLW({}, styleNo, 0, {}, false);
+        return;
+    }
+    auto item = QXItemFactory().TextItemClass.Create(this);
+    item->StyleNo = styleNo;
+    item->ParaNo = 0;
+    item->SetSameAsPrev(false);
+    TQXUnicodeString text;
+    bool fullReformat = false;
+    Do_InsertItem(GetItemCount(), text, std::move(item), false, fullReformat);
 }
 
 void TQXEditQXData::LoadFormattingFromStream(fw::TStream& stream)

@@ -158,11 +158,17 @@ void TQXEditQXData::UpdateAfterMarkersOrSeq(int firstItemNo, int lastMarkerIndex
     int end = last;
     ExpandToPara(first, last, first, end);
     Do_ReformateRange(first, end, false);
+    // Wholly hidden paragraphs have no records to lay out again. A hidden item at either end maps to a
+    // record of a neighbouring line, so the records are widened to whole paragraphs.
+    if (const int shown = GetNextNonHiddenItemNo(first - 1); shown < 0 || shown > end)
+        return;
     int firstDrawNo = 0;
     int lastDrawNo = 0;
     Item2FirstDrawItem(first, firstDrawNo);
     Item2LastDrawItem(end, lastDrawNo);
-    FormatParasExact(firstDrawNo, lastDrawNo, 0, false, false);
+    if (firstDrawNo < 0 || lastDrawNo < firstDrawNo)
+        return;
+    FormatParas(firstDrawNo, lastDrawNo, 0, false);
 }
 
 void TQXEditQXData::UpdateRangeAfterMarkersOrSeq(int startNo, int endNo)

@@ -94,54 +94,94 @@ void TQXEditQXData::DoAfterInsertingFromStream(int diStartNo, int diEndNo, int i
     DoAfterFormatAndCaretPositioning(true);
 }
 
+// ---- The frame of an insertion ----
+
+namespace {
+
+/// One fragment inserted at the caret: the paragraphs around the caret, which are formatted again, where
+/// the fragment goes (the reader may move it), and the undo step that holds it.
+class FragmentInsertion {
+public:
+    explicit FragmentInsertion(TQXEditQXData& data) : FData(data)
+    {
+        data.DoBeforeInsertingFromStream(FDiStartNo, FDiEndNo, InsertPoint);
+        data.BeginUndoSequence(qxutInsert, true);
+        FCountBefore = data.GetItemCount();
+    }
+
+    /// Records the items that the reader placed after its first one; true when that asks for a full
+    /// reformat.
+    bool RecordLaterItems(int nonFirstItemsAdded)
+    {
+        bool fullReformat = false;
+        TQXUndoInsertItemsInfo* ui = FData.Do_InsertItems_1(InsertPoint + 1, nonFirstItemsAdded);
+        FData.Do_InsertItems_2(InsertPoint + 1, nonFirstItemsAdded, ui, fullReformat);
+        return fullReformat;
+    }
+
+    /// A reader that failed part-way leaves a document that is formatted whole again.
+    void Failed()
+    {
+        FData.Editor().Format();
+        FData.Invalidate();
+        FData.Beep();
+    }
+
+    /// Joins, formats and puts the caret after the fragment, which ends with item `lastInserted`; formats the
+    /// whole document when `fullReformat` or when the fragment is wider than the document.
+    void Finish(int lastInserted, bool fullReformat, bool canProcessNbSp)
+    {
+        const int caretOffs = FData.GetOffsAfterItem(lastInserted);
+        InsertPoint = std::max(InsertPoint, 0);
+        const bool fullFormat
+            = fullReformat || FData.CalculateMinItemsWidthPlusEx(InsertPoint, lastInserted) > FData.DocumentWidth;
+        FData.DoAfterInsertingFromStream(FDiStartNo, FDiEndNo, InsertPoint, lastInserted,
+            FData.GetItemCount() - FCountBefore, caretOffs, fullFormat, canProcessNbSp);
+    }
+
+    /// The item after which the fragment goes, -1 before the first.
+    int InsertPoint = 0;
+
+private:
+    TQXEditQXData& FData;
+    int FDiStartNo = -1;
+    int FDiEndNo = -1;
+    int FCountBefore = 0;
+};
+
+} // namespace
+
 // ---- The native format ----
 
 bool TQXEditQXData::InsertQXFFromStreamEd_(fw::TStream& stream)
 {
-    int diStartNo = -1;
-    int diEndNo = -1;
-    int insertPoint = 0;
-    DoBeforeInsertingFromStream(diStartNo, diEndNo, insertPoint);
-    BeginUndoSequence(qxutInsert, true);
-    const int countBefore = GetItemCount();
-
+    FragmentInsertion insertion(*this);
     TCustomFolianEdit& editor = Editor();
     fw::TAlphaColor color = editor.Color();
     int nonFirstItemsAdded = 0;
     bool failedBecauseOfProtect = false;
     bool inserted = false;
     bool fullReformat = false;
-    const bool ok
-        = InsertQXFFromStream_(stream, insertPoint, -1, false, false, true, color, editor.BackgroundProperties(),
-            nullptr, nonFirstItemsAdded, failedBecauseOfProtect, inserted, fullReformat, nullptr, nullptr);
+    const bool ok = InsertQXFFromStream_(stream, insertion.InsertPoint, -1, false, false, true, color,
+        editor.BackgroundProperties(), nullptr, nonFirstItemsAdded, failedBecauseOfProtect, inserted, fullReformat,
+        nullptr, nullptr);
     if (failedBecauseOfProtect || !inserted) {
         EndUndoSequence();
         return ok;
     }
     if (!ok) {
-        bool recordedFull = false;
-        if (insertPoint >= 0)
-            if (TQXUndoInsertItemsInfo* ui = Do_InsertItems_1(insertPoint + 1, nonFirstItemsAdded))
-                Do_InsertItems_2(insertPoint + 1, nonFirstItemsAdded, ui, recordedFull);
-        editor.Format();
-        Invalidate();
-        Beep();
+        if (insertion.InsertPoint >= 0)
+            insertion.RecordLaterItems(nonFirstItemsAdded);
+        insertion.Failed();
         return false;
     }
     editor.SetColor(color);
 
-    int lastInserted = insertPoint + nonFirstItemsAdded;
+    const int lastInserted = insertion.InsertPoint + nonFirstItemsAdded;
     if (lastInserted < 0 || lastInserted >= GetItemCount())
         return true;
-    const int caretOffs = GetOffsAfterItem(lastInserted);
-    bool recordedFull = false;
-    TQXUndoInsertItemsInfo* ui = Do_InsertItems_1(insertPoint + 1, nonFirstItemsAdded);
-    Do_InsertItems_2(insertPoint + 1, nonFirstItemsAdded, ui, recordedFull);
-    insertPoint = std::max(insertPoint, 0);
-    const bool fullFormat
-        = fullReformat || recordedFull || CalculateMinItemsWidthPlusEx(insertPoint, lastInserted) > DocumentWidth;
-    DoAfterInsertingFromStream(
-        diStartNo, diEndNo, insertPoint, lastInserted, GetItemCount() - countBefore, caretOffs, fullFormat, false);
+    const bool recordedFull = insertion.RecordLaterItems(nonFirstItemsAdded);
+    insertion.Finish(lastInserted, fullReformat || recordedFull, false);
     return true;
 }
 
@@ -154,34 +194,18 @@ bool TQXEditQXData::InsertRTFOrDocXFromStreamEd(fw::TStream& stream, TQXLoadForm
     TQXRTFReaderProperties* reader = GetRTFProperties();
     if (!reader)
         return false;
-    int diStartNo = -1;
-    int diEndNo = -1;
-    int insertPoint = 0;
-    DoBeforeInsertingFromStream(diStartNo, diEndNo, insertPoint);
-    BeginUndoSequence(qxutInsert, true);
-    const int countBefore = GetItemCount();
-
-    const bool ok = reader->InsertFromStreamEd(stream, this, insertPoint, docFormat);
-    if (reader->FailedBecauseOfProtect || insertPoint < 0) {
+    FragmentInsertion insertion(*this);
+    const bool ok = reader->InsertFromStreamEd(stream, this, insertion.InsertPoint, docFormat);
+    if (reader->FailedBecauseOfProtect || insertion.InsertPoint < 0) {
         EndUndoSequence();
         return ok;
     }
-    const int nonFirstItemsAdded = reader->NonFirstItemsAdded;
-    bool recordedFull = false;
-    TQXUndoInsertItemsInfo* ui = Do_InsertItems_1(insertPoint + 1, nonFirstItemsAdded);
-    Do_InsertItems_2(insertPoint + 1, nonFirstItemsAdded, ui, recordedFull);
+    const bool recordedFull = insertion.RecordLaterItems(reader->NonFirstItemsAdded);
     if (!ok) {
-        Editor().Format();
-        Invalidate();
-        Beep();
+        insertion.Failed();
         return false;
     }
-    const int lastInserted = insertPoint + nonFirstItemsAdded;
-    const int caretOffs = GetOffsAfterItem(lastInserted);
-    const bool fullFormat = reader->FullReformat || recordedFull
-        || CalculateMinItemsWidthPlusEx(insertPoint, lastInserted) > DocumentWidth;
-    DoAfterInsertingFromStream(
-        diStartNo, diEndNo, insertPoint, lastInserted, GetItemCount() - countBefore, caretOffs, fullFormat, true);
+    insertion.Finish(insertion.InsertPoint + reader->NonFirstItemsAdded, reader->FullReformat || recordedFull, true);
     return true;
 }
 

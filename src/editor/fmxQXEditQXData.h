@@ -884,6 +884,10 @@ private:
     void MakeHot(int drawItemNo);
     void MakeCold();
 
+    // Change notification (fmxQXEditQXData.Change.cpp).
+    /// Appends an empty paragraph of text style `styleNo`, into the step being recorded when one can take it.
+    void AddLineToTypeIn(int styleNo);
+
     // The resizer (fmxQXEditQXData.Resizer.cpp).
     void PaintResizer(
         TQXFMXCanvas& qxCanvas, float xShift, float yShift, int firstDrawItemNo, int lastDrawItemNo, bool printMode);

@@ -253,6 +253,9 @@ bool TCustomQXFormattedData::Format_(bool onlyResized, bool forceFormat, bool no
         int selEndNo = -1;
         int selStartOffs = 0;
         int selEndOffs = 0;
+        // Without a selection there is none to restore: an editor answers its caret then, which need not be
+        // where its current item is (while a table has cells selected, say).
+        const bool hadSelection = FSelStartNo >= 0 && FSelEndNo >= 0;
         int topItemNo = -1;
         float topDistance = 0;
         float oldVOffs = 0;
@@ -394,7 +397,7 @@ bool TCustomQXFormattedData::Format_(bool onlyResized, bool forceFormat, bool no
             AdjustChildrenCoords(fc);
             if (onlyTail)
                 ScrollTo(GetOptions().Has(qxoScrollToEnd) ? DocumentHeight : oldVOffs, false);
-            if (onlyResized)
+            if (onlyResized && hadSelection)
                 RestoreSelBounds(selStartNo, selEndNo, selStartOffs, selEndOffs, false);
         }
     } catch (...) {

@@ -135,12 +135,29 @@ void TCustomQXFormattedData::GetScreenLineBounds(int drawItemNo, int& first, int
 
 float TCustomQXFormattedData::GetTransformedDItemTop(int drawItemNo)
 {
-    return DrawItems[drawItemNo]->Top;
+    TQXDrawLineInfo* dli = DrawItems[drawItemNo];
+    if (!IsLineOrderReversed())
+        return dli->Top;
+    float lineTop = 0;
+    float lineBottom = 0;
+    int first = 0;
+    int last = 0;
+    GetLineVerticalBoundsOrigEx(drawItemNo, lineTop, lineBottom, first, last);
+    return GetTransformedY(dli->Top, lineTop, lineBottom);
 }
 
 float TCustomQXFormattedData::GetTransformedDItemObjectTop(int drawItemNo)
 {
-    return DrawItems[drawItemNo]->GetObjectTop();
+    TQXDrawLineInfo* dli = DrawItems[drawItemNo];
+    if (!IsLineOrderReversed())
+        return dli->GetObjectTop();
+    // A floating object stands in no line: it is turned over as a whole, so that its bottom edge
+    // becomes its top.
+    if (dynamic_cast<TQXFloatingDrawLineInfo*>(dli)) {
+        const float bottom = dli->GetObjectTop() + dli->GetObjectHeight();
+        return GetTransformedY(bottom, bottom, bottom);
+    }
+    return GetTransformedDItemTop(drawItemNo);
 }
 
 fw::Owned<TQXFMXCoordList> TCustomQXFormattedData::BuildTransformedYCoords()

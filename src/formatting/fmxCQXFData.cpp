@@ -362,6 +362,8 @@ void TCustomQXFormattedData::Clear()
 void TCustomQXFormattedData::DeleteItems(int firstItemNo, int count)
 {
     Deselect(nullptr, false);
+    // A cell editor hands its items back to the item that it edits: before that item can go.
+    DestroyInplaceEditor();
     TCustomQXData::DeleteItems(firstItemNo, count);
 }
 

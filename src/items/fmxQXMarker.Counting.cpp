@@ -149,13 +149,6 @@ std::optional<TQXUnicodeString> FormatWith(fw::UnicodeView pattern, std::span<co
     }
 }
 
-TQXUnicodeString BulletText(const TQXUnicodeString& pattern)
-{
-    static const std::vector<fw::detail::FormatArg> empty(
-        BulletArgumentCount, fw::detail::FormatArg(fw::UnicodeView()));
-    return FormatWith(pattern, empty).value_or(pattern);
-}
-
 /// The texts of levels 0 … 255 while one display string is assembled; only the entries a marker touched
 /// are reset afterwards.
 class TLevelTexts {
@@ -239,7 +232,7 @@ TQXUnicodeString DisplayStringOf(
     if (!level)
         return {};
     if (level->ListType == qxlstBullet)
-        return BulletText(level->FormatString);
+        return QXBulletText(level->FormatString);
     if (!IsNumbered(level->ListType))
         return {};
     return NumberedDisplayString(marker, *level, style, texts, nextAncestor);
@@ -261,6 +254,13 @@ std::int32_t GetInt32(const unsigned char*& p)
 }
 
 } // namespace
+
+TQXUnicodeString QXBulletText(const TQXUnicodeString& formatString)
+{
+    static const std::vector<fw::detail::FormatArg> empty(
+        BulletArgumentCount, fw::detail::FormatArg(fw::UnicodeView()));
+    return FormatWith(formatString, empty).value_or(formatString);
+}
 
 // --- The display string of one marker
 

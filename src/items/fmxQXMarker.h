@@ -161,6 +161,9 @@ fw::Owned<TQXMarkerItemInfo> QXCreateMarkerItem(
     TCustomQXData* qxData, int listNo, int level, int startFrom, bool reset);
 /// Level `level` of list `listNo` as a marker of them would find it; null for a negative list or level.
 TQXListLevel* QXGetLevelInfo(const TQXStyle* style, int listNo, int level);
+/// The text that a bullet level shows: its format string as a pattern without arguments, or as it stands
+/// when it is no valid pattern.
+TQXUnicodeString QXBulletText(const TQXUnicodeString& formatString);
 
 /// The markers of a document tree in document order.
 ///

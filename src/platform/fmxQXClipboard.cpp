@@ -33,17 +33,15 @@ bool TQXFMXClipboard::SetAsStreamEx(std::string_view /*formatName*/, const TQXMe
     return false;
 }
 
-void TQXFMXClipboard::Assign(const fw::TPersistent* source)
+bool TQXFMXClipboard::AssignGraphic(const fw::TPersistent* source)
 {
     // A raster picture without pixels cannot be assigned: an empty image would replace what the
     // clipboard holds and pass for a copied picture.
-    if (auto* raster = dynamic_cast<const TQXRasterGraphicFM*>(source)) {
-        if (const fw::TBitmap* bitmap = raster->BitmapAsIs(); bitmap && !bitmap->IsEmpty()) {
-            SetBitmap(*bitmap);
-            return;
-        }
-    }
+    if (auto* raster = dynamic_cast<const TQXRasterGraphicFM*>(source))
+        if (const fw::TBitmap* bitmap = raster->BitmapAsIs(); bitmap && !bitmap->IsEmpty())
+            return SetBitmap(*bitmap);
     Inherited::Assign(source);
+    return false;
 }
 
 void TQXFMXClipboard::AssignTo(fw::TPersistent& dest) const
@@ -432,8 +430,7 @@ bool QXSetBitmapToClipboard(const TQXGraphicFM* graphic)
     const TQXGraphicHandler& handler = QXGraphicHandler();
     if (handler.CanBeCopiedToClipboard(graphic)) {
         try {
-            QXClipboard().Assign(graphic);
-            return true;
+            return QXClipboard().AssignGraphic(graphic);
         } catch (...) {
         }
     }
@@ -443,8 +440,7 @@ bool QXSetBitmapToClipboard(const TQXGraphicFM* graphic)
         fw::Owned<TQXRasterGraphicFM> converted = handler.ToBitmap(graphic, 0xFFFFFFFF, false);
         if (!converted || handler.GetGraphicType(converted.get()) != qxgtBitmap)
             return false;
-        QXClipboard().Assign(converted.get());
-        return true;
+        return QXClipboard().AssignGraphic(converted.get());
     } catch (...) {
         return false;
     }

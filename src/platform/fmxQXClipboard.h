@@ -66,12 +66,15 @@ public:
 
     /// Fills `value` from the clipboard's image; false when there is none or it cannot be read.
     virtual bool GetBitmap(fw::TBitmap& value) const = 0;
-    virtual void SetBitmap(const fw::TBitmap& value) = 0;
+    /// Puts the bitmap as the clipboard image; false when there is no system clipboard and nothing was put.
+    virtual bool SetBitmap(const fw::TBitmap& value) = 0;
 
     /// A raster picture puts its bitmap as the clipboard image; anything else, and a raster picture
     /// without pixels, raises EConvertError.
-    void Assign(const fw::TPersistent* source) override;
-    void Assign(const fw::TBitmap& source) { SetBitmap(source); }
+    void Assign(const fw::TPersistent* source) override { AssignGraphic(source); }
+    /// `Assign`, answering as `SetBitmap` does.
+    bool AssignGraphic(const fw::TPersistent* source);
+    bool Assign(const fw::TBitmap& source) { return SetBitmap(source); }
     /// Fills a raster picture's bitmap from the clipboard image; anything else raises EConvertError.
     void AssignTo(fw::TPersistent& dest) const override;
     bool AssignTo(fw::TBitmap& dest) const { return GetBitmap(dest); }

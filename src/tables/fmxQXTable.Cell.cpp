@@ -6,7 +6,12 @@
 #include "graphics/fmxQXThumbCache.h"
 #include "items/fmxQXItem.List.h"
 
+#include "framework/streaming/fwCollection.h"
+#include "framework/streaming/fwProperties.h"
+
+#include <bit>
 #include <cmath>
+#include <functional>
 
 namespace folian {
 
@@ -304,6 +309,56 @@ float TQXTableCellData::GetMinWidth(const TQXScreenAndDevice* sad, TQXFMXCanvas*
 namespace {
 int gMeasureDepth = 0;
 std::uint64_t gMeasureRound = 0;
+
+void Mix(std::uint64_t& hash, std::uint64_t value)
+{
+    hash ^= value + 0x9E3779B97F4A7C15ull + (hash << 6) + (hash >> 2);
+}
+
+/// Folds every published value of `object` into `hash`: nested objects and collections item by item, component
+/// references not at all.
+void MixPublished(const fw::TObject& object, std::uint64_t& hash, int depth)
+{
+    constexpr int maxDepth = 8;
+    if (depth > maxDepth)
+        return;
+    for (const fw::TPropInfo* prop : fw::PublishedProperties(object.ClassType())) {
+        switch (prop->Kind()) {
+        case fw::pkInteger:
+        case fw::pkBoolean:
+        case fw::pkEnumeration:
+            Mix(hash, static_cast<std::uint64_t>(prop->GetOrdinal(object)));
+            break;
+        case fw::pkSet:
+            for (std::uint64_t word : prop->GetSet(object))
+                Mix(hash, word);
+            break;
+        case fw::pkFloat:
+            Mix(hash, std::bit_cast<std::uint64_t>(prop->GetFloat(object)));
+            break;
+        case fw::pkString:
+            Mix(hash, std::hash<TQXUnicodeString>{}(prop->GetString(object)));
+            break;
+        case fw::pkAnsiString:
+            Mix(hash, std::hash<fw::AnsiString>{}(prop->GetAnsiString(object)));
+            break;
+        case fw::pkObject:
+            if (const fw::TObject* nested = prop->GetObject(object))
+                MixPublished(*nested, hash, depth + 1);
+            break;
+        case fw::pkCollection:
+            if (const auto* collection = dynamic_cast<const fw::TCollection*>(prop->GetObject(object))) {
+                Mix(hash, static_cast<std::uint64_t>(collection->Count()));
+                for (int i = 0; i < collection->Count(); ++i)
+                    MixPublished(*collection->Items(i), hash, depth + 1);
+            }
+            break;
+        case fw::pkComponent:
+            break;
+        }
+    }
+}
+
 } // namespace
 
 TQXCellMeasureRound::TQXCellMeasureRound()
@@ -322,6 +377,24 @@ std::uint64_t TQXCellMeasureRound::Current()
     return gMeasureDepth > 0 ? gMeasureRound : 0;
 }
 
+std::uint64_t TQXCellMeasureRound::StyleStamp(const TQXStyle* style)
+{
+    if (!style)
+        return 0;
+    static std::uint64_t keptRound = 0;
+    static const TQXStyle* keptStyle = nullptr;
+    static std::uint64_t keptStamp = 0;
+    const std::uint64_t round = Current();
+    if (round != 0 && round == keptRound && style == keptStyle)
+        return keptStamp;
+    std::uint64_t stamp = 0;
+    MixPublished(*style, stamp, 0);
+    keptRound = round;
+    keptStyle = style;
+    keptStamp = stamp;
+    return stamp;
+}
+
 float TQXTableCellData::KeptMinWidth(
     const TQXScreenAndDevice* sad, TQXFMXCanvas* qxCanvas, float minLineWidth, bool editorReformatting)
 {
@@ -330,17 +403,17 @@ float TQXTableCellData::KeptMinWidth(
         return GetMinWidth(sad, qxCanvas, minLineWidth);
     }
     TQXStyle* style = GetQXStyle();
-    const int textStyles = style ? style->TextStyles()->Count() : 0;
-    const int paraStyles = style ? style->ParaStyles()->Count() : 0;
     const std::uint64_t round = TQXCellMeasureRound::Current();
     auto& kept = FKeptMinWidths;
     int found = -1;
     for (int i = 0; i < 2; ++i)
         if (kept[i].Valid && kept[i].Canvas == qxCanvas) {
-            if (((round != 0 && kept[i].Round == round) || editorReformatting) && kept[i].Style == style
-                && kept[i].MinLineWidth == minLineWidth && kept[i].TextStyleCount == textStyles
-                && kept[i].ParaStyleCount == paraStyles)
-                return kept[i].Value;
+            if (kept[i].Style == style && kept[i].MinLineWidth == minLineWidth) {
+                if (round != 0 && kept[i].Round == round)
+                    return kept[i].Value;
+                if (editorReformatting && kept[i].StyleStamp == TQXCellMeasureRound::StyleStamp(style))
+                    return kept[i].Value;
+            }
             found = i;
             break;
         }
@@ -348,7 +421,7 @@ float TQXTableCellData::KeptMinWidth(
     // The newest in front; a new canvas pushes out the other one.
     if (found != 0)
         kept[1] = kept[0];
-    kept[0] = {true, qxCanvas, style, minLineWidth, textStyles, paraStyles, round, w};
+    kept[0] = {true, qxCanvas, style, minLineWidth, TQXCellMeasureRound::StyleStamp(style), round, w};
     return w;
 }
 

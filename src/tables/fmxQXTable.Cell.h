@@ -76,8 +76,11 @@ public:
     mutable int FCachedCol = -1;
     /// The content does not heighten a cell that has a preferred height.
     bool FIgnoreContentHeight = false;
-    /// `FWidth` when the layout last formatted the cell; -1 before.
+    /// `FWidth` when the layout last formatted the cell's text horizontally; -1 before, for turned text and
+    /// after a change of the cell's own properties.
     float FFormattedWidth = -1;
+    /// The style sheet's `TQXCellMeasureRound::StyleStamp` then.
+    std::uint64_t FFormattedStyleStamp = 0;
     /// The content's minimum width on screen as the layout last measured it, for the two canvases last
     /// asked about; see `KeptMinWidth` for when it is trusted.
     struct TKeptMinWidth {
@@ -85,8 +88,7 @@ public:
         const TQXFMXCanvas* Canvas = nullptr;
         const TQXStyle* Style = nullptr;
         float MinLineWidth = 0;
-        int TextStyleCount = 0;
-        int ParaStyleCount = 0;
+        std::uint64_t StyleStamp = 0; ///< What the style sheet held then (a hash of its published values).
         std::uint64_t Round = 0; ///< The measuring round of the table layout that found it.
         float Value = 0;
     };
@@ -145,8 +147,9 @@ public:
     /// `GetMinWidth`, answered from the widths kept in the cell where the content cannot have changed since:
     /// within the same measuring round (`TQXCellMeasureRound`), and with `editorReformatting` (a change in
     /// the table's cell editor lays the table out again, when only the edited cell's content can have
-    /// changed) for the same canvas, line width and style sheet. Measured afresh on a device and while a cell
-    /// editor holds the content; opening an editor on the cell or running an operation in one forgets it.
+    /// changed) for the same canvas, line width and style sheet holding the same styles. Measured afresh on
+    /// a device and while a cell editor holds the content; opening an editor on the cell or running an
+    /// operation in one forgets it.
     float KeptMinWidth(
         const TQXScreenAndDevice* sad, TQXFMXCanvas* qxCanvas, float minLineWidth, bool editorReformatting);
     /// The height that the content asks for, the preferred height when larger.
@@ -175,8 +178,6 @@ public:
     bool UseVerticalFonts() override;
     bool IsLineOrderReversed() override { return FOptions.Has(qxtcoReverseLineOrder); }
     float GetTransformedY(float y, float lineTopY, float lineBottomY) override;
-    float GetTransformedDItemTop(int drawItemNo) override;
-    float GetTransformedDItemObjectTop(int drawItemNo) override;
 
     // --- Colours and background (fmxQXTable.Cell.cpp)
     /// The table's override colour, else the colour of the cell's position with the table's and parent's.
@@ -270,6 +271,9 @@ public:
     TQXCellMeasureRound& operator=(const TQXCellMeasureRound&) = delete;
     /// The round now open; 0 outside any.
     static std::uint64_t Current();
+    /// What the style sheet holds, as one number (a hash of everything it publishes): a style changed in
+    /// place changes it. Worked out once in a round, in which no style changes; 0 for none.
+    static std::uint64_t StyleStamp(const TQXStyle* style);
 };
 
 } // namespace folian

@@ -150,27 +150,4 @@ float TQXTableCellData::GetTransformedY(float y, float lineTopY, float lineBotto
     return DocumentHeight - lineBottomY + (y - lineTopY);
 }
 
-float TQXTableCellData::GetTransformedDItemTop(int drawItemNo)
-{
-    auto* dli = DrawItems[drawItemNo];
-    if (!IsLineOrderReversed())
-        return dli->Top;
-    float lineTop = 0;
-    float lineBottom = 0;
-    int first = 0;
-    int last = 0;
-    GetLineVerticalBoundsOrigEx(drawItemNo, lineTop, lineBottom, first, last);
-    return GetTransformedY(dli->Top, lineTop, lineBottom);
-}
-
-float TQXTableCellData::GetTransformedDItemObjectTop(int drawItemNo)
-{
-    auto* dli = DrawItems[drawItemNo];
-    if (!IsLineOrderReversed())
-        return dli->GetObjectTop();
-    if (dynamic_cast<TQXFloatingDrawLineInfo*>(dli))
-        return DocumentHeight - (dli->GetObjectTop() + dli->GetObjectHeight());
-    return GetTransformedDItemTop(drawItemNo);
-}
-
 } // namespace folian

@@ -66,25 +66,32 @@ private:
     bool FHad = false;
 };
 
-/// Locks the selection notifications of `data` until `Unlock` or the end of the scope.
+/// Locks the selection notifications of `data` until `Unlock` or the end of the scope. The lock is kept by
+/// the root document, which outlives a nested document that the host frees meanwhile.
 class TSelectionEventsLock {
 public:
-    TSelectionEventsLock(TCustomQXFormattedData& data, bool lock) : FData(lock ? &data : nullptr)
+    TSelectionEventsLock(TCustomQXFormattedData& data, bool lock)
     {
-        if (FData)
-            FData->LockSelectionEvents();
+        if (!lock)
+            return;
+        auto* root = dynamic_cast<TCustomQXFormattedData*>(data.GetAbsoluteRootData());
+        FRoot = root ? root : &data;
+        FRoot->LockSelectionEvents();
+        FLocked = true;
     }
     ~TSelectionEventsLock() { Unlock(); }
     TSelectionEventsLock(const TSelectionEventsLock&) = delete;
     TSelectionEventsLock& operator=(const TSelectionEventsLock&) = delete;
     void Unlock()
     {
-        if (FData)
-            std::exchange(FData, nullptr)->UnlockSelectionEvents();
+        if (std::exchange(FLocked, false))
+            if (TCustomQXFormattedData* root = FRoot.Get())
+                root->UnlockSelectionEvents();
     }
 
 private:
-    TCustomQXFormattedData* FData = nullptr;
+    fw::Weak<TCustomQXFormattedData> FRoot;
+    bool FLocked = false;
 };
 
 } // namespace
@@ -165,7 +172,11 @@ void TQXTableItemInfo::EditCell_(int row, int col, bool unquestioning)
             outer->GetCellPosition(outerCell, outerRow, outerCol);
         if (outerRow < 0)
             throw EFolianError(errInternalError);
+        // Opening the outer cell raises the host's events, which may free the document and this table.
+        fw::Weak<TQXTableItemInfo> self(this);
         outer->EditCell_(outerRow, outerCol, unquestioning);
+        if (!self)
+            return;
     }
     // Opening the outer cell moved this table into the outer editor's document.
     if (!dynamic_cast<TQXTableCellData*>(FRows->FMainQXData))
@@ -185,7 +196,9 @@ void TQXTableItemInfo::CreateInplace(
         return;
     row = mRow;
     col = mCol;
-    if (!unquestioning && !DoOnCellEditing(row, col, false))
+    // The host's answer, and closing the open editor, may free the document and this table with it.
+    fw::Weak<TQXTableItemInfo> self(this);
+    if (!unquestioning && (!DoOnCellEditing(row, col, false) || !self))
         return;
 
     TCustomQXData* root = data->GetAbsoluteRootData();
@@ -194,8 +207,6 @@ void TQXTableItemInfo::CreateInplace(
 
     if (itemNo == -1)
         itemNo = GetMyItemNo();
-    // Closing the open editor raises the host's events, which may free the document and this table with it.
-    fw::Weak<TQXTableItemInfo> self(this);
     DestroyInplace(true);
     if (!self)
         return;
@@ -246,6 +257,8 @@ void TQXTableItemInfo::CreateInplace(
     FInplaceEditor = editor;
 
     cell->ForgetMinWidth();
+    // An editor gives a document whose text is all hidden a line to type in, which the table must make room for.
+    const bool getsLine = cell->GetFirstNonHiddenItemNo() < 0;
     editor->QXData()->DrainFrom(cell);
     TQXStyle* style = data->GetQXStyle();
     editor->SetCell(row, col, this, style ? style->GetAsStandardPixels(FCellHPadding) : 0,
@@ -283,6 +296,8 @@ void TQXTableItemInfo::CreateInplace(
     creating.Release();
     selectionLock.Unlock();
     FinishCreating(*editor, *data, caretAtStart, caretAtEnd);
+    if (getsLine && alive && alive->EditData()->GetFirstNonHiddenItemNo() >= 0)
+        InplaceEditorChange(alive.Get(), false);
 }
 
 void TQXTableItemInfo::FinishCreating(
@@ -302,7 +317,8 @@ void TQXTableItemInfo::FinishCreating(
     }
     if (caretAtStart || caretAtEnd) {
         editor.CurTextStyleChange();
-        editor.CurParaStyleChange();
+        if (alive)
+            editor.CurParaStyleChange();
     }
     if (!alive)
         return;
@@ -428,16 +444,25 @@ void TQXTableItemInfo::InplaceEditorChange(TCustomFolianEdit* /*sender*/, bool c
             full = m != FMinWidthPlus && (m > data->DocumentWidth || FMinWidthPlus >= data->DocumentWidth);
             FMinWidthPlus = m;
         }
+        // Formatting and opening the editor again raise the host's events, which may free the document and
+        // this table with it; the change is then gone with them.
+        fw::Weak<TQXTableItemInfo> self(this);
         fw::Weak<TQXTableInplaceEdit> alive(editor);
         {
             TSelectionEventsLock lock(*data, true);
             data->Reformat(full, false, true, itemNo, false, false);
+        }
+        if (!self) {
+            reformatting.Dismiss();
+            return;
         }
         if (alive)
             alive->resized();
         else
             EditCell(row, col);
         reformatting.Dismiss();
+        if (!self)
+            return;
         FState.Exclude(qxtsInplaceIsReformatting);
         if (TQXTableInplaceEdit* now = OpenEditor(*this); now && now->BoundsRect() != before)
             data->Refresh();
@@ -588,8 +613,15 @@ void TQXUndoCellModify::Undo(TQXEditQXData& qxData)
     TQXTableItemInfo& table = QXUndoTable(qxData, ItemNo);
     int row = -1;
     int col = -1;
-    if (!table.GetEditedCell(row, col) || row != Row || col != Col)
+    if (!table.GetEditedCell(row, col) || row != Row || col != Col) {
+        // Opening the cell raises the host's events, which may free the document, this table and, with the
+        // document's history, this record.
+        fw::Weak<TQXTableItemInfo> tableAlive(&table);
+        fw::Weak<TQXUndoCellModify> self(this);
         table.EditCell_(Row, Col, true);
+        if (!tableAlive || !self)
+            return;
+    }
     auto* editor = dynamic_cast<TQXTableInplaceEdit*>(table.GetEditedCell(row, col));
     if (!editor || row != Row || col != Col)
         return;
@@ -600,9 +632,12 @@ void TQXUndoCellModify::Undo(TQXEditQXData& qxData)
         steps.push_back(UndoList->ExtractLast());
     for (auto it = steps.rbegin(); it != steps.rend(); ++it)
         target.AddInfos(std::move(*it), editor);
+    const bool isRedo = IsRedo;
+    fw::Weak<TQXTableInplaceEdit> alive(editor);
     editor->SetSelectionBounds(CaretItemNo, CaretOffs, CaretItemNo, CaretOffs);
     // The second stage runs once the main editor's undo has returned.
-    QXPostMessage(editor, IsRedo ? QXWM_INPLACEREDO : QXWM_INPLACEUNDO, 0, 0, false);
+    if (alive)
+        QXPostMessage(alive.Get(), isRedo ? QXWM_INPLACEREDO : QXWM_INPLACEUNDO, 0, 0, false);
 }
 
 // ---- Keeping the editor's state across a temporary close ----
@@ -660,7 +695,10 @@ void TQXTableItemInfo::RestoreInplace()
     TQXTableCellData* cell = GetCells(row, col);
     if (!cell || (stored.CellKnown && stored.Cell.Get() != cell))
         return;
+    fw::Weak<TQXTableItemInfo> self(this);
     CreateInplace(-1, row, col, false, true, false, true);
+    if (!self)
+        return;
     int editedRow = -1;
     int editedCol = -1;
     auto* editor = dynamic_cast<TQXTableInplaceEdit*>(GetEditedCell(editedRow, editedCol));

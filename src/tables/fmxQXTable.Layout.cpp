@@ -590,6 +590,7 @@ void AlignToPixels(
 void FormatCells(TQXTableItemInfo& t, bool vertical, bool noCaching, bool& hasVerticalCells)
 {
     const bool onlyResized = t.FState.Has(qxtsInplaceIsReformatting) && !noCaching;
+    const std::uint64_t styleStamp = TQXCellMeasureRound::StyleStamp(TableStyle(t));
     TCustomQXData* root = t.FRows->FMainQXData ? t.FRows->FMainQXData->GetAbsoluteRootData() : nullptr;
     const bool hadPart = root && root->State.Has(qxstFormattingPart);
     if (root)
@@ -608,13 +609,15 @@ void FormatCells(TQXTableItemInfo& t, bool vertical, bool noCaching, bool& hasVe
                     hasVerticalCells = true;
                 continue;
             }
-            if (onlyResized && !vertical && cell->FFormattedWidth == cell->FWidth && cell->GetQXData() == cell
-                && cell->DrawItems.Count() > 0)
+            if (onlyResized && !vertical && cell->FFormattedWidth == cell->FWidth
+                && cell->FFormattedStyleStamp == styleStamp && cell->GetQXData() == cell && cell->DrawItems.Count() > 0)
                 continue;
             cell->State.Include(qxstDoNotMoveChildren);
             fw::ScopeGuard restoreCell([cell] { cell->State.Exclude(qxstDoNotMoveChildren); });
             cell->Format(noCaching, false, nullptr);
-            cell->FFormattedWidth = cell->FWidth;
+            // Turned text is laid out along the cell's height: its lines do not follow from the width.
+            cell->FFormattedWidth = vertical ? -1 : cell->FWidth;
+            cell->FFormattedStyleStamp = styleStamp;
         }
 }
 

@@ -390,7 +390,11 @@ bool TQXTableItemInfo::MouseDown(
     MyClientLeft = 0;
     MyClientTop = 0;
     if (GetCellAt_ForMouse(x, y, row, col)) {
+        // Closing the editor raises the host's events, which may free the document and this table with it.
+        fw::Weak<TQXTableItemInfo> self(this);
         DestroyInplace(true);
+        if (!self)
+            return false;
         auto* cell = GetCells(row, col);
         if (button == fw::mbLeft) {
             data->AssignChosenQXData(cell, this);
@@ -434,15 +438,19 @@ bool TQXTableItemInfo::MouseDown(
     }
     if (shift.Has(fw::ssTouch))
         return false;
+    // Selecting closes the editor, whose host may free the document and this table with it.
+    fw::Weak<TQXTableItemInfo> self(this);
     if (e == 0 && FOptions.Has(qxtoColSelect)) {
         if (const int c = GetColNo(x); c >= 0) {
             SelectCols(c, 1);
-            data->SetMouseCapture(this, MyLeft, MyTop);
+            if (self)
+                data->SetMouseCapture(this, MyLeft, MyTop);
         }
     } else if (d == 0 && FOptions.Has(qxtoRowSelect)) {
         if (const int r = GetRowNo(y); r >= 0) {
             SelectRows(r, 1);
-            data->SetMouseCapture(this, MyLeft, MyTop);
+            if (self)
+                data->SetMouseCapture(this, MyLeft, MyTop);
         }
     }
     return false;
@@ -454,8 +462,11 @@ void TQXTableItemInfo::OpenEditorAtPress(
     if (button == fw::mbRight && (IsCellSelected(row, col) || CompletelySelected()))
         return;
     const bool alreadyEdited = IsEdited(*this, row, col);
+    fw::Weak<TQXTableItemInfo> self(this);
     if (!shift.Has(fw::ssTouch))
         CreateInplace(itemNo, row, col, shift.Has(fw::ssCtrl), false, false, false);
+    if (!self)
+        return;
     fw::Weak<TQXTableInplaceEdit> editor = CellEditor(*this);
     if (!editor || !IsEdited(*this, row, col))
         return;
@@ -597,8 +608,12 @@ void TQXTableItemInfo::EndRuleDrag(float x, float y, TCustomQXFormattedData& dat
 {
     data.UnAssignXorDrawing(RuleDrawing(*this), nullptr);
     FreeResizingLine();
-    // A refused or failed change still brings the cell editor back.
+    // A refused or failed change still brings the cell editor back; the host told of the change may have
+    // freed the document and this table with it.
+    fw::Weak<TQXTableItemInfo> self(this);
     auto finish = [&] {
+        if (!self)
+            return;
         data.ReleaseMouseCapture(this);
         RestoreInplace();
     };
@@ -700,10 +715,15 @@ void TQXTableItemInfo::ResizeRow(int index, float height)
     auto* data = dynamic_cast<TQXEditQXData*>(FRows->FMainQXData);
     if (!data)
         return;
+    // The host hears of the change first, and may free the document and this table with it.
+    fw::Weak<TQXTableItemInfo> self(this);
     data->Reformat(false, false, false, GetMyItemNo(), false, false);
+    if (!self)
+        return;
     data->Invalidate();
     Change();
-    ReportResize(*this, 0, index);
+    if (self)
+        ReportResize(*this, 0, index);
 }
 
 void TQXTableItemInfo::SetColWidth(int col, float width, bool adjustingNext)
@@ -731,8 +751,8 @@ void TQXTableItemInfo::SetColWidth(int col, float width, bool adjustingNext)
     ForMainCellsOn(*this, false, col, [&](TQXTableCellData& cell, int mRow, int mCol) {
         if (mCol == col || mCol + cell.FColSpan - 1 != col)
             return;
-        const float mw = cell.FWidth - Fmt->ColWidths[col] + (width - 2 * p);
-        SetCellBestWidth(mw <= 0 ? 1 : ToUnits(*this, mw), mRow, mCol);
+        const TQXHTMLLength mw = ToUnits(*this, cell.FWidth - Fmt->ColWidths[col] + (width - 2 * p));
+        SetCellBestWidth(mw <= 0 ? 1 : mw, mRow, mCol);
     });
 }
 
@@ -786,9 +806,14 @@ void TQXTableItemInfo::ResizeCol(int index, float width, bool shift)
         }
     }
     Fmt->FWidth = 0;
+    // The host hears of the change first, and may free the document and this table with it.
+    fw::Weak<TQXTableItemInfo> self(this);
     EndModify(itemNo, modifyData);
+    if (!self)
+        return;
     Change();
-    ReportResize(*this, 1, index);
+    if (self)
+        ReportResize(*this, 1, index);
 }
 
 // ---- Keyboard and moving between cells
@@ -831,11 +856,10 @@ void TQXTableItemInfo::KeyDown(std::uint16_t key, fw::TShiftState /*shift*/)
         FState.Exclude(qxtsSelExists);
     UpdateCellSelEx(FSelStartRow, FSelStartCol, oldRowOffs, oldColOffs);
     data->Invalidate();
-    // Back at the start cell: editing that cell again, with its old caret and selection.
-    if (!FState.Has(qxtsSelExists)) {
+    // Back at the start cell: editing that cell again, with its old caret and selection. (Reopening hands the
+    // stored state over and forgets it.)
+    if (!FState.Has(qxtsSelExists))
         RestoreInplace();
-        FStoredInplace.Stored = false;
-    }
 }
 
 bool TQXTableItemInfo::GetCellTo(
@@ -933,8 +957,9 @@ bool TQXTableItemInfo::EnterItem(TQXEnterDirection from, float coord)
         return false;
     const bool top = from == qxedTop;
     FRows->GetMainCell(top ? 0 : lastRow, c, row, col);
+    fw::Weak<TQXTableItemInfo> self(this);
     CreateInplace(-1, row, col, false, top, true, false);
-    auto* editor = CellEditor(*this);
+    auto* editor = self ? CellEditor(*this) : nullptr;
     if (!editor || !IsEdited(*this, row, col))
         return true;
     // The caret keeps its x, on the first line from above, on the last from below.

@@ -10,6 +10,7 @@
 
 #include <array>
 #include <functional>
+#include <utility>
 #include <vector>
 
 namespace folian {
@@ -124,8 +125,16 @@ void QXRunInTemporalEditor(TCustomFolianEdit& editor, TCustomQXData& cell, const
     editor.Clear();
     data.DrainFrom(&cell);
     try {
-        editor.Format();
-        editor.SelectAll();
+        {
+            auto* temporal = dynamic_cast<TQXTableTemporalEditorData*>(&data);
+            const bool had = temporal && std::exchange(temporal->TakingCell, true);
+            auto restore = fw::ScopeGuard([temporal, had] {
+                if (temporal)
+                    temporal->TakingCell = had;
+            });
+            editor.Format();
+            editor.SelectAll();
+        }
         auto skip = KeepState(data, qxstSkipFormatting);
         operation();
     } catch (...) {

@@ -11,6 +11,7 @@
 #include "foundation/fmxQXStr.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <optional>
 
 namespace folian {
@@ -320,17 +321,49 @@ void TQXTableItemInfo::DeleteSelectedCols()
 
 namespace {
 
-/// The stored selection as one line of the grid goes: a start after it moves back by one; a selection that
-/// starts at or before it and reaches it loses one line, or goes when it has only that one.
+/// The kept selection, from `start` over `offs` lines in either direction, as line `line` of the grid goes:
+/// lines after it move back by one, a selection that holds it loses one line, or goes when it has only
+/// that one (start -1). The start stays at its end of the selection, so a backward one stays backward.
 void FollowLineDeletion(int line, int& start, int& offs)
 {
-    if (start > line)
-        --start;
-    else if (start >= 0 && line <= start + offs) {
-        if (offs > 0)
-            --offs;
-        else
-            start = -1;
+    if (start < 0)
+        return;
+    int lo = std::min(start, start + offs);
+    int hi = std::max(start, start + offs);
+    if (line > hi)
+        return;
+    if (line >= lo && lo == hi) {
+        start = -1;
+        offs = 0;
+        return;
+    }
+    if (line < lo)
+        --lo;
+    --hi;
+    start = offs < 0 ? hi : lo;
+    offs = offs < 0 ? lo - hi : hi - lo;
+}
+
+/// Selects the kept selection again. `Select` takes forward offsets only: a backward selection is selected
+/// forward and then turned round to its own start, which covers the same cells.
+void SelectKept(TQXTableItemInfo& table, int startRow, int startCol, int rowOffs, int colOffs)
+{
+    if (startRow < 0 || startCol < 0) {
+        table.Select(-1, -1, 0, 0);
+        return;
+    }
+    const int top = std::min(startRow, startRow + rowOffs);
+    const int left = std::min(startCol, startCol + colOffs);
+    table.Select(top, left, std::abs(rowOffs), std::abs(colOffs));
+    if (!table.FState.Has(qxtsSelExists) || table.FSelStartRow != top || table.FSelStartCol != left)
+        return;
+    if (rowOffs < 0) {
+        table.FSelStartRow += table.FSelRowOffs;
+        table.FSelRowOffs = -table.FSelRowOffs;
+    }
+    if (colOffs < 0) {
+        table.FSelStartCol += table.FSelColOffs;
+        table.FSelColOffs = -table.FSelColOffs;
     }
 }
 
@@ -349,7 +382,7 @@ void TQXTableItemInfo::DeleteEmptyRows()
         deleted = true;
     }
     if (deleted)
-        Select(startRow, startCol, rowOffs, colOffs);
+        SelectKept(*this, startRow, startCol, rowOffs, colOffs);
 }
 
 void TQXTableItemInfo::DeleteEmptyCols()
@@ -367,7 +400,7 @@ void TQXTableItemInfo::DeleteEmptyCols()
         deleted = true;
     }
     if (deleted)
-        Select(startRow, startCol, rowOffs, colOffs);
+        SelectKept(*this, startRow, startCol, rowOffs, colOffs);
 }
 
 // ---- Moving ----

@@ -33,7 +33,11 @@ void TQXTableItemInfo::Select(int startRow, int startCol, int rowOffs, int colOf
 {
     if (!FState.Has(qxtsInserted))
         return;
+    // Closing the editor raises the host's events, which may free the document and this table with it.
+    fw::Weak<TQXTableItemInfo> self(this);
     DestroyInplace(true);
+    if (!self)
+        return;
     auto* document = FormattedDocument(*this);
     if (!document || !document->GetOptions().Has(qxoAllowSelection))
         return;
@@ -65,7 +69,10 @@ void TQXTableItemInfo::SelectCols(int startCol, int count)
 
 void TQXTableItemInfo::Deselect()
 {
+    fw::Weak<TQXTableItemInfo> self(this);
     DestroyInplace(true);
+    if (!self)
+        return;
     FState.Exclude(qxtsSelExists);
     FSelStartRow = -1;
     FSelStartCol = -1;
@@ -228,7 +235,8 @@ struct Extent {
 };
 
 /// Walks from `first` down to `last`; at each step the main cells on the low and the high edge widen
-/// `low` and `high`, and the walk goes on before the nearest of them.
+/// `low` and `high`, and the walk goes on before the one of them that starts nearer: a merged cell along one
+/// edge must not hide the cells beside it along the other.
 template <class MainAt> void WidenAlong(int first, int last, MainAt mainAt, int& low, int& high)
 {
     for (int i = first; i >= last;) {
@@ -236,7 +244,7 @@ template <class MainAt> void WidenAlong(int first, int last, MainAt mainAt, int&
         const Extent b = mainAt(i, true);
         low = std::min(low, a.CrossFirst);
         high = std::max(high, b.CrossLast);
-        i = std::min(a.Along, b.Along) - 1;
+        i = std::max(a.Along, b.Along) - 1;
     }
 }
 

@@ -80,6 +80,8 @@ void TQXTableItemInfo::DoSetCellIntProperty(int itemNo, const TQXUnicodeString& 
         return;
     if (!object)
         object = FRows->Cell(row, col);
+    // The cell is formatted again at the next layout, also at an unchanged width.
+    FRows->Cell(row, col)->FFormattedWidth = -1;
     auto changed = fw::ScopeGuard([this] { Changed(); });
     auto* data = RecordingEditor(*this);
     if (!data) {

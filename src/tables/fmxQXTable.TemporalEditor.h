@@ -23,6 +23,17 @@ public:
     TCustomQXData* GetAbsoluteParentData() override;
     TCustomQXData* GetAbsoluteRootData() override;
     IQXPaginexInterface* GetPaginexInterface() override { return nullptr; }
+    /// While set, a document whose text is all hidden gets no line to type in: a cell's items entering the
+    /// editor come back changed only by the operation that runs on them.
+    bool TakingCell = false;
+
+    void Formatted(int firstItemNo, int lastItemNo, bool unused, bool skippedFormatting) override
+    {
+        if (TakingCell)
+            TFolianQXData::Formatted(firstItemNo, lastItemNo, unused, skippedFormatting);
+        else
+            TQXEditQXData::Formatted(firstItemNo, lastItemNo, unused, skippedFormatting);
+    }
 };
 
 class TQXTableTemporalEditor : public TCustomFolianEdit {

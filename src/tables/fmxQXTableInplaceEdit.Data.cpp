@@ -222,34 +222,6 @@ float TQXTableInplaceQXData::GetTransformedY(float y, float lineTopY, float line
     return DocumentHeight - bottomMargin - lineBottomY + (y - lineTopY) + topMargin;
 }
 
-float TQXTableInplaceQXData::GetTransformedDItemTop(int drawItemNo)
-{
-    TQXDrawLineInfo* dli = DrawItems[drawItemNo];
-    if (!IsLineOrderReversed())
-        return dli->Top;
-    float lineTop = 0;
-    float lineBottom = 0;
-    int first = 0;
-    int last = 0;
-    GetLineVerticalBoundsOrigEx(drawItemNo, lineTop, lineBottom, first, last);
-    return GetTransformedY(dli->Top, lineTop, lineBottom);
-}
-
-float TQXTableInplaceQXData::GetTransformedDItemObjectTop(int drawItemNo)
-{
-    TQXDrawLineInfo* dli = DrawItems[drawItemNo];
-    if (!IsLineOrderReversed())
-        return dli->GetObjectTop();
-    if (dynamic_cast<TQXFloatingDrawLineInfo*>(dli)) {
-        TQXStyle* style = GetQXStyle();
-        const float ppi = GetPixelsPerInch();
-        const float topMargin = style ? style->StandardPixelsToPixels(GetTopMargin(), ppi) : 0;
-        const float bottomMargin = style ? style->StandardPixelsToPixels(GetBottomMargin(), ppi) : 0;
-        return DocumentHeight - bottomMargin - (dli->GetObjectTop() + dli->GetObjectHeight()) + topMargin;
-    }
-    return GetTransformedDItemTop(drawItemNo);
-}
-
 // ---- Painting ----
 
 void TQXTableInplaceQXData::PaintTo(TQXFMXCanvas& qxCanvas, fw::TRectF clipRect, bool strictTop, bool strictBottom,

@@ -100,8 +100,6 @@ public:
         bool noMetafiles) override;
     /// Reversed line order (the cell option `qxtcoReverseLineOrder`) mirrors lines within the document.
     float GetTransformedY(float y, float lineTopY, float lineBottomY) override;
-    float GetTransformedDItemTop(int drawItemNo) override;
-    float GetTransformedDItemObjectTop(int drawItemNo) override;
     bool IsLineOrderReversed() override;
     void GetItemBackground(int itemNo, fw::TRectF r, bool makeImageRect, fw::TAlphaColor& color,
         fw::Owned<TQXRasterGraphicFM>& bmp, bool& useBitmap, TQXGraphicInterface& graphicInterface,

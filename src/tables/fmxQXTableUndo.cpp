@@ -173,7 +173,7 @@ void TQXUndoModifyBackgroundImage::Undo(TQXEditQXData& qxData)
 void TQXUndoModifyBackgroundImage::Dispose()
 {
     OldGraphic.reset();
-    TQXUndoModifyItemProps::Dispose();
+    Inherited::Dispose();
 }
 
 // ---- Rows ----
@@ -385,13 +385,13 @@ void TQXUndoDeleteRows::Undo(TQXEditQXData& qxData)
 void TQXUndoDeleteRows::Dispose()
 {
     Rows.clear();
-    TQXUndoModifyItemProps::Dispose();
+    Inherited::Dispose();
 }
 
 void TCustomQXUndoWithCells::Dispose()
 {
     CellsList.clear();
-    TQXUndoModifyItemProps::Dispose();
+    Inherited::Dispose();
 }
 
 void TQXUndoDeleteCols::Undo(TQXEditQXData& qxData)
@@ -477,7 +477,7 @@ void TQXUndoMerge::Undo(TQXEditQXData& qxData)
 void TQXUndoMerge::Dispose()
 {
     MergedItemsList.clear();
-    TQXUndoModifyItemProps::Dispose();
+    Inherited::Dispose();
 }
 
 void TQXUndoUnmerge::Undo(TQXEditQXData& qxData)

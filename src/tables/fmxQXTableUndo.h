@@ -7,8 +7,6 @@
 // `Undo` with the document that holds the table (item `ItemNo`). Undoing a record first records its opposite
 // in the list that the editor writes to now (the redo list while undoing, the undo list while redoing,
 // nothing when undo is off), then applies the inverse change, so the same classes serve undo and redo.
-// `Flag` says in which direction a grid record acts: false for a record made before the change (its undo
-// calls the inverse primitive), true for the opposite made during an undo (it calls the forward one).
 //
 // Ownership: a record owns the rows, cells and merged cells that it keeps; handing them back to the grid
 // empties its lists, so a record that was undone frees nothing that the table uses.
@@ -38,6 +36,34 @@ template <class Record> Record* AddTableUndoInfo(TQXEditQXData& qxData, int item
     record.AffectWidth = affectWidth;
     return &record;
 }
+
+/// A record about the cell at (`Row`, `Col`).
+class TCustomQXUndoCell : public TQXUndoModifyItemProps {
+    FW_CLASS(TCustomQXUndoCell, TQXUndoModifyItemProps)
+
+public:
+    int Row = 0;
+    int Col = 0;
+};
+
+/// A change to the grid. `Flag` says in which direction it acts: false for a record made before the change
+/// (its undo calls the inverse primitive), true for the opposite made during an undo (it calls the forward
+/// one).
+class TCustomQXUndoGrid : public TQXUndoModifyItemProps {
+    FW_CLASS(TCustomQXUndoGrid, TQXUndoModifyItemProps)
+
+public:
+    bool Flag = false;
+};
+
+/// A change to the grid at the cell (`Row`, `Col`).
+class TCustomQXUndoGridCell : public TCustomQXUndoGrid {
+    FW_CLASS(TCustomQXUndoGridCell, TCustomQXUndoGrid)
+
+public:
+    int Row = 0;
+    int Col = 0;
+};
 
 // ---- Properties by name ----
 
@@ -100,12 +126,10 @@ public:
 };
 
 /// The visible sides of a cell, or of the table for a negative `Row` or `Col`; keeps the old sides.
-class TQXUndoModifyVisibleBorders : public TQXUndoModifyItemProps {
-    FW_CLASS(TQXUndoModifyVisibleBorders, TQXUndoModifyItemProps)
+class TQXUndoModifyVisibleBorders : public TCustomQXUndoCell {
+    FW_CLASS(TQXUndoModifyVisibleBorders, TCustomQXUndoCell)
 
 public:
-    int Row = 0;
-    int Col = 0;
     bool Left = false;
     bool Right = false;
     bool Top = false;
@@ -116,12 +140,10 @@ public:
 
 /// The background picture of a cell, or of the table for a negative `Row` or `Col`; keeps a copy of the old
 /// picture (null when there was none).
-class TQXUndoModifyBackgroundImage : public TQXUndoModifyItemProps {
-    FW_CLASS(TQXUndoModifyBackgroundImage, TQXUndoModifyItemProps)
+class TQXUndoModifyBackgroundImage : public TCustomQXUndoCell {
+    FW_CLASS(TQXUndoModifyBackgroundImage, TCustomQXUndoCell)
 
 public:
-    int Row = 0;
-    int Col = 0;
     fw::Owned<TQXGraphicFM> OldGraphic;
 
     void Undo(TQXEditQXData& qxData) override;
@@ -173,12 +195,10 @@ public:
 // ---- The grid ----
 
 /// The cell at (`Row`, `Col`) held one empty line of text style `StyleNo` and paragraph style `ParaNo`.
-class TQXUndoChangeEmptyCellStyles : public TQXUndoModifyItemProps {
-    FW_CLASS(TQXUndoChangeEmptyCellStyles, TQXUndoModifyItemProps)
+class TQXUndoChangeEmptyCellStyles : public TCustomQXUndoCell {
+    FW_CLASS(TQXUndoChangeEmptyCellStyles, TCustomQXUndoCell)
 
 public:
-    int Row = 0;
-    int Col = 0;
     int StyleNo = 0;
     int ParaNo = 0;
 
@@ -186,63 +206,50 @@ public:
 };
 
 /// `Count` rows inserted at `Row`.
-class TQXUndoInsertTableRows : public TQXUndoModifyItemProps {
-    FW_CLASS(TQXUndoInsertTableRows, TQXUndoModifyItemProps)
+class TQXUndoInsertTableRows : public TCustomQXUndoGrid {
+    FW_CLASS(TQXUndoInsertTableRows, TCustomQXUndoGrid)
 
 public:
     int Row = 0;
     int Count = 0;
-    bool Flag = false;
 
     void Undo(TQXEditQXData& qxData) override;
 };
 
 /// A cell inserted into row `Row` at `Col`.
-class TQXUndoInsertTableCell : public TQXUndoModifyItemProps {
-    FW_CLASS(TQXUndoInsertTableCell, TQXUndoModifyItemProps)
+class TQXUndoInsertTableCell : public TCustomQXUndoGridCell {
+    FW_CLASS(TQXUndoInsertTableCell, TCustomQXUndoGridCell)
 
 public:
-    int Row = 0;
-    int Col = 0;
-    bool Flag = false;
-
     void Undo(TQXEditQXData& qxData) override;
 };
 
 /// The cell at (`Row`, `Col`) spread over the new cells right of it.
-class TQXUndoSpreadOverEmptyCells : public TQXUndoModifyItemProps {
-    FW_CLASS(TQXUndoSpreadOverEmptyCells, TQXUndoModifyItemProps)
+class TQXUndoSpreadOverEmptyCells : public TCustomQXUndoGridCell {
+    FW_CLASS(TQXUndoSpreadOverEmptyCells, TCustomQXUndoGridCell)
 
 public:
-    int Row = 0;
-    int Col = 0;
     int ColSpan = 0;
-    bool Flag = false;
 
     void Undo(TQXEditQXData& qxData) override;
 };
 
 /// The column span (`IsColSpan`) or row span of the cell at (`Row`, `Col`) was `OldSpan`.
-class TQXUndoSpan : public TQXUndoModifyItemProps {
-    FW_CLASS(TQXUndoSpan, TQXUndoModifyItemProps)
+class TQXUndoSpan : public TCustomQXUndoCell {
+    FW_CLASS(TQXUndoSpan, TCustomQXUndoCell)
 
 public:
     bool IsColSpan = false;
-    int Row = 0;
-    int Col = 0;
     int OldSpan = 0;
 
     void Undo(TQXEditQXData& qxData) override;
 };
 
 /// The new cells of a rectangle freed under a cell that grew over them.
-class TQXUndoFreeEmptyCell : public TQXUndoModifyItemProps {
-    FW_CLASS(TQXUndoFreeEmptyCell, TQXUndoModifyItemProps)
+class TQXUndoFreeEmptyCell : public TCustomQXUndoGridCell {
+    FW_CLASS(TQXUndoFreeEmptyCell, TCustomQXUndoGridCell)
 
 public:
-    bool Flag = false;
-    int Row = 0;
-    int Col = 0;
     int ColSpan = 0;
     int RowSpan = 0;
 
@@ -250,13 +257,10 @@ public:
 };
 
 /// Null slots inserted at `Col` into rows `Row` .. `Row` + `RowCount` - 1.
-class TQXUndoInsertEmptyCell : public TQXUndoModifyItemProps {
-    FW_CLASS(TQXUndoInsertEmptyCell, TQXUndoModifyItemProps)
+class TQXUndoInsertEmptyCell : public TCustomQXUndoGridCell {
+    FW_CLASS(TQXUndoInsertEmptyCell, TCustomQXUndoGridCell)
 
 public:
-    bool Flag = false;
-    int Row = 0;
-    int Col = 0;
     int ColCount = 0;
     int RowCount = 0;
 
@@ -264,14 +268,11 @@ public:
 };
 
 /// The cell at (`Row`, `Col`) split at row `Row2`.
-class TQXUndoCellSpitHorz : public TQXUndoModifyItemProps {
-    FW_CLASS(TQXUndoCellSpitHorz, TQXUndoModifyItemProps)
+class TQXUndoCellSpitHorz : public TCustomQXUndoGridCell {
+    FW_CLASS(TQXUndoCellSpitHorz, TCustomQXUndoGridCell)
 
 public:
-    bool Flag = false;
     bool DecreaseHeight = false;
-    int Row = 0;
-    int Col = 0;
     int Row2 = 0;
     TQXStyleLength OldBestHeight = 0;
 
@@ -279,14 +280,11 @@ public:
 };
 
 /// The cell at (`Row`, `Col`) split at column `Col2`.
-class TQXUndoCellSpitVert : public TQXUndoModifyItemProps {
-    FW_CLASS(TQXUndoCellSpitVert, TQXUndoModifyItemProps)
+class TQXUndoCellSpitVert : public TCustomQXUndoGridCell {
+    FW_CLASS(TQXUndoCellSpitVert, TCustomQXUndoGridCell)
 
 public:
-    bool Flag = false;
     bool DecreaseWidth = false;
-    int Row = 0;
-    int Col = 0;
     int Col2 = 0;
     TQXHTMLLength OldBestWidth = 0;
 
@@ -294,11 +292,10 @@ public:
 };
 
 /// `Count` rows deleted at `Row`; `Rows` keeps them with their cells while the record is not undone.
-class TQXUndoDeleteRows : public TQXUndoModifyItemProps {
-    FW_CLASS(TQXUndoDeleteRows, TQXUndoModifyItemProps)
+class TQXUndoDeleteRows : public TCustomQXUndoGrid {
+    FW_CLASS(TQXUndoDeleteRows, TCustomQXUndoGrid)
 
 public:
-    bool Flag = false;
     int Row = 0;
     int Count = 0;
     std::vector<fw::Owned<TQXTableRow>> Rows;
@@ -310,11 +307,10 @@ protected:
 };
 
 /// A record that keeps cells taken out of the grid.
-class TCustomQXUndoWithCells : public TQXUndoModifyItemProps {
-    FW_CLASS(TCustomQXUndoWithCells, TQXUndoModifyItemProps)
+class TCustomQXUndoWithCells : public TCustomQXUndoGrid {
+    FW_CLASS(TCustomQXUndoWithCells, TCustomQXUndoGrid)
 
 public:
-    bool Flag = false;
     std::vector<fw::Owned<TQXTableCellData>> CellsList;
 
 protected:
@@ -369,13 +365,10 @@ public:
 
 /// The cells of a rectangle merged into the cell at (`Row`, `Col`); `MergedItemsList` keeps the other cells,
 /// in row-major order, with the number of items each gave.
-class TQXUndoMerge : public TQXUndoModifyItemProps {
-    FW_CLASS(TQXUndoMerge, TQXUndoModifyItemProps)
+class TQXUndoMerge : public TCustomQXUndoGridCell {
+    FW_CLASS(TQXUndoMerge, TCustomQXUndoGridCell)
 
 public:
-    bool Flag = false;
-    int Row = 0;
-    int Col = 0;
     int OldColSpan = 0;
     int OldRowSpan = 0;
     int NewColSpan = 0;
@@ -390,15 +383,12 @@ protected:
 };
 
 /// The cell at (`Row`, `Col`) unmerged.
-class TQXUndoUnmerge : public TQXUndoModifyItemProps {
-    FW_CLASS(TQXUndoUnmerge, TQXUndoModifyItemProps)
+class TQXUndoUnmerge : public TCustomQXUndoGridCell {
+    FW_CLASS(TQXUndoUnmerge, TCustomQXUndoGridCell)
 
 public:
-    bool Flag = false;
     bool UnmergeCols = false;
     bool UnmergeRows = false;
-    int Row = 0;
-    int Col = 0;
     int OldColSpan = 0;
     int OldRowSpan = 0;
     TQXStyleLength OldBestHeight = 0;

@@ -518,10 +518,14 @@ void TCustomQXFormattedData::MouseUp(fw::TMouseButton button, fw::TShiftState sh
         itemNo = dli.ItemNo;
         float px = x + hOffs, py = y + vOffs;
         RotateCoordsFromScreenToDoc(px, py, false, false);
-        GetItem(itemNo)->MouseUp(
-            button, shift, px - dli.Left, py - GetTransformedDItemTop(LastDIMovedAbove), itemNo, this);
+        TCustomQXItemInfo* item = GetItem(itemNo);
+        const fw::Weak<TCustomQXItemInfo> itemAlive(item);
+        item->MouseUp(button, shift, px - dli.Left, py - GetTransformedDItemTop(LastDIMovedAbove), itemNo, this);
         if (!alive)
             return;
+        // The item's handling let the host change the document: the item may be gone, or elsewhere.
+        if (!itemAlive || itemNo >= GetItemCount() || GetItem(itemNo) != item)
+            itemNo = -1;
     }
     if (FCaptureMouseItem)
         return;

@@ -4,6 +4,7 @@
 
 #include "items/fmxQXItem.h"
 #include "style/fmxQXStyle.ListStyles.h"
+#include "support/DocBuilder.h"
 
 namespace folian::testing {
 namespace {
@@ -27,6 +28,20 @@ TEST_F(CaretServicesTest, AtTheDocumentsEndInsertCheckpointBeepsAndLeavesNoStep)
     ExpectEdit(*Editor, {.before = u"ab|", .after = u"ab|"},
         [&](TQXEditQXData&) { EXPECT_FALSE(Editor->InsertCheckpoint({}, u"cp", false)); });
     EXPECT_EQ(Editor->UndoAction(), qxutNone);
+}
+
+// The host may refuse the checkpoint after the split was allowed: nothing changed, and no step stays.
+TEST_F(CaretServicesTest, InsertCheckpointRefusedAtItsSecondAskLeavesNoStep)
+{
+    LoadEditText(*Editor, u"ab|\ncd");
+    const auto items = Describe(Data());
+    int asked = 0;
+    Editor->OnChanging = [&](fw::TObject*, bool& canEdit) { canEdit = ++asked < 2; };
+    EXPECT_FALSE(Editor->InsertCheckpoint({}, u"cp", false));
+    EXPECT_EQ(asked, 2);
+    EXPECT_EQ(Describe(Data()), items);
+    EXPECT_EQ(Editor->UndoAction(), qxutNone);
+    EXPECT_EQ(Data().UndoList->Count(), 0);
 }
 
 TEST_F(CaretServicesTest, CheckpointsAreSetReplacedFoundAtTheCaretAndRemovedInOneStepEach)

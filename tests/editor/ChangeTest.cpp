@@ -6,6 +6,7 @@
 
 #include "foundation/fmxQXStr.h"
 #include "items/fmxQXItem.Tab.h"
+#include "tables/fmxQXTable.h"
 #include "viewer/fmxQXDragDropCaret.h"
 
 #include <gtest/gtest.h>
@@ -67,6 +68,24 @@ TEST_F(CaretTest, SelectionPutsTheCaretAtItsMovingEnd)
     Data().SetSelectionBounds(1, 3, 0, 2);
     EXPECT_EQ(Caret(), (Position{0, 2}));
     EXPECT_EQ(Selection(), (std::pair{Position{1, 3}, Position{0, 2}}));
+}
+
+// While a table has cells selected the editor has no selection of its own and its current item is the table,
+// wherever the hidden caret stands. A reformat keeps that, and gives it no selection at the caret.
+TEST_F(CaretTest, ReformatKeepsTheTableAsTheCurrentItemWhileItsCellsAreSelected)
+{
+    LoadParas({u"ab", u"cd"});
+    auto& data = Data();
+    PutCaret(0, 1);
+    Editor->InsertItem({}, fw::Owned<TCustomQXItemInfo>(QXCreateTableItem(&data, 2, 2).release()));
+    ASSERT_EQ(data.GetItemStyle(0), qxikTable);
+    PutCaret(2, 3);
+    static_cast<TQXTableItemInfo*>(data.GetItem(0))->Select(0, 0, 1, 1);
+    ASSERT_NE(data.PartialSelectedItem(), nullptr);
+    EXPECT_EQ(Selection(), (std::pair{Position{0, 1}, Position{0, 1}}));
+    Editor->Reformat();
+    EXPECT_NE(data.PartialSelectedItem(), nullptr);
+    EXPECT_EQ(Selection(), (std::pair{Position{0, 1}, Position{0, 1}}));
 }
 
 TEST_F(CaretTest, EditorAlwaysHasALineToTypeIn)

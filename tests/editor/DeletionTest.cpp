@@ -59,6 +59,18 @@ TEST_F(DeletionTest, TheSelectionGoesAndTheRestJoins)
         ExpectEdit(*Editor, c, [](TQXEditQXData& d) { DeleteIt(d); });
 }
 
+// Deleting the last item that shows leaves hidden text only, which gets a line to type in; undo takes it away.
+TEST_F(DeletionTest, TheLineGivenToHiddenTextIsPartOfTheDeletion)
+{
+    Style->TextStyles()->Add()->Options = {qxteoHidden};
+    const EditCase cases[] = {
+        {u"<6>ab\n[#]", u"<6>ab\n|"},
+        {u"<6>ab\n[#]<6>cd", u"<6>ab\n<6>cd\n|"},
+    };
+    for (const auto& c : cases)
+        ExpectEdit(*Editor, c, [](TQXEditQXData& d) { DeleteIt(d); });
+}
+
 TEST_F(DeletionTest, ProtectionRefusesAndLeavesNoStep)
 {
     const char16_t* refused[] = {

@@ -7,7 +7,7 @@
 // line; undoing everything gives the first document's native items and redoing everything the last.
 //
 // FOLIAN_RANDOM_SEEDS and FOLIAN_RANDOM_EDITS set the number of seeds and of edits for each; FOLIAN_RANDOM_SEED
-// the first seed, to replay a failure.
+// the first seed, to replay a failure; FOLIAN_RANDOM_LOG set to 1 prints every edit with the document after it.
 
 #include "EditingFixture.h"
 #include "platform/fmxQXClipboard.h"
@@ -24,6 +24,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <iostream>
 #include <random>
 #include <string>
 #include <string_view>
@@ -332,6 +333,7 @@ TEST_F(EditSequenceTest, EveryEditFormatsLikeAFullFormatAndUndoesAway)
     const int edits = FromEnvironment("FOLIAN_RANDOM_EDITS", 150);
     Native = NativeBlock(u"<3>xy\n#z");
     const int firstSeed = FromEnvironment("FOLIAN_RANDOM_SEED", 1);
+    const bool log = FromEnvironment("FOLIAN_RANDOM_LOG", 0) == 1;
     for (int seed = firstSeed; seed < firstSeed + seeds; ++seed) {
         std::mt19937 random(static_cast<unsigned>(seed));
         LoadEditText(*Editor, u"ab<3>cd<0>ef\nghij\r#kl\n{2}mn\n<6>op·qr\n@st");
@@ -344,6 +346,11 @@ TEST_F(EditSequenceTest, EveryEditFormatsLikeAFullFormatAndUndoesAway)
             const int undoCount = Data().UndoList->Count();
             const char* name = Edit(std::uniform_int_distribution<int>(0, 17)(random), random);
             Pump();
+            if (log)
+                std::cout << seed << '.' << step << ' ' << name << ": " << ::testing::PrintToString(EditText(*Editor))
+                          << " items " << ::testing::PrintToString(Describe(Data())) << " caret "
+                          << Data().GetCurItemNo() << ',' << Data().GetOffsetInCurItem() << " inplace "
+                          << (Editor->GetInplaceEdit() != nullptr) << '\n';
             SCOPED_TRACE(::testing::Message()
                 << "seed " << seed << ", step " << step << ": " << name << " on " << ::testing::PrintToString(before)
                 << " items " << ::testing::PrintToString(beforeItems) << " undo " << undoCount << " item "

@@ -230,5 +230,39 @@ TEST_F(ListsTest, ParagraphStylesGoToWholeParagraphs)
     EXPECT_EQ(para(2), 0);
 }
 
+// Numbers after an insertion are laid out again from their paragraphs. Paragraphs whose text is all hidden
+// show no marker and have no lines; the lines around them are laid out from their starts.
+TEST_F(ListsTest, NumberingAfterHiddenParagraphsIsLaidOutAsAFullFormatDoes)
+{
+    auto* hidden = Style->TextStyles()->Add();
+    hidden->Options = {qxteoHidden};
+    const int hiddenStyle = Style->TextStyles()->Count() - 1;
+    struct Case {
+        const char16_t* text;
+        int caretItemNo, caretOffs; ///< after the list is applied; the last paragraph is hidden then
+        const char16_t* inserted;
+    };
+    const Case cases[] = {
+        {u"cd x1t1\nt2", 1, 8, u"t1\nt2"},
+        {u"cd x1t1\nt2", 1, 8, u"\nt2"},
+        {u"ab\ncd\nt2", 3, 3, u"t1\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(std::u16string(c.text)) + " + "
+            + ::testing::PrintToString(std::u16string(c.inserted)));
+        LoadEditText(*Editor, c.text);
+        Editor->SelectAll();
+        Editor->ApplyListStyle(0, 0, 1, false, false);
+        const int last = Data().GetItemCount() - 1;
+        Editor->SetSelectionBounds(last, 0, last, Data().GetOffsAfterItem(last));
+        Editor->ApplyTextStyle(hiddenStyle);
+        ExpectLayoutAsFull(*Editor, "before");
+        Editor->SetSelectionBounds(c.caretItemNo, c.caretOffs, c.caretItemNo, c.caretOffs);
+        Editor->ApplyTextStyle(hiddenStyle);
+        Editor->InsertText(c.inserted, false);
+        ExpectLayoutAsFull(*Editor, "after the insertion");
+    }
+}
+
 } // namespace
 } // namespace folian::testing

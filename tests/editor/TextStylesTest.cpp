@@ -73,6 +73,9 @@ TEST_F(EditingTest, HiddenTextShowsAgainOnItsLine)
     const EditCase cases[] = {
         {u"#[ab\n#]", u"#<6>ab\n#|"},
         {u"#[ab<3>cd\nef\r#gh\n@ij]", u"#<6>abcd\n<6>ef\r#|<6>gh\n@<6>ij"},
+        // Hidden all, the text gets a line to type in, which undo takes away again.
+        {u"[ab]", u"<6>ab\n|"},
+        {u"<6>ab\n[cd]", u"<6>ab\n<6>cd\n|"},
     };
     for (const auto& c : cases)
         ExpectEdit(*Editor, c, [&](TQXEditQXData&) { Editor->ApplyTextStyle(6); });

@@ -7,6 +7,7 @@
 #include "framework/drawing/fwCanvas.h"
 #include "graphics/fmxQXGrHandler.h"
 #include "hosts/headless/fwHeadlessHost.h"
+#include "support/PlatformStandIns.h"
 
 #include <gtest/gtest.h>
 
@@ -194,6 +195,38 @@ TEST_F(ClipboardTest, OtherPicturesAreDrawnOnWhiteBeforeTheyGoAsAnImage)
     EXPECT_THROW(QXClipboard().Assign(&square), EConvertError);
 }
 
+TEST(ClipboardWithoutSystem, PicturesAreNotReportedAsPut)
+{
+    struct Case {
+        TOSPlatform Platform;
+        bool Drawn; // a picture that is drawn into a bitmap first
+    };
+    const Case cases[] = {
+        {pfLinux, false},
+        {pfLinux, true},
+        {pfWindows, false},
+        {pfWindows, true},
+        {pfMacOS, false},
+        {pfMacOS, true},
+        {pfIOS, false},
+    };
+    ASSERT_EQ(CurrentHost(), nullptr);
+    for (const Case& c : cases) {
+        folian::testing::PlatformPose pose(c.Platform);
+        pose.RemoveClipboards();
+        auto raster = fw::Make<TQXRasterGraphicFM>(RedBitmap(2, 2));
+        SquareGraphic square;
+        const TQXGraphicFM* picture = c.Drawn ? static_cast<const TQXGraphicFM*>(&square) : raster.get();
+        EXPECT_FALSE(QXSetBitmapToClipboard(picture)) << c.Platform << c.Drawn;
+        // Inside a copy's bracket as well.
+        ASSERT_TRUE(QXTryOpenClipboard());
+        EXPECT_FALSE(QXSetBitmapToClipboard(picture)) << c.Platform << c.Drawn;
+        QXCloseClipboard();
+        EXPECT_FALSE(QXClipboardHasBitmap()) << c.Platform;
+        EXPECT_TRUE(pose.Windows.Blocks.empty() && pose.Mac.Types.empty() && !pose.IOS.Picture) << c.Platform;
+    }
+}
+
 TEST_F(ClipboardTest, UnicodeTextLayoutsAndReading)
 {
     struct Case {
@@ -309,7 +342,7 @@ public:
         return true;
     }
     bool GetBitmap(fw::TBitmap&) const override { return false; }
-    void SetBitmap(const fw::TBitmap&) override { }
+    bool SetBitmap(const fw::TBitmap&) override { return false; }
 };
 
 class NamedFormatsTest : public ClipboardTest {

@@ -198,11 +198,16 @@ PlatformPose::PlatformPose(fw::TOSPlatform platform) : FPrevious(QXSetClipboard(
 PlatformPose::~PlatformPose()
 {
     fw::SetPlatform(fw::pfLinux);
+    RemoveClipboards();
+    QXSetClipboard(std::move(FPrevious));
+}
+
+void PlatformPose::RemoveClipboards()
+{
     QXSetURLPasteboard(nullptr);
     QXSetClipboardService(nullptr);
     QXSetPasteboard(nullptr);
     QXSetNumberedClipboard(nullptr);
-    QXSetClipboard(std::move(FPrevious));
 }
 
 } // namespace folian::testing

@@ -107,6 +107,10 @@ public:
     PlatformPose(const PlatformPose&) = delete;
     PlatformPose& operator=(const PlatformPose&) = delete;
 
+    /// Takes the stand-ins of the clipboards away again: the process goes on as the platform, with no
+    /// system clipboard to put anything on.
+    void RemoveClipboards();
+
     TestNumberedClipboard Windows;
     TestPasteboard Mac;
     TestClipboardService IOS;

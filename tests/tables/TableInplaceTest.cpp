@@ -3,6 +3,7 @@
 
 #include "TableFixture.h"
 #include "editor/EditorFixture.h"
+#include "support/EditCase.h"
 
 #include "framework/core/fwThread.h"
 #include "tables/fmxQXTableInplaceEdit.h"
@@ -268,6 +269,107 @@ TEST_F(TableInplaceTest, AHostThatClearsTheDocumentWhenTheCaretMovesMayDoSoAsThe
     EXPECT_TRUE(cleared);
 }
 
+TEST_F(TableInplaceTest, AHostThatClearsTheDocumentWhileTheTableIsLaidOutForTheEditor)
+{
+    // A cell growing past the document's width formats the document again, which tells the host.
+    TQXTableItemInfo& table = Insert(2, 2);
+    fw::Weak<TQXTableItemInfo> alive(&table);
+    table.EditCell(0, 0);
+    bool cleared = false;
+    Editor->Events.OnAfterFormatting = [&](fw::TObject*, TCustomQXData* data, int, int) {
+        if (data == &Data() && alive && alive->FState.Has(qxtsInplaceIsReformatting) && !std::exchange(cleared, true))
+            Editor->Clear();
+    };
+    Driver.Type(u"wwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwww");
+    Pump();
+    EXPECT_TRUE(cleared);
+    EXPECT_FALSE(alive);
+    Editor->Events.OnAfterFormatting = {};
+    Editor->Format();
+    Editor->SetFocus();
+    Driver.Type(u"ok");
+    EXPECT_EQ(Item(0), "ok");
+}
+
+TEST_F(TableInplaceTest, AHostThatDeletesTheTableWhenUndoReopensTheCell)
+{
+    for (const bool redo : {false, true}) {
+        SCOPED_TRACE(redo ? "redo" : "undo");
+        Editor->Clear();
+        TQXTableItemInfo& table = Insert(2, 2);
+        fw::Weak<TQXTableItemInfo> alive(&table);
+        table.EditCell(1, 0);
+        Driver.Type(u"x");
+        Driver.Click(PointOf(2));
+        Pump();
+        ASSERT_EQ(Open(table), nullptr);
+        if (redo) {
+            Undo();
+            Pump();
+            table.DestroyInplace(true);
+            ASSERT_EQ(Cell(table, 1, 0), "1,0");
+        }
+        // The cell editor opened again for the cell's history tells the host where its caret is; this host
+        // takes the table out of the document there, keeping the history.
+        bool deleted = false;
+        Editor->OnCurTextStyleChanged = [&](fw::TObject*) {
+            if (alive && alive->FInplaceEditor && !std::exchange(deleted, true)) {
+                Editor->DeleteItems(alive->GetMyItemNo(), 1);
+                Editor->Format();
+            }
+        };
+        if (redo)
+            Editor->Redo();
+        else
+            Editor->Undo();
+        Pump();
+        EXPECT_TRUE(deleted);
+        EXPECT_FALSE(alive);
+        Editor->OnCurTextStyleChanged = {};
+        EXPECT_EQ(Item(0), "before");
+        EXPECT_EQ(Item(1), "after");
+    }
+}
+
+TEST_F(TableInplaceTest, TypingLaysOutACellThatAnOperationChangedSinceAsAFullLayoutWould)
+{
+    // Cell (1, 1) was laid out turned; turning it back is not followed by a layout before the typing in
+    // cell (0, 0), which widens its column and so lays the table out again.
+    TQXTableItemInfo& table = Insert(2, 2);
+    TableFixture::SetText(*table.GetCells(1, 1), u"one two three four five six");
+    table.SetCellRotation(qxrot90, 1, 1);
+    Editor->Format();
+    table.EditCell(0, 0);
+    table.SetCellRotation(qxrotNone, 1, 1);
+    Driver.Type(u"wider and wider and wider");
+    ASSERT_NE(Open(table), nullptr);
+    const float partial = table.Fmt->RowHeights[1];
+    const int lines = table.GetCells(1, 1)->DrawItems.Count();
+    Editor->Format();
+    EXPECT_EQ(table.Fmt->RowHeights[1], partial);
+    EXPECT_EQ(table.GetCells(1, 1)->DrawItems.Count(), lines);
+}
+
+TEST_F(TableInplaceTest, TypingAfterAStyleChangedInPlaceMeasuresTheOtherCellsUnderTheNewStyle)
+{
+    // The style is changed while the cell editor is open, and nothing is formatted before the typing that
+    // lays the table out again.
+    TQXTableItemInfo& table = Insert(2, 3);
+    TableFixture::SetText(*table.GetCells(1, 1), u"unbreakablewords");
+    Editor->Format();
+    table.EditCell(0, 0);
+    Style->TextStyles()->Items(0)->SizeDouble *= 2;
+    Driver.Type(u"a few more words");
+    ASSERT_NE(Open(table), nullptr);
+    auto layout = [&] {
+        const auto& fmt = *table.Fmt;
+        return std::vector<float>{fmt.ColWidths[0], fmt.ColWidths[1], fmt.ColWidths[2], fmt.RowHeights[1]};
+    };
+    const std::vector<float> partial = layout();
+    Editor->Format();
+    EXPECT_EQ(partial, layout());
+}
+
 TEST_F(TableInplaceTest, AStoredEditorReopensOnlyOnTheCellItLeft)
 {
     TQXTableItemInfo& table = Insert(3, 2);
@@ -452,6 +554,22 @@ TEST_F(TableInplaceTest, TypingInOneCellAfterAnotherLaysOutTheColumnsAsAFullForm
     table.Changed(); // measures every cell again
     Editor->Format();
     EXPECT_EQ(widths(), partial);
+}
+
+// A cell whose text is all hidden gets a line to type in when its editor opens; the table grows around it as a
+// full layout would place it.
+TEST_F(TableInplaceTest, OpeningACellOfHiddenTextMakesRoomForItsLine)
+{
+    auto* hidden = Style->TextStyles()->Add();
+    hidden->Options = {qxteoHidden};
+    auto& table = Insert(2, 1);
+    table.GetCells(1, 0)->Clear();
+    table.GetCells(1, 0)->AddNL(u"h", Style->TextStyles()->Count() - 1, 0);
+    Editor->Format();
+    table.EditCell(1, 0);
+    Pump();
+    ASSERT_NE(Open(table), nullptr);
+    testing::ExpectLayoutAsFull(*Editor, "with the cell editor open");
 }
 
 } // namespace

@@ -10,7 +10,9 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace folian {
@@ -140,6 +142,41 @@ TEST_F(TableMouseTest, DraggingARuleBetweenFixedColumnsKeepsTheTableWidthInOneSt
     EXPECT_NEAR(t.Fmt->ColWidths[0], w0 + 30, 1);
     EXPECT_NEAR(t.Fmt->ColWidths[1], w1, 0.01);
     EXPECT_NEAR(t.Fmt->FWidth, width + 30, 1);
+}
+
+TEST_F(TableMouseTest, AHostThatClearsTheDocumentWhenARuleDragChangesTheTable)
+{
+    // The host hears of the change, then of the resized item; either handler may clear the document, and
+    // the end of the drag then brings back no cell editor.
+    for (const bool onResize : {false, true}) {
+        SCOPED_TRACE(onResize ? "on item resize" : "on change");
+        Data().Clear();
+        auto& t = Insert(1, 3, 100);
+        fw::Weak<TQXTableItemInfo> alive(&t);
+        t.EditCell(0, 0);
+        const float rule = VerticalRule(t, 1);
+        const float y = t.Fmt->RowStarts[0] + 5;
+        bool cleared = false;
+        auto clear = [&] {
+            if (alive && Editor->UndoAction() == qxutResize && !std::exchange(cleared, true))
+                Editor->Clear();
+        };
+        Editor->OnChange = [&](fw::TObject*) {
+            if (!onResize)
+                clear();
+        };
+        Editor->OnItemResize = [&](fw::TObject*, TCustomQXFormattedData*, int, int, int) {
+            if (onResize)
+                clear();
+        };
+        Host.Advance(1000);
+        Driver.Drag(At(t, rule, y), At(t, rule + 30, y));
+        Pump();
+        EXPECT_TRUE(cleared);
+        EXPECT_FALSE(alive);
+        Editor->OnChange = {};
+        Editor->OnItemResize = {};
+    }
 }
 
 TEST_F(TableMouseTest, ADraggedRuleIsShownAndStopsAtItsColumnStart)
@@ -359,6 +396,52 @@ TEST_F(TableMouseTest, ADragAcrossCellsSelectsThem)
     Driver.Drag(InCell(t, 2, 2), InCell(t, 2, 2));
     Pump();
     EXPECT_EQ(Marks(t), "000/000/000");
+}
+
+TEST_F(TableMouseTest, ADragMarksAMergedCellThatReachesIntoTheSelectionFromOutside)
+{
+    // Cell (1, 0) spans columns 0 and 1, cell (0, 3) the whole last column. A drag from (3, 1) to (0, 3)
+    // selects columns 1 to 3, which (1, 0) reaches into.
+    auto& t = Insert(4, 4);
+    t.FRows->MergeCells(1, 0, 2, 1, true, false);
+    t.FRows->MergeCells(0, 3, 1, 4, true, false);
+    Editor->Format();
+    Driver.Drag(InCell(t, 3, 1), InCell(t, 0, 3));
+    Pump();
+    EXPECT_EQ(Marks(t), "0111/1-1-/011-/011-");
+    EXPECT_TRUE(t.IsCellSelected(1, 0));
+}
+
+TEST_F(TableMouseTest, AHostThatClearsTheDocumentAsTheMouseClosesTheCellEditor)
+{
+    // The host clears the document when a cell's editing ends; the table that the mouse was on is gone then.
+    struct Case {
+        const char* name;
+        std::function<void(TQXTableItemInfo&)> act;
+    };
+    const Case cases[] = {
+        {"a middle press in another cell", [&](TQXTableItemInfo& t) { Driver.Click(InCell(t, 1, 1), fw::mbMiddle); }},
+        {"a press in another cell", [&](TQXTableItemInfo& t) { Driver.Click(InCell(t, 1, 1)); }},
+        {"a press on the top border", [&](TQXTableItemInfo& t) { Driver.Click(At(t, t.Fmt->ColStarts[1] + 10, 1)); }},
+        {"deselecting", [](TQXTableItemInfo& t) { t.Deselect(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Data().Clear();
+        auto& t = Insert(2, 2);
+        fw::Weak<TQXTableItemInfo> alive(&t);
+        t.EditCell(0, 0);
+        bool cleared = false;
+        t.FOnCellEndEdit = [&](TQXTableItemInfo*, int, int, bool clearing) {
+            if (!clearing && !std::exchange(cleared, true))
+                Editor->Clear();
+        };
+        Host.Advance(1000);
+        c.act(t);
+        Pump();
+        EXPECT_TRUE(cleared);
+        EXPECT_FALSE(alive);
+    }
 }
 
 TEST_F(TableMouseTest, ShiftArrowsSelectCellsAndBackAtTheStartTheEditorReturns)

@@ -218,5 +218,32 @@ TEST_F(TableMultiCellTest, TheTemporaryEditorIsANestedDocumentOfTheEditor)
     EXPECT_EQ(temporal->Style(), Style.get());
 }
 
+// A cell whose text is all hidden comes back as it went, with no line to type in added on the way, and the
+// partial layout after the change and after its undo is the full one.
+TEST_F(TableMultiCellTest, ACellOfHiddenTextGetsNoLineToTypeIn)
+{
+    Style->TextStyles()->Add()->Options = {qxteoHidden};
+    const int hidden = Style->TextStyles()->Count() - 1;
+    auto table = MakeFilled(1, 2);
+    table->GetCells(0, 0)->Clear();
+    table->GetCells(0, 0)->AddNL(u"h", hidden, 0);
+    auto* raw = table.get();
+    Editor->AddNL(u"before", 0, 0);
+    Editor->AddItem({}, fw::Owned<TCustomQXItemInfo>(table.release()));
+    Editor->Format();
+    raw->Select(0, 0, 0, 1);
+    for (const bool paragraphStyle : {true, false}) {
+        SCOPED_TRACE(paragraphStyle ? "paragraph style" : "text style");
+        ASSERT_TRUE(paragraphStyle ? Editor->ApplyParaStyle(2) : Editor->ApplyTextStyle(Bold));
+        EXPECT_EQ(TableFixture::Texts(*raw->GetCells(0, 0)), "h");
+        testing::ExpectLayoutAsFull(*Editor, "after the change");
+        Editor->Undo();
+        EXPECT_EQ(TableFixture::Texts(*raw->GetCells(0, 0)), "h");
+        EXPECT_EQ(raw->GetCells(0, 0)->GetItem(0)->StyleNo, hidden);
+        testing::ExpectLayoutAsFull(*Editor, "after undo");
+        raw->Select(0, 0, 0, 1);
+    }
+}
+
 } // namespace
 } // namespace folian

@@ -242,6 +242,56 @@ TEST_F(TableOperationsTest, RowsWithoutCellsOfTheirOwnGo)
     EXPECT_TRUE(GridIsSound(table));
 }
 
+TEST_F(TableOperationsTest, DeletingEmptyLinesKeepsTheSelectionInItsDirection)
+{
+    // Row 2 (column 2) is covered from above in a 4 x 4 table and goes. A selection keeps its cells and the
+    // end it started from: one made upwards (leftwards) stays so.
+    struct Case {
+        bool rows;
+        int startRow, startCol, rowOffs, colOffs;
+        bool kept;
+        int wantRow, wantCol, wantRowOffs, wantColOffs;
+    };
+    constexpr Case cases[] = {
+        {true, 0, 0, 3, 1, true, 0, 0, 2, 1},
+        {true, 3, 1, -3, -1, true, 2, 1, -2, -1},
+        {true, 3, 0, -1, 0, true, 2, 0, 0, 0},
+        {true, 2, 0, -2, 0, true, 1, 0, -1, 0},
+        {true, 2, 0, 0, 0, false, -1, -1, 0, 0},
+        {false, 1, 3, -1, -3, true, 1, 2, -1, -2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.startRow) + "," + std::to_string(c.startCol) + (c.rows ? " rows" : " cols"));
+        auto& table = Insert(4, 4);
+        for (int i = 0; i < 4; ++i) {
+            if (c.rows)
+                table.FRows->MergeCells(1, i, 1, 2, true, false);
+            else
+                table.FRows->MergeCells(i, 1, 2, 1, true, false);
+        }
+        Editor->Format();
+        table.Select(0, 0, 0, 0);
+        table.FSelStartRow = c.startRow;
+        table.FSelStartCol = c.startCol;
+        table.FSelRowOffs = c.rowOffs;
+        table.FSelColOffs = c.colOffs;
+        table.UpdateCellSel();
+        if (c.rows)
+            table.DeleteEmptyRows();
+        else
+            table.DeleteEmptyCols();
+        ASSERT_EQ(c.rows ? table.GetRowCount() : table.GetColCount(), 3);
+        int row = 0, col = 0, rowOffs = 0, colOffs = 0;
+        EXPECT_EQ(table.GetSelectionBounds(row, col, rowOffs, colOffs), c.kept);
+        if (!c.kept)
+            continue;
+        EXPECT_EQ(row, c.wantRow);
+        EXPECT_EQ(col, c.wantCol);
+        EXPECT_EQ(rowOffs, c.wantRowOffs);
+        EXPECT_EQ(colOffs, c.wantColOffs);
+    }
+}
+
 TEST_F(TableOperationsTest, BackspaceOverWholeRowsDeletesThemAndTheColumnsLeftEmpty)
 {
     // Column 2 has a cell of its own only in row 1; deleting row 1 leaves it without one.

@@ -42,29 +42,33 @@ TQXListType ListTypeOf(TQXRTFParaListType type)
     }
 }
 
-/// Document text as a literal part of a format string.
-TQXUnicodeString Literal(fw::UnicodeView text)
-{
-    return fw::StringReplace(text, u"%", u"%%", {fw::rfReplaceAll});
-}
-
 } // namespace
 
-/// A list level as the document describes it, in the sheet's terms.
+/// A list level as the document describes it, in the sheet's terms. Both format strings are patterns, of
+/// bullets too: document text in them has "%" doubled.
 struct TQXRTFReaderProperties::TConvertedMarker {
     TQXListType ListType = qxlstBullet;
     TQXUnicodeString FormatString; ///< As stored.
     TQXUnicodeString FormatString2; ///< With every placeholder numbered, as levels are compared.
     TQXUnicodeString FontName;
     TQXFontCharset Charset = 1;
+    /// The known symbol font that the document's text is converted from.
+    std::optional<TQXKnownSymbolFont> SymbolFont;
+
+    /// Document text as a literal part of the format strings.
+    TQXUnicodeString Literal(fw::UnicodeView text) const
+    {
+        const TQXUnicodeString unicode
+            = SymbolFont ? QX_MakeKnownSymbolFontStrW(text, *SymbolFont) : TQXUnicodeString(text);
+        return fw::StringReplace(unicode, u"%", u"%%", {fw::rfReplaceAll});
+    }
 };
 
 void TQXRTFReaderProperties::ConvertMarkerFont(TConvertedMarker& result)
 {
     TQXKnownSymbolFont known;
     if (FConvertSymbolFonts && QX_GetKnownSymbolFont(result.FontName, known)) {
-        result.FormatString = QX_MakeKnownSymbolFontStr2W(result.FormatString, result.FontName);
-        result.FormatString2 = QX_MakeKnownSymbolFontStr2W(result.FormatString2, result.FontName);
+        result.SymbolFont = known;
         result.Charset = 0;
         result.FontName = QXDefaultLoadProperties->DefaultBulletFontName();
     }
@@ -73,17 +77,19 @@ void TQXRTFReaderProperties::ConvertMarkerFont(TConvertedMarker& result)
 TQXRTFReaderProperties::TConvertedMarker TQXRTFReaderProperties::ConvMarker(const TQXRTFMarkerProperties& marker)
 {
     TConvertedMarker result;
-    if (marker.Level == BulletLevel || (marker.Level == 10 && marker.ListType == rtf_pn_Default)) {
-        result.ListType = qxlstBullet;
-        result.FormatString = result.FormatString2 = marker.TextBefore;
-    } else {
-        result.ListType = ListTypeOf(marker.ListType);
-        result.FormatString = Literal(marker.TextBefore) + u"%s" + Literal(marker.TextAfter);
-        result.FormatString2 = Literal(marker.TextBefore) + u"%0:s" + Literal(marker.TextAfter);
-    }
     result.FontName = Reader->GetMarkerFontName(marker);
     result.Charset = Reader->GetMarkerCharset(marker);
     ConvertMarkerFont(result);
+    if (marker.Level == BulletLevel || (marker.Level == 10 && marker.ListType == rtf_pn_Default)) {
+        result.ListType = qxlstBullet;
+        result.FormatString = result.FormatString2 = result.Literal(marker.TextBefore);
+    } else {
+        result.ListType = ListTypeOf(marker.ListType);
+        const TQXUnicodeString before = result.Literal(marker.TextBefore);
+        const TQXUnicodeString after = result.Literal(marker.TextAfter);
+        result.FormatString = before + u"%s" + after;
+        result.FormatString2 = before + u"%0:s" + after;
+    }
     return result;
 }
 
@@ -91,13 +97,15 @@ TQXRTFReaderProperties::TConvertedMarker TQXRTFReaderProperties::ConvMarker97(co
 {
     TConvertedMarker result;
     result.ListType = level.Graphic() ? qxlstPicture : ListTypeOf(level.ListType);
+    result.FontName = level.FontName.empty() ? TQXUnicodeString(u"Times New Roman") : level.FontName;
+    ConvertMarkerFont(result);
     const fw::UnicodeView text = level.Text.empty() ? fw::UnicodeView() : fw::UnicodeView(level.Text).substr(1);
     // A placeholder takes the first argument that is not numbered; only the first one in the string may
     // stand without a number.
     bool placeholderSeen = false;
     for (char16_t c : text) {
         if (c > 9) {
-            const TQXUnicodeString literal = Literal(fw::UnicodeView(&c, 1));
+            const TQXUnicodeString literal = result.Literal(fw::UnicodeView(&c, 1));
             result.FormatString += literal;
             result.FormatString2 += literal;
             continue;
@@ -109,8 +117,6 @@ TQXRTFReaderProperties::TConvertedMarker TQXRTFReaderProperties::ConvMarker97(co
         result.FormatString2 += numbered;
         placeholderSeen = true;
     }
-    result.FontName = level.FontName.empty() ? TQXUnicodeString(u"Times New Roman") : level.FontName;
-    ConvertMarkerFont(result);
     return result;
 }
 

@@ -335,4 +335,16 @@ void TQXRTFReaderProperties::ReaderHeaderFooter(
     FQXStyle = CurrentQXData->GetQXStyle();
 }
 
+void TQXRTFReaderProperties::SetHeader(TCustomQXData* header, TQXHFType headerType)
+{
+    if (TQXDataRootProperties* root = FOwnerData ? FOwnerData->GetRootProperties() : nullptr)
+        root->SetHeader(header, headerType);
+}
+
+void TQXRTFReaderProperties::SetFooter(TCustomQXData* footer, TQXHFType footerType)
+{
+    if (TQXDataRootProperties* root = FOwnerData ? FOwnerData->GetRootProperties() : nullptr)
+        root->SetFooter(footer, footerType);
+}
+
 } // namespace folian

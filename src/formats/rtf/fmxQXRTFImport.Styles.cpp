@@ -19,8 +19,11 @@
 #include "style/fmxQXStyle.Templates.h"
 #include "style/fmxQXStyle.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
+#include <optional>
 #include <string>
 
 namespace folian {
@@ -73,77 +76,21 @@ bool SameTextStyle(const TFontInfo& a, const TFontInfo& b)
         && a.Options.Has(qxteoHidden) == b.Options.Has(qxteoHidden) && a.Protection == b.Protection;
 }
 
-bool SameTabs(const TQXTabInfos& a, const TQXTabInfos& b)
+const TQXRTFBorderSide NoSide;
+
+/// The side of a border, or a side without a line when the border has none.
+const TQXRTFBorderSide& SideOf(const TQXRTFParaBorder& border, TQXRTFSide side)
 {
-    if (a.Count() != b.Count())
-        return false;
-    for (int i = 0; i < a.Count(); ++i)
-        if (a.Items(i)->Position() != b.Items(i)->Position() || a.Items(i)->Align != b.Items(i)->Align
-            || a.Items(i)->Leader != b.Items(i)->Leader)
-            return false;
-    return true;
+    const TQXRTFBorderSide* found = border.FindSide(side);
+    return found ? *found : NoSide;
 }
 
-bool SameRect(const TQXRect& a, const TQXRect& b)
+bool IsFarSide(TQXRTFSide side)
 {
-    return a.Left == b.Left && a.Top == b.Top && a.Right == b.Right && a.Bottom == b.Bottom;
+    return side == rtf_side_Right || side == rtf_side_Bottom;
 }
 
-bool SameBorder(const TQXBorder& a, const TQXBorder& b, bool checkBackgroundOffsets, const TQXBackgroundRect& back)
-{
-    if (b.Style == qxbNone)
-        return a.Style == qxbNone;
-    if (a.Style != b.Style || a.Width != b.Width || a.Color != b.Color)
-        return false;
-    if (a.Style != qxbSingle && a.InternalWidth != b.InternalWidth)
-        return false;
-    const TQXBooleanRect& va = *a.VisibleBorders();
-    const TQXBooleanRect& vb = *b.VisibleBorders();
-    if (va.Left != vb.Left || va.Top != vb.Top || va.Right != vb.Right || va.Bottom != vb.Bottom)
-        return false;
-    if (!SameRect(*a.BorderOffsets(), *b.BorderOffsets()))
-        return false;
-    return !checkBackgroundOffsets || SameRect(*a.BorderOffsets(), *back.BorderOffsets());
-}
-
-bool SameParaStyle(const TParaInfo& style, const TParaInfo& wanted, TQXTabInfos* realTabs)
-{
-    if (style.Alignment != wanted.Alignment || style.LeftIndent != wanted.LeftIndent
-        || style.RightIndent != wanted.RightIndent || style.FirstIndent != wanted.FirstIndent
-        || style.SpaceBefore() != wanted.SpaceBefore() || style.SpaceAfter() != wanted.SpaceAfter()
-        || style.OutlineLevel != wanted.OutlineLevel || style.Background()->Color != wanted.Background()->Color
-        || style.Background()->Opacity != 100000 || style.BiDiMode != wanted.BiDiMode
-        || !(style.Options * ForbiddenParaOptions).IsEmpty() || style.Options != wanted.Options
-        || style.LineSpacingType != wanted.LineSpacingType || style.LineSpacing != wanted.LineSpacing
-        || style.LastLineAlignment != wanted.LastLineAlignment)
-        return false;
-    if (realTabs && !SameTabs(*style.Tabs(), *wanted.Tabs()))
-        return false;
-    return SameBorder(*style.Border(), *wanted.Border(), style.Background()->Color != 0, *style.Background());
-}
-
-std::u16string ParaKey(const TParaInfo& p)
-{
-    std::u16string key;
-    KeyOf(key, p.Alignment, p.LastLineAlignment, p.LeftIndent, p.RightIndent, p.FirstIndent, p.SpaceBefore(),
-        p.SpaceAfter(), p.OutlineLevel, p.Background()->Color, p.BiDiMode, p.Options.ToBits(), p.LineSpacingType,
-        p.LineSpacing);
-    for (int i = 0; i < p.Tabs()->Count(); ++i) {
-        const TQXTabInfo& tab = *p.Tabs()->Items(i);
-        KeyOf(key, tab.Position(), tab.Align, tab.Leader);
-    }
-    const TQXBorder& b = *p.Border();
-    KeyOf(key, b.Style);
-    if (b.Style != qxbNone) {
-        const TQXBooleanRect& v = *b.VisibleBorders();
-        const TQXRect& o = *b.BorderOffsets();
-        KeyOf(
-            key, b.Width, b.InternalWidth, b.Color, v.Left, v.Top, v.Right, v.Bottom, o.Left, o.Top, o.Right, o.Bottom);
-    }
-    return key;
-}
-
-fw::UnicodeView TabLeader(TQXRTFTabLeader leader)
+fw::UnicodeView GetTabLeaderChar(TQXRTFTabLeader leader)
 {
     switch (leader) {
     case rtf_tl_Dot:
@@ -161,8 +108,13 @@ fw::UnicodeView TabLeader(TQXRTFTabLeader leader)
     }
 }
 
-/// The border width in style units that the lines of a kind take together.
-int TotalBorderWidth(TQXBorderStyle style, int width, int internalWidth)
+TQXTabAlign GetQXTabAlign(TQXRTFTabAlign align)
+{
+    return TQXTabAlign(align);
+}
+
+/// The width in style units that the lines of a border kind take together.
+int GetQXBorderTotalWidth(TQXBorderStyle style, int width, int internalWidth)
 {
     switch (style) {
     case qxbSingle:
@@ -179,6 +131,191 @@ int TotalBorderWidth(TQXBorderStyle style, int width, int internalWidth)
     }
 }
 
+/// A border with offsets stays inside the indents and the spacing.
+void AdjustIndents(TCustomQXParaInfo& style, const TQXRTFStyleBorder& border)
+{
+    const TQXRTFStyleBorder::TOffsets& o = *border.Offsets;
+    const int d = GetQXBorderTotalWidth(border.Style, border.Width, border.InternalWidth) - 1;
+    style.LeftIndent = std::max(style.LeftIndent, o.Left + d);
+    style.RightIndent = std::max(style.RightIndent, o.Right + d);
+    style.SetSpaceBefore(std::max(style.SpaceBefore(), o.Top + d));
+    style.SetSpaceAfter(std::max(style.SpaceAfter(), o.Bottom + d));
+}
+
+// Equal paragraph styles. The wanted style is what the conversion makes of the paragraph, so a style made
+// for a paragraph is found again for the same paragraph.
+
+/// The last-line alignment only matters for justified and distributed text.
+bool IsDefaultLastLineAlign(const TParaInfo& style)
+{
+    switch (style.Alignment) {
+    case qxaJustify:
+        return style.LastLineAlignment == qxllaDefault;
+    case qxaDistribute:
+        return style.LastLineAlignment == qxllaJustify;
+    default:
+        return true;
+    }
+}
+
+bool EqualLS(const TParaInfo& style, const TParaInfo& wanted)
+{
+    return style.LineSpacingType == wanted.LineSpacingType && style.LineSpacing == wanted.LineSpacing;
+}
+
+bool EqualTabs(const TQXTabInfos& a, const TQXTabInfos& b)
+{
+    if (a.Count() != b.Count())
+        return false;
+    for (int i = 0; i < a.Count(); ++i)
+        if (a.Items(i)->Position() != b.Items(i)->Position() || a.Items(i)->Align != b.Items(i)->Align
+            || a.Items(i)->Leader != b.Items(i)->Leader)
+            return false;
+    return true;
+}
+
+bool SameRect(const TQXRect& a, const TQXRect& b)
+{
+    return a.Left == b.Left && a.Top == b.Top && a.Right == b.Right && a.Bottom == b.Bottom;
+}
+
+bool EqualBorders(const TParaInfo& style, const TParaInfo& wanted)
+{
+    const TQXBorder& a = *style.Border();
+    const TQXBorder& b = *wanted.Border();
+    if (b.Style == qxbNone)
+        return a.Style == qxbNone;
+    if (a.Style != b.Style || a.Width != b.Width || a.Color != b.Color)
+        return false;
+    if (a.Style != qxbSingle && a.InternalWidth != b.InternalWidth)
+        return false;
+    const TQXBooleanRect& va = *a.VisibleBorders();
+    const TQXBooleanRect& vb = *b.VisibleBorders();
+    if (va.Left != vb.Left || va.Top != vb.Top || va.Right != vb.Right || va.Bottom != vb.Bottom)
+        return false;
+    if (!SameRect(*a.BorderOffsets(), *b.BorderOffsets()))
+        return false;
+    return style.Background()->Color == 0 || SameRect(*b.BorderOffsets(), *style.Background()->BorderOffsets());
+}
+
+bool SameParaStyle(const TParaInfo& style, const TParaInfo& wanted, bool realTabs)
+{
+    if (style.Alignment != wanted.Alignment || style.LeftIndent != wanted.LeftIndent
+        || style.RightIndent != wanted.RightIndent || style.FirstIndent != wanted.FirstIndent
+        || style.SpaceBefore() != wanted.SpaceBefore() || style.SpaceAfter() != wanted.SpaceAfter()
+        || style.OutlineLevel != wanted.OutlineLevel || style.Background()->Color != wanted.Background()->Color
+        || style.Background()->Opacity != 100000 || style.BiDiMode != wanted.BiDiMode
+        || !(style.Options * ForbiddenParaOptions).IsEmpty() || style.Options != wanted.Options)
+        return false;
+    if (!EqualLS(style, wanted) || !IsDefaultLastLineAlign(style))
+        return false;
+    if (realTabs && !EqualTabs(*style.Tabs(), *wanted.Tabs()))
+        return false;
+    return EqualBorders(style, wanted);
+}
+
+std::u16string ParaKey(const TParaInfo& p)
+{
+    std::u16string key;
+    KeyOf(key, p.Alignment, p.LeftIndent, p.RightIndent, p.FirstIndent, p.SpaceBefore(), p.SpaceAfter(), p.OutlineLevel,
+        p.Background()->Color, p.BiDiMode, p.Options.ToBits(), p.LineSpacingType, p.LineSpacing);
+    for (int i = 0; i < p.Tabs()->Count(); ++i) {
+        const TQXTabInfo& tab = *p.Tabs()->Items(i);
+        KeyOf(key, tab.Position(), tab.Align, tab.Leader);
+    }
+    const TQXBorder& b = *p.Border();
+    KeyOf(key, b.Style);
+    if (b.Style != qxbNone) {
+        const TQXBooleanRect& v = *b.VisibleBorders();
+        const TQXRect& o = *b.BorderOffsets();
+        KeyOf(
+            key, b.Width, b.InternalWidth, b.Color, v.Left, v.Top, v.Right, v.Bottom, o.Left, o.Top, o.Right, o.Bottom);
+    }
+    return key;
+}
+
+// The closest paragraph style: scores in twips against the paragraph properties.
+
+int CompareLS(const TParaInfo& style, const TQXRTFParaProperties& p, TQXStyle& qx)
+{
+    const int lineSpacing = p.LineSpacingMulti ? p.LineSpacing * 100 / 240 : p.LineSpacing;
+    switch (style.LineSpacingType) {
+    case qxlsPercent:
+        return p.LineSpacingMulti ? QX_CompareInts(lineSpacing, style.LineSpacing, 5000) : -20000;
+    case qxlsLineHeightAtLeast:
+        if (p.LineSpacingMulti)
+            return -20000;
+        return lineSpacing < 0 ? -15000 : QX_CompareInts(lineSpacing, qx.GetAsTwips(style.LineSpacing), 333);
+    case qxlsLineHeightExact:
+        if (p.LineSpacingMulti)
+            return -20000;
+        return lineSpacing > 0 ? -15000 : QX_CompareInts(-lineSpacing, qx.GetAsTwips(style.LineSpacing), 333);
+    default:
+        return -20000;
+    }
+}
+
+/// One side of the paragraph's border, converted on its own, against the style's border.
+int CompareBorderSide(
+    const TQXBorder& styleBorder, bool visible, const TQXRTFBorderSide& side, bool farSide, TQXStyle& qx)
+{
+    TQXBorderStyle kind = qxbNone;
+    TQXStyleLength width = 0;
+    TQXStyleLength internalWidth = 0;
+    BorderRTF2QX(side.BorderType, side.WidthEMU, kind, width, internalWidth, qx, farSide);
+    const bool styleHasSide = styleBorder.Style != qxbNone && visible;
+    if (kind == qxbNone)
+        return styleHasSide ? 0 : 20000;
+    if (!styleHasSide)
+        return 0;
+    int score = 5000 + QX_CompareInts(qx.GetAsTwips(width), qx.GetAsTwips(styleBorder.Width), 66)
+        + QX_CompareInts(qx.GetAsTwips(internalWidth), qx.GetAsTwips(styleBorder.InternalWidth), 1000)
+        + QX_CompareColors(styleBorder.Color, side.Color, 3333, 3000);
+    if (kind == styleBorder.Style)
+        score += 1000;
+    return score;
+}
+
+/// Tab stops pair by position in the list; only a sheet that keeps real tabs compares them.
+int CompareTabs(const TQXTabInfos& styleTabs, const TQXRTFTabList* tabs, TQXStyle& qx)
+{
+    if (qx.SpacesInTab() > 0)
+        return 0;
+    const int count = tabs ? tabs->Count() : 0;
+    const int n = std::min(styleTabs.Count(), count);
+    int score = 0;
+    for (int i = 0; i < n; ++i) {
+        const TQXRTFTab& tab = *tabs->Get(i);
+        const TQXTabInfo& styleTab = *styleTabs.Items(i);
+        score += QX_CompareInts(tab.PositionTW, qx.GetAsTwips(styleTab.Position()), 13);
+        if (styleTab.Align == GetQXTabAlign(tab.Align))
+            score += 100;
+        if (styleTab.Leader == GetTabLeaderChar(tab.Leader))
+            score += 50;
+    }
+    return score - 400 * (std::max(styleTabs.Count(), count) - n);
+}
+
+/// The border of a bordered paragraph against a style: the sides' spaces against the style's border and
+/// background offsets, each side, and the tabs.
+int CompareBorder(const TParaInfo& style, const TQXRTFParaProperties& p, TQXStyle& qx)
+{
+    const TQXRTFParaBorder& sides = *p.FindBorder();
+    int score = 0;
+    for (const TQXRect* offsets : {style.Border()->BorderOffsets(), style.Background()->BorderOffsets()}) {
+        score += QX_CompareInts(SideOf(sides, rtf_side_Left).SpaceTw, qx.GetAsTwips(offsets->Left), 66);
+        score += QX_CompareInts(SideOf(sides, rtf_side_Top).SpaceTw, qx.GetAsTwips(offsets->Top), 66);
+        score += QX_CompareInts(SideOf(sides, rtf_side_Right).SpaceTw, qx.GetAsTwips(offsets->Right), 66);
+        score += QX_CompareInts(SideOf(sides, rtf_side_Bottom).SpaceTw, qx.GetAsTwips(offsets->Bottom), 66);
+    }
+    const TQXBorder& border = *style.Border();
+    const TQXBooleanRect& v = *border.VisibleBorders();
+    const std::array<std::pair<TQXRTFSide, bool>, 4> order
+        = {{{rtf_side_Left, v.Left}, {rtf_side_Top, v.Top}, {rtf_side_Right, v.Right}, {rtf_side_Bottom, v.Bottom}}};
+    for (auto [side, visible] : order)
+        score += CompareBorderSide(border, visible, SideOf(sides, side), IsFarSide(side), qx);
+    return score + CompareTabs(*style.Tabs(), p.FindTabs(), qx);
+}
 } // namespace
 
 // Border conversion
@@ -411,9 +548,10 @@ int TQXRTFReaderProperties::FindBestStyleNo(
             score += 5000;
         if (style.SubSuperScriptType == text->SubSuperScriptType)
             score += 50000;
-        const int shift = fw::Round(cp.VShiftPt * 100.0 / s);
-        if ((style.VShift > 0) == (shift > 0) && (style.VShift < 0) == (shift < 0))
-            score += QX_CompareInts(style.VShift, shift, 50000);
+        // The signs are those of the style's shift and of the text's shift in points: a shift too small
+        // to make a percent still counts as a shift.
+        if ((style.VShift > 0) == (cp.VShiftPt > 0) && (style.VShift < 0) == (cp.VShiftPt < 0))
+            score += QX_CompareInts(style.VShift, fw::Round(cp.VShiftPt * 100.0 / s), 50000);
         else
             score -= 50000;
         if (!style.StyleEx.IsEmpty())
@@ -463,9 +601,33 @@ int TQXRTFReaderProperties::ReturnStyleNo(bool noteRef, int paraNo, TQXUnicodeSt
 
 // Paragraph styles
 
+TQXRTFStyleBorder GetRTFBorder(const TQXRTFParaProperties& paraProps, TQXStyle& qxStyle)
+{
+    TQXRTFStyleBorder result;
+    if (!paraProps.HasBorder())
+        return result;
+    const TQXRTFParaBorder& sides = *paraProps.FindBorder();
+    TQXRTFSide leading = rtf_side_Top;
+    for (TQXRTFSide side : {rtf_side_Top, rtf_side_Left, rtf_side_Bottom, rtf_side_Right})
+        if (SideOf(sides, side).BorderType != rtf_brdr_None) {
+            leading = side;
+            break;
+        }
+    const TQXRTFBorderSide& lead = SideOf(sides, leading);
+    BorderRTF2QX(
+        lead.BorderType, lead.WidthEMU, result.Style, result.Width, result.InternalWidth, qxStyle, IsFarSide(leading));
+    result.Color = lead.Color;
+    result.Offsets = TQXRTFStyleBorder::TOffsets{qxStyle.TwipsToUnits(SideOf(sides, rtf_side_Left).SpaceTw),
+        qxStyle.TwipsToUnits(SideOf(sides, rtf_side_Top).SpaceTw),
+        qxStyle.TwipsToUnits(SideOf(sides, rtf_side_Right).SpaceTw),
+        qxStyle.TwipsToUnits(SideOf(sides, rtf_side_Bottom).SpaceTw)};
+    return result;
+}
+
 void TQXRTFReaderProperties::ConvertParaStyleFromRTF(const TQXRTFParaProperties& p, TCustomQXParaInfo& style)
 {
     TQXStyle& qx = *FQXStyle;
+    const TQXRTFStyleBorder border = GetRTFBorder(p, qx);
     style.Alignment = TQXAlignment(p.Alignment);
     style.LastLineAlignment = p.Alignment == rtf_al_Distribute ? qxllaJustify : qxllaDefault;
     style.LeftIndent = qx.TwipsToUnits(p.LeftIndentTw);
@@ -474,11 +636,9 @@ void TQXRTFReaderProperties::ConvertParaStyleFromRTF(const TQXRTFParaProperties&
     style.FirstIndent = LastMarkerIndex >= 0 ? LastMarkerFirstIndent : qx.TwipsToUnits(p.FirstIndentTw);
     int spaceBefore = p.SpaceBeforeTw;
     int spaceAfter = p.SpaceAfterTw;
-    const bool border = p.HasBorder();
-    if (border) {
-        TQXRTFParaBorder copy = *p.FindBorder();
-        spaceBefore += copy.GetSides(rtf_side_Top).GetAdditionalSpaceTw();
-        spaceAfter += copy.GetSides(rtf_side_Bottom).GetAdditionalSpaceTw();
+    if (border.Offsets) {
+        spaceBefore += SideOf(*p.FindBorder(), rtf_side_Top).GetAdditionalSpaceTw();
+        spaceAfter += SideOf(*p.FindBorder(), rtf_side_Bottom).GetAdditionalSpaceTw();
     }
     style.SetSpaceBefore(qx.TwipsToUnits(spaceBefore));
     style.SetSpaceAfter(qx.TwipsToUnits(spaceAfter));
@@ -513,54 +673,42 @@ void TQXRTFReaderProperties::ConvertParaStyleFromRTF(const TQXRTFParaProperties&
         for (int i = 0; i < tabs->Count(); ++i) {
             const TQXRTFTab& rtfTab = *tabs->Get(i);
             TQXTabInfo* tab = style.Tabs()->Add();
-            tab->Align = TQXTabAlign(rtfTab.Align);
-            tab->Leader = TQXUnicodeString(TabLeader(rtfTab.Leader));
+            tab->Align = GetQXTabAlign(rtfTab.Align);
+            tab->Leader = TQXUnicodeString(GetTabLeaderChar(rtfTab.Leader));
             tab->SetPosition(qx.TwipsToUnits(rtfTab.PositionTW));
         }
     TQXBorder& b = *style.Border();
-    b.Style = qxbNone;
-    if (!border)
+    b.Style = border.Style;
+    if (!border.Offsets)
         return;
-    // The leading side gives the kind, width and colour; each side with a line is visible.
-    TQXRTFParaBorder sides = *p.FindBorder();
-    TQXRTFSide leading = rtf_side_Top;
-    for (TQXRTFSide side : {rtf_side_Top, rtf_side_Left, rtf_side_Bottom, rtf_side_Right})
-        if (sides.GetSides(side).BorderType != rtf_brdr_None) {
-            leading = side;
-            break;
-        }
-    const TQXRTFBorderSide& lead = sides.GetSides(leading);
-    TQXBorderStyle borderStyle = qxbNone;
-    TQXStyleLength width = 0;
-    TQXStyleLength internalWidth = 0;
-    BorderRTF2QX(lead.BorderType, lead.WidthEMU, borderStyle, width, internalWidth, qx,
-        leading == rtf_side_Right || leading == rtf_side_Bottom);
-    b.Style = borderStyle;
-    b.Width = width;
-    b.InternalWidth = internalWidth;
-    b.Color = lead.Color;
+    b.Width = border.Width;
+    b.InternalWidth = border.InternalWidth;
+    b.Color = border.Color;
+    const TQXRTFParaBorder& sides = *p.FindBorder();
     TQXBooleanRect& visible = *b.VisibleBorders();
-    visible.Left = sides.GetSides(rtf_side_Left).BorderType != rtf_brdr_None;
-    visible.Top = sides.GetSides(rtf_side_Top).BorderType != rtf_brdr_None;
-    visible.Right = sides.GetSides(rtf_side_Right).BorderType != rtf_brdr_None;
-    visible.Bottom = sides.GetSides(rtf_side_Bottom).BorderType != rtf_brdr_None;
+    visible.Left = SideOf(sides, rtf_side_Left).BorderType != rtf_brdr_None;
+    visible.Top = SideOf(sides, rtf_side_Top).BorderType != rtf_brdr_None;
+    visible.Right = SideOf(sides, rtf_side_Right).BorderType != rtf_brdr_None;
+    visible.Bottom = SideOf(sides, rtf_side_Bottom).BorderType != rtf_brdr_None;
     TQXRect& offsets = *b.BorderOffsets();
-    offsets.Left = qx.TwipsToUnits(sides.GetSides(rtf_side_Left).SpaceTw);
-    offsets.Top = qx.TwipsToUnits(sides.GetSides(rtf_side_Top).SpaceTw);
-    offsets.Right = qx.TwipsToUnits(sides.GetSides(rtf_side_Right).SpaceTw);
-    offsets.Bottom = qx.TwipsToUnits(sides.GetSides(rtf_side_Bottom).SpaceTw);
+    offsets.Left = border.Offsets->Left;
+    offsets.Top = border.Offsets->Top;
+    offsets.Right = border.Offsets->Right;
+    offsets.Bottom = border.Offsets->Bottom;
     style.Background()->BorderOffsets()->Assign(&offsets);
-    // The border fits inside the indents and spacing.
-    const int d = TotalBorderWidth(borderStyle, width, internalWidth) - 1;
-    style.LeftIndent = std::max(style.LeftIndent, offsets.Left + d);
-    style.RightIndent = std::max(style.RightIndent, offsets.Right + d);
-    style.SetSpaceBefore(std::max(style.SpaceBefore(), offsets.Top + d));
-    style.SetSpaceAfter(std::max(style.SpaceAfter(), offsets.Bottom + d));
+    AdjustIndents(style, border);
+}
+
+void TQXRTFReaderProperties::MakeParaStyle(TParaInfo& paraStyle)
+{
+    paraStyle.Standard = false;
+    ConvertParaStyleFromRTF(*Reader->CurParaProps(), paraStyle);
+    LinkParaStyleToTemplates(paraStyle);
 }
 
 int TQXRTFReaderProperties::FindParaNo(const TParaInfo& wanted)
 {
-    TQXTabInfos* realTabs = FQXStyle->SpacesInTab() <= 0 ? wanted.Tabs() : nullptr;
+    const bool realTabs = FQXStyle->SpacesInTab() <= 0;
     TStyleMemo& memo = Memo();
     const std::u16string key = ParaKey(wanted);
     if (auto found = memo.ParaStyles.find(key); found != memo.ParaStyles.end())
@@ -576,11 +724,15 @@ int TQXRTFReaderProperties::FindParaNo(const TParaInfo& wanted)
 int TQXRTFReaderProperties::FindBestParaNo()
 {
     const TQXRTFParaProperties& p = *Reader->CurParaProps();
-    auto wanted = fw::Make<TParaInfo>(nullptr);
-    ConvertParaStyleFromRTF(p, *wanted);
-    const int lineSpacing = p.LineSpacingMulti ? p.LineSpacing * 100 / 240 : p.LineSpacing;
+    const TQXAlignment alignment = TQXAlignment(p.Alignment);
+    const TQXBiDiMode direction = TQXBiDiMode(p.BiDiMode);
     const bool hasDirection = QXData->GetBiDiMode() != qxbdUnspecified;
     const bool border = p.HasBorder();
+    const int spaceBeforeTw
+        = p.SpaceBeforeTw + (border ? SideOf(*p.FindBorder(), rtf_side_Top).GetAdditionalSpaceTw() : 0);
+    const int spaceAfterTw
+        = p.SpaceAfterTw + (border ? SideOf(*p.FindBorder(), rtf_side_Bottom).GetAdditionalSpaceTw() : 0);
+    const bool widowControl = Reader->GetWidowOrphanControl(p);
     TQXStyle& qx = *FQXStyle;
     int best = 0;
     int bestScore = 0;
@@ -589,21 +741,21 @@ int TQXRTFReaderProperties::FindBestParaNo()
         if (!AllowUseStyle(i, false))
             continue;
         int score = 0;
-        if (style.Alignment == wanted->Alignment) {
+        if (style.Alignment == alignment) {
             score += 50000;
-            if ((style.Alignment == qxaJustify && style.LastLineAlignment == qxllaDefault)
-                || (style.Alignment == qxaDistribute && style.LastLineAlignment == qxllaJustify))
+            if ((alignment == qxaJustify && style.LastLineAlignment == qxllaDefault)
+                || (alignment == qxaDistribute && style.LastLineAlignment == qxllaJustify))
                 score += 16666;
         }
-        if (hasDirection && style.BiDiMode == wanted->BiDiMode)
+        if (hasDirection && style.BiDiMode == direction)
             score += 10000;
         if (!(style.Options * ForbiddenParaOptions).IsEmpty())
             score -= 100000;
         score += QX_CompareInts(p.LeftIndentTw, qx.GetAsTwips(style.LeftIndent), 66);
         score += QX_CompareInts(p.RightIndentTw, qx.GetAsTwips(style.RightIndent), 66);
         score += QX_CompareInts(p.FirstIndentTw, qx.GetAsTwips(style.FirstIndent), 66);
-        score += QX_CompareInts(qx.GetAsTwips(wanted->SpaceBefore()), qx.GetAsTwips(style.SpaceBefore()), 66);
-        score += QX_CompareInts(qx.GetAsTwips(wanted->SpaceAfter()), qx.GetAsTwips(style.SpaceAfter()), 66);
+        score += QX_CompareInts(spaceBeforeTw, qx.GetAsTwips(style.SpaceBefore()), 66);
+        score += QX_CompareInts(spaceAfterTw, qx.GetAsTwips(style.SpaceAfter()), 66);
         if (style.OutlineLevel == p.OutlineLevel)
             score += 50000;
         score += QX_CompareColors(style.Background()->Color, p.Color, 10000, 50000);
@@ -611,77 +763,13 @@ int TQXRTFReaderProperties::FindBestParaNo()
             score += 500;
         if (style.Options.Has(qxpaoKeepWithNext) == p.KeepWithNext)
             score += 500;
-        if (style.Options.Has(qxpaoWidowOrphanControl) == Reader->GetWidowOrphanControl(p))
+        if (style.Options.Has(qxpaoWidowOrphanControl) == widowControl)
             score += 500;
-        switch (style.LineSpacingType) {
-        case qxlsPercent:
-            score += p.LineSpacingMulti ? QX_CompareInts(lineSpacing, style.LineSpacing, 5000) : -20000;
-            break;
-        case qxlsLineHeightAtLeast:
-            score += p.LineSpacingMulti ? -20000
-                : lineSpacing < 0       ? -15000
-                                        : QX_CompareInts(lineSpacing, qx.GetAsTwips(style.LineSpacing), 333);
-            break;
-        case qxlsLineHeightExact:
-            score += p.LineSpacingMulti ? -20000
-                : lineSpacing > 0       ? -15000
-                                        : QX_CompareInts(-lineSpacing, qx.GetAsTwips(style.LineSpacing), 333);
-            break;
-        default:
-            score -= 20000;
-            break;
-        }
-        if (!border) {
-            if (style.Border()->Style == qxbNone)
-                score += 20000;
-        } else {
-            const TQXRect& offsets = *wanted->Border()->BorderOffsets();
-            const TQXRect& so = *style.Border()->BorderOffsets();
-            const TQXRect& bo = *style.Background()->BorderOffsets();
-            for (const TQXRect* other : {&so, &bo}) {
-                score += QX_CompareInts(qx.GetAsTwips(offsets.Left), qx.GetAsTwips(other->Left), 66);
-                score += QX_CompareInts(qx.GetAsTwips(offsets.Top), qx.GetAsTwips(other->Top), 66);
-                score += QX_CompareInts(qx.GetAsTwips(offsets.Right), qx.GetAsTwips(other->Right), 66);
-                score += QX_CompareInts(qx.GetAsTwips(offsets.Bottom), qx.GetAsTwips(other->Bottom), 66);
-            }
-            TQXRTFParaBorder sides = *p.FindBorder();
-            const TQXBorder& sb = *style.Border();
-            const TQXBooleanRect& v = *sb.VisibleBorders();
-            const std::array<std::pair<TQXRTFSide, bool>, 4> order = {{{rtf_side_Left, v.Left}, {rtf_side_Top, v.Top},
-                {rtf_side_Right, v.Right}, {rtf_side_Bottom, v.Bottom}}};
-            for (auto [side, visible] : order) {
-                const TQXRTFBorderSide& s = sides.GetSides(side);
-                TQXBorderStyle bs = qxbNone;
-                TQXStyleLength w = 0;
-                TQXStyleLength iw = 0;
-                BorderRTF2QX(
-                    s.BorderType, s.WidthEMU, bs, w, iw, qx, side == rtf_side_Right || side == rtf_side_Bottom);
-                if (bs != qxbNone) {
-                    if (sb.Style != qxbNone && visible) {
-                        score += 5000 + QX_CompareInts(qx.GetAsTwips(w), qx.GetAsTwips(sb.Width), 66)
-                            + QX_CompareInts(qx.GetAsTwips(iw), qx.GetAsTwips(sb.InternalWidth), 1000)
-                            + QX_CompareColors(sb.Color, s.Color, 3333, 3000);
-                        if (bs == sb.Style)
-                            score += 1000;
-                    }
-                } else if (sb.Style == qxbNone || !visible)
-                    score += 20000;
-            }
-            if (qx.SpacesInTab() <= 0) {
-                const TQXTabInfos& a = *style.Tabs();
-                const TQXTabInfos& b = *wanted->Tabs();
-                const int n = std::min(a.Count(), b.Count());
-                for (int t = 0; t < n; ++t) {
-                    score += QX_CompareInts(
-                        qx.GetAsTwips(b.Items(t)->Position()), qx.GetAsTwips(a.Items(t)->Position()), 13);
-                    if (a.Items(t)->Align == b.Items(t)->Align)
-                        score += 100;
-                    if (a.Items(t)->Leader == b.Items(t)->Leader)
-                        score += 50;
-                }
-                score -= 400 * (std::max(a.Count(), b.Count()) - n);
-            }
-        }
+        score += CompareLS(style, p, qx);
+        if (!border)
+            score += style.Border()->Style == qxbNone ? 20000 : 0;
+        else
+            score += CompareBorder(style, p, qx);
         if (score > bestScore) {
             bestScore = score;
             best = i;
@@ -697,9 +785,7 @@ int TQXRTFReaderProperties::ReturnParaNo_()
     if (FParaStyleMode == qxrsUseClosest)
         return FindBestParaNo();
     auto wanted = DefQXParaInfoClass.Create(static_cast<fw::TCollection*>(nullptr));
-    wanted->Standard = false;
-    ConvertParaStyleFromRTF(*Reader->CurParaProps(), *wanted);
-    LinkParaStyleToTemplates(*wanted);
+    MakeParaStyle(*wanted);
     TQXDataRootProperties* root = QXData->GetRootProperties();
     if (root && root->UseStyleTemplates) {
         const int before = FQXStyle->ParaStyles()->Count();
@@ -784,6 +870,67 @@ int TQXRTFReaderProperties::ReturnParaNo(TQXRTFPosition position)
 
 // Hyperlinks and merge fields
 
+namespace {
+
+/// The value of the switch `\letter` of a field instruction: quoted (to the next quotation mark that no
+/// backslash escapes) or up to the next blank; none when the switch is missing.
+std::optional<TQXUnicodeString> SwitchValue(fw::UnicodeView extras, char16_t letter)
+{
+    for (std::size_t i = 0; i + 2 < extras.size(); ++i) {
+        if (extras[i] != u'\\' || extras[i + 1] != letter || extras[i + 2] != u' ')
+            continue;
+        std::size_t j = i + 3;
+        while (j < extras.size() && extras[j] == u' ')
+            ++j;
+        TQXUnicodeString result;
+        if (j < extras.size() && extras[j] == u'"') {
+            for (++j; j < extras.size() && extras[j] != u'"'; ++j) {
+                if (extras[j] == u'\\' && j + 1 < extras.size() && (extras[j + 1] == u'"' || extras[j + 1] == u'\\'))
+                    ++j;
+                result += extras[j];
+            }
+        } else
+            for (; j < extras.size() && extras[j] != u' '; ++j)
+                result += extras[j];
+        return result;
+    }
+    return std::nullopt;
+}
+
+/// "HYPERLINK target \l location \o tip": the target with the location appended after "#", as written.
+void ExtractFieldsFromHyperlink(
+    fw::UnicodeView code, TQXUnicodeString& target, TQXUnicodeString& hint, TQXUnicodeString& extras)
+{
+    const TQXFieldCommandValue value = TCustomQXMSWordReader::GetFieldCommandValueEx(code, false);
+    TQXUnicodeString rest(code);
+    if (value.StartIndex > 0)
+        rest.erase(static_cast<std::size_t>(value.StartIndex - 1), static_cast<std::size_t>(value.Len));
+    extras = fw::Trim(fw::UnicodeView(rest).substr(std::min<std::size_t>(9, rest.size())));
+    // A backslash before a backslash or a quotation mark escapes it: the backslash goes.
+    for (std::size_t i = 0; i < value.Value.size(); ++i) {
+        const char16_t c = value.Value[i];
+        if (c == u'\\' && i + 1 < value.Value.size() && (value.Value[i + 1] == u'\\' || value.Value[i + 1] == u'"'))
+            target += value.Value[++i];
+        else
+            target += c;
+    }
+    if (auto tip = SwitchValue(extras, u'o'))
+        hint = *tip;
+    if (auto location = SwitchValue(extras, u'l')) {
+        if (!location->starts_with(u"#"))
+            location->insert(0, u"#");
+        target += *location;
+    }
+}
+
+/// "REF bookmark" and "PAGEREF bookmark" link to the bookmark.
+void ExtractFieldsFromRef(fw::UnicodeView code, TQXUnicodeString& target)
+{
+    target = u"#" + TCustomQXMSWordReader::GetFieldCommandValue(code);
+}
+
+} // namespace
+
 bool TQXRTFReaderProperties::IsHypertext(TQXUnicodeString& target, TQXUnicodeString& hint, TQXUnicodeString& extras)
 {
     target.clear();
@@ -799,49 +946,7 @@ bool TQXRTFReaderProperties::IsHypertext(TQXUnicodeString& target, TQXUnicodeStr
         return false;
     const TQXUnicodeString upper = fw::UpperCase(fw::UnicodeView(code).substr(0, 9));
     if (upper.starts_with(u"HYPERLINK")) {
-        const TQXFieldCommandValue value = TCustomQXMSWordReader::GetFieldCommandValueEx(code, false);
-        TQXUnicodeString rest = code;
-        if (value.StartIndex > 0)
-            rest.erase(static_cast<std::size_t>(value.StartIndex - 1), static_cast<std::size_t>(value.Len));
-        extras = fw::Trim(fw::UnicodeView(rest).substr(std::min<std::size_t>(9, rest.size())));
-        // A backslash before a backslash or a quotation mark escapes it: the backslash goes.
-        for (std::size_t i = 0; i < value.Value.size(); ++i) {
-            const char16_t c = value.Value[i];
-            if (c == u'\\' && i + 1 < value.Value.size() && (value.Value[i + 1] == u'\\' || value.Value[i + 1] == u'"'))
-                target += value.Value[++i];
-            else
-                target += c;
-        }
-        // The switches \o (screen tip) and \l (location).
-        auto switchValue = [&](char16_t letter) -> std::optional<TQXUnicodeString> {
-            for (std::size_t i = 0; i + 2 < extras.size(); ++i) {
-                if (extras[i] != u'\\' || extras[i + 1] != letter || extras[i + 2] != u' ')
-                    continue;
-                std::size_t j = i + 3;
-                while (j < extras.size() && extras[j] == u' ')
-                    ++j;
-                TQXUnicodeString result;
-                if (j < extras.size() && extras[j] == u'"') {
-                    for (++j; j < extras.size() && extras[j] != u'"'; ++j) {
-                        if (extras[j] == u'\\' && j + 1 < extras.size()
-                            && (extras[j + 1] == u'"' || extras[j + 1] == u'\\'))
-                            ++j;
-                        result += extras[j];
-                    }
-                } else
-                    for (; j < extras.size() && extras[j] != u' '; ++j)
-                        result += extras[j];
-                return result;
-            }
-            return std::nullopt;
-        };
-        if (auto tip = switchValue(u'o'))
-            hint = *tip;
-        if (auto location = switchValue(u'l')) {
-            if (!location->starts_with(u"#"))
-                location->insert(0, u"#");
-            target += *location;
-        }
+        ExtractFieldsFromHyperlink(code, target, hint, extras);
         if (!CurrentQXData->GetOptions().Has(qxoPercentEncodedURL))
             target = QX_DecodeURL(target, false);
         if (FBasePathLinks && !BasePath.empty())
@@ -849,7 +954,7 @@ bool TQXRTFReaderProperties::IsHypertext(TQXUnicodeString& target, TQXUnicodeStr
         return true;
     }
     if (upper.starts_with(u"REF") || upper.starts_with(u"PAGEREF")) {
-        target = u"#" + TCustomQXMSWordReader::GetFieldCommandValue(code);
+        ExtractFieldsFromRef(code, target);
         return true;
     }
     return false;

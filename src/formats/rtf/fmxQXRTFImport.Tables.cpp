@@ -357,71 +357,105 @@ void TQXRTFReaderProperties::RowEnd()
 
 // A row on the grid
 
-void TQXRTFReaderProperties::AssignRowProperties()
-{
-    TQXRTFTableBuild& ti = *TopTable();
-    TQXRTFRowProperties& rp = *Reader->CurRowProps();
-    TQXTableItemInfo& table = *ti.Table;
-    TQXStyle& style = *FQXStyle;
-    const int row = CurrentRow;
-    auto units = [&](std::int64_t tw) {
-        return style.TwipsToUnits(static_cast<int>(std::clamp<std::int64_t>(tw, INT32_MIN / 2, INT32_MAX / 2)));
-    };
+namespace {
 
-    // The cells read and the cells defined: the shorter side is padded, boundaries strictly ascend.
-    const int read = CurrentCol + (CurrentQXData->GetItemCount() > 0 ? 1 : 0);
+/// A row definition placed on the table's grid when the row ends; the steps share this state.
+struct TQXRTFRowPlacement {
+    TQXRTFTableBuild& Build;
+    TQXRTFRowProperties& Props;
+    TQXTableItemInfo& Table;
+    TQXStyle& Style;
+    const int Row;
+    /// The cells whose content was read.
+    const int ReadCells;
+    /// The least distance between two boundaries of a row.
+    const int Step = static_cast<int>(QX_TableGridEps) + 1;
+    /// The cells of the definition, padded to the cells read, with ascending boundaries.
+    std::vector<TQXRTFCellProperties> Cells;
+    int Left = 0;
+
+    TQXStyleLength Units(std::int64_t tw) const
+    {
+        return Style.TwipsToUnits(static_cast<int>(std::clamp<std::int64_t>(tw, INT32_MIN / 2, INT32_MAX / 2)));
+    }
+    void NormalizeCells();
+    void StartRow();
+    void GatherStatistics();
+    bool IsOutermostSide(TQXRTFSide side, int c1, int c2) const;
+    void UpdateCellBorderColor(TQXRTFGridCell& cell, const TQXRTFCellProperties& cp);
+    /// The cell spans grid columns `c1` to `c2` - 1 and receives the content of read cell `source`.
+    void AssignCellProperties(int cellIndex, const TQXRTFCellProperties& cp, int c1, int c2, int source);
+    /// The first row, or a row of a table whose grid is empty: its boundaries make the grid.
+    void PlaceFirstRow();
+    /// The grid column at which the row's first cell starts; a filler covers the columns before it.
+    int PlaceLeftEdge();
+    /// The row's cells from grid column `k` on.
+    void PlaceCells(int k);
+    /// A cell merged with the cell above: the cell above grows over it.
+    void MergeWithCellAbove(const TQXRTFCellProperties& cp, int k, int i);
+};
+
+void TQXRTFRowPlacement::NormalizeCells()
+{
     // Boundaries are held to a range in which the steps below cannot overflow.
     auto bounded
         = [](std::int64_t tw) { return static_cast<int>(std::clamp<std::int64_t>(tw, -MaxEdgeTw, MaxEdgeTw)); };
-    std::vector<TQXRTFCellProperties> cells;
-    for (int j = 0; j < rp.CellProps().Count(); ++j) {
-        cells.push_back(*rp.CellProps().Get(j));
-        cells.back().RightBoundaryTw = bounded(cells.back().RightBoundaryTw);
+    for (int j = 0; j < Props.CellProps().Count(); ++j) {
+        Cells.push_back(*Props.CellProps().Get(j));
+        Cells.back().RightBoundaryTw = bounded(Cells.back().RightBoundaryTw);
     }
-    int left = bounded(rp.LeftTw);
-    if (!cells.empty() && left > cells[0].RightBoundaryTw + QX_TableGridEps)
-        left = cells[0].RightBoundaryTw - 10;
-    while (static_cast<int>(cells.size()) < read) {
-        cells.emplace_back();
-        cells.back().RightBoundaryTw = bounded(
-            std::int64_t(cells.size() > 1 ? cells[cells.size() - 2].RightBoundaryTw : left) + DefaultCellWidthTw);
+    Left = bounded(Props.LeftTw);
+    if (!Cells.empty() && Left > Cells[0].RightBoundaryTw + QX_TableGridEps)
+        Left = Cells[0].RightBoundaryTw - 10;
+    while (static_cast<int>(Cells.size()) < ReadCells) {
+        Cells.emplace_back();
+        Cells.back().RightBoundaryTw = bounded(
+            std::int64_t(Cells.size() > 1 ? Cells[Cells.size() - 2].RightBoundaryTw : Left) + DefaultCellWidthTw);
     }
-    const int step = static_cast<int>(QX_TableGridEps) + 1;
-    for (std::size_t j = 0; j < cells.size(); ++j) {
-        const std::int64_t previous = j == 0 ? left : cells[j - 1].RightBoundaryTw;
-        if (cells[j].RightBoundaryTw < previous + step)
-            cells[j].RightBoundaryTw = static_cast<int>(std::min<std::int64_t>(previous + step, INT32_MAX));
+    for (std::size_t j = 0; j < Cells.size(); ++j) {
+        const std::int64_t previous = j == 0 ? Left : Cells[j - 1].RightBoundaryTw;
+        if (Cells[j].RightBoundaryTw < previous + Step)
+            Cells[j].RightBoundaryTw = static_cast<int>(std::min<std::int64_t>(previous + Step, INT32_MAX));
     }
+}
 
+void TQXRTFRowPlacement::StartRow()
+{
+    TQXRTFTableBuild& ti = Build;
     ti.Grid.emplace_back(std::max(ti.Cols(), 0), -1);
     ti.RowContent.push_back(std::move(ti.LastRow));
-    ti.RowKeepTogether.push_back(rp.KeepTogether);
+    ti.RowKeepTogether.push_back(Props.KeepTogether);
     ti.RowPageBreakBefore.push_back(ti.PageBreakBefore);
-    if (rp.Heading)
-        table.FIntegerProperties[qxtipHeadingRowCount] = row + 1;
-    if (row == 0) {
-        ti.Alignment = rp.Alignment;
-        ti.AlignmentDefined = rp.AlignmentDefined;
+    if (Props.Heading)
+        Table.FIntegerProperties[qxtipHeadingRowCount] = Row + 1;
+    if (Row == 0) {
+        ti.Alignment = Props.Alignment;
+        ti.AlignmentDefined = Props.AlignmentDefined;
     } else
         ti.MakeSideNotOutermost(rtf_side_Bottom);
+}
 
-    // Spacing and padding statistics
+void TQXRTFRowPlacement::GatherStatistics()
+{
+    TQXRTFTableBuild& ti = Build;
+    TQXRTFRowProperties& rp = Props;
+    // Spacing
     if (rp.GetUseSpacing(rtf_side_Top)) {
-        if (row == 0) {
+        if (Row == 0) {
             ti.VBorderSpacing1Tw = rp.GetSpacingTw(rtf_side_Top);
             ti.UseBorderVSpacing = true;
-            table.FVisibleBorders->Top = HasBorder(rp.Border(), rtf_side_Top);
-            table.FVisibleBorders->Left = HasBorder(rp.Border(), rtf_side_Left);
-            table.FVisibleBorders->Right = HasBorder(rp.Border(), rtf_side_Right);
+            Table.FVisibleBorders->Top = HasBorder(rp.Border(), rtf_side_Top);
+            Table.FVisibleBorders->Left = HasBorder(rp.Border(), rtf_side_Left);
+            Table.FVisibleBorders->Right = HasBorder(rp.Border(), rtf_side_Right);
         } else
             ti.VSpacingTw += rp.GetSpacingTw(rtf_side_Top);
     }
-    table.FVisibleBorders->Bottom = HasBorder(rp.Border(), rtf_side_Bottom);
+    Table.FVisibleBorders->Bottom = HasBorder(rp.Border(), rtf_side_Bottom);
     ti.VSpacingTw += ti.VBorderSpacing2Tw;
     auto usesNonNegative = [&](TQXRTFSide side) { return rp.GetUseSpacing(side) && rp.GetSpacingTw(side) >= 0; };
     if (usesNonNegative(rtf_side_Left) || usesNonNegative(rtf_side_Right))
         ti.UseHSpacing = true;
-    if (row > 0 && (usesNonNegative(rtf_side_Top) || ti.UsePrevBottomSpacing))
+    if (Row > 0 && (usesNonNegative(rtf_side_Top) || ti.UsePrevBottomSpacing))
         ti.UseCellVSpacing = true;
     ti.UsePrevBottomSpacing = usesNonNegative(rtf_side_Bottom);
     for (TQXRTFSide side : {rtf_side_Left, rtf_side_Top, rtf_side_Right, rtf_side_Bottom})
@@ -435,6 +469,7 @@ void TQXRTFReaderProperties::AssignRowProperties()
         else if (rp.GetUsePadding(side))
             ti.HSpacingTw += rp.GapHTw - rp.GetPaddingTw(side);
     }
+    // Borders and padding
     for (TQXRTFSide side : {rtf_side_Left, rtf_side_Top, rtf_side_Right, rtf_side_Bottom}) {
         if (HasBorder(rp.Border(), side)) {
             ti.BorderWidthEMU += BorderWidthEMU(rp.Border(), side);
@@ -449,109 +484,131 @@ void TQXRTFReaderProperties::AssignRowProperties()
             ++ti.CellVPaddingCount;
         }
     }
+    // Width, autofit and border colours
     if (rp.FolianSpecial) {
         ti.BestWidth = rp.BestWidth;
         ti.FolianSpecial = true;
     } else if ((ti.BestWidth <= 0 && rp.BestWidth < ti.BestWidth) || (ti.BestWidth >= 0 && rp.BestWidth > ti.BestWidth))
         ti.BestWidth = rp.BestWidth;
     if (rp.AutoFit && FolianLoadAutoFitFromRTF)
-        table.FOptions.Include(qxtoRTFAllowAutofit);
+        Table.FOptions.Include(qxtoRTFAllowAutofit);
     fw::TAlphaColor color1 = 0, color2 = 0;
     GetBorderColors(rp.Border(), color1, color2);
     if (color1)
-        table.FColors[qxtcBorderLightColor] = color1;
+        Table.FColors[qxtcBorderLightColor] = color1;
     if (color2)
-        table.FColors[qxtcBorderColor] = color2;
+        Table.FColors[qxtcBorderColor] = color2;
+}
 
-    // The cells
-    auto assignCell = [&](int cellIndex, const TQXRTFCellProperties& cp, int c1, int c2, int source) {
-        TQXRTFGridCell& cell = ti.Cells[cellIndex];
-        ++ti.CellCount;
-        cell.Color = cp.Color;
-        if (ti.FolianSpecial || rp.FolianSpecial)
-            cell.BestHeight = units(cp.BestHeightTw);
-        else if (rp.HeightTw > 0)
-            cell.BestHeight = units(rp.HeightTw);
-        cell.IgnoreContentHeight = rp.ExactHeight;
-        for (TQXRTFSide side : {rtf_side_Left, rtf_side_Top, rtf_side_Right, rtf_side_Bottom}) {
-            const bool has = HasBorder(cp.Border(), side);
-            cell.Visible[side] = has;
-            if (!has)
-                continue;
-            const bool outermost = side == rtf_side_Left ? c1 == 0
-                : side == rtf_side_Top                   ? row == 0
-                : side == rtf_side_Right                 ? c2 == ti.Cols()
-                                                         : true;
-            if (outermost) {
-                ti.OutermostWidthEMU[side] += BorderWidthEMU(cp.Border(), side);
-                ++ti.OutermostCount[side];
-            } else {
-                ti.CellBorderWidthEMU += BorderWidthEMU(cp.Border(), side);
-                ++ti.CellBorderCount;
-            }
-        }
-        fw::TAlphaColor a = 0, b = 0;
-        GetBorderColors(cp.Border(), a, b);
-        cell.BorderColor = a;
-        cell.BorderLightColor = b;
-        if (a != b && a != 0 && b != 0)
-            ti.CellFlatBorder = false;
-        if (rp.FolianSpecial)
-            cell.BestWidth = cp.BestWidth > 0 ? units(cp.BestWidth) : cp.BestWidth;
-        else {
-            if (cp.BestWidth != 0)
-                ti.Word2000 = true;
-            if (ti.Word2000)
-                cell.BestWidth = cp.BestWidth > 0 ? units(cp.BestWidth) : cp.BestWidth / 50;
-            else
-                cell.BestWidth = units(std::int64_t(ti.HRules[c2]) - ti.HRules[c1]);
-        }
-        if (cp.TextFlow == rtf_ctf_TopDown)
-            cell.Rotation = qxrot90;
-        else if (cp.TextFlow == rtf_ctf_BottomUp)
-            cell.Rotation = qxrot270;
-        cell.VAlign = cp.VAlign == rtf_val_Top ? qxcTop : cp.VAlign == rtf_val_Bottom ? qxcBottom : qxcMiddle;
-        cell.Sources.clear();
-        if (source < read)
-            cell.Sources.emplace_back(row, source);
-    };
-    const int n = static_cast<int>(cells.size());
-    if (row == 0 || ti.HRules.empty()) {
-        ti.HRules.clear();
-        ti.HRules.push_back(left);
-        for (const auto& cp : cells)
-            ti.HRules.push_back(cp.RightBoundaryTw);
-        if (row == 0)
-            table.FColors[qxtcColor] = rp.Color;
-        for (auto& r : ti.Grid)
-            r.assign(ti.Cols(), -1);
-        for (int r = 0; r <= row; ++r)
-            ti.FillFree(r, 0, ti.Cols());
-        for (int j = 0; j < n; ++j) {
-            if (cells[j].HMerge == rtf_cm_Merged && j > 0) {
-                const int m = ti.Grid[row][j - 1];
-                ti.MergeRect(ti.Cells[m].Row, ti.Cells[m].Col, ti.Cells[m].RowSpan, j - ti.Cells[m].Col + 1);
-            }
-            const int x = ti.Grid[row][j];
-            if (ti.Cells[x].Col == j && ti.Cells[x].Row == row)
-                assignCell(x, cells[j], j, j + 1, j);
-        }
-        return;
+bool TQXRTFRowPlacement::IsOutermostSide(TQXRTFSide side, int c1, int c2) const
+{
+    switch (side) {
+    case rtf_side_Left:
+        return c1 == 0;
+    case rtf_side_Top:
+        return Row == 0;
+    case rtf_side_Right:
+        return c2 == Build.Cols();
+    default:
+        return true; // until a later row makes it an inner one
     }
+}
 
-    int x = left;
-    int i = ti.GetIndex(x);
+void TQXRTFRowPlacement::UpdateCellBorderColor(TQXRTFGridCell& cell, const TQXRTFCellProperties& cp)
+{
+    fw::TAlphaColor a = 0, b = 0;
+    GetBorderColors(cp.Border(), a, b);
+    cell.BorderColor = a;
+    cell.BorderLightColor = b;
+    if (a != b && a != 0 && b != 0)
+        Build.CellFlatBorder = false;
+}
+
+void TQXRTFRowPlacement::AssignCellProperties(int cellIndex, const TQXRTFCellProperties& cp, int c1, int c2, int source)
+{
+    TQXRTFTableBuild& ti = Build;
+    TQXRTFGridCell& cell = ti.Cells[cellIndex];
+    ++ti.CellCount;
+    cell.Color = cp.Color;
+    if (ti.FolianSpecial || Props.FolianSpecial)
+        cell.BestHeight = Units(cp.BestHeightTw);
+    else if (Props.HeightTw > 0)
+        cell.BestHeight = Units(Props.HeightTw);
+    cell.IgnoreContentHeight = Props.ExactHeight;
+    for (TQXRTFSide side : {rtf_side_Left, rtf_side_Top, rtf_side_Right, rtf_side_Bottom}) {
+        const bool has = HasBorder(cp.Border(), side);
+        cell.Visible[side] = has;
+        if (!has)
+            continue;
+        if (IsOutermostSide(side, c1, c2)) {
+            ti.OutermostWidthEMU[side] += BorderWidthEMU(cp.Border(), side);
+            ++ti.OutermostCount[side];
+        } else {
+            ti.CellBorderWidthEMU += BorderWidthEMU(cp.Border(), side);
+            ++ti.CellBorderCount;
+        }
+    }
+    UpdateCellBorderColor(cell, cp);
+    if (Props.FolianSpecial)
+        cell.BestWidth = cp.BestWidth > 0 ? Units(cp.BestWidth) : cp.BestWidth;
+    else {
+        if (cp.BestWidth != 0)
+            ti.Word2000 = true;
+        if (ti.Word2000)
+            cell.BestWidth = cp.BestWidth > 0 ? Units(cp.BestWidth) : cp.BestWidth / 50;
+        else
+            cell.BestWidth = Units(std::int64_t(ti.HRules[c2]) - ti.HRules[c1]);
+    }
+    if (cp.TextFlow == rtf_ctf_TopDown)
+        cell.Rotation = qxrot90;
+    else if (cp.TextFlow == rtf_ctf_BottomUp)
+        cell.Rotation = qxrot270;
+    cell.VAlign = cp.VAlign == rtf_val_Top ? qxcTop : cp.VAlign == rtf_val_Bottom ? qxcBottom : qxcMiddle;
+    cell.Sources.clear();
+    if (source < ReadCells)
+        cell.Sources.emplace_back(Row, source);
+}
+
+void TQXRTFRowPlacement::PlaceFirstRow()
+{
+    TQXRTFTableBuild& ti = Build;
+    ti.HRules.clear();
+    ti.HRules.push_back(Left);
+    for (const auto& cp : Cells)
+        ti.HRules.push_back(cp.RightBoundaryTw);
+    if (Row == 0)
+        Table.FColors[qxtcColor] = Props.Color;
+    for (auto& r : ti.Grid)
+        r.assign(ti.Cols(), -1);
+    for (int r = 0; r <= Row; ++r)
+        ti.FillFree(r, 0, ti.Cols());
+    for (int j = 0; j < static_cast<int>(Cells.size()); ++j) {
+        if (Cells[j].HMerge == rtf_cm_Merged && j > 0) {
+            const int m = ti.Grid[Row][j - 1];
+            ti.MergeRect(ti.Cells[m].Row, ti.Cells[m].Col, ti.Cells[m].RowSpan, j - ti.Cells[m].Col + 1);
+        }
+        const int x = ti.Grid[Row][j];
+        if (ti.Cells[x].Col == j && ti.Cells[x].Row == Row)
+            AssignCellProperties(x, Cells[j], j, j + 1, j);
+    }
+}
+
+int TQXRTFRowPlacement::PlaceLeftEdge()
+{
+    TQXRTFTableBuild& ti = Build;
+    const int x = Left;
+    const int i = ti.GetIndex(x);
     int k = 0;
     if (i == 0) {
         if (std::abs(x - ti.HRules[0]) > QX_TableGridEps) {
             ti.MakeSideNotOutermost(rtf_side_Left);
             ti.HRules.insert(ti.HRules.begin(), x);
-            ti.AddFillerColumn(0, row);
+            ti.AddFillerColumn(0, Row);
         }
     } else if (i == static_cast<int>(ti.HRules.size())) {
         ti.MakeSideNotOutermost(rtf_side_Right);
         ti.HRules.push_back(x);
-        ti.AddFillerColumn(ti.Cols() - 1, row);
+        ti.AddFillerColumn(ti.Cols() - 1, Row);
         k = ti.Cols();
     } else {
         if (std::abs(x - ti.HRules[i]) > QX_TableGridEps) {
@@ -561,69 +618,95 @@ void TQXRTFReaderProperties::AssignRowProperties()
         k = i;
     }
     if (k > 0) {
-        ti.FillFree(row, 0, k);
-        const int filler = ti.Grid[row][0];
-        ti.MergeRect(row, 0, 1, k);
-        ti.Cells[filler].BestWidth = units(std::int64_t(ti.HRules[k]) - ti.HRules[0]
-            - (i == static_cast<int>(ti.HRules.size()) - 1 && k == ti.Cols() ? 2 * rp.GapHTw : 0));
+        ti.FillFree(Row, 0, k);
+        const int filler = ti.Grid[Row][0];
+        ti.MergeRect(Row, 0, 1, k);
+        ti.Cells[filler].BestWidth = Units(std::int64_t(ti.HRules[k]) - ti.HRules[0]
+            - (i == static_cast<int>(ti.HRules.size()) - 1 && k == ti.Cols() ? 2 * Props.GapHTw : 0));
     }
+    return k;
+}
 
+void TQXRTFRowPlacement::MergeWithCellAbove(const TQXRTFCellProperties& cp, int k, int i)
+{
+    TQXRTFTableBuild& ti = Build;
+    const int mi = ti.Grid[Row - 1][k];
+    TQXRTFGridCell& m = ti.Cells[mi];
+    const int colSpan = std::max(i - m.Col, m.ColSpan);
+    if (!ti.FolianSpecial)
+        m.BestHeight += Units(Props.HeightTw);
+    if (!ti.MergeRect(m.Row, m.Col, Row - m.Row + 1, colSpan))
+        return;
+    // The merged cell's bottom border is the bottom border of the cell above now.
+    if (HasBorder(cp.Border(), rtf_side_Bottom)) {
+        ti.OutermostWidthEMU[rtf_side_Bottom] += BorderWidthEMU(cp.Border(), rtf_side_Bottom);
+        ++ti.OutermostCount[rtf_side_Bottom];
+    }
+    ti.Cells[mi].Visible[3] = HasBorder(cp.Border(), rtf_side_Bottom);
+}
+
+void TQXRTFRowPlacement::PlaceCells(int k)
+{
+    TQXRTFTableBuild& ti = Build;
+    const int n = static_cast<int>(Cells.size());
     for (int j = 0; j < n; ++j) {
-        const TQXRTFCellProperties& cp = cells[j];
-        x = cp.RightBoundaryTw;
+        const TQXRTFCellProperties& cp = Cells[j];
+        int x = cp.RightBoundaryTw;
         if (cp.HMerge == rtf_cm_First && j + 1 < n) {
             if (k + 1 < static_cast<int>(ti.HRules.size()))
-                x = std::min(ti.HRules[k + 1], cells[j + 1].RightBoundaryTw);
+                x = std::min(ti.HRules[k + 1], Cells[j + 1].RightBoundaryTw);
             else
-                x = cells[j + 1].RightBoundaryTw;
-            x = std::max(x, (k < static_cast<int>(ti.HRules.size()) ? ti.HRules[k] : left) + step);
+                x = Cells[j + 1].RightBoundaryTw;
+            x = std::max(x, (k < static_cast<int>(ti.HRules.size()) ? ti.HRules[k] : Left) + Step);
         }
-        i = ti.GetIndex(x);
+        const int i = ti.GetIndex(x);
         if (i == static_cast<int>(ti.HRules.size())) {
             ti.HRules.push_back(x);
-            const int filler = ti.AddFillerColumn(ti.Cols() - 1, row);
+            const int filler = ti.AddFillerColumn(ti.Cols() - 1, Row);
             if (filler >= 0)
-                ti.Cells[filler].BestWidth = units(std::int64_t(ti.HRules[i]) - ti.HRules[i - 1]);
+                ti.Cells[filler].BestWidth = Units(std::int64_t(ti.HRules[i]) - ti.HRules[i - 1]);
         } else if (std::abs(x - ti.HRules[i]) > QX_TableGridEps) {
             ti.HRules.insert(ti.HRules.begin() + i, x);
             ti.SplitColumn(i - 1);
         }
         if (i <= k) // the boundary fell on a column already placed
             continue;
-        ti.FillFree(row, k, i);
-        const int placed = ti.Grid[row][k];
-        const bool own = ti.Cells[placed].Row == row && ti.Cells[placed].Col == k;
-        if (own) {
-            ti.Cells[placed].Visible[0] = ti.Cells[placed].Visible[1] = true;
-            ti.Cells[placed].Visible[2] = ti.Cells[placed].Visible[3] = true;
-            ti.MergeRect(row, k, 1, i - k);
+        ti.FillFree(Row, k, i);
+        const int placed = ti.Grid[Row][k];
+        if (ti.Cells[placed].Row == Row && ti.Cells[placed].Col == k) {
+            std::fill(std::begin(ti.Cells[placed].Visible), std::end(ti.Cells[placed].Visible), true);
+            ti.MergeRect(Row, k, 1, i - k);
         }
         if (k > 0 && cp.HMerge == rtf_cm_Merged) {
-            const TQXRTFGridCell& m = ti.Cells[ti.Grid[row][k - 1]];
+            const TQXRTFGridCell& m = ti.Cells[ti.Grid[Row][k - 1]];
             ti.MergeRect(m.Row, m.Col, m.RowSpan, i - m.Col);
         }
-        if (cp.VMerge == rtf_cm_Merged && row > 0) {
-            const int mi = ti.Grid[row - 1][k];
-            TQXRTFGridCell& m = ti.Cells[mi];
-            const int colSpan = std::max(i - m.Col, m.ColSpan);
-            if (!ti.FolianSpecial)
-                m.BestHeight += units(rp.HeightTw);
-            if (ti.MergeRect(m.Row, m.Col, row - m.Row + 1, colSpan)) {
-                if (HasBorder(cp.Border(), rtf_side_Bottom)) {
-                    ti.OutermostWidthEMU[rtf_side_Bottom] += BorderWidthEMU(cp.Border(), rtf_side_Bottom);
-                    ++ti.OutermostCount[rtf_side_Bottom];
-                }
-                ti.Cells[mi].Visible[3] = HasBorder(cp.Border(), rtf_side_Bottom);
-            }
-        }
-        const int now = ti.Grid[row][k];
-        if (ti.Cells[now].Row == row && ti.Cells[now].Col == k)
-            assignCell(now, cp, k, i, j);
-        else if (j < read) // content of a merged cell goes to the cell that covers it
-            ti.Cells[now].Sources.emplace_back(row, j);
+        if (cp.VMerge == rtf_cm_Merged && Row > 0)
+            MergeWithCellAbove(cp, k, i);
+        const int now = ti.Grid[Row][k];
+        if (ti.Cells[now].Row == Row && ti.Cells[now].Col == k)
+            AssignCellProperties(now, cp, k, i, j);
+        else if (j < ReadCells) // content of a merged cell goes to the cell that covers it
+            ti.Cells[now].Sources.emplace_back(Row, j);
         k = i;
     }
-    ti.FillFree(row, k, ti.Cols());
+    ti.FillFree(Row, k, ti.Cols());
+}
+
+} // namespace
+
+void TQXRTFReaderProperties::AssignRowProperties()
+{
+    TQXRTFTableBuild& ti = *TopTable();
+    const int read = CurrentCol + (CurrentQXData->GetItemCount() > 0 ? 1 : 0);
+    TQXRTFRowPlacement placement{ti, *Reader->CurRowProps(), *ti.Table, *FQXStyle, CurrentRow, read};
+    placement.NormalizeCells();
+    placement.StartRow();
+    placement.GatherStatistics();
+    if (CurrentRow == 0 || ti.HRules.empty())
+        placement.PlaceFirstRow();
+    else
+        placement.PlaceCells(placement.PlaceLeftEdge());
 }
 
 // The end of a table

@@ -78,6 +78,26 @@ public:
 void BorderRTF2QX(TQXRTFBorderType borderType, int widthEMU, TQXBorderStyle& style, TQXStyleLength& width,
     TQXStyleLength& internalWidth, TQXStyle& qxStyle, bool farSide);
 
+/// A paragraph's RTF border as the one border of a paragraph style, in the sheet's units: the leading
+/// side (top, else left, bottom, right) gives kind, width and colour.
+struct TQXRTFStyleBorder {
+    TQXBorderStyle Style = qxbNone;
+    TQXStyleLength Width = 0;
+    TQXStyleLength InternalWidth = 0;
+    fw::TAlphaColor Color = 0;
+    /// The spaces of the sides; only for a visible border.
+    struct TOffsets {
+        TQXStyleLength Left = 0;
+        TQXStyleLength Top = 0;
+        TQXStyleLength Right = 0;
+        TQXStyleLength Bottom = 0;
+    };
+    std::optional<TOffsets> Offsets;
+};
+
+/// `qxbNone` without offsets when no side of the paragraph has a line.
+TQXRTFStyleBorder GetRTFBorder(const TQXRTFParaProperties& paraProps, TQXStyle& qxStyle);
+
 class TQXRTFReaderProperties : public fw::TPersistent {
     FW_CLASS(TQXRTFReaderProperties, fw::TPersistent)
 
@@ -176,6 +196,9 @@ public:
     /// The reader for a format; null for a format without one.
     fw::Owned<TCustomQXMSWordReader> CreateReader(TQXLoadFormat docFormat);
     bool IsInHeaderOrFooter() const { return HFType != rtf_hf_MainText; }
+    /// Give the root properties of the importer's document a header or footer of that kind.
+    void SetHeader(TCustomQXData* header, TQXHFType headerType);
+    void SetFooter(TCustomQXData* footer, TQXHFType footerType);
 
     // Results of the last read
     TQXRTFErrorCode RTFErrorCode = rtf_ec_OK;
@@ -320,6 +343,8 @@ private:
     void MakeTextStyle(
         TFontInfo& textStyle, bool hypertext, bool noteRef, int paraNo, TQXUnicodeString& symbolFontName);
     void ConvertParaStyleFromRTF(const TQXRTFParaProperties& paraProps, TCustomQXParaInfo& paraStyle);
+    /// A new style for the current paragraph properties, linked to its templates.
+    void MakeParaStyle(TParaInfo& paraStyle);
     int FindParaNo(const TParaInfo& wanted);
     /// The paragraph style of an empty paragraph with this alignment and left indent; the plain one is
     /// kept for each style sheet.

@@ -125,12 +125,15 @@ TQXRTFList97* TQXRTFListTable97::AddNew()
     return (*this)[Add(fw::Owned<TQXRTFList97>(new TQXRTFList97()))];
 }
 
+void TQXRTFListTable97::Clear()
+{
+    TQXList::Clear();
+    FIds.Clear();
+}
+
 std::int64_t TQXRTFListTable97::FindList(int id) const
 {
-    for (int i = 0; i < Count(); ++i)
-        if ((*this)[i]->Id == id)
-            return i;
-    return QXRTFNoIndex;
+    return FIds.Find(*this, id, [](const TQXRTFList97& list) { return list.Id; });
 }
 
 // Overrides
@@ -160,12 +163,15 @@ TQXRTFListOverride97* TQXRTFListOverrideTable97::AddNew()
     return (*this)[Add(fw::Owned<TQXRTFListOverride97>(new TQXRTFListOverride97()))];
 }
 
+void TQXRTFListOverrideTable97::Clear()
+{
+    TQXList::Clear();
+    FNumbers.Clear();
+}
+
 std::int64_t TQXRTFListOverrideTable97::FindListOverride(int number) const
 {
-    for (int i = 0; i < Count(); ++i)
-        if ((*this)[i]->Number == number)
-            return i;
-    return QXRTFNoIndex;
+    return FNumbers.Find(*this, number, [](const TQXRTFListOverride97& listOverride) { return listOverride.Number; });
 }
 
 } // namespace folian

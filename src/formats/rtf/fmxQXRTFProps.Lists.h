@@ -5,7 +5,44 @@
 #include "formats/rtf/fmxQXRTFProps.Text.h"
 #include "graphics/fmxQXGraphicsFM.h"
 
+#include <algorithm>
+#include <unordered_map>
+
 namespace folian {
+
+/// The first entry of a list for each key, so that a paragraph's "\ls" or an override's "\listid" is
+/// found without a scan. Entries are indexed as the list grows past them: a key may change only while
+/// its entry is the last one, as the reader fills the last list or override. A hit is checked against its
+/// entry, and a list that shrank is indexed again.
+class TQXRTFFirstByKey {
+public:
+    template <class List, class KeyOf> std::int64_t Find(const List& list, int key, KeyOf keyOf)
+    {
+        const int count = list.Count();
+        for (int pass = 0; pass < 2; ++pass) {
+            if (FIndexed > std::max(count - 1, 0))
+                Clear();
+            for (; FIndexed < count - 1; ++FIndexed)
+                FFirst.try_emplace(keyOf(*list[FIndexed]), FIndexed);
+            const auto found = FFirst.find(key);
+            if (found == FFirst.end())
+                return count > 0 && keyOf(*list[count - 1]) == key ? count - 1 : QXRTFNoIndex;
+            if (keyOf(*list[found->second]) == key)
+                return found->second;
+            Clear();
+        }
+        return QXRTFNoIndex;
+    }
+    void Clear()
+    {
+        FFirst.clear();
+        FIndexed = 0;
+    }
+
+private:
+    std::unordered_map<int, int> FFirst;
+    int FIndexed = 0; ///< Entries below this are in `FFirst`.
+};
 
 // Lists (fmxQXRTFProps.Lists.cpp)
 
@@ -74,9 +111,13 @@ class TQXRTFListTable97 : public TQXList<TQXRTFList97> {
 public:
     TQXRTFList97* AddNew();
     TQXRTFList97* Get(int index) const { return (*this)[index]; }
+    void Clear();
     /// The index of the first list with that id, or -1.
     std::int64_t FindList(int id) const;
     TQXRTFList97* GetLastList() const { return Last(); }
+
+private:
+    mutable TQXRTFFirstByKey FIds;
 };
 
 // Overrides (fmxQXRTFProps.Lists.cpp)
@@ -113,9 +154,13 @@ class TQXRTFListOverrideTable97 : public TQXList<TQXRTFListOverride97> {
 public:
     TQXRTFListOverride97* AddNew();
     TQXRTFListOverride97* Get(int index) const { return (*this)[index]; }
+    void Clear();
     /// The index of the first override with that number, or -1.
     std::int64_t FindListOverride(int number) const;
     TQXRTFListOverride97* GetLastListOverride() const { return Last(); }
+
+private:
+    mutable TQXRTFFirstByKey FNumbers;
 };
 
 } // namespace folian

@@ -113,9 +113,12 @@ void ListTableWriter::GetLevelText(const TQXListLevel& l, TQXAnsiString& levelTe
 {
     levelNumbers.clear();
     switch (l.ListType) {
-    case qxlstBullet:
-        levelText = fw::Format("\\'%.2x%s", int(l.FormatString.size()), Esc(l.FormatString, false));
+    case qxlstBullet: {
+        // The text that the bullet shows: its format string doubles a literal "%".
+        const TQXUnicodeString text = QXBulletText(l.FormatString);
+        levelText = fw::Format("\\'%.2x%s", int(text.size()), Esc(text, false));
         return;
+    }
     case qxlstUnicodeBullet:
         levelText = fw::Format("\\'%.2x%s", int(l.FormatStringW.size()), Esc(l.FormatStringW, false));
         return;

@@ -1,6 +1,7 @@
 #include "platform/linux/fmxQXClipboardLinuxFM.h"
 
 #include "framework/controls/fwClipboard.h"
+#include "framework/controls/fwHost.h"
 #include "framework/core/fwList.h"
 #include "framework/drawing/fwBitmap.h"
 
@@ -125,8 +126,10 @@ bool TQXFMXLinuxClipboard::GetBitmap(fw::TBitmap& value) const
     return true;
 }
 
-void TQXFMXLinuxClipboard::SetBitmap(const fw::TBitmap& value)
+bool TQXFMXLinuxClipboard::SetBitmap(const fw::TBitmap& value)
 {
+    if (!fw::CurrentHost())
+        return false;
     // Offered with the other formats: an image published apart would be replaced by the formats that
     // the same copy publishes at its close.
     FImage = std::make_unique<fw::TBitmap>(value);
@@ -134,6 +137,7 @@ void TQXFMXLinuxClipboard::SetBitmap(const fw::TBitmap& value)
         DoCopyToClipboard();
         Clear();
     }
+    return true;
 }
 
 } // namespace folian

@@ -60,8 +60,9 @@ public:
     std::unique_ptr<TQXMemoryStream> GetAsStream(TQXClipboardFormat format) const override;
     bool SetAsStream(TQXClipboardFormat format, const TQXMemoryStream& stream) override;
     bool GetBitmap(fw::TBitmap& value) const override;
-    /// The image is offered together with the pending formats, or at once outside an open.
-    void SetBitmap(const fw::TBitmap& value) override;
+    /// The image is offered together with the pending formats, or at once outside an open; without a host
+    /// nothing is kept, and the answer is false.
+    bool SetBitmap(const fw::TBitmap& value) override;
 
     /// The MIME name of a format; empty for the formats that Linux does not name.
     static std::string GetFormatId(TQXClipboardFormat format);

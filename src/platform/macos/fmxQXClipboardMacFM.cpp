@@ -221,14 +221,15 @@ bool TQXFMXMacClipboard::GetBitmap(fw::TBitmap& value) const
     });
 }
 
-void TQXFMXMacClipboard::SetBitmap(const fw::TBitmap& value)
+bool TQXFMXMacClipboard::SetBitmap(const fw::TBitmap& value)
 {
     std::string png = value.SaveToBytes("png");
-    WithPasteboard([&](IQXPasteboard* pasteboard) {
+    return WithPasteboard([&](IQXPasteboard* pasteboard) {
         if (!pasteboard)
-            return;
+            return false;
         pasteboard->AddType(qxptPNG);
         pasteboard->SetData(qxptPNG, std::move(png));
+        return true;
     });
 }
 

@@ -72,8 +72,8 @@ public:
 
     /// Decodes the PNG data, else the TIFF data; false when there is none or it cannot be decoded.
     bool GetBitmap(fw::TBitmap& value) const override;
-    /// Adds the bitmap as PNG; an empty bitmap cannot be encoded and raises.
-    void SetBitmap(const fw::TBitmap& value) override;
+    /// Adds the bitmap as PNG; false without a pasteboard. An empty bitmap cannot be encoded and raises.
+    bool SetBitmap(const fw::TBitmap& value) override;
 
     /// The pasteboard type of a format; empty for those that macOS does not name.
     static std::string GetFormatId(TQXClipboardFormat format);

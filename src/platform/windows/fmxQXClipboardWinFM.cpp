@@ -205,9 +205,9 @@ bool TQXFMXWinClipboard::GetBitmap(fw::TBitmap& value) const
     return block && QXDIBToBitmap(*block, value);
 }
 
-void TQXFMXWinClipboard::SetBitmap(const fw::TBitmap& value)
+bool TQXFMXWinClipboard::SetBitmap(const fw::TBitmap& value)
 {
-    WriteBlock(qxwcfDIB, QXBitmapToDIB(value));
+    return WriteBlock(qxwcfDIB, QXBitmapToDIB(value));
 }
 
 std::unique_ptr<TQXStringList> TQXFMXWinClipboard::GetFiles() const

@@ -103,8 +103,9 @@ public:
 
     /// Fills `value` from the device-independent bitmap; false when there is none or it cannot be read.
     bool GetBitmap(fw::TBitmap& value) const override;
-    /// Puts the bitmap as a 32-bit device-independent bitmap (an empty one as one zero pixel).
-    void SetBitmap(const fw::TBitmap& value) override;
+    /// Puts the bitmap as a 32-bit device-independent bitmap (an empty one as one zero pixel); false without
+    /// a system clipboard, and raises EFolianError "No memory" as `SetAsHandle` does.
+    bool SetBitmap(const fw::TBitmap& value) override;
 
     /// The system number of a format; 0 for a value outside the enumeration.
     std::uint32_t GetFormatId(TQXClipboardFormat format) const;

@@ -2,6 +2,7 @@
 // footers, and the styles it finds or adds.
 
 #include "formats/rtf/fmxQXRTFImport.h"
+#include "formats/rtf/fmxQXRTFWrite.h"
 
 #include "document/fmxQXDocParams.h"
 #include "document/fmxQXNote.h"
@@ -373,7 +374,7 @@ TEST(ImporterHeaders, AHeaderWithItsOwnStyleSheetLeavesTheMainCounts)
 {
     Importer imp;
     auto header = testing::MakeTestDocument();
-    imp.Doc->RootProperties->SetHeader(header.get(), qxhftNormal);
+    imp.Props->SetHeader(header.get(), qxhftNormal);
     const int texts = imp.Doc->Style->TextStyles()->Count();
     const int paras = imp.Doc->Style->ParaStyles()->Count();
     ASSERT_TRUE(imp.Read("{\\rtf1 {\\header {\\b\\fs50\\qc head}\\par}}"));
@@ -381,6 +382,11 @@ TEST(ImporterHeaders, AHeaderWithItsOwnStyleSheetLeavesTheMainCounts)
     EXPECT_EQ(imp.Doc->Style->ParaStyles()->Count(), paras);
     ASSERT_GE(header->GetItemCount(), 1);
     EXPECT_TRUE(header->Style->TextStyles()->Items(header->GetItem(0)->StyleNo)->Style.Has(fw::fsBold));
+    auto footer = testing::MakeTestDocument();
+    imp.Props->SetFooter(footer.get(), qxhftNormal);
+    ASSERT_TRUE(imp.Read("{\\rtf1 {\\footer foot\\par}}"));
+    ASSERT_GE(footer->GetItemCount(), 1);
+    EXPECT_EQ(footer->GetItemText(0), u"foot");
 }
 
 } // namespace
@@ -547,6 +553,51 @@ TEST(ImporterLists, OldStyleNumberingRestartsAfterAPlainParagraph)
     EXPECT_EQ(imp.Doc->Style->ListStyles()->Items(a->ListNo)->Levels()->Items(0)->FormatString, u"%s%%");
 }
 
+TEST(ImporterLists, MarkerTextsAreLiteralsOfTheirFormatStrings)
+{
+    struct Case {
+        const char* name;
+        std::string paragraph;
+        std::u16string_view formatString;
+    };
+    const std::string bulletList
+        = "{\\*\\listtable{\\list{\\listlevel\\levelnfc23{\\leveltext\\'01%;}{\\levelnumbers;}}\\listid7}}"
+          "{\\*\\listoverridetable{\\listoverride\\listid7\\listoverridecount0\\ls1}}";
+    const Case cases[] = {
+        {"old-style bullet", "{\\pntext %\\tab}{\\*\\pn\\pnlvlblt\\pnf0{\\pntxtb %}}", u"%%"},
+        {"list bullet", bulletList + "\\ls1", u"%%"},
+        // Text in a symbol font becomes Unicode; the placeholder stays one.
+        {"numbering in a symbol font", "{\\*\\pn\\pnlvlbody\\pndec\\pnf1{\\pntxta .}{\\pntxtb \\'b7}}", u"\u2022%s."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Importer imp;
+        const std::string header = "{\\rtf1{\\fonttbl{\\f0 Arial;}{\\f1\\fcharset2 Symbol;}}";
+        ASSERT_TRUE(imp.Read(header + "\\pard" + c.paragraph + " a}"));
+        auto* marker = dynamic_cast<TQXMarkerItemInfo*>(imp.Doc->GetItem(0));
+        ASSERT_NE(marker, nullptr);
+        const TQXListLevel& level
+            = *imp.Doc->Style->ListStyles()->Items(marker->ListNo)->Levels()->Items(marker->Level);
+        EXPECT_EQ(level.FormatString, c.formatString);
+        if (level.ListType != qxlstBullet)
+            continue;
+        EXPECT_EQ(QXBulletText(level.FormatString), u"%");
+        // Written and read again, the bullet is the same.
+        fw::TMemoryStream stream;
+        TQXRTFSavingData data;
+        ASSERT_TRUE(imp.Doc->SaveRTFToStream(stream, false, 0, 0xFFFFFFFF, nullptr, data, qxrtfdtMain, true, false,
+            nullptr, nullptr, nullptr, nullptr, nullptr, nullptr));
+        const std::string rtf(reinterpret_cast<const char*>(stream.Memory()), static_cast<std::size_t>(stream.Size()));
+        EXPECT_NE(rtf.find("{\\leveltext\\'01%;}"), std::string::npos) << rtf;
+        Importer again;
+        ASSERT_TRUE(again.Read(rtf));
+        auto* read = dynamic_cast<TQXMarkerItemInfo*>(again.Doc->GetItem(0));
+        ASSERT_NE(read, nullptr);
+        EXPECT_EQ(
+            again.Doc->Style->ListStyles()->Items(read->ListNo)->Levels()->Items(read->Level)->FormatString, u"%%");
+    }
+}
+
 TEST(ImporterLists, OldStyleNumberingWithoutFontTableTakesTheDefaultFont)
 {
     Importer imp;
@@ -624,6 +675,37 @@ TEST(ImporterTemplates, TheStyleSheetBecomesTemplatesWithTheirParents)
     EXPECT_EQ(style.ParaStyles()->Items(imp.Doc->GetItem(0)->ParaNo)->StyleTemplateId, templates.Items(1)->Id());
     ASSERT_GE(imp.Doc->GetItemCount(), 2);
     EXPECT_EQ(style.TextStyles()->Items(imp.Doc->GetItem(1)->StyleNo)->StyleTemplateId, templates.Items(2)->Id());
+}
+
+TEST(ImporterTemplates, InsertModesDecideWhoseFormattingTheTextKeeps)
+{
+    // The inserted "Heading" is larger than the document's.
+    const std::string inserted = "{\\rtf1{\\stylesheet{\\s0\\fs24 Normal;}{\\s1\\sbasedon0\\snext0\\b\\fs40 Heading;}}"
+                                 "\\pard\\s1\\b\\fs40 ins}";
+    struct Case {
+        TQXStyleTemplateInsertMode mode;
+        float size;
+    };
+    constexpr Case cases[] = {
+        {qxstimUseTargetFormatting, 32},
+        {qxstimUseSourceFormatting, 40},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.mode));
+        Importer imp;
+        imp.Doc->RootProperties->UseStyleTemplates = true;
+        imp.Doc->RootProperties->StyleTemplateInsertMode = c.mode;
+        ASSERT_TRUE(imp.Read("{\\rtf1" + std::string(TemplateSheet) + "\\pard\\s1 head}"));
+        const int templates = imp.Doc->Style->StyleTemplates()->Count();
+        ASSERT_TRUE(imp.Read(inserted, true));
+        EXPECT_EQ(imp.Doc->Style->StyleTemplates()->Count(), templates);
+        const TQXStyleTemplate* heading = imp.Doc->Style->StyleTemplates()->FindItemByName(u"Heading");
+        ASSERT_NE(heading, nullptr);
+        const TCustomQXItemInfo* item = imp.Doc->GetItem(imp.Doc->GetItemCount() - 1);
+        EXPECT_EQ(imp.Doc->GetItemText(imp.Doc->GetItemCount() - 1), u"ins");
+        EXPECT_EQ(imp.Doc->Style->ParaStyles()->Items(item->ParaNo)->StyleTemplateId, heading->Id());
+        EXPECT_EQ(imp.Doc->Style->TextStyles()->Items(item->StyleNo)->SizeDouble, c.size);
+    }
 }
 
 TEST(ImporterTemplates, ASecondStyleSheetFailsAnInsertion)

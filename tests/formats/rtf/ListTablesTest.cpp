@@ -120,5 +120,36 @@ TEST(RTFListTables, FindByIdAndNumber)
     EXPECT_EQ(second.GetLastLevel(), &level);
 }
 
+TEST(RTFListTables, LookUpsFollowTheTablesAsTheyAreFilled)
+{
+    // The reader looks up while it fills: the last entry's key is set after it is added.
+    TQXRTFListOverrideTable97 overrides;
+    TQXRTFListOverride97* first = overrides.AddNew();
+    EXPECT_EQ(overrides.FindListOverride(0), 0);
+    first->Number = 5;
+    EXPECT_EQ(overrides.FindListOverride(0), -1);
+    EXPECT_EQ(overrides.FindListOverride(5), 0);
+    for (int n = 6; n < 100; ++n)
+        overrides.AddNew()->Number = n;
+    overrides.AddNew()->Number = 5;
+    EXPECT_EQ(overrides.FindListOverride(5), 0);
+    EXPECT_EQ(overrides.FindListOverride(99), 94);
+    overrides.Delete(0);
+    EXPECT_EQ(overrides.FindListOverride(5), 94);
+    EXPECT_EQ(overrides.FindListOverride(6), 0);
+
+    // A second table group starts again.
+    TQXRTFListTable97 lists;
+    for (int id = 1; id <= 3; ++id)
+        lists.AddNew()->Id = id;
+    EXPECT_EQ(lists.FindList(3), 2);
+    lists.Clear();
+    lists.AddNew()->Id = 3;
+    lists.AddNew()->Id = 2;
+    EXPECT_EQ(lists.FindList(3), 0);
+    EXPECT_EQ(lists.FindList(2), 1);
+    EXPECT_EQ(lists.FindList(1), -1);
+}
+
 } // namespace
 } // namespace folian
