@@ -293,11 +293,20 @@ bool TQXEditQXData::Backspace_DeleteSubstring(TDeleteKey& key, int drawItemNo, i
     const float width = CalculateParaSectionMinWidthDef(itemNo);
     const int from = charsBefore - count + 1;
     const TQXUnicodeString oldText = TextForItemTextEdit(*this, itemNo);
+    const TQXTextEdit edit{.ItemNo = itemNo,
+        .Offs = from,
+        .OldLength = count,
+        .NewLength = 0,
+        .StyleNo = GetItem(itemNo)->StyleNo,
+        .ParaNo = GetItem(itemNo)->ParaNo};
+    const std::size_t lengthBefore = GetItem(itemNo)->ItemText.size();
     Do_DeleteSubstring(itemNo, from, count);
     DoItemTextEdit(oldText, itemNo);
     Viewer().AdjustLiveSpellingOnDelete(this, itemNo, from, count);
     const int caretOffs = IsWideEmptyTextItem(itemNo) ? from + 1 : from;
-    Reformat_(DocumentWidth <= width, key.FirstDrawItemNo, key.LastDrawItemNo, 0, false);
+    // The host's text-edit event may have changed more than the characters taken.
+    const bool alone = GetItem(itemNo)->ItemText.size() + std::size_t(count) == lengthBefore;
+    Reformat_(DocumentWidth <= width, key.FirstDrawItemNo, key.LastDrawItemNo, 0, false, alone ? &edit : nullptr);
     AdjustCaret(itemNo, caretOffs, false);
     return true;
 }

@@ -532,14 +532,18 @@ void TQXEditQXData::DeleteSelectionInStep(TQXDragDropCaretInfo* dropInfo)
 
 // ---- Formatting after a deletion or a break ----
 
-void TQXEditQXData::Reformat_(bool fullFormat, int startDrawItem, int endDrawItem, int itemsAdded, bool thisLevelOnly)
+void TQXEditQXData::Reformat_(
+    bool fullFormat, int startDrawItem, int endDrawItem, int itemsAdded, bool thisLevelOnly, const TQXTextEdit* edit)
 {
     if (fullFormat && !QXEqualCoords(DocumentWidth, CalculateMinDocWidthPlus(0, nullptr, nullptr))) {
         Format_(true, true, false, 0, GetFormatCanvas(), nullptr, false, false, false, false, false);
         Invalidate();
         return;
     }
-    FormatParas(startDrawItem, endDrawItem, itemsAdded, thisLevelOnly);
+    if (edit && itemsAdded == 0 && !thisLevelOnly)
+        FormatParasAfterEdit(startDrawItem, endDrawItem, *edit);
+    else
+        FormatParas(startDrawItem, endDrawItem, itemsAdded, thisLevelOnly);
 }
 
 } // namespace folian

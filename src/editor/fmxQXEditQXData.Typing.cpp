@@ -94,6 +94,13 @@ void TQXEditQXData::TypeIntoItem(const TQXUnicodeString& text, int itemNo, int p
     const int drawOffs = DrawItems[CaretDrawItemNo]->Offs;
     const TQXUnicodeString oldText = GetItemTextW(itemNo);
     const int at = std::min(drawOffs + pos, static_cast<int>(oldText.size()) + 1);
+    // The edit alone, unless the host's hooks restyle the item or rewrite its text.
+    std::optional<TQXTextEdit> edit = TQXTextEdit{.ItemNo = itemNo,
+        .Offs = at,
+        .OldLength = 0,
+        .NewLength = static_cast<int>(text.size()),
+        .StyleNo = item->StyleNo,
+        .ParaNo = item->ParaNo};
     if (text.size() < 2) {
         if (oldText.empty())
             item->ParaNo = FCurParaStyleNo;
@@ -107,6 +114,7 @@ void TQXEditQXData::TypeIntoItem(const TQXUnicodeString& text, int itemNo, int p
             return;
         SetItemTextW(itemNo, oldText);
         if (restyled) {
+            edit.reset();
             Do_InsertSubstring(itemNo, at, text);
             LaterSetBackLiveSpellingTo(itemNo, 1, true);
         } else {
@@ -122,6 +130,7 @@ void TQXEditQXData::TypeIntoItem(const TQXUnicodeString& text, int itemNo, int p
                 SetItemTextW(itemNo, newText);
             } else {
                 // The hook rewrote the text, so a run of typed characters would undo the wrong ones.
+                edit.reset();
                 BeginUndoSequence(qxutTyping, true);
                 Do_ChangeText(itemNo, hooked, false);
                 LaterSetBackLiveSpellingTo(itemNo, 1, true);
@@ -141,7 +150,10 @@ void TQXEditQXData::TypeIntoItem(const TQXUnicodeString& text, int itemNo, int p
     } else {
         const int lineStart = CharEnds.Items(0)->DrawItemNo;
         const int lineEnd = CharEnds.Items(CharEnds.Count() - 1)->DrawItemNo;
-        FormatParas(lineStart, lineEnd, 0, false);
+        if (edit && edit->ItemNo == itemNo)
+            FormatParasAfterEdit(lineStart, lineEnd, *edit);
+        else
+            FormatParas(lineStart, lineEnd, 0, false);
     }
     PlaceCaretAtItem(itemNo, caretItemOffs);
     ChangeCaret(false, true, false, true);

@@ -314,7 +314,10 @@ public:
     /// Deletes the selection as one undo step; false (after a beep) when refused.
     bool DeleteSelection_(bool isBackspace);
     /// Formats the affected paragraphs, or the whole document when `fullFormat` and its width changed.
-    void Reformat_(bool fullFormat, int startDrawItem, int endDrawItem, int itemsAdded, bool thisLevelOnly);
+    /// Formats all again when `fullFormat` changes the document's width, else the paragraphs of the records;
+    /// `edit`, when given, is the one text edit that the change made.
+    void Reformat_(bool fullFormat, int startDrawItem, int endDrawItem, int itemsAdded, bool thisLevelOnly,
+        const TQXTextEdit* edit = nullptr);
 
     // ---- The Enter key (fmxQXEditQXData.Enter.cpp) ----
 

@@ -6,6 +6,7 @@
 #include "items/fmxQXItem.Rect.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace folian {
 
@@ -22,9 +23,11 @@ void TCustomQXFormattedData::AdjustChildrenCoordsOfItems(
     fw::TControl* parent = GetParentControl();
     if (!parent || parent->ChildrenCount() == 0)
         return;
+    // The origin is asked for once, on the first item that may own a control: a nested document finds it
+    // through its parents, which a document of text alone need not pay for.
     float originX = 0;
     float originY = 0;
-    GetOriginForInsertedControls(originX, originY);
+    bool originKnown = false;
     // Walks the items, not the records: only a non-text item can own a control, and its records follow
     // each other from its first one.
     const int recordCount = DrawItems.Count();
@@ -35,6 +38,8 @@ void TCustomQXFormattedData::AdjustChildrenCoordsOfItems(
         auto* nonText = dynamic_cast<TQXNonTextItemInfo*>(item);
         if (!nonText)
             return;
+        if (!std::exchange(originKnown, true))
+            GetOriginForInsertedControls(originX, originY);
         for (int j = item->DrawItemNo; j < recordCount && DrawItems[j]->ItemNo == i; ++j)
             nonText->AdjustInserted(DrawItems[j]->GetObjectLeft() + originX, GetTransformedDItemObjectTop(j) + originY,
                 true, this, qxCanvas);

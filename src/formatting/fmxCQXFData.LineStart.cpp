@@ -320,7 +320,8 @@ void TCustomQXFormattedData::OnStartNewLine(TQXFormatLineState& state, bool wrap
     TQXStyle* style = GetQXStyle();
     const int itemNo = state.ItemNo;
 
-    if (wrapping && params.LastDrawItem > 0)
+    // A pass that starts inside a paragraph has no line of its own to end: the one above is finished.
+    if (wrapping && params.LastDrawItem > 0 && !params.DontFSL)
         EndWrappedLine(state);
 
     UpdateLastTab(params, sad);

@@ -16,6 +16,8 @@
 #include "style/fmxQXStyle.h"
 
 #include <algorithm>
+#include <optional>
+#include <utility>
 #include <vector>
 
 namespace folian {
@@ -73,6 +75,66 @@ void TCustomQXFormattedData::FormatParas(int startDrawItemNo, int endDrawItemNo,
     FormatParasExact(startDrawItemNo, endDrawItemNo, itemsInserted, false, thisLevelOnly);
 }
 
+void TCustomQXFormattedData::FormatParasAfterEdit(int startDrawItemNo, int endDrawItemNo, const TQXTextEdit& edit)
+{
+    FTextEdit = edit;
+    fw::ScopeGuard done([&] { FTextEdit.reset(); });
+    FormatParas(startDrawItemNo, endDrawItemNo, 0, false);
+}
+
+namespace {
+
+/// The bottom of the screen line that ends with record `drawItemNo`, with its extra space below.
+float LineBottom(const TQXDrawLines& drawItems, int drawItemNo, float floor)
+{
+    for (int i = drawItemNo; i >= 0; --i) {
+        const auto* dli = drawItems[i];
+        floor = std::max(floor, dli->Top + dli->Height + dli->GetExtraSpaceBelow());
+        if (dli->FromNewLine)
+            break;
+    }
+    return floor;
+}
+
+/// The last record of the screen line that holds record `drawItemNo`, within `last`.
+int LineEnd(const TQXDrawLines& drawItems, int drawItemNo, int last)
+{
+    while (drawItemNo < last && !drawItems[drawItemNo + 1]->FromNewLine)
+        ++drawItemNo;
+    return drawItemNo;
+}
+
+} // namespace
+
+bool TCustomQXFormattedData::TakeOldLines(TQXFormatLineState& state, int offs)
+{
+    TQXFormatParams& params = *state.Params;
+    TQXLineReuse& reuse = *params.LineReuse;
+    if (reuse.Taken || offs < reuse.MatchFrom)
+        return false;
+    const int rangeEnd = DrawItems.Count() - 1 - reuse.RecordsAfterRange;
+    int old = DrawItems.StartDeletedIndex() + DrawItems.DeletedCount();
+    while (old <= rangeEnd) {
+        const TQXDrawLineInfo& first = *DrawItems[old];
+        if (first.ItemNo != reuse.ItemNo || first.Offs + reuse.Delta > offs)
+            return false;
+        if (first.Offs + reuse.Delta == offs)
+            break;
+        const int end = LineEnd(DrawItems, old, rangeEnd);
+        reuse.OldBottom = LineBottom(DrawItems, end, 0);
+        DrawItems.ExtendMarked(end);
+        old = end + 1;
+    }
+    if (old > rangeEnd)
+        return false;
+    reuse.NewBottom = LineBottom(DrawItems, params.LastDrawItem - 1, 0);
+    reuse.Shift = reuse.NewBottom - reuse.OldBottom;
+    reuse.Taken = true;
+    for (int i = old; i <= rangeEnd && DrawItems[i]->ItemNo == reuse.ItemNo; ++i)
+        DrawItems[i]->Offs += reuse.Delta;
+    return true;
+}
+
 namespace {
 
 /// The state of one partial pass. Lengths are formatting pixels in document coordinates.
@@ -99,6 +161,11 @@ struct PartialPass {
     TQXFormatParams Params;
     fw::Owned<TQXFontInfoCache> OwnCache; ///< When the root keeps no cache.
     std::vector<int> MovedNonTextItems; ///< Below the range, in order: their controls follow them.
+    std::optional<TQXTextEdit> Edit; ///< The edit that the pass follows, if it is one text edit alone.
+    TQXLineReuse Reuse; ///< In use while `Params.LineReuse` points at it.
+    int FirstItemNo = 0; ///< The first item laid out again.
+    int MarkEnd = -1; ///< The last old record freed before the pass lays out.
+    float OldEndBottom = 0; ///< Bottom of the range's last old line.
 
     /// The bottom of the screen line that ends with record `drawItemNo`, with its extra space below; the top
     /// margin before the first record.
@@ -167,6 +234,8 @@ struct PartialPass {
 
     void FormatParasExact_();
     void InitParams();
+    void PrepareLineReuse();
+    bool CanReuseLines(const TQXTextEdit& edit) const;
     void WidenOverRemovedEnd();
     void WidenOverBoxesAbove();
     void FormatItems();
@@ -174,6 +243,7 @@ struct PartialPass {
     void ApplySplice();
     float FinishLastLine();
     void MoveTheRest(float newBottom);
+    void RenumberTheRest();
     void UpdateDocumentHeight();
 };
 
@@ -225,10 +295,82 @@ void PartialPass::WidenOverBoxesAbove()
     }
 }
 
+/// Whether the lines of the range may be kept around `edit`: a text item that keeps its styles, in a range
+/// that holds no floating box, wraps plainly (no line length, no fixed line heights) and had no items
+/// inserted.
+bool PartialPass::CanReuseLines(const TQXTextEdit& edit) const
+{
+    if (ItemsInserted != 0 || edit.ItemNo < StartItemNo || edit.ItemNo > EndItemNo || Params.FloatingDrawItems
+        || Data.GetMaxLength() > 0 || !Data.IsWordWrapAllowed())
+        return false;
+    const TCustomQXItemInfo& item = *Data.GetItem(edit.ItemNo);
+    if (item.StyleNo < 0 || item.StyleNo != edit.StyleNo || item.ParaNo != edit.ParaNo || item.DrawItemNo < 0
+        || int(item.ItemText.size()) < edit.Offs - 1 + edit.NewLength)
+        return false;
+    const auto* para = Style.ParaStyles()->Items(Data.GetItemParaEx(edit.ItemNo));
+    if (para->LineSpacingType == qxlsLineHeightExact || para->LineSpacingType == qxlsLineHeightAtLeast
+        || para->Options.Has(qxpaoNoWrap))
+        return false;
+    for (int i = StartDrawItemNo; i <= EndDrawItemNo; ++i) {
+        const auto* dli = Data.DrawItems[i];
+        if (dli->FloatingAboveUsed || dynamic_cast<const TQXFloatingDrawLineInfo*>(dli))
+            return false;
+    }
+    return true;
+}
+
+/// After a text edit alone the pass begins two lines above the edit's line when those lines are wrapped
+/// lines of the edited item, and frees the old records only as far as the line that holds the end of the
+/// edit: the later old lines wait for `TakeOldLines`.
+void PartialPass::PrepareLineReuse()
+{
+    MarkEnd = EndDrawItemNo;
+    if (!Edit || !CanReuseLines(*Edit))
+        return;
+    const TQXTextEdit& edit = *Edit;
+    const int itemNo = edit.ItemNo;
+    const int first = std::max(Data.GetItem(itemNo)->DrawItemNo, StartDrawItemNo);
+    int last = first;
+    while (last < EndDrawItemNo && Data.DrawItems[last + 1]->ItemNo == itemNo)
+        ++last;
+    // The records of the item hold old offsets; those before the edit are the same in the new text.
+    auto recordAt = [&](int offs) {
+        int r = first;
+        while (r < last && Data.DrawItems[r + 1]->Offs <= offs)
+            ++r;
+        return r;
+    };
+    auto lineStart = [&](int r) {
+        while (r > StartDrawItemNo && !Data.DrawItems[r]->FromNewLine)
+            --r;
+        return r;
+    };
+    int resume = lineStart(recordAt(edit.Offs));
+    int linesUp = 0;
+    for (; linesUp < 2 && resume > StartDrawItemNo; ++linesUp)
+        resume = lineStart(resume - 1);
+    const auto* resumed = Data.DrawItems[resume];
+    const bool canResume = linesUp == 2 && resume > StartDrawItemNo && resumed->ItemNo == itemNo && resumed->FromNewLine
+        && !resumed->FromNewPara && resumed->Offs > 1 && resumed->Offs < edit.Offs;
+    Reuse.ItemNo = itemNo;
+    Reuse.Delta = edit.NewLength - edit.OldLength;
+    Reuse.MatchFrom = edit.Offs + edit.NewLength + 1;
+    Reuse.RecordsAfterRange = Data.DrawItems.Count() - 1 - EndDrawItemNo;
+    MarkEnd = LineEnd(Data.DrawItems, recordAt(edit.Offs + edit.OldLength), EndDrawItemNo);
+    Reuse.OldBottom = LineBottom(Data.DrawItems, MarkEnd, 0);
+    OldEndBottom = GetParagraphBottom(EndDrawItemNo);
+    if (canResume) {
+        Reuse.ResumeOffs = resumed->Offs;
+        StartDrawItemNo = resume;
+        FirstItemNo = itemNo;
+    }
+    Params.LineReuse = &Reuse;
+}
+
 void PartialPass::FormatItems()
 {
     const bool showHidden = Data.GetOptions().Has(qxoShowHiddenText);
-    for (int i = StartItemNo; i <= EndItemNo; ++i) {
+    for (int i = FirstItemNo; i <= EndItemNo && !Reuse.Taken; ++i) {
         TCustomQXItemInfo& item = *Data.GetItem(i);
         if (!showHidden && Data.IsHiddenItem(i)) {
             if (!Data.ShareItems()) {
@@ -277,25 +419,30 @@ void PartialPass::TakeNextParaSection()
     Data.DrawItems.MarkForDelete(StartDrawItemNo, EndDrawItemNo);
 }
 
-/// Finishes the last line of the pass as the full pass does; the bottom of the content laid out.
+/// Finishes the last line of the pass as the full pass does; the bottom of the content laid out (of the
+/// old lines kept, moved, when the pass ended with them).
 float PartialPass::FinishLastLine()
 {
-    Data.UpdateLastTab(Params, Sad);
     float extraSpace = 0;
-    const bool lastOfDocument = EndItemNo >= Data.GetItemCount() - 1;
-    Data.FinishScreenLine(Sad, !lastOfDocument || !Data.State.Has(qxstLastParaAborted), extraSpace, Params, Canvas);
+    if (!Reuse.Taken) {
+        Data.UpdateLastTab(Params, Sad);
+        const bool lastOfDocument = EndItemNo >= Data.GetItemCount() - 1;
+        Data.FinishScreenLine(Sad, !lastOfDocument || !Data.State.Has(qxstLastParaAborted), extraSpace, Params, Canvas);
+    }
     if (OwnCache) {
         Params.FontInfoCache = nullptr;
         OwnCache.reset();
     } else
         Data.DestroyFontInfoCache(Params.FontInfoCache);
     Data.DrawItems.DeleteMarked();
+    if (Reuse.Taken)
+        return OldEndBottom + Reuse.Shift;
     return Params.baseline + Params.prevdesc + extraSpace;
 }
 
 void PartialPass::MoveTheRest(float newBottom)
 {
-    const float delta = NewNextParaTop - NextParTop;
+    const float delta = Reuse.Taken ? Reuse.Shift : NewNextParaTop - NextParTop;
     ParBottom = newBottom;
     const int count = Data.DrawItems.Count();
     int lastItemNo = Params.LastDrawItem > 0 ? Data.DrawItems[Params.LastDrawItem - 1]->ItemNo : -1;
@@ -317,6 +464,17 @@ void PartialPass::MoveTheRest(float newBottom)
         }
     }
     ItemsInserted = 0;
+    Data.DrawItems.Touch();
+}
+
+/// Only the number of records changed: the items after the new records point at their records again.
+void PartialPass::RenumberTheRest()
+{
+    const int shift = Data.DrawItems.Count() - DLC;
+    const int first = Reuse.Taken ? Reuse.ItemNo + 1 : EndItemNo + 1;
+    for (int i = first; i < Data.GetItemCount(); ++i)
+        if (auto& item = *Data.GetItem(i); item.DrawItemNo >= 0)
+            item.DrawItemNo += shift;
     Data.DrawItems.Touch();
 }
 
@@ -360,6 +518,8 @@ void PartialPass::FormatParasExact_()
     EndItemNo = EndDrawItemNo >= count - 1 ? Data.GetItemCount() - 1 : ItemAfter(EndDrawItemNo) - 1;
     StartItemNo = std::clamp(StartItemNo, 0, std::max(Data.GetItemCount() - 1, 0));
     EndItemNo = std::max(EndItemNo, -1);
+    FirstItemNo = StartItemNo;
+    PrepareLineReuse();
 
     PrevParBottom = GetParagraphBottom(StartDrawItemNo - 1);
     NextParTop = EndDrawItemNo >= count - 1 ? -1 : GetParagraphTop(EndDrawItemNo + 1);
@@ -371,7 +531,7 @@ void PartialPass::FormatParasExact_()
         Params.FloatingDrawItems = fw::Make<TQXFloatingDrawItems>();
         Params.FloatingDrawItems->FillFloatingCrossingY(PrevParBottom, StartDrawItemNo, Data.DrawItems);
     }
-    Data.DrawItems.MarkForDelete(StartDrawItemNo, EndDrawItemNo);
+    Data.DrawItems.MarkForDelete(StartDrawItemNo, MarkEnd);
     Data.CreateFontInfoCache(Params.UseFormatCanvas, Canvas);
     Params.FontInfoCache = Data.GetFontInfoCache(Params.UseFormatCanvas, Canvas);
     if (!Params.FontInfoCache) {
@@ -386,6 +546,11 @@ void PartialPass::FormatParasExact_()
 
     while (true) {
         FormatItems();
+        if (Params.LineReuse && !Reuse.Taken) {
+            // No old line could be kept: the rest of the range goes too.
+            Data.DrawItems.ExtendMarked(Data.DrawItems.Count() - 1 - Reuse.RecordsAfterRange);
+            Params.LineReuse = nullptr;
+        }
         const bool boxesReachOn
             = (Params.FloatingDrawItems && Params.FloatingDrawItems->Count() > 0) || Params.LineHasFloating;
         if (EndItemNo >= Data.GetItemCount() - 1 || !boxesReachOn)
@@ -406,11 +571,14 @@ void PartialPass::FormatParasExact_()
         }
     } else if (const int lastShown = Data.GetLastNonHiddenItemNo(); lastShown >= 0)
         bottom += SpaceOf(lastShown, true);
-    RepaintRect.Bottom = bottom + 10 - vOffs;
+    // Kept lines that stay where they were need no paint.
+    RepaintRect.Bottom = (Reuse.Taken && QXIsZeroCoord(Reuse.Shift) ? Reuse.NewBottom : bottom) + 10 - vOffs;
     NewNextParaTop = bottom;
 
-    if (ItemsInserted != 0 || Data.DrawItems.Count() != DLC || NextParTop < 0
-        || !QXEqualCoords(NextParTop, NewNextParaTop)) {
+    const bool unmoved = NextParTop >= 0 && QXEqualCoords(NextParTop, NewNextParaTop);
+    if (ItemsInserted == 0 && unmoved && Data.DrawItems.Count() != DLC)
+        RenumberTheRest();
+    else if (ItemsInserted != 0 || !unmoved) {
         MoveTheRest(bottom);
         UpdateDocumentHeight();
     }
@@ -438,6 +606,7 @@ void TCustomQXFormattedData::FormatParasExact(
         return;
     PartialPass pass{*this, *own, *style, std::clamp(startDrawItemNo, 0, DrawItems.Count() - 1),
         std::clamp(endDrawItemNo, -1, DrawItems.Count() - 1), itemsInserted, noCaching, thisLevelOnly};
+    pass.Edit = std::exchange(FTextEdit, std::nullopt);
     {
         root->State.Include(qxstFormattingPart);
         TQXStoreDocTransform transform;

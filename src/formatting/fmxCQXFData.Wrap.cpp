@@ -22,6 +22,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <utility>
 
 namespace folian {
 
@@ -439,6 +440,16 @@ void TCustomQXFormattedData::FormatTextItem(TQXFormatLineState& state, const TQX
     bool newline = state.StartsLine;
     bool atStart = true;
     bool firstAttempt = true;
+    TQXLineReuse* reuse = params.LineReuse && params.LineReuse->ItemNo == itemNo ? params.LineReuse : nullptr;
+    if (reuse && reuse->ResumeOffs > 1 && reuse->ResumeOffs <= rest) {
+        // Taken up at the start of a wrapped line, which the lines above do not reach into.
+        pos = std::exchange(reuse->ResumeOffs, 0) - 1;
+        rest -= pos;
+        newline = true;
+        atStart = false;
+        params.IsParaSectionStart = false;
+        params.SpaceEaten = true; // the record begins where the line begins
+    }
     while (rest > 0) {
         if (newline && firstAttempt) {
             OnStartNewLine(state, !params.IsParaSectionStart);
@@ -451,6 +462,8 @@ void TCustomQXFormattedData::FormatTextItem(TQXFormatLineState& state, const TQX
                 --rest;
             }
             params.SpaceEaten = false;
+            if (reuse && pos > 0 && TakeOldLines(state, pos + 1))
+                break;
         }
         params.CanBeFloatingAtTheBeginning = false;
         const float space = std::max(0.f, params.LineWidth - params.X);

@@ -35,6 +35,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <unordered_map>
 #include <vector>
@@ -113,6 +114,34 @@ private:
     std::vector<TQXSoftPageBreakInfo> FItems;
 };
 
+/// An edit of one text item's text alone: `OldLength` units from offset `Offs` (1-based) became `NewLength`
+/// units, and the item kept its text style and paragraph style (`StyleNo`, `ParaNo`).
+struct TQXTextEdit {
+    std::int32_t ItemNo = -1;
+    std::int32_t Offs = 1;
+    std::int32_t OldLength = 0;
+    std::int32_t NewLength = 0;
+    std::int32_t StyleNo = 0;
+    std::int32_t ParaNo = 0;
+};
+
+/// The old lines that a partial pass after a `TQXTextEdit` keeps. The pass takes the edited item up at the
+/// start of a line above the edit, and at every later line start of the item past the edit asks whether an
+/// old line started at the same place (shifted by the edit): from there on the old lines are kept and only
+/// move. The old records of the range that follow the pending marked range are still those of the old
+/// layout; the pass frees them line by line as it passes them.
+struct TQXLineReuse {
+    std::int32_t ItemNo = -1;
+    std::int32_t ResumeOffs = 0; ///< Where the item's text is taken up; 0 from its start.
+    std::int32_t MatchFrom = 0; ///< The first new offset at which an old line start may be taken.
+    std::int32_t Delta = 0; ///< Units the edit added to the item.
+    std::int32_t RecordsAfterRange = 0; ///< Records after the range: they do not change while it is replaced.
+    float OldBottom = 0; ///< Bottom of the old line before the first old record not yet freed.
+    bool Taken = false; ///< Old lines were kept; the pass ends with them.
+    float Shift = 0; ///< How far the kept lines move down.
+    float NewBottom = 0; ///< Bottom of the last line laid out anew.
+};
+
 /// The state of one formatting pass, handed by reference to every step. Lengths are formatting pixels.
 ///
 /// The vertical model: a line's records hang from `baseline`; a text record's top is baseline - (ascent +
@@ -176,6 +205,8 @@ struct TQXFormatParams {
     std::int32_t WrapPlaceFrom = -1;
     std::int32_t WrapPlaceItemNo = -1;
     std::int32_t WrapPlaceOffs = 0;
+    /// Set by a partial pass that may keep old lines of an edited item; null otherwise.
+    TQXLineReuse* LineReuse = nullptr;
 };
 
 /// The record class of a piece: floating boxes get the floating class; at-least and exact line heights
@@ -775,6 +806,9 @@ public:
     /// Reformats the paragraphs of records `startDrawItemNo..endDrawItemNo`; `itemsInserted` items were
     /// inserted before the records that follow.
     void FormatParas(int startDrawItemNo, int endDrawItemNo, int itemsInserted, bool thisLevelOnly);
+    /// As `FormatParas` after `edit` alone, for which the lines above the edit and those below it that start
+    /// where they started before need no new layout: those are kept, the latter moved.
+    void FormatParasAfterEdit(int startDrawItemNo, int endDrawItemNo, const TQXTextEdit& edit);
     /// Reformats exactly that range, which covers whole paragraphs.
     void FormatParasExact(
         int startDrawItemNo, int endDrawItemNo, int itemsInserted, bool noCaching, bool thisLevelOnly);
@@ -1030,6 +1064,8 @@ protected:
     /// While a formatting pass runs, whether hidden text is shown (0 or 1), so that hidden-item tests do
     /// not ask up to the root each time; -1 outside a pass.
     std::int8_t FShowHiddenTextInPass = -1;
+    /// The edit that the next partial pass follows, set by `FormatParasAfterEdit` for its pass alone.
+    std::optional<TQXTextEdit> FTextEdit;
 
     /// The shared state of the steps that place one item (`FormatLine` and the steps of the wrap, line-start
     /// and floating-box files).
@@ -1059,6 +1095,10 @@ protected:
     /// The end of a line that wraps: its trailing space takes no room and a soft hyphen shows.
     void EndWrappedLine(TQXFormatLineState& state);
     void AdjustLineWidthForFloating(TQXFormatLineState& state);
+    /// At the start of a new line of the text item of a pass that may keep old lines, the line above being
+    /// finished: whether an old line starts at item offset `offs` too, in which case the old lines from there
+    /// on are kept (fmxCQXFData.Reformat.cpp).
+    bool TakeOldLines(TQXFormatLineState& state, int offs);
     // Breaking text into lines (fmxCQXFData.Wrap.cpp).
     void FormatTextItem(TQXFormatLineState& state, const TQXUnicodeString& origText);
     /// Adds the record of `length` characters of the current text item from offset `offs`, `width` wide.

@@ -352,6 +352,18 @@ void TQXDrawLines::MarkForDelete(int index1, int index2)
     FFilledCount = 0;
 }
 
+void TQXDrawLines::ExtendMarked(int index2)
+{
+    const int first = FStartDeletedIndex + FDeletedCount;
+    if (!FMarking || index2 < first)
+        return;
+    Check(index2);
+    ++FGeneration;
+    for (int i = first; i <= index2; ++i)
+        FItems[static_cast<std::size_t>(i)].reset();
+    FDeletedCount = index2 - FStartDeletedIndex + 1;
+}
+
 void TQXDrawLines::DeleteMarked()
 {
     ++FGeneration;

@@ -255,6 +255,9 @@ public:
     void Delete(int index);
     /// Frees the records `index1..index2` and leaves their slots empty as the pending marked range.
     void MarkForDelete(int index1, int index2);
+    /// Frees the records after the pending marked range up to `index2` and adds their slots to it, so that a
+    /// pass may decide line by line how many of the old records it replaces.
+    void ExtendMarked(int index2);
     /// Removes the marked slots that are left over and ends the pending range.
     void DeleteMarked();
     /// Removes the slots `index1..index2`, moving the tail down once; a record still in them is freed.

@@ -210,6 +210,27 @@ TEST(DrawLines, AMarkedRangeIsRefilledFromItsFrontAndTheRestDropped)
     EXPECT_THROW(lines.Get(5), fw::EListError);
 }
 
+TEST(DrawLines, AMarkedRangeGrowsOverTheRecordsAfterIt)
+{
+    TQXDrawLines lines;
+    for (int i = 0; i < 6; ++i)
+        lines.Add(Line(i, 10.f * i));
+    lines.ExtendMarked(3); // nothing pending: nothing happens
+    EXPECT_EQ(ItemNos(lines), (std::vector<int>{0, 1, 2, 3, 4, 5}));
+
+    lines.MarkForDelete(1, 1);
+    lines.Insert(1, Line(10, 0));
+    lines.Insert(2, Line(11, 0)); // past the range: more slots open before the old records
+    const int firstOld = lines.StartDeletedIndex() + lines.DeletedCount();
+    EXPECT_EQ(lines[firstOld]->ItemNo, 2);
+    lines.ExtendMarked(firstOld + 1);
+    EXPECT_EQ(lines[lines.StartDeletedIndex() + lines.DeletedCount()]->ItemNo, 4);
+    lines.ExtendMarked(firstOld); // already freed
+    lines.Insert(lines.StartDeletedIndex(), Line(12, 0));
+    lines.DeleteMarked();
+    EXPECT_EQ(ItemNos(lines), (std::vector<int>{0, 10, 11, 12, 4, 5}));
+}
+
 TEST(DrawLines, AnEmptyMarkedRangeInsertsNormally)
 {
     TQXDrawLines lines;

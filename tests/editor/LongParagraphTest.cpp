@@ -1,0 +1,111 @@
+// Keys in a paragraph of many lines: the partial format after a typed character or a Backspace lays out only
+// the lines around the edit and keeps the rest, which must come out as a full format would lay it out, also
+// where the edit moves a word across lines, changes a line's height or leaves the lines below in place.
+
+#include "EditorFixture.h"
+#include "editor/fmxQXEditQXData.h"
+#include "items/fmxQXItem.h"
+#include "style/fmxQXStyle.TextStyles.h"
+#include "support/EditCase.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+
+namespace folian::testing {
+namespace {
+
+class LongParagraphTest : public EditorTest {
+protected:
+    LongParagraphTest()
+    {
+        auto* texts = Style->TextStyles();
+        while (texts->Count() < 3)
+            texts->Add();
+        texts->Items(1)->Style = {fw::fsBold};
+        texts->Items(2)->SetSize(20);
+        Editor->SetBounds(0, 0, 400, 300);
+        Editor->SetStyle(Style.get());
+        Editor->SetFocus();
+    }
+
+    /// Words of varied length with a double space now and then and a word too long for a line.
+    static std::u16string Words(int count, std::uint32_t seed)
+    {
+        static const char16_t* const words[]
+            = {u"a", u"to", u"the", u"line", u"words", u"breaks", u"paragraph", u"formatting", u"x"};
+        std::u16string text;
+        for (int i = 0; i < count; ++i) {
+            seed = seed * 1103515245 + 12345;
+            text += (seed >> 16) % 23 == 0 ? u"Pneumonoultramicroscopicsilicovolcanoconiosisandmore"
+                                           : words[(seed >> 16) % 9];
+            text += (seed >> 20) % 13 == 0 ? u"  " : u" ";
+        }
+        return text;
+    }
+
+    /// A paragraph of many lines: a long plain item, a bold one, a large one and another long plain one.
+    void LoadLongParagraph(bool last)
+    {
+        Editor->Clear();
+        Editor->AddNL(u"Before the long paragraph.", 0, 0);
+        Editor->AddNL(Words(300, 1), 0, 0);
+        Editor->AddNL(Words(20, 2), 1, -1);
+        Editor->AddNL(u"Large ", 2, -1);
+        Editor->AddNL(Words(300, 3), 0, -1);
+        if (!last)
+            Editor->AddNL(u"After the long paragraph.", 0, 0);
+        Editor->Format();
+    }
+};
+
+TEST_F(LongParagraphTest, KeysAnywhereLayOutAsAFullFormat)
+{
+    for (const bool last : {false, true}) {
+        SCOPED_TRACE(last ? "the paragraph ends the document" : "a paragraph follows");
+        LoadLongParagraph(last);
+        TQXEditQXData& data = *Editor->EditData();
+        std::uint32_t seed = 7;
+        for (int step = 0; step < 250; ++step) {
+            seed = seed * 1103515245 + 12345;
+            const int itemNo = 1 + int((seed >> 8) % 4);
+            const int length = int(data.GetItem(itemNo)->ItemText.size());
+            const int offs = 1 + int((seed >> 12) % std::uint32_t(length + 1));
+            data.SetSelectionBounds(itemNo, offs, itemNo, offs);
+            const int action = int((seed >> 24) % 10);
+            SCOPED_TRACE("step " + std::to_string(step) + " item " + std::to_string(itemNo) + " offset "
+                + std::to_string(offs) + " action " + std::to_string(action));
+            if (action < 6)
+                Driver.Press(static_cast<std::uint16_t>(u'A' + action));
+            else if (action < 8)
+                Driver.Press(fw::vk::Space);
+            else if (offs > 1)
+                Driver.Press(fw::vk::Back);
+            ExpectLayoutAsFull(*Editor, "after the key");
+            if (HasFailure())
+                return;
+        }
+        Editor->Undo();
+        ExpectLayoutAsFull(*Editor, "after undo");
+    }
+}
+
+TEST_F(LongParagraphTest, TypedTextStaysWhereItWasTyped)
+{
+    LoadLongParagraph(false);
+    TQXEditQXData& data = *Editor->EditData();
+    const int middle = int(data.GetItem(1)->ItemText.size()) / 2;
+    data.SetSelectionBounds(1, middle, 1, middle);
+    const std::u16string before = data.GetItem(1)->ItemText;
+    Driver.Type(u"abc");
+    Driver.Press(fw::vk::Back);
+    EXPECT_EQ(data.GetItem(1)->ItemText,
+        before.substr(0, std::size_t(middle - 1)) + u"ab" + before.substr(std::size_t(middle - 1)));
+    EXPECT_EQ(data.GetCurItemNo(), 1);
+    EXPECT_EQ(data.GetOffsetInCurItem(), middle + 2);
+    ExpectLayoutAsFull(*Editor, "after typing");
+}
+
+} // namespace
+} // namespace folian::testing
