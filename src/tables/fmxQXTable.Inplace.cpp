@@ -284,7 +284,8 @@ void TQXTableItemInfo::CreateInplace(
     editor->Format();
     if (aBuildJumps && alive)
         editor->EditData()->BuildJumpsInfo(true);
-    if (!alive)
+    // Freeing the table only closes the editor later, so the editor outliving this is no sign that it lives.
+    if (!alive || !self)
         return;
 
     editor->SetVisible(true);
@@ -295,8 +296,9 @@ void TQXTableItemInfo::CreateInplace(
 
     creating.Release();
     selectionLock.Unlock();
+    // Finishing tells the host where the caret is, and the host may take the table out of the document.
     FinishCreating(*editor, *data, caretAtStart, caretAtEnd);
-    if (getsLine && alive && alive->EditData()->GetFirstNonHiddenItemNo() >= 0)
+    if (getsLine && self && alive && alive->EditData()->GetFirstNonHiddenItemNo() >= 0)
         InplaceEditorChange(alive.Get(), false);
 }
 

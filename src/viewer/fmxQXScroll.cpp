@@ -223,8 +223,11 @@ void TQXScroller::DestroyInplace()
     fw::TCustomScrollBox* editor = GetInplaceEditor();
     if (!editor)
         return;
+    // Closing the editor tells the host, which may free this control with it.
+    fw::Weak<TQXScroller> self(this);
     editor->Release();
-    SetFocusSilent();
+    if (self)
+        SetFocusSilent();
 }
 
 // ---- Focus and state ----
