@@ -1,0 +1,46 @@
+#!/usr/bin/env bash
+# The code that the README and the guide show is the code that is built: the README's program is
+# examples/embed/main.cpp, and every C++ sample of docs/guide.md stands word for word in GuideTest.cpp.
+set -u
+root=$(cd "$(dirname "$0")/../.." && pwd)
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failed=0
+
+# Writes the C++ blocks of a Markdown file to $work/<stem>.N, one file per block.
+blocks() {
+    awk -v out="$work/$2" '/^```cpp$/ {n++; on=1; next} /^```$/ {on=0; next} on {print > (out "." n)}' "$1"
+}
+
+blocks "$root/README.md" readme
+if [ ! -f "$work/readme.1" ]; then
+    echo "FAILED: README.md shows no C++ program"
+    failed=1
+elif ! diff -u "$root/examples/embed/main.cpp" "$work/readme.1"; then
+    echo "FAILED: the README's program differs from examples/embed/main.cpp"
+    failed=1
+fi
+
+blocks "$root/docs/guide.md" guide
+count=0
+for block in "$work"/guide.*; do
+    [ -f "$block" ] || continue
+    count=$((count + 1))
+    # The block's lines must follow one another in the test file.
+    if ! awk -v sample="$block" '
+        BEGIN { while ((getline line < sample) > 0) want[n++] = line }
+        { have[m++] = $0 }
+        END {
+            for (i = 0; i + n <= m; i++) {
+                for (j = 0; j < n && have[i + j] == want[j]; j++) ;
+                if (j == n) exit 0
+            }
+            exit 1
+        }' "$root/tests/examples/GuideTest.cpp"; then
+        echo "FAILED: this sample of docs/guide.md is not in tests/examples/GuideTest.cpp:"
+        cat "$block"
+        failed=1
+    fi
+done
+[ "$count" -gt 0 ] || { echo "FAILED: docs/guide.md shows no C++ sample"; failed=1; }
+exit $failed
