@@ -119,7 +119,11 @@ private:
     };
 
     template <class F> struct CallableHandler final : Handler {
-        template <class G> explicit CallableHandler(G&& f) : Fn(std::forward<G>(f)) { }
+        template <class G>
+        requires(!std::same_as<std::remove_cvref_t<G>, CallableHandler>) explicit CallableHandler(G&& f)
+            : Fn(std::forward<G>(f))
+        {
+        }
         R Invoke(A... args) override { return std::invoke(Fn, std::forward<A>(args)...); }
         bool Equals(const Handler&) const override { return false; }
         F Fn;

@@ -125,8 +125,9 @@ bool FormatNumber(const Spec& spec, const FormatArg& arg, std::string& out)
         out.assign(buf, r.ptr);
         return true;
     }
+    default:
+        return false;
     }
-    return false;
 }
 
 template <class S> void Pad(S& out, const S& piece, const Spec& spec)

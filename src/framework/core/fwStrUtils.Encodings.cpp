@@ -115,10 +115,11 @@ std::vector<std::string> ConverterNames(TCodePage page)
         return {"EUC-JP"};
     case 50220:
         return {"ISO-2022-JP"};
+    default:
+        if (page >= 28591 && page <= 28606)
+            return {"ISO-8859-" + std::to_string(page - 28590)};
+        return {"windows-" + n, "cp" + n, "ibm-" + n};
     }
-    if (page >= 28591 && page <= 28606)
-        return {"ISO-8859-" + std::to_string(page - 28590)};
-    return {"windows-" + n, "cp" + n, "ibm-" + n};
 }
 
 /// Bytes that the code page does not define become U+FFFD, whatever substitute the page declares.
@@ -218,8 +219,9 @@ TCodePage ResolveCodePage(TCodePage page)
         return GOemPage;
     case CP_MACCP:
         return 10000;
+    default:
+        return page;
     }
-    return page;
 }
 
 bool IsCodePageSupported(TCodePage page)

@@ -8,10 +8,17 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <type_traits>
 
 namespace fw {
 
 namespace {
+
+/// A code unit as a number: a byte above 0x7F stays above it, whatever the signedness of char.
+template <class C> std::uint32_t CodeUnit(C c)
+{
+    return static_cast<std::make_unsigned_t<C>>(c);
+}
 
 /// Parses integer text (see the header) into a value of `bits` bits within [min, max].
 template <class C>
@@ -37,7 +44,7 @@ std::optional<std::int64_t> ParseInt(std::basic_string_view<C> s, std::int64_t m
                               : std::uint64_t(max) + (negative ? 1 : 0);
     std::uint64_t value = 0;
     for (; i < s.size(); ++i) {
-        auto c = static_cast<std::uint32_t>(s[i]);
+        auto c = CodeUnit(s[i]);
         std::uint32_t digit;
         if (c >= '0' && c <= '9')
             digit = c - '0';
@@ -84,15 +91,15 @@ template <class C> std::optional<std::int64_t> ParseInt64(std::basic_string_view
 template <class C> std::optional<double> ParseFloat(std::basic_string_view<C> s, C separator)
 {
     std::size_t b = 0, e = s.size();
-    while (b < e && static_cast<std::uint32_t>(s[b]) <= 0x20)
+    while (b < e && CodeUnit(s[b]) <= 0x20)
         ++b;
-    while (e > b && static_cast<std::uint32_t>(s[e - 1]) <= 0x20)
+    while (e > b && CodeUnit(s[e - 1]) <= 0x20)
         --e;
     std::string ascii;
     ascii.reserve(e - b);
     bool sawDigit = false;
     for (std::size_t i = b; i < e; ++i) {
-        auto c = static_cast<std::uint32_t>(s[i]);
+        auto c = CodeUnit(s[i]);
         if (s[i] == separator)
             c = '.';
         else if (c == '.' || c > 0x7F)

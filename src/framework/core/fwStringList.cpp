@@ -360,7 +360,10 @@ void TStrings::BeginUpdate()
 
 void TStrings::EndUpdate()
 {
-    if (FUpdateCount > 0 && --FUpdateCount == 0)
+    if (FUpdateCount == 0)
+        return;
+    --FUpdateCount;
+    if (FUpdateCount == 0)
         SetUpdateState(false);
 }
 
