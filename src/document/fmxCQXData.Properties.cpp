@@ -318,18 +318,6 @@ bool TCustomQXData::SetItemExtraIntProperty(int itemNo, TQXExtraItemProperty pro
 
 namespace {
 
-// Extra properties of a sequence item that change its numbering or the number it shows.
-enum : int {
-    SeqPropStartFrom = 300,
-    SeqPropReset,
-    SeqPropNumberType,
-};
-
-enum : int {
-    SeqStrPropName = 300,
-    SeqStrPropFormat,
-};
-
 TQXSeqItemInfo* AsSeq(TCustomQXItemInfo* item)
 {
     return item->InheritsFrom(TQXSeqItemInfo::StaticClass()) ? static_cast<TQXSeqItemInfo*>(item) : nullptr;

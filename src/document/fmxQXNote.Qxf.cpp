@@ -42,18 +42,6 @@ bool InsertNoteDocument(fw::TStream& stream, TQXSubData& document)
         nonFirstItemsAdded, failedBecauseOfProtect, inserted, fullReformat, nullptr, nullptr);
 }
 
-/// The header line of a note or note reference: the paragraph and tag fields as the writer gives them.
-void WriteNoteHeader(fw::TStream& stream, TCustomQXItemInfo& item, TCustomQXData* qxData, int lineCount, int aParaNo,
-    bool forceSameAsPrev, int readType, fw::ByteView tail)
-{
-    bool tagsArePChars = qxData && qxData->GetOptions().Has(qxoTagsArePChars);
-    QXFWriteLine(stream,
-        QXFItemHeaderLine(item.StyleNo, lineCount,
-            qxData ? QXFItemSavePara(aParaNo, *qxData, false) : QXIntToStrA(aParaNo),
-            QXItemOptionsToInt(item.ItemOptions, forceSameAsPrev, true), readType, QXFSaveTag(tagsArePChars, item.Tag),
-            tail));
-}
-
 TQXCodePage DefaultCodePage(TCustomQXData* qxData)
 {
     TQXStyle* style = qxData ? qxData->GetQXStyle() : nullptr;
@@ -105,8 +93,12 @@ void TCustomQXNoteItemInfo::SaveQXF(fw::TStream& stream, TCustomQXData* qxData, 
 {
     TQXDataRootProperties* root = qxData ? qxData->GetRootProperties() : nullptr;
     bool binary = root && root->QXFOptions.Has(qxfoSaveBinary);
-    WriteNoteHeader(stream, *this, qxData, GetQXFExtraPropertyCount() + 8, aParaNo, forceSameAsPrev,
-        binary ? qxfrtBinary : qxfrtText, SaveQXFHeaderTail(qxData));
+    QXFWriteItemHeader(stream, *this, qxData, aParaNo,
+        {.Kind = StyleNo,
+            .LineCount = GetQXFExtraPropertyCount() + 8,
+            .ReadType = binary ? qxfrtBinary : qxfrtText,
+            .OptionsSameAsPrev = forceSameAsPrev},
+        SaveQXFHeaderTail(qxData));
     SaveQXFPropertyLines(stream, qxData);
     QXFWriteLine(stream, Reset ? "1" : "0");
     QXFWriteLine(stream, QXIntToStrA(StartFrom));
@@ -176,7 +168,11 @@ void TQXNoteReferenceItemInfo::SaveQXF(fw::TStream& stream, TCustomQXData* qxDat
     const TQXUnicodeString& name, TQXMultiDrawItemPart* /*part*/, bool forceSameAsPrev,
     const TQXScreenAndDevice* /*sad*/)
 {
-    WriteNoteHeader(stream, *this, qxData, GetQXFExtraPropertyCount() + 5, aParaNo, forceSameAsPrev, qxfrtText,
+    QXFWriteItemHeader(stream, *this, qxData, aParaNo,
+        {.Kind = StyleNo,
+            .LineCount = GetQXFExtraPropertyCount() + 5,
+            .ReadType = qxfrtText,
+            .OptionsSameAsPrev = forceSameAsPrev},
         SaveQXFHeaderTail(qxData));
     SaveQXFPropertyLines(stream, qxData);
     QXFWriteLine(stream, UnicodeStringToQXFString(name));

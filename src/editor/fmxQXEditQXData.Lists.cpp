@@ -144,10 +144,13 @@ void TQXEditQXData::UpdateAfterMarkersOrSeq(int firstItemNo, int lastMarkerIndex
         auto* rootEdit = dynamic_cast<TQXEditQXData*>(root);
         if (!rootEdit)
             rootEdit = this;
-        if (rootEdit->GetItemCount() > 0)
-            rootEdit->Do_ReformateRange(0, rootEdit->GetItemCount() - 1, false);
+        // Recorded with the edit, in this document's own history; from a nested document its undo formats the
+        // root again. The root's newest step belongs to another edit, or is missing.
+        if (GetItemCount() > 0)
+            Do_ReformateRange(0, GetItemCount() - 1, rootEdit != this);
+        // The selection stays: a cell editor that is being edited (perhaps this one) remains open.
         rootEdit->Format_(
-            false, true, false, 0, rootEdit->GetFormatCanvas(), nullptr, false, false, false, false, false);
+            true, true, false, 0, rootEdit->GetFormatCanvas(), nullptr, false, false, false, false, false);
         rootEdit->Invalidate();
         return;
     }

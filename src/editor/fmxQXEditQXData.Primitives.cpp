@@ -59,6 +59,9 @@ bool TextMayBeRewritten(TQXEditQXData& data)
 
 void TQXEditQXData::LeaveDocumentLists(TCustomQXItemInfo* item)
 {
+    // Kept by a record, the item would still answer as the document's partly selected one.
+    if (PartialSelectedItem() == item)
+        DeselectPartiallySelectedItem(nullptr);
     DoOnDeleteSpecialItem(item, false);
     if (item->StyleNo < 0 && dynamic_cast<IQXThumbnailOwner*>(item))
         if (auto* props = GetRootProperties())

@@ -45,6 +45,7 @@ UndoScope Survey(const std::vector<TQXUndoInfo*>& newestFirst, TQXEditQXData& qx
     int endItemNo = -1;
     int removed = 0; ///< By the undo of the newer records.
     bool inserts = false; ///< Some record's undo puts items back.
+    bool removes = false; ///< Some record's undo takes items away.
     scope.MinStart = itemCount - 1;
     for (TQXUndoInfo* info : newestFirst) {
         scope.NeedFormat = scope.NeedFormat || info->RequiresFormat();
@@ -64,6 +65,7 @@ UndoScope Survey(const std::vector<TQXUndoInfo*>& newestFirst, TQXEditQXData& qx
         if (added < 0)
             removed -= added;
         inserts = inserts || added > 0;
+        removes = removes || added < 0;
     }
     if (scope.MaxEnd < scope.MinStart)
         std::swap(scope.MinStart, scope.MaxEnd);
@@ -78,9 +80,10 @@ UndoScope Survey(const std::vector<TQXUndoInfo*>& newestFirst, TQXEditQXData& qx
     if (itemCount > 0 && drawItemCount > 0) {
         int offs = 0;
         // A hidden first item has no record of its own: the one above it begins its paragraph, the one below
-        // may begin the next. Items put back at the first may continue the line of the item before it, whose
-        // paragraph is then formatted too.
-        const int first = inserts ? std::max(scope.MinStart - 1, 0) : scope.MinStart;
+        // may begin the next. Items put back at the first, or the items after those taken away there (a list
+        // marker that began a paragraph), may continue the line of the item before, whose paragraph is then
+        // formatted too.
+        const int first = inserts || removes ? std::max(scope.MinStart - 1, 0) : scope.MinStart;
         qxData.Item2DrawItem(first, 1, scope.FirstDrawItem, offs, qxdpBetterAbove);
         qxData.Item2DrawItem(std::max(scope.MaxEnd, 0), 1, scope.LastDrawItem, offs, qxdpBetterBelow);
         if (scope.FirstDrawItem < 0)

@@ -28,6 +28,8 @@ namespace folian {
 namespace {
 
 constexpr char16_t SoftHyphen = u'\u00AD';
+/// How far a measured prefix may run on to end after a blank; longer words are cut where the bound falls.
+constexpr int MaxWordLookahead = 64;
 
 bool IsSpace(char16_t c)
 {
@@ -401,12 +403,16 @@ void TCustomQXFormattedData::FormatTextItem(TQXFormatLineState& state, const TQX
             }
             return AdjustMaxFit(text, std::max(fit, 0));
         }
-        // One layout over a bounded prefix, grown only when a longer prefix is asked for.
+        // One layout over a bounded prefix, grown only when a longer prefix is asked for. The prefix ends
+        // after a blank where one comes soon: a word cut in two would be shaped, and kept by the text
+        // engine, as a unit of its own at every line and every width.
+        int bound = static_cast<int>(std::min<std::int64_t>(
+            length, std::max<std::int64_t>(10, 2 * std::int64_t(CoordToInt(spaceFC / average)))));
+        for (const int limit = std::min(length, bound + MaxWordLookahead);
+             bound < limit && text[std::size_t(bound) - 1] != u' ';)
+            ++bound;
         gi.TextDone(params.FormatCanvas, layout);
-        layout = gi.TextInit(params.FormatCanvas, text.data(),
-            static_cast<int>(std::min<std::int64_t>(
-                length, std::max<std::int64_t>(10, 2 * std::int64_t(CoordToInt(spaceFC / average))))),
-            state.RightToLeft, false, 0, 0);
+        layout = gi.TextInit(params.FormatCanvas, text.data(), bound, state.RightToLeft, false, 0, 0);
         layoutPos = pos;
         TQXFitRequest request;
         request.Text = text;

@@ -295,12 +295,8 @@ void TQXBreakItemInfo::SaveQXF(fw::TStream& stream, TCustomQXData* qxData, int /
     const TQXUnicodeString& /*name*/, TQXMultiDrawItemPart* /*part*/, bool /*forceSameAsPrev*/,
     const TQXScreenAndDevice* /*sad*/)
 {
-    bool tagsArePChars = qxData && qxData->GetOptions().Has(qxoTagsArePChars);
-    QXFWriteLine(stream,
-        QXFItemHeaderLine(qxikBreak, GetQXFExtraPropertyCount(),
-            qxData ? QXFItemSavePara(aParaNo, *qxData, false) : QXIntToStrA(aParaNo),
-            QXItemOptionsToInt(ItemOptions, false, true), 0, QXFSaveTag(tagsArePChars, Tag),
-            SaveQXFHeaderTail(qxData)));
+    QXFWriteItemHeader(stream, *this, qxData, aParaNo, {.Kind = qxikBreak, .LineCount = GetQXFExtraPropertyCount()},
+        SaveQXFHeaderTail(qxData));
     SaveQXFExtraProperties(stream);
 }
 

@@ -462,12 +462,13 @@ void TQXControlItemInfo::SaveQXF(fw::TStream& stream, TCustomQXData* qxData, int
     bool withBody = options.Has(qxfoSaveControlsBody) && control;
     bool binary = options.Has(qxfoSaveBinary);
     int readType = withBody ? (binary ? 2 : 0) : 1;
-    bool tagsArePChars = qxData && qxData->GetOptions().Has(qxoTagsArePChars);
-    QXFWriteLine(stream,
-        QXFItemHeaderLine(qxikControl, GetQXFExtraPropertyCount() + (withBody ? 3 : 1),
-            qxData ? QXFItemSavePara(aParaNo, *qxData, forceSameAsPrev) : QXIntToStrA(aParaNo),
-            QXItemOptionsToInt(ItemOptions, forceSameAsPrev, true), readType, QXFSaveTag(tagsArePChars, Tag),
-            SaveQXFHeaderTail(qxData)));
+    QXFWriteItemHeader(stream, *this, qxData, aParaNo,
+        {.Kind = qxikControl,
+            .LineCount = GetQXFExtraPropertyCount() + (withBody ? 3 : 1),
+            .ReadType = readType,
+            .ParaSameAsPrev = forceSameAsPrev,
+            .OptionsSameAsPrev = forceSameAsPrev},
+        SaveQXFHeaderTail(qxData));
     QXFWriteLine(stream, UnicodeStringToQXFString(name));
     if (!withBody) {
         SaveQXFExtraProperties(stream);

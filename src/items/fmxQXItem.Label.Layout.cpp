@@ -319,13 +319,7 @@ void TQXLabelItemInfo::DoPaint(const fw::TRectF& r, TQXFMXCanvas& canvas, TQXIte
     fw::ScopeGuard restoreClip([&] { gi.RestoreClippingRegion(&canvas, clip); });
 
     int styleNo = GetTextStyleForDrawing(qxData);
-    TQXTextDrawStates textState;
-    if (state.Has(qxidsSelected))
-        textState += qxtsSelected;
-    if (state.Has(qxidsHover))
-        textState += qxtsHover;
-    if (state.Has(qxidsControlFocused))
-        textState += qxtsControlFocused;
+    const TQXTextDrawStates textState = QXTextDrawStatesOf(state);
     bool canUseCustomPPI = state.Has(qxidsCanUseCustomPPI);
     style->ApplyStyle(canvas, styleNo, qxbdUnspecified, canUseCustomPPI, canUseCustomPPI, nullptr, false, false,
         qxData->UseVerticalFonts(), psad, RealPixelsPerInch(qxData));

@@ -97,12 +97,11 @@ void TQXLabelItemInfo::SaveQXF(fw::TStream& stream, TCustomQXData* qxData, int /
     const TQXUnicodeString& name, TQXMultiDrawItemPart* /*part*/, bool forceSameAsPrev,
     const TQXScreenAndDevice* /*sad*/)
 {
-    bool tagsArePChars = qxData && qxData->GetOptions().Has(qxoTagsArePChars);
-    QXFWriteLine(stream,
-        QXFItemHeaderLine(StyleNo, GetQXFExtraPropertyCount() + LabelFixedLineCount,
-            qxData ? QXFItemSavePara(aParaNo, *qxData, false) : fw::IntToStrA(aParaNo),
-            QXItemOptionsToInt(ItemOptions, forceSameAsPrev, true), 0, QXFSaveTag(tagsArePChars, Tag),
-            SaveQXFHeaderTail(qxData)));
+    QXFWriteItemHeader(stream, *this, qxData, aParaNo,
+        {.Kind = StyleNo,
+            .LineCount = GetQXFExtraPropertyCount() + LabelFixedLineCount,
+            .OptionsSameAsPrev = forceSameAsPrev},
+        SaveQXFHeaderTail(qxData));
     QXFWriteLine(stream, UnicodeStringToQXFString(FText));
     SaveQXFPropertyLines(stream, qxData);
     QXFWriteLine(stream, UnicodeStringToQXFString(name));

@@ -20,19 +20,6 @@ namespace folian {
 
 namespace {
 
-enum : int {
-    SeqPropStartFrom = 300,
-    SeqPropReset,
-    SeqPropNumberType,
-};
-
-enum : int {
-    SeqStrPropName = 300,
-    SeqStrPropFormat,
-};
-
-constexpr int LabelStrPropText = 200;
-
 /// Lines of a sequence record before its extra-property lines.
 constexpr int SeqFixedLineCount = 10;
 
@@ -308,12 +295,11 @@ void TQXSeqItemInfo::SaveQXF(fw::TStream& stream, TCustomQXData* qxData, int /*i
     const TQXUnicodeString& name, TQXMultiDrawItemPart* /*part*/, bool forceSameAsPrev,
     const TQXScreenAndDevice* /*sad*/)
 {
-    bool tagsArePChars = qxData && qxData->GetOptions().Has(qxoTagsArePChars);
-    QXFWriteLine(stream,
-        QXFItemHeaderLine(StyleNo, GetQXFExtraPropertyCount() + SeqFixedLineCount,
-            qxData ? QXFItemSavePara(aParaNo, *qxData, false) : fw::IntToStrA(aParaNo),
-            QXItemOptionsToInt(ItemOptions, forceSameAsPrev, true), 0, QXFSaveTag(tagsArePChars, Tag),
-            SaveQXFHeaderTail(qxData)));
+    QXFWriteItemHeader(stream, *this, qxData, aParaNo,
+        {.Kind = StyleNo,
+            .LineCount = GetQXFExtraPropertyCount() + SeqFixedLineCount,
+            .OptionsSameAsPrev = forceSameAsPrev},
+        SaveQXFHeaderTail(qxData));
     QXFWriteLine(stream, UnicodeStringToQXFString(SeqName));
     QXFWriteLine(stream, fw::IntToStrA(static_cast<int>(GetNumberType())));
     QXFWriteLine(stream, Reset ? "1" : "0");

@@ -222,18 +222,6 @@ bool TQXLabelItemInfo::GetBoolValueEx(TQXItemBoolPropertyEx prop, TQXStyle* styl
 
 namespace {
 
-enum : int {
-    LabelPropProtect = 200,
-    LabelPropRemoveInternalLeading,
-    LabelPropCursor,
-    LabelPropMinWidth,
-    LabelPropAlignment,
-    LabelPropRemoveSpaceBelow,
-    LabelPropUseTypoMetric,
-};
-
-constexpr int LabelStrPropText = 200;
-
 /// The custom native-format names of the integer properties, by id from 200.
 constexpr std::array<std::string_view, 7> LabelPropNames
     = {"protect", "removeinternalleading", "cursor", "minwidth", "alignment", "removespacebelow", "usetypometric"};

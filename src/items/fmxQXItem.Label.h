@@ -34,6 +34,33 @@ struct TQXLabelMetrics {
     float DrawOffsY = 0; ///< Changed only for fonts with typographic metrics.
 };
 
+// --- Numbered extra properties, as `SetExtraIntPropertyEx` and its kin take them
+
+enum : int {
+    LabelPropProtect = 200,
+    LabelPropRemoveInternalLeading,
+    LabelPropCursor,
+    LabelPropMinWidth,
+    LabelPropAlignment,
+    LabelPropRemoveSpaceBelow,
+    LabelPropUseTypoMetric,
+};
+
+/// The label's text, which a sequence item does not let be set.
+constexpr int LabelStrPropText = 200;
+
+/// Those of a sequence item, beyond the label's: they change its numbering or the number it shows.
+enum : int {
+    SeqPropStartFrom = 300,
+    SeqPropReset,
+    SeqPropNumberType,
+};
+
+enum : int {
+    SeqStrPropName = 300,
+    SeqStrPropFormat,
+};
+
 // --- The label item
 
 /// A short text shown in the label's own text style. Every setter that changes what is measured calls

@@ -353,12 +353,12 @@ void TQXBulletItemInfo::SaveQXF(fw::TStream& stream, TCustomQXData* qxData, int 
 {
     // Hotspots write "valign" too, so that their alignment survives a reload.
     bool writeVAlign = VAlign != qxvaBaseline;
-    bool tagsArePChars = qxData && qxData->GetOptions().Has(qxoTagsArePChars);
-    QXFWriteLine(stream,
-        QXFItemHeaderLine(StyleNo, 1 + (writeVAlign ? 1 : 0) + GetQXFExtraPropertyCount(),
-            qxData ? QXFItemSavePara(aParaNo, *qxData, forceSameAsPrev) : QXIntToStrA(aParaNo),
-            QXItemOptionsToInt(ItemOptions, forceSameAsPrev, true), 0, QXFSaveTag(tagsArePChars, Tag),
-            SaveQXFHeaderTail(qxData)));
+    QXFWriteItemHeader(stream, *this, qxData, aParaNo,
+        {.Kind = StyleNo,
+            .LineCount = 1 + (writeVAlign ? 1 : 0) + GetQXFExtraPropertyCount(),
+            .ParaSameAsPrev = forceSameAsPrev,
+            .OptionsSameAsPrev = forceSameAsPrev},
+        SaveQXFHeaderTail(qxData));
     QXFWriteLine(stream, UnicodeStringToQXFString(name));
     if (writeVAlign)
         WriteQXFExtraIntPropertyStr(stream, qxepVAlign, VAlign);

@@ -104,12 +104,13 @@ void TQXGraphicItemInfo::SaveQXF(fw::TStream& stream, TCustomQXData* qxData, int
     bool binary = options.Has(qxfoSaveBinary);
     int readType = withBody ? (binary ? 2 : 0) : 1;
     int lineCount = GetQXFExtraPropertyCount() + (withBody ? 3 : 1);
-    bool tagsArePChars = qxData && qxData->GetOptions().Has(qxoTagsArePChars);
-    QXFWriteLine(stream,
-        QXFItemHeaderLine(StyleNo, lineCount,
-            qxData ? QXFItemSavePara(aParaNo, *qxData, forceSameAsPrev) : QXIntToStrA(aParaNo),
-            QXItemOptionsToInt(ItemOptions, forceSameAsPrev, true), readType, QXFSaveTag(tagsArePChars, Tag),
-            SaveQXFHeaderTail(qxData)));
+    QXFWriteItemHeader(stream, *this, qxData, aParaNo,
+        {.Kind = StyleNo,
+            .LineCount = lineCount,
+            .ReadType = readType,
+            .ParaSameAsPrev = forceSameAsPrev,
+            .OptionsSameAsPrev = forceSameAsPrev},
+        SaveQXFHeaderTail(qxData));
     QXFWriteLine(stream, UnicodeStringToQXFString(name));
     if (!withBody) {
         SaveQXFExtraProperties(stream);

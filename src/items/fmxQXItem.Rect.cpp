@@ -542,4 +542,16 @@ int QXGetTextStyleForDrawing(TCustomQXItemInfo& item, int associated, TCustomQXD
     return styleNo;
 }
 
+TQXTextDrawStates QXTextDrawStatesOf(TQXItemDrawStates state)
+{
+    TQXTextDrawStates textState;
+    if (state.Has(qxidsSelected))
+        textState += qxtsSelected;
+    if (state.Has(qxidsHover))
+        textState += qxtsHover;
+    if (state.Has(qxidsControlFocused))
+        textState += qxtsControlFocused;
+    return textState;
+}
+
 } // namespace folian

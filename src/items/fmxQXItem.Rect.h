@@ -161,5 +161,7 @@ public:
 /// the default text style of the item's paragraph for `QXDefaultTextStyleNo`, adjusted to the paragraph's style
 /// template; an item that names its own style takes the adjusted one. 0 without a style sheet.
 int QXGetTextStyleForDrawing(TCustomQXItemInfo& item, int associated, TCustomQXData* qxData);
+/// The states that such text is drawn in: selected, hovered and in a focused control as the item is drawn.
+TQXTextDrawStates QXTextDrawStatesOf(TQXItemDrawStates state);
 
 } // namespace folian

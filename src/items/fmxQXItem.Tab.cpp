@@ -128,13 +128,7 @@ void TQXTabItemInfo::Paint(float x, float y, TQXFMXCanvas& canvas, TQXItemDrawSt
 {
     if (!qxData)
         return;
-    TQXTextDrawStates textState;
-    if (state.Has(qxidsSelected))
-        textState += qxtsSelected;
-    if (state.Has(qxidsHover))
-        textState += qxtsHover;
-    if (state.Has(qxidsControlFocused))
-        textState += qxtsControlFocused;
+    const TQXTextDrawStates textState = QXTextDrawStatesOf(state);
     TQXDataRootProperties* root = qxData->GetRootProperties();
     TQXColorMode colorMode = root && root->UseThemes ? qxcmFMXThemeColor : qxcmColor;
     if (IQXPaginexInterface* host = qxData->GetPaginexInterface())
@@ -288,12 +282,9 @@ void TQXTabItemInfo::SaveQXF(fw::TStream& stream, TCustomQXData* qxData, int /*i
 {
     // The record holds the extra-property lines of the hint, protection and hiding when any is set, so that
     // a hidden tab reloads hidden; a plain tab stays a single header line.
-    bool tagsArePChars = qxData && qxData->GetOptions().Has(qxoTagsArePChars);
-    QXFWriteLine(stream,
-        QXFItemHeaderLine(qxikTab, GetQXFExtraPropertyCount(),
-            qxData ? QXFItemSavePara(aParaNo, *qxData, false) : QXIntToStrA(aParaNo),
-            QXItemOptionsToInt(ItemOptions, forceSameAsPrev, true), 0, QXFSaveTag(tagsArePChars, Tag),
-            SaveQXFHeaderTail(qxData)));
+    QXFWriteItemHeader(stream, *this, qxData, aParaNo,
+        {.Kind = qxikTab, .LineCount = GetQXFExtraPropertyCount(), .OptionsSameAsPrev = forceSameAsPrev},
+        SaveQXFHeaderTail(qxData));
     SaveQXFExtraProperties(stream);
 }
 

@@ -69,16 +69,9 @@ void TQXMarkerItemInfo::SaveQXF(fw::TStream& stream, TCustomQXData* qxData, int 
     const TQXUnicodeString& /*name*/, TQXMultiDrawItemPart* /*part*/, bool forceSameAsPrev,
     const TQXScreenAndDevice* /*sad*/)
 {
-    bool tagsArePChars = qxData && qxData->GetOptions().Has(qxoTagsArePChars);
-    TQXRawByteString header = fw::IntToStrA(qxikListMarker);
-    for (const TQXRawByteString& field : {fw::IntToStrA(GetQXFExtraPropertyCount()),
-             qxData ? QXFItemSavePara(aParaNo, *qxData, false) : fw::IntToStrA(aParaNo),
-             fw::IntToStrA(QXItemOptionsToInt(ItemOptions, forceSameAsPrev, true)), TQXRawByteString("0"),
-             QXFSaveTag(tagsArePChars, Tag), SaveQXFHeaderTail(qxData)}) {
-        header += ' ';
-        header += field;
-    }
-    QXFWriteLine(stream, header);
+    QXFWriteItemHeader(stream, *this, qxData, aParaNo,
+        {.Kind = qxikListMarker, .LineCount = GetQXFExtraPropertyCount(), .OptionsSameAsPrev = forceSameAsPrev},
+        SaveQXFHeaderTail(qxData));
     SaveQXFExtraProperties(stream);
 }
 

@@ -33,6 +33,16 @@ bool TQXFMXClipboard::SetAsStreamEx(std::string_view /*formatName*/, const TQXMe
     return false;
 }
 
+std::unique_ptr<TQXMemoryStream> TQXFMXClipboard::StreamOf(const std::optional<std::string>& bytes)
+{
+    if (!bytes)
+        return nullptr;
+    auto stream = std::make_unique<TQXMemoryStream>();
+    stream->WriteBuffer(bytes->data(), static_cast<std::int64_t>(bytes->size()));
+    stream->SetPosition(0);
+    return stream;
+}
+
 bool TQXFMXClipboard::AssignGraphic(const fw::TPersistent* source)
 {
     // A raster picture without pixels cannot be assigned: an empty image would replace what the

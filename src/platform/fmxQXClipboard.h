@@ -26,6 +26,8 @@
 #include "graphics/fmxQXGraphicsFM.h"
 
 #include <memory>
+#include <optional>
+#include <string>
 #include <string_view>
 
 namespace fw {
@@ -78,6 +80,16 @@ public:
     /// Fills a raster picture's bitmap from the clipboard image; anything else raises EConvertError.
     void AssignTo(fw::TPersistent& dest) const override;
     bool AssignTo(fw::TBitmap& dest) const { return GetBitmap(dest); }
+
+    /// The opens in force.
+    int OpenCount() const { return FOpenCount; }
+
+protected:
+    /// A new stream holding `bytes`, at position 0; null for none.
+    static std::unique_ptr<TQXMemoryStream> StreamOf(const std::optional<std::string>& bytes);
+
+    // Counted across const reads as well: a read opens and closes around itself.
+    mutable int FOpenCount = 0;
 };
 
 /// The clipboard object of the process: the one a host gave, else the own object of the platform that the

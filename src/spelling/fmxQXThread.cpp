@@ -501,6 +501,22 @@ void TQXWordEnumThread::DoContinueCheck()
         return;
     FThreadWorkingStatus = qxtwsWorking;
     FChanged.notify_all();
+    StartOnce(lock);
+}
+
+void TQXWordEnumThread::Finish()
+{
+    std::unique_lock lock(FLock);
+    if (FThreadWorkingStatus == qxtwsFinished)
+        return;
+    FThreadWorkingStatus = qxtwsFinishRequested;
+    FChanged.notify_all();
+    StartOnce(lock);
+    ServeUntil(lock, [this] { return FThreadWorkingStatus == qxtwsFinished; });
+}
+
+void TQXWordEnumThread::StartOnce(std::unique_lock<std::mutex>& lock)
+{
     if (FStarted)
         return;
     FStarted = true;
@@ -512,28 +528,7 @@ void TQXWordEnumThread::DoContinueCheck()
         FThreadWorkingStatus = qxtwsFinished;
         throw;
     }
-}
-
-void TQXWordEnumThread::Finish()
-{
-    std::unique_lock lock(FLock);
-    if (FThreadWorkingStatus == qxtwsFinished)
-        return;
-    FThreadWorkingStatus = qxtwsFinishRequested;
-    FChanged.notify_all();
-    if (!FStarted) {
-        FStarted = true;
-        lock.unlock();
-        try {
-            Start();
-        } catch (...) {
-            lock.lock();
-            FThreadWorkingStatus = qxtwsFinished;
-            throw;
-        }
-        lock.lock();
-    }
-    ServeUntil(lock, [this] { return FThreadWorkingStatus == qxtwsFinished; });
+    lock.lock();
 }
 
 // ---- The worker ----

@@ -143,6 +143,9 @@ private:
     void ServePending();
     /// Serves the worker's requests, with `lock` held between them, until `done` holds.
     template <class Pred> void ServeUntil(std::unique_lock<std::mutex>& lock, Pred done);
+    /// Starts the worker once, with `lock` released meanwhile; a worker that cannot start leaves the thread
+    /// finished, and the error reaches the caller with `lock` held.
+    void StartOnce(std::unique_lock<std::mutex>& lock);
 
     // Worker.
     void Step();

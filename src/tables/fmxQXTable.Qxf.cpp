@@ -98,12 +98,9 @@ void TQXTableItemInfo::SaveQXF(fw::TStream& stream, TCustomQXData* qxData, int /
     const TQXFOptions options = QXFOptionsOf(qxData);
     const bool binary = options.Has(qxfoSaveBinary);
     const bool savePictures = options.Has(qxfoSavePicturesBody);
-    const bool tagsArePChars = qxData && qxData->GetOptions().Has(qxoTagsArePChars);
-    QXFWriteLine(stream,
-        QXFItemHeaderLine(StyleNo, GetQXFExtraPropertyCount() + 3,
-            qxData ? QXFItemSavePara(aParaNo, *qxData, false) : QXIntToStrA(aParaNo),
-            QXItemOptionsToInt(ItemOptions, false, true), binary ? qxfrtBinary : qxfrtText,
-            QXFSaveTag(tagsArePChars, Tag), SaveQXFHeaderTail(qxData)));
+    QXFWriteItemHeader(stream, *this, qxData, aParaNo,
+        {.Kind = StyleNo, .LineCount = GetQXFExtraPropertyCount() + 3, .ReadType = binary ? qxfrtBinary : qxfrtText},
+        SaveQXFHeaderTail(qxData));
     QXFWriteLine(stream, UnicodeStringToQXFString(name));
     SaveQXFExtraProperties(stream);
     QXFWriteLine(stream, savePictures ? "1" : "2");

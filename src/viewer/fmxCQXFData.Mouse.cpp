@@ -442,6 +442,18 @@ void TCustomQXFormattedData::MouseUp(fw::TMouseButton button, fw::TShiftState sh
     const TAliveLink alive(this);
     TCustomQXData* root = GetAbsoluteRootData();
     const float hOffs = GetHOffs(), vOffs = GetVOffs();
+    // Settles the selection that the release made and tells the handlers of it. False when a handler freed
+    // the document meanwhile.
+    const auto announceSelection = [&] {
+        AdjustMouseUpSelection();
+        if (alive)
+            DoOnSelection(true);
+        if (alive && SelectionExists(false, false))
+            ChooseMe();
+        if (alive)
+            DoSelect();
+        return static_cast<bool>(alive);
+    };
     // Collapses the selection to the release point, unless (with `keepWhenInside`) the point lies inside it.
     // False when a handler freed the document meanwhile.
     const auto collapseToPoint = [&](bool keepWhenInside) {
@@ -453,14 +465,7 @@ void TCustomQXFormattedData::MouseUp(fw::TMouseButton button, fw::TShiftState sh
             return true;
         FSelStartNo = FSelEndNo = no;
         FSelStartOffs = FSelEndOffs = offs;
-        AdjustMouseUpSelection();
-        if (alive)
-            DoOnSelection(true);
-        if (alive && SelectionExists(false, false))
-            ChooseMe();
-        if (alive)
-            DoSelect();
-        if (!alive)
+        if (!announceSelection())
             return false;
         Refresh();
         return true;
@@ -495,14 +500,7 @@ void TCustomQXFormattedData::MouseUp(fw::TMouseButton button, fw::TShiftState sh
             FSelectingInfo.reset();
             if (!root->State.Has(qxstLongTap)) {
                 SearchHotItem(x, y, hOffs, vOffs);
-                AdjustMouseUpSelection();
-                if (alive)
-                    DoOnSelection(true);
-                if (alive && SelectionExists(false, false))
-                    ChooseMe();
-                if (alive)
-                    DoSelect();
-                if (!alive)
+                if (!announceSelection())
                     return;
                 Invalidate();
             }

@@ -6,6 +6,7 @@
 #include "document/fmxQXDataRootPropsEx.h"
 #include "framework/controls/fwSelectionPoint.h"
 #include "framework/controls/fwStyle.h"
+#include "framework/core/fwPlatform.h"
 #include "items/fmxQXItem.h"
 #include "viewer/fmxQXFMXSelHandles.h"
 #include "viewer/fmxQXSelHandles.h"
@@ -160,6 +161,20 @@ void TCustomFolian::ProcessGesture(fw::TGestureEventInfo& info, bool& handled)
     if (info.Flags.Has(fw::gfEnd))
         absRoot->State.Exclude(qxstLongTap);
     handled = true;
+}
+
+void TCustomFolian::Tap(fw::TPointF point)
+{
+    if (fw::Platform() != fw::pfIOS) {
+        Inherited::Tap(point);
+        return;
+    }
+    fw::TPointF adjusted = point;
+    FQXData->AdjustFromClientCoordinates(adjusted.X, adjusted.Y);
+    fw::Weak<TCustomFolian> self(this);
+    Inherited::Tap(adjusted);
+    if (self)
+        FQXData->DoTap(LocalToAbsolute(point));
 }
 
 void TCustomFolian::LongTap(fw::TPointF p)

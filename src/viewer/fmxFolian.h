@@ -755,6 +755,9 @@ public:
     void SetSelectionHandlesVisible(bool value);
     /// A long tap at a point of the form selects the word there.
     virtual void LongTap(fw::TPointF p);
+    /// On iOS a tap collapses the selection where it lands (after the framework's handling, which gets the
+    /// point within the padding); elsewhere only the framework's handling runs.
+    void Tap(fw::TPointF point) override;
     /// Selects the word at a client point and shows handles around it.
     virtual void SelectWordOnGesture(float x, float y);
     /// Puts the loupe over the start (`leftSide`) or the end of the selection.

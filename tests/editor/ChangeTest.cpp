@@ -88,6 +88,28 @@ TEST_F(CaretTest, ReformatKeepsTheTableAsTheCurrentItemWhileItsCellsAreSelected)
     EXPECT_EQ(Selection(), (std::pair{Position{0, 1}, Position{0, 1}}));
 }
 
+// A table deleted while its cells are selected goes into the undo record; the document no longer names it as
+// its partly selected item, and its current item is one it holds.
+TEST_F(CaretTest, ADeletedTableIsNoLongerPartlySelected)
+{
+    LoadParas({u"ab"});
+    auto& data = Data();
+    PutCaret(0, 1);
+    Editor->InsertItem({}, fw::Owned<TCustomQXItemInfo>(QXCreateTableItem(&data, 2, 2).release()));
+    ASSERT_EQ(data.GetItemStyle(0), qxikTable);
+    static_cast<TQXTableItemInfo*>(data.GetItem(0))->Select(0, 0, 1, 1);
+    ASSERT_NE(data.PartialSelectedItem(), nullptr);
+    data.BeginUndoSequence(qxutDelete, true);
+    bool fullReformat = false;
+    data.Do_DeleteItem(0, fullReformat);
+    EXPECT_EQ(data.PartialSelectedItem(), nullptr);
+    Editor->Format();
+    EXPECT_EQ(data.GetCurItemNo(), 0);
+    Editor->Undo();
+    EXPECT_EQ(data.GetItemStyle(0), qxikTable);
+    EXPECT_GE(data.GetCurItemNo(), 0);
+}
+
 TEST_F(CaretTest, EditorAlwaysHasALineToTypeIn)
 {
     // An empty document gets one empty text item in the current styles.

@@ -5,6 +5,7 @@
 #include "items/fmxQXMarker.h"
 #include "style/fmxQXStyle.ListStyles.h"
 #include "support/DocBuilder.h"
+#include "tables/fmxQXTable.h"
 
 #include <gtest/gtest.h>
 
@@ -230,6 +231,44 @@ TEST_F(ListsTest, ParagraphStylesGoToWholeParagraphs)
     EXPECT_EQ(para(2), 0);
 }
 
+// A list item pasted into a cell renumbers the list after the table: the whole document is formatted again,
+// and the cell editor that is pasting stays open (it was freed under its own feet). The paste is recorded in
+// the cell editor's history alone, also when the main one is empty, and undone there.
+TEST_F(ListsTest, AListItemPastedIntoACellKeepsTheCellEditorOpen)
+{
+    auto source = Form->AddChild(fw::Make<TFolianEdit>());
+    source->SetStyle(Style.get());
+    LoadEditText(*source, u"[x]");
+    source->ApplyListStyle(0, 0, 1, false, false);
+    fw::TMemoryStream block;
+    source->EditData()->SaveQXFToStream(block, false, 0, nullptr, nullptr, false);
+    source->SetParent(nullptr);
+
+    LoadEditText(*Editor, u"|ab\ncd");
+    Editor->SetSelectionBounds(1, 0, 1, 2);
+    Editor->ApplyListStyle(0, 0, 1, false, false);
+    Editor->SetSelectionBounds(0, 1, 0, 1);
+    auto table = QXCreateTableItem(&Data(), 1, 1);
+    TQXTableItemInfo* raw = table.get();
+    Editor->InsertItem({}, fw::Owned<TCustomQXItemInfo>(table.release()));
+    Editor->SetFocus();
+    raw->EditCell(0, 0);
+    ASSERT_NE(Editor->GetInplaceEdit(), nullptr);
+    // Edits can leave the table named as partly selected while its cell editor is open; formatting the whole
+    // document without keeping the selection would then close the editor under the paste.
+    Data().SetPartialSelectedItem(raw);
+    ASSERT_NE(Editor->GetInplaceEdit(), nullptr);
+    Editor->ClearUndo();
+    block.SetPosition(0);
+    EXPECT_TRUE(Editor->InsertQXFFromStreamEd(block));
+    TCustomFolianEdit* cellEditor = Editor->GetInplaceEdit();
+    ASSERT_NE(cellEditor, nullptr);
+    EXPECT_EQ(cellEditor->EditData()->GetItemStyle(0), qxikListMarker);
+    EXPECT_EQ(Data().UndoList->Count(), 0);
+    cellEditor->Undo();
+    EXPECT_NE(cellEditor->EditData()->GetItemStyle(0), qxikListMarker);
+}
+
 // Numbers after an insertion are laid out again from their paragraphs. Paragraphs whose text is all hidden
 // show no marker and have no lines; the lines around them are laid out from their starts.
 TEST_F(ListsTest, NumberingAfterHiddenParagraphsIsLaidOutAsAFullFormatDoes)
@@ -261,6 +300,37 @@ TEST_F(ListsTest, NumberingAfterHiddenParagraphsIsLaidOutAsAFullFormatDoes)
         Editor->ApplyTextStyle(hiddenStyle);
         Editor->InsertText(c.inserted, false);
         ExpectLayoutAsFull(*Editor, "after the insertion");
+    }
+}
+
+// Undoing Enter in a list paragraph takes the new marker away: the text after it goes back onto the line above,
+// which is laid out again with it.
+TEST_F(ListsTest, UndoingEnterJoinsTheLinesAsAFullFormatDoes)
+{
+    struct Case {
+        const char16_t* text;
+        int caretItemNo, caretOffs; ///< after the list is applied
+    };
+    const Case cases[] = {
+        {u"gh#ij", 2, 1},
+        {u"Zq\ngh#ij\nkl", 4, 1},
+        {u"gh#ij", 3, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(std::u16string(c.text)));
+        LoadEditText(*Editor, c.text);
+        Editor->SetFocus();
+        Editor->SelectAll();
+        Editor->ApplyListStyle(0, 0, 1, false, false);
+        ExpectLayoutAsFull(*Editor, "before");
+        const std::string markers = Markers();
+        Editor->SetSelectionBounds(c.caretItemNo, c.caretOffs, c.caretItemNo, c.caretOffs);
+        Driver.Press(fw::vk::Return);
+        EXPECT_EQ(Markers(), markers + " 0.0");
+        ExpectLayoutAsFull(*Editor, "after Enter");
+        Editor->Undo();
+        EXPECT_EQ(Markers(), markers);
+        ExpectLayoutAsFull(*Editor, "after undo");
     }
 }
 

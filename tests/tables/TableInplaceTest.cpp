@@ -6,6 +6,7 @@
 #include "support/EditCase.h"
 
 #include "framework/core/fwThread.h"
+#include "style/fmxQXStyle.ListStyles.h"
 #include "tables/fmxQXTableInplaceEdit.h"
 
 #include <chrono>
@@ -631,6 +632,32 @@ TEST_F(TableInplaceTest, OpeningACellOfHiddenTextMakesRoomForItsLine)
     Pump();
     ASSERT_NE(Open(table), nullptr);
     testing::ExpectLayoutAsFull(*Editor, "with the cell editor open");
+}
+
+// A new list paragraph in a cell renumbers the list that goes on after the table: the whole document is laid
+// out again, and the cell editor, whose document is still at work, stays open.
+TEST_F(TableInplaceTest, EnterInACellRenumbersTheListAfterTheTableWithTheEditorOpen)
+{
+    Style->ListStyles()->Add()->Levels()->Add()->ListType = qxlstDecimal;
+    auto& table = Insert(1, 1);
+    table.GetCells(0, 0)->AddNL(u"q", 0, 0);
+    Editor->Format();
+    Editor->SelectAll();
+    Editor->ApplyListStyle(0, 0, 1, false, false);
+    Driver.Click(PointOf(2));
+    Pump();
+    TQXTableInplaceEdit* editor = Open(table);
+    ASSERT_NE(editor, nullptr);
+    TQXEditQXData& cell = *editor->EditData();
+    editor->SelectAll();
+    editor->ApplyListStyle(0, 0, 1, false, false);
+    const int last = cell.GetItemCount() - 1;
+    editor->SetSelectionBounds(last, cell.GetOffsAfterItem(last), last, cell.GetOffsAfterItem(last));
+    Driver.Press(vk::Return);
+    Pump();
+    ASSERT_EQ(Open(table), editor);
+    EXPECT_EQ(Cell(table, 0, 0), "|0,0||q||"); // markers have no text
+    testing::ExpectLayoutAsFull(*Editor, "after Enter");
 }
 
 } // namespace

@@ -326,6 +326,38 @@ TEST_F(TouchTest, TapCollapsesTheSelectionWhereItLandsButNotDuringALongTap)
     EXPECT_TRUE(Viewer->IsFocused());
 }
 
+TEST_F(TouchTest, OnIOSATapGoesToTheFrameworkWithinThePaddingThenCollapsesTheSelection)
+{
+    Viewer->Padding = {10, 6, 0, 0};
+    Viewer->AddNL(Words, 0, 0);
+    Viewer->Format();
+    const fw::TPointF at = AtOffset(8);
+    const fw::TPointF local = Viewer->AbsoluteToLocal(at);
+    struct Case {
+        fw::TOSPlatform Platform;
+        fw::TPointF Heard; ///< what OnTap receives
+        Selection After;
+    };
+    const Case cases[] = {
+        {fw::pfIOS, {local.X - 10, local.Y - 6}, {0, 8, 0, 8}},
+        {fw::pfLinux, local, {0, 1, 0, 5}},
+        {fw::pfAndroid, local, {0, 1, 0, 5}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.Platform));
+        Host.PoseAs(c.Platform);
+        Viewer->QXData()->SetSelectionBounds(0, 1, 0, 5);
+        std::vector<fw::TPointF> heard;
+        Viewer->OnTap = [&](fw::TObject*, const fw::TPointF& p) {
+            heard.push_back(p);
+            EXPECT_EQ(Selected(), (Selection{0, 1, 0, 5})) << "the framework hears the tap first";
+        };
+        Driver.Tap(at);
+        EXPECT_EQ(heard, (std::vector<fw::TPointF>{c.Heard}));
+        EXPECT_EQ(Selected(), c.After);
+    }
+}
+
 TEST_F(TouchTest, DesktopHasNoSelectionPointsAndNoLoupe)
 {
     EXPECT_FALSE(Viewer->QXData()->GetFMXSelectionHandles()->IsValid(false));

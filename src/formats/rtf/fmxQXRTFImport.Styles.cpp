@@ -19,12 +19,16 @@
 #include "style/fmxQXStyle.Templates.h"
 #include "style/fmxQXStyle.h"
 
+#include <unicode/uchar.h>
+#include <unicode/ustring.h>
+
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdlib>
 #include <optional>
 #include <string>
+#include <type_traits>
 
 namespace folian {
 
@@ -58,12 +62,61 @@ template <class... V> void KeyOf(std::u16string& key, const V&... values)
         ...);
 }
 
+/// The memo's key: a font name spelt otherwise is another key, and the search finds the same style for it.
 std::u16string TextKey(const TFontInfo& s)
 {
     std::u16string key;
-    KeyOf(key, fw::LowerCase(s.FontName), std::lround(s.SizeDouble * 16), s.Color, s.BackColor, s.Style.ToBits(),
-        s.StyleEx.ToBits(), s.BiDiMode, s.Charset, s.CharScale, s.CharSpacing, s.SubSuperScriptType, s.VShift,
-        s.UnderlineType, s.UnderlineColor, s.Options.Has(qxteoHidden), s.Jump, s.Protection.ToBits());
+    KeyOf(key, s.FontName, std::lround(s.SizeDouble * 16), s.Color, s.BackColor, s.Style.ToBits(), s.StyleEx.ToBits(),
+        s.BiDiMode, s.Charset, s.CharScale, s.CharSpacing, s.SubSuperScriptType, s.VShift, s.UnderlineType,
+        s.UnderlineColor, s.Options.Has(qxteoHidden), s.Jump, s.Protection.ToBits());
+    return key;
+}
+
+/// Appends values that an equal style has equal: floating-point ones by their bits, with -0 as 0.
+template <class... V> void ExactKeyOf(std::string& key, const V&... values)
+{
+    (
+        [&] {
+            if constexpr (std::is_floating_point_v<V>) {
+                const V v = values + V(0);
+                key.append(reinterpret_cast<const char*>(&v), sizeof(v));
+            } else {
+                const auto v = static_cast<std::int64_t>(values);
+                key.append(reinterpret_cast<const char*>(&v), sizeof(v));
+            }
+        }(),
+        ...);
+}
+
+/// The font name case-folded, as font names are compared.
+void AppendFoldedName(std::string& key, const TQXUnicodeString& name)
+{
+    if (std::all_of(name.begin(), name.end(), [](char16_t c) { return c < 0x80; })) {
+        for (char16_t c : name) {
+            const char16_t folded = c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c;
+            key.append(reinterpret_cast<const char*>(&folded), sizeof(folded));
+        }
+        return;
+    }
+    TQXUnicodeString folded(name.size() * 3 + 1, u'\0');
+    UErrorCode status = U_ZERO_ERROR;
+    const int32_t length = u_strFoldCase(
+        folded.data(), int32_t(folded.size()), name.data(), int32_t(name.size()), U_FOLD_CASE_DEFAULT, &status);
+    if (U_FAILURE(status))
+        folded = name;
+    else
+        folded.resize(std::size_t(length));
+    key.append(reinterpret_cast<const char*>(folded.data()), folded.size() * sizeof(char16_t));
+}
+
+/// What a text style equal to `s` shares with it, in every property that `SameTextStyle` compares.
+std::string TextCandidateKey(const TFontInfo& s)
+{
+    std::string key;
+    ExactKeyOf(key, s.SizeDouble, s.Color, s.BackColor, s.Style.ToBits(), s.StyleEx.ToBits(), s.BiDiMode, s.Charset,
+        s.CharScale, s.CharSpacing, s.SubSuperScriptType, s.VShift, s.UnderlineType, s.UnderlineColor,
+        s.Options.Has(qxteoHidden), s.Protection.ToBits());
+    AppendFoldedName(key, s.FontName);
     return key;
 }
 
@@ -232,6 +285,31 @@ std::u16string ParaKey(const TParaInfo& p)
             key, b.Width, b.InternalWidth, b.Color, v.Left, v.Top, v.Right, v.Bottom, o.Left, o.Top, o.Right, o.Bottom);
     }
     return key;
+}
+
+/// What a paragraph style that `SameParaStyle` finds equal to `p` shares with it.
+std::string ParaCandidateKey(const TParaInfo& p)
+{
+    std::string key;
+    ExactKeyOf(key, p.Alignment, p.LeftIndent, p.RightIndent, p.FirstIndent, p.SpaceBefore(), p.SpaceAfter(),
+        p.OutlineLevel, p.Background()->Color, p.BiDiMode, p.Options.ToBits(), p.LineSpacingType, p.LineSpacing);
+    return key;
+}
+
+/// The styles of `list` that share `key`, in list order, after indexing those added since the last call;
+/// null when none does. A list that became shorter is indexed anew.
+template <class List, class KeyOfStyle>
+const std::vector<int>* Candidates(std::unordered_map<std::string, std::vector<int>>& index, int& indexed,
+    const List& list, KeyOfStyle keyOf, const std::string& key)
+{
+    if (indexed > list.Count()) {
+        index.clear();
+        indexed = 0;
+    }
+    for (; indexed < list.Count(); ++indexed)
+        index[keyOf(*list.Items(indexed))].push_back(indexed);
+    const auto found = index.find(key);
+    return found == index.end() ? nullptr : &found->second;
 }
 
 // The closest paragraph style: scores in twips against the paragraph properties.
@@ -493,11 +571,14 @@ int TQXRTFReaderProperties::FindStyleNo(bool hypertext, bool noteRef, int paraNo
     const std::u16string key = TextKey(*wanted);
     if (auto found = memo.TextStyles.find(key); found != memo.TextStyles.end())
         return found->second;
-    for (int i = 0; i < count; ++i)
-        if (matches(i)) {
-            memo.TextStyles.emplace(key, i);
-            return i;
-        }
+    const auto* candidates = Candidates(
+        memo.TextCandidates, memo.TextIndexed, *FQXStyle->TextStyles(), TextCandidateKey, TextCandidateKey(*wanted));
+    if (candidates)
+        for (int i : *candidates)
+            if (matches(i)) {
+                memo.TextStyles.emplace(key, i);
+                return i;
+            }
     return -1;
 }
 
@@ -713,11 +794,14 @@ int TQXRTFReaderProperties::FindParaNo(const TParaInfo& wanted)
     const std::u16string key = ParaKey(wanted);
     if (auto found = memo.ParaStyles.find(key); found != memo.ParaStyles.end())
         return found->second;
-    for (int i = 0; i < FQXStyle->ParaStyles()->Count(); ++i)
-        if (SameParaStyle(*FQXStyle->ParaStyles()->Items(i), wanted, realTabs)) {
-            memo.ParaStyles.emplace(key, i);
-            return i;
-        }
+    const auto* candidates = Candidates(
+        memo.ParaCandidates, memo.ParaIndexed, *FQXStyle->ParaStyles(), ParaCandidateKey, ParaCandidateKey(wanted));
+    if (candidates)
+        for (int i : *candidates)
+            if (SameParaStyle(*FQXStyle->ParaStyles()->Items(i), wanted, realTabs)) {
+                memo.ParaStyles.emplace(key, i);
+                return i;
+            }
     return -1;
 }
 

@@ -361,6 +361,12 @@ private:
     struct TStyleMemo {
         std::unordered_map<std::u16string, int> TextStyles;
         std::unordered_map<std::u16string, int> ParaStyles;
+        /// The sheet's styles by the properties that an equal style must share, in list order, so that a
+        /// search looks at a few candidates and not at every style. The first `...Indexed` styles are in.
+        std::unordered_map<std::string, std::vector<int>> TextCandidates;
+        std::unordered_map<std::string, std::vector<int>> ParaCandidates;
+        int TextIndexed = 0;
+        int ParaIndexed = 0;
         /// Old-style numbering: the list style of each level (1 to 11), -1 for none; emptied by every
         /// paragraph without old-style numbering.
         TQXIntegerList LevelToListNo;

@@ -822,6 +822,12 @@ void TControl::CMGesture(TGestureEventInfo& info, bool& handled)
         OnGesture(this, info, handled);
 }
 
+void TControl::Tap(TPointF point)
+{
+    if (OnTap)
+        OnTap(this, point);
+}
+
 // Drag and drop
 
 void TControl::DragEnter(const TDragObject& data, TPointF point)

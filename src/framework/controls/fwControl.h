@@ -70,6 +70,7 @@ using TMouseMoveEvent = Event<void(TObject* Sender, TShiftState Shift, float X, 
 using TMouseWheelEvent = Event<void(TObject* Sender, TShiftState Shift, int WheelDelta, bool& Handled)>;
 using TKeyEvent = Event<void(TObject* Sender, std::uint16_t& Key, WideChar& KeyChar, TShiftState Shift)>;
 using TGestureEvent = Event<void(TObject* Sender, const TGestureEventInfo& EventInfo, bool& Handled)>;
+using TTapEvent = Event<void(TObject* Sender, const TPointF& Point)>;
 using TPaintEvent = Event<void(TObject* Sender, TCanvas& Canvas, const TRectF& ARect)>;
 using TDragEnterEvent = Event<void(TObject* Sender, const TDragObject& Data, TPointF Point)>;
 using TDragOverEvent = Event<void(TObject* Sender, const TDragObject& Data, TPointF Point, TDragOperation& Operation)>;
@@ -252,6 +253,8 @@ public:
     /// The interactive gestures this control takes (`Touch.InteractiveGestures`); others go to its parents.
     TTouchManager Touch;
     TGestureEvent OnGesture;
+    /// A single tap of a touch screen, at a local point.
+    TTapEvent OnTap;
 
     // Drag and drop
 
@@ -313,6 +316,8 @@ public:
     virtual void KeyUp(std::uint16_t& key, WideChar& keyChar, TShiftState shift);
     /// A gesture at `info.Location` (local coordinates); raises OnGesture.
     virtual void CMGesture(TGestureEventInfo& info, bool& handled);
+    /// A single tap at a local point (besides the press and release that the touch also makes); raises OnTap.
+    virtual void Tap(TPointF point);
     virtual void DoEnter();
     virtual void DoExit();
     virtual void DragEnter(const TDragObject& data, TPointF point);

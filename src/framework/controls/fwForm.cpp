@@ -620,6 +620,13 @@ void TForm::HandleGesture(const TGestureEventInfo& info)
     }
 }
 
+void TForm::HandleTap(TPointF point)
+{
+    HandlerScope scope;
+    if (TControl* target = ObjectAtPoint(point))
+        target->Tap(target->AbsoluteToLocal(point));
+}
+
 // Drag and drop
 
 TControl* TForm::DropTarget(TPointF point)

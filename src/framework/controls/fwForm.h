@@ -100,6 +100,8 @@ public:
     /// A step of a gesture at `info.Location`, form coordinates (controls get it so as well). Goes to the nearest
     /// control under the point (or the one that took its first step) that takes this gesture.
     void HandleGesture(const TGestureEventInfo& info);
+    /// A single tap of a touch screen: the control under the point gets Tap at its local point.
+    void HandleTap(TPointF point);
     /// Something is dragged into, over, or dropped on the window. Over answers the operation; a drop follows
     /// an over without a leave, and ends the drag.
     void HandleDragEnter(const TDragObject& data, TPointF point);

@@ -1,5 +1,6 @@
 #include "framework/controls/fwStdCtrls.h"
 
+#include "framework/controls/fwStyle.h"
 #include "framework/drawing/fwCanvas.h"
 #include "framework/drawing/fwImageList.h"
 #include "framework/drawing/fwTextLayout.h"
@@ -39,6 +40,11 @@ void TCheckBox::Publish(Properties<TCheckBox>& table)
     table.Add("IsChecked", &TCheckBox::IsChecked, &TCheckBox::SetIsChecked).Default(false);
 }
 
+void TLabel::Publish(Properties<TLabel>& table)
+{
+    table.Add("TextAlign", &TLabel::TextAlign, &TLabel::SetTextAlign).Default(taLeading);
+}
+
 void TEdit::Publish(Properties<TEdit>& table)
 {
     table.Add("MaxLength", &TEdit::MaxLength).Default(0);
@@ -68,13 +74,14 @@ void TTextControl::SetFontColor(TAlphaColor color)
     Repaint();
 }
 
-void TTextControl::DrawText(TCanvas& canvas, const TRectF& rect, bool centred) const
+void TTextControl::DrawText(TCanvas& canvas, const TRectF& rect, TTextAlign align) const
 {
     if (FText.empty())
         return;
     TTextLayout layout(FFont, FText);
     layout.SetColor(FFontColor);
-    float x = centred ? rect.Left + (rect.Width() - layout.Width()) / 2 : rect.Left;
+    const float room = rect.Width() - layout.Width();
+    const float x = rect.Left + (align == taCenter ? room / 2 : align == taTrailing ? room : 0);
     layout.SetTopLeft({x, rect.Top + (rect.Height() - layout.Height()) / 2});
     auto state = canvas.SaveState();
     canvas.IntersectClipRect(rect);
@@ -91,9 +98,18 @@ TLabel::TLabel(TComponent* owner) : TTextControl(owner)
     SetHitTest(false);
 }
 
+void TLabel::SetTextAlign(TTextAlign align)
+{
+    if (align == FTextAlign)
+        return;
+    FTextAlign = align;
+    NotifyNative(ncState);
+    Repaint();
+}
+
 void TLabel::Paint(TCanvas& canvas, const TRectF&)
 {
-    DrawText(canvas, LocalRect(), false);
+    DrawText(canvas, LocalRect(), FTextAlign);
 }
 
 // TButton
@@ -119,7 +135,7 @@ void TButton::Paint(TCanvas& canvas, const TRectF&)
     canvas.FillRect(LocalRect(), 3, 3, AllCorners);
     canvas.Stroke() = TStrokeBrush(bkSolid, IsFocused() ? ChosenColor : FrameColor);
     canvas.DrawRect(LocalRect().Inflate(-0.5f, -0.5f), 3, 3, AllCorners);
-    DrawText(canvas, LocalRect(), true);
+    DrawText(canvas, LocalRect(), taCenter);
 }
 
 // TCheckBox
@@ -170,7 +186,7 @@ void TCheckBox::Paint(TCanvas& canvas, const TRectF&)
         canvas.Fill() = TBrush(bkSolid, ChosenColor);
         canvas.FillRect(box.Inflate(-3, -3));
     }
-    DrawText(canvas, {side + TextIndent, 0, Width(), Height()}, false);
+    DrawText(canvas, {side + TextIndent, 0, Width(), Height()}, taLeading);
 }
 
 // TEdit
@@ -304,7 +320,7 @@ void TEdit::Paint(TCanvas& canvas, const TRectF&)
     canvas.FillRect(LocalRect());
     canvas.Stroke() = TStrokeBrush(bkSolid, IsFocused() ? ChosenColor : FrameColor);
     canvas.DrawRect(LocalRect().Inflate(-0.5f, -0.5f));
-    DrawText(canvas, {TextIndent, 0, Width() - TextIndent, Height()}, false);
+    DrawText(canvas, {TextIndent, 0, Width() - TextIndent, Height()}, taLeading);
 }
 
 // TListBox
@@ -336,7 +352,7 @@ void TListBox::SetItems(const std::vector<UnicodeString>& texts)
 {
     std::vector<TListBoxItem> lines;
     for (const auto& text : texts)
-        lines.push_back({text});
+        lines.push_back({.Text = text, .StyleLookup = DefaultItemStyles.ItemStyle});
     SetLines(std::move(lines));
 }
 
@@ -444,8 +460,13 @@ void TListBox::Paint(TCanvas& canvas, const TRectF& area)
         if (row.IsEmpty() || row.Intersect(area).IsEmpty())
             continue;
         bool chosen = static_cast<int>(i) == FItemIndex;
+        const TStyleDescription* style = item.StyleLookup.empty() ? nullptr : FindStyle(item.StyleLookup);
+        auto styled = [&](std::string_view name, TAlphaColor plain) {
+            const TStyleResource* resource = style ? style->Find(name) : nullptr;
+            return resource ? resource->Color : plain;
+        };
         if (chosen) {
-            canvas.Fill() = TBrush(bkSolid, ChosenColor);
+            canvas.Fill() = TBrush(bkSolid, styled("selection", ChosenColor));
             canvas.FillRect(row);
         }
         float x = TextIndent;
@@ -456,7 +477,7 @@ void TListBox::Paint(TCanvas& canvas, const TRectF& area)
             x += side + TextIndent;
         }
         TTextLayout layout(Font, item.Text);
-        TAlphaColor color = chosen ? 0xFFFFFFFF : item.Enabled ? 0xFF000000 : 0xFF909090;
+        TAlphaColor color = chosen ? 0xFFFFFFFF : item.Enabled ? styled("foreground", 0xFF000000) : 0xFF909090;
         layout.SetColor(color);
         layout.SetTopLeft({x, row.Top + (ItemHeight - layout.Height()) / 2});
         layout.Draw(canvas);
@@ -468,7 +489,7 @@ void TListBox::Paint(TCanvas& canvas, const TRectF& area)
             canvas.DrawPolyline({{cx - 5, cy}, {cx - 1, cy + 4}, {cx + 5, cy - 4}});
         }
     }
-    canvas.Stroke() = TStrokeBrush(bkSolid, FrameColor);
+    canvas.Stroke() = TStrokeBrush(bkSolid, IsFocused() && !DisableFocusEffect ? ChosenColor : FrameColor);
     canvas.DrawRect(LocalRect().Inflate(-0.5f, -0.5f));
 }
 

@@ -8,6 +8,7 @@
 #include "framework/controls/fwControl.h"
 #include "framework/drawing/fwFont.h"
 #include "framework/drawing/fwImageList.h"
+#include "framework/drawing/fwTextLayout.h"
 
 #include <vector>
 
@@ -30,8 +31,8 @@ public:
     void SetFontColor(TAlphaColor color);
 
 protected:
-    /// Draws the text on one line in the rectangle, vertically centred.
-    void DrawText(TCanvas& canvas, const TRectF& rect, bool centred) const;
+    /// Draws the text on one line in the rectangle, vertically centred and placed across by `align`.
+    void DrawText(TCanvas& canvas, const TRectF& rect, TTextAlign align) const;
     /// The text changed (by code or by the user); raises nothing itself.
     virtual void TextChanged() { }
 
@@ -46,10 +47,17 @@ class TLabel : public TTextControl {
 
 public:
     explicit TLabel(TComponent* owner = nullptr);
+    static void Publish(Properties<TLabel>& table);
     TNativeKind NativeKind() const override { return nkLabel; }
+    /// Where the text stands across the label: at its start (the default), in its middle or at its end.
+    TTextAlign TextAlign() const { return FTextAlign; }
+    void SetTextAlign(TTextAlign align);
 
 protected:
     void Paint(TCanvas& canvas, const TRectF& area) override;
+
+private:
+    TTextAlign FTextAlign = taLeading;
 };
 
 /// Clicked by the mouse, or by Space or Enter while it has the focus.
@@ -134,6 +142,14 @@ struct TListBoxItem {
     bool Checked = false;
     /// False for a line that cannot be chosen (a separator).
     bool Selectable = true;
+    /// The style description the line is drawn with (its "foreground" colour and "selection" brush); empty,
+    /// or a name that is not registered, for the list's plain look.
+    std::string StyleLookup;
+};
+
+/// The styles that a list box gives the lines it makes from plain texts.
+struct TListBoxDefaultItemStyles {
+    std::string ItemStyle;
 };
 
 /// A list of lines, one of which may be chosen. Hidden lines take no room; disabled or unselectable ones
@@ -149,8 +165,11 @@ public:
     void SetLines(std::vector<TListBoxItem> lines);
     /// The texts of the lines.
     std::vector<UnicodeString> Items() const;
-    /// Plain lines of text.
+    /// Lines of text in the default item style.
     void SetItems(const std::vector<UnicodeString>& texts);
+    TListBoxDefaultItemStyles DefaultItemStyles;
+    /// The list shows no sign of having the focus (its frame keeps its colour).
+    bool DisableFocusEffect = false;
     /// The images of the lines; the list must outlive the list box or be unset first.
     TImageList* Images = nullptr;
     /// The line at a point (local coordinates), or -1.

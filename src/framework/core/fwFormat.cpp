@@ -3,6 +3,7 @@
 #include "framework/core/fwException.h"
 #include "framework/core/fwStrUtils.h"
 
+#include <algorithm>
 #include <charconv>
 #include <optional>
 
@@ -155,7 +156,10 @@ std::optional<S> FormatAny(std::basic_string_view<typename S::value_type> patter
 {
     using C = typename S::value_type;
     S out;
-    out.reserve(pattern.size() + 16 * args.size());
+    // Room for a short piece for each field of the pattern: a caller may pass many more arguments than it uses,
+    // and the text may be kept long after.
+    const auto fields = std::size_t(std::count(pattern.begin(), pattern.end(), C('%')));
+    out.reserve(pattern.size() + 16 * std::min(fields, args.size()));
     std::size_t next = 0;
     std::size_t pos = 0;
     while (pos < pattern.size()) {

@@ -94,6 +94,13 @@ UnicodeString MapCase(UnicodeView s, CaseFn full, UChar32 (*simple)(UChar32))
 {
     if (s.empty())
         return {};
+    // ASCII maps letter by letter in every case mapping; most names and keywords are ASCII.
+    if (std::all_of(s.begin(), s.end(), [](char16_t c) { return c < 0x80; })) {
+        UnicodeString out(s);
+        for (char16_t& c : out)
+            c = char16_t(simple(c));
+        return out;
+    }
     UnicodeString out(s.size(), u'\0');
     UErrorCode status = U_ZERO_ERROR;
     int32_t length = full(out.data(), int32_t(out.size()), s.data(), int32_t(s.size()), "", &status);

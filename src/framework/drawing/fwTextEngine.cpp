@@ -69,10 +69,13 @@ std::vector<TFontFace*> TEngine::Faces() const
 
 // Word cache ---------------------------------------------------------------------------------------
 
-TWordShape::TWordShape(int length) : Length(length)
+TWordShape::TWordShape(int length, int glyphCount)
+    : Length(length)
+    , GlyphCount(glyphCount)
+    , FGlyphs(glyphCount > 0 ? std::make_unique<TGlyph[]>(std::size_t(glyphCount)) : nullptr)
 {
     if (length >= InlineEdges)
-        FHeap.assign(std::size_t(length) + 1, 0);
+        FLongEdges = std::make_unique<int[]>(std::size_t(length) + 1);
 }
 
 TWordCache::TSlot* TWordCache::TTable::Find(std::string_view key, std::uint64_t hash)
@@ -84,13 +87,12 @@ TWordCache::TSlot* TWordCache::TTable::Find(std::string_view key, std::uint64_t 
         TSlot& slot = Slots[i];
         if (!slot.Shape)
             return nullptr;
-        if (slot.Hash == hash && slot.Key == key)
+        if (slot.Hash == hash && slot.Shape->Key == key)
             return &slot;
     }
 }
 
-TWordCache::TSlot& TWordCache::TTable::Add(
-    std::string_view key, std::uint64_t hash, std::shared_ptr<const TWordShape> shape)
+TWordCache::TSlot& TWordCache::TTable::Add(std::uint64_t hash, std::shared_ptr<const TWordShape> shape)
 {
     if ((Count + 1) * 2 > Slots.size()) {
         std::vector<TSlot> old = std::move(Slots);
@@ -112,7 +114,6 @@ TWordCache::TSlot& TWordCache::TTable::Add(
         i = (i + 1) & mask;
     TSlot& slot = Slots[i];
     slot.Hash = hash;
-    slot.Key.assign(key);
     slot.Shape = std::move(shape);
     ++Count;
     return slot;
@@ -135,12 +136,32 @@ const std::shared_ptr<const TWordShape>* TWordCache::Find(std::string_view key, 
     if (!old)
         return nullptr;
     std::shared_ptr<const TWordShape> shape = old->Shape;
-    return &Young().Add(key, hash, std::move(shape)).Shape;
+    return &Young().Add(hash, std::move(shape)).Shape;
 }
 
-void TWordCache::Insert(std::string_view key, std::uint64_t hash, std::shared_ptr<const TWordShape> shape)
+void TWordCache::Prefetch(std::uint64_t hash) const
 {
-    Young().Add(key, hash, std::move(shape));
+    for (const TTable* table : {&FYoung, &FOld})
+        if (!table->Slots.empty())
+            __builtin_prefetch(&table->Slots[hash & (table->Slots.size() - 1)]);
+}
+
+void TWordCache::PrefetchShape(std::uint64_t hash) const
+{
+    for (const TTable* table : {&FYoung, &FOld}) {
+        if (table->Slots.empty())
+            continue;
+        const TSlot& slot = table->Slots[hash & (table->Slots.size() - 1)];
+        if (slot.Hash == hash && slot.Shape) {
+            __builtin_prefetch(slot.Shape.get());
+            return;
+        }
+    }
+}
+
+void TWordCache::Insert(std::uint64_t hash, std::shared_ptr<const TWordShape> shape)
+{
+    Young().Add(hash, std::move(shape));
 }
 
 void TWordCache::Clear()
@@ -239,7 +260,7 @@ TFontFace::~TFontFace()
     pango_font_description_free(Description);
 }
 
-bool TFontFace::Covers(char32_t c)
+bool TFontFace::AskCoverage(char32_t c)
 {
     if (!Primary || !Fontset)
         return false;

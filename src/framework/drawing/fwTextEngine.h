@@ -17,6 +17,7 @@
 #include <array>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -51,27 +52,36 @@ private:
 
 /// One shaped unit of the word cache. Positions are Pango units (1/1024 of a canvas unit).
 struct TWordShape {
-    static constexpr int InlineEdges = 24;
+    static constexpr int InlineEdges = 14;
 
-    explicit TWordShape(int length);
+    /// A glyph with the byte of the unit's UTF-8 where its cluster starts.
+    struct TGlyph {
+        PangoGlyphInfo Info;
+        int Cluster = 0;
+    };
+
+    TWordShape(int length, int glyphCount);
 
     /// Per UTF-16 unit, and one past the end: the caret x before it.
-    int* Edges() { return Length < InlineEdges ? FInline : FHeap.data(); }
-    const int* Edges() const { return Length < InlineEdges ? FInline : FHeap.data(); }
+    int* Edges() { return Length < InlineEdges ? FInline : FLongEdges.get(); }
+    const int* Edges() const { return Length < InlineEdges ? FInline : FLongEdges.get(); }
+    std::span<TGlyph> Glyphs() { return {FGlyphs.get(), std::size_t(GlyphCount)}; }
+    std::span<const TGlyph> Glyphs() const { return {FGlyphs.get(), std::size_t(GlyphCount)}; }
 
     int Length = 0; ///< UTF-16 units.
     int Bytes = 0; ///< UTF-8 bytes.
     int Width = 0;
+    int GlyphCount = 0;
 
 private:
     // Measuring reads only the sizes and the edges: short units keep them in the first cache line, next
-    // to the reference count that a line takes.
+    // to the reference count that a line takes. A cache holds many units, so each is kept small.
     int FInline[InlineEdges] = {};
-    std::vector<int> FHeap;
+    std::unique_ptr<int[]> FLongEdges;
+    std::unique_ptr<TGlyph[]> FGlyphs;
 
 public:
-    std::vector<PangoGlyphInfo> Glyphs;
-    std::vector<int> Clusters; ///< Per glyph: the byte of the unit's UTF-8 where its cluster starts.
+    std::string Key; ///< What the word cache finds the unit by.
 };
 
 /// A bounded map of shaped units, in two generations of open-addressed tables. When the young one is
@@ -84,14 +94,19 @@ public:
     static std::uint64_t Hash(std::string_view key) { return std::hash<std::string_view>{}(key); }
     /// The unit of the key; null when it is not kept.
     const std::shared_ptr<const TWordShape>* Find(std::string_view key, std::uint64_t hash);
-    void Insert(std::string_view key, std::uint64_t hash, std::shared_ptr<const TWordShape> shape);
+    /// Starts fetching the memory where `Find` looks first for that hash.
+    void Prefetch(std::uint64_t hash) const;
+    /// Starts fetching the unit whose slot `Find` looks at first, once that slot is at hand.
+    void PrefetchShape(std::uint64_t hash) const;
+    /// Keeps the unit under its `Key`, whose hash is `hash`.
+    void Insert(std::uint64_t hash, std::shared_ptr<const TWordShape> shape);
     std::size_t Count() const { return FYoung.Count + FOld.Count; }
     void Clear();
 
 private:
+    /// The key is the shape's own, so that the many free slots stay small.
     struct TSlot {
         std::uint64_t Hash = 0;
-        std::string Key;
         std::shared_ptr<const TWordShape> Shape; ///< Null in a free slot.
     };
     struct TTable {
@@ -99,12 +114,34 @@ private:
         std::size_t Count = 0;
 
         TSlot* Find(std::string_view key, std::uint64_t hash);
-        TSlot& Add(std::string_view key, std::uint64_t hash, std::shared_ptr<const TWordShape> shape);
+        TSlot& Add(std::uint64_t hash, std::shared_ptr<const TWordShape> shape);
     };
     TTable& Young();
 
     TTable FYoung;
     TTable FOld;
+};
+
+/// A unit of a line: a word with the blank before it, or a lone blank, and the key that the word cache
+/// finds it by (its UTF-8, with the blank that follows it as context).
+struct TUnitKey {
+    int Start = 0; ///< UTF-16 units of the line.
+    int End = 0;
+    int Bytes = 0; ///< UTF-8 bytes of the unit, without the context blank.
+    std::size_t KeyStart = 0;
+    std::size_t KeyLength = 0;
+    std::uint64_t Hash = 0;
+};
+
+/// The units of the line being assembled.
+struct TUnitKeys {
+    std::vector<TUnitKey> Units;
+    std::string Keys; ///< All keys one after another.
+
+    std::string_view Key(const TUnitKey& unit) const
+    {
+        return std::string_view(Keys).substr(unit.KeyStart, unit.KeyLength);
+    }
 };
 
 /// Scripts that lines are assembled in.
@@ -118,7 +155,13 @@ struct TFontFace {
     TFontFace& operator=(const TFontFace&) = delete;
 
     /// True when Pango would give the character to the primary face.
-    bool Covers(char32_t c);
+    bool Covers(char32_t c)
+    {
+        if (c < FCoverage.size())
+            if (const std::uint8_t known = FCoverage[c])
+                return known == 1;
+        return AskCoverage(c);
+    }
     /// The analysis of a run of the script in the primary face; null when Pango would not use it.
     const PangoAnalysis* Analysis(TFastScript script);
     /// The glyph of a blank shaped alone in that analysis; null when it is not one glyph.
@@ -131,8 +174,11 @@ struct TFontFace {
     int LineHeight = 0; ///< Pango units, as a layout of one line in this font measures it.
     int Baseline = 0;
     TWordCache Words;
+    TUnitKeys UnitKeys; ///< Kept from line to line, so that assembling allocates little.
 
 private:
+    bool AskCoverage(char32_t c);
+
     std::array<std::unique_ptr<PangoAnalysis>, fscCount> FAnalyses;
     std::array<bool, fscCount> FAnalysisTried{};
     std::array<std::optional<PangoGlyphInfo>, fscCount> FBlanks;

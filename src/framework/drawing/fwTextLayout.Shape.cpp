@@ -95,17 +95,21 @@ TCharClass Classify(char32_t c)
 std::uint8_t GClasses[0x10000];
 bool GClassBlockFilled[0x100];
 
+[[gnu::noinline]] void FillClassBlock(unsigned block)
+{
+    for (unsigned i = 0; i < 256; ++i) {
+        const char32_t u = (block << 8) | i;
+        GClasses[u] = (u >= 0xD800 && u <= 0xDFFF) ? ccSlow : Classify(u);
+    }
+    GClassBlockFilled[block] = true;
+}
+
 /// The class of a UTF-16 unit, from a table filled a block of 256 at a time.
-TCharClass ClassOf(char16_t c)
+inline TCharClass ClassOf(char16_t c)
 {
     const unsigned block = unsigned(c) >> 8;
-    if (!GClassBlockFilled[block]) [[unlikely]] {
-        for (unsigned i = 0; i < 256; ++i) {
-            const char32_t u = (block << 8) | i;
-            GClasses[u] = (u >= 0xD800 && u <= 0xDFFF) ? ccSlow : Classify(u);
-        }
-        GClassBlockFilled[block] = true;
-    }
+    if (!GClassBlockFilled[block]) [[unlikely]]
+        FillClassBlock(block);
     return TCharClass(GClasses[c]);
 }
 
@@ -155,10 +159,10 @@ std::shared_ptr<TWordShape> ShapeUnit(
     }
 
     const int n = int(unit.size());
-    auto shape = std::make_shared<TWordShape>(n);
+    auto shape = std::make_shared<TWordShape>(n, count);
     shape->Bytes = unitBytes;
-    shape->Glyphs.assign(glyphs->glyphs, glyphs->glyphs + count);
-    shape->Clusters.assign(glyphs->log_clusters, glyphs->log_clusters + count);
+    for (int g = 0; g < count; ++g)
+        shape->Glyphs()[std::size_t(g)] = {glyphs->glyphs[g], glyphs->log_clusters[g]};
     int* edges = shape->Edges();
     std::vector<int> byteOf(std::size_t(n) + 1);
     for (int k = 0, b = 0; k <= n; ++k) {
@@ -205,6 +209,38 @@ std::shared_ptr<TWordShape> ShapeUnit(
     shape->Width = Saturate(x);
     pango_glyph_string_free(glyphs);
     return shape;
+}
+
+/// Cuts a line into units with their keys, into the face's buffer for that.
+TUnitKeys& UnitKeysOf(UnicodeView text, TFontFace& face)
+{
+    TUnitKeys& keys = face.UnitKeys;
+    keys.Units.clear();
+    keys.Keys.clear();
+    const int n = int(text.size());
+    for (int i = 0; i < n;) {
+        TUnitKey unit;
+        unit.Start = i;
+        if (text[std::size_t(i)] == u' ' && (i + 1 == n || text[std::size_t(i) + 1] == u' ')) {
+            ++i;
+        } else {
+            if (text[std::size_t(i)] == u' ')
+                ++i;
+            while (i < n && text[std::size_t(i)] != u' ')
+                ++i;
+        }
+        unit.End = i;
+        unit.KeyStart = keys.Keys.size();
+        for (int k = unit.Start; k < i; ++k)
+            AppendUtf8(keys.Keys, text[std::size_t(k)]);
+        unit.Bytes = int(keys.Keys.size() - unit.KeyStart);
+        if (i < n)
+            keys.Keys.push_back(' ');
+        unit.KeyLength = keys.Keys.size() - unit.KeyStart;
+        unit.Hash = TWordCache::Hash(std::string_view(keys.Keys).substr(unit.KeyStart, unit.KeyLength));
+        keys.Units.push_back(unit);
+    }
+    return keys;
 }
 
 std::unique_ptr<TShapedLine> Assemble(UnicodeView text, TFontFace& face)
@@ -259,38 +295,33 @@ std::unique_ptr<TShapedLine> Assemble(UnicodeView text, TFontFace& face)
     line->Lead.resize(std::size_t(n) + 1);
     line->Cursor.resize(std::size_t(n) + 1);
     line->Units.reserve(std::size_t(n) / 4 + 1);
-    std::string key;
+    // The units are cut and their slots fetched first, so that the memory of many look-ups is on its way
+    // at once: a large cache misses the processor's caches on most words.
+    TUnitKeys& units = UnitKeysOf(text, face);
+    for (const TUnitKey& unit : units.Units)
+        face.Words.Prefetch(unit.Hash);
+    for (const TUnitKey& unit : units.Units)
+        face.Words.PrefetchShape(unit.Hash);
     std::int64_t x = 0;
     int byte = 0;
-    for (int i = 0; i < n;) {
-        const int start = i;
-        if (text[std::size_t(i)] == u' ' && (i + 1 == n || text[std::size_t(i) + 1] == u' ')) {
-            ++i;
-        } else {
-            if (text[std::size_t(i)] == u' ')
-                ++i;
-            while (i < n && text[std::size_t(i)] != u' ')
-                ++i;
-        }
-        key.clear();
-        for (int k = start; k < i; ++k)
-            AppendUtf8(key, text[std::size_t(k)]);
-        const int unitBytes = int(key.size());
-        if (i < n)
-            key.push_back(' ');
-        const std::uint64_t hash = drawing::TWordCache::Hash(key);
+    for (const TUnitKey& unit : units.Units) {
+        const int start = unit.Start;
+        const int i = unit.End;
+        const std::string_view key = units.Key(unit);
         std::shared_ptr<const TWordShape> shape;
-        if (const auto* found = face.Words.Find(key, hash)) {
+        if (const auto* found = face.Words.Find(key, unit.Hash)) {
             shape = *found;
         } else {
-            auto made = ShapeUnit(
-                key, unitBytes, text.substr(std::size_t(start), std::size_t(i - start)), *analysis, face.Blank(script));
+            auto made = ShapeUnit(std::string(key), unit.Bytes, text.substr(std::size_t(start), std::size_t(i - start)),
+                *analysis, face.Blank(script));
             if (!made)
                 return nullptr;
             shape = made;
             // A very long unit is rarely seen again; it would only crowd the cache.
-            if (i - start <= MaxCachedUnit)
-                face.Words.Insert(key, hash, std::move(made));
+            if (i - start <= MaxCachedUnit) {
+                made->Key = key;
+                face.Words.Insert(unit.Hash, std::move(made));
+            }
         }
         const int* edges = shape->Edges();
         for (int k = start; k < i; ++k) {
@@ -299,7 +330,7 @@ std::unique_ptr<TShapedLine> Assemble(UnicodeView text, TFontFace& face)
         }
         line->Units.push_back({shape, start, byte});
         x += shape->Width;
-        byte += unitBytes;
+        byte += unit.Bytes;
     }
     line->Lead[std::size_t(n)] = Saturate(x);
     line->Cursor[std::size_t(n)] = true;

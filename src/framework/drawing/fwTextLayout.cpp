@@ -44,16 +44,16 @@ void ShowAssembled(cairo_t* cr, const TShapedLine& line, UnicodeView text)
     const std::string utf8 = drawing::ToUtf8(text, nullptr);
     std::size_t total = 0;
     for (const auto& unit : line.Units)
-        total += unit.Shape->Glyphs.size();
+        total += std::size_t(unit.Shape->GlyphCount);
     PangoGlyphString* glyphs = pango_glyph_string_new();
     pango_glyph_string_set_size(glyphs, int(total));
     std::size_t g = 0;
     for (const auto& unit : line.Units) {
-        const auto& shape = *unit.Shape;
-        std::copy(shape.Glyphs.begin(), shape.Glyphs.end(), glyphs->glyphs + g);
-        for (std::size_t i = 0; i < shape.Clusters.size(); ++i)
-            glyphs->log_clusters[g + i] = unit.Byte + shape.Clusters[i];
-        g += shape.Glyphs.size();
+        for (const drawing::TWordShape::TGlyph& glyph : unit.Shape->Glyphs()) {
+            glyphs->glyphs[g] = glyph.Info;
+            glyphs->log_clusters[g] = unit.Byte + glyph.Cluster;
+            ++g;
+        }
     }
     PangoItem* item = pango_item_new();
     item->offset = 0;

@@ -148,12 +148,17 @@ class NativeLabel : public NativeWidget {
 public:
     NativeLabel(FormWindow& window, TLabel& label) : NativeWidget(window, label, gtk_label_new(nullptr))
     {
-        gtk_label_set_xalign(GTK_LABEL(FWidget), 0);
         gtk_label_set_ellipsize(GTK_LABEL(FWidget), PANGO_ELLIPSIZE_END);
     }
 
 protected:
-    void Sync() override { ShowText(FWidget, static_cast<TLabel&>(*FControl.Get())); }
+    void Sync() override
+    {
+        auto& label = static_cast<TLabel&>(*FControl.Get());
+        ShowText(FWidget, label);
+        const TTextAlign align = label.TextAlign();
+        gtk_label_set_xalign(GTK_LABEL(FWidget), align == taCenter ? 0.5f : align == taTrailing ? 1.0f : 0.0f);
+    }
 };
 
 class NativeButton : public NativeWidget {

@@ -222,6 +222,11 @@ void THeadlessDriver::DoubleTap(TPointF point)
     Gesture(info);
 }
 
+void THeadlessDriver::Tap(TPointF point)
+{
+    FForm.HandleTap(point);
+}
+
 // Input methods
 
 void THeadlessDriver::Compose(UnicodeView markedText, std::span<const TMarkedTextAttribute> attributes, int cursor)

@@ -50,6 +50,8 @@ public:
     void Pan(TPointF from, TPointF to, int steps = 4);
     void LongTap(TPointF point);
     void DoubleTap(TPointF point);
+    /// A single tap: the form hears only the tap, without the press and release of a real touch.
+    void Tap(TPointF point);
 
     // Input methods
 

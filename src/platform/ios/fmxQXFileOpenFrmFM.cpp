@@ -98,6 +98,7 @@ void TfrmChooseFile::Init()
     ToolBarLabel = TopToolBar->AddChild(fw::Make<fw::TLabel>());
     ToolBarLabel->SetAlign(fw::alClient);
     ToolBarLabel->SetStyleLookup("toollabel");
+    ToolBarLabel->SetTextAlign(fw::taCenter);
     ToolBarLabel->SetText(u"Files");
 
     txtFileName = AddChild(fw::Make<fw::TEdit>());
@@ -108,6 +109,8 @@ void TfrmChooseFile::Init()
 
     lstFiles = AddChild(fw::Make<fw::TListBox>());
     lstFiles->SetAlign(fw::alClient);
+    lstFiles->DisableFocusEffect = true;
+    lstFiles->DefaultItemStyles = {};
     lstFiles->OnChange = fw::TNotifyEvent(this, &TfrmChooseFile::lstFilesChange);
 }
 

@@ -89,13 +89,7 @@ std::unique_ptr<TQXMemoryStream> TQXFMXLinuxClipboard::GetAsStream(TQXClipboardF
     const std::string name = GetFormatId(format);
     if (name.empty())
         return nullptr;
-    std::optional<std::string> bytes = fw::ClipboardData(name);
-    if (!bytes)
-        return nullptr;
-    auto stream = std::make_unique<TQXMemoryStream>();
-    stream->WriteBuffer(bytes->data(), static_cast<std::int64_t>(bytes->size()));
-    stream->SetPosition(0);
-    return stream;
+    return StreamOf(fw::ClipboardData(name));
 }
 
 bool TQXFMXLinuxClipboard::SetAsStream(TQXClipboardFormat format, const TQXMemoryStream& stream)

@@ -67,7 +67,6 @@ public:
     /// The MIME name of a format; empty for the formats that Linux does not name.
     static std::string GetFormatId(TQXClipboardFormat format);
 
-    int OpenCount() const { return FOpenCount; }
     const TQXFMXClipboardDataCollection& PendingItems() const { return FData; }
 
 protected:
@@ -75,7 +74,6 @@ protected:
     void DoCopyToClipboard();
 
 private:
-    int FOpenCount = 0;
     TQXFMXClipboardDataCollection FData;
     std::unique_ptr<fw::TBitmap> FImage;
 };

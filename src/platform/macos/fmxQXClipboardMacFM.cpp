@@ -175,13 +175,7 @@ std::unique_ptr<TQXMemoryStream> TQXFMXMacClipboard::GetAsStream(TQXClipboardFor
     const std::string type = GetFormatId(format);
     if (!FPasteboard || type.empty())
         return nullptr;
-    const std::optional<std::string> data = FPasteboard->Data(type);
-    if (!data)
-        return nullptr;
-    auto stream = std::make_unique<TQXMemoryStream>();
-    stream->WriteBuffer(data->data(), static_cast<std::int64_t>(data->size()));
-    stream->SetPosition(0);
-    return stream;
+    return StreamOf(FPasteboard->Data(type));
 }
 
 bool TQXFMXMacClipboard::SetAsStream(TQXClipboardFormat format, const TQXMemoryStream& stream)

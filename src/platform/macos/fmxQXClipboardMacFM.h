@@ -77,13 +77,11 @@ public:
 
     /// The pasteboard type of a format; empty for those that macOS does not name.
     static std::string GetFormatId(TQXClipboardFormat format);
-    int OpenCount() const { return FOpenCount; }
 
 private:
     /// Runs `body` with the pasteboard inside an open of its own.
     template <class F> auto WithPasteboard(F&& body) const;
 
-    mutable int FOpenCount = 0;
     mutable IQXPasteboard* FPasteboard = nullptr;
 };
 

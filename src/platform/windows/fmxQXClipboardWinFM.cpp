@@ -11,16 +11,6 @@ namespace {
 
 IQXNumberedClipboard* GNumberedClipboard = nullptr;
 
-std::unique_ptr<TQXMemoryStream> StreamOf(const std::optional<std::string>& block)
-{
-    if (!block)
-        return nullptr;
-    auto stream = std::make_unique<TQXMemoryStream>();
-    stream->WriteBuffer(block->data(), static_cast<std::int64_t>(block->size()));
-    stream->SetPosition(0);
-    return stream;
-}
-
 } // namespace
 
 void QXSetNumberedClipboard(IQXNumberedClipboard* system)

@@ -109,7 +109,6 @@ public:
 
     /// The system number of a format; 0 for a value outside the enumeration.
     std::uint32_t GetFormatId(TQXClipboardFormat format) const;
-    int OpenCount() const { return FOpenCount; }
 
 private:
     std::uint32_t NumberOfName(std::string_view formatName) const;
@@ -117,8 +116,6 @@ private:
     bool WriteBlock(std::uint32_t format, std::string block);
 
     IQXNumberedClipboard* FSystem = nullptr;
-    // Opens are counted across const reads as well: a read opens and closes around itself.
-    mutable int FOpenCount = 0;
     std::uint32_t FFormatID_QXF = 0;
     std::uint32_t FFormatID_RTF = 0;
     std::uint32_t FFormatId_URLA = 0;

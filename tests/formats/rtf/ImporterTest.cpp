@@ -125,6 +125,34 @@ TEST(ImporterStyles, ModesChooseTheStyle)
     }
 }
 
+TEST(ImporterStyles, EqualStylesAreFoundAmongManyWhateverTheCaseOfTheFontName)
+{
+    constexpr int Colours = 300;
+    std::string colours;
+    std::string body;
+    for (int n = 1; n <= Colours; ++n) {
+        colours += "\\red" + std::to_string(n % 256) + "\\green" + std::to_string(n / 256) + "\\blue9;";
+        body += "{\\cf" + std::to_string(n) + "\\li" + std::to_string(20 * n) + " x}\\par\\pard ";
+    }
+    const std::string head = "{\\rtf1{\\fonttbl{\\f0 Arial;}{\\f1 ARIAL;}}{\\colortbl;" + colours + "}\\f0 ";
+    Importer imp;
+    TQXStyle& style = *imp.Doc->Style;
+    const int texts = style.TextStyles()->Count();
+    const int paras = style.ParaStyles()->Count();
+    ASSERT_TRUE(imp.Read(head + body + "{\\f1\\cf5\\li100 again}\\par\\pard {\\cf7\\li140 and}}"));
+    ASSERT_EQ(imp.Doc->GetItemCount(), Colours + 2);
+    EXPECT_EQ(style.TextStyles()->Count(), texts + Colours);
+    EXPECT_EQ(style.ParaStyles()->Count(), paras + Colours);
+    EXPECT_EQ(imp.Doc->GetItem(Colours)->StyleNo, imp.Doc->GetItem(4)->StyleNo);
+    EXPECT_EQ(imp.Doc->GetItem(Colours)->ParaNo, imp.Doc->GetItem(4)->ParaNo);
+    EXPECT_EQ(imp.Doc->GetItem(Colours + 1)->StyleNo, imp.Doc->GetItem(6)->StyleNo);
+
+    // A second read finds the styles that the first one added.
+    ASSERT_TRUE(imp.Read(head + "{\\f1\\cf9\\li180 more}}"));
+    EXPECT_EQ(style.TextStyles()->Count(), texts + Colours);
+    EXPECT_EQ(style.ParaStyles()->Count(), paras + Colours);
+}
+
 TEST(ImporterStyles, ParagraphPropertiesMakeParagraphStyles)
 {
     Importer imp;

@@ -198,6 +198,23 @@ TEST_F(MouseTest, GesturesGoToTheNearestControlThatTakesThem)
     EXPECT_EQ(seen, (std::vector<std::string>{"pannable 265 begin end"}));
 }
 
+TEST_F(MouseTest, ATapGoesToTheControlUnderItAtItsLocalPoint)
+{
+    auto* outer = AddProbe(*Form, "outer", {0, 0, 200, 200});
+    auto* inner = AddProbe(*outer, "inner", {10, 20, 50, 50});
+    std::vector<std::string> seen;
+    auto record = [&](TObject* sender, const TPointF& p) {
+        seen.push_back(static_cast<TProbe*>(sender)->Id + " " + Num(p.X) + "," + Num(p.Y));
+    };
+    outer->OnTap = record;
+    inner->OnTap = record;
+
+    Driver.Tap({15, 30});
+    Driver.Tap({100, 100});
+    Driver.Tap({300, 300}); // outside every control but the form
+    EXPECT_EQ(seen, (std::vector<std::string>{"inner 5,10", "outer 100,100"}));
+}
+
 } // namespace
 } // namespace fw::testing
 

@@ -1,6 +1,10 @@
 #include "ControlsFixture.h"
 
 #include "framework/controls/fwStdCtrls.h"
+#include "framework/controls/fwStyle.h"
+
+#include <set>
+#include <tuple>
 
 namespace fw::testing {
 namespace {
@@ -135,6 +139,87 @@ TEST_F(StdCtrlsTest, ListLinesThatAreHiddenDisabledOrSeparatorsAreNotChosen)
     EXPECT_EQ(list->ItemIndex(), 3) << "nothing below can be chosen";
     Driver.Press(vk::Up);
     EXPECT_EQ(list->ItemIndex(), 0) << "the separator and the hidden line are skipped";
+}
+
+/// The first and last columns of a row of pixels that are not white; {-1, -1} for none.
+std::pair<int, int> InkColumns(const TBitmap& shown, int y, int from, int to)
+{
+    int first = -1, last = -1;
+    for (int x = from; x < to; ++x)
+        if (shown.Pixel(x, y) != 0xFFFFFFFFu) {
+            if (first < 0)
+                first = x;
+            last = x;
+        }
+    return {first, last};
+}
+
+TEST_F(StdCtrlsTest, ALabelPlacesItsTextByItsAlignment)
+{
+    auto* label = Form->AddChild(Make<TLabel>());
+    label->SetBounds(0, 0, 200, 40);
+    label->SetText(u"Files");
+    // The ink's extent along rows of the label: the widest of them.
+    auto ink = [&] {
+        const TBitmap shown = Host.Render(*Form);
+        int first = 200, last = -1;
+        for (int y = 0; y < 40; ++y) {
+            auto [f, l] = InkColumns(shown, y, 0, 200);
+            if (f >= 0) {
+                first = std::min(first, f);
+                last = std::max(last, l);
+            }
+        }
+        return std::pair{first, 199 - last};
+    };
+    EXPECT_EQ(label->TextAlign(), taLeading);
+    auto [left, right] = ink();
+    EXPECT_LE(left, 1);
+    EXPECT_GT(right, 100);
+
+    label->SetTextAlign(taCenter);
+    std::tie(left, right) = ink();
+    EXPECT_GT(left, 50);
+    EXPECT_NEAR(left, right, 2);
+
+    label->SetTextAlign(taTrailing);
+    std::tie(left, right) = ink();
+    EXPECT_GT(left, 100);
+    EXPECT_LE(right, 1);
+}
+
+TEST_F(StdCtrlsTest, ListLinesTakeTheDefaultItemStyleAndTheFocusFrameCanBeTurnedOff)
+{
+    RegisterStyle({"greenitem", {{"foreground", srkColor, 0xFF00A000}, {"selection", srkBrush, 0xFFA00000}}});
+    auto* list = Form->AddChild(Make<TListBox>());
+    list->SetBounds(10, 10, 150, 100);
+    list->DefaultItemStyles.ItemStyle = "greenitem";
+    list->SetItems({u"███", u"███"});
+    EXPECT_EQ(list->Lines()[0].StyleLookup, "greenitem");
+    list->SetItemIndex(1);
+
+    // The styled line's text is green; the chosen line's background the style's selection.
+    auto colours = [&](int y) {
+        std::set<TAlphaColor> seen;
+        const TBitmap shown = Host.Render(*Form);
+        for (int x = 12; x < 100; ++x)
+            seen.insert(shown.Pixel(x, y));
+        return seen;
+    };
+    EXPECT_TRUE(colours(20).contains(0xFF00A000u));
+    EXPECT_TRUE(colours(40).contains(0xFFA00000u));
+    list->SetLines({{.Text = u"███", .StyleLookup = "unregistered"}});
+    EXPECT_TRUE(colours(20).contains(0xFF000000u)) << "an unknown style draws plainly";
+    UnregisterStyle("greenitem");
+
+    const TAlphaColor frame = Host.Render(*Form).Pixel(10, 60);
+    list->SetFocus();
+    ASSERT_TRUE(list->IsFocused());
+    const TAlphaColor focused = Host.Render(*Form).Pixel(10, 60);
+    EXPECT_NE(focused, frame) << "the frame shows the focus";
+    list->DisableFocusEffect = true;
+    list->Repaint();
+    EXPECT_EQ(Host.Render(*Form).Pixel(10, 60), frame);
 }
 
 TEST_F(StdCtrlsTest, FrameworkCaptionsPassThroughTheTranslator)

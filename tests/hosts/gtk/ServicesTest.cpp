@@ -434,6 +434,9 @@ TEST_F(GtkHostTest, SimpleControlsAreNativeWidgets)
     EXPECT_STREQ(gtk_label_get_text(GTK_LABEL(shownLabel)), "Straße:");
     label->SetText(u"Weg:");
     EXPECT_STREQ(gtk_label_get_text(GTK_LABEL(shownLabel)), "Weg:");
+    EXPECT_EQ(gtk_label_get_xalign(GTK_LABEL(shownLabel)), 0.0f);
+    label->SetTextAlign(taCenter);
+    EXPECT_EQ(gtk_label_get_xalign(GTK_LABEL(shownLabel)), 0.5f);
 
     click(60, 96);
     EXPECT_TRUE(PumpUntil([&] { return presses == 1; }));

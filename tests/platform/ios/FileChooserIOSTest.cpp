@@ -5,6 +5,7 @@
 
 #include "framework/controls/fwStdCtrls.h"
 #include "framework/core/fwStrUtils.h"
+#include "framework/drawing/fwBitmap.h"
 #include "hosts/headless/fwHeadlessHost.h"
 
 #include <gtest/gtest.h>
@@ -104,6 +105,36 @@ TEST_F(FileChooserIOSTest, OpeningListsTheMasksInTurnAndReportsTheChosenFile)
     // The form closed and frees itself.
     EXPECT_EQ(Chooser->Forms().ComponentCount(), 0);
     fw::DeleteDeferred();
+}
+
+TEST_F(FileChooserIOSTest, TheFormShowsACentredCaptionOverPlainLines)
+{
+    Chooser->OpenFile(u"", u"*.rtf", u"Pick", 1);
+    TfrmChooseFile& form = Form();
+    EXPECT_EQ(form.Caption(), u"Open");
+    EXPECT_EQ(form.btnOk->BoundsRect(), (fw::TRectF{0, 0, 65, 44}));
+    EXPECT_EQ(form.btnCancel1->BoundsRect(), (fw::TRectF{293, 0, 337, 44}));
+    EXPECT_EQ(form.ToolBarLabel->BoundsRect(), (fw::TRectF{65, 0, 293, 44}));
+    EXPECT_EQ(form.lstFiles->BoundsRect(), (fw::TRectF{0, 44, 337, 480})) << "the hidden edit takes no room";
+    for (const fw::TListBoxItem& line : form.lstFiles->Lines())
+        EXPECT_EQ(line.StyleLookup, "");
+    ASSERT_TRUE(form.lstFiles->IsFocused());
+
+    // The caption's ink stands in the middle of the tool bar's label.
+    const fw::TBitmap shown = Host.Render(form);
+    int first = 337, last = -1;
+    for (int y = 2; y < 42; ++y)
+        for (int x = 66; x < 292; ++x)
+            if (shown.Pixel(x, y) != 0xFFFFFFFFu) {
+                first = std::min(first, x);
+                last = std::max(last, x);
+            }
+    ASSERT_GE(last, first);
+    EXPECT_NEAR((first + last) / 2.0, (65 + 293) / 2.0, 2);
+    // The focused list keeps its plain frame, as an unfocused one has.
+    const fw::TAlphaColor frame = shown.Pixel(0, 300);
+    form.lstFiles->ResetFocus();
+    EXPECT_EQ(Host.Render(form).Pixel(0, 300), frame);
 }
 
 TEST_F(FileChooserIOSTest, SavingFollowsTheTypedName)
