@@ -140,10 +140,10 @@ private:
     void StartLineAt(int itemNo, int markerSource);
     /// Formats after a wrap or a break; numbering follows a copied marker.
     void Finish(int firstDrawItemNo, int lastDrawItemNo, int caretItemNo);
-    void CaretToLineStart(int itemNo);
+    void UpdateCaretAtTheBeginningOfLine(int itemNo);
 };
 
-void TEnterPress::CaretToLineStart(int itemNo)
+void TEnterPress::UpdateCaretAtTheBeginningOfLine(int itemNo)
 {
     D.Item2FirstDrawItem(itemNo, D.CaretDrawItemNo);
     if (D.CaretDrawItemNo < 0)
@@ -262,7 +262,7 @@ bool TEnterPress::AddEmptyLine()
 
     D.FormatParas(FirstCaretDrawItem(), LastCaretDrawItem(), FItemsAdded, true);
     D.UpdateRangeAfterMarkersOrSeq(FMarkerNo, FMarkerNo);
-    CaretToLineStart(target);
+    UpdateCaretAtTheBeginningOfLine(target);
     D.DoAfterFormatAndCaretPositioning(true);
     return true;
 }
@@ -293,7 +293,7 @@ void TEnterPress::Finish(int firstDrawItemNo, int lastDrawItemNo, int caretItemN
     D.Reformat_(fullFormat, firstDrawItemNo, lastDrawItemNo, FItemsAdded, true);
     if (!fullFormat)
         D.UpdateRangeAfterMarkersOrSeq(FMarkerNo, FMarkerNo);
-    CaretToLineStart(caretItemNo);
+    UpdateCaretAtTheBeginningOfLine(caretItemNo);
     D.DoAfterFormatAndCaretPositioning(true);
 }
 

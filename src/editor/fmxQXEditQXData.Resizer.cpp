@@ -211,7 +211,11 @@ void TQXEditQXData::ResizeItem(int itemNo, float newWidth, float newHeight)
     {
         BeginUndoSequence(qxutResize, true);
         SetUndoGroupMode(true);
-        fw::ScopeGuard group([this] { SetUndoGroupMode(false); });
+        // Closed on every path; a size that changed nothing leaves no step behind.
+        fw::ScopeGuard group([this] {
+            SetUndoGroupMode(false);
+            EndUndoSequence();
+        });
         if (auto* control = dynamic_cast<TQXControlItemInfo*>(item); control && control->Control()) {
             val1 = fw::Round(control->Control()->Width());
             val2 = fw::Round(control->Control()->Height());

@@ -12,11 +12,12 @@ namespace folian {
 
 TQXUndoList* TQXEditQXData::GetUndoList()
 {
+    // A history cleared during an undo or redo takes nothing from the rest of that walk.
     switch (UndoDest) {
     case udUndo:
-        return UndoList && UndoList->Limit != 0 ? UndoList.get() : nullptr;
+        return UndoList && UndoList->Limit != 0 && !UndoList->ClearedDuringWalk() ? UndoList.get() : nullptr;
     case udRedo:
-        return RedoList.get();
+        return RedoList && !RedoList->ClearedDuringWalk() ? RedoList.get() : nullptr;
     case udNone:
         break;
     }

@@ -132,8 +132,10 @@ bool TQXItemResizer::GetResizeHandleAt(
     x -= FObjectLeft;
     y -= FObjectTop;
     const float half = (HandleSize(pixelsPerInch) + 1) / 2;
+    // The reach of a finger is given at 96 pixels per inch, as the handles are.
+    const float radius = extraRadius * pixelsPerInch / 96;
     bool found = false;
-    float best = extraRadius * extraRadius;
+    float best = radius * radius;
     for (int i = 0; i < 8; ++i) {
         auto candidate = static_cast<TQXResizeHandleIndex>(i);
         float hx = 0;

@@ -73,7 +73,7 @@ public:
     /// The handle's point relative to the object; with `shifted`, moved to where the handle is drawn.
     void GetResizeHandleCoords(TQXResizeHandleIndex index, bool shifted, float pixelsPerInch, float& x, float& y) const;
     /// The handle at (x, y) in document coordinates: with `extraRadius` 0 the first whose square holds the
-    /// point, else the nearest within that radius (the lower index on a tie).
+    /// point, else the nearest within that radius, given at 96 pixels per inch (the lower index on a tie).
     bool GetResizeHandleAt(float x, float y, float extraRadius, float pixelsPerInch, TQXResizeHandleIndex& index) const;
     /// Starts a drag when (x, y) is on a handle: the dashed frame appears over the root control.
     bool MouseDown(float x, float y, float extraRadius, float pixelsPerInch, TCustomQXFormattedData& qxData);

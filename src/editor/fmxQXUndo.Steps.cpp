@@ -120,7 +120,8 @@ bool KeepsSectionWidthItself(const TQXUndoInfo& info)
     return cls == TQXUndoDeleteItemInfo::StaticClass() || cls == TQXUndoInsertItemInfo::StaticClass();
 }
 
-ReplayResult Replay(const std::vector<TQXUndoInfo*>& newestFirst, TQXEditQXData& qxData, bool& needFormat)
+ReplayResult Replay(
+    const TQXUndoInfos& step, const std::vector<TQXUndoInfo*>& newestFirst, TQXEditQXData& qxData, bool& needFormat)
 {
     ReplayResult result;
     int depth = 0;
@@ -147,6 +148,8 @@ ReplayResult Replay(const std::vector<TQXUndoInfo*>& newestFirst, TQXEditQXData&
         const int changedItemNo = SingleItemChangeOf(*info);
         const float widthBefore = changedItemNo >= 0 ? qxData.KeptSectionItemWidth(changedItemNo) : -1.f;
         info->Undo(qxData);
+        if (step.Dropped())
+            break;
         if (changedItemNo >= 0)
             qxData.SectionItemChanged(changedItemNo, widthBefore);
         else if (!KeepsSectionWidthItself(*info))
@@ -205,7 +208,12 @@ void TQXUndoInfos::PerformUndo(TQXEditQXData& qxData, bool reformat)
 
     UndoScope scope = Survey(newestFirst, qxData);
     bool needFormat = scope.NeedFormat;
-    ReplayResult replay = Replay(newestFirst, qxData, needFormat);
+    ReplayResult replay = Replay(*this, newestFirst, qxData, needFormat);
+    if (FDropped) {
+        // The document these records describe is gone; what the host put in its place is the host's.
+        qxData.Invalidate();
+        return;
+    }
 
     if (qxData.GetItemCount() > 0) {
         qxData.AdjustInItemsRange(scope.MinStart);
@@ -263,7 +271,7 @@ void TQXUndoInfosEnd2::Redo(TQXEditQXData& qxData, bool /*reformat*/)
 bool TQXUndoList::AddBeginGroup2(TQXUndoType undoType, const TQXUnicodeString& caption, int caretItemNo, int caretOffs,
     TCustomFolianEdit* /*editor*/)
 {
-    if (Limit >= 0)
+    if (Limit >= 0 || FClearedDuringWalk)
         return false;
     FSteps.push_back(fw::Make<TQXUndoInfosBegin2>(undoType, caption, caretItemNo, caretOffs));
     return true;
@@ -272,7 +280,7 @@ bool TQXUndoList::AddBeginGroup2(TQXUndoType undoType, const TQXUnicodeString& c
 bool TQXUndoList::AddEndGroup2(TQXUndoType undoType, const TQXUnicodeString& caption, int caretItemNo, int caretOffs,
     TCustomFolianEdit* /*editor*/)
 {
-    if (Limit >= 0)
+    if (Limit >= 0 || FClearedDuringWalk)
         return false;
     FSteps.push_back(fw::Make<TQXUndoInfosEnd2>(undoType, caption, caretItemNo, caretOffs));
     return true;
@@ -340,6 +348,37 @@ void TQXUndoList::Walk(TQXEditQXData& qxData, bool redo)
 {
     if (FSteps.empty())
         throw EFolianError(errQXUndoEmptyBuffer);
+    // A host's handler may clear the history while a record is undone: neither the list being walked nor
+    // those being written (the document's own two, when this one is a cell editor's kept steps) may free a
+    // step until the walk is over.
+    std::vector<fw::Weak<TQXUndoList>> written;
+    for (TQXUndoList* list : {qxData.UndoList.get(), static_cast<TQXUndoList*>(qxData.RedoList.get())})
+        if (list && list != this) {
+            list->EnterWalk();
+            written.emplace_back(list);
+        }
+    EnterWalk();
+    auto leave = [&] {
+        for (auto& link : written)
+            if (TQXUndoList* list = link.Get())
+                list->LeaveWalk();
+        LeaveWalk();
+    };
+    try {
+        WalkSteps(qxData, redo);
+    } catch (...) {
+        auto error = std::current_exception();
+        try {
+            leave();
+        } catch (...) {
+        }
+        std::rethrow_exception(error);
+    }
+    leave();
+}
+
+void TQXUndoList::WalkSteps(TQXEditQXData& qxData, bool redo)
+{
     TCustomFolianEdit& control = qxData.Editor();
     bool updating = false;
     fw::ScopeGuard resume([&] {
@@ -371,6 +410,9 @@ void TQXUndoList::Walk(TQXEditQXData& qxData, bool redo)
             }
             std::rethrow_exception(error);
         }
+        // A host's handler cleared the document: the walk has nothing left to stand on.
+        if (step->Dropped())
+            break;
         if (Is<TQXUndoInfosEnd2>(step)) {
             if (++depth == 1) {
                 control.BeginUpdate();

@@ -75,7 +75,7 @@ bool TQXRedoTypingInfo::RequiresFullReformat2(TQXEditQXData& qxData)
 
 void TQXUndoList::AddTyping(int caretItemNo, int caretOffs, TCustomFolianEdit* editor)
 {
-    if (Limit == 0)
+    if (Limit == 0 || FClearedDuringWalk)
         return;
     if (TQXUndoInfos* last = Last(); last && last->IsEmpty())
         FSteps.pop_back();
@@ -97,6 +97,8 @@ void TQXUndoList::AddTyping(int caretItemNo, int caretOffs, TCustomFolianEdit* e
 
 void TQXUndoList::AddUntyping(const TQXUnicodeString& c, int caretItemNo, int caretOffs, TCustomFolianEdit* editor)
 {
+    if (FClearedDuringWalk)
+        return;
     if (TQXUndoInfos* last = Last(); last && last->IsEmpty())
         FSteps.pop_back();
     if (TQXUndoInfos* last = Last())

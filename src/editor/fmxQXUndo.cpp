@@ -76,9 +76,30 @@ TQXUndoInfos* TQXUndoList::Items(int index) const
 
 void TQXUndoList::Clear()
 {
+    if (FWalks > 0) {
+        FClearedDuringWalk = true;
+        while (!FSteps.empty()) {
+            FSteps.back()->FDropped = true;
+            FDropped.push_back(std::move(FSteps.back()));
+            FSteps.pop_back();
+        }
+        return;
+    }
     // Newest first, as the steps were made; a record's clean-up may still look at the list.
     while (!FSteps.empty())
         FSteps.pop_back();
+}
+
+void TQXUndoList::LeaveWalk()
+{
+    if (--FWalks > 0)
+        return;
+    FClearedDuringWalk = false;
+    // Moved out first: freeing a record raises item events, whose handler may clear the list again.
+    auto dropped = std::move(FDropped);
+    FDropped.clear();
+    while (!dropped.empty())
+        dropped.pop_back();
 }
 
 void TQXUndoList::Delete(int index)
@@ -99,7 +120,7 @@ fw::Owned<TQXUndoInfos> TQXUndoList::ExtractLast()
 bool TQXUndoList::BeginItem(
     TQXUndoType undoType, const TQXUnicodeString& caption, int caretItemNo, int caretOffs, TCustomFolianEdit* editor)
 {
-    if (Limit == 0)
+    if (Limit == 0 || FClearedDuringWalk)
         return false;
     // In group mode the records go on into the newest step, unless that step is typing.
     if (GroupModeCount > 0 && !FSteps.empty() && !IsTypingStep(Last()))
@@ -156,7 +177,7 @@ TQXUnicodeString TQXUndoList::CurrentUndoCaption() const
 bool TQXUndoList::CanAddInfo() const
 {
     TQXUndoInfos* last = Last();
-    return last && !IsMarker(last) && !IsTypingStep(last);
+    return last && !FClearedDuringWalk && !IsMarker(last) && !IsTypingStep(last);
 }
 
 void TQXUndoList::CheckAddInfo() const
@@ -188,7 +209,7 @@ void TQXUndoList::AddInfoIfPossible(fw::Owned<TQXUndoInfo> info, TCustomFolianEd
 
 void TQXUndoList::AddInfos(fw::Owned<TQXUndoInfos> infos, TCustomFolianEdit* /*editor*/)
 {
-    if (!infos)
+    if (!infos || FClearedDuringWalk)
         return;
     infos->ChangeUndoList(this);
     FSteps.push_back(std::move(infos));

@@ -133,11 +133,19 @@ public:
     /// Opens an undo step of this kind in `qxData`, then undoes the records (of a redo step).
     virtual void Redo(TQXEditQXData& qxData, bool reformat);
     /// Undoes every record, newest first, then formats what they changed and puts the caret back. When a
-    /// record raises, the step is left half undone: the caller empties both lists.
+    /// record raises, the step is left half undone: the caller empties both lists. When the list is cleared
+    /// meanwhile (a host's handler cleared the document), the records after the one undone stay untouched.
     void PerformUndo(TQXEditQXData& qxData, bool reformat);
 
+    /// True once the list was cleared while this step was being undone or redone: the step is kept alive
+    /// until the walk ends, but describes a document that is gone.
+    bool Dropped() const { return FDropped; }
+
 private:
+    friend class TQXUndoList;
+
     std::vector<fw::Owned<TQXUndoInfo>> FInfos;
+    bool FDropped = false;
 };
 
 /// The common base of the group markers: a marker holds no records and is never dropped as empty.
@@ -190,8 +198,12 @@ public:
     TQXUndoInfos* Items(int index) const;
     /// The newest step, or null.
     TQXUndoInfos* Last() const { return FSteps.empty() ? nullptr : FSteps.back().get(); }
-    /// Frees every step with its records and the items they keep, the newest first.
+    /// Frees every step with its records and the items they keep, the newest first. While an undo or redo
+    /// walk reads or writes the list, the steps are only marked dropped and freed when that walk ends, and
+    /// the list takes nothing more until then: the rest of the walk records into a history that is gone.
     void Clear();
+    /// True from a `Clear` during a walk until the walk ends; the editor's data then records nothing here.
+    bool ClearedDuringWalk() const { return FClearedDuringWalk; }
     /// Frees the step at `index`.
     void Delete(int index);
     /// Removes the newest step and hands it to the caller.
@@ -263,8 +275,17 @@ private:
     void OpenStep(TQXUndoType undoType, const TQXUnicodeString& caption, int caretItemNo, int caretOffs,
         TCustomFolianEdit* editor);
     void Walk(TQXEditQXData& qxData, bool redo);
+    void WalkSteps(TQXEditQXData& qxData, bool redo);
+    /// Counts a walk that reads or writes the list in or out; the last one out frees what `Clear` set aside.
+    void EnterWalk() { ++FWalks; }
+    void LeaveWalk();
 
     int FReformatLock = 0;
+    /// Walks in progress that read or write the list; a host's handler may start one inside another.
+    int FWalks = 0;
+    bool FClearedDuringWalk = false;
+    /// Steps cleared during a walk: the record being undone must outlive its own undo.
+    std::vector<fw::Owned<TQXUndoInfos>> FDropped;
     fw::Weak<TCustomQXFormattedData> FQXData;
     std::deque<fw::Owned<TQXUndoInfos>> FSteps;
 };

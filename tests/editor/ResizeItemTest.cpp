@@ -95,6 +95,17 @@ TEST_F(ResizeItemTest, ACornerKeepsTheRatioAndAHandleShowsItsCursor)
     Driver.MouseUp({from.X + 100, from.Y});
     EXPECT_EQ(ImageWidth(), 200);
     EXPECT_EQ(ImageHeight(), 120);
+
+    // A click on a handle sets the same size again: no step is left behind, and undo takes back the drag.
+    const int steps = Data().UndoList->Count();
+    from = HandlePoint(qxrhRightBottom);
+    Driver.MouseDown(from);
+    Driver.MouseUp(from);
+    EXPECT_EQ(ImageWidth(), 200);
+    EXPECT_EQ(Data().UndoList->Count(), steps);
+    Editor->Undo();
+    EXPECT_EQ(ImageWidth(), 0);
+    EXPECT_EQ(ImageHeight(), 0);
 }
 
 TEST_F(ResizeItemTest, ACancelledDragOrARefusalChangesNothing)

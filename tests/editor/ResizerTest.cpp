@@ -70,6 +70,11 @@ TEST_F(ResizerTest, HandlesSitInsideUnlessTheObjectIsSmallAndTheNearestWinsForAF
     EXPECT_TRUE(r->GetResizeHandleAt(left + w / 2 - 3, top + 10, 18, 96, index));
     EXPECT_EQ(index, qxrhTop);
     EXPECT_FALSE(r->GetResizeHandleAt(left + w / 2, top + h / 2, 18, 96, index));
+    // At twice the resolution the handles and the finger's reach are twice as large.
+    index = qxrhLeft;
+    EXPECT_TRUE(r->GetResizeHandleAt(left + w / 2, top + 8 - 30, 18, 192, index));
+    EXPECT_EQ(index, qxrhTop);
+    EXPECT_FALSE(r->GetResizeHandleAt(left + w / 2, top + 8 - 37, 18, 192, index));
 
     auto small = MakeResizer(10, 10);
     small->GetResizeHandleCoords(qxrhLeftTop, true, 96, x, y);

@@ -8,6 +8,7 @@
 #include <functional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 namespace folian::testing {
 namespace {
@@ -290,6 +291,83 @@ TEST_F(UndoWalkTest, ARecordThatFailsEmptiesBothListsAndThePassesOn)
     EXPECT_TRUE(Redo().IsEmpty());
     EXPECT_EQ(NoteInfo::Alive, 0);
     EXPECT_FALSE(Data().NotFormatted());
+}
+
+TEST_F(UndoWalkTest, AHistoryClearedDuringTheWalkOutlivesItAndTakesNoMoreRecords)
+{
+    for (const bool redo : {false, true}) {
+        SCOPED_TRACE(redo ? "redo" : "undo");
+        Data().BeginUndoGroup2(qxutCustom, {});
+        Step(Undo(), "a");
+        Step(Undo(), "b");
+        Undo().AddInfo(Note("c"), nullptr);
+        Data().EndUndoGroup2(qxutCustom, {});
+        if (redo)
+            Undo().Undo(Data());
+        TQXUndoList& walked = redo ? Redo() : Undo();
+        // The first record that the walk replays: the newest of "bc" when undoing, "a" when redoing.
+        const std::string first = redo ? "a" : "c";
+        NoteInfo* clearing = nullptr;
+        for (int i = 0; i < walked.Count(); ++i)
+            for (int j = 0; j < walked.Items(i)->Count(); ++j)
+                if (auto* note = dynamic_cast<NoteInfo*>(walked.Items(i)->Items(j)); note && note->Name == first)
+                    clearing = note;
+        ASSERT_NE(clearing, nullptr);
+        // The host's handler drops the history while that record is undone.
+        int aliveInHandler = 0;
+        clearing->OnUndo = [&] {
+            Editor->ClearUndo();
+            aliveInHandler = NoteInfo::Alive;
+        };
+        NoteInfo::Trail.clear();
+        if (redo)
+            walked.Redo(Data());
+        else
+            walked.Undo(Data());
+        EXPECT_EQ(NoteInfo::Trail, first) << "nothing of the cleared history is replayed";
+        EXPECT_EQ(aliveInHandler, 3) << "the records outlive the walk that reads them";
+        EXPECT_EQ(NoteInfo::Alive, 0);
+        EXPECT_TRUE(Undo().IsEmpty());
+        EXPECT_TRUE(Redo().IsEmpty());
+        // The lists record again once the walk is over.
+        Step(Undo(), "e");
+        Undo().Undo(Data());
+        EXPECT_EQ(Names(Redo()), "e");
+        Redo().Clear();
+    }
+}
+
+TEST_F(UndoWalkTest, AHostThatClearsTheDocumentWhileCtrlZUndoesAGroup)
+{
+    Editor->SetFocus();
+    Editor->SetSelectionBounds(0, 3, 0, 3);
+    Editor->BeginUndoGroup2(qxutCustom);
+    Driver.Type(u"x");
+    Driver.Press(fw::vk::Return);
+    Driver.Type(u"y");
+    Editor->EndUndoGroup2(qxutCustom);
+    ASSERT_EQ(Editor->UndoAction(), qxutCustom);
+    bool cleared = false;
+    Editor->OnCaretMove = [&](fw::TObject*) {
+        if (std::exchange(cleared, true))
+            return;
+        Editor->Clear();
+        Editor->AddNL(u"fresh", 0, 0);
+        Editor->Format();
+    };
+    Driver.Press(fw::vk::Char('Z'), {fw::ssCtrl});
+    Editor->OnCaretMove = {};
+    EXPECT_TRUE(cleared);
+    ASSERT_EQ(Data().GetItemCount(), 1);
+    EXPECT_EQ(Data().GetItemTextW(0), u"fresh");
+    EXPECT_EQ(Editor->UndoAction(), qxutNone);
+    EXPECT_EQ(Editor->RedoAction(), qxutNone);
+    // The editor goes on as after any clearing.
+    Editor->SetSelectionBounds(0, 6, 0, 6);
+    Driver.Type(u"!");
+    EXPECT_EQ(Data().GetItemTextW(0), u"fresh!");
+    Driver.Press(fw::vk::Char('Z'), {fw::ssCtrl});
+    EXPECT_EQ(Data().GetItemTextW(0), u"fresh");
 }
 
 } // namespace

@@ -350,6 +350,49 @@ TEST_F(TableInplaceTest, AHostThatDeletesTheTableWhenUndoReopensTheCell)
     }
 }
 
+TEST_F(TableInplaceTest, AHostThatClearsTheDocumentWhenUndoReopensTheCell)
+{
+    for (const bool redo : {false, true}) {
+        SCOPED_TRACE(redo ? "redo" : "undo");
+        Editor->Clear();
+        TQXTableItemInfo& table = Insert(2, 2);
+        fw::Weak<TQXTableItemInfo> alive(&table);
+        table.EditCell(1, 0);
+        Driver.Type(u"x");
+        Driver.Click(PointOf(2));
+        Pump();
+        ASSERT_EQ(Open(table), nullptr);
+        if (redo) {
+            Undo();
+            Pump();
+            table.DestroyInplace(true);
+        }
+        // This host starts a new document, history and all, from the caret handler of the reopened cell.
+        bool cleared = false;
+        Editor->OnCurTextStyleChanged = [&](fw::TObject*) {
+            if (alive && alive->FInplaceEditor && !std::exchange(cleared, true)) {
+                Editor->Clear();
+                Editor->AddNL(u"fresh", 0, 0);
+                Editor->Format();
+            }
+        };
+        Editor->SetFocus();
+        if (redo)
+            Redo();
+        else
+            Undo();
+        Pump();
+        Editor->OnCurTextStyleChanged = {};
+        EXPECT_TRUE(cleared);
+        EXPECT_FALSE(alive);
+        // The closing cell editor may leave the emptied document its empty line before the host's text.
+        ASSERT_GE(Data().GetItemCount(), 1);
+        EXPECT_EQ(Item(Data().GetItemCount() - 1), "fresh");
+        EXPECT_EQ(Editor->UndoAction(), qxutNone);
+        EXPECT_EQ(Editor->RedoAction(), qxutNone);
+    }
+}
+
 TEST_F(TableInplaceTest, TypingLaysOutACellThatAnOperationChangedSinceAsAFullLayoutWould)
 {
     // Cell (1, 1) was laid out turned; turning it back is not followed by a layout before the typing in
