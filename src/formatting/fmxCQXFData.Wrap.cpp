@@ -2,7 +2,8 @@
 // runs on across item boundaries, and whether the rest of such a word still fits on the current line.
 //
 // The loop keeps a cursor into the item's text and hands the measurer no more than about twice what the
-// rest of the line can hold, so a long item costs its length once, not once per line.
+// rest of the line can hold (for plain text, little more than the line that it fills), so a long item
+// costs its length once, not once per line.
 
 #include "formatting/fmxCQXFData.h"
 
@@ -20,6 +21,7 @@
 #include "style/fmxQXStyle.TextStyles.h"
 #include "style/fmxQXStyle.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <utility>
@@ -35,6 +37,12 @@ constexpr int MaxWordLookahead = 64;
 bool IsSpace(char16_t c)
 {
     return c == u' ';
+}
+
+/// Printable ASCII only: its prefix widths grow with the prefix, whatever layout measures them.
+bool IsPlainText(fw::UnicodeView s)
+{
+    return std::all_of(s.begin(), s.end(), [](char16_t c) { return c >= 0x20 && c < 0x7F; });
 }
 
 /// The number of units of `s` without its trailing spaces.
@@ -407,23 +415,40 @@ void TCustomQXFormattedData::FormatTextItem(TQXFormatLineState& state, const TQX
         // One layout over a bounded prefix, grown only when a longer prefix is asked for. The prefix ends
         // after a blank where one comes soon: a word cut in two would be shaped, and kept by the text
         // engine, as a unit of its own at every line and every width.
-        int bound = static_cast<int>(std::min<std::int64_t>(
-            length, std::max<std::int64_t>(10, 2 * std::int64_t(CoordToInt(spaceFC / average)))));
-        for (const int limit = std::min(length, bound + MaxWordLookahead);
-             bound < limit && text[std::size_t(bound) - 1] != u' ';)
-            ++bound;
-        gi.TextDone(params.FormatCanvas, layout);
-        layout = gi.TextInit(params.FormatCanvas, text.data(), bound, state.RightToLeft, false, 0, 0);
-        layoutPos = pos;
+        auto endAfterBlank = [&](int bound) {
+            for (const int limit = std::min(length, bound + MaxWordLookahead);
+                 bound < limit && text[std::size_t(bound) - 1] != u' ';)
+                ++bound;
+            return bound;
+        };
+        const int wideBound = endAfterBlank(static_cast<int>(std::min<std::int64_t>(
+            length, std::max<std::int64_t>(10, 2 * std::int64_t(CoordToInt(spaceFC / average))))));
         TQXFitRequest request;
         request.Text = text;
         request.Space = spaceFC;
         request.AverageCharWidth = average;
         request.HyphenWidth = entry.HyphenWidthFC;
         request.SymbolFont = params.IsSymbolFont;
+        // Plain text is measured over little more than the line it fills; other text over twice the room.
+        request.Monotone = !state.RightToLeft && IsPlainText(text.substr(0, std::size_t(wideBound)));
+        if (request.Monotone && params.FitUnitWidth > 0)
+            request.AverageCharWidth = params.FitUnitWidth;
+        int bound = request.Monotone ? endAfterBlank(QXFitFirstProbe(request)) : wideBound;
+        gi.TextDone(params.FormatCanvas, layout);
+        layout = gi.TextInit(params.FormatCanvas, text.data(), bound, state.RightToLeft, false, 0, 0);
+        layoutPos = pos;
         const TQXFitResult fit = QXMaxFitPrefix(request, [&](int k) {
-            return gi.TextSize(params.FormatCanvas, text.data(), k, state.RightToLeft, false, layout).Width;
+            if (request.Monotone && k > bound) {
+                bound = endAfterBlank(std::max(k, std::min(length, bound + bound / 4)));
+                gi.TextDone(params.FormatCanvas, layout);
+                layout = gi.TextInit(params.FormatCanvas, text.data(), bound, state.RightToLeft, false, 0, 0);
+            }
+            // Plain text holds none of the invisible characters whose widths a measure takes out.
+            const bool plain = request.Monotone && k <= wideBound;
+            return gi.TextSize(params.FormatCanvas, text.data(), k, state.RightToLeft, plain, layout).Width;
         });
+        if (request.Monotone && fit.Length < length && fit.Length >= 16)
+            params.FitUnitWidth = fit.Width / float(fit.Length);
         // The record is as wide as its text; the hyphen a soft hyphen shows at a wrap is added when the line
         // is wrapped after it.
         float w = fit.Width;

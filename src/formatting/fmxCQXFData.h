@@ -207,6 +207,9 @@ struct TQXFormatParams {
     std::int32_t WrapPlaceOffs = 0;
     /// Set by a partial pass that may keep old lines of an edited item; null otherwise.
     TQXLineReuse* LineReuse = nullptr;
+    /// Width per unit of the last full line of plain text fitted, in formatting-canvas units; 0 before the
+    /// first. The next fit of plain text starts from it.
+    float FitUnitWidth = 0;
 };
 
 /// The record class of a piece: floating boxes get the floating class; at-least and exact line heights

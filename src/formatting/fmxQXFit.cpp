@@ -32,7 +32,28 @@ struct Measurer {
     }
 };
 
+/// The upper bound after `lower`, which fits with `lowerWidth`: twice as far, or for monotone widths a
+/// little beyond where the width per unit measured so far reaches the room.
+long long NextProbe(const TQXFitRequest& request, int lower, float lowerWidth)
+{
+    if (!request.Monotone || lowerWidth <= 0)
+        return 2LL * lower;
+    const double reach = double(lower) * double(request.Space) / double(lowerWidth);
+    return lower + std::max(8LL, (long long)std::min(reach - lower, 1e9) + lower / 32 + 8);
+}
+
 } // namespace
+
+int QXFitFirstProbe(const TQXFitRequest& request)
+{
+    const int length = int(request.Text.size());
+    const float average = std::max(1.f, request.AverageCharWidth);
+    // An estimate of twice the room in the font's average; with monotone widths a little over the room.
+    const int estimate = request.Monotone
+        ? CoordToInt(request.Space / average) + CoordToInt(request.Space / average) / 32 + 8
+        : CoordToInt(MulDivCoords(request.Space, 2, average));
+    return std::clamp(std::max(10, estimate), 1, std::max(length, 1));
+}
 
 TQXFitResult QXMaxFitPrefix(const TQXFitRequest& request, const TQXPrefixWidth& prefixWidth)
 {
@@ -43,16 +64,15 @@ TQXFitResult QXMaxFitPrefix(const TQXFitRequest& request, const TQXPrefixWidth& 
     if (!request.Wrap)
         return {length, width(length)};
 
-    // Grow an upper bound from an estimate of twice the room until it no longer fits.
-    const float average = std::max(1.f, request.AverageCharWidth);
-    int upper = std::clamp(std::max(10, CoordToInt(MulDivCoords(request.Space, 2, average))), 1, length);
+    // Grow an upper bound from the first probe until it no longer fits.
+    int upper = QXFitFirstProbe(request);
     int lower = 0;
     float lowerWidth = 0;
     float upperWidth = width(upper);
     while (upper < length && upperWidth < request.Space) {
         lower = upper;
         lowerWidth = upperWidth;
-        upper = int(std::min<long long>(length, 2LL * upper));
+        upper = int(std::min<long long>(length, NextProbe(request, lower, lowerWidth)));
         upperWidth = width(upper);
     }
     if (upperWidth <= request.Space && upperWidth >= 0) {

@@ -23,6 +23,11 @@ struct TQXFitRequest {
     float HyphenWidth = 0; ///< Of "-", added when a piece ends with a soft hyphen.
     bool SymbolFont = false; ///< Soft hyphens are plain characters then.
     bool Wrap = true; ///< False for a paragraph that may not wrap: the whole text is taken.
+    /// Prefix widths never shrink as the prefix grows (plain left-to-right text without soft hyphens), so
+    /// that every order of probes finds the same prefix: the search then starts close to the estimate and
+    /// grows from the widths it has measured, and `AverageCharWidth` may be the width per unit of the text
+    /// seen so far rather than the font's.
+    bool Monotone = false;
 };
 
 /// The fit: how many units, and the width of that piece (with the hyphen a soft hyphen at its end shows).
@@ -33,6 +38,9 @@ struct TQXFitResult {
 
 /// The width of the first `length` units of the request's text.
 using TQXPrefixWidth = std::function<float(int length)>;
+
+/// The first prefix length that the fit measures (at most the text's length).
+int QXFitFirstProbe(const TQXFitRequest& request);
 
 /// The longest prefix, made of whole character clusters, that fits into the room; a soft hyphen never
 /// begins the rest. May be 0; the caller decides whether a line takes one cluster anyway.

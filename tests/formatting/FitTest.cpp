@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace folian {
 namespace {
 
@@ -73,6 +75,45 @@ TEST(Fit, MeasuresAFewPrefixesOfALongText)
     const TQXFitResult r = Fit(m, 5555);
     EXPECT_EQ(r.Length, 555);
     EXPECT_LT(m.Calls, 20);
+}
+
+TEST(Fit, AMonotoneSearchFindsWhatTheWideOneFindsAndMeasuresLittleBeyondIt)
+{
+    // Uneven advances, so that the estimate from any average is off.
+    TQXUnicodeString text;
+    for (int i = 0; i < 3000; ++i)
+        text += char16_t(u'a' + (i * 7 + i / 13) % 26);
+    auto advance = [&](int i) { return 3.f + float((text[std::size_t(i)] - u'a') % 15); };
+    for (const float space : {25.f, 333.f, 640.f, 1201.f, 9000.f, 40000.f}) {
+        for (const float average : {1.f, 4.f, 9.5f, 17.f, 60.f}) {
+            SCOPED_TRACE(::testing::Message() << space << " " << average);
+            int longest = 0;
+            auto width = [&](int length) {
+                longest = std::max(longest, length);
+                float w = 0;
+                for (int i = 0; i < length; ++i)
+                    w += advance(i);
+                return w;
+            };
+            TQXFitRequest request;
+            request.Text = text;
+            request.Space = space;
+            request.AverageCharWidth = average;
+            const TQXFitResult wide = QXMaxFitPrefix(request, width);
+            request.Monotone = true;
+            longest = 0;
+            const TQXFitResult close = QXMaxFitPrefix(request, width);
+            EXPECT_EQ(close.Length, wide.Length);
+            EXPECT_FLOAT_EQ(close.Width, wide.Width);
+            // The width per unit of the text itself is the best estimate: the search stays near the line.
+            if (close.Length > 0 && close.Length < int(text.size()) && average == 9.5f) {
+                request.AverageCharWidth = close.Width / float(close.Length);
+                longest = 0;
+                EXPECT_EQ(QXMaxFitPrefix(request, width).Length, wide.Length);
+                EXPECT_LE(longest, close.Length + close.Length / 8 + 24);
+            }
+        }
+    }
 }
 
 } // namespace

@@ -216,8 +216,13 @@ TUnitKeys& UnitKeysOf(UnicodeView text, TFontFace& face)
 {
     TUnitKeys& keys = face.UnitKeys;
     keys.Units.clear();
-    keys.Keys.clear();
     const int n = int(text.size());
+    // Written through a pointer into room for the worst case: three bytes a unit, and a context blank
+    // after each unit (which begins with a blank or the line, so there are at most n of them). Only
+    // assembled text comes here, which holds no surrogates.
+    keys.Keys.resize(std::size_t(n) * 4);
+    char* const keyBuffer = keys.Keys.data();
+    char* out = keyBuffer;
     for (int i = 0; i < n;) {
         TUnitKey unit;
         unit.Start = i;
@@ -230,16 +235,28 @@ TUnitKeys& UnitKeysOf(UnicodeView text, TFontFace& face)
                 ++i;
         }
         unit.End = i;
-        unit.KeyStart = keys.Keys.size();
-        for (int k = unit.Start; k < i; ++k)
-            AppendUtf8(keys.Keys, text[std::size_t(k)]);
-        unit.Bytes = int(keys.Keys.size() - unit.KeyStart);
+        unit.KeyStart = std::size_t(out - keyBuffer);
+        for (int k = unit.Start; k < i; ++k) {
+            const char16_t c = text[std::size_t(k)];
+            if (c < 0x80) {
+                *out++ = char(c);
+            } else if (c < 0x800) {
+                *out++ = char(0xC0 | (c >> 6));
+                *out++ = char(0x80 | (c & 0x3F));
+            } else {
+                *out++ = char(0xE0 | (c >> 12));
+                *out++ = char(0x80 | ((c >> 6) & 0x3F));
+                *out++ = char(0x80 | (c & 0x3F));
+            }
+        }
+        unit.Bytes = int(std::size_t(out - keyBuffer) - unit.KeyStart);
         if (i < n)
-            keys.Keys.push_back(' ');
-        unit.KeyLength = keys.Keys.size() - unit.KeyStart;
-        unit.Hash = TWordCache::Hash(std::string_view(keys.Keys).substr(unit.KeyStart, unit.KeyLength));
+            *out++ = ' ';
+        unit.KeyLength = std::size_t(out - keyBuffer) - unit.KeyStart;
+        unit.Hash = TWordCache::Hash(std::string_view(keyBuffer + unit.KeyStart, unit.KeyLength));
         keys.Units.push_back(unit);
     }
+    keys.Keys.resize(std::size_t(out - keyBuffer));
     return keys;
 }
 
@@ -249,6 +266,7 @@ std::unique_ptr<TShapedLine> Assemble(UnicodeView text, TFontFace& face)
     TFastScript script = fscCommon;
     bool afterSpace = true;
     bool shown = false; // a character that picks the font, not only blanks
+    bool marks = false; // a caret may not stand everywhere
     for (char16_t c : text) {
         const TCharClass cls = ClassOf(c);
         switch (cls) {
@@ -257,6 +275,7 @@ std::unique_ptr<TShapedLine> Assemble(UnicodeView text, TFontFace& face)
         case ccMark:
             if (afterSpace)
                 return nullptr;
+            marks = true;
             break;
         case ccLatin:
         case ccGreek:
@@ -293,7 +312,7 @@ std::unique_ptr<TShapedLine> Assemble(UnicodeView text, TFontFace& face)
     line->Analysis = analysis;
     line->Font = face.Primary;
     line->Lead.resize(std::size_t(n) + 1);
-    line->Cursor.resize(std::size_t(n) + 1);
+    line->Cursor.assign(std::size_t(n) + 1, true);
     line->Units.reserve(std::size_t(n) / 4 + 1);
     // The units are cut and their slots fetched first, so that the memory of many look-ups is on its way
     // at once: a large cache misses the processor's caches on most words.
@@ -324,20 +343,22 @@ std::unique_ptr<TShapedLine> Assemble(UnicodeView text, TFontFace& face)
             }
         }
         const int* edges = shape->Edges();
-        for (int k = start; k < i; ++k) {
-            line->Lead[std::size_t(k)] = Saturate(x + edges[k - start]);
-            line->Cursor[std::size_t(k)] = ClassOf(text[std::size_t(k)]) != ccMark;
-        }
-        line->Units.push_back({shape, start, byte});
-        x += shape->Width;
+        int* lead = line->Lead.data();
+        for (int k = start; k < i; ++k)
+            lead[k] = Saturate(x + edges[k - start]);
+        line->Units.push_back({std::move(shape), start, byte});
+        x += line->Units.back().Shape->Width;
         byte += unit.Bytes;
     }
+    if (marks) {
+        for (int k = 0; k < n; ++k)
+            line->Cursor[std::size_t(k)] = ClassOf(text[std::size_t(k)]) != ccMark;
+    }
     line->Lead[std::size_t(n)] = Saturate(x);
-    line->Cursor[std::size_t(n)] = true;
     line->Width = Saturate(x);
     line->FarEnd = line->Width;
     // A caret inside a grapheme stands before it, as Pango places it.
-    for (int k = 1; k < n; ++k) {
+    for (int k = 1; marks && k < n; ++k) {
         if (!line->Cursor[std::size_t(k)])
             line->Lead[std::size_t(k)] = line->Lead[std::size_t(k) - 1];
     }
