@@ -414,6 +414,9 @@ public:
     /// a merged cell covers the position, and `FTextRowSeparator` after every row but the last.
     TQXUnicodeString AsText(
         TCustomQXData* qxData, int itemNo, const TQXUnicodeString& text, TQXTextSavingData& savingData) override;
+    /// The selected cells of each row, `FTextColSeparator` between two of them, and `FTextRowSeparator` after
+    /// every row that has one.
+    void SaveTextSelectionW(fw::TStream& stream, TCustomQXData* qxData, TQXTextSavingData& savingData) override;
 
     // ---- RTF (formats/rtf/fmxQXTable.Rtf.cpp) ----
     /// The table colours and those of every cell, and what the cell documents add.

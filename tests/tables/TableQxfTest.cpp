@@ -454,7 +454,7 @@ TEST(TableQxf, FormatsThatBuildTheWholeTableEndItsFreshState)
 
 class TableQxfSelection : public testing::EditorTest { };
 
-TEST_F(TableQxfSelection, SelectedCellsAreWrittenAsATableOfTheirOwn)
+TEST_F(TableQxfSelection, SelectedCellsAreWrittenAsATableOfTheirOwnAndAsText)
 {
     Load({u"before"});
     auto owned = MakeFilled(Data(), 3, 3);
@@ -483,6 +483,7 @@ TEST_F(TableQxfSelection, SelectedCellsAreWrittenAsATableOfTheirOwn)
         EXPECT_EQ(TableFixture::Texts(*copy->GetCells(0, 0)), "1,1");
         EXPECT_EQ(TableFixture::Texts(*copy->GetCells(1, 1)), "2,2");
     }
+    EXPECT_EQ(Editor->GetSelTextW(), u"1,1\r\n1,2\r\n2,1\r\n2,2\r\n") << "and as text";
     EXPECT_EQ(table->GetRowCount(), 3) << "the source is left as it was";
     EXPECT_FALSE(table->GetCells(0, 0)->State.Has(qxstDoNotSaveContent));
 }
