@@ -227,8 +227,10 @@ public:
     TQXUnicodeString GetItemHint(TCustomQXData* qxData, int itemNo, const TQXUnicodeString& upperHint) override;
 
     // --- Undo records (fmxQXTable.Cell.cpp)
-    /// The cell leaves the grid for `containerUndoItem`.
+    /// The cell leaves the grid for `containerUndoItem`: live spelling lets go of it, and each of its items
+    /// hears that it moves to the record.
     void MovingToUndoList(TQXUndoInfo* containerUndoItem);
+    /// The cell is back in the grid; each of its items hears so.
     void MovingFromUndoList();
     /// Puts the cell into a row (null detaches it).
     void SetRow(TQXTableRow* row);
@@ -252,6 +254,8 @@ private:
     /// The tree's lists of markers, sequences and fields answer the cell while its table is in a document, and
     /// while the cell frees its items.
     bool ReachesTreeLists();
+    /// Tells the live-spelling walk of the root viewer that the cell goes (spelling/fmxQXTable.LiveSpelling.cpp).
+    void RemoveFromLiveSpelling();
 
     fw::Weak<TCustomQXFormattedData> FChosenQXData;
     bool FFreeingItems = false;
