@@ -924,16 +924,21 @@ private:
     bool MoveByPage(bool up, bool shift);
 };
 
-/// Keeps section widths of `data` for the length of one operation (see `SectionMinWidth`).
+/// Keeps section widths of `data` for the length of one operation (see `SectionMinWidth`); nothing more once a
+/// host's handler has freed `data` meanwhile.
 class TQXKeptSectionWidth {
 public:
-    explicit TQXKeptSectionWidth(TQXEditQXData& data) : FData(data) { FData.BeginKeepingSectionWidth(); }
-    ~TQXKeptSectionWidth() { FData.EndKeepingSectionWidth(); }
+    explicit TQXKeptSectionWidth(TQXEditQXData& data) : FData(&data) { data.BeginKeepingSectionWidth(); }
+    ~TQXKeptSectionWidth()
+    {
+        if (TQXEditQXData* data = FData.Get())
+            data->EndKeepingSectionWidth();
+    }
     TQXKeptSectionWidth(const TQXKeptSectionWidth&) = delete;
     TQXKeptSectionWidth& operator=(const TQXKeptSectionWidth&) = delete;
 
 private:
-    TQXEditQXData& FData;
+    fw::Weak<TQXEditQXData> FData;
 };
 
 } // namespace folian

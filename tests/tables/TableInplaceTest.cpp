@@ -634,6 +634,29 @@ TEST_F(TableInplaceTest, OpeningACellOfHiddenTextMakesRoomForItsLine)
     testing::ExpectLayoutAsFull(*Editor, "with the cell editor open");
 }
 
+// The host closes the cell editor from its handler as Ctrl+Z begins to undo in the cell: the undo stops there,
+// and the typing stays as the closed editor left it.
+TEST_F(TableInplaceTest, AHostThatClosesTheCellEditorAsItUndoes)
+{
+    TQXTableItemInfo& table = Insert(1, 1);
+    bool closed = false;
+    bool armed = false;
+    // The cell editor takes the main editor's handlers as it opens.
+    Editor->OnChanging = [&](fw::TObject*, bool&) {
+        if (armed && Open(table) && !std::exchange(closed, true))
+            Editor->DestroyInplace();
+    };
+    table.EditCell(0, 0);
+    ASSERT_NE(Open(table), nullptr);
+    Driver.Type(u"x");
+    armed = true;
+    Undo();
+    Pump();
+    EXPECT_TRUE(closed);
+    EXPECT_EQ(Open(table), nullptr);
+    EXPECT_EQ(Cell(table, 0, 0), "x0,0");
+}
+
 // The line to type in that the editor gives a cell of hidden text is the editor's: it goes when the editor
 // closes, also after it was typed in and the typing undone in a later editor, and it stays only while used.
 TEST_F(TableInplaceTest, TheLineToTypeInOfACellOfHiddenTextGoesWithTheEditorUnlessUsed)
