@@ -76,6 +76,9 @@ public:
     mutable int FCachedCol = -1;
     /// The content does not heighten a cell that has a preferred height.
     bool FIgnoreContentHeight = false;
+    /// The empty paragraph that a cell editor gave the cell's hidden text to type in, unrecorded. A cell editor
+    /// takes it away again when it gives the items back, while it is still as it was given.
+    fw::Weak<TCustomQXItemInfo> FLineToTypeIn;
     /// `FWidth` when the layout last formatted the cell's text horizontally; -1 before, for turned text and
     /// after a change of the cell's own properties.
     float FFormattedWidth = -1;
