@@ -6,6 +6,7 @@
 #include "graphics/fmxQXGrIn.Internal.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -90,9 +91,11 @@ std::unique_ptr<fw::TTextLayout> TQXFMXCanvas::CreateTextLayout(
 
 namespace {
 
-/// Layouts of texts drawn lately, by font, direction and text, each with the shift that places its glyphs.
-/// In two generations: when the young one is full the old one is dropped, and a layout found in the old
-/// one moves to the young one. Text belongs to the main thread.
+/// Layouts of texts drawn again lately, by font, direction and text, each with the shift that places its
+/// glyphs. A text is kept from its second drawing on, so that text drawn once (a document scrolled through)
+/// costs no more than without keeping. Kept layouts are in two generations: when the young one is full the
+/// old one is dropped, and a layout found in the old one moves to the young one. Text belongs to the main
+/// thread.
 class TDrawnLayouts {
 public:
     struct TEntry {
@@ -138,8 +141,16 @@ public:
         return &Add(key, std::move(entry));
     }
 
+    /// Keeps the entry when the key was drawn before; else it is the scratch entry until the next call.
     TEntry& Add(const std::u16string& key, TEntry entry)
     {
+        const std::size_t hash = std::hash<std::u16string>{}(key);
+        std::size_t& seen = FSeen[hash % FSeen.size()];
+        if (seen != hash) {
+            seen = hash;
+            FScratch = std::move(entry);
+            return FScratch;
+        }
         if (FYoung.size() >= GenerationSize)
             FOld = std::exchange(FYoung, {});
         return FYoung.insert_or_assign(key, std::move(entry)).first->second;
@@ -147,10 +158,12 @@ public:
 
 private:
     /// More than the pieces of text that one screen shows.
-    static constexpr std::size_t GenerationSize = 2048;
+    static constexpr std::size_t GenerationSize = 512;
 
     std::unordered_map<std::u16string, TEntry> FYoung;
     std::unordered_map<std::u16string, TEntry> FOld;
+    std::array<std::size_t, 4096> FSeen{}; ///< Hashes of keys drawn lately, by their remainder.
+    TEntry FScratch;
 };
 
 } // namespace

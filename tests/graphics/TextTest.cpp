@@ -255,8 +255,8 @@ TEST_F(TextTest, TextOutDrawsInTheFontColourAndKeepsTheFill)
 
 TEST_F(TextTest, TextDrawnAgainShowsItsOwnFontColourAndPlace)
 {
-    // Each case differs from the one before it in one thing only; drawn again after all the others, each
-    // must show the pixels it showed the first time.
+    // Each case differs from the one before it in one thing only; drawn again after all the others, twice
+    // (a text is kept from its second drawing on), each must show the pixels it showed the first time.
     struct TCase {
         fw::TFont Font;
         std::u16string Text;
@@ -292,8 +292,9 @@ TEST_F(TextTest, TextDrawnAgainShowsItsOwnFontColourAndPlace)
         first.push_back(draw(c));
     for (std::size_t i = 1; i < first.size(); ++i)
         EXPECT_NE(first[i], first[i - 1]) << "case " << i << " shows no difference";
-    for (std::size_t i = std::size(cases); i-- > 0;)
-        EXPECT_EQ(draw(cases[i]), first[i]) << "case " << i;
+    for (int round = 0; round < 2; ++round)
+        for (std::size_t i = std::size(cases); i-- > 0;)
+            EXPECT_EQ(draw(cases[i]), first[i]) << "case " << i << " in round " << round;
 }
 
 TEST_F(TextTest, JustifiedTextMovesWordsAndCaretsAlike)
