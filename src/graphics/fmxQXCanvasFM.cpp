@@ -103,8 +103,11 @@ public:
         float XShift = 0;
     };
 
-    static TDrawnLayouts& Get()
+    /// Made after the text engine (resolving `font` makes it), so that the layouts, which hold the engine's
+    /// fonts, go before it when the process ends.
+    static TDrawnLayouts& Get(const fw::TFont& font)
     {
+        [[maybe_unused]] static const bool engineMade = (font.Metrics(), true);
         static TDrawnLayouts layouts;
         return layouts;
     }
@@ -172,7 +175,7 @@ fw::TTextLayout& TQXFMXCanvas::DrawingTextLayout(fw::UnicodeView s, float left, 
 {
     ChooseTrueTypeFont(*FCanvas);
     const bool rightToLeft = FTextAlignOptions.Has(qxtaoRTLReading);
-    TDrawnLayouts& layouts = TDrawnLayouts::Get();
+    TDrawnLayouts& layouts = TDrawnLayouts::Get(FCanvas->Font());
     const std::u16string& key = TDrawnLayouts::Key(FCanvas->Font(), rightToLeft, s);
     TDrawnLayouts::TEntry* entry = layouts.Find(key);
     if (!entry) {
