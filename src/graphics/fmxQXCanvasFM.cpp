@@ -5,7 +5,14 @@
 #include "framework/core/fwStrUtils.h"
 #include "graphics/fmxQXGrIn.Internal.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <unordered_map>
+#include <utility>
 
 namespace folian {
 
@@ -79,6 +86,107 @@ std::unique_ptr<fw::TTextLayout> TQXFMXCanvas::CreateTextLayout(
     layout->SetRightToLeft(rightToLeft);
     if (adjustCoord)
         layout->SetTopLeft({left + GetTextXShift(*layout), top});
+    return layout;
+}
+
+namespace {
+
+/// Layouts of texts drawn again lately, by font, direction and text, each with the shift that places its
+/// glyphs. A text is kept from its second drawing on, so that text drawn once (a document scrolled through)
+/// costs no more than without keeping. Kept layouts are in two generations: when the young one is full the
+/// old one is dropped, and a layout found in the old one moves to the young one. Text belongs to the main
+/// thread.
+class TDrawnLayouts {
+public:
+    struct TEntry {
+        std::unique_ptr<fw::TTextLayout> Layout;
+        float XShift = 0;
+    };
+
+    /// Made after the text engine (resolving `font` makes it), so that the layouts, which hold the engine's
+    /// fonts, go before it when the process ends.
+    static TDrawnLayouts& Get(const fw::TFont& font)
+    {
+        [[maybe_unused]] static const bool engineMade = (font.Metrics(), true);
+        static TDrawnLayouts layouts;
+        return layouts;
+    }
+
+    /// The key of a text in a font: the family's length and the family, size, style and direction, then the
+    /// text, so that no two fonts and texts share one.
+    static const std::u16string& Key(const fw::TFont& font, bool rightToLeft, fw::UnicodeView text)
+    {
+        static std::u16string key;
+        const fw::UnicodeString& family = font.Family();
+        std::uint32_t size = 0;
+        static_assert(sizeof(size) == sizeof(float));
+        const float fontSize = font.Size();
+        std::memcpy(&size, &fontSize, sizeof(size));
+        key.clear();
+        key += char16_t(std::min<std::size_t>(family.size(), 0xFFFF));
+        key += std::u16string_view(family).substr(0, 0xFFFF);
+        key += char16_t(size >> 16);
+        key += char16_t(size & 0xFFFF);
+        key += char16_t(font.Style().ToBits() | (rightToLeft ? 0x100 : 0));
+        key += text;
+        return key;
+    }
+
+    TEntry* Find(const std::u16string& key)
+    {
+        if (auto young = FYoung.find(key); young != FYoung.end())
+            return &young->second;
+        auto old = FOld.find(key);
+        if (old == FOld.end())
+            return nullptr;
+        TEntry entry = std::move(old->second);
+        FOld.erase(old);
+        return &Add(key, std::move(entry));
+    }
+
+    /// Keeps the entry when the key was drawn before; else it is the scratch entry until the next call.
+    TEntry& Add(const std::u16string& key, TEntry entry)
+    {
+        const std::size_t hash = std::hash<std::u16string>{}(key);
+        std::size_t& seen = FSeen[hash % FSeen.size()];
+        if (seen != hash) {
+            seen = hash;
+            FScratch = std::move(entry);
+            return FScratch;
+        }
+        if (FYoung.size() >= GenerationSize)
+            FOld = std::exchange(FYoung, {});
+        return FYoung.insert_or_assign(key, std::move(entry)).first->second;
+    }
+
+private:
+    /// More than the pieces of text that one screen shows.
+    static constexpr std::size_t GenerationSize = 512;
+
+    std::unordered_map<std::u16string, TEntry> FYoung;
+    std::unordered_map<std::u16string, TEntry> FOld;
+    std::array<std::size_t, 4096> FSeen{}; ///< Hashes of keys drawn lately, by their remainder.
+    TEntry FScratch;
+};
+
+} // namespace
+
+fw::TTextLayout& TQXFMXCanvas::DrawingTextLayout(fw::UnicodeView s, float left, float top)
+{
+    ChooseTrueTypeFont(*FCanvas);
+    const bool rightToLeft = FTextAlignOptions.Has(qxtaoRTLReading);
+    TDrawnLayouts& layouts = TDrawnLayouts::Get(FCanvas->Font());
+    const std::u16string& key = TDrawnLayouts::Key(FCanvas->Font(), rightToLeft, s);
+    TDrawnLayouts::TEntry* entry = layouts.Find(key);
+    if (!entry) {
+        TDrawnLayouts::TEntry made;
+        made.Layout = CreateTextLayout(s, 0, 0, false);
+        made.XShift = GetTextXShift(*made.Layout);
+        entry = &layouts.Add(key, std::move(made));
+    }
+    fw::TTextLayout& layout = *entry->Layout;
+    layout.SetTopLeft({left + entry->XShift, top});
+    layout.SetColor(FFontColor);
     return layout;
 }
 

@@ -96,6 +96,9 @@ public:
     /// aligned (trailing and right-to-left when reading right to left). With `adjustCoord` it is moved so
     /// that its glyphs start exactly at `left`.
     std::unique_ptr<fw::TTextLayout> CreateTextLayout(fw::UnicodeView s, float left, float top, bool adjustCoord);
+    /// The same with `adjustCoord`, for drawing at once: layouts of texts drawn lately are kept, so that a
+    /// text painted again is not shaped again. The reference holds until the next call.
+    fw::TTextLayout& DrawingTextLayout(fw::UnicodeView s, float left, float top);
     /// The metrics of the layout's font, or of a line "Wg" in the canvas font when no layout is given.
     virtual void GetTextMetrics(TQXFMXTextMetric& textMetric, const fw::TTextLayout* textLayout);
     virtual void GetOutlineTextMetrics(TQXFMXOutlineTextmetric& otm, const fw::TTextLayout* textLayout);

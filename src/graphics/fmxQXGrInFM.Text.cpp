@@ -109,14 +109,9 @@ void TQXFMXGraphicInterface::TextOut(TQXFMXCanvas* qxCanvas, float x, float y, f
     if (!QXIsZeroCoord(width) && !QXIsZeroCoord(height))
         FillRect(qxCanvas, fw::TRectF::FromSize({x, y}, {width, height}));
     TTextFill fill(*this, qxCanvas);
-    std::unique_ptr<fw::TTextLayout> temporary;
-    fw::TTextLayout* layout = textDrawInfo;
-    if (!layout) {
-        temporary = qxCanvas->CreateTextLayout(TextOf(str, length), 0, 0, true);
-        layout = temporary.get();
-    }
-    layout->SetTopLeft(layout->TopLeft() + fw::TPointF{x, y});
-    layout->Draw(*qxCanvas->Canvas());
+    fw::TTextLayout& layout = textDrawInfo ? *textDrawInfo : qxCanvas->DrawingTextLayout(TextOf(str, length), 0, 0);
+    layout.SetTopLeft(layout.TopLeft() + fw::TPointF{x, y});
+    layout.Draw(*qxCanvas->Canvas());
 }
 
 bool TQXFMXGraphicInterface::TextOutJustified(TQXFMXCanvas* qxCanvas, float x, float y, float width, float height,

@@ -253,6 +253,50 @@ TEST_F(TextTest, TextOutDrawsInTheFontColourAndKeepsTheFill)
     EXPECT_EQ(Bitmap.Pixel(148, 38), 0xFF00FF00u);
 }
 
+TEST_F(TextTest, TextDrawnAgainShowsItsOwnFontColourAndPlace)
+{
+    // Each case differs from the one before it in one thing only; drawn again after all the others, twice
+    // (a text is kept from its second drawing on), each must show the pixels it showed the first time.
+    struct TCase {
+        fw::TFont Font;
+        std::u16string Text;
+        bool RightToLeft = false;
+        fw::TAlphaColor Color = fw::claBlack;
+        float X = 5;
+    };
+    const TCase cases[] = {
+        {fw::TFont(u"DejaVu Sans", 20), u"Hwy"},
+        {fw::TFont(u"DejaVu Sans", 24), u"Hwy"},
+        {fw::TFont(u"DejaVu Sans", 24, {fw::fsBold}), u"Hwy"},
+        {fw::TFont(u"DejaVu Sans", 24, {fw::fsBold, fw::fsUnderline}), u"Hwy"},
+        {fw::TFont(u"DejaVu Serif", 24, {fw::fsBold, fw::fsUnderline}), u"Hwy"},
+        {fw::TFont(u"DejaVu Serif", 24, {fw::fsBold, fw::fsUnderline}), u"Hwy!"},
+        {fw::TFont(u"DejaVu Serif", 24, {fw::fsBold, fw::fsUnderline}), u"Hwy!", true},
+        {fw::TFont(u"DejaVu Serif", 24, {fw::fsBold, fw::fsUnderline}), u"Hwy!", true, 0xFFFF0000},
+        {fw::TFont(u"DejaVu Serif", 24, {fw::fsBold, fw::fsUnderline}), u"Hwy!", true, 0xFFFF0000, 40},
+    };
+    const auto draw = [&](const TCase& c) {
+        Bitmap.Clear(fw::claWhite);
+        Canvas().Font() = c.Font;
+        QX->SetTextAlignOptions(c.RightToLeft ? TQXTextAlignOptions{qxtaoRTLReading} : TQXTextAlignOptions{});
+        GI.SetFontColor(QX.get(), c.Color);
+        GI.TextOut(QX.get(), c.X, 0, 0, 0, P(c.Text), L(c.Text), false, nullptr);
+        std::vector<fw::TAlphaColor> pixels;
+        for (int y = 0; y < Bitmap.Height(); ++y)
+            for (int x = 0; x < Bitmap.Width(); ++x)
+                pixels.push_back(Bitmap.Pixel(x, y));
+        return pixels;
+    };
+    std::vector<std::vector<fw::TAlphaColor>> first;
+    for (const TCase& c : cases)
+        first.push_back(draw(c));
+    for (std::size_t i = 1; i < first.size(); ++i)
+        EXPECT_NE(first[i], first[i - 1]) << "case " << i << " shows no difference";
+    for (int round = 0; round < 2; ++round)
+        for (std::size_t i = std::size(cases); i-- > 0;)
+            EXPECT_EQ(draw(cases[i]), first[i]) << "case " << i << " in round " << round;
+}
+
 TEST_F(TextTest, JustifiedTextMovesWordsAndCaretsAlike)
 {
     const std::u16string s = u"ab cd";

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace fw {
 
@@ -38,8 +39,8 @@ int Before(const TShapedLine& line, int offset)
     return offset;
 }
 
-/// Shows the glyphs of an assembled line, unit after unit, as one item of its analysis.
-void ShowAssembled(cairo_t* cr, const TShapedLine& line, UnicodeView text)
+/// Shows the glyphs of an assembled line through Pango, unit after unit, as one item of its analysis.
+void ShowAssembledByPango(cairo_t* cr, const TShapedLine& line, UnicodeView text)
 {
     const std::string utf8 = drawing::ToUtf8(text, nullptr);
     std::size_t total = 0;
@@ -71,6 +72,51 @@ void ShowAssembled(cairo_t* cr, const TShapedLine& line, UnicodeView text)
     pango_cairo_show_glyph_item(cr, utf8.data(), &glyphItem);
     pango_item_free(item);
     pango_glyph_string_free(glyphs);
+}
+
+/// Shows the glyphs of an assembled line straight through Cairo, placed as Pango's renderer places them,
+/// from the current point. False when only Pango's renderer can draw them: a surface that keeps the text
+/// with its glyphs (a PDF document), or a glyph that the font lacks, which Pango draws as a box.
+bool ShowAssembledByCairo(cairo_t* cr, const TShapedLine& line)
+{
+    if (cairo_surface_has_show_text_glyphs(cairo_get_target(cr)))
+        return false;
+    cairo_scaled_font_t* font = pango_cairo_font_get_scaled_font(PANGO_CAIRO_FONT(line.Analysis->font));
+    if (!font || cairo_scaled_font_status(font) != CAIRO_STATUS_SUCCESS)
+        return false;
+    double baseX = 0;
+    double baseY = 0;
+    cairo_get_current_point(cr, &baseX, &baseY);
+    static std::vector<cairo_glyph_t> glyphs; // text belongs to the main thread
+    glyphs.clear();
+    int x = 0;
+    for (const auto& unit : line.Units) {
+        for (const drawing::TWordShape::TGlyph& glyph : unit.Shape->Glyphs()) {
+            const PangoGlyphInfo& info = glyph.Info;
+            if (info.glyph != PANGO_GLYPH_EMPTY) {
+                if (info.glyph & PANGO_GLYPH_UNKNOWN_FLAG) {
+                    if (info.glyph != (0x20 | PANGO_GLYPH_UNKNOWN_FLAG))
+                        return false;
+                } else {
+                    const double gx = baseX + double(x + info.geometry.x_offset) / PANGO_SCALE;
+                    const double gy
+                        = info.geometry.y_offset == 0 ? baseY : baseY + double(info.geometry.y_offset) / PANGO_SCALE;
+                    glyphs.push_back({info.glyph, gx, gy});
+                }
+            }
+            x += info.geometry.width;
+        }
+    }
+    cairo_set_scaled_font(cr, font);
+    cairo_show_glyphs(cr, glyphs.data(), int(glyphs.size()));
+    return true;
+}
+
+/// Shows the glyphs of an assembled line, unit after unit, as one item of its analysis.
+void ShowAssembled(cairo_t* cr, const TShapedLine& line, UnicodeView text)
+{
+    if (!ShowAssembledByCairo(cr, line))
+        ShowAssembledByPango(cr, line, text);
 }
 
 } // namespace
