@@ -228,6 +228,16 @@ public:
     void DoSelect() override { }
     /// The absolute parent's hint with the cell's as the upper one; the cell's when that is empty.
     TQXUnicodeString GetItemHint(TCustomQXData* qxData, int itemNo, const TQXUnicodeString& upperHint) override;
+    /// The document's behaviour, then the table keeps this cell as the one that holds the focus.
+    void AdjustFocus(int newFocusedItemNo, TCustomQXFormattedData* topLevelQXData, int topLevelItemNo) override;
+
+    // --- Notices of items and controls (fmxQXTable.CellLinks.cpp)
+    // Inside an undo record they go to the document that owns the undo list; a control is then destroyed as
+    // one in the undo list, at no item number.
+    void ItemAction(
+        TQXItemAction action, TCustomQXItemInfo* item, TQXUnicodeString& text, TCustomQXData* qxData) override;
+    void ControlAction(TCustomQXData* qxData, TQXControlAction action, int itemNo, TCustomQXItemInfo* item) override;
+    void ControlAction2(TCustomQXData* qxData, TQXControlAction action, int itemNo, fw::TControl*& control) override;
 
     // --- Undo records (fmxQXTable.Cell.cpp)
     /// The cell leaves the grid for `containerUndoItem`: live spelling lets go of it, and each of its items

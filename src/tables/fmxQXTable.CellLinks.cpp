@@ -1,5 +1,9 @@
 #include "tables/fmxQXTable.h"
 
+#include "editor/fmxQXUndo.h"
+#include "items/fmxQXItem.Control.h"
+#include "tables/fmxQXTable.Rows.h"
+
 #include "framework/core/fwScopeGuard.h"
 
 namespace folian {
@@ -72,6 +76,54 @@ TQXUnicodeString TQXTableCellData::GetItemHint(TCustomQXData* qxData, int itemNo
     if (auto* parent = GetAbsoluteParentData())
         hint = parent->GetItemHint(qxData, itemNo, FHint);
     return hint.empty() ? FHint : hint;
+}
+
+void TQXTableCellData::AdjustFocus(int newFocusedItemNo, TCustomQXFormattedData* topLevelQXData, int topLevelItemNo)
+{
+    Inherited::AdjustFocus(newFocusedItemNo, topLevelQXData, topLevelItemNo);
+    if (auto* table = GetTable()) {
+        int row = -1;
+        int col = -1;
+        table->GetCellPosition(this, row, col);
+        if (row >= 0)
+            table->AdjustFocus(row, col, topLevelQXData, topLevelItemNo);
+    }
+}
+
+// ---- Notices of items and controls ----
+
+void TQXTableCellData::ItemAction(
+    TQXItemAction action, TCustomQXItemInfo* item, TQXUnicodeString& text, TCustomQXData* qxData)
+{
+    if (!ContainerUndoItem) {
+        Inherited::ItemAction(action, item, text, qxData);
+        return;
+    }
+    if (auto* owner = ContainerUndoItem->GetUndoListOwnerQXData())
+        owner->ItemAction(action, item, text, qxData);
+}
+
+void TQXTableCellData::ControlAction(
+    TCustomQXData* qxData, TQXControlAction action, int itemNo, TCustomQXItemInfo* item)
+{
+    if (!item || !item->InheritsFrom(TQXControlItemInfo::StaticClass()))
+        return;
+    fw::TControl* control = static_cast<TQXControlItemInfo*>(item)->Control();
+    ControlAction2(qxData, action, itemNo, control);
+}
+
+void TQXTableCellData::ControlAction2(
+    TCustomQXData* qxData, TQXControlAction action, int itemNo, fw::TControl*& control)
+{
+    if (ContainerUndoItem) {
+        if (auto* owner = ContainerUndoItem->GetUndoListOwnerQXData())
+            owner->ControlAction2(qxData, action == qxcaDestroy ? qxcaDestroyInUndoList : action, -1, control);
+        return;
+    }
+    auto* table = GetTable();
+    TCustomQXData* holder = table && table->FRows ? table->FRows->FMainQXData : nullptr;
+    if (TCustomQXData* root = holder ? holder->GetAbsoluteRootData() : nullptr)
+        root->ControlAction2(qxData, action, itemNo, control);
 }
 
 } // namespace folian

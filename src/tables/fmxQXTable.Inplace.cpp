@@ -157,9 +157,16 @@ void TQXTableItemInfo::EditCell_(int row, int col, bool unquestioning)
     if (!FState.Has(qxtsInserted))
         return;
     if (!FState.Has(qxtsEditMode)) {
-        if (auto* data = TableDocument(*this))
-            if (TQXTableCellData* cell = MainCellAt(row, col))
-                data->AssignChosenQXData(cell, this);
+        auto* data = TableDocument(*this);
+        TQXTableCellData* cell = data ? MainCellAt(row, col) : nullptr;
+        if (!cell)
+            return;
+        fw::Weak<TQXTableItemInfo> self(this);
+        data->AssignChosenQXData(cell, this);
+        // The table keeps the position of the chosen cell too: a search goes on from the cell the document
+        // chose, through the cells after it.
+        if (self)
+            GetCellPosition(cell, ChosenCellRow, ChosenCellCol);
         return;
     }
     if (!unquestioning && !FOptions.Has(qxtoEditing))

@@ -276,8 +276,12 @@ bool SearchNestedDocuments(TCustomQXItemInfo& item, TCustomQXData* after, bool f
     bool wholeWord, bool multiItem, bool smartStart, bool fromStored, const TQXUnicodeString& str)
 {
     fw::Owned<TQXStoreSubQXData> state;
-    TCustomQXData* sub = after ? item.GetSubQXData(state, down ? qxdNext : qxdPrev, after)
-                               : item.GetSubQXData(state, down ? qxdFirst : qxdLast, nullptr);
+    TCustomQXData* sub = nullptr;
+    // Stepping on from `after` needs its address in the item first.
+    if (!after)
+        sub = item.GetSubQXData(state, down ? qxdFirst : qxdLast, nullptr);
+    else if (item.GetSubQXData(state, qxdThis, after))
+        sub = item.GetSubQXData(state, down ? qxdNext : qxdPrev, after);
     for (; sub; sub = item.GetSubQXData(state, down ? qxdNext : qxdPrev, sub)) {
         auto* nested = dynamic_cast<TCustomQXFormattedData*>(sub);
         if (nested
@@ -443,7 +447,16 @@ void TCustomQXFormattedData::DoTextFound(
         events->TextFound(text, this, startItemNo, startOffs, endItemNo, endOffs, invert, doDefault);
     if (!doDefault || !alive)
         return;
-    if (auto* target = dynamic_cast<TCustomQXFormattedData*>(Edit()))
+    auto* target = dynamic_cast<TCustomQXFormattedData*>(Edit());
+    if (!target)
+        return;
+    // In a viewer a match outside the chosen nested document ends that choice, as a click there would;
+    // otherwise the next search would resume inside that document again.
+    const fw::Weak<TCustomQXFormattedData> targetAlive(target);
+    if (!GetAbsoluteRootData()->GetFlags().Has(qxflRootEditor))
+        if (auto* chosen = dynamic_cast<TCustomQXFormattedData*>(target->GetChosenQXData()))
+            target->UnassignChosenQXData(chosen);
+    if (targetAlive)
         target->SrchSelectIt(startItemNo, startOffs, endItemNo, endOffs, invert);
 }
 

@@ -351,6 +351,35 @@ TEST_F(TableUndoTest, CellsGoingIntoARecordTellTheirItems)
     EXPECT_EQ(nested->FRows->FMainQXData, nullptr);
     Editor->Undo();
     EXPECT_EQ(nested->FRows->FMainQXData, cell);
+    Editor->OnItemAction = nullptr;
+}
+
+TEST_F(TableUndoTest, ItemsAndControlsOfCellsInARecordReportToTheEditor)
+{
+    auto& table = Insert(2, 1);
+    TQXTableCellData* cell = table.GetCells(1, 0);
+    auto control = fw::Make<fw::TControl>();
+    fw::TControl* raw = control.get();
+    raw->SetBounds(0, 0, 20, 10);
+    cell->AddControlEx(u"ctl", std::move(control), -1, qxvaBaseline);
+    Editor->Format();
+    std::vector<std::pair<TQXControlAction, int>> controls;
+    Editor->OnControlAction = [&](fw::TObject*, TQXControlAction action, int itemNo, fw::TControl*& c) {
+        if (c == raw)
+            controls.emplace_back(action, itemNo);
+    };
+    int destroyed = 0;
+    Editor->OnItemAction = [&](fw::TObject*, TQXItemAction action, TCustomQXItemInfo*, TQXUnicodeString&,
+                               TCustomQXData*) { destroyed += action == qxiaDestroying; };
+
+    table.DeleteRows(1, 1, false, false);
+    ASSERT_EQ(table.GetRowCount(), 1);
+    EXPECT_TRUE(controls.empty()) << "the control waits in the record";
+    Editor->ClearUndo();
+    EXPECT_EQ(controls, (std::vector<std::pair<TQXControlAction, int>>{{qxcaDestroyInUndoList, -1}}));
+    EXPECT_EQ(destroyed, 2) << "the cell's text and its control";
+    Editor->OnItemAction = nullptr;
+    Editor->OnControlAction = nullptr;
 }
 
 } // namespace

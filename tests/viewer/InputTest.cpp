@@ -6,6 +6,7 @@
 #include "foundation/fmxQXMessages.h"
 #include "framework/core/fwThread.h"
 #include "items/fmxQXItem.h"
+#include "tables/fmxQXTable.h"
 
 #include <chrono>
 #include <cstdlib>
@@ -187,6 +188,29 @@ TEST_F(ViewerInputTest, TabToALinkFramesItsText)
         }
     EXPECT_GT(framed, 20) << "a dotted frame one pixel outside the link";
     EXPECT_EQ(elsewhere, 0);
+}
+
+TEST_F(ViewerInputTest, ClickingALinkInACellGivesTheFocusToIt)
+{
+    Viewer->AddNL(u"before", 0, 0);
+    auto owned = fw::Make<TQXTableItemInfo>(2, 2, Viewer->QXData());
+    TQXTableItemInfo* table = owned.get();
+    TQXTableCellData* cell = table->GetCells(1, 0);
+    cell->Clear();
+    cell->AddNL(u"in a cell", JumpStyle, 0);
+    Viewer->AddItem(u"", std::move(owned));
+    Viewer->Format();
+
+    float x = 0, y = 0;
+    cell->GetOriginEx(x, y);
+    const TQXDrawLineInfo& drawn = *cell->DrawItems[0];
+    Driver.Click({x + drawn.Left + 5, y + drawn.Top + drawn.Height / 2});
+    Pump();
+    EXPECT_EQ(Viewer->QXData()->TopLevelFocusedQXData(), cell);
+    EXPECT_EQ(Viewer->QXData()->TopLevelFocusedItemNo(), 0);
+    EXPECT_EQ(Viewer->QXData()->FocusedItemNo, 1) << "the root holds the table";
+    EXPECT_EQ(table->FFocusedCellRow, 1);
+    EXPECT_EQ(table->FFocusedCellCol, 0);
 }
 
 TEST_F(ViewerInputTest, HoldingTheButtonAboveTheViewScrollsUp)

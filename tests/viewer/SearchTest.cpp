@@ -3,7 +3,10 @@
 
 #include "ViewerFixture.h"
 
+#include "tables/fmxQXTable.h"
+
 #include <tuple>
+#include <vector>
 
 namespace folian::testing {
 namespace {
@@ -129,6 +132,40 @@ TEST_F(SearchTest, TheHostMayTakeTheMatchItself)
     EXPECT_EQ(text, u"ME") << "as the caller wrote it";
     EXPECT_FALSE(inverted);
     EXPECT_FALSE(Viewer->SelectionExists());
+}
+
+TEST_F(SearchTest, MatchesInCellsComeInReadingOrderThenTheTextAfterTheTable)
+{
+    Viewer->AddNL(u"pin before", 0, 0);
+    auto owned = fw::Make<TQXTableItemInfo>(2, 2, Viewer->QXData());
+    TQXTableItemInfo* table = owned.get();
+    for (int r = 0; r < 2; ++r)
+        for (int c = 0; c < 2; ++c) {
+            table->GetCells(r, c)->Clear();
+            table->GetCells(r, c)->AddNL(r == c ? u"a pin" : u"none", 0, 0);
+        }
+    Viewer->AddItem(u"", std::move(owned));
+    Viewer->AddNL(u"pin after", 0, 0);
+    Viewer->Format();
+    std::vector<TCustomQXData*> found;
+    Viewer->Events.OnTextFound = [&](fw::TObject*, const TQXUnicodeString&, TCustomQXData* qxData, int, int, int, int,
+                                     bool, bool&) { found.push_back(qxData); };
+
+    ASSERT_TRUE(Viewer->SearchText(u"pin", {qxsroDown, qxsroFromStart}));
+    for (int i = 0; i < 3; ++i)
+        ASSERT_TRUE(Viewer->SearchText(u"pin", {qxsroDown})) << "match " << i + 2;
+    EXPECT_FALSE(Viewer->SearchText(u"pin", {qxsroDown}));
+    const std::vector<TCustomQXData*> expected{
+        Viewer->QXData(), table->GetCells(0, 0), table->GetCells(1, 1), Viewer->QXData()};
+    EXPECT_EQ(found, expected);
+
+    found.clear();
+    ASSERT_TRUE(Viewer->SearchText(u"pin", {qxsroFromStart}));
+    for (int i = 0; i < 3; ++i)
+        ASSERT_TRUE(Viewer->SearchText(u"pin", {})) << "backwards, match " << i + 2;
+    EXPECT_FALSE(Viewer->SearchText(u"pin", {}));
+    EXPECT_EQ(found, std::vector<TCustomQXData*>(expected.rbegin(), expected.rend()));
+    Viewer->Events.OnTextFound = nullptr;
 }
 
 TEST_F(SearchTest, AStoredResultIsTheStartUntilItsItemsAreGone)
