@@ -240,8 +240,12 @@ std::vector<std::u16string> Prose(int lines, unsigned seed)
 
 TEST(TextLayout, AssembledProseMatchesPango)
 {
+    // Cold caches: the new words of a line are shaped together and cut apart, and where the cut is not safe
+    // (the bold serif kerns against blanks) shaped alone.
+    TTextLayout::ClearWordCaches();
     const TFont fonts[] = {{u"Liberation Sans", 13}, {u"Liberation Serif", 17.5f, {fsItalic}}, {u"DejaVu Sans", 11},
-        {u"Arial", 24, {fsBold}}, {u"Noto Sans", 12}, {u"Noto Serif", 14, {fsBold, fsItalic}}, {u"DejaVu Serif", 9.5f}};
+        {u"Arial", 24, {fsBold}}, {u"Noto Sans", 12}, {u"Noto Serif", 14, {fsBold, fsItalic}}, {u"DejaVu Serif", 9.5f},
+        {u"Liberation Serif", 16, {fsBold}}};
     for (const auto& font : fonts) {
         for (const auto& text : Prose(60, 7)) {
             SCOPED_TRACE(drawing::ToUtf8(text, nullptr));
