@@ -37,6 +37,7 @@ TEngine::TEngine()
 
 TEngine::~TEngine()
 {
+    FRecent = {};
     FFaces.clear();
     for (PangoContext* context : FContexts)
         g_object_unref(context);
@@ -44,6 +45,20 @@ TEngine::~TEngine()
 }
 
 std::shared_ptr<TFontFace> TEngine::Face(const TFont& font)
+{
+    // Formatting turns between a few fonts, each change a new font to resolve.
+    const int faceStyle = (font.Style().Has(fsBold) ? 1 : 0) + (font.Style().Has(fsItalic) ? 2 : 0);
+    for (const TRecentFace& recent : FRecent) {
+        if (recent.Face && recent.Size == font.Size() && recent.Style == faceStyle && recent.Family == font.Family())
+            return recent.Face;
+    }
+    auto face = FindFace(font);
+    FRecent[FNextRecent] = {font.Family(), font.Size(), faceStyle, face};
+    FNextRecent = (FNextRecent + 1) % FRecent.size();
+    return face;
+}
+
+std::shared_ptr<TFontFace> TEngine::FindFace(const TFont& font)
 {
     std::string key = ToUtf8(LowerCase(font.Family()), nullptr);
     const float size = font.Size();

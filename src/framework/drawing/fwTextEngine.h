@@ -47,6 +47,18 @@ private:
 
     static constexpr std::size_t MaxIdleFaces = 64;
 
+    std::shared_ptr<TFontFace> FindFace(const TFont& font);
+
+    /// The last fonts resolved, by their exact family, size and bold and italic.
+    struct TRecentFace {
+        UnicodeString Family;
+        float Size = 0;
+        int Style = 0;
+        std::shared_ptr<TFontFace> Face;
+    };
+    std::array<TRecentFace, 4> FRecent;
+    std::size_t FNextRecent = 0;
+
     PangoFontMap* FFontMap = nullptr;
     std::array<PangoContext*, 2> FContexts{};
     PangoLanguage* FLanguage = nullptr;

@@ -166,6 +166,12 @@ struct TShapedText {
     {
         return (hb_glyph_info_get_glyph_flags(&Info[g]) & HB_GLYPH_FLAG_UNSAFE_TO_BREAK) != 0;
     }
+    /// The glyphs [from, to) of a unit at `byte` begin with a blank, and what follows the blank may be
+    /// shaped apart from it.
+    bool CutsAfterBlank(int from, int to, int byte) const
+    {
+        return from + 1 < to && Cluster(from) == byte && Cluster(from + 1) == byte + 1 && !UnsafeToBreak(from + 1);
+    }
 };
 
 class THbBuffer {
@@ -248,6 +254,7 @@ TWordShapeRef MakeUnit(const TShapedText& shaped, int from, int to, int base, st
     std::int64_t x = 0;
     int k = 0;
     int byte = 0; // where unit k starts
+    bool oneUnitClusters = true;
     for (int g = 0; g < count;) {
         const int clusterByte = glyphs[std::size_t(g)].Cluster;
         int width = 0;
@@ -259,6 +266,7 @@ TWordShapeRef MakeUnit(const TShapedText& shaped, int from, int to, int base, st
         const int firstByte = byte;
         while (k < n && byte < nextByte)
             byte += Utf8Length(unit[std::size_t(k++)]);
+        oneUnitClusters = oneUnitClusters && k - first == 1;
         if (k - first <= 1) {
             edges[first] = Saturate(x);
         } else {
@@ -287,6 +295,7 @@ TWordShapeRef MakeUnit(const TShapedText& shaped, int from, int to, int base, st
     }
     edges[n] = Saturate(x);
     shape->Width = Saturate(x);
+    shape->OneUnitClusters = oneUnitClusters && x < INT_MAX / 2;
     if (clusterGlyphs)
         pango_glyph_string_free(clusterGlyphs);
     return shape;
@@ -312,7 +321,39 @@ TWordShapeRef ShapeUnit(std::string_view key, int unitBytes, UnicodeView unit, T
     } else if (count != shaped.Count) {
         return {};
     }
-    return MakeUnit(shaped, 0, count, 0, key, unitBytes, unit, analysis);
+    TWordShapeRef shape = MakeUnit(shaped, 0, count, 0, key, unitBytes, unit, analysis);
+    shape->LeadCut = unit[0] == u' ' && shaped.CutsAfterBlank(0, count, 0);
+    shape->TailCut = int(key.size()) > unitBytes && !shaped.UnsafeToBreak(count);
+    return shape;
+}
+
+/// The unit of `key` made from a kept one that holds it with a blank more before it (`lead`) or after it
+/// as context (`tail`), where shaping carries nothing across that blank; null when none is kept.
+TWordShapeRef DeriveUnit(std::string_view key, bool lead, bool tail, TFontFace& face)
+{
+    // A blank before and after the key, and room that hashing may read.
+    std::string& probe = face.RunText;
+    probe.assign(key.size() + 10, ' ');
+    std::copy(key.begin(), key.end(), probe.begin() + 1);
+    const std::string_view wider(probe.data() + (lead ? 0 : 1), key.size() + std::size_t(lead) + std::size_t(tail));
+    const TWordShape* kept = face.Words.Find(wider, TWordCache::Hash(wider));
+    if (!kept || !kept->OneUnitClusters || (lead && !kept->LeadCut) || (tail && !kept->TailCut))
+        return {};
+    const int drop = lead ? 1 : 0; // the leading blank's unit, byte and glyph
+    TWordShapeRef made = TWordShape::Make(key, kept->Length - drop, kept->GlyphCount - drop);
+    made->Bytes = kept->Bytes - drop;
+    const int shift = kept->Edges()[drop];
+    for (int k = 0; k <= made->Length; ++k)
+        made->Edges()[k] = kept->Edges()[k + drop] - shift;
+    for (int g = 0; g < made->GlyphCount; ++g) {
+        made->Glyphs()[std::size_t(g)] = kept->Glyphs()[std::size_t(g + drop)];
+        made->Glyphs()[std::size_t(g)].Cluster -= drop;
+    }
+    made->Width = kept->Width - shift;
+    made->OneUnitClusters = true;
+    made->LeadCut = !lead && kept->LeadCut;
+    made->TailCut = !tail && kept->TailCut;
+    return made;
 }
 
 /// Cuts a line into units with their keys, into the face's buffer for that.
@@ -485,6 +526,9 @@ struct TAssembly {
             if (cuts[i] && cuts[i + 1]) {
                 TWordShapeRef made = MakeUnit(
                     shaped, starts[i], starts[i + 1], byte, Keys.Key(unit), unit.Bytes, UnitText(unit), Analysis);
+                made->LeadCut = UnitText(unit)[0] == u' ' && shaped.CutsAfterBlank(starts[i], starts[i + 1], byte);
+                // Inside the run the cut after the unit is safe; after the run the context blank says.
+                made->TailCut = u + 1 < b || (context && !shaped.UnsafeToBreak(starts[i + 1]));
                 Keep(unit, made);
                 Units[u].Shape = std::move(made);
             }
@@ -502,7 +546,7 @@ private:
     {
         return Text.substr(std::size_t(unit.Start), std::size_t(unit.End - unit.Start));
     }
-    void Keep(const TUnitKey& unit, const TWordShapeRef& shape)
+    void Keep(const TUnitKey& unit, const TWordShapeRef& shape) const
     {
         // A very long unit is rarely seen again; it would only crowd the cache.
         if (unit.End - unit.Start <= MaxCachedUnit)
@@ -541,6 +585,24 @@ std::unique_ptr<TShapedLine> Assemble(UnicodeView text, TFontFace& face)
         const TUnitKey& unit = keys.Units[u];
         units[u].Shape = TWordShapeRef(face.Words.Find(keys.Key(unit), unit.Hash));
         missing = missing || !units[u].Shape;
+    }
+    // A line's first word lacks the blank before it, and its last unit may lack the blank after it: such a
+    // unit is mostly kept with those blanks, from the middle of other lines.
+    if (missing && !units.empty()) {
+        const std::size_t last = units.size() - 1;
+        for (std::size_t u : {std::size_t(0), last}) {
+            const TUnitKey& unit = keys.Units[u];
+            const bool lead = u == 0 && text[0] != u' ';
+            const bool tail = u == last && std::size_t(unit.Bytes) == unit.KeyLength;
+            if (units[u].Shape || !(lead || tail))
+                continue;
+            if (TWordShapeRef made = DeriveUnit(keys.Key(unit), lead, tail, face)) {
+                if (unit.End - unit.Start <= MaxCachedUnit)
+                    face.Words.Insert(unit.Hash, made);
+                units[u].Shape = std::move(made);
+            }
+        }
+        missing = std::any_of(units.begin(), units.end(), [](const TShapedLine::TUnit& unit) { return !unit.Shape; });
     }
     if (missing) {
         TAssembly assembly{text, face, *analysis, face.Blank(scan->Script), keys, units};

@@ -52,6 +52,12 @@ public:
     int Bytes = 0; ///< UTF-8 bytes.
     int Width = 0;
     int GlyphCount = 0;
+    /// Every cluster is one UTF-16 unit: the edges are sums of advances.
+    bool OneUnitClusters = false;
+    /// The unit begins with a blank, and shaping the rest of it alone gives the glyphs after the blank's.
+    bool LeadCut = false;
+    /// Shaped with a blank after it as context, and shaping it without one gives the same glyphs.
+    bool TailCut = false;
 
 private:
     friend class TWordShapeRef;

@@ -271,6 +271,21 @@ TEST(TextLayout, SameResultFromCachedWords)
     EXPECT_EQ(TTextLayout::CachedWordCount(), 0u);
 }
 
+TEST(TextLayout, WordsAtTheEdgesOfALineMatchPango)
+{
+    // Seen first inside a line, with blanks on both sides; then starting or ending a line, where they are
+    // made from what was kept (or shaped, where the font kerns against the blank).
+    const TFont fonts[] = {{u"Liberation Serif", 16}, {u"Liberation Serif", 16, {fsBold}}, {u"DejaVu Sans", 11}};
+    for (const auto& font : fonts) {
+        TTextLayout::ClearWordCaches();
+        TTextLayout(font, u"x Wave Type To, Yo. fjord office y").Width();
+        for (const char16_t* text : {u"Wave Type", u"Type To,", u"Yo.", u"fjord", u"office Wave", u"To, Yo. fjord"}) {
+            SCOPED_TRACE(drawing::ToUtf8(text, nullptr));
+            ExpectMatchesPango(font, text);
+        }
+    }
+}
+
 TEST(TextLayout, SurvivesNulAndLoneSurrogates)
 {
     const TFont font(u"Liberation Sans", 13);
