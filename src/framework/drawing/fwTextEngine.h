@@ -128,6 +128,10 @@ struct TFontFace {
         bool Ready = false;
     };
     THarfBuzz HarfBuzz;
+    /// Per ASCII character, the class that assembling gives it, taking the face's coverage in; filled on
+    /// first use.
+    std::array<std::uint8_t, 128> AsciiClasses{};
+    bool AsciiClassesReady = false;
     // Kept from run to run: the UTF-8 of units shaped together, where each unit's glyphs start, and
     // whether the run may be cut there.
     std::string RunText;

@@ -370,41 +370,36 @@ TUnitKeys& UnitKeysOf(UnicodeView text, TFontFace& face)
         keys.Keys.resize(room);
     char* const keyBuffer = keys.Keys.data();
     char* out = keyBuffer;
+    auto put = [&out](char16_t c) {
+        if (c < 0x80) {
+            *out++ = char(c);
+        } else if (c < 0x800) {
+            *out++ = char(0xC0 | (c >> 6));
+            *out++ = char(0x80 | (c & 0x3F));
+        } else {
+            *out++ = char(0xE0 | (c >> 12));
+            *out++ = char(0x80 | ((c >> 6) & 0x3F));
+            *out++ = char(0x80 | (c & 0x3F));
+        }
+    };
     for (int i = 0; i < n;) {
         TUnitKey unit;
         unit.Start = i;
-        if (text[std::size_t(i)] == u' ' && (i + 1 == n || text[std::size_t(i) + 1] == u' ')) {
-            ++i;
-        } else {
-            if (text[std::size_t(i)] == u' ')
-                ++i;
-            while (i < n && text[std::size_t(i)] != u' ')
-                ++i;
-        }
-        unit.End = i;
         unit.KeyStart = std::size_t(out - keyBuffer);
-        for (int k = unit.Start; k < i; ++k) {
-            const char16_t c = text[std::size_t(k)];
-            if (c < 0x80) {
-                *out++ = char(c);
-            } else if (c < 0x800) {
-                *out++ = char(0xC0 | (c >> 6));
-                *out++ = char(0x80 | (c & 0x3F));
-            } else {
-                *out++ = char(0xE0 | (c >> 12));
-                *out++ = char(0x80 | ((c >> 6) & 0x3F));
-                *out++ = char(0x80 | (c & 0x3F));
-            }
-        }
+        // A blank with the word after it, a lone blank before another or at the end, or the line's first word.
+        const bool blank = text[std::size_t(i)] == u' ';
+        if (blank)
+            *out++ = char(text[std::size_t(i++)]);
+        for (char16_t c; i < n && (c = text[std::size_t(i)]) != u' '; ++i)
+            put(c);
+        unit.End = i;
         unit.Bytes = int(std::size_t(out - keyBuffer) - unit.KeyStart);
         if (i < n)
             *out++ = ' ';
         unit.KeyLength = std::size_t(out - keyBuffer) - unit.KeyStart;
+        unit.Hash = TWordCache::Hash(keys.Key(unit));
         keys.Units.push_back(unit);
     }
-    // Hashed once all keys are written: a hash reads a little past its key.
-    for (TUnitKey& unit : keys.Units)
-        unit.Hash = TWordCache::Hash(keys.Key(unit));
     return keys;
 }
 
@@ -414,12 +409,39 @@ struct TLineScan {
     bool Marks = false; ///< A caret may not stand everywhere.
 };
 
+/// The classes of the ASCII characters in the face: a visible character that the face lacks is slow.
+const std::array<std::uint8_t, 128>& AsciiClassesOf(TFontFace& face)
+{
+    if (!face.AsciiClassesReady) {
+        face.AsciiClassesReady = true;
+        for (char16_t c = 0; c < 0x80; ++c) {
+            const TCharClass cls = ClassOf(c);
+            const bool needsFace = cls != ccSpace && cls != ccIgnorable && cls != ccSlow;
+            face.AsciiClasses[c] = needsFace && !face.Covers(c) ? ccSlow : cls;
+        }
+    }
+    return face.AsciiClasses;
+}
+
 std::optional<TLineScan> ScanLine(UnicodeView text, TFontFace& face)
 {
     TLineScan scan;
-    bool afterSpace = true;
+    // Most text is ASCII: blanks, Latin letters and common characters, none of them marks.
+    const std::array<std::uint8_t, 128>& ascii = AsciiClassesOf(face);
+    std::size_t i = 0;
+    bool latin = false;
     bool shown = false; // a character that picks the font, not only blanks
-    for (char16_t c : text) {
+    for (; i < text.size() && text[i] < 0x80; ++i) {
+        const std::uint8_t cls = ascii[text[i]];
+        if (cls == ccSlow)
+            return std::nullopt;
+        latin = latin || cls == ccLatin;
+        shown = shown || cls != ccSpace;
+    }
+    if (latin)
+        scan.Script = fscLatin;
+    bool afterSpace = i == 0 || text[i - 1] == u' ';
+    for (char16_t c : text.substr(i)) {
         const TCharClass cls = ClassOf(c);
         switch (cls) {
         case ccSlow:
