@@ -41,7 +41,10 @@ void AdjustRegion(std::vector<fw::TRectF>& rects)
 
 void ChooseTrueTypeFont(fw::TCanvas& canvas)
 {
-    if (fw::SameText(canvas.Font().Family(), u"Courier"))
+    // Asked for every line measured: the length rules out nearly every family before the comparison.
+    constexpr fw::UnicodeView courier = u"Courier";
+    const fw::UnicodeString& family = canvas.Font().Family();
+    if (family.size() == courier.size() && fw::SameText(family, courier))
         canvas.Font().SetFamily(u"Courier New");
 }
 
@@ -84,6 +87,9 @@ std::unique_ptr<fw::TTextLayout> TQXFMXCanvas::CreateTextLayout(
 
 float TQXFMXCanvas::GetTextXShift(const fw::TTextLayout& textLayout) const
 {
+    // A line assembled from words runs left to right from its left edge.
+    if (textLayout.IsAssembled())
+        return 0;
     const auto rects = MergedRegion(textLayout, 0, int(textLayout.Text().size()));
     if (rects.size() != 1)
         return 0;
