@@ -6,10 +6,12 @@
 // Invariant of the word cache: an entry is a unit of text (a word with the blank before it, or a lone
 // blank) shaped as Pango shapes it, with the same analysis that a layout of the whole line would give
 // it, and with the blank that follows it as context, so that kerning against both blanks is already in
-// its advances, and that context blank came out as a blank shaped alone does. Units that are new
-// together are shaped in one call and cut apart where HarfBuzz marks the shaping safe to break (nothing
-// carried across the cut), which gives the same glyphs. A line of such units measures and draws as the
-// whole line would.
+// its advances, and that context blank came out as a blank shaped alone does. The keys of the units
+// new to a line are shaped one after another in one call and cut apart where HarfBuzz marks the shaping
+// safe to break (nothing carried across the cut), which gives the glyphs of each key shaped alone. A
+// line's first and last units, which lack a blank, are made from the same word kept with its blanks
+// where the shaping carries nothing across them. A line of such units measures and draws as the whole
+// line would.
 
 #include "framework/drawing/fwFont.h"
 #include "framework/drawing/fwTextLayout.h"
@@ -132,8 +134,9 @@ struct TFontFace {
     /// first use.
     std::array<std::uint8_t, 128> AsciiClasses{};
     bool AsciiClassesReady = false;
-    // Kept from run to run: the UTF-8 of units shaped together, where each unit's glyphs start, and
-    // whether the run may be cut there.
+    // Kept from line to line: the units whose keys are shaped together, their UTF-8, where each key's
+    // glyphs start, and whether the text may be cut there.
+    std::vector<std::size_t> Batch;
     std::string RunText;
     std::vector<int> RunStarts;
     std::vector<bool> RunCuts;

@@ -498,69 +498,85 @@ struct TAssembly {
         return true;
     }
 
-    /// Shapes the units [a, b), none of them cached, in one call, and cuts them apart where the shaping
-    /// carries nothing across the blank before a word; a unit at an edge that it does not allow is shaped
-    /// alone. False when a unit cannot be assembled.
-    bool ShapeRun(std::size_t a, std::size_t b)
+    /// Shapes the keys of the units that are not kept, one after another in one call, and cuts them apart
+    /// where the shaping carries nothing from one key to the next; a unit at an edge that does not allow that
+    /// is shaped alone. A key met twice is shaped once. False when a unit cannot be assembled.
+    bool ShapeMissing()
     {
-        if (b - a == 1)
-            return ShapeAlone(a);
-        std::string& run = Face.RunText;
-        run.clear();
-        for (std::size_t u = a; u < b; ++u)
-            run.append(Keys.Key(Keys.Units[u]).substr(0, std::size_t(Keys.Units[u].Bytes)));
-        const int runBytes = int(run.size());
-        const TUnitKey& last = Keys.Units[b - 1];
-        run.append(Keys.Key(last).substr(std::size_t(last.Bytes)));
-        const TShapedText shaped = ShapeText(run, Face, Analysis);
-        if (shaped.Count == 0 || !PlainGlyphs(shaped, 0, shaped.Count)) {
-            for (std::size_t u = a; u < b; ++u)
-                if (!ShapeAlone(u))
-                    return false;
-            return true;
+        std::vector<std::size_t>& batch = Face.Batch;
+        batch.clear();
+        for (std::size_t u = 0; u < Units.size(); ++u) {
+            if (!Units[u].Shape && std::none_of(batch.begin(), batch.end(), [&](std::size_t v) {
+                    return Keys.Units[v].Hash == Keys.Units[u].Hash
+                        && Keys.Key(Keys.Units[v]) == Keys.Key(Keys.Units[u]);
+                }))
+                batch.push_back(u);
         }
-        // The glyph where each unit's glyphs start, and whether the text may be cut there.
+        if (batch.size() > 1)
+            CutBatch();
+        for (std::size_t u = 0; u < Units.size(); ++u) {
+            if (Units[u].Shape)
+                continue;
+            // Met before in the line, or shaped alone.
+            const TUnitKey& unit = Keys.Units[u];
+            if (TWordShape* kept = Face.Words.Find(Keys.Key(unit), unit.Hash))
+                Units[u].Shape = TWordShapeRef(kept);
+            else if (!ShapeAlone(u))
+                return false;
+        }
+        return true;
+    }
+
+    /// Shapes the batch's keys together and makes the units that may be cut from the result.
+    void CutBatch()
+    {
+        const std::vector<std::size_t>& batch = Face.Batch;
+        std::string& text = Face.RunText;
+        text.clear();
+        for (std::size_t u : batch)
+            text.append(Keys.Key(Keys.Units[u]));
+        const TShapedText shaped = ShapeText(text, Face, Analysis);
+        if (shaped.Count == 0 || !PlainGlyphs(shaped, 0, shaped.Count))
+            return;
+        // The glyph where each key's glyphs start, and whether the text may be cut there.
         std::vector<int>& starts = Face.RunStarts;
         std::vector<bool>& cuts = Face.RunCuts;
-        starts.assign(b - a + 1, shaped.Count);
-        cuts.assign(b - a + 1, false);
+        starts.assign(batch.size() + 1, shaped.Count);
+        cuts.assign(batch.size() + 1, true);
         int g = 0;
         int byte = 0;
-        for (std::size_t u = a; u < b; ++u) {
+        for (std::size_t i = 0; i < batch.size(); ++i) {
             while (g < shaped.Count && shaped.Cluster(g) < byte)
                 ++g;
-            starts[u - a] = g;
-            cuts[u - a] = g < shaped.Count && shaped.Cluster(g) == byte && (u == a || !shaped.UnsafeToBreak(g));
-            byte += Keys.Units[u].Bytes;
+            starts[i] = g;
+            cuts[i] = i == 0 || (g < shaped.Count && shaped.Cluster(g) == byte && !shaped.UnsafeToBreak(g));
+            byte += int(Keys.Units[batch[i]].KeyLength);
         }
-        while (g < shaped.Count && shaped.Cluster(g) < runBytes)
-            ++g;
-        starts[b - a] = g;
-        // The blank after the run must come out as the blank alone, as for a unit shaped alone.
-        const bool context = int(run.size()) > runBytes;
-        cuts[b - a] = context
-            ? Blank && g + 1 == shaped.Count && shaped.Cluster(g) == runBytes && SameGlyph(shaped.Glyph(g), *Blank)
-            : g == shaped.Count;
         byte = 0;
-        for (std::size_t u = a; u < b; ++u) {
-            const TUnitKey& unit = Keys.Units[u];
-            const std::size_t i = u - a;
+        for (std::size_t i = 0; i < batch.size(); ++i) {
+            const TUnitKey& unit = Keys.Units[batch[i]];
+            const int from = starts[i];
+            const int to = starts[i + 1];
             if (cuts[i] && cuts[i + 1]) {
-                TWordShapeRef made = MakeUnit(
-                    shaped, starts[i], starts[i + 1], byte, Keys.Key(unit), unit.Bytes, UnitText(unit), Analysis);
-                made->LeadCut = UnitText(unit)[0] == u' ' && shaped.CutsAfterBlank(starts[i], starts[i + 1], byte);
-                // Inside the run the cut after the unit is safe; after the run the context blank says.
-                made->TailCut = u + 1 < b || (context && !shaped.UnsafeToBreak(starts[i + 1]));
-                Keep(unit, made);
-                Units[u].Shape = std::move(made);
+                int end = from; // where the unit's glyphs end and its context blank's begin
+                while (end < to && shaped.Cluster(end) < byte + unit.Bytes)
+                    ++end;
+                const bool context = unit.KeyLength > std::size_t(unit.Bytes);
+                // The blank after the unit must come out as the blank alone, as for a unit shaped alone.
+                const bool separable = context ? Blank && end + 1 == to && shaped.Cluster(end) == byte + unit.Bytes
+                        && SameGlyph(shaped.Glyph(end), *Blank)
+                                               : end == to;
+                if (separable) {
+                    TWordShapeRef made
+                        = MakeUnit(shaped, from, end, byte, Keys.Key(unit), unit.Bytes, UnitText(unit), Analysis);
+                    made->LeadCut = UnitText(unit)[0] == u' ' && shaped.CutsAfterBlank(from, end, byte);
+                    made->TailCut = context && !shaped.UnsafeToBreak(end);
+                    Keep(unit, made);
+                    Units[batch[i]].Shape = std::move(made);
+                }
             }
-            byte += unit.Bytes;
+            byte += int(unit.KeyLength);
         }
-        // Shaping again reuses HarfBuzz's buffer, so the units that must be shaped alone come last.
-        for (std::size_t u = a; u < b; ++u)
-            if (!Units[u].Shape && !ShapeAlone(u))
-                return false;
-        return true;
     }
 
 private:
@@ -628,18 +644,8 @@ std::unique_ptr<TShapedLine> Assemble(UnicodeView text, TFontFace& face)
     }
     if (missing) {
         TAssembly assembly{text, face, *analysis, face.Blank(scan->Script), keys, units};
-        for (std::size_t a = 0; a < units.size();) {
-            if (units[a].Shape) {
-                ++a;
-                continue;
-            }
-            std::size_t b = a + 1;
-            while (b < units.size() && !units[b].Shape)
-                ++b;
-            if (!assembly.ShapeRun(a, b))
-                return nullptr;
-            a = b;
-        }
+        if (!assembly.ShapeMissing())
+            return nullptr;
     }
     std::int64_t x = 0;
     int byte = 0;
