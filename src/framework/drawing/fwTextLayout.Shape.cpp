@@ -356,54 +356,7 @@ TWordShapeRef DeriveUnit(std::string_view key, bool lead, bool tail, TFontFace& 
     return made;
 }
 
-/// Cuts a line into units with their keys, into the face's buffer for that.
-TUnitKeys& UnitKeysOf(UnicodeView text, TFontFace& face)
-{
-    TUnitKeys& keys = face.UnitKeys;
-    keys.Units.clear();
-    const int n = int(text.size());
-    // Written through a pointer into room for the worst case: three bytes a unit, and a context blank
-    // after each unit (which begins with a blank or the line, so there are at most n of them), and the
-    // bytes that hashing reads past the last key. Only assembled text comes here, which holds no surrogates.
-    const std::size_t room = std::size_t(n) * 4 + 8;
-    if (keys.Keys.size() < room)
-        keys.Keys.resize(room);
-    char* const keyBuffer = keys.Keys.data();
-    char* out = keyBuffer;
-    auto put = [&out](char16_t c) {
-        if (c < 0x80) {
-            *out++ = char(c);
-        } else if (c < 0x800) {
-            *out++ = char(0xC0 | (c >> 6));
-            *out++ = char(0x80 | (c & 0x3F));
-        } else {
-            *out++ = char(0xE0 | (c >> 12));
-            *out++ = char(0x80 | ((c >> 6) & 0x3F));
-            *out++ = char(0x80 | (c & 0x3F));
-        }
-    };
-    for (int i = 0; i < n;) {
-        TUnitKey unit;
-        unit.Start = i;
-        unit.KeyStart = std::size_t(out - keyBuffer);
-        // A blank with the word after it, a lone blank before another or at the end, or the line's first word.
-        const bool blank = text[std::size_t(i)] == u' ';
-        if (blank)
-            *out++ = char(text[std::size_t(i++)]);
-        for (char16_t c; i < n && (c = text[std::size_t(i)]) != u' '; ++i)
-            put(c);
-        unit.End = i;
-        unit.Bytes = int(std::size_t(out - keyBuffer) - unit.KeyStart);
-        if (i < n)
-            *out++ = ' ';
-        unit.KeyLength = std::size_t(out - keyBuffer) - unit.KeyStart;
-        unit.Hash = TWordCache::Hash(keys.Key(unit));
-        keys.Units.push_back(unit);
-    }
-    return keys;
-}
-
-/// The script and marks of a line that may be assembled; nullopt when it may not.
+/// The script and marks of a line that may be assembled.
 struct TLineScan {
     TFastScript Script = fscCommon;
     bool Marks = false; ///< A caret may not stand everywhere.
@@ -423,53 +376,94 @@ const std::array<std::uint8_t, 128>& AsciiClassesOf(TFontFace& face)
     return face.AsciiClasses;
 }
 
-std::optional<TLineScan> ScanLine(UnicodeView text, TFontFace& face)
+/// Checks that the line may be assembled and cuts it into units with their keys, into the face's buffer
+/// for that, in one pass; nullopt when it may not be assembled.
+std::optional<TLineScan> CutLine(UnicodeView text, TFontFace& face)
 {
-    TLineScan scan;
-    // Most text is ASCII: blanks, Latin letters and common characters, none of them marks.
+    TUnitKeys& keys = face.UnitKeys;
+    keys.Units.clear();
+    const int n = int(text.size());
+    // Written through a pointer into room for the worst case: three bytes a unit, and a context blank
+    // after each unit (which begins with a blank or the line, so there are at most n of them), and the
+    // bytes that hashing reads past the last key. Assembled text holds no surrogates.
+    const std::size_t room = std::size_t(n) * 4 + 8;
+    if (keys.Keys.size() < room)
+        keys.Keys.resize(room);
+    char* const keyBuffer = keys.Keys.data();
+    char* out = keyBuffer;
     const std::array<std::uint8_t, 128>& ascii = AsciiClassesOf(face);
-    std::size_t i = 0;
-    bool latin = false;
+    TLineScan scan;
     bool shown = false; // a character that picks the font, not only blanks
-    for (; i < text.size() && text[i] < 0x80; ++i) {
-        const std::uint8_t cls = ascii[text[i]];
-        if (cls == ccSlow)
-            return std::nullopt;
-        latin = latin || cls == ccLatin;
-        shown = shown || cls != ccSpace;
-    }
-    if (latin)
-        scan.Script = fscLatin;
-    bool afterSpace = i == 0 || text[i - 1] == u' ';
-    for (char16_t c : text.substr(i)) {
+    // Most text is ASCII: blanks, Latin letters and common characters, none of them marks.
+    auto ok = [&](char16_t c, bool afterSpace) {
+        if (c < 0x80) {
+            const std::uint8_t cls = ascii[c];
+            if (cls == ccLatin)
+                scan.Script = scan.Script == fscCommon ? fscLatin : scan.Script;
+            shown = true;
+            return cls != ccSlow && (cls != ccLatin || scan.Script == fscLatin);
+        }
         const TCharClass cls = ClassOf(c);
         switch (cls) {
         case ccSlow:
-            return std::nullopt;
+            return false;
         case ccMark:
             if (afterSpace)
-                return std::nullopt;
+                return false;
             scan.Marks = true;
             break;
         case ccLatin:
         case ccGreek:
         case ccCyrillic: {
-            const TFastScript s = cls == ccLatin ? fscLatin : cls == ccGreek ? fscGreek : fscCyrillic;
+            const TFastScript script = cls == ccLatin ? fscLatin : cls == ccGreek ? fscGreek : fscCyrillic;
             if (scan.Script == fscCommon)
-                scan.Script = s;
-            else if (scan.Script != s)
-                return std::nullopt;
+                scan.Script = script;
+            else if (scan.Script != script)
+                return false;
             break;
         }
         default:
             break;
         }
-        if (cls != ccSpace && cls != ccIgnorable) {
+        if (cls != ccIgnorable) {
             if (!face.Covers(c))
-                return std::nullopt;
+                return false;
             shown = true;
         }
-        afterSpace = cls == ccSpace;
+        return true;
+    };
+    for (int i = 0; i < n;) {
+        TUnitKey unit;
+        unit.Start = i;
+        unit.KeyStart = std::size_t(out - keyBuffer);
+        // A blank with the word after it, a lone blank before another or at the end, or the line's first word.
+        bool afterSpace = i == 0;
+        if (text[std::size_t(i)] == u' ') {
+            *out++ = ' ';
+            ++i;
+            afterSpace = true;
+        }
+        for (char16_t c; i < n && (c = text[std::size_t(i)]) != u' '; ++i, afterSpace = false) {
+            if (!ok(c, afterSpace))
+                return std::nullopt;
+            if (c < 0x80) {
+                *out++ = char(c);
+            } else if (c < 0x800) {
+                *out++ = char(0xC0 | (c >> 6));
+                *out++ = char(0x80 | (c & 0x3F));
+            } else {
+                *out++ = char(0xE0 | (c >> 12));
+                *out++ = char(0x80 | ((c >> 6) & 0x3F));
+                *out++ = char(0x80 | (c & 0x3F));
+            }
+        }
+        unit.End = i;
+        unit.Bytes = int(std::size_t(out - keyBuffer) - unit.KeyStart);
+        if (i < n)
+            *out++ = ' ';
+        unit.KeyLength = std::size_t(out - keyBuffer) - unit.KeyStart;
+        unit.Hash = TWordCache::Hash(keys.Key(unit));
+        keys.Units.push_back(unit);
     }
     // Pango gives a line of blanks (or none) the font that has a blank, which need not be the primary face.
     if (!shown && !face.Covers(U' '))
@@ -594,7 +588,7 @@ private:
 
 std::unique_ptr<TShapedLine> Assemble(UnicodeView text, TFontFace& face)
 {
-    const std::optional<TLineScan> scan = ScanLine(text, face);
+    const std::optional<TLineScan> scan = CutLine(text, face);
     if (!scan)
         return nullptr;
     const PangoAnalysis* analysis = face.Analysis(scan->Script);
@@ -611,7 +605,7 @@ std::unique_ptr<TShapedLine> Assemble(UnicodeView text, TFontFace& face)
     line->Font = face.Primary;
     // The units are cut and their slots fetched first, so that the memory of many look-ups is on its way
     // at once: a large cache misses the processor's caches on most words.
-    TUnitKeys& keys = UnitKeysOf(text, face);
+    TUnitKeys& keys = face.UnitKeys;
     for (const TUnitKey& unit : keys.Units)
         face.Words.Prefetch(unit.Hash);
     for (const TUnitKey& unit : keys.Units)
