@@ -78,6 +78,7 @@ std::shared_ptr<TFontFace> TEngine::FindFace(const TFont& font)
 std::vector<TFontFace*> TEngine::Faces() const
 {
     std::vector<TFontFace*> r;
+    r.reserve(FFaces.size());
     for (const auto& [key, face] : FFaces)
         r.push_back(face.get());
     return r;
@@ -230,7 +231,8 @@ const PangoGlyphInfo* TFontFace::Blank(TFastScript script)
             pango_glyph_string_free(glyphs);
         }
     }
-    return FBlanks[script] ? &*FBlanks[script] : nullptr;
+    const std::optional<PangoGlyphInfo>& blank = FBlanks[script];
+    return blank ? &*blank : nullptr;
 }
 
 // Lines --------------------------------------------------------------------------------------------
