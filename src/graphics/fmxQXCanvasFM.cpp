@@ -110,6 +110,9 @@ fw::TSizeF TQXFMXCanvas::GetTextSize(fw::UnicodeView s, const fw::TTextLayout* t
 
 fw::TSizeF TQXFMXCanvas::GetTextStartSize(std::unique_ptr<fw::TTextLayout>& textLayout, int length)
 {
+    // A prefix of a line assembled from words is one box.
+    if (textLayout->IsAssembled() && length > 0 && !textLayout->Text().empty())
+        return {textLayout->RangeWidth(0, length), textLayout->TextRect().Height()};
     for (;;) {
         const fw::TRectF box = textLayout->TextRect();
         const auto rects = MergedRegion(*textLayout, 0, length);

@@ -191,6 +191,17 @@ std::vector<TRectF> TTextLayout::RegionForRange(int pos, int length) const
 float TTextLayout::RangeWidth(int pos, int length) const
 {
     const TShapedLine& line = Shaped();
+    if (line.Assembled && length > 0) {
+        // One box, as the region would give it, without making the region.
+        const int from = Before(line, pos);
+        const int to = After(line, int(std::min<long long>(line.Length, (long long)pos + length)));
+        if (from >= to)
+            return 0;
+        const TRectF box = TextRect();
+        const int a = line.LeadAt(from);
+        const int b = to < line.Length ? line.LeadAt(to) : line.FarEnd;
+        return TRectF{box.Left + Units(std::min(a, b)), box.Top, box.Left + Units(std::max(a, b)), box.Bottom}.Width();
+    }
     if (line.Assembled || length <= 0) {
         float sum = 0;
         for (const TRectF& r : RegionForRange(pos, length))
