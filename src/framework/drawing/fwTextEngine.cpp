@@ -272,8 +272,9 @@ const std::vector<int>& TShapedLine::Leads() const
     Lead.resize(std::size_t(Length) + 1);
     for (const TUnit& unit : Units) {
         const int* edges = unit.Shape->Edges();
+        int* lead = Lead.data() + unit.Start;
         for (int k = 0; k < unit.Shape->Length; ++k)
-            Lead[std::size_t(unit.Start + k)] = SaturatedSum(unit.X, edges[k]);
+            lead[k] = SaturatedSum(unit.X, edges[k]);
     }
     Lead[std::size_t(Length)] = Width;
     // A caret inside a grapheme stands before it, as Pango places it.

@@ -345,10 +345,10 @@ TWordShapeRef DeriveUnit(std::string_view key, bool lead, bool tail, TFontFace& 
     const int shift = kept->Edges()[drop];
     for (int k = 0; k <= made->Length; ++k)
         made->Edges()[k] = kept->Edges()[k + drop] - shift;
-    for (int g = 0; g < made->GlyphCount; ++g) {
-        made->Glyphs()[std::size_t(g)] = kept->Glyphs()[std::size_t(g + drop)];
-        made->Glyphs()[std::size_t(g)].Cluster -= drop;
-    }
+    const std::span<const TWordShape::TGlyph> glyphs = kept->Glyphs().subspan(std::size_t(drop));
+    std::copy(glyphs.begin(), glyphs.end(), made->Glyphs().begin());
+    for (TWordShape::TGlyph& glyph : made->Glyphs())
+        glyph.Cluster -= drop;
     made->Width = kept->Width - shift;
     made->OneUnitClusters = true;
     made->LeadCut = !lead && kept->LeadCut;
