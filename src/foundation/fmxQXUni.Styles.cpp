@@ -6,6 +6,8 @@
 
 #include "foundation/fmxQXStrFuncs.h"
 
+#include <algorithm>
+
 namespace folian {
 
 namespace {
@@ -24,7 +26,14 @@ TQXUnicodeString QX_ReturnProcessedStringEx(fw::UnicodeView text, const TCustomQ
     if (symbolFont)
         return TQXUnicodeString(text);
     showSpecialChars = showSpecialChars && QXVisibleSpecialCharacters.Has(qxscSoftHyphen);
-    const TQXUnicodeString source = textStyle.StyleEx.Has(qxfsAllCaps) ? QXUpperCaseW(text) : TQXUnicodeString(text);
+    const bool allCaps = textStyle.StyleEx.Has(qxfsAllCaps);
+    const TQXUnicodeString upper = allCaps ? QXUpperCaseW(text) : TQXUnicodeString();
+    const fw::UnicodeView source = allCaps ? fw::UnicodeView(upper) : text;
+    // Most text holds none of the characters that change, and is shown as it stands.
+    if (std::none_of(source.begin(), source.end(), [](char16_t ch) {
+            return ch == SoftHyphen || ch == NonBreakingHyphen || ch == ZeroWidthSpace || ch == WordJoiner;
+        }))
+        return TQXUnicodeString(source);
 
     // One pass: a unit dropped at index i moves each offset after i one to the left, which is what deleting
     // from the last unit to the first does.

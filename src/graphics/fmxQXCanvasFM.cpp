@@ -48,7 +48,10 @@ void AdjustRegion(std::vector<fw::TRectF>& rects)
 
 void ChooseTrueTypeFont(fw::TCanvas& canvas)
 {
-    if (fw::SameText(canvas.Font().Family(), u"Courier"))
+    // Asked for every line measured: the length rules out nearly every family before the comparison.
+    constexpr fw::UnicodeView courier = u"Courier";
+    const fw::UnicodeString& family = canvas.Font().Family();
+    if (family.size() == courier.size() && fw::SameText(family, courier))
         canvas.Font().SetFamily(u"Courier New");
 }
 
@@ -192,6 +195,9 @@ fw::TTextLayout& TQXFMXCanvas::DrawingTextLayout(fw::UnicodeView s, float left, 
 
 float TQXFMXCanvas::GetTextXShift(const fw::TTextLayout& textLayout) const
 {
+    // A line assembled from words runs left to right from its left edge.
+    if (textLayout.IsAssembled())
+        return 0;
     const auto rects = MergedRegion(textLayout, 0, int(textLayout.Text().size()));
     if (rects.size() != 1)
         return 0;
@@ -212,6 +218,9 @@ fw::TSizeF TQXFMXCanvas::GetTextSize(fw::UnicodeView s, const fw::TTextLayout* t
 
 fw::TSizeF TQXFMXCanvas::GetTextStartSize(std::unique_ptr<fw::TTextLayout>& textLayout, int length)
 {
+    // A prefix of a line assembled from words is one box.
+    if (textLayout->IsAssembled() && length > 0 && !textLayout->Text().empty())
+        return {textLayout->RangeWidth(0, length), textLayout->TextRect().Height()};
     for (;;) {
         const fw::TRectF box = textLayout->TextRect();
         const auto rects = MergedRegion(*textLayout, 0, length);

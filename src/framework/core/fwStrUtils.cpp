@@ -233,7 +233,8 @@ int CompareText(UnicodeView a, UnicodeView b)
 
 bool SameText(UnicodeView a, UnicodeView b)
 {
-    return CompareText(a, b) == 0;
+    // Mostly asked of names that are the same to the unit, which need no case folding.
+    return a == b || CompareText(a, b) == 0;
 }
 
 int CompareText(ByteView a, ByteView b)

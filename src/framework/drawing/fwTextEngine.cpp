@@ -3,6 +3,7 @@
 #include "framework/core/fwStrUtils.h"
 
 #include <algorithm>
+#include <climits>
 
 namespace fw::drawing {
 
@@ -36,6 +37,7 @@ TEngine::TEngine()
 
 TEngine::~TEngine()
 {
+    FRecent = {};
     FFaces.clear();
     for (PangoContext* context : FContexts)
         g_object_unref(context);
@@ -43,6 +45,20 @@ TEngine::~TEngine()
 }
 
 std::shared_ptr<TFontFace> TEngine::Face(const TFont& font)
+{
+    // Formatting turns between a few fonts, each change a new font to resolve.
+    const int faceStyle = (font.Style().Has(fsBold) ? 1 : 0) + (font.Style().Has(fsItalic) ? 2 : 0);
+    for (const TRecentFace& recent : FRecent) {
+        if (recent.Face && recent.Size == font.Size() && recent.Style == faceStyle && recent.Family == font.Family())
+            return recent.Face;
+    }
+    auto face = FindFace(font);
+    FRecent[FNextRecent] = {font.Family(), font.Size(), faceStyle, face};
+    FNextRecent = (FNextRecent + 1) % FRecent.size();
+    return face;
+}
+
+std::shared_ptr<TFontFace> TEngine::FindFace(const TFont& font)
 {
     std::string key = ToUtf8(LowerCase(font.Family()), nullptr);
     const float size = font.Size();
@@ -66,109 +82,6 @@ std::vector<TFontFace*> TEngine::Faces() const
     for (const auto& [key, face] : FFaces)
         r.push_back(face.get());
     return r;
-}
-
-// Word cache ---------------------------------------------------------------------------------------
-
-TWordShape::TWordShape(int length, int glyphCount)
-    : Length(length)
-    , GlyphCount(glyphCount)
-    , FGlyphs(glyphCount > 0 ? std::make_unique<TGlyph[]>(std::size_t(glyphCount)) : nullptr)
-{
-    if (length >= InlineEdges)
-        FLongEdges = std::make_unique<int[]>(std::size_t(length) + 1);
-}
-
-TWordCache::TSlot* TWordCache::TTable::Find(std::string_view key, std::uint64_t hash)
-{
-    if (Slots.empty())
-        return nullptr;
-    const std::size_t mask = Slots.size() - 1;
-    for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
-        TSlot& slot = Slots[i];
-        if (!slot.Shape)
-            return nullptr;
-        if (slot.Hash == hash && slot.Shape->Key == key)
-            return &slot;
-    }
-}
-
-TWordCache::TSlot& TWordCache::TTable::Add(std::uint64_t hash, std::shared_ptr<const TWordShape> shape)
-{
-    if ((Count + 1) * 2 > Slots.size()) {
-        std::vector<TSlot> old = std::move(Slots);
-        Slots.clear();
-        Slots.resize(std::max<std::size_t>(1024, old.size() * 2));
-        const std::size_t mask = Slots.size() - 1;
-        for (TSlot& slot : old) {
-            if (!slot.Shape)
-                continue;
-            std::size_t i = slot.Hash & mask;
-            while (Slots[i].Shape)
-                i = (i + 1) & mask;
-            Slots[i] = std::move(slot);
-        }
-    }
-    const std::size_t mask = Slots.size() - 1;
-    std::size_t i = hash & mask;
-    while (Slots[i].Shape)
-        i = (i + 1) & mask;
-    TSlot& slot = Slots[i];
-    slot.Hash = hash;
-    slot.Shape = std::move(shape);
-    ++Count;
-    return slot;
-}
-
-TWordCache::TTable& TWordCache::Young()
-{
-    if (FYoung.Count >= GenerationSize) {
-        FOld = std::move(FYoung);
-        FYoung = {};
-    }
-    return FYoung;
-}
-
-const std::shared_ptr<const TWordShape>* TWordCache::Find(std::string_view key, std::uint64_t hash)
-{
-    if (TSlot* slot = FYoung.Find(key, hash))
-        return &slot->Shape;
-    TSlot* old = FOld.Find(key, hash);
-    if (!old)
-        return nullptr;
-    std::shared_ptr<const TWordShape> shape = old->Shape;
-    return &Young().Add(hash, std::move(shape)).Shape;
-}
-
-void TWordCache::Prefetch(std::uint64_t hash) const
-{
-    for (const TTable* table : {&FYoung, &FOld})
-        if (!table->Slots.empty())
-            __builtin_prefetch(&table->Slots[hash & (table->Slots.size() - 1)]);
-}
-
-void TWordCache::PrefetchShape(std::uint64_t hash) const
-{
-    for (const TTable* table : {&FYoung, &FOld}) {
-        if (table->Slots.empty())
-            continue;
-        const TSlot& slot = table->Slots[hash & (table->Slots.size() - 1)];
-        if (slot.Hash == hash && slot.Shape) {
-            __builtin_prefetch(slot.Shape.get());
-            return;
-        }
-    }
-}
-
-void TWordCache::Insert(std::uint64_t hash, std::shared_ptr<const TWordShape> shape)
-{
-    Young().Add(hash, std::move(shape));
-}
-
-void TWordCache::Clear()
-{
-    FYoung = {};
-    FOld = {};
 }
 
 // Faces --------------------------------------------------------------------------------------------
@@ -328,6 +241,48 @@ TShapedLine::~TShapedLine()
 {
     if (Layout)
         g_object_unref(Layout);
+}
+
+namespace {
+
+int SaturatedSum(std::int64_t x, int edge)
+{
+    return int(std::clamp<std::int64_t>(x + edge, INT_MIN, INT_MAX));
+}
+
+} // namespace
+
+int TShapedLine::LeadAt(int k) const
+{
+    if (!Lead.empty() || !Assembled)
+        return Lead[std::size_t(k)];
+    if (k >= Length)
+        return Width;
+    while (k > 0 && !IsCursor(k))
+        --k;
+    const auto unit
+        = std::upper_bound(Units.begin(), Units.end(), k, [](int at, const TUnit& u) { return at < u.Start; }) - 1;
+    return SaturatedSum(unit->X, unit->Shape->Edges()[k - unit->Start]);
+}
+
+const std::vector<int>& TShapedLine::Leads() const
+{
+    if (!Lead.empty() || !Assembled)
+        return Lead;
+    Lead.resize(std::size_t(Length) + 1);
+    for (const TUnit& unit : Units) {
+        const int* edges = unit.Shape->Edges();
+        int* lead = Lead.data() + unit.Start;
+        for (int k = 0; k < unit.Shape->Length; ++k)
+            lead[k] = SaturatedSum(unit.X, edges[k]);
+    }
+    Lead[std::size_t(Length)] = Width;
+    // A caret inside a grapheme stands before it, as Pango places it.
+    for (int k = 1; k < Length; ++k) {
+        if (!IsCursor(k))
+            Lead[std::size_t(k)] = Lead[std::size_t(k) - 1];
+    }
+    return Lead;
 }
 
 std::string ToUtf8(UnicodeView text, std::vector<int>* byteOf)

@@ -4,13 +4,18 @@
 // on the main thread.
 //
 // Invariant of the word cache: an entry is a unit of text (a word with the blank before it, or a lone
-// blank) shaped by Pango with the same analysis that a layout of the whole line would give it, and
-// with the blank that follows it as context, so that kerning against both blanks is already in its
-// advances, and that context blank came out as a blank shaped alone does. A line of such units
-// measures and draws as the whole line would.
+// blank) shaped as Pango shapes it, with the same analysis that a layout of the whole line would give
+// it, and with the blank that follows it as context, so that kerning against both blanks is already in
+// its advances, and that context blank came out as a blank shaped alone does. The keys of the units
+// new to a line are shaped one after another in one call and cut apart where HarfBuzz marks the shaping
+// safe to break (nothing carried across the cut), which gives the glyphs of each key shaped alone. A
+// line's first and last units, which lack a blank, are made from the same word kept with its blanks
+// where the shaping carries nothing across them. A line of such units measures and draws as the whole
+// line would.
 
 #include "framework/drawing/fwFont.h"
 #include "framework/drawing/fwTextLayout.h"
+#include "framework/drawing/fwWordCache.h"
 
 #include <pango/pangocairo.h>
 
@@ -44,82 +49,22 @@ private:
 
     static constexpr std::size_t MaxIdleFaces = 64;
 
+    std::shared_ptr<TFontFace> FindFace(const TFont& font);
+
+    /// The last fonts resolved, by their exact family, size and bold and italic.
+    struct TRecentFace {
+        UnicodeString Family;
+        float Size = 0;
+        int Style = 0;
+        std::shared_ptr<TFontFace> Face;
+    };
+    std::array<TRecentFace, 4> FRecent;
+    std::size_t FNextRecent = 0;
+
     PangoFontMap* FFontMap = nullptr;
     std::array<PangoContext*, 2> FContexts{};
     PangoLanguage* FLanguage = nullptr;
     std::unordered_map<std::string, std::shared_ptr<TFontFace>> FFaces;
-};
-
-/// One shaped unit of the word cache. Positions are Pango units (1/1024 of a canvas unit).
-struct TWordShape {
-    static constexpr int InlineEdges = 14;
-
-    /// A glyph with the byte of the unit's UTF-8 where its cluster starts.
-    struct TGlyph {
-        PangoGlyphInfo Info;
-        int Cluster = 0;
-    };
-
-    TWordShape(int length, int glyphCount);
-
-    /// Per UTF-16 unit, and one past the end: the caret x before it.
-    int* Edges() { return Length < InlineEdges ? FInline : FLongEdges.get(); }
-    const int* Edges() const { return Length < InlineEdges ? FInline : FLongEdges.get(); }
-    std::span<TGlyph> Glyphs() { return {FGlyphs.get(), std::size_t(GlyphCount)}; }
-    std::span<const TGlyph> Glyphs() const { return {FGlyphs.get(), std::size_t(GlyphCount)}; }
-
-    int Length = 0; ///< UTF-16 units.
-    int Bytes = 0; ///< UTF-8 bytes.
-    int Width = 0;
-    int GlyphCount = 0;
-
-private:
-    // Measuring reads only the sizes and the edges: short units keep them in the first cache line, next
-    // to the reference count that a line takes. A cache holds many units, so each is kept small.
-    int FInline[InlineEdges] = {};
-    std::unique_ptr<int[]> FLongEdges;
-    std::unique_ptr<TGlyph[]> FGlyphs;
-
-public:
-    std::string Key; ///< What the word cache finds the unit by.
-};
-
-/// A bounded map of shaped units, in two generations of open-addressed tables. When the young one is
-/// full the old one is dropped and the young one becomes old; a unit found in the old generation is
-/// copied into the young one.
-class TWordCache {
-public:
-    static constexpr std::size_t GenerationSize = 65536;
-
-    static std::uint64_t Hash(std::string_view key) { return std::hash<std::string_view>{}(key); }
-    /// The unit of the key; null when it is not kept.
-    const std::shared_ptr<const TWordShape>* Find(std::string_view key, std::uint64_t hash);
-    /// Starts fetching the memory where `Find` looks first for that hash.
-    void Prefetch(std::uint64_t hash) const;
-    /// Starts fetching the unit whose slot `Find` looks at first, once that slot is at hand.
-    void PrefetchShape(std::uint64_t hash) const;
-    /// Keeps the unit under its `Key`, whose hash is `hash`.
-    void Insert(std::uint64_t hash, std::shared_ptr<const TWordShape> shape);
-    std::size_t Count() const { return FYoung.Count + FOld.Count; }
-    void Clear();
-
-private:
-    /// The key is the shape's own, so that the many free slots stay small.
-    struct TSlot {
-        std::uint64_t Hash = 0;
-        std::shared_ptr<const TWordShape> Shape; ///< Null in a free slot.
-    };
-    struct TTable {
-        std::vector<TSlot> Slots; ///< A power of two long, at most half full.
-        std::size_t Count = 0;
-
-        TSlot* Find(std::string_view key, std::uint64_t hash);
-        TSlot& Add(std::uint64_t hash, std::shared_ptr<const TWordShape> shape);
-    };
-    TTable& Young();
-
-    TTable FYoung;
-    TTable FOld;
 };
 
 /// A unit of a line: a word with the blank before it, or a lone blank, and the key that the word cache
@@ -136,7 +81,8 @@ struct TUnitKey {
 /// The units of the line being assembled.
 struct TUnitKeys {
     std::vector<TUnitKey> Units;
-    std::string Keys; ///< All keys one after another.
+    /// All keys one after another, and room after them that hashing may read; kept at its largest.
+    std::string Keys;
 
     std::string_view Key(const TUnitKey& unit) const
     {
@@ -176,6 +122,25 @@ struct TFontFace {
     TWordCache Words;
     TUnitKeys UnitKeys; ///< Kept from line to line, so that assembling allocates little.
 
+    /// What shaping with HarfBuzz needs to shape as Pango does in the primary face, found on first use.
+    struct THarfBuzz {
+        hb_font_t* Font = nullptr; ///< The primary face's, owned by it.
+        hb_language_t Language = nullptr;
+        std::vector<hb_feature_t> Features;
+        bool Ready = false;
+    };
+    THarfBuzz HarfBuzz;
+    /// Per ASCII character, the class that assembling gives it, taking the face's coverage in; filled on
+    /// first use.
+    std::array<std::uint8_t, 128> AsciiClasses{};
+    bool AsciiClassesReady = false;
+    // Kept from line to line: the units whose keys are shaped together, their UTF-8, where each key's
+    // glyphs start, and whether the text may be cut there.
+    std::vector<std::size_t> Batch;
+    std::string RunText;
+    std::vector<int> RunStarts;
+    std::vector<bool> RunCuts;
+
 private:
     bool AskCoverage(char32_t c);
 
@@ -197,16 +162,25 @@ struct TShapedLine {
     int Width = 0; ///< Pango units, as all positions below.
     int Height = 0;
     int BaselineY = 0;
-    std::vector<int> Lead; ///< Per unit and one past the end: the caret x before the unit.
+    mutable std::vector<int> Lead; ///< Per unit and one past the end: the caret x before the unit.
     int FarEnd = 0; ///< Where the glyphs of the last grapheme end, away from where it starts.
     std::vector<int> Trail; ///< Per unit: the x of the far edge of the character that starts there.
     std::vector<bool> Cursor; ///< Per unit and one past the end: a caret may stand there.
 
-    // Assembled lines: the units in order, each with its first UTF-16 unit and byte.
+    bool IsCursor(int k) const { return Cursor.empty() || Cursor[std::size_t(k)]; }
+    /// `Lead[k]`, for 0 <= k <= Length.
+    int LeadAt(int k) const;
+    /// The whole `Lead` table.
+    const std::vector<int>& Leads() const;
+
+    // Assembled lines: the units in order, each with its first UTF-16 unit and byte and the x where it
+    // starts. `Lead` is tabled from them only when a query walks the characters, and `Cursor` is empty
+    // when a caret may stand everywhere.
     struct TUnit {
-        std::shared_ptr<const TWordShape> Shape;
+        TWordShapeRef Shape;
         int Start = 0;
         int Byte = 0;
+        std::int64_t X = 0;
     };
     std::vector<TUnit> Units;
     const PangoAnalysis* Analysis = nullptr;

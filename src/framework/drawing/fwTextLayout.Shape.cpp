@@ -10,9 +10,13 @@
 
 #include "framework/drawing/fwTextEngine.h"
 
+#include <hb-glib.h>
+
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <cstdint>
+#include <optional>
 
 namespace fw::drawing {
 
@@ -133,72 +137,156 @@ bool SameGlyph(const PangoGlyphInfo& a, const PangoGlyphInfo& b)
         && a.geometry.y_offset == b.geometry.y_offset;
 }
 
-/// Shapes one unit; `key` is its UTF-8 with the following blank, when there is one, as context.
-/// Null when the unit's glyphs cannot be cut from the context's: a cluster spans the edge, or the unit
-/// moves the blank (a kerning pair that adjusts its second glyph), which the next unit would not know.
-/// `blank` is the blank shaped alone.
-std::shared_ptr<TWordShape> ShapeUnit(
-    const std::string& key, int unitBytes, UnicodeView unit, const PangoAnalysis& analysis, const PangoGlyphInfo* blank)
+// Shaping -------------------------------------------------------------------------------------------
+//
+// Units are shaped by HarfBuzz in the primary face's own HarfBuzz font, with the script, language,
+// flags, invisible glyph and font features that Pango's shaping passes: for text that assembling
+// accepts (every character in the primary face, no line breaks to show) that gives Pango's glyphs, and
+// it spares Pango's wrapping of the font for each call.
+
+/// The glyphs of the last text shaped, in HarfBuzz's buffer until the next shaping.
+struct TShapedText {
+    const hb_glyph_info_t* Info = nullptr;
+    const hb_glyph_position_t* Positions = nullptr;
+    int Count = 0;
+
+    PangoGlyphInfo Glyph(int g) const
+    {
+        PangoGlyphInfo glyph{};
+        glyph.glyph = Info[g].codepoint;
+        glyph.geometry.width = Positions[g].x_advance;
+        glyph.geometry.x_offset = Positions[g].x_offset;
+        glyph.geometry.y_offset = -Positions[g].y_offset;
+        glyph.attr.is_cluster_start = g == 0 || Info[g].cluster != Info[g - 1].cluster;
+        return glyph;
+    }
+    int Cluster(int g) const { return int(Info[g].cluster); }
+    /// Shaping the text apart on each side of the cluster that glyph g starts might give other glyphs.
+    bool UnsafeToBreak(int g) const
+    {
+        return (hb_glyph_info_get_glyph_flags(&Info[g]) & HB_GLYPH_FLAG_UNSAFE_TO_BREAK) != 0;
+    }
+    /// The glyphs [from, to) of a unit at `byte` begin with a blank, and what follows the blank may be
+    /// shaped apart from it.
+    bool CutsAfterBlank(int from, int to, int byte) const
+    {
+        return from + 1 < to && Cluster(from) == byte && Cluster(from + 1) == byte + 1 && !UnsafeToBreak(from + 1);
+    }
+};
+
+class THbBuffer {
+public:
+    THbBuffer() : FBuffer(hb_buffer_create()) { }
+    ~THbBuffer() { hb_buffer_destroy(FBuffer); }
+    THbBuffer(const THbBuffer&) = delete;
+    THbBuffer& operator=(const THbBuffer&) = delete;
+    hb_buffer_t* get() const { return FBuffer; }
+
+private:
+    hb_buffer_t* FBuffer;
+};
+
+const TFontFace::THarfBuzz& HarfBuzzOf(TFontFace& face, const PangoAnalysis& analysis)
 {
-    PangoGlyphString* glyphs = pango_glyph_string_new();
-    pango_shape_with_flags(
-        key.data(), int(key.size()), key.data(), int(key.size()), &analysis, glyphs, PANGO_SHAPE_NONE);
-    int count = 0;
-    while (count < glyphs->num_glyphs && glyphs->log_clusters[count] < unitBytes)
-        ++count;
-    bool separable = true;
-    for (int g = count; g < glyphs->num_glyphs; ++g)
-        separable = separable && glyphs->log_clusters[g] >= unitBytes;
-    if (int(key.size()) > unitBytes) {
-        separable = separable && blank && count + 1 == glyphs->num_glyphs && glyphs->log_clusters[count] == unitBytes
-            && SameGlyph(glyphs->glyphs[count], *blank);
+    TFontFace::THarfBuzz& hb = face.HarfBuzz;
+    if (!hb.Ready) {
+        hb.Ready = true;
+        hb.Font = pango_font_get_hb_font(analysis.font);
+        hb.Language = hb_language_from_string(pango_language_to_string(analysis.language), -1);
+        std::array<hb_feature_t, 32> features{};
+        guint count = 0;
+        pango_font_get_features(analysis.font, features.data(), guint(features.size()), &count);
+        hb.Features.assign(features.begin(), features.begin() + std::min<std::size_t>(count, features.size()));
     }
-    if (!separable) {
-        pango_glyph_string_free(glyphs);
-        return nullptr;
-    }
+    return hb;
+}
 
+/// Shapes the text as a paragraph of its own in the analysis (one of the face's, left to right). The
+/// result stays valid until the next call. Empty when the face has no HarfBuzz font.
+TShapedText ShapeText(std::string_view utf8, TFontFace& face, const PangoAnalysis& analysis)
+{
+    static THbBuffer buffer;
+    const TFontFace::THarfBuzz& hb = HarfBuzzOf(face, analysis);
+    if (!hb.Font)
+        return {};
+    hb_buffer_t* b = buffer.get();
+    hb_buffer_clear_contents(b);
+    hb_buffer_set_direction(b, HB_DIRECTION_LTR);
+    hb_buffer_set_script(b, hb_glib_script_to_script(GUnicodeScript(analysis.script)));
+    hb_buffer_set_language(b, hb.Language);
+    hb_buffer_set_flags(b, hb_buffer_flags_t(HB_BUFFER_FLAG_BOT | HB_BUFFER_FLAG_EOT));
+    hb_buffer_set_invisible_glyph(b, PANGO_GLYPH_EMPTY);
+    hb_buffer_add_utf8(b, utf8.data(), int(utf8.size()), 0, int(utf8.size()));
+    hb_shape(hb.Font, b, hb.Features.data(), unsigned(hb.Features.size()));
+    unsigned count = 0;
+    const hb_glyph_info_t* info = hb_buffer_get_glyph_infos(b, &count);
+    const hb_glyph_position_t* positions = hb_buffer_get_glyph_positions(b, &count);
+    return {info, positions, int(count)};
+}
+
+/// True when the glyphs [from, to) are what Pango would give, and their clusters run forward: no glyph
+/// that the font lacks (Pango would show a box of its own), no width turned round.
+bool PlainGlyphs(const TShapedText& shaped, int from, int to)
+{
+    for (int g = from; g < to; ++g) {
+        if (shaped.Info[g].codepoint == 0 || shaped.Positions[g].x_advance < 0
+            || (g > from && shaped.Cluster(g) < shaped.Cluster(g - 1)))
+            return false;
+    }
+    return true;
+}
+
+/// A unit made of the glyphs [from, to) of the shaped text, whose clusters count from `base`, the byte
+/// where the unit starts in the text shaped; `unit` is its text and `key` what the cache finds it by.
+TWordShapeRef MakeUnit(const TShapedText& shaped, int from, int to, int base, std::string_view key, int unitBytes,
+    UnicodeView unit, const PangoAnalysis& analysis)
+{
     const int n = int(unit.size());
-    auto shape = std::make_shared<TWordShape>(n, count);
+    const int count = to - from;
+    TWordShapeRef shape = TWordShape::Make(key, n, count);
     shape->Bytes = unitBytes;
+    const std::span<TWordShape::TGlyph> glyphs = shape->Glyphs();
     for (int g = 0; g < count; ++g)
-        shape->Glyphs()[std::size_t(g)] = {glyphs->glyphs[g], glyphs->log_clusters[g]};
+        glyphs[std::size_t(g)] = {shaped.Glyph(from + g), shaped.Cluster(from + g) - base};
     int* edges = shape->Edges();
-    std::vector<int> byteOf(std::size_t(n) + 1);
-    for (int k = 0, b = 0; k <= n; ++k) {
-        byteOf[std::size_t(k)] = b;
-        if (k < n)
-            b += Utf8Length(unit[std::size_t(k)]);
-    }
-
-    std::vector<PangoLogAttr> attrs; // made only for clusters of several characters
+    PangoGlyphString* clusterGlyphs = nullptr; // made only for clusters of several characters
+    std::vector<PangoLogAttr> attrs;
     std::int64_t x = 0;
     int k = 0;
+    int byte = 0; // where unit k starts
+    bool oneUnitClusters = true;
     for (int g = 0; g < count;) {
-        const int clusterByte = glyphs->log_clusters[g];
+        const int clusterByte = glyphs[std::size_t(g)].Cluster;
         int width = 0;
         int end = g;
-        while (end < count && glyphs->log_clusters[end] == clusterByte)
-            width += glyphs->glyphs[end++].geometry.width;
-        const int nextByte = end < count ? glyphs->log_clusters[end] : unitBytes;
+        while (end < count && glyphs[std::size_t(end)].Cluster == clusterByte)
+            width += glyphs[std::size_t(end++)].Info.geometry.width;
+        const int nextByte = end < count ? glyphs[std::size_t(end)].Cluster : unitBytes;
         const int first = k;
-        while (k < n && byteOf[std::size_t(k)] < nextByte)
-            ++k;
+        const int firstByte = byte;
+        while (k < n && byte < nextByte)
+            byte += Utf8Length(unit[std::size_t(k++)]);
+        oneUnitClusters = oneUnitClusters && k - first == 1;
         if (k - first <= 1) {
             edges[first] = Saturate(x);
         } else {
             // A ligature or a base with marks: Pango places the carets inside the cluster.
-            if (attrs.empty()) {
-                attrs.assign(std::size_t(g_utf8_strlen(key.data(), gssize(key.size()))) + 1, PangoLogAttr{});
+            if (!clusterGlyphs) {
+                clusterGlyphs = pango_glyph_string_new();
+                pango_glyph_string_set_size(clusterGlyphs, count);
+                for (int h = 0; h < count; ++h) {
+                    clusterGlyphs->glyphs[h] = glyphs[std::size_t(h)].Info;
+                    clusterGlyphs->log_clusters[h] = glyphs[std::size_t(h)].Cluster;
+                }
+                attrs.assign(std::size_t(n) + 1, PangoLogAttr{});
                 for (int c = 0; c < n; ++c)
                     attrs[std::size_t(c)].is_cursor_position = ClassOf(unit[std::size_t(c)]) != ccMark;
-                for (std::size_t c = std::size_t(n); c < attrs.size(); ++c)
-                    attrs[c].is_cursor_position = 1;
+                attrs[std::size_t(n)].is_cursor_position = 1;
             }
-            for (int c = first; c < k; ++c) {
+            for (int c = first, b = firstByte; c < k; b += Utf8Length(unit[std::size_t(c++)])) {
                 int at = 0;
-                pango_glyph_string_index_to_x_full(glyphs, key.data(), int(key.size()),
-                    const_cast<PangoAnalysis*>(&analysis), attrs.data(), byteOf[std::size_t(c)], FALSE, &at);
+                pango_glyph_string_index_to_x_full(clusterGlyphs, const_cast<char*>(key.data()), unitBytes,
+                    const_cast<PangoAnalysis*>(&analysis), attrs.data(), b, FALSE, &at);
                 edges[c] = at;
             }
         }
@@ -207,37 +295,157 @@ std::shared_ptr<TWordShape> ShapeUnit(
     }
     edges[n] = Saturate(x);
     shape->Width = Saturate(x);
-    pango_glyph_string_free(glyphs);
+    shape->OneUnitClusters = oneUnitClusters && x < INT_MAX / 2;
+    if (clusterGlyphs)
+        pango_glyph_string_free(clusterGlyphs);
     return shape;
 }
 
-/// Cuts a line into units with their keys, into the face's buffer for that.
-TUnitKeys& UnitKeysOf(UnicodeView text, TFontFace& face)
+/// Shapes one unit alone; `key` is its UTF-8 with the following blank, when there is one, as context.
+/// Null when the unit's glyphs cannot be cut from the context's: a cluster spans the edge, or the unit
+/// moves the blank (a kerning pair that adjusts its second glyph), which the next unit would not know.
+/// `blank` is the blank shaped alone.
+TWordShapeRef ShapeUnit(std::string_view key, int unitBytes, UnicodeView unit, TFontFace& face,
+    const PangoAnalysis& analysis, const PangoGlyphInfo* blank)
+{
+    const TShapedText shaped = ShapeText(key, face, analysis);
+    if (shaped.Count == 0 || !PlainGlyphs(shaped, 0, shaped.Count))
+        return {};
+    int count = 0;
+    while (count < shaped.Count && shaped.Cluster(count) < unitBytes)
+        ++count;
+    if (int(key.size()) > unitBytes) {
+        if (!blank || count + 1 != shaped.Count || shaped.Cluster(count) != unitBytes
+            || !SameGlyph(shaped.Glyph(count), *blank))
+            return {};
+    } else if (count != shaped.Count) {
+        return {};
+    }
+    TWordShapeRef shape = MakeUnit(shaped, 0, count, 0, key, unitBytes, unit, analysis);
+    shape->LeadCut = unit[0] == u' ' && shaped.CutsAfterBlank(0, count, 0);
+    shape->TailCut = int(key.size()) > unitBytes && !shaped.UnsafeToBreak(count);
+    return shape;
+}
+
+/// The unit of `key` made from a kept one that holds it with a blank more before it (`lead`) or after it
+/// as context (`tail`), where shaping carries nothing across that blank; null when none is kept.
+TWordShapeRef DeriveUnit(std::string_view key, bool lead, bool tail, TFontFace& face)
+{
+    // A blank before and after the key, and room that hashing may read.
+    std::string& probe = face.RunText;
+    probe.assign(key.size() + 10, ' ');
+    std::copy(key.begin(), key.end(), probe.begin() + 1);
+    const std::string_view wider(probe.data() + (lead ? 0 : 1), key.size() + std::size_t(lead) + std::size_t(tail));
+    const TWordShape* kept = face.Words.Find(wider, TWordCache::Hash(wider));
+    if (!kept || !kept->OneUnitClusters || (lead && !kept->LeadCut) || (tail && !kept->TailCut))
+        return {};
+    const int drop = lead ? 1 : 0; // the leading blank's unit, byte and glyph
+    TWordShapeRef made = TWordShape::Make(key, kept->Length - drop, kept->GlyphCount - drop);
+    made->Bytes = kept->Bytes - drop;
+    const int shift = kept->Edges()[drop];
+    for (int k = 0; k <= made->Length; ++k)
+        made->Edges()[k] = kept->Edges()[k + drop] - shift;
+    const std::span<const TWordShape::TGlyph> glyphs = kept->Glyphs().subspan(std::size_t(drop));
+    std::copy(glyphs.begin(), glyphs.end(), made->Glyphs().begin());
+    for (TWordShape::TGlyph& glyph : made->Glyphs())
+        glyph.Cluster -= drop;
+    made->Width = kept->Width - shift;
+    made->OneUnitClusters = true;
+    made->LeadCut = !lead && kept->LeadCut;
+    made->TailCut = !tail && kept->TailCut;
+    return made;
+}
+
+/// The script and marks of a line that may be assembled.
+struct TLineScan {
+    TFastScript Script = fscCommon;
+    bool Marks = false; ///< A caret may not stand everywhere.
+};
+
+/// The classes of the ASCII characters in the face: a visible character that the face lacks is slow.
+const std::array<std::uint8_t, 128>& AsciiClassesOf(TFontFace& face)
+{
+    if (!face.AsciiClassesReady) {
+        face.AsciiClassesReady = true;
+        for (char16_t c = 0; c < 0x80; ++c) {
+            const TCharClass cls = ClassOf(c);
+            const bool needsFace = cls != ccSpace && cls != ccIgnorable && cls != ccSlow;
+            face.AsciiClasses[c] = needsFace && !face.Covers(c) ? ccSlow : cls;
+        }
+    }
+    return face.AsciiClasses;
+}
+
+/// Checks that the line may be assembled and cuts it into units with their keys, into the face's buffer
+/// for that, in one pass; nullopt when it may not be assembled.
+std::optional<TLineScan> CutLine(UnicodeView text, TFontFace& face)
 {
     TUnitKeys& keys = face.UnitKeys;
     keys.Units.clear();
     const int n = int(text.size());
     // Written through a pointer into room for the worst case: three bytes a unit, and a context blank
-    // after each unit (which begins with a blank or the line, so there are at most n of them). Only
-    // assembled text comes here, which holds no surrogates.
-    keys.Keys.resize(std::size_t(n) * 4);
+    // after each unit (which begins with a blank or the line, so there are at most n of them), and the
+    // bytes that hashing reads past the last key. Assembled text holds no surrogates.
+    const std::size_t room = std::size_t(n) * 4 + 8;
+    if (keys.Keys.size() < room)
+        keys.Keys.resize(room);
     char* const keyBuffer = keys.Keys.data();
     char* out = keyBuffer;
+    const std::array<std::uint8_t, 128>& ascii = AsciiClassesOf(face);
+    TLineScan scan;
+    bool shown = false; // a character that picks the font, not only blanks
+    // Most text is ASCII: blanks, Latin letters and common characters, none of them marks.
+    auto ok = [&](char16_t c, bool afterSpace) {
+        if (c < 0x80) {
+            const std::uint8_t cls = ascii[c];
+            if (cls == ccLatin)
+                scan.Script = scan.Script == fscCommon ? fscLatin : scan.Script;
+            shown = true;
+            return cls != ccSlow && (cls != ccLatin || scan.Script == fscLatin);
+        }
+        const TCharClass cls = ClassOf(c);
+        switch (cls) {
+        case ccSlow:
+            return false;
+        case ccMark:
+            if (afterSpace)
+                return false;
+            scan.Marks = true;
+            break;
+        case ccLatin:
+        case ccGreek:
+        case ccCyrillic: {
+            const TFastScript script = cls == ccLatin ? fscLatin : cls == ccGreek ? fscGreek : fscCyrillic;
+            if (scan.Script == fscCommon)
+                scan.Script = script;
+            else if (scan.Script != script)
+                return false;
+            break;
+        }
+        default:
+            break;
+        }
+        if (cls != ccIgnorable) {
+            if (!face.Covers(c))
+                return false;
+            shown = true;
+        }
+        return true;
+    };
     for (int i = 0; i < n;) {
         TUnitKey unit;
         unit.Start = i;
-        if (text[std::size_t(i)] == u' ' && (i + 1 == n || text[std::size_t(i) + 1] == u' ')) {
-            ++i;
-        } else {
-            if (text[std::size_t(i)] == u' ')
-                ++i;
-            while (i < n && text[std::size_t(i)] != u' ')
-                ++i;
-        }
-        unit.End = i;
         unit.KeyStart = std::size_t(out - keyBuffer);
-        for (int k = unit.Start; k < i; ++k) {
-            const char16_t c = text[std::size_t(k)];
+        // A blank with the word after it, a lone blank before another or at the end, or the line's first word.
+        bool afterSpace = i == 0;
+        if (text[std::size_t(i)] == u' ') {
+            *out++ = ' ';
+            ++i;
+            afterSpace = true;
+        }
+        for (char16_t c; i < n && (c = text[std::size_t(i)]) != u' '; ++i, afterSpace = false) {
+            if (!ok(c, afterSpace))
+                return std::nullopt;
             if (c < 0x80) {
                 *out++ = char(c);
             } else if (c < 0x800) {
@@ -249,61 +457,145 @@ TUnitKeys& UnitKeysOf(UnicodeView text, TFontFace& face)
                 *out++ = char(0x80 | (c & 0x3F));
             }
         }
+        unit.End = i;
         unit.Bytes = int(std::size_t(out - keyBuffer) - unit.KeyStart);
         if (i < n)
             *out++ = ' ';
         unit.KeyLength = std::size_t(out - keyBuffer) - unit.KeyStart;
-        unit.Hash = TWordCache::Hash(std::string_view(keyBuffer + unit.KeyStart, unit.KeyLength));
+        unit.Hash = TWordCache::Hash(keys.Key(unit));
         keys.Units.push_back(unit);
-    }
-    keys.Keys.resize(std::size_t(out - keyBuffer));
-    return keys;
-}
-
-std::unique_ptr<TShapedLine> Assemble(UnicodeView text, TFontFace& face)
-{
-    const int n = int(text.size());
-    TFastScript script = fscCommon;
-    bool afterSpace = true;
-    bool shown = false; // a character that picks the font, not only blanks
-    bool marks = false; // a caret may not stand everywhere
-    for (char16_t c : text) {
-        const TCharClass cls = ClassOf(c);
-        switch (cls) {
-        case ccSlow:
-            return nullptr;
-        case ccMark:
-            if (afterSpace)
-                return nullptr;
-            marks = true;
-            break;
-        case ccLatin:
-        case ccGreek:
-        case ccCyrillic: {
-            const TFastScript s = cls == ccLatin ? fscLatin : cls == ccGreek ? fscGreek : fscCyrillic;
-            if (script == fscCommon)
-                script = s;
-            else if (script != s)
-                return nullptr;
-            break;
-        }
-        default:
-            break;
-        }
-        if (cls != ccSpace && cls != ccIgnorable) {
-            if (!face.Covers(c))
-                return nullptr;
-            shown = true;
-        }
-        afterSpace = cls == ccSpace;
     }
     // Pango gives a line of blanks (or none) the font that has a blank, which need not be the primary face.
     if (!shown && !face.Covers(U' '))
+        return std::nullopt;
+    return scan;
+}
+
+/// What assembling a line shares between its steps.
+struct TAssembly {
+    UnicodeView Text;
+    TFontFace& Face;
+    const PangoAnalysis& Analysis;
+    const PangoGlyphInfo* Blank;
+    TUnitKeys& Keys;
+    std::vector<TShapedLine::TUnit>& Units;
+
+    /// Shapes unit u alone and keeps it; false when it cannot be assembled.
+    bool ShapeAlone(std::size_t u)
+    {
+        const TUnitKey& unit = Keys.Units[u];
+        TWordShapeRef made = ShapeUnit(Keys.Key(unit), unit.Bytes, UnitText(unit), Face, Analysis, Blank);
+        if (!made)
+            return false;
+        Keep(unit, made);
+        Units[u].Shape = std::move(made);
+        return true;
+    }
+
+    /// Shapes the keys of the units that are not kept, one after another in one call, and cuts them apart
+    /// where the shaping carries nothing from one key to the next; a unit at an edge that does not allow that
+    /// is shaped alone. A key met twice is shaped once. False when a unit cannot be assembled.
+    bool ShapeMissing()
+    {
+        std::vector<std::size_t>& batch = Face.Batch;
+        batch.clear();
+        for (std::size_t u = 0; u < Units.size(); ++u) {
+            if (!Units[u].Shape && std::none_of(batch.begin(), batch.end(), [&](std::size_t v) {
+                    return Keys.Units[v].Hash == Keys.Units[u].Hash
+                        && Keys.Key(Keys.Units[v]) == Keys.Key(Keys.Units[u]);
+                }))
+                batch.push_back(u);
+        }
+        if (batch.size() > 1)
+            CutBatch();
+        for (std::size_t u = 0; u < Units.size(); ++u) {
+            if (Units[u].Shape)
+                continue;
+            // Met before in the line, or shaped alone.
+            const TUnitKey& unit = Keys.Units[u];
+            if (TWordShape* kept = Face.Words.Find(Keys.Key(unit), unit.Hash))
+                Units[u].Shape = TWordShapeRef(kept);
+            else if (!ShapeAlone(u))
+                return false;
+        }
+        return true;
+    }
+
+    /// Shapes the batch's keys together and makes the units that may be cut from the result.
+    void CutBatch()
+    {
+        const std::vector<std::size_t>& batch = Face.Batch;
+        std::string& text = Face.RunText;
+        text.clear();
+        for (std::size_t u : batch)
+            text.append(Keys.Key(Keys.Units[u]));
+        const TShapedText shaped = ShapeText(text, Face, Analysis);
+        if (shaped.Count == 0 || !PlainGlyphs(shaped, 0, shaped.Count))
+            return;
+        // The glyph where each key's glyphs start, and whether the text may be cut there.
+        std::vector<int>& starts = Face.RunStarts;
+        std::vector<bool>& cuts = Face.RunCuts;
+        starts.assign(batch.size() + 1, shaped.Count);
+        cuts.assign(batch.size() + 1, true);
+        int g = 0;
+        int byte = 0;
+        for (std::size_t i = 0; i < batch.size(); ++i) {
+            while (g < shaped.Count && shaped.Cluster(g) < byte)
+                ++g;
+            starts[i] = g;
+            cuts[i] = i == 0 || (g < shaped.Count && shaped.Cluster(g) == byte && !shaped.UnsafeToBreak(g));
+            byte += int(Keys.Units[batch[i]].KeyLength);
+        }
+        byte = 0;
+        for (std::size_t i = 0; i < batch.size(); ++i) {
+            const TUnitKey& unit = Keys.Units[batch[i]];
+            const int from = starts[i];
+            const int to = starts[i + 1];
+            if (cuts[i] && cuts[i + 1]) {
+                int end = from; // where the unit's glyphs end and its context blank's begin
+                while (end < to && shaped.Cluster(end) < byte + unit.Bytes)
+                    ++end;
+                const bool context = unit.KeyLength > std::size_t(unit.Bytes);
+                // The blank after the unit must come out as the blank alone, as for a unit shaped alone.
+                const bool separable = context ? Blank && end + 1 == to && shaped.Cluster(end) == byte + unit.Bytes
+                        && SameGlyph(shaped.Glyph(end), *Blank)
+                                               : end == to;
+                if (separable) {
+                    TWordShapeRef made
+                        = MakeUnit(shaped, from, end, byte, Keys.Key(unit), unit.Bytes, UnitText(unit), Analysis);
+                    made->LeadCut = UnitText(unit)[0] == u' ' && shaped.CutsAfterBlank(from, end, byte);
+                    made->TailCut = context && !shaped.UnsafeToBreak(end);
+                    Keep(unit, made);
+                    Units[batch[i]].Shape = std::move(made);
+                }
+            }
+            byte += int(unit.KeyLength);
+        }
+    }
+
+private:
+    UnicodeView UnitText(const TUnitKey& unit) const
+    {
+        return Text.substr(std::size_t(unit.Start), std::size_t(unit.End - unit.Start));
+    }
+    void Keep(const TUnitKey& unit, const TWordShapeRef& shape) const
+    {
+        // A very long unit is rarely seen again; it would only crowd the cache.
+        if (unit.End - unit.Start <= MaxCachedUnit)
+            Face.Words.Insert(unit.Hash, shape);
+    }
+};
+
+std::unique_ptr<TShapedLine> Assemble(UnicodeView text, TFontFace& face)
+{
+    const std::optional<TLineScan> scan = CutLine(text, face);
+    if (!scan)
         return nullptr;
-    const PangoAnalysis* analysis = face.Analysis(script);
+    const PangoAnalysis* analysis = face.Analysis(scan->Script);
     if (!analysis)
         return nullptr;
 
+    const int n = int(text.size());
     auto line = std::make_unique<TShapedLine>();
     line->Assembled = true;
     line->Length = n;
@@ -311,57 +603,60 @@ std::unique_ptr<TShapedLine> Assemble(UnicodeView text, TFontFace& face)
     line->BaselineY = face.Baseline;
     line->Analysis = analysis;
     line->Font = face.Primary;
-    line->Lead.resize(std::size_t(n) + 1);
-    line->Cursor.assign(std::size_t(n) + 1, true);
-    line->Units.reserve(std::size_t(n) / 4 + 1);
     // The units are cut and their slots fetched first, so that the memory of many look-ups is on its way
     // at once: a large cache misses the processor's caches on most words.
-    TUnitKeys& units = UnitKeysOf(text, face);
-    for (const TUnitKey& unit : units.Units)
+    TUnitKeys& keys = face.UnitKeys;
+    for (const TUnitKey& unit : keys.Units)
         face.Words.Prefetch(unit.Hash);
-    for (const TUnitKey& unit : units.Units)
+    for (const TUnitKey& unit : keys.Units)
         face.Words.PrefetchShape(unit.Hash);
-    std::int64_t x = 0;
-    int byte = 0;
-    for (const TUnitKey& unit : units.Units) {
-        const int start = unit.Start;
-        const int i = unit.End;
-        const std::string_view key = units.Key(unit);
-        std::shared_ptr<const TWordShape> shape;
-        if (const auto* found = face.Words.Find(key, unit.Hash)) {
-            shape = *found;
-        } else {
-            auto made = ShapeUnit(std::string(key), unit.Bytes, text.substr(std::size_t(start), std::size_t(i - start)),
-                *analysis, face.Blank(script));
-            if (!made)
-                return nullptr;
-            shape = made;
-            // A very long unit is rarely seen again; it would only crowd the cache.
-            if (i - start <= MaxCachedUnit) {
-                made->Key = key;
-                face.Words.Insert(unit.Hash, std::move(made));
+    std::vector<TShapedLine::TUnit>& units = line->Units;
+    units.resize(keys.Units.size());
+    bool missing = false;
+    for (std::size_t u = 0; u < keys.Units.size(); ++u) {
+        const TUnitKey& unit = keys.Units[u];
+        units[u].Shape = TWordShapeRef(face.Words.Find(keys.Key(unit), unit.Hash));
+        missing = missing || !units[u].Shape;
+    }
+    // A line's first word lacks the blank before it, and its last unit may lack the blank after it: such a
+    // unit is mostly kept with those blanks, from the middle of other lines.
+    if (missing && !units.empty()) {
+        const std::size_t last = units.size() - 1;
+        for (std::size_t u : {std::size_t(0), last}) {
+            const TUnitKey& unit = keys.Units[u];
+            const bool lead = u == 0 && text[0] != u' ';
+            const bool tail = u == last && std::size_t(unit.Bytes) == unit.KeyLength;
+            if (units[u].Shape || !(lead || tail))
+                continue;
+            if (TWordShapeRef made = DeriveUnit(keys.Key(unit), lead, tail, face)) {
+                if (unit.End - unit.Start <= MaxCachedUnit)
+                    face.Words.Insert(unit.Hash, made);
+                units[u].Shape = std::move(made);
             }
         }
-        const int* edges = shape->Edges();
-        int* lead = line->Lead.data();
-        for (int k = start; k < i; ++k)
-            lead[k] = Saturate(x + edges[k - start]);
-        line->Units.push_back({std::move(shape), start, byte});
-        x += line->Units.back().Shape->Width;
-        byte += unit.Bytes;
+        missing = std::any_of(units.begin(), units.end(), [](const TShapedLine::TUnit& unit) { return !unit.Shape; });
     }
-    if (marks) {
+    if (missing) {
+        TAssembly assembly{text, face, *analysis, face.Blank(scan->Script), keys, units};
+        if (!assembly.ShapeMissing())
+            return nullptr;
+    }
+    std::int64_t x = 0;
+    int byte = 0;
+    for (std::size_t u = 0; u < units.size(); ++u) {
+        units[u].Start = keys.Units[u].Start;
+        units[u].Byte = byte;
+        units[u].X = x;
+        x += units[u].Shape->Width;
+        byte += keys.Units[u].Bytes;
+    }
+    if (scan->Marks) {
+        line->Cursor.assign(std::size_t(n) + 1, true);
         for (int k = 0; k < n; ++k)
             line->Cursor[std::size_t(k)] = ClassOf(text[std::size_t(k)]) != ccMark;
     }
-    line->Lead[std::size_t(n)] = Saturate(x);
     line->Width = Saturate(x);
     line->FarEnd = line->Width;
-    // A caret inside a grapheme stands before it, as Pango places it.
-    for (int k = 1; marks && k < n; ++k) {
-        if (!line->Cursor[std::size_t(k)])
-            line->Lead[std::size_t(k)] = line->Lead[std::size_t(k) - 1];
-    }
     return line;
 }
 

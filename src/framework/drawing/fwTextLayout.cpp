@@ -25,7 +25,7 @@ constexpr float Units(std::int64_t pango)
 int After(const TShapedLine& line, int offset)
 {
     offset = std::clamp(offset, 0, line.Length);
-    while (offset < line.Length && !line.Cursor[std::size_t(offset)])
+    while (offset < line.Length && !line.IsCursor(offset))
         ++offset;
     return offset;
 }
@@ -34,7 +34,7 @@ int After(const TShapedLine& line, int offset)
 int Before(const TShapedLine& line, int offset)
 {
     offset = std::clamp(offset, 0, line.Length);
-    while (offset > 0 && !line.Cursor[std::size_t(offset)])
+    while (offset > 0 && !line.IsCursor(offset))
         --offset;
     return offset;
 }
@@ -210,8 +210,8 @@ std::vector<TRectF> TTextLayout::RegionForRange(int pos, int length) const
         return rects;
     const TRectF box = TextRect();
     if (line.Monotone) {
-        const int a = line.Lead[std::size_t(from)];
-        const int b = to < line.Length ? line.Lead[std::size_t(to)] : line.FarEnd;
+        const int a = line.LeadAt(from);
+        const int b = to < line.Length ? line.LeadAt(to) : line.FarEnd;
         rects.push_back({box.Left + Units(std::min(a, b)), box.Top, box.Left + Units(std::max(a, b)), box.Bottom});
         return rects;
     }
@@ -237,6 +237,17 @@ std::vector<TRectF> TTextLayout::RegionForRange(int pos, int length) const
 float TTextLayout::RangeWidth(int pos, int length) const
 {
     const TShapedLine& line = Shaped();
+    if (line.Assembled && length > 0) {
+        // One box, as the region would give it, without making the region.
+        const int from = Before(line, pos);
+        const int to = After(line, int(std::min<long long>(line.Length, (long long)pos + length)));
+        if (from >= to)
+            return 0;
+        const TRectF box = TextRect();
+        const int a = line.LeadAt(from);
+        const int b = to < line.Length ? line.LeadAt(to) : line.FarEnd;
+        return TRectF{box.Left + Units(std::min(a, b)), box.Top, box.Left + Units(std::max(a, b)), box.Bottom}.Width();
+    }
     if (line.Assembled || length <= 0) {
         float sum = 0;
         for (const TRectF& r : RegionForRange(pos, length))
@@ -256,28 +267,30 @@ float TTextLayout::PrefixWidth(int length) const
         return 0;
     if (!line.Assembled)
         return Units(line.Prefix[std::size_t(to)]);
-    return Units(std::abs(std::int64_t(to < line.Length ? line.Lead[std::size_t(to)] : line.FarEnd) - line.Lead[0]));
+    return Units(std::abs(std::int64_t(to < line.Length ? line.LeadAt(to) : line.FarEnd) - line.LeadAt(0)));
 }
 
 TRectF TTextLayout::CharBounds(int offset) const
 {
     const TShapedLine& line = Shaped();
     const TRectF box = TextRect();
-    if (offset < 0 || offset >= line.Length || !line.Cursor[std::size_t(offset)]) {
+    // Boxes are asked for character after character: the whole table is made at once.
+    const std::vector<int>& lead = line.Leads();
+    if (offset < 0 || offset >= line.Length || !line.IsCursor(offset)) {
         // Outside the text, or a part of a grapheme that the grapheme's first character covers.
         const int at = offset < 0 ? 0 : After(line, offset);
-        const float x = box.Left + Units(at < line.Length ? line.Lead[std::size_t(at)] : line.FarEnd);
+        const float x = box.Left + Units(at < line.Length ? lead[std::size_t(at)] : line.FarEnd);
         return {x, box.Top, x, box.Bottom};
     }
-    const int a = line.Lead[std::size_t(offset)];
-    const int b = line.Assembled ? line.Lead[std::size_t(After(line, offset + 1))] : line.Trail[std::size_t(offset)];
+    const int a = lead[std::size_t(offset)];
+    const int b = line.Assembled ? lead[std::size_t(After(line, offset + 1))] : line.Trail[std::size_t(offset)];
     return {box.Left + Units(std::min(a, b)), box.Top, box.Left + Units(std::max(a, b)), box.Bottom};
 }
 
 float TTextLayout::CaretX(int offset) const
 {
     const TShapedLine& line = Shaped();
-    return TextRect().Left + Units(line.Lead[std::size_t(Before(line, offset))]);
+    return TextRect().Left + Units(line.LeadAt(Before(line, offset)));
 }
 
 TTextHit TTextLayout::HitTest(float x) const
@@ -290,16 +303,17 @@ TTextHit TTextLayout::HitTest(float x) const
     const int at = std::isnan(local) ? 0 : int(std::clamp(local, -1e9, 1e9));
     if (line.Assembled) {
         const int n = line.Length;
-        auto first = line.Lead.begin();
+        const std::vector<int>& lead = line.Leads();
+        auto first = lead.begin();
         int k = int(std::upper_bound(first, first + n + 1, at) - first) - 1;
         k = std::clamp(k, 0, n - 1);
-        while (k > 0 && !line.Cursor[std::size_t(k)])
+        while (k > 0 && !line.IsCursor(k))
             --k;
         int next = k + 1;
-        while (next < n && !line.Cursor[std::size_t(next)])
+        while (next < n && !line.IsCursor(next))
             ++next;
         hit.Offset = k;
-        hit.Trailing = 2.0 * at >= double(line.Lead[std::size_t(k)]) + line.Lead[std::size_t(next)];
+        hit.Trailing = 2.0 * at >= double(lead[std::size_t(k)]) + lead[std::size_t(next)];
         hit.CaretOffset = hit.Trailing ? next : k;
         return hit;
     }

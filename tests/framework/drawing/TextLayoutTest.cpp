@@ -240,8 +240,12 @@ std::vector<std::u16string> Prose(int lines, unsigned seed)
 
 TEST(TextLayout, AssembledProseMatchesPango)
 {
+    // Cold caches: the new words of a line are shaped together and cut apart, and where the cut is not safe
+    // (the bold serif kerns against blanks) shaped alone.
+    TTextLayout::ClearWordCaches();
     const TFont fonts[] = {{u"Liberation Sans", 13}, {u"Liberation Serif", 17.5f, {fsItalic}}, {u"DejaVu Sans", 11},
-        {u"Arial", 24, {fsBold}}, {u"Noto Sans", 12}, {u"Noto Serif", 14, {fsBold, fsItalic}}, {u"DejaVu Serif", 9.5f}};
+        {u"Arial", 24, {fsBold}}, {u"Noto Sans", 12}, {u"Noto Serif", 14, {fsBold, fsItalic}}, {u"DejaVu Serif", 9.5f},
+        {u"Liberation Serif", 16, {fsBold}}};
     for (const auto& font : fonts) {
         for (const auto& text : Prose(60, 7)) {
             SCOPED_TRACE(drawing::ToUtf8(text, nullptr));
@@ -265,6 +269,21 @@ TEST(TextLayout, SameResultFromCachedWords)
         EXPECT_EQ(TTextLayout(font, lines[i]).PrefixWidth(int(lines[i].size()) / 2), cold[i]);
     TTextLayout::ClearWordCaches();
     EXPECT_EQ(TTextLayout::CachedWordCount(), 0u);
+}
+
+TEST(TextLayout, WordsAtTheEdgesOfALineMatchPango)
+{
+    // Seen first inside a line, with blanks on both sides; then starting or ending a line, where they are
+    // made from what was kept (or shaped, where the font kerns against the blank).
+    const TFont fonts[] = {{u"Liberation Serif", 16}, {u"Liberation Serif", 16, {fsBold}}, {u"DejaVu Sans", 11}};
+    for (const auto& font : fonts) {
+        TTextLayout::ClearWordCaches();
+        TTextLayout(font, u"x Wave Type To, Yo. fjord office y").Width();
+        for (const char16_t* text : {u"Wave Type", u"Type To,", u"Yo.", u"fjord", u"office Wave", u"To, Yo. fjord"}) {
+            SCOPED_TRACE(drawing::ToUtf8(text, nullptr));
+            ExpectMatchesPango(font, text);
+        }
+    }
 }
 
 TEST(TextLayout, SurvivesNulAndLoneSurrogates)

@@ -1,0 +1,141 @@
+#include "framework/drawing/fwWordCache.h"
+
+#include <algorithm>
+#include <new>
+
+namespace fw::drawing {
+
+// Units --------------------------------------------------------------------------------------------
+
+namespace {
+
+constexpr std::size_t Align(std::size_t n, std::size_t to)
+{
+    return (n + to - 1) / to * to;
+}
+
+} // namespace
+
+TWordShape::TWordShape(int keyLength, int length, int glyphCount)
+    : Length(length)
+    , GlyphCount(glyphCount)
+    , FKeyLength(keyLength)
+    , FEdgesAt(int(Align(std::size_t(keyLength), alignof(int))))
+{
+}
+
+TWordShapeRef TWordShape::Make(std::string_view key, int length, int glyphCount)
+{
+    static_assert(alignof(TGlyph) <= alignof(int) && alignof(TWordShape) >= alignof(int));
+    const std::size_t size = sizeof(TWordShape) + Align(key.size(), alignof(int))
+        + (std::size_t(length) + 1) * sizeof(int) + std::size_t(glyphCount) * sizeof(TGlyph);
+    void* block = ::operator new(size);
+    auto* shape = new (block) TWordShape(int(key.size()), length, glyphCount);
+    char* keyBytes = reinterpret_cast<char*>(shape + 1);
+    std::copy(key.begin(), key.end(), keyBytes);
+    std::fill_n(shape->Edges(), length + 1, 0);
+    std::uninitialized_default_construct_n(shape->Glyphs().data(), std::size_t(glyphCount));
+    return TWordShapeRef(shape);
+}
+
+void TWordShapeRef::Free(TWordShape* shape)
+{
+    shape->~TWordShape();
+    ::operator delete(shape);
+}
+
+// Cache --------------------------------------------------------------------------------------------
+
+TWordCache::TSlot* TWordCache::TTable::Find(std::string_view key, std::uint64_t hash)
+{
+    if (Slots.empty())
+        return nullptr;
+    const std::size_t mask = Slots.size() - 1;
+    for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
+        TSlot& slot = Slots[i];
+        if (!slot.Shape)
+            return nullptr;
+        if (slot.Hash == hash && slot.Shape->Key() == key)
+            return &slot;
+    }
+}
+
+TWordCache::TSlot& TWordCache::TTable::Add(std::uint64_t hash, TWordShapeRef shape)
+{
+    if ((Count + 1) * 2 > Slots.size()) {
+        std::vector<TSlot> old = std::move(Slots);
+        Slots.clear();
+        Slots.resize(std::max<std::size_t>(1024, old.size() * 2));
+        const std::size_t mask = Slots.size() - 1;
+        for (TSlot& slot : old) {
+            if (!slot.Shape)
+                continue;
+            std::size_t i = slot.Hash & mask;
+            while (Slots[i].Shape)
+                i = (i + 1) & mask;
+            Slots[i] = std::move(slot);
+        }
+    }
+    const std::size_t mask = Slots.size() - 1;
+    std::size_t i = hash & mask;
+    while (Slots[i].Shape)
+        i = (i + 1) & mask;
+    TSlot& slot = Slots[i];
+    slot.Hash = hash;
+    slot.Shape = std::move(shape);
+    ++Count;
+    return slot;
+}
+
+TWordCache::TTable& TWordCache::Young()
+{
+    if (FYoung.Count >= GenerationSize) {
+        FOld = std::move(FYoung);
+        FYoung = {};
+    }
+    return FYoung;
+}
+
+TWordShape* TWordCache::Find(std::string_view key, std::uint64_t hash)
+{
+    if (TSlot* slot = FYoung.Find(key, hash))
+        return slot->Shape.get();
+    TSlot* old = FOld.Find(key, hash);
+    if (!old)
+        return nullptr;
+    TWordShapeRef shape = old->Shape;
+    return Young().Add(hash, std::move(shape)).Shape.get();
+}
+
+void TWordCache::Prefetch(std::uint64_t hash) const
+{
+    for (const TTable* table : {&FYoung, &FOld})
+        if (!table->Slots.empty())
+            __builtin_prefetch(&table->Slots[hash & (table->Slots.size() - 1)]);
+}
+
+void TWordCache::PrefetchShape(std::uint64_t hash) const
+{
+    for (const TTable* table : {&FYoung, &FOld}) {
+        if (table->Slots.empty())
+            continue;
+        const TSlot& slot = table->Slots[hash & (table->Slots.size() - 1)];
+        if (slot.Hash == hash && slot.Shape) {
+            __builtin_prefetch(slot.Shape.get());
+            return;
+        }
+    }
+}
+
+void TWordCache::Insert(std::uint64_t hash, TWordShapeRef shape)
+{
+    Young().Add(hash, std::move(shape));
+}
+
+void TWordCache::Clear()
+{
+    FYoung = {};
+    FOld = {};
+}
+
+} // namespace fw::drawing

@@ -1,0 +1,162 @@
+#pragma once
+
+// Internal to the drawing folder: shaped units of text and the bounded cache that keeps them for a face.
+//
+// Invariant: a unit's block holds its key, its caret edges and its glyphs, and lives while the cache or a
+// line holds a reference to it. References are counted without atomics: units, like fonts and layouts,
+// belong to the main thread.
+
+#include <pango/pango.h>
+
+#include <cstdint>
+#include <cstring>
+#include <span>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace fw::drawing {
+
+class TWordShapeRef;
+
+/// One shaped unit of text. Positions are Pango units (1/1024 of a canvas unit).
+class TWordShape {
+public:
+    /// A glyph with the byte of the unit's UTF-8 where its cluster starts.
+    struct TGlyph {
+        PangoGlyphInfo Info;
+        int Cluster = 0;
+    };
+
+    /// A unit of `length` UTF-16 units and `glyphCount` glyphs whose edges and glyphs are still to be
+    /// filled, found by `key`.
+    static TWordShapeRef Make(std::string_view key, int length, int glyphCount);
+
+    TWordShape(const TWordShape&) = delete;
+    TWordShape& operator=(const TWordShape&) = delete;
+
+    std::string_view Key() const { return {reinterpret_cast<const char*>(this + 1), std::size_t(FKeyLength)}; }
+    /// Per UTF-16 unit, and one past the end: the caret x before it.
+    int* Edges() { return reinterpret_cast<int*>(reinterpret_cast<char*>(this + 1) + FEdgesAt); }
+    const int* Edges() const
+    {
+        return reinterpret_cast<const int*>(reinterpret_cast<const char*>(this + 1) + FEdgesAt);
+    }
+    std::span<TGlyph> Glyphs() { return {reinterpret_cast<TGlyph*>(Edges() + Length + 1), std::size_t(GlyphCount)}; }
+    std::span<const TGlyph> Glyphs() const
+    {
+        return {reinterpret_cast<const TGlyph*>(Edges() + Length + 1), std::size_t(GlyphCount)};
+    }
+
+    int Length = 0; ///< UTF-16 units.
+    int Bytes = 0; ///< UTF-8 bytes.
+    int Width = 0;
+    int GlyphCount = 0;
+    /// Every cluster is one UTF-16 unit: the edges are sums of advances.
+    bool OneUnitClusters = false;
+    /// The unit begins with a blank, and shaping the rest of it alone gives the glyphs after the blank's.
+    bool LeadCut = false;
+    /// Shaped with a blank after it as context, and shaping it without one gives the same glyphs.
+    bool TailCut = false;
+
+private:
+    friend class TWordShapeRef;
+    TWordShape(int keyLength, int length, int glyphCount);
+
+    // The block goes on after this header with the key, the edges and the glyphs: what measuring reads,
+    // the key and the edges, comes first, so that a short unit is found and measured in one cache line.
+    int FReferences = 0;
+    int FKeyLength = 0;
+    int FEdgesAt = 0; ///< Bytes after the header.
+};
+
+/// A counted reference to a unit; the last one frees the block.
+class TWordShapeRef {
+public:
+    TWordShapeRef() = default;
+    explicit TWordShapeRef(TWordShape* shape) : FShape(shape)
+    {
+        if (FShape)
+            ++FShape->FReferences;
+    }
+    TWordShapeRef(const TWordShapeRef& other) : TWordShapeRef(other.FShape) { }
+    TWordShapeRef(TWordShapeRef&& other) noexcept : FShape(std::exchange(other.FShape, nullptr)) { }
+    TWordShapeRef& operator=(TWordShapeRef other) noexcept
+    {
+        std::swap(FShape, other.FShape);
+        return *this;
+    }
+    ~TWordShapeRef()
+    {
+        if (FShape && --FShape->FReferences == 0)
+            Free(FShape);
+    }
+
+    TWordShape* get() const { return FShape; }
+    TWordShape* operator->() const { return FShape; }
+    TWordShape& operator*() const { return *FShape; }
+    explicit operator bool() const { return FShape != nullptr; }
+
+private:
+    static void Free(TWordShape* shape);
+
+    TWordShape* FShape = nullptr;
+};
+
+/// A bounded map of shaped units, in two generations of open-addressed tables. When the young one is
+/// full the old one is dropped and the young one becomes old; a unit found in the old generation is
+/// copied into the young one.
+class TWordCache {
+public:
+    static constexpr std::size_t GenerationSize = 65536;
+
+    /// The hash of a key whose buffer may be read up to 7 bytes past its end (the bytes there do not count).
+    static std::uint64_t Hash(std::string_view key)
+    {
+        // Eight bytes at a time, the last word masked to the key; a multiply and a shift mix each word.
+        std::uint64_t h = 0x9E3779B97F4A7C15ull ^ key.size();
+        const char* p = key.data();
+        std::size_t n = key.size();
+        for (;; p += 8, n -= 8) {
+            std::uint64_t word = 0;
+            std::memcpy(&word, p, 8);
+            if (n < 8)
+                word &= (std::uint64_t(1) << (8 * n)) - 1;
+            h = (h ^ word) * 0xBF58476D1CE4E5B9ull;
+            h ^= h >> 31;
+            if (n <= 8)
+                break;
+        }
+        return h;
+    }
+    /// The unit of the key; null when it is not kept.
+    TWordShape* Find(std::string_view key, std::uint64_t hash);
+    /// Starts fetching the memory where `Find` looks first for that hash.
+    void Prefetch(std::uint64_t hash) const;
+    /// Starts fetching the unit whose slot `Find` looks at first, once that slot is at hand.
+    void PrefetchShape(std::uint64_t hash) const;
+    /// Keeps the unit under its key, whose hash is `hash`.
+    void Insert(std::uint64_t hash, TWordShapeRef shape);
+    std::size_t Count() const { return FYoung.Count + FOld.Count; }
+    void Clear();
+
+private:
+    /// The key is the shape's own, so that the many free slots stay small.
+    struct TSlot {
+        std::uint64_t Hash = 0;
+        TWordShapeRef Shape; ///< Null in a free slot.
+    };
+    struct TTable {
+        std::vector<TSlot> Slots; ///< A power of two long, at most half full.
+        std::size_t Count = 0;
+
+        TSlot* Find(std::string_view key, std::uint64_t hash);
+        TSlot& Add(std::uint64_t hash, TWordShapeRef shape);
+    };
+    TTable& Young();
+
+    TTable FYoung;
+    TTable FOld;
+};
+
+} // namespace fw::drawing
