@@ -240,8 +240,13 @@ void TQXTableCellData::MovingToUndoList(TQXUndoInfo* containerUndoItem)
     RemoveFromLiveSpelling();
     if (auto* table = GetTable(); table && table->FLastCellMovedAbove.Get() == this)
         table->FLastCellMovedAbove = nullptr;
-    for (int i = 0; i < GetItemCount(); ++i)
-        GetItem(i)->MovingToUndoList(i, this, containerUndoItem);
+    // The list markers, sequences and fields of a cell kept by a record leave the tree's lists while the cell
+    // still reaches them: the record frees the cell without its row, when it asks no list.
+    for (int i = 0; i < GetItemCount(); ++i) {
+        TCustomQXItemInfo* item = GetItem(i);
+        item->MovingToUndoList(i, this, containerUndoItem);
+        DoOnDeleteSpecialItem(item, false);
+    }
     ContainerUndoItem = containerUndoItem;
     SetList(nullptr);
 }
@@ -249,8 +254,11 @@ void TQXTableCellData::MovingToUndoList(TQXUndoInfo* containerUndoItem)
 void TQXTableCellData::MovingFromUndoList()
 {
     ContainerUndoItem = nullptr;
-    for (int i = 0; i < GetItemCount(); ++i)
+    // Back in its row, in document order, so that each marker finds the one before it in the list.
+    for (int i = 0; i < GetItemCount(); ++i) {
+        DoOnAddSpecialItem(i);
         GetItem(i)->MovingFromUndoList(i, this);
+    }
 }
 
 bool TQXTableCellData::HasData(bool checkStyles)

@@ -5,6 +5,7 @@
 #include "editor/EditorFixture.h"
 
 #include "graphics/fmxQXGrHandler.h"
+#include "items/fmxQXMarker.h"
 #include "tables/fmxQXTableUndo.h"
 
 #include <functional>
@@ -202,6 +203,41 @@ TEST_F(TableUndoTest, WithoutRecordingNothingIsKept)
     EXPECT_EQ(Grid(table), "2,0|2,1[1x2] - 2,2");
     EXPECT_TRUE(GridIsSound(table));
     EXPECT_EQ(Data().UndoList->Count(), 0);
+}
+
+// A list marker in rows or columns kept by a record is out of the document's list until they come back, and
+// freeing the record with its cells leaves nothing freed in that list for the next numbering to reach.
+TEST_F(TableUndoTest, ListMarkersOfDeletedRowsAndColumnsLeaveTheDocumentsList)
+{
+    Style->ListStyles()->Add()->Levels()->Add()->ListType = qxlstDecimal;
+    const std::pair<TQXUndoType, std::function<void(TQXTableRows&)>> cases[] = {
+        {qxutTableDeleteRows, [](TQXTableRows& rows) { rows.DeleteRows(1, 1, false); }},
+        {qxutTableDeleteCols, [](TQXTableRows& rows) { rows.DeleteCols(1, 1, false); }},
+    };
+    for (const auto& [kind, edit] : cases) {
+        SCOPED_TRACE(kind);
+        Data().Clear();
+        auto& table = Insert(2, 2);
+        Editor->SetFocus();
+        table.EditCell(1, 1);
+        Editor->ApplyListStyle(0, 0, 1, false, false);
+        Editor->DestroyInplace();
+        auto markers = [&] { return Data().GetMarkers(false) ? Data().GetMarkers(false)->Count() : 0; };
+        ASSERT_EQ(markers(), 1);
+        table.InitUndo(kind);
+        edit(*table.FRows);
+        table.DoneUndo();
+        Editor->Format();
+        EXPECT_EQ(markers(), 0);
+        Editor->Undo();
+        EXPECT_EQ(markers(), 1);
+        Editor->Redo();
+        EXPECT_EQ(markers(), 0);
+        Editor->ClearUndo();
+        Editor->SetSelectionBounds(0, 0, 0, 1);
+        Editor->ApplyListStyle(0, 0, 1, false, false);
+        EXPECT_EQ(markers(), 1);
+    }
 }
 
 TEST_F(TableUndoTest, PropertySettersAreOneStepEach)
