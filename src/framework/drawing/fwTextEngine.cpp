@@ -3,6 +3,7 @@
 #include "framework/core/fwStrUtils.h"
 
 #include <algorithm>
+#include <bit>
 
 namespace fw::drawing {
 
@@ -42,19 +43,25 @@ TEngine::~TEngine()
     g_object_unref(FFontMap);
 }
 
+std::size_t TEngine::TFaceKeyHash::operator()(const TFaceKey& key) const
+{
+    const std::size_t h = std::hash<std::string>{}(key.Family);
+    return h ^ ((std::size_t(key.Size) << 2 | key.Style) * 0x9E3779B97F4A7C15ull);
+}
+
 std::shared_ptr<TFontFace> TEngine::Face(const TFont& font)
 {
-    std::string key = ToUtf8(LowerCase(font.Family()), nullptr);
-    const float size = font.Size();
-    key.append(reinterpret_cast<const char*>(&size), sizeof size);
-    key.push_back(char('0' + (font.Style().Has(fsBold) ? 1 : 0) + (font.Style().Has(fsItalic) ? 2 : 0)));
+    const TResolvedFamily& family = FFamilies.Resolve(font.Family());
+    TFaceKey key{family.Key, std::bit_cast<std::uint32_t>(font.Size()),
+        std::uint8_t((font.Style().Has(fsBold) ? 1 : 0) | (font.Style().Has(fsItalic) ? 2 : 0))};
     if (auto it = FFaces.find(key); it != FFaces.end())
         return it->second;
-    // Faces that no font holds any more go when there are many, with their caches (a zoom that
-    // passes through many sizes leaves many behind).
-    if (FFaces.size() >= MaxIdleFaces)
+    // A zoom that passes through many sizes leaves many faces behind, each with its caches.
+    if (FFaces.size() >= FSweepAt) {
         std::erase_if(FFaces, [](const auto& entry) { return entry.second.use_count() == 1; });
-    auto face = std::make_shared<TFontFace>(font, Context(false));
+        FSweepAt = std::max(MaxIdleFaces, 2 * FFaces.size());
+    }
+    auto face = std::make_shared<TFontFace>(family.Name, font, Context(false));
     FFaces.emplace(std::move(key), face);
     return face;
 }
@@ -200,10 +207,9 @@ float FromPango(int v)
 
 } // namespace
 
-TFontFace::TFontFace(const TFont& font, PangoContext* context)
+TFontFace::TFontFace(const std::string& family, const TFont& font, PangoContext* context)
 {
     Description = pango_font_description_new();
-    const std::string family = ToUtf8(font.Family(), nullptr);
     pango_font_description_set_family(Description, family.c_str());
     // Fonts are not rendered beyond 65535 pixels to the em, and asking for more leaks the failed font.
     constexpr double MaxSize = 65535;

@@ -10,6 +10,7 @@
 // measures and draws as the whole line would.
 
 #include "framework/drawing/fwFont.h"
+#include "framework/drawing/fwFontFamilies.h"
 #include "framework/drawing/fwTextLayout.h"
 
 #include <pango/pangocairo.h>
@@ -36,18 +37,34 @@ public:
     PangoFontMap* FontMap() const { return FFontMap; }
     PangoLanguage* Language() const { return FLanguage; }
 
+    /// The face of the font's resolved family, size, weight and slant; made on first use.
     std::shared_ptr<TFontFace> Face(const TFont& font);
     std::vector<TFontFace*> Faces() const;
 
 private:
     TEngine();
 
+    /// What a face is found by: its resolved family, the bits of its size, bold and italic.
+    struct TFaceKey {
+        std::string Family;
+        std::uint32_t Size = 0;
+        std::uint8_t Style = 0;
+        friend bool operator==(const TFaceKey&, const TFaceKey&) = default;
+    };
+    struct TFaceKeyHash {
+        std::size_t operator()(const TFaceKey& key) const;
+    };
+
+    /// Faces that no font holds any more are dropped once the table has doubled since the last time, so
+    /// that a look-up costs the same however many faces are in use.
     static constexpr std::size_t MaxIdleFaces = 64;
 
     PangoFontMap* FFontMap = nullptr;
     std::array<PangoContext*, 2> FContexts{};
     PangoLanguage* FLanguage = nullptr;
-    std::unordered_map<std::string, std::shared_ptr<TFontFace>> FFaces;
+    TFamilyResolver FFamilies;
+    std::unordered_map<TFaceKey, std::shared_ptr<TFontFace>, TFaceKeyHash> FFaces;
+    std::size_t FSweepAt = MaxIdleFaces;
 };
 
 /// One shaped unit of the word cache. Positions are Pango units (1/1024 of a canvas unit).
@@ -149,7 +166,8 @@ enum TFastScript : std::uint8_t { fscCommon, fscLatin, fscGreek, fscCyrillic, fs
 
 /// A resolved font: its description, face, metrics and word cache.
 struct TFontFace {
-    TFontFace(const TFont& font, PangoContext* context);
+    /// A face of the family (UTF-8, as Pango is to be asked for it) in the font's size, weight and slant.
+    TFontFace(const std::string& family, const TFont& font, PangoContext* context);
     ~TFontFace();
     TFontFace(const TFontFace&) = delete;
     TFontFace& operator=(const TFontFace&) = delete;
