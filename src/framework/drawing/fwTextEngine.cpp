@@ -37,6 +37,7 @@ TEngine::TEngine()
 
 TEngine::~TEngine()
 {
+    FUses.clear();
     FFaces.clear();
     for (PangoContext* context : FContexts)
         g_object_unref(context);
@@ -54,23 +55,45 @@ std::shared_ptr<TFontFace> TEngine::Face(const TFont& font)
     const TResolvedFamily& family = FFamilies.Resolve(font.Family());
     TFaceKey key{family.Key, std::bit_cast<std::uint32_t>(font.Size()),
         std::uint8_t((font.Style().Has(fsBold) ? 1 : 0) | (font.Style().Has(fsItalic) ? 2 : 0))};
-    if (auto it = FFaces.find(key); it != FFaces.end())
-        return it->second;
-    // A zoom that passes through many sizes leaves many faces behind, each with its caches.
-    if (FFaces.size() >= FSweepAt) {
-        std::erase_if(FFaces, [](const auto& entry) { return entry.second.use_count() == 1; });
-        FSweepAt = std::max(MaxIdleFaces, 2 * FFaces.size());
+    if (auto it = FFaces.find(key); it != FFaces.end()) {
+        FUses.splice(FUses.begin(), FUses, it->second.Use);
+        return it->second.Face;
     }
+    if (FFaces.size() >= FTrimAt)
+        Trim();
     auto face = std::make_shared<TFontFace>(family.Name, font, Context(false));
-    FFaces.emplace(std::move(key), face);
+    const auto it = FFaces.emplace(std::move(key), TFaceEntry{face, {}}).first;
+    FUses.push_front(&it->first);
+    it->second.Use = FUses.begin();
     return face;
+}
+
+void TEngine::Trim()
+{
+    std::size_t idle = 0;
+    std::size_t words = 0;
+    for (auto use = FUses.begin(); use != FUses.end();) {
+        const auto it = FFaces.find(**use);
+        TFontFace& face = *it->second.Face;
+        if (it->second.Face.use_count() > 1) {
+            ++use;
+        } else if (idle >= MaxIdleFaces || words > MaxIdleWords) {
+            use = FUses.erase(use);
+            FFaces.erase(it);
+        } else {
+            ++idle;
+            words += face.Words.Count();
+            ++use;
+        }
+    }
+    FTrimAt = FFaces.size() + TrimStep;
 }
 
 std::vector<TFontFace*> TEngine::Faces() const
 {
     std::vector<TFontFace*> r;
-    for (const auto& [key, face] : FFaces)
-        r.push_back(face.get());
+    for (const auto& [key, entry] : FFaces)
+        r.push_back(entry.Face.get());
     return r;
 }
 
@@ -272,8 +295,8 @@ bool TFontFace::AskCoverage(char32_t c)
         return false;
     if (c >= 0x10000)
         return false;
-    if (FCoverage.empty())
-        FCoverage.assign(0x10000, 0);
+    if (c >= FCoverage.size())
+        FCoverage.resize((std::size_t(c) | 0xFF) + 1, 0);
     std::uint8_t& known = FCoverage[c];
     if (known == 0) {
         PangoFont* font = pango_fontset_get_font(Fontset, c);

@@ -16,6 +16,7 @@
 #include <pango/pangocairo.h>
 
 #include <array>
+#include <list>
 #include <memory>
 #include <optional>
 #include <span>
@@ -55,16 +56,28 @@ private:
         std::size_t operator()(const TFaceKey& key) const;
     };
 
-    /// Faces that no font holds any more are dropped once the table has doubled since the last time, so
-    /// that a look-up costs the same however many faces are in use.
-    static constexpr std::size_t MaxIdleFaces = 64;
+    struct TFaceEntry {
+        std::shared_ptr<TFontFace> Face;
+        std::list<const TFaceKey*>::iterator Use; ///< Its place in the order of use.
+    };
+
+    /// Drops the faces that no font holds, but for those asked for last: at most `MaxIdleFaces` of
+    /// them, and no more once those before hold `MaxIdleWords` shaped words. A document shown in many faces keeps
+    /// them while it is formatted and painted (fonts are made afresh for each run of text, so its faces
+    /// are idle between uses), and a zoom through many sizes does not keep every size's words.
+    void Trim();
+
+    static constexpr std::size_t MaxIdleFaces = 512;
+    static constexpr std::size_t MaxIdleWords = std::size_t(1) << 18;
+    static constexpr std::size_t TrimStep = 64; ///< New faces between trims, so that a trim costs each little.
 
     PangoFontMap* FFontMap = nullptr;
     std::array<PangoContext*, 2> FContexts{};
     PangoLanguage* FLanguage = nullptr;
     TFamilyResolver FFamilies;
-    std::unordered_map<TFaceKey, std::shared_ptr<TFontFace>, TFaceKeyHash> FFaces;
-    std::size_t FSweepAt = MaxIdleFaces;
+    std::unordered_map<TFaceKey, TFaceEntry, TFaceKeyHash> FFaces;
+    std::list<const TFaceKey*> FUses; ///< The keys of `FFaces`, the one asked for last first.
+    std::size_t FTrimAt = TrimStep;
 };
 
 /// One shaped unit of the word cache. Positions are Pango units (1/1024 of a canvas unit).
@@ -201,7 +214,9 @@ private:
     std::array<bool, fscCount> FAnalysisTried{};
     std::array<std::optional<PangoGlyphInfo>, fscCount> FBlanks;
     std::array<bool, fscCount> FBlankTried{};
-    std::vector<std::uint8_t> FCoverage; ///< Per BMP character: 0 not asked, 1 covered, 2 not.
+    /// Per BMP character up to the last block of 256 asked about: 0 not asked, 1 covered, 2 not. Most
+    /// faces are asked about a few blocks at the start of the plane only.
+    std::vector<std::uint8_t> FCoverage;
 };
 
 /// The result of shaping one line.

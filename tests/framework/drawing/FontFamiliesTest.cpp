@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -96,21 +98,32 @@ TEST(FontFamilies, SameFamilyInAnotherCaseSharesItsFace)
     EXPECT_EQ(&TFont(u"Liberation Serif", 11).Face(), &TFont(u"Liberation Serif", 11, {fsUnderline}).Face());
 }
 
-TEST(FontFamilies, FacesInUseOutliveTheSweepOfIdleOnes)
+TEST(FontFamilies, FacesHeldOrAskedForLastStayAndOtherIdleOnesGo)
 {
+    drawing::TEngine& engine = drawing::TEngine::Get();
     std::vector<TFont> held;
-    for (int i = 0; i < 100; ++i) {
+    for (int i = 0; i < 20; ++i) {
         held.emplace_back(u"Liberation Sans", 5 + float(i) / 4);
         held.back().Face();
     }
-    std::vector<drawing::TFontFace*> faces;
-    for (const TFont& font : held)
-        faces.push_back(&font.Face());
-    for (int i = 0; i < 300; ++i)
-        (void)TFont(u"Liberation Sans", 100 + float(i) / 4).Face();
-    for (std::size_t i = 0; i < held.size(); ++i) {
-        EXPECT_EQ(&held[i].Face(), faces[i]);
-        EXPECT_EQ(&TFont(u"Liberation Sans", held[i].Size()).Face(), faces[i]) << "found again by its key";
+    const TFont regular(u"Liberation Sans", 99);
+    const std::weak_ptr<drawing::TFontFace> regularFace = engine.Face(regular);
+    std::vector<std::weak_ptr<drawing::TFontFace>> early;
+    for (int i = 0; i < 50; ++i)
+        early.push_back(engine.Face(TFont(u"Liberation Sans", 30 + float(i) / 4)));
+    std::vector<std::weak_ptr<drawing::TFontFace>> late;
+    for (int i = 0; i < 560; ++i) {
+        std::weak_ptr<drawing::TFontFace> face = engine.Face(TFont(u"Liberation Sans", 100 + float(i) / 4));
+        if (i >= 500)
+            late.push_back(std::move(face));
+        if (i % 50 == 0) {
+            EXPECT_EQ(engine.Face(regular), regularFace.lock()) << "asked for now and then, it stays";
+        }
     }
-    EXPECT_LT(drawing::TEngine::Get().Faces().size(), 300u) << "idle faces are dropped";
+    for (const TFont& font : held)
+        EXPECT_EQ(&TFont(u"Liberation Sans", font.Size()).Face(), &font.Face()) << "found again by its key";
+    EXPECT_TRUE(std::all_of(early.begin(), early.end(), [](const auto& face) { return face.expired(); }))
+        << "neither held nor asked for since hundreds of others, they go";
+    EXPECT_TRUE(std::none_of(late.begin(), late.end(), [](const auto& face) { return face.expired(); }))
+        << "idle, but among those asked for last, they stay";
 }
