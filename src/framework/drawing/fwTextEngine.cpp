@@ -230,7 +230,13 @@ float FromPango(int v)
 
 } // namespace
 
-TFontFace::TFontFace(const std::string& family, const TFont& font, PangoContext* context)
+namespace {
+
+std::uint64_t GFacesMade = 0;
+
+} // namespace
+
+TFontFace::TFontFace(const std::string& family, const TFont& font, PangoContext* context) : Id(++GFacesMade)
 {
     Description = pango_font_description_new();
     pango_font_description_set_family(Description, family.c_str());

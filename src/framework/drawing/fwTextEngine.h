@@ -198,6 +198,7 @@ struct TFontFace {
     /// The glyph of a blank shaped alone in that analysis; null when it is not one glyph.
     const PangoGlyphInfo* Blank(TFastScript script);
 
+    const std::uint64_t Id; ///< Given in the order faces are made, from 1.
     PangoFontDescription* Description = nullptr;
     PangoFontset* Fontset = nullptr;
     PangoFont* Primary = nullptr;
