@@ -10,7 +10,8 @@ namespace folian {
 
 namespace {
 
-enum TQXLayoutKind : std::int32_t { qxlkFull, qxlkParaInfoOnly };
+/// Written as a 32-bit number.
+enum TQXLayoutKind : std::uint8_t { qxlkFull, qxlkParaInfoOnly };
 
 constexpr std::int32_t layoutDataSize = 6 * 4 + 1;
 constexpr std::int32_t paraInfoDataSize = 4 * 4;

@@ -58,19 +58,6 @@ bool TQXTextBoxItemInfo::GetBoolValue(TQXItemBoolProperty prop) const
     return Inherited::GetBoolValue(prop);
 }
 
-void TQXTextBoxItemInfo::MarkStylesInUse(TQXDeleteUnusedStylesData& data)
-{
-    // A text box has no associated text style, so the base item's step marks only the paragraph style.
-    TCustomQXItemInfo::MarkStylesInUse(data);
-    FDocument->DoMarkStylesInUse(data);
-}
-
-void TQXTextBoxItemInfo::UpdateStyles(TQXDeleteUnusedStylesData& data)
-{
-    TCustomQXItemInfo::UpdateStyles(data);
-    FDocument->DoUpdateStyles(data);
-}
-
 void TQXTextBoxItemInfo::OnDocWidthChange(float /*docWidth*/, TQXDrawLineInfo* dli, TQXFMXCanvas& /*canvas*/,
     TCustomQXData* /*qxData*/, const TQXScreenAndDevice* /*sad*/, float& hShift, float& desc,
     TQXDocWidthChangeStates /*state*/)

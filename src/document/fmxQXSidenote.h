@@ -92,6 +92,8 @@ public:
     TQXUnicodeString GetNoteText() override { return u"?"; }
     /// The text style given when the box is made is not used.
     void ApplyCreationValues(int textStyleNo, int startFrom, bool reset) override;
+    /// None, so that deleting unused styles marks and renumbers the paragraph style and the box document's
+    /// styles only.
     int GetAssociatedTextStyleNo() const override { return -1; }
     void SetAssociatedTextStyleNo(int /*value*/) override { }
     /// Nothing changes.
@@ -106,9 +108,6 @@ public:
     TQXUnicodeString AsText(
         TCustomQXData* qxData, int itemNo, const TQXUnicodeString& text, TQXTextSavingData& savingData) override;
 
-    /// The paragraph style and the box document's styles; not the text style.
-    void MarkStylesInUse(TQXDeleteUnusedStylesData& data) override;
-    void UpdateStyles(TQXDeleteUnusedStylesData& data) override;
     /// Width 0 and the height of a floating item's placeholder line.
     void OnDocWidthChange(float docWidth, TQXDrawLineInfo* dli, TQXFMXCanvas& canvas, TCustomQXData* qxData,
         const TQXScreenAndDevice* sad, float& hShift, float& desc, TQXDocWidthChangeStates state) override;

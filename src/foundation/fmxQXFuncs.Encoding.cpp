@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <type_traits>
 
 namespace folian {
 
@@ -38,7 +39,8 @@ template <class View> bool DecodeBase64(View s, TQXRawByteString& data)
         int count = 0; // alphabet characters before the first "="
         bool padded = false;
         for (int i = 0; i < 4; ++i) {
-            auto c = static_cast<std::uint32_t>(s[group + i]);
+            auto c = static_cast<std::uint32_t>(
+                static_cast<std::make_unsigned_t<typename View::value_type>>(s[group + i]));
             int v = c < 256 ? Base64Values[c] : -1;
             if (v < 0)
                 return false;

@@ -88,10 +88,9 @@ fw::Owned<TQXRasterGraphicFM> NewRasterGraphic(int width, int height)
 {
     fw::Owned<TQXGraphicFM> made = QXGraphicHandler().CreateGraphicByType(qxgtBitmap);
     fw::Owned<TQXRasterGraphicFM> raster;
-    if (auto* r = dynamic_cast<TQXRasterGraphicFM*>(made.get())) {
-        made.release();
-        raster.reset(r);
-    } else
+    if (dynamic_cast<TQXRasterGraphicFM*>(made.get()))
+        raster.reset(static_cast<TQXRasterGraphicFM*>(made.release()));
+    else
         raster = fw::Make<TQXRasterGraphicFM>();
     raster->SetWidth(width);
     raster->SetHeight(height);

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 
 namespace folian {
 
@@ -296,7 +297,7 @@ bool QX_CSSToStringList(fw::UnicodeView text, fw::Owned<TQXStringList>& list)
         line.append(value);
         lines->Add(line);
     };
-    enum State { BeforeName, InName, BeforeValue, Unquoted, Quoted, AfterName, AfterQuoted };
+    enum State : std::uint8_t { BeforeName, InName, BeforeValue, Unquoted, Quoted, AfterName, AfterQuoted };
     State state = BeforeName;
     TQXUnicodeString name;
     TQXUnicodeString value;

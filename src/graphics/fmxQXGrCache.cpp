@@ -128,7 +128,9 @@ TQXGraphicFM* TQXGraphicHolder::GetGraphicTemporary(bool& wasActive)
 
 void TQXGraphicHolder::FinalizeGetGraphicTemporary(bool wasActive)
 {
-    if (FTemporaryUses > 0 && --FTemporaryUses > 0)
+    if (FTemporaryUses > 0)
+        --FTemporaryUses;
+    if (FTemporaryUses > 0)
         return;
     bool park = !wasActive || FParkAfterUse;
     FParkAfterUse = false;

@@ -619,7 +619,7 @@ fw::UnicodeString TQXGraphicHandler::GetFileDialogFilter() const
         if (bar == fw::UnicodeString::npos)
             break;
         filter.insert(bar, u";" + pattern);
-        filter += u"|" + FFilter[kind] + u" (" + pattern + u")|" + pattern;
+        filter.append(u"|").append(FFilter[kind]).append(u" (").append(pattern).append(u")|").append(pattern);
     }
     return filter;
 }

@@ -213,7 +213,7 @@ void TQXFMXGraphicInterface::MeasureWordsAlone(TQXFMXCanvas* qxCanvas, const cha
         auto word
             = GetGlyphDX(qxCanvas, str + first, count, 0, 0, biDi, ignoreSpecialChars, needDX, needCoords, -1, -1);
         for (int k = 0; k < count; ++k) {
-            const std::size_t at = std::size_t(first + k);
+            const std::size_t at = std::size_t(first) + std::size_t(k);
             data.PDX[at] = word->PDX[std::size_t(k)];
             data.PXL[at] = word->PXL[std::size_t(k)] + shift;
             data.PXR[at] = word->PXR[std::size_t(k)] + shift;

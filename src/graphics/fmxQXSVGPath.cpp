@@ -48,7 +48,11 @@ public:
         FGI.BeginPath(FCanvas);
         if (FViewBox.Right != FViewBox.Left && FViewBox.Bottom != FViewBox.Top) {
             FGI.PathStartFigure(FCanvas);
-            while (FPos < FData.size() && Command(FData[FPos++])) { }
+            while (FPos < FData.size()) {
+                char16_t c = FData[FPos++];
+                if (!Command(c))
+                    break;
+            }
         }
         FGI.EndPath(FCanvas);
     }

@@ -284,6 +284,7 @@ bool TQXSeqItemInfo::ReadQXFLine(fw::ByteView s, TCustomQXData* qxData, int& rea
         FormatString = QXFStringToUnicodeString(s, utf8Strings, codePage);
         break;
     default:
+        // NOLINTNEXTLINE(bugprone-parent-virtual-call): the sequence's lines take the place of the label's
         TQXRectItemInfo::ReadQXFLine(s, qxData, readType, lineNo, lineCount, name, readMode, readState, utf8Strings,
             utf8Complete, assStyleNameUsed, pixelsPerInch);
         break;

@@ -36,30 +36,24 @@ struct TQXLabelMetrics {
 
 // --- Numbered extra properties, as `SetExtraIntPropertyEx` and its kin take them
 
-enum : int {
-    LabelPropProtect = 200,
-    LabelPropRemoveInternalLeading,
-    LabelPropCursor,
-    LabelPropMinWidth,
-    LabelPropAlignment,
-    LabelPropRemoveSpaceBelow,
-    LabelPropUseTypoMetric,
-};
+constexpr int LabelPropProtect = 200;
+constexpr int LabelPropRemoveInternalLeading = 201;
+constexpr int LabelPropCursor = 202;
+constexpr int LabelPropMinWidth = 203;
+constexpr int LabelPropAlignment = 204;
+constexpr int LabelPropRemoveSpaceBelow = 205;
+constexpr int LabelPropUseTypoMetric = 206;
 
 /// The label's text, which a sequence item does not let be set.
 constexpr int LabelStrPropText = 200;
 
 /// Those of a sequence item, beyond the label's: they change its numbering or the number it shows.
-enum : int {
-    SeqPropStartFrom = 300,
-    SeqPropReset,
-    SeqPropNumberType,
-};
+constexpr int SeqPropStartFrom = 300;
+constexpr int SeqPropReset = 301;
+constexpr int SeqPropNumberType = 302;
 
-enum : int {
-    SeqStrPropName = 300,
-    SeqStrPropFormat,
-};
+constexpr int SeqStrPropName = 300;
+constexpr int SeqStrPropFormat = 301;
 
 // --- The label item
 

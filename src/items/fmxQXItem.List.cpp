@@ -107,7 +107,7 @@ int TQXItemList::RemoveEmptySlots(int index, int count)
     Physical(index + count - 1);
     Physical(index);
     // With the gap after the range, the kept items close up at its front and the gap takes the rest.
-    MoveGap(static_cast<std::size_t>(index + count));
+    MoveGap(static_cast<std::size_t>(index) + static_cast<std::size_t>(count));
     const auto first = FSlots.begin() + std::ptrdiff_t(index);
     const auto last = FSlots.begin() + std::ptrdiff_t(FGapStart);
     const auto kept = std::remove_if(first, last, [](const fw::Owned<TCustomQXItemInfo>& item) { return !item; });

@@ -163,10 +163,8 @@ void TQXGraphicItemInfo::Assign(const fw::TPersistent* source)
         FGraphicHolder->Assign(item->FGraphicHolder.get());
         if (item->FImageCopy) {
             fw::Owned<TQXGraphicFM> clone = QXGraphicHandler().Clone(item->FImageCopy.get());
-            if (auto* raster = dynamic_cast<TQXRasterGraphicFM*>(clone.get())) {
-                clone.release();
-                FImageCopy.reset(raster);
-            }
+            if (dynamic_cast<TQXRasterGraphicFM*>(clone.get()))
+                FImageCopy.reset(static_cast<TQXRasterGraphicFM*>(clone.release()));
         }
         FHasThumbnail = item->FHasThumbnail && FImageCopy;
         FSmoothScaling = item->FSmoothScaling;

@@ -114,7 +114,8 @@ bool HasSaneFieldWidths(fw::UnicodeView pattern)
     for (std::size_t pos = 0; pos < pattern.size(); ++pos) {
         if (pattern[pos] != u'%')
             continue;
-        if (++pos < pattern.size() && pattern[pos] == u'%')
+        ++pos;
+        if (pos < pattern.size() && pattern[pos] == u'%')
             continue;
         std::size_t start = pos;
         long long n = number(pos);

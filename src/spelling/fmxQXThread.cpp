@@ -641,7 +641,7 @@ std::pair<int, int> TQXWordEnumThread::GetNextWord(TWork& work)
     auto endsWord = [&](int j) {
         const char16_t ch = text[static_cast<std::size_t>(j)];
         if (isApostrophe(ch))
-            return j + 1 >= n || IsDelimiter(work, text[static_cast<std::size_t>(j + 1)]);
+            return j + 1 >= n || IsDelimiter(work, text[static_cast<std::size_t>(j) + 1]);
         return IsDelimiter(work, ch) || ch == u'&';
     };
     auto marked = [&](int offs) {

@@ -124,6 +124,7 @@ TQXUnicodeString TQXDefaultLoadProperties::GetFontName(fw::UnicodeView text) con
         whiteSpace.set(std::size_t(c));
     list.ExtractFrom(separators, whiteSpace, text, TQXAnsiCharSet());
     std::vector<TQXUnicodeString> families;
+    families.reserve(static_cast<std::size_t>(list.Count()));
     for (int i = 0; i < list.Count(); ++i)
         families.push_back(list[i]);
     return GetFontName(families);

@@ -5,6 +5,7 @@
 #include "framework/controls/fwMenu.h"
 #include "framework/controls/fwStyle.h"
 #include "framework/core/fwException.h"
+#include "framework/core/fwStrUtils.h"
 #include "framework/drawing/fwBitmap.h"
 #include "framework/drawing/fwCanvas.h"
 
@@ -598,7 +599,7 @@ void TControl::PaintTo(TCanvas& canvas, const TRectF& area)
         return;
     TPointF origin = LocalToAbsolute({0, 0});
     if (Glow)
-        PaintGlow(canvas, area, origin);
+        PaintGlow(canvas, area, origin, *Glow);
     TRectF clip = GetClipRect();
     TRectF visible = clip.Offset(origin.X, origin.Y).Intersect(area);
     if (!visible.IsEmpty()) {
@@ -617,10 +618,10 @@ void TControl::PaintTo(TCanvas& canvas, const TRectF& area)
         PaintChildren(canvas, area);
 }
 
-void TControl::PaintGlow(TCanvas& canvas, const TRectF& area, TPointF origin)
+void TControl::PaintGlow(TCanvas& canvas, const TRectF& area, TPointF origin, const TGlowEffect& glow)
 {
     // Rings that fade outwards, clipped to what the parent shows.
-    float reach = std::max(1.0f, Glow->Softness * 10);
+    float reach = std::max(1.0f, glow.Softness * 10);
     TRectF rect = TRectF::FromSize(origin, FSize);
     TRectF parentClip = area;
     if (FParent) {
@@ -631,11 +632,11 @@ void TControl::PaintGlow(TCanvas& canvas, const TRectF& area, TPointF origin)
     canvas.IntersectClipRect(parentClip);
     canvas.ExcludeClipRect(rect);
     int rings = std::max(1, static_cast<int>(reach));
-    canvas.Fill() = TBrush(bkSolid, Glow->GlowColor);
+    canvas.Fill() = TBrush(bkSolid, glow.GlowColor);
     for (int i = rings; i >= 1; --i) {
         float grow = reach * static_cast<float>(i) / static_cast<float>(rings);
-        float opacity = Glow->Opacity / static_cast<float>(rings)
-            * (1.0f - static_cast<float>(i - 1) / static_cast<float>(rings));
+        float opacity
+            = glow.Opacity / static_cast<float>(rings) * (1.0f - static_cast<float>(i - 1) / static_cast<float>(rings));
         canvas.FillRect(rect.Inflate(grow, grow), grow, grow, AllCorners, opacity);
     }
     canvas.RestoreState(state);
@@ -653,8 +654,8 @@ void TControl::Paint(TCanvas&, const TRectF&) { }
 
 std::unique_ptr<TBitmap> TControl::MakeScreenshot()
 {
-    int width = std::max(1, static_cast<int>(FSize.Width + 0.5f));
-    int height = std::max(1, static_cast<int>(FSize.Height + 0.5f));
+    int width = std::max(1, Round(FSize.Width));
+    int height = std::max(1, Round(FSize.Height));
     auto bitmap = std::make_unique<TBitmap>(width, height);
     TCanvas& canvas = bitmap->Canvas();
     if (canvas.BeginScene()) {

@@ -358,7 +358,7 @@ protected:
 private:
     friend class TForm;
     void AdoptChild(Owned<TControl> child);
-    void PaintGlow(TCanvas& canvas, const TRectF& area, TPointF origin);
+    void PaintGlow(TCanvas& canvas, const TRectF& area, TPointF origin, const TGlowEffect& glow);
     void ChildLayoutChanged();
     void Unlink();
     Owned<TControl> TakeOwned(TControl* child);

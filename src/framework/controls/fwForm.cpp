@@ -585,8 +585,9 @@ void TForm::HandleCompositionEnd()
     service->SetMarkedText({}, {}, 0);
     service->SetComposing(false);
     input->EndIMEInput();
-    if ((input = FocusedTextInput()))
-        input->IMEStateUpdated();
+    // Ending the input may have moved the focus.
+    if (ITextInput* focused = FocusedTextInput())
+        focused->IMEStateUpdated();
 }
 
 // Gestures

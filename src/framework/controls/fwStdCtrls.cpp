@@ -343,6 +343,7 @@ void TListBox::SetLines(std::vector<TListBoxItem> lines)
 std::vector<UnicodeString> TListBox::Items() const
 {
     std::vector<UnicodeString> texts;
+    texts.reserve(FItems.size());
     for (const auto& line : FItems)
         texts.push_back(line.Text);
     return texts;
@@ -351,6 +352,7 @@ std::vector<UnicodeString> TListBox::Items() const
 void TListBox::SetItems(const std::vector<UnicodeString>& texts)
 {
     std::vector<TListBoxItem> lines;
+    lines.reserve(texts.size());
     for (const auto& text : texts)
         lines.push_back({.Text = text, .StyleLookup = DefaultItemStyles.ItemStyle});
     SetLines(std::move(lines));

@@ -37,7 +37,9 @@ void TTextService::BeginSelectionChange()
 
 void TTextService::EndSelectionChange()
 {
-    if (FSelectionChanges > 0 && --FSelectionChanges == 0)
+    if (FSelectionChanges == 0)
+        return;
+    if (--FSelectionChanges == 0)
         Changed();
 }
 

@@ -186,7 +186,7 @@ std::string TBitmap::DecodePixels(
     g_signal_connect(loader, "size-prepared", G_CALLBACK(&TSizeCheck::OnSizePrepared), &check);
     GError* error = nullptr;
     // In pieces, so that nothing more is read once the header has refused the picture.
-    std::vector<std::uint8_t> piece(64 * 1024);
+    std::vector<std::uint8_t> piece(std::size_t{64} * 1024);
     bool ok = true;
     bool any = false;
     while (ok && !check.Refused) {

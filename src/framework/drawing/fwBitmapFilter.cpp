@@ -22,7 +22,7 @@ UnicodeString BitmapCodecsFilter()
             all += ';';
         all += patterns;
         std::string caption = codec.Description.empty() ? UpperCase(codec.Name) : codec.Description;
-        groups += "|" + caption + " (" + patterns + ")|" + patterns;
+        groups.append("|").append(caption).append(" (").append(patterns).append(")|").append(patterns);
     }
     return Utf8ToUnicode("All pictures (" + all + ")|" + all + groups);
 }

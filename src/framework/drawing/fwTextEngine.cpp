@@ -92,6 +92,7 @@ void TEngine::Trim()
 std::vector<TFontFace*> TEngine::Faces() const
 {
     std::vector<TFontFace*> r;
+    r.reserve(FFaces.size());
     for (const auto& [key, entry] : FFaces)
         r.push_back(entry.Face.get());
     return r;
@@ -352,7 +353,8 @@ const PangoGlyphInfo* TFontFace::Blank(TFastScript script)
             pango_glyph_string_free(glyphs);
         }
     }
-    return FBlanks[script] ? &*FBlanks[script] : nullptr;
+    const std::optional<PangoGlyphInfo>& blank = FBlanks[script];
+    return blank ? &*blank : nullptr;
 }
 
 // Lines --------------------------------------------------------------------------------------------

@@ -178,7 +178,9 @@ void TCollection::BeginUpdate()
 
 void TCollection::EndUpdate()
 {
-    if (FUpdateCount > 0 && --FUpdateCount == 0)
+    if (FUpdateCount == 0)
+        return;
+    if (--FUpdateCount == 0)
         Changed();
 }
 

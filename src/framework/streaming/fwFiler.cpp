@@ -70,7 +70,11 @@ std::string ComponentReferenceName(const TComponent* component, const TComponent
         if (c->Name().empty())
             return {};
         std::string step = UnicodeToUtf8(c->Name());
-        name = name.empty() ? step : step + "." + name;
+        if (!name.empty()) {
+            step += '.';
+            step += name;
+        }
+        name = std::move(step);
     }
     return name;
 }

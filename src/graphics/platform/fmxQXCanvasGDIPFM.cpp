@@ -43,7 +43,7 @@ void TQXFMXCanvasGdiPlus::GetTextMetrics(TQXFMXTextMetric& textMetric, const fw:
         family = GGdiPlusObjects->FamilyMetrics(layout, GdiPlusStyle(layout.Font()));
     // A family without cell height gives no scale; the generic metrics serve then.
     const int cell = family ? family->CellAscent + family->CellDescent : 0;
-    if (cell <= 0) {
+    if (!family || cell <= 0) {
         TQXFMXCanvas::GetTextMetrics(textMetric, &layout);
         return;
     }

@@ -139,9 +139,11 @@ int QXLoadPangoLib(std::span<const char* const> libraryNames)
 {
     DonePangoLib();
     void* handle = nullptr;
-    for (const char* name : libraryNames)
-        if ((handle = dlopen(name, RTLD_NOW | RTLD_LOCAL)) != nullptr)
+    for (const char* name : libraryNames) {
+        handle = dlopen(name, RTLD_NOW | RTLD_LOCAL);
+        if (handle)
             break;
+    }
     if (!handle)
         return QXPangoLibraryMissing;
     TPangoLib lib;

@@ -216,7 +216,7 @@ std::vector<std::string> SystemClipboard::Formats()
             names.emplace_back(name);
             g_free(name);
         }
-        g_free(targets);
+        g_free(static_cast<void*>(targets));
     }
     return names;
 }

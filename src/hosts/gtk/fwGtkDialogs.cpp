@@ -8,6 +8,8 @@
 
 #include <gtk/gtk.h>
 
+#include <algorithm>
+
 namespace fw {
 
 namespace {
@@ -165,6 +167,7 @@ TMenuItem* TGtkHost::PopupMenu(TForm* owner, TPopupMenu& menu, TPointF screenPoi
     MenuRun run;
     GtkWidget* widget = MenuWidget(menu, run);
     std::vector<Weak<TMenuItem>> items;
+    items.reserve(static_cast<std::size_t>(std::max(0, menu.ItemsCount())));
     for (int i = 0; i < menu.ItemsCount(); ++i)
         items.emplace_back(menu.Items(i));
 

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdlib>
+#include <utility>
 
 namespace fw {
 
@@ -52,7 +53,7 @@ void KeepException(std::exception_ptr error)
     if (!host)
         return;
     if (!host->Pending)
-        host->Pending = error;
+        host->Pending = std::move(error);
     if (!host->Loops.empty())
         g_main_loop_quit(host->Loops.back());
 }
@@ -477,9 +478,10 @@ std::vector<UnicodeString> TGtkHost::FontFamilies()
         sorted.emplace_back(folded, gtk::Utf16(name));
         g_free(folded);
     }
-    g_free(families);
+    g_free(static_cast<void*>(families));
     std::sort(sorted.begin(), sorted.end());
     std::vector<UnicodeString> names;
+    names.reserve(sorted.size());
     for (auto& [key, name] : sorted)
         names.push_back(std::move(name));
     return names;

@@ -10,11 +10,13 @@
 
 #include <gtk/gtk.h>
 
+#include <cstdint>
+
 namespace fw::gtk {
 
 namespace {
 
-enum DragInfo : guint { diLocal = 1, diUris, diImage, diText };
+enum DragInfo : std::uint8_t { diLocal = 1, diUris, diImage, diText };
 
 // Drags between the forms of this process carry the dragged object itself; the target only names it.
 constexpr const char* localTarget = "application/x-folian-drag";

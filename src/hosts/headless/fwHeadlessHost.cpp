@@ -249,7 +249,7 @@ std::vector<UnicodeString> THeadlessHost::FontFamilies()
             result.emplace_back(reinterpret_cast<const char16_t*>(utf16), static_cast<std::size_t>(length));
         g_free(utf16);
     }
-    g_free(families);
+    g_free(static_cast<void*>(families));
     std::ranges::sort(result);
     result.erase(std::unique(result.begin(), result.end()), result.end());
     return result;

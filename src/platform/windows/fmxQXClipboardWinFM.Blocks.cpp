@@ -97,10 +97,11 @@ std::optional<DibLayout> ReadLayout(std::string_view block)
         const int masks = layout.Compression == dibAlphaBitFields ? 4 : 3;
         // Headers of 52 bytes and more hold the masks; the plain header is followed by them.
         const std::uint64_t at = headerSize >= 52 ? 40 : offset;
-        if (at + 4 * masks > block.size())
+        if (at + 4 * static_cast<std::uint64_t>(masks) > block.size())
             return std::nullopt;
         for (int i = 0; i < masks; ++i)
-            layout.Masks[static_cast<std::size_t>(i)] = U32(block, static_cast<std::size_t>(at) + 4 * i);
+            layout.Masks[static_cast<std::size_t>(i)]
+                = U32(block, static_cast<std::size_t>(at) + 4 * static_cast<std::size_t>(i));
         if (headerSize >= 56 && masks == 3)
             layout.Masks[3] = U32(block, 52);
         if (headerSize < 52)

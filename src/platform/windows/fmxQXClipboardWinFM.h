@@ -51,14 +51,12 @@ void QXSetNumberedClipboard(IQXNumberedClipboard* system);
 IQXNumberedClipboard* QXNumberedClipboard();
 
 /// Predefined format numbers of Windows.
-enum : std::uint32_t {
-    qxwcfText = 1,
-    qxwcfMetafilePict = 3,
-    qxwcfDIB = 8,
-    qxwcfUnicodeText = 13,
-    qxwcfDropFiles = 15,
-    qxwcfLocale = 16,
-};
+constexpr std::uint32_t qxwcfText = 1;
+constexpr std::uint32_t qxwcfMetafilePict = 3;
+constexpr std::uint32_t qxwcfDIB = 8;
+constexpr std::uint32_t qxwcfUnicodeText = 13;
+constexpr std::uint32_t qxwcfDropFiles = 15;
+constexpr std::uint32_t qxwcfLocale = 16;
 
 class TQXFMXWinClipboard : public TQXFMXClipboard {
     FW_CLASS(TQXFMXWinClipboard, TQXFMXClipboard)

@@ -89,6 +89,12 @@ TEST(RenderTest, AScreenshotShowsOneControl)
     ASSERT_EQ(shot->Width(), 20);
     EXPECT_EQ(shot->Pixel(0, 0), 0xFF808080u);
     EXPECT_EQ(shot->Pixel(16, 5), 0xFF000000u);
+
+    // Fractional sizes round to the nearest pixel, halves to even.
+    panel->SetSize({20.5f, 11.5f});
+    shot = panel->MakeScreenshot();
+    EXPECT_EQ(shot->Width(), 20);
+    EXPECT_EQ(shot->Height(), 12);
 }
 
 TEST(RenderTest, OnlyWhatChangedIsInvalidated)
