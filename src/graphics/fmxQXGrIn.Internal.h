@@ -6,6 +6,8 @@
 #include "framework/drawing/fwFont.h"
 
 #include <cstddef>
+#include <cstdint>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -21,38 +23,32 @@ inline bool IsInvisibleFormattingChar(char16_t ch)
 /// (a base character with its marks; a surrogate pair is one character). Never reads past `length`.
 std::vector<bool> CharStarts(const char16_t* str, int length);
 
-/// Figures kept per font and direction of its line. Few fonts are in use at a time, so the entries are
-/// searched in order and all dropped when they grow many. A key holds no resolved face, so that nothing kept
-/// here outlives the font machinery at exit. Main thread only, as fonts are.
+/// Figures kept per resolved face and direction of its line: fonts whose families resolve alike share them
+/// (a document may name thousands of families that are not installed). All are dropped when they grow many.
+/// A key holds the face's number, not the face, so that nothing kept here outlives the font machinery at
+/// exit. Main thread only, as fonts are.
 template <class T> class TPerFontCache {
 public:
     const T* Find(const fw::TFont& font, bool rightToLeft) const
     {
-        for (const TEntry& e : FEntries)
-            if (e.RightToLeft == rightToLeft && e.Size == font.Size() && e.Style == font.Style()
-                && e.Family == font.Family())
-                return &e.Value;
-        return nullptr;
+        const auto it = FEntries.find(Key(font, rightToLeft));
+        return it == FEntries.end() ? nullptr : &it->second;
     }
     const T& Store(const fw::TFont& font, bool rightToLeft, T value)
     {
         if (FEntries.size() >= Limit)
             FEntries.clear();
-        FEntries.push_back({font.Family(), font.Size(), font.Style(), rightToLeft, std::move(value)});
-        return FEntries.back().Value;
+        return FEntries.insert_or_assign(Key(font, rightToLeft), std::move(value)).first->second;
     }
     void Clear() { FEntries.clear(); }
 
 private:
-    static constexpr std::size_t Limit = 64;
-    struct TEntry {
-        fw::UnicodeString Family;
-        float Size = 0;
-        fw::TFontStyles Style;
-        bool RightToLeft = false;
-        T Value;
-    };
-    std::vector<TEntry> FEntries;
+    static constexpr std::size_t Limit = 4096;
+    static std::uint64_t Key(const fw::TFont& font, bool rightToLeft)
+    {
+        return font.FaceId() * 2 + (rightToLeft ? 1 : 0);
+    }
+    std::unordered_map<std::uint64_t, T> FEntries;
 };
 
 } // namespace folian::grin

@@ -43,6 +43,13 @@ drawing::TFontFace& TFont::Face() const
     return *FFace;
 }
 
+std::uint64_t TFont::FaceId() const
+{
+    // Asking for the number does not leave the face with the font: a font kept until exit must not hold
+    // one that outlives the font machinery.
+    return FFace ? FFace->Id : drawing::TEngine::Get().Face(*this)->Id;
+}
+
 const TFontMetrics& TFont::Metrics() const
 {
     return Face().Metrics;

@@ -58,6 +58,9 @@ public:
 
     /// The resolved face (internal to the drawing layer).
     drawing::TFontFace& Face() const;
+    /// Names the resolved face: fonts with the same number measure and draw alike. A number is never
+    /// given to another face, even after its face is gone. Unlike `Face`, it leaves the font as it was.
+    std::uint64_t FaceId() const;
 
     friend bool operator==(const TFont& a, const TFont& b)
     {

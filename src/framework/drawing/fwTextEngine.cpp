@@ -3,6 +3,7 @@
 #include "framework/core/fwStrUtils.h"
 
 #include <algorithm>
+#include <bit>
 #include <climits>
 
 namespace fw::drawing {
@@ -38,10 +39,17 @@ TEngine::TEngine()
 TEngine::~TEngine()
 {
     FRecent = {};
+    FUses.clear();
     FFaces.clear();
     for (PangoContext* context : FContexts)
         g_object_unref(context);
     g_object_unref(FFontMap);
+}
+
+std::size_t TEngine::TFaceKeyHash::operator()(const TFaceKey& key) const
+{
+    const std::size_t h = std::hash<std::string>{}(key.Family);
+    return h ^ ((std::size_t(key.Size) << 2 | key.Style) * 0x9E3779B97F4A7C15ull);
 }
 
 std::shared_ptr<TFontFace> TEngine::Face(const TFont& font)
@@ -60,27 +68,49 @@ std::shared_ptr<TFontFace> TEngine::Face(const TFont& font)
 
 std::shared_ptr<TFontFace> TEngine::FindFace(const TFont& font)
 {
-    std::string key = ToUtf8(LowerCase(font.Family()), nullptr);
-    const float size = font.Size();
-    key.append(reinterpret_cast<const char*>(&size), sizeof size);
-    key.push_back(char('0' + (font.Style().Has(fsBold) ? 1 : 0) + (font.Style().Has(fsItalic) ? 2 : 0)));
-    if (auto it = FFaces.find(key); it != FFaces.end())
-        return it->second;
-    // Faces that no font holds any more go when there are many, with their caches (a zoom that
-    // passes through many sizes leaves many behind).
-    if (FFaces.size() >= MaxIdleFaces)
-        std::erase_if(FFaces, [](const auto& entry) { return entry.second.use_count() == 1; });
-    auto face = std::make_shared<TFontFace>(font, Context(false));
-    FFaces.emplace(std::move(key), face);
+    const TResolvedFamily& family = FFamilies.Resolve(font.Family());
+    TFaceKey key{family.Key, std::bit_cast<std::uint32_t>(font.Size()),
+        std::uint8_t((font.Style().Has(fsBold) ? 1 : 0) | (font.Style().Has(fsItalic) ? 2 : 0))};
+    if (auto it = FFaces.find(key); it != FFaces.end()) {
+        FUses.splice(FUses.begin(), FUses, it->second.Use);
+        return it->second.Face;
+    }
+    if (FFaces.size() >= FTrimAt)
+        Trim();
+    auto face = std::make_shared<TFontFace>(family.Name, font, Context(false));
+    const auto it = FFaces.emplace(std::move(key), TFaceEntry{face, {}}).first;
+    FUses.push_front(&it->first);
+    it->second.Use = FUses.begin();
     return face;
+}
+
+void TEngine::Trim()
+{
+    std::size_t idle = 0;
+    std::size_t words = 0;
+    for (auto use = FUses.begin(); use != FUses.end();) {
+        const auto it = FFaces.find(**use);
+        TFontFace& face = *it->second.Face;
+        if (it->second.Face.use_count() > 1) {
+            ++use;
+        } else if (idle >= MaxIdleFaces || words > MaxIdleWords) {
+            use = FUses.erase(use);
+            FFaces.erase(it);
+        } else {
+            ++idle;
+            words += face.Words.Count();
+            ++use;
+        }
+    }
+    FTrimAt = FFaces.size() + TrimStep;
 }
 
 std::vector<TFontFace*> TEngine::Faces() const
 {
     std::vector<TFontFace*> r;
     r.reserve(FFaces.size());
-    for (const auto& [key, face] : FFaces)
-        r.push_back(face.get());
+    for (const auto& [key, entry] : FFaces)
+        r.push_back(entry.Face.get());
     return r;
 }
 
@@ -114,10 +144,15 @@ float FromPango(int v)
 
 } // namespace
 
-TFontFace::TFontFace(const TFont& font, PangoContext* context)
+namespace {
+
+std::uint64_t GFacesMade = 0;
+
+} // namespace
+
+TFontFace::TFontFace(const std::string& family, const TFont& font, PangoContext* context) : Id(++GFacesMade)
 {
     Description = pango_font_description_new();
-    const std::string family = ToUtf8(font.Family(), nullptr);
     pango_font_description_set_family(Description, family.c_str());
     // Fonts are not rendered beyond 65535 pixels to the em, and asking for more leaks the failed font.
     constexpr double MaxSize = 65535;
@@ -180,8 +215,8 @@ bool TFontFace::AskCoverage(char32_t c)
         return false;
     if (c >= 0x10000)
         return false;
-    if (FCoverage.empty())
-        FCoverage.assign(0x10000, 0);
+    if (c >= FCoverage.size())
+        FCoverage.resize((std::size_t(c) | 0xFF) + 1, 0);
     std::uint8_t& known = FCoverage[c];
     if (known == 0) {
         PangoFont* font = pango_fontset_get_font(Fontset, c);

@@ -14,12 +14,14 @@
 // line would.
 
 #include "framework/drawing/fwFont.h"
+#include "framework/drawing/fwFontFamilies.h"
 #include "framework/drawing/fwTextLayout.h"
 #include "framework/drawing/fwWordCache.h"
 
 #include <pango/pangocairo.h>
 
 #include <array>
+#include <list>
 #include <memory>
 #include <optional>
 #include <span>
@@ -41,13 +43,38 @@ public:
     PangoFontMap* FontMap() const { return FFontMap; }
     PangoLanguage* Language() const { return FLanguage; }
 
+    /// The face of the font's resolved family, size, weight and slant; made on first use.
     std::shared_ptr<TFontFace> Face(const TFont& font);
     std::vector<TFontFace*> Faces() const;
 
 private:
     TEngine();
 
-    static constexpr std::size_t MaxIdleFaces = 64;
+    /// What a face is found by: its resolved family, the bits of its size, bold and italic.
+    struct TFaceKey {
+        std::string Family;
+        std::uint32_t Size = 0;
+        std::uint8_t Style = 0;
+        friend bool operator==(const TFaceKey&, const TFaceKey&) = default;
+    };
+    struct TFaceKeyHash {
+        std::size_t operator()(const TFaceKey& key) const;
+    };
+
+    struct TFaceEntry {
+        std::shared_ptr<TFontFace> Face;
+        std::list<const TFaceKey*>::iterator Use; ///< Its place in the order of use.
+    };
+
+    /// Drops the faces that no font holds, but for those asked for last: at most `MaxIdleFaces` of
+    /// them, and no more once those before hold `MaxIdleWords` shaped words. A document shown in many faces keeps
+    /// them while it is formatted and painted (fonts are made afresh for each run of text, so its faces
+    /// are idle between uses), and a zoom through many sizes does not keep every size's words.
+    void Trim();
+
+    static constexpr std::size_t MaxIdleFaces = 512;
+    static constexpr std::size_t MaxIdleWords = std::size_t(1) << 18;
+    static constexpr std::size_t TrimStep = 64; ///< New faces between trims, so that a trim costs each little.
 
     std::shared_ptr<TFontFace> FindFace(const TFont& font);
 
@@ -64,7 +91,10 @@ private:
     PangoFontMap* FFontMap = nullptr;
     std::array<PangoContext*, 2> FContexts{};
     PangoLanguage* FLanguage = nullptr;
-    std::unordered_map<std::string, std::shared_ptr<TFontFace>> FFaces;
+    TFamilyResolver FFamilies;
+    std::unordered_map<TFaceKey, TFaceEntry, TFaceKeyHash> FFaces;
+    std::list<const TFaceKey*> FUses; ///< The keys of `FFaces`, the one asked for last first.
+    std::size_t FTrimAt = TrimStep;
 };
 
 /// A unit of a line: a word with the blank before it, or a lone blank, and the key that the word cache
@@ -95,7 +125,8 @@ enum TFastScript : std::uint8_t { fscCommon, fscLatin, fscGreek, fscCyrillic, fs
 
 /// A resolved font: its description, face, metrics and word cache.
 struct TFontFace {
-    TFontFace(const TFont& font, PangoContext* context);
+    /// A face of the family (UTF-8, as Pango is to be asked for it) in the font's size, weight and slant.
+    TFontFace(const std::string& family, const TFont& font, PangoContext* context);
     ~TFontFace();
     TFontFace(const TFontFace&) = delete;
     TFontFace& operator=(const TFontFace&) = delete;
@@ -113,6 +144,7 @@ struct TFontFace {
     /// The glyph of a blank shaped alone in that analysis; null when it is not one glyph.
     const PangoGlyphInfo* Blank(TFastScript script);
 
+    const std::uint64_t Id; ///< Given in the order faces are made, from 1.
     PangoFontDescription* Description = nullptr;
     PangoFontset* Fontset = nullptr;
     PangoFont* Primary = nullptr;
@@ -148,7 +180,9 @@ private:
     std::array<bool, fscCount> FAnalysisTried{};
     std::array<std::optional<PangoGlyphInfo>, fscCount> FBlanks;
     std::array<bool, fscCount> FBlankTried{};
-    std::vector<std::uint8_t> FCoverage; ///< Per BMP character: 0 not asked, 1 covered, 2 not.
+    /// Per BMP character up to the last block of 256 asked about: 0 not asked, 1 covered, 2 not. Most
+    /// faces are asked about a few blocks at the start of the plane only.
+    std::vector<std::uint8_t> FCoverage;
 };
 
 /// The result of shaping one line.
