@@ -298,7 +298,7 @@ bool TQXFReadContext::ReadDocObjects(fw::ByteView line)
 {
     if (!Loading || !Options.Has(qxfoLoadDocObjects))
         return true;
-    TQXDocObjectCollection* objects = Data.GetDocObjects();
+    TQXDocObjectCollection* objects = Data.MakeDocObjects();
     if (!objects)
         return true;
     objects->Clear();

@@ -334,7 +334,11 @@ public:
     virtual TQXDocParameters* GetDocParameters();
     virtual bool KeepTogether() { return false; }
     virtual int GetCurParaStyleNo() { return 0; }
+    /// The document objects; null while the document has none.
     virtual TQXDocObjectCollection* GetDocObjects() { return nullptr; }
+    /// The collection that stored document objects are read into: made when the document can hold one
+    /// but has none yet. Null for a document that holds no objects.
+    virtual TQXDocObjectCollection* MakeDocObjects() { return GetDocObjects(); }
     virtual TQXUnicodeString GetItemHint(TCustomQXData* qxData, int itemNo, const TQXUnicodeString& upperHint);
     /// For a control item: the absolute root's `ControlAction2` with the item's control; others are ignored.
     virtual void ControlAction(TCustomQXData* qxData, TQXControlAction action, int itemNo, TCustomQXItemInfo* item);

@@ -154,6 +154,15 @@ public:
     void SaveQXFExtraProperties(fw::TStream& stream) override;
     bool SetExtraCustomProperty(fw::ByteView name, const TQXUnicodeString& value) override;
 
+    // Replacing the note document (editor/fmxQXNote.Editing.cpp)
+    /// Replaces the note document by the one in `stream` (cleared when null). When the note stands in an
+    /// editor's document that keeps an undo list, the previous content is recorded for item `itemNo` (-1:
+    /// the note's own position). A page-layout host is told.
+    void Do_ChangeDoc(fw::TStream* stream, int itemNo);
+    /// `Do_ChangeDoc`; in an editor's document as an undo step of its own, after which the editor is
+    /// marked changed.
+    void ReplaceDocumentEd(fw::TStream& stream);
+
 protected:
     /// Makes the note document (once) and points it at the absolute root of the note's document.
     void Init() override;

@@ -103,7 +103,10 @@ void TCustomFolianEdit::KeyDown(std::uint16_t& key, fw::WideChar& keyChar, fw::T
         return;
     }
     const bool handled = ProcessKey(key, shift, selectionChanged);
-    if (!self || !(data = EditData()))
+    if (!self)
+        return;
+    data = EditData();
+    if (!data)
         return;
     if (handled && keyChar == 0) {
         key = 0;
@@ -129,8 +132,8 @@ void TCustomFolianEdit::KeyUp(std::uint16_t& key, fw::WideChar& keyChar, fw::TSh
             GenerateMouseMove();
             if (!self)
                 return;
-            if ((data = EditData()))
-                data->ChangeCaret(false, false, true, false);
+            if (TQXEditQXData* now = EditData())
+                now->ChangeCaret(false, false, true, false);
         }
     Inherited::KeyUp(key, keyChar, shift);
 }
@@ -173,8 +176,10 @@ void TCustomFolianEdit::OnEnterPress(bool shift)
         return;
     fw::Weak<TCustomFolianEdit> self(this);
     Change();
-    if (self && (data = EditData()))
-        data->Refresh();
+    if (!self)
+        return;
+    if (TQXEditQXData* now = EditData())
+        now->Refresh();
 }
 
 // ---- The steps of a key ----
@@ -195,8 +200,8 @@ bool TCustomFolianEdit::ProcessSelectionKey(
             CutDef();
         else if (BeforeChange(false)) {
             data->DeleteSelection_(key == fw::vk::Back);
-            if ((data = EditData()))
-                data->Refresh();
+            if (TQXEditQXData* now = EditData())
+                now->Refresh();
         }
         return true;
     }
@@ -376,7 +381,8 @@ void TCustomFolianEdit::ProcessKeyPress(fw::WideChar& keyChar)
         keyChar = 0;
         return;
     }
-    if (!(data = EditData()))
+    data = EditData();
+    if (!data)
         return;
     // Typing pauses live spelling without sending it back to the caret.
     data->State.Include(qxstKeyPress);
@@ -389,14 +395,18 @@ void TCustomFolianEdit::ProcessKeyPress(fw::WideChar& keyChar)
         });
         allowed = BeforeChange(false);
     }
-    if (!allowed || !(data = EditData()))
+    if (!allowed)
+        return;
+    data = EditData();
+    if (!data)
         return;
     if (TCustomQXItemInfo* partial = data->PartialSelectedItem(); partial && partial->PartiallySelected()) {
         data->Beep();
         return;
     }
     DeleteSelection();
-    if (!(data = EditData()))
+    data = EditData();
+    if (!data)
         return;
     if (keyChar == u'\t') {
         const int spaces = Style() ? Style()->SpacesInTab() : 0;

@@ -59,6 +59,8 @@ void TCustomFolianEdit::UndoOrRedo(bool redo, bool allowMessages)
         return;
     }
     TQXUndoList& list = redo ? *data->RedoList : *data->UndoList;
+    // The host's handlers may close this editor, which frees its document and history at once.
+    fw::Weak<TCustomFolianEdit> self(this);
     if (TCustomFolianEdit* inner = GetInplaceEdit()) {
         if ((redo ? inner->RedoAction() : inner->UndoAction()) != qxutNone) {
             if (redo)
@@ -71,7 +73,7 @@ void TCustomFolianEdit::UndoOrRedo(bool redo, bool allowMessages)
             } else {
                 // Closing the cell editor may fold its steps into one step of this list.
                 DestroyInplace();
-                if (redo || list.CurrentUndoType() != qxutNone)
+                if (self && (redo || list.CurrentUndoType() != qxutNone))
                     UndoOrRedo(redo, false);
             }
         }
@@ -81,7 +83,7 @@ void TCustomFolianEdit::UndoOrRedo(bool redo, bool allowMessages)
         data->Beep();
         return;
     }
-    if (!DoChanging())
+    if (!DoChanging() || !self)
         return;
     if (TQXWordEnumThread* thread = GetRootWordEnumThread())
         thread->Pause(false, false);
@@ -93,7 +95,8 @@ void TCustomFolianEdit::UndoOrRedo(bool redo, bool allowMessages)
         list.Redo(*data);
     else
         list.Undo(*data);
-    DoChange(false);
+    if (self)
+        DoChange(false);
 }
 
 TQXUndoType TCustomFolianEdit::UndoAction()
@@ -150,14 +153,18 @@ void TCustomFolianEdit::ClearRedo()
 
 void TCustomFolianEdit::WMUndoFromInplace(TQXMessage& /*msg*/)
 {
+    fw::Weak<TCustomFolianEdit> self(this);
     DestroyInplace();
-    Undo();
+    if (self)
+        Undo();
 }
 
 void TCustomFolianEdit::WMRedoFromInplace(TQXMessage& /*msg*/)
 {
+    fw::Weak<TCustomFolianEdit> self(this);
     DestroyInplace();
-    Redo();
+    if (self)
+        Redo();
 }
 
 // ---- Grouping ----

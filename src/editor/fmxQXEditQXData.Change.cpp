@@ -175,17 +175,23 @@ void TQXEditQXData::UnlockSelectionEvents()
 void TQXEditQXData::Formatted(int firstItemNo, int lastItemNo, bool unused, bool skippedFormatting)
 {
     Inherited::Formatted(firstItemNo, lastItemNo, unused, skippedFormatting);
-    auto* style = GetQXStyle();
-    if (!DrawItems.IsEmpty() || !style || GetFirstNonHiddenItemNo() >= 0)
+    if (!DrawItems.IsEmpty() || GetFirstNonHiddenItemNo() >= 0)
         return;
     // An editor always shows a line to type in. When every text style is hidden there is none to give it.
-    auto* textStyles = style->TextStyles();
-    for (int styleNo = 0; styleNo < textStyles->Count(); ++styleNo)
-        if (!textStyles->Items(styleNo)->Options.Has(qxteoHidden)) {
-            AddLineToTypeIn(styleNo);
-            Format(false, false, nullptr);
-            return;
-        }
+    if (const int styleNo = LineToTypeInStyle(); styleNo >= 0) {
+        AddLineToTypeIn(styleNo);
+        Format(false, false, nullptr);
+    }
+}
+
+int TQXEditQXData::LineToTypeInStyle()
+{
+    auto* style = GetQXStyle();
+    auto* textStyles = style ? style->TextStyles() : nullptr;
+    for (int styleNo = 0; textStyles && styleNo < textStyles->Count(); ++styleNo)
+        if (!textStyles->Items(styleNo)->Options.Has(qxteoHidden))
+            return styleNo;
+    return -1;
 }
 
 void TQXEditQXData::AddLineToTypeIn(int styleNo)
@@ -195,6 +201,7 @@ void TQXEditQXData::AddLineToTypeIn(int styleNo)
     TQXUndoList* list = GetUndoList();
     if (!list || !list->CanAddInfo()) {
         AddNLW({}, styleNo, 0, {}, false);
+        LineToTypeInGiven(*GetItem(GetItemCount() - 1));
         return;
     }
     auto item = QXItemFactory().TextItemClass.Create(this);
@@ -204,6 +211,24 @@ void TQXEditQXData::AddLineToTypeIn(int styleNo)
     TQXUnicodeString text;
     bool fullReformat = false;
     Do_InsertItem(GetItemCount(), text, std::move(item), false, fullReformat);
+}
+
+bool TQXEditQXData::TakeBackLineToTypeIn(const TCustomQXItemInfo* line)
+{
+    const int last = GetItemCount() - 1;
+    if (!line || last < 1 || GetItem(last) != line)
+        return false;
+    // Only the line as it was given: anything done to it since is the user's, and stays.
+    const bool asGiven = line->StyleNo >= 0 && line->StyleNo == LineToTypeInStyle() && GetItemTextW(last).empty()
+        && line->ParaNo == 0 && IsParaStart(last) && !line->GetPageBreakBefore() && !line->Checkpoint
+        && line->Tag.empty();
+    if (!asGiven)
+        return false;
+    for (int i = 0; i < last; ++i)
+        if (!IsHidden(i))
+            return false;
+    DeleteItems(last, 1);
+    return true;
 }
 
 void TQXEditQXData::LoadFormattingFromStream(fw::TStream& stream)

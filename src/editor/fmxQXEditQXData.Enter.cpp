@@ -176,6 +176,15 @@ bool TEnterPress::AddEmptyLine()
         ++first;
     TCustomQXItemInfo* x = D.GetItem(N);
     const int xParaNo = x->ParaNo;
+    // The line goes before the section, whose start may stand on an earlier screen line than the caret: the
+    // full-width item that the caret's line continues.
+    int firstDrawItem = FirstCaretDrawItem();
+    if (!atLineEnd && first < N) {
+        int sectionDrawItem = -1;
+        D.Item2FirstDrawItem(first, sectionDrawItem);
+        if (sectionDrawItem >= 0)
+            firstDrawItem = std::min(firstDrawItem, sectionDrawItem);
+    }
     // Shift+Enter only makes a line inside one paragraph section of one style.
     if ((atLineEnd && D.GetItemPara(last) != xParaNo) || (!atLineEnd && first != N))
         Shift = false;
@@ -260,7 +269,7 @@ bool TEnterPress::AddEmptyLine()
         D.Do_MoveCP(target, insertAt);
     D.LaterSetBackLiveSpellingTo(insertAt, 0, true);
 
-    D.FormatParas(FirstCaretDrawItem(), LastCaretDrawItem(), FItemsAdded, true);
+    D.FormatParas(firstDrawItem, LastCaretDrawItem(), FItemsAdded, true);
     D.UpdateRangeAfterMarkersOrSeq(FMarkerNo, FMarkerNo);
     UpdateCaretAtTheBeginningOfLine(target);
     D.DoAfterFormatAndCaretPositioning(true);

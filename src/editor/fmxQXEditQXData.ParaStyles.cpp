@@ -67,6 +67,12 @@ bool TQXEditQXData::ApplyParaStyle(int paraNo, TQXEStyleConversionType convType,
             --range.SubLastNo;
     }
     ExpandToParaEx(range.FirstItemNo, range.LastItemNo, range.FirstItemNo, range.LastItemNo);
+    // Hidden items at the ends of the paragraphs are theirs too: a paragraph keeps one style throughout, which
+    // undoing a later change of its lines relies on.
+    while (range.FirstItemNo > 0 && !IsParaStart(range.FirstItemNo))
+        --range.FirstItemNo;
+    while (range.LastItemNo + 1 < GetItemCount() && !IsParaStart(range.LastItemNo + 1))
+        ++range.LastItemNo;
 
     bool fullReformat = false;
     bool changed = false;

@@ -91,6 +91,7 @@ void TQXEditQXData::InsertTextTyping(const TQXUnicodeString& text)
 void TQXEditQXData::TypeIntoItem(const TQXUnicodeString& text, int itemNo, int pos)
 {
     TCustomQXItemInfo* item = GetItem(itemNo);
+    const int targetDrawItemNo = CaretDrawItemNo;
     const int drawOffs = DrawItems[CaretDrawItemNo]->Offs;
     const TQXUnicodeString oldText = GetItemTextW(itemNo);
     const int at = std::min(drawOffs + pos, static_cast<int>(oldText.size()) + 1);
@@ -149,7 +150,8 @@ void TQXEditQXData::TypeIntoItem(const TQXUnicodeString& text, int itemNo, int p
         Invalidate();
     } else {
         const int lineStart = CharEnds.Items(0)->DrawItemNo;
-        const int lineEnd = CharEnds.Items(CharEnds.Count() - 1)->DrawItemNo;
+        // The item that continues a full-width item's paragraph stands on the screen line below the caret's.
+        const int lineEnd = std::max(CharEnds.Items(CharEnds.Count() - 1)->DrawItemNo, targetDrawItemNo);
         if (edit && edit->ItemNo == itemNo)
             FormatParasAfterEdit(lineStart, lineEnd, *edit);
         else

@@ -646,6 +646,10 @@ public:
     void Reformat(bool fullFormat, bool forceFormat, bool noScroll, int itemNo, bool updateView, bool thisLevelOnly);
     void ReformatEx(bool fullFormat, bool forceFormat, bool noScroll, int itemNo, bool updateView, bool thisLevelOnly,
         int selStartNo, int selStartOffs, int selEndNo, int selEndOffs);
+    /// Takes away `line`, unrecorded, when it is the last item, still the empty paragraph that was given as a line
+    /// to type in, and every other item is hidden; answers whether it did. Called on a cell editor's document
+    /// before its items go back to the cell, so that they go back as they came (see `LineToTypeInGiven`).
+    bool TakeBackLineToTypeIn(const TCustomQXItemInfo* line);
     /// Around a change of an item's properties made directly: the width before, and the reformat after.
     void BeginItemModify(int itemNo, float& modifyData);
     void EndItemModify(int itemNo, float modifyData);
@@ -724,6 +728,9 @@ private:
 protected:
     void Init() override;
     void Dispose() override;
+    /// Told of a line to type in that was added without a record, because no step could take it. Nothing
+    /// here; a cell editor's document has its cell keep it, to take it back.
+    virtual void LineToTypeInGiven(TCustomQXItemInfo& /*line*/) { }
 
     /// The editor stores the current styles through its setters.
     friend class TCustomFolianEdit;
@@ -887,6 +894,8 @@ private:
     // Change notification (fmxQXEditQXData.Change.cpp).
     /// Appends an empty paragraph of text style `styleNo`, into the step being recorded when one can take it.
     void AddLineToTypeIn(int styleNo);
+    /// The first text style that is not hidden, which a line to type in takes; -1 when all are hidden.
+    int LineToTypeInStyle();
 
     // The resizer (fmxQXEditQXData.Resizer.cpp).
     void PaintResizer(
@@ -915,16 +924,21 @@ private:
     bool MoveByPage(bool up, bool shift);
 };
 
-/// Keeps section widths of `data` for the length of one operation (see `SectionMinWidth`).
+/// Keeps section widths of `data` for the length of one operation (see `SectionMinWidth`); nothing more once a
+/// host's handler has freed `data` meanwhile.
 class TQXKeptSectionWidth {
 public:
-    explicit TQXKeptSectionWidth(TQXEditQXData& data) : FData(data) { FData.BeginKeepingSectionWidth(); }
-    ~TQXKeptSectionWidth() { FData.EndKeepingSectionWidth(); }
+    explicit TQXKeptSectionWidth(TQXEditQXData& data) : FData(&data) { data.BeginKeepingSectionWidth(); }
+    ~TQXKeptSectionWidth()
+    {
+        if (TQXEditQXData* data = FData.Get())
+            data->EndKeepingSectionWidth();
+    }
     TQXKeptSectionWidth(const TQXKeptSectionWidth&) = delete;
     TQXKeptSectionWidth& operator=(const TQXKeptSectionWidth&) = delete;
 
 private:
-    TQXEditQXData& FData;
+    fw::Weak<TQXEditQXData> FData;
 };
 
 } // namespace folian

@@ -101,6 +101,7 @@ UndoScope Survey(const std::vector<TQXUndoInfo*>& newestFirst, TQXEditQXData& qx
 struct ReplayResult {
     bool FullReformat = false;
     bool Repaginate = false;
+    bool Gone = false; ///< A host's handler freed the document, and with it the step and its records.
 };
 
 /// The item of a record whose undo changes that one item alone, its place in the line included; -1 for others.
@@ -124,6 +125,7 @@ ReplayResult Replay(
     const TQXUndoInfos& step, const std::vector<TQXUndoInfo*>& newestFirst, TQXEditQXData& qxData, bool& needFormat)
 {
     ReplayResult result;
+    fw::Weak<TQXEditQXData> alive(&qxData);
     int depth = 0;
     float outerOldW = 0;
     // The records of a long paragraph's merge ask for the width of its section one by one.
@@ -148,6 +150,10 @@ ReplayResult Replay(
         const int changedItemNo = SingleItemChangeOf(*info);
         const float widthBefore = changedItemNo >= 0 ? qxData.KeptSectionItemWidth(changedItemNo) : -1.f;
         info->Undo(qxData);
+        if (!alive) {
+            result.Gone = true;
+            return result;
+        }
         if (step.Dropped())
             break;
         if (changedItemNo >= 0)
@@ -189,16 +195,22 @@ void TQXUndoInfos::Redo(TQXEditQXData& qxData, bool reformat)
 
 void TQXUndoInfos::PerformUndo(TQXEditQXData& qxData, bool reformat)
 {
+    // A host's handler may close the editor, which frees the document with its history, this step included:
+    // then nothing more is done, and nothing of either is touched.
+    fw::Weak<TQXEditQXData> alive(&qxData);
     TCustomQXData* absRoot = qxData.GetAbsoluteRootData();
+    fw::Weak<TCustomQXData> rootAlive(absRoot);
     bool hadNoAdjustment = absRoot->State.Has(qxstNoStyleTemplateAdjustment);
     absRoot->State.Include(qxstNoStyleTemplateAdjustment);
     fw::ScopeGuard restoreState([&] {
-        if (!hadNoAdjustment)
-            absRoot->State.Exclude(qxstNoStyleTemplateAdjustment);
+        if (TCustomQXData* root = rootAlive.Get(); root && !hadNoAdjustment)
+            root->State.Exclude(qxstNoStyleTemplateAdjustment);
     });
     if (FInfos.empty())
         return;
     qxData.Deselect(nullptr, true);
+    if (!alive)
+        return;
 
     // Records only ever reverse their own change; none adds a record to the step that holds it.
     std::vector<TQXUndoInfo*> newestFirst;
@@ -209,6 +221,8 @@ void TQXUndoInfos::PerformUndo(TQXEditQXData& qxData, bool reformat)
     UndoScope scope = Survey(newestFirst, qxData);
     bool needFormat = scope.NeedFormat;
     ReplayResult replay = Replay(*this, newestFirst, qxData, needFormat);
+    if (replay.Gone)
+        return;
     if (FDropped) {
         // The document these records describe is gone; what the host put in its place is the host's.
         qxData.Invalidate();
@@ -231,18 +245,27 @@ void TQXUndoInfos::PerformUndo(TQXEditQXData& qxData, bool reformat)
 
     if (reformat && needFormat)
         FormatAfterUndo(qxData, scope, replay.FullReformat);
-    if (!qxData.GetInplaceEditor())
-        qxData.SetSelectionBounds(CaretItemNo, CaretOffs, CaretItemNo, CaretOffs);
+    // The step's caret goes first: the host hears of it.
+    const int caretItemNo = CaretItemNo;
+    const int caretOffs = CaretOffs;
+    if (alive && !qxData.GetInplaceEditor())
+        qxData.SetSelectionBounds(caretItemNo, caretOffs, caretItemNo, caretOffs);
+    if (!alive)
+        return;
     qxData.Invalidate();
     if (scope.SuperFormat && absRoot->InheritsFrom(TCustomQXFormattedData::StaticClass())) {
         auto* root = static_cast<TCustomQXFormattedData*>(absRoot);
         root->Format_(true, true, true, 0, root->GetFormatCanvas(), nullptr, false, false, false, false, false);
+        if (!alive)
+            return;
     }
     if (replay.Repaginate)
         if (IQXPaginexInterface* host = qxData.GetPaginexInterface())
             host->Repaginate();
+    if (!alive)
+        return;
     qxData.DoAfterFormatAndCaretPositioning(true);
-    if (scope.StylesChanged)
+    if (alive && scope.StylesChanged)
         qxData.CallStyleChangeEvents();
 }
 
@@ -358,11 +381,14 @@ void TQXUndoList::Walk(TQXEditQXData& qxData, bool redo)
             written.emplace_back(list);
         }
     EnterWalk();
+    // A host's handler may close the editor, which frees its document and this list with it.
+    fw::Weak<TQXUndoList> self(this);
     auto leave = [&] {
         for (auto& link : written)
             if (TQXUndoList* list = link.Get())
                 list->LeaveWalk();
-        LeaveWalk();
+        if (self)
+            LeaveWalk();
     };
     try {
         WalkSteps(qxData, redo);
@@ -380,10 +406,14 @@ void TQXUndoList::Walk(TQXEditQXData& qxData, bool redo)
 void TQXUndoList::WalkSteps(TQXEditQXData& qxData, bool redo)
 {
     TCustomFolianEdit& control = qxData.Editor();
+    // Closing the editor frees the document, and this list with it.
+    fw::Weak<TCustomFolianEdit> controlAlive(&control);
+    fw::Weak<TQXEditQXData> dataAlive(&qxData);
+    fw::Weak<TQXUndoList> self(this);
     bool updating = false;
     fw::ScopeGuard resume([&] {
-        if (updating)
-            control.EndUpdate();
+        if (TCustomFolianEdit* editor = controlAlive.Get(); editor && updating)
+            editor->EndUpdate();
     });
     int depth = 0;
     // A group whose begin marker is missing ends where the list does.
@@ -399,17 +429,21 @@ void TQXUndoList::WalkSteps(TQXEditQXData& qxData, bool redo)
             // The step is half undone and its records may have handed their items back: replaying it
             // would corrupt the document, so the history goes.
             auto error = std::current_exception();
-            if (qxData.UndoList)
-                qxData.UndoList->Clear();
-            if (qxData.RedoList)
-                qxData.RedoList->Clear();
-            try {
-                qxData.Format(false, false, nullptr);
-                qxData.Invalidate();
-            } catch (...) {
+            if (dataAlive) {
+                if (qxData.UndoList)
+                    qxData.UndoList->Clear();
+                if (qxData.RedoList)
+                    qxData.RedoList->Clear();
+                try {
+                    qxData.Format(false, false, nullptr);
+                    qxData.Invalidate();
+                } catch (...) {
+                }
             }
             std::rethrow_exception(error);
         }
+        if (!self || !dataAlive)
+            return;
         // A host's handler cleared the document: the walk has nothing left to stand on.
         if (step->Dropped())
             break;
@@ -425,6 +459,8 @@ void TQXUndoList::WalkSteps(TQXEditQXData& qxData, bool redo)
         if (depth == 0)
             break;
         UndoInplaceEditors(control, redo);
+        if (!self || !dataAlive)
+            return;
     }
 }
 

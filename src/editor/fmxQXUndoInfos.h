@@ -691,4 +691,19 @@ public:
     bool RequiresRepagination(TQXEditQXData& /*qxData*/) override { return true; }
 };
 
+/// The previous content of a note's document, in the native format. Undoing puts it back through
+/// `TCustomQXNoteItemInfo::Do_ChangeDoc`, which records the content it replaces.
+class TQXUndoChangeItemDocInfo : public TQXUndoItemNoInfo {
+    FW_CLASS(TQXUndoChangeItemDocInfo, TQXUndoItemNoInfo)
+
+public:
+    TQXMemoryStream Stream;
+
+    /// The main document keeps its layout; only pages may move.
+    bool RequiresFormat() override { return false; }
+    bool RequiresRepagination(TQXEditQXData& /*qxData*/) override { return true; }
+    /// Raises EFolianError when item `ItemNo` is not a note.
+    void Undo(TQXEditQXData& qxData) override;
+};
+
 } // namespace folian

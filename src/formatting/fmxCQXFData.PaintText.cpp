@@ -13,6 +13,7 @@
 #include "style/fmxQXStyle.h"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace folian {
 
@@ -76,7 +77,7 @@ void TCustomQXFormattedData::DrawTextItem(TQXPaintPassState& pass, int i, int pa
         = QX_ReturnProcessedString(text, textStyle, hyphenAtEnd, pass.ShowSpecialCharacters, true, symbolFont);
 
     const bool completely = State.Has(qxstCompletelySelected) && !pass.SemitransparentSelection;
-    enum { unselected, whole, partly } choice = partly;
+    enum : std::uint8_t { unselected, whole, partly } choice = partly;
     if (pass.PrintMode)
         choice = unselected;
     else if (completely)

@@ -84,7 +84,7 @@ void TCustomQXFormattedData::AfterVScroll()
     if (stopped)
         return;
     if (cp) {
-        if (*checkpoints.Top(cp) <= ymax)
+        if (const auto top = checkpoints.Top(cp); top && *top <= ymax)
             raise(cp);
         else if (kind == cpeAsSectionStart) {
             if (auto* before = checkpoints.PrevCounted(cp))

@@ -371,7 +371,7 @@ void TCustomQXFormattedData::FormatTextItem(TQXFormatLineState& state, const TQX
     int layoutPos = -1;
     auto measure = [&](int from, int length) {
         const char16_t* text = processed.data() + from;
-        const std::size_t end = std::size_t(from + length);
+        const std::size_t end = std::size_t(from) + std::size_t(length);
         const bool atSpace
             = length > 0 && (IsSpace(processed[end - 1]) || end >= processed.size() || IsSpace(processed[end]));
         const float w = layout && from == layoutPos && length <= int(layout->Text().size()) && atSpace

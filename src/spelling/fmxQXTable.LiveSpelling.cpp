@@ -1,4 +1,5 @@
-// Tables and live spelling: a table that changed its structure has the walk come back to it.
+// Tables and live spelling: a table that changed its structure has the walk come back to it, and a cell that
+// leaves the grid for an undo record leaves the walk.
 
 #include "spelling/fmxQXThread.h"
 
@@ -17,6 +18,12 @@ void TQXTableItemInfo::ResetLiveSpell()
         return;
     if (auto* root = dynamic_cast<TFolianQXData*>(data->GetAbsoluteRootData()))
         root->Viewer().LaterSetBackLiveSpellingTo(data->GetSourceQXData(), itemNo, 0);
+}
+
+void TQXTableCellData::RemoveFromLiveSpelling()
+{
+    if (auto* root = dynamic_cast<TFolianQXData*>(GetAbsoluteRootData()))
+        root->Viewer().RemoveQXDataFromLiveSpelling(this);
 }
 
 } // namespace folian

@@ -237,8 +237,11 @@ void TQXTableCellData::MovingToUndoList(TQXUndoInfo* containerUndoItem)
                 cache->RemoveThumbnail(this);
         FBackgroundProperties->FreeThumbnail();
     }
+    RemoveFromLiveSpelling();
     if (auto* table = GetTable(); table && table->FLastCellMovedAbove.Get() == this)
         table->FLastCellMovedAbove = nullptr;
+    for (int i = 0; i < GetItemCount(); ++i)
+        GetItem(i)->MovingToUndoList(i, this, containerUndoItem);
     ContainerUndoItem = containerUndoItem;
     SetList(nullptr);
 }
@@ -246,6 +249,8 @@ void TQXTableCellData::MovingToUndoList(TQXUndoInfo* containerUndoItem)
 void TQXTableCellData::MovingFromUndoList()
 {
     ContainerUndoItem = nullptr;
+    for (int i = 0; i < GetItemCount(); ++i)
+        GetItem(i)->MovingFromUndoList(i, this);
 }
 
 bool TQXTableCellData::HasData(bool checkStyles)

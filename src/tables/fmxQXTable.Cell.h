@@ -76,6 +76,9 @@ public:
     mutable int FCachedCol = -1;
     /// The content does not heighten a cell that has a preferred height.
     bool FIgnoreContentHeight = false;
+    /// The empty paragraph that a cell editor gave the cell's hidden text to type in, unrecorded. A cell editor
+    /// takes it away again when it gives the items back, while it is still as it was given.
+    fw::Weak<TCustomQXItemInfo> FLineToTypeIn;
     /// `FWidth` when the layout last formatted the cell's text horizontally; -1 before, for turned text and
     /// after a change of the cell's own properties.
     float FFormattedWidth = -1;
@@ -227,8 +230,10 @@ public:
     TQXUnicodeString GetItemHint(TCustomQXData* qxData, int itemNo, const TQXUnicodeString& upperHint) override;
 
     // --- Undo records (fmxQXTable.Cell.cpp)
-    /// The cell leaves the grid for `containerUndoItem`.
+    /// The cell leaves the grid for `containerUndoItem`: live spelling lets go of it, and each of its items
+    /// hears that it moves to the record.
     void MovingToUndoList(TQXUndoInfo* containerUndoItem);
+    /// The cell is back in the grid; each of its items hears so.
     void MovingFromUndoList();
     /// Puts the cell into a row (null detaches it).
     void SetRow(TQXTableRow* row);
@@ -252,6 +257,8 @@ private:
     /// The tree's lists of markers, sequences and fields answer the cell while its table is in a document, and
     /// while the cell frees its items.
     bool ReachesTreeLists();
+    /// Tells the live-spelling walk of the root viewer that the cell goes (spelling/fmxQXTable.LiveSpelling.cpp).
+    void RemoveFromLiveSpelling();
 
     fw::Weak<TCustomQXFormattedData> FChosenQXData;
     bool FFreeingItems = false;

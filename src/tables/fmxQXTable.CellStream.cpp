@@ -91,7 +91,7 @@ void TQXTableCellData::DefineProperties(fw::TFiler& filer)
     };
     for (const auto& entry : colors)
         filer.DefineProperty(
-            entry.Name, [this, &entry, store](fw::TReader& reader) { store(entry, ReadQXColorAsColor(reader)); },
+            entry.Name, [&entry, store](fw::TReader& reader) { store(entry, ReadQXColorAsColor(reader)); },
             [this, &entry](fw::TWriter& writer) { WriteQXColorAsColor(this->*entry.Field, writer); },
             this->*entry.Field != 0);
     for (const auto& entry : colors)

@@ -515,12 +515,16 @@ void TQXTableItemInfo::InplaceDeleted(bool clearing)
     const int row = editor->Row();
     const int col = editor->Col();
     TQXTableCellData* cell = editor->Cell();
+    // The line to type in that the editor gave a cell of hidden text goes with the editor, unless it was used.
+    bool lineTaken = false;
     if (cell) {
+        lineTaken = editor->EditData()->TakeBackLineToTypeIn(cell->FLineToTypeIn.Get());
         TKeptFlag cellClearing(cell->State, qxstClearing, clearNow);
         cell->DrainFrom(editor->QXData());
         cell->ForgetMinWidth();
     }
     FInplaceEditor = nullptr;
+    fw::Weak<TQXTableItemInfo> self(this);
     if (!clearNow && cell && data) {
         data->GetItemClientCoords(GetMyItemNo(), MyClientLeft, MyClientTop);
         {
@@ -528,8 +532,16 @@ void TQXTableItemInfo::InplaceDeleted(bool clearing)
             cell->Format(false, false, nullptr);
         }
         RestoreQXSelection(cell, storage);
+        // The cell is a line shorter again, and the table with it.
+        if (lineTaken)
+            if (auto* editData = dynamic_cast<TQXEditQXData*>(data)) {
+                Changed();
+                TSelectionEventsLock lock(*data, true);
+                editData->Reformat(false, false, true, GetMyItemNo(), false, false);
+                if (!self)
+                    return;
+            }
     }
-    fw::Weak<TQXTableItemInfo> self(this);
     if (!clearNow && data) {
         data->Invalidate();
         if (auto* rootEditor = dynamic_cast<TCustomFolianEdit*>(root ? root->GetParentControl() : nullptr)) {

@@ -12,12 +12,14 @@
 #include "framework/core/fwScopeGuard.h"
 #include "framework/drawing/fwBitmap.h"
 
+#include <cstdint>
+
 namespace folian {
 
 namespace {
 
 /// How a layer shows: not at all, as a plain colour, opaquely composed in a bitmap, or semi-transparently.
-enum LayerKind { lkNone, lkColor, lkOpaque, lkSemiTransparent };
+enum LayerKind : std::uint8_t { lkNone, lkColor, lkOpaque, lkSemiTransparent };
 
 bool Opaque(fw::TAlphaColor color, TQXOpacity opacity)
 {

@@ -959,9 +959,8 @@ void TQXTableItemInfo::InternalOnDocWidthChange(float docWidth, TQXTableItemForm
         info.QuickClear();
         const auto& s = *FStoredColWidths;
         if (cursad) {
-            auto scale = [&](int v) {
-                return static_cast<float>(static_cast<std::int64_t>(v) * cursad->ppixDevice / s.ppxDevice);
-            };
+            auto scale
+                = [&](int v) { return static_cast<float>(static_cast<double>(v) * cursad->ppixDevice / s.ppxDevice); };
             info.FWidth = scale(s.TableWidth);
             for (int c = 0; c < n; ++c)
                 info.ColWidths.Add(scale(s.ColWidths[c]));

@@ -477,10 +477,10 @@ struct TablePainter {
         }
     }
 
-    void PaintCellBorders()
+    void PaintCellBorders(const TQXCellBorderList& borders)
     {
-        for (int i = 0; i < CellBorders->Count(); ++i) {
-            const auto& item = (*CellBorders)[i];
+        for (int i = 0; i < borders.Count(); ++i) {
+            const auto& item = borders[i];
             auto* cell = T.GetCells(item.Row, item.Col);
             T.DrawBorder(Canvas, item.Left, item.Top, item.Right, item.Bottom, T.FCellBorderWidth, item.LightColor,
                 item.Color, T.GetColor(qxtcColor), T.FCellBorderStyle, !T.FOptions.Has(qxtoHideGridLines), Editable,
@@ -503,7 +503,7 @@ struct TablePainter {
         T.DrawExtra(Left - ExtraX, Top - ExtraY, Canvas, FirstRow, LastRow, vp + vs + vp + 2 * cby,
             hp + hs + hp + 2 * cbx, vp, hp);
         if (CellBorders)
-            PaintCellBorders();
+            PaintCellBorders(*CellBorders);
     }
 };
 

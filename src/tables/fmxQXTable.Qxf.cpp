@@ -91,9 +91,20 @@ std::vector<int> ParseIntegers(std::string_view text)
 
 // --- The record
 
-void TQXTableItemInfo::SaveQXF(fw::TStream& stream, TCustomQXData* qxData, int /*itemNo*/, int aParaNo,
-    const TQXUnicodeString& name, TQXMultiDrawItemPart* /*part*/, bool /*forceSameAsPrev*/,
-    const TQXScreenAndDevice* /*sad*/)
+void TQXTableItemInfo::SaveQXF(fw::TStream& stream, TCustomQXData* qxData, int itemNo, int aParaNo,
+    const TQXUnicodeString& name, TQXMultiDrawItemPart* part, bool /*forceSameAsPrev*/, const TQXScreenAndDevice* sad)
+{
+    DoSaveQXF(stream, qxData, itemNo, aParaNo, name, part, sad, false);
+}
+
+void TQXTableItemInfo::SaveQXFSelection(fw::TStream& stream, TCustomQXData* qxData, int itemNo, int paraNo)
+{
+    DoSaveQXF(stream, qxData, itemNo, paraNo, {}, nullptr, nullptr, true);
+}
+
+void TQXTableItemInfo::DoSaveQXF(fw::TStream& stream, TCustomQXData* qxData, int /*itemNo*/, int aParaNo,
+    const TQXUnicodeString& name, TQXMultiDrawItemPart* /*part*/, const TQXScreenAndDevice* /*psad*/,
+    bool selectionOnly)
 {
     const TQXFOptions options = QXFOptionsOf(qxData);
     const bool binary = options.Has(qxfoSaveBinary);
@@ -106,7 +117,18 @@ void TQXTableItemInfo::SaveQXF(fw::TStream& stream, TCustomQXData* qxData, int /
     QXFWriteLine(stream, savePictures ? "1" : "2");
 
     SaveStateScope scope(*this);
-    scope.Info().SavePictures = savePictures;
+    auto& info = scope.Info();
+    info.SavePictures = savePictures;
+    if (selectionOnly) {
+        info.SelectionOnly = true;
+        int topRow = 0, leftCol = 0, colSpan = 0, rowSpan = 0;
+        if (GetNormalizedSelectionBounds(false, topRow, leftCol, colSpan, rowSpan)) {
+            info.TopRow = topRow;
+            info.LeftCol = leftCol;
+            info.RowCount = rowSpan;
+            info.ColCount = colSpan;
+        }
+    }
     auto wrapper = MakeWrapper(*this);
     TQXMemoryStream bytes;
     fw::TWriter(bytes).WriteRootComponent(*wrapper);

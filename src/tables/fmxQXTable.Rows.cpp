@@ -172,7 +172,8 @@ TQXTableCellData* TQXTableRows::GetMainCell(int aRow, int aCol, int& mRow, int& 
     auto owner = [&]() -> TQXTableCellData* {
         if (FOwnerRows != Count() || FOwnerCols != GetColCount())
             return nullptr;
-        const std::int32_t at = FOwners[static_cast<std::size_t>(aRow * FOwnerCols + aCol)];
+        const std::int32_t at = FOwners[static_cast<std::size_t>(aRow) * static_cast<std::size_t>(FOwnerCols)
+            + static_cast<std::size_t>(aCol)];
         if (at < 0)
             return nullptr;
         const int r = at / FOwnerCols;
@@ -214,7 +215,8 @@ void TQXTableRows::RebuildOwners() const
             const int lastCol = std::min(cols, c + std::max(cell->FColSpan, 1));
             for (int i = r; i < lastRow; ++i)
                 for (int k = c; k < lastCol; ++k) {
-                    auto& entry = FOwners[static_cast<std::size_t>(i * cols + k)];
+                    auto& entry = FOwners[static_cast<std::size_t>(i) * static_cast<std::size_t>(cols)
+                        + static_cast<std::size_t>(k)];
                     if (entry < 0)
                         entry = r * cols + c;
                 }

@@ -154,7 +154,7 @@ void TQXTableItemInfo::SetCellStrProperty(
         if (FState.Has(qxtsInserted))                                                                                  \
             SetIntProperty(u##Name, static_cast<std::int64_t>(value), AffectSize, AffectWidth);                        \
         else                                                                                                           \
-            Field = value;                                                                                             \
+            (Field) = value;                                                                                           \
     }
 
 FOLIAN_TABLE_SETTER(SetBestWidth, TQXHTMLLength, FBestWidth, "BestWidth", true, true)

@@ -168,8 +168,17 @@ void TQXTableSW::CellsWriter(fw::TWriter& writer)
     auto writeCell = [&](TQXTableCellData& cell, int r, int c, int mr, int mc) {
         writer.WriteInteger(std::min(cell.FColSpan + mc - c, right - c));
         writer.WriteInteger(std::min(cell.FRowSpan + mr - r, bottom - r));
+        // Saving a selection keeps the shape of the rectangle and the content of the selected cells only.
+        const bool omitContent
+            = info.SelectionOnly && !cell.State.Has(qxstDoNotSaveContent) && !FTable->IsCellSelected(mr, mc);
+        if (omitContent)
+            cell.State.Include(qxstDoNotSaveContent);
         FTD->FCell = &cell;
-        fw::ScopeGuard forget([this] { FTD->FCell = nullptr; });
+        fw::ScopeGuard forget([this, &cell, omitContent] {
+            FTD->FCell = nullptr;
+            if (omitContent)
+                cell.State.Exclude(qxstDoNotSaveContent);
+        });
         writer.WriteComponent(*FTD);
     };
     auto writeRow = [&](int r, bool heading) {

@@ -30,6 +30,8 @@ public:
     void Formatted(int firstItemNo, int lastItemNo, bool unused, bool skippedFormatting) override
     {
         if (TakingCell)
+            // The editor's own handling would add a line to type in.
+            // NOLINTNEXTLINE(bugprone-parent-virtual-call)
             TFolianQXData::Formatted(firstItemNo, lastItemNo, unused, skippedFormatting);
         else
             TQXEditQXData::Formatted(firstItemNo, lastItemNo, unused, skippedFormatting);

@@ -124,7 +124,7 @@ fw::Owned<TQXTableItemInfo> QXCreateTableItem(TCustomQXData* qxData, int nRows, 
         fw::RaiseInvalidCast(item->ClassName(), TQXTableItemInfo::StaticClass()->Name);
     // The item factory makes a table of one cell; the grid is made again at the size asked for.
     table->FRows->Reset(std::max(nRows, 0), std::max(nCols, 0));
-    item.release();
+    (void)item.release(); // now held through `table`
     return fw::Owned<TQXTableItemInfo>(table);
 }
 
@@ -141,7 +141,9 @@ void QXTableUnitStartup()
 
 void QXTableUnitShutdown()
 {
-    if (TableUnitEntries == 0 || --TableUnitEntries > 0)
+    if (TableUnitEntries == 0)
+        return;
+    if (--TableUnitEntries > 0)
         return;
     if (auto* factory = QXItemFactoryAsIs())
         factory->UnregisterTableClass(fw::ClassOf<TQXTableItemInfo>());

@@ -414,6 +414,9 @@ public:
     /// a merged cell covers the position, and `FTextRowSeparator` after every row but the last.
     TQXUnicodeString AsText(
         TCustomQXData* qxData, int itemNo, const TQXUnicodeString& text, TQXTextSavingData& savingData) override;
+    /// The selected cells of each row, `FTextColSeparator` between two of them, and `FTextRowSeparator` after
+    /// every row that has one.
+    void SaveTextSelectionW(fw::TStream& stream, TCustomQXData* qxData, TQXTextSavingData& savingData) override;
 
     // ---- RTF (formats/rtf/fmxQXTable.Rtf.cpp) ----
     /// The table colours and those of every cell, and what the cell documents add.
@@ -763,6 +766,11 @@ public:
     /// The header line, the item's text and extra properties, the picture mode and the component stream.
     void SaveQXF(fw::TStream& stream, TCustomQXData* qxData, int itemNo, int aParaNo, const TQXUnicodeString& name,
         TQXMultiDrawItemPart* part, bool forceSameAsPrev, const TQXScreenAndDevice* sad) override;
+    /// The same with the rectangle of the cell selection (the edited cell left out), and the content of only
+    /// the selected cells.
+    void SaveQXFSelection(fw::TStream& stream, TCustomQXData* qxData, int itemNo, int paraNo) override;
+    void DoSaveQXF(fw::TStream& stream, TCustomQXData* qxData, int itemNo, int aParaNo, const TQXUnicodeString& name,
+        TQXMultiDrawItemPart* part, const TQXScreenAndDevice* psad, bool selectionOnly);
     bool ReadQXFLine(fw::ByteView s, TCustomQXData* qxData, int& readType, int lineNo, int lineCount,
         TQXUnicodeString& name, TQXFReadMode& readMode, TQXFReadState& readState, bool utf8Strings, bool utf8Complete,
         bool& assStyleNameUsed, int pixelsPerInch) override;
@@ -781,8 +789,6 @@ public:
     /// Clears `qxtsJustCreated` for the formats that build the table completely.
     void BeforeLoading(TQXLoadFormat fileFormat) override;
     void AfterLoading(TQXLoadFormat fileFormat) override { AfterLoadingEx(fileFormat, 0, GetRowCount()); }
-    void DoSaveQXF(fw::TStream& stream, TCustomQXData* qxData, int itemNo, int aParaNo, const TQXUnicodeString& name,
-        TQXMultiDrawItemPart* part, const TQXScreenAndDevice* psad, bool selectionOnly);
     void SaveToStream(fw::TStream& stream);
     void SaveRowsToStream(fw::TStream& stream, int index, int count, bool fragmentOnly);
     void SaveRectangleToStream(fw::TStream& stream, int topRow, int leftCol, int rowCount, int colCount,

@@ -38,6 +38,12 @@ TQXTableCellData* TQXTableInplaceQXData::Cell() const
     return editor ? editor->Cell() : nullptr;
 }
 
+void TQXTableInplaceQXData::LineToTypeInGiven(TCustomQXItemInfo& line)
+{
+    if (TQXTableCellData* cell = Cell())
+        cell->FLineToTypeIn = &line;
+}
+
 // ---- Place in the document tree ----
 
 TCustomQXData* TQXTableInplaceQXData::GetSourceQXData()

@@ -115,6 +115,10 @@ public:
     void ClearJumpsInfo() override;
     /// This document's own jumps, also in a read-only editor; the number built.
     int ReallyBuildJumpsInfo();
+
+protected:
+    /// The cell keeps it, to take it back when its items go home.
+    void LineToTypeInGiven(TCustomQXItemInfo& line) override;
 };
 
 /// The editor placed over a table cell.

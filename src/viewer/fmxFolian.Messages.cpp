@@ -8,6 +8,7 @@ namespace folian {
 
 void TCustomFolian::WMQXEvent(TQXMessage& msg)
 {
+    // NOLINTNEXTLINE(performance-no-int-to-ptr): a posted message carries its payload's address
     auto* data = reinterpret_cast<TQXMessageData*>(msg.LParam);
     if (!data)
         return;

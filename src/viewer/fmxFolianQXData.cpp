@@ -137,6 +137,11 @@ TQXDocObjectCollection* TFolianQXData::GetDocObjects()
     return IsRoot() ? FFolian->DocObjectsIfMade() : nullptr;
 }
 
+TQXDocObjectCollection* TFolianQXData::MakeDocObjects()
+{
+    return IsRoot() ? FFolian->DocObjects() : nullptr;
+}
+
 TQXSeqList* TFolianQXData::GetSeqList(bool allowCreate)
 {
     if (!IsRoot())

@@ -65,7 +65,9 @@ public:
     fw::TAlphaColor GetColor() override;
     /// The root properties' document parameters once they exist.
     TQXDocParameters* GetDocParameters() override;
+    /// The viewer's collection at the root, once made; `MakeDocObjects` makes it.
     TQXDocObjectCollection* GetDocObjects() override;
+    TQXDocObjectCollection* MakeDocObjects() override;
     TQXSeqList* GetSeqList(bool allowCreate) override;
     TQXMarkerList* GetMarkers(bool allowCreate) override;
     TQXPrintFieldList* GetPrintFieldList(bool allowCreate) override;

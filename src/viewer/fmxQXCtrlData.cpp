@@ -182,6 +182,7 @@ void TQXControlData::PaintBuffered(fw::TRectF clipRect, fw::TRectF /*clientRect*
     DrawBackground(*qxCanvas, gi, true, false, r, {-r.Left, -r.Top});
     PaintTo(*qxCanvas, clipRect, false, false, false, false, true, 0, 0, 0, DrawItems.Count() - 1, nullptr, nullptr,
         false, false);
+    DrawFocusedRect(*qxCanvas);
 }
 
 } // namespace folian

@@ -239,7 +239,9 @@ void TQXFMXSelectionHandles::PlacePoints(bool evenForEmptySelection)
         FCaretPt->BringToFront();
         return;
     }
-    if (!PositionsKnown(evenForEmptySelection)) {
+    const auto leftEnd = PositionsKnown(evenForEmptySelection) ? EndPosition(*data, true) : std::nullopt;
+    const auto rightEnd = leftEnd ? EndPosition(*data, false) : std::nullopt;
+    if (!rightEnd) {
         Hide();
         return;
     }
@@ -248,8 +250,8 @@ void TQXFMXSelectionHandles::PlacePoints(bool evenForEmptySelection)
     FInvertedSelection = Before(e, eo, s, so);
     FPositioning = true;
     FActive = true;
-    FLeftSelPt->SetPoint(*EndPosition(*data, true));
-    FRightSelPt->SetPoint(*EndPosition(*data, false));
+    FLeftSelPt->SetPoint(*leftEnd);
+    FRightSelPt->SetPoint(*rightEnd);
     FPositioning = false;
     UpdateVisibility();
     FLeftSelPt->BringToFront();

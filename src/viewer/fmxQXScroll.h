@@ -52,10 +52,12 @@ public:
     explicit TCustomQXControl(fw::TComponent* owner = nullptr) : fw::TCustomScrollBox(owner) { }
 
     virtual TCustomQXControl* PGXGetActiveEditor(bool /*mainDoc*/) { return nullptr; }
+    // NOLINTNEXTLINE(performance-unnecessary-value-param): an override keeps the event
     virtual void RegisterPGXChangeActiveEditorHandler(fw::TComponent* /*component*/, fw::TNotifyEvent /*event*/) { }
     virtual void UnregisterPGXChangeActiveEditorHandler(fw::TComponent* /*component*/) { }
     virtual bool HasOwnerItemInMainDoc() { return false; }
     virtual TCustomQXControl* GetOwnerItemInMainDocEditor() { return PGXGetActiveEditor(true); }
+    // NOLINTNEXTLINE(performance-unnecessary-value-param): an override keeps the event
     virtual void RegisterStyleTemplatesChangeHandler(fw::TComponent* /*component*/, fw::TNotifyEvent /*event*/) { }
     virtual void UnregisterStyleTemplatesChangeHandler(fw::TComponent* /*component*/) { }
     /// True when the handler was taken.

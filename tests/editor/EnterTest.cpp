@@ -42,6 +42,10 @@ TEST_F(EnterTest, EnterStartsAParagraphAndShiftEnterALine)
         {u"{2}ab|", u"{2}ab\n{3}|"},
         {u"{1}ab|", u"{1}ab\n|"},
         {u"{1}|ab", u"\n{1}|ab"},
+        // A line that continues a full-width item's paragraph: the empty line goes before that item, on a
+        // screen line above the caret's.
+        {u"a\n=\u00B7<4>|\n=", u"a\n\n=<4>|\n="},
+        {u"=\u00B7<4>|\nb", u"\n=<4>|\nb"},
     };
     for (const auto& c : enter)
         ExpectEdit(*Editor, c, Enter(false, true));

@@ -234,6 +234,24 @@ TEST_F(ListsTest, ParagraphStylesGoToWholeParagraphs)
 // A list item pasted into a cell renumbers the list after the table: the whole document is formatted again,
 // and the cell editor that is pasting stays open (it was freed under its own feet). The paste is recorded in
 // the cell editor's history alone, also when the main one is empty, and undone there.
+// Hidden text at either end of the paragraph takes its style with the rest, so that the paragraph keeps one:
+// undoing a later change of its lines then gives every item its own number back.
+TEST_F(ListsTest, AParagraphStyleReachesTheHiddenTextAtTheParagraphsEnds)
+{
+    Style->TextStyles()->Add()->Options = {qxteoHidden};
+    for (const char16_t* text : {u"ab\ngh\r|#<6>kl\nmn", u"ab\n<6>gh\r|#kl\nmn"}) {
+        SCOPED_TRACE(::testing::PrintToString(std::u16string(text)));
+        LoadEditText(*Editor, text);
+        EXPECT_TRUE(Editor->ApplyParaStyle(2));
+        for (int i = 0; i < Data().GetItemCount(); ++i)
+            EXPECT_EQ(Data().GetItemPara(i), i >= 1 && i <= 3 ? 2 : 0) << "item " << i;
+        const auto styled = Describe(Data());
+        Editor->InsertText(u"x\ny", false);
+        Editor->Undo();
+        EXPECT_EQ(Describe(Data()), styled);
+    }
+}
+
 TEST_F(ListsTest, AListItemPastedIntoACellKeepsTheCellEditorOpen)
 {
     auto source = Form->AddChild(fw::Make<TFolianEdit>());

@@ -39,6 +39,11 @@ TEST_F(TypingTest, CharactersGoIntoTheItemOfTheCurrentStyle)
         d.SetCurTextStyleNo(0);
         Type(d, u"x");
     });
+    // After a full-width item the text that continues its paragraph, on the screen line below, takes it.
+    ExpectEdit(*Editor, {u"a\n=|\u00B7<4>\nb", u"a\n=<4>x|\nb"}, [&](TQXEditQXData& d) {
+        d.SetCurTextStyleNo(4);
+        Type(d, u"x");
+    });
     // A read-only paragraph refuses.
     ExpectEdit(*Editor, {u"{1}ab|", u"{1}ab|"}, [&](TQXEditQXData& d) { Type(d, u"x"); });
 }

@@ -370,5 +370,45 @@ TEST_F(UndoWalkTest, AHostThatClearsTheDocumentWhileCtrlZUndoesAGroup)
     EXPECT_EQ(Data().GetItemTextW(0), u"fresh");
 }
 
+// A host may close the editor from its change handlers while Ctrl+Z or Shift+Ctrl+Z runs, over a group of steps
+// or one step: what is left of the undo or redo stops at once, and nothing of the closed editor is touched again.
+TEST_F(UndoWalkTest, AHostThatClosesTheEditorWhileUndoOrRedoRuns)
+{
+    for (const bool redo : {false, true})
+        for (const bool group : {false, true})
+            for (const bool onChanging : {true, false}) {
+                SCOPED_TRACE(::testing::Message() << (redo ? "redo" : "undo") << (group ? " of a group" : "")
+                                                  << " from " << (onChanging ? "OnChanging" : "OnChange"));
+                if (!Editor) {
+                    Editor = Form->AddChild(fw::Make<TFolianEdit>());
+                    Load({u"ab"});
+                }
+                Editor->SetFocus();
+                Editor->SetSelectionBounds(0, 3, 0, 3);
+                if (group)
+                    Editor->BeginUndoGroup2(qxutCustom);
+                Driver.Type(u"x");
+                Driver.Press(fw::vk::Return);
+                Driver.Type(u"y");
+                if (group)
+                    Editor->EndUndoGroup2(qxutCustom);
+                if (redo)
+                    Driver.Press(fw::vk::Char('Z'), {fw::ssCtrl});
+                ASSERT_NE(redo ? Editor->RedoAction() : Editor->UndoAction(), qxutNone);
+                const auto close = [this] {
+                    if (Editor)
+                        std::exchange(Editor, nullptr)->Release();
+                };
+                if (onChanging)
+                    Editor->OnChanging = [close](fw::TObject*, bool&) { close(); };
+                else
+                    Editor->OnChange = [close](fw::TObject*) { close(); };
+                Driver.Press(
+                    fw::vk::Char('Z'), redo ? fw::TShiftState{fw::ssCtrl, fw::ssShift} : fw::TShiftState{fw::ssCtrl});
+                EXPECT_EQ(Editor, nullptr) << "the handler was not raised";
+                EXPECT_EQ(Form->ChildrenCount(), 0);
+            }
+}
+
 } // namespace
 } // namespace folian::testing

@@ -634,6 +634,76 @@ TEST_F(TableInplaceTest, OpeningACellOfHiddenTextMakesRoomForItsLine)
     testing::ExpectLayoutAsFull(*Editor, "with the cell editor open");
 }
 
+// The host closes the cell editor from its handler as Ctrl+Z begins to undo in the cell: the undo stops there,
+// and the typing stays as the closed editor left it.
+TEST_F(TableInplaceTest, AHostThatClosesTheCellEditorAsItUndoes)
+{
+    TQXTableItemInfo& table = Insert(1, 1);
+    bool closed = false;
+    bool armed = false;
+    // The cell editor takes the main editor's handlers as it opens.
+    Editor->OnChanging = [&](fw::TObject*, bool&) {
+        if (armed && Open(table) && !std::exchange(closed, true))
+            Editor->DestroyInplace();
+    };
+    table.EditCell(0, 0);
+    ASSERT_NE(Open(table), nullptr);
+    Driver.Type(u"x");
+    armed = true;
+    Undo();
+    Pump();
+    EXPECT_TRUE(closed);
+    EXPECT_EQ(Open(table), nullptr);
+    EXPECT_EQ(Cell(table, 0, 0), "x0,0");
+}
+
+// The line to type in that the editor gives a cell of hidden text is the editor's: it goes when the editor
+// closes, also after it was typed in and the typing undone in a later editor, and it stays only while used.
+TEST_F(TableInplaceTest, TheLineToTypeInOfACellOfHiddenTextGoesWithTheEditorUnlessUsed)
+{
+    Style->TextStyles()->Add()->Options = {qxteoHidden};
+    auto& table = Insert(2, 1);
+    table.GetCells(1, 0)->Clear();
+    table.GetCells(1, 0)->AddNL(u"h", Style->TextStyles()->Count() - 1, 0);
+    Editor->Format();
+    const int steps = Data().UndoList->Count();
+    // A click outside the table, not taken for the second or third of a series.
+    const auto leave = [&] {
+        Host.Advance(1000);
+        Driver.Click(PointOf(0));
+        Pump();
+    };
+    const auto openAndLeave = [&](std::u16string_view typed) {
+        table.EditCell(1, 0);
+        Pump();
+        ASSERT_NE(Open(table), nullptr);
+        EXPECT_EQ(Cell(table, 1, 0), "h|");
+        Driver.Type(typed);
+        leave();
+        ASSERT_EQ(Open(table), nullptr);
+    };
+
+    openAndLeave(u"");
+    EXPECT_EQ(Cell(table, 1, 0), "h");
+    EXPECT_EQ(Data().UndoList->Count(), steps);
+    testing::ExpectLayoutAsFull(*Editor, "after the editor closed");
+
+    openAndLeave(u"x");
+    EXPECT_EQ(Cell(table, 1, 0), "h|x");
+    // Undo reopens the cell and takes the x away there; the emptied line goes as that editor closes.
+    Undo();
+    Pump();
+    ASSERT_NE(Open(table), nullptr);
+    EXPECT_EQ(Cell(table, 1, 0), "h|");
+    leave();
+    ASSERT_EQ(Open(table), nullptr);
+    EXPECT_EQ(Cell(table, 1, 0), "h");
+    testing::ExpectLayoutAsFull(*Editor, "after the undone line went");
+    Redo();
+    Pump();
+    EXPECT_EQ(Cell(table, 1, 0), "h|x");
+}
+
 // A new list paragraph in a cell renumbers the list that goes on after the table: the whole document is laid
 // out again, and the cell editor, whose document is still at work, stays open.
 TEST_F(TableInplaceTest, EnterInACellRenumbersTheListAfterTheTableWithTheEditorOpen)

@@ -252,6 +252,12 @@ TEST_F(TableLayout, StoredWidthsDecideOnlyWhenTheyFitTheGrid)
     EXPECT_FLOAT_EQ(table->Fmt->ColWidths[0], 200);
     EXPECT_FLOAT_EQ(table->Fmt->ColWidths[1], 400);
     EXPECT_FLOAT_EQ(table->Fmt->FWidth, 620);
+    // Scaling keeps the fraction for the pixel alignment to round: 310 pixels at 96 are 387.5 at 120.
+    sad.ppixDevice = 120;
+    table->cursad = &sad;
+    table->InternalOnDocWidthChange(500, *table->Fmt, *Canvas, {}, Gi);
+    table->cursad = nullptr;
+    EXPECT_FLOAT_EQ(table->Fmt->FWidth, 388);
 }
 
 TEST_F(TableLayout, RowSpanningCellsGrowTheRowsWithoutCellsOfTheirOwn)

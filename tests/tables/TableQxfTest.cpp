@@ -2,6 +2,7 @@
 // documents, rectangles of cells, and streams that must be refused.
 
 #include "TableFixture.h"
+#include "editor/EditorFixture.h"
 
 #include "support/DocBuilder.h"
 
@@ -447,6 +448,44 @@ TEST(TableQxf, FormatsThatBuildTheWholeTableEndItsFreshState)
         const bool kept = format == qxlfText || format == qxlfMarkdown || format == qxlfURL;
         EXPECT_EQ(table->FState.Has(qxtsJustCreated), kept) << int(format);
     }
+}
+
+// --- A cell selection in an editor
+
+class TableQxfSelection : public testing::EditorTest { };
+
+TEST_F(TableQxfSelection, SelectedCellsAreWrittenAsATableOfTheirOwnAndAsText)
+{
+    Load({u"before"});
+    auto owned = MakeFilled(Data(), 3, 3);
+    TQXTableItemInfo* table = owned.get();
+    Editor->AddItem({}, std::move(owned));
+    Editor->AddNL(u"after", 0, 0);
+    Editor->Format();
+    table->Select(1, 1, 1, 1);
+    ASSERT_TRUE(Editor->SelectionExists());
+
+    for (bool binary : {false, true}) {
+        auto& options = Data().GetRootProperties()->QXFOptions;
+        binary ? options.Include(qxfoSaveBinary) : options.Exclude(qxfoSaveBinary);
+        fw::TMemoryStream stream;
+        ASSERT_TRUE(Editor->SaveQXFToStream(stream, true));
+        stream.SetPosition(0);
+        auto target = fw::Make<testing::TestFormattedDocument>();
+        fw::TAlphaColor color = 0;
+        ASSERT_TRUE(target->LoadQXFFromStream(stream, color, nullptr, nullptr, nullptr, nullptr));
+        ASSERT_EQ(target->GetItemCount(), 1) << "binary " << binary;
+        auto* copy = dynamic_cast<TQXTableItemInfo*>(target->GetItem(0));
+        ASSERT_NE(copy, nullptr);
+        ASSERT_EQ(copy->GetRowCount(), 2);
+        ASSERT_EQ(copy->GetColCount(), 2);
+        EXPECT_TRUE(GridIsSound(*copy));
+        EXPECT_EQ(TableFixture::Texts(*copy->GetCells(0, 0)), "1,1");
+        EXPECT_EQ(TableFixture::Texts(*copy->GetCells(1, 1)), "2,2");
+    }
+    EXPECT_EQ(Editor->GetSelTextW(), u"1,1\r\n1,2\r\n2,1\r\n2,2\r\n") << "and as text";
+    EXPECT_EQ(table->GetRowCount(), 3) << "the source is left as it was";
+    EXPECT_FALSE(table->GetCells(0, 0)->State.Has(qxstDoNotSaveContent));
 }
 
 } // namespace

@@ -1,10 +1,14 @@
-// A table as plain text: its cells between its row and column separators, alone and inside a document.
+// A table as plain text: its cells between its row and column separators, alone, inside a document and as a
+// selection of cells.
 
 #include "tables/TableFixture.h"
 
 #include "formats/text/fmxQXGetTextW.h"
 #include "formats/text/fmxQXTextSavingData.h"
 #include "tables/fmxQXTable.Rows.h"
+
+#include "foundation/fmxQXUni.h"
+#include "framework/core/fwStream.h"
 
 #include <gtest/gtest.h>
 
@@ -65,6 +69,39 @@ TEST(TableText, ExtractedWithTheDocument)
     doc->AddItem({}, fw::Owned<TCustomQXItemInfo>(table.release()));
     doc->AddNL(u"after", 0, 0);
     EXPECT_EQ(GetQXDataText(doc.get()), u"before\r\na\r\nb\r\nafter");
+}
+
+TEST(TableText, SelectedCellsRowByRow)
+{
+    struct Case {
+        int row, col, rowOffs, colOffs;
+        bool mergeMiddleRow; ///< (1, 0) spans two columns
+        const char16_t* expected;
+    };
+    constexpr Case cases[] = {
+        {1, 1, 1, 1, false, u"1,1\t1,2|2,1\t2,2|"},
+        {0, 2, 2, 0, false, u"0,2|1,2|2,2|"},
+        // The merged cell at a corner widens the selection; the position it covers has no cell of its own.
+        {1, 1, 1, 1, true, u"1,0\r\n1,1\t1,2|2,0\t2,1\t2,2|"},
+    };
+    for (const auto& c : cases) {
+        TableFixture f;
+        auto table = f.MakeFilled(3, 3);
+        table->FTextColSeparator = u"\t";
+        table->FTextRowSeparator = u"|";
+        if (c.mergeMiddleRow)
+            table->FRows->MergeCells(1, 0, 2, 1, false, false);
+        table->FState.Include(qxtsSelExists);
+        table->FSelStartRow = c.row;
+        table->FSelStartCol = c.col;
+        table->FSelRowOffs = c.rowOffs;
+        table->FSelColOffs = c.colOffs;
+        TQXMemoryStream stream;
+        TQXTextSavingData saving;
+        table->SaveTextSelectionW(stream, &f.Doc, saving);
+        stream.SetPosition(0);
+        EXPECT_EQ(QXU_UnicodeStreamToUnicodeString(stream), c.expected) << "case " << (&c - cases);
+    }
 }
 
 TEST(TableText, RowsWithoutColumns)

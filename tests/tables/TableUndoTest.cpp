@@ -9,6 +9,8 @@
 
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace folian {
 namespace {
@@ -319,6 +321,36 @@ TEST_F(TableUndoTest, ACellPictureComesAndGoesWithUndo)
     Editor->Redo();
     ASSERT_NE(cell->GetBackgroundImage(), nullptr);
     EXPECT_EQ(cell->GetBackgroundImage()->Width(), 4);
+}
+
+TEST_F(TableUndoTest, CellsGoingIntoARecordTellTheirItems)
+{
+    auto& table = Insert(3, 1);
+    TQXTableCellData* cell = table.GetCells(1, 0);
+    auto nestedOwned = fw::Make<TQXTableItemInfo>(1, 1, cell);
+    TQXTableItemInfo* nested = nestedOwned.get();
+    cell->AddItem(u"", std::move(nestedOwned));
+    Editor->Format();
+    std::vector<std::pair<TQXItemAction, TQXUnicodeString>> heard;
+    Editor->OnItemAction
+        = [&](fw::TObject*, TQXItemAction action, TCustomQXItemInfo*, TQXUnicodeString& text, TCustomQXData* qxData) {
+              if (qxData == cell)
+                  heard.emplace_back(action, text);
+          };
+
+    table.DeleteRows(1, 1, false, false);
+    const std::vector<std::pair<TQXItemAction, TQXUnicodeString>> left{
+        {qxiaMovingToUndoList, u"1,0"}, {qxiaMovingToUndoList, u""}};
+    EXPECT_EQ(heard, left);
+    EXPECT_EQ(nested->FRows->FMainQXData, nullptr) << "the nested table left the document with its cell";
+
+    Editor->Undo();
+    EXPECT_EQ(table.GetCells(1, 0), cell);
+    EXPECT_EQ(nested->FRows->FMainQXData, cell) << "and came back with it";
+    Editor->Redo();
+    EXPECT_EQ(nested->FRows->FMainQXData, nullptr);
+    Editor->Undo();
+    EXPECT_EQ(nested->FRows->FMainQXData, cell);
 }
 
 } // namespace

@@ -5,8 +5,10 @@
 
 #include "foundation/fmxQXMessages.h"
 #include "framework/core/fwThread.h"
+#include "items/fmxQXItem.h"
 
 #include <chrono>
+#include <cstdlib>
 
 namespace folian::testing {
 namespace {
@@ -156,6 +158,35 @@ TEST_F(ViewerInputTest, TabWithoutFocusableItemsGoesToTheNextControl)
     Viewer->SetFocus();
     Driver.Press(fw::vk::Tab, {fw::ssCtrl});
     EXPECT_TRUE(other->IsFocused());
+}
+
+TEST_F(ViewerInputTest, TabToALinkFramesItsText)
+{
+    Viewer->AddNL(u"plain words ", 0, 0);
+    Viewer->Add(u"the link", JumpStyle);
+    Viewer->Format();
+    Viewer->SetFocus();
+    const fw::TBitmap before = Render();
+    Driver.Press(fw::vk::Tab);
+    ASSERT_EQ(Viewer->QXData()->FocusedItemNo, 1);
+    const fw::TBitmap after = Render();
+
+    float left = 0, top = 0;
+    ASSERT_TRUE(Viewer->GetItemClientCoords(1, left, top));
+    const TQXDrawLineInfo& drawn = *Viewer->QXData()->DrawItems[Viewer->GetItem(1)->DrawItemNo];
+    const int x0 = fw::Round(left) - 1, y0 = fw::Round(top) - 1;
+    const int x1 = x0 + fw::Round(drawn.Width) + 1, y1 = y0 + fw::Round(drawn.Height) + 1;
+    int framed = 0, elsewhere = 0;
+    for (int y = 0; y < after.Height(); ++y)
+        for (int x = 0; x < after.Width(); ++x) {
+            if (after.Pixel(x, y) == before.Pixel(x, y))
+                continue;
+            const bool onFrame = (std::abs(y - y0) <= 1 || std::abs(y - y1) <= 1) && x >= x0 - 1 && x <= x1 + 1;
+            const bool onSide = (std::abs(x - x0) <= 1 || std::abs(x - x1) <= 1) && y >= y0 - 1 && y <= y1 + 1;
+            ++(onFrame || onSide ? framed : elsewhere);
+        }
+    EXPECT_GT(framed, 20) << "a dotted frame one pixel outside the link";
+    EXPECT_EQ(elsewhere, 0);
 }
 
 TEST_F(ViewerInputTest, HoldingTheButtonAboveTheViewScrollsUp)

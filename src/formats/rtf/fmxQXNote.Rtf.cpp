@@ -29,9 +29,11 @@ void TQXFootOrEndnoteItemInfo::SaveRTF(fw::TStream& stream, TCustomQXData* qxDat
     const bool hidden = Hidden || hiddenParent;
     if (hidden)
         stream.WriteBytes("{\\v");
-    if (FormatString.size() == 1)
+    if (FormatString.size() == 1) {
+        // A one-character mark goes out as plain label text, not as the SEQ field of TQXSeqItemInfo.
+        // NOLINTNEXTLINE(bugprone-parent-virtual-call)
         TQXLabelItemInfo::SaveRTF(stream, qxData, itemNo, level, savingData, docType, false);
-    else
+    } else
         stream.WriteBytes("\\chftn");
     stream.WriteBytes("{\\footnote");
     stream.WriteBytes(GetRTFDestinationModifier());

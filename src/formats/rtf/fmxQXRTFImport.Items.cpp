@@ -169,7 +169,7 @@ void TQXRTFReaderProperties::NewReaderMathObject(
     auto* raw = dynamic_cast<TCustomQXItemInfo*>(item.get());
     if (!raw)
         return;
-    item.release();
+    (void)item.release(); // now held through `raw`
     InsertNonTextItem(fw::Owned<TCustomQXItemInfo>(raw), AdjustPosition(position), false);
 }
 
@@ -269,8 +269,8 @@ void TQXRTFReaderProperties::DoReaderField(fw::TObject* /*sender*/, fw::UnicodeV
         auto* raw = dynamic_cast<TCustomQXItemInfo*>(result.Item.get());
         if (!raw)
             return;
-        result.Item.release();
         fw::Owned<TCustomQXItemInfo> item(raw);
+        (void)result.Item.release();
         item->ParaNo = paraNo;
         if (item->GetAssociatedTextStyleNo() == unset) {
             TQXUnicodeString symbolFontName;

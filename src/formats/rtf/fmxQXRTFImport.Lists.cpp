@@ -5,6 +5,7 @@
 #include "formats/rtf/fmxQXRTFImport.h"
 
 #include "document/fmxCQXData.h"
+#include "formats/rtf/fmxQXRTF.PropertyValues.h"
 #include "foundation/fmxQXSymbolStrFuncs.h"
 #include "framework/core/fwStrUtils.h"
 #include "items/fmxQXItem.h"
@@ -402,7 +403,7 @@ void TQXRTFReaderProperties::ReaderUpdateMarker(fw::TObject* /*sender*/, TQXUpda
                     TQXListLevel& t = *style->Levels()->Items(marker->Level);
                     const TQXRTFCharProperties& q = *Reader->CurCharProps();
                     if (parts.Has(rtf_ump_FontSize))
-                        t.Font()->Size = static_cast<float>(q.SizeDouble() / 2);
+                        t.Font()->Size = static_cast<float>(rtfvalues::HalfPointsToPoints(q.SizeDouble()));
                     const std::array<std::pair<TQXUpdateMarkerPart, fw::TFontStyle>, 4> styles
                         = {{{rtf_ump_Bold, fw::fsBold}, {rtf_ump_Italic, fw::fsItalic},
                             {rtf_ump_Underline, fw::fsUnderline}, {rtf_ump_StrikeOut, fw::fsStrikeOut}}};
@@ -412,7 +413,7 @@ void TQXRTFReaderProperties::ReaderUpdateMarker(fw::TObject* /*sender*/, TQXUpda
                     if (parts.Has(rtf_ump_Color))
                         t.Font()->Color = q.Color;
                     if (parts.Has(rtf_ump_FontSize))
-                        r.FontSize = q.SizeDouble() / 2;
+                        r.FontSize = rtfvalues::HalfPointsToPoints(q.SizeDouble());
                 }
                 r.FontSizeDefined = true;
             }

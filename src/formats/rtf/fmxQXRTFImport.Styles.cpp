@@ -185,9 +185,8 @@ int GetQXBorderTotalWidth(TQXBorderStyle style, int width, int internalWidth)
 }
 
 /// A border with offsets stays inside the indents and the spacing.
-void AdjustIndents(TCustomQXParaInfo& style, const TQXRTFStyleBorder& border)
+void AdjustIndents(TCustomQXParaInfo& style, const TQXRTFStyleBorder& border, const TQXRTFStyleBorder::TOffsets& o)
 {
-    const TQXRTFStyleBorder::TOffsets& o = *border.Offsets;
     const int d = GetQXBorderTotalWidth(border.Style, border.Width, border.InternalWidth) - 1;
     style.LeftIndent = std::max(style.LeftIndent, o.Left + d);
     style.RightIndent = std::max(style.RightIndent, o.Right + d);
@@ -777,7 +776,7 @@ void TQXRTFReaderProperties::ConvertParaStyleFromRTF(const TQXRTFParaProperties&
     offsets.Right = border.Offsets->Right;
     offsets.Bottom = border.Offsets->Bottom;
     style.Background()->BorderOffsets()->Assign(&offsets);
-    AdjustIndents(style, border);
+    AdjustIndents(style, border, *border.Offsets);
 }
 
 void TQXRTFReaderProperties::MakeParaStyle(TParaInfo& paraStyle)

@@ -1,4 +1,5 @@
-// The plain text of a table: the text of its cells between the table's row and column separators.
+// The plain text of a table, or of its selected cells: the text of the cells between the table's row and
+// column separators.
 
 #include "formats/text/fmxQXTextSavingData.h"
 
@@ -6,6 +7,8 @@
 #include "foundation/fmxQXUni.h"
 #include "tables/fmxQXTable.Cell.h"
 #include "tables/fmxQXTable.h"
+
+#include "framework/core/fwStream.h"
 
 namespace folian {
 
@@ -40,6 +43,27 @@ TQXUnicodeString TQXTableItemInfo::AsText(
             result += FTextRowSeparator;
     }
     return result;
+}
+
+void TQXTableItemInfo::SaveTextSelectionW(fw::TStream& stream, TCustomQXData* /*qxData*/, TQXTextSavingData& savingData)
+{
+    TQXUnicodeString result;
+    for (int r = 0; r < GetRowCount(); ++r) {
+        bool rowHasCell = false;
+        for (int c = 0; c < GetColCount(); ++c) {
+            auto* cell = GetCells(r, c);
+            if (!cell || !IsCellSelected(r, c))
+                continue;
+            if (rowHasCell)
+                result += FTextColSeparator;
+            result += CellText(*cell, savingData);
+            rowHasCell = true;
+        }
+        if (rowHasCell)
+            result += FTextRowSeparator;
+    }
+    if (!result.empty())
+        stream.WriteBytes(QXU_GetRawUnicode(result));
 }
 
 } // namespace folian

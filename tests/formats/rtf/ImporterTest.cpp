@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace folian {
@@ -559,6 +560,20 @@ TEST(ImporterLists, Word97ListsBecomeMarkersOfOneListStyle)
     EXPECT_TRUE(restarted->Reset);
     EXPECT_EQ(restarted->StartFrom, 5);
     EXPECT_FALSE(continued->Reset);
+}
+
+TEST(ImporterLists, AMarkerWithoutItsOwnSizeTakesTheTextsInWholePoints)
+{
+    // Half-points become points as a list level's own size does: halves to the even neighbour.
+    for (const auto& [halfPoints, points] : {std::pair{23, 12.f}, std::pair{27, 14.f}, std::pair{20, 10.f}}) {
+        SCOPED_TRACE(halfPoints);
+        Importer imp;
+        const int lists = imp.Doc->Style->ListStyles()->Count();
+        ASSERT_TRUE(imp.Read("{\\rtf1" + std::string(ListTable) + "\\pard\\ls1\\ilvl0\\fs" + std::to_string(halfPoints)
+            + " a\\par\\pard\\ls1\\ilvl0\\fs" + std::to_string(halfPoints) + " b}"));
+        ASSERT_EQ(imp.Doc->Style->ListStyles()->Count(), lists + 1);
+        EXPECT_EQ(imp.Doc->Style->ListStyles()->Items(lists)->Levels()->Items(0)->Font()->Size, points);
+    }
 }
 
 TEST(ImporterLists, OldStyleNumberingRestartsAfterAPlainParagraph)

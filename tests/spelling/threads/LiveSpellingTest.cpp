@@ -1,6 +1,7 @@
 // Live spelling: the viewer's thread walks the document, asks the host about each word on the worker and
 // marks misspellings on the main thread.
 
+#include "editor/fmxFolianEdit.h"
 #include "items/fmxQXWordPainters.h"
 #include "spelling/fmxQXThread.h"
 #include "tables/fmxQXTable.h"
@@ -307,6 +308,37 @@ TEST_F(LiveSpelling, RemovingTheWalkedDocumentRestartsFromTheRoot)
     Viewer->ResumeLiveSpelling();
     ASSERT_TRUE(WaitUntilPaused());
     EXPECT_EQ(TakeAsked(), (std::vector<std::string>{"start"}));
+}
+
+TEST_F(LiveSpelling, ACellDeletedInAnEditorLeavesTheWalk)
+{
+    auto* editor = Form->AddChild(fw::Make<TFolianEdit>());
+    editor->SetStyle(Style.get());
+    editor->SetSpellingCheckEvent([](fw::TObject*, const TQXUnicodeString&, int, bool&) {});
+    auto owned = fw::Make<TQXTableItemInfo>(2, 1, editor->QXData());
+    TQXTableItemInfo* table = owned.get();
+    TQXTableCellData* cell = table->GetCells(1, 0);
+    cell->Clear();
+    cell->AddNL(u"teh", 0, 0);
+    editor->AddNL(u"start", 0, 0);
+    editor->AddItem(u"", std::move(owned));
+    editor->Format();
+    editor->StartLiveSpelling();
+    auto deadline = Clock::now() + std::chrono::seconds(10);
+    while ((!editor->WordEnumThread() || editor->WordEnumThread()->WorkingStatus() != qxtwsPaused)
+        && Clock::now() < deadline)
+        fw::CheckSynchronize(5);
+    TQXWordEnumThread* thread = editor->WordEnumThread();
+    ASSERT_TRUE(thread && thread->WorkingStatus() == qxtwsPaused);
+
+    thread->LaterSetBackTo(cell, 0, 0);
+    thread->ContinueCheckWithoutResuming();
+    ASSERT_FALSE(thread->IsChecked(cell, 1));
+    ASSERT_TRUE(thread->IsChecked(editor->QXData(), 1)) << "the walk stands in the table";
+    table->DeleteRows(1, 1, false, false);
+    ASSERT_EQ(table->GetRowCount(), 1);
+    EXPECT_FALSE(thread->IsChecked(editor->QXData(), 1)) << "the walk starts again at the root";
+    EXPECT_TRUE(thread->IsChecked(editor->QXData(), 0));
 }
 
 TEST_F(LiveSpelling, RestartPointsKeepTheEarliestOfADocument)
