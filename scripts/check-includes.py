@@ -4,6 +4,9 @@
 Layers are the folders of src/, lowest first. A header may include its own layer and any layer below it.
 The hosts are peers of one another above the framework: the rest of the library sees a host only through
 fw::Host, so only start-up may include one.
+
+With --cpp it also lists the .cpp files that include upward, as a report: they do not fail the check, but each is
+worth a second look (a member of a higher matter is defined in the folder of that matter).
 """
 import pathlib
 import re
@@ -73,28 +76,39 @@ def resolve(name, header, src):
     return None
 
 
-def main():
-    root = pathlib.Path(__file__).resolve().parent.parent
-    src = root / "src"
+def check(files, root, src):
+    """The includes of `files` that point up or sideways, or that name a folder outside the layers."""
     known = set(LAYERS) | set(HOSTS)
     faults = []
-    for header in sorted(src.rglob("*.h")):
-        source = layer_of(header, src)
+    for path in files:
+        source = layer_of(path, src)
         if source not in known:
-            faults.append(f"{header.relative_to(root)}: folder {source} is not in the list of layers")
+            faults.append(f"{path.relative_to(root)}: folder {source} is not in the list of layers")
             continue
-        for number, line in enumerate(header.read_text(encoding="utf-8").splitlines(), 1):
+        for number, line in enumerate(path.read_text(encoding="utf-8").splitlines(), 1):
             match = INCLUDE.match(line)
             if not match:
                 continue
-            target_path = resolve(match.group(1), header, src)
+            target_path = resolve(match.group(1), path, src)
             if target_path is None:
                 continue
             target = layer_of(target_path, src)
             if target not in known:
-                faults.append(f"{header.relative_to(root)}:{number}: {match.group(1)} is in no known layer")
+                faults.append(f"{path.relative_to(root)}:{number}: {match.group(1)} is in no known layer")
             elif not allowed(source, target):
-                faults.append(f"{header.relative_to(root)}:{number}: {source} includes {match.group(1)} of {target}")
+                faults.append(f"{path.relative_to(root)}:{number}: {source} includes {match.group(1)} of {target}")
+    return faults
+
+
+def main():
+    root = pathlib.Path(__file__).resolve().parent.parent
+    src = root / "src"
+    if "--cpp" in sys.argv[1:]:
+        notes = check(sorted(src.rglob("*.cpp")), root, src)
+        for note in notes:
+            print(note)
+        print(f"{len(notes)} include(s) of .cpp files point up or sideways")
+    faults = check(sorted(src.rglob("*.h")), root, src)
     for fault in faults:
         print(fault, file=sys.stderr)
     if faults:

@@ -7,7 +7,7 @@
 #include "editor/fmxFolianEdit.h"
 
 #include "document/fmxQXDataRootPropsEx.h"
-#include "formats/rtf/fmxQXRTFImport.h"
+#include "editor/fmxFolianEdit.Internal.h"
 #include "foundation/fmxQXFileFuncs.h"
 #include "foundation/fmxQXStrFuncs.h"
 #include "foundation/fmxQXUni.h"
@@ -23,10 +23,6 @@
 
 namespace folian {
 
-namespace {
-
-/// The bytes of `format`, read inside an open of their own; null when absent or when the clipboard cannot
-/// be opened.
 std::unique_ptr<TQXMemoryStream> ReadClipboardData(TQXClipboardFormat format)
 {
     try {
@@ -39,6 +35,8 @@ std::unique_ptr<TQXMemoryStream> ReadClipboardData(TQXClipboardFormat format)
     QXCloseClipboardAfter([&] { stream = QXGetDataFromClipboard(format); });
     return stream;
 }
+
+namespace {
 
 /// The QXF block's 32-bit little-endian length N, when N bytes follow it.
 std::optional<std::uint32_t> QXFBlockLength(const TQXMemoryStream& stream)
@@ -133,7 +131,7 @@ bool TCustomFolianEdit::CanPaste()
         || (accepted.Has(qxddQXF) && QXClipboardHasQXF());
 }
 
-// ---- The native format and RTF ----
+// ---- The native format (RTF is pasted in formats/rtf/) ----
 
 void TCustomFolianEdit::PasteQXF()
 {
@@ -147,31 +145,6 @@ void TCustomFolianEdit::PasteQXF()
     stream->SetSize(4 + static_cast<std::int64_t>(*length));
     stream->SetPosition(4);
     InsertQXFFromStreamEd(*stream);
-}
-
-bool TCustomFolianEdit::PasteRTF()
-{
-    if (!QXClipboardHasRTF())
-        return false;
-    std::unique_ptr<TQXMemoryStream> stream = ReadClipboardData(qxcbfRTF);
-    if (!stream)
-        return false;
-    // Peers end clipboard RTF with a zero byte.
-    const std::uint8_t* bytes = stream->Memory();
-    const std::uint8_t* end = bytes + stream->Size();
-    stream->SetSize(std::find(bytes, end, std::uint8_t{0}) - bytes);
-    stream->SetPosition(0);
-
-    TQXEditQXData* top = GetTopLevelEditor()->EditData();
-    TQXRTFReaderProperties* props = top ? top->GetRTFProperties() : nullptr;
-    fw::ScopeGuard clearBasePath([props] {
-        if (props)
-            props->BasePath.clear();
-    });
-    if (InsertRTFFromStreamEd(*stream))
-        return true;
-    // A reader that placed something has done the paste; one that placed nothing lets a later format try.
-    return props && props->Index >= 0;
 }
 
 // ---- Text, pictures, files and links ----

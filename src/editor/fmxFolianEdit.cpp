@@ -6,7 +6,6 @@
 #include "framework/controls/fwLoupe.h"
 #include "framework/controls/fwMenu.h"
 #include "items/fmxQXItem.h"
-#include "spelling/fmxQXThread.h"
 #include "style/fmxQXStyle.h"
 #include "viewer/fmxQXDocProp.h"
 #include "viewer/fmxQXSmartPopup.h"
@@ -135,14 +134,7 @@ bool TCustomFolianEdit::BeforeChange(bool fromOutside)
         data->Beep();
         return false;
     }
-    if (TQXWordEnumThread* thread = GetRootWordEnumThread()) {
-        // Typing keeps the thread's restart point; other changes send it back to the item at the caret.
-        TQXEditQXData* top = GetTopLevelEditor()->EditData();
-        const bool typing = top && top->State.Has(qxstKeyPress);
-        thread->Pause(!typing, false);
-        if (!typing && top)
-            thread->SetBackToCurItem(top->GetSourceQXData(), top->GetCurItemNo());
-    }
+    PauseLiveSpellingBeforeChange();
     data->PrepareForEdit();
     if (TCustomFolianEdit* root = GetRootEditor())
         if (TQXEditQXData* rootData = root->EditData())
@@ -185,26 +177,6 @@ void TCustomFolianEdit::DoChange(bool clearRedo)
     ResumeLiveSpellingAfterChange();
     HideSmartPopup();
     LiveBinding_DoChange();
-}
-
-void TCustomFolianEdit::ResumeLiveSpellingAfterChange()
-{
-    TQXWordEnumThread* thread = GetRootWordEnumThread();
-    if (!thread) {
-        if (LiveSpellingMode == qxlspOnChange)
-            if (TCustomFolianEdit* root = GetRootEditor())
-                root->StartLiveSpelling();
-        return;
-    }
-    // While changes are grouped the thread goes on where it was told, but stays paused until the group ends.
-    auto grouped = [](TCustomFolianEdit* editor) {
-        TQXEditQXData* data = editor ? editor->EditData() : nullptr;
-        return data && data->UndoList && data->UndoList->GroupModeCount > 0;
-    };
-    if (grouped(this) || grouped(GetTopLevelEditor()))
-        thread->ContinueCheckWithoutResuming();
-    else
-        thread->ContinueCheck();
 }
 
 void TCustomFolianEdit::CurTextStyleChange()

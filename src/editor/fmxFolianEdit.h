@@ -241,7 +241,7 @@ public:
     /// The innermost open cell editor takes the focus, else this editor.
     void SetFocus() override;
 
-    // ---- Pasting (fmxFolianEdit.Paste.cpp) ----
+    // ---- Pasting (fmxFolianEdit.Paste.cpp, formats/rtf/fmxFolianEdit.Rtf.cpp) ----
 
     /// The clipboard's best accepted format, as one step; a failure beeps.
     virtual void Paste();
@@ -390,7 +390,7 @@ public:
     void SetBackgroundPropertyEd(TQXBackgroundPropertyId prop, int value, bool autoReformat);
     void SetBackgroundImageEd(const TQXGraphicFM* picture, bool autoReformat);
 
-    // ---- Inserting documents (fmxFolianEdit.Documents.cpp) ----
+    // ---- Inserting documents (fmxFolianEdit.Documents.cpp, formats/rtf/fmxFolianEdit.Rtf.cpp) ----
 
     bool InsertQXFFromStreamEd(fw::TStream& stream);
     bool InsertQXFFromFileEd(const TQXUnicodeString& fileName);
@@ -650,6 +650,10 @@ protected:
     void LiveBinding_DoChange();
     bool LiveBinding_DoEditLinkReset();
 
+    // Live spelling around a change (spelling/fmxFolianEdit.LiveSpelling.cpp).
+    /// Before a change: the live-spelling thread pauses, and goes back to the item at the caret unless the
+    /// change is typing.
+    void PauseLiveSpellingBeforeChange();
     /// After a change: the paused live-spelling thread goes on (held while changes are grouped), or live
     /// spelling starts when it runs on every change.
     void ResumeLiveSpellingAfterChange();

@@ -1,6 +1,6 @@
-// Inserting a formatted fragment (the native format, RTF, DOCX) at the caret as one insertion: the reader
-// places the items, this file records them, merges them with their neighbours, formats and puts the caret
-// after them.
+// Inserting a formatted fragment at the caret as one insertion: the reader places the items, this file
+// records them, merges them with their neighbours, formats and puts the caret after them. The native format
+// is read here; RTF and DOCX in formats/rtf/.
 //
 // The readers place their first item through the insertion engine (which records it and splits the
 // caret's item) and the later ones directly; those are recorded here afterwards as one block, also when
@@ -9,7 +9,7 @@
 #include "editor/fmxQXEditQXData.h"
 
 #include "editor/fmxFolianEdit.h"
-#include "formats/rtf/fmxQXRTFImport.h"
+#include "editor/fmxQXEditQXData.Fragment.h"
 #include "items/fmxQXItem.h"
 
 #include <algorithm>
@@ -94,63 +94,6 @@ void TQXEditQXData::DoAfterInsertingFromStream(int diStartNo, int diEndNo, int i
     DoAfterFormatAndCaretPositioning(true);
 }
 
-// ---- The frame of an insertion ----
-
-namespace {
-
-/// One fragment inserted at the caret: the paragraphs around the caret, which are formatted again, where
-/// the fragment goes (the reader may move it), and the undo step that holds it.
-class FragmentInsertion {
-public:
-    explicit FragmentInsertion(TQXEditQXData& data) : FData(data)
-    {
-        data.DoBeforeInsertingFromStream(FDiStartNo, FDiEndNo, InsertPoint);
-        data.BeginUndoSequence(qxutInsert, true);
-        FCountBefore = data.GetItemCount();
-    }
-
-    /// Records the items that the reader placed after its first one; true when that asks for a full
-    /// reformat.
-    bool RecordLaterItems(int nonFirstItemsAdded)
-    {
-        bool fullReformat = false;
-        TQXUndoInsertItemsInfo* ui = FData.Do_InsertItems_1(InsertPoint + 1, nonFirstItemsAdded);
-        FData.Do_InsertItems_2(InsertPoint + 1, nonFirstItemsAdded, ui, fullReformat);
-        return fullReformat;
-    }
-
-    /// A reader that failed part-way leaves a document that is formatted whole again.
-    void Failed()
-    {
-        FData.Editor().Format();
-        FData.Invalidate();
-        FData.Beep();
-    }
-
-    /// Joins, formats and puts the caret after the fragment, which ends with item `lastInserted`; formats the
-    /// whole document when `fullReformat` or when the fragment is wider than the document.
-    void Finish(int lastInserted, bool fullReformat, bool canProcessNbSp)
-    {
-        const int caretOffs = FData.GetOffsAfterItem(lastInserted);
-        InsertPoint = std::max(InsertPoint, 0);
-        const bool fullFormat
-            = fullReformat || FData.CalculateMinItemsWidthPlusEx(InsertPoint, lastInserted) > FData.DocumentWidth;
-        FData.DoAfterInsertingFromStream(FDiStartNo, FDiEndNo, InsertPoint, lastInserted,
-            FData.GetItemCount() - FCountBefore, caretOffs, fullFormat, canProcessNbSp);
-    }
-
-    /// The item after which the fragment goes, -1 before the first.
-    int InsertPoint = 0;
-
-private:
-    TQXEditQXData& FData;
-    int FDiStartNo = -1;
-    int FDiEndNo = -1;
-    int FCountBefore = 0;
-};
-
-} // namespace
-
 // ---- The native format ----
 
 bool TQXEditQXData::InsertQXFFromStreamEd_(fw::TStream& stream)
@@ -182,30 +125,6 @@ bool TQXEditQXData::InsertQXFFromStreamEd_(fw::TStream& stream)
         return true;
     const bool recordedFull = insertion.RecordLaterItems(nonFirstItemsAdded);
     insertion.Finish(lastInserted, fullReformat || recordedFull, false);
-    return true;
-}
-
-// ---- RTF and DOCX ----
-
-bool TQXEditQXData::InsertRTFOrDocXFromStreamEd(fw::TStream& stream, TQXLoadFormat docFormat)
-{
-    if (stream.Position() >= stream.Size())
-        return true;
-    TQXRTFReaderProperties* reader = GetRTFProperties();
-    if (!reader)
-        return false;
-    FragmentInsertion insertion(*this);
-    const bool ok = reader->InsertFromStreamEd(stream, this, insertion.InsertPoint, docFormat);
-    if (reader->FailedBecauseOfProtect || insertion.InsertPoint < 0) {
-        EndUndoSequence();
-        return ok;
-    }
-    const bool recordedFull = insertion.RecordLaterItems(reader->NonFirstItemsAdded);
-    if (!ok) {
-        insertion.Failed();
-        return false;
-    }
-    insertion.Finish(insertion.InsertPoint + reader->NonFirstItemsAdded, reader->FullReformat || recordedFull, true);
     return true;
 }
 
@@ -324,32 +243,6 @@ void TQXEditQXData::ConcateAfterAdding(
             --insertPoint;
         LaterSetBackLiveSpellingTo(insertPoint, 0, false);
     }
-}
-
-// ---- Saving RTF ----
-
-bool TQXEditQXData::SaveRTFToStream(fw::TStream& stream, bool selectionOnly, int level, fw::TAlphaColor color,
-    TQXBackgroundProperties* background, TQXRTFSavingData& savingData, TQXRTFDocType docType, bool completeDocument,
-    bool hiddenParent, TCustomQXData* header, TCustomQXData* footer, TCustomQXData* firstPageHeader,
-    TCustomQXData* firstPageFooter, TCustomQXData* evenPagesHeader, TCustomQXData* evenPagesFooter)
-{
-    // Hyperlinks are written from their jump records, which an editor keeps only while Ctrl is held.
-    const bool rootEditor = GetFlags().Has(qxflRootEditor);
-    if (rootEditor)
-        BuildJumpsInfo(false);
-    bool result = false;
-    try {
-        result = Inherited::SaveRTFToStream(stream, selectionOnly, level, color, background, savingData, docType,
-            completeDocument, hiddenParent, header, footer, firstPageHeader, firstPageFooter, evenPagesHeader,
-            evenPagesFooter);
-    } catch (...) {
-        if (rootEditor)
-            ClearJumpsInfo();
-        throw;
-    }
-    if (rootEditor)
-        ClearJumpsInfo();
-    return result;
 }
 
 } // namespace folian

@@ -451,7 +451,7 @@ public:
     void AfterAddingText(const TQXUnicodeString& oldText, int firstItemNo, int lastItemNo, int itemsAdded,
         int diStartNo, int diEndNo, bool fullReformat, bool caretBefore);
 
-    // ---- Inserting formatted streams (fmxQXEditQXData.Streams.cpp) ----
+    // ---- Inserting formatted streams (fmxQXEditQXData.Streams.cpp, formats/rtf/fmxQXEditQXData.Rtf.cpp) ----
 
     /// The item (a table with cells selected) that holds a selection of its own; the editor refuses to
     /// insert a document over it.

@@ -177,6 +177,44 @@ void TCustomQXFormattedData::Format(bool noCaching, bool absRotation, TQXFMXCanv
     Format_(false, true, false, 0, GetFormatCanvas(), qxCanvas, false, noCaching, false, false, absRotation);
 }
 
+/// What the steps of one formatting pass share: its arguments, the canvas it measures on, the font cache and
+/// transform that it gives back, and the view that it keeps across a resize.
+struct TCustomQXFormattedData::TQXFormatPass {
+    bool OnlyResized = false;
+    bool ForceFormat = false;
+    bool NoScroll = false;
+    int Depth = 0;
+    fw::TCanvas* GivenCanvas = nullptr; ///< The canvas argument, handed on to the repetition.
+    bool OnlyTail = false;
+    bool NoCaching = false;
+    bool Reformatting = false;
+    bool AbsRotation = false;
+
+    fw::Owned<TQXFMXCanvas> OwnCanvas;
+    TQXFMXCanvas* Canvas = nullptr; ///< Measured on: the caller's, or `OwnCanvas`.
+    TQXFormatParams Params;
+    TQXScreenAndDevice Sad;
+    float Margins = 0; ///< Left and right together, in device pixels.
+    bool Formatted = false;
+    int FirstItemNo = 0;
+    fw::Owned<TQXFontInfoCache> OwnCache; ///< When the root keeps no cache, the pass makes its own.
+    bool CacheMade = false; ///< The document was asked to make its cache and has not been told to free it.
+    TQXStoreDocTransform Transform;
+    bool Transformed = false;
+
+    // The selection and the top of the view, kept across a pass after a resize.
+    int SelStartNo = -1;
+    int SelEndNo = -1;
+    int SelStartOffs = 0;
+    int SelEndOffs = 0;
+    /// Without a selection there is none to restore: an editor answers its caret then, which need not be where
+    /// its current item is (while a table has cells selected, say).
+    bool HadSelection = false;
+    int TopItemNo = -1;
+    float TopDistance = 0;
+    float OldVOffs = 0;
+};
+
 bool TCustomQXFormattedData::Format_(bool onlyResized, bool forceFormat, bool noScroll, int depth, fw::TCanvas* canvas,
     TQXFMXCanvas* qxCanvas, bool onlyTail, bool noCaching, bool reformatting, bool /*unused*/, bool absRotation)
 {
@@ -193,223 +231,246 @@ bool TCustomQXFormattedData::Format_(bool onlyResized, bool forceFormat, bool no
         StartFormatting();
         BeginFormatting();
     }
-    fw::Owned<TQXFMXCanvas> ownCanvas;
-    TQXFMXCanvas* fc = qxCanvas;
-    TQXFormatParams params;
-    bool formatted = false;
-    int firstItemNo = onlyTail ? LastItemFormatted + 1 : 0;
-    fw::Owned<TQXFontInfoCache> ownCache; // when the root keeps no cache, the pass makes its own
-    bool cacheMade = false; // the document was asked to make its cache and has not been told to free it
-    TQXStoreDocTransform transform;
-    bool transformed = false;
-    auto releaseCache = [&] {
-        if (!cacheMade)
-            return;
-        cacheMade = false;
-        if (ownCache) {
-            params.FontInfoCache = nullptr;
-            ownCache.reset();
-        } else {
-            DestroyFontInfoCache(params.FontInfoCache);
-        }
-    };
+    TQXFormatPass pass{.OnlyResized = onlyResized,
+        .ForceFormat = forceFormat,
+        .NoScroll = noScroll,
+        .Depth = depth,
+        .GivenCanvas = canvas,
+        .OnlyTail = onlyTail,
+        .NoCaching = noCaching,
+        .Reformatting = reformatting,
+        .AbsRotation = absRotation};
+    pass.Canvas = qxCanvas;
+    pass.FirstItemNo = onlyTail ? LastItemFormatted + 1 : 0;
+    if (!OpenFormatCanvas(pass))
+        return false;
 
-    // Runs also when there is no canvas, and before a failure propagates.
-    auto close = [&] {
-        FShowHiddenTextInPass = -1;
-        params.FloatingDrawItems.reset();
-        params.FloatingDrawItemsInThisParaSection.reset();
-        if (depth == 0) {
-            EndFormatting();
-            LastItemFormatted = GetItemCount() - 1;
-            Formatted(firstItemNo, GetItemCount() - 1, false, !formatted);
-            DoAfterFormat();
-        }
-        if (ownCanvas)
-            DoneCanvasForFormatting(std::move(ownCanvas));
-    };
     try {
-        if (!fc) {
-            ownCanvas = InitCanvasForFormatting(canvas ? canvas : GetFormatCanvas());
-            fc = ownCanvas.get();
+        pass.Params.NoCaching = noCaching;
+        pass.Params.Reformatting = reformatting;
+        pass.Params.MaxLength = GetMaxLength();
+        pass.Params.AllowWordWrap = IsWordWrapAllowed();
+        pass.Params.MinLineWidth = gi.MinLineWidth(pass.Canvas);
+        if (depth == 0)
+            KeepViewBeforeFormat(pass);
+        PrepareTransform(*pass.Canvas, pass.Transform, 0, 0, absRotation ? qxtrbAbsRoot : qxtrbRoot, -1);
+        pass.Transformed = true;
+        if (SetFormatWidths(pass)) {
+            pass.Formatted = true;
+            FormatItems(pass, *style);
         }
+        pass.Transformed = false;
+        RestoreTransform(*pass.Canvas, pass.Transform);
+        FitDocumentArea(pass);
+        if (depth == 0)
+            RestoreViewAfterFormat(pass);
     } catch (...) {
-        close();
+        if (pass.Transformed)
+            RestoreTransform(*pass.Canvas, pass.Transform);
+        ReleaseFormatCache(pass);
+        AlreadyFormatted = false;
+        CloseFormatPass(pass);
         throw;
     }
-    if (!fc) {
-        close();
+    CloseFormatPass(pass);
+    return pass.Formatted;
+}
+
+bool TCustomQXFormattedData::OpenFormatCanvas(TQXFormatPass& pass)
+{
+    try {
+        if (!pass.Canvas) {
+            pass.OwnCanvas = InitCanvasForFormatting(pass.GivenCanvas ? pass.GivenCanvas : GetFormatCanvas());
+            pass.Canvas = pass.OwnCanvas.get();
+        }
+    } catch (...) {
+        CloseFormatPass(pass);
+        throw;
+    }
+    if (!pass.Canvas) {
+        CloseFormatPass(pass);
         return false;
     }
+    return true;
+}
 
-    try {
-        params.NoCaching = noCaching;
-        params.Reformatting = reformatting;
-        params.MaxLength = GetMaxLength();
-        params.AllowWordWrap = IsWordWrapAllowed();
-        params.MinLineWidth = gi.MinLineWidth(fc);
-
-        int selStartNo = -1;
-        int selEndNo = -1;
-        int selStartOffs = 0;
-        int selEndOffs = 0;
-        // Without a selection there is none to restore: an editor answers its caret then, which need not be
-        // where its current item is (while a table has cells selected, say).
-        const bool hadSelection = FSelStartNo >= 0 && FSelEndNo >= 0;
-        int topItemNo = -1;
-        float topDistance = 0;
-        float oldVOffs = 0;
-        if (depth == 0) {
-            if (onlyResized) {
-                StoreSelBounds(selStartNo, selEndNo, selStartOffs, selEndOffs, false);
-                if (!noScroll && DrawItems.Count() > 0) {
-                    int d = std::clamp(GetDrawItemNo(GetVOffs(), 1), 0, DrawItems.Count() - 1);
-                    Item2FirstDrawItem(DrawItems[d]->ItemNo, d);
-                    if (d >= 0) {
-                        topItemNo = DrawItems[d]->ItemNo;
-                        topDistance = GetVOffs() - GetTransformedDItemTop(d);
-                    }
-                }
-            }
-            if (onlyTail)
-                oldVOffs = GetVOffs();
-            else if (DoesVScrollBarChangeWidth() && GetRotation() == qxrotNone && !IsOnlyVScrollBarReallyVisible()
-                && !GetPaginexInterface())
-                SetDocumentAreaSize(1, 2 * GetHeight(), true, false);
-        }
-
-        PrepareTransform(*fc, transform, 0, 0, absRotation ? qxtrbAbsRoot : qxtrbRoot, -1);
-        transformed = true;
-
-        const float oldTextWidth = TextWidth;
-        const float oldDocumentWidth = DocumentWidth;
-        TQXScreenAndDevice sad;
-        GetSADForFormatting(sad);
-        params.LeftMargin = QX_XToDevice(TQXCoord(GetLeftMargin()), sad);
-        params.RightMargin = QX_XToDevice(TQXCoord(GetRightMargin()), sad);
-        const float margins = params.LeftMargin + params.RightMargin;
-        DocumentWidth = std::max(GetWidthRot() - margins, CalculateMinDocWidthPlus(firstItemNo, &sad, fc));
-        // The items formatted before keep the width they were laid out for.
-        if (onlyTail)
-            DocumentWidth = std::max(DocumentWidth, oldDocumentWidth);
-        const float devMinTextWidth = QX_XToDevice(TQXCoord(GetMinTextWidth()), sad);
-        const float devMaxTextWidth = QX_XToDevice(TQXCoord(GetMaxTextWidth()), sad);
-        if (devMinTextWidth > DocumentWidth)
-            DocumentWidth = devMinTextWidth;
-        if (GetOptions().Has(qxoClientTextWidth))
-            TextWidth = std::max(GetWidthRot() - margins, devMinTextWidth);
-        else if (devMaxTextWidth > 0)
-            TextWidth = std::min(devMaxTextWidth, DocumentWidth);
-        else
-            TextWidth = DocumentWidth;
-
-        if ((!onlyResized && depth == 0) || TextWidth != oldTextWidth
-            || (!GetFlags().Has(qxflRoot) && DocumentWidth != oldDocumentWidth) || forceFormat) {
-            formatted = true;
-            if (onlyTail) {
-                params.baseline = DocumentHeight - QX_YToDevice(TQXCoord(GetBottomMargin()), sad);
-                // The height counted the space after of the last item shown, which hidden items may follow.
-                if (const int lastShown = GetPrevNonHiddenItemNo(LastItemFormatted + 1); lastShown >= 0)
-                    params.baseline -= SpaceAfterOf(*this, lastShown, sad, params.MinLineWidth);
-            } else {
-                params.baseline = QX_YToDevice(TQXCoord(GetTopMargin()), sad);
-                ClearTemporal();
-            }
-            params.LastDrawItem = DrawItems.Count();
-            params.DontFSL = true;
-            params.LineWidth = -1;
-            params.PixelsPerInch = GetPixelsPerInch();
-            params.FormatCanvas = fc;
-            params.UseFormatCanvas = GetFormatCanvasEx(nullptr) != nullptr;
-            CreateFontInfoCache(params.UseFormatCanvas, *fc);
-            cacheMade = true;
-            params.FontInfoCache = GetFontInfoCache(params.UseFormatCanvas, *fc);
-            if (!params.FontInfoCache) {
-                ownCache = fw::Make<TQXFontInfoCacheLowResource>(
-                    *style, *fc, params.UseFormatCanvas, GetFlags().Has(qxflCanUseCustomPPI), params.PixelsPerInch);
-                params.FontInfoCache = ownCache.get();
-            }
-            if (!params.FontInfoCache->PSaD)
-                params.FontInfoCache->PSaD = sad;
-            params.FontInfoCache->Rotation = GetRealRotation(false);
-            params.FontInfoCache->UseVerticalFonts = UseVerticalFonts();
-
-            const bool showHidden = GetOptions().Has(qxoShowHiddenText);
-            FShowHiddenTextInPass = showHidden ? 1 : 0;
-            const int count = GetItemCount();
-            for (int i = firstItemNo; i < count; ++i) {
-                TCustomQXItemInfo& item = *GetItem(i);
-                if (!showHidden && IsHiddenItem(i)) {
-                    if (!ShareItems()) {
-                        item.DrawItemNo = -1;
-                        item.JumpID = -1;
-                        item.Hiding(this);
-                    }
-                    continue;
-                }
-                if (IsParaStartEx(i))
-                    params.FirstParaItemNo = i;
-                FormatLine(item.ItemText, i, *fc, sad, params);
-            }
-            UpdateLastTab(params, sad);
-            float extraSpace = 0;
-            FinishScreenLine(sad, !State.Has(qxstLastParaAborted), extraSpace, params, *fc);
-            releaseCache();
-
-            const float bottomMargin = QX_YToDevice(TQXCoord(GetBottomMargin()), sad);
-            DocumentHeight = params.baseline + params.prevdesc + bottomMargin + extraSpace;
-            if (const int lastVisible = GetLastNonHiddenItemNo(); lastVisible >= 0)
-                DocumentHeight += SpaceAfterOf(*this, lastVisible, sad, params.MinLineWidth);
-            if (params.FloatingDrawItems)
-                DocumentHeight = std::max(DocumentHeight, params.FloatingDrawItems->GetFloatBottom() + bottomMargin);
-            AdjustVScrollUnits();
-        }
-
-        transformed = false;
-        RestoreTransform(*fc, transform);
-        const float cw = GetWidth();
-        const float ch = GetHeight();
-        AlreadyFormatted = true;
-        if (GetRotation() == qxrotNone)
-            SetDocumentAreaSize(DocumentWidth + margins, DocumentHeight, true, true);
-        else
-            SetDocumentAreaSize(DocumentHeight, GetHeight(), true, true);
-        AlreadyFormatted = false;
-
-        if (GetWidth() != cw || GetHeight() != ch) {
-            // Scroll bars appeared or went away: once more for the new client area.
-            EndFormatting();
-            if (Format_(onlyResized, false, false, depth + 1, canvas, fc, false, noCaching, reformatting, false,
-                    absRotation)) {
-                firstItemNo = 0;
-                formatted = true;
-            }
-            StartFormatting();
-        }
-
-        if (depth == 0) {
-            if (onlyResized && !noScroll && topItemNo >= 0) {
-                int d = -1;
-                if (topItemNo < GetItemCount())
-                    Item2FirstDrawItem(topItemNo, d);
-                ScrollTo(d >= 0 ? GetTransformedDItemTop(d) + topDistance : 0, false);
-            }
-            AdjustChildrenCoords(fc);
-            if (onlyTail)
-                ScrollTo(GetOptions().Has(qxoScrollToEnd) ? DocumentHeight : oldVOffs, false);
-            if (onlyResized && hadSelection)
-                RestoreSelBounds(selStartNo, selEndNo, selStartOffs, selEndOffs, false);
-        }
-    } catch (...) {
-        if (transformed)
-            RestoreTransform(*fc, transform);
-        releaseCache();
-        AlreadyFormatted = false;
-        close();
-        throw;
+void TCustomQXFormattedData::ReleaseFormatCache(TQXFormatPass& pass)
+{
+    if (!pass.CacheMade)
+        return;
+    pass.CacheMade = false;
+    if (pass.OwnCache) {
+        pass.Params.FontInfoCache = nullptr;
+        pass.OwnCache.reset();
+    } else {
+        DestroyFontInfoCache(pass.Params.FontInfoCache);
     }
-    close();
-    return formatted;
+}
+
+// Runs also when there is no canvas, and before a failure propagates.
+void TCustomQXFormattedData::CloseFormatPass(TQXFormatPass& pass)
+{
+    FShowHiddenTextInPass = -1;
+    pass.Params.FloatingDrawItems.reset();
+    pass.Params.FloatingDrawItemsInThisParaSection.reset();
+    if (pass.Depth == 0) {
+        EndFormatting();
+        LastItemFormatted = GetItemCount() - 1;
+        Formatted(pass.FirstItemNo, GetItemCount() - 1, false, !pass.Formatted);
+        DoAfterFormat();
+    }
+    if (pass.OwnCanvas)
+        DoneCanvasForFormatting(std::move(pass.OwnCanvas));
+}
+
+void TCustomQXFormattedData::KeepViewBeforeFormat(TQXFormatPass& pass)
+{
+    pass.HadSelection = FSelStartNo >= 0 && FSelEndNo >= 0;
+    if (pass.OnlyResized) {
+        StoreSelBounds(pass.SelStartNo, pass.SelEndNo, pass.SelStartOffs, pass.SelEndOffs, false);
+        if (!pass.NoScroll && DrawItems.Count() > 0) {
+            int d = std::clamp(GetDrawItemNo(GetVOffs(), 1), 0, DrawItems.Count() - 1);
+            Item2FirstDrawItem(DrawItems[d]->ItemNo, d);
+            if (d >= 0) {
+                pass.TopItemNo = DrawItems[d]->ItemNo;
+                pass.TopDistance = GetVOffs() - GetTransformedDItemTop(d);
+            }
+        }
+    }
+    if (pass.OnlyTail)
+        pass.OldVOffs = GetVOffs();
+    else if (DoesVScrollBarChangeWidth() && GetRotation() == qxrotNone && !IsOnlyVScrollBarReallyVisible()
+        && !GetPaginexInterface())
+        SetDocumentAreaSize(1, 2 * GetHeight(), true, false);
+}
+
+bool TCustomQXFormattedData::SetFormatWidths(TQXFormatPass& pass)
+{
+    const float oldTextWidth = TextWidth;
+    const float oldDocumentWidth = DocumentWidth;
+    TQXScreenAndDevice& sad = pass.Sad;
+    GetSADForFormatting(sad);
+    pass.Params.LeftMargin = QX_XToDevice(TQXCoord(GetLeftMargin()), sad);
+    pass.Params.RightMargin = QX_XToDevice(TQXCoord(GetRightMargin()), sad);
+    pass.Margins = pass.Params.LeftMargin + pass.Params.RightMargin;
+    DocumentWidth
+        = std::max(GetWidthRot() - pass.Margins, CalculateMinDocWidthPlus(pass.FirstItemNo, &sad, pass.Canvas));
+    // The items formatted before keep the width they were laid out for.
+    if (pass.OnlyTail)
+        DocumentWidth = std::max(DocumentWidth, oldDocumentWidth);
+    const float devMinTextWidth = QX_XToDevice(TQXCoord(GetMinTextWidth()), sad);
+    const float devMaxTextWidth = QX_XToDevice(TQXCoord(GetMaxTextWidth()), sad);
+    if (devMinTextWidth > DocumentWidth)
+        DocumentWidth = devMinTextWidth;
+    if (GetOptions().Has(qxoClientTextWidth))
+        TextWidth = std::max(GetWidthRot() - pass.Margins, devMinTextWidth);
+    else if (devMaxTextWidth > 0)
+        TextWidth = std::min(devMaxTextWidth, DocumentWidth);
+    else
+        TextWidth = DocumentWidth;
+    return (!pass.OnlyResized && pass.Depth == 0) || TextWidth != oldTextWidth
+        || (!GetFlags().Has(qxflRoot) && DocumentWidth != oldDocumentWidth) || pass.ForceFormat;
+}
+
+void TCustomQXFormattedData::FormatItems(TQXFormatPass& pass, TQXStyle& style)
+{
+    TQXFormatParams& params = pass.Params;
+    TQXScreenAndDevice& sad = pass.Sad;
+    TQXFMXCanvas& fc = *pass.Canvas;
+    if (pass.OnlyTail) {
+        params.baseline = DocumentHeight - QX_YToDevice(TQXCoord(GetBottomMargin()), sad);
+        // The height counted the space after of the last item shown, which hidden items may follow.
+        if (const int lastShown = GetPrevNonHiddenItemNo(LastItemFormatted + 1); lastShown >= 0)
+            params.baseline -= SpaceAfterOf(*this, lastShown, sad, params.MinLineWidth);
+    } else {
+        params.baseline = QX_YToDevice(TQXCoord(GetTopMargin()), sad);
+        ClearTemporal();
+    }
+    params.LastDrawItem = DrawItems.Count();
+    params.DontFSL = true;
+    params.LineWidth = -1;
+    params.PixelsPerInch = GetPixelsPerInch();
+    params.FormatCanvas = &fc;
+    params.UseFormatCanvas = GetFormatCanvasEx(nullptr) != nullptr;
+    CreateFontInfoCache(params.UseFormatCanvas, fc);
+    pass.CacheMade = true;
+    params.FontInfoCache = GetFontInfoCache(params.UseFormatCanvas, fc);
+    if (!params.FontInfoCache) {
+        pass.OwnCache = fw::Make<TQXFontInfoCacheLowResource>(
+            style, fc, params.UseFormatCanvas, GetFlags().Has(qxflCanUseCustomPPI), params.PixelsPerInch);
+        params.FontInfoCache = pass.OwnCache.get();
+    }
+    if (!params.FontInfoCache->PSaD)
+        params.FontInfoCache->PSaD = sad;
+    params.FontInfoCache->Rotation = GetRealRotation(false);
+    params.FontInfoCache->UseVerticalFonts = UseVerticalFonts();
+
+    const bool showHidden = GetOptions().Has(qxoShowHiddenText);
+    FShowHiddenTextInPass = showHidden ? 1 : 0;
+    const int count = GetItemCount();
+    for (int i = pass.FirstItemNo; i < count; ++i) {
+        TCustomQXItemInfo& item = *GetItem(i);
+        if (!showHidden && IsHiddenItem(i)) {
+            if (!ShareItems()) {
+                item.DrawItemNo = -1;
+                item.JumpID = -1;
+                item.Hiding(this);
+            }
+            continue;
+        }
+        if (IsParaStartEx(i))
+            params.FirstParaItemNo = i;
+        FormatLine(item.ItemText, i, fc, sad, params);
+    }
+    UpdateLastTab(params, sad);
+    float extraSpace = 0;
+    FinishScreenLine(sad, !State.Has(qxstLastParaAborted), extraSpace, params, fc);
+    ReleaseFormatCache(pass);
+
+    const float bottomMargin = QX_YToDevice(TQXCoord(GetBottomMargin()), sad);
+    DocumentHeight = params.baseline + params.prevdesc + bottomMargin + extraSpace;
+    if (const int lastVisible = GetLastNonHiddenItemNo(); lastVisible >= 0)
+        DocumentHeight += SpaceAfterOf(*this, lastVisible, sad, params.MinLineWidth);
+    if (params.FloatingDrawItems)
+        DocumentHeight = std::max(DocumentHeight, params.FloatingDrawItems->GetFloatBottom() + bottomMargin);
+    AdjustVScrollUnits();
+}
+
+void TCustomQXFormattedData::FitDocumentArea(TQXFormatPass& pass)
+{
+    const float cw = GetWidth();
+    const float ch = GetHeight();
+    AlreadyFormatted = true;
+    if (GetRotation() == qxrotNone)
+        SetDocumentAreaSize(DocumentWidth + pass.Margins, DocumentHeight, true, true);
+    else
+        SetDocumentAreaSize(DocumentHeight, GetHeight(), true, true);
+    AlreadyFormatted = false;
+    if (GetWidth() == cw && GetHeight() == ch)
+        return;
+    // Scroll bars appeared or went away: once more for the new client area.
+    EndFormatting();
+    if (Format_(pass.OnlyResized, false, false, pass.Depth + 1, pass.GivenCanvas, pass.Canvas, false, pass.NoCaching,
+            pass.Reformatting, false, pass.AbsRotation)) {
+        pass.FirstItemNo = 0;
+        pass.Formatted = true;
+    }
+    StartFormatting();
+}
+
+void TCustomQXFormattedData::RestoreViewAfterFormat(TQXFormatPass& pass)
+{
+    if (pass.OnlyResized && !pass.NoScroll && pass.TopItemNo >= 0) {
+        int d = -1;
+        if (pass.TopItemNo < GetItemCount())
+            Item2FirstDrawItem(pass.TopItemNo, d);
+        ScrollTo(d >= 0 ? GetTransformedDItemTop(d) + pass.TopDistance : 0, false);
+    }
+    AdjustChildrenCoords(pass.Canvas);
+    if (pass.OnlyTail)
+        ScrollTo(GetOptions().Has(qxoScrollToEnd) ? DocumentHeight : pass.OldVOffs, false);
+    if (pass.OnlyResized && pass.HadSelection)
+        RestoreSelBounds(pass.SelStartNo, pass.SelEndNo, pass.SelStartOffs, pass.SelEndOffs, false);
 }
 
 // ---- One item ----

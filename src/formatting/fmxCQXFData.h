@@ -1070,6 +1070,25 @@ protected:
     /// The edit that the next partial pass follows, set by `FormatParasAfterEdit` for its pass alone.
     std::optional<TQXTextEdit> FTextEdit;
 
+    // The steps of `Format_` (fmxCQXFData.Format.cpp), over the state of their pass.
+    struct TQXFormatPass;
+    /// Makes the canvas to measure on when none was given; false, with the pass closed, when there is none.
+    bool OpenFormatCanvas(TQXFormatPass& pass);
+    /// Frees the font cache made for the pass, once.
+    void ReleaseFormatCache(TQXFormatPass& pass);
+    /// Ends the pass: tells the document and its host, and gives back the canvas.
+    void CloseFormatPass(TQXFormatPass& pass);
+    /// Keeps the selection and the top item of the view, to come back to after a resize.
+    void KeepViewBeforeFormat(TQXFormatPass& pass);
+    /// Sets the document and text widths for the client area; true when the items must be laid out again.
+    bool SetFormatWidths(TQXFormatPass& pass);
+    /// Lays out the items of the pass and measures the document's height.
+    void FormatItems(TQXFormatPass& pass, TQXStyle& style);
+    /// Gives the document area its new size, and formats once more when that brought or took scroll bars.
+    void FitDocumentArea(TQXFormatPass& pass);
+    /// Scrolls back to the kept top item, places nested controls and restores the kept selection.
+    void RestoreViewAfterFormat(TQXFormatPass& pass);
+
     /// The shared state of the steps that place one item (`FormatLine` and the steps of the wrap, line-start
     /// and floating-box files).
     struct TQXFormatLineState {

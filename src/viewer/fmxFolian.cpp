@@ -1,7 +1,6 @@
 #include "viewer/fmxFolian.h"
 
 #include "document/fmxQXDocParams.h"
-#include "formats/rtf/fmxQXRTFImport.h"
 #include "foundation/fmxQXColorFuncs.h"
 #include "foundation/fmxQXMessages.h"
 #include "framework/controls/fwSelectionPoint.h"
@@ -9,7 +8,6 @@
 #include "framework/drawing/fwCanvas.h"
 #include "framework/drawing/fwTextLayout.h"
 #include "graphics/fmxQXGraphicsFM.h"
-#include "spelling/fmxQXThread.h" // the viewer owns its live-spelling thread
 #include "style/fmxQXStyle.h"
 #include "viewer/fmxQXAnimator.h"
 #include "viewer/fmxQXDocProp.h"

@@ -510,7 +510,7 @@ public:
     bool LoadFromStream(fw::TStream& stream, TQXYesNoAuto isTextUnicode, bool allowMarkdown,
         const TQXUnicodeString& path, int codePage);
 
-    // ---- RTF (fmxFolian.RTF.cpp) ----
+    // ---- RTF (formats/rtf/fmxFolian.RTF.cpp) ----
     //
     // Loading adds to the document. Saving writes the headers and footers of the root properties too when
     // the RTF options ask for them and the whole document is saved.
@@ -587,7 +587,7 @@ public:
     /// The innermost chosen nested document, starting from the root data.
     TCustomQXFormattedData* GetTopLevelQXData();
 
-    // ---- Live spelling (fmxFolian.LiveSpelling.cpp) ----
+    // ---- Live spelling (spelling/fmxFolian.LiveSpelling.cpp) ----
     //
     // Only a root viewer has a live-spelling thread; nested documents and a table cell's in-place editor
     // use the thread of the viewer of the absolute root document. Positions are told to it in the source
@@ -893,7 +893,11 @@ protected:
     fw::Owned<fw::TTimer> FAnimationTimer;
     /// Finishes and frees the live-spelling thread, first thing when the viewer goes.
     void DisposeLiveSpelling();
-    fw::Owned<TQXWordEnumThread> FWordEnumThread;
+    /// Frees the live-spelling thread where its class is known.
+    struct TWordEnumThreadFree {
+        void operator()(TQXWordEnumThread* thread) const noexcept;
+    };
+    std::unique_ptr<TQXWordEnumThread, TWordEnumThreadFree> FWordEnumThread;
 
 private:
     fw::Owned<TFolianQXData> FQXData;

@@ -203,7 +203,7 @@ public:
     void InsertAnimator(TQXAnimator*& animator) override;
     void ResetAniBackground() override;
 
-    // ---- RTF (fmxFolian.RTF.cpp) ----
+    // ---- RTF (formats/rtf/fmxFolian.RTF.cpp) ----
 
     /// The viewer's import settings, made on first use.
     TQXRTFReaderProperties* GetRTFProperties() override;

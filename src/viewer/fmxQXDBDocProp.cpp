@@ -1,7 +1,6 @@
 #include "viewer/fmxQXDBDocProp.h"
 
 #include "document/fmxQXDataRootPropsEx.h"
-#include "editor/fmxFolianEdit.h"
 #include "foundation/fmxQXUni.h"
 #include "framework/core/fwScopeGuard.h"
 #include "framework/core/fwStream.h"
@@ -107,26 +106,6 @@ bool TQXDBDocumentPropertyAssigner::AssignToDocument(TQXDocumentProperty& doc, c
         if (hadFocus)
             owner.SetFocus();
     }
-    return true;
-}
-
-bool TQXDBDocumentPropertyAssigner::AssignDocumentTo(const TQXDocumentProperty& doc, fw::TPersistent& dest)
-{
-    auto* field = dynamic_cast<fw::TBlobField*>(&dest);
-    if (!field)
-        return false;
-    // A viewer leaves the field as it is and still answers that the field was dealt with.
-    auto* editor = dynamic_cast<TCustomFolianEdit*>(doc.Owner());
-    if (!editor)
-        return true;
-    fw::TMemoryStream stream;
-    bool doDefault = true;
-    if (editor->OnSaveCustomFormat)
-        editor->OnSaveCustomFormat(editor, stream, doDefault);
-    // A format that cannot be written leaves the field's old content.
-    if (doDefault && !SaveDocumentToStream(doc, IsWideMemo(*field), stream))
-        return true;
-    field->LoadFromStream(stream);
     return true;
 }
 

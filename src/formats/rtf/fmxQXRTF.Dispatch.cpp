@@ -119,6 +119,28 @@ TQXRTFErrorCode TQXRTFReader::TranslateKeyword(fw::ByteView keyword, int param, 
 
 // Destinations
 
+namespace {
+
+TQXRTFErrorCode Enter(TQXRTFReaderState& state, TRTFrds rds)
+{
+    state.rds = rds;
+    return rtf_ec_OK;
+}
+
+/// The group is passed over.
+TQXRTFErrorCode Skip(TQXRTFReaderState& state)
+{
+    return Enter(state, rdsSkip);
+}
+
+} // namespace
+
+TQXRTFErrorCode TQXRTFReader::EnterCollecting(TQXRTFReaderState& state, TRTFrds rds)
+{
+    FTmpString.clear();
+    return Enter(state, rds);
+}
+
 TQXRTFErrorCode TQXRTFReader::ChangeDest(TRTFIDEST dest, int value)
 {
     TQXRTFReaderState& state = *FRTFState;
@@ -139,46 +161,86 @@ TQXRTFErrorCode TQXRTFReader::ChangeDest(TRTFIDEST dest, int value)
     if (IsHeaderFooterDest(dest))
         return ChangeDestHeaderFooter(HeaderFooterKind(dest));
 
-    auto skip = [&] {
-        state.rds = rdsSkip;
-        return rtf_ec_OK;
-    };
-    auto enter = [&](TRTFrds rds) {
-        state.rds = rds;
-        return rtf_ec_OK;
-    };
-    auto enterCollecting = [&](TRTFrds rds) {
-        state.rds = rds;
-        FTmpString.clear();
-        return rtf_ec_OK;
-    };
-
     switch (dest) {
     case idestUpr:
-        return enter(rdsUpr);
+        return Enter(state, rdsUpr);
     case idestUd:
-        return skip();
+    case idestSkip:
+        return Skip(state);
+    case idestNestedTableProps:
+    case idestNormal:
+        return Enter(state, rdsNorm);
+    case idestHTMLTag:
+        return FHTMLDeEncapsulation ? Enter(state, rdsHTMLTag) : Skip(state);
+    case idestNote:
+        return ChangeDestNote();
+    case idestObject:
+    case idestObjData:
+    case idestObjResult:
+    case idestShpPict:
+    case idestNonShpPict:
+    case idestPict:
+        return ChangeDestObject(state, dest);
+    case idestFontTable:
+    case idestColorTable:
+    case idestStyleSheet:
+    case idestStyleSheetParaStyle:
+    case idestStyleSheetCharStyle:
+    case idestStyleSheetSectStyle:
+    case idestStyleSheetTableStyle:
+    case idestInfo:
+    case idestAuthor:
+    case idestTitle:
+    case idestDocComm:
+        return ChangeDestTable(state, dest, value);
+    case idestBmkStart:
+    case idestField:
+    case idestFldInst:
+    case idestFldRslt:
+        return ChangeDestField(state, dest);
+    case idestPN:
+    case idestPNTextAfter:
+    case idestPNTextBefore:
+    case idestPNSecLvl:
+    case idestListTable:
+    case idestList:
+    case idestListName:
+    case idestListLevel:
+    case idestLevelText:
+    case idestLevelNumbers:
+    case idestLOTable:
+    case idestLO:
+    case idestLOLevel:
+        return ChangeDestNumbering(state, dest, value);
+    default:
+        return rtf_ec_OK;
+    }
+}
+
+TQXRTFErrorCode TQXRTFReader::ChangeDestObject(TQXRTFReaderState& state, TRTFIDEST dest)
+{
+    switch (dest) {
     case idestObject:
         if (!OnNewObject)
-            return enter(rdsNorm);
+            return Enter(state, rdsNorm);
         FObject = std::make_unique<TQXRTFObject>();
-        return enter(rdsObject);
+        return Enter(state, rdsObject);
     case idestObjData:
         if (state.rds != rdsObject)
-            return skip();
+            return Skip(state);
         FObjectInserted = false;
         FPicHexStrt = true;
         FPicHexVal = 0;
-        return enter(rdsObjData);
+        return Enter(state, rdsObjData);
     case idestObjResult:
-        return FObjectInserted ? skip() : enter(rdsNorm);
+        return FObjectInserted ? Skip(state) : Enter(state, rdsNorm);
     case idestShpPict:
-        return state.rds == rdsFldInst ? skip() : enter(rdsShpPict);
+        return state.rds == rdsFldInst ? Skip(state) : Enter(state, rdsShpPict);
     case idestNonShpPict:
-        return state.rds == rdsFldInst || FShpPictInserted ? skip() : enter(rdsNorm);
+        return state.rds == rdsFldInst || FShpPictInserted ? Skip(state) : Enter(state, rdsNorm);
     case idestPict:
         if (state.rds == rdsFldInst)
-            return skip();
+            return Skip(state);
         if (FPicture)
             return rtf_ec_InvalidPicture;
         if (OnNewPicture) {
@@ -187,21 +249,28 @@ TQXRTFErrorCode TQXRTFReader::ChangeDest(TRTFIDEST dest, int value)
         }
         FPicHexStrt = true;
         FPicHexVal = 0;
-        return enter(rdsPict);
-    case idestNestedTableProps:
-        return enter(rdsNorm);
+        return Enter(state, rdsPict);
+    default:
+        break;
+    }
+    return rtf_ec_OK;
+}
+
+TQXRTFErrorCode TQXRTFReader::ChangeDestTable(TQXRTFReaderState& state, TRTFIDEST dest, int value)
+{
+    switch (dest) {
     case idestFontTable:
         FFontTable.Clear();
-        return enter(rdsFontTable);
+        return Enter(state, rdsFontTable);
     case idestColorTable:
         if (FHTMLDeEncapsulation)
-            return skip();
+            return Skip(state);
         FColorTable.Clear();
         FColorTable.Add();
-        return enter(rdsColorTable);
+        return Enter(state, rdsColorTable);
     case idestStyleSheet:
         RTFStyleSheet().Clear();
-        return OnStyleSheet ? enter(rdsStyleSheet) : skip();
+        return OnStyleSheet ? Enter(state, rdsStyleSheet) : Skip(state);
     case idestStyleSheetParaStyle:
     case idestStyleSheetCharStyle:
     case idestStyleSheetSectStyle:
@@ -213,25 +282,34 @@ TQXRTFErrorCode TQXRTFReader::ChangeDest(TRTFIDEST dest, int value)
                 : dest == idestStyleSheetSectStyle              ? rtf_sst_Sect
                                                                 : rtf_sst_Table;
         }
-        return enterCollecting(rdsStyleSheetEntry);
+        return EnterCollecting(state, rdsStyleSheetEntry);
     case idestInfo:
-        return enter(rdsInfo);
+        return Enter(state, rdsInfo);
     case idestAuthor:
     case idestTitle:
     case idestDocComm:
         if (state.rds != rdsInfo)
-            return skip();
-        return enterCollecting(dest == idestAuthor ? rdsAuthor : dest == idestTitle ? rdsTitle : rdsDocComm);
+            return Skip(state);
+        return EnterCollecting(state, dest == idestAuthor ? rdsAuthor : dest == idestTitle ? rdsTitle : rdsDocComm);
+    default:
+        break;
+    }
+    return rtf_ec_OK;
+}
+
+TQXRTFErrorCode TQXRTFReader::ChangeDestField(TQXRTFReaderState& state, TRTFIDEST dest)
+{
+    switch (dest) {
     case idestBmkStart:
         // A text handler may refuse the text (protected text, say): then the read ends here.
         if (TQXRTFErrorCode ec = DeliverPendingText(true); ec != rtf_ec_OK)
             return ec;
         state.BmkStartName.clear();
-        return enterCollecting(rdsBmkStart);
+        return EnterCollecting(state, rdsBmkStart);
     case idestField:
         if (TQXRTFErrorCode ec = DeliverPendingText(true); ec != rtf_ec_OK)
             return ec;
-        return enter(rdsField);
+        return Enter(state, rdsField);
     case idestFldInst:
         if (state.rds != rdsField)
             return rtf_ec_OK;
@@ -240,49 +318,56 @@ TQXRTFErrorCode TQXRTFReader::ChangeDest(TRTFIDEST dest, int value)
         state.FieldPictureIncluded = false;
         state.SetInvalidFieldPicture(nullptr);
         FFieldCodePage = GetCurrentCodePage();
-        return enter(rdsFldInst);
+        return Enter(state, rdsFldInst);
     case idestFldRslt:
         if (state.FieldInserted) {
             state.FieldInserted = false;
-            return skip();
+            return Skip(state);
         }
         if (state.FieldNeedCollectText) {
             state.FieldNeedCollectText = false;
-            return enterCollecting(rdsFldTextFromResult);
+            return EnterCollecting(state, rdsFldTextFromResult);
         }
-        return enter(rdsNorm);
-    case idestNote:
-        return ChangeDestNote();
+        return Enter(state, rdsNorm);
+    default:
+        break;
+    }
+    return rtf_ec_OK;
+}
+
+TQXRTFErrorCode TQXRTFReader::ChangeDestNumbering(TQXRTFReaderState& state, TRTFIDEST dest, int value)
+{
+    switch (dest) {
     case idestPN:
         FMarkerProps = std::make_unique<TQXRTFMarkerProperties>();
-        return enter(rdsPN);
+        return Enter(state, rdsPN);
     case idestPNTextAfter:
-        return state.rds == rdsPN ? enter(rdsPNTextAfter) : skip();
+        return state.rds == rdsPN ? Enter(state, rdsPNTextAfter) : Skip(state);
     case idestPNTextBefore:
-        return state.rds == rdsPN ? enter(rdsPNTextBefore) : skip();
+        return state.rds == rdsPN ? Enter(state, rdsPNTextBefore) : Skip(state);
     case idestPNSecLvl:
         // Only the eleven section levels exist; the group of another one is passed over.
         if (value < 1 || value > QXRTFSectionLevelCount)
-            return skip();
+            return Skip(state);
         FCurPNSecLvl = value;
-        return enter(rdsPNSecLvl);
+        return Enter(state, rdsPNSecLvl);
     case idestListTable:
         ListTable().Clear();
-        return enter(rdsListTable);
+        return Enter(state, rdsListTable);
     case idestList:
         if (state.rds != rdsListTable)
-            return skip();
+            return Skip(state);
         ListTable().AddNew();
-        return enter(rdsList);
+        return Enter(state, rdsList);
     case idestListName:
-        return state.rds == rdsList ? enter(rdsListName) : rtf_ec_OK;
+        return state.rds == rdsList ? Enter(state, rdsListName) : rtf_ec_OK;
     case idestListLevel:
         if (state.rds == rdsList) {
             if (TQXRTFList97* list = ListTable().GetLastList())
                 list->AddNew(1);
-            return enter(rdsListLevel);
+            return Enter(state, rdsListLevel);
         }
-        return state.rds == rdsLOLevel ? enter(rdsLOListLevel) : skip();
+        return state.rds == rdsLOLevel ? Enter(state, rdsLOListLevel) : Skip(state);
     case idestLevelText:
     case idestLevelNumbers: {
         const bool text = dest == idestLevelText;
@@ -292,31 +377,25 @@ TQXRTFErrorCode TQXRTFReader::ChangeDest(TRTFIDEST dest, int value)
         else if (state.rds == rdsLOListLevel)
             target = text ? rdsLOListLevelText : rdsLOListLevelNumbers;
         else
-            return skip();
+            return Skip(state);
         if (TQXRTFListLevel97* level = CurrentListLevel(target))
             level->DefinedProperties97.Include(text ? rtfmp_Text : rtfmp_Numbers);
-        return enter(target);
+        return Enter(state, target);
     }
     case idestLOTable:
         ListOverrideTable().Clear();
-        return enter(rdsLOTable);
+        return Enter(state, rdsLOTable);
     case idestLO:
         if (state.rds != rdsLOTable)
-            return skip();
+            return Skip(state);
         ListOverrideTable().AddNew();
-        return enter(rdsLO);
+        return Enter(state, rdsLO);
     case idestLOLevel:
         if (state.rds != rdsLO)
-            return skip();
+            return Skip(state);
         if (TQXRTFListOverride97* lo = ListOverrideTable().GetLastListOverride())
             lo->AddNew();
-        return enter(rdsLOLevel);
-    case idestHTMLTag:
-        return FHTMLDeEncapsulation ? enter(rdsHTMLTag) : skip();
-    case idestSkip:
-        return skip();
-    case idestNormal:
-        return enter(rdsNorm);
+        return Enter(state, rdsLOLevel);
     default:
         break;
     }

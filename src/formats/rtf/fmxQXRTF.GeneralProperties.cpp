@@ -31,7 +31,6 @@ TQXRTFErrorCode TQXRTFReader::ApplyCharProp(TRTFIPROP iprop, std::int64_t value,
 {
     handled = true;
     TQXRTFReaderState& state = *FRTFState;
-    const TRTFrds rds = state.rds;
     const int v = Int(value);
     switch (iprop) {
     case ipropProtect:
@@ -61,10 +60,6 @@ TQXRTFErrorCode TQXRTFReader::ApplyCharProp(TRTFIPROP iprop, std::int64_t value,
             SetMember(props.UnderlineType, FKeyword->DefValue);
         break;
     }
-    case ipropUnderlineColor:
-        if (auto color = TableColor(value))
-            state.CharProps().UnderlineColor = *color;
-        break;
     case ipropTextBiDi:
         SetMember(state.CharProps().BiDiMode, value);
         break;
@@ -88,6 +83,55 @@ TQXRTFErrorCode TQXRTFReader::ApplyCharProp(TRTFIPROP iprop, std::int64_t value,
         break;
     case ipropFontSize:
         state.CharProps().SizeDoubleNormal = v;
+        break;
+    case ipropLanguage:
+        state.CharProps().Language = std::uint32_t(v);
+        break;
+    case ipropDefLanguage:
+        state.DefLanguage = std::uint32_t(v);
+        break;
+    case ipropUC:
+        state.CharProps().SkipAnsiCount = v;
+        break;
+    case ipropU:
+        return ParseUnicodeKeyword(v);
+    case ipropPlain:
+        return ParseSpecialProperty(iprop, value);
+    case ipropHidden:
+        return ApplyHidden(value);
+    case ipropCS:
+        state.CharProps().StyleSheetIndex = RTFStyleSheet().GetCharEntry(v);
+        break;
+    case ipropCharBorderSide:
+        state.CurrentBorderType = rtf_bt_Char;
+        break;
+    case ipropUnderlineColor:
+    case ipropTextColor:
+    case ipropTextBackColor:
+    case ipropHighlight:
+        ApplyCharColorProp(iprop, value);
+        break;
+    case ipropF:
+    case ipropAF:
+    case ipropFCharset:
+    case ipropFontFamily:
+    case ipropDefF:
+        ApplyFontProp(iprop, value);
+        break;
+    default:
+        handled = false;
+        break;
+    }
+    return rtf_ec_OK;
+}
+
+void TQXRTFReader::ApplyCharColorProp(TRTFIPROP iprop, std::int64_t value)
+{
+    TQXRTFReaderState& state = *FRTFState;
+    switch (iprop) {
+    case ipropUnderlineColor:
+        if (auto color = TableColor(value))
+            state.CharProps().UnderlineColor = *color;
         break;
     case ipropTextColor:
         if (auto color = TableColor(value))
@@ -117,21 +161,17 @@ TQXRTFErrorCode TQXRTFReader::ApplyCharProp(TRTFIPROP iprop, std::int64_t value,
         }
         break;
     }
-    case ipropLanguage:
-        state.CharProps().Language = std::uint32_t(v);
+    default:
         break;
-    case ipropDefLanguage:
-        state.DefLanguage = std::uint32_t(v);
-        break;
-    case ipropUC:
-        state.CharProps().SkipAnsiCount = v;
-        break;
-    case ipropU:
-        return ParseUnicodeKeyword(v);
-    case ipropPlain:
-        return ParseSpecialProperty(iprop, value);
-    case ipropHidden:
-        return ApplyHidden(value);
+    }
+}
+
+void TQXRTFReader::ApplyFontProp(TRTFIPROP iprop, std::int64_t value)
+{
+    TQXRTFReaderState& state = *FRTFState;
+    const TRTFrds rds = state.rds;
+    const int v = Int(value);
+    switch (iprop) {
     case ipropF:
         switch (rds) {
         case rdsNorm:
@@ -169,17 +209,9 @@ TQXRTFErrorCode TQXRTFReader::ApplyCharProp(TRTFIPROP iprop, std::int64_t value,
         if (rds == rdsNorm || rds == rdsFldInst || rds == rdsFldTextFromResult)
             state.DefFontNumber = v;
         break;
-    case ipropCS:
-        state.CharProps().StyleSheetIndex = RTFStyleSheet().GetCharEntry(v);
-        break;
-    case ipropCharBorderSide:
-        state.CurrentBorderType = rtf_bt_Char;
-        break;
     default:
-        handled = false;
         break;
     }
-    return rtf_ec_OK;
 }
 
 TQXRTFErrorCode TQXRTFReader::ApplyHidden(std::int64_t value)
@@ -502,133 +534,148 @@ void TQXRTFReader::ApplySectionAndDocProp(TRTFIPROP iprop, std::int64_t value, b
     }
 }
 
+namespace {
+
+/// The side that one of four keywords, one for each side, names.
+TQXRTFSide SideOf(TRTFIPROP iprop, TRTFIPROP left, TRTFIPROP top, TRTFIPROP right)
+{
+    return iprop == left ? rtf_side_Left
+        : iprop == top   ? rtf_side_Top
+        : iprop == right ? rtf_side_Right
+                         : rtf_side_Bottom;
+}
+
+/// The unit of a preferred width: a percentage (2) is kept as a negative width, twips (3) as they are, and
+/// any other unit clears the width.
+void SetWidthType(bool& invertWidth, int& bestWidth, std::int64_t type)
+{
+    if (type == 2) {
+        if (!invertWidth) {
+            invertWidth = true;
+            bestWidth = -bestWidth;
+        }
+    } else if (type != 3) {
+        bestWidth = 0;
+    }
+}
+
+} // namespace
+
 TQXRTFErrorCode TQXRTFReader::ApplyTableProp(TRTFIPROP iprop, std::int64_t value, bool& handled)
 {
     handled = true;
-    TQXRTFReaderState& state = *FRTFState;
-    const int v = Int(value);
     switch (iprop) {
     case ipropTRowD:
         return ParseSpecialProperty(iprop, value);
     case ipropRowEnd:
-        return DoRowEnd(v);
+        return DoRowEnd(Int(value));
     case ipropCellEnd:
-        return DoCellEnd(v);
+        return DoCellEnd(Int(value));
     default:
         break;
     }
+    ApplyRowProp(iprop, value, handled);
+    if (!handled)
+        ApplyCellProp(iprop, value, handled);
+    return rtf_ec_OK;
+}
 
-    // Row keywords
-    auto widthType = [](bool& invertWidth, int& bestWidth, std::int64_t type) {
-        if (type == 2) {
-            if (!invertWidth) {
-                invertWidth = true;
-                bestWidth = -bestWidth;
-            }
-        } else if (type != 3) {
-            bestWidth = 0;
-        }
+void TQXRTFReader::ApplyRowProp(TRTFIPROP iprop, std::int64_t value, bool& handled)
+{
+    handled = true;
+    const int v = Int(value);
+    TQXRTFRowProperties* row = nullptr;
+    auto rowProps = [&]() -> TQXRTFRowProperties& {
+        if (!row)
+            row = &FRTFState->RowProps();
+        return *row;
     };
-    {
-        TQXRTFRowProperties* row = nullptr;
-        auto rowProps = [&]() -> TQXRTFRowProperties& {
-            if (!row)
-                row = &state.RowProps();
-            return *row;
-        };
-        switch (iprop) {
-        case ipropRowAlign:
-            if (value >= 0 && value <= 2) {
-                rowProps().Alignment = TQXRTFAlignment(value);
-                rowProps().AlignmentDefined = true;
-            }
-            return rtf_ec_OK;
-        case ipropTRGapH:
-            rowProps().GapHTw = v;
-            return rtf_ec_OK;
-        case ipropTRLeft:
-            rowProps().LeftTw = v;
-            return rtf_ec_OK;
-        case ipropTRRowHeight:
-            rowProps().ExactHeight = value < 0;
-            rowProps().HeightTw = Int(value < 0 ? -value : value);
-            return rtf_ec_OK;
-        case ipropTRHeader:
-            rowProps().Heading = true;
-            return rtf_ec_OK;
-        case ipropTRKeepTogether:
-            rowProps().KeepTogether = true;
-            return rtf_ec_OK;
-        case ipropTRAutoFit:
-            rowProps().AutoFit = value != 0;
-            return rtf_ec_OK;
-        case ipropLastRow:
-            rowProps().LastRow = true;
-            return rtf_ec_OK;
-        case ipropTRPaddL:
-        case ipropTRPaddT:
-        case ipropTRPaddR:
-        case ipropTRPaddB: {
-            const TQXRTFSide side = iprop == ipropTRPaddL ? rtf_side_Left
-                : iprop == ipropTRPaddT                   ? rtf_side_Top
-                : iprop == ipropTRPaddR                   ? rtf_side_Right
-                                                          : rtf_side_Bottom;
-            rowProps().SetPaddingTw(side, v);
-            return rtf_ec_OK;
+    switch (iprop) {
+    case ipropRowAlign:
+        if (value >= 0 && value <= 2) {
+            rowProps().Alignment = TQXRTFAlignment(value);
+            rowProps().AlignmentDefined = true;
         }
-        case ipropTRPaddFL:
-        case ipropTRPaddFT:
-        case ipropTRPaddFR:
-        case ipropTRPaddFB: {
-            const TQXRTFSide side = iprop == ipropTRPaddFL ? rtf_side_Left
-                : iprop == ipropTRPaddFT                   ? rtf_side_Top
-                : iprop == ipropTRPaddFR                   ? rtf_side_Right
-                                                           : rtf_side_Bottom;
-            rowProps().SetUsePadding(side, value == 3);
-            return rtf_ec_OK;
-        }
-        case ipropTRSpdL:
-        case ipropTRSpdT:
-        case ipropTRSpdR:
-        case ipropTRSpdB: {
-            const TQXRTFSide side = iprop == ipropTRSpdL ? rtf_side_Left
-                : iprop == ipropTRSpdT                   ? rtf_side_Top
-                : iprop == ipropTRSpdR                   ? rtf_side_Right
-                                                         : rtf_side_Bottom;
-            rowProps().SetSpacingTw(side, v);
-            return rtf_ec_OK;
-        }
-        case ipropTRSpdFL:
-        case ipropTRSpdFT:
-        case ipropTRSpdFR:
-        case ipropTRSpdFB: {
-            const TQXRTFSide side = iprop == ipropTRSpdFL ? rtf_side_Left
-                : iprop == ipropTRSpdFT                   ? rtf_side_Top
-                : iprop == ipropTRSpdFR                   ? rtf_side_Right
-                                                          : rtf_side_Bottom;
-            rowProps().SetUseSpacing(side, value == 3);
-            return rtf_ec_OK;
-        }
-        case ipropTRwWidth:
-            rowProps().BestWidth = rowProps().InvertWidth ? Int(-value) : v;
-            return rtf_ec_OK;
-        case ipropTRftsWidth:
-            widthType(rowProps().InvertWidth, rowProps().BestWidth, value);
-            return rtf_ec_OK;
-        case ipropQXTableBestWidth:
-            rowProps().BestWidth = value < 1 ? v : Int(value * 15);
-            rowProps().FolianSpecial = true;
-            return rtf_ec_OK;
-        case ipropQXTableBestWidthTw:
-            rowProps().BestWidth = v;
-            rowProps().FolianSpecial = true;
-            return rtf_ec_OK;
-        default:
-            break;
-        }
+        return;
+    case ipropTRGapH:
+        rowProps().GapHTw = v;
+        return;
+    case ipropTRLeft:
+        rowProps().LeftTw = v;
+        return;
+    case ipropTRRowHeight:
+        rowProps().ExactHeight = value < 0;
+        rowProps().HeightTw = Int(value < 0 ? -value : value);
+        return;
+    case ipropTRHeader:
+        rowProps().Heading = true;
+        return;
+    case ipropTRKeepTogether:
+        rowProps().KeepTogether = true;
+        return;
+    case ipropTRAutoFit:
+        rowProps().AutoFit = value != 0;
+        return;
+    case ipropLastRow:
+        rowProps().LastRow = true;
+        return;
+    case ipropTRPaddL:
+    case ipropTRPaddT:
+    case ipropTRPaddR:
+    case ipropTRPaddB: {
+        const TQXRTFSide side = SideOf(iprop, ipropTRPaddL, ipropTRPaddT, ipropTRPaddR);
+        rowProps().SetPaddingTw(side, v);
+        return;
     }
+    case ipropTRPaddFL:
+    case ipropTRPaddFT:
+    case ipropTRPaddFR:
+    case ipropTRPaddFB: {
+        const TQXRTFSide side = SideOf(iprop, ipropTRPaddFL, ipropTRPaddFT, ipropTRPaddFR);
+        rowProps().SetUsePadding(side, value == 3);
+        return;
+    }
+    case ipropTRSpdL:
+    case ipropTRSpdT:
+    case ipropTRSpdR:
+    case ipropTRSpdB: {
+        const TQXRTFSide side = SideOf(iprop, ipropTRSpdL, ipropTRSpdT, ipropTRSpdR);
+        rowProps().SetSpacingTw(side, v);
+        return;
+    }
+    case ipropTRSpdFL:
+    case ipropTRSpdFT:
+    case ipropTRSpdFR:
+    case ipropTRSpdFB: {
+        const TQXRTFSide side = SideOf(iprop, ipropTRSpdFL, ipropTRSpdFT, ipropTRSpdFR);
+        rowProps().SetUseSpacing(side, value == 3);
+        return;
+    }
+    case ipropTRwWidth:
+        rowProps().BestWidth = rowProps().InvertWidth ? Int(-value) : v;
+        return;
+    case ipropTRftsWidth:
+        SetWidthType(rowProps().InvertWidth, rowProps().BestWidth, value);
+        return;
+    case ipropQXTableBestWidth:
+        rowProps().BestWidth = value < 1 ? v : Int(value * 15);
+        rowProps().FolianSpecial = true;
+        return;
+    case ipropQXTableBestWidthTw:
+        rowProps().BestWidth = v;
+        rowProps().FolianSpecial = true;
+        return;
+    default:
+        handled = false;
+        break;
+    }
+}
 
-    // Cell keywords: they describe the last cell, and are ignored while the row has none.
+// Cell keywords describe the last cell, and are ignored while the row has none.
+void TQXRTFReader::ApplyCellProp(TRTFIPROP iprop, std::int64_t value, bool& handled)
+{
+    handled = true;
+    const int v = Int(value);
     switch (iprop) {
     case ipropCLVMerge:
     case ipropCLHMerge:
@@ -647,12 +694,12 @@ TQXRTFErrorCode TQXRTFReader::ApplyTableProp(TRTFIPROP iprop, std::int64_t value
         break;
     default:
         handled = false;
-        return rtf_ec_OK;
+        return;
     }
-    TQXRTFRowProperties& row = state.RowProps();
+    TQXRTFRowProperties& row = FRTFState->RowProps();
     TQXRTFCellProperties* cell = row.GetLastCellProp();
     if (!cell)
-        return rtf_ec_OK;
+        return;
     switch (iprop) {
     case ipropCLVMerge:
         if (cell->VMerge != rtf_cm_First)
@@ -669,7 +716,7 @@ TQXRTFErrorCode TQXRTFReader::ApplyTableProp(TRTFIPROP iprop, std::int64_t value
         cell->BestWidth = cell->InvertWidth ? Int(-value) : v;
         break;
     case ipropCLftsWidth:
-        widthType(cell->InvertWidth, cell->BestWidth, value);
+        SetWidthType(cell->InvertWidth, cell->BestWidth, value);
         break;
     case ipropCLColor:
         if (auto color = TableColor(value))
@@ -710,7 +757,6 @@ TQXRTFErrorCode TQXRTFReader::ApplyTableProp(TRTFIPROP iprop, std::int64_t value
     default:
         break;
     }
-    return rtf_ec_OK;
 }
 
 TQXRTFErrorCode TQXRTFReader::ApplyOtherProp(TRTFIPROP iprop, std::int64_t value, bool& handled)

@@ -147,6 +147,16 @@ private:
     // Dispatch (fmxQXRTF.Dispatch.cpp)
     TQXRTFErrorCode TranslateKeyword(fw::ByteView keyword, int param, bool fParam);
     TQXRTFErrorCode ChangeDest(TRTFIDEST dest, int value);
+    /// Objects and pictures.
+    TQXRTFErrorCode ChangeDestObject(TQXRTFReaderState& state, TRTFIDEST dest);
+    /// The font and colour tables, the style sheet and the document's information.
+    TQXRTFErrorCode ChangeDestTable(TQXRTFReaderState& state, TRTFIDEST dest, int value);
+    /// Bookmarks and fields.
+    TQXRTFErrorCode ChangeDestField(TQXRTFReaderState& state, TRTFIDEST dest);
+    /// Paragraph numbering, the list table and the list overrides.
+    TQXRTFErrorCode ChangeDestNumbering(TQXRTFReaderState& state, TRTFIDEST dest, int value);
+    /// Enters destination `rds`, whose text is collected afresh.
+    TQXRTFErrorCode EnterCollecting(TQXRTFReaderState& state, TRTFrds rds);
     TQXRTFErrorCode ChangeDestHeaderFooter(TQXRTFHeaderFooterType hfType);
     TQXRTFErrorCode ChangeDestNote();
     TQXRTFErrorCode EndGroupAction(TRTFrds rds, TQXRTFReaderState& saved);
@@ -178,10 +188,16 @@ private:
     // The general handler (fmxQXRTF.GeneralProperties.cpp)
     TQXRTFErrorCode ApplyPropChange_General(TRTFIPROP iprop, std::int64_t value);
     TQXRTFErrorCode ApplyCharProp(TRTFIPROP iprop, std::int64_t value, bool& handled);
+    /// The colours of text, of its background and of its underline.
+    void ApplyCharColorProp(TRTFIPROP iprop, std::int64_t value);
+    /// The font of text, the default font and the entries of the font table.
+    void ApplyFontProp(TRTFIPROP iprop, std::int64_t value);
     void ApplyParaProp(TRTFIPROP iprop, std::int64_t value, bool& handled);
     void ApplyBorderProp(TRTFIPROP iprop, std::int64_t value, bool& handled);
     void ApplySectionAndDocProp(TRTFIPROP iprop, std::int64_t value, bool& handled);
     TQXRTFErrorCode ApplyTableProp(TRTFIPROP iprop, std::int64_t value, bool& handled);
+    void ApplyRowProp(TRTFIPROP iprop, std::int64_t value, bool& handled);
+    void ApplyCellProp(TRTFIPROP iprop, std::int64_t value, bool& handled);
     TQXRTFErrorCode ApplyOtherProp(TRTFIPROP iprop, std::int64_t value, bool& handled);
     TQXRTFErrorCode ApplyHidden(std::int64_t value);
 

@@ -1,5 +1,5 @@
 // Live spelling as the viewer drives it: when its thread is made, restarted, paused, resumed, redirected
-// and finished, and how the marks of items follow typing. The thread itself is in spelling/.
+// and finished, and how the marks of items follow typing. The thread itself is in fmxQXThread.cpp.
 
 #include "viewer/fmxFolian.h"
 
@@ -8,6 +8,11 @@
 #include "spelling/fmxQXThread.h" // the viewer makes and owns the thread
 
 namespace folian {
+
+void TCustomFolian::TWordEnumThreadFree::operator()(TQXWordEnumThread* thread) const noexcept
+{
+    fw::Owned<TQXWordEnumThread> owned(thread);
+}
 
 namespace {
 
@@ -49,7 +54,7 @@ void TCustomFolian::StartLiveSpelling()
     if (FWordEnumThread)
         FWordEnumThread->Pause(true, true);
     else
-        FWordEnumThread = QXWordEnumThreadClass.Create();
+        FWordEnumThread.reset(QXWordEnumThreadClass.Create().release());
     if (ClearAllResults(*FQXData))
         FullInvalidate();
     FWordEnumThread->Reset(this);
