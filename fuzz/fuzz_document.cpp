@@ -9,10 +9,12 @@
 #include "FuzzViewer.h"
 
 #include "formats/rtf/fmxQXRTFImport.h"
+#include "viewer/fmxQXSVGPathDocObject.h"
 
 #include "framework/core/fwStream.h"
 
 #include <cstdlib>
+#include <utility>
 
 namespace {
 
@@ -114,6 +116,25 @@ fw::RawByteString NativeOf(fw::ByteView rtf, bool binary)
     return SavedQXF(*window.Viewer, binary);
 }
 
+/// A native document that carries named paths among its document objects.
+fw::RawByteString WithPaths(bool binary)
+{
+    Window window;
+    window.Viewer->AddNL(u"icons", 0, 0);
+    TQXSVGPathCollection* paths = GetSVGPathDocObject(window.Viewer, true)->Paths();
+    const std::pair<const char16_t*, const char16_t*> named[]
+        = {{u"triangle", u"M0 0 L10 0 L10 10 Z"}, {u"", u"M2 2 h6 v6 h-6 z m1 1 c1 2 3 4 5 6 A 3 3 0 1 0 9 9"}};
+    for (const auto& [name, path] : named) {
+        TQXSVGPathCollectionItem* item = paths->Add();
+        item->Name = name;
+        item->Path = path;
+        item->ViewBox()->SetRight(10);
+        item->ViewBox()->SetBottom(10);
+    }
+    window.Viewer->Format();
+    return SavedQXF(*window.Viewer, binary);
+}
+
 std::vector<fw::RawByteString> Seeds()
 {
     std::vector<fw::RawByteString> seeds = {
@@ -141,6 +162,8 @@ std::vector<fw::RawByteString> Seeds()
         seeds.push_back(NativeOf(seeds[0], binary));
         seeds.push_back(NativeOf(seeds[2], binary));
     }
+    for (bool binary : {false, true})
+        seeds.push_back(WithPaths(binary));
     return seeds;
 }
 
