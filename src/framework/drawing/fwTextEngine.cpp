@@ -2,6 +2,8 @@
 
 #include "framework/core/fwStrUtils.h"
 
+#include <fontconfig/fontconfig.h>
+
 #include <algorithm>
 #include <bit>
 #include <climits>
@@ -18,6 +20,9 @@ TEngine& TEngine::Get()
 
 TEngine::TEngine()
 {
+    // Pango would set fontconfig up on a thread of its own, and the family resolver calls fontconfig directly:
+    // set it up here first, so that both find it made.
+    FcInit();
     FFontMap = pango_cairo_font_map_new();
     // Unhinted outlines and metrics: a line measures the same at every scale.
     cairo_font_options_t* options = cairo_font_options_create();
