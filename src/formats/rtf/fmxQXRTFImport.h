@@ -222,6 +222,13 @@ private:
     // Reading (fmxQXRTFImport.cpp)
     bool Run(TCustomQXData* qxData, TQXLoadFormat docFormat, const std::function<bool(TCustomQXMSWordReader&)>& read);
     void InitReader();
+    /// Hands the reader the document and its settings, and the handlers that the options ask for.
+    void ConnectReader();
+    /// Forgets what an earlier reading left.
+    void ResetReadState();
+    /// Clears the headers and footers that the reading fills, and refuses those whose style sheets or
+    /// template modes differ from the document's.
+    void PrepareHeadersAndFooters();
     void DoneReader();
     void SetAssertionErrorCode(TQXLoadFormat docFormat);
     void SetExceptionErrorCode(TQXLoadFormat docFormat);
