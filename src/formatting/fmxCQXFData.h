@@ -911,6 +911,8 @@ protected:
     bool TakeOldLines(TQXFormatLineState& state, int offs);
     // Breaking text into lines (fmxCQXFData.Wrap.cpp).
     void FormatTextItem(TQXFormatLineState& state, const TQXUnicodeString& origText);
+    /// The state of breaking one text item into lines, and its steps.
+    struct TQXTextWrap;
     /// Adds the record of `length` characters of the current text item from offset `offs`, `width` wide.
     void AddTextDrawItem(TQXFormatLineState& state, int offs, int length, float width, bool newLine);
     /// Whether the line may break before item `itemNo` (it does not continue the word of the text before).
