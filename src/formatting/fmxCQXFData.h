@@ -816,6 +816,21 @@ protected:
     /// At a press that starts a selection: whole lines from the line-select margin, or the selecting state of
     /// the style sheet's selection mode; `px`, `py` is the document point of the press.
     void StartSelectingByMode(fw::TShiftState shift, float px, float py);
+    // Steps of a mouse release (viewer/fmxCQXFData.Mouse.cpp). Each answers false when a handler freed the
+    // document meanwhile; `hOffs` and `vOffs` are the scroll offsets at the release, `px`, `py` document points.
+    /// Settles the selection that the release made and tells the handlers of it.
+    bool AnnounceMouseSelection();
+    /// Collapses the selection to the point, unless (with `keepWhenInside`) the point lies inside it.
+    bool CollapseSelectionToPoint(float px, float py, bool keepWhenInside);
+    /// Ends a selection that the mouse was making, or moves the caret that follows the mouse.
+    bool FinishMouseSelection(fw::TMouseButton button, float x, float y, float hOffs, float vOffs);
+    /// Hands the release to the item under the mouse; `itemNo` is that item, or -1 when there is none or
+    /// the host's handling moved or removed it.
+    bool ReleaseOverHotItem(fw::TMouseButton button, fw::TShiftState shift, float px, float py, int& itemNo);
+    /// Gives the clicked item the focus where the control navigates by tabs and the item takes it.
+    bool FocusClickedItem(int itemNo);
+    /// The host's mouse-up and right-click events.
+    bool RaiseMouseUpEvents(fw::TMouseButton button, fw::TShiftState shift, int itemNo, float x, float y);
     /// Sets the selection from item positions; `preferLineBeginning` puts a position between two lines on the
     /// lower one.
     void ApplySelectionBounds(
@@ -868,6 +883,18 @@ protected:
 
     // Steps of placing one item (fmxCQXFData.Format.cpp).
     void OnNonText(TQXFormatLineState& state, fw::Owned<TQXDrawLineInfo> dli);
+    /// The size of a non-text record and where it stands against the baseline (fmxCQXFData.Format.cpp).
+    struct TQXNonTextBox;
+    /// The item's size for the current width and device, and what it adds before itself.
+    TQXNonTextBox MeasureNonText(TQXFormatLineState& state, TQXDrawLineInfo& dli, bool floating);
+    /// How far the item is raised: by its associated text style, or by its own vertical shift.
+    float NonTextShift(TQXFormatLineState& state, float height);
+    /// The item's height above the baseline, as its vertical alignment says.
+    void AlignNonTextVertically(TQXFormatLineState& state, TQXNonTextBox& box);
+    /// Starts a new line with the record, or puts the record on the current one, and grows the line.
+    void PlaceNonTextOnLine(TQXFormatLineState& state, TQXDrawLineInfo& dli, const TQXNonTextBox& box, bool newLine);
+    /// The width of a tab placed at its record's left edge; right, centre and decimal tabs wait to be resolved.
+    float ResolvePlacedTab(TQXFormatLineState& state, TQXDrawLineInfo& dli);
     void FormatFullLineItem(TQXFormatLineState& state);
     void FormatEmptyTextItem(TQXFormatLineState& state);
     /// Whether a non-text item or a wide empty text item of `width` must go to a new line.
@@ -884,6 +911,8 @@ protected:
     bool TakeOldLines(TQXFormatLineState& state, int offs);
     // Breaking text into lines (fmxCQXFData.Wrap.cpp).
     void FormatTextItem(TQXFormatLineState& state, const TQXUnicodeString& origText);
+    /// The state of breaking one text item into lines, and its steps.
+    struct TQXTextWrap;
     /// Adds the record of `length` characters of the current text item from offset `offs`, `width` wide.
     void AddTextDrawItem(TQXFormatLineState& state, int offs, int length, float width, bool newLine);
     /// Whether the line may break before item `itemNo` (it does not continue the word of the text before).
@@ -949,12 +978,37 @@ protected:
     int DoGetSingleSelectedItem(int startNo, int startOffs, int endNo, int endOffs);
 
     // Routines of the painting pass (fmxCQXFData.Paint.cpp).
+    /// The pass's settings that follow from the document: control, colours, resolution, margins.
+    void InitPaintPass(TQXPaintPassState& pass);
+    /// The clip and the shifts from document to canvas, from the caller's clip in control coordinates.
+    void PlacePaintClip(TQXPaintPassState& pass, fw::TRectF clipRect);
+    /// The draw states of the control and the selection's fill.
+    void SetPaintDrawStates(TQXPaintPassState& pass);
+    /// The first and last records to paint and the paragraph style of the first; false when there are none.
+    bool ChoosePaintedRecords(TQXPaintPassState& pass, bool strictTop);
+    /// Paragraph backgrounds, floating boxes anchored above the first painted record and text backgrounds.
+    void DrawUnderRecords(TQXPaintPassState& pass);
+    /// The records with their page breaks, checkpoints and hyperlink marks; place holders only note that
+    /// they are to be painted.
+    void DrawRecords(TQXPaintPassState& pass, TQXOptions options, float controlWidth);
+    /// The place holders that show, over the other records up to `lastDLine`.
+    void DrawPlaceholders(TQXPaintPassState& pass, int lastDLine);
+    /// The checkpoint after the last item, when the painted records reach that item.
+    void DrawCheckpointAtTheEnd(TQXPaintPassState& pass, float controlWidth);
     float GetDItemTop(const TQXPaintPassState& pass, int i);
     void GetLineVerticalBounds(const TQXPaintPassState& pass, int first, float& lineTopY, float& lineBottomY);
     float GetLineTopY(const TQXPaintPassState& pass, int i);
     void AdjustFirstDLine(TQXPaintPassState& pass);
     void DrawTransparentSelectionRect(TQXPaintPassState& pass, const fw::TRectF& r);
     void DrawParagraphsBacks(TQXPaintPassState& pass);
+    /// The walk of `DrawParagraphsBacks` over the records (fmxCQXFData.Paint.cpp).
+    struct TQXParaBackWalk;
+    /// Takes the extent of the paragraph starting at record `i`, above the view, from the kept extents;
+    /// false when its records reach past the painted range.
+    bool TakeParaExtent(TQXPaintPassState& pass, TQXParaBackWalk& walk, int i);
+    /// Takes the records of the paragraph starting at record `i` into its rectangle.
+    void TakeParaRecords(TQXPaintPassState& pass, TQXParaBackWalk& walk, int i);
+    void DrawParaBackAndBorder(TQXPaintPassState& pass, const TQXParaBackWalk& walk, int paraNo);
     void DrawTextBacks(TQXPaintPassState& pass);
     /// The soft page breaks of the painted records, as lines above the lines they begin.
     void DrawSoftPageBreaks(TQXPaintPassState& pass);
