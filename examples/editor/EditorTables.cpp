@@ -14,7 +14,7 @@ void EditorWindow::InsertTable(int rows, int cols)
     auto table = QXCreateTableItem(editor->EditData(), rows, cols);
     table->SetBestWidth(-100);
     FEditor->InsertItem({}, fw::Owned<TCustomQXItemInfo>(table.release()));
-    FEditor->SetFocus();
+    FocusDocument();
 }
 
 void EditorWindow::ChangeTable(const std::function<void(TQXTableItemInfo&)>& change)
@@ -32,6 +32,6 @@ void EditorWindow::ChangeTable(const std::function<void(TQXTableItemInfo&)>& cha
     change(table);
     holder->EndItemModify(itemNo, modifyData);
     holder->Change();
-    FEditor->SetFocus();
+    FocusDocument();
     UpdateCommands();
 }

@@ -77,8 +77,8 @@ EditorWindow::EditorWindow(fw::TGtkHost& host) : FHost(host)
         gtk_box_pack_start(GTK_BOX(box), bar, FALSE, FALSE, 0);
         gtk_widget_show_all(bar);
     }
-    auto* document = static_cast<GtkWidget*>(FHost.EmbedForm(*FForm));
-    gtk_box_pack_start(GTK_BOX(box), document, TRUE, TRUE, 0);
+    FDocument = static_cast<GtkWidget*>(FHost.EmbedForm(*FForm));
+    gtk_box_pack_start(GTK_BOX(box), FDocument, TRUE, TRUE, 0);
     gtk_widget_show(box);
     gtk_container_add(GTK_CONTAINER(FWindow), box);
     g_signal_connect(FWindow, "delete-event", G_CALLBACK(+[](GtkWidget*, GdkEvent*, gpointer window) -> gboolean {
@@ -104,6 +104,13 @@ void EditorWindow::Show()
     UpdateFormatControls();
     FForm->Show();
     gtk_widget_show(FWindow);
+    FocusDocument();
+}
+
+void EditorWindow::FocusDocument()
+{
+    // The editor may think that it has the focus while GTK gives the keys to another widget.
+    gtk_widget_grab_focus(FDocument);
     FEditor->SetFocus();
 }
 
@@ -358,7 +365,7 @@ GtkWidget* EditorWindow::BuildFindBar()
     g_signal_connect(FFindEntry, "previous-match", G_CALLBACK(RunCommand), Keep([this] { FindNext(false); }));
     g_signal_connect(FFindEntry, "stop-search", G_CALLBACK(RunCommand), Keep([this] {
         gtk_search_bar_set_search_mode(GTK_SEARCH_BAR(FFindBar), FALSE);
-        FEditor->SetFocus();
+        FocusDocument();
     }));
     return FFindBar;
 }
