@@ -53,6 +53,10 @@ EditorWindow::EditorWindow(fw::TGtkHost& host) : FHost(host)
     FEditor->SetName(u"Editor");
     FEditor->SetAlign(fw::alClient);
     FEditor->SetStyle(FStyle.get());
+    // Room around the text, and scroll bars only where the document does not fit.
+    FEditor->LeftMargin = FEditor->RightMargin = 24;
+    FEditor->TopMargin = FEditor->BottomMargin = 16;
+    FEditor->SetAutoHide(true);
     FEditor->OnChange = [this](fw::TObject*) {
         UpdateTitle();
         UpdateCommands();
