@@ -302,19 +302,15 @@ GtkWidget* EditorWindow::BuildToolBar()
     insertWidget(FSizeCombo);
     separate();
 
-    // A toggle runs its command whichever way it is pressed; a radio button only when it goes on, since the
-    // one that goes off hears it too.
+    // A toggle runs its command whichever way it is pressed; a radio button only when it goes on, for the one
+    // that goes off hears it too, and must not be set again while the other comes on.
     auto toggle = [&](GtkToolItem* button, const char* icon, const char* tip, std::function<void()> run) {
         gtk_tool_button_set_icon_name(GTK_TOOL_BUTTON(button), icon);
         gtk_widget_set_tooltip_text(GTK_WIDGET(button), tip);
         const bool radio = GTK_IS_RADIO_TOOL_BUTTON(button);
         g_signal_connect(button, "toggled", G_CALLBACK(RunCommand), Keep([this, button, radio, run = std::move(run)] {
-            if (FUpdating)
-                return;
-            if (!radio || gtk_toggle_tool_button_get_active(GTK_TOGGLE_TOOL_BUTTON(button)))
+            if (!FUpdating && (!radio || gtk_toggle_tool_button_get_active(GTK_TOGGLE_TOOL_BUTTON(button))))
                 run();
-            else
-                UpdateFormatControls();
         }));
         gtk_toolbar_insert(GTK_TOOLBAR(bar), button, -1);
         return GTK_WIDGET(button);
