@@ -85,6 +85,13 @@ EditorWindow::EditorWindow(fw::TGtkHost& host) : FHost(host)
     gtk_box_pack_start(GTK_BOX(box), FDocument, TRUE, TRUE, 0);
     gtk_widget_show(box);
     gtk_container_add(GTK_CONTAINER(FWindow), box);
+    // The menus' shortcuts (Ctrl+A, Ctrl+B, ...) belong to the document: a text field that has the focus, such
+    // as the size or the search text, keeps its own editing keys.
+    g_signal_connect(FWindow, "key-press-event", G_CALLBACK(+[](GtkWidget* window, GdkEventKey* event, gpointer) {
+        GtkWidget* focus = gtk_window_get_focus(GTK_WINDOW(window));
+        return gboolean(focus && GTK_IS_EDITABLE(focus) && gtk_window_propagate_key_event(GTK_WINDOW(window), event));
+    }),
+        nullptr);
     g_signal_connect(FWindow, "delete-event", G_CALLBACK(+[](GtkWidget*, GdkEvent*, gpointer window) -> gboolean {
         static_cast<EditorWindow*>(window)->Quit();
         return TRUE;
