@@ -587,7 +587,7 @@ void AlignToPixels(
 // Formats the cells with (or without) vertical text at their widths, with the root and cell states of a
 // partial pass. While a change in the cell editor lays the table out again, only the content of the edited
 // cell has changed, and that cell's editor has formatted it: a cell that keeps its width keeps its lines.
-void FormatCells(TQXTableItemInfo& t, bool vertical, bool noCaching, bool& hasVerticalCells)
+void FormatCells(TQXTableItemInfo& t, bool vertical, bool noCaching, bool reformatting, bool& hasVerticalCells)
 {
     const bool onlyResized = t.FState.Has(qxtsInplaceIsReformatting) && !noCaching;
     const std::uint64_t styleStamp = TQXCellMeasureRound::StyleStamp(TableStyle(t));
@@ -619,6 +619,9 @@ void FormatCells(TQXTableItemInfo& t, bool vertical, bool noCaching, bool& hasVe
             cell->FFormattedWidth = vertical ? -1 : cell->FWidth;
             cell->FFormattedStyleStamp = styleStamp;
         }
+    // The edited cell's content is in its editor, whose lines give the row its height.
+    if (!vertical)
+        t.FitInplaceEditorToCell(reformatting);
 }
 
 // Starts from `first`, each next one after the size and an equal share of the gaps still to place.
@@ -1083,7 +1086,7 @@ void TQXTableItemInfo::InternalOnDocWidthChange(float docWidth, TQXTableItemForm
     AfterFormatting(info);
 }
 
-void TQXTableItemInfo::UpdateCellXCoords(TQXTableItemFormattingInfo& info, bool noCaching, bool /*reformatting*/,
+void TQXTableItemInfo::UpdateCellXCoords(TQXTableItemFormattingInfo& info, bool noCaching, bool reformatting,
     bool& hasVerticalCells, float minNonZeroValue, TQXFMXCanvas& canvas)
 {
     const auto l = GetLengths(*this, MakeConverter(*this, minNonZeroValue));
@@ -1099,7 +1102,7 @@ void TQXTableItemInfo::UpdateCellXCoords(TQXTableItemFormattingInfo& info, bool 
                 cell->FWidth = SpanSize(info.ColWidths, c, cell->FColSpan, l.hp, g);
             }
     hasVerticalCells = false;
-    FormatCells(*this, false, noCaching, hasVerticalCells);
+    FormatCells(*this, false, noCaching, reformatting, hasVerticalCells);
 }
 
 void TQXTableItemInfo::UpdateCellYCoords(TQXTableItemFormattingInfo& info, float minNonZeroValue, TQXFMXCanvas& canvas)
@@ -1132,10 +1135,10 @@ void TQXTableItemInfo::AlignFmtToPixelsVertically(TQXTableItemFormattingInfo& in
     AlignToPixels(info.RowStarts, info.RowHeights, info.FHeight, l.vp, l.cby, l.vs, k);
 }
 
-void TQXTableItemInfo::FormatVerticalCells(TQXTableItemFormattingInfo& /*info*/, bool noCaching, bool /*reformatting*/)
+void TQXTableItemInfo::FormatVerticalCells(TQXTableItemFormattingInfo& /*info*/, bool noCaching, bool reformatting)
 {
     bool unused = false;
-    FormatCells(*this, true, noCaching, unused);
+    FormatCells(*this, true, noCaching, reformatting, unused);
 }
 
 // --- Soft page breaks and the formatting cache

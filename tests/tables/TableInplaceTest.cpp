@@ -8,6 +8,10 @@
 #include "editor/fmxQXEditHelper.h"
 #include "framework/controls/fwDragDrop.h"
 #include "framework/core/fwThread.h"
+#include "framework/drawing/fwBitmap.h"
+#include "graphics/fmxQXGraphicsFM.h"
+#include "platform/fmxQXClipboard.h"
+#include "platform/linux/fmxQXClipboardLinuxFM.h"
 #include "style/fmxQXStyle.ListStyles.h"
 #include "style/fmxQXStyle.ParaStyles.h"
 #include "style/fmxQXStyle.TextStyles.h"
@@ -832,6 +836,33 @@ TEST_F(TableInplaceTest, EnterInACellRenumbersTheListAfterTheTableWithTheEditorO
     ASSERT_EQ(Open(table), editor);
     EXPECT_EQ(Cell(table, 0, 0), "|0,0||q||"); // markers have no text
     testing::ExpectLayoutAsFull(*Editor, "after Enter");
+}
+
+// A picture pasted into a cell widens its column, so that the cell's text takes fewer lines: the cell editor is
+// laid out at the new width before the row takes its height from it, as a full layout does.
+TEST_F(TableInplaceTest, APasteThatWidensTheColumnLeavesTheRowAsHighAsAFullLayout)
+{
+    fw::Owned<TQXFMXClipboard> previous = QXSetClipboard(fw::Make<TQXFMXLinuxClipboard>());
+    auto restore = fw::ScopeGuard([&] { QXSetClipboard(std::move(previous)); });
+    auto& table = Insert(1, 3);
+    TableFixture::SetText(*table.GetCells(0, 0), u"words that wrap over several lines of the cell and more of them");
+    fw::TBitmap bitmap(150, 10);
+    bitmap.Clear(0xFF0000FF);
+    Editor->SetSelectionBounds(0, 0, 0, 0);
+    Editor->InsertPicture(u"p", fw::Make<TQXRasterGraphicFM>(bitmap), qxvaBaseline, 0, 0);
+    Editor->SetSelectionBounds(0, 0, 0, 1);
+    Editor->CopyDef();
+    table.EditCell(0, 0);
+    ASSERT_NE(Open(table), nullptr);
+    Editor->Paste();
+    Pump();
+    ASSERT_NE(Open(table), nullptr);
+    const std::vector<float> heights(
+        table.GetFormattingInfo()->RowHeights.begin(), table.GetFormattingInfo()->RowHeights.end());
+    testing::ExpectLayoutAsFull(*Editor, "after the paste");
+    EXPECT_EQ(
+        std::vector<float>(table.GetFormattingInfo()->RowHeights.begin(), table.GetFormattingInfo()->RowHeights.end()),
+        heights);
 }
 
 } // namespace
