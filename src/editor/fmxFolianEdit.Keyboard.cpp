@@ -114,8 +114,12 @@ void TCustomFolianEdit::KeyDown(std::uint16_t& key, fw::WideChar& keyChar, fw::T
     }
     if (shift.Has(fw::ssShift))
         data->EndShiftMoving();
+    if (!self || !EditData())
+        return;
     if (selectionChanged) {
         data->DoOnSelection(true);
+        if (!self || !EditData())
+            return;
         RepaintControl(false);
     }
     if (keyChar != 0)
@@ -172,9 +176,10 @@ void TCustomFolianEdit::CutDef()
 void TCustomFolianEdit::OnEnterPress(bool shift)
 {
     TQXEditQXData* data = EditData();
-    if (!data || !BeforeChange(false) || !data->OnEnterPress_(shift, false))
-        return;
+    // The host may close the editor from its handlers.
     fw::Weak<TCustomFolianEdit> self(this);
+    if (!data || !BeforeChange(false) || !data->OnEnterPress_(shift, false) || !self)
+        return;
     Change();
     if (!self)
         return;

@@ -324,7 +324,11 @@ void TQXEditQXData::AfterAddingText(const TQXUnicodeString& oldText, int firstIt
 
     const int caretItemNo = caretBefore ? first : last;
     PlaceCaretAtItem(caretItemNo, std::min(caretOffs, GetOffsAfterItem(caretItemNo)));
+    // The host hears of the caret and the styles at it, and may close the editor meanwhile.
+    fw::Weak<TQXEditQXData> alive(this);
     ChangeCaret(false, true, false, false);
+    if (!alive)
+        return;
     LaterSetBackLiveSpellingTo(first, restartOffs + 1, false);
     DoAfterFormatAndCaretPositioning(true);
 }

@@ -117,11 +117,15 @@ bool TQXEditQXData::ApplyParaStyle(int paraNo, TQXEStyleConversionType convType,
     RestoreSelBounds(selStartNo, selEndNo, selStartOffs, selEndOffs, false);
     if (hasCaret)
         PlaceCaretAtItem(caretItemNo, caretItemOffs);
+    // The host hears of the caret and of the change, and may close the editor from its handlers.
+    fw::Weak<TQXEditQXData> alive(this);
     ChangeCaret(false, true, false, true);
-    DoAfterFormatAndCaretPositioning(false);
-    if (callChange)
+    if (alive)
+        DoAfterFormatAndCaretPositioning(false);
+    if (alive && callChange)
         Change();
-    Invalidate();
+    if (alive)
+        Invalidate();
     return true;
 }
 

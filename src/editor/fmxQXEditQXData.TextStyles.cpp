@@ -344,14 +344,21 @@ bool TQXEditQXData::ApplyStyleConversion_(int userData, TQXEStyleConversionType 
 
     if (!SelectionExists(false, false)) {
         const bool changed = ConvertEmptyItemAtCaret(conv);
+        // The host hears of the style, the caret and the change, and may close the editor meanwhile.
+        fw::Weak<TQXEditQXData> alive(this);
         if (changed) {
             SetCurTextStyleNo(newCurStyleNo);
-            PlaceCaretAtItem(conv.SelEndNo, conv.SelEndOffs);
-            ChangeCaret(false, true, true, false);
-            DoAfterFormatAndCaretPositioning(false);
-            Change();
+            if (alive)
+                PlaceCaretAtItem(conv.SelEndNo, conv.SelEndOffs);
+            if (alive)
+                ChangeCaret(false, true, true, false);
+            if (alive)
+                DoAfterFormatAndCaretPositioning(false);
+            if (alive)
+                Change();
         }
-        SetCurTextStyleNo(newCurStyleNo);
+        if (alive)
+            SetCurTextStyleNo(newCurStyleNo);
         return changed;
     }
 
@@ -411,10 +418,15 @@ bool TQXEditQXData::ApplyStyleConversion_(int userData, TQXEStyleConversionType 
             CaretDrawItemNo = endNo;
             OnChangeCaretLine(endOffs - 2);
         }
+        // The host hears of the caret and the styles at it, and may close the editor meanwhile.
+        fw::Weak<TQXEditQXData> alive(this);
         SetCurTextStyleNo(newCurStyleNo);
-        ChangeCaret(false, true, true, false);
-        DoAfterFormatAndCaretPositioning(false);
-        Change();
+        if (alive)
+            ChangeCaret(false, true, true, false);
+        if (alive)
+            DoAfterFormatAndCaretPositioning(false);
+        if (alive)
+            Change();
     }
     return true;
 }
