@@ -221,9 +221,13 @@ bool TQXEditQXData::InsertItemFromTextFile(TQXUnicodeString& s, TQXUnicodeString
         TCustomQXItemInfo* placed = item.get();
         bool fullReformat = false;
         int newListNo = -1;
-        if (!InsSomething(item, s, oldText, autoTag, false, state.InsertPoint, state.ItemsAdded, fullReformat,
-                newListNo, state.NewPara, true)
-            || GetItemNo(placed) != state.InsertPoint) {
+        // The host is asked whether the item may go there, and may close the editor meanwhile.
+        const fw::Weak<TQXEditQXData> alive(this);
+        const bool inserted = InsSomething(item, s, oldText, autoTag, false, state.InsertPoint, state.ItemsAdded,
+            fullReformat, newListNo, state.NewPara, true);
+        if (!alive)
+            return false;
+        if (!inserted || GetItemNo(placed) != state.InsertPoint) {
             Beep();
             return false;
         }

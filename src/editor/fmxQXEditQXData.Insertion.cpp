@@ -521,8 +521,12 @@ void TQXEditQXData::AdjustTag(TInsertion& ins, int itemNo, int otherItemNo)
 
 bool TQXEditQXData::IsStickingEx(TInsertion& ins, int itemNo)
 {
+    // A host's handler may close the editor as it is asked: nothing goes in then.
+    const fw::Weak<TQXEditQXData> alive(this);
     if (!IsSticking(itemNo - 1, true))
         return false;
+    if (!alive)
+        return true;
     const int count = GetItemCount();
     TCustomQXItemInfo* item = &ins.Item();
     if (itemNo - 1 >= 0

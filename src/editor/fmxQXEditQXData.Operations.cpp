@@ -138,9 +138,11 @@ bool TQXEditQXData::InsertFirstQXFItem(int& index, TQXUnicodeString& name, fw::O
         return Inherited::InsertFirstQXFItem(index, name, item, editFlag, fullReformat, newListNo);
     TQXUnicodeString splitText;
     int itemsAdded = 0;
+    // The host is asked whether the item may go there, and may close the editor meanwhile.
+    const fw::Weak<TQXEditQXData> alive(this);
     const bool inserted = InsSomething(item, name, splitText, editFlag, false, index, itemsAdded, fullReformat,
         newListNo, FolianInsertFromNewLine, false);
-    if (!inserted)
+    if (!inserted && alive)
         Beep();
     return inserted;
 }

@@ -42,6 +42,8 @@ const ClosingEvent ClosingEvents[] = {
     {"OnChanging", [](TFolianEdit& e, const Close& c) { CloseOn(e.OnChanging, c); }},
     {"OnCaretGetOut", [](TFolianEdit& e, const Close& c) { CloseOn(e.OnCaretGetOut, c); }},
     {"OnDeleting", [](TFolianEdit& e, const Close& c) { CloseOn(e.OnDeleting, c); }},
+    {"OnStyleConversion", [](TFolianEdit& e, const Close& c) { CloseOn(e.OnStyleConversion, c); }},
+    {"OnParaStyleConversion", [](TFolianEdit& e, const Close& c) { CloseOn(e.OnParaStyleConversion, c); }},
     {"OnPaste", [](TFolianEdit& e, const Close& c) { CloseOn(e.OnPaste, c); }},
     {"OnQXMouseDown", [](TFolianEdit& e, const Close& c) { CloseOn(e.OnQXMouseDown, c); }},
     {"OnQXMouseUp", [](TFolianEdit& e, const Close& c) { CloseOn(e.OnQXMouseUp, c); }},
