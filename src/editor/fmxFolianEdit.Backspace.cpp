@@ -10,9 +10,11 @@ void TCustomFolianEdit::OnBackSpacePress(bool ctrl)
     if (!data)
         return;
     bool changed = false;
+    // The host may close the editor from its handlers meanwhile.
+    fw::Weak<TCustomFolianEdit> self(this);
     data->OnBackSpacePress_(ctrl, false, false, 0, changed);
     // A refused key, or one with nothing to delete, leaves the modified flag and the redo history alone.
-    if (changed && !GetReadOnly())
+    if (self && changed && !GetReadOnly())
         Change();
 }
 
@@ -21,7 +23,8 @@ void TCustomFolianEdit::OnDeletePress(bool ctrl)
     TQXEditQXData* data = EditData();
     if (!data)
         return;
-    if (data->OnDeletePress_(ctrl, false) && !GetReadOnly())
+    fw::Weak<TCustomFolianEdit> self(this);
+    if (data->OnDeletePress_(ctrl, false) && self && !GetReadOnly())
         Change();
 }
 

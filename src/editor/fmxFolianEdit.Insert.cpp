@@ -57,13 +57,18 @@ bool TCustomFolianEdit::BeforeInserting()
     TQXEditQXData* data = EditData();
     if (!data)
         return false;
+    // The host may close the editor from any of its handlers below: then nothing is inserted.
+    fw::Weak<TQXEditQXData> alive(data);
     if (data->PartialSelectedItem() || !data->CanDelete(false)) {
-        data->State.Exclude(qxstDoNotClearCurTag);
-        data->Beep();
+        if (alive) {
+            data->State.Exclude(qxstDoNotClearCurTag);
+            data->Beep();
+        }
         return false;
     }
     if (!BeforeChange(false)) {
-        data->State.Exclude(qxstDoNotClearCurTag);
+        if (alive)
+            data->State.Exclude(qxstDoNotClearCurTag);
         return false;
     }
     data->BeginUndoSequence(qxutInsert, true);
@@ -71,9 +76,11 @@ bool TCustomFolianEdit::BeforeInserting()
     const int textStyleNo = data->CurTextStyleNo();
     data->AssignCurTag();
     data->DeleteSelection_(false);
-    data->Deselect(nullptr, true);
-    SetCurTextStyleNo(textStyleNo);
-    return true;
+    if (alive)
+        data->Deselect(nullptr, true);
+    if (alive)
+        SetCurTextStyleNo(textStyleNo);
+    return static_cast<bool>(alive);
 }
 
 void TCustomFolianEdit::AfterInserting()
@@ -82,10 +89,13 @@ void TCustomFolianEdit::AfterInserting()
     if (!data)
         return;
     data->SetUndoGroupMode(false);
+    // The host may close the editor from its handler.
+    fw::Weak<TQXEditQXData> alive(data);
     // A step that stayed empty means that nothing changed: the redo list and the modified flag stay.
     if (EndChangeStep())
         Change();
-    data->Refresh();
+    if (alive)
+        data->Refresh();
 }
 
 bool TCustomFolianEdit::InsertNewItem(
@@ -115,16 +125,21 @@ bool TCustomFolianEdit::InsertReadText(
         return false;
     if (keepCurTag)
         data->State.Include(qxstDoNotClearCurTag);
+    fw::Weak<TQXEditQXData> alive(data);
     if (!BeforeInserting())
         return true;
     bool result = false;
     try {
         result = insert(*data, text);
     } catch (...) {
-        data->State.Exclude(qxstDoNotClearCurTag);
-        AfterInserting();
+        if (alive) {
+            data->State.Exclude(qxstDoNotClearCurTag);
+            AfterInserting();
+        }
         throw;
     }
+    if (!alive)
+        return result;
     data->State.Exclude(qxstDoNotClearCurTag);
     AfterInserting();
     return result;
@@ -143,6 +158,8 @@ bool TCustomFolianEdit::InsertItem(const TQXUnicodeString& name, fw::Owned<TCust
     if (!InsertNewItem(name, [&item](TQXEditQXData&) { return std::move(item); }))
         return false;
     TQXEditQXData* data = EditData();
+    if (!data) // closed by a host's handler meanwhile
+        return true;
     if (IQXPaginexInterface* host = data->GetPaginexInterface()) {
         if (isNote)
             host->NoteInserted(data, data->GetCurItemNo());

@@ -116,8 +116,12 @@ void TCustomFolianEdit::KeyDown(std::uint16_t& key, fw::WideChar& keyChar, fw::T
     // style back from the caret's item and drop a style chosen for the text to be typed.
     if (shift.Has(fw::ssShift) && keyChar == 0)
         data->EndShiftMoving();
+    if (!self || !EditData())
+        return;
     if (selectionChanged) {
         data->DoOnSelection(true);
+        if (!self || !EditData())
+            return;
         RepaintControl(false);
     }
     if (keyChar != 0)
@@ -174,9 +178,10 @@ void TCustomFolianEdit::CutDef()
 void TCustomFolianEdit::OnEnterPress(bool shift)
 {
     TQXEditQXData* data = EditData();
-    if (!data || !BeforeChange(false) || !data->OnEnterPress_(shift, false))
-        return;
+    // The host may close the editor from its handlers.
     fw::Weak<TCustomFolianEdit> self(this);
+    if (!data || !BeforeChange(false) || !data->OnEnterPress_(shift, false) || !self)
+        return;
     Change();
     if (!self)
         return;

@@ -263,9 +263,11 @@ void TCustomFolianEdit::Paste()
         return;
     try {
         bool doDefault = true;
+        // The host may close the editor from its handler: then there is nothing to paste into.
+        fw::Weak<TCustomFolianEdit> self(this);
         if (OnPaste)
             OnPaste(GetRootEditor(), doDefault);
-        if (!doDefault)
+        if (!doDefault || !self)
             return;
         const TQXDragDropFormats accepted = FAcceptPasteFormats;
         if (accepted.Has(qxddQXF) && QXClipboardHasQXF())

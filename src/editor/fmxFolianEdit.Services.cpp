@@ -157,8 +157,12 @@ bool TCustomFolianEdit::InsertCheckpoint(const TQXTag& tag, const TQXUnicodeStri
     const bool result = SetCheckpointInfoEd(itemNo, tag, name, raiseEvent);
     data->LaterSetBackLiveSpellingTo(splitItemNo, 0, false);
     data->PlaceCaretAtItem(itemNo, offs);
+    // The host may close the editor from its caret handler.
+    fw::Weak<TQXEditQXData> alive(data);
     data->ChangeCaret(false, true, true, false);
     group.Dismiss();
+    if (!alive)
+        return result;
     data->SetUndoGroupMode(false);
     // A checkpoint that the host refused after an empty split leaves nothing to undo.
     data->EndUndoSequence();

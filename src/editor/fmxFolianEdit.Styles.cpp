@@ -132,10 +132,12 @@ TQXStyleConversionProc TextTemplateProc(bool useTemplates, bool reset)
     };
 }
 
-/// Ends the step that an operation opened, which goes again when nothing was recorded in it.
-bool EndStep(TQXEditQXData& data, bool changed)
+/// Ends the step that an operation opened, which goes again when nothing was recorded in it; nothing is left
+/// to end once a host's handler closed the editor during the operation.
+bool EndStep(const fw::Weak<TQXEditQXData>& data, bool changed)
 {
-    data.EndUndoSequence();
+    if (TQXEditQXData* alive = data.Get())
+        alive->EndUndoSequence();
     return changed;
 }
 
@@ -196,7 +198,8 @@ bool TCustomFolianEdit::ApplyParaStyle(int paraStyleNo)
     if (!BeforeChange(false))
         return false;
     data->BeginUndoSequence(qxutPara, true);
-    return EndStep(*data, data->ApplyParaStyle(paraStyleNo, qxscParaStyle, true, true));
+    const fw::Weak<TQXEditQXData> alive(data);
+    return EndStep(alive, data->ApplyParaStyle(paraStyleNo, qxscParaStyle, true, true));
 }
 
 bool TCustomFolianEdit::ApplyStyleConversion(int userData, bool recursive)
@@ -226,13 +229,15 @@ bool TCustomFolianEdit::ApplyParaStyleConversion(int userData, bool recursive)
     data->BeginUndoSequence(qxutPara, true);
     FCurStyleConversion
         = [](TCustomFolianEdit* sender, int styleNo, int, int value, bool appliedToText, int& newStyleNo) {
+              const fw::Weak<TCustomFolianEdit> alive(sender);
               if (sender->OnParaStyleConversion)
                   sender->OnParaStyleConversion(sender, styleNo, value, appliedToText, newStyleNo);
               // A host that answers a style outside the sheet leaves the paragraph as it was.
-              if (!IsIndexOf(newStyleNo, sender->Style()->ParaStyles()->Count()))
+              if (!alive || !IsIndexOf(newStyleNo, sender->Style()->ParaStyles()->Count()))
                   newStyleNo = styleNo;
           };
-    return EndStep(*data, data->ApplyParaStyle(userData, qxscParaStyleConversion, recursive, true));
+    const fw::Weak<TQXEditQXData> alive(data);
+    return EndStep(alive, data->ApplyParaStyle(userData, qxscParaStyleConversion, recursive, true));
 }
 
 // ---- Style templates ----
@@ -256,7 +261,8 @@ bool TCustomFolianEdit::ApplyParaStyleTemplate(int templateNo, bool resetAdditio
     data->BeginUndoSequence(qxutStyleTemplate, true);
     FCurStyleConversion = ParaTemplateProc(useTemplates, resetAdditionalFormatting);
     fw::ScopeGuard done([this] { FCurStyleConversion = nullptr; });
-    return EndStep(*data,
+    const fw::Weak<TQXEditQXData> alive(data);
+    return EndStep(alive,
         data->ApplyParaStyle(templateNo,
             resetAdditionalFormatting ? qxscParaStyleTemplateReset : qxscParaStyleTemplateNoReset, recursive, true));
 }
@@ -283,7 +289,8 @@ bool TCustomFolianEdit::ApplyTextStyleTemplate(int templateNo, bool resetAdditio
     data->BeginUndoSequence(qxutStyleTemplate, true);
     FCurStyleConversion = TextTemplateProc(useTemplates, resetAdditionalFormatting);
     fw::ScopeGuard done([this] { FCurStyleConversion = nullptr; });
-    return EndStep(*data,
+    const fw::Weak<TQXEditQXData> alive(data);
+    return EndStep(alive,
         data->ApplyStyleConversion_(templateNo,
             resetAdditionalFormatting ? qxscTextStyleTemplateReset : qxscTextStyleTemplateNoReset, recursive));
 }
@@ -321,17 +328,18 @@ bool TCustomFolianEdit::ApplyStyleTemplate(int templateNo, bool recursive)
     });
 
     bool result = false;
+    const fw::Weak<TQXEditQXData> alive(data);
     if (toParagraphs) {
         FCurStyleConversion = ParaTemplateProc(useTemplates, true);
         result = data->ApplyParaStyle(templateNo, qxscParaStyleTemplateReset, recursive, true);
-        if (templateNo >= 0 || !selection)
-            return EndStep(*data, result);
+        if (templateNo >= 0 || !selection || !alive)
+            return EndStep(alive, result);
     }
     // "Normal" on text takes the text templates away, so that the paragraph's template speaks again.
     const int textTemplateNo = isNormal ? -1 : templateNo;
     FCurStyleConversion = TextTemplateProc(useTemplates, true);
     const bool textChanged = data->ApplyStyleConversion_(textTemplateNo, qxscTextStyleTemplateReset, recursive);
-    return EndStep(*data, textChanged || result);
+    return EndStep(alive, textChanged || result);
 }
 
 void TCustomFolianEdit::ChangeStyleTemplates(const TQXStyleTemplateCollection& newStyleTemplates)
@@ -378,8 +386,11 @@ void TCustomFolianEdit::SetCurTextStyleNo(int value)
         return;
     data->State.Exclude(qxstForceStyleChangeEvent);
     data->FCurTextStyleNo = value;
+    // The host may close the editor from its handler.
+    fw::Weak<TQXEditQXData> alive(data);
     CurTextStyleChange();
-    data->UpdateTextService();
+    if (alive)
+        data->UpdateTextService();
 }
 
 void TCustomFolianEdit::SetCurParaStyleNo(int value)

@@ -128,8 +128,14 @@ bool TCustomFolianEdit::BeforeChange(bool fromOutside)
     TQXEditQXData* data = EditData();
     if (!data)
         return false;
+    // The host may close the editor from its handler: then nothing is left to change.
+    fw::Weak<TCustomFolianEdit> self(this);
     bool allowed = !GetReadOnly() && Style() && (fromOutside || !data->ItemCapturesMouse()) && DoChanging();
+    if (!self)
+        return false;
     allowed = allowed && LiveBinding_DoBeforeChange();
+    if (!self)
+        return false;
     if (!allowed) {
         data->Beep();
         return false;
@@ -153,6 +159,9 @@ void TCustomFolianEdit::HideTouchHandles()
 
 void TCustomFolianEdit::DoChange(bool clearRedo)
 {
+    // An editor that a host's handler closed during the edit reports nothing more.
+    if (IsDestroying())
+        return;
     TQXEditQXData* data = EditData();
     if (data)
         data->CreateResizer();
@@ -184,8 +193,12 @@ void TCustomFolianEdit::CurTextStyleChange()
     if (!Style() || IsDestroying())
         return;
     TCustomFolianEdit* root = GetRootEditor();
+    // The host may close the editor from its handler.
+    fw::Weak<TCustomFolianEdit> self(this);
     if (OnCurTextStyleChanged)
         OnCurTextStyleChanged(root);
+    if (!self)
+        return;
     if (TQXEditRootEvents* events = GetRootEditEvents())
         events->ExecuteCurTextStyleChange(root);
 }
@@ -195,8 +208,11 @@ void TCustomFolianEdit::CurParaStyleChange()
     if (!Style() || IsDestroying())
         return;
     TCustomFolianEdit* root = GetRootEditor();
+    fw::Weak<TCustomFolianEdit> self(this);
     if (OnCurParaStyleChanged)
         OnCurParaStyleChanged(root);
+    if (!self)
+        return;
     if (TQXEditRootEvents* events = GetRootEditEvents())
         events->ExecuteCurParaStyleChange(root);
 }
@@ -207,10 +223,16 @@ void TCustomFolianEdit::AfterCaretMove()
     if (IsDestroying() || (events && events->IsCaretMoveLocked()))
         return;
     TCustomFolianEdit* root = GetRootEditor();
+    // The host may close the editor from its handler, which frees the document and its events with it.
+    fw::Weak<TCustomFolianEdit> self(this);
     if (OnCaretMove)
         OnCaretMove(root);
-    if (events)
-        events->ExecuteCaretMove(root);
+    if (!self)
+        return;
+    if (TQXEditRootEvents* now = GetRootEditEvents())
+        now->ExecuteCaretMove(root);
+    if (!self)
+        return;
     if (TQXEditQXData* data = EditData())
         data->UpdateTextService();
 }
@@ -457,6 +479,9 @@ void TCustomFolianEdit::MouseUp(fw::TMouseButton button, fw::TShiftState shift, 
 {
     TQXEditQXData* data = EditData();
     TCustomQXData* absRoot = data ? data->GetAbsoluteRootData() : nullptr;
+    // The host hears of the click, and may close the editor meanwhile.
+    fw::Weak<TQXEditQXData> alive(data);
+    fw::Weak<TCustomQXData> rootAlive(absRoot);
     if (absRoot && absRoot->State.Has(qxstCaretFollowsMouse)) {
         if (TQXEditRootProperties* props = GetRootEditProperties(); props && props->TextService)
             props->TextService->EndSelectionChange();
@@ -466,13 +491,14 @@ void TCustomFolianEdit::MouseUp(fw::TMouseButton button, fw::TShiftState shift, 
             fw::TPointF p = MapPoint(*this, *top, {x, y});
             top->MouseUp(button, shift, p.X, p.Y);
         }
-        absRoot->State.Exclude(qxstCaretFollowsMouse);
+        if (rootAlive)
+            absRoot->State.Exclude(qxstCaretFollowsMouse);
         if (passed)
             return;
     } else {
         Inherited::MouseUp(button, shift, x, y);
     }
-    if (data)
+    if (data && alive)
         if (TQXDataRootProperties* props = data->GetRootProperties())
             props->HideLoupe();
 }

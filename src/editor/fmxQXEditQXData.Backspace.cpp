@@ -124,8 +124,10 @@ void TQXEditQXData::AdjustCaret(int itemNo, int itemOffs, bool reapplyParaStyle)
         AdjustMarkerCaret(true, offs);
         OnChangeCaretLine(offs - 2);
     }
+    // The host may close the editor from its caret handler.
+    fw::Weak<TQXEditQXData> alive(this);
     ChangeCaret(false, true, false, true);
-    if (reapplyParaStyle)
+    if (alive && reapplyParaStyle)
         ApplyParaStyle(FCurParaStyleNo, qxscParaStyle, false, false);
 }
 
@@ -170,7 +172,12 @@ bool TQXEditQXData::AllowKeyChange(TDeleteKey& key, bool keyPress)
     bool allowed = false;
     if (keyPress && !State.Has(qxstKeyPress)) {
         State.Include(qxstKeyPress);
-        fw::ScopeGuard typingOff([this] { State.Exclude(qxstKeyPress); });
+        // The host may close the editor from its handler, which refuses the change.
+        fw::Weak<TQXEditQXData> alive(this);
+        fw::ScopeGuard typingOff([&] {
+            if (alive)
+                State.Exclude(qxstKeyPress);
+        });
         allowed = Editor().BeforeChange(false);
     } else
         allowed = Editor().BeforeChange(false);
@@ -240,17 +247,22 @@ bool TQXEditQXData::OnBackSpacePress_(bool ctrl, bool wholeCharacter, bool fromN
         --CaretDrawItemNo;
         OnChangeCaretLine(GetOffsAfterDrawItem(CaretDrawItemNo) - 2);
         CaretOffs = CharEnds.Count() - 1;
+        // The host hears of the caret, and may close the editor meanwhile.
+        fw::Weak<TQXEditQXData> alive(this);
         OnBackSpacePress_(ctrl, wholeCharacter, true, forcedCount, changed);
-        ChangeCaret(false, true, false, false);
+        if (alive)
+            ChangeCaret(false, true, false, false);
         return true;
     }
 
+    fw::Weak<TQXEditQXData> alive(this);
     BeginUndoSequence(qxutDelete, true);
     const bool result = CaretAtTheBeginningOfParaSectionEx(false, true)
         ? Backspace_AtTheBeginningOfParaSection(key)
         : Backspace_NotAtTheBeginning(key, CaretDrawItemNo, drawItemOffs);
-    DropEmptyStep(*this);
     changed = key.Changed;
+    if (alive)
+        DropEmptyStep(*this);
     return result;
 }
 
@@ -570,18 +582,23 @@ bool TQXEditQXData::OnDeletePress_(bool ctrl, bool movedFromLineEnd)
             CaretDrawItemNo = nextDrawItemNo;
             OnChangeCaretLine(GetOffsBeforeDrawItem(nextDrawItemNo) - 2);
             CaretOffs = 0;
+            // The host hears of the caret, and may close the editor meanwhile.
+            fw::Weak<TQXEditQXData> alive(this);
             const bool changed = OnDeletePress_(ctrl, true);
-            ChangeCaret(false, true, false, false);
+            if (alive)
+                ChangeCaret(false, true, false, false);
             return changed;
         }
     }
 
+    fw::Weak<TQXEditQXData> alive(this);
     BeginUndoSequence(qxutDelete, true);
     if (atEnd && IsFromNewLineEx(nextItemNo))
         Del_AtTheEndOfParaSection(key, itemNo, nextItemNo);
     else
         Del_AtTheMiddle(key, movedFromLineEnd);
-    DropEmptyStep(*this);
+    if (alive)
+        DropEmptyStep(*this);
     return key.Changed;
 }
 
@@ -596,8 +613,11 @@ bool TQXEditQXData::Del_AtTheMiddle(TDeleteKey& key, bool movedFromLineEnd)
         if (count == 0)
             return true;
         PlaceCaretAtItem(itemNo, offs + count);
+        fw::Weak<TQXEditQXData> alive(this);
         const bool handled = OnBackSpacePress_(true, true, false, count, changed);
         key.Changed = key.Changed || changed;
+        if (!alive)
+            return true;
         if (!handled)
             PlaceCaretAtItem(itemNo, offs);
         ChangeCaret(false, true, false, false);
@@ -613,6 +633,8 @@ bool TQXEditQXData::Del_AtTheMiddle(TDeleteKey& key, bool movedFromLineEnd)
     const int selEndOffs = FSelEndOffs;
 
     bool handled = false;
+    // The host hears of the caret, and may close the editor meanwhile.
+    fw::Weak<TQXEditQXData> alive(this);
     if (CaretOffs == CharEnds.Count() - 1) {
         if (drawItemNo + 1 >= DrawItems.Count())
             return true;
@@ -624,7 +646,8 @@ bool TQXEditQXData::Del_AtTheMiddle(TDeleteKey& key, bool movedFromLineEnd)
         CaretOffs = 0;
         if (nextPiece) {
             key.Changed = OnDeletePress_(key.Ctrl, true) || key.Changed;
-            ChangeCaret(false, true, false, false);
+            if (alive)
+                ChangeCaret(false, true, false, false);
             return true;
         }
         // The line was wrapped at a character that no draw item holds: Backspace takes it from there.
@@ -636,6 +659,8 @@ bool TQXEditQXData::Del_AtTheMiddle(TDeleteKey& key, bool movedFromLineEnd)
         handled = OnBackSpacePress_(false, true, false, 0, changed);
     }
     key.Changed = key.Changed || changed;
+    if (!alive)
+        return true;
     if (!handled) {
         CaretDrawItemNo = savedDrawItemNo;
         OnChangeCaretLine(savedOffset - 2);

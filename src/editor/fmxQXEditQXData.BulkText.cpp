@@ -221,9 +221,13 @@ bool TQXEditQXData::InsertItemFromTextFile(TQXUnicodeString& s, TQXUnicodeString
         TCustomQXItemInfo* placed = item.get();
         bool fullReformat = false;
         int newListNo = -1;
-        if (!InsSomething(item, s, oldText, autoTag, false, state.InsertPoint, state.ItemsAdded, fullReformat,
-                newListNo, state.NewPara, true)
-            || GetItemNo(placed) != state.InsertPoint) {
+        // The host is asked whether the item may go there, and may close the editor meanwhile.
+        const fw::Weak<TQXEditQXData> alive(this);
+        const bool inserted = InsSomething(item, s, oldText, autoTag, false, state.InsertPoint, state.ItemsAdded,
+            fullReformat, newListNo, state.NewPara, true);
+        if (!alive)
+            return false;
+        if (!inserted || GetItemNo(placed) != state.InsertPoint) {
             Beep();
             return false;
         }
@@ -324,7 +328,11 @@ void TQXEditQXData::AfterAddingText(const TQXUnicodeString& oldText, int firstIt
 
     const int caretItemNo = caretBefore ? first : last;
     PlaceCaretAtItem(caretItemNo, std::min(caretOffs, GetOffsAfterItem(caretItemNo)));
+    // The host hears of the caret and the styles at it, and may close the editor meanwhile.
+    fw::Weak<TQXEditQXData> alive(this);
     ChangeCaret(false, true, false, false);
+    if (!alive)
+        return;
     LaterSetBackLiveSpellingTo(first, restartOffs + 1, false);
     DoAfterFormatAndCaretPositioning(true);
 }

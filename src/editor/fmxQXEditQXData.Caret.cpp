@@ -188,6 +188,9 @@ void TQXEditQXData::ChangeCaret(bool /*forceCreate*/, bool scrollToCaret, bool d
     if (State.Has(qxstNoStyleChangeEvent))
         dontChangeStyle = true;
     auto& editor = Editor();
+    // The host hears of the caret and the styles at it, and may close the editor meanwhile, which frees this
+    // document: nothing more is done then.
+    fw::Weak<TQXEditQXData> alive(this);
     if (refreshBefore && !GetPaginexInterface()) {
         UpdateResizer();
         UpdateView();
@@ -234,6 +237,8 @@ void TQXEditQXData::ChangeCaret(bool /*forceCreate*/, bool scrollToCaret, bool d
             if (FolianEditCustomCaretSize) {
                 FCustomCaretRect = r;
                 DoMeasureCaret(r);
+                if (!alive)
+                    return;
             }
             AdjustCaretRectPosition(r);
             RotateRectFromDocToScreen(r, qxtrbRoot);
@@ -246,9 +251,12 @@ void TQXEditQXData::ChangeCaret(bool /*forceCreate*/, bool scrollToCaret, bool d
 
     if (CaretIsValid())
         UpdateStateAtCaret(dontChangeStyle);
+    if (!alive)
+        return;
     if (scrollToCaret && !FResizer && CaretHeight != 0 && !CaptureMouseItem())
         ShowRectangle(x, top, 5, CaretHeight);
-    editor.AfterCaretMove();
+    if (alive)
+        editor.AfterCaretMove();
 }
 
 void TQXEditQXData::ResetCaretToDocumentStart()
@@ -376,17 +384,24 @@ void TQXEditQXData::SwitchStyle(int primaryItemNo, int fallbackItemNo, int oldPa
     if (styleNo < 0)
         styleNo = GetItemTextStyleForSwitching(fallbackItemNo);
     auto* style = GetQXStyle();
+    // The host hears of each style, and may close the editor meanwhile.
+    fw::Weak<TQXEditQXData> alive(this);
     if (styleNo < 0) {
         if (style && !style->TextStyles()->Items(FPrevTextStyleNo)->Protection.Has(qxprDoNotAutoSwitch))
             SetCurTextStyleNo(FPrevTextStyleNo);
     } else {
         SetCurTextStyleNo(styleNo);
+        if (!alive)
+            return;
         FPrevTextStyleNo = styleNo;
     }
-    if (FCurParaStyleNo != oldParaStyleNo) {
+    if (alive && FCurParaStyleNo != oldParaStyleNo) {
         // The stored number already is the new one; the state makes the setter report it.
         State.Include(qxstForceStyleChangeEvent);
-        fw::ScopeGuard unforce([this] { State.Exclude(qxstForceStyleChangeEvent); });
+        fw::ScopeGuard unforce([&] {
+            if (alive)
+                State.Exclude(qxstForceStyleChangeEvent);
+        });
         SetCurParaStyleNo(FCurParaStyleNo);
     }
 }
@@ -428,8 +443,12 @@ void TQXEditQXData::UpdateStateAtCaret(bool dontChangeStyle)
             }
         }
     }
-    if (!dontChangeStyle)
+    if (!dontChangeStyle) {
+        fw::Weak<TQXEditQXData> alive(this);
         SwitchStyle(primary, fallback, oldParaStyleNo);
+        if (!alive)
+            return;
+    }
 
     if (Editor().ReadOnly())
         return;

@@ -147,8 +147,10 @@ void TQXEditQXData::EndShiftMoving()
     auto* style = GetQXStyle();
     if (style && style->SelectionMode() == qxsmParagraph)
         ExtendSelectionToParagraphs();
+    fw::Weak<TQXEditQXData> alive(this);
     DoOnSelection(true);
-    DoSelect();
+    if (alive)
+        DoSelect();
 }
 
 void TQXEditQXData::ExtendSelectionToParagraphs()
@@ -203,9 +205,12 @@ void TQXEditQXData::SrchSelectIt(int startItemNo, int startOffs, int endItemNo, 
     }
     RestoreSelBounds(startItemNo, endItemNo, startOffs, endOffs, false);
     AdjustSelection();
+    fw::Weak<TQXEditQXData> alive(this);
     DoOnSelection(true);
-    DoSelect();
-    Invalidate();
+    if (alive)
+        DoSelect();
+    if (alive)
+        Invalidate();
 }
 
 // ---- The word at the caret ----
@@ -412,16 +417,19 @@ bool TQXEditQXData::IsBeingCleared()
 void TQXEditQXData::DeselectPartiallySelectedItem(TCustomQXItemInfo* newPartiallySelected)
 {
     const bool hadOne = PartialSelectedItem() != nullptr;
+    // Leaving a table closes its cell editor, which the host hears of, and may answer by closing this editor.
+    fw::Weak<TQXEditQXData> alive(this);
     Inherited::DeselectPartiallySelectedItem(newPartiallySelected);
-    if (hadOne && !IsBeingCleared())
+    if (alive && hadOne && !IsBeingCleared())
         Editor().AfterCaretMove();
 }
 
 void TQXEditQXData::SetPartialSelectedItem(TCustomQXItemInfo* item)
 {
     TCustomQXItemInfo* old = PartialSelectedItem();
+    fw::Weak<TQXEditQXData> alive(this);
     Inherited::SetPartialSelectedItem(item);
-    if (old != item)
+    if (alive && old != item)
         Editor().AfterCaretMove();
 }
 

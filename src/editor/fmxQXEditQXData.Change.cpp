@@ -104,8 +104,10 @@ void TQXEditQXData::ReformatEx(bool fullFormat, bool forceFormat, bool noScroll,
     PlaceCaretAtItem(caretItemNo, caretItemOffs);
     if (selStartNo >= 0 && selEndNo >= 0 && selStartNo < GetItemCount() && selEndNo < GetItemCount())
         RestoreSelBounds(selStartNo, selEndNo, selStartOffs, selEndOffs, false);
+    fw::Weak<TQXEditQXData> alive(this);
     ChangeCaret(false, updateView, false, updateView);
-    DoAfterFormatAndCaretPositioning(true);
+    if (alive)
+        DoAfterFormatAndCaretPositioning(true);
 }
 
 void TQXEditQXData::BeginItemModify(int itemNo, float& modifyData)
@@ -145,8 +147,10 @@ void TQXEditQXData::DoOnSelection(bool allowScrolling)
         OnChangeCaretLine(FSelEndOffs - 2);
     }
     CreateResizer();
+    fw::Weak<TQXEditQXData> alive(this);
     ChangeCaret(false, allowScrolling, false, false);
-    ResetAniBackground();
+    if (alive)
+        ResetAniBackground();
 }
 
 void TQXEditQXData::DoAfterFormatAndCaretPositioning(bool updateControl)

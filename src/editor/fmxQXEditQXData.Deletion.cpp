@@ -20,13 +20,17 @@ namespace folian {
 
 namespace {
 
-/// The host's `OnDeleting` may still refuse what the rules allow.
+/// The host's `OnDeleting` may still refuse what the rules allow. A host that closes the editor from its
+/// handler leaves nothing to delete.
 bool AskHostToDelete(TQXEditQXData& data, bool canDelete)
 {
     auto& editor = data.Editor();
     if (canDelete && editor.OnDeleting) {
         auto* root = editor.GetRootEditor();
+        fw::Weak<TQXEditQXData> alive(&data);
         editor.OnDeleting(root ? root : &editor, canDelete);
+        if (!alive)
+            return false;
     }
     return canDelete;
 }
@@ -434,8 +438,11 @@ bool TQXEditQXData::DeleteSelection_(bool isBackspace)
         partial->DeletePartiallySelected(isBackspace);
         return true;
     }
+    // The host's handler may close the editor as it is asked.
+    fw::Weak<TQXEditQXData> asking(this);
     if (TCustomQXData* chosen = GetChosenQXData(); !CanDelete(isBackspace) || (chosen && chosen != this)) {
-        Beep();
+        if (asking)
+            Beep();
         return false;
     }
     TQXDragDropCaretInfo* dropInfo = GetDragDropCaretInfo();
@@ -448,12 +455,19 @@ bool TQXEditQXData::DeleteSelection_(bool isBackspace)
 
     const int savedTextStyleNo = FCurTextStyleNo;
     // Also after an exception, once the step is open.
+    // The host hears of the style and of the change, and may close the editor meanwhile.
+    fw::Weak<TQXEditQXData> alive(this);
     const auto finish = [&] {
+        if (!alive)
+            return;
         if (FCurTextStyleNo != savedTextStyleNo)
             SetCurTextStyleNo(savedTextStyleNo);
-        DoAfterFormatAndCaretPositioning(true);
-        Change();
-        DoSelect();
+        if (alive)
+            DoAfterFormatAndCaretPositioning(true);
+        if (alive)
+            Change();
+        if (alive)
+            DoSelect();
     };
     BeginUndoSequence(qxutDelete, true);
     try {
@@ -524,7 +538,11 @@ void TQXEditQXData::DeleteSelectionInStep(TQXDragDropCaretInfo* dropInfo)
         CaretDrawItemNo = drawItemNo;
         AdjustMarkerCaret(true, drawItemOffs);
         OnChangeCaretLine(drawItemOffs - 2);
+        // The host hears of the caret, and may close the editor meanwhile.
+        fw::Weak<TQXEditQXData> alive(this);
         ChangeCaret(false, true, true, false);
+        if (!alive)
+            return;
     }
     if (del.CaretItemNo >= 0 && del.CaretItemNo < GetItemCount())
         ApplyParaStyle(GetItem(del.CaretItemNo)->ParaNo, qxscParaStyle, false, false);

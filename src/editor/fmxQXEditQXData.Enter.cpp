@@ -271,8 +271,11 @@ bool TEnterPress::AddEmptyLine()
 
     D.FormatParas(firstDrawItem, LastCaretDrawItem(), FItemsAdded, true);
     D.UpdateRangeAfterMarkersOrSeq(FMarkerNo, FMarkerNo);
+    // The host hears of the caret, and may close the editor meanwhile.
+    fw::Weak<TQXEditQXData> alive(&D);
     UpdateCaretAtTheBeginningOfLine(target);
-    D.DoAfterFormatAndCaretPositioning(true);
+    if (alive)
+        D.DoAfterFormatAndCaretPositioning(true);
     return true;
 }
 
@@ -302,8 +305,10 @@ void TEnterPress::Finish(int firstDrawItemNo, int lastDrawItemNo, int caretItemN
     D.Reformat_(fullFormat, firstDrawItemNo, lastDrawItemNo, FItemsAdded, true);
     if (!fullFormat)
         D.UpdateRangeAfterMarkersOrSeq(FMarkerNo, FMarkerNo);
+    fw::Weak<TQXEditQXData> alive(&D);
     UpdateCaretAtTheBeginningOfLine(caretItemNo);
-    D.DoAfterFormatAndCaretPositioning(true);
+    if (alive)
+        D.DoAfterFormatAndCaretPositioning(true);
 }
 
 bool TEnterPress::WrapCurrentItem()
@@ -391,6 +396,8 @@ bool TQXEditQXData::OnEnterPress_(bool shift, bool recursive)
     }
     const bool readOnly = IsParaProtected(paraNo, qxpaoReadOnly);
     bool result = false;
+    // The host hears of the caret and the styles at it, and may close the editor meanwhile.
+    fw::Weak<TQXEditQXData> alive(this);
     if (CaretAtTheBeginningOfParaSectionEx(false, false) || CaretAtTheEndOfParaSectionEx(false)) {
         // A read-only paragraph takes Enter only at its two ends.
         if (readOnly && !CaretAtTheBeginningOfParaSectionEx(true, false) && !CaretAtTheEndOfParaSectionEx(true)) {
@@ -415,7 +422,8 @@ bool TQXEditQXData::OnEnterPress_(bool shift, bool recursive)
         else
             result = enter.BreakTextItem();
     }
-    EndUndoSequence();
+    if (alive)
+        EndUndoSequence();
     return result;
 }
 

@@ -134,6 +134,9 @@ bool TQXEditQXData::InsertSomething(fw::Owned<TCustomQXItemInfo> info, TQXUnicod
     if (!item)
         return true; // dropped: nothing changed
     insertPoint = GetItemNo(item.Get());
+    // The host hears of the caret and the styles at it, and may close the editor meanwhile: the item stays
+    // inserted.
+    fw::Weak<TQXEditQXData> alive(this);
 
     const bool fits = QXLessOrEqualCoords(CalculateMinItemWidthPlusEx(insertPoint), DocumentWidth);
     if ((!fullReformat && fits) || QXEqualCoords(DocumentWidth, CalculateMinDocWidthPlus(0, nullptr, nullptr))) {
@@ -144,6 +147,8 @@ bool TQXEditQXData::InsertSomething(fw::Owned<TCustomQXItemInfo> info, TQXUnicod
         Format_(false, true, false, 0, GetFormatCanvas(), nullptr, false, false, false, false, false);
         Invalidate();
         ChangeCaret(false, false, true, false);
+        if (!alive)
+            return true;
     }
 
     int caretOffs = 0;
@@ -161,6 +166,8 @@ bool TQXEditQXData::InsertSomething(fw::Owned<TCustomQXItemInfo> info, TQXUnicod
         CaretDrawItemNo = drawItemNo;
         OnChangeCaretLine(drawItemOffs - 2);
         ChangeCaret(false, true, false, false);
+        if (!alive)
+            return true;
         if (host)
             host->CaretPlacedAfterInsertion(this);
     }
@@ -514,8 +521,12 @@ void TQXEditQXData::AdjustTag(TInsertion& ins, int itemNo, int otherItemNo)
 
 bool TQXEditQXData::IsStickingEx(TInsertion& ins, int itemNo)
 {
+    // A host's handler may close the editor as it is asked: nothing goes in then.
+    const fw::Weak<TQXEditQXData> alive(this);
     if (!IsSticking(itemNo - 1, true))
         return false;
+    if (!alive)
+        return true;
     const int count = GetItemCount();
     TCustomQXItemInfo* item = &ins.Item();
     if (itemNo - 1 >= 0

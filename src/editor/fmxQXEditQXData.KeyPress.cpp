@@ -7,8 +7,11 @@ namespace folian {
 void TQXEditQXData::KeyPress(fw::WideChar& key)
 {
     TCustomQXItemInfo* partial = PartialSelectedItem();
+    // The host's handler may close the editor as it is asked.
+    fw::Weak<TQXEditQXData> alive(this);
     if (!GetQXStyle() || (partial && partial->PartiallySelected()) || !CanDelete(false)) {
-        Beep();
+        if (alive)
+            Beep();
         return;
     }
     FCharBuffer += key;

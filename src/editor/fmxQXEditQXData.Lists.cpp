@@ -342,11 +342,16 @@ void TQXEditQXData::ApplyListStyle(
     BeginUndoSequence(qxutList, true);
     // The step is closed before the change is reported, so that the change sees the group ended; the
     // report may raise (the host's events), so it is no clean-up of a guard.
-    const auto finish = [this] {
+    // The host may close the editor from its handlers meanwhile.
+    fw::Weak<TQXEditQXData> alive(this);
+    const auto finish = [&] {
+        if (!alive)
+            return;
         SetUndoGroupMode(false);
         EndUndoSequence();
         DoAfterFormatAndCaretPositioning(true);
-        Change();
+        if (alive)
+            Change();
     };
     SetUndoGroupMode(true);
     try {
@@ -398,14 +403,19 @@ void TQXEditQXData::ApplyListStyleToSelection(
         }
     }
     const int count = GetItemCount();
+    // The host hears of the selection, the caret and the styles at it, and may close the editor meanwhile.
+    fw::Weak<TQXEditQXData> alive(this);
     if (range.SelStartNo >= 0 && range.SelStartNo < count && range.SelEndNo >= 0 && range.SelEndNo < count) {
         SetSelectionBounds(range.SelStartNo, range.SelStartOffs, range.SelEndNo, range.SelEndOffs);
+        if (!alive)
+            return;
         PlaceCaretAtItem(range.SelEndNo, range.SelEndOffs);
     }
     if (FResizer)
         CreateResizer();
     ChangeCaret(false, true, false, true);
-    Invalidate();
+    if (alive)
+        Invalidate();
 }
 
 } // namespace folian

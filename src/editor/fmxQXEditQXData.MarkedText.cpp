@@ -101,8 +101,11 @@ void TQXEditQXData::UpdateTextService()
 
 void TQXEditQXData::DoSelect()
 {
+    // The host may close the editor from its handler.
+    fw::Weak<TQXEditQXData> alive(this);
     Inherited::DoSelect();
-    UpdateTextService();
+    if (alive)
+        UpdateTextService();
 }
 
 void TQXEditQXData::GetSelectionBoundsRelativeToEditedText(int& left, int& right)

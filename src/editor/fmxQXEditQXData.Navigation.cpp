@@ -439,8 +439,9 @@ bool TQXEditQXData::MoveByPage(bool up, bool shift)
     OnChangeCaretLine(offs - 2);
     if (shift)
         UpdateSelectionEnd();
+    fw::Weak<TQXEditQXData> alive(this);
     ChangeCaret(false, up != reversed, false, false);
-    if (up == reversed && CaretDrawItemNo >= 0)
+    if (alive && up == reversed && CaretDrawItemNo >= 0)
         ScrollTo(GetTransformedDItemTop(CaretDrawItemNo), true);
     return false;
 }
@@ -487,8 +488,10 @@ void TQXEditQXData::ClearJumpsInfo()
     root->SetFlags(root->GetFlags() - qxflUseJumps);
     root->State.Include(qxstJumpsJustBuilt);
     State.Exclude(qxstDrawHover);
+    fw::Weak<TQXEditQXData> alive(this);
     ChangeCaret(false, false, true, false);
-    Invalidate();
+    if (alive)
+        Invalidate();
 }
 
 } // namespace folian

@@ -69,7 +69,11 @@ bool TQXEditQXData::SplitAtCaret()
     Item2DrawItem(itemNo, offs, drawItemNo, drawItemOffs, qxdpBetterBelow);
     CaretDrawItemNo = drawItemNo;
     OnChangeCaretLine(drawItemOffs - 2);
+    // The host hears of the caret and the styles at it, and may close the editor meanwhile.
+    fw::Weak<TQXEditQXData> alive(this);
     ChangeCaret(false, false, true, false);
+    if (!alive)
+        return true;
     LaterSetBackLiveSpellingTo(itemNo, 0, true);
     DoAfterFormatAndCaretPositioning(true);
     return true;
@@ -91,8 +95,11 @@ void TQXEditQXData::InsertPageBreak()
         return;
     }
     Reformat(fullReformat, true, false, GetCurItemNo(), true, true);
+    // The host may close the editor from its handlers.
+    fw::Weak<TQXEditQXData> alive(this);
     Change();
-    Refresh();
+    if (alive)
+        Refresh();
 }
 
 bool TQXEditQXData::PlacePageBreak(bool& fullReformat)
@@ -131,9 +138,11 @@ bool TQXEditQXData::InsertFirstQXFItem(int& index, TQXUnicodeString& name, fw::O
         return Inherited::InsertFirstQXFItem(index, name, item, editFlag, fullReformat, newListNo);
     TQXUnicodeString splitText;
     int itemsAdded = 0;
+    // The host is asked whether the item may go there, and may close the editor meanwhile.
+    const fw::Weak<TQXEditQXData> alive(this);
     const bool inserted = InsSomething(item, name, splitText, editFlag, false, index, itemsAdded, fullReformat,
         newListNo, FolianInsertFromNewLine, false);
-    if (!inserted)
+    if (!inserted && alive)
         Beep();
     return inserted;
 }
@@ -162,8 +171,11 @@ TItemTextEditAnswer AskItemTextEdit(TQXEditQXData& data, const TQXUnicodeString&
     answer.Tag = QX_CopyTag(item->Tag, tagsArePChars);
     answer.StyleNo = oldStyleNo;
     auto* root = editor.GetRootEditor();
+    fw::Weak<TQXEditQXData> alive(&data);
     editor.OnItemTextEdit(root ? root : &editor, oldText, &data, itemNo, answer.Tag, answer.StyleNo);
-    // The handler may have changed the document: the item is looked for again.
+    // The handler may have closed the editor, or changed the document: the item is looked for again.
+    if (!alive)
+        return answer;
     answer.ItemNo = data.GetItemNo(item);
     if (answer.ItemNo < 0)
         return answer;
@@ -313,7 +325,11 @@ bool TQXEditQXData::IsSticking(int firstItemNo, bool noSound)
     auto& editor = Editor();
     if (!sticking && editor.OnCheckStickingItems) {
         auto* root = editor.GetRootEditor();
+        // A host that closes the editor from its handler leaves nothing to join: the items stick.
+        fw::Weak<TQXEditQXData> alive(this);
         editor.OnCheckStickingItems(root ? root : &editor, this, firstItemNo, sticking);
+        if (!alive)
+            return true;
     }
     if (sticking && !noSound)
         Beep();

@@ -82,11 +82,15 @@ bool TQXEditQXData::ApplyParaStyle(int paraNo, TQXEStyleConversionType convType,
         auto& editor = Editor();
         TQXIntegerList paraList;
         paraList.SetCapacity(range.LastItemNo - range.FirstItemNo + 1);
+        // The host is asked for each paragraph, and may close the editor meanwhile: then nothing changes.
+        const fw::Weak<TQXEditQXData> alive(this);
         for (int i = range.FirstItemNo; i <= range.LastItemNo; ++i) {
             const int oldParaNo = GetItemPara(i);
             int newParaNo = oldParaNo;
             if (editor.FCurStyleConversion)
                 editor.FCurStyleConversion(&editor, oldParaNo, oldParaNo, paraNo, false, newParaNo);
+            if (!alive)
+                return false;
             paraList.Add(newParaNo);
         }
         changed = Do_ParaList(range.FirstItemNo, paraList, fullReformat);
@@ -117,11 +121,15 @@ bool TQXEditQXData::ApplyParaStyle(int paraNo, TQXEStyleConversionType convType,
     RestoreSelBounds(selStartNo, selEndNo, selStartOffs, selEndOffs, false);
     if (hasCaret)
         PlaceCaretAtItem(caretItemNo, caretItemOffs);
+    // The host hears of the caret and of the change, and may close the editor from its handlers.
+    fw::Weak<TQXEditQXData> alive(this);
     ChangeCaret(false, true, false, true);
-    DoAfterFormatAndCaretPositioning(false);
-    if (callChange)
+    if (alive)
+        DoAfterFormatAndCaretPositioning(false);
+    if (alive && callChange)
         Change();
-    Invalidate();
+    if (alive)
+        Invalidate();
     return true;
 }
 

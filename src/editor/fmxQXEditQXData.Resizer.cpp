@@ -120,6 +120,8 @@ void TQXEditQXData::MouseMove(fw::TShiftState shift, float x, float y)
 
 void TQXEditQXData::MouseUp(fw::TMouseButton button, fw::TShiftState shift, float x, float y)
 {
+    // The host hears of the click and of the resize, and may close the editor meanwhile.
+    fw::Weak<TQXEditQXData> alive(this);
     if (FResizer && (FResizer->Dragging() || FResizer->DragCancelled())) {
         const bool dragging = FResizer->Dragging();
         if (dragging)
@@ -135,6 +137,8 @@ void TQXEditQXData::MouseUp(fw::TMouseButton button, fw::TShiftState shift, floa
         }
     } else
         Inherited::MouseUp(button, shift, x, y);
+    if (!alive)
+        return;
     if (TQXDataRootProperties* props = GetRootProperties())
         props->HideLoupe();
 }

@@ -90,8 +90,11 @@ void TQXEditQXData::DoAfterInsertingFromStream(int diStartNo, int diEndNo, int i
     if (TQXDataRootProperties* root = GetRootProperties();
         root && root->UseStyleTemplates && root->StyleTemplateInsertMode != qxstimIgnoreSourceStyleTemplates)
         State.Include(qxstForceStyleChangeEvent);
+    // The host hears of the caret and the styles at it, and may close the editor meanwhile.
+    fw::Weak<TQXEditQXData> alive(this);
     ChangeCaret(false, true, false, true);
-    DoAfterFormatAndCaretPositioning(true);
+    if (alive)
+        DoAfterFormatAndCaretPositioning(true);
 }
 
 // ---- The native format ----

@@ -41,6 +41,18 @@ bool IsText(const TCustomQXItemInfo& item)
     return item.StyleNo >= 0;
 }
 
+/// After a conversion: the caret shown where it now is and the change reported, both of which the host hears
+/// of; nothing more once its handler closed the editor meanwhile.
+void ShowConverted(TQXEditQXData& data)
+{
+    const fw::Weak<TQXEditQXData> alive(&data);
+    data.ChangeCaret(false, true, true, false);
+    if (alive)
+        data.DoAfterFormatAndCaretPositioning(false);
+    if (alive)
+        data.Change();
+}
+
 } // namespace
 
 // ---- The handler and tags ----
@@ -49,8 +61,13 @@ int TQXEditQXData::GetNewStyleNo(const TTextStyleConversion& conv, int styleNo, 
 {
     TCustomFolianEdit& editor = Editor();
     int newStyleNo = styleNo;
-    if (editor.FCurStyleConversion)
+    if (editor.FCurStyleConversion) {
+        // A host's handler may close the editor: then nothing more is converted.
+        const fw::Weak<TQXEditQXData> alive(this);
         editor.FCurStyleConversion(&editor, styleNo, paraStyleNo, conv.UserData, appliedToText, newStyleNo);
+        if (!alive)
+            return styleNo;
+    }
     // "Text or not" is the sign of a style number: a handler must not turn text into something else.
     TQXStyle* style = GetQXStyle();
     if (!style || newStyleNo < 0 || newStyleNo >= style->TextStyles()->Count())
@@ -128,9 +145,11 @@ bool TQXEditQXData::ApplyToItemEnd(TTextStyleConversion& conv, int itemNo, int s
     TCustomQXItemInfo* item = GetItem(itemNo);
     const int oldStyleNo = GetActualStyle(item);
     const int newStyleNo = GetNewStyleNo(conv, oldStyleNo, item->ParaNo, true);
+    if (newStyleNo == oldStyleNo)
+        return false;
     item = GetItem(itemNo);
     const int length = static_cast<int>(item->ItemText.size());
-    if (newStyleNo == oldStyleNo || startOffs > length)
+    if (startOffs > length)
         return false;
     const TQXUnicodeString tail = item->ItemText.substr(static_cast<std::size_t>(startOffs - 1));
     const TQXTag tag
@@ -253,6 +272,8 @@ bool TQXEditQXData::ConvertSelectedItems(TTextStyleConversion& conv)
     const int startOffs = conv.SelStartOffs;
     const int endOffs = conv.SelEndOffs;
     auto isSplitProtected = [this](int itemNo) { return IsProtected(itemNo, qxprStyleSplitProtect); };
+    // The host hears of each item's style, and may close the editor meanwhile.
+    const fw::Weak<TQXEditQXData> alive(this);
 
     if (firstNo == lastNo) {
         TCustomQXItemInfo* item = GetItem(firstNo);
@@ -283,8 +304,10 @@ bool TQXEditQXData::ConvertSelectedItems(TTextStyleConversion& conv)
                 changed = ApplyToWhole(conv, lastNo);
         }
     }
-    for (int i = lastNo - 1; i > firstNo; --i)
+    for (int i = lastNo - 1; i > firstNo && alive; --i)
         changed = ApplyToWhole(conv, i) || changed;
+    if (!alive)
+        return changed;
     {
         const int before = GetOffsBeforeItem(firstNo);
         const int after = GetOffsAfterItem(firstNo);
@@ -311,8 +334,10 @@ bool TQXEditQXData::ConvertEmptyItemAtCaret(TTextStyleConversion& conv)
     if (!IsText(*item) || !item->ItemText.empty())
         return false;
     BeginUndoSequence(qxutStyleNo, true);
+    const fw::Weak<TQXEditQXData> alive(this);
     if (!ApplyToWhole(conv, itemNo)) {
-        EndUndoSequence();
+        if (alive)
+            EndUndoSequence();
         return false;
     }
     conv.SelStartNo = conv.SelEndNo = itemNo;
@@ -340,18 +365,25 @@ bool TQXEditQXData::ApplyStyleConversion_(int userData, TQXEStyleConversionType 
         if (autoSwitches)
             FPrevTextStyleNo = FCurTextStyleNo;
     }
+    // The host is asked for each style and hears of the caret and the change; it may close the editor meanwhile.
+    const fw::Weak<TQXEditQXData> alive(this);
     const int newCurStyleNo = GetNewStyleNo(conv, FCurTextStyleNo, FCurParaStyleNo, false);
+    if (!alive)
+        return false;
 
     if (!SelectionExists(false, false)) {
         const bool changed = ConvertEmptyItemAtCaret(conv);
+        if (!alive)
+            return changed;
         if (changed) {
             SetCurTextStyleNo(newCurStyleNo);
+            if (!alive)
+                return changed;
             PlaceCaretAtItem(conv.SelEndNo, conv.SelEndOffs);
-            ChangeCaret(false, true, true, false);
-            DoAfterFormatAndCaretPositioning(false);
-            Change();
+            ShowConverted(*this);
         }
-        SetCurTextStyleNo(newCurStyleNo);
+        if (alive)
+            SetCurTextStyleNo(newCurStyleNo);
         return changed;
     }
 
@@ -377,7 +409,10 @@ bool TQXEditQXData::ApplyStyleConversion_(int userData, TQXEStyleConversionType 
     int paraEnd = -1;
     GetParaBoundsEx(startDrawNo, endDrawNo, paraStart, paraEnd, true);
 
-    if (!ConvertSelectedItems(conv)) {
+    const bool converted = ConvertSelectedItems(conv);
+    if (!alive)
+        return converted;
+    if (!converted) {
         EndUndoSequence();
         return false;
     }
@@ -412,9 +447,8 @@ bool TQXEditQXData::ApplyStyleConversion_(int userData, TQXEStyleConversionType 
             OnChangeCaretLine(endOffs - 2);
         }
         SetCurTextStyleNo(newCurStyleNo);
-        ChangeCaret(false, true, true, false);
-        DoAfterFormatAndCaretPositioning(false);
-        Change();
+        if (alive)
+            ShowConverted(*this);
     }
     return true;
 }

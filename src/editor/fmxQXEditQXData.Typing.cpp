@@ -35,8 +35,11 @@ bool IsLowSurrogate(char16_t c)
 
 void TQXEditQXData::InsertTextTyping(const TQXUnicodeString& text)
 {
+    // The host's handler may close the editor as it is asked.
+    fw::Weak<TQXEditQXData> asking(this);
     if (!GetQXStyle() || PartialSelectedItem() || !CanDelete(false)) {
-        Beep();
+        if (asking)
+            Beep();
         return;
     }
     if (CaretOffs < 0 || CaretOffs >= CharEnds.Count())
@@ -109,7 +112,11 @@ void TQXEditQXData::TypeIntoItem(const TQXUnicodeString& text, int itemNo, int p
         newText.insert(static_cast<std::size_t>(at - 1), text);
         // The host's item-text-edit event sees the new text and may change the item's tag or style.
         SetItemTextW(itemNo, newText);
+        // The host may close the editor from its handlers.
+        fw::Weak<TQXEditQXData> alive(this);
         const bool restyled = DoItemTextEditEx(oldText, itemNo, qxutTyping);
+        if (!alive)
+            return;
         itemNo = GetItemNo(item);
         if (itemNo < 0)
             return;
@@ -121,6 +128,8 @@ void TQXEditQXData::TypeIntoItem(const TQXUnicodeString& text, int itemNo, int p
         } else {
             TQXUnicodeString hooked = newText;
             ItemAction(qxiaTextModifying, item, hooked, this);
+            if (!alive)
+                return;
             itemNo = GetItemNo(item);
             if (itemNo < 0)
                 return;
@@ -158,9 +167,13 @@ void TQXEditQXData::TypeIntoItem(const TQXUnicodeString& text, int itemNo, int p
             FormatParas(lineStart, lineEnd, 0, false);
     }
     PlaceCaretAtItem(itemNo, caretItemOffs);
+    // The host hears of the caret and the styles at it, and may close the editor meanwhile.
+    fw::Weak<TQXEditQXData> alive(this);
     ChangeCaret(false, true, false, true);
-    DoAfterFormatAndCaretPositioning(true);
-    Change();
+    if (alive)
+        DoAfterFormatAndCaretPositioning(true);
+    if (alive)
+        Change();
 }
 
 void TQXEditQXData::TypeAsNewItem(const TQXUnicodeString& text)
@@ -176,8 +189,11 @@ void TQXEditQXData::TypeAsNewItem(const TQXUnicodeString& text)
         EndUndoSequence();
         return;
     }
+    // The host may close the editor from its handler.
+    fw::Weak<TQXEditQXData> alive(this);
     Change();
-    Refresh();
+    if (alive)
+        Refresh();
 }
 
 // ---- The code and character toggle ----
@@ -279,10 +295,15 @@ bool TQXEditQXData::ReplaceCharCode()
         replacement = CodeOf(s);
 
     if (!selected) {
-        // What is replaced is selected first, and the replacement takes its style.
+        // What is replaced is selected first, and the replacement takes its style. The host hears of both,
+        // and may close the editor meanwhile.
+        fw::Weak<TQXEditQXData> alive(this);
         const int length = static_cast<int>(s.size());
         SetSelectionBounds(itemNo, offs - length, itemNo, offs);
-        SetCurTextStyleNo(GetItem(itemNo)->StyleNo);
+        if (alive)
+            SetCurTextStyleNo(GetItem(itemNo)->StyleNo);
+        if (!alive)
+            return false;
     }
     Editor().InsertTextW(replacement, false);
     return true;

@@ -142,8 +142,12 @@ void TCustomQXFormattedData::PaintTo(TQXFMXCanvas& qxCanvas, fw::TRectF clipRect
     if (!printMode && useWordPainters)
         PaintSelectionHandles(qxCanvas, pass.XShift, pass.yshift, inplaceOnMainCanvas, pass.FirstDLine, pass.LastDLine);
     DrawMarkedText(qxCanvas, pass.XShift, pass.yshift);
+    // A host's handler may close the editor from the painting that follows.
+    const fw::Weak<TCustomQXFormattedData> alive(this);
     PostPaintTo(qxCanvas, pass.XShift, pass.yshift, pass.FirstDLine, pass.LastDLine, printMode, strictTop, strictBottom,
         pass.YCoords);
+    if (!alive)
+        return;
     // A rubber-band image that is shown stays over the repainted document.
     if (XorImageDrawn && FXORDrawing && !printMode)
         DrawXorOverlay(qxCanvas, true);

@@ -308,7 +308,12 @@ void TCustomQXFormattedData::Deselect(TCustomQXItemInfo* newPartiallySelected, b
     if (State.Has(qxstDeselecting))
         return;
     State.Include(qxstDeselecting);
-    fw::ScopeGuard leave([&] { State.Exclude(qxstDeselecting); });
+    // A host's handler may close the editor meanwhile, which frees this document.
+    fw::Weak<TCustomQXFormattedData> alive(this);
+    fw::ScopeGuard leave([&] {
+        if (alive)
+            State.Exclude(qxstDeselecting);
+    });
     State.Exclude(qxstMakingSelection);
     State.Exclude(qxstLineSelection);
     FSelStartNo = -1;
@@ -319,7 +324,7 @@ void TCustomQXFormattedData::Deselect(TCustomQXItemInfo* newPartiallySelected, b
         GetItem(FocusedItemNo)->ClearFocus();
     FocusedItemNo = -1;
     DeselectPartiallySelectedItem(newPartiallySelected);
-    if (makeEvent)
+    if (makeEvent && alive)
         DoSelect();
 }
 
@@ -336,7 +341,10 @@ void TCustomQXFormattedData::SetPartialSelectedItem(TCustomQXItemInfo* item)
 {
     if (FPartialSelectedItem.Get() == item)
         return;
+    fw::Weak<TCustomQXFormattedData> alive(this);
     Deselect(item, true);
+    if (!alive)
+        return;
     FPartialSelectedItem = item;
     DoSelect();
 }

@@ -40,28 +40,29 @@ TCustomQXFormattedData* TableDocument(const TQXTableItemInfo& table)
     return dynamic_cast<TCustomQXFormattedData*>(table.FRows->FMainQXData);
 }
 
-/// Includes a state flag until `Release` or the end of the scope, and then removes it unless it was there
-/// before (an outer table may be doing the same).
+/// Includes a state flag of a document until `Release` or the end of the scope, and then removes it unless it
+/// was there before (an outer table may be doing the same). Nothing is removed from a document that a host's
+/// handler freed meanwhile.
 class TKeptFlag {
 public:
-    TKeptFlag(TQXStates& state, TQXState flag, bool keep = true)
-        : FState(keep ? &state : nullptr), FFlag(flag), FHad(state.Has(flag))
+    TKeptFlag(TCustomQXData& data, TQXState flag, bool keep = true)
+        : FData(keep ? &data : nullptr), FFlag(flag), FHad(data.State.Has(flag))
     {
-        if (FState)
-            FState->Include(flag);
+        if (keep)
+            data.State.Include(flag);
     }
     ~TKeptFlag() { Release(); }
     TKeptFlag(const TKeptFlag&) = delete;
     TKeptFlag& operator=(const TKeptFlag&) = delete;
     void Release()
     {
-        if (FState && !FHad)
-            FState->Exclude(FFlag);
-        FState = nullptr;
+        if (TCustomQXData* data = FData.Get(); data && !FHad)
+            data->State.Exclude(FFlag);
+        FData = nullptr;
     }
 
 private:
-    TQXStates* FState = nullptr;
+    fw::Weak<TCustomQXData> FData;
     TQXState FFlag;
     bool FHad = false;
 };
@@ -209,7 +210,7 @@ void TQXTableItemInfo::CreateInplace(
         return;
 
     TCustomQXData* root = data->GetAbsoluteRootData();
-    TKeptFlag creating(root->State, qxstCreatingInplace);
+    TKeptFlag creating(*root, qxstCreatingInplace);
     TSelectionEventsLock selectionLock(*data, caretAtStart || caretAtEnd);
 
     if (itemNo == -1)
@@ -222,6 +223,8 @@ void TQXTableItemInfo::CreateInplace(
     data->ResetTemporalMouseFields();
     data->RestoreSelBounds(itemNo, itemNo, 1, 1, false);
     data->DoOnSelection(false);
+    if (!self)
+        return;
 
     TQXTableCellData* cell = GetCells(row, col);
     if (!cell)
@@ -241,7 +244,7 @@ void TQXTableItemInfo::CreateInplace(
     editor->FTable = this;
     editor->FOnChangeEx = TQXTableInplaceChangeEvent(this, &TQXTableItemInfo::InplaceEditorChange);
     {
-        TKeptFlag skip(editor->QXData()->State, qxstSkipFormatting);
+        TKeptFlag skip(*editor->QXData(), qxstSkipFormatting);
         editor->SetBiDiMode(host.BiDiMode());
     }
     editor->SetQXCursor(host.QXCursor());
@@ -334,7 +337,7 @@ void TQXTableItemInfo::FinishCreating(
     TCustomQXData* root = data.GetAbsoluteRootData();
     TCustomFolian& host = data.Viewer();
     {
-        TKeptFlag noKillFocus(root->State, qxstNoKillFocusEvents);
+        TKeptFlag noKillFocus(*root, qxstNoKillFocusEvents);
         if (host.FocusedEx())
             editor.SetFocusSilent();
     }
@@ -548,9 +551,10 @@ void TQXTableItemInfo::InplaceDeleted(bool clearing)
     TQXTableCellData* cell = editor->Cell();
     // The line to type in that the editor gave a cell of hidden text goes with the editor, unless it was used.
     bool lineTaken = false;
+    const bool changeUnreported = editor->FChangeUnreported;
     if (cell) {
         lineTaken = editor->EditData()->TakeBackLineToTypeIn(cell->FLineToTypeIn.Get());
-        TKeptFlag cellClearing(cell->State, qxstClearing, clearNow);
+        TKeptFlag cellClearing(*cell, qxstClearing, clearNow);
         cell->DrainFrom(editor->QXData());
         cell->ForgetMinWidth();
     }
@@ -559,12 +563,13 @@ void TQXTableItemInfo::InplaceDeleted(bool clearing)
     if (!clearNow && cell && data) {
         data->GetItemClientCoords(GetMyItemNo(), MyClientLeft, MyClientTop);
         {
-            TKeptFlag formattingPart(root->State, qxstFormattingPart);
+            TKeptFlag formattingPart(*root, qxstFormattingPart);
             cell->Format(false, false, nullptr);
         }
         RestoreQXSelection(cell, storage);
-        // The cell is a line shorter again, and the table with it.
-        if (lineTaken)
+        // The cell is a line shorter again, and the table with it; or the cell changed without the table
+        // hearing of it.
+        if (lineTaken || changeUnreported)
             if (auto* editData = dynamic_cast<TQXEditQXData*>(data)) {
                 Changed();
                 TSelectionEventsLock lock(*data, true);

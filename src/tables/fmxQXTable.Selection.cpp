@@ -115,7 +115,11 @@ bool TQXTableItemInfo::StartSelecting(int row, int col, bool fromKeyboard)
         FState.Include(qxtsSelExists);
     else
         FState.Exclude(qxtsSelExists);
+    // The host hears of the selection, and may close the editor meanwhile, which frees this table.
+    const fw::Weak<TQXTableItemInfo> self(this);
     document->SetPartialSelectedItem(this);
+    if (!self)
+        return false;
     if (!fromKeyboard)
         document->SetMouseCapture(this, MyLeft, MyTop);
     UpdateCellSelEx(oldStartRow, oldStartCol, oldRowOffs, oldColOffs);

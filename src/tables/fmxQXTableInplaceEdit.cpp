@@ -217,7 +217,12 @@ void TQXTableInplaceEdit::SetReadOnly(bool value)
 bool TQXTableInplaceEdit::BeforeChange(bool /*fromOutside*/)
 {
     TCustomFolianEdit* main = MainEditor();
-    return main && main->BeforeChange(true);
+    // The host's handler may close this cell editor as the main editor asks it: nothing is left to change.
+    const fw::Weak<TQXTableInplaceEdit> self(this);
+    const bool allowed = main && main->BeforeChange(true) && self;
+    if (allowed)
+        FChangeUnreported = true;
+    return allowed;
 }
 
 TQXRTFReaderProperties* TQXTableInplaceEdit::GetRTFReadProperties()
@@ -239,8 +244,11 @@ void TQXTableInplaceEdit::DoChange(bool clearRedo)
     // The listeners told of the change may close this editor, and free its table with the document.
     fw::Weak<TQXTableInplaceEdit> self(this);
     Inherited::DoChange(clearRedo);
+    if (!self)
+        return;
+    FChangeUnreported = false;
     // The table may reformat and, in doing so, close this editor; nothing of it is used afterwards.
-    if (self && FOnChangeEx)
+    if (FOnChangeEx)
         FOnChangeEx(this, clearRedo);
 }
 

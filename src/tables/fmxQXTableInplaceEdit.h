@@ -137,6 +137,9 @@ public:
     bool NormalScrolling = false;
     /// The change notification to the table (`InplaceEditorChange`).
     TQXTableInplaceChangeEvent FOnChangeEx;
+    /// An edit was allowed and the table has not heard of its change yet: a host's handler closed the editor
+    /// in the middle of it, and the table lays the cell out again as the editor closes.
+    bool FChangeUnreported = false;
     /// The table's background shows through the cell: the editor then needs full redraws.
     bool FTransparent = false;
 

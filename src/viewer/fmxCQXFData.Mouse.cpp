@@ -160,19 +160,23 @@ static void ExtendSelection(TCustomQXFormattedData& data, float x, float y)
         data.GetSelBounds(s, e, so, eo, false);
         return s != startNo || e != endNo || so != startOffs || eo != endOffs;
     };
+    // The host hears of the selection, and may close the editor meanwhile.
+    const TAliveLink alive(&data);
     if (data.State.Has(qxstLineSelection)) {
         if (data.AdjustLineSelection(x, y))
             data.ExpandSelectionToLines(false);
         if (changed()) {
             data.DoOnSelection(false);
-            data.Refresh();
+            if (alive)
+                data.Refresh();
         }
         return;
     }
     data.AdjustSelectionByMode(x, y);
     if (changed()) {
         data.DoOnSelection(true);
-        data.Invalidate();
+        if (alive)
+            data.Invalidate();
     }
 }
 
@@ -197,9 +201,11 @@ void TCustomQXFormattedData::MouseDown(fw::TMouseButton button, fw::TShiftState 
     SearchHotItem(x, y, GetHOffs(), GetVOffs());
     FClickedDrawItemNo = LastDIMovedAbove;
     int clickedItemNo = -1;
-    if (FClickedDrawItemNo < 0)
+    if (FClickedDrawItemNo < 0) {
         DestroyInplaceEditor();
-    else {
+        if (!alive)
+            return;
+    } else {
         const TQXDrawLineInfo& dli = *DrawItems[FClickedDrawItemNo];
         clickedItemNo = dli.ItemNo;
         TCustomQXItemInfo* item = GetItem(clickedItemNo);
@@ -616,6 +622,8 @@ void TCustomQXFormattedData::DblClickAt(fw::TPointF p)
     if (selectsWord && options.Has(qxoAllowSelection)) {
         if (found && wordData && itemNo >= 0 && itemNo < wordData->GetItemCount()) {
             TCustomQXItemInfo* item = wordData->GetItem(itemNo);
+            // The word may lie in a cell, whose editor the host may close on its own.
+            const TAliveLink wordAlive(wordData);
             if (item->StyleNo >= 0 && !item->ItemText.empty())
                 wordData->SetSelectionBounds(itemNo, offs, itemNo, offs + static_cast<int>(word.size()));
             else
@@ -623,7 +631,8 @@ void TCustomQXFormattedData::DblClickAt(fw::TPointF p)
                     itemNo, wordData->GetOffsBeforeItem(itemNo), itemNo, wordData->GetOffsAfterItem(itemNo));
             if (!alive)
                 return;
-            wordData->State.Exclude(qxstMakingSelection);
+            if (wordAlive)
+                wordData->State.Exclude(qxstMakingSelection);
         }
         State.Exclude(qxstMakingSelection);
         CreateSelectionHandlesAfterMultiTap();

@@ -25,14 +25,20 @@ void TCustomQXFormattedData::ApplySelectionBounds(
     int startItemNo, int startItemOffs, int endItemNo, int endItemOffs, bool preferLineBeginning)
 {
     LiveSpellingCheckCurrentItem();
+    // A host's handler may close the editor meanwhile, which frees this document.
+    fw::Weak<TCustomQXFormattedData> alive(this);
     LockSelectionEvents();
     try {
         DeselectPartiallySelectedItem(nullptr);
-        DestroyInplaceEditor();
+        if (alive)
+            DestroyInplaceEditor();
     } catch (...) {
-        UnlockSelectionEvents();
+        if (alive)
+            UnlockSelectionEvents();
         throw;
     }
+    if (!alive)
+        return;
     UnlockSelectionEvents();
     const int count = GetItemCount();
     if (startItemNo >= 0 && startItemNo < count && endItemNo >= 0 && endItemNo + 1 < count
@@ -43,7 +49,8 @@ void TCustomQXFormattedData::ApplySelectionBounds(
     RestoreSelBounds(startItemNo, endItemNo, startItemOffs, endItemOffs, preferLineBeginning);
     AdjustSelection();
     DoOnSelection(true);
-    DoSelect();
+    if (alive)
+        DoSelect();
 }
 
 void TCustomQXFormattedData::SelectAll()
@@ -51,14 +58,19 @@ void TCustomQXFormattedData::SelectAll()
     if (GetItemCount() == 0 || DrawItems.Count() == 0)
         return;
     LiveSpellingCheckCurrentItem();
+    fw::Weak<TCustomQXFormattedData> alive(this);
     DestroyInplaceEditor();
-    DeselectPartiallySelectedItem(nullptr);
+    if (alive)
+        DeselectPartiallySelectedItem(nullptr);
+    if (!alive)
+        return;
     FSelStartNo = 0;
     FSelStartOffs = GetOffsBeforeDrawItem(0);
     FSelEndNo = DrawItems.Count() - 1;
     FSelEndOffs = GetOffsAfterDrawItem(FSelEndNo);
     DoOnSelection(false);
-    DoSelect();
+    if (alive)
+        DoSelect();
 }
 
 void TCustomQXFormattedData::AdjustSelection()

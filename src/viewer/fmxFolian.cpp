@@ -399,8 +399,10 @@ void TQXDocumentArea::Paint(fw::TCanvas& canvas, const fw::TRectF& /*area*/)
     const fw::TRectF r = GetClipRect();
     if (viewer->Style()) {
         const fw::TRectF client{0, 0, viewer->Width(), viewer->Height()};
+        // A host's handler may close the viewer from the painting.
+        const fw::Weak<TCustomFolian> alive(viewer);
         viewer->QXData()->PaintBuffered(r, client);
-        if (viewer->OnPaint)
+        if (alive && viewer->OnPaint)
             viewer->OnPaint(viewer, canvas, false);
         return;
     }

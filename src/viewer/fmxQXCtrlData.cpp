@@ -180,9 +180,12 @@ void TQXControlData::PaintBuffered(fw::TRectF clipRect, fw::TRectF /*clientRect*
     GetOriginEx(ox, oy);
     const fw::TRectF r = fw::TRectF::FromSize({ox, oy}, clipRect.Size());
     DrawBackground(*qxCanvas, gi, true, false, r, {-r.Left, -r.Top});
+    // A host's handler may close the viewer from the painting.
+    const fw::Weak<TQXControlData> alive(this);
     PaintTo(*qxCanvas, clipRect, false, false, false, false, true, 0, 0, 0, DrawItems.Count() - 1, nullptr, nullptr,
         false, false);
-    DrawFocusedRect(*qxCanvas);
+    if (alive)
+        DrawFocusedRect(*qxCanvas);
 }
 
 } // namespace folian

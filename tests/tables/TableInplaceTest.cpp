@@ -18,6 +18,7 @@
 #include "tables/fmxQXTableInplaceEdit.h"
 
 #include <chrono>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -663,6 +664,119 @@ TEST_F(TableInplaceTest, AHostThatClosesTheCellEditorAsItUndoes)
     EXPECT_TRUE(closed);
     EXPECT_EQ(Open(table), nullptr);
     EXPECT_EQ(Cell(table, 0, 0), "x0,0");
+}
+
+// A host may close the cell editor, or the whole editor, from any handler that the cell editor raises. Each
+// closing event in turn, under each key and click in the cell: what is left of that key or click stops, and
+// touches nothing that closing freed.
+TEST_F(TableInplaceTest, AHostThatClosesTheCellEditorOrTheEditorFromAHandler)
+{
+    using Close = std::function<void()>;
+    struct ClosingEvent {
+        const char* Name;
+        void (*Install)(TFolianEdit& editor, const Close& close);
+    };
+    static const auto on = [](auto& event, const Close& close) { event = [close](auto&&...) { close(); }; };
+    static const ClosingEvent events[] = {
+        {"OnCaretMove", [](TFolianEdit& e, const Close& c) { on(e.OnCaretMove, c); }},
+        {"OnSelect", [](TFolianEdit& e, const Close& c) { on(e.OnSelect, c); }},
+        {"OnCurTextStyleChanged", [](TFolianEdit& e, const Close& c) { on(e.OnCurTextStyleChanged, c); }},
+        {"OnCurParaStyleChanged", [](TFolianEdit& e, const Close& c) { on(e.OnCurParaStyleChanged, c); }},
+        {"OnChange", [](TFolianEdit& e, const Close& c) { on(e.OnChange, c); }},
+        {"OnChanging", [](TFolianEdit& e, const Close& c) { on(e.OnChanging, c); }},
+        {"OnQXMouseDown", [](TFolianEdit& e, const Close& c) { on(e.OnQXMouseDown, c); }},
+        {"OnQXMouseUp", [](TFolianEdit& e, const Close& c) { on(e.OnQXMouseUp, c); }},
+        {"OnQXDblClick", [](TFolianEdit& e, const Close& c) { on(e.OnQXDblClick, c); }},
+        {"OnPaint", [](TFolianEdit& e, const Close& c) { on(e.OnPaint, c); }},
+    };
+    struct Action {
+        const char* Name;
+        std::function<void(TQXTableItemInfo&)> Run;
+    };
+    // The middle of the cell's first line; nowhere once an earlier part of the action closed the editor.
+    const auto inCell = [this](TQXTableItemInfo& table, int row, int col) {
+        float x = 0;
+        float y = 0;
+        if (!Editor || !Editor->GetItemClientCoords(1, x, y))
+            return fw::TPointF{};
+        const TQXTableCellData* cell = table.GetCells(row, col);
+        return Editor->LocalToAbsolute({x + cell->FLeft + 6.0f, y + cell->FTop + 6.0f});
+    };
+    const auto press = [this](std::uint16_t key, fw::TShiftState shift = {}) {
+        return [this, key, shift](TQXTableItemInfo&) { Driver.Press(key, shift); };
+    };
+    const std::vector<Action> actions = {
+        {"typing", [this](TQXTableItemInfo&) { Driver.Type(u"x"); }},
+        {"Right", press(vk::Right)},
+        {"Shift+Right", press(vk::Right, {fw::ssShift})},
+        {"Left out of the cell", press(vk::Left)},
+        {"Down to the next row", press(vk::Down)},
+        {"Up out of the table", press(vk::Up)},
+        {"Tab to the next cell", press(vk::Tab)},
+        {"Ctrl+A", press(vk::Char('A'), {fw::ssCtrl})},
+        {"Backspace", press(vk::Back)},
+        {"Delete", press(vk::Delete)},
+        {"Enter", press(vk::Return)},
+        {"Ctrl+Z",
+            [this](TQXTableItemInfo&) {
+                Driver.Type(u"z");
+                Undo();
+            }},
+        {"click in the cell", [&](TQXTableItemInfo& table) { Driver.Click(inCell(table, 0, 0)); }},
+        {"click in another cell", [&](TQXTableItemInfo& table) { Driver.Click(inCell(table, 1, 1)); }},
+        {"click outside", [this](TQXTableItemInfo&) { Driver.Click(PointOf(2)); }},
+        {"drag across cells", [&](TQXTableItemInfo& table) { Driver.Drag(inCell(table, 0, 0), inCell(table, 1, 1)); }},
+        {"double click", [&](TQXTableItemInfo& table) { Driver.DoubleClick(inCell(table, 0, 0)); }},
+        {"painting", [this](TQXTableItemInfo&) { Host.Render(*Form); }},
+    };
+    bool armed = false;
+    bool closed = false;
+    fw::Weak<TQXTableItemInfo> tableAlive;
+    for (const bool wholeEditor : {false, true})
+        for (const ClosingEvent& event : events) {
+            bool ever = false;
+            for (const Action& action : actions) {
+                SCOPED_TRACE(std::string(wholeEditor ? "the editor" : "the cell editor") + " closed by " + event.Name
+                    + " during " + action.Name);
+                armed = false;
+                closed = false;
+                if (Editor)
+                    std::exchange(Editor, nullptr)->Release();
+                Editor = Form->AddChild(fw::Make<TFolianEdit>());
+                Editor->SetBounds(0, 0, 400, 300);
+                TQXTableItemInfo& table = Insert(2, 2);
+                tableAlive = &table;
+                // The cell editor takes the main editor's handlers as it opens.
+                event.Install(*Editor, [&] {
+                    if (!armed || closed || !Editor || (!wholeEditor && !(tableAlive && Open(*tableAlive))))
+                        return;
+                    closed = true;
+                    if (wholeEditor)
+                        std::exchange(Editor, nullptr)->Release();
+                    else
+                        Editor->DestroyInplace();
+                });
+                table.EditCell(0, 0);
+                ASSERT_NE(Open(table), nullptr);
+                armed = true;
+                action.Run(table);
+                Pump();
+                if (!closed)
+                    continue;
+                ever = true;
+                if (wholeEditor) {
+                    EXPECT_EQ(Form->ChildrenCount(), 0);
+                    continue;
+                }
+                ASSERT_NE(Editor, nullptr);
+                // The main editor goes on as before.
+                Editor->SetFocus();
+                Driver.Press(vk::End, {fw::ssCtrl});
+                Driver.Type(u"ok");
+                testing::ExpectLayoutAsFull(*Editor, "after the cell editor closed");
+            }
+            EXPECT_TRUE(ever) << event.Name << " was never raised";
+        }
 }
 
 // A group that spans typing in a cell and outside the table is undone by one Ctrl+Z: the cell's steps are

@@ -606,10 +606,14 @@ void TControl::PaintTo(TCanvas& canvas, const TRectF& area)
         canvas.IntersectClipRect(visible);
         canvas.MultiplyMatrix(TMatrix::Translation(origin.X, origin.Y));
         TRectF local = visible.Offset(-origin.X, -origin.Y);
+        // A handler may close this control, or the control that owns it, while it paints.
+        Weak<TControl> self(this);
         Paint(canvas, local);
-        if (OnPaint)
+        if (self && OnPaint)
             OnPaint(this, canvas, local);
         canvas.RestoreState(state);
+        if (!self)
+            return;
     }
     if (ClipChildren)
         PaintChildren(canvas, visible);
@@ -645,8 +649,11 @@ void TControl::PaintChildren(TCanvas& canvas, const TRectF& area)
 {
     if (area.IsEmpty())
         return;
-    for (TControl* child : std::vector<TControl*>(FChildren))
-        child->PaintTo(canvas, area);
+    // A child's painting may close its siblings.
+    const std::vector<Weak<TControl>> children(FChildren.begin(), FChildren.end());
+    for (const Weak<TControl>& child : children)
+        if (TControl* alive = child.Get())
+            alive->PaintTo(canvas, area);
 }
 
 void TControl::Paint(TCanvas&, const TRectF&) { }

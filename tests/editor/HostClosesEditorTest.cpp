@@ -1,0 +1,231 @@
+// A host may close the editor from any of its handlers. Whichever key, click or call raised the handler,
+// what is left of that key, click or call stops at once and touches nothing that closing freed.
+
+#include "EditingFixture.h"
+
+#include "framework/core/fwThread.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace folian::testing {
+namespace {
+
+using fw::ssAlt;
+using fw::ssCtrl;
+using fw::ssShift;
+namespace vk = fw::vk;
+
+using Close = std::function<void()>;
+
+/// Makes `event` close the editor whatever it is called with.
+template <class E> void CloseOn(E& event, const Close& close)
+{
+    event = [close](auto&&...) { close(); };
+}
+
+struct ClosingEvent {
+    const char* Name;
+    void (*Install)(TFolianEdit& editor, const Close& close);
+};
+
+const ClosingEvent ClosingEvents[] = {
+    {"OnCaretMove", [](TFolianEdit& e, const Close& c) { CloseOn(e.OnCaretMove, c); }},
+    {"OnSelect", [](TFolianEdit& e, const Close& c) { CloseOn(e.OnSelect, c); }},
+    {"OnCurTextStyleChanged", [](TFolianEdit& e, const Close& c) { CloseOn(e.OnCurTextStyleChanged, c); }},
+    {"OnCurParaStyleChanged", [](TFolianEdit& e, const Close& c) { CloseOn(e.OnCurParaStyleChanged, c); }},
+    {"OnChange", [](TFolianEdit& e, const Close& c) { CloseOn(e.OnChange, c); }},
+    {"OnChanging", [](TFolianEdit& e, const Close& c) { CloseOn(e.OnChanging, c); }},
+    {"OnCaretGetOut", [](TFolianEdit& e, const Close& c) { CloseOn(e.OnCaretGetOut, c); }},
+    {"OnDeleting", [](TFolianEdit& e, const Close& c) { CloseOn(e.OnDeleting, c); }},
+    {"OnStyleConversion", [](TFolianEdit& e, const Close& c) { CloseOn(e.OnStyleConversion, c); }},
+    {"OnParaStyleConversion", [](TFolianEdit& e, const Close& c) { CloseOn(e.OnParaStyleConversion, c); }},
+    {"OnPaste", [](TFolianEdit& e, const Close& c) { CloseOn(e.OnPaste, c); }},
+    {"OnQXMouseDown", [](TFolianEdit& e, const Close& c) { CloseOn(e.OnQXMouseDown, c); }},
+    {"OnQXMouseUp", [](TFolianEdit& e, const Close& c) { CloseOn(e.OnQXMouseUp, c); }},
+    {"OnQXMouseMove", [](TFolianEdit& e, const Close& c) { CloseOn(e.OnQXMouseMove, c); }},
+    {"OnQXDblClick", [](TFolianEdit& e, const Close& c) { CloseOn(e.OnQXDblClick, c); }},
+    {"OnQXRightClick", [](TFolianEdit& e, const Close& c) { CloseOn(e.OnQXRightClick, c); }},
+    {"OnGetItemCursor", [](TFolianEdit& e, const Close& c) { CloseOn(e.OnGetItemCursor, c); }},
+    {"OnItemHint", [](TFolianEdit& e, const Close& c) { CloseOn(e.OnItemHint, c); }},
+    {"OnPaint", [](TFolianEdit& e, const Close& c) { CloseOn(e.OnPaint, c); }},
+    {"OnDrawCurrentLine", [](TFolianEdit& e, const Close& c) { CloseOn(e.OnDrawCurrentLine, c); }},
+};
+
+class HostClosesEditorTest : public EditingTest {
+protected:
+    struct Action {
+        const char* Name;
+        std::function<void()> Run;
+    };
+
+    /// A fresh editor that shows item hints: "ab", "cd" of another text style, a picture; then a paragraph of
+    /// another paragraph style with a link, a break and text after it; a paragraph with a checkpoint, and lines
+    /// enough to scroll. The caret after "a".
+    void Open()
+    {
+        if (Editor)
+            std::exchange(Editor, nullptr)->Release();
+        Editor = Form->AddChild(fw::Make<TFolianEdit>());
+        Editor->SetBounds(0, 0, 400, 300);
+        Editor->SetStyle(Style.get());
+        Editor->SetOptions(Editor->Options() + qxoShowItemHints);
+        std::u16string text = u"a|b<4>cd#\n{2}<5>link=gh\n@ij";
+        for (int i = 0; i < 30; ++i)
+            text += u"\nline";
+        LoadEditText(*Editor, text);
+        Editor->SetFocus();
+    }
+
+    /// Where the middle of item `itemNo`'s line is, in form coordinates.
+    fw::TPointF PointOf(int itemNo, float dx = 3)
+    {
+        float x = 0;
+        float y = 0;
+        if (!Editor) // closed by an earlier part of the action
+            return {};
+        Editor->GetItemClientCoords(itemNo, x, y);
+        return Editor->LocalToAbsolute({x + dx, y + 4});
+    }
+
+    void Pump()
+    {
+        for (int i = 0; i < 3; ++i) {
+            fw::CheckSynchronize(0);
+            Host.ProcessMessages();
+        }
+    }
+
+    std::vector<Action> Actions()
+    {
+        auto press = [this](std::uint16_t key, fw::TShiftState shift = {}) {
+            return [this, key, shift] { Driver.Press(key, shift); };
+        };
+        return {
+            {"typing", [this] { Driver.Type(u"x"); }},
+            {"Right", press(vk::Right)},
+            {"Shift+Right", press(vk::Right, {ssShift})},
+            {"Ctrl+Shift+Right", press(vk::Right, {ssCtrl, ssShift})},
+            {"Down", press(vk::Down)},
+            {"Shift+Down", press(vk::Down, {ssShift})},
+            {"Up at the top", press(vk::Up)},
+            {"Ctrl+End", press(vk::End, {ssCtrl})},
+            {"Shift+End", press(vk::End, {ssShift})},
+            {"Page Down", press(vk::Next)},
+            {"Ctrl+A", press(vk::Char('A'), {ssCtrl})},
+            {"Backspace", press(vk::Back)},
+            {"Delete", press(vk::Delete)},
+            {"Enter", press(vk::Return)},
+            {"Tab", press(vk::Tab)},
+            {"Alt+X",
+                [this] {
+                    Driver.Type(u"41");
+                    Driver.Press(vk::Char('X'), {ssAlt});
+                }},
+            {"Backspace over a selection",
+                [this] {
+                    Driver.Press(vk::Right, {ssShift});
+                    Driver.Press(vk::Back);
+                }},
+            {"typing over a selection",
+                [this] {
+                    Driver.Press(vk::Left, {ssShift});
+                    Driver.Type(u"y");
+                }},
+            {"Ctrl+Z",
+                [this] {
+                    Driver.Type(u"z");
+                    Driver.Press(vk::Char('Z'), {ssCtrl});
+                }},
+            {"Ctrl+Shift+Z",
+                [this] {
+                    Driver.Type(u"z");
+                    Driver.Press(vk::Char('Z'), {ssCtrl});
+                    Driver.Press(vk::Char('Z'), {ssCtrl, ssShift});
+                }},
+            {"Ctrl+X and Ctrl+V",
+                [this] {
+                    Driver.Press(vk::End, {ssShift});
+                    Driver.Press(vk::Char('X'), {ssCtrl});
+                    Driver.Press(vk::Char('V'), {ssCtrl});
+                }},
+            {"click", [this] { Driver.Click(PointOf(4)); }},
+            {"Shift+click", [this] { Driver.Click(PointOf(6), fw::mbLeft, {ssShift}); }},
+            {"click on the picture", [this] { Driver.Click(PointOf(2, 4)); }},
+            {"click on the link", [this] { Driver.Click(PointOf(3, 4)); }},
+            {"Ctrl+click on the link",
+                [this] {
+                    const fw::TPointF link = PointOf(3, 4);
+                    Driver.KeyDown(vk::Control, 0, {ssCtrl});
+                    Driver.MoveTo(link, {ssCtrl});
+                    Driver.Click(link, fw::mbLeft, {ssCtrl});
+                    Driver.KeyUp(vk::Control);
+                }},
+            {"mouse over the link",
+                [this] {
+                    Driver.MoveTo(PointOf(0));
+                    Driver.MoveTo(PointOf(3, 4));
+                    Driver.MoveTo(PointOf(6));
+                }},
+            {"drag", [this] { Driver.Drag(PointOf(0, 1), PointOf(6, 8)); }},
+            {"double click", [this] { Driver.DoubleClick(PointOf(4)); }},
+            {"right click", [this] { Driver.Click(PointOf(4), fw::mbRight); }},
+            {"scrolling", [this] { Driver.Wheel(PointOf(4), -3); }},
+            {"selection from code", [this] { Editor->SetSelectionBounds(0, 1, 4, 2); }},
+            {"select all from code", [this] { Editor->SelectAll(); }},
+            {"text style from code",
+                [this] {
+                    Editor->SetSelectionBounds(0, 1, 1, 2);
+                    if (Editor)
+                        Editor->ApplyTextStyle(3);
+                }},
+            {"paragraph style from code", [this] { Editor->ApplyParaStyle(3); }},
+            {"style conversion from code",
+                [this] {
+                    Editor->SetSelectionBounds(0, 1, 1, 2);
+                    if (Editor)
+                        Editor->ApplyStyleConversion(1, true);
+                }},
+            {"paragraph style conversion from code", [this] { Editor->ApplyParaStyleConversion(1, true); }},
+            {"inserting from code", [this] { Editor->InsertText(u"new\r\ntext", false); }},
+            {"painting", [this] { Host.Render(*Form); }},
+        };
+    }
+};
+
+// Each event in turn closes the editor the first time it is raised, while each action drives the editor.
+TEST_F(HostClosesEditorTest, EachActionStopsWhenAHandlerClosesTheEditor)
+{
+    const std::size_t actionCount = Actions().size();
+    bool closed = false;
+    for (const ClosingEvent& event : ClosingEvents) {
+        bool ever = false;
+        for (std::size_t a = 0; a < actionCount; ++a) {
+            Open();
+            Action action = std::move(Actions()[a]);
+            SCOPED_TRACE(std::string(event.Name) + " during " + action.Name);
+            closed = false;
+            event.Install(*Editor, [this, &closed] {
+                if (Editor && !closed) {
+                    closed = true;
+                    std::exchange(Editor, nullptr)->Release();
+                }
+            });
+            action.Run();
+            Pump();
+            if (closed) {
+                ever = true;
+                EXPECT_EQ(Editor, nullptr);
+                EXPECT_EQ(Form->ChildrenCount(), 0);
+            }
+        }
+        EXPECT_TRUE(ever) << event.Name << " was never raised";
+    }
+}
+
+} // namespace
+} // namespace folian::testing
