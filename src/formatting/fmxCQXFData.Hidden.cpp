@@ -35,16 +35,18 @@ bool TCustomQXFormattedData::IsHidden(int itemNo)
 
 int TCustomQXFormattedData::GetPrevNonHiddenItemNo(int itemNo)
 {
+    const bool showsHidden = ShowsHiddenText();
     for (int i = itemNo - 1; i >= 0; --i)
-        if (!IsHidden(i))
+        if (showsHidden || !IsHiddenItemInPass(i))
             return i;
     return -1;
 }
 
 int TCustomQXFormattedData::GetNextNonHiddenItemNo(int itemNo)
 {
+    const bool showsHidden = ShowsHiddenText();
     for (int i = itemNo + 1; i < GetItemCount(); ++i)
-        if (!IsHidden(i))
+        if (showsHidden || !IsHiddenItemInPass(i))
             return i;
     return -1;
 }
