@@ -203,7 +203,7 @@ void EditorWindow::NewDocument()
     FPath.clear();
     UpdateTitle();
     UpdateCommands();
-    FEditor->SetFocus();
+    FocusDocument();
 }
 
 void EditorWindow::OpenDocument()
@@ -216,7 +216,7 @@ void EditorWindow::OpenDocument()
     std::string error;
     if (!Load(path, error))
         ShowError(error);
-    FEditor->SetFocus();
+    FocusDocument();
 }
 
 void EditorWindow::Quit()

@@ -123,7 +123,7 @@ void EditorWindow::SetFontName(const std::u16string& name)
         return;
     FFontName = name;
     FEditor->ApplyStyleConversion(tcFontName, true);
-    FEditor->SetFocus();
+    FocusDocument();
 }
 
 void EditorWindow::SetFontSize(float size)
@@ -132,7 +132,7 @@ void EditorWindow::SetFontSize(float size)
         return;
     FFontSize = size;
     FEditor->ApplyStyleConversion(tcFontSize, true);
-    FEditor->SetFocus();
+    FocusDocument();
 }
 
 void EditorWindow::SetAlignment(TQXAlignment alignment)
@@ -177,7 +177,7 @@ void EditorWindow::InsertPicture()
     }
     FEditor->InsertPicture(
         fw::Utf8ToUnicode(std::filesystem::path(path).filename().string()), std::move(picture), qxvaBaseline, 0, 0);
-    FEditor->SetFocus();
+    FocusDocument();
 }
 
 // ---- Search ----

@@ -13,8 +13,12 @@ void EditorWindow::InsertTable(int rows, int cols)
     TCustomFolianEdit* editor = FEditor->GetTopLevelEditor();
     auto table = QXCreateTableItem(editor->EditData(), rows, cols);
     table->SetBestWidth(-100);
-    FEditor->InsertItem({}, fw::Owned<TCustomQXItemInfo>(table.release()));
-    FEditor->SetFocus();
+    fw::Weak<TQXTableItemInfo> inserted(table.get());
+    const bool done = FEditor->InsertItem({}, fw::Owned<TCustomQXItemInfo>(table.release()));
+    FocusDocument();
+    // Typing goes on in the first cell.
+    if (done && inserted)
+        inserted->EditCell(0, 0);
 }
 
 void EditorWindow::ChangeTable(const std::function<void(TQXTableItemInfo&)>& change)
@@ -32,6 +36,6 @@ void EditorWindow::ChangeTable(const std::function<void(TQXTableItemInfo&)>& cha
     change(table);
     holder->EndItemModify(itemNo, modifyData);
     holder->Change();
-    FEditor->SetFocus();
+    FocusDocument();
     UpdateCommands();
 }

@@ -53,6 +53,10 @@ EditorWindow::EditorWindow(fw::TGtkHost& host) : FHost(host)
     FEditor->SetName(u"Editor");
     FEditor->SetAlign(fw::alClient);
     FEditor->SetStyle(FStyle.get());
+    // Room around the text, and scroll bars only where the document does not fit.
+    FEditor->LeftMargin = FEditor->RightMargin = 24;
+    FEditor->TopMargin = FEditor->BottomMargin = 16;
+    FEditor->SetAutoHide(true);
     FEditor->OnChange = [this](fw::TObject*) {
         UpdateTitle();
         UpdateCommands();
@@ -77,10 +81,17 @@ EditorWindow::EditorWindow(fw::TGtkHost& host) : FHost(host)
         gtk_box_pack_start(GTK_BOX(box), bar, FALSE, FALSE, 0);
         gtk_widget_show_all(bar);
     }
-    auto* document = static_cast<GtkWidget*>(FHost.EmbedForm(*FForm));
-    gtk_box_pack_start(GTK_BOX(box), document, TRUE, TRUE, 0);
+    FDocument = static_cast<GtkWidget*>(FHost.EmbedForm(*FForm));
+    gtk_box_pack_start(GTK_BOX(box), FDocument, TRUE, TRUE, 0);
     gtk_widget_show(box);
     gtk_container_add(GTK_CONTAINER(FWindow), box);
+    // The menus' shortcuts (Ctrl+A, Ctrl+B, ...) belong to the document: a text field that has the focus, such
+    // as the size or the search text, keeps its own editing keys.
+    g_signal_connect(FWindow, "key-press-event", G_CALLBACK(+[](GtkWidget* window, GdkEventKey* event, gpointer) {
+        GtkWidget* focus = gtk_window_get_focus(GTK_WINDOW(window));
+        return gboolean(focus && GTK_IS_EDITABLE(focus) && gtk_window_propagate_key_event(GTK_WINDOW(window), event));
+    }),
+        nullptr);
     g_signal_connect(FWindow, "delete-event", G_CALLBACK(+[](GtkWidget*, GdkEvent*, gpointer window) -> gboolean {
         static_cast<EditorWindow*>(window)->Quit();
         return TRUE;
@@ -104,6 +115,13 @@ void EditorWindow::Show()
     UpdateFormatControls();
     FForm->Show();
     gtk_widget_show(FWindow);
+    FocusDocument();
+}
+
+void EditorWindow::FocusDocument()
+{
+    // The editor may think that it has the focus while GTK gives the keys to another widget.
+    gtk_widget_grab_focus(FDocument);
     FEditor->SetFocus();
 }
 
@@ -291,15 +309,15 @@ GtkWidget* EditorWindow::BuildToolBar()
     insertWidget(FSizeCombo);
     separate();
 
+    // A toggle runs its command whichever way it is pressed; a radio button only when it goes on, for the one
+    // that goes off hears it too, and must not be set again while the other comes on.
     auto toggle = [&](GtkToolItem* button, const char* icon, const char* tip, std::function<void()> run) {
         gtk_tool_button_set_icon_name(GTK_TOOL_BUTTON(button), icon);
         gtk_widget_set_tooltip_text(GTK_WIDGET(button), tip);
-        g_signal_connect(button, "toggled", G_CALLBACK(RunCommand), Keep([this, button, run = std::move(run)] {
-            // A radio button that goes off hears it too.
-            if (!FUpdating && gtk_toggle_tool_button_get_active(GTK_TOGGLE_TOOL_BUTTON(button)))
+        const bool radio = GTK_IS_RADIO_TOOL_BUTTON(button);
+        g_signal_connect(button, "toggled", G_CALLBACK(RunCommand), Keep([this, button, radio, run = std::move(run)] {
+            if (!FUpdating && (!radio || gtk_toggle_tool_button_get_active(GTK_TOGGLE_TOOL_BUTTON(button))))
                 run();
-            else if (!FUpdating)
-                UpdateFormatControls();
         }));
         gtk_toolbar_insert(GTK_TOOLBAR(bar), button, -1);
         return GTK_WIDGET(button);
@@ -358,7 +376,7 @@ GtkWidget* EditorWindow::BuildFindBar()
     g_signal_connect(FFindEntry, "previous-match", G_CALLBACK(RunCommand), Keep([this] { FindNext(false); }));
     g_signal_connect(FFindEntry, "stop-search", G_CALLBACK(RunCommand), Keep([this] {
         gtk_search_bar_set_search_mode(GTK_SEARCH_BAR(FFindBar), FALSE);
-        FEditor->SetFocus();
+        FocusDocument();
     }));
     return FFindBar;
 }

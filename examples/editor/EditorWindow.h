@@ -52,6 +52,8 @@ private:
     void UpdateCommands();
     void UpdateFormatControls();
     GtkWidget* BuildFindBar();
+    /// Gives the keyboard back to the document, from a tool, a dialog or the search bar.
+    void FocusDocument();
 
     // Files (EditorFiles.cpp)
     /// When the document has changes: asks whether to save them; false when the user cancels or saving fails.
@@ -102,6 +104,7 @@ private:
     fw::Owned<fw::TForm> FForm;
     folian::TFolianEdit* FEditor = nullptr;
     GtkWidget* FWindow = nullptr;
+    GtkWidget* FDocument = nullptr; ///< The form's widget, which holds the editor.
     GtkAccelGroup* FAccelGroup = nullptr;
     GtkWidget* FUndoItem = nullptr;
     GtkWidget* FRedoItem = nullptr;

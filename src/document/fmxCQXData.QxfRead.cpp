@@ -202,6 +202,17 @@ public:
 
 private:
     TQXStyle& Style() const { return C.Style; }
+    // The steps of reading a header line, in the order of its fields.
+    /// The version line: version, subversion and whether strings are UTF-8.
+    void ReadVersion(const char*& p);
+    /// The item of a header that is no record of the reader's own.
+    void MakeHeaderItem();
+    /// The item options (from version 1.2), the reading type, the tag and the kind of extra data.
+    void ReadHeaderOptionsAndTag(const char*& p);
+    /// What follows for backgrounds and checkpoints, or the item's own fields.
+    void ReadHeaderTail(const char*& p);
+    /// Whether the data lines are read, skipped or not there.
+    void ChooseDataReading();
     void ReadData(fw::ByteView line);
     void Skip();
     TQXUnicodeString GetTextForTextItem(fw::ByteView line);
@@ -258,14 +269,7 @@ void TQXFReader::QXFReadHeader(fw::ByteView line)
     if (!QXFReadTextStyle(Style(), p, H.StyleNo, H.UTF8Strings, textNameUsed))
         Abort();
     if (H.StyleNo == qxfrVersion) {
-        H.DataCount = 0;
-        if (!QXFReadIntegerA(p, H.Version) || !QXFReadIntegerA(p, H.SubVersion))
-            Abort();
-        int mode = 0;
-        if (*p && QXFReadIntegerA(p, mode)) {
-            H.UTF8Strings = mode > 0;
-            H.UTF8Complete = mode > 1;
-        }
+        ReadVersion(p);
         return;
     }
     bool paraNameUsed = false;
@@ -273,15 +277,43 @@ void TQXFReader::QXFReadHeader(fw::ByteView line)
         Abort();
     if (!QXFReadParaStyle(Style(), p, H.ParaNo, H.UTF8Strings, paraNameUsed))
         Abort();
-    if (!IsRecordCode(H.StyleNo)) {
-        H.Item = CreateFolianItem(H.StyleNo, &Data);
-        if (H.Item) {
-            C.StyleRefsRead = true;
-            if (H.StyleNo >= 0)
-                H.Item->ItemOptions.Exclude(qxioUnicode);
-            H.Item->BeforeLoading(qxlfQXF);
-        }
+    MakeHeaderItem();
+    ReadHeaderOptionsAndTag(p);
+    if (H.Item && H.StyleNo >= 0)
+        CheckTextStyle(textNameUsed);
+    if (H.Item && H.ParaNo != -1)
+        CheckParaStyle(paraNameUsed);
+    ReadHeaderTail(p);
+    ChooseDataReading();
+}
+
+void TQXFReader::ReadVersion(const char*& p)
+{
+    H.DataCount = 0;
+    if (!QXFReadIntegerA(p, H.Version) || !QXFReadIntegerA(p, H.SubVersion))
+        Abort();
+    int mode = 0;
+    if (*p && QXFReadIntegerA(p, mode)) {
+        H.UTF8Strings = mode > 0;
+        H.UTF8Complete = mode > 1;
     }
+}
+
+void TQXFReader::MakeHeaderItem()
+{
+    if (IsRecordCode(H.StyleNo))
+        return;
+    H.Item = CreateFolianItem(H.StyleNo, &Data);
+    if (H.Item) {
+        C.StyleRefsRead = true;
+        if (H.StyleNo >= 0)
+            H.Item->ItemOptions.Exclude(qxioUnicode);
+        H.Item->BeforeLoading(qxlfQXF);
+    }
+}
+
+void TQXFReader::ReadHeaderOptionsAndTag(const char*& p)
+{
     if (H.Version >= 1 && H.SubVersion >= 2) {
         int options = 0;
         if (!QXFReadIntegerA(p, options))
@@ -313,11 +345,10 @@ void TQXFReader::QXFReadHeader(fw::ByteView line)
         H.CheckPointTag = tag;
     else if (H.Item)
         H.Item->Tag = tag;
-    if (H.Item && H.StyleNo >= 0)
-        CheckTextStyle(textNameUsed);
-    if (H.Item && H.ParaNo != -1)
-        CheckParaStyle(paraNameUsed);
+}
 
+void TQXFReader::ReadHeaderTail(const char*& p)
+{
     auto readColor = [&](int colorValue) {
         if (!C.Loading || !C.Options.Has(qxfoLoadBack))
             return;
@@ -366,7 +397,10 @@ void TQXFReader::QXFReadHeader(fw::ByteView line)
             Abort();
         break;
     }
+}
 
+void TQXFReader::ChooseDataReading()
+{
     if (H.DataCount == 0) {
         InsertQXFHeaderData({});
         return;

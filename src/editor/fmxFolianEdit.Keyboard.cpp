@@ -112,7 +112,9 @@ void TCustomFolianEdit::KeyDown(std::uint16_t& key, fw::WideChar& keyChar, fw::T
         key = 0;
         return;
     }
-    if (shift.Has(fw::ssShift))
+    // A character typed with Shift moves no selection end; reporting the selection again would take the
+    // style back from the caret's item and drop a style chosen for the text to be typed.
+    if (shift.Has(fw::ssShift) && keyChar == 0)
         data->EndShiftMoving();
     if (selectionChanged) {
         data->DoOnSelection(true);

@@ -479,22 +479,135 @@ bool TCustomQXFormattedData::RearrangeLineEx(TQXFinishLineState& state, int last
 
 // ---- A record's width changed after formatting ----
 
+namespace {
+
+// A record of one screen line that gets a new width, and that line's records from left to right.
+struct TQXWidthChange {
+    std::vector<TQXDrawLineInfo*> Line;
+    TQXDrawLineInfo& Changed;
+    std::size_t Pos = 0; ///< Of `Changed` in `Line`.
+    float Delta = 0; ///< What the record grows by and is still to be made room for.
+
+    void MoveRange(std::size_t from, std::size_t to, float by)
+    {
+        for (std::size_t k = from; k < to; ++k)
+            Line[k]->Left += by;
+    }
+};
+
+// The alignment that the line has: a justified line that is its paragraph's last, or that has no spaces to
+// stretch, is aligned as such a line is.
+TQXAlignment ChangedLineAlignment(TCustomQXFormattedData& data, const TQXWidthChange& change, int last,
+    const TCustomQXParaInfo& para, TQXBiDiMode biDi)
+{
+    TQXAlignment alignment = para.Alignment;
+    if (!IsJustified(alignment))
+        return alignment;
+    const TQXDrawLines& drawItems = data.DrawItems;
+    const TQXDrawLineInfo* next = last + 1 >= drawItems.Count() ? nullptr : drawItems[last + 1];
+    const bool lastLine
+        = !next || (next->FromNewPara && (data.IsParaStartEx(next->ItemNo) || !FolianJustifyBeforeLineBreak));
+    if (lastLine)
+        alignment = LastLineAlignmentOf(para, biDi);
+    bool anySpaces = false;
+    for (auto* d : change.Line)
+        anySpaces = anySpaces || d->GetSpaceCount() > 0;
+    if (IsJustified(alignment) && !anySpaces)
+        alignment = IsRightToLeft(biDi) ? qxaRight : qxaLeft;
+    return alignment;
+}
+
+// In a justified line the justification space absorbs what it can; the rest moves the line as its default
+// alignment says.
+void ChangeWidthInJustifiedLine(TQXWidthChange& change, float newWidth, const TCustomQXParaInfo& para, TQXBiDiMode biDi)
+{
+    auto& line = change.Line;
+    float totalSpace = 0;
+    for (auto* d : line)
+        if (d->GetSpaceCount() > 0)
+            totalSpace += d->Width - d->GetTextWidth();
+    float absorbed = 0;
+    if (totalSpace > 0) {
+        const float wanted = std::min(change.Delta, totalSpace);
+        for (auto* d : line) {
+            if (d == &change.Changed || d->GetSpaceCount() <= 0)
+                continue;
+            const float space = d->Width - d->GetTextWidth();
+            const float share = std::min(MulDivCoords(wanted, space, totalSpace), space);
+            d->Width -= share;
+            absorbed += share;
+        }
+    }
+    change.Changed.Width = newWidth;
+    for (std::size_t k = 1; k < line.size(); ++k)
+        line[k]->Left = line[k - 1]->Left + line[k - 1]->Width;
+    const float rest = change.Delta - absorbed;
+    const TQXAlignment def = LastLineAlignmentOf(para, biDi);
+    if (def == qxaRight || (IsJustified(def) && IsRightToLeft(biDi)))
+        change.MoveRange(0, line.size(), -rest);
+    else if (def == qxaCenter)
+        change.MoveRange(0, line.size(), -rest / 2);
+}
+
+// The tab before the record (`tabBefore`, -1 none) and the one after it (`tabAfter`) take up what they can,
+// as the alignment of the tab before says.
+void AbsorbByTabs(TCustomQXFormattedData& data, TQXWidthChange& change, int tabBefore, int tabAfter)
+{
+    auto& line = change.Line;
+    const std::size_t pos = change.Pos;
+    TQXDrawLineInfo& tab = *line[std::size_t(tabBefore)];
+    auto* tabItem = dynamic_cast<TQXTabItemInfo*>(data.GetItem(tab.ItemNo));
+    const TQXTabAlign tabAlign = tabItem ? tabItem->Align : qxtaLeft;
+    const std::size_t nextTab = tabAfter >= 0 ? std::size_t(tabAfter) : line.size();
+    if (tabAlign == qxtaLeft) {
+        if (tabAfter >= 0) {
+            TQXDrawLineInfo& next = *line[nextTab];
+            const float by = std::min(change.Delta, next.Width);
+            next.Width -= by;
+            next.Left += by;
+            change.MoveRange(pos + 1, nextTab, by);
+            change.Delta -= by;
+        }
+    } else if (tabAlign == qxtaCenter) {
+        float half = change.Delta / 2;
+        half = std::min(half, tab.Width);
+        if (tabAfter >= 0)
+            half = std::min(half, line[nextTab]->Width);
+        change.MoveRange(std::size_t(tabBefore) + 1, pos + 1, -half);
+        change.MoveRange(pos + 1, nextTab, half);
+        tab.Width -= half;
+        if (tabAfter >= 0) {
+            line[nextTab]->Width -= half;
+            line[nextTab]->Left += half;
+        }
+        change.Delta -= 2 * half;
+    } else {
+        const float by = std::min(change.Delta, tab.Width);
+        tab.Width -= by;
+        change.MoveRange(std::size_t(tabBefore) + 1, pos + 1, -by);
+        change.Delta -= by;
+    }
+}
+
+} // namespace
+
 void TCustomQXFormattedData::ChangeDItemWidth(int dItemNo, float newWidth)
 {
     TQXDrawLineInfo& changed = *DrawItems[dItemNo];
-    float delta = newWidth - changed.Width;
-    if (delta == 0)
+    if (newWidth - changed.Width == 0)
         return;
     DrawItems.Touch();
     const int first = LineFirstDrawItem(DrawItems, dItemNo);
     int last = dItemNo;
     while (last + 1 < DrawItems.Count() && !DrawItems[last + 1]->FromNewLine)
         ++last;
-    std::vector<TQXDrawLineInfo*> line;
+    TQXWidthChange change{{}, changed, 0, newWidth - changed.Width};
+    auto& line = change.Line;
     for (int i = first; i <= last; ++i)
         line.push_back(DrawItems[i]);
     std::stable_sort(line.begin(), line.end(), [](auto* a, auto* b) { return a->Left < b->Left; });
     const auto pos = std::size_t(std::find(line.begin(), line.end(), &changed) - line.begin());
+    change.Pos = pos;
     auto isTab = [this](const TQXDrawLineInfo* d) { return GetItem(d->ItemNo)->StyleNo == qxikTab; };
     int tabBefore = -1;
     for (int k = int(pos); k >= 0; --k)
@@ -511,98 +624,22 @@ void TCustomQXFormattedData::ChangeDItemWidth(int dItemNo, float newWidth)
 
     const TCustomQXParaInfo& para = *GetQXStyle()->ParaStyles()->Items(GetItemParaEx(changed.ItemNo));
     const TQXBiDiMode biDi = para.BiDiMode;
-    TQXAlignment alignment = para.Alignment;
+    const TQXAlignment alignment = ChangedLineAlignment(*this, change, last, para, biDi);
     if (IsJustified(alignment)) {
-        const bool lastRecord = last + 1 >= DrawItems.Count();
-        const TQXDrawLineInfo* next = lastRecord ? nullptr : DrawItems[last + 1];
-        const bool lastLine
-            = !next || (next->FromNewPara && (IsParaStartEx(next->ItemNo) || !FolianJustifyBeforeLineBreak));
-        if (lastLine)
-            alignment = LastLineAlignmentOf(para, biDi);
-        bool anySpaces = false;
-        for (auto* d : line)
-            anySpaces = anySpaces || d->GetSpaceCount() > 0;
-        if (IsJustified(alignment) && !anySpaces)
-            alignment = IsRightToLeft(biDi) ? qxaRight : qxaLeft;
-    }
-    auto moveRange = [&](std::size_t from, std::size_t to, float by) {
-        for (std::size_t k = from; k < to; ++k)
-            line[k]->Left += by;
-    };
-
-    if (IsJustified(alignment)) {
-        // The justification space absorbs what it can; the rest moves the line as its default alignment says.
-        float totalSpace = 0;
-        for (auto* d : line)
-            if (d->GetSpaceCount() > 0)
-                totalSpace += d->Width - d->GetTextWidth();
-        float absorbed = 0;
-        if (totalSpace > 0) {
-            const float wanted = std::min(delta, totalSpace);
-            for (auto* d : line) {
-                if (d == &changed || d->GetSpaceCount() <= 0)
-                    continue;
-                const float space = d->Width - d->GetTextWidth();
-                const float share = std::min(MulDivCoords(wanted, space, totalSpace), space);
-                d->Width -= share;
-                absorbed += share;
-            }
-        }
-        changed.Width = newWidth;
-        for (std::size_t k = 1; k < line.size(); ++k)
-            line[k]->Left = line[k - 1]->Left + line[k - 1]->Width;
-        const float rest = delta - absorbed;
-        const TQXAlignment def = LastLineAlignmentOf(para, biDi);
-        if (def == qxaRight || (IsJustified(def) && IsRightToLeft(biDi)))
-            moveRange(0, line.size(), -rest);
-        else if (def == qxaCenter)
-            moveRange(0, line.size(), -rest / 2);
+        ChangeWidthInJustifiedLine(change, newWidth, para, biDi);
         return;
     }
-
-    if (tabBefore >= 0) {
-        TQXDrawLineInfo& tab = *line[std::size_t(tabBefore)];
-        auto* tabItem = dynamic_cast<TQXTabItemInfo*>(GetItem(tab.ItemNo));
-        const TQXTabAlign tabAlign = tabItem ? tabItem->Align : qxtaLeft;
-        const std::size_t nextTab = tabAfter >= 0 ? std::size_t(tabAfter) : line.size();
-        if (tabAlign == qxtaLeft) {
-            if (tabAfter >= 0) {
-                TQXDrawLineInfo& next = *line[nextTab];
-                const float by = std::min(delta, next.Width);
-                next.Width -= by;
-                next.Left += by;
-                moveRange(pos + 1, nextTab, by);
-                delta -= by;
-            }
-        } else if (tabAlign == qxtaCenter) {
-            float half = delta / 2;
-            half = std::min(half, tab.Width);
-            if (tabAfter >= 0)
-                half = std::min(half, line[nextTab]->Width);
-            moveRange(std::size_t(tabBefore) + 1, pos + 1, -half);
-            moveRange(pos + 1, nextTab, half);
-            tab.Width -= half;
-            if (tabAfter >= 0) {
-                line[nextTab]->Width -= half;
-                line[nextTab]->Left += half;
-            }
-            delta -= 2 * half;
-        } else {
-            const float by = std::min(delta, tab.Width);
-            tab.Width -= by;
-            moveRange(std::size_t(tabBefore) + 1, pos + 1, -by);
-            delta -= by;
-        }
-    }
-    if (delta != 0) {
+    if (tabBefore >= 0)
+        AbsorbByTabs(*this, change, tabBefore, tabAfter);
+    if (change.Delta != 0) {
         if (alignment == qxaRight) {
-            moveRange(0, pos + 1, -delta);
+            change.MoveRange(0, pos + 1, -change.Delta);
         } else if (alignment == qxaCenter) {
-            const float half = delta / 2;
-            moveRange(0, pos + 1, -half);
-            moveRange(pos + 1, line.size(), delta - half);
+            const float half = change.Delta / 2;
+            change.MoveRange(0, pos + 1, -half);
+            change.MoveRange(pos + 1, line.size(), change.Delta - half);
         } else {
-            moveRange(pos + 1, line.size(), delta);
+            change.MoveRange(pos + 1, line.size(), change.Delta);
         }
     }
     changed.Width = newWidth;

@@ -543,168 +543,74 @@ bool FollowsListMarker(TCustomQXFormattedData& data, int itemNo)
 
 } // namespace
 
+namespace {
+
+// The tab stop after `x` on the line being formatted.
+struct TQXTabStop {
+    float Position = 0;
+    TQXUnicodeString Leader;
+    TQXTabAlign Align = qxtaLeft;
+};
+
+TQXTabStop NextTabStop(TQXStyle& style, const TQXFormatParams& params, const TQXScreenAndDevice& sad,
+    const TCustomQXParaInfo& para, float x)
+{
+    TQXTabStop stop;
+    style.GetNextTab(params.ParaNo, x, sad, stop.Position, stop.Leader, stop.Align, para.BiDiMode, params.LeftIndent,
+        params.RightIndent, params.LeftMargin);
+    return stop;
+}
+
+} // namespace
+
+/// The size of a non-text record and where it stands against the line's baseline.
+struct TCustomQXFormattedData::TQXNonTextBox {
+    float Width = 0;
+    float Height = 1;
+    float Desc = 0; ///< Below the baseline, as the item says.
+    float HShift = 0; ///< Added before the record.
+    float Shift = 0; ///< Raised above the baseline.
+    float Above = 0; ///< Above the baseline, before `Shift`.
+    bool Absolute = false; ///< Aligned to the line box, not to the baseline.
+};
+
 void TCustomQXFormattedData::OnNonText(TQXFormatLineState& state, fw::Owned<TQXDrawLineInfo> owned)
 {
     TQXFormatParams& params = *state.Params;
-    const TQXScreenAndDevice& sad = *state.Sad;
-    TQXStyle* style = GetQXStyle();
     TCustomQXItemInfo& li = *state.Item;
-    auto* nonText = static_cast<TQXNonTextItemInfo*>(&li);
-    auto* rect = dynamic_cast<TQXRectItemInfo*>(&li);
     TQXDrawLineInfo& dli = *owned;
-    const int itemNo = state.ItemNo;
-    const bool printing = GetFlags().Has(qxflPrinting);
     const bool floating = li.GetBoolValue(qxbpFloating);
-    auto pxX = [&](TQXStyleLength v) {
-        return style->GetAsDevicePixelsX(v, &sad, params.PixelsPerInch, params.MinLineWidth, false);
-    };
 
-    if (!ShareItems())
-        li.Unhiding(this);
-    const float indents = pxX(state.Para->LeftIndent) + pxX(state.Para->RightIndent) + pxX(state.Para->FirstIndent);
-    float hShift = 0;
-    float desc = 0;
-    li.OnDocWidthChange(
-        TextWidth - indents, &dli, *state.Canvas, this, &sad, hShift, desc, GetDocWidthChangeState(params));
-    if (li.GetBoolValue(qxbpDrawingChangesFont))
-        params.LastTextStyle = -1;
-
-    float width = 0;
-    float height = 1;
-    if (floating) {
-        desc = 0;
-    } else if (li.GetBoolValueEx(qxbpActualPrintSize, style)) {
-        width = dli.Width;
-        height = dli.Height;
-    } else if (printing) {
-        width = nonText->GetWidthEx(style, &sad, params.PixelsPerInch, params.MinLineWidth);
-        height = nonText->GetHeightEx(style, &sad, params.PixelsPerInch, params.MinLineWidth);
-        desc = QX_YToDeviceFromDoc(desc, sad);
-    } else {
-        width = nonText->GetWidth(style, params.PixelsPerInch, params.MinLineWidth);
-        height = nonText->GetHeight(style, params.PixelsPerInch, params.MinLineWidth);
-    }
-
+    TQXNonTextBox box = MeasureNonText(state, dli, floating);
     // A tab's first width only decides whether the line breaks before it.
     const bool isTab = li.StyleNo == qxikTab;
-    float tabPos = 0;
-    TQXUnicodeString leader;
-    TQXTabAlign tabAlign = qxtaLeft;
-    auto nextTab = [&](float x) {
-        style->GetNextTab(params.ParaNo, x, sad, tabPos, leader, tabAlign, state.Para->BiDiMode, params.LeftIndent,
-            params.RightIndent, params.LeftMargin);
-    };
     if (isTab) {
-        UpdateLastTab(params, sad);
-        nextTab(params.LineStartX + params.X);
-        width = tabPos - (params.LineStartX + params.X);
-        if (params.X + width <= params.LineWidth) {
-            if (tabAlign == qxtaRight || tabAlign == qxtaDecimal)
-                width = 0;
-            else if (tabAlign == qxtaCenter)
-                width = std::max(0.f, width - (params.LineStartX + params.LineWidth - tabPos));
+        UpdateLastTab(params, *state.Sad);
+        const float x = params.LineStartX + params.X;
+        const TQXTabStop stop = NextTabStop(*GetQXStyle(), params, *state.Sad, *state.Para, x);
+        box.Width = stop.Position - x;
+        if (params.X + box.Width <= params.LineWidth) {
+            if (stop.Align == qxtaRight || stop.Align == qxtaDecimal)
+                box.Width = 0;
+            else if (stop.Align == qxtaCenter)
+                box.Width = std::max(0.f, box.Width - (params.LineStartX + params.LineWidth - stop.Position));
         }
     }
+    if (!floating)
+        box.Shift = NonTextShift(state, box.Height);
+    dli.SetSize(box.Width, box.Height);
+    const bool newLine
+        = state.StartsLine || (!FollowsListMarker(*this, state.ItemNo) && DoesNotFitOnLine(state, box.Width));
+    AlignNonTextVertically(state, box);
+    PlaceNonTextOnLine(state, dli, box, newLine);
 
-    float shift = 0;
-    if (!floating) {
-        if (li.GetAssociatedTextStyleNo() >= 0) {
-            const int styleNo = GetActualStyleEx(li.GetAssociatedTextStyleNo(), li.ParaNo);
-            shift = params.FontInfoCache->Items(styleNo)->VerticalOffset;
-            if (styleNo != params.LastTextStyle)
-                params.LastTextStyle = -1;
-        } else if (rect)
-            shift = rect->VShiftAbs
-                ? style->GetAsDevicePixelsY(rect->VShift, &sad, params.PixelsPerInch, params.MinLineWidth, false)
-                : MulDivCoords(height, rect->VShift, 100);
-    }
-    dli.SetSize(width, height);
-
-    const bool startsLine = state.StartsLine;
-    const bool newLine = startsLine || (!FollowsListMarker(*this, itemNo) && DoesNotFitOnLine(state, width));
-
-    bool absolute = false;
-    float above = height - desc;
-    if (rect) {
-        switch (rect->VAlign) {
-        case qxvaMiddle:
-            above = height / 2;
-            break;
-        case qxvaAbsTop:
-        case qxvaAbsBottom:
-        case qxvaAbsMiddle:
-            above = 0;
-            absolute = true;
-            params.NeedRecalcY = true;
-            break;
-        default:
-            break;
-        }
-    }
-    if (li.GetBoolValue(qxbpIntegerCoords))
-        params.NeedRecalcY = true;
-    const bool exact = state.Para->LineSpacingType == qxlsLineHeightExact;
-    const bool atLeast = state.Para->LineSpacingType == qxlsLineHeightAtLeast;
-
-    if (newLine) {
-        if (!startsLine)
-            params.IsParaSectionStart = false;
-        OnStartNewLine(state, !params.IsParaSectionStart);
-        params.SpaceEaten = false;
-        dli.FloatingAboveUsed = params.MovedDownBecauseOfFloating || params.FloatingDrawItems;
-        dli.FromNewLine = true;
-        dli.FromNewPara = startsLine;
-        params.X = 0;
-        params.prevabove = above + shift;
-        if (exact || (atLeast && params.LineHeightAbove > params.prevabove)) {
-            state.Y += params.LineHeightAbove - params.prevabove;
-            params.prevabove = params.LineHeightAbove;
-        }
-        params.baseline += params.prevdesc + params.prevabove;
-        params.prevdesc = absolute ? 0 : height - params.prevabove;
-    } else {
-        AdjustLineHeight(state, above + shift);
-        state.Y = params.baseline - above - shift;
-        if (!absolute)
-            params.prevdesc = std::max(params.prevdesc, height - above - shift);
-        dli.FromNewLine = false;
-        if (params.LastDrawItem > 0)
-            dli.FloatingAboveUsed = DrawItems[params.LastDrawItem - 1]->FloatingAboveUsed;
-        params.TextLength += 1;
-    }
-    if (exact || (atLeast && params.prevdesc < params.LineHeightBelow))
-        params.prevdesc = params.LineHeightBelow;
-
-    dli.Left = params.LineStartX + params.X + hShift;
-    if (isTab) {
-        nextTab(dli.Left);
-        auto& tab = static_cast<TQXTabItemInfo&>(li);
-        tab.Leader = leader;
-        tab.Align = tabAlign;
-        width = tabPos - dli.Left;
-        switch (tabAlign) {
-        case qxtaRight:
-        case qxtaDecimal:
-            width = 0;
-            params.LastTabDrawItemNo = params.LastDrawItem;
-            params.LastTabAlign = tabAlign;
-            params.LastTabPosition = tabPos;
-            break;
-        case qxtaCenter:
-            width = std::max(0.f, width - (params.LineStartX + params.LineWidth - tabPos));
-            params.LastTabDrawItemNo = params.LastDrawItem;
-            params.LastTabAlign = qxtaCenter;
-            params.LastTabPosition = tabPos;
-            break;
-        default:
-            break;
-        }
-    }
-
-    params.X += width + hShift;
+    dli.Left = params.LineStartX + params.X + box.HShift;
+    if (isTab)
+        box.Width = ResolvePlacedTab(state, dli);
+    params.X += box.Width + box.HShift;
     dli.Top = state.Y;
-    dli.ItemNo = itemNo;
-    dli.SetSize(width, height);
+    dli.ItemNo = state.ItemNo;
+    dli.SetSize(box.Width, box.Height);
     dli.Offs = 0;
     dli.TextLength = 0;
     if (!ShareItems())
@@ -721,7 +627,7 @@ void TCustomQXFormattedData::OnNonText(TQXFormatLineState& state, fw::Owned<TQXD
         // content goes below the line when the line is finished.
         params.LineHasFloating = true;
         if (params.CanBeFloatingAtTheBeginning) {
-            FormatAddFloating(params, sad, drawItemNo, params.LineStartY);
+            FormatAddFloating(params, *state.Sad, drawItemNo, params.LineStartY);
             params.LineWidth += params.FirstIndent;
             AdjustLineWidthForFloating(state);
             for (int i = drawItemNo; i >= 0; --i) {
@@ -734,6 +640,151 @@ void TCustomQXFormattedData::OnNonText(TQXFormatLineState& state, fw::Owned<TQXD
         params.CanBeFloatingAtTheBeginning = false;
     }
     params.LastDrawItem += 1;
+}
+
+TCustomQXFormattedData::TQXNonTextBox TCustomQXFormattedData::MeasureNonText(
+    TQXFormatLineState& state, TQXDrawLineInfo& dli, bool floating)
+{
+    TQXFormatParams& params = *state.Params;
+    const TQXScreenAndDevice& sad = *state.Sad;
+    TQXStyle* style = GetQXStyle();
+    TCustomQXItemInfo& li = *state.Item;
+    auto* nonText = static_cast<TQXNonTextItemInfo*>(&li);
+    const bool printing = GetFlags().Has(qxflPrinting);
+    auto pxX = [&](TQXStyleLength v) {
+        return style->GetAsDevicePixelsX(v, &sad, params.PixelsPerInch, params.MinLineWidth, false);
+    };
+
+    if (!ShareItems())
+        li.Unhiding(this);
+    const float indents = pxX(state.Para->LeftIndent) + pxX(state.Para->RightIndent) + pxX(state.Para->FirstIndent);
+    TQXNonTextBox box;
+    li.OnDocWidthChange(
+        TextWidth - indents, &dli, *state.Canvas, this, &sad, box.HShift, box.Desc, GetDocWidthChangeState(params));
+    if (li.GetBoolValue(qxbpDrawingChangesFont))
+        params.LastTextStyle = -1;
+
+    if (floating) {
+        box.Desc = 0;
+    } else if (li.GetBoolValueEx(qxbpActualPrintSize, style)) {
+        box.Width = dli.Width;
+        box.Height = dli.Height;
+    } else if (printing) {
+        box.Width = nonText->GetWidthEx(style, &sad, params.PixelsPerInch, params.MinLineWidth);
+        box.Height = nonText->GetHeightEx(style, &sad, params.PixelsPerInch, params.MinLineWidth);
+        box.Desc = QX_YToDeviceFromDoc(box.Desc, sad);
+    } else {
+        box.Width = nonText->GetWidth(style, params.PixelsPerInch, params.MinLineWidth);
+        box.Height = nonText->GetHeight(style, params.PixelsPerInch, params.MinLineWidth);
+    }
+    return box;
+}
+
+float TCustomQXFormattedData::NonTextShift(TQXFormatLineState& state, float height)
+{
+    TQXFormatParams& params = *state.Params;
+    TCustomQXItemInfo& li = *state.Item;
+    if (li.GetAssociatedTextStyleNo() >= 0) {
+        const int styleNo = GetActualStyleEx(li.GetAssociatedTextStyleNo(), li.ParaNo);
+        const float shift = params.FontInfoCache->Items(styleNo)->VerticalOffset;
+        if (styleNo != params.LastTextStyle)
+            params.LastTextStyle = -1;
+        return shift;
+    }
+    if (auto* rect = dynamic_cast<TQXRectItemInfo*>(&li))
+        return rect->VShiftAbs ? GetQXStyle()->GetAsDevicePixelsY(
+                   rect->VShift, state.Sad, params.PixelsPerInch, params.MinLineWidth, false)
+                               : MulDivCoords(height, rect->VShift, 100);
+    return 0;
+}
+
+void TCustomQXFormattedData::AlignNonTextVertically(TQXFormatLineState& state, TQXNonTextBox& box)
+{
+    TQXFormatParams& params = *state.Params;
+    box.Above = box.Height - box.Desc;
+    if (auto* rect = dynamic_cast<TQXRectItemInfo*>(state.Item)) {
+        switch (rect->VAlign) {
+        case qxvaMiddle:
+            box.Above = box.Height / 2;
+            break;
+        case qxvaAbsTop:
+        case qxvaAbsBottom:
+        case qxvaAbsMiddle:
+            box.Above = 0;
+            box.Absolute = true;
+            params.NeedRecalcY = true;
+            break;
+        default:
+            break;
+        }
+    }
+    if (state.Item->GetBoolValue(qxbpIntegerCoords))
+        params.NeedRecalcY = true;
+}
+
+void TCustomQXFormattedData::PlaceNonTextOnLine(
+    TQXFormatLineState& state, TQXDrawLineInfo& dli, const TQXNonTextBox& box, bool newLine)
+{
+    TQXFormatParams& params = *state.Params;
+    const bool exact = state.Para->LineSpacingType == qxlsLineHeightExact;
+    const bool atLeast = state.Para->LineSpacingType == qxlsLineHeightAtLeast;
+    const float above = box.Above + box.Shift;
+    if (newLine) {
+        if (!state.StartsLine)
+            params.IsParaSectionStart = false;
+        OnStartNewLine(state, !params.IsParaSectionStart);
+        params.SpaceEaten = false;
+        dli.FloatingAboveUsed = params.MovedDownBecauseOfFloating || params.FloatingDrawItems;
+        dli.FromNewLine = true;
+        dli.FromNewPara = state.StartsLine;
+        params.X = 0;
+        params.prevabove = above;
+        if (exact || (atLeast && params.LineHeightAbove > params.prevabove)) {
+            state.Y += params.LineHeightAbove - params.prevabove;
+            params.prevabove = params.LineHeightAbove;
+        }
+        params.baseline += params.prevdesc + params.prevabove;
+        params.prevdesc = box.Absolute ? 0 : box.Height - params.prevabove;
+    } else {
+        AdjustLineHeight(state, above);
+        state.Y = params.baseline - box.Above - box.Shift;
+        if (!box.Absolute)
+            params.prevdesc = std::max(params.prevdesc, box.Height - box.Above - box.Shift);
+        dli.FromNewLine = false;
+        if (params.LastDrawItem > 0)
+            dli.FloatingAboveUsed = DrawItems[params.LastDrawItem - 1]->FloatingAboveUsed;
+        params.TextLength += 1;
+    }
+    if (exact || (atLeast && params.prevdesc < params.LineHeightBelow))
+        params.prevdesc = params.LineHeightBelow;
+}
+
+float TCustomQXFormattedData::ResolvePlacedTab(TQXFormatLineState& state, TQXDrawLineInfo& dli)
+{
+    TQXFormatParams& params = *state.Params;
+    const TQXTabStop stop = NextTabStop(*GetQXStyle(), params, *state.Sad, *state.Para, dli.Left);
+    auto& tab = static_cast<TQXTabItemInfo&>(*state.Item);
+    tab.Leader = stop.Leader;
+    tab.Align = stop.Align;
+    float width = stop.Position - dli.Left;
+    switch (stop.Align) {
+    case qxtaRight:
+    case qxtaDecimal:
+        width = 0;
+        params.LastTabDrawItemNo = params.LastDrawItem;
+        params.LastTabAlign = stop.Align;
+        params.LastTabPosition = stop.Position;
+        break;
+    case qxtaCenter:
+        width = std::max(0.f, width - (params.LineStartX + params.LineWidth - stop.Position));
+        params.LastTabDrawItemNo = params.LastDrawItem;
+        params.LastTabAlign = qxtaCenter;
+        params.LastTabPosition = stop.Position;
+        break;
+    default:
+        break;
+    }
+    return width;
 }
 
 void TCustomQXFormattedData::FormatFullLineItem(TQXFormatLineState& state)

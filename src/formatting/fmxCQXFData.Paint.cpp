@@ -89,17 +89,6 @@ void TCustomQXFormattedData::PaintTo(TQXFMXCanvas& qxCanvas, fw::TRectF clipRect
     TQXPaintPassState pass;
     pass.QXCanvas = &qxCanvas;
     pass.LQXStyle = style;
-    pass.LControl = GetParentControl();
-    pass.LColorMode = GetScreenColorMode();
-    auto* rootProps = GetRootProperties();
-    pass.LDarkMode = rootProps && rootProps->DarkMode;
-    pass.PixelsPerInch = GetPixelsPerInch();
-    pass.LeftMargin = style->StandardPixelsToPixels(GetLeftMargin(), pass.PixelsPerInch);
-    pass.RightMargin = style->StandardPixelsToPixels(GetRightMargin(), pass.PixelsPerInch);
-    pass.MaxTextWidth = style->StandardPixelsToPixels(GetMaxTextWidth(), pass.PixelsPerInch);
-    pass.GraphicInterface = &style->GetGraphicInterface();
-    auto& gi = *pass.GraphicInterface;
-    pass.MinLineWidth = gi.MinLineWidth(&qxCanvas);
     pass.PrintMode = printMode;
     pass.UseWordPainters = useWordPainters;
     pass.ForMetafile = forMetafile;
@@ -112,11 +101,13 @@ void TCustomQXFormattedData::PaintTo(TQXFMXCanvas& qxCanvas, fw::TRectF clipRect
     pass.MaxDItemNo = maxDItemNo;
     pass.MinItemPart = minItemPart;
     pass.MaxItemPart = maxItemPart;
+    InitPaintPass(pass);
 
     // Text is drawn with the glyphs measured while formatting: on the formatting canvas when it is another.
     fw::Owned<TQXFMXCanvas> ownFormatCanvas;
     pass.FormatQXCanvas = &qxCanvas;
-    if (auto* formatCanvas = GetFormatCanvasEx(nullptr); formatCanvas && formatCanvas != gi.GetCanvas(&qxCanvas)) {
+    if (auto* formatCanvas = GetFormatCanvasEx(nullptr);
+        formatCanvas && formatCanvas != pass.GraphicInterface->GetCanvas(&qxCanvas)) {
         ownFormatCanvas = InitCanvasForFormatting(formatCanvas);
         if (ownFormatCanvas) {
             pass.FormatQXCanvas = ownFormatCanvas.get();
@@ -129,6 +120,52 @@ void TCustomQXFormattedData::PaintTo(TQXFMXCanvas& qxCanvas, fw::TRectF clipRect
     });
 
     GetSelBounds(pass.StartNo, pass.EndNo, pass.StartOffs, pass.EndOffs, true);
+    PlacePaintClip(pass, clipRect);
+    pass.GraphicInterface->SetBrush(&qxCanvas, 0, 255);
+    SetPaintDrawStates(pass);
+    if (!ChoosePaintedRecords(pass, strictTop))
+        return;
+
+    DrawUnderRecords(pass);
+    const TQXOptions options = GetOptions();
+    if (FSoftPageBreaks && options.Has(qxoShowPageBreaks))
+        DrawSoftPageBreaks(pass);
+    const float controlWidth = pass.LControl ? pass.LControl->Width() : 0;
+    const int lastDLine = pass.LastDLine;
+    DrawRecords(pass, options, controlWidth);
+    if (pass.Placeholders && !printMode)
+        DrawPlaceholders(pass, lastDLine);
+    if (!printMode && useWordPainters)
+        DrawWordPainters(pass);
+    if (!printMode && NotAddedCP && options.Has(qxoShowCheckpoints) && minDItemNo < DrawItems.Count())
+        DrawCheckpointAtTheEnd(pass, controlWidth);
+    if (!printMode && useWordPainters)
+        PaintSelectionHandles(qxCanvas, pass.XShift, pass.yshift, inplaceOnMainCanvas, pass.FirstDLine, pass.LastDLine);
+    DrawMarkedText(qxCanvas, pass.XShift, pass.yshift);
+    PostPaintTo(qxCanvas, pass.XShift, pass.yshift, pass.FirstDLine, pass.LastDLine, printMode, strictTop, strictBottom,
+        pass.YCoords);
+    // A rubber-band image that is shown stays over the repainted document.
+    if (XorImageDrawn && FXORDrawing && !printMode)
+        DrawXorOverlay(qxCanvas, true);
+}
+
+void TCustomQXFormattedData::InitPaintPass(TQXPaintPassState& pass)
+{
+    TQXStyle* style = pass.LQXStyle;
+    pass.LControl = GetParentControl();
+    pass.LColorMode = GetScreenColorMode();
+    auto* rootProps = GetRootProperties();
+    pass.LDarkMode = rootProps && rootProps->DarkMode;
+    pass.PixelsPerInch = GetPixelsPerInch();
+    pass.LeftMargin = style->StandardPixelsToPixels(GetLeftMargin(), pass.PixelsPerInch);
+    pass.RightMargin = style->StandardPixelsToPixels(GetRightMargin(), pass.PixelsPerInch);
+    pass.MaxTextWidth = style->StandardPixelsToPixels(GetMaxTextWidth(), pass.PixelsPerInch);
+    pass.GraphicInterface = &style->GetGraphicInterface();
+    pass.MinLineWidth = pass.GraphicInterface->MinLineWidth(pass.QXCanvas);
+}
+
+void TCustomQXFormattedData::PlacePaintClip(TQXPaintPassState& pass, fw::TRectF clipRect)
+{
     const bool noClip = clipRect.Left == 0 && clipRect.Top == 0 && clipRect.Right == 0 && clipRect.Bottom == 0;
     pass.UseClipRect = !noClip && !IsRotationUsed() && !IsLineOrderReversed();
     pass.ShiftedClipRect = clipRect;
@@ -139,14 +176,16 @@ void TCustomQXFormattedData::PaintTo(TQXFMXCanvas& qxCanvas, fw::TRectF clipRect
     // origin to its corner. Records are chosen by the shown part in document coordinates.
     if (pass.UseClipRect)
         pass.ShiftedClipRect = pass.ShiftedClipRect.Offset(pass.XShift, pass.yshift);
-    pass.yshift += clipRect.Top + extraYOffs;
-    pass.XShift += clipRect.Left + extraXOffs;
-    clipRect = clipRect.Offset(-clipRect.Left, -clipRect.Top);
-    pass.ClipRect = clipRect;
+    pass.yshift += clipRect.Top + pass.ExtraYOffs;
+    pass.XShift += clipRect.Left + pass.ExtraXOffs;
+    pass.ClipRect = clipRect.Offset(-clipRect.Left, -clipRect.Top);
+}
 
-    gi.SetBrush(&qxCanvas, 0, 255);
-    pass.ShowSpecialCharacters = CanShowSpecialCharacters() && (PGXPrintSpecialCharacters || !printMode);
-    if (useWordPainters)
+void TCustomQXFormattedData::SetPaintDrawStates(TQXPaintPassState& pass)
+{
+    TQXStyle* style = pass.LQXStyle;
+    pass.ShowSpecialCharacters = CanShowSpecialCharacters() && (PGXPrintSpecialCharacters || !pass.PrintMode);
+    if (pass.UseWordPainters)
         pass.DefaultDrawState.Include(qxidsUseWordPainters);
     if (pass.LControl && pass.LControl->IsFocused()) {
         pass.DefaultTextDrawState.Include(qxtsControlFocused);
@@ -160,44 +199,50 @@ void TCustomQXFormattedData::PaintTo(TQXFMXCanvas& qxCanvas, fw::TRectF clipRect
         = GetActualColor(style->GetSelectionColor(pass.DefaultDrawState.Has(qxidsControlFocused), true));
     pass.SemitransparentSelection = style->SelOpacity() < 100000;
     pass.SelectionFillPhysicalOpacity = GetPhysicalOpacity(style->SelOpacity());
+}
 
+bool TCustomQXFormattedData::ChoosePaintedRecords(TQXPaintPassState& pass, bool strictTop)
+{
     if (pass.UseClipRect)
         pass.FirstDLine = GetFirstVisible(pass.ShiftedClipRect.Top);
     else
         pass.FirstDLine = DrawItems.Count() > 0 ? 0 : -1;
     if (pass.FirstDLine < 0)
-        return;
+        return false;
     pass.LastDLine = DrawItems.Count() - 1;
     pass.YCoords = GetTransformedYCoords();
     if (strictTop)
         AdjustFirstDLine(pass);
     pass.FirstParaNo = GetItemParaEx(DrawItems[pass.FirstDLine]->ItemNo);
+    return true;
+}
 
+void TCustomQXFormattedData::DrawUnderRecords(TQXPaintPassState& pass)
+{
     DrawParagraphsBacks(pass);
     if (pass.FirstDLine >= 1) {
         TQXIntegerList floatingAbove;
         DrawItems.AssignFloatingAboveDrawItem(pass.FirstDLine, floatingAbove);
         for (int k = 0; k < floatingAbove.Count(); ++k)
-            if (floatingAbove[k] >= minDItemNo && floatingAbove[k] <= maxDItemNo)
+            if (floatingAbove[k] >= pass.MinDItemNo && floatingAbove[k] <= pass.MaxDItemNo)
                 DrawNonText(pass, false, floatingAbove[k], -1);
     }
-    if (style->OnDrawTextBack || style->TextBackgroundKind() != qxtbkSimple)
+    if (pass.LQXStyle->OnDrawTextBack || pass.LQXStyle->TextBackgroundKind() != qxtbkSimple)
         DrawTextBacks(pass);
-    const TQXOptions options = GetOptions();
-    if (FSoftPageBreaks && options.Has(qxoShowPageBreaks))
-        DrawSoftPageBreaks(pass);
-    const float controlWidth = pass.LControl ? pass.LControl->Width() : 0;
+}
 
-    const int lastDLine2 = pass.LastDLine;
+void TCustomQXFormattedData::DrawRecords(TQXPaintPassState& pass, TQXOptions options, float controlWidth)
+{
+    TQXStyle* style = pass.LQXStyle;
     const int lastLine = pass.LastDLine;
     int paraNo = pass.FirstParaNo;
     for (int i = pass.FirstDLine; i <= lastLine; ++i) {
         auto* dli = DrawItems[i];
-        if (strictBottom && pass.UseClipRect && dli->Top + dli->Height > pass.ShiftedClipRect.Bottom)
+        if (pass.StrictBottom && pass.UseClipRect && dli->Top + dli->Height > pass.ShiftedClipRect.Bottom)
             continue;
-        if (i < minDItemNo)
+        if (i < pass.MinDItemNo)
             continue;
-        if (i > maxDItemNo)
+        if (i > pass.MaxDItemNo)
             break;
         pass.LastDLine = i;
         if (dli->FromNewLine && UseLineSelection(*style, FSelStartNo))
@@ -209,12 +254,12 @@ void TCustomQXFormattedData::PaintTo(TQXFMXCanvas& qxCanvas, fw::TRectF clipRect
             paraNo = GetItemParaEx2(dli->ItemNo, paraNo);
         const bool itemStart = i == 0 || DrawItems[i - 1]->ItemNo != dli->ItemNo;
         if (itemStart && pass.li->GetPageBreakBefore() && options.Has(qxoShowPageBreaks)) {
-            style->DrawPageBreak(qxCanvas, GetLineTopY(pass, i) - pass.yshift - 1, pass.XShift, qxpbPageBreak,
+            style->DrawPageBreak(*pass.QXCanvas, GetLineTopY(pass, i) - pass.yshift - 1, pass.XShift, qxpbPageBreak,
                 pass.LControl, this, dli->ItemNo);
             pass.LastDrawnStyleNo = -1;
         }
-        if (itemStart && !printMode && pass.li->Checkpoint && options.Has(qxoShowCheckpoints)) {
-            style->DrawCheckpoint(qxCanvas, dli->Left - pass.XShift, GetDItemTop(pass, i) - pass.yshift, 0,
+        if (itemStart && !pass.PrintMode && pass.li->Checkpoint && options.Has(qxoShowCheckpoints)) {
+            style->DrawCheckpoint(*pass.QXCanvas, dli->Left - pass.XShift, GetDItemTop(pass, i) - pass.yshift, 0,
                 controlWidth, this, dli->ItemNo, pass.XShift, pass.li->Checkpoint->RaiseEvent, pass.LControl);
             pass.LastDrawnStyleNo = -1;
         }
@@ -223,57 +268,51 @@ void TCustomQXFormattedData::PaintTo(TQXFMXCanvas& qxCanvas, fw::TRectF clipRect
                 events->DoDrawHyperlink(this, dli->ItemNo,
                     fw::TRectF(
                         dli->Left, GetDItemTop(pass, i), dli->Left + dli->Width, GetDItemTop(pass, i) + dli->Height));
-        if (styleNo < 0) {
-            if (pass.li->GetBoolValue(qxbpPlaceholder)) {
-                pass.Placeholders = pass.Placeholders
-                    || (pass.ShowSpecialCharacters && QXVisibleSpecialCharacters.Has(qxscPlaceholders))
-                    || pass.li == ActiveItem();
-            } else
-                DrawNonText(pass, true, i, paraNo);
-            if (pass.ShowSpecialCharacters && QXVisibleSpecialCharacters.Has(qxscParagraph))
-                DrawParaMark(pass, i, paraNo, true);
-            if (pass.li->GetBoolValue(qxbpDrawingChangesFont))
-                pass.LastDrawnStyleNo = -1;
-        } else
+        if (styleNo >= 0) {
             DrawTextItem(pass, i, paraNo);
-    }
-
-    if (pass.Placeholders && !printMode) {
-        paraNo = pass.FirstParaNo;
-        for (int i = pass.FirstDLine; i <= lastDLine2; ++i) {
-            auto* item = GetItem(DrawItems[i]->ItemNo);
-            if (i > pass.FirstDLine)
-                paraNo = GetItemParaEx2(DrawItems[i]->ItemNo, paraNo);
-            if (item->StyleNo >= 0 || !item->GetBoolValue(qxbpPlaceholder))
-                continue;
-            if (QXAlwaysShowPlaceholders
+            continue;
+        }
+        if (pass.li->GetBoolValue(qxbpPlaceholder)) {
+            pass.Placeholders = pass.Placeholders
                 || (pass.ShowSpecialCharacters && QXVisibleSpecialCharacters.Has(qxscPlaceholders))
-                || item == ActiveItem()) {
-                pass.dli = DrawItems[i];
-                pass.li = item;
-                DrawNonText(pass, true, i, paraNo);
-            }
+                || pass.li == ActiveItem();
+        } else
+            DrawNonText(pass, true, i, paraNo);
+        if (pass.ShowSpecialCharacters && QXVisibleSpecialCharacters.Has(qxscParagraph))
+            DrawParaMark(pass, i, paraNo, true);
+        if (pass.li->GetBoolValue(qxbpDrawingChangesFont))
+            pass.LastDrawnStyleNo = -1;
+    }
+}
+
+void TCustomQXFormattedData::DrawPlaceholders(TQXPaintPassState& pass, int lastDLine)
+{
+    int paraNo = pass.FirstParaNo;
+    for (int i = pass.FirstDLine; i <= lastDLine; ++i) {
+        auto* item = GetItem(DrawItems[i]->ItemNo);
+        if (i > pass.FirstDLine)
+            paraNo = GetItemParaEx2(DrawItems[i]->ItemNo, paraNo);
+        if (item->StyleNo >= 0 || !item->GetBoolValue(qxbpPlaceholder))
+            continue;
+        if (QXAlwaysShowPlaceholders || (pass.ShowSpecialCharacters && QXVisibleSpecialCharacters.Has(qxscPlaceholders))
+            || item == ActiveItem()) {
+            pass.dli = DrawItems[i];
+            pass.li = item;
+            DrawNonText(pass, true, i, paraNo);
         }
     }
-    if (!printMode && useWordPainters)
-        DrawWordPainters(pass);
-    // The checkpoint after the last item, when the painted records reach that item.
-    if (!printMode && NotAddedCP && options.Has(qxoShowCheckpoints) && minDItemNo < DrawItems.Count()) {
-        const int lastItemNo = GetItemCount() - 1;
-        const int maxItemNo = DrawItems[std::clamp(maxDItemNo, 0, DrawItems.Count() - 1)]->ItemNo;
-        if (DrawItems[std::max(minDItemNo, 0)]->ItemNo <= lastItemNo && lastItemNo <= maxItemNo)
-            style->DrawCheckpoint(qxCanvas, -1,
-                DocumentHeight - pass.yshift - style->StandardPixelsToPixels(GetBottomMargin(), pass.PixelsPerInch), 0,
-                controlWidth, this, -1, pass.XShift, NotAddedCP->RaiseEvent, pass.LControl);
-    }
-    if (!printMode && useWordPainters)
-        PaintSelectionHandles(qxCanvas, pass.XShift, pass.yshift, inplaceOnMainCanvas, pass.FirstDLine, pass.LastDLine);
-    DrawMarkedText(qxCanvas, pass.XShift, pass.yshift);
-    PostPaintTo(qxCanvas, pass.XShift, pass.yshift, pass.FirstDLine, pass.LastDLine, printMode, strictTop, strictBottom,
-        pass.YCoords);
-    // A rubber-band image that is shown stays over the repainted document.
-    if (XorImageDrawn && FXORDrawing && !printMode)
-        DrawXorOverlay(qxCanvas, true);
+}
+
+void TCustomQXFormattedData::DrawCheckpointAtTheEnd(TQXPaintPassState& pass, float controlWidth)
+{
+    const int lastItemNo = GetItemCount() - 1;
+    const int maxItemNo = DrawItems[std::clamp(pass.MaxDItemNo, 0, DrawItems.Count() - 1)]->ItemNo;
+    if (DrawItems[std::max(pass.MinDItemNo, 0)]->ItemNo > lastItemNo || lastItemNo > maxItemNo)
+        return;
+    TQXStyle* style = pass.LQXStyle;
+    style->DrawCheckpoint(*pass.QXCanvas, -1,
+        DocumentHeight - pass.yshift - style->StandardPixelsToPixels(GetBottomMargin(), pass.PixelsPerInch), 0,
+        controlWidth, this, -1, pass.XShift, NotAddedCP->RaiseEvent, pass.LControl);
 }
 
 const TCustomQXFormattedData::TQXParaExtent& TCustomQXFormattedData::GetParaExtent(int paraStart)
@@ -305,6 +344,44 @@ const TCustomQXFormattedData::TQXParaExtent& TCustomQXFormattedData::GetParaExte
     return e;
 }
 
+namespace {
+
+// The record lies below the clip of the pass.
+bool BelowClip(const TCustomQXFormattedData& data, const TQXPaintPassState& pass, int k)
+{
+    return pass.UseClipRect && data.DrawItems[k]->Top > pass.ShiftedClipRect.Bottom;
+}
+
+// The horizontal bounds of a paragraph's background before its records widen them.
+fw::TRectF ParaBackBounds(
+    TCustomQXFormattedData& data, const TQXPaintPassState& pass, const TCustomQXParaInfo& para, bool clientTextWidth)
+{
+    const TQXStyle& style = *pass.LQXStyle;
+    const auto px = [&](TQXStyleLength v) { return style.GetAsPixels(v, pass.PixelsPerInch, pass.MinLineWidth); };
+    fw::TRectF r;
+    r.Left = pass.LeftMargin + px(para.LeftIndent);
+    if (para.FirstIndent < 0)
+        r.Left += px(para.FirstIndent);
+    if (clientTextWidth)
+        r.Right = data.GetWidthRot() - (pass.RightMargin + px(para.RightIndent));
+    else if (pass.MaxTextWidth > 0)
+        r.Right = pass.LeftMargin + pass.MaxTextWidth - px(para.RightIndent);
+    else
+        r.Right = data.GetAreaWidthRot() - (pass.RightMargin + px(para.RightIndent));
+    return r;
+}
+
+} // namespace
+
+/// The walk of `DrawParagraphsBacks` over the records, and the rectangle of the paragraph at hand.
+struct TCustomQXFormattedData::TQXParaBackWalk {
+    bool BelowBottom = false; ///< A record below the clip was passed: painting ends at the next line.
+    fw::TRectF R;
+    bool First = true; ///< No record of the paragraph has been taken into `R` yet.
+    int End = 0; ///< The record after those of the paragraph that were taken.
+    int LastOfPara = 0;
+};
+
 void TCustomQXFormattedData::DrawParagraphsBacks(TQXPaintPassState& pass)
 {
     auto& style = *pass.LQXStyle;
@@ -315,12 +392,11 @@ void TCustomQXFormattedData::DrawParagraphsBacks(TQXPaintPassState& pass)
         i = itemFirst >= 0 && itemFirst < i && DrawItems[itemFirst]->ItemNo == DrawItems[i]->ItemNo ? itemFirst : i - 1;
     }
     int paraNo = pass.FirstParaNo;
-    bool belowBottom = false;
+    TQXParaBackWalk walk;
     const bool clientTextWidth = GetOptions().Has(qxoClientTextWidth);
     const int count = DrawItems.Count();
-    const auto belowClip = [&](int k) { return pass.UseClipRect && DrawItems[k]->Top > pass.ShiftedClipRect.Bottom; };
     while (i < count) {
-        if (belowBottom && DrawItems[i]->FromNewLine) {
+        if (walk.BelowBottom && DrawItems[i]->FromNewLine) {
             pass.LastDLine = std::min(pass.LastDLine, i);
             return;
         }
@@ -335,108 +411,114 @@ void TCustomQXFormattedData::DrawParagraphsBacks(TQXPaintPassState& pass)
         const bool nothingToPaint
             = para->Border()->Style == qxbNone && para->Background()->Color == 0 && !style.OnDrawParaBack;
         if (i > pass.MaxDItemNo || GetItem(itemNo)->StyleNo == qxikBreak || nothingToPaint) {
-            if (belowClip(i) && GetRotation() == qxrotNone)
-                belowBottom = true;
+            if (BelowClip(*this, pass, i) && GetRotation() == qxrotNone)
+                walk.BelowBottom = true;
             ++i;
             continue;
         }
 
-        const auto px = [&](TQXStyleLength v) { return style.GetAsPixels(v, pass.PixelsPerInch, pass.MinLineWidth); };
-        fw::TRectF r;
-        r.Left = pass.LeftMargin + px(para->LeftIndent);
-        if (para->FirstIndent < 0)
-            r.Left += px(para->FirstIndent);
-        if (clientTextWidth)
-            r.Right = GetWidthRot() - (pass.RightMargin + px(para->RightIndent));
-        else if (pass.MaxTextWidth > 0)
-            r.Right = pass.LeftMargin + pass.MaxTextWidth - px(para->RightIndent);
-        else
-            r.Right = GetAreaWidthRot() - (pass.RightMargin + px(para->RightIndent));
-
-        // The paragraph's records: up to the first record of another item that starts a paragraph. Those
-        // above the view are taken from the paragraph's kept extent.
-        bool first = true;
-        int j = i;
-        int lastOfPara = i;
-        bool fromExtent = false;
-        if (i < pass.FirstDLine && !pass.YCoords && i >= pass.MinDItemNo) {
-            const TQXParaExtent& e = GetParaExtent(i);
-            if (e.LastDrawItemNo <= pass.MaxDItemNo) {
-                r.Top = e.Top;
-                r.Bottom = e.Bottom;
-                r.Right = std::max(r.Right, r.Left + e.MaxWidth);
-                if (style.ParaBackAroundContent()) {
-                    r.Left = e.Left;
-                    r.Right = e.Right;
-                }
-                first = false;
-                lastOfPara = e.LastDrawItemNo;
-                for (int k = pass.FirstDLine; k <= e.LastDrawItemNo; ++k) {
-                    if (belowBottom && DrawItems[k]->FromNewLine)
-                        pass.LastDLine = std::min(pass.LastDLine, k);
-                    if (belowClip(k) && pass.MaxTextWidth == 0)
-                        belowBottom = true;
-                }
-                fromExtent = true;
-                j = lastOfPara + 1;
-            }
-        }
-        for (; !fromExtent && j < count && j <= pass.MaxDItemNo; ++j) {
-            const auto* dli = DrawItems[j];
-            if (j > i && dli->ItemNo != DrawItems[j - 1]->ItemNo && IsParaStartEx(dli->ItemNo))
-                break;
-            lastOfPara = j;
-            if (j < pass.MinDItemNo)
-                continue;
-            const float top = GetDItemTop(pass, j);
-            r.Right = std::max(r.Right, r.Left + dli->Width);
-            if (first) {
-                r.Top = top - dli->GetExtraSpaceAbove();
-                r.Bottom = top + dli->Height + dli->GetExtraSpaceBelow();
-            } else {
-                r.Top = std::min(r.Top, top - dli->GetExtraSpaceAbove());
-                r.Bottom = std::max(r.Bottom, top + dli->Height + dli->GetExtraSpaceBelow());
-            }
-            if (style.ParaBackAroundContent()) {
-                if (first) {
-                    r.Left = dli->Left;
-                    r.Right = dli->Left + dli->Width;
-                } else {
-                    r.Left = std::min(r.Left, dli->Left);
-                    r.Right = std::max(r.Right, dli->Left + dli->Width);
-                }
-            }
-            first = false;
-            if (belowBottom && dli->FromNewLine)
-                pass.LastDLine = std::min(pass.LastDLine, j);
-            if (belowClip(j) && pass.MaxTextWidth == 0)
-                belowBottom = true;
-        }
-
-        if (!first) {
-            r = r.Offset(-pass.XShift, -pass.yshift);
-            r.Right -= 1;
-            r.Bottom -= 1;
-            fw::TRectF backRect = r;
-            para->Background()->PrepareDraw(backRect, style, pass.PixelsPerInch, *pass.QXCanvas);
-            style.ItemNo = DrawItems[lastOfPara]->ItemNo;
-            style.QXData = this;
-            style.XShiftParam = pass.XShift;
-            style.YShiftParam = pass.yshift;
-            const auto* back = para->Background();
-            if (pass.PrintMode && back->Color != 0 && back->Opacity < 100000)
-                PrintParaBack(pass, backRect, DrawItems[lastOfPara]->ItemNo);
-            else
-                style.DrawParaBack(
-                    *pass.QXCanvas, paraNo, backRect, false, pass.LColorMode, pass.LDarkMode, true, pass.LControl);
-            para->Border()->Draw(r, *pass.QXCanvas, style, *pass.GraphicInterface, pass.LColorMode, pass.LDarkMode,
-                pass.PixelsPerInch, pass.LControl);
-        }
-        if (belowClip(i) && GetRotation() == qxrotNone)
-            belowBottom = true;
+        walk.R = ParaBackBounds(*this, pass, *para, clientTextWidth);
+        walk.First = true;
+        walk.End = i;
+        walk.LastOfPara = i;
+        // Records above the view are taken from the paragraph's kept extent.
+        if (!(i < pass.FirstDLine && !pass.YCoords && i >= pass.MinDItemNo && TakeParaExtent(pass, walk, i)))
+            TakeParaRecords(pass, walk, i);
+        if (!walk.First)
+            DrawParaBackAndBorder(pass, walk, paraNo);
+        if (BelowClip(*this, pass, i) && GetRotation() == qxrotNone)
+            walk.BelowBottom = true;
         // A painted paragraph is left behind whole: its later records do not start it again.
-        i = std::max(j, i + 1);
+        i = std::max(walk.End, i + 1);
     }
+}
+
+bool TCustomQXFormattedData::TakeParaExtent(TQXPaintPassState& pass, TQXParaBackWalk& walk, int i)
+{
+    const TQXParaExtent& e = GetParaExtent(i);
+    if (e.LastDrawItemNo > pass.MaxDItemNo)
+        return false;
+    fw::TRectF& r = walk.R;
+    r.Top = e.Top;
+    r.Bottom = e.Bottom;
+    r.Right = std::max(r.Right, r.Left + e.MaxWidth);
+    if (pass.LQXStyle->ParaBackAroundContent()) {
+        r.Left = e.Left;
+        r.Right = e.Right;
+    }
+    walk.First = false;
+    walk.LastOfPara = e.LastDrawItemNo;
+    for (int k = pass.FirstDLine; k <= e.LastDrawItemNo; ++k) {
+        if (walk.BelowBottom && DrawItems[k]->FromNewLine)
+            pass.LastDLine = std::min(pass.LastDLine, k);
+        if (BelowClip(*this, pass, k) && pass.MaxTextWidth == 0)
+            walk.BelowBottom = true;
+    }
+    walk.End = walk.LastOfPara + 1;
+    return true;
+}
+
+void TCustomQXFormattedData::TakeParaRecords(TQXPaintPassState& pass, TQXParaBackWalk& walk, int i)
+{
+    // The paragraph's records: up to the first record of another item that starts a paragraph.
+    fw::TRectF& r = walk.R;
+    const bool aroundContent = pass.LQXStyle->ParaBackAroundContent();
+    int& j = walk.End;
+    for (; j < DrawItems.Count() && j <= pass.MaxDItemNo; ++j) {
+        const auto* dli = DrawItems[j];
+        if (j > i && dli->ItemNo != DrawItems[j - 1]->ItemNo && IsParaStartEx(dli->ItemNo))
+            break;
+        walk.LastOfPara = j;
+        if (j < pass.MinDItemNo)
+            continue;
+        const float top = GetDItemTop(pass, j);
+        r.Right = std::max(r.Right, r.Left + dli->Width);
+        if (walk.First) {
+            r.Top = top - dli->GetExtraSpaceAbove();
+            r.Bottom = top + dli->Height + dli->GetExtraSpaceBelow();
+        } else {
+            r.Top = std::min(r.Top, top - dli->GetExtraSpaceAbove());
+            r.Bottom = std::max(r.Bottom, top + dli->Height + dli->GetExtraSpaceBelow());
+        }
+        if (aroundContent) {
+            if (walk.First) {
+                r.Left = dli->Left;
+                r.Right = dli->Left + dli->Width;
+            } else {
+                r.Left = std::min(r.Left, dli->Left);
+                r.Right = std::max(r.Right, dli->Left + dli->Width);
+            }
+        }
+        walk.First = false;
+        if (walk.BelowBottom && dli->FromNewLine)
+            pass.LastDLine = std::min(pass.LastDLine, j);
+        if (BelowClip(*this, pass, j) && pass.MaxTextWidth == 0)
+            walk.BelowBottom = true;
+    }
+}
+
+void TCustomQXFormattedData::DrawParaBackAndBorder(TQXPaintPassState& pass, const TQXParaBackWalk& walk, int paraNo)
+{
+    auto& style = *pass.LQXStyle;
+    auto* para = style.ParaStyles()->Items(paraNo);
+    fw::TRectF r = walk.R.Offset(-pass.XShift, -pass.yshift);
+    r.Right -= 1;
+    r.Bottom -= 1;
+    fw::TRectF backRect = r;
+    para->Background()->PrepareDraw(backRect, style, pass.PixelsPerInch, *pass.QXCanvas);
+    const int itemNo = DrawItems[walk.LastOfPara]->ItemNo;
+    style.ItemNo = itemNo;
+    style.QXData = this;
+    style.XShiftParam = pass.XShift;
+    style.YShiftParam = pass.yshift;
+    const auto* back = para->Background();
+    if (pass.PrintMode && back->Color != 0 && back->Opacity < 100000)
+        PrintParaBack(pass, backRect, itemNo);
+    else
+        style.DrawParaBack(
+            *pass.QXCanvas, paraNo, backRect, false, pass.LColorMode, pass.LDarkMode, true, pass.LControl);
+    para->Border()->Draw(r, *pass.QXCanvas, style, *pass.GraphicInterface, pass.LColorMode, pass.LDarkMode,
+        pass.PixelsPerInch, pass.LControl);
 }
 
 void TCustomQXFormattedData::DrawTextBacks(TQXPaintPassState& pass)

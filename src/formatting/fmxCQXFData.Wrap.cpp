@@ -340,10 +340,220 @@ int GetLengthDecrement(fw::UnicodeView text)
 
 } // namespace
 
+/// The state of breaking one text item into lines: the item's text as displayed, the layout of the last
+/// fit, and where the walk through the text stands.
+struct TCustomQXFormattedData::TQXTextWrap {
+    TCustomQXFormattedData& Data;
+    TQXFormatLineState& State;
+    TQXFormatParams& Params;
+    TQXGraphicInterface& Gi;
+    const TQXUnicodeString& Text; ///< As stored.
+    const TQXUnicodeString& Processed; ///< As displayed, unit for unit.
+    const int StyleNo;
+    const bool MayWrap;
+    const bool Trim; ///< Spaces at a wrap are eaten.
+    const bool AfterMarker; ///< The item follows a list marker.
+    const TQXLineWrapMode WrapMode;
+    /// The layout the last fit was measured on, over the text from `LayoutPos`; a piece cut from the same
+    /// place at a space is measured on it again (a piece cut inside a word may be shaped differently alone).
+    TQXTextDrawInfo Layout;
+    int LayoutPos = -1;
+    int Pos = 0; ///< The first unit not placed.
+    int Rest = 0; ///< Units not placed.
+    bool NewLine = false; ///< The next piece starts a line.
+    bool AtStart = true; ///< Nothing of the item is placed yet.
+    bool FirstAttempt = true; ///< Not a retry that takes the trailing spaces off.
+    std::int8_t LastInSection = -1; ///< Asked once, when first needed.
+
+    bool IsLastInSection()
+    {
+        if (LastInSection < 0)
+            LastInSection = Data.IsLastParaSectionItemEx(State.ItemNo) ? 1 : 0;
+        return LastInSection == 1;
+    }
+    bool EndsWithSoftHyphen(int from, int length) const
+    {
+        return length > 0 && !Params.IsSymbolFont && Processed[std::size_t(from + length - 1)] == SoftHyphen;
+    }
+    /// The width of `length` displayed units from `from`.
+    float Measure(int from, int length);
+    /// The units of the rest from `pos` that fit into `space`, and their width (-1: not measured).
+    int MaxFit(int pos, int rest, float space, float& width);
+    /// The same by this library's search over measured prefixes of `text`, `spaceFC` in formatting-canvas units.
+    int MaxFitByPrefixes(int pos, fw::UnicodeView text, int length, float spaceFC, float& width);
+    /// Begins a new line; false when the old lines from here on are kept and the item is done.
+    bool StartLine(TQXLineReuse* reuse);
+    /// The units of `restText` that the current line takes before a break is looked for.
+    int FitLength(fw::UnicodeView restText, float space, float& width, bool& lengthDecremented);
+    /// Moves `lmax` (`fitted` before a line took at least one cluster) back to the last place where the line
+    /// may break; `eaten` when the space there is dropped. False when the piece goes to the next line instead.
+    bool FindBreak(fw::UnicodeView restText, int fitted, int& lmax, float& width, bool& eaten, bool lengthDecremented);
+    /// The next attempt starts a new line.
+    void GoToNewLine()
+    {
+        Params.IsParaSectionStart = false;
+        NewLine = true;
+        FirstAttempt = true;
+    }
+};
+
+float TCustomQXFormattedData::TQXTextWrap::Measure(int from, int length)
+{
+    const char16_t* text = Processed.data() + from;
+    const std::size_t end = std::size_t(from) + std::size_t(length);
+    const bool atSpace
+        = length > 0 && (IsSpace(Processed[end - 1]) || end >= Processed.size() || IsSpace(Processed[end]));
+    const float w = Layout && from == LayoutPos && length <= int(Layout->Text().size()) && atSpace
+        ? Gi.TextSize(Params.FormatCanvas, text, length, State.RightToLeft, false, Layout).Width
+        : Gi.TextWidth(Params.FormatCanvas, fw::UnicodeView(text, std::size_t(length)), State.RightToLeft, false);
+    return QXConvertFromFormatCanvas(w, Params.UseFormatCanvas);
+}
+
+int TCustomQXFormattedData::TQXTextWrap::MaxFit(int pos, int rest, float space, float& width)
+{
+    int length = rest;
+    if (MayWrap && Params.MaxLength > 0 && Params.MaxLength - Params.TextLength < length)
+        length = std::max(0, Params.MaxLength - Params.TextLength);
+    const fw::UnicodeView text = fw::UnicodeView(Processed).substr(std::size_t(pos), std::size_t(length));
+    const TQXFontInfoCacheItem& entry = *Params.FontInfoCache->Items(StyleNo);
+    const float spaceFC = QXConvertToFormatCanvas(space, Params.UseFormatCanvas);
+    const float average = std::max(1.f, entry.AverageCharWidth);
+    bool engine = FolianStringFormatMethod == qxsfmEngine;
+    if (FolianStringFormatMethod == qxsfmAuto)
+        engine = Gi.PreferMaxFit(
+            Params.FormatCanvas, State.RightToLeft, Params.UseFormatCanvas, length, CoordToInt(spaceFC / average));
+    width = -1;
+    if (!MayWrap || length == 0)
+        return length;
+    if (!engine)
+        return MaxFitByPrefixes(pos, text, length, spaceFC, width);
+    int fit = 0;
+    fw::TSizeF size;
+    Gi.MaxFit(Params.FormatCanvas, text.data(), length, spaceFC, State.RightToLeft, false, fit, size);
+    if (!Params.IsSymbolFont) {
+        if (fit > 0 && text[std::size_t(fit - 1)] == SoftHyphen
+            && QXLessCoords(spaceFC, size.Width + entry.HyphenWidthFC))
+            --fit;
+        if (fit > 0 && fit < length && text[std::size_t(fit)] == SoftHyphen)
+            --fit;
+    }
+    return AdjustMaxFit(text, std::max(fit, 0));
+}
+
+int TCustomQXFormattedData::TQXTextWrap::MaxFitByPrefixes(
+    int pos, fw::UnicodeView text, int length, float spaceFC, float& width)
+{
+    const TQXFontInfoCacheItem& entry = *Params.FontInfoCache->Items(StyleNo);
+    const float average = std::max(1.f, entry.AverageCharWidth);
+    // One layout over a bounded prefix, grown only when a longer prefix is asked for. The prefix ends
+    // after a blank where one comes soon: a word cut in two would be shaped, and kept by the text
+    // engine, as a unit of its own at every line and every width.
+    auto endAfterBlank = [&](int bound) {
+        for (const int limit = std::min(length, bound + MaxWordLookahead);
+             bound < limit && text[std::size_t(bound) - 1] != u' ';)
+            ++bound;
+        return bound;
+    };
+    const int wideBound = endAfterBlank(static_cast<int>(
+        std::min<std::int64_t>(length, std::max<std::int64_t>(10, 2 * std::int64_t(CoordToInt(spaceFC / average))))));
+    TQXFitRequest request;
+    request.Text = text;
+    request.Space = spaceFC;
+    request.AverageCharWidth = average;
+    request.HyphenWidth = entry.HyphenWidthFC;
+    request.SymbolFont = Params.IsSymbolFont;
+    // Plain text is measured over little more than the line it fills; other text over twice the room.
+    request.Monotone = !State.RightToLeft && IsPlainText(text.substr(0, std::size_t(wideBound)));
+    if (request.Monotone && Params.FitUnitWidth > 0)
+        request.AverageCharWidth = Params.FitUnitWidth;
+    int bound = request.Monotone ? endAfterBlank(QXFitFirstProbe(request)) : wideBound;
+    Gi.TextDone(Params.FormatCanvas, Layout);
+    Layout = Gi.TextInit(Params.FormatCanvas, text.data(), bound, State.RightToLeft, false, 0, 0);
+    LayoutPos = pos;
+    const TQXFitResult fit = QXMaxFitPrefix(request, [&](int k) {
+        if (request.Monotone && k > bound) {
+            bound = endAfterBlank(std::max(k, std::min(length, bound + bound / 4)));
+            Gi.TextDone(Params.FormatCanvas, Layout);
+            Layout = Gi.TextInit(Params.FormatCanvas, text.data(), bound, State.RightToLeft, false, 0, 0);
+        }
+        // Plain text holds none of the invisible characters whose widths a measure takes out.
+        const bool plain = request.Monotone && k <= wideBound;
+        return Gi.TextSize(Params.FormatCanvas, text.data(), k, State.RightToLeft, plain, Layout).Width;
+    });
+    if (request.Monotone && fit.Length < length && fit.Length >= 16)
+        Params.FitUnitWidth = fit.Width / float(fit.Length);
+    // The record is as wide as its text; the hyphen a soft hyphen shows at a wrap is added when the line
+    // is wrapped after it.
+    float w = fit.Width;
+    if (EndsWithSoftHyphen(pos, fit.Length))
+        w -= entry.HyphenWidthFC;
+    width = fit.Length > 0 ? QXConvertFromFormatCanvas(w, Params.UseFormatCanvas) : 0.f;
+    return fit.Length;
+}
+
+bool TCustomQXFormattedData::TQXTextWrap::StartLine(TQXLineReuse* reuse)
+{
+    Data.OnStartNewLine(State, !Params.IsParaSectionStart);
+    if (Params.LastTextStyle != StyleNo)
+        Data.DoApplyFontWhileFormatting(Params, *State.Sad, StyleNo, State.Para->BiDiMode);
+    Params.X = 0;
+    if (Trim && !Params.SpaceEaten && !Params.IsParaSectionStart && Rest > 1 && IsSpace(Text[std::size_t(Pos)])) {
+        ++Pos;
+        --Rest;
+    }
+    Params.SpaceEaten = false;
+    return !(reuse && Pos > 0 && Data.TakeOldLines(State, Pos + 1));
+}
+
+int TCustomQXFormattedData::TQXTextWrap::FitLength(
+    fw::UnicodeView restText, float space, float& width, bool& lengthDecremented)
+{
+    if (Params.MaxLength > 0 && Params.TextLength >= Params.MaxLength && MayWrap)
+        return 0;
+    if (FirstAttempt)
+        return MaxFit(Pos, Rest, space, width);
+    int lmax = Rest - GetLengthDecrement(restText);
+    lengthDecremented = lmax < Rest;
+    if (Params.MaxLength > 0 && MayWrap && lmax > Params.MaxLength - Params.TextLength) {
+        lmax = std::max(0, Params.MaxLength - Params.TextLength);
+        lengthDecremented = true;
+    }
+    return lmax;
+}
+
+bool TCustomQXFormattedData::TQXTextWrap::FindBreak(
+    fw::UnicodeView restText, int fitted, int& lmax, float& width, bool& eaten, bool lengthDecremented)
+{
+    const bool atLast = lmax + 1 == Rest;
+    const bool skipSpaces = !FirstAttempt || (atLast && IsLastInSection());
+    const char16_t* found = QXFindLineBreak(restText.data(), lmax, atLast, skipSpaces);
+    int p = found ? int(found - restText.data()) : -1;
+    if (p < 0 && Trim && !lengthDecremented && (lmax + 1 < Rest || !IsLastInSection())
+        && IsSpace(restText[std::size_t(lmax)]))
+        p = lmax;
+    if (p < 0) {
+        if (!NewLine && !(AfterMarker && AtStart) && Data.AllowSplitBefore(State)) {
+            GoToNewLine();
+            Params.SpaceEaten = false;
+            return false;
+        }
+        if (lengthDecremented)
+            lmax = Rest;
+    } else if (!Trim || !IsSpace(restText[std::size_t(p)]) || p == 0) {
+        lmax = p + 1;
+    } else {
+        lmax = p;
+        eaten = true;
+        Params.SpaceEaten = true;
+    }
+    if (lmax != fitted)
+        width = -1;
+    return true;
+}
+
 void TCustomQXFormattedData::FormatTextItem(TQXFormatLineState& state, const TQXUnicodeString& origText)
 {
     TQXFormatParams& params = *state.Params;
-    const TQXScreenAndDevice& sad = *state.Sad;
     TQXStyle* style = GetQXStyle();
     TQXGraphicInterface& gi = style->GetGraphicInterface();
     const int itemNo = state.ItemNo;
@@ -359,236 +569,84 @@ void TCustomQXFormattedData::FormatTextItem(TQXFormatLineState& state, const TQX
         const int prev = GetPrevNonHiddenItemNo(itemNo);
         return prev >= 0 && GetItem(prev)->StyleNo == qxikListMarker;
     }();
-    int lastInSection = -1; // asked once, when first needed
-    auto isLastInSection = [&] {
-        if (lastInSection < 0)
-            lastInSection = IsLastParaSectionItemEx(itemNo) ? 1 : 0;
-        return lastInSection == 1;
-    };
-    // The layout the last fit was measured on, over the text from `layoutPos`; a piece cut from the same
-    // place at a space is measured on it again (a piece cut inside a word may be shaped differently alone).
-    TQXTextDrawInfo layout;
-    int layoutPos = -1;
-    auto measure = [&](int from, int length) {
-        const char16_t* text = processed.data() + from;
-        const std::size_t end = std::size_t(from) + std::size_t(length);
-        const bool atSpace
-            = length > 0 && (IsSpace(processed[end - 1]) || end >= processed.size() || IsSpace(processed[end]));
-        const float w = layout && from == layoutPos && length <= int(layout->Text().size()) && atSpace
-            ? gi.TextSize(params.FormatCanvas, text, length, state.RightToLeft, false, layout).Width
-            : gi.TextWidth(params.FormatCanvas, fw::UnicodeView(text, std::size_t(length)), state.RightToLeft, false);
-        return QXConvertFromFormatCanvas(w, params.UseFormatCanvas);
-    };
-    auto endsWithSoftHyphen = [&](int from, int length) {
-        return length > 0 && !params.IsSymbolFont && processed[std::size_t(from + length - 1)] == SoftHyphen;
-    };
-
-    // The characters of the rest that fit into `space`, and their width (-1: not measured).
-    auto maxFitW = [&](int pos, int rest, float space, float& width) {
-        int length = rest;
-        if (mayWrap && params.MaxLength > 0 && params.MaxLength - params.TextLength < length)
-            length = std::max(0, params.MaxLength - params.TextLength);
-        const fw::UnicodeView text = fw::UnicodeView(processed).substr(std::size_t(pos), std::size_t(length));
-        const TQXFontInfoCacheItem& entry = *params.FontInfoCache->Items(styleNo);
-        const float spaceFC = QXConvertToFormatCanvas(space, params.UseFormatCanvas);
-        const float average = std::max(1.f, entry.AverageCharWidth);
-        bool engine = FolianStringFormatMethod == qxsfmEngine;
-        if (FolianStringFormatMethod == qxsfmAuto)
-            engine = gi.PreferMaxFit(
-                params.FormatCanvas, state.RightToLeft, params.UseFormatCanvas, length, CoordToInt(spaceFC / average));
-        width = -1;
-        if (!mayWrap || length == 0)
-            return length;
-        if (engine) {
-            int fit = 0;
-            fw::TSizeF size;
-            gi.MaxFit(params.FormatCanvas, text.data(), length, spaceFC, state.RightToLeft, false, fit, size);
-            if (!params.IsSymbolFont) {
-                if (fit > 0 && text[std::size_t(fit - 1)] == SoftHyphen
-                    && QXLessCoords(spaceFC, size.Width + entry.HyphenWidthFC))
-                    --fit;
-                if (fit > 0 && fit < length && text[std::size_t(fit)] == SoftHyphen)
-                    --fit;
-            }
-            return AdjustMaxFit(text, std::max(fit, 0));
-        }
-        // One layout over a bounded prefix, grown only when a longer prefix is asked for. The prefix ends
-        // after a blank where one comes soon: a word cut in two would be shaped, and kept by the text
-        // engine, as a unit of its own at every line and every width.
-        auto endAfterBlank = [&](int bound) {
-            for (const int limit = std::min(length, bound + MaxWordLookahead);
-                 bound < limit && text[std::size_t(bound) - 1] != u' ';)
-                ++bound;
-            return bound;
-        };
-        const int wideBound = endAfterBlank(static_cast<int>(std::min<std::int64_t>(
-            length, std::max<std::int64_t>(10, 2 * std::int64_t(CoordToInt(spaceFC / average))))));
-        TQXFitRequest request;
-        request.Text = text;
-        request.Space = spaceFC;
-        request.AverageCharWidth = average;
-        request.HyphenWidth = entry.HyphenWidthFC;
-        request.SymbolFont = params.IsSymbolFont;
-        // Plain text is measured over little more than the line it fills; other text over twice the room.
-        request.Monotone = !state.RightToLeft && IsPlainText(text.substr(0, std::size_t(wideBound)));
-        if (request.Monotone && params.FitUnitWidth > 0)
-            request.AverageCharWidth = params.FitUnitWidth;
-        int bound = request.Monotone ? endAfterBlank(QXFitFirstProbe(request)) : wideBound;
-        gi.TextDone(params.FormatCanvas, layout);
-        layout = gi.TextInit(params.FormatCanvas, text.data(), bound, state.RightToLeft, false, 0, 0);
-        layoutPos = pos;
-        const TQXFitResult fit = QXMaxFitPrefix(request, [&](int k) {
-            if (request.Monotone && k > bound) {
-                bound = endAfterBlank(std::max(k, std::min(length, bound + bound / 4)));
-                gi.TextDone(params.FormatCanvas, layout);
-                layout = gi.TextInit(params.FormatCanvas, text.data(), bound, state.RightToLeft, false, 0, 0);
-            }
-            // Plain text holds none of the invisible characters whose widths a measure takes out.
-            const bool plain = request.Monotone && k <= wideBound;
-            return gi.TextSize(params.FormatCanvas, text.data(), k, state.RightToLeft, plain, layout).Width;
-        });
-        if (request.Monotone && fit.Length < length && fit.Length >= 16)
-            params.FitUnitWidth = fit.Width / float(fit.Length);
-        // The record is as wide as its text; the hyphen a soft hyphen shows at a wrap is added when the line
-        // is wrapped after it.
-        float w = fit.Width;
-        if (endsWithSoftHyphen(pos, fit.Length))
-            w -= entry.HyphenWidthFC;
-        width = fit.Length > 0 ? QXConvertFromFormatCanvas(w, params.UseFormatCanvas) : 0.f;
-        return fit.Length;
-    };
+    TQXTextWrap wrap{*this, state, params, gi, origText, processed, styleNo, mayWrap, trim, afterMarker, wrapMode};
 
     // A space eaten at the end of the item before is behind us; the cursor below never skips it again.
     params.SpaceEaten = false;
-    int pos = 0;
-    int rest = int(origText.size());
-    bool newline = state.StartsLine;
-    bool atStart = true;
-    bool firstAttempt = true;
+    wrap.Rest = int(origText.size());
+    wrap.NewLine = state.StartsLine;
     TQXLineReuse* reuse = params.LineReuse && params.LineReuse->ItemNo == itemNo ? params.LineReuse : nullptr;
-    if (reuse && reuse->ResumeOffs > 1 && reuse->ResumeOffs <= rest) {
+    if (reuse && reuse->ResumeOffs > 1 && reuse->ResumeOffs <= wrap.Rest) {
         // Taken up at the start of a wrapped line, which the lines above do not reach into.
-        pos = std::exchange(reuse->ResumeOffs, 0) - 1;
-        rest -= pos;
-        newline = true;
-        atStart = false;
+        wrap.Pos = std::exchange(reuse->ResumeOffs, 0) - 1;
+        wrap.Rest -= wrap.Pos;
+        wrap.NewLine = true;
+        wrap.AtStart = false;
         params.IsParaSectionStart = false;
         params.SpaceEaten = true; // the record begins where the line begins
     }
-    while (rest > 0) {
-        if (newline && firstAttempt) {
-            OnStartNewLine(state, !params.IsParaSectionStart);
-            if (params.LastTextStyle != styleNo)
-                DoApplyFontWhileFormatting(params, sad, styleNo, state.Para->BiDiMode);
-            params.X = 0;
-            if (trim && !params.SpaceEaten && !params.IsParaSectionStart && rest > 1
-                && IsSpace(origText[std::size_t(pos)])) {
-                ++pos;
-                --rest;
-            }
-            params.SpaceEaten = false;
-            if (reuse && pos > 0 && TakeOldLines(state, pos + 1))
-                break;
-        }
+    while (wrap.Rest > 0) {
+        if (wrap.NewLine && wrap.FirstAttempt && !wrap.StartLine(reuse))
+            break;
         params.CanBeFloatingAtTheBeginning = false;
         const float space = std::max(0.f, params.LineWidth - params.X);
-        const fw::UnicodeView restText = fw::UnicodeView(origText).substr(std::size_t(pos), std::size_t(rest));
+        const fw::UnicodeView restText
+            = fw::UnicodeView(origText).substr(std::size_t(wrap.Pos), std::size_t(wrap.Rest));
 
-        int lmax = 0;
         float width = -1;
         bool lengthDecremented = false;
-        if (params.MaxLength > 0 && params.TextLength >= params.MaxLength && mayWrap) {
-            lmax = 0;
-        } else if (firstAttempt) {
-            lmax = maxFitW(pos, rest, space, width);
-        } else {
-            lmax = rest - GetLengthDecrement(restText);
-            lengthDecremented = lmax < rest;
-            if (params.MaxLength > 0 && mayWrap && lmax > params.MaxLength - params.TextLength) {
-                lmax = std::max(0, params.MaxLength - params.TextLength);
-                lengthDecremented = true;
-            }
-        }
-        const int lmax2 = lmax;
-
+        int lmax = wrap.FitLength(restText, space, width, lengthDecremented);
+        const int fitted = lmax;
         if (lmax == 0) {
-            if (newline || (afterMarker && atStart)) {
-                // A line holds at least one character cluster.
-                if (!(!firstAttempt && lengthDecremented)) {
-                    lmax = AdjustMaxFit(restText, 1);
-                    width = -1;
-                }
-            } else {
+            if (!wrap.NewLine && !(afterMarker && wrap.AtStart)) {
                 params.X = 0;
-                params.IsParaSectionStart = false;
-                newline = true;
-                firstAttempt = true;
+                wrap.GoToNewLine();
                 continue;
+            }
+            // A line holds at least one character cluster.
+            if (!(!wrap.FirstAttempt && lengthDecremented)) {
+                lmax = AdjustMaxFit(restText, 1);
+                width = -1;
             }
         }
 
         bool eaten = false;
-        if (lmax < rest && wrapMode != qxWrapAnywhere && mayWrap) {
-            const bool atLast = lmax + 1 == rest;
-            const bool skipSpaces = !firstAttempt || (atLast && isLastInSection());
-            const char16_t* found = QXFindLineBreak(restText.data(), lmax, atLast, skipSpaces);
-            int p = found ? int(found - restText.data()) : -1;
-            if (p < 0 && trim && !lengthDecremented && (lmax + 1 < rest || !isLastInSection())
-                && IsSpace(restText[std::size_t(lmax)]))
-                p = lmax;
-            if (p < 0) {
-                if (!newline && !(afterMarker && atStart) && AllowSplitBefore(state)) {
-                    params.IsParaSectionStart = false;
-                    newline = true;
-                    firstAttempt = true;
-                    params.SpaceEaten = false;
-                    continue;
-                }
-                if (lengthDecremented)
-                    lmax = rest;
-            } else if (!trim || !IsSpace(restText[std::size_t(p)]) || p == 0) {
-                lmax = p + 1;
-            } else {
-                lmax = p;
-                eaten = true;
-                params.SpaceEaten = true;
-            }
-            if (lmax != lmax2)
-                width = -1;
-        }
+        if (lmax < wrap.Rest && wrapMode != qxWrapAnywhere && mayWrap
+            && !wrap.FindBreak(restText, fitted, lmax, width, eaten, lengthDecremented))
+            continue;
 
-        if (wrapMode == qxWrapNormal && firstAttempt && lmax > 0 && mayWrap
-            && (lmax == rest || (eaten && lmax == rest - 1))) {
+        if (wrapMode == qxWrapNormal && wrap.FirstAttempt && lmax > 0 && mayWrap
+            && (lmax == wrap.Rest || (eaten && lmax == wrap.Rest - 1))) {
             if (width < 0)
-                width = measure(pos, lmax);
+                width = wrap.Measure(wrap.Pos, lmax);
             if (!NextItemsCanBePlacedOnThisLine(state, width)) {
                 // The word runs on into the next items and does not fit: break inside this item.
-                firstAttempt = false;
+                wrap.FirstAttempt = false;
                 params.SpaceEaten = false;
                 continue;
             }
         }
 
-        if (lmax == 0 && newline)
+        if (lmax == 0 && wrap.NewLine)
             lmax = AdjustMaxFit(restText, 1);
-        const int offs = pos + 1;
+        const int offs = wrap.Pos + 1;
         const int advance = lmax + (eaten ? 1 : 0);
-        pos += advance;
-        rest -= advance;
-        firstAttempt = true;
+        wrap.Pos += advance;
+        wrap.Rest -= advance;
+        wrap.FirstAttempt = true;
         if (lmax == 0) {
-            newline = true;
+            wrap.NewLine = true;
             continue;
         }
         if (width < 0 || noWrapPara || !params.AllowWordWrap)
-            width = measure(offs - 1, lmax);
-        AddTextDrawItem(state, offs, lmax, width, newline);
+            width = wrap.Measure(offs - 1, lmax);
+        AddTextDrawItem(state, offs, lmax, width, wrap.NewLine);
         params.SpaceEaten = eaten;
-        newline = true;
+        wrap.NewLine = true;
         params.IsParaSectionStart = false;
-        atStart = false;
+        wrap.AtStart = false;
     }
-    gi.TextDone(params.FormatCanvas, layout);
+    gi.TextDone(params.FormatCanvas, wrap.Layout);
 }
 
 } // namespace folian

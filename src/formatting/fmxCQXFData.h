@@ -16,6 +16,40 @@
 //
 // Coordinates are formatting pixels held as float; lengths of the style sheet are converted when a line is
 // placed.
+//
+// Headers of this unit:
+//   fmxCQXFData.Types.h            switches, enumerations, events, soft page breaks, the result of a copy
+//   fmxCQXFData.FormatState.h      the state of a formatting pass and of the edit a partial pass follows
+//   fmxCQXFData.PaintState.h       the state of a painting pass and the canvas transform of a document
+//   fmxCQXFData.Selecting.h        the state of a selection made by words or paragraphs
+//   fmxCQXFData.h                  the formatted document
+//
+// Files of the formatted document, by the captions below (those in viewer/ belong to the viewer's matter):
+//   fmxCQXFData.cpp                layout hooks, soft page breaks, formatting saved to a stream
+//   fmxCQXFData.Format.cpp         the formatting pass and the placing of one item
+//   fmxCQXFData.Wrap.cpp           breaking text into lines
+//   fmxCQXFData.LineStart.cpp      line starts, indents, tabs and floating boxes
+//   fmxCQXFData.FinishLines.cpp    aligning, justifying, spacing and reordering a finished line
+//   fmxCQXFData.Reformat.cpp       partial reformatting
+//   fmxCQXFData.Hidden.cpp         hidden items and paragraph navigation
+//   fmxCQXFData.MinWidth.cpp       minimal widths
+//   fmxCQXFData.Paint.cpp          painting
+//   fmxCQXFData.PaintText.cpp      painting text and special characters
+//   fmxCQXFData.Visible.cpp        backgrounds, the visible range and invalidation
+//   fmxCQXFData.HitTest.cpp        hit testing
+//   fmxCQXFData.ChildControls.cpp  placing the controls of non-text items
+//   fmxCQXFData.Selection.cpp      selection bounds and positions
+//   fmxCQXFData.Queries.cpp        line and record queries
+//   fmxCQXFData.Transforms.cpp     coordinate transforms
+//   fmxCQXFData.Scrolling.cpp      scrolling hooks, rubber-band drawing, item coordinates
+//   viewer/fmxCQXFData.*.cpp       selection state, copying, focus, mouse, selecting by mode, search,
+//                                  hyperlink positions, dragging, selection handles, protection, the
+//                                  in-place editor's styles
+
+#include "formatting/fmxCQXFData.FormatState.h"
+#include "formatting/fmxCQXFData.PaintState.h"
+#include "formatting/fmxCQXFData.Selecting.h"
+#include "formatting/fmxCQXFData.Types.h"
 
 #include "document/fmxCQXData.h"
 #include "formatting/fmxDLines.h"
@@ -26,7 +60,6 @@
 #include "foundation/fmxQXStyleTypes.h"
 #include "foundation/fmxQXTypes.h"
 #include "framework/controls/fwControlTypes.h"
-#include "framework/core/fwEnum.h"
 #include "framework/core/fwEvent.h"
 #include "framework/core/fwObject.h"
 #include "framework/drawing/fwGeometry.h"
@@ -62,281 +95,6 @@ class TQXPaintItemPart;
 class TQXRasterGraphicFM;
 class TQXStyle;
 struct TQXCoordRangeRecord;
-
-// Switches of formatting and painting, read on every pass.
-
-/// A justified line that ends at a line break inside a paragraph is justified too (else it takes the
-/// last-line alignment).
-inline bool FolianJustifyBeforeLineBreak = false;
-
-/// How the characters that fit into a line are measured: as the graphic interface prefers for the text,
-/// always by its own fit function, or always by this library's search over measured prefixes.
-FW_ENUM(TQXStringFormatMethod, std::uint8_t, qxsfmAuto, qxsfmEngine, qxsfmTFolian)
-inline TQXStringFormatMethod FolianStringFormatMethod = qxsfmAuto;
-
-/// A space eaten by wrapping is painted at the end of its line when special characters are shown.
-inline bool FolianShowGhostSpaces = false;
-
-/// Special characters are painted when printing too.
-inline bool PGXPrintSpecialCharacters = false;
-
-/// Up to which document a conversion from document to screen coordinates goes.
-FW_ENUM(TQXTransformBase, std::uint8_t, qxtrbLocal, qxtrbRoot, qxtrbAbsRoot, qxtrbRecursive, qxtrbInplaceBackground)
-
-/// How the viewer raises its checkpoint-visible event.
-FW_ENUM(TCPEventKind, std::uint8_t, cpeNone, cpeAsSectionStart, cpeWhenVisible)
-
-/// A rubber-band drawing registered with a document; `postPaint` is true when it is drawn again after
-/// a repaint.
-using TQXXorDrawingEvent = fw::Event<void(
-    fw::TObject* sender, fw::TShiftState shift, TQXCoord x, TQXCoord y, TQXFMXCanvas& qxCanvas, bool postPaint)>;
-
-/// A place where a printed page begins, shown on screen as a soft page break.
-struct TQXSoftPageBreakInfo {
-    std::int32_t ItemNo = 0;
-    std::int32_t Offset = 0;
-    /// Negative for a break before a line; otherwise a position inside a multi-page item (a table).
-    std::int32_t ExtraData = -1;
-};
-
-/// The soft page breaks of a document, in document order.
-class TQXSoftPageBreakList {
-public:
-    int Count() const { return static_cast<int>(FItems.size()); }
-    const TQXSoftPageBreakInfo& operator[](int index) const;
-    int Add(const TQXSoftPageBreakInfo& info);
-    void Clear() { FItems.clear(); }
-
-    auto begin() const { return FItems.begin(); }
-    auto end() const { return FItems.end(); }
-
-private:
-    std::vector<TQXSoftPageBreakInfo> FItems;
-};
-
-/// An edit of one text item's text alone: `OldLength` units from offset `Offs` (1-based) became `NewLength`
-/// units, and the item kept its text style and paragraph style (`StyleNo`, `ParaNo`).
-struct TQXTextEdit {
-    std::int32_t ItemNo = -1;
-    std::int32_t Offs = 1;
-    std::int32_t OldLength = 0;
-    std::int32_t NewLength = 0;
-    std::int32_t StyleNo = 0;
-    std::int32_t ParaNo = 0;
-};
-
-/// The old lines that a partial pass after a `TQXTextEdit` keeps. The pass takes the edited item up at the
-/// start of a line above the edit, and at every later line start of the item past the edit asks whether an
-/// old line started at the same place (shifted by the edit): from there on the old lines are kept and only
-/// move. The old records of the range that follow the pending marked range are still those of the old
-/// layout; the pass frees them line by line as it passes them.
-struct TQXLineReuse {
-    std::int32_t ItemNo = -1;
-    std::int32_t ResumeOffs = 0; ///< Where the item's text is taken up; 0 from its start.
-    std::int32_t MatchFrom = 0; ///< The first new offset at which an old line start may be taken.
-    std::int32_t Delta = 0; ///< Units the edit added to the item.
-    std::int32_t RecordsAfterRange = 0; ///< Records after the range: they do not change while it is replaced.
-    float OldBottom = 0; ///< Bottom of the old line before the first old record not yet freed.
-    bool Taken = false; ///< Old lines were kept; the pass ends with them.
-    float Shift = 0; ///< How far the kept lines move down.
-    float NewBottom = 0; ///< Bottom of the last line laid out anew.
-};
-
-/// The state of one formatting pass, handed by reference to every step. Lengths are formatting pixels.
-///
-/// The vertical model: a line's records hang from `baseline`; a text record's top is baseline - (ascent +
-/// `VerticalOffs`); `prevabove` is the largest ascent on the line and `prevdesc` the largest descent. A new
-/// line moves `baseline` down by the `prevdesc` of the line above (with paragraph spacing and the extra
-/// space line finishing returned) plus its own `prevabove`.
-struct TQXFormatParams {
-    float X = 0; ///< Horizontal position on the current line, relative to `LineStartX`.
-    float baseline = 0; ///< Of the current line; after a full-line item, that item's bottom.
-    float prevdesc = 0; ///< Descent of the current line plus paragraph spacing still to apply.
-    float prevabove = 0; ///< Ascent of the current line.
-    float MinLineWidth = 0; ///< The canvas's thinnest line; the smallest non-zero converted length.
-    std::int32_t ParaNo = -1; ///< Paragraph style of the item being formatted; -1 before the first.
-    std::int32_t LastTextStyle = -1; ///< Text style on the formatting canvas; -1 forces the next to apply.
-    std::int32_t LastDrawItem = 0; ///< Where the next record goes (the number of records so far).
-    bool IsParaSectionStart = true; ///< The next line starts a paragraph or follows a line break.
-    float LineWidth = 0;
-    float LineStartX = 0;
-    float LineStartY = 0;
-    float VerticalOffs = 0; ///< Of the current text style (sub- and superscript).
-    float LeftIndent = 0;
-    float RightIndent = 0;
-    float FirstIndent = 0;
-    float UnadjustedLeftIndent = 0; ///< Left edge of the line before floating boxes narrow it.
-    float UnadjustedRightSide = 0; ///< Right edge of the line before floating boxes narrow it.
-    std::int32_t FirstParaItemNo = -1; ///< First item of the current paragraph; -1 unknown.
-    TQXBiDiMode CurParaBiDiMode = qxbdUnspecified;
-    float LineHeightAbove = 0; ///< Fixed part above the baseline for at-least and exact line heights.
-    float LineHeightBelow = 0; ///< Fixed part below it.
-    std::int32_t TextLength = 0; ///< Characters placed on the current line.
-    std::int32_t MaxLength = 0; ///< Characters per line; 0 or less: no limit.
-    bool NoCaching = false; ///< Items must not reuse cached layouts.
-    bool Reformatting = false; ///< The width has not changed.
-    bool DontFSL = false; ///< The next `FinishScreenLine` only clears this (there is no line yet).
-    bool NeedRecalcY = false; ///< The line has items aligned to the line box or needing integer coordinates.
-    bool LineHasFloating = false;
-    bool LineHasPlaceholders = false;
-    std::int32_t LastTabDrawItemNo = -1; ///< A right, centre or decimal tab still to resolve; -1 none.
-    TQXTabAlign LastTabAlign = qxtaLeft;
-    float LastTabPosition = 0;
-    bool SpaceEaten = false; ///< The space at the wrapped end of the previous line was dropped.
-    TQXFontInfoCache* FontInfoCache = nullptr; ///< Metrics of the text styles on the formatting canvas.
-    TQXFMXCanvas* FormatCanvas = nullptr; ///< Where text is measured.
-    TQXFMXTextMetric TextMetric; ///< Of the current text style.
-    bool AllowWordWrap = true;
-    bool IsSymbolFont = false;
-    /// The floating boxes of the pass, made on the first box.
-    fw::Owned<TQXFloatingDrawItems> FloatingDrawItems;
-    /// Boxes anchored in the current paragraph section; they never push a line below themselves.
-    fw::Owned<TQXFloatingDrawItems> FloatingDrawItemsInThisParaSection;
-    bool CanBeFloatingAtTheBeginning = false; ///< Only floating boxes are on the current line so far.
-    bool MovedDownBecauseOfFloating = false;
-    bool UseFormatCanvas = false; ///< Measured lengths must be scaled back from the formatting canvas.
-    bool ThisLevelOnly = false; ///< Items must not reformat their nested documents.
-    float LeftMargin = 0;
-    float RightMargin = 0;
-    float PixelsPerInch = 96;
-    /// Widths of the texts looked ahead at, in formatting-canvas units.
-    TQXTextWidthCache WidthCache;
-    /// The last wrap place found after an item: `WrapPlaceFrom` .. `WrapPlaceItemNo` - 1 all share it.
-    std::int32_t WrapPlaceFrom = -1;
-    std::int32_t WrapPlaceItemNo = -1;
-    std::int32_t WrapPlaceOffs = 0;
-    /// Set by a partial pass that may keep old lines of an edited item; null otherwise.
-    TQXLineReuse* LineReuse = nullptr;
-    /// Width per unit of the last full line of plain text fitted, in formatting-canvas units; 0 before the
-    /// first. The next fit of plain text starts from it.
-    float FitUnitWidth = 0;
-};
-
-/// The record class of a piece: floating boxes get the floating class; at-least and exact line heights
-/// the complex one; other spacing than 100 % or 0 between lines the simple one; justified and distributed
-/// paragraphs and list markers the justify one; all else the base class.
-TQXDrawLineInfoClass QXStandardDrawLineInfoClass(bool floating, bool listMarker, const TCustomQXParaInfo& para);
-
-// The rotation of a point inside one document's box of width `w` and height `h` whose content is `docHeight`
-// high and aligned by `align`; the members of the formatted document choose the sizes and walk the parents.
-
-/// From screen orientation to the document's own coordinates.
-void QXRotatePointFromScreenToDoc(
-    TQXDocRotation rotation, float w, float h, float docHeight, TQXVerticalAlign align, float& x, float& y);
-/// From the document's coordinates to screen orientation; `applyUnrotatedAlign` decides whether an
-/// unrotated document is moved by its alignment.
-void QXRotatePointFromDocToScreen(TQXDocRotation rotation, float w, float h, float docHeight, TQXVerticalAlign align,
-    bool applyUnrotatedAlign, float& x, float& y);
-
-/// What preparing a document's canvas transform changed, so that it can be undone.
-struct TQXStoreDocTransform {
-    bool Used = false; ///< A transform was applied.
-    bool AdvancedMode = false; ///< The canvas was in advanced mode before, and `XForm` holds its transform.
-    fw::TMatrix XForm;
-};
-
-/// The state of one painting pass, shared by its routines and those that paint text.
-struct TQXPaintPassState {
-    bool SemitransparentSelection = false; ///< The selection opacity is below 100000.
-    TQXGraphicInterface* GraphicInterface = nullptr;
-    TQXFMXCanvas* QXCanvas = nullptr; ///< Painted on.
-    fw::TAlphaColor SelectionFillColor = 0;
-    std::uint8_t SelectionFillPhysicalOpacity = 255;
-    /// Transformed tops of all records when the line order is reversed; else null.
-    const TQXFMXCoordList* YCoords = nullptr;
-    int FirstDLine = -1; ///< First and last record painted.
-    int LastDLine = -1;
-    bool UseClipRect = false;
-    fw::TRectF ShiftedClipRect; ///< The clip rectangle in document coordinates.
-    /// Document-to-canvas shift: a document X becomes X - `XShift` on the canvas.
-    float XShift = 0;
-    float yshift = 0;
-    TQXStyle* LQXStyle = nullptr;
-    float PixelsPerInch = 96;
-    TQXColorMode LColorMode = qxcmColor;
-    bool LDarkMode = false;
-    float MinLineWidth = 1;
-    int FirstParaNo = 0; ///< Paragraph style of the item of `FirstDLine`.
-    float LeftMargin = 0; ///< Margins and maximal text width in pixels.
-    float RightMargin = 0;
-    float MaxTextWidth = 0;
-    fw::TControl* LControl = nullptr; ///< The parent control.
-    TQXTextDrawStates DefaultTextDrawState;
-    TQXItemDrawStates DefaultDrawState;
-    bool HoverNow = false; ///< The current text item is a highlighted hyperlink.
-    bool LastDrawnHoverNow = false;
-    /// The formatting canvas: the painting canvas unless the document formats on another one.
-    TQXFMXCanvas* FormatQXCanvas = nullptr;
-    bool FormatCanvasBegun = false; ///< `FormatQXCanvas` was begun by the pass and is ended by it.
-    TQXDrawLineInfo* dli = nullptr; ///< The current record and its item.
-    TCustomQXItemInfo* li = nullptr;
-    bool ShowSpecialCharacters = false;
-    float LineTopY = 0; ///< Vertical bounds of the current screen line (line selection).
-    float LineBottomY = 0;
-    TQXBiDiMode BiDiMode = qxbdUnspecified; ///< Of the current text item.
-    int LastDrawnStyleNo = -1; ///< -1 forces the next text piece to apply its style.
-    TQXBiDiMode LastUsedTextDefBiDiMode = qxbdUnspecified;
-    int StartNo = -1; ///< The selection in record coordinates, normalised.
-    int StartOffs = 0;
-    int EndNo = -1;
-    int EndOffs = 0;
-    bool Placeholders = false; ///< Some place-holder item is painted in the final pass.
-    float fullwidth = 0; ///< Right bound of full-width items.
-    bool PrintMode = false;
-    bool UseWordPainters = false;
-    bool ForMetafile = false;
-    bool NoMetafiles = false;
-    bool InplaceOnMainCanvas = false;
-    bool StrictBottom = false;
-    fw::TRectF ClipRect; ///< Moved to the origin; handed to full-width items.
-    float ExtraXOffs = 0;
-    float ExtraYOffs = 0;
-    int MinDItemNo = 0; ///< The range of records painted.
-    int MaxDItemNo = -1;
-    TQXPaintItemPart* MinItemPart = nullptr;
-    TQXPaintItemPart* MaxItemPart = nullptr;
-};
-
-// Copying
-
-/// What a default copy did.
-struct TQXCopyDefResult {
-    /// Some format was asked for by the options, or the host copies formats of its own: the answer of
-    /// `CopyDef`, whether or not anything was selected.
-    bool Asked = false;
-    /// A format went on the clipboard, or the host's copy handler ran: what a cut needs before deleting.
-    bool Copied = false;
-};
-
-/// Where the start or the moving end of a selection made by words stands.
-FW_ENUM(TQXSelectingState, std::uint8_t, qxsesInWord, qxsesOutsideWord, qxsesFreeMode, qxsesParaMode)
-
-/// The state of a selection made by words or paragraphs while the left button is down, in record
-/// positions. Word bounds are the offsets before the first and after the last character of a word; -1
-/// marks an end that is not inside a word.
-struct TQXSelectingInfo {
-    std::int32_t DrawItemSNo = -1;
-    std::int32_t DrawItemSOffs = 0;
-    std::int32_t DrawItemSWordOffs1 = -1;
-    std::int32_t DrawItemSWordOffs2 = -1;
-    std::int32_t DrawItemENo = -1;
-    std::int32_t DrawItemEOffs = 0;
-    std::int32_t DrawItemEWordOffs1 = -1;
-    std::int32_t DrawItemEWordOffs2 = -1;
-    TQXSelectingState SWordState = qxsesInWord;
-    TQXSelectingState EWordState = qxsesInWord;
-
-    /// The end starts where the start is; paragraph mode puts both states into it.
-    void InitE(TQXSelectingState sWordState);
-    bool IsInSWord(int no, int offs) const;
-    bool IsAboveSWord(int no, int offs) const;
-    bool IsBelowSWord(int no, int offs) const;
-    bool AreWordsEqual() const;
-    /// The end word is known by its two bounds alone.
-    bool IsEWord(int no, int w1, int w2) const;
-    /// The pointer moves back inside the end word towards the start.
-    bool IsEFreeStateNeeded(int no, int offs) const;
-};
 
 class TCustomQXFormattedData : public TCustomQXData {
     FW_CLASS(TCustomQXFormattedData, TCustomQXData)
@@ -665,6 +423,9 @@ public:
         TCustomQXFormattedData*& qxData, bool coordRelativeToControl);
     void ShiftToWordBound(int& itemNo, int& offs);
     int FindDrawItemByItem(int itemNo);
+
+    // ---- Controls of non-text items (fmxCQXFData.ChildControls.cpp) ----
+
     /// Moves the controls of non-text items to their records.
     void AdjustChildrenCoords(TQXFMXCanvas* qxCanvas);
     /// The same for items `firstItemNo..lastItemNo` only, and for the items of `laterItemNos` (after them).
@@ -1055,6 +816,21 @@ protected:
     /// At a press that starts a selection: whole lines from the line-select margin, or the selecting state of
     /// the style sheet's selection mode; `px`, `py` is the document point of the press.
     void StartSelectingByMode(fw::TShiftState shift, float px, float py);
+    // Steps of a mouse release (viewer/fmxCQXFData.Mouse.cpp). Each answers false when a handler freed the
+    // document meanwhile; `hOffs` and `vOffs` are the scroll offsets at the release, `px`, `py` document points.
+    /// Settles the selection that the release made and tells the handlers of it.
+    bool AnnounceMouseSelection();
+    /// Collapses the selection to the point, unless (with `keepWhenInside`) the point lies inside it.
+    bool CollapseSelectionToPoint(float px, float py, bool keepWhenInside);
+    /// Ends a selection that the mouse was making, or moves the caret that follows the mouse.
+    bool FinishMouseSelection(fw::TMouseButton button, float x, float y, float hOffs, float vOffs);
+    /// Hands the release to the item under the mouse; `itemNo` is that item, or -1 when there is none or
+    /// the host's handling moved or removed it.
+    bool ReleaseOverHotItem(fw::TMouseButton button, fw::TShiftState shift, float px, float py, int& itemNo);
+    /// Gives the clicked item the focus where the control navigates by tabs and the item takes it.
+    bool FocusClickedItem(int itemNo);
+    /// The host's mouse-up and right-click events.
+    bool RaiseMouseUpEvents(fw::TMouseButton button, fw::TShiftState shift, int itemNo, float x, float y);
     /// Sets the selection from item positions; `preferLineBeginning` puts a position between two lines on the
     /// lower one.
     void ApplySelectionBounds(
@@ -1107,6 +883,18 @@ protected:
 
     // Steps of placing one item (fmxCQXFData.Format.cpp).
     void OnNonText(TQXFormatLineState& state, fw::Owned<TQXDrawLineInfo> dli);
+    /// The size of a non-text record and where it stands against the baseline (fmxCQXFData.Format.cpp).
+    struct TQXNonTextBox;
+    /// The item's size for the current width and device, and what it adds before itself.
+    TQXNonTextBox MeasureNonText(TQXFormatLineState& state, TQXDrawLineInfo& dli, bool floating);
+    /// How far the item is raised: by its associated text style, or by its own vertical shift.
+    float NonTextShift(TQXFormatLineState& state, float height);
+    /// The item's height above the baseline, as its vertical alignment says.
+    void AlignNonTextVertically(TQXFormatLineState& state, TQXNonTextBox& box);
+    /// Starts a new line with the record, or puts the record on the current one, and grows the line.
+    void PlaceNonTextOnLine(TQXFormatLineState& state, TQXDrawLineInfo& dli, const TQXNonTextBox& box, bool newLine);
+    /// The width of a tab placed at its record's left edge; right, centre and decimal tabs wait to be resolved.
+    float ResolvePlacedTab(TQXFormatLineState& state, TQXDrawLineInfo& dli);
     void FormatFullLineItem(TQXFormatLineState& state);
     void FormatEmptyTextItem(TQXFormatLineState& state);
     /// Whether a non-text item or a wide empty text item of `width` must go to a new line.
@@ -1123,6 +911,8 @@ protected:
     bool TakeOldLines(TQXFormatLineState& state, int offs);
     // Breaking text into lines (fmxCQXFData.Wrap.cpp).
     void FormatTextItem(TQXFormatLineState& state, const TQXUnicodeString& origText);
+    /// The state of breaking one text item into lines, and its steps.
+    struct TQXTextWrap;
     /// Adds the record of `length` characters of the current text item from offset `offs`, `width` wide.
     void AddTextDrawItem(TQXFormatLineState& state, int offs, int length, float width, bool newLine);
     /// Whether the line may break before item `itemNo` (it does not continue the word of the text before).
@@ -1188,12 +978,37 @@ protected:
     int DoGetSingleSelectedItem(int startNo, int startOffs, int endNo, int endOffs);
 
     // Routines of the painting pass (fmxCQXFData.Paint.cpp).
+    /// The pass's settings that follow from the document: control, colours, resolution, margins.
+    void InitPaintPass(TQXPaintPassState& pass);
+    /// The clip and the shifts from document to canvas, from the caller's clip in control coordinates.
+    void PlacePaintClip(TQXPaintPassState& pass, fw::TRectF clipRect);
+    /// The draw states of the control and the selection's fill.
+    void SetPaintDrawStates(TQXPaintPassState& pass);
+    /// The first and last records to paint and the paragraph style of the first; false when there are none.
+    bool ChoosePaintedRecords(TQXPaintPassState& pass, bool strictTop);
+    /// Paragraph backgrounds, floating boxes anchored above the first painted record and text backgrounds.
+    void DrawUnderRecords(TQXPaintPassState& pass);
+    /// The records with their page breaks, checkpoints and hyperlink marks; place holders only note that
+    /// they are to be painted.
+    void DrawRecords(TQXPaintPassState& pass, TQXOptions options, float controlWidth);
+    /// The place holders that show, over the other records up to `lastDLine`.
+    void DrawPlaceholders(TQXPaintPassState& pass, int lastDLine);
+    /// The checkpoint after the last item, when the painted records reach that item.
+    void DrawCheckpointAtTheEnd(TQXPaintPassState& pass, float controlWidth);
     float GetDItemTop(const TQXPaintPassState& pass, int i);
     void GetLineVerticalBounds(const TQXPaintPassState& pass, int first, float& lineTopY, float& lineBottomY);
     float GetLineTopY(const TQXPaintPassState& pass, int i);
     void AdjustFirstDLine(TQXPaintPassState& pass);
     void DrawTransparentSelectionRect(TQXPaintPassState& pass, const fw::TRectF& r);
     void DrawParagraphsBacks(TQXPaintPassState& pass);
+    /// The walk of `DrawParagraphsBacks` over the records (fmxCQXFData.Paint.cpp).
+    struct TQXParaBackWalk;
+    /// Takes the extent of the paragraph starting at record `i`, above the view, from the kept extents;
+    /// false when its records reach past the painted range.
+    bool TakeParaExtent(TQXPaintPassState& pass, TQXParaBackWalk& walk, int i);
+    /// Takes the records of the paragraph starting at record `i` into its rectangle.
+    void TakeParaRecords(TQXPaintPassState& pass, TQXParaBackWalk& walk, int i);
+    void DrawParaBackAndBorder(TQXPaintPassState& pass, const TQXParaBackWalk& walk, int paraNo);
     void DrawTextBacks(TQXPaintPassState& pass);
     /// The soft page breaks of the painted records, as lines above the lines they begin.
     void DrawSoftPageBreaks(TQXPaintPassState& pass);

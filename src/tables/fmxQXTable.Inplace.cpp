@@ -372,6 +372,30 @@ void TQXTableItemInfo::SetInplaceBounds(float left, float top, float width, floa
     }
 }
 
+void TQXTableItemInfo::FitInplaceEditorToCell(bool reformatting)
+{
+    TQXTableInplaceEdit* editor = OpenEditor(*this);
+    TQXTableCellData* cell = editor ? editor->Cell() : nullptr;
+    // Turned text is laid out along the cell's height, and the editor stands turned on the screen.
+    if (!cell || cell->IsVerticalText())
+        return;
+    const bool had = FState.Has(qxtsInplaceIsReformatting);
+    FState.Include(qxtsInplaceIsReformatting);
+    fw::Weak<TQXTableItemInfo> self(this);
+    auto restore = fw::ScopeGuard([&] {
+        if (self && !had)
+            FState.Exclude(qxtsInplaceIsReformatting);
+    });
+    fw::Weak<TQXTableInplaceEdit> alive(editor);
+    const float width = editor->Width();
+    editor->SetBounds(editor->Position().X, editor->Position().Y, cell->FWidth, editor->Height());
+    if (alive && reformatting && editor->Width() == width) {
+        TQXEditQXData* cellData = editor->EditData();
+        cellData->Format_(
+            true, true, false, 0, cellData->GetFormatCanvas(), nullptr, false, false, false, false, false);
+    }
+}
+
 void TQXTableItemInfo::AdjustInserted(float x, float y, bool adjusty, TCustomQXData* qxData, TQXFMXCanvas* canvas)
 {
     TQXTableInplaceEdit* editor = OpenEditor(*this);

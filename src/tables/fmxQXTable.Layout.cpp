@@ -587,7 +587,7 @@ void AlignToPixels(
 // Formats the cells with (or without) vertical text at their widths, with the root and cell states of a
 // partial pass. While a change in the cell editor lays the table out again, only the content of the edited
 // cell has changed, and that cell's editor has formatted it: a cell that keeps its width keeps its lines.
-void FormatCells(TQXTableItemInfo& t, bool vertical, bool noCaching, bool& hasVerticalCells)
+void FormatCells(TQXTableItemInfo& t, bool vertical, bool noCaching, bool reformatting, bool& hasVerticalCells)
 {
     const bool onlyResized = t.FState.Has(qxtsInplaceIsReformatting) && !noCaching;
     const std::uint64_t styleStamp = TQXCellMeasureRound::StyleStamp(TableStyle(t));
@@ -619,6 +619,9 @@ void FormatCells(TQXTableItemInfo& t, bool vertical, bool noCaching, bool& hasVe
             cell->FFormattedWidth = vertical ? -1 : cell->FWidth;
             cell->FFormattedStyleStamp = styleStamp;
         }
+    // The edited cell's content is in its editor, whose lines give the row its height.
+    if (!vertical)
+        t.FitInplaceEditorToCell(reformatting);
 }
 
 // Starts from `first`, each next one after the size and an equal share of the gaps still to place.
@@ -686,6 +689,148 @@ bool TQXTableItemInfo::IsFixedWidthTable()
 
 // --- Minimum width
 
+namespace {
+
+// Widens the columns under one cell that spans `Span` columns from `Col` until they hold `Needed` pixels,
+// padding included. A fixed column is one whose width the table sets in absolute units (`Fixed` non-zero);
+// lengths of a column with its padding are "padded".
+struct TQXSpanWidening {
+    TQXFMXCoordList& Widths;
+    const TQXFMXCoordList& Fixed;
+    float& Extra; ///< Grows by what the columns gained.
+    int Col = 0;
+    int Span = 0;
+    double Padding = 0; ///< Both paddings of a column.
+    double Needed = 0;
+
+    double Padded(int c) const { return static_cast<double>(Widths[c]) + Padding; }
+    double PaddedFixed(int c) const { return Fixed[c] + Padding; }
+    bool IsFixed(int c) const { return Fixed[c] != 0; }
+    std::size_t Slot(int c) const { return static_cast<std::size_t>(c - Col); }
+
+    void Widen(int c, double share)
+    {
+        const float nw = static_cast<float>(share - Padding);
+        Extra += nw - Widths[c];
+        Widths.Put(c, nw);
+    }
+
+    void Proportionally(double fixedcur, double fixedsum, bool limit);
+    void Equally(double cur, double sumw);
+};
+
+// Shares the room among the fixed columns in proportion to their fixed widths (with `limit`, none beyond its
+// fixed width). A column already wider than its share leaves the sharing, and the rest share again.
+void TQXSpanWidening::Proportionally(double fixedcur, double fixedsum, bool limit)
+{
+    std::vector<bool> part(static_cast<std::size_t>(Span), false);
+    for (int c = Col; c < Col + Span; ++c)
+        part[Slot(c)] = IsFixed(c);
+    const double fixedsumAll = fixedsum;
+    double b = Needed - fixedcur + fixedsum;
+    double y = b;
+    auto cut = [&](int c, double share) {
+        const double cap = PaddedFixed(c);
+        return limit && QXLessCoords(cap, share) ? cap : share;
+    };
+    for (;;) {
+        const double d = fixedsum;
+        y = b;
+        bool left = false;
+        int remaining = 0;
+        for (int c = Col; c < Col + Span; ++c) {
+            if (!part[Slot(c)])
+                continue;
+            const double share = d > 0 ? cut(c, PaddedFixed(c) * b / d) : 0;
+            if (QXLessCoords(share, Padded(c))) {
+                part[Slot(c)] = false;
+                fixedsum -= PaddedFixed(c);
+                y -= Padded(c);
+                left = true;
+            } else
+                ++remaining;
+        }
+        if (remaining == 0) {
+            for (int c = Col; c < Col + Span; ++c)
+                part[Slot(c)] = IsFixed(c);
+            fixedsum = fixedsumAll;
+            break;
+        }
+        if (!left)
+            break;
+        b = y;
+    }
+    int count = 0;
+    for (bool p : part)
+        count += p ? 1 : 0;
+    for (int c = Col; c < Col + Span && count > 0; ++c) {
+        if (!part[Slot(c)])
+            continue;
+        const double share = fixedsum > 0 ? cut(c, PaddedFixed(c) * y / fixedsum) : 0;
+        if (QXLessCoords(Padded(c), share)) {
+            Widen(c, share);
+            fixedsum -= PaddedFixed(c);
+            if (count == 1)
+                break;
+        }
+        y -= share;
+        --count;
+    }
+}
+
+// Shares the room equally among the other columns; a column already wider than its share leaves the
+// sharing. `cur` and `sumw` are the span's padded width with and without the separators, before any widening.
+void TQXSpanWidening::Equally(double cur, double sumw)
+{
+    std::vector<bool> part(static_cast<std::size_t>(Span), false);
+    int k = 0;
+    for (int c = Col; c < Col + Span; ++c)
+        if (!IsFixed(c)) {
+            part[Slot(c)] = true;
+            ++k;
+        }
+    if (k == 0)
+        return;
+    const double a0 = Needed - cur + sumw;
+    double a = a0;
+    double share = a / k;
+    bool leftAny = true;
+    while (leftAny && k > 0) {
+        leftAny = false;
+        for (int c = Col; c < Col + Span; ++c)
+            if (part[Slot(c)] && QXLessCoords(share, Padded(c))) {
+                part[Slot(c)] = false;
+                a -= Padded(c);
+                --k;
+                leftAny = true;
+            }
+        if (leftAny && k > 0)
+            share = a / k;
+    }
+    if (k == 0) {
+        for (int c = Col; c < Col + Span; ++c)
+            if (!IsFixed(c)) {
+                part[Slot(c)] = true;
+                ++k;
+            }
+        a = a0;
+        share = a / k;
+    }
+    for (int c = Col; c < Col + Span && k > 0; ++c) {
+        if (!part[Slot(c)])
+            continue;
+        if (QXLessCoords(Padded(c), share))
+            Widen(c, share);
+        if (k == 1)
+            break;
+        a -= share;
+        --k;
+        share = a / k;
+    }
+}
+
+} // namespace
+
 void TQXTableItemInfo::ExpandColsForMinWidthConstrained(int row, int col, float minWidth, TQXFMXCoordList& widths,
     std::unique_ptr<TQXFMXCoordList>& fixedWidths, float& extra, float minNonZeroValue)
 {
@@ -695,13 +840,14 @@ void TQXTableItemInfo::ExpandColsForMinWidthConstrained(int row, int col, float 
     const auto l = GetLengths(*this, cv);
     const int span = GetCells(row, col)->FColSpan;
     const double sep = static_cast<double>(l.hs) + 2.0 * l.cbx;
-    auto pad = [&](int c) { return static_cast<double>(widths[c]) + 2.0 * l.hp; };
-    double needed = minWidth + 2.0 * l.hp;
+    const double padding = 2.0 * l.hp;
+    const double needed = minWidth + padding;
     double cur = -sep;
     double sumw = 0;
     for (int c = col; c < col + span; ++c) {
-        cur += pad(c) + sep;
-        sumw += pad(c);
+        const double padded = static_cast<double>(widths[c]) + padding;
+        cur += padded + sep;
+        sumw += padded;
     }
     if (QXLessOrEqualCoords(needed, cur))
         return;
@@ -710,146 +856,34 @@ void TQXTableItemInfo::ExpandColsForMinWidthConstrained(int row, int col, float 
         for (int c = 0; c < GetColCount(); ++c)
             fixedWidths->Add(FRows->IsPercentWidthColumn(c) ? 0.f : cv.X(FRows->GetQXSLengthColWidth(c)));
     }
-    auto& fw_ = *fixedWidths;
-    auto isFixed = [&](int c) { return fw_[c] != 0; };
+    TQXSpanWidening widening{widths, *fixedWidths, extra, col, span, padding, needed};
     double fixedcur = -sep;
     double fixedsum = 0;
     double other = 0;
     int kf = 0;
     for (int c = col; c < col + span; ++c)
-        if (isFixed(c)) {
-            fixedcur += fw_[c] + 2.0 * l.hp + sep;
-            fixedsum += fw_[c] + 2.0 * l.hp;
+        if (widening.IsFixed(c)) {
+            fixedcur += widening.PaddedFixed(c) + sep;
+            fixedsum += widening.PaddedFixed(c);
             ++kf;
         } else
-            other += pad(c) + sep;
+            other += widening.Padded(c) + sep;
 
-    auto widen = [&](int c, double share) {
-        const float nw = static_cast<float>(share - 2.0 * l.hp);
-        extra += nw - widths[c];
-        widths.Put(c, nw);
-    };
-
-    auto distributeProportionally = [&](bool limit) {
-        std::vector<bool> part(static_cast<std::size_t>(span), false);
-        for (int c = col; c < col + span; ++c)
-            part[static_cast<std::size_t>(c - col)] = isFixed(c);
-        const double fixedsumAll = fixedsum;
-        double b = needed - fixedcur + fixedsum;
-        double y = b;
-        auto cut = [&](int c, double share) {
-            const double cap = fw_[c] + 2.0 * l.hp;
-            return limit && QXLessCoords(cap, share) ? cap : share;
-        };
-        for (;;) {
-            const double d = fixedsum;
-            y = b;
-            bool left = false;
-            int remaining = 0;
-            for (int c = col; c < col + span; ++c) {
-                if (!part[static_cast<std::size_t>(c - col)])
-                    continue;
-                const double share = d > 0 ? cut(c, (fw_[c] + 2.0 * l.hp) * b / d) : 0;
-                if (QXLessCoords(share, pad(c))) {
-                    part[static_cast<std::size_t>(c - col)] = false;
-                    fixedsum -= fw_[c] + 2.0 * l.hp;
-                    y -= pad(c);
-                    left = true;
-                } else
-                    ++remaining;
-            }
-            if (remaining == 0) {
-                for (int c = col; c < col + span; ++c)
-                    part[static_cast<std::size_t>(c - col)] = isFixed(c);
-                fixedsum = fixedsumAll;
-                break;
-            }
-            if (!left)
-                break;
-            b = y;
-        }
-        int count = 0;
-        for (bool p : part)
-            count += p ? 1 : 0;
-        for (int c = col; c < col + span && count > 0; ++c) {
-            if (!part[static_cast<std::size_t>(c - col)])
-                continue;
-            const double share = fixedsum > 0 ? cut(c, (fw_[c] + 2.0 * l.hp) * y / fixedsum) : 0;
-            if (QXLessCoords(pad(c), share)) {
-                widen(c, share);
-                fixedsum -= fw_[c] + 2.0 * l.hp;
-                if (count == 1)
-                    break;
-            }
-            y -= share;
-            --count;
-        }
-    };
-
-    auto distributeToMakeEqual = [&]() {
-        std::vector<bool> part(static_cast<std::size_t>(span), false);
-        int k = 0;
-        for (int c = col; c < col + span; ++c)
-            if (!isFixed(c)) {
-                part[static_cast<std::size_t>(c - col)] = true;
-                ++k;
-            }
-        if (k == 0)
-            return;
-        const double a0 = needed - cur + sumw;
-        double a = a0;
-        double share = a / k;
-        bool leftAny = true;
-        while (leftAny && k > 0) {
-            leftAny = false;
-            for (int c = col; c < col + span; ++c)
-                if (part[static_cast<std::size_t>(c - col)] && QXLessCoords(share, pad(c))) {
-                    part[static_cast<std::size_t>(c - col)] = false;
-                    a -= pad(c);
-                    --k;
-                    leftAny = true;
-                }
-            if (leftAny && k > 0)
-                share = a / k;
-        }
-        if (k == 0) {
-            for (int c = col; c < col + span; ++c)
-                if (!isFixed(c)) {
-                    part[static_cast<std::size_t>(c - col)] = true;
-                    ++k;
-                }
-            a = a0;
-            share = a / k;
-        }
-        for (int c = col; c < col + span && k > 0; ++c) {
-            if (!part[static_cast<std::size_t>(c - col)])
-                continue;
-            if (QXLessCoords(pad(c), share))
-                widen(c, share);
-            if (k == 1)
-                break;
-            a -= share;
-            --k;
-            share = a / k;
-        }
-    };
-
-    bool allFixed = kf == span;
-    if (kf > 0 && (allFixed || QXLessOrEqualCoords(needed, fixedcur))) {
-        needed -= other;
-        distributeProportionally(false);
+    if (kf > 0 && (kf == span || QXLessOrEqualCoords(needed, fixedcur))) {
+        widening.Needed = needed - other;
+        widening.Proportionally(fixedcur, fixedsum, false);
         return;
     }
     if (kf > 0) {
-        needed -= other;
-        distributeProportionally(true);
-        needed += other;
+        widening.Needed = needed - other;
+        widening.Proportionally(fixedcur, fixedsum, true);
+        widening.Needed += other;
         // The others make up what the fixed columns, as widened now, leave.
         for (int c = col; c < col + span; ++c)
-            if (isFixed(c))
-                needed -= pad(c);
+            if (widening.IsFixed(c))
+                widening.Needed -= widening.Padded(c);
     }
-    distributeToMakeEqual();
+    widening.Equally(cur, sumw);
 }
 
 float TQXTableItemInfo::DoGetMinWidth(const TQXScreenAndDevice* sad, TQXFMXCanvas* canvas, bool includeBestWidths)
@@ -1052,7 +1086,7 @@ void TQXTableItemInfo::InternalOnDocWidthChange(float docWidth, TQXTableItemForm
     AfterFormatting(info);
 }
 
-void TQXTableItemInfo::UpdateCellXCoords(TQXTableItemFormattingInfo& info, bool noCaching, bool /*reformatting*/,
+void TQXTableItemInfo::UpdateCellXCoords(TQXTableItemFormattingInfo& info, bool noCaching, bool reformatting,
     bool& hasVerticalCells, float minNonZeroValue, TQXFMXCanvas& canvas)
 {
     const auto l = GetLengths(*this, MakeConverter(*this, minNonZeroValue));
@@ -1068,7 +1102,7 @@ void TQXTableItemInfo::UpdateCellXCoords(TQXTableItemFormattingInfo& info, bool 
                 cell->FWidth = SpanSize(info.ColWidths, c, cell->FColSpan, l.hp, g);
             }
     hasVerticalCells = false;
-    FormatCells(*this, false, noCaching, hasVerticalCells);
+    FormatCells(*this, false, noCaching, reformatting, hasVerticalCells);
 }
 
 void TQXTableItemInfo::UpdateCellYCoords(TQXTableItemFormattingInfo& info, float minNonZeroValue, TQXFMXCanvas& canvas)
@@ -1101,10 +1135,10 @@ void TQXTableItemInfo::AlignFmtToPixelsVertically(TQXTableItemFormattingInfo& in
     AlignToPixels(info.RowStarts, info.RowHeights, info.FHeight, l.vp, l.cby, l.vs, k);
 }
 
-void TQXTableItemInfo::FormatVerticalCells(TQXTableItemFormattingInfo& /*info*/, bool noCaching, bool /*reformatting*/)
+void TQXTableItemInfo::FormatVerticalCells(TQXTableItemFormattingInfo& /*info*/, bool noCaching, bool reformatting)
 {
     bool unused = false;
-    FormatCells(*this, true, noCaching, unused);
+    FormatCells(*this, true, noCaching, reformatting, unused);
 }
 
 // --- Soft page breaks and the formatting cache

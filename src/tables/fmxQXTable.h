@@ -572,6 +572,9 @@ public:
     void MergeInplaceUndo(bool destroyLists);
     void InplaceEditorChange(TCustomFolianEdit* sender, bool clearRedo);
     void SetInplaceBounds(float left, float top, float width, float height);
+    /// Gives the cell editor its cell's new width while the table is laid out, so that the row takes its height
+    /// from the editor's lines at that width; `reformatting` lays it out again when the width stays.
+    void FitInplaceEditorToCell(bool reformatting);
     void UpdateInplaceMargins();
     void UpdateInplaceVerticalAlignment();
     void SaveInplace();

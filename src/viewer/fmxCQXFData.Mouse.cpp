@@ -437,112 +437,116 @@ void TCustomQXFormattedData::MouseMove(fw::TShiftState shift, float x, float y)
     root->State.Exclude(qxstJumpsJustBuilt);
 }
 
-void TCustomQXFormattedData::MouseUp(fw::TMouseButton button, fw::TShiftState shift, float x, float y)
+bool TCustomQXFormattedData::AnnounceMouseSelection()
+{
+    const TAliveLink alive(this);
+    AdjustMouseUpSelection();
+    if (alive)
+        DoOnSelection(true);
+    if (alive && SelectionExists(false, false))
+        ChooseMe();
+    if (alive)
+        DoSelect();
+    return static_cast<bool>(alive);
+}
+
+bool TCustomQXFormattedData::CollapseSelectionToPoint(float px, float py, bool keepWhenInside)
+{
+    int no = -1, offs = 0;
+    FindDrawItemForSel(px, py, no, offs, false, false, false, false);
+    if ((no == -1 || keepWhenInside) && DItem_InsideSelection(no, offs, true))
+        return true;
+    if (no == -1)
+        return true;
+    FSelStartNo = FSelEndNo = no;
+    FSelStartOffs = FSelEndOffs = offs;
+    if (!AnnounceMouseSelection())
+        return false;
+    Refresh();
+    return true;
+}
+
+bool TCustomQXFormattedData::FinishMouseSelection(fw::TMouseButton button, float x, float y, float hOffs, float vOffs)
 {
     const TAliveLink alive(this);
     TCustomQXData* root = GetAbsoluteRootData();
-    const float hOffs = GetHOffs(), vOffs = GetVOffs();
-    // Settles the selection that the release made and tells the handlers of it. False when a handler freed
-    // the document meanwhile.
-    const auto announceSelection = [&] {
-        AdjustMouseUpSelection();
-        if (alive)
-            DoOnSelection(true);
-        if (alive && SelectionExists(false, false))
-            ChooseMe();
-        if (alive)
-            DoSelect();
-        return static_cast<bool>(alive);
-    };
-    // Collapses the selection to the release point, unless (with `keepWhenInside`) the point lies inside it.
-    // False when a handler freed the document meanwhile.
-    const auto collapseToPoint = [&](bool keepWhenInside) {
-        int no = -1, offs = 0;
-        FindDrawItemForSel(x + hOffs, y + vOffs, no, offs, false, false, false, false);
-        if ((no == -1 || keepWhenInside) && DItem_InsideSelection(no, offs, true))
-            return true;
-        if (no == -1)
-            return true;
-        FSelStartNo = FSelEndNo = no;
-        FSelStartOffs = FSelEndOffs = offs;
-        if (!announceSelection())
-            return false;
-        Refresh();
-        return true;
-    };
-    if (button == fw::mbLeft && root->State.Has(qxstStartingDragDrop)) {
-        root->State.Exclude(qxstStartingDragDrop);
-        if (!shift.Has(fw::ssTouch) && !collapseToPoint(false))
-            return;
-    }
-    bool selectionBefore = SelectionExists(true, true);
     if (root->State.Has(qxstCaretFollowsMouse)) {
         int no = -1, offs = 0, itemNo = -1, itemOffs = 0;
         FindDrawItemForSel(x + hOffs, y + vOffs, no, offs, false, false, false, false);
         if (no >= 0) {
             DrawItem2Item(no, offs, itemNo, itemOffs);
             SetSelectionBounds(itemNo, itemOffs, itemNo, itemOffs);
-            if (!alive)
-                return;
         }
-    } else if (!FCaptureMouseItem) {
-        if (State.Has(qxstMakingSelection) && button == fw::mbLeft) {
-            float cx = x, cy = y;
-            ClampToArea(*this, cx, cy);
-            if (!root->State.Has(qxstLongTap)) {
-                if (State.Has(qxstLineSelection))
-                    AdjustLineSelection(cx + hOffs, cy + vOffs);
-                else
-                    AdjustSelectionByMode(cx + hOffs, cy + vOffs);
-            }
-            State.Exclude(qxstMakingSelection);
-            State.Exclude(qxstLineSelection);
-            FSelectingInfo.reset();
-            if (!root->State.Has(qxstLongTap)) {
-                SearchHotItem(x, y, hOffs, vOffs);
-                if (!announceSelection())
-                    return;
-                Invalidate();
-            }
-        }
-        root->State.Exclude(qxstLongTap);
-        if (button == fw::mbRight && GetOptions().Has(qxoRClickDeselects) && !collapseToPoint(true))
-            return;
-    }
-    SearchHotItem(x, y, hOffs, vOffs);
-    int itemNo = -1;
-    if (LastDIMovedAbove >= 0) {
-        const TQXDrawLineInfo& dli = *DrawItems[LastDIMovedAbove];
-        itemNo = dli.ItemNo;
-        float px = x + hOffs, py = y + vOffs;
-        RotateCoordsFromScreenToDoc(px, py, false, false);
-        TCustomQXItemInfo* item = GetItem(itemNo);
-        const fw::Weak<TCustomQXItemInfo> itemAlive(item);
-        item->MouseUp(button, shift, px - dli.Left, py - GetTransformedDItemTop(LastDIMovedAbove), itemNo, this);
-        if (!alive)
-            return;
-        // The item's handling let the host change the document: the item may be gone, or elsewhere.
-        if (!itemAlive || itemNo >= GetItemCount() || GetItem(itemNo) != item)
-            itemNo = -1;
+        return static_cast<bool>(alive);
     }
     if (FCaptureMouseItem)
-        return;
-    if (!selectionBefore && (button == fw::mbLeft || button == fw::mbRight) && itemNo >= 0) {
-        TCustomQXItemInfo* item = GetItem(itemNo);
-        auto* controlData = dynamic_cast<TQXControlData*>(GetAbsoluteRootData());
-        if (controlData && controlData->TabNavigation != qxtnNone
-            && item->GetBoolValueEx(qxbpAllowsFocus, GetQXStyle())) {
-            AdjustFocus(itemNo, this, itemNo);
-            if (alive)
-                item->Focusing();
-            if (!alive)
-                return;
+        return true;
+    if (State.Has(qxstMakingSelection) && button == fw::mbLeft) {
+        float cx = x, cy = y;
+        ClampToArea(*this, cx, cy);
+        if (!root->State.Has(qxstLongTap)) {
+            if (State.Has(qxstLineSelection))
+                AdjustLineSelection(cx + hOffs, cy + vOffs);
+            else
+                AdjustSelectionByMode(cx + hOffs, cy + vOffs);
+        }
+        State.Exclude(qxstMakingSelection);
+        State.Exclude(qxstLineSelection);
+        FSelectingInfo.reset();
+        if (!root->State.Has(qxstLongTap)) {
+            SearchHotItem(x, y, hOffs, vOffs);
+            if (!AnnounceMouseSelection())
+                return false;
+            Invalidate();
         }
     }
+    root->State.Exclude(qxstLongTap);
+    return button != fw::mbRight || !GetOptions().Has(qxoRClickDeselects)
+        || CollapseSelectionToPoint(x + hOffs, y + vOffs, true);
+}
+
+bool TCustomQXFormattedData::ReleaseOverHotItem(
+    fw::TMouseButton button, fw::TShiftState shift, float px, float py, int& itemNo)
+{
+    itemNo = -1;
+    if (LastDIMovedAbove < 0)
+        return true;
+    const TAliveLink alive(this);
+    const TQXDrawLineInfo& dli = *DrawItems[LastDIMovedAbove];
+    itemNo = dli.ItemNo;
+    RotateCoordsFromScreenToDoc(px, py, false, false);
+    TCustomQXItemInfo* item = GetItem(itemNo);
+    const fw::Weak<TCustomQXItemInfo> itemAlive(item);
+    item->MouseUp(button, shift, px - dli.Left, py - GetTransformedDItemTop(LastDIMovedAbove), itemNo, this);
+    if (!alive)
+        return false;
+    // The item's handling let the host change the document: the item may be gone, or elsewhere.
+    if (!itemAlive || itemNo >= GetItemCount() || GetItem(itemNo) != item)
+        itemNo = -1;
+    return true;
+}
+
+bool TCustomQXFormattedData::FocusClickedItem(int itemNo)
+{
+    TCustomQXItemInfo* item = GetItem(itemNo);
+    auto* controlData = dynamic_cast<TQXControlData*>(GetAbsoluteRootData());
+    if (!controlData || controlData->TabNavigation == qxtnNone || !item->GetBoolValueEx(qxbpAllowsFocus, GetQXStyle()))
+        return true;
+    const TAliveLink alive(this);
+    AdjustFocus(itemNo, this, itemNo);
+    if (alive)
+        item->Focusing();
+    return static_cast<bool>(alive);
+}
+
+bool TCustomQXFormattedData::RaiseMouseUpEvents(
+    fw::TMouseButton button, fw::TShiftState shift, int itemNo, float x, float y)
+{
+    const TAliveLink alive(this);
     if (IsAssignedQXMouseUp())
         DoQXMouseUp(button, shift, itemNo, x, y);
     if (!alive)
-        return;
+        return false;
     if (button == fw::mbRight && IsAssignedQXRightClick()) {
         TQXUnicodeString word;
         int styleNo = 0, wordItemNo = -1, offs = 0;
@@ -550,9 +554,31 @@ void TCustomQXFormattedData::MouseUp(fw::TMouseButton button, fw::TShiftState sh
         FindWordAt(word, x, y, styleNo, wordItemNo, offs, wordData, true);
         const fw::TPointF screen = ClientToScreen({x, y});
         DoQXRightClick(word, styleNo, screen.X, screen.Y);
-        if (!alive)
+    }
+    return static_cast<bool>(alive);
+}
+
+void TCustomQXFormattedData::MouseUp(fw::TMouseButton button, fw::TShiftState shift, float x, float y)
+{
+    TCustomQXData* root = GetAbsoluteRootData();
+    // Where the view stood at the release: the handlers below may scroll it.
+    const float hOffs = GetHOffs(), vOffs = GetVOffs();
+    if (button == fw::mbLeft && root->State.Has(qxstStartingDragDrop)) {
+        root->State.Exclude(qxstStartingDragDrop);
+        if (!shift.Has(fw::ssTouch) && !CollapseSelectionToPoint(x + hOffs, y + vOffs, false))
             return;
     }
+    bool selectionBefore = SelectionExists(true, true);
+    if (!FinishMouseSelection(button, x, y, hOffs, vOffs))
+        return;
+    SearchHotItem(x, y, hOffs, vOffs);
+    int itemNo = -1;
+    if (!ReleaseOverHotItem(button, shift, x + hOffs, y + vOffs, itemNo) || FCaptureMouseItem)
+        return;
+    if (!selectionBefore && (button == fw::mbLeft || button == fw::mbRight) && itemNo >= 0 && !FocusClickedItem(itemNo))
+        return;
+    if (!RaiseMouseUpEvents(button, shift, itemNo, x, y))
+        return;
     // A picture selected alone does not stop its hyperlink.
     if (selectionBefore && GetSelectedImage())
         selectionBefore = false;

@@ -209,6 +209,23 @@ TEST_F(BackspaceTest, ARefusedKeyLeavesTheRedoHistory)
     LoadEditText(*Editor, u"ab|c");
     Backspace();
     EXPECT_EQ(changes, 1);
+
+    // Protected text refuses alike.
+    LoadEditText(*Editor, u"xy|\n<1>abc");
+    Backspace();
+    Editor->Undo();
+    ASSERT_EQ(Data().RedoList->Count(), 1);
+    Editor->SetModified(false);
+    changes = 0;
+    Data().SetSelectionBounds(1, 3, 1, 3);
+    for (bool ctrl : {false, true}) {
+        Backspace(ctrl);
+        Delete(ctrl);
+    }
+    EXPECT_EQ(EditText(*Editor), u"xy\n<1>ab|c");
+    EXPECT_EQ(Data().RedoList->Count(), 1);
+    EXPECT_EQ(changes, 0);
+    EXPECT_FALSE(Editor->Modified());
 }
 
 TEST_F(BackspaceTest, NextToATableOrABreakTheCaretOnlyMoves)

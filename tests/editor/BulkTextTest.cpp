@@ -117,6 +117,14 @@ TEST_F(BulkTextTest, TabsBecomeItemsOrSpaces)
     ExpectEdit(*Editor, {u"ab|", u"abx    y|"}, [&](TQXEditQXData& d) { InsertText(d, u"x\ty"); });
 }
 
+// Next to an item that the host makes stick, the first piece is refused and nothing after it goes in.
+TEST_F(BulkTextTest, TextRefusedNextToAStickingItemPlacesNothing)
+{
+    Editor->OnCheckStickingItems = [](fw::TObject*, TCustomQXData*, int, bool& sticking) { sticking = true; };
+    for (const char16_t* before : {u"#|", u"|#"})
+        ExpectEdit(*Editor, {before, before}, [&](TQXEditQXData& d) { InsertText(d, u"x\ty\nz"); });
+}
+
 TEST_F(BulkTextTest, NewParagraphsOfAListGetMarkers)
 {
     Style->ListStyles()->Add()->Levels()->Add()->ListType = qxlstDecimal;

@@ -164,6 +164,26 @@ TEST_F(DropTest, FromAnotherEditorTheSelectionIsCopied)
     }
 }
 
+// What goes is chosen by the source's selection: a picture as a picture only where pictures are accepted;
+// a picture selected in the receiving editor plays no part.
+TEST_F(DropTest, AnotherEditorsPictureGoesAsAPictureWhereAccepted)
+{
+    TFolianEdit* other = AddEditor();
+    Editor->SetAcceptDragDropFormats({qxddBitmap, qxddUnicodeText});
+    LoadEditText(*Editor, u"ab[#]");
+    LoadEditText(*other, u"[other]");
+    Drop(FromEditor(*other), At(0, 2));
+    EXPECT_EQ(Data().GetItemTextW(0), u"aotherb");
+
+    LoadEditText(*Editor, u"ab|");
+    LoadEditText(*other, u"x[#]y");
+    ASSERT_NE(other->GetSelectedImage(), nullptr);
+    Drop(FromEditor(*other), At(0, 2));
+    ASSERT_EQ(Data().GetItemCount(), 3);
+    EXPECT_LT(Data().GetItem(1)->StyleNo, 0);
+    EXPECT_EQ(other->EditData()->GetItemCount(), 3) << "the source keeps its picture";
+}
+
 TEST_F(DropTest, TextAndPicturesFromOutside)
 {
     LoadEditText(*Editor, u"ab|cd");
@@ -199,6 +219,18 @@ TEST_F(DropTest, TheHostsOperationTakesOverTheDrop)
     EXPECT_EQ(Data().GetItemTextW(0), u"abcd");
     EXPECT_EQ(Data().GetItemTextW(1), u"ezzf");
     EXPECT_EQ(Selection(*Editor), (Bounds{1, 2, 1, 4}));
+
+    // A move that the host chose takes the selection away, unless the drop lands inside it.
+    Editor->OnDragOver = [](fw::TObject*, const fw::TDragObject&, fw::TPointF, fw::TDragOperation& operation) {
+        operation = fw::doMove;
+    };
+    LoadEditText(*Editor, u"a[bc]d·ef|");
+    Drop(FromEditor(*Editor), At(1, 2));
+    ASSERT_EQ(Data().GetItemCount(), 1);
+    EXPECT_EQ(Data().GetItemTextW(0), u"adezzf");
+    LoadEditText(*Editor, u"a[bcd]ef|");
+    Drop(FromEditor(*Editor), At(0, 3));
+    EXPECT_EQ(Data().GetItemTextW(0), u"abzzcdef");
 }
 
 TEST_F(DropTest, DroppedFiles)

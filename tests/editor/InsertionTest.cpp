@@ -72,6 +72,15 @@ TEST_F(EditingTest, ProtectionAndStickingRefuseAnInsertion)
     };
     for (const auto& c : nearPictures)
         ExpectEdit(*Editor, c, [&](TQXEditQXData& d) { EXPECT_FALSE(Insert(d, Picture(d))); });
+    // The control passes the refusal on, with a beep.
+    for (const char16_t* before : {u"|#", u"#|"}) {
+        const int beeps = Host.BeepCount();
+        ExpectEdit(*Editor, {before, before}, [&](TQXEditQXData&) {
+            fw::TBitmap bitmap(8, 8);
+            EXPECT_FALSE(Editor->InsertPicture(u"p", fw::Make<TQXRasterGraphicFM>(bitmap), qxvaBaseline, 0, 0));
+        });
+        EXPECT_GT(Host.BeepCount(), beeps) << "no beep";
+    }
 }
 
 TEST_F(EditingTest, AnItemInsertedAtTheCaretIsFormattedWithTheCaretAfterOrBeforeIt)

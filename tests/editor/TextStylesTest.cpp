@@ -123,6 +123,21 @@ TEST_F(TextStylesTest, WithoutASelectionTheCurrentStyleChangesAndAnEmptyItemTake
     });
 }
 
+// The style chosen at the caret goes to the text typed next, capitals typed with Shift included.
+TEST_F(TextStylesTest, TypedTextTakesTheStyleChosenAtTheCaret)
+{
+    Editor->SetFocus();
+    LoadEditText(*Editor, u"ab|");
+    Editor->ApplyTextStyle(1);
+    Driver.Type(u"Xy");
+    Editor->ApplyTextStyle(4);
+    Driver.Type(u"Z");
+    EXPECT_EQ(EditText(*Editor), u"ab<1>Xy<4>Z|");
+    // Shift with the caret keys still selects.
+    Driver.Press(fw::vk::Left, {fw::ssShift});
+    EXPECT_EQ(Data().GetSelTextW(false), u"Z");
+}
+
 TEST_F(TextStylesTest, ASelectionThatAlreadyHasTheStyleIsLeftAsItIs)
 {
     LoadEditText(*Editor, u"<1>a[bc]d");

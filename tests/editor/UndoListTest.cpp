@@ -271,6 +271,7 @@ TEST_F(UndoWalkTest, AnEndMarkerWithoutItsBeginStopsWithTheList)
     Undo().Undo(Data());
     EXPECT_EQ(NoteInfo::Trail, "a");
     EXPECT_TRUE(Undo().IsEmpty());
+    EXPECT_FALSE(Editor->IsUpdating()) << "the screen is updated again";
     try {
         Undo().Undo(Data());
         ADD_FAILURE() << "no error";
@@ -291,6 +292,16 @@ TEST_F(UndoWalkTest, ARecordThatFailsEmptiesBothListsAndThePassesOn)
     EXPECT_TRUE(Redo().IsEmpty());
     EXPECT_EQ(NoteInfo::Alive, 0);
     EXPECT_FALSE(Data().NotFormatted());
+
+    // Inside a group, whose undo holds the screen's updating, the failure lets the screen go again.
+    Data().BeginUndoGroup2(qxutCustom, {});
+    Step(Undo(), "d");
+    Undo().Add<NoteInfo>(nullptr, "e").OnUndo = [] { throw std::runtime_error("no"); };
+    Data().EndUndoGroup2(qxutCustom, {});
+    EXPECT_THROW(Undo().Undo(Data()), std::runtime_error);
+    EXPECT_FALSE(Editor->IsUpdating());
+    EXPECT_TRUE(Undo().IsEmpty());
+    EXPECT_EQ(NoteInfo::Alive, 0);
 }
 
 TEST_F(UndoWalkTest, AHistoryClearedDuringTheWalkOutlivesItAndTakesNoMoreRecords)

@@ -5,8 +5,16 @@
 #include "editor/EditorFixture.h"
 #include "support/EditCase.h"
 
+#include "editor/fmxQXEditHelper.h"
+#include "framework/controls/fwDragDrop.h"
 #include "framework/core/fwThread.h"
+#include "framework/drawing/fwBitmap.h"
+#include "graphics/fmxQXGraphicsFM.h"
+#include "platform/fmxQXClipboard.h"
+#include "platform/linux/fmxQXClipboardLinuxFM.h"
 #include "style/fmxQXStyle.ListStyles.h"
+#include "style/fmxQXStyle.ParaStyles.h"
+#include "style/fmxQXStyle.TextStyles.h"
 #include "tables/fmxQXTableInplaceEdit.h"
 
 #include <chrono>
@@ -657,6 +665,106 @@ TEST_F(TableInplaceTest, AHostThatClosesTheCellEditorAsItUndoes)
     EXPECT_EQ(Cell(table, 0, 0), "x0,0");
 }
 
+// A group that spans typing in a cell and outside the table is undone by one Ctrl+Z: the cell's steps are
+// walked in the cell editor that the undo opens again. Redo takes the open cell editor's steps first, then the
+// rest of the group, and gives everything back.
+TEST_F(TableInplaceTest, AGroupAcrossTheCellEditorIsUndoneInOneCall)
+{
+    TQXTableItemInfo& table = Insert(2, 2);
+    Editor->BeginUndoCustomGroup2(u"both");
+    table.EditCell(1, 0);
+    ASSERT_NE(Open(table), nullptr);
+    Driver.Type(u"xz");
+    Driver.Click(PointOf(2));
+    Pump();
+    ASSERT_EQ(Open(table), nullptr);
+    Driver.Type(u"y");
+    Editor->EndUndoCustomGroup2(u"both");
+    ASSERT_EQ(Editor->UndoName(), u"both");
+    const std::string typed = Item(2);
+
+    Undo();
+    Pump();
+    EXPECT_EQ(Item(2), "after");
+    EXPECT_EQ(Cell(table, 1, 0), "1,0");
+    EXPECT_EQ(Editor->UndoAction(), qxutNone);
+    for (int presses = 0; Editor->RedoAction() != qxutNone && presses < 5; ++presses) {
+        Redo();
+        Pump();
+    }
+    EXPECT_EQ(Cell(table, 1, 0), "xz1,0");
+    EXPECT_EQ(Item(2), typed);
+    EXPECT_EQ(Editor->RedoAction(), qxutNone);
+}
+
+// The host refuses changes while the cell editor is open: the undo of the group ends when the cell editor
+// makes no progress; the rest of the group is undone, and the cell keeps its steps.
+TEST_F(TableInplaceTest, ARefusingCellEditorEndsTheUndoOfAGroup)
+{
+    TQXTableItemInfo& table = Insert(2, 2);
+    Editor->BeginUndoCustomGroup2(u"both");
+    table.EditCell(1, 0);
+    Driver.Type(u"xz");
+    Driver.Click(PointOf(2));
+    Pump();
+    Driver.Type(u"y");
+    Editor->EndUndoCustomGroup2(u"both");
+    int refused = 0;
+    Editor->OnChanging = [&](fw::TObject*, bool& canEdit) {
+        if (Open(table)) {
+            canEdit = false;
+            ++refused;
+        }
+    };
+    Undo();
+    Pump();
+    EXPECT_GT(refused, 0);
+    EXPECT_EQ(Item(2), "after");
+    EXPECT_EQ(Cell(table, 1, 0), "xz1,0");
+    EXPECT_TRUE(Data().UndoList->IsEmpty());
+}
+
+// A move that the host chose, dropped into a cell of the selected table, lands inside the selection: nothing
+// is taken away.
+TEST_F(TableInplaceTest, AMoveDroppedIntoACellOfTheSelectedTableDeletesNothing)
+{
+    Insert(1, 2);
+    Editor->SetSelectionBounds(0, 4, 2, 3);
+    Editor->OnDragOver = [](fw::TObject*, const fw::TDragObject&, fw::TPointF, fw::TDragOperation& operation) {
+        operation = fw::doMove;
+    };
+    fw::TDragObject data;
+    data.Source = Editor;
+    Driver.DragOver(data, PointOf(1));
+    Driver.DragDrop(data, PointOf(1));
+    Pump();
+    ASSERT_EQ(Data().GetItemCount(), 3);
+    EXPECT_EQ(Item(0), "before");
+    EXPECT_EQ(Item(2), "after");
+}
+
+// The edit helper applies to the open cell editor when given the editor that holds the table.
+TEST_F(TableInplaceTest, TheEditHelperFormatsTheOpenCell)
+{
+    TQXTableItemInfo& table = Insert(1, 1);
+    table.EditCell(0, 0);
+    TQXTableInplaceEdit* cell = Open(table);
+    ASSERT_NE(cell, nullptr);
+    cell->SelectAll();
+    auto helper = fw::Make<TQXEditHelper>();
+    helper->TextStyle().Style = {fw::fsItalic};
+    helper->ValidTextProperties = {qxfiItalic};
+    helper->SetTextStyleToEditor(*Editor);
+    TQXEditQXData& data = *cell->EditData();
+    EXPECT_TRUE(Style->TextStyles()->Items(data.GetItem(0)->StyleNo)->Style.Has(fw::fsItalic));
+    const float indent = Style->ParaStyles()->Items(data.GetItem(0)->ParaNo)->LeftIndent;
+    helper->IncreaseIndent(*Editor);
+    EXPECT_GT(Style->ParaStyles()->Items(data.GetItem(0)->ParaNo)->LeftIndent, indent);
+    EXPECT_EQ(Cell(table, 0, 0), "0,0");
+    EXPECT_EQ(Item(0), "before") << "the main text keeps its style";
+    EXPECT_EQ(Data().GetItem(0)->StyleNo, 0);
+}
+
 // The line to type in that the editor gives a cell of hidden text is the editor's: it goes when the editor
 // closes, also after it was typed in and the typing undone in a later editor, and it stays only while used.
 TEST_F(TableInplaceTest, TheLineToTypeInOfACellOfHiddenTextGoesWithTheEditorUnlessUsed)
@@ -728,6 +836,33 @@ TEST_F(TableInplaceTest, EnterInACellRenumbersTheListAfterTheTableWithTheEditorO
     ASSERT_EQ(Open(table), editor);
     EXPECT_EQ(Cell(table, 0, 0), "|0,0||q||"); // markers have no text
     testing::ExpectLayoutAsFull(*Editor, "after Enter");
+}
+
+// A picture pasted into a cell widens its column, so that the cell's text takes fewer lines: the cell editor is
+// laid out at the new width before the row takes its height from it, as a full layout does.
+TEST_F(TableInplaceTest, APasteThatWidensTheColumnLeavesTheRowAsHighAsAFullLayout)
+{
+    fw::Owned<TQXFMXClipboard> previous = QXSetClipboard(fw::Make<TQXFMXLinuxClipboard>());
+    auto restore = fw::ScopeGuard([&] { QXSetClipboard(std::move(previous)); });
+    auto& table = Insert(1, 3);
+    TableFixture::SetText(*table.GetCells(0, 0), u"words that wrap over several lines of the cell and more of them");
+    fw::TBitmap bitmap(150, 10);
+    bitmap.Clear(0xFF0000FF);
+    Editor->SetSelectionBounds(0, 0, 0, 0);
+    Editor->InsertPicture(u"p", fw::Make<TQXRasterGraphicFM>(bitmap), qxvaBaseline, 0, 0);
+    Editor->SetSelectionBounds(0, 0, 0, 1);
+    Editor->CopyDef();
+    table.EditCell(0, 0);
+    ASSERT_NE(Open(table), nullptr);
+    Editor->Paste();
+    Pump();
+    ASSERT_NE(Open(table), nullptr);
+    const std::vector<float> heights(
+        table.GetFormattingInfo()->RowHeights.begin(), table.GetFormattingInfo()->RowHeights.end());
+    testing::ExpectLayoutAsFull(*Editor, "after the paste");
+    EXPECT_EQ(
+        std::vector<float>(table.GetFormattingInfo()->RowHeights.begin(), table.GetFormattingInfo()->RowHeights.end()),
+        heights);
 }
 
 } // namespace

@@ -338,112 +338,33 @@ void TQXRTFReaderProperties::ExtractLastChar(TQXUnicodeChar& ch, int& styleNo)
 
 // Placing an item
 
+namespace {
+
+// Links a checkpoint made for an item read into the chain of `data` at `itemNo`.
+void LinkReadCheckpoint(TCustomQXData* data, TCustomQXItemInfo* added, int itemNo)
+{
+    TQXCPInfo* cp = added->Checkpoint;
+    if (!cp || cp->Prev || cp->Next || data->FirstCP == cp)
+        return;
+    added->Checkpoint = nullptr;
+    TQXCPInfo* prev = data->FindCPBeforeItem(itemNo);
+    data->SetCP(added, prev, cp);
+    added->Checkpoint->ItemNo = itemNo;
+    ++data->CPCount;
+}
+
+} // namespace
+
 void TQXRTFReaderProperties::InsertItem(
     TQXUnicodeString& text, fw::Owned<TCustomQXItemInfo> item, TQXRTFPosition position)
 {
-    const int tableStyleNo = QXItemFactory().TableStyleNo;
-    switch (position) {
-    case rtf_ts_ContinuePara:
-        item->SetSameAsPrev(true);
-        break;
-    case rtf_ts_NewLine:
-        if (!FLineBreaksAsParagraphs) {
-            item->SetSameAsPrev(false);
-            item->SetBR(true);
-            break;
-        }
-        [[fallthrough]];
-    case rtf_ts_NewPara:
-        item->SetSameAsPrev(false);
-        item->SetBR(false);
-        // A numbered paragraph begins with its marker, which the item then follows.
-        if (item->StyleNo != -11 && item->StyleNo != -1 && (tableStyleNo == 0 || item->StyleNo != tableStyleNo)
-            && !IgnoreLists && InsertMarker(item->ParaNo))
-            item->SetSameAsPrev(true);
-        break;
-    }
-    if (item->StyleNo < 0 && (tableStyleNo == 0 || item->StyleNo != tableStyleNo)) {
-        const TQXRTFCharProperties& charProps = *Reader->CurCharProps();
-        if (auto* rect = dynamic_cast<TQXNonTextItemInfo*>(item.get())) {
-            if (charProps.Hidden)
-                rect->Hidden = true;
-            if (charProps.IsProtected)
-                rect->DeleteProtect = true;
-        }
-    }
-    if (FHasBookmark) {
-        auto cp = fw::Make<TQXCPInfo>();
-        cp->Name = FBookmarkName;
-        cp->ItemNo = InsertPoint;
-        cp->ItemInfo = item.get();
-        item->Checkpoint = cp.release();
-        FBookmarkName.clear();
-        FHasBookmark = false;
-    }
-    if (PageBreak && PageBreakQXData == CurrentQXData) {
-        item->SetPageBreakBefore(true);
-        PageBreak = false;
-        PageBreakQXData = nullptr;
-    }
-
-    // Links a checkpoint made above into the chain of `data` at `itemNo`.
-    auto linkCheckpoint = [](TCustomQXData* data, TCustomQXItemInfo* added, int itemNo) {
-        TQXCPInfo* cp = added->Checkpoint;
-        if (!cp || cp->Prev || cp->Next || data->FirstCP == cp)
-            return;
-        added->Checkpoint = nullptr;
-        TQXCPInfo* prev = data->FindCPBeforeItem(itemNo);
-        data->SetCP(added, prev, cp);
-        added->Checkpoint->ItemNo = itemNo;
-        ++data->CPCount;
-    };
-
+    PrepareReadItem(*item, position);
     if (CurrentQXData != QXData) {
-        const int count = CurrentQXData->GetItemCount();
-        if (count == 0 || IsFullWidth(CurrentQXData->GetItem(count - 1)))
-            if (item->GetSameAsPrev())
-                item->SetSameAsPrev(false);
-        TCustomQXItemInfo* added = item.get();
-        CurrentQXData->InsertQXFItem(count, text, std::move(item));
-        linkCheckpoint(CurrentQXData, added, count);
-        if (HFType != rtf_hf_MainText || CurrentIsNoteData())
-            added->AfterLoading(FDocFormat);
-        CurrentQXData->DoOnAddSpecialItem(count);
-        if (added->StyleNo == -205) {
-            LastNoteRefIndex = count;
-            LastNoteRefData = CurrentQXData;
-        }
-        if (added->StyleNo == -11)
-            LastMarkerIndex = count;
-        CellContentAdded(count == 0);
+        InsertIntoCurrentData(text, std::move(item));
         return;
     }
-
     if (FirstTime) {
-        FirstTime = false;
-        if (!EditFlag && (InsertPoint == 0 || IsFullWidth(QXData->GetItem(InsertPoint - 1))))
-            if (item->GetSameAsPrev())
-                item->SetSameAsPrev(false);
-        TCustomQXItemInfo* added = item.get();
-        const int kind = added->StyleNo;
-        int newListNo = -1;
-        if (!QXData->InsertFirstQXFItem(InsertPoint, text, item, EditFlag, FullReformat, newListNo)) {
-            FailedBecauseOfProtect = true;
-            throw fw::EAbort(u"");
-        }
-        if (QXData->GetItemNo(added) >= 0) {
-            added->AfterLoading(FDocFormat);
-            Index = InsertPoint;
-            ++InsertPoint;
-            if (kind == -11)
-                LastMarkerIndex = Index;
-            if (kind == -205) {
-                LastNoteRefIndex = Index;
-                LastNoteRefData = QXData;
-            } else
-                LastNoteRefIndex = -1;
-        } else
-            FirstTime = true;
+        InsertFirstItem(text, std::move(item));
         return;
     }
 
@@ -461,7 +382,7 @@ void TQXRTFReaderProperties::InsertItem(
     TCustomQXItemInfo* added = item.get();
     QXData->InsertQXFItem(InsertPoint, text, std::move(item));
     if (!EditFlag)
-        linkCheckpoint(QXData, added, InsertPoint);
+        LinkReadCheckpoint(QXData, added, InsertPoint);
     added->AfterLoading(FDocFormat);
     QXData->DoOnAddSpecialItem(InsertPoint);
     if (added->StyleNo == -205) {
@@ -473,6 +394,104 @@ void TQXRTFReaderProperties::InsertItem(
         LastMarkerIndex = InsertPoint;
     ++InsertPoint;
     ++NonFirstItemsAdded;
+}
+
+void TQXRTFReaderProperties::PrepareReadItem(TCustomQXItemInfo& item, TQXRTFPosition position)
+{
+    const int tableStyleNo = QXItemFactory().TableStyleNo;
+    switch (position) {
+    case rtf_ts_ContinuePara:
+        item.SetSameAsPrev(true);
+        break;
+    case rtf_ts_NewLine:
+        if (!FLineBreaksAsParagraphs) {
+            item.SetSameAsPrev(false);
+            item.SetBR(true);
+            break;
+        }
+        [[fallthrough]];
+    case rtf_ts_NewPara:
+        item.SetSameAsPrev(false);
+        item.SetBR(false);
+        // A numbered paragraph begins with its marker, which the item then follows.
+        if (item.StyleNo != -11 && item.StyleNo != -1 && (tableStyleNo == 0 || item.StyleNo != tableStyleNo)
+            && !IgnoreLists && InsertMarker(item.ParaNo))
+            item.SetSameAsPrev(true);
+        break;
+    }
+    if (item.StyleNo < 0 && (tableStyleNo == 0 || item.StyleNo != tableStyleNo)) {
+        const TQXRTFCharProperties& charProps = *Reader->CurCharProps();
+        if (auto* rect = dynamic_cast<TQXNonTextItemInfo*>(&item)) {
+            if (charProps.Hidden)
+                rect->Hidden = true;
+            if (charProps.IsProtected)
+                rect->DeleteProtect = true;
+        }
+    }
+    if (FHasBookmark) {
+        auto cp = fw::Make<TQXCPInfo>();
+        cp->Name = FBookmarkName;
+        cp->ItemNo = InsertPoint;
+        cp->ItemInfo = &item;
+        item.Checkpoint = cp.release();
+        FBookmarkName.clear();
+        FHasBookmark = false;
+    }
+    if (PageBreak && PageBreakQXData == CurrentQXData) {
+        item.SetPageBreakBefore(true);
+        PageBreak = false;
+        PageBreakQXData = nullptr;
+    }
+}
+
+void TQXRTFReaderProperties::InsertIntoCurrentData(TQXUnicodeString& text, fw::Owned<TCustomQXItemInfo> item)
+{
+    const int count = CurrentQXData->GetItemCount();
+    if (count == 0 || IsFullWidth(CurrentQXData->GetItem(count - 1)))
+        if (item->GetSameAsPrev())
+            item->SetSameAsPrev(false);
+    TCustomQXItemInfo* added = item.get();
+    CurrentQXData->InsertQXFItem(count, text, std::move(item));
+    LinkReadCheckpoint(CurrentQXData, added, count);
+    if (HFType != rtf_hf_MainText || CurrentIsNoteData())
+        added->AfterLoading(FDocFormat);
+    CurrentQXData->DoOnAddSpecialItem(count);
+    if (added->StyleNo == -205) {
+        LastNoteRefIndex = count;
+        LastNoteRefData = CurrentQXData;
+    }
+    if (added->StyleNo == -11)
+        LastMarkerIndex = count;
+    CellContentAdded(count == 0);
+}
+
+void TQXRTFReaderProperties::InsertFirstItem(TQXUnicodeString& text, fw::Owned<TCustomQXItemInfo> item)
+{
+    FirstTime = false;
+    if (!EditFlag && (InsertPoint == 0 || IsFullWidth(QXData->GetItem(InsertPoint - 1))))
+        if (item->GetSameAsPrev())
+            item->SetSameAsPrev(false);
+    TCustomQXItemInfo* added = item.get();
+    const int kind = added->StyleNo;
+    int newListNo = -1;
+    if (!QXData->InsertFirstQXFItem(InsertPoint, text, item, EditFlag, FullReformat, newListNo)) {
+        FailedBecauseOfProtect = true;
+        throw fw::EAbort(u"");
+    }
+    if (QXData->GetItemNo(added) < 0) {
+        FirstTime = true;
+        return;
+    }
+    added->AfterLoading(FDocFormat);
+    Index = InsertPoint;
+    ++InsertPoint;
+    if (kind == -11)
+        LastMarkerIndex = Index;
+    if (kind == -205) {
+        LastNoteRefIndex = Index;
+        LastNoteRefData = QXData;
+    } else
+        LastNoteRefIndex = -1;
 }
 
 } // namespace folian

@@ -713,68 +713,47 @@ void TQXRTFReaderProperties::AssignRowProperties()
 
 // The end of a table
 
-void TQXRTFReaderProperties::FinalizeTable(TQXRTFTableBuild& ti)
+namespace {
+
+// One cell border colour for the table when the bordered cells agree.
+void SettleCellBorderColor(TQXRTFTableBuild& ti)
 {
     TQXTableItemInfo& t = *ti.Table;
-    TQXStyle& style = *FQXStyle;
+    fw::TAlphaColor common = 0, commonLight = 0;
+    bool same = true, sameLight = true;
+    for (const TQXRTFGridCell& c : ti.Cells) {
+        if (!c.Alive || !c.AnyBorder())
+            continue;
+        if (c.BorderColor) {
+            if (common && common != c.BorderColor)
+                same = false;
+            common = c.BorderColor;
+        }
+        if (c.BorderLightColor) {
+            if (commonLight && commonLight != c.BorderLightColor)
+                sameLight = false;
+            commonLight = c.BorderLightColor;
+        }
+    }
+    const bool ok = ti.CellFlatBorder ? same && common : same && sameLight && common && commonLight;
+    if (ok) {
+        t.FColors[qxtcCellBorderColor] = common;
+        if (!ti.CellFlatBorder)
+            t.FColors[qxtcCellBorderLightColor] = commonLight;
+        for (TQXRTFGridCell& c : ti.Cells)
+            if (c.Alive && c.AnyBorder())
+                c.BorderColor = c.BorderLightColor = 0;
+    }
+}
+
+// The widths of the table's and the cells' borders and the spacings, from the averages of what the rows gave.
+void SettleBordersAndSpacing(TQXRTFTableBuild& ti, TQXStyle& style)
+{
+    TQXTableItemInfo& t = *ti.Table;
     auto twips = [&](double tw) { return style.TwipsToUnits(fw::Round(tw)); };
     auto emu = [&](double v) { return style.EMUToUnits(fw::Round(v)); };
     const int rows = ti.Rows();
     const int cols = ti.Cols();
-
-    if (ti.CellFlatBorder)
-        t.FCellBorderStyle = qxtbColor;
-    if (t.FColors[qxtcBorderColor] == t.FColors[qxtcBorderLightColor])
-        t.FBorderStyle = qxtbColor;
-
-    // One cell border colour for the table when the bordered cells agree.
-    {
-        fw::TAlphaColor common = 0, commonLight = 0;
-        bool same = true, sameLight = true;
-        for (const TQXRTFGridCell& c : ti.Cells) {
-            if (!c.Alive || !c.AnyBorder())
-                continue;
-            if (c.BorderColor) {
-                if (common && common != c.BorderColor)
-                    same = false;
-                common = c.BorderColor;
-            }
-            if (c.BorderLightColor) {
-                if (commonLight && commonLight != c.BorderLightColor)
-                    sameLight = false;
-                commonLight = c.BorderLightColor;
-            }
-        }
-        const bool ok = ti.CellFlatBorder ? same && common : same && sameLight && common && commonLight;
-        if (ok) {
-            t.FColors[qxtcCellBorderColor] = common;
-            if (!ti.CellFlatBorder)
-                t.FColors[qxtcCellBorderLightColor] = commonLight;
-            for (TQXRTFGridCell& c : ti.Cells)
-                if (c.Alive && c.AnyBorder())
-                    c.BorderColor = c.BorderLightColor = 0;
-        }
-    }
-
-    if (FUseSingleCellPadding) {
-        const int count = ti.CellHPaddingCount + ti.CellVPaddingCount;
-        t.FCellHPadding = t.FCellVPadding = count ? twips(double(ti.CellHPaddingTw + ti.CellVPaddingTw) / count) : 0;
-    } else {
-        t.FCellHPadding = ti.CellHPaddingCount ? twips(double(ti.CellHPaddingTw) / ti.CellHPaddingCount) : 0;
-        t.FCellVPadding = ti.CellVPaddingCount ? twips(double(ti.CellVPaddingTw) / ti.CellVPaddingCount) : 0;
-    }
-
-    if (ti.FolianSpecial)
-        t.FBestWidth = ti.BestWidth > 0 ? style.TwipsToUnits(ti.BestWidth) : ti.BestWidth;
-    else if (ti.BestWidth > 0)
-        t.FBestWidth = style.TwipsToUnits(ti.BestWidth);
-    else if (ti.BestWidth < 0)
-        t.FBestWidth = ti.BestWidth / 50;
-    else if (ExplicitTableWidth && !ti.HRules.empty())
-        t.FBestWidth = style.TwipsToUnits(ti.HRules.back() - ti.HRules.front());
-    else
-        t.FBestWidth = 0;
-
     auto averageBorder = [&](std::int64_t sum, int count) -> TQXStyleLength {
         if (count <= 0)
             return 0;
@@ -837,8 +816,13 @@ void TQXRTFReaderProperties::FinalizeTable(TQXRTFTableBuild& ti)
             t.FBorderWidth = 0;
         }
     }
+}
 
-    // Preferred cell widths are content widths.
+// Preferred cell widths are content widths: the borders, paddings and spacing around a cell come off them.
+void ToContentWidths(TQXRTFTableBuild& ti)
+{
+    TQXTableItemInfo& t = *ti.Table;
+    const int cols = ti.Cols();
     double w2 = 2.0 * (double(t.FCellBorderWidth) + t.FCellHPadding);
     if (t.FCellHSpacing < 0)
         w2 -= t.FCellBorderWidth;
@@ -859,6 +843,44 @@ void TQXRTFReaderProperties::FinalizeTable(TQXRTFTableBuild& ti)
             width += std::int64_t(ti.HRules.size()) * t.FCellHSpacing;
         t.FBestWidth = static_cast<TQXHTMLLength>(std::max<std::int64_t>(width, 1));
     }
+}
+
+} // namespace
+
+void TQXRTFReaderProperties::FinalizeTable(TQXRTFTableBuild& ti)
+{
+    TQXTableItemInfo& t = *ti.Table;
+    TQXStyle& style = *FQXStyle;
+    auto twips = [&](double tw) { return style.TwipsToUnits(fw::Round(tw)); };
+
+    if (ti.CellFlatBorder)
+        t.FCellBorderStyle = qxtbColor;
+    if (t.FColors[qxtcBorderColor] == t.FColors[qxtcBorderLightColor])
+        t.FBorderStyle = qxtbColor;
+
+    SettleCellBorderColor(ti);
+
+    if (FUseSingleCellPadding) {
+        const int count = ti.CellHPaddingCount + ti.CellVPaddingCount;
+        t.FCellHPadding = t.FCellVPadding = count ? twips(double(ti.CellHPaddingTw + ti.CellVPaddingTw) / count) : 0;
+    } else {
+        t.FCellHPadding = ti.CellHPaddingCount ? twips(double(ti.CellHPaddingTw) / ti.CellHPaddingCount) : 0;
+        t.FCellVPadding = ti.CellVPaddingCount ? twips(double(ti.CellVPaddingTw) / ti.CellVPaddingCount) : 0;
+    }
+
+    if (ti.FolianSpecial)
+        t.FBestWidth = ti.BestWidth > 0 ? style.TwipsToUnits(ti.BestWidth) : ti.BestWidth;
+    else if (ti.BestWidth > 0)
+        t.FBestWidth = style.TwipsToUnits(ti.BestWidth);
+    else if (ti.BestWidth < 0)
+        t.FBestWidth = ti.BestWidth / 50;
+    else if (ExplicitTableWidth && !ti.HRules.empty())
+        t.FBestWidth = style.TwipsToUnits(ti.HRules.back() - ti.HRules.front());
+    else
+        t.FBestWidth = 0;
+
+    SettleBordersAndSpacing(ti, style);
+    ToContentWidths(ti);
     if (FAutoHideTableGridLines)
         t.FOptions.Include(qxtoHideGridLines);
 }

@@ -208,6 +208,26 @@ bool TQXRTFReaderProperties::InsertFromStreamEd(
 void TQXRTFReaderProperties::InitReader()
 {
     FQXStyle = QXData->GetQXStyle();
+    ConnectReader();
+    ResetReadState();
+    PrepareHeadersAndFooters();
+    ListStylesCountBefore = 0;
+    FBookmarkName.clear();
+    FHasBookmark = false;
+    if (!FIgnoreBookmarks)
+        Reader->OnBookmarkStart = {this, &TQXRTFReaderProperties::ReaderBookmarkStart};
+
+    if (!FIgnoreNotes && !InsertFlag && FQXStyle) {
+        FQXStyle->SetBooleanProperty(qxsbpFootnotePageReset, false);
+        if (FReadNoteNumberingType) {
+            FQXStyle->SetFootnoteNumbering(qxseqDecimal);
+            FQXStyle->SetEndnoteNumbering(qxseqLowerRoman);
+        }
+    }
+}
+
+void TQXRTFReaderProperties::ConnectReader()
+{
     Reader->QXData = QXData;
     auto* rtfReader = dynamic_cast<TQXRTFReader*>(Reader);
     if (rtfReader) {
@@ -221,13 +241,6 @@ void TQXRTFReaderProperties::InitReader()
     Reader->SkipHiddenText = FSkipHiddenText;
     Reader->BasePath = BasePath;
 
-    HFType = rtf_hf_MainText;
-    LastMarkerIndex = -1;
-    for (auto& map : ListTableMaps97)
-        map.reset();
-    FOverridesExpanded = false;
-    FStyleSheetDone = false;
-    IgnoreLists = FParaStyleMode != qxrsAddIfNeeded;
     TQXDataRootProperties* rootProps = QXData->GetRootProperties();
     if (rootProps && rootProps->UseStyleTemplates && FTextStyleMode == qxrsAddIfNeeded
         && FParaStyleMode == qxrsAddIfNeeded
@@ -236,17 +249,12 @@ void TQXRTFReaderProperties::InitReader()
         FStyleTemplateMap = std::make_unique<TQXIntegerList>();
     } else
         FStyleTemplateMap.reset();
-    FStyleTemplateToTemplateMap.reset();
-    FRTFStyleTemplates.reset();
-    FRTFParaStyleTemplate = nullptr;
-    FParaStyleTemplate = nullptr;
 
     Reader->OnNewHorizontalLine = {this, &TQXRTFReaderProperties::NewReaderHorizontalLine};
     if (!FIgnoreTables)
         Reader->OnTable = {this, &TQXRTFReaderProperties::ReaderTable};
     else
         Reader->OnTable = {};
-    LastRowForNewTable.reset();
     if (!FIgnoreSequences)
         Reader->OnNewSeq = {this, &TQXRTFReaderProperties::NewReaderSeq};
     if (!FIgnoreNotes) {
@@ -258,10 +266,6 @@ void TQXRTFReaderProperties::InitReader()
         Reader->OnNewPageNumber = {this, &TQXRTFReaderProperties::NewReaderPageNumber};
         Reader->OnNewPageCount = {this, &TQXRTFReaderProperties::NewReaderPageCount};
     }
-    LastNoteRefIndex = -1;
-    LastNoteRefData = nullptr;
-    NextNoteFormatString.clear();
-    NoteCharTextStyleNo = -1;
     Reader->OnNewUnicodeText = {this, &TQXRTFReaderProperties::NewReaderUnicodeText};
     if (!FIgnorePictures) {
         Reader->OnNewPicture = {this, &TQXRTFReaderProperties::NewReaderPicture};
@@ -281,6 +285,26 @@ void TQXRTFReaderProperties::InitReader()
         Reader->OnField = {this, &TQXRTFReaderProperties::DoReaderField};
     else
         Reader->OnField = {};
+}
+
+void TQXRTFReaderProperties::ResetReadState()
+{
+    HFType = rtf_hf_MainText;
+    LastMarkerIndex = -1;
+    for (auto& map : ListTableMaps97)
+        map.reset();
+    FOverridesExpanded = false;
+    FStyleSheetDone = false;
+    IgnoreLists = FParaStyleMode != qxrsAddIfNeeded;
+    FStyleTemplateToTemplateMap.reset();
+    FRTFStyleTemplates.reset();
+    FRTFParaStyleTemplate = nullptr;
+    FParaStyleTemplate = nullptr;
+    LastRowForNewTable.reset();
+    LastNoteRefIndex = -1;
+    LastNoteRefData = nullptr;
+    NextNoteFormatString.clear();
+    NoteCharTextStyleNo = -1;
 
     PageBreak = false;
     PageBreakQXData = nullptr;
@@ -294,42 +318,32 @@ void TQXRTFReaderProperties::InitReader()
     CurrentRow = -1;
     CurrentCol = -1;
     FMemos.clear();
+}
 
+void TQXRTFReaderProperties::PrepareHeadersAndFooters()
+{
     TQXDataRootProperties* root = QXData->GetRootProperties();
-    if (!EditFlag && root) {
-        if (root->HasHeaderOrFooter())
-            Reader->OnHeaderFooter = {this, &TQXRTFReaderProperties::ReaderHeaderFooter};
-        for (TQXRTFHeaderFooterType kind : HeaderFooterKinds) {
-            TCustomQXData* hf = GetHFQXData(kind);
-            if (!hf)
-                continue;
-            hf->Clear();
-            TQXDataRootProperties* hfRoot = hf->GetRootProperties();
-            if (!hfRoot || hfRoot == root)
-                continue;
-            if (root->UseStyleTemplates) {
-                TQXStyle* hfStyle = hf->GetQXStyle();
-                if (hfStyle && FQXStyle && hfStyle->StyleTemplates() != FQXStyle->StyleTemplates())
-                    throw EFolianError(errQXSTHFMismatch);
-                if (hfRoot->StyleTemplateInsertMode != root->StyleTemplateInsertMode)
-                    throw EFolianError(errQXSTHFPropMismatch);
-            }
-            if (hfRoot->UseStyleTemplates != root->UseStyleTemplates)
+    if (EditFlag || !root)
+        return;
+    if (root->HasHeaderOrFooter())
+        Reader->OnHeaderFooter = {this, &TQXRTFReaderProperties::ReaderHeaderFooter};
+    for (TQXRTFHeaderFooterType kind : HeaderFooterKinds) {
+        TCustomQXData* hf = GetHFQXData(kind);
+        if (!hf)
+            continue;
+        hf->Clear();
+        TQXDataRootProperties* hfRoot = hf->GetRootProperties();
+        if (!hfRoot || hfRoot == root)
+            continue;
+        if (root->UseStyleTemplates) {
+            TQXStyle* hfStyle = hf->GetQXStyle();
+            if (hfStyle && FQXStyle && hfStyle->StyleTemplates() != FQXStyle->StyleTemplates())
+                throw EFolianError(errQXSTHFMismatch);
+            if (hfRoot->StyleTemplateInsertMode != root->StyleTemplateInsertMode)
                 throw EFolianError(errQXSTHFPropMismatch);
         }
-    }
-    ListStylesCountBefore = 0;
-    FBookmarkName.clear();
-    FHasBookmark = false;
-    if (!FIgnoreBookmarks)
-        Reader->OnBookmarkStart = {this, &TQXRTFReaderProperties::ReaderBookmarkStart};
-
-    if (!FIgnoreNotes && !InsertFlag && FQXStyle) {
-        FQXStyle->SetBooleanProperty(qxsbpFootnotePageReset, false);
-        if (FReadNoteNumberingType) {
-            FQXStyle->SetFootnoteNumbering(qxseqDecimal);
-            FQXStyle->SetEndnoteNumbering(qxseqLowerRoman);
-        }
+        if (hfRoot->UseStyleTemplates != root->UseStyleTemplates)
+            throw EFolianError(errQXSTHFPropMismatch);
     }
 }
 

@@ -222,6 +222,13 @@ private:
     // Reading (fmxQXRTFImport.cpp)
     bool Run(TCustomQXData* qxData, TQXLoadFormat docFormat, const std::function<bool(TCustomQXMSWordReader&)>& read);
     void InitReader();
+    /// Hands the reader the document and its settings, and the handlers that the options ask for.
+    void ConnectReader();
+    /// Forgets what an earlier reading left.
+    void ResetReadState();
+    /// Clears the headers and footers that the reading fills, and refuses those whose style sheets or
+    /// template modes differ from the document's.
+    void PrepareHeadersAndFooters();
     void DoneReader();
     void SetAssertionErrorCode(TQXLoadFormat docFormat);
     void SetExceptionErrorCode(TQXLoadFormat docFormat);
@@ -263,6 +270,13 @@ private:
     void InsertNonTextItem(fw::Owned<TCustomQXItemInfo> item, TQXRTFPosition position, bool checkHyperlink);
     /// Places one new item (see the file for the rules).
     void InsertItem(TQXUnicodeString& text, fw::Owned<TCustomQXItemInfo> item, TQXRTFPosition position);
+    /// Gives an item read its place in the paragraph, the hidden and protected state of the characters, and
+    /// the pending bookmark and page break.
+    void PrepareReadItem(TCustomQXItemInfo& item, TQXRTFPosition position);
+    /// Adds the item at the end of the document being read into (a cell, note, header or footer).
+    void InsertIntoCurrentData(TQXUnicodeString& text, fw::Owned<TCustomQXItemInfo> item);
+    /// Inserts the first item of the main document, which the document may refuse or join to the item before.
+    void InsertFirstItem(TQXUnicodeString& text, fw::Owned<TCustomQXItemInfo> item);
     /// Takes the last character off the last text item of the current document.
     void ExtractLastChar(TQXUnicodeChar& ch, int& styleNo);
     /// `rtf_ts_NewLine` as a new paragraph when line breaks count as paragraphs.

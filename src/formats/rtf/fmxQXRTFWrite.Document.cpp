@@ -83,6 +83,19 @@ struct RTFDocWriter {
     void SaveHF(TCustomQXData* hfData, const char* keyword);
     // Body
     void SaveItem(int i, int startItem, int endItem, int startOffs, int endOffs, bool selectionOnly);
+    // The steps of saving one item.
+    /// The item lies outside a selection that ends at it (ending its paragraph when only the selection is
+    /// saved): nothing of it is saved.
+    bool EndsAtSelectionEdge(int i, int startItem, int endItem, int startOffs, int endOffs, bool selectionOnly);
+    /// What the item's first place on a new line writes: page break, line or paragraph break, paragraph style.
+    void StartItemLine(int i, int startItem);
+    /// The host's handler saved the item itself as `s`.
+    bool SavedToFile(int i, TQXUnicodeString& s);
+    /// Writes the text style of `curTextStyleNo` when it changed, or the character direction of the paragraph.
+    void SwitchTextStyle(int paraNo, const TFontInfo& ts);
+    /// A text item (its selected part), or an item that carries text style `textStyleNo`.
+    void SaveItemInTextStyle(int i, int textStyleNo, int startItem, int endItem, int startOffs, int endOffs);
+    void SaveItemOutsideTextStyles(int i);
     void TryOpenHyperlink(TCustomQXItemInfo* item, int i);
     void CloseHyperlink();
     bool IsListLevelNew(TCustomQXItemInfo* item);
@@ -519,135 +532,160 @@ void RTFDocWriter::WriteCharBiDi(int paraNo, TQXBiDiMode mode)
     lastDefBiDiParaNo = paraNo;
 }
 
-void RTFDocWriter::SaveItem(int i, int startItem, int endItem, int startOffs, int endOffs, bool selectionOnly)
+bool RTFDocWriter::EndsAtSelectionEdge(
+    int i, int startItem, int endItem, int startOffs, int endOffs, bool selectionOnly)
 {
     TCustomQXItemInfo* item = doc.GetItem(i);
     const bool isText = item->StyleNo >= 0;
+    if (startItem == endItem && isText)
+        return false;
     auto paraEndInSelection = [&] {
         if (selectionOnly && !item->GetSameAsPrev() && !item->GetBR()) {
             CloseHyperlink();
             Write("\\par");
         }
+        return true;
     };
-    if (!(startItem == endItem && isText)) {
-        if (i == startItem && !isText && startOffs >= 1)
-            return;
-        if (i == endItem && !isText && endOffs <= 0) {
-            paraEndInSelection();
-            return;
-        }
-        if (isText && i == startItem && startOffs >= doc.GetOffsAfterItem(i) && !doc.GetItemTextW(i).empty())
-            return;
-        if (isText && i == endItem && endOffs <= 1 && !doc.GetItemTextW(i).empty()) {
-            paraEndInSelection();
-            return;
-        }
-    }
+    if (i == startItem && !isText && startOffs >= 1)
+        return true;
+    if (i == endItem && !isText && endOffs <= 0)
+        return paraEndInSelection();
+    if (isText && i == startItem && startOffs >= doc.GetOffsAfterItem(i) && !doc.GetItemTextW(i).empty())
+        return true;
+    if (isText && i == endItem && endOffs <= 1 && !doc.GetItemTextW(i).empty())
+        return paraEndInSelection();
+    return false;
+}
 
-    if (!item->GetSameAsPrev()) {
-        Write("\r\n");
-        const bool fullWidth = item->GetBoolValue(qxbpFullWidth);
-        const bool pageBreak = doc.GetPageBreaksBeforeItems(i);
-        if (fullWidth && pageBreak) {
-            CloseHyperlink();
-            Write("\\page ");
-            // Two tables in a row would merge into one without a paragraph between them.
-            if (i > startItem && item->StyleNo == qxikTable && doc.GetItem(i - 1)->StyleNo == qxikTable)
-                Write("\\par ");
-        }
-        if (item->GetBR()) {
-            CloseHyperlink();
-            Write("\\line ");
-        } else {
-            if (!doc.State.Has(qxstRTFSkipPar)) {
-                CloseHyperlink();
-                Write("\\par ");
-                if (i > 0 && doc.GetItem(doc.GetFirstParaItem(i - 1))->StyleNo == qxikListMarker) {
-                    Write("\\plain");
-                    lastTextStyleNo = -1;
-                }
-            }
-            if (!fullWidth && pageBreak)
-                Write("\\page ");
-            if (item->ParaNo != lastParaNo || IsListLevelNew(item)) {
-                Write("\\pard");
-                SaveParaStyle(item->ParaNo, false, item, nullptr);
-            }
+void RTFDocWriter::StartItemLine(int i, int startItem)
+{
+    TCustomQXItemInfo* item = doc.GetItem(i);
+    Write("\r\n");
+    const bool fullWidth = item->GetBoolValue(qxbpFullWidth);
+    const bool pageBreak = doc.GetPageBreaksBeforeItems(i);
+    if (fullWidth && pageBreak) {
+        CloseHyperlink();
+        Write("\\page ");
+        // Two tables in a row would merge into one without a paragraph between them.
+        if (i > startItem && item->StyleNo == qxikTable && doc.GetItem(i - 1)->StyleNo == qxikTable)
+            Write("\\par ");
+    }
+    if (item->GetBR()) {
+        CloseHyperlink();
+        Write("\\line ");
+        return;
+    }
+    if (!doc.State.Has(qxstRTFSkipPar)) {
+        CloseHyperlink();
+        Write("\\par ");
+        if (i > 0 && doc.GetItem(doc.GetFirstParaItem(i - 1))->StyleNo == qxikListMarker) {
+            Write("\\plain");
+            lastTextStyleNo = -1;
         }
     }
+    if (!fullWidth && pageBreak)
+        Write("\\page ");
+    if (item->ParaNo != lastParaNo || IsListLevelNew(item)) {
+        Write("\\pard");
+        SaveParaStyle(item->ParaNo, false, item, nullptr);
+    }
+}
+
+bool RTFDocWriter::SavedToFile(int i, TQXUnicodeString& s)
+{
+    auto* events = doc.GetRootEvents();
+    if (events && events->SaveItemToFile(data.Path, &doc, i, qxsfRTF, s)) {
+        Write(QXU_UnicodeToAnsi(0, s));
+        return true;
+    }
+    return false;
+}
+
+void RTFDocWriter::SwitchTextStyle(int paraNo, const TFontInfo& ts)
+{
+    if (lastTextStyleNo != curTextStyleNo) {
+        Write("\\plain ");
+        SaveTextStyle(curTextStyleNo, false, nullptr, false);
+        lastDefBiDiParaNo = -1;
+        if (ts.BiDiMode == qxbdUnspecified)
+            WriteCharBiDi(paraNo, doc.GetParaBiDiMode(paraNo));
+    } else if (lastDefBiDiParaNo != paraNo && ts.BiDiMode == qxbdUnspecified
+        && (lastDefBiDiParaNo < 0 || doc.GetParaBiDiMode(lastDefBiDiParaNo) != doc.GetParaBiDiMode(paraNo))) {
+        TQXBiDiMode mode = doc.GetParaBiDiMode(paraNo);
+        if (mode == qxbdUnspecified && lastDefBiDiParaNo >= 0) {
+            Write("\\ltrch ");
+            lastDefBiDiParaNo = paraNo;
+        } else
+            WriteCharBiDi(paraNo, mode);
+    }
+}
+
+void RTFDocWriter::SaveItemInTextStyle(int i, int textStyleNo, int startItem, int endItem, int startOffs, int endOffs)
+{
+    TCustomQXItemInfo* item = doc.GetItem(i);
+    const bool isText = item->StyleNo >= 0;
+    TQXUnicodeString s;
+    if (isText) {
+        s = doc.GetItemTextW(i);
+        if (i == startItem && i == endItem)
+            s = s.substr(std::min<std::size_t>(s.size(), std::max(0, startOffs - 1)), std::max(0, endOffs - startOffs));
+        else if (i == startItem)
+            s = s.substr(std::min<std::size_t>(s.size(), std::max(0, startOffs - 1)));
+        else if (i == endItem)
+            s = s.substr(0, std::max(0, endOffs - 1));
+    }
+    curTextStyleNo = textStyleNo;
+    TFontInfo* ts = style.TextStyles()->Items(textStyleNo);
+    scopedTextStyle = ts->SubSuperScriptType != qxsssNormal;
+    if (scopedTextStyle)
+        Write("{");
+    SwitchTextStyle(item->ParaNo, *ts);
+    if (!SavedToFile(i, s)) {
+        if (!isText)
+            item->SaveRTF(stream, &doc, i, level, data, docType, hiddenParent);
+        else
+            QXWriteUnicodeRTFStr(stream, s, doc.GetStyleCodePage(textStyleNo), saveAnsi, false,
+                ts->Options.Has(qxteoRTFCode), false, false, false, true);
+    }
+    if (scopedTextStyle)
+        Write("}");
+    scopedTextStyle = false;
+}
+
+void RTFDocWriter::SaveItemOutsideTextStyles(int i)
+{
+    TCustomQXItemInfo* item = doc.GetItem(i);
+    auto rtlPara
+        = [&] { return lastParaNo != -1 && style.ParaStyles()->Items(lastParaNo)->BiDiMode == qxbdRightToLeft; };
+    if (rtlPara())
+        Write("\\ltrpar");
+    TQXUnicodeString s;
+    if (!SavedToFile(i, s))
+        item->SaveRTF(stream, &doc, i, level, data, docType, hiddenParent);
+    lastTextStyleNo = -1;
+    if (rtlPara())
+        Write("\\rtlpar");
+}
+
+void RTFDocWriter::SaveItem(int i, int startItem, int endItem, int startOffs, int endOffs, bool selectionOnly)
+{
+    if (EndsAtSelectionEdge(i, startItem, endItem, startOffs, endOffs, selectionOnly))
+        return;
+    TCustomQXItemInfo* item = doc.GetItem(i);
+    if (!item->GetSameAsPrev())
+        StartItemLine(i, startItem);
     doc.State.Exclude(qxstRTFSkipPar);
     SaveBookmark(item->Checkpoint);
     TryOpenHyperlink(item, i);
 
-    int n = -1;
-    bool saveText = false;
-    if (isText || item->GetAssociatedTextStyleNo() >= 0) {
-        n = doc.GetActualTextStyle(item);
-        saveText = n >= 0 && doc.ShouldSaveTextToRTF(n);
+    if (item->StyleNo >= 0 || item->GetAssociatedTextStyleNo() >= 0) {
+        const int n = doc.GetActualTextStyle(item);
+        if (n >= 0 && doc.ShouldSaveTextToRTF(n)) {
+            SaveItemInTextStyle(i, n, startItem, endItem, startOffs, endOffs);
+            return;
+        }
     }
-    TQXUnicodeString s;
-    auto savedToFile = [&] {
-        auto* events = doc.GetRootEvents();
-        if (events && events->SaveItemToFile(data.Path, &doc, i, qxsfRTF, s)) {
-            Write(QXU_UnicodeToAnsi(0, s));
-            return true;
-        }
-        return false;
-    };
-    TFontInfos& textStyles = *style.TextStyles();
-    if (saveText) {
-        if (isText) {
-            s = doc.GetItemTextW(i);
-            if (i == startItem && i == endItem)
-                s = s.substr(
-                    std::min<std::size_t>(s.size(), std::max(0, startOffs - 1)), std::max(0, endOffs - startOffs));
-            else if (i == startItem)
-                s = s.substr(std::min<std::size_t>(s.size(), std::max(0, startOffs - 1)));
-            else if (i == endItem)
-                s = s.substr(0, std::max(0, endOffs - 1));
-        }
-        curTextStyleNo = n;
-        TFontInfo* ts = textStyles.Items(n);
-        scopedTextStyle = ts->SubSuperScriptType != qxsssNormal;
-        if (scopedTextStyle)
-            Write("{");
-        const int paraNo = item->ParaNo;
-        if (lastTextStyleNo != curTextStyleNo) {
-            Write("\\plain ");
-            SaveTextStyle(curTextStyleNo, false, nullptr, false);
-            lastDefBiDiParaNo = -1;
-            if (ts->BiDiMode == qxbdUnspecified)
-                WriteCharBiDi(paraNo, doc.GetParaBiDiMode(paraNo));
-        } else if (lastDefBiDiParaNo != paraNo && ts->BiDiMode == qxbdUnspecified
-            && (lastDefBiDiParaNo < 0 || doc.GetParaBiDiMode(lastDefBiDiParaNo) != doc.GetParaBiDiMode(paraNo))) {
-            TQXBiDiMode mode = doc.GetParaBiDiMode(paraNo);
-            if (mode == qxbdUnspecified && lastDefBiDiParaNo >= 0) {
-                Write("\\ltrch ");
-                lastDefBiDiParaNo = paraNo;
-            } else
-                WriteCharBiDi(paraNo, mode);
-        }
-        if (!savedToFile()) {
-            if (!isText)
-                item->SaveRTF(stream, &doc, i, level, data, docType, hiddenParent);
-            else
-                QXWriteUnicodeRTFStr(stream, s, doc.GetStyleCodePage(n), saveAnsi, false, ts->Options.Has(qxteoRTFCode),
-                    false, false, false, true);
-        }
-        if (scopedTextStyle)
-            Write("}");
-        scopedTextStyle = false;
-    } else {
-        auto rtlPara
-            = [&] { return lastParaNo != -1 && style.ParaStyles()->Items(lastParaNo)->BiDiMode == qxbdRightToLeft; };
-        if (rtlPara())
-            Write("\\ltrpar");
-        if (!savedToFile())
-            item->SaveRTF(stream, &doc, i, level, data, docType, hiddenParent);
-        lastTextStyleNo = -1;
-        if (rtlPara())
-            Write("\\rtlpar");
-    }
+    SaveItemOutsideTextStyles(i);
 }
 
 } // namespace

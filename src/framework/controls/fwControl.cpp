@@ -114,8 +114,7 @@ TCanvas& TControl::Canvas() const
 {
     if (TForm* form = Form(); form && form->FPaintCanvas)
         return *form->FPaintCanvas;
-    static TBitmap measuring(1, 1);
-    return measuring.Canvas();
+    return MeasuringCanvas();
 }
 
 void TControl::Dispose()

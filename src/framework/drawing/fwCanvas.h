@@ -292,6 +292,10 @@ private:
     TFont FFont;
 };
 
+/// A canvas to measure on where nothing is painted: one pixel, made on first use and kept by the text
+/// engine, so that its font goes before the engine's faces at exit.
+TCanvas& MeasuringCanvas();
+
 /// A canvas that writes a PDF document, page by page. Units are points (1/72 inch).
 class TPdfCanvas : public TCanvas {
 public:

@@ -1,6 +1,8 @@
 #include "framework/drawing/fwTextEngine.h"
 
 #include "framework/core/fwStrUtils.h"
+#include "framework/drawing/fwBitmap.h"
+#include "framework/drawing/fwCanvas.h"
 
 #include <fontconfig/fontconfig.h>
 
@@ -43,12 +45,20 @@ TEngine::TEngine()
 
 TEngine::~TEngine()
 {
+    FMeasuring.reset();
     FRecent = {};
     FUses.clear();
     FFaces.clear();
     for (PangoContext* context : FContexts)
         g_object_unref(context);
     g_object_unref(FFontMap);
+}
+
+TCanvas& TEngine::MeasuringCanvas()
+{
+    if (!FMeasuring)
+        FMeasuring = std::make_unique<TBitmap>(1, 1);
+    return FMeasuring->Canvas();
 }
 
 std::size_t TEngine::TFaceKeyHash::operator()(const TFaceKey& key) const
@@ -354,3 +364,12 @@ std::string ToUtf8(UnicodeView text, std::vector<int>* byteOf)
 }
 
 } // namespace fw::drawing
+
+namespace fw {
+
+TCanvas& MeasuringCanvas()
+{
+    return drawing::TEngine::Get().MeasuringCanvas();
+}
+
+} // namespace fw

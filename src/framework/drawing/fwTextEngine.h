@@ -30,6 +30,11 @@
 #include <unordered_map>
 #include <vector>
 
+namespace fw {
+class TBitmap;
+class TCanvas;
+} // namespace fw
+
 namespace fw::drawing {
 
 /// The font map and the two contexts (left-to-right and right-to-left base direction), unhinted and
@@ -46,6 +51,8 @@ public:
     /// The face of the font's resolved family, size, weight and slant; made on first use.
     std::shared_ptr<TFontFace> Face(const TFont& font);
     std::vector<TFontFace*> Faces() const;
+    /// The canvas of `fw::MeasuringCanvas`.
+    TCanvas& MeasuringCanvas();
 
 private:
     TEngine();
@@ -95,6 +102,8 @@ private:
     std::unordered_map<TFaceKey, TFaceEntry, TFaceKeyHash> FFaces;
     std::list<const TFaceKey*> FUses; ///< The keys of `FFaces`, the one asked for last first.
     std::size_t FTrimAt = TrimStep;
+    /// Its canvas holds a font, and so a face: it is freed first.
+    std::unique_ptr<TBitmap> FMeasuring;
 };
 
 /// A unit of a line: a word with the blank before it, or a lone blank, and the key that the word cache

@@ -125,6 +125,16 @@ TEST_F(LifeTest, ParentsAndChildrenKeepTheirLinksValid)
     EXPECT_EQ(second->ChildrenCount(), 0);
 }
 
+TEST_F(LifeTest, OutsideAPaintControlsMeasureOnTheTextEnginesCanvas)
+{
+    // That canvas holds a font, so the text engine owns it and frees it before its own faces at exit.
+    auto loose = Make<TProbe>();
+    auto* placed = AddProbe(*Form, "placed", {0, 0, 10, 10});
+    EXPECT_EQ(&loose->Canvas(), &MeasuringCanvas());
+    EXPECT_EQ(&placed->Canvas(), &MeasuringCanvas());
+    EXPECT_EQ(MeasuringCanvas().Scale(), 1) << "one unit to a pixel";
+}
+
 TEST_F(LifeTest, RepaintsAreHeldBetweenBeginAndEndUpdate)
 {
     auto* a = AddProbe(*Form, "a", {10, 10, 50, 50});
