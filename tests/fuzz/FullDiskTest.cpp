@@ -4,7 +4,11 @@
 
 #include "FuzzViewer.h"
 
+#include "document/fmxQXDataRootPropsEx.h"
+#include "document/fmxQXNote.h"
 #include "foundation/fmxQXZip.h"
+#include "graphics/fmxQXGrHandler.h"
+#include "graphics/fmxQXGraphicsFM.h"
 #include "tables/fmxQXTable.h"
 
 #include "framework/core/fwStream.h"
@@ -54,12 +58,42 @@ bool SaveQXF(Window& window, const fs::path& file, bool binary)
     return window.Viewer->SaveQXF(file.u16string(), false);
 }
 
-TQXTableItemInfo* FirstTable(TFolian& viewer)
+template <class T> T* FirstItem(TFolian& viewer)
 {
     for (int i = 0; i < viewer.QXData()->GetItemCount(); ++i)
-        if (auto* table = dynamic_cast<TQXTableItemInfo*>(viewer.GetItem(i)))
-            return table;
+        if (auto* item = dynamic_cast<T*>(viewer.GetItem(i)))
+            return item;
     return nullptr;
+}
+
+TQXTableItemInfo* FirstTable(TFolian& viewer)
+{
+    return FirstItem<TQXTableItemInfo>(viewer);
+}
+
+TQXSubData& FirstNote(TFolian& viewer)
+{
+    return *FirstItem<TCustomQXNoteItemInfo>(viewer)->Document();
+}
+
+/// The body with a header, which RTF writes by a way of its own.
+bool SaveRTFWithHeader(Window& window, const fs::path& file)
+{
+    TFolian* header = window.Form->AddChild(fw::Make<TFolian>());
+    header->SetStyle(window.Style.get());
+    header->AddNL(u"header text", 0, 0);
+    TQXDataRootProperties& props = *window.Viewer->RootProperties();
+    props.SetHeader(header->QXData(), qxhftNormal);
+    props.RTFOptions.Include(qxrtfSaveHeaderFooter);
+    const bool saved = window.Viewer->SaveRTF(file.u16string(), false);
+    props.RTFOptions.Exclude(qxrtfSaveHeaderFooter);
+    props.SetHeader(nullptr, qxhftNormal);
+    return saved;
+}
+
+fw::Owned<TQXGraphicFM> Picture()
+{
+    return QXGraphicHandler().CreateBitmap(40, 30, false, 0xFF2060A0);
 }
 
 struct FullDiskCase {
@@ -71,6 +105,11 @@ const FullDiskCase fullDiskCases[] = {
     {"native text", [](Window& w, const fs::path& file) { return SaveQXF(w, file, false); }},
     {"native binary", [](Window& w, const fs::path& file) { return SaveQXF(w, file, true); }},
     {"RTF", [](Window& w, const fs::path& file) { return w.Viewer->SaveRTF(file.u16string(), false); }},
+    {"RTF with headers and footers", SaveRTFWithHeader},
+    {"a note's document, native",
+        [](Window& w, const fs::path& file) { return FirstNote(*w.Viewer).SaveQXF(file.u16string()); }},
+    {"a note's document, RTF",
+        [](Window& w, const fs::path& file) { return FirstNote(*w.Viewer).SaveRTF(file.u16string()); }},
     {"8-bit text", [](Window& w, const fs::path& file) { return w.Viewer->SaveText(file.u16string(), 80, 1252); }},
     {"UTF-16 text", [](Window& w, const fs::path& file) { return w.Viewer->SaveTextW(file.u16string(), 80); }},
     {"style sheet INI",
@@ -92,6 +131,18 @@ const FullDiskCase fullDiskCases[] = {
                 FirstTable(*w.Viewer)->SaveToStream(stream);
             });
         }},
+    {"picture",
+        [](Window&, const fs::path& file) {
+            return Completes([&] { TQXGraphicHandler::SaveToFile(*Picture(), file); });
+        }},
+    {"background picture of a table",
+        [](Window& w, const fs::path& file) {
+            TQXTableItemInfo& table = *FirstTable(*w.Viewer);
+            table.SetBackgroundImage(Picture().get());
+            const bool saved = Completes([&] { table.SaveBackgroundImageToFile(file.u16string()); });
+            table.SetBackgroundImage(nullptr);
+            return saved;
+        }},
     {"ZIP package",
         [](Window&, const fs::path& file) {
             TQXZipPacker packer;
@@ -110,6 +161,7 @@ protected:
         ASSERT_TRUE(View.Viewer->LoadRTFFromStream(stream));
         View.FormatAndPaint();
         ASSERT_NE(FirstTable(*View.Viewer), nullptr);
+        ASSERT_NE(FirstItem<TCustomQXNoteItemInfo>(*View.Viewer), nullptr);
     }
 
     Window View;
