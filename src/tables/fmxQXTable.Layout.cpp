@@ -1,5 +1,5 @@
 // Column widths and row heights: the table's width, every column's width, every row's height, the cells'
-// rectangles, the table's minimum width, pixel alignment and the formatting cache block.
+// rectangles, the table's minimum width and pixel alignment.
 
 #include "tables/fmxQXTable.h"
 
@@ -1139,72 +1139,6 @@ void TQXTableItemInfo::FormatVerticalCells(TQXTableItemFormattingInfo& /*info*/,
 {
     bool unused = false;
     FormatCells(*this, true, noCaching, reformatting, unused);
-}
-
-// --- Soft page breaks and the formatting cache
-
-float TQXTableItemInfo::GetSoftPageBreakDY(int data)
-{
-    if (data >= 0 && data < Fmt->RowStarts.Count())
-        return Fmt->RowStarts[data];
-    return Fmt->FHeight;
-}
-
-void TQXTableItemInfo::ClearSoftPageBreaks()
-{
-    for (int r = 0; r < GetRowCount(); ++r)
-        for (int c = 0; c < GetColCount(); ++c)
-            if (auto* cell = GetCells(r, c))
-                cell->ClearSoftPageBreaks();
-}
-
-void TQXTableItemInfo::SaveFormattingToStream(fw::TStream& stream, TQXDrawLineInfo* /*dli*/)
-{
-    stream.WriteInt32(-1);
-    const auto& f = *Fmt;
-    f.ColWidths.SaveToStream(stream);
-    f.RowHeights.SaveToStream(stream);
-    f.ColStarts.SaveToStream(stream);
-    f.RowStarts.SaveToStream(stream);
-    stream.WriteValue(f.FWidth);
-    stream.WriteValue(f.FHeight);
-    for (int r = 0; r < GetRowCount(); ++r)
-        for (int c = 0; c < GetColCount(); ++c)
-            if (auto* cell = GetCells(r, c)) {
-                stream.WriteValue(cell->FLeft);
-                stream.WriteValue(cell->FTop);
-                stream.WriteValue(cell->FWidth);
-                stream.WriteValue(cell->FHeight);
-                cell->SaveFormattingToStream(stream);
-            }
-}
-
-void TQXTableItemInfo::LoadFormattingFromStream(fw::TStream& stream)
-{
-    auto& f = *Fmt;
-    f.ColWidths.LoadFromStream(stream);
-    f.RowHeights.LoadFromStream(stream);
-    f.ColStarts.LoadFromStream(stream);
-    f.RowStarts.LoadFromStream(stream);
-    // The lists are indexed by row and column later on: a block for another grid is refused.
-    const int n = GetColCount();
-    const int m = GetRowCount();
-    if (f.ColWidths.Count() != n || f.ColStarts.Count() != n || f.RowHeights.Count() != m || f.RowStarts.Count() != m) {
-        f.Clear();
-        f.FWidth = 0;
-        throw EFolianError(u"Invalid formatting block of a table");
-    }
-    f.FWidth = stream.ReadValue<float>();
-    f.FHeight = stream.ReadValue<float>();
-    for (int r = 0; r < m; ++r)
-        for (int c = 0; c < n; ++c)
-            if (auto* cell = GetCells(r, c)) {
-                cell->FLeft = stream.ReadValue<float>();
-                cell->FTop = stream.ReadValue<float>();
-                cell->FWidth = stream.ReadValue<float>();
-                cell->FHeight = stream.ReadValue<float>();
-                cell->LoadFormattingFromStream(stream);
-            }
 }
 
 } // namespace folian

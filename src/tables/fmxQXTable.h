@@ -20,6 +20,7 @@
 //   fmxQXTable.cpp               construction, registration, grid access, properties, background
 //   fmxQXTable.SubDocs.cpp       cells as sub-documents, the chosen cell, style housekeeping
 //   fmxQXTable.Layout.cpp        column widths and row heights
+//   fmxQXTable.FormattingCache.cpp  soft page breaks, the laid-out grid streamed and read back
 //   fmxQXTable.Paint.cpp         drawing
 //   fmxQXTable.Borders.cpp       borders
 //   fmxQXTable.Colors.cpp        colours and backgrounds
@@ -433,13 +434,6 @@ public:
     void OnDocWidthChange(float docWidth, TQXDrawLineInfo* dli, TQXFMXCanvas& canvas, TCustomQXData* qxData,
         const TQXScreenAndDevice* sad, float& hShift, float& desc, TQXDocWidthChangeStates state) override;
     float GetMinWidth(const TQXScreenAndDevice* sad, TQXFMXCanvas* canvas, TCustomQXData* qxData) override;
-    /// The start of row `data`, or the table height past the last row.
-    float GetSoftPageBreakDY(int data) override;
-    void ClearSoftPageBreaks() override;
-    /// The marker -1, the four lists, the size and every cell's rectangle and formatting.
-    void SaveFormattingToStream(fw::TStream& stream, TQXDrawLineInfo* dli) override;
-    /// Reads the block after its marker; raises EFolianError when its lists do not fit the grid.
-    void LoadFormattingFromStream(fw::TStream& stream) override;
     void InternalOnDocWidthChange(float docWidth, TQXTableItemFormattingInfo& info, TQXFMXCanvas& canvas,
         TQXDocWidthChangeStates state, TQXGraphicInterface& graphicInterface);
     float DoGetMinWidth(const TQXScreenAndDevice* sad, TQXFMXCanvas* canvas, bool includeBestWidths);
@@ -453,6 +447,15 @@ public:
     void AlignFmtToPixelsHorizontally(TQXTableItemFormattingInfo& info, TQXFMXCanvas& canvas);
     void AlignFmtToPixelsVertically(TQXTableItemFormattingInfo& info, TQXFMXCanvas& canvas);
     void FormatVerticalCells(TQXTableItemFormattingInfo& info, bool noCaching, bool reformatting);
+
+    // ---- Soft page breaks and the formatting cache (fmxQXTable.FormattingCache.cpp) ----
+    /// The start of row `data`, or the table height past the last row.
+    float GetSoftPageBreakDY(int data) override;
+    void ClearSoftPageBreaks() override;
+    /// The marker -1, the four lists, the size and every cell's rectangle and formatting.
+    void SaveFormattingToStream(fw::TStream& stream, TQXDrawLineInfo* dli) override;
+    /// Reads the block after its marker; raises EFolianError when its lists do not fit the grid.
+    void LoadFormattingFromStream(fw::TStream& stream) override;
 
     // ---- Drawing (fmxQXTable.Paint.cpp) ----
     /// Paints the table laid out for the screen: `BeginDraw`, then `PaintTo` with the screen record.
