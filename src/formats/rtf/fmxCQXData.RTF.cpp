@@ -22,7 +22,16 @@ bool TCustomQXData::LoadRTFOrDocXFromStream(fw::TStream& stream, TQXLoadFormat d
     if (!props)
         return false;
     const int oldCount = GetItemCount();
-    const bool result = props->ReadFromStream(stream, this, false, docFormat);
+    bool result = false;
+    // The list markers and sequences read are numbered once, when the read is over.
+    DeferRecounts();
+    try {
+        result = props->ReadFromStream(stream, this, false, docFormat);
+    } catch (...) {
+        RecountDeferred();
+        throw;
+    }
+    RecountDeferred();
     MassSimpleConcate(oldCount - 1, GetItemCount() - 1, true);
     return result;
 }
@@ -34,11 +43,16 @@ bool TCustomQXData::LoadRTFOrDocXFromFile(const TQXUnicodeString& fileName, TQXL
         return false;
     const int oldCount = GetItemCount();
     bool result = false;
-    {
+    DeferRecounts();
+    try {
         props->BasePath = QXExtractFilePathW(fileName);
         fw::ScopeGuard resetBasePath([props] { props->BasePath.clear(); });
         result = props->ReadFromFile(std::filesystem::path(fileName), this, false, docFormat);
+    } catch (...) {
+        RecountDeferred();
+        throw;
     }
+    RecountDeferred();
     MassSimpleConcate(oldCount - 1, GetItemCount() - 1, true);
     return result;
 }

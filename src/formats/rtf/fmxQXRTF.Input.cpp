@@ -238,8 +238,8 @@ TQXRTFErrorCode TQXRTFReader::Parse()
         } else if (ris == risNorm) {
             if (FSkipNext > 0)
                 --FSkipNext;
-            else
-                ec = ParseChar(c);
+            else if (ec = ParseChar(c); ec == rtf_ec_OK)
+                TakeTextRun();
         } else if (ris == risHex) {
             const int digit = HexDigit(c);
             if (digit < 0)

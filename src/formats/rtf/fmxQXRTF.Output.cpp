@@ -82,6 +82,21 @@ TQXRTFPosition PositionOfBreak(std::uint8_t c)
     }
 }
 
+/// Bytes of document text that go out as they stand: all but control words, braces, line ends and 0.
+using TPlainBytes = std::array<bool, 256>;
+
+constexpr TPlainBytes MakePlainBytes(bool tabs)
+{
+    TPlainBytes plain{};
+    for (int c = 0; c < 256; ++c)
+        plain[c] = c != '\\' && c != '{' && c != '}' && c != 10 && c != 13 && c != 0 && (tabs || c != 9);
+    return plain;
+}
+
+constexpr TPlainBytes PlainBytes = MakePlainBytes(true);
+/// When tabs come as events of their own.
+constexpr TPlainBytes PlainBytesBesideTabs = MakePlainBytes(false);
+
 } // namespace
 
 // Document text
@@ -116,6 +131,32 @@ TQXRTFErrorCode TQXRTFReader::OutputChar(std::uint8_t c, bool closeTables, bool 
             return result;
     FText.push_back(static_cast<char>(c));
     return rtf_ec_OK;
+}
+
+// The bytes that follow a byte of document text up to the next control word, brace, line end or the end
+// of the buffer change no state, so each of them would find the tables checked and the wide text
+// delivered, and would go out as the byte before it did; they are appended at once.
+void TQXRTFReader::TakeTextRun()
+{
+    const TQXRTFReaderState& state = *FRTFState;
+    if (FUseLastChar || FSkipNext != 0 || (state.rds != rdsNorm && state.rds != rdsHTMLTag) || !FTextW.empty())
+        return;
+    const int target = TableLevelInForce();
+    if (FCurrentNestingLevel < target || (FCurrentNestingLevel > target && !state.ParaProps().NoTableEv))
+        return;
+    const TPlainBytes& plain = TabAsSeparateChar ? PlainBytesBesideTabs : PlainBytes;
+    const std::uint8_t* const begin = FInputBuffer.data() + FInputIndex;
+    const std::uint8_t* const limit = begin + (FInputLength - FInputIndex);
+    const std::uint8_t* end = begin;
+    while (end != limit && plain[*end])
+        ++end;
+    if (end == begin)
+        return;
+    const bool skipped = (SkipHiddenText && state.CharProps().Hidden) || (FHTMLDeEncapsulation && state.NoHTMLOutput);
+    if (!skipped)
+        FText.append(reinterpret_cast<const char*>(begin), std::size_t(end - begin));
+    FInputIndex += std::size_t(end - begin);
+    FLastChar = end[-1];
 }
 
 TQXRTFErrorCode TQXRTFReader::OutputWideChar(TQXUnicodeChar ch)
@@ -213,12 +254,17 @@ bool TQXRTFReader::DoTable(TQXRTFTableEventKind whatHappens, bool forRootTable)
     return processed;
 }
 
-void TQXRTFReader::CheckTable(bool closeTables)
+int TQXRTFReader::TableLevelInForce() const
 {
     const TQXRTFParaProperties& para = std::as_const(*FRTFState).ParaProps();
-    if (para.NoTableEv)
+    return para.InTable ? std::clamp(para.NestingLevel, 0, MaxTableDepth) : 0;
+}
+
+void TQXRTFReader::CheckTable(bool closeTables)
+{
+    if (std::as_const(*FRTFState).ParaProps().NoTableEv)
         closeTables = false;
-    const int target = para.InTable ? std::clamp(para.NestingLevel, 0, MaxTableDepth) : 0;
+    const int target = TableLevelInForce();
     if (FCurrentNestingLevel < target) {
         for (int i = FCurrentNestingLevel; i < target; ++i)
             DoTable(qxf_tbl_TableStart, false);
@@ -233,8 +279,7 @@ void TQXRTFReader::CheckTableAfterNote()
     for (int level = FCurrentNestingLevel; level > 0; --level)
         if (!DoTable(qxf_tbl_TableForcedEnd, false))
             break;
-    const TQXRTFParaProperties& para = std::as_const(*FRTFState).ParaProps();
-    FCurrentNestingLevel = para.InTable ? std::clamp(para.NestingLevel, 0, MaxTableDepth) : 0;
+    FCurrentNestingLevel = TableLevelInForce();
 }
 
 void TQXRTFReader::CheckTableAfterHF(int outerNestingLevel)

@@ -162,6 +162,8 @@ private:
     TQXRTFErrorCode EndGroupAction(TRTFrds rds, TQXRTFReaderState& saved);
     /// One byte for the current destination.
     TQXRTFErrorCode ParseChar(std::uint8_t c);
+    /// After a byte of document text, takes the plain bytes that follow it in the buffer as one step.
+    void TakeTextRun();
     /// The Unicode character of "\u" for the current destination.
     TQXRTFErrorCode ParseUnicodeKeyword(int param);
     /// A Unicode character for the collecting destinations.
@@ -214,6 +216,8 @@ private:
     TQXRTFErrorCode DeliverPendingText(bool closeTables = false) { return OutputChar(0, closeTables, true); }
     bool DoTable(TQXRTFTableEventKind whatHappens, bool forRootTable);
     void CheckTable(bool closeTables);
+    /// The table nesting level that the current paragraph properties ask for.
+    int TableLevelInForce() const;
     void CheckTableAfterNote();
     /// Closes the tables that a header or footer opened and returns to the `outerNestingLevel` tables that
     /// were open around it.

@@ -21,6 +21,7 @@
 #include "items/fmxQXItem.h"
 #include "style/fmxQXStyle.h"
 
+#include <algorithm>
 #include <limits>
 
 namespace folian {
@@ -35,6 +36,23 @@ bool IsFullWidth(const TCustomQXItemInfo* item)
 bool TagsEqual(const TQXTag& a, const TQXTag& b)
 {
     return a == b;
+}
+
+/// Whether the converter for `codePage` reads the bytes 0 to 127 as the characters U+0000 to U+007F.
+bool KeepsAscii(TQXCodePage codePage)
+{
+    // A page that the system lacks is read with another one; such text takes the general way.
+    const TQXCodePage page = fw::ResolveCodePage(codePage);
+    return page == fw::CP_UTF8 || (page >= 1250 && page <= 1258 && fw::IsCodePageSupported(page));
+}
+
+/// Text in `codePage`: ASCII, the usual case, is widened as it stands where the converter would do the same.
+TQXUnicodeString DecodeText(TQXCodePage codePage, fw::ByteView bytes)
+{
+    if (std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })
+        && KeepsAscii(codePage))
+        return TQXUnicodeString(bytes.begin(), bytes.end());
+    return QXU_AnsiToUnicode(codePage, bytes);
 }
 
 } // namespace
@@ -119,7 +137,7 @@ fw::Owned<TCustomQXItemInfo> TQXRTFReaderProperties::CreateTextItem(fw::ByteView
         TQXCodePage codePage = 0;
         if (auto* rtfReader = dynamic_cast<TQXRTFReader*>(Reader))
             codePage = rtfReader->GetCurrentCodePage();
-        text = QXU_AnsiToUnicode(codePage, ansiText);
+        text = DecodeText(codePage, ansiText);
     }
     if (text.find(u'\t') != TQXUnicodeString::npos)
         text = CurrentQXData->ReplaceTabs(text);

@@ -46,26 +46,28 @@ constexpr TQXProtectOptions ProtectedText
     = {qxprStyleProtect, qxprModifyProtect, qxprDeleteProtect, qxprDoNotAutoSwitch, qxprSticking};
 constexpr TQXParaOptions ForbiddenParaOptions = {qxpaoNoWrap, qxpaoReadOnly, qxpaoStyleProtect, qxpaoDoNotWantReturns};
 
-/// Appends the values to a memo key.
-template <class... V> void KeyOf(std::u16string& key, const V&... values)
+/// Appends the values to a memo key, as bytes: keys are compared often, and bytes compare fastest.
+template <class... V> void KeyOf(std::string& key, const V&... values)
 {
     (
         [&] {
             if constexpr (std::is_convertible_v<V, fw::UnicodeView>) {
-                key += fw::UnicodeView(values);
-                key += u'\x1f';
+                const fw::UnicodeView text(values);
+                key.append(reinterpret_cast<const char*>(text.data()), text.size() * sizeof(char16_t));
+                key.append("\x1f\0", sizeof(char16_t));
             } else {
                 const auto v = static_cast<std::int64_t>(values);
-                key.append(reinterpret_cast<const char16_t*>(&v), sizeof(v) / sizeof(char16_t));
+                key.append(reinterpret_cast<const char*>(&v), sizeof(v));
             }
         }(),
         ...);
 }
 
 /// The memo's key: a font name spelt otherwise is another key, and the search finds the same style for it.
-std::u16string TextKey(const TFontInfo& s)
+std::string TextKey(const TFontInfo& s)
 {
-    std::u16string key;
+    std::string key;
+    key.reserve((s.FontName.size() + 1) * sizeof(char16_t) + 16 * sizeof(std::int64_t));
     KeyOf(key, s.FontName, std::lround(s.SizeDouble * 16), s.Color, s.BackColor, s.Style.ToBits(), s.StyleEx.ToBits(),
         s.BiDiMode, s.Charset, s.CharScale, s.CharSpacing, s.SubSuperScriptType, s.VShift, s.UnderlineType,
         s.UnderlineColor, s.Options.Has(qxteoHidden), s.Jump, s.Protection.ToBits());
@@ -266,9 +268,10 @@ bool SameParaStyle(const TParaInfo& style, const TParaInfo& wanted, bool realTab
     return EqualBorders(style, wanted);
 }
 
-std::u16string ParaKey(const TParaInfo& p)
+std::string ParaKey(const TParaInfo& p)
 {
-    std::u16string key;
+    std::string key;
+    key.reserve(128);
     KeyOf(key, p.Alignment, p.LeftIndent, p.RightIndent, p.FirstIndent, p.SpaceBefore(), p.SpaceAfter(), p.OutlineLevel,
         p.Background()->Color, p.BiDiMode, p.Options.ToBits(), p.LineSpacingType, p.LineSpacing);
     for (int i = 0; i < p.Tabs()->Count(); ++i) {
@@ -567,7 +570,7 @@ int TQXRTFReaderProperties::FindStyleNo(bool hypertext, bool noteRef, int paraNo
         return -1;
     }
     TStyleMemo& memo = Memo();
-    const std::u16string key = TextKey(*wanted);
+    const std::string key = TextKey(*wanted);
     if (auto found = memo.TextStyles.find(key); found != memo.TextStyles.end())
         return found->second;
     const auto* candidates = Candidates(
@@ -790,7 +793,7 @@ int TQXRTFReaderProperties::FindParaNo(const TParaInfo& wanted)
 {
     const bool realTabs = FQXStyle->SpacesInTab() <= 0;
     TStyleMemo& memo = Memo();
-    const std::u16string key = ParaKey(wanted);
+    const std::string key = ParaKey(wanted);
     if (auto found = memo.ParaStyles.find(key); found != memo.ParaStyles.end())
         return found->second;
     const auto* candidates = Candidates(

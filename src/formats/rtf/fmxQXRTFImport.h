@@ -373,8 +373,8 @@ private:
     /// What the exact searches found, by the properties that decide them; one for each style sheet that
     /// the read fills.
     struct TStyleMemo {
-        std::unordered_map<std::u16string, int> TextStyles;
-        std::unordered_map<std::u16string, int> ParaStyles;
+        std::unordered_map<std::string, int> TextStyles;
+        std::unordered_map<std::string, int> ParaStyles;
         /// The sheet's styles by the properties that an equal style must share, in list order, so that a
         /// search looks at a few candidates and not at every style. The first `...Indexed` styles are in.
         std::unordered_map<std::string, std::vector<int>> TextCandidates;

@@ -163,6 +163,23 @@ TEST(RTFReaderOutput, TableStructure)
     EXPECT_EQ(starts, ends);
 }
 
+TEST(RTFReaderOutput, TextRunsOverBlocksAndUpToEachStop)
+{
+    // Longer than a block of input, so that a run of text is taken in more than one piece.
+    const std::string longText(10000, 'w');
+    Recorder r;
+    EXPECT_TRUE(r.Read("{\\rtf1 " + longText + "{\\b x}y\\'e9z\\\\\\{\\}\\par\n\\ql q\\par}"));
+    EXPECT_EQ(r.Log, (Log{"text " + longText + " @para", "text x", "text y\xE9z\\{}", "text q @para"}));
+
+    // Each character after a refused table end asks again, until the handler follows.
+    Recorder refusing;
+    refusing.RefuseTableEnds = 2;
+    EXPECT_TRUE(refusing.Read(R"({\rtf1\itap2 b\nestcell\pard xyz\par})"));
+    const auto text = std::find(refusing.Log.begin(), refusing.Log.end(), "text xyz @para");
+    ASSERT_NE(text, refusing.Log.end());
+    EXPECT_EQ(std::count(refusing.Log.begin(), text, "end"), 4);
+}
+
 TEST(RTFReaderOutput, AHeaderInACellKeepsTheCellsTableOpen)
 {
     // The header begins a paragraph outside any table, and its own tables begin and end inside it; the
