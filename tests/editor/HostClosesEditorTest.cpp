@@ -52,12 +52,17 @@ const ClosingEvent ClosingEvents[] = {
     {"OnQXRightClick", [](TFolianEdit& e, const Close& c) { CloseOn(e.OnQXRightClick, c); }},
     {"OnGetItemCursor", [](TFolianEdit& e, const Close& c) { CloseOn(e.OnGetItemCursor, c); }},
     {"OnItemHint", [](TFolianEdit& e, const Close& c) { CloseOn(e.OnItemHint, c); }},
+    {"OnMeasureCustomCaret", [](TFolianEdit& e, const Close& c) { CloseOn(e.OnMeasureCustomCaret, c); }},
     {"OnPaint", [](TFolianEdit& e, const Close& c) { CloseOn(e.OnPaint, c); }},
     {"OnDrawCurrentLine", [](TFolianEdit& e, const Close& c) { CloseOn(e.OnDrawCurrentLine, c); }},
 };
 
 class HostClosesEditorTest : public EditingTest {
 protected:
+    // The caret asks the host for its rectangle.
+    HostClosesEditorTest() { FolianEditCustomCaretSize = true; }
+    ~HostClosesEditorTest() override { FolianEditCustomCaretSize = false; }
+
     struct Action {
         const char* Name;
         std::function<void()> Run;
