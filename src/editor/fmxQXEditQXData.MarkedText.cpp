@@ -65,9 +65,13 @@ void TQXEditQXData::UpdateTextService()
     TQXEditQXData* top = editor.GetTopLevelEditor()->EditData();
     if (!top)
         return;
+    props->TextServiceItemNo = -1;
+    // An emptied document gets its line to type in when it is formatted, not from this question: a host that
+    // clears the editor and adds paragraphs would find an empty one before them.
+    if (top->GetItemCount() == 0)
+        return;
     int itemNo = top->GetCurItemNo();
     int offs = top->GetOffsetInCurItem();
-    props->TextServiceItemNo = -1;
     if (itemNo < 0)
         return;
     int styleNo = top->CurTextStyleNo();

@@ -226,6 +226,16 @@ void TQXUndoReformateRange::Undo(TQXEditQXData& qxData)
 void TQXUndoNewLineInfo::Undo(TQXEditQXData& qxData)
 {
     qxData.Do_NewLine(ItemNo, WasSameAsPrev, WasParaNo, FR);
+    // Back on the line before, the item takes the paragraph style of the item now before it, which need not be
+    // the one it had: an item between them that went in the same step comes back only later.
+    if (!WasSameAsPrev || qxData.GetItem(ItemNo)->ParaNo == WasParaNo)
+        return;
+    const int last = ItemNo + 1 < qxData.GetItemCount() && !qxData.IsParaStart(ItemNo + 1)
+        ? qxData.GetLastParaItemEx(ItemNo)
+        : ItemNo;
+    bool fullReformat = false;
+    qxData.Do_Para(ItemNo, last, WasParaNo, fullReformat);
+    FR = FR || fullReformat;
 }
 
 void TQXUndoNewLineInfo::GetItemsRange(int& startItem, int& endItem, TQXEditQXData& qxData)

@@ -329,8 +329,10 @@ protected:
 
 TEST_F(EditSequenceTest, EveryEditFormatsLikeAFullFormatAndUndoesAway)
 {
-    const int seeds = FromEnvironment("FOLIAN_RANDOM_SEEDS", 4);
-    const int edits = FromEnvironment("FOLIAN_RANDOM_EDITS", 150);
+    // About a minute under the sanitizers, all seeds in one process so that each starts where the last left
+    // the editor.
+    const int seeds = FromEnvironment("FOLIAN_RANDOM_SEEDS", 20);
+    const int edits = FromEnvironment("FOLIAN_RANDOM_EDITS", 500);
     Native = NativeBlock(u"<3>xy\n#z");
     const int firstSeed = FromEnvironment("FOLIAN_RANDOM_SEED", 1);
     const bool log = FromEnvironment("FOLIAN_RANDOM_LOG", 0) == 1;

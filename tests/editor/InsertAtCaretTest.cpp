@@ -97,6 +97,11 @@ TEST_F(InsertAtCaretTest, DeletingTheSelection)
 {
     ExpectEdit(*Editor, {u"a[bc]d", u"a|d"}, [&](TQXEditQXData&) { Editor->DeleteSelection(); });
     ExpectEdit(*Editor, {u"ab|cd", u"ab|cd"}, [&](TQXEditQXData&) { Editor->DeleteSelection(); });
+    // The paragraph break goes with a hidden item that started the second paragraph; undo gives the text after
+    // that item its own paragraph style back, not the first paragraph's.
+    Style->TextStyles()->Add()->Options = {qxteoHidden};
+    ASSERT_EQ(Style->TextStyles()->Count(), 7);
+    ExpectEdit(*Editor, {u"{2}mn[\n<6>op·]qr", u"{2}mn|qr"}, [&](TQXEditQXData&) { Editor->DeleteSelection(); });
     LoadEditText(*Editor, u"a[bc]d");
     Editor->SetReadOnly(true);
     Editor->DeleteSelection();

@@ -59,6 +59,21 @@ TEST_F(MarkedTextTest, TheServiceHoldsTheTextOfTheCurrentStyleNextToTheCaret)
     }
 }
 
+// The service hears of a change of the current style also while the editor is being cleared; the emptied
+// document is not given a line for that, so what the host adds next is the whole document.
+TEST_F(MarkedTextTest, TheServiceGivesAnEmptiedDocumentNoLine)
+{
+    LoadEditText(*Editor, u"<1>ab|");
+    Editor->SetFocus();
+    Editor->Clear();
+    Data().UpdateTextService();
+    EXPECT_EQ(Data().GetItemCount(), 0);
+    Editor->AddNL(u"x", 0, 0);
+    Editor->Format();
+    EXPECT_EQ(Data().GetItemCount(), 1);
+    EXPECT_EQ(Data().GetItemTextW(0), u"x");
+}
+
 TEST_F(MarkedTextTest, SelectionBoundsAreOffsetsIntoTheEditedText)
 {
     LoadEditText(*Editor, u"ab\ncd|ef\ngh");
