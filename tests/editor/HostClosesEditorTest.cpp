@@ -45,6 +45,7 @@ const ClosingEvent ClosingEvents[] = {
     {"OnStyleConversion", [](TFolianEdit& e, const Close& c) { CloseOn(e.OnStyleConversion, c); }},
     {"OnParaStyleConversion", [](TFolianEdit& e, const Close& c) { CloseOn(e.OnParaStyleConversion, c); }},
     {"OnPaste", [](TFolianEdit& e, const Close& c) { CloseOn(e.OnPaste, c); }},
+    {"OnItemTextEdit", [](TFolianEdit& e, const Close& c) { CloseOn(e.OnItemTextEdit, c); }},
     {"OnQXMouseDown", [](TFolianEdit& e, const Close& c) { CloseOn(e.OnQXMouseDown, c); }},
     {"OnQXMouseUp", [](TFolianEdit& e, const Close& c) { CloseOn(e.OnQXMouseUp, c); }},
     {"OnQXMouseMove", [](TFolianEdit& e, const Close& c) { CloseOn(e.OnQXMouseMove, c); }},
@@ -197,6 +198,27 @@ protected:
                 }},
             {"paragraph style conversion from code", [this] { Editor->ApplyParaStyleConversion(1, true); }},
             {"inserting from code", [this] { Editor->InsertText(u"new\r\ntext", false); }},
+            {"a tab from code", [this] { Editor->InsertTab(); }},
+            {"item text from code", [this] { Editor->SetItemTextEdW(0, u"xyz"); }},
+            {"Backspace at a paragraph start",
+                [this] {
+                    Driver.Press(vk::End, {ssCtrl});
+                    Driver.Press(vk::Home);
+                    Driver.Press(vk::Back);
+                }},
+            {"Delete at a paragraph end",
+                [this] {
+                    Driver.Press(vk::End, {ssCtrl});
+                    Driver.Press(vk::Up);
+                    Driver.Press(vk::End);
+                    Driver.Press(vk::Delete);
+                }},
+            {"Backspace over a whole line",
+                [this] {
+                    Driver.Press(vk::End, {ssCtrl});
+                    for (int i = 0; i < 4; ++i)
+                        Driver.Press(vk::Back);
+                }},
             {"painting", [this] { Host.Render(*Form); }},
         };
     }
