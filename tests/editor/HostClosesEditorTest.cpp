@@ -46,6 +46,7 @@ const ClosingEvent ClosingEvents[] = {
     {"OnParaStyleConversion", [](TFolianEdit& e, const Close& c) { CloseOn(e.OnParaStyleConversion, c); }},
     {"OnPaste", [](TFolianEdit& e, const Close& c) { CloseOn(e.OnPaste, c); }},
     {"OnItemTextEdit", [](TFolianEdit& e, const Close& c) { CloseOn(e.OnItemTextEdit, c); }},
+    {"OnCheckStickingItems", [](TFolianEdit& e, const Close& c) { CloseOn(e.OnCheckStickingItems, c); }},
     {"OnQXMouseDown", [](TFolianEdit& e, const Close& c) { CloseOn(e.OnQXMouseDown, c); }},
     {"OnQXMouseUp", [](TFolianEdit& e, const Close& c) { CloseOn(e.OnQXMouseUp, c); }},
     {"OnQXMouseMove", [](TFolianEdit& e, const Close& c) { CloseOn(e.OnQXMouseMove, c); }},
@@ -152,6 +153,13 @@ protected:
                     Driver.Type(u"z");
                     Driver.Press(vk::Char('Z'), {ssCtrl});
                     Driver.Press(vk::Char('Z'), {ssCtrl, ssShift});
+                }},
+            {"pasting after the picture",
+                [this] {
+                    Driver.Press(vk::Left, {ssShift});
+                    Driver.Press(vk::Char('C'), {ssCtrl});
+                    Driver.Press(vk::End);
+                    Driver.Press(vk::Char('V'), {ssCtrl});
                 }},
             {"Ctrl+X and Ctrl+V",
                 [this] {
