@@ -1,19 +1,24 @@
 // Operations on the whole document grow linearly with it: in an editor on the headless host, at 10,000 and at
-// 100,000 paragraphs of five runs (two of them bold and italic), the times of saving as RTF and as QXF, of
-// selecting all and deleting, and of undoing that. Prints each time with its growth from the smaller
-// document; linear growth is about 10.
+// 100,000 paragraphs of five runs (two of them bold and italic), and as many numbered list entries, the times
+// of saving as RTF and as QXF, of selecting all and deleting, and of undoing that. Prints each time with its
+// growth from the smaller document; linear growth is about 10. Given a number of paragraphs (and "list"),
+// measures that document alone (for a profiler).
 
 #include "editor/fmxFolianEdit.h"
 #include "framework/core/fwStream.h"
 #include "hosts/headless/fwHeadlessHost.h"
+#include "style/fmxQXStyle.ListStyles.h"
 #include "style/fmxQXStyle.TextStyles.h"
 #include "style/fmxQXStyle.h"
 
 #include "BenchDocument.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
+#include <string_view>
 
 using namespace folian;
 
@@ -34,7 +39,7 @@ TQXUnicodeString Sentence(int paragraph, int run)
     return text;
 }
 
-Times Measure(int paragraphs)
+Times Measure(int paragraphs, bool list)
 {
     fw::Owned<TQXStyle> style = fw::Make<TQXStyle>(nullptr);
     auto* texts = style->TextStyles();
@@ -42,6 +47,7 @@ Times Measure(int paragraphs)
         texts->Add();
     texts->Items(1)->Style = {fw::fsBold};
     texts->Items(2)->Style = {fw::fsItalic};
+    style->ListStyles()->Add()->Levels()->Add()->ListType = qxlstDecimal;
     fw::Owned<fw::TForm> form = fw::Make<fw::TForm>();
     form->SetBounds(0, 0, 800, 600);
     TFolianEdit* editor = form->AddChild(fw::Make<TFolianEdit>());
@@ -50,9 +56,12 @@ Times Measure(int paragraphs)
     form->Show();
 
     static constexpr int runStyles[] = {0, 1, 0, 2, 0};
-    for (int p = 0; p < paragraphs; ++p)
+    for (int p = 0; p < paragraphs; ++p) {
+        if (list)
+            editor->SetListMarkerInfo(-1, 0, 0, 1, 0, false);
         for (int r = 0; r < 5; ++r)
-            editor->AddNL(Sentence(p, r), runStyles[r], r == 0 ? 0 : -1);
+            editor->AddNL(Sentence(p, r), runStyles[r], r == 0 && !list ? 0 : -1);
+    }
     editor->Format();
 
     Times times{};
@@ -65,9 +74,11 @@ Times Measure(int paragraphs)
         editor->SelectAll();
         editor->DeleteSelection();
     });
+    // A list keeps its first marker before the empty item.
     const int itemsLeft = editor->EditData()->GetItemCount();
     times[3] = bench::Milliseconds([&] { editor->Undo(); });
-    if (rtf.Size() == 0 || qxf.Size() == 0 || itemsLeft != 1 || editor->EditData()->GetItemCount() != items)
+    if (rtf.Size() == 0 || qxf.Size() == 0 || itemsLeft != (list ? 2 : 1)
+        || editor->EditData()->GetItemCount() != items)
         std::printf("%d paragraphs: an operation failed (%d items, %d after deleting, %d after undoing)\n", paragraphs,
             items, itemsLeft, editor->EditData()->GetItemCount());
     return times;
@@ -75,13 +86,24 @@ Times Measure(int paragraphs)
 
 } // namespace
 
-int main()
+int main(int argc, char** argv)
 {
     fw::THeadlessHost host;
-    const Times small = Measure(10000);
-    const Times large = Measure(100000);
-    for (std::size_t i = 0; i < Operations.size(); ++i)
-        std::printf("%-22s 10,000 paragraphs %9.1f ms, 100,000 paragraphs %9.1f ms, growth %5.1f\n", Operations[i],
-            small[i], large[i], large[i] / small[i]);
+    if (argc > 1) {
+        const int paragraphs = std::max(1, std::atoi(argv[1]));
+        const bool list = argc > 2 && std::string_view(argv[2]) == "list";
+        const Times times = Measure(paragraphs, list);
+        for (std::size_t i = 0; i < Operations.size(); ++i)
+            std::printf("%-22s %d %s %9.1f ms\n", Operations[i], paragraphs, list ? "entries" : "paragraphs", times[i]);
+        return 0;
+    }
+    for (const bool list : {false, true}) {
+        const Times small = Measure(10000, list);
+        const Times large = Measure(100000, list);
+        const char* unit = list ? "entries   " : "paragraphs";
+        for (std::size_t i = 0; i < Operations.size(); ++i)
+            std::printf("%-22s 10,000 %s %9.1f ms, 100,000 %s %9.1f ms, growth %5.1f\n", Operations[i], unit, small[i],
+                unit, large[i], large[i] / small[i]);
+    }
     return 0;
 }

@@ -313,9 +313,10 @@ private:
     {
         if (EndNo - StartNo < 2)
             return;
-        Widen(D.CalculateMinItemsWidthPlusEx(StartNo + 1, EndNo - 1));
+        const float width = D.CalculateMinItemsWidthPlusEx(StartNo + 1, EndNo - 1);
+        Widen(width);
         bool fr = false;
-        D.Do_DeleteItems(StartNo + 1, EndNo - 1, fr);
+        D.Do_DeleteItems(StartNo + 1, EndNo - 1, fr, width);
         Join(fr);
         const int count = EndNo - StartNo - 1;
         ItemsDeleted += count;

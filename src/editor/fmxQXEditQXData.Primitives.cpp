@@ -106,14 +106,17 @@ void TQXEditQXData::Do_DeleteItem(int itemNo, bool& fullReformat)
 }
 
 // Items leave from the last to the first; their slots go in one erase at the end.
-void TQXEditQXData::Do_DeleteItems(int startItemNo, int endItemNo, bool& fullReformat)
+void TQXEditQXData::Do_DeleteItems(int startItemNo, int endItemNo, bool& fullReformat, float minWidth)
 {
     fullReformat = false;
     if (endItemNo < startItemNo)
         return;
     CheckItemIndex(startItemNo);
     CheckItemIndex(endItemNo);
-    fullReformat = QXEqualCoords(CalculateMinItemsWidthPlusEx(startItemNo, endItemNo), DocumentWidth);
+    // Measuring a range costs as much as formatting it: a caller that has just done so hands the width on.
+    if (minWidth < 0)
+        minWidth = CalculateMinItemsWidthPlusEx(startItemNo, endItemNo);
+    fullReformat = QXEqualCoords(minWidth, DocumentWidth);
     for (int i = endItemNo; i >= startItemNo; --i)
         if (GetItem(i)->Checkpoint)
             Do_DeleteCP(i);

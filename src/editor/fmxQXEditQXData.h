@@ -197,7 +197,9 @@ public:
     // freed at once. `fullReformat` answers whether the document width may have changed.
 
     void Do_DeleteItem(int itemNo, bool& fullReformat);
-    void Do_DeleteItems(int startItemNo, int endItemNo, bool& fullReformat);
+    /// `minWidth` is the range's `CalculateMinItemsWidthPlusEx` when the caller has just measured it; negative,
+    /// and the range is measured here.
+    void Do_DeleteItems(int startItemNo, int endItemNo, bool& fullReformat, float minWidth = -1);
     /// Inserts `item` with text `s` at `itemNo`; `fromUndo` when the item comes back from a record.
     void Do_InsertItem(
         int itemNo, TQXUnicodeString& s, fw::Owned<TCustomQXItemInfo> item, bool fromUndo, bool& fullReformat);

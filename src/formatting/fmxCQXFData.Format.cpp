@@ -6,6 +6,7 @@
 
 #include "foundation/fmxQXCoordFuncs.h"
 #include "foundation/fmxQXFuncs.h"
+#include "framework/core/fwScopeGuard.h"
 #include "framework/core/fwStrUtils.h"
 #include "graphics/fmxQXFontCache.h"
 #include "graphics/fmxQXGrIn.h"
@@ -255,9 +256,19 @@ bool TCustomQXFormattedData::Format_(bool onlyResized, bool forceFormat, bool no
             KeepViewBeforeFormat(pass);
         PrepareTransform(*pass.Canvas, pass.Transform, 0, 0, absRotation ? qxtrbAbsRoot : qxtrbRoot, -1);
         pass.Transformed = true;
-        if (SetFormatWidths(pass)) {
-            pass.Formatted = true;
-            FormatItems(pass, *style);
+        {
+            // Host events come after the items are laid out; until then the items stay as they are.
+            const bool keepsHidden = FHiddenInPass.empty();
+            if (keepsHidden)
+                FHiddenInPass.assign(std::size_t(GetItemCount()), 0);
+            fw::ScopeGuard forgetHidden([&] {
+                if (keepsHidden)
+                    FHiddenInPass.clear();
+            });
+            if (SetFormatWidths(pass)) {
+                pass.Formatted = true;
+                FormatItems(pass, *style);
+            }
         }
         pass.Transformed = false;
         RestoreTransform(*pass.Canvas, pass.Transform);
@@ -410,7 +421,7 @@ void TCustomQXFormattedData::FormatItems(TQXFormatPass& pass, TQXStyle& style)
     const int count = GetItemCount();
     for (int i = pass.FirstItemNo; i < count; ++i) {
         TCustomQXItemInfo& item = *GetItem(i);
-        if (!showHidden && IsHiddenItem(i)) {
+        if (!showHidden && IsHiddenItemInPass(i)) {
             if (!ShareItems()) {
                 item.DrawItemNo = -1;
                 item.JumpID = -1;

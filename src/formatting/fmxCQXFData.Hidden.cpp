@@ -18,23 +18,35 @@ bool TCustomQXFormattedData::ShowsHiddenText()
     return FShowHiddenTextInPass >= 0 ? FShowHiddenTextInPass == 1 : GetOptions().Has(qxoShowHiddenText);
 }
 
+bool TCustomQXFormattedData::IsHiddenItemInPass(int itemNo)
+{
+    if (itemNo < 0 || std::size_t(itemNo) >= FHiddenInPass.size())
+        return IsHiddenItem(itemNo);
+    std::uint8_t& known = FHiddenInPass[std::size_t(itemNo)];
+    if (known == 0)
+        known = IsHiddenItem(itemNo) ? 2 : 1;
+    return known == 2;
+}
+
 bool TCustomQXFormattedData::IsHidden(int itemNo)
 {
-    return !ShowsHiddenText() && IsHiddenItem(itemNo);
+    return !ShowsHiddenText() && IsHiddenItemInPass(itemNo);
 }
 
 int TCustomQXFormattedData::GetPrevNonHiddenItemNo(int itemNo)
 {
+    const bool showsHidden = ShowsHiddenText();
     for (int i = itemNo - 1; i >= 0; --i)
-        if (!IsHidden(i))
+        if (showsHidden || !IsHiddenItemInPass(i))
             return i;
     return -1;
 }
 
 int TCustomQXFormattedData::GetNextNonHiddenItemNo(int itemNo)
 {
+    const bool showsHidden = ShowsHiddenText();
     for (int i = itemNo + 1; i < GetItemCount(); ++i)
-        if (!IsHidden(i))
+        if (showsHidden || !IsHiddenItemInPass(i))
             return i;
     return -1;
 }
@@ -64,7 +76,7 @@ bool StartsOnceHiddenLeftOut(TCustomQXFormattedData& data, int itemNo, StartsIts
 {
     if (startsItself(itemNo))
         return true;
-    if (data.ShowsHiddenText() || data.IsHiddenItem(itemNo))
+    if (data.ShowsHiddenText() || data.IsHiddenItemInPass(itemNo))
         return false;
     int prev = data.GetPrevNonHiddenItemNo(itemNo);
     if (prev < 0 || data.GetItem(prev)->GetBoolValue(qxbpFullWidth))
@@ -116,7 +128,7 @@ bool TCustomQXFormattedData::IsParaSectionHidden(int firstItemNo)
 
 int TCustomQXFormattedData::GetItemParaEx2(int itemNo, int prevParaNo)
 {
-    if (ShowsHiddenText() || IsHiddenItem(itemNo) || IsParaStart(itemNo))
+    if (ShowsHiddenText() || IsHiddenItemInPass(itemNo) || IsParaStart(itemNo))
         return GetItemPara(itemNo);
     const int prev = GetPrevNonHiddenItemNo(itemNo);
     if (prev < 0 || GetItem(prev)->GetBoolValue(qxbpFullWidth))
@@ -130,7 +142,7 @@ int TCustomQXFormattedData::GetItemParaEx2(int itemNo, int prevParaNo)
 
 int TCustomQXFormattedData::GetItemParaEx(int itemNo)
 {
-    if (ShowsHiddenText() || IsHiddenItem(itemNo))
+    if (ShowsHiddenText() || IsHiddenItemInPass(itemNo))
         return GetItemPara(itemNo);
     // Items carry the paragraph of their paragraph's first item, so only the hidden runs between the item
     // and the start of its paragraph need a look.

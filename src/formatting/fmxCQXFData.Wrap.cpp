@@ -66,6 +66,20 @@ TQXLineBreakClass ClassAt(fw::UnicodeView s, std::size_t i)
     return QXGetCharLineBreakClass(c);
 }
 
+/// The text of a run as `QX_ReturnProcessedString` shows it when no hyphen is added or removed: `text`
+/// itself where that changes nothing, which is nearly always, else the changed copy kept in `storage`.
+fw::UnicodeView ShownText(
+    fw::UnicodeView text, const TFontInfo& textStyle, bool showSpecialChars, bool symbolFont, TQXUnicodeString& storage)
+{
+    const bool unchanged = symbolFont
+        || (!textStyle.StyleEx.Has(qxfsAllCaps)
+            && std::none_of(text.begin(), text.end(), [](char16_t c) { return c == SoftHyphen || c == u'\u2011'; }));
+    if (unchanged)
+        return text;
+    storage = QX_ReturnProcessedString(text, textStyle, false, showSpecialChars, false, symbolFont);
+    return storage;
+}
+
 } // namespace
 
 void TCustomQXFormattedData::GetWrapPlaceAfterItem(int& itemNo, int& offs)
@@ -348,7 +362,7 @@ struct TCustomQXFormattedData::TQXTextWrap {
     TQXFormatParams& Params;
     TQXGraphicInterface& Gi;
     const TQXUnicodeString& Text; ///< As stored.
-    const TQXUnicodeString& Processed; ///< As displayed, unit for unit.
+    const fw::UnicodeView Processed; ///< As displayed, unit for unit; a view of `Text` where that shows as stored.
     const int StyleNo;
     const bool MayWrap;
     const bool Trim; ///< Spaces at a wrap are eaten.
@@ -414,7 +428,7 @@ int TCustomQXFormattedData::TQXTextWrap::MaxFit(int pos, int rest, float space, 
     int length = rest;
     if (MayWrap && Params.MaxLength > 0 && Params.MaxLength - Params.TextLength < length)
         length = std::max(0, Params.MaxLength - Params.TextLength);
-    const fw::UnicodeView text = fw::UnicodeView(Processed).substr(std::size_t(pos), std::size_t(length));
+    const fw::UnicodeView text = Processed.substr(std::size_t(pos), std::size_t(length));
     const TQXFontInfoCacheItem& entry = *Params.FontInfoCache->Items(StyleNo);
     const float spaceFC = QXConvertToFormatCanvas(space, Params.UseFormatCanvas);
     const float average = std::max(1.f, entry.AverageCharWidth);
@@ -559,8 +573,9 @@ void TCustomQXFormattedData::FormatTextItem(TQXFormatLineState& state, const TQX
     const int itemNo = state.ItemNo;
     const int styleNo = state.TextStyleNo;
     const TFontInfo& textStyle = *style->TextStyles()->Items(styleNo);
-    const TQXUnicodeString processed
-        = QX_ReturnProcessedString(origText, textStyle, false, CanShowSpecialCharacters(), false, params.IsSymbolFont);
+    TQXUnicodeString changed;
+    const fw::UnicodeView processed
+        = ShownText(origText, textStyle, CanShowSpecialCharacters(), params.IsSymbolFont, changed);
     const TQXLineWrapMode wrapMode = style->LineWrapMode();
     const bool noWrapPara = state.Para->Options.Has(qxpaoNoWrap);
     const bool mayWrap = !noWrapPara && params.AllowWordWrap;

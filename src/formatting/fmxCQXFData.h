@@ -307,6 +307,8 @@ public:
     // ---- Hidden items and paragraph navigation (fmxCQXFData.Hidden.cpp) ----
 
     using TCustomQXData::IsHiddenItem;
+    /// `IsHiddenItem`, answered from `FHiddenInPass` once asked in the pass.
+    bool IsHiddenItemInPass(int itemNo);
     /// The viewer option `qxoShowHiddenText`; read once per formatting pass.
     bool ShowsHiddenText();
     bool IsHidden(int itemNo);
@@ -843,6 +845,10 @@ protected:
     /// While a formatting pass runs, whether hidden text is shown (0 or 1), so that hidden-item tests do
     /// not ask up to the root each time; -1 outside a pass.
     std::int8_t FShowHiddenTextInPass = -1;
+    /// While a pass measures and lays out the items (which meanwhile do not change), whether each item is
+    /// hidden: 0 not asked yet, 1 shown, 2 hidden. The pass asks again and again of an item and its
+    /// neighbours. Empty outside such a pass.
+    std::vector<std::uint8_t> FHiddenInPass;
     /// The edit that the next partial pass follows, set by `FormatParasAfterEdit` for its pass alone.
     std::optional<TQXTextEdit> FTextEdit;
 

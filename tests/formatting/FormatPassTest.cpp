@@ -348,6 +348,12 @@ TEST_F(FormatPass, HiddenItemsTakeNoRecords)
     Doc->Options.Include(qxoShowHiddenText);
     Format(300);
     EXPECT_EQ(Lines(), (std::vector<std::string>{"shown|hidden", "gone", "last"}));
+    // What a pass found hidden is asked again by the next one.
+    Doc->Options.Exclude(qxoShowHiddenText);
+    Doc->GetItem(hidden)->StyleNo = 0;
+    Doc->GetItem(hiddenPara + 1)->StyleNo = hiddenStyle;
+    Format(300);
+    EXPECT_EQ(Lines(), (std::vector<std::string>{"shown|hidden"}));
 }
 
 TEST_F(FormatPass, RightAndDecimalTabsEndAtTheirStops)

@@ -6,16 +6,22 @@
 
 namespace fw {
 
+const std::shared_ptr<const UnicodeString>& TFont::DefaultFamily()
+{
+    static const auto family = std::make_shared<const UnicodeString>(u"Liberation Sans");
+    return family;
+}
+
 TFont::TFont(UnicodeView family, float size, TFontStyles style)
-    : FFamily(family), FSize(std::clamp(size, MinSize, MaxSize)), FStyle(style)
+    : FFamily(std::make_shared<const UnicodeString>(family)), FSize(std::clamp(size, MinSize, MaxSize)), FStyle(style)
 {
 }
 
 void TFont::SetFamily(UnicodeView value)
 {
-    if (FFamily == value)
+    if (*FFamily == value)
         return;
-    FFamily = value;
+    FFamily = std::make_shared<const UnicodeString>(value);
     FFace.reset();
 }
 

@@ -36,14 +36,15 @@ namespace drawing {
 struct TFontFace;
 }
 
-/// A font: family, size in canvas units (the em height) and styles. Cheap to copy; the face behind it
-/// is resolved on first use and shared by all fonts of the same family, size and weight/slant.
+/// A font: family, size in canvas units (the em height) and styles. Cheap to copy: copies share the
+/// family's name, and the face behind it, resolved on first use, is shared by all fonts of the same
+/// family, size and weight/slant.
 class TFont {
 public:
     TFont() = default;
     TFont(UnicodeView family, float size, TFontStyles style = {});
 
-    const UnicodeString& Family() const { return FFamily; }
+    const UnicodeString& Family() const { return *FFamily; }
     void SetFamily(UnicodeView value);
     float Size() const { return FSize; }
     /// Sizes are held between `MinSize` and `MaxSize`.
@@ -64,14 +65,17 @@ public:
 
     friend bool operator==(const TFont& a, const TFont& b)
     {
-        return a.FFamily == b.FFamily && a.FSize == b.FSize && a.FStyle == b.FStyle;
+        return a.FSize == b.FSize && a.FStyle == b.FStyle && (a.FFamily == b.FFamily || *a.FFamily == *b.FFamily);
     }
 
 private:
-    UnicodeString FFamily = u"Liberation Sans";
+    /// Never null; never changed in place, since copies share it.
+    std::shared_ptr<const UnicodeString> FFamily = DefaultFamily();
     float FSize = 12;
     TFontStyles FStyle;
     mutable std::shared_ptr<drawing::TFontFace> FFace;
+
+    static const std::shared_ptr<const UnicodeString>& DefaultFamily();
 };
 
 } // namespace fw

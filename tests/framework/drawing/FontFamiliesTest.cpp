@@ -98,6 +98,21 @@ TEST(FontFamilies, SameFamilyInAnotherCaseSharesItsFace)
     EXPECT_EQ(&TFont(u"Liberation Serif", 11).Face(), &TFont(u"Liberation Serif", 11, {fsUnderline}).Face());
 }
 
+TEST(FontFamilies, ACopyKeepsItsFamilyWhenTheOriginalChangesItsOwn)
+{
+    TFont original(u"Liberation Serif", 11);
+    const TFont copy = original;
+    EXPECT_EQ(copy, original);
+    original.SetFamily(u"Liberation Mono");
+    EXPECT_EQ(copy.Family(), u"Liberation Serif");
+    EXPECT_EQ(original.Family(), u"Liberation Mono");
+    EXPECT_NE(copy, original);
+    EXPECT_NE(&copy.Face(), &original.Face());
+    original.SetFamily(u"Liberation Serif");
+    EXPECT_EQ(copy, original) << "fonts of equal family names are equal, shared or not";
+    EXPECT_EQ(TFont().Family(), u"Liberation Sans");
+}
+
 TEST(FontFamilies, FacesHeldOrAskedForLastStayAndOtherIdleOnesGo)
 {
     drawing::TEngine& engine = drawing::TEngine::Get();
