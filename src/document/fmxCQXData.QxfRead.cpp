@@ -656,7 +656,13 @@ void TQXFReader::InsertItem(fw::Owned<TCustomQXItemInfo> item, TQXUnicodeString 
         int newListNo = -1;
         fw::Owned<TCustomQXItemInfo> first = std::move(item);
         TCustomQXItemInfo* raw = first.get();
-        if (!Data.InsertFirstQXFItem(Insert, name, first, EditFlag, FullReformat, newListNo)) {
+        // The editor asks its host whether the item may go there, and the host may close it meanwhile: the
+        // read ends then, with nothing more done to the document.
+        const fw::Weak<TCustomQXData> alive(&Data);
+        const bool placed = Data.InsertFirstQXFItem(Insert, name, first, EditFlag, FullReformat, newListNo);
+        if (!alive)
+            Abort();
+        if (!placed) {
             H.FailedBecauseOfProtect = true;
             Abort();
         }
@@ -832,6 +838,8 @@ bool TCustomQXData::InsertQXFFromStream_(fw::TStream& stream, int& index, int pa
     }
     bool progressShown = false;
     bool result = false;
+    // A host that closes the editor while the first item is placed leaves no document to finish.
+    const fw::Weak<TCustomQXData> alive(this);
     // Sequences, notes and list markers read are numbered once, when the read is over.
     DeferRecounts();
     try {
@@ -882,6 +890,8 @@ bool TCustomQXData::InsertQXFFromStream_(fw::TStream& stream, int& index, int pa
     } catch (...) {
         result = false;
     }
+    if (!alive)
+        return false;
     try {
         RecountDeferred();
     } catch (...) {

@@ -37,14 +37,19 @@ template <class Read> bool InsertDocument(TCustomFolianEdit& editor, Read&& read
     data->BeginUndoSequence(qxutInsert, true);
     data->SetUndoGroupMode(true);
     bool result = true;
+    // The host may close the editor from its handlers while the selection goes or the document is read.
+    const fw::Weak<TQXEditQXData> alive(data);
     try {
         // The deletion refuses (and beeps) only where the insertion may not go either.
-        if (data->DeleteSelection_(false))
+        if (data->DeleteSelection_(false) && alive)
             result = read(*data);
     } catch (...) {
-        EndDocumentStep(editor, *data);
+        if (alive)
+            EndDocumentStep(editor, *data);
         throw;
     }
+    if (!alive)
+        return result;
     EndDocumentStep(editor, *data);
     return result;
 }

@@ -394,7 +394,11 @@ void TCustomFolianEdit::SetItemTextEdW(int itemNo, const TQXUnicodeString& text)
     data->BeginItemModify(itemNo, modifyData);
     const TQXUnicodeString oldText = data->GetItemTextW(itemNo);
     data->Do_ChangeText(itemNo, text, true);
+    // The host may close the editor from its text-edit handler.
+    const fw::Weak<TQXEditQXData> alive(data);
     data->DoItemTextEdit(oldText, itemNo);
+    if (!alive)
+        return;
     const int end = data->GetOffsAfterItem(itemNo);
     if (selStartNo == itemNo && selStartOffs > end)
         selStartOffs = end;

@@ -313,7 +313,11 @@ bool TQXEditQXData::Backspace_DeleteSubstring(TDeleteKey& key, int drawItemNo, i
         .ParaNo = GetItem(itemNo)->ParaNo};
     const std::size_t lengthBefore = GetItem(itemNo)->ItemText.size();
     Do_DeleteSubstring(itemNo, from, count);
+    // The host may close the editor from its text-edit handler.
+    fw::Weak<TQXEditQXData> alive(this);
     DoItemTextEdit(oldText, itemNo);
+    if (!alive)
+        return true;
     Viewer().AdjustLiveSpellingOnDelete(this, itemNo, from, count);
     const int caretOffs = IsWideEmptyTextItem(itemNo) ? from + 1 : from;
     // The host's text-edit event may have changed more than the characters taken.
@@ -420,8 +424,13 @@ bool TQXEditQXData::Backspace_ReplaceWithEmptyText(TDeleteKey& key, int itemNo)
     full = full || fr;
     if (checkpoint)
         Do_AddCP(itemNo, std::move(checkpoint));
-    if (wasText)
+    if (wasText) {
+        // The host may close the editor from its text-edit handler.
+        fw::Weak<TQXEditQXData> alive(this);
         DoItemTextEdit(oldText, itemNo);
+        if (!alive)
+            return true;
+    }
     LaterSetBackLiveSpellingTo(itemNo, 0, true);
     Reformat_(full || DocumentWidth <= width, key.FirstDrawItemNo, key.LastDrawItemNo, 0, false);
     AdjustCaret(itemNo, 1, false);
@@ -519,7 +528,11 @@ bool TQXEditQXData::Backspace_ConcateItems(TDeleteKey& key, int prevItemNo, int 
     const int length = GetItemTextLength(prevItemNo);
     const TQXUnicodeString oldText = TextForItemTextEdit(*this, prevItemNo);
     Do_Concate(prevItemNo);
+    // The host may close the editor from its text-edit handler.
+    fw::Weak<TQXEditQXData> alive(this);
     DoItemTextEdit(oldText, prevItemNo);
+    if (!alive)
+        return true;
     LaterSetBackLiveSpellingTo(prevItemNo, length + 1, true);
     FormatParasExact(key.FirstDrawItemNo, key.LastDrawItemNo, -1, false, false);
     AdjustCaret(prevItemNo, length + 1, true);
@@ -742,7 +755,11 @@ bool TQXEditQXData::Del_ConcateItems(TDeleteKey& key, int itemNo)
     const int length = GetItemTextLength(itemNo);
     const TQXUnicodeString oldText = TextForItemTextEdit(*this, itemNo);
     Do_Concate(itemNo);
+    // The host may close the editor from its text-edit handler.
+    fw::Weak<TQXEditQXData> alive(this);
     DoItemTextEdit(oldText, itemNo);
+    if (!alive)
+        return true;
     LaterSetBackLiveSpellingTo(itemNo, length + 1, true);
     Reformat_(DocumentWidth <= width, key.FirstDrawItemNo, key.LastDrawItemNo, -1, false);
     AdjustCaret(itemNo, length + 1, true);

@@ -274,6 +274,8 @@ void TQXEditQXData::AfterAddingText(const TQXUnicodeString& oldText, int firstIt
     int last = lastItemNo;
     bool fr = false;
     const int count = last - first;
+    // The host hears of the edited text, the caret and the styles at it, and may close the editor meanwhile.
+    const fw::Weak<TQXEditQXData> alive(this);
     Do_InsertItems_2(first + 1, count, Do_InsertItems_1(first + 1, count), fr);
     fullReformat = fullReformat || fr;
 
@@ -297,6 +299,8 @@ void TQXEditQXData::AfterAddingText(const TQXUnicodeString& oldText, int firstIt
         }
     } else if (!oldText.empty() && last + 1 < GetItemCount())
         DoItemTextEdit(oldText, last + 1);
+    if (!alive)
+        return;
 
     // With the item before the first one.
     int restartOffs = 0;
@@ -307,16 +311,21 @@ void TQXEditQXData::AfterAddingText(const TQXUnicodeString& oldText, int firstIt
         restartOffs = GetItemTextLength(first - 1);
         const TQXUnicodeString reported = !oldText.empty() ? oldText : GetItemTextW(first - 1);
         Do_Concate(first - 1);
-        if (GetItem(first - 1)->StyleNo >= 0)
+        if (GetItem(first - 1)->StyleNo >= 0) {
             DoItemTextEdit(reported, first - 1);
-        else if (caretInMerged)
+            if (!alive)
+                return;
+        } else if (caretInMerged)
             caretOffs = 1;
         --itemsAdded;
         --last;
         --first;
         GetItem(first)->ClearWordPainters(restartOffs);
-    } else if (!oldText.empty() && first > 0)
+    } else if (!oldText.empty() && first > 0) {
         DoItemTextEdit(oldText, first - 1);
+        if (!alive)
+            return;
+    }
 
     first = std::clamp(first, 0, GetItemCount() - 1);
     last = std::clamp(last, 0, GetItemCount() - 1);
@@ -328,8 +337,6 @@ void TQXEditQXData::AfterAddingText(const TQXUnicodeString& oldText, int firstIt
 
     const int caretItemNo = caretBefore ? first : last;
     PlaceCaretAtItem(caretItemNo, std::min(caretOffs, GetOffsAfterItem(caretItemNo)));
-    // The host hears of the caret and the styles at it, and may close the editor meanwhile.
-    fw::Weak<TQXEditQXData> alive(this);
     ChangeCaret(false, true, false, false);
     if (!alive)
         return;

@@ -182,7 +182,7 @@ struct TDropFollower {
 /// One deletion of the selection: its bounds in items, and what the steps hand on to each other.
 class TSelectionDeletion {
 public:
-    TSelectionDeletion(TQXEditQXData& data, TDropFollower& drop) : D(data), Drop(drop) { }
+    TSelectionDeletion(TQXEditQXData& data, TDropFollower& drop) : D(data), Drop(drop), FAlive(&data) { }
 
     int StartNo = -1;
     int StartOffs = 0;
@@ -195,6 +195,9 @@ public:
     int CaretItemNo = -1;
     int CaretItemOffs = 0;
 
+    /// The host closed the editor from its text-edit handler: the deletion stops there.
+    bool Closed() const { return !FAlive; }
+
     void Run()
     {
         if (EmptyWideItem())
@@ -205,10 +208,13 @@ public:
             FirstItem(StartOffs, EndOffs);
         } else {
             LastItem();
+            if (Closed())
+                return;
             MiddleItems();
             FirstItem(StartOffs, D.GetOffsAfterItem(StartNo));
         }
-        JoinAtCaret();
+        if (!Closed())
+            JoinAtCaret();
     }
 
 private:
@@ -216,6 +222,7 @@ private:
     TDropFollower& Drop;
     bool FNextStartsLine = true; ///< The items after the deleted ones begin a line (or there are none).
     bool FEndPartKept = false; ///< Part of the end item stays.
+    fw::Weak<TQXEditQXData> FAlive;
 
     bool TagsArePChars() { return D.GetOptions().Has(qxoTagsArePChars); }
     void Join(bool fr) { FullReformat = FullReformat || fr; }
@@ -231,6 +238,8 @@ private:
         D.GetItem(itemNo)->ClearWordPainters(0);
         D.Do_DeleteSubstring(itemNo, from, count);
         D.DoItemTextEdit(oldText, itemNo);
+        if (Closed())
+            return;
         Drop.CharsDeleted(itemNo, from, count);
     }
 
@@ -252,6 +261,8 @@ private:
         D.GetItem(StartNo)->ClearWordPainters(0);
         D.Do_ChangeText(StartNo, {}, true);
         D.DoItemTextEdit(oldText, StartNo);
+        if (Closed())
+            return true;
         if (Drop.Info && Drop.Info->ItemNo == StartNo)
             Drop.Info->ItemOffs = D.GetOffsBeforeItem(StartNo);
         CaretItemNo = StartNo;
@@ -351,8 +362,11 @@ private:
             empty->SetPageBreakBefore(pageBreak);
             empty->SetClearLeft(clearLeft);
             empty->SetClearRight(clearRight);
-            if (wasText)
+            if (wasText) {
                 D.DoItemTextEdit(oldText, StartNo);
+                if (Closed())
+                    return;
+            }
             RememberedTag.clear();
             if (checkpoint)
                 D.Do_AddCP(StartNo, std::move(checkpoint));
@@ -399,6 +413,8 @@ private:
     {
         if (D.GetItem(StartNo)->StyleNo >= 0)
             DeleteText(StartNo, from, to - from);
+        if (Closed())
+            return;
         CaretItemNo = StartNo;
         CaretItemOffs = from;
         if (StartNo + 1 >= D.GetItemCount())
@@ -525,7 +541,8 @@ void TQXEditQXData::DeleteSelectionInStep(TQXDragDropCaretInfo* dropInfo)
         del.StartNo, del.EndNo, true, firstItemNo, lastMarkerIndex, lastSeqIndex, listNos, seqNames);
 
     del.Run();
-
+    if (del.Closed())
+        return;
     LaterSetBackLiveSpellingTo(del.CaretItemNo, 0, true);
     const bool fullReformat = del.FullReformat || QXLessOrEqualCoords(DocumentWidth, del.MinWidth);
     Reformat_(fullReformat, paraStartDrawNo, paraEndDrawNo, -del.ItemsDeleted, true);

@@ -357,7 +357,11 @@ bool TEnterPress::BreakTextItem()
     D.Do_DeleteSubstring(N, p, -1);
     auto e = QX_CreateTextCopy(*D.GetItem(N), D);
     e->SetSameAsPrev(false);
+    // The host may close the editor from its text-edit handler.
+    const fw::Weak<TQXEditQXData> alive(&D);
     D.DoItemTextEdit(oldText, N);
+    if (!alive)
+        return true;
 
     int insertAt = N + 1;
     FItemsAdded = 1;
@@ -375,6 +379,8 @@ bool TEnterPress::BreakTextItem()
     D.Do_InsertItem(insertAt, tail, std::move(e), false, fr);
     Join(fr);
     D.DoItemTextEdit(oldText, insertAt);
+    if (!alive)
+        return true;
     D.LaterSetBackLiveSpellingTo(N, 0, true);
     Finish(first, last, insertAt);
     return true;

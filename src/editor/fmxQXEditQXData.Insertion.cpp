@@ -418,9 +418,19 @@ bool TQXEditQXData::InsertInText(TInsertion& ins, int itemNo, int offs)
     copy->SetSameAsPrev(true);
     bool fr = false;
     if (ins.CallTEEvent) {
+        // The host may close the editor from its text-edit handler: nothing goes in then.
+        const fw::Weak<TQXEditQXData> alive(this);
         DoItemTextEdit(text, itemNo);
+        if (!alive) {
+            ins.Drop();
+            return true;
+        }
         Do_InsertItem(itemNo + 1, tail, std::move(copy), false, fr);
         DoItemTextEdit(text, itemNo + 1);
+        if (!alive) {
+            ins.Drop();
+            return true;
+        }
         ins.SplitText.clear();
     } else
         Do_InsertItem(itemNo + 1, tail, std::move(copy), false, fr);

@@ -108,9 +108,13 @@ bool TQXEditQXData::InsertQXFFromStreamEd_(fw::TStream& stream)
     bool failedBecauseOfProtect = false;
     bool inserted = false;
     bool fullReformat = false;
+    // The host may close the editor as the reader places the first item.
+    const fw::Weak<TQXEditQXData> alive(this);
     const bool ok = InsertQXFFromStream_(stream, insertion.InsertPoint, -1, false, false, true, color,
         editor.BackgroundProperties(), nullptr, nonFirstItemsAdded, failedBecauseOfProtect, inserted, fullReformat,
         nullptr, nullptr);
+    if (!alive)
+        return false;
     if (failedBecauseOfProtect || !inserted) {
         EndUndoSequence();
         return ok;

@@ -45,6 +45,8 @@ const ClosingEvent ClosingEvents[] = {
     {"OnStyleConversion", [](TFolianEdit& e, const Close& c) { CloseOn(e.OnStyleConversion, c); }},
     {"OnParaStyleConversion", [](TFolianEdit& e, const Close& c) { CloseOn(e.OnParaStyleConversion, c); }},
     {"OnPaste", [](TFolianEdit& e, const Close& c) { CloseOn(e.OnPaste, c); }},
+    {"OnItemTextEdit", [](TFolianEdit& e, const Close& c) { CloseOn(e.OnItemTextEdit, c); }},
+    {"OnCheckStickingItems", [](TFolianEdit& e, const Close& c) { CloseOn(e.OnCheckStickingItems, c); }},
     {"OnQXMouseDown", [](TFolianEdit& e, const Close& c) { CloseOn(e.OnQXMouseDown, c); }},
     {"OnQXMouseUp", [](TFolianEdit& e, const Close& c) { CloseOn(e.OnQXMouseUp, c); }},
     {"OnQXMouseMove", [](TFolianEdit& e, const Close& c) { CloseOn(e.OnQXMouseMove, c); }},
@@ -52,12 +54,17 @@ const ClosingEvent ClosingEvents[] = {
     {"OnQXRightClick", [](TFolianEdit& e, const Close& c) { CloseOn(e.OnQXRightClick, c); }},
     {"OnGetItemCursor", [](TFolianEdit& e, const Close& c) { CloseOn(e.OnGetItemCursor, c); }},
     {"OnItemHint", [](TFolianEdit& e, const Close& c) { CloseOn(e.OnItemHint, c); }},
+    {"OnMeasureCustomCaret", [](TFolianEdit& e, const Close& c) { CloseOn(e.OnMeasureCustomCaret, c); }},
     {"OnPaint", [](TFolianEdit& e, const Close& c) { CloseOn(e.OnPaint, c); }},
     {"OnDrawCurrentLine", [](TFolianEdit& e, const Close& c) { CloseOn(e.OnDrawCurrentLine, c); }},
 };
 
 class HostClosesEditorTest : public EditingTest {
 protected:
+    // The caret asks the host for its rectangle.
+    HostClosesEditorTest() { FolianEditCustomCaretSize = true; }
+    ~HostClosesEditorTest() override { FolianEditCustomCaretSize = false; }
+
     struct Action {
         const char* Name;
         std::function<void()> Run;
@@ -147,6 +154,13 @@ protected:
                     Driver.Press(vk::Char('Z'), {ssCtrl});
                     Driver.Press(vk::Char('Z'), {ssCtrl, ssShift});
                 }},
+            {"pasting after the picture",
+                [this] {
+                    Driver.Press(vk::Left, {ssShift});
+                    Driver.Press(vk::Char('C'), {ssCtrl});
+                    Driver.Press(vk::End);
+                    Driver.Press(vk::Char('V'), {ssCtrl});
+                }},
             {"Ctrl+X and Ctrl+V",
                 [this] {
                     Driver.Press(vk::End, {ssShift});
@@ -192,6 +206,27 @@ protected:
                 }},
             {"paragraph style conversion from code", [this] { Editor->ApplyParaStyleConversion(1, true); }},
             {"inserting from code", [this] { Editor->InsertText(u"new\r\ntext", false); }},
+            {"a tab from code", [this] { Editor->InsertTab(); }},
+            {"item text from code", [this] { Editor->SetItemTextEdW(0, u"xyz"); }},
+            {"Backspace at a paragraph start",
+                [this] {
+                    Driver.Press(vk::End, {ssCtrl});
+                    Driver.Press(vk::Home);
+                    Driver.Press(vk::Back);
+                }},
+            {"Delete at a paragraph end",
+                [this] {
+                    Driver.Press(vk::End, {ssCtrl});
+                    Driver.Press(vk::Up);
+                    Driver.Press(vk::End);
+                    Driver.Press(vk::Delete);
+                }},
+            {"Backspace over a whole line",
+                [this] {
+                    Driver.Press(vk::End, {ssCtrl});
+                    for (int i = 0; i < 4; ++i)
+                        Driver.Press(vk::Back);
+                }},
             {"painting", [this] { Host.Render(*Form); }},
         };
     }
