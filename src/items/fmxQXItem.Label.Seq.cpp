@@ -335,17 +335,17 @@ void TQXSeqList::Delete(int index)
     if (index < 0 || index >= Count())
         throw fw::EListError(fw::Format(u"List index out of bounds (%d)", index));
     FMembers.erase(FItems[static_cast<std::size_t>(index)]);
-    FItems.erase(FItems.begin() + index);
+    FItems.extract(static_cast<std::size_t>(index));
 }
 
 int TQXSeqList::RemoveAll(const std::unordered_set<const TQXSeqItemInfo*>& items)
 {
     auto removed = [&](const TQXSeqItemInfo* item) { return items.contains(item); };
-    auto first = std::find_if(FItems.begin(), FItems.end(), removed);
-    if (first == FItems.end())
+    const std::size_t first = FItems.find_if(removed);
+    if (first == FItems.size())
         return -1;
-    const int index = static_cast<int>(first - FItems.begin());
-    FItems.erase(std::remove_if(first, FItems.end(), removed), FItems.end());
+    const int index = static_cast<int>(first);
+    FItems.erase_if(first, FItems.size(), removed);
     for (const auto* item : items)
         FMembers.erase(item);
     return index;
@@ -354,7 +354,7 @@ int TQXSeqList::RemoveAll(const std::unordered_set<const TQXSeqItemInfo*>& items
 int TQXSeqList::InsertAfter(TQXSeqItemInfo* insertMe, const TQXSeqItemInfo* afterMe)
 {
     int index = afterMe ? afterMe->GetIndexInList(this) + 1 : 0;
-    FItems.insert(FItems.begin() + index, insertMe);
+    FItems.insert(static_cast<std::size_t>(index), insertMe);
     FMembers.insert(insertMe);
     insertMe->FCachedIndexInList = index;
     return index;

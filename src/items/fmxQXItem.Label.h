@@ -15,6 +15,7 @@
 #include "items/fmxQXItem.Rect.h"
 
 #include "foundation/fmxQXStyleTypes.h"
+#include "framework/core/fwGapVector.h"
 #include "framework/core/fwObject.h"
 
 #include <optional>
@@ -300,7 +301,7 @@ public:
     void RecalcDisplayStrings(TQXStyle* style);
 
 private:
-    std::vector<TQXSeqItemInfo*> FItems;
+    fw::TGapVector<TQXSeqItemInfo*> FItems;
     std::unordered_set<const TQXSeqItemInfo*> FMembers;
 };
 

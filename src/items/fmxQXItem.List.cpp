@@ -21,41 +21,10 @@ namespace folian {
 
 // --- The list
 
-void TQXItemList::MoveGap(std::size_t index)
-{
-    if (index < FGapStart) {
-        // The items from `index` to the gap move behind it.
-        std::move_backward(FSlots.begin() + std::ptrdiff_t(index), FSlots.begin() + std::ptrdiff_t(FGapStart),
-            FSlots.begin() + std::ptrdiff_t(FGapEnd));
-        const std::size_t moved = FGapStart - index;
-        FGapStart -= moved;
-        FGapEnd -= moved;
-    } else if (index > FGapStart) {
-        const std::size_t moved = index - FGapStart;
-        std::move(FSlots.begin() + std::ptrdiff_t(FGapEnd), FSlots.begin() + std::ptrdiff_t(FGapEnd + moved),
-            FSlots.begin() + std::ptrdiff_t(FGapStart));
-        FGapStart += moved;
-        FGapEnd += moved;
-    }
-}
-
-void TQXItemList::GrowGap(std::size_t length)
-{
-    if (GapLength() >= length)
-        return;
-    const std::size_t count = FSlots.size() - GapLength();
-    const std::size_t gap = std::max({length, count, std::size_t(16)});
-    std::vector<fw::Owned<TCustomQXItemInfo>> slots(count + gap);
-    std::move(FSlots.begin(), FSlots.begin() + std::ptrdiff_t(FGapStart), slots.begin());
-    std::move(FSlots.begin() + std::ptrdiff_t(FGapEnd), FSlots.end(), slots.begin() + std::ptrdiff_t(FGapStart + gap));
-    FSlots = std::move(slots);
-    FGapEnd = FGapStart + gap;
-}
-
 void TQXItemList::SetCapacity(int capacity)
 {
-    if (capacity > Count())
-        GrowGap(static_cast<std::size_t>(capacity - Count()));
+    if (capacity > 0)
+        FSlots.reserve(static_cast<std::size_t>(capacity));
 }
 
 int TQXItemList::AddObject(const TQXUnicodeString& text, fw::Owned<TCustomQXItemInfo> item)
@@ -71,20 +40,14 @@ void TQXItemList::InsertObject(int index, const TQXUnicodeString& text, fw::Owne
         fw::detail::RaiseListIndexError(index);
     if (item)
         item->ItemText = text;
-    GrowGap(1);
-    MoveGap(static_cast<std::size_t>(index));
-    FSlots[FGapStart++] = std::move(item);
+    FSlots.insert(static_cast<std::size_t>(index), std::move(item));
 }
 
 int TQXItemList::IndexOfObject(const TCustomQXItemInfo* item) const
 {
-    for (std::size_t i = 0; i < FGapStart; ++i)
-        if (FSlots[i].get() == item)
-            return static_cast<int>(i);
-    for (std::size_t i = FGapEnd; i < FSlots.size(); ++i)
-        if (FSlots[i].get() == item)
-            return static_cast<int>(i - GapLength());
-    return -1;
+    const std::size_t index
+        = FSlots.find_if([item](const fw::Owned<TCustomQXItemInfo>& slot) { return slot.get() == item; });
+    return index < FSlots.size() ? static_cast<int>(index) : -1;
 }
 
 fw::Owned<TCustomQXItemInfo> TQXItemList::SetObject(int index, fw::Owned<TCustomQXItemInfo> item)
@@ -95,9 +58,7 @@ fw::Owned<TCustomQXItemInfo> TQXItemList::SetObject(int index, fw::Owned<TCustom
 
 fw::Owned<TCustomQXItemInfo> TQXItemList::Extract(int index)
 {
-    Physical(index);
-    MoveGap(static_cast<std::size_t>(index));
-    return std::move(FSlots[FGapEnd++]);
+    return FSlots.extract(Physical(index));
 }
 
 int TQXItemList::RemoveEmptySlots(int index, int count)
@@ -105,24 +66,14 @@ int TQXItemList::RemoveEmptySlots(int index, int count)
     if (count <= 0)
         return 0;
     Physical(index + count - 1);
-    Physical(index);
-    // With the gap after the range, the kept items close up at its front and the gap takes the rest.
-    MoveGap(static_cast<std::size_t>(index) + static_cast<std::size_t>(count));
-    const auto first = FSlots.begin() + std::ptrdiff_t(index);
-    const auto last = FSlots.begin() + std::ptrdiff_t(FGapStart);
-    const auto kept = std::remove_if(first, last, [](const fw::Owned<TCustomQXItemInfo>& item) { return !item; });
-    const auto removed = static_cast<std::size_t>(last - kept);
-    FGapStart -= removed;
-    return static_cast<int>(removed);
+    const std::size_t first = Physical(index);
+    return static_cast<int>(FSlots.erase_if(first, first + static_cast<std::size_t>(count),
+        [](const fw::Owned<TCustomQXItemInfo>& item) { return !item; }));
 }
 
 void TQXItemList::Clear()
 {
-    std::vector<fw::Owned<TCustomQXItemInfo>> gone = std::move(FSlots);
-    FSlots.clear();
-    FGapStart = 0;
-    FGapEnd = 0;
-    // The slots of the gap are empty, so this frees the items in document order.
+    std::vector<fw::Owned<TCustomQXItemInfo>> gone = FSlots.release();
     for (auto& item : gone)
         item.reset();
 }
@@ -134,9 +85,7 @@ void TQXItemList::Move(int from, int to)
     if (from == to)
         return;
     fw::Owned<TCustomQXItemInfo> item = Extract(from);
-    GrowGap(1);
-    MoveGap(static_cast<std::size_t>(to));
-    FSlots[FGapStart++] = std::move(item);
+    FSlots.insert(static_cast<std::size_t>(to), std::move(item));
 }
 
 // --- The factory

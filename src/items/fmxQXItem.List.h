@@ -11,6 +11,7 @@
 
 #include "items/fmxQXItem.h"
 
+#include "framework/core/fwGapVector.h"
 #include "framework/core/fwList.h"
 
 #include <cstddef>
@@ -30,6 +31,8 @@ class TCustomQXData;
 /// costs the distance the gap moves once, not the length of the tail each time. Indexes are always those
 /// of the items in document order; the gap is never seen.
 class TQXItemList {
+    using TSlots = fw::TGapVector<fw::Owned<TCustomQXItemInfo>>;
+
 public:
     TQXItemList() = default;
     TQXItemList(const TQXItemList&) = delete;
@@ -37,7 +40,7 @@ public:
     /// Frees every item, from index 0 upward.
     ~TQXItemList() { Clear(); }
 
-    int Count() const { return static_cast<int>(FSlots.size() - GapLength()); }
+    int Count() const { return static_cast<int>(FSlots.size()); }
     bool IsEmpty() const { return Count() == 0; }
     /// Makes room for `capacity` items in all.
     void SetCapacity(int capacity);
@@ -78,12 +81,11 @@ public:
         using value_type = TCustomQXItemInfo*;
         using difference_type = std::ptrdiff_t;
         Iterator() = default;
-        Iterator(const TQXItemList* list, std::size_t slot) : FList(list), FSlot(slot) { Skip(); }
-        TCustomQXItemInfo* operator*() const { return FList->FSlots[FSlot].get(); }
+        explicit Iterator(TSlots::const_iterator slot) : FSlot(slot) { }
+        TCustomQXItemInfo* operator*() const { return FSlot->get(); }
         Iterator& operator++()
         {
             ++FSlot;
-            Skip();
             return *this;
         }
         Iterator operator++(int)
@@ -95,37 +97,23 @@ public:
         bool operator==(const Iterator& other) const { return FSlot == other.FSlot; }
 
     private:
-        void Skip()
-        {
-            if (FSlot == FList->FGapStart)
-                FSlot = FList->FGapEnd;
-        }
-        const TQXItemList* FList = nullptr;
-        std::size_t FSlot = 0;
+        TSlots::const_iterator FSlot;
     };
-    Iterator begin() const { return Iterator(this, 0); }
-    Iterator end() const { return Iterator(this, FSlots.size()); }
+    Iterator begin() const { return Iterator(FSlots.begin()); }
+    Iterator end() const { return Iterator(FSlots.end()); }
 
 private:
-    std::size_t GapLength() const { return FGapEnd - FGapStart; }
     /// The storage slot of a valid index; EListError otherwise.
     std::size_t Physical(int index) const
     {
         if (index < 0 || index >= Count())
             fw::detail::RaiseListIndexError(index);
-        const auto i = static_cast<std::size_t>(index);
-        return i < FGapStart ? i : i + GapLength();
+        return static_cast<std::size_t>(index);
     }
     fw::Owned<TCustomQXItemInfo>& Slot(int index) { return FSlots[Physical(index)]; }
     const fw::Owned<TCustomQXItemInfo>& Slot(int index) const { return FSlots[Physical(index)]; }
-    /// Moves the gap so that it starts before index `index` (0 to Count).
-    void MoveGap(std::size_t index);
-    /// Makes the gap at least `length` slots long, at its place.
-    void GrowGap(std::size_t length);
 
-    std::vector<fw::Owned<TCustomQXItemInfo>> FSlots;
-    std::size_t FGapStart = 0;
-    std::size_t FGapEnd = 0;
+    TSlots FSlots;
 };
 
 /// One entry of the factory's registry.

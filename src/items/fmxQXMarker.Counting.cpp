@@ -316,8 +316,8 @@ int TQXMarkerList::IndexOf(const TQXMarkerItemInfo* marker) const
 {
     if (!Contains(marker))
         return -1;
-    auto it = std::find(FItems.begin(), FItems.end(), marker);
-    return it == FItems.end() ? -1 : static_cast<int>(it - FItems.begin());
+    const std::size_t index = FItems.find_if([marker](const TQXMarkerItemInfo* entry) { return entry == marker; });
+    return index < FItems.size() ? static_cast<int>(index) : -1;
 }
 
 int TQXMarkerList::Add(TQXMarkerItemInfo* marker)
@@ -332,7 +332,7 @@ void TQXMarkerList::Insert(int index, TQXMarkerItemInfo* marker)
     if (index < 0 || index > Count())
         fw::detail::RaiseListIndexError(index);
     ChangedAt(index);
-    FItems.insert(FItems.begin() + index, marker);
+    FItems.insert(static_cast<std::size_t>(index), marker);
     FMembers.insert(marker);
 }
 
@@ -340,7 +340,7 @@ void TQXMarkerList::Delete(int index)
 {
     TQXMarkerItemInfo* marker = Items(index);
     ChangedAt(index);
-    FItems.erase(FItems.begin() + index);
+    FItems.extract(static_cast<std::size_t>(index));
     FMembers.erase(marker);
     std::erase_if(FOwned, [&](const fw::Owned<TQXMarkerItemInfo>& owned) { return owned.get() == marker; });
 }
@@ -355,17 +355,15 @@ int TQXMarkerList::Remove(const TQXMarkerItemInfo* marker)
 
 int TQXMarkerList::RemoveAll(const std::unordered_set<const TQXMarkerItemInfo*>& markers)
 {
-    auto first = std::find_if(
-        FItems.begin(), FItems.end(), [&](const TQXMarkerItemInfo* marker) { return markers.contains(marker); });
-    if (first == FItems.end())
+    auto removed = [&](const TQXMarkerItemInfo* marker) { return markers.contains(marker); };
+    const std::size_t first = FItems.find_if(removed);
+    if (first == FItems.size())
         return -1;
-    const int index = static_cast<int>(first - FItems.begin());
+    const int index = static_cast<int>(first);
     ChangedAt(index);
     for (const auto* marker : markers)
         FMembers.erase(marker);
-    FItems.erase(
-        std::remove_if(first, FItems.end(), [&](const TQXMarkerItemInfo* marker) { return markers.contains(marker); }),
-        FItems.end());
+    FItems.erase_if(first, FItems.size(), removed);
     std::erase_if(FOwned, [&](const fw::Owned<TQXMarkerItemInfo>& owned) { return markers.contains(owned.get()); });
     return index;
 }
@@ -388,7 +386,7 @@ int TQXMarkerList::InsertAfter(TQXMarkerItemInfo* marker, const TQXMarkerItemInf
 {
     int index = afterMe ? afterMe->GetIndexInList(this) + 1 : 0;
     ChangedAt(index);
-    FItems.insert(FItems.begin() + index, marker);
+    FItems.insert(static_cast<std::size_t>(index), marker);
     FMembers.insert(marker);
     marker->FCachedIndexInList = index;
     return index;

@@ -14,6 +14,7 @@
 
 #include "items/fmxQXItem.Rect.h"
 
+#include "framework/core/fwGapVector.h"
 #include "framework/drawing/fwGeometry.h"
 
 #include <memory>
@@ -247,7 +248,7 @@ private:
     /// The kept state no longer holds once entry `index` is inserted or deleted before its end.
     void ChangedAt(int index);
 
-    std::vector<TQXMarkerItemInfo*> FItems;
+    fw::TGapVector<TQXMarkerItemInfo*> FItems;
     std::unordered_set<const TQXMarkerItemInfo*> FMembers;
     std::unique_ptr<TKeptState> FKept;
     std::vector<fw::Owned<TQXMarkerItemInfo>> FOwned;
