@@ -370,6 +370,10 @@ public:
     virtual TQXUnicodeString RedoName();
     void ClearUndo();
     virtual void ClearRedo();
+    /// An editor open in place in another puts the steps of its undo list (with `redo`, of its redo list) as
+    /// one step at the end of that list of the other editor, and goes on with an empty list. Other editors
+    /// do nothing.
+    virtual void MergeHistoryIntoParent(bool /*redo*/) { }
     /// Closes the step that an operation opened at the caret, dropping it when it recorded nothing. True when
     /// something was recorded, or when undo is off and there is no telling: only then is a change reported.
     bool EndChangeStep();

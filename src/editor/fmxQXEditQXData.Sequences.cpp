@@ -113,4 +113,10 @@ void TQXEditQXData::FinalizeUndoGroup()
         item->FinalizeUndoGroup();
 }
 
+bool TQXEditQXData::InGroupWalk()
+{
+    auto* root = dynamic_cast<TQXEditQXData*>(GetAbsoluteRootData());
+    return (root ? root : this)->GroupWalks > 0;
+}
+
 } // namespace folian

@@ -164,6 +164,11 @@ public:
     void EndRedoGroup2(TQXUndoType undoType, const TQXUnicodeString& caption);
     /// Lets the partially selected (else the chosen) item fold its own undo steps in; not re-entered.
     void FinalizeUndoGroup();
+    /// True while an undo or redo walk inside a group runs on this document or on one that holds it. Such
+    /// a walk finishes, before it goes on, whatever a step hands back to a cell editor.
+    bool InGroupWalk();
+    /// The walks inside a group, counted on the absolute root.
+    int GroupWalks = 0;
 
     // ---- Section widths kept through one operation (fmxQXEditQXData.SectionWidths.cpp) ----
     //

@@ -339,6 +339,18 @@ ListMark MarkOf(const TQXUndoList* list)
     return {list->Count(), last, last ? last->CaretOffs : 0};
 }
 
+/// Where the lists of `editor` and of the editors open in place below it stand: an editor's undo may go on
+/// in a cell editor that it opens.
+std::vector<ListMark> ChainMarkOf(TCustomFolianEdit* editor, bool redo)
+{
+    std::vector<ListMark> marks;
+    for (; editor; editor = editor->GetInplaceEdit()) {
+        TQXEditQXData* data = editor->EditData();
+        marks.push_back(MarkOf(!data ? nullptr : redo ? data->RedoList.get() : data->UndoList.get()));
+    }
+    return marks;
+}
+
 /// Undoes (or redoes) every open cell editor below `control` completely, the innermost first. An editor whose
 /// host refuses the change makes no progress, and is then left as it is.
 void UndoInplaceEditors(TCustomFolianEdit& control, bool redo)
@@ -351,18 +363,27 @@ void UndoInplaceEditors(TCustomFolianEdit& control, bool redo)
             TCustomFolianEdit* editor = it->Get();
             if (!editor || (redo ? editor->RedoAction() : editor->UndoAction()) == qxutNone)
                 break;
-            TQXEditQXData* data = editor->EditData();
-            auto list = [&]() -> TQXUndoList* {
-                return !data ? nullptr : redo ? data->RedoList.get() : data->UndoList.get();
-            };
-            ListMark before = MarkOf(list());
+            const std::vector<ListMark> before = ChainMarkOf(editor, redo);
             if (redo)
                 editor->DoRedo(false);
             else
                 editor->DoUndo(false);
-            if (!it->Get() || MarkOf(list()) == before)
+            if (!it->Get() || ChainMarkOf(it->Get(), redo) == before)
                 break;
         }
+}
+
+/// Puts what the open cell editors below `control` recorded into their opposite lists (the redo lists while
+/// undoing) into the same list of the editor that holds each, the innermost first. The history that the walk
+/// writes then holds the cell's steps where the walk met them, inside the group.
+void MergeInplaceHistories(TCustomFolianEdit& control, bool redo)
+{
+    std::vector<fw::Weak<TCustomFolianEdit>> chain;
+    for (TCustomFolianEdit* editor = control.GetInplaceEdit(); editor; editor = editor->GetInplaceEdit())
+        chain.emplace_back(editor);
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it)
+        if (TCustomFolianEdit* editor = it->Get())
+            editor->MergeHistoryIntoParent(!redo);
 }
 
 } // namespace
@@ -415,6 +436,13 @@ void TQXUndoList::WalkSteps(TQXEditQXData& qxData, bool redo)
         if (TCustomFolianEdit* editor = controlAlive.Get(); editor && updating)
             editor->EndUpdate();
     });
+    // Inside a group, steps that go back to a cell editor are finished here, not by a message later.
+    auto* root = dynamic_cast<TQXEditQXData*>(qxData.GetAbsoluteRootData());
+    fw::Weak<TQXEditQXData> groupRoot;
+    fw::ScopeGuard leaveGroup([&] {
+        if (TQXEditQXData* data = groupRoot.Get())
+            --data->GroupWalks;
+    });
     int depth = 0;
     // A group whose begin marker is missing ends where the list does.
     while (!FSteps.empty()) {
@@ -451,6 +479,10 @@ void TQXUndoList::WalkSteps(TQXEditQXData& qxData, bool redo)
             if (++depth == 1) {
                 control.BeginUpdate();
                 updating = true;
+                if (!groupRoot) {
+                    groupRoot = root ? root : &qxData;
+                    ++groupRoot->GroupWalks;
+                }
             }
         } else if (Is<TQXUndoInfosBegin2>(step) && depth > 0) {
             --depth;
@@ -459,6 +491,9 @@ void TQXUndoList::WalkSteps(TQXEditQXData& qxData, bool redo)
         if (depth == 0)
             break;
         UndoInplaceEditors(control, redo);
+        if (!self || !dataAlive)
+            return;
+        MergeInplaceHistories(control, redo);
         if (!self || !dataAlive)
             return;
     }

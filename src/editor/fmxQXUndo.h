@@ -255,8 +255,9 @@ public:
     void Pop();
 
     /// Undoes the newest step, or the newest group down to its begin marker, with every open cell editor
-    /// below it. Raises EFolianError "Undo buffer is empty" for an empty list. When a record raises, both
-    /// lists are emptied and the document formatted before the exception passes on.
+    /// below it. The steps that those editors record meanwhile join the redo list inside the group, so that
+    /// one `Redo` takes the whole group back. Raises EFolianError "Undo buffer is empty" for an empty list.
+    /// When a record raises, both lists are emptied and the document formatted before the exception passes on.
     void Undo(TQXEditQXData& qxData);
     /// The same with the steps' redo.
     void Redo(TQXEditQXData& qxData);

@@ -599,12 +599,26 @@ void TQXTableItemInfo::InplaceDeleted(bool clearing)
 
 void TQXTableItemInfo::MergeInplaceUndo(bool destroyLists)
 {
+    MergeInplaceHistory(false, destroyLists);
+    MergeInplaceHistory(true, destroyLists);
+}
+
+void TQXTableItemInfo::FinalizeUndoGroup()
+{
+    // A table nested in the cell puts its own cell editor's steps into this cell editor's lists first.
+    if (TQXTableInplaceEdit* editor = OpenEditor(*this))
+        if (TQXEditQXData* cellData = editor->EditData())
+            cellData->FinalizeUndoGroup();
+    MergeInplaceUndo(false);
+}
+
+void TQXTableItemInfo::MergeInplaceHistory(bool isRedo, bool destroyLists)
+{
     TQXTableInplaceEdit* editor = OpenEditor(*this);
     auto* data = dynamic_cast<TQXEditQXData*>(FRows->FMainQXData);
     if (!editor || !data || !editor->EditData())
         return;
-    MergeInplaceList(*editor, *data, false, destroyLists);
-    MergeInplaceList(*editor, *data, true, destroyLists);
+    MergeInplaceList(*editor, *data, isRedo, destroyLists);
 }
 
 void TQXTableItemInfo::MergeInplaceList(
@@ -685,8 +699,14 @@ void TQXUndoCellModify::Undo(TQXEditQXData& qxData)
     const bool isRedo = IsRedo;
     fw::Weak<TQXTableInplaceEdit> alive(editor);
     editor->SetSelectionBounds(CaretItemNo, CaretOffs, CaretItemNo, CaretOffs);
-    // The second stage runs once the main editor's undo has returned.
-    if (alive)
+    if (!alive)
+        return;
+    // Inside a group the walk undoes the steps handed back before it goes on, and the editor only takes the
+    // focus, as the message would give it. Otherwise the second stage runs once the main editor's undo has
+    // returned.
+    if (qxData.InGroupWalk())
+        alive->SetFocusSilent();
+    else
         QXPostMessage(alive.Get(), isRedo ? QXWM_INPLACEREDO : QXWM_INPLACEUNDO, 0, 0, false);
 }
 

@@ -573,6 +573,8 @@ public:
     bool DoOnCellEditing(int row, int col, bool automatic);
     void InplaceDeleted(bool clearing);
     void MergeInplaceUndo(bool destroyLists);
+    /// `MergeInplaceUndo` for one list of the open cell editor: its undo list, or with `isRedo` its redo list.
+    void MergeInplaceHistory(bool isRedo, bool destroyLists);
     void InplaceEditorChange(TCustomFolianEdit* sender, bool clearRedo);
     void SetInplaceBounds(float left, float top, float width, float height);
     /// Gives the cell editor its cell's new width while the table is laid out, so that the row takes its height
@@ -590,8 +592,9 @@ public:
     void ForgetStoredInplace() { FStoredInplace = {}; }
     /// `editor` is this table's cell editor.
     bool OwnsInplaceEditor(fw::TControl* editor) override;
-    /// A new step of the main editor pulls the cell editor's steps into the main lists first.
-    void FinalizeUndoGroup() override { MergeInplaceUndo(false); }
+    /// A new step of the main editor pulls the cell editor's steps into the main lists first, with those of
+    /// a cell editor open below it.
+    void FinalizeUndoGroup() override;
     /// Places the cell editor and the cells' controls once the document has placed the table at (x, y).
     void AdjustInserted(float x, float y, bool adjusty, TCustomQXData* qxData, TQXFMXCanvas* canvas) override;
     /// The cell editor closes (as clearing) and the cells go with the table into `containerUndoItem`.

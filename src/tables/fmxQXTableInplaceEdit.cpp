@@ -276,6 +276,12 @@ void TQXTableInplaceEdit::Redo()
             editor->Redo();
 }
 
+void TQXTableInplaceEdit::MergeHistoryIntoParent(bool redo)
+{
+    if (TQXTableItemInfo* table = FTable.Get(); table && table->FInplaceEditor.Get() == this)
+        table->MergeInplaceHistory(redo, false);
+}
+
 void TQXTableInplaceEdit::WMInplaceUndo(TQXMessage& /*msg*/)
 {
     if (GetReadOnly())

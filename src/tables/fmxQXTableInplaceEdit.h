@@ -189,6 +189,8 @@ public:
     /// In the editor while it has something to undo; otherwise in the control that shows the table.
     void Undo() override;
     void Redo() override;
+    /// Into the table's editor: the table's `MergeInplaceHistory`.
+    void MergeHistoryIntoParent(bool redo) override;
 
     // ---- The viewer's hooks (fmxQXTableInplaceEdit.cpp) ----
 

@@ -402,8 +402,9 @@ public:
 /// The undo (or, with `IsRedo`, redo) steps that a cell editor made in cell (`Row`, `Col`), taken over when
 /// the editor closed or the main editor began a step of its own. Undoing it reopens the cell editor there,
 /// hands the steps back to it, puts its caret at (`CaretItemNo`, `CaretOffs`) and posts it the message that
-/// undoes (redoes) the last of them inside the cell. It makes no opposite record: the cell editor's own
-/// undo records its redo steps.
+/// undoes (redoes) the last of them inside the cell; inside a group, the undo of the group undoes them all
+/// before it goes on, and nothing is posted. It makes no opposite record: the cell editor's own undo records
+/// its redo steps.
 class TQXUndoCellModify : public TQXCompositeUndo {
     FW_CLASS(TQXUndoCellModify, TQXCompositeUndo)
 

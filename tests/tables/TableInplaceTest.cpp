@@ -88,6 +88,14 @@ protected:
         return Editor->LocalToAbsolute({x + 10, y + 5});
     }
 
+    /// The document in the native format, open cells included.
+    std::string Native()
+    {
+        fw::TMemoryStream stream;
+        Data().SaveQXFToStream(stream, false, 0, nullptr, nullptr, false);
+        return std::string(reinterpret_cast<const char*>(stream.Memory()), static_cast<std::size_t>(stream.Size()));
+    }
+
     void Undo() { Driver.Press(vk::Char('Z'), {fw::ssCtrl}); }
     void Redo() { Driver.Press(vk::Char('Z'), {fw::ssCtrl, fw::ssShift}); }
 };
@@ -779,36 +787,85 @@ TEST_F(TableInplaceTest, AHostThatClosesTheCellEditorOrTheEditorFromAHandler)
         }
 }
 
-// A group that spans typing in a cell and outside the table is undone by one Ctrl+Z: the cell's steps are
-// walked in the cell editor that the undo opens again. Redo takes the open cell editor's steps first, then the
-// rest of the group, and gives everything back.
-TEST_F(TableInplaceTest, AGroupAcrossTheCellEditorIsUndoneInOneCall)
+// A group that spans typing in cells and outside the table is undone by one Ctrl+Z and redone by one
+// Ctrl+Shift+Z: the undo walks the cells' steps in the cell editor that it opens again, and keeps what that
+// editor recorded for redo inside the group, where the redo walks it the same way. The step before the group
+// stays, and the redone group is one group again.
+TEST_F(TableInplaceTest, AGroupAcrossCellEditorsIsUndoneAndRedoneInOneCall)
 {
-    TQXTableItemInfo& table = Insert(2, 2);
-    Editor->BeginUndoCustomGroup2(u"both");
-    table.EditCell(1, 0);
-    ASSERT_NE(Open(table), nullptr);
-    Driver.Type(u"xz");
-    Driver.Click(PointOf(2));
-    Pump();
-    ASSERT_EQ(Open(table), nullptr);
-    Driver.Type(u"y");
-    Editor->EndUndoCustomGroup2(u"both");
-    ASSERT_EQ(Editor->UndoName(), u"both");
-    const std::string typed = Item(2);
+    struct Part {
+        int Row = -1; ///< -1: outside the table, at the end of "after".
+        int Col = -1;
+        std::u16string_view Text;
+        bool TabFirst = false; ///< Reached from the cell before by Tab.
+        bool Nested = false; ///< A cell of the table in cell (1, 1).
+    };
+    struct Case {
+        const char* Name;
+        std::vector<Part> Parts;
+    };
+    const Case cases[] = {
+        {"starts in a cell, ends outside", {{1, 0, u"xz"}, {-1, -1, u"y"}}},
+        {"starts outside, ends in a cell", {{-1, -1, u"y"}, {1, 0, u"xz"}}},
+        {"two cells around the text outside", {{0, 1, u"a"}, {-1, -1, u"y"}, {1, 0, u"xz"}}},
+        {"from cell to cell by Tab", {{0, 0, u"a"}, {0, 1, u"bc", true}, {-1, -1, u"y"}}},
+        {"starts in a nested table, ends outside", {{0, 1, u"xz", false, true}, {-1, -1, u"y"}}},
+        {"starts outside, ends in a nested table", {{-1, -1, u"y"}, {0, 1, u"xz", false, true}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Editor->Clear();
+        TQXTableItemInfo& table = Insert(2, 2);
+        auto inner = fw::Make<TQXTableItemInfo>(1, 2, table.GetCells(1, 1));
+        TQXTableItemInfo& nested = *inner;
+        TableFixture::SetText(*nested.GetCells(0, 1), u"n");
+        table.GetCells(1, 1)->AddItem({}, std::move(inner));
+        Editor->Format();
+        Driver.Click(PointOf(0));
+        Driver.Type(u"q");
+        Pump();
+        const std::string before = Native();
+        Editor->BeginUndoCustomGroup2(u"both");
+        for (const Part& part : c.Parts) {
+            if (part.TabFirst) {
+                Driver.Press(vk::Tab);
+                Pump();
+            } else if (part.Nested) {
+                nested.EditCell(part.Row, part.Col);
+                Pump();
+            } else if (part.Row >= 0) {
+                table.EditCell(part.Row, part.Col);
+            } else {
+                Driver.Click(PointOf(2));
+                Driver.Press(vk::End);
+                Pump();
+            }
+            Driver.Type(part.Text);
+        }
+        Editor->EndUndoCustomGroup2(u"both");
+        ASSERT_EQ(Editor->UndoName(), u"both");
+        const std::string done = Native();
+        ASSERT_NE(done, before);
 
-    Undo();
-    Pump();
-    EXPECT_EQ(Item(2), "after");
-    EXPECT_EQ(Cell(table, 1, 0), "1,0");
-    EXPECT_EQ(Editor->UndoAction(), qxutNone);
-    for (int presses = 0; Editor->RedoAction() != qxutNone && presses < 5; ++presses) {
+        Undo();
+        Pump();
+        EXPECT_EQ(Native(), before);
+        EXPECT_EQ(Editor->UndoAction(), qxutTyping) << "the step before the group stays";
+        EXPECT_EQ(Editor->RedoAction(), qxutCustom);
+        EXPECT_EQ(Editor->RedoName(), u"both");
+
         Redo();
         Pump();
+        EXPECT_EQ(Native(), done);
+        EXPECT_EQ(Editor->RedoAction(), qxutNone);
+        EXPECT_EQ(Editor->UndoName(), u"both");
+        testing::ExpectLayoutAsFull(*Editor, "after the redo");
+
+        Undo();
+        Pump();
+        EXPECT_EQ(Native(), before);
+        EXPECT_EQ(Editor->UndoAction(), qxutTyping);
     }
-    EXPECT_EQ(Cell(table, 1, 0), "xz1,0");
-    EXPECT_EQ(Item(2), typed);
-    EXPECT_EQ(Editor->RedoAction(), qxutNone);
 }
 
 // The host refuses changes while the cell editor is open: the undo of the group ends when the cell editor
