@@ -3,12 +3,14 @@
 
 #include "EditingFixture.h"
 
+#include "framework/core/fwStream.h"
 #include "framework/core/fwThread.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -64,6 +66,9 @@ protected:
     // The caret asks the host for its rectangle.
     HostClosesEditorTest() { FolianEditCustomCaretSize = true; }
     ~HostClosesEditorTest() override { FolianEditCustomCaretSize = false; }
+
+    /// A fragment of two paragraphs, the first joining the caret's.
+    static constexpr std::string_view Rtf = R"({\rtf1 {\b pasted}\par text})";
 
     struct Action {
         const char* Name;
@@ -160,6 +165,22 @@ protected:
                     Driver.Press(vk::Char('C'), {ssCtrl});
                     Driver.Press(vk::End);
                     Driver.Press(vk::Char('V'), {ssCtrl});
+                }},
+            {"pasting RTF after the picture",
+                [this] {
+                    const fw::TClipboardItem rtf{"text/rtf", std::string(Rtf)};
+                    Host.SetClipboard({&rtf, 1}, nullptr);
+                    Driver.Press(vk::End);
+                    Driver.Press(vk::Char('V'), {ssCtrl});
+                }},
+            {"inserting RTF from code",
+                [this] {
+                    Driver.Press(vk::End);
+                    fw::TMemoryStream stream;
+                    stream.WriteBytes(Rtf);
+                    stream.SetPosition(0);
+                    if (Editor)
+                        Editor->InsertRTFFromStreamEd(stream);
                 }},
             {"Ctrl+X and Ctrl+V",
                 [this] {

@@ -11,6 +11,7 @@
 #include "formats/rtf/fmxQXRTFProps.Tables.h"
 #include "formats/rtf/fmxQXRTFProps.Text.h"
 #include "framework/core/fwEvent.h"
+#include "framework/core/fwException.h"
 #include "framework/core/fwSet.h"
 #include "framework/streaming/fwComponent.h"
 #include "graphics/fmxQXGraphicsFM.h"
@@ -131,6 +132,13 @@ struct TQXRTFExternalPicture {
 /// The path of a file that a document names by location: separators become the system's own. The one
 /// place where a location turns into a path, for linked pictures and anything else a document links.
 std::filesystem::path QXRTFLocationToPath(fw::UnicodeView location);
+
+/// Raised by a handler whose importer went away during the event, with the document it read into (the
+/// host closed the editor from one of its own events). Every catch of a reader lets it pass, so that the
+/// read is left at once and nothing more is delivered to what is gone.
+class EQXRTFReadAbandoned : public fw::EAbort {
+    using EAbort::EAbort;
+};
 
 class TCustomQXMSWordReader : public fw::TComponent {
     FW_CLASS(TCustomQXMSWordReader, fw::TComponent)

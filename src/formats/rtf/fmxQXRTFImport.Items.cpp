@@ -492,7 +492,13 @@ void TQXRTFReaderProperties::InsertFirstItem(TQXUnicodeString& text, fw::Owned<T
     TCustomQXItemInfo* added = item.get();
     const int kind = added->StyleNo;
     int newListNo = -1;
-    if (!QXData->InsertFirstQXFItem(InsertPoint, text, item, EditFlag, FullReformat, newListNo)) {
+    // The editor asks its host whether the item may go there, and the host may close the editor meanwhile,
+    // which frees this importer with the document: the read is left at once.
+    const fw::Weak<TQXRTFReaderProperties> alive(this);
+    const bool placed = QXData->InsertFirstQXFItem(InsertPoint, text, item, EditFlag, FullReformat, newListNo);
+    if (!alive)
+        throw EQXRTFReadAbandoned(u"");
+    if (!placed) {
         FailedBecauseOfProtect = true;
         throw fw::EAbort(u"");
     }

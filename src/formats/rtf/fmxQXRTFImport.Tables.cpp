@@ -1023,6 +1023,8 @@ void TQXRTFReaderProperties::TableEnd(TQXRTFTableEventKind kind)
             LastRowForNewTable = std::move(ti.LastRow);
         else if (!ti.RowFinished && ti.LastRow)
             RescueUnfinishedRow(*ti.LastRow);
+    } catch (const EQXRTFReadAbandoned&) {
+        throw;
     } catch (...) {
         restore();
         throw;
@@ -1033,15 +1035,23 @@ void TQXRTFReaderProperties::TableEnd(TQXRTFTableEventKind kind)
 void TQXRTFReaderProperties::RescueUnfinishedRow(TQXTableItemInfo& lastRow)
 {
     IgnoreLists = true;
-    fw::ScopeGuard after([this] {
+    auto after = [this] {
         IgnoreLists = FParaStyleMode != qxrsAddIfNeeded;
         LastMarkerIndex = -1;
         LastNoteRefIndex = -1;
         NextNoteFormatString.clear();
-    });
-    for (int c = 0; c < lastRow.GetColCount(); ++c)
-        if (TQXTableCellData* cell = lastRow.GetCells(0, c))
-            RescueCellItems(*cell);
+    };
+    try {
+        for (int c = 0; c < lastRow.GetColCount(); ++c)
+            if (TQXTableCellData* cell = lastRow.GetCells(0, c))
+                RescueCellItems(*cell);
+    } catch (const EQXRTFReadAbandoned&) {
+        throw;
+    } catch (...) {
+        after();
+        throw;
+    }
+    after();
 }
 
 void TQXRTFReaderProperties::RescueCellItems(TCustomQXData& cell)

@@ -141,6 +141,9 @@ bool TQXRTFReaderProperties::Run(
     TCustomQXData* qxData, TQXLoadFormat docFormat, const std::function<bool(TCustomQXMSWordReader&)>& read)
 {
     QXData = qxData;
+    // A host that closes the editor from one of its handlers frees this importer with the document; the
+    // read then leaves touching neither.
+    const fw::Weak<TQXRTFReaderProperties> alive(this);
     fw::Owned<TCustomQXMSWordReader> reader;
     bool result = false;
     try {
@@ -152,6 +155,8 @@ bool TQXRTFReaderProperties::Run(
         Reader = reader.get();
         FDocFormat = docFormat;
         fw::ScopeGuard done([&] {
+            if (!alive)
+                return;
             DoneReader();
             Reader = nullptr;
             reader.reset();
@@ -162,6 +167,8 @@ bool TQXRTFReaderProperties::Run(
         InitReader();
         result = read(*Reader);
         SetReaderErrorCode(docFormat);
+    } catch (const EQXRTFReadAbandoned&) {
+        return false;
     } catch (...) {
         SetExceptionErrorCode(docFormat);
         result = false;
@@ -199,8 +206,11 @@ bool TQXRTFReaderProperties::InsertFromStreamEd(
     InsertFlag2 = true;
     InsertPoint = index;
     Index = -1;
+    const fw::Weak<TQXRTFReaderProperties> alive(this);
     const bool result
         = Run(qxData, docFormat, [&](TCustomQXMSWordReader& reader) { return reader.ReadFromStream(stream); });
+    if (!alive)
+        return false;
     index = Index;
     return result;
 }
