@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -59,6 +60,7 @@ const ClosingEvent ClosingEvents[] = {
     {"OnMeasureCustomCaret", [](TFolianEdit& e, const Close& c) { CloseOn(e.OnMeasureCustomCaret, c); }},
     {"OnPaint", [](TFolianEdit& e, const Close& c) { CloseOn(e.OnPaint, c); }},
     {"OnDrawCurrentLine", [](TFolianEdit& e, const Close& c) { CloseOn(e.OnDrawCurrentLine, c); }},
+    {"OnJump", [](TFolianEdit& e, const Close& c) { CloseOn(e.OnJump, c); }},
 };
 
 class HostClosesEditorTest : public EditingTest {
@@ -108,6 +110,16 @@ protected:
     {
         for (int i = 0; i < 3; ++i) {
             fw::CheckSynchronize(0);
+            Host.ProcessMessages();
+        }
+    }
+
+    /// Runs the main thread's queued calls for a while: a jump comes through them once its timer has fired.
+    void PumpFor(std::chrono::milliseconds span)
+    {
+        const auto end = std::chrono::steady_clock::now() + span;
+        while (std::chrono::steady_clock::now() < end) {
+            fw::CheckSynchronize(5);
             Host.ProcessMessages();
         }
     }
@@ -195,10 +207,12 @@ protected:
             {"Ctrl+click on the link",
                 [this] {
                     const fw::TPointF link = PointOf(3, 4);
+                    Host.Advance(1000); // not a double click with the click of the action before
                     Driver.KeyDown(vk::Control, 0, {ssCtrl});
                     Driver.MoveTo(link, {ssCtrl});
                     Driver.Click(link, fw::mbLeft, {ssCtrl});
                     Driver.KeyUp(vk::Control);
+                    PumpFor(std::chrono::milliseconds(40));
                 }},
             {"mouse over the link",
                 [this] {
@@ -280,6 +294,46 @@ TEST_F(HostClosesEditorTest, EachActionStopsWhenAHandlerClosesTheEditor)
             }
         }
         EXPECT_TRUE(ever) << event.Name << " was never raised";
+    }
+}
+
+// An editor raises no checkpoint events; a viewer does as scrolling brings a checkpoint into view, and may be
+// closed by its handler there.
+TEST_F(HostClosesEditorTest, ScrollingStopsWhenTheCheckpointHandlerClosesTheViewer)
+{
+    std::exchange(Editor, nullptr)->Release();
+    bool closed = false;
+    // The checkpoint stands halfway down.
+    const std::vector<std::pair<const char*, std::function<void(TFolian&)>>> scrolls = {
+        {"scrolling from code", [](TFolian& v) { v.ScrollToNoRedraw(v.QXData()->DocumentHeight / 2 - 50); }},
+        {"the wheel",
+            [&](TFolian& v) {
+                const fw::TPointF point = v.LocalToAbsolute({20, 20});
+                for (int i = 0; i < 100 && !closed; ++i)
+                    Driver.Wheel(point, -1);
+            }},
+    };
+    for (const auto& [name, scroll] : scrolls) {
+        SCOPED_TRACE(name);
+        TFolian* viewer = Form->AddChild(fw::Make<TFolian>());
+        viewer->SetBounds(0, 0, 400, 200);
+        viewer->SetStyle(Style.get());
+        viewer->CPEventKind = cpeWhenVisible;
+        for (int i = 0; i < 60; ++i)
+            viewer->AddNL(u"line", 0, 0);
+        viewer->AddNamedCheckpointEx(u"middle", true);
+        for (int i = 0; i < 60; ++i)
+            viewer->AddNL(u"line", 0, 0);
+        viewer->Format();
+        closed = false;
+        viewer->OnCheckpointVisible = [&](fw::TObject*, TCheckpointData) {
+            if (!std::exchange(closed, true))
+                viewer->Release();
+        };
+        scroll(*viewer);
+        Pump();
+        EXPECT_TRUE(closed);
+        EXPECT_EQ(Form->ChildrenCount(), 0);
     }
 }
 
