@@ -11,7 +11,6 @@
 #include <chrono>
 #include <functional>
 #include <string>
-#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -61,6 +60,9 @@ const ClosingEvent ClosingEvents[] = {
     {"OnPaint", [](TFolianEdit& e, const Close& c) { CloseOn(e.OnPaint, c); }},
     {"OnDrawCurrentLine", [](TFolianEdit& e, const Close& c) { CloseOn(e.OnDrawCurrentLine, c); }},
     {"OnJump", [](TFolianEdit& e, const Close& c) { CloseOn(e.OnJump, c); }},
+    {"OnAddStyle", [](TFolianEdit& e, const Close& c) { CloseOn(e.OnAddStyle, c); }},
+    {"OnReadHyperlink", [](TFolianEdit& e, const Close& c) { CloseOn(e.Events.OnReadHyperlink, c); }},
+    {"OnReadField", [](TFolianEdit& e, const Close& c) { CloseOn(e.Events.OnReadField, c); }},
 };
 
 class HostClosesEditorTest : public EditingTest {
@@ -69,8 +71,15 @@ protected:
     HostClosesEditorTest() { FolianEditCustomCaretSize = true; }
     ~HostClosesEditorTest() override { FolianEditCustomCaretSize = false; }
 
-    /// A fragment of two paragraphs, the first joining the caret's.
-    static constexpr std::string_view Rtf = R"({\rtf1 {\b pasted}\par text})";
+    /// A fragment of two paragraphs. The first joins the caret's, in a font size that no text style has yet;
+    /// the second holds a hyperlink and a field.
+    std::string Rtf()
+    {
+        return R"({\rtf1 {\b\fs)" + std::to_string(30 + ++Fragments) + R"( pasted}\par )"
+            + R"({\field{\*\fldinst HYPERLINK "https://example.com"}{\fldrslt link}} )"
+            + R"({\field{\*\fldinst DATE}{\fldrslt today}} text})";
+    }
+    int Fragments = 0;
 
     struct Action {
         const char* Name;
@@ -180,7 +189,7 @@ protected:
                 }},
             {"pasting RTF after the picture",
                 [this] {
-                    const fw::TClipboardItem rtf{"text/rtf", std::string(Rtf)};
+                    const fw::TClipboardItem rtf{"text/rtf", Rtf()};
                     Host.SetClipboard({&rtf, 1}, nullptr);
                     Driver.Press(vk::End);
                     Driver.Press(vk::Char('V'), {ssCtrl});
@@ -189,7 +198,7 @@ protected:
                 [this] {
                     Driver.Press(vk::End);
                     fw::TMemoryStream stream;
-                    stream.WriteBytes(Rtf);
+                    stream.WriteBytes(Rtf());
                     stream.SetPosition(0);
                     if (Editor)
                         Editor->InsertRTFFromStreamEd(stream);

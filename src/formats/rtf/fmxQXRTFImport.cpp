@@ -420,7 +420,7 @@ void TQXRTFReaderProperties::ReaderProgress(
     fw::TObject* /*sender*/, TQXRTFProgressStage stage, std::uint8_t percentDone)
 {
     if (TQXDataRootEvents* events = QXData->GetRootEvents())
-        events->DoProgress(qxloRTFRead, TQXProgressStage(stage), percentDone);
+        AskHost([&] { events->DoProgress(qxloRTFRead, TQXProgressStage(stage), percentDone); });
 }
 
 void TQXRTFReaderProperties::ReaderEndParsing(fw::TObject* /*sender*/)

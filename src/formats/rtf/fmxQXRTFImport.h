@@ -230,6 +230,15 @@ private:
     /// template modes differ from the document's.
     void PrepareHeadersAndFooters();
     void DoneReader();
+    /// Raises one of the host's events through `raise`. A host that closes the editor from it frees this
+    /// importer with the document: the read is then left at once, by `EQXRTFReadAbandoned`.
+    template <class F> void AskHost(F&& raise)
+    {
+        const fw::Weak<TQXRTFReaderProperties> alive(this);
+        raise();
+        if (!alive)
+            throw EQXRTFReadAbandoned(u"");
+    }
     void SetAssertionErrorCode(TQXLoadFormat docFormat);
     void SetExceptionErrorCode(TQXLoadFormat docFormat);
     void SetReaderErrorCode(TQXLoadFormat docFormat);
