@@ -1035,23 +1035,20 @@ void TQXRTFReaderProperties::TableEnd(TQXRTFTableEventKind kind)
 void TQXRTFReaderProperties::RescueUnfinishedRow(TQXTableItemInfo& lastRow)
 {
     IgnoreLists = true;
-    auto after = [this] {
+    fw::ScopeGuard after([this] {
         IgnoreLists = FParaStyleMode != qxrsAddIfNeeded;
         LastMarkerIndex = -1;
         LastNoteRefIndex = -1;
         NextNoteFormatString.clear();
-    };
+    });
     try {
         for (int c = 0; c < lastRow.GetColCount(); ++c)
             if (TQXTableCellData* cell = lastRow.GetCells(0, c))
                 RescueCellItems(*cell);
     } catch (const EQXRTFReadAbandoned&) {
-        throw;
-    } catch (...) {
-        after();
+        after.Dismiss(); // this importer is gone
         throw;
     }
-    after();
 }
 
 void TQXRTFReaderProperties::RescueCellItems(TCustomQXData& cell)
