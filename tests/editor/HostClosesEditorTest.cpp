@@ -5,12 +5,15 @@
 
 #include "framework/core/fwStream.h"
 #include "framework/core/fwThread.h"
+#include "tables/fmxQXTable.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -303,6 +306,37 @@ TEST_F(HostClosesEditorTest, EachActionStopsWhenAHandlerClosesTheEditor)
             }
         }
         EXPECT_TRUE(ever) << event.Name << " was never raised";
+    }
+}
+
+// The cell editor alone may be closed by the handlers that the RTF importer raises while a fragment is
+// pasted into the cell; the editor around it stays.
+TEST_F(HostClosesEditorTest, PastingRtfStopsWhenAHandlerClosesTheCellEditor)
+{
+    for (const char* name : {"OnCheckStickingItems", "OnAddStyle", "OnReadHyperlink", "OnReadField"}) {
+        SCOPED_TRACE(name);
+        Open();
+        auto owned = fw::Make<TQXTableItemInfo>(2, 2, Editor->EditData());
+        TQXTableItemInfo* table = owned.get();
+        Editor->AddItem({}, std::move(owned));
+        Editor->Format();
+        bool closed = false;
+        const auto& event = *std::find_if(std::begin(ClosingEvents), std::end(ClosingEvents),
+            [&](const ClosingEvent& e) { return std::string_view(e.Name) == name; });
+        event.Install(*Editor, [&] {
+            if (!std::exchange(closed, true))
+                Editor->DestroyInplace();
+        });
+        // The cell editor takes the editor's handlers as it opens.
+        table->EditCell(0, 0);
+        ASSERT_NE(Editor->GetInplaceEdit(), nullptr);
+        fw::TMemoryStream stream;
+        stream.WriteBytes(Rtf());
+        stream.SetPosition(0);
+        Editor->InsertRTFFromStreamEd(stream);
+        Pump();
+        EXPECT_TRUE(closed);
+        EXPECT_EQ(Editor->GetInplaceEdit(), nullptr);
     }
 }
 

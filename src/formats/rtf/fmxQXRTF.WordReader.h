@@ -133,9 +133,9 @@ struct TQXRTFExternalPicture {
 /// place where a location turns into a path, for linked pictures and anything else a document links.
 std::filesystem::path QXRTFLocationToPath(fw::UnicodeView location);
 
-/// Raised by a handler whose importer went away during the event, with the document it read into (the
-/// host closed the editor from one of its own events). Every catch of a reader lets it pass, so that the
-/// read is left at once and nothing more is delivered to what is gone.
+/// Raised by a handler when the document read into went away during one of the host's events (the host
+/// closed the editor or its cell editor), most often with the importer itself. Every catch of a reader lets
+/// it pass, so that the read is left at once and nothing more is delivered to what is gone.
 class EQXRTFReadAbandoned : public fw::EAbort {
     using EAbort::EAbort;
 };

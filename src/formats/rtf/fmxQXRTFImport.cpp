@@ -141,9 +141,10 @@ bool TQXRTFReaderProperties::Run(
     TCustomQXData* qxData, TQXLoadFormat docFormat, const std::function<bool(TCustomQXMSWordReader&)>& read)
 {
     QXData = qxData;
-    // A host that closes the editor from one of its handlers frees this importer with the document; the
-    // read then leaves touching neither.
+    // A host that closes the editor from one of its handlers frees the document, and this importer too
+    // unless it belongs to the editor around a cell editor; the read then touches neither.
     const fw::Weak<TQXRTFReaderProperties> alive(this);
+    const fw::Weak<TCustomQXData> target(qxData);
     fw::Owned<TCustomQXMSWordReader> reader;
     bool result = false;
     try {
@@ -157,9 +158,11 @@ bool TQXRTFReaderProperties::Run(
         fw::ScopeGuard done([&] {
             if (!alive)
                 return;
-            DoneReader();
+            DoneReader(target != nullptr);
             Reader = nullptr;
             reader.reset();
+            if (!target)
+                return;
             if (TQXDataRootProperties* root = QXData->GetRootProperties();
                 root && root->UseStyleTemplates && root->StyleTemplateInsertMode != qxstimIgnoreSourceStyleTemplates)
                 QXData->DoStyleTemplatesChange();
@@ -365,10 +368,19 @@ void TQXRTFReaderProperties::ClearSubData()
     FBeforeHeaderFooter.reset();
 }
 
-void TQXRTFReaderProperties::DoneReader()
+void TQXRTFReaderProperties::AskHost(const std::function<void()>& raise)
+{
+    const fw::Weak<TQXRTFReaderProperties> alive(this);
+    const fw::Weak<TCustomQXData> target(QXData);
+    raise();
+    if (!alive || !target)
+        throw EQXRTFReadAbandoned(u"");
+}
+
+void TQXRTFReaderProperties::DoneReader(bool documentKept)
 {
     // The last marker is finished; a failure here does not hide the read's own result.
-    if (dynamic_cast<TQXRTFReader*>(Reader))
+    if (documentKept && dynamic_cast<TQXRTFReader*>(Reader))
         try {
             ReaderUpdateMarker(Reader,
                 {rtf_ump_Indents, rtf_ump_FontName, rtf_ump_FontSize, rtf_ump_Color, rtf_ump_Bold, rtf_ump_Italic,
