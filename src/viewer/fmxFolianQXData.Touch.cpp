@@ -99,8 +99,10 @@ void TFolianQXData::UpdateSelectionHandles(bool evenForEmptySelection, bool allo
 
 void TFolianQXData::AfterVScroll()
 {
+    // The host may close the viewer from its checkpoint event.
+    const fw::Weak<TFolianQXData> alive(this);
     Inherited::AfterVScroll();
-    if (IsRoot() && FRootProperties->FMXSelectionHandles)
+    if (alive && IsRoot() && FRootProperties->FMXSelectionHandles)
         FRootProperties->FMXSelectionHandles->UpdatePositions();
 }
 

@@ -3,12 +3,17 @@
 
 #include "EditingFixture.h"
 
+#include "framework/core/fwStream.h"
 #include "framework/core/fwThread.h"
+#include "tables/fmxQXTable.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -57,6 +62,10 @@ const ClosingEvent ClosingEvents[] = {
     {"OnMeasureCustomCaret", [](TFolianEdit& e, const Close& c) { CloseOn(e.OnMeasureCustomCaret, c); }},
     {"OnPaint", [](TFolianEdit& e, const Close& c) { CloseOn(e.OnPaint, c); }},
     {"OnDrawCurrentLine", [](TFolianEdit& e, const Close& c) { CloseOn(e.OnDrawCurrentLine, c); }},
+    {"OnJump", [](TFolianEdit& e, const Close& c) { CloseOn(e.OnJump, c); }},
+    {"OnAddStyle", [](TFolianEdit& e, const Close& c) { CloseOn(e.OnAddStyle, c); }},
+    {"OnReadHyperlink", [](TFolianEdit& e, const Close& c) { CloseOn(e.Events.OnReadHyperlink, c); }},
+    {"OnReadField", [](TFolianEdit& e, const Close& c) { CloseOn(e.Events.OnReadField, c); }},
 };
 
 class HostClosesEditorTest : public EditingTest {
@@ -64,6 +73,16 @@ protected:
     // The caret asks the host for its rectangle.
     HostClosesEditorTest() { FolianEditCustomCaretSize = true; }
     ~HostClosesEditorTest() override { FolianEditCustomCaretSize = false; }
+
+    /// A fragment of two paragraphs. The first joins the caret's, in a font size that no text style has yet;
+    /// the second holds a hyperlink and a field.
+    std::string Rtf()
+    {
+        return R"({\rtf1 {\b\fs)" + std::to_string(30 + ++Fragments) + R"( pasted}\par )"
+            + R"({\field{\*\fldinst HYPERLINK "https://example.com"}{\fldrslt link}} )"
+            + R"({\field{\*\fldinst DATE}{\fldrslt today}} text})";
+    }
+    int Fragments = 0;
 
     struct Action {
         const char* Name;
@@ -103,6 +122,16 @@ protected:
     {
         for (int i = 0; i < 3; ++i) {
             fw::CheckSynchronize(0);
+            Host.ProcessMessages();
+        }
+    }
+
+    /// Runs the main thread's queued calls for a while: a jump comes through them once its timer has fired.
+    void PumpFor(std::chrono::milliseconds span)
+    {
+        const auto end = std::chrono::steady_clock::now() + span;
+        while (std::chrono::steady_clock::now() < end) {
+            fw::CheckSynchronize(5);
             Host.ProcessMessages();
         }
     }
@@ -161,6 +190,22 @@ protected:
                     Driver.Press(vk::End);
                     Driver.Press(vk::Char('V'), {ssCtrl});
                 }},
+            {"pasting RTF after the picture",
+                [this] {
+                    const fw::TClipboardItem rtf{"text/rtf", Rtf()};
+                    Host.SetClipboard({&rtf, 1}, nullptr);
+                    Driver.Press(vk::End);
+                    Driver.Press(vk::Char('V'), {ssCtrl});
+                }},
+            {"inserting RTF from code",
+                [this] {
+                    Driver.Press(vk::End);
+                    fw::TMemoryStream stream;
+                    stream.WriteBytes(Rtf());
+                    stream.SetPosition(0);
+                    if (Editor)
+                        Editor->InsertRTFFromStreamEd(stream);
+                }},
             {"Ctrl+X and Ctrl+V",
                 [this] {
                     Driver.Press(vk::End, {ssShift});
@@ -174,10 +219,12 @@ protected:
             {"Ctrl+click on the link",
                 [this] {
                     const fw::TPointF link = PointOf(3, 4);
+                    Host.Advance(1000); // not a double click with the click of the action before
                     Driver.KeyDown(vk::Control, 0, {ssCtrl});
                     Driver.MoveTo(link, {ssCtrl});
                     Driver.Click(link, fw::mbLeft, {ssCtrl});
                     Driver.KeyUp(vk::Control);
+                    PumpFor(std::chrono::milliseconds(40));
                 }},
             {"mouse over the link",
                 [this] {
@@ -259,6 +306,77 @@ TEST_F(HostClosesEditorTest, EachActionStopsWhenAHandlerClosesTheEditor)
             }
         }
         EXPECT_TRUE(ever) << event.Name << " was never raised";
+    }
+}
+
+// The cell editor alone may be closed by the handlers that the RTF importer raises while a fragment is
+// pasted into the cell; the editor around it stays.
+TEST_F(HostClosesEditorTest, PastingRtfStopsWhenAHandlerClosesTheCellEditor)
+{
+    for (const char* name : {"OnCheckStickingItems", "OnAddStyle", "OnReadHyperlink", "OnReadField"}) {
+        SCOPED_TRACE(name);
+        Open();
+        auto owned = fw::Make<TQXTableItemInfo>(2, 2, Editor->EditData());
+        TQXTableItemInfo* table = owned.get();
+        Editor->AddItem({}, std::move(owned));
+        Editor->Format();
+        bool closed = false;
+        const auto& event = *std::find_if(std::begin(ClosingEvents), std::end(ClosingEvents),
+            [&](const ClosingEvent& e) { return std::string_view(e.Name) == name; });
+        event.Install(*Editor, [&] {
+            if (!std::exchange(closed, true))
+                Editor->DestroyInplace();
+        });
+        // The cell editor takes the editor's handlers as it opens.
+        table->EditCell(0, 0);
+        ASSERT_NE(Editor->GetInplaceEdit(), nullptr);
+        fw::TMemoryStream stream;
+        stream.WriteBytes(Rtf());
+        stream.SetPosition(0);
+        Editor->InsertRTFFromStreamEd(stream);
+        Pump();
+        EXPECT_TRUE(closed);
+        EXPECT_EQ(Editor->GetInplaceEdit(), nullptr);
+    }
+}
+
+// An editor raises no checkpoint events; a viewer does as scrolling brings a checkpoint into view, and may be
+// closed by its handler there.
+TEST_F(HostClosesEditorTest, ScrollingStopsWhenTheCheckpointHandlerClosesTheViewer)
+{
+    std::exchange(Editor, nullptr)->Release();
+    bool closed = false;
+    // The checkpoint stands halfway down.
+    const std::vector<std::pair<const char*, std::function<void(TFolian&)>>> scrolls = {
+        {"scrolling from code", [](TFolian& v) { v.ScrollToNoRedraw(v.QXData()->DocumentHeight / 2 - 50); }},
+        {"the wheel",
+            [&](TFolian& v) {
+                const fw::TPointF point = v.LocalToAbsolute({20, 20});
+                for (int i = 0; i < 100 && !closed; ++i)
+                    Driver.Wheel(point, -1);
+            }},
+    };
+    for (const auto& [name, scroll] : scrolls) {
+        SCOPED_TRACE(name);
+        TFolian* viewer = Form->AddChild(fw::Make<TFolian>());
+        viewer->SetBounds(0, 0, 400, 200);
+        viewer->SetStyle(Style.get());
+        viewer->CPEventKind = cpeWhenVisible;
+        for (int i = 0; i < 60; ++i)
+            viewer->AddNL(u"line", 0, 0);
+        viewer->AddNamedCheckpointEx(u"middle", true);
+        for (int i = 0; i < 60; ++i)
+            viewer->AddNL(u"line", 0, 0);
+        viewer->Format();
+        closed = false;
+        viewer->OnCheckpointVisible = [&](fw::TObject*, TCheckpointData) {
+            if (!std::exchange(closed, true))
+                viewer->Release();
+        };
+        scroll(*viewer);
+        Pump();
+        EXPECT_TRUE(closed);
+        EXPECT_EQ(Form->ChildrenCount(), 0);
     }
 }
 

@@ -44,12 +44,13 @@ namespace {
 template <class Insert>
 bool InsertWordFile(TCustomFolianEdit& editor, const TQXUnicodeString& fileName, Insert&& insert)
 {
-    TQXRTFReaderProperties* props = editor.GetRTFReadProperties();
+    // The host may close the editor from a handler during the insertion, and its import settings go with it.
+    const fw::Weak<TQXRTFReaderProperties> props(editor.GetRTFReadProperties());
     try {
         fw::TFileStream stream(std::filesystem::path(fileName), fw::fmOpenRead | fw::fmShareDenyNone);
         if (props)
             props->BasePath = QXExtractFilePathW(fileName);
-        fw::ScopeGuard clearBasePath([props] {
+        fw::ScopeGuard clearBasePath([&props] {
             if (props)
                 props->BasePath.clear();
         });
@@ -93,12 +94,14 @@ bool TCustomFolianEdit::PasteRTF()
     stream->SetPosition(0);
 
     TQXEditQXData* top = GetTopLevelEditor()->EditData();
-    TQXRTFReaderProperties* props = top ? top->GetRTFProperties() : nullptr;
-    fw::ScopeGuard clearBasePath([props] {
+    // The host may close the editor from a handler during the paste, and its import settings go with it.
+    const fw::Weak<TQXRTFReaderProperties> props(top ? top->GetRTFProperties() : nullptr);
+    fw::ScopeGuard clearBasePath([&props] {
         if (props)
             props->BasePath.clear();
     });
-    if (InsertRTFFromStreamEd(*stream))
+    const fw::Weak<TCustomFolianEdit> self(this);
+    if (InsertRTFFromStreamEd(*stream) || !self)
         return true;
     // A reader that placed something has done the paste; one that placed nothing lets a later format try.
     return props && props->Index >= 0;

@@ -18,7 +18,11 @@ bool TQXEditQXData::InsertRTFOrDocXFromStreamEd(fw::TStream& stream, TQXLoadForm
     if (!reader)
         return false;
     FragmentInsertion insertion(*this);
+    // The host may close the editor as the reader places the first item.
+    const fw::Weak<TQXEditQXData> alive(this);
     const bool ok = reader->InsertFromStreamEd(stream, this, insertion.InsertPoint, docFormat);
+    if (!alive)
+        return false;
     if (reader->FailedBecauseOfProtect || insertion.InsertPoint < 0) {
         EndUndoSequence();
         return ok;

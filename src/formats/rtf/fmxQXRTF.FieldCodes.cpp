@@ -153,6 +153,8 @@ TQXRTFExternalPicture TCustomQXMSWordReader::GetExternalPicture()
         }
         if (result.Graphic)
             QXGraphicHandler().AfterImportGraphic(result.Graphic.get());
+    } catch (const EQXRTFReadAbandoned&) {
+        throw;
     } catch (const std::exception&) {
         // Loading a linked picture never fails the read; what was reached is kept.
     }

@@ -114,6 +114,8 @@ bool TQXRTFReader::InsertExternalPicture(TQXRTFPosition& position)
         position = rtf_ts_ContinuePara;
         FRTFState->FieldPictureIncluded = true;
         return true;
+    } catch (const EQXRTFReadAbandoned&) {
+        throw;
     } catch (...) {
         return false;
     }

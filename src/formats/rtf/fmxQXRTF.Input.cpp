@@ -116,6 +116,8 @@ bool TQXRTFReader::ReadFromStream(fw::TStream& stream)
     FProgressCounter = ProgressInterval;
     try {
         FErrorCode = Parse();
+    } catch (const EQXRTFReadAbandoned&) {
+        throw;
     } catch (...) {
         FErrorCode = rtf_ec_Exception;
     }

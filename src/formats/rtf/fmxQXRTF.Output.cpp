@@ -227,6 +227,8 @@ TQXRTFErrorCode TQXRTFReader::DoNewText(TQXRTFPosition position, TQXRTFPosition&
             if (!FText.empty() || position != rtf_ts_ContinuePara)
                 OnNewText(this, FText, position);
         }
+    } catch (const EQXRTFReadAbandoned&) {
+        throw;
     } catch (...) {
         return rtf_ec_Aborted;
     }

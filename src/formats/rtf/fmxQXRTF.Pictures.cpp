@@ -310,6 +310,8 @@ TQXRTFErrorCode TQXRTFReader::DoNewPicture(fw::Owned<TQXGraphicFM>& graphic, boo
     FPicture->Data().SetPosition(0);
     try {
         OnNewPicture(this, FPicture.get(), graphic, FPosition, {}, inserted);
+    } catch (const EQXRTFReadAbandoned&) {
+        throw;
     } catch (...) {
         return rtf_ec_Aborted;
     }
@@ -348,6 +350,8 @@ TQXRTFErrorCode TQXRTFReader::DoNewObject()
     FObject->Data().SetPosition(0);
     try {
         OnNewObject(this, *FObject, FPosition, FObjectInserted);
+    } catch (const EQXRTFReadAbandoned&) {
+        throw;
     } catch (...) {
         return rtf_ec_Aborted;
     }

@@ -11,6 +11,7 @@
 #include "formats/rtf/fmxQXRTFProps.Tables.h"
 #include "formats/rtf/fmxQXRTFProps.Text.h"
 #include "framework/core/fwEvent.h"
+#include "framework/core/fwException.h"
 #include "framework/core/fwSet.h"
 #include "framework/streaming/fwComponent.h"
 #include "graphics/fmxQXGraphicsFM.h"
@@ -131,6 +132,13 @@ struct TQXRTFExternalPicture {
 /// The path of a file that a document names by location: separators become the system's own. The one
 /// place where a location turns into a path, for linked pictures and anything else a document links.
 std::filesystem::path QXRTFLocationToPath(fw::UnicodeView location);
+
+/// Raised by a handler when the document read into went away during one of the host's events (the host
+/// closed the editor or its cell editor), most often with the importer itself. Every catch of a reader lets
+/// it pass, so that the read is left at once and nothing more is delivered to what is gone.
+class EQXRTFReadAbandoned : public fw::EAbort {
+    using EAbort::EAbort;
+};
 
 class TCustomQXMSWordReader : public fw::TComponent {
     FW_CLASS(TCustomQXMSWordReader, fw::TComponent)

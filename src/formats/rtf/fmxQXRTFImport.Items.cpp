@@ -146,7 +146,7 @@ fw::Owned<TCustomQXItemInfo> TQXRTFReaderProperties::CreateTextItem(fw::ByteView
     if (IsHypertext(target, hint, extras))
         if (TQXDataRootEvents* events = CurrentQXData->GetRootEvents()) {
             int newStyleNo = styleNo;
-            events->ReadHyperlink(CurrentQXData, target, extras, FDocFormat, newStyleNo, tag, text);
+            AskHost([&] { events->ReadHyperlink(CurrentQXData, target, extras, FDocFormat, newStyleNo, tag, text); });
             if (newStyleNo >= 0)
                 styleNo = newStyleNo;
         }
@@ -154,7 +154,7 @@ fw::Owned<TCustomQXItemInfo> TQXRTFReaderProperties::CreateTextItem(fw::ByteView
     if (TQXDataRootEvents* events = CurrentQXData->GetRootEvents();
         events && events->IsOnReadMergeFieldAssigned() && IsMergeField(fieldName)) {
         int newStyleNo = styleNo;
-        events->ReadMergeField(fieldName, {}, FDocFormat, newStyleNo, tag, text);
+        AskHost([&] { events->ReadMergeField(fieldName, {}, FDocFormat, newStyleNo, tag, text); });
         if (newStyleNo >= 0)
             styleNo = newStyleNo;
     }
@@ -251,7 +251,7 @@ void TQXRTFReaderProperties::InsertNonTextItem(
     if (checkHyperlink && IsHypertext(target, hint, extras)) {
         item->Hint = hint;
         if (TQXDataRootEvents* events = QXData->GetRootEvents())
-            events->ReadHyperlink(QXData, target, extras, FDocFormat, item->StyleNo, item->Tag, text);
+            AskHost([&] { events->ReadHyperlink(QXData, target, extras, FDocFormat, item->StyleNo, item->Tag, text); });
     }
     InsertItem(text, std::move(item), position);
 }
@@ -271,7 +271,8 @@ void TQXRTFReaderProperties::DoReaderField(fw::TObject* /*sender*/, fw::UnicodeV
     bool doDefault = true;
     TQXDataRootEvents* events = QXData->GetRootEvents();
     if (events)
-        events->ReadField(fw::Trim(Reader->GetCurFieldCode()), context, FDocFormat, result, doDefault);
+        AskHost(
+            [&] { events->ReadField(fw::Trim(Reader->GetCurFieldCode()), context, FDocFormat, result, doDefault); });
     if (doDefault) {
         resultMode = rtf_frm_Insert;
         return;
@@ -492,7 +493,10 @@ void TQXRTFReaderProperties::InsertFirstItem(TQXUnicodeString& text, fw::Owned<T
     TCustomQXItemInfo* added = item.get();
     const int kind = added->StyleNo;
     int newListNo = -1;
-    if (!QXData->InsertFirstQXFItem(InsertPoint, text, item, EditFlag, FullReformat, newListNo)) {
+    // The editor asks its host whether the item may go there.
+    bool placed = false;
+    AskHost([&] { placed = QXData->InsertFirstQXFItem(InsertPoint, text, item, EditFlag, FullReformat, newListNo); });
+    if (!placed) {
         FailedBecauseOfProtect = true;
         throw fw::EAbort(u"");
     }

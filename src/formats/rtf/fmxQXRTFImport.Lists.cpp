@@ -287,7 +287,7 @@ void TQXRTFReaderProperties::MergeListTable97()
             found = FQXStyle->ListStyles()->Count() - 1;
             for (int k = 0; k < list.Count(); ++k)
                 CopyListLevel97(*style->Levels()->Add(), *list.Get(k));
-            CurrentQXData->AfterAddStyle(style);
+            AskHost([&] { CurrentQXData->AfterAddStyle(style); });
         }
         map->Add(found);
         used.push_back(found);
@@ -352,7 +352,7 @@ int TQXRTFReaderProperties::GetMarkerIndex(const TQXRTFMarkerProperties& marker)
     level.FormatString = converted.FormatString;
     const int result = FQXStyle->ListStyles()->Count() - 1;
     levelToListNo.Put(marker.Level - 1, result);
-    CurrentQXData->AfterAddStyle(list);
+    AskHost([&] { CurrentQXData->AfterAddStyle(list); });
     return result;
 }
 

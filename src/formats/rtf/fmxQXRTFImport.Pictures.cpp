@@ -17,7 +17,7 @@ void TQXRTFReaderProperties::ReaderImportPicture(
     fw::TObject* /*sender*/, fw::UnicodeView location, fw::Owned<TQXGraphicFM>& graphic, bool& invalid)
 {
     if (TQXDataRootEvents* events = CurrentQXData->GetRootEvents())
-        graphic = events->ImportPicture(TQXUnicodeString(location), 0, 0, invalid);
+        AskHost([&] { graphic = events->ImportPicture(TQXUnicodeString(location), 0, 0, invalid); });
 }
 
 void TQXRTFReaderProperties::NewReaderPicture(fw::TObject* /*sender*/, TQXRTFPicture* rtfPicture,
@@ -47,11 +47,11 @@ void TQXRTFReaderProperties::NewReaderPicture(fw::TObject* /*sender*/, TQXRTFPic
         int kind = -3;
         TQXTag tag;
         if (hypertext && events)
-            events->ReadHyperlink(QXData, target, extras, FDocFormat, kind, tag, name);
+            AskHost([&] { events->ReadHyperlink(QXData, target, extras, FDocFormat, kind, tag, name); });
         TQXUnicodeString fieldName;
         if (TQXDataRootEvents* current = CurrentQXData->GetRootEvents();
             current && current->IsOnReadMergeFieldAssigned() && IsMergeField(fieldName))
-            current->ReadMergeField(fieldName, {}, FDocFormat, kind, tag, name);
+            AskHost([&] { current->ReadMergeField(fieldName, {}, FDocFormat, kind, tag, name); });
         item = QXItemFactory().CreateItem(kind, CurrentQXData);
         auto* picture = dynamic_cast<TQXGraphicItemInfo*>(item.get());
         if (!picture)
@@ -60,12 +60,14 @@ void TQXRTFReaderProperties::NewReaderPicture(fw::TObject* /*sender*/, TQXRTFPic
         picture->Tag = tag;
     } else {
         bool freeGraphic = false;
-        OnCustomImageItem(
-            CurrentQXData, graphic, hypertext, item, freeGraphic, rtfPicture, TQXUnicodeString(fileName), name);
+        AskHost([&] {
+            OnCustomImageItem(
+                CurrentQXData, graphic, hypertext, item, freeGraphic, rtfPicture, TQXUnicodeString(fileName), name);
+        });
         if (freeGraphic)
             graphic.reset();
         if (hypertext && item && events)
-            events->ReadHyperlink(QXData, target, extras, FDocFormat, item->StyleNo, item->Tag, name);
+            AskHost([&] { events->ReadHyperlink(QXData, target, extras, FDocFormat, item->StyleNo, item->Tag, name); });
     }
     if (!item)
         return;
@@ -117,8 +119,11 @@ void TQXRTFReaderProperties::NewReaderPicture(fw::TObject* /*sender*/, TQXRTFPic
     }
     item->ParaNo = ReturnParaNo(position);
     item->Hint = hint;
-    if (QXData->GetOptions().Has(qxoAssignImageFileNames) && events)
-        item->SetExtraStrProperty(qxespImageFileName, events->GetImageFileName(TQXUnicodeString(fileName)));
+    if (QXData->GetOptions().Has(qxoAssignImageFileNames) && events) {
+        TQXUnicodeString stored;
+        AskHost([&] { stored = events->GetImageFileName(TQXUnicodeString(fileName)); });
+        item->SetExtraStrProperty(qxespImageFileName, stored);
+    }
     item->BeforeLoading(FDocFormat);
     InsertItem(name, std::move(item), position);
     inserted = true;

@@ -489,7 +489,7 @@ bool TQXRTFReaderProperties::AllowUseStyle(int styleNo, bool textStyle)
 {
     bool allow = true;
     if (OnAllowUseStyle)
-        OnAllowUseStyle(styleNo, textStyle, allow);
+        AskHost([&] { OnAllowUseStyle(styleNo, textStyle, allow); });
     return allow;
 }
 
@@ -667,7 +667,7 @@ int TQXRTFReaderProperties::ReturnStyleNo(bool noteRef, int paraNo, TQXUnicodeSt
         const int before = FQXStyle->TextStyles()->Count();
         const int result = FQXStyle->FindTextStyle(*wanted);
         if (FQXStyle->TextStyles()->Count() > before)
-            CurrentQXData->AfterAddStyle(FQXStyle->TextStyles()->Items(result));
+            AskHost([&] { CurrentQXData->AfterAddStyle(FQXStyle->TextStyles()->Items(result)); });
         return result;
     }
     int result = FindStyleNo(hypertext, noteRef, paraNo, symbolFontName);
@@ -678,7 +678,7 @@ int TQXRTFReaderProperties::ReturnStyleNo(bool noteRef, int paraNo, TQXUnicodeSt
     result = FQXStyle->TextStyles()->Count() - 1;
     if (!StyleComparer)
         Memo().TextStyles.emplace(TextKey(*added), result);
-    CurrentQXData->AfterAddStyle(added);
+    AskHost([&] { CurrentQXData->AfterAddStyle(added); });
     return result;
 }
 
@@ -877,7 +877,7 @@ int TQXRTFReaderProperties::ReturnParaNo_()
         const int before = FQXStyle->ParaStyles()->Count();
         const int result = FQXStyle->FindParaStyle(*wanted);
         if (FQXStyle->ParaStyles()->Count() > before)
-            CurrentQXData->AfterAddStyle(FQXStyle->ParaStyles()->Items(result));
+            AskHost([&] { CurrentQXData->AfterAddStyle(FQXStyle->ParaStyles()->Items(result)); });
         return result;
     }
     int result = FindParaNo(*wanted);
@@ -888,7 +888,7 @@ int TQXRTFReaderProperties::ReturnParaNo_()
     added->Standard = false;
     result = FQXStyle->ParaStyles()->Count() - 1;
     Memo().ParaStyles.emplace(ParaKey(*added), result);
-    CurrentQXData->AfterAddStyle(added);
+    AskHost([&] { CurrentQXData->AfterAddStyle(added); });
     return result;
 }
 
@@ -917,7 +917,7 @@ int TQXRTFReaderProperties::GetEmptyParaNo(TQXAlignment alignment, int leftInden
         added->Assign(wanted.get());
         added->Standard = false;
         paraNo = FQXStyle->ParaStyles()->Count() - 1;
-        CurrentQXData->AfterAddStyle(added);
+        AskHost([&] { CurrentQXData->AfterAddStyle(added); });
     }
     if (plain)
         memo.EmptyPara = paraNo;
@@ -942,7 +942,7 @@ int TQXRTFReaderProperties::GetEmptyStyleNo(int paraNo)
     const int before = FQXStyle->TextStyles()->Count();
     const int result = FQXStyle->FindTextStyle(*wanted);
     if (FQXStyle->TextStyles()->Count() > before)
-        CurrentQXData->AfterAddStyle(FQXStyle->TextStyles()->Items(result));
+        AskHost([&] { CurrentQXData->AfterAddStyle(FQXStyle->TextStyles()->Items(result)); });
     return result;
 }
 

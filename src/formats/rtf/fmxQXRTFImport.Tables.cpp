@@ -1023,6 +1023,8 @@ void TQXRTFReaderProperties::TableEnd(TQXRTFTableEventKind kind)
             LastRowForNewTable = std::move(ti.LastRow);
         else if (!ti.RowFinished && ti.LastRow)
             RescueUnfinishedRow(*ti.LastRow);
+    } catch (const EQXRTFReadAbandoned&) {
+        throw;
     } catch (...) {
         restore();
         throw;
@@ -1039,9 +1041,14 @@ void TQXRTFReaderProperties::RescueUnfinishedRow(TQXTableItemInfo& lastRow)
         LastNoteRefIndex = -1;
         NextNoteFormatString.clear();
     });
-    for (int c = 0; c < lastRow.GetColCount(); ++c)
-        if (TQXTableCellData* cell = lastRow.GetCells(0, c))
-            RescueCellItems(*cell);
+    try {
+        for (int c = 0; c < lastRow.GetColCount(); ++c)
+            if (TQXTableCellData* cell = lastRow.GetCells(0, c))
+                RescueCellItems(*cell);
+    } catch (const EQXRTFReadAbandoned&) {
+        after.Dismiss(); // this importer is gone
+        throw;
+    }
 }
 
 void TQXRTFReaderProperties::RescueCellItems(TCustomQXData& cell)

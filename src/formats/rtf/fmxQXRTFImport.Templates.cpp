@@ -133,8 +133,8 @@ void TQXRTFReaderProperties::ReaderStyleSheet(fw::TObject* /*sender*/)
         text->ParaStyleTemplateId = normal->GetId();
     }
     FMemos.erase(FQXStyle);
-    CurrentQXData->AfterAddStyle(text);
-    CurrentQXData->AfterAddStyle(para);
+    AskHost([&] { CurrentQXData->AfterAddStyle(text); });
+    AskHost([&] { CurrentQXData->AfterAddStyle(para); });
     // Headers and footers with sheets of their own start from the same two styles; one that shares the
     // main sheet has just been given them.
     for (TQXRTFHeaderFooterType kind :
@@ -150,8 +150,8 @@ void TQXRTFReaderProperties::ReaderStyleSheet(fw::TObject* /*sender*/)
         TParaInfo* hfPara = hfStyle->ParaStyles()->Add();
         hfPara->Assign(para);
         FMemos.erase(hfStyle);
-        hf->AfterAddStyle(hfText);
-        hf->AfterAddStyle(hfPara);
+        AskHost([&] { hf->AfterAddStyle(hfText); });
+        AskHost([&] { hf->AfterAddStyle(hfPara); });
     }
 }
 

@@ -141,6 +141,10 @@ bool TQXRTFReaderProperties::Run(
     TCustomQXData* qxData, TQXLoadFormat docFormat, const std::function<bool(TCustomQXMSWordReader&)>& read)
 {
     QXData = qxData;
+    // A host that closes the editor from one of its handlers frees the document, and this importer too
+    // unless it belongs to the editor around a cell editor; the read then touches neither.
+    const fw::Weak<TQXRTFReaderProperties> alive(this);
+    const fw::Weak<TCustomQXData> target(qxData);
     fw::Owned<TCustomQXMSWordReader> reader;
     bool result = false;
     try {
@@ -152,9 +156,13 @@ bool TQXRTFReaderProperties::Run(
         Reader = reader.get();
         FDocFormat = docFormat;
         fw::ScopeGuard done([&] {
-            DoneReader();
+            if (!alive)
+                return;
+            DoneReader(target != nullptr);
             Reader = nullptr;
             reader.reset();
+            if (!target)
+                return;
             if (TQXDataRootProperties* root = QXData->GetRootProperties();
                 root && root->UseStyleTemplates && root->StyleTemplateInsertMode != qxstimIgnoreSourceStyleTemplates)
                 QXData->DoStyleTemplatesChange();
@@ -162,6 +170,8 @@ bool TQXRTFReaderProperties::Run(
         InitReader();
         result = read(*Reader);
         SetReaderErrorCode(docFormat);
+    } catch (const EQXRTFReadAbandoned&) {
+        return false;
     } catch (...) {
         SetExceptionErrorCode(docFormat);
         result = false;
@@ -199,8 +209,11 @@ bool TQXRTFReaderProperties::InsertFromStreamEd(
     InsertFlag2 = true;
     InsertPoint = index;
     Index = -1;
+    const fw::Weak<TQXRTFReaderProperties> alive(this);
     const bool result
         = Run(qxData, docFormat, [&](TCustomQXMSWordReader& reader) { return reader.ReadFromStream(stream); });
+    if (!alive)
+        return false;
     index = Index;
     return result;
 }
@@ -355,10 +368,19 @@ void TQXRTFReaderProperties::ClearSubData()
     FBeforeHeaderFooter.reset();
 }
 
-void TQXRTFReaderProperties::DoneReader()
+void TQXRTFReaderProperties::AskHost(const std::function<void()>& raise)
+{
+    const fw::Weak<TQXRTFReaderProperties> alive(this);
+    const fw::Weak<TCustomQXData> target(QXData);
+    raise();
+    if (!alive || !target)
+        throw EQXRTFReadAbandoned(u"");
+}
+
+void TQXRTFReaderProperties::DoneReader(bool documentKept)
 {
     // The last marker is finished; a failure here does not hide the read's own result.
-    if (dynamic_cast<TQXRTFReader*>(Reader))
+    if (documentKept && dynamic_cast<TQXRTFReader*>(Reader))
         try {
             ReaderUpdateMarker(Reader,
                 {rtf_ump_Indents, rtf_ump_FontName, rtf_ump_FontSize, rtf_ump_Color, rtf_ump_Bold, rtf_ump_Italic,
@@ -410,7 +432,7 @@ void TQXRTFReaderProperties::ReaderProgress(
     fw::TObject* /*sender*/, TQXRTFProgressStage stage, std::uint8_t percentDone)
 {
     if (TQXDataRootEvents* events = QXData->GetRootEvents())
-        events->DoProgress(qxloRTFRead, TQXProgressStage(stage), percentDone);
+        AskHost([&] { events->DoProgress(qxloRTFRead, TQXProgressStage(stage), percentDone); });
 }
 
 void TQXRTFReaderProperties::ReaderEndParsing(fw::TObject* /*sender*/)

@@ -229,7 +229,12 @@ private:
     /// Clears the headers and footers that the reading fills, and refuses those whose style sheets or
     /// template modes differ from the document's.
     void PrepareHeadersAndFooters();
-    void DoneReader();
+    /// Ends a read; `documentKept` is false when the document read into went away during it.
+    void DoneReader(bool documentKept);
+    /// Raises one of the host's events through `raise`. A host may close the editor from it, which frees
+    /// the document read into, and this importer too unless it belongs to the editor around a cell editor:
+    /// the read is then left at once, by `EQXRTFReadAbandoned`.
+    void AskHost(const std::function<void()>& raise);
     void SetAssertionErrorCode(TQXLoadFormat docFormat);
     void SetExceptionErrorCode(TQXLoadFormat docFormat);
     void SetReaderErrorCode(TQXLoadFormat docFormat);

@@ -18,7 +18,7 @@
 #include <unordered_set>
 #include <vector>
 
-typedef struct _FcPattern FcPattern;
+typedef struct _FcPattern FcPattern; // NOLINT(bugprone-reserved-identifier): fontconfig names it so; must match
 
 namespace fw::drawing {
 
