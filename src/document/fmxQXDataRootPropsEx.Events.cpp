@@ -361,10 +361,17 @@ fw::Owned<TQXGraphicFM> TQXDataRootEventsEx::ImportPicture(
     fw::Owned<TQXGraphicFM> picture;
     if (!Viewer()->OnImportPicture)
         return picture;
-    Viewer()->CurPictureInvalid = false;
-    fw::ScopeGuard clearFlag([this] { Viewer()->CurPictureInvalid = false; });
-    Viewer()->OnImportPicture(GetFolian(), location, width, height, picture);
-    invalid = Viewer()->CurPictureInvalid;
+    // A handler may close the viewer, and these events with it: then only the picture is handed back.
+    TQXViewerEvents* viewer = Viewer();
+    const fw::Weak<fw::TObject> alive(GetFolian());
+    viewer->CurPictureInvalid = false;
+    fw::ScopeGuard clearFlag([&] {
+        if (alive)
+            viewer->CurPictureInvalid = false;
+    });
+    viewer->OnImportPicture(alive.Get(), location, width, height, picture);
+    if (alive)
+        invalid = viewer->CurPictureInvalid;
     return picture;
 }
 

@@ -66,6 +66,7 @@ const ClosingEvent ClosingEvents[] = {
     {"OnAddStyle", [](TFolianEdit& e, const Close& c) { CloseOn(e.OnAddStyle, c); }},
     {"OnReadHyperlink", [](TFolianEdit& e, const Close& c) { CloseOn(e.Events.OnReadHyperlink, c); }},
     {"OnReadField", [](TFolianEdit& e, const Close& c) { CloseOn(e.Events.OnReadField, c); }},
+    {"OnImportPicture", [](TFolianEdit& e, const Close& c) { CloseOn(e.Events.OnImportPicture, c); }},
 };
 
 class HostClosesEditorTest : public EditingTest {
@@ -75,12 +76,13 @@ protected:
     ~HostClosesEditorTest() override { FolianEditCustomCaretSize = false; }
 
     /// A fragment of two paragraphs. The first joins the caret's, in a font size that no text style has yet;
-    /// the second holds a hyperlink and a field.
+    /// the second holds a hyperlink, a field and a picture to import.
     std::string Rtf()
     {
         return R"({\rtf1 {\b\fs)" + std::to_string(30 + ++Fragments) + R"( pasted}\par )"
             + R"({\field{\*\fldinst HYPERLINK "https://example.com"}{\fldrslt link}} )"
-            + R"({\field{\*\fldinst DATE}{\fldrslt today}} text})";
+            + R"({\field{\*\fldinst DATE}{\fldrslt today}} )"
+            + R"({\field{\*\fldinst INCLUDEPICTURE "missing.png"}{\fldrslt picture}} text})";
     }
     int Fragments = 0;
 
@@ -313,7 +315,8 @@ TEST_F(HostClosesEditorTest, EachActionStopsWhenAHandlerClosesTheEditor)
 // pasted into the cell; the editor around it stays.
 TEST_F(HostClosesEditorTest, PastingRtfStopsWhenAHandlerClosesTheCellEditor)
 {
-    for (const char* name : {"OnCheckStickingItems", "OnAddStyle", "OnReadHyperlink", "OnReadField"}) {
+    for (const char* name :
+        {"OnCheckStickingItems", "OnAddStyle", "OnReadHyperlink", "OnReadField", "OnImportPicture"}) {
         SCOPED_TRACE(name);
         Open();
         auto owned = fw::Make<TQXTableItemInfo>(2, 2, Editor->EditData());
