@@ -251,6 +251,7 @@ struct PartialPass {
     void WidenOverRemovedEnd();
     void WidenOverBoxesAbove();
     void FormatItems();
+    void GiveUpLineReuse();
     void TakeNextParaSection();
     void ApplySplice();
     float FinishLastLine();
@@ -425,7 +426,19 @@ void PartialPass::FormatItems()
         if (Data.IsParaStartEx(i))
             Params.FirstParaItemNo = i;
         Data.FormatLine(item.ItemText, i, Canvas, Sad, Params);
+        if (i == Reuse.ItemNo)
+            GiveUpLineReuse();
     }
+}
+
+/// No old line of the edited item could be kept: the rest of the range goes at once, so that the records of
+/// the items after it take the freed places rather than push the records below them along.
+void PartialPass::GiveUpLineReuse()
+{
+    if (!Params.LineReuse || Reuse.Taken)
+        return;
+    Data.DrawItems.ExtendMarked(Data.DrawItems.Count() - 1 - Reuse.RecordsAfterRange);
+    Params.LineReuse = nullptr;
 }
 
 /// Ends the marked range and brings the records after the new ones to the numbering after the edit.
@@ -590,11 +603,7 @@ void PartialPass::FormatParasExact_()
 
     while (true) {
         FormatItems();
-        if (Params.LineReuse && !Reuse.Taken) {
-            // No old line could be kept: the rest of the range goes too.
-            Data.DrawItems.ExtendMarked(Data.DrawItems.Count() - 1 - Reuse.RecordsAfterRange);
-            Params.LineReuse = nullptr;
-        }
+        GiveUpLineReuse();
         const bool boxesReachOn
             = (Params.FloatingDrawItems && Params.FloatingDrawItems->Count() > 0) || Params.LineHasFloating;
         if (EndItemNo >= Data.GetItemCount() - 1 || !boxesReachOn)
