@@ -149,10 +149,19 @@ void TQXEditQXData::InsertTextW(const TQXUnicodeString& text, bool autoTag, bool
             return;
         }
     }
+    // Text put into the text item at the caret, as typing puts it, is an edit of that item alone.
+    const int caretItemNo = GetCurItemNo();
+    const TCustomQXItemInfo& caretItem = *GetItem(caretItemNo);
+    TQXTextEdit edit{
+        .ItemNo = caretItemNo, .Offs = GetOffsetInCurItem(), .StyleNo = caretItem.StyleNo, .ParaNo = caretItem.ParaNo};
+    const int lengthBefore = static_cast<int>(caretItem.ItemText.size());
     if (!bulk.Scan() || bulk.State.InsertPoint < 0)
         return;
+    const bool oneText = bulk.State.FirstItemNo == bulk.State.InsertPoint && edit.StyleNo >= 0;
+    if (oneText)
+        edit.NewLength = GetItemTextLength(bulk.State.FirstItemNo);
     AfterAddingText(bulk.OldText, bulk.State.FirstItemNo, bulk.State.InsertPoint, bulk.State.ItemsAdded, diStartNo,
-        diEndNo, bulk.State.FullReformat, caretBefore);
+        diEndNo, bulk.State.FullReformat, caretBefore, oneText ? &edit : nullptr, lengthBefore);
 }
 
 void TQXEditQXData::InsertTextA(const TQXAnsiString& text, bool autoTag, bool caretBefore, TQXCodePage codePage)
@@ -268,7 +277,7 @@ bool TQXEditQXData::InsertItemFromTextFile(TQXUnicodeString& s, TQXUnicodeString
 }
 
 void TQXEditQXData::AfterAddingText(const TQXUnicodeString& oldText, int firstItemNo, int lastItemNo, int itemsAdded,
-    int diStartNo, int diEndNo, bool fullReformat, bool caretBefore)
+    int diStartNo, int diEndNo, bool fullReformat, bool caretBefore, const TQXTextEdit* edit, int lengthBefore)
 {
     int first = firstItemNo;
     int last = lastItemNo;
@@ -331,7 +340,10 @@ void TQXEditQXData::AfterAddingText(const TQXUnicodeString& oldText, int firstIt
     last = std::clamp(last, 0, GetItemCount() - 1);
     if (CalculateMinItemsWidthPlusEx(first, last) > DocumentWidth)
         fullReformat = true;
-    Reformat_(fullReformat, diStartNo, diEndNo, itemsAdded, false);
+    // The text merged into the item at the caret on both sides, and the host's text-edit event left it so.
+    const bool alone = edit && itemsAdded == 0 && first == last && first == edit->ItemNo
+        && GetItemTextLength(first) == lengthBefore + edit->NewLength;
+    Reformat_(fullReformat, diStartNo, diEndNo, itemsAdded, false, alone ? edit : nullptr);
     if (!fullReformat && GetItem(GetFirstParaItem(first))->StyleNo == qxikListMarker)
         UpdateRangeAfterMarkersOrSeq(first, last);
 

@@ -454,9 +454,12 @@ public:
         bool autoTag, bool breakIsLine, TQXTextInsertion& state);
     /// After items `firstItemNo` .. `lastItemNo` were placed: records them, merges them with their
     /// neighbours, formats draw items `diStartNo` .. `diEndNo` (the paragraphs around the caret, taken
-    /// before) and places the caret.
+    /// before) and places the caret. `edit`, when given, is the insertion as an edit of the text item at the
+    /// caret, which held `lengthBefore` units: the formatting follows it when the text went into that item
+    /// alone.
     void AfterAddingText(const TQXUnicodeString& oldText, int firstItemNo, int lastItemNo, int itemsAdded,
-        int diStartNo, int diEndNo, bool fullReformat, bool caretBefore);
+        int diStartNo, int diEndNo, bool fullReformat, bool caretBefore, const TQXTextEdit* edit = nullptr,
+        int lengthBefore = 0);
 
     // ---- Inserting formatted streams (fmxQXEditQXData.Streams.cpp, formats/rtf/fmxQXEditQXData.Rtf.cpp) ----
 

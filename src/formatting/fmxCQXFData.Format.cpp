@@ -945,6 +945,7 @@ void TCustomQXFormattedData::FormatEmptyTextItem(TQXFormatLineState& state)
     dli.Offs = 1;
     dli.TextLength = 0;
     dli.DrawOffsY = params.FontInfoCache->Items(state.TextStyleNo)->DrawOffsetY;
+    dli.LineBase = params.LineBase;
     params.X += width;
     if (textStyle.Jump)
         item.JumpID = -3;

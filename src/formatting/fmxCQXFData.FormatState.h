@@ -64,6 +64,7 @@ struct TQXFormatParams {
     float LineWidth = 0;
     float LineStartX = 0;
     float LineStartY = 0;
+    float LineBase = 0; ///< `baseline` when the current line began, before the descent of the line above.
     float VerticalOffs = 0; ///< Of the current text style (sub- and superscript).
     float LeftIndent = 0;
     float RightIndent = 0;

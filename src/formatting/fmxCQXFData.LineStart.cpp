@@ -349,6 +349,7 @@ void TCustomQXFormattedData::OnStartNewLine(TQXFormatLineState& state, bool wrap
         params.prevdesc += pxY(state.Para->SpaceBefore());
     }
     params.baseline += state.ExtraSpaceBelowLine;
+    params.LineBase = params.baseline;
     state.Y = params.baseline + params.prevdesc;
 
     const bool wraps = !state.Para->Options.Has(qxpaoNoWrap) && params.AllowWordWrap;

@@ -127,8 +127,19 @@ bool TCustomQXFormattedData::TakeOldLines(TQXFormatLineState& state, int offs)
     }
     if (old > rangeEnd)
         return false;
-    reuse.NewBottom = LineBottom(DrawItems, params.LastDrawItem - 1, 0);
-    reuse.Shift = reuse.NewBottom - reuse.OldBottom;
+    // A full pass sums each line's top and baseline from where the line above left off. When the new lines
+    // leave off where the old ones did, it would sum the old lines' values again: they stay as they are.
+    // Where the sums differ within the tolerance (lines moved by an earlier partial pass, or a pass begun at
+    // the bottom of the line above), the old lines move by that difference. Lines that must move further
+    // are laid out again: moving them would not give the values a full pass sums.
+    const TQXDrawLineInfo& kept = *DrawItems[old];
+    const bool sameSums = params.baseline == kept.LineBase && params.baseline + params.prevdesc == kept.Top;
+    const float newBottom = LineBottom(DrawItems, params.LastDrawItem - 1, 0);
+    const float shift = sameSums ? 0.f : newBottom - reuse.OldBottom;
+    if (!QXIsZeroCoord(shift))
+        return false;
+    reuse.NewBottom = newBottom;
+    reuse.Shift = shift;
     reuse.Taken = true;
     for (int i = old; i <= rangeEnd && DrawItems[i]->ItemNo == reuse.ItemNo; ++i)
         DrawItems[i]->Offs += reuse.Delta;
@@ -235,10 +246,12 @@ struct PartialPass {
     void FormatParasExact_();
     void InitParams();
     void PrepareLineReuse();
+    void StartFromSums();
     bool CanReuseLines(const TQXTextEdit& edit) const;
     void WidenOverRemovedEnd();
     void WidenOverBoxesAbove();
     void FormatItems();
+    void GiveUpLineReuse();
     void TakeNextParaSection();
     void ApplySplice();
     float FinishLastLine();
@@ -367,6 +380,36 @@ void PartialPass::PrepareLineReuse()
     Params.LineReuse = &Reuse;
 }
 
+/// A full pass begins a line at the baseline of the line above plus its extra space below (the record's
+/// `LineBase`), adds the descent of that line and the paragraph spacing, and sums the line's top and
+/// baseline from there. Where the line above is one text record, whose descent is its style's, the pass
+/// begins from the same values, so that its lines, and the old lines it keeps, come out as a full pass would
+/// sum them; elsewhere it begins at the bottom of the line above.
+void PartialPass::StartFromSums()
+{
+    const int s = StartDrawItemNo;
+    if (!Params.LineReuse || s <= 0 || s >= Data.DrawItems.Count())
+        return;
+    const TQXDrawLineInfo& first = *Data.DrawItems[s];
+    const TQXDrawLineInfo& above = *Data.DrawItems[s - 1];
+    const int firstItemNo = first.ItemNo;
+    if (!first.FromNewLine || !above.FromNewLine || Data.GetItem(firstItemNo)->StyleNo < 0
+        || Data.GetItem(above.ItemNo)->StyleNo < 0)
+        return;
+    const TQXFontInfoCacheItem& entry = *Params.FontInfoCache->Items(Data.GetActualStyle(Data.GetItem(above.ItemNo)));
+    const float descent = entry.TextMetric.tmDescent - entry.VerticalOffset;
+    float spacing = descent;
+    if (first.FromNewPara && FirstItemNo == firstItemNo && Data.IsParaStartEx(firstItemNo)) {
+        if (const int prev = Data.GetPrevNonHiddenItemNo(firstItemNo); prev >= 0)
+            spacing += SpaceOf(prev, true);
+        spacing += SpaceOf(firstItemNo, false);
+    }
+    if (first.LineBase + spacing != first.Top)
+        return;
+    Params.baseline = first.LineBase;
+    Params.prevdesc = descent;
+}
+
 void PartialPass::FormatItems()
 {
     const bool showHidden = Data.GetOptions().Has(qxoShowHiddenText);
@@ -383,7 +426,19 @@ void PartialPass::FormatItems()
         if (Data.IsParaStartEx(i))
             Params.FirstParaItemNo = i;
         Data.FormatLine(item.ItemText, i, Canvas, Sad, Params);
+        if (i == Reuse.ItemNo)
+            GiveUpLineReuse();
     }
+}
+
+/// No old line of the edited item could be kept: the rest of the range goes at once, so that the records of
+/// the items after it take the freed places rather than push the records below them along.
+void PartialPass::GiveUpLineReuse()
+{
+    if (!Params.LineReuse || Reuse.Taken)
+        return;
+    Data.DrawItems.ExtendMarked(Data.DrawItems.Count() - 1 - Reuse.RecordsAfterRange);
+    Params.LineReuse = nullptr;
 }
 
 /// Ends the marked range and brings the records after the new ones to the numbering after the edit.
@@ -449,6 +504,7 @@ void PartialPass::MoveTheRest(float newBottom)
     for (int i = Params.LastDrawItem; i < count; ++i) {
         auto* dli = Data.DrawItems[i];
         dli->Top += delta;
+        dli->LineBase += delta;
         dli->ItemNo += ItemsInserted;
         if (auto* box = dynamic_cast<TQXFloatingDrawLineInfo*>(dli)) {
             box->FloatTop += delta;
@@ -531,7 +587,6 @@ void PartialPass::FormatParasExact_()
         Params.FloatingDrawItems = fw::Make<TQXFloatingDrawItems>();
         Params.FloatingDrawItems->FillFloatingCrossingY(PrevParBottom, StartDrawItemNo, Data.DrawItems);
     }
-    Data.DrawItems.MarkForDelete(StartDrawItemNo, MarkEnd);
     Data.CreateFontInfoCache(Params.UseFormatCanvas, Canvas);
     Params.FontInfoCache = Data.GetFontInfoCache(Params.UseFormatCanvas, Canvas);
     if (!Params.FontInfoCache) {
@@ -543,14 +598,12 @@ void PartialPass::FormatParasExact_()
         Params.FontInfoCache->PSaD = Sad;
     Params.FontInfoCache->Rotation = Data.GetRealRotation(false);
     Params.FontInfoCache->UseVerticalFonts = Data.UseVerticalFonts();
+    StartFromSums();
+    Data.DrawItems.MarkForDelete(StartDrawItemNo, MarkEnd);
 
     while (true) {
         FormatItems();
-        if (Params.LineReuse && !Reuse.Taken) {
-            // No old line could be kept: the rest of the range goes too.
-            Data.DrawItems.ExtendMarked(Data.DrawItems.Count() - 1 - Reuse.RecordsAfterRange);
-            Params.LineReuse = nullptr;
-        }
+        GiveUpLineReuse();
         const bool boxesReachOn
             = (Params.FloatingDrawItems && Params.FloatingDrawItems->Count() > 0) || Params.LineHasFloating;
         if (EndItemNo >= Data.GetItemCount() - 1 || !boxesReachOn)

@@ -319,6 +319,7 @@ void TCustomQXFormattedData::AddTextDrawItem(TQXFormatLineState& state, int offs
     dli.Width = width;
     dli.Height = entry.EmptyLineHeight;
     dli.DrawOffsY = entry.DrawOffsetY;
+    dli.LineBase = params.LineBase;
     dli.TextLength = length;
     params.TextLength += length;
     const bool firstOfItem = params.LastDrawItem == 0 || DrawItems[params.LastDrawItem - 1]->ItemNo != state.ItemNo;

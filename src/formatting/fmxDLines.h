@@ -62,6 +62,10 @@ public:
     std::int32_t Offs = 0;
     std::int32_t TextLength = 0; ///< UTF-16 code units of the piece; 0 for non-text records.
     float DrawOffsY = 0; ///< Where the text is drawn inside the box; 0 for non-text records.
+    /// Of a text record: the pass's current Y when its line began (the baseline of the line above with the
+    /// extra space below it), from which the line's top and baseline were summed. A partial pass takes a
+    /// line up from it to sum the same values again. Not kept in the cache stream.
+    float LineBase = 0;
     bool FromNewLine = false; ///< The record starts a screen line.
     /// The record starts a line at the start of an item that starts a line itself (a paragraph or a line
     /// break); for text only when the piece begins at the item's first character.

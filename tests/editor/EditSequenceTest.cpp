@@ -1,9 +1,9 @@
 // Seeded sequences of edits on a focused editor, made as a user makes them: typing (accents, combining marks,
-// characters beyond the basic plane, Hebrew), Backspace, Delete, Enter, Shift+Enter, caret keys, selections by
-// keys, clicks and select-all, copying and pasting through the clipboard, text and paragraph styles, hidden text,
-// lists, pictures, breaks and page breaks, tables (nested ones too, typed into through their cell editors, with
-// rows and columns inserted and deleted and cells merged, split and unmerged), with undo and redo at random,
-// also across cell editors. After each edit the partial layout equals a full one and the caret stands on its
+// characters beyond the basic plane, Hebrew), text inserted at the caret, Backspace, Delete, Enter, Shift+Enter, caret
+// keys, selections by keys, clicks and select-all, copying and pasting through the clipboard, text and paragraph
+// styles, hidden text, lists, pictures, breaks and page breaks, tables (nested ones too, typed into through their cell
+// editors, with rows and columns inserted and deleted and cells merged, split and unmerged), with undo and redo at
+// random, also across cell editors. After each edit the partial layout equals a full one and the caret stands on its
 // line; undoing everything gives the first document's native items and redoing everything the last.
 //
 // FOLIAN_RANDOM_SEEDS and FOLIAN_RANDOM_EDITS set the number of seeds and of edits for each; FOLIAN_RANDOM_SEED
@@ -250,6 +250,11 @@ protected:
     {
         switch (kind) {
         case 0:
+            if (random() % 3 == 0) {
+                Editor->InsertText(
+                    Pick<const char16_t*>(random, {u"a", u"Zq ", u"\u00e9", u"\U0001F600", u" x1\ty"}), false);
+                return "insert text";
+            }
             Driver.Type(Pick<const char16_t*>(
                 random, {u"a", u"Zq ", u"\u00e9", u"e\u0301", u"\U0001F600", u"\u05E9\u05DC", u" x1"}));
             return "type";

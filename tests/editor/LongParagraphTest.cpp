@@ -1,10 +1,13 @@
-// Keys in a paragraph of many lines: the partial format after a typed character or a Backspace lays out only
-// the lines around the edit and keeps the rest, which must come out as a full format would lay it out, also
-// where the edit moves a word across lines, changes a line's height or leaves the lines below in place.
+// Keys and inserted text in a paragraph of many lines: the partial format after a typed character, a Backspace
+// or text inserted at the caret lays out only the lines around the edit and keeps the rest, which must come out
+// as a full format would lay it out, also where the edit moves a word across lines, changes a line's height or
+// leaves the lines below in place.
 
 #include "EditorFixture.h"
 #include "editor/fmxQXEditQXData.h"
+#include "graphics/fmxQXGraphicsFM.h"
 #include "items/fmxQXItem.h"
+#include "style/fmxQXStyle.ParaStyles.h"
 #include "style/fmxQXStyle.TextStyles.h"
 #include "support/EditCase.h"
 
@@ -12,6 +15,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace folian::testing {
 namespace {
@@ -105,6 +109,64 @@ TEST_F(LongParagraphTest, TypedTextStaysWhereItWasTyped)
     EXPECT_EQ(data.GetCurItemNo(), 1);
     EXPECT_EQ(data.GetOffsetInCurItem(), middle + 2);
     ExpectLayoutAsFull(*Editor, "after typing");
+}
+
+/// Every record of a layout with its coordinates as they are.
+std::vector<std::vector<float>> ExactLayout(TQXEditQXData& data)
+{
+    std::vector<std::vector<float>> records;
+    for (int i = 0; i < data.DrawItems.Count(); ++i) {
+        const auto* d = data.DrawItems[i];
+        records.push_back({float(d->ItemNo), float(d->Offs), float(d->TextLength), d->Left, d->Top, d->Width, d->Height,
+            float(d->FromNewLine)});
+    }
+    return records;
+}
+
+TEST_F(LongParagraphTest, InsertedTextLaysOutExactlyAsAFullFormatAndKeepsTheLinesAround)
+{
+    // Below a tall picture the tops are so large that summing a line's top in another order than a full pass
+    // does, or moving a line by a difference of tops, rounds to another value.
+    auto* spaced = Style->ParaStyles()->Add();
+    spaced->LineSpacingType = qxlsPercent;
+    spaced->LineSpacing = 115;
+    const int spacedNo = Style->ParaStyles()->Count() - 1;
+    TQXEditQXData& data = *Editor->EditData();
+    for (const int paraNo : {0, spacedNo}) {
+        int records = 0;
+        int kept = 0;
+        std::uint32_t seed = 11;
+        for (int step = 0; step < 60; ++step) {
+            if (step % 15 == 0) {
+                Editor->Clear();
+                fw::TBitmap bitmap(8, 8);
+                Editor->AddPicture(u"tall", fw::Make<TQXRasterGraphicFM>(bitmap), 0, qxvaBaseline, {}, 8, 40000);
+                Editor->AddNL(u"Before ", 0, spacedNo);
+                Editor->AddNL(u"Large", 2, -1);
+                Editor->AddNL(Words(40, 5), 0, -1);
+                Editor->AddNL(Words(600, std::uint32_t(step)), 0, paraNo);
+                Editor->AddNL(u"After the long paragraph.", 0, 0);
+                Editor->Format();
+            }
+            seed = seed * 1103515245 + 12345;
+            const int offs = 1 + int((seed >> 8) % std::uint32_t(data.GetItem(4)->ItemText.size() + 1));
+            SCOPED_TRACE("paragraph style " + std::to_string(paraNo) + " step " + std::to_string(step) + " offset "
+                + std::to_string(offs));
+            data.SetSelectionBounds(4, offs, 4, offs);
+            // Records that a partial pass keeps still carry this mark; the ones it makes do not.
+            for (int i = 0; i < data.DrawItems.Count(); ++i)
+                data.DrawItems[i]->DrawOffsY += 1000;
+            Editor->InsertText((seed >> 20) % 4 == 0 ? u"xyz " : u"x", false);
+            for (int i = 0; i < data.DrawItems.Count(); ++i)
+                kept += data.DrawItems[i]->DrawOffsY > 500 ? 1 : 0;
+            records += data.DrawItems.Count();
+            const auto partial = ExactLayout(data);
+            Editor->Format();
+            ASSERT_EQ(partial, ExactLayout(data));
+        }
+        // Each insertion lays out a few lines around it; the paragraph has about ninety.
+        EXPECT_GT(kept, records * 9 / 10);
+    }
 }
 
 } // namespace
