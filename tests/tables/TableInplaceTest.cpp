@@ -19,6 +19,7 @@
 
 #include <chrono>
 #include <functional>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -28,6 +29,32 @@ namespace {
 
 using testing::TableFixture;
 namespace vk = fw::vk;
+
+using Close = std::function<void()>;
+
+/// A host's event whose handler closes something.
+struct ClosingEvent {
+    const char* Name;
+    void (*Install)(TFolianEdit& editor, const Close& close);
+};
+
+void On(auto& event, const Close& close)
+{
+    event = [close](auto&&...) { close(); };
+}
+
+const ClosingEvent ClosingEvents[] = {
+    {"OnCaretMove", [](TFolianEdit& e, const Close& c) { On(e.OnCaretMove, c); }},
+    {"OnSelect", [](TFolianEdit& e, const Close& c) { On(e.OnSelect, c); }},
+    {"OnCurTextStyleChanged", [](TFolianEdit& e, const Close& c) { On(e.OnCurTextStyleChanged, c); }},
+    {"OnCurParaStyleChanged", [](TFolianEdit& e, const Close& c) { On(e.OnCurParaStyleChanged, c); }},
+    {"OnChange", [](TFolianEdit& e, const Close& c) { On(e.OnChange, c); }},
+    {"OnChanging", [](TFolianEdit& e, const Close& c) { On(e.OnChanging, c); }},
+    {"OnQXMouseDown", [](TFolianEdit& e, const Close& c) { On(e.OnQXMouseDown, c); }},
+    {"OnQXMouseUp", [](TFolianEdit& e, const Close& c) { On(e.OnQXMouseUp, c); }},
+    {"OnQXDblClick", [](TFolianEdit& e, const Close& c) { On(e.OnQXDblClick, c); }},
+    {"OnPaint", [](TFolianEdit& e, const Close& c) { On(e.OnPaint, c); }},
+};
 
 class TableInplaceTest : public testing::EditorTest {
 protected:
@@ -679,24 +706,7 @@ TEST_F(TableInplaceTest, AHostThatClosesTheCellEditorAsItUndoes)
 // touches nothing that closing freed.
 TEST_F(TableInplaceTest, AHostThatClosesTheCellEditorOrTheEditorFromAHandler)
 {
-    using Close = std::function<void()>;
-    struct ClosingEvent {
-        const char* Name;
-        void (*Install)(TFolianEdit& editor, const Close& close);
-    };
-    static const auto on = [](auto& event, const Close& close) { event = [close](auto&&...) { close(); }; };
-    static const ClosingEvent events[] = {
-        {"OnCaretMove", [](TFolianEdit& e, const Close& c) { on(e.OnCaretMove, c); }},
-        {"OnSelect", [](TFolianEdit& e, const Close& c) { on(e.OnSelect, c); }},
-        {"OnCurTextStyleChanged", [](TFolianEdit& e, const Close& c) { on(e.OnCurTextStyleChanged, c); }},
-        {"OnCurParaStyleChanged", [](TFolianEdit& e, const Close& c) { on(e.OnCurParaStyleChanged, c); }},
-        {"OnChange", [](TFolianEdit& e, const Close& c) { on(e.OnChange, c); }},
-        {"OnChanging", [](TFolianEdit& e, const Close& c) { on(e.OnChanging, c); }},
-        {"OnQXMouseDown", [](TFolianEdit& e, const Close& c) { on(e.OnQXMouseDown, c); }},
-        {"OnQXMouseUp", [](TFolianEdit& e, const Close& c) { on(e.OnQXMouseUp, c); }},
-        {"OnQXDblClick", [](TFolianEdit& e, const Close& c) { on(e.OnQXDblClick, c); }},
-        {"OnPaint", [](TFolianEdit& e, const Close& c) { on(e.OnPaint, c); }},
-    };
+    const auto& events = ClosingEvents;
     struct Action {
         const char* Name;
         std::function<void(TQXTableItemInfo&)> Run;
@@ -931,19 +941,8 @@ TEST_F(TableInplaceTest, AGroupIsRedoneWholeAfterItsCellEditorClosed)
 // the cell's steps: the walk ends there, touching nothing that closing freed, and the editor goes on.
 TEST_F(TableInplaceTest, AHostThatClosesAnEditorWhileAGroupIsUndoneOrRedone)
 {
-    using Close = std::function<void()>;
-    struct ClosingEvent {
-        const char* Name;
-        void (*Install)(TFolianEdit& editor, const Close& close);
-    };
-    static const auto on = [](auto& event, const Close& close) { event = [close](auto&&...) { close(); }; };
-    static const ClosingEvent events[] = {
-        {"OnCaretMove", [](TFolianEdit& e, const Close& c) { on(e.OnCaretMove, c); }},
-        {"OnSelect", [](TFolianEdit& e, const Close& c) { on(e.OnSelect, c); }},
-        {"OnCurTextStyleChanged", [](TFolianEdit& e, const Close& c) { on(e.OnCurTextStyleChanged, c); }},
-        {"OnChange", [](TFolianEdit& e, const Close& c) { on(e.OnChange, c); }},
-        {"OnChanging", [](TFolianEdit& e, const Close& c) { on(e.OnChanging, c); }},
-    };
+    // The events that an undo raises.
+    const std::span events(ClosingEvents, 6);
     bool armed = false;
     bool closed = false;
     fw::Weak<TQXTableItemInfo> tableAlive;
