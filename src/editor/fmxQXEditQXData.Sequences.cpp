@@ -113,10 +113,30 @@ void TQXEditQXData::FinalizeUndoGroup()
         item->FinalizeUndoGroup();
 }
 
+namespace {
+
+TQXEditQXData& GroupWalkRoot(TQXEditQXData& qxData)
+{
+    auto* root = dynamic_cast<TQXEditQXData*>(qxData.GetAbsoluteRootData());
+    return root ? *root : qxData;
+}
+
+} // namespace
+
 bool TQXEditQXData::InGroupWalk()
 {
-    auto* root = dynamic_cast<TQXEditQXData*>(GetAbsoluteRootData());
-    return (root ? root : this)->GroupWalks > 0;
+    return GroupWalkRoot(*this).FGroupWalks > 0;
+}
+
+TQXEditQXData::TGroupWalk::TGroupWalk(TQXEditQXData& qxData) : FRoot(&GroupWalkRoot(qxData))
+{
+    ++FRoot->FGroupWalks;
+}
+
+TQXEditQXData::TGroupWalk::~TGroupWalk()
+{
+    if (TQXEditQXData* root = FRoot.Get())
+        --root->FGroupWalks;
 }
 
 } // namespace folian

@@ -167,8 +167,18 @@ public:
     /// True while an undo or redo walk inside a group runs on this document or on one that holds it. Such
     /// a walk finishes, before it goes on, whatever a step hands back to a cell editor.
     bool InGroupWalk();
-    /// The walks inside a group, counted on the absolute root.
-    int GroupWalks = 0;
+    /// Marks an undo or redo walk inside a group, on the absolute root of the document walked, for as long
+    /// as it lives; a root freed meanwhile is left alone.
+    class TGroupWalk {
+    public:
+        explicit TGroupWalk(TQXEditQXData& qxData);
+        ~TGroupWalk();
+        TGroupWalk(const TGroupWalk&) = delete;
+        TGroupWalk& operator=(const TGroupWalk&) = delete;
+
+    private:
+        fw::Weak<TQXEditQXData> FRoot;
+    };
 
     // ---- Section widths kept through one operation (fmxQXEditQXData.SectionWidths.cpp) ----
     //
@@ -763,6 +773,8 @@ protected:
     int FParaChangedLast = -1;
 
 private:
+    int FGroupWalks = 0; ///< Walks inside a group on this document as absolute root (`TGroupWalk`).
+
     /// The width of paragraph section `First` .. `Last`, valid while `FirstItem` and `LastItem` still stand
     /// at those indexes and the document has `ItemCount` items.
     struct TKeptSectionWidth {

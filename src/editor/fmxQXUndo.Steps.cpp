@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -437,12 +438,7 @@ void TQXUndoList::WalkSteps(TQXEditQXData& qxData, bool redo)
             editor->EndUpdate();
     });
     // Inside a group, steps that go back to a cell editor are finished here, not by a message later.
-    auto* root = dynamic_cast<TQXEditQXData*>(qxData.GetAbsoluteRootData());
-    fw::Weak<TQXEditQXData> groupRoot;
-    fw::ScopeGuard leaveGroup([&] {
-        if (TQXEditQXData* data = groupRoot.Get())
-            --data->GroupWalks;
-    });
+    std::optional<TQXEditQXData::TGroupWalk> inGroup;
     int depth = 0;
     // A group whose begin marker is missing ends where the list does.
     while (!FSteps.empty()) {
@@ -479,10 +475,8 @@ void TQXUndoList::WalkSteps(TQXEditQXData& qxData, bool redo)
             if (++depth == 1) {
                 control.BeginUpdate();
                 updating = true;
-                if (!groupRoot) {
-                    groupRoot = root ? root : &qxData;
-                    ++groupRoot->GroupWalks;
-                }
+                if (!inGroup)
+                    inGroup.emplace(qxData);
             }
         } else if (Is<TQXUndoInfosBegin2>(step) && depth > 0) {
             --depth;

@@ -324,10 +324,8 @@ int TQXSeqList::IndexOf(const TQXSeqItemInfo* item) const
 {
     if (!Contains(item))
         return -1;
-    for (std::size_t i = 0; i < FItems.size(); ++i)
-        if (FItems[i] == item)
-            return static_cast<int>(i);
-    return -1;
+    const std::size_t index = FItems.find_if([item](const TQXSeqItemInfo* entry) { return entry == item; });
+    return index < FItems.size() ? static_cast<int>(index) : -1;
 }
 
 void TQXSeqList::Delete(int index)

@@ -552,14 +552,18 @@ void TQXTableItemInfo::InplaceDeleted(bool clearing)
     // The line to type in that the editor gave a cell of hidden text goes with the editor, unless it was used.
     bool lineTaken = false;
     const bool changeUnreported = editor->FChangeUnreported;
+    fw::Weak<TQXTableItemInfo> self(this);
     if (cell) {
         lineTaken = editor->EditData()->TakeBackLineToTypeIn(cell->FLineToTypeIn.Get());
         TKeptFlag cellClearing(*cell, qxstClearing, clearNow);
+        // Emptying the editor's document raises its selection event, whose handler may free the document
+        // and this table with it.
         cell->DrainFrom(editor->QXData());
+        if (!self)
+            return;
         cell->ForgetMinWidth();
     }
     FInplaceEditor = nullptr;
-    fw::Weak<TQXTableItemInfo> self(this);
     if (!clearNow && cell && data) {
         data->GetItemClientCoords(GetMyItemNo(), MyClientLeft, MyClientTop);
         {
@@ -697,14 +701,15 @@ void TQXUndoCellModify::Undo(TQXEditQXData& qxData)
     for (auto it = steps.rbegin(); it != steps.rend(); ++it)
         target.AddInfos(std::move(*it), editor);
     const bool isRedo = IsRedo;
+    // Inside a group the walk undoes the steps handed back before it goes on, and the editor only takes the
+    // focus, as the message would give it. Otherwise the second stage runs once the main editor's undo has
+    // returned. Asked before the caret moves: the host's handlers may free the document.
+    const bool inGroup = qxData.InGroupWalk();
     fw::Weak<TQXTableInplaceEdit> alive(editor);
     editor->SetSelectionBounds(CaretItemNo, CaretOffs, CaretItemNo, CaretOffs);
     if (!alive)
         return;
-    // Inside a group the walk undoes the steps handed back before it goes on, and the editor only takes the
-    // focus, as the message would give it. Otherwise the second stage runs once the main editor's undo has
-    // returned.
-    if (qxData.InGroupWalk())
+    if (inGroup)
         alive->SetFocusSilent();
     else
         QXPostMessage(alive.Get(), isRedo ? QXWM_INPLACEREDO : QXWM_INPLACEUNDO, 0, 0, false);

@@ -19,6 +19,7 @@
 
 #include <chrono>
 #include <functional>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -28,6 +29,32 @@ namespace {
 
 using testing::TableFixture;
 namespace vk = fw::vk;
+
+using Close = std::function<void()>;
+
+/// A host's event whose handler closes something.
+struct ClosingEvent {
+    const char* Name;
+    void (*Install)(TFolianEdit& editor, const Close& close);
+};
+
+void On(auto& event, const Close& close)
+{
+    event = [close](auto&&...) { close(); };
+}
+
+const ClosingEvent ClosingEvents[] = {
+    {"OnCaretMove", [](TFolianEdit& e, const Close& c) { On(e.OnCaretMove, c); }},
+    {"OnSelect", [](TFolianEdit& e, const Close& c) { On(e.OnSelect, c); }},
+    {"OnCurTextStyleChanged", [](TFolianEdit& e, const Close& c) { On(e.OnCurTextStyleChanged, c); }},
+    {"OnCurParaStyleChanged", [](TFolianEdit& e, const Close& c) { On(e.OnCurParaStyleChanged, c); }},
+    {"OnChange", [](TFolianEdit& e, const Close& c) { On(e.OnChange, c); }},
+    {"OnChanging", [](TFolianEdit& e, const Close& c) { On(e.OnChanging, c); }},
+    {"OnQXMouseDown", [](TFolianEdit& e, const Close& c) { On(e.OnQXMouseDown, c); }},
+    {"OnQXMouseUp", [](TFolianEdit& e, const Close& c) { On(e.OnQXMouseUp, c); }},
+    {"OnQXDblClick", [](TFolianEdit& e, const Close& c) { On(e.OnQXDblClick, c); }},
+    {"OnPaint", [](TFolianEdit& e, const Close& c) { On(e.OnPaint, c); }},
+};
 
 class TableInplaceTest : public testing::EditorTest {
 protected:
@@ -679,24 +706,7 @@ TEST_F(TableInplaceTest, AHostThatClosesTheCellEditorAsItUndoes)
 // touches nothing that closing freed.
 TEST_F(TableInplaceTest, AHostThatClosesTheCellEditorOrTheEditorFromAHandler)
 {
-    using Close = std::function<void()>;
-    struct ClosingEvent {
-        const char* Name;
-        void (*Install)(TFolianEdit& editor, const Close& close);
-    };
-    static const auto on = [](auto& event, const Close& close) { event = [close](auto&&...) { close(); }; };
-    static const ClosingEvent events[] = {
-        {"OnCaretMove", [](TFolianEdit& e, const Close& c) { on(e.OnCaretMove, c); }},
-        {"OnSelect", [](TFolianEdit& e, const Close& c) { on(e.OnSelect, c); }},
-        {"OnCurTextStyleChanged", [](TFolianEdit& e, const Close& c) { on(e.OnCurTextStyleChanged, c); }},
-        {"OnCurParaStyleChanged", [](TFolianEdit& e, const Close& c) { on(e.OnCurParaStyleChanged, c); }},
-        {"OnChange", [](TFolianEdit& e, const Close& c) { on(e.OnChange, c); }},
-        {"OnChanging", [](TFolianEdit& e, const Close& c) { on(e.OnChanging, c); }},
-        {"OnQXMouseDown", [](TFolianEdit& e, const Close& c) { on(e.OnQXMouseDown, c); }},
-        {"OnQXMouseUp", [](TFolianEdit& e, const Close& c) { on(e.OnQXMouseUp, c); }},
-        {"OnQXDblClick", [](TFolianEdit& e, const Close& c) { on(e.OnQXDblClick, c); }},
-        {"OnPaint", [](TFolianEdit& e, const Close& c) { on(e.OnPaint, c); }},
-    };
+    const auto& events = ClosingEvents;
     struct Action {
         const char* Name;
         std::function<void(TQXTableItemInfo&)> Run;
@@ -866,6 +876,137 @@ TEST_F(TableInplaceTest, AGroupAcrossCellEditorsIsUndoneAndRedoneInOneCall)
         EXPECT_EQ(Native(), before);
         EXPECT_EQ(Editor->UndoAction(), qxutTyping);
     }
+}
+
+// The cell editor that the undo of a group opened again is closed before the redo: the redo opens it again
+// and takes the whole group back in one call. In group mode (no markers) the cell's steps are one record of
+// the step, undone in two stages as outside a group.
+TEST_F(TableInplaceTest, AGroupIsRedoneWholeAfterItsCellEditorClosed)
+{
+    for (const bool markers : {true, false}) {
+        SCOPED_TRACE(markers ? "group markers" : "group mode");
+        Editor->Clear();
+        TQXTableItemInfo& table = Insert(2, 2);
+        const std::string before = Native();
+        if (markers)
+            Editor->BeginUndoCustomGroup2(u"both");
+        else
+            Editor->SetUndoGroupMode(true);
+        Driver.Click(PointOf(2));
+        Editor->InsertText(u"p", false);
+        table.EditCell(1, 0);
+        Driver.Type(u"xz");
+        Driver.Click(PointOf(2));
+        Pump();
+        Editor->InsertText(u"q", false);
+        if (markers)
+            Editor->EndUndoCustomGroup2(u"both");
+        else
+            Editor->SetUndoGroupMode(false);
+        const std::string done = Native();
+
+        Undo();
+        Pump();
+        if (!markers) {
+            // The second stage took the last typed character in the cell; the next undo goes on there.
+            EXPECT_EQ(Cell(table, 1, 0), "x1,0");
+            Undo();
+            Pump();
+        }
+        EXPECT_EQ(Native(), before);
+        ASSERT_NE(Open(table), nullptr);
+        Editor->DestroyInplace();
+        Pump();
+        ASSERT_EQ(Open(table), nullptr);
+        EXPECT_EQ(Native(), before);
+
+        for (int presses = 0; Editor->RedoAction() != qxutNone && presses < 4; ++presses) {
+            Redo();
+            Pump();
+            if (markers) {
+                EXPECT_EQ(Editor->RedoAction(), qxutNone) << "one redo";
+            }
+        }
+        EXPECT_EQ(Native(), done);
+        testing::ExpectLayoutAsFull(*Editor, "after the redo");
+        for (int presses = 0; Editor->UndoAction() != qxutNone && presses < 4; ++presses) {
+            Undo();
+            Pump();
+        }
+        EXPECT_EQ(Native(), before);
+    }
+}
+
+// A host's handler closes the cell editor, or the whole editor, while the undo or the redo of a group walks
+// the cell's steps: the walk ends there, touching nothing that closing freed, and the editor goes on.
+TEST_F(TableInplaceTest, AHostThatClosesAnEditorWhileAGroupIsUndoneOrRedone)
+{
+    // The events that an undo raises.
+    const std::span events(ClosingEvents, 6);
+    bool armed = false;
+    bool closed = false;
+    fw::Weak<TQXTableItemInfo> tableAlive;
+    for (const bool wholeEditor : {false, true})
+        for (const bool redo : {false, true})
+            for (const ClosingEvent& event : events) {
+                SCOPED_TRACE(std::string(wholeEditor ? "the editor" : "the cell editor") + " closed by " + event.Name
+                    + (redo ? " during the redo" : " during the undo"));
+                armed = false;
+                closed = false;
+                if (Editor)
+                    std::exchange(Editor, nullptr)->Release();
+                Editor = Form->AddChild(fw::Make<TFolianEdit>());
+                Editor->SetBounds(0, 0, 400, 300);
+                TQXTableItemInfo& table = Insert(2, 2);
+                tableAlive = &table;
+                event.Install(*Editor, [&] {
+                    if (!armed || closed || !Editor || !(tableAlive && Open(*tableAlive)))
+                        return;
+                    closed = true;
+                    if (wholeEditor)
+                        std::exchange(Editor, nullptr)->Release();
+                    else
+                        Editor->DestroyInplace();
+                });
+                Editor->BeginUndoCustomGroup2(u"both");
+                table.EditCell(1, 0);
+                Driver.Type(u"xz");
+                Driver.Click(PointOf(2));
+                Pump();
+                Driver.Type(u"y");
+                table.EditCell(0, 1);
+                Driver.Type(u"a");
+                Driver.Click(PointOf(2));
+                Pump();
+                Editor->EndUndoCustomGroup2(u"both");
+                if (redo) {
+                    Undo();
+                    Pump();
+                }
+                armed = true;
+                redo ? Redo() : Undo();
+                Pump();
+                EXPECT_TRUE(closed) << event.Name << " was never raised";
+                if (wholeEditor) {
+                    EXPECT_EQ(Form->ChildrenCount(), 0);
+                    continue;
+                }
+                ASSERT_NE(Editor, nullptr);
+                // What is left of the history still plays, and the editor goes on as before.
+                for (int presses = 0; presses < 6; ++presses) {
+                    Undo();
+                    Pump();
+                }
+                for (int presses = 0; presses < 6; ++presses) {
+                    Redo();
+                    Pump();
+                }
+                Editor->DestroyInplace();
+                Editor->SetFocus();
+                Driver.Press(vk::End, {fw::ssCtrl});
+                Driver.Type(u"ok");
+                testing::ExpectLayoutAsFull(*Editor, "after the cell editor closed");
+            }
 }
 
 // The host refuses changes while the cell editor is open: the undo of the group ends when the cell editor

@@ -58,6 +58,8 @@ public:
         const auto begin = FSlots.begin() + std::ptrdiff_t(first);
         const auto end = FSlots.begin() + std::ptrdiff_t(FGapStart);
         const auto kept = std::remove_if(begin, end, pred);
+        // What remove_if leaves behind may still be removed entries: the gap holds none.
+        std::for_each(kept, end, [](T& slot) { slot = T(); });
         const auto removed = static_cast<std::size_t>(end - kept);
         FGapStart -= removed;
         return removed;

@@ -91,6 +91,11 @@ TEST(GapVector, OwningEntriesLeaveWithTheirValues)
     v.insert(1, alive);
     v.erase_if(0, v.size(), [&](const std::shared_ptr<int>& p) { return p == alive; });
     EXPECT_EQ(alive.use_count(), 1);
+    // A removed entry that no kept one moves over (the last of the range) leaves as well.
+    v.insert(v.size(), alive);
+    v.insert(0, alive);
+    EXPECT_EQ(v.erase_if(0, v.size(), [&](const std::shared_ptr<int>& p) { return p == alive; }), 2u);
+    EXPECT_EQ(alive.use_count(), 1);
     std::vector<std::shared_ptr<int>> out = v.release();
     EXPECT_TRUE(v.empty());
     ASSERT_EQ(out.size(), 5u);
