@@ -178,6 +178,16 @@ void FormatAfterUndo(TQXEditQXData& qxData, const UndoScope& scope, bool fullRef
         qxData.Format(false, false, nullptr);
 }
 
+/// Leaves the document without a caret. While its formatting is held off (a temporary editor replaying the
+/// steps of a cell), its lines and the caret's positions on them may still name the items from before the
+/// undo, so the step's caret has no line to stand on until the document is formatted again.
+void ForgetCaret(TQXEditQXData& qxData)
+{
+    qxData.CharEnds.Clear();
+    qxData.CaretDrawItemNo = -1;
+    qxData.CaretOffs = -1;
+}
+
 } // namespace
 
 // ---- One step ----
@@ -249,7 +259,9 @@ void TQXUndoInfos::PerformUndo(TQXEditQXData& qxData, bool reformat)
     // The step's caret goes first: the host hears of it.
     const int caretItemNo = CaretItemNo;
     const int caretOffs = CaretOffs;
-    if (alive && !qxData.GetInplaceEditor())
+    if (alive && qxData.State.Has(qxstSkipFormatting))
+        ForgetCaret(qxData);
+    else if (alive && !qxData.GetInplaceEditor())
         qxData.SetSelectionBounds(caretItemNo, caretOffs, caretItemNo, caretOffs);
     if (!alive)
         return;

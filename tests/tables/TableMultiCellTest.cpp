@@ -245,5 +245,41 @@ TEST_F(TableMultiCellTest, ACellOfHiddenTextGetsNoLineToTypeIn)
     }
 }
 
+// A text style joins three runs of a cell that also holds a table of unwrapped text, which the style widens.
+// Replaying the join in the temporary editor calls for a full reformat, which waits there: the step's caret is
+// not placed through the cell's old lines, which name items that the join removed.
+TEST_F(TableMultiCellTest, UndoAndRedoJoinRunsBesideATableThatWidens)
+{
+    Style->TextStyles()->Items(Bold)->SizeDouble = 40;
+    auto table = MakeFilled(1, 2);
+    TQXTableCellData& cell = *table->GetCells(0, 0);
+    Style->ParaStyles()->Add()->Options = {qxpaoNoWrap};
+    auto inner = MakeFilled(1, 1);
+    inner->GetCells(0, 0)->Clear();
+    inner->GetCells(0, 0)->AddNL(u"wwwwwwwwwwww", 0, Style->ParaStyles()->Count() - 1);
+    cell.Clear();
+    cell.AddItem({}, fw::Owned<TCustomQXItemInfo>(inner.release()));
+    cell.AddNL(u"a", 0, 0);
+    cell.AddNL(u"b", Bold, -1);
+    cell.AddNL(u"c", 0, -1);
+    auto* raw = table.get();
+    Editor->AddNL(u"before", 0, 0);
+    Editor->AddItem({}, fw::Owned<TCustomQXItemInfo>(table.release()));
+    Editor->Format();
+    raw->Select(0, 0, 0, 1);
+    ASSERT_TRUE(Editor->ApplyTextStyle(Bold));
+    const std::string joined = "|abc";
+    ASSERT_EQ(TableFixture::Texts(cell), joined);
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        Editor->Undo();
+        EXPECT_EQ(TableFixture::Texts(cell), "|a|b|c");
+        Editor->Redo();
+        EXPECT_EQ(TableFixture::Texts(cell), joined);
+        EXPECT_EQ(cell.GetItem(1)->StyleNo, Bold);
+    }
+    testing::ExpectLayoutAsFull(*Editor, "after redo");
+}
+
 } // namespace
 } // namespace folian
