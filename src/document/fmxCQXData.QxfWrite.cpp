@@ -115,7 +115,8 @@ private:
     int TextReadType(fw::UnicodeView text) const;
     TQXRawByteString TextTail(const TCustomQXItemInfo& item) const;
     void WriteItemText(fw::UnicodeView text, int readType);
-    bool ShouldSaveEndOfNonTextItemAsEmptyText(int itemNo, int startOffs);
+    bool ShouldSaveEndOfNonTextItemAsEmptyText(int itemNo, int startOffs) const;
+    bool LeavesFirstLineEmpty(int startItemNo, int endItemNo, int startOffs) const;
     bool ShouldSaveBeginningOfNonTextItemAsEmptyText(int itemNo, int endOffs);
 };
 
@@ -294,7 +295,7 @@ void TQXFItemWriter::QXFWriteNonText(int itemNo)
     MarkerFlag = false;
 }
 
-bool TQXFItemWriter::ShouldSaveEndOfNonTextItemAsEmptyText(int itemNo, int startOffs)
+bool TQXFItemWriter::ShouldSaveEndOfNonTextItemAsEmptyText(int itemNo, int startOffs) const
 {
     const TCustomQXItemInfo& item = Item(itemNo);
     if (C.Scope != qxfss_Selection || IsTextItem(item) || item.GetAssociatedTextStyleNo() < 0)
@@ -313,6 +314,16 @@ bool TQXFItemWriter::ShouldSaveBeginningOfNonTextItemAsEmptyText(int itemNo, int
         && !item.GetSameAsPrev();
 }
 
+// A range that begins after a non-text item writes nothing of it; when no item of that line follows in the
+// range, a marker brought along would stand alone before the next line.
+bool TQXFItemWriter::LeavesFirstLineEmpty(int startItemNo, int endItemNo, int startOffs) const
+{
+    if (IsTextItem(Item(startItemNo)) || startOffs <= C.Data.GetOffsBeforeItem(startItemNo)
+        || ShouldSaveEndOfNonTextItemAsEmptyText(startItemNo, startOffs))
+        return false;
+    return startItemNo == endItemNo || C.Data.IsFromNewLine(startItemNo + 1);
+}
+
 void TQXFItemWriter::WriteRange(int startItemNo, int endItemNo, int startOffs, int endOffs)
 {
     RangeStart = startItemNo;
@@ -327,7 +338,8 @@ void TQXFItemWriter::WriteRange(int startItemNo, int endItemNo, int startOffs, i
         int first = startItemNo;
         while (first > 0 && !Item(first).ParaStart(false))
             --first;
-        if (first != startItemNo && Item(first).StyleNo == qxikListMarker) {
+        if (first != startItemNo && Item(first).StyleNo == qxikListMarker
+            && !LeavesFirstLineEmpty(startItemNo, endItemNo, startOffs)) {
             HeaderPara = Item(first).ParaNo;
             QXFWriteNonText(first);
             MarkerFlag = true;

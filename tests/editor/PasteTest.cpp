@@ -7,6 +7,7 @@
 #include "framework/drawing/fwBitmap.h"
 #include "platform/fmxQXClipboard.h"
 #include "platform/linux/fmxQXClipboardLinuxFM.h"
+#include "style/fmxQXStyle.ListStyles.h"
 #include "support/DocBuilder.h"
 
 #include <gtest/gtest.h>
@@ -191,6 +192,31 @@ TEST_F(PasteTest, CutThenPasteRestoresTheText)
     Editor->PasteFromClipboard();
     EXPECT_EQ(Data().GetItemTextW(0), u"abcd");
     EXPECT_EQ(Data().UndoList->Count(), 2);
+}
+
+// A copy that begins after the last item of a list paragraph holds nothing of that paragraph, so it brings
+// no marker along: a marker pasted alone would stand before the next paragraph with nothing on its line.
+TEST_F(PasteTest, ACopyFromTheEndOfAListParagraphPastesNoLoneMarker)
+{
+    Style->ListStyles()->Add()->Levels()->Add()->ListType = qxlstDecimal;
+    LoadEditText(*Editor, u"[#\nab]\ncd");
+    Data().ApplyListStyle(0, 0, 1, false, false, qxplopChange);
+    Editor->Format();
+    ASSERT_EQ(Data().GetItem(2)->StyleNo, qxikListMarker);
+    Editor->SetSelectionBounds(1, 1, 3, 3);
+    Editor->CopyDef();
+    Editor->SetSelectionBounds(4, 1, 4, 1);
+    Editor->Paste();
+    auto& d = Data();
+    for (int i = 0; i < d.GetItemCount(); ++i) {
+        if (d.GetItem(i)->StyleNo == qxikListMarker) {
+            EXPECT_TRUE(i + 1 < d.GetItemCount() && !d.IsFromNewLine(i + 1)) << "a lone marker at " << i;
+        }
+    }
+    // The list paragraph copied goes in before "cd" and takes it in.
+    ASSERT_EQ(d.GetItemCount(), 6);
+    EXPECT_EQ(d.GetItem(4)->StyleNo, qxikListMarker);
+    EXPECT_EQ(d.GetItemTextW(5), u"abcd");
 }
 
 } // namespace
