@@ -76,28 +76,12 @@ public:
     void Move(int from, int to);
 
     /// Visits the items in document order as plain pointers.
-    class Iterator {
+    class Iterator : public TSlots::const_iterator {
     public:
         using value_type = TCustomQXItemInfo*;
-        using difference_type = std::ptrdiff_t;
-        Iterator() = default;
-        explicit Iterator(TSlots::const_iterator slot) : FSlot(slot) { }
-        TCustomQXItemInfo* operator*() const { return FSlot->get(); }
-        Iterator& operator++()
-        {
-            ++FSlot;
-            return *this;
-        }
-        Iterator operator++(int)
-        {
-            Iterator old = *this;
-            ++*this;
-            return old;
-        }
-        bool operator==(const Iterator& other) const { return FSlot == other.FSlot; }
-
-    private:
-        TSlots::const_iterator FSlot;
+        using reference = TCustomQXItemInfo*;
+        explicit Iterator(TSlots::const_iterator slot) : TSlots::const_iterator(slot) { }
+        TCustomQXItemInfo* operator*() const { return TSlots::const_iterator::operator*().get(); }
     };
     Iterator begin() const { return Iterator(FSlots.begin()); }
     Iterator end() const { return Iterator(FSlots.end()); }
