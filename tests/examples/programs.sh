@@ -81,38 +81,34 @@ timeout 30 "$editor" "$work/notes.doc" 2>"$work/err"
 [ $? -eq 1 ] || fail "folian-editor notes.doc did not exit 1"
 grep -q "not a .qxf, .rtf or .txt file" "$work/err" || fail "folian-editor notes.doc said: $(cat "$work/err")"
 
-# Hidden text survives opening and saving.
-printf '{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0 This is hidden: {\\v secret}.\\par}' >"$work/hidden.rtf"
-"$editor" "$work/hidden.rtf" 2>"$work/err" &
-pid=$!
-children+=($pid)
-id=$(window "hidden.rtf - Folian Editor")
-if [ -z "$id" ]; then
-    fail "the editor's window for hidden.rtf did not appear: $(cat "$work/err")"
-else
+# Opens FILE in the editor, types TEXT (when given), saves with Ctrl+S and quits with Ctrl+Q; false when
+# the window does not come or the editor does not end well.
+edit_and_save() {
+    local name=$1 text=${2:-} pid id
+    "$editor" "$work/$name" 2>"$work/err" &
+    pid=$!
+    children+=($pid)
+    id=$(window "$name - Folian Editor")
+    if [ -z "$id" ]; then
+        fail "the editor's window for $name did not appear: $(cat "$work/err")"
+        return 1
+    fi
+    [ -z "$text" ] || { xdotool type "$text"; sleep 0.5; }
     xdotool key ctrl+s
     sleep 0.5
     xdotool key ctrl+q
-    ended $pid || fail "folian-editor hidden.rtf exited $?"
+    ended $pid || { fail "folian-editor $name exited $?"; return 1; }
+}
+
+# Hidden text survives opening and saving.
+printf '{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0 This is hidden: {\\v secret}.\\par}' >"$work/hidden.rtf"
+if edit_and_save hidden.rtf; then
     grep -q 'secret' "$work/hidden.rtf" || fail "saving lost the hidden word: $(cat "$work/hidden.rtf")"
     grep -Eq '\\v([^a-z0-9]|$)' "$work/hidden.rtf" || fail "saving unhid the word: $(cat "$work/hidden.rtf")"
 fi
 
 # A name that is not there yet is a new document, saved under that name.
-"$editor" "$work/new.rtf" 2>"$work/err" &
-pid=$!
-children+=($pid)
-id=$(window "new.rtf - Folian Editor")
-if [ -z "$id" ]; then
-    fail "the editor's window for new.rtf did not appear: $(cat "$work/err")"
-else
-    [ ! -e "$work/new.rtf" ] || fail "opening new.rtf made the file"
-    xdotool type "Fresh words"
-    sleep 0.5
-    xdotool key ctrl+s
-    sleep 0.5
-    xdotool key ctrl+q
-    ended $pid || fail "folian-editor new.rtf exited $?"
+if edit_and_save new.rtf "Fresh words"; then
     grep -q 'Fresh words' "$work/new.rtf" 2>/dev/null || fail "new.rtf was not saved with the typed words"
 fi
 
