@@ -1,7 +1,8 @@
 // folian-convert IN OUT: converts a document between the formats named by the file extensions, without a
 // display. In: .qxf, .rtf and .txt (UTF-8). Out: those and .png (the document formatted at a width of 800,
 // cut at 16000 pixels high). Everything the document holds is kept, hidden text included. Exit status: 0
-// when done, 1 when reading or writing fails, 2 on wrong usage (OUT naming the file IN among it).
+// when done, 1 when reading or writing fails, 2 on wrong usage, an OUT that is the file IN by any name
+// included.
 // The output is written to a temporary file beside OUT and renamed over it, so that a failure leaves an
 // existing OUT as it was.
 

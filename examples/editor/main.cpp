@@ -13,7 +13,8 @@ namespace {
 
 int Run(int argc, char** argv)
 {
-    constexpr const char* usage = "usage: folian-editor [FILE]   (FILE: .qxf, .rtf or .txt; a new one is created)\n";
+    constexpr const char* usage
+        = "usage: folian-editor [FILE]   (FILE .qxf, .rtf or .txt; a name not there yet starts a new document)\n";
     if (argc == 2 && (std::string_view(argv[1]) == "--help" || std::string_view(argv[1]) == "-h")) {
         std::fputs(usage, stdout);
         return 0;
