@@ -26,6 +26,12 @@ function(folian_sanitize target)
     endif()
 endfunction()
 
+# Standard headers that nearly every unit includes, compiled once per library. They are named by
+# their angle-bracket names, so that the precompiled header holds no path of the clone and ccache can
+# hand a second clone what the first one compiled.
+set(FOLIAN_PCH_HEADERS <algorithm> <cstdint> <cstring> <functional> <memory> <optional> <span> <string>
+    <string_view> <utility> <vector>)
+
 # The sources below the given folders of src/.
 function(folian_sources out)
     set(files)
@@ -51,7 +57,7 @@ function(folian_library name)
     target_include_directories(${name}Objects PUBLIC
         $<BUILD_INTERFACE:${CMAKE_SOURCE_DIR}/src> $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}/folian>)
     target_link_libraries(${name}Objects PUBLIC ${ARG_DEPENDS})
-    target_precompile_headers(${name}Objects PRIVATE ${CMAKE_SOURCE_DIR}/cmake/folian-pch.h)
+    target_precompile_headers(${name}Objects PRIVATE ${FOLIAN_PCH_HEADERS})
     folian_warnings(${name}Objects)
     folian_sanitize(${name}Objects)
 
