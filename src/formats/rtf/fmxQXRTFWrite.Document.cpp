@@ -818,7 +818,10 @@ bool TCustomQXData::SaveRTFToStream(fw::TStream& stream, bool selectionOnly, int
             w.SaveBookmark(NotAddedCP);
         w.CloseHyperlink();
         if (owner) {
-            if (!selectionOnly || (endItem == GetItemCount() - 1 && endOffs >= GetOffsAfterItem(endItem)))
+            // A rule at the end has closed the last paragraph itself.
+            const bool endsWithRule = endItem >= startItem && GetItem(endItem)->StyleNo == qxikBreak;
+            if ((!selectionOnly || (endItem == GetItemCount() - 1 && endOffs >= GetOffsAfterItem(endItem)))
+                && !endsWithRule)
                 w.Write("\\par");
             w.Write("}");
         }
