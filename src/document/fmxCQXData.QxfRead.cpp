@@ -992,35 +992,38 @@ bool TCustomQXData::LoadQXFFromStream(fw::TStream& stream, fw::TAlphaColor& colo
     return InsertQXFFromStream(stream, 0, color, background, layout, true, readStyleTemplates, readStyleTemplateNames);
 }
 
+namespace {
+
+/// Reads as `request` says, with the colour taken from `color` and given back to it.
+bool ReadWithColor(TCustomQXData& data, fw::TStream& stream, TQXFInsertRequest request, fw::TAlphaColor& color)
+{
+    request.Color = color;
+    const TQXFInsertResult answer = data.InsertQXFFromStream_(stream, request);
+    color = answer.Color;
+    return answer.Ok;
+}
+
+} // namespace
+
 bool TCustomQXData::InsertQXFFromStream(fw::TStream& stream, int index, fw::TAlphaColor& color,
     TQXBackgroundProperties* background, TQXLayoutInfo* layout, bool allowReplaceStyles,
     fw::TCollection* readStyleTemplates, TQXStringList* readStyleTemplateNames)
 {
-    TQXFInsertRequest request;
-    request.Index = index;
-    request.AllowReplaceStyles = allowReplaceStyles;
-    request.Color = color;
-    request.Background = background;
-    request.Layout = layout;
-    request.ReadStyleTemplates = readStyleTemplates;
-    request.ReadStyleTemplateNames = readStyleTemplateNames;
-    const TQXFInsertResult answer = InsertQXFFromStream_(stream, request);
-    color = answer.Color;
-    return answer.Ok;
+    return ReadWithColor(*this, stream,
+        {.Index = index,
+            .AllowReplaceStyles = allowReplaceStyles,
+            .Background = background,
+            .Layout = layout,
+            .ReadStyleTemplates = readStyleTemplates,
+            .ReadStyleTemplateNames = readStyleTemplateNames},
+        color);
 }
 
 bool TCustomQXData::AppendQXFFromStream(
     fw::TStream& stream, int paraNo, fw::TAlphaColor& color, TQXBackgroundProperties* background)
 {
-    TQXFInsertRequest request;
-    request.Index = GetItemCount();
-    request.ParaNo = paraNo;
-    request.AppendMode = true;
-    request.Color = color;
-    request.Background = background;
-    const TQXFInsertResult answer = InsertQXFFromStream_(stream, request);
-    color = answer.Color;
-    return answer.Ok;
+    return ReadWithColor(*this, stream,
+        {.Index = GetItemCount(), .ParaNo = paraNo, .AppendMode = true, .Background = background}, color);
 }
 
 bool TCustomQXData::LoadQXF(const TQXUnicodeString& fileName, fw::TAlphaColor& color,

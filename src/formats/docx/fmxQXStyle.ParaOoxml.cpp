@@ -1,6 +1,7 @@
 // The paragraph style's OOXML paragraph properties.
 
 #include "style/fmxQXStyle.h"
+#include "style/fmxQXStyle.Output.h"
 #include "style/fmxQXStyle.ParaStyles.h"
 
 #include "foundation/fmxQXDocXSaveFuncs.h"
@@ -13,24 +14,9 @@
 
 namespace folian {
 
+using namespace styleoutput;
+
 namespace {
-
-int Saturate(std::int64_t value)
-{
-    return int(std::clamp<std::int64_t>(value, INT32_MIN, INT32_MAX));
-}
-
-/// The line of a percentage spacing in 240ths of a line.
-int PercentLine(TQXLineSpacingValue percent)
-{
-    return Saturate(std::int64_t(percent) * 240 / 100);
-}
-
-/// The thick kinds draw their thick line twice as wide as a thin one.
-bool IsThick(TQXBorderStyle style)
-{
-    return style == qxbThickInside || style == qxbThickOutside;
-}
 
 fw::ByteView OOXMLLeaderName(const TQXUnicodeString& leader)
 {

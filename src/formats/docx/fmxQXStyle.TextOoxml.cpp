@@ -1,6 +1,7 @@
 // The text style's OOXML run properties.
 
 #include "style/fmxQXStyle.h"
+#include "style/fmxQXStyle.Output.h"
 #include "style/fmxQXStyle.TextStyles.h"
 
 #include "foundation/fmxQXCoordFuncs.h"
@@ -13,30 +14,9 @@
 
 namespace folian {
 
+using namespace styleoutput;
+
 namespace {
-
-/// The underline values of the "u" element, in the order of `TQXUnderlineType`.
-constexpr fw::ByteView underlineNames[] = {
-    "single",
-    "thick",
-    "double",
-    "dotted",
-    "dottedHeavy",
-    "dash",
-    "dashedHeavy",
-    "dashLong",
-    "dashLongHeavy",
-    "dotDash",
-    "dashDotHeavy",
-    "dotDotDash",
-    "dashDotDotHeavy",
-};
-static_assert(std::size(underlineNames) == std::size_t(fw::EnumCount<TQXUnderlineType>()));
-
-fw::ByteView UnderlineName(TQXUnderlineType type)
-{
-    return std::size_t(type) < std::size(underlineNames) ? underlineNames[type] : underlineNames[0];
-}
 
 /// The vertical shift in half points, rounded half to even; saturated, as values from files may be huge.
 int VShiftInHalfPoints(const TCustomQXFontInfo& style)
@@ -61,7 +41,7 @@ fw::AnsiString TCustomQXFontInfo::GetOOXMLStr(TQXStyle& style, TQXFontInfoProper
         s += QX_GetXMLBoolPropElement("strike", Style.Has(fw::fsStrikeOut));
     if (properties.Has(qxfiUnderline)) {
         if (Style.Has(fw::fsUnderline)) {
-            s += fw::Format("<w:u w:val=\"%s\"", UnderlineName(UnderlineType));
+            s += fw::Format("<w:u w:val=\"%s\"", KeywordsOf(UnderlineType).Ooxml);
             if (properties.Has(qxfiUnderlineColor))
                 s += fw::Format(" w:color=\"%s\"", QX_GetColorHex(UnderlineColor, true));
             s += "/>";

@@ -1,6 +1,7 @@
 // The paragraph style's RTF control words.
 
 #include "style/fmxQXStyle.h"
+#include "style/fmxQXStyle.Output.h"
 #include "style/fmxQXStyle.ParaStyles.h"
 
 #include "foundation/fmxQXFMisc.h"
@@ -11,24 +12,9 @@
 
 namespace folian {
 
+using namespace styleoutput;
+
 namespace {
-
-int Saturate(std::int64_t value)
-{
-    return int(std::clamp<std::int64_t>(value, INT32_MIN, INT32_MAX));
-}
-
-/// The line of a percentage spacing in 240ths of a line.
-int PercentLine(TQXLineSpacingValue percent)
-{
-    return Saturate(std::int64_t(percent) * 240 / 100);
-}
-
-/// The thick kinds draw their thick line twice as wide as a thin one.
-bool IsThick(TQXBorderStyle style)
-{
-    return style == qxbThickInside || style == qxbThickOutside;
-}
 
 /// The space left between the paragraph and its border on one side: the space less what the border
 /// takes there.

@@ -1,6 +1,7 @@
 // The text style's RTF control words.
 
 #include "style/fmxQXStyle.h"
+#include "style/fmxQXStyle.Output.h"
 #include "style/fmxQXStyle.TextStyles.h"
 
 #include "foundation/fmxQXCoordFuncs.h"
@@ -12,30 +13,9 @@
 
 namespace folian {
 
+using namespace styleoutput;
+
 namespace {
-
-/// The underline words, in the order of `TQXUnderlineType`.
-constexpr fw::ByteView underlineWords[] = {
-    "ul",
-    "ulth",
-    "uldb",
-    "uld",
-    "ulthd",
-    "uldash",
-    "ulthdash",
-    "ulldash",
-    "ulthldash",
-    "uldashd",
-    "ulthdashd",
-    "uldashdd",
-    "ulthdashdd",
-};
-static_assert(std::size(underlineWords) == std::size_t(fw::EnumCount<TQXUnderlineType>()));
-
-fw::ByteView UnderlineWord(TQXUnderlineType type)
-{
-    return std::size_t(type) < std::size(underlineWords) ? underlineWords[type] : underlineWords[0];
-}
 
 /// The size of the shift: the magnitude is rounded and saturated itself, since negating the most
 /// negative integer overflows.
@@ -57,7 +37,7 @@ void TCustomQXFontInfo::SaveRTFToStream(
     if (Style.Has(fw::fsItalic))
         write("\\i");
     if (Style.Has(fw::fsUnderline)) {
-        write(fw::Format("\\%s", UnderlineWord(UnderlineType)));
+        write(fw::Format("\\%s", KeywordsOf(UnderlineType).Rtf));
         if (UnderlineColor != 0)
             write(fw::Format("\\ulc%d", colorIndex(UnderlineColor)));
     }
