@@ -818,10 +818,11 @@ bool TCustomQXData::SaveRTFToStream(fw::TStream& stream, bool selectionOnly, int
             w.SaveBookmark(NotAddedCP);
         w.CloseHyperlink();
         if (owner) {
-            // A rule at the end has closed the last paragraph itself.
-            const bool endsWithRule = endItem >= startItem && GetItem(endItem)->StyleNo == qxikBreak;
+            // A table or a rule at the end has closed the last paragraph itself: another "\\par" would read
+            // back as an empty paragraph after it.
+            const bool closedByLastItem = endItem >= startItem && State.Has(qxstRTFSkipPar);
             if ((!selectionOnly || (endItem == GetItemCount() - 1 && endOffs >= GetOffsAfterItem(endItem)))
-                && !endsWithRule)
+                && !closedByLastItem)
                 w.Write("\\par");
             w.Write("}");
         }

@@ -115,6 +115,24 @@ TEST(RTFWriterItems, ABreakEndsItsOwnParagraphAndNoOther)
 namespace folian {
 namespace {
 
+TEST(RTFWriterItems, ATableAtTheEndIsFollowedByNoEmptyParagraph)
+{
+    auto read = [](std::string_view rtf) {
+        auto doc = MakeTestDocument();
+        auto settings = fw::Make<TQXRTFReaderProperties>(doc.get());
+        fw::TByteViewStream stream(rtf);
+        EXPECT_TRUE(settings->ReadFromStream(stream, doc.get(), false, qxlfRTF));
+        return doc;
+    };
+    auto doc = read("{\\rtf1 a\\par\\trowd\\cellx1000\\pard\\intbl A\\cell\\row\\pard}");
+    ASSERT_EQ(doc->GetItemCount(), 2);
+    fw::TMemoryStream saved;
+    TQXRTFSavingData data;
+    ASSERT_TRUE(doc->SaveRTFToStream(saved, false, 0, 0xFFFFFFFF, nullptr, data, qxrtfdtMain, true, false, nullptr,
+        nullptr, nullptr, nullptr, nullptr, nullptr));
+    EXPECT_EQ(read(saved.View())->GetItemCount(), 2) << saved.View();
+}
+
 TEST(RTFWriterItems, FootnoteWritesItsDocumentNested)
 {
     auto doc = MakeTestDocument();
