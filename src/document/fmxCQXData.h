@@ -30,6 +30,7 @@
 #include "framework/core/fwEnum.h"
 #include "framework/core/fwEvent.h"
 #include "framework/core/fwFormat.h"
+#include "framework/core/fwList.h"
 #include "framework/core/fwObject.h"
 #include "framework/core/fwSet.h"
 #include "framework/drawing/fwGeometry.h"
@@ -128,9 +129,8 @@ public:
     virtual fw::TControl* GetControl() { return nullptr; }
     /// The colour mode in which the host shows documents.
     virtual TQXColorMode GetColorMode() { return qxcmColor; }
-    /// Whether the host lets the viewer's handler of `event` run; `event` is one of "OnCopy",
-    /// "OnReadHyperlink", "OnWriteHyperlink", "OnReadMergeField", "OnReadField".
-    virtual bool IsEventAssigned(std::string_view /*event*/) { return true; }
+    /// Whether the host lets the viewer's handler of `event` run.
+    virtual bool IsEventAssigned(TQXHostEvent /*event*/) { return true; }
     /// A root document is about to be saved; `parentControl` is its control.
     virtual void BeforeSaving(fw::TControl* /*parentControl*/) { }
     /// The document of the note item `itemNo` was read.
@@ -215,7 +215,13 @@ protected:
 class TQXPrintFieldList {
 public:
     int Count() const { return static_cast<int>(FItems.size()); }
-    TCustomQXItemInfo* Items(int index) const { return FItems.at(static_cast<std::size_t>(index)); }
+    /// fw::EListError outside 0 to Count - 1.
+    TCustomQXItemInfo* Items(int index) const
+    {
+        if (index < 0 || index >= Count())
+            fw::detail::RaiseListIndexError(index);
+        return FItems[static_cast<std::size_t>(index)];
+    }
     int IndexOf(const TCustomQXItemInfo* item) const
     {
         if (!Contains(item))

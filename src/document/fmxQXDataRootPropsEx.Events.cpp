@@ -46,8 +46,8 @@ TQXDataRootEvents::~TQXDataRootEvents() = default;
 
 namespace {
 
-// A handler may unregister itself and free the list meanwhile; the list walks a snapshot, so only the
-// list's own object must stay alive for the call.
+// A handler may unregister the last entry, which frees the list under the walk: the list guarantees
+// that its walk touches nothing of it once a handler has run.
 void Execute(const std::unique_ptr<TQXEventHandlerList>& handlers, fw::TObject* sender)
 {
     if (handlers)
@@ -107,7 +107,7 @@ void TQXDataRootEvents::GetSpellingSuggestions(
         aSuggestions = SpellService->CheckSpelling(aWord);
 }
 
-bool TQXDataRootEvents::HostAllows(bool assigned, std::string_view event) const
+bool TQXDataRootEvents::HostAllows(bool assigned, TQXHostEvent event) const
 {
     if (!assigned)
         return false;
@@ -119,27 +119,27 @@ bool TQXDataRootEvents::HostAllows(bool assigned, std::string_view event) const
 
 bool TQXDataRootEvents::IsOnCopyAssigned()
 {
-    return HostAllows(static_cast<bool>(FViewer->OnCopy), "OnCopy");
+    return HostAllows(static_cast<bool>(FViewer->OnCopy), qxheOnCopy);
 }
 
 bool TQXDataRootEvents::IsOnReadHyperlinkAssigned()
 {
-    return HostAllows(static_cast<bool>(FViewer->OnReadHyperlink), "OnReadHyperlink");
+    return HostAllows(static_cast<bool>(FViewer->OnReadHyperlink), qxheOnReadHyperlink);
 }
 
 bool TQXDataRootEvents::IsOnWriteHyperlinkAssigned()
 {
-    return HostAllows(static_cast<bool>(FViewer->OnWriteHyperlink), "OnWriteHyperlink");
+    return HostAllows(static_cast<bool>(FViewer->OnWriteHyperlink), qxheOnWriteHyperlink);
 }
 
 bool TQXDataRootEvents::IsOnReadMergeFieldAssigned()
 {
-    return HostAllows(static_cast<bool>(FViewer->OnReadMergeField), "OnReadMergeField");
+    return HostAllows(static_cast<bool>(FViewer->OnReadMergeField), qxheOnReadMergeField);
 }
 
 bool TQXDataRootEvents::IsOnReadFieldAssigned()
 {
-    return HostAllows(static_cast<bool>(FViewer->OnReadField), "OnReadField");
+    return HostAllows(static_cast<bool>(FViewer->OnReadField), qxheOnReadField);
 }
 
 bool TQXDataRootEvents::IsOnProgressAssigned()

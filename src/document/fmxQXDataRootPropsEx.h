@@ -397,7 +397,7 @@ public:
 
 protected:
     /// A set handler counts unless the viewer's page-layout host says otherwise for that event.
-    bool HostAllows(bool assigned, std::string_view event) const;
+    bool HostAllows(bool assigned, TQXHostEvent event) const;
 
 private:
     fw::TObject* FOwner = nullptr;

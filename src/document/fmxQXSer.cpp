@@ -61,8 +61,8 @@ bool TQXSerializer::EntryHolds(int entryNo, int absItemNo) const
 
 void TQXSerializer::AbsoluteToQX(int absItemNo, TCustomQXData*& qxData, int& itemNo, bool& afterItem)
 {
-    // A number past the last position would name an item past its document's end.
-    if (absItemNo >= AbsItemCount)
+    // A number past the end of the root would name an item beyond it.
+    if (absItemNo > AbsItemCount)
         throw EFolianError(errAbsoluteToQX);
     // Conversions in order stay on the cached run or step to the next one.
     if (!EntryHolds(FCachedEntryNo, absItemNo)) {

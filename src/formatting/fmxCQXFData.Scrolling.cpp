@@ -5,6 +5,7 @@
 
 #include "foundation/fmxQXCoordFuncs.h"
 #include "framework/controls/fwControl.h"
+#include "framework/core/fwList.h"
 #include "framework/core/fwScopeGuard.h"
 #include "items/fmxQXItem.h"
 
@@ -190,7 +191,9 @@ bool TCustomQXFormattedData::ClearSoftPageBreaks()
 
 const TQXSoftPageBreakInfo& TQXSoftPageBreakList::operator[](int index) const
 {
-    return FItems.at(static_cast<std::size_t>(index));
+    if (index < 0 || index >= Count())
+        fw::detail::RaiseListIndexError(index);
+    return FItems[static_cast<std::size_t>(index)];
 }
 
 int TQXSoftPageBreakList::Add(const TQXSoftPageBreakInfo& info)

@@ -56,6 +56,7 @@ struct TQXSoftPageBreakInfo {
 class TQXSoftPageBreakList {
 public:
     int Count() const { return static_cast<int>(FItems.size()); }
+    /// fw::EListError outside 0 to Count - 1.
     const TQXSoftPageBreakInfo& operator[](int index) const;
     int Add(const TQXSoftPageBreakInfo& info);
     void Clear() { FItems.clear(); }

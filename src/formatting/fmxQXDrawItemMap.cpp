@@ -78,40 +78,37 @@ void QXItem2DrawItem(const TQXDrawLines& lines, IQXItemPositions& items, int ite
     if (items.IsWideEmptyTextItem(itemNo))
         return;
 
-    // The record that holds the offset: the walk stops at the first record of another item, or at the
-    // first record that starts at or after the offset while the one before reaches it.
+    // The record that holds the offset: the first record j after the item's first whose predecessor reaches
+    // the offset, or the end of the item's records. The item's records are consecutive and their ends grow,
+    // so a binary search finds it.
     const int count = lines.Count();
-    int j = d + 1;
-    bool onLastRecord = false;
-    for (; j < count; ++j) {
-        const auto* dj = lines[j];
-        const auto* before = lines[j - 1];
-        if (dj->ItemNo != itemNo || (dj->Offs >= itemOffs && before->Offs + before->TextLength >= itemOffs))
-            break;
-        if (j == count - 1) {
-            onLastRecord = true;
-            break;
-        }
+    auto before = [&](int j) {
+        const auto* prev = lines[j - 1];
+        return lines[j]->ItemNo == itemNo && prev->Offs + prev->TextLength < itemOffs;
+    };
+    int lo = d + 1;
+    int hi = count;
+    while (lo < hi) {
+        const int mid = lo + (hi - lo) / 2;
+        if (before(mid))
+            lo = mid + 1;
+        else
+            hi = mid;
     }
-    if (onLastRecord) {
-        // The item runs on to the last record.
+    const int j = lo;
+    drawItemNo = j - 1;
+    const auto* dli = lines[drawItemNo];
+    drawItemOffs = itemOffs - dli->Offs + 1;
+    // An offset within the record beyond `Offs` + `TextLength` lies in spaces that wrapping dropped after a
+    // record that starts its item (a later record would need a gap longer than its start): it goes to the
+    // start of the next record when that record begins its item. Any other offset is clamped into the
+    // record, so a dropped space after a later record of the item stays at that record's end.
+    if (drawItemOffs > dli->Offs + dli->TextLength && j < count && lines[j]->Offs <= items.GetOffsBeforeDrawItem(j)) {
         drawItemNo = j;
-        drawItemOffs = itemOffs - lines[j]->Offs + 1;
-    } else {
-        drawItemNo = j - 1;
-        const auto* dli = lines[drawItemNo];
-        drawItemOffs = itemOffs - dli->Offs + 1;
-        if (itemOffs > dli->Offs + dli->TextLength) {
-            // In a space that wrapping dropped after this record.
-            if (j < count && lines[j]->Offs <= items.GetOffsBeforeDrawItem(j)) {
-                drawItemNo = j;
-                drawItemOffs = lines[j]->Offs;
-                return;
-            }
-            drawItemOffs = items.GetOffsAfterDrawItem(drawItemNo);
-        }
+        drawItemOffs = lines[j]->Offs;
+        return;
     }
-    // A dropped space before the record's first character would give an offset before the record; the
+    // A dropped space before or after the record's characters would give an offset outside the record; the
     // offset is always one of the record's own.
     drawItemOffs
         = std::clamp(drawItemOffs, items.GetOffsBeforeDrawItem(drawItemNo), items.GetOffsAfterDrawItem(drawItemNo));

@@ -52,9 +52,10 @@ void QXDrawItem2Item(
     const TQXDrawLines& lines, IQXItemPositions& items, int drawItemNo, int drawItemOffs, int& itemNo, int& itemOffs);
 
 /// The record position of an item position. A hidden item without records goes where `posIfHidden` says;
-/// `drawItemNo` is -1 when nothing fits. A position in a space dropped by wrapping goes to the start of the
-/// next record when that record begins its item, else to the end of the record before it; the offset
-/// always lies within its record.
+/// `drawItemNo` is -1 when nothing fits. A position in a space that wrapping dropped after the first record
+/// of an item goes to the start of the next record when that record begins its item; any other position in
+/// a dropped space goes to the end of the record before it. The offset always lies within its record. The
+/// record is found by a binary search over the item's records.
 void QXItem2DrawItem(const TQXDrawLines& lines, IQXItemPositions& items, int itemNo, int itemOffs, int& drawItemNo,
     int& drawItemOffs, TQXDrawItemPosition posIfHidden);
 

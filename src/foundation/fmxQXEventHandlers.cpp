@@ -1,8 +1,6 @@
 #include "foundation/fmxQXEventHandlers.h"
 
-#include "framework/core/fwException.h"
-
-#include <string>
+#include "framework/core/fwList.h"
 
 namespace folian {
 
@@ -20,7 +18,7 @@ void TQXEventHandlerList::Remove(Entry& entry)
 TQXEventHandlerItem* TQXEventHandlerList::GetItem(int index) const
 {
     if (index < 0 || index >= Count())
-        throw fw::EListError("List index out of bounds (" + std::to_string(index) + ")");
+        fw::detail::RaiseListIndexError(index);
     return &FItems[static_cast<std::size_t>(index)]->Item;
 }
 
@@ -59,9 +57,8 @@ void TQXEventHandlerList::UnregisterHandler(const fw::TObject* component)
     FItems.erase(FItems.begin() + index);
 }
 
-void TQXEventHandlerList::Execute(fw::TObject* sender) const
+void TQXEventHandlerList::Walk(Entries snapshot, fw::TObject* sender)
 {
-    auto snapshot = FItems;
     for (auto it = snapshot.rbegin(); it != snapshot.rend(); ++it) {
         const auto& entry = **it;
         if (entry.Removed)

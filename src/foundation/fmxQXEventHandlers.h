@@ -42,17 +42,20 @@ public:
     void UnregisterHandler(const fw::TObject* component);
     /// Calls every handler with `sender`, the one registered last first. Handlers may register and
     /// unregister, and may even free the list: the walk goes over the items as they were when it began,
-    /// skipping those removed meanwhile.
-    void Execute(fw::TObject* sender) const;
+    /// skipping those removed meanwhile, and never touches the list once the first handler runs.
+    void Execute(fw::TObject* sender) const { Walk(FItems, sender); }
 
 private:
     struct Entry {
         TQXEventHandlerItem Item;
         bool Removed = false;
     };
+    using Entries = std::vector<std::shared_ptr<Entry>>;
     static void Remove(Entry& entry);
+    /// Static, so that it holds only its own copy of the entries: the list may be gone after any handler.
+    static void Walk(Entries snapshot, fw::TObject* sender);
 
-    std::vector<std::shared_ptr<Entry>> FItems;
+    Entries FItems;
 };
 
 } // namespace folian

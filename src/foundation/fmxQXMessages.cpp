@@ -31,7 +31,8 @@ TQXMessagingSystem::~TQXMessagingSystem()
 {
     Terminate();
     FEvent.SetEvent();
-    if (FRunning) {
+    // A thread that has not reached `Execute` yet gets there, sees the termination and returns.
+    if (FStarted) {
         FStopped.WaitFor(fw::TEvent::Infinite);
         while (!Finished())
             std::this_thread::yield();
@@ -39,6 +40,12 @@ TQXMessagingSystem::~TQXMessagingSystem()
     WaitFor();
     // The rounds that the thread queued before it stopped would deliver nothing now.
     RemoveQueuedEvents(this);
+}
+
+void TQXMessagingSystem::Start()
+{
+    fw::TThread::Start();
+    FStarted = true;
 }
 
 void TQXMessagingSystem::PostMessage(
@@ -167,7 +174,6 @@ void TQXMessagingSystem::DeliverRound(std::uint64_t round)
 void TQXMessagingSystem::Execute()
 {
     using Clock = std::chrono::steady_clock;
-    FRunning = true;
     fw::ScopeGuard stopped([this] { FStopped.SetEvent(); });
     for (;;) {
         std::uint32_t timeout = fw::TEvent::Infinite;

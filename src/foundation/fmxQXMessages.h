@@ -15,7 +15,6 @@
 #include "framework/core/fwObject.h"
 #include "framework/core/fwThread.h"
 
-#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <deque>
@@ -61,9 +60,13 @@ class TQXMessagingSystem : public fw::TThread {
 public:
     /// Creates the queue; its thread starts with `Start`.
     TQXMessagingSystem() = default;
-    /// Ends the thread and waits for it without running anything meanwhile: rounds handed to the main thread
-    /// and messages still pending are freed, not delivered. Main thread.
+    /// Ends the thread and waits for it without running anything meanwhile, also when the thread has not yet
+    /// begun to run: rounds handed to the main thread and messages still pending are freed, not delivered.
+    /// Main thread.
     ~TQXMessagingSystem() override;
+
+    /// Starts the thread (`fw::TThread::Start`); from then on the destructor waits for it.
+    void Start();
 
     /// Queues a message for `obj`. Any thread.
     void PostMessage(const void* obj, std::uint32_t msg, std::int64_t wParam, std::int64_t lParam, bool useTimer);
@@ -104,7 +107,7 @@ private:
     std::uint64_t FRound = 0;
     TQXUnicodeString FLastError;
     fw::TEvent FEvent{false, false};
-    std::atomic<bool> FRunning = false; ///< `Execute` has begun.
+    bool FStarted = false; ///< `Start` has run: `Execute` runs or will run, and ends by setting `FStopped`.
     fw::TEvent FStopped{true, false}; ///< `Execute` has returned.
 };
 

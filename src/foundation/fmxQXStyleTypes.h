@@ -132,6 +132,9 @@ FW_ENUM(TQXControlAction, std::uint8_t, qxcaAfterQXFLoad, qxcaDestroy, qxcaMoveT
 /// Events about items.
 FW_ENUM(
     TQXItemAction, std::uint8_t, qxiaInserting, qxiaInserted, qxiaTextModifying, qxiaDestroying, qxiaMovingToUndoList)
+/// The viewer's events about which a page-layout host has the last word.
+FW_ENUM(TQXHostEvent, std::uint8_t, qxheOnCopy, qxheOnReadHyperlink, qxheOnWriteHyperlink, qxheOnReadMergeField,
+    qxheOnReadField)
 
 // Drawing, colours and interaction
 

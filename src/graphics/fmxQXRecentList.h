@@ -4,10 +4,9 @@
 // least recent first, with a bound. Invariant: no object is listed twice; an object that is gone drops
 // out of the list by itself. The objects are not owned.
 
-#include "framework/core/fwException.h"
+#include "framework/core/fwList.h"
 #include "framework/core/fwObject.h"
 
-#include <string>
 #include <vector>
 
 namespace folian {
@@ -23,7 +22,7 @@ public:
     T* Items(int index) const
     {
         if (index < 0 || index >= Count())
-            throw fw::EListError("List index out of bounds (" + std::to_string(index) + ")");
+            fw::detail::RaiseListIndexError(index);
         return FList[std::size_t(index)].Get();
     }
 

@@ -9,7 +9,7 @@
 #include "foundation/fmxQXFuncs.h"
 #include "foundation/fmxQXStrFuncs.h"
 #include "framework/core/fwException.h"
-#include "framework/core/fwFormat.h"
+#include "framework/core/fwList.h"
 #include "framework/core/fwStrUtils.h"
 #include "style/fmxQXStyle.h"
 
@@ -316,7 +316,7 @@ void TQXSeqItemInfo::SaveQXF(fw::TStream& stream, TCustomQXData* qxData, int /*i
 TQXSeqItemInfo* TQXSeqList::Items(int index) const
 {
     if (index < 0 || index >= Count())
-        throw fw::EListError(fw::Format(u"List index out of bounds (%d)", index));
+        fw::detail::RaiseListIndexError(index);
     return FItems[static_cast<std::size_t>(index)];
 }
 
@@ -331,7 +331,7 @@ int TQXSeqList::IndexOf(const TQXSeqItemInfo* item) const
 void TQXSeqList::Delete(int index)
 {
     if (index < 0 || index >= Count())
-        throw fw::EListError(fw::Format(u"List index out of bounds (%d)", index));
+        fw::detail::RaiseListIndexError(index);
     FMembers.erase(FItems[static_cast<std::size_t>(index)]);
     FItems.extract(static_cast<std::size_t>(index));
 }

@@ -81,12 +81,10 @@ bool TCustomQXItemInfo::ValidateMisspelledWord(fw::UnicodeView itemText, fw::Uni
 
 void TCustomQXItemInfo::ClearLiveSpellingResult()
 {
-    // The live-spelling thread clears an item before it checks it anew, while the main thread may be
-    // painting its marks: the painters are changed on the main thread only, as new marks are added there.
-    if (!fw::IsMainThread()) {
-        fw::TThread::Synchronize([this] { ClearLiveSpellingResult(); });
-        return;
-    }
+    // The main thread may be painting the marks, and a worker that waited here for the main thread would
+    // wait for ever while the main thread waits for it.
+    if (!fw::IsMainThread())
+        throw EFolianError(u"Misspelling marks change on the main thread only");
     ItemState -= qxisSpellChecked;
     if (!WordPaintList)
         return;

@@ -412,9 +412,9 @@ public:
     bool GetMisspelling(int offs, int& misOffs, int& misLength) const;
     /// Drops the marks over exact copies of `word` in `itemText`; true when one was dropped.
     bool ValidateMisspelledWord(fw::UnicodeView itemText, fw::UnicodeView word);
-    /// Drops `qxisSpellChecked` and every misspelling mark; other painters stay. Called on another thread
-    /// (the live-spelling thread), it has the main thread do it and waits, as painters change on the main
-    /// thread only.
+    /// Drops `qxisSpellChecked` and every misspelling mark; other painters stay. Main thread only, as
+    /// painters change there: on another thread it raises EFolianError and changes nothing (waiting for the
+    /// main thread could deadlock with a main thread that waits for the live-spelling thread).
     void ClearLiveSpellingResult();
     /// Drops `qxisSpellChecked`; with `index` ≤ 1 every painter, else those reaching beyond `index`.
     void ClearWordPainters(int index);

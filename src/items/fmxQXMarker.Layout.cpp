@@ -123,7 +123,7 @@ void TQXMarkerItemInfo::GetImageListSize(const TQXStyle& style, const TQXScreenA
     AdjustImageListSize(width, height);
     float w = static_cast<float>(width);
     float h = static_cast<float>(height);
-    style.GetGraphicInterface().GetImageListSize(level.ImageList, GetImageIndex(level), pixelsPerInch, w, h);
+    style.GetGraphicInterface().GetImageListSize(level.ImageList.Get(), GetImageIndex(level), pixelsPerInch, w, h);
     width = fw::Round(w);
     height = fw::Round(h);
 }
@@ -354,7 +354,7 @@ void TQXMarkerItemInfo::DoPaint(float x, float y, TQXFMXCanvas& canvas, TQXItemD
     }
     case qxlstImageList:
     case qxlstImageListCounter: {
-        const fw::TImageList* images = level->ImageList;
+        const fw::TImageList* images = level->ImageList.Get();
         int index = GetImageIndex(*level);
         if (!images || index < 0 || index >= images->Count())
             return;

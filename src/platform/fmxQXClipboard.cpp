@@ -18,6 +18,11 @@ namespace folian {
 
 // ---- The platform clipboard object ----
 
+void TQXFMXClipboard::WaitBeforeRetry(int failures) const
+{
+    std::this_thread::sleep_for(std::chrono::milliseconds(250 * failures));
+}
+
 bool TQXFMXClipboard::HasFormatEx(std::string_view /*formatName*/) const
 {
     return false;
@@ -100,10 +105,20 @@ bool IsIOS()
     return fw::Platform() == fw::pfIOS;
 }
 
+/// Opens the clipboard for a reader, which answers false rather than raise when another program holds it.
+bool TryOpenForReading()
+{
+    try {
+        return QXTryOpenClipboard();
+    } catch (const EFolianError&) {
+        return false;
+    }
+}
+
 /// The bytes of a format read inside an open of its own; nothing when it is absent or cannot be opened.
 std::optional<std::string> ReadFormat(TQXClipboardFormat format)
 {
-    if (!QXClipboard().HasFormat(format) || !QXTryOpenClipboard())
+    if (!QXClipboard().HasFormat(format) || !TryOpenForReading())
         return std::nullopt;
     std::string bytes;
     QXCloseClipboardAfter([&] {
@@ -189,7 +204,7 @@ bool QXTryOpenClipboard()
             if (attempt == tries)
                 throw;
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(250 * attempt));
+        QXClipboard().WaitBeforeRetry(attempt);
     }
 }
 

@@ -44,7 +44,10 @@ class TQXFMXClipboard : public fw::TPersistent {
     FW_CLASS(TQXFMXClipboard, fw::TPersistent)
 
 public:
+    /// Raises EFolianError when the clipboard cannot be opened (another program holds it).
     virtual void Open() = 0;
+    /// Waits after the `failures`-th failed open before the next try: 250 ms for each failure so far.
+    virtual void WaitBeforeRetry(int failures) const;
     /// Ends one open; a close without an open is ignored.
     virtual void Close() = 0;
     virtual void Clear() = 0;
@@ -141,16 +144,17 @@ bool QXClipboardHasMimeGraphic();
 // ---- Text and URLs ----
 
 /// Empties `text`, then reads it; true when the format was present and the clipboard opened, even for
-/// empty data.
+/// empty data. False, without an exception, when the format is absent or the clipboard cannot be opened.
 bool QXGetTextFromClipboardW(TQXUnicodeString& text, TQXClipboardFormat format);
 /// False when the platform has no name for the format, and nothing was put.
 bool QXSetTextToClipboardW(fw::UnicodeView text, TQXClipboardFormat format);
-/// 8-bit text up to its first zero byte (Windows).
+/// 8-bit text up to its first zero byte (Windows); false as `QXGetTextFromClipboardW`.
 bool QXGetTextFromClipboardA(TQXAnsiString& text, TQXClipboardFormat format);
 bool QXSetTextToClipboardA(fw::ByteView text, TQXClipboardFormat format);
 /// The Unicode URL, else the 8-bit one converted with the default ANSI code page.
 bool QXGetURLFromClipboard(TQXUnicodeString& url);
-/// The ANSI code page of the clipboard text's locale, else that of the keyboard layout.
+/// The ANSI code page of the clipboard text's locale, else (also when the clipboard cannot be opened) that
+/// of the keyboard layout.
 TQXCodePage QXGetClipboardCodePage();
 
 // ---- Raw data ----

@@ -5,6 +5,7 @@
 #include "foundation/fmxQXHtmlSave.h"
 #include "foundation/fmxQXSymbolStrFuncs.h"
 #include "framework/core/fwFormat.h"
+#include "framework/core/fwList.h"
 #include "framework/core/fwStrUtils.h"
 #include "style/fmxQXDefReadProps.h"
 
@@ -293,7 +294,7 @@ void TQXListInfos::SaveCSSToStream(fw::TStream* stream, TQXHTMLListCSSList& cssL
 const TQXHTMLListCSSItem& TQXHTMLListCSSList::Items(int index) const
 {
     if (index < 0 || index >= Count())
-        throw fw::EListError("List index out of bounds (" + std::to_string(index) + ")");
+        fw::detail::RaiseListIndexError(index);
     return *FItems[std::size_t(index)];
 }
 

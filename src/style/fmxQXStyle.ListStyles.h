@@ -109,7 +109,8 @@ public:
     static void Publish(fw::Properties<TQXListLevel>& table);
 
     TQXListType ListType = qxlstBullet;
-    fw::TImageList* ImageList = nullptr; ///< Not owned; the host clears it with `RemoveImageList`.
+    /// Not owned; reads as null once the image list is freed (`RemoveImageList` drops it while it lives).
+    fw::Weak<fw::TImageList> ImageList;
     int ImageIndex = 0;
     TQXUnicodeString FormatString = u"\u00B7"; ///< A format pattern ("%0:s." …) or the bullet text.
     TQXUnicodeString FormatStringW; ///< The bullet text of `qxlstUnicodeBullet`.

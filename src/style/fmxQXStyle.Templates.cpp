@@ -3,6 +3,7 @@
 #include "foundation/fmxQXStr.h"
 #include "foundation/fmxQXUni.h"
 #include "framework/core/fwFormat.h"
+#include "framework/core/fwList.h"
 #include "framework/core/fwScopeGuard.h"
 #include "framework/core/fwStrUtils.h"
 
@@ -180,7 +181,7 @@ fw::UnicodeString TQXStyleTemplate::DisplayName() const
 TQXStyleTemplate* TQXStyleTemplate::Children(int index) const
 {
     if (index < 0 || index >= ChildCount())
-        throw fw::EListError("List index out of bounds (" + std::to_string(index) + ")");
+        fw::detail::RaiseListIndexError(index);
     return FChildren[std::size_t(index)];
 }
 

@@ -1,6 +1,8 @@
 #include "style/fmxQXStyle.h"
 
 #include "foundation/fmxQXStr.h"
+#include "framework/core/fwEnum.h"
+#include "framework/core/fwList.h"
 #include "graphics/fmxQXGrInFM.h"
 #include "graphics/fmxQXGraphicsFM.h"
 
@@ -287,14 +289,26 @@ const TQXStylePropertyStorage& TQXStyle::GetPropertyStorage() const
 
 // --- Settings
 
+namespace {
+
+/// The slot of an option in the storage's table; fw::EListError for a value that names no option.
+template <fw::NamedEnum E> std::size_t CheckedIndex(E index)
+{
+    if (!fw::IsValidOrdinal<E>(index))
+        fw::detail::RaiseListIndexError(index);
+    return static_cast<std::size_t>(index);
+}
+
+} // namespace
+
 fw::TAlphaColor TQXStyle::GetColorProperty(TQXStyleColorProperty index) const
 {
-    return GetPropertyStorage().Colors[index];
+    return GetPropertyStorage().Colors[CheckedIndex(index)];
 }
 
 void TQXStyle::SetColorProperty(TQXStyleColorProperty index, fw::TAlphaColor value)
 {
-    GetPropertyStorage().Colors[index] = value;
+    GetPropertyStorage().Colors[CheckedIndex(index)] = value;
 }
 
 bool TQXStyle::StoreColorProperty(TQXStyleColorProperty index) const
@@ -304,12 +318,12 @@ bool TQXStyle::StoreColorProperty(TQXStyleColorProperty index) const
 
 TQXSeqType TQXStyle::GetNumberingTypeProperty(TQXStyleNumberingTypeProperty index) const
 {
-    return GetPropertyStorage().NumberingTypes[index];
+    return GetPropertyStorage().NumberingTypes[CheckedIndex(index)];
 }
 
 void TQXStyle::SetNumberingTypeProperty(TQXStyleNumberingTypeProperty index, TQXSeqType value)
 {
-    GetPropertyStorage().NumberingTypes[index] = value;
+    GetPropertyStorage().NumberingTypes[CheckedIndex(index)] = value;
 }
 
 bool TQXStyle::StoreNumberingTypeProperty(TQXStyleNumberingTypeProperty index) const
@@ -319,12 +333,12 @@ bool TQXStyle::StoreNumberingTypeProperty(TQXStyleNumberingTypeProperty index) c
 
 bool TQXStyle::GetBooleanProperty(TQXStyleBooleanProperty index) const
 {
-    return GetPropertyStorage().Booleans[index];
+    return GetPropertyStorage().Booleans[CheckedIndex(index)];
 }
 
 void TQXStyle::SetBooleanProperty(TQXStyleBooleanProperty index, bool value)
 {
-    GetPropertyStorage().Booleans[index] = value;
+    GetPropertyStorage().Booleans[CheckedIndex(index)] = value;
 }
 
 bool TQXStyle::StoreBooleanProperty(TQXStyleBooleanProperty index) const

@@ -149,6 +149,7 @@ public:
     /// A new framework graphic interface, owned by the caller.
     static fw::Owned<TQXGraphicInterface> CreateSystemGraphicInterface();
 
+    // Options by index; fw::EListError for a value that names no member of its enumeration.
     fw::TAlphaColor GetColorProperty(TQXStyleColorProperty index) const;
     void SetColorProperty(TQXStyleColorProperty index, fw::TAlphaColor value);
     bool StoreColorProperty(TQXStyleColorProperty index) const;

@@ -48,92 +48,92 @@ bool TCustomFolian::CanObserve(int id) const
 
 TQXFOptions TCustomFolian::QXFOptions() const
 {
-    return RootProperties()->QXFOptions;
+    return RootSetting(&TQXDataRootProperties::QXFOptions);
 }
 
 void TCustomFolian::SetQXFOptions(TQXFOptions value)
 {
-    RootProperties()->QXFOptions = value;
+    SetRootSetting(&TQXDataRootProperties::QXFOptions, value);
 }
 
 TQXFWarnings TCustomFolian::QXFWarnings() const
 {
-    return RootProperties()->QXFWarnings;
+    return RootSetting(&TQXDataRootProperties::QXFWarnings);
 }
 
 void TCustomFolian::SetQXFWarnings(TQXFWarnings value)
 {
-    RootProperties()->QXFWarnings = value;
+    SetRootSetting(&TQXDataRootProperties::QXFWarnings, value);
 }
 
 TQXRTFOptions TCustomFolian::RTFOptions() const
 {
-    return RootProperties()->RTFOptions;
+    return RootSetting(&TQXDataRootProperties::RTFOptions);
 }
 
 void TCustomFolian::SetRTFOptions(TQXRTFOptions value)
 {
-    RootProperties()->RTFOptions = value;
+    SetRootSetting(&TQXDataRootProperties::RTFOptions, value);
 }
 
 TQXFReaderStyleMode TCustomFolian::QXFTextStylesReadMode() const
 {
-    return RootProperties()->QXFTextStylesReadMode;
+    return RootSetting(&TQXDataRootProperties::QXFTextStylesReadMode);
 }
 
 void TCustomFolian::SetQXFTextStylesReadMode(TQXFReaderStyleMode value)
 {
-    RootProperties()->QXFTextStylesReadMode = value;
+    SetRootSetting(&TQXDataRootProperties::QXFTextStylesReadMode, value);
 }
 
 TQXFReaderStyleMode TCustomFolian::QXFParaStylesReadMode() const
 {
-    return RootProperties()->QXFParaStylesReadMode;
+    return RootSetting(&TQXDataRootProperties::QXFParaStylesReadMode);
 }
 
 void TCustomFolian::SetQXFParaStylesReadMode(TQXFReaderStyleMode value)
 {
-    RootProperties()->QXFParaStylesReadMode = value;
+    SetRootSetting(&TQXDataRootProperties::QXFParaStylesReadMode, value);
 }
 
 TQXUnicodeString TCustomFolian::Delimiters() const
 {
-    return RootProperties()->Delimiters;
+    return RootSetting(&TQXDataRootProperties::Delimiters);
 }
 
 void TCustomFolian::SetDelimiters(const TQXUnicodeString& value)
 {
-    RootProperties()->Delimiters = value;
+    SetRootSetting(&TQXDataRootProperties::Delimiters, value);
 }
 
 TQXUnicodeString TCustomFolian::NoteText() const
 {
-    return RootProperties()->NoteText;
+    return RootSetting(&TQXDataRootProperties::NoteText);
 }
 
 void TCustomFolian::SetNoteText(const TQXUnicodeString& value)
 {
-    RootProperties()->NoteText = value;
+    SetRootSetting(&TQXDataRootProperties::NoteText, value);
 }
 
 bool TCustomFolian::UseStyleTemplates() const
 {
-    return RootProperties()->UseStyleTemplates;
+    return RootSetting(&TQXDataRootProperties::UseStyleTemplates);
 }
 
 void TCustomFolian::SetUseStyleTemplates(bool value)
 {
-    RootProperties()->UseStyleTemplates = value;
+    SetRootSetting(&TQXDataRootProperties::UseStyleTemplates, value);
 }
 
 TQXStyleTemplateInsertMode TCustomFolian::StyleTemplateInsertMode() const
 {
-    return RootProperties()->StyleTemplateInsertMode;
+    return RootSetting(&TQXDataRootProperties::StyleTemplateInsertMode);
 }
 
 void TCustomFolian::SetStyleTemplateInsertMode(TQXStyleTemplateInsertMode value)
 {
-    RootProperties()->StyleTemplateInsertMode = value;
+    SetRootSetting(&TQXDataRootProperties::StyleTemplateInsertMode, value);
 }
 
 TQXDocObjectCollection* TCustomFolian::DocObjects()
@@ -153,28 +153,31 @@ void TCustomFolian::SetDocObjects(const TQXDocObjectCollection* value)
 
 TQXDocParameters* TCustomFolian::DocParameters()
 {
-    return RootProperties()->GetDocParameters();
+    TQXDataRootProperties* props = RootProperties();
+    return props ? props->GetDocParameters() : nullptr;
 }
 
 void TCustomFolian::SetDocParameters(const TQXDocParameters* value)
 {
-    if (value)
-        RootProperties()->SetDocParameters(value);
+    if (TQXDataRootProperties* props = RootProperties(); props && value)
+        props->SetDocParameters(value);
 }
 
 bool TCustomFolian::DocParametersAssigned()
 {
-    return RootProperties()->IsDocParametersAssigned();
+    const TQXDataRootProperties* props = RootProperties();
+    return props && props->IsDocParametersAssigned();
 }
 
 fw::TAlphaColor TCustomFolian::TextColorFromFMXStyle() const
 {
-    return RootProperties()->TextColor;
+    return RootSetting(&TQXDataRootProperties::TextColor);
 }
 
 float TCustomFolian::RealDocumentPixelsPerInch() const
 {
-    return RootProperties()->GetRealDocumentPixelsPerInch();
+    const TQXDataRootProperties* props = RootProperties();
+    return props ? props->GetRealDocumentPixelsPerInch() : 96;
 }
 
 TCustomQXData* TCustomFolian::HeaderFooter(TQXHFType hfType, bool header) const
@@ -183,17 +186,20 @@ TCustomQXData* TCustomFolian::HeaderFooter(TQXHFType hfType, bool header) const
         = {qxfhftNormalHeader, qxfhftFirstPageHeader, qxfhftEvenPagesHeader};
     static constexpr TQXFullHeaderFooterType footers[]
         = {qxfhftNormalFooter, qxfhftFirstPageFooter, qxfhftEvenPagesFooter};
-    return RootProperties()->GetHeaderFooter(header ? headers[hfType] : footers[hfType]);
+    const TQXDataRootProperties* props = RootProperties();
+    return props ? props->GetHeaderFooter(header ? headers[hfType] : footers[hfType]) : nullptr;
 }
 
 void TCustomFolian::SetHeader(TCustomQXData* qxData, TQXHFType headerType)
 {
-    RootProperties()->SetHeader(qxData, headerType);
+    if (TQXDataRootProperties* props = RootProperties())
+        props->SetHeader(qxData, headerType);
 }
 
 void TCustomFolian::SetFooter(TCustomQXData* qxData, TQXHFType footerType)
 {
-    RootProperties()->SetFooter(qxData, footerType);
+    if (TQXDataRootProperties* props = RootProperties())
+        props->SetFooter(qxData, footerType);
 }
 
 // ---- Forwarded to the root document ----

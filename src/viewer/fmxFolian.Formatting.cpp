@@ -7,6 +7,7 @@
 #include "foundation/fmxQXClasses.h"
 #include "foundation/fmxQXCoordFuncs.h"
 #include "framework/core/fwScopeGuard.h"
+#include "viewer/fmxQXFMXSelHandles.h"
 
 namespace folian {
 
@@ -48,6 +49,8 @@ void TCustomFolian::Format()
 
 void TCustomFolian::Reformat()
 {
+    if (!FQXData)
+        return;
     if (FQXData->State.Has(qxstEditorUnformatted)) {
         Format();
         return;
@@ -59,6 +62,8 @@ void TCustomFolian::Reformat()
 
 void TCustomFolian::FormatTail()
 {
+    if (!FQXData)
+        return;
     Format_(false, true, FormatCanvas(), true, true, false, true);
     if (FOptions.Has(qxoFormatInvalidate))
         FullInvalidate();
@@ -94,7 +99,7 @@ std::vector<fw::Weak<TCustomFolian>> ExtraViewers(TFolianQXData& data)
 
 void TCustomFolian::FormatAll()
 {
-    if (Flags.Has(qxflRoot))
+    if (Flags.Has(qxflRoot) && FQXData)
         for (const fw::Weak<TCustomFolian>& viewer : ExtraViewers(*FQXData))
             if (viewer && viewer.Get() != this)
                 viewer->Format();
@@ -103,7 +108,7 @@ void TCustomFolian::FormatAll()
 
 void TCustomFolian::ReformatAll()
 {
-    if (Flags.Has(qxflRoot))
+    if (Flags.Has(qxflRoot) && FQXData)
         for (const fw::Weak<TCustomFolian>& viewer : ExtraViewers(*FQXData))
             if (viewer && viewer.Get() != this)
                 viewer->Reformat();
@@ -173,7 +178,13 @@ int TCustomFolian::GetLastItemVisible()
 
 void TCustomFolian::ViewportPositionChange(fw::TPointF oldPosition, fw::TPointF newPosition, bool contentSizeChanged)
 {
-    if (FResizing || !contentSizeChanged || !FQXData)
+    if (!FQXData)
+        return;
+    // Every move of the viewport moves the text under the handles, not only scrolling.
+    if (TQXDataRootProperties* props = RootProperties();
+        props && props->FMXSelectionHandles && !FQXData->State.Has(qxstFormattingPart))
+        props->FMXSelectionHandles->UpdatePositions();
+    if (FResizing || !contentSizeChanged)
         return;
     if (!ReformatIfWidthChanged())
         return;

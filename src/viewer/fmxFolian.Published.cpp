@@ -25,7 +25,8 @@ void TFolian::Publish(fw::Properties<TFolian>& table)
 
 TQXDocParameters* TCustomFolian::PublishedDocParameters() const
 {
-    return RootProperties()->GetDocParameters();
+    TQXDataRootProperties* props = RootProperties();
+    return props ? props->GetDocParameters() : nullptr;
 }
 
 TQXRTFReaderProperties* TCustomFolian::PublishedRTFReadProperties() const
@@ -46,7 +47,7 @@ bool TCustomFolian::StoreZoomPercent() const
 bool TCustomFolian::StoreDocParameters() const
 {
     TQXDataRootProperties* props = RootProperties();
-    return props->IsDocParametersAssigned() && !props->GetDocParameters()->AreAllValuesDefault();
+    return props && props->IsDocParametersAssigned() && !props->GetDocParameters()->AreAllValuesDefault();
 }
 
 } // namespace folian

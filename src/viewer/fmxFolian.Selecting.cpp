@@ -112,18 +112,21 @@ bool TCustomFolian::SearchTextA(const TQXAnsiString& s, TQXSearchOptions srchOpt
 void TCustomFolian::StoreSearchResult(
     TCustomQXData* aQXData, int startItemNo, int startItemOffs, int endItemNo, int endItemOffs, bool invert)
 {
-    RootProperties()->StoreSearchResult(
-        aQXData ? aQXData->GetSourceQXData() : nullptr, startItemNo, startItemOffs, endItemNo, endItemOffs, invert);
+    if (TQXDataRootProperties* props = RootProperties())
+        props->StoreSearchResult(
+            aQXData ? aQXData->GetSourceQXData() : nullptr, startItemNo, startItemOffs, endItemNo, endItemOffs, invert);
 }
 
 fw::TStringList* TCustomFolian::GetDocProperties()
 {
-    return RootProperties()->GetDocProperties();
+    TQXDataRootProperties* props = RootProperties();
+    return props ? props->GetDocProperties() : nullptr;
 }
 
 void TCustomFolian::SetDocProperties(const fw::TStringList& value)
 {
-    GetDocProperties()->Assign(value);
+    if (fw::TStringList* properties = GetDocProperties())
+        properties->Assign(value);
 }
 
 void TCustomFolian::WMQXDragDrop(TQXMessage& /*msg*/)

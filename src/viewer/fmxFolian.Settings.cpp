@@ -35,14 +35,15 @@ void TCustomFolian::SetFirstJumpNo(int value)
 
 bool TCustomFolian::DarkMode() const
 {
-    return RootProperties()->DarkMode;
+    return RootSetting(&TQXDataRootProperties::DarkMode);
 }
 
 void TCustomFolian::SetDarkMode(bool value)
 {
-    if (RootProperties()->DarkMode == value)
+    TQXDataRootProperties* props = RootProperties();
+    if (!props || props->DarkMode == value)
         return;
-    RootProperties()->DarkMode = value;
+    props->DarkMode = value;
     DoOnSetDarkMode();
 }
 
@@ -53,26 +54,27 @@ void TCustomFolian::DoOnSetDarkMode()
 
 bool TCustomFolian::UseFMXThemes() const
 {
-    return RootProperties()->UseThemes;
+    return RootSetting(&TQXDataRootProperties::UseThemes);
 }
 
 void TCustomFolian::SetUseFMXThemes(bool value)
 {
-    if (RootProperties()->UseThemes == value)
+    TQXDataRootProperties* props = RootProperties();
+    if (!props || props->UseThemes == value)
         return;
-    RootProperties()->UseThemes = value;
+    props->UseThemes = value;
     FQXData->ResetAniBackground();
     RepaintControl(true);
 }
 
 float TCustomFolian::ZoomPercent() const
 {
-    return RootProperties()->ZoomPercent;
+    return RootSetting(&TQXDataRootProperties::ZoomPercent);
 }
 
 void TCustomFolian::SetZoomPercent(float value)
 {
-    RootProperties()->ZoomPercent = value;
+    SetRootSetting(&TQXDataRootProperties::ZoomPercent, value);
 }
 
 // ---- Settings by number, as undo records restore them ----
@@ -82,7 +84,11 @@ void TCustomFolian::SetZoomPercent(float value)
 void TCustomFolian::SetIntProperty(TQXIntProperty prop, int value)
 {
     const int lowByte = value & 0xFF;
-    const auto params = [this] { return RootProperties()->GetDocParameters(); };
+    // The document parameters are made when one of them is set; without root properties there are none.
+    const auto params = [this]() -> TQXDocParameters* {
+        TQXDataRootProperties* props = RootProperties();
+        return props ? props->GetDocParameters() : nullptr;
+    };
     switch (prop) {
     case qxipLeftMargin:
         LeftMargin = value;
@@ -123,20 +129,25 @@ void TCustomFolian::SetIntProperty(TQXIntProperty prop, int value)
     }
     case qxipDPUnits:
         if (auto units = fw::EnumFromOrdinal<TQXUnits>(value))
-            params()->Units = *units;
+            if (TQXDocParameters* dp = params())
+                dp->Units = *units;
         break;
     case qxipDPOrientation:
         if (auto orientation = fw::EnumFromOrdinal<fw::TPrinterOrientation>(value))
-            params()->Orientation = *orientation;
+            if (TQXDocParameters* dp = params())
+                dp->Orientation = *orientation;
         break;
     case qxipDPTitlePage:
-        params()->TitlePage = value != 0;
+        if (TQXDocParameters* dp = params())
+            dp->TitlePage = value != 0;
         break;
     case qxipDPFacingPages:
-        params()->FacingPages = value != 0;
+        if (TQXDocParameters* dp = params())
+            dp->FacingPages = value != 0;
         break;
     case qxipDPMirrorMargins:
-        params()->MirrorMargins = value != 0;
+        if (TQXDocParameters* dp = params())
+            dp->MirrorMargins = value != 0;
         break;
     }
 }
@@ -144,7 +155,7 @@ void TCustomFolian::SetIntProperty(TQXIntProperty prop, int value)
 int TCustomFolian::GetIntProperty(TQXIntProperty prop)
 {
     TQXDataRootProperties* props = RootProperties();
-    const TQXDocParameters* params = props->IsDocParametersAssigned() ? props->GetDocParameters() : nullptr;
+    const TQXDocParameters* params = props && props->IsDocParametersAssigned() ? props->GetDocParameters() : nullptr;
     switch (prop) {
     case qxipLeftMargin:
         return LeftMargin;
@@ -180,7 +191,10 @@ int TCustomFolian::GetIntProperty(TQXIntProperty prop)
 
 void TCustomFolian::SetFloatProperty(TQXFloatProperty prop, double value)
 {
-    TQXDocParameters& params = *RootProperties()->GetDocParameters();
+    TQXDataRootProperties* props = RootProperties();
+    if (!props)
+        return;
+    TQXDocParameters& params = *props->GetDocParameters();
     switch (prop) {
     case qxfpDPLeftMargin:
         params.LeftMargin = value;
@@ -206,7 +220,7 @@ void TCustomFolian::SetFloatProperty(TQXFloatProperty prop, double value)
 double TCustomFolian::GetFloatProperty(TQXFloatProperty prop)
 {
     TQXDataRootProperties* props = RootProperties();
-    const TQXDocParameters* params = props->IsDocParametersAssigned() ? props->GetDocParameters() : nullptr;
+    const TQXDocParameters* params = props && props->IsDocParametersAssigned() ? props->GetDocParameters() : nullptr;
     switch (prop) {
     case qxfpDPLeftMargin:
         return params ? params->LeftMargin : 1.25;
@@ -226,7 +240,10 @@ double TCustomFolian::GetFloatProperty(TQXFloatProperty prop)
 
 void TCustomFolian::SetStrProperty(TQXStrProperty prop, const TQXUnicodeString& value)
 {
-    TQXDocParameters& params = *RootProperties()->GetDocParameters();
+    TQXDataRootProperties* props = RootProperties();
+    if (!props)
+        return;
+    TQXDocParameters& params = *props->GetDocParameters();
     switch (prop) {
     case qxspDPTitle:
         params.Title = value;
@@ -243,7 +260,7 @@ void TCustomFolian::SetStrProperty(TQXStrProperty prop, const TQXUnicodeString& 
 TQXUnicodeString TCustomFolian::GetStrProperty(TQXStrProperty prop)
 {
     TQXDataRootProperties* props = RootProperties();
-    if (!props->IsDocParametersAssigned())
+    if (!props || !props->IsDocParametersAssigned())
         return {};
     const TQXDocParameters& params = *props->GetDocParameters();
     switch (prop) {

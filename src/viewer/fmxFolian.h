@@ -138,7 +138,7 @@ public:
     virtual void StartLiveSpelling() = 0;
 };
 
-class TCustomFolian : public TQXScroller, public IQXLiveSpell {
+class TCustomFolian : public TQXScroller, public IQXLiveSpell, public IQXFMXTextColor {
     FW_CLASS(TCustomFolian, TQXScroller)
 
 public:
@@ -670,8 +670,10 @@ public:
     void SetDocObjects(const TQXDocObjectCollection* value);
     /// The document objects if they were made, else null.
     TQXDocObjectCollection* DocObjectsIfMade() const { return FDocObjects.get(); }
-    /// The text colour that the framework style gave.
+    /// The text colour that the framework style gave; black without root properties.
     fw::TAlphaColor TextColorFromFMXStyle() const;
+    /// The same, for the colour adaptation of theme colours: black text is drawn in it under `UseFMXThemes`.
+    std::uint32_t GetTextColorFromFMXStyle() override { return TextColorFromFMXStyle(); }
     float RealDocumentPixelsPerInch() const;
     TCustomQXData* HeaderFooter(TQXHFType hfType, bool header) const;
     void SetHeader(TCustomQXData* qxData, TQXHFType headerType);
@@ -905,6 +907,20 @@ private:
     fw::Owned<TQXDocObjectCollection> FDocObjects;
     fw::Owned<TQXSmartPopupProperties> FSmartPopupProperties;
     fw::Owned<fw::TSelectionPoint> FStyleSelPoints[3];
+
+    // A viewer that is no root and stands in no document has no root properties: its settings read as
+    // those of new root properties, and setting them stores nothing.
+    template <class T> T RootSetting(T TQXDataRootProperties::*member) const
+    {
+        if (const TQXDataRootProperties* props = RootProperties())
+            return props->*member;
+        return fw::Make<TQXDataRootProperties>(nullptr).get()->*member;
+    }
+    template <class T> void SetRootSetting(T TQXDataRootProperties::*member, const T& value)
+    {
+        if (TQXDataRootProperties* props = RootProperties())
+            props->*member = value;
+    }
 };
 
 /// The viewer with its properties published.

@@ -427,7 +427,7 @@ public:
     std::vector<std::string> Calls;
     fw::TControl* GetControl() override { return nullptr; }
     TQXColorMode GetColorMode() override { return qxcmGrayScale; }
-    bool IsEventAssigned(std::string_view) override { return true; }
+    bool IsEventAssigned(TQXHostEvent) override { return true; }
     void BeforeSaving(fw::TControl*) override { Calls.push_back("before saving"); }
     void AfterReadNote(TCustomQXData*, int itemNo) override { Calls.push_back("note " + std::to_string(itemNo)); }
 };

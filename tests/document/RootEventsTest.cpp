@@ -13,6 +13,7 @@
 
 #include <limits>
 #include <stdexcept>
+#include <string>
 
 namespace folian {
 namespace {
@@ -25,11 +26,11 @@ using testing::TestDocument;
 class Host final : public IQXPaginexInterface {
 public:
     virtual ~Host() = default;
-    std::vector<std::string> Allowed;
+    std::vector<TQXHostEvent> Allowed;
     std::vector<std::string> Calls;
     fw::TControl* GetControl() override { return nullptr; }
     TQXColorMode GetColorMode() override { return qxcmGrayScale; }
-    bool IsEventAssigned(std::string_view event) override
+    bool IsEventAssigned(TQXHostEvent event) override
     {
         return std::find(Allowed.begin(), Allowed.end(), event) != Allowed.end();
     }
@@ -95,6 +96,28 @@ TEST(RootEvents, HandlerListsComeAndGo)
     EXPECT_FALSE(events.IsOnSelectLocked());
 }
 
+TEST(RootEvents, AHandlerThatUnregistersTheLastEntryFreesTheListUnderTheWalk)
+{
+    auto doc = MakeTestDocument();
+    TQXDataRootEvents& events = *doc->RootEvents;
+    auto a = fw::Make<fw::TObject>();
+    auto b = fw::Make<fw::TObject>();
+    std::string calls;
+    events.RegisterEventHandler(
+        a.get(), [&](fw::TObject*) { calls += "a"; }, events.SaveHandlers);
+    events.RegisterEventHandler(
+        b.get(),
+        [&](fw::TObject*) {
+            calls += "b";
+            events.UnregisterEventHandler(a.get(), events.SaveHandlers);
+            events.UnregisterEventHandler(b.get(), events.SaveHandlers);
+        },
+        events.SaveHandlers);
+    events.ExecuteSave();
+    EXPECT_EQ(calls, "b") << "a was removed before its turn";
+    EXPECT_EQ(events.SaveHandlers, nullptr);
+}
+
 TEST(RootEvents, APageLayoutHostDecidesWhichHandlersCount)
 {
     auto doc = MakeTestDocument();
@@ -105,12 +128,28 @@ TEST(RootEvents, APageLayoutHostDecidesWhichHandlersCount)
                                   TQXFieldResultData&, bool&) {};
     EXPECT_TRUE(events.IsOnCopyAssigned());
 
+    doc->Events.OnReadHyperlink = [](fw::TObject*, const TQXUnicodeString&, const TQXUnicodeString&, TQXLoadFormat,
+                                      int&, TQXTag&, TQXUnicodeString&) {};
+    doc->Events.OnWriteHyperlink
+        = [](fw::TObject*, int, TCustomQXData*, int, TQXSaveFormat, TQXUnicodeString&, TQXUnicodeString&) {};
+    doc->Events.OnReadMergeField = [](fw::TObject*, const TQXUnicodeString&, const TQXUnicodeString&, TQXLoadFormat,
+                                       int&, TQXTag&, TQXUnicodeString&) {};
+
+    // Each query asks the host about its own event.
     Host host;
-    host.Allowed = {"OnReadField"};
     doc->Host = &host;
-    EXPECT_FALSE(events.IsOnCopyAssigned());
-    EXPECT_TRUE(events.IsOnReadFieldAssigned());
-    EXPECT_FALSE(events.IsOnReadHyperlinkAssigned());
+    const std::pair<TQXHostEvent, bool (TQXDataRootEvents::*)()> queries[] = {
+        {qxheOnCopy, &TQXDataRootEvents::IsOnCopyAssigned},
+        {qxheOnReadHyperlink, &TQXDataRootEvents::IsOnReadHyperlinkAssigned},
+        {qxheOnWriteHyperlink, &TQXDataRootEvents::IsOnWriteHyperlinkAssigned},
+        {qxheOnReadMergeField, &TQXDataRootEvents::IsOnReadMergeFieldAssigned},
+        {qxheOnReadField, &TQXDataRootEvents::IsOnReadFieldAssigned},
+    };
+    for (const auto& [allowed, _] : queries) {
+        host.Allowed = {allowed};
+        for (const auto& [event, query] : queries)
+            EXPECT_EQ((events.*query)(), event == allowed) << fw::EnumName(event) << " with " << fw::EnumName(allowed);
+    }
 
     // Progress and item saving ask the viewer only.
     EXPECT_FALSE(events.IsOnProgressAssigned());

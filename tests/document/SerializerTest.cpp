@@ -79,11 +79,32 @@ TEST(Serializer, PositionsOutsideTheTreeFail)
     int itemNo = 0;
     bool after = false;
     EXPECT_THROW(ser.AbsoluteToQX(-1, data, itemNo, after), EFolianError);
-    EXPECT_THROW(ser.AbsoluteToQX(1, data, itemNo, after), EFolianError); // past the last position
+    EXPECT_THROW(ser.AbsoluteToQX(2, data, itemNo, after), EFolianError); // past the end of the root
+    EXPECT_THROW(ser.Items(ser.Count()), fw::EListError);
     DocBuilder(*doc).Text(u"b");
     ser.Rebuild();
     ser.AbsoluteToQX(1, data, itemNo, after);
     EXPECT_EQ(itemNo, 1);
+}
+
+// The end of the root (its item count) has a number too, and it converts back, also in an empty document and
+// after an item with nested documents.
+TEST(Serializer, TheEndOfTheRootConvertsBothWays)
+{
+    auto empty = MakeTestDocument();
+    auto table = MakeTestDocument();
+    auto holder = fw::Make<HolderItem>(table.get());
+    DocBuilder(*static_cast<testing::TestData*>(&holder->AddDocument(table.get()))).Para().Text(u"x");
+    DocBuilder(*table).Para().Text(u"A").Item(std::move(holder));
+    for (TCustomQXData* root : {empty.get(), table.get()}) {
+        TQXSerializer ser(root);
+        int abs = -1;
+        ser.QXToAbsolute(root, root->GetItemCount(), false, abs);
+        EXPECT_EQ(abs, ser.AbsItemCount);
+        Position got{nullptr, -1, true};
+        ser.AbsoluteToQX(abs, got.Data, got.ItemNo, got.After);
+        EXPECT_EQ(got, (Position{root, root->GetItemCount(), false}));
+    }
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -125,6 +126,46 @@ TEST(DrawItemMap, ItemPositionsMapToRecordPositions)
         if (d >= 0) {
             EXPECT_EQ(o, c.drawItemOffs);
         }
+    }
+}
+
+TEST(DrawItemMap, ADroppedSpaceAfterALaterRecordStaysAtThatRecordsEnd)
+{
+    // "aaa bbb " wrapped after both words, then "c": the end of the first item lies in the space dropped
+    // after "bbb", which is no record that starts its item; the caret stays at the end of "bbb".
+    FakeDocument doc;
+    doc.AddText(8, {{1, 3}, {5, 3}}, {true, true});
+    doc.AddText(1, {{1, 1}}, {true});
+    struct Case {
+        int itemNo, itemOffs;
+        int drawItemNo, drawItemOffs;
+    };
+    for (const Case& c : {Case{0, 9, 1, 4}, Case{0, 8, 1, 4}, Case{0, 5, 1, 1}, Case{0, 4, 0, 4}, Case{1, 1, 2, 1}}) {
+        SCOPED_TRACE(::testing::Message() << "item " << c.itemNo << " offset " << c.itemOffs);
+        int d = -1;
+        int o = 0;
+        QXItem2DrawItem(doc.Lines, doc, c.itemNo, c.itemOffs, d, o, qxdpBetterBelow);
+        EXPECT_EQ(d, c.drawItemNo);
+        EXPECT_EQ(o, c.drawItemOffs);
+    }
+}
+
+TEST(DrawItemMap, EveryOffsetOfALongWrappedItemFindsItsRecord)
+{
+    // 1,000 words "abc " on lines of their own, the spaces dropped, and an item after them.
+    constexpr int words = 1000;
+    FakeDocument doc;
+    std::vector<std::pair<int, int>> pieces;
+    for (int k = 0; k < words; ++k)
+        pieces.emplace_back(4 * k + 1, 3);
+    doc.AddText(4 * words, pieces, std::vector<bool>(words, true));
+    doc.AddText(1, {{1, 1}}, {true});
+    for (int offs = 1; offs <= 4 * words + 1; ++offs) {
+        const int k = std::min((offs - 1) / 4, words - 1);
+        int d = -1;
+        int o = 0;
+        QXItem2DrawItem(doc.Lines, doc, 0, offs, d, o, qxdpStrict);
+        ASSERT_EQ(std::pair(d, o), std::pair(k, std::min(offs - 4 * k, 4))) << "offset " << offs;
     }
 }
 

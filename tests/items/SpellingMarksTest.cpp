@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <thread>
 
 namespace folian {
@@ -77,20 +78,32 @@ TEST(SpellingMarks, ClearingKeepsOrDropsHighlights)
     EXPECT_EQ(item->WordPaintList, nullptr); // the list goes with its last painter
 }
 
-TEST(SpellingMarks, TheSpellingThreadClearsThroughTheMainThread)
+// A worker is refused at once: it does not wait for a main thread that may be waiting for it, as in the
+// live-spelling thread's pause.
+TEST(SpellingMarks, AWorkerCannotClearTheMarks)
 {
     auto item = fw::Make<PlainItem>(nullptr);
     item->AddMisspelling(1, 3);
     std::atomic<bool> done = false;
+    bool refused = false;
     std::thread worker([&] {
-        item->ClearLiveSpellingResult();
+        try {
+            item->ClearLiveSpellingResult();
+        } catch (const EFolianError&) {
+            refused = true;
+        }
         done = true;
     });
-    // The painters change only while the main thread runs the handed-over call.
-    while (!done)
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!done && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    const bool returnedAlone = done;
+    while (!done) // let a worker that waits for the main thread go
         fw::CheckSynchronize(10);
     worker.join();
-    EXPECT_EQ(item->WordPaintList, nullptr);
+    EXPECT_TRUE(returnedAlone);
+    EXPECT_TRUE(refused);
+    EXPECT_TRUE(item->IsMisspelled(1));
 }
 
 TEST(SpellingMarks, AcceptedWordsAreCaseSensitive)

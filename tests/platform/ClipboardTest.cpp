@@ -1,6 +1,7 @@
 // The clipboard routines and the Linux clipboard object, over the headless host's clipboard.
 
 #include "platform/fmxQXClipboard.h"
+#include "platform/fmxQXKeyboardFuncs.h"
 #include "platform/linux/fmxQXClipboardLinuxFM.h"
 
 #include "framework/drawing/fwBitmap.h"
@@ -302,14 +303,17 @@ TEST_F(ClipboardTest, DataIsPutWholeAndReadFromItsStart)
     EXPECT_EQ(QXGetDataFromClipboard(qxcbfHTML), nullptr);
 }
 
-/// A clipboard that knows formats by name, as Windows does, and refuses to open a given number of times.
+/// A clipboard that knows formats by name, as Windows does, and refuses to open a given number of times;
+/// it records its waits between tries instead of waiting.
 class NamedFormatsClipboard : public TQXFMXClipboard {
     FW_CLASS(NamedFormatsClipboard, TQXFMXClipboard)
 
 public:
     int RefusedOpens = 0;
     int Opens = 0;
+    mutable std::vector<int> Waits;
     std::map<std::string, std::string, std::less<>> Formats;
+    std::map<TQXClipboardFormat, std::string> Data;
 
     void Open() override
     {
@@ -319,12 +323,17 @@ public:
         }
         ++Opens;
     }
+    void WaitBeforeRetry(int failures) const override { Waits.push_back(failures); }
     void Close() override { }
     void Clear() override { Formats.clear(); }
-    bool HasFormat(TQXClipboardFormat) const override { return false; }
+    bool HasFormat(TQXClipboardFormat format) const override { return Data.contains(format); }
     bool HasFormatEx(std::string_view name) const override { return Formats.contains(name); }
     bool HasImage() const override { return false; }
-    std::unique_ptr<TQXMemoryStream> GetAsStream(TQXClipboardFormat) const override { return nullptr; }
+    std::unique_ptr<TQXMemoryStream> GetAsStream(TQXClipboardFormat format) const override
+    {
+        auto found = Data.find(format);
+        return found == Data.end() ? nullptr : StreamOf(found->second);
+    }
     std::unique_ptr<TQXMemoryStream> GetAsStreamEx(std::string_view name) const override
     {
         auto found = Formats.find(name);
@@ -416,6 +425,37 @@ TEST_F(NamedFormatsTest, OpeningTriesAgainAfterARefusal)
     Named->RefusedOpens = 1;
     EXPECT_TRUE(QXTryOpenClipboard());
     EXPECT_EQ(Named->Opens, 1);
+    EXPECT_EQ(Named->Waits, std::vector<int>{1});
+
+    // The fifth refusal reaches the caller, after four waits that grow.
+    Named->Waits.clear();
+    Named->RefusedOpens = 5;
+    EXPECT_THROW(QXTryOpenClipboard(), EFolianError);
+    EXPECT_EQ(Named->Waits, (std::vector<int>{1, 2, 3, 4}));
+}
+
+// A reader answers false when another program holds the clipboard; the code page falls back to the
+// keyboard's.
+TEST_F(NamedFormatsTest, ReadingABusyClipboardAnswersFalse)
+{
+    Named->Data
+        = {{qxcbfTextW, std::string("a\0b\0", 4)}, {qxcbfTextA, "ansi"}, {qxcbfLocale, std::string("\x19\x04\0\0", 4)}};
+    TQXUnicodeString text = u"old";
+    TQXAnsiString ansi = "old";
+    Named->RefusedOpens = 1000;
+    EXPECT_FALSE(QXGetTextFromClipboardW(text, qxcbfTextW));
+    EXPECT_EQ(text, u"");
+    EXPECT_FALSE(QXGetTextFromClipboardA(ansi, qxcbfTextA));
+    EXPECT_EQ(ansi, "");
+    EXPECT_EQ(QXGetClipboardCodePage(), QXGetKeyboardCodePage());
+
+    Named->RefusedOpens = 0;
+    EXPECT_TRUE(QXGetTextFromClipboardW(text, qxcbfTextW));
+    EXPECT_EQ(text, u"ab");
+    EXPECT_TRUE(QXGetTextFromClipboardA(ansi, qxcbfTextA));
+    EXPECT_EQ(ansi, "ansi");
+    EXPECT_EQ(QXGetClipboardCodePage(), 1251) << "Russian, locale 0x0419";
+    EXPECT_FALSE(QXGetTextFromClipboardW(text, qxcbfHTML)) << "absent";
 }
 
 } // namespace

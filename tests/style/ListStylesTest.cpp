@@ -251,6 +251,13 @@ TEST(ListStyles, UnitsAndImageLists)
     sheet->ListStyles()->RemoveImageList(&images);
     EXPECT_EQ(level.ImageList, nullptr);
     EXPECT_EQ(list.Levels()->Items(1)->ImageList, nullptr);
+
+    // An image list that the host frees without removing it leaves no dangling reference.
+    auto freed = fw::Make<fw::TImageList>();
+    level.ImageList = freed.get();
+    ASSERT_EQ(level.ImageList, freed.get());
+    freed.reset();
+    EXPECT_EQ(level.ImageList, nullptr);
 }
 
 TEST(ListStyles, ComponentStreamRoundTrip)
@@ -394,17 +401,24 @@ TEST(ListStyles, BulletShapesAndListStyleTypes)
     level.Font()->Name = u"Arial";
     EXPECT_TRUE(level.IsDiscBullet());
 
+    // The list style type, and the tag that simplified HTML without CSS writes.
     struct TypeCase {
         TQXListType Type;
         std::string_view Css;
+        std::string_view Tag;
     };
-    constexpr TypeCase numbered[] = {{qxlstDecimal, ""}, {qxlstDecimalLeadingZero, "decimal-leading-zero"},
-        {qxlstLowerAlpha, "lower-alpha"}, {qxlstUpperRoman, "upper-roman"}, {qxlstLowerGreek, "lower-greek"},
-        {qxlstPicture, ""}, {qxlstImageListCounter, ""}};
+    constexpr TypeCase numbered[]
+        = {{qxlstDecimal, "", "<ol>"}, {qxlstDecimalLeadingZero, "decimal-leading-zero", "<ol>"},
+            {qxlstLowerAlpha, "lower-alpha", "<ol type=\"a\">"}, {qxlstUpperAlpha, "upper-alpha", "<ol type=\"A\">"},
+            {qxlstLowerRoman, "lower-roman", "<ol type=\"i\">"}, {qxlstUpperRoman, "upper-roman", "<ol type=\"I\">"},
+            {qxlstLowerGreek, "lower-greek", "<ol>"}, {qxlstPicture, "", "<ul>"}, {qxlstImageListCounter, "", "<ol>"}};
     for (const TypeCase& c : numbered) {
         level.ListType = c.Type;
         std::string expected = c.Css.empty() ? "" : "list-style-type: " + std::string(c.Css) + ";";
         EXPECT_EQ(level.GetHTMLOpenCSS(*sheet, qxbdUnspecified, true, qxhtmleUTF8), expected) << int(c.Type);
+        fw::TMemoryStream html;
+        level.HTMLOpenTag(html, qxhtmlstSimplified, qxhtmlvHTML, false, *sheet, qxhtmleUTF8, nullptr, qxbdUnspecified);
+        EXPECT_EQ(std::string(html.View()), std::string(c.Tag) + "\r\n") << int(c.Type);
     }
 }
 
@@ -419,6 +433,11 @@ TEST(ListStyles, ListCssOfLevels)
         "text-indent: 10px; padding: 0; margin: 0 0 0 24px; list-style-position: outside;");
     EXPECT_EQ(outer.GetHTMLOpenCSS(*sheet, qxbdRightToLeft, false, qxhtmleUTF8),
         "text-indent: 10px; padding: 0; margin: 0 24px 0 0; list-style-position: outside;");
+    // One pixel more than the gap between marker and text is enough for the box to begin at the gap.
+    outer.LeftIndent = 25;
+    EXPECT_EQ(outer.GetHTMLOpenCSS(*sheet, qxbdUnspecified, false, qxhtmleUTF8),
+        "text-indent: 10px; padding: 0; margin: 0 0 0 24px; list-style-position: outside;");
+    outer.LeftIndent = 48;
     TQXListLevel& inner = AddLevel(list, qxlstBullet, u"\u2022");
     inner.LeftIndent = 60;
     inner.MarkerIndent = 72;

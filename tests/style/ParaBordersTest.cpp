@@ -198,6 +198,8 @@ TEST(ParaBorders, Similarity)
     same->Assign(all.get());
     int full = all->SimilarityValue(*same, 1);
     EXPECT_EQ(full, 4 * (3000 + 1000 + 1000 + 1000) + 4 * 100);
+    // In twips (weight 15) the widths and the offsets count a fifteenth as much.
+    EXPECT_EQ(all->SimilarityValue(*same, 15), 4 * (3000 + 66 + 66 + 1000) + 4 * 6);
     same->VisibleBorders()->Left = false;
     EXPECT_EQ(all->SimilarityValue(*same, 1), 3 * 6000 + 3 * 100 - 20000);
 
@@ -247,7 +249,6 @@ TEST_F(ParaDrawingTest, DoubleBorderOnTheTopSideOnly)
     border->Color = 0xFF0000C0;
     border->VisibleBorders()->SetValues(false, true, false, false);
     DrawBorder(*border);
-    Bitmap.SaveToFile("/tmp/folian-para-double-top.png", "png");
 
     // Innermost first: a 2-pixel line just above the text area, a 1-pixel gap, another 2-pixel line.
     EXPECT_EQ(InkDown(100), (Runs{{15, 17}, {18, 20}}));
@@ -294,6 +295,13 @@ TEST_F(ParaDrawingTest, BordersInDeviceUnits)
     border->DrawSaD({20, 20, 180, 40}, *Canvas, *Sheet, sad, qxcmColor, false, GI(), nullptr);
     EXPECT_EQ(InkDown(100), (Runs{{17, 18}, {43, 44}}));
     EXPECT_EQ(InkAcross(30), (Runs{{14, 16}, {185, 187}}));
+
+    // The thick line is twice as wide as the thin one on every side, also where the sides' widths differ.
+    Bitmap.Clear(fw::claWhite);
+    border->Style = qxbThickInside;
+    border->DrawSaD({20, 20, 180, 40}, *Canvas, *Sheet, sad, qxcmColor, false, GI(), nullptr);
+    EXPECT_EQ(InkDown(100), (Runs{{14, 15}, {16, 18}, {43, 45}, {46, 47}}));
+    EXPECT_EQ(InkAcross(30), (Runs{{8, 10}, {12, 16}, {185, 189}, {191, 193}}));
 }
 
 TEST_F(ParaDrawingTest, BackgroundPainting)

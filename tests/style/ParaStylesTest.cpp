@@ -346,6 +346,19 @@ TEST(ParaStyles, ReadingModifiedProps)
     ASSERT_EQ(sheet->ParaStyles()->Count(), 1);
     EXPECT_EQ(sheet->ParaStyles()->Items(0)->ModifiedProperties, (TQXParaInfoProperties{qxpiAlignment, qxpiTabs}));
 
+    // A later entry replaces an earlier one, as for any property.
+    auto twice = entry([](fw::TWriter& writer) {
+        writer.WriteValue(fw::vaSet);
+        writer.WriteStr("qxpiAlignment");
+        writer.WriteStr("");
+        writer.WritePropName("ModifiedProps");
+        writer.WriteValue(fw::vaSet);
+        writer.WriteStr("qxpiTabs");
+        writer.WriteStr("");
+    });
+    fw::TReader(*twice).ReadCollection(*sheet->ParaStyles());
+    EXPECT_EQ(sheet->ParaStyles()->Items(0)->ModifiedProperties, TQXParaInfoProperties{qxpiTabs});
+
     auto number = entry([](fw::TWriter& writer) { writer.WriteInteger(5); });
     try {
         fw::TReader(*number).ReadCollection(*sheet->ParaStyles());

@@ -129,6 +129,17 @@ TEST(StyleSheet, StorageDefaultsAndStoreFunctions)
     EXPECT_TRUE(sheet->StoreColorProperty(qxscpHoverColor));
     EXPECT_TRUE(sheet->StoreBooleanProperty(qxsbpUseSound));
     EXPECT_TRUE(sheet->StoreNumberingTypeProperty(qxsntpEndnote));
+
+    // A value past the end of an enumeration names no option.
+    const auto color = TQXStyleColorProperty(fw::EnumCount<TQXStyleColorProperty>());
+    const auto numbering = TQXStyleNumberingTypeProperty(fw::EnumCount<TQXStyleNumberingTypeProperty>());
+    const auto boolean = TQXStyleBooleanProperty(200);
+    EXPECT_THROW(sheet->GetColorProperty(color), fw::EListError);
+    EXPECT_THROW(sheet->SetColorProperty(color, 0), fw::EListError);
+    EXPECT_THROW(sheet->GetNumberingTypeProperty(numbering), fw::EListError);
+    EXPECT_THROW(sheet->SetNumberingTypeProperty(numbering, qxseqDecimal), fw::EListError);
+    EXPECT_THROW(sheet->GetBooleanProperty(boolean), fw::EListError);
+    EXPECT_THROW(sheet->SetBooleanProperty(boolean, true), fw::EListError);
 }
 
 TEST(StyleSheet, InvalidPictureIsACopy)

@@ -394,6 +394,17 @@ TEST(TextStyles, ModifiedPropsMustBeASet)
     ReadTextStyles(unknown, *copy);
     EXPECT_EQ(copy->TextStyles()->Items(0)->ModifiedProperties, TQXFontInfoProperties{qxfiItalic});
 
+    // A second entry replaces the first, as for any property.
+    const std::string entry = bytes.substr(at, bytes.find('\0', bytes.find("qxfiItalic", at)) + 1 - at);
+    fw::RawByteString twice = bytes;
+    twice.insert(at, entry);
+    std::size_t second = twice.find("\x08qxfiBold", at + entry.size());
+    ASSERT_NE(second, std::string::npos);
+    twice.erase(second, 9);
+    copy = NewSheet();
+    ReadTextStyles(twice, *copy);
+    EXPECT_EQ(copy->TextStyles()->Items(0)->ModifiedProperties, TQXFontInfoProperties{qxfiItalic});
+
     // Anything but a set fails the read with the sheet's message.
     fw::RawByteString broken = bytes;
     broken[at + 14] = char(fw::vaInt8);

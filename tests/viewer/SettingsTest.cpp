@@ -7,8 +7,10 @@
 #include "document/fmxQXDocParams.h"
 #include "formats/rtf/fmxQXRTFImport.h"
 #include "formatting/fmxDLines.h"
+#include "framework/controls/fwStyle.h"
 #include "framework/core/fwPlatform.h"
 #include "framework/core/fwStrUtils.h"
+#include "framework/core/fwStringList.h"
 #include "framework/data/fwObservers.h"
 #include "framework/drawing/fwBitmap.h"
 #include "graphics/fmxQXGraphicsFM.h"
@@ -112,6 +114,97 @@ TEST_F(SettingsTest, BackgroundPictureRepaintsWhenItChanges)
     Viewer->SetBackgroundStyle(bsTiled);
     const fw::TBitmap shot = Render();
     EXPECT_EQ(shot.Pixel(50, 30), 0xFFFF0000u);
+}
+
+TEST_F(SettingsTest, ThemesDrawBlackTextInTheStylesTextColour)
+{
+    fw::TStyleDescription themed = *fw::FindStyle("memostyle");
+    themed.Name = "greenmemo";
+    for (fw::TStyleResource& r : themed.Resources)
+        if (r.Name == "foreground")
+            r.Color = 0xFF00A000;
+    fw::RegisterStyle(themed);
+    Viewer->SetStyleLookup("greenmemo");
+    Viewer->SetBounds(0, 0, 200, 60);
+    Viewer->AddNL(u"MMMM", 0, 0);
+    Viewer->Format();
+    ASSERT_EQ(Viewer->TextColorFromFMXStyle(), 0xFF00A000u);
+
+    // Text pixels that are clearly green rather than grey.
+    auto greenPixels = [this] {
+        const fw::TBitmap shot = Render();
+        int count = 0;
+        for (int y = 0; y < 40; ++y)
+            for (int x = 0; x < 100; ++x) {
+                const fw::TAlphaColor p = shot.Pixel(x, y);
+                count += (p >> 8 & 0xFF) > (p >> 16 & 0xFF) + 60 && (p >> 8 & 0xFF) > (p & 0xFF) + 60;
+            }
+        return count;
+    };
+    EXPECT_EQ(greenPixels(), 0) << "black text stays black without themes";
+    Viewer->SetUseFMXThemes(true);
+    EXPECT_GT(greenPixels(), 20);
+    fw::UnregisterStyle("greenmemo");
+}
+
+// A viewer whose document is gone (a descendant's `Dispose`, after the viewer's own) has no root properties:
+// its settings read their defaults, setting them and formatting do nothing.
+TEST_F(SettingsTest, WithoutItsDocumentTheViewerAnswersDefaults)
+{
+    struct Seen {
+        TQXUnicodeString Delimiters, NoteText;
+        TQXFOptions QXFOptions;
+        bool DarkMode = true, UseThemes = true, DocParametersAssigned = true;
+        float ZoomPercent = 0;
+        fw::TAlphaColor TextColor = 0;
+        int Units = -1;
+        double LeftMargin = 0;
+        TQXUnicodeString Title = u"-";
+    };
+    class TLateViewer : public TFolian {
+    public:
+        explicit TLateViewer(Seen& seen) : FSeen(seen) { }
+
+    protected:
+        void Dispose() override
+        {
+            TFolian::Dispose();
+            SetDelimiters(u",");
+            SetDarkMode(true);
+            SetUseFMXThemes(true);
+            SetZoomPercent(50);
+            SetIntProperty(qxipDPUnits, qxuCentimeters);
+            SetFloatProperty(qxfpDPLeftMargin, 3);
+            SetStrProperty(qxspDPTitle, u"title");
+            SetDocProperties(fw::TStringList());
+            Format();
+            Reformat();
+            FormatTail();
+            FormatAll();
+            ReformatAll();
+            FSeen = {Delimiters(), NoteText(), QXFOptions(), DarkMode(), UseFMXThemes(), DocParametersAssigned(),
+                ZoomPercent(), TextColorFromFMXStyle(), GetIntProperty(qxipDPUnits), GetFloatProperty(qxfpDPLeftMargin),
+                GetStrProperty(qxspDPTitle)};
+        }
+
+    private:
+        Seen& FSeen;
+    };
+    Seen seen;
+    auto late = fw::Make<TLateViewer>(seen);
+    const fw::Owned<TQXDataRootProperties> fresh = fw::Make<TQXDataRootProperties>(nullptr);
+    late.reset();
+    EXPECT_EQ(seen.Delimiters, fresh->Delimiters);
+    EXPECT_EQ(seen.NoteText, u"?");
+    EXPECT_EQ(seen.QXFOptions, fresh->QXFOptions);
+    EXPECT_FALSE(seen.DarkMode);
+    EXPECT_FALSE(seen.UseThemes);
+    EXPECT_FALSE(seen.DocParametersAssigned);
+    EXPECT_EQ(seen.ZoomPercent, 100);
+    EXPECT_EQ(seen.TextColor, 0xFF000000u);
+    EXPECT_EQ(seen.Units, 0);
+    EXPECT_EQ(seen.LeftMargin, 1.25);
+    EXPECT_EQ(seen.Title, u"");
 }
 
 class TFakeDesignRegistry : public IQXDesignRegistry {

@@ -251,6 +251,21 @@ TEST_F(SelectionPointsTest, LeftPointBelowTheLineWhenThePlatformSaysSo)
     EXPECT_EQ(points.RightSelPt()->Point(), other->DocumentToClient({x, bottom}));
 }
 
+// Not only scrolling moves the text under the points: a narrower viewer wraps "delta" onto a line of its own.
+TEST_F(SelectionPointsTest, PointsFollowTheTextWhenTheViewerIsResized)
+{
+    Viewer->QXData()->SetSelectionBounds(W, 18, W, 23);
+    fw::TSelectionPoint& right = *Points().RightSelPt();
+    ASSERT_TRUE(right.Visible());
+    const fw::TPointF before = right.Point();
+    Viewer->SetBounds(0, 0, 120, 120);
+    float x = 0, top = 0, bottom = 0;
+    Viewer->QXData()->GetCoordsOf(W, 23, x, top, bottom);
+    const fw::TPointF expected = Viewer->DocumentToClient({x, bottom + 2 * right.GripSize()});
+    ASSERT_NE(expected.Y, before.Y) << "the word moved to another line";
+    EXPECT_EQ(right.Point(), expected);
+}
+
 TEST_F(SelectionPointsTest, DraggedAcrossTheOtherEndOneCharacterStaysSelected)
 {
     // A backwards selection of "cde" in "alpha beta gamma delta" offsets 12..15 (end before start).

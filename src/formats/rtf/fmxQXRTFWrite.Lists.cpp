@@ -266,8 +266,8 @@ void TQXMarkerItemInfo::SaveRTF(
         const bool saveId = qxData->GetRTFObjectId(itemNo, id);
         int width = 0, height = 0;
         GetImageListSize(*style, nullptr, static_cast<float>(style->UnitsPixelsPerInch()), *l, width, height);
-        QXSaveImageListImageToRTF(stream, l->ImageList, GetImageIndex(*l), props ? props->RTFOptions : TQXRTFOptions{},
-            0xFFFFFFFF, id, saveId, width, height);
+        QXSaveImageListImageToRTF(stream, l->ImageList.Get(), GetImageIndex(*l),
+            props ? props->RTFOptions : TQXRTFOptions{}, 0xFFFFFFFF, id, saveId, width, height);
         return;
     }
     const bool lists97 = savingData.ListOverrideOffsetsList1 && savingData.ListOverrideOffsetsList2;

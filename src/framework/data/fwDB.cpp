@@ -1,5 +1,6 @@
 #include "framework/data/fwDB.h"
 
+#include "framework/core/fwList.h"
 #include "framework/core/fwStrUtils.h"
 #include "framework/core/fwStream.h"
 
@@ -87,7 +88,7 @@ TField* TDataSet::AddField(UnicodeView fieldName, TFieldType dataType)
 TField* TDataSet::Fields(int index) const
 {
     if (index < 0 || index >= FieldCount())
-        throw EListError("List index out of bounds (" + std::to_string(index) + ")");
+        detail::RaiseListIndexError(index);
     return FFields[static_cast<std::size_t>(index)].get();
 }
 

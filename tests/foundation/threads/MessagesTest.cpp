@@ -194,6 +194,21 @@ TEST(QXMessages, EndingTheQueueRunsNothingElse)
     EXPECT_TRUE(ran);
 }
 
+// Also when it ends before its thread has begun to run.
+TEST(QXMessages, EndingAQueueThatHasJustStartedRunsNothingElse)
+{
+    for (int i = 0; i < 20; ++i) {
+        bool ran = false;
+        fw::TThread::Queue([&] { ran = true; });
+        {
+            TQXMessagingSystem queue;
+            queue.Start();
+        }
+        EXPECT_FALSE(ran) << "round " << i;
+        ASSERT_TRUE(PumpUntil([&] { return ran; }));
+    }
+}
+
 TEST(QXMessages, ProcessQueueEndsAtShutdown)
 {
     Receiver receiver;
