@@ -176,35 +176,49 @@ int TCustomQXData::GetActualTextStyle(TCustomQXItemInfo* item)
     return styleNo;
 }
 
-int TCustomQXData::GetStyleFromStyleTemplate(int styleNo, int paraNo)
+namespace {
+
+/// The formatting that text style `styleNo` takes in paragraph style `paraNo` under that paragraph's
+/// template, or null where the style stands as it is: what the style sets on top of its own and its old
+/// paragraph template is kept, the rest comes from the templates that now apply.
+fw::Owned<TFontInfo> TemplateAdjustedTextStyle(TCustomQXData& data, int styleNo, int paraNo)
 {
-    TQXDataRootProperties* props = GetRootProperties();
+    TQXDataRootProperties* props = data.GetRootProperties();
     if (!props || !props->UseStyleTemplates || paraNo < 0)
-        return styleNo;
-    if (GetAbsoluteRootData()->State.Has(qxstNoStyleTemplateAdjustment))
-        return styleNo;
-    TQXStyle* style = GetQXStyle();
+        return nullptr;
+    if (data.GetAbsoluteRootData()->State.Has(qxstNoStyleTemplateAdjustment))
+        return nullptr;
+    TQXStyle* style = data.GetQXStyle();
     if (!style)
-        return styleNo;
+        return nullptr;
     TFontInfo* textStyle = style->TextStyles()->Items(styleNo);
     TParaInfo* paraStyle = style->ParaStyles()->Items(paraNo);
     if (textStyle->ParaStyleTemplateId == paraStyle->StyleTemplateId
         && !(textStyle->StyleTemplateId > 0 && textStyle->StyleTemplateId == textStyle->ParaStyleTemplateId))
-        return styleNo;
+        return nullptr;
 
-    // The same formatting made for this paragraph's template: what the style sets on top of its own and its
-    // old paragraph template is kept, the rest comes from the templates that now apply.
-    const int paraTemplateId = paraStyle->StyleTemplateId;
     TQXStyleTemplateCollection* templates = style->StyleTemplates();
-    auto adjusted = TStyleTemplateMemo::Copy(textStyle);
+    auto adjusted = fw::Make<TFontInfo>(nullptr);
+    adjusted->Assign(textStyle);
     UpdateModifiedTextStyleProperties(templates->FindItemById(adjusted->StyleTemplateId), *adjusted,
         templates->FindItemById(adjusted->ParaStyleTemplateId));
-    adjusted->ParaStyleTemplateId = paraTemplateId;
+    adjusted->ParaStyleTemplateId = paraStyle->StyleTemplateId;
     if (adjusted->ParaStyleTemplateId == adjusted->StyleTemplateId)
         adjusted->StyleTemplateId = -1;
     ApplyToTextStyle(templates->FindItemById(adjusted->StyleTemplateId), *adjusted,
         templates->FindItemById(adjusted->ParaStyleTemplateId));
+    return adjusted;
+}
 
+} // namespace
+
+int TCustomQXData::GetStyleFromStyleTemplate(int styleNo, int paraNo)
+{
+    auto adjusted = TemplateAdjustedTextStyle(*this, styleNo, paraNo);
+    if (!adjusted)
+        return styleNo;
+    TQXStyle* style = GetQXStyle();
+    const int paraTemplateId = adjusted->ParaStyleTemplateId;
     if (!FStyleTemplateMemo)
         FStyleTemplateMemo = std::make_shared<TStyleTemplateMemo>();
     if (auto known = FStyleTemplateMemo->Find(*style, styleNo, paraTemplateId, *adjusted))
@@ -214,6 +228,19 @@ int TCustomQXData::GetStyleFromStyleTemplate(int styleNo, int paraNo)
     if (GetQXStyle() == style && result >= 0 && result < style->TextStyles()->Count())
         FStyleTemplateMemo->Remember(*style, styleNo, paraTemplateId, std::move(adjusted), result);
     return result;
+}
+
+int TCustomQXData::FindActualStyle(int styleNo, int paraNo)
+{
+    if (styleNo == QXDefaultTextStyleNo)
+        styleNo = ParagraphDefaultTextStyle(GetQXStyle(), paraNo);
+    if (styleNo < 0)
+        return styleNo;
+    auto adjusted = TemplateAdjustedTextStyle(*this, styleNo, paraNo);
+    if (!adjusted)
+        return styleNo;
+    const int found = GetQXStyle()->TextStyles()->FindSuchStyle(0, *adjusted, QXAllFontInfoProperties);
+    return found >= 0 ? found : styleNo;
 }
 
 int TCustomQXData::GetOrAddTextStyle(TFontInfo* textStyle)

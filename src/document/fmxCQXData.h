@@ -518,6 +518,9 @@ public:
     TFontInfo* GetItemTextStyle(int itemNo);
     int GetActualStyle(TCustomQXItemInfo* item);
     int GetActualStyleEx(int styleNo, int paraNo);
+    /// `GetActualStyleEx` as a lookup that changes nothing: where the style that the paragraph's template
+    /// makes of `styleNo` is not in the style sheet yet, `styleNo` itself.
+    int FindActualStyle(int styleNo, int paraNo);
     int GetActualTextStyle(TCustomQXItemInfo* item);
     int GetStyleFromStyleTemplate(int styleNo, int paraNo);
     int GetOrAddTextStyle(TFontInfo* textStyle);

@@ -15,7 +15,7 @@
 #include "style/fmxQXStyle.ParaStyles.h"
 #include "style/fmxQXStyle.h"
 
-#include <limits>
+#include <algorithm>
 
 namespace folian {
 
@@ -429,9 +429,9 @@ void TQXDataRootEventsEx::AdjustIndentsOnFormatting(
         Viewer()->OnAdjustIndentsOnFormatting(GetFolian(), qxData, itemNo, leftIndent, rightIndent);
 }
 
-// Runs on the live-spelling thread. The style number is found by a lookup that changes nothing: the
-// paragraph's default text style stands in for the stored default, and no style is remapped or added (that
-// would change the item and the style sheet and raise the host's add-style event off the main thread).
+// Runs on the live-spelling thread. The style is the one drawn, found by a lookup that changes nothing: no
+// item is remapped and no style added (that would change the document and the style sheet and raise the host's
+// add-style event off the main thread).
 bool TQXDataRootEventsEx::IsWordMisspelled(
     TCustomQXData* qxData, int itemNo, int /*offs*/, const TQXUnicodeString& aWord)
 {
@@ -439,12 +439,7 @@ bool TQXDataRootEventsEx::IsWordMisspelled(
     if (Viewer()->OnSpellingCheck) {
         auto* data = qxData->GetQXData();
         const auto* item = data->GetItem(itemNo);
-        styleNo = item->StyleNo;
-        if (styleNo == std::numeric_limits<int>::max()) {
-            auto* style = data->GetQXStyle();
-            const int defStyleNo = style ? style->ParaStyles()->Items(item->ParaNo)->DefStyleNo : -1;
-            styleNo = defStyleNo >= 0 ? defStyleNo : 0;
-        }
+        styleNo = std::max(data->FindActualStyle(item->StyleNo, item->ParaNo), 0);
     }
     return IsWordMisspelledInStyle(styleNo, aWord);
 }

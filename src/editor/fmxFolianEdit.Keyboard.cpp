@@ -61,6 +61,24 @@ bool IsArrowKey(std::uint16_t key)
     return key >= fw::vk::Left && key <= fw::vk::Down;
 }
 
+/// Enter (with Shift or without) will break the line where the selection begins: neither the editor's options
+/// nor the paragraph style there refuse it.
+bool ReturnAccepted(TQXEditQXData& data, TQXEditorOptions options, bool shift)
+{
+    if (shift && options.Has(qxoDoNotWantShiftReturns))
+        return false;
+    int startNo = -1;
+    int startOffs = 0;
+    int endNo = -1;
+    int endOffs = 0;
+    data.GetSelectionBoundsEx(startNo, startOffs, endNo, endOffs, true);
+    if (startNo < 0 || startNo >= data.GetItemCount())
+        return true;
+    const int paraNo = data.GetItem(startNo)->ParaNo;
+    return !data.IsParaProtected(paraNo, qxpaoDoNotWantReturns)
+        && !(shift && data.IsParaProtected(paraNo, qxpaoReadOnly));
+}
+
 } // namespace
 
 // ---- The key handlers ----
@@ -171,7 +189,8 @@ void TCustomFolianEdit::ProcessShortcuts(std::uint16_t& key, fw::TShiftState shi
 
 void TCustomFolianEdit::CutDef()
 {
-    if (BeforeChange(false) && CopyDef())
+    // Only what is on the clipboard, or what the host's copy handler took, may leave the document.
+    if (BeforeChange(false) && CopyDefEx().Copied)
         DeleteSelection();
 }
 
@@ -243,8 +262,7 @@ bool TCustomFolianEdit::ProcessSelectionKey(
         return false;
     // The selection goes only for what will replace it: a character about to be typed, or an Enter that the
     // editor takes. Any other key would only erase it.
-    const bool acceptedEnter
-        = key == fw::vk::Return && !(shift.Has(fw::ssShift) && FEditorOptions.Has(qxoDoNotWantShiftReturns));
+    const bool acceptedEnter = key == fw::vk::Return && ReturnAccepted(*data, FEditorOptions, shift.Has(fw::ssShift));
     const bool typesCharacter = keyChar != 0 && !data->State.Has(qxstIgnoreNextChar);
     if (!acceptedEnter && !typesCharacter)
         return false;
@@ -495,14 +513,13 @@ void TCustomFolianEdit::MoveCaret(TQXCaretMovement direction, bool shift)
 
 void TCustomFolianEdit::MoveCaretTo(float x, float y)
 {
-    TQXEditQXData* data = EditData();
-    if (!data)
+    if (!EditData())
         return;
-    data->AdjustFromClientCoordinates(x, y);
+    const fw::TPointF point = ClientToDocument({x, y});
     TCustomQXFormattedData* found = nullptr;
     int itemNo = -1;
     int offs = 0;
-    if (!GetItemAt(x, y, found, itemNo, offs, false) || !found)
+    if (!GetItemAt(point.X, point.Y, found, itemNo, offs, false) || !found)
         return;
     // For a table cell this opens its editor, whose document is then the one to place the caret in.
     auto* target = dynamic_cast<TCustomQXFormattedData*>(found->Edit());

@@ -160,12 +160,11 @@ void TCustomFolianEdit::LongTap(fw::TPointF p)
         Inherited::LongTap(p);
         return;
     }
-    fw::TPointF local = AbsoluteToLocal(p);
-    data->AdjustFromClientCoordinates(local.X, local.Y);
+    const fw::TPointF point = ClientToDocument(AbsoluteToLocal(p));
     TCustomQXFormattedData* found = nullptr;
     int itemNo = -1;
     int offs = 0;
-    if (GetItemAt(local.X, local.Y, found, itemNo, offs, true) && found && itemNo >= 0
+    if (GetItemAt(point.X, point.Y, found, itemNo, offs, true) && found && itemNo >= 0
         && found->IsItemSelectedOnSingleClick(itemNo)) {
         Inherited::LongTap(p);
         return;

@@ -18,6 +18,11 @@ namespace folian {
 int TQXEditQXData::GetCurItemNo()
 {
     PrepareForEdit();
+    return CaretItemNo();
+}
+
+int TQXEditQXData::CaretItemNo()
+{
     TCustomQXItemInfo* owner = PartialSelectedItem();
     if (!owner)
         owner = GetChosenItem();

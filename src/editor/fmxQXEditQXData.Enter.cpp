@@ -167,10 +167,12 @@ bool TEnterPress::AddEmptyLine()
     int first = N;
     int last = N;
     D.ExpandToParaSection(N, N, first, last);
-    // Hidden items on the caret's line belong to it; those that start another line do not.
-    while (first > 0 && !D.IsFromNewLine(first) && D.IsHidden(first - 1))
+    // Hidden items next to the section go with it: the empty line comes after those that follow the caret's
+    // line and before those that precede it.
+    while (first > 0 && D.IsHidden(first - 1))
         --first;
-    while (last + 1 < count && !D.IsFromNewLine(last + 1) && D.IsHidden(last + 1))
+    const int sectionLast = last;
+    while (last + 1 < count && D.IsHidden(last + 1))
         ++last;
     if (IsMarker(D.GetItem(first)))
         ++first;
@@ -185,6 +187,14 @@ bool TEnterPress::AddEmptyLine()
         if (sectionDrawItem >= 0)
             firstDrawItem = std::min(firstDrawItem, sectionDrawItem);
     }
+    // After hidden text that begins the next paragraph, what that paragraph shows goes on in the new line.
+    int lastDrawItem = LastCaretDrawItem();
+    if (atLineEnd && last > sectionLast && last + 1 < count && !D.IsFromNewLine(last + 1)) {
+        int restDrawItem = -1;
+        D.Item2FirstDrawItem(last + 1, restDrawItem);
+        if (restDrawItem >= 0)
+            lastDrawItem = std::max(lastDrawItem, restDrawItem);
+    }
     // Shift+Enter only makes a line inside one paragraph section of one style.
     if ((atLineEnd && D.GetItemPara(last) != xParaNo) || (!atLineEnd && first != N))
         Shift = false;
@@ -194,8 +204,11 @@ bool TEnterPress::AddEmptyLine()
         const int prev = D.GetPrevNonHiddenItemNo(N);
         if (prev >= 0 && IsMarker(D.GetItem(prev))) {
             bool changed = false;
+            // The host hears of the caret, and may close the editor meanwhile.
+            const fw::Weak<TQXEditQXData> alive(&D);
             D.OnBackSpacePress_(false, false, false, 0, changed);
-            D.OnEnterPress_(Shift, true);
+            if (alive)
+                D.OnEnterPress_(Shift, true);
             return true;
         }
     }
@@ -269,7 +282,7 @@ bool TEnterPress::AddEmptyLine()
         D.Do_MoveCP(target, insertAt);
     D.LaterSetBackLiveSpellingTo(insertAt, 0, true);
 
-    D.FormatParas(firstDrawItem, LastCaretDrawItem(), FItemsAdded, true);
+    D.FormatParas(firstDrawItem, lastDrawItem, FItemsAdded, true);
     D.UpdateRangeAfterMarkersOrSeq(FMarkerNo, FMarkerNo);
     // The host hears of the caret, and may close the editor meanwhile.
     fw::Weak<TQXEditQXData> alive(&D);

@@ -168,7 +168,8 @@ void TQXEditQXData::DrawMarkedText(TQXFMXCanvas& qxCanvas, float /*xShift*/, flo
     fw::TTextService* service = props ? props->TextService.get() : nullptr;
     TQXStyle* style = GetQXStyle();
     fw::TCanvas* canvas = qxCanvas.Canvas();
-    if (!service || !service->HasMarkedText() || GetInplaceEditor() || !style || !canvas)
+    if (!service || !service->HasMarkedText() || GetInplaceEditor() || !style || style->TextStyles()->Count() == 0
+        || !canvas)
         return;
     const TQXUnicodeString& marked = service->MarkedText();
     TFontInfo* textStyle = style->TextStyles()->Items(std::clamp(FCurTextStyleNo, 0, style->TextStyles()->Count() - 1));
@@ -188,7 +189,8 @@ void TQXEditQXData::DrawMarkedText(TQXFMXCanvas& qxCanvas, float /*xShift*/, flo
     const float caretY = caret ? caret->Pos().Y - top : 0;
     const float caretHeight = caret ? caret->Size().Height : 0;
     const float areaWidth = GetAreaWidth();
-    const int itemNo = GetCurItemNo();
+    // Painting changes nothing: an empty document is not given its line from here.
+    const int itemNo = CaretItemNo();
     const bool rightToLeft = itemNo >= 0 && GetItemBiDiMode(itemNo) == qxbdRightToLeft;
     layout.SetRightToLeft(rightToLeft);
     float x = caretX;

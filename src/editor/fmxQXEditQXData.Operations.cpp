@@ -89,9 +89,12 @@ void TQXEditQXData::InsertPageBreak()
     Deselect(nullptr, false);
     BeginUndoSequence(qxutInsertPageBreak, true);
     bool fullReformat = false;
+    // The host may close the editor from the handlers that Enter raises.
+    fw::Weak<TQXEditQXData> placing(this);
     if (!PlacePageBreak(fullReformat)) {
         // The group mode is over, so an empty step goes.
-        EndUndoSequence();
+        if (placing)
+            EndUndoSequence();
         return;
     }
     Reformat(fullReformat, true, false, GetCurItemNo(), true, true);
@@ -104,8 +107,12 @@ void TQXEditQXData::InsertPageBreak()
 
 bool TQXEditQXData::PlacePageBreak(bool& fullReformat)
 {
+    fw::Weak<TQXEditQXData> alive(this);
     SetUndoGroupMode(true);
-    fw::ScopeGuard ungroup([this] { SetUndoGroupMode(false); });
+    fw::ScopeGuard ungroup([this, &alive] {
+        if (alive)
+            SetUndoGroupMode(false);
+    });
     const int itemNo = GetCurItemNo();
     if (itemNo < 0)
         return false;
@@ -117,7 +124,7 @@ bool TQXEditQXData::PlacePageBreak(bool& fullReformat)
     const bool needsEnter = !atStart || (!IsFromNewLine(itemNo) && !afterMarker) || itemNo == 0
         || (itemNo == 1 && afterMarker) || atBreak;
     // Where Enter is refused, the break would land on the start of a paragraph that may not change.
-    if (needsEnter && !OnEnterPress_(false, false))
+    if (needsEnter && (!OnEnterPress_(false, false) || !alive))
         return false;
     int target = GetCurItemNo();
     if (atBreak && GetItem(target)->GetPageBreakBefore()) {

@@ -525,8 +525,10 @@ public:
 
     // ---- Caret queries and the selection at the caret (fmxQXEditQXData.CaretQueries.cpp) ----
 
-    /// The item at the caret; -1 when there is none.
+    /// The item at the caret; -1 when there is none. An empty document gets its line first.
     int GetCurItemNo();
+    /// The same, asked without changing the document (while painting, say): -1 for an empty one.
+    int CaretItemNo();
     /// The caret's offset in that item; -1 without a caret.
     int GetOffsetInCurItem();
     /// The item offset of caret position `charOffs` of the caret line.

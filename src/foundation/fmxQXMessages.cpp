@@ -78,6 +78,12 @@ void TQXMessagingSystem::Enqueue(std::unique_ptr<TQXMessagingObject> msgObj)
     FEvent.SetEvent();
 }
 
+bool TQXMessagingSystem::Idle()
+{
+    fw::TScopedLock lock(FCritSect);
+    return FMessages.empty() && FReady.empty() && FTimers.empty();
+}
+
 bool TQXMessagingSystem::RegisterMessageHandler(const void* obj, std::uint32_t msg, TQXMessageHandler handler)
 {
     fw::TScopedLock lock(FCritSect);

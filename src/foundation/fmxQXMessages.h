@@ -84,6 +84,10 @@ public:
     /// Delivers a copy of `msg` to the handler that `obj` registered for it; drops it when there is none.
     void HandleMessage(const void* obj, const TQXMessage& msg);
 
+    /// True when no message waits: none posted and not yet handed over, none handed to the main thread and
+    /// not yet delivered, none waiting for its timer. Any thread.
+    bool Idle();
+
     /// Never set; kept for callers that look at it.
     const TQXUnicodeString& LastError() const { return FLastError; }
 

@@ -315,7 +315,8 @@ void TQXWordEnumThread::TakeWork(TWork& work)
             int styleNo = 0;
             const TFontInfo* font = nullptr;
             if (TQXStyle* style = data->GetQXStyle()) {
-                styleNo = item->GetActualTextStyleNo(*style);
+                // The style that is drawn, which a paragraph's template may make of the item's own.
+                styleNo = std::max(data->FindActualStyle(item->StyleNo, item->ParaNo), 0);
                 font = style->TextStyles()->Items(styleNo);
             }
             // Addresses in hyperlinks and text in symbol fonts hold no words.

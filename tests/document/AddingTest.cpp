@@ -60,6 +60,8 @@ TEST(Adding, ItemsStartParagraphsLinesOrContinue)
     doc->AddNLW(u"after break", 0, -1, {}, true); // a break is full-width: a new paragraph
     doc->SetAddParagraphMode(false);
     doc->AddNLW(u"x", 0, 2, {}, false); // with the add mode off: a line of the same paragraph
+    doc->AddBreak(0, qxbsLine, 0, {}); // a full-width item is never a line of another item's paragraph
+    doc->AddNLW(u"y", 0, -1, {}, false); // nor continued; with the add mode off a line follows it
     doc->SetAddParagraphMode(true);
     doc->AddNLW(u"a\tb", -1, 3, {}, true); // the paragraph default keeps its tab
     doc->AddNLW(u"a\tb", 0, -1, {}, true);
@@ -70,6 +72,8 @@ TEST(Adding, ItemsStartParagraphsLinesOrContinue)
             "P0 TQXBreakItemInfo -1 \"\"",
             "P0 TQXTextItemInfo 0 \"after break\"",
             "L2 TQXTextItemInfo 0 \"x\"",
+            "P0 TQXBreakItemInfo -1 \"\"",
+            "L0 TQXTextItemInfo 0 \"y\"",
             "P3 TQXTextItemInfo 2147483647 \"a\tb\"",
             "-3 TQXTextItemInfo 0 \"ab\"",
         }));

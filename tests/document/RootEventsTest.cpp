@@ -7,6 +7,7 @@
 #include "foundation/fmxQXFuncs.h"
 #include "graphics/fmxQXGraphicsFM.h"
 #include "style/fmxQXStyle.ParaStyles.h"
+#include "style/fmxQXStyle.Templates.h"
 #include "style/fmxQXStyle.TextStyles.h"
 
 #include <gtest/gtest.h>
@@ -309,6 +310,24 @@ TEST(RootEvents, SpellingAsksTheHandlerOrTheService)
     EXPECT_EQ(seenStyle, defStyle);
     EXPECT_EQ(doc->GetItem(0)->StyleNo, std::numeric_limits<int>::max());
     EXPECT_EQ(style.TextStyles()->Count(), textStyles);
+
+    // Under style templates it is the style that is drawn, which the paragraph's template makes of the
+    // paragraph's default; an item that follows the default keeps saying so.
+    TQXStyleTemplate* heading = style.StyleTemplates()->Add();
+    heading->SetName(u"Heading");
+    style.ParaStyles()->Items(1)->StyleTemplateId = heading->GetId();
+    style.ParaStyles()->Items(1)->DefStyleNo = defStyle;
+    doc->RootProperties->UseStyleTemplates = true;
+    DocBuilder(*doc).Para(1).Text(u"teh", std::numeric_limits<int>::max());
+    const int itemNo = doc->GetItemCount() - 1;
+    EXPECT_TRUE(events.IsWordMisspelled(doc.get(), itemNo, 1, u"teh"));
+    EXPECT_EQ(seenStyle, defStyle) << "not drawn yet: nothing is added for the question";
+    EXPECT_EQ(style.TextStyles()->Count(), textStyles);
+    const int drawn = doc->GetItemStyle(itemNo);
+    ASSERT_NE(drawn, defStyle);
+    EXPECT_TRUE(events.IsWordMisspelled(doc.get(), itemNo, 1, u"teh"));
+    EXPECT_EQ(seenStyle, drawn);
+    EXPECT_EQ(style.TextStyles()->Count(), textStyles + 1);
     doc->Events.OnGetSpellingSuggestions
         = [](fw::TObject*, const TQXUnicodeString&, int, std::vector<TQXUnicodeString>& s) { s = {u"mine"}; };
     events.GetSpellingSuggestions(u"teh", 0, suggestions);

@@ -14,9 +14,8 @@
 #include "platform/linux/fmxQXClipboardLinuxFM.h"
 #include "style/fmxQXStyle.ListStyles.h"
 #include "support/DocBuilder.h"
+#include "support/MessagePump.h"
 #include "tables/fmxQXTable.h"
-
-#include "framework/core/fwThread.h"
 
 #include <gtest/gtest.h>
 
@@ -156,17 +155,6 @@ protected:
         fw::TBitmap bitmap(8, 8);
         bitmap.Clear(0xFF0000FF);
         return fw::Make<TQXRasterGraphicFM>(bitmap);
-    }
-
-    /// Runs what the editors posted to themselves (moving between cells, undo handed to a cell editor) until
-    /// nothing more comes.
-    void Pump()
-    {
-        for (int idle = 0; idle < 2;) {
-            const bool ran = fw::CheckSynchronize(1);
-            Host.ProcessMessages();
-            idle = ran ? 0 : idle + 1;
-        }
     }
 
     /// A table of up to 3 × 3 cells holding "c", at the caret of the innermost editor.
@@ -352,7 +340,7 @@ TEST_F(EditSequenceTest, EveryEditFormatsLikeAFullFormatAndUndoesAway)
             const auto beforeItems = Describe(Data());
             const int undoCount = Data().UndoList->Count();
             const char* name = Edit(std::uniform_int_distribution<int>(0, 17)(random), random);
-            Pump();
+            PumpUntilIdle(Host);
             if (log)
                 std::cout << seed << '.' << step << ' ' << name << ": " << ::testing::PrintToString(EditText(*Editor))
                           << " items " << ::testing::PrintToString(Describe(Data())) << " caret "
@@ -386,7 +374,7 @@ TEST_F(EditSequenceTest, EveryEditFormatsLikeAFullFormatAndUndoesAway)
         // Steps undone at random and not yet redone belong to the last document.
         while (Data().RedoList->Count() > 0) {
             Editor->Redo();
-            Pump();
+            PumpUntilIdle(Host);
         }
         const auto last = NativeItems();
         const auto lastItems = Describe(Data());
@@ -394,14 +382,14 @@ TEST_F(EditSequenceTest, EveryEditFormatsLikeAFullFormatAndUndoesAway)
         // A typing step is undone a character at a time.
         while (Data().UndoList->Count() > 0 || Editor->UndoAction() != qxutNone) {
             Editor->Undo();
-            Pump();
+            PumpUntilIdle(Host);
         }
         Editor->DestroyInplace();
         EXPECT_EQ(Describe(Data()), firstItems);
         EXPECT_EQ(NativeItems(), first);
         while (Data().RedoList->Count() > 0 || Editor->RedoAction() != qxutNone) {
             Editor->Redo();
-            Pump();
+            PumpUntilIdle(Host);
         }
         Editor->DestroyInplace();
         EXPECT_EQ(Describe(Data()), lastItems);

@@ -6,12 +6,11 @@
 #include "formatting/fmxDLines.h"
 #include "foundation/fmxQXMessages.h"
 #include "foundation/fmxQXStr.h"
-#include "framework/core/fwThread.h"
 #include "items/fmxQXItem.h"
+#include "support/MessagePump.h"
 #include "viewer/fmxQXDocProp.h"
 #include "viewer/fmxQXSmartPopup.h"
 
-#include <chrono>
 #include <string>
 
 namespace folian::testing {
@@ -47,15 +46,6 @@ protected:
         Data().BeginUndoSequence(type, true);
         Data().GetUndoList()->Add<EchoInfo>(Editor);
         Editor->Change();
-    }
-
-    void Pump()
-    {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(60);
-        while (std::chrono::steady_clock::now() < end) {
-            fw::CheckSynchronize(5);
-            Host.ProcessMessages();
-        }
     }
 };
 
@@ -216,17 +206,17 @@ TEST_F(EditorControlTest, DeferredMessagesUndoRedoAndUpdateTheTextService)
 {
     Edit();
     QXPostMessage(Editor, QXWM_UNDOFROMINPLACE, 0, 0, false);
-    Pump();
+    PumpUntilIdle(Host);
     EXPECT_EQ(EchoInfo::Undone, 1);
     QXPostMessage(Editor, QXWM_REDOFROMINPLACE, 0, 0, false);
-    Pump();
+    PumpUntilIdle(Host);
     EXPECT_EQ(EchoInfo::Undone, 2);
 
     TQXEditRootProperties* props = Editor->GetRootEditProperties();
     ASSERT_NE(props, nullptr);
     ASSERT_NE(props->TextService, nullptr);
     QXPostMessage(Editor, QXWM_UPDATETEXTSERVICE, 0, 0, false);
-    Pump();
+    PumpUntilIdle(Host);
     EXPECT_EQ(props->TextService->Text(), u"ab");
     EXPECT_EQ(props->TextServiceItemNo, 0);
     EXPECT_TRUE(props->TextServiceUseTextItem);
@@ -247,7 +237,7 @@ TEST_F(EditorControlTest, AChangeStartsLiveSpellingOnlyWhenItRunsOnChange)
     Edit();
     Editor->SetUndoGroupMode(false);
     Edit();
-    Pump();
+    PumpUntilIdle(Host);
     EXPECT_NE(Editor->WordEnumThread(), nullptr);
 }
 

@@ -60,14 +60,18 @@ TEST_F(EnterTest, EnterStartsAParagraphAndShiftEnterALine)
         ExpectEdit(*Editor, c, Enter(true, true));
 }
 
-// Hidden text at the caret's line ends goes with the line; hidden text that starts the paragraph before or
-// after it stays there.
-TEST_F(EnterTest, HiddenTextOfTheNeighbouringParagraphsStaysInThem)
+// Hidden text next to the caret's line goes with it: the empty line comes after hidden text that follows the
+// line and before hidden text that precedes it, also where that text begins or ends another paragraph.
+TEST_F(EnterTest, HiddenTextNextToTheLineGoesWithIt)
 {
     Style->TextStyles()->Add()->Options = {qxteoHidden};
     const EditCase cases[] = {
-        {u"a|\n<6>t2#\nab", u"a\n|\n<6>t2#\nab"},
-        {u"<6>h\n|ab", u"<6>h\n\n|ab"},
+        {u"a|\n<6>h\nb", u"a\n<6>h\n|\nb"},
+        {u"a\n<6>h\n|b", u"a\n\n<6>h\n|b"},
+        {u"<6>h\n|ab", u"\n<6>h\n|ab"},
+        {u"ab<6>h\n|cd", u"ab\n\n<6>h\n|cd"},
+        // What the next paragraph shows after its hidden start goes on in the new line.
+        {u"a|\n<6>t2#\nab", u"a\n<6>t2\n|#\nab"},
     };
     for (const auto& c : cases)
         ExpectEdit(*Editor, c, Enter(false, true));

@@ -4,13 +4,13 @@
 #include "EditingFixture.h"
 
 #include "framework/core/fwStream.h"
-#include "framework/core/fwThread.h"
+#include "style/fmxQXStyle.ListStyles.h"
+#include "support/MessagePump.h"
 #include "tables/fmxQXTable.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -72,7 +72,11 @@ const ClosingEvent ClosingEvents[] = {
 class HostClosesEditorTest : public EditingTest {
 protected:
     // The caret asks the host for its rectangle.
-    HostClosesEditorTest() { FolianEditCustomCaretSize = true; }
+    HostClosesEditorTest()
+    {
+        FolianEditCustomCaretSize = true;
+        Style->ListStyles()->Add()->Levels()->Add()->ListType = qxlstDecimal;
+    }
     ~HostClosesEditorTest() override { FolianEditCustomCaretSize = false; }
 
     /// A fragment of two paragraphs. The first joins the caret's, in a font size that no text style has yet;
@@ -85,6 +89,8 @@ protected:
             + R"({\field{\*\fldinst INCLUDEPICTURE "missing.png"}{\fldrslt picture}} text})";
     }
     int Fragments = 0;
+    /// While set, no handler closes the editor: an action is setting the scene.
+    bool Quiet = false;
 
     struct Action {
         const char* Name;
@@ -118,24 +124,6 @@ protected:
             return {};
         Editor->GetItemClientCoords(itemNo, x, y);
         return Editor->LocalToAbsolute({x + dx, y + 4});
-    }
-
-    void Pump()
-    {
-        for (int i = 0; i < 3; ++i) {
-            fw::CheckSynchronize(0);
-            Host.ProcessMessages();
-        }
-    }
-
-    /// Runs the main thread's queued calls for a while: a jump comes through them once its timer has fired.
-    void PumpFor(std::chrono::milliseconds span)
-    {
-        const auto end = std::chrono::steady_clock::now() + span;
-        while (std::chrono::steady_clock::now() < end) {
-            fw::CheckSynchronize(5);
-            Host.ProcessMessages();
-        }
     }
 
     std::vector<Action> Actions()
@@ -226,7 +214,7 @@ protected:
                     Driver.MoveTo(link, {ssCtrl});
                     Driver.Click(link, fw::mbLeft, {ssCtrl});
                     Driver.KeyUp(vk::Control);
-                    PumpFor(std::chrono::milliseconds(40));
+                    PumpUntilIdle(Host);
                 }},
             {"mouse over the link",
                 [this] {
@@ -256,6 +244,7 @@ protected:
             {"paragraph style conversion from code", [this] { Editor->ApplyParaStyleConversion(1, true); }},
             {"inserting from code", [this] { Editor->InsertText(u"new\r\ntext", false); }},
             {"a tab from code", [this] { Editor->InsertTab(); }},
+            {"a page break from code", [this] { Editor->InsertPageBreak(); }},
             {"item text from code", [this] { Editor->SetItemTextEdW(0, u"xyz"); }},
             {"Backspace at a paragraph start",
                 [this] {
@@ -269,6 +258,15 @@ protected:
                     Driver.Press(vk::Up);
                     Driver.Press(vk::End);
                     Driver.Press(vk::Delete);
+                }},
+            {"Enter on an empty list item",
+                [this] {
+                    Quiet = true;
+                    Driver.Press(vk::End, {ssCtrl});
+                    Editor->ApplyListStyle(0, 0, 1, false, false);
+                    Driver.Press(vk::Return);
+                    Quiet = false;
+                    Driver.Press(vk::Return);
                 }},
             {"Backspace over a whole line",
                 [this] {
@@ -294,13 +292,13 @@ TEST_F(HostClosesEditorTest, EachActionStopsWhenAHandlerClosesTheEditor)
             SCOPED_TRACE(std::string(event.Name) + " during " + action.Name);
             closed = false;
             event.Install(*Editor, [this, &closed] {
-                if (Editor && !closed) {
+                if (Editor && !closed && !Quiet) {
                     closed = true;
                     std::exchange(Editor, nullptr)->Release();
                 }
             });
             action.Run();
-            Pump();
+            PumpUntilIdle(Host);
             if (closed) {
                 ever = true;
                 EXPECT_EQ(Editor, nullptr);
@@ -337,7 +335,7 @@ TEST_F(HostClosesEditorTest, PastingRtfStopsWhenAHandlerClosesTheCellEditor)
         stream.WriteBytes(Rtf());
         stream.SetPosition(0);
         Editor->InsertRTFFromStreamEd(stream);
-        Pump();
+        PumpUntilIdle(Host);
         EXPECT_TRUE(closed);
         EXPECT_EQ(Editor->GetInplaceEdit(), nullptr);
     }
@@ -377,7 +375,7 @@ TEST_F(HostClosesEditorTest, ScrollingStopsWhenTheCheckpointHandlerClosesTheView
                 viewer->Release();
         };
         scroll(*viewer);
-        Pump();
+        PumpUntilIdle(Host);
         EXPECT_TRUE(closed);
         EXPECT_EQ(Form->ChildrenCount(), 0);
     }

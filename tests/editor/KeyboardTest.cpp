@@ -5,12 +5,11 @@
 #include "EditingFixture.h"
 
 #include "foundation/fmxQXColorFuncs.h"
-#include "framework/core/fwThread.h"
+#include "support/MessagePump.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <vector>
 
 namespace folian::testing {
@@ -55,15 +54,6 @@ protected:
     {
         s.erase(std::remove(s.begin(), s.end(), u'|'), s.end());
         return s;
-    }
-
-    void Pump()
-    {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(60);
-        while (std::chrono::steady_clock::now() < end) {
-            fw::CheckSynchronize(5);
-            Host.ProcessMessages();
-        }
     }
 
     /// Replaces the editor by one whose document can be turned.
@@ -208,10 +198,16 @@ TEST_F(KeyboardTest, OnlyAKeyThatReplacesTheSelectionDeletesIt)
         std::uint16_t key;
         fw::TShiftState shift;
         TQXEditorOptions options;
+        const char16_t* doc = u"a[bc]d";
+        const char16_t* kept = u"abcd";
     };
+    // Paragraph style 3 refuses returns, with Shift and without.
+    Style->ParaStyles()->Items(3)->Options = {qxpaoDoNotWantReturns};
     const Case keeps[] = {
         {vk::Return, {ssShift}, {qxoDoNotWantShiftReturns}},
         {vk::Return, {}, {qxoDoNotWantReturns}},
+        {vk::Return, {}, {}, u"{3}a[bc]d", u"{3}abcd"},
+        {vk::Return, {ssShift}, {}, u"{3}a[bc]d", u"{3}abcd"},
         {vk::Clear, {}, {}},
         {vk::Insert, {}, {}},
         {vk::Char('B'), {ssCtrl}, {}},
@@ -219,12 +215,12 @@ TEST_F(KeyboardTest, OnlyAKeyThatReplacesTheSelectionDeletesIt)
         {vk::Escape, {}, {}},
     };
     for (const Case& c : keeps) {
-        SCOPED_TRACE(c.key);
-        Load(u"a[bc]d");
+        SCOPED_TRACE(&c - keeps);
+        Load(c.doc);
         Editor->SetEditorOptions(c.options);
         Driver.Press(c.key, c.shift);
         EXPECT_EQ(Editor->GetSelTextW(), u"bc");
-        EXPECT_EQ(WithoutCaret(Text()), u"abcd");
+        EXPECT_EQ(WithoutCaret(Text()), c.kept);
         EXPECT_EQ(Editor->UndoAction(), qxutNone);
     }
     Editor->SetEditorOptions({qxoCtrlJumps, qxoWantTabs});
@@ -283,6 +279,32 @@ TEST_F(KeyboardTest, KeysThatChangeNothing)
     }
     Editor->SetEditorOptions({qxoDoNotWantShiftReturns});
     ExpectEdit(*Editor, {.before = u"ab|cd", .after = u"ab\n|cd"}, [&](TQXEditQXData&) { Driver.Press(vk::Return); });
+}
+
+// A cut deletes the selection only when a format went to the clipboard or the host's copy handler took it:
+// with nothing but pictures to copy, text stays where it is.
+TEST_F(KeyboardTest, CutDeletesOnlyWhatWasCopied)
+{
+    Editor->SetOptions(Editor->Options()
+        - TQXOptions{qxoAutoCopyText, qxoAutoCopyUnicodeText, qxoAutoCopyQXF, qxoAutoCopyRTF} + qxoAutoCopyImage);
+    Editor->SetFocus();
+    const std::function<void(TQXEditQXData&)> cuts[] = {
+        [&](TQXEditQXData&) { Driver.Press(vk::Char('X'), {ssCtrl}); },
+        [&](TQXEditQXData&) { Driver.Press(vk::Delete, {ssShift}); },
+        [&](TQXEditQXData&) { Editor->CutToClipboard(); },
+    };
+    for (const auto& cut : cuts) {
+        SCOPED_TRACE(&cut - cuts);
+        Load(u"a[bc]d");
+        cut(Data());
+        EXPECT_EQ(Editor->GetSelTextW(), u"bc");
+        EXPECT_EQ(WithoutCaret(Text()), u"abcd");
+        EXPECT_EQ(Editor->UndoAction(), qxutNone);
+    }
+    int copies = 0;
+    Editor->Events.OnCopy = [&](fw::TObject*) { ++copies; };
+    ExpectEdit(*Editor, {.before = u"a[bc]d", .after = u"a|d"}, cuts[0]);
+    EXPECT_EQ(copies, 1);
 }
 
 // Typing is one step, undone a character at a time, and redone with the caret after each character.
@@ -501,6 +523,23 @@ TEST_F(KeyboardTest, MoveCaretToAPoint)
     Editor->MoveCaretTo(end.X, end.Y);
     EXPECT_EQ(Text(), u"abc\ndef|");
     EXPECT_TRUE(Editor->IsFocused());
+
+    // The point is in the control, where the view has been scrolled to.
+    std::u16string text = u"|l0";
+    for (int i = 1; i < 60; ++i)
+        text += u"\nl" + fw::IntToStr(i);
+    Load(text);
+    Editor->SetVScrollPos(200);
+    ASSERT_GT(Data().GetVOffs(), 0);
+    // The first line in the lower half of the view.
+    int target = 0;
+    while (Editor->DocumentToClient({0, Data().DrawItems[target]->Top}).Y < Editor->ClientHeight() / 2)
+        ++target;
+    const TQXDrawLineInfo* line = Data().DrawItems[target];
+    const fw::TPointF start = Editor->DocumentToClient({line->Left, line->Top + line->Height / 2});
+    Editor->MoveCaretTo(start.X, start.Y);
+    EXPECT_EQ(Data().GetCurItemNo(), target);
+    EXPECT_EQ(Data().GetOffsetInCurItem(), 1);
 }
 
 TEST_F(KeyboardTest, SelectAllFromATextActionComesLater)
@@ -508,7 +547,7 @@ TEST_F(KeyboardTest, SelectAllFromATextActionComesLater)
     Load(u"ab|c\nde");
     Editor->SelectAll_();
     EXPECT_FALSE(Data().SelectionExists(false, true));
-    Pump();
+    PumpUntilIdle(Host);
     EXPECT_EQ(Editor->GetSelTextW(), u"abc\r\nde");
 }
 

@@ -5,6 +5,7 @@
 
 #include "framework/drawing/fwBitmap.h"
 #include "framework/drawing/fwCanvas.h"
+#include "style/fmxQXStyle.ListStyles.h"
 
 namespace folian::testing {
 namespace {
@@ -146,6 +147,28 @@ TEST_F(MarkedTextTest, TheCompositionSitsInAContrastingBoxAtTheCaretOrOnTheNextL
     Editor->IMEStateUpdated();
     fw::TBitmap cleared = Host.Render(*Form);
     EXPECT_EQ(CountPixels(cleared, band, fw::claBlack), 0);
+}
+
+// Painting the composition changes nothing: a document that a host ended with a list marker is not given the
+// line after it there, and a style sheet without text styles has nothing to draw the composition in.
+TEST_F(MarkedTextTest, PaintingTheCompositionChangesNothing)
+{
+    Style->ListStyles()->Add()->Levels()->Add()->ListType = qxlstDecimal;
+    LoadEditText(*Editor, u"ab|");
+    Editor->SetFocus();
+    // Added by the host, which formats later.
+    Data().SetListMarkerInfo(-1, 0, 0, 1, 0, false);
+    const int count = Data().GetItemCount();
+    ASSERT_EQ(Data().GetItem(count - 1)->StyleNo, qxikListMarker);
+    const std::vector<fw::TMarkedTextAttribute> attributes(3, fw::mtaInput);
+    Service().SetMarkedText(u"xyz", attributes, 3);
+    Host.Render(*Form);
+    EXPECT_EQ(Data().GetItemCount(), count);
+
+    LoadEditText(*Editor, u"#|");
+    Style->TextStyles()->Clear();
+    Service().SetMarkedText(u"xyz", attributes, 3);
+    EXPECT_NO_THROW(Host.Render(*Form));
 }
 
 TEST_F(MarkedTextTest, AStartingCompositionDeletesTheSelectionInOneStep)

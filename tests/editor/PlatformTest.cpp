@@ -122,6 +122,28 @@ TEST_F(PlatformTest, ALongTapUnderTheLoupeMovesTheCaretWhereTheFingerIs)
     Host.PoseAs(fw::pfLinux);
 }
 
+// Where the view is scrolled, a long tap on a picture is on the picture: the viewer's long tap takes it, and
+// no loupe comes.
+TEST_F(PlatformTest, ALongTapInAScrolledViewFindsTheItemUnderTheFinger)
+{
+    Host.PoseAs(fw::pfAndroid);
+    std::u16string text = u"|l0";
+    for (int i = 1; i < 60; ++i)
+        text += u"\nl" + fw::IntToStr(i);
+    LoadEditText(*Editor, text + u"\n#");
+    TQXDataRootProperties& props = *Data().GetRootProperties();
+    props.LoupeService = fw::TLoupe::Create();
+    Editor->SetVScrollPos(100000);
+    ASSERT_GT(Data().GetVOffs(), 0);
+    const TQXDrawLineInfo& picture = *Data().DrawItems[Data().DrawItems.Count() - 1];
+    const fw::TPointF finger = Editor->LocalToAbsolute(
+        Editor->DocumentToClient({picture.Left + picture.Width / 2, picture.Top + picture.Height / 2}));
+    Driver.LongTap(finger);
+    EXPECT_FALSE(props.LoupeService->Visible());
+    props.LoupeService.reset();
+    Host.PoseAs(fw::pfLinux);
+}
+
 TEST_F(PlatformTest, TheTextServiceHearsOfASelectionChangeByTouchAtItsEnd)
 {
     LoadEditText(*Editor, u"abc [def] ghi");

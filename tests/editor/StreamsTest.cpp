@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <string_view>
+#include <vector>
 
 namespace folian::testing {
 namespace {
@@ -53,6 +54,8 @@ TEST_F(StreamsTest, NativeFragmentsMergeAtBothSeams)
         {u"x\n#", {u"ab|cd", u"abx\n#|cd"}},
         // Over the end of a paragraph the rest of the line stays with the fragment's last paragraph.
         {u"x\ny", {u"ab|\ncd", u"abx\ny|\ncd"}},
+        // Text does not go on in the line of a full-width item that ends the fragment.
+        {u"x\n=", {u"ab|cd", u"abx\n=|\ncd"}},
     };
     for (const auto& c : cases) {
         auto stream = Fragment(c.fragment);
@@ -61,6 +64,26 @@ TEST_F(StreamsTest, NativeFragmentsMergeAtBothSeams)
             EXPECT_TRUE(d.InsertQXFFromStreamEd_(*stream));
         });
     }
+}
+
+// At the seam before the inserted items an empty text item that goes on in the line and joins nothing before
+// it (an empty item of a style that is wide when empty) is removed, and the counts follow.
+TEST_F(StreamsTest, AnEmptyFirstItemThatJoinsNothingGoes)
+{
+    Style->TextStyles()->Add();
+    LoadEditText(*Editor, u"<4>\u00B7\u00B7<6>\nz|");
+    ASSERT_EQ(Data().GetItemCount(), 3);
+    int first = 1;
+    int last = 1;
+    int added = 1;
+    int offs = 1;
+    Data().BeginUndoSequence(qxutInsert, true);
+    Data().ConcateAfterAdding(first, last, added, offs, false);
+    Data().EndUndoSequence();
+    ASSERT_EQ(Data().GetItemCount(), 2);
+    EXPECT_EQ(Data().GetItem(0)->StyleNo, 4);
+    EXPECT_EQ(Data().GetItemTextW(1), u"z");
+    EXPECT_EQ(std::vector({first, last, added}), std::vector({1, 0, 0}));
 }
 
 TEST_F(StreamsTest, ProtectionRefusesAFragment)

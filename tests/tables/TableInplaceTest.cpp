@@ -7,7 +7,6 @@
 
 #include "editor/fmxQXEditHelper.h"
 #include "framework/controls/fwDragDrop.h"
-#include "framework/core/fwThread.h"
 #include "framework/drawing/fwBitmap.h"
 #include "graphics/fmxQXGraphicsFM.h"
 #include "platform/fmxQXClipboard.h"
@@ -15,9 +14,9 @@
 #include "style/fmxQXStyle.ListStyles.h"
 #include "style/fmxQXStyle.ParaStyles.h"
 #include "style/fmxQXStyle.TextStyles.h"
+#include "support/MessagePump.h"
 #include "tables/fmxQXTableInplaceEdit.h"
 
-#include <chrono>
 #include <functional>
 #include <span>
 #include <string>
@@ -27,6 +26,7 @@
 namespace folian {
 namespace {
 
+using testing::PumpUntilIdle;
 using testing::TableFixture;
 namespace vk = fw::vk;
 
@@ -74,16 +74,6 @@ protected:
         Editor->Format();
         Editor->SetFocus();
         return *raw;
-    }
-
-    /// Lets the deferred messages arrive.
-    void Pump()
-    {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(60);
-        while (std::chrono::steady_clock::now() < end) {
-            fw::CheckSynchronize(5);
-            Host.ProcessMessages();
-        }
     }
 
     static TQXTableInplaceEdit* Open(TQXTableItemInfo& table)
@@ -138,38 +128,38 @@ TEST_F(TableInplaceTest, TypingInACellAndOutsideUndoesInTwoStages)
     EXPECT_EQ(Cell(table, 1, 0), "x1,0");
 
     Driver.Click(PointOf(2));
-    Pump();
+    PumpUntilIdle(Host);
     EXPECT_EQ(Open(table), nullptr);
     EXPECT_EQ(Cell(table, 1, 0), "x1,0");
     Driver.Type(u"y");
     EXPECT_NE(Item(2).find('y'), std::string::npos);
 
     Undo();
-    Pump();
+    PumpUntilIdle(Host);
     EXPECT_EQ(Item(2), "after");
     EXPECT_EQ(Open(table), nullptr);
 
     Undo();
-    Pump();
+    PumpUntilIdle(Host);
     ASSERT_NE(Open(table), nullptr);
     EXPECT_EQ(Open(table)->Row(), 1);
     EXPECT_EQ(Cell(table, 1, 0), "1,0");
 
     // Redo goes the same way back: in the cell while it has steps, then in the main history.
     Redo();
-    Pump();
+    PumpUntilIdle(Host);
     EXPECT_EQ(Cell(table, 1, 0), "x1,0");
     Redo();
-    Pump();
+    PumpUntilIdle(Host);
     EXPECT_EQ(Open(table), nullptr);
     EXPECT_NE(Item(2).find('y'), std::string::npos);
     EXPECT_EQ(Cell(table, 1, 0), "x1,0");
 
     // And undo once more, all the way.
     Undo();
-    Pump();
+    PumpUntilIdle(Host);
     Undo();
-    Pump();
+    PumpUntilIdle(Host);
     EXPECT_EQ(Item(2), "after");
     EXPECT_EQ(Cell(table, 1, 0), "1,0");
 }
@@ -182,7 +172,7 @@ TEST_F(TableInplaceTest, UndoInAFreshCellGoesToTheMainHistory)
     table.EditCell(0, 0);
     ASSERT_NE(Open(table), nullptr);
     Undo();
-    Pump();
+    PumpUntilIdle(Host);
     EXPECT_EQ(Open(table), nullptr);
     EXPECT_EQ(Item(2), "after");
 }
@@ -196,11 +186,11 @@ TEST_F(TableInplaceTest, APropertyChangeComesAfterTheCellsSteps)
     ASSERT_NE(Open(table), nullptr); // merging the cell's steps leaves the editor open
 
     Undo();
-    Pump();
+    PumpUntilIdle(Host);
     EXPECT_EQ(table.FBorderWidth, 0);
     EXPECT_EQ(Cell(table, 0, 1), "q0,1");
     Undo();
-    Pump();
+    PumpUntilIdle(Host);
     EXPECT_EQ(Cell(table, 0, 1), "0,1");
 }
 
@@ -326,7 +316,7 @@ TEST_F(TableInplaceTest, AHostThatClearsTheDocumentWhileTheTableIsLaidOutForTheE
             Editor->Clear();
     };
     Driver.Type(u"wwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwww");
-    Pump();
+    PumpUntilIdle(Host);
     EXPECT_TRUE(cleared);
     EXPECT_FALSE(alive);
     Editor->Events.OnAfterFormatting = {};
@@ -347,7 +337,7 @@ TEST_F(TableInplaceTest, AListenerThatClearsTheDocumentOnAChangeInTheCell)
             Editor->Clear();
     });
     Driver.Type(u"k");
-    Pump();
+    PumpUntilIdle(Host);
     Editor->UnregisterChangeHandler(Form.get());
     EXPECT_TRUE(cleared);
     EXPECT_FALSE(alive);
@@ -363,11 +353,11 @@ TEST_F(TableInplaceTest, AHostThatDeletesTheTableWhenUndoReopensTheCell)
         table.EditCell(1, 0);
         Driver.Type(u"x");
         Driver.Click(PointOf(2));
-        Pump();
+        PumpUntilIdle(Host);
         ASSERT_EQ(Open(table), nullptr);
         if (redo) {
             Undo();
-            Pump();
+            PumpUntilIdle(Host);
             table.DestroyInplace(true);
             ASSERT_EQ(Cell(table, 1, 0), "1,0");
         }
@@ -385,7 +375,7 @@ TEST_F(TableInplaceTest, AHostThatDeletesTheTableWhenUndoReopensTheCell)
             Redo();
         else
             Undo();
-        Pump();
+        PumpUntilIdle(Host);
         EXPECT_TRUE(deleted);
         EXPECT_FALSE(alive);
         Editor->OnCurTextStyleChanged = {};
@@ -404,11 +394,11 @@ TEST_F(TableInplaceTest, AHostThatClearsTheDocumentWhenUndoReopensTheCell)
         table.EditCell(1, 0);
         Driver.Type(u"x");
         Driver.Click(PointOf(2));
-        Pump();
+        PumpUntilIdle(Host);
         ASSERT_EQ(Open(table), nullptr);
         if (redo) {
             Undo();
-            Pump();
+            PumpUntilIdle(Host);
             table.DestroyInplace(true);
         }
         // This host starts a new document, history and all, from the caret handler of the reopened cell.
@@ -425,7 +415,7 @@ TEST_F(TableInplaceTest, AHostThatClearsTheDocumentWhenUndoReopensTheCell)
             Redo();
         else
             Undo();
-        Pump();
+        PumpUntilIdle(Host);
         Editor->OnCurTextStyleChanged = {};
         EXPECT_TRUE(cleared);
         EXPECT_FALSE(alive);
@@ -535,14 +525,14 @@ TEST_F(TableInplaceTest, ANestedTableIsEditedInsideTheOuterCellEditor)
     EXPECT_EQ(Cell(inner, 0, 0), "nin");
 
     Driver.Click(PointOf(2));
-    Pump();
+    PumpUntilIdle(Host);
     EXPECT_EQ(Open(outer), nullptr);
     EXPECT_EQ(Cell(inner, 0, 0), "nin");
 
     // One undo in the main editor reaches through both cell editors.
     for (int i = 0; i < 3 && Cell(inner, 0, 0) != "in"; ++i) {
         Undo();
-        Pump();
+        PumpUntilIdle(Host);
     }
     EXPECT_EQ(Cell(inner, 0, 0), "in");
     EXPECT_EQ(Item(2), "after");
@@ -563,10 +553,10 @@ TEST_F(TableInplaceTest, ADoubleClickInACellIsTheRootControlsEvent)
     ASSERT_NE(editor, nullptr);
     const fw::TPointF at = editor->LocalToAbsolute({editor->LeftMargin + 8.0f, editor->Height() / 2});
     Driver.Click(at);
-    Pump();
+    PumpUntilIdle(Host);
     ASSERT_EQ(Open(table), editor);
     Driver.DoubleClick(at);
-    Pump();
+    PumpUntilIdle(Host);
     EXPECT_EQ(clicked, u"word");
 }
 
@@ -603,14 +593,14 @@ TEST_F(TableInplaceTest, DeletingTheTableWhileACellIsEditedIsUndoneWithTheCellsH
     Editor->SetFocus();
 
     Undo();
-    Pump();
+    PumpUntilIdle(Host);
     ASSERT_EQ(Data().GetItemCount(), 3);
     auto* back = dynamic_cast<TQXTableItemInfo*>(Data().GetItem(1));
     ASSERT_NE(back, nullptr);
     EXPECT_EQ(Cell(*back, 0, 0), "w0,0");
     EXPECT_EQ(Cell(*back, 1, 1), "1,1");
     Undo();
-    Pump();
+    PumpUntilIdle(Host);
     EXPECT_EQ(Cell(*back, 0, 0), "0,0");
 }
 
@@ -673,7 +663,7 @@ TEST_F(TableInplaceTest, OpeningACellOfHiddenTextMakesRoomForItsLine)
     table.GetCells(1, 0)->AddNL(u"h", Style->TextStyles()->Count() - 1, 0);
     Editor->Format();
     table.EditCell(1, 0);
-    Pump();
+    PumpUntilIdle(Host);
     ASSERT_NE(Open(table), nullptr);
     testing::ExpectLayoutAsFull(*Editor, "with the cell editor open");
 }
@@ -695,7 +685,7 @@ TEST_F(TableInplaceTest, AHostThatClosesTheCellEditorAsItUndoes)
     Driver.Type(u"x");
     armed = true;
     Undo();
-    Pump();
+    PumpUntilIdle(Host);
     EXPECT_TRUE(closed);
     EXPECT_EQ(Open(table), nullptr);
     EXPECT_EQ(Cell(table, 0, 0), "x0,0");
@@ -778,7 +768,7 @@ TEST_F(TableInplaceTest, AHostThatClosesTheCellEditorOrTheEditorFromAHandler)
                 ASSERT_NE(Open(table), nullptr);
                 armed = true;
                 action.Run(table);
-                Pump();
+                PumpUntilIdle(Host);
                 if (!closed)
                     continue;
                 ever = true;
@@ -833,22 +823,22 @@ TEST_F(TableInplaceTest, AGroupAcrossCellEditorsIsUndoneAndRedoneInOneCall)
         Editor->Format();
         Driver.Click(PointOf(0));
         Driver.Type(u"q");
-        Pump();
+        PumpUntilIdle(Host);
         const std::string before = Native();
         Editor->BeginUndoCustomGroup2(u"both");
         for (const Part& part : c.Parts) {
             if (part.TabFirst) {
                 Driver.Press(vk::Tab);
-                Pump();
+                PumpUntilIdle(Host);
             } else if (part.Nested) {
                 nested.EditCell(part.Row, part.Col);
-                Pump();
+                PumpUntilIdle(Host);
             } else if (part.Row >= 0) {
                 table.EditCell(part.Row, part.Col);
             } else {
                 Driver.Click(PointOf(2));
                 Driver.Press(vk::End);
-                Pump();
+                PumpUntilIdle(Host);
             }
             Driver.Type(part.Text);
         }
@@ -858,21 +848,21 @@ TEST_F(TableInplaceTest, AGroupAcrossCellEditorsIsUndoneAndRedoneInOneCall)
         ASSERT_NE(done, before);
 
         Undo();
-        Pump();
+        PumpUntilIdle(Host);
         EXPECT_EQ(Native(), before);
         EXPECT_EQ(Editor->UndoAction(), qxutTyping) << "the step before the group stays";
         EXPECT_EQ(Editor->RedoAction(), qxutCustom);
         EXPECT_EQ(Editor->RedoName(), u"both");
 
         Redo();
-        Pump();
+        PumpUntilIdle(Host);
         EXPECT_EQ(Native(), done);
         EXPECT_EQ(Editor->RedoAction(), qxutNone);
         EXPECT_EQ(Editor->UndoName(), u"both");
         testing::ExpectLayoutAsFull(*Editor, "after the redo");
 
         Undo();
-        Pump();
+        PumpUntilIdle(Host);
         EXPECT_EQ(Native(), before);
         EXPECT_EQ(Editor->UndoAction(), qxutTyping);
     }
@@ -897,7 +887,7 @@ TEST_F(TableInplaceTest, AGroupIsRedoneWholeAfterItsCellEditorClosed)
         table.EditCell(1, 0);
         Driver.Type(u"xz");
         Driver.Click(PointOf(2));
-        Pump();
+        PumpUntilIdle(Host);
         Editor->InsertText(u"q", false);
         if (markers)
             Editor->EndUndoCustomGroup2(u"both");
@@ -906,23 +896,23 @@ TEST_F(TableInplaceTest, AGroupIsRedoneWholeAfterItsCellEditorClosed)
         const std::string done = Native();
 
         Undo();
-        Pump();
+        PumpUntilIdle(Host);
         if (!markers) {
             // The second stage took the last typed character in the cell; the next undo goes on there.
             EXPECT_EQ(Cell(table, 1, 0), "x1,0");
             Undo();
-            Pump();
+            PumpUntilIdle(Host);
         }
         EXPECT_EQ(Native(), before);
         ASSERT_NE(Open(table), nullptr);
         Editor->DestroyInplace();
-        Pump();
+        PumpUntilIdle(Host);
         ASSERT_EQ(Open(table), nullptr);
         EXPECT_EQ(Native(), before);
 
         for (int presses = 0; Editor->RedoAction() != qxutNone && presses < 4; ++presses) {
             Redo();
-            Pump();
+            PumpUntilIdle(Host);
             if (markers) {
                 EXPECT_EQ(Editor->RedoAction(), qxutNone) << "one redo";
             }
@@ -931,7 +921,7 @@ TEST_F(TableInplaceTest, AGroupIsRedoneWholeAfterItsCellEditorClosed)
         testing::ExpectLayoutAsFull(*Editor, "after the redo");
         for (int presses = 0; Editor->UndoAction() != qxutNone && presses < 4; ++presses) {
             Undo();
-            Pump();
+            PumpUntilIdle(Host);
         }
         EXPECT_EQ(Native(), before);
     }
@@ -972,20 +962,20 @@ TEST_F(TableInplaceTest, AHostThatClosesAnEditorWhileAGroupIsUndoneOrRedone)
                 table.EditCell(1, 0);
                 Driver.Type(u"xz");
                 Driver.Click(PointOf(2));
-                Pump();
+                PumpUntilIdle(Host);
                 Driver.Type(u"y");
                 table.EditCell(0, 1);
                 Driver.Type(u"a");
                 Driver.Click(PointOf(2));
-                Pump();
+                PumpUntilIdle(Host);
                 Editor->EndUndoCustomGroup2(u"both");
                 if (redo) {
                     Undo();
-                    Pump();
+                    PumpUntilIdle(Host);
                 }
                 armed = true;
                 redo ? Redo() : Undo();
-                Pump();
+                PumpUntilIdle(Host);
                 EXPECT_TRUE(closed) << event.Name << " was never raised";
                 if (wholeEditor) {
                     EXPECT_EQ(Form->ChildrenCount(), 0);
@@ -995,11 +985,11 @@ TEST_F(TableInplaceTest, AHostThatClosesAnEditorWhileAGroupIsUndoneOrRedone)
                 // What is left of the history still plays, and the editor goes on as before.
                 for (int presses = 0; presses < 6; ++presses) {
                     Undo();
-                    Pump();
+                    PumpUntilIdle(Host);
                 }
                 for (int presses = 0; presses < 6; ++presses) {
                     Redo();
-                    Pump();
+                    PumpUntilIdle(Host);
                 }
                 Editor->DestroyInplace();
                 Editor->SetFocus();
@@ -1018,7 +1008,7 @@ TEST_F(TableInplaceTest, ARefusingCellEditorEndsTheUndoOfAGroup)
     table.EditCell(1, 0);
     Driver.Type(u"xz");
     Driver.Click(PointOf(2));
-    Pump();
+    PumpUntilIdle(Host);
     Driver.Type(u"y");
     Editor->EndUndoCustomGroup2(u"both");
     int refused = 0;
@@ -1029,7 +1019,7 @@ TEST_F(TableInplaceTest, ARefusingCellEditorEndsTheUndoOfAGroup)
         }
     };
     Undo();
-    Pump();
+    PumpUntilIdle(Host);
     EXPECT_GT(refused, 0);
     EXPECT_EQ(Item(2), "after");
     EXPECT_EQ(Cell(table, 1, 0), "xz1,0");
@@ -1049,7 +1039,7 @@ TEST_F(TableInplaceTest, AMoveDroppedIntoACellOfTheSelectedTableDeletesNothing)
     data.Source = Editor;
     Driver.DragOver(data, PointOf(1));
     Driver.DragDrop(data, PointOf(1));
-    Pump();
+    PumpUntilIdle(Host);
     ASSERT_EQ(Data().GetItemCount(), 3);
     EXPECT_EQ(Item(0), "before");
     EXPECT_EQ(Item(2), "after");
@@ -1091,11 +1081,11 @@ TEST_F(TableInplaceTest, TheLineToTypeInOfACellOfHiddenTextGoesWithTheEditorUnle
     const auto leave = [&] {
         Host.Advance(1000);
         Driver.Click(PointOf(0));
-        Pump();
+        PumpUntilIdle(Host);
     };
     const auto openAndLeave = [&](std::u16string_view typed) {
         table.EditCell(1, 0);
-        Pump();
+        PumpUntilIdle(Host);
         ASSERT_NE(Open(table), nullptr);
         EXPECT_EQ(Cell(table, 1, 0), "h|");
         Driver.Type(typed);
@@ -1112,7 +1102,7 @@ TEST_F(TableInplaceTest, TheLineToTypeInOfACellOfHiddenTextGoesWithTheEditorUnle
     EXPECT_EQ(Cell(table, 1, 0), "h|x");
     // Undo reopens the cell and takes the x away there; the emptied line goes as that editor closes.
     Undo();
-    Pump();
+    PumpUntilIdle(Host);
     ASSERT_NE(Open(table), nullptr);
     EXPECT_EQ(Cell(table, 1, 0), "h|");
     leave();
@@ -1120,7 +1110,7 @@ TEST_F(TableInplaceTest, TheLineToTypeInOfACellOfHiddenTextGoesWithTheEditorUnle
     EXPECT_EQ(Cell(table, 1, 0), "h");
     testing::ExpectLayoutAsFull(*Editor, "after the undone line went");
     Redo();
-    Pump();
+    PumpUntilIdle(Host);
     EXPECT_EQ(Cell(table, 1, 0), "h|x");
 }
 
@@ -1135,7 +1125,7 @@ TEST_F(TableInplaceTest, EnterInACellRenumbersTheListAfterTheTableWithTheEditorO
     Editor->SelectAll();
     Editor->ApplyListStyle(0, 0, 1, false, false);
     Driver.Click(PointOf(2));
-    Pump();
+    PumpUntilIdle(Host);
     TQXTableInplaceEdit* editor = Open(table);
     ASSERT_NE(editor, nullptr);
     TQXEditQXData& cell = *editor->EditData();
@@ -1144,7 +1134,7 @@ TEST_F(TableInplaceTest, EnterInACellRenumbersTheListAfterTheTableWithTheEditorO
     const int last = cell.GetItemCount() - 1;
     editor->SetSelectionBounds(last, cell.GetOffsAfterItem(last), last, cell.GetOffsAfterItem(last));
     Driver.Press(vk::Return);
-    Pump();
+    PumpUntilIdle(Host);
     ASSERT_EQ(Open(table), editor);
     EXPECT_EQ(Cell(table, 0, 0), "|0,0||q||"); // markers have no text
     testing::ExpectLayoutAsFull(*Editor, "after Enter");
@@ -1167,7 +1157,7 @@ TEST_F(TableInplaceTest, APasteThatWidensTheColumnLeavesTheRowAsHighAsAFullLayou
     table.EditCell(0, 0);
     ASSERT_NE(Open(table), nullptr);
     Editor->Paste();
-    Pump();
+    PumpUntilIdle(Host);
     ASSERT_NE(Open(table), nullptr);
     const std::vector<float> heights(
         table.GetFormattingInfo()->RowHeights.begin(), table.GetFormattingInfo()->RowHeights.end());

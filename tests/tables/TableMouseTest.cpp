@@ -5,10 +5,9 @@
 #include "editor/EditingFixture.h"
 
 #include "formatting/fmxDLines.h"
-#include "framework/core/fwThread.h"
+#include "support/MessagePump.h"
 #include "tables/fmxQXTableInplaceEdit.h"
 
-#include <chrono>
 #include <cstdlib>
 #include <functional>
 #include <string>
@@ -20,6 +19,7 @@ namespace {
 
 using fw::ssShift;
 using testing::GridIsSound;
+using testing::PumpUntilIdle;
 using testing::TableFixture;
 namespace vk = fw::vk;
 
@@ -79,16 +79,6 @@ protected:
     }
 
     fw::TCursor Cursor() { return Data().GetParentControl()->Cursor(); }
-
-    /// Lets the deferred messages that the cell editors post arrive.
-    void Pump()
-    {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(60);
-        while (std::chrono::steady_clock::now() < end) {
-            fw::CheckSynchronize(5);
-            Host.ProcessMessages();
-        }
-    }
 
     /// The cells marked as selected, row by row ("1" or "0"), rows separated by "/".
     static std::string Marks(TQXTableItemInfo& t)
@@ -171,7 +161,7 @@ TEST_F(TableMouseTest, AHostThatClearsTheDocumentWhenARuleDragChangesTheTable)
         };
         Host.Advance(1000);
         Driver.Drag(At(t, rule, y), At(t, rule + 30, y));
-        Pump();
+        PumpUntilIdle(Host);
         EXPECT_TRUE(cleared);
         EXPECT_FALSE(alive);
         Editor->OnChange = {};
@@ -372,14 +362,14 @@ TEST_F(TableMouseTest, AClickInACellOpensItsEditorWithTheCaretAtTheClick)
     Host.Advance(1000);
     Driver.Click(middle);
     EXPECT_EQ(caret(), inMiddle);
-    Pump();
+    PumpUntilIdle(Host);
 }
 
 TEST_F(TableMouseTest, ADragAcrossCellsSelectsThem)
 {
     auto& t = Insert(3, 3);
     Driver.Drag(InCell(t, 0, 0), InCell(t, 1, 1));
-    Pump();
+    PumpUntilIdle(Host);
     EXPECT_EQ(Marks(t), "110/110/000");
     int row = -1, col = -1;
     EXPECT_EQ(t.GetEditedCell(row, col), nullptr);
@@ -394,7 +384,7 @@ TEST_F(TableMouseTest, ADragAcrossCellsSelectsThem)
 
     // Back into the start cell the drag leaves a text selection in its editor.
     Driver.Drag(InCell(t, 2, 2), InCell(t, 2, 2));
-    Pump();
+    PumpUntilIdle(Host);
     EXPECT_EQ(Marks(t), "000/000/000");
 }
 
@@ -407,7 +397,7 @@ TEST_F(TableMouseTest, ADragMarksAMergedCellThatReachesIntoTheSelectionFromOutsi
     t.FRows->MergeCells(0, 3, 1, 4, true, false);
     Editor->Format();
     Driver.Drag(InCell(t, 3, 1), InCell(t, 0, 3));
-    Pump();
+    PumpUntilIdle(Host);
     EXPECT_EQ(Marks(t), "0111/1-1-/011-/011-");
     EXPECT_TRUE(t.IsCellSelected(1, 0));
 }
@@ -438,7 +428,7 @@ TEST_F(TableMouseTest, AHostThatClearsTheDocumentAsTheMouseClosesTheCellEditor)
         };
         Host.Advance(1000);
         c.act(t);
-        Pump();
+        PumpUntilIdle(Host);
         EXPECT_TRUE(cleared);
         EXPECT_FALSE(alive);
     }
@@ -454,13 +444,13 @@ TEST_F(TableMouseTest, ShiftArrowsSelectCellsAndBackAtTheStartTheEditorReturns)
     editor->EditData()->SetSelectionBounds(0, 4, 0, 4); // the end of "0,0"
     for (int i = 0; i < 3; ++i) {
         Driver.Press(vk::Right, {ssShift});
-        Pump();
+        PumpUntilIdle(Host);
     }
     EXPECT_EQ(t.GetEditedCell(row, col), nullptr);
     EXPECT_EQ(Marks(t), "1111/0000");
     for (int i = 0; i < 3; ++i) {
         Driver.Press(vk::Left, {ssShift});
-        Pump();
+        PumpUntilIdle(Host);
     }
     editor = t.GetEditedCell(row, col);
     ASSERT_NE(editor, nullptr);
@@ -480,14 +470,14 @@ TEST_F(TableMouseTest, TabMovesThroughTheCellsAndAppendsARowAfterTheLast)
     t.GetCells(1, 1)->FBestHeight = 33;
     Driver.Click(InCell(t, 1, 0));
     Driver.Press(vk::Tab);
-    Pump();
+    PumpUntilIdle(Host);
     int row = -1, col = -1;
     ASSERT_NE(t.GetEditedCell(row, col), nullptr);
     EXPECT_EQ(row, 1);
     EXPECT_EQ(col, 1);
 
     Driver.Press(vk::Tab);
-    Pump();
+    PumpUntilIdle(Host);
     ASSERT_EQ(t.GetRowCount(), 3);
     EXPECT_TRUE(GridIsSound(t));
     ASSERT_NE(t.GetEditedCell(row, col), nullptr);
@@ -496,7 +486,7 @@ TEST_F(TableMouseTest, TabMovesThroughTheCellsAndAppendsARowAfterTheLast)
     EXPECT_EQ(t.GetCells(2, 1)->FBestHeight, 33); // the new row is like the old last one
 
     Driver.Press(vk::Tab, {ssShift});
-    Pump();
+    PumpUntilIdle(Host);
     ASSERT_NE(t.GetEditedCell(row, col), nullptr);
     EXPECT_EQ(row, 1);
     EXPECT_EQ(col, 1);
@@ -577,7 +567,7 @@ TEST_F(TableMouseTest, TheArrowKeysCarryTheCaretIntoTheTable)
     // Left at the start of the first cell leaves the table before it.
     Driver.Press(vk::Home);
     Driver.Press(vk::Left);
-    Pump();
+    PumpUntilIdle(Host);
     EXPECT_EQ(t.GetEditedCell(row, col), nullptr);
     int startNo = -1, startOffs = -1, endNo = -1, endOffs = -1;
     Data().GetSelectionBoundsEx(startNo, startOffs, endNo, endOffs, true);
@@ -595,12 +585,12 @@ TEST_F(TableMouseTest, WithoutCellSelectionTheKeysAndTheMouseSelectNoCells)
     ASSERT_NE(editor, nullptr);
     editor->EditData()->SetSelectionBounds(0, 4, 0, 4);
     Driver.Press(vk::Right, {ssShift});
-    Pump();
+    PumpUntilIdle(Host);
     EXPECT_EQ(t.GetEditedCell(row, col), nullptr); // the editor closes all the same
     EXPECT_FALSE(t.PartiallySelected());
     Host.Advance(1000);
     Driver.Drag(InCell(t, 0, 0), InCell(t, 1, 2));
-    Pump();
+    PumpUntilIdle(Host);
     EXPECT_EQ(Marks(t), "000/000");
 }
 
@@ -638,7 +628,7 @@ TEST_F(TableMouseTest, SelectedCellsAreDrawnSelected)
 {
     auto& t = Insert(2, 3);
     Driver.Drag(InCell(t, 0, 1), InCell(t, 1, 2));
-    Pump();
+    PumpUntilIdle(Host);
     ASSERT_EQ(Marks(t), "011/011");
     // Over the normal background, and in place of it.
     for (TQXOpacity opacity : {Style->SelOpacity(), TQXOpacity(100000)}) {
@@ -697,7 +687,7 @@ TEST_F(TableMouseTest, DeselectingForgetsTheClosedCellEditor)
     ASSERT_NE(editor, nullptr);
     editor->EditData()->SetSelectionBounds(0, 4, 0, 4);
     Driver.Press(vk::Right, {ssShift});
-    Pump();
+    PumpUntilIdle(Host);
     ASSERT_TRUE(t.PartiallySelected());
     EXPECT_TRUE(t.FStoredInplace.Stored);
     Editor->SetSelectionBounds(0, 1, 0, 1);

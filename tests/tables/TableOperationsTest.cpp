@@ -4,9 +4,8 @@
 #include "TableFixture.h"
 #include "editor/EditingFixture.h"
 
+#include "support/MessagePump.h"
 #include "tables/fmxQXTableUndo.h"
-
-#include "framework/core/fwThread.h"
 
 #include <functional>
 #include <string>
@@ -15,6 +14,7 @@ namespace folian {
 namespace {
 
 using testing::GridIsSound;
+using testing::PumpUntilIdle;
 using testing::TableFixture;
 namespace vk = fw::vk;
 
@@ -70,20 +70,12 @@ protected:
     void Undo()
     {
         Editor->Undo();
-        Pump();
+        PumpUntilIdle(Host);
     }
     void Redo()
     {
         Editor->Redo();
-        Pump();
-    }
-    void Pump()
-    {
-        for (int idle = 0; idle < 3;) {
-            const bool ran = fw::CheckSynchronize(5);
-            Host.ProcessMessages();
-            idle = ran ? 0 : idle + 1;
-        }
+        PumpUntilIdle(Host);
     }
 
     int Beeps() const { return Host.BeepCount(); }

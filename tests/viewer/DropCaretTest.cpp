@@ -4,13 +4,11 @@
 #include "ViewerFixture.h"
 
 #include "framework/controls/fwDragDrop.h"
-#include "framework/core/fwThread.h"
 #include "framework/drawing/fwBitmap.h"
 #include "graphics/fmxQXGraphicsFM.h"
 #include "items/fmxQXItem.h"
+#include "support/MessagePump.h"
 #include "viewer/fmxQXDragDropCaret.h"
-
-#include <chrono>
 
 namespace folian::testing {
 namespace {
@@ -63,11 +61,7 @@ TEST_F(DropCaretTest, PressingInTheSelectionAndMovingDragsItsText)
     EXPECT_EQ(Host.CurrentDrag(), nullptr) << "within the threshold nothing starts";
     Driver.MoveTo({press.X + 30, press.Y}, {fw::ssLeft});
     EXPECT_EQ(Host.CurrentDrag(), nullptr) << "the drag starts from the message queue";
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(60);
-    while (std::chrono::steady_clock::now() < end) {
-        fw::CheckSynchronize(5);
-        Host.ProcessMessages();
-    }
+    PumpUntilIdle(Host);
     const auto drag = Host.CurrentDrag();
     ASSERT_NE(drag, nullptr);
     ASSERT_TRUE(drag->HasString());
@@ -88,11 +82,7 @@ TEST_F(DropCaretTest, PressingInTheSelectionAndMovingDragsItsText)
     Host.Advance(1000);
     Driver.MouseDown(onPicture);
     Driver.MoveTo({onPicture.X, onPicture.Y + 30}, {fw::ssLeft});
-    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(60);
-    while (std::chrono::steady_clock::now() < until) {
-        fw::CheckSynchronize(5);
-        Host.ProcessMessages();
-    }
+    PumpUntilIdle(Host);
     const auto pictureDrag = Host.CurrentDrag();
     ASSERT_NE(pictureDrag, nullptr);
     ASSERT_NE(pictureDrag->Bitmap(), nullptr);

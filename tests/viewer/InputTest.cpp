@@ -4,11 +4,10 @@
 #include "ViewerFixture.h"
 
 #include "foundation/fmxQXMessages.h"
-#include "framework/core/fwThread.h"
 #include "items/fmxQXItem.h"
+#include "support/MessagePump.h"
 #include "tables/fmxQXTable.h"
 
-#include <chrono>
 #include <cstdlib>
 
 namespace folian::testing {
@@ -22,16 +21,6 @@ protected:
     {
         Viewer->SetStyle(Style.get());
         Viewer->SetBounds(0, 0, 300, 200);
-    }
-
-    /// Runs the main thread's queued calls for a while (the deferred messages come through it).
-    void Pump(std::chrono::milliseconds span = std::chrono::milliseconds(60))
-    {
-        const auto end = std::chrono::steady_clock::now() + span;
-        while (std::chrono::steady_clock::now() < end) {
-            fw::CheckSynchronize(5);
-            Host.ProcessMessages();
-        }
     }
 };
 
@@ -53,13 +42,13 @@ TEST_F(ViewerInputTest, ClickOnHyperlinkJumpsAfterTheClickReturned)
     EXPECT_EQ(hovered, std::vector<int>{0});
     Driver.Click(onLink);
     EXPECT_TRUE(jumps.empty()) << "the jump waits for the message queue";
-    Pump();
+    PumpUntilIdle(Host);
     EXPECT_EQ(jumps, std::vector<int>{0});
 
     Driver.MoveTo({left - 30, top + 5});
     EXPECT_EQ(hovered, (std::vector<int>{0, -1}));
     Driver.Click({left - 30, top + 5});
-    Pump();
+    PumpUntilIdle(Host);
     EXPECT_EQ(jumps.size(), 1u) << "plain text does not jump";
 }
 
@@ -117,7 +106,7 @@ TEST_F(ViewerInputTest, DoubleClickSelectsTheWordTripleTheParagraph)
 
     Host.Advance(100);
     Driver.Click({x, top + 5});
-    Pump();
+    PumpUntilIdle(Host);
     data.GetSelectionBoundsEx(s, so, e, eo, true);
     EXPECT_EQ(s, 0);
     EXPECT_EQ(so, 1);
@@ -132,7 +121,7 @@ TEST_F(ViewerInputTest, PostedSelectAllSelectsTheWholeDocument)
     Viewer->Format();
     QXPostMessage(Viewer, QXWM_SELECTALL, 0, 0, false);
     EXPECT_FALSE(Viewer->SelectionExists());
-    Pump();
+    PumpUntilIdle(Host);
     int s = -1, so = 0, e = -1, eo = 0;
     Viewer->QXData()->GetSelectionBoundsEx(s, so, e, eo, true);
     EXPECT_EQ(s, 0);
@@ -205,7 +194,7 @@ TEST_F(ViewerInputTest, ClickingALinkInACellGivesTheFocusToIt)
     cell->GetOriginEx(x, y);
     const TQXDrawLineInfo& drawn = *cell->DrawItems[0];
     Driver.Click({x + drawn.Left + 5, y + drawn.Top + drawn.Height / 2});
-    Pump();
+    PumpUntilIdle(Host);
     EXPECT_EQ(Viewer->QXData()->TopLevelFocusedQXData(), cell);
     EXPECT_EQ(Viewer->QXData()->TopLevelFocusedItemNo(), 0);
     EXPECT_EQ(Viewer->QXData()->FocusedItemNo, 1) << "the root holds the table";

@@ -4,10 +4,9 @@
 #include "ViewerFixture.h"
 
 #include "foundation/fmxQXStr.h"
-#include "framework/core/fwThread.h"
 #include "items/fmxQXItem.h"
+#include "support/MessagePump.h"
 
-#include <chrono>
 #include <tuple>
 
 namespace folian::testing {
@@ -41,16 +40,6 @@ protected:
         Data().GetSelectionBoundsEx(s, so, e, eo, normalize);
         return {s, so, e, eo};
     }
-
-    /// Runs the main thread's queued calls for a while (the deferred messages come through it).
-    void Pump(std::chrono::milliseconds span = std::chrono::milliseconds(60))
-    {
-        const auto end = std::chrono::steady_clock::now() + span;
-        while (std::chrono::steady_clock::now() < end) {
-            fw::CheckSynchronize(5);
-            Host.ProcessMessages();
-        }
-    }
 };
 
 TEST_F(SelectingTest, ClickOnAWrappedHyperlinkJumpsOnceWithItsOneNumber)
@@ -74,7 +63,7 @@ TEST_F(SelectingTest, ClickOnAWrappedHyperlinkJumpsOnceWithItsOneNumber)
     Driver.MoveTo(onLink);
     Driver.Click(onLink);
     EXPECT_TRUE(jumps.empty()) << "the jump waits until the click has returned";
-    Pump();
+    PumpUntilIdle(Host);
     EXPECT_EQ(jumps, std::vector<int>{10});
 
     EXPECT_EQ(Viewer->GetJumpPointItemNo(10), 1);

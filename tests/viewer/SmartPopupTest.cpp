@@ -9,11 +9,9 @@
 #include "framework/controls/fwVirtualKeyboard.h"
 #include "framework/core/fwPlatform.h"
 #include "framework/core/fwStrUtils.h"
-#include "framework/core/fwThread.h"
 #include "items/fmxQXItem.h"
+#include "support/MessagePump.h"
 #include "viewer/fmxQXSmartPopup.h"
-
-#include <chrono>
 
 namespace folian::testing {
 namespace {
@@ -36,15 +34,6 @@ protected:
     {
         Viewer->SetStyle(Style.get());
         Viewer->SetBounds(0, 0, 300, 200);
-    }
-
-    void Pump()
-    {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(60);
-        while (std::chrono::steady_clock::now() < end) {
-            fw::CheckSynchronize(5);
-            Host.ProcessMessages();
-        }
     }
 
     TQXSmartPopupButton* Button() const { return Viewer->QXData()->SmartPopupButton(); }
@@ -157,7 +146,7 @@ TEST_F(SmartPopupTest, ClickOpensPopupElseMenuElseRaisesTheEvent)
     props.Popup = popup.get();
     ClickButton();
     EXPECT_FALSE(popup->IsOpen()) << "the click acts once the framework's click returned";
-    Pump();
+    PumpUntilIdle(Host);
     EXPECT_TRUE(popup->IsOpen());
     EXPECT_EQ(popup->PlacementTarget(), Button());
     EXPECT_EQ(chosen, 0);
@@ -165,19 +154,19 @@ TEST_F(SmartPopupTest, ClickOpensPopupElseMenuElseRaisesTheEvent)
 
     props.Popup = nullptr;
     ClickButton();
-    Pump();
+    PumpUntilIdle(Host);
     EXPECT_EQ(chosen, 1);
     EXPECT_EQ(menuAt, Button()->LocalToScreen({0, Button()->Height()}));
     EXPECT_FALSE(Button()->AlwaysHot());
 
     props.Menu = nullptr;
     ClickButton();
-    Pump();
+    PumpUntilIdle(Host);
     EXPECT_EQ(clicks, 1);
 
     Viewer->OnSmartPopupClick = nullptr;
     ClickButton();
-    Pump();
+    PumpUntilIdle(Host);
     EXPECT_EQ(clicks, 1);
 }
 
@@ -188,10 +177,10 @@ TEST_F(SmartPopupTest, ShortcutClicksTheButton)
     Viewer->OnSmartPopupClick = [&](fw::TObject*, fw::TControl*) { ++clicks; };
     Viewer->SetFocus();
     Driver.Press(fw::vk::Down, {fw::ssShift, fw::ssCtrl});
-    Pump();
+    PumpUntilIdle(Host);
     EXPECT_EQ(clicks, 1);
     Driver.Press(fw::vk::Down, {fw::ssCtrl});
-    Pump();
+    PumpUntilIdle(Host);
     EXPECT_EQ(clicks, 1);
 
     // The button answers to the shortcut of the settings it shows.
@@ -199,10 +188,10 @@ TEST_F(SmartPopupTest, ShortcutClicksTheButton)
     other.ShortCut = fw::scAlt | 0x28;
     Button()->SetSmartPopupProperties(&other);
     Driver.Press(fw::vk::Down, {fw::ssShift, fw::ssCtrl});
-    Pump();
+    PumpUntilIdle(Host);
     EXPECT_EQ(clicks, 1);
     Driver.Press(fw::vk::Down, {fw::ssAlt});
-    Pump();
+    PumpUntilIdle(Host);
     EXPECT_EQ(clicks, 2);
     Viewer->HideSmartPopup();
 }
@@ -267,7 +256,7 @@ TEST_F(SmartPopupTest, MenuIsAListOnIos)
     TQXSmartPopupProperties& props = *Viewer->SmartPopupProperties();
     props.Menu = menu.get();
     ClickButton();
-    Pump();
+    PumpUntilIdle(Host);
     fw::TListBox* list = Button()->MenuList();
     ASSERT_TRUE(list);
     ASSERT_EQ(list->Lines().size(), 2u);
@@ -278,10 +267,10 @@ TEST_F(SmartPopupTest, MenuIsAListOnIos)
     EXPECT_TRUE(Button()->Hot());
 
     list->SetItemIndex(1); // a separator cannot be chosen
-    Pump();
+    PumpUntilIdle(Host);
     EXPECT_EQ(chosen, 0);
     list->SetItemIndex(0);
-    Pump();
+    PumpUntilIdle(Host);
     EXPECT_EQ(chosen, 1);
     EXPECT_FALSE(props.IsMenuPopupOpen());
     EXPECT_FALSE(Button()->Hot());
@@ -320,7 +309,7 @@ TEST_F(SmartPopupTest, TheOnScreenKeyboardGoesBeforeAPopupOrTheMenuListOpens)
         props.Popup = c.withPopup ? popup.get() : nullptr;
         props.Menu = menu.get();
         ClickButton();
-        Pump();
+        PumpUntilIdle(Host);
         EXPECT_FALSE(keyboard.Shown);
         if (c.withPopup) {
             EXPECT_TRUE(popup->IsOpen());

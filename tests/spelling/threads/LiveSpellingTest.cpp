@@ -4,6 +4,8 @@
 #include "editor/fmxFolianEdit.h"
 #include "items/fmxQXWordPainters.h"
 #include "spelling/fmxQXThread.h"
+#include "style/fmxQXStyle.ParaStyles.h"
+#include "style/fmxQXStyle.Templates.h"
 #include "tables/fmxQXTable.h"
 #include "viewer/ViewerFixture.h"
 
@@ -136,6 +138,31 @@ TEST_F(LiveSpelling, SkipsAddressesInHyperlinksAndSymbolText)
     ASSERT_TRUE(WaitUntilPaused());
     EXPECT_EQ(TakeAsked(), (std::vector<std::string>{"teh", "link"}));
     EXPECT_EQ(ItemMarks(2), (Marks{{1, 3}}));
+}
+
+// The host hears the text style that is drawn: under style templates, the one that the paragraph's template
+// makes of the paragraph's default.
+TEST_F(LiveSpelling, TheHostHearsTheStyleThatIsDrawn)
+{
+    TQXStyleTemplate* heading = Style->StyleTemplates()->Add();
+    heading->SetName(u"Heading");
+    Style->ParaStyles()->Items(1)->StyleTemplateId = heading->GetId();
+    Style->ParaStyles()->Items(1)->DefStyleNo = 0;
+    Viewer->RootProperties()->UseStyleTemplates = true;
+    Viewer->AddNL(u"teh", QXDefaultTextStyleNo, 1);
+    Viewer->Format();
+    const int drawn = Viewer->QXData()->GetItemStyle(0);
+    ASSERT_NE(drawn, 0);
+    std::vector<int> heard;
+    Viewer->SetSpellingCheckEvent([&](fw::TObject*, const TQXUnicodeString&, int styleNo, bool& misspelled) {
+        std::lock_guard lock(Lock);
+        heard.push_back(styleNo);
+        misspelled = false;
+    });
+    Viewer->StartLiveSpelling();
+    ASSERT_TRUE(WaitUntilPaused());
+    std::lock_guard lock(Lock);
+    EXPECT_EQ(heard, std::vector<int>{drawn});
 }
 
 TEST_F(LiveSpelling, WalksTableCellsInOrder)
