@@ -185,6 +185,14 @@ bool TEnterPress::AddEmptyLine()
         if (sectionDrawItem >= 0)
             firstDrawItem = std::min(firstDrawItem, sectionDrawItem);
     }
+    // Likewise the line goes after the section, whose end may stand on a later screen line: the items that
+    // continue a full-width item's paragraph below it.
+    int lastDrawItem = LastCaretDrawItem();
+    if (atLineEnd && last > N) {
+        int sectionDrawItem = -1;
+        D.Item2LastDrawItem(last, sectionDrawItem);
+        lastDrawItem = std::max(lastDrawItem, sectionDrawItem);
+    }
     // Shift+Enter only makes a line inside one paragraph section of one style.
     if ((atLineEnd && D.GetItemPara(last) != xParaNo) || (!atLineEnd && first != N))
         Shift = false;
@@ -269,7 +277,7 @@ bool TEnterPress::AddEmptyLine()
         D.Do_MoveCP(target, insertAt);
     D.LaterSetBackLiveSpellingTo(insertAt, 0, true);
 
-    D.FormatParas(firstDrawItem, LastCaretDrawItem(), FItemsAdded, true);
+    D.FormatParas(firstDrawItem, lastDrawItem, FItemsAdded, true);
     D.UpdateRangeAfterMarkersOrSeq(FMarkerNo, FMarkerNo);
     // The host hears of the caret, and may close the editor meanwhile.
     fw::Weak<TQXEditQXData> alive(&D);
