@@ -271,7 +271,12 @@ bool TCustomFolianEdit::ProcessSelectionKey(
         return false;
     if (!BeforeChange(false))
         return true;
-    data->DeleteSelection_(false);
+    // A selection that may not be deleted is not replaced either: an Enter that went on would leave it
+    // standing over lines that have moved.
+    if (!data->DeleteSelection_(false)) {
+        key = 0;
+        return true;
+    }
     return false;
 }
 

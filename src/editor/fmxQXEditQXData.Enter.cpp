@@ -187,8 +187,15 @@ bool TEnterPress::AddEmptyLine()
         if (sectionDrawItem >= 0)
             firstDrawItem = std::min(firstDrawItem, sectionDrawItem);
     }
-    // After hidden text that begins the next paragraph, what that paragraph shows goes on in the new line.
+    // Likewise the line goes after the section, whose end may stand on a later screen line: the items that
+    // continue a full-width item's paragraph below it.
     int lastDrawItem = LastCaretDrawItem();
+    if (atLineEnd && last > N) {
+        int sectionDrawItem = -1;
+        D.Item2LastDrawItem(last, sectionDrawItem);
+        lastDrawItem = std::max(lastDrawItem, sectionDrawItem);
+    }
+    // After hidden text that begins the next paragraph, what that paragraph shows goes on in the new line.
     if (atLineEnd && last > sectionLast && last + 1 < count && !D.IsFromNewLine(last + 1)) {
         int restDrawItem = -1;
         D.Item2FirstDrawItem(last + 1, restDrawItem);

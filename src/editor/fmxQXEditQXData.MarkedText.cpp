@@ -70,10 +70,12 @@ void TQXEditQXData::UpdateTextService()
     // clears the editor and adds paragraphs would find an empty one before them.
     if (top->GetItemCount() == 0)
         return;
+    // While an undo replays a cell's steps the document's lines may still name the items from before it; the
+    // service follows the caret once the caret stands on a line again.
     int itemNo = top->GetCurItemNo();
-    int offs = top->GetOffsetInCurItem();
-    if (itemNo < 0)
+    if (itemNo < 0 || itemNo >= top->GetItemCount())
         return;
+    int offs = top->GetOffsetInCurItem();
     int styleNo = top->CurTextStyleNo();
     if (top->GetItemStyle(itemNo) < 0)
         StepToTextNeighbour(*top, itemNo, offs, styleNo, false);

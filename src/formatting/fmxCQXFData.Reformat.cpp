@@ -64,9 +64,19 @@ void TCustomQXFormattedData::GetParaBoundsEx(int dINo1, int dINo2, int& paraStar
     paraEnd = std::min(paraEnd - 1, count - 1);
 }
 
-void TCustomQXFormattedData::AdjustDrawItemsForFormatParas(int& startDrawItemNo, int& endDrawItemNo, int /*unused*/)
+void TCustomQXFormattedData::AdjustDrawItemsForFormatParas(int& startDrawItemNo, int& endDrawItemNo, int itemsInserted)
 {
     GetParaBoundsEx(startDrawItemNo, endDrawItemNo, startDrawItemNo, endDrawItemNo, false);
+    // The items that continue a full-width item's paragraph begin a paragraph on the screen only: what the edit
+    // put on the full-width item's line may join them there. The records after the range carry the item
+    // numbers from before the edit.
+    int unused = 0;
+    while (endDrawItemNo + 1 < DrawItems.Count()) {
+        const int next = DrawItems[endDrawItemNo + 1]->ItemNo + itemsInserted;
+        if (next <= 0 || next >= GetItemCount() || IsFromNewLine(next))
+            break;
+        GetParaBoundsEx(endDrawItemNo + 1, endDrawItemNo + 1, unused, endDrawItemNo, false);
+    }
 }
 
 void TCustomQXFormattedData::FormatParas(int startDrawItemNo, int endDrawItemNo, int itemsInserted, bool thisLevelOnly)

@@ -371,11 +371,13 @@ TEST_F(EditSequenceTest, EveryEditFormatsLikeAFullFormatAndUndoesAway)
         SCOPED_TRACE(::testing::Message() << "seed " << seed);
         // The history of an open cell editor joins the main one when it closes.
         Editor->DestroyInplace();
-        // Steps undone at random and not yet redone belong to the last document.
-        while (Data().RedoList->Count() > 0) {
+        // Steps undone at random and not yet redone belong to the last document. Redoing a closed cell's
+        // steps opens its editor again, which then holds the rest of them.
+        while (Data().RedoList->Count() > 0 || Editor->RedoAction() != qxutNone) {
             Editor->Redo();
             PumpUntilIdle(Host);
         }
+        Editor->DestroyInplace();
         const auto last = NativeItems();
         const auto lastItems = Describe(Data());
         EXPECT_GT(Data().UndoList->Count(), edits / 10) << "most edits were made";

@@ -46,6 +46,8 @@ TEST_F(EnterTest, EnterStartsAParagraphAndShiftEnterALine)
         // screen line above the caret's.
         {u"a\n=\u00B7<4>|\n=", u"a\n\n=<4>|\n="},
         {u"=\u00B7<4>|\nb", u"\n=<4>|\nb"},
+        // At the end of the full-width item the empty line goes after the items that continue its paragraph.
+        {u"a\n=|\u00B7<4>\n=", u"a\n=<4>\n|\n="},
     };
     for (const auto& c : enter)
         ExpectEdit(*Editor, c, Enter(false, true));

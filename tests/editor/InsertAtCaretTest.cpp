@@ -70,6 +70,23 @@ TEST_F(InsertAtCaretTest, ItemsAndTextReplaceTheSelection)
     EXPECT_EQ(Data().GetItem(1)->GetAssociatedTextStyleNo(), 4);
 }
 
+// What is put at the end of a full-width item goes on the line below it that continues the item's paragraph,
+// and that line is laid out again with it.
+TEST_F(InsertAtCaretTest, WhatIsPutAfterAFullWidthItemJoinsTheLineBelowIt)
+{
+    const EditCase pictures[] = {
+        {u"a\n=|\u00B7<4>x\nb", u"a\n=\n#|<4>x\nb"},
+        {u"a=|\u00B7x", u"a=\n#|x"},
+    };
+    for (const auto& c : pictures)
+        ExpectEdit(*Editor, c,
+            [&](TQXEditQXData&) { EXPECT_TRUE(Editor->InsertPicture(u"p", Bitmap(), qxvaBaseline, 0, 0)); });
+    ExpectEdit(*Editor, {u"a\n=|\u00B7<4>\n=", u"a\n=\nk|<4>\n="}, [&](TQXEditQXData& d) {
+        fw::WideChar key = u'k';
+        d.KeyPress(key);
+    });
+}
+
 TEST_F(InsertAtCaretTest, TextTakesTheTagOfAHyperlinkOnlyInAKindredStyle)
 {
     // Style 6 is a hyperlink as style 5 is; style 0 is not.

@@ -229,6 +229,23 @@ TEST_F(KeyboardTest, OnlyAKeyThatReplacesTheSelectionDeletesIt)
     EXPECT_EQ(Text(), u"ax|d");
 }
 
+// Enter over a selection that may not be deleted (it joins a read-only paragraph to the next) is refused
+// whole: no line is added under the selection, which then named lines that had moved.
+TEST_F(KeyboardTest, EnterDoesNotReplaceASelectionThatMayNotBeDeleted)
+{
+    Editor->SetFocus();
+    for (const char16_t* before : {u"{1}z]\n{1}[=", u"{1}z[\n{1}]=", u"z]\n{1}[#"}) {
+        SCOPED_TRACE(::testing::PrintToString(std::u16string(before)));
+        Load(before);
+        const auto selected = Text();
+        for (int press = 0; press < 2; ++press) {
+            Driver.Press(vk::Return);
+            EXPECT_EQ(Text(), selected);
+            EXPECT_EQ(Editor->UndoAction(), qxutNone);
+        }
+    }
+}
+
 // The editing keys as one table: each edit is a key press, undone and redone.
 TEST_F(KeyboardTest, EditingKeys)
 {

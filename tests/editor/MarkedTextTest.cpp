@@ -75,6 +75,21 @@ TEST_F(MarkedTextTest, TheServiceGivesAnEmptiedDocumentNoLine)
     EXPECT_EQ(Data().GetItemTextW(0), u"x");
 }
 
+// An undo that replays a table cell's steps empties a temporary editor on the way, and the service hears of
+// that while the document's lines still name items that the undo has already taken away.
+TEST_F(MarkedTextTest, TheServiceWaitsForLinesThatNameItemsNoLongerThere)
+{
+    LoadEditText(*Editor, u"a\nb\nc|");
+    Editor->SetFocus();
+    Data().BeginUndoSequence(qxutDelete, true);
+    bool fullReformat = false;
+    Data().Do_DeleteItem(2, fullReformat);
+    EXPECT_NO_THROW(Data().UpdateTextService());
+    Data().EndUndoSequence();
+    Editor->Format();
+    EXPECT_NO_THROW(Data().UpdateTextService());
+}
+
 TEST_F(MarkedTextTest, SelectionBoundsAreOffsetsIntoTheEditedText)
 {
     LoadEditText(*Editor, u"ab\ncd|ef\ngh");
