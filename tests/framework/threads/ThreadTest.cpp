@@ -151,9 +151,11 @@ TEST_F(Threads, PostingWakesTheHostAndAWaitingCheck)
     // Waits for the call rather than returning at once; the limit is far beyond what the post needs.
     EXPECT_TRUE(CheckSynchronize(60'000));
     EXPECT_TRUE(ran);
+    // The host is woken after the call is posted, so the call may have run before the wake: it is certain
+    // only once the worker has returned from posting.
+    worker.WaitFor();
     EXPECT_GE(wakes, 1); // a call left by an earlier test may wake the host too
     SetWakeMainThread({});
-    worker.WaitFor();
 }
 
 TEST_F(Threads, AWaitInsideAQueuedCallServesTheRestOfItsRound)
