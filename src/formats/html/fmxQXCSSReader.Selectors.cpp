@@ -23,11 +23,6 @@ bool IsHex(char16_t c)
     return (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'F') || (c >= u'a' && c <= u'f');
 }
 
-bool IsQuote(char16_t c)
-{
-    return c == u'"' || c == u'\'';
-}
-
 /// Removes a universal namespace prefix ("|" or "*|") from a name of two characters or more.
 void RemoveUniversalNamespace(TQXUnicodeString& name)
 {
@@ -289,7 +284,7 @@ struct TQXCompoundParser {
                     State = srsAfterAttributeValue;
                 } else
                     Value += c;
-            } else if (IsQuote(c)) {
+            } else if (IsCSSQuote(c)) {
                 if (Value.empty())
                     Quote = c;
                 else
@@ -357,7 +352,7 @@ struct TQXCompoundParser {
                 Value += c;
                 --Level;
             }
-        } else if (IsQuote(c)) {
+        } else if (IsCSSQuote(c)) {
             if (Level == 0)
                 Invalid = true;
             else {

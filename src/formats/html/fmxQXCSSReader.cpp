@@ -11,11 +11,6 @@ namespace folian {
 
 namespace {
 
-bool IsQuote(char16_t c)
-{
-    return c == u'"' || c == u'\'';
-}
-
 bool StartsWithLower(fw::UnicodeView text, fw::UnicodeView lowerPrefix)
 {
     return text.size() >= lowerPrefix.size() && QXLowerCaseW(text.substr(0, lowerPrefix.size())) == lowerPrefix;
@@ -64,7 +59,7 @@ std::size_t FindBlockEnd(fw::UnicodeView text, std::size_t at)
         if (quote != 0) {
             if (c == quote)
                 quote = 0;
-        } else if (IsQuote(c))
+        } else if (IsCSSQuote(c))
             quote = c;
         else if (c == u'/' && i + 1 < text.size() && text[i + 1] == u'*')
             i = SkipComment(text, i) - 1;
@@ -381,15 +376,10 @@ bool TQXCSSReader::SkipToClosingCurlyBracket(fw::UnicodeView text, int& pos)
 
 TQXUnicodeString GetImportUrl(fw::UnicodeView text)
 {
-    auto unquote = [](TQXUnicodeString s) {
-        if (s.size() > 1 && IsQuote(s.front()) && s.back() == s.front())
-            return s.substr(1, s.size() - 2);
-        return s;
-    };
     if (StartsWithLower(text, u"url(") && text.size() >= 5 && text.back() == u')')
-        return unquote(fw::Trim(text.substr(4, text.size() - 5)));
-    if (text.size() > 1 && IsQuote(text.front()) && text.back() == text.front())
-        return TQXUnicodeString(text.substr(1, text.size() - 2));
+        return QXCSSUnquote(fw::Trim(text.substr(4, text.size() - 5)));
+    if (text.size() > 1 && IsCSSQuote(text.front()) && text.back() == text.front())
+        return QXCSSUnquote(text);
     return {};
 }
 

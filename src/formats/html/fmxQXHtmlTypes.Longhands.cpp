@@ -24,11 +24,6 @@ bool SetKeyword(fw::UnicodeView text, std::initializer_list<std::pair<fw::Unicod
     return false;
 }
 
-bool IsQuote(char16_t c)
-{
-    return c == u'"' || c == u'\'';
-}
-
 /// Resolves an image URL against the sheet's folder; the mark after it says that the folder was used.
 TQXUnicodeString ResolveImageUrl(const TQXUnicodeString& url, fw::UnicodeView basePath)
 {
@@ -49,11 +44,8 @@ bool TQXHTMLStylesInfo::SetFontFamily(fw::UnicodeView value)
     std::vector<TQXUnicodeString> entries;
     QXCSSSplit(value, u",", u"", entries);
     FontFamilies.clear();
-    for (auto& entry : entries) {
-        if (entry.size() > 1 && IsQuote(entry.front()) && entry.back() == entry.front())
-            entry = entry.substr(1, entry.size() - 2);
-        FontFamilies.push_back(std::move(entry));
-    }
+    for (const auto& entry : entries)
+        FontFamilies.push_back(QXCSSUnquote(entry));
     return true;
 }
 
@@ -273,7 +265,7 @@ bool TQXHTMLStylesInfo::SetListStyleTypeValue(fw::UnicodeView value)
         ListStyleText.clear();
         return true;
     }
-    if (value.size() > 1 && IsQuote(value.front()) && value.back() == value.front()) {
+    if (value.size() > 1 && IsCSSQuote(value.front()) && value.back() == value.front()) {
         ListStyleType = htmllstString;
         ListStyleText = value.substr(1, value.size() - 2);
         return true;

@@ -16,11 +16,6 @@ namespace {
 // twips and EMU, sums of margins and font sizes stay within what the layout holds.
 constexpr double MaxCSSNumber = 100000;
 
-bool IsQuote(char16_t c)
-{
-    return c == u'"' || c == u'\'';
-}
-
 char16_t ClosingBracket(char16_t c)
 {
     switch (c) {
@@ -35,14 +30,6 @@ char16_t ClosingBracket(char16_t c)
     default:
         return 0;
     }
-}
-
-/// The text without a pair of equal quotes around it (when longer than one character).
-TQXUnicodeString Unquoted(TQXUnicodeString text)
-{
-    if (text.size() > 1 && IsQuote(text.front()) && text.back() == text.front())
-        return text.substr(1, text.size() - 2);
-    return text;
 }
 
 } // namespace
@@ -134,7 +121,7 @@ bool GetFuncParameters(fw::UnicodeView text, int& pos, std::vector<TQXUnicodeStr
             param += c;
             if (c == quote)
                 quote = 0;
-        } else if (IsQuote(c)) {
+        } else if (IsCSSQuote(c)) {
             quote = c;
             param += c;
         } else if (c == u'(') {
@@ -155,6 +142,13 @@ bool GetFuncParameters(fw::UnicodeView text, int& pos, std::vector<TQXUnicodeStr
             param += c;
     }
     return false;
+}
+
+TQXUnicodeString QXCSSUnquote(fw::UnicodeView text)
+{
+    if (text.size() > 1 && IsCSSQuote(text.front()) && text.back() == text.front())
+        return TQXUnicodeString(text.substr(1, text.size() - 2));
+    return TQXUnicodeString(text);
 }
 
 TQXUnicodeString GetBeforeComma(fw::UnicodeView text)
@@ -192,7 +186,7 @@ bool QXCSSSplit(
         if (quote != 0) {
             if (c == quote)
                 quote = 0;
-        } else if (IsQuote(c))
+        } else if (IsCSSQuote(c))
             quote = c;
         else if (brackets.find(c) != fw::UnicodeView::npos && closers.size() < 100)
             closers.push_back(ClosingBracket(c));
@@ -310,7 +304,7 @@ bool TQXHTMLStylesInfo::ExtractUrl(fw::UnicodeView text, TQXUnicodeString& url)
     QXCSSSplit(text, u",", u"(", parts);
     for (const auto& part : parts) {
         if (part.size() > 5 && QXLowerCaseW(fw::UnicodeView(part).substr(0, 4)) == u"url(" && part.back() == u')') {
-            url = Unquoted(fw::Trim(fw::UnicodeView(part).substr(4, part.size() - 5)));
+            url = QXCSSUnquote(fw::Trim(fw::UnicodeView(part).substr(4, part.size() - 5)));
             return true;
         }
     }
@@ -365,7 +359,7 @@ TQXUnicodeString TQXHTMLStylesInfo::NextWord(fw::UnicodeView text, int& pos)
             word += c;
             if (c == quote)
                 quote = 0;
-        } else if (IsQuote(c)) {
+        } else if (IsCSSQuote(c)) {
             quote = c;
             word += c;
         } else if (c == u'(') {

@@ -21,11 +21,6 @@ fw::UnicodeView TrimBlanks(fw::UnicodeView text)
     return text;
 }
 
-bool IsQuote(char16_t c)
-{
-    return c == u'"' || c == u'\'';
-}
-
 /// The default size of imported text, in points.
 double DefaultFontSizePt()
 {
@@ -143,8 +138,14 @@ void TQXHTMLStylesInfo::Assign(const TQXHTMLStylesInfo& source, bool inheritOnly
             FVariables->Assign(*source.FVariables);
         } else
             FVariables.reset();
-    } else if (DoesFontSizeDependOnParent()) {
-        // The parent's size is already the result of its factor: apply it once, not again.
+    } else
+        ResolveInheritedFontSize();
+}
+
+void TQXHTMLStylesInfo::ResolveInheritedFontSize()
+{
+    // The parent's size is already the result of its factor: apply it once, not again.
+    if (DoesFontSizeDependOnParent()) {
         FontSize.SetPredefinedSize(htmlpsNone);
         FontSize.SetValue(1, htmluEM);
     }
@@ -237,11 +238,8 @@ void TQXHTMLStylesInfo::SetInheritProperty(fw::UnicodeView name, int index)
         }
     else
         Assign(*FParent);
-    if (fontSize && DoesFontSizeDependOnParent()) {
-        // An inherited relative size is the parent's computed size.
-        FontSize.SetPredefinedSize(htmlpsNone);
-        FontSize.SetValue(1, htmluEM);
-    }
+    if (fontSize)
+        ResolveInheritedFontSize();
 }
 
 void TQXHTMLStylesInfo::SetUnsetProperty(fw::UnicodeView name, int index)
@@ -265,10 +263,8 @@ void TQXHTMLStylesInfo::SetUnsetProperty(fw::UnicodeView name, int index)
             fontSize = fontSize || property == qxhspFontSize;
         } else
             SetGenericInitial(property);
-    if (fontSize && DoesFontSizeDependOnParent()) {
-        FontSize.SetPredefinedSize(htmlpsNone);
-        FontSize.SetValue(1, htmluEM);
-    }
+    if (fontSize)
+        ResolveInheritedFontSize();
 }
 
 void TQXHTMLStylesInfo::SetRevertProperty(fw::UnicodeView name, const TQXHTMLStylesInfo& browserStyle, int index)
@@ -381,7 +377,7 @@ bool TQXHTMLStylesInfo::ProcessVariables(
             ++i;
             continue;
         }
-        if (IsQuote(c)) {
+        if (IsCSSQuote(c)) {
             quote = c;
             ++i;
             continue;

@@ -282,6 +282,8 @@ private:
 
     void CopyProperty(TQXHTMLStyleProperty property, const TQXHTMLStylesInfo& source);
     void SetGenericInitial(TQXHTMLStyleProperty property);
+    /// After inheriting: a size relative to the parent's becomes 1em, the parent's computed size.
+    void ResolveInheritedFontSize();
     int FindSetProc(fw::UnicodeView name) const;
 
     // Longhand setters
