@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <span>
+#include <unordered_map>
 #include <vector>
 
 namespace folian {
@@ -252,15 +253,28 @@ class TQXCSSComplexSelectorList {
 public:
     int Count() const { return static_cast<int>(FItems.size()); }
     const TQXCSSComplexSelector& Items(int index) const { return *FItems[static_cast<std::size_t>(index)]; }
-    void Clear() { FItems.clear(); }
+    void Clear()
+    {
+        FItems.clear();
+        FIndexValid = false;
+    }
 
     /// Adds a selector for every selector text of the rule that parses; others are dropped.
     void AddFromItem(const TQXCSSItem& item);
     /// `AddFromItem` for the rules from `firstIndex` to the end, then restores cascade order.
     void AddFromList(const TQXCSSList& list, int firstIndex);
+    /// The indexes, ascending, of the selectors that may match the element: those whose rightmost compound
+    /// names its id, one of its classes or its type, and those that name none of these.
+    void GetCandidates(const TCustomQXTagInfo& tag, std::vector<int>& indexes) const;
 
 private:
+    void BuildIndex() const;
+
     std::vector<fw::Owned<TQXCSSComplexSelector>> FItems;
+    // The selectors by the lower-case id ("#x"), first class (".c") or type ("p") of their rightmost
+    // compound; the others, which any element may match, under the empty key.
+    mutable std::unordered_map<TQXUnicodeString, std::vector<int>> FIndex;
+    mutable bool FIndexValid = false;
 };
 
 /// The formula of a lower-case "nth-child(...)" pseudo-class; false when it is not one.
