@@ -60,11 +60,13 @@ public:
     explicit TQXCSSList(bool ownStyles) : FOwnStyles(ownStyles) { }
     TQXCSSList(const TQXCSSList&) = delete;
     TQXCSSList& operator=(const TQXCSSList&) = delete;
-    ~TQXCSSList() { Clear(); }
 
-    /// Appends the rule and sets its `Index` to its position. An owning list takes it over.
+    /// Appends the rule and sets its `Index` to its position. An owning list takes it over; a list that
+    /// does not own its rules refuses it with fw::EListError.
+    int Add(fw::Owned<TQXCSSItem> item);
+    /// Appends a rule owned elsewhere to a list that does not own its rules (fw::EListError for one that
+    /// does), and sets its `Index`.
     int Add(TQXCSSItem* item);
-    int Add(fw::Owned<TQXCSSItem> item) { return Add(item.release()); }
     void Delete(int index);
     void Clear();
     int IndexOf(const TQXCSSItem* item) const;
@@ -83,7 +85,11 @@ public:
         std::span<const fw::UnicodeView> values);
 
 private:
+    int Append(TQXCSSItem* item);
+
     std::vector<TQXCSSItem*> FStyles;
+    /// In an owning list, the rules of `FStyles` at the same positions.
+    std::vector<fw::Owned<TQXCSSItem>> FOwned;
     bool FOwnStyles = false;
 };
 
@@ -104,9 +110,9 @@ protected:
 /// Reads CSS text into rules. Nothing raises and nothing is reported.
 class TQXCSSReader {
 public:
-    /// Reads `text` from its start into `styles`: a style sheet, or with `readProps` a bare declaration
-    /// list. Relative URLs resolve against `basePath`. Without a host, media queries pass and "@import"
-    /// loads nothing.
+    /// Reads `text` from its start into `styles`, a list that owns its rules: a style sheet, or with
+    /// `readProps` a bare declaration list. Relative URLs resolve against `basePath`. Without a host, media queries
+    /// pass and "@import" loads nothing.
     static void ReadCSS(fw::UnicodeView text, TQXCSSList& styles, int priority, bool readProps,
         fw::UnicodeView basePath, IQXCSSHost* host);
     /// Reads one rule or statement from the 1-based `pos` and leaves `pos` after it; adds at most one rule.

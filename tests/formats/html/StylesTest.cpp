@@ -281,6 +281,14 @@ TEST(CSSStyle, Keywords)
     EXPECT_TRUE(style.CallSetProc(u"font-weight", u"revert"));
     EXPECT_EQ(style.FontWeight, 700);
     EXPECT_EQ(style.Child(), nullptr);
+    // A detached style reads its parent and never changes it, also when it goes.
+    auto* child = style.AddChild(false);
+    {
+        TQXHTMLStylesInfo detached(&root);
+        detached.SetDetachedParent(&style);
+        EXPECT_EQ(detached.GetFontSize(12), style.GetFontSize(12));
+    }
+    EXPECT_EQ(style.Child(), child);
 
     style.CallSetProc(u"margin-top", u"5px");
     EXPECT_TRUE(style.CallSetProc(u"all", u"initial"));
