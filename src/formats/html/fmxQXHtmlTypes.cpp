@@ -3,6 +3,7 @@
 #include "formats/html/fmxQXHtmlTypes.Properties.h"
 #include "foundation/fmxQXStrFuncs.h"
 #include "framework/core/fwStrUtils.h"
+#include "framework/streaming/fwFiler.h"
 #include "style/fmxQXDefReadProps.h"
 
 #include <algorithm>
@@ -368,71 +369,86 @@ bool TQXHTMLStylesInfo::GetVariableValue(fw::UnicodeView name, TQXUnicodeString&
 bool TQXHTMLStylesInfo::ProcessVariables(
     fw::UnicodeView text, TQXUnicodeString& result, std::vector<TQXUnicodeString>& visited) const
 {
-    result = text;
+    // Parentheses nested beyond the shared limit fail at once, before any fallback is read.
+    int level = 0;
     char16_t quote = 0;
-    std::size_t i = 0;
-    while (i + 7 < result.size()) {
-        char16_t c = result[i];
+    for (char16_t c : text) {
         if (quote != 0) {
             if (c == quote)
                 quote = 0;
-            ++i;
-            continue;
-        }
-        if (IsCSSQuote(c)) {
+        } else if (IsCSSQuote(c))
             quote = c;
-            ++i;
-            continue;
-        }
-        bool starts = i == 0 || IsCSSBlank(result[i - 1]) || result[i - 1] == u'(' || result[i - 1] == u',';
-        if (!starts || QXLowerCaseW(fw::UnicodeView(result).substr(i, 4)) != u"var(") {
-            ++i;
-            continue;
-        }
-        std::vector<TQXUnicodeString> params;
-        int pos = static_cast<int>(i) + 5;
-        if (!GetFuncParameters(result, pos, params))
+        else if (c == u'(' && ++level > fw::MaxNestingDepth)
             return false;
-        std::size_t close = std::size_t(pos - 1);
-        const auto& name = params[0];
-        bool hasFallback = params.size() > 1;
-        TQXUnicodeString fallback;
-        for (std::size_t k = 1; k < params.size(); ++k) {
-            if (k > 1)
-                fallback += u',';
-            fallback += params[k];
-        }
-
-        TQXUnicodeString value;
-        TQXUnicodeString processed;
-        bool found = false;
-        if (name.size() >= 3 && name.starts_with(u"--")
-            && std::find(visited.begin(), visited.end(), name) == visited.end() && GetVariableValue(name, value)) {
-            if (value.size() < 3) {
-                processed = value;
-                found = true;
-            } else {
-                visited.push_back(name);
-                found = ProcessVariables(value, processed, visited);
-                visited.pop_back();
-            }
-        }
-        TQXUnicodeString replacement = u" ";
-        if (found)
-            replacement += processed;
-        else if (hasFallback)
-            replacement += fallback;
-        else
-            return false;
-        replacement += u' ';
-        result.replace(i, close - i + 1, replacement);
-        if (result.size() > QXCSSMaxSubstitutedLength)
-            return false;
-        // A fallback is scanned again, for the references it holds.
-        if (found)
-            i += replacement.size();
+        else if (c == u')' && level > 0)
+            --level;
     }
-    return true;
+    return ProcessVariables(text, result, visited, 0);
+}
+
+bool TQXHTMLStylesInfo::ProcessVariables(
+    fw::UnicodeView text, TQXUnicodeString& result, std::vector<TQXUnicodeString>& visited, int depth) const
+{
+    // The result is built in one pass; a fallback is processed as a text of its own, which is what
+    // scanning it again after inserting it amounts to.
+    if (depth > fw::MaxNestingDepth)
+        return false;
+    result.clear();
+    char16_t quote = 0;
+    std::size_t i = 0;
+    while (i < text.size()) {
+        char16_t c = text[i];
+        if (quote != 0) {
+            if (c == quote)
+                quote = 0;
+        } else if (IsCSSQuote(c))
+            quote = c;
+        else if (i + 7 < text.size()
+            && (result.empty() || IsCSSBlank(result.back()) || result.back() == u'(' || result.back() == u',')
+            && QXLowerCaseW(text.substr(i, 4)) == u"var(") {
+            std::vector<TQXUnicodeString> params;
+            int pos = static_cast<int>(i) + 5;
+            if (!GetFuncParameters(text, pos, params))
+                return false;
+            const auto& name = params[0];
+            TQXUnicodeString value;
+            TQXUnicodeString processed;
+            bool found = false;
+            if (name.size() >= 3 && name.starts_with(u"--")
+                && std::find(visited.begin(), visited.end(), name) == visited.end() && GetVariableValue(name, value)) {
+                if (value.size() < 3) {
+                    processed = value;
+                    found = true;
+                } else {
+                    visited.push_back(name);
+                    found = ProcessVariables(value, processed, visited, depth + 1);
+                    visited.pop_back();
+                }
+            }
+            if (!found) {
+                if (params.size() < 2)
+                    return false;
+                TQXUnicodeString fallback;
+                for (std::size_t k = 1; k < params.size(); ++k) {
+                    if (k > 1)
+                        fallback += u',';
+                    fallback += params[k];
+                }
+                if (!ProcessVariables(fallback, processed, visited, depth + 1))
+                    return false;
+            }
+            result += u' ';
+            result += processed;
+            result += u' ';
+            if (result.size() > QXCSSMaxSubstitutedLength)
+                return false;
+            i = std::size_t(pos);
+            continue;
+        }
+        result += c;
+        ++i;
+    }
+    return result.size() <= QXCSSMaxSubstitutedLength;
 }
 
 // Queries

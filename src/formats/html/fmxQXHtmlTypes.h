@@ -285,6 +285,8 @@ private:
     /// After inheriting: a size relative to the parent's becomes 1em, the parent's computed size.
     void ResolveInheritedFontSize();
     int FindSetProc(fw::UnicodeView name) const;
+    bool ProcessVariables(
+        fw::UnicodeView text, TQXUnicodeString& result, std::vector<TQXUnicodeString>& visited, int depth) const;
 
     // Longhand setters
     bool SetFontFamily(fw::UnicodeView value);

@@ -233,6 +233,22 @@ TEST(CSSStyle, SubstitutionIsBounded)
     EXPECT_GT(value.size(), 16u * 2048);
     ASSERT_TRUE(root.GetVariableValue(u"--v12", value));
     EXPECT_EQ(value, u"initial");
+
+    // Fallbacks nested deeper than the shared limit are unresolved; many references in a row are fine.
+    std::u16string deep;
+    for (int i = 0; i < 5000; ++i)
+        deep += u"var(--x, ";
+    deep += u"red";
+    deep.append(5000, u')');
+    root.CallSetProc(u"color", u"blue");
+    EXPECT_TRUE(root.CallSetProc(u"color", deep));
+    EXPECT_EQ(root.Color, Black);
+    std::u16string wide;
+    for (int i = 0; i < 2000; ++i)
+        wide += u"var(--v0) ";
+    EXPECT_TRUE(root.CallSetProc(u"--wide", wide));
+    ASSERT_TRUE(root.GetVariableValue(u"--wide", value));
+    EXPECT_EQ(value.size(), 2000u * 19 - 3);
 }
 
 TEST(CSSStyle, InheritedRelativeFontSizeIsTheParentsSize)
