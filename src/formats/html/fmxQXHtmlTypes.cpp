@@ -132,14 +132,9 @@ void TQXHTMLStylesInfo::Assign(const TQXHTMLStylesInfo& source, bool inheritOnly
     for (std::size_t i = 0; i < table.size(); ++i)
         if (!inheritOnly || table[i].Inherited)
             table[i].Copy(*this, source);
-    if (!inheritOnly) {
-        if (source.FVariables) {
-            if (!FVariables)
-                FVariables = fw::Make<TQXStringList>();
-            FVariables->Assign(*source.FVariables);
-        } else
-            FVariables.reset();
-    } else
+    if (!inheritOnly)
+        FVariables = source.FVariables;
+    else
         ResolveInheritedFontSize();
 }
 
@@ -340,26 +335,16 @@ void TQXHTMLStylesInfo::LoadBrowserProperties(
 
 void TQXHTMLStylesInfo::AddVariable(fw::UnicodeView name, fw::UnicodeView value)
 {
-    if (!FVariables)
-        FVariables = fw::Make<TQXStringList>();
-    TQXUnicodeString line(name);
-    line += u'=';
-    line += value;
-    int index = FVariables->IndexOfName(name);
-    if (index >= 0)
-        FVariables->Put(index, line);
-    else
-        FVariables->Add(line);
+    FVariables[QXLowerCaseW(name)] = value;
 }
 
 bool TQXHTMLStylesInfo::GetVariableValue(fw::UnicodeView name, TQXUnicodeString& value) const
 {
+    auto key = QXLowerCaseW(name);
     for (const auto* style = this; style != nullptr; style = style->FParent) {
-        if (!style->FVariables)
-            continue;
-        int index = style->FVariables->IndexOfName(name);
-        if (index >= 0) {
-            value = style->FVariables->ValueFromIndex(index);
+        auto it = style->FVariables.find(key);
+        if (it != style->FVariables.end()) {
+            value = it->second;
             return true;
         }
     }

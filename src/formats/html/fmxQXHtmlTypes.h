@@ -15,6 +15,7 @@
 
 #include <array>
 #include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 namespace folian {
@@ -420,8 +421,8 @@ private:
 
     TQXHTMLStylesInfo* FParent = nullptr;
     fw::Owned<TQXHTMLStylesInfo> FChild;
-    /// Custom properties as lines name=value; null until the first.
-    fw::Owned<TQXStringList> FVariables;
+    /// Custom properties by lower-case name.
+    std::unordered_map<TQXUnicodeString, TQXUnicodeString> FVariables;
     bool FIsForInlineTag = false;
     bool FDetached = false;
 };
