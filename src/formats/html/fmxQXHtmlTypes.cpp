@@ -205,7 +205,9 @@ bool TQXHTMLStylesInfo::CallSetDefProc(fw::UnicodeView name)
 
 void TQXHTMLStylesInfo::SetInitialProperty(fw::UnicodeView name, int index)
 {
-    if (index < 0 && (index = FindSetProc(name)) < 0)
+    if (index < 0)
+        index = FindSetProc(name);
+    if (index < 0)
         return;
     const auto& proc = TQXHTMLStyleTables::SetProcs()[static_cast<std::size_t>(index)];
     if (proc.Def != nullptr)
@@ -219,7 +221,9 @@ void TQXHTMLStylesInfo::SetInitialProperty(fw::UnicodeView name, int index)
 
 void TQXHTMLStylesInfo::SetInheritProperty(fw::UnicodeView name, int index)
 {
-    if (index < 0 && (index = FindSetProc(name)) < 0)
+    if (index < 0)
+        index = FindSetProc(name);
+    if (index < 0)
         return;
     if (FParent == nullptr) {
         SetInitialProperty(name, index);
@@ -240,7 +244,9 @@ void TQXHTMLStylesInfo::SetInheritProperty(fw::UnicodeView name, int index)
 
 void TQXHTMLStylesInfo::SetUnsetProperty(fw::UnicodeView name, int index)
 {
-    if (index < 0 && (index = FindSetProc(name)) < 0)
+    if (index < 0)
+        index = FindSetProc(name);
+    if (index < 0)
         return;
     if (FParent == nullptr) {
         SetInitialProperty(name, index);
@@ -265,7 +271,9 @@ void TQXHTMLStylesInfo::SetUnsetProperty(fw::UnicodeView name, int index)
 
 void TQXHTMLStylesInfo::SetRevertProperty(fw::UnicodeView name, const TQXHTMLStylesInfo& browserStyle, int index)
 {
-    if (index < 0 && (index = FindSetProc(name)) < 0)
+    if (index < 0)
+        index = FindSetProc(name);
+    if (index < 0)
         return;
     const auto& proc = TQXHTMLStyleTables::SetProcs()[static_cast<std::size_t>(index)];
     if (proc.Properties.Count > 0)

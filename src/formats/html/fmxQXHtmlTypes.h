@@ -428,6 +428,6 @@ private:
 };
 
 /// The longest text that custom-property substitution may produce for one declaration.
-inline constexpr std::size_t QXCSSMaxSubstitutedLength = 64 * 1024;
+inline constexpr std::size_t QXCSSMaxSubstitutedLength = std::size_t{64} * 1024;
 
 } // namespace folian
