@@ -470,3 +470,26 @@ TEST(CSSShorthands, Background)
 
 } // namespace
 } // namespace folian
+
+namespace folian {
+namespace {
+
+TEST(CSSCascade, BrowserStyleFollowsTheAncestry)
+{
+    TQXCSSList rules(true);
+    TQXCSSReader::ReadCSS(u"b, strong{font-weight:bold} i{font-style:italic} p{margin-top:5px} a[href]{color:blue}",
+        rules, 0, false, u"", nullptr);
+    testing::TestStack context;
+    context.Push(fw::Make<testing::TestTag>(u"strong"));
+    context.Push(fw::Make<testing::TestTag>(u"p"));
+    TQXHTMLStylesInfo root;
+    TQXHTMLStylesInfo browser(&root);
+    browser.LoadBrowserProperties(testing::TestTag(u"a"), context, rules, 3);
+    EXPECT_EQ(browser.FontWeight, 700);
+    EXPECT_EQ(browser.MarginTop().Value(), 5);
+    EXPECT_EQ(browser.FontStyle, htmlfsNormal);
+    EXPECT_TRUE(browser.IsDefaultColor);
+}
+
+} // namespace
+} // namespace folian
