@@ -364,14 +364,11 @@ bool TQXHTMLStylesInfo::ProcessVariables(
 {
     // Parentheses nested beyond the shared limit fail at once, before any fallback is read.
     int level = 0;
-    char16_t quote = 0;
+    TQXCSSQuotes quotes;
     for (char16_t c : text) {
-        if (quote != 0) {
-            if (c == quote)
-                quote = 0;
-        } else if (IsCSSQuote(c))
-            quote = c;
-        else if (c == u'(' && ++level > fw::MaxNestingDepth)
+        if (quotes.Skip(c))
+            continue;
+        if (c == u'(' && ++level > fw::MaxNestingDepth)
             return false;
         else if (c == u')' && level > 0)
             --level;
@@ -387,16 +384,11 @@ bool TQXHTMLStylesInfo::ProcessVariables(
     if (depth > fw::MaxNestingDepth)
         return false;
     result.clear();
-    char16_t quote = 0;
+    TQXCSSQuotes quotes;
     std::size_t i = 0;
     while (i < text.size()) {
         char16_t c = text[i];
-        if (quote != 0) {
-            if (c == quote)
-                quote = 0;
-        } else if (IsCSSQuote(c))
-            quote = c;
-        else if (i + 7 < text.size()
+        if (!quotes.Skip(c) && i + 7 < text.size()
             && (result.empty() || IsCSSBlank(result.back()) || result.back() == u'(' || result.back() == u',')
             && QXLowerCaseW(text.substr(i, 4)) == u"var(") {
             std::vector<TQXUnicodeString> params;
