@@ -97,7 +97,7 @@ public:
     virtual void LoadExternalCSS(fw::UnicodeView fileName, std::uint32_t defaultCodePage) = 0;
 
 protected:
-    ~IQXCSSHost() = default;
+    virtual ~IQXCSSHost() = default;
 };
 
 /// Reads CSS text into rules. Nothing raises and nothing is reported.

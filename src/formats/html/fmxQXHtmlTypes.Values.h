@@ -216,6 +216,9 @@ bool GetFuncParameters(fw::UnicodeView text, int& pos, std::vector<TQXUnicodeStr
 /// The trimmed text before the first comma, or the text itself when it has none.
 TQXUnicodeString GetBeforeComma(fw::UnicodeView text);
 
+/// The text without a pair of equal quotes around it (when it is longer than one character).
+TQXUnicodeString QXCSSUnquote(fw::UnicodeView text);
+
 /// The character that the rule reader puts between an image property's value and the sheet's base path.
 inline constexpr char16_t QXCSSBasePathMark = u'\x0001';
 /// Splits `text` at the base-path mark: `text` keeps what stands before it, `basePath` gets what follows;
@@ -233,6 +236,12 @@ bool QXCSSSplit(
 constexpr bool IsCSSBlank(char16_t c)
 {
     return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r';
+}
+
+/// True for the two quotes that open a CSS string.
+constexpr bool IsCSSQuote(char16_t c)
+{
+    return c == u'"' || c == u'\'';
 }
 
 } // namespace folian

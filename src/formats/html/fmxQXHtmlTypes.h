@@ -58,6 +58,9 @@ public:
     /// A detached style over `parent` (which it never changes): initial values and no inheritance. The
     /// reader keeps one for the user-agent values that "revert" copies.
     explicit TQXHTMLStylesInfo(TQXHTMLStylesInfo* parent);
+    /// The style of an element inside `parent`: initial values, then the parent's inherited properties.
+    /// Give it to the parent with `SetChild` (or make it with `AddChild`).
+    TQXHTMLStylesInfo(TQXHTMLStylesInfo* parent, bool isForInlineTag);
     TQXHTMLStylesInfo(const TQXHTMLStylesInfo&) = delete;
     TQXHTMLStylesInfo& operator=(const TQXHTMLStylesInfo&) = delete;
     /// Frees the chain of open child styles.
@@ -277,10 +280,10 @@ public:
 private:
     friend struct TQXHTMLStyleTables;
 
-    TQXHTMLStylesInfo(TQXHTMLStylesInfo* parent, bool isForInlineTag);
-
     void CopyProperty(TQXHTMLStyleProperty property, const TQXHTMLStylesInfo& source);
     void SetGenericInitial(TQXHTMLStyleProperty property);
+    /// After inheriting: a size relative to the parent's becomes 1em, the parent's computed size.
+    void ResolveInheritedFontSize();
     int FindSetProc(fw::UnicodeView name) const;
 
     // Longhand setters
@@ -366,6 +369,8 @@ private:
     bool SetFontSizeWithLineHeight(fw::UnicodeView value);
     bool ExtractBackgroundHPosition(fw::UnicodeView value);
     bool ExtractBackgroundVPosition(fw::UnicodeView value);
+    /// Sets the alignment of one axis from its keywords (center included); false for another text.
+    bool SetKeywordAlignment(fw::UnicodeView value, bool horizontal);
     static bool IsBackgroundPositionKeyword(fw::UnicodeView value);
     static bool ExtractBackgroundSize_Single(fw::UnicodeView value, TQXHTMLBackgroundSize& size);
     static bool IsBackgroundSizeKeyword_Single(fw::UnicodeView value);

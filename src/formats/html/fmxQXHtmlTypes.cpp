@@ -1,0 +1,576 @@
+#include "formats/html/fmxQXHtmlTypes.h"
+
+#include "formats/html/fmxQXHtmlTypes.Properties.h"
+#include "foundation/fmxQXStrFuncs.h"
+#include "framework/core/fwStrUtils.h"
+#include "style/fmxQXDefReadProps.h"
+
+#include <algorithm>
+#include <unordered_set>
+
+namespace folian {
+
+namespace {
+
+fw::UnicodeView TrimBlanks(fw::UnicodeView text)
+{
+    while (!text.empty() && IsCSSBlank(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && IsCSSBlank(text.back()))
+        text.remove_suffix(1);
+    return text;
+}
+
+/// The default size of imported text, in points.
+double DefaultFontSizePt()
+{
+    return QXDefaultLoadProperties != nullptr ? QXDefaultLoadProperties->DefaultFontSizeDouble() / 2.0 : 12.0;
+}
+
+} // namespace
+
+// Chain
+
+TQXHTMLStylesInfo::TQXHTMLStylesInfo()
+{
+    InitValues();
+}
+
+TQXHTMLStylesInfo::TQXHTMLStylesInfo(TQXHTMLStylesInfo* parent) : FParent(parent), FDetached(true)
+{
+    InitValues();
+}
+
+TQXHTMLStylesInfo::TQXHTMLStylesInfo(TQXHTMLStylesInfo* parent, bool isForInlineTag)
+    : FParent(parent), FIsForInlineTag(isForInlineTag)
+{
+    InitValues();
+    if (parent != nullptr)
+        Assign(*parent, true);
+}
+
+TQXHTMLStylesInfo::~TQXHTMLStylesInfo()
+{
+    // Deep chains are freed from the innermost style outward, without recursion.
+    std::vector<fw::Owned<TQXHTMLStylesInfo>> chain;
+    for (auto child = std::move(FChild); child;) {
+        auto next = std::move(child->FChild);
+        chain.push_back(std::move(child));
+        child = std::move(next);
+    }
+    while (!chain.empty())
+        chain.pop_back();
+}
+
+TQXHTMLStylesInfo* TQXHTMLStylesInfo::AddChild(bool isForInlineTag)
+{
+    FChild.reset();
+    return SetChild(fw::Make<TQXHTMLStylesInfo>(this, isForInlineTag));
+}
+
+TQXHTMLStylesInfo* TQXHTMLStylesInfo::SetChild(fw::Owned<TQXHTMLStylesInfo> child)
+{
+    if (child)
+        child->FParent = this;
+    FChild = std::move(child);
+    return FChild.get();
+}
+
+fw::Owned<TQXHTMLStylesInfo> TQXHTMLStylesInfo::ExtractChild()
+{
+    return std::move(FChild);
+}
+
+void TQXHTMLStylesInfo::FreeChild()
+{
+    FChild.reset();
+}
+
+// Values
+
+void TQXHTMLStylesInfo::InitValues()
+{
+    TextAlign = htmltaStart;
+    TextAlignLast = htmltalAuto;
+    TextJustify = htmltjAuto;
+    Color = 0xFF000000;
+    IsDefaultColor = true;
+    BreakAfter = htmlbbaAuto;
+    BreakBefore = htmlbbaAuto;
+    BreakInside = htmlbiAuto;
+    TextIndent().SetZero();
+    LineHeight().SetValue(120, htmluPercent);
+    LetterSpacing().SetZero();
+    for (auto index : {qxhtmlseLeft, qxhtmlseTop, qxhtmlseRight, qxhtmlseBottom, qxhtmlseWidth, qxhtmlseHeight,
+             qxhtmlseMinWidth, qxhtmlseMinHeight, qxhtmlseMaxWidth, qxhtmlseMaxHeight})
+        SizesA[index].SetInitial();
+    SetFontDef();
+    SetTextDecorationDef();
+    SetListStyleDef();
+    SetMarginDef();
+    SetPaddingDef();
+    SetBackgroundDef();
+    SetBorderDef();
+}
+
+void TQXHTMLStylesInfo::CopyProperty(TQXHTMLStyleProperty property, const TQXHTMLStylesInfo& source)
+{
+    TQXHTMLStyleTables::PublishedProperties()[property].Copy(*this, source);
+}
+
+void TQXHTMLStylesInfo::SetGenericInitial(TQXHTMLStyleProperty property)
+{
+    TQXHTMLStyleTables::PublishedProperties()[property].Initial(*this);
+}
+
+void TQXHTMLStylesInfo::Assign(const TQXHTMLStylesInfo& source, bool inheritOnly)
+{
+    if (&source == this)
+        return;
+    const auto& table = TQXHTMLStyleTables::PublishedProperties();
+    for (std::size_t i = 0; i < table.size(); ++i)
+        if (!inheritOnly || table[i].Inherited)
+            table[i].Copy(*this, source);
+    if (!inheritOnly) {
+        if (source.FVariables) {
+            if (!FVariables)
+                FVariables = fw::Make<TQXStringList>();
+            FVariables->Assign(*source.FVariables);
+        } else
+            FVariables.reset();
+    } else
+        ResolveInheritedFontSize();
+}
+
+void TQXHTMLStylesInfo::ResolveInheritedFontSize()
+{
+    // The parent's size is already the result of its factor: apply it once, not again.
+    if (DoesFontSizeDependOnParent()) {
+        FontSize.SetPredefinedSize(htmlpsNone);
+        FontSize.SetValue(1, htmluEM);
+    }
+}
+
+// Declarations
+
+bool TQXHTMLStylesInfo::CallSetProc(fw::UnicodeView name, fw::UnicodeView value)
+{
+    TQXUnicodeString substituted;
+    std::vector<TQXUnicodeString> visited;
+    if (!ProcessVariables(value, substituted, visited))
+        substituted = u"initial";
+    fw::UnicodeView text = TrimBlanks(substituted);
+    if (name.starts_with(u"--")) {
+        AddVariable(name, text);
+        return true;
+    }
+    int index = FindSetProc(name);
+    if (index < 0)
+        return false;
+
+    // The image properties carry the sheet's folder after a mark: the keywords stand before it.
+    auto keyword = QXLowerCaseW(TrimBlanks(text.substr(0, std::min(text.find(QXCSSBasePathMark), text.size()))));
+    if (keyword == u"inherit") {
+        if (FParent != nullptr)
+            SetInheritProperty(name, index);
+        return true;
+    }
+    if (keyword == u"initial") {
+        SetInitialProperty(name, index);
+        return true;
+    }
+    if (keyword == u"revert") {
+        TQXHTMLStylesInfo* browser = nullptr;
+        if (OnGetBrowserStyles)
+            OnGetBrowserStyles(this, browser);
+        if (browser == nullptr)
+            return false;
+        SetRevertProperty(name, *browser, index);
+        return true;
+    }
+    if (keyword == u"unset") {
+        SetUnsetProperty(name, index);
+        return true;
+    }
+    const auto& proc = TQXHTMLStyleTables::SetProcs()[static_cast<std::size_t>(index)];
+    if (proc.Set == nullptr)
+        return false;
+    return (this->*proc.Set)(text);
+}
+
+bool TQXHTMLStylesInfo::CallSetDefProc(fw::UnicodeView name)
+{
+    int index = FindSetProc(name);
+    if (index < 0)
+        return false;
+    SetInitialProperty(name, index);
+    return true;
+}
+
+void TQXHTMLStylesInfo::SetInitialProperty(fw::UnicodeView name, int index)
+{
+    if (index < 0 && (index = FindSetProc(name)) < 0)
+        return;
+    const auto& proc = TQXHTMLStyleTables::SetProcs()[static_cast<std::size_t>(index)];
+    if (proc.Def != nullptr)
+        (this->*proc.Def)();
+    else if (proc.Properties.Count > 0)
+        for (auto property : proc.Properties.View())
+            SetGenericInitial(property);
+    else
+        InitValues();
+}
+
+void TQXHTMLStylesInfo::SetInheritProperty(fw::UnicodeView name, int index)
+{
+    if (index < 0 && (index = FindSetProc(name)) < 0)
+        return;
+    if (FParent == nullptr) {
+        SetInitialProperty(name, index);
+        return;
+    }
+    const auto& proc = TQXHTMLStyleTables::SetProcs()[static_cast<std::size_t>(index)];
+    bool fontSize = proc.Properties.Count == 0;
+    if (proc.Properties.Count > 0)
+        for (auto property : proc.Properties.View()) {
+            CopyProperty(property, *FParent);
+            fontSize = fontSize || property == qxhspFontSize;
+        }
+    else
+        Assign(*FParent);
+    if (fontSize)
+        ResolveInheritedFontSize();
+}
+
+void TQXHTMLStylesInfo::SetUnsetProperty(fw::UnicodeView name, int index)
+{
+    if (index < 0 && (index = FindSetProc(name)) < 0)
+        return;
+    if (FParent == nullptr) {
+        SetInitialProperty(name, index);
+        return;
+    }
+    const auto& proc = TQXHTMLStyleTables::SetProcs()[static_cast<std::size_t>(index)];
+    if (proc.Properties.Count == 0) {
+        InitValues();
+        Assign(*FParent, true);
+        return;
+    }
+    bool fontSize = false;
+    for (auto property : proc.Properties.View())
+        if (QXHTMLStylePropertyIsInherited(property)) {
+            CopyProperty(property, *FParent);
+            fontSize = fontSize || property == qxhspFontSize;
+        } else
+            SetGenericInitial(property);
+    if (fontSize)
+        ResolveInheritedFontSize();
+}
+
+void TQXHTMLStylesInfo::SetRevertProperty(fw::UnicodeView name, const TQXHTMLStylesInfo& browserStyle, int index)
+{
+    if (index < 0 && (index = FindSetProc(name)) < 0)
+        return;
+    const auto& proc = TQXHTMLStyleTables::SetProcs()[static_cast<std::size_t>(index)];
+    if (proc.Properties.Count > 0)
+        for (auto property : proc.Properties.View())
+            CopyProperty(property, browserStyle);
+    else
+        Assign(browserStyle);
+}
+
+void TQXHTMLStylesInfo::AddProperties(const TQXStringList& declarations, int importance)
+{
+    for (int i = 0; i < declarations.Count(); ++i)
+        if (declarations.IntData(i) == importance)
+            CallSetProc(declarations.Names(i), declarations.ValueFromIndex(i));
+}
+
+void TQXHTMLStylesInfo::LoadUnimportantProperties(const TCustomQXTagInfo& tag, const TCustomQXTagInfoStack& context,
+    const TQXCSSComplexSelectorList& selectors, std::vector<const TQXCSSItem*>& importantRules)
+{
+    // A rule applies once, where its most specific matching selector stands: the last one in cascade
+    // order. So the list is searched from its end, and what is found applied from the front.
+    std::unordered_set<const TQXCSSItem*> seen;
+    std::vector<const TQXCSSItem*> matched;
+    for (int i = selectors.Count(); i-- > 0;) {
+        const auto& selector = selectors.Items(i);
+        const auto* rule = selector.CSSItem();
+        if (seen.contains(rule) || !selector.IsTagMatched(tag, context))
+            continue;
+        seen.insert(rule);
+        matched.push_back(rule);
+    }
+    for (auto it = matched.rbegin(); it != matched.rend(); ++it) {
+        AddProperties((*it)->Properties(), 0);
+        if ((*it)->HasImportantProperties())
+            importantRules.push_back(*it);
+    }
+}
+
+void TQXHTMLStylesInfo::LoadImportantProperties(std::span<const TQXCSSItem* const> importantRules)
+{
+    for (const auto* rule : importantRules)
+        AddProperties(rule->Properties(), 1);
+}
+
+void TQXHTMLStylesInfo::LoadInlineProperties(const TQXCSSList& rules, int importance)
+{
+    for (int i = 0; i < rules.Count(); ++i)
+        AddProperties(rules[i]->Properties(), importance);
+}
+
+void TQXHTMLStylesInfo::LoadBrowserProperties(
+    const TCustomQXTagInfo& tag, const TCustomQXTagInfoStack& context, const TQXCSSList& rules, int count)
+{
+    auto apply = [&](const TCustomQXTagInfo& element) {
+        int index = rules.GetItemIndexWithSelector(element.TagName(), count);
+        if (index >= 0)
+            AddProperties(rules[index]->Properties(), 0);
+    };
+    for (int i = 0; i < context.Count(); ++i)
+        apply(*context.Items(i));
+    apply(tag);
+}
+
+// Custom properties
+
+void TQXHTMLStylesInfo::AddVariable(fw::UnicodeView name, fw::UnicodeView value)
+{
+    if (!FVariables)
+        FVariables = fw::Make<TQXStringList>();
+    TQXUnicodeString line(name);
+    line += u'=';
+    line += value;
+    int index = FVariables->IndexOfName(name);
+    if (index >= 0)
+        FVariables->Put(index, line);
+    else
+        FVariables->Add(line);
+}
+
+bool TQXHTMLStylesInfo::GetVariableValue(fw::UnicodeView name, TQXUnicodeString& value) const
+{
+    for (const auto* style = this; style != nullptr; style = style->FParent) {
+        if (!style->FVariables)
+            continue;
+        int index = style->FVariables->IndexOfName(name);
+        if (index >= 0) {
+            value = style->FVariables->ValueFromIndex(index);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool TQXHTMLStylesInfo::ProcessVariables(
+    fw::UnicodeView text, TQXUnicodeString& result, std::vector<TQXUnicodeString>& visited) const
+{
+    result = text;
+    char16_t quote = 0;
+    std::size_t i = 0;
+    while (i + 7 < result.size()) {
+        char16_t c = result[i];
+        if (quote != 0) {
+            if (c == quote)
+                quote = 0;
+            ++i;
+            continue;
+        }
+        if (IsCSSQuote(c)) {
+            quote = c;
+            ++i;
+            continue;
+        }
+        bool starts = i == 0 || IsCSSBlank(result[i - 1]) || result[i - 1] == u'(' || result[i - 1] == u',';
+        if (!starts || QXLowerCaseW(fw::UnicodeView(result).substr(i, 4)) != u"var(") {
+            ++i;
+            continue;
+        }
+        std::vector<TQXUnicodeString> params;
+        int pos = static_cast<int>(i) + 5;
+        if (!GetFuncParameters(result, pos, params))
+            return false;
+        std::size_t close = std::size_t(pos - 1);
+        const auto& name = params[0];
+        bool hasFallback = params.size() > 1;
+        TQXUnicodeString fallback;
+        for (std::size_t k = 1; k < params.size(); ++k) {
+            if (k > 1)
+                fallback += u',';
+            fallback += params[k];
+        }
+
+        TQXUnicodeString value;
+        TQXUnicodeString processed;
+        bool found = false;
+        if (name.size() >= 3 && name.starts_with(u"--")
+            && std::find(visited.begin(), visited.end(), name) == visited.end() && GetVariableValue(name, value)) {
+            if (value.size() < 3) {
+                processed = value;
+                found = true;
+            } else {
+                visited.push_back(name);
+                found = ProcessVariables(value, processed, visited);
+                visited.pop_back();
+            }
+        }
+        TQXUnicodeString replacement = u" ";
+        if (found)
+            replacement += processed;
+        else if (hasFallback)
+            replacement += fallback;
+        else
+            return false;
+        replacement += u' ';
+        result.replace(i, close - i + 1, replacement);
+        if (result.size() > QXCSSMaxSubstitutedLength)
+            return false;
+        // A fallback is scanned again, for the references it holds.
+        if (found)
+            i += replacement.size();
+    }
+    return true;
+}
+
+// Queries
+
+double TQXHTMLStylesInfo::GetFontSize(double defaultSize) const
+{
+    auto parentSize = [&] {
+        if (FParent != nullptr)
+            return FParent->GetFontSize(defaultSize);
+        return defaultSize > 0 ? defaultSize : DefaultFontSizePt();
+    };
+    auto predefined = FontSize.PredefinedSize();
+    if (predefined == htmlpsLarger)
+        return parentSize() * 1.1;
+    if (predefined == htmlpsSmaller)
+        return parentSize() * 0.9;
+    if (predefined != htmlpsNone) {
+        auto type = static_cast<TQXFontSizeType>(qxfstXXSmall + (predefined - htmlpsXXSmall));
+        return QXDefaultLoadProperties != nullptr ? QXDefaultLoadProperties->DefaultFontSizesDouble(type) / 2.0
+                                                  : DefaultFontSizePt();
+    }
+    double value = FontSize.Value();
+    switch (FontSize.Units()) {
+    case htmluNone:
+    case htmluPX:
+        return value * 72 / 96;
+    case htmluPT:
+        return value;
+    case htmluPC:
+        return value * 12;
+    case htmluIN:
+        return value * 72;
+    case htmluCM:
+        return value * 72 / 2.54;
+    case htmluMM:
+        return value * 72 / 25.4;
+    case htmluQ:
+        return value * 72 / 101.6;
+    case htmluEM:
+        return parentSize() * value;
+    case htmluEX:
+        return parentSize() * value / 2;
+    case htmluPercent:
+        return parentSize() * value / 100;
+    case htmluREM:
+        return value * DefaultFontSizePt();
+    default:
+        return defaultSize >= 0 ? defaultSize : DefaultFontSizePt();
+    }
+}
+
+int TQXHTMLStylesInfo::GetFontSizePt(float defaultSize) const
+{
+    return fw::Round(GetFontSize(defaultSize));
+}
+
+int TQXHTMLStylesInfo::GetFontSizeHalfPt(int defaultSizeHalfPt) const
+{
+    return fw::Round(GetFontSize(defaultSizeHalfPt / 2.0) * 2);
+}
+
+bool TQXHTMLStylesInfo::DoesFontSizeDependOnParent() const
+{
+    auto predefined = FontSize.PredefinedSize();
+    if (predefined == htmlpsLarger || predefined == htmlpsSmaller)
+        return true;
+    if (predefined != htmlpsNone)
+        return false;
+    auto units = FontSize.Units();
+    return units == htmluEM || units == htmluEX || units == htmluPercent;
+}
+
+fw::TAlphaColor TQXHTMLStylesInfo::GetActualNonMainColor(TQXHTMLColorEnum index) const
+{
+    const auto& color = Colors[index];
+    if (color.UseCurrentColor())
+        return Color;
+    if (color.Color() == 0 && FIsForInlineTag && FParent != nullptr && FParent->FIsForInlineTag)
+        return FParent->GetActualNonMainColor(index);
+    return color.Color();
+}
+
+bool TQXHTMLStylesInfo::GetTextDecorationProperties(TQXHTMLTextDecorationLine line, fw::TAlphaColor& color,
+    TQXHTMLTextDecorationStyle& style, const TQXHTMLSizeWithAuto*& thickness) const
+{
+    for (const auto* s = this; s != nullptr; s = s->FParent)
+        if (s->TextDecorationLines.Has(line)) {
+            color = s->GetActualNonMainColor(qxhtmlceTextDecoration);
+            style = s->TextDecorationStyle;
+            thickness = &s->SizesA[qxhtmlseTextDecorationThickness];
+            return true;
+        }
+    return false;
+}
+
+bool TQXHTMLStylesInfo::HasTextDecoration(TQXHTMLTextDecorationLine line) const
+{
+    for (const auto* s = this; s != nullptr; s = s->FParent)
+        if (s->TextDecorationLines.Has(line))
+            return true;
+    return false;
+}
+
+namespace {
+
+bool HasBorderSide(
+    TQXHTMLBorderStyle style, const TQXHTMLSize& width, const TQXHTMLColor& color, fw::TAlphaColor textColor)
+{
+    return style != htmlbsNone && style != htmlbsHidden && width.Value() > 0
+        && (color.UseCurrentColor() ? textColor : color.Color()) != 0;
+}
+
+} // namespace
+
+bool TQXHTMLStylesInfo::HasBorderLeft() const
+{
+    return HasBorderSide(BorderLeftStyle, Sizes[qxhtmlseBorderLeftWidth], Colors[qxhtmlceBorderLeft], Color);
+}
+
+bool TQXHTMLStylesInfo::HasBorderTop() const
+{
+    return HasBorderSide(BorderTopStyle, Sizes[qxhtmlseBorderTopWidth], Colors[qxhtmlceBorderTop], Color);
+}
+
+bool TQXHTMLStylesInfo::HasBorderRight() const
+{
+    return HasBorderSide(BorderRightStyle, Sizes[qxhtmlseBorderRightWidth], Colors[qxhtmlceBorderRight], Color);
+}
+
+bool TQXHTMLStylesInfo::HasBorderBottom() const
+{
+    return HasBorderSide(BorderBottomStyle, Sizes[qxhtmlseBorderBottomWidth], Colors[qxhtmlceBorderBottom], Color);
+}
+
+bool TQXHTMLStylesInfo::IsVisible() const
+{
+    for (const auto* s = this; s != nullptr; s = s->FParent)
+        if (s->Visibility != htmlvVisible || s->Display == htmldNone)
+            return false;
+    return true;
+}
+
+} // namespace folian
