@@ -515,12 +515,6 @@ bool TQXQTagParser::HandleTagOpen(TQXTagInfo& tagInfo, TQXHTMLReader& reader) co
     return true;
 }
 
-void TQXQTagParser::HandleTagClose(TQXTagInfo&, TQXHTMLReader& reader) const
-{
-    reader.AddPendingText(u"\u201D");
-    reader.FlushText(true);
-}
-
 bool TQXATagParser::ClosePreviousTag(TQXTagInfo& tagInfo, TQXHTMLReader& reader, TQXUnicodeString& closedTagName) const
 {
     if (reader.Context().IndexOfLastTagWithName(u"a", true) >= 0) {

@@ -159,7 +159,7 @@ public:
 class TQXQTagParser : public TQXTagParser {
 public:
     bool HandleTagOpen(TQXTagInfo& tagInfo, TQXHTMLReader& reader) const override;
-    void HandleTagClose(TQXTagInfo& tagInfo, TQXHTMLReader& reader) const override;
+    fw::UnicodeView ClosingText() const override { return u"\u201D"; }
 };
 
 class TQXATagParser : public TQXTagParser {

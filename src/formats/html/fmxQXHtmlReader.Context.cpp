@@ -526,7 +526,8 @@ bool TQXHTMLReader::TagCloseContext(const TQXTagInfo& tagInfo)
             throw EFolianError(fw::Format(errQXXHTMLClosingUnopened, name));
         return false;
     }
-    const bool recreate = !(tagInfo.IsBlock() && tagInfo.IsTextFormattingIsolate());
+    // Closing the outermost element leaves nothing for re-created formatting elements to go into.
+    const bool recreate = !(tagInfo.IsBlock() && tagInfo.IsTextFormattingIsolate()) && index > 0;
     if (tagInfo.IsTextFormatting())
         CloseTextFormattingTag(index, recreate);
     else
@@ -547,6 +548,11 @@ void TQXHTMLReader::CloseOtherTag(int index, bool recreate)
         }
         if (tag->IsTextFormattingIsolate())
             copies.clear();
+        const fw::UnicodeView closingText = GetParser(*tag).ClosingText();
+        if (!closingText.empty()) {
+            AddPendingText(closingText);
+            FlushText(tag->IsInline());
+        }
         HandleTag(tag, false, true);
         GetParser(*tag).HandleTagClose(*tag, *this);
         if (OnCloseTag)

@@ -207,7 +207,8 @@ void TQXHTMLReader::FlushText(bool inlineTag)
 {
     if (FInnerText.empty())
         return;
-    const bool afterStart = FBlockTagOpenedOrClosed || (inlineTag && FLastTextEndedWithSpace);
+    // A blank after text that ended with one collapses, before any tag.
+    const bool afterStart = FBlockTagOpenedOrClosed || FLastTextEndedWithSpace;
     const bool beforeEnd = !inlineTag;
     const TQXTagParser& parser = GetParser();
     const TQXHTMLWhiteSpace ws = FCurrentStyle ? FCurrentStyle->WhiteSpace : htmlwsNormal;

@@ -238,6 +238,8 @@ public:
     virtual bool ClosePreviousTag(TQXTagInfo& tagInfo, TQXHTMLReader& reader, TQXUnicodeString& closedTagName) const;
     /// The style is computed before the start operation instead of after it.
     virtual bool ApplyStylesBeforeHandling() const { return false; }
+    /// Text delivered inside the element when it closes, before its end procedure; none here.
+    virtual fw::UnicodeView ClosingText() const { return {}; }
 
     /// Reads one tag from its "<". False at the end of the input (nothing is returned then). A tag with a
     /// name gives a record; a dropped comment gives nothing; "<" that starts no tag gives fallback text.
