@@ -1,6 +1,7 @@
 // The reader driven as the loader drives it: a handler records element starts and ends, text (with a
 // mark for bold) and titles, so that each case compares one line of events.
 
+#include "formats/html/fmxQXHtmlReadTags.h"
 #include "formats/html/fmxQXHtmlReader.h"
 #include "foundation/fmxQXTypes.h"
 #include "framework/core/fwStrUtils.h"
@@ -10,6 +11,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -396,6 +398,61 @@ TEST(HtmlReaderStyles, CascadeOrderAndLateSheets)
     EXPECT_EQ(r.Read("<style>p { font-weight: bold !important }</style><p style=\"font-weight: normal\">a</p>"),
         "<html><head></head><body><p>[*a]</p></body></html>");
     EXPECT_EQ(r.Read("<b style=\"font-weight: normal !important\">a</b>"), "<html><body><b>[a]</body></html>");
+}
+
+} // namespace
+} // namespace folian
+
+namespace folian {
+namespace {
+
+/// The text colour and font size (points) of each delivered text, by its text.
+struct StyleProbe {
+    Recorder R;
+    std::map<std::string, std::pair<fw::TAlphaColor, double>> Seen;
+    StyleProbe()
+    {
+        R.Reader->OnText = [this](TQXHTMLReader* reader, const TQXUnicodeString& text) {
+            Seen[fw::UnicodeToUtf8(text)] = {reader->CurrentStyle()->Color, reader->CurrentStyle()->GetFontSize(12)};
+        };
+    }
+};
+
+TEST(HtmlReaderStyles, QuirksModeResetsTablesToTheBody)
+{
+    const std::string page = "<body style=\"color: red\"><div style=\"color: blue; font-size: 24pt\">d"
+                             "<table><tr><td>t</td></tr></table></div></body>";
+    StyleProbe quirks;
+    quirks.R.Read(page);
+    EXPECT_EQ(quirks.Seen["t"].first, 0xFFFF0000u);
+    EXPECT_EQ(quirks.Seen["d"].second, 24);
+    EXPECT_NE(quirks.Seen["t"].second, 24);
+
+    StyleProbe standard;
+    standard.R.Read("<!DOCTYPE html>" + page);
+    EXPECT_EQ(standard.Seen["t"].first, 0xFF0000FFu);
+    EXPECT_EQ(standard.Seen["t"].second, 24);
+}
+
+TEST(HtmlReaderStyles, ColumnStylesReachTheirCells)
+{
+    StyleProbe probe;
+    fw::TAlphaColor background[3] = {};
+    probe.R.Reader->OnText = [&](TQXHTMLReader* reader, const TQXUnicodeString& text) {
+        const int cell = text[0] - u'a';
+        if (cell >= 0 && cell < 3)
+            background[cell] = reader->CurrentStyle()->GetActualNonMainColor(qxhtmlceBackground);
+    };
+    int column = 0;
+    probe.R.Reader->OnBeforeHandlingTableCell = [&](TQXHTMLReader*, TQXTagInfo* table, TQXTagInfo*) {
+        static_cast<TQXTableTagParserData*>(table->Data())->Column = column++;
+    };
+    probe.R.Read("<!DOCTYPE html><table><colgroup><col style=\"background-color: red\">"
+                 "<col span=2 style=\"background-color: blue\"></colgroup>"
+                 "<tbody><tr><td>a</td><td>b</td><td>c</td></tr></tbody></table>");
+    EXPECT_EQ(background[0], 0xFFFF0000u);
+    EXPECT_EQ(background[1], 0xFF0000FFu);
+    EXPECT_EQ(background[2], 0xFF0000FFu);
 }
 
 } // namespace
