@@ -66,6 +66,23 @@ TQXUnicodeString TQXTagInfo::Attribute(fw::UnicodeView name) const
     return i >= 0 ? FAttributes->ValueFromIndex(i) : TQXUnicodeString();
 }
 
+TQXUnicodeString TQXTagInfo::AttributeNameAsWritten(int index) const
+{
+    const auto i = static_cast<std::size_t>(index);
+    if (i < FNamesAsWritten.size() && !FNamesAsWritten[i].empty())
+        return FNamesAsWritten[i];
+    return FAttributes->Names(index);
+}
+
+void TQXTagInfo::AddAttributeNameAsWritten(fw::UnicodeView name)
+{
+    const auto index = static_cast<std::size_t>(FAttributes->Count() - 1);
+    if (fw::LowerCase(name) == name)
+        return;
+    FNamesAsWritten.resize(index + 1);
+    FNamesAsWritten[index] = name;
+}
+
 void TQXTagInfo::Assign(const TQXTagInfo& source, bool copyID)
 {
     FIsInline = source.FIsInline;
@@ -75,6 +92,7 @@ void TQXTagInfo::Assign(const TQXTagInfo& source, bool copyID)
     FTagName = source.FTagName;
     FTagParser = source.FTagParser;
     FAttributes->Assign(*source.FAttributes);
+    FNamesAsWritten = source.FNamesAsWritten;
     FClasses.reset();
     if (source.FClasses) {
         FClasses = fw::Make<TQXStringList>();
@@ -85,8 +103,11 @@ void TQXTagInfo::Assign(const TQXTagInfo& source, bool copyID)
     else {
         FID.clear();
         for (int i = FAttributes->Count() - 1; i >= 0; --i)
-            if (fw::SameText(FAttributes->Names(i), u"id"))
+            if (fw::SameText(FAttributes->Names(i), u"id")) {
                 FAttributes->Delete(i);
+                if (static_cast<std::size_t>(i) < FNamesAsWritten.size())
+                    FNamesAsWritten.erase(FNamesAsWritten.begin() + i);
+            }
     }
 }
 

@@ -172,6 +172,7 @@ struct TagScanner {
         line += u'=';
         line += Parser.GetInnerText(*Reader.Owner(), value, true, true, false, false);
         Record->Attributes().Add(line);
+        Record->AddAttributeNameAsWritten(name);
     }
 
     /// The state machine of one attribute.

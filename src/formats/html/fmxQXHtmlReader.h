@@ -83,6 +83,10 @@ public:
     void DoOnInsertChild(TQXTagInfo& child, bool preliminary);
     /// The start tag as markup, with the attribute values escaped.
     TQXUnicodeString GetTagStr() const;
+    /// The name of the attribute at `index` as the page wrote it (XML names keep their case).
+    TQXUnicodeString AttributeNameAsWritten(int index) const;
+    /// Records the written name of the attribute just added; only names with capitals are kept.
+    void AddAttributeNameAsWritten(fw::UnicodeView name);
 
     TQXStringList& Attributes() { return *FAttributes; }
     const TQXStringList& Attributes() const { return *FAttributes; }
@@ -108,6 +112,8 @@ private:
     friend class TQXHTMLReader;
 
     std::unique_ptr<TQXTagParserData> FData;
+    /// By attribute index; empty until a name with capitals is read.
+    std::vector<TQXUnicodeString> FNamesAsWritten;
     const TQXTagParser* FTagParser = nullptr;
     int FCurrentChildIndex = 0;
     bool FIsInline = false;

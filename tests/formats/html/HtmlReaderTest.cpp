@@ -457,3 +457,27 @@ TEST(HtmlReaderStyles, ColumnStylesReachTheirCells)
 
 } // namespace
 } // namespace folian
+
+namespace folian {
+namespace {
+
+TEST(HtmlReader, SvgKeepsItsMarkupAndAttributeNames)
+{
+    Recorder r;
+    std::string svg;
+    std::string names;
+    r.Reader->OnSVG = [&](TQXHTMLReader*, const TQXUnicodeString& text) { svg += fw::UnicodeToUtf8(text); };
+    r.Reader->RegisterTagHandler(
+        u"svg",
+        [&](TQXHTMLReader*, TQXTagInfo* tag) {
+            for (int i = 0; i < tag->Attributes().Count(); ++i)
+                names += fw::UnicodeToUtf8(tag->AttributeNameAsWritten(i)) + ";";
+        },
+        nullptr);
+    r.Read("<p><svg viewBox=\"0 0 10 20\" width=\"40\"><svg><!-- </svg> --><g/></svg>  <b>&amp;</b></svg>x</p>");
+    EXPECT_EQ(names, "viewBox;width;");
+    EXPECT_EQ(svg, "<svg><!-- </svg> --><g/></svg>  <b>&amp;</b>");
+}
+
+} // namespace
+} // namespace folian
