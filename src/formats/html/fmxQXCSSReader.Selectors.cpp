@@ -636,8 +636,10 @@ void TQXCSSComplexSelectorList::AddFromItem(const TQXCSSItem& item)
     const auto& selectors = item.Selectors();
     for (int i = 0; i < selectors.Count(); ++i) {
         auto selector = fw::Make<TQXCSSComplexSelector>(&item);
-        if (selector->Parse(selectors[i]))
+        if (selector->Parse(selectors[i])) {
             FItems.push_back(std::move(selector));
+            FIndexValid = false;
+        }
     }
 }
 
@@ -649,6 +651,46 @@ void TQXCSSComplexSelectorList::AddFromList(const TQXCSSList& list, int firstInd
     // The old entries are in order already: sort the new ones and merge.
     std::stable_sort(FItems.begin() + oldCount, FItems.end(), ComesBefore);
     std::inplace_merge(FItems.begin(), FItems.begin() + oldCount, FItems.end(), ComesBefore);
+    FIndexValid = false;
+}
+
+void TQXCSSComplexSelectorList::BuildIndex() const
+{
+    FIndex.clear();
+    FIndexValid = true;
+    for (std::size_t i = 0; i < FItems.size(); ++i) {
+        const auto& rightmost = FItems[i]->Items(FItems[i]->Count() - 1);
+        TQXUnicodeString key;
+        if (!rightmost.IDs().empty())
+            key = u"#" + QXLowerCaseW(rightmost.IDs()[0]);
+        else if (rightmost.Classes().Count() > 0)
+            key = u"." + QXLowerCaseW(rightmost.Classes()[0]);
+        else
+            key = QXLowerCaseW(rightmost.TagName());
+        FIndex[key].push_back(static_cast<int>(i));
+    }
+}
+
+void TQXCSSComplexSelectorList::GetCandidates(const TCustomQXTagInfo& tag, std::vector<int>& indexes) const
+{
+    indexes.clear();
+    if (!FIndexValid)
+        BuildIndex();
+    auto add = [&](const TQXUnicodeString& key) {
+        auto it = FIndex.find(key);
+        if (it != FIndex.end())
+            indexes.insert(indexes.end(), it->second.begin(), it->second.end());
+    };
+    add({});
+    if (!tag.TagName().empty())
+        add(QXLowerCaseW(tag.TagName()));
+    if (!tag.ID().empty())
+        add(u"#" + QXLowerCaseW(tag.ID()));
+    if (const auto* classes = tag.Classes())
+        for (int i = 0; i < classes->Count(); ++i)
+            add(u"." + QXLowerCaseW((*classes)[i]));
+    std::sort(indexes.begin(), indexes.end());
+    indexes.erase(std::unique(indexes.begin(), indexes.end()), indexes.end());
 }
 
 // An+B

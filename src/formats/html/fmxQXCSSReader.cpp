@@ -123,30 +123,43 @@ void ProcessStatementWithoutProperties(fw::UnicodeView statement, fw::UnicodeVie
 
 // Rule lists
 
-int TQXCSSList::Add(TQXCSSItem* item)
+int TQXCSSList::Append(TQXCSSItem* item)
 {
-    fw::Owned<TQXCSSItem> guard(FOwnStyles ? item : nullptr);
     FStyles.push_back(item);
-    guard.release();
     item->FIndex = Count() - 1;
     return item->FIndex;
 }
 
+int TQXCSSList::Add(fw::Owned<TQXCSSItem> item)
+{
+    if (!FOwnStyles)
+        throw fw::EListError(u"The list does not own its rules");
+    FOwned.reserve(FOwned.size() + 1);
+    int index = Append(item.get());
+    FOwned.push_back(std::move(item));
+    return index;
+}
+
+int TQXCSSList::Add(TQXCSSItem* item)
+{
+    if (FOwnStyles)
+        throw fw::EListError(u"The list owns its rules");
+    return Append(item);
+}
+
 void TQXCSSList::Delete(int index)
 {
-    auto* item = Items(index);
+    Items(index);
     FStyles.erase(FStyles.begin() + index);
     if (FOwnStyles)
-        fw::Owned<TQXCSSItem> freed(item);
+        FOwned.erase(FOwned.begin() + index);
 }
 
 void TQXCSSList::Clear()
 {
-    auto items = std::move(FStyles);
     FStyles.clear();
-    if (FOwnStyles)
-        for (auto* item : items)
-            fw::Owned<TQXCSSItem> freed(item);
+    auto owned = std::move(FOwned);
+    FOwned.clear();
 }
 
 int TQXCSSList::IndexOf(const TQXCSSItem* item) const

@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <span>
+#include <unordered_map>
 #include <vector>
 
 namespace folian {
@@ -59,11 +60,13 @@ public:
     explicit TQXCSSList(bool ownStyles) : FOwnStyles(ownStyles) { }
     TQXCSSList(const TQXCSSList&) = delete;
     TQXCSSList& operator=(const TQXCSSList&) = delete;
-    ~TQXCSSList() { Clear(); }
 
-    /// Appends the rule and sets its `Index` to its position. An owning list takes it over.
+    /// Appends the rule and sets its `Index` to its position. An owning list takes it over; a list that
+    /// does not own its rules refuses it with fw::EListError.
+    int Add(fw::Owned<TQXCSSItem> item);
+    /// Appends a rule owned elsewhere to a list that does not own its rules (fw::EListError for one that
+    /// does), and sets its `Index`.
     int Add(TQXCSSItem* item);
-    int Add(fw::Owned<TQXCSSItem> item) { return Add(item.release()); }
     void Delete(int index);
     void Clear();
     int IndexOf(const TQXCSSItem* item) const;
@@ -82,7 +85,11 @@ public:
         std::span<const fw::UnicodeView> values);
 
 private:
+    int Append(TQXCSSItem* item);
+
     std::vector<TQXCSSItem*> FStyles;
+    /// In an owning list, the rules of `FStyles` at the same positions.
+    std::vector<fw::Owned<TQXCSSItem>> FOwned;
     bool FOwnStyles = false;
 };
 
@@ -103,9 +110,9 @@ protected:
 /// Reads CSS text into rules. Nothing raises and nothing is reported.
 class TQXCSSReader {
 public:
-    /// Reads `text` from its start into `styles`: a style sheet, or with `readProps` a bare declaration
-    /// list. Relative URLs resolve against `basePath`. Without a host, media queries pass and "@import"
-    /// loads nothing.
+    /// Reads `text` from its start into `styles`, a list that owns its rules: a style sheet, or with
+    /// `readProps` a bare declaration list. Relative URLs resolve against `basePath`. Without a host, media queries
+    /// pass and "@import" loads nothing.
     static void ReadCSS(fw::UnicodeView text, TQXCSSList& styles, int priority, bool readProps,
         fw::UnicodeView basePath, IQXCSSHost* host);
     /// Reads one rule or statement from the 1-based `pos` and leaves `pos` after it; adds at most one rule.
@@ -252,15 +259,28 @@ class TQXCSSComplexSelectorList {
 public:
     int Count() const { return static_cast<int>(FItems.size()); }
     const TQXCSSComplexSelector& Items(int index) const { return *FItems[static_cast<std::size_t>(index)]; }
-    void Clear() { FItems.clear(); }
+    void Clear()
+    {
+        FItems.clear();
+        FIndexValid = false;
+    }
 
     /// Adds a selector for every selector text of the rule that parses; others are dropped.
     void AddFromItem(const TQXCSSItem& item);
     /// `AddFromItem` for the rules from `firstIndex` to the end, then restores cascade order.
     void AddFromList(const TQXCSSList& list, int firstIndex);
+    /// The indexes, ascending, of the selectors that may match the element: those whose rightmost compound
+    /// names its id, one of its classes or its type, and those that name none of these.
+    void GetCandidates(const TCustomQXTagInfo& tag, std::vector<int>& indexes) const;
 
 private:
+    void BuildIndex() const;
+
     std::vector<fw::Owned<TQXCSSComplexSelector>> FItems;
+    // The selectors by the lower-case id ("#x"), first class (".c") or type ("p") of their rightmost
+    // compound; the others, which any element may match, under the empty key.
+    mutable std::unordered_map<TQXUnicodeString, std::vector<int>> FIndex;
+    mutable bool FIndexValid = false;
 };
 
 /// The formula of a lower-case "nth-child(...)" pseudo-class; false when it is not one.

@@ -291,10 +291,12 @@ void TQXHTMLStylesInfo::LoadUnimportantProperties(const TCustomQXTagInfo& tag, c
 {
     // A rule applies once, where its most specific matching selector stands: the last one in cascade
     // order. So the list is searched from its end, and what is found applied from the front.
+    std::vector<int> candidates;
+    selectors.GetCandidates(tag, candidates);
     std::unordered_set<const TQXCSSItem*> seen;
     std::vector<const TQXCSSItem*> matched;
-    for (int i = selectors.Count(); i-- > 0;) {
-        const auto& selector = selectors.Items(i);
+    for (auto i = candidates.rbegin(); i != candidates.rend(); ++i) {
+        const auto& selector = selectors.Items(*i);
         const auto* rule = selector.CSSItem();
         if (seen.contains(rule) || !selector.IsTagMatched(tag, context))
             continue;

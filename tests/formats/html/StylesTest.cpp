@@ -54,6 +54,13 @@ TEST(CSSCascade, RuleAppliesAtItsMostSpecificMatchingSelector)
     EXPECT_EQ(cascade.Style(TestTag(u"p", {{u"id", u"x"}, {u"class", u"c"}}), context).Color, Red);
     EXPECT_EQ(cascade.Style(TestTag(u"p", {{u"class", u"c"}}), context).Color, Blue);
     EXPECT_EQ(cascade.Style(TestTag(u"div", {{u"class", u"c"}}), context).Color, Blue);
+    // Type, id and class compare without regard to case.
+    cascade.Sheet(u"DIV#X.Big{font-weight:bold} * > .big{font-style:italic}");
+    TestStack body;
+    body.Push(fw::Make<TestTag>(u"body"));
+    auto& style = cascade.Style(TestTag(u"div", {{u"id", u"x"}, {u"class", u"a big"}}), body);
+    EXPECT_EQ(style.FontWeight, 700);
+    EXPECT_EQ(style.FontStyle, htmlfsItalic);
 }
 
 TEST(CSSCascade, ImportantAuthorAndInlineDeclarations)
@@ -274,6 +281,14 @@ TEST(CSSStyle, Keywords)
     EXPECT_TRUE(style.CallSetProc(u"font-weight", u"revert"));
     EXPECT_EQ(style.FontWeight, 700);
     EXPECT_EQ(style.Child(), nullptr);
+    // A detached style reads its parent and never changes it, also when it goes.
+    auto* child = style.AddChild(false);
+    {
+        TQXHTMLStylesInfo detached(&root);
+        detached.SetDetachedParent(&style);
+        EXPECT_EQ(detached.GetFontSize(12), style.GetFontSize(12));
+    }
+    EXPECT_EQ(style.Child(), child);
 
     style.CallSetProc(u"margin-top", u"5px");
     EXPECT_TRUE(style.CallSetProc(u"all", u"initial"));
