@@ -175,11 +175,12 @@ TQXUnicodeString TQXTagInfoStack::LastTagName() const
 
 void TQXTagInfoStack::CountName(fw::UnicodeView tagName, int delta)
 {
-    TQXUnicodeString key(tagName);
-    int& n = FNameCounts[key];
-    n += delta;
-    if (n <= 0)
-        FNameCounts.erase(key);
+    auto it = FNameCounts.find(tagName);
+    if (it == FNameCounts.end())
+        it = FNameCounts.emplace(TQXUnicodeString(tagName), 0).first;
+    it->second += delta;
+    if (it->second <= 0)
+        FNameCounts.erase(it);
     if (TQXHTMLReader::IsEmptyTag2(tagName))
         FVoidCount += delta;
 }
@@ -223,7 +224,7 @@ void TQXTagInfoStack::Clear()
 
 bool TQXTagInfoStack::Contains(fw::UnicodeView tagName) const
 {
-    return FNameCounts.contains(TQXUnicodeString(tagName));
+    return FNameCounts.contains(tagName);
 }
 
 int TQXTagInfoStack::IndexOfLastTagWithName(fw::UnicodeView tagName, bool afterIsolates) const
@@ -359,7 +360,7 @@ void TQXHTMLReader::UnRegisterTagHandler(fw::UnicodeView tagName)
 
 const TQXTagHandler* TQXHTMLReader::GetTagHandler(fw::UnicodeView tagName) const
 {
-    auto it = FTagHandlers.find(TQXUnicodeString(tagName));
+    auto it = FTagHandlers.find(tagName);
     return it != FTagHandlers.end() ? &it->second : nullptr;
 }
 

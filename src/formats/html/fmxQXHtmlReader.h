@@ -32,6 +32,13 @@ namespace folian {
 
 class TQXHTMLReader;
 class TQXTagInfo;
+
+/// Hashes element names so that tables keyed by them are searched with views, without copies.
+struct TQXTagNameHash {
+    using is_transparent = void;
+    std::size_t operator()(fw::UnicodeView name) const { return std::hash<fw::UnicodeView>{}(name); }
+};
+template <class T> using TQXTagNameMap = std::unordered_map<TQXUnicodeString, T, TQXTagNameHash, std::equal_to<>>;
 class TQXTagParser;
 class TQXStringReader;
 
@@ -159,7 +166,7 @@ private:
     void CountName(fw::UnicodeView tagName, int delta);
 
     std::vector<fw::Owned<TQXTagInfo>> FList;
-    std::unordered_map<TQXUnicodeString, int> FNameCounts;
+    TQXTagNameMap<int> FNameCounts;
     int FVoidCount = 0;
 };
 
@@ -466,7 +473,7 @@ private:
     };
     /// Sorted by name once filled.
     std::vector<ParserEntry> FTagParsers;
-    std::unordered_map<TQXUnicodeString, TQXTagHandler> FTagHandlers;
+    TQXTagNameMap<TQXTagHandler> FTagHandlers;
 
     std::unique_ptr<TQXStringReader> FReader;
     TQXUnicodeString FInnerText;

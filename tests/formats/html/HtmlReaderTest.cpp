@@ -328,6 +328,8 @@ TEST(HtmlReaderSheets, ImportsLoadOnceAndOnlyRegularFiles)
     dir.Write("self.css", "@import \"self.css\";\np { color: red }");
     dir.Write("a.css", "@import url(b.css);\np { color: red }");
     dir.Write("b.css", "@import url(a.css);\ndiv { color: blue }");
+    std::filesystem::create_directory(dir.Path / "sub");
+    dir.Write("sub/c.css", "p { color: red }");
     mkfifo((dir.Path / "fifo.css").c_str(), 0600);
 
     Recorder r;
@@ -342,6 +344,7 @@ TEST(HtmlReaderSheets, ImportsLoadOnceAndOnlyRegularFiles)
     };
     const Case cases[] = {
         {"self.css", 1, 1},
+        {"\"><base href=\"sub/\"><link rel=stylesheet href=\"c.css", 1, 1},
         {"a.css", 2, 2},
         {"/dev/zero", 0, 1},
         {"fifo.css", 0, 1},
