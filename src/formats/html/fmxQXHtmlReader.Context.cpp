@@ -570,10 +570,12 @@ void TQXHTMLReader::CloseOtherTag(int index, bool recreate)
         }
         if (tag->IsTextFormattingIsolate())
             copies.clear();
+        // Delivered as it stands: opening implied elements here would close this one again.
         const fw::UnicodeView closingText = GetParser(*tag).ClosingText();
         if (!closingText.empty()) {
-            AddPendingText(closingText);
-            FlushText(tag->IsInline());
+            HandleText(TQXUnicodeString(closingText));
+            FBlockTagOpenedOrClosed = false;
+            FLastTextEndedWithSpace = false;
         }
         HandleTag(tag, false, true);
         GetParser(*tag).HandleTagClose(*tag, *this);

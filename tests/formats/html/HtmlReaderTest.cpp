@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <random>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -480,6 +481,39 @@ TEST(HtmlReader, SvgKeepsItsMarkupAndAttributeNames)
     r.Read("<p><svg viewBox=\"0 0 10 20\" width=\"40\"><svg><!-- </svg> --><g/></svg>  <b>&amp;</b></svg>x</p>");
     EXPECT_EQ(names, "viewBox;width;");
     EXPECT_EQ(svg, "<svg><!-- </svg> --><g/></svg>  <b>&amp;</b>");
+}
+
+} // namespace
+} // namespace folian
+
+namespace folian {
+namespace {
+
+// Pages stitched from pieces that trouble the reader: each loads or fails with the suite's error, and a
+// q element closed while the body is being implied does not close itself again for ever.
+TEST(HtmlReader, MalformedPagesLoadOrFailCleanly)
+{
+    Recorder q;
+    EXPECT_NE(q.Read("<head><q>x</q>").find("x"), std::string::npos);
+
+    const char* pieces[] = {"<p>", "</p>", "<b>", "</b>", "<i>", "<table>", "<tr>", "<td>", "</td>", "</table>", "<q>",
+        "</q>", "<svg>", "</svg>", "<!--", "-->", "<style>p{color:red}</style>", "<meta charset=windows-1251>",
+        "<?xml version='1.0'?>", "<!DOCTYPE html>", "<br>", "<col span=3>", "<colgroup>", "text ", "&amp;", "&#x1F600;",
+        "\xC3\xA9", "\xE4\xB8\xAD", "\xFF", "<a href='x>y'>", "</a>", "<ul><li>", "<font size=+2>", "<", ">", "\"", "'",
+        "<script>", "</script>", "<title>", "</title>", "<head>", "<body>", "</html>",
+        "<link rel=stylesheet href=/dev/zero>"};
+    std::mt19937 random(7);
+    for (int page = 0; page < 1000; ++page) {
+        std::string html;
+        for (auto n = random() % 300; n > 0; --n)
+            html += pieces[random() % std::size(pieces)];
+        auto reader = fw::Make<TQXHTMLReader>();
+        fw::TByteViewStream stream(html);
+        try {
+            EXPECT_TRUE(reader->LoadFromStream(stream, u"", page % 2 == 0, 0));
+        } catch (const EFolianError&) {
+        }
+    }
 }
 
 } // namespace
