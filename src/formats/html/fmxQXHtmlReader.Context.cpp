@@ -444,6 +444,8 @@ bool TQXHTMLReader::ProcessStartTag(TQXTagInfo& tag, const TQXTagParser& parser,
     TQXTagInfo* parent = FContext.Last();
     bool ok = false;
     if (parser.ApplyStylesBeforeHandling()) {
+        // The implied html and body come first, so that the level computed now stays this element's.
+        TQXTagParser::Default().HandleTagOpen(tag, *this);
         if (parent)
             parent->DoOnInsertChild(tag, true);
         ApplyStyles(tag, &parser);

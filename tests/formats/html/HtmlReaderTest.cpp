@@ -139,6 +139,7 @@ TEST(HtmlReader, ClosesImpliedElements)
             "<html><body><table><tbody><tr><td>[a]<table><tbody><tr><td>[b]</td></tr></tbody></table>[c]</td></tr>"
             "</tbody></table></body></html>"},
         {"<a href=1>x<a href=2>y", "<html><body><a>[x]<a>[y]</a></body></html>"},
+        {"<colgroup><col>x", "<html><body>[x]</body></html>"},
     });
 }
 
