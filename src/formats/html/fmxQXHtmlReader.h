@@ -365,13 +365,11 @@ public:
     void RegisterTagParser(fw::UnicodeView tagName, const TQXTagParser& parser);
     void RegisterTagsParser(std::span<const fw::UnicodeView> tagNames, const TQXTagParser& parser);
 
-    /// Replaces the procedures of a name, or adds them.
+    /// Replaces the procedures of a name, or adds them. The table is ready for lookups at once.
     void RegisterTagHandler(fw::UnicodeView tagName, TQXTagHandlerProc startTagProc, TQXTagHandlerProc endTagProc);
     void RegisterTagsHandler(
         std::span<const fw::UnicodeView> tagNames, TQXTagHandlerProc startTagProc, TQXTagHandlerProc endTagProc);
     void UnRegisterTagHandler(fw::UnicodeView tagName);
-    /// Kept for callers that register in bulk; the handler table is always ready for lookups.
-    void FinalizeRegisterTagHandlers() { }
     const TQXTagHandler* GetTagHandler(fw::UnicodeView tagName) const;
     /// The start procedure unless `closing`; then, when `empty` or `closing`, the end procedure.
     void HandleTag(TQXTagInfo* tagInfo, bool empty, bool closing);
