@@ -245,8 +245,9 @@ struct TQXCompoundParser {
                     Invalid = true;
                     return;
                 }
-                if (Next() == u'=') {
-                    SetRule(*RuleOf(c));
+                auto rule = RuleOf(c);
+                if (rule && Next() == u'=') {
+                    SetRule(*rule);
                     State = srsAttributeValue;
                     ++I;
                 } else if (c == u'*' || c == u'|')
@@ -267,8 +268,8 @@ struct TQXCompoundParser {
             if (c == u'=') {
                 SetRule(qxcssamEqual);
                 State = srsAttributeValue;
-            } else if (RuleOf(c) && Next() == u'=') {
-                SetRule(*RuleOf(c));
+            } else if (auto rule = RuleOf(c); rule && Next() == u'=') {
+                SetRule(*rule);
                 State = srsAttributeValue;
                 ++I;
             } else if (c == u']')

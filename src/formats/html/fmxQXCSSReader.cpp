@@ -53,15 +53,12 @@ std::size_t SkipComment(fw::UnicodeView text, std::size_t at)
 std::size_t FindBlockEnd(fw::UnicodeView text, std::size_t at)
 {
     int level = 0;
-    char16_t quote = 0;
+    TQXCSSQuotes quotes;
     for (std::size_t i = at; i < text.size(); ++i) {
         char16_t c = text[i];
-        if (quote != 0) {
-            if (c == quote)
-                quote = 0;
-        } else if (IsCSSQuote(c))
-            quote = c;
-        else if (c == u'/' && i + 1 < text.size() && text[i + 1] == u'*')
+        if (quotes.Skip(c))
+            continue;
+        if (c == u'/' && i + 1 < text.size() && text[i + 1] == u'*')
             i = SkipComment(text, i) - 1;
         else if (c == u'{')
             ++level;

@@ -4,6 +4,7 @@
 #include "framework/core/fwStrUtils.h"
 
 #include <array>
+#include <cstdint>
 
 namespace folian {
 
@@ -31,7 +32,7 @@ TQXUnicodeString Join(const std::vector<TQXUnicodeString>& parts, std::size_t fr
 }
 
 /// The kinds of the parts of a background position.
-enum PositionKind { pkHorizontal, pkCenter, pkVertical, pkOffset };
+enum PositionKind : std::uint8_t { pkHorizontal, pkCenter, pkVertical, pkOffset };
 
 PositionKind KindOf(fw::UnicodeView part)
 {

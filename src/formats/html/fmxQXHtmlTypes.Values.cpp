@@ -174,7 +174,7 @@ bool QXCSSSplit(
     fw::UnicodeView text, fw::UnicodeView separators, fw::UnicodeView brackets, std::vector<TQXUnicodeString>& parts)
 {
     std::vector<char16_t> closers;
-    char16_t quote = 0;
+    TQXCSSQuotes quotes;
     std::size_t start = 0;
     auto flush = [&](std::size_t end) {
         auto part = fw::Trim(text.substr(start, end - start));
@@ -183,12 +183,9 @@ bool QXCSSSplit(
     };
     for (std::size_t i = 0; i < text.size(); ++i) {
         char16_t c = text[i];
-        if (quote != 0) {
-            if (c == quote)
-                quote = 0;
-        } else if (IsCSSQuote(c))
-            quote = c;
-        else if (brackets.find(c) != fw::UnicodeView::npos && closers.size() < 100)
+        if (quotes.Skip(c))
+            continue;
+        if (brackets.find(c) != fw::UnicodeView::npos && closers.size() < 100)
             closers.push_back(ClosingBracket(c));
         else if (!closers.empty() && c == closers.back())
             closers.pop_back();
@@ -198,7 +195,7 @@ bool QXCSSSplit(
         }
     }
     flush(text.size());
-    return quote == 0 && closers.empty();
+    return quotes.Quote == 0 && closers.empty();
 }
 
 // Value parsers

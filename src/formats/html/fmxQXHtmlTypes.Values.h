@@ -244,4 +244,24 @@ constexpr bool IsCSSQuote(char16_t c)
     return c == u'"' || c == u'\'';
 }
 
+/// Follows CSS strings through a text, one character at a time.
+struct TQXCSSQuotes {
+    char16_t Quote = 0;
+
+    /// True for a character that opens, lies in or closes a string.
+    constexpr bool Skip(char16_t c)
+    {
+        if (Quote != 0) {
+            if (c == Quote)
+                Quote = 0;
+            return true;
+        }
+        if (IsCSSQuote(c)) {
+            Quote = c;
+            return true;
+        }
+        return false;
+    }
+};
+
 } // namespace folian

@@ -3,6 +3,7 @@
 #include "formats/html/fmxQXHtmlTypes.Properties.h"
 #include "foundation/fmxQXStrFuncs.h"
 #include "framework/core/fwStrUtils.h"
+#include "framework/streaming/fwFiler.h"
 #include "style/fmxQXDefReadProps.h"
 
 #include <algorithm>
@@ -131,14 +132,9 @@ void TQXHTMLStylesInfo::Assign(const TQXHTMLStylesInfo& source, bool inheritOnly
     for (std::size_t i = 0; i < table.size(); ++i)
         if (!inheritOnly || table[i].Inherited)
             table[i].Copy(*this, source);
-    if (!inheritOnly) {
-        if (source.FVariables) {
-            if (!FVariables)
-                FVariables = fw::Make<TQXStringList>();
-            FVariables->Assign(*source.FVariables);
-        } else
-            FVariables.reset();
-    } else
+    if (!inheritOnly)
+        FVariables = source.FVariables;
+    else
         ResolveInheritedFontSize();
 }
 
@@ -209,7 +205,9 @@ bool TQXHTMLStylesInfo::CallSetDefProc(fw::UnicodeView name)
 
 void TQXHTMLStylesInfo::SetInitialProperty(fw::UnicodeView name, int index)
 {
-    if (index < 0 && (index = FindSetProc(name)) < 0)
+    if (index < 0)
+        index = FindSetProc(name);
+    if (index < 0)
         return;
     const auto& proc = TQXHTMLStyleTables::SetProcs()[static_cast<std::size_t>(index)];
     if (proc.Def != nullptr)
@@ -223,7 +221,9 @@ void TQXHTMLStylesInfo::SetInitialProperty(fw::UnicodeView name, int index)
 
 void TQXHTMLStylesInfo::SetInheritProperty(fw::UnicodeView name, int index)
 {
-    if (index < 0 && (index = FindSetProc(name)) < 0)
+    if (index < 0)
+        index = FindSetProc(name);
+    if (index < 0)
         return;
     if (FParent == nullptr) {
         SetInitialProperty(name, index);
@@ -244,7 +244,9 @@ void TQXHTMLStylesInfo::SetInheritProperty(fw::UnicodeView name, int index)
 
 void TQXHTMLStylesInfo::SetUnsetProperty(fw::UnicodeView name, int index)
 {
-    if (index < 0 && (index = FindSetProc(name)) < 0)
+    if (index < 0)
+        index = FindSetProc(name);
+    if (index < 0)
         return;
     if (FParent == nullptr) {
         SetInitialProperty(name, index);
@@ -269,7 +271,9 @@ void TQXHTMLStylesInfo::SetUnsetProperty(fw::UnicodeView name, int index)
 
 void TQXHTMLStylesInfo::SetRevertProperty(fw::UnicodeView name, const TQXHTMLStylesInfo& browserStyle, int index)
 {
-    if (index < 0 && (index = FindSetProc(name)) < 0)
+    if (index < 0)
+        index = FindSetProc(name);
+    if (index < 0)
         return;
     const auto& proc = TQXHTMLStyleTables::SetProcs()[static_cast<std::size_t>(index)];
     if (proc.Properties.Count > 0)
@@ -339,26 +343,16 @@ void TQXHTMLStylesInfo::LoadBrowserProperties(
 
 void TQXHTMLStylesInfo::AddVariable(fw::UnicodeView name, fw::UnicodeView value)
 {
-    if (!FVariables)
-        FVariables = fw::Make<TQXStringList>();
-    TQXUnicodeString line(name);
-    line += u'=';
-    line += value;
-    int index = FVariables->IndexOfName(name);
-    if (index >= 0)
-        FVariables->Put(index, line);
-    else
-        FVariables->Add(line);
+    FVariables[QXLowerCaseW(name)] = value;
 }
 
 bool TQXHTMLStylesInfo::GetVariableValue(fw::UnicodeView name, TQXUnicodeString& value) const
 {
+    auto key = QXLowerCaseW(name);
     for (const auto* style = this; style != nullptr; style = style->FParent) {
-        if (!style->FVariables)
-            continue;
-        int index = style->FVariables->IndexOfName(name);
-        if (index >= 0) {
-            value = style->FVariables->ValueFromIndex(index);
+        auto it = style->FVariables.find(key);
+        if (it != style->FVariables.end()) {
+            value = it->second;
             return true;
         }
     }
@@ -368,71 +362,78 @@ bool TQXHTMLStylesInfo::GetVariableValue(fw::UnicodeView name, TQXUnicodeString&
 bool TQXHTMLStylesInfo::ProcessVariables(
     fw::UnicodeView text, TQXUnicodeString& result, std::vector<TQXUnicodeString>& visited) const
 {
-    result = text;
-    char16_t quote = 0;
-    std::size_t i = 0;
-    while (i + 7 < result.size()) {
-        char16_t c = result[i];
-        if (quote != 0) {
-            if (c == quote)
-                quote = 0;
-            ++i;
+    // Parentheses nested beyond the shared limit fail at once, before any fallback is read.
+    int level = 0;
+    TQXCSSQuotes quotes;
+    for (char16_t c : text) {
+        if (quotes.Skip(c))
             continue;
-        }
-        if (IsCSSQuote(c)) {
-            quote = c;
-            ++i;
-            continue;
-        }
-        bool starts = i == 0 || IsCSSBlank(result[i - 1]) || result[i - 1] == u'(' || result[i - 1] == u',';
-        if (!starts || QXLowerCaseW(fw::UnicodeView(result).substr(i, 4)) != u"var(") {
-            ++i;
-            continue;
-        }
-        std::vector<TQXUnicodeString> params;
-        int pos = static_cast<int>(i) + 5;
-        if (!GetFuncParameters(result, pos, params))
+        if (c == u'(' && ++level > fw::MaxNestingDepth)
             return false;
-        std::size_t close = std::size_t(pos - 1);
-        const auto& name = params[0];
-        bool hasFallback = params.size() > 1;
-        TQXUnicodeString fallback;
-        for (std::size_t k = 1; k < params.size(); ++k) {
-            if (k > 1)
-                fallback += u',';
-            fallback += params[k];
-        }
-
-        TQXUnicodeString value;
-        TQXUnicodeString processed;
-        bool found = false;
-        if (name.size() >= 3 && name.starts_with(u"--")
-            && std::find(visited.begin(), visited.end(), name) == visited.end() && GetVariableValue(name, value)) {
-            if (value.size() < 3) {
-                processed = value;
-                found = true;
-            } else {
-                visited.push_back(name);
-                found = ProcessVariables(value, processed, visited);
-                visited.pop_back();
-            }
-        }
-        TQXUnicodeString replacement = u" ";
-        if (found)
-            replacement += processed;
-        else if (hasFallback)
-            replacement += fallback;
-        else
-            return false;
-        replacement += u' ';
-        result.replace(i, close - i + 1, replacement);
-        if (result.size() > QXCSSMaxSubstitutedLength)
-            return false;
-        // A fallback is scanned again, for the references it holds.
-        if (found)
-            i += replacement.size();
+        else if (c == u')' && level > 0)
+            --level;
     }
-    return true;
+    return ProcessVariables(text, result, visited, 0);
+}
+
+bool TQXHTMLStylesInfo::ProcessVariables(
+    fw::UnicodeView text, TQXUnicodeString& result, std::vector<TQXUnicodeString>& visited, int depth) const
+{
+    // The result is built in one pass; a fallback is processed as a text of its own, which is what
+    // scanning it again after inserting it amounts to.
+    if (depth > fw::MaxNestingDepth)
+        return false;
+    result.clear();
+    TQXCSSQuotes quotes;
+    std::size_t i = 0;
+    while (i < text.size()) {
+        char16_t c = text[i];
+        if (!quotes.Skip(c) && i + 7 < text.size()
+            && (result.empty() || IsCSSBlank(result.back()) || result.back() == u'(' || result.back() == u',')
+            && QXLowerCaseW(text.substr(i, 4)) == u"var(") {
+            std::vector<TQXUnicodeString> params;
+            int pos = static_cast<int>(i) + 5;
+            if (!GetFuncParameters(text, pos, params))
+                return false;
+            const auto& name = params[0];
+            TQXUnicodeString value;
+            TQXUnicodeString processed;
+            bool found = false;
+            if (name.size() >= 3 && name.starts_with(u"--")
+                && std::find(visited.begin(), visited.end(), name) == visited.end() && GetVariableValue(name, value)) {
+                if (value.size() < 3) {
+                    processed = value;
+                    found = true;
+                } else {
+                    visited.push_back(name);
+                    found = ProcessVariables(value, processed, visited, depth + 1);
+                    visited.pop_back();
+                }
+            }
+            if (!found) {
+                if (params.size() < 2)
+                    return false;
+                TQXUnicodeString fallback;
+                for (std::size_t k = 1; k < params.size(); ++k) {
+                    if (k > 1)
+                        fallback += u',';
+                    fallback += params[k];
+                }
+                if (!ProcessVariables(fallback, processed, visited, depth + 1))
+                    return false;
+            }
+            result += u' ';
+            result += processed;
+            result += u' ';
+            if (result.size() > QXCSSMaxSubstitutedLength)
+                return false;
+            i = std::size_t(pos);
+            continue;
+        }
+        result += c;
+        ++i;
+    }
+    return result.size() <= QXCSSMaxSubstitutedLength;
 }
 
 // Queries

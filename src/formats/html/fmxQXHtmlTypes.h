@@ -15,6 +15,7 @@
 
 #include <array>
 #include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 namespace folian {
@@ -285,6 +286,8 @@ private:
     /// After inheriting: a size relative to the parent's becomes 1em, the parent's computed size.
     void ResolveInheritedFontSize();
     int FindSetProc(fw::UnicodeView name) const;
+    bool ProcessVariables(
+        fw::UnicodeView text, TQXUnicodeString& result, std::vector<TQXUnicodeString>& visited, int depth) const;
 
     // Longhand setters
     bool SetFontFamily(fw::UnicodeView value);
@@ -418,13 +421,13 @@ private:
 
     TQXHTMLStylesInfo* FParent = nullptr;
     fw::Owned<TQXHTMLStylesInfo> FChild;
-    /// Custom properties as lines name=value; null until the first.
-    fw::Owned<TQXStringList> FVariables;
+    /// Custom properties by lower-case name.
+    std::unordered_map<TQXUnicodeString, TQXUnicodeString> FVariables;
     bool FIsForInlineTag = false;
     bool FDetached = false;
 };
 
 /// The longest text that custom-property substitution may produce for one declaration.
-inline constexpr std::size_t QXCSSMaxSubstitutedLength = 64 * 1024;
+inline constexpr std::size_t QXCSSMaxSubstitutedLength = std::size_t{64} * 1024;
 
 } // namespace folian

@@ -233,6 +233,22 @@ TEST(CSSStyle, SubstitutionIsBounded)
     EXPECT_GT(value.size(), 16u * 2048);
     ASSERT_TRUE(root.GetVariableValue(u"--v12", value));
     EXPECT_EQ(value, u"initial");
+
+    // Fallbacks nested deeper than the shared limit are unresolved; many references in a row are fine.
+    std::u16string deep;
+    for (int i = 0; i < 5000; ++i)
+        deep += u"var(--x, ";
+    deep += u"red";
+    deep.append(5000, u')');
+    root.CallSetProc(u"color", u"blue");
+    EXPECT_TRUE(root.CallSetProc(u"color", deep));
+    EXPECT_EQ(root.Color, Black);
+    std::u16string wide;
+    for (int i = 0; i < 2000; ++i)
+        wide += u"var(--v0) ";
+    EXPECT_TRUE(root.CallSetProc(u"--wide", wide));
+    ASSERT_TRUE(root.GetVariableValue(u"--wide", value));
+    EXPECT_EQ(value.size(), 2000u * 19 - 3);
 }
 
 TEST(CSSStyle, InheritedRelativeFontSizeIsTheParentsSize)
@@ -450,6 +466,29 @@ TEST(CSSShorthands, Background)
     EXPECT_TRUE(style.CallSetProc(u"background-position-x", u"right 10px"));
     EXPECT_EQ(style.BackgroundHAlignment, htmlhbalRight);
     EXPECT_EQ(style.BackgroundHPosition().Value(), 10);
+}
+
+} // namespace
+} // namespace folian
+
+namespace folian {
+namespace {
+
+TEST(CSSCascade, BrowserStyleFollowsTheAncestry)
+{
+    TQXCSSList rules(true);
+    TQXCSSReader::ReadCSS(u"b, strong{font-weight:bold} i{font-style:italic} p{margin-top:5px} a[href]{color:blue}",
+        rules, 0, false, u"", nullptr);
+    testing::TestStack context;
+    context.Push(fw::Make<testing::TestTag>(u"strong"));
+    context.Push(fw::Make<testing::TestTag>(u"p"));
+    TQXHTMLStylesInfo root;
+    TQXHTMLStylesInfo browser(&root);
+    browser.LoadBrowserProperties(testing::TestTag(u"a"), context, rules, 3);
+    EXPECT_EQ(browser.FontWeight, 700);
+    EXPECT_EQ(browser.MarginTop().Value(), 5);
+    EXPECT_EQ(browser.FontStyle, htmlfsNormal);
+    EXPECT_TRUE(browser.IsDefaultColor);
 }
 
 } // namespace
