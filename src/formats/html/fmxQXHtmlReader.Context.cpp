@@ -346,8 +346,8 @@ void TQXHTMLReader::RegisterTagHandler(
     FTagHandlers[fw::LowerCase(tagName)] = TQXTagHandler{std::move(startTagProc), std::move(endTagProc)};
 }
 
-void TQXHTMLReader::RegisterTagsHandler(
-    std::span<const fw::UnicodeView> tagNames, TQXTagHandlerProc startTagProc, TQXTagHandlerProc endTagProc)
+void TQXHTMLReader::RegisterTagsHandler(std::span<const fw::UnicodeView> tagNames,
+    const TQXTagHandlerProc& startTagProc, const TQXTagHandlerProc& endTagProc)
 {
     for (auto name : tagNames)
         RegisterTagHandler(name, startTagProc, endTagProc);
@@ -636,7 +636,7 @@ const TQXTagParser& TQXTagParser::Default()
 
 bool TQXTagParser::HandleTagOpen(TQXTagInfo& tagInfo, TQXHTMLReader& reader) const
 {
-    const TQXUnicodeString name = tagInfo.TagName();
+    const TQXUnicodeString& name = tagInfo.TagName();
     if (IsMarkupDeclaration(name))
         return true;
     if (!reader.Context().Contains(u"html") && name != u"html")

@@ -178,7 +178,7 @@ struct TagScanner {
     /// The state machine of one attribute.
     TAttributeEnd ReadAttribute()
     {
-        enum { Name, AfterName, Value } state = Name;
+        enum : std::uint8_t { Name, AfterName, Value } state = Name;
         char16_t quote = 0;
         TQXUnicodeString name;
         TQXUnicodeString value;

@@ -49,7 +49,7 @@ inline constexpr fw::UnicodeView errQXHTMLStyleContext = u"HTML style context do
 inline constexpr fw::UnicodeView errQXHTMLTooDeep = u"HTML elements are nested too deeply";
 
 /// The largest style sheet that a link element or an "@import" reads.
-inline constexpr std::int64_t QXMaxExternalCSSSize = 16 * 1024 * 1024;
+inline constexpr std::int64_t QXMaxExternalCSSSize = std::int64_t{16} * 1024 * 1024;
 /// How many sheets deep "@import" may go.
 inline constexpr int QXMaxCSSImportDepth = 16;
 
@@ -367,8 +367,8 @@ public:
 
     /// Replaces the procedures of a name, or adds them. The table is ready for lookups at once.
     void RegisterTagHandler(fw::UnicodeView tagName, TQXTagHandlerProc startTagProc, TQXTagHandlerProc endTagProc);
-    void RegisterTagsHandler(
-        std::span<const fw::UnicodeView> tagNames, TQXTagHandlerProc startTagProc, TQXTagHandlerProc endTagProc);
+    void RegisterTagsHandler(std::span<const fw::UnicodeView> tagNames, const TQXTagHandlerProc& startTagProc,
+        const TQXTagHandlerProc& endTagProc);
     void UnRegisterTagHandler(fw::UnicodeView tagName);
     const TQXTagHandler* GetTagHandler(fw::UnicodeView tagName) const;
     /// The start procedure unless `closing`; then, when `empty` or `closing`, the end procedure.
