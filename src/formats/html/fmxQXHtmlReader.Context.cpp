@@ -441,7 +441,8 @@ bool TQXHTMLReader::ProcessInfo(fw::Owned<TQXTagInfo> tagInfo, bool empty, bool 
 
 bool TQXHTMLReader::ProcessStartTag(TQXTagInfo& tag, const TQXTagParser& parser, bool& empty)
 {
-    TQXTagInfo* parent = FContext.Last();
+    // The start operations may close the parent (a body closes the head): it is held weakly.
+    const fw::Weak<TQXTagInfo> parent(FContext.Last());
     bool ok = false;
     if (parser.ApplyStylesBeforeHandling()) {
         // The implied html and body come first, so that the level computed now stays this element's.
@@ -579,12 +580,15 @@ void TQXHTMLReader::CloseOtherTag(int index, bool recreate)
             FBlockTagOpenedOrClosed = false;
             FLastTextEndedWithSpace = false;
         }
+        // A handler may close elements itself: the element is followed weakly, and only popped when it is
+        // still the innermost.
+        const fw::Weak<TQXTagInfo> alive(tag);
         HandleTag(tag, false, true);
-        GetParser(*tag).HandleTagClose(*tag, *this);
-        if (OnCloseTag)
+        if (alive)
+            GetParser(*tag).HandleTagClose(*tag, *this);
+        if (alive && OnCloseTag)
             OnCloseTag(this, tag);
-        // A handler may have closed elements itself; only what is still above `index` is popped.
-        if (FContext.Count() - 1 == top) {
+        if (alive && FContext.Count() - 1 == top && FContext.Last() == tag) {
             FContext.Pop();
             TagCloseStyle();
         }
