@@ -1,6 +1,7 @@
 // UTF-8 and code-page conversions, through ICU.
 
 #include "framework/core/fwStrUtils.h"
+#include "framework/core/fwTextDecoder.h"
 
 #include <unicode/ucnv.h>
 #include <unicode/ucnv_cb.h>
@@ -111,10 +112,23 @@ std::vector<std::string> ConverterNames(TCodePage page)
         return {"US-ASCII"};
     case 54936:
         return {"GB18030"};
+    case 20932:
     case 51932:
         return {"EUC-JP"};
+    case 51949:
+        return {"EUC-KR"};
     case 50220:
+    case 50221:
+    case 50222:
         return {"ISO-2022-JP"};
+    case 50225:
+        return {"ISO-2022-KR"};
+    case 12000:
+        return {"UTF-32LE"};
+    case 12001:
+        return {"UTF-32BE"};
+    case 65000:
+        return {"UTF-7"};
     default:
         if (page >= 28591 && page <= 28606)
             return {"ISO-8859-" + std::to_string(page - 28590)};
@@ -325,6 +339,108 @@ std::optional<RawByteString> HexToBin(ByteView text)
         bytes[i] = static_cast<char>(high << 4 | low);
     }
     return bytes;
+}
+
+// TTextDecoder: a converter of its own, since ICU converters keep the state of a cut sequence.
+
+struct TTextDecoder::Converter {
+    explicit Converter(UConverter* conv) : Conv(conv) { }
+    Converter(const Converter&) = delete;
+    Converter& operator=(const Converter&) = delete;
+    ~Converter()
+    {
+        if (Conv)
+            ucnv_close(Conv);
+    }
+    UConverter* Conv = nullptr;
+};
+
+namespace {
+
+/// Johab is in no ICU table; the UTF pages are opened by name even where ICU has no Windows number.
+UConverter* OpenDecoder(TCodePage page)
+{
+    page = ResolveCodePage(page);
+    if (page == 1361)
+        return nullptr;
+    if (page == CP_UTF8) {
+        UErrorCode status = U_ZERO_ERROR;
+        UConverter* conv = ucnv_open("UTF-8", &status);
+        if (U_SUCCESS(status) && conv) {
+            status = U_ZERO_ERROR;
+            ucnv_setToUCallBack(conv, &ToUnicodeReplacement, nullptr, nullptr, nullptr, &status);
+            return conv;
+        }
+        return nullptr;
+    }
+    return OpenConverter(page);
+}
+
+void DecodePiece(UConverter* conv, ByteView bytes, UnicodeString& out, bool flush)
+{
+    const char* source = bytes.data();
+    const char* sourceEnd = bytes.data() + bytes.size();
+    std::size_t used = out.size();
+    out.resize(used + bytes.size() + 8);
+    for (;;) {
+        auto* target = reinterpret_cast<UChar*>(out.data() + used);
+        auto* targetEnd = reinterpret_cast<UChar*>(out.data() + out.size());
+        UErrorCode status = U_ZERO_ERROR;
+        ucnv_toUnicode(conv, &target, targetEnd, &source, sourceEnd, nullptr, flush, &status);
+        used = static_cast<std::size_t>(reinterpret_cast<char16_t*>(target) - out.data());
+        if (status == U_BUFFER_OVERFLOW_ERROR) {
+            out.resize(out.size() * 2 + 8);
+            continue;
+        }
+        out.resize(used);
+        if (U_FAILURE(status) && source != sourceEnd)
+            out += u'\uFFFD';
+        return;
+    }
+}
+
+} // namespace
+
+TTextDecoder::TTextDecoder(TCodePage page) : FCodePage(page)
+{
+    UConverter* conv = OpenDecoder(page);
+    if (!conv) {
+        FCodePage = 1252;
+        conv = OpenDecoder(1252);
+    }
+    FConverter = std::make_unique<Converter>(conv);
+}
+
+TTextDecoder::~TTextDecoder() = default;
+
+std::unique_ptr<TTextDecoder> TTextDecoder::Create(TCodePage page)
+{
+    if (!IsKnown(page))
+        return nullptr;
+    return std::make_unique<TTextDecoder>(page);
+}
+
+bool TTextDecoder::IsKnown(TCodePage page)
+{
+    UConverter* conv = OpenDecoder(page);
+    if (!conv)
+        return false;
+    ucnv_close(conv);
+    return true;
+}
+
+void TTextDecoder::Decode(ByteView bytes, UnicodeString& out)
+{
+    if (FConverter->Conv)
+        DecodePiece(FConverter->Conv, bytes, out, false);
+}
+
+void TTextDecoder::Finish(UnicodeString& out)
+{
+    if (!FConverter->Conv)
+        return;
+    DecodePiece(FConverter->Conv, {}, out, true);
+    ucnv_resetToUnicode(FConverter->Conv);
 }
 
 } // namespace fw

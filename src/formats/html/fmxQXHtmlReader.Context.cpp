@@ -1,0 +1,722 @@
+// The open elements: element records, the stack, the element-name tables, the processing of one start or
+// end tag with its implied starts and ends, and the loader's tag handlers.
+
+#include "formats/html/fmxQXHtmlReader.h"
+#include "foundation/fmxQXHtmlSave.h"
+#include "framework/core/fwException.h"
+#include "framework/core/fwFormat.h"
+#include "framework/core/fwScopeGuard.h"
+#include "framework/streaming/fwFiler.h"
+
+#include <algorithm>
+#include <array>
+
+namespace folian {
+
+namespace {
+
+template <std::size_t N> using NameTable = std::array<fw::UnicodeView, N>;
+
+constexpr NameTable<30> InlineTags{u"a", u"abbr", u"acronym", u"b", u"bdo", u"big", u"br", u"cite", u"code", u"dfn",
+    u"em", u"font", u"i", u"input", u"kbd", u"label", u"mark", u"q", u"s", u"samp", u"select", u"small", u"span",
+    u"strike", u"strong", u"sub", u"sup", u"tt", u"u", u"var"};
+constexpr NameTable<14> VoidTags{u"area", u"base", u"basefont", u"br", u"col", u"embed", u"hr", u"img", u"input",
+    u"link", u"meta", u"source", u"track", u"wbr"};
+constexpr NameTable<49> BlockTags{u"address", u"article", u"aside", u"blockquote", u"body", u"center", u"col",
+    u"colgroup", u"dd", u"details", u"dialog", u"dir", u"div", u"dl", u"dt", u"fieldset", u"figcaption", u"figure",
+    u"footer", u"h1", u"h2", u"h3", u"h4", u"h5", u"h6", u"head", u"header", u"hgroup", u"html", u"li", u"listing",
+    u"main", u"menu", u"nav", u"noscript", u"ol", u"p", u"pre", u"section", u"summary", u"table", u"tbody", u"td",
+    u"tfoot", u"th", u"thead", u"tr", u"ul", u"video"};
+constexpr NameTable<14> FormattingTags{
+    u"a", u"b", u"big", u"code", u"em", u"font", u"i", u"nobr", u"s", u"small", u"strike", u"strong", u"tt", u"u"};
+constexpr NameTable<7> IsolateTags{u"applet", u"caption", u"marquee", u"object", u"td", u"template", u"th"};
+constexpr NameTable<11> HeadContentTags{
+    u"?xml", u"base", u"basefont", u"bgsound", u"body", u"head", u"link", u"meta", u"script", u"style", u"title"};
+
+static_assert(std::is_sorted(InlineTags.begin(), InlineTags.end()));
+static_assert(std::is_sorted(VoidTags.begin(), VoidTags.end()));
+static_assert(std::is_sorted(BlockTags.begin(), BlockTags.end()));
+static_assert(std::is_sorted(FormattingTags.begin(), FormattingTags.end()));
+static_assert(std::is_sorted(IsolateTags.begin(), IsolateTags.end()));
+static_assert(std::is_sorted(HeadContentTags.begin(), HeadContentTags.end()));
+
+template <std::size_t N> bool InTable(const NameTable<N>& table, fw::UnicodeView name)
+{
+    return std::binary_search(table.begin(), table.end(), name);
+}
+
+bool IsMarkupDeclaration(fw::UnicodeView name)
+{
+    return !name.empty() && (name[0] == u'!' || name[0] == u'?');
+}
+
+} // namespace
+
+// TQXTagInfo
+
+TQXTagInfo::TQXTagInfo(fw::UnicodeView tagName)
+{
+    FTagName = tagName;
+    FAttributes = fw::Make<TQXStringList>();
+}
+
+TQXUnicodeString TQXTagInfo::Attribute(fw::UnicodeView name) const
+{
+    const int i = FAttributes->IndexOfName(name);
+    return i >= 0 ? FAttributes->ValueFromIndex(i) : TQXUnicodeString();
+}
+
+TQXUnicodeString TQXTagInfo::AttributeNameAsWritten(int index) const
+{
+    const auto i = static_cast<std::size_t>(index);
+    if (i < FNamesAsWritten.size() && !FNamesAsWritten[i].empty())
+        return FNamesAsWritten[i];
+    return FAttributes->Names(index);
+}
+
+void TQXTagInfo::AddAttributeNameAsWritten(fw::UnicodeView name)
+{
+    const auto index = static_cast<std::size_t>(FAttributes->Count() - 1);
+    if (fw::LowerCase(name) == name)
+        return;
+    FNamesAsWritten.resize(index + 1);
+    FNamesAsWritten[index] = name;
+}
+
+void TQXTagInfo::Assign(const TQXTagInfo& source, bool copyID)
+{
+    FIsInline = source.FIsInline;
+    FIsBlock = source.FIsBlock;
+    FIsTextFormatting = source.FIsTextFormatting;
+    FIsTextFormattingIsolate = source.FIsTextFormattingIsolate;
+    FTagName = source.FTagName;
+    FTagParser = source.FTagParser;
+    FAttributes->Assign(*source.FAttributes);
+    FNamesAsWritten = source.FNamesAsWritten;
+    FClasses.reset();
+    if (source.FClasses) {
+        FClasses = fw::Make<TQXStringList>();
+        FClasses->Assign(*source.FClasses);
+    }
+    if (copyID)
+        FID = source.FID;
+    else {
+        FID.clear();
+        for (int i = FAttributes->Count() - 1; i >= 0; --i)
+            if (fw::SameText(FAttributes->Names(i), u"id")) {
+                FAttributes->Delete(i);
+                if (static_cast<std::size_t>(i) < FNamesAsWritten.size())
+                    FNamesAsWritten.erase(FNamesAsWritten.begin() + i);
+            }
+    }
+}
+
+void TQXTagInfo::FillClassesAndID()
+{
+    bool idFound = false;
+    bool classFound = false;
+    for (int i = 0; i < FAttributes->Count() && !(idFound && classFound); ++i) {
+        const TQXUnicodeString name = FAttributes->Names(i);
+        if (!idFound && fw::SameText(name, u"id")) {
+            FID = FAttributes->ValueFromIndex(i);
+            idFound = true;
+        } else if (!classFound && fw::SameText(name, u"class")) {
+            classFound = true;
+            FClasses = fw::Make<TQXStringList>();
+            const TQXUnicodeString value = FAttributes->ValueFromIndex(i);
+            std::size_t start = 0;
+            while (start <= value.size()) {
+                std::size_t end = value.find(u' ', start);
+                if (end == TQXUnicodeString::npos)
+                    end = value.size();
+                TQXUnicodeString item = fw::Trim(fw::UnicodeView(value).substr(start, end - start));
+                if (!item.empty())
+                    FClasses->Add(item);
+                start = end + 1;
+            }
+        }
+    }
+}
+
+void TQXTagInfo::DoOnInsertChild(TQXTagInfo& child, bool preliminary)
+{
+    child.FIndexInParent = FCurrentChildIndex;
+    if (!preliminary)
+        ++FCurrentChildIndex;
+}
+
+TQXUnicodeString TQXTagInfo::GetTagStr() const
+{
+    TQXUnicodeString s = u"<" + FTagName;
+    for (int i = 0; i < FAttributes->Count(); ++i) {
+        s += u' ';
+        s += FAttributes->Names(i);
+        s += u"=\"";
+        s += QX_MakeHTMLValueStr(FAttributes->ValueFromIndex(i));
+        s += u'"';
+    }
+    s += u'>';
+    return s;
+}
+
+// TQXTagInfoStack
+
+TQXTagInfo& TQXTagInfoStack::Item(int index) const
+{
+    if (index < 0 || index >= Count())
+        throw fw::EListError(fw::Format(u"List index out of bounds (%d)", index));
+    return *FList[static_cast<std::size_t>(index)];
+}
+
+TQXUnicodeString TQXTagInfoStack::LastTagName() const
+{
+    return FList.empty() ? TQXUnicodeString() : FList.back()->TagName();
+}
+
+void TQXTagInfoStack::CountName(fw::UnicodeView tagName, int delta)
+{
+    auto it = FNameCounts.find(tagName);
+    if (it == FNameCounts.end())
+        it = FNameCounts.emplace(TQXUnicodeString(tagName), 0).first;
+    it->second += delta;
+    if (it->second <= 0)
+        FNameCounts.erase(it);
+    if (TQXHTMLReader::IsEmptyTag2(tagName))
+        FVoidCount += delta;
+}
+
+void TQXTagInfoStack::Push(fw::Owned<TQXTagInfo> tagInfo)
+{
+    if (Count() >= fw::MaxNestingDepth)
+        throw EFolianError(errQXHTMLTooDeep);
+    CountName(tagInfo->TagName(), 1);
+    FList.push_back(std::move(tagInfo));
+}
+
+TQXUnicodeString TQXTagInfoStack::Pop()
+{
+    fw::Owned<TQXTagInfo> last = Extract();
+    return last ? last->TagName() : TQXUnicodeString();
+}
+
+fw::Owned<TQXTagInfo> TQXTagInfoStack::Extract()
+{
+    if (FList.empty())
+        return nullptr;
+    fw::Owned<TQXTagInfo> last = std::move(FList.back());
+    FList.pop_back();
+    CountName(last->TagName(), -1);
+    return last;
+}
+
+void TQXTagInfoStack::DeleteItem(int index)
+{
+    CountName(Item(index).TagName(), -1);
+    FList.erase(FList.begin() + index);
+}
+
+void TQXTagInfoStack::Clear()
+{
+    FList.clear();
+    FNameCounts.clear();
+    FVoidCount = 0;
+}
+
+bool TQXTagInfoStack::Contains(fw::UnicodeView tagName) const
+{
+    return FNameCounts.contains(tagName);
+}
+
+int TQXTagInfoStack::IndexOfLastTagWithName(fw::UnicodeView tagName, bool afterIsolates) const
+{
+    if (!Contains(tagName))
+        return -1;
+    for (int i = Count() - 1; i >= 0; --i) {
+        const TQXTagInfo& tag = *FList[static_cast<std::size_t>(i)];
+        if (tag.TagName() == tagName)
+            return i;
+        if (afterIsolates && tag.IsTextFormattingIsolate())
+            return -1;
+    }
+    return -1;
+}
+
+TQXTagInfo* TQXTagInfoStack::GetLastTagWithName(fw::UnicodeView tagName, bool afterIsolates) const
+{
+    const int i = IndexOfLastTagWithName(tagName, afterIsolates);
+    return i >= 0 ? FList[static_cast<std::size_t>(i)].get() : nullptr;
+}
+
+TQXTagInfo* TQXTagInfoStack::GetLastListContainer() const
+{
+    if (!Contains(u"ul") && !Contains(u"ol"))
+        return nullptr;
+    for (int i = Count() - 1; i >= 0; --i) {
+        TQXTagInfo& tag = *FList[static_cast<std::size_t>(i)];
+        if (tag.TagName() == u"ul" || tag.TagName() == u"ol")
+            return &tag;
+        if (tag.IsTextFormattingIsolate())
+            return nullptr;
+    }
+    return nullptr;
+}
+
+void TQXTagInfoStack::SetHasContent()
+{
+    for (int i = Count() - 1; i >= 0; --i) {
+        TQXTagInfo& tag = *FList[static_cast<std::size_t>(i)];
+        if (tag.HasContent())
+            break;
+        tag.SetHasContent(true);
+    }
+}
+
+// Name tables
+
+bool TQXHTMLReader::IsInlineTag(fw::UnicodeView tagName)
+{
+    return InTable(InlineTags, tagName);
+}
+
+bool TQXHTMLReader::IsBlockTag(fw::UnicodeView tagName)
+{
+    return InTable(BlockTags, tagName);
+}
+
+bool TQXHTMLReader::IsFormattingTag(fw::UnicodeView tagName)
+{
+    return InTable(FormattingTags, tagName);
+}
+
+bool TQXHTMLReader::IsFormattingIsolateTag(fw::UnicodeView tagName)
+{
+    return InTable(IsolateTags, tagName);
+}
+
+bool TQXHTMLReader::IsHeadContentTag(fw::UnicodeView tagName)
+{
+    return InTable(HeadContentTags, fw::LowerCase(tagName));
+}
+
+bool TQXHTMLReader::IsEmptyTag(fw::UnicodeView tagName) const
+{
+    return IsMarkupDeclaration(tagName) || (!FIsXHTML && InTable(VoidTags, tagName));
+}
+
+bool TQXHTMLReader::IsEmptyTag2(fw::UnicodeView tagName)
+{
+    return IsMarkupDeclaration(tagName) || InTable(VoidTags, tagName);
+}
+
+// Parsers and handlers
+
+const TQXTagParser& TQXHTMLReader::GetParser(const TQXTagInfo& tagInfo) const
+{
+    if (tagInfo.FTagParser)
+        return *tagInfo.FTagParser;
+    auto it = std::lower_bound(FTagParsers.begin(), FTagParsers.end(), tagInfo.TagName(),
+        [](const ParserEntry& e, const TQXUnicodeString& name) { return e.Name < name; });
+    if (it != FTagParsers.end() && it->Name == tagInfo.TagName())
+        return *it->Parser;
+    if (IsBlockTag(tagInfo.TagName()))
+        return TQXBlockTagParser::Default();
+    return TQXTagParser::Default();
+}
+
+const TQXTagParser& TQXHTMLReader::GetParser() const
+{
+    const TQXTagInfo* last = FContext.Last();
+    return last ? GetParser(*last) : TQXTagParser::Default();
+}
+
+void TQXHTMLReader::RegisterTagParser(fw::UnicodeView tagName, const TQXTagParser& parser)
+{
+    FTagParsers.push_back({TQXUnicodeString(tagName), &parser});
+}
+
+void TQXHTMLReader::RegisterTagsParser(std::span<const fw::UnicodeView> tagNames, const TQXTagParser& parser)
+{
+    for (auto name : tagNames)
+        RegisterTagParser(name, parser);
+}
+
+void TQXHTMLReader::RegisterTagHandler(
+    fw::UnicodeView tagName, TQXTagHandlerProc startTagProc, TQXTagHandlerProc endTagProc)
+{
+    FTagHandlers[fw::LowerCase(tagName)] = TQXTagHandler{std::move(startTagProc), std::move(endTagProc)};
+}
+
+void TQXHTMLReader::RegisterTagsHandler(std::span<const fw::UnicodeView> tagNames,
+    const TQXTagHandlerProc& startTagProc, const TQXTagHandlerProc& endTagProc)
+{
+    for (auto name : tagNames)
+        RegisterTagHandler(name, startTagProc, endTagProc);
+}
+
+void TQXHTMLReader::UnRegisterTagHandler(fw::UnicodeView tagName)
+{
+    FTagHandlers.erase(fw::LowerCase(tagName));
+}
+
+const TQXTagHandler* TQXHTMLReader::GetTagHandler(fw::UnicodeView tagName) const
+{
+    auto it = FTagHandlers.find(tagName);
+    return it != FTagHandlers.end() ? &it->second : nullptr;
+}
+
+void TQXHTMLReader::HandleTag(TQXTagInfo* tagInfo, bool empty, bool closing)
+{
+    const TQXTagHandler* handler = GetTagHandler(tagInfo->TagName());
+    if (!handler)
+        return;
+    // Copies: a procedure may register or remove handlers.
+    TQXTagHandlerProc start = handler->StartTagProc;
+    TQXTagHandlerProc end = handler->EndTagProc;
+    if (!closing && start) {
+        NoteContentDelivered(*tagInfo);
+        start(this, tagInfo);
+    }
+    if ((empty || closing) && end)
+        end(this, tagInfo);
+}
+
+void TQXHTMLReader::NoteContentDelivered(const TQXTagInfo& tagInfo)
+{
+    const fw::UnicodeView name = tagInfo.TagName();
+    if (IsMarkupDeclaration(name) || IsHeadContentTag(name) || name == u"html")
+        return;
+    FContentDelivered = true;
+}
+
+// Processing one tag
+
+void TQXHTMLReader::Classify(TQXTagInfo& tagInfo) const
+{
+    const fw::UnicodeView name = tagInfo.TagName();
+    tagInfo.FIsInline = IsInlineTag(name);
+    if (tagInfo.FIsInline)
+        tagInfo.FIsTextFormatting = IsFormattingTag(name);
+    else {
+        tagInfo.FIsBlock = IsBlockTag(name);
+        if (tagInfo.FIsBlock)
+            tagInfo.FIsTextFormattingIsolate = IsFormattingIsolateTag(name);
+    }
+}
+
+bool TQXHTMLReader::ProcessInfo(fw::Owned<TQXTagInfo> tagInfo, bool empty, bool closed)
+{
+    TQXTagInfo& tag = *tagInfo;
+    Classify(tag);
+    const TQXTagParser& parser = GetParser(tag);
+    tag.FTagParser = &parser;
+
+    if (!closed) {
+        TQXUnicodeString closedName;
+        if (parser.ClosePreviousTag(tag, *this, closedName) && FIsXHTML && FStrictXHTMLCheck)
+            throw EFolianError(fw::Format(errQXXHTMLMustBeClosed, closedName));
+    }
+    FlushText(tag.IsInline());
+
+    if (closed) {
+        if (TagCloseContext(tag)) {
+            FBlockTagOpenedOrClosed = tag.IsBlock() || tag.TagName() == u"br";
+            if (tag.IsBlock())
+                FLastTextEndedWithSpace = false;
+        }
+        CheckStyleContext();
+        return true;
+    }
+
+    bool isEmpty = empty || IsEmptyTag(tag.TagName());
+    if (!ProcessStartTag(tag, parser, isEmpty))
+        return false;
+    if (isEmpty) {
+        if (!IsMarkupDeclaration(tag.TagName()))
+            TagCloseStyle();
+    } else
+        FContext.Push(std::move(tagInfo));
+    CheckStyleContext();
+    return true;
+}
+
+bool TQXHTMLReader::ProcessStartTag(TQXTagInfo& tag, const TQXTagParser& parser, bool& empty)
+{
+    // The start operations may close the parent (a body closes the head): it is held weakly.
+    const fw::Weak<TQXTagInfo> parent(FContext.Last());
+    bool ok = false;
+    if (parser.ApplyStylesBeforeHandling()) {
+        // The implied html and body come first, so that the level computed now stays this element's.
+        TQXTagParser::Default().HandleTagOpen(tag, *this);
+        if (parent)
+            parent->DoOnInsertChild(tag, true);
+        ApplyStyles(tag, &parser);
+        ok = parser.HandleTagOpen(tag, *this);
+        if (ok && parent)
+            parent->DoOnInsertChild(tag, false);
+    } else {
+        ok = parser.HandleTagOpen(tag, *this);
+        if (ok) {
+            if (parent)
+                parent->DoOnInsertChild(tag, false);
+            ApplyStyles(tag, &parser);
+        }
+    }
+    if (!ok)
+        return false;
+    HandleTag(&tag, empty, false);
+    if (tag.IsBlock() || tag.TagName() == u"br") {
+        FBlockTagOpenedOrClosed = true;
+        FLastTextEndedWithSpace = false;
+    } else if (empty) {
+        FBlockTagOpenedOrClosed = false;
+        FLastTextEndedWithSpace = false;
+    }
+    return true;
+}
+
+void TQXHTMLReader::CheckStyleContext() const
+{
+    if (FStyleContextCount != FContext.Count())
+        throw EFolianError(errQXHTMLStyleContext);
+}
+
+bool TQXHTMLReader::TagOpen(fw::Owned<TQXTagInfo> tagInfo)
+{
+    return ProcessInfo(std::move(tagInfo), false, false);
+}
+
+bool TQXHTMLReader::TagOpenWithoutText(fw::UnicodeView tagName)
+{
+    TQXUnicodeString parked = std::move(FInnerText);
+    FInnerText.clear();
+    fw::ScopeGuard restore([&] { FInnerText = std::move(parked); });
+    return ProcessInfo(fw::Make<TQXTagInfo>(tagName), false, false);
+}
+
+void TQXHTMLReader::TagClose(fw::UnicodeView tagName)
+{
+    // The name is copied: the record it may come from is freed by the closing.
+    ProcessInfo(fw::Make<TQXTagInfo>(TQXUnicodeString(tagName)), false, true);
+}
+
+void TQXHTMLReader::TagAutoCloseToIndex(int index)
+{
+    TagClose(TQXUnicodeString(FContext.Item(index).TagName()));
+}
+
+TQXUnicodeString TQXHTMLReader::GetAHref() const
+{
+    const TQXTagInfo* a = FContext.GetLastTagWithName(u"a", true);
+    return a ? a->Attribute(u"href") : TQXUnicodeString();
+}
+
+// End tags
+
+int TQXHTMLReader::FindOpenTagForBlock(fw::UnicodeView tagName) const
+{
+    return FContext.IndexOfLastTagWithName(tagName, false);
+}
+
+int TQXHTMLReader::FindOpenTagForTextFormatting(fw::UnicodeView tagName) const
+{
+    return FContext.IndexOfLastTagWithName(tagName, true);
+}
+
+int TQXHTMLReader::FindOpenTagForMiscTag(fw::UnicodeView tagName) const
+{
+    if (!FContext.Contains(tagName))
+        return -1;
+    for (int i = FContext.Count() - 1; i >= 0; --i) {
+        const TQXTagInfo& tag = FContext.Item(i);
+        if (tag.TagName() == tagName)
+            return i;
+        if (tag.IsBlock())
+            return -1;
+    }
+    return -1;
+}
+
+bool TQXHTMLReader::TagCloseContext(const TQXTagInfo& tagInfo)
+{
+    const fw::UnicodeView name = tagInfo.TagName();
+    int index = -1;
+    if (tagInfo.IsBlock())
+        index = FindOpenTagForBlock(name);
+    else if (tagInfo.IsTextFormatting())
+        index = FindOpenTagForTextFormatting(name);
+    else
+        index = FindOpenTagForMiscTag(name);
+    if (index < 0) {
+        if (FIsXHTML && FStrictXHTMLCheck)
+            throw EFolianError(fw::Format(errQXXHTMLClosingUnopened, name));
+        return false;
+    }
+    // Closing the outermost element leaves nothing for re-created formatting elements to go into.
+    const bool recreate = !(tagInfo.IsBlock() && tagInfo.IsTextFormattingIsolate()) && index > 0;
+    if (tagInfo.IsTextFormatting())
+        CloseTextFormattingTag(index, recreate);
+    else
+        CloseOtherTag(index, recreate);
+    return true;
+}
+
+void TQXHTMLReader::CloseOtherTag(int index, bool recreate)
+{
+    std::vector<fw::Owned<TQXTagInfo>> copies; // innermost first
+    while (FContext.Count() > index) {
+        const int top = FContext.Count() - 1;
+        TQXTagInfo* tag = &FContext.Item(top);
+        if (tag->IsTextFormatting() && recreate) {
+            auto copy = fw::Make<TQXTagInfo>(tag->TagName());
+            copy->Assign(*tag, false);
+            copies.push_back(std::move(copy));
+        }
+        if (tag->IsTextFormattingIsolate())
+            copies.clear();
+        // Delivered as it stands: opening implied elements here would close this one again.
+        const fw::UnicodeView closingText = GetParser(*tag).ClosingText();
+        if (!closingText.empty()) {
+            HandleText(TQXUnicodeString(closingText));
+            FBlockTagOpenedOrClosed = false;
+            FLastTextEndedWithSpace = false;
+        }
+        // A handler may close elements itself: the element is followed weakly, and only popped when it is
+        // still the innermost.
+        const fw::Weak<TQXTagInfo> alive(tag);
+        HandleTag(tag, false, true);
+        if (alive)
+            GetParser(*tag).HandleTagClose(*tag, *this);
+        if (alive && OnCloseTag)
+            OnCloseTag(this, tag);
+        if (alive && FContext.Count() - 1 == top && FContext.Last() == tag) {
+            FContext.Pop();
+            TagCloseStyle();
+        }
+    }
+    RecreateTextFormatting(copies);
+}
+
+void TQXHTMLReader::RecreateTextFormatting(std::vector<fw::Owned<TQXTagInfo>>& copies)
+{
+    for (auto it = copies.rbegin(); it != copies.rend(); ++it) {
+        TQXTagInfo& copy = **it;
+        ApplyStyles(copy, copy.FTagParser);
+        HandleTag(&copy, false, false);
+        FContext.Push(std::move(*it));
+    }
+    copies.clear();
+}
+
+void TQXHTMLReader::CloseTextFormattingTag(int index, bool recreate)
+{
+    int limit = index;
+    for (int i = FContext.Count() - 1; i > index; --i)
+        if (FContext.Item(i).IsBlock()) {
+            limit = i;
+            break;
+        }
+    CloseOtherTag(limit + 1, recreate);
+    for (int i = FContext.Count() - 1; i >= index; --i)
+        TagCloseStyle();
+    FContext.DeleteItem(index);
+    ReapplyStylesFrom(index);
+}
+
+void TQXHTMLReader::ReapplyStylesFrom(int index)
+{
+    for (int i = index; i < FContext.Count(); ++i) {
+        TQXTagInfo& tag = FContext.Item(i);
+        ApplyStyles(tag, tag.FTagParser, nullptr, i);
+    }
+}
+
+// Base parser operations of the element context
+
+const TQXTagParser& TQXTagParser::Default()
+{
+    static const TQXTagParser parser;
+    return parser;
+}
+
+bool TQXTagParser::HandleTagOpen(TQXTagInfo& tagInfo, TQXHTMLReader& reader) const
+{
+    const TQXUnicodeString& name = tagInfo.TagName();
+    if (IsMarkupDeclaration(name))
+        return true;
+    if (!reader.Context().Contains(u"html") && name != u"html")
+        reader.TagOpenWithoutText(u"html");
+    if (!reader.Context().Contains(u"body") && !reader.Context().Contains(u"head"))
+        reader.TagOpenWithoutText(TQXHTMLReader::IsHeadContentTag(name) ? u"head" : u"body");
+    return true;
+}
+
+void TQXTagParser::HandleTagClose(TQXTagInfo&, TQXHTMLReader&) const { }
+
+void TQXTagParser::HandleText(fw::UnicodeView text, TQXHTMLReader& reader) const
+{
+    // Neither blank text nor a title opens the body: the page's head (its sheets) must come first.
+    if (fw::Trim(text).empty() || reader.Context().Contains(u"title"))
+        return;
+    if (!reader.Context().Contains(u"html"))
+        reader.TagOpenWithoutText(u"html");
+    if (!reader.Context().Contains(u"body"))
+        reader.TagOpenWithoutText(u"body");
+}
+
+bool TQXTagParser::ClosePreviousTag(TQXTagInfo&, TQXHTMLReader& reader, TQXUnicodeString& closedTagName) const
+{
+    TQXTagInfoStack& context = reader.Context();
+    if (context.VoidCount() == 0)
+        return false;
+    for (int i = context.Count() - 1; i >= 0; --i) {
+        if (TQXHTMLReader::IsEmptyTag2(context.Item(i).TagName())) {
+            closedTagName = context.Item(i).TagName();
+            reader.TagClose(closedTagName);
+            return true;
+        }
+    }
+    return false;
+}
+
+const TQXBlockTagParser& TQXBlockTagParser::Default()
+{
+    static const TQXBlockTagParser parser;
+    return parser;
+}
+
+bool TQXBlockTagParser::CanClose(fw::UnicodeView tagName) const
+{
+    return tagName == u"p" || tagName == u"head";
+}
+
+bool TQXBlockTagParser::BreakCanClose(fw::UnicodeView tagName) const
+{
+    return tagName != u"p" && TQXHTMLReader::IsBlockTag(tagName);
+}
+
+bool TQXBlockTagParser::ClosePreviousTag(
+    TQXTagInfo& tagInfo, TQXHTMLReader& reader, TQXUnicodeString& closedTagName) const
+{
+    return DoClosePreviousTag(tagInfo, reader, closedTagName, true, 0);
+}
+
+bool TQXBlockTagParser::DoClosePreviousTag(
+    TQXTagInfo&, TQXHTMLReader& reader, TQXUnicodeString& closedTagName, bool checkBreak, int minIndex) const
+{
+    TQXTagInfoStack& context = reader.Context();
+    int candidate = -1;
+    for (int i = context.Count() - 1; i >= std::max(minIndex, 0); --i) {
+        const fw::UnicodeView name = context.Item(i).TagName();
+        if (CanClose(name) || TQXHTMLReader::IsEmptyTag2(name))
+            candidate = i;
+        else if (checkBreak && BreakCanClose(name))
+            break;
+    }
+    if (candidate < 0)
+        return false;
+    closedTagName = context.Item(candidate).TagName();
+    reader.TagAutoCloseToIndex(candidate);
+    return true;
+}
+
+} // namespace folian

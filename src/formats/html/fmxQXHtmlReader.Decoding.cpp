@@ -1,0 +1,316 @@
+// The input of the HTML reader: character-set names, refills and their decoding, and searches for end
+// strings across refills.
+
+#include "formats/html/fmxQXHtmlReader.h"
+#include "framework/core/fwPlatform.h"
+#include "framework/core/fwStream.h"
+#include "framework/core/fwTextDecoder.h"
+
+#include <algorithm>
+#include <array>
+
+namespace folian {
+
+namespace {
+
+struct NamedPage {
+    fw::UnicodeView Name;
+    fw::TCodePage Page;
+};
+
+constexpr std::array<NamedPage, 11> NamedPages{{
+    {u"koi8-r", 20866},
+    {u"koi8-u", 21866},
+    {u"big5", 950},
+    {u"euc-jp", 20932},
+    {u"euc-kr", 51949},
+    {u"gb18030", 54936},
+    {u"iso-2022-jp", 50222},
+    {u"iso-2022-kr", 50225},
+    {u"shift_jis", 932},
+    {u"tis-620", 874},
+    {u"us-ascii", 20127},
+}};
+
+constexpr std::array<NamedPage, 6> UtfPages{{
+    {u"utf-8", 65001},
+    {u"utf-7", 65000},
+    {u"utf-16", 1200},
+    {u"utf-16le", 1200},
+    {u"utf-16be", 1201},
+    {u"utf-32", 12000},
+}};
+
+bool StartsWith(fw::UnicodeView s, fw::UnicodeView prefix)
+{
+    return s.size() >= prefix.size() && s.substr(0, prefix.size()) == prefix;
+}
+
+/// Decimal digits only; 0 for anything else.
+fw::TCodePage PageNumber(fw::UnicodeView digits)
+{
+    if (digits.empty() || !std::all_of(digits.begin(), digits.end(), [](char16_t c) { return c >= u'0' && c <= u'9'; }))
+        return 0;
+    auto n = fw::TryStrToInt64(digits);
+    return n && *n > 0 && *n <= 65535 ? static_cast<fw::TCodePage>(*n) : 0;
+}
+
+char16_t AsciiLower(char16_t c)
+{
+    return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + 32) : c;
+}
+
+/// The 0-based position of `s` in `text` from `from`, with ASCII letters compared without regard to case
+/// when `caseSensitive` is off; npos when absent.
+std::size_t FindFrom(fw::UnicodeView text, fw::UnicodeView s, std::size_t from, bool caseSensitive)
+{
+    if (caseSensitive)
+        return text.find(s, from);
+    if (s.empty())
+        return from <= text.size() ? from : fw::UnicodeView::npos;
+    const char16_t first = AsciiLower(s[0]);
+    for (std::size_t i = from; i + s.size() <= text.size(); ++i) {
+        if (AsciiLower(text[i]) != first)
+            continue;
+        std::size_t k = 1;
+        while (k < s.size() && AsciiLower(text[i + k]) == AsciiLower(s[k]))
+            ++k;
+        if (k == s.size())
+            return i;
+    }
+    return fw::UnicodeView::npos;
+}
+
+} // namespace
+
+fw::TCodePage GetEncodingCodepage(fw::UnicodeView name)
+{
+    const TQXUnicodeString lower = fw::LowerCase(name);
+    const fw::UnicodeView n = lower;
+    if (StartsWith(n, u"utf-")) {
+        for (const auto& e : UtfPages)
+            if (e.Name == n)
+                return e.Page;
+        return 0;
+    }
+    if (StartsWith(n, u"windows-")) {
+        fw::UnicodeView rest = n.substr(8);
+        if (rest == u"31j")
+            return 932;
+        return rest.size() == 4 ? PageNumber(rest) : 0;
+    }
+    if (StartsWith(n, u"iso-8859-")) {
+        fw::TCodePage part = PageNumber(n.substr(9));
+        return part >= 1 && part <= 16 ? 28590 + part : 0;
+    }
+    if (StartsWith(n, u"cp"))
+        return PageNumber(n.substr(2));
+    if (StartsWith(n, u"x-cp"))
+        return PageNumber(n.substr(4));
+    for (const auto& e : NamedPages)
+        if (e.Name == n)
+            return e.Page;
+    return 0;
+}
+
+std::unique_ptr<fw::TTextDecoder> CreateEncoding(fw::TCodePage codePage)
+{
+    return fw::TTextDecoder::Create(codePage);
+}
+
+TQXUnicodeString HTMLBytesToUnicodeString(fw::TCodePage codePage, fw::ByteView bytes)
+{
+    fw::TTextDecoder decoder(codePage);
+    TQXUnicodeString result;
+    decoder.Decode(bytes, result);
+    decoder.Finish(result);
+    return result;
+}
+
+// TQXStringReader
+
+TQXStringReader::TQXStringReader(
+    TQXHTMLReader* owner, fw::TStream& stream, std::unique_ptr<fw::TTextDecoder> decoder, int bufSize)
+    : FOwner(owner)
+    , FStream(&stream)
+    , FDecoder(std::move(decoder))
+    , FBufSize(bufSize)
+    , FIsEncodingDefined(FDecoder != nullptr)
+{
+    FBuffer.resize(static_cast<std::size_t>(FBufSize));
+}
+
+TQXStringReader::~TQXStringReader() = default;
+
+fw::TCodePage TQXStringReader::CodePage() const
+{
+    return FDecoder ? FDecoder->CodePage() : 0;
+}
+
+void TQXStringReader::DetectEncoding(std::size_t& skip, std::size_t count)
+{
+    const auto* b = reinterpret_cast<const unsigned char*>(FBuffer.data());
+    fw::TCodePage page = 0;
+    if (count >= 3 && b[0] == 0xEF && b[1] == 0xBB && b[2] == 0xBF) {
+        page = fw::CP_UTF8;
+        skip = 3;
+    } else if (count >= 2 && b[0] == 0xFF && b[1] == 0xFE) {
+        page = fw::CP_UTF16;
+        skip = 2;
+    } else if (count >= 2 && b[0] == 0xFE && b[1] == 0xFF) {
+        page = fw::CP_UTF16BE;
+        skip = 2;
+    }
+    FIsEncodingDefined = page != 0;
+    if (!page) {
+        // Windows takes its ANSI page; elsewhere pages are UTF-8 nearly always, so the first refill decides.
+        if (fw::Platform() == fw::pfWindows)
+            page = fw::CP_ACP;
+        else
+            page = fw::ValidUtf8PrefixLength({FBuffer.data(), count}) == count ? fw::CP_UTF8 : fw::CP_ACP;
+    }
+    FDecoder = std::make_unique<fw::TTextDecoder>(page);
+}
+
+bool TQXStringReader::FillBuffer()
+{
+    FBufferPositionInStream = FStream->Position();
+    FBufPos = 1;
+    FBufStr.clear();
+    const auto n = static_cast<std::size_t>(FStream->Read(FBuffer.data(), FBufSize));
+    if (n == 0) {
+        // The end: a sequence still waiting for its last bytes becomes one replacement character.
+        if (FFinished || !FDecoder)
+            return false;
+        FFinished = true;
+        FDecoder->Finish(FBufStr);
+        return !FBufStr.empty();
+    }
+    std::size_t skip = 0;
+    if (!FDecoder)
+        DetectEncoding(skip, n);
+    FDecoder->Decode({FBuffer.data() + skip, n - skip}, FBufStr);
+    return true;
+}
+
+bool TQXStringReader::ReadChar(char16_t& ch)
+{
+    while (FBufPos > static_cast<int>(FBufStr.size()))
+        if (!FillBuffer())
+            return false;
+    ch = FBufStr[static_cast<std::size_t>(FBufPos - 1)];
+    ++FBufPos;
+    if (FOwner && FOwner->FCallProgress)
+        UpdateProgress();
+    return true;
+}
+
+bool TQXStringReader::ReadTo(fw::UnicodeView s, bool include, bool caseSensitive, TQXUnicodeString& str)
+{
+    bool result = false;
+    for (;;) {
+        if (FBufPos > static_cast<int>(FBufStr.size())) {
+            bool refilled = FillBuffer();
+            while (refilled && FBufStr.empty())
+                refilled = FillBuffer();
+            if (!refilled)
+                break;
+        }
+        const auto from = static_cast<std::size_t>(FBufPos - 1);
+        const std::size_t p = FindFrom(FBufStr, s, from, caseSensitive);
+        if (p != fw::UnicodeView::npos) {
+            const std::size_t end = include ? p + s.size() : p;
+            str.append(FBufStr, from, end - from);
+            FBufPos = static_cast<int>(end) + 1;
+            result = true;
+            break;
+        }
+        // Keep a tail that may hold the start of `s`; the rest of the unread text is read.
+        const std::size_t tailStart = std::max(from, FBufStr.size() >= s.size() ? FBufStr.size() - s.size() : 0);
+        str.append(FBufStr, from, tailStart - from);
+        TQXUnicodeString tail = FBufStr.substr(tailStart);
+        bool refilled = FillBuffer();
+        while (refilled && FBufStr.empty())
+            refilled = FillBuffer();
+        if (!refilled) {
+            str += tail;
+            FBufStr.clear();
+            FBufPos = 1;
+            break;
+        }
+        FBufStr.insert(0, tail);
+        FBufPos = 1;
+    }
+    if (FOwner && FOwner->FCallProgress)
+        UpdateProgress();
+    return result;
+}
+
+bool TQXStringReader::ReadToClosingTag(fw::UnicodeView opening, fw::UnicodeView closing, TQXUnicodeString& str)
+{
+    auto readClosing = [&] {
+        char16_t ch = 0;
+        for (std::size_t i = 0; i < closing.size() && ReadChar(ch); ++i)
+            str += ch;
+    };
+    int depth = 0;
+    bool inComment = false;
+    for (;;) {
+        TQXUnicodeString chunk;
+        const bool found = ReadTo(closing, false, false, chunk);
+        str += chunk;
+        if (!found)
+            return false;
+        std::size_t pos = 0;
+        if (inComment) {
+            const std::size_t end = chunk.find(u"-->");
+            if (end == TQXUnicodeString::npos) {
+                readClosing();
+                continue;
+            }
+            inComment = false;
+            pos = end + 3;
+        }
+        bool next = false;
+        while (!next) {
+            const std::size_t o = opening.empty() ? TQXUnicodeString::npos : FindFrom(chunk, opening, pos, false);
+            const std::size_t c = chunk.find(u"<!--", pos);
+            if (o != TQXUnicodeString::npos && (c == TQXUnicodeString::npos || o < c)) {
+                ++depth;
+                pos = o + opening.size();
+            } else if (c != TQXUnicodeString::npos) {
+                const std::size_t end = chunk.find(u"-->", c + 4);
+                if (end != TQXUnicodeString::npos)
+                    pos = end + 3;
+                else {
+                    readClosing();
+                    inComment = true;
+                    next = true;
+                }
+            } else if (depth > 0) {
+                readClosing();
+                --depth;
+                next = true;
+            } else
+                return true;
+        }
+    }
+}
+
+void TQXStringReader::UpdateProgress()
+{
+    if (--FProgressCounter > 0)
+        return;
+    FProgressCounter = 500;
+    const std::int64_t total = FOwner->FStreamSize - FOwner->FStreamInitialPosition;
+    if (total <= 0)
+        return;
+    const std::int64_t done = FBufferPositionInStream + FBufPos - FOwner->FStreamInitialPosition;
+    const int percent = static_cast<int>(std::clamp<std::int64_t>(done * 100 / total, 0, 100));
+    if (percent == FProgress)
+        return;
+    FProgress = percent;
+    FOwner->RaiseProgress(qxhtmlprRunning, percent);
+}
+
+} // namespace folian
