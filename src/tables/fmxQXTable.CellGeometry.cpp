@@ -35,9 +35,11 @@ TQXVerticalAlign TQXTableCellData::GetVerticalAlign()
         return qxveraMiddle;
     case qxcBottom:
         return qxveraBottom;
-    default:
-        return qxveraTop;
+    case qxcTop:
+    case qxcVDefault:
+        break;
     }
+    return qxveraTop;
 }
 
 float TQXTableCellData::GetExtraVOffs()
@@ -54,9 +56,11 @@ float TQXTableCellData::GetExtraVOffs()
         return (FHeight - data->DocumentHeight) / 2 - (own ? PaddingPixels(*this, false) : 0);
     case qxcBottom:
         return FHeight - data->DocumentHeight - (own ? 2 * PaddingPixels(*this, false) : 0);
-    default:
-        return 0;
+    case qxcTop:
+    case qxcVDefault:
+        break;
     }
+    return 0;
 }
 
 float TQXTableCellData::GetHOffs()

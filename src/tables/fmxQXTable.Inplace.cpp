@@ -526,7 +526,7 @@ void TQXTableItemInfo::DestroyInplace(bool refresh)
     fw::Weak<TQXEditQXData> rootAlive(root);
     // Closing raises the host's events, which may free the document and this table with it.
     fw::Weak<TQXTableItemInfo> self(this);
-    editor->Release();
+    editor->Close();
     if (!self)
         return;
     FInplaceEditor = nullptr;

@@ -309,9 +309,18 @@ fw::TAlphaColor TQXTableItemInfo::GetDefaultColorValue(TQXTableColorProperty col
     case qxtcBorderLightColor:
     case qxtcCellBorderLightColor:
         return 0xFFF5F5F5;
-    default:
-        return 0;
+    case qxtcHeadingRowColor:
+    case qxtcLastRowColor:
+    case qxtcOddRowsColor:
+    case qxtcEvenRowsColor:
+    case qxtcFirstColumnColor:
+    case qxtcLastColumnColor:
+    case qxtcOddColumnsColor:
+    case qxtcEvenColumnsColor:
+    case qxtcCellOverrideColor:
+        break;
     }
+    return 0;
 }
 
 bool TQXTableItemInfo::CanUseHeadingRowCount() const
