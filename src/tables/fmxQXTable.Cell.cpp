@@ -477,7 +477,7 @@ float TQXTableCellData::GetCellHeight()
         auto* data = dynamic_cast<TCustomQXFormattedData*>(GetQXData());
         if (data && data != this) {
             auto* table = GetTable();
-            h = data->DocumentHeight - 2 * CellPixels(*this, table ? table->FCellVPadding : 0);
+            h = data->DocumentHeight - 2 * CellPixels(*this, table ? table->CellVPadding() : 0);
         } else
             h = DocumentHeight;
     }
@@ -492,13 +492,13 @@ float TQXTableCellData::GetCellHeight()
 float TQXTableCellData::GetWidth()
 {
     auto* table = GetTable();
-    return FWidth - 2 * CellPixels(*this, table ? table->FCellHPadding : 0);
+    return FWidth - 2 * CellPixels(*this, table ? table->CellHPadding() : 0);
 }
 
 float TQXTableCellData::GetHeight()
 {
     auto* table = GetTable();
-    return FHeight - 2 * CellPixels(*this, table ? table->FCellVPadding : 0);
+    return FHeight - 2 * CellPixels(*this, table ? table->CellVPadding() : 0);
 }
 
 // --- Colours and background

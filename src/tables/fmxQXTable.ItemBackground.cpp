@@ -262,7 +262,7 @@ void TQXTableCellData::GetItemBackground(int itemNo, fw::TRectF r, bool makeImag
     if (GetQXData() == this) {
         const float ppi = GetPixelsPerInch();
         r = r.Offset(
-            style->GetAsPixels(table->FCellHPadding, ppi, 1), style->GetAsPixels(table->FCellVPadding, ppi, 1));
+            style->GetAsPixels(table->CellHPadding(), ppi, 1), style->GetAsPixels(table->CellVPadding(), ppi, 1));
     }
 
     ItemBackground composition{*this, *table, *style, graphicInterface, color, bmp, useBitmap, allowThumbnails,

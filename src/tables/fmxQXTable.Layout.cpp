@@ -50,16 +50,16 @@ Converter MakeConverter(TQXTableItemInfo& table, float minNonZero)
 Lengths GetLengths(const TQXTableItemInfo& t, const Converter& cv)
 {
     Lengths l;
-    l.hp = cv.X(t.FCellHPadding);
-    l.vp = cv.Y(t.FCellVPadding);
-    l.hs = cv.X(t.FCellHSpacing);
-    l.vs = cv.Y(t.FCellVSpacing);
-    l.cbx = cv.X(t.FCellBorderWidth);
-    l.cby = cv.Y(t.FCellBorderWidth);
+    l.hp = cv.X(t.CellHPadding());
+    l.vp = cv.Y(t.CellVPadding());
+    l.hs = cv.X(t.CellHSpacing());
+    l.vs = cv.Y(t.CellVSpacing());
+    l.cbx = cv.X(t.CellBorderWidth());
+    l.cby = cv.Y(t.CellBorderWidth());
     l.bwx = cv.X(t.FBorderWidth);
     l.bwy = cv.Y(t.FBorderWidth);
-    l.bhs = cv.X(t.FBorderHSpacing);
-    l.bvs = cv.Y(t.FBorderVSpacing);
+    l.bhs = cv.X(t.BorderHSpacing());
+    l.bvs = cv.Y(t.BorderVSpacing());
     return l;
 }
 

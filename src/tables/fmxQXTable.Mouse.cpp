@@ -250,8 +250,8 @@ fw::TShiftState WithoutButtons(fw::TShiftState shift)
 /// The point lies in the cell's content area: the cell less its paddings.
 bool InsideContent(TQXTableItemInfo& table, const TQXTableCellData& cell, float x, float y)
 {
-    const float hp = Px(table, table.FCellHPadding);
-    const float vp = Px(table, table.FCellVPadding);
+    const float hp = Px(table, table.CellHPadding());
+    const float vp = Px(table, table.CellVPadding());
     return QX_PointInRect(x, y, cell.FLeft + hp, cell.FTop + vp, cell.FWidth - 2 * hp, cell.FHeight - 2 * vp);
 }
 

@@ -34,11 +34,11 @@ TEST(TableItem, ConstructionGivesTheDefaults)
             EXPECT_EQ(cell->GetTable(), table.get());
         }
     EXPECT_EQ(table->FBorderWidth, 0);
-    EXPECT_EQ(table->FCellBorderWidth, 0);
-    EXPECT_EQ(table->FCellHSpacing, 2);
-    EXPECT_EQ(table->FBorderVSpacing, 2);
-    EXPECT_EQ(table->FCellHPadding, 1);
-    EXPECT_EQ(table->FCellVPadding, 1);
+    EXPECT_EQ(table->CellBorderWidth(), 0);
+    EXPECT_EQ(table->CellHSpacing(), 2);
+    EXPECT_EQ(table->BorderVSpacing(), 2);
+    EXPECT_EQ(table->CellHPadding(), 1);
+    EXPECT_EQ(table->CellVPadding(), 1);
     EXPECT_EQ(table->FOptions, QXTableDefaultOptions);
     EXPECT_EQ(table->FPrintOptions, QXTableDefaultPrintOptions);
     EXPECT_EQ(table->GetColor(qxtcColor), 0xFFFFFFFFu);
@@ -143,8 +143,8 @@ TEST(TableItem, InsertedTablesSetPropertiesThroughTheirNames)
     EXPECT_EQ(table->FBorderWidth, 7);
     EXPECT_EQ(table->GetColor(qxtcOddRowsColor), 0xFF123456u);
     EXPECT_EQ(table->GetIntegerProperty(qxtipRowBandSize), 3);
-    EXPECT_EQ(table->FCellHPadding, 4);
-    EXPECT_EQ(table->FCellVPadding, 4);
+    EXPECT_EQ(table->CellHPadding(), 4);
+    EXPECT_EQ(table->CellVPadding(), 4);
     EXPECT_TRUE(table->FState.Has(qxtsInserted));
     EXPECT_TRUE(table->FState.Has(qxtsModified));
 }

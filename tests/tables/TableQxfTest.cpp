@@ -201,8 +201,8 @@ TEST(TableQxf, PropertiesColoursAndRowsSurviveTextAndBinaryDocuments)
         EXPECT_EQ(loaded->GetColor(qxtcOddRowsColor), 0xFF102030u);
         EXPECT_EQ(loaded->GetColor(qxtcBorderColor), 0xFF000000u);
         EXPECT_EQ(loaded->FBorderWidth, 3);
-        EXPECT_EQ(loaded->FCellHPadding, 4);
-        EXPECT_EQ(loaded->FCellVPadding, 4);
+        EXPECT_EQ(loaded->CellHPadding(), 4);
+        EXPECT_EQ(loaded->CellVPadding(), 4);
         EXPECT_TRUE(loaded->FOptions.Has(qxtoHideGridLines));
         EXPECT_FALSE(loaded->FVisibleBorders->Left);
         EXPECT_TRUE(loaded->FVisibleBorders->Top);

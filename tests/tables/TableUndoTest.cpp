@@ -260,8 +260,8 @@ TEST_F(TableUndoTest, PropertySettersAreOneStepEach)
     EXPECT_EQ(Data().UndoList->Last()->Count(), 2);
     EXPECT_EQ(table.GetCellPadding(), 4);
     Editor->Undo();
-    EXPECT_NE(table.FCellHPadding, 4);
-    EXPECT_NE(table.FCellVPadding, 4);
+    EXPECT_NE(table.CellHPadding(), 4);
+    EXPECT_NE(table.CellVPadding(), 4);
     // Only the horizontal padding changes: its record still opens a step of its own.
     table.SetCellVPadding(4);
     table.SetCellPadding(4);

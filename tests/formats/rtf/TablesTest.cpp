@@ -167,7 +167,7 @@ TEST(RTFTableImport, TableWidePropertiesFromTheRows)
     ASSERT_TRUE(
         padded.Read("{\\rtf1 " + Row("\\trpaddl200\\trpaddfl3\\cellx1000", "\\intbl a\\cell ") + "\\pard\\par}"));
     ASSERT_NE(padded.Table(), nullptr);
-    EXPECT_EQ(padded.Table()->FCellHPadding, padded.Doc->Style->TwipsToUnits(100));
+    EXPECT_EQ(padded.Table()->CellHPadding(), padded.Doc->Style->TwipsToUnits(100));
 }
 
 TEST(RTFTableImport, MergesBothWays)
