@@ -38,7 +38,7 @@ Neighbours CoveredSides(const TQXTableItemInfo& t, int row, int col)
     auto mainAt = [&](int r, int c) -> TQXTableCellData* {
         int mr = 0;
         int mc = 0;
-        return t.FRows->GetMainCell(r, c, mr, mc);
+        return t.Rows()->GetMainCell(r, c, mr, mc);
     };
     if (row == 0)
         n.Top = t.BorderVSpacing() < 0 && outerDrawn && outer.Top;

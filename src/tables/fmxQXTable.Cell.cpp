@@ -507,7 +507,7 @@ void TQXTableCellData::SetColor(fw::TAlphaColor value)
 {
     FColor = value;
     if (auto* table = GetTable())
-        if (auto* data = dynamic_cast<TCustomQXFormattedData*>(table->FRows->FMainQXData))
+        if (auto* data = dynamic_cast<TCustomQXFormattedData*>(table->Rows()->FMainQXData))
             data->ResetAniBackground();
 }
 
@@ -515,7 +515,7 @@ void TQXTableCellData::SetOpacity(TQXOpacity value)
 {
     FOpacity = value;
     if (auto* table = GetTable())
-        if (auto* data = dynamic_cast<TCustomQXFormattedData*>(table->FRows->FMainQXData))
+        if (auto* data = dynamic_cast<TCustomQXFormattedData*>(table->Rows()->FMainQXData))
             data->ResetAniBackground();
 }
 
@@ -557,7 +557,7 @@ namespace {
 void ResetTableAniBackground(TQXTableCellData& cell)
 {
     if (auto* table = cell.GetTable())
-        if (auto* data = dynamic_cast<TCustomQXFormattedData*>(table->FRows->FMainQXData))
+        if (auto* data = dynamic_cast<TCustomQXFormattedData*>(table->Rows()->FMainQXData))
             data->ResetAniBackground();
 }
 
@@ -572,7 +572,7 @@ void TQXTableCellData::SetBackgroundImage_(const TQXGraphicFM* value, bool /*cop
     if (FBackgroundProperties) {
         auto* table = GetTable();
         FBackgroundProperties->AssignImage(
-            value, BackgroundDocumentOf(table ? table->FRows->FMainQXData : nullptr), this);
+            value, BackgroundDocumentOf(table ? table->Rows()->FMainQXData : nullptr), this);
         BackgroundPropertiesFinalize();
     }
     ResetTableAniBackground(*this);

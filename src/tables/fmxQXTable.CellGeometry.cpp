@@ -83,7 +83,7 @@ TCustomQXFormattedData* TableDocument(TQXTableCellData& cell, float& x, float& y
     x = 0;
     y = 0;
     auto* table = cell.GetTable();
-    auto* data = table ? dynamic_cast<TCustomQXFormattedData*>(table->FRows->FMainQXData) : nullptr;
+    auto* data = table ? dynamic_cast<TCustomQXFormattedData*>(table->Rows()->FMainQXData) : nullptr;
     if (data)
         data->GetItemCoords(table->GetMyItemNo(), x, y);
     return data;

@@ -73,7 +73,7 @@ struct TablePainter {
     bool NoMetafiles;
 
     TQXGraphicInterface& Gi = Style.GetGraphicInterface();
-    TCustomQXData* Holder = T.FRows->FMainQXData;
+    TCustomQXData* Holder = T.Rows()->FMainQXData;
     fw::TControl* Control = Holder ? Holder->GetParentControl() : nullptr;
     bool Clipped = !QXIsZeroCoordRect(Clip);
     bool Printing = State.Has(qxidsPrint);
@@ -451,7 +451,7 @@ struct TablePainter {
                 break;
             int mr = 0;
             int mc = 0;
-            auto* main = T.FRows->GetMainCell(FirstRow, c, mr, mc);
+            auto* main = T.Rows()->GetMainCell(FirstRow, c, mr, mc);
             if (main && mr < FirstRow && mc == c)
                 DrawCell(*main, mr, mc, 1, true);
         }
@@ -471,7 +471,7 @@ struct TablePainter {
                 if (auto* cell = T.GetCells(r, c))
                     DrawCell(*cell, r, c, 1, true);
             }
-            if (r >= 1 && pageBreaks && T.FRows->Get(r)->FPageBreakBefore)
+            if (r >= 1 && pageBreaks && T.Rows()->Get(r)->FPageBreakBefore)
                 Style.DrawPageBreak(
                     Canvas, y, formatted->GetHOffs(), qxpbPageBreak, Control, formatted, T.GetMyItemNo());
         }

@@ -123,7 +123,7 @@ fw::Owned<TQXTableItemInfo> QXCreateTableItem(TCustomQXData* qxData, int nRows, 
     if (!table)
         fw::RaiseInvalidCast(item->ClassName(), TQXTableItemInfo::StaticClass()->Name);
     // The item factory makes a table of one cell; the grid is made again at the size asked for.
-    table->FRows->Reset(std::max(nRows, 0), std::max(nCols, 0));
+    table->Rows()->Reset(std::max(nRows, 0), std::max(nCols, 0));
     (void)item.release(); // now held through `table`
     return fw::Owned<TQXTableItemInfo>(table);
 }

@@ -210,6 +210,9 @@ struct TQXTableInplaceParamStorage {
 class TQXTableItemInfo : public TQXFullLineItemInfo {
     FW_CLASS(TQXTableItemInfo, TQXFullLineItemInfo)
 
+    // The grid, declared first so that it is freed after everything else of the table.
+    fw::Owned<TQXTableRows> FRows;
+
 public:
     /// A table of one row and one column, as the item factory makes it.
     explicit TQXTableItemInfo(TCustomQXData* qxData);
@@ -219,7 +222,8 @@ public:
     static void Publish(fw::Properties<TQXTableItemInfo>& table);
 
     // ---- Fields (fmxQXTable.cpp) ----
-    fw::Owned<TQXTableRows> FRows;
+    /// The grid: the rows, each holding a slot for every column.
+    TQXTableRows* Rows() const { return FRows.get(); }
     /// The cell that the mouse last moved over.
     fw::Weak<TQXTableCellData> FLastCellMovedAbove;
     TQXTableStates FState;

@@ -140,7 +140,7 @@ TEST(TableHit, RowsColumnsAndCrossings)
 TEST(TableHit, CellsAreFoundThroughTheirMainCellAndBordersAreOutside)
 {
     HitTable h(3, 3);
-    h.T->FRows->MergeCells(1, 1, 2, 2, true, false);
+    h.T->Rows()->MergeCells(1, 1, 2, 2, true, false);
     h.Lay();
     int row = -1;
     int col = -1;
@@ -197,7 +197,7 @@ TEST(TableHit, ATableWithoutColumnsHasNothingToHit)
 {
     HitTable h(2, 1);
     for (int r = 0; r < 2; ++r)
-        h.T->FRows->Get(r)->Delete(0);
+        h.T->Rows()->Get(r)->Delete(0);
     ASSERT_EQ(h.T->GetColCount(), 0);
     ASSERT_EQ(h.T->GetRowCount(), 2);
     float m = 0;

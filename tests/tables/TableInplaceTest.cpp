@@ -245,7 +245,7 @@ TEST_F(TableInplaceTest, AWhollySelectedCellShowsTheEditorsOwnBackground)
 TEST_F(TableInplaceTest, OpeningAsksTheHostAndTakesTheMainCellOfACoveredPosition)
 {
     TQXTableItemInfo& table = Insert(2, 3);
-    table.FRows->MergeCells(0, 0, 2, 1, true, false); // (0, 0) covers (0, 1)
+    table.Rows()->MergeCells(0, 0, 2, 1, true, false); // (0, 0) covers (0, 1)
     Editor->Format();
     int asked = 0;
     bool allow = false;
@@ -492,7 +492,7 @@ TEST_F(TableInplaceTest, AStoredEditorReopensOnlyOnTheCellItLeft)
 
     // A row taken away above moves another cell to the stored position: nothing reopens there.
     table.SaveInplace();
-    table.FRows->DeleteRows(0, 1, false);
+    table.Rows()->DeleteRows(0, 1, false);
     Editor->Format();
     table.RestoreInplace();
     EXPECT_EQ(Open(table), nullptr);
@@ -501,7 +501,7 @@ TEST_F(TableInplaceTest, AStoredEditorReopensOnlyOnTheCellItLeft)
     // Nor on a position that a merge covered meanwhile.
     table.EditCell(1, 1);
     table.SaveInplace();
-    table.FRows->MergeCells(1, 0, 2, 1, true, false);
+    table.Rows()->MergeCells(1, 0, 2, 1, true, false);
     Editor->Format();
     table.RestoreInplace();
     EXPECT_EQ(Open(table), nullptr);

@@ -124,7 +124,7 @@ TEST_F(TablePaint, TheBackgroundEventTakesOverACellOrTheTable)
 
 TEST_F(TablePaint, ACellSpanningIntoTheClipIsPaintedFromItsOwnRow)
 {
-    Table->FRows->MergeCells(0, 0, 1, 2, true, true);
+    Table->Rows()->MergeCells(0, 0, 1, 2, true, true);
     Table->GetCells(0, 0)->SetColor(Red);
     Layout();
     const float rowTop = 10 + Table->Fmt->RowStarts[1];

@@ -336,7 +336,7 @@ void TQXRTFReaderProperties::CellEnd()
     ++CurrentCol;
     TQXTableItemInfo& lastRow = *ti->LastRow;
     if (CurrentCol >= lastRow.GetColCount())
-        lastRow.FRows->Get(0)->Add();
+        lastRow.Rows()->Get(0)->Add();
     CurrentQXData = lastRow.GetCells(0, CurrentCol);
     CurrentQXData->Clear();
 }
@@ -925,17 +925,17 @@ void TQXRTFReaderProperties::BuildTable(TQXRTFTableBuild& ti, int emptyStyleNo, 
     DeleteEmptyLines(ti);
     TQXTableItemInfo& t = *ti.Table;
     const int rows = ti.Rows(), cols = ti.Cols();
-    t.FRows->Reset(rows, rows > 0 ? cols : 0);
+    t.Rows()->Reset(rows, rows > 0 ? cols : 0);
     for (int r = 0; r < rows; ++r) {
-        t.FRows->Get(r)->FKeepTogether = ti.RowKeepTogether[r];
-        t.FRows->Get(r)->FPageBreakBefore = ti.RowPageBreakBefore[r];
+        t.Rows()->Get(r)->FKeepTogether = ti.RowKeepTogether[r];
+        t.Rows()->Get(r)->FPageBreakBefore = ti.RowPageBreakBefore[r];
     }
     for (int r = 0; r < rows; ++r)
         for (int c = 0; c < cols; ++c) {
             const int x = ti.Grid[r][c];
             const TQXRTFGridCell& g = ti.Cells[x];
             if (g.Row != r || g.Col != c) {
-                t.FRows->Get(r)->FreeCell(c);
+                t.Rows()->Get(r)->FreeCell(c);
                 continue;
             }
             TQXTableCellData* cell = t.GetCells(r, c);

@@ -159,7 +159,7 @@ void TableRTFWriter::WriteRowWidth()
 void TableRTFWriter::WriteCellProperties(int r, int c)
 {
     int mr = 0, mc = 0;
-    TQXTableCellData* m = Table.FRows->GetMainCell(r, c, mr, mc);
+    TQXTableCellData* m = Table.Rows()->GetMainCell(r, c, mr, mc);
     if (!m || mc < c)
         return;
     TQXTableCellData* own = Table.GetCells(r, c);
@@ -241,7 +241,7 @@ void TableRTFWriter::WriteRowProperties(int r, bool nested)
         Write("\\trhdr");
     TQXStyleLength height = 0;
     bool ignoreContent = false;
-    Table.FRows->Get(r)->GetBestHeight(height, ignoreContent);
+    Table.Rows()->Get(r)->GetBestHeight(height, ignoreContent);
     if (Table.FOptions.Has(qxtoIgnoreContentHeight))
         ignoreContent = true;
     int h = Twips(height);
@@ -256,7 +256,7 @@ void TableRTFWriter::WriteRowProperties(int r, bool nested)
         WriteRowSpacing(r);
     WriteRowWidth();
     if (Table.FPrintOptions.Has(qxtoRowsSplit)) {
-        if (Table.FRows->Get(r)->FKeepTogether)
+        if (Table.Rows()->Get(r)->FKeepTogether)
             Write("\\trkeep");
     } else
         Write("\\trkeep\\trkeepfollow");
@@ -293,12 +293,12 @@ void TableRTFWriter::WriteRows(bool hiddenParent, TQXRTFDocType docType)
             WriteRowProperties(r, false);
         for (int c = 0; c < Table.GetColCount(); ++c) {
             int mr = 0, mc = 0;
-            if (!Table.FRows->GetMainCell(r, c, mr, mc) || mc < c)
+            if (!Table.Rows()->GetMainCell(r, c, mr, mc) || mc < c)
                 continue;
             Write("{");
             if (TQXTableCellData* cell = Table.GetCells(r, c)) {
                 if (c == 0 && r > Table.GetIntegerProperty(qxtipHeadingRowCount)
-                    && Table.FRows->Get(r)->FPageBreakBefore)
+                    && Table.Rows()->Get(r)->FPageBreakBefore)
                     Data.SavePageBreakBeforePara = true;
                 if (!cell->SaveRTFToStream(Stream, false, Level + 1, 0, nullptr, Data, docType, true, hidden, nullptr,
                         nullptr, nullptr, nullptr, nullptr, nullptr))
@@ -326,7 +326,7 @@ void PrepareTable(TQXTableItemInfo& table, TQXStyle& style)
     if (!modified && std::abs(table.Fmt->FWidth) > 0.001f && table.DrawItemNo >= 0)
         return;
     float width = -1;
-    if (auto* formatted = dynamic_cast<TCustomQXFormattedData*>(table.FRows->FMainQXData))
+    if (auto* formatted = dynamic_cast<TCustomQXFormattedData*>(table.Rows()->FMainQXData))
         width = formatted->DocumentWidth;
     if (!(width > 0))
         width = FallbackDocWidth;
@@ -335,7 +335,7 @@ void PrepareTable(TQXTableItemInfo& table, TQXStyle& style)
     if (!canvas)
         return;
     float hShift = 0, desc = 0;
-    table.OnDocWidthChange(width, nullptr, *canvas, table.FRows->FMainQXData, nullptr, hShift, desc, {});
+    table.OnDocWidthChange(width, nullptr, *canvas, table.Rows()->FMainQXData, nullptr, hShift, desc, {});
     style.GetGraphicInterface().DoneDrawing(std::move(canvas), true);
 }
 
