@@ -86,5 +86,17 @@ int main()
             rtf.size() / 1e6, ms, rtf.size() / 1e3 / ms, doc->GetItemCount(), doc->Style->TextStyles()->Count(),
             doc->Style->ParaStyles()->Count(), ok ? "ok" : "failed");
     }
+    // A linked picture whose location is one long run of backslashes: the run is folded in one pass.
+    const std::string link
+        = R"({\rtf1{\field{\*\fldinst INCLUDEPICTURE ")" + std::string(800000 * 2, '\\') + R"("}{\fldrslt x}}})";
+    auto doc = fw::Make<BenchDocument>();
+    auto props = fw::Make<TQXRTFReaderProperties>(doc.get());
+    const double ms = Milliseconds([&] {
+        fw::TMemoryStream stream;
+        stream.WriteBuffer(link.data(), std::int64_t(link.size()));
+        stream.SetPosition(0);
+        props->ReadFromStream(stream, doc.get(), false, qxlfRTF);
+    });
+    std::printf("a picture link of 800,000 backslashes: %.1f ms\n", ms);
     return 0;
 }

@@ -26,6 +26,12 @@ function(folian_sanitize target)
     endif()
 endfunction()
 
+# Standard headers that nearly every unit includes, compiled once per library. They are named by
+# their angle-bracket names, so that the precompiled header holds no path of the clone and ccache can
+# hand a second clone what the first one compiled.
+set(FOLIAN_PCH_HEADERS <algorithm> <cstdint> <cstring> <functional> <memory> <optional> <span> <string>
+    <string_view> <utility> <vector>)
+
 # The sources below the given folders of src/.
 function(folian_sources out)
     set(files)
@@ -51,7 +57,7 @@ function(folian_library name)
     target_include_directories(${name}Objects PUBLIC
         $<BUILD_INTERFACE:${CMAKE_SOURCE_DIR}/src> $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}/folian>)
     target_link_libraries(${name}Objects PUBLIC ${ARG_DEPENDS})
-    target_precompile_headers(${name}Objects PRIVATE ${CMAKE_SOURCE_DIR}/cmake/folian-pch.h)
+    target_precompile_headers(${name}Objects PRIVATE ${FOLIAN_PCH_HEADERS})
     folian_warnings(${name}Objects)
     folian_sanitize(${name}Objects)
 
@@ -89,18 +95,32 @@ function(folian_program name)
     folian_sanitize(${name})
 endfunction()
 
+# The headers, the libraries and a CMake package. The GTK host is the package's component Gtk, in an export
+# set of its own, so that a headless application finds the package without GTK:
+#     find_package(Folian)                   Folian::FolianFramework, FolianHeadless, FolianRuntime, ...
+#     find_package(Folian COMPONENTS Gtk)    also Folian::FolianGtk
 function(folian_install_package)
     get_property(libs GLOBAL PROPERTY FOLIAN_LIBRARIES)
     if(NOT libs)
         return()
     endif()
+    set(gtk_libs ${libs})
+    list(FILTER gtk_libs INCLUDE REGEX "^FolianGtk")
+    list(FILTER libs EXCLUDE REGEX "^FolianGtk")
     install(TARGETS ${libs} EXPORT FolianTargets
         LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
         ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
         INCLUDES DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/folian)
+    install(EXPORT FolianTargets NAMESPACE Folian:: DESTINATION ${CMAKE_INSTALL_LIBDIR}/cmake/Folian)
+    if(gtk_libs)
+        install(TARGETS ${gtk_libs} EXPORT FolianGtkTargets
+            LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
+            ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
+            INCLUDES DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/folian)
+        install(EXPORT FolianGtkTargets NAMESPACE Folian:: DESTINATION ${CMAKE_INSTALL_LIBDIR}/cmake/Folian)
+    endif()
     install(DIRECTORY ${CMAKE_SOURCE_DIR}/src/ DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/folian
         FILES_MATCHING PATTERN "*.h" PATTERN "*.inc")
-    install(EXPORT FolianTargets NAMESPACE Folian:: DESTINATION ${CMAKE_INSTALL_LIBDIR}/cmake/Folian)
     include(CMakePackageConfigHelpers)
     configure_package_config_file(${CMAKE_SOURCE_DIR}/cmake/FolianConfig.cmake.in
         ${CMAKE_BINARY_DIR}/FolianConfig.cmake INSTALL_DESTINATION ${CMAKE_INSTALL_LIBDIR}/cmake/Folian)
@@ -108,9 +128,21 @@ function(folian_install_package)
         COMPATIBILITY SameMajorVersion)
     install(FILES ${CMAKE_BINARY_DIR}/FolianConfig.cmake ${CMAKE_BINARY_DIR}/FolianConfigVersion.cmake
         DESTINATION ${CMAKE_INSTALL_LIBDIR}/cmake/Folian)
+    list(APPEND libs ${gtk_libs})
     list(FILTER libs EXCLUDE REGEX "Static$")
     list(TRANSFORM libs PREPEND "-l" OUTPUT_VARIABLE FOLIAN_PC_LIBS)
     list(JOIN FOLIAN_PC_LIBS " " FOLIAN_PC_LIBS)
     configure_file(${CMAKE_SOURCE_DIR}/cmake/folian.pc.in ${CMAKE_BINARY_DIR}/folian.pc @ONLY)
     install(FILES ${CMAKE_BINARY_DIR}/folian.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
+endfunction()
+
+# folian_install_programs(NAME...): programs that a user runs, installed to bin/, finding the libraries
+# installed beside them.
+function(folian_install_programs)
+    foreach(program IN LISTS ARGN)
+        if(TARGET ${program})
+            set_target_properties(${program} PROPERTIES INSTALL_RPATH "$ORIGIN/../${CMAKE_INSTALL_LIBDIR}")
+            install(TARGETS ${program} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+        endif()
+    endforeach()
 endfunction()

@@ -30,3 +30,11 @@ folian_build() {
     fi
     cmake --build --preset "$preset" -j "$FOLIAN_JOBS" "$@"
 }
+
+# folian_test_targets PRESET: the test programs behind the preset's tests (with its filter), so that a
+# preset that runs a few tests builds only those and what they link. The preset must be configured.
+folian_test_targets() {
+    cd "$FOLIAN_ROOT"
+    [ -f "build/$1/build.ninja" ] || cmake --preset "$1" >/dev/null
+    ctest --preset "$1" -N | sed -n 's/^ *Test *#[0-9]*: *//p' | tr '/' '_' | sed 's/^/test_/'
+}

@@ -1,8 +1,12 @@
 // folian-convert IN OUT: converts a document between the formats named by the file extensions, without a
 // display. In: .qxf, .rtf and .txt (UTF-8). Out: those and .png (the document formatted at a width of 800,
-// cut at 16000 pixels high). Exit status: 0 when done, 1 when reading or writing fails, 2 on wrong usage.
+// cut at 16000 pixels high). Everything the document holds is kept, hidden text included. Exit status: 0
+// when done, 1 when reading or writing fails, 2 on wrong usage, an OUT that is the file IN by any name
+// included.
 // The output is written to a temporary file beside OUT and renamed over it, so that a failure leaves an
 // existing OUT as it was.
+
+#include "../common/DocumentFiles.h"
 
 #include "framework/core/fwStrUtils.h"
 #include "framework/drawing/fwBitmap.h"
@@ -11,51 +15,37 @@
 #include "viewer/fmxFolian.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <exception>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <system_error>
 
 #include <sys/stat.h>
 #include <unistd.h>
 
 using namespace folian;
+using examples::DocumentKind;
 
 namespace {
 
 constexpr float PictureWidth = 800;
 constexpr float MaxPictureHeight = 16000;
 
-enum class Kind { Unknown, Native, RTF, Text, Picture };
-
-Kind KindOf(const std::string& path)
-{
-    std::string ext = std::filesystem::path(path).extension().string();
-    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return char(std::tolower(c)); });
-    if (ext == ".qxf")
-        return Kind::Native;
-    if (ext == ".rtf")
-        return Kind::RTF;
-    if (ext == ".txt")
-        return Kind::Text;
-    if (ext == ".png")
-        return Kind::Picture;
-    return Kind::Unknown;
-}
-
 TQXUnicodeString Wide(const std::string& s)
 {
     return fw::Utf8ToUnicode(s);
 }
 
-int Usage(const char* message)
+constexpr const char* UsageText
+    = "usage: folian-convert IN OUT (IN .qxf, .rtf or .txt; OUT .qxf, .rtf, .txt or .png)\n";
+
+int Usage(const std::string& message)
 {
-    std::fprintf(stderr,
-        "folian-convert: %s\nusage: folian-convert IN OUT (IN .qxf, .rtf or .txt; OUT .qxf, .rtf, .txt or .png)\n",
-        message);
+    std::fprintf(stderr, "folian-convert: %s\n%s", message.c_str(), UsageText);
     return 2;
 }
 
@@ -81,16 +71,16 @@ std::string TemporaryBeside(const std::string& out)
     return pattern;
 }
 
-bool Write(TFolian& viewer, fw::THeadlessHost& host, fw::TForm& form, Kind kind, const std::string& fileName)
+bool Write(TFolian& viewer, fw::THeadlessHost& host, fw::TForm& form, DocumentKind kind, const std::string& fileName)
 {
     switch (kind) {
-    case Kind::Native:
+    case DocumentKind::QXF:
         return viewer.SaveQXF(Wide(fileName), false);
-    case Kind::RTF:
+    case DocumentKind::RTF:
         return viewer.SaveRTF(Wide(fileName), false);
-    case Kind::Text:
+    case DocumentKind::Text:
         return viewer.SaveText(Wide(fileName), 0, fw::CP_UTF8);
-    case Kind::Picture: {
+    case DocumentKind::PNG: {
         form.SetBounds(0, 0, PictureWidth, 100);
         viewer.Format();
         const float height = std::clamp(viewer.GetDocumentHeight(), 1.0f, MaxPictureHeight);
@@ -101,7 +91,30 @@ bool Write(TFolian& viewer, fw::THeadlessHost& host, fw::TForm& form, Kind kind,
         std::error_code error;
         return std::filesystem::file_size(fileName, error) > 0 && !error;
     }
-    case Kind::Unknown:
+    case DocumentKind::Unknown:
+        break;
+    }
+    return false;
+}
+
+/// True when OUT is an existing file that is IN, under whatever name or link.
+bool SameFile(const std::string& in, const std::string& out)
+{
+    std::error_code error;
+    return std::filesystem::exists(out, error) && std::filesystem::equivalent(in, out, error) && !error;
+}
+
+bool Read(TFolian& viewer, DocumentKind kind, const std::string& fileName)
+{
+    switch (kind) {
+    case DocumentKind::QXF:
+        return viewer.LoadQXF(Wide(fileName));
+    case DocumentKind::RTF:
+        return viewer.LoadRTF(Wide(fileName));
+    case DocumentKind::Text:
+        return viewer.LoadText(Wide(fileName), 0, 0, false, fw::CP_UTF8);
+    case DocumentKind::PNG:
+    case DocumentKind::Unknown:
         break;
     }
     return false;
@@ -109,12 +122,18 @@ bool Write(TFolian& viewer, fw::THeadlessHost& host, fw::TForm& form, Kind kind,
 
 int Convert(const std::string& in, const std::string& out)
 {
-    const Kind from = KindOf(in);
-    const Kind to = KindOf(out);
-    if (from != Kind::Native && from != Kind::RTF && from != Kind::Text)
+    const DocumentKind from = examples::KindOf(in);
+    const DocumentKind to = examples::KindOf(out);
+    if (examples::IsFolder(in))
+        return Failure(in + ": " + examples::FolderProblem);
+    if (from != DocumentKind::QXF && from != DocumentKind::RTF && from != DocumentKind::Text)
         return Usage("IN must end in .qxf, .rtf or .txt");
-    if (to == Kind::Unknown)
+    if (to == DocumentKind::Unknown)
         return Usage("OUT must end in .qxf, .rtf, .txt or .png");
+    if (const std::string problem = examples::ProblemBeforeReading(in, from); !problem.empty())
+        return Failure(in + ": " + problem);
+    if (SameFile(in, out))
+        return Usage(out + " is the input file itself; name another file for the output");
 
     fw::THeadlessHost host;
     fw::Owned<fw::TForm> form = fw::Make<fw::TForm>();
@@ -124,35 +143,23 @@ int Convert(const std::string& in, const std::string& out)
     viewer->SetAlign(fw::alClient);
     viewer->SetShowScrollBars(false);
     viewer->SetStyle(style.get());
+    examples::ReadEverything(*viewer);
     form->Show();
 
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(in, error))
-        return Failure("cannot read " + in);
-    bool loaded = false;
-    switch (from) {
-    case Kind::Native:
-        loaded = viewer->LoadQXF(Wide(in));
-        break;
-    case Kind::RTF:
-        loaded = viewer->LoadRTF(Wide(in));
-        break;
-    default:
-        loaded = viewer->LoadText(Wide(in), 0, 0, false, fw::CP_UTF8);
-        break;
-    }
-    if (!loaded)
-        return Failure("cannot read " + in);
+    if (!Read(*viewer, from, in))
+        return Failure(in + ": " + examples::ProblemAfterReading(*viewer, from));
 
     const std::string temporary = TemporaryBeside(out);
     if (temporary.empty())
-        return Failure("cannot write " + out);
+        return Failure(out + ": " + std::strerror(errno));
     bool written = false;
+    std::string why = "the document could not be written";
     try {
         written = Write(*viewer, host, *form, to, temporary);
-    } catch (const std::exception&) {
-        written = false;
+    } catch (const std::exception& e) {
+        why = e.what();
     }
+    std::error_code error;
     if (written) {
         // Replacing a file keeps its permissions.
         const auto existing = std::filesystem::status(out, error);
@@ -160,10 +167,12 @@ int Convert(const std::string& in, const std::string& out)
             std::filesystem::permissions(temporary, existing.permissions(), error);
         error.clear();
         std::filesystem::rename(temporary, out, error);
+        if (error)
+            why = error.message();
     }
     if (!written || error) {
         std::filesystem::remove(temporary, error);
-        return Failure("cannot write " + out);
+        return Failure(out + ": " + why);
     }
     return 0;
 }
@@ -172,6 +181,10 @@ int Convert(const std::string& in, const std::string& out)
 
 int main(int argc, char** argv)
 {
+    if (argc == 2 && (std::string_view(argv[1]) == "--help" || std::string_view(argv[1]) == "-h")) {
+        std::fputs(UsageText, stdout);
+        return 0;
+    }
     if (argc != 3)
         return Usage("expected two file names");
     try {

@@ -3,6 +3,8 @@
 
 #include "EditorWindow.h"
 
+#include "../common/DocumentFiles.h"
+
 #include "framework/core/fwStrUtils.h"
 
 #include <gtk/gtk.h>
@@ -19,25 +21,11 @@
 #include <vector>
 
 using namespace folian;
+using examples::DocumentKind;
 
 namespace {
 
 constexpr fw::TCodePage Utf8 = 65001;
-
-enum FileKind { fkNone, fkQXF, fkRTF, fkText };
-
-FileKind KindOf(const std::string& path)
-{
-    std::string ext = std::filesystem::path(path).extension().string();
-    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return char(std::tolower(c)); });
-    if (ext == ".qxf")
-        return fkQXF;
-    if (ext == ".rtf")
-        return fkRTF;
-    if (ext == ".txt")
-        return fkText;
-    return fkNone;
-}
 
 /// The permissions that a new file gets from the process's mask.
 mode_t NewFileMode()
@@ -62,43 +50,62 @@ bool FlushToDisk(const std::string& path)
 bool EditorWindow::Load(const std::string& path, std::string& error)
 {
     TQXLoadFormats formats;
-    switch (KindOf(path)) {
-    case fkQXF:
+    const DocumentKind kind = examples::KindOf(path);
+    if (examples::IsFolder(path)) {
+        error = path + ": " + examples::FolderProblem;
+        return false;
+    }
+    switch (kind) {
+    case DocumentKind::QXF:
         formats = {qxlfQXF};
         break;
-    case fkRTF:
+    case DocumentKind::RTF:
         formats = {qxlfRTF};
         break;
-    case fkText:
+    case DocumentKind::Text:
         formats = {qxlfText};
         break;
-    case fkNone:
+    case DocumentKind::PNG:
+    case DocumentKind::Unknown:
         error = path + ": not a .qxf, .rtf or .txt file";
         return false;
     }
-    if (!std::filesystem::is_regular_file(path)) {
-        error = path + ": no such file";
+    if (const std::string problem = examples::ProblemBeforeReading(path, kind); !problem.empty()) {
+        error = path + ": " + problem;
         return false;
     }
     bool unicode = false;
     TQXLoadFormat loaded = qxlfText;
     const bool read = FEditor->LoadFromFileEx(fw::Utf8ToUnicode(path), qxynaAuto, formats, unicode, loaded, Utf8);
+    if (!read)
+        error = path + ": " + examples::ProblemAfterReading(*FEditor, kind);
     FEditor->Format();
     FEditor->SetModified(false);
     FEditor->ClearUndo();
     FPath = read ? path : std::string();
     UpdateTitle();
     UpdateCommands();
-    if (!read)
-        error = path + ": cannot be read";
     return read;
+}
+
+bool EditorWindow::Start(const std::string& path, std::string& error)
+{
+    const DocumentKind kind = examples::KindOf(path);
+    const bool document = kind == DocumentKind::QXF || kind == DocumentKind::RTF || kind == DocumentKind::Text;
+    std::error_code missing;
+    if (!document || std::filesystem::symlink_status(path, missing).type() != std::filesystem::file_type::not_found)
+        return Load(path, error);
+    // A name that is not there yet is a new document, saved under that name.
+    FPath = path;
+    UpdateTitle();
+    return true;
 }
 
 bool EditorWindow::SaveTo(const std::string& path, std::string& error)
 {
     namespace fs = std::filesystem;
-    const FileKind kind = KindOf(path);
-    if (kind == fkNone) {
+    const DocumentKind kind = examples::KindOf(path);
+    if (kind == DocumentKind::Unknown || kind == DocumentKind::PNG) {
         error = "Choose a name that ends in .qxf, .rtf or .txt.";
         return false;
     }
@@ -118,16 +125,17 @@ bool EditorWindow::SaveTo(const std::string& path, std::string& error)
 
     bool written = false;
     switch (kind) {
-    case fkQXF:
+    case DocumentKind::QXF:
         written = FEditor->SaveQXF(temporaryName, false);
         break;
-    case fkRTF:
+    case DocumentKind::RTF:
         written = FEditor->SaveRTF(temporaryName, false);
         break;
-    case fkText:
+    case DocumentKind::Text:
         written = FEditor->SaveText(temporaryName, 0, Utf8);
         break;
-    case fkNone:
+    case DocumentKind::PNG:
+    case DocumentKind::Unknown:
         break;
     }
     // The saved file keeps the permissions of the one it replaces.

@@ -1,5 +1,7 @@
 #include "EditorWindow.h"
 
+#include "../common/DocumentFiles.h"
+
 #include "framework/controls/fwDialogs.h"
 #include "framework/controls/fwForm.h"
 #include "framework/core/fwStrUtils.h"
@@ -57,6 +59,7 @@ EditorWindow::EditorWindow(fw::TGtkHost& host) : FHost(host)
     FEditor->LeftMargin = FEditor->RightMargin = 24;
     FEditor->TopMargin = FEditor->BottomMargin = 16;
     FEditor->SetAutoHide(true);
+    examples::ReadEverything(*FEditor);
     FEditor->OnChange = [this](fw::TObject*) {
         UpdateTitle();
         UpdateCommands();

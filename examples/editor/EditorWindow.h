@@ -35,6 +35,9 @@ public:
 
     /// Replaces the document by the file; false, with `error` set, when it cannot be read.
     bool Load(const std::string& path, std::string& error);
+    /// Opens the file, or starts a new document of that name when there is none; false, with `error` set,
+    /// when the file cannot be read.
+    bool Start(const std::string& path, std::string& error);
     void Show();
 
 private:

@@ -1,19 +1,26 @@
 // folian-editor [FILE]: a small word processor. FILE (.qxf, .rtf or UTF-8 .txt) is opened when one is
-// given. Exit status: 0 when the window was closed, 1 when there is no display or FILE cannot be read, 2 on
-// wrong usage.
+// given, and a FILE that does not exist yet is a new document of that name. Exit status: 0 when the window
+// was closed, 1 when there is no display or FILE cannot be read, 2 on wrong usage.
 
 #include "EditorWindow.h"
 
 #include <cstdio>
 #include <exception>
 #include <string>
+#include <string_view>
 
 namespace {
 
 int Run(int argc, char** argv)
 {
+    constexpr const char* usage
+        = "usage: folian-editor [FILE]   (FILE .qxf, .rtf or .txt; a name not there yet starts a new document)\n";
+    if (argc == 2 && (std::string_view(argv[1]) == "--help" || std::string_view(argv[1]) == "-h")) {
+        std::fputs(usage, stdout);
+        return 0;
+    }
     if (argc > 2 || (argc == 2 && argv[1][0] == '-')) {
-        std::fprintf(stderr, "usage: folian-editor [FILE]\n");
+        std::fputs(usage, stderr);
         return 2;
     }
     if (!fw::TGtkHost::Available()) {
@@ -26,7 +33,7 @@ int Run(int argc, char** argv)
     {
         EditorWindow window(host);
         std::string error;
-        if (argc == 2 && !window.Load(argv[1], error)) {
+        if (argc == 2 && !window.Start(argv[1], error)) {
             std::fprintf(stderr, "folian-editor: %s\n", error.c_str());
             status = 1;
         } else {

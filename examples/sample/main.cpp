@@ -1,160 +1,203 @@
-// folian-sample OUT.png: draws shapes, gradients, dashes, pictures and text in several scripts with
-// the drawing layer and saves the result as PNG.
+// folian-sample OUT.png: builds a rich-text document in code - styles, a bulleted and a numbered list, a
+// table and a picture - formats it in a viewer 800 pixels wide without a display, and saves the whole
+// document as PNG.
 
+#include "framework/core/fwStrUtils.h"
 #include "framework/drawing/fwBitmap.h"
 #include "framework/drawing/fwCanvas.h"
-#include "framework/drawing/fwTextLayout.h"
+#include "graphics/fmxQXGraphicsFM.h"
+#include "hosts/headless/fwHeadlessHost.h"
+#include "style/fmxQXStyle.ListStyles.h"
+#include "style/fmxQXStyle.ParaStyles.h"
+#include "style/fmxQXStyle.TextStyles.h"
+#include "style/fmxQXStyle.h"
+#include "tables/fmxQXTable.Cell.h"
+#include "tables/fmxQXTable.h"
+#include "viewer/fmxFolian.h"
 
-#include <cmath>
+#include <algorithm>
 #include <cstdio>
 #include <exception>
+#include <memory>
 
-using namespace fw;
+using namespace folian;
 
 namespace {
 
-void Caption(TCanvas& canvas, float x, float y, UnicodeView text)
+constexpr float Width = 800;
+
+/// The numbers of the sample's styles in the sheet.
+struct SampleStyles {
+    int Heading = 0, Subheading = 0, Bold = 0, Italic = 0, Accent = 0, Code = 0; // text styles
+    int Title = 0, Body = 0, Cell = 0; // paragraph styles
+    int Bullets = 0, Numbers = 0; // list styles
+};
+
+int AddText(TQXStyle& style, const char16_t* font, float size, fw::TFontStyles fontStyle, fw::TAlphaColor color)
 {
-    TTextLayout layout(TFont(u"Liberation Sans", 13, {fsBold}), text);
-    layout.SetTopLeft({x, y});
-    layout.SetColor(0xFF404040);
-    layout.Draw(canvas);
+    TFontInfo* text = style.TextStyles()->Add();
+    text->FontName = font;
+    text->SetSize(size);
+    text->Style = fontStyle;
+    text->Color = color;
+    return style.TextStyles()->Count() - 1;
 }
 
-void Shapes(TCanvas& c, float top)
+int AddList(TQXStyle& style, TQXListType type, const char16_t* pattern)
 {
-    Caption(c, 20, top, u"Shapes");
-    c.Fill() = {bkSolid, 0xFF4F81BD};
-    c.Stroke() = {bkSolid, 0xFF1F3F6F, 2};
-    c.FillRect({20, top + 25, 110, 95});
-    c.DrawRect({20, top + 25, 110, 95});
-    c.Fill().Color = 0xFFC0504D;
-    c.FillRect({130, top + 25, 220, 95}, 14, 14, AllCorners);
-    c.DrawRect({130, top + 25, 220, 95}, 14, 14, AllCorners);
-    c.Fill().Color = 0xFF9BBB59;
-    c.FillEllipse({240, top + 25, 340, 95});
-    c.DrawEllipse({240, top + 25, 340, 95});
-    c.Fill().Color = 0xFF8064A2;
-    c.FillArc({400, top + 60}, {35, 35}, -60, 300);
-    c.DrawArc({400, top + 60}, {35, 35}, -60, 300);
-    TPolygon star;
-    for (int i = 0; i < 10; ++i) {
-        const double a = -std::acos(-1.0) / 2 + i * std::acos(-1.0) / 5;
-        const float r = i % 2 ? 15.0f : 36.0f;
-        star.push_back({float(490 + r * std::cos(a)), float(top + 62 + r * std::sin(a))});
-    }
-    c.Fill().Color = 0xFFF79646;
-    c.FillPolygon(star);
-    c.DrawPolygon(star);
-    TPathData wave;
-    wave.MoveTo({550, top + 90});
-    wave.CurveTo({580, top + 10}, {620, top + 110}, {650, top + 30});
-    wave.LineTo({650, top + 90});
-    wave.ClosePath();
-    c.Fill().Color = 0x804BACC6;
-    c.FillPath(wave);
-    c.DrawPath(wave);
+    TQXListLevel* level = style.ListStyles()->Add()->Levels()->Add();
+    level->ListType = type;
+    if (type == qxlstUnicodeBullet)
+        level->FormatStringW = pattern;
+    else
+        level->FormatString = pattern;
+    level->LeftIndent = 28;
+    level->FirstIndent = 0;
+    level->MarkerIndent = 10;
+    level->Font()->Name = u"Liberation Serif";
+    level->Font()->Size = 12;
+    return style.ListStyles()->Count() - 1;
 }
 
-void Gradients(TCanvas& c, float top)
+SampleStyles PrepareStyles(TQXStyle& style)
 {
-    Caption(c, 680, top, u"Gradients");
-    c.Fill().Kind = bkGradient;
-    c.Fill().Gradient = {};
-    c.Fill().Gradient.Points = {{0xFF1F497D, 0}, {0xFF4BACC6, 0.5f}, {0xFFFFFFFF, 1}};
-    c.Fill().Gradient.StopPosition = {1, 0};
-    c.FillRect({680, top + 25, 840, 95}, 6, 6, AllCorners);
-    c.Fill().Gradient.Style = gsRadial;
-    c.Fill().Gradient.SetColors(0xFFFFF2A0, 0xFFC0504D);
-    c.Fill().Gradient.StartPosition = {0.5f, 0.5f};
-    c.Fill().Gradient.StopPosition = {1, 1};
-    c.FillEllipse({860, top + 20, 980, 100});
-    c.Fill().Kind = bkSolid;
+    TFontInfo* normal = style.TextStyles()->Items(0);
+    normal->FontName = u"Liberation Serif";
+    normal->SetSize(12);
+    SampleStyles s;
+    s.Heading = AddText(style, u"Liberation Sans", 22, {fw::fsBold}, 0xFF1F3F6F);
+    s.Subheading = AddText(style, u"Liberation Sans", 14, {fw::fsBold}, 0xFF4F81BD);
+    s.Bold = AddText(style, u"Liberation Serif", 12, {fw::fsBold}, 0xFF000000);
+    s.Italic = AddText(style, u"Liberation Serif", 12, {fw::fsItalic}, 0xFF000000);
+    s.Accent = AddText(style, u"Liberation Serif", 12, {fw::fsBold, fw::fsUnderline}, 0xFFC0504D);
+    s.Code = AddText(style, u"Liberation Mono", 11, {}, 0xFF2F5F2F);
+
+    TParaInfo* title = style.ParaStyles()->Add();
+    title->Alignment = qxaCenter;
+    title->SetSpaceAfter(10);
+    s.Title = style.ParaStyles()->Count() - 1;
+    TParaInfo* body = style.ParaStyles()->Add();
+    body->Alignment = qxaJustify;
+    body->SetSpaceBefore(4);
+    body->SetSpaceAfter(4);
+    s.Body = style.ParaStyles()->Count() - 1;
+    TParaInfo* cell = style.ParaStyles()->Add();
+    cell->SetSpaceBefore(2);
+    cell->SetSpaceAfter(2);
+    s.Cell = style.ParaStyles()->Count() - 1;
+
+    s.Bullets = AddList(style, qxlstUnicodeBullet, u"\u2022");
+    s.Numbers = AddList(style, qxlstDecimal, u"%0:s.");
+    return s;
 }
 
-void Dashes(TCanvas& c, float top)
+/// A small bar chart, drawn with the canvas of the framework.
+std::unique_ptr<fw::TBitmap> Chart()
 {
-    Caption(c, 20, top, u"Strokes and dashes");
-    const TStrokeDash dashes[] = {sdSolid, sdDash, sdDot, sdDashDot, sdDashDotDot};
-    const char16_t* names[] = {u"solid", u"dash", u"dot", u"dash-dot", u"dash-dot-dot"};
+    auto bitmap = std::make_unique<fw::TBitmap>(260, 120);
+    fw::TCanvas& canvas = bitmap->Canvas();
+    canvas.BeginScene();
+    canvas.Clear(0xFFF7F9FC);
+    const float values[] = {40, 65, 52, 90, 78};
+    const fw::TAlphaColor colors[] = {0xFF4F81BD, 0xFFC0504D, 0xFF9BBB59, 0xFF8064A2, 0xFF4BACC6};
+    canvas.Stroke() = {fw::bkSolid, 0xFF808080, 1};
+    canvas.DrawLine({20, 105}, {250, 105});
     for (int i = 0; i < 5; ++i) {
-        const float y = top + 35 + i * 18.0f;
-        c.Stroke() = {bkSolid, 0xFF202020, 2};
-        c.Stroke().SetDash(dashes[i]);
-        c.DrawLine({110, y}, {420, y});
-        TTextLayout label(TFont(u"Liberation Sans", 11), names[i]);
-        label.SetTopLeft({20, y - label.Baseline() + 4});
-        label.Draw(c);
+        canvas.Fill() = {fw::bkSolid, colors[i]};
+        const float left = 30 + i * 44.0f;
+        canvas.FillRect({left, 105 - values[i], left + 30, 105}, 3, 3, fw::AllCorners);
     }
-    c.Stroke() = {bkSolid, 0xFFC0504D, 9};
-    c.Stroke().Cap = scRound;
-    c.Stroke().Join = sjRound;
-    c.DrawPolyline({{450, top + 110}, {490, top + 40}, {530, top + 110}, {570, top + 40}});
-    c.Stroke().Cap = scFlat;
-    c.Stroke().Join = sjMiter;
-    c.Stroke().Thickness = 3;
-    c.Stroke().SetCustomDash({4, 1, 0.5f, 1});
-    c.DrawRect({600, top + 35, 660, top + 110});
-    c.Stroke().SetDash(sdSolid);
+    canvas.EndScene();
+    return bitmap;
 }
 
-void Pictures(TCanvas& c, float top)
+void AddListEntries(TCustomFolian& viewer, int listNo, int paraNo, std::initializer_list<const char16_t*> entries)
 {
-    Caption(c, 680, top, u"A bitmap at three opacities");
-    TBitmap checker(16, 16);
-    for (int y = 0; y < 16; ++y) {
-        for (int x = 0; x < 16; ++x)
-            checker.SetPixel(x, y, ((x / 4 + y / 4) % 2) ? 0xFF1F497D : 0xFFF79646);
+    for (const char16_t* entry : entries) {
+        viewer.SetListMarkerInfo(-1, listNo, 0, 1, paraNo, false);
+        viewer.AddNL(entry, 0, -1);
     }
-    const float opacities[] = {1, 0.6f, 0.3f};
-    for (int i = 0; i < 3; ++i)
-        c.DrawBitmap(
-            checker, {0, 0, 16, 16}, TRectF::FromSize({680 + i * 100.0f, top + 30}, {80, 80}), opacities[i], true);
 }
 
-void Texts(TCanvas& c, float top)
+fw::Owned<TQXTableItemInfo> Table(TCustomFolian& viewer, const SampleStyles& s)
 {
-    Caption(c, 20, top, u"Text: measured boxes behind the first line");
-    struct TLine {
-        const char16_t* Text;
-        const char16_t* Family;
-        bool RightToLeft;
-        TFontStyles Style;
+    const char16_t* cells[4][3] = {
+        {u"Format", u"Read", u"Written"},
+        {u"QXF, the native format", u"yes", u"yes"},
+        {u"RTF", u"yes", u"yes"},
+        {u"Plain text", u"yes", u"yes"},
     };
-    const TLine lines[] = {
-        {u"Kerning and ligatures: AVATAR Type, T A, office \u201Cffi\u201D fjord.", u"Liberation Serif", false, {}},
-        {u"\u05E9\u05DC\u05D5\u05DD \u05E2\u05D5\u05DC\u05DD \u2014 \u05E2\u05D1\u05E8\u05D9\u05EA "
-         u"\u05DE\u05D9\u05DE\u05D9\u05DF \u05DC\u05E9\u05DE\u05D0\u05DC",
-            u"Liberation Sans", true, {}},
-        {u"\u0645\u0631\u062D\u0628\u0627 \u0628\u0627\u0644\u0639\u0627\u0644\u0645 "
-         u"\u0628\u0627\u0644\u0639\u0631\u0628\u064A\u0629",
-            u"DejaVu Sans", true, {}},
-        {u"\u0928\u092E\u0938\u094D\u0924\u0947 \u0926\u0941\u0928\u093F\u092F\u093E \u2014 "
-         u"\u0939\u093F\u0928\u094D\u0926\u0940 \u092E\u0947\u0902",
-            u"Liberation Sans", false, {}},
-        {u"Mixed: Hello \u05E9\u05DC\u05D5\u05DD 123 world, \u0645\u0631\u062D\u0628\u0627 2024!", u"Liberation Sans",
-            false, {}},
-        {u"Underlined, struck out and italic \u00E9\u0301 \u0391\u03B8\u03AE\u03BD\u03B1 "
-         u"\u041C\u043E\u0441\u043A\u0432\u0430",
-            u"Liberation Sans", false, {fsUnderline, fsStrikeOut, fsItalic}},
-    };
-    float y = top + 28;
-    for (std::size_t i = 0; i < std::size(lines); ++i) {
-        TTextLayout layout(TFont(lines[i].Family, 22, lines[i].Style), lines[i].Text);
-        layout.SetRightToLeft(lines[i].RightToLeft);
-        layout.SetTopLeft({20, y});
-        layout.SetMaxSize({960, 40});
-        if (i == 0) {
-            c.Fill() = {bkSolid, 0x30FFC000};
-            for (int k = 0; k < int(layout.Text().size()); ++k) {
-                if (k % 2 == 0)
-                    c.FillRect(layout.CharBounds(k));
-            }
+    auto table = QXCreateTableItem(viewer.QXData(), 4, 3);
+    table->SetBestWidth(-100);
+    table->SetCellPadding(4);
+    table->SetBorderStyle(qxtbColor);
+    table->SetCellBorderStyle(qxtbColor);
+    table->SetBorderWidth(1);
+    table->SetCellBorderWidth(1);
+    table->SetCellHSpacing(-1);
+    table->SetCellVSpacing(-1);
+    table->SetBorderHSpacing(0);
+    table->SetBorderVSpacing(0);
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 3; ++c) {
+            TQXTableCellData* cell = table->GetCells(r, c);
+            cell->Clear();
+            cell->AddNL(cells[r][c], r == 0 ? s.Bold : 0, s.Cell);
+            if (r == 0)
+                cell->SetColor(0xFFDCE6F2);
         }
-        layout.SetColor(i % 2 ? 0xFF1F3F6F : 0xFF202020);
-        layout.Draw(c);
-        y += layout.Height() + 8;
-    }
+    return table;
+}
+
+void BuildDocument(TCustomFolian& viewer, const SampleStyles& s)
+{
+    viewer.Clear();
+    viewer.AddNL(u"Folian", s.Heading, s.Title);
+    viewer.AddNL(u"A document is a list of items: runs of ", 0, s.Body);
+    viewer.AddNL(u"styled text", s.Bold, -1);
+    viewer.AddNL(u" in ", 0, -1);
+    viewer.AddNL(u"text styles", s.Italic, -1);
+    viewer.AddNL(u", pictures, tables and list markers, each paragraph in a paragraph style. Lines break where "
+                 u"the paragraph's width ends, and every word is shaped once and kept.",
+        0, -1);
+
+    viewer.AddNL(u"Lists", s.Subheading, s.Body);
+    AddListEntries(viewer, s.Bullets, s.Body,
+        {u"Bullets and counters are list styles of the style sheet.", u"A paragraph joins a list by its marker."});
+    AddListEntries(
+        viewer, s.Numbers, s.Body, {u"Open a file.", u"Edit it, with undo and redo.", u"Save it as QXF, RTF or text."});
+
+    viewer.AddNL(u"A table", s.Subheading, s.Body);
+    viewer.AddItem(u"", Table(viewer, s));
+
+    viewer.AddNL(u"A picture", s.Subheading, s.Body);
+    viewer.AddPictureEx(u"chart", fw::Make<TQXRasterGraphicFM>(Chart()), s.Body, qxvaBaseline);
+    viewer.AddNL(u"  Drawn in code, ", 0, -1);
+    viewer.AddNL(u"kept as a picture item", s.Accent, -1);
+    viewer.AddNL(u".", 0, -1);
+    viewer.AddNL(u"viewer.AddPictureEx(u\"chart\", std::move(graphic), paraNo, qxvaBaseline);", s.Code, s.Body);
+}
+
+int Draw(const std::string& fileName)
+{
+    fw::THeadlessHost host;
+    auto style = fw::Make<TQXStyle>(nullptr);
+    const SampleStyles styles = PrepareStyles(*style);
+    auto form = fw::Make<fw::TForm>();
+    form->SetBounds(0, 0, Width, 100);
+    auto* viewer = form->AddChild(fw::Make<TFolian>());
+    viewer->SetAlign(fw::alClient);
+    viewer->SetStyle(style.get());
+    viewer->SetShowScrollBars(false);
+    viewer->LeftMargin = viewer->RightMargin = 40;
+    viewer->TopMargin = viewer->BottomMargin = 24;
+    form->Show();
+    BuildDocument(*viewer, styles);
+    viewer->Format();
+    form->SetBounds(0, 0, Width, std::max(100.0f, viewer->GetDocumentHeight()));
+    viewer->Format();
+    host.Render(*form).SaveToFile(fileName, "png");
+    return 0;
 }
 
 } // namespace
@@ -166,20 +209,9 @@ int main(int argc, char** argv)
         return 2;
     }
     try {
-        TBitmap bitmap(1000, 500);
-        TCanvas& canvas = bitmap.Canvas();
-        canvas.BeginScene();
-        canvas.Clear(claWhite);
-        Shapes(canvas, 15);
-        Gradients(canvas, 15);
-        Dashes(canvas, 130);
-        Pictures(canvas, 130);
-        Texts(canvas, 265);
-        canvas.EndScene();
-        bitmap.SaveToFile(argv[1], "png");
+        return Draw(argv[1]);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "folian-sample: %s\n", e.what());
         return 1;
     }
-    return 0;
 }

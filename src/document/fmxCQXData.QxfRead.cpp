@@ -50,6 +50,18 @@ struct TQXFAbort { };
     throw TQXFAbort();
 }
 
+/// The absolute root's `qxstNoStyleTemplateAdjustment`, set until the guard goes.
+[[nodiscard]] auto WithoutStyleTemplateAdjustment(TCustomQXData& data)
+{
+    TQXStates& rootState = data.GetAbsoluteRootData()->State;
+    const bool had = rootState.Has(qxstNoStyleTemplateAdjustment);
+    rootState.Include(qxstNoStyleTemplateAdjustment);
+    return fw::ScopeGuard([&rootState, had] {
+        if (!had)
+            rootState.Exclude(qxstNoStyleTemplateAdjustment);
+    });
+}
+
 bool IsRecordCode(int kind)
 {
     return kind == qxfrCheckpoint || kind == qxfrOldBackground || kind == qxfrExtraData || kind == qxfrBackground;
@@ -193,9 +205,12 @@ public:
     bool FirstTime = true;
     TQXCPInfo* PrevCP = nullptr;
     TQXCPInfo* PendingCP = nullptr;
+    /// The checkpoint given to the first item of an edit-mode read itself, not yet linked into the document.
+    TQXCPInfo* HandedCP = nullptr;
     TQXFReadState ReadState = rstHeader;
 
-    void ReadBuffer(fw::ByteView buffer, const std::function<void(std::size_t, std::size_t)>& progress);
+    /// Reads every line; false when the buffer ends inside a record. A malformed line aborts.
+    bool ReadBuffer(fw::ByteView buffer, const std::function<void(std::size_t, std::size_t)>& progress);
     void QXFReadHeader(fw::ByteView line);
     void InsertQXFHeaderData(TQXUnicodeString name);
     void AddMarkerParagraphText();
@@ -219,15 +234,22 @@ private:
     /// The paragraph style of the record's items: its own, or the one of the paragraph they continue.
     int ReadParaNo() const;
     int EffectiveTextStyle(const TCustomQXItemInfo& item, int paraNo) const;
+    /// The effective text style adjusted to the paragraph's style template, as the item will be drawn.
+    int TemplateTextStyle(const TCustomQXItemInfo& item) const;
     void CheckTextStyle(bool nameUsed);
     void CheckParaStyle(bool nameUsed);
     bool PrepareNonText(TCustomQXItemInfo& item);
     void TakePendingCheckpoint(TCustomQXItemInfo& item);
     void DropPendingCheckpoint();
+    /// Frees the checkpoint handed to a first item that did not go in; `item` is that item, or null when it
+    /// is gone.
+    void ReleaseHandedCheckpoint(TCustomQXItemInfo* item);
+    void InsertFirstItem(fw::Owned<TCustomQXItemInfo> item, TQXUnicodeString& name, int rememberedListNo,
+        TCustomQXItemInfo*& inserted, int& itemNo);
     void InsertItem(fw::Owned<TCustomQXItemInfo> item, TQXUnicodeString name);
 };
 
-void TQXFReader::ReadBuffer(fw::ByteView buffer, const std::function<void(std::size_t, std::size_t)>& progress)
+bool TQXFReader::ReadBuffer(fw::ByteView buffer, const std::function<void(std::size_t, std::size_t)>& progress)
 {
     TQXFLineReader lines(buffer);
     while (!lines.AtEnd()) {
@@ -254,8 +276,7 @@ void TQXFReader::ReadBuffer(fw::ByteView buffer, const std::function<void(std::s
         if (progress)
             progress(lines.Position(), lines.Size());
     }
-    if (ReadState != rstHeader)
-        Abort();
+    return ReadState == rstHeader;
 }
 
 void TQXFReader::QXFReadHeader(fw::ByteView line)
@@ -529,6 +550,15 @@ int TQXFReader::ReadParaNo() const
     return Insert > 0 && Insert <= Data.GetItemCount() ? Data.GetItem(Insert - 1)->ParaNo : 0;
 }
 
+int TQXFReader::TemplateTextStyle(const TCustomQXItemInfo& item) const
+{
+    const int styleNo = EffectiveTextStyle(item, ReadParaNo());
+    if (styleNo < 0 || H.StyleNo < 0)
+        return styleNo;
+    auto noAdjustment = WithoutStyleTemplateAdjustment(Data);
+    return Data.GetStyleFromStyleTemplate(styleNo, ReadParaNo());
+}
+
 int TQXFReader::EffectiveTextStyle(const TCustomQXItemInfo& item, int paraNo) const
 {
     int styleNo = item.StyleNo;
@@ -552,7 +582,8 @@ TQXUnicodeString TQXFReader::GetTextForTextItem(fw::ByteView line)
                 static_cast<unsigned char>(bytes[2 * i]) | (static_cast<unsigned char>(bytes[2 * i + 1]) << 8));
         return text;
     }
-    int styleNo = EffectiveTextStyle(*H.Item, ReadParaNo());
+    // The code page is the one of the style that the text will be drawn in.
+    const int styleNo = TemplateTextStyle(*H.Item);
     C.AddWarning(qxfwConvToUnicode);
     TFontInfos* fonts = Style().TextStyles();
     if (styleNo >= 0 && styleNo < fonts->Count() && fonts->Items(styleNo)->IsSymbolCharset())
@@ -601,6 +632,7 @@ void TQXFReader::TakePendingCheckpoint(TCustomQXItemInfo& item)
         // The first item may be merged into the caret's item, which then decides about the checkpoint.
         item.Checkpoint = cp;
         cp->ItemInfo = &item;
+        HandedCP = cp;
     } else {
         Data.SetCP(&item, PrevCP, cp);
         ++Data.CPCount;
@@ -613,6 +645,69 @@ void TQXFReader::DropPendingCheckpoint()
     if (!PendingCP || PendingCP == Data.NotAddedCP)
         return;
     Data.FreeCheckpoint(PendingCP, false, false);
+}
+
+void TQXFReader::ReleaseHandedCheckpoint(TCustomQXItemInfo* item)
+{
+    if (!HandedCP)
+        return;
+    // Items never free their checkpoint, and one that went nowhere is in no chain.
+    if (item && item->Checkpoint == HandedCP)
+        item->Checkpoint = nullptr;
+    HandedCP->ItemInfo = nullptr;
+    fw::Owned<TQXCPInfo> gone(std::exchange(HandedCP, nullptr));
+}
+
+void TQXFReader::InsertFirstItem(fw::Owned<TCustomQXItemInfo> item, TQXUnicodeString& name, int rememberedListNo,
+    TCustomQXItemInfo*& inserted, int& itemNo)
+{
+    if (AppendMode) {
+        if (AParaNo == -1) {
+            const bool previousIsText = Insert > 0 && !Data.GetItem(Insert - 1)->GetBoolValue(qxbpFullWidth);
+            item->SetSameAsPrev(previousIsText);
+            item->ParaNo = previousIsText ? Data.GetItem(Insert - 1)->ParaNo : 0;
+        } else {
+            item->SetSameAsPrev(false);
+            item->ParaNo = AParaNo;
+        }
+    }
+    int newListNo = -1;
+    // The editor may free the item (merged, dropped or refused) and make new ones, which may take its
+    // address: whether it went in is asked through a weak link.
+    const fw::Weak<TCustomQXItemInfo> first(item.get());
+    // The editor asks its host whether the item may go there, and the host may close it meanwhile: the
+    // read ends then, with nothing more done to the document.
+    const fw::Weak<TCustomQXData> alive(&Data);
+    const bool placed = Data.InsertFirstQXFItem(Insert, name, item, EditFlag, FullReformat, newListNo);
+    TCustomQXItemInfo* kept = first.Get();
+    if (!alive) {
+        if (kept)
+            ReleaseHandedCheckpoint(kept);
+        Abort();
+    }
+    const bool inDocument = kept && Data.GetItemNo(kept) >= 0;
+    if (inDocument)
+        HandedCP = nullptr;
+    else
+        ReleaseHandedCheckpoint(kept);
+    if (!placed) {
+        H.FailedBecauseOfProtect = true;
+        Abort();
+    }
+    if (!inDocument) {
+        DropPendingCheckpoint();
+        return;
+    }
+    inserted = kept;
+    itemNo = Insert;
+    if (IsNoteKind(inserted->StyleNo))
+        Data.AfterReadNote(&Data, Insert);
+    ++Insert;
+    Index = Insert - 1;
+    FirstTime = false;
+    H.QXFInserted = true;
+    if (rememberedListNo >= 0 && newListNo >= 0)
+        C.ListMap->Put(rememberedListNo, newListNo);
 }
 
 void TQXFReader::InsertItem(fw::Owned<TCustomQXItemInfo> item, TQXUnicodeString name)
@@ -639,46 +734,7 @@ void TQXFReader::InsertItem(fw::Owned<TCustomQXItemInfo> item, TQXUnicodeString 
     TCustomQXItemInfo* inserted = nullptr;
     int itemNo = -1;
     if (FirstTime) {
-        if (AppendMode) {
-            if (AParaNo == -1) {
-                if (previousIsText) {
-                    item->SetSameAsPrev(true);
-                    item->ParaNo = Data.GetItem(Insert - 1)->ParaNo;
-                } else {
-                    item->SetSameAsPrev(false);
-                    item->ParaNo = 0;
-                }
-            } else {
-                item->SetSameAsPrev(false);
-                item->ParaNo = AParaNo;
-            }
-        }
-        int newListNo = -1;
-        fw::Owned<TCustomQXItemInfo> first = std::move(item);
-        TCustomQXItemInfo* raw = first.get();
-        // The editor asks its host whether the item may go there, and the host may close it meanwhile: the
-        // read ends then, with nothing more done to the document.
-        const fw::Weak<TCustomQXData> alive(&Data);
-        const bool placed = Data.InsertFirstQXFItem(Insert, name, first, EditFlag, FullReformat, newListNo);
-        if (!alive)
-            Abort();
-        if (!placed) {
-            H.FailedBecauseOfProtect = true;
-            Abort();
-        }
-        if (Data.GetItemNo(raw) >= 0) {
-            inserted = raw;
-            itemNo = Insert;
-            if (IsNoteKind(inserted->StyleNo))
-                Data.AfterReadNote(&Data, Insert);
-            ++Insert;
-            Index = Insert - 1;
-            FirstTime = false;
-            H.QXFInserted = true;
-            if (rememberedListNo >= 0 && newListNo >= 0)
-                C.ListMap->Put(rememberedListNo, newListNo);
-        } else
-            DropPendingCheckpoint();
+        InsertFirstItem(std::move(item), name, rememberedListNo, inserted, itemNo);
     } else {
         inserted = item.get();
         Data.InsertQXFItem(Insert, name, std::move(item));
@@ -707,19 +763,10 @@ void TQXFReader::InsertQXFHeaderData(TQXUnicodeString name)
         return;
     }
     TCustomQXItemInfo& header = *H.Item;
-    int styleNo = EffectiveTextStyle(header, ReadParaNo());
-    if (styleNo >= 0 && H.StyleNo >= 0) {
-        TQXStates& rootState = Data.GetAbsoluteRootData()->State;
-        bool hadState = rootState.Has(qxstNoStyleTemplateAdjustment);
-        rootState.Include(qxstNoStyleTemplateAdjustment);
-        fw::ScopeGuard restore([&] {
-            if (!hadState)
-                rootState.Exclude(qxstNoStyleTemplateAdjustment);
-        });
-        int adjusted = Data.GetStyleFromStyleTemplate(styleNo, ReadParaNo());
-        if (adjusted != header.StyleNo && header.StyleNo != QXDefaultTextStyleNo)
-            Data.ModifyStyleNoByTemplate(&header, adjusted);
-        styleNo = adjusted;
+    const int styleNo = TemplateTextStyle(header);
+    if (styleNo >= 0 && H.StyleNo >= 0 && styleNo != header.StyleNo && header.StyleNo != QXDefaultTextStyleNo) {
+        auto noAdjustment = WithoutStyleTemplateAdjustment(Data);
+        Data.ModifyStyleNoByTemplate(&header, styleNo);
     }
 
     fw::Owned<TCustomQXItemInfo> item;
@@ -796,19 +843,36 @@ void TCustomQXData::DoOnCtrlReaderError(fw::TReader& /*reader*/, const fw::Unico
     handled = true;
 }
 
-bool TCustomQXData::InsertQXFFromStream_(fw::TStream& stream, int& index, int paraNo, bool allowReplaceStyles,
-    bool appendMode, bool editFlag, fw::TAlphaColor& color, TQXBackgroundProperties* background, TQXLayoutInfo* layout,
-    int& nonFirstItemsAdded, bool& failedBecauseOfProtect, bool& inserted, bool& fullReformat,
-    fw::TCollection* readStyleTemplates, TQXStringList* readStyleTemplateNames)
+namespace {
+
+/// What a stream can make the reader raise: its own abort, and the framework's errors of reading,
+/// converting and indexing values that come from the stream. Anything else is a fault of the program and
+/// goes to the caller.
+template <class F> bool ReaderSucceeds(F&& step)
 {
+    try {
+        step();
+        return true;
+    } catch (const TQXFAbort&) {
+        return false;
+    } catch (const fw::Exception&) {
+        return false;
+    }
+}
+
+} // namespace
+
+TQXFInsertResult TCustomQXData::InsertQXFFromStream_(fw::TStream& stream, const TQXFInsertRequest& request)
+{
+    TQXFInsertResult answer;
+    answer.Color = request.Color;
+    answer.Index = std::clamp(request.Index, 0, GetItemCount());
     TQXStyle* style = GetQXStyle();
     TQXDataRootProperties* props = GetRootProperties();
     if (!style || !props)
-        return false;
-    nonFirstItemsAdded = 0;
-    index = std::clamp(index, 0, GetItemCount());
-    int firstIndex = index;
-    int insert = index;
+        return answer;
+    const int firstIndex = answer.Index;
+    int insert = answer.Index;
     bool outermost = QxfReadDepth == 0;
     ++QxfReadDepth;
     fw::ScopeGuard depth([] { --QxfReadDepth; });
@@ -826,37 +890,38 @@ bool TCustomQXData::InsertQXFFromStream_(fw::TStream& stream, int& index, int pa
     TQXIntegerList* paraMap = nullptr;
     TQXIntegerList* listMap = nullptr;
     bool mappings = false;
-    TQXFReadContext context{*this, *style, props->QXFOptions, allowReplaceStyles, replacesSheet, header, readMode,
-        nullptr, nullptr, nullptr, color, background, layout, nullptr, nullptr, false};
-    TQXFReader reader(*this, context, insert, paraNo, appendMode, editFlag, nonFirstItemsAdded, fullReformat);
-    reader.Index = index;
-    if (index < GetItemCount())
-        reader.PrevCP = FindCPBeforeItem(index);
+    TQXFReadContext context{*this, *style, props->QXFOptions, request.AllowReplaceStyles, replacesSheet, header,
+        readMode, nullptr, nullptr, nullptr, answer.Color, request.Background, request.Layout, nullptr, nullptr, false};
+    TQXFReader reader(*this, context, insert, request.ParaNo, request.AppendMode, request.EditFlag,
+        answer.NonFirstItemsAdded, answer.FullReformat);
+    reader.Index = answer.Index;
+    if (answer.Index < GetItemCount())
+        reader.PrevCP = FindCPBeforeItem(answer.Index);
     else {
         reader.PrevCP = LastCP;
-        reader.PendingCP = editFlag ? nullptr : NotAddedCP;
+        reader.PendingCP = request.EditFlag ? nullptr : NotAddedCP;
     }
-    bool progressShown = false;
+    TQXDataRootEvents* progressEvents = nullptr;
     bool result = false;
     // A host that closes the editor while the first item is placed leaves no document to finish.
     const fw::Weak<TCustomQXData> alive(this);
     // Sequences, notes and list markers read are numbered once, when the read is over.
     DeferRecounts();
-    try {
+    const bool read = ReaderSucceeds([&] {
         // Notes and cells nest reads; a file must not be able to nest them without end.
         fw::detail::NestingGuard nesting(false);
         // Warnings of a nested read belong to the read around it.
         if (outermost)
             props->QXFWarnings = {};
-        if (allowReplaceStyles && GetFlags().Has(qxflRoot)) {
+        if (request.AllowReplaceStyles && GetFlags().Has(qxflRoot)) {
             props->ClearDocProperties();
             if (TQXStringList* documents = props->GetExtraDocuments())
                 for (int i = 0; i < documents->Count(); ++i)
                     if (auto* document = dynamic_cast<TCustomQXData*>(documents->GetObject(i)))
                         document->Clear();
         }
-        header.StyleTemplates = readStyleTemplates;
-        header.StyleTemplateNames = readStyleTemplateNames;
+        header.StyleTemplates = request.ReadStyleTemplates;
+        header.StyleTemplateNames = request.ReadStyleTemplateNames;
         InitStyleMappings(textMap, paraMap, listMap, header.PUnits, header.PPixelsPerInch);
         mappings = true;
         context.TextMap = textMap ? textMap : &localText;
@@ -871,7 +936,7 @@ bool TCustomQXData::InsertQXFFromStream_(fw::TStream& stream, int& index, int pa
         TQXDataRootEvents* events = GetRootEvents();
         std::function<void(std::size_t, std::size_t)> progress;
         if (events && events->IsOnProgressAssigned() && size > 1000000 && !State.Has(qxstLoadingAsSubDoc)) {
-            progressShown = true;
+            progressEvents = events;
             events->DoProgress(qxloQXFRead, qxpstgStarting, 0);
             progress = [events, last = 0](std::size_t done, std::size_t total) mutable {
                 int percent = static_cast<int>(done * 100 / std::max<std::size_t>(total, 1));
@@ -882,24 +947,22 @@ bool TCustomQXData::InsertQXFFromStream_(fw::TStream& stream, int& index, int pa
             };
         }
         TQXRawByteString buffer = size > 0 ? stream.ReadBytes(size) : TQXRawByteString();
-        reader.ReadBuffer(buffer, progress);
+        // A stream that ends inside a record still gets its last paragraph completed and normalised.
+        const bool complete = reader.ReadBuffer(buffer, progress);
         reader.AddMarkerParagraphText();
-        if (!editFlag)
+        if (!request.EditFlag)
             NormalizeParas(firstIndex);
-        result = true;
-    } catch (...) {
+        result = complete;
+    });
+    if (!read)
         result = false;
-    }
     if (!alive)
-        return false;
-    try {
-        RecountDeferred();
-    } catch (...) {
+        return answer;
+    if (!ReaderSucceeds([&] { RecountDeferred(); }))
         result = false;
-    }
-    index = reader.Index;
-    failedBecauseOfProtect = header.FailedBecauseOfProtect;
-    inserted = header.QXFInserted;
+    answer.Index = reader.Index;
+    answer.FailedBecauseOfProtect = header.FailedBecauseOfProtect;
+    answer.Inserted = header.QXFInserted;
     if (mappings)
         DoneStyleMappings(textMap, paraMap, listMap, State.Has(qxstLoadingAsSubDoc));
     header.CheckPointTag.clear();
@@ -912,16 +975,14 @@ bool TCustomQXData::InsertQXFFromStream_(fw::TStream& stream, int& index, int pa
     }
     header.Item.reset();
     if (props->UseStyleTemplates && context.TemplatesRead
-        && props->StyleTemplateInsertMode != qxstimIgnoreSourceStyleTemplates && !State.Has(qxstLoadingAsSubDoc)) {
-        try {
-            DoStyleTemplatesChange();
-        } catch (...) {
-            result = false;
-        }
-    }
-    if (progressShown)
-        GetRootEvents()->DoProgress(qxloQXFRead, qxpstgEnding, 100);
-    return result;
+        && props->StyleTemplateInsertMode != qxstimIgnoreSourceStyleTemplates && !State.Has(qxstLoadingAsSubDoc)
+        && !ReaderSucceeds([&] { DoStyleTemplatesChange(); }))
+        result = false;
+    // The host's handler may raise as any of the reader's steps may.
+    if (progressEvents && !ReaderSucceeds([&] { progressEvents->DoProgress(qxloQXFRead, qxpstgEnding, 100); }))
+        result = false;
+    answer.Ok = result;
+    return answer;
 }
 
 bool TCustomQXData::LoadQXFFromStream(fw::TStream& stream, fw::TAlphaColor& color, TQXBackgroundProperties* background,
@@ -931,28 +992,38 @@ bool TCustomQXData::LoadQXFFromStream(fw::TStream& stream, fw::TAlphaColor& colo
     return InsertQXFFromStream(stream, 0, color, background, layout, true, readStyleTemplates, readStyleTemplateNames);
 }
 
+namespace {
+
+/// Reads as `request` says, with the colour taken from `color` and given back to it.
+bool ReadWithColor(TCustomQXData& data, fw::TStream& stream, TQXFInsertRequest request, fw::TAlphaColor& color)
+{
+    request.Color = color;
+    const TQXFInsertResult answer = data.InsertQXFFromStream_(stream, request);
+    color = answer.Color;
+    return answer.Ok;
+}
+
+} // namespace
+
 bool TCustomQXData::InsertQXFFromStream(fw::TStream& stream, int index, fw::TAlphaColor& color,
     TQXBackgroundProperties* background, TQXLayoutInfo* layout, bool allowReplaceStyles,
     fw::TCollection* readStyleTemplates, TQXStringList* readStyleTemplateNames)
 {
-    int nonFirst = 0;
-    bool protect = false;
-    bool inserted = false;
-    bool fullReformat = false;
-    return InsertQXFFromStream_(stream, index, -1, allowReplaceStyles, false, false, color, background, layout,
-        nonFirst, protect, inserted, fullReformat, readStyleTemplates, readStyleTemplateNames);
+    return ReadWithColor(*this, stream,
+        {.Index = index,
+            .AllowReplaceStyles = allowReplaceStyles,
+            .Background = background,
+            .Layout = layout,
+            .ReadStyleTemplates = readStyleTemplates,
+            .ReadStyleTemplateNames = readStyleTemplateNames},
+        color);
 }
 
 bool TCustomQXData::AppendQXFFromStream(
     fw::TStream& stream, int paraNo, fw::TAlphaColor& color, TQXBackgroundProperties* background)
 {
-    int index = GetItemCount();
-    int nonFirst = 0;
-    bool protect = false;
-    bool inserted = false;
-    bool fullReformat = false;
-    return InsertQXFFromStream_(stream, index, paraNo, false, true, false, color, background, nullptr, nonFirst,
-        protect, inserted, fullReformat, nullptr, nullptr);
+    return ReadWithColor(*this, stream,
+        {.Index = GetItemCount(), .ParaNo = paraNo, .AppendMode = true, .Background = background}, color);
 }
 
 bool TCustomQXData::LoadQXF(const TQXUnicodeString& fileName, fw::TAlphaColor& color,

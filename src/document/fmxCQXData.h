@@ -267,6 +267,37 @@ using TQXEnumItemsProcEx = fw::Event<void(
 /// first, 0 when equal, positive when it comes later. EFolianError when the documents are in no common tree.
 int QXCompareLocations(TCustomQXData* qxData1, int itemNo1, TCustomQXData* qxData2, int itemNo2);
 
+/// How `InsertQXFFromStream_` reads a native-format stream into a document.
+struct TQXFInsertRequest {
+    int Index = 0; ///< Where the items go; clamped to the item count.
+    /// The paragraph style of the first item in append mode; -1 continues the last paragraph where it can.
+    int ParaNo = -1;
+    /// Loading: styles, templates, background, layout and document data may be replaced.
+    bool AllowReplaceStyles = false;
+    bool AppendMode = false; ///< The first item takes `ParaNo`.
+    /// The editor inserts at the caret: the first item goes through `InsertFirstQXFItem`, protection is
+    /// checked and paragraphs are not normalised.
+    bool EditFlag = false;
+    fw::TAlphaColor Color = 0; ///< The colour until a background record gives one.
+    TQXBackgroundProperties* Background = nullptr; ///< Receives the background record; may be null.
+    TQXLayoutInfo* Layout = nullptr; ///< Receives the layout record; may be null.
+    /// Templates and names that the stream's style references resolve against, or null for the stream's
+    /// own; the caller keeps ownership.
+    fw::TCollection* ReadStyleTemplates = nullptr;
+    TQXStringList* ReadStyleTemplateNames = nullptr;
+};
+
+/// What `InsertQXFFromStream_` did.
+struct TQXFInsertResult {
+    bool Ok = false; ///< The stream was read to its end on a record boundary.
+    int Index = 0; ///< The index of the first item inserted (the request's, clamped, when none was).
+    int NonFirstItemsAdded = 0; ///< Items inserted after the first.
+    bool FailedBecauseOfProtect = false; ///< The editor refused the first item.
+    bool Inserted = false; ///< The first item was inserted.
+    bool FullReformat = false; ///< The editor's placing of the first item asks for a full format.
+    fw::TAlphaColor Color = 0; ///< The request's colour, or the background record's.
+};
+
 /// The item container. See the top of this file for the paragraph representation and checkpoint invariants.
 class TCustomQXData : public fw::TPersistent {
     FW_CLASS(TCustomQXData, fw::TPersistent)
@@ -793,10 +824,10 @@ public:
     // ---- fmxCQXData.QxfRead.cpp: the native-format reader ----
     // ---- fmxCQXData.QxfRecords.cpp: styles, templates, background, layout, properties and objects ----
 
-    bool InsertQXFFromStream_(fw::TStream& stream, int& index, int paraNo, bool allowReplaceStyles, bool appendMode,
-        bool editFlag, fw::TAlphaColor& color, TQXBackgroundProperties* background, TQXLayoutInfo* layout,
-        int& nonFirstItemsAdded, bool& failedBecauseOfProtect, bool& inserted, bool& fullReformat,
-        fw::TCollection* readStyleTemplates, TQXStringList* readStyleTemplateNames);
+    /// Reads the whole rest of `stream` into the document as `request` says. The answer's `Ok` is true when
+    /// the stream was read to its end on a record boundary; a damaged stream keeps what was read before the
+    /// damage. Faults that no stream can cause (exhausted memory, a broken invariant) are not caught.
+    TQXFInsertResult InsertQXFFromStream_(fw::TStream& stream, const TQXFInsertRequest& request);
     bool LoadQXFFromStream(fw::TStream& stream, fw::TAlphaColor& color, TQXBackgroundProperties* background,
         TQXLayoutInfo* layout, fw::TCollection* readStyleTemplates, TQXStringList* readStyleTemplateNames);
     bool InsertQXFFromStream(fw::TStream& stream, int index, fw::TAlphaColor& color,

@@ -32,14 +32,7 @@ auto IncludeState(TCustomQXData& data, TQXState state)
 bool InsertNoteDocument(fw::TStream& stream, TQXSubData& document)
 {
     auto loading = IncludeState(document, qxstLoadingAsSubDoc);
-    int index = 0;
-    int nonFirstItemsAdded = 0;
-    bool failedBecauseOfProtect = false;
-    bool inserted = false;
-    bool fullReformat = false;
-    fw::TAlphaColor color = 0;
-    return document.InsertQXFFromStream_(stream, index, -1, false, false, false, color, nullptr, nullptr,
-        nonFirstItemsAdded, failedBecauseOfProtect, inserted, fullReformat, nullptr, nullptr);
+    return document.InsertQXFFromStream_(stream, TQXFInsertRequest{}).Ok;
 }
 
 TQXCodePage DefaultCodePage(TCustomQXData* qxData)

@@ -103,35 +103,35 @@ bool TQXEditQXData::InsertQXFFromStreamEd_(fw::TStream& stream)
 {
     FragmentInsertion insertion(*this);
     TCustomFolianEdit& editor = Editor();
-    fw::TAlphaColor color = editor.Color();
-    int nonFirstItemsAdded = 0;
-    bool failedBecauseOfProtect = false;
-    bool inserted = false;
-    bool fullReformat = false;
+    TQXFInsertRequest request;
+    request.Index = insertion.InsertPoint;
+    request.EditFlag = true;
+    request.Color = editor.Color();
+    request.Background = editor.BackgroundProperties();
     // The host may close the editor as the reader places the first item.
     const fw::Weak<TQXEditQXData> alive(this);
-    const bool ok = InsertQXFFromStream_(stream, insertion.InsertPoint, -1, false, false, true, color,
-        editor.BackgroundProperties(), nullptr, nonFirstItemsAdded, failedBecauseOfProtect, inserted, fullReformat,
-        nullptr, nullptr);
+    const TQXFInsertResult answer = InsertQXFFromStream_(stream, request);
     if (!alive)
         return false;
-    if (failedBecauseOfProtect || !inserted) {
+    insertion.InsertPoint = answer.Index;
+    const int nonFirstItemsAdded = answer.NonFirstItemsAdded;
+    if (answer.FailedBecauseOfProtect || !answer.Inserted) {
         EndUndoSequence();
-        return ok;
+        return answer.Ok;
     }
-    if (!ok) {
+    if (!answer.Ok) {
         if (insertion.InsertPoint >= 0)
             insertion.RecordLaterItems(nonFirstItemsAdded);
         insertion.Failed();
         return false;
     }
-    editor.SetColor(color);
+    editor.SetColor(answer.Color);
 
     const int lastInserted = insertion.InsertPoint + nonFirstItemsAdded;
     if (lastInserted < 0 || lastInserted >= GetItemCount())
         return true;
     const bool recordedFull = insertion.RecordLaterItems(nonFirstItemsAdded);
-    insertion.Finish(lastInserted, fullReformat || recordedFull, false);
+    insertion.Finish(lastInserted, answer.FullReformat || recordedFull, false);
     return true;
 }
 

@@ -2,7 +2,9 @@
 
 #include "foundation/fmxQXCoordFuncs.h"
 #include "foundation/fmxQXFuncs.h"
+#include "foundation/fmxQXSymbolStrFuncs.h"
 #include "framework/core/fwStrUtils.h"
+#include "framework/drawing/fwFontCoverage.h"
 #include "graphics/fmxQXGrIn.Internal.h"
 
 #include <algorithm>
@@ -24,6 +26,34 @@ std::vector<fw::TRectF> MergedRegion(const fw::TTextLayout& layout, int pos, int
     std::vector<fw::TRectF> rects = layout.RegionForRange(pos, length);
     AdjustRegion(rects);
     return rects;
+}
+
+bool IsSymbolCode(char16_t c)
+{
+    return c >= 0xF020 && c <= 0xF0FF;
+}
+
+/// The text as the glyphs of a symbol font show it, where the font's face cannot show its private-use
+/// codes (the machine lacks the font): each such unit becomes the character of the font's glyph there.
+/// Only a character of one UTF-16 unit takes a unit's place, so that offsets into the text still hold.
+fw::UnicodeView ShownSymbolText(fw::UnicodeView s, const fw::TFont& font, fw::UnicodeString& buffer)
+{
+    if (std::none_of(s.begin(), s.end(), IsSymbolCode))
+        return s;
+    TQXKnownSymbolFont symbolFont{};
+    if (!QX_GetKnownSymbolFont(font.Family(), symbolFont))
+        return s;
+    buffer.assign(s);
+    for (char16_t& c : buffer) {
+        if (!IsSymbolCode(c) || fw::FaceHasGlyph(font, c))
+            continue;
+        const int code = c - 0xF000;
+        const char32_t shown = QX_KnownSymbolFontToUnicode(code, symbolFont);
+        const bool mapped = shown != U'?' || code == '?';
+        if (mapped && shown < 0x10000 && !(shown >= 0xE000 && shown <= 0xF8FF))
+            c = char16_t(shown);
+    }
+    return buffer;
 }
 
 } // namespace
@@ -82,7 +112,8 @@ std::unique_ptr<fw::TTextLayout> TQXFMXCanvas::CreateTextLayout(
     layout->SetMaxSize({65535, 65535});
     ChooseTrueTypeFont(*FCanvas);
     const bool rightToLeft = FTextAlignOptions.Has(qxtaoRTLReading);
-    layout->SetText(s);
+    fw::UnicodeString symbolText;
+    layout->SetText(ShownSymbolText(s, FCanvas->Font(), symbolText));
     layout->SetFont(FCanvas->Font());
     layout->SetColor(FFontColor);
     layout->SetHorizontalAlign(rightToLeft ? fw::taTrailing : fw::taLeading);

@@ -450,7 +450,8 @@ void TQXListLevelCollection::ConvertToDifferentUnits(TQXStyle& style, TQXStyleUn
 
 int QXRandomStyleId()
 {
-    static std::mt19937 generator{std::random_device{}()};
+    // One generator for each thread: a document may be saved on a worker while another is saved here.
+    thread_local std::mt19937 generator{std::random_device{}()};
     return std::uniform_int_distribution<int>(0, 2147483646)(generator);
 }
 

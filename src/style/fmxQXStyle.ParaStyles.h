@@ -342,7 +342,7 @@ public:
     bool ExtraLineSpacing() const;
     bool IsHeading(int maxLevel) const { return OutlineLevel >= 1 && OutlineLevel <= maxLevel; }
 
-    // RTF and OOXML fragments (fmxQXStyle.ParaRtf.cpp)
+    // RTF and OOXML fragments (formats/rtf/fmxQXStyle.ParaRtf.cpp, formats/docx/fmxQXStyle.ParaOoxml.cpp)
 
     /// The paragraph's RTF control words, written piece by piece. `colorIndex` gives the index of a colour
     /// in the colour table of the document being written. Stops at or before `minAllowedTabPos` are left

@@ -122,7 +122,7 @@ public:
     /// Whether the style may set the canvas font; always true.
     bool CanUseTFont() const { return true; }
 
-    // RTF and OOXML fragments (fmxQXStyle.TextRtf.cpp)
+    // RTF and OOXML fragments (formats/rtf/fmxQXStyle.TextRtf.cpp, formats/docx/fmxQXStyle.TextOoxml.cpp)
 
     /// Writes the RTF control words of the character formatting, one after another. `colorIndex` gives the
     /// index of a colour in the colour table of the document being written. `inheritedStyle`: the fragment

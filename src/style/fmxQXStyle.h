@@ -16,13 +16,13 @@
 //     fmxQXStyle.Similarity.cpp     similarity of text styles (weights: fmxQXMapWht.h), equality keys
 //     fmxQXStyle.TextApply.cpp      applying a text style to a canvas
 //     fmxQXStyle.TextDraw.cpp       drawing text by style, underlines
-//     fmxQXStyle.TextRtf.cpp        RTF and OOXML fragments
+//     formats/rtf/fmxQXStyle.TextRtf.cpp, formats/docx/fmxQXStyle.TextOoxml.cpp   RTF and OOXML fragments
 //     fmxQXStyle.TextCss.cpp        CSS declarations
 //     fmxQXStyle.TextIni.cpp        INI keys
 //     fmxQXStyle.TextCollection.cpp the collection and its finders
 //   fmxQXStyle.ParaStyles.h     paragraph styles, borders, backgrounds, tab stops and their collection
-//     fmxQXStyle.ParaStyles.cpp, .ParaBorders.cpp, .Tabs.cpp, .ParaRtf.cpp, .ParaCss.cpp, .ParaIni.cpp,
-//     .ParaCollection.cpp
+//     fmxQXStyle.ParaStyles.cpp, .ParaBorders.cpp, .Tabs.cpp, .ParaCss.cpp, .ParaIni.cpp, .ParaCollection.cpp;
+//     formats/rtf/fmxQXStyle.ParaRtf.cpp and formats/docx/fmxQXStyle.ParaOoxml.cpp
 //   fmxQXStyle.ListStyles.h     list styles, levels, marker fonts, list CSS blocks
 //     fmxQXStyle.ListStyles.cpp, .ListCss.cpp, .ListIni.cpp
 //   fmxQXStyle.Templates.h      style templates and their collection

@@ -1,5 +1,6 @@
 #include "QxfFixture.h"
 
+#include "framework/core/fwException.h"
 #include "graphics/fmxQXBack.h"
 #include "items/fmxQXItem.List.h"
 #include "items/fmxQXItem.h"
@@ -301,6 +302,41 @@ TEST(QxfReader, ListMarkersOnReading)
     ASSERT_TRUE(LoadBytes(*noLists, bytes));
     EXPECT_EQ(static_cast<TQXMarkerItemInfo*>(noLists->GetItem(0))->ListNo, -1);
     EXPECT_TRUE(noLists->GetRootProperties()->QXFWarnings.Has(qxfwConvUnknownStyles));
+}
+
+TEST(QxfReader, AStreamThatEndsInsideARecordStillCompletesItsParagraphs)
+{
+    // The stream ends after the header of the record that follows a marker: the marker's paragraph still
+    // gets its text, as it does when the stream ends after the marker.
+    const std::string marker = version + "-11 0 0 0 0 0 0 0 0 0\r\n";
+    for (const std::string& tail : {"0 1 0 8 3 0\r\n"s, "0 2 -1 8 3 0\r\n"s}) {
+        auto doc = MakeTestDocument();
+        doc->Style->ListStyles()->Add()->Levels()->Add();
+        EXPECT_FALSE(LoadBytes(*doc, marker + tail)) << tail;
+        EXPECT_EQ(Describe(*doc),
+            (std::vector<std::string>{"P0 TQXMarkerItemInfo -11 \"\"", "-0 TQXTextItemInfo 0 \"\"", "checkpoints 0"}))
+            << tail;
+    }
+}
+
+TEST(QxfReader, AHostThatRaisesFromTheLastProgressEventGetsFalse)
+{
+    auto source = MakeTestDocument();
+    SetBinary(*source, false);
+    DocBuilder builder(*source);
+    for (int i = 0; i < 2000; ++i)
+        builder.Para().Text(std::u16string(600, u'x'));
+    const std::string bytes = SaveBytes(*source);
+    ASSERT_GT(bytes.size(), 1000000u);
+    auto doc = MakeTestDocument();
+    doc->Events.OnProgress = [&](fw::TObject*, TQXLongOperation, TQXProgressStage stage, int) {
+        if (stage == qxpstgEnding)
+            throw fw::EAbort(std::string("cancelled"));
+    };
+    bool loaded = true;
+    EXPECT_NO_THROW(loaded = LoadBytes(*doc, bytes));
+    EXPECT_FALSE(loaded);
+    EXPECT_EQ(doc->GetItemCount(), 2000);
 }
 
 TEST(QxfReader, AssociatedTextStylesOfTabsAreChecked)

@@ -142,20 +142,16 @@ TEST_F(EditingTest, TheFirstItemOfAnInsertedFragmentGoesThroughTheEngine)
     const auto insert = [&](TQXEditQXData& d, bool expected) {
         d.BeginUndoSequence(qxutInsert, true);
         fragment.SetPosition(0);
-        int index = d.GetCurItemNo();
-        int nonFirstItemsAdded = 0;
-        bool failedBecauseOfProtect = false;
-        bool inserted = false;
-        bool fullReformat = false;
-        fw::TAlphaColor color = 0;
-        d.InsertQXFFromStream_(fragment, index, -1, false, false, true, color, nullptr, nullptr, nonFirstItemsAdded,
-            failedBecauseOfProtect, inserted, fullReformat, nullptr, nullptr);
-        EXPECT_EQ(inserted, expected);
-        EXPECT_EQ(failedBecauseOfProtect, !expected);
+        TQXFInsertRequest request;
+        request.Index = d.GetCurItemNo();
+        request.EditFlag = true;
+        const TQXFInsertResult answer = d.InsertQXFFromStream_(fragment, request);
+        EXPECT_EQ(answer.Inserted, expected);
+        EXPECT_EQ(answer.FailedBecauseOfProtect, !expected);
         d.EndUndoSequence();
-        if (inserted) {
+        if (answer.Inserted) {
             Editor->Format();
-            d.PlaceCaretAtItem(index, 1);
+            d.PlaceCaretAtItem(answer.Index, 1);
         }
     };
     ExpectEdit(*Editor, {u"ab|cd", u"ab#|cd"}, [&](TQXEditQXData& d) { insert(d, true); });

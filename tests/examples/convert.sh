@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Runs folian-convert as a user would: text to the native format and back, to PNG, and the failures.
 set -u
-convert=$1
+convert=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 failed=0
@@ -41,18 +41,65 @@ grep -q 'trowd' "$work/table-again.rtf" || fail "the table was lost on the way: 
 printf '{\\rtf1 an open group' >"$work/bad.rtf"
 expect 1 "$work/bad.rtf" "$work/bad.txt"
 
+# Hidden text is part of the document: RTF to RTF, and through the native format, keeps it hidden.
+printf '{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0 This is hidden: {\\v secret}.\\par}' >"$work/hidden.rtf"
+expect 0 "$work/hidden.rtf" "$work/hidden-out.rtf"
+expect 0 "$work/hidden.rtf" "$work/hidden.qxf"
+expect 0 "$work/hidden.qxf" "$work/hidden-again.rtf"
+for out in hidden-out.rtf hidden-again.rtf; do
+    grep -q 'secret' "$work/$out" || fail "$out lost the hidden word: $(cat "$work/$out")"
+    grep -Eq '\\v([^a-z0-9]|$)' "$work/$out" || fail "$out does not mark the word hidden: $(cat "$work/$out")"
+done
+
 # A picture of the document, 800 wide, as PNG.
 expect 0 "$work/in.txt" "$work/doc.png"
 [ "$(head -c 8 "$work/doc.png" | od -An -tx1 | tr -d ' \n')" = "89504e470d0a1a0a" ] || fail "doc.png is no PNG"
 [ "$(od -An -tu1 -j16 -N4 "$work/doc.png" | awk '{print $1*16777216+$2*65536+$3*256+$4}')" = 800 ] ||
     fail "doc.png is not 800 wide"
 
-# Wrong usage: 2, and no output.
+# Wrong usage: 2, and no output. --help is no error.
+"$convert" --help >"$work/help" 2>&1 || fail "--help exited $?"
+grep -q '^usage: folian-convert IN OUT' "$work/help" || fail "--help printed: $(cat "$work/help")"
 expect 2
 expect 2 "$work/in.txt"
 expect 2 "$work/in.txt" "$work/out.doc"
 expect 2 "$work/doc.png" "$work/x.txt"
 [ ! -e "$work/x.txt" ] || fail "wrong usage wrote x.txt"
+
+# An output that is the input, by any name, is refused before anything is written.
+cp "$work/hidden.rtf" "$work/self.rtf"
+ln -s "$work/self.rtf" "$work/self-link.rtf"
+ln "$work/self.rtf" "$work/self-hard.rtf"
+mkdir "$work/sub"
+cd "$work"
+for out in self.rtf ./self.rtf sub/../self.rtf self-link.rtf self-hard.rtf; do
+    expect 2 self.rtf "$out"
+    grep -q 'is the input file' "$work/err" || fail "self.rtf to $out said: $(cat "$work/err")"
+    cmp -s "$work/hidden.rtf" "$work/self.rtf" || fail "converting self.rtf to $out changed it"
+done
+cd "$OLDPWD"
+
+# Failures say what went wrong, in one line.
+: >"$work/empty.rtf"
+printf 'PK\003\004\000\000binary' >"$work/binary.txt"
+printf '\000\001{\\rtf1 x}' >"$work/binary.rtf"
+printf '{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0 cut {\\b off' >"$work/truncated.rtf"
+mkdir "$work/folder.rtf" "$work/folder"
+while read -r name words; do
+    expect 1 "$work/$name" "$work/never.txt"
+    grep -q "$name: $words" "$work/err" || fail "$name: expected \"$words\", got: $(cat "$work/err")"
+done <<'CASES'
+missing.rtf no such file
+empty.rtf is empty
+binary.txt is a binary file
+binary.rtf is a binary file
+truncated.rtf is truncated
+folder.rtf is a directory
+folder is a directory
+CASES
+[ ! -e "$work/never.txt" ] || fail "a failure wrote never.txt"
+: >"$work/empty.txt"
+expect 0 "$work/empty.txt" "$work/empty.qxf"
 
 # Failures: 1, a one-line message, and an existing OUT untouched, with no temporary left behind.
 echo keep >"$work/kept.txt"

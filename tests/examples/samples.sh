@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The code that the README and the guide show is the code that is built: the README's program is
-# examples/embed/main.cpp, and every C++ sample of docs/guide.md stands word for word in GuideTest.cpp.
+# examples/embed/main.cpp, and every C++ sample of docs/guide.md, which begins with the headers it
+# includes, stands word for word in one of tests/examples/Guide*.cpp.
 set -u
 root=$(cd "$(dirname "$0")/../.." && pwd)
 work=$(mktemp -d)
@@ -26,7 +27,12 @@ count=0
 for block in "$work"/guide.*; do
     [ -f "$block" ] || continue
     count=$((count + 1))
-    # The block's lines must follow one another in the test file.
+    if [ "$(head -c 9 "$block")" != "#include " ]; then
+        echo "FAILED: this sample of docs/guide.md does not begin with its includes:"
+        cat "$block"
+        failed=1
+    fi
+    # The block's lines must follow one another in a test file.
     if ! awk -v sample="$block" '
         BEGIN { while ((getline line < sample) > 0) want[n++] = line }
         { have[m++] = $0 }
@@ -36,8 +42,8 @@ for block in "$work"/guide.*; do
                 if (j == n) exit 0
             }
             exit 1
-        }' "$root/tests/examples/GuideTest.cpp"; then
-        echo "FAILED: this sample of docs/guide.md is not in tests/examples/GuideTest.cpp:"
+        }' "$root"/tests/examples/Guide*.cpp; then
+        echo "FAILED: this sample of docs/guide.md is not in tests/examples/Guide*.cpp:"
         cat "$block"
         failed=1
     fi

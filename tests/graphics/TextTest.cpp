@@ -4,6 +4,8 @@
 #include "GraphicsFixture.h"
 
 #include "foundation/fmxQXUni.h"
+#include "framework/core/fwStrUtils.h"
+#include "framework/drawing/fwFontCoverage.h"
 
 #include <algorithm>
 #include <cmath>
@@ -295,6 +297,43 @@ TEST_F(TextTest, TextDrawnAgainShowsItsOwnFontColourAndPlace)
     for (int round = 0; round < 2; ++round)
         for (std::size_t i = std::size(cases); i-- > 0;)
             EXPECT_EQ(draw(cases[i]), first[i]) << "case " << i << " in round " << round;
+}
+
+TEST_F(TextTest, SymbolFontsThatTheMachineLacksShowTheCharactersOfTheirGlyphs)
+{
+    // No font named so is installed: the private-use codes of the symbol fonts would come out as boxes.
+    struct TCase {
+        const char16_t* Family;
+        std::u16string Text;
+        std::u16string Shown;
+    };
+    const TCase cases[] = {
+        {u"Symbol", u"\uF0B7", u"\u2022"},
+        {u"symbol", u"a\uF0B7 \uF061", u"a\u2022 \u03B1"},
+        {u"Wingdings", u"\uF0A7\uF0FC", u"\u25AA\u2713"},
+        // A glyph beyond the BMP would change the offsets of the text; the font's own code stays.
+        {u"Wingdings", u"\uF021", u"\uF021"},
+        {u"DejaVu Sans", u"\uF0B7", u"\uF0B7"},
+    };
+    const auto pixels = [&](const std::u16string& text) {
+        Bitmap.Clear(fw::claWhite);
+        GI.TextOut(QX.get(), 5, 0, 0, 0, P(text), L(text), false, nullptr);
+        std::vector<fw::TAlphaColor> all;
+        for (int y = 0; y < Bitmap.Height(); ++y)
+            for (int x = 0; x < Bitmap.Width(); ++x)
+                all.push_back(Bitmap.Pixel(x, y));
+        return all;
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(fw::UnicodeToUtf8(c.Family));
+        Canvas().Font() = fw::TFont(c.Family, 20);
+        ASSERT_FALSE(fw::FaceHasGlyph(Canvas().Font(), 0xF0B7));
+        EXPECT_EQ(QX->CreateTextLayout(c.Text, 0, 0, true)->Text(), c.Shown);
+        EXPECT_NEAR(GI.TextWidth(QX.get(), c.Text, false, false), GI.TextWidth(QX.get(), c.Shown, false, false), 0.01);
+        // Drawn twice: a text drawn again is kept.
+        for (int round = 0; round < 2; ++round)
+            EXPECT_EQ(pixels(c.Text), pixels(c.Shown));
+    }
 }
 
 TEST_F(TextTest, JustifiedTextMovesWordsAndCaretsAlike)

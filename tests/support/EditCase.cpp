@@ -1,6 +1,8 @@
 #include "support/EditCase.h"
 
 #include "editor/fmxQXEditQXData.h"
+#include "formats/rtf/fmxQXRTFImport.h"
+#include "framework/core/fwStream.h"
 #include "framework/drawing/fwBitmap.h"
 #include "graphics/fmxQXGraphicsFM.h"
 #include "items/fmxQXItem.List.h"
@@ -215,6 +217,69 @@ std::string Utf8(const std::u16string& s)
     return out;
 }
 
+/// The document as RTF can hold it: paragraphs and lines, the text of each (runs of text joined, whatever
+/// items hold it) and what stands in place of text. RTF keeps no item boundaries inside a run of one
+/// formatting, no empty text items beside others, and no style numbers (the reader matches or adds styles),
+/// so those are not compared.
+std::string RtfOutline(TCustomQXData& data)
+{
+    std::u16string out;
+    bool afterFullWidth = false;
+    for (int i = 0; i < data.GetItemCount(); ++i) {
+        const TCustomQXItemInfo* item = data.GetItem(i);
+        if (i > 0 && (data.IsParaStart(i) || afterFullWidth))
+            out += u'\n';
+        else if (i > 0 && item->GetBR())
+            out += u'\r';
+        afterFullWidth = item->GetBoolValue(qxbpFullWidth);
+        // RTF has no rule of its own: a break is written as an empty paragraph with a bottom border.
+        if (item->StyleNo >= 0)
+            out += item->ItemText;
+        else if (item->StyleNo != qxikBreak)
+            out += u'#';
+    }
+    return Utf8(out);
+}
+
+/// The items as `Describe` gives them, where an item after a full-width one starts a paragraph: it starts
+/// a line whatever its flags say, and the format stores it so.
+std::vector<std::string> QxfDescription(TCustomQXData& data)
+{
+    std::vector<std::string> lines = folian::testing::Describe(data);
+    for (int i = 1; i < data.GetItemCount(); ++i)
+        if (data.GetItem(i - 1)->GetBoolValue(qxbpFullWidth) && lines[std::size_t(i)].front() == '-')
+            lines[std::size_t(i)].front() = 'P';
+    return lines;
+}
+
+/// Saves the editor's document as QXF and as RTF, with their style sheets, reads each into a new document
+/// and holds what was read against it.
+void ExpectRoundTrips(TCustomFolianEdit& editor)
+{
+    TQXEditQXData& data = *editor.EditData();
+    {
+        SCOPED_TRACE("QXF");
+        fw::TMemoryStream stream;
+        ASSERT_TRUE(editor.SaveQXFToStream(stream, false));
+        auto copy = MakeTestDocument();
+        stream.SetPosition(0);
+        fw::TAlphaColor color = 0;
+        EXPECT_TRUE(copy->LoadQXFFromStream(stream, color, nullptr, nullptr, nullptr, nullptr));
+        EXPECT_EQ(folian::testing::Describe(*copy), QxfDescription(data));
+    }
+    {
+        SCOPED_TRACE("RTF");
+        fw::TMemoryStream stream;
+        ASSERT_TRUE(editor.SaveRTFToStream(stream, false));
+        auto copy = MakeTestDocument();
+        auto settings = fw::Make<TQXRTFReaderProperties>(copy.get());
+        settings->SetSkipHiddenText(false); // the document keeps all it holds
+        stream.SetPosition(0);
+        EXPECT_TRUE(settings->ReadFromStream(stream, copy.get(), false, qxlfRTF));
+        EXPECT_EQ(RtfOutline(*copy), RtfOutline(data)) << stream.View();
+    }
+}
+
 } // namespace
 
 void ExpectLayoutAsFull(TCustomFolianEdit& editor, const char* when)
@@ -294,6 +359,7 @@ void ExpectEdit(TCustomFolianEdit& editor, const EditCase& c, const std::functio
     EXPECT_EQ(data.UndoList->Count(), undoSteps + 1) << "an edit is one undo step";
     const auto itemsAfter = Describe(data);
     ExpectLayoutAsFull(editor, "after the edit");
+    ExpectRoundTrips(editor);
     editor.Undo();
     EXPECT_EQ(Describe(data), itemsBefore) << "undo";
     ExpectLayoutAsFull(editor, "after undo");

@@ -14,8 +14,9 @@
 //     @   the next item carries a checkpoint "cp";  !  a persistent one, "pcp"
 // A paragraph or line with nothing in it holds an empty text item, as does a "·" with no text after it.
 //
-// `ExpectEdit` also undoes and redoes (comparing every item with its flags, tags and checkpoints), and
-// after the edit and after the undo holds the partially formatted layout against a full format.
+// `ExpectEdit` also undoes and redoes (comparing every item with its flags, tags and checkpoints), after
+// the edit and after the undo holds the partially formatted layout against a full format, and saves the
+// edited document as QXF and as RTF and reads each back equal (RTF as far as it can hold the document).
 
 #include "editor/fmxFolianEdit.h"
 
@@ -40,7 +41,8 @@ std::u16string EditText(TCustomFolianEdit& editor);
 /// editor keeps afterwards.
 void ExpectLayoutAsFull(TCustomFolianEdit& editor, const char* when);
 
-/// Loads `before`, runs `edit`, expects `after`; then checks undo, redo and the layout as above.
+/// Loads `before`, runs `edit`, expects `after`; then checks undo, redo, the layout and the round trips
+/// as above.
 void ExpectEdit(TCustomFolianEdit& editor, const EditCase& c, const std::function<void(TQXEditQXData&)>& edit);
 
 } // namespace folian::testing

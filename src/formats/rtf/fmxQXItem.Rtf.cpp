@@ -135,6 +135,8 @@ void TQXBreakItemInfo::SaveRTF(fw::TStream& stream, TCustomQXData* qxData, int, 
         style.GetAsTwips(std::max(LineWidth, style.TwipsToUnits(5))), colorIndex, tbl));
     if (hidden)
         stream.WriteBytes("}");
+    // The rule ends its own paragraph, as a table does: the next paragraph starts without another one.
+    qxData->State.Include(qxstRTFSkipPar);
 }
 
 // Tab
@@ -240,6 +242,8 @@ void TQXSeqItemInfo::SaveRTF(
         MakeRTFIdentifierStr(Text(), style.DefCodePage(), saveAnsi)));
     if (hidden)
         stream.WriteBytes("}");
+    // The rule ends its own paragraph, as a table does: the next paragraph starts without another one.
+    qxData->State.Include(qxstRTFSkipPar);
 }
 
 // Table of contents

@@ -452,9 +452,13 @@ TQXRTFErrorCode TQXRTFReader::ChangeDestNote()
     FPosition = rtf_ts_NewPara;
     state.rds = rdsNorm;
     state.FieldCode.clear();
+    // The note's text is in neither the table nor the list of the paragraph that refers to it.
     TQXRTFParaProperties& para = state.ParaProps();
     para.InTable = false;
     para.NestingLevel = 0;
+    para.ListOverrideIndex = QXRTFNoIndex;
+    para.ListLevel = 0;
+    para.FreeMarkerProps();
     state.InNote = true;
     FCurrentNestingLevel = 0;
     return rtf_ec_OK;

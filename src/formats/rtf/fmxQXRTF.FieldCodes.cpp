@@ -51,6 +51,16 @@ fw::Owned<TQXGraphicFM> NonEmpty(fw::Owned<TQXGraphicFM> graphic)
     return graphic;
 }
 
+// Every run of backslashes becomes one, in a single pass: an instruction can be megabytes long.
+void CollapseBackslashRuns(fw::UnicodeString& s)
+{
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < s.size(); ++i)
+        if (s[i] != u'\\' || kept == 0 || s[kept - 1] != u'\\')
+            s[kept++] = s[i];
+    s.resize(kept);
+}
+
 } // namespace
 
 std::filesystem::path QXRTFLocationToPath(fw::UnicodeView location)
@@ -114,8 +124,7 @@ TQXRTFExternalPicture TCustomQXMSWordReader::GetExternalPicture()
     s = GetFieldCommandValue(s);
     if (s.empty())
         return result;
-    for (std::size_t i; (i = s.find(u"\\\\")) != s.npos;)
-        s.erase(i, 1);
+    CollapseBackslashRuns(s);
     if (!BasePath.empty() && (BasePath.back() == u'\\' || BasePath.back() == u'/')
         && (s.front() == u'\\' || s.front() == u'/'))
         s.erase(0, 1);

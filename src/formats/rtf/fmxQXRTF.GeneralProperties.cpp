@@ -522,7 +522,13 @@ void TQXRTFReader::ApplySectionAndDocProp(TRTFIPROP iprop, std::int64_t value, b
         SetMember(doc.EndnoteNumbering, value);
         break;
     case ipropAnsiCodePage:
-        if (value >= 0)
+        // In the font table the page is the last font's own, which outweighs its charset.
+        if (value < 0)
+            break;
+        if (state.rds == rdsFontTable) {
+            if (FFontTable.Count() > 0)
+                FFontTable.Last()->CodePage = TQXCodePage(value);
+        } else
             FCodePage = TQXCodePage(value);
         break;
     case ipropSpltPgPar:

@@ -479,7 +479,10 @@ TQXCodePage TQXRTFReader::GetCurrentCodePage() const
     const std::int64_t fontIndex = std::as_const(*FRTFState).CharProps().FontIndex;
     if (fontIndex < 0 || fontIndex >= FFontTable.Count())
         return FCodePage;
-    const TQXFontCharset charset = FFontTable.Get(int(fontIndex))->Charset;
+    const TQXRTFFont& font = *FFontTable.Get(int(fontIndex));
+    if (font.CodePage != 0)
+        return font.CodePage;
+    const TQXFontCharset charset = font.Charset;
     return charset == 1 ? DefCharsetCodePage : QXU_Charset2CodePage(charset);
 }
 

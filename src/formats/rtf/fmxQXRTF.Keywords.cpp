@@ -337,6 +337,7 @@ std::vector<TQXRTFsymbol> MakeTable()
         Fixed("saftnnrlc", ipropEndnoteNumbering, 3),
         Fixed("saftnnruc", ipropEndnoteNumbering, 4),
         Prop("ansicpg", ipropAnsiCodePage),
+        Prop("cpg", ipropAnsiCodePage),
         Prop("spltpgpar", ipropSpltPgPar),
 
         // Notes and page breaks

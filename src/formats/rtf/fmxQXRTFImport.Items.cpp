@@ -490,9 +490,11 @@ void TQXRTFReaderProperties::InsertFirstItem(TQXUnicodeString& text, fw::Owned<T
     if (!EditFlag && (InsertPoint == 0 || IsFullWidth(QXData->GetItem(InsertPoint - 1))))
         if (item->GetSameAsPrev())
             item->SetSameAsPrev(false);
-    TCustomQXItemInfo* added = item.get();
-    const int kind = added->StyleNo;
+    const int kind = item->StyleNo;
     int newListNo = -1;
+    // The editor may free the item (merged or dropped) and make new ones, which may take its address:
+    // whether it went in is asked through a weak link.
+    const fw::Weak<TCustomQXItemInfo> first(item.get());
     // The editor asks its host whether the item may go there.
     bool placed = false;
     AskHost([&] { placed = QXData->InsertFirstQXFItem(InsertPoint, text, item, EditFlag, FullReformat, newListNo); });
@@ -500,7 +502,8 @@ void TQXRTFReaderProperties::InsertFirstItem(TQXUnicodeString& text, fw::Owned<T
         FailedBecauseOfProtect = true;
         throw fw::EAbort(u"");
     }
-    if (QXData->GetItemNo(added) < 0) {
+    TCustomQXItemInfo* added = first.Get();
+    if (!added || QXData->GetItemNo(added) < 0) {
         FirstTime = true;
         return;
     }

@@ -8,6 +8,7 @@
 
 #include "formats/rtf/fmxQXRTFProps.Types.h"
 #include "foundation/fmxQXClasses.h"
+#include "foundation/fmxQXUni.h"
 #include "framework/core/fwObject.h"
 
 #include <array>
@@ -24,6 +25,7 @@ struct TQXRTFFont {
     TQXUnicodeString Name;
     TQXRTFFontFamily Family = rtf_ff_Default;
     TQXFontCharset Charset = 1; ///< 1 is the default charset.
+    TQXCodePage CodePage = 0; ///< The font's own code page; 0 when it names none and its charset decides.
 };
 
 /// The font table, in the document's order.

@@ -393,8 +393,9 @@ void RTFDocWriter::SaveHeader(fw::TAlphaColor color, TCustomQXData* const (&hf)[
 {
     TQXFontCharset charset = style.TextStyles()->Count() > 0 ? style.TextStyles()->Items(0)->Charset : 1;
     int lang = QXU_Charset2Language(charset);
+    // Page 0 means the application's default page; a reader knows only the page it stands for.
     Write(fw::Format("{\\rtf1\\fbidis\\ansi\\ansicpg%d\\uc%d\\deff0\\deflang%d\\deflangfe%d\\notvatxbx",
-        int(defCodePage), saveAnsi ? 1 : 0, lang, lang));
+        int(fw::ResolveCodePage(defCodePage)), saveAnsi ? 1 : 0, lang, lang));
     switch (doc.GetBiDiMode()) {
     case qxbdLeftToRight:
         Write("\\ltrdoc");
@@ -817,7 +818,11 @@ bool TCustomQXData::SaveRTFToStream(fw::TStream& stream, bool selectionOnly, int
             w.SaveBookmark(NotAddedCP);
         w.CloseHyperlink();
         if (owner) {
-            if (!selectionOnly || (endItem == GetItemCount() - 1 && endOffs >= GetOffsAfterItem(endItem)))
+            // A table or a rule at the end has closed the last paragraph itself: another "\\par" would read
+            // back as an empty paragraph after it.
+            const bool closedByLastItem = endItem >= startItem && State.Has(qxstRTFSkipPar);
+            if ((!selectionOnly || (endItem == GetItemCount() - 1 && endOffs >= GetOffsAfterItem(endItem)))
+                && !closedByLastItem)
                 w.Write("\\par");
             w.Write("}");
         }

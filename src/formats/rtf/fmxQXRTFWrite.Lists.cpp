@@ -16,8 +16,6 @@
 #include "style/fmxQXStyle.ListStyles.h"
 #include "style/fmxQXStyle.h"
 
-#include <random>
-
 namespace folian {
 
 bool IsCountedRestartingMarker(const TQXMarkerItemInfo& marker, const TQXStyle* style);
@@ -65,17 +63,10 @@ int GetLevelJc(const TQXListLevel& l)
     }
 }
 
-std::mt19937& IdGenerator()
-{
-    static std::mt19937 generator{std::random_device{}()};
-    return generator;
-}
-
 int DrawId(const std::vector<int>& avoid)
 {
-    std::uniform_int_distribution<int> dist(0, 2147483646);
     for (;;) {
-        int id = dist(IdGenerator());
+        int id = QXRandomStyleId();
         if (std::find(avoid.begin(), avoid.end(), id) == avoid.end())
             return id;
     }

@@ -1,5 +1,7 @@
 #include "framework/drawing/fwFont.h"
 
+#include "framework/drawing/fwFontCoverage.h"
+
 #include "framework/drawing/fwTextEngine.h"
 
 #include <algorithm>
@@ -59,6 +61,12 @@ std::uint64_t TFont::FaceId() const
 const TFontMetrics& TFont::Metrics() const
 {
     return Face().Metrics;
+}
+
+bool FaceHasGlyph(const TFont& font, char32_t c)
+{
+    PangoFont* primary = font.Face().Primary;
+    return primary && pango_font_has_char(primary, gunichar(c));
 }
 
 } // namespace fw

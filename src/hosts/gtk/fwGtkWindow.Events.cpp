@@ -435,20 +435,23 @@ bool FormWindow::OnFocus(bool in)
     return FALSE;
 }
 
-void FormWindow::OnSizeAllocate(int width, int height)
+bool FormWindow::OnSizeAllocate(int width, int height)
 {
     if (Holding()) {
+        // Run later, outside the allocation: the widgets' moves then ask for a layout of their own.
         RunOrHold([this, alive = FAlive, width, height] {
             if (*alive)
                 OnSizeAllocate(width, height);
         });
-        return;
+        return false;
     }
     TSizeF size{static_cast<float>(width), static_cast<float>(height)};
     if (size == FSize)
-        return;
+        return false;
     FSize = size;
+    auto alive = FAlive;
     Guarded([&] { FForm.HandleResize(size); });
+    return *alive && !FNatives.empty();
 }
 
 bool FormWindow::OnDelete()

@@ -54,9 +54,13 @@ gboolean FocusOutSignal(GtkWidget*, GdkEvent*, gpointer self)
 {
     return Self(self)->OnFocus(false);
 }
-void SizeAllocateSignal(GtkWidget*, GdkRectangle* allocation, gpointer self)
+void SizeAllocateSignal(GtkWidget* surface, GdkRectangle* allocation, gpointer self)
 {
-    Self(self)->OnSizeAllocate(allocation->width, allocation->height);
+    // The surface has placed its children already, where they stood before the form's resize moved them;
+    // and GTK drops the layout that those moves ask for while the surface is being allocated. So the
+    // native widgets would keep their old places, or stay unplaced when just shown, until the next layout.
+    if (Self(self)->OnSizeAllocate(allocation->width, allocation->height))
+        GTK_WIDGET_GET_CLASS(surface)->size_allocate(surface, allocation);
 }
 gboolean DeleteSignal(GtkWidget*, GdkEvent*, gpointer self)
 {

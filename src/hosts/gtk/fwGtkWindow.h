@@ -67,7 +67,8 @@ public:
     bool OnKey(GdkEvent* event);
     bool OnCrossing(GdkEvent* event);
     bool OnFocus(bool in);
-    void OnSizeAllocate(int width, int height);
+    /// True when the form was resized and has native widgets, which the surface must then place again.
+    bool OnSizeAllocate(int width, int height);
     bool OnDelete();
     void OnCommit(const char* text);
     void OnPreeditStart();

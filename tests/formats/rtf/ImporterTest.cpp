@@ -82,6 +82,8 @@ TEST(ImporterText, TextIsDecodedInTheCodePageOfItsFontOrDocument)
         {"{\\rtf1\\ansi\\ansicpg1251 \\'c0\\'e1}", u"\u0410\u0431"}, // no font table: the document's page
         {"{\\rtf1{\\fonttbl{\\f0\\fcharset204 Arial CYR;}}\\f0 \\'c0\\'e1}", u"\u0410\u0431"},
         {"{\\rtf1\\mac{\\fonttbl{\\f0\\fcharset78 Osaka;}}\\f0 \\'82\\'a8\\'93\\'c7}", u"\u304A\u8AAD"}, // Mac Japanese
+        // The font's own page outweighs its charset: UTF-8, not Shift-JIS.
+        {"{\\rtf1{\\fonttbl{\\f0\\fnil\\fcharset128\\cpg65001 Gothic;}}\\f0 \\'e3\\'81\\'82}", u"\u3042"},
     };
     for (const Case& c : cases) {
         Importer imp;
@@ -560,6 +562,22 @@ TEST(ImporterLists, Word97ListsBecomeMarkersOfOneListStyle)
     EXPECT_TRUE(restarted->Reset);
     EXPECT_EQ(restarted->StartFrom, 5);
     EXPECT_FALSE(continued->Reset);
+}
+
+TEST(ImporterLists, ANoteInAListItemIsNoListParagraph)
+{
+    // The note's paragraphs reset their properties; the list item's marker stays in the item.
+    for (std::string_view note : {"{\\*\\footnote\\chftn\\~\\plain\\pard {\\pard In list.\\par}}",
+             "{\\*\\footnote\\pard\\plain In list.}", "{\\*\\footnote In list.}"}) {
+        SCOPED_TRACE(note);
+        Importer imp;
+        ASSERT_TRUE(imp.Read("{\\rtf1" + std::string(ListTable) + "\\pard\\ls1\\ilvl0 a{\\super\\chftn}"
+            + std::string(note) + " b\\par\\pard plain}"));
+        EXPECT_EQ(Kinds(*imp.Doc), "MT?TT");
+        auto* footnote = dynamic_cast<TCustomQXNoteItemInfo*>(imp.Doc->GetItem(2));
+        ASSERT_NE(footnote, nullptr);
+        EXPECT_EQ(Kinds(*footnote->Document()).find('M'), std::string::npos) << Kinds(*footnote->Document());
+    }
 }
 
 TEST(ImporterLists, AMarkerWithoutItsOwnSizeTakesTheTextsInWholePoints)

@@ -11,7 +11,7 @@ namespace {
 TEST(RTFKeywordTable, SortedCompleteAndSearchable)
 {
     auto table = QXRTFKeywordTable();
-    ASSERT_EQ(table.size(), 424u);
+    ASSERT_EQ(table.size(), 425u); // with the font table's "cpg"
     int props = 0;
     for (std::size_t i = 0; i < table.size(); ++i) {
         if (i > 0) {
@@ -20,7 +20,7 @@ TEST(RTFKeywordTable, SortedCompleteAndSearchable)
         props += table[i].Kwd == rtf_kwd_Prop;
         EXPECT_EQ(table[std::size_t(QXRTFFindKeyword(table[i].Keyword))].Keyword, table[i].Keyword);
     }
-    EXPECT_EQ(props, 336);
+    EXPECT_EQ(props, 337);
     EXPECT_EQ(QXRTFFindKeyword(table.front().Keyword), 0);
     EXPECT_EQ(QXRTFFindKeyword(table.back().Keyword), int(table.size()) - 1);
     for (const char* unknown : {"a", "trwwidth", "zzzz", "", "generator"})

@@ -8,6 +8,9 @@
 #include "support/DocBuilder.h"
 #include "tables/fmxQXTable.h"
 
+#include "framework/core/fwScopeGuard.h"
+#include "framework/core/fwStrUtils.h"
+
 #include <gtest/gtest.h>
 
 #include <stdexcept>
@@ -54,12 +57,35 @@ TEST(RTFWriterDocument, HeaderTablesAndText)
     bool ok = false;
     std::string rtf = SaveToString(*doc, &ok);
     EXPECT_TRUE(ok);
-    EXPECT_EQ(rtf.rfind("{\\rtf1\\fbidis\\ansi\\ansicpg0\\uc1\\deff0\\deflang0\\deflangfe0\\notvatxbx", 0), 0u) << rtf;
+    EXPECT_EQ(rtf.rfind("{\\rtf1\\fbidis\\ansi\\ansicpg1252\\uc1\\deff0\\deflang0\\deflangfe0\\notvatxbx", 0), 0u)
+        << rtf;
     EXPECT_NE(rtf.find("{\\fonttbl{\\f0\\fnil Arial;}"), std::string::npos) << rtf;
     EXPECT_NE(rtf.find("{\\colortbl;"), std::string::npos);
     EXPECT_NE(rtf.find("a\\{b\\}\\u233 \\'e9"), std::string::npos) << rtf;
     EXPECT_EQ(Count(rtf, "\\pard"), 1) << rtf; // the second paragraph keeps the style
     EXPECT_EQ(rtf.substr(rtf.size() - 5), "\\par}");
+}
+
+TEST(RTFWriterDocument, TheAnsiCodePageIsThePageThatTheDefaultStandsFor)
+{
+    struct Case {
+        TQXCodePage sheetPage;
+        fw::TCodePage applicationPage;
+        const char* expected;
+    };
+    constexpr Case cases[] = {
+        {0, 1252, "\\ansicpg1252\\"},
+        {0, 1251, "\\ansicpg1251\\"},
+        {1250, 1251, "\\ansicpg1250\\"},
+    };
+    for (const Case& c : cases) {
+        fw::SetDefaultCodePages(c.applicationPage, 437);
+        fw::ScopeGuard restore([] { fw::SetDefaultCodePages(1252, 437); });
+        auto doc = MakeTestDocument();
+        doc->Style->SetDefCodePage(c.sheetPage);
+        DocBuilder(*doc).Para().Text(u"x");
+        EXPECT_NE(SaveToString(*doc).find(c.expected), std::string::npos) << c.expected;
+    }
 }
 
 TEST(RTFWriterDocument, HyperlinkItemsShareOneFieldAndAnchorsFollowBookmarkNames)

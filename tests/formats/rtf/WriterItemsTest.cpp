@@ -1,5 +1,7 @@
 #include "formats/rtf/fmxQXRTFWrite.h"
 
+#include "formats/rtf/fmxQXRTFImport.h"
+
 #include "document/fmxQXSidenote.h"
 #include "document/fmxQXSubData.h"
 #include "framework/drawing/fwBitmap.h"
@@ -23,7 +25,7 @@ namespace {
 using testing::MakeTestDocument;
 
 /// The fragment that an item writes inside a document being saved: what stands between the paragraph's
-/// formatting and the final "\par}".
+/// formatting and the end of the document.
 std::string Fragment(const std::function<fw::Owned<TCustomQXItemInfo>(TCustomQXData*)>& make)
 {
     auto doc = MakeTestDocument();
@@ -35,7 +37,9 @@ std::string Fragment(const std::function<fw::Owned<TCustomQXItemInfo>(TCustomQXD
         nullptr, nullptr, nullptr, nullptr);
     std::string rtf(reinterpret_cast<const char*>(stream.Memory()), static_cast<std::size_t>(stream.Size()));
     auto from = rtf.find(" x") + 2;
-    return rtf.substr(from, rtf.size() - 5 - from);
+    // An item that ends its own paragraph (a break) leaves the document without a final "\par".
+    const std::size_t tail = rtf.ends_with("\\par}") ? 5 : 1;
+    return rtf.substr(from, rtf.size() - tail - from);
 }
 
 TEST(RTFWriterItems, Fragments)
@@ -74,6 +78,35 @@ TEST(RTFWriterItems, BreakIsABorderedParagraph)
     EXPECT_NE(rtf.find("\\pard\\plain\\fs6\\brdrb\\brdrs\\brdrw15\\brdrcf0\\par\\pard"), std::string::npos) << rtf;
 }
 
+TEST(RTFWriterItems, ABreakEndsItsOwnParagraphAndNoOther)
+{
+    // Read back, a break is one bordered empty paragraph: no empty paragraph follows it, at the end either.
+    for (bool textAfter : {true, false}) {
+        auto doc = MakeTestDocument();
+        testing::DocBuilder b(*doc);
+        b.Para().Text(u"ab").Para().Item(fw::Make<TQXBreakItemInfo>(doc.get(), 1, qxbsLine, 0));
+        if (textAfter)
+            b.Para().Text(u"cd");
+        fw::TMemoryStream stream;
+        TQXRTFSavingData data;
+        ASSERT_TRUE(doc->SaveRTFToStream(stream, false, 0, 0xFFFFFFFF, nullptr, data, qxrtfdtMain, true, false, nullptr,
+            nullptr, nullptr, nullptr, nullptr, nullptr));
+        auto copy = MakeTestDocument();
+        auto settings = fw::Make<TQXRTFReaderProperties>(copy.get());
+        stream.SetPosition(0);
+        ASSERT_TRUE(settings->ReadFromStream(stream, copy.get(), false, qxlfRTF));
+        std::vector<std::u16string> paragraphs;
+        for (int i = 0; i < copy->GetItemCount(); ++i) {
+            if (copy->IsParaStart(i))
+                paragraphs.emplace_back();
+            paragraphs.back() += copy->GetItemText(i);
+        }
+        const std::vector<std::u16string> expected
+            = textAfter ? std::vector<std::u16string>{u"ab", u"", u"cd"} : std::vector<std::u16string>{u"ab", u""};
+        EXPECT_EQ(paragraphs, expected) << stream.View();
+    }
+}
+
 } // namespace
 } // namespace folian
 
@@ -81,6 +114,24 @@ TEST(RTFWriterItems, BreakIsABorderedParagraph)
 
 namespace folian {
 namespace {
+
+TEST(RTFWriterItems, ATableAtTheEndIsFollowedByNoEmptyParagraph)
+{
+    auto read = [](std::string_view rtf) {
+        auto doc = MakeTestDocument();
+        auto settings = fw::Make<TQXRTFReaderProperties>(doc.get());
+        fw::TByteViewStream stream(rtf);
+        EXPECT_TRUE(settings->ReadFromStream(stream, doc.get(), false, qxlfRTF));
+        return doc;
+    };
+    auto doc = read("{\\rtf1 a\\par\\trowd\\cellx1000\\pard\\intbl A\\cell\\row\\pard}");
+    ASSERT_EQ(doc->GetItemCount(), 2);
+    fw::TMemoryStream saved;
+    TQXRTFSavingData data;
+    ASSERT_TRUE(doc->SaveRTFToStream(saved, false, 0, 0xFFFFFFFF, nullptr, data, qxrtfdtMain, true, false, nullptr,
+        nullptr, nullptr, nullptr, nullptr, nullptr));
+    EXPECT_EQ(read(saved.View())->GetItemCount(), 2) << saved.View();
+}
 
 TEST(RTFWriterItems, FootnoteWritesItsDocumentNested)
 {

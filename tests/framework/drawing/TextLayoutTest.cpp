@@ -256,6 +256,46 @@ TEST(TextLayout, AssembledProseMatchesPango)
     }
 }
 
+TEST(TextLayout, OrdinaryProseMatchesPangoOfTheWholeRun)
+{
+    // Each paragraph is one run: its width and where each word starts and ends must be what one layout
+    // of the whole run gives, with the words' kerning against each other and their ligatures, cold and
+    // from the cache.
+    static const char16_t* paragraphs[] = {
+        u"Before the meeting, the staff left the office and walked to the coffee shop across the road. After a few "
+        u"minutes of waiting, they found a table by the window, where the afternoon light fell softly on the floor.",
+        u"It was the first time in years that anyone had offered to pay for everyone. \u201CTake what you like,\u201D "
+        u"she said, \u201Cit\u2019s my treat.\u201D Nobody argued; they were too surprised, and the waffles were good.",
+        u"Affluent suburbs often differ from their neighbours in traffic, in the efficiency of their services and in "
+        u"the fluffy, well-fed look of their dogs. Yet for all that, the fjords of the West stay colder and truer.",
+    };
+    const char16_t* families[] = {u"Liberation Serif", u"DejaVu Sans"};
+    const float sizes[] = {12, 16, 18.667f, 24};
+    for (const char16_t* family : families) {
+        for (const float size : sizes) {
+            TTextLayout::ClearWordCaches();
+            for (int pass = 0; pass < 2; ++pass) {
+                for (const char16_t* paragraph : paragraphs) {
+                    const std::u16string text = paragraph;
+                    const TFont font(family, size);
+                    SCOPED_TRACE(testing::Message() << drawing::ToUtf8(family, nullptr) << " " << size << " pass "
+                                                    << pass << ": " << drawing::ToUtf8(text, nullptr));
+                    TTextLayout layout(font, text);
+                    TOracle oracle(font, text, false);
+                    EXPECT_TRUE(layout.IsAssembled());
+                    EXPECT_NEAR(layout.Width(), oracle.Width(), Tolerance);
+                    for (std::size_t k = 0; k <= text.size(); ++k) {
+                        const bool edge = k == 0 || k == text.size() || text[k] == u' ' || text[k - 1] == u' ';
+                        if (!edge)
+                            continue;
+                        EXPECT_NEAR(layout.CaretX(int(k)), oracle.CaretX(int(k)), Tolerance) << "word edge " << k;
+                    }
+                }
+            }
+        }
+    }
+}
+
 TEST(TextLayout, SameResultFromCachedWords)
 {
     const TFont font(u"Liberation Sans", 13);

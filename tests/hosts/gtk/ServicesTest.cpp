@@ -620,5 +620,33 @@ TEST_F(GtkHostTest, NativeWidgetsScrollWithTheirBox)
     EXPECT_TRUE(PumpUntil([&] { return gtk_widget_get_visible(entry) && entryTop() == 10; }));
 }
 
+TEST_F(GtkHostTest, NativeBarsFollowTheWindowWhenItIsResized)
+{
+    ShownForm shown(*host);
+    auto* box = shown.Form->AddChild(Make<TCustomScrollBox>());
+    box->SetAlign(alClient);
+    box->AddChild(Make<TControl>())->SetBounds(0, 0, 10, 2000); // makes the content tall
+    Pump(100);
+    ASSERT_NE(box->VScrollBar(), nullptr);
+    GtkWidget* bar = FindWidget(shown.Widget, GTK_TYPE_SCROLLBAR);
+    ASSERT_NE(bar, nullptr);
+    const auto placed = [&] {
+        GtkAllocation allocation;
+        gtk_widget_get_allocation(bar, &allocation);
+        const TRectF wanted = box->VScrollBar()->AbsoluteRect();
+        return gtk_widget_get_mapped(bar) && allocation.x == Round(wanted.Left) && allocation.y == Round(wanted.Top)
+            && allocation.height == Round(wanted.Height());
+    };
+    // Smaller, then larger than at first, as a user drags the window's corner.
+    for (const auto& [width, height] : {std::pair{260, 180}, std::pair{520, 390}}) {
+        SCOPED_TRACE(testing::Message() << width << " x " << height);
+        Outside({"xdotool", "windowsize", "--sync", shown.Window(), std::to_string(width), std::to_string(height)});
+        EXPECT_TRUE(PumpUntil([&] { return Round(shown.Form->Width()) == width; }));
+        Pump(100);
+        EXPECT_EQ(Round(box->VScrollBar()->AbsoluteRect().Right), width);
+        EXPECT_TRUE(placed());
+    }
+}
+
 } // namespace
 } // namespace fw::gtk::test

@@ -1,0 +1,121 @@
+#pragma once
+
+// What the example programs need to know of the files they are given: the kind that a name's extension
+// names, and why a file cannot be read, in the words of the failure. Programs that convert and edit
+// documents read everything the document can hold, hidden text included, so that saving gives it back.
+
+#include "formats/rtf/fmxQXRTFErr.h"
+#include "formats/rtf/fmxQXRTFImport.h"
+#include "viewer/fmxFolian.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <system_error>
+
+namespace examples {
+
+enum class DocumentKind { Unknown, QXF, RTF, Text, PNG };
+
+inline DocumentKind KindOf(const std::string& path)
+{
+    std::string ext = std::filesystem::path(path).extension().string();
+    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    if (ext == ".qxf")
+        return DocumentKind::QXF;
+    if (ext == ".rtf")
+        return DocumentKind::RTF;
+    if (ext == ".txt")
+        return DocumentKind::Text;
+    if (ext == ".png")
+        return DocumentKind::PNG;
+    return DocumentKind::Unknown;
+}
+
+/// True when `path` names a folder, which is said before its name's extension is looked at.
+inline bool IsFolder(const std::string& path)
+{
+    std::error_code error;
+    return std::filesystem::is_directory(path, error);
+}
+
+inline constexpr const char* FolderProblem = "is a directory, not a file";
+
+/// Why `path` cannot be read as a document of `kind`, found before reading it: "no such file", "is a
+/// directory", "is empty", "is a binary file, not text"; empty when nothing stands in the way. An empty
+/// text file is an empty document.
+inline std::string ProblemBeforeReading(const std::string& path, DocumentKind kind)
+{
+    namespace fs = std::filesystem;
+    std::error_code error;
+    const fs::file_status status = fs::status(path, error);
+    if (status.type() == fs::file_type::not_found)
+        return "no such file";
+    if (error)
+        return error.message();
+    if (fs::is_directory(status))
+        return FolderProblem;
+    if (!fs::is_regular_file(status))
+        return "is not a regular file";
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return std::strerror(errno);
+    // The head of the file tells empty and binary files. RTF may carry binary picture data, but only after
+    // its header.
+    std::string head(64 * 1024, '\0');
+    in.read(head.data(), std::streamsize(head.size()));
+    head.resize(std::size_t(in.gcount()));
+    if (head.empty())
+        return kind == DocumentKind::Text ? std::string() : "is empty";
+    const std::size_t zero = head.find('\0');
+    if (zero == std::string::npos)
+        return {};
+    if (kind == DocumentKind::Text)
+        return "is a binary file, not text";
+    if (kind == DocumentKind::RTF && head.rfind("{\\rtf", zero) == std::string::npos)
+        return "is a binary file, not RTF";
+    return {};
+}
+
+/// Why the viewer's reading of a file that passed `ProblemBeforeReading` failed.
+inline std::string ProblemAfterReading(folian::TCustomFolian& viewer, DocumentKind kind)
+{
+    if (kind == DocumentKind::QXF)
+        return "is not a QXF document, or it is damaged or truncated";
+    if (kind != DocumentKind::RTF)
+        return "cannot be read";
+    switch (viewer.RTFReadProperties()->RTFErrorCode) {
+    case folian::rtf_ec_UnmatchedBrace:
+    case folian::rtf_ec_EndOfFile:
+        return "is truncated: the RTF ends before its last group is closed";
+    case folian::rtf_ec_StackUnderflow:
+        return "is damaged: the RTF closes a group that was never opened";
+    case folian::rtf_ec_StackOverflow:
+        return "is nested too deeply to be read";
+    case folian::rtf_ec_InvalidHex:
+        return "is damaged: a hexadecimal escape holds a character that is no digit";
+    case folian::rtf_ec_InvalidPicture:
+        return "is damaged: a picture cannot be read";
+    case folian::rtf_ec_FileOpenError:
+        return "cannot be opened";
+    case folian::rtf_ec_OK:
+    case folian::rtf_ec_BadTable:
+    case folian::rtf_ec_Assertion:
+    case folian::rtf_ec_Exception:
+    case folian::rtf_ec_Aborted:
+        break;
+    }
+    return "is not RTF that can be read";
+}
+
+/// The viewer reads what the import settings would skip by default: hidden text is part of the document.
+inline void ReadEverything(folian::TCustomFolian& viewer)
+{
+    viewer.RTFReadProperties()->SetSkipHiddenText(false);
+}
+
+} // namespace examples
