@@ -114,12 +114,12 @@ fw::Owned<TCustomQXItemInfo> SeedTable(TCustomQXData& doc)
             cell->Clear();
             cell->AddNL(u"cell", 0, 0);
         }
-    table->FRows->MergeCells(0, 0, 2, 2, true, true);
+    table->Rows()->MergeCells(0, 0, 2, 2, true, true);
     table->SetColor(qxtcColor, 0x80FFFFFF);
     table->SetBorderWidth(2);
     table->SetIntegerProperty(qxtipHeadingRowCount, 1);
-    table->FRows->Get(2)->FVAlign = qxcBottom;
-    table->FRows->Get(2)->FKeepTogether = true;
+    table->Rows()->Get(2)->FVAlign = qxcBottom;
+    table->Rows()->Get(2)->FKeepTogether = true;
     auto* rotated = table->GetCells(0, 2);
     rotated->FRotation = qxrot90;
     rotated->SetColor(0x40102030);
@@ -141,7 +141,7 @@ fw::Owned<TCustomQXItemInfo> SeedReshapedTable(TCustomQXData& doc)
             cell->Clear();
             cell->AddNL(c % 2 == 0 ? u"even" : u"odd", 0, 0);
         }
-    TQXTableRows& rows = *table->FRows;
+    TQXTableRows& rows = *table->Rows();
     rows.MergeCells(0, 0, 5, 1, true, true);
     rows.SplitCellVertically(0, 0, 2);
     rows.MergeCells(1, 1, 1, 3, true, true);

@@ -38,28 +38,28 @@ Neighbours CoveredSides(const TQXTableItemInfo& t, int row, int col)
     auto mainAt = [&](int r, int c) -> TQXTableCellData* {
         int mr = 0;
         int mc = 0;
-        return t.FRows->GetMainCell(r, c, mr, mc);
+        return t.Rows()->GetMainCell(r, c, mr, mc);
     };
     if (row == 0)
-        n.Top = t.FBorderVSpacing < 0 && outerDrawn && outer.Top;
+        n.Top = t.BorderVSpacing() < 0 && outerDrawn && outer.Top;
     else if (auto* above = mainAt(row - 1, col))
-        n.Top = t.FCellVSpacing < 0 && above->FVisibleBorders->Bottom;
+        n.Top = t.CellVSpacing() < 0 && above->FVisibleBorders->Bottom;
     const int below = row + cell->FRowSpan;
     if (below < t.GetRowCount()) {
         if (auto* next = mainAt(below, col))
-            n.Bottom = t.FCellVSpacing < 0 && next->FVisibleBorders->Top;
+            n.Bottom = t.CellVSpacing() < 0 && next->FVisibleBorders->Top;
     } else
-        n.Bottom = t.FBorderVSpacing < 0 && outerDrawn && outer.Bottom;
+        n.Bottom = t.BorderVSpacing() < 0 && outerDrawn && outer.Bottom;
     if (col == 0)
-        n.Left = t.FBorderHSpacing < 0 && outerDrawn && outer.Left;
+        n.Left = t.BorderHSpacing() < 0 && outerDrawn && outer.Left;
     else if (auto* left = mainAt(row, col - 1))
-        n.Left = t.FCellHSpacing < 0 && left->FVisibleBorders->Right;
+        n.Left = t.CellHSpacing() < 0 && left->FVisibleBorders->Right;
     const int after = col + cell->FColSpan;
     if (after < t.GetColCount()) {
         if (auto* next = mainAt(row, after))
-            n.Right = t.FCellHSpacing < 0 && next->FVisibleBorders->Left;
+            n.Right = t.CellHSpacing() < 0 && next->FVisibleBorders->Left;
     } else
-        n.Right = t.FBorderHSpacing < 0 && outerDrawn && outer.Right;
+        n.Right = t.BorderHSpacing() < 0 && outerDrawn && outer.Right;
     return n;
 }
 

@@ -477,7 +477,7 @@ float TQXTableCellData::GetCellHeight()
         auto* data = dynamic_cast<TCustomQXFormattedData*>(GetQXData());
         if (data && data != this) {
             auto* table = GetTable();
-            h = data->DocumentHeight - 2 * CellPixels(*this, table ? table->FCellVPadding : 0);
+            h = data->DocumentHeight - 2 * CellPixels(*this, table ? table->CellVPadding() : 0);
         } else
             h = DocumentHeight;
     }
@@ -492,13 +492,13 @@ float TQXTableCellData::GetCellHeight()
 float TQXTableCellData::GetWidth()
 {
     auto* table = GetTable();
-    return FWidth - 2 * CellPixels(*this, table ? table->FCellHPadding : 0);
+    return FWidth - 2 * CellPixels(*this, table ? table->CellHPadding() : 0);
 }
 
 float TQXTableCellData::GetHeight()
 {
     auto* table = GetTable();
-    return FHeight - 2 * CellPixels(*this, table ? table->FCellVPadding : 0);
+    return FHeight - 2 * CellPixels(*this, table ? table->CellVPadding() : 0);
 }
 
 // --- Colours and background
@@ -507,7 +507,7 @@ void TQXTableCellData::SetColor(fw::TAlphaColor value)
 {
     FColor = value;
     if (auto* table = GetTable())
-        if (auto* data = dynamic_cast<TCustomQXFormattedData*>(table->FRows->FMainQXData))
+        if (auto* data = dynamic_cast<TCustomQXFormattedData*>(table->Rows()->FMainQXData))
             data->ResetAniBackground();
 }
 
@@ -515,7 +515,7 @@ void TQXTableCellData::SetOpacity(TQXOpacity value)
 {
     FOpacity = value;
     if (auto* table = GetTable())
-        if (auto* data = dynamic_cast<TCustomQXFormattedData*>(table->FRows->FMainQXData))
+        if (auto* data = dynamic_cast<TCustomQXFormattedData*>(table->Rows()->FMainQXData))
             data->ResetAniBackground();
 }
 
@@ -557,7 +557,7 @@ namespace {
 void ResetTableAniBackground(TQXTableCellData& cell)
 {
     if (auto* table = cell.GetTable())
-        if (auto* data = dynamic_cast<TCustomQXFormattedData*>(table->FRows->FMainQXData))
+        if (auto* data = dynamic_cast<TCustomQXFormattedData*>(table->Rows()->FMainQXData))
             data->ResetAniBackground();
 }
 
@@ -572,7 +572,7 @@ void TQXTableCellData::SetBackgroundImage_(const TQXGraphicFM* value, bool /*cop
     if (FBackgroundProperties) {
         auto* table = GetTable();
         FBackgroundProperties->AssignImage(
-            value, BackgroundDocumentOf(table ? table->FRows->FMainQXData : nullptr), this);
+            value, BackgroundDocumentOf(table ? table->Rows()->FMainQXData : nullptr), this);
         BackgroundPropertiesFinalize();
     }
     ResetTableAniBackground(*this);

@@ -13,7 +13,7 @@ float PaddingPixels(TQXTableCellData& cell, bool horizontal)
     if (!table || !style)
         return 0;
     return style->GetAsPixels(
-        horizontal ? table->FCellHPadding : table->FCellVPadding, cell.GetPixelsPerInch(), table->FMinLineWidth);
+        horizontal ? table->CellHPadding() : table->CellVPadding(), cell.GetPixelsPerInch(), table->FMinLineWidth);
 }
 
 } // namespace
@@ -35,9 +35,11 @@ TQXVerticalAlign TQXTableCellData::GetVerticalAlign()
         return qxveraMiddle;
     case qxcBottom:
         return qxveraBottom;
-    default:
-        return qxveraTop;
+    case qxcTop:
+    case qxcVDefault:
+        break;
     }
+    return qxveraTop;
 }
 
 float TQXTableCellData::GetExtraVOffs()
@@ -54,9 +56,11 @@ float TQXTableCellData::GetExtraVOffs()
         return (FHeight - data->DocumentHeight) / 2 - (own ? PaddingPixels(*this, false) : 0);
     case qxcBottom:
         return FHeight - data->DocumentHeight - (own ? 2 * PaddingPixels(*this, false) : 0);
-    default:
-        return 0;
+    case qxcTop:
+    case qxcVDefault:
+        break;
     }
+    return 0;
 }
 
 float TQXTableCellData::GetHOffs()
@@ -79,7 +83,7 @@ TCustomQXFormattedData* TableDocument(TQXTableCellData& cell, float& x, float& y
     x = 0;
     y = 0;
     auto* table = cell.GetTable();
-    auto* data = table ? dynamic_cast<TCustomQXFormattedData*>(table->FRows->FMainQXData) : nullptr;
+    auto* data = table ? dynamic_cast<TCustomQXFormattedData*>(table->Rows()->FMainQXData) : nullptr;
     if (data)
         data->GetItemCoords(table->GetMyItemNo(), x, y);
     return data;

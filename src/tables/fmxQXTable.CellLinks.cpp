@@ -66,7 +66,7 @@ void TQXTableCellData::Deselect(TCustomQXItemInfo* newPartiallySelected, bool ma
     if (newPartiallySelected)
         return;
     if (auto* table = GetTable())
-        if (auto* data = dynamic_cast<TCustomQXFormattedData*>(table->FRows->FMainQXData))
+        if (auto* data = dynamic_cast<TCustomQXFormattedData*>(table->Rows()->FMainQXData))
             data->UnassignChosenQXData(this);
 }
 
@@ -121,7 +121,7 @@ void TQXTableCellData::ControlAction2(
         return;
     }
     auto* table = GetTable();
-    TCustomQXData* holder = table && table->FRows ? table->FRows->FMainQXData : nullptr;
+    TCustomQXData* holder = table && table->Rows() ? table->Rows()->FMainQXData : nullptr;
     if (TCustomQXData* root = holder ? holder->GetAbsoluteRootData() : nullptr)
         root->ControlAction2(qxData, action, itemNo, control);
 }

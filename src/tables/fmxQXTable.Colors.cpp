@@ -9,7 +9,7 @@ namespace {
 /// The background of the table's paragraph in the holding document; null when it is not formatted data.
 TQXBackgroundRect* ParagraphBackground(TQXTableItemInfo& table)
 {
-    auto* data = dynamic_cast<TCustomQXFormattedData*>(table.FRows->FMainQXData);
+    auto* data = dynamic_cast<TCustomQXFormattedData*>(table.Rows()->FMainQXData);
     auto* style = data ? data->GetQXStyle() : nullptr;
     return style ? style->ParaStyles()->Items(table.ParaNo)->Background() : nullptr;
 }

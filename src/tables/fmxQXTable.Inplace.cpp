@@ -37,7 +37,7 @@ TQXTableInplaceEdit* EditorOfCell(const TQXTableCellData& cell)
 
 TCustomQXFormattedData* TableDocument(const TQXTableItemInfo& table)
 {
-    return dynamic_cast<TCustomQXFormattedData*>(table.FRows->FMainQXData);
+    return dynamic_cast<TCustomQXFormattedData*>(table.Rows()->FMainQXData);
 }
 
 /// Includes a state flag of a document until `Release` or the end of the scope, and then removes it unless it
@@ -526,7 +526,7 @@ void TQXTableItemInfo::DestroyInplace(bool refresh)
     fw::Weak<TQXEditQXData> rootAlive(root);
     // Closing raises the host's events, which may free the document and this table with it.
     fw::Weak<TQXTableItemInfo> self(this);
-    editor->Release();
+    editor->Close();
     if (!self)
         return;
     FInplaceEditor = nullptr;
@@ -798,7 +798,7 @@ namespace {
 /// The control that shows the table's document, and (x, y) of the cell editor converted to it.
 TCustomFolian* RelayTarget(TQXTableItemInfo& table, fw::TObject* sender, float& x, float& y)
 {
-    auto* data = dynamic_cast<TFolianQXData*>(table.FRows->FMainQXData);
+    auto* data = dynamic_cast<TFolianQXData*>(table.Rows()->FMainQXData);
     if (!data)
         return nullptr;
     TCustomFolian& target = data->Viewer();

@@ -34,7 +34,7 @@ bool Shows(fw::TAlphaColor color, TQXOpacity opacity)
 /// The background of the table's paragraph in the holding document; null when it is not formatted data.
 const TQXBackgroundRect* TableParagraphBackground(TQXTableItemInfo& table)
 {
-    auto* data = dynamic_cast<TCustomQXFormattedData*>(table.FRows->FMainQXData);
+    auto* data = dynamic_cast<TCustomQXFormattedData*>(table.Rows()->FMainQXData);
     auto* style = data ? data->GetQXStyle() : nullptr;
     return style ? style->ParaStyles()->Items(table.ParaNo)->Background() : nullptr;
 }
@@ -162,7 +162,7 @@ struct ItemBackground {
     /// Asks the holding document for what lies under the table over the rectangle.
     void AskHolder()
     {
-        auto* holder = dynamic_cast<TCustomQXFormattedData*>(Table.FRows->FMainQXData);
+        auto* holder = dynamic_cast<TCustomQXFormattedData*>(Table.Rows()->FMainQXData);
         if (!holder)
             return;
         const int itemNo = Table.GetMyItemNo();
@@ -262,7 +262,7 @@ void TQXTableCellData::GetItemBackground(int itemNo, fw::TRectF r, bool makeImag
     if (GetQXData() == this) {
         const float ppi = GetPixelsPerInch();
         r = r.Offset(
-            style->GetAsPixels(table->FCellHPadding, ppi, 1), style->GetAsPixels(table->FCellVPadding, ppi, 1));
+            style->GetAsPixels(table->CellHPadding(), ppi, 1), style->GetAsPixels(table->CellVPadding(), ppi, 1));
     }
 
     ItemBackground composition{*this, *table, *style, graphicInterface, color, bmp, useBitmap, allowThumbnails,

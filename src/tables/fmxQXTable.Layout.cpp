@@ -24,7 +24,7 @@ struct Lengths {
 
 TQXStyle* TableStyle(const TQXTableItemInfo& table)
 {
-    return table.FRows->FMainQXData ? table.FRows->FMainQXData->GetQXStyle() : nullptr;
+    return table.Rows()->FMainQXData ? table.Rows()->FMainQXData->GetQXStyle() : nullptr;
 }
 
 struct Converter {
@@ -50,16 +50,16 @@ Converter MakeConverter(TQXTableItemInfo& table, float minNonZero)
 Lengths GetLengths(const TQXTableItemInfo& t, const Converter& cv)
 {
     Lengths l;
-    l.hp = cv.X(t.FCellHPadding);
-    l.vp = cv.Y(t.FCellVPadding);
-    l.hs = cv.X(t.FCellHSpacing);
-    l.vs = cv.Y(t.FCellVSpacing);
-    l.cbx = cv.X(t.FCellBorderWidth);
-    l.cby = cv.Y(t.FCellBorderWidth);
+    l.hp = cv.X(t.CellHPadding());
+    l.vp = cv.Y(t.CellVPadding());
+    l.hs = cv.X(t.CellHSpacing());
+    l.vs = cv.Y(t.CellVSpacing());
+    l.cbx = cv.X(t.CellBorderWidth());
+    l.cby = cv.Y(t.CellBorderWidth());
     l.bwx = cv.X(t.FBorderWidth);
     l.bwy = cv.Y(t.FBorderWidth);
-    l.bhs = cv.X(t.FBorderHSpacing);
-    l.bvs = cv.Y(t.FBorderVSpacing);
+    l.bhs = cv.X(t.BorderHSpacing());
+    l.bvs = cv.Y(t.BorderVSpacing());
     return l;
 }
 
@@ -189,10 +189,10 @@ public:
 
 private:
     float Pad(int c) const { return W[c] + 2 * L.hp; }
-    float AbsBest(int c) const { return Cv.X(T.FRows->GetQXSLengthColWidth(c)); }
+    float AbsBest(int c) const { return Cv.X(T.Rows()->GetQXSLengthColWidth(c)); }
     bool EndsIn(int r, int c, int& mRow, int& mCol, TQXTableCellData*& main) const
     {
-        main = T.FRows->GetMainCell(r, c, mRow, mCol);
+        main = T.Rows()->GetMainCell(r, c, mRow, mCol);
         return main && mCol + main->FColSpan - 1 == c;
     }
     void RecomputeAvail()
@@ -297,7 +297,7 @@ void ColumnPass::CalcPercentWidths()
     double p = 0;
     std::vector<double> ps(static_cast<std::size_t>(N), 0);
     for (int c = 0; c < N; ++c) {
-        double v = T.FRows->GetPercentColWidth(c, static_cast<float>(Avail)) - 2.0 * L.hp;
+        double v = T.Rows()->GetPercentColWidth(c, static_cast<float>(Avail)) - 2.0 * L.hp;
         if (v < 0)
             v = 0;
         ps[static_cast<std::size_t>(c)] = v;
@@ -476,19 +476,19 @@ void ColumnPass::Finish()
     double total = 0;
     if (AbsCount == 0) {
         for (int c = 0; c < N; ++c)
-            if (T.FRows->IsPercentWidthColumn(c)) {
-                double v = T.FRows->GetPercentColWidth(c, static_cast<float>(Avail - 2.0 * L.hp));
+            if (T.Rows()->IsPercentWidthColumn(c)) {
+                double v = T.Rows()->GetPercentColWidth(c, static_cast<float>(Avail - 2.0 * L.hp));
                 weight[static_cast<std::size_t>(c)] = v > 0 ? v : 1;
             }
     } else {
         for (int c = 0; c < N; ++c)
-            if (!T.FRows->IsPercentWidthColumn(c) && T.FRows->GetQXSLengthColWidth(c) == 0)
+            if (!T.Rows()->IsPercentWidthColumn(c) && T.Rows()->GetQXSLengthColWidth(c) == 0)
                 weight[static_cast<std::size_t>(c)] = 1;
         bool any = std::any_of(weight.begin(), weight.end(), [](double v) { return v > 0; });
         if (!any)
             for (int c = 0; c < N; ++c)
-                if (!T.FRows->IsPercentWidthColumn(c) && T.FRows->GetQXSLengthColWidth(c) > 0)
-                    weight[static_cast<std::size_t>(c)] = T.FRows->GetQXSLengthColWidth(c);
+                if (!T.Rows()->IsPercentWidthColumn(c) && T.Rows()->GetQXSLengthColWidth(c) > 0)
+                    weight[static_cast<std::size_t>(c)] = T.Rows()->GetQXSLengthColWidth(c);
     }
     for (double v : weight)
         total += v;
@@ -591,7 +591,7 @@ void FormatCells(TQXTableItemInfo& t, bool vertical, bool noCaching, bool reform
 {
     const bool onlyResized = t.FState.Has(qxtsInplaceIsReformatting) && !noCaching;
     const std::uint64_t styleStamp = TQXCellMeasureRound::StyleStamp(TableStyle(t));
-    TCustomQXData* root = t.FRows->FMainQXData ? t.FRows->FMainQXData->GetAbsoluteRootData() : nullptr;
+    TCustomQXData* root = t.Rows()->FMainQXData ? t.Rows()->FMainQXData->GetAbsoluteRootData() : nullptr;
     const bool hadPart = root && root->State.Has(qxstFormattingPart);
     if (root)
         root->State.Include(qxstFormattingPart);

@@ -26,7 +26,7 @@ namespace {
 /// A table length in framework units at the document's resolution, never thinner than the thinnest line.
 float Px(TQXTableItemInfo& table, TQXStyleLength value)
 {
-    auto* data = table.FRows->FMainQXData;
+    auto* data = table.Rows()->FMainQXData;
     auto* style = data ? data->GetQXStyle() : nullptr;
     return style ? style->GetAsPixels(value, table.GetPixelsPerInch(), table.FMinLineWidth) : static_cast<float>(value);
 }
@@ -250,8 +250,8 @@ fw::TShiftState WithoutButtons(fw::TShiftState shift)
 /// The point lies in the cell's content area: the cell less its paddings.
 bool InsideContent(TQXTableItemInfo& table, const TQXTableCellData& cell, float x, float y)
 {
-    const float hp = Px(table, table.FCellHPadding);
-    const float vp = Px(table, table.FCellVPadding);
+    const float hp = Px(table, table.CellHPadding());
+    const float vp = Px(table, table.CellVPadding());
     return QX_PointInRect(x, y, cell.FLeft + hp, cell.FTop + vp, cell.FWidth - 2 * hp, cell.FHeight - 2 * vp);
 }
 
@@ -650,7 +650,7 @@ namespace {
 /// The editor that shows the table's root document, which reports resized items.
 TCustomFolianEdit* RootEditor(TQXTableItemInfo& table)
 {
-    auto* data = table.FRows->FMainQXData;
+    auto* data = table.Rows()->FMainQXData;
     auto* root = data ? data->GetAbsoluteRootData() : nullptr;
     return root ? dynamic_cast<TCustomFolianEdit*>(root->GetParentControl()) : nullptr;
 }
@@ -659,7 +659,7 @@ void ReportResize(TQXTableItemInfo& table, int val1, int val2)
 {
     auto* editor = RootEditor(table);
     if (editor && editor->OnItemResize)
-        editor->OnItemResize(editor, AsFormatted(table.FRows->FMainQXData), table.GetMyItemNo(), val1, val2);
+        editor->OnItemResize(editor, AsFormatted(table.Rows()->FMainQXData), table.GetMyItemNo(), val1, val2);
 }
 
 /// Calls `fn(cell, row, col)` once for every main cell that covers row `index` (`alongRow`) or column `index`.
@@ -669,7 +669,7 @@ template <class F> void ForMainCellsOn(TQXTableItemInfo& table, bool alongRow, i
     for (int i = 0; i < count;) {
         int mRow = 0;
         int mCol = 0;
-        auto* main = table.FRows->GetMainCell(alongRow ? index : i, alongRow ? i : index, mRow, mCol);
+        auto* main = table.Rows()->GetMainCell(alongRow ? index : i, alongRow ? i : index, mRow, mCol);
         i = alongRow ? mCol + main->FColSpan : mRow + main->FRowSpan;
         fn(*main, mRow, mCol);
     }
@@ -677,7 +677,7 @@ template <class F> void ForMainCellsOn(TQXTableItemInfo& table, bool alongRow, i
 
 TQXStyleLength ToUnits(TQXTableItemInfo& table, float pixels)
 {
-    auto* data = table.FRows->FMainQXData;
+    auto* data = table.Rows()->FMainQXData;
     auto* style = data ? data->GetQXStyle() : nullptr;
     return style ? style->PixelsToUnits(pixels, table.GetPixelsPerInch())
                  : static_cast<TQXStyleLength>(fw::Round(pixels));

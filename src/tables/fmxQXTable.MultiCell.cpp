@@ -22,7 +22,7 @@ TQXEditQXData* EditDocument(const TQXTableItemInfo& table)
 {
     if (!table.FState.Has(qxtsInserted))
         return nullptr;
-    return dynamic_cast<TQXEditQXData*>(table.FRows->FMainQXData);
+    return dynamic_cast<TQXEditQXData*>(table.Rows()->FMainQXData);
 }
 
 /// The editor control that shows `data`, when `data` is the document of one.
@@ -185,23 +185,23 @@ bool RunInCells(TQXTableItemInfo& table, TQXEStyleConversionType convType, int u
     if (!editor)
         return false;
     // The host's conversion runs for the cells too.
-    TCustomFolianEdit& shower = *EditorShowing(table.FRows->FMainQXData);
+    TCustomFolianEdit& shower = *EditorShowing(table.Rows()->FMainQXData);
     editor->FCurStyleConversion = shower.FCurStyleConversion;
     if (convType == qxscParaStyleConversion)
         editor->OnParaStyleConversion = shower.OnParaStyleConversion;
     else if (convType == qxscTextStyleConversion)
         editor->OnStyleConversion = shower.OnStyleConversion;
-    auto* document = dynamic_cast<TQXEditQXData*>(table.FRows->FMainQXData);
+    auto* document = dynamic_cast<TQXEditQXData*>(table.Rows()->FMainQXData);
     TQXUndoMultiCellsModify* record = document ? AddTableUndoMultiCellsModify(*document, itemNo) : nullptr;
     bool changed = false;
     // Positions are read again after every call out: the host's handlers may change the grid.
     for (int r = 0; r < table.GetRowCount(); ++r)
-        for (int c = 0; r < table.GetRowCount() && c < table.FRows->Get(r)->Count(); ++c) {
+        for (int c = 0; r < table.GetRowCount() && c < table.Rows()->Get(r)->Count(); ++c) {
             if (!table.GetCells(r, c) || (selectedOnly && !table.IsCellSelected(r, c)))
                 continue;
             if (!table.DoOnCellEditing(r, c, true))
                 continue;
-            if (r >= table.GetRowCount() || c >= table.FRows->Get(r)->Count())
+            if (r >= table.GetRowCount() || c >= table.Rows()->Get(r)->Count())
                 break;
             TQXTableCellData* cell = table.GetCells(r, c);
             if (!cell)

@@ -113,7 +113,7 @@ void EditCovering(TQXTableItemInfo& table, int row, int col)
 {
     int mRow = 0;
     int mCol = 0;
-    table.FRows->GetMainCell(row, col, mRow, mCol);
+    table.Rows()->GetMainCell(row, col, mRow, mCol);
     table.CreateInplace(-1, mRow, mCol, false, true, false, false);
 }
 
@@ -132,7 +132,7 @@ std::optional<TQXGridRange> SelectedRangeOrBeep(TQXTableItemInfo& table)
 {
     auto range = SelectedRange(table, true);
     if (!range)
-        table.FRows->FMainQXData->Beep();
+        table.Rows()->FMainQXData->Beep();
     return range;
 }
 
@@ -163,16 +163,16 @@ struct TQXLineAxis {
     }
     void Insert(TQXTableItemInfo& table, int index, int count, int copyIndex) const
     {
-        IsRows ? table.FRows->InsertRows(index, count, copyIndex, false)
-               : table.FRows->InsertCols(index, count, copyIndex, false);
+        IsRows ? table.Rows()->InsertRows(index, count, copyIndex, false)
+               : table.Rows()->InsertCols(index, count, copyIndex, false);
     }
     void Delete(TQXTableItemInfo& table, int index, int count, bool decrease) const
     {
-        IsRows ? table.FRows->DeleteRows(index, count, decrease) : table.FRows->DeleteCols(index, count, decrease);
+        IsRows ? table.Rows()->DeleteRows(index, count, decrease) : table.Rows()->DeleteCols(index, count, decrease);
     }
     void Move(TQXTableItemInfo& table, int from, int count, int to) const
     {
-        IsRows ? table.FRows->MoveRows(from, count, to) : table.FRows->MoveCols(from, count, to);
+        IsRows ? table.Rows()->MoveRows(from, count, to) : table.Rows()->MoveCols(from, count, to);
     }
     void Select(TQXTableItemInfo& table, int index, int count) const
     {
@@ -234,7 +234,7 @@ bool MoveLines(TQXTableItemInfo& table, const TQXLineAxis& axis, int from, int c
     const int target = from < to ? to + 1 : to;
     if (!axis.CanCutBefore(table, from) || !axis.CanCutAfter(table, from + count - 1)
         || (target < lines && !axis.CanCutBefore(table, target))) {
-        table.FRows->FMainQXData->Beep();
+        table.Rows()->FMainQXData->Beep();
         return false;
     }
     int row = -1;
@@ -474,10 +474,10 @@ void SplitSelection(TQXTableItemInfo& table, bool vertically, int count)
     table.DestroyInplace(true);
     Grouped(table, qxutTableSplit, [&] {
         if (vertically) {
-            const int added = table.FRows->SplitCellsVertically(top, left, colSpan, rowSpan, count);
+            const int added = table.Rows()->SplitCellsVertically(top, left, colSpan, rowSpan, count);
             table.Select(top, left, rowSpan - 1, colSpan + added - 1);
         } else {
-            const int added = table.FRows->SplitCellsHorizontally(top, left, colSpan, rowSpan, count);
+            const int added = table.Rows()->SplitCellsHorizontally(top, left, colSpan, rowSpan, count);
             table.Select(top, left, rowSpan + added - 1, colSpan - 1);
         }
     });

@@ -73,7 +73,7 @@ struct TablePainter {
     bool NoMetafiles;
 
     TQXGraphicInterface& Gi = Style.GetGraphicInterface();
-    TCustomQXData* Holder = T.FRows->FMainQXData;
+    TCustomQXData* Holder = T.Rows()->FMainQXData;
     fw::TControl* Control = Holder ? Holder->GetParentControl() : nullptr;
     bool Clipped = !QXIsZeroCoordRect(Clip);
     bool Printing = State.Has(qxidsPrint);
@@ -103,16 +103,16 @@ struct TablePainter {
         const float ppi = T.GetPixelsPerInch();
         auto x = [&](TQXStyleLength v) { return Style.GetAsDevicePixelsX(v, T.cursad, ppi, minWidth, false); };
         auto y = [&](TQXStyleLength v) { return Style.GetAsDevicePixelsY(v, T.cursad, ppi, minWidth, false); };
-        hp = x(T.FCellHPadding);
-        vp = y(T.FCellVPadding);
-        hs = x(T.FCellHSpacing);
-        vs = y(T.FCellVSpacing);
-        cbx = x(T.FCellBorderWidth);
-        cby = y(T.FCellBorderWidth);
+        hp = x(T.CellHPadding());
+        vp = y(T.CellVPadding());
+        hs = x(T.CellHSpacing());
+        vs = y(T.CellVSpacing());
+        cbx = x(T.CellBorderWidth());
+        cby = y(T.CellBorderWidth());
         bwx = x(T.FBorderWidth);
         bwy = y(T.FBorderWidth);
-        bhs = x(T.FBorderHSpacing);
-        bvs = y(T.FBorderVSpacing);
+        bhs = x(T.BorderHSpacing());
+        bvs = y(T.BorderVSpacing());
         SelColor = Style.GetSelectionColor(State.Has(qxidsControlFocused), true);
         SelOpacity = Style.SelOpacity();
         TCustomQXData* root = Holder ? Holder->GetAbsoluteRootData() : nullptr;
@@ -121,7 +121,7 @@ struct TablePainter {
         Top = top;
         T.MyClientLeft = left;
         T.MyClientTop = top;
-        if ((T.FCellHSpacing < 0 || T.FCellVSpacing < 0) && T.FOptions.Has(qxtoCellBelowBorders))
+        if ((T.CellHSpacing() < 0 || T.CellVSpacing() < 0) && T.FOptions.Has(qxtoCellBelowBorders))
             CellBorders.emplace();
         FirstRow = Clipped ? LastStartAtOrBefore(Clip.Top - top - bwy, Fmt.RowStarts) : 0;
         LastRow = T.GetColCount() == 0 ? -1 : T.GetRowCount() - 1;
@@ -279,14 +279,14 @@ struct TablePainter {
     {
         const auto vColor = T.GetColor(qxtcVRuleColor);
         const auto hColor = T.GetColor(qxtcHRuleColor);
-        const bool vRules = T.FVRuleWidth != 0 && vColor != 0;
-        const bool hRules = T.FHRuleWidth != 0 && hColor != 0;
+        const bool vRules = T.VRuleWidth() != 0 && vColor != 0;
+        const bool hRules = T.HRuleWidth() != 0 && hColor != 0;
         const float minWidth = Gi.MinLineWidth(&Canvas);
         const float ppi = T.GetPixelsPerInch();
         if (vRules) {
-            const float w = Style.GetAsDevicePixelsX(T.FVRuleWidth, T.cursad, ppi, minWidth, false);
+            const float w = Style.GetAsDevicePixelsX(T.VRuleWidth(), T.cursad, ppi, minWidth, false);
             const fw::TAlphaColor color = QX_GetColor(Control, vColor, ColorMode, DarkMode);
-            const float d = hRules && T.FHOutermostRule ? bwy + bvs / 2 : 0;
+            const float d = hRules && T.HOutermostRule() ? bwy + bvs / 2 : 0;
             float top = R.Top + d;
             float bottom = R.Bottom - d;
             if (Clipped) {
@@ -295,7 +295,7 @@ struct TablePainter {
             }
             auto rule = [&](float x) { Rule(true, x, w, top, bottom, color); };
             const int first = Clipped ? LastStartAtOrBefore(Clip.Left - Left - (bwx + hs + bhs), Fmt.ColStarts) : 0;
-            if (T.FVOutermostRule && first == 0)
+            if (T.VOutermostRule() && first == 0)
                 rule(Left + bwx + bhs / 2);
             for (int c = std::max(first, 1); c < Fmt.ColStarts.Count(); ++c) {
                 const float x = Left + Fmt.ColStarts[c] - (hs + 2 * cbx) / 2;
@@ -303,15 +303,15 @@ struct TablePainter {
                     break;
                 rule(x);
             }
-            if (T.FVOutermostRule)
+            if (T.VOutermostRule())
                 rule(Left + Fmt.FWidth - (bwx + bhs / 2));
         }
         if (hRules) {
-            const float w = Style.GetAsDevicePixelsY(T.FHRuleWidth, T.cursad, ppi, minWidth, false);
+            const float w = Style.GetAsDevicePixelsY(T.HRuleWidth(), T.cursad, ppi, minWidth, false);
             const fw::TAlphaColor color = QX_GetColor(Control, hColor, ColorMode, DarkMode);
-            const float d = vRules && T.FVOutermostRule ? bwx + bhs / 2 : 0;
+            const float d = vRules && T.VOutermostRule() ? bwx + bhs / 2 : 0;
             auto rule = [&](float y) { Rule(false, y, w, Left + d, Left + Fmt.FWidth - d, color); };
-            if (T.FHOutermostRule && FirstRow < 2)
+            if (T.HOutermostRule() && FirstRow < 2)
                 rule(R.Top + bwy + bvs / 2);
             for (int r = std::max(FirstRow, 0) + 1; r <= LastRow && r < Fmt.RowStarts.Count(); ++r) {
                 const float y = Top + Fmt.RowStarts[r] - (vs + 2 * cby) / 2;
@@ -319,7 +319,7 @@ struct TablePainter {
                     break;
                 rule(y);
             }
-            if (T.FHOutermostRule)
+            if (T.HOutermostRule())
                 rule(R.Bottom - (bwy + bvs / 2));
         }
     }
@@ -328,7 +328,7 @@ struct TablePainter {
     {
         const fw::TRectF r = Moved(R, -ExtraX, -ExtraY);
         T.DrawBorder(Canvas, r.Left, r.Top, r.Right, r.Bottom, T.FBorderWidth, T.GetColor(qxtcBorderLightColor),
-            T.GetColor(qxtcBorderColor), Holder ? Holder->GetColor() : 0, T.FBorderStyle,
+            T.GetColor(qxtcBorderColor), Holder ? Holder->GetColor() : 0, T.BorderStyle(),
             !T.FOptions.Has(qxtoHideGridLines), Editable, Printing, Clip, T.FVisibleBorders.get(), -1, -1, ColorMode,
             DarkMode, Style);
     }
@@ -435,9 +435,9 @@ struct TablePainter {
         if (CellBorders)
             CellBorders->AddItem(row, col, border.Left, border.Top, border.Right, border.Bottom, light, dark);
         else
-            T.DrawBorder(Canvas, border.Left, border.Top, border.Right, border.Bottom, T.FCellBorderWidth, light, dark,
-                T.GetColor(qxtcColor), T.FCellBorderStyle, !T.FOptions.Has(qxtoHideGridLines), Editable, Printing, Clip,
-                cell.FVisibleBorders.get(), row, col, ColorMode, DarkMode, Style);
+            T.DrawBorder(Canvas, border.Left, border.Top, border.Right, border.Bottom, T.CellBorderWidth(), light, dark,
+                T.GetColor(qxtcColor), T.CellBorderStyle(), !T.FOptions.Has(qxtoHideGridLines), Editable, Printing,
+                Clip, cell.FVisibleBorders.get(), row, col, ColorMode, DarkMode, Style);
         T.DrawExtraInCell(row, col, moved.Left, moved.Top, width, height, Canvas);
         if (SelOpacity < 100000 && CellSelected(cell, row, col) && (row != EditedRow || col != EditedCol))
             Fill(AlignedToPixels(moved), SelColor, SelOpacity);
@@ -451,7 +451,7 @@ struct TablePainter {
                 break;
             int mr = 0;
             int mc = 0;
-            auto* main = T.FRows->GetMainCell(FirstRow, c, mr, mc);
+            auto* main = T.Rows()->GetMainCell(FirstRow, c, mr, mc);
             if (main && mr < FirstRow && mc == c)
                 DrawCell(*main, mr, mc, 1, true);
         }
@@ -471,7 +471,7 @@ struct TablePainter {
                 if (auto* cell = T.GetCells(r, c))
                     DrawCell(*cell, r, c, 1, true);
             }
-            if (r >= 1 && pageBreaks && T.FRows->Get(r)->FPageBreakBefore)
+            if (r >= 1 && pageBreaks && T.Rows()->Get(r)->FPageBreakBefore)
                 Style.DrawPageBreak(
                     Canvas, y, formatted->GetHOffs(), qxpbPageBreak, Control, formatted, T.GetMyItemNo());
         }
@@ -482,8 +482,8 @@ struct TablePainter {
         for (int i = 0; i < borders.Count(); ++i) {
             const auto& item = borders[i];
             auto* cell = T.GetCells(item.Row, item.Col);
-            T.DrawBorder(Canvas, item.Left, item.Top, item.Right, item.Bottom, T.FCellBorderWidth, item.LightColor,
-                item.Color, T.GetColor(qxtcColor), T.FCellBorderStyle, !T.FOptions.Has(qxtoHideGridLines), Editable,
+            T.DrawBorder(Canvas, item.Left, item.Top, item.Right, item.Bottom, T.CellBorderWidth(), item.LightColor,
+                item.Color, T.GetColor(qxtcColor), T.CellBorderStyle(), !T.FOptions.Has(qxtoHideGridLines), Editable,
                 Printing, Clip, cell ? cell->FVisibleBorders.get() : nullptr, item.Row, item.Col, ColorMode, DarkMode,
                 Style);
         }

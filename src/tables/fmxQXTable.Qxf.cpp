@@ -316,7 +316,9 @@ void TQXTableItemInfo::BeforeLoading(TQXLoadFormat fileFormat)
     case qxlfOther:
         FState.Exclude(qxtsJustCreated);
         break;
-    default:
+    case qxlfText:
+    case qxlfMarkdown:
+    case qxlfURL:
         break;
     }
 }

@@ -22,7 +22,7 @@ struct Area {
 
 TCustomQXFormattedData* FormattedDocument(const TQXTableItemInfo& table)
 {
-    return dynamic_cast<TCustomQXFormattedData*>(table.FRows->FMainQXData);
+    return dynamic_cast<TCustomQXFormattedData*>(table.Rows()->FMainQXData);
 }
 
 } // namespace

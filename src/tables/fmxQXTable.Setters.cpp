@@ -24,7 +24,7 @@ TQXEditQXData* RecordingEditor(TQXTableItemInfo& table)
 {
     if (!table.FState.Has(qxtsInserted))
         return nullptr;
-    return dynamic_cast<TQXEditQXData*>(table.FRows->FMainQXData);
+    return dynamic_cast<TQXEditQXData*>(table.Rows()->FMainQXData);
 }
 
 /// The position of the cell that covers (row, col): the setters act on it.
@@ -34,7 +34,7 @@ bool MainPosition(TQXTableItemInfo& table, int& row, int& col)
         return false;
     int mRow = 0;
     int mCol = 0;
-    if (!table.FRows->GetMainCell(row, col, mRow, mCol))
+    if (!table.Rows()->GetMainCell(row, col, mRow, mCol))
         return false;
     row = mRow;
     col = mCol;

@@ -123,7 +123,7 @@ fw::Owned<TQXTableItemInfo> QXCreateTableItem(TCustomQXData* qxData, int nRows, 
     if (!table)
         fw::RaiseInvalidCast(item->ClassName(), TQXTableItemInfo::StaticClass()->Name);
     // The item factory makes a table of one cell; the grid is made again at the size asked for.
-    table->FRows->Reset(std::max(nRows, 0), std::max(nCols, 0));
+    table->Rows()->Reset(std::max(nRows, 0), std::max(nCols, 0));
     (void)item.release(); // now held through `table`
     return fw::Owned<TQXTableItemInfo>(table);
 }
@@ -309,9 +309,18 @@ fw::TAlphaColor TQXTableItemInfo::GetDefaultColorValue(TQXTableColorProperty col
     case qxtcBorderLightColor:
     case qxtcCellBorderLightColor:
         return 0xFFF5F5F5;
-    default:
-        return 0;
+    case qxtcHeadingRowColor:
+    case qxtcLastRowColor:
+    case qxtcOddRowsColor:
+    case qxtcEvenRowsColor:
+    case qxtcFirstColumnColor:
+    case qxtcLastColumnColor:
+    case qxtcOddColumnsColor:
+    case qxtcEvenColumnsColor:
+    case qxtcCellOverrideColor:
+        break;
     }
+    return 0;
 }
 
 bool TQXTableItemInfo::CanUseHeadingRowCount() const
@@ -503,20 +512,20 @@ void TQXTableItemInfo::AssignProperties(const TQXTableItemInfo& source)
     FTextRowSeparator = source.FTextRowSeparator;
     FTextColSeparator = source.FTextColSeparator;
     SetBorderWidth(source.FBorderWidth);
-    SetBorderStyle(source.FBorderStyle);
-    SetBorderVSpacing(source.FBorderVSpacing);
-    SetBorderHSpacing(source.FBorderHSpacing);
-    SetCellBorderWidth(source.FCellBorderWidth);
+    SetBorderStyle(source.BorderStyle());
+    SetBorderVSpacing(source.BorderVSpacing());
+    SetBorderHSpacing(source.BorderHSpacing());
+    SetCellBorderWidth(source.CellBorderWidth());
     SetOpacity(source.FOpacity);
-    SetCellHPadding(source.FCellHPadding);
-    SetCellVPadding(source.FCellVPadding);
-    SetCellBorderStyle(source.FCellBorderStyle);
-    SetVRuleWidth(source.FVRuleWidth);
-    SetHRuleWidth(source.FHRuleWidth);
-    SetCellVSpacing(source.FCellVSpacing);
-    SetCellHSpacing(source.FCellHSpacing);
-    SetVOutermostRule(source.FVOutermostRule);
-    SetHOutermostRule(source.FHOutermostRule);
+    SetCellHPadding(source.CellHPadding());
+    SetCellVPadding(source.CellVPadding());
+    SetCellBorderStyle(source.CellBorderStyle());
+    SetVRuleWidth(source.VRuleWidth());
+    SetHRuleWidth(source.HRuleWidth());
+    SetCellVSpacing(source.CellVSpacing());
+    SetCellHSpacing(source.CellHSpacing());
+    SetVOutermostRule(source.VOutermostRule());
+    SetHOutermostRule(source.HOutermostRule());
     SetIntegerProperty(qxtipRowBandSize, source.FIntegerProperties[qxtipRowBandSize]);
     SetIntegerProperty(qxtipColBandSize, source.FIntegerProperties[qxtipColBandSize]);
     for (int i = 0; i < QXTableColorCount; ++i)

@@ -210,6 +210,9 @@ struct TQXTableInplaceParamStorage {
 class TQXTableItemInfo : public TQXFullLineItemInfo {
     FW_CLASS(TQXTableItemInfo, TQXFullLineItemInfo)
 
+    // The grid, declared first so that it is freed after everything else of the table.
+    fw::Owned<TQXTableRows> FRows;
+
 public:
     /// A table of one row and one column, as the item factory makes it.
     explicit TQXTableItemInfo(TCustomQXData* qxData);
@@ -219,7 +222,8 @@ public:
     static void Publish(fw::Properties<TQXTableItemInfo>& table);
 
     // ---- Fields (fmxQXTable.cpp) ----
-    fw::Owned<TQXTableRows> FRows;
+    /// The grid: the rows, each holding a slot for every column.
+    TQXTableRows* Rows() const { return FRows.get(); }
     /// The cell that the mouse last moved over.
     fw::Weak<TQXTableCellData> FLastCellMovedAbove;
     TQXTableStates FState;
@@ -246,23 +250,10 @@ public:
     int FFocusedCellCol = -1;
     int ChosenCellRow = -1;
     int ChosenCellCol = -1;
-    TQXStyleLength FCellVSpacing = 2;
-    TQXStyleLength FCellHSpacing = 2;
-    TQXStyleLength FCellHPadding = 1;
-    TQXStyleLength FCellVPadding = 1;
     TQXStyleLength FBorderWidth = 0;
     TQXHTMLLength FBestWidth = 0;
     std::array<fw::TAlphaColor, QXTableColorCount> FColors{};
     std::array<int, QXTableIntegerPropertyCount> FIntegerProperties{1, 1, 0};
-    TQXStyleLength FCellBorderWidth = 0;
-    TQXStyleLength FHRuleWidth = 0;
-    TQXStyleLength FVRuleWidth = 0;
-    TQXStyleLength FBorderHSpacing = 2;
-    TQXStyleLength FBorderVSpacing = 2;
-    TQXTableBorderStyle FBorderStyle = qxtbRaised;
-    TQXTableBorderStyle FCellBorderStyle = qxtbLowered;
-    bool FHOutermostRule = false;
-    bool FVOutermostRule = false;
     TQXTableOptions FOptions = QXTableDefaultOptions;
     TQXTablePrintOptions FPrintOptions = QXTableDefaultPrintOptions;
     TQXTableInplaceParamStorage FStoredInplace;
@@ -680,6 +671,21 @@ public:
     /// Leaves the group mode that `InitUndo` entered.
     void DoneUndo();
 
+    // ---- Table properties, in style units; set through the undoable setters below ----
+    TQXStyleLength CellVSpacing() const { return FCellVSpacing; }
+    TQXStyleLength CellHSpacing() const { return FCellHSpacing; }
+    TQXStyleLength CellHPadding() const { return FCellHPadding; }
+    TQXStyleLength CellVPadding() const { return FCellVPadding; }
+    TQXStyleLength CellBorderWidth() const { return FCellBorderWidth; }
+    TQXStyleLength HRuleWidth() const { return FHRuleWidth; }
+    TQXStyleLength VRuleWidth() const { return FVRuleWidth; }
+    TQXStyleLength BorderHSpacing() const { return FBorderHSpacing; }
+    TQXStyleLength BorderVSpacing() const { return FBorderVSpacing; }
+    TQXTableBorderStyle BorderStyle() const { return FBorderStyle; }
+    TQXTableBorderStyle CellBorderStyle() const { return FCellBorderStyle; }
+    bool HOutermostRule() const { return FHOutermostRule; }
+    bool VOutermostRule() const { return FVOutermostRule; }
+
     // ---- Undoable property setters (fmxQXTable.Setters.cpp) ----
     void SetIntProperty(const TQXUnicodeString& propertyName, std::int64_t value, bool affectSize, bool affectWidth);
     void SetCellIntProperty(int itemNo, const TQXUnicodeString& propertyName, std::int64_t value, int row, int col,
@@ -861,6 +867,20 @@ private:
     int FInitRows = 1;
     int FInitCols = 1;
     TCustomQXData* FInitData = nullptr;
+
+    TQXStyleLength FCellVSpacing = 2;
+    TQXStyleLength FCellHSpacing = 2;
+    TQXStyleLength FCellHPadding = 1;
+    TQXStyleLength FCellVPadding = 1;
+    TQXStyleLength FCellBorderWidth = 0;
+    TQXStyleLength FHRuleWidth = 0;
+    TQXStyleLength FVRuleWidth = 0;
+    TQXStyleLength FBorderHSpacing = 2;
+    TQXStyleLength FBorderVSpacing = 2;
+    TQXTableBorderStyle FBorderStyle = qxtbRaised;
+    TQXTableBorderStyle FCellBorderStyle = qxtbLowered;
+    bool FHOutermostRule = false;
+    bool FVOutermostRule = false;
 };
 
 using TQXTableItemInfoClass = fw::ClassRef<TQXTableItemInfo>;

@@ -18,9 +18,14 @@ void TQXTableInplaceEdit::KeyDown(std::uint16_t& key, fw::WideChar& keyChar, fw:
         Inherited::KeyDown(key, keyChar, shift);
         return;
     }
-    // The host sees Tab first; the editor's own handling then runs without raising the event again.
-    if (OnKeyDown)
+    // The host sees Tab first, and may close the editor there; the editor's own handling then runs without
+    // raising the event again.
+    if (OnKeyDown) {
+        fw::Weak<TQXTableInplaceEdit> self(this);
         OnKeyDown(this, key, keyChar, shift);
+        if (!self)
+            return;
+    }
     fw::TKeyEvent onKeyDown = std::exchange(OnKeyDown, {});
     fw::ScopeGuard restore([&] { OnKeyDown = onKeyDown; });
     if (key != fw::vk::Tab || shift.Has(fw::ssCtrl)) {
@@ -53,7 +58,8 @@ void TQXTableInplaceEdit::DoCaretGetout(TQXGetOutDirection direction, bool shift
     case qxdDown:
         key = fw::vk::Down;
         break;
-    default:
+    case qxdTop: // Shift+Ctrl+Home and Shift+Ctrl+End in a cell do nothing
+    case qxdBottom:
         return;
     }
     QXPostMessage(this, QXWM_EXPANDSEL, key, 0, false);
@@ -185,7 +191,8 @@ void TQXTableInplaceEdit::MouseMove(fw::TShiftState shift, float x, float y)
     TQXEditQXData* data = EditData();
     const bool selecting = data && data->State.Has(qxstMakingSelection);
     if (!shift.Has(fw::ssLeft) && selecting) {
-        Inherited::MouseUp(fw::mbLeft, shift, x, y);
+        // The button went up unseen: the editor's own release, with the table's part of it.
+        MouseUp(fw::mbLeft, shift, x, y);
     } else if (shift.Has(fw::ssLeft) && selecting) {
         // The table sees the drag, so that a selection leaving the cell becomes a selection of cells.
         if (TCustomFolian* viewer = ParentViewer()) {
@@ -280,7 +287,7 @@ void TQXTableInplaceEdit::WMSelfDestroy(TQXMessage& /*msg*/)
     fw::Weak<TCustomFolianEdit> parent(GetParentEditor());
     if (TQXTableItemInfo* table = FTable.Get())
         table->UpdateStoredInplaceSelection();
-    Release();
+    Close();
     if (TCustomFolianEdit* editor = parent.Get(); editor && editor->Visible())
         editor->SetFocusSilent();
 }

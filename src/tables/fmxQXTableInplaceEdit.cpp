@@ -50,14 +50,27 @@ void TQXTableInplaceEdit::Dispose()
     Inherited::Dispose();
 }
 
+void TQXTableInplaceEdit::Close()
+{
+    FClosingFocus = FocusReturn();
+    Release();
+}
+
+TQXTableInplaceEdit::TFocusReturn TQXTableInplaceEdit::FocusReturn()
+{
+    TCustomFolianEdit* parent = GetParentEditor();
+    return {parent, parent && (FocusedEx() || parent->FocusedEx())};
+}
+
 void TQXTableInplaceEdit::HandBack()
 {
-    fw::Weak<TCustomFolianEdit> parent(GetParentEditor());
-    const bool restoreFocus = !FClearing && parent && (FocusedEx() || parent->FocusedEx());
+    const TFocusReturn back = FClosingFocus ? *FClosingFocus : FocusReturn();
+    const fw::Weak<TCustomFolianEdit>& parent = back.Parent;
+    const bool restoreFocus = !FClearing && back.Focused;
     if (auto* inner = dynamic_cast<TQXTableInplaceEdit*>(GetInplaceEditor())) {
         if (FClearing)
             inner->SetClearingState();
-        inner->Release();
+        inner->Close();
     }
     if (TCustomQXFormattedData* data = FQXData.Get())
         if (TQXTableCellData* cell = FCell.Get())

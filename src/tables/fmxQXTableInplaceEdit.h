@@ -23,6 +23,7 @@
 #include "editor/fmxQXEditQXData.h"
 
 #include <cstdint>
+#include <optional>
 
 namespace folian {
 
@@ -168,6 +169,9 @@ public:
     virtual void SetParentQXData(TCustomQXFormattedData* aQXData);
     /// From now on the destruction hands the content back without formatting and without restoring the focus.
     void SetClearingState() { FClearing = true; }
+    /// Frees the editor (`Release`), handing the focus back to the parent editor when the focus was in one
+    /// of them. Releasing unlinks the editor from its parent before the tear-down, so both are taken first.
+    void Close();
     /// Whether the document's area size was set since the last call; clears the mark.
     bool resized();
     /// The scroll content fills the editor.
@@ -260,6 +264,13 @@ private:
     friend class TQXTableInplaceQXData;
     friend class TQXTableItemInfo; // refreshes the background picture when it opens the editor
 
+    /// Where the focus goes as the editor closes: the parent editor, when it or this editor has the focus.
+    struct TFocusReturn {
+        fw::Weak<TCustomFolianEdit> Parent;
+        bool Focused = false;
+    };
+    TFocusReturn FocusReturn();
+
     /// The tear-down: nested editors close, the cell stops being chosen, the content goes back to the cell
     /// (`InplaceDeleted`) and the parent editor takes the focus back.
     void HandBack();
@@ -282,6 +293,8 @@ private:
     int FRow = -1;
     int FCol = -1;
     bool FDisposed = false;
+    /// Taken by `Close` while the editor still had its parent.
+    std::optional<TFocusReturn> FClosingFocus;
 };
 
 /// Every cell editor is made from this class; a host may put a subclass here.

@@ -23,11 +23,11 @@ namespace {
 /// The cell in the slot, or the cell that covers a covered one.
 TQXTableCellData* CellAt(TQXTableItemInfo& table, int row, int col)
 {
-    if (auto* cell = table.FRows->Cell(row, col))
+    if (auto* cell = table.Rows()->Cell(row, col))
         return cell;
     int mRow = 0;
     int mCol = 0;
-    return table.FRows->GetMainCell(row, col, mRow, mCol);
+    return table.Rows()->GetMainCell(row, col, mRow, mCol);
 }
 
 template <class Record> void CopyCellPosition(const Record& from, TQXUndoModifyItemProps& to)
@@ -181,7 +181,7 @@ void TQXUndoModifyBackgroundImage::Dispose()
 void TQXUndoRowVAlign::Undo(TQXEditQXData& qxData)
 {
     auto& table = QXUndoTable(qxData, ItemNo);
-    auto* row = table.FRows->Get(Row);
+    auto* row = table.Rows()->Get(Row);
     if (auto* opposite = AddTableUndoInfo<TQXUndoRowVAlign>(qxData, ItemNo, true, false)) {
         opposite->Row = Row;
         opposite->OldVAlign = row->FVAlign;
@@ -193,7 +193,7 @@ void TQXUndoRowVAlign::Undo(TQXEditQXData& qxData)
 void TQXUndoRowPageBreakBefore::Undo(TQXEditQXData& qxData)
 {
     auto& table = QXUndoTable(qxData, ItemNo);
-    auto* row = table.FRows->Get(Row);
+    auto* row = table.Rows()->Get(Row);
     if (auto* opposite = AddTableUndoInfo<TQXUndoRowPageBreakBefore>(qxData, ItemNo, false, false)) {
         opposite->Row = Row;
         opposite->OldValue = row->FPageBreakBefore;
@@ -205,7 +205,7 @@ void TQXUndoRowPageBreakBefore::Undo(TQXEditQXData& qxData)
 void TQXUndoRowKeepTogether::Undo(TQXEditQXData& qxData)
 {
     auto& table = QXUndoTable(qxData, ItemNo);
-    auto* row = table.FRows->Get(Row);
+    auto* row = table.Rows()->Get(Row);
     if (auto* opposite = AddTableUndoInfo<TQXUndoRowKeepTogether>(qxData, ItemNo, false, false)) {
         opposite->Row = Row;
         opposite->OldValue = row->FKeepTogether;
@@ -219,7 +219,7 @@ void TQXUndoRowKeepTogether::Undo(TQXEditQXData& qxData)
 void TQXUndoChangeEmptyCellStyles::Undo(TQXEditQXData& qxData)
 {
     auto& table = QXUndoTable(qxData, ItemNo);
-    auto* cell = table.FRows->Cell(Row, Col);
+    auto* cell = table.Rows()->Cell(Row, Col);
     if (auto* opposite = AddTableUndoInfo<TQXUndoChangeEmptyCellStyles>(qxData, ItemNo, true, true)) {
         opposite->Row = Row;
         opposite->Col = Col;
@@ -242,9 +242,9 @@ void TQXUndoInsertTableRows::Undo(TQXEditQXData& qxData)
         opposite->Flag = !Flag;
     }
     if (Flag)
-        table.FRows->Do_InsertRows(Row, Count, true);
+        table.Rows()->Do_InsertRows(Row, Count, true);
     else
-        table.FRows->Do_UnInsertRows(Row, Count);
+        table.Rows()->Do_UnInsertRows(Row, Count);
     table.Changed();
 }
 
@@ -257,9 +257,9 @@ void TQXUndoInsertTableCell::Undo(TQXEditQXData& qxData)
         opposite->Flag = !Flag;
     }
     if (Flag)
-        table.FRows->Get(Row)->Insert(Col);
+        table.Rows()->Get(Row)->Insert(Col);
     else
-        table.FRows->Get(Row)->Delete(Col);
+        table.Rows()->Get(Row)->Delete(Col);
     table.Changed();
 }
 
@@ -273,16 +273,16 @@ void TQXUndoSpreadOverEmptyCells::Undo(TQXEditQXData& qxData)
         opposite->Flag = !Flag;
     }
     if (Flag)
-        table.FRows->Do_SpreadOverEmptyCells(Row, Col, ColSpan);
+        table.Rows()->Do_SpreadOverEmptyCells(Row, Col, ColSpan);
     else
-        table.FRows->Do_UnSpreadOverEmptyCells(Row, Col, ColSpan);
+        table.Rows()->Do_UnSpreadOverEmptyCells(Row, Col, ColSpan);
     table.Changed();
 }
 
 void TQXUndoSpan::Undo(TQXEditQXData& qxData)
 {
     auto& table = QXUndoTable(qxData, ItemNo);
-    auto* cell = table.FRows->Cell(Row, Col);
+    auto* cell = table.Rows()->Cell(Row, Col);
     if (auto* opposite = AddTableUndoInfo<TQXUndoSpan>(qxData, ItemNo, true, true)) {
         opposite->IsColSpan = IsColSpan;
         opposite->Row = Row;
@@ -307,9 +307,9 @@ void TQXUndoFreeEmptyCell::Undo(TQXEditQXData& qxData)
         opposite->RowSpan = RowSpan;
     }
     if (Flag)
-        table.FRows->Do_FreeEmptyCells(Row, Col, ColSpan, RowSpan);
+        table.Rows()->Do_FreeEmptyCells(Row, Col, ColSpan, RowSpan);
     else
-        table.FRows->Do_UnFreeEmptyCells(Row, Col, ColSpan, RowSpan);
+        table.Rows()->Do_UnFreeEmptyCells(Row, Col, ColSpan, RowSpan);
     table.Changed();
 }
 
@@ -324,9 +324,9 @@ void TQXUndoInsertEmptyCell::Undo(TQXEditQXData& qxData)
         opposite->RowCount = RowCount;
     }
     if (Flag)
-        table.FRows->Do_InsertEmptyCells(Row, Col, ColCount, RowCount);
+        table.Rows()->Do_InsertEmptyCells(Row, Col, ColCount, RowCount);
     else
-        table.FRows->Do_UnInsertEmptyCells(Row, Col, ColCount, RowCount);
+        table.Rows()->Do_UnInsertEmptyCells(Row, Col, ColCount, RowCount);
     table.Changed();
 }
 
@@ -342,9 +342,9 @@ void TQXUndoCellSpitHorz::Undo(TQXEditQXData& qxData)
         opposite->OldBestHeight = OldBestHeight;
     }
     if (Flag)
-        table.FRows->Do_SplitCellHorz(Row, Col, Row2, DecreaseHeight);
+        table.Rows()->Do_SplitCellHorz(Row, Col, Row2, DecreaseHeight);
     else
-        table.FRows->Do_UnSplitCellHorz(Row, Col, Row2, OldBestHeight);
+        table.Rows()->Do_UnSplitCellHorz(Row, Col, Row2, OldBestHeight);
     table.Changed();
 }
 
@@ -360,9 +360,9 @@ void TQXUndoCellSpitVert::Undo(TQXEditQXData& qxData)
         opposite->OldBestWidth = OldBestWidth;
     }
     if (Flag)
-        table.FRows->Do_SplitCellVert(Row, Col, Col2, DecreaseWidth);
+        table.Rows()->Do_SplitCellVert(Row, Col, Col2, DecreaseWidth);
     else
-        table.FRows->Do_UnSplitCellVert(Row, Col, Col2, OldBestWidth);
+        table.Rows()->Do_UnSplitCellVert(Row, Col, Col2, OldBestWidth);
     table.Changed();
 }
 
@@ -376,9 +376,9 @@ void TQXUndoDeleteRows::Undo(TQXEditQXData& qxData)
         opposite->Count = Count;
     }
     if (Flag)
-        table.FRows->Do_DeleteRows(ItemNo, Row, Count, opposite, opposite ? &opposite->Rows : nullptr);
+        table.Rows()->Do_DeleteRows(ItemNo, Row, Count, opposite, opposite ? &opposite->Rows : nullptr);
     else
-        table.FRows->Do_UnDeleteRows(Row, Rows);
+        table.Rows()->Do_UnDeleteRows(Row, Rows);
     table.Changed();
 }
 
@@ -404,9 +404,9 @@ void TQXUndoDeleteCols::Undo(TQXEditQXData& qxData)
         opposite->Count = Count;
     }
     if (Flag)
-        table.FRows->Do_DeleteCols(ItemNo, Col, Count, opposite, opposite ? &opposite->CellsList : nullptr);
+        table.Rows()->Do_DeleteCols(ItemNo, Col, Count, opposite, opposite ? &opposite->CellsList : nullptr);
     else
-        table.FRows->Do_UnDeleteCols(Col, CellsList);
+        table.Rows()->Do_UnDeleteCols(Col, CellsList);
     table.Changed();
 }
 
@@ -418,7 +418,7 @@ void TQXUndoMovingRows::Undo(TQXEditQXData& qxData)
         opposite->RowCount = RowCount;
         opposite->ToRow = ToRow < FromRow ? FromRow + RowCount - 1 : FromRow;
     }
-    table.FRows->Do_MoveRows(ItemNo, FromRow, RowCount, ToRow);
+    table.Rows()->Do_MoveRows(ItemNo, FromRow, RowCount, ToRow);
     table.Changed();
 }
 
@@ -430,7 +430,7 @@ void TQXUndoMovingCols::Undo(TQXEditQXData& qxData)
         opposite->ColCount = ColCount;
         opposite->ToCol = ToCol < FromCol ? FromCol + ColCount - 1 : FromCol;
     }
-    table.FRows->Do_MoveCols(ItemNo, FromCol, ColCount, ToCol);
+    table.Rows()->Do_MoveCols(ItemNo, FromCol, ColCount, ToCol);
     table.Changed();
 }
 
@@ -444,9 +444,9 @@ void TQXUndoCellsClear::Undo(TQXEditQXData& qxData)
         opposite->ColList = ColList;
     }
     if (Flag)
-        table.FRows->Do_ClearCells(opposite ? &opposite->CellsList : nullptr, RowList, ColList, opposite);
+        table.Rows()->Do_ClearCells(opposite ? &opposite->CellsList : nullptr, RowList, ColList, opposite);
     else
-        table.FRows->Do_UnClearCells(CellsList, RowList, ColList);
+        table.Rows()->Do_UnClearCells(CellsList, RowList, ColList);
     table.Changed();
 }
 
@@ -466,11 +466,11 @@ void TQXUndoMerge::Undo(TQXEditQXData& qxData)
     }
     if (Flag) {
         if (opposite)
-            opposite->MergedItemsList = table.FRows->MakeMergeItems(Row, Col, NewColSpan, NewRowSpan);
-        table.FRows->Do_MergeCells(
+            opposite->MergedItemsList = table.Rows()->MakeMergeItems(Row, Col, NewColSpan, NewRowSpan);
+        table.Rows()->Do_MergeCells(
             ItemNo, Row, Col, NewColSpan, NewRowSpan, opposite, opposite ? &opposite->MergedItemsList : nullptr, true);
     } else
-        table.FRows->Do_UndoMergeCells(ItemNo, Row, Col, OldColSpan, OldRowSpan, MergedItemsList, OldBestWidth);
+        table.Rows()->Do_UndoMergeCells(ItemNo, Row, Col, OldColSpan, OldRowSpan, MergedItemsList, OldBestWidth);
     table.Changed();
 }
 
@@ -495,9 +495,9 @@ void TQXUndoUnmerge::Undo(TQXEditQXData& qxData)
         opposite->OldBestWidth = OldBestWidth;
     }
     if (Flag)
-        table.FRows->Do_UnmergeCell(ItemNo, Row, Col, UnmergeRows, UnmergeCols);
+        table.Rows()->Do_UnmergeCell(ItemNo, Row, Col, UnmergeRows, UnmergeCols);
     else
-        table.FRows->Do_UndoUnmergeCell(ItemNo, Row, Col, OldColSpan, OldRowSpan, OldBestWidth, OldBestHeight);
+        table.Rows()->Do_UndoUnmergeCell(ItemNo, Row, Col, OldColSpan, OldRowSpan, OldBestWidth, OldBestHeight);
     table.Changed();
 }
 

@@ -53,7 +53,10 @@ void TCustomFolian::WMQXEvent(TQXMessage& msg)
     case qxetTripleClick:
         TripleClick();
         break;
-    default:
+    case qxetLongTap:
+        LongTap(static_cast<TQXGestureMessageData&>(*data).Pt);
+        break;
+    case qxetTap: // nothing posts a tap
         break;
     }
 }

@@ -124,7 +124,7 @@ TEST_F(TableBorder, NeighboursOnNegativeSpacingCoverInvisibleSides)
     call.Row = 0;
     call.Col = 1;
     EXPECT_EQ(Draw(call).Pixel(10, 20), Grid);
-    Table->FCellHSpacing = -1;
+    Table->SetCellHSpacing(-1);
     EXPECT_EQ(Draw(call).Pixel(10, 20), 0u);
     Table->GetCells(0, 0)->FVisibleBorders->Right = false;
     EXPECT_EQ(Draw(call).Pixel(10, 20), Grid);

@@ -71,7 +71,7 @@ TEST(TableCell, AlignmentFallsBackToTheRowAndThenTheMiddle)
     TableFixture f;
     auto table = fw::Make<TQXTableItemInfo>(1, 1, &f.Doc);
     auto* cell = table->GetCells(0, 0);
-    auto* row = table->FRows->Get(0);
+    auto* row = table->Rows()->Get(0);
     row->FVAlign = qxcVDefault;
     EXPECT_EQ(cell->GetRealVAlign(), qxcMiddle);
     row->FVAlign = qxcBottom;
@@ -154,7 +154,7 @@ TEST(TableCell, AnswersForItsPositionAndTable)
     EXPECT_EQ(cell->GetParentData(), &f.Doc);
     EXPECT_EQ(cell->GetQXStyle(), f.Doc.GetQXStyle());
     EXPECT_ANY_THROW(cell->SetFlags({}));
-    table->FRows->Get(1)->FKeepTogether = true;
+    table->Rows()->Get(1)->FKeepTogether = true;
     EXPECT_TRUE(cell->KeepTogether());
 }
 

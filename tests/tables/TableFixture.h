@@ -83,13 +83,13 @@ inline ::testing::AssertionResult GridIsSound(const TQXTableItemInfo& table)
     const int cols = table.GetColCount();
     std::vector<int> cover(static_cast<std::size_t>(rows * cols), 0);
     for (int r = 0; r < rows; ++r) {
-        if (table.FRows->Get(r)->Count() != cols)
-            return ::testing::AssertionFailure() << "row " << r << " has " << table.FRows->Get(r)->Count() << " slots";
+        if (table.Rows()->Get(r)->Count() != cols)
+            return ::testing::AssertionFailure() << "row " << r << " has " << table.Rows()->Get(r)->Count() << " slots";
         for (int c = 0; c < cols; ++c) {
             auto* cell = table.GetCells(r, c);
             if (!cell)
                 continue;
-            if (cell->GetRow() != table.FRows->Get(r))
+            if (cell->GetRow() != table.Rows()->Get(r))
                 return ::testing::AssertionFailure() << "cell " << r << "," << c << " is not in its row";
             if (cell->FRowSpan < 1 || cell->FColSpan < 1 || r + cell->FRowSpan > rows || c + cell->FColSpan > cols)
                 return ::testing::AssertionFailure() << "cell " << r << "," << c << " leaves the grid";

@@ -23,7 +23,7 @@ TEST(TableGrid, MergingDrainsTheCellsInReadingOrderAndUndoGivesThemBack)
 {
     TableFixture f;
     auto table = f.MakeFilled(3, 3);
-    auto& rows = *table->FRows;
+    auto& rows = *table->Rows();
     ASSERT_TRUE(rows.CanMergeCells(0, 0, 2, 2, false));
     auto merged = rows.MakeMergeItems(0, 0, 2, 2);
     ASSERT_EQ(merged.size(), 3u);
@@ -64,28 +64,28 @@ TEST(TableGrid, WhenCellsMayBeMerged)
     TableFixture f;
     auto row = f.MakeFilled(1, 2);
     // The second column would keep no cell of its own.
-    EXPECT_FALSE(row->FRows->CanMergeCells(0, 0, 2, 1, false));
-    row->FRows->MergeCells(0, 0, 2, 1, false, false);
+    EXPECT_FALSE(row->Rows()->CanMergeCells(0, 0, 2, 1, false));
+    row->Rows()->MergeCells(0, 0, 2, 1, false, false);
     EXPECT_NE(row->GetCells(0, 1), nullptr);
-    row->FRows->MergeCells(0, 0, 2, 1, true, false);
+    row->Rows()->MergeCells(0, 0, 2, 1, true, false);
     EXPECT_EQ(row->GetCells(0, 1), nullptr);
 
     auto square = f.MakeFilled(2, 2);
-    EXPECT_TRUE(square->FRows->CanMergeCells(0, 0, 2, 1, false));
-    EXPECT_TRUE(square->FRows->CanMergeCells(0, 0, 2, 1, true));
-    EXPECT_FALSE(square->FRows->CanMergeCells(0, 0, 1, 1, true));
-    square->FRows->MergeCells(0, 0, 1, 1, true, false);
+    EXPECT_TRUE(square->Rows()->CanMergeCells(0, 0, 2, 1, false));
+    EXPECT_TRUE(square->Rows()->CanMergeCells(0, 0, 2, 1, true));
+    EXPECT_FALSE(square->Rows()->CanMergeCells(0, 0, 1, 1, true));
+    square->Rows()->MergeCells(0, 0, 1, 1, true, false);
     EXPECT_NE(square->GetCells(0, 1), nullptr);
     try {
-        square->FRows->MergeCells(0, 0, 0, 3, true, false);
+        square->Rows()->MergeCells(0, 0, 0, 3, true, false);
         ADD_FAILURE() << "no error";
     } catch (const EFolianError& e) {
         EXPECT_EQ(e.Message(), errMerge);
     }
     // A cell that reaches out of the rectangle cannot be merged into it.
     auto wide = f.MakeFilled(2, 3);
-    wide->FRows->MergeCells(0, 1, 2, 1, true, false);
-    EXPECT_FALSE(wide->FRows->CanMergeCells(0, 0, 2, 2, true));
+    wide->Rows()->MergeCells(0, 1, 2, 1, true, false);
+    EXPECT_FALSE(wide->Rows()->CanMergeCells(0, 0, 2, 2, true));
 }
 
 TEST(TableGrid, BestWidthOfAMergedRectangle)
@@ -110,7 +110,7 @@ TEST(TableGrid, BestWidthOfAMergedRectangle)
         for (int r = 0; r < rows; ++r)
             for (int k = 0; k < cols; ++k)
                 table->GetCells(r, k)->FBestWidth = c.widths[std::size_t(r)][std::size_t(k)];
-        EXPECT_EQ(table->FRows->GetBestWidth(0, 0, cols, rows), c.expected);
+        EXPECT_EQ(table->Rows()->GetBestWidth(0, 0, cols, rows), c.expected);
     }
 }
 
@@ -122,18 +122,18 @@ TEST(TableGrid, UnmergingSharesTheWidthWithoutMakingItAutomatic)
     };
     for (auto [width, piece] : {Case{301, 100}, Case{2, 1}, Case{-2, -1}, Case{0, 0}}) {
         auto table = f.MakeFilled(2, 3);
-        table->FRows->MergeCells(0, 0, 3, 1, true, false);
+        table->Rows()->MergeCells(0, 0, 3, 1, true, false);
         table->GetCells(0, 0)->FBestWidth = width;
-        EXPECT_EQ(table->FRows->UnmergeCell(0, 0, false, true), nullptr);
+        EXPECT_EQ(table->Rows()->UnmergeCell(0, 0, false, true), nullptr);
         for (int c = 0; c < 3; ++c)
             EXPECT_EQ(table->GetCells(0, c)->FBestWidth, piece) << width;
         EXPECT_EQ(TableFixture::Texts(*table->GetCells(0, 0)), "0,0|0,1|0,2");
         EXPECT_TRUE(GridIsSound(*table));
     }
     auto block = f.MakeFilled(3, 3);
-    block->FRows->MergeCells(0, 0, 2, 2, true, false);
+    block->Rows()->MergeCells(0, 0, 2, 2, true, false);
     block->GetCells(0, 0)->FBestHeight = 40;
-    block->FRows->UnmergeCells(0, 0, 3, 3, true, true);
+    block->Rows()->UnmergeCells(0, 0, 3, 3, true, true);
     EXPECT_TRUE(GridIsSound(*block));
     EXPECT_EQ(block->GetCells(1, 1)->FColSpan, 1);
     EXPECT_EQ(block->GetCells(0, 0)->FBestHeight, 20);
@@ -144,22 +144,22 @@ TEST(TableGrid, MainCells)
 {
     TableFixture f;
     auto table = f.MakeFilled(3, 3);
-    table->FRows->MergeCells(1, 1, 2, 2, true, false);
+    table->Rows()->MergeCells(1, 1, 2, 2, true, false);
     int r = 0;
     int c = 0;
-    EXPECT_EQ(table->FRows->GetMainCell(2, 2, r, c), table->GetCells(1, 1));
+    EXPECT_EQ(table->Rows()->GetMainCell(2, 2, r, c), table->GetCells(1, 1));
     EXPECT_EQ(r, 1);
     EXPECT_EQ(c, 1);
-    EXPECT_EQ(table->FRows->GetMainCell(2, 0, r, c), table->GetCells(2, 0));
+    EXPECT_EQ(table->Rows()->GetMainCell(2, 0, r, c), table->GetCells(2, 0));
     EXPECT_EQ(r, 2);
     EXPECT_EQ(c, 0);
     // The answers follow the grid when the merged areas change.
-    table->FRows->UnmergeCell(1, 1, true, true);
-    table->FRows->MergeCells(2, 1, 2, 1, true, false);
-    EXPECT_EQ(table->FRows->GetMainCell(2, 2, r, c), table->GetCells(2, 1));
+    table->Rows()->UnmergeCell(1, 1, true, true);
+    table->Rows()->MergeCells(2, 1, 2, 1, true, false);
+    EXPECT_EQ(table->Rows()->GetMainCell(2, 2, r, c), table->GetCells(2, 1));
     EXPECT_EQ(c, 1);
-    table->FRows->MoveRows(2, 1, 0);
-    EXPECT_EQ(table->FRows->GetMainCell(0, 2, r, c), table->GetCells(0, 1));
+    table->Rows()->MoveRows(2, 1, 0);
+    EXPECT_EQ(table->Rows()->GetMainCell(0, 2, r, c), table->GetCells(0, 1));
     EXPECT_EQ(r, 0);
     int row = -1;
     int col = -1;
@@ -168,21 +168,21 @@ TEST(TableGrid, MainCells)
     EXPECT_EQ(col, 0);
     // Row 2 holds no cell of row span 1 beyond column 0.
     auto column = f.MakeFilled(2, 1);
-    column->FRows->MergeCells(0, 0, 1, 2, true, false);
+    column->Rows()->MergeCells(0, 0, 1, 2, true, false);
     TQXStyleLength height = 7;
     bool ignore = false;
-    column->FRows->Get(1)->GetBestHeight(height, ignore);
+    column->Rows()->Get(1)->GetBestHeight(height, ignore);
     EXPECT_EQ(height, 0);
     EXPECT_TRUE(ignore);
-    EXPECT_FLOAT_EQ(column->FRows->Get(1)->GetHeight(), 10);
+    EXPECT_FLOAT_EQ(column->Rows()->Get(1)->GetHeight(), 10);
 }
 
 TEST(TableGrid, InsertingRowsGrowsCrossingCellsAndCopiesTemplates)
 {
     TableFixture f;
     auto table = f.MakeFilled(3, 2);
-    table->FRows->MergeCells(0, 0, 1, 3, true, false);
-    table->FRows->InsertRows(1, 2, -1, false);
+    table->Rows()->MergeCells(0, 0, 1, 3, true, false);
+    table->Rows()->InsertRows(1, 2, -1, false);
     EXPECT_EQ(table->GetRowCount(), 5);
     EXPECT_EQ(table->GetCells(0, 0)->FRowSpan, 5);
     EXPECT_EQ(table->GetCells(1, 0), nullptr);
@@ -191,14 +191,14 @@ TEST(TableGrid, InsertingRowsGrowsCrossingCellsAndCopiesTemplates)
     EXPECT_TRUE(GridIsSound(*table));
 
     auto spanned = f.MakeFilled(2, 3);
-    spanned->FRows->MergeCells(0, 0, 2, 1, true, false);
+    spanned->Rows()->MergeCells(0, 0, 2, 1, true, false);
     spanned->GetCells(0, 0)->FColor = 0xFFABCDEF;
-    spanned->FRows->Get(0)->FVAlign = qxcBottom;
-    spanned->FRows->InsertRows(1, 1, 0, false);
+    spanned->Rows()->Get(0)->FVAlign = qxcBottom;
+    spanned->Rows()->InsertRows(1, 1, 0, false);
     EXPECT_EQ(spanned->GetCells(1, 0)->FColSpan, 2);
     EXPECT_EQ(spanned->GetCells(1, 0)->FColor, 0xFFABCDEFu);
     EXPECT_EQ(spanned->GetCells(1, 1), nullptr);
-    EXPECT_EQ(spanned->FRows->Get(1)->FVAlign, qxcBottom);
+    EXPECT_EQ(spanned->Rows()->Get(1)->FVAlign, qxcBottom);
     EXPECT_FALSE(TableFixture::Texts(*spanned->GetCells(1, 0)).size());
     EXPECT_TRUE(GridIsSound(*spanned));
 }
@@ -209,17 +209,17 @@ TEST(TableGrid, ATemplateSpanStopsAtColumnsOfGrownCells)
     // column 1 that grows over the new row.
     TableFixture f;
     auto table = f.MakeFilled(3, 2);
-    table->FRows->MergeCells(0, 1, 1, 2, true, false);
-    table->FRows->MergeCells(2, 0, 2, 1, true, false);
-    table->FRows->InsertRows(1, 1, 2, false);
+    table->Rows()->MergeCells(0, 1, 1, 2, true, false);
+    table->Rows()->MergeCells(2, 0, 2, 1, true, false);
+    table->Rows()->InsertRows(1, 1, 2, false);
     EXPECT_TRUE(GridIsSound(*table));
     EXPECT_EQ(table->GetCells(1, 0)->FColSpan, 1);
     EXPECT_EQ(table->GetCells(0, 1)->FRowSpan, 3);
 
     auto cols = f.MakeFilled(2, 3);
-    cols->FRows->MergeCells(1, 0, 2, 1, true, false);
-    cols->FRows->MergeCells(0, 2, 1, 2, true, false);
-    cols->FRows->InsertCols(1, 1, 2, false);
+    cols->Rows()->MergeCells(1, 0, 2, 1, true, false);
+    cols->Rows()->MergeCells(0, 2, 1, 2, true, false);
+    cols->Rows()->InsertCols(1, 1, 2, false);
     EXPECT_TRUE(GridIsSound(*cols));
     EXPECT_EQ(cols->GetCells(0, 1)->FRowSpan, 1);
     EXPECT_EQ(cols->GetCells(1, 0)->FColSpan, 3);
@@ -229,7 +229,7 @@ TEST(TableGrid, BadInsertionsAndDeletionsChangeNothing)
 {
     TableFixture f;
     auto table = f.MakeFilled(3, 3);
-    table->FRows->MergeCells(0, 0, 2, 2, true, false);
+    table->Rows()->MergeCells(0, 0, 2, 2, true, false);
     struct Case {
         const char* what;
         void (*call)(TQXTableRows&);
@@ -244,7 +244,7 @@ TEST(TableGrid, BadInsertionsAndDeletionsChangeNothing)
     };
     for (const auto& c : cases) {
         try {
-            c.call(*table->FRows);
+            c.call(*table->Rows());
             ADD_FAILURE() << c.what << ": no error";
         } catch (const EFolianError& e) {
             EXPECT_EQ(e.Message(), errInvalidIndex) << c.what;
@@ -254,8 +254,8 @@ TEST(TableGrid, BadInsertionsAndDeletionsChangeNothing)
         EXPECT_EQ(table->GetCells(0, 0)->FRowSpan, 2) << c.what;
         EXPECT_EQ(table->GetCells(0, 0)->FColSpan, 2) << c.what;
     }
-    table->FRows->InsertRows(1, 0, -1, false);
-    table->FRows->InsertCols(1, 0, -1, false);
+    table->Rows()->InsertRows(1, 0, -1, false);
+    table->Rows()->InsertCols(1, 0, -1, false);
     EXPECT_EQ(table->GetRowCount(), 3);
     EXPECT_EQ(table->GetColCount(), 3);
     EXPECT_TRUE(GridIsSound(*table));
@@ -265,9 +265,9 @@ TEST(TableGrid, InsertingColumnsWithATemplate)
 {
     TableFixture f;
     auto table = f.MakeFilled(3, 2);
-    table->FRows->MergeCells(0, 0, 1, 2, true, false);
+    table->Rows()->MergeCells(0, 0, 1, 2, true, false);
     table->GetCells(0, 0)->FBestWidth = 90;
-    table->FRows->InsertCols(1, 2, 0, true);
+    table->Rows()->InsertCols(1, 2, 0, true);
     EXPECT_EQ(table->GetColCount(), 4);
     EXPECT_TRUE(GridIsSound(*table));
     EXPECT_EQ(table->GetCells(0, 1)->FRowSpan, 2);
@@ -279,10 +279,10 @@ TEST(TableGrid, DeletingRowsKeepsThePartsOfCellsOutsideTheBlock)
 {
     TableFixture f;
     auto table = f.MakeFilled(4, 2);
-    table->FRows->MergeCells(1, 0, 1, 3, true, false);
-    table->FRows->MergeCells(0, 1, 1, 3, true, false);
+    table->Rows()->MergeCells(1, 0, 1, 3, true, false);
+    table->Rows()->MergeCells(0, 1, 1, 3, true, false);
     table->GetCells(1, 0)->FColor = 0xFF332211;
-    table->FRows->DeleteRows(1, 2, false);
+    table->Rows()->DeleteRows(1, 2, false);
     EXPECT_EQ(table->GetRowCount(), 2);
     EXPECT_TRUE(GridIsSound(*table));
     ASSERT_NE(table->GetCells(1, 0), nullptr);
@@ -291,13 +291,13 @@ TEST(TableGrid, DeletingRowsKeepsThePartsOfCellsOutsideTheBlock)
     EXPECT_EQ(table->GetCells(0, 1)->FRowSpan, 1);
 
     auto four = f.MakeFilled(4, 1);
-    four->FRows->DeleteRows(2, 5, false);
+    four->Rows()->DeleteRows(2, 5, false);
     EXPECT_EQ(Order(*four), "01");
 
     auto cols = f.MakeFilled(2, 4);
-    cols->FRows->MergeCells(0, 1, 3, 1, true, false);
+    cols->Rows()->MergeCells(0, 1, 3, 1, true, false);
     cols->GetCells(0, 1)->FBestWidth = 90;
-    cols->FRows->DeleteCols(2, 1, true);
+    cols->Rows()->DeleteCols(2, 1, true);
     EXPECT_TRUE(GridIsSound(*cols));
     EXPECT_EQ(cols->GetCells(0, 1)->FColSpan, 2);
     EXPECT_EQ(cols->GetCells(0, 1)->FBestWidth, 60);
@@ -307,15 +307,15 @@ TEST(TableGrid, MovingRowsAndColumns)
 {
     TableFixture f;
     auto table = f.MakeFilled(5, 1);
-    table->FRows->MoveRows(0, 2, 3);
+    table->Rows()->MoveRows(0, 2, 3);
     EXPECT_EQ(Order(*table), "23014");
     auto other = f.MakeFilled(5, 1);
-    other->FRows->MoveRows(3, 2, 0);
+    other->Rows()->MoveRows(3, 2, 0);
     EXPECT_EQ(Order(*other), "34012");
     EXPECT_TRUE(GridIsSound(*other));
 
     auto cols = f.MakeFilled(1, 4);
-    cols->FRows->MoveCols(0, 1, 2);
+    cols->Rows()->MoveCols(0, 1, 2);
     std::string order;
     for (int c = 0; c < 4; ++c)
         order += TableFixture::Texts(*cols->GetCells(0, c)).substr(2);
@@ -327,33 +327,33 @@ TEST(TableGrid, SplittingCells)
 {
     TableFixture f;
     auto table = f.MakeFilled(2, 1);
-    EXPECT_EQ(table->FRows->SplitCellVertically(0, 0, 3), 2);
+    EXPECT_EQ(table->Rows()->SplitCellVertically(0, 0, 3), 2);
     EXPECT_EQ(table->GetColCount(), 3);
     EXPECT_TRUE(GridIsSound(*table));
     EXPECT_EQ(table->GetCells(1, 0)->FColSpan, 3);
     EXPECT_EQ(table->GetCells(0, 2)->FColSpan, 1);
 
     auto wide = f.MakeFilled(2, 5);
-    wide->FRows->MergeCells(0, 0, 5, 1, true, false);
-    EXPECT_EQ(wide->FRows->SplitCellVertically(0, 0, 2), 0);
+    wide->Rows()->MergeCells(0, 0, 5, 1, true, false);
+    EXPECT_EQ(wide->Rows()->SplitCellVertically(0, 0, 2), 0);
     EXPECT_EQ(wide->GetColCount(), 5);
     EXPECT_EQ(wide->GetCells(0, 0)->FColSpan, 3);
     EXPECT_EQ(wide->GetCells(0, 3)->FColSpan, 2);
     EXPECT_TRUE(GridIsSound(*wide));
 
     auto tall = f.MakeFilled(1, 2);
-    EXPECT_EQ(tall->FRows->SplitCellHorizontally(0, 1, 2), 1);
+    EXPECT_EQ(tall->Rows()->SplitCellHorizontally(0, 1, 2), 1);
     EXPECT_EQ(tall->GetRowCount(), 2);
     EXPECT_EQ(tall->GetCells(0, 0)->FRowSpan, 2);
     EXPECT_TRUE(GridIsSound(*tall));
-    EXPECT_EQ(tall->FRows->SplitCellsHorizontally(0, 0, 2, 2, 1), 0);
+    EXPECT_EQ(tall->Rows()->SplitCellsHorizontally(0, 0, 2, 2, 1), 0);
 }
 
 TEST(TableGrid, CellsAsSubDocuments)
 {
     TableFixture f;
     auto table = f.MakeFilled(2, 2);
-    table->FRows->MergeCells(0, 1, 1, 2, true, false);
+    table->Rows()->MergeCells(0, 1, 1, 2, true, false);
     fw::Owned<TQXStoreSubQXData> state;
     EXPECT_EQ(table->GetSubQXData(state, qxdFirst, nullptr), table->GetCells(0, 0));
     // The bottom-right position is covered: the cell before it in reading order.

@@ -16,8 +16,11 @@ struct HitTable {
 
     HitTable(int rows, int cols) : T(F.MakeFilled(rows, cols))
     {
-        T->FCellHSpacing = T->FCellVSpacing = T->FCellHPadding = T->FCellVPadding = 0;
-        T->FBorderHSpacing = T->FBorderVSpacing = 0;
+        T->SetCellHSpacing(0);
+        T->SetCellVSpacing(0);
+        T->SetCellPadding(0);
+        T->SetBorderHSpacing(0);
+        T->SetBorderVSpacing(0);
         Lay();
     }
 
@@ -98,7 +101,7 @@ TEST(TableHit, RulesAreHitWithinHalfTheirWidthButNeverLessThanThreeUnits)
     EXPECT_EQ(minX, 200);
 
     // A wide inner rule is hit up to half its width from its centre.
-    h.T->FCellHSpacing = 10;
+    h.T->SetCellHSpacing(10);
     const float f = h.F.Doc.Style->GetAsPixels(10, h.T->GetPixelsPerInch(), h.T->FMinLineWidth);
     ASSERT_GT(f, 6);
     EXPECT_EQ(h.VRule(100 - f / 2 - f / 2 + 0.01f, true), 1);
@@ -137,7 +140,7 @@ TEST(TableHit, RowsColumnsAndCrossings)
 TEST(TableHit, CellsAreFoundThroughTheirMainCellAndBordersAreOutside)
 {
     HitTable h(3, 3);
-    h.T->FRows->MergeCells(1, 1, 2, 2, true, false);
+    h.T->Rows()->MergeCells(1, 1, 2, 2, true, false);
     h.Lay();
     int row = -1;
     int col = -1;
@@ -194,7 +197,7 @@ TEST(TableHit, ATableWithoutColumnsHasNothingToHit)
 {
     HitTable h(2, 1);
     for (int r = 0; r < 2; ++r)
-        h.T->FRows->Get(r)->Delete(0);
+        h.T->Rows()->Get(r)->Delete(0);
     ASSERT_EQ(h.T->GetColCount(), 0);
     ASSERT_EQ(h.T->GetRowCount(), 2);
     float m = 0;

@@ -53,6 +53,7 @@ const ClosingEvent ClosingEvents[] = {
     {"OnQXMouseDown", [](TFolianEdit& e, const Close& c) { On(e.OnQXMouseDown, c); }},
     {"OnQXMouseUp", [](TFolianEdit& e, const Close& c) { On(e.OnQXMouseUp, c); }},
     {"OnQXDblClick", [](TFolianEdit& e, const Close& c) { On(e.OnQXDblClick, c); }},
+    {"OnKeyDown", [](TFolianEdit& e, const Close& c) { On(e.OnKeyDown, c); }},
     {"OnPaint", [](TFolianEdit& e, const Close& c) { On(e.OnPaint, c); }},
 };
 
@@ -234,7 +235,7 @@ TEST_F(TableInplaceTest, AWhollySelectedCellShowsTheEditorsOwnBackground)
 TEST_F(TableInplaceTest, OpeningAsksTheHostAndTakesTheMainCellOfACoveredPosition)
 {
     TQXTableItemInfo& table = Insert(2, 3);
-    table.FRows->MergeCells(0, 0, 2, 1, true, false); // (0, 0) covers (0, 1)
+    table.Rows()->MergeCells(0, 0, 2, 1, true, false); // (0, 0) covers (0, 1)
     Editor->Format();
     int asked = 0;
     bool allow = false;
@@ -481,7 +482,7 @@ TEST_F(TableInplaceTest, AStoredEditorReopensOnlyOnTheCellItLeft)
 
     // A row taken away above moves another cell to the stored position: nothing reopens there.
     table.SaveInplace();
-    table.FRows->DeleteRows(0, 1, false);
+    table.Rows()->DeleteRows(0, 1, false);
     Editor->Format();
     table.RestoreInplace();
     EXPECT_EQ(Open(table), nullptr);
@@ -490,7 +491,7 @@ TEST_F(TableInplaceTest, AStoredEditorReopensOnlyOnTheCellItLeft)
     // Nor on a position that a merge covered meanwhile.
     table.EditCell(1, 1);
     table.SaveInplace();
-    table.FRows->MergeCells(1, 0, 2, 1, true, false);
+    table.Rows()->MergeCells(1, 0, 2, 1, true, false);
     Editor->Format();
     table.RestoreInplace();
     EXPECT_EQ(Open(table), nullptr);
@@ -558,6 +559,45 @@ TEST_F(TableInplaceTest, ADoubleClickInACellIsTheRootControlsEvent)
     Driver.DoubleClick(at);
     PumpUntilIdle(Host);
     EXPECT_EQ(clicked, u"word");
+}
+
+// A long tap in a cell reaches the root control, whose word selection lands in the cell.
+TEST_F(TableInplaceTest, ALongTapInACellSelectsTheWordThroughTheRootControl)
+{
+    TQXTableItemInfo& table = Insert(1, 2);
+    TableFixture::SetText(*table.GetCells(0, 1), u"word");
+    Editor->Format();
+    table.EditCell(0, 1);
+    TQXTableInplaceEdit* editor = Open(table);
+    ASSERT_NE(editor, nullptr);
+    Driver.LongTap(editor->LocalToAbsolute({editor->LeftMargin + 8.0f, editor->Height() / 2}));
+    Pump();
+    TCustomFolianEdit* top = Editor->GetTopLevelEditor();
+    ASSERT_NE(top, nullptr);
+    EXPECT_EQ(top->GetSelText(), u"word");
+}
+
+// Whatever closes the cell editor, the focus that was in it goes back to the editor that holds the table.
+TEST_F(TableInplaceTest, ClosingTheCellEditorGivesTheFocusBack)
+{
+    const std::pair<const char*, std::function<void(TQXTableItemInfo&)>> closers[] = {
+        {"DestroyInplace", [](TQXTableItemInfo& table) { table.DestroyInplace(true); }},
+        {"InsertRowsBelow", [](TQXTableItemInfo& table) { table.InsertRowsBelow(1); }},
+    };
+    for (const auto& [name, close] : closers) {
+        SCOPED_TRACE(name);
+        TQXTableItemInfo& table = Insert(2, 2);
+        table.EditCell(0, 0);
+        TQXTableInplaceEdit* editor = Open(table);
+        ASSERT_NE(editor, nullptr);
+        ASSERT_TRUE(editor->IsFocused());
+        close(table);
+        Pump();
+        if (TQXTableInplaceEdit* reopened = Open(table))
+            EXPECT_TRUE(reopened->IsFocused());
+        else
+            EXPECT_TRUE(Editor->IsFocused());
+    }
 }
 
 TEST_F(TableInplaceTest, AReadOnlyMainEditorMakesTheCellReadOnly)
@@ -721,6 +761,7 @@ TEST_F(TableInplaceTest, AHostThatClosesTheCellEditorOrTheEditorFromAHandler)
         {"Down to the next row", press(vk::Down)},
         {"Up out of the table", press(vk::Up)},
         {"Tab to the next cell", press(vk::Tab)},
+        {"Ctrl+Tab", press(vk::Tab, {fw::ssCtrl})},
         {"Ctrl+A", press(vk::Char('A'), {fw::ssCtrl})},
         {"Backspace", press(vk::Back)},
         {"Delete", press(vk::Delete)},

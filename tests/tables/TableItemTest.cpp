@@ -34,11 +34,11 @@ TEST(TableItem, ConstructionGivesTheDefaults)
             EXPECT_EQ(cell->GetTable(), table.get());
         }
     EXPECT_EQ(table->FBorderWidth, 0);
-    EXPECT_EQ(table->FCellBorderWidth, 0);
-    EXPECT_EQ(table->FCellHSpacing, 2);
-    EXPECT_EQ(table->FBorderVSpacing, 2);
-    EXPECT_EQ(table->FCellHPadding, 1);
-    EXPECT_EQ(table->FCellVPadding, 1);
+    EXPECT_EQ(table->CellBorderWidth(), 0);
+    EXPECT_EQ(table->CellHSpacing(), 2);
+    EXPECT_EQ(table->BorderVSpacing(), 2);
+    EXPECT_EQ(table->CellHPadding(), 1);
+    EXPECT_EQ(table->CellVPadding(), 1);
     EXPECT_EQ(table->FOptions, QXTableDefaultOptions);
     EXPECT_EQ(table->FPrintOptions, QXTableDefaultPrintOptions);
     EXPECT_EQ(table->GetColor(qxtcColor), 0xFFFFFFFFu);
@@ -85,7 +85,7 @@ TEST(TableItem, HeadingRows)
     }
     // A cell of row 0 reaching into row 1 keeps the table from being split after row 0.
     auto tall = f.MakeFilled(4, 2);
-    tall->FRows->MergeCells(0, 0, 1, 2, true, false);
+    tall->Rows()->MergeCells(0, 0, 1, 2, true, false);
     tall->SetIntegerProperty(qxtipHeadingRowCount, 1);
     EXPECT_EQ(tall->GetRealHeadingRowCount(), 0);
     tall->SetIntegerProperty(qxtipHeadingRowCount, 2);
@@ -97,13 +97,13 @@ TEST(TableItem, PageBreaksBeforeRowsLeaveOutTheFirstBodyRow)
     TableFixture f;
     auto table = f.MakeFilled(4, 1);
     // A break before the first body row would give an empty page: it is not counted.
-    table->FRows->Get(0)->FPageBreakBefore = true;
+    table->Rows()->Get(0)->FPageBreakBefore = true;
     EXPECT_FALSE(table->RowsHavePageBreaksBefore(-1, -1));
     EXPECT_TRUE(table->RowsHavePageBreaksBefore(0, -1));
     table->SetIntegerProperty(qxtipHeadingRowCount, 1);
-    table->FRows->Get(1)->FPageBreakBefore = true;
+    table->Rows()->Get(1)->FPageBreakBefore = true;
     EXPECT_FALSE(table->RowsHavePageBreaksBefore(-1, -1));
-    table->FRows->Get(2)->FPageBreakBefore = true;
+    table->Rows()->Get(2)->FPageBreakBefore = true;
     EXPECT_TRUE(table->RowsHavePageBreaksBefore(-1, -1));
     EXPECT_FALSE(table->RowsHavePageBreaksBefore(3, 2));
 }
@@ -143,8 +143,8 @@ TEST(TableItem, InsertedTablesSetPropertiesThroughTheirNames)
     EXPECT_EQ(table->FBorderWidth, 7);
     EXPECT_EQ(table->GetColor(qxtcOddRowsColor), 0xFF123456u);
     EXPECT_EQ(table->GetIntegerProperty(qxtipRowBandSize), 3);
-    EXPECT_EQ(table->FCellHPadding, 4);
-    EXPECT_EQ(table->FCellVPadding, 4);
+    EXPECT_EQ(table->CellHPadding(), 4);
+    EXPECT_EQ(table->CellVPadding(), 4);
     EXPECT_TRUE(table->FState.Has(qxtsInserted));
     EXPECT_TRUE(table->FState.Has(qxtsModified));
 }
@@ -192,7 +192,7 @@ TEST(TableItem, CellSettersAtCoveredPositionsActOnTheCoveringCell)
 {
     TableFixture f;
     auto table = f.MakeFilled(2, 2);
-    table->FRows->MergeCells(0, 0, 2, 2, true, false);
+    table->Rows()->MergeCells(0, 0, 2, 2, true, false);
     ASSERT_EQ(table->GetCells(1, 1), nullptr);
     table->SetCellHint(u"covered", 1, 1);
     table->SetCellBestWidth(120, 0, 1);
@@ -225,7 +225,7 @@ TEST(TableItem, InsertionBindsTheTableToItsDocument)
     table->GetCells(1, 1)->Clear();
     TQXUnicodeString text;
     table->Inserting(&f.Doc, text, true);
-    EXPECT_EQ(table->FRows->FMainQXData, &f.Doc);
+    EXPECT_EQ(table->Rows()->FMainQXData, &f.Doc);
     EXPECT_TRUE(table->FState.Has(qxtsInserted));
     EXPECT_FALSE(table->FState.Has(qxtsEditMode));
     // An emptied cell gets its line back.

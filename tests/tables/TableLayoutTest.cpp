@@ -41,7 +41,7 @@ protected:
     /// What the columns' content widths add up to in a table of `width`.
     static float ContentRoom(TQXTableItemInfo& table, float width)
     {
-        return width - table.GetHorzExtraPix(1) - 2.f * static_cast<float>(table.FCellHPadding * table.GetColCount());
+        return width - table.GetHorzExtraPix(1) - 2.f * static_cast<float>(table.CellHPadding() * table.GetColCount());
     }
 };
 
@@ -61,7 +61,7 @@ TEST_F(TableLayout, AutomaticTablesFillTheWidthInEqualShares)
     auto* cell = table->GetCells(1, 2);
     EXPECT_FLOAT_EQ(cell->FLeft, fmt.ColStarts[2]);
     EXPECT_FLOAT_EQ(cell->FTop, fmt.RowStarts[1]);
-    EXPECT_FLOAT_EQ(cell->FWidth, fmt.ColWidths[2] + 2 * static_cast<float>(table->FCellHPadding));
+    EXPECT_FLOAT_EQ(cell->FWidth, fmt.ColWidths[2] + 2 * static_cast<float>(table->CellHPadding()));
 }
 
 TEST_F(TableLayout, AllAbsoluteColumnsNeverStretch)
@@ -76,7 +76,7 @@ TEST_F(TableLayout, AllAbsoluteColumnsNeverStretch)
         Layout(*table, docWidth);
         EXPECT_FLOAT_EQ(table->Fmt->ColWidths[0], 100) << docWidth;
         EXPECT_FLOAT_EQ(table->Fmt->ColWidths[1], 150) << docWidth;
-        EXPECT_FLOAT_EQ(table->Fmt->FWidth, table->GetHorzExtraPix(1) + 4 * table->FCellHPadding + 250);
+        EXPECT_FLOAT_EQ(table->Fmt->FWidth, table->GetHorzExtraPix(1) + 4 * table->CellHPadding() + 250);
     }
     // A percentage anywhere, or a column made only of covered positions, ends the fixed width.
     table->GetCells(1, 1)->FBestWidth = -10;
@@ -108,7 +108,7 @@ TEST_F(TableLayout, PercentageColumnsLeaveTheRestToTheAutomaticOne)
     Layout(*table, 600);
     const auto& fmt = *table->Fmt;
     const float avail = 600 - table->GetHorzExtraPix(1);
-    const float hp = static_cast<float>(table->FCellHPadding);
+    const float hp = static_cast<float>(table->CellHPadding());
     EXPECT_FLOAT_EQ(fmt.FWidth, 600);
     EXPECT_NEAR(fmt.ColWidths[0], 0.3f * avail - 2 * hp, 0.5);
     EXPECT_NEAR(fmt.ColWidths[1], 0.6f * avail - 2 * hp, 0.5);
@@ -129,7 +129,7 @@ TEST_F(TableLayout, SpanningWidthsGrowTheLowestLevelFirst)
 {
     // Row 0: one cell over both columns, 300 wide. Row 1: an automatic cell and one 50 wide.
     auto table = F.MakeFilled(2, 2);
-    table->FRows->MergeCells(0, 0, 2, 1, true, false);
+    table->Rows()->MergeCells(0, 0, 2, 1, true, false);
     table->GetCells(0, 0)->FBestWidth = 300;
     table->GetCells(1, 1)->FBestWidth = 50;
     ASSERT_FALSE(table->IsFixedWidthTable());
@@ -139,19 +139,19 @@ TEST_F(TableLayout, SpanningWidthsGrowTheLowestLevelFirst)
         EXPECT_FLOAT_EQ(table->Fmt->FWidth, docWidth);
     }
     // The minimum width counts the spanning cell's best width with the absolute column kept.
-    const float frame = table->GetHorzExtraPix(1) + 4 * static_cast<float>(table->FCellHPadding);
+    const float frame = table->GetHorzExtraPix(1) + 4 * static_cast<float>(table->CellHPadding());
     EXPECT_NEAR(table->DoGetMinWidth(nullptr, Canvas.get(), true),
-        frame + 300 - 2 * table->FCellHPadding - table->FCellHSpacing - 2 * table->FCellBorderWidth, 0.01);
+        frame + 300 - 2 * table->CellHPadding() - table->CellHSpacing() - 2 * table->CellBorderWidth(), 0.01);
 }
 
 TEST_F(TableLayout, ConstrainedMinimumsKeepAbsoluteColumnsWhereTheyCan)
 {
     // Row 0: one cell over both columns. Row 1: a column 50 wide and one automatic (or 100 wide).
     auto table = F.MakeFilled(2, 2);
-    table->FRows->MergeCells(0, 0, 2, 1, true, false);
+    table->Rows()->MergeCells(0, 0, 2, 1, true, false);
     table->GetCells(1, 0)->FBestWidth = 50;
-    const float hp = static_cast<float>(table->FCellHPadding);
-    const float sep = static_cast<float>(table->FCellHSpacing + 2 * table->FCellBorderWidth);
+    const float hp = static_cast<float>(table->CellHPadding());
+    const float sep = static_cast<float>(table->CellHSpacing() + 2 * table->CellBorderWidth());
 
     TQXFMXCoordList widths(2, 0);
     widths.Put(0, 50);
@@ -192,9 +192,9 @@ TEST_F(TableLayout, BordersLandOnDevicePixelsAtScale2)
         fw::TCanvas scaled(cr, 2);
         auto canvas = Gi.InitDrawing(&scaled, true);
         auto table = F.MakeFilled(2, 3);
-        table->FCellHSpacing = 3;
-        table->FCellVSpacing = 3;
-        table->FCellBorderWidth = 1;
+        table->SetCellHSpacing(3);
+        table->SetCellVSpacing(3);
+        table->SetCellBorderWidth(1);
         table->FBorderWidth = 1;
         Layout(*table, 333.3f, canvas.get());
         const auto& fmt = *table->Fmt;
@@ -207,7 +207,7 @@ TEST_F(TableLayout, BordersLandOnDevicePixelsAtScale2)
         for (int r = 0; r < 2; ++r)
             EXPECT_TRUE(whole(fmt.RowStarts[r] - cb)) << r << ": " << fmt.RowStarts[r];
         // The last column takes up the rounding: the table still ends where its width says.
-        const float hp = static_cast<float>(table->FCellHPadding);
+        const float hp = static_cast<float>(table->CellHPadding());
         EXPECT_NEAR(fmt.ColStarts[2] + fmt.ColWidths[2] + 2 * hp + fmt.ColStarts[0], fmt.FWidth, 0.001);
         Gi.DoneDrawing(std::move(canvas), true);
     }
@@ -263,12 +263,12 @@ TEST_F(TableLayout, StoredWidthsDecideOnlyWhenTheyFitTheGrid)
 TEST_F(TableLayout, RowSpanningCellsGrowTheRowsWithoutCellsOfTheirOwn)
 {
     auto table = F.MakeFilled(3, 2);
-    table->FRows->MergeCells(0, 0, 1, 3, true, false);
+    table->Rows()->MergeCells(0, 0, 1, 3, true, false);
     table->GetCells(0, 0)->FBestHeight = 200;
     Layout(*table, 400);
     const auto& fmt = *table->Fmt;
-    const float vp = static_cast<float>(table->FCellVPadding);
-    const float vs = static_cast<float>(table->FCellVSpacing);
+    const float vp = static_cast<float>(table->CellVPadding());
+    const float vs = static_cast<float>(table->CellVSpacing());
     // Every row holds a cell of its own in column 1, so all three grow and fill the span exactly.
     EXPECT_NEAR(fmt.RowHeights[0] + fmt.RowHeights[1] + fmt.RowHeights[2] + 6 * vp + 2 * vs, 200 + 2 * vp, 0.01);
     EXPECT_FLOAT_EQ(table->GetCells(0, 0)->FHeight, fmt.RowStarts[2] + fmt.RowHeights[2] + 2 * vp - fmt.RowStarts[0]);
@@ -305,11 +305,11 @@ TEST_F(TableLayout, TheFormattingBlockRoundTripsAndRefusesAnotherGrid)
 TEST_F(TableLayout, ATableWithoutColumnsIsItsFrame)
 {
     auto table = F.MakeFilled(1, 1);
-    table->FRows->Get(0)->Delete(0);
+    table->Rows()->Get(0)->Delete(0);
     Layout(*table, 400);
-    EXPECT_FLOAT_EQ(table->Fmt->FWidth, 2 * static_cast<float>(table->FBorderHSpacing));
-    EXPECT_FLOAT_EQ(table->Fmt->FHeight, 2 * static_cast<float>(table->FBorderVSpacing));
-    EXPECT_FLOAT_EQ(table->DoGetMinWidth(nullptr, Canvas.get(), true), 2 * static_cast<float>(table->FBorderHSpacing));
+    EXPECT_FLOAT_EQ(table->Fmt->FWidth, 2 * static_cast<float>(table->BorderHSpacing()));
+    EXPECT_FLOAT_EQ(table->Fmt->FHeight, 2 * static_cast<float>(table->BorderVSpacing()));
+    EXPECT_FLOAT_EQ(table->DoGetMinWidth(nullptr, Canvas.get(), true), 2 * static_cast<float>(table->BorderHSpacing()));
 }
 
 } // namespace

@@ -233,7 +233,7 @@ TEST_F(TableMouseTest, DraggingARowRuleSetsTheRowsHeightInOneStep)
 TEST_F(TableMouseTest, MergedCellsEndingInAResizedRowOrColumnTakeTheirShare)
 {
     auto& t = Insert(2, 2);
-    t.FRows->MergeCells(0, 0, 1, 2, true, false); // column 0 over both rows
+    t.Rows()->MergeCells(0, 0, 1, 2, true, false); // column 0 over both rows
     t.Changed();
     Editor->Format();
     t.ResizeRow(1, 40);
@@ -242,7 +242,7 @@ TEST_F(TableMouseTest, MergedCellsEndingInAResizedRowOrColumnTakeTheirShare)
 
     // Columns likewise, also for a percentage column.
     auto& wide = Insert(2, 3, 100);
-    wide.FRows->MergeCells(0, 0, 2, 1, true, false); // columns 0 .. 1 of row 0
+    wide.Rows()->MergeCells(0, 0, 2, 1, true, false); // columns 0 .. 1 of row 0
     wide.Changed();
     Editor->Format();
     const TQXHTMLLength before = wide.GetCells(0, 0)->FBestWidth;
@@ -262,7 +262,7 @@ TEST_F(TableMouseTest, MergedCellsEndingInAResizedRowOrColumnTakeTheirShare)
     EXPECT_EQ(wide.GetCells(0, 0)->FBestWidth, 0); // its column's own cells carry the percentage
 
     auto& alone = Insert(2, 1);
-    alone.FRows->MergeCells(0, 0, 1, 2, true, false);
+    alone.Rows()->MergeCells(0, 0, 1, 2, true, false);
     alone.Changed();
     Editor->Format();
     alone.ResizeRow(1, 40);
@@ -388,13 +388,33 @@ TEST_F(TableMouseTest, ADragAcrossCellsSelectsThem)
     EXPECT_EQ(Marks(t), "000/000/000");
 }
 
+// The button went up where the editor did not see it: the next move without the button ends the drag as
+// the release would have, with the cells selected and the editor closed.
+TEST_F(TableMouseTest, AMoveAfterAnUnseenReleaseEndsTheCellSelection)
+{
+    auto& t = Insert(3, 3);
+    Driver.MouseDown(InCell(t, 0, 0));
+    Driver.MoveTo(InCell(t, 1, 1));
+    int row = -1, col = -1;
+    auto* editor = dynamic_cast<TQXTableInplaceEdit*>(t.GetEditedCell(row, col));
+    ASSERT_NE(editor, nullptr);
+    ASSERT_TRUE(t.FMakingSelection);
+    const fw::TPointF at = editor->AbsoluteToLocal(InCell(t, 1, 1));
+    editor->MouseMove({}, at.X, at.Y);
+    Pump();
+    EXPECT_FALSE(t.FMakingSelection);
+    EXPECT_EQ(Marks(t), "110/110/000");
+    EXPECT_EQ(t.GetEditedCell(row, col), nullptr);
+    Driver.MouseUp(InCell(t, 1, 1));
+}
+
 TEST_F(TableMouseTest, ADragMarksAMergedCellThatReachesIntoTheSelectionFromOutside)
 {
     // Cell (1, 0) spans columns 0 and 1, cell (0, 3) the whole last column. A drag from (3, 1) to (0, 3)
     // selects columns 1 to 3, which (1, 0) reaches into.
     auto& t = Insert(4, 4);
-    t.FRows->MergeCells(1, 0, 2, 1, true, false);
-    t.FRows->MergeCells(0, 3, 1, 4, true, false);
+    t.Rows()->MergeCells(1, 0, 2, 1, true, false);
+    t.Rows()->MergeCells(0, 3, 1, 4, true, false);
     Editor->Format();
     Driver.Drag(InCell(t, 3, 1), InCell(t, 0, 3));
     PumpUntilIdle(Host);
@@ -505,7 +525,7 @@ TEST_F(TableMouseTest, TabInTheLastCellOfAProtectedParagraphAddsNoRow)
 TEST_F(TableMouseTest, TheCaretEntersTheCellOnItsSide)
 {
     auto& t = Insert(2, 3);
-    t.FRows->MergeCells(0, 0, 2, 1, true, false); // columns 0 .. 1 of row 0
+    t.Rows()->MergeCells(0, 0, 2, 1, true, false); // columns 0 .. 1 of row 0
     t.Changed();
     Editor->Format();
     auto edited = [&] {
@@ -544,12 +564,12 @@ TEST_F(TableMouseTest, TheCaretEntersTheCellOnItsSide)
 
     // A table whose columns are all gone has no cell to enter.
     t.FOptions.Include(qxtoEditing);
-    t.FRows->Get(0)->Delete(0);
-    t.FRows->Get(1)->Delete(0);
-    t.FRows->Get(0)->Delete(0);
-    t.FRows->Get(1)->Delete(0);
-    t.FRows->Get(0)->Delete(0);
-    t.FRows->Get(1)->Delete(0);
+    t.Rows()->Get(0)->Delete(0);
+    t.Rows()->Get(1)->Delete(0);
+    t.Rows()->Get(0)->Delete(0);
+    t.Rows()->Get(1)->Delete(0);
+    t.Rows()->Get(0)->Delete(0);
+    t.Rows()->Get(1)->Delete(0);
     ASSERT_EQ(t.GetColCount(), 0);
     EXPECT_FALSE(t.EnterItem(qxedLeft, 0));
     EXPECT_FALSE(t.EnterItem(qxedRight, 0));
@@ -573,6 +593,125 @@ TEST_F(TableMouseTest, TheArrowKeysCarryTheCaretIntoTheTable)
     Data().GetSelectionBoundsEx(startNo, startOffs, endNo, endOffs, true);
     EXPECT_EQ(startNo, 1);
     EXPECT_EQ(startOffs, 0);
+}
+
+// Arrows past a cell's edge open the neighbouring cell, or put the caret beside the table where the edge is
+// the table's: merged cells reach that edge from inside.
+TEST_F(TableMouseTest, ArrowsLeaveTheTableOnlyAtItsOuterEdges)
+{
+    // Cell (0, 0) spans both rows, cell (1, 1) the last two columns.
+    auto& t = Insert(2, 3);
+    t.Rows()->MergeCells(0, 0, 1, 2, true, false);
+    t.Rows()->MergeCells(1, 1, 2, 1, true, false);
+    TableFixture::SetText(*t.GetCells(0, 0), u"A"); // one line each
+    TableFixture::SetText(*t.GetCells(1, 1), u"B");
+    t.Changed();
+    Editor->Format();
+    struct Case {
+        int row;
+        int col;
+        std::uint16_t home; ///< Home or End first, to stand at the edge of the cell's text.
+        std::uint16_t key;
+        const char* after; ///< The cell edited then, or "before" or "after" the table.
+    };
+    const Case cases[] = {
+        {0, 0, vk::Home, vk::Left, "before"},
+        {0, 0, vk::End, vk::Down, "after"},
+        {0, 1, vk::Home, vk::Up, "before"},
+        {0, 2, vk::End, vk::Right, "1,1"}, // on into the next row
+        {1, 1, vk::End, vk::Right, "after"},
+        {1, 1, vk::End, vk::Down, "after"},
+        {0, 1, vk::End, vk::Down, "1,1"},
+        {0, 1, vk::End, vk::Right, "0,2"},
+        {1, 1, vk::Home, vk::Left, "0,0"},
+        {1, 1, vk::Home, vk::Up, "0,1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(&c - cases);
+        t.DestroyInplace(true);
+        t.EditCell(c.row, c.col);
+        Driver.Press(c.home);
+        Driver.Press(c.key);
+        Pump();
+        int row = -1, col = -1;
+        std::string after;
+        if (t.GetEditedCell(row, col)) {
+            after = std::to_string(row) + "," + std::to_string(col);
+        } else {
+            int startNo = -1, startOffs = -1, endNo = -1, endOffs = -1;
+            Data().GetSelectionBoundsEx(startNo, startOffs, endNo, endOffs, true);
+            after = startNo != 1 || endOffs != startOffs ? "elsewhere" : startOffs == 0 ? "before" : "after";
+        }
+        EXPECT_EQ(after, c.after);
+    }
+}
+
+// Up and Down through cells keep the caret's x: the caret's own when nothing is remembered, the remembered
+// one past a shorter line, into the last line of the cell above and the first line of the cell below.
+TEST_F(TableMouseTest, UpAndDownThroughCellsKeepTheCaretsX)
+{
+    auto& t = Insert(3, 1);
+    TQXTableCellData& top = *t.GetCells(0, 0);
+    top.Clear();
+    top.AddNL(u"abcdefgh", 0, 0);
+    top.AddNL(u"abcdefgh", 0, 0);
+    TableFixture::SetText(*t.GetCells(1, 0), u"ab");
+    TableFixture::SetText(*t.GetCells(2, 0), u"abcdefgh");
+    t.Changed();
+    Editor->Format();
+    auto caret = [&] {
+        int row = -1, col = -1;
+        auto* editor = t.GetEditedCell(row, col);
+        if (!editor)
+            return std::string("closed");
+        int startNo = -1, startOffs = -1, endNo = -1, endOffs = -1;
+        editor->EditData()->GetSelectionBoundsEx(startNo, startOffs, endNo, endOffs, true);
+        return std::to_string(row) + ":" + std::to_string(startNo) + "," + std::to_string(startOffs);
+    };
+    t.EditCell(2, 0);
+    int row = -1, col = -1;
+    t.GetEditedCell(row, col)->EditData()->SetSelectionBounds(0, 7, 0, 7); // after "abcdef"
+    const std::pair<std::uint16_t, const char*> steps[] = {
+        {vk::Up, "1:0,3"}, // the end of "ab"
+        {vk::Up, "0:1,7"},
+        {vk::Up, "0:0,7"},
+        {vk::Down, "0:1,7"},
+        {vk::Down, "1:0,3"},
+        {vk::Down, "2:0,7"},
+    };
+    for (const auto& [key, expected] : steps) {
+        SCOPED_TRACE(expected);
+        Driver.Press(key);
+        Pump();
+        EXPECT_EQ(caret(), expected);
+    }
+}
+
+// Shift with an arrow at the edge of a cell's text closes its editor and selects the cell and its neighbour.
+TEST_F(TableMouseTest, ShiftArrowsAtTheEdgeOfACellsTextSelectCells)
+{
+    auto& t = Insert(3, 2);
+    struct Case {
+        std::uint16_t key;
+        const char* marks;
+    };
+    const Case cases[] = {
+        {vk::Up, "01/01/00"},
+        {vk::Down, "00/01/01"},
+        {vk::Left, "00/11/00"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(&c - cases);
+        t.DestroyInplace(true);
+        t.Deselect();
+        t.EditCell(1, 1);
+        Driver.Press(c.key == vk::Down ? vk::End : vk::Home);
+        Driver.Press(c.key, {ssShift});
+        Pump();
+        int row = -1, col = -1;
+        EXPECT_EQ(t.GetEditedCell(row, col), nullptr);
+        EXPECT_EQ(Marks(t), c.marks);
+    }
 }
 
 TEST_F(TableMouseTest, WithoutCellSelectionTheKeysAndTheMouseSelectNoCells)
@@ -693,7 +832,7 @@ TEST_F(TableMouseTest, DeselectingForgetsTheClosedCellEditor)
     Editor->SetSelectionBounds(0, 1, 0, 1);
     EXPECT_FALSE(t.PartiallySelected());
     EXPECT_FALSE(t.FStoredInplace.Stored);
-    t.FRows->MergeCells(0, 0, 3, 1, true, false); // (0, 1) is covered now
+    t.Rows()->MergeCells(0, 0, 3, 1, true, false); // (0, 1) is covered now
     t.Changed();
     Editor->Format();
     const float rule = HorizontalRule(t, 1);

@@ -109,8 +109,8 @@ TEST_F(TablePaint, TheBackgroundEventTakesOverACellOrTheTable)
         asked.emplace_back(row, col);
         doDefault = !(row == 0 && col == 1);
     };
-    Table->FCellBorderWidth = 1;
-    Table->FCellBorderStyle = qxtbColor;
+    Table->SetCellBorderWidth(1);
+    Table->SetCellBorderStyle(qxtbColor);
     Table->GetCells(0, 1)->FBorderColor = Red;
     Paint();
     ASSERT_FALSE(asked.empty());
@@ -124,7 +124,7 @@ TEST_F(TablePaint, TheBackgroundEventTakesOverACellOrTheTable)
 
 TEST_F(TablePaint, ACellSpanningIntoTheClipIsPaintedFromItsOwnRow)
 {
-    Table->FRows->MergeCells(0, 0, 1, 2, true, true);
+    Table->Rows()->MergeCells(0, 0, 1, 2, true, true);
     Table->GetCells(0, 0)->SetColor(Red);
     Layout();
     const float rowTop = 10 + Table->Fmt->RowStarts[1];
@@ -136,12 +136,12 @@ TEST_F(TablePaint, ACellSpanningIntoTheClipIsPaintedFromItsOwnRow)
 
 TEST_F(TablePaint, RulesLieBetweenTheCells)
 {
-    Table->FVRuleWidth = 1;
-    Table->FHRuleWidth = 1;
+    Table->SetVRuleWidth(1);
+    Table->SetHRuleWidth(1);
     Table->SetColor(qxtcVRuleColor, Red);
     Table->SetColor(qxtcHRuleColor, Blue);
-    Table->FCellHSpacing = 6;
-    Table->FCellVSpacing = 6;
+    Table->SetCellHSpacing(6);
+    Table->SetCellVSpacing(6);
     Layout();
     Paint();
     // Each rule is one pixel thick, centred in the gap between the cells.
@@ -159,9 +159,9 @@ TEST_F(TablePaint, RulesLieBetweenTheCells)
 
 TEST_F(TablePaint, WithNegativeSpacingBordersLieAboveAllCells)
 {
-    Table->FCellHSpacing = -1;
-    Table->FCellBorderWidth = 1;
-    Table->FCellBorderStyle = qxtbColor;
+    Table->SetCellHSpacing(-1);
+    Table->SetCellBorderWidth(1);
+    Table->SetCellBorderStyle(qxtbColor);
     Table->SetColor(qxtcCellBorderColor, Blue);
     Table->GetCells(0, 0)->FBorderColor = Red;
     for (bool below : {false, true}) {

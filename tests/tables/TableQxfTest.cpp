@@ -150,7 +150,7 @@ TEST(TableQxf, MergedCellsAreWrittenOnceAndReadBack)
 {
     TableFixture f;
     auto table = f.MakeFilled(3, 3);
-    table->FRows->MergeCells(0, 0, 2, 2, true, true);
+    table->Rows()->MergeCells(0, 0, 2, 2, true, true);
     const std::string bytes = Save(*table);
     EXPECT_EQ(CountCellRecords(bytes), 6u);
     EXPECT_NE(bytes.find(Short("C") + Int8(3) + Int8(3) + "\x01" + Int8(2) + Int8(2)), std::string::npos);
@@ -178,7 +178,7 @@ TEST(TableQxf, PropertiesColoursAndRowsSurviveTextAndBinaryDocuments)
         SCOPED_TRACE(binary ? "binary" : "text");
         QxfRoundTrip t;
         auto table = t.MakeFilled(2, 3);
-        table->FRows->MergeCells(0, 1, 2, 2, true, true);
+        table->Rows()->MergeCells(0, 1, 2, 2, true, true);
         table->SetColor(qxtcColor, 0x80FFFFFF);
         table->SetColor(qxtcOddRowsColor, 0xFF102030);
         table->SetBorderWidth(3);
@@ -186,8 +186,8 @@ TEST(TableQxf, PropertiesColoursAndRowsSurviveTextAndBinaryDocuments)
         table->FOptions.Include(qxtoHideGridLines);
         table->FVisibleBorders->Left = false;
         table->SetIntegerProperty(qxtipHeadingRowCount, 1);
-        table->FRows->Get(1)->FVAlign = qxcBottom;
-        table->FRows->Get(1)->FPageBreakBefore = true;
+        table->Rows()->Get(1)->FVAlign = qxcBottom;
+        table->Rows()->Get(1)->FPageBreakBefore = true;
         table->GetCells(1, 0)->SetColor(0x40112233);
         table->GetCells(1, 0)->FBorderColor = 0xFF445566;
         table->GetCells(1, 0)->FVAlign = qxcMiddle;
@@ -201,15 +201,15 @@ TEST(TableQxf, PropertiesColoursAndRowsSurviveTextAndBinaryDocuments)
         EXPECT_EQ(loaded->GetColor(qxtcOddRowsColor), 0xFF102030u);
         EXPECT_EQ(loaded->GetColor(qxtcBorderColor), 0xFF000000u);
         EXPECT_EQ(loaded->FBorderWidth, 3);
-        EXPECT_EQ(loaded->FCellHPadding, 4);
-        EXPECT_EQ(loaded->FCellVPadding, 4);
+        EXPECT_EQ(loaded->CellHPadding(), 4);
+        EXPECT_EQ(loaded->CellVPadding(), 4);
         EXPECT_TRUE(loaded->FOptions.Has(qxtoHideGridLines));
         EXPECT_FALSE(loaded->FVisibleBorders->Left);
         EXPECT_TRUE(loaded->FVisibleBorders->Top);
         EXPECT_EQ(loaded->GetIntegerProperty(qxtipHeadingRowCount), 1);
-        EXPECT_EQ(loaded->FRows->Get(1)->FVAlign, qxcBottom);
-        EXPECT_TRUE(loaded->FRows->Get(1)->FPageBreakBefore);
-        EXPECT_FALSE(loaded->FRows->Get(0)->FPageBreakBefore);
+        EXPECT_EQ(loaded->Rows()->Get(1)->FVAlign, qxcBottom);
+        EXPECT_TRUE(loaded->Rows()->Get(1)->FPageBreakBefore);
+        EXPECT_FALSE(loaded->Rows()->Get(0)->FPageBreakBefore);
         ASSERT_NE(loaded->GetCells(0, 1), nullptr);
         EXPECT_EQ(loaded->GetCells(0, 1)->FColSpan, 2);
         EXPECT_EQ(loaded->GetCells(0, 1)->FRowSpan, 2);
@@ -243,7 +243,7 @@ TEST(TableQxf, ANestedTableSurvives)
     QxfRoundTrip t;
     auto outer = t.MakeFilled(2, 2);
     auto inner = t.MakeFilled(2, 1);
-    inner->FRows->MergeCells(0, 0, 1, 2, true, true);
+    inner->Rows()->MergeCells(0, 0, 1, 2, true, true);
     auto* cell = outer->GetCells(1, 1);
     cell->Clear();
     cell->AddItem({}, fw::Owned<TCustomQXItemInfo>(inner.release()));
@@ -306,7 +306,7 @@ TEST(TableQxf, ARowRangeAndItsRegion)
 {
     TableFixture f;
     auto table = f.MakeFilled(4, 2);
-    table->FRows->MergeCells(0, 0, 1, 3, true, true);
+    table->Rows()->MergeCells(0, 0, 1, 3, true, true);
     fw::TMemoryStream stream;
     table->SaveRowsToStream(stream, 1, 2, true);
     const std::string bytes(stream.View());
@@ -419,7 +419,7 @@ TEST(TableQxf, WithoutPictureBodiesTheHostIsAskedForTheTableAndEachCell)
     auto source = fw::Make<testing::TestDocument>();
     source->RootProperties->QXFOptions.Exclude(qxfoSavePicturesBody);
     auto table = MakeFilled(*source, 2, 2);
-    table->FRows->MergeCells(0, 0, 2, 1, true, true);
+    table->Rows()->MergeCells(0, 0, 2, 1, true, true);
     source->AddItem({}, fw::Owned<TCustomQXItemInfo>(table.release()));
     fw::TMemoryStream saved;
     ASSERT_TRUE(source->SaveQXFToStream(saved, false, 0, nullptr, nullptr, false));

@@ -41,7 +41,7 @@ TEST(TableText, CellsBetweenSeparators)
         table->FTextColSeparator = c.colSeparator;
         table->FTextRowSeparator = c.rowSeparator;
         if (c.mergeFirstRow)
-            table->FRows->MergeCells(0, 0, 2, 1, false, false);
+            table->Rows()->MergeCells(0, 0, 2, 1, false, false);
         EXPECT_EQ(TextOf(*table), c.expected) << "case " << (&c - cases);
     }
 }
@@ -90,7 +90,7 @@ TEST(TableText, SelectedCellsRowByRow)
         table->FTextColSeparator = u"\t";
         table->FTextRowSeparator = u"|";
         if (c.mergeMiddleRow)
-            table->FRows->MergeCells(1, 0, 2, 1, false, false);
+            table->Rows()->MergeCells(1, 0, 2, 1, false, false);
         table->FState.Include(qxtsSelExists);
         table->FSelStartRow = c.row;
         table->FSelStartCol = c.col;
@@ -108,7 +108,7 @@ TEST(TableText, RowsWithoutColumns)
 {
     TableFixture f;
     auto table = f.MakeFilled(2, 2);
-    table->FRows->DeleteCols(0, 2, false);
+    table->Rows()->DeleteCols(0, 2, false);
     EXPECT_EQ(TextOf(*table), u"\r\n") << "rows without columns keep their row separator";
 }
 

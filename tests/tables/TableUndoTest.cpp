@@ -83,7 +83,7 @@ TEST_F(TableUndoTest, MergingGivesTheFourCellsBack)
     auto& table = Insert(3, 3);
     const std::string merged = "0,0|0,1|1,0|1,1[2x2] - 0,2/- - 1,2/2,0 2,1 2,2";
     ExpectUndoable(
-        table, qxutTableMerge, [&] { table.FRows->MergeCells(0, 0, 2, 2, false, true); }, merged);
+        table, qxutTableMerge, [&] { table.Rows()->MergeCells(0, 0, 2, 2, false, true); }, merged);
     Editor->Redo();
     ASSERT_EQ(Grid(table), merged);
 
@@ -109,7 +109,7 @@ TEST_F(TableUndoTest, MovingRowsIsRecordedAsTheMoveBack)
 {
     auto& table = Insert(5, 1);
     table.InitUndo(qxutTableMoveRows);
-    table.FRows->MoveRows(0, 2, 3);
+    table.Rows()->MoveRows(0, 2, 3);
     table.DoneUndo();
     EXPECT_EQ(Grid(table), "2,0/3,0/0,0/1,0/4,0");
     auto* step = Data().UndoList->Last();
@@ -125,7 +125,7 @@ TEST_F(TableUndoTest, MovingRowsIsRecordedAsTheMoveBack)
     EXPECT_EQ(Grid(table), "2,0/3,0/0,0/1,0/4,0");
 
     ExpectUndoable(
-        table, qxutTableMoveRows, [&] { table.FRows->MoveRows(3, 2, 0); }, "1,0/4,0/2,0/3,0/0,0");
+        table, qxutTableMoveRows, [&] { table.Rows()->MoveRows(3, 2, 0); }, "1,0/4,0/2,0/3,0/0,0");
 }
 
 TEST_F(TableUndoTest, StructuralChanges)
@@ -177,7 +177,7 @@ TEST_F(TableUndoTest, StructuralChanges)
         Data().Clear();
         auto& table = Insert(3, 3);
         ExpectUndoable(
-            table, c.kind, [&] { c.edit(*table.FRows); }, c.after);
+            table, c.kind, [&] { c.edit(*table.Rows()); }, c.after);
     }
 }
 
@@ -185,10 +185,10 @@ TEST_F(TableUndoTest, ASplitFiveColumnSpanGivesThreeAndTwo)
 {
     auto& table = Insert(1, 5);
     table.InitUndo(qxutTableMerge);
-    table.FRows->MergeCells(0, 0, 5, 1, true, false);
+    table.Rows()->MergeCells(0, 0, 5, 1, true, false);
     table.DoneUndo();
     ExpectUndoable(
-        table, qxutTableSplit, [&] { EXPECT_EQ(table.FRows->SplitCellVertically(0, 0, 2), 0); },
+        table, qxutTableSplit, [&] { EXPECT_EQ(table.Rows()->SplitCellVertically(0, 0, 2), 0); },
         "0,0|0,1|0,2|0,3|0,4[1x3] - - [1x2] -");
 }
 
@@ -197,8 +197,8 @@ TEST_F(TableUndoTest, WithoutRecordingNothingIsKept)
     auto& table = Insert(3, 3);
     Editor->SetUndoLimit(0);
     table.InitUndo(qxutTableDeleteRows);
-    table.FRows->DeleteRows(0, 2, false);
-    table.FRows->MergeCells(0, 0, 2, 1, true, true);
+    table.Rows()->DeleteRows(0, 2, false);
+    table.Rows()->MergeCells(0, 0, 2, 1, true, true);
     table.DoneUndo();
     EXPECT_EQ(Grid(table), "2,0|2,1[1x2] - 2,2");
     EXPECT_TRUE(GridIsSound(table));
@@ -225,7 +225,7 @@ TEST_F(TableUndoTest, ListMarkersOfDeletedRowsAndColumnsLeaveTheDocumentsList)
         auto markers = [&] { return Data().GetMarkers(false) ? Data().GetMarkers(false)->Count() : 0; };
         ASSERT_EQ(markers(), 1);
         table.InitUndo(kind);
-        edit(*table.FRows);
+        edit(*table.Rows());
         table.DoneUndo();
         Editor->Format();
         EXPECT_EQ(markers(), 0);
@@ -260,8 +260,8 @@ TEST_F(TableUndoTest, PropertySettersAreOneStepEach)
     EXPECT_EQ(Data().UndoList->Last()->Count(), 2);
     EXPECT_EQ(table.GetCellPadding(), 4);
     Editor->Undo();
-    EXPECT_NE(table.FCellHPadding, 4);
-    EXPECT_NE(table.FCellVPadding, 4);
+    EXPECT_NE(table.CellHPadding(), 4);
+    EXPECT_NE(table.CellVPadding(), 4);
     // Only the horizontal padding changes: its record still opens a step of its own.
     table.SetCellVPadding(4);
     table.SetCellPadding(4);
@@ -288,14 +288,14 @@ TEST_F(TableUndoTest, PropertySettersAreOneStepEach)
     EXPECT_TRUE(record->AffectSize);
     EXPECT_FALSE(record->AffectWidth);
     Editor->Undo();
-    EXPECT_EQ(table.FRows->Get(2)->FVAlign, qxcTop);
+    EXPECT_EQ(table.Rows()->Get(2)->FVAlign, qxcTop);
 }
 
 TEST_F(TableUndoTest, CellSettersActOnTheMainCell)
 {
     auto& table = Insert(3, 3);
     table.InitUndo(qxutTableMerge);
-    table.FRows->MergeCells(0, 0, 2, 2, true, false);
+    table.Rows()->MergeCells(0, 0, 2, 2, true, false);
     table.DoneUndo();
     auto* main = table.GetCells(0, 0);
     table.SetCellBestWidth(120, 1, 1);
@@ -378,15 +378,15 @@ TEST_F(TableUndoTest, CellsGoingIntoARecordTellTheirItems)
     const std::vector<std::pair<TQXItemAction, TQXUnicodeString>> left{
         {qxiaMovingToUndoList, u"1,0"}, {qxiaMovingToUndoList, u""}};
     EXPECT_EQ(heard, left);
-    EXPECT_EQ(nested->FRows->FMainQXData, nullptr) << "the nested table left the document with its cell";
+    EXPECT_EQ(nested->Rows()->FMainQXData, nullptr) << "the nested table left the document with its cell";
 
     Editor->Undo();
     EXPECT_EQ(table.GetCells(1, 0), cell);
-    EXPECT_EQ(nested->FRows->FMainQXData, cell) << "and came back with it";
+    EXPECT_EQ(nested->Rows()->FMainQXData, cell) << "and came back with it";
     Editor->Redo();
-    EXPECT_EQ(nested->FRows->FMainQXData, nullptr);
+    EXPECT_EQ(nested->Rows()->FMainQXData, nullptr);
     Editor->Undo();
-    EXPECT_EQ(nested->FRows->FMainQXData, cell);
+    EXPECT_EQ(nested->Rows()->FMainQXData, cell);
     Editor->OnItemAction = nullptr;
 }
 

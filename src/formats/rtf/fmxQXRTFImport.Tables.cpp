@@ -288,8 +288,8 @@ void TQXRTFReaderProperties::TableStart()
     ti->Table->BeforeLoading(FDocFormat);
     TQXTableItemInfo& t = *ti->Table;
     t.FColors[qxtcColor] = 0;
-    t.FBorderStyle = qxtbRaisedColor;
-    t.FCellBorderStyle = qxtbLoweredColor;
+    t.SetBorderStyle(qxtbRaisedColor);
+    t.SetCellBorderStyle(qxtbLoweredColor);
     for (TQXTableColorProperty c :
         {qxtcBorderColor, qxtcBorderLightColor, qxtcCellBorderColor, qxtcCellBorderLightColor})
         t.FColors[c] = 0xFF000000;
@@ -336,7 +336,7 @@ void TQXRTFReaderProperties::CellEnd()
     ++CurrentCol;
     TQXTableItemInfo& lastRow = *ti->LastRow;
     if (CurrentCol >= lastRow.GetColCount())
-        lastRow.FRows->Get(0)->Add();
+        lastRow.Rows()->Get(0)->Add();
     CurrentQXData = lastRow.GetCells(0, CurrentCol);
     CurrentQXData->Clear();
 }
@@ -763,56 +763,56 @@ void SettleBordersAndSpacing(TQXRTFTableBuild& ti, TQXStyle& style)
             w = 1;
         return w;
     };
-    t.FCellBorderWidth = averageBorder(ti.CellBorderWidthEMU, ti.CellBorderCount);
+    t.SetCellBorderWidth(averageBorder(ti.CellBorderWidthEMU, ti.CellBorderCount));
     t.FBorderWidth = averageBorder(ti.BorderWidthEMU, ti.BorderCount);
     ti.UseBorderVSpacing = ti.UseBorderVSpacing || ti.UsePrevBottomSpacing;
     if (ti.UseCellVSpacing && rows > 1)
-        t.FCellVSpacing = twips(double(ti.VSpacingTw) / (rows - 1));
+        t.SetCellVSpacing(twips(double(ti.VSpacingTw) / (rows - 1)));
     else
-        t.FCellVSpacing = -t.FCellBorderWidth;
+        t.SetCellVSpacing(-t.CellBorderWidth());
 
     std::int64_t tbSum = 0;
     int tbCount = 0;
     if (ti.UseBorderVSpacing)
-        t.FBorderVSpacing = twips(double(ti.VBorderSpacing1Tw) + ti.VBorderSpacing2Tw);
+        t.SetBorderVSpacing(twips(double(ti.VBorderSpacing1Tw) + ti.VBorderSpacing2Tw));
     else {
         t.FBorderWidth = 0;
-        t.FBorderVSpacing = 0;
+        t.SetBorderVSpacing(0);
         tbSum = ti.OutermostWidthEMU[rtf_side_Top] + ti.OutermostWidthEMU[rtf_side_Bottom];
         tbCount = ti.OutermostCount[rtf_side_Top] + ti.OutermostCount[rtf_side_Bottom];
         if (tbCount >= 1)
-            t.FBorderWidth = emu(double(tbSum) / tbCount) - t.FCellBorderWidth;
+            t.FBorderWidth = emu(double(tbSum) / tbCount) - t.CellBorderWidth();
     }
     if (ti.UseHSpacing) {
-        t.FCellHSpacing = rows ? twips(double(ti.HSpacingTw) / rows) : 0;
-        t.FBorderHSpacing = t.FCellHSpacing;
+        t.SetCellHSpacing(rows ? twips(double(ti.HSpacingTw) / rows) : 0);
+        t.SetBorderHSpacing(t.CellHSpacing());
     } else {
-        t.FCellHSpacing = -t.FCellBorderWidth;
-        t.FBorderHSpacing = 0;
-        t.FBorderVSpacing = 0;
+        t.SetCellHSpacing(-t.CellBorderWidth());
+        t.SetBorderHSpacing(0);
+        t.SetBorderVSpacing(0);
         const int count = tbCount + ti.OutermostCount[rtf_side_Left] + ti.OutermostCount[rtf_side_Right];
         if (count > 0)
             t.FBorderWidth
                 = emu(double(tbSum + ti.OutermostWidthEMU[rtf_side_Left] + ti.OutermostWidthEMU[rtf_side_Right])
                       / count)
-                - t.FCellBorderWidth;
+                - t.CellBorderWidth();
     }
     const int outerCount
         = tbCount + (ti.UseHSpacing ? 0 : ti.OutermostCount[rtf_side_Left] + ti.OutermostCount[rtf_side_Right]);
     if (outerCount > 0) {
         const int all = ti.OutermostCount[0] + ti.OutermostCount[1] + ti.OutermostCount[2] + ti.OutermostCount[3];
-        if (t.FCellBorderWidth != 0 || (all >= 2 * (rows + cols) && !(rows == 1 && cols == 1))) {
+        if (t.CellBorderWidth() != 0 || (all >= 2 * (rows + cols) && !(rows == 1 && cols == 1))) {
             TQXBooleanRect& v = *t.FVisibleBorders;
             auto exceeds = [&](TQXRTFSide side) {
                 return ti.OutermostCount[side] > 0
-                    && emu(double(ti.OutermostWidthEMU[side]) / ti.OutermostCount[side]) > t.FCellBorderWidth;
+                    && emu(double(ti.OutermostWidthEMU[side]) / ti.OutermostCount[side]) > t.CellBorderWidth();
             };
             v.Left = exceeds(rtf_side_Left);
             v.Top = exceeds(rtf_side_Top);
             v.Right = exceeds(rtf_side_Right);
             v.Bottom = exceeds(rtf_side_Bottom);
         } else {
-            t.FCellBorderWidth = t.FBorderWidth;
+            t.SetCellBorderWidth(t.FBorderWidth);
             t.FBorderWidth = 0;
         }
     }
@@ -823,14 +823,14 @@ void ToContentWidths(TQXRTFTableBuild& ti)
 {
     TQXTableItemInfo& t = *ti.Table;
     const int cols = ti.Cols();
-    double w2 = 2.0 * (double(t.FCellBorderWidth) + t.FCellHPadding);
-    if (t.FCellHSpacing < 0)
-        w2 -= t.FCellBorderWidth;
-    if (t.FCellHSpacing > 0 && !ti.Word2000)
-        w2 += t.FCellHSpacing;
+    double w2 = 2.0 * (double(t.CellBorderWidth()) + t.CellHPadding());
+    if (t.CellHSpacing() < 0)
+        w2 -= t.CellBorderWidth();
+    if (t.CellHSpacing() > 0 && !ti.Word2000)
+        w2 += t.CellHSpacing();
     double w1 = w2;
-    if (!ti.Word2000 && t.FCellHSpacing > 0)
-        w1 += cols > 1 ? t.FCellHSpacing / 2.0 : t.FCellHSpacing;
+    if (!ti.Word2000 && t.CellHSpacing() > 0)
+        w1 += cols > 1 ? t.CellHSpacing() / 2.0 : t.CellHSpacing();
     if (!ti.FolianSpecial)
         for (TQXRTFGridCell& c : ti.Cells)
             if (c.Alive && c.BestWidth > 0) {
@@ -838,9 +838,9 @@ void ToContentWidths(TQXRTFTableBuild& ti)
                 c.BestWidth = std::max<TQXHTMLLength>(static_cast<TQXHTMLLength>(std::llround(c.BestWidth - less)), 1);
             }
     if (t.FBestWidth > 0 && ti.BestWidth > 0 && !ti.FolianSpecial) {
-        std::int64_t width = t.FBestWidth + 2 * std::int64_t(t.FCellBorderWidth);
-        if (t.FCellHSpacing < 0)
-            width += std::int64_t(ti.HRules.size()) * t.FCellHSpacing;
+        std::int64_t width = t.FBestWidth + 2 * std::int64_t(t.CellBorderWidth());
+        if (t.CellHSpacing() < 0)
+            width += std::int64_t(ti.HRules.size()) * t.CellHSpacing();
         t.FBestWidth = static_cast<TQXHTMLLength>(std::max<std::int64_t>(width, 1));
     }
 }
@@ -854,18 +854,18 @@ void TQXRTFReaderProperties::FinalizeTable(TQXRTFTableBuild& ti)
     auto twips = [&](double tw) { return style.TwipsToUnits(fw::Round(tw)); };
 
     if (ti.CellFlatBorder)
-        t.FCellBorderStyle = qxtbColor;
+        t.SetCellBorderStyle(qxtbColor);
     if (t.FColors[qxtcBorderColor] == t.FColors[qxtcBorderLightColor])
-        t.FBorderStyle = qxtbColor;
+        t.SetBorderStyle(qxtbColor);
 
     SettleCellBorderColor(ti);
 
     if (FUseSingleCellPadding) {
         const int count = ti.CellHPaddingCount + ti.CellVPaddingCount;
-        t.FCellHPadding = t.FCellVPadding = count ? twips(double(ti.CellHPaddingTw + ti.CellVPaddingTw) / count) : 0;
+        t.SetCellPadding(count ? twips(double(ti.CellHPaddingTw + ti.CellVPaddingTw) / count) : 0);
     } else {
-        t.FCellHPadding = ti.CellHPaddingCount ? twips(double(ti.CellHPaddingTw) / ti.CellHPaddingCount) : 0;
-        t.FCellVPadding = ti.CellVPaddingCount ? twips(double(ti.CellVPaddingTw) / ti.CellVPaddingCount) : 0;
+        t.SetCellHPadding(ti.CellHPaddingCount ? twips(double(ti.CellHPaddingTw) / ti.CellHPaddingCount) : 0);
+        t.SetCellVPadding(ti.CellVPaddingCount ? twips(double(ti.CellVPaddingTw) / ti.CellVPaddingCount) : 0);
     }
 
     if (ti.FolianSpecial)
@@ -925,17 +925,17 @@ void TQXRTFReaderProperties::BuildTable(TQXRTFTableBuild& ti, int emptyStyleNo, 
     DeleteEmptyLines(ti);
     TQXTableItemInfo& t = *ti.Table;
     const int rows = ti.Rows(), cols = ti.Cols();
-    t.FRows->Reset(rows, rows > 0 ? cols : 0);
+    t.Rows()->Reset(rows, rows > 0 ? cols : 0);
     for (int r = 0; r < rows; ++r) {
-        t.FRows->Get(r)->FKeepTogether = ti.RowKeepTogether[r];
-        t.FRows->Get(r)->FPageBreakBefore = ti.RowPageBreakBefore[r];
+        t.Rows()->Get(r)->FKeepTogether = ti.RowKeepTogether[r];
+        t.Rows()->Get(r)->FPageBreakBefore = ti.RowPageBreakBefore[r];
     }
     for (int r = 0; r < rows; ++r)
         for (int c = 0; c < cols; ++c) {
             const int x = ti.Grid[r][c];
             const TQXRTFGridCell& g = ti.Cells[x];
             if (g.Row != r || g.Col != c) {
-                t.FRows->Get(r)->FreeCell(c);
+                t.Rows()->Get(r)->FreeCell(c);
                 continue;
             }
             TQXTableCellData* cell = t.GetCells(r, c);

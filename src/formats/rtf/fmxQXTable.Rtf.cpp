@@ -106,8 +106,8 @@ void TableRTFWriter::SaveBorder(TQXTableBorderStyle borderStyle, TQXStyleLength 
     }
     // Where cells touch the frame, the frame is folded into the outer cells' borders.
     const bool frame = Table.FBorderWidth > 0;
-    const int frameH = frame ? Saturate(std::int64_t{Twips(Table.FBorderWidth)} + Twips(Table.FBorderHSpacing)) : 0;
-    const int frameV = frame ? Saturate(std::int64_t{Twips(Table.FBorderWidth)} + Twips(Table.FBorderVSpacing)) : 0;
+    const int frameH = frame ? Saturate(std::int64_t{Twips(Table.FBorderWidth)} + Twips(Table.BorderHSpacing())) : 0;
+    const int frameV = frame ? Saturate(std::int64_t{Twips(Table.FBorderWidth)} + Twips(Table.BorderVSpacing())) : 0;
     auto side = [&](bool visibleSide, bool tableNeeds, bool widen, int extra, char letter, fw::TAlphaColor sideColor) {
         if (isCell ? !(visible == nullptr || visibleSide) : !(tableNeeds && visibleSide))
             return;
@@ -128,13 +128,13 @@ void TableRTFWriter::SaveBorder(TQXTableBorderStyle borderStyle, TQXStyleLength 
 
 void TableRTFWriter::WriteRowSpacing(int r)
 {
-    const int s = fw::Round(Twips(Table.FCellHSpacing) / 2.0);
-    const int f = Table.FCellHSpacing > 0 ? 3 : 0;
+    const int s = fw::Round(Twips(Table.CellHSpacing()) / 2.0);
+    const int f = Table.CellHSpacing() > 0 ? 3 : 0;
     Write(fw::Format("\\trspdl%d\\trspdfl%d\\trspdr%d\\trspdfr%d", s, f, s, f));
     auto half = [&](TQXStyleLength v) { return fw::Round(Twips(v) / 2.0); };
-    const TQXStyleLength top = r == 0 ? Table.FBorderVSpacing : Table.FCellVSpacing;
+    const TQXStyleLength top = r == 0 ? Table.BorderVSpacing() : Table.CellVSpacing();
     Write(fw::Format("\\trspdt%d\\trspdft%d", half(top), top > 0 ? 3 : 0));
-    const TQXStyleLength bottom = r == LastRow() ? Table.FBorderVSpacing : Table.FCellVSpacing;
+    const TQXStyleLength bottom = r == LastRow() ? Table.BorderVSpacing() : Table.CellVSpacing();
     Write(fw::Format("\\trspdb%d\\trspdfb%d", half(bottom), bottom > 0 ? 3 : 0));
 }
 
@@ -150,7 +150,7 @@ void TableRTFWriter::WriteRowWidth()
             const int width = QX_UnitsToTwips(Table.GetWidth(&Style, Table.GetPixelsPerInch(), Table.FMinLineWidth),
                 qxuPixels, Table.GetPixelsPerInch());
             Write(fw::Format(
-                "\\trftsWidth3\\trwWidth%d", Saturate(width - 2 * std::int64_t{Twips(Table.FCellBorderWidth)})));
+                "\\trftsWidth3\\trwWidth%d", Saturate(width - 2 * std::int64_t{Twips(Table.CellBorderWidth())})));
         }
     } else
         Write(fw::Format("\\trftsWidth3\\trwWidth%d", std::max(Twips(double(best) + 2.0 * Table.FBorderWidth), 1)));
@@ -159,7 +159,7 @@ void TableRTFWriter::WriteRowWidth()
 void TableRTFWriter::WriteCellProperties(int r, int c)
 {
     int mr = 0, mc = 0;
-    TQXTableCellData* m = Table.FRows->GetMainCell(r, c, mr, mc);
+    TQXTableCellData* m = Table.Rows()->GetMainCell(r, c, mr, mc);
     if (!m || mc < c)
         return;
     TQXTableCellData* own = Table.GetCells(r, c);
@@ -175,12 +175,12 @@ void TableRTFWriter::WriteCellProperties(int r, int c)
             Write("\\clftsWidth1");
         else if (Table.FOptions.Has(qxtoRTFSaveCellPixelBestWidth))
             Write(fw::Format("\\clftsWidth3\\clwWidth%d",
-                Twips(double(best) + 2.0 * (double(Table.FCellHPadding) + Table.FCellBorderWidth)
-                    + std::min<TQXStyleLength>(0, Table.FCellHSpacing))));
+                Twips(double(best) + 2.0 * (double(Table.CellHPadding()) + Table.CellBorderWidth())
+                    + std::min<TQXStyleLength>(0, Table.CellHSpacing()))));
         else
             Write(fw::Format("\\clftsWidth3\\clwWidth%d",
                 Saturate(std::int64_t{QX_UnitsToTwips(own->FWidth, qxuPixels, Table.GetPixelsPerInch())}
-                    + Twips(std::min<double>(0, Table.FCellHSpacing) + 2.0 * Table.FCellBorderWidth))));
+                    + Twips(std::min<double>(0, Table.CellHSpacing()) + 2.0 * Table.CellBorderWidth()))));
         // Percentages stay as they are; only lengths follow the sheet's units.
         const bool pixels = Style.Units() == qxstuPixels;
         auto tw = [&](TQXStyleLength v) { return pixels || v < 0 ? int(v) : Twips(v); };
@@ -200,7 +200,8 @@ void TableRTFWriter::WriteCellProperties(int r, int c)
     const fw::TAlphaColor color = m->FBorderColor ? m->FBorderColor : Table.GetColor(qxtcCellBorderColor);
     const fw::TAlphaColor light
         = m->FBorderLightColor ? m->FBorderLightColor : Table.GetColor(qxtcCellBorderLightColor);
-    SaveBorder(Table.FCellBorderStyle, Table.FCellBorderWidth, color, light, m->FVisibleBorders.get(), "cl", mr, mc, m);
+    SaveBorder(
+        Table.CellBorderStyle(), Table.CellBorderWidth(), color, light, m->FVisibleBorders.get(), "cl", mr, mc, m);
     if (fw::TAlphaColor shading = Table.GetCellColor(mr, mc, false, false); shading != 0)
         if (int index = ColorIndex(shading); index >= 0)
             Write(fw::Format("\\clcbpat%d", index));
@@ -222,10 +223,10 @@ void TableRTFWriter::WriteCellProperties(int r, int c)
     if (l >= 0) {
         const float x = fmt.ColStarts[l] - fmt.ColStarts[0] + fmt.ColWidths[l];
         const TQXStyleLength units = Style.PixelsToUnits(x, Table.GetPixelsPerInch());
-        e = Twips(2.0 * (double(Table.FCellHPadding) + Table.FCellBorderWidth) + units + Table.FCellHSpacing);
+        e = Twips(2.0 * (double(Table.CellHPadding()) + Table.CellBorderWidth()) + units + Table.CellHSpacing());
     }
-    if (Table.FCellHSpacing > 0)
-        e += mc + m->FColSpan - 1 >= LastCol() ? Twips(Table.FCellHSpacing) : Twips(Table.FCellHSpacing) / 2;
+    if (Table.CellHSpacing() > 0)
+        e += mc + m->FColSpan - 1 >= LastCol() ? Twips(Table.CellHSpacing()) : Twips(Table.CellHSpacing()) / 2;
     Write(fw::Format("\\cellx%d", fw::Round(e + TableIndentTw)));
 }
 
@@ -233,13 +234,14 @@ void TableRTFWriter::WriteRowProperties(int r, bool nested)
 {
     const char* align = Alignment == qxaRight ? "\\trqr" : Alignment == qxaCenter ? "\\trqc" : "";
     const int gap = fw::Round(
-        Twips(std::max(0.0, 2.0 * (double(Table.FCellHPadding) + Table.FCellBorderWidth) + Table.FCellHSpacing)) / 2.0);
+        Twips(std::max(0.0, 2.0 * (double(Table.CellHPadding()) + Table.CellBorderWidth()) + Table.CellHSpacing()))
+        / 2.0);
     Write(fw::Format("\\trowd\\trgaph%d%s\\trleft%d", gap, TQXAnsiString(align), TableIndentTw));
     if (r < Table.GetIntegerProperty(qxtipHeadingRowCount))
         Write("\\trhdr");
     TQXStyleLength height = 0;
     bool ignoreContent = false;
-    Table.FRows->Get(r)->GetBestHeight(height, ignoreContent);
+    Table.Rows()->Get(r)->GetBestHeight(height, ignoreContent);
     if (Table.FOptions.Has(qxtoIgnoreContentHeight))
         ignoreContent = true;
     int h = Twips(height);
@@ -247,14 +249,14 @@ void TableRTFWriter::WriteRowProperties(int r, bool nested)
         h = -h;
     if (h != 0)
         Write(fw::Format("\\trrh%d", h));
-    const int p = Twips(Table.FCellHPadding), v = Twips(Table.FCellVPadding);
+    const int p = Twips(Table.CellHPadding()), v = Twips(Table.CellVPadding());
     Write(fw::Format(
         "\\trpaddl%d\\trpaddt%d\\trpaddr%d\\trpaddb%d\\trpaddfl3\\trpaddft3\\trpaddfr3\\trpaddfb3", p, v, p, v));
-    if (Table.FCellHSpacing > 0 || Table.FCellVSpacing > 0 || Table.FBorderVSpacing >= 0)
+    if (Table.CellHSpacing() > 0 || Table.CellVSpacing() > 0 || Table.BorderVSpacing() >= 0)
         WriteRowSpacing(r);
     WriteRowWidth();
     if (Table.FPrintOptions.Has(qxtoRowsSplit)) {
-        if (Table.FRows->Get(r)->FKeepTogether)
+        if (Table.Rows()->Get(r)->FKeepTogether)
             Write("\\trkeep");
     } else
         Write("\\trkeep\\trkeepfollow");
@@ -265,7 +267,7 @@ void TableRTFWriter::WriteRowProperties(int r, bool nested)
         Write(fw::Format(pixels ? "\\foliantbw%d" : "\\foliantbwtw%d", int(Table.FBestWidth)));
     else
         Write(fw::Format("\\foliantbwtw%d", Twips(Table.FBestWidth)));
-    SaveBorder(Table.FBorderStyle, Table.FBorderWidth, Table.GetColor(qxtcBorderColor),
+    SaveBorder(Table.BorderStyle(), Table.FBorderWidth, Table.GetColor(qxtcBorderColor),
         Table.GetColor(qxtcBorderLightColor), Table.FVisibleBorders.get(), "tr", -1, -1, nullptr);
     if (fw::TAlphaColor color = Table.GetColor(qxtcColor); color != 0)
         if (int index = ColorIndex(color); index >= 0)
@@ -291,12 +293,12 @@ void TableRTFWriter::WriteRows(bool hiddenParent, TQXRTFDocType docType)
             WriteRowProperties(r, false);
         for (int c = 0; c < Table.GetColCount(); ++c) {
             int mr = 0, mc = 0;
-            if (!Table.FRows->GetMainCell(r, c, mr, mc) || mc < c)
+            if (!Table.Rows()->GetMainCell(r, c, mr, mc) || mc < c)
                 continue;
             Write("{");
             if (TQXTableCellData* cell = Table.GetCells(r, c)) {
                 if (c == 0 && r > Table.GetIntegerProperty(qxtipHeadingRowCount)
-                    && Table.FRows->Get(r)->FPageBreakBefore)
+                    && Table.Rows()->Get(r)->FPageBreakBefore)
                     Data.SavePageBreakBeforePara = true;
                 if (!cell->SaveRTFToStream(Stream, false, Level + 1, 0, nullptr, Data, docType, true, hidden, nullptr,
                         nullptr, nullptr, nullptr, nullptr, nullptr))
@@ -324,7 +326,7 @@ void PrepareTable(TQXTableItemInfo& table, TQXStyle& style)
     if (!modified && std::abs(table.Fmt->FWidth) > 0.001f && table.DrawItemNo >= 0)
         return;
     float width = -1;
-    if (auto* formatted = dynamic_cast<TCustomQXFormattedData*>(table.FRows->FMainQXData))
+    if (auto* formatted = dynamic_cast<TCustomQXFormattedData*>(table.Rows()->FMainQXData))
         width = formatted->DocumentWidth;
     if (!(width > 0))
         width = FallbackDocWidth;
@@ -333,7 +335,7 @@ void PrepareTable(TQXTableItemInfo& table, TQXStyle& style)
     if (!canvas)
         return;
     float hShift = 0, desc = 0;
-    table.OnDocWidthChange(width, nullptr, *canvas, table.FRows->FMainQXData, nullptr, hShift, desc, {});
+    table.OnDocWidthChange(width, nullptr, *canvas, table.Rows()->FMainQXData, nullptr, hShift, desc, {});
     style.GetGraphicInterface().DoneDrawing(std::move(canvas), true);
 }
 

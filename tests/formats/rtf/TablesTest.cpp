@@ -167,7 +167,7 @@ TEST(RTFTableImport, TableWidePropertiesFromTheRows)
     ASSERT_TRUE(
         padded.Read("{\\rtf1 " + Row("\\trpaddl200\\trpaddfl3\\cellx1000", "\\intbl a\\cell ") + "\\pard\\par}"));
     ASSERT_NE(padded.Table(), nullptr);
-    EXPECT_EQ(padded.Table()->FCellHPadding, padded.Doc->Style->TwipsToUnits(100));
+    EXPECT_EQ(padded.Table()->CellHPadding(), padded.Doc->Style->TwipsToUnits(100));
 }
 
 TEST(RTFTableImport, MergesBothWays)
@@ -276,14 +276,14 @@ TEST(RTFTableImport, ARowPageBreakSurvivesWritingAndReading)
     ASSERT_TRUE(x.Read("{\\rtf1 " + Row("\\cellx1000", "\\pard\\intbl a\\cell ")
         + Row("\\cellx1000", "\\pard\\intbl\\pagebb b\\cell ") + "\\pard\\par}"));
     ASSERT_NE(x.Table(), nullptr);
-    EXPECT_FALSE(x.Table()->FRows->Get(0)->FPageBreakBefore);
-    EXPECT_TRUE(x.Table()->FRows->Get(1)->FPageBreakBefore);
+    EXPECT_FALSE(x.Table()->Rows()->Get(0)->FPageBreakBefore);
+    EXPECT_TRUE(x.Table()->Rows()->Get(1)->FPageBreakBefore);
     const std::string rtf = x.Write();
     EXPECT_EQ(Count(rtf, "\\pagebb"), 1) << rtf;
     TableRTF y;
     ASSERT_TRUE(y.Read(rtf));
     ASSERT_NE(y.Table(), nullptr);
-    EXPECT_TRUE(y.Table()->FRows->Get(1)->FPageBreakBefore);
+    EXPECT_TRUE(y.Table()->Rows()->Get(1)->FPageBreakBefore);
 }
 
 TEST(RTFTableWrite, RowsCellsAndMerges)
@@ -293,8 +293,8 @@ TEST(RTFTableWrite, RowsCellsAndMerges)
     for (int r = 0; r < 2; ++r)
         for (int c = 0; c < 3; ++c)
             table->GetCells(r, c)->AddNL(std::u16string(1, char16_t(u'a' + r * 3 + c)), 0, 0);
-    table->FRows->MergeCells(0, 1, 2, 1, true, false);
-    table->FRows->MergeCells(0, 0, 1, 2, true, false);
+    table->Rows()->MergeCells(0, 1, 2, 1, true, false);
+    table->Rows()->MergeCells(0, 0, 1, 2, true, false);
     table->FBestWidth = -50;
     table->FIntegerProperties[qxtipHeadingRowCount] = 1;
     TQXUnicodeString text;
@@ -334,7 +334,7 @@ TEST(RTFTableWrite, NestedTableAndRoundTrip)
     inner->GetCells(0, 1)->AddNL(u"y", 0, 0);
     TQXUnicodeString text;
     outer->GetCells(1, 1)->AddItem(text, std::move(inner));
-    outer->FRows->MergeCells(0, 0, 2, 1, true, false);
+    outer->Rows()->MergeCells(0, 0, 2, 1, true, false);
     x.Doc->AddItem(text, std::move(outer));
     const std::string rtf = x.Write();
     EXPECT_GE(Count(rtf, "\\itap2"), 1);
