@@ -250,8 +250,6 @@ public:
     int FFocusedCellCol = -1;
     int ChosenCellRow = -1;
     int ChosenCellCol = -1;
-    TQXStyleLength FBorderWidth = 0;
-    TQXHTMLLength FBestWidth = 0;
     std::array<fw::TAlphaColor, QXTableColorCount> FColors{};
     std::array<int, QXTableIntegerPropertyCount> FIntegerProperties{1, 1, 0};
     TQXTableOptions FOptions = QXTableDefaultOptions;
@@ -264,7 +262,6 @@ public:
     fw::Owned<TQXBooleanRect> FVisibleBorders = fw::Make<TQXBooleanRect>(true);
     std::unique_ptr<TQXTableStreamSaveInfo> FStreamSaveInfo; ///< Only while streamed.
     std::unique_ptr<TQXTableStoredColWidths> FStoredColWidths; ///< Null until read.
-    TQXOpacity FOpacity = 100000;
     TQXTableDrawBorderEvent FOnDrawBorder;
     TQXTableDrawBackEvent FOnDrawBackground;
     TQXCellEditingEvent FOnCellEditing;
@@ -685,6 +682,9 @@ public:
     TQXTableBorderStyle CellBorderStyle() const { return FCellBorderStyle; }
     bool HOutermostRule() const { return FHOutermostRule; }
     bool VOutermostRule() const { return FVOutermostRule; }
+    TQXStyleLength BorderWidth() const { return FBorderWidth; }
+    TQXHTMLLength BestWidth() const { return FBestWidth; }
+    TQXOpacity Opacity() const { return FOpacity; }
 
     // ---- Undoable property setters (fmxQXTable.Setters.cpp) ----
     void SetIntProperty(const TQXUnicodeString& propertyName, std::int64_t value, bool affectSize, bool affectWidth);
@@ -881,6 +881,9 @@ private:
     TQXTableBorderStyle FCellBorderStyle = qxtbLowered;
     bool FHOutermostRule = false;
     bool FVOutermostRule = false;
+    TQXStyleLength FBorderWidth = 0;
+    TQXHTMLLength FBestWidth = 0;
+    TQXOpacity FOpacity = 100000;
 };
 
 using TQXTableItemInfoClass = fw::ClassRef<TQXTableItemInfo>;

@@ -200,7 +200,7 @@ TEST(TableQxf, PropertiesColoursAndRowsSurviveTextAndBinaryDocuments)
         EXPECT_EQ(loaded->GetColor(qxtcColor), 0x80FFFFFFu);
         EXPECT_EQ(loaded->GetColor(qxtcOddRowsColor), 0xFF102030u);
         EXPECT_EQ(loaded->GetColor(qxtcBorderColor), 0xFF000000u);
-        EXPECT_EQ(loaded->FBorderWidth, 3);
+        EXPECT_EQ(loaded->BorderWidth(), 3);
         EXPECT_EQ(loaded->CellHPadding(), 4);
         EXPECT_EQ(loaded->CellVPadding(), 4);
         EXPECT_TRUE(loaded->FOptions.Has(qxtoHideGridLines));
@@ -263,11 +263,11 @@ TEST(TableQxf, AnUnknownEntryIsSkipped)
     TableFixture f;
     auto table = fw::Make<TQXTableItemInfo>(1, 1, &f.Doc);
     Load(*table, TableStream(Short("T.Frobnicate") + Int8(7) + Short("T.BorderWidth") + Int8(5) + Cells(2, 2)));
-    EXPECT_EQ(table->FBorderWidth, 5);
+    EXPECT_EQ(table->BorderWidth(), 5);
     EXPECT_EQ(table->GetRowCount(), 2);
     // Names match without regard to case.
     Load(*table, TableStream(Short("t.borderwidth") + Int8(6) + Cells(1, 1)));
-    EXPECT_EQ(table->FBorderWidth, 6);
+    EXPECT_EQ(table->BorderWidth(), 6);
 }
 
 TEST(TableQxf, StreamsThatMustBeRefused)
