@@ -40,12 +40,12 @@ TEST(TableItem, ConstructionGivesTheDefaults)
     EXPECT_EQ(table->CellHPadding(), 1);
     EXPECT_EQ(table->CellVPadding(), 1);
     EXPECT_EQ(table->FOptions, QXTableDefaultOptions);
-    EXPECT_EQ(table->FPrintOptions, QXTableDefaultPrintOptions);
+    EXPECT_EQ(table->PrintOptions(), QXTableDefaultPrintOptions);
     EXPECT_EQ(table->GetColor(qxtcColor), 0xFFFFFFFFu);
     EXPECT_EQ(table->GetColor(qxtcBorderLightColor), 0xFFF5F5F5u);
     EXPECT_EQ(table->GetColor(qxtcHRuleColor), 0xFF000000u);
     EXPECT_EQ(table->GetColor(qxtcOddRowsColor), 0u);
-    EXPECT_EQ(table->FTextRowSeparator, u"\r\n");
+    EXPECT_EQ(table->TextRowSeparator(), u"\r\n");
     EXPECT_TRUE(table->FState.Has(qxtsJustCreated));
     EXPECT_TRUE(table->FState.Has(qxtsModified));
 

@@ -131,8 +131,8 @@ TEST(TableQxf, ADefaultTableIsThirtySixBytes)
 {
     TableFixture f;
     auto table = fw::Make<TQXTableItemInfo>(1, 1, &f.Doc);
-    table->FTextRowSeparator.clear();
-    table->FTextColSeparator.clear();
+    table->SetTextRowSeparator({});
+    table->SetTextColSeparator({});
     const std::string expected = "TPF0" + Short("TQXTableSW") + std::string(1, '\0') + Short("C") + Int8(1) + Int8(1)
         + "\x01" + Int8(1) + Int8(1) + EmptyTD + std::string(3, '\0');
     ASSERT_EQ(expected.size(), 36u);
@@ -143,7 +143,7 @@ TEST(TableQxf, ADefaultTableIsThirtySixBytes)
     EXPECT_NE(Save(*fresh).find("T.TextRowSeparator"), std::string::npos);
     auto loaded = fw::Make<TQXTableItemInfo>(1, 1, &f.Doc);
     Load(*loaded, expected);
-    EXPECT_EQ(loaded->FTextRowSeparator, u"\r\n");
+    EXPECT_EQ(loaded->TextRowSeparator(), u"\r\n");
 }
 
 TEST(TableQxf, MergedCellsAreWrittenOnceAndReadBack)

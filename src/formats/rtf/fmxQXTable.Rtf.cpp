@@ -255,7 +255,7 @@ void TableRTFWriter::WriteRowProperties(int r, bool nested)
     if (Table.CellHSpacing() > 0 || Table.CellVSpacing() > 0 || Table.BorderVSpacing() >= 0)
         WriteRowSpacing(r);
     WriteRowWidth();
-    if (Table.FPrintOptions.Has(qxtoRowsSplit)) {
+    if (Table.PrintOptions().Has(qxtoRowsSplit)) {
         if (Table.Rows()->Get(r)->FKeepTogether)
             Write("\\trkeep");
     } else
