@@ -26,6 +26,18 @@ constexpr double TwoPow64 = 18446744073709551616.0;
     throw EOverflow("The result is outside the range of its kind");
 }
 
+/// A value of ten-thousandths in units, halves to even.
+Int128 DivideTenThousand(Int128 value)
+{
+    Int128 q = value / 10000;
+    const Int128 r = value % 10000;
+    if (r > 5000 || (r == 5000 && q % 2 != 0))
+        ++q;
+    else if (r < -5000 || (r == -5000 && q % 2 != 0))
+        --q;
+    return q;
+}
+
 bool IsNarrow(TVariantKind kind)
 {
     return kind <= vkUInt32;
@@ -181,16 +193,8 @@ std::int64_t Variant::AsInt64(const TFormatSettings& settings) const
     case vkDouble:
     case vkDateTime:
         return DoubleToInt64(A::Real(*this));
-    case vkCurrency: {
-        // Ten-thousandths to units, halves to even.
-        std::int64_t q = FInt / 10000;
-        const std::int64_t r = FInt % 10000;
-        if (r > 5000 || (r == 5000 && q % 2 != 0))
-            ++q;
-        else if (r < -5000 || (r == -5000 && q % 2 != 0))
-            --q;
-        return q;
-    }
+    case vkCurrency:
+        return std::int64_t(DivideTenThousand(FInt));
     case vkText:
         return NumberFromText(FText, settings).AsInt64(settings);
     default:
@@ -482,14 +486,7 @@ Variant Arithmetic(Op op, const Variant& left, const Variant& right, const TForm
         if (a.Kind() != vkCurrency || b.Kind() != vkCurrency)
             return FitCurrency(a.Kind() == vkCurrency ? x * A::Wide(b) : A::Wide(a) * y);
         // Both scaled: the product has eight decimals, rounded back to four, halves to even.
-        const Int128 p = x * y;
-        Int128 q = p / 10000;
-        const Int128 r = p % 10000;
-        if (r > 5000 || (r == 5000 && q % 2 != 0))
-            ++q;
-        else if (r < -5000 || (r == -5000 && q % 2 != 0))
-            --q;
-        return FitCurrency(q);
+        return FitCurrency(DivideTenThousand(x * y));
     }
     const Int128 x = A::Wide(a);
     const Int128 y = A::Wide(b);
