@@ -11,6 +11,8 @@
 
 namespace fw {
 
+/// A default-constructed object has US separators and patterns but no month or day names; `Create` and
+/// `Default` fill everything.
 struct TFormatSettings {
     WideChar DecimalSeparator = u'.';
     WideChar ThousandSeparator = u',';
