@@ -571,7 +571,7 @@ TEST_F(TableInplaceTest, ALongTapInACellSelectsTheWordThroughTheRootControl)
     TQXTableInplaceEdit* editor = Open(table);
     ASSERT_NE(editor, nullptr);
     Driver.LongTap(editor->LocalToAbsolute({editor->LeftMargin + 8.0f, editor->Height() / 2}));
-    Pump();
+    PumpUntilIdle(Host);
     TCustomFolianEdit* top = Editor->GetTopLevelEditor();
     ASSERT_NE(top, nullptr);
     EXPECT_EQ(top->GetSelText(), u"word");
@@ -592,7 +592,7 @@ TEST_F(TableInplaceTest, ClosingTheCellEditorGivesTheFocusBack)
         ASSERT_NE(editor, nullptr);
         ASSERT_TRUE(editor->IsFocused());
         close(table);
-        Pump();
+        PumpUntilIdle(Host);
         if (TQXTableInplaceEdit* reopened = Open(table))
             EXPECT_TRUE(reopened->IsFocused());
         else

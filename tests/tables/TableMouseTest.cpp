@@ -401,7 +401,7 @@ TEST_F(TableMouseTest, AMoveAfterAnUnseenReleaseEndsTheCellSelection)
     ASSERT_TRUE(t.FMakingSelection);
     const fw::TPointF at = editor->AbsoluteToLocal(InCell(t, 1, 1));
     editor->MouseMove({}, at.X, at.Y);
-    Pump();
+    PumpUntilIdle(Host);
     EXPECT_FALSE(t.FMakingSelection);
     EXPECT_EQ(Marks(t), "110/110/000");
     EXPECT_EQ(t.GetEditedCell(row, col), nullptr);
@@ -632,7 +632,7 @@ TEST_F(TableMouseTest, ArrowsLeaveTheTableOnlyAtItsOuterEdges)
         t.EditCell(c.row, c.col);
         Driver.Press(c.home);
         Driver.Press(c.key);
-        Pump();
+        PumpUntilIdle(Host);
         int row = -1, col = -1;
         std::string after;
         if (t.GetEditedCell(row, col)) {
@@ -682,7 +682,7 @@ TEST_F(TableMouseTest, UpAndDownThroughCellsKeepTheCaretsX)
     for (const auto& [key, expected] : steps) {
         SCOPED_TRACE(expected);
         Driver.Press(key);
-        Pump();
+        PumpUntilIdle(Host);
         EXPECT_EQ(caret(), expected);
     }
 }
@@ -707,7 +707,7 @@ TEST_F(TableMouseTest, ShiftArrowsAtTheEdgeOfACellsTextSelectCells)
         t.EditCell(1, 1);
         Driver.Press(c.key == vk::Down ? vk::End : vk::Home);
         Driver.Press(c.key, {ssShift});
-        Pump();
+        PumpUntilIdle(Host);
         int row = -1, col = -1;
         EXPECT_EQ(t.GetEditedCell(row, col), nullptr);
         EXPECT_EQ(Marks(t), c.marks);
