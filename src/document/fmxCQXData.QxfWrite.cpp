@@ -118,6 +118,7 @@ private:
     bool ShouldSaveEndOfNonTextItemAsEmptyText(int itemNo, int startOffs) const;
     bool LeavesFirstLineEmpty(int startItemNo, int endItemNo, int startOffs) const;
     bool ShouldSaveBeginningOfNonTextItemAsEmptyText(int itemNo, int endOffs);
+    bool EndsRightAfterMarker(int itemNo, int endItemNo, int endOffs);
 };
 
 int TQXFItemWriter::TextReadType(fw::UnicodeView text) const
@@ -324,6 +325,18 @@ bool TQXFItemWriter::LeavesFirstLineEmpty(int startItemNo, int endItemNo, int st
     return startItemNo == endItemNo || C.Data.IsFromNewLine(startItemNo + 1);
 }
 
+// A range that ends right after a list marker holds nothing of the marker's paragraph but the marker, which
+// written alone would stand on a line of its own.
+bool TQXFItemWriter::EndsRightAfterMarker(int itemNo, int endItemNo, int endOffs)
+{
+    if (C.Scope != qxfss_Selection || Item(itemNo).StyleNo != qxikListMarker)
+        return false;
+    if (itemNo == endItemNo)
+        return true;
+    return itemNo + 1 == endItemNo && !IsTextItem(Item(endItemNo)) && endOffs <= C.Data.GetOffsBeforeItem(endItemNo)
+        && !ShouldSaveBeginningOfNonTextItemAsEmptyText(endItemNo, endOffs);
+}
+
 void TQXFItemWriter::WriteRange(int startItemNo, int endItemNo, int startOffs, int endOffs)
 {
     RangeStart = startItemNo;
@@ -362,7 +375,7 @@ void TQXFItemWriter::WriteRange(int startItemNo, int endItemNo, int startOffs, i
             QXFSetHeaderHeader(i);
             if (IsTextItem(item))
                 Pending = 1;
-            else if (i < endItemNo || endOffs == 1)
+            else if ((i < endItemNo || endOffs == 1) && !EndsRightAfterMarker(i, endItemNo, endOffs))
                 QXFWriteNonText(i);
         }
         if (C.Root)

@@ -4,6 +4,7 @@
 
 #include "formatting/fmxCQXFData.h"
 #include "foundation/fmxQXStr.h"
+#include "framework/core/fwList.h"
 
 namespace folian {
 
@@ -45,7 +46,7 @@ TCustomQXFormattedData* TQXUndoInfo::GetUndoListOwnerQXData() const
 TQXUndoInfo* TQXUndoInfos::Items(int index) const
 {
     if (index < 0 || index >= Count())
-        throw fw::EListError(u"List index out of bounds");
+        fw::detail::RaiseListIndexError(index);
     return FInfos[static_cast<std::size_t>(index)].get();
 }
 
@@ -70,7 +71,7 @@ TQXUndoList::~TQXUndoList() = default;
 TQXUndoInfos* TQXUndoList::Items(int index) const
 {
     if (index < 0 || index >= Count())
-        throw fw::EListError(u"List index out of bounds");
+        fw::detail::RaiseListIndexError(index);
     return FSteps[static_cast<std::size_t>(index)].get();
 }
 

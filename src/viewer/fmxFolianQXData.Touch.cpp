@@ -122,11 +122,11 @@ void TFolianQXData::DoTap(fw::TPointF p)
     }
     if (State.Has(qxstLongTap))
         return;
-    fw::TPointF local = FFolian->AbsoluteToLocal(p);
-    AdjustFromClientCoordinates(local.X, local.Y);
+    // The lookup takes document coordinates: past the padding and the scroll offsets.
+    const fw::TPointF point = FFolian->ClientToDocument(FFolian->AbsoluteToLocal(p));
     TCustomQXFormattedData* found = nullptr;
     int itemNo = -1, offs = 0;
-    if (!FFolian->GetItemAt(local.X, local.Y, found, itemNo, offs, false) || !found)
+    if (!FFolian->GetItemAt(point.X, point.Y, found, itemNo, offs, false) || !found)
         return;
     TCustomQXFormattedData* data = AsFormatted(found->Edit());
     if (!data || itemNo < 0 || itemNo >= data->GetItemCount())

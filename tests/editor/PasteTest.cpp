@@ -219,5 +219,27 @@ TEST_F(PasteTest, ACopyFromTheEndOfAListParagraphPastesNoLoneMarker)
     EXPECT_EQ(d.GetItemTextW(5), u"abcd");
 }
 
+// The mirror case: a copy that ends right after the marker of a paragraph that opens with a picture holds
+// nothing of that paragraph, so it leaves the marker behind.
+TEST_F(PasteTest, ACopyThatEndsRightAfterAMarkerPastesNoLoneMarker)
+{
+    Style->ListStyles()->Add()->Levels()->Add()->ListType = qxlstDecimal;
+    LoadEditText(*Editor, u"[ab\n#z]\ncd");
+    Data().ApplyListStyle(0, 0, 1, false, false, qxplopChange);
+    Editor->Format();
+    ASSERT_EQ(Data().GetItem(2)->StyleNo, qxikListMarker);
+    Editor->SetSelectionBounds(1, 3, 3, 0);
+    Editor->CopyDef();
+    Editor->SetSelectionBounds(5, 3, 5, 3);
+    Editor->Paste();
+    auto& d = Data();
+    for (int i = 0; i < d.GetItemCount(); ++i) {
+        if (d.GetItem(i)->StyleNo == qxikListMarker) {
+            EXPECT_TRUE(i + 1 < d.GetItemCount() && !d.IsFromNewLine(i + 1)) << "a lone marker at " << i;
+        }
+    }
+    EXPECT_EQ(d.GetItemTextW(d.GetItemCount() - 1), u"cd");
+}
+
 } // namespace
 } // namespace folian::testing

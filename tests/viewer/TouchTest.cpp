@@ -10,6 +10,7 @@
 #include "framework/controls/fwStyle.h"
 #include "framework/core/fwPlatform.h"
 #include "framework/core/fwPlatformProperties.h"
+#include "framework/core/fwStrUtils.h"
 #include "framework/drawing/fwBitmap.h"
 #include "viewer/fmxQXFMXSelHandles.h"
 #include "viewer/fmxQXSelHandles.h"
@@ -339,6 +340,20 @@ TEST_F(TouchTest, TapCollapsesTheSelectionWhereItLandsButNotDuringALongTap)
     Viewer->QXData()->DoTap(AtOffset(8));
     EXPECT_EQ(Selected(), (Selection{0, 8, 0, 8}));
     EXPECT_TRUE(Viewer->IsFocused());
+}
+
+// AtOffset gives the form point where the item is drawn, so in a scrolled view the tap must find the item
+// below the scrolled-away lines, not the one drawn at that height before scrolling.
+TEST_F(TouchTest, ATapInAScrolledViewCollapsesTheSelectionOnTheItemUnderTheFinger)
+{
+    for (int i = 0; i < 40; ++i)
+        Viewer->AddNL(u"line " + fw::IntToStr(i), 0, 0);
+    Viewer->Format();
+    Viewer->SetVScrollPos(100000);
+    ASSERT_GT(Viewer->QXData()->GetVOffs(), 0);
+    const int last = Viewer->QXData()->GetItemCount() - 1;
+    Viewer->QXData()->DoTap(AtOffset(3, last - 2));
+    EXPECT_EQ(Selected(), (Selection{last - 2, 3, last - 2, 3}));
 }
 
 TEST_F(TouchTest, OnIOSATapGoesToTheFrameworkWithinThePaddingThenCollapsesTheSelection)

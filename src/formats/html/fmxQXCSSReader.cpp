@@ -2,6 +2,7 @@
 
 #include "foundation/fmxQXFileFuncs.h"
 #include "foundation/fmxQXStrFuncs.h"
+#include "framework/core/fwList.h"
 #include "framework/core/fwStrUtils.h"
 #include "framework/streaming/fwFiler.h"
 
@@ -170,7 +171,7 @@ int TQXCSSList::IndexOf(const TQXCSSItem* item) const
 TQXCSSItem* TQXCSSList::Items(int index) const
 {
     if (index < 0 || index >= Count())
-        throw fw::EListError(fw::Format(u"List index out of bounds (%d)", index));
+        fw::detail::RaiseListIndexError(index);
     return FStyles[static_cast<std::size_t>(index)];
 }
 

@@ -5,6 +5,7 @@
 #include "foundation/fmxQXHtmlSave.h"
 #include "framework/core/fwException.h"
 #include "framework/core/fwFormat.h"
+#include "framework/core/fwList.h"
 #include "framework/core/fwScopeGuard.h"
 #include "framework/streaming/fwFiler.h"
 
@@ -164,7 +165,7 @@ TQXUnicodeString TQXTagInfo::GetTagStr() const
 TQXTagInfo& TQXTagInfoStack::Item(int index) const
 {
     if (index < 0 || index >= Count())
-        throw fw::EListError(fw::Format(u"List index out of bounds (%d)", index));
+        fw::detail::RaiseListIndexError(index);
     return *FList[static_cast<std::size_t>(index)];
 }
 

@@ -351,13 +351,13 @@ bool TQXRTFReader::IsMarkerValid(const TQXRTFMarkerProperties& marker) const
     return (FFontTable.Count() == 0 || marker.FontIndex < FFontTable.Count()) && marker.Level > 0;
 }
 
-TQXUnicodeString TQXRTFReader::GetMarkerFontName(const TQXRTFMarkerProperties& marker) const
+TQXUnicodeString TQXRTFReader::GetMarkerFontName(const TQXRTFCustomMarkerProperties& marker) const
 {
     const TQXRTFFont* font = FontAt(FFontTable, std::max<std::int64_t>(marker.FontIndex, 0));
     return font && !font->Name.empty() ? font->Name : DefaultFontName;
 }
 
-TQXFontCharset TQXRTFReader::GetMarkerCharset(const TQXRTFMarkerProperties& marker) const
+TQXFontCharset TQXRTFReader::GetMarkerCharset(const TQXRTFCustomMarkerProperties& marker) const
 {
     const TQXRTFFont* font = FontAt(FFontTable, std::max<std::int64_t>(marker.FontIndex, 0));
     return font ? font->Charset : 1;

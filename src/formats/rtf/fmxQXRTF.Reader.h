@@ -73,8 +73,8 @@ public:
     // Fonts and markers for the handlers (fmxQXRTF.Output.cpp)
     /// The marker's font index lies inside the font table and its level is above 0.
     bool IsMarkerValid(const TQXRTFMarkerProperties& marker) const override;
-    TQXUnicodeString GetMarkerFontName(const TQXRTFMarkerProperties& marker) const override;
-    TQXFontCharset GetMarkerCharset(const TQXRTFMarkerProperties& marker) const override;
+    TQXUnicodeString GetMarkerFontName(const TQXRTFCustomMarkerProperties& marker) const override;
+    TQXFontCharset GetMarkerCharset(const TQXRTFCustomMarkerProperties& marker) const override;
     void GetFontFromCharProps(
         const TQXRTFCharProperties& charProps, TQXUnicodeString& fontName, TQXFontCharset& charset) const override;
 

@@ -164,8 +164,8 @@ public:
     // Fonts and markers
     /// The marker's level is above 0.
     virtual bool IsMarkerValid(const TQXRTFMarkerProperties& marker) const;
-    virtual TQXUnicodeString GetMarkerFontName(const TQXRTFMarkerProperties& marker) const = 0;
-    virtual TQXFontCharset GetMarkerCharset(const TQXRTFMarkerProperties& marker) const = 0;
+    virtual TQXUnicodeString GetMarkerFontName(const TQXRTFCustomMarkerProperties& marker) const = 0;
+    virtual TQXFontCharset GetMarkerCharset(const TQXRTFCustomMarkerProperties& marker) const = 0;
     /// The font name and charset of text with these properties.
     virtual void GetFontFromCharProps(
         const TQXRTFCharProperties& charProps, TQXUnicodeString& fontName, TQXFontCharset& charset) const;

@@ -98,7 +98,8 @@ TQXRTFReaderProperties::TConvertedMarker TQXRTFReaderProperties::ConvMarker97(co
 {
     TConvertedMarker result;
     result.ListType = level.Graphic() ? qxlstPicture : ListTypeOf(level.ListType);
-    result.FontName = level.FontName.empty() ? TQXUnicodeString(u"Times New Roman") : level.FontName;
+    result.FontName = Reader->GetMarkerFontName(level);
+    result.Charset = Reader->GetMarkerCharset(level);
     ConvertMarkerFont(result);
     const fw::UnicodeView text = level.Text.empty() ? fw::UnicodeView() : fw::UnicodeView(level.Text).substr(1);
     // A placeholder takes the first argument that is not numbered; only the first one in the string may

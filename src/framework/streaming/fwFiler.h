@@ -33,6 +33,7 @@ namespace fw {
 
 class TCollection;
 class TComponent;
+class Variant;
 class TPersistent;
 class TReader;
 class TWriter;
@@ -181,6 +182,10 @@ public:
         WriteSet(EnumNames<E>(), bits);
     }
     void WriteBinary(ByteView bytes);
+    /// A variant by its kind: Unassigned as nil, Null as the null tag, integers in their smallest form,
+    /// and each other kind by its own tag. EWriteError for an unsigned 64-bit value beyond the signed
+    /// range, which no tag holds.
+    void WriteVariant(const Variant& value);
     /// A binary value of what `writeData` writes to a scratch stream.
     void WriteBinary(const TStreamProc& writeData);
     /// A short string without a tag (names). EWriteError beyond 255 bytes.
@@ -296,6 +301,9 @@ public:
     }
     /// Tag 10: the bytes.
     RawByteString ReadBinary();
+    /// A value as `TWriter::WriteVariant` writes it: integers take the kind of their tag, 8-bit text
+    /// and extended floats read as text and double. Any other tag is an EReadError.
+    Variant ReadVariant();
     /// A short string without a tag.
     std::string ReadStr();
     /// Skips one value of any tag.

@@ -10,6 +10,7 @@
 #include "items/fmxQXItem.Label.h"
 #include "items/fmxQXItem.Pictures.h"
 #include "items/fmxQXMarker.h"
+#include "style/fmxQXDefReadProps.h"
 #include "style/fmxQXStyle.ListStyles.h"
 #include "style/fmxQXStyle.Templates.h"
 #include "style/fmxQXStyle.h"
@@ -656,6 +657,46 @@ TEST(ImporterLists, MarkerTextsAreLiteralsOfTheirFormatStrings)
         ASSERT_NE(read, nullptr);
         EXPECT_EQ(
             again.Doc->Style->ListStyles()->Items(read->ListNo)->Levels()->Items(read->Level)->FormatString, u"%%");
+    }
+}
+
+TEST(ImporterLists, AListBulletTakesTheFontOfItsLevel)
+{
+    // Word processors name the bullet's font after the level numbers; a private-use Symbol character
+    // becomes the Unicode one in the default bullet font, unless conversion is off.
+    struct Case {
+        const char* name;
+        std::string_view levelText;
+        bool convert;
+        std::u16string_view formatString;
+        std::u16string_view fontName;
+        TQXFontCharset charset;
+    };
+    const TQXUnicodeString bulletFont = QXDefaultLoadProperties->DefaultBulletFontName();
+    const Case cases[] = {
+        {"private-use character", "\\'01\\u-3913 ?", true, u"\u2022", bulletFont, 0},
+        {"code-page byte", "\\'01\\'b7", true, u"\u2022", bulletFont, 0},
+        {"kept as written", "\\'01\\u-3913 ?", false, u"\uF0B7", u"Symbol", 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Importer imp;
+        imp.Props->SetConvertSymbolFonts(c.convert);
+        const int lists = imp.Doc->Style->ListStyles()->Count();
+        ASSERT_TRUE(imp.Read("{\\rtf1{\\fonttbl{\\f0 Arial;}{\\f1\\fcharset2 Symbol;}}{\\*\\listtable{\\list"
+                             "{\\listlevel\\levelnfc23{\\leveltext"
+            + std::string(c.levelText)
+            + ";}{\\levelnumbers;}\\f1\\fi-360\\li720}"
+              "\\listid7}}{\\*\\listoverridetable{\\listoverride\\listid7\\listoverridecount0\\ls1}}"
+              "\\pard\\ls1 a\\par}"));
+        ASSERT_EQ(Kinds(*imp.Doc), "MT");
+        ASSERT_EQ(imp.Doc->Style->ListStyles()->Count(), lists + 1);
+        const TQXListLevel& level = *imp.Doc->Style->ListStyles()->Items(lists)->Levels()->Items(0);
+        EXPECT_EQ(level.ListType, qxlstBullet);
+        EXPECT_EQ(level.FormatString, c.formatString);
+        ASSERT_TRUE(level.HasFont());
+        EXPECT_EQ(level.FontName(), c.fontName);
+        EXPECT_EQ(level.FontAsIs()->Charset, c.charset);
     }
 }
 

@@ -21,8 +21,8 @@ public:
 
     bool ReadFromStream(fw::TStream&) override { return false; }
     bool ReadFromFile(const std::filesystem::path&) override { return false; }
-    TQXUnicodeString GetMarkerFontName(const TQXRTFMarkerProperties&) const override { return {}; }
-    TQXFontCharset GetMarkerCharset(const TQXRTFMarkerProperties&) const override { return 1; }
+    TQXUnicodeString GetMarkerFontName(const TQXRTFCustomMarkerProperties&) const override { return {}; }
+    TQXFontCharset GetMarkerCharset(const TQXRTFCustomMarkerProperties&) const override { return 1; }
     bool IsCurHypertext() override { return false; }
     bool GetCurHypertextFieldCode(TQXUnicodeString&) override { return false; }
     bool GetCurMergeFieldCode(TQXUnicodeString&) override { return false; }
