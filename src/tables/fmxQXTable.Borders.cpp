@@ -34,7 +34,7 @@ Neighbours CoveredSides(const TQXTableItemInfo& t, int row, int col)
     if (!cell)
         return n;
     const auto& outer = *t.FVisibleBorders;
-    const bool outerDrawn = t.FBorderWidth > 0;
+    const bool outerDrawn = t.BorderWidth() > 0;
     auto mainAt = [&](int r, int c) -> TQXTableCellData* {
         int mr = 0;
         int mc = 0;

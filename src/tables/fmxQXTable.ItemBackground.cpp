@@ -113,7 +113,7 @@ struct ItemBackground {
         const float left = -Cell.FLeft - Rect.Left;
         const float top = -Cell.FTop - Rect.Top;
         const fw::TRectF owner(left, top, left + width, top + height);
-        Table.FBackgroundProperties->Draw(*Canvas, Whole(), owner, owner, Table.GetColor(qxtcColor), Table.FOpacity,
+        Table.FBackgroundProperties->Draw(*Canvas, Whole(), owner, owner, Table.GetColor(qxtcColor), Table.Opacity(),
             true, false, Gi, nullptr, &Table, AllowThumbnails, Style, Cell.GetPixelsPerInch(), 1, 1);
     }
 
@@ -139,12 +139,12 @@ struct ItemBackground {
         const auto* para = TableParagraphBackground(Table);
         const bool paraOpaque = para && Opaque(para->Color, para->Opacity);
         if (Table.FBackgroundProperties && Table.FBackgroundProperties->IsVisible()) {
-            if (Opaque(tableColor, Table.FOpacity) || paraOpaque)
+            if (Opaque(tableColor, Table.Opacity()) || paraOpaque)
                 return lkOpaque;
             return Table.FBackgroundProperties->IsSemitransparent() ? lkSemiTransparent : lkOpaque;
         }
-        if (Shows(tableColor, Table.FOpacity) || (para && Shows(para->Color, para->Opacity))) {
-            if (Table.FOpacity < 100000)
+        if (Shows(tableColor, Table.Opacity()) || (para && Shows(para->Color, para->Opacity))) {
+            if (Table.Opacity() < 100000)
                 return lkSemiTransparent;
             return para && para->Opacity >= 100000 ? lkColor : lkSemiTransparent;
         }
@@ -209,8 +209,8 @@ struct ItemBackground {
                 MakeBitmap();
             if (Table.FBackgroundProperties && Table.FBackgroundProperties->IsVisible())
                 DrawTablePicture();
-            else if (Canvas && Shows(Table.GetColor(qxtcColor), Table.FOpacity))
-                Gi.FillRectAlpha(Canvas.get(), Whole(), Table.GetColor(qxtcColor), GetPhysicalOpacity(Table.FOpacity));
+            else if (Canvas && Shows(Table.GetColor(qxtcColor), Table.Opacity()))
+                Gi.FillRectAlpha(Canvas.get(), Whole(), Table.GetColor(qxtcColor), GetPhysicalOpacity(Table.Opacity()));
         }
         if (cell == lkSemiTransparent) {
             if (!UseBitmap)

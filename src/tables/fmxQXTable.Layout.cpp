@@ -56,8 +56,8 @@ Lengths GetLengths(const TQXTableItemInfo& t, const Converter& cv)
     l.vs = cv.Y(t.CellVSpacing());
     l.cbx = cv.X(t.CellBorderWidth());
     l.cby = cv.Y(t.CellBorderWidth());
-    l.bwx = cv.X(t.FBorderWidth);
-    l.bwy = cv.Y(t.FBorderWidth);
+    l.bwx = cv.X(t.BorderWidth());
+    l.bwy = cv.Y(t.BorderWidth());
     l.bhs = cv.X(t.BorderHSpacing());
     l.bvs = cv.Y(t.BorderVSpacing());
     return l;

@@ -109,8 +109,8 @@ struct TablePainter {
         vs = y(T.CellVSpacing());
         cbx = x(T.CellBorderWidth());
         cby = y(T.CellBorderWidth());
-        bwx = x(T.FBorderWidth);
-        bwy = y(T.FBorderWidth);
+        bwx = x(T.BorderWidth());
+        bwy = y(T.BorderWidth());
         bhs = x(T.BorderHSpacing());
         bvs = y(T.BorderVSpacing());
         SelColor = Style.GetSelectionColor(State.Has(qxidsControlFocused), true);
@@ -224,10 +224,10 @@ struct TablePainter {
         const fw::TAlphaColor color = T.GetColor(qxtcColor) ? BackColor(T.GetColor(qxtcColor)) : 0;
         if (background && background->IsVisible()) {
             const fw::TRectF owner = Moved(R, dx, dy);
-            background->Draw(canvas, whole, owner, owner, color, T.FOpacity, true, true, Gi,
+            background->Draw(canvas, whole, owner, owner, color, T.Opacity(), true, true, Gi,
                 dynamic_cast<IQXBackgroundDocument*>(Holder), &T, false, Style, T.GetPixelsPerInch(), 1, 1);
         } else if (color)
-            Gi.FillRectAlpha(&canvas, Moved(R, dx, dy), color, GetPhysicalOpacity(T.FOpacity));
+            Gi.FillRectAlpha(&canvas, Moved(R, dx, dy), color, GetPhysicalOpacity(T.Opacity()));
     }
 
     void PaintTableBackground()
@@ -246,18 +246,18 @@ struct TablePainter {
         const fw::TAlphaColor tableColor = T.GetColor(qxtcColor);
         const fw::TAlphaColor color = tableColor ? BackColor(tableColor) : 0;
         auto* background = T.FBackgroundProperties.get();
-        if (State.Has(qxidsPrintSimulation) && SemiTransparent(background, tableColor, T.FOpacity)) {
+        if (State.Has(qxidsPrintSimulation) && SemiTransparent(background, tableColor, T.Opacity())) {
             DrawComposed(painted, [this](TQXFMXCanvas& canvas, float dx, float dy) { DrawTableLayer(canvas, dx, dy); });
             return;
         }
         if (background && background->IsVisible()) {
-            background->Draw(Canvas, Clipped ? Clip : owner, AlignedToPixels(owner), owner, color, T.FOpacity, true,
+            background->Draw(Canvas, Clipped ? Clip : owner, AlignedToPixels(owner), owner, color, T.Opacity(), true,
                 State.Has(qxidsPrintSimulation), Gi, dynamic_cast<IQXBackgroundDocument*>(Holder), &T, AllowThumbnails,
                 Style, T.GetPixelsPerInch(), 1, 1);
             return;
         }
         if (color)
-            Fill(AlignedToPixels(Moved(painted, -ExtraX, -ExtraY)), color, T.FOpacity);
+            Fill(AlignedToPixels(Moved(painted, -ExtraX, -ExtraY)), color, T.Opacity());
     }
 
     /// A rule of thickness `w` centred on `at`, from `from` to `to`, on whole device pixels: a thin rule keeps
@@ -327,7 +327,7 @@ struct TablePainter {
     void PaintTableBorder()
     {
         const fw::TRectF r = Moved(R, -ExtraX, -ExtraY);
-        T.DrawBorder(Canvas, r.Left, r.Top, r.Right, r.Bottom, T.FBorderWidth, T.GetColor(qxtcBorderLightColor),
+        T.DrawBorder(Canvas, r.Left, r.Top, r.Right, r.Bottom, T.BorderWidth(), T.GetColor(qxtcBorderLightColor),
             T.GetColor(qxtcBorderColor), Holder ? Holder->GetColor() : 0, T.BorderStyle(),
             !T.FOptions.Has(qxtoHideGridLines), Editable, Printing, Clip, T.FVisibleBorders.get(), -1, -1, ColorMode,
             DarkMode, Style);

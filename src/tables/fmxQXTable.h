@@ -250,21 +250,15 @@ public:
     int FFocusedCellCol = -1;
     int ChosenCellRow = -1;
     int ChosenCellCol = -1;
-    TQXStyleLength FBorderWidth = 0;
-    TQXHTMLLength FBestWidth = 0;
     std::array<fw::TAlphaColor, QXTableColorCount> FColors{};
     std::array<int, QXTableIntegerPropertyCount> FIntegerProperties{1, 1, 0};
     TQXTableOptions FOptions = QXTableDefaultOptions;
-    TQXTablePrintOptions FPrintOptions = QXTableDefaultPrintOptions;
     TQXTableInplaceParamStorage FStoredInplace;
-    TQXUnicodeString FTextRowSeparator = u"\r\n";
-    TQXUnicodeString FTextColSeparator = u"\r\n";
     TQXUnicodeString FBackgroundImageFileName;
     fw::Owned<TQXTableBackgroundProperties> FBackgroundProperties;
     fw::Owned<TQXBooleanRect> FVisibleBorders = fw::Make<TQXBooleanRect>(true);
     std::unique_ptr<TQXTableStreamSaveInfo> FStreamSaveInfo; ///< Only while streamed.
     std::unique_ptr<TQXTableStoredColWidths> FStoredColWidths; ///< Null until read.
-    TQXOpacity FOpacity = 100000;
     TQXTableDrawBorderEvent FOnDrawBorder;
     TQXTableDrawBackEvent FOnDrawBackground;
     TQXCellEditingEvent FOnCellEditing;
@@ -685,6 +679,16 @@ public:
     TQXTableBorderStyle CellBorderStyle() const { return FCellBorderStyle; }
     bool HOutermostRule() const { return FHOutermostRule; }
     bool VOutermostRule() const { return FVOutermostRule; }
+    TQXStyleLength BorderWidth() const { return FBorderWidth; }
+    TQXHTMLLength BestWidth() const { return FBestWidth; }
+    TQXOpacity Opacity() const { return FOpacity; }
+    TQXTablePrintOptions PrintOptions() const { return FPrintOptions; }
+    /// Ends every row but the last in the table's plain text.
+    const TQXUnicodeString& TextRowSeparator() const { return FTextRowSeparator; }
+    void SetTextRowSeparator(TQXUnicodeString value) { FTextRowSeparator = std::move(value); }
+    /// Ends every column but the last in the table's plain text.
+    const TQXUnicodeString& TextColSeparator() const { return FTextColSeparator; }
+    void SetTextColSeparator(TQXUnicodeString value) { FTextColSeparator = std::move(value); }
 
     // ---- Undoable property setters (fmxQXTable.Setters.cpp) ----
     void SetIntProperty(const TQXUnicodeString& propertyName, std::int64_t value, bool affectSize, bool affectWidth);
@@ -881,6 +885,12 @@ private:
     TQXTableBorderStyle FCellBorderStyle = qxtbLowered;
     bool FHOutermostRule = false;
     bool FVOutermostRule = false;
+    TQXStyleLength FBorderWidth = 0;
+    TQXHTMLLength FBestWidth = 0;
+    TQXOpacity FOpacity = 100000;
+    TQXTablePrintOptions FPrintOptions = QXTableDefaultPrintOptions;
+    TQXUnicodeString FTextRowSeparator = u"\r\n";
+    TQXUnicodeString FTextColSeparator = u"\r\n";
 };
 
 using TQXTableItemInfoClass = fw::ClassRef<TQXTableItemInfo>;

@@ -188,7 +188,7 @@ TEST_F(TableInplaceTest, APropertyChangeComesAfterTheCellsSteps)
 
     Undo();
     PumpUntilIdle(Host);
-    EXPECT_EQ(table.FBorderWidth, 0);
+    EXPECT_EQ(table.BorderWidth(), 0);
     EXPECT_EQ(Cell(table, 0, 1), "q0,1");
     Undo();
     PumpUntilIdle(Host);

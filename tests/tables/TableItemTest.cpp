@@ -33,19 +33,19 @@ TEST(TableItem, ConstructionGivesTheDefaults)
             EXPECT_TRUE(cell->GetItem(0)->ItemText.empty());
             EXPECT_EQ(cell->GetTable(), table.get());
         }
-    EXPECT_EQ(table->FBorderWidth, 0);
+    EXPECT_EQ(table->BorderWidth(), 0);
     EXPECT_EQ(table->CellBorderWidth(), 0);
     EXPECT_EQ(table->CellHSpacing(), 2);
     EXPECT_EQ(table->BorderVSpacing(), 2);
     EXPECT_EQ(table->CellHPadding(), 1);
     EXPECT_EQ(table->CellVPadding(), 1);
     EXPECT_EQ(table->FOptions, QXTableDefaultOptions);
-    EXPECT_EQ(table->FPrintOptions, QXTableDefaultPrintOptions);
+    EXPECT_EQ(table->PrintOptions(), QXTableDefaultPrintOptions);
     EXPECT_EQ(table->GetColor(qxtcColor), 0xFFFFFFFFu);
     EXPECT_EQ(table->GetColor(qxtcBorderLightColor), 0xFFF5F5F5u);
     EXPECT_EQ(table->GetColor(qxtcHRuleColor), 0xFF000000u);
     EXPECT_EQ(table->GetColor(qxtcOddRowsColor), 0u);
-    EXPECT_EQ(table->FTextRowSeparator, u"\r\n");
+    EXPECT_EQ(table->TextRowSeparator(), u"\r\n");
     EXPECT_TRUE(table->FState.Has(qxtsJustCreated));
     EXPECT_TRUE(table->FState.Has(qxtsModified));
 
@@ -140,7 +140,7 @@ TEST(TableItem, InsertedTablesSetPropertiesThroughTheirNames)
     table->SetColor(qxtcOddRowsColor, 0xFF123456);
     table->SetIntegerProperty(qxtipRowBandSize, 3);
     table->SetCellPadding(4);
-    EXPECT_EQ(table->FBorderWidth, 7);
+    EXPECT_EQ(table->BorderWidth(), 7);
     EXPECT_EQ(table->GetColor(qxtcOddRowsColor), 0xFF123456u);
     EXPECT_EQ(table->GetIntegerProperty(qxtipRowBandSize), 3);
     EXPECT_EQ(table->CellHPadding(), 4);
@@ -160,7 +160,7 @@ TEST(TableItem, AssignPropertiesLeavesCellsAndOuterBorders)
     source->FOptions = {qxtoEditing};
     auto target = f.MakeFilled(2, 2);
     target->AssignProperties(*source);
-    EXPECT_EQ(target->FBorderWidth, 5);
+    EXPECT_EQ(target->BorderWidth(), 5);
     EXPECT_EQ(target->GetColor(qxtcLastRowColor), 0xFF00FF00u);
     EXPECT_EQ(target->GetIntegerProperty(qxtipHeadingRowCount), 1);
     EXPECT_EQ(target->FOptions, TQXTableOptions{qxtoEditing});
@@ -179,13 +179,13 @@ TEST(TableItem, ConvertingUnitsKeepsPercentages)
     table->GetCells(0, 0)->FBestWidth = -30;
     table->GetCells(0, 0)->FBestHeight = 10;
     table->ConvertToDifferentUnits(style, qxstuPixels, qxstuTwips, true);
-    EXPECT_EQ(table->FBestWidth, -50);
-    EXPECT_EQ(table->FBorderWidth, style->GetAsDifferentUnitsEx(2, qxstuPixels, qxstuTwips));
+    EXPECT_EQ(table->BestWidth(), -50);
+    EXPECT_EQ(table->BorderWidth(), style->GetAsDifferentUnitsEx(2, qxstuPixels, qxstuTwips));
     EXPECT_EQ(table->GetCells(0, 0)->FBestWidth, -30);
     EXPECT_EQ(table->GetCells(0, 0)->FBestHeight, style->GetAsDifferentUnitsEx(10, qxstuPixels, qxstuTwips));
     table->SetBestWidth(100);
     table->ConvertToDifferentUnits(style, qxstuTwips, qxstuPixels, false);
-    EXPECT_EQ(table->FBestWidth, style->GetAsDifferentUnitsEx(100, qxstuTwips, qxstuPixels));
+    EXPECT_EQ(table->BestWidth(), style->GetAsDifferentUnitsEx(100, qxstuTwips, qxstuPixels));
 }
 
 TEST(TableItem, CellSettersAtCoveredPositionsActOnTheCoveringCell)

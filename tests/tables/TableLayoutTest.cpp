@@ -86,7 +86,7 @@ TEST_F(TableLayout, AllAbsoluteColumnsNeverStretch)
 TEST_F(TableLayout, PercentageTablesTakeTheirShareUnlessTheContentNeedsMore)
 {
     auto table = F.MakeFilled(1, 2);
-    table->FBestWidth = -50;
+    table->SetBestWidth(-50);
     Layout(*table, 600);
     EXPECT_FLOAT_EQ(table->Fmt->FWidth, 300);
 
@@ -102,7 +102,7 @@ TEST_F(TableLayout, PercentageTablesTakeTheirShareUnlessTheContentNeedsMore)
 TEST_F(TableLayout, PercentageColumnsLeaveTheRestToTheAutomaticOne)
 {
     auto table = F.MakeFilled(1, 3);
-    table->FBestWidth = -100;
+    table->SetBestWidth(-100);
     table->GetCells(0, 0)->FBestWidth = -30;
     table->GetCells(0, 1)->FBestWidth = -60;
     Layout(*table, 600);
@@ -117,7 +117,7 @@ TEST_F(TableLayout, PercentageColumnsLeaveTheRestToTheAutomaticOne)
 
     // Without the automatic column the two share the leftover in proportion to their percentages.
     auto two = F.MakeFilled(1, 2);
-    two->FBestWidth = -100;
+    two->SetBestWidth(-100);
     two->GetCells(0, 0)->FBestWidth = -30;
     two->GetCells(0, 1)->FBestWidth = -60;
     Layout(*two, 600);
@@ -195,7 +195,7 @@ TEST_F(TableLayout, BordersLandOnDevicePixelsAtScale2)
         table->SetCellHSpacing(3);
         table->SetCellVSpacing(3);
         table->SetCellBorderWidth(1);
-        table->FBorderWidth = 1;
+        table->SetBorderWidth(1);
         Layout(*table, 333.3f, canvas.get());
         const auto& fmt = *table->Fmt;
         auto whole = [](float v) { return std::abs(v * 2 - std::round(v * 2)) < 0.001; };

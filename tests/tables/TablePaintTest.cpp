@@ -181,7 +181,7 @@ TEST_F(TablePaint, WithNegativeSpacingBordersLieAboveAllCells)
 TEST_F(TablePaint, PrintSimulationComposesSemiTransparentBackgrounds)
 {
     Table->SetColor(qxtcColor, 0xFF000000);
-    Table->FOpacity = 50000;
+    Table->SetOpacity(50000);
     Table->GetCells(0, 1)->FOpacity = 50000;
     Layout();
     for (bool simulation : {false, true}) {

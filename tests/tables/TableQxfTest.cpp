@@ -131,8 +131,8 @@ TEST(TableQxf, ADefaultTableIsThirtySixBytes)
 {
     TableFixture f;
     auto table = fw::Make<TQXTableItemInfo>(1, 1, &f.Doc);
-    table->FTextRowSeparator.clear();
-    table->FTextColSeparator.clear();
+    table->SetTextRowSeparator({});
+    table->SetTextColSeparator({});
     const std::string expected = "TPF0" + Short("TQXTableSW") + std::string(1, '\0') + Short("C") + Int8(1) + Int8(1)
         + "\x01" + Int8(1) + Int8(1) + EmptyTD + std::string(3, '\0');
     ASSERT_EQ(expected.size(), 36u);
@@ -143,7 +143,7 @@ TEST(TableQxf, ADefaultTableIsThirtySixBytes)
     EXPECT_NE(Save(*fresh).find("T.TextRowSeparator"), std::string::npos);
     auto loaded = fw::Make<TQXTableItemInfo>(1, 1, &f.Doc);
     Load(*loaded, expected);
-    EXPECT_EQ(loaded->FTextRowSeparator, u"\r\n");
+    EXPECT_EQ(loaded->TextRowSeparator(), u"\r\n");
 }
 
 TEST(TableQxf, MergedCellsAreWrittenOnceAndReadBack)
@@ -200,7 +200,7 @@ TEST(TableQxf, PropertiesColoursAndRowsSurviveTextAndBinaryDocuments)
         EXPECT_EQ(loaded->GetColor(qxtcColor), 0x80FFFFFFu);
         EXPECT_EQ(loaded->GetColor(qxtcOddRowsColor), 0xFF102030u);
         EXPECT_EQ(loaded->GetColor(qxtcBorderColor), 0xFF000000u);
-        EXPECT_EQ(loaded->FBorderWidth, 3);
+        EXPECT_EQ(loaded->BorderWidth(), 3);
         EXPECT_EQ(loaded->CellHPadding(), 4);
         EXPECT_EQ(loaded->CellVPadding(), 4);
         EXPECT_TRUE(loaded->FOptions.Has(qxtoHideGridLines));
@@ -263,11 +263,11 @@ TEST(TableQxf, AnUnknownEntryIsSkipped)
     TableFixture f;
     auto table = fw::Make<TQXTableItemInfo>(1, 1, &f.Doc);
     Load(*table, TableStream(Short("T.Frobnicate") + Int8(7) + Short("T.BorderWidth") + Int8(5) + Cells(2, 2)));
-    EXPECT_EQ(table->FBorderWidth, 5);
+    EXPECT_EQ(table->BorderWidth(), 5);
     EXPECT_EQ(table->GetRowCount(), 2);
     // Names match without regard to case.
     Load(*table, TableStream(Short("t.borderwidth") + Int8(6) + Cells(1, 1)));
-    EXPECT_EQ(table->FBorderWidth, 6);
+    EXPECT_EQ(table->BorderWidth(), 6);
 }
 
 TEST(TableQxf, StreamsThatMustBeRefused)

@@ -38,8 +38,8 @@ TEST(TableText, CellsBetweenSeparators)
     for (const auto& c : cases) {
         TableFixture f;
         auto table = f.MakeFilled(2, 2);
-        table->FTextColSeparator = c.colSeparator;
-        table->FTextRowSeparator = c.rowSeparator;
+        table->SetTextColSeparator(c.colSeparator);
+        table->SetTextRowSeparator(c.rowSeparator);
         if (c.mergeFirstRow)
             table->Rows()->MergeCells(0, 0, 2, 1, false, false);
         EXPECT_EQ(TextOf(*table), c.expected) << "case " << (&c - cases);
@@ -50,11 +50,11 @@ TEST(TableText, ParagraphsAndNestedTablesInCells)
 {
     TableFixture f;
     auto table = f.MakeFilled(1, 2);
-    table->FTextColSeparator = u"\t";
+    table->SetTextColSeparator(u"\t");
     auto* cell = table->GetCells(0, 1);
     cell->AddNL(u"second", 0, 0);
     auto inner = f.MakeFilled(1, 2);
-    inner->FTextColSeparator = u";";
+    inner->SetTextColSeparator(u";");
     cell->AddItem({}, fw::Owned<TCustomQXItemInfo>(inner.release()));
     EXPECT_EQ(TextOf(*table), u"0,0\t0,1\r\nsecond\r\n0,0;0,1");
 }
@@ -87,8 +87,8 @@ TEST(TableText, SelectedCellsRowByRow)
     for (const auto& c : cases) {
         TableFixture f;
         auto table = f.MakeFilled(3, 3);
-        table->FTextColSeparator = u"\t";
-        table->FTextRowSeparator = u"|";
+        table->SetTextColSeparator(u"\t");
+        table->SetTextRowSeparator(u"|");
         if (c.mergeMiddleRow)
             table->Rows()->MergeCells(1, 0, 2, 1, false, false);
         table->FState.Include(qxtsSelExists);

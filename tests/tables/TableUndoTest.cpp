@@ -244,15 +244,15 @@ TEST_F(TableUndoTest, PropertySettersAreOneStepEach)
 {
     auto& table = Insert(3, 3);
     const int steps = Data().UndoList->Count();
-    const TQXStyleLength oldWidth = table.FBorderWidth;
+    const TQXStyleLength oldWidth = table.BorderWidth();
     table.SetBorderWidth(7);
-    EXPECT_EQ(table.FBorderWidth, 7);
+    EXPECT_EQ(table.BorderWidth(), 7);
     ASSERT_EQ(Data().UndoList->Count(), steps + 1);
     EXPECT_EQ(Editor->UndoAction(), qxutTable);
     Editor->Undo();
-    EXPECT_EQ(table.FBorderWidth, oldWidth);
+    EXPECT_EQ(table.BorderWidth(), oldWidth);
     Editor->Redo();
-    EXPECT_EQ(table.FBorderWidth, 7);
+    EXPECT_EQ(table.BorderWidth(), 7);
 
     // Both paddings in one step.
     table.SetCellPadding(4);

@@ -764,7 +764,7 @@ void SettleBordersAndSpacing(TQXRTFTableBuild& ti, TQXStyle& style)
         return w;
     };
     t.SetCellBorderWidth(averageBorder(ti.CellBorderWidthEMU, ti.CellBorderCount));
-    t.FBorderWidth = averageBorder(ti.BorderWidthEMU, ti.BorderCount);
+    t.SetBorderWidth(averageBorder(ti.BorderWidthEMU, ti.BorderCount));
     ti.UseBorderVSpacing = ti.UseBorderVSpacing || ti.UsePrevBottomSpacing;
     if (ti.UseCellVSpacing && rows > 1)
         t.SetCellVSpacing(twips(double(ti.VSpacingTw) / (rows - 1)));
@@ -776,12 +776,12 @@ void SettleBordersAndSpacing(TQXRTFTableBuild& ti, TQXStyle& style)
     if (ti.UseBorderVSpacing)
         t.SetBorderVSpacing(twips(double(ti.VBorderSpacing1Tw) + ti.VBorderSpacing2Tw));
     else {
-        t.FBorderWidth = 0;
+        t.SetBorderWidth(0);
         t.SetBorderVSpacing(0);
         tbSum = ti.OutermostWidthEMU[rtf_side_Top] + ti.OutermostWidthEMU[rtf_side_Bottom];
         tbCount = ti.OutermostCount[rtf_side_Top] + ti.OutermostCount[rtf_side_Bottom];
         if (tbCount >= 1)
-            t.FBorderWidth = emu(double(tbSum) / tbCount) - t.CellBorderWidth();
+            t.SetBorderWidth(emu(double(tbSum) / tbCount) - t.CellBorderWidth());
     }
     if (ti.UseHSpacing) {
         t.SetCellHSpacing(rows ? twips(double(ti.HSpacingTw) / rows) : 0);
@@ -792,10 +792,9 @@ void SettleBordersAndSpacing(TQXRTFTableBuild& ti, TQXStyle& style)
         t.SetBorderVSpacing(0);
         const int count = tbCount + ti.OutermostCount[rtf_side_Left] + ti.OutermostCount[rtf_side_Right];
         if (count > 0)
-            t.FBorderWidth
-                = emu(double(tbSum + ti.OutermostWidthEMU[rtf_side_Left] + ti.OutermostWidthEMU[rtf_side_Right])
-                      / count)
-                - t.CellBorderWidth();
+            t.SetBorderWidth(
+                emu(double(tbSum + ti.OutermostWidthEMU[rtf_side_Left] + ti.OutermostWidthEMU[rtf_side_Right]) / count)
+                - t.CellBorderWidth());
     }
     const int outerCount
         = tbCount + (ti.UseHSpacing ? 0 : ti.OutermostCount[rtf_side_Left] + ti.OutermostCount[rtf_side_Right]);
@@ -812,8 +811,8 @@ void SettleBordersAndSpacing(TQXRTFTableBuild& ti, TQXStyle& style)
             v.Right = exceeds(rtf_side_Right);
             v.Bottom = exceeds(rtf_side_Bottom);
         } else {
-            t.SetCellBorderWidth(t.FBorderWidth);
-            t.FBorderWidth = 0;
+            t.SetCellBorderWidth(t.BorderWidth());
+            t.SetBorderWidth(0);
         }
     }
 }
@@ -837,11 +836,11 @@ void ToContentWidths(TQXRTFTableBuild& ti)
                 const double less = c.Col == 0 || c.Col + c.ColSpan >= cols ? w1 : w2;
                 c.BestWidth = std::max<TQXHTMLLength>(static_cast<TQXHTMLLength>(std::llround(c.BestWidth - less)), 1);
             }
-    if (t.FBestWidth > 0 && ti.BestWidth > 0 && !ti.FolianSpecial) {
-        std::int64_t width = t.FBestWidth + 2 * std::int64_t(t.CellBorderWidth());
+    if (t.BestWidth() > 0 && ti.BestWidth > 0 && !ti.FolianSpecial) {
+        std::int64_t width = t.BestWidth() + 2 * std::int64_t(t.CellBorderWidth());
         if (t.CellHSpacing() < 0)
             width += std::int64_t(ti.HRules.size()) * t.CellHSpacing();
-        t.FBestWidth = static_cast<TQXHTMLLength>(std::max<std::int64_t>(width, 1));
+        t.SetBestWidth(static_cast<TQXHTMLLength>(std::max<std::int64_t>(width, 1)));
     }
 }
 
@@ -869,15 +868,15 @@ void TQXRTFReaderProperties::FinalizeTable(TQXRTFTableBuild& ti)
     }
 
     if (ti.FolianSpecial)
-        t.FBestWidth = ti.BestWidth > 0 ? style.TwipsToUnits(ti.BestWidth) : ti.BestWidth;
+        t.SetBestWidth(ti.BestWidth > 0 ? style.TwipsToUnits(ti.BestWidth) : ti.BestWidth);
     else if (ti.BestWidth > 0)
-        t.FBestWidth = style.TwipsToUnits(ti.BestWidth);
+        t.SetBestWidth(style.TwipsToUnits(ti.BestWidth));
     else if (ti.BestWidth < 0)
-        t.FBestWidth = ti.BestWidth / 50;
+        t.SetBestWidth(ti.BestWidth / 50);
     else if (ExplicitTableWidth && !ti.HRules.empty())
-        t.FBestWidth = style.TwipsToUnits(ti.HRules.back() - ti.HRules.front());
+        t.SetBestWidth(style.TwipsToUnits(ti.HRules.back() - ti.HRules.front()));
     else
-        t.FBestWidth = 0;
+        t.SetBestWidth(0);
 
     SettleBordersAndSpacing(ti, style);
     ToContentWidths(ti);

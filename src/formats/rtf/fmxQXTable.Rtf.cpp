@@ -105,9 +105,9 @@ void TableRTFWriter::SaveBorder(TQXTableBorderStyle borderStyle, TQXStyleLength 
             Write(fw::Format("\\trbrdrv%s", BorderString(borderStyle, w, lt)));
     }
     // Where cells touch the frame, the frame is folded into the outer cells' borders.
-    const bool frame = Table.FBorderWidth > 0;
-    const int frameH = frame ? Saturate(std::int64_t{Twips(Table.FBorderWidth)} + Twips(Table.BorderHSpacing())) : 0;
-    const int frameV = frame ? Saturate(std::int64_t{Twips(Table.FBorderWidth)} + Twips(Table.BorderVSpacing())) : 0;
+    const bool frame = Table.BorderWidth() > 0;
+    const int frameH = frame ? Saturate(std::int64_t{Twips(Table.BorderWidth())} + Twips(Table.BorderHSpacing())) : 0;
+    const int frameV = frame ? Saturate(std::int64_t{Twips(Table.BorderWidth())} + Twips(Table.BorderVSpacing())) : 0;
     auto side = [&](bool visibleSide, bool tableNeeds, bool widen, int extra, char letter, fw::TAlphaColor sideColor) {
         if (isCell ? !(visible == nullptr || visibleSide) : !(tableNeeds && visibleSide))
             return;
@@ -140,7 +140,7 @@ void TableRTFWriter::WriteRowSpacing(int r)
 
 void TableRTFWriter::WriteRowWidth()
 {
-    const TQXHTMLLength best = Table.FBestWidth;
+    const TQXHTMLLength best = Table.BestWidth();
     if (best < 0)
         Write(fw::Format("\\trftsWidth2\\trwWidth%d", static_cast<int>(-std::int64_t(best) * 50)));
     else if (best == 0) {
@@ -153,7 +153,7 @@ void TableRTFWriter::WriteRowWidth()
                 "\\trftsWidth3\\trwWidth%d", Saturate(width - 2 * std::int64_t{Twips(Table.CellBorderWidth())})));
         }
     } else
-        Write(fw::Format("\\trftsWidth3\\trwWidth%d", std::max(Twips(double(best) + 2.0 * Table.FBorderWidth), 1)));
+        Write(fw::Format("\\trftsWidth3\\trwWidth%d", std::max(Twips(double(best) + 2.0 * Table.BorderWidth()), 1)));
 }
 
 void TableRTFWriter::WriteCellProperties(int r, int c)
@@ -255,7 +255,7 @@ void TableRTFWriter::WriteRowProperties(int r, bool nested)
     if (Table.CellHSpacing() > 0 || Table.CellVSpacing() > 0 || Table.BorderVSpacing() >= 0)
         WriteRowSpacing(r);
     WriteRowWidth();
-    if (Table.FPrintOptions.Has(qxtoRowsSplit)) {
+    if (Table.PrintOptions().Has(qxtoRowsSplit)) {
         if (Table.Rows()->Get(r)->FKeepTogether)
             Write("\\trkeep");
     } else
@@ -263,11 +263,11 @@ void TableRTFWriter::WriteRowProperties(int r, bool nested)
     if (r == LastRow() && !nested)
         Write("\\lastrow");
     const bool pixels = Style.Units() == qxstuPixels;
-    if (pixels || Table.FBestWidth < 0)
-        Write(fw::Format(pixels ? "\\foliantbw%d" : "\\foliantbwtw%d", int(Table.FBestWidth)));
+    if (pixels || Table.BestWidth() < 0)
+        Write(fw::Format(pixels ? "\\foliantbw%d" : "\\foliantbwtw%d", int(Table.BestWidth())));
     else
-        Write(fw::Format("\\foliantbwtw%d", Twips(Table.FBestWidth)));
-    SaveBorder(Table.BorderStyle(), Table.FBorderWidth, Table.GetColor(qxtcBorderColor),
+        Write(fw::Format("\\foliantbwtw%d", Twips(Table.BestWidth())));
+    SaveBorder(Table.BorderStyle(), Table.BorderWidth(), Table.GetColor(qxtcBorderColor),
         Table.GetColor(qxtcBorderLightColor), Table.FVisibleBorders.get(), "tr", -1, -1, nullptr);
     if (fw::TAlphaColor color = Table.GetColor(qxtcColor); color != 0)
         if (int index = ColorIndex(color); index >= 0)

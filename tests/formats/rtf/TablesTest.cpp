@@ -295,7 +295,7 @@ TEST(RTFTableWrite, RowsCellsAndMerges)
             table->GetCells(r, c)->AddNL(std::u16string(1, char16_t(u'a' + r * 3 + c)), 0, 0);
     table->Rows()->MergeCells(0, 1, 2, 1, true, false);
     table->Rows()->MergeCells(0, 0, 1, 2, true, false);
-    table->FBestWidth = -50;
+    table->SetBestWidth(-50);
     table->FIntegerProperties[qxtipHeadingRowCount] = 1;
     TQXUnicodeString text;
     x.Doc->AddItem(text, std::move(table));
@@ -316,7 +316,7 @@ TEST(RTFTableWrite, RowsCellsAndMerges)
     ASSERT_TRUE(y.Read(rtf));
     ASSERT_NE(y.Table(), nullptr);
     EXPECT_EQ(Shape(*y.Table()), "1x2 2x1 . |. 1x1 1x1 |");
-    EXPECT_EQ(y.Table()->FBestWidth, -50);
+    EXPECT_EQ(y.Table()->BestWidth(), -50);
     EXPECT_EQ(y.Table()->GetIntegerProperty(qxtipHeadingRowCount), 1);
     EXPECT_EQ(CellText(*y.Table(), 0, 1), "bc");
     EXPECT_EQ(CellText(*y.Table(), 1, 2), "f");
