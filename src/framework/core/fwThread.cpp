@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <deque>
+#include <mutex>
 
 namespace fw {
 
@@ -34,6 +35,9 @@ struct CallQueue {
     std::condition_variable Changed; ///< a call was posted or a thread finished
     std::deque<PendingCall> Posted;
     std::deque<PendingCall> Running;
+    /// Held while the wake-up hook runs and while it is replaced, so that a host which removes its hook
+    /// is never called once the removal has returned. Recursive: a hook may post again.
+    std::recursive_mutex WakeLock;
     std::function<void()> Wake;
 };
 
@@ -48,15 +52,14 @@ CallQueue& Calls()
 void Post(PendingCall call)
 {
     auto& queue = Calls();
-    std::function<void()> wake;
     {
         std::lock_guard lock(queue.Lock);
         queue.Posted.push_back(std::move(call));
-        wake = queue.Wake;
     }
     queue.Changed.notify_all();
-    if (wake)
-        wake();
+    std::lock_guard wakeLock(queue.WakeLock);
+    if (queue.Wake)
+        queue.Wake();
 }
 
 void DropCalls(std::deque<PendingCall>& calls, const TThread* owner)
@@ -114,7 +117,7 @@ bool CheckSynchronize(std::uint32_t timeoutMs)
 void SetWakeMainThread(std::function<void()> hook)
 {
     auto& queue = Calls();
-    std::lock_guard lock(queue.Lock);
+    std::lock_guard wakeLock(queue.WakeLock);
     queue.Wake = std::move(hook);
 }
 

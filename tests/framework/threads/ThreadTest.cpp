@@ -158,6 +158,25 @@ TEST_F(Threads, PostingWakesTheHostAndAWaitingCheck)
     SetWakeMainThread({});
 }
 
+TEST_F(Threads, RemovingTheWakeHookWaitsForAWakeUnderWay)
+{
+    // A host removes its hook as it dies; a worker that is waking it then must be done with it first.
+    TEvent inside;
+    std::atomic<bool> finished = false;
+    SetWakeMainThread([&] {
+        inside.SetEvent();
+        std::this_thread::sleep_for(50ms);
+        finished = true;
+    });
+    WorkThread worker([&](WorkThread&) { TThread::Queue([] {}); });
+    worker.Start();
+    inside.WaitFor();
+    SetWakeMainThread({});
+    EXPECT_TRUE(finished);
+    worker.WaitFor();
+    CheckSynchronize();
+}
+
 TEST_F(Threads, AWaitInsideAQueuedCallServesTheRestOfItsRound)
 {
     // The worker's synchronised call is posted behind a queued call that waits for the worker, so both
