@@ -1,5 +1,7 @@
 #include "framework/core/fwFormatSettings.h"
 
+#include <algorithm>
+#include <span>
 #include <unicode/datefmt.h>
 #include <unicode/dcfmtsym.h>
 #include <unicode/dtfmtsym.h>
@@ -144,13 +146,14 @@ TFormatSettings TFormatSettings::Create(std::string_view localeName)
     if (U_SUCCESS(status)) {
         const auto names = [&](auto& target, icu::DateFormatSymbols::DtWidthType width, bool days) {
             int32_t count = 0;
-            const icu::UnicodeString* list = days ? symbols.getWeekdays(count, icu::DateFormatSymbols::FORMAT, width)
-                                                  : symbols.getMonths(count, icu::DateFormatSymbols::FORMAT, width);
+            const icu::UnicodeString* first = days ? symbols.getWeekdays(count, icu::DateFormatSymbols::FORMAT, width)
+                                                   : symbols.getMonths(count, icu::DateFormatSymbols::FORMAT, width);
+            const std::span<const icu::UnicodeString> list(first, first ? std::size_t(std::max(count, 0)) : 0);
             for (std::size_t i = 0; i < target.size(); ++i) {
                 // ICU counts weekdays from Sunday at index 1.
                 const int32_t at = days ? int32_t(i + 1) % 7 + 1 : int32_t(i);
-                if (at < count)
-                    target[i] = FromIcu(list[at]);
+                if (std::size_t(at) < list.size())
+                    target[i] = FromIcu(list[std::size_t(at)]);
             }
         };
         names(s.ShortMonthNames, icu::DateFormatSymbols::ABBREVIATED, false);
@@ -158,8 +161,9 @@ TFormatSettings TFormatSettings::Create(std::string_view localeName)
         names(s.ShortDayNames, icu::DateFormatSymbols::ABBREVIATED, true);
         names(s.LongDayNames, icu::DateFormatSymbols::WIDE, true);
         int32_t count = 0;
-        const icu::UnicodeString* ampm = symbols.getAmPmStrings(count);
-        if (count >= 2) {
+        const icu::UnicodeString* firstAmPm = symbols.getAmPmStrings(count);
+        const std::span<const icu::UnicodeString> ampm(firstAmPm, firstAmPm ? std::size_t(std::max(count, 0)) : 0);
+        if (ampm.size() >= 2) {
             s.TimeAMString = FromIcu(ampm[0]);
             s.TimePMString = FromIcu(ampm[1]);
         }

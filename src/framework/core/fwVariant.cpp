@@ -412,7 +412,7 @@ bool Variant::operator==(const Variant& other) const
 
 namespace {
 
-enum class Op { Add, Subtract, Multiply };
+enum class Op : std::uint8_t { Add, Subtract, Multiply };
 
 /// The operand as arithmetic sees it: text read as a number.
 Variant Operand(const Variant& v, const TFormatSettings& settings)
@@ -497,7 +497,7 @@ Variant Arithmetic(Op op, const Variant& left, const Variant& right, const TForm
 std::pair<Variant, Variant> IntegerOperands(const Variant& left, const Variant& right, const TFormatSettings& settings)
 {
     auto whole = [&](const Variant& v) {
-        const Variant n = Operand(v, settings);
+        Variant n = Operand(v, settings);
         if (IsIntegral(n))
             return n;
         return n.Kind() == vkUInt64 ? n : Variant(n.AsInt64(settings));

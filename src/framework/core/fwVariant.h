@@ -58,7 +58,7 @@ public:
     {
         if constexpr (std::signed_integral<T>) {
             FKind = sizeof(T) == 1 ? vkInt8 : sizeof(T) == 2 ? vkInt16 : sizeof(T) == 4 ? vkInt32 : vkInt64;
-            FInt = value;
+            FInt = value; // NOLINT(bugprone-signed-char-misuse): an 8-bit integer keeps its sign
         } else {
             FKind = sizeof(T) == 1 ? vkUInt8 : sizeof(T) == 2 ? vkUInt16 : sizeof(T) == 4 ? vkUInt32 : vkUInt64;
             FUInt = value;
