@@ -323,6 +323,8 @@ private:
     void OpenNested();
     void CloseNested();
     void FollowNested();
+    void BeginScroll();
+    void EndScroll();
 
     std::vector<TDataSet*> FNested; ///< the data sets of the data-set fields, while open
     std::vector<Owned<TField>> FFields;
