@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <optional>
 #include <sqlite3.h>
 #include <unicode/ustring.h>
 
@@ -121,44 +122,64 @@ bool ReadTime(UnicodeView s, std::size_t& pos, TDateTime& result)
     return TryEncodeTime(hour, minute, second, millisecond, result);
 }
 
-/// ISO 8601 text: "YYYY-MM-DD", "YYYY-MM-DD HH:MM[:SS[.fff]]" (or with "T"), "HH:MM[:SS[.fff]]", each
-/// optionally followed by "Z".
-bool ParseIsoDateTime(UnicodeView s, TDateTime& result)
+/// Our date-time for a day count that runs straight on across day 0, as SQLite's do: before day 0 our
+/// whole part counts back while the time of day still runs forward.
+TDateTime FromLinear(double value)
+{
+    const double day = std::floor(value);
+    return day < 0 ? day - (value - day) : value;
+}
+
+/// ISO 8601 text as SQLite's date functions read it: "YYYY-MM-DD", optionally followed by " HH:MM" (or
+/// "T"), seconds and their fraction; or the time alone, on 1 January 2000 (at day 0 for a time field).
+/// A time may end in "Z" or in an offset from UTC, "+HH:MM" or "-HH:MM", which is taken off.
+bool ParseIsoDateTime(UnicodeView s, TFieldType type, TDateTime& result)
 {
     std::size_t pos = 0;
     TDateTime date = 0;
     TDateTime time = 0;
-    bool hasDate = false;
     if (s.size() >= 10 && s[4] == u'-') {
         int year = 0, month = 0, day = 0;
         if (!ReadDigits(s, pos, 4, year) || s[pos++] != u'-' || !ReadDigits(s, pos, 2, month) || s[pos++] != u'-'
             || !ReadDigits(s, pos, 2, day) || !TryEncodeDate(year, month, day, date))
             return false;
-        hasDate = true;
-        if (pos < s.size() && (s[pos] == u' ' || s[pos] == u'T'))
+        if (pos < s.size() && (s[pos] == u' ' || s[pos] == u'T')) {
             ++pos;
-        else if (pos < s.size() && s[pos] != u'Z')
+            if (!ReadTime(s, pos, time))
+                return false;
+        }
+    } else {
+        if (!ReadTime(s, pos, time))
             return false;
+        date = type == ftTime ? 0 : EncodeDate(2000, 1, 1);
     }
-    if (pos < s.size() && s[pos] != u'Z' && !ReadTime(s, pos, time))
-        return false;
+    double offset = 0;
     if (pos < s.size() && s[pos] == u'Z')
         ++pos;
-    if (pos != s.size() || (!hasDate && pos == 0))
+    else if (pos < s.size() && (s[pos] == u'+' || s[pos] == u'-')) {
+        const double sign = s[pos++] == u'-' ? -1 : 1;
+        int hours = 0, minutes = 0;
+        if (!ReadDigits(s, pos, 2, hours) || pos >= s.size() || s[pos++] != u':' || !ReadDigits(s, pos, 2, minutes)
+            || hours > 14 || minutes > 59)
+            return false;
+        offset = sign * (hours * 60 + minutes) / (24.0 * 60);
+    }
+    if (pos != s.size())
         return false;
-    // Before day 0 the fraction still runs forward from midnight.
-    result = date < 0 ? date - time : date + time;
+    const double linear = date + time - offset;
+    if (!(linear >= MinDateTime && linear < MaxDateTime + 1))
+        return false;
+    result = FromLinear(linear);
     return true;
 }
 
-Variant DateFromNumber(double julianDay)
+/// A Julian day number as a date-time; nothing outside the dates that we can hold.
+std::optional<TDateTime> DateFromNumber(double julianDay)
 {
     const double value = julianDay - JulianDayOfDayZero;
     if (!(value >= MinDateTime && value < MaxDateTime + 1))
-        return Variant(julianDay);
-    // SQLite counts straight on across day 0; before it our day counts back while the time runs forward.
-    const double day = std::floor(value);
-    return Variant::FromDateTime(day < 0 ? day - (value - day) : value);
+        return std::nullopt;
+    return FromLinear(value);
 }
 
 /// The value's bytes taken as UTF-8, decoded into `buffer` (invalid sequences as U+FFFD), which the view
@@ -357,6 +378,9 @@ void TSQLiteQuery::Fail(UnicodeView message)
 void TSQLiteQuery::Prepare()
 {
     sqlite3* db = FDatabase->Handle();
+    // SQLite would end the text at a zero and drop what follows unseen.
+    if (FSQL.find(u'\0') != UnicodeString::npos)
+        Fail(u"The query holds a zero character");
     const RawByteString sql = UnicodeToUtf8(FSQL);
     const char* tail = nullptr;
     if (sqlite3_prepare_v3(db, sql.data(), static_cast<int>(sql.size()), 0, &FStatement, &tail) != SQLITE_OK)
@@ -493,19 +517,21 @@ Variant TSQLiteQuery::GetFieldValue(const TField& field) const
         if (type == ftBoolean)
             return Variant(value != 0);
         if (IsDateType(type))
-            return DateFromNumber(static_cast<double>(value));
+            if (auto date = DateFromNumber(static_cast<double>(value)))
+                return Variant::FromDateTime(*date);
         return Variant(value);
     }
     case SQLITE_FLOAT: {
         const double value = sqlite3_value_double(cell);
         if (IsDateType(type))
-            return DateFromNumber(value);
+            if (auto date = DateFromNumber(value))
+                return Variant::FromDateTime(*date);
         return Variant(value);
     }
     case SQLITE_TEXT: {
         const UnicodeView text = DecodeText(cell, FText);
         TDateTime date = 0;
-        if (IsDateType(type) && ParseIsoDateTime(text, date))
+        if (IsDateType(type) && ParseIsoDateTime(text, type, date))
             return Variant::FromDateTime(date);
         return Variant(text);
     }

@@ -20,8 +20,12 @@
 // type's affinity (integer, real, text, BLOB or none: `ftLargeint`, `ftFloat`, `ftWideString`, `ftBlob`,
 // `ftFloat`). Values keep their own storage class whatever the field's type (SQLite's columns are not
 // typed): an INTEGER in an `ftFloat` field reads as the 64-bit integer. Dates are read from ISO 8601 text
-// or from a Julian day number, as SQLite's date functions read them; text that is no date stays text.
-// NULL is a null field.
+// or from a Julian day number, as SQLite's date functions read them; text that is no date (or none from the
+// year 1 to 9999) stays text, and such a number stays a number. A BLOB in a field of another type reads as
+// its bytes taken as UTF-8. NULL is a null field.
+//
+// Opening makes the fields from the statement's columns, unless the field options say otherwise. Reopening
+// over columns of the same names keeps the fields, so that those who hold them can go on reading.
 
 #include "framework/data/fwDB.h"
 

@@ -200,7 +200,8 @@ TEST_F(SQLiteDataSetTest, DatesAreReadAsSQLiteReadsThem)
     const fs::path db = Build(R"(
 CREATE TABLE t(d DATETIME);
 INSERT INTO t VALUES('2024-02-29'), ('1899-12-29 06:00'), ('1899-12-30'), ('0001-01-01 23:59:59.999'),
-    (2460000.25), (2415018), ('2024-01-02T03:04:05.678Z'), ('not a date'), (NULL), ('9999-12-31 12:00');
+    (2460000.25), (2415018), ('2024-01-02T03:04:05.678Z'), ('not a date'), (NULL), ('9999-12-31 12:00'),
+    ('06:30'), ('2024-06-01 12:00+02:00'), ('2024-06-01T00:30-01:30'), ('2024-13-01'), (1000.5), (X'00');
 )");
     const auto expected = ParseQuoted(ToolOutput(db, "SELECT julianday(d) - 2415018.5 FROM t"));
     auto query = Query(db, u"SELECT d FROM t");
@@ -210,15 +211,16 @@ INSERT INTO t VALUES('2024-02-29'), ('1899-12-29 06:00'), ('1899-12-30'), ('0001
         ASSERT_LT(row, expected.size());
         const Variant value = query->Fields(0)->AsVariant();
         const std::string& tool = expected[row][0];
-        if (tool == "NULL") {
-            EXPECT_FALSE(value.IsDateTime()) << "row " << row << " is no date for SQLite either";
+        const double linear = tool == "NULL" ? 0 : std::strtod(tool.c_str(), nullptr);
+        if (tool == "NULL" || linear < MinDateTime) {
+            EXPECT_FALSE(value.IsDateTime()) << "row " << row << " is no date for SQLite, or before the year 1";
             continue;
         }
         ASSERT_TRUE(value.IsDateTime()) << "row " << row;
         // Our day counts before day 0 go back while the time runs forward; SQLite's run straight on.
         const double ours = value.AsDateTime();
-        const double linear = ours < 0 ? std::trunc(ours) + std::fabs(ours - std::trunc(ours)) : ours;
-        EXPECT_NEAR(linear, std::strtod(tool.c_str(), nullptr), 1e-8) << "row " << row;
+        EXPECT_NEAR(ours < 0 ? std::trunc(ours) + std::fabs(ours - std::trunc(ours)) : ours, linear, 1e-8)
+            << "row " << row;
     }
     EXPECT_EQ(row, expected.size());
 }
@@ -276,6 +278,7 @@ TEST_F(SQLiteDataSetTest, AQueryCannotReachBeyondItsDatabase)
     } refused[] = {
         {u"SELECT 1; DROP TABLE t", "a second statement"},
         {u"SELECT 1; SELECT 2", "a second statement that only reads"},
+        {std::u16string(u"SELECT 1\0; DROP TABLE t", 24), "text after a zero, which SQLite would not see"},
         {u"ATTACH '" + Utf8ToUnicode(other) + u"' AS x", "ATTACH names a file"},
         {u"VACUUM INTO '" + Utf8ToUnicode(other) + u"'", "a read-only connection runs only reads"},
         {u"SELECT load_extension('libm')", "extensions never load"},
