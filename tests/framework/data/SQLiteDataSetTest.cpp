@@ -352,6 +352,44 @@ TEST_F(SQLiteDataSetTest, DamagedFilesFailWithSQLitesMessage)
     EXPECT_EQ(fromImage->Fields(0)->AsInteger(), 1);
 }
 
+TEST_F(SQLiteDataSetTest, ImagesDamagedAnywhereOpenOrFailCleanly)
+{
+    const fs::path good = Build(R"(
+CREATE TABLE t(a INTEGER, b TEXT, c BLOB, d DATE);
+CREATE INDEX ta ON t(a);
+CREATE VIEW v AS SELECT a * 2 AS a2, b FROM t;
+INSERT INTO t SELECT value, 'text ' || value, randomblob(value % 50), '2024-01-01' FROM generate_series(1, 300);
+)");
+    std::ifstream in(good, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), {});
+    int opened = 0;
+    for (std::size_t at = 0; at < bytes.size(); at += 61) {
+        std::string damaged = bytes;
+        damaged[at] = static_cast<char>(damaged[at] ^ (0x5A + at % 7));
+        auto db = Make<TSQLiteDatabase>();
+        try {
+            db->OpenImage(damaged);
+        } catch (const EDatabaseError&) {
+            EXPECT_FALSE(db->ErrorMessage().empty());
+            continue;
+        }
+        ++opened;
+        for (const char16_t* sql : {u"SELECT * FROM t", u"SELECT * FROM v", u"SELECT name FROM sqlite_schema"}) {
+            auto query = Make<TSQLiteQuery>();
+            query->SetDatabase(db.get());
+            query->SetSQL(sql);
+            try {
+                for (query->Open(); !query->Eof(); query->Next())
+                    for (int f = 0; f < query->FieldCount(); ++f)
+                        (void)query->Fields(f)->AsVariant();
+            } catch (const EDatabaseError&) {
+                EXPECT_FALSE(query->ErrorMessage().empty());
+            }
+        }
+    }
+    EXPECT_GT(opened, 0);
+}
+
 TEST_F(SQLiteDataSetTest, HostFieldsAreBoundByName)
 {
     const fs::path db = Build("CREATE TABLE t(a INTEGER, b TEXT); INSERT INTO t VALUES(1, 'x');");
