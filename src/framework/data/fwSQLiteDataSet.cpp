@@ -95,13 +95,21 @@ bool ReadDigits(UnicodeView s, std::size_t& pos, int count, int& value)
     return true;
 }
 
+/// Steps over `c` when it stands at `pos`.
+bool Skip(UnicodeView s, std::size_t& pos, char16_t c)
+{
+    if (pos >= s.size() || s[pos] != c)
+        return false;
+    ++pos;
+    return true;
+}
+
 bool ReadTime(UnicodeView s, std::size_t& pos, TDateTime& result)
 {
     int hour = 0, minute = 0, second = 0, millisecond = 0;
-    if (!ReadDigits(s, pos, 2, hour) || pos >= s.size() || s[pos++] != u':' || !ReadDigits(s, pos, 2, minute))
+    if (!ReadDigits(s, pos, 2, hour) || !Skip(s, pos, u':') || !ReadDigits(s, pos, 2, minute))
         return false;
-    if (pos < s.size() && s[pos] == u':') {
-        ++pos;
+    if (Skip(s, pos, u':')) {
         if (!ReadDigits(s, pos, 2, second))
             return false;
         if (pos < s.size() && s[pos] == u'.') {
@@ -140,29 +148,26 @@ bool ParseIsoDateTime(UnicodeView s, TFieldType type, TDateTime& result)
     TDateTime time = 0;
     if (s.size() >= 10 && s[4] == u'-') {
         int year = 0, month = 0, day = 0;
-        if (!ReadDigits(s, pos, 4, year) || s[pos++] != u'-' || !ReadDigits(s, pos, 2, month) || s[pos++] != u'-'
+        if (!ReadDigits(s, pos, 4, year) || !Skip(s, pos, u'-') || !ReadDigits(s, pos, 2, month) || !Skip(s, pos, u'-')
             || !ReadDigits(s, pos, 2, day) || !TryEncodeDate(year, month, day, date))
             return false;
-        if (pos < s.size() && (s[pos] == u' ' || s[pos] == u'T')) {
-            ++pos;
-            if (!ReadTime(s, pos, time))
-                return false;
-        }
+        if ((Skip(s, pos, u' ') || Skip(s, pos, u'T')) && !ReadTime(s, pos, time))
+            return false;
     } else {
         if (!ReadTime(s, pos, time))
             return false;
         date = type == ftTime ? 0 : EncodeDate(2000, 1, 1);
     }
     double offset = 0;
-    if (pos < s.size() && s[pos] == u'Z')
-        ++pos;
-    else if (pos < s.size() && (s[pos] == u'+' || s[pos] == u'-')) {
-        const double sign = s[pos++] == u'-' ? -1 : 1;
-        int hours = 0, minutes = 0;
-        if (!ReadDigits(s, pos, 2, hours) || pos >= s.size() || s[pos++] != u':' || !ReadDigits(s, pos, 2, minutes)
-            || hours > 14 || minutes > 59)
-            return false;
-        offset = sign * (hours * 60 + minutes) / (24.0 * 60);
+    if (!Skip(s, pos, u'Z')) {
+        const bool west = Skip(s, pos, u'-');
+        if (west || Skip(s, pos, u'+')) {
+            int hours = 0, minutes = 0;
+            if (!ReadDigits(s, pos, 2, hours) || !Skip(s, pos, u':') || !ReadDigits(s, pos, 2, minutes) || hours > 14
+                || minutes > 59)
+                return false;
+            offset = (west ? -1 : 1) * (hours * 60 + minutes) / (24.0 * 60);
+        }
     }
     if (pos != s.size())
         return false;
@@ -415,6 +420,7 @@ void TSQLiteQuery::MakeFields()
 {
     const int columns = sqlite3_column_count(FStatement);
     std::vector<UnicodeString> names;
+    names.reserve(static_cast<std::size_t>(columns));
     for (int c = 0; c < columns; ++c)
         names.push_back(Utf8ToUnicode(sqlite3_column_name(FStatement, c)));
 
