@@ -20,7 +20,6 @@ constexpr std::array<std::string_view, 2> BooleanNames = {"False", "True"};
 } // namespace
 
 const TTypeInfo TypeInfoInteger{"Integer", tkInteger};
-const TTypeInfo TypeInfoCardinal{"Cardinal", tkInteger};
 const TTypeInfo TypeInfoInt64{"Int64", tkInt64};
 const TTypeInfo TypeInfoAnsiChar{"AnsiChar", tkChar};
 const TTypeInfo TypeInfoWideChar{"WideChar", tkWChar};
@@ -34,8 +33,6 @@ const TTypeInfo TypeInfoWordBool{"WordBool", tkEnumeration, &TypeInfoWordBool, B
 const TTypeInfo TypeInfoLongBool{"LongBool", tkEnumeration, &TypeInfoLongBool, BooleanNames};
 const TTypeInfo TypeInfoSingle{"Single", tkFloat};
 const TTypeInfo TypeInfoDouble{"Double", tkFloat};
-const TTypeInfo TypeInfoExtended{"Extended", tkFloat};
-const TTypeInfo TypeInfoCurrency{"Currency", tkFloat};
 const TTypeInfo TypeInfoDate{"TDate", tkFloat};
 const TTypeInfo TypeInfoTime{"TTime", tkFloat};
 const TTypeInfo TypeInfoDateTime{"TDateTime", tkFloat};
