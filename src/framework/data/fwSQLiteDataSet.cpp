@@ -210,10 +210,15 @@ UnicodeView DecodeText(sqlite3_value* value, UnicodeString& buffer)
 
 // --- Connection
 
-TSQLiteDatabase::~TSQLiteDatabase()
+void detail::SQLiteRelease::operator()(sqlite3* db) const noexcept
 {
-    if (FHandle)
-        sqlite3_close_v2(FHandle);
+    // Statements still open keep the connection until they are finalised.
+    sqlite3_close_v2(db);
+}
+
+void detail::SQLiteRelease::operator()(sqlite3_stmt* statement) const noexcept
+{
+    sqlite3_finalize(statement);
 }
 
 void TSQLiteDatabase::SetFileName(const std::filesystem::path& value)
@@ -249,11 +254,8 @@ void TSQLiteDatabase::OpenImage(ByteView image)
 
 void TSQLiteDatabase::Fail(UnicodeView context)
 {
-    FErrorMessage = MessageOf(FHandle);
-    if (FHandle) {
-        sqlite3_close_v2(FHandle);
-        FHandle = nullptr;
-    }
+    FErrorMessage = MessageOf(FHandle.get());
+    FHandle.reset();
     throw EDatabaseError(UnicodeString(context) + u": " + FErrorMessage);
 }
 
@@ -264,10 +266,16 @@ void TSQLiteDatabase::Connect(bool fromImage, ByteView image)
         // A connection and its queries are used by one thread at a time, so SQLite need not lock each call.
         const int flags
             = SQLITE_OPEN_NOMUTEX | (FReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
-        if (sqlite3_open_v2(FFileName.string().c_str(), &FHandle, flags, nullptr) != SQLITE_OK)
+        sqlite3* db = nullptr;
+        const int rc = sqlite3_open_v2(FFileName.string().c_str(), &db, flags, nullptr);
+        FHandle.reset(db);
+        if (rc != SQLITE_OK)
             Fail(u"Cannot open the database");
     } else {
-        if (sqlite3_open_v2(":memory:", &FHandle, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK)
+        sqlite3* db = nullptr;
+        const int rc = sqlite3_open_v2(":memory:", &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+        FHandle.reset(db);
+        if (rc != SQLITE_OK)
             Fail(u"Cannot open the database");
         auto* copy = static_cast<unsigned char*>(sqlite3_malloc64(std::max<sqlite3_uint64>(image.size(), 1)));
         if (!copy)
@@ -276,7 +284,7 @@ void TSQLiteDatabase::Connect(bool fromImage, ByteView image)
         const unsigned flags = SQLITE_DESERIALIZE_FREEONCLOSE
             | (FReadOnly ? SQLITE_DESERIALIZE_READONLY : SQLITE_DESERIALIZE_RESIZEABLE);
         const auto size = static_cast<sqlite3_int64>(image.size());
-        if (sqlite3_deserialize(FHandle, "main", copy, size, size, flags) != SQLITE_OK)
+        if (sqlite3_deserialize(FHandle.get(), "main", copy, size, size, flags) != SQLITE_OK)
             Fail(u"Cannot open the database image");
     }
     Configure();
@@ -286,12 +294,12 @@ void TSQLiteDatabase::Configure()
 {
     // The file is outside input: nothing in it or in a query may load code, and its schema is not trusted
     // to call functions with side effects.
-    sqlite3_db_config(FHandle, SQLITE_DBCONFIG_ENABLE_LOAD_EXTENSION, 0, nullptr);
-    sqlite3_db_config(FHandle, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
-    sqlite3_db_config(FHandle, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
-    sqlite3_set_authorizer(FHandle, Authorize, nullptr);
+    sqlite3_db_config(FHandle.get(), SQLITE_DBCONFIG_ENABLE_LOAD_EXTENSION, 0, nullptr);
+    sqlite3_db_config(FHandle.get(), SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+    sqlite3_db_config(FHandle.get(), SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+    sqlite3_set_authorizer(FHandle.get(), Authorize, nullptr);
     // SQLite reads the file lazily; reading its schema now tells a damaged file at once.
-    if (sqlite3_exec(FHandle, "SELECT count(*) FROM sqlite_schema", nullptr, nullptr, nullptr) != SQLITE_OK)
+    if (sqlite3_exec(FHandle.get(), "SELECT count(*) FROM sqlite_schema", nullptr, nullptr, nullptr) != SQLITE_OK)
         Fail(u"Cannot read the database");
 }
 
@@ -300,10 +308,7 @@ void TSQLiteDatabase::Disconnect()
     const std::vector<TSQLiteQuery*> queries = FQueries;
     for (TSQLiteQuery* query : queries)
         query->Close();
-    if (FHandle) {
-        sqlite3_close_v2(FHandle);
-        FHandle = nullptr;
-    }
+    FHandle.reset();
 }
 
 void TSQLiteDatabase::Notification(TComponent* component, TOperation operation)
@@ -325,20 +330,11 @@ void TSQLiteDatabase::Dispose()
         }
         query->InternalClose();
     }
-    if (FHandle) {
-        sqlite3_close_v2(FHandle);
-        FHandle = nullptr;
-    }
+    FHandle.reset();
     TComponent::Dispose();
 }
 
 // --- Query
-
-TSQLiteQuery::~TSQLiteQuery()
-{
-    if (FStatement)
-        sqlite3_finalize(FStatement);
-}
 
 void TSQLiteQuery::SetDatabase(TSQLiteDatabase* value)
 {
@@ -372,10 +368,7 @@ void TSQLiteQuery::Notification(TComponent* component, TOperation operation)
 void TSQLiteQuery::Fail(UnicodeView message)
 {
     FErrorMessage = message;
-    if (FStatement) {
-        sqlite3_finalize(FStatement);
-        FStatement = nullptr;
-    }
+    FStatement.reset();
     FHasRow = false;
     throw EDatabaseError(FErrorMessage);
 }
@@ -388,7 +381,10 @@ void TSQLiteQuery::Prepare()
         Fail(u"The query holds a zero character");
     const RawByteString sql = UnicodeToUtf8(FSQL);
     const char* tail = nullptr;
-    if (sqlite3_prepare_v3(db, sql.data(), static_cast<int>(sql.size()), 0, &FStatement, &tail) != SQLITE_OK)
+    sqlite3_stmt* statement = nullptr;
+    const int prepared = sqlite3_prepare_v3(db, sql.data(), static_cast<int>(sql.size()), 0, &statement, &tail);
+    FStatement.reset(statement);
+    if (prepared != SQLITE_OK)
         Fail(MessageOf(db));
     if (!FStatement)
         Fail(u"The query holds no statement");
@@ -396,17 +392,16 @@ void TSQLiteQuery::Prepare()
     sqlite3_stmt* next = nullptr;
     const char* end = sql.data() + sql.size();
     const int rc = sqlite3_prepare_v3(db, tail, static_cast<int>(end - tail), 0, &next, nullptr);
-    if (next)
-        sqlite3_finalize(next);
-    if (rc != SQLITE_OK || next)
+    const std::unique_ptr<sqlite3_stmt, detail::SQLiteRelease> following(next);
+    if (rc != SQLITE_OK || following)
         Fail(u"A query is one statement: text follows it");
-    if (FDatabase->ReadOnly() && !sqlite3_stmt_readonly(FStatement))
+    if (FDatabase->ReadOnly() && !sqlite3_stmt_readonly(FStatement.get()))
         Fail(u"The database is open read-only: the query must only read");
 }
 
 bool TSQLiteQuery::Step()
 {
-    const int rc = sqlite3_step(FStatement);
+    const int rc = sqlite3_step(FStatement.get());
     ++FRowsRead;
     if (rc == SQLITE_ROW)
         return FHasRow = true;
@@ -418,11 +413,11 @@ bool TSQLiteQuery::Step()
 
 void TSQLiteQuery::MakeFields()
 {
-    const int columns = sqlite3_column_count(FStatement);
+    const int columns = sqlite3_column_count(FStatement.get());
     std::vector<UnicodeString> names;
     names.reserve(static_cast<std::size_t>(columns));
     for (int c = 0; c < columns; ++c)
-        names.push_back(Utf8ToUnicode(sqlite3_column_name(FStatement, c)));
+        names.push_back(Utf8ToUnicode(sqlite3_column_name(FStatement.get(), c)));
 
     FColumns.clear();
     if (!FieldOptions().AutoCreate && FieldCount() > 0 && !FFieldsMade) {
@@ -444,7 +439,7 @@ void TSQLiteQuery::MakeFields()
     if (!same) {
         ClearFields();
         for (int c = 0; c < columns; ++c)
-            AddField(names[static_cast<std::size_t>(c)], ColumnType(FStatement, c, FHasRow));
+            AddField(names[static_cast<std::size_t>(c)], ColumnType(FStatement.get(), c, FHasRow));
         FFieldsMade = true;
     }
     for (int c = 0; c < columns; ++c)
@@ -472,10 +467,7 @@ void TSQLiteQuery::InternalOpen()
 
 void TSQLiteQuery::InternalClose()
 {
-    if (FStatement) {
-        sqlite3_finalize(FStatement);
-        FStatement = nullptr;
-    }
+    FStatement.reset();
     FHasRow = false;
     FRowsRead = 0;
 }
@@ -483,7 +475,7 @@ void TSQLiteQuery::InternalClose()
 bool TSQLiteQuery::InternalFirst()
 {
     if (FRowsRead != 1) {
-        sqlite3_reset(FStatement);
+        sqlite3_reset(FStatement.get());
         FRowsRead = 0;
         Step();
     }
@@ -506,7 +498,7 @@ int TSQLiteQuery::ColumnOf(const TField& field) const
 bool TSQLiteQuery::GetIsNull(const TField& field) const
 {
     const int column = FHasRow ? ColumnOf(field) : -1;
-    return column < 0 || sqlite3_column_type(FStatement, column) == SQLITE_NULL;
+    return column < 0 || sqlite3_column_type(FStatement.get(), column) == SQLITE_NULL;
 }
 
 Variant TSQLiteQuery::GetFieldValue(const TField& field) const
@@ -515,7 +507,7 @@ Variant TSQLiteQuery::GetFieldValue(const TField& field) const
     if (column < 0)
         return Variant::Null();
     // The column's value is read once; the value calls do not go through the statement again.
-    sqlite3_value* cell = sqlite3_column_value(FStatement, column);
+    sqlite3_value* cell = sqlite3_column_value(FStatement.get(), column);
     const TFieldType type = field.DataType();
     switch (sqlite3_value_type(cell)) {
     case SQLITE_INTEGER: {
@@ -556,11 +548,11 @@ void TSQLiteQuery::SetFieldValue(TField&, const Variant&)
 RawByteString TSQLiteQuery::GetBlobData(const TField& field, bool& isNull) const
 {
     const int column = FHasRow ? ColumnOf(field) : -1;
-    isNull = column < 0 || sqlite3_column_type(FStatement, column) == SQLITE_NULL;
+    isNull = column < 0 || sqlite3_column_type(FStatement.get(), column) == SQLITE_NULL;
     if (isNull)
         return {};
-    const auto* bytes = static_cast<const char*>(sqlite3_column_blob(FStatement, column));
-    const int size = sqlite3_column_bytes(FStatement, column);
+    const auto* bytes = static_cast<const char*>(sqlite3_column_blob(FStatement.get(), column));
+    const int size = sqlite3_column_bytes(FStatement.get(), column);
     return bytes ? RawByteString(bytes, static_cast<std::size_t>(size)) : RawByteString();
 }
 

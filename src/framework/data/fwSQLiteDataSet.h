@@ -30,6 +30,7 @@
 #include "framework/data/fwDB.h"
 
 #include <filesystem>
+#include <memory>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -38,6 +39,14 @@ namespace fw {
 
 class TSQLiteQuery;
 
+namespace detail {
+/// Closes a connection or finalises a statement: the owners of SQLite's handles.
+struct SQLiteRelease {
+    void operator()(sqlite3* db) const noexcept;
+    void operator()(sqlite3_stmt* statement) const noexcept;
+};
+} // namespace detail
+
 /// A connection to an SQLite database. Opening it reads the file read-only unless `ReadOnly` is false,
 /// and never creates one then.
 class TSQLiteDatabase : public TComponent {
@@ -45,7 +54,6 @@ class TSQLiteDatabase : public TComponent {
 
 public:
     explicit TSQLiteDatabase(TComponent* owner = nullptr) : TComponent(owner) { }
-    ~TSQLiteDatabase() override;
 
     const std::filesystem::path& FileName() const { return FFileName; }
     /// EDatabaseError while connected.
@@ -69,7 +77,7 @@ public:
     const UnicodeString& ErrorMessage() const { return FErrorMessage; }
 
     /// The connection, for queries; null when not connected.
-    sqlite3* Handle() const { return FHandle; }
+    sqlite3* Handle() const { return FHandle.get(); }
 
     void Notification(TComponent* component, TOperation operation) override;
 
@@ -85,7 +93,7 @@ private:
 
     std::filesystem::path FFileName;
     bool FReadOnly = true;
-    sqlite3* FHandle = nullptr;
+    std::unique_ptr<sqlite3, detail::SQLiteRelease> FHandle;
     UnicodeString FErrorMessage;
     std::vector<TSQLiteQuery*> FQueries;
 };
@@ -96,7 +104,6 @@ class TSQLiteQuery : public TDataSet {
 
 public:
     explicit TSQLiteQuery(TComponent* owner = nullptr) : TDataSet(owner) { }
-    ~TSQLiteQuery() override;
 
     /// The connection; forgotten when it goes. Changing it closes the query.
     TSQLiteDatabase* Database() const { return FDatabase; }
@@ -139,7 +146,7 @@ private:
     TSQLiteDatabase* FDatabase = nullptr;
     UnicodeString FSQL;
     UnicodeString FErrorMessage;
-    sqlite3_stmt* FStatement = nullptr;
+    std::unique_ptr<sqlite3_stmt, detail::SQLiteRelease> FStatement;
     bool FHasRow = false;
     std::int64_t FRowsRead = 0; ///< rows stepped to since the statement last started
     std::vector<int> FColumns; ///< the statement's column for each field, by field index
