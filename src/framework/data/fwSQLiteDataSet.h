@@ -48,7 +48,8 @@ struct SQLiteRelease {
 } // namespace detail
 
 /// A connection to an SQLite database. Opening it reads the file read-only unless `ReadOnly` is false,
-/// and never creates one then.
+/// and never creates one then. A connection and its queries are used by one thread at a time (SQLite
+/// does not lock each call for them).
 class TSQLiteDatabase : public TComponent {
     FW_CLASS(TSQLiteDatabase, TComponent)
 
