@@ -401,6 +401,9 @@ void TSQLiteQuery::Prepare()
 
 bool TSQLiteQuery::Step()
 {
+    // A statement that failed is gone; the query reads again once it is reopened.
+    if (!FStatement)
+        throw EDatabaseError(u"The query failed before (" + FErrorMessage + u"): close and open it again");
     const int rc = sqlite3_step(FStatement.get());
     ++FRowsRead;
     if (rc == SQLITE_ROW)

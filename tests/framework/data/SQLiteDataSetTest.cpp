@@ -254,6 +254,24 @@ TEST_F(SQLiteDataSetTest, ReadsForwardOnlyAndFirstRunsTheStatementAgain)
     EXPECT_THROW(field->SetAsVariant(5), EDatabaseError);
 }
 
+TEST_F(SQLiteDataSetTest, AFailureAmidTheRecordsKeepsSQLitesMessage)
+{
+    const fs::path db = Build("CREATE TABLE t(n INTEGER); INSERT INTO t VALUES(1), (2), (3);");
+    auto query = Query(db, u"SELECT CASE WHEN n = 2 THEN abs(-9223372036854775807 - 1) ELSE n END FROM t");
+    query->Open();
+    EXPECT_EQ(query->Fields(0)->AsInteger(), 1);
+    EXPECT_THROW(query->Next(), EDatabaseError);
+    EXPECT_EQ(query->ErrorMessage(), u"integer overflow");
+    EXPECT_TRUE(query->Fields(0)->IsNull());
+    EXPECT_THROW(query->First(), EDatabaseError);
+    EXPECT_EQ(query->ErrorMessage(), u"integer overflow");
+    query->Next();
+    EXPECT_TRUE(query->Eof());
+    query->Close();
+    query->Open();
+    EXPECT_EQ(query->Fields(0)->AsInteger(), 1);
+}
+
 TEST_F(SQLiteDataSetTest, BlobsAreReadThroughReadOnlyStreams)
 {
     const fs::path db = Build("CREATE TABLE t(b BLOB); INSERT INTO t VALUES(X'00FF41');");
