@@ -27,11 +27,6 @@ int Authorize(void*, int action, const char*, const char*, const char*, const ch
 
 // --- Column types
 
-bool DeclaredAs(std::string_view declared, std::string_view name)
-{
-    return SameText(declared, name);
-}
-
 /// A type for the declared type alone, by SQLite's affinity rules.
 TFieldType AffinityType(std::string_view declared)
 {
@@ -52,13 +47,13 @@ TFieldType ColumnType(sqlite3_stmt* statement, int column, bool hasRow)
     const std::string_view declared = decl ? std::string_view(decl) : std::string_view();
     // Leading and trailing blanks do not change the declared type.
     const AnsiString bare = Trim(declared);
-    if (DeclaredAs(bare, "DATE"))
+    if (SameText(bare, "DATE"))
         return ftDate;
-    if (DeclaredAs(bare, "TIME"))
+    if (SameText(bare, "TIME"))
         return ftTime;
-    if (DeclaredAs(bare, "DATETIME") || DeclaredAs(bare, "TIMESTAMP"))
+    if (SameText(bare, "DATETIME") || SameText(bare, "TIMESTAMP"))
         return ftDateTime;
-    if (DeclaredAs(bare, "BOOLEAN") || DeclaredAs(bare, "BOOL"))
+    if (SameText(bare, "BOOLEAN") || SameText(bare, "BOOL"))
         return ftBoolean;
     switch (hasRow ? sqlite3_column_type(statement, column) : SQLITE_NULL) {
     case SQLITE_INTEGER:
