@@ -24,7 +24,7 @@ namespace {
 
 TQXTableInplaceEdit* OpenEditor(const TQXTableItemInfo& table)
 {
-    return dynamic_cast<TQXTableInplaceEdit*>(table.FInplaceEditor.Get());
+    return dynamic_cast<TQXTableInplaceEdit*>(table.InplaceEditor());
 }
 
 /// The table's cell editor when it edits `cell`.

@@ -91,7 +91,7 @@ struct ItemBackground {
                 nullptr, &Cell, AllowThumbnails, Style, Cell.GetPixelsPerInch(), 1, 1);
         else if (Shows(cellColor, Cell.FOpacity))
             Gi.FillRectAlpha(Canvas.get(), Whole(), cellColor, GetPhysicalOpacity(Cell.FOpacity));
-        Cell.DrawExtraBackground(*Canvas, Whole(), Printing, false, Table.cursad, Cell.GetPixelsPerInch(),
+        Cell.DrawExtraBackground(*Canvas, Whole(), Printing, false, Table.OutputDevice(), Cell.GetPixelsPerInch(),
             Table.Fmt.get(), false, LocalPageNo);
     }
 

@@ -44,7 +44,7 @@ struct Converter {
 
 Converter MakeConverter(TQXTableItemInfo& table, float minNonZero)
 {
-    return Converter{TableStyle(table), table.cursad, table.GetPixelsPerInch(), minNonZero};
+    return Converter{TableStyle(table), table.OutputDevice(), table.GetPixelsPerInch(), minNonZero};
 }
 
 Lengths GetLengths(const TQXTableItemInfo& t, const Converter& cv)
@@ -519,7 +519,7 @@ void ColumnPass::Run(float docWidth)
         SumMin += W[c];
     }
     if (!Fixed) {
-        const float m = T.DoGetMinWidth(T.cursad, Canvas, false);
+        const float m = T.DoGetMinWidth(T.OutputDevice(), Canvas, false);
         if (QXLessOrEqualCoords(Info.FWidth, m)) {
             Info.FWidth = m;
             RecomputeAvail();

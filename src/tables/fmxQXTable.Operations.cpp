@@ -355,16 +355,21 @@ void SelectKept(TQXTableItemInfo& table, int startRow, int startCol, int rowOffs
     const int top = std::min(startRow, startRow + rowOffs);
     const int left = std::min(startCol, startCol + colOffs);
     table.Select(top, left, std::abs(rowOffs), std::abs(colOffs));
-    if (!table.FState.Has(qxtsSelExists) || table.FSelStartRow != top || table.FSelStartCol != left)
+    int selRow = -1;
+    int selCol = -1;
+    int selRowOffs = 0;
+    int selColOffs = 0;
+    if (!table.GetSelectionBounds(selRow, selCol, selRowOffs, selColOffs) || selRow != top || selCol != left)
         return;
     if (rowOffs < 0) {
-        table.FSelStartRow += table.FSelRowOffs;
-        table.FSelRowOffs = -table.FSelRowOffs;
+        selRow += selRowOffs;
+        selRowOffs = -selRowOffs;
     }
     if (colOffs < 0) {
-        table.FSelStartCol += table.FSelColOffs;
-        table.FSelColOffs = -table.FSelColOffs;
+        selCol += selColOffs;
+        selColOffs = -selColOffs;
     }
+    table.SetSelectionBounds(selRow, selCol, selRowOffs, selColOffs);
 }
 
 } // namespace

@@ -101,8 +101,8 @@ struct TablePainter {
     {
         const float minWidth = Gi.MinLineWidth(&Canvas);
         const float ppi = T.GetPixelsPerInch();
-        auto x = [&](TQXStyleLength v) { return Style.GetAsDevicePixelsX(v, T.cursad, ppi, minWidth, false); };
-        auto y = [&](TQXStyleLength v) { return Style.GetAsDevicePixelsY(v, T.cursad, ppi, minWidth, false); };
+        auto x = [&](TQXStyleLength v) { return Style.GetAsDevicePixelsX(v, T.OutputDevice(), ppi, minWidth, false); };
+        auto y = [&](TQXStyleLength v) { return Style.GetAsDevicePixelsY(v, T.OutputDevice(), ppi, minWidth, false); };
         hp = x(T.CellHPadding());
         vp = y(T.CellVPadding());
         hs = x(T.CellHSpacing());
@@ -119,8 +119,6 @@ struct TablePainter {
         Editable = root && root->GetFlags().Has(qxflRootEditor);
         Left = left;
         Top = top;
-        T.MyClientLeft = left;
-        T.MyClientTop = top;
         if ((T.CellHSpacing() < 0 || T.CellVSpacing() < 0) && T.FOptions.Has(qxtoCellBelowBorders))
             CellBorders.emplace();
         FirstRow = Clipped ? LastStartAtOrBefore(Clip.Top - top - bwy, Fmt.RowStarts) : 0;
@@ -284,7 +282,7 @@ struct TablePainter {
         const float minWidth = Gi.MinLineWidth(&Canvas);
         const float ppi = T.GetPixelsPerInch();
         if (vRules) {
-            const float w = Style.GetAsDevicePixelsX(T.VRuleWidth(), T.cursad, ppi, minWidth, false);
+            const float w = Style.GetAsDevicePixelsX(T.VRuleWidth(), T.OutputDevice(), ppi, minWidth, false);
             const fw::TAlphaColor color = QX_GetColor(Control, vColor, ColorMode, DarkMode);
             const float d = hRules && T.HOutermostRule() ? bwy + bvs / 2 : 0;
             float top = R.Top + d;
@@ -307,7 +305,7 @@ struct TablePainter {
                 rule(Left + Fmt.FWidth - (bwx + bhs / 2));
         }
         if (hRules) {
-            const float w = Style.GetAsDevicePixelsY(T.HRuleWidth(), T.cursad, ppi, minWidth, false);
+            const float w = Style.GetAsDevicePixelsY(T.HRuleWidth(), T.OutputDevice(), ppi, minWidth, false);
             const fw::TAlphaColor color = QX_GetColor(Control, hColor, ColorMode, DarkMode);
             const float d = vRules && T.VOutermostRule() ? bwx + bhs / 2 : 0;
             auto rule = [&](float y) { Rule(false, y, w, Left + d, Left + Fmt.FWidth - d, color); };
@@ -393,7 +391,7 @@ struct TablePainter {
         } else if (color)
             Fill(AlignedToPixels(Moved(painted, -ExtraX, -ExtraY)), color, opacity);
         if (normal && partNo == 1)
-            T.AfterDrawCellBackground(Canvas, owner, row, col, true, AllowThumbnails, T.cursad, Fmt);
+            T.AfterDrawCellBackground(Canvas, owner, row, col, true, AllowThumbnails, T.OutputDevice(), Fmt);
         return true;
     }
 
@@ -516,6 +514,8 @@ void TQXTableItemInfo::PaintTo(float left, float /*right*/, float top, TQXFMXCan
 {
     TablePainter painter{
         *this, canvas, state, style, fmt, clipRect, colorMode, darkMode, extraX, extraY, forMetafile, noMetafiles};
+    MyClientLeft = left;
+    MyClientTop = top;
     painter.Prepare(left, top);
     painter.Run();
 }

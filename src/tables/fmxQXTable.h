@@ -224,36 +224,41 @@ public:
     // ---- Fields (fmxQXTable.cpp) ----
     /// The grid: the rows, each holding a slot for every column.
     TQXTableRows* Rows() const { return FRows.get(); }
+    /// The chosen cell, whose document is the active sub-document; -1 when there is none.
+    int ChosenRow() const { return ChosenCellRow; }
+    int ChosenCol() const { return ChosenCellCol; }
+    /// The cell whose document holds the focused control; -1 when there is none.
+    int FocusedCellRow() const { return FFocusedCellRow; }
+    int FocusedCellCol() const { return FFocusedCellCol; }
+    /// The mouse is selecting cells.
+    bool MakingSelection() const { return FMakingSelection; }
+    /// What a cell selection keeps of the cell editor that it closed.
+    const TQXTableInplaceParamStorage& StoredInplace() const { return FStoredInplace; }
+    /// The open cell editor; null while no cell is edited.
+    TCustomFolianEdit* InplaceEditor() const { return FInplaceEditor.Get(); }
     /// The cell that the mouse last moved over.
-    fw::Weak<TQXTableCellData> FLastCellMovedAbove;
+    TQXTableCellData* LastCellMovedAbove() const { return FLastCellMovedAbove.Get(); }
+    /// A cell that is destroyed or moved into an undo record is no longer the one under the mouse.
+    void ForgetCellMovedAbove(const TQXTableCellData* cell)
+    {
+        if (FLastCellMovedAbove.Get() == cell)
+            FLastCellMovedAbove = nullptr;
+    }
+    /// The table's position in client coordinates of the root document, as `ResetSubCoords` left it.
+    float ClientLeft() const { return MyClientLeft; }
+    float ClientTop() const { return MyClientTop; }
+    /// The line shown while a rule is dragged; null when no rule is.
+    const fw::TLine* ResizingLine() const { return FResizingLine.get(); }
+    /// The thinnest visible line of the current output; the least nonzero converted length.
+    float MinLineWidth() const { return FMinLineWidth; }
+    /// The output device of the current formatting pass; null on screen.
+    const TQXScreenAndDevice* OutputDevice() const { return cursad; }
+    /// Lays out and measures for `sad` until it is set back to null (the screen).
+    void SetOutputDevice(const TQXScreenAndDevice* sad) { cursad = sad; }
     TQXTableStates FState;
-    float MyTop = 0; ///< Position in the document and in client coordinates of the root.
-    float MyLeft = 0;
-    float MyClientTop = 0;
-    float MyClientLeft = 0;
-    float DRCoord = 0; ///< A rule being dragged.
-    float DRDelta = 0;
-    float DRMin = 0;
-    float DRMax = 0;
-    float FMinWidthPlus = 0;
-    float FInplaceMinWidthPlus = 0;
-    int CachedItemNo = -1; ///< Validated on every use.
-    int MouseRow = -1;
-    int MouseCol = -1;
-    int DRNo = -1;
-    int FSelStartCol = -1;
-    int FSelStartRow = -1;
-    int FSelColOffs = 0;
-    int FSelRowOffs = 0;
-    int BusyCount = 0; ///< Above 0 while the table is exported or its cells written.
-    int FFocusedCellRow = -1;
-    int FFocusedCellCol = -1;
-    int ChosenCellRow = -1;
-    int ChosenCellCol = -1;
     std::array<fw::TAlphaColor, QXTableColorCount> FColors{};
     std::array<int, QXTableIntegerPropertyCount> FIntegerProperties{1, 1, 0};
     TQXTableOptions FOptions = QXTableDefaultOptions;
-    TQXTableInplaceParamStorage FStoredInplace;
     TQXUnicodeString FBackgroundImageFileName;
     fw::Owned<TQXTableBackgroundProperties> FBackgroundProperties;
     fw::Owned<TQXBooleanRect> FVisibleBorders = fw::Make<TQXBooleanRect>(true);
@@ -263,16 +268,8 @@ public:
     TQXTableDrawBackEvent FOnDrawBackground;
     TQXCellEditingEvent FOnCellEditing;
     TQXCellEndEditEvent FOnCellEndEdit;
-    TQXTablePrintData FPrintData;
-    /// The thinnest visible line of the current output; the least nonzero converted length.
-    float FMinLineWidth = 1;
     /// The screen formatting record, of the class `GetFormattingInfoClass` answers.
     fw::Owned<TQXTableItemFormattingInfo> Fmt;
-    /// The output device of the current formatting pass; null on screen.
-    const TQXScreenAndDevice* cursad = nullptr;
-    bool FMakingSelection = false;
-    /// The cell editor while a cell is edited.
-    fw::Weak<TCustomFolianEdit> FInplaceEditor;
 
     // ---- Hooks for subclasses (fmxQXTable.cpp); the table's own do nothing unless said ----
     virtual void AfterFormatting(TQXTableItemFormattingInfo& /*fmt*/) { }
@@ -510,15 +507,15 @@ public:
     /// The caret arrives from the text around the table: the cell editor opens on the cell on that side.
     bool EnterItem(TQXEnterDirection from, float coord) override;
 
-    /// Shows the rule being dragged; null when no rule is.
-    fw::Owned<fw::TLine> FResizingLine;
-
     // ---- Cell selection and focus (fmxQXTable.Selection.cpp) ----
     void Select(int startRow, int startCol, int rowOffs, int colOffs);
     void SelectRows(int startRow, int count);
     void SelectCols(int startCol, int count);
     void Deselect();
     bool GetSelectionBounds(int& startRow, int& startCol, int& rowOffs, int& colOffs) const;
+    /// Sets the selection as the mouse and the keys leave it, the offsets negative up and left of the start,
+    /// without marking the cells (`UpdateCellSel` does) or telling the document.
+    void SetSelectionBounds(int startRow, int startCol, int rowOffs, int colOffs);
     bool GetNormalizedSelectionBounds(bool includeEditedCell, int& topRow, int& leftCol, int& colSpan, int& rowSpan);
     bool GetNormalizedSelectionBoundsEx(bool includeEditedCell, int& topRow, int& leftCol, int& colSpan, int& rowSpan);
     void CalculateNormalizedSelection(
@@ -843,6 +840,9 @@ protected:
     void Dispose() override;
 
 private:
+    /// A selection flag without a start position is dropped, with what a mouse selection holds.
+    void RepairSelection();
+
     // The mouse and the keys (fmxQXTable.Mouse.cpp).
     void OpenEditorAtPress(
         fw::TMouseButton button, fw::TShiftState shift, int row, int col, int itemNo, TCustomQXFormattedData& data);
@@ -891,6 +891,43 @@ private:
     TQXTablePrintOptions FPrintOptions = QXTableDefaultPrintOptions;
     TQXUnicodeString FTextRowSeparator = u"\r\n";
     TQXUnicodeString FTextColSeparator = u"\r\n";
+
+    /// The cell that the mouse last moved over.
+    fw::Weak<TQXTableCellData> FLastCellMovedAbove;
+    float MyTop = 0; ///< Position in the document and in client coordinates of the root.
+    float MyLeft = 0;
+    float MyClientTop = 0;
+    float MyClientLeft = 0;
+    float DRCoord = 0; ///< A rule being dragged.
+    float DRDelta = 0;
+    float DRMin = 0;
+    float DRMax = 0;
+    float FMinWidthPlus = 0;
+    float FInplaceMinWidthPlus = 0;
+    int CachedItemNo = -1; ///< Validated on every use.
+    int MouseRow = -1;
+    int MouseCol = -1;
+    int DRNo = -1;
+    int FSelStartCol = -1;
+    int FSelStartRow = -1;
+    int FSelColOffs = 0;
+    int FSelRowOffs = 0;
+    int BusyCount = 0; ///< Above 0 while the table is exported or its cells written.
+    int FFocusedCellRow = -1;
+    int FFocusedCellCol = -1;
+    int ChosenCellRow = -1;
+    int ChosenCellCol = -1;
+    TQXTableInplaceParamStorage FStoredInplace;
+    TQXTablePrintData FPrintData;
+    /// The thinnest visible line of the current output; the least nonzero converted length.
+    float FMinLineWidth = 1;
+    /// The output device of the current formatting pass; null on screen.
+    const TQXScreenAndDevice* cursad = nullptr;
+    bool FMakingSelection = false;
+    /// The cell editor while a cell is edited.
+    fw::Weak<TCustomFolianEdit> FInplaceEditor;
+    /// Shows the rule being dragged; null when no rule is.
+    fw::Owned<fw::TLine> FResizingLine;
 };
 
 using TQXTableItemInfoClass = fw::ClassRef<TQXTableItemInfo>;

@@ -368,14 +368,14 @@ TEST(TableGrid, CellsAsSubDocuments)
     EXPECT_EQ(copy->Compare(address), 0);
     EXPECT_LT(TQXTableStoreSubQXData(0, 5).Compare(address), 0);
 
-    table->ChosenCellRow = 1;
-    table->ChosenCellCol = 1;
+    table->ChooseSubQXData_(1, 1); // covered by (0, 1)
     table->ValidateChosen();
-    EXPECT_EQ(table->ChosenCellRow, 0);
-    EXPECT_EQ(table->ChosenCellCol, 1);
-    table->ChosenCellRow = 5;
+    EXPECT_EQ(table->ChosenRow(), 0);
+    EXPECT_EQ(table->ChosenCol(), 1);
+    table->ChooseSubQXData_(1, 0);
+    table->Rows()->DeleteRows(1, 1, false);
     table->ValidateChosen();
-    EXPECT_EQ(table->ChosenCellRow, -1);
+    EXPECT_EQ(table->ChosenRow(), -1);
 
     auto empty = fw::Make<TQXTableItemInfo>(0, 0, &f.Doc);
     fw::Owned<TQXStoreSubQXData> none = fw::Make<TQXTableStoreSubQXData>(0, 0);

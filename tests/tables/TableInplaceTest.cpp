@@ -334,7 +334,7 @@ TEST_F(TableInplaceTest, AListenerThatClearsTheDocumentOnAChangeInTheCell)
     table.EditCell(0, 0);
     bool cleared = false;
     Editor->RegisterChangeHandler(Form.get(), [&](fw::TObject*) {
-        if (alive && alive->FInplaceEditor && !std::exchange(cleared, true))
+        if (alive && alive->InplaceEditor() && !std::exchange(cleared, true))
             Editor->Clear();
     });
     Driver.Type(u"k");
@@ -366,7 +366,7 @@ TEST_F(TableInplaceTest, AHostThatDeletesTheTableWhenUndoReopensTheCell)
         // takes the table out of the document there, keeping the history.
         bool deleted = false;
         Editor->OnCurTextStyleChanged = [&](fw::TObject*) {
-            if (alive && alive->FInplaceEditor && !std::exchange(deleted, true)) {
+            if (alive && alive->InplaceEditor() && !std::exchange(deleted, true)) {
                 Editor->DeleteItems(alive->GetMyItemNo(), 1);
                 Editor->Format();
             }
@@ -405,7 +405,7 @@ TEST_F(TableInplaceTest, AHostThatClearsTheDocumentWhenUndoReopensTheCell)
         // This host starts a new document, history and all, from the caret handler of the reopened cell.
         bool cleared = false;
         Editor->OnCurTextStyleChanged = [&](fw::TObject*) {
-            if (alive && alive->FInplaceEditor && !std::exchange(cleared, true)) {
+            if (alive && alive->InplaceEditor() && !std::exchange(cleared, true)) {
                 Editor->Clear();
                 Editor->AddNL(u"fresh", 0, 0);
                 Editor->Format();
@@ -486,7 +486,7 @@ TEST_F(TableInplaceTest, AStoredEditorReopensOnlyOnTheCellItLeft)
     Editor->Format();
     table.RestoreInplace();
     EXPECT_EQ(Open(table), nullptr);
-    EXPECT_FALSE(table.FStoredInplace.Stored);
+    EXPECT_FALSE(table.StoredInplace().Stored);
 
     // Nor on a position that a merge covered meanwhile.
     table.EditCell(1, 1);

@@ -246,17 +246,17 @@ TEST_F(TableLayout, StoredWidthsDecideOnlyWhenTheyFitTheGrid)
     table->FStoredColWidths->ColWidths.Add(100);
     table->FStoredColWidths->ColWidths.Add(200);
     TQXScreenAndDevice sad{96, 96, 192, 192, 96};
-    table->cursad = &sad;
+    table->SetOutputDevice(&sad);
     table->InternalOnDocWidthChange(500, *table->Fmt, *Canvas, {}, Gi);
-    table->cursad = nullptr;
+    table->SetOutputDevice(nullptr);
     EXPECT_FLOAT_EQ(table->Fmt->ColWidths[0], 200);
     EXPECT_FLOAT_EQ(table->Fmt->ColWidths[1], 400);
     EXPECT_FLOAT_EQ(table->Fmt->FWidth, 620);
     // Scaling keeps the fraction for the pixel alignment to round: 310 pixels at 96 are 387.5 at 120.
     sad.ppixDevice = 120;
-    table->cursad = &sad;
+    table->SetOutputDevice(&sad);
     table->InternalOnDocWidthChange(500, *table->Fmt, *Canvas, {}, Gi);
-    table->cursad = nullptr;
+    table->SetOutputDevice(nullptr);
     EXPECT_FLOAT_EQ(table->Fmt->FWidth, 388);
 }
 

@@ -116,7 +116,7 @@ TEST_F(TableMouseTest, DraggingARuleBetweenFixedColumnsKeepsTheTableWidthInOneSt
     EXPECT_NEAR(t.Fmt->ColWidths[0], w0 + 30, 1);
     EXPECT_NEAR(t.Fmt->ColWidths[1], w1 - 30, 1);
     EXPECT_NEAR(t.Fmt->FWidth, width, 1);
-    EXPECT_EQ(t.FResizingLine, nullptr);
+    EXPECT_EQ(t.ResizingLine(), nullptr);
     EXPECT_FALSE(Data().UsingThisXorDrawing(TQXXorDrawingEvent(&t, &TQXTableItemInfo::XorDrawing)));
     ASSERT_EQ(Editor->UndoAction(), qxutResize);
     Editor->Undo();
@@ -175,17 +175,17 @@ TEST_F(TableMouseTest, ADraggedRuleIsShownAndStopsAtItsColumnStart)
     const float rule = VerticalRule(t, 1);
     const float y = t.Fmt->RowStarts[0] + 5;
     Driver.MouseDown(At(t, rule, y));
-    ASSERT_NE(t.FResizingLine, nullptr);
-    EXPECT_EQ(t.FResizingLine->LineType, fw::ltLeft);
-    EXPECT_FALSE(t.FResizingLine->HitTest());
+    ASSERT_NE(t.ResizingLine(), nullptr);
+    EXPECT_EQ(t.ResizingLine()->LineType, fw::ltLeft);
+    EXPECT_FALSE(t.ResizingLine()->HitTest());
     const TQXDrawLineInfo* dli = Data().DrawItems[t.DrawItemNo];
     Driver.MoveTo(At(t, rule + 15, y), {fw::ssLeft});
-    EXPECT_TRUE(t.FResizingLine->Visible());
-    EXPECT_NEAR(t.FResizingLine->Position().X, dli->Left + rule + 15, 1);
+    EXPECT_TRUE(t.ResizingLine()->Visible());
+    EXPECT_NEAR(t.ResizingLine()->Position().X, dli->Left + rule + 15, 1);
     Driver.MoveTo(At(t, t.Fmt->ColStarts[0] - 30, y), {fw::ssLeft});
-    EXPECT_NEAR(t.FResizingLine->Position().X, dli->Left + t.Fmt->ColStarts[0], 1);
+    EXPECT_NEAR(t.ResizingLine()->Position().X, dli->Left + t.Fmt->ColStarts[0], 1);
     Driver.MouseUp(At(t, rule + 15, y));
-    EXPECT_EQ(t.FResizingLine, nullptr);
+    EXPECT_EQ(t.ResizingLine(), nullptr);
     EXPECT_EQ(Editor->UndoAction(), qxutResize);
 }
 
@@ -340,8 +340,8 @@ TEST_F(TableMouseTest, AClickInACellOpensItsEditorWithTheCaretAtTheClick)
     const auto* cell = t.GetCells(1, 1);
     Driver.Click(At(t, cell->FLeft + 2, cell->FTop + cell->FHeight / 2));
     EXPECT_EQ(caret(), 1);
-    EXPECT_EQ(t.ChosenCellRow, 1);
-    EXPECT_EQ(t.ChosenCellCol, 1);
+    EXPECT_EQ(t.ChosenRow(), 1);
+    EXPECT_EQ(t.ChosenCol(), 1);
     Host.Advance(1000);
     Driver.Click(At(t, cell->FLeft + cell->FWidth - 5, cell->FTop + cell->FHeight / 2));
     EXPECT_EQ(caret(), 11);
@@ -373,7 +373,7 @@ TEST_F(TableMouseTest, ADragAcrossCellsSelectsThem)
     EXPECT_EQ(Marks(t), "110/110/000");
     int row = -1, col = -1;
     EXPECT_EQ(t.GetEditedCell(row, col), nullptr);
-    EXPECT_FALSE(t.FMakingSelection);
+    EXPECT_FALSE(t.MakingSelection());
 
     // A right press on a selected cell keeps the selection, for a context menu on it.
     Host.Advance(1000);
@@ -398,11 +398,11 @@ TEST_F(TableMouseTest, AMoveAfterAnUnseenReleaseEndsTheCellSelection)
     int row = -1, col = -1;
     auto* editor = dynamic_cast<TQXTableInplaceEdit*>(t.GetEditedCell(row, col));
     ASSERT_NE(editor, nullptr);
-    ASSERT_TRUE(t.FMakingSelection);
+    ASSERT_TRUE(t.MakingSelection());
     const fw::TPointF at = editor->AbsoluteToLocal(InCell(t, 1, 1));
     editor->MouseMove({}, at.X, at.Y);
     PumpUntilIdle(Host);
-    EXPECT_FALSE(t.FMakingSelection);
+    EXPECT_FALSE(t.MakingSelection());
     EXPECT_EQ(Marks(t), "110/110/000");
     EXPECT_EQ(t.GetEditedCell(row, col), nullptr);
     Driver.MouseUp(InCell(t, 1, 1));
@@ -754,7 +754,7 @@ TEST_F(TableMouseTest, InAViewerADragSelectsCells)
     };
     Driver.Drag(at(2, 2), at(1, 1));
     EXPECT_EQ(Marks(*t), "000/011/011");
-    EXPECT_FALSE(t->FMakingSelection);
+    EXPECT_FALSE(t->MakingSelection());
     EXPECT_EQ(viewer->QXData()->GetChosenQXData(), nullptr); // several cells: none holds the caret
     int row = 0, col = 0, rowOffs = 0, colOffs = 0;
     ASSERT_TRUE(t->GetSelectionBounds(row, col, rowOffs, colOffs));
@@ -828,10 +828,10 @@ TEST_F(TableMouseTest, DeselectingForgetsTheClosedCellEditor)
     Driver.Press(vk::Right, {ssShift});
     PumpUntilIdle(Host);
     ASSERT_TRUE(t.PartiallySelected());
-    EXPECT_TRUE(t.FStoredInplace.Stored);
+    EXPECT_TRUE(t.StoredInplace().Stored);
     Editor->SetSelectionBounds(0, 1, 0, 1);
     EXPECT_FALSE(t.PartiallySelected());
-    EXPECT_FALSE(t.FStoredInplace.Stored);
+    EXPECT_FALSE(t.StoredInplace().Stored);
     t.Rows()->MergeCells(0, 0, 3, 1, true, false); // (0, 1) is covered now
     t.Changed();
     Editor->Format();

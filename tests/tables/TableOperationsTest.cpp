@@ -263,10 +263,7 @@ TEST_F(TableOperationsTest, DeletingEmptyLinesKeepsTheSelectionInItsDirection)
         }
         Editor->Format();
         table.Select(0, 0, 0, 0);
-        table.FSelStartRow = c.startRow;
-        table.FSelStartCol = c.startCol;
-        table.FSelRowOffs = c.rowOffs;
-        table.FSelColOffs = c.colOffs;
+        table.SetSelectionBounds(c.startRow, c.startCol, c.rowOffs, c.colOffs);
         table.UpdateCellSel();
         if (c.rows)
             table.DeleteEmptyRows();
@@ -362,11 +359,7 @@ TEST_F(TableOperationsTest, RangesOfSelectedAndClearableCells)
     auto& table = Insert(3, 3);
     table.Rows()->MergeCells(1, 1, 2, 2, true, false);
     // Rows 1 .. 2 selected from (1, 0) to (2, 2); the merged cell lies inside.
-    table.FSelStartRow = 1;
-    table.FSelStartCol = 0;
-    table.FSelRowOffs = 1;
-    table.FSelColOffs = 2;
-    table.FState.Include(qxtsSelExists);
+    table.SetSelectionBounds(1, 0, 1, 2);
     EXPECT_TRUE(table.AreAllCellsInRangeSelected(1, 0, 3, 2));
     EXPECT_FALSE(table.AreAllCellsInRangeSelected(0, 0, 3, 2));
     EXPECT_TRUE(table.AreAllCellsInRangeSelected(0, 0, 0, 0));

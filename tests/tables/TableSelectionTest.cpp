@@ -21,11 +21,7 @@ Rect Normalized(const TQXTableItemInfo& t, int row, int col, int rowOffs, int co
 
 void SetSelection(TQXTableItemInfo& t, int row, int col, int rowOffs, int colOffs)
 {
-    t.FState.Include(qxtsSelExists);
-    t.FSelStartRow = row;
-    t.FSelStartCol = col;
-    t.FSelRowOffs = rowOffs;
-    t.FSelColOffs = colOffs;
+    t.SetSelectionBounds(row, col, rowOffs, colOffs);
 }
 
 TEST(TableSelection, NormalisingCoversTheCornersMergedCells)
@@ -116,19 +112,18 @@ TEST(TableSelection, FocusPositionsAreCheckedAgainstTheGrid)
     };
     constexpr Case cases[] = {{1, 1, true}, {2, 0, false}, {0, 2, false}, {-1, 0, false}, {0, 1, false}};
     for (const auto& c : cases) {
-        t->FFocusedCellRow = c.Row;
-        t->FFocusedCellCol = c.Col;
+        t->AdjustFocus(c.Row, c.Col, nullptr, -1);
         t->ValidateFocused();
-        EXPECT_EQ(t->FFocusedCellRow, c.Kept ? c.Row : -1) << c.Row << ", " << c.Col;
-        EXPECT_EQ(t->FFocusedCellCol, c.Kept ? c.Col : -1);
+        EXPECT_EQ(t->FocusedCellRow(), c.Kept ? c.Row : -1) << c.Row << ", " << c.Col;
+        EXPECT_EQ(t->FocusedCellCol(), c.Kept ? c.Col : -1);
     }
     // Cells without focusable items pass the focus on past the table, either way.
     TCustomQXData* top = nullptr;
     int topItemNo = -1;
     EXPECT_FALSE(t->MoveFocus(true, top, topItemNo));
-    EXPECT_EQ(t->FFocusedCellRow, -1);
+    EXPECT_EQ(t->FocusedCellRow(), -1);
     EXPECT_FALSE(t->MoveFocus(false, top, topItemNo));
-    EXPECT_EQ(t->FFocusedCellRow, -1);
+    EXPECT_EQ(t->FocusedCellRow(), -1);
     int row = 0;
     int col = 0;
     int itemNo = 0;
@@ -204,8 +199,7 @@ TEST(TableSelection, SavedBoundsTakeInTheMergedCellsOnTheEdges)
     EXPECT_EQ(saved, (Rect{0, 1, 2, 3}));
 
     // A selection flag without a start is dropped.
-    t->FState.Include(qxtsSelExists);
-    t->FSelStartRow = -1;
+    t->SetSelectionBounds(-1, 1, 0, -1);
     EXPECT_FALSE(t->GetNormalizedSelectionBounds(false, plain.Top, plain.Left, plain.ColSpan, plain.RowSpan));
     EXPECT_FALSE(t->FState.Has(qxtsSelExists));
 }

@@ -91,11 +91,7 @@ TEST(TableText, SelectedCellsRowByRow)
         table->SetTextRowSeparator(u"|");
         if (c.mergeMiddleRow)
             table->Rows()->MergeCells(1, 0, 2, 1, false, false);
-        table->FState.Include(qxtsSelExists);
-        table->FSelStartRow = c.row;
-        table->FSelStartCol = c.col;
-        table->FSelRowOffs = c.rowOffs;
-        table->FSelColOffs = c.colOffs;
+        table->SetSelectionBounds(c.row, c.col, c.rowOffs, c.colOffs);
         TQXMemoryStream stream;
         TQXTextSavingData saving;
         table->SaveTextSelectionW(stream, &f.Doc, saving);

@@ -147,7 +147,7 @@ void TableRTFWriter::WriteRowWidth()
         if (FolianTableDefaultRTFAutofit || Table.FOptions.Has(qxtoRTFAllowAutofit))
             Write("\\trftsWidth1\\trautofit1");
         else {
-            const int width = QX_UnitsToTwips(Table.GetWidth(&Style, Table.GetPixelsPerInch(), Table.FMinLineWidth),
+            const int width = QX_UnitsToTwips(Table.GetWidth(&Style, Table.GetPixelsPerInch(), Table.MinLineWidth()),
                 qxuPixels, Table.GetPixelsPerInch());
             Write(fw::Format(
                 "\\trftsWidth3\\trwWidth%d", Saturate(width - 2 * std::int64_t{Twips(Table.CellBorderWidth())})));
