@@ -443,7 +443,7 @@ bool TQXTableCellData::ContentAffectsWidth()
     if (IsVerticalText())
         return false;
     auto* table = GetTable();
-    return !table || !table->FOptions.Has(qxtoIgnoreContentWidth);
+    return !table || !table->Options().Has(qxtoIgnoreContentWidth);
 }
 
 bool TQXTableCellData::ContentAffectsHeight()
@@ -453,7 +453,7 @@ bool TQXTableCellData::ContentAffectsHeight()
     if (FBestHeight <= 0)
         return true;
     auto* table = GetTable();
-    const bool tableIgnores = table && table->FOptions.Has(qxtoIgnoreContentHeight);
+    const bool tableIgnores = table && table->Options().Has(qxtoIgnoreContentHeight);
     return !tableIgnores && !FIgnoreContentHeight;
 }
 

@@ -213,7 +213,7 @@ void DeleteLines(
     Grouped(table, axis.DeleteType, [&] { axis.Delete(table, index, count, decrease); });
     const int rows = table.GetRowCount();
     const int cols = table.GetColCount();
-    if (rows > 0 && cols > 0 && table.CanChange() && table.FOptions.Has(qxtoEditing) && editCellAfter) {
+    if (rows > 0 && cols > 0 && table.CanChange() && table.Options().Has(qxtoEditing) && editCellAfter) {
         // Without an edited cell the editor opens where the lines were, at the first cell across.
         if (along < 0) {
             row = col = 0;
@@ -245,7 +245,7 @@ bool MoveLines(TQXTableItemInfo& table, const TQXLineAxis& axis, int from, int c
     table.DestroyInplace(true);
     table.Deselect();
     Grouped(table, axis.MoveType, [&] { axis.Move(table, from, count, to); });
-    if (table.CanChange() && table.FOptions.Has(qxtoEditing) && row >= 0 && col >= 0)
+    if (table.CanChange() && table.Options().Has(qxtoEditing) && row >= 0 && col >= 0)
         EditCovering(table, row, col);
     Finish(table);
     return true;

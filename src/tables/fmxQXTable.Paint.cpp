@@ -119,7 +119,7 @@ struct TablePainter {
         Editable = root && root->GetFlags().Has(qxflRootEditor);
         Left = left;
         Top = top;
-        if ((T.CellHSpacing() < 0 || T.CellVSpacing() < 0) && T.FOptions.Has(qxtoCellBelowBorders))
+        if ((T.CellHSpacing() < 0 || T.CellVSpacing() < 0) && T.Options().Has(qxtoCellBelowBorders))
             CellBorders.emplace();
         FirstRow = Clipped ? LastStartAtOrBefore(Clip.Top - top - bwy, Fmt.RowStarts) : 0;
         LastRow = T.GetColCount() == 0 ? -1 : T.GetRowCount() - 1;
@@ -327,7 +327,7 @@ struct TablePainter {
         const fw::TRectF r = Moved(R, -ExtraX, -ExtraY);
         T.DrawBorder(Canvas, r.Left, r.Top, r.Right, r.Bottom, T.BorderWidth(), T.GetColor(qxtcBorderLightColor),
             T.GetColor(qxtcBorderColor), Holder ? Holder->GetColor() : 0, T.BorderStyle(),
-            !T.FOptions.Has(qxtoHideGridLines), Editable, Printing, Clip, T.FVisibleBorders.get(), -1, -1, ColorMode,
+            !T.Options().Has(qxtoHideGridLines), Editable, Printing, Clip, T.FVisibleBorders.get(), -1, -1, ColorMode,
             DarkMode, Style);
     }
 
@@ -434,7 +434,7 @@ struct TablePainter {
             CellBorders->AddItem(row, col, border.Left, border.Top, border.Right, border.Bottom, light, dark);
         else
             T.DrawBorder(Canvas, border.Left, border.Top, border.Right, border.Bottom, T.CellBorderWidth(), light, dark,
-                T.GetColor(qxtcColor), T.CellBorderStyle(), !T.FOptions.Has(qxtoHideGridLines), Editable, Printing,
+                T.GetColor(qxtcColor), T.CellBorderStyle(), !T.Options().Has(qxtoHideGridLines), Editable, Printing,
                 Clip, cell.FVisibleBorders.get(), row, col, ColorMode, DarkMode, Style);
         T.DrawExtraInCell(row, col, moved.Left, moved.Top, width, height, Canvas);
         if (SelOpacity < 100000 && CellSelected(cell, row, col) && (row != EditedRow || col != EditedCol))
@@ -481,7 +481,7 @@ struct TablePainter {
             const auto& item = borders[i];
             auto* cell = T.GetCells(item.Row, item.Col);
             T.DrawBorder(Canvas, item.Left, item.Top, item.Right, item.Bottom, T.CellBorderWidth(), item.LightColor,
-                item.Color, T.GetColor(qxtcColor), T.CellBorderStyle(), !T.FOptions.Has(qxtoHideGridLines), Editable,
+                item.Color, T.GetColor(qxtcColor), T.CellBorderStyle(), !T.Options().Has(qxtoHideGridLines), Editable,
                 Printing, Clip, cell ? cell->FVisibleBorders.get() : nullptr, item.Row, item.Col, ColorMode, DarkMode,
                 Style);
         }

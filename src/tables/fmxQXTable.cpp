@@ -22,7 +22,7 @@ TQXTableBackgroundProperties::TQXTableBackgroundProperties(TQXTableItemInfo* tab
 
 bool TQXTableBackgroundProperties::GetIsUndoableMode() const
 {
-    return FTable->FState.Has(qxtsInserted);
+    return FTable->State().Has(qxtsInserted);
 }
 
 void TQXTableBackgroundProperties::SetIntProperty(std::string_view propName, int value)

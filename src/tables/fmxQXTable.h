@@ -255,10 +255,10 @@ public:
     const TQXScreenAndDevice* OutputDevice() const { return cursad; }
     /// Lays out and measures for `sad` until it is set back to null (the screen).
     void SetOutputDevice(const TQXScreenAndDevice* sad) { cursad = sad; }
-    TQXTableStates FState;
-    std::array<fw::TAlphaColor, QXTableColorCount> FColors{};
-    std::array<int, QXTableIntegerPropertyCount> FIntegerProperties{1, 1, 0};
-    TQXTableOptions FOptions = QXTableDefaultOptions;
+    TQXTableStates State() const { return FState; }
+    /// What the user may do with the table.
+    TQXTableOptions Options() const { return FOptions; }
+    void SetOptions(TQXTableOptions value) { FOptions = value; }
     TQXUnicodeString FBackgroundImageFileName;
     fw::Owned<TQXTableBackgroundProperties> FBackgroundProperties;
     fw::Owned<TQXBooleanRect> FVisibleBorders = fw::Make<TQXBooleanRect>(true);
@@ -891,6 +891,10 @@ private:
     TQXTablePrintOptions FPrintOptions = QXTableDefaultPrintOptions;
     TQXUnicodeString FTextRowSeparator = u"\r\n";
     TQXUnicodeString FTextColSeparator = u"\r\n";
+    TQXTableStates FState;
+    std::array<fw::TAlphaColor, QXTableColorCount> FColors{};
+    std::array<int, QXTableIntegerPropertyCount> FIntegerProperties{1, 1, 0};
+    TQXTableOptions FOptions = QXTableDefaultOptions;
 
     /// The cell that the mouse last moved over.
     fw::Weak<TQXTableCellData> FLastCellMovedAbove;

@@ -182,7 +182,7 @@ TEST(TableHit, TheMouseIgnoresTheZonesOfRulesAndSelection)
         EXPECT_EQ(h.T->GetCellAt_ForMouse(c.X, c.Y, row, col), c.Hit) << c.X << ", " << c.Y;
     }
     // Without the four options the whole cell is sensitive, and the cell found last is tried first.
-    h.T->FOptions = {qxtoEditing};
+    h.T->SetOptions({qxtoEditing});
     int row = -1;
     int col = -1;
     ASSERT_TRUE(h.T->GetCellAt_ForMouse(101, 51, row, col));

@@ -313,7 +313,7 @@ TEST_F(TableInplaceTest, AHostThatClearsTheDocumentWhileTheTableIsLaidOutForTheE
     table.EditCell(0, 0);
     bool cleared = false;
     Editor->Events.OnAfterFormatting = [&](fw::TObject*, TCustomQXData* data, int, int) {
-        if (data == &Data() && alive && alive->FState.Has(qxtsInplaceIsReformatting) && !std::exchange(cleared, true))
+        if (data == &Data() && alive && alive->State().Has(qxtsInplaceIsReformatting) && !std::exchange(cleared, true))
             Editor->Clear();
     };
     Driver.Type(u"wwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwww");

@@ -291,7 +291,7 @@ TEST_F(TableMouseTest, CursorsOverRulesAndBorders)
         EXPECT_EQ(Cursor(), c.cursor);
     }
     // Without sizing and selection the rules are plain table.
-    t.FOptions = {qxtoEditing};
+    t.SetOptions({qxtoEditing});
     Driver.MoveTo(At(t, VerticalRule(t, 1), midY));
     EXPECT_EQ(Cursor(), fw::crArrow);
 }
@@ -559,11 +559,11 @@ TEST_F(TableMouseTest, TheCaretEntersTheCellOnItsSide)
     }
     t.DestroyInplace(true);
     EXPECT_FALSE(t.EnterItem(qxedTop, t.Fmt->FWidth + 50));
-    t.FOptions.Exclude(qxtoEditing);
+    t.SetOptions(t.Options() - qxtoEditing);
     EXPECT_FALSE(t.EnterItem(qxedLeft, 0));
 
     // A table whose columns are all gone has no cell to enter.
-    t.FOptions.Include(qxtoEditing);
+    t.SetOptions(t.Options() + qxtoEditing);
     t.Rows()->Get(0)->Delete(0);
     t.Rows()->Get(1)->Delete(0);
     t.Rows()->Get(0)->Delete(0);
@@ -717,7 +717,7 @@ TEST_F(TableMouseTest, ShiftArrowsAtTheEdgeOfACellsTextSelectCells)
 TEST_F(TableMouseTest, WithoutCellSelectionTheKeysAndTheMouseSelectNoCells)
 {
     auto& t = Insert(2, 3);
-    t.FOptions.Include(qxtoNoCellSelect);
+    t.SetOptions(t.Options() + qxtoNoCellSelect);
     Driver.Click(InCell(t, 0, 0));
     int row = -1, col = -1;
     auto* editor = t.GetEditedCell(row, col);

@@ -173,7 +173,7 @@ TEST_F(TableMultiCellTest, AFailingConversionLeavesTheItemsInTheirCellAndClosesT
 TEST_F(TableMultiCellTest, WithoutEditingNothingIsApplied)
 {
     auto& table = PlaceWithNested();
-    table.FOptions.Exclude(qxtoEditing);
+    table.SetOptions(table.Options() - qxtoEditing);
     table.Select(0, 0, 1, 1);
     EXPECT_FALSE(table.ApplyToCells(qxscTextStyle, Bold, true));
     EXPECT_FALSE(table.ApplyToCells(qxscTextStyle, Bold, false));

@@ -166,7 +166,7 @@ TEST_F(TablePaint, WithNegativeSpacingBordersLieAboveAllCells)
     Table->GetCells(0, 0)->FBorderColor = Red;
     for (bool below : {false, true}) {
         SCOPED_TRACE(below ? "borders after the cells" : "borders with each cell");
-        below ? Table->FOptions.Include(qxtoCellBelowBorders) : Table->FOptions.Exclude(qxtoCellBelowBorders);
+        Table->SetOptions(below ? Table->Options() + qxtoCellBelowBorders : Table->Options() - qxtoCellBelowBorders);
         Layout();
         Paint();
         // The shared line between (0, 0) and (0, 1): the later cell's border covers the earlier one's, unless

@@ -183,7 +183,7 @@ TEST(TableQxf, PropertiesColoursAndRowsSurviveTextAndBinaryDocuments)
         table->SetColor(qxtcOddRowsColor, 0xFF102030);
         table->SetBorderWidth(3);
         table->SetCellPadding(4);
-        table->FOptions.Include(qxtoHideGridLines);
+        table->SetOptions(table->Options() + qxtoHideGridLines);
         table->FVisibleBorders->Left = false;
         table->SetIntegerProperty(qxtipHeadingRowCount, 1);
         table->Rows()->Get(1)->FVAlign = qxcBottom;
@@ -203,7 +203,7 @@ TEST(TableQxf, PropertiesColoursAndRowsSurviveTextAndBinaryDocuments)
         EXPECT_EQ(loaded->BorderWidth(), 3);
         EXPECT_EQ(loaded->CellHPadding(), 4);
         EXPECT_EQ(loaded->CellVPadding(), 4);
-        EXPECT_TRUE(loaded->FOptions.Has(qxtoHideGridLines));
+        EXPECT_TRUE(loaded->Options().Has(qxtoHideGridLines));
         EXPECT_FALSE(loaded->FVisibleBorders->Left);
         EXPECT_TRUE(loaded->FVisibleBorders->Top);
         EXPECT_EQ(loaded->GetIntegerProperty(qxtipHeadingRowCount), 1);
@@ -310,7 +310,7 @@ TEST(TableQxf, ARowRangeAndItsRegion)
     fw::TMemoryStream stream;
     table->SaveRowsToStream(stream, 1, 2, true);
     const std::string bytes(stream.View());
-    EXPECT_FALSE(table->FState.Has(qxtsSavingFragment));
+    EXPECT_FALSE(table->State().Has(qxtsSavingFragment));
     // The cell that starts above the rows is written once, at their top, cut to their height.
     EXPECT_NE(bytes.find(Short("C") + Int8(2) + Int8(2) + "\x01" + Int8(1) + Int8(2)), std::string::npos);
     EXPECT_EQ(CountCellRecords(bytes), 3u);
@@ -446,7 +446,7 @@ TEST(TableQxf, FormatsThatBuildTheWholeTableEndItsFreshState)
         auto table = fw::Make<TQXTableItemInfo>(1, 1, &f.Doc);
         table->BeforeLoading(format);
         const bool kept = format == qxlfText || format == qxlfMarkdown || format == qxlfURL;
-        EXPECT_EQ(table->FState.Has(qxtsJustCreated), kept) << int(format);
+        EXPECT_EQ(table->State().Has(qxtsJustCreated), kept) << int(format);
     }
 }
 

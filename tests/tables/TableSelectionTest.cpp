@@ -96,7 +96,7 @@ TEST(TableSelection, MarksFollowTheSelectionAndLeaveTheRestOfTheTable)
     t->UpdateCellSelEx(0, 0, 3, 0);
     EXPECT_EQ(marked(), "..../.xx-/.x--/..../");
 
-    t->FState.Exclude(qxtsSelExists);
+    t->SetSelectionBounds(-1, -1, 0, 0); // a selection without a start marks nothing
     t->UpdateCellSelEx(2, 1, 0, 1);
     EXPECT_EQ(marked(), "..../...-/..--/..../");
 }
@@ -135,7 +135,7 @@ TEST(TableSelection, SelectCutsItsArgumentsAtTheTablesEdges)
     TableFixture f;
     f.Doc.Options = {qxoAllowSelection};
     auto t = f.MakeFilled(4, 4);
-    t->FState.Include(qxtsInserted);
+    TableFixture::MarkInserted(*t, &f.Doc);
     struct Case {
         int Row, Col, RowOffs, ColOffs;
         int StartRow, StartCol, WantRowOffs, WantColOffs;
@@ -175,7 +175,7 @@ TEST(TableSelection, SelectCutsItsArgumentsAtTheTablesEdges)
     t->Select(0, 0, 1, 1);
     EXPECT_FALSE(t->PartiallySelected());
     f.Doc.Options = {qxoAllowSelection};
-    t->FState.Exclude(qxtsInserted);
+    TableFixture::MarkInserted(*t, nullptr);
     t->Select(0, 0, 1, 1);
     EXPECT_FALSE(t->PartiallySelected());
 }
@@ -201,7 +201,7 @@ TEST(TableSelection, SavedBoundsTakeInTheMergedCellsOnTheEdges)
     // A selection flag without a start is dropped.
     t->SetSelectionBounds(-1, 1, 0, -1);
     EXPECT_FALSE(t->GetNormalizedSelectionBounds(false, plain.Top, plain.Left, plain.ColSpan, plain.RowSpan));
-    EXPECT_FALSE(t->FState.Has(qxtsSelExists));
+    EXPECT_FALSE(t->State().Has(qxtsSelExists));
 }
 
 TEST(TableSelection, MovingBetweenCellsFollowsReadingOrderAndMergedCells)

@@ -287,12 +287,12 @@ void TQXRTFReaderProperties::TableStart()
     FHasBookmark = false;
     ti->Table->BeforeLoading(FDocFormat);
     TQXTableItemInfo& t = *ti->Table;
-    t.FColors[qxtcColor] = 0;
+    t.SetColor(qxtcColor, 0);
     t.SetBorderStyle(qxtbRaisedColor);
     t.SetCellBorderStyle(qxtbLoweredColor);
     for (TQXTableColorProperty c :
         {qxtcBorderColor, qxtcBorderLightColor, qxtcCellBorderColor, qxtcCellBorderLightColor})
-        t.FColors[c] = 0xFF000000;
+        t.SetColor(c, 0xFF000000);
     const bool keptOver = LastRowForNewTable != nullptr;
     if (keptOver)
         ti->LastRow = std::move(LastRowForNewTable);
@@ -429,7 +429,7 @@ void TQXRTFRowPlacement::StartRow()
     ti.RowKeepTogether.push_back(Props.KeepTogether);
     ti.RowPageBreakBefore.push_back(ti.PageBreakBefore);
     if (Props.Heading)
-        Table.FIntegerProperties[qxtipHeadingRowCount] = Row + 1;
+        Table.SetIntegerProperty(qxtipHeadingRowCount, Row + 1);
     if (Row == 0) {
         ti.Alignment = Props.Alignment;
         ti.AlignmentDefined = Props.AlignmentDefined;
@@ -493,13 +493,13 @@ void TQXRTFRowPlacement::GatherStatistics()
     } else if ((ti.BestWidth <= 0 && rp.BestWidth < ti.BestWidth) || (ti.BestWidth >= 0 && rp.BestWidth > ti.BestWidth))
         ti.BestWidth = rp.BestWidth;
     if (rp.AutoFit && FolianLoadAutoFitFromRTF)
-        Table.FOptions.Include(qxtoRTFAllowAutofit);
+        Table.SetOptions(Table.Options() + qxtoRTFAllowAutofit);
     fw::TAlphaColor color1 = 0, color2 = 0;
     GetBorderColors(rp.Border(), color1, color2);
     if (color1)
-        Table.FColors[qxtcBorderLightColor] = color1;
+        Table.SetColor(qxtcBorderLightColor, color1);
     if (color2)
-        Table.FColors[qxtcBorderColor] = color2;
+        Table.SetColor(qxtcBorderColor, color2);
 }
 
 bool TQXRTFRowPlacement::IsOutermostSide(TQXRTFSide side, int c1, int c2) const
@@ -579,7 +579,7 @@ void TQXRTFRowPlacement::PlaceFirstRow()
     for (const auto& cp : Cells)
         ti.HRules.push_back(cp.RightBoundaryTw);
     if (Row == 0)
-        Table.FColors[qxtcColor] = Props.Color;
+        Table.SetColor(qxtcColor, Props.Color);
     for (auto& r : ti.Grid)
         r.assign(ti.Cols(), -1);
     for (int r = 0; r <= Row; ++r)
@@ -737,9 +737,9 @@ void SettleCellBorderColor(TQXRTFTableBuild& ti)
     }
     const bool ok = ti.CellFlatBorder ? same && common : same && sameLight && common && commonLight;
     if (ok) {
-        t.FColors[qxtcCellBorderColor] = common;
+        t.SetColor(qxtcCellBorderColor, common);
         if (!ti.CellFlatBorder)
-            t.FColors[qxtcCellBorderLightColor] = commonLight;
+            t.SetColor(qxtcCellBorderLightColor, commonLight);
         for (TQXRTFGridCell& c : ti.Cells)
             if (c.Alive && c.AnyBorder())
                 c.BorderColor = c.BorderLightColor = 0;
@@ -854,7 +854,7 @@ void TQXRTFReaderProperties::FinalizeTable(TQXRTFTableBuild& ti)
 
     if (ti.CellFlatBorder)
         t.SetCellBorderStyle(qxtbColor);
-    if (t.FColors[qxtcBorderColor] == t.FColors[qxtcBorderLightColor])
+    if (t.GetColor(qxtcBorderColor) == t.GetColor(qxtcBorderLightColor))
         t.SetBorderStyle(qxtbColor);
 
     SettleCellBorderColor(ti);
@@ -881,7 +881,7 @@ void TQXRTFReaderProperties::FinalizeTable(TQXRTFTableBuild& ti)
     SettleBordersAndSpacing(ti, style);
     ToContentWidths(ti);
     if (FAutoHideTableGridLines)
-        t.FOptions.Include(qxtoHideGridLines);
+        t.SetOptions(t.Options() + qxtoHideGridLines);
 }
 
 /// Rows and columns in which no cell starts are dropped; the cells that cover them shrink.

@@ -144,7 +144,7 @@ void TableRTFWriter::WriteRowWidth()
     if (best < 0)
         Write(fw::Format("\\trftsWidth2\\trwWidth%d", static_cast<int>(-std::int64_t(best) * 50)));
     else if (best == 0) {
-        if (FolianTableDefaultRTFAutofit || Table.FOptions.Has(qxtoRTFAllowAutofit))
+        if (FolianTableDefaultRTFAutofit || Table.Options().Has(qxtoRTFAllowAutofit))
             Write("\\trftsWidth1\\trautofit1");
         else {
             const int width = QX_UnitsToTwips(Table.GetWidth(&Style, Table.GetPixelsPerInch(), Table.MinLineWidth()),
@@ -173,7 +173,7 @@ void TableRTFWriter::WriteCellProperties(int r, int c)
             Write(fw::Format("\\clftsWidth2\\clwWidth%d", static_cast<int>(-std::int64_t(best) * 50)));
         else if (best == 0)
             Write("\\clftsWidth1");
-        else if (Table.FOptions.Has(qxtoRTFSaveCellPixelBestWidth))
+        else if (Table.Options().Has(qxtoRTFSaveCellPixelBestWidth))
             Write(fw::Format("\\clftsWidth3\\clwWidth%d",
                 Twips(double(best) + 2.0 * (double(Table.CellHPadding()) + Table.CellBorderWidth())
                     + std::min<TQXStyleLength>(0, Table.CellHSpacing()))));
@@ -242,7 +242,7 @@ void TableRTFWriter::WriteRowProperties(int r, bool nested)
     TQXStyleLength height = 0;
     bool ignoreContent = false;
     Table.Rows()->Get(r)->GetBestHeight(height, ignoreContent);
-    if (Table.FOptions.Has(qxtoIgnoreContentHeight))
+    if (Table.Options().Has(qxtoIgnoreContentHeight))
         ignoreContent = true;
     int h = Twips(height);
     if (ignoreContent)
@@ -322,7 +322,7 @@ void TableRTFWriter::WriteRows(bool hiddenParent, TQXRTFDocType docType)
 /// Lays the table out when it has no current layout, so that "\cellx" has boundaries to write.
 void PrepareTable(TQXTableItemInfo& table, TQXStyle& style)
 {
-    const bool modified = table.FState.Has(qxtsModified);
+    const bool modified = table.State().Has(qxtsModified);
     if (!modified && std::abs(table.Fmt->FWidth) > 0.001f && table.DrawItemNo >= 0)
         return;
     float width = -1;

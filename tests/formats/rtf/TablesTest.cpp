@@ -296,7 +296,7 @@ TEST(RTFTableWrite, RowsCellsAndMerges)
     table->Rows()->MergeCells(0, 1, 2, 1, true, false);
     table->Rows()->MergeCells(0, 0, 1, 2, true, false);
     table->SetBestWidth(-50);
-    table->FIntegerProperties[qxtipHeadingRowCount] = 1;
+    table->SetIntegerProperty(qxtipHeadingRowCount, 1);
     TQXUnicodeString text;
     x.Doc->AddItem(text, std::move(table));
     const std::string rtf = x.Write();
