@@ -146,8 +146,8 @@ TCustomFolianEdit* TQXTableItemInfo::GetEditedCell(int& row, int& col)
 bool TQXTableItemInfo::DoOnCellEditing(int row, int col, bool automatic)
 {
     bool allowEdit = true;
-    if (FOnCellEditing)
-        FOnCellEditing(this, row, col, automatic, allowEdit);
+    if (OnCellEditing)
+        OnCellEditing(this, row, col, automatic, allowEdit);
     return allowEdit;
 }
 
@@ -595,8 +595,8 @@ void TQXTableItemInfo::InplaceDeleted(bool clearing)
                     rootData->BuildJumpsInfo(true);
         }
     }
-    if (FOnCellEndEdit)
-        FOnCellEndEdit(this, row, col, clearNow);
+    if (OnCellEndEdit)
+        OnCellEndEdit(this, row, col, clearNow);
 }
 
 // ---- Undo across the two editors ----

@@ -35,7 +35,7 @@ float Px(TQXTableItemInfo& table, TQXStyleLength value)
 /// The layout lists cover the grid: both counts are positive and every list has an entry for each.
 bool HasLayout(const TQXTableItemInfo& table)
 {
-    const auto& fmt = *table.Fmt;
+    const auto& fmt = *table.GetFormattingInfo();
     const int rows = table.GetRowCount();
     const int cols = table.GetColCount();
     return rows > 0 && cols > 0 && fmt.RowStarts.Count() >= rows && fmt.RowHeights.Count() >= rows

@@ -218,7 +218,7 @@ struct TablePainter {
     void DrawTableLayer(TQXFMXCanvas& canvas, float dx, float dy)
     {
         const fw::TRectF whole(0, 0, 1e6f, 1e6f);
-        auto* background = T.FBackgroundProperties.get();
+        auto* background = T.BackgroundProperties();
         const fw::TAlphaColor color = T.GetColor(qxtcColor) ? BackColor(T.GetColor(qxtcColor)) : 0;
         if (background && background->IsVisible()) {
             const fw::TRectF owner = Moved(R, dx, dy);
@@ -234,16 +234,16 @@ struct TablePainter {
         if (IsEmpty(painted))
             return;
         const fw::TRectF owner = Moved(R, -ExtraX, -ExtraY);
-        if (T.FOnDrawBackground) {
+        if (T.OnDrawBackground) {
             bool doDefault = true;
-            T.FOnDrawBackground(&T, &Canvas, owner.Left, owner.Top, owner.Right, owner.Bottom, TableSelected, false,
+            T.OnDrawBackground(&T, &Canvas, owner.Left, owner.Top, owner.Right, owner.Bottom, TableSelected, false,
                 Printing, -1, -1, doDefault);
             if (!doDefault)
                 return;
         }
         const fw::TAlphaColor tableColor = T.GetColor(qxtcColor);
         const fw::TAlphaColor color = tableColor ? BackColor(tableColor) : 0;
-        auto* background = T.FBackgroundProperties.get();
+        auto* background = T.BackgroundProperties();
         if (State.Has(qxidsPrintSimulation) && SemiTransparent(background, tableColor, T.Opacity())) {
             DrawComposed(painted, [this](TQXFMXCanvas& canvas, float dx, float dy) { DrawTableLayer(canvas, dx, dy); });
             return;
@@ -327,7 +327,7 @@ struct TablePainter {
         const fw::TRectF r = Moved(R, -ExtraX, -ExtraY);
         T.DrawBorder(Canvas, r.Left, r.Top, r.Right, r.Bottom, T.BorderWidth(), T.GetColor(qxtcBorderLightColor),
             T.GetColor(qxtcBorderColor), Holder ? Holder->GetColor() : 0, T.BorderStyle(),
-            !T.Options().Has(qxtoHideGridLines), Editable, Printing, Clip, T.FVisibleBorders.get(), -1, -1, ColorMode,
+            !T.Options().Has(qxtoHideGridLines), Editable, Printing, Clip, T.VisibleBorders(), -1, -1, ColorMode,
             DarkMode, Style);
     }
 
@@ -354,9 +354,9 @@ struct TablePainter {
             color = SelColor;
             normal = false;
         }
-        if (T.FOnDrawBackground) {
+        if (T.OnDrawBackground) {
             bool doDefault = true;
-            T.FOnDrawBackground(&T, &Canvas, owner.Left, owner.Top, owner.Right, owner.Bottom, TableSelected,
+            T.OnDrawBackground(&T, &Canvas, owner.Left, owner.Top, owner.Right, owner.Bottom, TableSelected,
                 cell.State.Has(qxstCompletelySelected), Printing, row, col, doDefault);
             if (!doDefault)
                 return false;

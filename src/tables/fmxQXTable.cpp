@@ -506,7 +506,7 @@ void TQXTableItemInfo::AssignProperties(const TQXTableItemInfo& source)
     FPrintOptions = source.FPrintOptions;
     SetBestWidth(source.FBestWidth);
     SetBackgroundImage(source.GetBackgroundImage());
-    FBackgroundProperties->Assign(source.FBackgroundProperties.get());
+    FBackgroundProperties->Assign(source.BackgroundProperties());
     FBackgroundImageFileName = source.FBackgroundImageFileName;
     SetIntegerProperty(qxtipHeadingRowCount, source.FIntegerProperties[qxtipHeadingRowCount]);
     FTextRowSeparator = source.FTextRowSeparator;

@@ -259,17 +259,22 @@ public:
     /// What the user may do with the table.
     TQXTableOptions Options() const { return FOptions; }
     void SetOptions(TQXTableOptions value) { FOptions = value; }
-    TQXUnicodeString FBackgroundImageFileName;
-    fw::Owned<TQXTableBackgroundProperties> FBackgroundProperties;
-    fw::Owned<TQXBooleanRect> FVisibleBorders = fw::Make<TQXBooleanRect>(true);
-    std::unique_ptr<TQXTableStreamSaveInfo> FStreamSaveInfo; ///< Only while streamed.
-    std::unique_ptr<TQXTableStoredColWidths> FStoredColWidths; ///< Null until read.
-    TQXTableDrawBorderEvent FOnDrawBorder;
-    TQXTableDrawBackEvent FOnDrawBackground;
-    TQXCellEditingEvent FOnCellEditing;
-    TQXCellEndEditEvent FOnCellEndEdit;
-    /// The screen formatting record, of the class `GetFormattingInfoClass` answers.
-    fw::Owned<TQXTableItemFormattingInfo> Fmt;
+    /// The file name of the background picture, kept for writers; set as the extra string property
+    /// `qxespImageFileName`.
+    const TQXUnicodeString& BackgroundImageFileName() const { return FBackgroundImageFileName; }
+    /// The background picture and its placement; its own setters record undo while the table is inserted.
+    TQXTableBackgroundProperties* BackgroundProperties() const { return FBackgroundProperties.get(); }
+    /// The sides of the outer border that are drawn; set with `SetVisibleBorders` or, with undo,
+    /// `SetTableVisibleBorders`.
+    const TQXBooleanRect* VisibleBorders() const { return FVisibleBorders.get(); }
+    /// The parameters and results of the component stream in progress; null while none runs.
+    TQXTableStreamSaveInfo* StreamSaveInfo() const { return FStreamSaveInfo.get(); }
+    /// The column widths read from a stored document; null until read.
+    const TQXTableStoredColWidths* StoredColWidths() const { return FStoredColWidths.get(); }
+    TQXTableDrawBorderEvent OnDrawBorder;
+    TQXTableDrawBackEvent OnDrawBackground;
+    TQXCellEditingEvent OnCellEditing;
+    TQXCellEndEditEvent OnCellEndEdit;
 
     // ---- Hooks for subclasses (fmxQXTable.cpp); the table's own do nothing unless said ----
     virtual void AfterFormatting(TQXTableItemFormattingInfo& /*fmt*/) { }
@@ -323,6 +328,7 @@ public:
     /// Cells cannot be assigned from one another: raises the framework's assignment error for a slot that
     /// holds a cell.
     void SetCells(int row, int col, const TQXTableCellData* value);
+    /// The screen formatting record of the last layout.
     TQXTableItemFormattingInfo* GetFormattingInfo() const { return Fmt.get(); }
     float GetPixelsPerInch();
     /// Where the cell sits; (-1, -1) when it is not in the grid.
@@ -840,6 +846,8 @@ protected:
     void Dispose() override;
 
 private:
+    class SaveStateScope;
+
     /// A selection flag without a start position is dropped, with what a mouse selection holds.
     void RepairSelection();
 
@@ -895,6 +903,13 @@ private:
     std::array<fw::TAlphaColor, QXTableColorCount> FColors{};
     std::array<int, QXTableIntegerPropertyCount> FIntegerProperties{1, 1, 0};
     TQXTableOptions FOptions = QXTableDefaultOptions;
+    TQXUnicodeString FBackgroundImageFileName;
+    fw::Owned<TQXTableBackgroundProperties> FBackgroundProperties;
+    fw::Owned<TQXBooleanRect> FVisibleBorders = fw::Make<TQXBooleanRect>(true);
+    std::unique_ptr<TQXTableStreamSaveInfo> FStreamSaveInfo; ///< Only while streamed.
+    std::unique_ptr<TQXTableStoredColWidths> FStoredColWidths; ///< Null until read.
+    /// The screen formatting record, of the class `GetFormattingInfoClass` answers.
+    fw::Owned<TQXTableItemFormattingInfo> Fmt;
 
     /// The cell that the mouse last moved over.
     fw::Weak<TQXTableCellData> FLastCellMovedAbove;

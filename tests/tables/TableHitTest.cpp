@@ -27,7 +27,7 @@ struct HitTable {
     /// Starts, sizes and cell rectangles for the current grid and spans.
     void Lay()
     {
-        auto& fmt = *T->Fmt;
+        auto& fmt = *T->GetFormattingInfo();
         fmt.ColStarts.Clear();
         fmt.ColWidths.Clear();
         fmt.RowStarts.Clear();

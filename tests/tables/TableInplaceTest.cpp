@@ -239,7 +239,7 @@ TEST_F(TableInplaceTest, OpeningAsksTheHostAndTakesTheMainCellOfACoveredPosition
     Editor->Format();
     int asked = 0;
     bool allow = false;
-    table.FOnCellEditing = [&](TQXTableItemInfo*, int, int, bool, bool& allowEdit) {
+    table.OnCellEditing = [&](TQXTableItemInfo*, int, int, bool, bool& allowEdit) {
         ++asked;
         allowEdit = allow;
     };
@@ -260,7 +260,7 @@ TEST_F(TableInplaceTest, ClosingReportsWhetherTheDocumentIsCleared)
 {
     TQXTableItemInfo& table = Insert(2, 2);
     std::vector<std::pair<int, bool>> ends;
-    table.FOnCellEndEdit = [&](TQXTableItemInfo*, int row, int, bool clearing) { ends.emplace_back(row, clearing); };
+    table.OnCellEndEdit = [&](TQXTableItemInfo*, int row, int, bool clearing) { ends.emplace_back(row, clearing); };
     table.EditCell(1, 1);
     Driver.Type(u"k");
     table.DestroyInplace(true);
@@ -271,7 +271,7 @@ TEST_F(TableInplaceTest, ClosingReportsWhetherTheDocumentIsCleared)
     EXPECT_GT(table.GetCells(1, 1)->DrawItems.Count(), 0);
 
     table.EditCell(1, 1);
-    table.FOnCellEndEdit = [&](TQXTableItemInfo*, int row, int, bool clearing) { ends.emplace_back(row, clearing); };
+    table.OnCellEndEdit = [&](TQXTableItemInfo*, int row, int, bool clearing) { ends.emplace_back(row, clearing); };
     Editor->Clear();
     ASSERT_EQ(ends.size(), 2u);
     EXPECT_TRUE(ends[1].second);
@@ -297,7 +297,7 @@ TEST_F(TableInplaceTest, AHostThatClearsTheDocumentWhenTheCaretMovesMayDoSoAsThe
     Editor->OnCaretMove = {};
     again.EditCell(0, 0);
     cleared = false;
-    again.FOnCellEndEdit = [&](TQXTableItemInfo*, int, int, bool) {
+    again.OnCellEndEdit = [&](TQXTableItemInfo*, int, int, bool) {
         if (!std::exchange(cleared, true))
             Editor->Clear();
     };
@@ -440,10 +440,10 @@ TEST_F(TableInplaceTest, TypingLaysOutACellThatAnOperationChangedSinceAsAFullLay
     table.SetCellRotation(qxrotNone, 1, 1);
     Driver.Type(u"wider and wider and wider");
     ASSERT_NE(Open(table), nullptr);
-    const float partial = table.Fmt->RowHeights[1];
+    const float partial = table.GetFormattingInfo()->RowHeights[1];
     const int lines = table.GetCells(1, 1)->DrawItems.Count();
     Editor->Format();
-    EXPECT_EQ(table.Fmt->RowHeights[1], partial);
+    EXPECT_EQ(table.GetFormattingInfo()->RowHeights[1], partial);
     EXPECT_EQ(table.GetCells(1, 1)->DrawItems.Count(), lines);
 }
 
@@ -459,7 +459,7 @@ TEST_F(TableInplaceTest, TypingAfterAStyleChangedInPlaceMeasuresTheOtherCellsUnd
     Driver.Type(u"a few more words");
     ASSERT_NE(Open(table), nullptr);
     auto layout = [&] {
-        const auto& fmt = *table.Fmt;
+        const auto& fmt = *table.GetFormattingInfo();
         return std::vector<float>{fmt.ColWidths[0], fmt.ColWidths[1], fmt.ColWidths[2], fmt.RowHeights[1]};
     };
     const std::vector<float> partial = layout();

@@ -157,7 +157,7 @@ TEST(TableItem, AssignPropertiesLeavesCellsAndOuterBorders)
     source->SetBorderWidth(5);
     source->SetColor(qxtcLastRowColor, 0xFF00FF00);
     source->SetIntegerProperty(qxtipHeadingRowCount, 1);
-    source->FVisibleBorders->Left = false;
+    source->SetTableVisibleBorders(false, true, true, true);
     source->SetOptions({qxtoEditing});
     auto target = f.MakeFilled(2, 2);
     target->AssignProperties(*source);
@@ -165,7 +165,7 @@ TEST(TableItem, AssignPropertiesLeavesCellsAndOuterBorders)
     EXPECT_EQ(target->GetColor(qxtcLastRowColor), 0xFF00FF00u);
     EXPECT_EQ(target->GetIntegerProperty(qxtipHeadingRowCount), 1);
     EXPECT_EQ(target->Options(), TQXTableOptions{qxtoEditing});
-    EXPECT_TRUE(target->FVisibleBorders->Left);
+    EXPECT_TRUE(target->VisibleBorders()->Left);
     EXPECT_EQ(target->GetRowCount(), 2);
     EXPECT_EQ(TableFixture::Texts(*target->GetCells(1, 1)), "1,1");
 }

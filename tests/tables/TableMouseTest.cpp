@@ -63,7 +63,8 @@ protected:
     /// Where vertical rule `k` lies exactly, from the hit test.
     float VerticalRule(TQXTableItemInfo& t, int k)
     {
-        const float x = k == t.GetColCount() ? t.Fmt->FWidth - 1 : t.Fmt->ColStarts[k] - 1;
+        const float x
+            = k == t.GetColCount() ? t.GetFormattingInfo()->FWidth - 1 : t.GetFormattingInfo()->ColStarts[k] - 1;
         float minX = 0;
         float zero = 0;
         EXPECT_EQ(t.GetVerticalRuleNo(x, minX, zero, true), k);
@@ -74,7 +75,7 @@ protected:
     {
         float minY = 0;
         float zero = 0;
-        EXPECT_EQ(t.GetHorizontalRuleNo(t.Fmt->RowStarts[k] - 1, minY, zero, true), k);
+        EXPECT_EQ(t.GetHorizontalRuleNo(t.GetFormattingInfo()->RowStarts[k] - 1, minY, zero, true), k);
         return zero;
     }
 
@@ -100,11 +101,11 @@ protected:
 TEST_F(TableMouseTest, DraggingARuleBetweenFixedColumnsKeepsTheTableWidthInOneStep)
 {
     auto& t = Insert(1, 3, 100);
-    const float width = t.Fmt->FWidth;
-    const float w0 = t.Fmt->ColWidths[0];
-    const float w1 = t.Fmt->ColWidths[1];
+    const float width = t.GetFormattingInfo()->FWidth;
+    const float w0 = t.GetFormattingInfo()->ColWidths[0];
+    const float w1 = t.GetFormattingInfo()->ColWidths[1];
     const float rule = VerticalRule(t, 1);
-    const float y = t.Fmt->RowStarts[0] + 5;
+    const float y = t.GetFormattingInfo()->RowStarts[0] + 5;
 
     // A press and a release at the same place change nothing.
     Driver.Click(At(t, rule, y));
@@ -113,25 +114,25 @@ TEST_F(TableMouseTest, DraggingARuleBetweenFixedColumnsKeepsTheTableWidthInOneSt
 
     Driver.Drag(At(t, rule, y), At(t, rule + 30, y));
     Editor->Format();
-    EXPECT_NEAR(t.Fmt->ColWidths[0], w0 + 30, 1);
-    EXPECT_NEAR(t.Fmt->ColWidths[1], w1 - 30, 1);
-    EXPECT_NEAR(t.Fmt->FWidth, width, 1);
+    EXPECT_NEAR(t.GetFormattingInfo()->ColWidths[0], w0 + 30, 1);
+    EXPECT_NEAR(t.GetFormattingInfo()->ColWidths[1], w1 - 30, 1);
+    EXPECT_NEAR(t.GetFormattingInfo()->FWidth, width, 1);
     EXPECT_EQ(t.ResizingLine(), nullptr);
     EXPECT_FALSE(Data().UsingThisXorDrawing(TQXXorDrawingEvent(&t, &TQXTableItemInfo::XorDrawing)));
     ASSERT_EQ(Editor->UndoAction(), qxutResize);
     Editor->Undo();
     Editor->Format();
-    EXPECT_NEAR(t.Fmt->ColWidths[0], w0, 0.01);
-    EXPECT_NEAR(t.Fmt->ColWidths[1], w1, 0.01);
+    EXPECT_NEAR(t.GetFormattingInfo()->ColWidths[0], w0, 0.01);
+    EXPECT_NEAR(t.GetFormattingInfo()->ColWidths[1], w1, 0.01);
     EXPECT_EQ(Editor->UndoAction(), qxutNone);
     Host.Advance(1000);
 
     // With Shift at the press the next column keeps its width and the table grows.
     Driver.Drag(At(t, rule, y), At(t, rule + 30, y), 4, fw::mbLeft, {ssShift});
     Editor->Format();
-    EXPECT_NEAR(t.Fmt->ColWidths[0], w0 + 30, 1);
-    EXPECT_NEAR(t.Fmt->ColWidths[1], w1, 0.01);
-    EXPECT_NEAR(t.Fmt->FWidth, width + 30, 1);
+    EXPECT_NEAR(t.GetFormattingInfo()->ColWidths[0], w0 + 30, 1);
+    EXPECT_NEAR(t.GetFormattingInfo()->ColWidths[1], w1, 0.01);
+    EXPECT_NEAR(t.GetFormattingInfo()->FWidth, width + 30, 1);
 }
 
 TEST_F(TableMouseTest, AHostThatClearsTheDocumentWhenARuleDragChangesTheTable)
@@ -145,7 +146,7 @@ TEST_F(TableMouseTest, AHostThatClearsTheDocumentWhenARuleDragChangesTheTable)
         fw::Weak<TQXTableItemInfo> alive(&t);
         t.EditCell(0, 0);
         const float rule = VerticalRule(t, 1);
-        const float y = t.Fmt->RowStarts[0] + 5;
+        const float y = t.GetFormattingInfo()->RowStarts[0] + 5;
         bool cleared = false;
         auto clear = [&] {
             if (alive && Editor->UndoAction() == qxutResize && !std::exchange(cleared, true))
@@ -173,7 +174,7 @@ TEST_F(TableMouseTest, ADraggedRuleIsShownAndStopsAtItsColumnStart)
 {
     auto& t = Insert(1, 2, 100);
     const float rule = VerticalRule(t, 1);
-    const float y = t.Fmt->RowStarts[0] + 5;
+    const float y = t.GetFormattingInfo()->RowStarts[0] + 5;
     Driver.MouseDown(At(t, rule, y));
     ASSERT_NE(t.ResizingLine(), nullptr);
     EXPECT_EQ(t.ResizingLine()->LineType, fw::ltLeft);
@@ -182,8 +183,8 @@ TEST_F(TableMouseTest, ADraggedRuleIsShownAndStopsAtItsColumnStart)
     Driver.MoveTo(At(t, rule + 15, y), {fw::ssLeft});
     EXPECT_TRUE(t.ResizingLine()->Visible());
     EXPECT_NEAR(t.ResizingLine()->Position().X, dli->Left + rule + 15, 1);
-    Driver.MoveTo(At(t, t.Fmt->ColStarts[0] - 30, y), {fw::ssLeft});
-    EXPECT_NEAR(t.ResizingLine()->Position().X, dli->Left + t.Fmt->ColStarts[0], 1);
+    Driver.MoveTo(At(t, t.GetFormattingInfo()->ColStarts[0] - 30, y), {fw::ssLeft});
+    EXPECT_NEAR(t.ResizingLine()->Position().X, dli->Left + t.GetFormattingInfo()->ColStarts[0], 1);
     Driver.MouseUp(At(t, rule + 15, y));
     EXPECT_EQ(t.ResizingLine(), nullptr);
     EXPECT_EQ(Editor->UndoAction(), qxutResize);
@@ -193,9 +194,9 @@ TEST_F(TableMouseTest, RulesStopAtTheirColumnStartAndPercentColumnsStayPercentag
 {
     auto& t = Insert(1, 2, 100);
     const float rule = VerticalRule(t, 1);
-    const float y = t.Fmt->RowStarts[0] + 5;
+    const float y = t.GetFormattingInfo()->RowStarts[0] + 5;
     // Past the start of its column the column gets the least width there is.
-    Driver.Drag(At(t, rule, y), At(t, t.Fmt->ColStarts[0] - 20, y));
+    Driver.Drag(At(t, rule, y), At(t, t.GetFormattingInfo()->ColStarts[0] - 20, y));
     EXPECT_EQ(t.GetCells(0, 0)->FBestWidth, 1);
     Editor->Undo();
     Editor->Format();
@@ -214,12 +215,12 @@ TEST_F(TableMouseTest, RulesStopAtTheirColumnStartAndPercentColumnsStayPercentag
 TEST_F(TableMouseTest, DraggingARowRuleSetsTheRowsHeightInOneStep)
 {
     auto& t = Insert(3, 2);
-    const float h0 = t.Fmt->RowHeights[0];
+    const float h0 = t.GetFormattingInfo()->RowHeights[0];
     const float rule = HorizontalRule(t, 1);
-    const float x = t.Fmt->ColStarts[0] + 10;
+    const float x = t.GetFormattingInfo()->ColStarts[0] + 10;
     Driver.Drag(At(t, x, rule), At(t, x, rule + 25));
     Editor->Format();
-    EXPECT_NEAR(t.Fmt->RowHeights[0], h0 + 25, 1);
+    EXPECT_NEAR(t.GetFormattingInfo()->RowHeights[0], h0 + 25, 1);
     EXPECT_GT(t.GetCells(0, 0)->FBestHeight, 0);
     EXPECT_EQ(t.GetCells(0, 1)->FBestHeight, t.GetCells(0, 0)->FBestHeight);
     EXPECT_EQ(t.GetCells(1, 0)->FBestHeight, 0);
@@ -246,7 +247,7 @@ TEST_F(TableMouseTest, MergedCellsEndingInAResizedRowOrColumnTakeTheirShare)
     wide.Changed();
     Editor->Format();
     const TQXHTMLLength before = wide.GetCells(0, 0)->FBestWidth;
-    wide.ResizeCol(1, wide.Fmt->ColWidths[1] + 40, true);
+    wide.ResizeCol(1, wide.GetFormattingInfo()->ColWidths[1] + 40, true);
     EXPECT_GT(wide.GetCells(0, 0)->FBestWidth, before);
     EXPECT_GT(wide.GetCells(1, 1)->FBestWidth, 100);
     EXPECT_EQ(wide.GetCells(1, 0)->FBestWidth, 100);
@@ -257,7 +258,7 @@ TEST_F(TableMouseTest, MergedCellsEndingInAResizedRowOrColumnTakeTheirShare)
                 cell->FBestWidth = -20;
     wide.Changed();
     Editor->Format();
-    wide.ResizeCol(1, wide.Fmt->ColWidths[1], true);
+    wide.ResizeCol(1, wide.GetFormattingInfo()->ColWidths[1], true);
     EXPECT_LT(wide.GetCells(1, 1)->FBestWidth, 0);
     EXPECT_EQ(wide.GetCells(0, 0)->FBestWidth, 0); // its column's own cells carry the percentage
 
@@ -272,8 +273,8 @@ TEST_F(TableMouseTest, MergedCellsEndingInAResizedRowOrColumnTakeTheirShare)
 TEST_F(TableMouseTest, CursorsOverRulesAndBorders)
 {
     auto& t = Insert(2, 3);
-    const float midY = t.Fmt->RowStarts[0] + t.Fmt->RowHeights[0] / 2;
-    const float midX = t.Fmt->ColStarts[1] + t.Fmt->ColWidths[1] / 2;
+    const float midY = t.GetFormattingInfo()->RowStarts[0] + t.GetFormattingInfo()->RowHeights[0] / 2;
+    const float midX = t.GetFormattingInfo()->ColStarts[1] + t.GetFormattingInfo()->ColWidths[1] / 2;
     struct Case {
         float x, y;
         fw::TCursor cursor;
@@ -299,12 +300,12 @@ TEST_F(TableMouseTest, CursorsOverRulesAndBorders)
 TEST_F(TableMouseTest, APressOnABorderSelectsItsColumnOrRow)
 {
     auto& t = Insert(3, 3);
-    Driver.Click(At(t, t.Fmt->ColStarts[2] + 10, 1));
+    Driver.Click(At(t, t.GetFormattingInfo()->ColStarts[2] + 10, 1));
     EXPECT_EQ(Marks(t), "001/001/001");
     EXPECT_EQ(Data().PartialSelectedItem(), &t);
     EXPECT_TRUE(t.PartiallySelected());
 
-    Driver.Click(At(t, 1, t.Fmt->RowStarts[1] + 5));
+    Driver.Click(At(t, 1, t.GetFormattingInfo()->RowStarts[1] + 5));
     EXPECT_EQ(Marks(t), "000/111/000");
     int top = 0, left = 0, colSpan = 0, rowSpan = 0;
     ASSERT_TRUE(t.GetNormalizedSelectionBounds(false, top, left, colSpan, rowSpan));
@@ -432,7 +433,8 @@ TEST_F(TableMouseTest, AHostThatClearsTheDocumentAsTheMouseClosesTheCellEditor)
     const Case cases[] = {
         {"a middle press in another cell", [&](TQXTableItemInfo& t) { Driver.Click(InCell(t, 1, 1), fw::mbMiddle); }},
         {"a press in another cell", [&](TQXTableItemInfo& t) { Driver.Click(InCell(t, 1, 1)); }},
-        {"a press on the top border", [&](TQXTableItemInfo& t) { Driver.Click(At(t, t.Fmt->ColStarts[1] + 10, 1)); }},
+        {"a press on the top border",
+            [&](TQXTableItemInfo& t) { Driver.Click(At(t, t.GetFormattingInfo()->ColStarts[1] + 10, 1)); }},
         {"deselecting", [](TQXTableItemInfo& t) { t.Deselect(); }},
     };
     for (const Case& c : cases) {
@@ -442,7 +444,7 @@ TEST_F(TableMouseTest, AHostThatClearsTheDocumentAsTheMouseClosesTheCellEditor)
         fw::Weak<TQXTableItemInfo> alive(&t);
         t.EditCell(0, 0);
         bool cleared = false;
-        t.FOnCellEndEdit = [&](TQXTableItemInfo*, int, int, bool clearing) {
+        t.OnCellEndEdit = [&](TQXTableItemInfo*, int, int, bool clearing) {
             if (!clearing && !std::exchange(cleared, true))
                 Editor->Clear();
         };
@@ -536,8 +538,8 @@ TEST_F(TableMouseTest, TheCaretEntersTheCellOnItsSide)
             editor->EditData()->GetSelectionBoundsEx(startNo, startOffs, endNo, endOffs, true);
         return std::to_string(row) + "," + std::to_string(col) + ":" + std::to_string(startOffs);
     };
-    const float col0 = t.Fmt->ColStarts[0] + 1;
-    const float col1 = t.Fmt->ColStarts[1] + 1;
+    const float col0 = t.GetFormattingInfo()->ColStarts[0] + 1;
+    const float col1 = t.GetFormattingInfo()->ColStarts[1] + 1;
     struct Case {
         TQXEnterDirection from;
         float x;
@@ -558,7 +560,7 @@ TEST_F(TableMouseTest, TheCaretEntersTheCellOnItsSide)
         EXPECT_EQ(edited(), c.edited);
     }
     t.DestroyInplace(true);
-    EXPECT_FALSE(t.EnterItem(qxedTop, t.Fmt->FWidth + 50));
+    EXPECT_FALSE(t.EnterItem(qxedTop, t.GetFormattingInfo()->FWidth + 50));
     t.SetOptions(t.Options() - qxtoEditing);
     EXPECT_FALSE(t.EnterItem(qxedLeft, 0));
 
@@ -794,7 +796,7 @@ TEST_F(TableMouseTest, SelectedCellsAreDrawnSelected)
 TEST_F(TableMouseTest, ShiftArrowsMoveTheEndOfASelectionWithinTheTable)
 {
     auto& t = Insert(2, 3);
-    Driver.Click(At(t, t.Fmt->ColStarts[0] + 10, 1)); // the first column
+    Driver.Click(At(t, t.GetFormattingInfo()->ColStarts[0] + 10, 1)); // the first column
     ASSERT_EQ(Marks(t), "100/100");
     struct Step {
         std::uint16_t key;

@@ -132,7 +132,7 @@ TEST_F(TableMultiCellTest, TheHostRefusesACellAndAMergedCellCountsOnce)
     Editor->AddItem({}, fw::Owned<TCustomQXItemInfo>(table.release()));
     Editor->Format();
     int asked = 0;
-    raw->FOnCellEditing = [&](TQXTableItemInfo*, int row, int col, bool automatic, bool& allow) {
+    raw->OnCellEditing = [&](TQXTableItemInfo*, int row, int col, bool automatic, bool& allow) {
         EXPECT_TRUE(automatic);
         ++asked;
         allow = !(row == 1 && col == 1);

@@ -13,7 +13,9 @@
 #include "framework/core/fwException.h"
 #include "framework/core/fwStream.h"
 
+#include <functional>
 #include <string>
+#include <utility>
 
 namespace folian {
 namespace {
@@ -184,7 +186,10 @@ TEST(TableQxf, PropertiesColoursAndRowsSurviveTextAndBinaryDocuments)
         table->SetBorderWidth(3);
         table->SetCellPadding(4);
         table->SetOptions(table->Options() + qxtoHideGridLines);
-        table->FVisibleBorders->Left = false;
+        TQXBooleanRect sides;
+        sides.Assign(table->VisibleBorders());
+        sides.Left = false;
+        table->SetVisibleBorders(&sides);
         table->SetIntegerProperty(qxtipHeadingRowCount, 1);
         table->Rows()->Get(1)->FVAlign = qxcBottom;
         table->Rows()->Get(1)->FPageBreakBefore = true;
@@ -204,8 +209,8 @@ TEST(TableQxf, PropertiesColoursAndRowsSurviveTextAndBinaryDocuments)
         EXPECT_EQ(loaded->CellHPadding(), 4);
         EXPECT_EQ(loaded->CellVPadding(), 4);
         EXPECT_TRUE(loaded->Options().Has(qxtoHideGridLines));
-        EXPECT_FALSE(loaded->FVisibleBorders->Left);
-        EXPECT_TRUE(loaded->FVisibleBorders->Top);
+        EXPECT_FALSE(loaded->VisibleBorders()->Left);
+        EXPECT_TRUE(loaded->VisibleBorders()->Top);
         EXPECT_EQ(loaded->GetIntegerProperty(qxtipHeadingRowCount), 1);
         EXPECT_EQ(loaded->Rows()->Get(1)->FVAlign, qxcBottom);
         EXPECT_TRUE(loaded->Rows()->Get(1)->FPageBreakBefore);
@@ -228,14 +233,14 @@ TEST(TableQxf, TheRecordLines)
 {
     QxfRoundTrip t;
     auto table = t.MakeFilled(1, 1);
-    table->FBackgroundImageFileName = u"back.png";
+    table->SetExtraStrProperty(qxespImageFileName, u"back.png");
     const std::string bytes = t.SaveDocument(std::move(table), false, false);
     // Header, text, "filename", picture mode, stream: four lines after the header; the empty tail leaves a blank.
     EXPECT_NE(bytes.find("-60 4 0 0 0 0 \r\n"), std::string::npos) << bytes;
     EXPECT_NE(bytes.find("filename=back.png\r\n2\r\n54504630"), std::string::npos) << bytes;
     auto* loaded = t.LoadDocument(bytes);
     ASSERT_NE(loaded, nullptr);
-    EXPECT_EQ(loaded->FBackgroundImageFileName, u"back.png");
+    EXPECT_EQ(loaded->BackgroundImageFileName(), u"back.png");
 }
 
 TEST(TableQxf, ANestedTableSurvives)
@@ -298,7 +303,7 @@ TEST(TableQxf, StreamsThatMustBeRefused)
         auto table = fw::Make<TQXTableItemInfo>(1, 1, &f.Doc);
         EXPECT_THROW(Load(*table, c.Bytes), fw::EReadError);
         EXPECT_TRUE(GridIsSound(*table));
-        EXPECT_EQ(table->FStreamSaveInfo, nullptr);
+        EXPECT_EQ(table->StreamSaveInfo(), nullptr);
     }
 }
 
@@ -348,15 +353,38 @@ TEST(TableQxf, NoRowsEmptiesOnlyATableThatMayBeReplaced)
     EXPECT_EQ(saved.substr(saved.size() - 6), Short("C") + Int8(0) + std::string(2, '\0'));
 }
 
+/// A table whose own entries run `Nested` once, in the middle of the table's stream.
+class NestingTable : public TQXTableItemInfo {
+    FW_CLASS(NestingTable, TQXTableItemInfo)
+
+public:
+    using TQXTableItemInfo::TQXTableItemInfo;
+    std::function<void()> Nested;
+
+    void DefineProperties(fw::TFiler& filer) override
+    {
+        TQXTableItemInfo::DefineProperties(filer);
+        if (auto nested = std::exchange(Nested, nullptr))
+            nested();
+    }
+};
+
 TEST(TableQxf, AStreamOfTheTableCannotStartWhileOneRuns)
 {
     TableFixture f;
-    auto table = fw::Make<TQXTableItemInfo>(1, 1, &f.Doc);
-    table->FStreamSaveInfo = std::make_unique<TQXTableStreamSaveInfo>();
+    auto table = fw::Make<NestingTable>(1, 1, &f.Doc);
+    bool ran = false;
+    table->Nested = [&] {
+        ran = true;
+        ASSERT_NE(table->StreamSaveInfo(), nullptr);
+        fw::TMemoryStream inner;
+        EXPECT_THROW(table->SaveToStream(inner), EFolianError);
+        EXPECT_THROW(Load(*table, TableStream(Cells(1, 1))), EFolianError);
+    };
     fw::TMemoryStream stream;
-    EXPECT_THROW(table->SaveToStream(stream), EFolianError);
-    EXPECT_THROW(Load(*table, TableStream(Cells(1, 1))), EFolianError);
-    table->FStreamSaveInfo.reset();
+    table->SaveToStream(stream);
+    EXPECT_TRUE(ran);
+    EXPECT_EQ(table->StreamSaveInfo(), nullptr);
     EXPECT_THROW(table->SaveRowsToStream(stream, 1, 5, false), EFolianError);
 }
 
@@ -365,13 +393,13 @@ TEST(TableQxf, StoredColumnWidths)
     TableFixture f;
     auto table = fw::Make<TQXTableItemInfo>(1, 2, &f.Doc);
     EXPECT_TRUE(table->SetExtraCustomProperty("colwidths", u"96 500 200 300"));
-    ASSERT_NE(table->FStoredColWidths, nullptr);
-    EXPECT_EQ(table->FStoredColWidths->ppxDevice, 96);
-    EXPECT_EQ(table->FStoredColWidths->TableWidth, 500);
-    ASSERT_EQ(table->FStoredColWidths->ColWidths.Count(), 2);
-    EXPECT_EQ(table->FStoredColWidths->ColWidths[1], 300);
+    ASSERT_NE(table->StoredColWidths(), nullptr);
+    EXPECT_EQ(table->StoredColWidths()->ppxDevice, 96);
+    EXPECT_EQ(table->StoredColWidths()->TableWidth, 500);
+    ASSERT_EQ(table->StoredColWidths()->ColWidths.Count(), 2);
+    EXPECT_EQ(table->StoredColWidths()->ColWidths[1], 300);
     EXPECT_TRUE(table->SetExtraCustomProperty("colwidths", u"96"));
-    EXPECT_EQ(table->FStoredColWidths->ColWidths.Count(), 0);
+    EXPECT_EQ(table->StoredColWidths()->ColWidths.Count(), 0);
     EXPECT_FALSE(table->SetExtraCustomProperty("rowheights", u"1 2"));
 }
 

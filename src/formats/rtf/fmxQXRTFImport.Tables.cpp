@@ -442,17 +442,20 @@ void TQXRTFRowPlacement::GatherStatistics()
     TQXRTFTableBuild& ti = Build;
     TQXRTFRowProperties& rp = Props;
     // Spacing
+    TQXBooleanRect sides;
+    sides.Assign(Table.VisibleBorders());
     if (rp.GetUseSpacing(rtf_side_Top)) {
         if (Row == 0) {
             ti.VBorderSpacing1Tw = rp.GetSpacingTw(rtf_side_Top);
             ti.UseBorderVSpacing = true;
-            Table.FVisibleBorders->Top = HasBorder(rp.Border(), rtf_side_Top);
-            Table.FVisibleBorders->Left = HasBorder(rp.Border(), rtf_side_Left);
-            Table.FVisibleBorders->Right = HasBorder(rp.Border(), rtf_side_Right);
+            sides.Top = HasBorder(rp.Border(), rtf_side_Top);
+            sides.Left = HasBorder(rp.Border(), rtf_side_Left);
+            sides.Right = HasBorder(rp.Border(), rtf_side_Right);
         } else
             ti.VSpacingTw += rp.GetSpacingTw(rtf_side_Top);
     }
-    Table.FVisibleBorders->Bottom = HasBorder(rp.Border(), rtf_side_Bottom);
+    sides.Bottom = HasBorder(rp.Border(), rtf_side_Bottom);
+    Table.SetVisibleBorders(&sides);
     ti.VSpacingTw += ti.VBorderSpacing2Tw;
     auto usesNonNegative = [&](TQXRTFSide side) { return rp.GetUseSpacing(side) && rp.GetSpacingTw(side) >= 0; };
     if (usesNonNegative(rtf_side_Left) || usesNonNegative(rtf_side_Right))
@@ -801,15 +804,16 @@ void SettleBordersAndSpacing(TQXRTFTableBuild& ti, TQXStyle& style)
     if (outerCount > 0) {
         const int all = ti.OutermostCount[0] + ti.OutermostCount[1] + ti.OutermostCount[2] + ti.OutermostCount[3];
         if (t.CellBorderWidth() != 0 || (all >= 2 * (rows + cols) && !(rows == 1 && cols == 1))) {
-            TQXBooleanRect& v = *t.FVisibleBorders;
             auto exceeds = [&](TQXRTFSide side) {
                 return ti.OutermostCount[side] > 0
                     && emu(double(ti.OutermostWidthEMU[side]) / ti.OutermostCount[side]) > t.CellBorderWidth();
             };
+            TQXBooleanRect v;
             v.Left = exceeds(rtf_side_Left);
             v.Top = exceeds(rtf_side_Top);
             v.Right = exceeds(rtf_side_Right);
             v.Bottom = exceeds(rtf_side_Bottom);
+            t.SetVisibleBorders(&v);
         } else {
             t.SetCellBorderWidth(t.BorderWidth());
             t.SetBorderWidth(0);

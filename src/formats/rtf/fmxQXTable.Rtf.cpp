@@ -217,7 +217,7 @@ void TableRTFWriter::WriteCellProperties(int r, int c)
     }
     if (auto* events = Doc.GetRootEvents())
         Write(events->GetExtraRTFCode(qx_rtfs_CellProps, &Table, r, c, false));
-    const TQXTableItemFormattingInfo& fmt = *Table.Fmt;
+    const TQXTableItemFormattingInfo& fmt = *Table.GetFormattingInfo();
     const int l = std::min(mc + m->FColSpan - 1, fmt.ColStarts.Count() - 1);
     double e = 0;
     if (l >= 0) {
@@ -268,7 +268,7 @@ void TableRTFWriter::WriteRowProperties(int r, bool nested)
     else
         Write(fw::Format("\\foliantbwtw%d", Twips(Table.BestWidth())));
     SaveBorder(Table.BorderStyle(), Table.BorderWidth(), Table.GetColor(qxtcBorderColor),
-        Table.GetColor(qxtcBorderLightColor), Table.FVisibleBorders.get(), "tr", -1, -1, nullptr);
+        Table.GetColor(qxtcBorderLightColor), Table.VisibleBorders(), "tr", -1, -1, nullptr);
     if (fw::TAlphaColor color = Table.GetColor(qxtcColor); color != 0)
         if (int index = ColorIndex(color); index >= 0)
             Write(fw::Format("\\trcbpat%d", index));
@@ -323,7 +323,7 @@ void TableRTFWriter::WriteRows(bool hiddenParent, TQXRTFDocType docType)
 void PrepareTable(TQXTableItemInfo& table, TQXStyle& style)
 {
     const bool modified = table.State().Has(qxtsModified);
-    if (!modified && std::abs(table.Fmt->FWidth) > 0.001f && table.DrawItemNo >= 0)
+    if (!modified && std::abs(table.GetFormattingInfo()->FWidth) > 0.001f && table.DrawItemNo >= 0)
         return;
     float width = -1;
     if (auto* formatted = dynamic_cast<TCustomQXFormattedData*>(table.Rows()->FMainQXData))
