@@ -154,7 +154,7 @@ TEST(TableCell, AnswersForItsPositionAndTable)
     EXPECT_EQ(cell->GetParentData(), &f.Doc);
     EXPECT_EQ(cell->GetQXStyle(), f.Doc.GetQXStyle());
     EXPECT_ANY_THROW(cell->SetFlags({}));
-    table->Rows()->Get(1)->FKeepTogether = true;
+    table->SetRowKeepTogether(true, 1);
     EXPECT_TRUE(cell->KeepTogether());
 }
 

@@ -193,7 +193,7 @@ TEST(TableGrid, InsertingRowsGrowsCrossingCellsAndCopiesTemplates)
     auto spanned = f.MakeFilled(2, 3);
     spanned->Rows()->MergeCells(0, 0, 2, 1, true, false);
     spanned->GetCells(0, 0)->FColor = 0xFFABCDEF;
-    spanned->Rows()->Get(0)->FVAlign = qxcBottom;
+    spanned->SetRowVAlign(qxcBottom, 0);
     spanned->Rows()->InsertRows(1, 1, 0, false);
     EXPECT_EQ(spanned->GetCells(1, 0)->FColSpan, 2);
     EXPECT_EQ(spanned->GetCells(1, 0)->FColor, 0xFFABCDEFu);

@@ -97,13 +97,13 @@ TEST(TableItem, PageBreaksBeforeRowsLeaveOutTheFirstBodyRow)
     TableFixture f;
     auto table = f.MakeFilled(4, 1);
     // A break before the first body row would give an empty page: it is not counted.
-    table->Rows()->Get(0)->FPageBreakBefore = true;
+    table->SetRowPageBreakBefore(true, 0);
     EXPECT_FALSE(table->RowsHavePageBreaksBefore(-1, -1));
     EXPECT_TRUE(table->RowsHavePageBreaksBefore(0, -1));
     table->SetIntegerProperty(qxtipHeadingRowCount, 1);
-    table->Rows()->Get(1)->FPageBreakBefore = true;
+    table->SetRowPageBreakBefore(true, 1);
     EXPECT_FALSE(table->RowsHavePageBreaksBefore(-1, -1));
-    table->Rows()->Get(2)->FPageBreakBefore = true;
+    table->SetRowPageBreakBefore(true, 2);
     EXPECT_TRUE(table->RowsHavePageBreaksBefore(-1, -1));
     EXPECT_FALSE(table->RowsHavePageBreaksBefore(3, 2));
 }

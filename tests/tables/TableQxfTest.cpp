@@ -191,8 +191,8 @@ TEST(TableQxf, PropertiesColoursAndRowsSurviveTextAndBinaryDocuments)
         sides.Left = false;
         table->SetVisibleBorders(&sides);
         table->SetIntegerProperty(qxtipHeadingRowCount, 1);
-        table->Rows()->Get(1)->FVAlign = qxcBottom;
-        table->Rows()->Get(1)->FPageBreakBefore = true;
+        table->SetRowVAlign(qxcBottom, 1);
+        table->SetRowPageBreakBefore(true, 1);
         table->GetCells(1, 0)->SetColor(0x40112233);
         table->GetCells(1, 0)->FBorderColor = 0xFF445566;
         table->GetCells(1, 0)->FVAlign = qxcMiddle;

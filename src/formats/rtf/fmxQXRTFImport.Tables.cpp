@@ -930,8 +930,8 @@ void TQXRTFReaderProperties::BuildTable(TQXRTFTableBuild& ti, int emptyStyleNo, 
     const int rows = ti.Rows(), cols = ti.Cols();
     t.Rows()->Reset(rows, rows > 0 ? cols : 0);
     for (int r = 0; r < rows; ++r) {
-        t.Rows()->Get(r)->FKeepTogether = ti.RowKeepTogether[r];
-        t.Rows()->Get(r)->FPageBreakBefore = ti.RowPageBreakBefore[r];
+        t.SetRowKeepTogether(ti.RowKeepTogether[r], r);
+        t.SetRowPageBreakBefore(ti.RowPageBreakBefore[r], r);
     }
     for (int r = 0; r < rows; ++r)
         for (int c = 0; c < cols; ++c) {
