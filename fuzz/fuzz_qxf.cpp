@@ -114,7 +114,7 @@ fw::Owned<TCustomQXItemInfo> SeedTable(TCustomQXData& doc)
             cell->Clear();
             cell->AddNL(u"cell", 0, 0);
         }
-    table->Rows()->MergeCells(0, 0, 2, 2, true, true);
+    table->MergeCells(0, 0, 2, 2, true);
     table->SetColor(qxtcColor, 0x80FFFFFF);
     table->SetBorderWidth(2);
     table->SetIntegerProperty(qxtipHeadingRowCount, 1);

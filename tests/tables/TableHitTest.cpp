@@ -140,7 +140,7 @@ TEST(TableHit, RowsColumnsAndCrossings)
 TEST(TableHit, CellsAreFoundThroughTheirMainCellAndBordersAreOutside)
 {
     HitTable h(3, 3);
-    h.T->Rows()->MergeCells(1, 1, 2, 2, true, false);
+    h.T->MergeCells(1, 1, 2, 2, true);
     h.Lay();
     int row = -1;
     int col = -1;

@@ -85,7 +85,7 @@ TEST(TableItem, HeadingRows)
     }
     // A cell of row 0 reaching into row 1 keeps the table from being split after row 0.
     auto tall = f.MakeFilled(4, 2);
-    tall->Rows()->MergeCells(0, 0, 1, 2, true, false);
+    tall->MergeCells(0, 0, 1, 2, true);
     tall->SetIntegerProperty(qxtipHeadingRowCount, 1);
     EXPECT_EQ(tall->GetRealHeadingRowCount(), 0);
     tall->SetIntegerProperty(qxtipHeadingRowCount, 2);
@@ -193,7 +193,7 @@ TEST(TableItem, CellSettersAtCoveredPositionsActOnTheCoveringCell)
 {
     TableFixture f;
     auto table = f.MakeFilled(2, 2);
-    table->Rows()->MergeCells(0, 0, 2, 2, true, false);
+    table->MergeCells(0, 0, 2, 2, true);
     ASSERT_EQ(table->GetCells(1, 1), nullptr);
     table->SetCellHint(u"covered", 1, 1);
     table->SetCellBestWidth(120, 0, 1);

@@ -131,7 +131,7 @@ TEST_F(TableLayout, SpanningWidthsGrowTheLowestLevelFirst)
 {
     // Row 0: one cell over both columns, 300 wide. Row 1: an automatic cell and one 50 wide.
     auto table = F.MakeFilled(2, 2);
-    table->Rows()->MergeCells(0, 0, 2, 1, true, false);
+    table->MergeCells(0, 0, 2, 1, true);
     table->GetCells(0, 0)->FBestWidth = 300;
     table->GetCells(1, 1)->FBestWidth = 50;
     ASSERT_FALSE(table->IsFixedWidthTable());
@@ -150,7 +150,7 @@ TEST_F(TableLayout, ConstrainedMinimumsKeepAbsoluteColumnsWhereTheyCan)
 {
     // Row 0: one cell over both columns. Row 1: a column 50 wide and one automatic (or 100 wide).
     auto table = F.MakeFilled(2, 2);
-    table->Rows()->MergeCells(0, 0, 2, 1, true, false);
+    table->MergeCells(0, 0, 2, 1, true);
     table->GetCells(1, 0)->FBestWidth = 50;
     const float hp = static_cast<float>(table->CellHPadding());
     const float sep = static_cast<float>(table->CellHSpacing() + 2 * table->CellBorderWidth());
@@ -260,7 +260,7 @@ TEST_F(TableLayout, StoredWidthsDecideOnlyWhenTheyFitTheGrid)
 TEST_F(TableLayout, RowSpanningCellsGrowTheRowsWithoutCellsOfTheirOwn)
 {
     auto table = F.MakeFilled(3, 2);
-    table->Rows()->MergeCells(0, 0, 1, 3, true, false);
+    table->MergeCells(0, 0, 1, 3, true);
     table->GetCells(0, 0)->FBestHeight = 200;
     Layout(*table, 400);
     const auto& fmt = *table->GetFormattingInfo();

@@ -126,7 +126,7 @@ TEST_F(TableMultiCellTest, AParagraphStyleOnASelectionWithTheWholeTableChangesEv
 TEST_F(TableMultiCellTest, TheHostRefusesACellAndAMergedCellCountsOnce)
 {
     auto table = MakeFilled(2, 2);
-    table->Rows()->MergeCells(0, 0, 1, 2, true, false);
+    table->MergeCells(0, 0, 1, 2, true);
     auto* raw = table.get();
     Editor->AddNL(u"before", 0, 0);
     Editor->AddItem({}, fw::Owned<TCustomQXItemInfo>(table.release()));

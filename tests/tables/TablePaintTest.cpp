@@ -124,7 +124,7 @@ TEST_F(TablePaint, TheBackgroundEventTakesOverACellOrTheTable)
 
 TEST_F(TablePaint, ACellSpanningIntoTheClipIsPaintedFromItsOwnRow)
 {
-    Table->Rows()->MergeCells(0, 0, 1, 2, true, true);
+    Table->MergeCells(0, 0, 1, 2, true);
     Table->GetCells(0, 0)->SetColor(Red);
     Layout();
     const float rowTop = 10 + Table->GetFormattingInfo()->RowStarts[1];

@@ -152,7 +152,7 @@ TEST(TableQxf, MergedCellsAreWrittenOnceAndReadBack)
 {
     TableFixture f;
     auto table = f.MakeFilled(3, 3);
-    table->Rows()->MergeCells(0, 0, 2, 2, true, true);
+    table->MergeCells(0, 0, 2, 2, true);
     const std::string bytes = Save(*table);
     EXPECT_EQ(CountCellRecords(bytes), 6u);
     EXPECT_NE(bytes.find(Short("C") + Int8(3) + Int8(3) + "\x01" + Int8(2) + Int8(2)), std::string::npos);
@@ -180,7 +180,7 @@ TEST(TableQxf, PropertiesColoursAndRowsSurviveTextAndBinaryDocuments)
         SCOPED_TRACE(binary ? "binary" : "text");
         QxfRoundTrip t;
         auto table = t.MakeFilled(2, 3);
-        table->Rows()->MergeCells(0, 1, 2, 2, true, true);
+        table->MergeCells(0, 1, 2, 2, true);
         table->SetColor(qxtcColor, 0x80FFFFFF);
         table->SetColor(qxtcOddRowsColor, 0xFF102030);
         table->SetBorderWidth(3);
@@ -248,7 +248,7 @@ TEST(TableQxf, ANestedTableSurvives)
     QxfRoundTrip t;
     auto outer = t.MakeFilled(2, 2);
     auto inner = t.MakeFilled(2, 1);
-    inner->Rows()->MergeCells(0, 0, 1, 2, true, true);
+    inner->MergeCells(0, 0, 1, 2, true);
     auto* cell = outer->GetCells(1, 1);
     cell->Clear();
     cell->AddItem({}, fw::Owned<TCustomQXItemInfo>(inner.release()));
@@ -311,7 +311,7 @@ TEST(TableQxf, ARowRangeAndItsRegion)
 {
     TableFixture f;
     auto table = f.MakeFilled(4, 2);
-    table->Rows()->MergeCells(0, 0, 1, 3, true, true);
+    table->MergeCells(0, 0, 1, 3, true);
     fw::TMemoryStream stream;
     table->SaveRowsToStream(stream, 1, 2, true);
     const std::string bytes(stream.View());
@@ -447,7 +447,7 @@ TEST(TableQxf, WithoutPictureBodiesTheHostIsAskedForTheTableAndEachCell)
     auto source = fw::Make<testing::TestDocument>();
     source->RootProperties->QXFOptions.Exclude(qxfoSavePicturesBody);
     auto table = MakeFilled(*source, 2, 2);
-    table->Rows()->MergeCells(0, 0, 2, 1, true, true);
+    table->MergeCells(0, 0, 2, 1, true);
     source->AddItem({}, fw::Owned<TCustomQXItemInfo>(table.release()));
     fw::TMemoryStream saved;
     ASSERT_TRUE(source->SaveQXFToStream(saved, false, 0, nullptr, nullptr, false));

@@ -28,7 +28,7 @@ TEST(TableSelection, NormalisingCoversTheCornersMergedCells)
 {
     TableFixture f;
     auto t = f.MakeFilled(4, 4);
-    t->Rows()->MergeCells(1, 1, 2, 2, true, false); // (1, 1) .. (2, 2)
+    t->MergeCells(1, 1, 2, 2, true); // (1, 1) .. (2, 2)
     EXPECT_EQ(Normalized(*t, 0, 0, 1, 1), (Rect{0, 0, 3, 3}));
     EXPECT_EQ(Normalized(*t, 2, 2, -2, -2), (Rect{0, 0, 3, 3})); // from a covered position up and left
     EXPECT_EQ(Normalized(*t, 3, 3, 0, 0), (Rect{3, 3, 1, 1}));
@@ -49,7 +49,7 @@ TEST(TableSelection, AMergedCellCountsWhenItsAreaMeetsTheSelection)
 {
     TableFixture f;
     auto t = f.MakeFilled(3, 3);
-    t->Rows()->MergeCells(0, 1, 1, 3, true, false); // column 1 over rows 0 .. 2
+    t->MergeCells(0, 1, 1, 3, true); // column 1 over rows 0 .. 2
     EXPECT_FALSE(t->IsCellSelected(0, 1));
     SetSelection(*t, 1, 0, 0, 2);
     int startRow = 0;
@@ -70,7 +70,7 @@ TEST(TableSelection, MarksFollowTheSelectionAndLeaveTheRestOfTheTable)
 {
     TableFixture f;
     auto t = f.MakeFilled(4, 4);
-    t->Rows()->MergeCells(1, 2, 2, 2, true, false); // (1, 2) .. (2, 3)
+    t->MergeCells(1, 2, 2, 2, true); // (1, 2) .. (2, 3)
     auto marked = [&] {
         std::string s;
         for (int r = 0; r < 4; ++r) {
@@ -105,7 +105,7 @@ TEST(TableSelection, FocusPositionsAreCheckedAgainstTheGrid)
 {
     TableFixture f;
     auto t = f.MakeFilled(2, 2);
-    t->Rows()->MergeCells(0, 0, 2, 1, true, false);
+    t->MergeCells(0, 0, 2, 1, true);
     struct Case {
         int Row, Col;
         bool Kept;
@@ -184,7 +184,7 @@ TEST(TableSelection, SavedBoundsTakeInTheMergedCellsOnTheEdges)
 {
     TableFixture f;
     auto t = f.MakeFilled(3, 3);
-    t->Rows()->MergeCells(0, 1, 1, 3, true, false); // column 1 over rows 0 .. 2
+    t->MergeCells(0, 1, 1, 3, true); // column 1 over rows 0 .. 2
     SetSelection(*t, 1, 0, 0, 2);
     Rect plain{};
     Rect saved{};
@@ -208,7 +208,7 @@ TEST(TableSelection, MovingBetweenCellsFollowsReadingOrderAndMergedCells)
 {
     TableFixture f;
     auto t = f.MakeFilled(3, 3);
-    t->Rows()->MergeCells(1, 1, 2, 2, true, false); // (1, 1) .. (2, 2)
+    t->MergeCells(1, 1, 2, 2, true); // (1, 1) .. (2, 2)
     struct Case {
         int Row, Col;
         TQXCellDirection Dir;

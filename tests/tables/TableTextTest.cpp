@@ -41,7 +41,7 @@ TEST(TableText, CellsBetweenSeparators)
         table->SetTextColSeparator(c.colSeparator);
         table->SetTextRowSeparator(c.rowSeparator);
         if (c.mergeFirstRow)
-            table->Rows()->MergeCells(0, 0, 2, 1, false, false);
+            table->MergeCells(0, 0, 2, 1, false);
         EXPECT_EQ(TextOf(*table), c.expected) << "case " << (&c - cases);
     }
 }
@@ -90,7 +90,7 @@ TEST(TableText, SelectedCellsRowByRow)
         table->SetTextColSeparator(u"\t");
         table->SetTextRowSeparator(u"|");
         if (c.mergeMiddleRow)
-            table->Rows()->MergeCells(1, 0, 2, 1, false, false);
+            table->MergeCells(1, 0, 2, 1, false);
         table->SetSelectionBounds(c.row, c.col, c.rowOffs, c.colOffs);
         TQXMemoryStream stream;
         TQXTextSavingData saving;
