@@ -374,6 +374,53 @@ void SelectKept(TQXTableItemInfo& table, int startRow, int startCol, int rowOffs
 
 } // namespace
 
+// ---- Building ----
+
+void TQXTableItemInfo::ResetGrid(int nRows, int nCols)
+{
+    FRows->Reset(nRows, nCols);
+    FState.Exclude(qxtsSelExists);
+    FSelStartRow = -1;
+    FSelStartCol = -1;
+    FSelRowOffs = 0;
+    FSelColOffs = 0;
+    ChosenCellRow = -1;
+    ChosenCellCol = -1;
+    FFocusedCellRow = -1;
+    FFocusedCellCol = -1;
+    ForgetStoredInplace();
+    Changed();
+}
+
+void TQXTableItemInfo::AddCols(int count)
+{
+    for (int r = 0; r < GetRowCount(); ++r)
+        for (int i = 0; i < count; ++i)
+            FRows->Get(r)->Add();
+    Changed();
+}
+
+void TQXTableItemInfo::SpanCell(int row, int col, int rowSpan, int colSpan)
+{
+    if (row < 0 || col < 0 || rowSpan < 1 || colSpan < 1 || row + rowSpan > GetRowCount()
+        || col + colSpan > GetColCount())
+        RaiseInvalidIndex();
+    for (int r = row; r < row + rowSpan; ++r)
+        for (int c = col; c < col + colSpan; ++c) {
+            const auto* cell = GetCells(r, c);
+            if (!cell || cell->FRowSpan != 1 || cell->FColSpan != 1)
+                RaiseInvalidIndex();
+        }
+    for (int r = row; r < row + rowSpan; ++r)
+        for (int c = col; c < col + colSpan; ++c)
+            if (r != row || c != col)
+                FRows->Get(r)->FreeCell(c);
+    auto* cell = GetCells(row, col);
+    cell->SetColSpan_(colSpan);
+    cell->SetRowSpan_(rowSpan);
+    Changed();
+}
+
 void TQXTableItemInfo::DeleteEmptyRows()
 {
     int startRow = 0, startCol = 0, rowOffs = 0, colOffs = 0;

@@ -328,6 +328,15 @@ public:
     /// Cells cannot be assigned from one another: raises the framework's assignment error for a slot that
     /// holds a cell.
     void SetCells(int row, int col, const TQXTableCellData* value);
+    /// For a reader that builds the table before it is inserted: `nRows` rows of `nCols` new cells, with no
+    /// selection, chosen or focused cell left over.
+    void ResetGrid(int nRows, int nCols);
+    /// For a reader that builds the table: `count` new cells at the end of every row.
+    void AddCols(int count);
+    /// For a reader that builds the table: the cell at (row, col) spans `rowSpan` rows and `colSpan`
+    /// columns, and the cells of the positions that it covers go. Raises EFolianError "Invalid row or column
+    /// index" when the area leaves the grid or meets another merged cell, before any change.
+    void SpanCell(int row, int col, int rowSpan, int colSpan);
     /// The screen formatting record of the last layout.
     TQXTableItemFormattingInfo* GetFormattingInfo() const { return Fmt.get(); }
     float GetPixelsPerInch();

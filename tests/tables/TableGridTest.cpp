@@ -140,6 +140,34 @@ TEST(TableGrid, UnmergingSharesTheWidthWithoutMakingItAutomatic)
     EXPECT_EQ(block->GetCells(1, 0)->FBestHeight, 20);
 }
 
+TEST(TableGrid, AReaderBuildsTheGridThroughTheTable)
+{
+    TableFixture f;
+    auto table = f.MakeFilled(2, 2);
+    table->SetSelectionBounds(0, 0, 1, 1);
+    table->ChooseSubQXData_(1, 1);
+    table->ResetGrid(3, 2);
+    int row = 0, col = 0, rowOffs = 0, colOffs = 0;
+    EXPECT_FALSE(table->GetSelectionBounds(row, col, rowOffs, colOffs));
+    EXPECT_EQ(table->ChosenRow(), -1);
+    table->AddCols(1);
+    EXPECT_EQ(table->GetColCount(), 3);
+    EXPECT_TRUE(GridIsSound(*table));
+
+    table->SpanCell(0, 1, 2, 2);
+    EXPECT_EQ(TableFixture::Grid(*table), " [2x2] -/ - -/  ");
+    EXPECT_TRUE(GridIsSound(*table));
+    // An area outside the grid or over a merged cell changes nothing.
+    struct Case {
+        int Row, Col, RowSpan, ColSpan;
+    };
+    for (const Case& c :
+        {Case{2, 0, 2, 1}, Case{0, 2, 1, 2}, Case{-1, 0, 1, 1}, Case{0, 0, 0, 1}, Case{1, 0, 2, 2}, Case{0, 1, 1, 1}}) {
+        EXPECT_THROW(table->SpanCell(c.Row, c.Col, c.RowSpan, c.ColSpan), EFolianError) << c.Row << "," << c.Col;
+        EXPECT_EQ(TableFixture::Grid(*table), " [2x2] -/ - -/  ");
+    }
+}
+
 TEST(TableGrid, MainCells)
 {
     TableFixture f;

@@ -336,7 +336,7 @@ void TQXRTFReaderProperties::CellEnd()
     ++CurrentCol;
     TQXTableItemInfo& lastRow = *ti->LastRow;
     if (CurrentCol >= lastRow.GetColCount())
-        lastRow.Rows()->Get(0)->Add();
+        lastRow.AddCols(1);
     CurrentQXData = lastRow.GetCells(0, CurrentCol);
     CurrentQXData->Clear();
 }
@@ -928,7 +928,7 @@ void TQXRTFReaderProperties::BuildTable(TQXRTFTableBuild& ti, int emptyStyleNo, 
     DeleteEmptyLines(ti);
     TQXTableItemInfo& t = *ti.Table;
     const int rows = ti.Rows(), cols = ti.Cols();
-    t.Rows()->Reset(rows, rows > 0 ? cols : 0);
+    t.ResetGrid(rows, rows > 0 ? cols : 0);
     for (int r = 0; r < rows; ++r) {
         t.SetRowKeepTogether(ti.RowKeepTogether[r], r);
         t.SetRowPageBreakBefore(ti.RowPageBreakBefore[r], r);
@@ -937,13 +937,10 @@ void TQXRTFReaderProperties::BuildTable(TQXRTFTableBuild& ti, int emptyStyleNo, 
         for (int c = 0; c < cols; ++c) {
             const int x = ti.Grid[r][c];
             const TQXRTFGridCell& g = ti.Cells[x];
-            if (g.Row != r || g.Col != c) {
-                t.Rows()->Get(r)->FreeCell(c);
-                continue;
-            }
+            if (g.Row != r || g.Col != c)
+                continue; // covered by the cell that starts above or to the left, which came first
+            t.SpanCell(r, c, g.RowSpan, g.ColSpan);
             TQXTableCellData* cell = t.GetCells(r, c);
-            cell->SetColSpan_(g.ColSpan);
-            cell->SetRowSpan_(g.RowSpan);
             cell->FColor = g.Color;
             cell->FBorderColor = g.BorderColor;
             cell->FBorderLightColor = g.BorderLightColor;
