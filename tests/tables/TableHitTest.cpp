@@ -195,8 +195,7 @@ TEST(TableHit, TheMouseIgnoresTheZonesOfRulesAndSelection)
 TEST(TableHit, ATableWithoutColumnsHasNothingToHit)
 {
     HitTable h(2, 1);
-    for (int r = 0; r < 2; ++r)
-        h.T->Rows()->Get(r)->Delete(0);
+    h.T->DeleteCols(0, 1, false, false);
     ASSERT_EQ(h.T->GetColCount(), 0);
     ASSERT_EQ(h.T->GetRowCount(), 2);
     float m = 0;

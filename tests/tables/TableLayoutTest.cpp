@@ -302,7 +302,7 @@ TEST_F(TableLayout, TheFormattingBlockRoundTripsAndRefusesAnotherGrid)
 TEST_F(TableLayout, ATableWithoutColumnsIsItsFrame)
 {
     auto table = F.MakeFilled(1, 1);
-    table->Rows()->Get(0)->Delete(0);
+    table->DeleteCols(0, 1, false, false);
     Layout(*table, 400);
     EXPECT_FLOAT_EQ(table->GetFormattingInfo()->FWidth, 2 * static_cast<float>(table->BorderHSpacing()));
     EXPECT_FLOAT_EQ(table->GetFormattingInfo()->FHeight, 2 * static_cast<float>(table->BorderVSpacing()));

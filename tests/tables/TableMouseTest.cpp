@@ -566,12 +566,7 @@ TEST_F(TableMouseTest, TheCaretEntersTheCellOnItsSide)
 
     // A table whose columns are all gone has no cell to enter.
     t.SetOptions(t.Options() + qxtoEditing);
-    t.Rows()->Get(0)->Delete(0);
-    t.Rows()->Get(1)->Delete(0);
-    t.Rows()->Get(0)->Delete(0);
-    t.Rows()->Get(1)->Delete(0);
-    t.Rows()->Get(0)->Delete(0);
-    t.Rows()->Get(1)->Delete(0);
+    t.DeleteCols(0, t.GetColCount(), false, false);
     ASSERT_EQ(t.GetColCount(), 0);
     EXPECT_FALSE(t.EnterItem(qxedLeft, 0));
     EXPECT_FALSE(t.EnterItem(qxedRight, 0));

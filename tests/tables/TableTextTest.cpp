@@ -104,7 +104,7 @@ TEST(TableText, RowsWithoutColumns)
 {
     TableFixture f;
     auto table = f.MakeFilled(2, 2);
-    table->Rows()->DeleteCols(0, 2, false);
+    table->DeleteCols(0, 2, false, false);
     EXPECT_EQ(TextOf(*table), u"\r\n") << "rows without columns keep their row separator";
 }
 
