@@ -235,7 +235,7 @@ TEST_F(TableInplaceTest, AWhollySelectedCellShowsTheEditorsOwnBackground)
 TEST_F(TableInplaceTest, OpeningAsksTheHostAndTakesTheMainCellOfACoveredPosition)
 {
     TQXTableItemInfo& table = Insert(2, 3);
-    table.Rows()->MergeCells(0, 0, 2, 1, true, false); // (0, 0) covers (0, 1)
+    table.MergeCells(0, 0, 2, 1, true); // (0, 0) covers (0, 1)
     Editor->Format();
     int asked = 0;
     bool allow = false;
@@ -491,7 +491,7 @@ TEST_F(TableInplaceTest, AStoredEditorReopensOnlyOnTheCellItLeft)
     // Nor on a position that a merge covered meanwhile.
     table.EditCell(1, 1);
     table.SaveInplace();
-    table.Rows()->MergeCells(1, 0, 2, 1, true, false);
+    table.MergeCells(1, 0, 2, 1, true);
     Editor->Format();
     table.RestoreInplace();
     EXPECT_EQ(Open(table), nullptr);

@@ -234,7 +234,7 @@ TEST_F(TableMouseTest, DraggingARowRuleSetsTheRowsHeightInOneStep)
 TEST_F(TableMouseTest, MergedCellsEndingInAResizedRowOrColumnTakeTheirShare)
 {
     auto& t = Insert(2, 2);
-    t.Rows()->MergeCells(0, 0, 1, 2, true, false); // column 0 over both rows
+    t.MergeCells(0, 0, 1, 2, true); // column 0 over both rows
     t.Changed();
     Editor->Format();
     t.ResizeRow(1, 40);
@@ -243,7 +243,7 @@ TEST_F(TableMouseTest, MergedCellsEndingInAResizedRowOrColumnTakeTheirShare)
 
     // Columns likewise, also for a percentage column.
     auto& wide = Insert(2, 3, 100);
-    wide.Rows()->MergeCells(0, 0, 2, 1, true, false); // columns 0 .. 1 of row 0
+    wide.MergeCells(0, 0, 2, 1, true); // columns 0 .. 1 of row 0
     wide.Changed();
     Editor->Format();
     const TQXHTMLLength before = wide.GetCells(0, 0)->FBestWidth;
@@ -263,7 +263,7 @@ TEST_F(TableMouseTest, MergedCellsEndingInAResizedRowOrColumnTakeTheirShare)
     EXPECT_EQ(wide.GetCells(0, 0)->FBestWidth, 0); // its column's own cells carry the percentage
 
     auto& alone = Insert(2, 1);
-    alone.Rows()->MergeCells(0, 0, 1, 2, true, false);
+    alone.MergeCells(0, 0, 1, 2, true);
     alone.Changed();
     Editor->Format();
     alone.ResizeRow(1, 40);
@@ -414,8 +414,8 @@ TEST_F(TableMouseTest, ADragMarksAMergedCellThatReachesIntoTheSelectionFromOutsi
     // Cell (1, 0) spans columns 0 and 1, cell (0, 3) the whole last column. A drag from (3, 1) to (0, 3)
     // selects columns 1 to 3, which (1, 0) reaches into.
     auto& t = Insert(4, 4);
-    t.Rows()->MergeCells(1, 0, 2, 1, true, false);
-    t.Rows()->MergeCells(0, 3, 1, 4, true, false);
+    t.MergeCells(1, 0, 2, 1, true);
+    t.MergeCells(0, 3, 1, 4, true);
     Editor->Format();
     Driver.Drag(InCell(t, 3, 1), InCell(t, 0, 3));
     PumpUntilIdle(Host);
@@ -527,7 +527,7 @@ TEST_F(TableMouseTest, TabInTheLastCellOfAProtectedParagraphAddsNoRow)
 TEST_F(TableMouseTest, TheCaretEntersTheCellOnItsSide)
 {
     auto& t = Insert(2, 3);
-    t.Rows()->MergeCells(0, 0, 2, 1, true, false); // columns 0 .. 1 of row 0
+    t.MergeCells(0, 0, 2, 1, true); // columns 0 .. 1 of row 0
     t.Changed();
     Editor->Format();
     auto edited = [&] {
@@ -598,8 +598,8 @@ TEST_F(TableMouseTest, ArrowsLeaveTheTableOnlyAtItsOuterEdges)
 {
     // Cell (0, 0) spans both rows, cell (1, 1) the last two columns.
     auto& t = Insert(2, 3);
-    t.Rows()->MergeCells(0, 0, 1, 2, true, false);
-    t.Rows()->MergeCells(1, 1, 2, 1, true, false);
+    t.MergeCells(0, 0, 1, 2, true);
+    t.MergeCells(1, 1, 2, 1, true);
     TableFixture::SetText(*t.GetCells(0, 0), u"A"); // one line each
     TableFixture::SetText(*t.GetCells(1, 1), u"B");
     t.Changed();
@@ -829,7 +829,7 @@ TEST_F(TableMouseTest, DeselectingForgetsTheClosedCellEditor)
     Editor->SetSelectionBounds(0, 1, 0, 1);
     EXPECT_FALSE(t.PartiallySelected());
     EXPECT_FALSE(t.StoredInplace().Stored);
-    t.Rows()->MergeCells(0, 0, 3, 1, true, false); // (0, 1) is covered now
+    t.MergeCells(0, 0, 3, 1, true); // (0, 1) is covered now
     t.Changed();
     Editor->Format();
     const float rule = HorizontalRule(t, 1);
