@@ -221,7 +221,7 @@ public:
     ~TQXTableItemInfo() override;
     static void Publish(fw::Properties<TQXTableItemInfo>& table);
 
-    // ---- Fields (fmxQXTable.cpp) ----
+    // ---- State, to read; it changes through the operations below (fmxQXTable.cpp) ----
     /// The grid: the rows, each holding a slot for every column.
     TQXTableRows* Rows() const { return FRows.get(); }
     /// The chosen cell, whose document is the active sub-document; -1 when there is none.
