@@ -132,6 +132,19 @@ TEST_F(SelfDrawnHandlesTest, PanningAHandleMovesItsEndAndSwapsRolesAcrossTheOthe
     EXPECT_EQ(Selected(), (Selection{0, 17, 0, 20}));
 }
 
+// The padding moves the text and the handles alike; a pan that starts on a handle drags it to the character
+// under the finger.
+TEST_F(SelfDrawnHandlesTest, InAPaddedViewerAHandleIsHitAndDraggedToTheCharacterUnderTheFinger)
+{
+    Viewer->Padding = {30, 24, 0, 0};
+    Viewer->Format();
+    Driver.LongTap(AtOffset(8));
+    ASSERT_TRUE(Handles());
+    const fw::TPointF end = HandleCentre(false);
+    Driver.Pan(end, {AtOffset(17).X, end.Y});
+    EXPECT_EQ(Selected(), (Selection{0, 7, 0, 17}));
+}
+
 TEST_F(SelfDrawnHandlesTest, CirclesOnOneLineArePushedApart)
 {
     Style->SetSelectionHandleKind(qxshkCircle);
@@ -280,6 +293,19 @@ TEST_F(SelectionPointsTest, DraggedAcrossTheOtherEndOneCharacterStaysSelected)
     DragPoint(right, {AtOffset(2, W).X, right.LocalToAbsolute({right.GripSize(), right.GripSize()}).Y - 3});
     EXPECT_EQ(Selected(), (Selection{W, 12, W, 13})) << "one character just after the left end";
     EXPECT_FALSE(Points().IsDragging());
+}
+
+TEST_F(SelectionPointsTest, InAPaddedViewerAPointDraggedToACharacterSelectsUpToIt)
+{
+    Viewer->Padding = {30, 24, 0, 0};
+    Viewer->Format();
+    Viewer->QXData()->SetSelectionBounds(W, 7, W, 11);
+    fw::TSelectionPoint& right = *Points().RightSelPt();
+    DragPoint(right, {AtOffset(15, W).X, right.LocalToAbsolute({right.GripSize(), right.GripSize()}).Y - 3});
+    EXPECT_EQ(Selected(), (Selection{W, 7, W, 15}));
+    fw::TSelectionPoint& left = *Points().LeftSelPt();
+    DragPoint(left, {AtOffset(2, W).X, left.LocalToAbsolute({left.GripSize(), left.GripSize()}).Y});
+    EXPECT_EQ(Selected(), (Selection{W, 2, W, 15}));
 }
 
 TEST_F(SelectionPointsTest, AutoscrollWaitsFiveTicksAndStopsInside)
