@@ -23,7 +23,7 @@ TEST(RTFReader, InputGroupsAndErrors)
         {R"({\rtf1 abc}})", rtf_ec_OK, "abc"},
         {R"({\rtf1 abc}tail)", rtf_ec_OK, "abc"},
         {R"({\b bold} plain {\i it}{x})", rtf_ec_OK, "bold plain itx"}, // a fragment without the header
-        {R"(lead {\b x}} tail)", rtf_ec_StackUnderflow, ""},
+        {R"(text {\b x}} more)", rtf_ec_StackUnderflow, ""},
         {R"({\rtf1 abc)", rtf_ec_UnmatchedBrace, ""},
         {R"(}{\rtf1 abc})", rtf_ec_StackUnderflow, ""},
         {R"({\rtf1 abc\)", rtf_ec_EndOfFile, ""},
