@@ -1208,5 +1208,65 @@ TEST_F(TableInplaceTest, APasteThatWidensTheColumnLeavesTheRowAsHighAsAFullLayou
         heights);
 }
 
+// What the cell editor typed or deleted changes its row; once the editor has closed and handed the text back,
+// the table stands as a full layout of the same document places it.
+TEST_F(TableInplaceTest, ClosingACellEditorThatGrewOrShrankItsRowLeavesTheLayoutOfAFullFormat)
+{
+    struct Case {
+        const char* Name;
+        const char16_t* Text; ///< of cell (0, 1) before its editor opens
+        std::function<void()> Edit;
+        bool ByClick; ///< closed by a click outside the table, else by the table
+    };
+    const Case cases[] = {
+        {"typing that wraps", u"1", [&] { Driver.Type(u" a line of words long enough to wrap in its cell"); }, true},
+        {"Enter at the end", u"1", [&] { Driver.Press(vk::End, {fw::ssCtrl}), Driver.Press(vk::Return); }, false},
+        {"deleting all of a wrapped cell", u"words that wrap over several lines of the cell and more of them",
+            [&] {
+                Driver.Press(vk::Home, {fw::ssCtrl}), Driver.Press(vk::End, {fw::ssCtrl, fw::ssShift});
+                Driver.Press(vk::Delete);
+            },
+            true},
+        {"a larger font", u"1 2",
+            [&] {
+                Driver.Press(vk::Home, {fw::ssCtrl}), Driver.Press(vk::End, {fw::ssCtrl, fw::ssShift});
+                Editor->ApplyTextStyle(Style->TextStyles()->Count() - 1);
+            },
+            false},
+        {"joining two paragraphs", u"x",
+            [&] {
+                Driver.Press(vk::End, {fw::ssCtrl}), Driver.Press(vk::Return), Driver.Type(u"y");
+                Driver.Press(vk::Home), Driver.Press(vk::Back);
+            },
+            false},
+    };
+    Style->TextStyles()->Add()->SetSize(30);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TQXTableItemInfo& table = Insert(2, 3);
+        TableFixture::SetText(*table.GetCells(0, 1), c.Text);
+        Editor->Format();
+        table.EditCell(0, 1);
+        PumpUntilIdle(Host);
+        ASSERT_NE(Open(table), nullptr);
+        c.Edit();
+        PumpUntilIdle(Host);
+        if (c.ByClick)
+            Driver.Click(PointOf(2));
+        else
+            table.DestroyInplace(true);
+        PumpUntilIdle(Host);
+        ASSERT_EQ(Open(table), nullptr);
+        const std::vector<float> heights(
+            table.GetFormattingInfo()->RowHeights.begin(), table.GetFormattingInfo()->RowHeights.end());
+        testing::ExpectLayoutAsFull(*Editor, "after closing");
+        table.Changed();
+        Editor->Format();
+        EXPECT_EQ(std::vector<float>(
+                      table.GetFormattingInfo()->RowHeights.begin(), table.GetFormattingInfo()->RowHeights.end()),
+            heights);
+    }
+}
+
 } // namespace
 } // namespace folian
