@@ -128,6 +128,6 @@ struct TQXHTMLTableLoadList {
 };
 
 /// The most cells that the tables of one load may make; spans are cut to stay within it.
-inline constexpr std::int64_t QXHTMLMaxTableCells = std::int64_t{1} << 20;
+inline constexpr std::int64_t QXHTMLMaxTableCells = std::int64_t{1} << 18;
 
 } // namespace folian
