@@ -278,10 +278,12 @@ void TQXHTMLLoader::DoOnSVG(TQXHTMLReader* /*sender*/, const TQXUnicodeString& m
     fw::TMemoryStream stream;
     stream.WriteBuffer(bytes.data(), static_cast<std::int64_t>(bytes.size()));
     stream.SetPosition(0);
-    fw::Owned<TQXGraphicFM> picture = QXGraphicHandler().LoadFromStream(stream);
-    if (!picture)
+    // Drawn once by the picture codecs, from memory: nothing the markup refers to is fetched.
+    auto raster = fw::Make<TQXRasterGraphicFM>();
+    raster->LoadFromStream(stream, false);
+    if (raster->Empty())
         return;
-    InsertPicture(tagInfo, std::move(picture), width, height, false);
+    InsertPicture(tagInfo, std::move(raster), width, height, false);
 }
 
 void TQXHTMLLoader::DoOnMath(TQXHTMLReader* /*sender*/, const TQXUnicodeString& markup)
