@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 namespace folian {
@@ -85,6 +86,49 @@ void UpdateBorderData(
 bool HasBackgroundProperties(const TQXHTMLStylesInfo& style);
 void AssignBackgroundProperties(const TQXHTMLStylesInfo& style, TQXBackgroundProperties& props, double fontSizeHalfPt,
     const TQXStyle& qxStyle, bool documentBackground);
+
+// Style lookup
+
+/// The styles of one collection by their equality key, so that finding an equal style looks at a few
+/// candidates rather than at every style. Styles enter in index order as the collection grows.
+struct TQXStyleLookup {
+    std::unordered_map<std::size_t, std::vector<int>> Buckets;
+    int Indexed = 0;
+
+    void Reset()
+    {
+        Buckets.clear();
+        Indexed = 0;
+    }
+    /// Takes the last style out again before the collection deletes it.
+    template <class Collection> void Forget(const Collection& styles, int index)
+    {
+        if (index >= Indexed)
+            return;
+        std::erase(Buckets[styles.Items(index)->EqualityKey()], index);
+        if (index == Indexed - 1)
+            --Indexed;
+        else
+            Reset();
+    }
+    /// The first style equal to `wanted`, or a copy of it appended: what the collection's own search
+    /// gives, without comparing against every style.
+    template <class Collection, class Style> int FindOrAdd(Collection& styles, const Style& wanted)
+    {
+        if (Indexed > styles.Count())
+            Reset();
+        for (; Indexed < styles.Count(); ++Indexed)
+            Buckets[styles.Items(Indexed)->EqualityKey()].push_back(Indexed);
+        if (auto found = Buckets.find(wanted.EqualityKey()); found != Buckets.end())
+            for (const int index : found->second)
+                if (wanted.IsEqual(*styles.Items(index), {}))
+                    return index;
+        auto* added = styles.Add();
+        added->Assign(&wanted);
+        added->Standard = false;
+        return styles.Count() - 1;
+    }
+};
 
 // Tables being read (fmxQXHtmlLoader.Tables.cpp)
 

@@ -317,7 +317,7 @@ int TQXHTMLLoader::GetParaStyle(TQXTagInfo* tagInfo)
     if (FUseStyleTemplates)
         SetParaStyleTemplate(tagInfo, *wanted);
     const int before = FQXStyle->ParaStyles()->Count();
-    const int result = FQXStyle->FindParaStyle(*wanted);
+    const int result = FParaStyleLookup->FindOrAdd(*FQXStyle->ParaStyles(), *wanted);
     FLastParaStyleWasNew = result == before;
     if (FLastParaStyleWasNew)
         FCurrentQXData->AfterAddStyle(FQXStyle->ParaStyles()->Items(result));
@@ -366,10 +366,12 @@ void TQXHTMLLoader::AdjustParaBottom(TQXTagInfo* tagInfo)
         return;
     const int oldNo = FLastParaNo;
     // A style that only the last paragraph used is replaced rather than left behind unused.
-    if (FLastParaStyleWasNew && oldNo == FQXStyle->ParaStyles()->Count() - 1)
+    if (FLastParaStyleWasNew && oldNo == FQXStyle->ParaStyles()->Count() - 1) {
+        FParaStyleLookup->Forget(*FQXStyle->ParaStyles(), oldNo);
         FQXStyle->ParaStyles()->Delete(oldNo);
+    }
     const int before = FQXStyle->ParaStyles()->Count();
-    const int newNo = FQXStyle->FindParaStyle(*copy);
+    const int newNo = FParaStyleLookup->FindOrAdd(*FQXStyle->ParaStyles(), *copy);
     FLastParaStyleWasNew = newNo == before;
     if (FLastParaStyleWasNew)
         FCurrentQXData->AfterAddStyle(FQXStyle->ParaStyles()->Items(newNo));

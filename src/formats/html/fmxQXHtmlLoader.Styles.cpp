@@ -181,7 +181,7 @@ int TQXHTMLLoader::GetTextStyle(bool hyperlink, int paraNo)
     if (paraStyle && wanted->BiDiMode == paraStyle->BiDiMode)
         wanted->BiDiMode = qxbdUnspecified;
     const int before = FQXStyle->TextStyles()->Count();
-    const int result = FQXStyle->FindTextStyle(*wanted);
+    const int result = FTextStyleLookup->FindOrAdd(*FQXStyle->TextStyles(), *wanted);
     if (result == before)
         FCurrentQXData->AfterAddStyle(FQXStyle->TextStyles()->Items(result));
     return result;

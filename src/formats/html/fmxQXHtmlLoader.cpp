@@ -48,7 +48,12 @@ void LinkCheckpoint(TCustomQXData* data, TCustomQXItemInfo* added, int itemNo)
 
 } // namespace
 
-TQXHTMLLoader::TQXHTMLLoader(TQXHTMLReaderProperties* properties) : FProperties(properties) { }
+TQXHTMLLoader::TQXHTMLLoader(TQXHTMLReaderProperties* properties)
+    : FProperties(properties)
+    , FTextStyleLookup(std::make_unique<TQXStyleLookup>())
+    , FParaStyleLookup(std::make_unique<TQXStyleLookup>())
+{
+}
 
 TQXHTMLLoader::~TQXHTMLLoader() = default;
 
@@ -161,6 +166,8 @@ void TQXHTMLLoader::InitLoading()
     // What an earlier load left unfinished must not reach this one.
     FCheckpointName.clear();
     FTables.reset();
+    FTextStyleLookup->Reset();
+    FParaStyleLookup->Reset();
     if (!FReader)
         FReader = fw::Make<TQXHTMLReader>();
     TQXDataRootEvents* events = FQXData->GetRootEvents();

@@ -50,6 +50,7 @@ class TQXStyleTemplateCollection;
 class TQXTableItemInfo;
 class TQXTagInfo;
 struct TQXHTMLTableLoadList;
+struct TQXStyleLookup;
 
 /// Where the next item goes.
 FW_ENUM(TQXHTMLContentPosition, std::uint8_t, qxhtmlcpContinuePara, qxhtmlcpNewLine, qxhtmlcpNewPara)
@@ -210,6 +211,9 @@ private:
     TQXHTMLReaderProperties* FProperties = nullptr;
     fw::Owned<TQXHTMLReader> FReader;
     std::unique_ptr<TQXHTMLTableLoadList> FTables;
+    /// The text and paragraph styles of the sheet by equality key, for this load.
+    std::unique_ptr<TQXStyleLookup> FTextStyleLookup;
+    std::unique_ptr<TQXStyleLookup> FParaStyleLookup;
     fw::Owned<TQXStyleTemplateCollection> FHTMLStyleTemplates;
     TQXUnicodeString FBasePath;
     TQXUnicodeString FCheckpointName;
