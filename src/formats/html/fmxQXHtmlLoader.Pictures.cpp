@@ -80,7 +80,8 @@ fw::Owned<TQXGraphicFM> DoLoadPicture(
     return picture;
 }
 
-/// The start tag of an XML island with the names as written and the values escaped for XML.
+/// The start tag of an XML island with the names as written and the values escaped for XML (in which
+/// HTML's named references are not defined).
 TQXUnicodeString XMLStartTag(const TQXTagInfo& tag)
 {
     TQXUnicodeString result = u"<" + tag.TagName();
@@ -89,24 +90,7 @@ TQXUnicodeString XMLStartTag(const TQXTagInfo& tag)
         result += u' ';
         result += tag.AttributeNameAsWritten(i);
         result += u"=\"";
-        for (const char16_t c : attributes.ValueFromIndex(i))
-            switch (c) {
-            case u'&':
-                result += u"&amp;";
-                break;
-            case u'<':
-                result += u"&lt;";
-                break;
-            case u'>':
-                result += u"&gt;";
-                break;
-            case u'"':
-                result += u"&quot;";
-                break;
-            default:
-                result += c;
-                break;
-            }
+        result += QX_MakeHTMLURLStr(attributes.ValueFromIndex(i));
         result += u'"';
     }
     result += u'>';
@@ -245,17 +229,26 @@ void TQXHTMLLoader::InsertPicture(
     FReader->Context().SetHasContent();
 }
 
+void TQXHTMLLoader::GetSize(const TQXHTMLStylesInfo& style, TQXStyleLength& width, TQXStyleLength& height) const
+{
+    const double fontSize = GetFontSizeDouble(style, FProperties->FontSizePrecision());
+    auto side = [&](const TQXHTMLSizeWithAuto& size) {
+        TQXStyleLength length = 0;
+        if (size.Auto() || !ConvertAbsSizeToQXSUnits(size, fontSize, *FQXStyle, length))
+            return TQXStyleLength{0};
+        return length;
+    };
+    width = side(style.GetSizeAProp(qxhtmlseWidth));
+    height = side(style.GetSizeAProp(qxhtmlseHeight));
+}
+
 void TQXHTMLLoader::TagIMGHandler(TQXHTMLReader* /*sender*/, TQXTagInfo* tagInfo)
 {
     TQXHTMLStylesInfo& style = CurrentStyle();
     if (!CanAdd() || SkipsHidden(&style))
         return;
-    const double fontSize = GetFontSizeDouble(style, FProperties->FontSizePrecision());
     TQXStyleLength width = 0, height = 0;
-    if (!style.Width().Auto() && !ConvertAbsSizeToQXSUnits(style.Width(), fontSize, *FQXStyle, width))
-        width = 0;
-    if (!style.Height().Auto() && !ConvertAbsSizeToQXSUnits(style.Height(), fontSize, *FQXStyle, height))
-        height = 0;
+    GetSize(style, width, height);
     fw::Owned<TQXGraphicFM> picture = LoadPicture(FCurrentQXData, tagInfo->Attribute(u"src"), width, height, true);
     if (!picture)
         return;
@@ -268,12 +261,8 @@ void TQXHTMLLoader::DoOnSVG(TQXHTMLReader* /*sender*/, const TQXUnicodeString& m
     TQXTagInfo* tagInfo = FReader->Context().Last();
     if (!CanAdd() || SkipsHidden(&style) || !tagInfo)
         return;
-    const double fontSize = GetFontSizeDouble(style, FProperties->FontSizePrecision());
     TQXStyleLength width = 0, height = 0;
-    if (!style.Width().Auto() && !ConvertAbsSizeToQXSUnits(style.Width(), fontSize, *FQXStyle, width))
-        width = 0;
-    if (!style.Height().Auto() && !ConvertAbsSizeToQXSUnits(style.Height(), fontSize, *FQXStyle, height))
-        height = 0;
+    GetSize(style, width, height);
     const fw::AnsiString bytes = fw::UnicodeToUtf8(XMLStartTag(*tagInfo) + markup + u"</svg>");
     fw::TMemoryStream stream;
     stream.WriteBuffer(bytes.data(), static_cast<std::int64_t>(bytes.size()));

@@ -514,6 +514,9 @@ void TQXHTMLLoader::TagTableHandlerCl(TQXHTMLReader* /*sender*/, TQXTagInfo* tag
             TQXTableCellData* cell = rows.Cell(r, c);
             if (!cell)
                 continue;
+            // A cell holds at least an empty paragraph.
+            if (cell->GetItemCount() == 0)
+                cell->AddNLW(u"", 0, 0, {}, false);
             if (IsPlaceholder(cell)) {
                 cell->FTag.clear();
                 continue;

@@ -196,6 +196,8 @@ private:
     TQXUnicodeString GetHint() const;
 
     // Pictures, SVG, math and lines (fmxQXHtmlLoader.Pictures.cpp)
+    /// The width and height that the style gives, in style units; 0 for auto or what does not convert.
+    void GetSize(const TQXHTMLStylesInfo& style, TQXStyleLength& width, TQXStyleLength& height) const;
     void TagIMGHandler(TQXHTMLReader* sender, TQXTagInfo* tagInfo);
     void TagHRHandler(TQXHTMLReader* sender, TQXTagInfo* tagInfo);
     void DoOnSVG(TQXHTMLReader* sender, const TQXUnicodeString& markup);
