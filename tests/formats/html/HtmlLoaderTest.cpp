@@ -109,5 +109,39 @@ TEST(HtmlLoader, InsertsAtAnIndex)
     EXPECT_EQ(doc.Loader->NonFirstItemsAdded, 1);
 }
 
+TEST(HtmlLoader, DamagedPagesLoadWhatTheyCan)
+{
+    const char* pages[] = {
+        "<table><td><table><tr></table></td>",
+        "<ul><li><table><tr><td><li>x</table>y",
+        "</td></tr></table></ul></li></p></div>",
+        "<table><tr><td rowspan=3 colspan=3>a<td>b<tr><td colspan=5>c<tr><td rowspan=0>d</table>",
+        "<table><caption>c</caption><colgroup><col width=50><col span=1000000></colgroup><tr><td>x</table>",
+        "<table><tr><td><p style='border:1px solid;margin:3px'>a</table><p>b",
+        "<p style='margin:1e30px;padding:-1e30px;line-height:1e30;text-indent:-1e30px'>x",
+        "<img src='data:image/png;base64,AAAA'><img src=''><img>",
+        "<hr style='height:1e20px;border-width:1e20px'>",
+        "<svg><svg></svg><math><math>",
+        "<body><body><p>a</body><body>b",
+        "<ol><li>a</ol><li>b<dd><dt>c",
+        "<a href='%'>x</a><a href='%zz+'>y</a><a name=''>z</a>",
+        "<table><tbody></tbody><tfoot></tfoot><thead><tr></thead><tr><td>x</table>",
+        "<div style='display:none'><table><tr><td>x</table><ul><li>y</ul><hr><img src=''></div>",
+    };
+    for (const char* body : pages) {
+        HtmlDoc doc;
+        doc.Doc->RootProperties->UseStyleTemplates = true;
+        doc.Load(Page(body));
+        for (int i = 0; i < doc.Doc->GetItemCount(); ++i)
+            EXPECT_GE(doc.Doc->GetItem(i)->ParaNo, 0) << body;
+        EXPECT_LE(doc.Doc->GetItemCount(), 64) << body;
+    }
+    std::string deep;
+    for (int i = 0; i < 3000; ++i)
+        deep += "<ul><li><b><div>";
+    HtmlDoc doc;
+    EXPECT_FALSE(doc.Load(Page(deep)));
+}
+
 } // namespace
 } // namespace folian
