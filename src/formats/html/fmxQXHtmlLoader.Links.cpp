@@ -94,7 +94,7 @@ TQXUnicodeString TQXHTMLLoader::HyperlinkTarget(const TQXUnicodeString& href) co
 void TQXHTMLLoader::ReadHyperlink(const TQXUnicodeString& target, int& styleNo, TQXTag& tag, TQXUnicodeString& text)
 {
     if (TQXDataRootEvents* events = FCurrentQXData->GetRootEvents())
-        events->ReadHyperlink(FCurrentQXData, target, {}, qxlfHTML, styleNo, tag, text);
+        AskHost([&] { events->ReadHyperlink(FCurrentQXData, target, {}, qxlfHTML, styleNo, tag, text); });
     else
         tag = target;
 }
@@ -235,7 +235,12 @@ bool TQXHTMLLoader::InsertFromClipboardStringEd(fw::ByteView clipboardText, TCus
     FEditFlag = true;
     FInsertFlag = true;
     FCanAddContent = fragmentOffsets;
+    const fw::Weak<TQXHTMLLoader> alive(this);
     const bool result = Load(stream, true, fw::CP_UTF8);
+    if (!alive) {
+        index = -1;
+        return false;
+    }
     index = FIndex;
     AfterLoad();
     return result;

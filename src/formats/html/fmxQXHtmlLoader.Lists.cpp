@@ -223,7 +223,7 @@ void TQXHTMLLoader::TagListContainerHandler(TQXHTMLReader* /*sender*/, TQXTagInf
     } else {
         TQXListInfo* list = FQXStyle->ListStyles()->Add();
         list->Standard = false;
-        FCurrentQXData->AfterAddStyle(list);
+        AskHost([&] { FCurrentQXData->AfterAddStyle(list); });
         data->ListStyleNo = FQXStyle->ListStyles()->Count() - 1;
     }
     if (!data->LevelInitialized) {

@@ -54,29 +54,18 @@ fw::Owned<TQXGraphicFM> InvalidPicture(TQXStyle& qxStyle)
     return nullptr;
 }
 
-/// The picture of a location already made full: the host's, else the file as written, else the file
-/// with its escapes undone.
-fw::Owned<TQXGraphicFM> DoLoadPicture(
-    TCustomQXData* qxData, const TQXUnicodeString& location, int width, int height, bool useInvalid)
+/// The picture in the file at a location already made full: as written, else with its escapes undone;
+/// else, with `useInvalid`, a copy of the invalid picture.
+fw::Owned<TQXGraphicFM> DoLoadPicture(TQXStyle& qxStyle, const TQXUnicodeString& location, bool useInvalid)
 {
-    if (location.empty())
-        return useInvalid ? InvalidPicture(*qxData->GetQXStyle()) : nullptr;
-    fw::Owned<TQXGraphicFM> picture;
-    if (TQXDataRootEvents* events = qxData->GetRootEvents()) {
-        bool invalid = false;
-        picture = events->ImportPicture(location, width, height, invalid);
-        if (picture && invalid && !useInvalid)
-            picture.reset();
-    }
-    if (!picture)
-        picture = LoadRegularFile(QX_DecodeFileURL(location));
-    if (!picture) {
+    fw::Owned<TQXGraphicFM> picture = LoadRegularFile(QX_DecodeFileURL(location));
+    if (!picture && !location.empty()) {
         const TQXUnicodeString decoded = QX_DecodeURL(QX_DecodeFileURL(location), false);
         if (decoded != QX_DecodeFileURL(location))
             picture = LoadRegularFile(decoded);
     }
     if (!picture && useInvalid)
-        picture = InvalidPicture(*qxData->GetQXStyle());
+        picture = InvalidPicture(qxStyle);
     return picture;
 }
 
@@ -114,8 +103,21 @@ fw::Owned<TQXGraphicFM> TQXHTMLLoader::LoadPicture(
         path.pop_back();
     else
         path = QXGetFullPath(path, FReader->BasePath());
-    return DoLoadPicture(qxData, QX_DecodeFileURL(path), qxStyle.GetAsStandardPixels(width),
-        qxStyle.GetAsStandardPixels(height), useInvalid);
+    path = QX_DecodeFileURL(path);
+    if (path.empty())
+        return useInvalid ? InvalidPicture(qxStyle) : nullptr;
+    // The host may supply the picture, or mark it invalid.
+    if (TQXDataRootEvents* events = qxData->GetRootEvents()) {
+        fw::Owned<TQXGraphicFM> picture;
+        bool invalid = false;
+        AskHost([&] {
+            picture = events->ImportPicture(
+                path, qxStyle.GetAsStandardPixels(width), qxStyle.GetAsStandardPixels(height), invalid);
+        });
+        if (picture && (!invalid || useInvalid))
+            return picture;
+    }
+    return DoLoadPicture(qxStyle, path, useInvalid);
 }
 
 void TQXHTMLLoader::DoHandleNonTextItem(TQXTagInfo* tagInfo, TQXRectItemInfo& item, double fontSizeHalfPt)
@@ -221,9 +223,11 @@ void TQXHTMLLoader::InsertPicture(
         pictureItem->Alt = tagInfo->Attribute(u"alt");
         const TQXUnicodeString source = tagInfo->Attribute(u"src");
         if (FQXData->GetOptions().Has(qxoAssignImageFileNames) && !StartsWithData(source))
-            if (TQXDataRootEvents* events = FQXData->GetRootEvents())
-                pictureItem->SetExtraStrProperty(
-                    qxespImageFileName, events->GetImageFileName(QXGetFullPath(source, FReader->BasePath())));
+            if (TQXDataRootEvents* events = FQXData->GetRootEvents()) {
+                TQXUnicodeString fileName;
+                AskHost([&] { fileName = events->GetImageFileName(QXGetFullPath(source, FReader->BasePath())); });
+                pictureItem->SetExtraStrProperty(qxespImageFileName, fileName);
+            }
     }
     InsertItem(text, std::move(item));
     FReader->Context().SetHasContent();

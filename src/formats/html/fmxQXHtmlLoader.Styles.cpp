@@ -183,7 +183,7 @@ int TQXHTMLLoader::GetTextStyle(bool hyperlink, int paraNo)
     const int before = FQXStyle->TextStyles()->Count();
     const int result = FTextStyleLookup->FindOrAdd(*FQXStyle->TextStyles(), *wanted);
     if (result == before)
-        FCurrentQXData->AfterAddStyle(FQXStyle->TextStyles()->Items(result));
+        AskHost([&] { FCurrentQXData->AfterAddStyle(FQXStyle->TextStyles()->Items(result)); });
     return result;
 }
 

@@ -25,6 +25,7 @@
 #include "framework/core/fwStrUtils.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -116,6 +117,9 @@ private:
     bool Load(fw::TStream& stream, bool xhtmlExt, fw::TCodePage codePage);
     void AfterLoad();
     bool Inserting() const { return FEditFlag || FInsertFlag; }
+    /// Raises one of the host's events through `raise`. A host may close the viewer from it, which frees
+    /// the document and this loader: the load is then left at once, touching neither.
+    void AskHost(const std::function<void()>& raise);
     bool CanAdd() const;
     bool SkipsHidden(const TQXHTMLStylesInfo* style) const;
     TQXHTMLStylesInfo& CurrentStyle() const;
@@ -211,7 +215,10 @@ private:
         TQXStyleLength height, bool takeTitle);
 
     TQXHTMLReaderProperties* FProperties = nullptr;
-    fw::Owned<TQXHTMLReader> FReader;
+    /// The reader, kept between loads; during a load the load itself holds it, so that a loader freed by
+    /// a host's handler leaves the reader alive until the reading has unwound.
+    fw::Owned<TQXHTMLReader> FOwnedReader;
+    TQXHTMLReader* FReader = nullptr;
     std::unique_ptr<TQXHTMLTableLoadList> FTables;
     /// The text and paragraph styles of the sheet by equality key, for this load.
     std::unique_ptr<TQXStyleLookup> FTextStyleLookup;

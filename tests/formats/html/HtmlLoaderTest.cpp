@@ -109,6 +109,23 @@ TEST(HtmlLoader, InsertsAtAnIndex)
     EXPECT_EQ(doc.Loader->NonFirstItemsAdded, 1);
 }
 
+TEST(HtmlLoader, AHostThatFreesTheLoaderEndsTheLoad)
+{
+    HtmlDoc doc;
+    int calls = 0;
+    doc.Doc->Events.OnReadHyperlink = [&](fw::TObject*, const TQXUnicodeString&, const TQXUnicodeString&, TQXLoadFormat,
+                                          int&, TQXTag&, TQXUnicodeString&) {
+        ++calls;
+        doc.Loader.reset();
+    };
+    const std::string page = Page("<table><tr><td><a href='u'>x</a><a href='v'>y</a></table><p>after</p>");
+    fw::TByteViewStream stream(page);
+    TQXHTMLLoader* loader = doc.Loader.get();
+    EXPECT_FALSE(loader->LoadFromStream(stream, doc.Doc.get(), false, u"", false, 0));
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(doc.Doc->GetItemCount(), 0);
+}
+
 TEST(HtmlLoader, DamagedPagesLoadWhatTheyCan)
 {
     const char* pages[] = {
