@@ -235,15 +235,7 @@ bool TQXHTMLLoader::InsertFromClipboardStringEd(fw::ByteView clipboardText, TCus
     FEditFlag = true;
     FInsertFlag = true;
     FCanAddContent = fragmentOffsets;
-    const fw::Weak<TQXHTMLLoader> alive(this);
-    const bool result = Load(stream, true, fw::CP_UTF8);
-    if (!alive) {
-        index = -1;
-        return false;
-    }
-    index = FIndex;
-    AfterLoad();
-    return result;
+    return RunLoad(stream, true, fw::CP_UTF8, &index);
 }
 
 } // namespace folian

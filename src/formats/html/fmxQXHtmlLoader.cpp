@@ -33,19 +33,6 @@ bool IsFullWidth(const TCustomQXItemInfo* item)
     return item && item->GetBoolValue(qxbpFullWidth);
 }
 
-/// Links a checkpoint made for an item into the chain of `data` at `itemNo`.
-void LinkCheckpoint(TCustomQXData* data, TCustomQXItemInfo* added, int itemNo)
-{
-    TQXCPInfo* cp = added->Checkpoint;
-    if (!cp || cp->Prev || cp->Next || data->FirstCP == cp)
-        return;
-    added->Checkpoint = nullptr;
-    TQXCPInfo* prev = data->FindCPBeforeItem(itemNo);
-    data->SetCP(added, prev, cp);
-    added->Checkpoint->ItemNo = itemNo;
-    ++data->CPCount;
-}
-
 } // namespace
 
 TQXHTMLLoader::TQXHTMLLoader(TQXHTMLReaderProperties* properties)
@@ -99,12 +86,7 @@ bool TQXHTMLLoader::LoadFromStream(fw::TStream& stream, TCustomQXData* qxData, b
     FInsertFlag = insertMode || qxData->GetItemCount() > 0 || !qxData->GetFlags().Has(qxflRoot);
     FBasePath = basePath;
     FCanAddContent = true;
-    const fw::Weak<TQXHTMLLoader> alive(this);
-    const bool result = Load(stream, xhtmlExt, codePage);
-    if (!alive)
-        return false;
-    AfterLoad();
-    return result;
+    return RunLoad(stream, xhtmlExt, codePage, nullptr);
 }
 
 bool TQXHTMLLoader::InsertFromStreamEd(fw::TStream& stream, TCustomQXData* qxData, int& index, fw::UnicodeView basePath,
@@ -118,24 +100,26 @@ bool TQXHTMLLoader::InsertFromStreamEd(fw::TStream& stream, TCustomQXData* qxDat
     FInsertFlag = true;
     FBasePath = basePath;
     FCanAddContent = true;
+    return RunLoad(stream, xhtmlExt, codePage, &index);
+}
+
+bool TQXHTMLLoader::RunLoad(fw::TStream& stream, bool xhtmlExt, fw::TCodePage codePage, int* index)
+{
     const fw::Weak<TQXHTMLLoader> alive(this);
     const bool result = Load(stream, xhtmlExt, codePage);
     if (!alive) {
-        index = -1;
+        if (index)
+            *index = -1;
         return false;
     }
-    index = FIndex;
-    AfterLoad();
-    return result;
-}
-
-void TQXHTMLLoader::AfterLoad()
-{
+    if (index)
+        *index = FIndex;
     if (FStyleTemplatesCreated && FQXData)
         try {
             AskHost([&] { FQXData->DoStyleTemplatesChange(); });
         } catch (const EQXHTMLLoadAbandoned&) {
         }
+    return result;
 }
 
 bool TQXHTMLLoader::Load(fw::TStream& stream, bool xhtmlExt, fw::TCodePage codePage)
@@ -516,7 +500,7 @@ void TQXHTMLLoader::InsertIntoCell(TQXUnicodeString& text, fw::Owned<TCustomQXIt
         item->SetSameAsPrev(false);
     TCustomQXItemInfo* added = item.get();
     FCurrentQXData->InsertQXFItem(count, text, std::move(item));
-    LinkCheckpoint(FCurrentQXData, added, count);
+    FCurrentQXData->LinkReadCheckpoint(added, count);
     FCurrentQXData->DoOnAddSpecialItem(count);
 }
 
@@ -542,7 +526,7 @@ void TQXHTMLLoader::InsertFirstItem(TQXUnicodeString& text, fw::Owned<TCustomQXI
     }
     added->AfterLoading(qxlfHTML);
     if (!FEditFlag)
-        LinkCheckpoint(FQXData, added, FInsertPoint);
+        FQXData->LinkReadCheckpoint(added, FInsertPoint);
     FIndex = FInsertPoint;
     ++FInsertPoint;
 }
@@ -554,7 +538,7 @@ void TQXHTMLLoader::InsertNextItem(TQXUnicodeString& text, fw::Owned<TCustomQXIt
     TCustomQXItemInfo* added = item.get();
     FQXData->InsertQXFItem(FInsertPoint, text, std::move(item));
     if (!FEditFlag)
-        LinkCheckpoint(FQXData, added, FInsertPoint);
+        FQXData->LinkReadCheckpoint(added, FInsertPoint);
     added->AfterLoading(qxlfHTML);
     FQXData->DoOnAddSpecialItem(FInsertPoint);
     ++FInsertPoint;

@@ -114,8 +114,10 @@ private:
 
     // Loading (fmxQXHtmlLoader.cpp)
     bool SkipBOM(fw::TStream& stream, fw::TCodePage codePage) const;
+    /// The load and what follows it: the first item's index into `index` (when given) and the news of
+    /// new style templates. False when a host's handler freed the loader.
+    bool RunLoad(fw::TStream& stream, bool xhtmlExt, fw::TCodePage codePage, int* index);
     bool Load(fw::TStream& stream, bool xhtmlExt, fw::TCodePage codePage);
-    void AfterLoad();
     bool Inserting() const { return FEditFlag || FInsertFlag; }
     /// Raises one of the host's events through `raise`. A host may close the viewer from it, which frees
     /// the document and this loader: the load is then left at once, touching neither.
