@@ -48,8 +48,11 @@ class TQXListLevel;
 class TQXRectItemInfo;
 class TQXStyle;
 class TQXStyleTemplateCollection;
+class TQXTableCellData;
 class TQXTableItemInfo;
+class TQXTableRow;
 class TQXTagInfo;
+struct TQXHTMLTableLoadItem;
 struct TQXHTMLTableLoadList;
 struct TQXStyleLookup;
 
@@ -182,6 +185,10 @@ private:
     void TagTRHandlerCl(TQXHTMLReader* sender, TQXTagInfo* tagInfo);
     void TagTDHandler(TQXHTMLReader* sender, TQXTagInfo* tagInfo);
     void TagTDHandlerCl(TQXHTMLReader* sender, TQXTagInfo* tagInfo);
+    /// From the cell's computed style: background, best width and height, paddings, borders, alignment.
+    void AssignCellProperties(TQXTableCellData& cell, const TQXTableRow& row, TQXHTMLTableLoadItem& item);
+    /// From the table's computed style and the statistics of its cells.
+    void AssignTableProperties(TQXTableItemInfo& t, const TQXHTMLTableLoadItem& item);
     void BeforeHandlingTableCell(TQXHTMLReader* sender, TQXTagInfo* tableTag, TQXTagInfo* cellTag);
     TQXHTMLTableLoadList& Tables();
     /// The current cell of the innermost open table at or below `maxIndex` that is in a cell, else the
