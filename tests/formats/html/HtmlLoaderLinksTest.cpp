@@ -122,6 +122,13 @@ TEST(HtmlLoaderLinks, ClipboardHtmlInsertsTheFragment)
         }
     }
 
+    // Relative links resolve against the folder of the source, a drive letter first.
+    HtmlDoc linked;
+    int start = 0;
+    const std::string link = "<html><body><!--StartFragment--><a href='p.html'>x</a><!--EndFragment--></body></html>";
+    ASSERT_TRUE(linked.Loader->InsertFromClipboardStringEd(ClipboardHtml(link), linked.Doc.get(), start));
+    EXPECT_EQ(linked.Doc->GetItem(0)->Tag, u"C:/docs/p.html");
+
     // A fragment that ends inside a table keeps the table and its text.
     HtmlDoc table;
     int index = 0;
