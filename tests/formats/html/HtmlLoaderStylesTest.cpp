@@ -191,6 +191,13 @@ TEST(HtmlLoaderStyles, StyleTemplates)
     int index = doc.Doc->GetItemCount();
     ASSERT_TRUE(doc.Insert(Page("<p>more</p>"), index));
     EXPECT_EQ(templates.Count(), 21);
+
+    // Ignoring the page's templates, inserted paragraphs take the document's "Normal".
+    doc.Doc->RootProperties->StyleTemplateInsertMode = qxstimIgnoreSourceStyleTemplates;
+    index = doc.Doc->GetItemCount();
+    ASSERT_TRUE(doc.Insert(Page("<h2>plain</h2>", "<style>h2{color:red}</style>"), index));
+    EXPECT_EQ(templates.Count(), 21);
+    EXPECT_EQ(doc.ParaStyleOf(index).StyleTemplateId, templates.FindItemByName(u"Normal")->Id());
 }
 
 } // namespace
