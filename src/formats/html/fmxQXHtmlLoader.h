@@ -113,8 +113,6 @@ protected:
     virtual void CreateStyleTemplates(TQXTagInfo* bodyTag);
 
 private:
-    struct TParaWalk;
-
     // Loading (fmxQXHtmlLoader.cpp)
     bool SkipBOM(fw::TStream& stream, fw::TCodePage codePage) const;
     /// The load and what follows it: the first item's index into `index` (when given) and the news of
