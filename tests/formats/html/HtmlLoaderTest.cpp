@@ -109,6 +109,23 @@ TEST(HtmlLoader, InsertsAtAnIndex)
     EXPECT_EQ(doc.Loader->NonFirstItemsAdded, 1);
 }
 
+TEST(HtmlLoader, ReportsProgressOfLongPages)
+{
+    HtmlDoc doc;
+    std::vector<TQXProgressStage> stages;
+    doc.Doc->Events.OnProgress = [&](fw::TObject*, TQXLongOperation operation, TQXProgressStage stage, int) {
+        EXPECT_EQ(operation, qxloHTMLRead);
+        stages.push_back(stage);
+    };
+    std::string body;
+    while (body.size() < 40000)
+        body += "<p>some text of a long page</p>";
+    ASSERT_TRUE(doc.Load(Page(body)));
+    ASSERT_GE(stages.size(), 2u);
+    EXPECT_EQ(stages.front(), qxpstgStarting);
+    EXPECT_EQ(stages.back(), qxpstgEnding);
+}
+
 TEST(HtmlLoader, AHostThatFreesTheLoaderEndsTheLoad)
 {
     HtmlDoc doc;
