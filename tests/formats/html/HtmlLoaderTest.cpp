@@ -109,6 +109,29 @@ TEST(HtmlLoader, InsertsAtAnIndex)
     EXPECT_EQ(doc.Loader->NonFirstItemsAdded, 1);
 }
 
+TEST(HtmlLoader, StrictXhtmlCheckBySetting)
+{
+    struct Case {
+        TQXXHTMLCheck Check;
+        bool XhtmlExtension;
+        bool Loads;
+    };
+    const Case cases[] = {
+        {qxxhtmlcNo, true, true},
+        {qxxhtmlcYes, false, false},
+        {qxxhtmlcAuto, false, true},
+        {qxxhtmlcAuto, true, false},
+    };
+    const std::string page = "<?xml version=\"1.0\"?><html><body><span>x</p></body></html>";
+    for (const Case& c : cases) {
+        HtmlDoc doc;
+        doc.Props->SetXHTMLCheck(c.Check);
+        fw::TByteViewStream stream(page);
+        EXPECT_EQ(doc.Loader->LoadFromStream(stream, doc.Doc.get(), false, u"", c.XhtmlExtension, 0), c.Loads)
+            << int(c.Check) << c.XhtmlExtension;
+    }
+}
+
 TEST(HtmlLoader, ReportsProgressOfLongPages)
 {
     HtmlDoc doc;
