@@ -1,6 +1,7 @@
 #include "report/data/fmxQXReportStartup.h"
 
 #include "report/data/fmxQXReportDataProvider.h"
+#include "report/data/fmxQXReportDateTimeQueryProcessor.h"
 
 #include <mutex>
 
@@ -12,6 +13,7 @@ namespace {
 void StartUp()
 {
     RegisterTQXReportQueryProcessorClass();
+    QXRegisterCalendarQueryProcessor();
 }
 
 } // namespace
