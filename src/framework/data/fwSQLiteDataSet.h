@@ -1,0 +1,141 @@
+#pragma once
+
+// Data sets over SQLite: a connection to one database file (or image) and forward-only queries over it.
+//
+//     auto db = fw::Make<fw::TSQLiteDatabase>();
+//     db->SetFileName("orders.db");               // opened read-only unless ReadOnly is cleared
+//     auto query = fw::Make<fw::TSQLiteQuery>();
+//     query->SetDatabase(db.get());
+//     query->SetSQL(u"SELECT * FROM Orders");
+//     query->Open();                              // EDatabaseError with SQLite's message on failure
+//
+// A query is one statement: text after it other than blanks and comments is refused. ATTACH (which names a
+// file) is refused, and extensions never load. On a read-only connection only statements that read are
+// run. A query reads forward only, straight from the statement's row; `First` runs the statement again and
+// `RecordCount` is -1.
+//
+// Field types: a column declared DATE, TIME, DATETIME (or TIMESTAMP) or BOOLEAN (or BOOL) gets that type;
+// any other column takes the storage class of its value in the first row: INTEGER `ftLargeint`, REAL
+// `ftFloat`, TEXT `ftWideString`, BLOB `ftBlob`; a NULL there, or no row, falls back to the declared
+// type's affinity (integer, real, text, BLOB or none: `ftLargeint`, `ftFloat`, `ftWideString`, `ftBlob`,
+// `ftFloat`). Values keep their own storage class whatever the field's type (SQLite's columns are not
+// typed): an INTEGER in an `ftFloat` field reads as the 64-bit integer. Dates are read from ISO 8601 text
+// or from a Julian day number, as SQLite's date functions read them; text that is no date stays text.
+// NULL is a null field.
+
+#include "framework/data/fwDB.h"
+
+#include <filesystem>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace fw {
+
+class TSQLiteQuery;
+
+/// A connection to an SQLite database. Opening it reads the file read-only unless `ReadOnly` is false,
+/// and never creates one then.
+class TSQLiteDatabase : public TComponent {
+    FW_CLASS(TSQLiteDatabase, TComponent)
+
+public:
+    explicit TSQLiteDatabase(TComponent* owner = nullptr) : TComponent(owner) { }
+    ~TSQLiteDatabase() override;
+
+    const std::filesystem::path& FileName() const { return FFileName; }
+    /// EDatabaseError while connected.
+    void SetFileName(const std::filesystem::path& value);
+    /// True: the file is opened for reading only. False: for reading and writing, created when missing.
+    /// EDatabaseError while connected.
+    bool ReadOnly() const { return FReadOnly; }
+    void SetReadOnly(bool value);
+
+    bool Connected() const { return FHandle != nullptr; }
+    /// Opens the file (EDatabaseError with SQLite's message when it cannot) or closes the connection;
+    /// closing first closes the queries over it.
+    void SetConnected(bool value);
+    void Open() { SetConnected(true); }
+    void Close() { SetConnected(false); }
+    /// Connects to a copy of a database image held in memory (a file's bytes), read-only unless
+    /// `ReadOnly` is false; the file name is not used. EDatabaseError when the image is refused.
+    void OpenImage(ByteView image);
+
+    /// SQLite's message for the last failure of this connection or a query over it; empty after success.
+    const UnicodeString& ErrorMessage() const { return FErrorMessage; }
+
+    /// The connection, for queries; null when not connected.
+    sqlite3* Handle() const { return FHandle; }
+
+    void Notification(TComponent* component, TOperation operation) override;
+
+protected:
+    void Dispose() override;
+
+private:
+    friend class TSQLiteQuery;
+    void Connect(bool fromImage, ByteView image);
+    void Configure();
+    void Disconnect();
+    [[noreturn]] void Fail(UnicodeView context);
+
+    std::filesystem::path FFileName;
+    bool FReadOnly = true;
+    sqlite3* FHandle = nullptr;
+    UnicodeString FErrorMessage;
+    std::vector<TSQLiteQuery*> FQueries;
+};
+
+/// A forward-only query over a `TSQLiteDatabase`, which it connects when it opens.
+class TSQLiteQuery : public TDataSet {
+    FW_CLASS(TSQLiteQuery, TDataSet)
+
+public:
+    explicit TSQLiteQuery(TComponent* owner = nullptr) : TDataSet(owner) { }
+    ~TSQLiteQuery() override;
+
+    /// The connection; forgotten when it goes. Changing it closes the query.
+    TSQLiteDatabase* Database() const { return FDatabase; }
+    void SetDatabase(TSQLiteDatabase* value);
+    const UnicodeString& SQL() const { return FSQL; }
+    /// Changing the text closes the query.
+    void SetSQL(UnicodeView value);
+
+    bool IsUniDirectional() const override { return true; }
+
+    /// SQLite's message for the last failure to open or read the query; empty after success.
+    const UnicodeString& ErrorMessage() const { return FErrorMessage; }
+
+    void Notification(TComponent* component, TOperation operation) override;
+
+protected:
+    void InternalOpen() override;
+    void InternalClose() override;
+    bool InternalFirst() override;
+    bool InternalNext() override;
+    int InternalRecordCount() const override { return -1; }
+
+    Variant GetFieldValue(const TField& field) const override;
+    void SetFieldValue(TField& field, const Variant& value) override;
+    RawByteString GetBlobData(const TField& field, bool& isNull) const override;
+    void SetBlobData(TField& field, RawByteString bytes, bool isNull) override;
+
+    void Dispose() override;
+
+private:
+    void Prepare();
+    void MakeFields();
+    bool Step();
+    int ColumnOf(const TField& field) const;
+    [[noreturn]] void Fail(UnicodeView message);
+
+    TSQLiteDatabase* FDatabase = nullptr;
+    UnicodeString FSQL;
+    UnicodeString FErrorMessage;
+    sqlite3_stmt* FStatement = nullptr;
+    bool FHasRow = false;
+    std::int64_t FRowsRead = 0; ///< rows stepped to since the statement last started
+    std::vector<int> FColumns; ///< the statement's column for each field, by field index
+};
+
+} // namespace fw
