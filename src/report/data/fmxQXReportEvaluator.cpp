@@ -224,20 +224,21 @@ TQXExpressionEvaluator::TQXExpressionEvaluator(fw::TObject* session, const IQXRe
 
 TQXExpressionEvaluator::~TQXExpressionEvaluator() = default;
 
-TQXValueStack& TQXExpressionEvaluator::AcquireStack()
+TQXExpressionEvaluator::Frame& TQXExpressionEvaluator::AcquireFrame()
 {
-    if (std::size_t(FDepth) == FStacks.size())
-        FStacks.push_back(std::make_unique<TQXValueStack>());
-    TQXValueStack& stack = *FStacks[std::size_t(FDepth)];
-    stack.Clear();
-    return stack;
+    if (std::size_t(FDepth) == FFrames.size())
+        FFrames.push_back(std::make_unique<Frame>());
+    Frame& frame = *FFrames[std::size_t(FDepth)];
+    frame.Stack.Clear();
+    return frame;
 }
 
 TQXReportEvaluatorErrorCode TQXExpressionEvaluator::Execute(
     const TQXExpressionItemList& expression, fw::Variant& value, int& errorIndex)
 {
     value = fw::Variant();
-    TQXValueStack& stack = AcquireStack();
+    Frame& frame = AcquireFrame();
+    TQXValueStack& stack = frame.Stack;
     ++FDepth;
     fw::ScopeGuard leave([&] { --FDepth; });
     const evaluator::Context context{FormatSettings, *FTruthValues};
@@ -252,14 +253,12 @@ TQXReportEvaluatorErrorCode TQXExpressionEvaluator::Execute(
             stack.Push(expression.ItemValues(i));
             continue;
         case qxpitVariable: {
-            fw::UnicodeString name = expression.ItemValues(i).AsString();
-            if (name.size() >= 2 && name.front() == u'\'')
-                name = name.substr(1, name.size() - 2);
+            fw::UnicodeView name = expression.ItemNames(i);
             fw::Variant v;
             int error = 0;
             bool known = OnGetIdentifierValue && OnGetIdentifierValue(name, FReportSession, v, error);
             // Set after the call: the callback may have evaluated other expressions meanwhile.
-            FLastIdentifier = std::move(name);
+            FLastIdentifier.assign(name);
             FIdentifierErrorCode = error;
             if (!known)
                 return qxreeUnknownVariableOrFunctionError;
@@ -267,20 +266,22 @@ TQXReportEvaluatorErrorCode TQXExpressionEvaluator::Execute(
             continue;
         }
         case qxpitFunction: {
-            fw::UnicodeString stored = expression.ItemValues(i).AsString();
+            // The stored name is the digit of the argument count and the name.
+            fw::UnicodeView stored = expression.ItemNames(i);
             if (stored.size() < 2 || stored[0] < u'0' || stored[0] > u'9')
                 return qxreeUnknownFunction;
             int count = stored[0] - u'0';
+            fw::UnicodeView name = stored.substr(1);
+            TQXFunctionArguments& args = frame.Args;
             if (stack.Count() < count)
                 return qxreeOperandNeeded;
             auto top = stack.Top(count);
-            TQXFunctionArguments args(std::make_move_iterator(top.begin()), std::make_move_iterator(top.end()));
+            args.assign(std::make_move_iterator(top.begin()), std::make_move_iterator(top.end()));
             stack.Drop(count);
-            fw::UnicodeString name = stored.substr(1);
             fw::Variant res;
             int error = 0;
             bool done = OnCalculateFunction && OnCalculateFunction(name, args, res, FReportSession, error);
-            FLastIdentifier = std::move(name);
+            FLastIdentifier.assign(name);
             FIdentifierErrorCode = error;
             if (!done)
                 return qxreeUnknownVariableOrFunctionError;

@@ -82,16 +82,20 @@ public:
     TQXReportEvaluatorErrorCode Execute(const TQXExpressionItemList& expression, fw::Variant& value, int& errorIndex);
 
 private:
-    struct Call;
+    /// What one call to `Execute` works in, kept for reuse by the next call at the same depth.
+    struct Frame {
+        TQXValueStack Stack;
+        TQXFunctionArguments Args;
+    };
 
-    TQXValueStack& AcquireStack();
+    Frame& AcquireFrame();
 
     fw::TObject* FReportSession = nullptr;
     const IQXReportTruthValues* FTruthValues = nullptr;
     int FIdentifierErrorCode = 0;
     fw::UnicodeString FLastIdentifier;
-    /// One stack for each nested call, kept for reuse.
-    std::vector<std::unique_ptr<TQXValueStack>> FStacks;
+    /// One frame for each nested call.
+    std::vector<std::unique_ptr<Frame>> FFrames;
     int FDepth = 0;
 };
 

@@ -24,8 +24,7 @@ void TQXExpressionCalculator::SetFormatSettings(const fw::TFormatSettings& value
 
 const TQXExpressionCalculator::CacheEntry& TQXExpressionCalculator::Lookup(fw::UnicodeView s)
 {
-    fw::UnicodeString key(s);
-    if (auto found = FExpressions.find(key); found != FExpressions.end())
+    if (auto found = FExpressions.find(s); found != FExpressions.end())
         return found->second;
     // The parse calls no callback that could parse in turn, so the one operator stack serves.
     CacheEntry entry;
@@ -38,7 +37,7 @@ const TQXExpressionCalculator::CacheEntry& TQXExpressionCalculator::Lookup(fw::U
         entry.Error = {error, position};
     }
     // A node's address stays while the map grows, so the entry may be used across nested calls.
-    return FExpressions.emplace(std::move(key), std::move(entry)).first->second;
+    return FExpressions.emplace(fw::UnicodeString(s), std::move(entry)).first->second;
 }
 
 TQXExpressionEvaluator& TQXExpressionCalculator::Evaluator()

@@ -77,7 +77,12 @@ private:
     const TQXExpressionItemList* FLastExpression = nullptr;
     fw::UnicodeString FLastIdentifier;
 
-    std::unordered_map<fw::UnicodeString, CacheEntry> FExpressions;
+    /// Looks texts up by view, so that a cached text costs no copy.
+    struct TextHash {
+        using is_transparent = void;
+        std::size_t operator()(fw::UnicodeView s) const { return std::hash<fw::UnicodeView>()(s); }
+    };
+    std::unordered_map<fw::UnicodeString, CacheEntry, TextHash, std::equal_to<>> FExpressions;
     TQXOperationStack FOpStack;
     std::unique_ptr<TQXExpressionEvaluator> FEvaluator;
 };

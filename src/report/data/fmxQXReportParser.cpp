@@ -389,17 +389,40 @@ bool TQXOperationStack::PopFunction(Entry& entry)
 
 void TQXExpressionItemList::AddOperation(TQXParserOperationType kind, int position, fw::Variant name)
 {
+    fw::UnicodeString stored = kind == qxpitFunction && name.IsText() ? name.AsString() : fw::UnicodeString();
     Grow(kind, std::move(name), position);
+    SetLastName(stored);
 }
 
 void TQXExpressionItemList::AddValue(fw::Variant value, int position)
 {
     Grow(qxpitValue, std::move(value), position);
+    SetLastName({});
 }
 
 void TQXExpressionItemList::AddVariable(fw::Variant name, int position)
 {
+    fw::UnicodeString text = name.AsString();
+    fw::UnicodeView unquoted = text;
+    if (unquoted.size() >= 2 && unquoted.front() == u'\'')
+        unquoted = unquoted.substr(1, unquoted.size() - 2);
     Grow(qxpitVariable, std::move(name), position);
+    SetLastName(unquoted);
+}
+
+void TQXExpressionItemList::SetLastName(fw::UnicodeView name)
+{
+    auto slot = std::size_t(Count() - 1);
+    if (slot == FItemNames.size())
+        FItemNames.emplace_back(name);
+    else
+        FItemNames[slot].assign(name);
+}
+
+fw::UnicodeView TQXExpressionItemList::ItemNames(int index) const
+{
+    ItemTypes(index); // checks the index
+    return FItemNames[std::size_t(index)];
 }
 
 // --- The parse -----------------------------------------------------------------------------------------

@@ -121,6 +121,15 @@ public:
     void AddOperation(TQXParserOperationType kind, int position, fw::Variant name = {});
     void AddValue(fw::Variant value, int position);
     void AddVariable(fw::Variant name, int position);
+
+    /// A variable's name without its enclosing apostrophes, a custom function's stored name; empty for the
+    /// other items. EListError outside 0 to Count - 1.
+    fw::UnicodeView ItemNames(int index) const;
+
+private:
+    void SetLastName(fw::UnicodeView name);
+
+    std::vector<fw::UnicodeString> FItemNames;
 };
 
 /// Parses `text` into `output` (both lists empty on entry; `stack` is scratch). On success the result is
