@@ -3,20 +3,20 @@
 // evaluation of the same formula over the same table in memory. Prints the fastest of five runs of each
 // and their ratio, and checks that both give the same sum.
 
+#include "BenchTiming.h"
 #include "report/data/fmxQXReportExprCalculator.h"
 
 #include "framework/core/fwStrUtils.h"
 
 #include <sqlite3.h>
 
-#include <algorithm>
 #include <array>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <vector>
 
 using namespace tabulon;
+using folian::bench::FastestMs;
 
 namespace {
 
@@ -25,18 +25,6 @@ constexpr int RecordCount = 1000000;
 struct Record {
     std::array<fw::Variant, 3> Fields; ///< Price, Qty, Discount
 };
-
-template <class F> double FastestMs(F f)
-{
-    double best = 1e300;
-    for (int i = 0; i < 5; ++i) {
-        const auto start = std::chrono::steady_clock::now();
-        f();
-        best = std::min(
-            best, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
-    }
-    return best;
-}
 
 void Exec(sqlite3* db, const char* sql)
 {
