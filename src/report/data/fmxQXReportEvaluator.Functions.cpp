@@ -165,7 +165,7 @@ bool ToDateTime(const fw::Variant& v, const Context& context, fw::TDateTime& res
 {
     if (v.IsDateTime() || v.IsNumber()) {
         result = v.AsDouble();
-        return std::isfinite(result) && result >= fw::MinDateTime && result < fw::MaxDateTime + 1;
+        return result > fw::MinDateTime - 1 && result <= fw::MaxDateTime; // false for NaN too
     }
     if (v.IsText())
         return fw::TryStrToDateTime(v.AsString(), result, context.Settings);
@@ -179,8 +179,14 @@ Code ExtractFromDateTime(TQXParserItemType kind, fw::Variant& v, const Context& 
     fw::TDateTime value = 0;
     if (!ToDateTime(v, context, value))
         return qxreeWrongArgumentType;
-    fw::TDateParts date = fw::DecodeDate(value);
-    fw::TTimeParts time = fw::DecodeTime(value);
+    fw::TDateParts date;
+    fw::TTimeParts time;
+    try {
+        date = fw::DecodeDate(value);
+        time = fw::DecodeTime(value);
+    } catch (const fw::EConvertError&) {
+        return qxreeWrongArgumentType; // the last millisecond of 9999 rounds past the valid dates
+    }
     switch (kind) {
     case qxpitGetDay:
         v = fw::Variant(std::uint16_t(date.Day));
@@ -324,7 +330,7 @@ Code TextCount(TQXParserItemType kind, fw::Variant& s, fw::Variant& count, const
         return qxreeArgumentOutOfRange;
     fw::UnicodeString text = VarToUStr(s, context.Settings);
     if (kind == qxpitRepeat) {
-        if (n > 0 && text.size() > MaxRepeatLength / std::uint64_t(n))
+        if (n > 0 && text.size() > MaxTextLength / std::uint64_t(n))
             return qxreeArgumentOutOfRange;
         fw::UnicodeString result;
         result.reserve(text.size() * std::size_t(n));

@@ -21,7 +21,10 @@ bool ToNumber(fw::Variant& v, const Context& context)
 TQXReportEvaluatorErrorCode Arithmetic(TQXParserItemType kind, fw::Variant& a, fw::Variant& b, const Context& context)
 {
     if (kind == qxpitAddition && (a.IsText() || b.IsText())) {
-        a = fw::Variant(VarToUStr(a, context.Settings) + VarToUStr(b, context.Settings));
+        fw::UnicodeString left = VarToUStr(a, context.Settings), right = VarToUStr(b, context.Settings);
+        if (left.size() + right.size() > MaxTextLength)
+            return qxreeNumOverflow;
+        a = fw::Variant(left + right);
         return qxreeOK;
     }
     if (!ToNumber(a, context) || !ToNumber(b, context))

@@ -37,8 +37,9 @@ using TQXGetIdentifierValueEvent
 using TQXCalculateFunctionEvent = fw::Event<bool(
     fw::UnicodeView name, const TQXFunctionArguments& args, fw::Variant& res, fw::TObject* session, int& error)>;
 
-/// "repeat" refuses a result longer than this, in code units.
-inline constexpr std::size_t MaxRepeatLength = 4 * 1024 * 1024;
+/// The longest text that "repeat" and "+" build, in code units: "repeat" refuses a longer result with
+/// `qxreeArgumentOutOfRange`, "+" with `qxreeNumOverflow`, so that a template cannot make work without end.
+inline constexpr std::size_t MaxTextLength = 4 * 1024 * 1024;
 
 /// Values of one evaluation. Clearing keeps the storage.
 class TQXValueStack {
