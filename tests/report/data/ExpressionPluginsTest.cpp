@@ -9,27 +9,32 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+
 namespace tabulon::testing {
 namespace {
 
-/// One row; the values are the records, and position i holds record i (-1 leaves a position empty).
+/// The values are the records. By default one row whose position i holds record i; `Rows` gives other
+/// rows of record indexes (-1 leaves a position empty) and `Range` the part that aggregates cover.
 class Matrix : public IQXReportValueMatrix {
 public:
     Matrix(std::vector<fw::Variant> values, TQXReportFieldType type, std::vector<int> indexes = {})
-        : Values(std::move(values)), Type(type), Indexes(std::move(indexes))
+        : Values(std::move(values)), Type(type)
     {
-        if (Indexes.empty())
+        if (indexes.empty())
             for (std::size_t i = 0; i < Values.size(); ++i)
-                Indexes.push_back(int(i));
+                indexes.push_back(int(i));
+        Rows.push_back(std::move(indexes));
+        Range = {0, 0, 0, int(Rows[0].size()) - 1};
     }
     void GetRange(int& r1, int& r2, int& c1, int& c2) override
     {
-        r1 = 0;
-        r2 = 0;
-        c1 = 0;
-        c2 = int(Indexes.size()) - 1;
+        r1 = Range[0];
+        r2 = Range[1];
+        c1 = Range[2];
+        c2 = Range[3];
     }
-    std::span<const int> GetIndexes(int) override { return Indexes; }
+    std::span<const int> GetIndexes(int r) override { return Rows.at(std::size_t(r)); }
     std::span<const fw::Variant> GetValues(int) override { return Values; }
     TQXReportFieldType GetFieldType(int) override { return Type; }
     bool IsReady() override { return true; }
@@ -37,7 +42,8 @@ public:
 
     std::vector<fw::Variant> Values;
     TQXReportFieldType Type;
-    std::vector<int> Indexes;
+    std::vector<std::vector<int>> Rows;
+    std::array<int, 4> Range{}; ///< R1, R2, C1, C2
 };
 
 std::vector<fw::Variant> Ints(std::initializer_list<int> values)
@@ -130,6 +136,17 @@ TEST_F(ExpressionPluginsTest, AggregatesOverOddSingleEmptyAndNullValues)
 
     Matrix huge({fw::Variant(std::int64_t(9223372036854775807)), fw::Variant(std::int64_t(1))}, qxrftInteger);
     EXPECT_EQ(Aggregate(u"sum", huge), "none");
+}
+
+TEST_F(ExpressionPluginsTest, AggregatesVisitOnlyTheRangeOfRowsAndPositions)
+{
+    Matrix m(Ints({1, 10, 100, 1000, 10000, 100000}), qxrftInteger, {0, 1, 2});
+    m.Rows.push_back({3, -1, 4});
+    m.Rows.push_back({5, 5, 5});
+    m.Range = {0, 1, 1, 2}; // rows 0 and 1, positions 1 and 2
+    EXPECT_EQ(Aggregate(u"sum", m), "i64:10110");
+    EXPECT_EQ(Aggregate(u"count", m), "i64:3");
+    EXPECT_EQ(Aggregate(u"median", m), "i64:100");
 }
 
 TEST_F(ExpressionPluginsTest, MedianSortsValuesAlmostEqualInAStrictOrder)
