@@ -21,6 +21,7 @@
 
 #include <cstdint>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace tabulon {
@@ -46,6 +47,16 @@ public:
     template <std::derived_from<fw::TDataSet> T>
     TQXQueryDataSet(fw::Owned<T> owned) : FDataSet(owned.get()), FOwned(std::move(owned))
     {
+    }
+    TQXQueryDataSet(TQXQueryDataSet&& other) noexcept
+        : FDataSet(std::exchange(other.FDataSet, nullptr)), FOwned(std::move(other.FOwned))
+    {
+    }
+    TQXQueryDataSet& operator=(TQXQueryDataSet&& other) noexcept
+    {
+        FOwned = std::move(other.FOwned);
+        FDataSet = std::exchange(other.FDataSet, nullptr);
+        return *this;
     }
 
     fw::TDataSet* Get() const { return FDataSet; }
