@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstring>
 #include <sqlite3.h>
+#include <unicode/ustring.h>
 
 namespace fw {
 
@@ -160,11 +161,23 @@ Variant DateFromNumber(double julianDay)
     return Variant::FromDateTime(day < 0 ? day - (value - day) : value);
 }
 
-UnicodeString ColumnText(sqlite3_stmt* statement, int column)
+/// The value's bytes taken as UTF-8, decoded into `buffer` (invalid sequences as U+FFFD), which the view
+/// shows.
+UnicodeView DecodeText(sqlite3_value* value, UnicodeString& buffer)
 {
-    const auto* text = static_cast<const char16_t*>(sqlite3_column_text16(statement, column));
-    const int bytes = sqlite3_column_bytes16(statement, column);
-    return text ? UnicodeString(text, static_cast<std::size_t>(bytes) / 2) : UnicodeString();
+    const auto* bytes = static_cast<const char*>(sqlite3_value_blob(value));
+    const int size = sqlite3_value_bytes(value);
+    if (!bytes || size <= 0)
+        return {};
+    // UTF-16 never needs more units than UTF-8 has bytes; SQLite's values stay below 2^31 bytes.
+    if (buffer.size() < static_cast<std::size_t>(size))
+        buffer.resize(static_cast<std::size_t>(size));
+    std::int32_t length = 0;
+    UErrorCode status = U_ZERO_ERROR;
+    u_strFromUTF8WithSub(buffer.data(), size, &length, bytes, size, 0xFFFD, nullptr, &status);
+    if (U_FAILURE(status))
+        return {};
+    return UnicodeView(buffer.data(), static_cast<std::size_t>(length));
 }
 
 } // namespace
@@ -222,11 +235,13 @@ void TSQLiteDatabase::Connect(bool fromImage, ByteView image)
 {
     FErrorMessage.clear();
     if (!fromImage) {
-        const int flags = FReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+        // A connection and its queries are used by one thread at a time, so SQLite need not lock each call.
+        const int flags
+            = SQLITE_OPEN_NOMUTEX | (FReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
         if (sqlite3_open_v2(FFileName.string().c_str(), &FHandle, flags, nullptr) != SQLITE_OK)
             Fail(u"Cannot open the database");
     } else {
-        if (sqlite3_open_v2(":memory:", &FHandle, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
+        if (sqlite3_open_v2(":memory:", &FHandle, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK)
             Fail(u"Cannot open the database");
         auto* copy = static_cast<unsigned char*>(sqlite3_malloc64(std::max<sqlite3_uint64>(image.size(), 1)));
         if (!copy)
@@ -469,10 +484,12 @@ Variant TSQLiteQuery::GetFieldValue(const TField& field) const
     const int column = FHasRow ? ColumnOf(field) : -1;
     if (column < 0)
         return Variant::Null();
+    // The column's value is read once; the value calls do not go through the statement again.
+    sqlite3_value* cell = sqlite3_column_value(FStatement, column);
     const TFieldType type = field.DataType();
-    switch (sqlite3_column_type(FStatement, column)) {
+    switch (sqlite3_value_type(cell)) {
     case SQLITE_INTEGER: {
-        const std::int64_t value = sqlite3_column_int64(FStatement, column);
+        const std::int64_t value = sqlite3_value_int64(cell);
         if (type == ftBoolean)
             return Variant(value != 0);
         if (IsDateType(type))
@@ -480,23 +497,20 @@ Variant TSQLiteQuery::GetFieldValue(const TField& field) const
         return Variant(value);
     }
     case SQLITE_FLOAT: {
-        const double value = sqlite3_column_double(FStatement, column);
+        const double value = sqlite3_value_double(cell);
         if (IsDateType(type))
             return DateFromNumber(value);
         return Variant(value);
     }
     case SQLITE_TEXT: {
-        UnicodeString text = ColumnText(FStatement, column);
+        const UnicodeView text = DecodeText(cell, FText);
         TDateTime date = 0;
         if (IsDateType(type) && ParseIsoDateTime(text, date))
             return Variant::FromDateTime(date);
         return Variant(text);
     }
-    case SQLITE_BLOB: {
-        const auto* bytes = static_cast<const char*>(sqlite3_column_blob(FStatement, column));
-        const int size = sqlite3_column_bytes(FStatement, column);
-        return Variant(Utf8ToUnicode(ByteView(bytes ? bytes : "", static_cast<std::size_t>(size))));
-    }
+    case SQLITE_BLOB:
+        return Variant(DecodeText(cell, FText));
     default:
         return Variant::Null();
     }

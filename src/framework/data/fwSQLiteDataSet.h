@@ -140,6 +140,7 @@ private:
     std::int64_t FRowsRead = 0; ///< rows stepped to since the statement last started
     std::vector<int> FColumns; ///< the statement's column for each field, by field index
     bool FFieldsMade = false; ///< the fields are the columns' own, kept while the columns stay the same
+    mutable UnicodeString FText; ///< where texts are decoded before a variant takes them
 };
 
 } // namespace fw
