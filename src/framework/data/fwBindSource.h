@@ -15,6 +15,7 @@
 #include "framework/data/fwValue.h"
 #include "framework/streaming/fwComponent.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -87,8 +88,8 @@ private:
 ///
 /// Values by property kind: integers of up to 32 bits `tkInteger` (unsigned ones of 32 bits `tkInt64`),
 /// 64-bit integers `tkInt64`, Booleans `TypeInfoBoolean`, enumerations and sets their own types (with the
-/// members' names), floats `tkFloat` (single or double), both string kinds their string kinds, objects,
-/// collections and components `tkClass`.
+/// members' names; a set's value holds its first 64 members as bits), floats `tkFloat` (single or double), both string
+/// kinds their string kinds, objects, collections and components `tkClass`.
 class TObjectListBindSourceAdapter : public TBindSourceAdapter {
     FW_CLASS(TObjectListBindSourceAdapter, TBindSourceAdapter)
 

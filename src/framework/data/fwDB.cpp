@@ -120,20 +120,6 @@ UnicodeString TField::FullName() const
     return FParentField ? FParentField->FullName() + u"." + FFieldName : FFieldName;
 }
 
-int TField::Index() const
-{
-    if (FParentField) {
-        for (int i = 0; i < FParentField->FieldCount(); ++i)
-            if (FParentField->Fields(i) == this)
-                return i;
-    } else if (FDataSet) {
-        for (int i = 0; i < FDataSet->FieldCount(); ++i)
-            if (FDataSet->Fields(i) == this)
-                return i;
-    }
-    return -1;
-}
-
 bool TField::IsNull() const
 {
     return FDataSet ? FDataSet->GetIsNull(*this) : (IsBlob() ? FBytesNull : FValue.IsUnassignedOrNull());
@@ -312,6 +298,7 @@ TField* TObjectField::AddField(UnicodeView fieldName, TFieldType dataType)
         throw EDatabaseError("An object field without a data set takes no subfields");
     Owned<TField> field = DataSet()->CreateField(fieldName, dataType);
     field->FParentField = this;
+    field->FIndex = FieldCount();
     FFields.push_back(std::move(field));
     return FFields.back().get();
 }
@@ -449,7 +436,9 @@ Owned<TDataSet> TDataSet::CreateNestedDataSet()
 
 TField* TDataSet::AddField(UnicodeView fieldName, TFieldType dataType)
 {
-    FFields.push_back(CreateField(fieldName, dataType));
+    Owned<TField> field = CreateField(fieldName, dataType);
+    field->FIndex = FieldCount();
+    FFields.push_back(std::move(field));
     return FFields.back().get();
 }
 
@@ -564,6 +553,14 @@ void TDataSet::SetActive(bool value)
             FEof = !InternalFirst();
             OpenNested();
         } catch (...) {
+            // Closed without events: they never heard that they were open.
+            for (TDataSet* nested : FNested)
+                if (nested->FActive) {
+                    nested->FActive = false;
+                    nested->FEof = nested->FBof = true;
+                    nested->InternalClose();
+                }
+            FNested.clear();
             FActive = false;
             FEof = FBof = true;
             InternalClose();
@@ -585,38 +582,46 @@ void TDataSet::SetActive(bool value)
 
 namespace {
 
-template <class F> void ForEachNested(const std::vector<Owned<TField>>& fields, const F& f)
+void CollectNested(const TObjectField& object, std::vector<TDataSet*>& nested);
+
+void CollectNested(const TField& field, std::vector<TDataSet*>& nested)
 {
-    for (const Owned<TField>& field : fields) {
-        if (auto* nested = dynamic_cast<TDataSetField*>(field.get())) {
-            if (nested->NestedDataSet())
-                f(*nested->NestedDataSet());
-        } else if (auto* object = dynamic_cast<TObjectField*>(field.get())) {
-            for (int i = 0; i < object->FieldCount(); ++i)
-                if (auto* sub = dynamic_cast<TDataSetField*>(object->Fields(i)); sub && sub->NestedDataSet())
-                    f(*sub->NestedDataSet());
-        }
-    }
+    if (auto* dataSetField = dynamic_cast<const TDataSetField*>(&field)) {
+        if (dataSetField->NestedDataSet())
+            nested.push_back(dataSetField->NestedDataSet());
+    } else if (auto* object = dynamic_cast<const TObjectField*>(&field))
+        CollectNested(*object, nested);
+}
+
+void CollectNested(const TObjectField& object, std::vector<TDataSet*>& nested)
+{
+    for (int i = 0; i < object.FieldCount(); ++i)
+        CollectNested(*object.Fields(i), nested);
 }
 
 } // namespace
 
 void TDataSet::OpenNested()
 {
-    ForEachNested(FFields, [](TDataSet& nested) { nested.Open(); });
+    FNested.clear();
+    for (const Owned<TField>& field : FFields)
+        CollectNested(*field, FNested);
+    for (TDataSet* nested : FNested)
+        nested->Open();
 }
 
 void TDataSet::CloseNested()
 {
-    ForEachNested(FFields, [](TDataSet& nested) { nested.Close(); });
+    for (TDataSet* nested : FNested)
+        nested->Close();
+    FNested.clear();
 }
 
 void TDataSet::FollowNested()
 {
-    ForEachNested(FFields, [](TDataSet& nested) {
-        if (nested.Active())
-            nested.First();
-    });
+    for (TDataSet* nested : FNested)
+        if (nested->Active())
+            nested->First();
 }
 
 void TDataSet::First()

@@ -69,7 +69,7 @@ public:
     /// The object field whose subfield this is, or null for a field of the data set itself.
     TObjectField* ParentField() const { return FParentField; }
     /// The position among the data set's (or the parent field's) own fields.
-    int Index() const;
+    int Index() const { return FIndex; }
     /// A BLOB field (of any of the BLOB types).
     virtual bool IsBlob() const { return false; }
 
@@ -108,6 +108,7 @@ protected:
 private:
     TDataSet* FDataSet = nullptr;
     TObjectField* FParentField = nullptr;
+    int FIndex = -1;
     UnicodeString FFieldName;
     TFieldType FDataType = ftUnknown;
 };
@@ -323,6 +324,7 @@ private:
     void CloseNested();
     void FollowNested();
 
+    std::vector<TDataSet*> FNested; ///< the data sets of the data-set fields, while open
     std::vector<Owned<TField>> FFields;
     TFieldOptions FFieldOptions;
     TDataSetField* FDataSetField = nullptr;

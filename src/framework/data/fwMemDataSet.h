@@ -58,16 +58,30 @@ protected:
     Owned<TDataSet> CreateNestedDataSet() override;
 
 private:
+    struct Cell;
+    struct Record;
     struct Records;
-    struct Slot;
-    const Slot* SlotOf(const TField& field) const;
+    /// Where a field's value lies in a record: a cell, or (for a data-set field) a list of records.
+    struct Slot {
+        const TField* Field = nullptr;
+        int Cell = -1;
+        int Nested = -1;
+    };
+
     void Layout();
+    void LayoutFields(const TField& field);
+    const Slot& SlotOf(const TField& field) const;
+    const Record* CurrentRecord() const;
+    Cell* WritableCell(const TField& field);
     void Show(int index);
-    Records& Target();
+    void ShowNested(Record* record);
 
     std::shared_ptr<Records> FRecords;
     std::vector<Slot> FSlots;
+    int FCellCount = 0;
+    int FNestedCount = 0;
     int FCurrent = -1;
+    Record* FWriting = nullptr; ///< the record that `AppendRecord` fills
 };
 
 } // namespace fw

@@ -116,6 +116,8 @@ protected:
     int InternalRecordCount() const override { return -1; }
 
     Variant GetFieldValue(const TField& field) const override;
+    bool GetIsNull(const TField& field) const override;
+    /// EDatabaseError: a query's records are read-only.
     void SetFieldValue(TField& field, const Variant& value) override;
     RawByteString GetBlobData(const TField& field, bool& isNull) const override;
     void SetBlobData(TField& field, RawByteString bytes, bool isNull) override;
@@ -123,6 +125,7 @@ protected:
     void Dispose() override;
 
 private:
+    friend class TSQLiteDatabase;
     void Prepare();
     void MakeFields();
     bool Step();
@@ -136,6 +139,8 @@ private:
     bool FHasRow = false;
     std::int64_t FRowsRead = 0; ///< rows stepped to since the statement last started
     std::vector<int> FColumns; ///< the statement's column for each field, by field index
+    bool FFieldsMade = false; ///< the fields are the columns' own, kept while the columns stay the same
+    mutable UnicodeString FText; ///< where texts are decoded before a variant takes them
 };
 
 } // namespace fw

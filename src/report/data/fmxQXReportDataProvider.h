@@ -35,6 +35,7 @@ inline constexpr int QXUnknownRecordCount = 2147483647;
 
 inline constexpr fw::UnicodeView errQXRMethodNotSupported = u"The method %s is not supported in %s";
 inline constexpr fw::UnicodeView errQXRForeignField = u"The field was not made by this query processor";
+inline constexpr fw::UnicodeView errQXRNoField = u"No field is given";
 
 /// One field of the records of the processor that made it; empty (false) means no such field.
 class TQXReportField {

@@ -1,7 +1,10 @@
 #include "report/data/fmxQXReportStartup.h"
 
+#include "report/data/fmxQXReportBindSourceDataProvider.h"
+#include "report/data/fmxQXReportDBDataProvider.h"
 #include "report/data/fmxQXReportDataProvider.h"
 #include "report/data/fmxQXReportDateTimeQueryProcessor.h"
+#include "report/data/fmxQXReportMemDataProvider.h"
 
 #include <mutex>
 
@@ -9,10 +12,25 @@ namespace tabulon {
 
 namespace {
 
+/// The data providers and query processors, found by class name as component streams and design tools
+/// name them.
+void RegisterDataClasses()
+{
+    RegisterTQXReportQueryProcessorClass();
+    fw::RegisterClass<TQXReportCustomDBDataProvider>();
+    fw::RegisterClass<TQXReportDBDataProvider>();
+    fw::RegisterClass<TQXReportDBMemDataProvider>();
+    fw::RegisterClass<TQXReportBindSourceDataProvider>();
+    fw::RegisterClass<TQXReportDBQueryProcessor>();
+    fw::RegisterClass<TQXReportDBQueryProcessorWithConditions>();
+    fw::RegisterClass<TQXReportTValueQueryProcessor>();
+    fw::RegisterClass<TQXReportBindSourceAdapterQueryProcessor>();
+}
+
 /// The start-up list, lowest first: a registry exists before anything registers with it.
 void StartUp()
 {
-    RegisterTQXReportQueryProcessorClass();
+    RegisterDataClasses();
     QXRegisterCalendarQueryProcessor();
 }
 

@@ -22,4 +22,6 @@ TEST(ReportStartup, RegistersOnceFromAnyNumberOfCallers)
         fw::FindClass("tqxreportdataprovider", fw::TComponent::StaticClass()), TQXReportDataProvider::StaticClass());
     EXPECT_EQ(fw::FindClassRef<TQXReportStandardQueryProcessor>("TQXReportStandardQueryProcessor").Info(),
         TQXReportStandardQueryProcessor::StaticClass());
+    for (auto name : {"TQXReportDBDataProvider", "TQXReportDBMemDataProvider", "TQXReportBindSourceDataProvider"})
+        EXPECT_TRUE(fw::FindClassRef<TQXReportDataProvider>(name).Create(nullptr)) << name;
 }
