@@ -75,7 +75,7 @@ public:
 
     /// The Error answer of the callback that refused the last failing item.
     int IdentifierErrorCode() const { return FIdentifierErrorCode; }
-    /// The last variable or custom function evaluated, without quotes or argument count.
+    /// The variable or custom function of the last failing item, without quotes or argument count.
     const fw::UnicodeString& LastIdentifier() const { return FLastIdentifier; }
 
     /// On `qxreeOK` `value` is the result; otherwise `value` is unassigned and `errorIndex` the 0-based
