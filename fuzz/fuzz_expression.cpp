@@ -7,6 +7,7 @@
 
 #include "report/data/fmxQXReportCharCodeCalculator.h"
 #include "report/data/fmxQXReportExprCalculator.h"
+#include "report/data/fmxQXReportTypes.h"
 
 #include "framework/core/fwDateTime.h"
 #include "framework/core/fwStrUtils.h"
@@ -65,7 +66,7 @@ bool Calculate(
     fw::UnicodeView name, const TQXFunctionArguments& args, fw::Variant& res, fw::TObject* session, int& error)
 {
     if (fw::SameText(name, u"pair")) {
-        res = fw::Variant(fw::UnicodeString(u"(") + args.at(0).AsString() + u";" + args.at(1).AsString() + u")");
+        res = fw::Variant(u"(" + VarToUStr(args.at(0)) + u";" + VarToUStr(args.at(1)) + u")");
         return true;
     }
     auto* function = QXReportPluginManager().GetExpressionFunctionCalculator(name);
