@@ -534,14 +534,21 @@ fw::UnicodeString TQXReportCustomDBDataProvider::GetDataQueryForDetail(
                 if (!field)
                     return fw::UnicodeString();
                 TQXReportFieldType type = fieldTypes->GetFieldType(field);
-                if (type == qxrftText || type == qxrftAnsiMemo || type == qxrftUnicodeMemo)
+                if (type == qxrftText || type == qxrftAnsiMemo || type == qxrftUnicodeMemo) {
                     // A field reference is filled in, and its value quoted, by the generator; the quotes
                     // around it stay as they are.
-                    v = IsFieldReference(value) ? SQLStringQuote + v + SQLStringQuote : GetSQLString(v);
+                    if (IsFieldReference(value)) {
+                        v.insert(v.begin(), SQLStringQuote);
+                        v += SQLStringQuote;
+                    } else
+                        v = GetSQLString(v);
+                }
             }
             if (i > 0)
                 sql += u" AND ";
-            sql += GetSQLIdentifier(name) + u"=" + v;
+            sql += GetSQLIdentifier(name);
+            sql += u'=';
+            sql += v;
         }
         return sql;
     };

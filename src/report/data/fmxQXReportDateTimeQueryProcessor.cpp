@@ -4,6 +4,7 @@
 #include "framework/core/fwDateTime.h"
 #include "framework/core/fwDateTimeFormat.h"
 #include "framework/core/fwStrUtils.h"
+#include "report/data/fmxQXReportPlugins.h"
 
 #include <algorithm>
 #include <array>
@@ -286,6 +287,7 @@ void QXRegisterCalendarQueryProcessor()
 {
     RegisterTQXReportQueryProcessorClass();
     fw::RegisterClass<TQXReportCalendarQueryProcessor>();
+    QXReportPluginManager().RegisterQueryProcessor(u"calendar", u"TQXReportCalendarQueryProcessor");
 }
 
 } // namespace tabulon

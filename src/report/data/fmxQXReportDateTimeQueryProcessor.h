@@ -75,7 +75,7 @@ private:
     bool FValidQuery = false;
 };
 
-/// Registers the class by name. Part of the add-on's start-up.
+/// Registers the class by name and for the prefix "calendar"; the add-on's start-up calls it.
 void QXRegisterCalendarQueryProcessor();
 
 } // namespace tabulon

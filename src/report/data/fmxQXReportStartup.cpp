@@ -1,10 +1,13 @@
 #include "report/data/fmxQXReportStartup.h"
 
 #include "report/data/fmxQXReportBindSourceDataProvider.h"
+#include "report/data/fmxQXReportCharCodeCalculator.h"
 #include "report/data/fmxQXReportDBDataProvider.h"
 #include "report/data/fmxQXReportDataProvider.h"
 #include "report/data/fmxQXReportDateTimeQueryProcessor.h"
+#include "report/data/fmxQXReportMedianCalculator.h"
 #include "report/data/fmxQXReportMemDataProvider.h"
+#include "report/data/fmxQXReportPlugins.h"
 
 #include <mutex>
 
@@ -30,7 +33,10 @@ void RegisterDataClasses()
 /// The start-up list, lowest first: a registry exists before anything registers with it.
 void StartUp()
 {
+    QXReportPluginManager();
     RegisterDataClasses();
+    RegisterCharCodeCalculator();
+    RegisterMedianCalculator();
     QXRegisterCalendarQueryProcessor();
 }
 

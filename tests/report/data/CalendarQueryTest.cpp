@@ -1,4 +1,5 @@
 #include "report/data/fmxQXReportDateTimeQueryProcessor.h"
+#include "report/data/fmxQXReportPlugins.h"
 #include "report/data/fmxQXReportStartup.h"
 
 #include "foundation/fmxQXTypes.h"
@@ -177,10 +178,12 @@ TEST(CalendarQuery, TheYearZeroHasNoWeekdays)
     EXPECT_THROW(cal.P.GetAsInteger(cal.P.GetField(u"week")), fw::EConvertError);
 }
 
-TEST(CalendarQuery, IsMadeByClassName)
+TEST(CalendarQuery, IsMadeForItsPrefixByClassName)
 {
     QXReportStartup();
-    auto cls = fw::FindClassRef<TQXReportStandardQueryProcessor>("tqxreportcalendarqueryprocessor");
+    fw::UnicodeString className = QXReportPluginManager().GetQueryProcessorClassName(u"Calendar");
+    EXPECT_EQ(className, u"TQXReportCalendarQueryProcessor");
+    auto cls = fw::FindClassRef<TQXReportStandardQueryProcessor>(fw::UnicodeToUtf8(className));
     ASSERT_TRUE(cls);
     auto p = cls.Create(fw::UnicodeView(u"week"));
     ASSERT_TRUE(p->Execute());

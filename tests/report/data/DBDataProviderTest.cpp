@@ -1,4 +1,7 @@
 #include "report/data/fmxQXReportDBDataProvider.h"
+#include "report/data/fmxQXReportStartup.h"
+
+#include "framework/streaming/fwFiler.h"
 
 #include "report/data/ReportTestDataSet.h"
 
@@ -316,4 +319,56 @@ TEST(DBDataProvider, SQLQuoting)
     EXPECT_EQ(TQXReportCustomDBDataProvider::QuoteZTDataField(u"{O'Neil Id}"), u"{'O''Neil Id'}");
     EXPECT_EQ(TQXReportCustomDBDataProvider::QuoteZTDataField(u"{CustNo}"), u"{CustNo}");
     EXPECT_EQ(TQXReportCustomDBDataProvider::QuoteZTDataField(u"Cust Name"), u"Cust Name");
+}
+
+namespace {
+
+/// A root that streams the components it owns, as a form does.
+class TTestForm : public fw::TComponent {
+    FW_CLASS(TTestForm, fw::TComponent)
+
+public:
+    using fw::TComponent::TComponent;
+    void GetChildren(const fw::TGetChildProc& proc, fw::TComponent*) override
+    {
+        for (int i = 0; i < ComponentCount(); ++i)
+            proc(*Components(i));
+    }
+};
+
+} // namespace
+
+TEST(DBDataProvider, StreamsItsItemsWithTheForm)
+{
+    QXReportStartup();
+    fw::RegisterClass<TTestDataSet>();
+    auto form = fw::Make<TTestForm>(nullptr);
+    form->SetName(u"Form");
+    auto* orders = form->InsertComponent(fw::Make<TTestDataSet>(form.get()));
+    orders->SetName(u"OrdersTable");
+    auto* provider
+        = static_cast<TQXReportDBDataProvider*>(form->InsertComponent(fw::Make<TQXReportDBDataProvider>(form.get())));
+    provider->SetName(u"Provider");
+    provider->UseRecordCount = qxrrcmDoNotUse;
+    auto* item = provider->DataSets()->Add();
+    item->SetDataSet(static_cast<fw::TDataSet*>(orders));
+    item->SetName(u"Orders");
+    item->UseRecordCount = qxrrcmUseAlways;
+    provider->DataSets()->Add()->SetName(u"Spare");
+
+    fw::TMemoryStream stream;
+    fw::WriteComponent(stream, *form);
+    stream.SetPosition(0);
+    auto read = fw::Make<TTestForm>(nullptr);
+    fw::ReadComponent(stream, *read);
+
+    auto* readProvider = dynamic_cast<TQXReportDBDataProvider*>(read->FindComponent(u"Provider"));
+    ASSERT_NE(readProvider, nullptr);
+    EXPECT_EQ(readProvider->UseRecordCount, qxrrcmDoNotUse);
+    ASSERT_EQ(readProvider->DataSets()->Count(), 2);
+    TQXDataSetItem* readItem = readProvider->DataSets()->Items(0);
+    EXPECT_EQ(readItem->Name(), u"Orders");
+    EXPECT_EQ(readItem->UseRecordCount, qxrrcmUseAlways);
+    EXPECT_EQ(readItem->DataSet(), read->FindComponent(u"OrdersTable"));
+    EXPECT_EQ(readProvider->DataSets()->Items(1)->DataSet(), nullptr);
 }
