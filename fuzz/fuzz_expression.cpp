@@ -5,8 +5,9 @@
 
 #include "FuzzEntry.h"
 
-#include "report/data/fmxQXReportCharCodeCalculator.h"
 #include "report/data/fmxQXReportExprCalculator.h"
+#include "report/data/fmxQXReportPlugins.h"
+#include "report/data/fmxQXReportStartup.h"
 #include "report/data/fmxQXReportTypes.h"
 
 #include "framework/core/fwDateTime.h"
@@ -75,7 +76,7 @@ bool Calculate(
 
 void Run(fw::ByteView data)
 {
-    RegisterCharCodeCalculator();
+    QXReportStartup();
     fw::UnicodeString text = fw::Utf8ToUnicode(data);
     TQXExpressionCalculator calculator(nullptr, nullptr, Variable, IsFunction, Calculate);
     static const fw::TFormatSettings settings = fw::TFormatSettings::Create("en_US");
