@@ -39,7 +39,7 @@ using TQXCalculateFunctionEvent = fw::Event<bool(
 
 /// The longest text that "repeat" and "+" build, in code units: "repeat" refuses a longer result with
 /// `qxreeArgumentOutOfRange`, "+" with `qxreeNumOverflow`, so that a template cannot make work without end.
-inline constexpr std::size_t MaxTextLength = 4 * 1024 * 1024;
+inline constexpr std::size_t MaxTextLength = std::size_t(4) * 1024 * 1024;
 
 /// Values of one evaluation. Clearing keeps the storage.
 class TQXValueStack {
