@@ -605,13 +605,7 @@ void TQXDataSetItem::SetDataSet(fw::TDataSet* value)
 
 void TQXDataSetItem::SetName(fw::UnicodeView value)
 {
-    if (!value.empty() && value != FName)
-        if (auto* collection = dynamic_cast<TQXDataSetCollection*>(Collection()))
-            for (int i = 0; i < collection->Count(); ++i) {
-                auto* other = collection->Items(i);
-                if (other != this && fw::SameText(other->Name(), value))
-                    throw folian::EFolianError(fw::Format(errQXRDuplicateDataSetName, value));
-            }
+    QXCheckItemName(*this, value, errQXRDuplicateDataSetName);
     FName = value;
 }
 
