@@ -93,16 +93,9 @@ bool TQXReportDBQueryProcessor::Execute()
     }
 }
 
-void TQXReportDBQueryProcessor::ForgetFields()
-{
-    for (auto& slot : FSlots)
-        slot.Field = nullptr;
-}
-
 void TQXReportDBQueryProcessor::Reopen()
 {
     FDataSet->Close();
-    ForgetFields();
     FDataSet->Open();
 }
 
@@ -208,12 +201,13 @@ fw::TField& TQXReportDBQueryProcessor::FieldOf(TQXReportField field)
     if (key == 0 || key > FSlots.size())
         throw folian::EFolianError(errQXRNoField);
     FieldSlot& slot = FSlots[key - 1];
-    if (!slot.Field) {
-        slot.Field = slot.Index >= 0 ? FDataSet->Fields(slot.Index) : FDataSet->FindField(slot.FullName);
-        if (!slot.Field)
-            throw fw::EDatabaseError(fw::Format(u"Field '%s' not found", slot.FullName));
-    }
-    return *slot.Field;
+    if (fw::TField* held = slot.Field.Get())
+        return *held;
+    fw::TField* found = slot.Index >= 0 ? FDataSet->Fields(slot.Index) : FDataSet->FindField(slot.FullName);
+    if (!found)
+        throw fw::EDatabaseError(fw::Format(u"Field '%s' not found", slot.FullName));
+    slot.Field = found;
+    return *found;
 }
 
 TQXReportFieldType TQXReportDBQueryProcessor::FieldTypeOf(fw::TFieldType type)
