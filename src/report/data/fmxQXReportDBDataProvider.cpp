@@ -320,6 +320,37 @@ bool TQXReportDBQueryProcessor::IsFieldEmpty(TQXReportField field)
     return FieldOf(field).IsNull();
 }
 
+fw::Variant TQXReportDBQueryProcessor::GetAsVariant(TQXReportField field, bool allowNull)
+{
+    fw::TField& f = FieldOf(field);
+    TQXReportFieldType type = FieldTypeOf(f.DataType());
+    bool plain = type == qxrftInteger || type == qxrftFloat || type == qxrftBoolean || IsDateTimeFieldType(type);
+    if (!plain && (type != qxrftText || dynamic_cast<fw::TObjectField*>(&f)))
+        // Object fields join their subfields' texts, and the other types read as Null: the getters say so.
+        return TQXReportQueryProcessor::GetAsVariant(field, allowNull);
+    fw::Variant value = f.AsVariant();
+    if (value.IsUnassignedOrNull()) {
+        if (allowNull)
+            return fw::Variant::Null();
+        value = fw::Variant();
+    }
+    // The conversions of the typed getters, which read an empty value as "", 0 and false.
+    switch (type) {
+    case qxrftText:
+        return value.IsText() ? std::move(value) : fw::Variant(f.AsString());
+    case qxrftInteger:
+        if (f.DataType() == fw::ftLargeint || f.DataType() == fw::ftLongWord)
+            return fw::Variant(value.AsInt64());
+        return fw::Variant(std::int64_t(value.AsInteger()));
+    case qxrftFloat:
+        return fw::Variant(value.AsDouble());
+    case qxrftBoolean:
+        return fw::Variant(value.AsBoolean());
+    default:
+        return fw::Variant::FromDateTime(value.AsDateTime());
+    }
+}
+
 fw::Owned<fw::TStream> TQXReportDBQueryProcessor::GetAsStream(TQXReportField field)
 {
     fw::TField& f = FieldOf(field);

@@ -121,6 +121,8 @@ public:
     fw::Owned<fw::TStream> GetAsStream(TQXReportField field) override;
     bool GetAsBoolean(TQXReportField field) override;
     bool IsFieldEmpty(TQXReportField field) override;
+    /// As the base builds it, from one read of the field's value.
+    fw::Variant GetAsVariant(TQXReportField field, bool allowNull) override;
     /// A processor over a nested dataset (borrowed, in this processor's mode), or null for other fields.
     fw::Owned<TQXReportQueryProcessor> GetAsQueryProcessor(TQXReportField field) override;
 

@@ -101,8 +101,9 @@ public:
     virtual fw::Owned<TQXReportQueryProcessor> GetAsQueryProcessor(TQXReportField field);
 
     /// The value in the form its field type calls for: text, a 64-bit integer, a double, a Boolean or a
-    /// date-time; Null for the other types, and for an empty field when `allowNull`.
-    fw::Variant GetAsVariant(TQXReportField field, bool allowNull);
+    /// date-time; Null for the other types, and for an empty field when `allowNull`. Built here from the
+    /// getters above; a descendant may read it in one step, with the same result.
+    virtual fw::Variant GetAsVariant(TQXReportField field, bool allowNull);
     /// True when the field's value equals `val` as its field type compares. Against Null it is true only
     /// for an empty field, and an empty field equals nothing else.
     bool IsEqual(TQXReportField field, const fw::Variant& val, bool caseSensitive);
