@@ -113,13 +113,7 @@ void TQXBindSourceItem::SetBindSource(fw::TBaseObjectBindSource* value)
 
 void TQXBindSourceItem::SetName(fw::UnicodeView value)
 {
-    if (!value.empty() && value != FName)
-        if (auto* collection = dynamic_cast<TQXBindSourceCollection*>(Collection()))
-            for (int i = 0; i < collection->Count(); ++i) {
-                auto* other = collection->Items(i);
-                if (other != this && fw::SameText(other->Name(), value))
-                    throw folian::EFolianError(fw::Format(errQXRDuplicateBindSourceName, value));
-            }
+    QXCheckItemName(*this, value, errQXRDuplicateBindSourceName);
     FName = value;
 }
 

@@ -93,16 +93,9 @@ bool TQXReportDBQueryProcessor::Execute()
     }
 }
 
-void TQXReportDBQueryProcessor::ForgetFields()
-{
-    for (auto& slot : FSlots)
-        slot.Field = nullptr;
-}
-
 void TQXReportDBQueryProcessor::Reopen()
 {
     FDataSet->Close();
-    ForgetFields();
     FDataSet->Open();
 }
 
@@ -208,12 +201,13 @@ fw::TField& TQXReportDBQueryProcessor::FieldOf(TQXReportField field)
     if (key == 0 || key > FSlots.size())
         throw folian::EFolianError(errQXRNoField);
     FieldSlot& slot = FSlots[key - 1];
-    if (!slot.Field) {
-        slot.Field = slot.Index >= 0 ? FDataSet->Fields(slot.Index) : FDataSet->FindField(slot.FullName);
-        if (!slot.Field)
-            throw fw::EDatabaseError(fw::Format(u"Field '%s' not found", slot.FullName));
-    }
-    return *slot.Field;
+    if (fw::TField* held = slot.Field.Get())
+        return *held;
+    fw::TField* found = slot.Index >= 0 ? FDataSet->Fields(slot.Index) : FDataSet->FindField(slot.FullName);
+    if (!found)
+        throw fw::EDatabaseError(fw::Format(u"Field '%s' not found", slot.FullName));
+    slot.Field = found;
+    return *found;
 }
 
 TQXReportFieldType TQXReportDBQueryProcessor::FieldTypeOf(fw::TFieldType type)
@@ -324,6 +318,37 @@ bool TQXReportDBQueryProcessor::GetAsBoolean(TQXReportField field)
 bool TQXReportDBQueryProcessor::IsFieldEmpty(TQXReportField field)
 {
     return FieldOf(field).IsNull();
+}
+
+fw::Variant TQXReportDBQueryProcessor::GetAsVariant(TQXReportField field, bool allowNull)
+{
+    fw::TField& f = FieldOf(field);
+    TQXReportFieldType type = FieldTypeOf(f.DataType());
+    bool plain = type == qxrftInteger || type == qxrftFloat || type == qxrftBoolean || IsDateTimeFieldType(type);
+    if (!plain && (type != qxrftText || dynamic_cast<fw::TObjectField*>(&f)))
+        // Object fields join their subfields' texts, and the other types read as Null: the getters say so.
+        return TQXReportQueryProcessor::GetAsVariant(field, allowNull);
+    fw::Variant value = f.AsVariant();
+    if (value.IsUnassignedOrNull()) {
+        if (allowNull)
+            return fw::Variant::Null();
+        value = fw::Variant();
+    }
+    // The conversions of the typed getters, which read an empty value as "", 0 and false.
+    switch (type) {
+    case qxrftText:
+        return value.IsText() ? std::move(value) : fw::Variant(f.AsString());
+    case qxrftInteger:
+        if (f.DataType() == fw::ftLargeint || f.DataType() == fw::ftLongWord)
+            return fw::Variant(value.AsInt64());
+        return fw::Variant(std::int64_t(value.AsInteger()));
+    case qxrftFloat:
+        return fw::Variant(value.AsDouble());
+    case qxrftBoolean:
+        return fw::Variant(value.AsBoolean());
+    default:
+        return fw::Variant::FromDateTime(value.AsDateTime());
+    }
 }
 
 fw::Owned<fw::TStream> TQXReportDBQueryProcessor::GetAsStream(TQXReportField field)
@@ -605,13 +630,7 @@ void TQXDataSetItem::SetDataSet(fw::TDataSet* value)
 
 void TQXDataSetItem::SetName(fw::UnicodeView value)
 {
-    if (!value.empty() && value != FName)
-        if (auto* collection = dynamic_cast<TQXDataSetCollection*>(Collection()))
-            for (int i = 0; i < collection->Count(); ++i) {
-                auto* other = collection->Items(i);
-                if (other != this && fw::SameText(other->Name(), value))
-                    throw folian::EFolianError(fw::Format(errQXRDuplicateDataSetName, value));
-            }
+    QXCheckItemName(*this, value, errQXRDuplicateDataSetName);
     FName = value;
 }
 

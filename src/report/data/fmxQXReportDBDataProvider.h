@@ -121,6 +121,8 @@ public:
     fw::Owned<fw::TStream> GetAsStream(TQXReportField field) override;
     bool GetAsBoolean(TQXReportField field) override;
     bool IsFieldEmpty(TQXReportField field) override;
+    /// As the base builds it, from one read of the field's value.
+    fw::Variant GetAsVariant(TQXReportField field, bool allowNull) override;
     /// A processor over a nested dataset (borrowed, in this processor's mode), or null for other fields.
     fw::Owned<TQXReportQueryProcessor> GetAsQueryProcessor(TQXReportField field) override;
 
@@ -135,15 +137,15 @@ protected:
 
 private:
     /// A field the processor handed out: by position among the dataset's fields, or by full name for a
-    /// subfield. The field objects are looked up again after the dataset reopens, which may make them anew.
+    /// subfield. A dataset that reopens may make its field objects anew (whoever reopens it), so the field
+    /// is held by a weak link and looked up again once it is gone.
     struct FieldSlot {
         int Index = -1;
         fw::UnicodeString FullName;
-        fw::TField* Field = nullptr;
+        fw::Weak<fw::TField> Field;
     };
     TQXReportField SlotHandle(FieldSlot slot);
     void Reopen();
-    void ForgetFields();
     void Fail(const std::exception& e);
 
     TQXQueryDataSet FDataSet;

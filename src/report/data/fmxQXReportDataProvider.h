@@ -16,9 +16,13 @@
 // its tables to the tools that build templates.
 
 #include "foundation/fmxQXClasses.h"
+#include "foundation/fmxQXTypes.h"
+#include "framework/core/fwFormat.h"
 #include "framework/core/fwObject.h"
+#include "framework/core/fwStrUtils.h"
 #include "framework/core/fwStream.h"
 #include "framework/core/fwStringList.h"
+#include "framework/streaming/fwCollection.h"
 #include "framework/streaming/fwComponent.h"
 #include "framework/streaming/fwPersistent.h"
 #include "report/data/fmxQXReportTypes.h"
@@ -97,8 +101,9 @@ public:
     virtual fw::Owned<TQXReportQueryProcessor> GetAsQueryProcessor(TQXReportField field);
 
     /// The value in the form its field type calls for: text, a 64-bit integer, a double, a Boolean or a
-    /// date-time; Null for the other types, and for an empty field when `allowNull`.
-    fw::Variant GetAsVariant(TQXReportField field, bool allowNull);
+    /// date-time; Null for the other types, and for an empty field when `allowNull`. Built here from the
+    /// getters above; a descendant may read it in one step, with the same result.
+    virtual fw::Variant GetAsVariant(TQXReportField field, bool allowNull);
     /// True when the field's value equals `val` as its field type compares. Against Null it is true only
     /// for an empty field, and an empty field equals nothing else.
     bool IsEqual(TQXReportField field, const fw::Variant& val, bool caseSensitive);
@@ -175,6 +180,21 @@ public:
     /// The detail tables of a master table; cleared here.
     virtual void GetDetailTableList(fw::UnicodeView tableName, folian::TQXStringList& list);
 };
+
+/// Raises EFolianError with `message` (its %s the name) when an item of the collection other than `self`
+/// has a non-empty `name` that differs from `self`'s, its letter case ignored: the check of the named items
+/// of the providers' collections.
+template <class Item> void QXCheckItemName(const Item& self, fw::UnicodeView name, fw::UnicodeView message)
+{
+    const fw::TCollection* collection = self.Collection();
+    if (name.empty() || name == self.Name() || !collection)
+        return;
+    for (int i = 0; i < collection->Count(); ++i) {
+        const auto* other = dynamic_cast<const Item*>(collection->Items(i));
+        if (other && other != &self && fw::SameText(other->Name(), name))
+            throw folian::EFolianError(fw::Format(message, name));
+    }
+}
 
 /// Makes the processor and provider classes findable by name. Once per process; later calls do nothing.
 void RegisterTQXReportQueryProcessorClass();

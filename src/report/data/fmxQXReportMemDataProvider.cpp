@@ -2,24 +2,9 @@
 
 #include "framework/core/fwStrUtils.h"
 
-#include <charconv>
-#include <limits>
-
 namespace tabulon {
 
 namespace {
-
-/// An optional sign and at least one digit, nothing else.
-bool IsSignedDigits(fw::UnicodeView s)
-{
-    std::size_t start = !s.empty() && (s[0] == u'+' || s[0] == u'-') ? 1 : 0;
-    if (start == s.size())
-        return false;
-    for (std::size_t i = start; i < s.size(); ++i)
-        if (s[i] < u'0' || s[i] > u'9')
-            return false;
-    return true;
-}
 
 /// The value of a plain (unquoted) condition value, or nothing when it is none.
 std::optional<fw::Variant> PlainValue(fw::UnicodeView text, const fw::TFormatSettings& settings)
@@ -28,18 +13,9 @@ std::optional<fw::Variant> PlainValue(fw::UnicodeView text, const fw::TFormatSet
         return fw::Variant(true);
     if (fw::SameText(text, u"false"))
         return fw::Variant(false);
+    if (auto number = QXSignedDigitsValue(text, true))
+        return number;
     fw::UnicodeString s(text);
-    if (IsSignedDigits(s)) {
-        std::string ascii(s.begin() + (s[0] == u'+' ? 1 : 0), s.end());
-        std::int64_t value = 0;
-        auto [end, error] = std::from_chars(ascii.data(), ascii.data() + ascii.size(), value);
-        if (error == std::errc() && end == ascii.data() + ascii.size()) {
-            if (value >= std::numeric_limits<std::int32_t>::min() && value <= std::numeric_limits<std::int32_t>::max())
-                return fw::Variant(static_cast<std::int32_t>(value));
-            return fw::Variant(value);
-        }
-        // Digits beyond 64 bits are read as the number they are.
-    }
     if (settings.DecimalSeparator != u'.')
         if (auto dot = s.find(u'.'); dot != fw::UnicodeString::npos)
             s[dot] = settings.DecimalSeparator;

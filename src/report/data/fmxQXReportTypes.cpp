@@ -46,33 +46,32 @@ bool NumberToInteger(fw::Variant& v)
     return true;
 }
 
-/// An optional "-" and at least one digit, nothing else.
-bool IsDigitText(fw::UnicodeView s)
-{
-    std::size_t start = !s.empty() && s[0] == u'-' ? 1 : 0;
-    if (start == s.size())
-        return false;
-    for (std::size_t i = start; i < s.size(); ++i)
-        if (s[i] < u'0' || s[i] > u'9')
-            return false;
-    return true;
-}
+} // namespace
 
-/// The value of a digit text: a 32-bit integer where it fits, else a 64-bit one, else a float.
-fw::Variant DigitTextValue(fw::UnicodeView s)
+std::optional<fw::Variant> QXSignedDigitsValue(fw::UnicodeView s, bool allowPlus)
 {
-    std::string ascii(s.begin(), s.end());
+    bool sign = !s.empty() && (s[0] == u'-' || (allowPlus && s[0] == u'+'));
+    std::size_t start = sign ? 1 : 0;
+    if (start == s.size())
+        return std::nullopt;
+    std::string ascii(1, s[0] == u'-' ? '-' : '+');
+    for (std::size_t i = start; i < s.size(); ++i) {
+        if (s[i] < u'0' || s[i] > u'9')
+            return std::nullopt;
+        ascii += char(s[i]);
+    }
+    // from_chars takes a minus but no plus.
+    const char* first = ascii[0] == '+' ? ascii.data() + 1 : ascii.data();
+    const char* last = ascii.data() + ascii.size();
     std::int64_t value = 0;
-    auto [end, error] = std::from_chars(ascii.data(), ascii.data() + ascii.size(), value);
-    if (error == std::errc() && end == ascii.data() + ascii.size()) {
+    auto [end, error] = std::from_chars(first, last, value);
+    if (error == std::errc() && end == last) {
         if (value >= std::numeric_limits<std::int32_t>::min() && value <= std::numeric_limits<std::int32_t>::max())
             return fw::Variant(static_cast<std::int32_t>(value));
         return fw::Variant(value);
     }
-    return fw::Variant(fw::StrToFloat(s));
+    return fw::Variant(fw::StrToFloat(ascii));
 }
-
-} // namespace
 
 bool VarToNumber(fw::Variant& v, bool onlyInteger, const fw::TFormatSettings& settings)
 {
@@ -91,11 +90,10 @@ bool VarToNumber(fw::Variant& v, bool onlyInteger, const fw::TFormatSettings& se
     fw::UnicodeString s = v.AsString(settings);
     if (s.empty())
         return false;
-    if (IsDigitText(s)) {
-        fw::Variant number = DigitTextValue(s);
-        if (onlyInteger && !number.IsInteger())
+    if (auto number = QXSignedDigitsValue(s, false)) {
+        if (onlyInteger && !number->IsInteger())
             return false;
-        v = std::move(number);
+        v = std::move(*number);
         return true;
     }
     if (onlyInteger)

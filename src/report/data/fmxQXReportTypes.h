@@ -14,6 +14,7 @@
 #include "framework/core/fwVariant.h"
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace tabulon {
@@ -107,6 +108,10 @@ fw::UnicodeString VarToUStr(const fw::Variant& v, const fw::TFormatSettings& set
 /// the settings' decimal separator, the first "." standing for it too.
 bool VarToNumber(
     fw::Variant& v, bool onlyInteger, const fw::TFormatSettings& settings = fw::TFormatSettings::Default());
+
+/// The number of a text made of a "-" (or, with `allowPlus`, a "+") and digits, nothing else: a 32-bit
+/// integer where it fits, else a 64-bit one, else the float it is; nothing for any other text.
+std::optional<fw::Variant> QXSignedDigitsValue(fw::UnicodeView s, bool allowPlus);
 
 /// Removes the element at a zero-based index and moves the later ones down; EListError past the end.
 void DeleteItemFromArray(TQXReportStringArray& arr, std::uint32_t index);

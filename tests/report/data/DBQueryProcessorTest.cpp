@@ -180,6 +180,16 @@ TEST(DBQueryProcessor, FieldsAndValues)
         EXPECT_TRUE(p.IsFieldEmpty(p.GetField(i))) << i;
         EXPECT_TRUE(p.GetAsVariant(p.GetField(i), true).IsNull()) << i;
     }
+    EXPECT_EQ(p.GetAsVariant(p.GetField(u"Name"), false), Variant(u""));
+    EXPECT_EQ(p.GetAsVariant(p.GetField(u"Big"), false), Variant(std::int64_t(0)));
+
+    // The processor reads a value in one step; it is the value that the getters give.
+    for (bool more = p.MoveToFirstRecord(); more; more = p.MoveToNextRecord())
+        for (int i = 0; i < 7; ++i)
+            for (bool allowNull : {false, true})
+                EXPECT_EQ(p.GetAsVariant(p.GetField(i), allowNull),
+                    p.TQXReportQueryProcessor::GetAsVariant(p.GetField(i), allowNull))
+                    << i;
     EXPECT_TRUE(p.IsEqual(p.GetField(u"Big"), Variant::Null(), true));
     EXPECT_FALSE(p.IsEqual(p.GetField(u"Big"), Variant(0), true));
 

@@ -142,6 +142,21 @@ TEST_F(SQLiteReport, ValuesAreThoseTheToolPrints)
     EXPECT_EQ(p->GetAsInteger(p->GetField(u"i")), INT64_MAX);
 }
 
+TEST_F(SQLiteReport, HandlesOutliveFieldsThatTheDatasetMakesAnew)
+{
+    auto db = Run("CREATE TABLE t(n INTEGER, s TEXT);\nINSERT INTO t VALUES (1, 'a'), (2, 'b');\n");
+    auto p = Processor(db, u"SELECT n, s FROM t");
+    ASSERT_TRUE(p->Execute());
+    TQXReportField n = p->GetField(u"n"), s = p->GetField(1);
+    // The host reopens the query behind the processor's back; its fields are made anew.
+    p->DataSet()->Close();
+    p->DataSet()->Open();
+    EXPECT_EQ(p->GetAsInteger(n), 1);
+    EXPECT_EQ(p->GetAsString(s), u"a");
+    EXPECT_TRUE(p->MoveToNextRecord());
+    EXPECT_EQ(p->GetAsInteger(n), 2);
+}
+
 TEST_F(SQLiteReport, ADamagedDatabaseDoesNotExecute)
 {
     fs::path db = Folder / "damaged.db";
