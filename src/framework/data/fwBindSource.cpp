@@ -100,7 +100,7 @@ const TTypeInfo* TObjectListBindSourceAdapter::TypeOf(const TPropInfo& prop) con
         FTypes.resize(props.size());
     if (!FTypes[index])
         FTypes[index] = std::make_unique<TTypeInfo>(
-            TTypeInfo{prop.Name(), prop.Kind() == pkSet ? tkSet : tkEnumeration, nullptr, prop.MemberNames()});
+            TTypeInfo{{}, prop.Kind() == pkSet ? tkSet : tkEnumeration, nullptr, prop.MemberNames()});
     return FTypes[index].get();
 }
 

@@ -624,16 +624,26 @@ void TDataSet::FollowNested()
             nested->First();
 }
 
-void TDataSet::First()
+void TDataSet::BeginScroll()
 {
-    CheckActive();
     if (BeforeScroll)
         BeforeScroll(*this);
-    FEof = !InternalFirst();
-    FBof = true;
+}
+
+void TDataSet::EndScroll()
+{
     FollowNested();
     if (AfterScroll)
         AfterScroll(*this);
+}
+
+void TDataSet::First()
+{
+    CheckActive();
+    BeginScroll();
+    FEof = !InternalFirst();
+    FBof = true;
+    EndScroll();
 }
 
 void TDataSet::Next()
@@ -641,15 +651,12 @@ void TDataSet::Next()
     CheckActive();
     if (FEof)
         return;
-    if (BeforeScroll)
-        BeforeScroll(*this);
+    BeginScroll();
     if (InternalNext())
         FBof = false;
     else
         FEof = true;
-    FollowNested();
-    if (AfterScroll)
-        AfterScroll(*this);
+    EndScroll();
 }
 
 void TDataSet::Prior()
@@ -658,29 +665,21 @@ void TDataSet::Prior()
     CheckBiDirectional();
     if (FBof)
         return;
-    if (BeforeScroll)
-        BeforeScroll(*this);
+    BeginScroll();
     if (InternalPrior())
         FEof = false;
     else
         FBof = true;
-    FollowNested();
-    if (AfterScroll)
-        AfterScroll(*this);
+    EndScroll();
 }
 
 void TDataSet::Last()
 {
     CheckActive();
     CheckBiDirectional();
-    if (BeforeScroll)
-        BeforeScroll(*this);
-    const bool any = InternalLast();
-    FEof = !any;
-    FBof = !any;
-    FollowNested();
-    if (AfterScroll)
-        AfterScroll(*this);
+    BeginScroll();
+    FEof = FBof = !InternalLast();
+    EndScroll();
 }
 
 int TDataSet::MoveBy(int distance)
@@ -690,8 +689,7 @@ int TDataSet::MoveBy(int distance)
         CheckBiDirectional();
     if (distance == 0)
         return 0;
-    if (BeforeScroll)
-        BeforeScroll(*this);
+    BeginScroll();
     int moved = 0;
     if (distance > 0) {
         while (moved < distance && !FEof) {
@@ -702,6 +700,7 @@ int TDataSet::MoveBy(int distance)
                 FEof = true;
         }
     } else {
+        // Counted in 64 bits: the distance may be the smallest int.
         const std::int64_t wanted = -static_cast<std::int64_t>(distance);
         while (moved < wanted && !FBof) {
             if (InternalPrior()) {
@@ -712,9 +711,7 @@ int TDataSet::MoveBy(int distance)
         }
         moved = -moved;
     }
-    FollowNested();
-    if (AfterScroll)
-        AfterScroll(*this);
+    EndScroll();
     return moved;
 }
 

@@ -34,7 +34,7 @@ class TDataSource;
 class TObjectField;
 class TStream;
 
-// The order of the first ten members is that of earlier versions; new types are added at the end.
+// The first ten keep the ordinals that they have always had; types are added after them.
 FW_ENUM(TFieldType, std::uint8_t, ftUnknown, ftString, ftWideString, ftInteger, ftFloat, ftBoolean, ftMemo, ftWideMemo,
     ftBlob, ftGraphic, ftFixedChar, ftFixedWideChar, ftSmallint, ftWord, ftAutoInc, ftLargeint, ftLongWord, ftShortint,
     ftByte, ftCurrency, ftBCD, ftFMTBcd, ftExtended, ftSingle, ftDate, ftTime, ftDateTime, ftTimeStamp, ftOraTimeStamp,
@@ -43,8 +43,8 @@ FW_ENUM(TFieldType, std::uint8_t, ftUnknown, ftString, ftWideString, ftInteger, 
 
 /// The kinds whose fields are `TBlobField`s: bytes, memos and pictures.
 bool IsBlobFieldType(TFieldType type);
-/// The variant kind in which a field of the type gives its value; vkUnassigned for the types that hold
-/// any kind (`ftVariant`) or none of their own (object and data-set fields).
+/// The variant kind in which a field of the type gives its value (text for the BLOB types); vkUnassigned
+/// for the types that hold any kind (`ftVariant`) or none of their own (object and data-set fields).
 TVariantKind FieldValueKind(TFieldType type);
 
 /// A field name that the data set does not hold, an operation that its state does not allow, or a failure
@@ -323,6 +323,8 @@ private:
     void OpenNested();
     void CloseNested();
     void FollowNested();
+    void BeginScroll();
+    void EndScroll();
 
     std::vector<TDataSet*> FNested; ///< the data sets of the data-set fields, while open
     std::vector<Owned<TField>> FFields;

@@ -2,6 +2,8 @@
 
 #include "framework/core/fwScopeGuard.h"
 
+#include <algorithm>
+
 namespace fw {
 
 struct TMemDataSet::Cell {
@@ -42,11 +44,28 @@ void TMemDataSet::LayoutFields(const TField& field)
 
 void TMemDataSet::Layout()
 {
+    std::vector<Slot> before = std::move(FSlots);
+    const int cellsBefore = FCellCount;
+    const int nestedBefore = FNestedCount;
     FSlots.clear();
     FCellCount = 0;
     FNestedCount = 0;
     for (int i = 0; i < FieldCount(); ++i)
         LayoutFields(*Fields(i));
+    // The records keep their values by position: a subfield added amid the fields would take the values
+    // of those after it.
+    if (FRecords->List.empty())
+        return;
+    for (const Slot& old : before) {
+        auto now
+            = std::find_if(FSlots.begin(), FSlots.end(), [&](const Slot& slot) { return slot.Field == old.Field; });
+        if (now != FSlots.end() && (now->Cell != old.Cell || now->Nested != old.Nested)) {
+            FSlots = std::move(before);
+            FCellCount = cellsBefore;
+            FNestedCount = nestedBefore;
+            throw EDatabaseError("Fields of an in-memory dataset that holds records can only be added at the end");
+        }
+    }
 }
 
 const TMemDataSet::Slot& TMemDataSet::SlotOf(const TField& field) const

@@ -14,7 +14,9 @@
 //
 // A record holds one value for each field that is neither an object field nor a data-set field, in the
 // order of the fields with the subfields of an object field in its place ("Address.City" after
-// "Address"), and one list of records for each data-set field.
+// "Address"), and one list of records for each data-set field. Fields added once there are records are
+// null in those records; opening or appending refuses (EDatabaseError) a subfield added amid the fields,
+// which would take the values of the fields after it.
 
 #include "framework/data/fwDB.h"
 

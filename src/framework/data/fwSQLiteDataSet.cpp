@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <optional>
 #include <sqlite3.h>
 #include <unicode/ustring.h>
 
@@ -25,11 +26,6 @@ int Authorize(void*, int action, const char*, const char*, const char*, const ch
 }
 
 // --- Column types
-
-bool DeclaredAs(std::string_view declared, std::string_view name)
-{
-    return SameText(declared, name);
-}
 
 /// A type for the declared type alone, by SQLite's affinity rules.
 TFieldType AffinityType(std::string_view declared)
@@ -51,13 +47,13 @@ TFieldType ColumnType(sqlite3_stmt* statement, int column, bool hasRow)
     const std::string_view declared = decl ? std::string_view(decl) : std::string_view();
     // Leading and trailing blanks do not change the declared type.
     const AnsiString bare = Trim(declared);
-    if (DeclaredAs(bare, "DATE"))
+    if (SameText(bare, "DATE"))
         return ftDate;
-    if (DeclaredAs(bare, "TIME"))
+    if (SameText(bare, "TIME"))
         return ftTime;
-    if (DeclaredAs(bare, "DATETIME") || DeclaredAs(bare, "TIMESTAMP"))
+    if (SameText(bare, "DATETIME") || SameText(bare, "TIMESTAMP"))
         return ftDateTime;
-    if (DeclaredAs(bare, "BOOLEAN") || DeclaredAs(bare, "BOOL"))
+    if (SameText(bare, "BOOLEAN") || SameText(bare, "BOOL"))
         return ftBoolean;
     switch (hasRow ? sqlite3_column_type(statement, column) : SQLITE_NULL) {
     case SQLITE_INTEGER:
@@ -94,13 +90,21 @@ bool ReadDigits(UnicodeView s, std::size_t& pos, int count, int& value)
     return true;
 }
 
+/// Steps over `c` when it stands at `pos`.
+bool Skip(UnicodeView s, std::size_t& pos, char16_t c)
+{
+    if (pos >= s.size() || s[pos] != c)
+        return false;
+    ++pos;
+    return true;
+}
+
 bool ReadTime(UnicodeView s, std::size_t& pos, TDateTime& result)
 {
     int hour = 0, minute = 0, second = 0, millisecond = 0;
-    if (!ReadDigits(s, pos, 2, hour) || pos >= s.size() || s[pos++] != u':' || !ReadDigits(s, pos, 2, minute))
+    if (!ReadDigits(s, pos, 2, hour) || !Skip(s, pos, u':') || !ReadDigits(s, pos, 2, minute))
         return false;
-    if (pos < s.size() && s[pos] == u':') {
-        ++pos;
+    if (Skip(s, pos, u':')) {
         if (!ReadDigits(s, pos, 2, second))
             return false;
         if (pos < s.size() && s[pos] == u'.') {
@@ -121,44 +125,61 @@ bool ReadTime(UnicodeView s, std::size_t& pos, TDateTime& result)
     return TryEncodeTime(hour, minute, second, millisecond, result);
 }
 
-/// ISO 8601 text: "YYYY-MM-DD", "YYYY-MM-DD HH:MM[:SS[.fff]]" (or with "T"), "HH:MM[:SS[.fff]]", each
-/// optionally followed by "Z".
-bool ParseIsoDateTime(UnicodeView s, TDateTime& result)
+/// Our date-time for a day count that runs straight on across day 0, as SQLite's do: before day 0 our
+/// whole part counts back while the time of day still runs forward.
+TDateTime FromLinear(double value)
+{
+    const double day = std::floor(value);
+    return day < 0 ? day - (value - day) : value;
+}
+
+/// ISO 8601 text as SQLite's date functions read it: "YYYY-MM-DD", optionally followed by " HH:MM" (or
+/// "T"), seconds and their fraction; or the time alone, on 1 January 2000 (at day 0 for a time field).
+/// A time may end in "Z" or in an offset from UTC, "+HH:MM" or "-HH:MM", which is taken off.
+bool ParseIsoDateTime(UnicodeView s, TFieldType type, TDateTime& result)
 {
     std::size_t pos = 0;
     TDateTime date = 0;
     TDateTime time = 0;
-    bool hasDate = false;
     if (s.size() >= 10 && s[4] == u'-') {
         int year = 0, month = 0, day = 0;
-        if (!ReadDigits(s, pos, 4, year) || s[pos++] != u'-' || !ReadDigits(s, pos, 2, month) || s[pos++] != u'-'
+        if (!ReadDigits(s, pos, 4, year) || !Skip(s, pos, u'-') || !ReadDigits(s, pos, 2, month) || !Skip(s, pos, u'-')
             || !ReadDigits(s, pos, 2, day) || !TryEncodeDate(year, month, day, date))
             return false;
-        hasDate = true;
-        if (pos < s.size() && (s[pos] == u' ' || s[pos] == u'T'))
-            ++pos;
-        else if (pos < s.size() && s[pos] != u'Z')
+        if ((Skip(s, pos, u' ') || Skip(s, pos, u'T')) && !ReadTime(s, pos, time))
             return false;
+    } else {
+        if (!ReadTime(s, pos, time))
+            return false;
+        date = type == ftTime ? 0 : EncodeDate(2000, 1, 1);
     }
-    if (pos < s.size() && s[pos] != u'Z' && !ReadTime(s, pos, time))
+    double offset = 0;
+    if (!Skip(s, pos, u'Z')) {
+        const bool west = Skip(s, pos, u'-');
+        if (west || Skip(s, pos, u'+')) {
+            int hours = 0, minutes = 0;
+            if (!ReadDigits(s, pos, 2, hours) || !Skip(s, pos, u':') || !ReadDigits(s, pos, 2, minutes) || hours > 14
+                || minutes > 59)
+                return false;
+            offset = (west ? -1 : 1) * (hours * 60 + minutes) / (24.0 * 60);
+        }
+    }
+    if (pos != s.size())
         return false;
-    if (pos < s.size() && s[pos] == u'Z')
-        ++pos;
-    if (pos != s.size() || (!hasDate && pos == 0))
+    const double linear = date + time - offset;
+    if (!(linear >= MinDateTime && linear < MaxDateTime + 1))
         return false;
-    // Before day 0 the fraction still runs forward from midnight.
-    result = date < 0 ? date - time : date + time;
+    result = FromLinear(linear);
     return true;
 }
 
-Variant DateFromNumber(double julianDay)
+/// A Julian day number as a date-time; nothing outside the dates that we can hold.
+std::optional<TDateTime> DateFromNumber(double julianDay)
 {
     const double value = julianDay - JulianDayOfDayZero;
     if (!(value >= MinDateTime && value < MaxDateTime + 1))
-        return Variant(julianDay);
-    // SQLite counts straight on across day 0; before it our day counts back while the time runs forward.
-    const double day = std::floor(value);
-    return Variant::FromDateTime(day < 0 ? day - (value - day) : value);
+        return std::nullopt;
+    return FromLinear(value);
 }
 
 /// The value's bytes taken as UTF-8, decoded into `buffer` (invalid sequences as U+FFFD), which the view
@@ -184,10 +205,15 @@ UnicodeView DecodeText(sqlite3_value* value, UnicodeString& buffer)
 
 // --- Connection
 
-TSQLiteDatabase::~TSQLiteDatabase()
+void detail::SQLiteRelease::operator()(sqlite3* db) const noexcept
 {
-    if (FHandle)
-        sqlite3_close_v2(FHandle);
+    // Statements still open keep the connection until they are finalised.
+    sqlite3_close_v2(db);
+}
+
+void detail::SQLiteRelease::operator()(sqlite3_stmt* statement) const noexcept
+{
+    sqlite3_finalize(statement);
 }
 
 void TSQLiteDatabase::SetFileName(const std::filesystem::path& value)
@@ -223,11 +249,8 @@ void TSQLiteDatabase::OpenImage(ByteView image)
 
 void TSQLiteDatabase::Fail(UnicodeView context)
 {
-    FErrorMessage = MessageOf(FHandle);
-    if (FHandle) {
-        sqlite3_close_v2(FHandle);
-        FHandle = nullptr;
-    }
+    FErrorMessage = MessageOf(FHandle.get());
+    FHandle.reset();
     throw EDatabaseError(UnicodeString(context) + u": " + FErrorMessage);
 }
 
@@ -238,10 +261,16 @@ void TSQLiteDatabase::Connect(bool fromImage, ByteView image)
         // A connection and its queries are used by one thread at a time, so SQLite need not lock each call.
         const int flags
             = SQLITE_OPEN_NOMUTEX | (FReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
-        if (sqlite3_open_v2(FFileName.string().c_str(), &FHandle, flags, nullptr) != SQLITE_OK)
+        sqlite3* db = nullptr;
+        const int rc = sqlite3_open_v2(FFileName.string().c_str(), &db, flags, nullptr);
+        FHandle.reset(db);
+        if (rc != SQLITE_OK)
             Fail(u"Cannot open the database");
     } else {
-        if (sqlite3_open_v2(":memory:", &FHandle, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK)
+        sqlite3* db = nullptr;
+        const int rc = sqlite3_open_v2(":memory:", &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+        FHandle.reset(db);
+        if (rc != SQLITE_OK)
             Fail(u"Cannot open the database");
         auto* copy = static_cast<unsigned char*>(sqlite3_malloc64(std::max<sqlite3_uint64>(image.size(), 1)));
         if (!copy)
@@ -250,7 +279,7 @@ void TSQLiteDatabase::Connect(bool fromImage, ByteView image)
         const unsigned flags = SQLITE_DESERIALIZE_FREEONCLOSE
             | (FReadOnly ? SQLITE_DESERIALIZE_READONLY : SQLITE_DESERIALIZE_RESIZEABLE);
         const auto size = static_cast<sqlite3_int64>(image.size());
-        if (sqlite3_deserialize(FHandle, "main", copy, size, size, flags) != SQLITE_OK)
+        if (sqlite3_deserialize(FHandle.get(), "main", copy, size, size, flags) != SQLITE_OK)
             Fail(u"Cannot open the database image");
     }
     Configure();
@@ -260,12 +289,12 @@ void TSQLiteDatabase::Configure()
 {
     // The file is outside input: nothing in it or in a query may load code, and its schema is not trusted
     // to call functions with side effects.
-    sqlite3_db_config(FHandle, SQLITE_DBCONFIG_ENABLE_LOAD_EXTENSION, 0, nullptr);
-    sqlite3_db_config(FHandle, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
-    sqlite3_db_config(FHandle, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
-    sqlite3_set_authorizer(FHandle, Authorize, nullptr);
+    sqlite3_db_config(FHandle.get(), SQLITE_DBCONFIG_ENABLE_LOAD_EXTENSION, 0, nullptr);
+    sqlite3_db_config(FHandle.get(), SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+    sqlite3_db_config(FHandle.get(), SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+    sqlite3_set_authorizer(FHandle.get(), Authorize, nullptr);
     // SQLite reads the file lazily; reading its schema now tells a damaged file at once.
-    if (sqlite3_exec(FHandle, "SELECT count(*) FROM sqlite_schema", nullptr, nullptr, nullptr) != SQLITE_OK)
+    if (sqlite3_exec(FHandle.get(), "SELECT count(*) FROM sqlite_schema", nullptr, nullptr, nullptr) != SQLITE_OK)
         Fail(u"Cannot read the database");
 }
 
@@ -274,10 +303,7 @@ void TSQLiteDatabase::Disconnect()
     const std::vector<TSQLiteQuery*> queries = FQueries;
     for (TSQLiteQuery* query : queries)
         query->Close();
-    if (FHandle) {
-        sqlite3_close_v2(FHandle);
-        FHandle = nullptr;
-    }
+    FHandle.reset();
 }
 
 void TSQLiteDatabase::Notification(TComponent* component, TOperation operation)
@@ -299,20 +325,11 @@ void TSQLiteDatabase::Dispose()
         }
         query->InternalClose();
     }
-    if (FHandle) {
-        sqlite3_close_v2(FHandle);
-        FHandle = nullptr;
-    }
+    FHandle.reset();
     TComponent::Dispose();
 }
 
 // --- Query
-
-TSQLiteQuery::~TSQLiteQuery()
-{
-    if (FStatement)
-        sqlite3_finalize(FStatement);
-}
 
 void TSQLiteQuery::SetDatabase(TSQLiteDatabase* value)
 {
@@ -346,10 +363,7 @@ void TSQLiteQuery::Notification(TComponent* component, TOperation operation)
 void TSQLiteQuery::Fail(UnicodeView message)
 {
     FErrorMessage = message;
-    if (FStatement) {
-        sqlite3_finalize(FStatement);
-        FStatement = nullptr;
-    }
+    FStatement.reset();
     FHasRow = false;
     throw EDatabaseError(FErrorMessage);
 }
@@ -357,9 +371,15 @@ void TSQLiteQuery::Fail(UnicodeView message)
 void TSQLiteQuery::Prepare()
 {
     sqlite3* db = FDatabase->Handle();
+    // SQLite would end the text at a zero and drop what follows unseen.
+    if (FSQL.find(u'\0') != UnicodeString::npos)
+        Fail(u"The query holds a zero character");
     const RawByteString sql = UnicodeToUtf8(FSQL);
     const char* tail = nullptr;
-    if (sqlite3_prepare_v3(db, sql.data(), static_cast<int>(sql.size()), 0, &FStatement, &tail) != SQLITE_OK)
+    sqlite3_stmt* statement = nullptr;
+    const int prepared = sqlite3_prepare_v3(db, sql.data(), static_cast<int>(sql.size()), 0, &statement, &tail);
+    FStatement.reset(statement);
+    if (prepared != SQLITE_OK)
         Fail(MessageOf(db));
     if (!FStatement)
         Fail(u"The query holds no statement");
@@ -367,17 +387,19 @@ void TSQLiteQuery::Prepare()
     sqlite3_stmt* next = nullptr;
     const char* end = sql.data() + sql.size();
     const int rc = sqlite3_prepare_v3(db, tail, static_cast<int>(end - tail), 0, &next, nullptr);
-    if (next)
-        sqlite3_finalize(next);
-    if (rc != SQLITE_OK || next)
+    const std::unique_ptr<sqlite3_stmt, detail::SQLiteRelease> following(next);
+    if (rc != SQLITE_OK || following)
         Fail(u"A query is one statement: text follows it");
-    if (FDatabase->ReadOnly() && !sqlite3_stmt_readonly(FStatement))
+    if (FDatabase->ReadOnly() && !sqlite3_stmt_readonly(FStatement.get()))
         Fail(u"The database is open read-only: the query must only read");
 }
 
 bool TSQLiteQuery::Step()
 {
-    const int rc = sqlite3_step(FStatement);
+    // A statement that failed is gone; the query reads again once it is reopened.
+    if (!FStatement)
+        throw EDatabaseError(u"The query failed before (" + FErrorMessage + u"): close and open it again");
+    const int rc = sqlite3_step(FStatement.get());
     ++FRowsRead;
     if (rc == SQLITE_ROW)
         return FHasRow = true;
@@ -389,10 +411,11 @@ bool TSQLiteQuery::Step()
 
 void TSQLiteQuery::MakeFields()
 {
-    const int columns = sqlite3_column_count(FStatement);
+    const int columns = sqlite3_column_count(FStatement.get());
     std::vector<UnicodeString> names;
+    names.reserve(static_cast<std::size_t>(columns));
     for (int c = 0; c < columns; ++c)
-        names.push_back(Utf8ToUnicode(sqlite3_column_name(FStatement, c)));
+        names.push_back(Utf8ToUnicode(sqlite3_column_name(FStatement.get(), c)));
 
     FColumns.clear();
     if (!FieldOptions().AutoCreate && FieldCount() > 0 && !FFieldsMade) {
@@ -414,7 +437,7 @@ void TSQLiteQuery::MakeFields()
     if (!same) {
         ClearFields();
         for (int c = 0; c < columns; ++c)
-            AddField(names[static_cast<std::size_t>(c)], ColumnType(FStatement, c, FHasRow));
+            AddField(names[static_cast<std::size_t>(c)], ColumnType(FStatement.get(), c, FHasRow));
         FFieldsMade = true;
     }
     for (int c = 0; c < columns; ++c)
@@ -442,10 +465,7 @@ void TSQLiteQuery::InternalOpen()
 
 void TSQLiteQuery::InternalClose()
 {
-    if (FStatement) {
-        sqlite3_finalize(FStatement);
-        FStatement = nullptr;
-    }
+    FStatement.reset();
     FHasRow = false;
     FRowsRead = 0;
 }
@@ -453,7 +473,7 @@ void TSQLiteQuery::InternalClose()
 bool TSQLiteQuery::InternalFirst()
 {
     if (FRowsRead != 1) {
-        sqlite3_reset(FStatement);
+        sqlite3_reset(FStatement.get());
         FRowsRead = 0;
         Step();
     }
@@ -476,7 +496,7 @@ int TSQLiteQuery::ColumnOf(const TField& field) const
 bool TSQLiteQuery::GetIsNull(const TField& field) const
 {
     const int column = FHasRow ? ColumnOf(field) : -1;
-    return column < 0 || sqlite3_column_type(FStatement, column) == SQLITE_NULL;
+    return column < 0 || sqlite3_column_type(FStatement.get(), column) == SQLITE_NULL;
 }
 
 Variant TSQLiteQuery::GetFieldValue(const TField& field) const
@@ -485,7 +505,7 @@ Variant TSQLiteQuery::GetFieldValue(const TField& field) const
     if (column < 0)
         return Variant::Null();
     // The column's value is read once; the value calls do not go through the statement again.
-    sqlite3_value* cell = sqlite3_column_value(FStatement, column);
+    sqlite3_value* cell = sqlite3_column_value(FStatement.get(), column);
     const TFieldType type = field.DataType();
     switch (sqlite3_value_type(cell)) {
     case SQLITE_INTEGER: {
@@ -493,19 +513,21 @@ Variant TSQLiteQuery::GetFieldValue(const TField& field) const
         if (type == ftBoolean)
             return Variant(value != 0);
         if (IsDateType(type))
-            return DateFromNumber(static_cast<double>(value));
+            if (auto date = DateFromNumber(static_cast<double>(value)))
+                return Variant::FromDateTime(*date);
         return Variant(value);
     }
     case SQLITE_FLOAT: {
         const double value = sqlite3_value_double(cell);
         if (IsDateType(type))
-            return DateFromNumber(value);
+            if (auto date = DateFromNumber(value))
+                return Variant::FromDateTime(*date);
         return Variant(value);
     }
     case SQLITE_TEXT: {
         const UnicodeView text = DecodeText(cell, FText);
         TDateTime date = 0;
-        if (IsDateType(type) && ParseIsoDateTime(text, date))
+        if (IsDateType(type) && ParseIsoDateTime(text, type, date))
             return Variant::FromDateTime(date);
         return Variant(text);
     }
@@ -524,11 +546,11 @@ void TSQLiteQuery::SetFieldValue(TField&, const Variant&)
 RawByteString TSQLiteQuery::GetBlobData(const TField& field, bool& isNull) const
 {
     const int column = FHasRow ? ColumnOf(field) : -1;
-    isNull = column < 0 || sqlite3_column_type(FStatement, column) == SQLITE_NULL;
+    isNull = column < 0 || sqlite3_column_type(FStatement.get(), column) == SQLITE_NULL;
     if (isNull)
         return {};
-    const auto* bytes = static_cast<const char*>(sqlite3_column_blob(FStatement, column));
-    const int size = sqlite3_column_bytes(FStatement, column);
+    const auto* bytes = static_cast<const char*>(sqlite3_column_blob(FStatement.get(), column));
+    const int size = sqlite3_column_bytes(FStatement.get(), column);
     return bytes ? RawByteString(bytes, static_cast<std::size_t>(size)) : RawByteString();
 }
 

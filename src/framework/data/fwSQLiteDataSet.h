@@ -20,12 +20,17 @@
 // type's affinity (integer, real, text, BLOB or none: `ftLargeint`, `ftFloat`, `ftWideString`, `ftBlob`,
 // `ftFloat`). Values keep their own storage class whatever the field's type (SQLite's columns are not
 // typed): an INTEGER in an `ftFloat` field reads as the 64-bit integer. Dates are read from ISO 8601 text
-// or from a Julian day number, as SQLite's date functions read them; text that is no date stays text.
-// NULL is a null field.
+// or from a Julian day number, as SQLite's date functions read them; text that is no date (or none from the
+// year 1 to 9999) stays text, and such a number stays a number. A BLOB in a field of another type reads as
+// its bytes taken as UTF-8. NULL is a null field.
+//
+// Opening makes the fields from the statement's columns, unless the field options say otherwise. Reopening
+// over columns of the same names keeps the fields, so that those who hold them can go on reading.
 
 #include "framework/data/fwDB.h"
 
 #include <filesystem>
+#include <memory>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -34,14 +39,22 @@ namespace fw {
 
 class TSQLiteQuery;
 
+namespace detail {
+/// Closes a connection or finalises a statement: the owners of SQLite's handles.
+struct SQLiteRelease {
+    void operator()(sqlite3* db) const noexcept;
+    void operator()(sqlite3_stmt* statement) const noexcept;
+};
+} // namespace detail
+
 /// A connection to an SQLite database. Opening it reads the file read-only unless `ReadOnly` is false,
-/// and never creates one then.
+/// and never creates one then. A connection and its queries are used by one thread at a time (SQLite
+/// does not lock each call for them).
 class TSQLiteDatabase : public TComponent {
     FW_CLASS(TSQLiteDatabase, TComponent)
 
 public:
     explicit TSQLiteDatabase(TComponent* owner = nullptr) : TComponent(owner) { }
-    ~TSQLiteDatabase() override;
 
     const std::filesystem::path& FileName() const { return FFileName; }
     /// EDatabaseError while connected.
@@ -65,7 +78,7 @@ public:
     const UnicodeString& ErrorMessage() const { return FErrorMessage; }
 
     /// The connection, for queries; null when not connected.
-    sqlite3* Handle() const { return FHandle; }
+    sqlite3* Handle() const { return FHandle.get(); }
 
     void Notification(TComponent* component, TOperation operation) override;
 
@@ -81,7 +94,7 @@ private:
 
     std::filesystem::path FFileName;
     bool FReadOnly = true;
-    sqlite3* FHandle = nullptr;
+    std::unique_ptr<sqlite3, detail::SQLiteRelease> FHandle;
     UnicodeString FErrorMessage;
     std::vector<TSQLiteQuery*> FQueries;
 };
@@ -92,7 +105,6 @@ class TSQLiteQuery : public TDataSet {
 
 public:
     explicit TSQLiteQuery(TComponent* owner = nullptr) : TDataSet(owner) { }
-    ~TSQLiteQuery() override;
 
     /// The connection; forgotten when it goes. Changing it closes the query.
     TSQLiteDatabase* Database() const { return FDatabase; }
@@ -135,7 +147,7 @@ private:
     TSQLiteDatabase* FDatabase = nullptr;
     UnicodeString FSQL;
     UnicodeString FErrorMessage;
-    sqlite3_stmt* FStatement = nullptr;
+    std::unique_ptr<sqlite3_stmt, detail::SQLiteRelease> FStatement;
     bool FHasRow = false;
     std::int64_t FRowsRead = 0; ///< rows stepped to since the statement last started
     std::vector<int> FColumns; ///< the statement's column for each field, by field index

@@ -20,7 +20,6 @@ constexpr std::array<std::string_view, 2> BooleanNames = {"False", "True"};
 } // namespace
 
 const TTypeInfo TypeInfoInteger{"Integer", tkInteger};
-const TTypeInfo TypeInfoCardinal{"Cardinal", tkInteger};
 const TTypeInfo TypeInfoInt64{"Int64", tkInt64};
 const TTypeInfo TypeInfoAnsiChar{"AnsiChar", tkChar};
 const TTypeInfo TypeInfoWideChar{"WideChar", tkWChar};
@@ -34,8 +33,6 @@ const TTypeInfo TypeInfoWordBool{"WordBool", tkEnumeration, &TypeInfoWordBool, B
 const TTypeInfo TypeInfoLongBool{"LongBool", tkEnumeration, &TypeInfoLongBool, BooleanNames};
 const TTypeInfo TypeInfoSingle{"Single", tkFloat};
 const TTypeInfo TypeInfoDouble{"Double", tkFloat};
-const TTypeInfo TypeInfoExtended{"Extended", tkFloat};
-const TTypeInfo TypeInfoCurrency{"Currency", tkFloat};
 const TTypeInfo TypeInfoDate{"TDate", tkFloat};
 const TTypeInfo TypeInfoTime{"TTime", tkFloat};
 const TTypeInfo TypeInfoDateTime{"TDateTime", tkFloat};
@@ -60,53 +57,6 @@ bool IsBooleanType(const TTypeInfo* info)
         || root == &TypeInfoLongBool;
 }
 
-TValue TValue::FromInteger(std::int32_t value, const TTypeInfo* type)
-{
-    TValue v;
-    v.FType = type;
-    v.FOrdinal = value;
-    return v;
-}
-
-TValue TValue::FromInt64(std::int64_t value)
-{
-    TValue v;
-    v.FType = &TypeInfoInt64;
-    v.FOrdinal = value;
-    return v;
-}
-
-TValue TValue::FromAnsiChar(char value)
-{
-    TValue v;
-    v.FType = &TypeInfoAnsiChar;
-    v.FOrdinal = static_cast<unsigned char>(value);
-    v.FText = AnsiToUnicode(ByteView(&value, 1));
-    return v;
-}
-
-TValue TValue::FromWideChar(WideChar value)
-{
-    TValue v;
-    v.FType = &TypeInfoWideChar;
-    v.FOrdinal = value;
-    v.FText = UnicodeString(1, value);
-    return v;
-}
-
-TValue TValue::FromString(UnicodeView value, const TTypeInfo* type)
-{
-    TValue v;
-    v.FType = type;
-    v.FText = value;
-    return v;
-}
-
-TValue TValue::FromBoolean(bool value, const TTypeInfo* type)
-{
-    return FromOrdinal(type, value ? 1 : 0);
-}
-
 TValue TValue::FromOrdinal(const TTypeInfo* type, std::int64_t ordinal)
 {
     TValue v;
@@ -115,26 +65,59 @@ TValue TValue::FromOrdinal(const TTypeInfo* type, std::int64_t ordinal)
     return v;
 }
 
+TValue TValue::FromInteger(std::int32_t value, const TTypeInfo* type)
+{
+    return FromOrdinal(type, value);
+}
+
+TValue TValue::FromInt64(std::int64_t value)
+{
+    return FromOrdinal(&TypeInfoInt64, value);
+}
+
+TValue TValue::FromBoolean(bool value, const TTypeInfo* type)
+{
+    return FromOrdinal(type, value ? 1 : 0);
+}
+
+TValue TValue::FromAnsiChar(char value)
+{
+    TValue v = FromOrdinal(&TypeInfoAnsiChar, static_cast<unsigned char>(value));
+    v.FText = AnsiToUnicode(ByteView(&value, 1));
+    return v;
+}
+
+TValue TValue::FromWideChar(WideChar value)
+{
+    TValue v = FromOrdinal(&TypeInfoWideChar, value);
+    v.FText = UnicodeString(1, value);
+    return v;
+}
+
+TValue TValue::FromString(UnicodeView value, const TTypeInfo* type)
+{
+    TValue v = FromOrdinal(type, 0);
+    v.FText = value;
+    return v;
+}
+
 TValue TValue::FromFloat(double value, const TTypeInfo* type)
 {
-    TValue v;
-    v.FType = type;
+    TValue v = FromOrdinal(type, 0);
     v.FFloat = value;
     return v;
 }
 
 TValue TValue::FromObject(TObject* value)
 {
-    TValue v;
-    v.FType = &TypeInfoObject;
+    TValue v = FromOrdinal(&TypeInfoObject, 0);
     v.FObject = value;
     return v;
 }
 
 TValue TValue::FromBitmap(TBitmap* value)
 {
-    TValue v;
-    v.FType = &TypeInfoBitmap;
+    TValue v = FromOrdinal(&TypeInfoBitmap, 0);
     v.FBitmap = value;
     return v;
 }

@@ -44,7 +44,6 @@ struct TTypeInfo {
 
 // The predefined types. The four Boolean types are enumerations of False and True, each its own base.
 extern const TTypeInfo TypeInfoInteger;
-extern const TTypeInfo TypeInfoCardinal;
 extern const TTypeInfo TypeInfoInt64;
 extern const TTypeInfo TypeInfoAnsiChar;
 extern const TTypeInfo TypeInfoWideChar;
@@ -58,8 +57,6 @@ extern const TTypeInfo TypeInfoWordBool;
 extern const TTypeInfo TypeInfoLongBool;
 extern const TTypeInfo TypeInfoSingle;
 extern const TTypeInfo TypeInfoDouble;
-extern const TTypeInfo TypeInfoExtended;
-extern const TTypeInfo TypeInfoCurrency;
 extern const TTypeInfo TypeInfoDate;
 extern const TTypeInfo TypeInfoTime;
 extern const TTypeInfo TypeInfoDateTime;

@@ -173,6 +173,16 @@ TEST(MemDataSetTest, ObjectFieldsHaveSubfieldsAndNestedDataSetsFollowTheirRecord
     EXPECT_TRUE(o.Set->FieldByName(u"Address")->IsNull()) << "all its subfields are null";
     o.Set->Close();
     EXPECT_FALSE(o.Detail->Active());
+
+    // A field added at the end holds nothing yet; a subfield added amid the fields would take the values
+    // of those after it.
+    o.Set->AddField(u"Total", ftInteger);
+    o.Set->Open();
+    EXPECT_TRUE(o.Set->FieldByName(u"Total")->IsNull());
+    o.Set->Close();
+    static_cast<TObjectField*>(o.Set->FieldByName(u"Address"))->AddField(u"Zip", ftString);
+    EXPECT_THROW(o.Set->Open(), EDatabaseError);
+    EXPECT_FALSE(o.Set->Active());
 }
 
 TEST(MemDataSetTest, ValuesTakeTheKindOfTheirFieldAndBadOnesLeaveNoRecord)

@@ -200,7 +200,8 @@ TEST_F(SQLiteDataSetTest, DatesAreReadAsSQLiteReadsThem)
     const fs::path db = Build(R"(
 CREATE TABLE t(d DATETIME);
 INSERT INTO t VALUES('2024-02-29'), ('1899-12-29 06:00'), ('1899-12-30'), ('0001-01-01 23:59:59.999'),
-    (2460000.25), (2415018), ('2024-01-02T03:04:05.678Z'), ('not a date'), (NULL), ('9999-12-31 12:00');
+    (2460000.25), (2415018), ('2024-01-02T03:04:05.678Z'), ('not a date'), (NULL), ('9999-12-31 12:00'),
+    ('06:30'), ('2024-06-01 12:00+02:00'), ('2024-06-01T00:30-01:30'), ('2024-13-01'), (1000.5), (X'00');
 )");
     const auto expected = ParseQuoted(ToolOutput(db, "SELECT julianday(d) - 2415018.5 FROM t"));
     auto query = Query(db, u"SELECT d FROM t");
@@ -210,15 +211,16 @@ INSERT INTO t VALUES('2024-02-29'), ('1899-12-29 06:00'), ('1899-12-30'), ('0001
         ASSERT_LT(row, expected.size());
         const Variant value = query->Fields(0)->AsVariant();
         const std::string& tool = expected[row][0];
-        if (tool == "NULL") {
-            EXPECT_FALSE(value.IsDateTime()) << "row " << row << " is no date for SQLite either";
+        const double linear = tool == "NULL" ? 0 : std::strtod(tool.c_str(), nullptr);
+        if (tool == "NULL" || linear < MinDateTime) {
+            EXPECT_FALSE(value.IsDateTime()) << "row " << row << " is no date for SQLite, or before the year 1";
             continue;
         }
         ASSERT_TRUE(value.IsDateTime()) << "row " << row;
         // Our day counts before day 0 go back while the time runs forward; SQLite's run straight on.
         const double ours = value.AsDateTime();
-        const double linear = ours < 0 ? std::trunc(ours) + std::fabs(ours - std::trunc(ours)) : ours;
-        EXPECT_NEAR(linear, std::strtod(tool.c_str(), nullptr), 1e-8) << "row " << row;
+        EXPECT_NEAR(ours < 0 ? std::trunc(ours) + std::fabs(ours - std::trunc(ours)) : ours, linear, 1e-8)
+            << "row " << row;
     }
     EXPECT_EQ(row, expected.size());
 }
@@ -252,6 +254,24 @@ TEST_F(SQLiteDataSetTest, ReadsForwardOnlyAndFirstRunsTheStatementAgain)
     EXPECT_THROW(field->SetAsVariant(5), EDatabaseError);
 }
 
+TEST_F(SQLiteDataSetTest, AFailureAmidTheRecordsKeepsSQLitesMessage)
+{
+    const fs::path db = Build("CREATE TABLE t(n INTEGER); INSERT INTO t VALUES(1), (2), (3);");
+    auto query = Query(db, u"SELECT CASE WHEN n = 2 THEN abs(-9223372036854775807 - 1) ELSE n END FROM t");
+    query->Open();
+    EXPECT_EQ(query->Fields(0)->AsInteger(), 1);
+    EXPECT_THROW(query->Next(), EDatabaseError);
+    EXPECT_EQ(query->ErrorMessage(), u"integer overflow");
+    EXPECT_TRUE(query->Fields(0)->IsNull());
+    EXPECT_THROW(query->First(), EDatabaseError);
+    EXPECT_EQ(query->ErrorMessage(), u"integer overflow");
+    query->Next();
+    EXPECT_TRUE(query->Eof());
+    query->Close();
+    query->Open();
+    EXPECT_EQ(query->Fields(0)->AsInteger(), 1);
+}
+
 TEST_F(SQLiteDataSetTest, BlobsAreReadThroughReadOnlyStreams)
 {
     const fs::path db = Build("CREATE TABLE t(b BLOB); INSERT INTO t VALUES(X'00FF41');");
@@ -276,6 +296,7 @@ TEST_F(SQLiteDataSetTest, AQueryCannotReachBeyondItsDatabase)
     } refused[] = {
         {u"SELECT 1; DROP TABLE t", "a second statement"},
         {u"SELECT 1; SELECT 2", "a second statement that only reads"},
+        {std::u16string(u"SELECT 1\0; DROP TABLE t", 24), "text after a zero, which SQLite would not see"},
         {u"ATTACH '" + Utf8ToUnicode(other) + u"' AS x", "ATTACH names a file"},
         {u"VACUUM INTO '" + Utf8ToUnicode(other) + u"'", "a read-only connection runs only reads"},
         {u"SELECT load_extension('libm')", "extensions never load"},
@@ -347,6 +368,44 @@ TEST_F(SQLiteDataSetTest, DamagedFilesFailWithSQLitesMessage)
     fromImage->SetSQL(u"SELECT n FROM t");
     fromImage->Open();
     EXPECT_EQ(fromImage->Fields(0)->AsInteger(), 1);
+}
+
+TEST_F(SQLiteDataSetTest, ImagesDamagedAnywhereOpenOrFailCleanly)
+{
+    const fs::path good = Build(R"(
+CREATE TABLE t(a INTEGER, b TEXT, c BLOB, d DATE);
+CREATE INDEX ta ON t(a);
+CREATE VIEW v AS SELECT a * 2 AS a2, b FROM t;
+INSERT INTO t SELECT value, 'text ' || value, randomblob(value % 50), '2024-01-01' FROM generate_series(1, 300);
+)");
+    std::ifstream in(good, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), {});
+    int opened = 0;
+    for (std::size_t at = 0; at < bytes.size(); at += 61) {
+        std::string damaged = bytes;
+        damaged[at] = static_cast<char>(damaged[at] ^ (0x5A + at % 7));
+        auto db = Make<TSQLiteDatabase>();
+        try {
+            db->OpenImage(damaged);
+        } catch (const EDatabaseError&) {
+            EXPECT_FALSE(db->ErrorMessage().empty());
+            continue;
+        }
+        ++opened;
+        for (const char16_t* sql : {u"SELECT * FROM t", u"SELECT * FROM v", u"SELECT name FROM sqlite_schema"}) {
+            auto query = Make<TSQLiteQuery>();
+            query->SetDatabase(db.get());
+            query->SetSQL(sql);
+            try {
+                for (query->Open(); !query->Eof(); query->Next())
+                    for (int f = 0; f < query->FieldCount(); ++f)
+                        (void)query->Fields(f)->AsVariant();
+            } catch (const EDatabaseError&) {
+                EXPECT_FALSE(query->ErrorMessage().empty());
+            }
+        }
+    }
+    EXPECT_GT(opened, 0);
 }
 
 TEST_F(SQLiteDataSetTest, HostFieldsAreBoundByName)
