@@ -1,19 +1,22 @@
 // Measures one report expression evaluated per record, «round(Price * Qty * (1 - Discount / 100), 2)», by
-// one calculator whose identifiers are read from an array of 1,000,000 records, against SQLite's own
-// evaluation of the same formula over the same table in memory. Prints the fastest of five runs of each
-// and their ratio, and checks that both give the same sum.
+// one calculator whose identifiers are read through the dataset query processor from an SQLite table of
+// 1,000,000 records, against SQLite's own evaluation of the same formula over the same table. Prints the
+// fastest of five runs of each and their ratio, and checks that both give the same sum.
 
 #include "BenchTiming.h"
+#include "report/data/fmxQXReportDBDataProvider.h"
 #include "report/data/fmxQXReportExprCalculator.h"
 
 #include "framework/core/fwStrUtils.h"
+#include "framework/data/fwSQLiteDataSet.h"
 
 #include <sqlite3.h>
 
-#include <array>
 #include <cmath>
 #include <cstdio>
-#include <vector>
+#include <filesystem>
+#include <unistd.h>
+#include <unordered_map>
 
 using namespace tabulon;
 using folian::bench::FastestMs;
@@ -22,82 +25,105 @@ namespace {
 
 constexpr int RecordCount = 1000000;
 
-struct Record {
-    std::array<fw::Variant, 3> Fields; ///< Price, Qty, Discount
-};
-
-void Exec(sqlite3* db, const char* sql)
+bool BuildDatabase(const std::filesystem::path& file)
 {
-    if (sqlite3_exec(db, sql, nullptr, nullptr, nullptr) != SQLITE_OK) {
-        std::fprintf(stderr, "%s\n", sqlite3_errmsg(db));
-        std::exit(1);
-    }
+    sqlite3* db = nullptr;
+    if (sqlite3_open(file.c_str(), &db) != SQLITE_OK)
+        return false;
+    bool ok = sqlite3_exec(db,
+                  "CREATE TABLE Orders (Price REAL, Qty INTEGER, Discount INTEGER);"
+                  "BEGIN;"
+                  "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 999999) "
+                  "INSERT INTO Orders SELECT 0.25 * (i % 4000) + 0.99, 1 + i % 17, (i * 7) % 30 FROM n;"
+                  "COMMIT",
+                  nullptr, nullptr, nullptr)
+        == SQLITE_OK;
+    sqlite3_close(db);
+    return ok;
+}
+
+double SQLiteSum(const std::filesystem::path& file)
+{
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
+    sqlite3_stmt* select = nullptr;
+    sqlite3_prepare_v2(db, "SELECT round(Price*Qty*(1-Discount/100.0),2) FROM Orders", -1, &select, nullptr);
+    double sum = 0;
+    while (sqlite3_step(select) == SQLITE_ROW)
+        sum += sqlite3_column_double(select, 0);
+    sqlite3_finalize(select);
+    sqlite3_close(db);
+    return sum;
+}
+
+/// The sum of the expression over every record, or NaN when an evaluation fails. With `evaluate` off,
+/// only the walk and the reading of the three values, for the share of the processor.
+double CalculatorSum(const std::filesystem::path& file, bool evaluate = true)
+{
+    auto database = fw::Make<fw::TSQLiteDatabase>();
+    database->SetFileName(file);
+    auto query = fw::Make<fw::TSQLiteQuery>();
+    query->SetDatabase(database.get());
+    query->SetSQL(u"SELECT Price, Qty, Discount FROM Orders");
+    TQXReportDBQueryProcessor processor(query.get(), qxrrcmDoNotUse);
+    if (!processor.Execute())
+        return NAN;
+
+    // As a report does, each name is resolved to its field once.
+    struct TextHash {
+        using is_transparent = void;
+        std::size_t operator()(fw::UnicodeView s) const { return std::hash<fw::UnicodeView>()(s); }
+    };
+    std::unordered_map<fw::UnicodeString, TQXReportField, TextHash, std::equal_to<>> fields;
+    TQXExpressionCalculator calculator(nullptr, nullptr,
+        [&](fw::UnicodeView name, fw::TObject*, fw::Variant& value, int&) {
+            auto found = fields.find(name);
+            if (found == fields.end())
+                found = fields.emplace(name, processor.GetField(name)).first;
+            if (!found->second)
+                return false;
+            value = processor.GetAsVariant(found->second, true);
+            return true;
+        },
+        {}, {});
+    double sum = 0;
+    fw::Variant res;
+    const TQXReportField price = processor.GetField(u"Price"), qty = processor.GetField(u"Qty"),
+                         discount = processor.GetField(u"Discount");
+    do {
+        if (!evaluate) {
+            sum += processor.GetAsVariant(price, true).AsDouble() + processor.GetAsVariant(qty, true).AsDouble()
+                + processor.GetAsVariant(discount, true).AsDouble();
+            continue;
+        }
+        if (!calculator.Execute(u"round(Price * Qty * (1 - Discount / 100), 2)", res))
+            return NAN;
+        sum += res.AsDouble();
+    } while (processor.MoveToNextRecord());
+    return sum;
 }
 
 } // namespace
 
 int main()
 {
-    std::vector<Record> records(RecordCount);
-    sqlite3* db = nullptr;
-    sqlite3_open(":memory:", &db);
-    Exec(db, "CREATE TABLE Orders (Price REAL, Qty INTEGER, Discount INTEGER)");
-    Exec(db, "BEGIN");
-    sqlite3_stmt* insert = nullptr;
-    sqlite3_prepare_v2(db, "INSERT INTO Orders VALUES (?, ?, ?)", -1, &insert, nullptr);
-    for (int i = 0; i < RecordCount; ++i) {
-        double price = 0.25 * (i % 4000) + 0.99;
-        int qty = 1 + i % 17;
-        int discount = (i * 7) % 30;
-        records[std::size_t(i)].Fields = {fw::Variant(price), fw::Variant(qty), fw::Variant(discount)};
-        sqlite3_bind_double(insert, 1, price);
-        sqlite3_bind_int(insert, 2, qty);
-        sqlite3_bind_int(insert, 3, discount);
-        sqlite3_step(insert);
-        sqlite3_reset(insert);
+    const auto file
+        = std::filesystem::temp_directory_path() / ("tabulon-bench-expression-" + std::to_string(getpid()) + ".db");
+    std::filesystem::remove(file);
+    if (!BuildDatabase(file)) {
+        std::fprintf(stderr, "cannot build the database\n");
+        return 1;
     }
-    sqlite3_finalize(insert);
-    Exec(db, "COMMIT");
+    double sqliteSum = 0, ourSum = 0;
+    double sqliteMs = FastestMs([&] { sqliteSum = SQLiteSum(file); });
+    double ourMs = FastestMs([&] { ourSum = CalculatorSum(file); });
+    double walkMs = FastestMs([&] { CalculatorSum(file, false); });
+    std::filesystem::remove(file);
 
-    double sqliteSum = 0;
-    double sqliteMs = FastestMs([&] {
-        sqliteSum = 0;
-        sqlite3_stmt* select = nullptr;
-        sqlite3_prepare_v2(db, "SELECT round(Price*Qty*(1-Discount/100.0),2) FROM Orders", -1, &select, nullptr);
-        while (sqlite3_step(select) == SQLITE_ROW)
-            sqliteSum += sqlite3_column_double(select, 0);
-        sqlite3_finalize(select);
-    });
-
-    const Record* current = nullptr;
-    static constexpr fw::UnicodeView names[] = {u"Price", u"Qty", u"Discount"};
-    TQXExpressionCalculator calculator(nullptr, nullptr,
-        [&](fw::UnicodeView name, fw::TObject*, fw::Variant& value, int&) {
-            // As a query processor does, by the exact name first and then without regard to case.
-            for (std::size_t i = 0; i < std::size(names); ++i)
-                if (name == names[i] || fw::SameText(name, names[i])) {
-                    value = current->Fields[i];
-                    return true;
-                }
-            return false;
-        },
-        {}, {});
-    double ourSum = 0;
-    bool failed = false;
-    double ourMs = FastestMs([&] {
-        ourSum = 0;
-        fw::Variant res;
-        for (const Record& record : records) {
-            current = &record;
-            failed |= !calculator.Execute(u"round(Price * Qty * (1 - Discount / 100), 2)", res);
-            ourSum += res.AsDouble();
-        }
-    });
-    sqlite3_close(db);
-
-    std::printf("%d records: calculator %.1f ms, SQLite %.1f ms, ratio %.2f (at most 3)\n", RecordCount, ourMs,
-        sqliteMs, ourMs / sqliteMs);
-    if (failed || std::fabs(ourSum - sqliteSum) > 1e-6 * std::fabs(sqliteSum)) {
+    std::printf("%d records: calculator over the query processor %.1f ms, SQLite %.1f ms, ratio %.2f (at most 3)\n",
+        RecordCount, ourMs, sqliteMs, ourMs / sqliteMs);
+    std::printf("(of which walking the processor and reading the three values %.1f ms)\n", walkMs);
+    if (!(std::fabs(ourSum - sqliteSum) <= 1e-6 * std::fabs(sqliteSum))) {
         std::printf("results differ: %.2f against %.2f\n", ourSum, sqliteSum);
         return 1;
     }

@@ -5,8 +5,10 @@
 
 #include "FuzzEntry.h"
 
-#include "report/data/fmxQXReportCharCodeCalculator.h"
 #include "report/data/fmxQXReportExprCalculator.h"
+#include "report/data/fmxQXReportPlugins.h"
+#include "report/data/fmxQXReportStartup.h"
+#include "report/data/fmxQXReportTypes.h"
 
 #include "framework/core/fwDateTime.h"
 #include "framework/core/fwStrUtils.h"
@@ -65,7 +67,7 @@ bool Calculate(
     fw::UnicodeView name, const TQXFunctionArguments& args, fw::Variant& res, fw::TObject* session, int& error)
 {
     if (fw::SameText(name, u"pair")) {
-        res = fw::Variant(fw::UnicodeString(u"(") + args.at(0).AsString() + u";" + args.at(1).AsString() + u")");
+        res = fw::Variant(u"(" + VarToUStr(args.at(0)) + u";" + VarToUStr(args.at(1)) + u")");
         return true;
     }
     auto* function = QXReportPluginManager().GetExpressionFunctionCalculator(name);
@@ -74,7 +76,7 @@ bool Calculate(
 
 void Run(fw::ByteView data)
 {
-    RegisterCharCodeCalculator();
+    QXReportStartup();
     fw::UnicodeString text = fw::Utf8ToUnicode(data);
     TQXExpressionCalculator calculator(nullptr, nullptr, Variable, IsFunction, Calculate);
     static const fw::TFormatSettings settings = fw::TFormatSettings::Create("en_US");

@@ -251,6 +251,14 @@ Code CalendarName(TQXParserItemType kind, fw::Variant& v, const Context& context
     return qxreeOK;
 }
 
+/// 10 to the powers 37 down to -37, each the double nearest to it.
+constexpr double PowersOfTen[] = {1e37, 1e36, 1e35, 1e34, 1e33, 1e32, 1e31, 1e30, 1e29, 1e28, 1e27, 1e26, 1e25, 1e24,
+    1e23, 1e22, 1e21, 1e20, 1e19, 1e18, 1e17, 1e16, 1e15, 1e14, 1e13, 1e12, 1e11, 1e10, 1e9, 1e8, 1e7, 1e6, 1e5, 1e4,
+    1e3, 1e2, 1e1, 1e0, 1e-1, 1e-2, 1e-3, 1e-4, 1e-5, 1e-6, 1e-7, 1e-8, 1e-9, 1e-10, 1e-11, 1e-12, 1e-13, 1e-14, 1e-15,
+    1e-16, 1e-17, 1e-18, 1e-19, 1e-20, 1e-21, 1e-22, 1e-23, 1e-24, 1e-25, 1e-26, 1e-27, 1e-28, 1e-29, 1e-30, 1e-31,
+    1e-32, 1e-33, 1e-34, 1e-35, 1e-36, 1e-37};
+static_assert(std::size(PowersOfTen) == 75);
+
 Code Round(fw::Variant& x, fw::Variant& digits, const Context& context)
 {
     std::int64_t d = 0;
@@ -266,7 +274,7 @@ Code Round(fw::Variant& x, fw::Variant& digits, const Context& context)
         x = fw::Variant(n);
         return qxreeOK;
     }
-    double f = std::pow(10.0, double(-d));
+    double f = PowersOfTen[std::size_t(37 + d)]; // 10 to the power -d
     double scaled = value / f;
     double result = std::trunc(value < 0 ? scaled - 0.5 : scaled + 0.5) * f;
     if (!std::isfinite(result) && std::isfinite(value))

@@ -18,6 +18,22 @@ bool ToNumber(fw::Variant& v, const Context& context)
     return VarToNumber(v, false, context.Settings);
 }
 
+/// A double or a 32- or 64-bit integer, as a double.
+bool AsPlainNumber(const fw::Variant& v, double& x)
+{
+    switch (v.Kind()) {
+    case fw::vkInt32:
+    case fw::vkInt64:
+        x = double(v.AsInt64());
+        return true;
+    case fw::vkDouble:
+        x = v.AsDouble();
+        return true;
+    default:
+        return false;
+    }
+}
+
 TQXReportEvaluatorErrorCode Arithmetic(TQXParserItemType kind, fw::Variant& a, fw::Variant& b, const Context& context)
 {
     if (kind == qxpitAddition && (a.IsText() || b.IsText())) {
@@ -29,18 +45,35 @@ TQXReportEvaluatorErrorCode Arithmetic(TQXParserItemType kind, fw::Variant& a, f
     }
     if (!ToNumber(a, context) || !ToNumber(b, context))
         return qxreeWrongOperandType;
+    if (double x = 0, y = 0; AsPlainNumber(a, x) && AsPlainNumber(b, y)
+        && (kind == qxpitDivision || a.Kind() == fw::vkDouble || b.Kind() == fw::vkDouble)) {
+        // The common case of doubles, and of integers divided, without the variant's general promotion;
+        // the results are the same.
+        if (kind == qxpitDivision && std::fabs(y) <= 1e-8)
+            return qxreeDivisionByZero;
+        double r = kind == qxpitAddition  ? x + y
+            : kind == qxpitSubtraction    ? x - y
+            : kind == qxpitMultiplication ? x * y
+                                          : x / y;
+        if (std::isinf(r) && std::isfinite(x) && std::isfinite(y))
+            return kind == qxpitDivision ? qxreeDivisionByZero : qxreeNumOverflow;
+        a = fw::Variant(r);
+        return qxreeOK;
+    }
     if (kind == qxpitDivision) {
         if (std::fabs(b.AsDouble()) <= 1e-8)
             return qxreeDivisionByZero;
         try {
-            a = fw::Divide(a, b);
+            a = fw::Divide(a, b, context.Settings);
         } catch (const std::exception&) {
             return qxreeDivisionByZero;
         }
         return qxreeOK;
     }
     try {
-        a = kind == qxpitAddition ? fw::Add(a, b) : kind == qxpitSubtraction ? fw::Subtract(a, b) : fw::Multiply(a, b);
+        a = kind == qxpitAddition      ? fw::Add(a, b, context.Settings)
+            : kind == qxpitSubtraction ? fw::Subtract(a, b, context.Settings)
+                                       : fw::Multiply(a, b, context.Settings);
     } catch (const std::exception&) {
         return qxreeNumOverflow;
     }
@@ -161,7 +194,7 @@ TQXReportEvaluatorErrorCode CalcOperator(TQXParserItemType kind, std::span<fw::V
             return qxreeWrongOperandType;
         if (kind == qxpitMinus) {
             try {
-                args[0] = fw::Negate(args[0]);
+                args[0] = fw::Negate(args[0], context.Settings);
             } catch (const std::exception&) {
                 return qxreeNumOverflow;
             }
@@ -259,12 +292,12 @@ TQXReportEvaluatorErrorCode TQXExpressionEvaluator::Execute(
             fw::UnicodeView name = expression.ItemNames(i);
             fw::Variant v;
             int error = 0;
-            bool known = OnGetIdentifierValue && OnGetIdentifierValue(name, FReportSession, v, error);
-            // Set after the call: the callback may have evaluated other expressions meanwhile.
-            FLastIdentifier.assign(name);
-            FIdentifierErrorCode = error;
-            if (!known)
+            if (!OnGetIdentifierValue || !OnGetIdentifierValue(name, FReportSession, v, error)) {
+                // Set after the call: the callback may have evaluated other expressions meanwhile.
+                FLastIdentifier.assign(name);
+                FIdentifierErrorCode = error;
                 return qxreeUnknownVariableOrFunctionError;
+            }
             stack.Push(std::move(v));
             continue;
         }
@@ -283,11 +316,11 @@ TQXReportEvaluatorErrorCode TQXExpressionEvaluator::Execute(
             stack.Drop(count);
             fw::Variant res;
             int error = 0;
-            bool done = OnCalculateFunction && OnCalculateFunction(name, args, res, FReportSession, error);
-            FLastIdentifier.assign(name);
-            FIdentifierErrorCode = error;
-            if (!done)
+            if (!OnCalculateFunction || !OnCalculateFunction(name, args, res, FReportSession, error)) {
+                FLastIdentifier.assign(name);
+                FIdentifierErrorCode = error;
                 return qxreeUnknownVariableOrFunctionError;
+            }
             stack.Push(std::move(res));
             continue;
         }

@@ -39,7 +39,7 @@ using TQXCalculateFunctionEvent = fw::Event<bool(
 
 /// The longest text that "repeat" and "+" build, in code units: "repeat" refuses a longer result with
 /// `qxreeArgumentOutOfRange`, "+" with `qxreeNumOverflow`, so that a template cannot make work without end.
-inline constexpr std::size_t MaxTextLength = 4 * 1024 * 1024;
+inline constexpr std::size_t MaxTextLength = std::size_t(4) * 1024 * 1024;
 
 /// Values of one evaluation. Clearing keeps the storage.
 class TQXValueStack {
@@ -75,7 +75,7 @@ public:
 
     /// The Error answer of the callback that refused the last failing item.
     int IdentifierErrorCode() const { return FIdentifierErrorCode; }
-    /// The last variable or custom function evaluated, without quotes or argument count.
+    /// The variable or custom function of the last failing item, without quotes or argument count.
     const fw::UnicodeString& LastIdentifier() const { return FLastIdentifier; }
 
     /// On `qxreeOK` `value` is the result; otherwise `value` is unassigned and `errorIndex` the 0-based

@@ -24,8 +24,13 @@ void TQXExpressionCalculator::SetFormatSettings(const fw::TFormatSettings& value
 
 const TQXExpressionCalculator::CacheEntry& TQXExpressionCalculator::Lookup(fw::UnicodeView s)
 {
-    if (auto found = FExpressions.find(s); found != FExpressions.end())
+    if (FLastEntry && s == FLastKey)
+        return *FLastEntry;
+    if (auto found = FExpressions.find(s); found != FExpressions.end()) {
+        FLastKey = found->first;
+        FLastEntry = &found->second;
         return found->second;
+    }
     // The parse calls no callback that could parse in turn, so the one operator stack serves.
     CacheEntry entry;
     entry.List = std::make_unique<TQXExpressionItemList>();
@@ -37,7 +42,10 @@ const TQXExpressionCalculator::CacheEntry& TQXExpressionCalculator::Lookup(fw::U
         entry.Error = {error, position};
     }
     // A node's address stays while the map grows, so the entry may be used across nested calls.
-    return FExpressions.emplace(fw::UnicodeString(s), std::move(entry)).first->second;
+    auto added = FExpressions.emplace(fw::UnicodeString(s), std::move(entry)).first;
+    FLastKey = added->first;
+    FLastEntry = &added->second;
+    return added->second;
 }
 
 TQXExpressionEvaluator& TQXExpressionCalculator::Evaluator()

@@ -83,6 +83,10 @@ private:
         std::size_t operator()(fw::UnicodeView s) const { return std::hash<fw::UnicodeView>()(s); }
     };
     std::unordered_map<fw::UnicodeString, CacheEntry, TextHash, std::equal_to<>> FExpressions;
+    /// The entry found last and its key in the map: a text evaluated once per record is compared, not
+    /// hashed again.
+    fw::UnicodeView FLastKey;
+    const CacheEntry* FLastEntry = nullptr;
     TQXOperationStack FOpStack;
     std::unique_ptr<TQXExpressionEvaluator> FEvaluator;
 };

@@ -300,28 +300,9 @@ bool GetStandardFunction(fw::UnicodeView name, TQXParserOperationType& kind)
 
 // --- Lists ---------------------------------------------------------------------------------------------
 
-void TQXParserList::CheckIndex(int index) const
+void TQXParserList::RaiseIndexError()
 {
-    if (index < 0 || index >= FCount)
-        throw fw::EListError("List index out of bounds");
-}
-
-TQXParserItemType TQXParserList::ItemTypes(int index) const
-{
-    CheckIndex(index);
-    return FItemTypes[std::size_t(index)];
-}
-
-const fw::Variant& TQXParserList::ItemValues(int index) const
-{
-    CheckIndex(index);
-    return FItemValues[std::size_t(index)];
-}
-
-int TQXParserList::ItemPositions(int index) const
-{
-    CheckIndex(index);
-    return FItemPositions[std::size_t(index)];
+    throw fw::EListError("List index out of bounds");
 }
 
 void TQXParserList::Grow(TQXParserItemType kind, fw::Variant value, int position)

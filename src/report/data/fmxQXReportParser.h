@@ -68,9 +68,9 @@ class TQXParserList {
 public:
     int Count() const { return FCount; }
     /// EListError outside 0 to Count - 1.
-    TQXParserItemType ItemTypes(int index) const;
-    const fw::Variant& ItemValues(int index) const;
-    int ItemPositions(int index) const;
+    TQXParserItemType ItemTypes(int index) const { return FItemTypes[CheckIndex(index)]; }
+    const fw::Variant& ItemValues(int index) const { return FItemValues[CheckIndex(index)]; }
+    int ItemPositions(int index) const { return FItemPositions[CheckIndex(index)]; }
     void Clear() { FCount = 0; }
 
 protected:
@@ -78,7 +78,13 @@ protected:
     void Shrink() { --FCount; }
 
 private:
-    void CheckIndex(int index) const;
+    std::size_t CheckIndex(int index) const
+    {
+        if (index < 0 || index >= FCount)
+            RaiseIndexError();
+        return std::size_t(index);
+    }
+    [[noreturn]] static void RaiseIndexError();
 
     int FCount = 0;
     std::vector<TQXParserItemType> FItemTypes;

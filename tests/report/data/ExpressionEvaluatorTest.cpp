@@ -15,6 +15,11 @@
 namespace tabulon::testing {
 namespace {
 
+struct EvalCase {
+    fw::UnicodeView Text;
+    std::string Result; ///< as `Describe` writes it, or "error:" with the code and position
+};
+
 class ExpressionEvaluatorTest : public ::testing::Test {
 protected:
     ExpressionEvaluatorTest()
@@ -42,6 +47,8 @@ protected:
             + std::to_string(Calculator.CharIndex());
     }
 
+    void ExpectAll(std::span<const EvalCase> cases);
+
     std::map<fw::UnicodeString, fw::Variant> Variables;
     TQXExpressionCalculator Calculator{nullptr, nullptr,
         [this](fw::UnicodeView name, fw::TObject*, fw::Variant& value, int& error) {
@@ -56,16 +63,10 @@ protected:
         {}, {}};
 };
 
-struct EvalCase {
-    fw::UnicodeView Text;
-    std::string Result;
-};
-
-void ExpectAll(ExpressionEvaluatorTest& test, std::span<const EvalCase> cases, auto eval)
+void ExpressionEvaluatorTest::ExpectAll(std::span<const EvalCase> cases)
 {
-    (void)test;
     for (const EvalCase& c : cases)
-        EXPECT_EQ(eval(c.Text), c.Result) << fw::UnicodeToUtf8(c.Text);
+        EXPECT_EQ(Eval(c.Text), c.Result) << fw::UnicodeToUtf8(c.Text);
 }
 
 TEST_F(ExpressionEvaluatorTest, Arithmetic)
@@ -82,6 +83,11 @@ TEST_F(ExpressionEvaluatorTest, Arithmetic)
         {u"9223372036854775807 + 1", "error:qxreeNumOverflow@21"},
         {u"-9223372036854775807 - 2", "error:qxreeNumOverflow@22"},
         {u"3000000000 * 3", "i64:9000000000"},
+        {u"1e308 * 10", "error:qxreeNumOverflow@7"},
+        {u"1e308 + 1e308", "error:qxreeNumOverflow@7"},
+        {u"1e308 / 0.1", "error:qxreeDivisionByZero@7"},
+        {u"1e400 - 1", "f:INF"},
+        {u"0.5 * 3", "f:1.5"},
         {u"big * 2", "i64:6000000000"},
         {u"-(2)", "i32:-2"},
         {u"+\"5\"", "i32:5"},
@@ -95,7 +101,7 @@ TEST_F(ExpressionEvaluatorTest, Arithmetic)
         {u"a ! b", "error:qxreeUnknownVariableOrFunctionError@1"},
         {u"t ! f", "error:qxreeTooManyOperands@1"},
     };
-    ExpectAll(*this, cases, [&](auto text) { return Eval(text); });
+    ExpectAll(cases);
 }
 
 TEST_F(ExpressionEvaluatorTest, LogicAndComparison)
@@ -134,7 +140,7 @@ TEST_F(ExpressionEvaluatorTest, LogicAndComparison)
         {u"if(\"no\", \"a\", 5)", "i32:5"},
         {u"if(\"maybe\", 1, 2)", "error:qxreeWrongArgumentType@1"},
     };
-    ExpectAll(*this, cases, [&](auto text) { return Eval(text); });
+    ExpectAll(cases);
 }
 
 TEST_F(ExpressionEvaluatorTest, NumericFunctions)
@@ -187,7 +193,7 @@ TEST_F(ExpressionEvaluatorTest, NumericFunctions)
         {u"tonumber(x)", "i32:0"},
         {u"tonumber(\"12a\")", "error:qxreeWrongArgumentType@1"},
     };
-    ExpectAll(*this, cases, [&](auto text) { return Eval(text); });
+    ExpectAll(cases);
 }
 
 TEST_F(ExpressionEvaluatorTest, TextFunctions)
@@ -218,7 +224,7 @@ TEST_F(ExpressionEvaluatorTest, TextFunctions)
         {u"substring(\"abc\", 2, -1)", "error:qxreeArgumentOutOfRange@1"},
         {u"substring(\"abc\", \"x\", 1)", "error:qxreeWrongOperandType@1"},
     };
-    ExpectAll(*this, cases, [&](auto text) { return Eval(text); });
+    ExpectAll(cases);
 }
 
 TEST_F(ExpressionEvaluatorTest, DateFunctions)
@@ -255,7 +261,7 @@ TEST_F(ExpressionEvaluatorTest, DateFunctions)
         {u"getday(now()) = getday(curdate())", "b:true"},
         {u"gethour(curtime()) < 24", "b:true"},
     };
-    ExpectAll(*this, cases, [&](auto text) { return Eval(text); });
+    ExpectAll(cases);
 }
 
 TEST(ExpressionTruthValuesTest, ReadsValuesAndWordsAsBooleans)

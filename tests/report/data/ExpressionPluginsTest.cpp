@@ -6,6 +6,7 @@
 #include "report/data/fmxQXReportCharCodeCalculator.h"
 #include "report/data/fmxQXReportExprCalculator.h"
 #include "report/data/fmxQXReportMedianCalculator.h"
+#include "report/data/fmxQXReportStartup.h"
 
 #include <gtest/gtest.h>
 
@@ -71,18 +72,10 @@ std::string Aggregate(fw::UnicodeView name, IQXReportValueMatrix& matrix)
     return Describe(res);
 }
 
+/// The add-on started as a host starts it, which registers "char" and "median".
 class ExpressionPluginsTest : public ::testing::Test {
 protected:
-    ExpressionPluginsTest()
-    {
-        RegisterCharCodeCalculator();
-        RegisterMedianCalculator();
-    }
-    ~ExpressionPluginsTest() override
-    {
-        UnRegisterCharCodeCalculator();
-        UnRegisterMedianCalculator();
-    }
+    ExpressionPluginsTest() { QXReportStartup(); }
 };
 
 TEST_F(ExpressionPluginsTest, AggregatesOverIntegers)
