@@ -1,0 +1,94 @@
+#pragma once
+
+// What both HTML writers share: the output of one document call with its encoding, the host's extra
+// markup, progress, the header and footer of a root document and the sections after the content.
+//
+// Files of this unit:
+//   fmxQXHtmlWriter.h             `HTMLDocOutput` and the steps both writers take
+//     fmxQXHtmlWriter.cpp         the shared steps, the file savers
+//     fmxQXHtmlWriter.Css.cpp     the writer with CSS (`SaveHTMLToStreamEx`)
+//     fmxQXHtmlWriter.Simple.cpp  the simplified writer (`SaveHTMLToStream`)
+//     fmxQXHtmlWriter.Parts.cpp   head, checkpoint anchors, notes, background, picture files
+//     fmxQXHtmlWriter.Text.cpp    text, hyperlinks, the host's paragraph markup, item ids
+//
+// Literal markup is 8-bit; document text is escaped for its context (element text, attribute value, CSS
+// string, URL) and converted to the output encoding. What hosts supply goes out as it stands.
+
+#include "formats/html/fmxQXHtmlSaving.h"
+
+#include "document/fmxCQXData.h"
+#include "foundation/fmxQXStyleTypes.h"
+#include "foundation/fmxQXTypes.h"
+#include "framework/core/fwStream.h"
+
+namespace folian {
+
+class TQXDataRootEvents;
+class TQXStyle;
+
+/// One document call of a writer: its stream, context and style sheet.
+struct HTMLDocOutput {
+    TCustomQXData& doc;
+    fw::TStream& stream;
+    TQXHTMLSavingData& data;
+    TQXStyle& style;
+    bool css = true; ///< The writer with CSS (for the host's events).
+
+    void Write(fw::ByteView s) { stream.WriteBytes(s); }
+    void Line(fw::ByteView s)
+    {
+        Write(s);
+        Write("\r\n");
+    }
+    /// Text that is already markup, converted to the output encoding.
+    TQXAnsiString Convert(fw::UnicodeView s) const;
+    /// Text escaped for an attribute value (and for element text), converted.
+    TQXAnsiString Escaped(fw::UnicodeView s) const;
+    /// The host's markup for `area`; a blank goes before it in the attribute areas.
+    void Extra(TQXHTMLSaveArea area);
+    /// The host's markup before (`start`) or after a paragraph.
+    void ParaCode(int itemNo, bool start);
+};
+
+/// Reports progress of the outermost document, and its end also when an exception passes.
+class HTMLProgress {
+public:
+    HTMLProgress(TCustomQXData& doc, const TQXHTMLSavingData& data);
+    ~HTMLProgress();
+    HTMLProgress(const HTMLProgress&) = delete;
+    HTMLProgress& operator=(const HTMLProgress&) = delete;
+    void Step(int done);
+
+private:
+    TCustomQXData& FDoc;
+    bool FActive = false;
+    int FProgress = 0;
+    int FMax = 0;
+};
+
+/// The header and footer written around a root document, or null.
+struct HTMLHeaderFooter {
+    TCustomQXData* Header = nullptr;
+    TCustomQXData* Footer = nullptr;
+};
+HTMLHeaderFooter QXFindHTMLHeaderFooter(TCustomQXData& doc, const TQXHTMLSavingData& data);
+
+/// Writes a header, footer or note document nested in this one; its failure raises, so that the export
+/// fails. `inlineStyles` switches to inline CSS for it.
+void QXSaveNestedHTML(TCustomQXData& nested, fw::TStream& stream, fw::TAlphaColor color, TQXHTMLSavingData& data,
+    bool inlineStyles, bool simplified);
+
+/// Resolves the text styles that style templates give the items of the document and of its nested
+/// documents, before the style sheet's CSS is written.
+void QXSettleHTMLTextStyles(TCustomQXData* doc);
+
+/// The trailing checkpoint's anchor and the footnotes, endnotes and sidenotes.
+void QXSaveHTMLTrailer(HTMLDocOutput& out, fw::TAlphaColor color, int& cpIndex);
+
+/// An item's "br" clear value for the simplified writer (` clear="all"`), and the CSS declarations.
+TQXAnsiString QXHTMLClearAttribute(const TCustomQXItemInfo& item);
+TQXAnsiString QXHTMLClearCSS(const TCustomQXItemInfo& item);
+/// "break-before: always;" and the clear declaration, blank-separated.
+TQXAnsiString QXHTMLPageBreakAndClearCSS(const TCustomQXItemInfo& item);
+
+} // namespace folian
