@@ -60,6 +60,8 @@ struct CssDocWriter : HTMLDocOutput {
     std::map<std::pair<int, bool>, TQXAnsiString> paraCss;
 
     // Opening and closing
+    /// Styles that templates give the items are resolved before the style sheet's CSS is written.
+    void Prepare() { hf = QXPrepareHTMLDocument(doc, data); }
     void Opening();
     TQXAnsiString BodyDeclarations(fw::ByteView quote, fw::ByteView separator);
     void StyleBlock();
@@ -567,27 +569,7 @@ bool TCustomQXData::SaveHTMLToStreamEx(fw::TStream& stream, fw::TAlphaColor colo
     w.background = background;
     w.bidi = GetBiDiMode();
     savingData.CurrentFileColor = color;
-    const TQXAnsiString indent = savingData.Indent;
-    const int level = savingData.Level;
-    try {
-        w.hf = QXFindHTMLHeaderFooter(*this, savingData);
-        if (level == 0) {
-            QXSettleHTMLTextStyles(this);
-            QXSettleHTMLTextStyles(w.hf.Header);
-            QXSettleHTMLTextStyles(w.hf.Footer);
-        }
-        if (part == qxhtmlspComplete || part == qxhtmlspFirst)
-            w.Opening();
-        if (part == qxhtmlspComplete || part == qxhtmlspMiddle)
-            w.Content();
-        if (part == qxhtmlspComplete || part == qxhtmlspLast)
-            w.Closing();
-        return true;
-    } catch (...) {
-        savingData.Indent = indent;
-        savingData.Level = level;
-        return false;
-    }
+    return QXWriteHTMLParts(w, part);
 }
 
 } // namespace folian

@@ -30,7 +30,9 @@ struct SimpleDocWriter : HTMLDocOutput {
     bool divBeforeLi = false;
     int cpIndex = 0;
     TQXAnsiString defOpen, defClose; ///< The font tags of text style 0.
+    HTMLHeaderFooter hf;
 
+    void Prepare() { hf = QXPrepareHTMLDocument(doc, data); }
     void Opening();
     void Content();
     void Closing();
@@ -89,7 +91,6 @@ void SimpleDocWriter::Opening()
 
 void SimpleDocWriter::Content()
 {
-    HTMLHeaderFooter hf = QXFindHTMLHeaderFooter(doc, data);
     TQXAnsiString separator = fw::Format("<br clear=\"all\"%s>", data.GetEndingSlash());
     if (hf.Header) {
         QXSaveNestedHTML(*hf.Header, stream, color, data, false, true);
@@ -356,23 +357,7 @@ bool TCustomQXData::SaveHTMLToStream(fw::TStream& stream, fw::TAlphaColor color,
         w.defOpen = w.Convert(savingData.OpenFontTag(normal, normal, false));
         w.defClose = savingData.CloseFontTag(normal, normal, false);
     }
-    const TQXAnsiString indent = savingData.Indent;
-    const int level = savingData.Level;
-    try {
-        if (level == 0)
-            QXSettleHTMLTextStyles(this);
-        if (part == qxhtmlspComplete || part == qxhtmlspFirst)
-            w.Opening();
-        if (part == qxhtmlspComplete || part == qxhtmlspMiddle)
-            w.Content();
-        if (part == qxhtmlspComplete || part == qxhtmlspLast)
-            w.Closing();
-        return true;
-    } catch (...) {
-        savingData.Indent = indent;
-        savingData.Level = level;
-        return false;
-    }
+    return QXWriteHTMLParts(w, part);
 }
 
 } // namespace folian

@@ -4,6 +4,7 @@
 #include "document/fmxQXDocParams.h"
 #include "document/fmxQXNote.h"
 #include "document/fmxQXSidenote.h"
+#include "formats/rtf/fmxQXRTFWrite.h"
 #include "foundation/fmxQXFileFuncs.h"
 #include "foundation/fmxQXHtmlSave.h"
 #include "foundation/fmxQXStr.h"
@@ -107,21 +108,14 @@ void QXSaveNestedHTML(TCustomQXData& nested, fw::TStream& stream, fw::TAlphaColo
         throw fw::Exception(u"A nested document could not be written");
 }
 
-void QXSettleHTMLTextStyles(TCustomQXData* doc)
+HTMLHeaderFooter QXPrepareHTMLDocument(TCustomQXData& doc, const TQXHTMLSavingData& data)
 {
-    if (!doc || !doc->GetQXStyle())
-        return;
-    for (int i = 0; i < doc->GetItemCount(); ++i) {
-        TCustomQXItemInfo* item = doc->GetItem(i);
-        if (item->StyleNo >= 0 || item->GetAssociatedTextStyleNo() >= 0)
-            doc->GetActualTextStyle(item);
-        if (item->StyleNo >= 0)
-            continue;
-        fw::Owned<TQXStoreSubQXData> store;
-        for (TCustomQXData* sub = item->GetSubQXData(store, qxdFirst, doc); sub;
-             sub = item->GetSubQXData(store, qxdNext, nullptr))
-            QXSettleHTMLTextStyles(sub);
-    }
+    HTMLHeaderFooter hf = QXFindHTMLHeaderFooter(doc, data);
+    if (data.Level == 0)
+        for (TCustomQXData* part : {&doc, hf.Header, hf.Footer})
+            if (part && part->GetQXStyle())
+                QXSettleTemplateTextStyles(part);
+    return hf;
 }
 
 void QXSaveHTMLTrailer(HTMLDocOutput& out, fw::TAlphaColor color, int& cpIndex)

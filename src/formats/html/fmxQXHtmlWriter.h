@@ -78,9 +78,31 @@ HTMLHeaderFooter QXFindHTMLHeaderFooter(TCustomQXData& doc, const TQXHTMLSavingD
 void QXSaveNestedHTML(TCustomQXData& nested, fw::TStream& stream, fw::TAlphaColor color, TQXHTMLSavingData& data,
     bool inlineStyles, bool simplified);
 
-/// Resolves the text styles that style templates give the items of the document and of its nested
-/// documents, before the style sheet's CSS is written.
-void QXSettleHTMLTextStyles(TCustomQXData* doc);
+/// Writes what `part` asks for of a document: the opening, the content, the closing, after the writer's
+/// `Prepare`. Any exception ends the call with false and the context's indent and level as they were.
+template <class Writer> bool QXWriteHTMLParts(Writer& w, TQXHTMLSavingPart part)
+{
+    const TQXAnsiString indent = w.data.Indent;
+    const int level = w.data.Level;
+    try {
+        w.Prepare();
+        if (part == qxhtmlspComplete || part == qxhtmlspFirst)
+            w.Opening();
+        if (part == qxhtmlspComplete || part == qxhtmlspMiddle)
+            w.Content();
+        if (part == qxhtmlspComplete || part == qxhtmlspLast)
+            w.Closing();
+        return true;
+    } catch (...) {
+        w.data.Indent = indent;
+        w.data.Level = level;
+        return false;
+    }
+}
+
+/// Finds the header and footer, and at the outermost level resolves the text styles of them and of the
+/// document.
+HTMLHeaderFooter QXPrepareHTMLDocument(TCustomQXData& doc, const TQXHTMLSavingData& data);
 
 /// The trailing checkpoint's anchor and the footnotes, endnotes and sidenotes.
 void QXSaveHTMLTrailer(HTMLDocOutput& out, fw::TAlphaColor color, int& cpIndex);
