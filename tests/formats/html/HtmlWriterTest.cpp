@@ -1,7 +1,9 @@
 #include "formats/html/HtmlWriterFixture.h"
 
+#include "document/fmxQXNote.h"
 #include "formats/html/fmxQXHtmlSaveProps.h"
 #include "items/fmxQXItem.Break.h"
+#include "items/fmxQXItem.Label.h"
 #include "items/fmxQXItem.Tab.h"
 #include "items/fmxQXMarker.h"
 #include "style/fmxQXStyle.h"
@@ -262,6 +264,69 @@ TEST(HtmlWriter, FailuresAreReported)
     EXPECT_FALSE(doc->SaveHTMLToStreamEx(full, 0, nullptr, d1, qxhtmlspComplete));
     EXPECT_FALSE(doc->SaveHTMLToStream(full, 0, nullptr, d2, qxhtmlspComplete));
     EXPECT_EQ(d1.Level, 0);
+}
+
+class FailingItem : public TCustomQXItemInfo {
+    FW_CLASS(FailingItem, TCustomQXItemInfo)
+
+public:
+    using TCustomQXItemInfo::TCustomQXItemInfo;
+    void SaveToHTML(fw::TStream&, TCustomQXData*, int, const TQXUnicodeString&, TQXHTMLSavingData&) override
+    {
+        throw std::runtime_error("cannot write");
+    }
+};
+
+/// A root document with a sequence list, as a viewer's root has, so that it holds notes.
+class NotesDocument : public testing::TestDocument {
+    FW_CLASS(NotesDocument, testing::TestDocument)
+
+public:
+    std::unique_ptr<TQXSeqList> Seq;
+    TQXSeqList* GetSeqList(bool allowCreate) override
+    {
+        if (!Seq && allowCreate)
+            Seq = std::make_unique<TQXSeqList>();
+        return Seq.get();
+    }
+    void DestroySeqList() override { Seq.reset(); }
+};
+
+TEST(HtmlWriter, FootnotesFollowTheTextAfterOneSeparator)
+{
+    auto doc = fw::Make<NotesDocument>();
+    DocBuilder(*doc).Para().Text(u"body");
+    for (const char16_t* text : {u"first note", u"second note"}) {
+        auto note = QXCreateNoteEx(fw::ClassOf<TQXFootnoteItemInfo>(), doc.get(), 0, 1, false);
+        note->Document()->AddNL(text, 0, 0);
+        note->SetSameAsPrev(true);
+        TQXUnicodeString name;
+        doc->AddItem(name, std::move(note));
+    }
+    for (bool simplified : {false, true}) {
+        std::string s = SaveHtml(*doc, simplified).Text;
+        EXPECT_EQ(CountOf(s, "<hr "), 1) << s;
+        EXPECT_HAS(s, simplified ? "color=\"#c0c0c0\"" : "style= \"color: #c0c0c0; border-width: 0px\"");
+        EXPECT_LT(s.find("<a name=\"_footnote0\"></a>"), s.find("first note"));
+        EXPECT_LT(s.find("first note"), s.find("<a name=\"_footnote1\"></a>"));
+        EXPECT_LT(s.find("<a name=\"_footnote1\"></a>"), s.find("second note"));
+        if (!simplified) {
+            EXPECT_HAS(s, "<p style=\""); // notes are written with inline CSS
+        }
+    }
+
+    // A note that cannot be written fails the page.
+    auto note = QXCreateNoteEx(fw::ClassOf<TQXEndnoteItemInfo>(), doc.get(), 0, 1, false);
+    TQXUnicodeString name;
+    auto failing = fw::Make<FailingItem>(note->Document());
+    failing->StyleNo = qxikBreak;
+    note->Document()->AddItem(name, std::move(failing));
+    note->SetSameAsPrev(true);
+    doc->AddItem(name, std::move(note));
+    TQXHTMLSavingData data;
+    EXPECT_FALSE(SaveHtml(*doc, data).Ok);
+    EXPECT_EQ(data.Level, 0);
+    EXPECT_EQ(data.CSSSavingType, qxcssstStyleSheet);
 }
 
 // --- The simplified writer
