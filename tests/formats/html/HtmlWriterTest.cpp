@@ -6,6 +6,7 @@
 #include "items/fmxQXItem.Label.h"
 #include "items/fmxQXItem.Tab.h"
 #include "items/fmxQXMarker.h"
+#include "style/fmxQXStyle.Templates.h"
 #include "style/fmxQXStyle.h"
 
 #include "framework/streaming/fwFiler.h"
@@ -121,6 +122,27 @@ TEST(HtmlWriter, ParagraphsOfTheDefaultStyleAndWithAClass)
     EXPECT_HAS(inlined.Text, "<body style=\"margin: 0px 0px 0px 0px; background-color: transparent;\">");
     EXPECT_HAS(inlined.Text, "<span style=\"");
     EXPECT_LACKS(inlined.Text, "class=");
+}
+
+TEST(HtmlWriter, StylesThatTemplatesGiveTextHaveTheirRules)
+{
+    auto doc = MakeTestDocument();
+    TQXStyle& style = *doc->Style;
+    const std::pair<const char16_t*, TQXStyleTemplateKind> templates[]
+        = {{u"Heading", qxstkPara}, {u"Body", qxstkParaText}, {u"Emph", qxstkText}};
+    for (auto [name, kind] : templates) {
+        TQXStyleTemplate* t = style.StyleTemplates()->Add();
+        t->SetName(name);
+        t->SetKind(kind);
+    }
+    style.ParaStyles()->Items(1)->StyleTemplateId = style.StyleTemplates()->Items(0)->GetId();
+    doc->RootProperties->UseStyleTemplates = true;
+    DocBuilder(*doc).Para(1).Text(u"head", 3);
+    const int added = style.TextStyles()->Count();
+    std::string s = SaveHtml(*doc).Text;
+    ASSERT_EQ(style.TextStyles()->Count(), added + 1);
+    EXPECT_HAS(s, fw::Format("span.qxts%d", added));
+    EXPECT_HAS(s, fw::Format("<span class=\"qxts%d\">head</span>", added));
 }
 
 TEST(HtmlWriter, PartsWrittenInTurnGiveTheWholePage)
@@ -347,6 +369,25 @@ TEST(HtmlSimplifiedWriter, FontTagsAndParagraphAttributes)
     EXPECT_HAS(s, "<p>plain <font size=4 color=\"#ff0000\"><b>loud</b></font></p>");
     EXPECT_HAS(s, "<p align=\"center\">mid</p>");
     EXPECT_HAS(s, "<font size=2 color=\"#000000\" face=\"Arial\">");
+}
+
+TEST(HtmlSimplifiedWriter, ACentredListParagraphPutsADivAroundItsItem)
+{
+    auto doc = MakeTestDocument();
+    doc->Style->ListStyles()->Add()->Levels()->Add()->ListType = qxlstDecimal;
+    TParaInfo* centred = doc->Style->ParaStyles()->Add();
+    centred->Alignment = qxaCenter;
+    auto restart = fw::Make<TQXMarkerItemInfo>(doc.get(), 0, 0, 4, true);
+    restart->Counter = 4;
+    DocBuilder(*doc)
+        .Para(centred->Index())
+        .Item(fw::Make<TQXMarkerItemInfo>(doc.get(), 0, 0, 1, false))
+        .Text(u"a")
+        .Para()
+        .Item(std::move(restart))
+        .Text(u"b");
+    std::string s = SaveHtml(*doc, true).Text;
+    EXPECT_HAS(s, "<ol>\r\n <div align=\"center\">\r\n <li>a</li>\r\n </div>\r\n <li value=4>b</li>\r\n</ol>");
 }
 
 TEST(HtmlSimplifiedWriter, XhtmlWithoutDocumentTypeUsesNumericReferences)
