@@ -70,6 +70,8 @@ struct CssDocWriter : HTMLDocOutput {
     // Body walk
     void Walk();
     void EndOpenParagraph(int i);
+    void EndListItem(int nextItemNo);
+    void EndParagraph(int nextItemNo);
     void OpenParagraph(int i, TCustomQXItemInfo* item);
     void OpenListItem(int i, TQXMarkerItemInfo* marker, TQXListLevel* level);
     void OpenMarkerAsText(int i, TCustomQXItemInfo* item, TQXListLevel* level);
@@ -327,20 +329,29 @@ void CssDocWriter::Walk()
 
 void CssDocWriter::EndOpenParagraph(int i)
 {
-    if (liOpen) {
-        Line("</li>");
-        data.DecIndent();
-        liOpen = false;
-        ParaCode(i, false);
-    } else if (openParaNo >= 0) {
-        if (openKind == okPara)
-            Line("</" + TagName(openParaNo) + ">");
-        else if (openKind == okDiv)
-            Line(data.Indent + "</div>");
-        openParaNo = -1;
-        openKind = okNone;
-        ParaCode(i, false);
-    }
+    if (liOpen)
+        EndListItem(i);
+    else if (openParaNo >= 0)
+        EndParagraph(i);
+}
+
+void CssDocWriter::EndListItem(int nextItemNo)
+{
+    Line("</li>");
+    data.DecIndent();
+    liOpen = false;
+    ParaCode(nextItemNo, false);
+}
+
+void CssDocWriter::EndParagraph(int nextItemNo)
+{
+    if (openKind == okPara)
+        Line("</" + TagName(openParaNo) + ">");
+    else if (openKind == okDiv)
+        Line(data.Indent + "</div>");
+    openParaNo = -1;
+    openKind = okNone;
+    ParaCode(nextItemNo, false);
 }
 
 void CssDocWriter::CloseLists()
@@ -537,21 +548,11 @@ void CssDocWriter::AfterWalk()
 {
     int count = doc.GetItemCount();
     if (liOpen) {
-        Line("</li>");
-        data.DecIndent();
-        liOpen = false;
-        ParaCode(count, false);
+        EndListItem(count);
         CloseLists();
     }
-    if (openParaNo >= 0) {
-        if (openKind == okPara)
-            Line("</" + TagName(openParaNo) + ">");
-        else if (openKind == okDiv)
-            Line(data.Indent + "</div>");
-        openParaNo = -1;
-        openKind = okNone;
-        ParaCode(count, false);
-    }
+    if (openParaNo >= 0)
+        EndParagraph(count);
     CloseLists();
 }
 
