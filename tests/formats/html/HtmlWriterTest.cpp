@@ -225,6 +225,25 @@ TEST(HtmlWriter, CheckpointsAreNumberedOrNamedAndEscaped)
     EXPECT_HAS(s, "<title>T&quot;&lt;&gt;&amp;&apos;</title>");
 }
 
+TEST(HtmlWriter, HyperlinkTargetsStayInsideTheirAttribute)
+{
+    auto doc = MakeTestDocument();
+    DocBuilder(*doc).Para().Text(u"go", 4).Tag(u"a.html?x=\"<>&y");
+    for (bool simplified : {false, true}) {
+        std::string s = SaveHtml(*doc, simplified).Text;
+        EXPECT_HAS(s, "href=\"a.html?x=");
+        EXPECT_LACKS(s, "x=\"<");
+        EXPECT_HAS(s, simplified ? "<u>go</u></font></a>" : ">go</a>");
+    }
+    // Without target and extras there is no link.
+    doc->Events.OnWriteHyperlink = [](fw::TObject*, int, TCustomQXData*, int, TQXSaveFormat, TQXUnicodeString& target,
+                                       TQXUnicodeString& extras) {
+        target.clear();
+        extras.clear();
+    };
+    EXPECT_LACKS(SaveHtml(*doc).Text, "<a");
+}
+
 TEST(HtmlWriter, HostHooksAtTheirPlaces)
 {
     auto doc = MakeTestDocument();
