@@ -1,23 +1,31 @@
 // What items write to HTML: the base item (nothing), list structure and list items of markers, markers as
-// text, horizontal lines and tabs.
+// text, horizontal lines, tabs, and rectangle items and pictures as "img" elements.
 
 #include "items/fmxQXItem.h"
 #include "items/fmxQXItem.Break.h"
+#include "items/fmxQXItem.Pictures.h"
+#include "items/fmxQXItem.Rect.h"
 #include "items/fmxQXItem.Tab.h"
 #include "items/fmxQXMarker.h"
 
 #include "document/fmxCQXData.h"
 #include "document/fmxQXDataRootPropsEx.h"
 #include "formats/html/fmxQXHtmlSaving.h"
+#include "foundation/fmxQXFileFuncs.h"
 #include "foundation/fmxQXFuncs.h"
 #include "foundation/fmxQXHtmlSave.h"
 #include "foundation/fmxQXStrFuncs.h"
 #include "framework/core/fwFormat.h"
+#include "framework/core/fwScopeGuard.h"
 #include "framework/core/fwStream.h"
 #include "framework/drawing/fwImageList.h"
+#include "graphics/fmxQXGrCache.h"
+#include "graphics/fmxQXGrHandler.h"
+#include "graphics/fmxQXGrIn.h"
 #include "graphics/fmxQXGraphicsFM.h"
 #include "style/fmxQXDefReadProps.h"
 #include "style/fmxQXStyle.h"
+#include "viewer/fmxQXAnimator.h"
 
 #include <algorithm>
 
@@ -153,23 +161,35 @@ TQXAnsiString TQXMarkerItemInfo::GetLICSS(
     return result;
 }
 
-void TQXMarkerItemInfo::SaveToHTML(fw::TStream& stream, TCustomQXData* qxData, int /*itemNo*/,
+void TQXMarkerItemInfo::SaveToHTML(fw::TStream& stream, TCustomQXData* qxData, int itemNo,
     const TQXUnicodeString& /*text*/, TQXHTMLSavingData& savingData)
 {
     if (savingData.ListMarkerSavingType != qxhtmlmstAsText || !qxData)
         return;
     TQXStyle* style = qxData->GetQXStyle();
     TQXListLevel* level = style ? GetLevelInfo(style) : nullptr;
-    if (!level || level->ListType == qxlstPicture || level->ListType == qxlstImageList
-        || level->ListType == qxlstImageListCounter)
+    if (!level)
         return;
+    bool simplified = savingData.HTMLSavingType == qxhtmlstSimplified;
+    TQXStyleLength width = level->LeftIndent + level->FirstIndent - level->MarkerIndent;
+    if (level->ListType == qxlstPicture || level->ListType == qxlstImageList
+        || level->ListType == qxlstImageListCounter) {
+        TQXUnicodeString location = MarkerImageLocation(*this, *level, *qxData, itemNo, savingData, *style);
+        bool span = !simplified && width > 0;
+        if (span)
+            stream.WriteBytes(fw::Format("<span style=\"width : %s; text-indent : 0;%s\">", style->GetCSSSize(width),
+                Hidden ? " display : none;" : " display : inline-block;"));
+        if (!location.empty())
+            stream.WriteBytes(GetImageHTMLString(qxData, itemNo, location, {}, NoHTMLImageSize, savingData));
+        if (span)
+            stream.WriteBytes("</span>");
+        return;
+    }
     const TQXMarkerFont defaultFont;
     const TQXFont& font = level->HasFont() ? *level->FontAsIs() : defaultFont;
     TQXMarkerFont markerFont;
     markerFont.Assign(&font);
     const TFontInfo& normal = *style->TextStyles()->Items(0);
-    bool simplified = savingData.HTMLSavingType == qxhtmlstSimplified;
-    TQXStyleLength width = level->LeftIndent + level->FirstIndent - level->MarkerIndent;
     if (simplified)
         stream.WriteBytes(
             StringToHTMLStringW(savingData.OpenFontTag3(markerFont, normal, true), savingData.Encoding, *style));
@@ -282,6 +302,255 @@ void TQXTabItemInfo::SaveToHTML(fw::TStream& stream, TCustomQXData* qxData, int 
         stream.WriteBytes(piece);
     if (hidden)
         stream.WriteBytes("</span>");
+}
+
+// --- Rectangle items as "img" elements
+
+void TQXSimpleRectItemInfo::GetImageSizeForHTML(
+    TCustomQXData* qxData, bool& isResized, TQXStyleLength& width, TQXStyleLength& height)
+{
+    int w = 0, h = 0;
+    if (!GetExtraIntProperty(qxepImageWidth, w))
+        w = 0;
+    if (!GetExtraIntProperty(qxepImageHeight, h))
+        h = 0;
+    isResized = w > 0 || h > 0;
+    TQXStyle* style = qxData ? qxData->GetQXStyle() : nullptr;
+    width = w;
+    height = h;
+    if (!style)
+        return;
+    if (width <= 0)
+        width = style->HTMLPixelsToUnits(float(GetImageWidth(style, 96)));
+    if (height <= 0)
+        height = style->HTMLPixelsToUnits(float(GetImageHeight(style, 96)));
+}
+
+TQXAnsiString TQXSimpleRectItemInfo::GetExtraHTMLImgAttributes(TCustomQXData* qxData, int itemNo,
+    const TQXUnicodeString& alt, bool noHTMLImageSize, TQXHTMLSavingData& savingData, bool addEndingSpace)
+{
+    TQXStyle& style = *qxData->GetQXStyle();
+    TQXAnsiString result = "alt=\"" + StringToHTMLStringW(QX_MakeHTMLValueStr(alt), savingData.Encoding, style) + "\"";
+    if (!Hint.empty())
+        QX_AddStrA(result, StringToHTMLStringW(QX_GetHintStr(qxsfHTML, Hint), savingData.Encoding, style));
+    if (!savingData.UseCSS() || savingData.ImageOptions.Has(qxhtmlsioImageSizeAttributes)) {
+        bool resized = false;
+        TQXStyleLength w = 0, h = 0;
+        GetImageSizeForHTML(qxData, resized, w, h);
+        if (resized || (savingData.ImageOptions.Has(qxhtmlsioImageSizes) && !noHTMLImageSize))
+            QX_AddStrA(result,
+                fw::Format("width=%s height=%s", savingData.GetIntAttrVal(style.GetAsHTMLPixels(w)),
+                    savingData.GetIntAttrVal(style.GetAsHTMLPixels(h))));
+    }
+    TQXAnsiString id = qxData->GetHTMLImgIdAttr(itemNo, savingData.UseCSS(), savingData.Encoding);
+    QX_AddStrA(result, id.empty() ? id : id.substr(1));
+    QXFixEntitiesForXML(savingData, result);
+    if (addEndingSpace && !result.empty())
+        result += ' ';
+    return result;
+}
+
+TQXAnsiString TQXSimpleRectItemInfo::GetCSS(TCustomQXData* qxData, bool /*noPadding*/, bool /*noColor*/,
+    bool noHTMLImageSize, bool /*noVAlign*/, TQXHTMLSavingData& savingData)
+{
+    TQXAnsiString result;
+    if (Hidden)
+        result = "display : none;";
+    if (!savingData.ImageOptions.Has(qxhtmlsioImageSizeAttributes)) {
+        bool resized = false;
+        TQXStyleLength w = 0, h = 0;
+        GetImageSizeForHTML(qxData, resized, w, h);
+        if (resized || (savingData.ImageOptions.Has(qxhtmlsioImageSizes) && !noHTMLImageSize)) {
+            TQXStyle& style = *qxData->GetQXStyle();
+            QX_AddStrA(result, fw::Format("width : %s; height : %s;", style.GetCSSSize(w), style.GetCSSSize(h)));
+        }
+    }
+    return result;
+}
+
+TQXAnsiString TQXSimpleRectItemInfo::GetCSSAttr(TCustomQXData* qxData, bool noPadding, bool noColor,
+    bool noHTMLImageSize, bool noVAlign, TQXHTMLSavingData& savingData)
+{
+    if (!savingData.UseCSS())
+        return {};
+    TQXAnsiString css = GetCSS(qxData, noPadding, noColor, noHTMLImageSize, noVAlign, savingData);
+    return css.empty() ? css : "style=\"" + css + "\" ";
+}
+
+TQXAnsiString TQXSimpleRectItemInfo::GetImageHTMLString(TCustomQXData* qxData, int itemNo,
+    const TQXUnicodeString& location, const TQXUnicodeString& alt, bool noHTMLImageSize, TQXHTMLSavingData& savingData)
+{
+    TQXStyle& style = *qxData->GetQXStyle();
+    TQXAnsiString source
+        = StringToHTMLStringW(QX_MakeHTMLURLStr(QX_EncodeURL(QXGetHTMLPath(location))), savingData.Encoding, style);
+    TQXAnsiString more = StringToHTMLStringW(
+        GetMoreImgAttributes(qxData, itemNo, savingData.Path, savingData.UseCSS()), savingData.Encoding, style);
+    return fw::Format("<img %s%ssrc=\"%s\"%s%s>",
+        GetExtraHTMLImgAttributes(qxData, itemNo, alt, noHTMLImageSize, savingData, true),
+        GetCSSAttr(qxData, false, false, noHTMLImageSize, false, savingData), source, more,
+        savingData.GetEndingSlash());
+}
+
+TQXAnsiString TQXRectItemInfo::GetVShiftCSS(TQXStyle& style)
+{
+    int height = GetImageHeight(&style, 96);
+    if (VShift == 0 || height == 0 || VAlign != qxvaBaseline)
+        return {};
+    if (VShiftAbs)
+        return fw::Format("vertical-align : %s;", style.GetCSSSize(VShift));
+    return fw::Format("vertical-align : %dpx;", int(std::int64_t(height) * VShift / 100));
+}
+
+TQXAnsiString TQXRectItemInfo::GetVAlignCSS() const
+{
+    switch (VAlign) {
+    case qxvaMiddle:
+        return "vertical-align: -webkit-baseline-middle;";
+    case qxvaAbsTop:
+        return "vertical-align: top;";
+    case qxvaAbsBottom:
+        return "vertical-align: bottom;";
+    case qxvaAbsMiddle:
+        return "vertical-align: middle;";
+    case qxvaLeft:
+        return "float: left;";
+    case qxvaRight:
+        return "float: right;";
+    default:
+        return {};
+    }
+}
+
+TQXAnsiString TQXRectItemInfo::GetHTMLImageAlign(TQXVAlign align)
+{
+    switch (align) {
+    case qxvaMiddle:
+        return " align=\"middle\"";
+    case qxvaAbsTop:
+        return " align=\"top\"";
+    case qxvaAbsBottom:
+        return " align=\"absbottom\"";
+    case qxvaAbsMiddle:
+        return " align=\"absmiddle\"";
+    case qxvaLeft:
+        return " align=\"left\"";
+    case qxvaRight:
+        return " align=\"right\"";
+    default:
+        return {};
+    }
+}
+
+TQXAnsiString TQXRectItemInfo::GetExtraHTMLImgAttributes(TCustomQXData* qxData, int itemNo, const TQXUnicodeString& alt,
+    bool noHTMLImageSize, TQXHTMLSavingData& savingData, bool addEndingSpace)
+{
+    TQXAnsiString result
+        = TQXSimpleRectItemInfo::GetExtraHTMLImgAttributes(qxData, itemNo, alt, noHTMLImageSize, savingData, false);
+    if (!savingData.UseCSS()) {
+        TQXStyle& style = *qxData->GetQXStyle();
+        TQXAnsiString align = GetHTMLImageAlign(VAlign);
+        QX_AddStrA(result, align.empty() ? align : align.substr(1));
+        if (BorderWidth > 0)
+            QX_AddStrA(result, "border=" + savingData.GetIntAttrVal(style.GetAsHTMLPixels(BorderWidth)));
+        std::int64_t h = std::int64_t(Spacing) + OuterHSpacing, v = std::int64_t(Spacing) + OuterVSpacing;
+        if (h > 0 || v > 0)
+            QX_AddStrA(result,
+                fw::Format("hspace=%s vspace=%s",
+                    savingData.GetIntAttrVal(
+                        style.GetAsHTMLPixels(TQXStyleLength(std::min<std::int64_t>(h, INT32_MAX)))),
+                    savingData.GetIntAttrVal(
+                        style.GetAsHTMLPixels(TQXStyleLength(std::min<std::int64_t>(v, INT32_MAX))))));
+    }
+    if (addEndingSpace && !result.empty())
+        result += ' ';
+    return result;
+}
+
+TQXAnsiString TQXRectItemInfo::GetCSS(TCustomQXData* qxData, bool noPadding, bool noColor, bool noHTMLImageSize,
+    bool noVAlign, TQXHTMLSavingData& savingData)
+{
+    TQXAnsiString result
+        = TQXSimpleRectItemInfo::GetCSS(qxData, noPadding, noColor, noHTMLImageSize, noVAlign, savingData);
+    TQXStyle& style = *qxData->GetQXStyle();
+    if (!noVAlign) {
+        QX_AddStrA(result, GetVShiftCSS(style));
+        QX_AddStrA(result, GetVAlignCSS());
+    }
+    if (Spacing > 0 && !noPadding)
+        QX_AddStrA(result, fw::Format("padding : %s;", style.GetCSSSize(Spacing)));
+    if (BackgroundColor != 0 && !noColor)
+        QX_AddStrA(result, fw::Format("background-color : %s;", QX_GetCSSColor(BackgroundColor)));
+    if (BorderWidth > 0)
+        QX_AddStrA(
+            result, fw::Format("border : %s solid %s;", QX_GetCSSColor(BorderColor), style.GetCSSSize(BorderWidth)));
+    if (OuterHSpacing > 0 || OuterVSpacing > 0)
+        QX_AddStrA(
+            result, fw::Format("margin : %s %s;", style.GetCSSSize(OuterVSpacing), style.GetCSSSize(OuterHSpacing)));
+    return result;
+}
+
+// --- Pictures
+
+TQXAnsiString TQXGraphicItemInfo::GetCSS(TCustomQXData* qxData, bool noPadding, bool noColor, bool noHTMLImageSize,
+    bool noVAlign, TQXHTMLSavingData& savingData)
+{
+    TQXAnsiString result = TQXRectItemInfo::GetCSS(qxData, noPadding, noColor, noHTMLImageSize, noVAlign, savingData);
+    if (!FSmoothScaling)
+        QX_AddStrA(result, "image-rendering : pixelated;");
+    return result;
+}
+
+namespace {
+
+/// The still frame that an animator exports in place of the picture; null when it exports none.
+fw::Owned<TQXRasterGraphicFM> AnimationFrame(TQXAnimator* animator, const TQXGraphicFM* graphic, TQXStyle& style)
+{
+    if (!animator || !animator->SpecialDocXSaving())
+        return nullptr;
+    int width = graphic ? graphic->Width() : 0, height = graphic ? graphic->Height() : 0;
+    if (animator->ExportIgnoresScale())
+        animator->GetExportImageSize(width, height);
+    fw::Owned<TQXRasterGraphicFM> frame = QXGraphicHandler().CreateBitmap(width, height, true, 0);
+    if (!frame || frame->Empty())
+        return nullptr;
+    TQXGraphicInterface& gi = style.GetGraphicInterface();
+    if (fw::Owned<TQXFMXCanvas> canvas = gi.InitDrawing(&frame->Canvas(), false)) {
+        animator->DrawForExport(*canvas);
+        gi.DoneDrawing(std::move(canvas), false);
+    }
+    frame->GraphicType = qxgtPNG;
+    return frame;
+}
+
+} // namespace
+
+void TQXGraphicItemInfo::SaveToHTML(fw::TStream& stream, TCustomQXData* qxData, int itemNo,
+    const TQXUnicodeString& /*text*/, TQXHTMLSavingData& savingData)
+{
+    TQXStyle* style = qxData ? qxData->GetQXStyle() : nullptr;
+    if (!style)
+        return;
+    TQXUnicodeString location;
+    bool doDefault = true;
+    if (TQXDataRootEvents* events = qxData->GetRootEvents())
+        events->HTMLSaveImage(qxData, itemNo, savingData.Path, savingData.CurrentFileColor, location, doDefault);
+    if (doDefault) {
+        if (!ImageFileName.empty() && savingData.ImageOptions.Has(qxhtmlsioUseItemImageFileNames))
+            location = QXExtractRelativePathW(savingData.Path, ImageFileName);
+        else {
+            bool wasActive = false;
+            TQXGraphicFM* graphic = GraphicHolder().GetGraphicTemporary(wasActive);
+            fw::ScopeGuard giveBack([&] { GraphicHolder().FinalizeGetGraphicTemporary(wasActive); });
+            fw::Owned<TQXRasterGraphicFM> frame = AnimationFrame(Animator(), graphic, *style);
+            location = qxData->DoSavePicture(qxsfHTML, qxData, itemNo, savingData.ImagesPrefix, savingData.Path,
+                savingData.ImgSaveNo, savingData.ImageOptions.Has(qxhtmlsioOverrideImages),
+                savingData.ImageOptions.Has(qxhtmlsioInlineImages),
+                BackgroundColor != 0 ? BackgroundColor : savingData.CurrentFileColor, frame ? frame.get() : graphic,
+                false);
+        }
+    }
+    if (!location.empty())
+        stream.WriteBytes(GetImageHTMLString(qxData, itemNo, location, Alt, NoHTMLImageSize, savingData));
 }
 
 } // namespace folian

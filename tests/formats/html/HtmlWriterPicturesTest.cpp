@@ -3,6 +3,7 @@
 #include "graphics/fmxQXBack.h"
 #include "graphics/fmxQXGrHandler.h"
 #include "graphics/fmxQXGraphicsFM.h"
+#include "items/fmxQXItem.Pictures.h"
 #include "style/fmxQXStyle.h"
 
 #include "framework/core/fwStrUtils.h"
@@ -17,7 +18,9 @@
 namespace folian {
 namespace {
 
+using testing::DocBuilder;
 using testing::MakeTestDocument;
+using testing::SaveHtml;
 
 namespace fs = std::filesystem;
 
@@ -111,6 +114,34 @@ TEST_F(HtmlPictures, SharedPicturesAreWrittenOncePerBackgroundWhenFlattened)
     // A picture that is gone never matches, even at a reused address.
     bitmap.reset();
     EXPECT_EQ(data.SharedImages.Find(nullptr, -1, data.SharedImages.Items(1).Graphic.Get(), 0xFFFFFFFF, qxsfHTML), -1);
+}
+
+TEST_F(HtmlPictures, PictureItemsWriteAnImgElement)
+{
+    auto doc = MakeTestDocument();
+    auto item = fw::Make<TQXGraphicItemInfo>(doc.get(), fw::Owned<TQXGraphicFM>(Picture(qxgtPNG).release()), qxvaLeft);
+    item->Alt = u"a\"<b";
+    item->BorderWidth = 2;
+    DocBuilder(*doc).Para().Item(std::move(item));
+    TQXHTMLSavingData data;
+    data.Path = Path;
+    data.ImagesPrefix = u"img";
+    std::string s = SaveHtml(*doc, data).Text;
+    EXPECT_NE(s.find("<img alt=\"a&quot;&lt;b\" style=\"float: left; padding : "), std::string::npos) << s;
+    EXPECT_NE(s.find("border : #000000 solid "), std::string::npos) << s;
+    EXPECT_NE(s.find("src=\"img1.png\">"), std::string::npos) << s;
+    EXPECT_TRUE(fs::exists(Folder / "img1.png"));
+
+    TQXHTMLSavingData simple;
+    simple.Path = Path;
+    simple.ImagesPrefix = u"img";
+    simple.ImageOptions = {qxhtmlsioInlineImages, qxhtmlsioImageSizes};
+    s = SaveHtml(*doc, simple, true).Text;
+    EXPECT_NE(s.find("<img alt=\"a&quot;&lt;b\" width=3 height=2 align=\"left\" border=2 hspace=1 vspace=1 "
+                     "src=\"data:image/png;base64,"),
+        std::string::npos)
+        << s;
+    EXPECT_FALSE(fs::exists(Folder / "img2.png"));
 }
 
 TEST(HtmlBackgroundCss, PlacementDeclarations)
