@@ -61,7 +61,11 @@ struct CssDocWriter : HTMLDocOutput {
 
     // Opening and closing
     /// Styles that templates give the items are resolved before the style sheet's CSS is written.
-    void Prepare() { hf = QXPrepareHTMLDocument(doc, data); }
+    void Prepare()
+    {
+        bidi = doc.GetBiDiMode();
+        hf = QXPrepareHTMLDocument(doc, data);
+    }
     void Opening();
     TQXAnsiString BodyDeclarations(fw::ByteView quote, fw::ByteView separator);
     void StyleBlock();
@@ -561,16 +565,7 @@ void CssDocWriter::AfterWalk()
 bool TCustomQXData::SaveHTMLToStreamEx(fw::TStream& stream, fw::TAlphaColor color, TQXBackgroundProperties* background,
     TQXHTMLSavingData& savingData, TQXHTMLSavingPart part)
 {
-    DoBeforeSaving();
-    TQXStyle* style = GetQXStyle();
-    if (!style)
-        return false;
-    CssDocWriter w{{*this, stream, savingData, *style, true}};
-    w.color = color;
-    w.background = background;
-    w.bidi = GetBiDiMode();
-    savingData.CurrentFileColor = color;
-    return QXWriteHTMLParts(w, part);
+    return QXSaveHTMLDocument<CssDocWriter>(*this, stream, color, background, savingData, part, true);
 }
 
 } // namespace folian

@@ -32,7 +32,7 @@ struct SimpleDocWriter : HTMLDocOutput {
     TQXAnsiString defOpen, defClose; ///< The font tags of text style 0.
     HTMLHeaderFooter hf;
 
-    void Prepare() { hf = QXPrepareHTMLDocument(doc, data); }
+    void Prepare();
     void Opening();
     void Content();
     void Closing();
@@ -47,6 +47,16 @@ struct SimpleDocWriter : HTMLDocOutput {
     void WriteContent(int i, TCustomQXItemInfo* item);
     TQXAnsiString TagName(int paraNo, bool noHtmlP, bool hasAttributes) const;
 };
+
+void SimpleDocWriter::Prepare()
+{
+    if (!data.Default0Style) {
+        const TFontInfo& normal = *style.TextStyles()->Items(0);
+        defOpen = Convert(data.OpenFontTag(normal, normal, false));
+        defClose = data.CloseFontTag(normal, normal, false);
+    }
+    hf = QXPrepareHTMLDocument(doc, data);
+}
 
 void SimpleDocWriter::Opening()
 {
@@ -344,20 +354,7 @@ void SimpleDocWriter::SaveItem(int i)
 bool TCustomQXData::SaveHTMLToStream(fw::TStream& stream, fw::TAlphaColor color, TQXBackgroundProperties* background,
     TQXHTMLSavingData& savingData, TQXHTMLSavingPart part)
 {
-    DoBeforeSaving();
-    TQXStyle* style = GetQXStyle();
-    if (!style)
-        return false;
-    SimpleDocWriter w{{*this, stream, savingData, *style, false}};
-    w.color = color;
-    w.background = background;
-    savingData.CurrentFileColor = color;
-    if (!savingData.Default0Style) {
-        const TFontInfo& normal = *style->TextStyles()->Items(0);
-        w.defOpen = w.Convert(savingData.OpenFontTag(normal, normal, false));
-        w.defClose = savingData.CloseFontTag(normal, normal, false);
-    }
-    return QXWriteHTMLParts(w, part);
+    return QXSaveHTMLDocument<SimpleDocWriter>(*this, stream, color, background, savingData, part, false);
 }
 
 } // namespace folian

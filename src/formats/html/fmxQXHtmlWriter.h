@@ -100,6 +100,23 @@ template <class Writer> bool QXWriteHTMLParts(Writer& w, TQXHTMLSavingPart part)
     }
 }
 
+/// The frame of both writers: the document's preparations, no style sheet giving false with nothing
+/// written, then the parts.
+template <class Writer>
+bool QXSaveHTMLDocument(TCustomQXData& doc, fw::TStream& stream, fw::TAlphaColor color,
+    TQXBackgroundProperties* background, TQXHTMLSavingData& data, TQXHTMLSavingPart part, bool css)
+{
+    doc.DoBeforeSaving();
+    TQXStyle* style = doc.GetQXStyle();
+    if (!style)
+        return false;
+    Writer w{{doc, stream, data, *style, css}};
+    w.color = color;
+    w.background = background;
+    data.CurrentFileColor = color;
+    return QXWriteHTMLParts(w, part);
+}
+
 /// Finds the header and footer, and at the outermost level resolves the text styles of them and of the
 /// document.
 HTMLHeaderFooter QXPrepareHTMLDocument(TCustomQXData& doc, const TQXHTMLSavingData& data);
