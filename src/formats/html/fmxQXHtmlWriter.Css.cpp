@@ -22,7 +22,7 @@ namespace {
 
 constexpr const char* kXhtmlNamespace = "http://www.w3.org/1999/xhtml";
 
-TQXAnsiString Trimmed(TQXAnsiString s)
+TQXAnsiString Trimmed(const TQXAnsiString& s)
 {
     std::size_t first = s.find_first_not_of(" \t\r\n");
     if (first == TQXAnsiString::npos)
@@ -179,7 +179,7 @@ TQXAnsiString CssDocWriter::BodyDeclarations(fw::ByteView quote, fw::ByteView se
                 fw::Format("background-image: url(%s%s%s);", TQXAnsiString(quote), url, TQXAnsiString(quote)));
             if (background->Attachment() == qxbatOwner)
                 list.push_back("background-attachment: fixed;");
-            for (TQXAnsiString d : {QX_GetBackgroundPositionX(*background, style, false, false),
+            for (const TQXAnsiString& d : {QX_GetBackgroundPositionX(*background, style, false, false),
                      QX_GetBackgroundPositionY(*background, style, false, false),
                      QX_GetBackgroundRepeat(*background, false, false),
                      QX_GetBackgroundSize(*background, style, false, false)})
@@ -190,8 +190,11 @@ TQXAnsiString CssDocWriter::BodyDeclarations(fw::ByteView quote, fw::ByteView se
     if (bidi != qxbdUnspecified)
         list.push_back("direction: " + QXGetHTMLDirection(bidi) + ";");
     TQXAnsiString result;
-    for (const TQXAnsiString& d : list)
-        result = result.empty() ? d : result + TQXAnsiString(separator) + d;
+    for (const TQXAnsiString& d : list) {
+        if (!result.empty())
+            result.append(separator);
+        result += d;
+    }
     return result;
 }
 

@@ -213,7 +213,9 @@ TQXUnicodeString TCustomQXData::GetNextFileName(const TQXUnicodeString& imagesPr
     TQXUnicodeString extension = fw::Utf8ToUnicode(ext);
     for (;;) {
         ++imgSaveNo;
-        TQXUnicodeString name = base + fw::IntToStr(imgSaveNo) + extension;
+        TQXUnicodeString name = base;
+        name += fw::IntToStr(imgSaveNo);
+        name += extension;
         std::filesystem::path file(name);
         std::error_code ec;
         if (!std::filesystem::exists(file, ec) || (overrideFiles && !IsReadOnly(file)))

@@ -156,8 +156,11 @@ TQXAnsiString TQXMarkerItemInfo::GetLICSS(
     if (Hidden)
         parts.push_back("display : none");
     TQXAnsiString result;
-    for (const TQXAnsiString& part : parts)
-        result = result.empty() ? part : result + "; " + part;
+    for (const TQXAnsiString& part : parts) {
+        if (!result.empty())
+            result += "; ";
+        result += part;
+    }
     return result;
 }
 
