@@ -144,6 +144,41 @@ TEST_F(HtmlPictures, PictureItemsWriteAnImgElement)
     EXPECT_FALSE(fs::exists(Folder / "img2.png"));
 }
 
+TEST_F(HtmlPictures, TheBackgroundAddressCannotBreakThePage)
+{
+    auto doc = MakeTestDocument();
+    DocBuilder(*doc).Para().Text(u"x");
+    TQXBackgroundProperties bg(true, nullptr);
+    auto picture = Picture(qxgtPNG);
+    bg.AssignImage(picture.get(), nullptr, nullptr);
+    bg.SetAttachment(qxbatOwner);
+    bg.SetVisible(true);
+    ASSERT_TRUE(bg.IsVisible());
+    doc->Events.OnHTMLSaveImage = [](fw::TObject*, TCustomQXData*, int itemNo, const TQXUnicodeString&, fw::TAlphaColor,
+                                      TQXUnicodeString& location, bool& doDefault) {
+        EXPECT_EQ(itemNo, -1);
+        location = u"a'b\"<c&d).png";
+        doDefault = false;
+    };
+    for (bool simplified : {false, true}) {
+        TQXHTMLSavingData data;
+        fw::TMemoryStream stream;
+        if (simplified)
+            data.HTMLSavingType = qxhtmlstSimplified;
+        ASSERT_TRUE(simplified ? doc->SaveHTMLToStream(stream, 0, &bg, data, qxhtmlspComplete)
+                               : doc->SaveHTMLToStreamEx(stream, 0, &bg, data, qxhtmlspComplete));
+        std::string s(stream.View());
+        if (simplified)
+            EXPECT_NE(
+                s.find(" background=\"a&apos;b&quot;&lt;c&amp;d).png\" bgproperties=\"fixed\""), std::string::npos)
+                << s;
+        else {
+            EXPECT_NE(s.find("background-image: url(\"a\\27 b\\22 \\3c c\\26 d).png\");"), std::string::npos) << s;
+            EXPECT_NE(s.find("background-attachment: fixed;"), std::string::npos);
+        }
+    }
+}
+
 TEST(HtmlBackgroundCss, PlacementDeclarations)
 {
     auto doc = MakeTestDocument();
