@@ -142,6 +142,15 @@ TEST_F(HtmlPictures, PictureItemsWriteAnImgElement)
         std::string::npos)
         << s;
     EXPECT_FALSE(fs::exists(Folder / "img2.png"));
+
+    // The host's id goes into its attribute escaped.
+    doc->Events.OnWriteObjectProperties
+        = [](fw::TObject*, TCustomQXData*, int, TQXSaveFormat format, TQXObjectExportProperties& props) {
+              if (format == qxsfHTML)
+                  props.Id = u"p\"<1";
+          };
+    s = SaveHtml(*doc, data).Text;
+    EXPECT_NE(s.find("<img alt=\"a&quot;&lt;b\" id=\"p&quot;&lt;1\" style="), std::string::npos) << s;
 }
 
 TEST_F(HtmlPictures, TheBackgroundAddressCannotBreakThePage)

@@ -379,14 +379,22 @@ TEST(HtmlSimplifiedWriter, FontTagsAndParagraphAttributes)
     red->SizeDouble = 28;
     red->Color = 0xFFFF0000;
     red->Style = {fw::fsBold};
+    TFontInfo* named = doc->Style->TextStyles()->Add();
+    named->FontName = u"A\"<b";
     TParaInfo* centred = doc->Style->ParaStyles()->Add();
     centred->Alignment = qxaCenter;
-    DocBuilder(*doc).Para().Text(u"plain ").Text(u"loud", red->Index()).Para(centred->Index()).Text(u"mid");
+    DocBuilder(*doc)
+        .Para()
+        .Text(u"plain ")
+        .Text(u"loud", red->Index())
+        .Para(centred->Index())
+        .Text(u"mid")
+        .Text(u"face", named->Index());
     std::string s = SaveHtml(*doc, true).Text;
     EXPECT_EQ(s.rfind("<html>\r\n<head>\r\n", 0), 0u) << s;
     EXPECT_HAS(s, "<body leftmargin=0 topmargin=0 rightmargin=0 bottommargin=0>");
     EXPECT_HAS(s, "<p>plain <font size=4 color=\"#ff0000\"><b>loud</b></font></p>");
-    EXPECT_HAS(s, "<p align=\"center\">mid</p>");
+    EXPECT_HAS(s, "<p align=\"center\">mid<font face=\"A&quot;&lt;b\">face</font></p>");
     EXPECT_HAS(s, "<font size=2 color=\"#000000\" face=\"Arial\">");
 }
 
