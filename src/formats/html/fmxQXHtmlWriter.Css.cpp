@@ -70,7 +70,6 @@ struct CssDocWriter : HTMLDocOutput {
     TQXAnsiString BodyDeclarations(fw::ByteView quote, fw::ByteView separator);
     void StyleBlock();
     void Content();
-    void Closing();
     // Body walk
     void Walk();
     void EndOpenParagraph(int i);
@@ -200,23 +199,10 @@ TQXAnsiString CssDocWriter::BodyDeclarations(fw::ByteView quote, fw::ByteView se
 
 void CssDocWriter::Content()
 {
-    TQXAnsiString separator = fw::Format("<br clear=\"all\"%s>", data.GetEndingSlash());
-    if (hf.Header) {
-        QXSaveNestedHTML(*hf.Header, stream, color, data, true, false);
-        Line(separator);
-    }
-    Walk();
-    QXSaveHTMLTrailer(*this, color, cpIndex);
-    if (hf.Footer) {
-        Line(separator);
-        QXSaveNestedHTML(*hf.Footer, stream, color, data, true, false);
-    }
-}
-
-void CssDocWriter::Closing()
-{
-    Extra(qx_thms_End);
-    Line("</body></html>");
+    HTMLDocOutput::Content(hf, color, [&] {
+        Walk();
+        QXSaveHTMLTrailer(*this, color, cpIndex);
+    });
 }
 
 // --- Attributes and declarations

@@ -35,7 +35,6 @@ struct SimpleDocWriter : HTMLDocOutput {
     void Prepare();
     void Opening();
     void Content();
-    void Closing();
     void Walk();
     void StartParagraph(int i, TCustomQXItemInfo* item);
     void CloseLists();
@@ -101,22 +100,7 @@ void SimpleDocWriter::Opening()
 
 void SimpleDocWriter::Content()
 {
-    TQXAnsiString separator = fw::Format("<br clear=\"all\"%s>", data.GetEndingSlash());
-    if (hf.Header) {
-        QXSaveNestedHTML(*hf.Header, stream, color, data, false, true);
-        Line(separator);
-    }
-    Walk();
-    if (hf.Footer) {
-        Line(separator);
-        QXSaveNestedHTML(*hf.Footer, stream, color, data, false, true);
-    }
-}
-
-void SimpleDocWriter::Closing()
-{
-    Extra(qx_thms_End);
-    Line("</body></html>");
+    HTMLDocOutput::Content(hf, color, [&] { Walk(); });
 }
 
 TQXAnsiString SimpleDocWriter::TagName(int paraNo, bool noHtmlP, bool hasAttributes) const

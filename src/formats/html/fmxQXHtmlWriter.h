@@ -26,6 +26,12 @@ namespace folian {
 class TQXDataRootEvents;
 class TQXStyle;
 
+/// The header and footer written around a root document, or null.
+struct HTMLHeaderFooter {
+    TCustomQXData* Header = nullptr;
+    TCustomQXData* Footer = nullptr;
+};
+
 /// One document call of a writer: its stream, context and style sheet.
 struct HTMLDocOutput {
     TCustomQXData& doc;
@@ -48,6 +54,15 @@ struct HTMLDocOutput {
     void Extra(TQXHTMLSaveArea area);
     /// The host's markup before (`start`) or after a paragraph.
     void ParaCode(int itemNo, bool start);
+    /// The host's last markup and the end of the page.
+    void Closing()
+    {
+        Extra(qx_thms_End);
+        Line("</body></html>");
+    }
+    /// The header, what `body` writes and the footer, with a separator line between them; the writer with
+    /// CSS writes the header and footer with inline CSS.
+    template <class Body> void Content(const HTMLHeaderFooter& hf, fw::TAlphaColor color, Body body);
 };
 
 /// Reports progress of the outermost document, and its end also when an exception passes.
@@ -66,11 +81,6 @@ private:
     int FMax = 0;
 };
 
-/// The header and footer written around a root document, or null.
-struct HTMLHeaderFooter {
-    TCustomQXData* Header = nullptr;
-    TCustomQXData* Footer = nullptr;
-};
 HTMLHeaderFooter QXFindHTMLHeaderFooter(TCustomQXData& doc, const TQXHTMLSavingData& data);
 
 /// Writes a header, footer or note document nested in this one; its failure raises, so that the export
@@ -120,6 +130,20 @@ bool QXSaveHTMLDocument(TCustomQXData& doc, fw::TStream& stream, fw::TAlphaColor
 /// Finds the header and footer, and at the outermost level resolves the text styles of them and of the
 /// document.
 HTMLHeaderFooter QXPrepareHTMLDocument(TCustomQXData& doc, const TQXHTMLSavingData& data);
+
+template <class Body> void HTMLDocOutput::Content(const HTMLHeaderFooter& hf, fw::TAlphaColor color, Body body)
+{
+    const TQXAnsiString separator = "<br clear=\"all\"" + data.GetEndingSlash() + ">";
+    if (hf.Header) {
+        QXSaveNestedHTML(*hf.Header, stream, color, data, css, !css);
+        Line(separator);
+    }
+    body();
+    if (hf.Footer) {
+        Line(separator);
+        QXSaveNestedHTML(*hf.Footer, stream, color, data, css, !css);
+    }
+}
 
 /// The trailing checkpoint's anchor and the footnotes, endnotes and sidenotes.
 void QXSaveHTMLTrailer(HTMLDocOutput& out, fw::TAlphaColor color, int& cpIndex);
