@@ -100,11 +100,7 @@ struct CssDocWriter : HTMLDocOutput {
 void CssDocWriter::Opening()
 {
     if (data.IsXHTML()) {
-        Write("<?xml version=\"1.0\"");
-        TQXAnsiString charset = fw::UpperCase(data.GetHTMLEncoding(style));
-        if (!charset.empty())
-            Write(fw::Format(" encoding=\"%s\"", charset));
-        Line("?>");
+        XmlDeclaration();
         if (data.IsStrict())
             Line("<!DOCTYPE html PUBLIC \"-//W3C//DTD XHTML 1.0 Strict//EN\" "
                  "\"http://www.w3.org/TR/xhtml1/DTD/xhtml1-strict.dtd\">");

@@ -60,11 +60,7 @@ void SimpleDocWriter::Prepare()
 void SimpleDocWriter::Opening()
 {
     if (data.IsXHTML()) {
-        Write("<?xml version=\"1.0\"");
-        TQXAnsiString charset = fw::UpperCase(data.GetHTMLEncoding(style));
-        if (!charset.empty())
-            Write(fw::Format(" encoding=\"%s\"", charset));
-        Line("?>");
+        XmlDeclaration();
     }
     Write("<html");
     Extra(qx_thms_HtmlAttribute);

@@ -8,7 +8,9 @@
 #include "foundation/fmxQXFileFuncs.h"
 #include "foundation/fmxQXHtmlSave.h"
 #include "foundation/fmxQXStr.h"
+#include "framework/core/fwFormat.h"
 #include "framework/core/fwScopeGuard.h"
+#include "framework/core/fwStrUtils.h"
 #include "items/fmxQXItem.h"
 #include "style/fmxQXStyle.h"
 
@@ -42,6 +44,15 @@ void HTMLDocOutput::Extra(TQXHTMLSaveArea area)
     if (area == qx_thms_HtmlAttribute || area == qx_thms_BodyAttribute)
         Write(" ");
     Write(Convert(code));
+}
+
+void HTMLDocOutput::XmlDeclaration()
+{
+    Write("<?xml version=\"1.0\"");
+    TQXAnsiString charset = fw::UpperCase(data.GetHTMLEncoding(style));
+    if (!charset.empty())
+        Write(fw::Format(" encoding=\"%s\"", charset));
+    Line("?>");
 }
 
 void HTMLDocOutput::ParaCode(int itemNo, bool start)

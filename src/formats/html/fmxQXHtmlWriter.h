@@ -54,6 +54,8 @@ struct HTMLDocOutput {
     void Extra(TQXHTMLSaveArea area);
     /// The host's markup before (`start`) or after a paragraph.
     void ParaCode(int itemNo, bool start);
+    /// The XML declaration of an XHTML page, with the charset in upper case.
+    void XmlDeclaration();
     /// The host's last markup and the end of the page.
     void Closing()
     {
