@@ -345,12 +345,7 @@ void CssDocWriter::EndParagraph(int nextItemNo)
 
 void CssDocWriter::CloseLists()
 {
-    if (listMarkerNo < 0)
-        return;
-    auto* marker = dynamic_cast<TQXMarkerItemInfo*>(doc.GetItem(listMarkerNo));
-    if (marker)
-        marker->HTMLOpenOrCloseTags(stream, marker->Level, -1, style, data);
-    listMarkerNo = -1;
+    HTMLDocOutput::CloseLists(listMarkerNo);
 }
 
 void CssDocWriter::OpenParagraph(int i, TCustomQXItemInfo* item)
@@ -386,20 +381,10 @@ void CssDocWriter::OpenParagraph(int i, TCustomQXItemInfo* item)
 
 void CssDocWriter::OpenListItem(int i, TQXMarkerItemInfo* marker, TQXListLevel* level)
 {
-    TQXMarkerItemInfo* prev = listMarkerNo >= 0 ? dynamic_cast<TQXMarkerItemInfo*>(doc.GetItem(listMarkerNo)) : nullptr;
-    marker->SaveHTMLSpecial(stream, prev, style, data);
-    ParaCode(i, true);
-    marker = dynamic_cast<TQXMarkerItemInfo*>(doc.GetItem(i));
-    if (!marker)
-        throw fw::Exception(u"The document changed while it was written");
-    listMarkerNo = i;
+    marker = StartListItem(i, marker, listMarkerNo);
     liOpen = true;
-    data.IncIndent();
     data.IncLastListIndex();
-    TQXAnsiString value;
-    int count = data.ListIndexes.Count() > 0 ? data.ListIndexes[data.ListIndexes.Count() - 1] : 0;
-    if (level->HasNumbering() && (marker->Reset || (count == 1 && marker->Counter != 1)))
-        value = " value=" + data.GetIntAttrVal(marker->Counter);
+    TQXAnsiString value = ListValueAttribute(*level, *marker);
     Write(data.Indent + "<li" + value);
     TQXAnsiString attributes = ListItemAttributes(i, marker);
     if (!attributes.empty())

@@ -176,11 +176,7 @@ void SimpleDocWriter::ClosePara(int nextItemNo)
 
 void SimpleDocWriter::CloseLists()
 {
-    if (listMarkerNo < 0)
-        return;
-    if (auto* marker = dynamic_cast<TQXMarkerItemInfo*>(doc.GetItem(listMarkerNo)))
-        marker->HTMLOpenOrCloseTags(stream, marker->Level, -1, style, data);
-    listMarkerNo = -1;
+    HTMLDocOutput::CloseLists(listMarkerNo);
 }
 
 void SimpleDocWriter::EndListItem(int nextItemNo)
@@ -206,16 +202,8 @@ void SimpleDocWriter::StartParagraph(int i, TCustomQXItemInfo* item)
     auto* marker = item->StyleNo == qxikListMarker ? dynamic_cast<TQXMarkerItemInfo*>(item) : nullptr;
     TQXListLevel* level = marker ? marker->GetLevelInfo(&style) : nullptr;
     if (level && data.ListMarkerSavingType == qxhtmlmstNormal) {
-        TQXMarkerItemInfo* prev
-            = listMarkerNo >= 0 ? dynamic_cast<TQXMarkerItemInfo*>(doc.GetItem(listMarkerNo)) : nullptr;
-        marker->SaveHTMLSpecial(stream, prev, style, data);
-        ParaCode(i, true);
-        marker = dynamic_cast<TQXMarkerItemInfo*>(doc.GetItem(i));
-        if (!marker)
-            throw fw::Exception(u"The document changed while it was written");
-        listMarkerNo = i;
+        marker = StartListItem(i, marker, listMarkerNo);
         liOpen = true;
-        data.IncIndent();
         TQXAnsiString attributes = ParaAttributes(*marker);
         if (!attributes.empty()) {
             Line(data.Indent + "<div" + attributes + ">");
@@ -224,10 +212,7 @@ void SimpleDocWriter::StartParagraph(int i, TCustomQXItemInfo* item)
         data.IncLastListIndex();
         TQXAnsiString breakStyle
             = data.UseCSS() && marker->GetPageBreakBefore() ? " style=\"break-before: always;\"" : "";
-        TQXAnsiString value;
-        int count = data.ListIndexes.Count() > 0 ? data.ListIndexes[data.ListIndexes.Count() - 1] : 0;
-        if (level->HasNumbering() && (marker->Reset || (count == 1 && marker->Counter != 1)))
-            value = " value=" + data.GetIntAttrVal(marker->Counter);
+        TQXAnsiString value = ListValueAttribute(*level, *marker);
         Write(data.Indent + "<li" + breakStyle + value + ">");
         return;
     }

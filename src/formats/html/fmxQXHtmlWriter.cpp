@@ -12,6 +12,7 @@
 #include "framework/core/fwScopeGuard.h"
 #include "framework/core/fwStrUtils.h"
 #include "items/fmxQXItem.h"
+#include "items/fmxQXMarker.h"
 #include "style/fmxQXStyle.h"
 
 #include <filesystem>
@@ -44,6 +45,36 @@ void HTMLDocOutput::Extra(TQXHTMLSaveArea area)
     if (area == qx_thms_HtmlAttribute || area == qx_thms_BodyAttribute)
         Write(" ");
     Write(Convert(code));
+}
+
+TQXMarkerItemInfo* HTMLDocOutput::StartListItem(int i, TQXMarkerItemInfo* marker, int& listMarkerNo)
+{
+    TQXMarkerItemInfo* prev = listMarkerNo >= 0 ? dynamic_cast<TQXMarkerItemInfo*>(doc.GetItem(listMarkerNo)) : nullptr;
+    marker->SaveHTMLSpecial(stream, prev, style, data);
+    ParaCode(i, true);
+    marker = i < doc.GetItemCount() ? dynamic_cast<TQXMarkerItemInfo*>(doc.GetItem(i)) : nullptr;
+    if (!marker)
+        throw fw::Exception(u"The document changed while it was written");
+    listMarkerNo = i;
+    data.IncIndent();
+    return marker;
+}
+
+void HTMLDocOutput::CloseLists(int& listMarkerNo)
+{
+    if (listMarkerNo < 0)
+        return;
+    if (auto* marker = dynamic_cast<TQXMarkerItemInfo*>(doc.GetItem(listMarkerNo)))
+        marker->HTMLOpenOrCloseTags(stream, marker->Level, -1, style, data);
+    listMarkerNo = -1;
+}
+
+TQXAnsiString HTMLDocOutput::ListValueAttribute(const TQXListLevel& level, const TQXMarkerItemInfo& marker) const
+{
+    int count = data.ListIndexes.Count() > 0 ? data.ListIndexes[data.ListIndexes.Count() - 1] : 0;
+    if (level.HasNumbering() && (marker.Reset || (count == 1 && marker.Counter != 1)))
+        return " value=" + data.GetIntAttrVal(marker.Counter);
+    return {};
 }
 
 void HTMLDocOutput::XmlDeclaration()

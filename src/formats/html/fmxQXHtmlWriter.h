@@ -24,6 +24,8 @@
 namespace folian {
 
 class TQXDataRootEvents;
+class TQXListLevel;
+class TQXMarkerItemInfo;
 class TQXStyle;
 
 /// The header and footer written around a root document, or null.
@@ -54,6 +56,13 @@ struct HTMLDocOutput {
     void Extra(TQXHTMLSaveArea area);
     /// The host's markup before (`start`) or after a paragraph.
     void ParaCode(int itemNo, bool start);
+    /// Writes the list tags from the marker at `listMarkerNo` (-1: none) to `marker` at `i` and the host's
+    /// paragraph markup, and makes `i` the open list item. The marker is fetched again after the hook.
+    TQXMarkerItemInfo* StartListItem(int i, TQXMarkerItemInfo* marker, int& listMarkerNo);
+    /// Closes every open list of the marker at `listMarkerNo` and forgets it.
+    void CloseLists(int& listMarkerNo);
+    /// ` value=N` for an "li" that restarts the numbering, or begins its list at a counter other than 1.
+    TQXAnsiString ListValueAttribute(const TQXListLevel& level, const TQXMarkerItemInfo& marker) const;
     /// The XML declaration of an XHTML page, with the charset in upper case.
     void XmlDeclaration();
     /// The host's last markup and the end of the page.
