@@ -145,6 +145,31 @@ TEST(HtmlWriter, StylesThatTemplatesGiveTextHaveTheirRules)
     EXPECT_HAS(s, fw::Format("<span class=\"qxts%d\">head</span>", added));
 }
 
+TEST(HtmlWriter, EncodingsOfThePage)
+{
+    auto doc = MakeTestDocument();
+    DocBuilder(*doc).Para().Text(u"caf\u00E9 \u0436");
+    doc->Style->TextStyles()->Items(0)->Charset = 0;
+    TQXHTMLSavingData ansi;
+    ansi.Encoding = qxhtmleANSI;
+    ansi.Title = u"\u00E9t\u00E9";
+    std::string s = SaveHtml(*doc, ansi).Text;
+    EXPECT_HAS(s, "charset=Windows-1252\">");
+    EXPECT_HAS(s, "<title>\xE9t\xE9</title>");
+    EXPECT_HAS(s, "<p>caf&#233; &#1078;</p>");
+
+    TQXHTMLSavingData utf8;
+    utf8.HTMLVersion = qxhtmlvXHTML;
+    s = SaveHtml(*doc, utf8).Text;
+    EXPECT_EQ(s.rfind("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<!DOCTYPE html PUBLIC \"-//W3C//DTD XHTML 1.0 "
+                      "Transitional//EN\" \"http://www.w3.org/TR/xhtml1/DTD/xhtml1-transitional.dtd\">\r\n"
+                      "<html xmlns=\"http://www.w3.org/1999/xhtml\">",
+                  0),
+        0u)
+        << s;
+    EXPECT_HAS(s, "<p>caf\xC3\xA9 \xD0\xB6</p>");
+}
+
 TEST(HtmlWriter, PartsWrittenInTurnGiveTheWholePage)
 {
     auto doc = MakeTestDocument();
