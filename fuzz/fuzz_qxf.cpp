@@ -6,6 +6,7 @@
 
 #include "document/fmxCQXData.h"
 #include "document/fmxQXDataRootPropsEx.h"
+#include "formats/html/fmxQXHtmlSaving.h"
 #include "items/fmxQXItem.Label.h"
 #include "items/fmxQXItem.List.h"
 #include "items/fmxQXItem.h"
@@ -88,6 +89,23 @@ fw::RawByteString Saved(TCustomQXData& doc, bool binary)
     return fw::RawByteString(stream.View());
 }
 
+/// What loads is written as a page by both writers, as HTML and XHTML, with its pictures inline.
+void SaveAsPages(TCustomQXData& doc)
+{
+    for (TQXHTMLSavingType type : {qxhtmlstNormal, qxhtmlstSimplified})
+        for (TQXHTMLVersion version : {qxhtmlvHTML, qxhtmlvXHTML}) {
+            TQXHTMLSavingData data;
+            data.HTMLSavingType = type;
+            data.HTMLVersion = version;
+            data.ImageOptions = {qxhtmlsioInlineImages};
+            fw::TMemoryStream stream;
+            bool ok = type == qxhtmlstNormal ? doc.SaveHTMLToStreamEx(stream, 0, nullptr, data, qxhtmlspComplete)
+                                             : doc.SaveHTMLToStream(stream, 0, nullptr, data, qxhtmlspComplete);
+            if (!ok || data.Level != 0 || data.ListIndexes.Count() != 0)
+                std::abort();
+        }
+}
+
 void Load(TCustomQXData& doc, fw::ByteView bytes, bool mustLoad)
 {
     fw::TByteViewStream stream(bytes);
@@ -158,6 +176,7 @@ void Run(fw::ByteView data)
     auto doc = fw::Make<FuzzDocument>();
     doc->GetRootProperties()->QXFOptions.Include(qxfoConvUnknownStylesToZero);
     Load(*doc, data, false);
+    SaveAsPages(*doc);
     for (bool binary : {false, true}) {
         fw::RawByteString written = Saved(*doc, binary);
         Load(*fw::Make<FuzzDocument>(), written, true);

@@ -19,7 +19,7 @@
 
 namespace examples {
 
-enum class DocumentKind { Unknown, QXF, RTF, Text, PNG };
+enum class DocumentKind { Unknown, QXF, RTF, Text, PNG, HTML };
 
 inline DocumentKind KindOf(const std::string& path)
 {
@@ -33,6 +33,8 @@ inline DocumentKind KindOf(const std::string& path)
         return DocumentKind::Text;
     if (ext == ".png")
         return DocumentKind::PNG;
+    if (ext == ".html" || ext == ".htm")
+        return DocumentKind::HTML;
     return DocumentKind::Unknown;
 }
 

@@ -66,6 +66,7 @@ bool EditorWindow::Load(const std::string& path, std::string& error)
         formats = {qxlfText};
         break;
     case DocumentKind::PNG:
+    case DocumentKind::HTML:
     case DocumentKind::Unknown:
         error = path + ": not a .qxf, .rtf or .txt file";
         return false;
@@ -106,7 +107,7 @@ bool EditorWindow::SaveTo(const std::string& path, std::string& error)
     namespace fs = std::filesystem;
     const DocumentKind kind = examples::KindOf(path);
     if (kind == DocumentKind::Unknown || kind == DocumentKind::PNG) {
-        error = "Choose a name that ends in .qxf, .rtf or .txt.";
+        error = "Choose a name that ends in .qxf, .rtf, .txt or .html.";
         return false;
     }
     const fs::path target(path);
@@ -133,6 +134,9 @@ bool EditorWindow::SaveTo(const std::string& path, std::string& error)
         break;
     case DocumentKind::Text:
         written = FEditor->SaveText(temporaryName, 0, Utf8);
+        break;
+    case DocumentKind::HTML:
+        written = FEditor->SaveHTML(temporaryName, qxhtmlspComplete);
         break;
     case DocumentKind::PNG:
     case DocumentKind::Unknown:

@@ -81,6 +81,7 @@ class TCustomQXRTFTables;
 struct TQXRTFSavingData;
 class TQXBackgroundProperties;
 class TQXRTFReaderProperties;
+class TQXHTMLSavingData;
 class TCustomQXData;
 
 // State, flags and viewer options
@@ -818,6 +819,63 @@ public:
     void SaveRTFListTable97(fw::TStream& stream, TCustomQXRTFTables& rtfTables, TQXIntegerList& listOverrideOffsetsList,
         TCustomQXData* header, TCustomQXData* footer, TCustomQXData* firstPageHeader, TCustomQXData* firstPageFooter,
         TCustomQXData* evenPagesHeader, TCustomQXData* evenPagesFooter);
+
+    // ---- formats/html/fmxQXHtmlWriter*.cpp: HTML ----
+    // Both writers write one document: the root of a page, or a nested document (cell, note, header,
+    // footer) with `qxhtmlspMiddle`. The context carries the settings and what is shared across documents.
+    // False for no style sheet (nothing written) or any failure here or in a nested document; what was
+    // written stays in the stream.
+
+    /// The writer with CSS. `color` is the document's background colour (0: none).
+    virtual bool SaveHTMLToStreamEx(fw::TStream& stream, fw::TAlphaColor color, TQXBackgroundProperties* background,
+        TQXHTMLSavingData& savingData, TQXHTMLSavingPart part);
+    /// The simplified writer: presentational elements and attributes, no classes.
+    virtual bool SaveHTMLToStream(fw::TStream& stream, fw::TAlphaColor color, TQXBackgroundProperties* background,
+        TQXHTMLSavingData& savingData, TQXHTMLSavingPart part);
+    /// Creates or replaces the file, sets the context's `Path` to its folder and writes with CSS.
+    bool SaveHTMLEx(const TQXUnicodeString& fileName, fw::TAlphaColor color, TQXBackgroundProperties* background,
+        TQXHTMLSavingData& savingData, TQXHTMLSavingPart part);
+    /// The same with the simplified writer.
+    bool SaveHTML(const TQXUnicodeString& fileName, fw::TAlphaColor color, TQXBackgroundProperties* background,
+        TQXHTMLSavingData& savingData, TQXHTMLSavingPart part);
+    /// The charset, title, description and author lines of the head.
+    void SaveHTMLHead(fw::TStream& stream, TQXHTMLSavingData& savingData);
+    /// An empty "a" element named for the checkpoint; raises `cpIndex`. Nothing for null.
+    void SaveHTMLCheckpoint(fw::TStream& stream, TQXCPInfo* cp, int& cpIndex, TQXHTMLSavingData& savingData);
+    /// The notes of `noteClass` after a root document, each after its anchor; `styleNoFilter` (0: none)
+    /// keeps only notes of that kind.
+    void SaveHTMLNotes(fw::TStream& stream, const fw::TClassInfo* noteClass, int styleNoFilter, fw::TAlphaColor color,
+        TQXHTMLSavingData& savingData);
+    /// The location of the document's background picture, or empty.
+    TQXUnicodeString SaveBackgroundToHTML(TQXGraphicFM* graphic, fw::TAlphaColor color, TQXHTMLSavingData& savingData);
+    /// The location of a picture written beside an HTML or Markdown page; the host is asked first.
+    TQXUnicodeString DoSavePicture(TQXSaveFormat saveFormat, TCustomQXData* qxData, int itemNo,
+        const TQXUnicodeString& imagesPrefix, const TQXUnicodeString& path, int& imgSaveNo, bool overrideFiles,
+        bool inlineImage, fw::TAlphaColor backColor, TQXGraphicFM* graphic, bool isBackground);
+    /// Writes the picture as a file (or, for web formats with `inlineImage`, a data URL) and returns its
+    /// location. File errors raise.
+    TQXUnicodeString SavePicture(TQXSaveFormat saveFormat, const TQXUnicodeString& imagesPrefix,
+        const TQXUnicodeString& path, int& imgSaveNo, bool overrideFiles, bool inlineImage, fw::TAlphaColor backColor,
+        TQXGraphicFM* graphic, bool isBackground);
+    /// The full name of the next picture file: the number rises until the name is free, or, with
+    /// `overrideFiles`, names a file that is not read-only.
+    TQXUnicodeString GetNextFileName(const TQXUnicodeString& imagesPrefix, const TQXUnicodeString& path,
+        fw::ByteView ext, int& imgSaveNo, bool overrideFiles);
+    /// A data URL of the picture; empty for an empty background picture or a kind without a MIME type.
+    TQXAnsiString GetAsBase64StringForHTML(TQXGraphicFM* graphic, fw::TAlphaColor backColor, bool isBackground);
+    /// The host's markup for a paragraph start or end, converted; empty without a handler.
+    TQXAnsiString GetParaHTMLCode2(
+        TCustomQXData* qxData, int itemNo, bool paraStart, bool cssVersion, TQXHTMLEncoding encoding, TQXStyle& style);
+    /// The opening "a" tag of a hyperlink item; empty when it has neither target nor extras.
+    TQXAnsiString GetHTMLATag(int itemNo, fw::ByteView css, TQXHTMLEncoding encoding);
+    /// The HTML of a text item's text.
+    TQXAnsiString GetTextForHTML(int itemNo, TQXHTMLSavingData& savingData);
+    /// False for text that is raw code of another format.
+    bool ShouldSaveTextToHTML(int styleNo);
+    /// The next item continues the line and is a tab or text that begins with a blank.
+    bool NextItemFromSpace(int itemNo);
+    /// ` id="..."` of a non-text item, or empty.
+    TQXAnsiString GetHTMLImgIdAttr(int itemNo, bool css, TQXHTMLEncoding encoding);
 
     // ---- formats/rtf/fmxCQXData.RTF.cpp: loading RTF and DOCX ----
     // Loading appends to the document with the import settings of `GetRTFProperties`; without them the

@@ -40,6 +40,7 @@ class TQXFMXCanvas;
 class TQXGraphicCache;
 class TQXFMXSelectionHandles;
 class TQXGraphicFM;
+class TQXHTMLSaveProperties;
 class TQXSelectionHandles;
 class TQXStyle;
 class TQXThumbnailCache;
@@ -123,6 +124,12 @@ public:
     fw::TStringList* GetDocProperties();
     void ClearDocProperties();
 
+    /// The HTML export settings, made on first use with `PreferInlineImages`
+    /// (formats/html/fmxQXDataRootProps.Html.cpp).
+    TQXHTMLSaveProperties* GetHTMLSaveProperties();
+    /// Null frees the settings; otherwise they take the values of `value`.
+    void SetHTMLSaveProperties(const TQXHTMLSaveProperties* value);
+
     TQXDocParameters* GetDocParameters();
     /// Null frees the parameters; otherwise they take the values of `value`.
     void SetDocParameters(const TQXDocParameters* value);
@@ -165,6 +172,11 @@ private:
     fw::Owned<fw::TStringList> FDocProperties;
     fw::Owned<TQXDocParameters> FDocParameters;
     std::unique_ptr<fw::TBrush> FSelectionFill;
+    /// Frees the HTML export settings where their class is known.
+    struct THTMLSavePropertiesFree {
+        void operator()(TQXHTMLSaveProperties* properties) const noexcept;
+    };
+    std::unique_ptr<TQXHTMLSaveProperties, THTMLSavePropertiesFree> FHTMLSaveProperties;
 
     void RecordExtraDocument(const char16_t* key, TCustomQXData* qxData);
 };

@@ -499,6 +499,12 @@ public:
         bool hiddenParent, TCustomQXData* header, TCustomQXData* footer, TCustomQXData* firstPageHeader,
         TCustomQXData* firstPageFooter, TCustomQXData* evenPagesHeader, TCustomQXData* evenPagesFooter) override;
 
+    /// The same for HTML (formats/html/fmxQXEditQXData.Html.cpp).
+    bool SaveHTMLToStreamEx(fw::TStream& stream, fw::TAlphaColor color, TQXBackgroundProperties* background,
+        TQXHTMLSavingData& savingData, TQXHTMLSavingPart part) override;
+    bool SaveHTMLToStream(fw::TStream& stream, fw::TAlphaColor color, TQXBackgroundProperties* background,
+        TQXHTMLSavingData& savingData, TQXHTMLSavingPart part) override;
+
     // ---- The item resizer (fmxQXEditQXData.Resizer.cpp) ----
 
     TQXItemResizer* Resizer() const { return FResizer.get(); }

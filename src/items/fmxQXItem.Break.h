@@ -19,6 +19,9 @@ class TQXBreakItemInfo : public TQXFullLineItemInfo {
     FW_CLASS(TQXBreakItemInfo, TQXFullLineItemInfo)
 
 public:
+    /// An "hr" element (formats/html/fmxQXItem.Html.cpp).
+    void SaveToHTML(fw::TStream& stream, TCustomQXData* qxData, int itemNo, const TQXUnicodeString& text,
+        TQXHTMLSavingData& savingData) override;
     /// RTF (formats/rtf/fmxQXItem.Rtf.cpp).
     void SaveRTF(fw::TStream& stream, TCustomQXData* qxData, int itemNo, int level, TQXRTFSavingData& savingData,
         TQXRTFDocType docType, bool hiddenParent) override;

@@ -79,6 +79,31 @@ class TQXSimpleRectItemInfo : public TQXNonTextItemInfo {
 
 public:
     using TQXNonTextItemInfo::TQXNonTextItemInfo;
+
+    // HTML image helpers (formats/html/fmxQXItem.Html.cpp). Texts are in the output encoding.
+
+    /// The size to declare, in style units: the item's own size properties, each 0 replaced by the
+    /// image's size at 96 pixels per inch; `isResized` when the item has one of them.
+    virtual void GetImageSizeForHTML(
+        TCustomQXData* qxData, bool& isResized, TQXStyleLength& width, TQXStyleLength& height);
+    /// The attributes of the item's "img": alt, title, size, id.
+    virtual TQXAnsiString GetExtraHTMLImgAttributes(TCustomQXData* qxData, int itemNo, const TQXUnicodeString& alt,
+        bool noHTMLImageSize, TQXHTMLSavingData& savingData, bool addEndingSpace);
+    /// The CSS declarations of the item, without the attribute.
+    virtual TQXAnsiString GetCSS(TCustomQXData* qxData, bool noPadding, bool noColor, bool noHTMLImageSize,
+        bool noVAlign, TQXHTMLSavingData& savingData);
+    /// Further attributes of a subclass; empty here.
+    virtual TQXUnicodeString GetMoreImgAttributes(
+        TCustomQXData* /*qxData*/, int /*itemNo*/, const TQXUnicodeString& /*path*/, bool /*useCSS*/)
+    {
+        return {};
+    }
+    /// ` style="..."` and a blank with CSS, else empty.
+    TQXAnsiString GetCSSAttr(TCustomQXData* qxData, bool noPadding, bool noColor, bool noHTMLImageSize, bool noVAlign,
+        TQXHTMLSavingData& savingData);
+    /// The whole "img" element of a picture at `location`.
+    TQXAnsiString GetImageHTMLString(TCustomQXData* qxData, int itemNo, const TQXUnicodeString& location,
+        const TQXUnicodeString& alt, bool noHTMLImageSize, TQXHTMLSavingData& savingData);
 };
 
 // --- The inline box model
@@ -126,6 +151,19 @@ public:
     bool GetExtraIntProperty(TQXExtraItemProperty prop, int& value) const override;
     void ConvertToDifferentUnits(
         TQXStyle* style, TQXStyleUnits oldUnits, TQXStyleUnits newUnits, bool recursive) override;
+
+    // HTML (formats/html/fmxQXItem.Html.cpp): alignment, border and spacing as attributes without CSS,
+    // as declarations with it.
+    TQXAnsiString GetExtraHTMLImgAttributes(TCustomQXData* qxData, int itemNo, const TQXUnicodeString& alt,
+        bool noHTMLImageSize, TQXHTMLSavingData& savingData, bool addEndingSpace) override;
+    TQXAnsiString GetCSS(TCustomQXData* qxData, bool noPadding, bool noColor, bool noHTMLImageSize, bool noVAlign,
+        TQXHTMLSavingData& savingData) override;
+    /// "vertical-align" of a shifted baseline item; empty otherwise.
+    TQXAnsiString GetVShiftCSS(TQXStyle& style);
+    /// "vertical-align" or "float" of the alignment; empty for the baseline.
+    TQXAnsiString GetVAlignCSS() const;
+    /// ` align="..."` of an alignment; empty for the baseline.
+    static TQXAnsiString GetHTMLImageAlign(TQXVAlign align);
 
 protected:
     /// Content pixels; 0: never split across printed pages; above 0: each part at least this high.

@@ -48,6 +48,7 @@ struct TQXRTFSavingData;
 class TQXDeleteUnusedStylesData;
 class TCustomQXItemInfo;
 class TQXTextSavingData;
+class TQXHTMLSavingData;
 
 // --- Settings
 
@@ -258,6 +259,14 @@ public:
     /// Writes, as UTF-16 plain text, the part of the item that holds a selection of its own (selected table
     /// cells); nothing in the base.
     virtual void SaveTextSelectionW(fw::TStream& stream, TCustomQXData* qxData, TQXTextSavingData& savingData);
+
+    // --- HTML (formats/html/fmxQXItem.Html.cpp)
+    /// Writes the item as an HTML fragment; `text` is the item's own text. Nothing in the base.
+    virtual void SaveToHTML(fw::TStream& stream, TCustomQXData* qxData, int itemNo, const TQXUnicodeString& text,
+        TQXHTMLSavingData& savingData);
+    /// Fills the id and name that the item's element gets before the host sees them; cleared in the base.
+    virtual void InitAdditionalHTMLProperties(
+        TCustomQXData* qxData, int itemNo, bool css, TQXHTMLEncoding encoding, TQXObjectExportProperties& props);
 
     // --- RTF (formats/rtf/fmxQXItem.Rtf.cpp)
     /// Writes the item as an RTF fragment; `level` is the table nesting depth, `hiddenParent` whether the

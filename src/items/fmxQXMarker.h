@@ -124,6 +124,20 @@ public:
     TQXUnicodeString AsText(
         TCustomQXData* qxData, int itemNo, const TQXUnicodeString& text, TQXTextSavingData& savingData) override;
 
+    // --- HTML (formats/html/fmxQXItem.Html.cpp)
+    /// The list tags that lead from `prev` (the previous marker written, or null) to this marker.
+    void SaveHTMLSpecial(fw::TStream& stream, TQXMarkerItemInfo* prev, TQXStyle& style, TQXHTMLSavingData& savingData);
+    /// Closes the levels from `oldLevel` down to `newLevel` + 1, or opens those from `oldLevel` + 1 up to
+    /// `newLevel`, of this marker's list; -1 stands for outside the list.
+    void HTMLOpenOrCloseTags(
+        fw::TStream& stream, int oldLevel, int newLevel, TQXStyle& style, TQXHTMLSavingData& savingData);
+    /// The CSS of the marker's "li"; `noIndent` tells that it needs no indent declarations.
+    TQXAnsiString GetLICSS(
+        TCustomQXData* qxData, int itemNo, TQXHTMLSavingData& savingData, TQXBiDiMode bidiMode, bool& noIndent);
+    /// Writes the marker as text when markers are saved as text; nothing otherwise.
+    void SaveToHTML(fw::TStream& stream, TCustomQXData* qxData, int itemNo, const TQXUnicodeString& text,
+        TQXHTMLSavingData& savingData) override;
+
     // --- RTF (formats/rtf/fmxQXRTFWrite.Collect.cpp, formats/rtf/fmxQXRTFWrite.Lists.cpp)
     /// A marker that restarts a numbered level adds one to its list's override count.
     void FillRTFTables(

@@ -82,7 +82,7 @@ public:
     TQXMarkerFont() : TQXFont(u"Arial", 8, {}, 0xFF000000) { }
 };
 
-// --- List levels (fmxQXStyle.ListStyles.cpp, fmxQXStyle.ListCss.cpp, fmxQXStyle.ListIni.cpp)
+// --- List levels (fmxQXStyle.ListStyles.cpp, formats/html/fmxQXStyle.ListCss.cpp, fmxQXStyle.ListIni.cpp)
 
 /// What the list levels ask of the document whose native-format stream carries the list styles: the
 /// image list that a stored tag names (the document's root events ask the host). The document data
@@ -157,7 +157,7 @@ public:
     void Assign(const fw::TPersistent* source) override;
     void ConvertToDifferentUnits(TQXStyle& style, TQXStyleUnits oldUnits, TQXStyleUnits newUnits);
 
-    // HTML and CSS (fmxQXStyle.ListCss.cpp)
+    // HTML and CSS (formats/html/fmxQXStyle.ListCss.cpp)
 
     /// A bullet of one character that is a known disc, circle or square shape in the marker font.
     bool IsDiscBullet() const;
@@ -262,7 +262,7 @@ public:
     bool HasVariableWidth() const;
 
     /// Adds the CSS classes of the levels to `cssList`; those that are new are written to the stream when
-    /// one is given, numbered from `classNo` on, the title line before the first (fmxQXStyle.ListCss.cpp).
+    /// one is given, numbered from `classNo` on, the title line before the first (formats/html/fmxQXStyle.ListCss.cpp).
     void SaveCSSToStream(fw::TStream* stream, TQXHTMLListCSSList& cssList, TQXSaveCSSOptions options,
         TQXHTMLEncoding encoding, int& classNo, fw::ByteView titleLine, TQXBiDiMode bidiMode) const;
 
@@ -310,7 +310,7 @@ public:
         const TQXListLevelCollection& levels, fw::UnicodeView styleNameForAdding, bool addIfNotFound);
 
     /// The CSS classes of all list styles; the title line comes before the first. Without a stream only
-    /// `cssList` is filled (fmxQXStyle.ListCss.cpp).
+    /// `cssList` is filled (formats/html/fmxQXStyle.ListCss.cpp).
     void SaveCSSToStream(fw::TStream* stream, TQXHTMLListCSSList& cssList, TQXSaveCSSOptions options,
         TQXHTMLEncoding encoding, fw::ByteView titleLine) const;
     void SaveCSSToStream(fw::TStream& stream, TQXHTMLListCSSList& cssList, TQXSaveCSSOptions options,
@@ -324,7 +324,7 @@ public:
     void LoadFromINI(const fw::TCustomIniFile& ini, fw::UnicodeView section);
 };
 
-// --- The CSS blocks of lists in one HTML file (fmxQXStyle.ListCss.cpp)
+// --- The CSS blocks of lists in one HTML file (formats/html/fmxQXStyle.ListCss.cpp)
 
 /// One CSS declaration block.
 class TQXHTMLListCSSItem {

@@ -358,7 +358,7 @@ public:
     virtual fw::AnsiString GetOOXMLStr(
         TQXStyle& style, int minAllowedTabPos, const TQXTabInfos* parentTabs, TQXParaInfoProperties properties) const;
 
-    // CSS (fmxQXStyle.ParaCss.cpp)
+    // CSS (formats/html/fmxQXStyle.ParaCss.cpp)
 
     virtual void SaveCSSToStream(fw::TStream& stream, const TParaInfo* baseStyle, bool multiline,
         bool ignoreLeftAlignment, bool ignoreStartIndents, TQXBiDiMode mainBiDiMode, fw::ByteView indent) const;

@@ -133,7 +133,7 @@ public:
     /// The run-property elements of the members of `properties`, without the enclosing element.
     virtual fw::AnsiString GetOOXMLStr(TQXStyle& style, TQXFontInfoProperties properties) const;
 
-    // CSS (fmxQXStyle.TextCss.cpp)
+    // CSS (formats/html/fmxQXStyle.TextCss.cpp)
 
     /// The declarations of the style, or only those that differ from `baseStyle`.
     virtual void SaveCSSToStream(fw::TStream& stream, const TCustomQXFontInfo* baseStyle, bool multiline, bool jump,

@@ -7,7 +7,7 @@
 //     fmxQXStyle.cpp            construction, collections, main sheet, settings, notifications
 //     fmxQXStyle.Units.cpp      lengths in the sheet's units and their conversions
 //     fmxQXStyle.Drawing.cpp    drawing hooks, hover, selection and grid colours, tab positions
-//     fmxQXStyle.Css.cpp        the CSS of the whole sheet
+//     formats/html/fmxQXStyle.Css.cpp   the CSS of the whole sheet
 //     fmxQXStyle.SheetIni.cpp   the sheet's INI files
 //   fmxQXStyle.Infos.h          style item and collection bases, merging, duplicates, `TQXUnitsRect`
 //     fmxQXStyle.Infos.cpp
@@ -17,14 +17,14 @@
 //     fmxQXStyle.TextApply.cpp      applying a text style to a canvas
 //     fmxQXStyle.TextDraw.cpp       drawing text by style, underlines
 //     formats/rtf/fmxQXStyle.TextRtf.cpp, formats/docx/fmxQXStyle.TextOoxml.cpp   RTF and OOXML fragments
-//     fmxQXStyle.TextCss.cpp        CSS declarations
+//     formats/html/fmxQXStyle.TextCss.cpp   CSS declarations
 //     fmxQXStyle.TextIni.cpp        INI keys
 //     fmxQXStyle.TextCollection.cpp the collection and its finders
 //   fmxQXStyle.ParaStyles.h     paragraph styles, borders, backgrounds, tab stops and their collection
-//     fmxQXStyle.ParaStyles.cpp, .ParaBorders.cpp, .Tabs.cpp, .ParaCss.cpp, .ParaIni.cpp, .ParaCollection.cpp;
-//     formats/rtf/fmxQXStyle.ParaRtf.cpp and formats/docx/fmxQXStyle.ParaOoxml.cpp
+//     fmxQXStyle.ParaStyles.cpp, .ParaBorders.cpp, .Tabs.cpp, .ParaIni.cpp, .ParaCollection.cpp;
+//     formats/rtf/fmxQXStyle.ParaRtf.cpp, formats/docx/fmxQXStyle.ParaOoxml.cpp, formats/html/fmxQXStyle.ParaCss.cpp
 //   fmxQXStyle.ListStyles.h     list styles, levels, marker fonts, list CSS blocks
-//     fmxQXStyle.ListStyles.cpp, .ListCss.cpp, .ListIni.cpp
+//     fmxQXStyle.ListStyles.cpp, .ListIni.cpp; formats/html/fmxQXStyle.ListCss.cpp
 //   fmxQXStyle.Templates.h      style templates and their collection
 //     fmxQXStyle.Templates.cpp, .TemplateFiles.cpp (copying, merging, INI, template files, streams)
 //   fmxQXStyle.Storage.h        property storage, graphic-interface factory, writer primitives
@@ -403,7 +403,7 @@ public:
     void SaveToINI(fw::TCustomIniFile& ini, fw::UnicodeView section);
     void LoadFromINI(const fw::TCustomIniFile& ini, fw::UnicodeView section);
 
-    // --- CSS (fmxQXStyle.Css.cpp)
+    // --- CSS (formats/html/fmxQXStyle.Css.cpp)
 
     /// A class for every text style (with hover rules), paragraph style and list level.
     void SaveCSSToStream(fw::TStream& stream, TQXSaveCSSOptions options, TQXHTMLEncoding encoding, fw::ByteView indent);

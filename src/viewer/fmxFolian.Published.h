@@ -5,6 +5,7 @@
 
 #include "document/fmxQXDataRootPropsEx.h"
 #include "document/fmxQXDocParams.h"
+#include "formats/html/fmxQXHtmlSaveProps.h"
 #include "framework/streaming/fwProperties.h"
 #include "graphics/fmxQXBack.h"
 #include "graphics/fmxQXGraphicsFM.h"
@@ -32,6 +33,7 @@ void PublishViewerProperties(fw::Properties<C>& table)
     table.Add("Delimiters", &C::Delimiters, &C::SetDelimiters).Default(QXDefaultDelimiters);
     table.Add("DocParameters", &C::PublishedDocParameters).Stored(&C::StoreDocParameters);
     table.Add("FirstJumpNo", &C::FirstJumpNo, &C::SetFirstJumpNo).Default(0);
+    table.Add("HTMLSaveProperties", &C::PublishedHTMLSaveProperties);
     table.Add("LeftMargin", &C::LeftMargin).Default(5);
     table.Add("MaxLength", &C::MaxLength).Default(0);
     table.Add("MaxTextWidth", &C::MaxTextWidth).Default(0);

@@ -48,6 +48,7 @@ class TQXFMXSelectionHandles;
 class TQXGraphicFM;
 class TQXPictureFM;
 class TQXRTFReaderProperties;
+class TQXHTMLSaveProperties;
 class TQXSmartPopupProperties;
 class TQXStyle;
 class TQXWordEnumThread;
@@ -528,6 +529,37 @@ public:
     /// Creates or replaces the file; false when it cannot be created or writing fails.
     bool SaveRTF(const TQXUnicodeString& fileName, bool selectionOnly);
 
+    // ---- HTML (formats/html/fmxFolian.Html.cpp) ----
+    //
+    // Pages are written from the root document with the viewer's colour, background and margins. The
+    // forms with an option set take the legacy options; the others take `HTMLSaveProperties`.
+
+    /// The export settings of the root properties, made on first use.
+    TQXHTMLSaveProperties* HTMLSaveProperties() const;
+    /// Null frees the settings; anything else is copied into them.
+    void SetHTMLSaveProperties(const TQXHTMLSaveProperties* value);
+    /// The writer with CSS into a file (created or replaced); false on any failure.
+    bool SaveHTMLEx(const TQXUnicodeString& fileName, const TQXUnicodeString& title,
+        const TQXUnicodeString& imagesPrefix, const TQXUnicodeString& extraStyles, const TQXUnicodeString& externalCSS,
+        const TQXUnicodeString& cpPrefix, TQXSaveOptions options);
+    bool SaveHTMLToStreamEx(fw::TStream& stream, const TQXUnicodeString& path, const TQXUnicodeString& title,
+        const TQXUnicodeString& imagesPrefix, const TQXUnicodeString& extraStyles, const TQXUnicodeString& externalCSS,
+        const TQXUnicodeString& cpPrefix, TQXSaveOptions options);
+    /// The simplified writer.
+    bool SaveHTML(const TQXUnicodeString& fileName, const TQXUnicodeString& title, const TQXUnicodeString& imagesPrefix,
+        TQXSaveOptions options);
+    bool SaveHTMLToStream(fw::TStream& stream, const TQXUnicodeString& path, const TQXUnicodeString& title,
+        const TQXUnicodeString& imagesPrefix, TQXSaveOptions options);
+    /// With `HTMLSaveProperties`; the title, description and author come from the document parameters.
+    bool SaveHTMLToStream(fw::TStream& stream, const TQXUnicodeString& path, TQXHTMLSavingPart part);
+    bool SaveHTML(const TQXUnicodeString& fileName, TQXHTMLSavingPart part);
+    /// The part that legacy options ask for.
+    static TQXHTMLSavingPart GetHTMLSavingPart(TQXSaveOptions options);
+    /// Saves a picture beside an HTML or Markdown page and returns its location.
+    virtual TQXUnicodeString SavePicture(TQXSaveFormat saveFormat, const TQXUnicodeString& imagesPrefix,
+        const TQXUnicodeString& path, int& imgSaveNo, bool overrideFiles, bool inlineImage, fw::TAlphaColor backColor,
+        TQXGraphicFM* graphic, bool isBackground);
+
     // ---- Deferred events (fmxFolian.Messages.cpp) ----
 
     /// Copies the host's handlers from another viewer.
@@ -722,6 +754,7 @@ public:
     /// Made on first use: reading a form fills them in place.
     TQXDocParameters* PublishedDocParameters() const;
     TQXRTFReaderProperties* PublishedRTFReadProperties() const;
+    TQXHTMLSaveProperties* PublishedHTMLSaveProperties() const { return HTMLSaveProperties(); }
     TQXSmartPopupProperties* PublishedSmartPopupProperties() const;
     /// Unless 100 within 0.001.
     bool StoreZoomPercent() const;

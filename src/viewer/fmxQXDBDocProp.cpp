@@ -1,6 +1,7 @@
 #include "viewer/fmxQXDBDocProp.h"
 
 #include "document/fmxQXDataRootPropsEx.h"
+#include "formats/html/fmxQXHtmlSaveProps.h"
 #include "foundation/fmxQXUni.h"
 #include "framework/core/fwScopeGuard.h"
 #include "framework/core/fwStream.h"
@@ -46,6 +47,28 @@ bool SaveRTFAsUtf16(TCustomFolian& viewer, fw::TStream& stream)
         return false;
     rtf.SetPosition(0);
     WriteUtf16(stream, QXU_AnsiToUnicode(1252, rtf.ReadBytes(rtf.Size())));
+    return true;
+}
+
+/// The complete page with the current settings, written as UTF-8 that names itself "utf-16" and then
+/// turned into UTF-16 code units.
+bool SaveHTMLAsUtf16(TCustomFolian& viewer, fw::TStream& stream)
+{
+    TQXHTMLSaveProperties* props = viewer.HTMLSaveProperties();
+    if (!props)
+        return false;
+    const TQXHTMLEncoding encoding = props->Encoding();
+    const TQXUnicodeString encodingStr = props->EncodingStr();
+    fw::ScopeGuard restore([&] {
+        props->SetEncoding(encoding);
+        props->SetEncodingStr(encodingStr);
+    });
+    props->SetEncoding(qxhtmleUTF8);
+    props->SetEncodingStr(u"utf-16");
+    fw::TMemoryStream html;
+    if (!viewer.SaveHTMLToStream(html, u"", qxhtmlspComplete))
+        return false;
+    WriteUtf16(stream, fw::Utf8ToUnicode(html.View()));
     return true;
 }
 
@@ -127,8 +150,9 @@ bool TQXDBDocumentPropertyAssigner::SaveDocumentToStream(
         return owner.SaveTextToStream(
             u"", stream, 80, false, true, doc.CodePage() == -1 ? 0 : static_cast<TQXCodePage>(doc.CodePage()));
     case qxdbHTML:
+        return wideMemo ? SaveHTMLAsUtf16(owner, stream) : owner.SaveHTMLToStream(stream, u"", qxhtmlspComplete);
     case qxdbMarkdown:
-        // Written by the HTML and Markdown subsystems.
+        // Written by the Markdown subsystem.
         return false;
     }
     return false;

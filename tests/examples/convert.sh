@@ -57,6 +57,14 @@ expect 0 "$work/in.txt" "$work/doc.png"
 [ "$(od -An -tu1 -j16 -N4 "$work/doc.png" | awk '{print $1*16777216+$2*65536+$3*256+$4}')" = 800 ] ||
     fail "doc.png is not 800 wide"
 
+# A page: the text in paragraphs, markup escaped.
+printf '{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0 a<b & c\\par}' >"$work/markup.rtf"
+expect 0 "$work/markup.rtf" "$work/markup.html"
+head -1 "$work/markup.html" | grep -q '^<!DOCTYPE html' || fail "markup.html starts: $(head -1 "$work/markup.html")"
+grep -q 'a&lt;b &amp; c' "$work/markup.html" || fail "markup.html holds: $(cat "$work/markup.html")"
+expect 0 "$work/in.txt" "$work/doc.html"
+grep -q '</body></html>' "$work/doc.html" || fail "doc.html is not a whole page"
+
 # Wrong usage: 2, and no output. --help is no error.
 "$convert" --help >"$work/help" 2>&1 || fail "--help exited $?"
 grep -q '^usage: folian-convert IN OUT' "$work/help" || fail "--help printed: $(cat "$work/help")"

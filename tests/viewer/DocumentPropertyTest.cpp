@@ -4,6 +4,8 @@
 #include "ViewerFixture.h"
 
 #include "editor/fmxFolianEdit.h"
+#include "formats/html/fmxQXHtmlSaveProps.h"
+#include "foundation/fmxQXUni.h"
 
 #include "framework/core/fwStream.h"
 #include "framework/data/fwDB.h"
@@ -319,9 +321,19 @@ TEST_F(DocumentPropertyTest, EditorStoresItsDocumentInTheFieldFormat)
     EXPECT_EQ(field->Bytes(), "custom");
 
     editor->OnSaveCustomFormat = nullptr;
-    editor->Document()->SetFieldFormat(qxdbHTML);
+    editor->Document()->SetFieldFormat(qxdbMarkdown);
     field->Assign(editor->Document());
     EXPECT_EQ(field->Bytes(), "custom") << "a format that cannot be written keeps the old content";
+
+    // A page; in a wide field as UTF-16 that says so, with the settings as they were afterwards.
+    editor->Document()->SetFieldFormat(qxdbHTML);
+    field->Assign(editor->Document());
+    EXPECT_NE(field->Bytes().find("<p>stored</p>"), std::string::npos) << field->Bytes();
+    wide->Assign(editor->Document());
+    const fw::UnicodeString page = QXU_RawUnicodeToWideString(wide->Bytes());
+    EXPECT_NE(page.find(u"charset=utf-16"), fw::UnicodeString::npos);
+    EXPECT_NE(page.find(u"<p>stored</p>"), fw::UnicodeString::npos);
+    EXPECT_TRUE(editor->HTMLSaveProperties()->EncodingStr().empty());
 }
 
 } // namespace

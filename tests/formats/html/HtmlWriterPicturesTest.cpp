@@ -1,0 +1,223 @@
+#include "formats/html/HtmlWriterFixture.h"
+
+#include "graphics/fmxQXBack.h"
+#include "graphics/fmxQXGrHandler.h"
+#include "graphics/fmxQXGraphicsFM.h"
+#include "items/fmxQXItem.Pictures.h"
+#include "style/fmxQXStyle.h"
+
+#include "framework/core/fwStrUtils.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include <unistd.h>
+
+namespace folian {
+namespace {
+
+using testing::DocBuilder;
+using testing::MakeTestDocument;
+using testing::SaveHtml;
+
+namespace fs = std::filesystem;
+
+/// A folder of its own for each test, removed afterwards.
+class HtmlPictures : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Folder = fs::temp_directory_path()
+            / ("folian-html-" + std::to_string(::getpid()) + "-"
+                + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(Folder);
+        fs::create_directories(Folder);
+        Path = fw::Utf8ToUnicode((Folder.string() + "/"));
+    }
+    void TearDown() override { fs::remove_all(Folder); }
+
+    static fw::Owned<TQXRasterGraphicFM> Picture(TQXGraphicType type)
+    {
+        auto picture = QXGraphicHandler().CreateBitmap(3, 2, true, 0xFF336699);
+        picture->GraphicType = type;
+        return picture;
+    }
+
+    fs::path Folder;
+    TQXUnicodeString Path;
+};
+
+TEST_F(HtmlPictures, NextFileNameSkipsTakenNamesUnlessOverriding)
+{
+    auto doc = MakeTestDocument();
+    std::ofstream(Folder / "img1.png") << "x";
+    int no = 0;
+    EXPECT_EQ(doc->GetNextFileName(u"img", Path, ".png", no, false), Path + u"img2.png");
+    EXPECT_EQ(no, 2);
+    no = 0;
+    EXPECT_EQ(doc->GetNextFileName(u"img", Path, ".png", no, true), Path + u"img1.png");
+    fs::permissions(Folder / "img1.png", fs::perms::owner_write, fs::perm_options::remove);
+    no = 0;
+    EXPECT_EQ(doc->GetNextFileName(u"img", Path, ".png", no, true), Path + u"img2.png");
+    // An absolute prefix does not go under the path.
+    no = 0;
+    TQXUnicodeString absolute = Path + u"abs";
+    EXPECT_EQ(doc->GetNextFileName(absolute, u"/elsewhere/", ".png", no, false), absolute + u"1.png");
+}
+
+TEST_F(HtmlPictures, PicturesGoBesideThePageOrInline)
+{
+    auto doc = MakeTestDocument();
+    auto png = Picture(qxgtPNG);
+    auto bitmap = Picture(qxgtBitmap);
+    int no = 0;
+    EXPECT_EQ(doc->SavePicture(qxsfHTML, u"img", Path, no, false, false, 0, png.get(), false), u"img1.png");
+    EXPECT_TRUE(fs::exists(Folder / "img1.png"));
+    // Browsers do not show bitmaps: they become JPEG (or BMP without a JPEG class) on the colour behind.
+    fs::create_directories(Folder / "pics");
+    TQXUnicodeString converted = doc->SavePicture(qxsfHTML, u"pics/p", Path, no, false, false, 0, bitmap.get(), false);
+    bool jpeg = QXGraphicHandler().IsJpegClassAssigned();
+    EXPECT_EQ(converted, jpeg ? u"pics/p2.jpg" : u"pics/p2.bmp");
+
+    TQXUnicodeString data = doc->SavePicture(qxsfHTML, u"img", Path, no, false, true, 0, png.get(), false);
+    EXPECT_EQ(data.rfind(u"data:image/png;base64, ", 0), 0u);
+    EXPECT_EQ(no, 2);
+    EXPECT_EQ(doc->SavePicture(qxsfHTML, u"img", Path, no, false, false, 0, nullptr, true), u"");
+}
+
+TEST_F(HtmlPictures, APictureFileThatCannotBeWrittenRaises)
+{
+    auto doc = MakeTestDocument();
+    auto png = Picture(qxgtPNG);
+    int no = 0;
+    EXPECT_ANY_THROW(doc->SavePicture(qxsfHTML, u"missing/img", Path, no, false, false, 0, png.get(), false));
+}
+
+TEST_F(HtmlPictures, SharedPicturesAreWrittenOncePerBackgroundWhenFlattened)
+{
+    auto doc = MakeTestDocument();
+    auto png = Picture(qxgtPNG);
+    auto bitmap = Picture(qxgtBitmap);
+    TQXHTMLSavingData data;
+    data.Path = Path;
+    data.ImagesPrefix = u"img";
+    auto a = data.SaveSharedImage(nullptr, -1, png.get(), *doc, 0, 0xFFFFFFFF, 0, 0);
+    auto b = data.SaveSharedImage(nullptr, -1, png.get(), *doc, 0, 0xFF000000, 0, 0);
+    EXPECT_EQ(a, b);
+    auto c = data.SaveSharedImage(nullptr, -1, bitmap.get(), *doc, 0, 0xFFFFFFFF, 0, 0);
+    auto d = data.SaveSharedImage(nullptr, -1, bitmap.get(), *doc, 0, 0xFF000000, 0, 0);
+    EXPECT_NE(c, d);
+    EXPECT_EQ(data.ImgSaveNo, 3);
+    EXPECT_EQ(data.SharedImages.Count(), 3);
+    // A picture that is gone never matches, even at a reused address.
+    bitmap.reset();
+    EXPECT_EQ(data.SharedImages.Find(nullptr, -1, data.SharedImages.Items(1).Graphic.Get(), 0xFFFFFFFF, qxsfHTML), -1);
+}
+
+TEST_F(HtmlPictures, PictureItemsWriteAnImgElement)
+{
+    auto doc = MakeTestDocument();
+    auto item = fw::Make<TQXGraphicItemInfo>(doc.get(), fw::Owned<TQXGraphicFM>(Picture(qxgtPNG).release()), qxvaLeft);
+    item->Alt = u"a\"<b";
+    item->BorderWidth = 2;
+    DocBuilder(*doc).Para().Item(std::move(item));
+    TQXHTMLSavingData data;
+    data.Path = Path;
+    data.ImagesPrefix = u"img";
+    std::string s = SaveHtml(*doc, data).Text;
+    EXPECT_NE(s.find("<img alt=\"a&quot;&lt;b\" style=\"float: left; padding : "), std::string::npos) << s;
+    EXPECT_NE(s.find("border : #000000 solid "), std::string::npos) << s;
+    EXPECT_NE(s.find("src=\"img1.png\">"), std::string::npos) << s;
+    EXPECT_TRUE(fs::exists(Folder / "img1.png"));
+
+    TQXHTMLSavingData simple;
+    simple.Path = Path;
+    simple.ImagesPrefix = u"img";
+    simple.ImageOptions = {qxhtmlsioInlineImages, qxhtmlsioImageSizes};
+    s = SaveHtml(*doc, simple, true).Text;
+    EXPECT_NE(s.find("<img alt=\"a&quot;&lt;b\" width=3 height=2 align=\"left\" border=2 hspace=1 vspace=1 "
+                     "src=\"data:image/png;base64,"),
+        std::string::npos)
+        << s;
+    EXPECT_FALSE(fs::exists(Folder / "img2.png"));
+
+    // The host's id goes into its attribute escaped.
+    doc->Events.OnWriteObjectProperties
+        = [](fw::TObject*, TCustomQXData*, int, TQXSaveFormat format, TQXObjectExportProperties& props) {
+              if (format == qxsfHTML)
+                  props.Id = u"p\"<1";
+          };
+    s = SaveHtml(*doc, data).Text;
+    EXPECT_NE(s.find("<img alt=\"a&quot;&lt;b\" id=\"p&quot;&lt;1\" style="), std::string::npos) << s;
+}
+
+TEST_F(HtmlPictures, TheBackgroundAddressCannotBreakThePage)
+{
+    auto doc = MakeTestDocument();
+    DocBuilder(*doc).Para().Text(u"x");
+    TQXBackgroundProperties bg(true, nullptr);
+    auto picture = Picture(qxgtPNG);
+    bg.AssignImage(picture.get(), nullptr, nullptr);
+    bg.SetAttachment(qxbatOwner);
+    bg.SetVisible(true);
+    ASSERT_TRUE(bg.IsVisible());
+    doc->Events.OnHTMLSaveImage = [](fw::TObject*, TCustomQXData*, int itemNo, const TQXUnicodeString&, fw::TAlphaColor,
+                                      TQXUnicodeString& location, bool& doDefault) {
+        EXPECT_EQ(itemNo, -1);
+        location = u"a'b\"<c&d).png";
+        doDefault = false;
+    };
+    for (bool simplified : {false, true}) {
+        TQXHTMLSavingData data;
+        fw::TMemoryStream stream;
+        if (simplified)
+            data.HTMLSavingType = qxhtmlstSimplified;
+        ASSERT_TRUE(simplified ? doc->SaveHTMLToStream(stream, 0, &bg, data, qxhtmlspComplete)
+                               : doc->SaveHTMLToStreamEx(stream, 0, &bg, data, qxhtmlspComplete));
+        std::string s(stream.View());
+        if (simplified)
+            EXPECT_NE(
+                s.find(" background=\"a&apos;b&quot;&lt;c&amp;d).png\" bgproperties=\"fixed\""), std::string::npos)
+                << s;
+        else {
+            EXPECT_NE(s.find("background-image: url(\"a\\27 b\\22 \\3c c\\26 d).png\");"), std::string::npos) << s;
+            EXPECT_NE(s.find("background-attachment: fixed;"), std::string::npos);
+        }
+    }
+}
+
+TEST(HtmlBackgroundCss, PlacementDeclarations)
+{
+    auto doc = MakeTestDocument();
+    TQXStyle& style = *doc->Style;
+    TQXBackgroundProperties bg(false, nullptr);
+    EXPECT_EQ(QX_GetBackgroundPositionX(bg, style, false, false), "");
+    EXPECT_EQ(QX_GetBackgroundPositionX(bg, style, true, true), "left");
+    bg.SetHorizontalAlignment(qxbhaCenter);
+    bg.SetHorizontalOffset(10);
+    EXPECT_EQ(QX_GetBackgroundPositionX(bg, style, false, false), "background-position-x: center;");
+    bg.SetVerticalAlignment(qxbvaBottom);
+    EXPECT_EQ(QX_GetBackgroundPositionY(bg, style, true, false), "bottom");
+
+    struct RepeatCase {
+        TQXBackgroundRepeat h, v;
+        const char* value;
+    };
+    constexpr RepeatCase repeats[] = {{qxbrpRepeat, qxbrpRepeat, ""}, {qxbrpRepeat, qxbrpNoRepeat, "repeat-x"},
+        {qxbrpRepeat, qxbrpSpace, "repeat space"}, {qxbrpNoRepeat, qxbrpRepeat, "repeat-y"},
+        {qxbrpNoRepeat, qxbrpNoRepeat, "no-repeat"}, {qxbrpNoRepeat, qxbrpSpace, "no-repeat space"},
+        {qxbrpSpace, qxbrpNoRepeat, "space no-repeat"}};
+    for (const RepeatCase& c : repeats) {
+        bg.SetHorizontalRepeat(c.h);
+        bg.SetVerticalRepeat(c.v);
+        EXPECT_EQ(QX_GetBackgroundRepeat(bg, true, false), c.value) << int(c.h) << " " << int(c.v);
+    }
+    bg.SetHorizontalSizeKind(qxbszValue);
+    bg.SetImageWidth(style.StandardPixelsToUnits(200));
+    EXPECT_EQ(QX_GetBackgroundSize(bg, style, true, false), style.GetCSSSize(style.StandardPixelsToUnits(200)));
+}
+
+} // namespace
+} // namespace folian
