@@ -393,7 +393,7 @@ std::uint64_t TQXCellMeasureRound::Current()
 std::uint64_t TQXCellMeasureRound::StyleStamp(const TQXStyle* style)
 {
     if (!style)
-        return 0;
+        return 1;
     static std::uint64_t keptRound = 0;
     static const TQXStyle* keptStyle = nullptr;
     static std::uint64_t keptStamp = 0;
@@ -402,6 +402,8 @@ std::uint64_t TQXCellMeasureRound::StyleStamp(const TQXStyle* style)
         return keptStamp;
     std::uint64_t stamp = 0;
     MixPublished(*style, stamp, 0);
+    if (stamp == 0)
+        stamp = 1;
     keptRound = round;
     keptStyle = style;
     keptStamp = stamp;
@@ -424,7 +426,8 @@ float TQXTableCellData::KeptMinWidth(
             if (kept[i].Style == style && kept[i].MinLineWidth == minLineWidth) {
                 if (round != 0 && kept[i].Round == round)
                     return kept[i].Value;
-                if (editorReformatting && kept[i].StyleStamp == TQXCellMeasureRound::StyleStamp(style))
+                if (editorReformatting && kept[i].StyleStamp != 0
+                    && kept[i].StyleStamp == TQXCellMeasureRound::StyleStamp(style))
                     return kept[i].Value;
             }
             found = i;
@@ -434,7 +437,12 @@ float TQXTableCellData::KeptMinWidth(
     // The newest in front; a new canvas pushes out the other one.
     if (found != 0)
         kept[1] = kept[0];
-    kept[0] = {true, qxCanvas, style, minLineWidth, TQXCellMeasureRound::StyleStamp(style), round, w};
+    // Only a change in the table's cell editor compares stamps. The hash costs the size of the sheet, which
+    // grows with the document, so taking it for the cells of every table would make a load cost the page's
+    // tables times its styles.
+    const TQXTableItemInfo* table = GetTable();
+    const std::uint64_t stamp = table && table->InplaceEditor() ? TQXCellMeasureRound::StyleStamp(style) : 0;
+    kept[0] = {true, qxCanvas, style, minLineWidth, stamp, round, w};
     return w;
 }
 

@@ -82,7 +82,7 @@ public:
     /// `FWidth` when the layout last formatted the cell's text horizontally; -1 before, for turned text and
     /// after a change of the cell's own properties.
     float FFormattedWidth = -1;
-    /// The style sheet's `TQXCellMeasureRound::StyleStamp` then.
+    /// The style sheet's `TQXCellMeasureRound::StyleStamp` then, taken while the table had a cell editor; 0 if not.
     std::uint64_t FFormattedStyleStamp = 0;
     /// The content's minimum width on screen as the layout last measured it, for the two canvases last
     /// asked about; see `KeptMinWidth` for when it is trusted.
@@ -91,7 +91,7 @@ public:
         const TQXFMXCanvas* Canvas = nullptr;
         const TQXStyle* Style = nullptr;
         float MinLineWidth = 0;
-        std::uint64_t StyleStamp = 0; ///< What the style sheet held then (a hash of its published values).
+        std::uint64_t StyleStamp = 0; ///< The sheet's stamp then, taken while the table had a cell editor; 0 if not.
         std::uint64_t Round = 0; ///< The measuring round of the table layout that found it.
         float Value = 0;
     };
@@ -289,7 +289,7 @@ public:
     /// The round now open; 0 outside any.
     static std::uint64_t Current();
     /// What the style sheet holds, as one number (a hash of everything it publishes): a style changed in
-    /// place changes it. Worked out once in a round, in which no style changes; 0 for none.
+    /// place changes it. Worked out once in a round, in which no style changes; never 0.
     static std::uint64_t StyleStamp(const TQXStyle* style);
 };
 

@@ -590,7 +590,8 @@ void AlignToPixels(
 void FormatCells(TQXTableItemInfo& t, bool vertical, bool noCaching, bool reformatting, bool& hasVerticalCells)
 {
     const bool onlyResized = t.State().Has(qxtsInplaceIsReformatting) && !noCaching;
-    const std::uint64_t styleStamp = TQXCellMeasureRound::StyleStamp(TableStyle(t));
+    // Taken only while the table has a cell editor, whose changes alone compare it (see `KeptMinWidth`).
+    const std::uint64_t styleStamp = t.InplaceEditor() ? TQXCellMeasureRound::StyleStamp(TableStyle(t)) : 0;
     TCustomQXData* root = t.Rows()->FMainQXData ? t.Rows()->FMainQXData->GetAbsoluteRootData() : nullptr;
     const bool hadPart = root && root->State.Has(qxstFormattingPart);
     if (root)
@@ -609,7 +610,7 @@ void FormatCells(TQXTableItemInfo& t, bool vertical, bool noCaching, bool reform
                     hasVerticalCells = true;
                 continue;
             }
-            if (onlyResized && !vertical && cell->FFormattedWidth == cell->FWidth
+            if (onlyResized && !vertical && styleStamp != 0 && cell->FFormattedWidth == cell->FWidth
                 && cell->FFormattedStyleStamp == styleStamp && cell->GetQXData() == cell && cell->DrawItems.Count() > 0)
                 continue;
             cell->State.Include(qxstDoNotMoveChildren);

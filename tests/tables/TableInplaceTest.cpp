@@ -450,21 +450,29 @@ TEST_F(TableInplaceTest, TypingLaysOutACellThatAnOperationChangedSinceAsAFullLay
 TEST_F(TableInplaceTest, TypingAfterAStyleChangedInPlaceMeasuresTheOtherCellsUnderTheNewStyle)
 {
     // The style is changed while the cell editor is open, and nothing is formatted before the typing that
-    // lays the table out again.
-    TQXTableItemInfo& table = Insert(2, 3);
-    TableFixture::SetText(*table.GetCells(1, 1), u"unbreakablewords");
-    Editor->Format();
-    table.EditCell(0, 0);
-    Style->TextStyles()->Items(0)->SizeDouble *= 2;
-    Driver.Type(u"a few more words");
-    ASSERT_NE(Open(table), nullptr);
-    auto layout = [&] {
-        const auto& fmt = *table.GetFormattingInfo();
-        return std::vector<float>{fmt.ColWidths[0], fmt.ColWidths[1], fmt.ColWidths[2], fmt.RowHeights[1]};
-    };
-    const std::vector<float> partial = layout();
-    Editor->Format();
-    EXPECT_EQ(partial, layout());
+    // lays the table out again. The other cells were last laid out before the editor opened, or (keeping
+    // what they measured for the editor's changes) while it was open.
+    for (const bool formattedWhileOpen : {false, true}) {
+        SCOPED_TRACE(formattedWhileOpen ? "formatted while open" : "formatted before opening");
+        TQXTableItemInfo& table = Insert(2, 3);
+        TableFixture::SetText(*table.GetCells(1, 1), u"unbreakablewords");
+        Editor->Format();
+        table.EditCell(0, 0);
+        if (formattedWhileOpen) {
+            Editor->Format();
+            ASSERT_NE(Open(table), nullptr);
+        }
+        Style->TextStyles()->Items(0)->SizeDouble *= 2;
+        Driver.Type(u"a few more words");
+        ASSERT_NE(Open(table), nullptr);
+        auto layout = [&] {
+            const auto& fmt = *table.GetFormattingInfo();
+            return std::vector<float>{fmt.ColWidths[0], fmt.ColWidths[1], fmt.ColWidths[2], fmt.RowHeights[1]};
+        };
+        const std::vector<float> partial = layout();
+        Editor->Format();
+        EXPECT_EQ(partial, layout());
+    }
 }
 
 TEST_F(TableInplaceTest, AStoredEditorReopensOnlyOnTheCellItLeft)
