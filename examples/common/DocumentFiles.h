@@ -19,7 +19,7 @@
 
 namespace examples {
 
-enum class DocumentKind { Unknown, QXF, RTF, Text, PNG };
+enum class DocumentKind { Unknown, QXF, RTF, HTML, Text, PNG };
 
 inline DocumentKind KindOf(const std::string& path)
 {
@@ -29,6 +29,8 @@ inline DocumentKind KindOf(const std::string& path)
         return DocumentKind::QXF;
     if (ext == ".rtf")
         return DocumentKind::RTF;
+    if (ext == ".html" || ext == ".htm" || ext == ".xhtml")
+        return DocumentKind::HTML;
     if (ext == ".txt")
         return DocumentKind::Text;
     if (ext == ".png")
@@ -86,6 +88,8 @@ inline std::string ProblemAfterReading(folian::TCustomFolian& viewer, DocumentKi
 {
     if (kind == DocumentKind::QXF)
         return "is not a QXF document, or it is damaged or truncated";
+    if (kind == DocumentKind::HTML)
+        return "cannot be read as HTML (a page named .xhtml must be well-formed XHTML)";
     if (kind != DocumentKind::RTF)
         return "cannot be read";
     switch (viewer.RTFReadProperties()->RTFErrorCode) {

@@ -1,10 +1,9 @@
 // folian-convert IN OUT: converts a document between the formats named by the file extensions, without a
-// display. In: .qxf, .rtf and .txt (UTF-8). Out: those and .png (the document formatted at a width of 800,
-// cut at 16000 pixels high). Everything the document holds is kept, hidden text included. Exit status: 0
-// when done, 1 when reading or writing fails, 2 on wrong usage, an OUT that is the file IN by any name
-// included.
-// The output is written to a temporary file beside OUT and renamed over it, so that a failure leaves an
-// existing OUT as it was.
+// display. In: .qxf, .rtf, .html, .htm, .xhtml (a page's own encoding) and .txt (UTF-8). Out: .qxf, .rtf,
+// .txt and .png (the document formatted at a width of 800, cut at 16000 pixels high). Everything the document holds is
+// kept, hidden text included. Exit status: 0 when done, 1 when reading or writing fails, 2 on wrong usage, an OUT that
+// is the file IN by any name included. The output is written to a temporary file beside OUT and renamed over it, so
+// that a failure leaves an existing OUT as it was.
 
 #include "../common/DocumentFiles.h"
 
@@ -41,7 +40,7 @@ TQXUnicodeString Wide(const std::string& s)
 }
 
 constexpr const char* UsageText
-    = "usage: folian-convert IN OUT (IN .qxf, .rtf or .txt; OUT .qxf, .rtf, .txt or .png)\n";
+    = "usage: folian-convert IN OUT (IN .qxf, .rtf, .html, .htm, .xhtml or .txt; OUT .qxf, .rtf, .txt or .png)\n";
 
 int Usage(const std::string& message)
 {
@@ -91,6 +90,7 @@ bool Write(TFolian& viewer, fw::THeadlessHost& host, fw::TForm& form, DocumentKi
         std::error_code error;
         return std::filesystem::file_size(fileName, error) > 0 && !error;
     }
+    case DocumentKind::HTML:
     case DocumentKind::Unknown:
         break;
     }
@@ -111,6 +111,8 @@ bool Read(TFolian& viewer, DocumentKind kind, const std::string& fileName)
         return viewer.LoadQXF(Wide(fileName));
     case DocumentKind::RTF:
         return viewer.LoadRTF(Wide(fileName));
+    case DocumentKind::HTML:
+        return viewer.LoadHTML(Wide(fileName), 0);
     case DocumentKind::Text:
         return viewer.LoadText(Wide(fileName), 0, 0, false, fw::CP_UTF8);
     case DocumentKind::PNG:
@@ -126,9 +128,10 @@ int Convert(const std::string& in, const std::string& out)
     const DocumentKind to = examples::KindOf(out);
     if (examples::IsFolder(in))
         return Failure(in + ": " + examples::FolderProblem);
-    if (from != DocumentKind::QXF && from != DocumentKind::RTF && from != DocumentKind::Text)
-        return Usage("IN must end in .qxf, .rtf or .txt");
-    if (to == DocumentKind::Unknown)
+    if (from != DocumentKind::QXF && from != DocumentKind::RTF && from != DocumentKind::HTML
+        && from != DocumentKind::Text)
+        return Usage("IN must end in .qxf, .rtf, .html, .htm, .xhtml or .txt");
+    if (to == DocumentKind::Unknown || to == DocumentKind::HTML)
         return Usage("OUT must end in .qxf, .rtf, .txt or .png");
     if (const std::string problem = examples::ProblemBeforeReading(in, from); !problem.empty())
         return Failure(in + ": " + problem);

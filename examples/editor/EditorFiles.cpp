@@ -65,18 +65,28 @@ bool EditorWindow::Load(const std::string& path, std::string& error)
     case DocumentKind::Text:
         formats = {qxlfText};
         break;
+    case DocumentKind::HTML:
+        formats = {qxlfHTML};
+        break;
     case DocumentKind::PNG:
     case DocumentKind::Unknown:
-        error = path + ": not a .qxf, .rtf or .txt file";
+        error = path + ": not a .qxf, .rtf, .html, .xhtml or .txt file";
         return false;
     }
     if (const std::string problem = examples::ProblemBeforeReading(path, kind); !problem.empty()) {
         error = path + ": " + problem;
         return false;
     }
-    bool unicode = false;
-    TQXLoadFormat loaded = qxlfText;
-    const bool read = FEditor->LoadFromFileEx(fw::Utf8ToUnicode(path), qxynaAuto, formats, unicode, loaded, Utf8);
+    bool read = false;
+    if (kind == DocumentKind::HTML) {
+        // A page need not begin with a tag that tells it apart from text, so it is read as what its name says.
+        FEditor->Clear();
+        read = FEditor->LoadHTML(fw::Utf8ToUnicode(path), 0);
+    } else {
+        bool unicode = false;
+        TQXLoadFormat loaded = qxlfText;
+        read = FEditor->LoadFromFileEx(fw::Utf8ToUnicode(path), qxynaAuto, formats, unicode, loaded, Utf8);
+    }
     if (!read)
         error = path + ": " + examples::ProblemAfterReading(*FEditor, kind);
     FEditor->Format();
@@ -92,6 +102,8 @@ bool EditorWindow::Start(const std::string& path, std::string& error)
 {
     const DocumentKind kind = examples::KindOf(path);
     const bool document = kind == DocumentKind::QXF || kind == DocumentKind::RTF || kind == DocumentKind::Text;
+    if (kind == DocumentKind::HTML)
+        return Load(path, error);
     std::error_code missing;
     if (!document || std::filesystem::symlink_status(path, missing).type() != std::filesystem::file_type::not_found)
         return Load(path, error);
@@ -105,7 +117,7 @@ bool EditorWindow::SaveTo(const std::string& path, std::string& error)
 {
     namespace fs = std::filesystem;
     const DocumentKind kind = examples::KindOf(path);
-    if (kind == DocumentKind::Unknown || kind == DocumentKind::PNG) {
+    if (kind == DocumentKind::Unknown || kind == DocumentKind::PNG || kind == DocumentKind::HTML) {
         error = "Choose a name that ends in .qxf, .rtf or .txt.";
         return false;
     }
@@ -134,6 +146,7 @@ bool EditorWindow::SaveTo(const std::string& path, std::string& error)
     case DocumentKind::Text:
         written = FEditor->SaveText(temporaryName, 0, Utf8);
         break;
+    case DocumentKind::HTML:
     case DocumentKind::PNG:
     case DocumentKind::Unknown:
         break;
@@ -153,7 +166,8 @@ bool EditorWindow::SaveTo(const std::string& path, std::string& error)
 
 bool EditorWindow::SaveDocument()
 {
-    if (FPath.empty())
+    // A page that was opened is saved under a name of a format that is written.
+    if (FPath.empty() || examples::KindOf(FPath) == DocumentKind::HTML)
         return SaveDocumentAs();
     std::string error;
     if (!SaveTo(FPath, error)) {
@@ -240,9 +254,14 @@ std::string EditorWindow::ChooseFile(bool save)
         save ? "_Save" : "_Open", GTK_RESPONSE_ACCEPT, nullptr);
     GtkFileChooser* chooser = GTK_FILE_CHOOSER(dialog);
     GtkFileFilter* documents = gtk_file_filter_new();
-    gtk_file_filter_set_name(documents, "Documents (.qxf, .rtf, .txt)");
+    // Pages are read, not written.
+    gtk_file_filter_set_name(
+        documents, save ? "Documents (.qxf, .rtf, .txt)" : "Documents (.qxf, .rtf, .html, .xhtml, .txt)");
     for (const char* pattern : {"*.qxf", "*.QXF", "*.rtf", "*.RTF", "*.txt", "*.TXT"})
         gtk_file_filter_add_pattern(documents, pattern);
+    if (!save)
+        for (const char* pattern : {"*.html", "*.HTML", "*.htm", "*.HTM", "*.xhtml", "*.XHTML"})
+            gtk_file_filter_add_pattern(documents, pattern);
     gtk_file_chooser_add_filter(chooser, documents);
     if (save) {
         gtk_file_chooser_set_do_overwrite_confirmation(chooser, TRUE);

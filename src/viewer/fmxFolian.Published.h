@@ -32,6 +32,7 @@ void PublishViewerProperties(fw::Properties<C>& table)
     table.Add("Delimiters", &C::Delimiters, &C::SetDelimiters).Default(QXDefaultDelimiters);
     table.Add("DocParameters", &C::PublishedDocParameters).Stored(&C::StoreDocParameters);
     table.Add("FirstJumpNo", &C::FirstJumpNo, &C::SetFirstJumpNo).Default(0);
+    table.Add("HTMLReadProperties", &C::PublishedHTMLReadProperties);
     table.Add("LeftMargin", &C::LeftMargin).Default(5);
     table.Add("MaxLength", &C::MaxLength).Default(0);
     table.Add("MaxTextWidth", &C::MaxTextWidth).Default(0);

@@ -46,6 +46,7 @@ class TQXAnimatorList;
 class TQXDocumentProperty;
 class TQXFMXSelectionHandles;
 class TQXGraphicFM;
+class TQXHTMLReaderProperties;
 class TQXPictureFM;
 class TQXRTFReaderProperties;
 class TQXSmartPopupProperties;
@@ -528,6 +529,19 @@ public:
     /// Creates or replaces the file; false when it cannot be created or writing fails.
     bool SaveRTF(const TQXUnicodeString& fileName, bool selectionOnly);
 
+    // ---- HTML (formats/html/fmxFolian.Html.cpp) ----
+    //
+    // Loading adds to the document; the root properties hold the import settings.
+
+    /// The HTML import settings, made on first use.
+    TQXHTMLReaderProperties* HTMLReadProperties();
+    /// Null frees the settings; anything else is copied into them.
+    void SetHTMLReadProperties(const TQXHTMLReaderProperties* value);
+    /// The stream is not taken as XHTML; `codePage` 0 lets the reader detect the encoding.
+    bool LoadHTMLFromStream(fw::TStream& stream, const TQXUnicodeString& path, TQXCodePage codePage);
+    /// The file's folder is the base path; an extension of ".xhtml" or ".xml" marks it as XHTML.
+    bool LoadHTML(const TQXUnicodeString& fileName, TQXCodePage codePage);
+
     // ---- Deferred events (fmxFolian.Messages.cpp) ----
 
     /// Copies the host's handlers from another viewer.
@@ -719,6 +733,7 @@ public:
     /// Made on first use: reading a form fills them in place.
     TQXDocParameters* PublishedDocParameters() const;
     TQXRTFReaderProperties* PublishedRTFReadProperties() const;
+    TQXHTMLReaderProperties* PublishedHTMLReadProperties() const;
     TQXSmartPopupProperties* PublishedSmartPopupProperties() const;
     /// Unless 100 within 0.001.
     bool StoreZoomPercent() const;

@@ -1,0 +1,46 @@
+// The root properties' HTML import settings and the loader that every HTML load of the root's documents
+// reuses.
+
+#include "document/fmxQXDataRootPropsEx.h"
+
+#include "formats/html/fmxQXHtmlLoader.h"
+#include "formats/html/fmxQXHtmlReadProps.h"
+
+namespace folian {
+
+void TQXDataRootProperties::THTMLFree::operator()(TQXHTMLReaderProperties* properties) const noexcept
+{
+    fw::Owned<TQXHTMLReaderProperties> owned(properties);
+}
+
+void TQXDataRootProperties::THTMLFree::operator()(TQXHTMLLoader* loader) const noexcept
+{
+    fw::Owned<TQXHTMLLoader> owned(loader);
+}
+
+TQXHTMLReaderProperties* TQXDataRootProperties::GetHTMLReadProperties()
+{
+    if (!FHTMLReadProperties)
+        FHTMLReadProperties.reset(fw::Make<TQXHTMLReaderProperties>().release());
+    return FHTMLReadProperties.get();
+}
+
+void TQXDataRootProperties::SetHTMLReadProperties(const TQXHTMLReaderProperties* value)
+{
+    if (value) {
+        GetHTMLReadProperties()->Assign(value);
+        return;
+    }
+    // The loader keeps the settings it was made with; it is made again with the next ones.
+    FHTMLLoader.reset();
+    FHTMLReadProperties.reset();
+}
+
+TQXHTMLLoader* TQXDataRootProperties::GetHTMLLoader()
+{
+    if (!FHTMLLoader)
+        FHTMLLoader.reset(fw::Make<TQXHTMLLoader>(GetHTMLReadProperties()).release());
+    return FHTMLLoader.get();
+}
+
+} // namespace folian
