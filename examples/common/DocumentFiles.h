@@ -71,8 +71,9 @@ inline std::string ProblemBeforeReading(const std::string& path, DocumentKind ki
     std::string head(64 * 1024, '\0');
     in.read(head.data(), std::streamsize(head.size()));
     head.resize(std::size_t(in.gcount()));
+    // An empty document is written as an empty native file, and as empty text.
     if (head.empty())
-        return kind == DocumentKind::Text ? std::string() : "is empty";
+        return kind == DocumentKind::Text || kind == DocumentKind::QXF ? std::string() : "is empty";
     const std::size_t zero = head.find('\0');
     if (zero == std::string::npos)
         return {};
@@ -81,6 +82,13 @@ inline std::string ProblemBeforeReading(const std::string& path, DocumentKind ki
     if (kind == DocumentKind::RTF && head.rfind("{\\rtf", zero) == std::string::npos)
         return "is a binary file, not RTF";
     return {};
+}
+
+/// A native file of no bytes: the empty document, which the reader is not asked to read.
+inline bool IsEmptyNativeFile(const std::string& path, DocumentKind kind)
+{
+    std::error_code error;
+    return kind == DocumentKind::QXF && std::filesystem::file_size(path, error) == 0 && !error;
 }
 
 /// Why the viewer's reading of a file that passed `ProblemBeforeReading` failed.

@@ -108,7 +108,7 @@ bool Read(TFolian& viewer, DocumentKind kind, const std::string& fileName)
 {
     switch (kind) {
     case DocumentKind::QXF:
-        return viewer.LoadQXF(Wide(fileName));
+        return examples::IsEmptyNativeFile(fileName, kind) || viewer.LoadQXF(Wide(fileName));
     case DocumentKind::RTF:
         return viewer.LoadRTF(Wide(fileName));
     case DocumentKind::HTML:

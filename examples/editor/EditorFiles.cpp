@@ -70,7 +70,7 @@ bool EditorWindow::Load(const std::string& path, std::string& error)
         break;
     case DocumentKind::PNG:
     case DocumentKind::Unknown:
-        error = path + ": not a .qxf, .rtf, .html, .xhtml or .txt file";
+        error = path + ": not a .qxf, .rtf, .txt, .html, .htm or .xhtml file";
         return false;
     }
     if (const std::string problem = examples::ProblemBeforeReading(path, kind); !problem.empty()) {
@@ -78,7 +78,10 @@ bool EditorWindow::Load(const std::string& path, std::string& error)
         return false;
     }
     bool read = false;
-    if (kind == DocumentKind::HTML) {
+    if (examples::IsEmptyNativeFile(path, kind)) {
+        FEditor->Clear();
+        read = true;
+    } else if (kind == DocumentKind::HTML) {
         // A page need not begin with a tag that tells it apart from text, so it is read as what its name says.
         FEditor->Clear();
         read = FEditor->LoadHTML(fw::Utf8ToUnicode(path), 0);

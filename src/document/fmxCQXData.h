@@ -890,6 +890,24 @@ protected:
     void DeferRecounts();
     /// Pairs with `DeferRecounts`.
     void RecountDeferred();
+    /// Runs `read`, a reader that appends items, with the recounts deferred to its end; then merges the new
+    /// items with the old last one and empties lines that hold only a no-break space. What `read` raises
+    /// passes on, after the recounts.
+    template <class Read> bool ReadAppending(Read&& read)
+    {
+        const int oldCount = GetItemCount();
+        bool result = false;
+        DeferRecounts();
+        try {
+            result = read();
+        } catch (...) {
+            RecountDeferred();
+            throw;
+        }
+        RecountDeferred();
+        MassSimpleConcate(oldCount - 1, GetItemCount() - 1, true);
+        return result;
+    }
     /// Links `cp`, the checkpoint of item `itemNo`, into the chain between the nearest checkpoints around it.
     void UpdateCPPos(TQXCPInfo* cp, int itemNo);
 

@@ -114,6 +114,9 @@ CASES
 [ ! -e "$work/never.txt" ] || fail "a failure wrote never.txt"
 : >"$work/empty.txt"
 expect 0 "$work/empty.txt" "$work/empty.qxf"
+# The empty document is an empty native file, which reads back as itself.
+expect 0 "$work/empty.qxf" "$work/empty-again.txt"
+[ ! -s "$work/empty-again.txt" ] || fail "empty.qxf read as: $(cat "$work/empty-again.txt")"
 
 # Failures: 1, a one-line message, and an existing OUT untouched, with no temporary left behind.
 echo keep >"$work/kept.txt"

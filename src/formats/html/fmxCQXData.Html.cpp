@@ -25,18 +25,12 @@ bool TCustomQXData::LoadHTMLFromStream(
     TQXDataRootProperties* props = GetRootProperties();
     if (!props)
         return false;
-    const int oldCount = GetItemCount();
-    bool result = false;
-    // The list markers and sequences read are numbered once, when the read is over.
-    DeferRecounts();
     try {
-        result = props->GetHTMLLoader()->LoadFromStream(stream, this, false, path, xhtmlExt, codePage);
+        return ReadAppending(
+            [&] { return props->GetHTMLLoader()->LoadFromStream(stream, this, false, path, xhtmlExt, codePage); });
     } catch (const std::exception&) {
-        result = false;
+        return false;
     }
-    RecountDeferred();
-    MassSimpleConcate(oldCount - 1, GetItemCount() - 1, true);
-    return result;
 }
 
 bool TCustomQXData::LoadHTML(const TQXUnicodeString& fileName, TQXCodePage codePage)

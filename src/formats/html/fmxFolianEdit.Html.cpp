@@ -14,6 +14,7 @@
 
 #include <exception>
 #include <filesystem>
+#include <utility>
 
 namespace folian {
 
