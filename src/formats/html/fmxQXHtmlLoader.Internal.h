@@ -6,6 +6,7 @@
 #include "formats/html/fmxQXHtmlTypes.h"
 #include "foundation/fmxQXStyleTypes.h"
 #include "foundation/fmxQXTypes.h"
+#include "framework/core/fwException.h"
 
 #include <cstdint>
 #include <memory>
@@ -17,6 +18,11 @@ namespace folian {
 class TQXBackgroundProperties;
 class TQXStyle;
 class TQXTableItemInfo;
+
+/// Leaves a load whose loader or document a host's handler freed.
+class EQXHTMLLoadAbandoned : public fw::EAbort {
+    using fw::EAbort::EAbort;
+};
 
 // CSS values (fmxQXHtmlLoader.Css.cpp)
 

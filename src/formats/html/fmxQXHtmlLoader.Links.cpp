@@ -94,7 +94,7 @@ TQXUnicodeString TQXHTMLLoader::HyperlinkTarget(const TQXUnicodeString& href) co
 void TQXHTMLLoader::ReadHyperlink(const TQXUnicodeString& target, int& styleNo, TQXTag& tag, TQXUnicodeString& text)
 {
     if (TQXDataRootEvents* events = FCurrentQXData->GetRootEvents())
-        events->ReadHyperlink(FCurrentQXData, target, {}, qxlfHTML, styleNo, tag, text);
+        AskHost([&] { events->ReadHyperlink(FCurrentQXData, target, {}, qxlfHTML, styleNo, tag, text); });
     else
         tag = target;
 }
@@ -235,10 +235,7 @@ bool TQXHTMLLoader::InsertFromClipboardStringEd(fw::ByteView clipboardText, TCus
     FEditFlag = true;
     FInsertFlag = true;
     FCanAddContent = fragmentOffsets;
-    const bool result = Load(stream, true, fw::CP_UTF8);
-    index = FIndex;
-    AfterLoad();
-    return result;
+    return RunLoad(stream, true, fw::CP_UTF8, &index);
 }
 
 } // namespace folian

@@ -14,7 +14,7 @@
 #include "style/fmxQXStyle.ListStyles.h"
 #include "style/fmxQXStyle.h"
 
-#include <charconv>
+#include <array>
 
 namespace folian {
 
@@ -56,6 +56,28 @@ bool IsNumbered(TQXListType type)
     return type != qxlstBullet && type != qxlstPicture && type != qxlstImageList && type != qxlstUnicodeBullet;
 }
 
+struct ListTypeEntry {
+    TQXListType Type;
+    /// The marker of the bullet kinds that draw a symbol.
+    fw::UnicodeView Bullet;
+};
+
+/// By list-style-type.
+constexpr std::array<ListTypeEntry, fw::EnumCount<TQXHTMLListStyleType>()> ListTypes = {{
+    {qxlstBullet, u"\u2022"},
+    {qxlstBullet, u""},
+    {qxlstBullet, u"\u25CB"},
+    {qxlstBullet, u"\u25AA"},
+    {qxlstDecimal, u""},
+    {qxlstDecimalLeadingZero, u""},
+    {qxlstLowerGreek, u""},
+    {qxlstLowerAlpha, u""},
+    {qxlstLowerRoman, u""},
+    {qxlstUpperAlpha, u""},
+    {qxlstUpperRoman, u""},
+    {qxlstBullet, u""},
+}};
+
 void SetNumberFormat(TQXListLevel& level, int levelIndex)
 {
     if (IsNumbered(level.ListType))
@@ -76,57 +98,16 @@ void TQXHTMLLoader::AssignListLevelMarker(
             return;
         }
     }
-    bool bullet = false;
-    switch (style.ListStyleType) {
-    case htmllstDisc:
-        level.ListType = qxlstBullet;
-        level.FormatString = u"\u2022";
-        bullet = true;
-        break;
-    case htmllstNone:
-        level.ListType = qxlstBullet;
-        level.FormatString.clear();
-        break;
-    case htmllstCircle:
-        level.ListType = qxlstBullet;
-        level.FormatString = u"\u25CB";
-        bullet = true;
-        break;
-    case htmllstSquare:
-        level.ListType = qxlstBullet;
-        level.FormatString = u"\u25AA";
-        bullet = true;
-        break;
-    case htmllstDecimal:
-        level.ListType = qxlstDecimal;
-        break;
-    case htmllstDecimalLeadingZero:
-        level.ListType = qxlstDecimalLeadingZero;
-        break;
-    case htmllstLowerGreek:
-        level.ListType = qxlstLowerGreek;
-        break;
-    case htmllstLowerLatin:
-        level.ListType = qxlstLowerAlpha;
-        break;
-    case htmllstLowerRoman:
-        level.ListType = qxlstLowerRoman;
-        break;
-    case htmllstUpperLatin:
-        level.ListType = qxlstUpperAlpha;
-        break;
-    case htmllstUpperRoman:
-        level.ListType = qxlstUpperRoman;
-        break;
-    case htmllstString: {
-        level.ListType = qxlstBullet;
+    const ListTypeEntry& entry = ListTypes[static_cast<std::size_t>(style.ListStyleType)];
+    level.ListType = entry.Type;
+    if (style.ListStyleType == htmllstString) {
         TQXUnicodeString text = style.ListStyleText;
         if (!text.empty() && text.back() == u' ')
             text.pop_back();
         level.FormatString = text;
-        break;
-    }
-    }
+    } else if (entry.Type == qxlstBullet)
+        level.FormatString = entry.Bullet;
+    const bool bullet = !entry.Bullet.empty();
     if (!level.UsesFont())
         return;
     SetNumberFormat(level, levelIndex);
@@ -242,7 +223,7 @@ void TQXHTMLLoader::TagListContainerHandler(TQXHTMLReader* /*sender*/, TQXTagInf
     } else {
         TQXListInfo* list = FQXStyle->ListStyles()->Add();
         list->Standard = false;
-        FCurrentQXData->AfterAddStyle(list);
+        AskHost([&] { FCurrentQXData->AfterAddStyle(list); });
         data->ListStyleNo = FQXStyle->ListStyles()->Count() - 1;
     }
     if (!data->LevelInitialized) {

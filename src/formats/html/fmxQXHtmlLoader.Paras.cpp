@@ -320,7 +320,7 @@ int TQXHTMLLoader::GetParaStyle(TQXTagInfo* tagInfo)
     const int result = FParaStyleLookup->FindOrAdd(*FQXStyle->ParaStyles(), *wanted);
     FLastParaStyleWasNew = result == before;
     if (FLastParaStyleWasNew)
-        FCurrentQXData->AfterAddStyle(FQXStyle->ParaStyles()->Items(result));
+        AskHost([&] { FCurrentQXData->AfterAddStyle(FQXStyle->ParaStyles()->Items(result)); });
     FLastParaNo = result;
     return result;
 }
@@ -374,7 +374,7 @@ void TQXHTMLLoader::AdjustParaBottom(TQXTagInfo* tagInfo)
     const int newNo = FParaStyleLookup->FindOrAdd(*FQXStyle->ParaStyles(), *copy);
     FLastParaStyleWasNew = newNo == before;
     if (FLastParaStyleWasNew)
-        FCurrentQXData->AfterAddStyle(FQXStyle->ParaStyles()->Items(newNo));
+        AskHost([&] { FCurrentQXData->AfterAddStyle(FQXStyle->ParaStyles()->Items(newNo)); });
     const int last = GetLastInsertedItemNo();
     if (last >= 0 && last < FCurrentQXData->GetItemCount() && FCurrentQXData->GetItem(last)->ParaNo == oldNo)
         for (int i = last; i >= 0; --i) {

@@ -54,33 +54,23 @@ fw::Owned<TQXGraphicFM> InvalidPicture(TQXStyle& qxStyle)
     return nullptr;
 }
 
-/// The picture of a location already made full: the host's, else the file as written, else the file
-/// with its escapes undone.
-fw::Owned<TQXGraphicFM> DoLoadPicture(
-    TCustomQXData* qxData, const TQXUnicodeString& location, int width, int height, bool useInvalid)
+/// The picture in the file at a location already made full: as written, else with its escapes undone;
+/// else, with `useInvalid`, a copy of the invalid picture.
+fw::Owned<TQXGraphicFM> DoLoadPicture(TQXStyle& qxStyle, const TQXUnicodeString& location, bool useInvalid)
 {
-    if (location.empty())
-        return useInvalid ? InvalidPicture(*qxData->GetQXStyle()) : nullptr;
-    fw::Owned<TQXGraphicFM> picture;
-    if (TQXDataRootEvents* events = qxData->GetRootEvents()) {
-        bool invalid = false;
-        picture = events->ImportPicture(location, width, height, invalid);
-        if (picture && invalid && !useInvalid)
-            picture.reset();
-    }
-    if (!picture)
-        picture = LoadRegularFile(QX_DecodeFileURL(location));
-    if (!picture) {
+    fw::Owned<TQXGraphicFM> picture = LoadRegularFile(QX_DecodeFileURL(location));
+    if (!picture && !location.empty()) {
         const TQXUnicodeString decoded = QX_DecodeURL(QX_DecodeFileURL(location), false);
         if (decoded != QX_DecodeFileURL(location))
             picture = LoadRegularFile(decoded);
     }
     if (!picture && useInvalid)
-        picture = InvalidPicture(*qxData->GetQXStyle());
+        picture = InvalidPicture(qxStyle);
     return picture;
 }
 
-/// The start tag of an XML island with the names as written and the values escaped for XML.
+/// The start tag of an XML island with the names as written and the values escaped for XML (in which
+/// HTML's named references are not defined).
 TQXUnicodeString XMLStartTag(const TQXTagInfo& tag)
 {
     TQXUnicodeString result = u"<" + tag.TagName();
@@ -89,24 +79,7 @@ TQXUnicodeString XMLStartTag(const TQXTagInfo& tag)
         result += u' ';
         result += tag.AttributeNameAsWritten(i);
         result += u"=\"";
-        for (const char16_t c : attributes.ValueFromIndex(i))
-            switch (c) {
-            case u'&':
-                result += u"&amp;";
-                break;
-            case u'<':
-                result += u"&lt;";
-                break;
-            case u'>':
-                result += u"&gt;";
-                break;
-            case u'"':
-                result += u"&quot;";
-                break;
-            default:
-                result += c;
-                break;
-            }
+        result += QX_MakeHTMLURLStr(attributes.ValueFromIndex(i));
         result += u'"';
     }
     result += u'>';
@@ -130,8 +103,21 @@ fw::Owned<TQXGraphicFM> TQXHTMLLoader::LoadPicture(
         path.pop_back();
     else
         path = QXGetFullPath(path, FReader->BasePath());
-    return DoLoadPicture(qxData, QX_DecodeFileURL(path), qxStyle.GetAsStandardPixels(width),
-        qxStyle.GetAsStandardPixels(height), useInvalid);
+    path = QX_DecodeFileURL(path);
+    if (path.empty())
+        return useInvalid ? InvalidPicture(qxStyle) : nullptr;
+    // The host may supply the picture, or mark it invalid.
+    if (TQXDataRootEvents* events = qxData->GetRootEvents()) {
+        fw::Owned<TQXGraphicFM> picture;
+        bool invalid = false;
+        AskHost([&] {
+            picture = events->ImportPicture(
+                path, qxStyle.GetAsStandardPixels(width), qxStyle.GetAsStandardPixels(height), invalid);
+        });
+        if (picture && (!invalid || useInvalid))
+            return picture;
+    }
+    return DoLoadPicture(qxStyle, path, useInvalid);
 }
 
 void TQXHTMLLoader::DoHandleNonTextItem(TQXTagInfo* tagInfo, TQXRectItemInfo& item, double fontSizeHalfPt)
@@ -237,12 +223,27 @@ void TQXHTMLLoader::InsertPicture(
         pictureItem->Alt = tagInfo->Attribute(u"alt");
         const TQXUnicodeString source = tagInfo->Attribute(u"src");
         if (FQXData->GetOptions().Has(qxoAssignImageFileNames) && !StartsWithData(source))
-            if (TQXDataRootEvents* events = FQXData->GetRootEvents())
-                pictureItem->SetExtraStrProperty(
-                    qxespImageFileName, events->GetImageFileName(QXGetFullPath(source, FReader->BasePath())));
+            if (TQXDataRootEvents* events = FQXData->GetRootEvents()) {
+                TQXUnicodeString fileName;
+                AskHost([&] { fileName = events->GetImageFileName(QXGetFullPath(source, FReader->BasePath())); });
+                pictureItem->SetExtraStrProperty(qxespImageFileName, fileName);
+            }
     }
     InsertItem(text, std::move(item));
     FReader->Context().SetHasContent();
+}
+
+void TQXHTMLLoader::GetSize(const TQXHTMLStylesInfo& style, TQXStyleLength& width, TQXStyleLength& height) const
+{
+    const double fontSize = GetFontSizeDouble(style, FProperties->FontSizePrecision());
+    auto side = [&](const TQXHTMLSizeWithAuto& size) {
+        TQXStyleLength length = 0;
+        if (size.Auto() || !ConvertAbsSizeToQXSUnits(size, fontSize, *FQXStyle, length))
+            return TQXStyleLength{0};
+        return length;
+    };
+    width = side(style.GetSizeAProp(qxhtmlseWidth));
+    height = side(style.GetSizeAProp(qxhtmlseHeight));
 }
 
 void TQXHTMLLoader::TagIMGHandler(TQXHTMLReader* /*sender*/, TQXTagInfo* tagInfo)
@@ -250,12 +251,8 @@ void TQXHTMLLoader::TagIMGHandler(TQXHTMLReader* /*sender*/, TQXTagInfo* tagInfo
     TQXHTMLStylesInfo& style = CurrentStyle();
     if (!CanAdd() || SkipsHidden(&style))
         return;
-    const double fontSize = GetFontSizeDouble(style, FProperties->FontSizePrecision());
     TQXStyleLength width = 0, height = 0;
-    if (!style.Width().Auto() && !ConvertAbsSizeToQXSUnits(style.Width(), fontSize, *FQXStyle, width))
-        width = 0;
-    if (!style.Height().Auto() && !ConvertAbsSizeToQXSUnits(style.Height(), fontSize, *FQXStyle, height))
-        height = 0;
+    GetSize(style, width, height);
     fw::Owned<TQXGraphicFM> picture = LoadPicture(FCurrentQXData, tagInfo->Attribute(u"src"), width, height, true);
     if (!picture)
         return;
@@ -268,12 +265,8 @@ void TQXHTMLLoader::DoOnSVG(TQXHTMLReader* /*sender*/, const TQXUnicodeString& m
     TQXTagInfo* tagInfo = FReader->Context().Last();
     if (!CanAdd() || SkipsHidden(&style) || !tagInfo)
         return;
-    const double fontSize = GetFontSizeDouble(style, FProperties->FontSizePrecision());
     TQXStyleLength width = 0, height = 0;
-    if (!style.Width().Auto() && !ConvertAbsSizeToQXSUnits(style.Width(), fontSize, *FQXStyle, width))
-        width = 0;
-    if (!style.Height().Auto() && !ConvertAbsSizeToQXSUnits(style.Height(), fontSize, *FQXStyle, height))
-        height = 0;
+    GetSize(style, width, height);
     const fw::AnsiString bytes = fw::UnicodeToUtf8(XMLStartTag(*tagInfo) + markup + u"</svg>");
     fw::TMemoryStream stream;
     stream.WriteBuffer(bytes.data(), static_cast<std::int64_t>(bytes.size()));

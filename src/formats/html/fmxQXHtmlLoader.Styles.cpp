@@ -9,6 +9,7 @@
 #include "document/fmxCQXData.h"
 #include "document/fmxQXDataRootPropsEx.h"
 #include "foundation/fmxQXFuncs.h"
+#include "framework/core/fwFormat.h"
 #include "framework/core/fwScopeGuard.h"
 #include "style/fmxQXDefReadProps.h"
 #include "style/fmxQXStyle.Templates.h"
@@ -183,7 +184,7 @@ int TQXHTMLLoader::GetTextStyle(bool hyperlink, int paraNo)
     const int before = FQXStyle->TextStyles()->Count();
     const int result = FTextStyleLookup->FindOrAdd(*FQXStyle->TextStyles(), *wanted);
     if (result == before)
-        FCurrentQXData->AfterAddStyle(FQXStyle->TextStyles()->Items(result));
+        AskHost([&] { FCurrentQXData->AfterAddStyle(FQXStyle->TextStyles()->Items(result)); });
     return result;
 }
 
@@ -237,7 +238,7 @@ void TQXHTMLLoader::SetParaStyleTemplate(TQXTagInfo* tagInfo, TParaInfo& paraSty
     }
     TQXUnicodeString name;
     if (paraStyle.OutlineLevel >= 1)
-        name = u"heading " + fw::IntToStr(paraStyle.OutlineLevel);
+        name = fw::Format(u"heading %d", paraStyle.OutlineLevel);
     else {
         TQXTagInfoStack& context = FReader->Context();
         auto look = [&](const TQXTagInfo& tag) {

@@ -317,51 +317,7 @@ void TQXHTMLLoader::TagTDHandler(TQXHTMLReader* /*sender*/, TQXTagInfo* tagInfo)
     if (!cell)
         return;
 
-    TQXHTMLStylesInfo& style = CurrentStyle();
-    const double fontSize = GetFontSizeDouble(style, FProperties->FontSizePrecision());
-    cell->FColor = style.GetActualNonMainColor(qxhtmlceBackground);
-    if (!style.BackgroundImageUrl.empty())
-        if (fw::Owned<TQXGraphicFM> picture = LoadPicture(FCurrentQXData, style.BackgroundImageUrl, 0, 0, false)) {
-            cell->SetBackgroundImage(picture.get());
-            cell->BackgroundPropertiesAllocate();
-            if (TQXBackgroundProperties* props = cell->FBackgroundProperties.get()) {
-                props->SetVisible(true);
-                if (HasBackgroundProperties(style))
-                    AssignBackgroundProperties(style, *props, fontSize, *FQXStyle, false);
-            }
-        }
-    // The width of a cell without one comes from its column.
-    TQXHTMLSizeWithAuto width = style.Width();
-    if (width.Auto())
-        if (auto* data = dynamic_cast<TQXTableTagParserData*>(FReader->Context().GetLastTagWithName(u"table", false)
-                    ? FReader->Context().GetLastTagWithName(u"table", false)->Data()
-                    : nullptr))
-            if (const TQXCustomColData* colData = data->GetCurrentColData(); colData && !colData->Width.Auto())
-                width.Assign(colData->Width);
-    TQXStyleLength length = 0;
-    if (!width.Auto()) {
-        if (width.Units() == htmluPercent && width.Value() > 0)
-            cell->FBestWidth = -fw::Round(std::min(width.Value(), 100000.0));
-        else if (ConvertAbsSizeToQXSUnits(width, fontSize, *FQXStyle, length) && length > 0)
-            cell->FBestWidth = length;
-    }
-    const TQXHTMLBox padding = GetPadding(style, fontSize, *FQXStyle);
-    if (!style.Height().Auto() && ConvertAbsSizeToQXSUnits(style.Height(), fontSize, *FQXStyle, length)) {
-        std::int64_t height = length > 0 ? length : 0;
-        height -= std::int64_t{padding.Top} + padding.Bottom;
-        cell->FBestHeight = static_cast<TQXStyleLength>(std::clamp<std::int64_t>(height, 0, QXMaxHTMLLength));
-    }
-    item.TotalCellHPadding += std::int64_t{padding.Left} + padding.Right;
-    item.TotalCellVPadding += std::int64_t{padding.Top} + padding.Bottom;
-    UpdateBorderData(item.Borders, style, fontSize, *FQXStyle);
-    cell->FVisibleBorders->SetValues(
-        style.HasBorderLeft(), style.HasBorderTop(), style.HasBorderRight(), style.HasBorderBottom());
-    const TQXHTMLBorderColors colors = GetBorderColors(style, fontSize, *FQXStyle);
-    cell->FBorderColor = colors.BottomRight;
-    cell->FBorderLightColor = colors.TopLeft;
-    const TQXCellVAlign valign = VAlignOf(style.VerticalAlign);
-    if (valign != rows.Get(row)->FVAlign)
-        cell->FVAlign = valign;
+    AssignCellProperties(*cell, *rows.Get(row), item);
     cell->FHint = tagInfo->Attribute(u"title");
     ++item.CellCount;
     cell->FTag.clear();
@@ -395,6 +351,234 @@ void TQXHTMLLoader::RestoreCurrentData(int maxIndex)
     }
 }
 
+// Cell and table properties
+
+namespace {
+
+/// A best width: a positive length, or a positive percentage as its negative.
+void AssignBestWidth(
+    const TQXHTMLSizeWithAuto& width, double fontSize, const TQXStyle& qxStyle, TQXHTMLLength& bestWidth)
+{
+    if (width.Auto())
+        return;
+    TQXStyleLength length = 0;
+    if (width.Units() == htmluPercent && width.Value() > 0)
+        bestWidth = -fw::Round(std::min(width.Value(), 100000.0));
+    else if (ConvertAbsSizeToQXSUnits(width, fontSize, qxStyle, length) && length > 0)
+        bestWidth = length;
+}
+
+void AssignCellBestHeight(
+    TQXTableCellData& cell, const TQXHTMLStylesInfo& style, double fontSize, const TQXStyle& qxStyle)
+{
+    const TQXHTMLSizeWithAuto& height = style.GetSizeAProp(qxhtmlseHeight);
+    TQXStyleLength length = 0;
+    if (height.Auto() || !ConvertAbsSizeToQXSUnits(height, fontSize, qxStyle, length))
+        return;
+    const TQXHTMLBox padding = GetPadding(style, fontSize, qxStyle);
+    const std::int64_t result = std::int64_t{std::max(length, 0)} - padding.Top - padding.Bottom;
+    cell.FBestHeight = static_cast<TQXStyleLength>(std::clamp<std::int64_t>(result, 0, QXMaxHTMLLength));
+}
+
+void UpdateBorder(TQXTableCellData& cell, TQXHTMLTableLoadItem& item, const TQXHTMLStylesInfo& style, double fontSize,
+    const TQXStyle& qxStyle)
+{
+    UpdateBorderData(item.Borders, style, fontSize, qxStyle);
+    cell.FVisibleBorders->SetValues(
+        style.HasBorderLeft(), style.HasBorderTop(), style.HasBorderRight(), style.HasBorderBottom());
+    const TQXHTMLBorderColors colors = GetBorderColors(style, fontSize, qxStyle);
+    cell.FBorderColor = colors.BottomRight;
+    cell.FBorderLightColor = colors.TopLeft;
+}
+
+/// The cells' average paddings.
+void AssignCellPaddings(TQXTableItemInfo& t, const TQXHTMLTableLoadItem& item)
+{
+    if (item.CellCount <= 0)
+        return;
+    const std::int64_t divisor = std::int64_t{item.CellCount} * 2;
+    t.SetCellHPadding(static_cast<TQXStyleLength>(item.TotalCellHPadding / divisor));
+    t.SetCellVPadding(static_cast<TQXStyleLength>(item.TotalCellVPadding / divisor));
+}
+
+/// The cells' average border width, and their most frequent colours as the table's cell border.
+void AssignCellBorders(TQXTableItemInfo& t, const TQXHTMLBorderStats& stats)
+{
+    if (stats.SideCount <= 0)
+        return;
+    t.SetCellBorderWidth(static_cast<TQXStyleLength>(stats.TotalWidth / stats.SideCount));
+    if (t.CellBorderWidth() <= 0)
+        return;
+    fw::TAlphaColor topLeft = stats.TopLeft.MostFrequent();
+    fw::TAlphaColor bottomRight = stats.BottomRight.MostFrequent();
+    if (topLeft == 0)
+        topLeft = bottomRight;
+    else if (bottomRight == 0)
+        bottomRight = topLeft;
+    if (topLeft == 0 && bottomRight == 0) {
+        // Inset and outset sides in the current colour.
+        if (stats.InsetCount > stats.OutsetCount)
+            t.SetCellBorderStyle(qxtbLowered);
+        else if (stats.OutsetCount > stats.InsetCount)
+            t.SetCellBorderStyle(qxtbRaised);
+        else {
+            t.SetCellBorderStyle(qxtbColor);
+            t.SetColor(qxtcCellBorderColor, 0xFFD3D3D3);
+        }
+    } else if (topLeft != bottomRight) {
+        t.SetColor(qxtcCellBorderLightColor, topLeft);
+        t.SetColor(qxtcCellBorderColor, bottomRight);
+        t.SetCellBorderStyle(qxtbRaisedColor);
+    } else {
+        t.SetColor(qxtcCellBorderColor, topLeft);
+        t.SetCellBorderStyle(qxtbColor);
+    }
+}
+
+void AssignTableBorder(TQXTableItemInfo& t, const TQXHTMLStylesInfo& style, double fontSize, const TQXStyle& qxStyle)
+{
+    std::int64_t total = 0;
+    int sides = 0;
+    for (const TQXSide side : {qxsdLeft, qxsdTop, qxsdRight, qxsdBottom}) {
+        TQXStyleLength width = 0;
+        if (BorderSideCounts(style, side, fontSize, qxStyle, width) && width > 0) {
+            total += width;
+            ++sides;
+        }
+    }
+    if (sides == 0)
+        return;
+    t.SetTableVisibleBorders(
+        style.HasBorderLeft(), style.HasBorderTop(), style.HasBorderRight(), style.HasBorderBottom());
+    t.SetBorderWidth(static_cast<TQXStyleLength>(total / sides));
+    const TQXHTMLBorderColors colors = GetBorderColors(style, fontSize, qxStyle);
+    if (colors.TopLeft == 0xFFF5F5F5 && colors.BottomRight == 0xFFA9A9A9)
+        t.SetBorderStyle(qxtbRaised);
+    else if (colors.BottomRight == 0xFFF5F5F5 && colors.TopLeft == 0xFFA9A9A9)
+        t.SetBorderStyle(qxtbLowered);
+    else if (colors.TopLeft == colors.BottomRight) {
+        t.SetBorderStyle(qxtbColor);
+        t.SetColor(qxtcBorderColor, colors.TopLeft);
+    } else {
+        t.SetBorderStyle(qxtbRaisedColor);
+        t.SetColor(qxtcBorderColor, colors.BottomRight);
+        t.SetColor(qxtcBorderLightColor, colors.TopLeft);
+    }
+}
+
+void AssignSpacing(TQXTableItemInfo& t, const TQXHTMLStylesInfo& style, double fontSize, const TQXStyle& qxStyle)
+{
+    if (style.BorderCollapse == htmlbcCollapse) {
+        t.SetCellHSpacing(-t.CellBorderWidth());
+        t.SetCellVSpacing(t.CellHSpacing());
+        t.SetBorderHSpacing(-std::min(t.CellBorderWidth(), t.BorderWidth()));
+        t.SetBorderVSpacing(t.BorderHSpacing());
+        return;
+    }
+    auto spacing = [&](TQXHTMLSizeEnum index) {
+        TQXStyleLength value = 0;
+        if (!ConvertAbsSizeToQXSUnits(style.GetSizeProp(index), fontSize, qxStyle, value) || value < 0)
+            return TQXStyleLength{0};
+        return value;
+    };
+    const TQXStyleLength h = spacing(qxhtmlseBorderHSpacing);
+    const TQXStyleLength v = spacing(qxhtmlseBorderVSpacing);
+    t.SetCellHSpacing(h);
+    t.SetCellVSpacing(v);
+    const TQXHTMLBox padding = GetPadding(style, fontSize, qxStyle);
+    const std::int64_t average = (std::int64_t{padding.Left} + padding.Top + padding.Right + padding.Bottom) / 4;
+    t.SetBorderHSpacing(static_cast<TQXStyleLength>(h + average));
+    t.SetBorderVSpacing(static_cast<TQXStyleLength>(v + average));
+}
+
+/// Placeholders lose their tag; other cells leave to the table the colours that its border style decides.
+void FinalizeTableCells(TQXTableItemInfo& t)
+{
+    TQXTableRows& rows = *t.Rows();
+    for (int r = 0; r < rows.Count(); ++r)
+        for (int c = 0; c < rows.GetColCount(); ++c) {
+            TQXTableCellData* cell = rows.Cell(r, c);
+            if (!cell)
+                continue;
+            // A cell holds at least an empty paragraph.
+            if (cell->GetItemCount() == 0)
+                cell->AddNLW(u"", 0, 0, {}, false);
+            if (IsPlaceholder(cell)) {
+                cell->FTag.clear();
+                continue;
+            }
+            if (t.CellBorderWidth() <= 0) {
+                cell->FVisibleBorders->SetAll(true);
+                cell->FBorderColor = 0;
+                cell->FBorderLightColor = 0;
+            } else if (t.CellBorderStyle() == qxtbRaised || t.CellBorderStyle() == qxtbLowered) {
+                cell->FBorderColor = 0;
+                cell->FBorderLightColor = 0;
+            } else if (t.CellBorderStyle() == qxtbColor)
+                cell->FBorderLightColor = 0;
+        }
+}
+
+} // namespace
+
+void TQXHTMLLoader::AssignCellProperties(TQXTableCellData& cell, const TQXTableRow& row, TQXHTMLTableLoadItem& item)
+{
+    const TQXHTMLStylesInfo& style = CurrentStyle();
+    const double fontSize = GetFontSizeDouble(style, FProperties->FontSizePrecision());
+    cell.FColor = style.GetActualNonMainColor(qxhtmlceBackground);
+    if (!style.BackgroundImageUrl.empty())
+        if (fw::Owned<TQXGraphicFM> picture = LoadPicture(FCurrentQXData, style.BackgroundImageUrl, 0, 0, false)) {
+            cell.SetBackgroundImage(picture.get());
+            cell.BackgroundPropertiesAllocate();
+            if (TQXBackgroundProperties* props = cell.FBackgroundProperties.get()) {
+                props->SetVisible(true);
+                if (HasBackgroundProperties(style))
+                    AssignBackgroundProperties(style, *props, fontSize, *FQXStyle, false);
+            }
+        }
+    // A cell without a width of its own takes its column's.
+    TQXHTMLSizeWithAuto width;
+    width.Assign(style.GetSizeAProp(qxhtmlseWidth));
+    if (width.Auto())
+        if (TQXTagInfo* tableTag = FReader->Context().GetLastTagWithName(u"table", false))
+            if (auto* data = dynamic_cast<TQXTableTagParserData*>(tableTag->Data()))
+                if (const TQXCustomColData* colData = data->GetCurrentColData(); colData && !colData->Width.Auto())
+                    width.Assign(colData->Width);
+    AssignBestWidth(width, fontSize, *FQXStyle, cell.FBestWidth);
+    AssignCellBestHeight(cell, style, fontSize, *FQXStyle);
+    const TQXHTMLBox padding = GetPadding(style, fontSize, *FQXStyle);
+    item.TotalCellHPadding += std::int64_t{padding.Left} + padding.Right;
+    item.TotalCellVPadding += std::int64_t{padding.Top} + padding.Bottom;
+    UpdateBorder(cell, item, style, fontSize, *FQXStyle);
+    if (const TQXCellVAlign valign = VAlignOf(style.VerticalAlign); valign != row.FVAlign)
+        cell.FVAlign = valign;
+}
+
+void TQXHTMLLoader::AssignTableProperties(TQXTableItemInfo& t, const TQXHTMLTableLoadItem& item)
+{
+    const TQXHTMLStylesInfo& style = CurrentStyle();
+    const double fontSize = GetFontSizeDouble(style, FProperties->FontSizePrecision());
+    t.SetColor(qxtcColor, style.GetActualNonMainColor(qxhtmlceBackground));
+    if (!style.BackgroundImageUrl.empty())
+        if (fw::Owned<TQXGraphicFM> picture = LoadPicture(FCurrentQXData, style.BackgroundImageUrl, 0, 0, false)) {
+            t.SetBackgroundImage(picture.get());
+            auto placement = fw::Make<TQXBackgroundProperties>(false, nullptr);
+            placement->Assign(t.FBackgroundProperties.get());
+            placement->SetVisible(true);
+            AssignBackgroundProperties(style, *placement, fontSize, *FQXStyle, false);
+            t.SetBackgroundProperties(placement.get());
+        }
+    TQXHTMLLength bestWidth = t.BestWidth();
+    AssignBestWidth(style.GetSizeAProp(qxhtmlseWidth), fontSize, *FQXStyle, bestWidth);
+    if (bestWidth != t.BestWidth())
+        t.SetBestWidth(bestWidth);
+    AssignCellPaddings(t, item);
+    AssignCellBorders(t, item.Borders);
+    AssignTableBorder(t, style, fontSize, *FQXStyle);
+    AssignSpacing(t, style, fontSize, *FQXStyle);
+    FinalizeTableCells(t);
+}
+
 void TQXHTMLLoader::TagTableHandlerCl(TQXHTMLReader* /*sender*/, TQXTagInfo* tagInfo)
 {
     // A table that was started is always finished, also when the fragment being pasted ends inside it.
@@ -408,136 +592,14 @@ void TQXHTMLLoader::TagTableHandlerCl(TQXHTMLReader* /*sender*/, TQXTagInfo* tag
     if (!table || table->GetRowCount() == 0 || table->GetColCount() == 0)
         return;
 
-    TQXHTMLStylesInfo& style = CurrentStyle();
-    const double fontSize = GetFontSizeDouble(style, FProperties->FontSizePrecision());
-    TQXTableItemInfo& t = *table;
-    t.SetColor(qxtcColor, style.GetActualNonMainColor(qxhtmlceBackground));
-    if (!style.BackgroundImageUrl.empty())
-        if (fw::Owned<TQXGraphicFM> picture = LoadPicture(FCurrentQXData, style.BackgroundImageUrl, 0, 0, false)) {
-            t.SetBackgroundImage(picture.get());
-            auto placement = fw::Make<TQXBackgroundProperties>(false, nullptr);
-            placement->Assign(t.FBackgroundProperties.get());
-            placement->SetVisible(true);
-            AssignBackgroundProperties(style, *placement, fontSize, *FQXStyle, false);
-            t.SetBackgroundProperties(placement.get());
-        }
-    TQXStyleLength length = 0;
-    if (!style.Width().Auto()) {
-        if (style.Width().Units() == htmluPercent && style.Width().Value() > 0)
-            t.SetBestWidth(-fw::Round(std::min(style.Width().Value(), 100000.0)));
-        else if (ConvertAbsSizeToQXSUnits(style.Width(), fontSize, *FQXStyle, length) && length > 0)
-            t.SetBestWidth(length);
-    }
-    if (item->CellCount > 0) {
-        t.SetCellHPadding(static_cast<TQXStyleLength>(item->TotalCellHPadding / (std::int64_t{item->CellCount} * 2)));
-        t.SetCellVPadding(static_cast<TQXStyleLength>(item->TotalCellVPadding / (std::int64_t{item->CellCount} * 2)));
-    }
-    const TQXHTMLBorderStats& stats = item->Borders;
-    if (stats.SideCount > 0) {
-        t.SetCellBorderWidth(static_cast<TQXStyleLength>(stats.TotalWidth / stats.SideCount));
-        if (t.CellBorderWidth() > 0) {
-            fw::TAlphaColor topLeft = stats.TopLeft.MostFrequent();
-            fw::TAlphaColor bottomRight = stats.BottomRight.MostFrequent();
-            if (topLeft == 0)
-                topLeft = bottomRight;
-            else if (bottomRight == 0)
-                bottomRight = topLeft;
-            if (topLeft == 0 && bottomRight == 0) {
-                if (stats.InsetCount > stats.OutsetCount)
-                    t.SetCellBorderStyle(qxtbLowered);
-                else if (stats.OutsetCount > stats.InsetCount)
-                    t.SetCellBorderStyle(qxtbRaised);
-                else {
-                    t.SetCellBorderStyle(qxtbColor);
-                    t.SetColor(qxtcCellBorderColor, 0xFFD3D3D3);
-                }
-            } else if (topLeft != bottomRight) {
-                t.SetColor(qxtcCellBorderLightColor, topLeft);
-                t.SetColor(qxtcCellBorderColor, bottomRight);
-                t.SetCellBorderStyle(qxtbRaisedColor);
-            } else {
-                t.SetColor(qxtcCellBorderColor, topLeft);
-                t.SetCellBorderStyle(qxtbColor);
-            }
-        }
-    }
-    // The table's own border.
-    std::int64_t borderTotal = 0;
-    int borderSides = 0;
-    for (const TQXSide side : {qxsdLeft, qxsdTop, qxsdRight, qxsdBottom}) {
-        TQXStyleLength width = 0;
-        if (BorderSideCounts(style, side, fontSize, *FQXStyle, width) && width > 0) {
-            borderTotal += width;
-            ++borderSides;
-        }
-    }
-    if (borderSides > 0) {
-        t.SetTableVisibleBorders(
-            style.HasBorderLeft(), style.HasBorderTop(), style.HasBorderRight(), style.HasBorderBottom());
-        t.SetBorderWidth(static_cast<TQXStyleLength>(borderTotal / borderSides));
-        const TQXHTMLBorderColors colors = GetBorderColors(style, fontSize, *FQXStyle);
-        if (colors.TopLeft == 0xFFF5F5F5 && colors.BottomRight == 0xFFA9A9A9)
-            t.SetBorderStyle(qxtbRaised);
-        else if (colors.BottomRight == 0xFFF5F5F5 && colors.TopLeft == 0xFFA9A9A9)
-            t.SetBorderStyle(qxtbLowered);
-        else if (colors.TopLeft == colors.BottomRight) {
-            t.SetBorderStyle(qxtbColor);
-            t.SetColor(qxtcBorderColor, colors.TopLeft);
-        } else {
-            t.SetBorderStyle(qxtbRaisedColor);
-            t.SetColor(qxtcBorderColor, colors.BottomRight);
-            t.SetColor(qxtcBorderLightColor, colors.TopLeft);
-        }
-    }
-    if (style.BorderCollapse == htmlbcCollapse) {
-        t.SetCellHSpacing(-t.CellBorderWidth());
-        t.SetCellVSpacing(t.CellHSpacing());
-        t.SetBorderHSpacing(-std::min(t.CellBorderWidth(), t.BorderWidth()));
-        t.SetBorderVSpacing(t.BorderHSpacing());
-    } else {
-        TQXStyleLength h = 0, v = 0;
-        if (!ConvertAbsSizeToQXSUnits(style.BorderHSpacing(), fontSize, *FQXStyle, h) || h < 0)
-            h = 0;
-        if (!ConvertAbsSizeToQXSUnits(style.BorderVSpacing(), fontSize, *FQXStyle, v) || v < 0)
-            v = 0;
-        t.SetCellHSpacing(h);
-        t.SetCellVSpacing(v);
-        const TQXHTMLBox padding = GetPadding(style, fontSize, *FQXStyle);
-        const std::int64_t average = (std::int64_t{padding.Left} + padding.Top + padding.Right + padding.Bottom) / 4;
-        t.SetBorderHSpacing(static_cast<TQXStyleLength>(h + average));
-        t.SetBorderVSpacing(static_cast<TQXStyleLength>(v + average));
-    }
-    // The cells take the table's colours where the table's style decides them.
-    TQXTableRows& rows = *t.Rows();
-    for (int r = 0; r < rows.Count(); ++r)
-        for (int c = 0; c < rows.GetColCount(); ++c) {
-            TQXTableCellData* cell = rows.Cell(r, c);
-            if (!cell)
-                continue;
-            if (IsPlaceholder(cell)) {
-                cell->FTag.clear();
-                continue;
-            }
-            if (t.CellBorderWidth() > 0) {
-                if (t.CellBorderStyle() == qxtbRaised || t.CellBorderStyle() == qxtbLowered) {
-                    cell->FBorderColor = 0;
-                    cell->FBorderLightColor = 0;
-                } else if (t.CellBorderStyle() == qxtbColor)
-                    cell->FBorderLightColor = 0;
-            } else {
-                cell->FVisibleBorders->SetAll(true);
-                cell->FBorderColor = 0;
-                cell->FBorderLightColor = 0;
-            }
-        }
-
-    if (!style.IsVisible()) {
+    AssignTableProperties(*table, *item);
+    if (!CurrentStyle().IsVisible()) {
         if (FProperties->SkipHiddenText())
             return;
-        t.Hidden = true;
+        table->Hidden = true;
     }
     ConvertIDToCheckpoint(tagInfo);
-    t.ParaNo = item->ParaNo;
+    table->ParaNo = item->ParaNo;
     FClearLeft = item->ClearLeft;
     FClearRight = item->ClearRight;
     FContentPosition = qxhtmlcpNewPara;

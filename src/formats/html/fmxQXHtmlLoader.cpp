@@ -33,19 +33,6 @@ bool IsFullWidth(const TCustomQXItemInfo* item)
     return item && item->GetBoolValue(qxbpFullWidth);
 }
 
-/// Links a checkpoint made for an item into the chain of `data` at `itemNo`.
-void LinkCheckpoint(TCustomQXData* data, TCustomQXItemInfo* added, int itemNo)
-{
-    TQXCPInfo* cp = added->Checkpoint;
-    if (!cp || cp->Prev || cp->Next || data->FirstCP == cp)
-        return;
-    added->Checkpoint = nullptr;
-    TQXCPInfo* prev = data->FindCPBeforeItem(itemNo);
-    data->SetCP(added, prev, cp);
-    added->Checkpoint->ItemNo = itemNo;
-    ++data->CPCount;
-}
-
 } // namespace
 
 TQXHTMLLoader::TQXHTMLLoader(TQXHTMLReaderProperties* properties)
@@ -99,9 +86,7 @@ bool TQXHTMLLoader::LoadFromStream(fw::TStream& stream, TCustomQXData* qxData, b
     FInsertFlag = insertMode || qxData->GetItemCount() > 0 || !qxData->GetFlags().Has(qxflRoot);
     FBasePath = basePath;
     FCanAddContent = true;
-    const bool result = Load(stream, xhtmlExt, codePage);
-    AfterLoad();
-    return result;
+    return RunLoad(stream, xhtmlExt, codePage, nullptr);
 }
 
 bool TQXHTMLLoader::InsertFromStreamEd(fw::TStream& stream, TCustomQXData* qxData, int& index, fw::UnicodeView basePath,
@@ -115,20 +100,35 @@ bool TQXHTMLLoader::InsertFromStreamEd(fw::TStream& stream, TCustomQXData* qxDat
     FInsertFlag = true;
     FBasePath = basePath;
     FCanAddContent = true;
-    const bool result = Load(stream, xhtmlExt, codePage);
-    index = FIndex;
-    AfterLoad();
-    return result;
+    return RunLoad(stream, xhtmlExt, codePage, &index);
 }
 
-void TQXHTMLLoader::AfterLoad()
+bool TQXHTMLLoader::RunLoad(fw::TStream& stream, bool xhtmlExt, fw::TCodePage codePage, int* index)
 {
-    if (FStyleTemplatesCreated)
-        FQXData->DoStyleTemplatesChange();
+    const fw::Weak<TQXHTMLLoader> alive(this);
+    const bool result = Load(stream, xhtmlExt, codePage);
+    if (!alive) {
+        if (index)
+            *index = -1;
+        return false;
+    }
+    if (index)
+        *index = FIndex;
+    if (FStyleTemplatesCreated && FQXData)
+        try {
+            AskHost([&] { FQXData->DoStyleTemplatesChange(); });
+        } catch (const EQXHTMLLoadAbandoned&) {
+        }
+    return result;
 }
 
 bool TQXHTMLLoader::Load(fw::TStream& stream, bool xhtmlExt, fw::TCodePage codePage)
 {
+    const fw::Weak<TQXHTMLLoader> alive(this);
+    if (!FOwnedReader)
+        FOwnedReader = fw::Make<TQXHTMLReader>();
+    fw::Owned<TQXHTMLReader> reader = std::move(FOwnedReader);
+    FReader = reader.get();
     bool result = false;
     try {
         InitLoading();
@@ -137,9 +137,19 @@ bool TQXHTMLLoader::Load(fw::TStream& stream, bool xhtmlExt, fw::TCodePage codeP
             strict = true;
         else if (FProperties->XHTMLCheck() == qxxhtmlcNo)
             strict = false;
-        result = FReader->LoadFromStream(stream, FBasePath, strict, codePage);
+        result = reader->LoadFromStream(stream, FBasePath, strict, codePage);
     } catch (...) {
+        // Also a load that a host's handler abandoned (EQXHTMLLoadAbandoned).
         result = false;
+    }
+    if (!alive)
+        return false;
+    FOwnedReader = std::move(reader);
+    // A host's handler freed the document: nothing of the load is left to finish.
+    if (!FQXData) {
+        FTables.reset();
+        FHTMLStyleTemplates.reset();
+        return false;
     }
     try {
         DoneLoading();
@@ -147,6 +157,26 @@ bool TQXHTMLLoader::Load(fw::TStream& stream, bool xhtmlExt, fw::TCodePage codeP
         result = false;
     }
     return result;
+}
+
+void TQXHTMLLoader::AskHost(const std::function<void()>& raise)
+{
+    const fw::Weak<TQXHTMLLoader> alive(this);
+    const fw::Weak<TCustomQXData> target(FQXData);
+    // The load holds the reader, so it outlives this loader.
+    TQXHTMLReader* reader = FReader;
+    raise();
+    if (alive && target)
+        return;
+    // Nothing more may reach a freed loader or document, also not while the reader closes its elements.
+    if (reader)
+        reader->ClearHandlers();
+    if (alive) {
+        FTagHandlersRegistered = false;
+        FQXData = nullptr;
+        FCurrentQXData = nullptr;
+    }
+    throw EQXHTMLLoadAbandoned(u"");
 }
 
 void TQXHTMLLoader::InitLoading()
@@ -168,8 +198,6 @@ void TQXHTMLLoader::InitLoading()
     FTables.reset();
     FTextStyleLookup->Reset();
     FParaStyleLookup->Reset();
-    if (!FReader)
-        FReader = fw::Make<TQXHTMLReader>();
     TQXDataRootEvents* events = FQXData->GetRootEvents();
     if (events && events->IsOnProgressAssigned())
         FReader->OnProgress = {this, &TQXHTMLLoader::DoOnProgress};
@@ -277,14 +305,14 @@ TQXHTMLStylesInfo& TQXHTMLLoader::CurrentStyle() const
 void TQXHTMLLoader::DoOnProgress(TQXHTMLReader* /*sender*/, TQXHTMLProgressStage stage, std::uint8_t percentDone)
 {
     if (TQXDataRootEvents* events = FQXData->GetRootEvents())
-        events->DoProgress(qxloHTMLRead, TQXProgressStage(stage), percentDone);
+        AskHost([&] { events->DoProgress(qxloHTMLRead, TQXProgressStage(stage), percentDone); });
 }
 
 void TQXHTMLLoader::DoOnImportFile(
     TQXHTMLReader* /*sender*/, const TQXUnicodeString& location, fw::Owned<fw::TStream>& content)
 {
     if (TQXDataRootEvents* events = FQXData->GetRootEvents())
-        content = events->ImportFile(location);
+        AskHost([&] { content = events->ImportFile(location); });
 }
 
 void TQXHTMLLoader::DoOnCloseTag(TQXHTMLReader* /*sender*/, TQXTagInfo* tagInfo)
@@ -472,7 +500,7 @@ void TQXHTMLLoader::InsertIntoCell(TQXUnicodeString& text, fw::Owned<TCustomQXIt
         item->SetSameAsPrev(false);
     TCustomQXItemInfo* added = item.get();
     FCurrentQXData->InsertQXFItem(count, text, std::move(item));
-    LinkCheckpoint(FCurrentQXData, added, count);
+    FCurrentQXData->LinkReadCheckpoint(added, count);
     FCurrentQXData->DoOnAddSpecialItem(count);
 }
 
@@ -484,7 +512,10 @@ void TQXHTMLLoader::InsertFirstItem(TQXUnicodeString& text, fw::Owned<TCustomQXI
     int newListNo = -1;
     // The editor may free the item (merged or dropped): whether it went in is asked through a weak link.
     const fw::Weak<TCustomQXItemInfo> first(item.get());
-    if (!FQXData->InsertFirstQXFItem(FInsertPoint, text, item, FEditFlag, FullReformat, newListNo)) {
+    bool placed = false;
+    AskHost(
+        [&] { placed = FQXData->InsertFirstQXFItem(FInsertPoint, text, item, FEditFlag, FullReformat, newListNo); });
+    if (!placed) {
         FailedBecauseOfProtect = true;
         throw fw::EAbort(u"");
     }
@@ -495,7 +526,7 @@ void TQXHTMLLoader::InsertFirstItem(TQXUnicodeString& text, fw::Owned<TCustomQXI
     }
     added->AfterLoading(qxlfHTML);
     if (!FEditFlag)
-        LinkCheckpoint(FQXData, added, FInsertPoint);
+        FQXData->LinkReadCheckpoint(added, FInsertPoint);
     FIndex = FInsertPoint;
     ++FInsertPoint;
 }
@@ -507,7 +538,7 @@ void TQXHTMLLoader::InsertNextItem(TQXUnicodeString& text, fw::Owned<TCustomQXIt
     TCustomQXItemInfo* added = item.get();
     FQXData->InsertQXFItem(FInsertPoint, text, std::move(item));
     if (!FEditFlag)
-        LinkCheckpoint(FQXData, added, FInsertPoint);
+        FQXData->LinkReadCheckpoint(added, FInsertPoint);
     added->AfterLoading(qxlfHTML);
     FQXData->DoOnAddSpecialItem(FInsertPoint);
     ++FInsertPoint;

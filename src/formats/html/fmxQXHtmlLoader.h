@@ -25,6 +25,7 @@
 #include "framework/core/fwStrUtils.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -47,8 +48,11 @@ class TQXListLevel;
 class TQXRectItemInfo;
 class TQXStyle;
 class TQXStyleTemplateCollection;
+class TQXTableCellData;
 class TQXTableItemInfo;
+class TQXTableRow;
 class TQXTagInfo;
+struct TQXHTMLTableLoadItem;
 struct TQXHTMLTableLoadList;
 struct TQXStyleLookup;
 
@@ -109,13 +113,16 @@ protected:
     virtual void CreateStyleTemplates(TQXTagInfo* bodyTag);
 
 private:
-    struct TParaWalk;
-
     // Loading (fmxQXHtmlLoader.cpp)
     bool SkipBOM(fw::TStream& stream, fw::TCodePage codePage) const;
+    /// The load and what follows it: the first item's index into `index` (when given) and the news of
+    /// new style templates. False when a host's handler freed the loader.
+    bool RunLoad(fw::TStream& stream, bool xhtmlExt, fw::TCodePage codePage, int* index);
     bool Load(fw::TStream& stream, bool xhtmlExt, fw::TCodePage codePage);
-    void AfterLoad();
     bool Inserting() const { return FEditFlag || FInsertFlag; }
+    /// Raises one of the host's events through `raise`. A host may close the viewer from it, which frees
+    /// the document and this loader: the load is then left at once, touching neither.
+    void AskHost(const std::function<void()>& raise);
     bool CanAdd() const;
     bool SkipsHidden(const TQXHTMLStylesInfo* style) const;
     TQXHTMLStylesInfo& CurrentStyle() const;
@@ -176,6 +183,10 @@ private:
     void TagTRHandlerCl(TQXHTMLReader* sender, TQXTagInfo* tagInfo);
     void TagTDHandler(TQXHTMLReader* sender, TQXTagInfo* tagInfo);
     void TagTDHandlerCl(TQXHTMLReader* sender, TQXTagInfo* tagInfo);
+    /// From the cell's computed style: background, best width and height, paddings, borders, alignment.
+    void AssignCellProperties(TQXTableCellData& cell, const TQXTableRow& row, TQXHTMLTableLoadItem& item);
+    /// From the table's computed style and the statistics of its cells.
+    void AssignTableProperties(TQXTableItemInfo& t, const TQXHTMLTableLoadItem& item);
     void BeforeHandlingTableCell(TQXHTMLReader* sender, TQXTagInfo* tableTag, TQXTagInfo* cellTag);
     TQXHTMLTableLoadList& Tables();
     /// The current cell of the innermost open table at or below `maxIndex` that is in a cell, else the
@@ -196,6 +207,8 @@ private:
     TQXUnicodeString GetHint() const;
 
     // Pictures, SVG, math and lines (fmxQXHtmlLoader.Pictures.cpp)
+    /// The width and height that the style gives, in style units; 0 for auto or what does not convert.
+    void GetSize(const TQXHTMLStylesInfo& style, TQXStyleLength& width, TQXStyleLength& height) const;
     void TagIMGHandler(TQXHTMLReader* sender, TQXTagInfo* tagInfo);
     void TagHRHandler(TQXHTMLReader* sender, TQXTagInfo* tagInfo);
     void DoOnSVG(TQXHTMLReader* sender, const TQXUnicodeString& markup);
@@ -209,7 +222,10 @@ private:
         TQXStyleLength height, bool takeTitle);
 
     TQXHTMLReaderProperties* FProperties = nullptr;
-    fw::Owned<TQXHTMLReader> FReader;
+    /// The reader, kept between loads; during a load the load itself holds it, so that a loader freed by
+    /// a host's handler leaves the reader alive until the reading has unwound.
+    fw::Owned<TQXHTMLReader> FOwnedReader;
+    TQXHTMLReader* FReader = nullptr;
     std::unique_ptr<TQXHTMLTableLoadList> FTables;
     /// The text and paragraph styles of the sheet by equality key, for this load.
     std::unique_ptr<TQXStyleLookup> FTextStyleLookup;

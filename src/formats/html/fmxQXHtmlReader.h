@@ -373,6 +373,9 @@ public:
     void RegisterTagsHandler(std::span<const fw::UnicodeView> tagNames, const TQXTagHandlerProc& startTagProc,
         const TQXTagHandlerProc& endTagProc);
     void UnRegisterTagHandler(fw::UnicodeView tagName);
+    /// Drops every element procedure and event: nothing more reaches whoever set them, also while the
+    /// running pass closes its elements.
+    void ClearHandlers();
     const TQXTagHandler* GetTagHandler(fw::UnicodeView tagName) const;
     /// The start procedure unless `closing`; then, when `empty` or `closing`, the end procedure.
     void HandleTag(TQXTagInfo* tagInfo, bool empty, bool closing);

@@ -4,6 +4,7 @@
 #include "HtmlLoaderFixture.h"
 
 #include "document/fmxQXDocParams.h"
+#include "viewer/ViewerFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -121,6 +122,13 @@ TEST(HtmlLoaderLinks, ClipboardHtmlInsertsTheFragment)
         }
     }
 
+    // Relative links resolve against the folder of the source, a drive letter first.
+    HtmlDoc linked;
+    int start = 0;
+    const std::string link = "<html><body><!--StartFragment--><a href='p.html'>x</a><!--EndFragment--></body></html>";
+    ASSERT_TRUE(linked.Loader->InsertFromClipboardStringEd(ClipboardHtml(link), linked.Doc.get(), start));
+    EXPECT_EQ(linked.Doc->GetItem(0)->Tag, u"C:/docs/p.html");
+
     // A fragment that ends inside a table keeps the table and its text.
     HtmlDoc table;
     int index = 0;
@@ -144,6 +152,27 @@ TEST(HtmlLoaderLinks, ClipboardHtmlWithABadHeader)
         EXPECT_FALSE(doc.Loader->InsertFromClipboardStringEd(text, doc.Doc.get(), index)) << text;
         EXPECT_EQ(doc.Doc->GetItemCount(), 0) << text;
     }
+}
+
+class HtmlLoaderBody : public testing::ViewerTest { };
+
+TEST_F(HtmlLoaderBody, MarginsAndColourGoToTheViewerOnWholeLoads)
+{
+    Viewer->SetStyle(Style.get());
+    auto props = fw::Make<TQXHTMLReaderProperties>();
+    auto loader = fw::Make<TQXHTMLLoader>(props.get());
+    const std::string page = "<html><body style='margin:12px;padding:3px;background-color:#102030'>x</body></html>";
+    fw::TByteViewStream stream(page);
+    ASSERT_TRUE(loader->LoadFromStream(stream, Viewer->QXData(), false, u"", false, 0));
+    EXPECT_EQ(Viewer->LeftMargin, 15);
+    EXPECT_EQ(Viewer->BottomMargin, 15);
+    EXPECT_EQ(Viewer->Color(), 0xFF102030u);
+
+    // Inserting into content leaves them.
+    Viewer->LeftMargin = 5;
+    fw::TByteViewStream again(page);
+    ASSERT_TRUE(loader->LoadFromStream(again, Viewer->QXData(), false, u"", false, 0));
+    EXPECT_EQ(Viewer->LeftMargin, 5);
 }
 
 } // namespace

@@ -76,6 +76,16 @@ TEST(HtmlLoaderPictures, OnlyRegularFilesAreOpened)
         EXPECT_EQ(PictureAt(doc, i)->GetImage()->Width(), invalid->Width()) << i;
         EXPECT_NE(PictureAt(doc, i)->GetImage(), invalid) << i;
     }
+
+    // With the option, a picture from a file keeps where it came from.
+    HtmlDoc named;
+    named.Doc->Options.Include(qxoAssignImageFileNames);
+    ASSERT_TRUE(named.Load(Page("<img src='a%20b.png'><img src='" + PngDataUrl(2, 2) + "'>"), base));
+    TQXUnicodeString fileName;
+    ASSERT_TRUE(PictureAt(named, 0)->GetExtraStrProperty(qxespImageFileName, fileName));
+    EXPECT_EQ(fileName, base + u"a%20b.png");
+    ASSERT_TRUE(PictureAt(named, 1)->GetExtraStrProperty(qxespImageFileName, fileName));
+    EXPECT_EQ(fileName, u"");
     std::filesystem::remove_all(dir);
 }
 

@@ -155,6 +155,22 @@ TEST(HtmlLoaderStyles, ListLevelsAndNumbers)
     EXPECT_EQ(text.Levels()->Items(0)->FormatString, u"-");
 }
 
+TEST(HtmlLoaderStyles, NestedListsShareLevelsUnlessStyledOtherwise)
+{
+    const std::string page = Page("<ul><li>a<ul><li>b</ul><li>c<ul><li>d</ul><li>e"
+                                  "<ul style='list-style-type:square'><li>f</ul></ul>");
+    for (const bool enforce : {true, false}) {
+        HtmlDoc doc;
+        doc.Props->SetEnforceListLevels(enforce);
+        ASSERT_TRUE(doc.Load(page));
+        ASSERT_EQ(doc.Show(), "*a|*b|*c|*d|*e|*f");
+        auto level = [&](int itemNo) { return dynamic_cast<TQXMarkerItemInfo&>(*doc.Doc->GetItem(itemNo)).Level; };
+        EXPECT_EQ(level(2), 1) << enforce;
+        EXPECT_EQ(level(6), 1) << enforce;
+        EXPECT_EQ(level(10), enforce ? 1 : 2) << enforce;
+    }
+}
+
 TEST(HtmlLoaderStyles, StyleTemplates)
 {
     HtmlDoc doc;
@@ -175,6 +191,13 @@ TEST(HtmlLoaderStyles, StyleTemplates)
     int index = doc.Doc->GetItemCount();
     ASSERT_TRUE(doc.Insert(Page("<p>more</p>"), index));
     EXPECT_EQ(templates.Count(), 21);
+
+    // Ignoring the page's templates, inserted paragraphs take the document's "Normal".
+    doc.Doc->RootProperties->StyleTemplateInsertMode = qxstimIgnoreSourceStyleTemplates;
+    index = doc.Doc->GetItemCount();
+    ASSERT_TRUE(doc.Insert(Page("<h2>plain</h2>", "<style>h2{color:red}</style>"), index));
+    EXPECT_EQ(templates.Count(), 21);
+    EXPECT_EQ(doc.ParaStyleOf(index).StyleTemplateId, templates.FindItemByName(u"Normal")->Id());
 }
 
 } // namespace

@@ -52,6 +52,13 @@ TEST(HtmlLoaderTables, GridOfSpansAndShortRows)
     EXPECT_TRUE(table->GetCells(0, 1)->FVisibleBorders->IsAllEqual(true));
     EXPECT_TRUE(table->GetCells(1, 1)->FVisibleBorders->IsAllEqual(false));
     EXPECT_EQ(table->GetCells(1, 1)->FTag, u"");
+
+    // Every cell, also one left empty, holds a paragraph.
+    HtmlDoc empty;
+    ASSERT_TRUE(empty.Load(Page("<table><tr><td></td><td>b</td></tr></table>")));
+    TQXTableItemInfo* emptyTable = FirstTable(empty);
+    ASSERT_TRUE(emptyTable);
+    EXPECT_EQ(emptyTable->GetCells(0, 0)->GetItemCount(), 1);
 }
 
 TEST(HtmlLoaderTables, TableWideValuesFromTheCells)

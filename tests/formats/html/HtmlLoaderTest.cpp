@@ -109,5 +109,96 @@ TEST(HtmlLoader, InsertsAtAnIndex)
     EXPECT_EQ(doc.Loader->NonFirstItemsAdded, 1);
 }
 
+TEST(HtmlLoader, StrictXhtmlCheckBySetting)
+{
+    struct Case {
+        TQXXHTMLCheck Check;
+        bool XhtmlExtension;
+        bool Loads;
+    };
+    const Case cases[] = {
+        {qxxhtmlcNo, true, true},
+        {qxxhtmlcYes, false, false},
+        {qxxhtmlcAuto, false, true},
+        {qxxhtmlcAuto, true, false},
+    };
+    const std::string page = "<?xml version=\"1.0\"?><html><body><span>x</p></body></html>";
+    for (const Case& c : cases) {
+        HtmlDoc doc;
+        doc.Props->SetXHTMLCheck(c.Check);
+        fw::TByteViewStream stream(page);
+        EXPECT_EQ(doc.Loader->LoadFromStream(stream, doc.Doc.get(), false, u"", c.XhtmlExtension, 0), c.Loads)
+            << int(c.Check) << c.XhtmlExtension;
+    }
+}
+
+TEST(HtmlLoader, ReportsProgressOfLongPages)
+{
+    HtmlDoc doc;
+    std::vector<TQXProgressStage> stages;
+    doc.Doc->Events.OnProgress = [&](fw::TObject*, TQXLongOperation operation, TQXProgressStage stage, int) {
+        EXPECT_EQ(operation, qxloHTMLRead);
+        stages.push_back(stage);
+    };
+    std::string body;
+    while (body.size() < 40000)
+        body += "<p>some text of a long page</p>";
+    ASSERT_TRUE(doc.Load(Page(body)));
+    ASSERT_GE(stages.size(), 2u);
+    EXPECT_EQ(stages.front(), qxpstgStarting);
+    EXPECT_EQ(stages.back(), qxpstgEnding);
+}
+
+TEST(HtmlLoader, AHostThatFreesTheLoaderEndsTheLoad)
+{
+    HtmlDoc doc;
+    int calls = 0;
+    doc.Doc->Events.OnReadHyperlink = [&](fw::TObject*, const TQXUnicodeString&, const TQXUnicodeString&, TQXLoadFormat,
+                                          int&, TQXTag&, TQXUnicodeString&) {
+        ++calls;
+        doc.Loader.reset();
+    };
+    const std::string page = Page("<table><tr><td><a href='u'>x</a><a href='v'>y</a></table><p>after</p>");
+    fw::TByteViewStream stream(page);
+    TQXHTMLLoader* loader = doc.Loader.get();
+    EXPECT_FALSE(loader->LoadFromStream(stream, doc.Doc.get(), false, u"", false, 0));
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(doc.Doc->GetItemCount(), 0);
+}
+
+TEST(HtmlLoader, DamagedPagesLoadWhatTheyCan)
+{
+    const char* pages[] = {
+        "<table><td><table><tr></table></td>",
+        "<ul><li><table><tr><td><li>x</table>y",
+        "</td></tr></table></ul></li></p></div>",
+        "<table><tr><td rowspan=3 colspan=3>a<td>b<tr><td colspan=5>c<tr><td rowspan=0>d</table>",
+        "<table><caption>c</caption><colgroup><col width=50><col span=1000000></colgroup><tr><td>x</table>",
+        "<table><tr><td><p style='border:1px solid;margin:3px'>a</table><p>b",
+        "<p style='margin:1e30px;padding:-1e30px;line-height:1e30;text-indent:-1e30px'>x",
+        "<img src='data:image/png;base64,AAAA'><img src=''><img>",
+        "<hr style='height:1e20px;border-width:1e20px'>",
+        "<svg><svg></svg><math><math>",
+        "<body><body><p>a</body><body>b",
+        "<ol><li>a</ol><li>b<dd><dt>c",
+        "<a href='%'>x</a><a href='%zz+'>y</a><a name=''>z</a>",
+        "<table><tbody></tbody><tfoot></tfoot><thead><tr></thead><tr><td>x</table>",
+        "<div style='display:none'><table><tr><td>x</table><ul><li>y</ul><hr><img src=''></div>",
+    };
+    for (const char* body : pages) {
+        HtmlDoc doc;
+        doc.Doc->RootProperties->UseStyleTemplates = true;
+        doc.Load(Page(body));
+        for (int i = 0; i < doc.Doc->GetItemCount(); ++i)
+            EXPECT_GE(doc.Doc->GetItem(i)->ParaNo, 0) << body;
+        EXPECT_LE(doc.Doc->GetItemCount(), 64) << body;
+    }
+    std::string deep;
+    for (int i = 0; i < 3000; ++i)
+        deep += "<ul><li><b><div>";
+    HtmlDoc doc;
+    EXPECT_FALSE(doc.Load(Page(deep)));
+}
+
 } // namespace
 } // namespace folian
