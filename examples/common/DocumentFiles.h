@@ -19,7 +19,7 @@
 
 namespace examples {
 
-enum class DocumentKind { Unknown, QXF, RTF, Text, PNG, HTML };
+enum class DocumentKind { Unknown, QXF, RTF, HTML, Text, PNG };
 
 inline DocumentKind KindOf(const std::string& path)
 {
@@ -29,12 +29,12 @@ inline DocumentKind KindOf(const std::string& path)
         return DocumentKind::QXF;
     if (ext == ".rtf")
         return DocumentKind::RTF;
+    if (ext == ".html" || ext == ".htm" || ext == ".xhtml")
+        return DocumentKind::HTML;
     if (ext == ".txt")
         return DocumentKind::Text;
     if (ext == ".png")
         return DocumentKind::PNG;
-    if (ext == ".html" || ext == ".htm")
-        return DocumentKind::HTML;
     return DocumentKind::Unknown;
 }
 
@@ -71,8 +71,9 @@ inline std::string ProblemBeforeReading(const std::string& path, DocumentKind ki
     std::string head(64 * 1024, '\0');
     in.read(head.data(), std::streamsize(head.size()));
     head.resize(std::size_t(in.gcount()));
+    // An empty document is written as an empty native file, and as empty text.
     if (head.empty())
-        return kind == DocumentKind::Text ? std::string() : "is empty";
+        return kind == DocumentKind::Text || kind == DocumentKind::QXF ? std::string() : "is empty";
     const std::size_t zero = head.find('\0');
     if (zero == std::string::npos)
         return {};
@@ -83,11 +84,20 @@ inline std::string ProblemBeforeReading(const std::string& path, DocumentKind ki
     return {};
 }
 
+/// A native file of no bytes: the empty document, which the reader is not asked to read.
+inline bool IsEmptyNativeFile(const std::string& path, DocumentKind kind)
+{
+    std::error_code error;
+    return kind == DocumentKind::QXF && std::filesystem::file_size(path, error) == 0 && !error;
+}
+
 /// Why the viewer's reading of a file that passed `ProblemBeforeReading` failed.
 inline std::string ProblemAfterReading(folian::TCustomFolian& viewer, DocumentKind kind)
 {
     if (kind == DocumentKind::QXF)
         return "is not a QXF document, or it is damaged or truncated";
+    if (kind == DocumentKind::HTML)
+        return "cannot be read as HTML (a page named .xhtml must be well-formed XHTML)";
     if (kind != DocumentKind::RTF)
         return "cannot be read";
     switch (viewer.RTFReadProperties()->RTFErrorCode) {

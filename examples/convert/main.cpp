@@ -1,6 +1,7 @@
 // folian-convert IN OUT: converts a document between the formats named by the file extensions, without a
-// display. In: .qxf, .rtf and .txt (UTF-8). Out: those, .html (a page with CSS, its pictures written beside
-// it) and .png (the document formatted at a width of 800, cut at 16000 pixels high). Everything the document holds is
+// display. In: .qxf, .rtf, .html, .htm, .xhtml (a page's own encoding) and .txt (UTF-8). Out: .qxf, .rtf, .txt,
+// .html (a page with CSS, its pictures written beside it) and .png (the document formatted at a width of 800, cut at
+// 16000 pixels high). Everything the document holds is
 // kept, hidden text included. Exit status: 0 when done, 1 when reading or writing fails, 2 on wrong usage, an OUT that
 // is the file IN by any name included. The output is written to a temporary file beside OUT and renamed over it, so
 // that a failure leaves an existing OUT as it was.
@@ -40,7 +41,8 @@ TQXUnicodeString Wide(const std::string& s)
 }
 
 constexpr const char* UsageText
-    = "usage: folian-convert IN OUT (IN .qxf, .rtf or .txt; OUT .qxf, .rtf, .txt, .html or .png)\n";
+    = "usage: folian-convert IN OUT (IN .qxf, .rtf, .html, .htm, .xhtml or .txt; OUT .qxf, .rtf, .txt, .html or "
+      ".png)\n";
 
 int Usage(const std::string& message)
 {
@@ -109,13 +111,14 @@ bool Read(TFolian& viewer, DocumentKind kind, const std::string& fileName)
 {
     switch (kind) {
     case DocumentKind::QXF:
-        return viewer.LoadQXF(Wide(fileName));
+        return examples::IsEmptyNativeFile(fileName, kind) || viewer.LoadQXF(Wide(fileName));
     case DocumentKind::RTF:
         return viewer.LoadRTF(Wide(fileName));
+    case DocumentKind::HTML:
+        return viewer.LoadHTML(Wide(fileName), 0);
     case DocumentKind::Text:
         return viewer.LoadText(Wide(fileName), 0, 0, false, fw::CP_UTF8);
     case DocumentKind::PNG:
-    case DocumentKind::HTML:
     case DocumentKind::Unknown:
         break;
     }
@@ -128,8 +131,9 @@ int Convert(const std::string& in, const std::string& out)
     const DocumentKind to = examples::KindOf(out);
     if (examples::IsFolder(in))
         return Failure(in + ": " + examples::FolderProblem);
-    if (from != DocumentKind::QXF && from != DocumentKind::RTF && from != DocumentKind::Text)
-        return Usage("IN must end in .qxf, .rtf or .txt");
+    if (from != DocumentKind::QXF && from != DocumentKind::RTF && from != DocumentKind::HTML
+        && from != DocumentKind::Text)
+        return Usage("IN must end in .qxf, .rtf, .html, .htm, .xhtml or .txt");
     if (to == DocumentKind::Unknown)
         return Usage("OUT must end in .qxf, .rtf, .txt, .html or .png");
     if (const std::string problem = examples::ProblemBeforeReading(in, from); !problem.empty())

@@ -65,19 +65,32 @@ bool EditorWindow::Load(const std::string& path, std::string& error)
     case DocumentKind::Text:
         formats = {qxlfText};
         break;
+    case DocumentKind::HTML:
+        formats = {qxlfHTML};
+        break;
     case DocumentKind::PNG:
     case DocumentKind::HTML:
     case DocumentKind::Unknown:
-        error = path + ": not a .qxf, .rtf or .txt file";
+        error = path + ": not a .qxf, .rtf, .txt, .html, .htm or .xhtml file";
         return false;
     }
     if (const std::string problem = examples::ProblemBeforeReading(path, kind); !problem.empty()) {
         error = path + ": " + problem;
         return false;
     }
-    bool unicode = false;
-    TQXLoadFormat loaded = qxlfText;
-    const bool read = FEditor->LoadFromFileEx(fw::Utf8ToUnicode(path), qxynaAuto, formats, unicode, loaded, Utf8);
+    bool read = false;
+    if (examples::IsEmptyNativeFile(path, kind)) {
+        FEditor->Clear();
+        read = true;
+    } else if (kind == DocumentKind::HTML) {
+        // A page need not begin with a tag that tells it apart from text, so it is read as what its name says.
+        FEditor->Clear();
+        read = FEditor->LoadHTML(fw::Utf8ToUnicode(path), 0);
+    } else {
+        bool unicode = false;
+        TQXLoadFormat loaded = qxlfText;
+        read = FEditor->LoadFromFileEx(fw::Utf8ToUnicode(path), qxynaAuto, formats, unicode, loaded, Utf8);
+    }
     if (!read)
         error = path + ": " + examples::ProblemAfterReading(*FEditor, kind);
     FEditor->Format();
@@ -93,6 +106,8 @@ bool EditorWindow::Start(const std::string& path, std::string& error)
 {
     const DocumentKind kind = examples::KindOf(path);
     const bool document = kind == DocumentKind::QXF || kind == DocumentKind::RTF || kind == DocumentKind::Text;
+    if (kind == DocumentKind::HTML)
+        return Load(path, error);
     std::error_code missing;
     if (!document || std::filesystem::symlink_status(path, missing).type() != std::filesystem::file_type::not_found)
         return Load(path, error);
@@ -157,7 +172,8 @@ bool EditorWindow::SaveTo(const std::string& path, std::string& error)
 
 bool EditorWindow::SaveDocument()
 {
-    if (FPath.empty())
+    // An XHTML page that was opened is saved under a name of a format that is written.
+    if (FPath.empty() || std::filesystem::path(FPath).extension() == ".xhtml")
         return SaveDocumentAs();
     std::string error;
     if (!SaveTo(FPath, error)) {
@@ -244,9 +260,14 @@ std::string EditorWindow::ChooseFile(bool save)
         save ? "_Save" : "_Open", GTK_RESPONSE_ACCEPT, nullptr);
     GtkFileChooser* chooser = GTK_FILE_CHOOSER(dialog);
     GtkFileFilter* documents = gtk_file_filter_new();
-    gtk_file_filter_set_name(documents, "Documents (.qxf, .rtf, .txt)");
+    // Pages are read, not written.
+    gtk_file_filter_set_name(
+        documents, save ? "Documents (.qxf, .rtf, .txt)" : "Documents (.qxf, .rtf, .html, .xhtml, .txt)");
     for (const char* pattern : {"*.qxf", "*.QXF", "*.rtf", "*.RTF", "*.txt", "*.TXT"})
         gtk_file_filter_add_pattern(documents, pattern);
+    if (!save)
+        for (const char* pattern : {"*.html", "*.HTML", "*.htm", "*.HTM", "*.xhtml", "*.XHTML"})
+            gtk_file_filter_add_pattern(documents, pattern);
     gtk_file_chooser_add_filter(chooser, documents);
     if (save) {
         gtk_file_chooser_set_do_overwrite_confirmation(chooser, TRUE);

@@ -891,6 +891,19 @@ public:
     bool LoadDocX(const TQXUnicodeString& fileName) { return LoadRTFOrDocXFromFile(fileName, qxlfDocX); }
     bool LoadDocXFromStream(fw::TStream& stream) { return LoadRTFOrDocXFromStream(stream, qxlfDocX); }
 
+    // ---- formats/html/fmxCQXData.Html.cpp: loading HTML ----
+    // Loading appends to the document through the loader of the root properties; without them the answer
+    // is false. Nothing raises: a file that does not open, a reading error and an XHTML error under the
+    // strict check all give false, and what was read before stays.
+
+    /// The extension, in any case, is ".xml" or ".xhtml".
+    static bool IsXHTMLExtension(fw::UnicodeView fileName);
+    /// From the stream's position to its end. `path` is the base of relative locations; `xhtmlExt` marks
+    /// the input as XHTML for the automatic strict check; `codePage` 0 lets the reader detect the encoding.
+    bool LoadHTMLFromStream(fw::TStream& stream, const TQXUnicodeString& path, bool xhtmlExt, TQXCodePage codePage);
+    /// The file's folder is the base path; its extension decides whether it is XHTML.
+    bool LoadHTML(const TQXUnicodeString& fileName, TQXCodePage codePage);
+
     // ---- fmxCQXData.QxfRead.cpp: the native-format reader ----
     // ---- fmxCQXData.QxfRecords.cpp: styles, templates, background, layout, properties and objects ----
 
@@ -938,6 +951,24 @@ protected:
     void DeferRecounts();
     /// Pairs with `DeferRecounts`.
     void RecountDeferred();
+    /// Runs `read`, a reader that appends items, with the recounts deferred to its end; then merges the new
+    /// items with the old last one and empties lines that hold only a no-break space. What `read` raises
+    /// passes on, after the recounts.
+    template <class Read> bool ReadAppending(Read&& read)
+    {
+        const int oldCount = GetItemCount();
+        bool result = false;
+        DeferRecounts();
+        try {
+            result = read();
+        } catch (...) {
+            RecountDeferred();
+            throw;
+        }
+        RecountDeferred();
+        MassSimpleConcate(oldCount - 1, GetItemCount() - 1, true);
+        return result;
+    }
     /// Links `cp`, the checkpoint of item `itemNo`, into the chain between the nearest checkpoints around it.
     void UpdateCPPos(TQXCPInfo* cp, int itemNo);
 

@@ -40,6 +40,8 @@ class TQXFMXCanvas;
 class TQXGraphicCache;
 class TQXFMXSelectionHandles;
 class TQXGraphicFM;
+class TQXHTMLLoader;
+class TQXHTMLReaderProperties;
 class TQXHTMLSaveProperties;
 class TQXSelectionHandles;
 class TQXStyle;
@@ -144,6 +146,15 @@ public:
     void GetNormalizedSearchResult(int& startItemNo, int& startItemOffs, int& endItemNo, int& endItemOffs) const;
     float GetRealDocumentPixelsPerInch() const { return ZoomPercent * 0.96f; }
 
+    // ---- HTML reading (formats/html/fmxQXDataRootPropsEx.Html.cpp) ----
+
+    /// The HTML import settings, made on first use.
+    TQXHTMLReaderProperties* GetHTMLReadProperties();
+    /// Null frees the settings, and the loader that reads them; otherwise they take the values of `value`.
+    void SetHTMLReadProperties(const TQXHTMLReaderProperties* value);
+    /// The loader of every HTML load into this root's documents, made on first use with the import settings.
+    TQXHTMLLoader* GetHTMLLoader();
+
     /// Null when the default drawing is used.
     const fw::TBrush* SelectionFill() const { return FSelectionFill.get(); }
     /// The current fill does nothing; null frees it; otherwise the fill takes the settings of `value`.
@@ -172,11 +183,16 @@ private:
     fw::Owned<fw::TStringList> FDocProperties;
     fw::Owned<TQXDocParameters> FDocParameters;
     std::unique_ptr<fw::TBrush> FSelectionFill;
-    /// Frees the HTML export settings where their class is known.
-    struct THTMLSavePropertiesFree {
+    /// Frees what formats/html defines, where its classes are known.
+    struct THTMLFree {
+        void operator()(TQXHTMLReaderProperties* properties) const noexcept;
+        void operator()(TQXHTMLLoader* loader) const noexcept;
         void operator()(TQXHTMLSaveProperties* properties) const noexcept;
     };
-    std::unique_ptr<TQXHTMLSaveProperties, THTMLSavePropertiesFree> FHTMLSaveProperties;
+    std::unique_ptr<TQXHTMLSaveProperties, THTMLFree> FHTMLSaveProperties;
+    std::unique_ptr<TQXHTMLReaderProperties, THTMLFree> FHTMLReadProperties;
+    // Reads `FHTMLReadProperties`, so it goes first.
+    std::unique_ptr<TQXHTMLLoader, THTMLFree> FHTMLLoader;
 
     void RecordExtraDocument(const char16_t* key, TCustomQXData* qxData);
 };

@@ -131,7 +131,7 @@ bool TCustomFolianEdit::CanPaste()
         || (accepted.Has(qxddQXF) && QXClipboardHasQXF());
 }
 
-// ---- The native format (RTF is pasted in formats/rtf/) ----
+// ---- The native format (RTF and HTML are pasted in their formats' folders) ----
 
 void TCustomFolianEdit::PasteQXF()
 {
@@ -274,6 +274,8 @@ void TCustomFolianEdit::Paste()
             PasteQXF();
         else if (accepted.Has(qxddRTF) && QXClipboardHasRTF() && PasteRTF())
             return;
+        else if (accepted.Has(qxddHTML) && QXClipboardHasHTML())
+            PasteHTML();
         else if (accepted.Has(qxddURL) && QXClipboardHasURL())
             PasteURL();
         else if (accepted.Has(qxddFiles) && PasteGraphicFiles(false, Options().Has(qxoAssignImageFileNames)))

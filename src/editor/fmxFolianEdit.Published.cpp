@@ -3,6 +3,7 @@
 #include "editor/fmxFolianEdit.h"
 
 // The published table streams the import settings as a persistent, so it needs their whole class.
+#include "formats/html/fmxQXHtmlReadProps.h"
 #include "formats/rtf/fmxQXRTFImport.h"
 #include "viewer/fmxFolian.Published.h"
 #include "viewer/fmxQXSmartPopup.h"

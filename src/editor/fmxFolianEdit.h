@@ -241,7 +241,7 @@ public:
     /// The innermost open cell editor takes the focus, else this editor.
     void SetFocus() override;
 
-    // ---- Pasting (fmxFolianEdit.Paste.cpp, formats/rtf/fmxFolianEdit.Rtf.cpp) ----
+    // ---- Pasting (fmxFolianEdit.Paste.cpp, formats/rtf/ and formats/html/) ----
 
     /// The clipboard's best accepted format, as one step; a failure beeps.
     virtual void Paste();
@@ -255,6 +255,8 @@ public:
     void PasteQXF();
     /// False when no RTF was read, or the reader failed without placing anything.
     bool PasteRTF();
+    /// Windows' clipboard HTML with its header, elsewhere bare UTF-8; false when nothing was read.
+    bool PasteHTML();
     bool PasteURL();
     void InsertURL(const TQXUnicodeString& url, const TQXUnicodeString& title);
     bool PasteGraphicFiles(bool fileNamesAsNames, bool storeFileNames);
@@ -394,7 +396,7 @@ public:
     void SetBackgroundPropertyEd(TQXBackgroundPropertyId prop, int value, bool autoReformat);
     void SetBackgroundImageEd(const TQXGraphicFM* picture, bool autoReformat);
 
-    // ---- Inserting documents (fmxFolianEdit.Documents.cpp, formats/rtf/fmxFolianEdit.Rtf.cpp) ----
+    // ---- Inserting documents (fmxFolianEdit.Documents.cpp, formats/rtf/ and formats/html/) ----
 
     bool InsertQXFFromStreamEd(fw::TStream& stream);
     bool InsertQXFFromFileEd(const TQXUnicodeString& fileName);
@@ -402,6 +404,15 @@ public:
     bool InsertDocXFromStreamEd(fw::TStream& stream);
     bool InsertRTFFromFileEd(const TQXUnicodeString& fileName);
     bool InsertDocXFromFileEd(const TQXUnicodeString& fileName);
+    /// HTML that is not taken as XHTML; `basePath` is the base of relative locations, `codePage` 0 lets the
+    /// reader detect the encoding. False, never an exception, when it was not read.
+    bool InsertHTMLFromStreamEd(fw::TStream& stream, const TQXUnicodeString& basePath, TQXCodePage codePage);
+    /// The file's folder is the base path; an extension of ".xhtml" or ".xml" marks it as XHTML.
+    bool InsertHTMLFromFileEd(const TQXUnicodeString& fileName, TQXCodePage codePage);
+    bool DoInsertHTMLFromStreamEd(
+        fw::TStream& stream, const TQXUnicodeString& basePath, bool xhtml, TQXCodePage codePage);
+    /// The text of Windows' clipboard HTML, a header of offsets before the UTF-8 page.
+    bool InsertHTMLFromClipboardStringEd(fw::ByteView content);
 
     // ---- The item at the caret and items by index (fmxFolianEdit.Items.cpp) ----
 

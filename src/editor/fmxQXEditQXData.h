@@ -471,7 +471,7 @@ public:
         int diStartNo, int diEndNo, bool fullReformat, bool caretBefore, const TQXTextEdit* edit = nullptr,
         int lengthBefore = 0);
 
-    // ---- Inserting formatted streams (fmxQXEditQXData.Streams.cpp, formats/rtf/fmxQXEditQXData.Rtf.cpp) ----
+    // ---- Inserting formatted streams (fmxQXEditQXData.Streams.cpp, formats/rtf/ and formats/html/) ----
 
     /// The item (a table with cells selected) that holds a selection of its own; the editor refuses to
     /// insert a document over it.
@@ -482,6 +482,11 @@ public:
     bool InsertQXFFromStreamEd_(fw::TStream& stream);
     /// RTF or DOCX (`qxlfRTF`, `qxlfDocX`) at the caret.
     bool InsertRTFOrDocXFromStreamEd(fw::TStream& stream, TQXLoadFormat docFormat);
+    /// HTML at the caret (formats/html/fmxQXEditQXData.Html.cpp); `path` is the base of relative
+    /// locations, `xhtmlExt` marks the input as XHTML, `codePage` 0 lets the reader detect the encoding.
+    bool InsertHTMLFromStreamEd(fw::TStream& stream, const TQXUnicodeString& path, bool xhtmlExt, TQXCodePage codePage);
+    /// The fragment of clipboard HTML with its header of offsets, styled by the whole page's CSS.
+    bool InsertHTMLFromClipboardStringEd(fw::ByteView content);
     /// How many items after `firstItemNo`, up to `lastItemNo`, join it by appending their texts: non-empty
     /// text items that merge, each with the one before.
     int AppendableRun(int firstItemNo, int lastItemNo);

@@ -341,8 +341,9 @@ int AdjustMaxFit(fw::UnicodeView text, int length)
 {
     const char16_t* start = text.data();
     int widened = 0;
+    // A U+0000 inside the text ends no cluster walk: it is stepped over as one unit.
     while (widened < length)
-        widened = int(QXU_NextChar(start + widened) - start);
+        widened = std::max(widened + 1, int(QXU_NextChar(start + widened) - start));
     return std::min(widened, int(text.size()));
 }
 

@@ -113,8 +113,9 @@ TQXFitResult QXMaxFitPrefix(const TQXFitRequest& request, const TQXPrefixWidth& 
         || (start[result] < 0x80 && start[result - 1] < 0x80
             && !(start[result - 1] == u'\r' && start[result] == u'\n')))
         widened = result;
+    // A U+0000 inside the text ends no cluster walk: it is stepped over as one unit.
     while (widened < result)
-        widened = int(QXU_NextChar(start + widened) - start);
+        widened = std::max(widened + 1, int(QXU_NextChar(start + widened) - start));
     widened = std::min(widened, length);
     float resultWidth = result == lower ? lowerWidth : width(result);
     if (widened != result) {

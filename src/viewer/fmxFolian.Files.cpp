@@ -1,6 +1,6 @@
 // Loading and saving entry points of the native format and of plain text, and the detection of a stream's
-// format. None of these formats the document. Readers of HTML, DOCX and Markdown come with their formats:
-// until then a stream detected as one of them loads nothing and answers false.
+// format. None of these formats the document. Readers of DOCX and Markdown come with their formats: until
+// then a stream detected as one of them loads nothing and answers false.
 
 #include "viewer/fmxFolian.h"
 #include "foundation/fmxQXFileFuncs.h"
@@ -223,8 +223,15 @@ bool TCustomFolian::LoadFromStreamEx(fw::TStream& stream, TQXYesNoAuto isTextUni
         }
         stream.SetPosition(start);
     } else if (html) {
-        // The reader of that format is not part of this build.
-        return false;
+        unicode = htmlUtf16;
+        stream.SetPosition(start);
+        Clear();
+        // Without the UTF-16 form the reader detects the encoding.
+        if (LoadHTMLFromStream(stream, path, htmlUtf16 ? 1200 : 0)) {
+            loadedFormat = qxlfHTML;
+            return true;
+        }
+        stream.SetPosition(start);
     }
 
     Clear();

@@ -4,6 +4,7 @@
 
 #include "document/fmxQXDataRootPropsEx.h"
 #include "document/fmxQXDocParams.h"
+#include "formats/html/fmxQXHtmlReadProps.h"
 #include "formats/rtf/fmxQXRTFImport.h"
 #include "framework/streaming/fwProperties.h"
 #include "graphics/fmxQXBack.h"
@@ -32,6 +33,11 @@ TQXDocParameters* TCustomFolian::PublishedDocParameters() const
 TQXRTFReaderProperties* TCustomFolian::PublishedRTFReadProperties() const
 {
     return const_cast<TCustomFolian*>(this)->GetRTFReadProperties();
+}
+
+TQXHTMLReaderProperties* TCustomFolian::PublishedHTMLReadProperties() const
+{
+    return const_cast<TCustomFolian*>(this)->HTMLReadProperties();
 }
 
 TQXSmartPopupProperties* TCustomFolian::PublishedSmartPopupProperties() const

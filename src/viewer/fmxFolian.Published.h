@@ -33,6 +33,7 @@ void PublishViewerProperties(fw::Properties<C>& table)
     table.Add("Delimiters", &C::Delimiters, &C::SetDelimiters).Default(QXDefaultDelimiters);
     table.Add("DocParameters", &C::PublishedDocParameters).Stored(&C::StoreDocParameters);
     table.Add("FirstJumpNo", &C::FirstJumpNo, &C::SetFirstJumpNo).Default(0);
+    table.Add("HTMLReadProperties", &C::PublishedHTMLReadProperties);
     table.Add("HTMLSaveProperties", &C::PublishedHTMLSaveProperties);
     table.Add("LeftMargin", &C::LeftMargin).Default(5);
     table.Add("MaxLength", &C::MaxLength).Default(0);

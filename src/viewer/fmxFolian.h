@@ -46,6 +46,7 @@ class TQXAnimatorList;
 class TQXDocumentProperty;
 class TQXFMXSelectionHandles;
 class TQXGraphicFM;
+class TQXHTMLReaderProperties;
 class TQXPictureFM;
 class TQXRTFReaderProperties;
 class TQXHTMLSaveProperties;
@@ -559,6 +560,16 @@ public:
     virtual TQXUnicodeString SavePicture(TQXSaveFormat saveFormat, const TQXUnicodeString& imagesPrefix,
         const TQXUnicodeString& path, int& imgSaveNo, bool overrideFiles, bool inlineImage, fw::TAlphaColor backColor,
         TQXGraphicFM* graphic, bool isBackground);
+    // Loading adds to the document; the root properties hold the import settings.
+
+    /// The HTML import settings, made on first use.
+    TQXHTMLReaderProperties* HTMLReadProperties();
+    /// Null frees the settings; anything else is copied into them.
+    void SetHTMLReadProperties(const TQXHTMLReaderProperties* value);
+    /// The stream is not taken as XHTML; `codePage` 0 lets the reader detect the encoding.
+    bool LoadHTMLFromStream(fw::TStream& stream, const TQXUnicodeString& path, TQXCodePage codePage);
+    /// The file's folder is the base path; an extension of ".xhtml" or ".xml" marks it as XHTML.
+    bool LoadHTML(const TQXUnicodeString& fileName, TQXCodePage codePage);
 
     // ---- Deferred events (fmxFolian.Messages.cpp) ----
 
@@ -755,6 +766,7 @@ public:
     TQXDocParameters* PublishedDocParameters() const;
     TQXRTFReaderProperties* PublishedRTFReadProperties() const;
     TQXHTMLSaveProperties* PublishedHTMLSaveProperties() const { return HTMLSaveProperties(); }
+    TQXHTMLReaderProperties* PublishedHTMLReadProperties() const;
     TQXSmartPopupProperties* PublishedSmartPopupProperties() const;
     /// Unless 100 within 0.001.
     bool StoreZoomPercent() const;

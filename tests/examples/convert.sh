@@ -41,6 +41,20 @@ grep -q 'trowd' "$work/table-again.rtf" || fail "the table was lost on the way: 
 printf '{\\rtf1 an open group' >"$work/bad.rtf"
 expect 1 "$work/bad.rtf" "$work/bad.txt"
 
+# A web page in its own encoding, with its title kept out of the text; .htm and .xhtml are pages too, and
+# a page named XHTML must be well-formed.
+printf '<html><head><meta charset="windows-1251"><title>T</title></head><body><p>\xcf\xf0\xe8\xe2\xe5\xf2 &amp; <b>AT&T &copy;</b></p><p>two</p></body></html>' >"$work/page.html"
+expect 0 "$work/page.html" "$work/page.txt"
+[ "$(tr -d '\r' <"$work/page.txt")" = "$(printf '\xd0\x9f\xd1\x80\xd0\xb8\xd0\xb2\xd0\xb5\xd1\x82 & AT&T \xc2\xa9\ntwo')" ] ||
+    fail "page.html read as: $(cat "$work/page.txt")"
+cp "$work/page.html" "$work/page.htm"
+expect 0 "$work/page.htm" "$work/page.rtf"
+grep -q '\\b' "$work/page.rtf" || fail "page.htm lost its bold: $(cat "$work/page.rtf")"
+printf '<?xml version="1.0"?><html xmlns="http://www.w3.org/1999/xhtml"><body><p>one</p><p>two</b></p></body></html>' >"$work/bad.xhtml"
+expect 1 "$work/bad.xhtml" "$work/bad-page.txt"
+grep -q 'well-formed XHTML' "$work/err" || fail "bad.xhtml said: $(cat "$work/err")"
+expect 2 "$work/in.txt" "$work/out.html"
+
 # Hidden text is part of the document: RTF to RTF, and through the native format, keeps it hidden.
 printf '{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0 This is hidden: {\\v secret}.\\par}' >"$work/hidden.rtf"
 expect 0 "$work/hidden.rtf" "$work/hidden-out.rtf"
@@ -108,6 +122,9 @@ CASES
 [ ! -e "$work/never.txt" ] || fail "a failure wrote never.txt"
 : >"$work/empty.txt"
 expect 0 "$work/empty.txt" "$work/empty.qxf"
+# The empty document is an empty native file, which reads back as itself.
+expect 0 "$work/empty.qxf" "$work/empty-again.txt"
+[ ! -s "$work/empty-again.txt" ] || fail "empty.qxf read as: $(cat "$work/empty-again.txt")"
 
 # Failures: 1, a one-line message, and an existing OUT untouched, with no temporary left behind.
 echo keep >"$work/kept.txt"

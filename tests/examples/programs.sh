@@ -79,7 +79,8 @@ dangling.rtf no such file
 CASES
 timeout 30 "$editor" "$work/notes.doc" 2>"$work/err"
 [ $? -eq 1 ] || fail "folian-editor notes.doc did not exit 1"
-grep -q "not a .qxf, .rtf or .txt file" "$work/err" || fail "folian-editor notes.doc said: $(cat "$work/err")"
+grep -q "not a .qxf, .rtf, .txt, .html, .htm or .xhtml file" "$work/err" ||
+    fail "folian-editor notes.doc said: $(cat "$work/err")"
 
 # Opens FILE in the editor, types TEXT (when given), saves with Ctrl+S and quits with Ctrl+Q; false when
 # the window does not come or the editor does not end well.
@@ -110,6 +111,37 @@ fi
 # A name that is not there yet is a new document, saved under that name.
 if edit_and_save new.rtf "Fresh words"; then
     grep -q 'Fresh words' "$work/new.rtf" 2>/dev/null || fail "new.rtf was not saved with the typed words"
+fi
+
+# A page opens; a page on the clipboard, as a browser offers it (text/html alone), pastes as one step.
+printf '<html><body><p>Plain <b>bold</b> page</p><p>Second</p></body></html>' >"$work/page.html"
+"$editor" "$work/page.html" 2>"$work/err" &
+pid=$!
+children+=($pid)
+if [ -n "$(window "page.html - Folian Editor")" ]; then
+    xdotool key ctrl+q
+    ended $pid || fail "folian-editor page.html exited $?"
+else
+    fail "the editor's window for page.html did not appear: $(cat "$work/err")"
+fi
+if command -v xclip >/dev/null; then
+    timeout 60 xclip -selection clipboard -t text/html -i "$work/page.html" &
+    children+=($!)
+    "$editor" "$work/pasted.rtf" 2>"$work/err" &
+    pid=$!
+    children+=($pid)
+    if [ -n "$(window "pasted.rtf - Folian Editor")" ]; then
+        for key in ctrl+v ctrl+z ctrl+v ctrl+s ctrl+q; do
+            xdotool key $key
+            sleep 0.5
+        done
+        ended $pid || fail "folian-editor pasted.rtf exited $?"
+        [ "$(grep -o Plain "$work/pasted.rtf" | wc -l)" = 1 ] && grep -q 'Second' "$work/pasted.rtf" &&
+            grep -Eq '\\b([^a-z0-9]|$)' "$work/pasted.rtf" ||
+            fail "the pasted page was not kept once, bold: $(cat "$work/pasted.rtf" 2>/dev/null)"
+    else
+        fail "the editor's window for pasted.rtf did not appear: $(cat "$work/err")"
+    fi
 fi
 
 # folian-embed: a file it cannot read is said, and its window is named after the file.

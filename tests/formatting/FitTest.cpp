@@ -54,6 +54,9 @@ TEST(Fit, TakesTheLongestPrefixOfWholeClustersThatFits)
         {u"abcde\u0301fg", 50, 6, 50},
         {u"abcde\u0301fg", 45, 4, 40},
     };
+    // A U+0000 that a page or a file put into the text is one unit like any other; the search ends.
+    FixedAdvances zero{TQXUnicodeString(u"a\0\u00ff\u00ff\u00ff\u00ff\u00ff\u00ff", 8)};
+    EXPECT_EQ(Fit(zero, 45).Length, 4);
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.space << " " << c.length);
         FixedAdvances m{c.text};

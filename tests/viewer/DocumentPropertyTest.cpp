@@ -32,6 +32,15 @@ protected:
     fw::Owned<fw::TDataSet> DataSet = fw::Make<fw::TDataSet>();
 };
 
+/// ASCII as UTF-16 code units, without a byte-order mark.
+std::string Utf16(std::string_view ascii)
+{
+    std::string bytes;
+    for (char c : ascii)
+        bytes += std::string{c, '\0'};
+    return bytes;
+}
+
 std::string BytesOf(fw::TMemoryStream& stream)
 {
     stream.SetPosition(0);
@@ -198,6 +207,8 @@ TEST_F(DocumentPropertyTest, BlobFieldsLoadByTheirContent)
         // An odd number of bytes is no UTF-16: the bytes load as 8-bit text.
         {fw::ftWideMemo, "odd", {u"odd"}},
         {fw::ftBlob, "{\\rtf1 in rtf\\par}", {u"in rtf"}},
+        {fw::ftBlob, "<html><body><p>in <b>a</b> page</p></body></html>", {u"in ", u"a", u" page"}},
+        {fw::ftWideMemo, Utf16("<html><body><p>wide page</p></body></html>"), {u"wide page"}},
     };
     for (const Case& c : cases) {
         auto dataSet = fw::Make<fw::TDataSet>();

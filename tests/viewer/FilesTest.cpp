@@ -129,8 +129,6 @@ TEST_F(ViewerFilesTest, RtfIsDetectedIn8BitAndUtf16Text)
 
 TEST_F(ViewerFilesTest, FormatsWithoutTheirReaderAnswerFalse)
 {
-    EXPECT_FALSE(Load("<!doctype x><html><body>hello</body></html>").Ok);
-    EXPECT_EQ(Viewer->GetLineCount(), 0);
     EXPECT_FALSE(Load("text", qxynaNo, {}).Ok);
     // Without the text formats nothing else takes what no reader knows.
     EXPECT_FALSE(Load("just words", qxynaNo, {qxlfQXF}).Ok);

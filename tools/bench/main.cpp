@@ -1,5 +1,6 @@
-// folian-bench FILE.rtf: opens an RTF document in an editor of 800 by 600 on the headless host and prints the
-// figures of the comparison with other rich-text editors, one "name value" a line:
+// folian-bench FILE.rtf, folian-bench FILE.html: opens an RTF document or a web page in an editor of 800 by
+// 600 on the headless host and prints the figures of the comparison with other rich-text editors, one
+// "name value" a line:
 //
 //   open_ms    reading the file, formatting the whole document and painting the first screen
 //   reflow_ms  the median of three width changes (760, 720, 680) with the paint that follows
@@ -23,10 +24,12 @@
 #include <sys/resource.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <exception>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -54,6 +57,14 @@ template <class Work> double MedianMilliseconds(int runs, Work&& work)
         times.push_back(Milliseconds([&] { work(run); }));
     std::sort(times.begin(), times.end());
     return times[times.size() / 2];
+}
+
+/// A name that ends in ".html" or ".htm", in any case.
+bool IsPage(const std::string& fileName)
+{
+    std::string ext = std::filesystem::path(fileName).extension().string();
+    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    return ext == ".html" || ext == ".htm";
 }
 
 int Failure(const std::string& message)
@@ -192,7 +203,8 @@ int Run(const std::string& fileName)
 
     bool loaded = false;
     std::printf("open_ms %.2f\n", Milliseconds([&] {
-        loaded = editor.LoadRTF(fw::Utf8ToUnicode(fileName));
+        loaded = IsPage(fileName) ? editor.LoadHTML(fw::Utf8ToUnicode(fileName), 0)
+                                  : editor.LoadRTF(fw::Utf8ToUnicode(fileName));
         if (loaded)
             editor.Format();
         bench.Paint();
@@ -237,7 +249,7 @@ int Run(const std::string& fileName)
 int main(int argc, char** argv)
 {
     if (argc != 2) {
-        std::fputs("usage: folian-bench FILE.rtf\n", stderr);
+        std::fputs("usage: folian-bench FILE.rtf|FILE.html\n", stderr);
         return 2;
     }
     try {

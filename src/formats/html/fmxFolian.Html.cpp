@@ -1,10 +1,11 @@
 // The viewer's HTML: its export settings and the saving methods, with the legacy option sets or the
-// published settings.
+// published settings; its import settings, kept by the root properties, and loading.
 
 #include "viewer/fmxFolian.h"
 
 #include "document/fmxQXDataRootPropsEx.h"
 #include "document/fmxQXDocParams.h"
+#include "formats/html/fmxQXHtmlReadProps.h"
 #include "formats/html/fmxQXHtmlSaveProps.h"
 #include "formats/html/fmxQXHtmlSaving.h"
 #include "foundation/fmxQXFileFuncs.h"
@@ -149,6 +150,28 @@ TQXUnicodeString TCustomFolian::SavePicture(TQXSaveFormat saveFormat, const TQXU
 {
     return FQXData->SavePicture(
         saveFormat, imagesPrefix, path, imgSaveNo, overrideFiles, inlineImage, backColor, graphic, isBackground);
+}
+
+TQXHTMLReaderProperties* TCustomFolian::HTMLReadProperties()
+{
+    TQXDataRootProperties* props = RootProperties();
+    return props ? props->GetHTMLReadProperties() : nullptr;
+}
+
+void TCustomFolian::SetHTMLReadProperties(const TQXHTMLReaderProperties* value)
+{
+    if (TQXDataRootProperties* props = RootProperties())
+        props->SetHTMLReadProperties(value);
+}
+
+bool TCustomFolian::LoadHTMLFromStream(fw::TStream& stream, const TQXUnicodeString& path, TQXCodePage codePage)
+{
+    return FQXData->LoadHTMLFromStream(stream, path, false, codePage);
+}
+
+bool TCustomFolian::LoadHTML(const TQXUnicodeString& fileName, TQXCodePage codePage)
+{
+    return FQXData->LoadHTML(fileName, codePage);
 }
 
 } // namespace folian

@@ -21,19 +21,7 @@ bool TCustomQXData::LoadRTFOrDocXFromStream(fw::TStream& stream, TQXLoadFormat d
     TQXRTFReaderProperties* props = GetRTFProperties();
     if (!props)
         return false;
-    const int oldCount = GetItemCount();
-    bool result = false;
-    // The list markers and sequences read are numbered once, when the read is over.
-    DeferRecounts();
-    try {
-        result = props->ReadFromStream(stream, this, false, docFormat);
-    } catch (...) {
-        RecountDeferred();
-        throw;
-    }
-    RecountDeferred();
-    MassSimpleConcate(oldCount - 1, GetItemCount() - 1, true);
-    return result;
+    return ReadAppending([&] { return props->ReadFromStream(stream, this, false, docFormat); });
 }
 
 bool TCustomQXData::LoadRTFOrDocXFromFile(const TQXUnicodeString& fileName, TQXLoadFormat docFormat)
@@ -41,20 +29,11 @@ bool TCustomQXData::LoadRTFOrDocXFromFile(const TQXUnicodeString& fileName, TQXL
     TQXRTFReaderProperties* props = GetRTFProperties();
     if (!props)
         return false;
-    const int oldCount = GetItemCount();
-    bool result = false;
-    DeferRecounts();
-    try {
+    return ReadAppending([&] {
         props->BasePath = QXExtractFilePathW(fileName);
         fw::ScopeGuard resetBasePath([props] { props->BasePath.clear(); });
-        result = props->ReadFromFile(std::filesystem::path(fileName), this, false, docFormat);
-    } catch (...) {
-        RecountDeferred();
-        throw;
-    }
-    RecountDeferred();
-    MassSimpleConcate(oldCount - 1, GetItemCount() - 1, true);
-    return result;
+        return props->ReadFromFile(std::filesystem::path(fileName), this, false, docFormat);
+    });
 }
 
 } // namespace folian
