@@ -271,7 +271,8 @@ std::u16string TableNotation(const TQXTableItemInfo& table, bool withCaret)
             }
             TCustomQXData& content = *cell->GetQXData();
             auto* edited = dynamic_cast<TQXEditQXData*>(&content);
-            const bool open = withCaret && edited && table.InplaceEditor() && table.InplaceEditor()->EditData() == edited;
+            const bool open
+                = withCaret && edited && table.InplaceEditor() && table.InplaceEditor()->EditData() == edited;
             out += open ? NotationOf(content, edited->GetCurItemNo(), edited->GetOffsetInCurItem())
                         : NotationOf(content, -1, 0);
             if (cell->FRowSpan != 1 || cell->FColSpan != 1) {
@@ -395,7 +396,7 @@ namespace {
 
 /// The checks of `ExpectEdit` on the editor's document as it stands, `before` being its notation.
 void ExpectEditFrom(TCustomFolianEdit& editor, const std::u16string& before, std::u16string_view after,
-    const std::function<void(TQXEditQXData&)>& edit)
+    const std::function<void(TQXEditQXData&)>& edit, const std::function<void()>& settle)
 {
     auto& data = *editor.EditData();
     const auto itemsBefore = folian::testing::Describe(data);
@@ -418,10 +419,14 @@ void ExpectEditFrom(TCustomFolianEdit& editor, const std::u16string& before, std
     ExpectLayoutAsFull(editor, "after the edit");
     ExpectRoundTrips(editor);
     editor.Undo();
+    if (settle)
+        settle();
     EXPECT_EQ(folian::testing::Describe(data), itemsBefore) << "undo";
     EXPECT_EQ(whole(), wholeBefore) << "undo";
     ExpectLayoutAsFull(editor, "after undo");
     editor.Redo();
+    if (settle)
+        settle();
     EXPECT_EQ(folian::testing::Describe(data), itemsAfter) << "redo";
     EXPECT_EQ(whole(), wholeAfter) << "redo";
     CheckpointChain(data); // checks the links both ways
@@ -433,17 +438,17 @@ void ExpectEdit(TCustomFolianEdit& editor, const EditCase& c, const std::functio
 {
     SCOPED_TRACE(Utf8(c.before));
     LoadEditText(editor, c.before);
-    ExpectEditFrom(editor, c.before, c.after, edit);
+    ExpectEditFrom(editor, c.before, c.after, edit, {});
 }
 
 void ExpectEdit(TCustomFolianEdit& editor, const std::function<void(TCustomFolianEdit&)>& build,
-    std::u16string_view after, const std::function<void(TQXEditQXData&)>& edit)
+    std::u16string_view after, const std::function<void(TQXEditQXData&)>& edit, const std::function<void()>& settle)
 {
     build(editor);
     editor.Format();
     const auto before = EditText(editor);
     SCOPED_TRACE(Utf8(before));
-    ExpectEditFrom(editor, before, after, edit);
+    ExpectEditFrom(editor, before, after, edit, settle);
 }
 
 TQXTableItemInfo& InsertTableOfTexts(TCustomFolianEdit& editor, const std::vector<std::vector<std::u16string>>& rows)

@@ -55,8 +55,10 @@ void ExpectLayoutAsFull(TCustomFolianEdit& editor, const char* when);
 void ExpectEdit(TCustomFolianEdit& editor, const EditCase& c, const std::function<void(TQXEditQXData&)>& edit);
 
 /// The same for a document that `build` makes, with tables say; `after` is the notation after the edit.
+/// `settle`, when given, runs after each undo and redo (to handle what they posted, say).
 void ExpectEdit(TCustomFolianEdit& editor, const std::function<void(TCustomFolianEdit&)>& build,
-    std::u16string_view after, const std::function<void(TQXEditQXData&)>& edit);
+    std::u16string_view after, const std::function<void(TQXEditQXData&)>& edit,
+    const std::function<void()>& settle = {});
 
 /// Inserts at the caret a table whose cells hold the texts, one paragraph for each line ("\n").
 TQXTableItemInfo& InsertTableOfTexts(TCustomFolianEdit& editor, const std::vector<std::vector<std::u16string>>& rows);

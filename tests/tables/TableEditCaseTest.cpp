@@ -5,6 +5,7 @@
 #include "platform/fmxQXClipboard.h"
 #include "platform/linux/fmxQXClipboardLinuxFM.h"
 #include "support/EditCase.h"
+#include "support/MessagePump.h"
 #include "tables/fmxQXTable.h"
 
 #include <gtest/gtest.h>
@@ -18,7 +19,8 @@ namespace {
 
 class TableEditCaseTest : public EditingTest {
 protected:
-    TableEditCaseTest() { Editor->SetFocus(); }
+    TableEditCaseTest() : Previous(QXSetClipboard(fw::Make<TQXFMXLinuxClipboard>())) { Editor->SetFocus(); }
+    ~TableEditCaseTest() override { QXSetClipboard(std::move(Previous)); }
 
     /// "ab", then a table of two rows of cells "a" "b" and "c" "d", then "z".
     void Build(TCustomFolianEdit& editor)
@@ -44,7 +46,29 @@ protected:
         };
     }
 
+    /// Keys and text at the end of the text of the cell at (row, col), in its cell editor, which closes after
+    /// so that its steps join the document's.
+    std::function<void(TQXEditQXData&)> InCell(int row, int col, std::function<void()> keys)
+    {
+        return [=, this](TQXEditQXData&) {
+            Table->EditCell(row, col);
+            auto* cell = Editor->GetInplaceEdit();
+            ASSERT_NE(cell, nullptr);
+            cell->EditData()->SetSelectionBounds(0, 2, 0, 2);
+            keys();
+            Editor->DestroyInplace();
+        };
+    }
+
+    /// Undo and redo of a cell's step open its editor and act once the messages are handled; then it closes.
+    void Settle()
+    {
+        PumpUntilIdle(Host);
+        Editor->DestroyInplace();
+    }
+
     TQXTableItemInfo* Table = nullptr;
+    fw::Owned<TQXFMXClipboard> Previous;
 };
 
 TEST_F(TableEditCaseTest, StructuralChanges)
@@ -87,6 +111,32 @@ TEST_F(TableEditCaseTest, UnmergingGivesEachPositionACell)
         Change(0, 0, 0, 0, [](auto& t) { t.UnmergeSelectedCells(true, true); }));
     ExpectEdit(*Editor, merged, u"ab\n«a\nb\nc\nd^2x1¦^2x1¶~¦~»\nz",
         Change(0, 0, 0, 0, [](auto& t) { t.UnmergeSelectedCells(false, true); }));
+}
+
+TEST_F(TableEditCaseTest, TypingDeletingAndPastingInCells)
+{
+    struct Case {
+        const char* name;
+        std::function<void(TQXEditQXData&)> edit;
+        const char16_t* after;
+    };
+    const Case cases[] = {
+        {"type", InCell(0, 1, [this] { Driver.Type(u"x"); }), u"ab\n«a¦bx¶c¦d»\nz"},
+        {"backspace", InCell(1, 0, [this] { Driver.Press(fw::vk::Back); }), u"ab\n«a¦b¶¦d»\nz"},
+        {"enter", InCell(1, 1, [this] { Driver.Press(fw::vk::Return); }), u"ab\n«a¦b¶c¦d\n»\nz"},
+        {"paste",
+            InCell(0, 0,
+                [this] {
+                    Host.SetClipboard(std::vector<fw::TClipboardItem>{{"text/plain;charset=utf-8", "p\nq"}}, nullptr);
+                    Editor->GetInplaceEdit()->Paste();
+                }),
+            u"ab\n«ap\nq¦b¶c¦d»\nz"},
+    };
+    const auto build = [this](TCustomFolianEdit& e) { Build(e); };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ExpectEdit(*Editor, build, c.after, c.edit, [this] { Settle(); });
+    }
 }
 
 } // namespace
