@@ -67,17 +67,28 @@ protected:
         Editor->DestroyInplace();
     }
 
+    struct Case {
+        const char* name;
+        std::function<void(TQXEditQXData&)> edit;
+        const char16_t* after;
+    };
+
+    /// Each case on the document that `Build` makes.
+    template <std::size_t N> void ExpectEdits(const Case (&cases)[N], const std::function<void()>& settle)
+    {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.name);
+            ExpectEdit(
+                *Editor, [this](TCustomFolianEdit& e) { Build(e); }, c.after, c.edit, settle);
+        }
+    }
+
     TQXTableItemInfo* Table = nullptr;
     fw::Owned<TQXFMXClipboard> Previous;
 };
 
 TEST_F(TableEditCaseTest, StructuralChanges)
 {
-    struct Case {
-        const char* name;
-        std::function<void(TQXEditQXData&)> edit;
-        const char16_t* after;
-    };
     const Case cases[] = {
         {"insert a row below", Change(0, 0, 0, 0, [](auto& t) { t.InsertRowsBelow(1); }), u"ab\n«a¦b¶¦¶c¦d»\nz"},
         {"insert a row above", Change(1, 0, 0, 0, [](auto& t) { t.InsertRowsAbove(1); }), u"ab\n«a¦b¶¦¶c¦d»\nz"},
@@ -93,11 +104,7 @@ TEST_F(TableEditCaseTest, StructuralChanges)
         {"split horizontally", Change(0, 1, 0, 0, [](auto& t) { t.SplitSelectedCellsHorizontally(2); }),
             u"ab\n«a^2x1¦b¶~¦¶c¦d»\nz"},
     };
-    const auto build = [this](TCustomFolianEdit& e) { Build(e); };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        ExpectEdit(*Editor, build, c.after, c.edit);
-    }
+    ExpectEdits(cases, {});
 }
 
 TEST_F(TableEditCaseTest, UnmergingGivesEachPositionACell)
@@ -115,11 +122,6 @@ TEST_F(TableEditCaseTest, UnmergingGivesEachPositionACell)
 
 TEST_F(TableEditCaseTest, TypingDeletingAndPastingInCells)
 {
-    struct Case {
-        const char* name;
-        std::function<void(TQXEditQXData&)> edit;
-        const char16_t* after;
-    };
     const Case cases[] = {
         {"type", InCell(0, 1, [this] { Driver.Type(u"x"); }), u"ab\n«a¦bx¶c¦d»\nz"},
         {"backspace", InCell(1, 0, [this] { Driver.Press(fw::vk::Back); }), u"ab\n«a¦b¶¦d»\nz"},
@@ -132,11 +134,7 @@ TEST_F(TableEditCaseTest, TypingDeletingAndPastingInCells)
                 }),
             u"ab\n«ap\nq¦b¶c¦d»\nz"},
     };
-    const auto build = [this](TCustomFolianEdit& e) { Build(e); };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        ExpectEdit(*Editor, build, c.after, c.edit, [this] { Settle(); });
-    }
+    ExpectEdits(cases, [this] { Settle(); });
 }
 
 } // namespace
