@@ -159,14 +159,14 @@ fw::Owned<TCustomQXItemInfo> SeedReshapedTable(TCustomQXData& doc)
             cell->Clear();
             cell->AddNL(c % 2 == 0 ? u"even" : u"odd", 0, 0);
         }
-    TQXTableRows& rows = *table->Rows();
-    rows.MergeCells(0, 0, 5, 1, true, true);
-    rows.SplitCellVertically(0, 0, 2);
-    rows.MergeCells(1, 1, 1, 3, true, true);
-    rows.InsertRows(2, 2, 1, false);
-    rows.MoveRows(0, 1, 5);
-    rows.DeleteCols(2, 1, true);
-    rows.MergeCells(0, 2, 2, 2, true, true);
+    table->MergeCells(0, 0, 5, 1, true);
+    table->Select(0, 0, 0, 0);
+    table->SplitSelectedCellsVertically(2);
+    table->MergeCells(1, 1, 1, 3, true);
+    table->InsertRows(2, 2, 1, false);
+    table->MoveRows(0, 1, 5);
+    table->DeleteCols(2, 1, true, false);
+    table->MergeCells(0, 2, 2, 2, true);
     return fw::Owned<TCustomQXItemInfo>(table.release());
 }
 

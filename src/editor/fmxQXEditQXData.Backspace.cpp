@@ -457,7 +457,17 @@ bool TQXEditQXData::Backspace_AtTheBeginningOfParaSection(TDeleteKey& key)
         return Backspace_DeleteCurrentEmptyString(key, itemNo, prevItemNo);
     if (drawItemNo > 0) {
         const int before = DrawItems[drawItemNo - 1]->ItemNo;
-        if (IsEmptyText(*this, before) && (IsFromNewLine(before) || IsMarkerDrawItem(drawItemNo - 2)))
+        // An empty list item takes the caret's paragraph onto its marker's line only when it is the paragraph
+        // just above: a hidden paragraph between them has no lines, and joining across it would leave the
+        // empty item's marker alone.
+        const auto paraJustAbove = [&] {
+            for (int i = before + 1; i < itemNo; ++i)
+                if (IsFromNewLine(i))
+                    return false;
+            return true;
+        };
+        if (IsEmptyText(*this, before)
+            && (IsFromNewLine(before) || (IsMarkerDrawItem(drawItemNo - 2) && paraJustAbove())))
             return Backspace_DeletePrevEmptyString(key, before);
     }
     if (prevItemNo < 0)

@@ -4,6 +4,7 @@
 // it), and afterwards live spelling restarts at the table and the table is marked modified.
 
 #include "tables/fmxQXTable.h"
+#include "tables/fmxQXTable.GridAccess.h"
 #include "tables/fmxQXTableUndo.h"
 
 #include "editor/fmxFolianEdit.h"
@@ -113,7 +114,7 @@ void EditCovering(TQXTableItemInfo& table, int row, int col)
 {
     int mRow = 0;
     int mCol = 0;
-    table.Rows()->GetMainCell(row, col, mRow, mCol);
+    TQXTableGridAccess::Grid(table).GetMainCell(row, col, mRow, mCol);
     table.CreateInplace(-1, mRow, mCol, false, true, false, false);
 }
 
@@ -132,7 +133,7 @@ std::optional<TQXGridRange> SelectedRangeOrBeep(TQXTableItemInfo& table)
 {
     auto range = SelectedRange(table, true);
     if (!range)
-        table.Rows()->FMainQXData->Beep();
+        TQXTableGridAccess::Grid(table).FMainQXData->Beep();
     return range;
 }
 
@@ -163,16 +164,18 @@ struct TQXLineAxis {
     }
     void Insert(TQXTableItemInfo& table, int index, int count, int copyIndex) const
     {
-        IsRows ? table.Rows()->InsertRows(index, count, copyIndex, false)
-               : table.Rows()->InsertCols(index, count, copyIndex, false);
+        IsRows ? TQXTableGridAccess::Grid(table).InsertRows(index, count, copyIndex, false)
+               : TQXTableGridAccess::Grid(table).InsertCols(index, count, copyIndex, false);
     }
     void Delete(TQXTableItemInfo& table, int index, int count, bool decrease) const
     {
-        IsRows ? table.Rows()->DeleteRows(index, count, decrease) : table.Rows()->DeleteCols(index, count, decrease);
+        IsRows ? TQXTableGridAccess::Grid(table).DeleteRows(index, count, decrease)
+               : TQXTableGridAccess::Grid(table).DeleteCols(index, count, decrease);
     }
     void Move(TQXTableItemInfo& table, int from, int count, int to) const
     {
-        IsRows ? table.Rows()->MoveRows(from, count, to) : table.Rows()->MoveCols(from, count, to);
+        IsRows ? TQXTableGridAccess::Grid(table).MoveRows(from, count, to)
+               : TQXTableGridAccess::Grid(table).MoveCols(from, count, to);
     }
     void Select(TQXTableItemInfo& table, int index, int count) const
     {
@@ -234,7 +237,7 @@ bool MoveLines(TQXTableItemInfo& table, const TQXLineAxis& axis, int from, int c
     const int target = from < to ? to + 1 : to;
     if (!axis.CanCutBefore(table, from) || !axis.CanCutAfter(table, from + count - 1)
         || (target < lines && !axis.CanCutBefore(table, target))) {
-        table.Rows()->FMainQXData->Beep();
+        TQXTableGridAccess::Grid(table).FMainQXData->Beep();
         return false;
     }
     int row = -1;
@@ -526,10 +529,11 @@ void SplitSelection(TQXTableItemInfo& table, bool vertically, int count)
     table.DestroyInplace(true);
     Grouped(table, qxutTableSplit, [&] {
         if (vertically) {
-            const int added = table.Rows()->SplitCellsVertically(top, left, colSpan, rowSpan, count);
+            const int added = TQXTableGridAccess::Grid(table).SplitCellsVertically(top, left, colSpan, rowSpan, count);
             table.Select(top, left, rowSpan - 1, colSpan + added - 1);
         } else {
-            const int added = table.Rows()->SplitCellsHorizontally(top, left, colSpan, rowSpan, count);
+            const int added
+                = TQXTableGridAccess::Grid(table).SplitCellsHorizontally(top, left, colSpan, rowSpan, count);
             table.Select(top, left, rowSpan + added - 1, colSpan - 1);
         }
     });

@@ -122,8 +122,10 @@ public:
     /// Frees every row and makes `nRows` rows of `nCols` cells.
     void Reset(int nRows, int nCols);
     int Count() const { return FRows.Count(); }
-    TQXTableRow* operator[](int index) const { return FRows[index]; }
-    TQXTableRow* Get(int index) const { return FRows[index]; }
+    const TQXTableRow* operator[](int index) const { return FRows[index]; }
+    TQXTableRow* operator[](int index) { return FRows[index]; }
+    const TQXTableRow* Get(int index) const { return FRows[index]; }
+    TQXTableRow* Get(int index) { return FRows[index]; }
     /// The cell in a slot, null where covered; fw::EListError outside the grid.
     TQXTableCellData* Cell(int row, int col) const { return FRows[row]->Get(col); }
     TQXTableRow* Add(int nCols);

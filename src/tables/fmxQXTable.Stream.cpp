@@ -3,6 +3,8 @@
 
 #include "tables/fmxQXTable.Stream.h"
 
+#include "tables/fmxQXTable.GridAccess.h"
+
 #include "foundation/fmxQXStr.h"
 #include "graphics/fmxQXFMisc.Objects.h"
 #include "graphics/fmxQXGrCache.h"
@@ -123,9 +125,9 @@ void TQXTableSW::DefineProperties(fw::TFiler& filer)
     std::vector<TQXTableRow*> saved;
     if (info.SaveHeadingRows)
         for (int r = 0; r < FTable->GetRealHeadingRowCount(); ++r)
-            saved.push_back(FTable->Rows()->Get(r));
+            saved.push_back(TQXTableGridAccess::Grid(*FTable).Get(r));
     for (int r = info.TopRow; r < std::min(info.TopRow + info.RowCount, FTable->GetRowCount()); ++r)
-        saved.push_back(FTable->Rows()->Get(r));
+        saved.push_back(TQXTableGridAccess::Grid(*FTable).Get(r));
     for (const auto& entry : RowEntries) {
         const bool hasData = std::any_of(saved.begin(), saved.end(), [&](auto* row) { return entry.HasValue(*row); });
         filer.DefineProperty(
@@ -134,7 +136,7 @@ void TQXTableSW::DefineProperties(fw::TFiler& filer)
                 const auto& state = *FTable->StreamSaveInfo();
                 reader.ReadListBegin();
                 for (int r = state.TopRow; r < state.TopRow + state.RowCount; ++r)
-                    entry.Read(*FTable->Rows()->Get(r), reader);
+                    entry.Read(*TQXTableGridAccess::Grid(*FTable).Get(r), reader);
                 reader.ReadListEnd();
             },
             [saved, &entry](fw::TWriter& writer) {
@@ -192,7 +194,7 @@ void TQXTableSW::CellsWriter(fw::TWriter& writer)
                 continue;
             int mr = 0;
             int mc = 0;
-            auto* main = FTable->Rows()->GetMainCell(r, c, mr, mc);
+            auto* main = TQXTableGridAccess::Grid(*FTable).GetMainCell(r, c, mr, mc);
             if (!main || (mr >= info.TopRow && mc >= info.LeftCol) || main == lastInRow
                 || (c == info.LeftCol && main == lastInFirstCol))
                 continue;
@@ -218,7 +220,7 @@ void TQXTableSW::CellsReader(fw::TReader& reader)
     if (nRows == 0) {
         // Only a table that the stream may replace is emptied.
         if (!region)
-            FTable->Rows()->Reset(0, 0);
+            TQXTableGridAccess::Grid(*FTable).Reset(0, 0);
         info.RowCount = 0;
         info.ColCount = 0;
         return;
@@ -233,7 +235,7 @@ void TQXTableSW::CellsReader(fw::TReader& reader)
             || FTable->GetRowCount() < std::int64_t(info.TopRow) + nRows)
             WrongEndOfCells();
     } else
-        FTable->Rows()->Reset(nRows, nCols);
+        TQXTableGridAccess::Grid(*FTable).Reset(nRows, nCols);
     reader.ReadListBegin();
     info.RowCount = nRows;
     info.ColCount = nCols;
@@ -246,7 +248,7 @@ void TQXTableSW::CellsReader(fw::TReader& reader)
             const int colSpan = reader.ReadInteger();
             const int rowSpan = reader.ReadInteger();
             if (colSpan != 1 || rowSpan != 1)
-                FTable->Rows()->MergeCells(r, c, colSpan, rowSpan, true, true);
+                TQXTableGridAccess::Grid(*FTable).MergeCells(r, c, colSpan, rowSpan, true, true);
             auto* cell = FTable->GetCells(r, c);
             try {
                 cell->ResetProperties();

@@ -1,4 +1,5 @@
 #include "tables/fmxQXTable.h"
+#include "tables/fmxQXTable.GridAccess.h"
 
 #include "document/fmxQXDataRootPropsEx.h"
 #include "graphics/fmxQXGrCache.h"
@@ -123,7 +124,7 @@ fw::Owned<TQXTableItemInfo> QXCreateTableItem(TCustomQXData* qxData, int nRows, 
     if (!table)
         fw::RaiseInvalidCast(item->ClassName(), TQXTableItemInfo::StaticClass()->Name);
     // The item factory makes a table of one cell; the grid is made again at the size asked for.
-    table->Rows()->Reset(std::max(nRows, 0), std::max(nCols, 0));
+    TQXTableGridAccess::Grid(*table).Reset(std::max(nRows, 0), std::max(nCols, 0));
     (void)item.release(); // now held through `table`
     return fw::Owned<TQXTableItemInfo>(table);
 }

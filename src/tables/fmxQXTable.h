@@ -222,8 +222,8 @@ public:
     static void Publish(fw::Properties<TQXTableItemInfo>& table);
 
     // ---- State, to read; it changes through the operations below (fmxQXTable.cpp) ----
-    /// The grid: the rows, each holding a slot for every column.
-    TQXTableRows* Rows() const { return FRows.get(); }
+    /// The grid: the rows, each holding a slot for every column. It changes only through the table's operations.
+    const TQXTableRows* Rows() const { return FRows.get(); }
     /// The chosen cell, whose document is the active sub-document; -1 when there is none.
     int ChosenRow() const { return ChosenCellRow; }
     int ChosenCol() const { return ChosenCellCol; }
@@ -856,6 +856,11 @@ protected:
 
 private:
     class SaveStateScope;
+
+    friend class TQXTableGridAccess;
+
+    /// The grid to change, for the table's own operations.
+    TQXTableRows* Grid() const { return FRows.get(); }
 
     /// A selection flag without a start position is dropped, with what a mouse selection holds.
     void RepairSelection();

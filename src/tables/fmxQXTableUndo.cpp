@@ -1,5 +1,7 @@
 #include "tables/fmxQXTableUndo.h"
 
+#include "tables/fmxQXTable.GridAccess.h"
+
 #include "foundation/fmxQXStr.h"
 #include "graphics/fmxQXGrHandler.h"
 #include "tables/fmxQXTable.TemporalEditor.h"
@@ -23,11 +25,11 @@ namespace {
 /// The cell in the slot, or the cell that covers a covered one.
 TQXTableCellData* CellAt(TQXTableItemInfo& table, int row, int col)
 {
-    if (auto* cell = table.Rows()->Cell(row, col))
+    if (auto* cell = TQXTableGridAccess::Grid(table).Cell(row, col))
         return cell;
     int mRow = 0;
     int mCol = 0;
-    return table.Rows()->GetMainCell(row, col, mRow, mCol);
+    return TQXTableGridAccess::Grid(table).GetMainCell(row, col, mRow, mCol);
 }
 
 template <class Record> void CopyCellPosition(const Record& from, TQXUndoModifyItemProps& to)
@@ -187,7 +189,7 @@ void TQXUndoModifyBackgroundImage::Dispose()
 void TQXUndoRowVAlign::Undo(TQXEditQXData& qxData)
 {
     auto& table = QXUndoTable(qxData, ItemNo);
-    auto* row = table.Rows()->Get(Row);
+    auto* row = TQXTableGridAccess::Grid(table).Get(Row);
     if (auto* opposite = AddTableUndoInfo<TQXUndoRowVAlign>(qxData, ItemNo, true, false)) {
         opposite->Row = Row;
         opposite->OldVAlign = row->FVAlign;
@@ -199,7 +201,7 @@ void TQXUndoRowVAlign::Undo(TQXEditQXData& qxData)
 void TQXUndoRowPageBreakBefore::Undo(TQXEditQXData& qxData)
 {
     auto& table = QXUndoTable(qxData, ItemNo);
-    auto* row = table.Rows()->Get(Row);
+    auto* row = TQXTableGridAccess::Grid(table).Get(Row);
     if (auto* opposite = AddTableUndoInfo<TQXUndoRowPageBreakBefore>(qxData, ItemNo, false, false)) {
         opposite->Row = Row;
         opposite->OldValue = row->FPageBreakBefore;
@@ -211,7 +213,7 @@ void TQXUndoRowPageBreakBefore::Undo(TQXEditQXData& qxData)
 void TQXUndoRowKeepTogether::Undo(TQXEditQXData& qxData)
 {
     auto& table = QXUndoTable(qxData, ItemNo);
-    auto* row = table.Rows()->Get(Row);
+    auto* row = TQXTableGridAccess::Grid(table).Get(Row);
     if (auto* opposite = AddTableUndoInfo<TQXUndoRowKeepTogether>(qxData, ItemNo, false, false)) {
         opposite->Row = Row;
         opposite->OldValue = row->FKeepTogether;
@@ -225,7 +227,7 @@ void TQXUndoRowKeepTogether::Undo(TQXEditQXData& qxData)
 void TQXUndoChangeEmptyCellStyles::Undo(TQXEditQXData& qxData)
 {
     auto& table = QXUndoTable(qxData, ItemNo);
-    auto* cell = table.Rows()->Cell(Row, Col);
+    auto* cell = TQXTableGridAccess::Grid(table).Cell(Row, Col);
     if (auto* opposite = AddTableUndoInfo<TQXUndoChangeEmptyCellStyles>(qxData, ItemNo, true, true)) {
         opposite->Row = Row;
         opposite->Col = Col;
@@ -248,9 +250,9 @@ void TQXUndoInsertTableRows::Undo(TQXEditQXData& qxData)
         opposite->Flag = !Flag;
     }
     if (Flag)
-        table.Rows()->Do_InsertRows(Row, Count, true);
+        TQXTableGridAccess::Grid(table).Do_InsertRows(Row, Count, true);
     else
-        table.Rows()->Do_UnInsertRows(Row, Count);
+        TQXTableGridAccess::Grid(table).Do_UnInsertRows(Row, Count);
     table.Changed();
 }
 
@@ -263,9 +265,9 @@ void TQXUndoInsertTableCell::Undo(TQXEditQXData& qxData)
         opposite->Flag = !Flag;
     }
     if (Flag)
-        table.Rows()->Get(Row)->Insert(Col);
+        TQXTableGridAccess::Grid(table).Get(Row)->Insert(Col);
     else
-        table.Rows()->Get(Row)->Delete(Col);
+        TQXTableGridAccess::Grid(table).Get(Row)->Delete(Col);
     table.Changed();
 }
 
@@ -279,16 +281,16 @@ void TQXUndoSpreadOverEmptyCells::Undo(TQXEditQXData& qxData)
         opposite->Flag = !Flag;
     }
     if (Flag)
-        table.Rows()->Do_SpreadOverEmptyCells(Row, Col, ColSpan);
+        TQXTableGridAccess::Grid(table).Do_SpreadOverEmptyCells(Row, Col, ColSpan);
     else
-        table.Rows()->Do_UnSpreadOverEmptyCells(Row, Col, ColSpan);
+        TQXTableGridAccess::Grid(table).Do_UnSpreadOverEmptyCells(Row, Col, ColSpan);
     table.Changed();
 }
 
 void TQXUndoSpan::Undo(TQXEditQXData& qxData)
 {
     auto& table = QXUndoTable(qxData, ItemNo);
-    auto* cell = table.Rows()->Cell(Row, Col);
+    auto* cell = TQXTableGridAccess::Grid(table).Cell(Row, Col);
     if (auto* opposite = AddTableUndoInfo<TQXUndoSpan>(qxData, ItemNo, true, true)) {
         opposite->IsColSpan = IsColSpan;
         opposite->Row = Row;
@@ -313,9 +315,9 @@ void TQXUndoFreeEmptyCell::Undo(TQXEditQXData& qxData)
         opposite->RowSpan = RowSpan;
     }
     if (Flag)
-        table.Rows()->Do_FreeEmptyCells(Row, Col, ColSpan, RowSpan);
+        TQXTableGridAccess::Grid(table).Do_FreeEmptyCells(Row, Col, ColSpan, RowSpan);
     else
-        table.Rows()->Do_UnFreeEmptyCells(Row, Col, ColSpan, RowSpan);
+        TQXTableGridAccess::Grid(table).Do_UnFreeEmptyCells(Row, Col, ColSpan, RowSpan);
     table.Changed();
 }
 
@@ -330,9 +332,9 @@ void TQXUndoInsertEmptyCell::Undo(TQXEditQXData& qxData)
         opposite->RowCount = RowCount;
     }
     if (Flag)
-        table.Rows()->Do_InsertEmptyCells(Row, Col, ColCount, RowCount);
+        TQXTableGridAccess::Grid(table).Do_InsertEmptyCells(Row, Col, ColCount, RowCount);
     else
-        table.Rows()->Do_UnInsertEmptyCells(Row, Col, ColCount, RowCount);
+        TQXTableGridAccess::Grid(table).Do_UnInsertEmptyCells(Row, Col, ColCount, RowCount);
     table.Changed();
 }
 
@@ -348,9 +350,9 @@ void TQXUndoCellSpitHorz::Undo(TQXEditQXData& qxData)
         opposite->OldBestHeight = OldBestHeight;
     }
     if (Flag)
-        table.Rows()->Do_SplitCellHorz(Row, Col, Row2, DecreaseHeight);
+        TQXTableGridAccess::Grid(table).Do_SplitCellHorz(Row, Col, Row2, DecreaseHeight);
     else
-        table.Rows()->Do_UnSplitCellHorz(Row, Col, Row2, OldBestHeight);
+        TQXTableGridAccess::Grid(table).Do_UnSplitCellHorz(Row, Col, Row2, OldBestHeight);
     table.Changed();
 }
 
@@ -366,9 +368,9 @@ void TQXUndoCellSpitVert::Undo(TQXEditQXData& qxData)
         opposite->OldBestWidth = OldBestWidth;
     }
     if (Flag)
-        table.Rows()->Do_SplitCellVert(Row, Col, Col2, DecreaseWidth);
+        TQXTableGridAccess::Grid(table).Do_SplitCellVert(Row, Col, Col2, DecreaseWidth);
     else
-        table.Rows()->Do_UnSplitCellVert(Row, Col, Col2, OldBestWidth);
+        TQXTableGridAccess::Grid(table).Do_UnSplitCellVert(Row, Col, Col2, OldBestWidth);
     table.Changed();
 }
 
@@ -382,9 +384,10 @@ void TQXUndoDeleteRows::Undo(TQXEditQXData& qxData)
         opposite->Count = Count;
     }
     if (Flag)
-        table.Rows()->Do_DeleteRows(ItemNo, Row, Count, opposite, opposite ? &opposite->Rows : nullptr);
+        TQXTableGridAccess::Grid(table).Do_DeleteRows(
+            ItemNo, Row, Count, opposite, opposite ? &opposite->Rows : nullptr);
     else
-        table.Rows()->Do_UnDeleteRows(Row, Rows);
+        TQXTableGridAccess::Grid(table).Do_UnDeleteRows(Row, Rows);
     table.Changed();
 }
 
@@ -410,9 +413,10 @@ void TQXUndoDeleteCols::Undo(TQXEditQXData& qxData)
         opposite->Count = Count;
     }
     if (Flag)
-        table.Rows()->Do_DeleteCols(ItemNo, Col, Count, opposite, opposite ? &opposite->CellsList : nullptr);
+        TQXTableGridAccess::Grid(table).Do_DeleteCols(
+            ItemNo, Col, Count, opposite, opposite ? &opposite->CellsList : nullptr);
     else
-        table.Rows()->Do_UnDeleteCols(Col, CellsList);
+        TQXTableGridAccess::Grid(table).Do_UnDeleteCols(Col, CellsList);
     table.Changed();
 }
 
@@ -424,7 +428,7 @@ void TQXUndoMovingRows::Undo(TQXEditQXData& qxData)
         opposite->RowCount = RowCount;
         opposite->ToRow = ToRow < FromRow ? FromRow + RowCount - 1 : FromRow;
     }
-    table.Rows()->Do_MoveRows(ItemNo, FromRow, RowCount, ToRow);
+    TQXTableGridAccess::Grid(table).Do_MoveRows(ItemNo, FromRow, RowCount, ToRow);
     table.Changed();
 }
 
@@ -436,7 +440,7 @@ void TQXUndoMovingCols::Undo(TQXEditQXData& qxData)
         opposite->ColCount = ColCount;
         opposite->ToCol = ToCol < FromCol ? FromCol + ColCount - 1 : FromCol;
     }
-    table.Rows()->Do_MoveCols(ItemNo, FromCol, ColCount, ToCol);
+    TQXTableGridAccess::Grid(table).Do_MoveCols(ItemNo, FromCol, ColCount, ToCol);
     table.Changed();
 }
 
@@ -450,9 +454,10 @@ void TQXUndoCellsClear::Undo(TQXEditQXData& qxData)
         opposite->ColList = ColList;
     }
     if (Flag)
-        table.Rows()->Do_ClearCells(opposite ? &opposite->CellsList : nullptr, RowList, ColList, opposite);
+        TQXTableGridAccess::Grid(table).Do_ClearCells(
+            opposite ? &opposite->CellsList : nullptr, RowList, ColList, opposite);
     else
-        table.Rows()->Do_UnClearCells(CellsList, RowList, ColList);
+        TQXTableGridAccess::Grid(table).Do_UnClearCells(CellsList, RowList, ColList);
     table.Changed();
 }
 
@@ -472,11 +477,13 @@ void TQXUndoMerge::Undo(TQXEditQXData& qxData)
     }
     if (Flag) {
         if (opposite)
-            opposite->MergedItemsList = table.Rows()->MakeMergeItems(Row, Col, NewColSpan, NewRowSpan);
-        table.Rows()->Do_MergeCells(
+            opposite->MergedItemsList
+                = TQXTableGridAccess::Grid(table).MakeMergeItems(Row, Col, NewColSpan, NewRowSpan);
+        TQXTableGridAccess::Grid(table).Do_MergeCells(
             ItemNo, Row, Col, NewColSpan, NewRowSpan, opposite, opposite ? &opposite->MergedItemsList : nullptr, true);
     } else
-        table.Rows()->Do_UndoMergeCells(ItemNo, Row, Col, OldColSpan, OldRowSpan, MergedItemsList, OldBestWidth);
+        TQXTableGridAccess::Grid(table).Do_UndoMergeCells(
+            ItemNo, Row, Col, OldColSpan, OldRowSpan, MergedItemsList, OldBestWidth);
     table.Changed();
 }
 
@@ -501,9 +508,10 @@ void TQXUndoUnmerge::Undo(TQXEditQXData& qxData)
         opposite->OldBestWidth = OldBestWidth;
     }
     if (Flag)
-        table.Rows()->Do_UnmergeCell(ItemNo, Row, Col, UnmergeRows, UnmergeCols);
+        TQXTableGridAccess::Grid(table).Do_UnmergeCell(ItemNo, Row, Col, UnmergeRows, UnmergeCols);
     else
-        table.Rows()->Do_UndoUnmergeCell(ItemNo, Row, Col, OldColSpan, OldRowSpan, OldBestWidth, OldBestHeight);
+        TQXTableGridAccess::Grid(table).Do_UndoUnmergeCell(
+            ItemNo, Row, Col, OldColSpan, OldRowSpan, OldBestWidth, OldBestHeight);
     table.Changed();
 }
 

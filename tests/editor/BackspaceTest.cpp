@@ -457,5 +457,28 @@ TEST_F(BackspaceListTest, TheParagraphAfterAnEmptyListItemMovesOntoItsMarkersLin
     EXPECT_EQ(Describe(d), before);
 }
 
+// An empty list item above a hidden list paragraph: Backspace at the paragraph below joins it to the hidden
+// one, the paragraph just above, and the empty item keeps its marker company.
+TEST_F(BackspaceListTest, AHiddenParagraphBetweenKeepsTheEmptyListItem)
+{
+    Style->TextStyles()->Add()->Options = {qxteoHidden};
+    LoadEditText(*Editor, u"x\n<2>\n<6>\u00e9\n#<2>z");
+    auto& d = Data();
+    d.SetSelectionBounds(1, 0, 3, 0);
+    Number();
+    d.SetSelectionBounds(6, 0, 6, 0);
+    Editor->RemoveLists(false);
+    ASSERT_EQ(Markers(), 2);
+    ASSERT_EQ(EditText(*Editor), u"x\n#<2>\n#<6>\u00e9\n|#<2>z");
+    const auto before = Describe(d);
+    Backspace();
+    EXPECT_EQ(Markers(), 2);
+    EXPECT_EQ(EditText(*Editor), u"x\n#<2>\n#<6>\u00e9|#<2>z");
+    EXPECT_EQ(d.GetItemTextW(2), u"");
+    EXPECT_FALSE(d.IsFromNewLine(2));
+    Editor->Undo();
+    EXPECT_EQ(Describe(d), before);
+}
+
 } // namespace
 } // namespace folian::testing

@@ -104,14 +104,32 @@ protected:
             float(r.ItemNo), float(r.Offs), float(r.Length), r.Left, r.Top, r.Width, r.Height, float(r.FromNewLine)});
     }
 
-    /// A list marker with nothing on its line.
-    bool HasBareMarker()
+    /// A list marker with nothing on its line, in `d` or in a cell of one of its tables, however deep.
+    static bool HasBareMarker(const TCustomQXData& d)
     {
-        auto& d = Data();
-        for (int i = 0; i < d.GetItemCount(); ++i)
+        for (int i = 0; i < d.GetItemCount(); ++i) {
             if (d.GetItem(i)->StyleNo == qxikListMarker && (i + 1 == d.GetItemCount() || d.IsFromNewLine(i + 1)))
                 return true;
+            if (const auto* table = dynamic_cast<const TQXTableItemInfo*>(d.GetItem(i)))
+                for (int r = 0; r < table->GetRowCount(); ++r)
+                    for (int c = 0; c < table->GetColCount(); ++c)
+                        if (const auto* cell = table->GetCells(r, c); cell && HasBareMarker(*cell))
+                            return true;
+        }
         return false;
+    }
+
+    /// For the trace: the innermost open cell editor's document and caret, or nothing.
+    std::string Innermost()
+    {
+        TCustomFolianEdit* inner = Editor;
+        while (inner->GetInplaceEdit())
+            inner = inner->GetInplaceEdit();
+        if (inner == Editor)
+            return {};
+        auto& d = *inner->EditData();
+        return " cell " + ::testing::PrintToString(EditText(*inner)) + " items " + ::testing::PrintToString(Describe(d))
+            + " caret " + std::to_string(d.GetCurItemNo()) + ',' + std::to_string(d.GetOffsetInCurItem());
     }
 
     /// The document's items in the native format.
@@ -345,14 +363,16 @@ TEST_F(EditSequenceTest, EveryEditFormatsLikeAFullFormatAndUndoesAway)
                 std::cout << seed << '.' << step << ' ' << name << ": " << ::testing::PrintToString(EditText(*Editor))
                           << " items " << ::testing::PrintToString(Describe(Data())) << " caret "
                           << Data().GetCurItemNo() << ',' << Data().GetOffsetInCurItem() << " inplace "
-                          << (Editor->GetInplaceEdit() != nullptr) << '\n';
+                          << (Editor->GetInplaceEdit() != nullptr) << Innermost() << '\n';
             SCOPED_TRACE(::testing::Message()
                 << "seed " << seed << ", step " << step << ": " << name << " on " << ::testing::PrintToString(before)
                 << " items " << ::testing::PrintToString(beforeItems) << " undo " << undoCount << " item "
                 << Data().GetCurItemNo() << " offs " << Data().GetOffsetInCurItem());
             const auto partial = Layout();
             ASSERT_TRUE(Data().CaretIsValid());
-            ASSERT_FALSE(HasBareMarker());
+            // Open cell editors hold their cell's items while they edit it.
+            for (TCustomFolianEdit* editor = Editor; editor; editor = editor->GetInplaceEdit())
+                ASSERT_FALSE(HasBareMarker(*editor->EditData()));
             // A full pass that keeps the caret and the selection, so that the next edit starts where this one
             // left off rather than at the document's start.
             int startNo = 0, startOffs = 0, endNo = 0, endOffs = 0;

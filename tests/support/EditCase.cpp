@@ -8,6 +8,7 @@
 #include "items/fmxQXItem.List.h"
 #include "items/fmxQXItem.h"
 #include "support/DocBuilder.h"
+#include "tables/fmxQXTable.h"
 
 #include <gtest/gtest.h>
 
@@ -207,8 +208,8 @@ std::string Utf8(const std::u16string& s)
             out += "\\n";
         else if (c == u'\r')
             out += "\\r";
-        else if (c == ItemBoundary)
-            out += "\xC2\xB7";
+        else if (c == ItemBoundary || c == u'\u00AB' || c == u'\u00BB' || c == u'\u00A6' || c == u'\u00B6')
+            out += {static_cast<char>(0xC2), static_cast<char>(c & 0xFF)}; // the notation's own marks
         else if (c < 0x80)
             out += static_cast<char>(c);
         else
@@ -252,6 +253,47 @@ std::vector<std::string> QxfDescription(TCustomQXData& data)
     return lines;
 }
 
+/// A table in the notation: its rows in order, each slot a cell's document or "~" where a merged cell covers
+/// it, a span as "^RxC" after its cell's text. The cell that an open cell editor edits shows its caret.
+std::u16string TableNotation(const TQXTableItemInfo& table, bool withCaret)
+{
+    std::u16string out(1, u'\u00AB');
+    for (int r = 0; r < table.GetRowCount(); ++r) {
+        if (r > 0)
+            out += u'\u00B6';
+        for (int c = 0; c < table.GetColCount(); ++c) {
+            if (c > 0)
+                out += u'\u00A6';
+            auto* cell = table.GetCells(r, c);
+            if (!cell) {
+                out += u'~';
+                continue;
+            }
+            TCustomQXData& content = *cell->GetQXData();
+            auto* edited = dynamic_cast<TQXEditQXData*>(&content);
+            const bool open
+                = withCaret && edited && table.InplaceEditor() && table.InplaceEditor()->EditData() == edited;
+            out += open ? NotationOf(content, edited->GetCurItemNo(), edited->GetOffsetInCurItem())
+                        : NotationOf(content, -1, 0);
+            if (cell->FRowSpan != 1 || cell->FColSpan != 1) {
+                const auto span = std::to_string(cell->FRowSpan) + "x" + std::to_string(cell->FColSpan);
+                out += u'^' + std::u16string(span.begin(), span.end());
+            }
+        }
+    }
+    return out + u'\u00BB';
+}
+
+/// The tables of the document in the notation, one a line; the rest `Describe` holds.
+std::string TablesOf(TCustomQXData& data)
+{
+    std::u16string out;
+    for (int i = 0; i < data.GetItemCount(); ++i)
+        if (const auto* table = dynamic_cast<const TQXTableItemInfo*>(data.GetItem(i)))
+            out += TableNotation(*table, false) + u'\n';
+    return Utf8(out);
+}
+
 /// Saves the editor's document as QXF and as RTF, with their style sheets, reads each into a new document
 /// and holds what was read against it.
 void ExpectRoundTrips(TCustomFolianEdit& editor)
@@ -266,6 +308,7 @@ void ExpectRoundTrips(TCustomFolianEdit& editor)
         fw::TAlphaColor color = 0;
         EXPECT_TRUE(copy->LoadQXFFromStream(stream, color, nullptr, nullptr, nullptr, nullptr));
         EXPECT_EQ(folian::testing::Describe(*copy), QxfDescription(data));
+        EXPECT_EQ(TablesOf(*copy), TablesOf(data));
     }
     {
         SCOPED_TRACE("RTF");
@@ -307,8 +350,14 @@ void LoadEditText(TCustomFolianEdit& editor, std::u16string_view text)
 std::u16string EditText(TCustomFolianEdit& editor)
 {
     auto& data = *editor.EditData();
-    const int caretItemNo = data.GetCurItemNo();
-    const int caretOffs = data.GetOffsetInCurItem();
+    // While a cell editor is open the caret stands in its cell.
+    if (editor.GetInplaceEdit())
+        return NotationOf(data, -1, 0);
+    return NotationOf(data, data.GetCurItemNo(), data.GetOffsetInCurItem());
+}
+
+std::u16string NotationOf(TCustomQXData& data, int caretItemNo, int caretOffs)
+{
     std::u16string out;
     for (int i = 0; i < data.GetItemCount(); ++i) {
         const TCustomQXItemInfo* item = data.GetItem(i);
@@ -327,6 +376,10 @@ std::u16string EditText(TCustomFolianEdit& editor)
             out += item->Checkpoint->Persistent ? u'!' : u'@';
         if (text && item->StyleNo != 0)
             out += u'<' + std::u16string(1, static_cast<char16_t>(u'0' + item->StyleNo)) + u'>';
+        if (const auto* table = dynamic_cast<const TQXTableItemInfo*>(item)) {
+            out += TableNotation(*table, caretItemNo < 0);
+            continue;
+        }
         std::u16string body = text ? item->ItemText : std::u16string(1, item->StyleNo == qxikBreak ? u'=' : u'#');
         if (i == caretItemNo) {
             const std::size_t at = text
@@ -339,33 +392,87 @@ std::u16string EditText(TCustomFolianEdit& editor)
     return out;
 }
 
-void ExpectEdit(TCustomFolianEdit& editor, const EditCase& c, const std::function<void(TQXEditQXData&)>& edit)
+namespace {
+
+/// The checks of `ExpectEdit` on the editor's document as it stands, `before` being its notation.
+void ExpectEditFrom(TCustomFolianEdit& editor, const std::u16string& before, std::u16string_view after,
+    const std::function<void(TQXEditQXData&)>& edit, const std::function<void()>& settle)
 {
-    SCOPED_TRACE(Utf8(c.before));
-    LoadEditText(editor, c.before);
     auto& data = *editor.EditData();
-    const auto itemsBefore = Describe(data);
+    const auto itemsBefore = folian::testing::Describe(data);
+    const auto whole = [&] { return TablesOf(data); };
+    const auto wholeBefore = whole();
     const int undoSteps = data.UndoList->Count();
     const int redoSteps = data.RedoList->Count();
     edit(data);
-    EXPECT_EQ(Utf8(EditText(editor)), Utf8(c.after));
-    const bool refused = std::u16string_view(c.before) == std::u16string_view(c.after);
-    if (refused) {
-        EXPECT_EQ(Describe(data), itemsBefore);
+    EXPECT_EQ(Utf8(EditText(editor)), Utf8(std::u16string(after)));
+    if (before == after) {
+        EXPECT_EQ(folian::testing::Describe(data), itemsBefore);
+        EXPECT_EQ(whole(), wholeBefore);
         EXPECT_EQ(data.UndoList->Count(), undoSteps) << "a refused edit left an undo step";
         EXPECT_EQ(data.RedoList->Count(), redoSteps);
         return;
     }
     EXPECT_EQ(data.UndoList->Count(), undoSteps + 1) << "an edit is one undo step";
-    const auto itemsAfter = Describe(data);
+    const auto itemsAfter = folian::testing::Describe(data);
+    const auto wholeAfter = whole();
     ExpectLayoutAsFull(editor, "after the edit");
     ExpectRoundTrips(editor);
     editor.Undo();
-    EXPECT_EQ(Describe(data), itemsBefore) << "undo";
+    if (settle)
+        settle();
+    EXPECT_EQ(folian::testing::Describe(data), itemsBefore) << "undo";
+    EXPECT_EQ(whole(), wholeBefore) << "undo";
     ExpectLayoutAsFull(editor, "after undo");
     editor.Redo();
-    EXPECT_EQ(Describe(data), itemsAfter) << "redo";
+    if (settle)
+        settle();
+    EXPECT_EQ(folian::testing::Describe(data), itemsAfter) << "redo";
+    EXPECT_EQ(whole(), wholeAfter) << "redo";
     CheckpointChain(data); // checks the links both ways
+}
+
+} // namespace
+
+void ExpectEdit(TCustomFolianEdit& editor, const EditCase& c, const std::function<void(TQXEditQXData&)>& edit)
+{
+    SCOPED_TRACE(Utf8(c.before));
+    LoadEditText(editor, c.before);
+    ExpectEditFrom(editor, c.before, c.after, edit, {});
+}
+
+void ExpectEdit(TCustomFolianEdit& editor, const std::function<void(TCustomFolianEdit&)>& build,
+    std::u16string_view after, const std::function<void(TQXEditQXData&)>& edit, const std::function<void()>& settle)
+{
+    build(editor);
+    editor.Format();
+    const auto before = EditText(editor);
+    SCOPED_TRACE(Utf8(before));
+    ExpectEditFrom(editor, before, after, edit, settle);
+}
+
+TQXTableItemInfo& InsertTableOfTexts(TCustomFolianEdit& editor, const std::vector<std::vector<std::u16string>>& rows)
+{
+    auto& data = *editor.EditData();
+    const int cols = rows.empty() ? 0 : static_cast<int>(rows.front().size());
+    auto table = QXCreateTableItem(&data, static_cast<int>(rows.size()), cols);
+    for (int r = 0; r < table->GetRowCount(); ++r)
+        for (int c = 0; c < cols; ++c) {
+            auto* cell = table->GetCells(r, c);
+            cell->Clear();
+            const std::u16string& text = rows[std::size_t(r)][std::size_t(c)];
+            for (std::size_t start = 0;;) {
+                const std::size_t end = text.find(u'\n', start);
+                cell->AddNL(text.substr(start, end - start), 0, 0);
+                if (end == std::u16string::npos)
+                    break;
+                start = end + 1;
+            }
+        }
+    auto& result = *table;
+    editor.InsertItem({}, fw::Owned<TCustomQXItemInfo>(table.release()));
+    editor.Format();
+    return result;
 }
 
 } // namespace folian::testing

@@ -71,10 +71,9 @@ TEST(TableCell, AlignmentFallsBackToTheRowAndThenTheMiddle)
     TableFixture f;
     auto table = fw::Make<TQXTableItemInfo>(1, 1, &f.Doc);
     auto* cell = table->GetCells(0, 0);
-    auto* row = table->Rows()->Get(0);
-    row->FVAlign = qxcVDefault;
+    table->SetRowVAlign(qxcVDefault, 0);
     EXPECT_EQ(cell->GetRealVAlign(), qxcMiddle);
-    row->FVAlign = qxcBottom;
+    table->SetRowVAlign(qxcBottom, 0);
     EXPECT_EQ(cell->GetRealVAlign(), qxcBottom);
     cell->FVAlign = qxcTop;
     EXPECT_EQ(cell->GetRealVAlign(), qxcTop);

@@ -7,6 +7,7 @@
 #include "framework/drawing/fwBitmap.h"
 #include "graphics/fmxQXGrIn.h"
 #include "items/FormattedFixture.h"
+#include "tables/fmxQXTable.GridAccess.h"
 #include "tables/fmxQXTable.h"
 
 #include <gtest/gtest.h>
@@ -28,6 +29,16 @@ struct TableFixture {
                 SetText(*table->GetCells(r, c), Name(r, c));
         return table;
     }
+
+    /// A table's grid to change directly, for tests of the grid's own operations; the table only holds it.
+    struct OwnGrid {
+        fw::Owned<TQXTableItemInfo> Table;
+        TQXTableRows& operator*() const { return TQXTableGridAccess::Grid(*Table); }
+        TQXTableRows* operator->() const { return &**this; }
+    };
+
+    /// A grid of `rows` × `cols`, filled as `MakeFilled` fills a table.
+    OwnGrid MakeGrid(int rows, int cols) { return {MakeFilled(rows, cols)}; }
 
     /// Tells the table that `doc` took it, as a document does when the table is inserted; null takes it out.
     static void MarkInserted(TQXTableItemInfo& table, TCustomQXData* doc)
@@ -61,16 +72,17 @@ struct TableFixture {
     }
 
     /// Every slot as "text" or "text[rs x cs]", "-" where covered; rows separated by "/".
-    static std::string Grid(const TQXTableItemInfo& table)
+    static std::string Grid(const TQXTableItemInfo& table) { return Grid(*table.Rows()); }
+    static std::string Grid(const TQXTableRows& grid)
     {
         std::string result;
-        for (int r = 0; r < table.GetRowCount(); ++r) {
+        for (int r = 0; r < grid.Count(); ++r) {
             if (r > 0)
                 result += '/';
-            for (int c = 0; c < table.GetColCount(); ++c) {
+            for (int c = 0; c < grid.GetColCount(); ++c) {
                 if (c > 0)
                     result += ' ';
-                auto* cell = table.GetCells(r, c);
+                auto* cell = grid.Cell(r, c);
                 if (!cell) {
                     result += '-';
                     continue;
@@ -98,19 +110,19 @@ struct TableFixture {
 };
 
 /// Every position is covered by exactly one cell, every cell lies inside the grid and has its row.
-inline ::testing::AssertionResult GridIsSound(const TQXTableItemInfo& table)
+inline ::testing::AssertionResult GridIsSound(const TQXTableRows& grid)
 {
-    const int rows = table.GetRowCount();
-    const int cols = table.GetColCount();
+    const int rows = grid.Count();
+    const int cols = grid.GetColCount();
     std::vector<int> cover(static_cast<std::size_t>(rows * cols), 0);
     for (int r = 0; r < rows; ++r) {
-        if (table.Rows()->Get(r)->Count() != cols)
-            return ::testing::AssertionFailure() << "row " << r << " has " << table.Rows()->Get(r)->Count() << " slots";
+        if (grid.Get(r)->Count() != cols)
+            return ::testing::AssertionFailure() << "row " << r << " has " << grid.Get(r)->Count() << " slots";
         for (int c = 0; c < cols; ++c) {
-            auto* cell = table.GetCells(r, c);
+            auto* cell = grid.Cell(r, c);
             if (!cell)
                 continue;
-            if (cell->GetRow() != table.Rows()->Get(r))
+            if (cell->GetRow() != grid.Get(r))
                 return ::testing::AssertionFailure() << "cell " << r << "," << c << " is not in its row";
             if (cell->FRowSpan < 1 || cell->FColSpan < 1 || r + cell->FRowSpan > rows || c + cell->FColSpan > cols)
                 return ::testing::AssertionFailure() << "cell " << r << "," << c << " leaves the grid";
@@ -124,6 +136,11 @@ inline ::testing::AssertionResult GridIsSound(const TQXTableItemInfo& table)
             return ::testing::AssertionFailure()
                 << "position " << i / cols << "," << i % cols << " is covered " << cover[std::size_t(i)] << " times";
     return ::testing::AssertionSuccess();
+}
+
+inline ::testing::AssertionResult GridIsSound(const TQXTableItemInfo& table)
+{
+    return GridIsSound(*table.Rows());
 }
 
 } // namespace folian::testing

@@ -11,81 +11,81 @@ namespace {
 using testing::GridIsSound;
 using testing::TableFixture;
 
-std::string Order(TQXTableItemInfo& table)
+std::string Order(const TQXTableRows& grid)
 {
     std::string result;
-    for (int r = 0; r < table.GetRowCount(); ++r)
-        result += TableFixture::Texts(*table.GetCells(r, 0)).substr(0, 1);
+    for (int r = 0; r < grid.Count(); ++r)
+        result += TableFixture::Texts(*grid.Cell(r, 0)).substr(0, 1);
     return result;
 }
 
 TEST(TableGrid, MergingDrainsTheCellsInReadingOrderAndUndoGivesThemBack)
 {
     TableFixture f;
-    auto table = f.MakeFilled(3, 3);
-    auto& rows = *table->Rows();
+    auto table = f.MakeGrid(3, 3);
+    auto& rows = *table;
     ASSERT_TRUE(rows.CanMergeCells(0, 0, 2, 2, false));
     auto merged = rows.MakeMergeItems(0, 0, 2, 2);
     ASSERT_EQ(merged.size(), 3u);
     EXPECT_EQ(merged[2].Row, 1);
     EXPECT_EQ(merged[2].Col, 1);
     rows.Do_MergeCells(0, 0, 0, 2, 2, nullptr, &merged, false);
-    auto* main = table->GetCells(0, 0);
+    auto* main = table->Cell(0, 0);
     EXPECT_EQ(TableFixture::Texts(*main), "0,0|0,1|1,0|1,1");
     EXPECT_EQ(main->FColSpan, 2);
     EXPECT_EQ(main->FRowSpan, 2);
-    EXPECT_EQ(table->GetCells(0, 1), nullptr);
-    EXPECT_EQ(table->GetCells(1, 0), nullptr);
-    EXPECT_EQ(table->GetCells(1, 1), nullptr);
+    EXPECT_EQ(table->Cell(0, 1), nullptr);
+    EXPECT_EQ(table->Cell(1, 0), nullptr);
+    EXPECT_EQ(table->Cell(1, 1), nullptr);
     EXPECT_TRUE(GridIsSound(*table));
 
     rows.Do_UndoMergeCells(0, 0, 0, 1, 1, merged, 0);
     EXPECT_TRUE(merged.empty());
     for (int r = 0; r < 2; ++r)
         for (int c = 0; c < 2; ++c)
-            ASSERT_NE(table->GetCells(r, c), nullptr);
-    EXPECT_EQ(TableFixture::Texts(*table->GetCells(0, 0)), "0,0");
-    EXPECT_EQ(TableFixture::Texts(*table->GetCells(0, 1)), "0,1");
-    EXPECT_EQ(TableFixture::Texts(*table->GetCells(1, 0)), "1,0");
-    EXPECT_EQ(TableFixture::Texts(*table->GetCells(1, 1)), "1,1");
-    EXPECT_EQ(table->GetCells(1, 1)->GetRow(), rows.Get(1));
+            ASSERT_NE(table->Cell(r, c), nullptr);
+    EXPECT_EQ(TableFixture::Texts(*table->Cell(0, 0)), "0,0");
+    EXPECT_EQ(TableFixture::Texts(*table->Cell(0, 1)), "0,1");
+    EXPECT_EQ(TableFixture::Texts(*table->Cell(1, 0)), "1,0");
+    EXPECT_EQ(TableFixture::Texts(*table->Cell(1, 1)), "1,1");
+    EXPECT_EQ(table->Cell(1, 1)->GetRow(), rows.Get(1));
     EXPECT_TRUE(GridIsSound(*table));
 
     // Without undo the cells are freed; an empty cell adds nothing.
-    table->GetCells(0, 1)->Clear();
-    table->GetCells(0, 1)->AddNL({}, 0, 0);
+    table->Cell(0, 1)->Clear();
+    table->Cell(0, 1)->AddNL({}, 0, 0);
     rows.MergeCells(0, 0, 2, 1, false, false);
-    EXPECT_EQ(TableFixture::Texts(*table->GetCells(0, 0)), "0,0");
+    EXPECT_EQ(TableFixture::Texts(*table->Cell(0, 0)), "0,0");
     EXPECT_TRUE(GridIsSound(*table));
 }
 
 TEST(TableGrid, WhenCellsMayBeMerged)
 {
     TableFixture f;
-    auto row = f.MakeFilled(1, 2);
+    auto row = f.MakeGrid(1, 2);
     // The second column would keep no cell of its own.
-    EXPECT_FALSE(row->Rows()->CanMergeCells(0, 0, 2, 1, false));
-    row->Rows()->MergeCells(0, 0, 2, 1, false, false);
-    EXPECT_NE(row->GetCells(0, 1), nullptr);
-    row->Rows()->MergeCells(0, 0, 2, 1, true, false);
-    EXPECT_EQ(row->GetCells(0, 1), nullptr);
+    EXPECT_FALSE(row->CanMergeCells(0, 0, 2, 1, false));
+    row->MergeCells(0, 0, 2, 1, false, false);
+    EXPECT_NE(row->Cell(0, 1), nullptr);
+    row->MergeCells(0, 0, 2, 1, true, false);
+    EXPECT_EQ(row->Cell(0, 1), nullptr);
 
-    auto square = f.MakeFilled(2, 2);
-    EXPECT_TRUE(square->Rows()->CanMergeCells(0, 0, 2, 1, false));
-    EXPECT_TRUE(square->Rows()->CanMergeCells(0, 0, 2, 1, true));
-    EXPECT_FALSE(square->Rows()->CanMergeCells(0, 0, 1, 1, true));
-    square->Rows()->MergeCells(0, 0, 1, 1, true, false);
-    EXPECT_NE(square->GetCells(0, 1), nullptr);
+    auto square = f.MakeGrid(2, 2);
+    EXPECT_TRUE(square->CanMergeCells(0, 0, 2, 1, false));
+    EXPECT_TRUE(square->CanMergeCells(0, 0, 2, 1, true));
+    EXPECT_FALSE(square->CanMergeCells(0, 0, 1, 1, true));
+    square->MergeCells(0, 0, 1, 1, true, false);
+    EXPECT_NE(square->Cell(0, 1), nullptr);
     try {
-        square->Rows()->MergeCells(0, 0, 0, 3, true, false);
+        square->MergeCells(0, 0, 0, 3, true, false);
         ADD_FAILURE() << "no error";
     } catch (const EFolianError& e) {
         EXPECT_EQ(e.Message(), errMerge);
     }
     // A cell that reaches out of the rectangle cannot be merged into it.
-    auto wide = f.MakeFilled(2, 3);
-    wide->Rows()->MergeCells(0, 1, 2, 1, true, false);
-    EXPECT_FALSE(wide->Rows()->CanMergeCells(0, 0, 2, 2, true));
+    auto wide = f.MakeGrid(2, 3);
+    wide->MergeCells(0, 1, 2, 1, true, false);
+    EXPECT_FALSE(wide->CanMergeCells(0, 0, 2, 2, true));
 }
 
 TEST(TableGrid, BestWidthOfAMergedRectangle)
@@ -106,11 +106,11 @@ TEST(TableGrid, BestWidthOfAMergedRectangle)
     for (const auto& c : cases) {
         const int rows = static_cast<int>(c.widths.size());
         const int cols = static_cast<int>(c.widths[0].size());
-        auto table = f.MakeFilled(rows, cols);
+        auto table = f.MakeGrid(rows, cols);
         for (int r = 0; r < rows; ++r)
             for (int k = 0; k < cols; ++k)
-                table->GetCells(r, k)->FBestWidth = c.widths[std::size_t(r)][std::size_t(k)];
-        EXPECT_EQ(table->Rows()->GetBestWidth(0, 0, cols, rows), c.expected);
+                table->Cell(r, k)->FBestWidth = c.widths[std::size_t(r)][std::size_t(k)];
+        EXPECT_EQ(table->GetBestWidth(0, 0, cols, rows), c.expected);
     }
 }
 
@@ -121,23 +121,23 @@ TEST(TableGrid, UnmergingSharesTheWidthWithoutMakingItAutomatic)
         int width, piece;
     };
     for (auto [width, piece] : {Case{301, 100}, Case{2, 1}, Case{-2, -1}, Case{0, 0}}) {
-        auto table = f.MakeFilled(2, 3);
-        table->Rows()->MergeCells(0, 0, 3, 1, true, false);
-        table->GetCells(0, 0)->FBestWidth = width;
-        EXPECT_EQ(table->Rows()->UnmergeCell(0, 0, false, true), nullptr);
+        auto table = f.MakeGrid(2, 3);
+        table->MergeCells(0, 0, 3, 1, true, false);
+        table->Cell(0, 0)->FBestWidth = width;
+        EXPECT_EQ(table->UnmergeCell(0, 0, false, true), nullptr);
         for (int c = 0; c < 3; ++c)
-            EXPECT_EQ(table->GetCells(0, c)->FBestWidth, piece) << width;
-        EXPECT_EQ(TableFixture::Texts(*table->GetCells(0, 0)), "0,0|0,1|0,2");
+            EXPECT_EQ(table->Cell(0, c)->FBestWidth, piece) << width;
+        EXPECT_EQ(TableFixture::Texts(*table->Cell(0, 0)), "0,0|0,1|0,2");
         EXPECT_TRUE(GridIsSound(*table));
     }
-    auto block = f.MakeFilled(3, 3);
-    block->Rows()->MergeCells(0, 0, 2, 2, true, false);
-    block->GetCells(0, 0)->FBestHeight = 40;
-    block->Rows()->UnmergeCells(0, 0, 3, 3, true, true);
+    auto block = f.MakeGrid(3, 3);
+    block->MergeCells(0, 0, 2, 2, true, false);
+    block->Cell(0, 0)->FBestHeight = 40;
+    block->UnmergeCells(0, 0, 3, 3, true, true);
     EXPECT_TRUE(GridIsSound(*block));
-    EXPECT_EQ(block->GetCells(1, 1)->FColSpan, 1);
-    EXPECT_EQ(block->GetCells(0, 0)->FBestHeight, 20);
-    EXPECT_EQ(block->GetCells(1, 0)->FBestHeight, 20);
+    EXPECT_EQ(block->Cell(1, 1)->FColSpan, 1);
+    EXPECT_EQ(block->Cell(0, 0)->FBestHeight, 20);
+    EXPECT_EQ(block->Cell(1, 0)->FBestHeight, 20);
 }
 
 TEST(TableGrid, AReaderBuildsTheGridThroughTheTable)
@@ -171,63 +171,63 @@ TEST(TableGrid, AReaderBuildsTheGridThroughTheTable)
 TEST(TableGrid, MainCells)
 {
     TableFixture f;
-    auto table = f.MakeFilled(3, 3);
-    table->Rows()->MergeCells(1, 1, 2, 2, true, false);
+    auto table = f.MakeGrid(3, 3);
+    table->MergeCells(1, 1, 2, 2, true, false);
     int r = 0;
     int c = 0;
-    EXPECT_EQ(table->Rows()->GetMainCell(2, 2, r, c), table->GetCells(1, 1));
+    EXPECT_EQ(table->GetMainCell(2, 2, r, c), table->Cell(1, 1));
     EXPECT_EQ(r, 1);
     EXPECT_EQ(c, 1);
-    EXPECT_EQ(table->Rows()->GetMainCell(2, 0, r, c), table->GetCells(2, 0));
+    EXPECT_EQ(table->GetMainCell(2, 0, r, c), table->Cell(2, 0));
     EXPECT_EQ(r, 2);
     EXPECT_EQ(c, 0);
     // The answers follow the grid when the merged areas change.
-    table->Rows()->UnmergeCell(1, 1, true, true);
-    table->Rows()->MergeCells(2, 1, 2, 1, true, false);
-    EXPECT_EQ(table->Rows()->GetMainCell(2, 2, r, c), table->GetCells(2, 1));
+    table->UnmergeCell(1, 1, true, true);
+    table->MergeCells(2, 1, 2, 1, true, false);
+    EXPECT_EQ(table->GetMainCell(2, 2, r, c), table->Cell(2, 1));
     EXPECT_EQ(c, 1);
-    table->Rows()->MoveRows(2, 1, 0);
-    EXPECT_EQ(table->Rows()->GetMainCell(0, 2, r, c), table->GetCells(0, 1));
+    table->MoveRows(2, 1, 0);
+    EXPECT_EQ(table->GetMainCell(0, 2, r, c), table->Cell(0, 1));
     EXPECT_EQ(r, 0);
     int row = -1;
     int col = -1;
-    table->GetCellPosition(table->GetCells(1, 0), row, col);
+    table->GetCellPositionOf(table->Cell(1, 0), row, col);
     EXPECT_EQ(row, 1);
     EXPECT_EQ(col, 0);
     // Row 2 holds no cell of row span 1 beyond column 0.
-    auto column = f.MakeFilled(2, 1);
-    column->Rows()->MergeCells(0, 0, 1, 2, true, false);
+    auto column = f.MakeGrid(2, 1);
+    column->MergeCells(0, 0, 1, 2, true, false);
     TQXStyleLength height = 7;
     bool ignore = false;
-    column->Rows()->Get(1)->GetBestHeight(height, ignore);
+    column->Get(1)->GetBestHeight(height, ignore);
     EXPECT_EQ(height, 0);
     EXPECT_TRUE(ignore);
-    EXPECT_FLOAT_EQ(column->Rows()->Get(1)->GetHeight(), 10);
+    EXPECT_FLOAT_EQ(column->Get(1)->GetHeight(), 10);
 }
 
 TEST(TableGrid, InsertingRowsGrowsCrossingCellsAndCopiesTemplates)
 {
     TableFixture f;
-    auto table = f.MakeFilled(3, 2);
-    table->Rows()->MergeCells(0, 0, 1, 3, true, false);
-    table->Rows()->InsertRows(1, 2, -1, false);
-    EXPECT_EQ(table->GetRowCount(), 5);
-    EXPECT_EQ(table->GetCells(0, 0)->FRowSpan, 5);
-    EXPECT_EQ(table->GetCells(1, 0), nullptr);
-    EXPECT_EQ(table->GetCells(2, 0), nullptr);
-    EXPECT_NE(table->GetCells(1, 1), nullptr);
+    auto table = f.MakeGrid(3, 2);
+    table->MergeCells(0, 0, 1, 3, true, false);
+    table->InsertRows(1, 2, -1, false);
+    EXPECT_EQ(table->Count(), 5);
+    EXPECT_EQ(table->Cell(0, 0)->FRowSpan, 5);
+    EXPECT_EQ(table->Cell(1, 0), nullptr);
+    EXPECT_EQ(table->Cell(2, 0), nullptr);
+    EXPECT_NE(table->Cell(1, 1), nullptr);
     EXPECT_TRUE(GridIsSound(*table));
 
-    auto spanned = f.MakeFilled(2, 3);
-    spanned->Rows()->MergeCells(0, 0, 2, 1, true, false);
-    spanned->GetCells(0, 0)->FColor = 0xFFABCDEF;
-    spanned->SetRowVAlign(qxcBottom, 0);
-    spanned->Rows()->InsertRows(1, 1, 0, false);
-    EXPECT_EQ(spanned->GetCells(1, 0)->FColSpan, 2);
-    EXPECT_EQ(spanned->GetCells(1, 0)->FColor, 0xFFABCDEFu);
-    EXPECT_EQ(spanned->GetCells(1, 1), nullptr);
-    EXPECT_EQ(spanned->Rows()->Get(1)->FVAlign, qxcBottom);
-    EXPECT_FALSE(TableFixture::Texts(*spanned->GetCells(1, 0)).size());
+    auto spanned = f.MakeGrid(2, 3);
+    spanned->MergeCells(0, 0, 2, 1, true, false);
+    spanned->Cell(0, 0)->FColor = 0xFFABCDEF;
+    spanned->Get(0)->FVAlign = qxcBottom;
+    spanned->InsertRows(1, 1, 0, false);
+    EXPECT_EQ(spanned->Cell(1, 0)->FColSpan, 2);
+    EXPECT_EQ(spanned->Cell(1, 0)->FColor, 0xFFABCDEFu);
+    EXPECT_EQ(spanned->Cell(1, 1), nullptr);
+    EXPECT_EQ(spanned->Get(1)->FVAlign, qxcBottom);
+    EXPECT_FALSE(TableFixture::Texts(*spanned->Cell(1, 0)).size());
     EXPECT_TRUE(GridIsSound(*spanned));
 }
 
@@ -236,28 +236,28 @@ TEST(TableGrid, ATemplateSpanStopsAtColumnsOfGrownCells)
     // The template row is not next to the line: its cell over columns 0 and 1 would overlap the cell of
     // column 1 that grows over the new row.
     TableFixture f;
-    auto table = f.MakeFilled(3, 2);
-    table->Rows()->MergeCells(0, 1, 1, 2, true, false);
-    table->Rows()->MergeCells(2, 0, 2, 1, true, false);
-    table->Rows()->InsertRows(1, 1, 2, false);
+    auto table = f.MakeGrid(3, 2);
+    table->MergeCells(0, 1, 1, 2, true, false);
+    table->MergeCells(2, 0, 2, 1, true, false);
+    table->InsertRows(1, 1, 2, false);
     EXPECT_TRUE(GridIsSound(*table));
-    EXPECT_EQ(table->GetCells(1, 0)->FColSpan, 1);
-    EXPECT_EQ(table->GetCells(0, 1)->FRowSpan, 3);
+    EXPECT_EQ(table->Cell(1, 0)->FColSpan, 1);
+    EXPECT_EQ(table->Cell(0, 1)->FRowSpan, 3);
 
-    auto cols = f.MakeFilled(2, 3);
-    cols->Rows()->MergeCells(1, 0, 2, 1, true, false);
-    cols->Rows()->MergeCells(0, 2, 1, 2, true, false);
-    cols->Rows()->InsertCols(1, 1, 2, false);
+    auto cols = f.MakeGrid(2, 3);
+    cols->MergeCells(1, 0, 2, 1, true, false);
+    cols->MergeCells(0, 2, 1, 2, true, false);
+    cols->InsertCols(1, 1, 2, false);
     EXPECT_TRUE(GridIsSound(*cols));
-    EXPECT_EQ(cols->GetCells(0, 1)->FRowSpan, 1);
-    EXPECT_EQ(cols->GetCells(1, 0)->FColSpan, 3);
+    EXPECT_EQ(cols->Cell(0, 1)->FRowSpan, 1);
+    EXPECT_EQ(cols->Cell(1, 0)->FColSpan, 3);
 }
 
 TEST(TableGrid, BadInsertionsAndDeletionsChangeNothing)
 {
     TableFixture f;
-    auto table = f.MakeFilled(3, 3);
-    table->Rows()->MergeCells(0, 0, 2, 2, true, false);
+    auto table = f.MakeGrid(3, 3);
+    table->MergeCells(0, 0, 2, 2, true, false);
     struct Case {
         const char* what;
         void (*call)(TQXTableRows&);
@@ -272,19 +272,19 @@ TEST(TableGrid, BadInsertionsAndDeletionsChangeNothing)
     };
     for (const auto& c : cases) {
         try {
-            c.call(*table->Rows());
+            c.call(*table);
             ADD_FAILURE() << c.what << ": no error";
         } catch (const EFolianError& e) {
             EXPECT_EQ(e.Message(), errInvalidIndex) << c.what;
         }
-        EXPECT_EQ(table->GetRowCount(), 3) << c.what;
+        EXPECT_EQ(table->Count(), 3) << c.what;
         EXPECT_EQ(table->GetColCount(), 3) << c.what;
-        EXPECT_EQ(table->GetCells(0, 0)->FRowSpan, 2) << c.what;
-        EXPECT_EQ(table->GetCells(0, 0)->FColSpan, 2) << c.what;
+        EXPECT_EQ(table->Cell(0, 0)->FRowSpan, 2) << c.what;
+        EXPECT_EQ(table->Cell(0, 0)->FColSpan, 2) << c.what;
     }
-    table->Rows()->InsertRows(1, 0, -1, false);
-    table->Rows()->InsertCols(1, 0, -1, false);
-    EXPECT_EQ(table->GetRowCount(), 3);
+    table->InsertRows(1, 0, -1, false);
+    table->InsertCols(1, 0, -1, false);
+    EXPECT_EQ(table->Count(), 3);
     EXPECT_EQ(table->GetColCount(), 3);
     EXPECT_TRUE(GridIsSound(*table));
 }
@@ -292,61 +292,61 @@ TEST(TableGrid, BadInsertionsAndDeletionsChangeNothing)
 TEST(TableGrid, InsertingColumnsWithATemplate)
 {
     TableFixture f;
-    auto table = f.MakeFilled(3, 2);
-    table->Rows()->MergeCells(0, 0, 1, 2, true, false);
-    table->GetCells(0, 0)->FBestWidth = 90;
-    table->Rows()->InsertCols(1, 2, 0, true);
+    auto table = f.MakeGrid(3, 2);
+    table->MergeCells(0, 0, 1, 2, true, false);
+    table->Cell(0, 0)->FBestWidth = 90;
+    table->InsertCols(1, 2, 0, true);
     EXPECT_EQ(table->GetColCount(), 4);
     EXPECT_TRUE(GridIsSound(*table));
-    EXPECT_EQ(table->GetCells(0, 1)->FRowSpan, 2);
-    EXPECT_EQ(table->GetCells(0, 0)->FBestWidth, 30);
-    EXPECT_EQ(table->GetCells(0, 1)->FBestWidth, 30);
+    EXPECT_EQ(table->Cell(0, 1)->FRowSpan, 2);
+    EXPECT_EQ(table->Cell(0, 0)->FBestWidth, 30);
+    EXPECT_EQ(table->Cell(0, 1)->FBestWidth, 30);
 }
 
 TEST(TableGrid, DeletingRowsKeepsThePartsOfCellsOutsideTheBlock)
 {
     TableFixture f;
-    auto table = f.MakeFilled(4, 2);
-    table->Rows()->MergeCells(1, 0, 1, 3, true, false);
-    table->Rows()->MergeCells(0, 1, 1, 3, true, false);
-    table->GetCells(1, 0)->FColor = 0xFF332211;
-    table->Rows()->DeleteRows(1, 2, false);
-    EXPECT_EQ(table->GetRowCount(), 2);
+    auto table = f.MakeGrid(4, 2);
+    table->MergeCells(1, 0, 1, 3, true, false);
+    table->MergeCells(0, 1, 1, 3, true, false);
+    table->Cell(1, 0)->FColor = 0xFF332211;
+    table->DeleteRows(1, 2, false);
+    EXPECT_EQ(table->Count(), 2);
     EXPECT_TRUE(GridIsSound(*table));
-    ASSERT_NE(table->GetCells(1, 0), nullptr);
-    EXPECT_EQ(table->GetCells(1, 0)->FRowSpan, 1);
-    EXPECT_EQ(table->GetCells(1, 0)->FColor, 0xFF332211u);
-    EXPECT_EQ(table->GetCells(0, 1)->FRowSpan, 1);
+    ASSERT_NE(table->Cell(1, 0), nullptr);
+    EXPECT_EQ(table->Cell(1, 0)->FRowSpan, 1);
+    EXPECT_EQ(table->Cell(1, 0)->FColor, 0xFF332211u);
+    EXPECT_EQ(table->Cell(0, 1)->FRowSpan, 1);
 
-    auto four = f.MakeFilled(4, 1);
-    four->Rows()->DeleteRows(2, 5, false);
+    auto four = f.MakeGrid(4, 1);
+    four->DeleteRows(2, 5, false);
     EXPECT_EQ(Order(*four), "01");
 
-    auto cols = f.MakeFilled(2, 4);
-    cols->Rows()->MergeCells(0, 1, 3, 1, true, false);
-    cols->GetCells(0, 1)->FBestWidth = 90;
-    cols->Rows()->DeleteCols(2, 1, true);
+    auto cols = f.MakeGrid(2, 4);
+    cols->MergeCells(0, 1, 3, 1, true, false);
+    cols->Cell(0, 1)->FBestWidth = 90;
+    cols->DeleteCols(2, 1, true);
     EXPECT_TRUE(GridIsSound(*cols));
-    EXPECT_EQ(cols->GetCells(0, 1)->FColSpan, 2);
-    EXPECT_EQ(cols->GetCells(0, 1)->FBestWidth, 60);
+    EXPECT_EQ(cols->Cell(0, 1)->FColSpan, 2);
+    EXPECT_EQ(cols->Cell(0, 1)->FBestWidth, 60);
 }
 
 TEST(TableGrid, MovingRowsAndColumns)
 {
     TableFixture f;
-    auto table = f.MakeFilled(5, 1);
-    table->Rows()->MoveRows(0, 2, 3);
+    auto table = f.MakeGrid(5, 1);
+    table->MoveRows(0, 2, 3);
     EXPECT_EQ(Order(*table), "23014");
-    auto other = f.MakeFilled(5, 1);
-    other->Rows()->MoveRows(3, 2, 0);
+    auto other = f.MakeGrid(5, 1);
+    other->MoveRows(3, 2, 0);
     EXPECT_EQ(Order(*other), "34012");
     EXPECT_TRUE(GridIsSound(*other));
 
-    auto cols = f.MakeFilled(1, 4);
-    cols->Rows()->MoveCols(0, 1, 2);
+    auto cols = f.MakeGrid(1, 4);
+    cols->MoveCols(0, 1, 2);
     std::string order;
     for (int c = 0; c < 4; ++c)
-        order += TableFixture::Texts(*cols->GetCells(0, c)).substr(2);
+        order += TableFixture::Texts(*cols->Cell(0, c)).substr(2);
     EXPECT_EQ(order, "1203");
     EXPECT_TRUE(GridIsSound(*cols));
 }
@@ -354,34 +354,34 @@ TEST(TableGrid, MovingRowsAndColumns)
 TEST(TableGrid, SplittingCells)
 {
     TableFixture f;
-    auto table = f.MakeFilled(2, 1);
-    EXPECT_EQ(table->Rows()->SplitCellVertically(0, 0, 3), 2);
+    auto table = f.MakeGrid(2, 1);
+    EXPECT_EQ(table->SplitCellVertically(0, 0, 3), 2);
     EXPECT_EQ(table->GetColCount(), 3);
     EXPECT_TRUE(GridIsSound(*table));
-    EXPECT_EQ(table->GetCells(1, 0)->FColSpan, 3);
-    EXPECT_EQ(table->GetCells(0, 2)->FColSpan, 1);
+    EXPECT_EQ(table->Cell(1, 0)->FColSpan, 3);
+    EXPECT_EQ(table->Cell(0, 2)->FColSpan, 1);
 
-    auto wide = f.MakeFilled(2, 5);
-    wide->Rows()->MergeCells(0, 0, 5, 1, true, false);
-    EXPECT_EQ(wide->Rows()->SplitCellVertically(0, 0, 2), 0);
+    auto wide = f.MakeGrid(2, 5);
+    wide->MergeCells(0, 0, 5, 1, true, false);
+    EXPECT_EQ(wide->SplitCellVertically(0, 0, 2), 0);
     EXPECT_EQ(wide->GetColCount(), 5);
-    EXPECT_EQ(wide->GetCells(0, 0)->FColSpan, 3);
-    EXPECT_EQ(wide->GetCells(0, 3)->FColSpan, 2);
+    EXPECT_EQ(wide->Cell(0, 0)->FColSpan, 3);
+    EXPECT_EQ(wide->Cell(0, 3)->FColSpan, 2);
     EXPECT_TRUE(GridIsSound(*wide));
 
-    auto tall = f.MakeFilled(1, 2);
-    EXPECT_EQ(tall->Rows()->SplitCellHorizontally(0, 1, 2), 1);
-    EXPECT_EQ(tall->GetRowCount(), 2);
-    EXPECT_EQ(tall->GetCells(0, 0)->FRowSpan, 2);
+    auto tall = f.MakeGrid(1, 2);
+    EXPECT_EQ(tall->SplitCellHorizontally(0, 1, 2), 1);
+    EXPECT_EQ(tall->Count(), 2);
+    EXPECT_EQ(tall->Cell(0, 0)->FRowSpan, 2);
     EXPECT_TRUE(GridIsSound(*tall));
-    EXPECT_EQ(tall->Rows()->SplitCellsHorizontally(0, 0, 2, 2, 1), 0);
+    EXPECT_EQ(tall->SplitCellsHorizontally(0, 0, 2, 2, 1), 0);
 }
 
 TEST(TableGrid, CellsAsSubDocuments)
 {
     TableFixture f;
     auto table = f.MakeFilled(2, 2);
-    table->Rows()->MergeCells(0, 1, 1, 2, true, false);
+    table->MergeCells(0, 1, 1, 2, true);
     fw::Owned<TQXStoreSubQXData> state;
     EXPECT_EQ(table->GetSubQXData(state, qxdFirst, nullptr), table->GetCells(0, 0));
     // The bottom-right position is covered: the cell before it in reading order.
@@ -401,7 +401,7 @@ TEST(TableGrid, CellsAsSubDocuments)
     EXPECT_EQ(table->ChosenRow(), 0);
     EXPECT_EQ(table->ChosenCol(), 1);
     table->ChooseSubQXData_(1, 0);
-    table->Rows()->DeleteRows(1, 1, false);
+    table->DeleteRows(1, 1, false, false);
     table->ValidateChosen();
     EXPECT_EQ(table->ChosenRow(), -1);
 

@@ -490,7 +490,7 @@ TEST_F(TableInplaceTest, AStoredEditorReopensOnlyOnTheCellItLeft)
 
     // A row taken away above moves another cell to the stored position: nothing reopens there.
     table.SaveInplace();
-    table.Rows()->DeleteRows(0, 1, false);
+    table.DeleteRows(0, 1, false, false);
     Editor->Format();
     table.RestoreInplace();
     EXPECT_EQ(Open(table), nullptr);

@@ -37,15 +37,13 @@ protected:
 
     static std::string Grid(TQXTableItemInfo& table) { return TableFixture::Grid(table); }
 
-    /// Runs `edit` as one table operation, then undoes, redoes and undoes it, checking the grid each time.
+    /// Runs `edit`, one table operation, then undoes, redoes and undoes it, checking the grid each time.
     void ExpectUndoable(
         TQXTableItemInfo& table, TQXUndoType kind, const std::function<void()>& edit, const std::string& after)
     {
         const std::string before = Grid(table);
         const int steps = Data().UndoList->Count();
-        table.InitUndo(kind);
         edit();
-        table.DoneUndo();
         Editor->Format();
         ASSERT_EQ(Grid(table), after);
         ASSERT_TRUE(GridIsSound(table));
@@ -83,7 +81,7 @@ TEST_F(TableUndoTest, MergingGivesTheFourCellsBack)
     auto& table = Insert(3, 3);
     const std::string merged = "0,0|0,1|1,0|1,1[2x2] - 0,2/- - 1,2/2,0 2,1 2,2";
     ExpectUndoable(
-        table, qxutTableMerge, [&] { table.Rows()->MergeCells(0, 0, 2, 2, false, true); }, merged);
+        table, qxutTableMerge, [&] { table.MergeCells(0, 0, 2, 2, false); }, merged);
     Editor->Redo();
     ASSERT_EQ(Grid(table), merged);
 
@@ -108,9 +106,7 @@ TEST_F(TableUndoTest, MergingGivesTheFourCellsBack)
 TEST_F(TableUndoTest, MovingRowsIsRecordedAsTheMoveBack)
 {
     auto& table = Insert(5, 1);
-    table.InitUndo(qxutTableMoveRows);
-    table.Rows()->MoveRows(0, 2, 3);
-    table.DoneUndo();
+    ASSERT_TRUE(table.MoveRows(0, 2, 3));
     EXPECT_EQ(Grid(table), "2,0/3,0/0,0/1,0/4,0");
     auto* step = Data().UndoList->Last();
     ASSERT_NE(step, nullptr);
@@ -125,7 +121,7 @@ TEST_F(TableUndoTest, MovingRowsIsRecordedAsTheMoveBack)
     EXPECT_EQ(Grid(table), "2,0/3,0/0,0/1,0/4,0");
 
     ExpectUndoable(
-        table, qxutTableMoveRows, [&] { table.Rows()->MoveRows(3, 2, 0); }, "1,0/4,0/2,0/3,0/0,0");
+        table, qxutTableMoveRows, [&] { table.MoveRows(3, 2, 0); }, "1,0/4,0/2,0/3,0/0,0");
 }
 
 TEST_F(TableUndoTest, StructuralChanges)
@@ -133,62 +129,54 @@ TEST_F(TableUndoTest, StructuralChanges)
     struct Case {
         const char* name;
         TQXUndoType kind;
-        std::function<void(TQXTableRows&)> edit;
+        std::function<void(TQXTableItemInfo&)> edit;
         std::string after;
+        int mergeRow = -1, mergeCol = 0, mergeColSpan = 0, mergeRowSpan = 0; ///< A merge made first, when set.
+    };
+    const auto split = [](int row, int col, int count) {
+        return [=](TQXTableItemInfo& t) {
+            t.Select(row, col, 0, 0);
+            t.SplitSelectedCellsVertically(count);
+        };
     };
     const Case cases[] = {
         {"insert rows under a spanning cell", qxutTableInsertRows,
-            [](TQXTableRows& rows) {
-                rows.MergeCells(0, 0, 1, 2, true, false);
-                rows.InsertRows(1, 2, 0, false);
-            },
-            "0,0|1,0[4x1] 0,1 0,2/-  /-  /- 1,1 1,2/2,0 2,1 2,2"},
+            [](TQXTableItemInfo& t) { t.InsertRows(1, 2, 0, false); },
+            "0,0|1,0[4x1] 0,1 0,2/-  /-  /- 1,1 1,2/2,0 2,1 2,2", 0, 0, 1, 2},
         {"insert columns copying a column", qxutTableInsertCols,
-            [](TQXTableRows& rows) { rows.InsertCols(1, 1, 1, false); }, "0,0  0,1 0,2/1,0  1,1 1,2/2,0  2,1 2,2"},
+            [](TQXTableItemInfo& t) { t.InsertCols(1, 1, 1, false); }, "0,0  0,1 0,2/1,0  1,1 1,2/2,0  2,1 2,2"},
         {"delete rows through a spanning cell", qxutTableDeleteRows,
-            [](TQXTableRows& rows) {
-                rows.MergeCells(1, 0, 1, 2, true, false);
-                rows.DeleteRows(1, 1, true);
-            },
-            "0,0 0,1 0,2/ 2,1 2,2"},
+            [](TQXTableItemInfo& t) { t.DeleteRows(1, 1, true, false); }, "0,0 0,1 0,2/ 2,1 2,2", 1, 0, 1, 2},
         {"delete columns with covered slots", qxutTableDeleteCols,
-            [](TQXTableRows& rows) {
-                rows.MergeCells(0, 1, 2, 2, true, false);
-                rows.DeleteCols(1, 2, false);
-            },
-            "0,0/1,0/2,0"},
-        {"split a wide cell", qxutTableSplit,
-            [](TQXTableRows& rows) {
-                rows.MergeCells(0, 0, 3, 1, true, false);
-                rows.SplitCellVertically(0, 0, 2);
-            },
-            "0,0|0,1|0,2[1x2] - /1,0 1,1 1,2/2,0 2,1 2,2"},
-        {"split a cell into new columns", qxutTableSplit, [](TQXTableRows& rows) { rows.SplitCellVertically(1, 1, 3); },
+            [](TQXTableItemInfo& t) { t.DeleteCols(1, 2, false, false); }, "0,0/1,0/2,0", 0, 1, 2, 2},
+        {"split a wide cell", qxutTableSplit, split(0, 0, 2), "0,0|0,1|0,2[1x2] - /1,0 1,1 1,2/2,0 2,1 2,2", 0, 0, 3,
+            1},
+        {"split a cell into new columns", qxutTableSplit, split(1, 1, 3),
             "0,0 0,1[1x3] - - 0,2/1,0 1,1   1,2/2,0 2,1[1x3] - - 2,2"},
-        {"unmerge", qxutTableSplit,
-            [](TQXTableRows& rows) {
-                rows.MergeCells(0, 0, 2, 2, true, false);
-                rows.UnmergeCells(0, 0, 2, 2, true, true);
-            },
-            "0,0|0,1|1,0|1,1  0,2/  1,2/2,0 2,1 2,2"},
+        {"unmerge", qxutTableSplit, [](TQXTableItemInfo& t) { t.UnmergeCells(0, 0, 2, 2, true, true); },
+            "0,0|0,1|1,0|1,1  0,2/  1,2/2,0 2,1 2,2", 0, 0, 2, 2},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Data().Clear();
         auto& table = Insert(3, 3);
+        if (c.mergeRow >= 0)
+            table.MergeCells(c.mergeRow, c.mergeCol, c.mergeColSpan, c.mergeRowSpan, true);
         ExpectUndoable(
-            table, c.kind, [&] { c.edit(*table.Rows()); }, c.after);
+            table, c.kind, [&] { c.edit(table); }, c.after);
     }
 }
 
 TEST_F(TableUndoTest, ASplitFiveColumnSpanGivesThreeAndTwo)
 {
     auto& table = Insert(1, 5);
-    table.InitUndo(qxutTableMerge);
-    table.Rows()->MergeCells(0, 0, 5, 1, true, false);
-    table.DoneUndo();
+    table.MergeCells(0, 0, 5, 1, true);
     ExpectUndoable(
-        table, qxutTableSplit, [&] { EXPECT_EQ(table.Rows()->SplitCellVertically(0, 0, 2), 0); },
+        table, qxutTableSplit,
+        [&] {
+            table.Select(0, 0, 0, 0);
+            table.SplitSelectedCellsVertically(2);
+        },
         "0,0|0,1|0,2|0,3|0,4[1x3] - - [1x2] -");
 }
 
@@ -196,10 +184,8 @@ TEST_F(TableUndoTest, WithoutRecordingNothingIsKept)
 {
     auto& table = Insert(3, 3);
     Editor->SetUndoLimit(0);
-    table.InitUndo(qxutTableDeleteRows);
-    table.Rows()->DeleteRows(0, 2, false);
-    table.Rows()->MergeCells(0, 0, 2, 1, true, true);
-    table.DoneUndo();
+    table.DeleteRows(0, 2, false, false);
+    table.MergeCells(0, 0, 2, 1, true);
     EXPECT_EQ(Grid(table), "2,0|2,1[1x2] - 2,2");
     EXPECT_TRUE(GridIsSound(table));
     EXPECT_EQ(Data().UndoList->Count(), 0);
@@ -210,9 +196,9 @@ TEST_F(TableUndoTest, WithoutRecordingNothingIsKept)
 TEST_F(TableUndoTest, ListMarkersOfDeletedRowsAndColumnsLeaveTheDocumentsList)
 {
     Style->ListStyles()->Add()->Levels()->Add()->ListType = qxlstDecimal;
-    const std::pair<TQXUndoType, std::function<void(TQXTableRows&)>> cases[] = {
-        {qxutTableDeleteRows, [](TQXTableRows& rows) { rows.DeleteRows(1, 1, false); }},
-        {qxutTableDeleteCols, [](TQXTableRows& rows) { rows.DeleteCols(1, 1, false); }},
+    const std::pair<TQXUndoType, std::function<void(TQXTableItemInfo&)>> cases[] = {
+        {qxutTableDeleteRows, [](TQXTableItemInfo& t) { t.DeleteRows(1, 1, false, false); }},
+        {qxutTableDeleteCols, [](TQXTableItemInfo& t) { t.DeleteCols(1, 1, false, false); }},
     };
     for (const auto& [kind, edit] : cases) {
         SCOPED_TRACE(kind);
@@ -224,9 +210,8 @@ TEST_F(TableUndoTest, ListMarkersOfDeletedRowsAndColumnsLeaveTheDocumentsList)
         Editor->DestroyInplace();
         auto markers = [&] { return Data().GetMarkers(false) ? Data().GetMarkers(false)->Count() : 0; };
         ASSERT_EQ(markers(), 1);
-        table.InitUndo(kind);
-        edit(*table.Rows());
-        table.DoneUndo();
+        edit(table);
+        EXPECT_EQ(Editor->UndoAction(), kind);
         Editor->Format();
         EXPECT_EQ(markers(), 0);
         Editor->Undo();
@@ -294,9 +279,7 @@ TEST_F(TableUndoTest, PropertySettersAreOneStepEach)
 TEST_F(TableUndoTest, CellSettersActOnTheMainCell)
 {
     auto& table = Insert(3, 3);
-    table.InitUndo(qxutTableMerge);
-    table.Rows()->MergeCells(0, 0, 2, 2, true, false);
-    table.DoneUndo();
+    table.MergeCells(0, 0, 2, 2, true);
     auto* main = table.GetCells(0, 0);
     table.SetCellBestWidth(120, 1, 1);
     table.SetCellColor(0x80FFFFFF, 1, 0);
