@@ -1,7 +1,9 @@
 #include "chat/fmxQXChat.Model.h"
 
 #include "foundation/fmxQXFileFuncs.h"
+#include "framework/drawing/fwBitmap.h"
 #include "graphics/fmxQXGraphicsFM.h"
+#include "graphics/fmxQXThumbMaker.h"
 
 #include <algorithm>
 
@@ -30,11 +32,40 @@ void TQXChatUser::Init()
 {
     TCollectionItem::Init();
     FPicture = fw::Make<TQXPictureFM>();
+    FPicture->OnChange = [this](fw::TObject*) {
+        FThumbnail.reset();
+        FThumbnailSize = 0;
+    };
 }
 
 void TQXChatUser::SetPicture(TQXPictureFM* value)
 {
     FPicture->Assign(value);
+    FThumbnail.reset();
+    FThumbnailSize = 0;
+}
+
+TQXRasterGraphicFM* TQXChatUser::GetThumbnail(int size)
+{
+    // The cache is keyed by the size asked for: a portrait picture fitted into a square is narrower than
+    // the square, so its own width would never match.
+    if (FThumbnail && FThumbnailSize == size)
+        return FThumbnail.get();
+    FThumbnail.reset();
+    FThumbnailSize = 0;
+    const TQXGraphicFM* graphic = FPicture->Graphic();
+    if (!graphic || graphic->Empty() || size <= 0 || graphic->Width() <= 0 || graphic->Height() <= 0)
+        return nullptr;
+    const std::int64_t w = graphic->Width(), h = graphic->Height();
+    const int width = int(std::max<std::int64_t>(1, w >= h ? size : size * w / h));
+    const int height = int(std::max<std::int64_t>(1, h >= w ? size : size * h / w));
+    // The maker gives nothing when the picture has that size already: the picture itself is drawn then.
+    std::unique_ptr<fw::TBitmap> bitmap = QXThumbnailMaker().MakeThumbnail(*graphic, width, height);
+    if (!bitmap)
+        return nullptr;
+    FThumbnail = fw::Make<TQXRasterGraphicFM>(std::move(bitmap));
+    FThumbnailSize = size;
+    return FThumbnail.get();
 }
 
 void TQXChatUser::Assign(const fw::TPersistent* source)

@@ -20,6 +20,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 
 namespace folian {
 
@@ -65,6 +66,9 @@ public:
     TQXPictureFM* Picture() const { return FPicture.get(); }
     /// Copies the picture.
     void SetPicture(TQXPictureFM* value);
+    /// The picture fitted into `size` by `size` pixels, kept until the picture or the size changes; null
+    /// when the picture is empty or needs no scaling for that size (then the picture itself is drawn).
+    TQXRasterGraphicFM* GetThumbnail(int size);
 
     /// Copies everything from another user but the `Id`; anything else goes to the base.
     void Assign(const fw::TPersistent* source) override;
@@ -79,6 +83,9 @@ protected:
 
 private:
     fw::Owned<TQXPictureFM> FPicture;
+    fw::Owned<TQXRasterGraphicFM> FThumbnail;
+    /// The size that the cached thumbnail was asked for; 0 when none is cached.
+    int FThumbnailSize = 0;
 };
 
 /// The class that the user collection makes its users of; a host may set a derived class before the

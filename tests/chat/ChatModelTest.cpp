@@ -5,6 +5,7 @@
 
 #include "foundation/fmxQXStrFuncs.h"
 #include "framework/core/fwScopeGuard.h"
+#include "framework/drawing/fwBitmap.h"
 
 #include <gtest/gtest.h>
 
@@ -292,6 +293,42 @@ TEST(ChatModel, StateImagesOnlyForTheFourStatesWithOne)
     const int expected[] = {-1, 1, 2, 3, 4, -1};
     for (int state = qxcmsDefault; state <= qxcmsDeleted; ++state)
         EXPECT_EQ(line->GetImageIndexForState(TQXChatMessageState(state)), expected[state]) << state;
+}
+
+} // namespace
+} // namespace folian
+
+namespace folian {
+namespace {
+
+TEST(ChatModel, ThumbnailIsCachedBySizeAndNullWhenThePictureServesAsIs)
+{
+    auto users = fw::Make<TQXChatUserCollection>();
+    TQXChatUser* user = users->Add();
+    EXPECT_EQ(user->GetThumbnail(34), nullptr);
+
+    // A portrait picture: fitted into 34 x 34 it is narrower than 34.
+    user->Picture()->Bitmap().SetSize(60, 120);
+    user->Picture()->Bitmap().Clear(0xFF336699);
+    TQXRasterGraphicFM* thumbnail = user->GetThumbnail(34);
+    ASSERT_NE(thumbnail, nullptr);
+    EXPECT_EQ(thumbnail->Width(), 17);
+    EXPECT_EQ(thumbnail->Height(), 34);
+    EXPECT_EQ(user->GetThumbnail(34), thumbnail);
+    EXPECT_NE(user->GetThumbnail(40), nullptr);
+    EXPECT_EQ(user->GetThumbnail(40)->Height(), 40);
+
+    // At its own size the picture needs no thumbnail: nothing is made, so the picture itself is drawn.
+    EXPECT_EQ(user->GetThumbnail(120), nullptr);
+
+    // A changed picture frees the cache.
+    TQXRasterGraphicFM* before = user->GetThumbnail(34);
+    ASSERT_NE(before, nullptr);
+    user->Picture()->Bitmap().SetSize(100, 50);
+    TQXRasterGraphicFM* after = user->GetThumbnail(34);
+    ASSERT_NE(after, nullptr);
+    EXPECT_EQ(after->Width(), 34);
+    EXPECT_EQ(after->Height(), 17);
 }
 
 } // namespace
