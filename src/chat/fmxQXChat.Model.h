@@ -340,6 +340,9 @@ class TQXChatPropertyGroup : public fw::TPersistent {
 public:
     explicit TQXChatPropertyGroup(fw::TPersistent* owner) : FOwner(owner) { }
     fw::TPersistent* GetOwner() const override { return FOwner; }
+    /// From a group of the same class every published value (fonts and pictures as copies); anything
+    /// else goes to the base.
+    void Assign(const fw::TPersistent* source) override;
 
 private:
     fw::TPersistent* FOwner = nullptr;
@@ -357,8 +360,6 @@ public:
     static fw::UnicodeString GetInitialText(TQXChatUITextId id);
     const TQXUnicodeString& Text(TQXChatUITextId id) const { return FTexts[id]; }
     void SetText(TQXChatUITextId id, fw::UnicodeView value) { FTexts[id] = value; }
-
-    void Assign(const fw::TPersistent* source) override;
 
     // The published properties, one per index; each is stored when it differs from its initial text.
     template <TQXChatUITextId I> const TQXUnicodeString& TextAt() const { return FTexts[I]; }
@@ -398,8 +399,6 @@ public:
     /// Gives all eight fonts the default face of the reading settings.
     void SetDefautlFontName();
 
-    void Assign(const fw::TPersistent* source) override;
-
     template <TQXChatFontId I> TQXFont* FontAt() const { return Font(I); }
     template <TQXChatFontId I> void SetFontAt(TQXFont* value) { SetFont(I, value); }
 
@@ -436,6 +435,7 @@ public:
     /// The stored index of the four states that have a picture; -1 for the default and deleted states.
     int GetImageIndexForState(TQXChatMessageState state) const;
 
+    /// The published values and the image list.
     void Assign(const fw::TPersistent* source) override;
 
 private:
@@ -461,8 +461,6 @@ public:
 
     bool StoreDateFormatOld() const { return DateFormatOld != u"mmmm d, yyyy"; }
     bool StoreDateFormatNew() const { return DateFormatNew != u"mmmm d"; }
-
-    void Assign(const fw::TPersistent* source) override;
 };
 
 /// The icons of attached files: a picture for each file type, or a drawn circle.
@@ -487,8 +485,6 @@ public:
     TQXGraphicFM* GetFileGraphic(TQXChatFileType fileType) const;
     /// The type of a file by the extension of its name; never `qxcftDownload`.
     static TQXChatFileType GetFileCategory(fw::UnicodeView fileName);
-
-    void Assign(const fw::TPersistent* source) override;
 
     template <TQXChatFileType I> TQXPictureFM* PictureAt() const { return Picture(I); }
     template <TQXChatFileType I> void SetPictureAt(TQXPictureFM* value) { SetPicture(I, value); }
@@ -522,8 +518,6 @@ public:
     TQXCalloutType CalloutType = qxctCurved;
     /// 0 to 100000.
     TQXOpacity ShadowOpacity = 35000;
-
-    void Assign(const fw::TPersistent* source) override;
 };
 
 /// Quotes inside messages.
@@ -540,8 +534,6 @@ public:
     bool CompactQuotes = false;
     TQXPixel96Length Padding = 10;
     TQXPixel96Length CornerRadius = 5;
-
-    void Assign(const fw::TPersistent* source) override;
 };
 
 /// The users' pictures beside the balloons.
@@ -554,8 +546,6 @@ public:
 
     TQXChatUserPicturePosition Position = qxcuppBottom;
     TQXPixel96Length Size = 34;
-
-    void Assign(const fw::TPersistent* source) override;
 };
 
 /// A file size as the chat shows it: "1023 B", "1.00 KB" (with the process's decimal separator), up to

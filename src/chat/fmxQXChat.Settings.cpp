@@ -13,6 +13,44 @@
 
 namespace folian {
 
+// --- TQXChatPropertyGroup
+
+void TQXChatPropertyGroup::Assign(const fw::TPersistent* source)
+{
+    if (!source || source->ClassType() != ClassType()) {
+        TPersistent::Assign(source);
+        return;
+    }
+    for (const fw::TPropInfo* prop : fw::detail::PublishedOf(ClassType())->List) {
+        switch (prop->Kind()) {
+        case fw::pkInteger:
+        case fw::pkBoolean:
+        case fw::pkEnumeration:
+            prop->SetOrdinal(*this, prop->GetOrdinal(*source));
+            break;
+        case fw::pkSet:
+            prop->SetSet(*this, prop->GetSet(*source));
+            break;
+        case fw::pkFloat:
+            prop->SetFloat(*this, prop->GetFloat(*source));
+            break;
+        case fw::pkString:
+            prop->SetString(*this, prop->GetString(*source));
+            break;
+        case fw::pkAnsiString:
+            prop->SetAnsiString(*this, prop->GetAnsiString(*source));
+            break;
+        case fw::pkObject:
+            // Fonts and pictures: the setters copy.
+            prop->SetObject(*this, prop->GetObject(*source));
+            break;
+        case fw::pkCollection:
+        case fw::pkComponent:
+            break;
+        }
+    }
+}
+
 // --- TQXChatUITexts
 
 TQXChatUITexts::TQXChatUITexts(fw::TPersistent* owner) : TQXChatPropertyGroup(owner)
@@ -50,14 +88,6 @@ fw::UnicodeString TQXChatUITexts::GetInitialText(TQXChatUITextId id)
         return u"Deleted message";
     }
     return {};
-}
-
-void TQXChatUITexts::Assign(const fw::TPersistent* source)
-{
-    if (auto* texts = dynamic_cast<const TQXChatUITexts*>(source))
-        FTexts = texts->FTexts;
-    else
-        TQXChatPropertyGroup::Assign(source);
 }
 
 // --- TQXChatFonts
@@ -124,17 +154,6 @@ void TQXChatFonts::SetDefautlFontName()
     SetFontName(QXDefaultLoadProperties->DefaultFontName());
 }
 
-void TQXChatFonts::Assign(const fw::TPersistent* source)
-{
-    auto* fonts = dynamic_cast<const TQXChatFonts*>(source);
-    if (!fonts) {
-        TQXChatPropertyGroup::Assign(source);
-        return;
-    }
-    for (size_t i = 0; i < FFonts.size(); ++i)
-        FFonts[i]->Assign(fonts->FFonts[i].get());
-}
-
 // --- TQXChatMessageStatusLine
 
 void TQXChatMessageStatusLine::Publish(fw::Properties<TQXChatMessageStatusLine>& table)
@@ -172,21 +191,9 @@ int TQXChatMessageStatusLine::GetImageIndexForState(TQXChatMessageState state) c
 
 void TQXChatMessageStatusLine::Assign(const fw::TPersistent* source)
 {
-    auto* line = dynamic_cast<const TQXChatMessageStatusLine*>(source);
-    if (!line) {
-        TQXChatPropertyGroup::Assign(source);
-        return;
-    }
-    NewImageIndex = line->NewImageIndex;
-    SentImageIndex = line->SentImageIndex;
-    ReadImageIndex = line->ReadImageIndex;
-    FailedImageIndex = line->FailedImageIndex;
-    FImages = line->FImages;
-    ImagesWidth = line->ImagesWidth;
-    ImagesHeight = line->ImagesHeight;
-    MinStatusLineHeight = line->MinStatusLineHeight;
-    StatusLineContent = line->StatusLineContent;
-    StatusLineLocation = line->StatusLineLocation;
+    TQXChatPropertyGroup::Assign(source);
+    if (auto* line = dynamic_cast<const TQXChatMessageStatusLine*>(source))
+        FImages = line->FImages;
 }
 
 // --- TQXChatDateProperties
@@ -201,22 +208,6 @@ void TQXChatDateProperties::Publish(fw::Properties<TQXChatDateProperties>& table
     table.Add("MarginAbove", &T::MarginAbove).Default(5);
     table.Add("MarginBelow", &T::MarginBelow).Default(3);
     table.Add("BackColor", &T::BackColor).Default(0xFF808080);
-}
-
-void TQXChatDateProperties::Assign(const fw::TPersistent* source)
-{
-    auto* date = dynamic_cast<const TQXChatDateProperties*>(source);
-    if (!date) {
-        TQXChatPropertyGroup::Assign(source);
-        return;
-    }
-    DateFormatOld = date->DateFormatOld;
-    DateFormatNew = date->DateFormatNew;
-    PaddingVertical = date->PaddingVertical;
-    PaddingHorizontal = date->PaddingHorizontal;
-    MarginAbove = date->MarginAbove;
-    MarginBelow = date->MarginBelow;
-    BackColor = date->BackColor;
 }
 
 // --- TQXChatFileIconsProperties
@@ -289,21 +280,6 @@ TQXChatFileType TQXChatFileIconsProperties::GetFileCategory(fw::UnicodeView file
     return qxcftDocument;
 }
 
-void TQXChatFileIconsProperties::Assign(const fw::TPersistent* source)
-{
-    auto* icons = dynamic_cast<const TQXChatFileIconsProperties*>(source);
-    if (!icons) {
-        TQXChatPropertyGroup::Assign(source);
-        return;
-    }
-    for (size_t i = 0; i < FPictures.size(); ++i)
-        FPictures[i]->Assign(icons->FPictures[i].get());
-    IconSize = icons->IconSize;
-    IconColor = icons->IconColor;
-    IconPadding = icons->IconPadding;
-    ScalePictures = icons->ScalePictures;
-}
-
 // --- TQXChatCalloutProperties
 
 void TQXChatCalloutProperties::Publish(fw::Properties<TQXChatCalloutProperties>& table)
@@ -323,27 +299,6 @@ void TQXChatCalloutProperties::Publish(fw::Properties<TQXChatCalloutProperties>&
     table.Add("CalloutType", &T::CalloutType).Default(qxctCurved);
 }
 
-void TQXChatCalloutProperties::Assign(const fw::TPersistent* source)
-{
-    auto* callout = dynamic_cast<const TQXChatCalloutProperties*>(source);
-    if (!callout) {
-        TQXChatPropertyGroup::Assign(source);
-        return;
-    }
-    CornerRadiusLarge = callout->CornerRadiusLarge;
-    CornerRadiusSmall = callout->CornerRadiusSmall;
-    Padding = callout->Padding;
-    ArrowHeight = callout->ArrowHeight;
-    ArrowWidth = callout->ArrowWidth;
-    Margin = callout->Margin;
-    Spacing = callout->Spacing;
-    MaxWidth = callout->MaxWidth;
-    MinWidth = callout->MinWidth;
-    MinOppositeMargin = callout->MinOppositeMargin;
-    CalloutType = callout->CalloutType;
-    ShadowOpacity = callout->ShadowOpacity;
-}
-
 // --- TQXChatQuoteProperties, TQXChatUserPictureProperties
 
 void TQXChatQuoteProperties::Publish(fw::Properties<TQXChatQuoteProperties>& table)
@@ -355,35 +310,11 @@ void TQXChatQuoteProperties::Publish(fw::Properties<TQXChatQuoteProperties>& tab
     table.Add("CompactQuotes", &T::CompactQuotes).Default(false);
 }
 
-void TQXChatQuoteProperties::Assign(const fw::TPersistent* source)
-{
-    auto* quote = dynamic_cast<const TQXChatQuoteProperties*>(source);
-    if (!quote) {
-        TQXChatPropertyGroup::Assign(source);
-        return;
-    }
-    MaxAutoQuoteLength = quote->MaxAutoQuoteLength;
-    CompactQuotes = quote->CompactQuotes;
-    Padding = quote->Padding;
-    CornerRadius = quote->CornerRadius;
-}
-
 void TQXChatUserPictureProperties::Publish(fw::Properties<TQXChatUserPictureProperties>& table)
 {
     using T = TQXChatUserPictureProperties;
     table.Add("Position", &T::Position).Default(qxcuppBottom);
     table.Add("Size", &T::Size).Default(34);
-}
-
-void TQXChatUserPictureProperties::Assign(const fw::TPersistent* source)
-{
-    auto* picture = dynamic_cast<const TQXChatUserPictureProperties*>(source);
-    if (!picture) {
-        TQXChatPropertyGroup::Assign(source);
-        return;
-    }
-    Position = picture->Position;
-    Size = picture->Size;
 }
 
 // --- File sizes

@@ -88,8 +88,24 @@ TEST(ChatModel, GroupsNameTheirOwnerAndCopyEveryValue)
     fonts->SetFontName(u"DejaVu Sans");
     auto fontsCopy = fw::Make<TQXChatFonts>(nullptr);
     fontsCopy->Assign(fonts.get());
-    for (int id = qxcfMessage; id <= qxcfDeletedMessage; ++id)
+    for (int id = qxcfMessage; id <= qxcfDeletedMessage; ++id) {
         EXPECT_EQ(fontsCopy->Font(TQXChatFontId(id))->Name, u"DejaVu Sans");
+        EXPECT_NE(fontsCopy->Font(TQXChatFontId(id)), fonts->Font(TQXChatFontId(id)));
+    }
+
+    auto icons = fw::Make<TQXChatFileIconsProperties>(nullptr);
+    icons->Picture(qxcftAudio)->Bitmap().SetSize(8, 6);
+    icons->IconPadding = 4;
+    auto iconsCopy = fw::Make<TQXChatFileIconsProperties>(nullptr);
+    iconsCopy->Assign(icons.get());
+    EXPECT_EQ(iconsCopy->IconPadding, 4);
+    ASSERT_NE(iconsCopy->GetFileGraphic(qxcftAudio), nullptr);
+    EXPECT_NE(iconsCopy->GetFileGraphic(qxcftAudio), icons->GetFileGraphic(qxcftAudio));
+    EXPECT_EQ(iconsCopy->GetFileGraphic(qxcftAudio)->Width(), 8);
+    EXPECT_EQ(iconsCopy->GetFileGraphic(qxcftVideo), nullptr);
+
+    // Another group's class is not taken for this one.
+    EXPECT_ANY_THROW(copy->Assign(icons.get()));
 }
 
 TEST(ChatModel, FileCategoryFollowsTheLastExtension)
