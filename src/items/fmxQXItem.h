@@ -47,6 +47,7 @@ class TCustomQXRTFTables;
 struct TQXRTFSavingData;
 class TQXDeleteUnusedStylesData;
 class TCustomQXItemInfo;
+class TQXMarkdownSavingData;
 class TQXTextSavingData;
 
 // --- Settings
@@ -258,6 +259,13 @@ public:
     /// Writes, as UTF-16 plain text, the part of the item that holds a selection of its own (selected table
     /// cells); nothing in the base.
     virtual void SaveTextSelectionW(fw::TStream& stream, TCustomQXData* qxData, TQXTextSavingData& savingData);
+
+    // --- Markdown (formats/markdown/fmxQXItem.Markdown.cpp)
+    /// The item's Markdown in `s`; `shouldEncode` asks the writer to escape it. Items may change `Level` and
+    /// `SingleLine` of the context and give them back; notes add their definitions to its `References`.
+    /// Empty and not to be escaped in the base.
+    virtual void AsMarkdown(TCustomQXData* qxData, int itemNo, const TQXUnicodeString& text,
+        TQXMarkdownSavingData& savingData, TQXUnicodeString& s, bool& shouldEncode);
 
     // --- RTF (formats/rtf/fmxQXItem.Rtf.cpp)
     /// Writes the item as an RTF fragment; `level` is the table nesting depth, `hiddenParent` whether the
