@@ -19,7 +19,7 @@
 
 namespace examples {
 
-enum class DocumentKind { Unknown, QXF, RTF, Text, PNG };
+enum class DocumentKind { Unknown, QXF, RTF, Text, Markdown, PNG };
 
 inline DocumentKind KindOf(const std::string& path)
 {
@@ -31,6 +31,8 @@ inline DocumentKind KindOf(const std::string& path)
         return DocumentKind::RTF;
     if (ext == ".txt")
         return DocumentKind::Text;
+    if (ext == ".md")
+        return DocumentKind::Markdown;
     if (ext == ".png")
         return DocumentKind::PNG;
     return DocumentKind::Unknown;

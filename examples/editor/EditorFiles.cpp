@@ -65,6 +65,7 @@ bool EditorWindow::Load(const std::string& path, std::string& error)
     case DocumentKind::Text:
         formats = {qxlfText};
         break;
+    case DocumentKind::Markdown:
     case DocumentKind::PNG:
     case DocumentKind::Unknown:
         error = path + ": not a .qxf, .rtf or .txt file";
@@ -106,7 +107,7 @@ bool EditorWindow::SaveTo(const std::string& path, std::string& error)
     namespace fs = std::filesystem;
     const DocumentKind kind = examples::KindOf(path);
     if (kind == DocumentKind::Unknown || kind == DocumentKind::PNG) {
-        error = "Choose a name that ends in .qxf, .rtf or .txt.";
+        error = "Choose a name that ends in .qxf, .rtf, .txt or .md.";
         return false;
     }
     const fs::path target(path);
@@ -133,6 +134,9 @@ bool EditorWindow::SaveTo(const std::string& path, std::string& error)
         break;
     case DocumentKind::Text:
         written = FEditor->SaveText(temporaryName, 0, Utf8);
+        break;
+    case DocumentKind::Markdown:
+        written = FEditor->SaveMarkdown(temporaryName, false, Utf8);
         break;
     case DocumentKind::PNG:
     case DocumentKind::Unknown:

@@ -618,6 +618,8 @@ public:
     /// The selected text as plain text, nested documents included; empty without a selection.
     /// `forANSI` gives the text of symbol fonts the ASCII approximations that 8-bit text takes.
     TQXUnicodeString GetSelTextW(bool forANSI);
+    /// The selection as Markdown (formats/markdown/); empty without one.
+    TQXUnicodeString GetSelMarkdown();
     /// `GetSelTextW(true)` in the document's default code page.
     TQXAnsiString GetSelTextA();
     /// The selection covers exactly one whole item (empty positions around it not counting): its document
