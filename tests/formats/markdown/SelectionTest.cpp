@@ -1,0 +1,43 @@
+// Copying the selection of an editor as Markdown.
+
+#include "editor/EditorFixture.h"
+#include "editor/fmxQXEditQXData.h"
+#include "style/fmxQXStyle.TextStyles.h"
+
+#include <gtest/gtest.h>
+
+namespace folian::testing {
+namespace {
+
+class MarkdownSelection : public EditorTest { };
+
+TEST_F(MarkdownSelection, PartsOfParagraphsAreWritten)
+{
+    Editor->SetStyle(Style.get());
+    TFontInfo* bold = Style->TextStyles()->Add();
+    bold->Style = {fw::fsBold};
+    const int boldNo = Style->TextStyles()->Count() - 1;
+    Style->TextStyles()->Items(0)->Style = {};
+    Editor->AddNL(u"one two three", 0, 0);
+    Editor->Add(u"bold", boldNo);
+    Editor->Add(u" tail", 0);
+    Editor->AddNL(u"next", 0, 0);
+    Editor->Format();
+    struct Case {
+        int startItem, startOffs, endItem, endOffs;
+        const char16_t* expected;
+    };
+    const Case cases[] = {
+        {0, 5, 0, 8, u"two\r\n"}, // a word inside one item
+        {1, 1, 2, 6, u"**bold** tail\r\n"}, // from an item that continues the paragraph
+        {2, 2, 3, 3, u"tail\r\n\r\nne\r\n"}, // across a paragraph end
+        {0, 1, 0, 1, u""}, // nothing selected
+    };
+    for (const auto& c : cases) {
+        Data().SetSelectionBounds(c.startItem, c.startOffs, c.endItem, c.endOffs);
+        EXPECT_EQ(Editor->GetSelMarkdown(), c.expected) << c.startItem << ":" << c.startOffs;
+    }
+}
+
+} // namespace
+} // namespace folian::testing
