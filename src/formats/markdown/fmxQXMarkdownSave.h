@@ -41,6 +41,7 @@ public:
     bool SingleLine = false; ///< Output must stay on one line (table cells, notes).
     int NoteIndex = 1; ///< Number of the next footnote reference.
     TQXUnicodeString CurNoteRefStr; ///< Reference text of the note being written.
+    int NoteLevel = 0; ///< Notes being written: a note inside a note writes nothing.
     TQXMarkdownSaveOptions Options;
     TQXMarkdownExtensions Extensions;
     TQXMarkdownTableSyntax TableSyntax = qxmdtsStandard;

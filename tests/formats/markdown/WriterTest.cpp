@@ -5,8 +5,10 @@
 
 #include "support/DocBuilder.h"
 
+#include "document/fmxQXNote.h"
 #include "foundation/fmxQXClasses.h"
 #include "foundation/fmxQXUni.h"
+#include "framework/core/fwStrUtils.h"
 #include "items/fmxQXItem.Break.h"
 #include "items/fmxQXItem.Tab.h"
 #include "items/fmxQXMarker.h"
@@ -192,6 +194,38 @@ TEST(MarkdownWriter, LongParagraphsWrapAtTheLineWidth)
 
     doc->RootProperties->GetMarkdownProperties()->SetLineWidth(0);
     EXPECT_EQ(SaveMarkdown(*doc), text + u"\r\n\r\n* " + text + u"\r\n");
+}
+
+TEST(MarkdownWriter, NotesBecomeFootnotesOrBracketedText)
+{
+    auto doc = MakeDocument();
+    auto note = [&](const char16_t* text, fw::ClassRef<TCustomQXNoteItemInfo> type) {
+        auto item = QXCreateNoteEx(type, doc.get(), 0, 0, false);
+        item->Document()->AddNL(text, 0, 0);
+        item->Document()->AddNL(u"b*", 0, 0);
+        return item;
+    };
+    Builder b{*doc};
+    b.Para().Text(u"x");
+    for (int i = 0; i < 10; ++i)
+        b.Item(note(u"n", fw::ClassOf<TQXFootnoteItemInfo>()));
+    b.Item(note(u"last", fw::ClassOf<TQXEndnoteItemInfo>())).Text(u"y");
+    std::u16string expected = u"x";
+    for (int i = 1; i <= 11; ++i)
+        expected += u"[^" + fw::IntToStr(i) + u"]";
+    // Definitions are sorted as text ("[^10]" before "[^2]"); the paragraphs of a note share one line.
+    expected += u"y\r\n";
+    for (const char* n : {"10", "11", "1", "2", "3", "4", "5", "6", "7", "8", "9"})
+        expected
+            += u"\r\n[^" + fw::Utf8ToUnicode(n) + u"]:" + (std::string_view(n) == "11" ? u"last" : u"n") + u" b\\*\r\n";
+    EXPECT_EQ(SaveMarkdown(*doc), expected);
+
+    doc->RootProperties->GetMarkdownProperties()->SetExtensions({});
+    doc->RootProperties->GetMarkdownProperties()->SetLineWidth(0);
+    std::u16string inlined = u"x";
+    for (int i = 0; i < 10; ++i)
+        inlined += u"\\[n b\\*\\]";
+    EXPECT_EQ(SaveMarkdown(*doc), inlined + u"\\[last b\\*\\]y\r\n");
 }
 
 TEST(MarkdownWriter, CodePagesAndFiles)
