@@ -2,14 +2,14 @@
 // match in the last paragraph (or, backwards, the first): forward and backward, with and without case, and
 // across the runs of a line. Prints the fastest of five runs of each.
 
+#include "BenchTiming.h"
 #include "formatting/FormattedTestData.h"
 #include "framework/drawing/fwBitmap.h"
 
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
 
 using namespace folian;
+using folian::bench::FastestMs;
 
 namespace {
 
@@ -25,18 +25,6 @@ public:
         TCustomQXFormattedData::SrchStart(down, fromStart, smartStart, fromStored, itemNo, offs);
     }
 };
-
-template <class F> double FastestMs(F f)
-{
-    double best = 1e300;
-    for (int i = 0; i < 5; ++i) {
-        const auto start = std::chrono::steady_clock::now();
-        f();
-        best = std::min(
-            best, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
-    }
-    return best;
-}
 
 } // namespace
 

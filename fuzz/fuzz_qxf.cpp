@@ -114,12 +114,12 @@ fw::Owned<TCustomQXItemInfo> SeedTable(TCustomQXData& doc)
             cell->Clear();
             cell->AddNL(u"cell", 0, 0);
         }
-    table->Rows()->MergeCells(0, 0, 2, 2, true, true);
+    table->MergeCells(0, 0, 2, 2, true);
     table->SetColor(qxtcColor, 0x80FFFFFF);
     table->SetBorderWidth(2);
     table->SetIntegerProperty(qxtipHeadingRowCount, 1);
-    table->Rows()->Get(2)->FVAlign = qxcBottom;
-    table->Rows()->Get(2)->FKeepTogether = true;
+    table->SetRowVAlign(qxcBottom, 2);
+    table->SetRowKeepTogether(true, 2);
     auto* rotated = table->GetCells(0, 2);
     rotated->FRotation = qxrot90;
     rotated->SetColor(0x40102030);

@@ -281,6 +281,18 @@ int TCustomQXData::GetCheckpointItemNo(TQXCPInfo* checkpointData) const
 }
 
 // The chain is in item order, so the answer is the checkpoint of the nearest earlier item that has one.
+void TCustomQXData::LinkReadCheckpoint(TCustomQXItemInfo* item, int itemNo)
+{
+    TQXCPInfo* cp = item->Checkpoint;
+    if (!cp || cp->Prev || cp->Next || FirstCP == cp)
+        return;
+    item->Checkpoint = nullptr;
+    TQXCPInfo* prev = FindCPBeforeItem(itemNo);
+    SetCP(item, prev, cp);
+    item->Checkpoint->ItemNo = itemNo;
+    ++CPCount;
+}
+
 TQXCPInfo* TCustomQXData::FindCPBeforeItem(int itemNo)
 {
     for (int i = std::min(itemNo, GetItemCount()) - 1; i >= 0; --i)

@@ -510,6 +510,9 @@ public:
     int GetCheckpointNo(TQXCPInfo* checkpointData) const;
     int GetCheckpointItemNo(TQXCPInfo* checkpointData) const;
     TQXCPInfo* FindCPBeforeItem(int itemNo);
+    /// Links the checkpoint that a reader made for `item`, now at `itemNo`, into the chain and counts it;
+    /// nothing when the item has none or its checkpoint is linked already.
+    void LinkReadCheckpoint(TCustomQXItemInfo* item, int itemNo);
     /// Refreshes the `ItemNo` of every attached checkpoint.
     void UpdateCPItemNo();
 

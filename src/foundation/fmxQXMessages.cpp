@@ -32,7 +32,7 @@ TQXMessagingSystem::~TQXMessagingSystem()
     Terminate();
     FEvent.SetEvent();
     // A thread that has not reached `Execute` yet gets there, sees the termination and returns.
-    if (FStarted) {
+    if (Started()) {
         FStopped.WaitFor(fw::TEvent::Infinite);
         while (!Finished())
             std::this_thread::yield();
@@ -40,12 +40,6 @@ TQXMessagingSystem::~TQXMessagingSystem()
     WaitFor();
     // The rounds that the thread queued before it stopped would deliver nothing now.
     RemoveQueuedEvents(this);
-}
-
-void TQXMessagingSystem::Start()
-{
-    fw::TThread::Start();
-    FStarted = true;
 }
 
 void TQXMessagingSystem::PostMessage(

@@ -58,15 +58,12 @@ private:
 /// The queue and its thread.
 class TQXMessagingSystem : public fw::TThread {
 public:
-    /// Creates the queue; its thread starts with `Start`.
+    /// Creates the queue; its thread starts with `Start`, from when on the destructor waits for it.
     TQXMessagingSystem() = default;
     /// Ends the thread and waits for it without running anything meanwhile, also when the thread has not yet
     /// begun to run: rounds handed to the main thread and messages still pending are freed, not delivered.
     /// Main thread.
     ~TQXMessagingSystem() override;
-
-    /// Starts the thread (`fw::TThread::Start`); from then on the destructor waits for it.
-    void Start();
 
     /// Queues a message for `obj`. Any thread.
     void PostMessage(const void* obj, std::uint32_t msg, std::int64_t wParam, std::int64_t lParam, bool useTimer);
@@ -111,8 +108,7 @@ private:
     std::uint64_t FRound = 0;
     TQXUnicodeString FLastError;
     fw::TEvent FEvent{false, false};
-    bool FStarted = false; ///< `Start` has run: `Execute` runs or will run, and ends by setting `FStopped`.
-    fw::TEvent FStopped{true, false}; ///< `Execute` has returned.
+    fw::TEvent FStopped{true, false}; ///< `Execute` has returned; set at its end once `Started()`.
 };
 
 /// The process's queue, made and started on first use; null once `QXFinalizeMessagingSystem` has run.

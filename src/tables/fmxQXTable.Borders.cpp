@@ -33,7 +33,7 @@ Neighbours CoveredSides(const TQXTableItemInfo& t, int row, int col)
     auto* cell = t.GetCells(row, col);
     if (!cell)
         return n;
-    const auto& outer = *t.FVisibleBorders;
+    const auto& outer = *t.VisibleBorders();
     const bool outerDrawn = t.BorderWidth() > 0;
     auto mainAt = [&](int r, int c) -> TQXTableCellData* {
         int mr = 0;
@@ -82,9 +82,9 @@ void TQXTableItemInfo::DrawBorder(TQXFMXCanvas& canvas, float left, float top, f
             || QXLessCoords(clip.Bottom, top))
             return;
     }
-    if (FOnDrawBorder) {
+    if (OnDrawBorder) {
         bool doDefault = true;
-        FOnDrawBorder(this, &canvas, left, top, right, bottom, width, lightColor, color, backgroundColor, style,
+        OnDrawBorder(this, &canvas, left, top, right, bottom, width, lightColor, color, backgroundColor, style,
             printing, visibleBorders, row, col, doDefault);
         if (!doDefault)
             return;

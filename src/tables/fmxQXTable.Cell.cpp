@@ -45,8 +45,8 @@ void TQXTableCellData::Dispose()
                 cache->RemoveThumbnail(this);
         FBackgroundProperties->FreeThumbnail();
     }
-    if (auto* table = GetTable(); table && table->FLastCellMovedAbove.Get() == this)
-        table->FLastCellMovedAbove = nullptr;
+    if (auto* table = GetTable())
+        table->ForgetCellMovedAbove(this);
     FBackgroundProperties.reset();
     // The items go while a cell in the grid still reaches the document tree, so that the list markers,
     // numbering sequences and fields in it, and in tables nested in it, leave the tree's lists: the table
@@ -238,8 +238,8 @@ void TQXTableCellData::MovingToUndoList(TQXUndoInfo* containerUndoItem)
         FBackgroundProperties->FreeThumbnail();
     }
     RemoveFromLiveSpelling();
-    if (auto* table = GetTable(); table && table->FLastCellMovedAbove.Get() == this)
-        table->FLastCellMovedAbove = nullptr;
+    if (auto* table = GetTable())
+        table->ForgetCellMovedAbove(this);
     // The list markers, sequences and fields of a cell kept by a record leave the tree's lists while the cell
     // still reaches them: the record frees the cell without its row, when it asks no list.
     for (int i = 0; i < GetItemCount(); ++i) {
@@ -443,7 +443,7 @@ bool TQXTableCellData::ContentAffectsWidth()
     if (IsVerticalText())
         return false;
     auto* table = GetTable();
-    return !table || !table->FOptions.Has(qxtoIgnoreContentWidth);
+    return !table || !table->Options().Has(qxtoIgnoreContentWidth);
 }
 
 bool TQXTableCellData::ContentAffectsHeight()
@@ -453,7 +453,7 @@ bool TQXTableCellData::ContentAffectsHeight()
     if (FBestHeight <= 0)
         return true;
     auto* table = GetTable();
-    const bool tableIgnores = table && table->FOptions.Has(qxtoIgnoreContentHeight);
+    const bool tableIgnores = table && table->Options().Has(qxtoIgnoreContentHeight);
     return !tableIgnores && !FIgnoreContentHeight;
 }
 
@@ -465,7 +465,7 @@ float CellPixels(TQXTableCellData& cell, TQXStyleLength value)
     auto* table = cell.GetTable();
     if (!style)
         return static_cast<float>(value);
-    return style->GetAsPixels(value, cell.GetPixelsPerInch(), table ? table->FMinLineWidth : 1);
+    return style->GetAsPixels(value, cell.GetPixelsPerInch(), table ? table->MinLineWidth() : 1);
 }
 
 } // namespace

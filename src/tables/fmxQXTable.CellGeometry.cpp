@@ -13,7 +13,7 @@ float PaddingPixels(TQXTableCellData& cell, bool horizontal)
     if (!table || !style)
         return 0;
     return style->GetAsPixels(
-        horizontal ? table->CellHPadding() : table->CellVPadding(), cell.GetPixelsPerInch(), table->FMinLineWidth);
+        horizontal ? table->CellHPadding() : table->CellVPadding(), cell.GetPixelsPerInch(), table->MinLineWidth());
 }
 
 } // namespace
@@ -66,13 +66,13 @@ float TQXTableCellData::GetExtraVOffs()
 float TQXTableCellData::GetHOffs()
 {
     auto* table = GetTable();
-    return -((table ? table->MyClientLeft : 0) + PaddingPixels(*this, true) + FLeft);
+    return -((table ? table->ClientLeft() : 0) + PaddingPixels(*this, true) + FLeft);
 }
 
 float TQXTableCellData::GetVOffs()
 {
     auto* table = GetTable();
-    return -((table ? table->MyClientTop : 0) + PaddingPixels(*this, false) + GetExtraVOffs() + FTop);
+    return -((table ? table->ClientTop() : 0) + PaddingPixels(*this, false) + GetExtraVOffs() + FTop);
 }
 
 namespace {

@@ -39,7 +39,7 @@ void TQXTableCellData::DefineProperties(fw::TFiler& filer)
     TQXItemFormattedData::DefineProperties(filer);
     auto* table = GetTable();
     const bool saveContent = !State.Has(qxstDoNotSaveContent);
-    const bool savePictures = table && table->FStreamSaveInfo && table->FStreamSaveInfo->SavePictures;
+    const bool savePictures = table && table->StreamSaveInfo() && table->StreamSaveInfo()->SavePictures;
 
     filer.DefineBinaryProperty(
         "Data", [this](fw::TStream& stream) { DataReader(stream); },

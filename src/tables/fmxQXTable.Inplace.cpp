@@ -24,7 +24,7 @@ namespace {
 
 TQXTableInplaceEdit* OpenEditor(const TQXTableItemInfo& table)
 {
-    return dynamic_cast<TQXTableInplaceEdit*>(table.FInplaceEditor.Get());
+    return dynamic_cast<TQXTableInplaceEdit*>(table.InplaceEditor());
 }
 
 /// The table's cell editor when it edits `cell`.
@@ -146,8 +146,8 @@ TCustomFolianEdit* TQXTableItemInfo::GetEditedCell(int& row, int& col)
 bool TQXTableItemInfo::DoOnCellEditing(int row, int col, bool automatic)
 {
     bool allowEdit = true;
-    if (FOnCellEditing)
-        FOnCellEditing(this, row, col, automatic, allowEdit);
+    if (OnCellEditing)
+        OnCellEditing(this, row, col, automatic, allowEdit);
     return allowEdit;
 }
 
@@ -595,8 +595,8 @@ void TQXTableItemInfo::InplaceDeleted(bool clearing)
                     rootData->BuildJumpsInfo(true);
         }
     }
-    if (FOnCellEndEdit)
-        FOnCellEndEdit(this, row, col, clearNow);
+    if (OnCellEndEdit)
+        OnCellEndEdit(this, row, col, clearNow);
 }
 
 // ---- Undo across the two editors ----

@@ -91,8 +91,8 @@ struct ItemBackground {
                 nullptr, &Cell, AllowThumbnails, Style, Cell.GetPixelsPerInch(), 1, 1);
         else if (Shows(cellColor, Cell.FOpacity))
             Gi.FillRectAlpha(Canvas.get(), Whole(), cellColor, GetPhysicalOpacity(Cell.FOpacity));
-        Cell.DrawExtraBackground(*Canvas, Whole(), Printing, false, Table.cursad, Cell.GetPixelsPerInch(),
-            Table.Fmt.get(), false, LocalPageNo);
+        Cell.DrawExtraBackground(*Canvas, Whole(), Printing, false, Table.OutputDevice(), Cell.GetPixelsPerInch(),
+            Table.GetFormattingInfo(), false, LocalPageNo);
     }
 
     void DrawParaLayer()
@@ -108,12 +108,12 @@ struct ItemBackground {
     {
         if (!Canvas)
             return;
-        const float width = Table.Fmt ? Table.Fmt->FWidth : 0;
-        const float height = Table.Fmt ? Table.Fmt->FHeight : 0;
+        const float width = Table.GetFormattingInfo() ? Table.GetFormattingInfo()->FWidth : 0;
+        const float height = Table.GetFormattingInfo() ? Table.GetFormattingInfo()->FHeight : 0;
         const float left = -Cell.FLeft - Rect.Left;
         const float top = -Cell.FTop - Rect.Top;
         const fw::TRectF owner(left, top, left + width, top + height);
-        Table.FBackgroundProperties->Draw(*Canvas, Whole(), owner, owner, Table.GetColor(qxtcColor), Table.Opacity(),
+        Table.BackgroundProperties()->Draw(*Canvas, Whole(), owner, owner, Table.GetColor(qxtcColor), Table.Opacity(),
             true, false, Gi, nullptr, &Table, AllowThumbnails, Style, Cell.GetPixelsPerInch(), 1, 1);
     }
 
@@ -138,10 +138,10 @@ struct ItemBackground {
         const fw::TAlphaColor tableColor = Table.GetColor(qxtcColor);
         const auto* para = TableParagraphBackground(Table);
         const bool paraOpaque = para && Opaque(para->Color, para->Opacity);
-        if (Table.FBackgroundProperties && Table.FBackgroundProperties->IsVisible()) {
+        if (Table.BackgroundProperties() && Table.BackgroundProperties()->IsVisible()) {
             if (Opaque(tableColor, Table.Opacity()) || paraOpaque)
                 return lkOpaque;
-            return Table.FBackgroundProperties->IsSemitransparent() ? lkSemiTransparent : lkOpaque;
+            return Table.BackgroundProperties()->IsSemitransparent() ? lkSemiTransparent : lkOpaque;
         }
         if (Shows(tableColor, Table.Opacity()) || (para && Shows(para->Color, para->Opacity))) {
             if (Table.Opacity() < 100000)
@@ -207,7 +207,7 @@ struct ItemBackground {
         if (table == lkSemiTransparent) {
             if (!UseBitmap)
                 MakeBitmap();
-            if (Table.FBackgroundProperties && Table.FBackgroundProperties->IsVisible())
+            if (Table.BackgroundProperties() && Table.BackgroundProperties()->IsVisible())
                 DrawTablePicture();
             else if (Canvas && Shows(Table.GetColor(qxtcColor), Table.Opacity()))
                 Gi.FillRectAlpha(Canvas.get(), Whole(), Table.GetColor(qxtcColor), GetPhysicalOpacity(Table.Opacity()));

@@ -44,7 +44,7 @@ struct Converter {
 
 Converter MakeConverter(TQXTableItemInfo& table, float minNonZero)
 {
-    return Converter{TableStyle(table), table.cursad, table.GetPixelsPerInch(), minNonZero};
+    return Converter{TableStyle(table), table.OutputDevice(), table.GetPixelsPerInch(), minNonZero};
 }
 
 Lengths GetLengths(const TQXTableItemInfo& t, const Converter& cv)
@@ -80,7 +80,7 @@ public:
         auto it = FCells.find(cell);
         if (it != FCells.end())
             return it->second;
-        const float w = cell->KeptMinWidth(FSad, FCanvas, FMinLineWidth, FTable.FState.Has(qxtsInplaceIsReformatting));
+        const float w = cell->KeptMinWidth(FSad, FCanvas, FMinLineWidth, FTable.State().Has(qxtsInplaceIsReformatting));
         FCells.emplace(cell, w);
         return w;
     }
@@ -282,7 +282,7 @@ void ColumnPass::ExpandCols(int first, int span, double width, int maxLevel, boo
 
 void ColumnPass::CalcMinWidthsSpan()
 {
-    if (T.FOptions.Has(qxtoIgnoreContentWidth) || MinSpanDone)
+    if (T.Options().Has(qxtoIgnoreContentWidth) || MinSpanDone)
         return;
     MinSpanDone = true;
     for (int r = 0; r < M; ++r)
@@ -515,11 +515,11 @@ void ColumnPass::Run(float docWidth)
     Info.QuickClear();
     SumMin = 0;
     for (int c = 0; c < N; ++c) {
-        W[c] = T.FOptions.Has(qxtoIgnoreContentWidth) ? 0.f : Mins.Column(c);
+        W[c] = T.Options().Has(qxtoIgnoreContentWidth) ? 0.f : Mins.Column(c);
         SumMin += W[c];
     }
     if (!Fixed) {
-        const float m = T.DoGetMinWidth(T.cursad, Canvas, false);
+        const float m = T.DoGetMinWidth(T.OutputDevice(), Canvas, false);
         if (QXLessOrEqualCoords(Info.FWidth, m)) {
             Info.FWidth = m;
             RecomputeAvail();
@@ -589,7 +589,7 @@ void AlignToPixels(
 // cell has changed, and that cell's editor has formatted it: a cell that keeps its width keeps its lines.
 void FormatCells(TQXTableItemInfo& t, bool vertical, bool noCaching, bool reformatting, bool& hasVerticalCells)
 {
-    const bool onlyResized = t.FState.Has(qxtsInplaceIsReformatting) && !noCaching;
+    const bool onlyResized = t.State().Has(qxtsInplaceIsReformatting) && !noCaching;
     const std::uint64_t styleStamp = TQXCellMeasureRound::StyleStamp(TableStyle(t));
     TCustomQXData* root = t.Rows()->FMainQXData ? t.Rows()->FMainQXData->GetAbsoluteRootData() : nullptr;
     const bool hadPart = root && root->State.Has(qxstFormattingPart);

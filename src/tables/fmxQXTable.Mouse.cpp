@@ -28,13 +28,14 @@ float Px(TQXTableItemInfo& table, TQXStyleLength value)
 {
     auto* data = table.Rows()->FMainQXData;
     auto* style = data ? data->GetQXStyle() : nullptr;
-    return style ? style->GetAsPixels(value, table.GetPixelsPerInch(), table.FMinLineWidth) : static_cast<float>(value);
+    return style ? style->GetAsPixels(value, table.GetPixelsPerInch(), table.MinLineWidth())
+                 : static_cast<float>(value);
 }
 
 /// The layout lists cover the grid: both counts are positive and every list has an entry for each.
 bool HasLayout(const TQXTableItemInfo& table)
 {
-    const auto& fmt = *table.Fmt;
+    const auto& fmt = *table.GetFormattingInfo();
     const int rows = table.GetRowCount();
     const int cols = table.GetColCount();
     return rows > 0 && cols > 0 && fmt.RowStarts.Count() >= rows && fmt.RowHeights.Count() >= rows
@@ -257,7 +258,7 @@ bool InsideContent(TQXTableItemInfo& table, const TQXTableCellData& cell, float 
 
 TQXTableInplaceEdit* CellEditor(TQXTableItemInfo& table)
 {
-    return dynamic_cast<TQXTableInplaceEdit*>(table.FInplaceEditor.Get());
+    return dynamic_cast<TQXTableInplaceEdit*>(table.InplaceEditor());
 }
 
 /// The cell editor is open on main cell (row, col).

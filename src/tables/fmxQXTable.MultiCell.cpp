@@ -20,7 +20,7 @@ namespace {
 /// The table's document when the table is inserted in an editor document; null otherwise.
 TQXEditQXData* EditDocument(const TQXTableItemInfo& table)
 {
-    if (!table.FState.Has(qxtsInserted))
+    if (!table.State().Has(qxtsInserted))
         return nullptr;
     return dynamic_cast<TQXEditQXData*>(table.Rows()->FMainQXData);
 }

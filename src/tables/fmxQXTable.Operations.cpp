@@ -213,7 +213,7 @@ void DeleteLines(
     Grouped(table, axis.DeleteType, [&] { axis.Delete(table, index, count, decrease); });
     const int rows = table.GetRowCount();
     const int cols = table.GetColCount();
-    if (rows > 0 && cols > 0 && table.CanChange() && table.FOptions.Has(qxtoEditing) && editCellAfter) {
+    if (rows > 0 && cols > 0 && table.CanChange() && table.Options().Has(qxtoEditing) && editCellAfter) {
         // Without an edited cell the editor opens where the lines were, at the first cell across.
         if (along < 0) {
             row = col = 0;
@@ -245,7 +245,7 @@ bool MoveLines(TQXTableItemInfo& table, const TQXLineAxis& axis, int from, int c
     table.DestroyInplace(true);
     table.Deselect();
     Grouped(table, axis.MoveType, [&] { axis.Move(table, from, count, to); });
-    if (table.CanChange() && table.FOptions.Has(qxtoEditing) && row >= 0 && col >= 0)
+    if (table.CanChange() && table.Options().Has(qxtoEditing) && row >= 0 && col >= 0)
         EditCovering(table, row, col);
     Finish(table);
     return true;
@@ -355,19 +355,71 @@ void SelectKept(TQXTableItemInfo& table, int startRow, int startCol, int rowOffs
     const int top = std::min(startRow, startRow + rowOffs);
     const int left = std::min(startCol, startCol + colOffs);
     table.Select(top, left, std::abs(rowOffs), std::abs(colOffs));
-    if (!table.FState.Has(qxtsSelExists) || table.FSelStartRow != top || table.FSelStartCol != left)
+    int selRow = -1;
+    int selCol = -1;
+    int selRowOffs = 0;
+    int selColOffs = 0;
+    if (!table.GetSelectionBounds(selRow, selCol, selRowOffs, selColOffs) || selRow != top || selCol != left)
         return;
     if (rowOffs < 0) {
-        table.FSelStartRow += table.FSelRowOffs;
-        table.FSelRowOffs = -table.FSelRowOffs;
+        selRow += selRowOffs;
+        selRowOffs = -selRowOffs;
     }
     if (colOffs < 0) {
-        table.FSelStartCol += table.FSelColOffs;
-        table.FSelColOffs = -table.FSelColOffs;
+        selCol += selColOffs;
+        selColOffs = -selColOffs;
     }
+    table.SetSelectionBounds(selRow, selCol, selRowOffs, selColOffs);
 }
 
 } // namespace
+
+// ---- Building ----
+
+void TQXTableItemInfo::ResetGrid(int nRows, int nCols)
+{
+    FRows->Reset(nRows, nCols);
+    FState.Exclude(qxtsSelExists);
+    FSelStartRow = -1;
+    FSelStartCol = -1;
+    FSelRowOffs = 0;
+    FSelColOffs = 0;
+    ChosenCellRow = -1;
+    ChosenCellCol = -1;
+    FFocusedCellRow = -1;
+    FFocusedCellCol = -1;
+    ForgetStoredInplace();
+    Changed();
+}
+
+void TQXTableItemInfo::AddCols(int count)
+{
+    for (int r = 0; r < GetRowCount(); ++r)
+        for (int i = 0; i < count; ++i)
+            FRows->Get(r)->Add();
+    Changed();
+}
+
+void TQXTableItemInfo::SpanCell(int row, int col, int rowSpan, int colSpan)
+{
+    if (row < 0 || col < 0 || rowSpan < 1 || colSpan < 1 || row + rowSpan > GetRowCount()
+        || col + colSpan > GetColCount())
+        RaiseInvalidIndex();
+    for (int r = row; r < row + rowSpan; ++r)
+        for (int c = col; c < col + colSpan; ++c) {
+            const auto* cell = GetCells(r, c);
+            if (!cell || cell->FRowSpan != 1 || cell->FColSpan != 1)
+                RaiseInvalidIndex();
+        }
+    for (int r = row; r < row + rowSpan; ++r)
+        for (int c = col; c < col + colSpan; ++c)
+            if (r != row || c != col)
+                FRows->Get(r)->FreeCell(c);
+    auto* cell = GetCells(row, col);
+    cell->SetColSpan_(colSpan);
+    cell->SetRowSpan_(rowSpan);
+    Changed();
+}
 
 void TQXTableItemInfo::DeleteEmptyRows()
 {

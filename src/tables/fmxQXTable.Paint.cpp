@@ -101,8 +101,8 @@ struct TablePainter {
     {
         const float minWidth = Gi.MinLineWidth(&Canvas);
         const float ppi = T.GetPixelsPerInch();
-        auto x = [&](TQXStyleLength v) { return Style.GetAsDevicePixelsX(v, T.cursad, ppi, minWidth, false); };
-        auto y = [&](TQXStyleLength v) { return Style.GetAsDevicePixelsY(v, T.cursad, ppi, minWidth, false); };
+        auto x = [&](TQXStyleLength v) { return Style.GetAsDevicePixelsX(v, T.OutputDevice(), ppi, minWidth, false); };
+        auto y = [&](TQXStyleLength v) { return Style.GetAsDevicePixelsY(v, T.OutputDevice(), ppi, minWidth, false); };
         hp = x(T.CellHPadding());
         vp = y(T.CellVPadding());
         hs = x(T.CellHSpacing());
@@ -119,9 +119,7 @@ struct TablePainter {
         Editable = root && root->GetFlags().Has(qxflRootEditor);
         Left = left;
         Top = top;
-        T.MyClientLeft = left;
-        T.MyClientTop = top;
-        if ((T.CellHSpacing() < 0 || T.CellVSpacing() < 0) && T.FOptions.Has(qxtoCellBelowBorders))
+        if ((T.CellHSpacing() < 0 || T.CellVSpacing() < 0) && T.Options().Has(qxtoCellBelowBorders))
             CellBorders.emplace();
         FirstRow = Clipped ? LastStartAtOrBefore(Clip.Top - top - bwy, Fmt.RowStarts) : 0;
         LastRow = T.GetColCount() == 0 ? -1 : T.GetRowCount() - 1;
@@ -220,7 +218,7 @@ struct TablePainter {
     void DrawTableLayer(TQXFMXCanvas& canvas, float dx, float dy)
     {
         const fw::TRectF whole(0, 0, 1e6f, 1e6f);
-        auto* background = T.FBackgroundProperties.get();
+        auto* background = T.BackgroundProperties();
         const fw::TAlphaColor color = T.GetColor(qxtcColor) ? BackColor(T.GetColor(qxtcColor)) : 0;
         if (background && background->IsVisible()) {
             const fw::TRectF owner = Moved(R, dx, dy);
@@ -236,16 +234,16 @@ struct TablePainter {
         if (IsEmpty(painted))
             return;
         const fw::TRectF owner = Moved(R, -ExtraX, -ExtraY);
-        if (T.FOnDrawBackground) {
+        if (T.OnDrawBackground) {
             bool doDefault = true;
-            T.FOnDrawBackground(&T, &Canvas, owner.Left, owner.Top, owner.Right, owner.Bottom, TableSelected, false,
+            T.OnDrawBackground(&T, &Canvas, owner.Left, owner.Top, owner.Right, owner.Bottom, TableSelected, false,
                 Printing, -1, -1, doDefault);
             if (!doDefault)
                 return;
         }
         const fw::TAlphaColor tableColor = T.GetColor(qxtcColor);
         const fw::TAlphaColor color = tableColor ? BackColor(tableColor) : 0;
-        auto* background = T.FBackgroundProperties.get();
+        auto* background = T.BackgroundProperties();
         if (State.Has(qxidsPrintSimulation) && SemiTransparent(background, tableColor, T.Opacity())) {
             DrawComposed(painted, [this](TQXFMXCanvas& canvas, float dx, float dy) { DrawTableLayer(canvas, dx, dy); });
             return;
@@ -284,7 +282,7 @@ struct TablePainter {
         const float minWidth = Gi.MinLineWidth(&Canvas);
         const float ppi = T.GetPixelsPerInch();
         if (vRules) {
-            const float w = Style.GetAsDevicePixelsX(T.VRuleWidth(), T.cursad, ppi, minWidth, false);
+            const float w = Style.GetAsDevicePixelsX(T.VRuleWidth(), T.OutputDevice(), ppi, minWidth, false);
             const fw::TAlphaColor color = QX_GetColor(Control, vColor, ColorMode, DarkMode);
             const float d = hRules && T.HOutermostRule() ? bwy + bvs / 2 : 0;
             float top = R.Top + d;
@@ -307,7 +305,7 @@ struct TablePainter {
                 rule(Left + Fmt.FWidth - (bwx + bhs / 2));
         }
         if (hRules) {
-            const float w = Style.GetAsDevicePixelsY(T.HRuleWidth(), T.cursad, ppi, minWidth, false);
+            const float w = Style.GetAsDevicePixelsY(T.HRuleWidth(), T.OutputDevice(), ppi, minWidth, false);
             const fw::TAlphaColor color = QX_GetColor(Control, hColor, ColorMode, DarkMode);
             const float d = vRules && T.VOutermostRule() ? bwx + bhs / 2 : 0;
             auto rule = [&](float y) { Rule(false, y, w, Left + d, Left + Fmt.FWidth - d, color); };
@@ -329,7 +327,7 @@ struct TablePainter {
         const fw::TRectF r = Moved(R, -ExtraX, -ExtraY);
         T.DrawBorder(Canvas, r.Left, r.Top, r.Right, r.Bottom, T.BorderWidth(), T.GetColor(qxtcBorderLightColor),
             T.GetColor(qxtcBorderColor), Holder ? Holder->GetColor() : 0, T.BorderStyle(),
-            !T.FOptions.Has(qxtoHideGridLines), Editable, Printing, Clip, T.FVisibleBorders.get(), -1, -1, ColorMode,
+            !T.Options().Has(qxtoHideGridLines), Editable, Printing, Clip, T.VisibleBorders(), -1, -1, ColorMode,
             DarkMode, Style);
     }
 
@@ -356,9 +354,9 @@ struct TablePainter {
             color = SelColor;
             normal = false;
         }
-        if (T.FOnDrawBackground) {
+        if (T.OnDrawBackground) {
             bool doDefault = true;
-            T.FOnDrawBackground(&T, &Canvas, owner.Left, owner.Top, owner.Right, owner.Bottom, TableSelected,
+            T.OnDrawBackground(&T, &Canvas, owner.Left, owner.Top, owner.Right, owner.Bottom, TableSelected,
                 cell.State.Has(qxstCompletelySelected), Printing, row, col, doDefault);
             if (!doDefault)
                 return false;
@@ -393,7 +391,7 @@ struct TablePainter {
         } else if (color)
             Fill(AlignedToPixels(Moved(painted, -ExtraX, -ExtraY)), color, opacity);
         if (normal && partNo == 1)
-            T.AfterDrawCellBackground(Canvas, owner, row, col, true, AllowThumbnails, T.cursad, Fmt);
+            T.AfterDrawCellBackground(Canvas, owner, row, col, true, AllowThumbnails, T.OutputDevice(), Fmt);
         return true;
     }
 
@@ -436,7 +434,7 @@ struct TablePainter {
             CellBorders->AddItem(row, col, border.Left, border.Top, border.Right, border.Bottom, light, dark);
         else
             T.DrawBorder(Canvas, border.Left, border.Top, border.Right, border.Bottom, T.CellBorderWidth(), light, dark,
-                T.GetColor(qxtcColor), T.CellBorderStyle(), !T.FOptions.Has(qxtoHideGridLines), Editable, Printing,
+                T.GetColor(qxtcColor), T.CellBorderStyle(), !T.Options().Has(qxtoHideGridLines), Editable, Printing,
                 Clip, cell.FVisibleBorders.get(), row, col, ColorMode, DarkMode, Style);
         T.DrawExtraInCell(row, col, moved.Left, moved.Top, width, height, Canvas);
         if (SelOpacity < 100000 && CellSelected(cell, row, col) && (row != EditedRow || col != EditedCol))
@@ -483,7 +481,7 @@ struct TablePainter {
             const auto& item = borders[i];
             auto* cell = T.GetCells(item.Row, item.Col);
             T.DrawBorder(Canvas, item.Left, item.Top, item.Right, item.Bottom, T.CellBorderWidth(), item.LightColor,
-                item.Color, T.GetColor(qxtcColor), T.CellBorderStyle(), !T.FOptions.Has(qxtoHideGridLines), Editable,
+                item.Color, T.GetColor(qxtcColor), T.CellBorderStyle(), !T.Options().Has(qxtoHideGridLines), Editable,
                 Printing, Clip, cell ? cell->FVisibleBorders.get() : nullptr, item.Row, item.Col, ColorMode, DarkMode,
                 Style);
         }
@@ -516,6 +514,8 @@ void TQXTableItemInfo::PaintTo(float left, float /*right*/, float top, TQXFMXCan
 {
     TablePainter painter{
         *this, canvas, state, style, fmt, clipRect, colorMode, darkMode, extraX, extraY, forMetafile, noMetafiles};
+    MyClientLeft = left;
+    MyClientTop = top;
     painter.Prepare(left, top);
     painter.Run();
 }

@@ -32,27 +32,6 @@ TQXFOptions QXFOptionsOf(TCustomQXData* qxData)
     return root ? root->QXFOptions : TQXFOptions{};
 }
 
-/// Gives the table a save state of its own for one save or load and puts the one it had back afterwards.
-class SaveStateScope {
-public:
-    explicit SaveStateScope(TQXTableItemInfo& table) : FTable(table), FKept(std::move(table.FStreamSaveInfo))
-    {
-        auto info = std::make_unique<TQXTableStreamSaveInfo>();
-        info->RowCount = table.GetRowCount();
-        info->ColCount = table.GetColCount();
-        table.FStreamSaveInfo = std::move(info);
-    }
-    ~SaveStateScope() { FTable.FStreamSaveInfo = std::move(FKept); }
-    SaveStateScope(const SaveStateScope&) = delete;
-    SaveStateScope& operator=(const SaveStateScope&) = delete;
-
-    TQXTableStreamSaveInfo& Info() const { return *FTable.FStreamSaveInfo; }
-
-private:
-    TQXTableItemInfo& FTable;
-    std::unique_ptr<TQXTableStreamSaveInfo> FKept;
-};
-
 fw::Owned<TQXTableSW> MakeWrapper(TQXTableItemInfo& table)
 {
     auto wrapper = fw::Make<TQXTableSW>(nullptr);
@@ -88,6 +67,27 @@ std::vector<int> ParseIntegers(std::string_view text)
 }
 
 } // namespace
+
+/// Gives the table a save state of its own for one save or load and puts the one it had back afterwards.
+class TQXTableItemInfo::SaveStateScope {
+public:
+    explicit SaveStateScope(TQXTableItemInfo& table) : FTable(table), FKept(std::move(table.FStreamSaveInfo))
+    {
+        auto info = std::make_unique<TQXTableStreamSaveInfo>();
+        info->RowCount = table.GetRowCount();
+        info->ColCount = table.GetColCount();
+        table.FStreamSaveInfo = std::move(info);
+    }
+    ~SaveStateScope() { FTable.FStreamSaveInfo = std::move(FKept); }
+    SaveStateScope(const SaveStateScope&) = delete;
+    SaveStateScope& operator=(const SaveStateScope&) = delete;
+
+    TQXTableStreamSaveInfo& Info() const { return *FTable.FStreamSaveInfo; }
+
+private:
+    TQXTableItemInfo& FTable;
+    std::unique_ptr<TQXTableStreamSaveInfo> FKept;
+};
 
 // --- The record
 

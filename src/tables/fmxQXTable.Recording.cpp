@@ -10,7 +10,7 @@ namespace {
 /// The editor document that records the table's changes; null when nothing is recorded.
 TQXEditQXData* RecordingData(const TQXTableItemInfo* table, TCustomQXData* mainQXData)
 {
-    if (!table || !table->FState.Has(qxtsInserted))
+    if (!table || !table->State().Has(qxtsInserted))
         return nullptr;
     return dynamic_cast<TQXEditQXData*>(mainQXData);
 }

@@ -129,20 +129,19 @@ bool TQXTableItemInfo::StartSelecting(int row, int col, bool fromKeyboard)
 
 // ---- The selection's bounds
 
-namespace {
-
-/// A selection flag without a start position is dropped, with what a mouse selection holds.
-void RepairSelection(TQXTableItemInfo& table)
+void TQXTableItemInfo::RepairSelection()
 {
-    if (!table.FState.Has(qxtsSelExists) || (table.FSelStartRow >= 0 && table.FSelStartCol >= 0))
+    if (!FState.Has(qxtsSelExists) || (FSelStartRow >= 0 && FSelStartCol >= 0))
         return;
-    table.FState.Exclude(qxtsSelExists);
-    if (auto* document = FormattedDocument(table)) {
-        document->ReleaseMouseCapture(&table);
+    FState.Exclude(qxtsSelExists);
+    if (auto* document = FormattedDocument(*this)) {
+        document->ReleaseMouseCapture(this);
         document->SilentReplaceChosenQXData(nullptr);
     }
-    table.FMakingSelection = false;
+    FMakingSelection = false;
 }
+
+namespace {
 
 /// The cell being edited, as a selection of its own area.
 bool EditedCellBounds(TQXTableItemInfo& table, int& topRow, int& leftCol, int& colSpan, int& rowSpan)
@@ -166,7 +165,7 @@ bool EditedCellBounds(TQXTableItemInfo& table, int& topRow, int& leftCol, int& c
 bool TQXTableItemInfo::GetNormalizedSelectionBounds(
     bool includeEditedCell, int& topRow, int& leftCol, int& colSpan, int& rowSpan)
 {
-    RepairSelection(*this);
+    RepairSelection();
     if (FState.Has(qxtsSelExists)) {
         CalculateNormalizedSelection(
             FSelStartRow, FSelStartCol, FSelRowOffs, FSelColOffs, topRow, leftCol, colSpan, rowSpan);
@@ -178,7 +177,7 @@ bool TQXTableItemInfo::GetNormalizedSelectionBounds(
 bool TQXTableItemInfo::GetNormalizedSelectionBoundsEx(
     bool includeEditedCell, int& topRow, int& leftCol, int& colSpan, int& rowSpan)
 {
-    RepairSelection(*this);
+    RepairSelection();
     if (!FState.Has(qxtsSelExists))
         return includeEditedCell && EditedCellBounds(*this, topRow, leftCol, colSpan, rowSpan);
     const int r1 = std::min(FSelStartRow, FSelStartRow + FSelRowOffs);
@@ -218,6 +217,15 @@ bool TQXTableItemInfo::GetNormalizedSelectionBoundsEx(
     colSpan = right + 1 - left;
     rowSpan = bottom + 1 - top;
     return true;
+}
+
+void TQXTableItemInfo::SetSelectionBounds(int startRow, int startCol, int rowOffs, int colOffs)
+{
+    FState.Include(qxtsSelExists);
+    FSelStartRow = startRow;
+    FSelStartCol = startCol;
+    FSelRowOffs = rowOffs;
+    FSelColOffs = colOffs;
 }
 
 bool TQXTableItemInfo::GetSelectionBounds(int& startRow, int& startCol, int& rowOffs, int& colOffs) const
@@ -301,12 +309,16 @@ namespace {
 void MarkCells(TQXTableItemInfo& table, const Area& area)
 {
     Area sel;
-    const bool exists = table.FState.Has(qxtsSelExists) && table.FSelStartRow >= 0 && table.FSelStartCol >= 0;
+    int startRow = -1;
+    int startCol = -1;
+    int rowOffs = 0;
+    int colOffs = 0;
+    const bool exists
+        = table.GetSelectionBounds(startRow, startCol, rowOffs, colOffs) && startRow >= 0 && startCol >= 0;
     if (exists) {
         int colSpan = 0;
         int rowSpan = 0;
-        table.CalculateNormalizedSelection(table.FSelStartRow, table.FSelStartCol, table.FSelRowOffs, table.FSelColOffs,
-            sel.Top, sel.Left, colSpan, rowSpan);
+        table.CalculateNormalizedSelection(startRow, startCol, rowOffs, colOffs, sel.Top, sel.Left, colSpan, rowSpan);
         sel.Bottom = sel.Top + rowSpan - 1;
         sel.Right = sel.Left + colSpan - 1;
     }
@@ -321,7 +333,7 @@ void MarkCells(TQXTableItemInfo& table, const Area& area)
                 cell->State.Include(qxstCompletelySelected);
                 continue;
             }
-            if (r != table.FSelStartRow || c != table.FSelStartCol)
+            if (r != startRow || c != startCol)
                 cell->Deselect(nullptr, true);
             cell->State.Exclude(qxstCompletelySelected);
         }

@@ -22,7 +22,7 @@ std::string PropertyKey(const TQXUnicodeString& name)
 /// The editor document that records changes of `table`; null while the table is not inserted in one.
 TQXEditQXData* RecordingEditor(TQXTableItemInfo& table)
 {
-    if (!table.FState.Has(qxtsInserted))
+    if (!table.State().Has(qxtsInserted))
         return nullptr;
     return dynamic_cast<TQXEditQXData*>(table.Rows()->FMainQXData);
 }

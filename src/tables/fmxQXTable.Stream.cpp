@@ -118,7 +118,7 @@ void TQXTableSW::DefineProperties(fw::TFiler& filer)
     filer.DefineProperty(
         "C", [this](fw::TReader& reader) { CellsReader(reader); }, [this](fw::TWriter& writer) { CellsWriter(writer); },
         true);
-    const auto& info = *FTable->FStreamSaveInfo;
+    const auto& info = *FTable->StreamSaveInfo();
     // The heading rows (when saved), then the saved rows that the table has.
     std::vector<TQXTableRow*> saved;
     if (info.SaveHeadingRows)
@@ -131,7 +131,7 @@ void TQXTableSW::DefineProperties(fw::TFiler& filer)
         filer.DefineProperty(
             entry.Name,
             [this, &entry](fw::TReader& reader) {
-                const auto& state = *FTable->FStreamSaveInfo;
+                const auto& state = *FTable->StreamSaveInfo();
                 reader.ReadListBegin();
                 for (int r = state.TopRow; r < state.TopRow + state.RowCount; ++r)
                     entry.Read(*FTable->Rows()->Get(r), reader);
@@ -153,7 +153,7 @@ void TQXTableSW::CellsWriter(fw::TWriter& writer)
 {
     FTable->StartExport();
     fw::ScopeGuard endExport([this] { FTable->EndExport(); });
-    const auto& info = *FTable->FStreamSaveInfo;
+    const auto& info = *FTable->StreamSaveInfo();
     const int headingRows = info.SaveHeadingRows ? FTable->GetRealHeadingRowCount() : 0;
     writer.WriteInteger(std::int64_t(info.RowCount) + headingRows);
     if (info.RowCount + headingRows <= 0)
@@ -211,7 +211,7 @@ void TQXTableSW::CellsWriter(fw::TWriter& writer)
 
 void TQXTableSW::CellsReader(fw::TReader& reader)
 {
-    auto& info = *FTable->FStreamSaveInfo;
+    auto& info = *FTable->StreamSaveInfo();
     FTable->ClearTemporal();
     const bool region = info.TopRow != 0 || info.LeftCol != 0 || info.NoReset;
     const int nRows = reader.ReadInteger();

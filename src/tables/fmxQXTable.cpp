@@ -22,7 +22,7 @@ TQXTableBackgroundProperties::TQXTableBackgroundProperties(TQXTableItemInfo* tab
 
 bool TQXTableBackgroundProperties::GetIsUndoableMode() const
 {
-    return FTable->FState.Has(qxtsInserted);
+    return FTable->State().Has(qxtsInserted);
 }
 
 void TQXTableBackgroundProperties::SetIntProperty(std::string_view propName, int value)
@@ -506,7 +506,7 @@ void TQXTableItemInfo::AssignProperties(const TQXTableItemInfo& source)
     FPrintOptions = source.FPrintOptions;
     SetBestWidth(source.FBestWidth);
     SetBackgroundImage(source.GetBackgroundImage());
-    FBackgroundProperties->Assign(source.FBackgroundProperties.get());
+    FBackgroundProperties->Assign(source.BackgroundProperties());
     FBackgroundImageFileName = source.FBackgroundImageFileName;
     SetIntegerProperty(qxtipHeadingRowCount, source.FIntegerProperties[qxtipHeadingRowCount]);
     FTextRowSeparator = source.FTextRowSeparator;

@@ -221,58 +221,60 @@ public:
     ~TQXTableItemInfo() override;
     static void Publish(fw::Properties<TQXTableItemInfo>& table);
 
-    // ---- Fields (fmxQXTable.cpp) ----
+    // ---- State, to read; it changes through the operations below (fmxQXTable.cpp) ----
     /// The grid: the rows, each holding a slot for every column.
     TQXTableRows* Rows() const { return FRows.get(); }
+    /// The chosen cell, whose document is the active sub-document; -1 when there is none.
+    int ChosenRow() const { return ChosenCellRow; }
+    int ChosenCol() const { return ChosenCellCol; }
+    /// The cell whose document holds the focused control; -1 when there is none.
+    int FocusedCellRow() const { return FFocusedCellRow; }
+    int FocusedCellCol() const { return FFocusedCellCol; }
+    /// The mouse is selecting cells.
+    bool MakingSelection() const { return FMakingSelection; }
+    /// What a cell selection keeps of the cell editor that it closed.
+    const TQXTableInplaceParamStorage& StoredInplace() const { return FStoredInplace; }
+    /// The open cell editor; null while no cell is edited.
+    TCustomFolianEdit* InplaceEditor() const { return FInplaceEditor.Get(); }
     /// The cell that the mouse last moved over.
-    fw::Weak<TQXTableCellData> FLastCellMovedAbove;
-    TQXTableStates FState;
-    float MyTop = 0; ///< Position in the document and in client coordinates of the root.
-    float MyLeft = 0;
-    float MyClientTop = 0;
-    float MyClientLeft = 0;
-    float DRCoord = 0; ///< A rule being dragged.
-    float DRDelta = 0;
-    float DRMin = 0;
-    float DRMax = 0;
-    float FMinWidthPlus = 0;
-    float FInplaceMinWidthPlus = 0;
-    int CachedItemNo = -1; ///< Validated on every use.
-    int MouseRow = -1;
-    int MouseCol = -1;
-    int DRNo = -1;
-    int FSelStartCol = -1;
-    int FSelStartRow = -1;
-    int FSelColOffs = 0;
-    int FSelRowOffs = 0;
-    int BusyCount = 0; ///< Above 0 while the table is exported or its cells written.
-    int FFocusedCellRow = -1;
-    int FFocusedCellCol = -1;
-    int ChosenCellRow = -1;
-    int ChosenCellCol = -1;
-    std::array<fw::TAlphaColor, QXTableColorCount> FColors{};
-    std::array<int, QXTableIntegerPropertyCount> FIntegerProperties{1, 1, 0};
-    TQXTableOptions FOptions = QXTableDefaultOptions;
-    TQXTableInplaceParamStorage FStoredInplace;
-    TQXUnicodeString FBackgroundImageFileName;
-    fw::Owned<TQXTableBackgroundProperties> FBackgroundProperties;
-    fw::Owned<TQXBooleanRect> FVisibleBorders = fw::Make<TQXBooleanRect>(true);
-    std::unique_ptr<TQXTableStreamSaveInfo> FStreamSaveInfo; ///< Only while streamed.
-    std::unique_ptr<TQXTableStoredColWidths> FStoredColWidths; ///< Null until read.
-    TQXTableDrawBorderEvent FOnDrawBorder;
-    TQXTableDrawBackEvent FOnDrawBackground;
-    TQXCellEditingEvent FOnCellEditing;
-    TQXCellEndEditEvent FOnCellEndEdit;
-    TQXTablePrintData FPrintData;
+    TQXTableCellData* LastCellMovedAbove() const { return FLastCellMovedAbove.Get(); }
+    /// A cell that is destroyed or moved into an undo record is no longer the one under the mouse.
+    void ForgetCellMovedAbove(const TQXTableCellData* cell)
+    {
+        if (FLastCellMovedAbove.Get() == cell)
+            FLastCellMovedAbove = nullptr;
+    }
+    /// The table's position in client coordinates of the root document, as `ResetSubCoords` left it.
+    float ClientLeft() const { return MyClientLeft; }
+    float ClientTop() const { return MyClientTop; }
+    /// The line shown while a rule is dragged; null when no rule is.
+    const fw::TLine* ResizingLine() const { return FResizingLine.get(); }
     /// The thinnest visible line of the current output; the least nonzero converted length.
-    float FMinLineWidth = 1;
-    /// The screen formatting record, of the class `GetFormattingInfoClass` answers.
-    fw::Owned<TQXTableItemFormattingInfo> Fmt;
+    float MinLineWidth() const { return FMinLineWidth; }
     /// The output device of the current formatting pass; null on screen.
-    const TQXScreenAndDevice* cursad = nullptr;
-    bool FMakingSelection = false;
-    /// The cell editor while a cell is edited.
-    fw::Weak<TCustomFolianEdit> FInplaceEditor;
+    const TQXScreenAndDevice* OutputDevice() const { return cursad; }
+    /// Lays out and measures for `sad` until it is set back to null (the screen).
+    void SetOutputDevice(const TQXScreenAndDevice* sad) { cursad = sad; }
+    TQXTableStates State() const { return FState; }
+    /// What the user may do with the table.
+    TQXTableOptions Options() const { return FOptions; }
+    void SetOptions(TQXTableOptions value) { FOptions = value; }
+    /// The file name of the background picture, kept for writers; set as the extra string property
+    /// `qxespImageFileName`.
+    const TQXUnicodeString& BackgroundImageFileName() const { return FBackgroundImageFileName; }
+    /// The background picture and its placement; its own setters record undo while the table is inserted.
+    TQXTableBackgroundProperties* BackgroundProperties() const { return FBackgroundProperties.get(); }
+    /// The sides of the outer border that are drawn; set with `SetVisibleBorders` or, with undo,
+    /// `SetTableVisibleBorders`.
+    const TQXBooleanRect* VisibleBorders() const { return FVisibleBorders.get(); }
+    /// The parameters and results of the component stream in progress; null while none runs.
+    TQXTableStreamSaveInfo* StreamSaveInfo() const { return FStreamSaveInfo.get(); }
+    /// The column widths read from a stored document; null until read.
+    const TQXTableStoredColWidths* StoredColWidths() const { return FStoredColWidths.get(); }
+    TQXTableDrawBorderEvent OnDrawBorder;
+    TQXTableDrawBackEvent OnDrawBackground;
+    TQXCellEditingEvent OnCellEditing;
+    TQXCellEndEditEvent OnCellEndEdit;
 
     // ---- Hooks for subclasses (fmxQXTable.cpp); the table's own do nothing unless said ----
     virtual void AfterFormatting(TQXTableItemFormattingInfo& /*fmt*/) { }
@@ -326,6 +328,16 @@ public:
     /// Cells cannot be assigned from one another: raises the framework's assignment error for a slot that
     /// holds a cell.
     void SetCells(int row, int col, const TQXTableCellData* value);
+    /// For a reader that builds the table before it is inserted: `nRows` rows of `nCols` new cells, with no
+    /// selection, chosen or focused cell left over.
+    void ResetGrid(int nRows, int nCols);
+    /// For a reader that builds the table: `count` new cells at the end of every row.
+    void AddCols(int count);
+    /// For a reader that builds the table: the cell at (row, col) spans `rowSpan` rows and `colSpan`
+    /// columns, and the cells of the positions that it covers go. Raises EFolianError "Invalid row or column
+    /// index" when the area leaves the grid or meets another merged cell, before any change.
+    void SpanCell(int row, int col, int rowSpan, int colSpan);
+    /// The screen formatting record of the last layout.
     TQXTableItemFormattingInfo* GetFormattingInfo() const { return Fmt.get(); }
     float GetPixelsPerInch();
     /// Where the cell sits; (-1, -1) when it is not in the grid.
@@ -510,15 +522,15 @@ public:
     /// The caret arrives from the text around the table: the cell editor opens on the cell on that side.
     bool EnterItem(TQXEnterDirection from, float coord) override;
 
-    /// Shows the rule being dragged; null when no rule is.
-    fw::Owned<fw::TLine> FResizingLine;
-
     // ---- Cell selection and focus (fmxQXTable.Selection.cpp) ----
     void Select(int startRow, int startCol, int rowOffs, int colOffs);
     void SelectRows(int startRow, int count);
     void SelectCols(int startCol, int count);
     void Deselect();
     bool GetSelectionBounds(int& startRow, int& startCol, int& rowOffs, int& colOffs) const;
+    /// Sets the selection as the mouse and the keys leave it, the offsets negative up and left of the start,
+    /// without marking the cells (`UpdateCellSel` does) or telling the document.
+    void SetSelectionBounds(int startRow, int startCol, int rowOffs, int colOffs);
     bool GetNormalizedSelectionBounds(bool includeEditedCell, int& topRow, int& leftCol, int& colSpan, int& rowSpan);
     bool GetNormalizedSelectionBoundsEx(bool includeEditedCell, int& topRow, int& leftCol, int& colSpan, int& rowSpan);
     void CalculateNormalizedSelection(
@@ -843,6 +855,11 @@ protected:
     void Dispose() override;
 
 private:
+    class SaveStateScope;
+
+    /// A selection flag without a start position is dropped, with what a mouse selection holds.
+    void RepairSelection();
+
     // The mouse and the keys (fmxQXTable.Mouse.cpp).
     void OpenEditorAtPress(
         fw::TMouseButton button, fw::TShiftState shift, int row, int col, int itemNo, TCustomQXFormattedData& data);
@@ -891,6 +908,54 @@ private:
     TQXTablePrintOptions FPrintOptions = QXTableDefaultPrintOptions;
     TQXUnicodeString FTextRowSeparator = u"\r\n";
     TQXUnicodeString FTextColSeparator = u"\r\n";
+    TQXTableStates FState;
+    std::array<fw::TAlphaColor, QXTableColorCount> FColors{};
+    std::array<int, QXTableIntegerPropertyCount> FIntegerProperties{1, 1, 0};
+    TQXTableOptions FOptions = QXTableDefaultOptions;
+    TQXUnicodeString FBackgroundImageFileName;
+    fw::Owned<TQXTableBackgroundProperties> FBackgroundProperties;
+    fw::Owned<TQXBooleanRect> FVisibleBorders = fw::Make<TQXBooleanRect>(true);
+    std::unique_ptr<TQXTableStreamSaveInfo> FStreamSaveInfo; ///< Only while streamed.
+    std::unique_ptr<TQXTableStoredColWidths> FStoredColWidths; ///< Null until read.
+    /// The screen formatting record, of the class `GetFormattingInfoClass` answers.
+    fw::Owned<TQXTableItemFormattingInfo> Fmt;
+
+    /// The cell that the mouse last moved over.
+    fw::Weak<TQXTableCellData> FLastCellMovedAbove;
+    float MyTop = 0; ///< Position in the document and in client coordinates of the root.
+    float MyLeft = 0;
+    float MyClientTop = 0;
+    float MyClientLeft = 0;
+    float DRCoord = 0; ///< A rule being dragged.
+    float DRDelta = 0;
+    float DRMin = 0;
+    float DRMax = 0;
+    float FMinWidthPlus = 0;
+    float FInplaceMinWidthPlus = 0;
+    int CachedItemNo = -1; ///< Validated on every use.
+    int MouseRow = -1;
+    int MouseCol = -1;
+    int DRNo = -1;
+    int FSelStartCol = -1;
+    int FSelStartRow = -1;
+    int FSelColOffs = 0;
+    int FSelRowOffs = 0;
+    int BusyCount = 0; ///< Above 0 while the table is exported or its cells written.
+    int FFocusedCellRow = -1;
+    int FFocusedCellCol = -1;
+    int ChosenCellRow = -1;
+    int ChosenCellCol = -1;
+    TQXTableInplaceParamStorage FStoredInplace;
+    TQXTablePrintData FPrintData;
+    /// The thinnest visible line of the current output; the least nonzero converted length.
+    float FMinLineWidth = 1;
+    /// The output device of the current formatting pass; null on screen.
+    const TQXScreenAndDevice* cursad = nullptr;
+    bool FMakingSelection = false;
+    /// The cell editor while a cell is edited.
+    fw::Weak<TCustomFolianEdit> FInplaceEditor;
+    /// Shows the rule being dragged; null when no rule is.
+    fw::Owned<fw::TLine> FResizingLine;
 };
 
 using TQXTableItemInfoClass = fw::ClassRef<TQXTableItemInfo>;

@@ -20,7 +20,7 @@ float PaddingPixels(TQXTableCellData& cell, bool horizontal)
     if (!table || !style)
         return 0;
     return style->GetAsPixels(
-        horizontal ? table->CellHPadding() : table->CellVPadding(), cell.GetPixelsPerInch(), table->FMinLineWidth);
+        horizontal ? table->CellHPadding() : table->CellVPadding(), cell.GetPixelsPerInch(), table->MinLineWidth());
 }
 
 } // namespace

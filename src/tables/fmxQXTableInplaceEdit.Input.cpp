@@ -216,7 +216,7 @@ void TQXTableInplaceEdit::MouseUp(fw::TMouseButton button, fw::TShiftState shift
         return;
     TQXTableItemInfo* table = FTable.Get();
     TCustomFolian* viewer = ParentViewer();
-    if (!table || !table->FMakingSelection || !viewer)
+    if (!table || !table->MakingSelection() || !viewer)
         return;
     {
         fw::Weak<TCustomFolian> viewerAlive(viewer);

@@ -291,7 +291,7 @@ void TQXTableInplaceEdit::Redo()
 
 void TQXTableInplaceEdit::MergeHistoryIntoParent(bool redo)
 {
-    if (TQXTableItemInfo* table = FTable.Get(); table && table->FInplaceEditor.Get() == this)
+    if (TQXTableItemInfo* table = FTable.Get(); table && table->InplaceEditor() == this)
         table->MergeInplaceHistory(redo, false);
 }
 

@@ -77,7 +77,7 @@ namespace {
 fw::TObject* BackgroundOf(TQXTableItemInfo& table, int row, int col)
 {
     if (row < 0 || col < 0)
-        return table.FBackgroundProperties.get();
+        return table.BackgroundProperties();
     auto* cell = CellAt(table, row, col);
     cell->BackgroundPropertiesAllocate();
     return cell->FBackgroundProperties.get();
@@ -134,7 +134,11 @@ void TQXUndoModifyBackgroundIntProperties::Undo(TQXEditQXData& qxData)
 void TQXUndoModifyVisibleBorders::Undo(TQXEditQXData& qxData)
 {
     auto& table = QXUndoTable(qxData, ItemNo);
-    TQXBooleanRect& sides = Row < 0 || Col < 0 ? *table.FVisibleBorders : *CellAt(table, Row, Col)->FVisibleBorders;
+    const bool ofTable = Row < 0 || Col < 0;
+    TQXBooleanRect tableSides;
+    if (ofTable)
+        tableSides.Assign(table.VisibleBorders());
+    TQXBooleanRect& sides = ofTable ? tableSides : *CellAt(table, Row, Col)->FVisibleBorders;
     if (auto* opposite = AddTableUndoInfo<TQXUndoModifyVisibleBorders>(qxData, ItemNo, false, false)) {
         opposite->Row = Row;
         opposite->Col = Col;
@@ -147,6 +151,8 @@ void TQXUndoModifyVisibleBorders::Undo(TQXEditQXData& qxData)
     sides.Right = Right;
     sides.Top = Top;
     sides.Bottom = Bottom;
+    if (ofTable)
+        table.SetVisibleBorders(&tableSides);
     table.Changed();
 }
 

@@ -351,6 +351,19 @@ fw::TPointF TCustomFolian::DocumentToClient(fw::TPointF p)
     return {p.X + ox - FQXData->GetHOffs(), p.Y + oy - FQXData->GetVOffs()};
 }
 
+fw::TPointF TCustomFolian::ClientToDocumentOf(TCustomQXFormattedData& data, fw::TPointF p)
+{
+    // The absolute conversion counts from the outermost document's origin, which ClientToDocument has taken
+    // off already, and moves the point into the nested document from there.
+    p = ClientToDocument(p);
+    float ox = 0, oy = 0;
+    FQXData->GetOriginEx(ox, oy);
+    p.X += ox;
+    p.Y += oy;
+    data.RotateCoordsFromScreenToDocAbs(p.X, p.Y);
+    return p;
+}
+
 bool TCustomFolian::GetItemAt(
     float x, float y, TCustomQXFormattedData*& qxData, int& itemNo, int& offsetInItem, bool strict)
 {

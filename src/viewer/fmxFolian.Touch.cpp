@@ -105,13 +105,8 @@ void TCustomFolian::ProcessGesture(fw::TGestureEventInfo& info, bool& handled)
     TQXSelectionHandles* handles = props ? props->SelectionHandles.get() : nullptr;
     const bool pointsValid = props && props->FMXSelectionHandles && props->FMXSelectionHandles->IsValid(false);
     // The gesture's place in the unrotated coordinates of the handles' document.
-    auto handlesPoint = [&](TCustomQXFormattedData& data) {
-        fw::TPointF p = AbsoluteToLocal(info.Location);
-        FQXData->AdjustFromClientCoordinates(p.X, p.Y);
-        p = ClientToDocument(p);
-        data.RotateCoordsFromScreenToDocAbs(p.X, p.Y);
-        return p;
-    };
+    auto handlesPoint
+        = [&](TCustomQXFormattedData& data) { return ClientToDocumentOf(data, AbsoluteToLocal(info.Location)); };
     if (pan) {
         const bool begins = info.Flags.Has(fw::gfBegin);
         if (!begins && !(handles && handles->Dragging()))

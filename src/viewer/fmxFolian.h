@@ -589,6 +589,9 @@ public:
     /// Between the viewer's client coordinates and the root document's.
     fw::TPointF ClientToDocument(fw::TPointF p);
     fw::TPointF DocumentToClient(fw::TPointF p);
+    /// A client point in the unrotated coordinates of `data`, the root document or one nested in it; the
+    /// padding and the scroll offsets are taken off once.
+    fw::TPointF ClientToDocumentOf(TCustomQXFormattedData& data, fw::TPointF p);
     /// The item at a client point, nested documents searched; true when one was found.
     bool GetItemAt(float x, float y, TCustomQXFormattedData*& qxData, int& itemNo, int& offsetInItem, bool strict);
     /// Repaints the viewer.

@@ -309,8 +309,7 @@ bool TQXFMXSelectionHandles::ResolveProbe(fw::TPointF probe, int& itemNo, int& o
     TCustomQXFormattedData* data = TopLevelData();
     if (!data)
         return false;
-    fw::TPointF p = FOwner->ClientToDocument(probe);
-    data->RotateCoordsFromScreenToDocAbs(p.X, p.Y);
+    const fw::TPointF p = FOwner->ClientToDocumentOf(*data, probe);
     int drawItemNo = -1, drawOffs = 0;
     data->FindDrawItemForSel(p.X, p.Y, drawItemNo, drawOffs, false, false, true, false);
     if (drawItemNo < 0)

@@ -135,9 +135,9 @@ TEST_F(TableBorder, TheEventCanTakeOverTheDrawing)
     int calls = 0;
     int seenRow = 0;
     TQXStyleLength seenWidth = 0;
-    Table->FOnDrawBorder = [&](TQXTableItemInfo*, TQXCanvasForEvents*, TQXCoord, TQXCoord, TQXCoord, TQXCoord,
-                               TQXStyleLength width, fw::TAlphaColor, fw::TAlphaColor, fw::TAlphaColor,
-                               TQXTableBorderStyle, bool, const TQXBooleanRect*, int row, int, bool& doDefault) {
+    Table->OnDrawBorder = [&](TQXTableItemInfo*, TQXCanvasForEvents*, TQXCoord, TQXCoord, TQXCoord, TQXCoord,
+                              TQXStyleLength width, fw::TAlphaColor, fw::TAlphaColor, fw::TAlphaColor,
+                              TQXTableBorderStyle, bool, const TQXBooleanRect*, int row, int, bool& doDefault) {
         ++calls;
         seenRow = row;
         seenWidth = width;

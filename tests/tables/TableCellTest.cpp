@@ -56,11 +56,11 @@ TEST(TableCell, HeightTakesTheLargerOfContentAndPreferredHeight)
     cell->DocumentHeight = thirty + 20;
     cell->FBestHeight = 30;
     EXPECT_FLOAT_EQ(cell->GetCellHeight(), thirty + 20);
-    table->FOptions.Include(qxtoIgnoreContentHeight);
+    table->SetOptions(table->Options() + qxtoIgnoreContentHeight);
     EXPECT_FLOAT_EQ(cell->GetCellHeight(), thirty);
     cell->FBestHeight = 0;
     EXPECT_FLOAT_EQ(cell->GetCellHeight(), thirty + 20);
-    table->FOptions.Exclude(qxtoIgnoreContentHeight);
+    table->SetOptions(table->Options() - qxtoIgnoreContentHeight);
     cell->FBestHeight = 30;
     cell->FIgnoreContentHeight = true;
     EXPECT_FLOAT_EQ(cell->GetCellHeight(), thirty);
@@ -154,7 +154,7 @@ TEST(TableCell, AnswersForItsPositionAndTable)
     EXPECT_EQ(cell->GetParentData(), &f.Doc);
     EXPECT_EQ(cell->GetQXStyle(), f.Doc.GetQXStyle());
     EXPECT_ANY_THROW(cell->SetFlags({}));
-    table->Rows()->Get(1)->FKeepTogether = true;
+    table->SetRowKeepTogether(true, 1);
     EXPECT_TRUE(cell->KeepTogether());
 }
 

@@ -11,8 +11,8 @@ TEST(TableEditing, LinesThatCrossNoMergedCell)
 {
     TableFixture f;
     auto table = f.MakeFilled(5, 3);
-    table->Rows()->MergeCells(1, 1, 1, 3, true, false); // rows 1 .. 3 of column 1
-    table->Rows()->MergeCells(0, 0, 2, 1, true, false); // columns 0 .. 1 of row 0
+    table->MergeCells(1, 1, 1, 3, true); // rows 1 .. 3 of column 1
+    table->MergeCells(0, 0, 2, 1, true); // columns 0 .. 1 of row 0
     auto& t = *table;
 
     EXPECT_TRUE(t.CanSplitBelowRow(0, 0, -1));

@@ -4,6 +4,8 @@
 // invariants.
 
 #include "formatting/FormattedTestData.h"
+#include "framework/drawing/fwBitmap.h"
+#include "graphics/fmxQXGrIn.h"
 #include "items/FormattedFixture.h"
 #include "tables/fmxQXTable.h"
 
@@ -25,6 +27,25 @@ struct TableFixture {
             for (int c = 0; c < cols; ++c)
                 SetText(*table->GetCells(r, c), Name(r, c));
         return table;
+    }
+
+    /// Tells the table that `doc` took it, as a document does when the table is inserted; null takes it out.
+    static void MarkInserted(TQXTableItemInfo& table, TCustomQXData* doc)
+    {
+        TQXUnicodeString text;
+        table.Inserting(doc, text, false);
+    }
+
+    /// Lays the table out for a document width, which ends its need of a new layout.
+    void LayOut(TQXTableItemInfo& table, float docWidth)
+    {
+        fw::TBitmap bitmap{static_cast<int>(docWidth), 100};
+        TQXGraphicInterface& gi = Doc.Style->GetGraphicInterface();
+        fw::Owned<TQXFMXCanvas> canvas = gi.InitDrawing(&bitmap.Canvas(), true);
+        float hShift = 0;
+        float desc = 0;
+        table.OnDocWidthChange(docWidth, nullptr, *canvas, &Doc, nullptr, hShift, desc, {});
+        gi.DoneDrawing(std::move(canvas), true);
     }
 
     static TQXUnicodeString Name(int r, int c)

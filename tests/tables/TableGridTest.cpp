@@ -140,6 +140,34 @@ TEST(TableGrid, UnmergingSharesTheWidthWithoutMakingItAutomatic)
     EXPECT_EQ(block->GetCells(1, 0)->FBestHeight, 20);
 }
 
+TEST(TableGrid, AReaderBuildsTheGridThroughTheTable)
+{
+    TableFixture f;
+    auto table = f.MakeFilled(2, 2);
+    table->SetSelectionBounds(0, 0, 1, 1);
+    table->ChooseSubQXData_(1, 1);
+    table->ResetGrid(3, 2);
+    int row = 0, col = 0, rowOffs = 0, colOffs = 0;
+    EXPECT_FALSE(table->GetSelectionBounds(row, col, rowOffs, colOffs));
+    EXPECT_EQ(table->ChosenRow(), -1);
+    table->AddCols(1);
+    EXPECT_EQ(table->GetColCount(), 3);
+    EXPECT_TRUE(GridIsSound(*table));
+
+    table->SpanCell(0, 1, 2, 2);
+    EXPECT_EQ(TableFixture::Grid(*table), " [2x2] -/ - -/  ");
+    EXPECT_TRUE(GridIsSound(*table));
+    // An area outside the grid or over a merged cell changes nothing.
+    struct Case {
+        int Row, Col, RowSpan, ColSpan;
+    };
+    for (const Case& c :
+        {Case{2, 0, 2, 1}, Case{0, 2, 1, 2}, Case{-1, 0, 1, 1}, Case{0, 0, 0, 1}, Case{1, 0, 2, 2}, Case{0, 1, 1, 1}}) {
+        EXPECT_THROW(table->SpanCell(c.Row, c.Col, c.RowSpan, c.ColSpan), EFolianError) << c.Row << "," << c.Col;
+        EXPECT_EQ(TableFixture::Grid(*table), " [2x2] -/ - -/  ");
+    }
+}
+
 TEST(TableGrid, MainCells)
 {
     TableFixture f;
@@ -193,7 +221,7 @@ TEST(TableGrid, InsertingRowsGrowsCrossingCellsAndCopiesTemplates)
     auto spanned = f.MakeFilled(2, 3);
     spanned->Rows()->MergeCells(0, 0, 2, 1, true, false);
     spanned->GetCells(0, 0)->FColor = 0xFFABCDEF;
-    spanned->Rows()->Get(0)->FVAlign = qxcBottom;
+    spanned->SetRowVAlign(qxcBottom, 0);
     spanned->Rows()->InsertRows(1, 1, 0, false);
     EXPECT_EQ(spanned->GetCells(1, 0)->FColSpan, 2);
     EXPECT_EQ(spanned->GetCells(1, 0)->FColor, 0xFFABCDEFu);
@@ -368,14 +396,14 @@ TEST(TableGrid, CellsAsSubDocuments)
     EXPECT_EQ(copy->Compare(address), 0);
     EXPECT_LT(TQXTableStoreSubQXData(0, 5).Compare(address), 0);
 
-    table->ChosenCellRow = 1;
-    table->ChosenCellCol = 1;
+    table->ChooseSubQXData_(1, 1); // covered by (0, 1)
     table->ValidateChosen();
-    EXPECT_EQ(table->ChosenCellRow, 0);
-    EXPECT_EQ(table->ChosenCellCol, 1);
-    table->ChosenCellRow = 5;
+    EXPECT_EQ(table->ChosenRow(), 0);
+    EXPECT_EQ(table->ChosenCol(), 1);
+    table->ChooseSubQXData_(1, 0);
+    table->Rows()->DeleteRows(1, 1, false);
     table->ValidateChosen();
-    EXPECT_EQ(table->ChosenCellRow, -1);
+    EXPECT_EQ(table->ChosenRow(), -1);
 
     auto empty = fw::Make<TQXTableItemInfo>(0, 0, &f.Doc);
     fw::Owned<TQXStoreSubQXData> none = fw::Make<TQXTableStoreSubQXData>(0, 0);

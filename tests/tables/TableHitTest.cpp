@@ -27,7 +27,7 @@ struct HitTable {
     /// Starts, sizes and cell rectangles for the current grid and spans.
     void Lay()
     {
-        auto& fmt = *T->Fmt;
+        auto& fmt = *T->GetFormattingInfo();
         fmt.ColStarts.Clear();
         fmt.ColWidths.Clear();
         fmt.RowStarts.Clear();
@@ -102,7 +102,7 @@ TEST(TableHit, RulesAreHitWithinHalfTheirWidthButNeverLessThanThreeUnits)
 
     // A wide inner rule is hit up to half its width from its centre.
     h.T->SetCellHSpacing(10);
-    const float f = h.F.Doc.Style->GetAsPixels(10, h.T->GetPixelsPerInch(), h.T->FMinLineWidth);
+    const float f = h.F.Doc.Style->GetAsPixels(10, h.T->GetPixelsPerInch(), h.T->MinLineWidth());
     ASSERT_GT(f, 6);
     EXPECT_EQ(h.VRule(100 - f / 2 - f / 2 + 0.01f, true), 1);
     EXPECT_EQ(h.VRule(100 - f / 2 + f / 2 + 0.01f, true), -1);
@@ -140,7 +140,7 @@ TEST(TableHit, RowsColumnsAndCrossings)
 TEST(TableHit, CellsAreFoundThroughTheirMainCellAndBordersAreOutside)
 {
     HitTable h(3, 3);
-    h.T->Rows()->MergeCells(1, 1, 2, 2, true, false);
+    h.T->MergeCells(1, 1, 2, 2, true);
     h.Lay();
     int row = -1;
     int col = -1;
@@ -178,17 +178,16 @@ TEST(TableHit, TheMouseIgnoresTheZonesOfRulesAndSelection)
     for (const auto& c : cases) {
         int row = -1;
         int col = -1;
-        h.T->MouseRow = h.T->MouseCol = -1;
+        h.T->GetCellAt_ForMouse(-1000, -1000, row, col); // a miss forgets the cell found last
         EXPECT_EQ(h.T->GetCellAt_ForMouse(c.X, c.Y, row, col), c.Hit) << c.X << ", " << c.Y;
     }
     // Without the four options the whole cell is sensitive, and the cell found last is tried first.
-    h.T->FOptions = {qxtoEditing};
+    h.T->SetOptions({qxtoEditing});
     int row = -1;
     int col = -1;
     ASSERT_TRUE(h.T->GetCellAt_ForMouse(101, 51, row, col));
     EXPECT_EQ(row, 1);
     EXPECT_EQ(col, 1);
-    EXPECT_EQ(h.T->MouseRow, 1);
     ASSERT_TRUE(h.T->GetCellAt_ForMouse(100.5f, 50.5f, row, col)); // a search would not find it
     EXPECT_EQ(col, 1);
 }
@@ -196,8 +195,7 @@ TEST(TableHit, TheMouseIgnoresTheZonesOfRulesAndSelection)
 TEST(TableHit, ATableWithoutColumnsHasNothingToHit)
 {
     HitTable h(2, 1);
-    for (int r = 0; r < 2; ++r)
-        h.T->Rows()->Get(r)->Delete(0);
+    h.T->DeleteCols(0, 1, false, false);
     ASSERT_EQ(h.T->GetColCount(), 0);
     ASSERT_EQ(h.T->GetRowCount(), 2);
     float m = 0;
@@ -215,9 +213,10 @@ TEST(TableHit, LeavingTheTableForgetsTheCellUnderTheMouse)
 {
     HitTable h(1, 2);
     h.T->MouseLeave();
-    h.T->FLastCellMovedAbove = h.T->GetCells(0, 1);
+    h.T->MouseMove({}, 150, 25, -1, &h.F.Doc);
+    ASSERT_EQ(h.T->LastCellMovedAbove(), h.T->GetCells(0, 1));
     h.T->MouseLeave();
-    EXPECT_EQ(h.T->FLastCellMovedAbove.Get(), nullptr);
+    EXPECT_EQ(h.T->LastCellMovedAbove(), nullptr);
 }
 
 } // namespace

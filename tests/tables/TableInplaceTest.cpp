@@ -235,11 +235,11 @@ TEST_F(TableInplaceTest, AWhollySelectedCellShowsTheEditorsOwnBackground)
 TEST_F(TableInplaceTest, OpeningAsksTheHostAndTakesTheMainCellOfACoveredPosition)
 {
     TQXTableItemInfo& table = Insert(2, 3);
-    table.Rows()->MergeCells(0, 0, 2, 1, true, false); // (0, 0) covers (0, 1)
+    table.MergeCells(0, 0, 2, 1, true); // (0, 0) covers (0, 1)
     Editor->Format();
     int asked = 0;
     bool allow = false;
-    table.FOnCellEditing = [&](TQXTableItemInfo*, int, int, bool, bool& allowEdit) {
+    table.OnCellEditing = [&](TQXTableItemInfo*, int, int, bool, bool& allowEdit) {
         ++asked;
         allowEdit = allow;
     };
@@ -260,7 +260,7 @@ TEST_F(TableInplaceTest, ClosingReportsWhetherTheDocumentIsCleared)
 {
     TQXTableItemInfo& table = Insert(2, 2);
     std::vector<std::pair<int, bool>> ends;
-    table.FOnCellEndEdit = [&](TQXTableItemInfo*, int row, int, bool clearing) { ends.emplace_back(row, clearing); };
+    table.OnCellEndEdit = [&](TQXTableItemInfo*, int row, int, bool clearing) { ends.emplace_back(row, clearing); };
     table.EditCell(1, 1);
     Driver.Type(u"k");
     table.DestroyInplace(true);
@@ -271,7 +271,7 @@ TEST_F(TableInplaceTest, ClosingReportsWhetherTheDocumentIsCleared)
     EXPECT_GT(table.GetCells(1, 1)->DrawItems.Count(), 0);
 
     table.EditCell(1, 1);
-    table.FOnCellEndEdit = [&](TQXTableItemInfo*, int row, int, bool clearing) { ends.emplace_back(row, clearing); };
+    table.OnCellEndEdit = [&](TQXTableItemInfo*, int row, int, bool clearing) { ends.emplace_back(row, clearing); };
     Editor->Clear();
     ASSERT_EQ(ends.size(), 2u);
     EXPECT_TRUE(ends[1].second);
@@ -297,7 +297,7 @@ TEST_F(TableInplaceTest, AHostThatClearsTheDocumentWhenTheCaretMovesMayDoSoAsThe
     Editor->OnCaretMove = {};
     again.EditCell(0, 0);
     cleared = false;
-    again.FOnCellEndEdit = [&](TQXTableItemInfo*, int, int, bool) {
+    again.OnCellEndEdit = [&](TQXTableItemInfo*, int, int, bool) {
         if (!std::exchange(cleared, true))
             Editor->Clear();
     };
@@ -313,7 +313,7 @@ TEST_F(TableInplaceTest, AHostThatClearsTheDocumentWhileTheTableIsLaidOutForTheE
     table.EditCell(0, 0);
     bool cleared = false;
     Editor->Events.OnAfterFormatting = [&](fw::TObject*, TCustomQXData* data, int, int) {
-        if (data == &Data() && alive && alive->FState.Has(qxtsInplaceIsReformatting) && !std::exchange(cleared, true))
+        if (data == &Data() && alive && alive->State().Has(qxtsInplaceIsReformatting) && !std::exchange(cleared, true))
             Editor->Clear();
     };
     Driver.Type(u"wwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwww");
@@ -334,7 +334,7 @@ TEST_F(TableInplaceTest, AListenerThatClearsTheDocumentOnAChangeInTheCell)
     table.EditCell(0, 0);
     bool cleared = false;
     Editor->RegisterChangeHandler(Form.get(), [&](fw::TObject*) {
-        if (alive && alive->FInplaceEditor && !std::exchange(cleared, true))
+        if (alive && alive->InplaceEditor() && !std::exchange(cleared, true))
             Editor->Clear();
     });
     Driver.Type(u"k");
@@ -366,7 +366,7 @@ TEST_F(TableInplaceTest, AHostThatDeletesTheTableWhenUndoReopensTheCell)
         // takes the table out of the document there, keeping the history.
         bool deleted = false;
         Editor->OnCurTextStyleChanged = [&](fw::TObject*) {
-            if (alive && alive->FInplaceEditor && !std::exchange(deleted, true)) {
+            if (alive && alive->InplaceEditor() && !std::exchange(deleted, true)) {
                 Editor->DeleteItems(alive->GetMyItemNo(), 1);
                 Editor->Format();
             }
@@ -405,7 +405,7 @@ TEST_F(TableInplaceTest, AHostThatClearsTheDocumentWhenUndoReopensTheCell)
         // This host starts a new document, history and all, from the caret handler of the reopened cell.
         bool cleared = false;
         Editor->OnCurTextStyleChanged = [&](fw::TObject*) {
-            if (alive && alive->FInplaceEditor && !std::exchange(cleared, true)) {
+            if (alive && alive->InplaceEditor() && !std::exchange(cleared, true)) {
                 Editor->Clear();
                 Editor->AddNL(u"fresh", 0, 0);
                 Editor->Format();
@@ -440,10 +440,10 @@ TEST_F(TableInplaceTest, TypingLaysOutACellThatAnOperationChangedSinceAsAFullLay
     table.SetCellRotation(qxrotNone, 1, 1);
     Driver.Type(u"wider and wider and wider");
     ASSERT_NE(Open(table), nullptr);
-    const float partial = table.Fmt->RowHeights[1];
+    const float partial = table.GetFormattingInfo()->RowHeights[1];
     const int lines = table.GetCells(1, 1)->DrawItems.Count();
     Editor->Format();
-    EXPECT_EQ(table.Fmt->RowHeights[1], partial);
+    EXPECT_EQ(table.GetFormattingInfo()->RowHeights[1], partial);
     EXPECT_EQ(table.GetCells(1, 1)->DrawItems.Count(), lines);
 }
 
@@ -459,7 +459,7 @@ TEST_F(TableInplaceTest, TypingAfterAStyleChangedInPlaceMeasuresTheOtherCellsUnd
     Driver.Type(u"a few more words");
     ASSERT_NE(Open(table), nullptr);
     auto layout = [&] {
-        const auto& fmt = *table.Fmt;
+        const auto& fmt = *table.GetFormattingInfo();
         return std::vector<float>{fmt.ColWidths[0], fmt.ColWidths[1], fmt.ColWidths[2], fmt.RowHeights[1]};
     };
     const std::vector<float> partial = layout();
@@ -486,12 +486,12 @@ TEST_F(TableInplaceTest, AStoredEditorReopensOnlyOnTheCellItLeft)
     Editor->Format();
     table.RestoreInplace();
     EXPECT_EQ(Open(table), nullptr);
-    EXPECT_FALSE(table.FStoredInplace.Stored);
+    EXPECT_FALSE(table.StoredInplace().Stored);
 
     // Nor on a position that a merge covered meanwhile.
     table.EditCell(1, 1);
     table.SaveInplace();
-    table.Rows()->MergeCells(1, 0, 2, 1, true, false);
+    table.MergeCells(1, 0, 2, 1, true);
     Editor->Format();
     table.RestoreInplace();
     EXPECT_EQ(Open(table), nullptr);
@@ -1206,6 +1206,66 @@ TEST_F(TableInplaceTest, APasteThatWidensTheColumnLeavesTheRowAsHighAsAFullLayou
     EXPECT_EQ(
         std::vector<float>(table.GetFormattingInfo()->RowHeights.begin(), table.GetFormattingInfo()->RowHeights.end()),
         heights);
+}
+
+// What the cell editor typed or deleted changes its row; once the editor has closed and handed the text back,
+// the table stands as a full layout of the same document places it.
+TEST_F(TableInplaceTest, ClosingACellEditorThatGrewOrShrankItsRowLeavesTheLayoutOfAFullFormat)
+{
+    struct Case {
+        const char* Name;
+        const char16_t* Text; ///< of cell (0, 1) before its editor opens
+        std::function<void()> Edit;
+        bool ByClick; ///< closed by a click outside the table, else by the table
+    };
+    const Case cases[] = {
+        {"typing that wraps", u"1", [&] { Driver.Type(u" a line of words long enough to wrap in its cell"); }, true},
+        {"Enter at the end", u"1", [&] { Driver.Press(vk::End, {fw::ssCtrl}), Driver.Press(vk::Return); }, false},
+        {"deleting all of a wrapped cell", u"words that wrap over several lines of the cell and more of them",
+            [&] {
+                Driver.Press(vk::Home, {fw::ssCtrl}), Driver.Press(vk::End, {fw::ssCtrl, fw::ssShift});
+                Driver.Press(vk::Delete);
+            },
+            true},
+        {"a larger font", u"1 2",
+            [&] {
+                Driver.Press(vk::Home, {fw::ssCtrl}), Driver.Press(vk::End, {fw::ssCtrl, fw::ssShift});
+                Editor->ApplyTextStyle(Style->TextStyles()->Count() - 1);
+            },
+            false},
+        {"joining two paragraphs", u"x",
+            [&] {
+                Driver.Press(vk::End, {fw::ssCtrl}), Driver.Press(vk::Return), Driver.Type(u"y");
+                Driver.Press(vk::Home), Driver.Press(vk::Back);
+            },
+            false},
+    };
+    Style->TextStyles()->Add()->SetSize(30);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TQXTableItemInfo& table = Insert(2, 3);
+        TableFixture::SetText(*table.GetCells(0, 1), c.Text);
+        Editor->Format();
+        table.EditCell(0, 1);
+        PumpUntilIdle(Host);
+        ASSERT_NE(Open(table), nullptr);
+        c.Edit();
+        PumpUntilIdle(Host);
+        if (c.ByClick)
+            Driver.Click(PointOf(2));
+        else
+            table.DestroyInplace(true);
+        PumpUntilIdle(Host);
+        ASSERT_EQ(Open(table), nullptr);
+        const std::vector<float> heights(
+            table.GetFormattingInfo()->RowHeights.begin(), table.GetFormattingInfo()->RowHeights.end());
+        testing::ExpectLayoutAsFull(*Editor, "after closing");
+        table.Changed();
+        Editor->Format();
+        EXPECT_EQ(std::vector<float>(
+                      table.GetFormattingInfo()->RowHeights.begin(), table.GetFormattingInfo()->RowHeights.end()),
+            heights);
+    }
 }
 
 } // namespace

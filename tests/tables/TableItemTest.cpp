@@ -39,15 +39,15 @@ TEST(TableItem, ConstructionGivesTheDefaults)
     EXPECT_EQ(table->BorderVSpacing(), 2);
     EXPECT_EQ(table->CellHPadding(), 1);
     EXPECT_EQ(table->CellVPadding(), 1);
-    EXPECT_EQ(table->FOptions, QXTableDefaultOptions);
+    EXPECT_EQ(table->Options(), QXTableDefaultOptions);
     EXPECT_EQ(table->PrintOptions(), QXTableDefaultPrintOptions);
     EXPECT_EQ(table->GetColor(qxtcColor), 0xFFFFFFFFu);
     EXPECT_EQ(table->GetColor(qxtcBorderLightColor), 0xFFF5F5F5u);
     EXPECT_EQ(table->GetColor(qxtcHRuleColor), 0xFF000000u);
     EXPECT_EQ(table->GetColor(qxtcOddRowsColor), 0u);
     EXPECT_EQ(table->TextRowSeparator(), u"\r\n");
-    EXPECT_TRUE(table->FState.Has(qxtsJustCreated));
-    EXPECT_TRUE(table->FState.Has(qxtsModified));
+    EXPECT_TRUE(table->State().Has(qxtsJustCreated));
+    EXPECT_TRUE(table->State().Has(qxtsModified));
 
     auto single = fw::Make<TQXTableItemInfo>(&f.Doc);
     EXPECT_EQ(single->GetRowCount(), 1);
@@ -85,7 +85,7 @@ TEST(TableItem, HeadingRows)
     }
     // A cell of row 0 reaching into row 1 keeps the table from being split after row 0.
     auto tall = f.MakeFilled(4, 2);
-    tall->Rows()->MergeCells(0, 0, 1, 2, true, false);
+    tall->MergeCells(0, 0, 1, 2, true);
     tall->SetIntegerProperty(qxtipHeadingRowCount, 1);
     EXPECT_EQ(tall->GetRealHeadingRowCount(), 0);
     tall->SetIntegerProperty(qxtipHeadingRowCount, 2);
@@ -97,13 +97,13 @@ TEST(TableItem, PageBreaksBeforeRowsLeaveOutTheFirstBodyRow)
     TableFixture f;
     auto table = f.MakeFilled(4, 1);
     // A break before the first body row would give an empty page: it is not counted.
-    table->Rows()->Get(0)->FPageBreakBefore = true;
+    table->SetRowPageBreakBefore(true, 0);
     EXPECT_FALSE(table->RowsHavePageBreaksBefore(-1, -1));
     EXPECT_TRUE(table->RowsHavePageBreaksBefore(0, -1));
     table->SetIntegerProperty(qxtipHeadingRowCount, 1);
-    table->Rows()->Get(1)->FPageBreakBefore = true;
+    table->SetRowPageBreakBefore(true, 1);
     EXPECT_FALSE(table->RowsHavePageBreaksBefore(-1, -1));
-    table->Rows()->Get(2)->FPageBreakBefore = true;
+    table->SetRowPageBreakBefore(true, 2);
     EXPECT_TRUE(table->RowsHavePageBreaksBefore(-1, -1));
     EXPECT_FALSE(table->RowsHavePageBreaksBefore(3, 2));
 }
@@ -134,8 +134,9 @@ TEST(TableItem, InsertedTablesSetPropertiesThroughTheirNames)
 {
     TableFixture f;
     auto table = f.MakeFilled(1, 1);
-    table->FState.Include(qxtsInserted);
-    table->FState.Exclude(qxtsModified);
+    TableFixture::MarkInserted(*table, &f.Doc);
+    f.LayOut(*table, 300);
+    ASSERT_FALSE(table->State().Has(qxtsModified));
     table->SetBorderWidth(7);
     table->SetColor(qxtcOddRowsColor, 0xFF123456);
     table->SetIntegerProperty(qxtipRowBandSize, 3);
@@ -145,8 +146,8 @@ TEST(TableItem, InsertedTablesSetPropertiesThroughTheirNames)
     EXPECT_EQ(table->GetIntegerProperty(qxtipRowBandSize), 3);
     EXPECT_EQ(table->CellHPadding(), 4);
     EXPECT_EQ(table->CellVPadding(), 4);
-    EXPECT_TRUE(table->FState.Has(qxtsInserted));
-    EXPECT_TRUE(table->FState.Has(qxtsModified));
+    EXPECT_TRUE(table->State().Has(qxtsInserted));
+    EXPECT_TRUE(table->State().Has(qxtsModified));
 }
 
 TEST(TableItem, AssignPropertiesLeavesCellsAndOuterBorders)
@@ -156,15 +157,15 @@ TEST(TableItem, AssignPropertiesLeavesCellsAndOuterBorders)
     source->SetBorderWidth(5);
     source->SetColor(qxtcLastRowColor, 0xFF00FF00);
     source->SetIntegerProperty(qxtipHeadingRowCount, 1);
-    source->FVisibleBorders->Left = false;
-    source->FOptions = {qxtoEditing};
+    source->SetTableVisibleBorders(false, true, true, true);
+    source->SetOptions({qxtoEditing});
     auto target = f.MakeFilled(2, 2);
     target->AssignProperties(*source);
     EXPECT_EQ(target->BorderWidth(), 5);
     EXPECT_EQ(target->GetColor(qxtcLastRowColor), 0xFF00FF00u);
     EXPECT_EQ(target->GetIntegerProperty(qxtipHeadingRowCount), 1);
-    EXPECT_EQ(target->FOptions, TQXTableOptions{qxtoEditing});
-    EXPECT_TRUE(target->FVisibleBorders->Left);
+    EXPECT_EQ(target->Options(), TQXTableOptions{qxtoEditing});
+    EXPECT_TRUE(target->VisibleBorders()->Left);
     EXPECT_EQ(target->GetRowCount(), 2);
     EXPECT_EQ(TableFixture::Texts(*target->GetCells(1, 1)), "1,1");
 }
@@ -192,7 +193,7 @@ TEST(TableItem, CellSettersAtCoveredPositionsActOnTheCoveringCell)
 {
     TableFixture f;
     auto table = f.MakeFilled(2, 2);
-    table->Rows()->MergeCells(0, 0, 2, 2, true, false);
+    table->MergeCells(0, 0, 2, 2, true);
     ASSERT_EQ(table->GetCells(1, 1), nullptr);
     table->SetCellHint(u"covered", 1, 1);
     table->SetCellBestWidth(120, 0, 1);
@@ -226,15 +227,15 @@ TEST(TableItem, InsertionBindsTheTableToItsDocument)
     TQXUnicodeString text;
     table->Inserting(&f.Doc, text, true);
     EXPECT_EQ(table->Rows()->FMainQXData, &f.Doc);
-    EXPECT_TRUE(table->FState.Has(qxtsInserted));
-    EXPECT_FALSE(table->FState.Has(qxtsEditMode));
+    EXPECT_TRUE(table->State().Has(qxtsInserted));
+    EXPECT_FALSE(table->State().Has(qxtsEditMode));
     // An emptied cell gets its line back.
     EXPECT_EQ(table->GetCells(1, 1)->GetItemCount(), 1);
     EXPECT_EQ(table->GetCells(0, 0)->GetParentData(), &f.Doc);
     table->Inserted(&f.Doc, 0);
-    EXPECT_FALSE(table->FState.Has(qxtsJustCreated));
+    EXPECT_FALSE(table->State().Has(qxtsJustCreated));
     table->Inserting(nullptr, text, true);
-    EXPECT_FALSE(table->FState.Has(qxtsInserted));
+    EXPECT_FALSE(table->State().Has(qxtsInserted));
 }
 
 } // namespace

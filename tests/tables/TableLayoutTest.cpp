@@ -49,7 +49,7 @@ TEST_F(TableLayout, AutomaticTablesFillTheWidthInEqualShares)
 {
     auto table = F.MakeFilled(2, 3);
     Layout(*table, 500);
-    const auto& fmt = *table->Fmt;
+    const auto& fmt = *table->GetFormattingInfo();
     EXPECT_FLOAT_EQ(fmt.FWidth, 500);
     ASSERT_EQ(fmt.ColWidths.Count(), 3);
     EXPECT_NEAR(fmt.ColWidths[0], fmt.ColWidths[1], 1);
@@ -74,9 +74,10 @@ TEST_F(TableLayout, AllAbsoluteColumnsNeverStretch)
     ASSERT_TRUE(table->IsFixedWidthTable());
     for (float docWidth : {300.f, 800.f}) {
         Layout(*table, docWidth);
-        EXPECT_FLOAT_EQ(table->Fmt->ColWidths[0], 100) << docWidth;
-        EXPECT_FLOAT_EQ(table->Fmt->ColWidths[1], 150) << docWidth;
-        EXPECT_FLOAT_EQ(table->Fmt->FWidth, table->GetHorzExtraPix(1) + 4 * table->CellHPadding() + 250);
+        EXPECT_FLOAT_EQ(table->GetFormattingInfo()->ColWidths[0], 100) << docWidth;
+        EXPECT_FLOAT_EQ(table->GetFormattingInfo()->ColWidths[1], 150) << docWidth;
+        EXPECT_FLOAT_EQ(
+            table->GetFormattingInfo()->FWidth, table->GetHorzExtraPix(1) + 4 * table->CellHPadding() + 250);
     }
     // A percentage anywhere, or a column made only of covered positions, ends the fixed width.
     table->GetCells(1, 1)->FBestWidth = -10;
@@ -88,15 +89,16 @@ TEST_F(TableLayout, PercentageTablesTakeTheirShareUnlessTheContentNeedsMore)
     auto table = F.MakeFilled(1, 2);
     table->SetBestWidth(-50);
     Layout(*table, 600);
-    EXPECT_FLOAT_EQ(table->Fmt->FWidth, 300);
+    EXPECT_FLOAT_EQ(table->GetFormattingInfo()->FWidth, 300);
 
     // The content's minimum is larger than half of a narrow width.
     TableFixture::SetText(*table->GetCells(0, 0), u"WWWWWWWWWWWWWWWWWWWWWWWWWWWWWW");
     const float minWidth = table->DoGetMinWidth(nullptr, Canvas.get(), false);
     ASSERT_GT(minWidth, 15);
     Layout(*table, 30);
-    EXPECT_FLOAT_EQ(table->Fmt->FWidth, minWidth);
-    EXPECT_GE(table->Fmt->ColWidths[0] + 0.01f, table->GetCells(0, 0)->GetMinWidth(nullptr, Canvas.get(), 1));
+    EXPECT_FLOAT_EQ(table->GetFormattingInfo()->FWidth, minWidth);
+    EXPECT_GE(
+        table->GetFormattingInfo()->ColWidths[0] + 0.01f, table->GetCells(0, 0)->GetMinWidth(nullptr, Canvas.get(), 1));
 }
 
 TEST_F(TableLayout, PercentageColumnsLeaveTheRestToTheAutomaticOne)
@@ -106,7 +108,7 @@ TEST_F(TableLayout, PercentageColumnsLeaveTheRestToTheAutomaticOne)
     table->GetCells(0, 0)->FBestWidth = -30;
     table->GetCells(0, 1)->FBestWidth = -60;
     Layout(*table, 600);
-    const auto& fmt = *table->Fmt;
+    const auto& fmt = *table->GetFormattingInfo();
     const float avail = 600 - table->GetHorzExtraPix(1);
     const float hp = static_cast<float>(table->CellHPadding());
     EXPECT_FLOAT_EQ(fmt.FWidth, 600);
@@ -121,22 +123,22 @@ TEST_F(TableLayout, PercentageColumnsLeaveTheRestToTheAutomaticOne)
     two->GetCells(0, 0)->FBestWidth = -30;
     two->GetCells(0, 1)->FBestWidth = -60;
     Layout(*two, 600);
-    EXPECT_NEAR(Sum(two->Fmt->ColWidths), ContentRoom(*two, 600), 0.01);
-    EXPECT_NEAR(two->Fmt->ColWidths[1] / two->Fmt->ColWidths[0], 2, 0.05);
+    EXPECT_NEAR(Sum(two->GetFormattingInfo()->ColWidths), ContentRoom(*two, 600), 0.01);
+    EXPECT_NEAR(two->GetFormattingInfo()->ColWidths[1] / two->GetFormattingInfo()->ColWidths[0], 2, 0.05);
 }
 
 TEST_F(TableLayout, SpanningWidthsGrowTheLowestLevelFirst)
 {
     // Row 0: one cell over both columns, 300 wide. Row 1: an automatic cell and one 50 wide.
     auto table = F.MakeFilled(2, 2);
-    table->Rows()->MergeCells(0, 0, 2, 1, true, false);
+    table->MergeCells(0, 0, 2, 1, true);
     table->GetCells(0, 0)->FBestWidth = 300;
     table->GetCells(1, 1)->FBestWidth = 50;
     ASSERT_FALSE(table->IsFixedWidthTable());
     for (float docWidth : {400.f, 700.f}) {
         Layout(*table, docWidth);
-        EXPECT_FLOAT_EQ(table->Fmt->ColWidths[1], 50) << docWidth;
-        EXPECT_FLOAT_EQ(table->Fmt->FWidth, docWidth);
+        EXPECT_FLOAT_EQ(table->GetFormattingInfo()->ColWidths[1], 50) << docWidth;
+        EXPECT_FLOAT_EQ(table->GetFormattingInfo()->FWidth, docWidth);
     }
     // The minimum width counts the spanning cell's best width with the absolute column kept.
     const float frame = table->GetHorzExtraPix(1) + 4 * static_cast<float>(table->CellHPadding());
@@ -148,7 +150,7 @@ TEST_F(TableLayout, ConstrainedMinimumsKeepAbsoluteColumnsWhereTheyCan)
 {
     // Row 0: one cell over both columns. Row 1: a column 50 wide and one automatic (or 100 wide).
     auto table = F.MakeFilled(2, 2);
-    table->Rows()->MergeCells(0, 0, 2, 1, true, false);
+    table->MergeCells(0, 0, 2, 1, true);
     table->GetCells(1, 0)->FBestWidth = 50;
     const float hp = static_cast<float>(table->CellHPadding());
     const float sep = static_cast<float>(table->CellHSpacing() + 2 * table->CellBorderWidth());
@@ -197,7 +199,7 @@ TEST_F(TableLayout, BordersLandOnDevicePixelsAtScale2)
         table->SetCellBorderWidth(1);
         table->SetBorderWidth(1);
         Layout(*table, 333.3f, canvas.get());
-        const auto& fmt = *table->Fmt;
+        const auto& fmt = *table->GetFormattingInfo();
         auto whole = [](float v) { return std::abs(v * 2 - std::round(v * 2)) < 0.001; };
         EXPECT_TRUE(whole(fmt.FWidth)) << fmt.FWidth;
         EXPECT_TRUE(whole(fmt.FHeight)) << fmt.FHeight;
@@ -225,48 +227,43 @@ TEST_F(TableLayout, StoredWidthsDecideOnlyWhenTheyFitTheGrid)
     for (const auto& tc : {Case{96, {100, 200}, true}, Case{96, {100, 200, 300}, false}, Case{0, {100, 200}, false},
              Case{-96, {100, 200}, false}}) {
         auto table = F.MakeFilled(1, 2);
-        table->FStoredColWidths = std::make_unique<TQXTableStoredColWidths>();
-        table->FStoredColWidths->ppxDevice = tc.ppx;
-        table->FStoredColWidths->TableWidth = 310;
+        std::string stored = std::to_string(tc.ppx) + " 310";
         for (int w : tc.widths)
-            table->FStoredColWidths->ColWidths.Add(w);
+            stored += " " + std::to_string(w);
+        ASSERT_TRUE(table->SetExtraCustomProperty("colwidths", TQXUnicodeString(stored.begin(), stored.end())));
         Layout(*table, 500);
-        ASSERT_EQ(table->Fmt->ColWidths.Count(), 2);
+        ASSERT_EQ(table->GetFormattingInfo()->ColWidths.Count(), 2);
         if (tc.used) {
-            EXPECT_FLOAT_EQ(table->Fmt->ColWidths[0], 100);
-            EXPECT_FLOAT_EQ(table->Fmt->FWidth, 310);
+            EXPECT_FLOAT_EQ(table->GetFormattingInfo()->ColWidths[0], 100);
+            EXPECT_FLOAT_EQ(table->GetFormattingInfo()->FWidth, 310);
         } else
-            EXPECT_FLOAT_EQ(table->Fmt->FWidth, 500) << tc.ppx << " " << tc.widths.size();
+            EXPECT_FLOAT_EQ(table->GetFormattingInfo()->FWidth, 500) << tc.ppx << " " << tc.widths.size();
     }
     // A device of 192 pixels per inch gets the stored widths doubled.
     auto table = F.MakeFilled(1, 2);
-    table->FStoredColWidths = std::make_unique<TQXTableStoredColWidths>();
-    table->FStoredColWidths->ppxDevice = 96;
-    table->FStoredColWidths->TableWidth = 310;
-    table->FStoredColWidths->ColWidths.Add(100);
-    table->FStoredColWidths->ColWidths.Add(200);
+    ASSERT_TRUE(table->SetExtraCustomProperty("colwidths", u"96 310 100 200"));
     TQXScreenAndDevice sad{96, 96, 192, 192, 96};
-    table->cursad = &sad;
-    table->InternalOnDocWidthChange(500, *table->Fmt, *Canvas, {}, Gi);
-    table->cursad = nullptr;
-    EXPECT_FLOAT_EQ(table->Fmt->ColWidths[0], 200);
-    EXPECT_FLOAT_EQ(table->Fmt->ColWidths[1], 400);
-    EXPECT_FLOAT_EQ(table->Fmt->FWidth, 620);
+    table->SetOutputDevice(&sad);
+    table->InternalOnDocWidthChange(500, *table->GetFormattingInfo(), *Canvas, {}, Gi);
+    table->SetOutputDevice(nullptr);
+    EXPECT_FLOAT_EQ(table->GetFormattingInfo()->ColWidths[0], 200);
+    EXPECT_FLOAT_EQ(table->GetFormattingInfo()->ColWidths[1], 400);
+    EXPECT_FLOAT_EQ(table->GetFormattingInfo()->FWidth, 620);
     // Scaling keeps the fraction for the pixel alignment to round: 310 pixels at 96 are 387.5 at 120.
     sad.ppixDevice = 120;
-    table->cursad = &sad;
-    table->InternalOnDocWidthChange(500, *table->Fmt, *Canvas, {}, Gi);
-    table->cursad = nullptr;
-    EXPECT_FLOAT_EQ(table->Fmt->FWidth, 388);
+    table->SetOutputDevice(&sad);
+    table->InternalOnDocWidthChange(500, *table->GetFormattingInfo(), *Canvas, {}, Gi);
+    table->SetOutputDevice(nullptr);
+    EXPECT_FLOAT_EQ(table->GetFormattingInfo()->FWidth, 388);
 }
 
 TEST_F(TableLayout, RowSpanningCellsGrowTheRowsWithoutCellsOfTheirOwn)
 {
     auto table = F.MakeFilled(3, 2);
-    table->Rows()->MergeCells(0, 0, 1, 3, true, false);
+    table->MergeCells(0, 0, 1, 3, true);
     table->GetCells(0, 0)->FBestHeight = 200;
     Layout(*table, 400);
-    const auto& fmt = *table->Fmt;
+    const auto& fmt = *table->GetFormattingInfo();
     const float vp = static_cast<float>(table->CellVPadding());
     const float vs = static_cast<float>(table->CellVSpacing());
     // Every row holds a cell of its own in column 1, so all three grow and fill the span exactly.
@@ -288,10 +285,10 @@ TEST_F(TableLayout, TheFormattingBlockRoundTripsAndRefusesAnotherGrid)
     EXPECT_EQ(stream.ReadInt32(), -1);
     copy->LoadFormattingFromStream(stream);
     EXPECT_EQ(stream.Position(), stream.Size());
-    EXPECT_FLOAT_EQ(copy->Fmt->FWidth, table->Fmt->FWidth);
-    EXPECT_FLOAT_EQ(copy->Fmt->FHeight, table->Fmt->FHeight);
+    EXPECT_FLOAT_EQ(copy->GetFormattingInfo()->FWidth, table->GetFormattingInfo()->FWidth);
+    EXPECT_FLOAT_EQ(copy->GetFormattingInfo()->FHeight, table->GetFormattingInfo()->FHeight);
     for (int c = 0; c < 2; ++c) {
-        EXPECT_FLOAT_EQ(copy->Fmt->ColStarts[c], table->Fmt->ColStarts[c]);
+        EXPECT_FLOAT_EQ(copy->GetFormattingInfo()->ColStarts[c], table->GetFormattingInfo()->ColStarts[c]);
         EXPECT_FLOAT_EQ(copy->GetCells(1, c)->FLeft, table->GetCells(1, c)->FLeft);
         EXPECT_FLOAT_EQ(copy->GetCells(1, c)->FHeight, table->GetCells(1, c)->FHeight);
     }
@@ -299,16 +296,16 @@ TEST_F(TableLayout, TheFormattingBlockRoundTripsAndRefusesAnotherGrid)
     auto wider = F.MakeFilled(2, 3);
     stream.SetPosition(4);
     EXPECT_THROW(wider->LoadFormattingFromStream(stream), EFolianError);
-    EXPECT_EQ(wider->Fmt->ColWidths.Count(), 0);
+    EXPECT_EQ(wider->GetFormattingInfo()->ColWidths.Count(), 0);
 }
 
 TEST_F(TableLayout, ATableWithoutColumnsIsItsFrame)
 {
     auto table = F.MakeFilled(1, 1);
-    table->Rows()->Get(0)->Delete(0);
+    table->DeleteCols(0, 1, false, false);
     Layout(*table, 400);
-    EXPECT_FLOAT_EQ(table->Fmt->FWidth, 2 * static_cast<float>(table->BorderHSpacing()));
-    EXPECT_FLOAT_EQ(table->Fmt->FHeight, 2 * static_cast<float>(table->BorderVSpacing()));
+    EXPECT_FLOAT_EQ(table->GetFormattingInfo()->FWidth, 2 * static_cast<float>(table->BorderHSpacing()));
+    EXPECT_FLOAT_EQ(table->GetFormattingInfo()->FHeight, 2 * static_cast<float>(table->BorderVSpacing()));
     EXPECT_FLOAT_EQ(table->DoGetMinWidth(nullptr, Canvas.get(), true), 2 * static_cast<float>(table->BorderHSpacing()));
 }
 

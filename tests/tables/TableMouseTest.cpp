@@ -63,7 +63,8 @@ protected:
     /// Where vertical rule `k` lies exactly, from the hit test.
     float VerticalRule(TQXTableItemInfo& t, int k)
     {
-        const float x = k == t.GetColCount() ? t.Fmt->FWidth - 1 : t.Fmt->ColStarts[k] - 1;
+        const float x
+            = k == t.GetColCount() ? t.GetFormattingInfo()->FWidth - 1 : t.GetFormattingInfo()->ColStarts[k] - 1;
         float minX = 0;
         float zero = 0;
         EXPECT_EQ(t.GetVerticalRuleNo(x, minX, zero, true), k);
@@ -74,7 +75,7 @@ protected:
     {
         float minY = 0;
         float zero = 0;
-        EXPECT_EQ(t.GetHorizontalRuleNo(t.Fmt->RowStarts[k] - 1, minY, zero, true), k);
+        EXPECT_EQ(t.GetHorizontalRuleNo(t.GetFormattingInfo()->RowStarts[k] - 1, minY, zero, true), k);
         return zero;
     }
 
@@ -100,11 +101,11 @@ protected:
 TEST_F(TableMouseTest, DraggingARuleBetweenFixedColumnsKeepsTheTableWidthInOneStep)
 {
     auto& t = Insert(1, 3, 100);
-    const float width = t.Fmt->FWidth;
-    const float w0 = t.Fmt->ColWidths[0];
-    const float w1 = t.Fmt->ColWidths[1];
+    const float width = t.GetFormattingInfo()->FWidth;
+    const float w0 = t.GetFormattingInfo()->ColWidths[0];
+    const float w1 = t.GetFormattingInfo()->ColWidths[1];
     const float rule = VerticalRule(t, 1);
-    const float y = t.Fmt->RowStarts[0] + 5;
+    const float y = t.GetFormattingInfo()->RowStarts[0] + 5;
 
     // A press and a release at the same place change nothing.
     Driver.Click(At(t, rule, y));
@@ -113,25 +114,25 @@ TEST_F(TableMouseTest, DraggingARuleBetweenFixedColumnsKeepsTheTableWidthInOneSt
 
     Driver.Drag(At(t, rule, y), At(t, rule + 30, y));
     Editor->Format();
-    EXPECT_NEAR(t.Fmt->ColWidths[0], w0 + 30, 1);
-    EXPECT_NEAR(t.Fmt->ColWidths[1], w1 - 30, 1);
-    EXPECT_NEAR(t.Fmt->FWidth, width, 1);
-    EXPECT_EQ(t.FResizingLine, nullptr);
+    EXPECT_NEAR(t.GetFormattingInfo()->ColWidths[0], w0 + 30, 1);
+    EXPECT_NEAR(t.GetFormattingInfo()->ColWidths[1], w1 - 30, 1);
+    EXPECT_NEAR(t.GetFormattingInfo()->FWidth, width, 1);
+    EXPECT_EQ(t.ResizingLine(), nullptr);
     EXPECT_FALSE(Data().UsingThisXorDrawing(TQXXorDrawingEvent(&t, &TQXTableItemInfo::XorDrawing)));
     ASSERT_EQ(Editor->UndoAction(), qxutResize);
     Editor->Undo();
     Editor->Format();
-    EXPECT_NEAR(t.Fmt->ColWidths[0], w0, 0.01);
-    EXPECT_NEAR(t.Fmt->ColWidths[1], w1, 0.01);
+    EXPECT_NEAR(t.GetFormattingInfo()->ColWidths[0], w0, 0.01);
+    EXPECT_NEAR(t.GetFormattingInfo()->ColWidths[1], w1, 0.01);
     EXPECT_EQ(Editor->UndoAction(), qxutNone);
     Host.Advance(1000);
 
     // With Shift at the press the next column keeps its width and the table grows.
     Driver.Drag(At(t, rule, y), At(t, rule + 30, y), 4, fw::mbLeft, {ssShift});
     Editor->Format();
-    EXPECT_NEAR(t.Fmt->ColWidths[0], w0 + 30, 1);
-    EXPECT_NEAR(t.Fmt->ColWidths[1], w1, 0.01);
-    EXPECT_NEAR(t.Fmt->FWidth, width + 30, 1);
+    EXPECT_NEAR(t.GetFormattingInfo()->ColWidths[0], w0 + 30, 1);
+    EXPECT_NEAR(t.GetFormattingInfo()->ColWidths[1], w1, 0.01);
+    EXPECT_NEAR(t.GetFormattingInfo()->FWidth, width + 30, 1);
 }
 
 TEST_F(TableMouseTest, AHostThatClearsTheDocumentWhenARuleDragChangesTheTable)
@@ -145,7 +146,7 @@ TEST_F(TableMouseTest, AHostThatClearsTheDocumentWhenARuleDragChangesTheTable)
         fw::Weak<TQXTableItemInfo> alive(&t);
         t.EditCell(0, 0);
         const float rule = VerticalRule(t, 1);
-        const float y = t.Fmt->RowStarts[0] + 5;
+        const float y = t.GetFormattingInfo()->RowStarts[0] + 5;
         bool cleared = false;
         auto clear = [&] {
             if (alive && Editor->UndoAction() == qxutResize && !std::exchange(cleared, true))
@@ -173,19 +174,19 @@ TEST_F(TableMouseTest, ADraggedRuleIsShownAndStopsAtItsColumnStart)
 {
     auto& t = Insert(1, 2, 100);
     const float rule = VerticalRule(t, 1);
-    const float y = t.Fmt->RowStarts[0] + 5;
+    const float y = t.GetFormattingInfo()->RowStarts[0] + 5;
     Driver.MouseDown(At(t, rule, y));
-    ASSERT_NE(t.FResizingLine, nullptr);
-    EXPECT_EQ(t.FResizingLine->LineType, fw::ltLeft);
-    EXPECT_FALSE(t.FResizingLine->HitTest());
+    ASSERT_NE(t.ResizingLine(), nullptr);
+    EXPECT_EQ(t.ResizingLine()->LineType, fw::ltLeft);
+    EXPECT_FALSE(t.ResizingLine()->HitTest());
     const TQXDrawLineInfo* dli = Data().DrawItems[t.DrawItemNo];
     Driver.MoveTo(At(t, rule + 15, y), {fw::ssLeft});
-    EXPECT_TRUE(t.FResizingLine->Visible());
-    EXPECT_NEAR(t.FResizingLine->Position().X, dli->Left + rule + 15, 1);
-    Driver.MoveTo(At(t, t.Fmt->ColStarts[0] - 30, y), {fw::ssLeft});
-    EXPECT_NEAR(t.FResizingLine->Position().X, dli->Left + t.Fmt->ColStarts[0], 1);
+    EXPECT_TRUE(t.ResizingLine()->Visible());
+    EXPECT_NEAR(t.ResizingLine()->Position().X, dli->Left + rule + 15, 1);
+    Driver.MoveTo(At(t, t.GetFormattingInfo()->ColStarts[0] - 30, y), {fw::ssLeft});
+    EXPECT_NEAR(t.ResizingLine()->Position().X, dli->Left + t.GetFormattingInfo()->ColStarts[0], 1);
     Driver.MouseUp(At(t, rule + 15, y));
-    EXPECT_EQ(t.FResizingLine, nullptr);
+    EXPECT_EQ(t.ResizingLine(), nullptr);
     EXPECT_EQ(Editor->UndoAction(), qxutResize);
 }
 
@@ -193,9 +194,9 @@ TEST_F(TableMouseTest, RulesStopAtTheirColumnStartAndPercentColumnsStayPercentag
 {
     auto& t = Insert(1, 2, 100);
     const float rule = VerticalRule(t, 1);
-    const float y = t.Fmt->RowStarts[0] + 5;
+    const float y = t.GetFormattingInfo()->RowStarts[0] + 5;
     // Past the start of its column the column gets the least width there is.
-    Driver.Drag(At(t, rule, y), At(t, t.Fmt->ColStarts[0] - 20, y));
+    Driver.Drag(At(t, rule, y), At(t, t.GetFormattingInfo()->ColStarts[0] - 20, y));
     EXPECT_EQ(t.GetCells(0, 0)->FBestWidth, 1);
     Editor->Undo();
     Editor->Format();
@@ -214,12 +215,12 @@ TEST_F(TableMouseTest, RulesStopAtTheirColumnStartAndPercentColumnsStayPercentag
 TEST_F(TableMouseTest, DraggingARowRuleSetsTheRowsHeightInOneStep)
 {
     auto& t = Insert(3, 2);
-    const float h0 = t.Fmt->RowHeights[0];
+    const float h0 = t.GetFormattingInfo()->RowHeights[0];
     const float rule = HorizontalRule(t, 1);
-    const float x = t.Fmt->ColStarts[0] + 10;
+    const float x = t.GetFormattingInfo()->ColStarts[0] + 10;
     Driver.Drag(At(t, x, rule), At(t, x, rule + 25));
     Editor->Format();
-    EXPECT_NEAR(t.Fmt->RowHeights[0], h0 + 25, 1);
+    EXPECT_NEAR(t.GetFormattingInfo()->RowHeights[0], h0 + 25, 1);
     EXPECT_GT(t.GetCells(0, 0)->FBestHeight, 0);
     EXPECT_EQ(t.GetCells(0, 1)->FBestHeight, t.GetCells(0, 0)->FBestHeight);
     EXPECT_EQ(t.GetCells(1, 0)->FBestHeight, 0);
@@ -233,7 +234,7 @@ TEST_F(TableMouseTest, DraggingARowRuleSetsTheRowsHeightInOneStep)
 TEST_F(TableMouseTest, MergedCellsEndingInAResizedRowOrColumnTakeTheirShare)
 {
     auto& t = Insert(2, 2);
-    t.Rows()->MergeCells(0, 0, 1, 2, true, false); // column 0 over both rows
+    t.MergeCells(0, 0, 1, 2, true); // column 0 over both rows
     t.Changed();
     Editor->Format();
     t.ResizeRow(1, 40);
@@ -242,11 +243,11 @@ TEST_F(TableMouseTest, MergedCellsEndingInAResizedRowOrColumnTakeTheirShare)
 
     // Columns likewise, also for a percentage column.
     auto& wide = Insert(2, 3, 100);
-    wide.Rows()->MergeCells(0, 0, 2, 1, true, false); // columns 0 .. 1 of row 0
+    wide.MergeCells(0, 0, 2, 1, true); // columns 0 .. 1 of row 0
     wide.Changed();
     Editor->Format();
     const TQXHTMLLength before = wide.GetCells(0, 0)->FBestWidth;
-    wide.ResizeCol(1, wide.Fmt->ColWidths[1] + 40, true);
+    wide.ResizeCol(1, wide.GetFormattingInfo()->ColWidths[1] + 40, true);
     EXPECT_GT(wide.GetCells(0, 0)->FBestWidth, before);
     EXPECT_GT(wide.GetCells(1, 1)->FBestWidth, 100);
     EXPECT_EQ(wide.GetCells(1, 0)->FBestWidth, 100);
@@ -257,12 +258,12 @@ TEST_F(TableMouseTest, MergedCellsEndingInAResizedRowOrColumnTakeTheirShare)
                 cell->FBestWidth = -20;
     wide.Changed();
     Editor->Format();
-    wide.ResizeCol(1, wide.Fmt->ColWidths[1], true);
+    wide.ResizeCol(1, wide.GetFormattingInfo()->ColWidths[1], true);
     EXPECT_LT(wide.GetCells(1, 1)->FBestWidth, 0);
     EXPECT_EQ(wide.GetCells(0, 0)->FBestWidth, 0); // its column's own cells carry the percentage
 
     auto& alone = Insert(2, 1);
-    alone.Rows()->MergeCells(0, 0, 1, 2, true, false);
+    alone.MergeCells(0, 0, 1, 2, true);
     alone.Changed();
     Editor->Format();
     alone.ResizeRow(1, 40);
@@ -272,8 +273,8 @@ TEST_F(TableMouseTest, MergedCellsEndingInAResizedRowOrColumnTakeTheirShare)
 TEST_F(TableMouseTest, CursorsOverRulesAndBorders)
 {
     auto& t = Insert(2, 3);
-    const float midY = t.Fmt->RowStarts[0] + t.Fmt->RowHeights[0] / 2;
-    const float midX = t.Fmt->ColStarts[1] + t.Fmt->ColWidths[1] / 2;
+    const float midY = t.GetFormattingInfo()->RowStarts[0] + t.GetFormattingInfo()->RowHeights[0] / 2;
+    const float midX = t.GetFormattingInfo()->ColStarts[1] + t.GetFormattingInfo()->ColWidths[1] / 2;
     struct Case {
         float x, y;
         fw::TCursor cursor;
@@ -291,7 +292,7 @@ TEST_F(TableMouseTest, CursorsOverRulesAndBorders)
         EXPECT_EQ(Cursor(), c.cursor);
     }
     // Without sizing and selection the rules are plain table.
-    t.FOptions = {qxtoEditing};
+    t.SetOptions({qxtoEditing});
     Driver.MoveTo(At(t, VerticalRule(t, 1), midY));
     EXPECT_EQ(Cursor(), fw::crArrow);
 }
@@ -299,12 +300,12 @@ TEST_F(TableMouseTest, CursorsOverRulesAndBorders)
 TEST_F(TableMouseTest, APressOnABorderSelectsItsColumnOrRow)
 {
     auto& t = Insert(3, 3);
-    Driver.Click(At(t, t.Fmt->ColStarts[2] + 10, 1));
+    Driver.Click(At(t, t.GetFormattingInfo()->ColStarts[2] + 10, 1));
     EXPECT_EQ(Marks(t), "001/001/001");
     EXPECT_EQ(Data().PartialSelectedItem(), &t);
     EXPECT_TRUE(t.PartiallySelected());
 
-    Driver.Click(At(t, 1, t.Fmt->RowStarts[1] + 5));
+    Driver.Click(At(t, 1, t.GetFormattingInfo()->RowStarts[1] + 5));
     EXPECT_EQ(Marks(t), "000/111/000");
     int top = 0, left = 0, colSpan = 0, rowSpan = 0;
     ASSERT_TRUE(t.GetNormalizedSelectionBounds(false, top, left, colSpan, rowSpan));
@@ -340,8 +341,8 @@ TEST_F(TableMouseTest, AClickInACellOpensItsEditorWithTheCaretAtTheClick)
     const auto* cell = t.GetCells(1, 1);
     Driver.Click(At(t, cell->FLeft + 2, cell->FTop + cell->FHeight / 2));
     EXPECT_EQ(caret(), 1);
-    EXPECT_EQ(t.ChosenCellRow, 1);
-    EXPECT_EQ(t.ChosenCellCol, 1);
+    EXPECT_EQ(t.ChosenRow(), 1);
+    EXPECT_EQ(t.ChosenCol(), 1);
     Host.Advance(1000);
     Driver.Click(At(t, cell->FLeft + cell->FWidth - 5, cell->FTop + cell->FHeight / 2));
     EXPECT_EQ(caret(), 11);
@@ -373,7 +374,7 @@ TEST_F(TableMouseTest, ADragAcrossCellsSelectsThem)
     EXPECT_EQ(Marks(t), "110/110/000");
     int row = -1, col = -1;
     EXPECT_EQ(t.GetEditedCell(row, col), nullptr);
-    EXPECT_FALSE(t.FMakingSelection);
+    EXPECT_FALSE(t.MakingSelection());
 
     // A right press on a selected cell keeps the selection, for a context menu on it.
     Host.Advance(1000);
@@ -398,11 +399,11 @@ TEST_F(TableMouseTest, AMoveAfterAnUnseenReleaseEndsTheCellSelection)
     int row = -1, col = -1;
     auto* editor = dynamic_cast<TQXTableInplaceEdit*>(t.GetEditedCell(row, col));
     ASSERT_NE(editor, nullptr);
-    ASSERT_TRUE(t.FMakingSelection);
+    ASSERT_TRUE(t.MakingSelection());
     const fw::TPointF at = editor->AbsoluteToLocal(InCell(t, 1, 1));
     editor->MouseMove({}, at.X, at.Y);
     PumpUntilIdle(Host);
-    EXPECT_FALSE(t.FMakingSelection);
+    EXPECT_FALSE(t.MakingSelection());
     EXPECT_EQ(Marks(t), "110/110/000");
     EXPECT_EQ(t.GetEditedCell(row, col), nullptr);
     Driver.MouseUp(InCell(t, 1, 1));
@@ -413,8 +414,8 @@ TEST_F(TableMouseTest, ADragMarksAMergedCellThatReachesIntoTheSelectionFromOutsi
     // Cell (1, 0) spans columns 0 and 1, cell (0, 3) the whole last column. A drag from (3, 1) to (0, 3)
     // selects columns 1 to 3, which (1, 0) reaches into.
     auto& t = Insert(4, 4);
-    t.Rows()->MergeCells(1, 0, 2, 1, true, false);
-    t.Rows()->MergeCells(0, 3, 1, 4, true, false);
+    t.MergeCells(1, 0, 2, 1, true);
+    t.MergeCells(0, 3, 1, 4, true);
     Editor->Format();
     Driver.Drag(InCell(t, 3, 1), InCell(t, 0, 3));
     PumpUntilIdle(Host);
@@ -432,7 +433,8 @@ TEST_F(TableMouseTest, AHostThatClearsTheDocumentAsTheMouseClosesTheCellEditor)
     const Case cases[] = {
         {"a middle press in another cell", [&](TQXTableItemInfo& t) { Driver.Click(InCell(t, 1, 1), fw::mbMiddle); }},
         {"a press in another cell", [&](TQXTableItemInfo& t) { Driver.Click(InCell(t, 1, 1)); }},
-        {"a press on the top border", [&](TQXTableItemInfo& t) { Driver.Click(At(t, t.Fmt->ColStarts[1] + 10, 1)); }},
+        {"a press on the top border",
+            [&](TQXTableItemInfo& t) { Driver.Click(At(t, t.GetFormattingInfo()->ColStarts[1] + 10, 1)); }},
         {"deselecting", [](TQXTableItemInfo& t) { t.Deselect(); }},
     };
     for (const Case& c : cases) {
@@ -442,7 +444,7 @@ TEST_F(TableMouseTest, AHostThatClearsTheDocumentAsTheMouseClosesTheCellEditor)
         fw::Weak<TQXTableItemInfo> alive(&t);
         t.EditCell(0, 0);
         bool cleared = false;
-        t.FOnCellEndEdit = [&](TQXTableItemInfo*, int, int, bool clearing) {
+        t.OnCellEndEdit = [&](TQXTableItemInfo*, int, int, bool clearing) {
             if (!clearing && !std::exchange(cleared, true))
                 Editor->Clear();
         };
@@ -525,7 +527,7 @@ TEST_F(TableMouseTest, TabInTheLastCellOfAProtectedParagraphAddsNoRow)
 TEST_F(TableMouseTest, TheCaretEntersTheCellOnItsSide)
 {
     auto& t = Insert(2, 3);
-    t.Rows()->MergeCells(0, 0, 2, 1, true, false); // columns 0 .. 1 of row 0
+    t.MergeCells(0, 0, 2, 1, true); // columns 0 .. 1 of row 0
     t.Changed();
     Editor->Format();
     auto edited = [&] {
@@ -536,8 +538,8 @@ TEST_F(TableMouseTest, TheCaretEntersTheCellOnItsSide)
             editor->EditData()->GetSelectionBoundsEx(startNo, startOffs, endNo, endOffs, true);
         return std::to_string(row) + "," + std::to_string(col) + ":" + std::to_string(startOffs);
     };
-    const float col0 = t.Fmt->ColStarts[0] + 1;
-    const float col1 = t.Fmt->ColStarts[1] + 1;
+    const float col0 = t.GetFormattingInfo()->ColStarts[0] + 1;
+    const float col1 = t.GetFormattingInfo()->ColStarts[1] + 1;
     struct Case {
         TQXEnterDirection from;
         float x;
@@ -558,18 +560,13 @@ TEST_F(TableMouseTest, TheCaretEntersTheCellOnItsSide)
         EXPECT_EQ(edited(), c.edited);
     }
     t.DestroyInplace(true);
-    EXPECT_FALSE(t.EnterItem(qxedTop, t.Fmt->FWidth + 50));
-    t.FOptions.Exclude(qxtoEditing);
+    EXPECT_FALSE(t.EnterItem(qxedTop, t.GetFormattingInfo()->FWidth + 50));
+    t.SetOptions(t.Options() - qxtoEditing);
     EXPECT_FALSE(t.EnterItem(qxedLeft, 0));
 
     // A table whose columns are all gone has no cell to enter.
-    t.FOptions.Include(qxtoEditing);
-    t.Rows()->Get(0)->Delete(0);
-    t.Rows()->Get(1)->Delete(0);
-    t.Rows()->Get(0)->Delete(0);
-    t.Rows()->Get(1)->Delete(0);
-    t.Rows()->Get(0)->Delete(0);
-    t.Rows()->Get(1)->Delete(0);
+    t.SetOptions(t.Options() + qxtoEditing);
+    t.DeleteCols(0, t.GetColCount(), false, false);
     ASSERT_EQ(t.GetColCount(), 0);
     EXPECT_FALSE(t.EnterItem(qxedLeft, 0));
     EXPECT_FALSE(t.EnterItem(qxedRight, 0));
@@ -601,8 +598,8 @@ TEST_F(TableMouseTest, ArrowsLeaveTheTableOnlyAtItsOuterEdges)
 {
     // Cell (0, 0) spans both rows, cell (1, 1) the last two columns.
     auto& t = Insert(2, 3);
-    t.Rows()->MergeCells(0, 0, 1, 2, true, false);
-    t.Rows()->MergeCells(1, 1, 2, 1, true, false);
+    t.MergeCells(0, 0, 1, 2, true);
+    t.MergeCells(1, 1, 2, 1, true);
     TableFixture::SetText(*t.GetCells(0, 0), u"A"); // one line each
     TableFixture::SetText(*t.GetCells(1, 1), u"B");
     t.Changed();
@@ -717,7 +714,7 @@ TEST_F(TableMouseTest, ShiftArrowsAtTheEdgeOfACellsTextSelectCells)
 TEST_F(TableMouseTest, WithoutCellSelectionTheKeysAndTheMouseSelectNoCells)
 {
     auto& t = Insert(2, 3);
-    t.FOptions.Include(qxtoNoCellSelect);
+    t.SetOptions(t.Options() + qxtoNoCellSelect);
     Driver.Click(InCell(t, 0, 0));
     int row = -1, col = -1;
     auto* editor = t.GetEditedCell(row, col);
@@ -754,7 +751,7 @@ TEST_F(TableMouseTest, InAViewerADragSelectsCells)
     };
     Driver.Drag(at(2, 2), at(1, 1));
     EXPECT_EQ(Marks(*t), "000/011/011");
-    EXPECT_FALSE(t->FMakingSelection);
+    EXPECT_FALSE(t->MakingSelection());
     EXPECT_EQ(viewer->QXData()->GetChosenQXData(), nullptr); // several cells: none holds the caret
     int row = 0, col = 0, rowOffs = 0, colOffs = 0;
     ASSERT_TRUE(t->GetSelectionBounds(row, col, rowOffs, colOffs));
@@ -794,7 +791,7 @@ TEST_F(TableMouseTest, SelectedCellsAreDrawnSelected)
 TEST_F(TableMouseTest, ShiftArrowsMoveTheEndOfASelectionWithinTheTable)
 {
     auto& t = Insert(2, 3);
-    Driver.Click(At(t, t.Fmt->ColStarts[0] + 10, 1)); // the first column
+    Driver.Click(At(t, t.GetFormattingInfo()->ColStarts[0] + 10, 1)); // the first column
     ASSERT_EQ(Marks(t), "100/100");
     struct Step {
         std::uint16_t key;
@@ -828,11 +825,11 @@ TEST_F(TableMouseTest, DeselectingForgetsTheClosedCellEditor)
     Driver.Press(vk::Right, {ssShift});
     PumpUntilIdle(Host);
     ASSERT_TRUE(t.PartiallySelected());
-    EXPECT_TRUE(t.FStoredInplace.Stored);
+    EXPECT_TRUE(t.StoredInplace().Stored);
     Editor->SetSelectionBounds(0, 1, 0, 1);
     EXPECT_FALSE(t.PartiallySelected());
-    EXPECT_FALSE(t.FStoredInplace.Stored);
-    t.Rows()->MergeCells(0, 0, 3, 1, true, false); // (0, 1) is covered now
+    EXPECT_FALSE(t.StoredInplace().Stored);
+    t.MergeCells(0, 0, 3, 1, true); // (0, 1) is covered now
     t.Changed();
     Editor->Format();
     const float rule = HorizontalRule(t, 1);

@@ -126,13 +126,13 @@ TEST_F(TableMultiCellTest, AParagraphStyleOnASelectionWithTheWholeTableChangesEv
 TEST_F(TableMultiCellTest, TheHostRefusesACellAndAMergedCellCountsOnce)
 {
     auto table = MakeFilled(2, 2);
-    table->Rows()->MergeCells(0, 0, 1, 2, true, false);
+    table->MergeCells(0, 0, 1, 2, true);
     auto* raw = table.get();
     Editor->AddNL(u"before", 0, 0);
     Editor->AddItem({}, fw::Owned<TCustomQXItemInfo>(table.release()));
     Editor->Format();
     int asked = 0;
-    raw->FOnCellEditing = [&](TQXTableItemInfo*, int row, int col, bool automatic, bool& allow) {
+    raw->OnCellEditing = [&](TQXTableItemInfo*, int row, int col, bool automatic, bool& allow) {
         EXPECT_TRUE(automatic);
         ++asked;
         allow = !(row == 1 && col == 1);
@@ -173,7 +173,7 @@ TEST_F(TableMultiCellTest, AFailingConversionLeavesTheItemsInTheirCellAndClosesT
 TEST_F(TableMultiCellTest, WithoutEditingNothingIsApplied)
 {
     auto& table = PlaceWithNested();
-    table.FOptions.Exclude(qxtoEditing);
+    table.SetOptions(table.Options() - qxtoEditing);
     table.Select(0, 0, 1, 1);
     EXPECT_FALSE(table.ApplyToCells(qxscTextStyle, Bold, true));
     EXPECT_FALSE(table.ApplyToCells(qxscTextStyle, Bold, false));

@@ -171,7 +171,7 @@ TEST_F(TableOperationsTest, MovingFiveRowsAndRefusingToCutAMergedCell)
     ExpectOneStep(
         table, [&] { EXPECT_TRUE(table.MoveRows(0, 2, 3)); }, "2,0/3,0/0,0/1,0/4,0");
 
-    table.Rows()->MergeCells(0, 0, 1, 2, true, false); // rows 0 .. 1
+    table.MergeCells(0, 0, 1, 2, true); // rows 0 .. 1
     Editor->Format();
     const std::string before = Grid(table);
     const int beeps = Beeps();
@@ -184,7 +184,7 @@ TEST_F(TableOperationsTest, MovingFiveRowsAndRefusingToCutAMergedCell)
 TEST_F(TableOperationsTest, SplittingTheSelectedCells)
 {
     auto& table = Insert(2, 5);
-    table.Rows()->MergeCells(0, 0, 5, 1, true, false);
+    table.MergeCells(0, 0, 5, 1, true);
     Editor->Format();
     table.Select(0, 0, 0, 0);
     ExpectOneStep(
@@ -225,8 +225,8 @@ TEST_F(TableOperationsTest, ColumnsRightOfTheSelectionCopyItsLastColumn)
 TEST_F(TableOperationsTest, RowsWithoutCellsOfTheirOwnGo)
 {
     auto& table = Insert(3, 2);
-    table.Rows()->MergeCells(0, 0, 1, 2, true, false);
-    table.Rows()->MergeCells(0, 1, 1, 2, true, false);
+    table.MergeCells(0, 0, 1, 2, true);
+    table.MergeCells(0, 1, 1, 2, true);
     Editor->Format();
     ASSERT_EQ(Grid(table), "0,0|1,0[2x1] 0,1|1,1[2x1]/- -/2,0 2,1");
     table.DeleteEmptyRows();
@@ -257,16 +257,13 @@ TEST_F(TableOperationsTest, DeletingEmptyLinesKeepsTheSelectionInItsDirection)
         auto& table = Insert(4, 4);
         for (int i = 0; i < 4; ++i) {
             if (c.rows)
-                table.Rows()->MergeCells(1, i, 1, 2, true, false);
+                table.MergeCells(1, i, 1, 2, true);
             else
-                table.Rows()->MergeCells(i, 1, 2, 1, true, false);
+                table.MergeCells(i, 1, 2, 1, true);
         }
         Editor->Format();
         table.Select(0, 0, 0, 0);
-        table.FSelStartRow = c.startRow;
-        table.FSelStartCol = c.startCol;
-        table.FSelRowOffs = c.rowOffs;
-        table.FSelColOffs = c.colOffs;
+        table.SetSelectionBounds(c.startRow, c.startCol, c.rowOffs, c.colOffs);
         table.UpdateCellSel();
         if (c.rows)
             table.DeleteEmptyRows();
@@ -288,8 +285,8 @@ TEST_F(TableOperationsTest, BackspaceOverWholeRowsDeletesThemAndTheColumnsLeftEm
 {
     // Column 2 has a cell of its own only in row 1; deleting row 1 leaves it without one.
     auto& table = Insert(3, 3);
-    table.Rows()->MergeCells(0, 1, 2, 1, true, false);
-    table.Rows()->MergeCells(2, 1, 2, 1, true, false);
+    table.MergeCells(0, 1, 2, 1, true);
+    table.MergeCells(2, 1, 2, 1, true);
     Editor->Format();
     table.Select(1, 0, 0, 2);
     const int steps = Data().UndoList->Count();
@@ -333,7 +330,7 @@ TEST_F(TableOperationsTest, MergingTwoByTwoIsOneStep)
 TEST_F(TableOperationsTest, UnmergingIsOneStep)
 {
     auto& table = Insert(3, 3);
-    table.Rows()->MergeCells(0, 0, 2, 2, true, false);
+    table.MergeCells(0, 0, 2, 2, true);
     Editor->Format();
     ExpectOneStep(
         table, [&] { table.UnmergeCells(0, 0, 3, 3, true, true); }, "0,0|0,1|1,0|1,1  0,2/  1,2/2,0 2,1 2,2");
@@ -342,7 +339,7 @@ TEST_F(TableOperationsTest, UnmergingIsOneStep)
 TEST_F(TableOperationsTest, UnmergingKeepsTheCellEditorOpen)
 {
     auto& table = Insert(3, 3);
-    table.Rows()->MergeCells(0, 0, 2, 2, true, false);
+    table.MergeCells(0, 0, 2, 2, true);
     Editor->Format();
     table.EditCell(2, 2);
     int row = -1;
@@ -360,13 +357,9 @@ TEST_F(TableOperationsTest, UnmergingKeepsTheCellEditorOpen)
 TEST_F(TableOperationsTest, RangesOfSelectedAndClearableCells)
 {
     auto& table = Insert(3, 3);
-    table.Rows()->MergeCells(1, 1, 2, 2, true, false);
+    table.MergeCells(1, 1, 2, 2, true);
     // Rows 1 .. 2 selected from (1, 0) to (2, 2); the merged cell lies inside.
-    table.FSelStartRow = 1;
-    table.FSelStartCol = 0;
-    table.FSelRowOffs = 1;
-    table.FSelColOffs = 2;
-    table.FState.Include(qxtsSelExists);
+    table.SetSelectionBounds(1, 0, 1, 2);
     EXPECT_TRUE(table.AreAllCellsInRangeSelected(1, 0, 3, 2));
     EXPECT_FALSE(table.AreAllCellsInRangeSelected(0, 0, 3, 2));
     EXPECT_TRUE(table.AreAllCellsInRangeSelected(0, 0, 0, 0));

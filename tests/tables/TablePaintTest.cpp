@@ -43,8 +43,8 @@ protected:
     void Paint(TQXItemDrawStates state = {}, fw::TRectF clip = {}, float extraX = 0, float extraY = 0)
     {
         Bitmap.Clear(White);
-        Table->PaintTo(10, 310, 10, *Canvas, state, *F.Doc.Style, *Table->Fmt, false, clip, qxcmColor, nullptr, nullptr,
-            nullptr, extraX, extraY, 0, false, false, false, -1);
+        Table->PaintTo(10, 310, 10, *Canvas, state, *F.Doc.Style, *Table->GetFormattingInfo(), false, clip, qxcmColor,
+            nullptr, nullptr, nullptr, extraX, extraY, 0, false, false, false, -1);
     }
 
     /// The bottom right corner of the cell's padding area, away from its text, in bitmap coordinates.
@@ -90,8 +90,8 @@ TEST_F(TablePaint, AWhollySelectedTableShowsTheSelectionAndRestoresTheMarks)
     EXPECT_TRUE(Table->GetCells(1, 2)->State.Has(qxstCompletelySelected));
 
     // A cell whose background the host takes over keeps its mark as it was, too.
-    Table->FOnDrawBackground = [](TQXTableItemInfo*, TQXCanvasForEvents*, TQXCoord, TQXCoord, TQXCoord, TQXCoord, bool,
-                                   bool cellSelected, bool, int row, int, bool& doDefault) {
+    Table->OnDrawBackground = [](TQXTableItemInfo*, TQXCanvasForEvents*, TQXCoord, TQXCoord, TQXCoord, TQXCoord, bool,
+                                  bool cellSelected, bool, int row, int, bool& doDefault) {
         if (row == 0)
             doDefault = !cellSelected;
     };
@@ -104,8 +104,8 @@ TEST_F(TablePaint, TheBackgroundEventTakesOverACellOrTheTable)
 {
     Layout();
     std::vector<std::pair<int, int>> asked;
-    Table->FOnDrawBackground = [&asked](TQXTableItemInfo*, TQXCanvasForEvents*, TQXCoord, TQXCoord, TQXCoord, TQXCoord,
-                                   bool, bool, bool, int row, int col, bool& doDefault) {
+    Table->OnDrawBackground = [&asked](TQXTableItemInfo*, TQXCanvasForEvents*, TQXCoord, TQXCoord, TQXCoord, TQXCoord,
+                                  bool, bool, bool, int row, int col, bool& doDefault) {
         asked.emplace_back(row, col);
         doDefault = !(row == 0 && col == 1);
     };
@@ -124,14 +124,16 @@ TEST_F(TablePaint, TheBackgroundEventTakesOverACellOrTheTable)
 
 TEST_F(TablePaint, ACellSpanningIntoTheClipIsPaintedFromItsOwnRow)
 {
-    Table->Rows()->MergeCells(0, 0, 1, 2, true, true);
+    Table->MergeCells(0, 0, 1, 2, true);
     Table->GetCells(0, 0)->SetColor(Red);
     Layout();
-    const float rowTop = 10 + Table->Fmt->RowStarts[1];
+    const float rowTop = 10 + Table->GetFormattingInfo()->RowStarts[1];
     Paint({}, fw::TRectF(0, rowTop + 2, 400, 200));
     EXPECT_EQ(CellPixel(0, 0), Red);
     // The first row outside the clip is not painted.
-    EXPECT_EQ(Bitmap.Pixel(int(10 + Table->GetCells(0, 1)->FLeft + 5), int(10 + Table->Fmt->RowStarts[0] + 1)), White);
+    EXPECT_EQ(Bitmap.Pixel(
+                  int(10 + Table->GetCells(0, 1)->FLeft + 5), int(10 + Table->GetFormattingInfo()->RowStarts[0] + 1)),
+        White);
 }
 
 TEST_F(TablePaint, RulesLieBetweenTheCells)
@@ -148,13 +150,13 @@ TEST_F(TablePaint, RulesLieBetweenTheCells)
     auto count = [&](bool vertical, float at, fw::TAlphaColor color) {
         int n = 0;
         for (int i = int(at) - 3; i <= int(at) + 3; ++i)
-            n += (vertical ? Bitmap.Pixel(i, int(10 + Table->Fmt->RowStarts[0] + 4))
-                           : Bitmap.Pixel(int(10 + Table->Fmt->ColStarts[0] + 4), i))
+            n += (vertical ? Bitmap.Pixel(i, int(10 + Table->GetFormattingInfo()->RowStarts[0] + 4))
+                           : Bitmap.Pixel(int(10 + Table->GetFormattingInfo()->ColStarts[0] + 4), i))
                 == color;
         return n;
     };
-    EXPECT_EQ(count(true, 10 + Table->Fmt->ColStarts[1] - 3, Red), 1);
-    EXPECT_EQ(count(false, 10 + Table->Fmt->RowStarts[1] - 3, Blue), 1);
+    EXPECT_EQ(count(true, 10 + Table->GetFormattingInfo()->ColStarts[1] - 3, Red), 1);
+    EXPECT_EQ(count(false, 10 + Table->GetFormattingInfo()->RowStarts[1] - 3, Blue), 1);
 }
 
 TEST_F(TablePaint, WithNegativeSpacingBordersLieAboveAllCells)
@@ -166,7 +168,7 @@ TEST_F(TablePaint, WithNegativeSpacingBordersLieAboveAllCells)
     Table->GetCells(0, 0)->FBorderColor = Red;
     for (bool below : {false, true}) {
         SCOPED_TRACE(below ? "borders after the cells" : "borders with each cell");
-        below ? Table->FOptions.Include(qxtoCellBelowBorders) : Table->FOptions.Exclude(qxtoCellBelowBorders);
+        Table->SetOptions(below ? Table->Options() + qxtoCellBelowBorders : Table->Options() - qxtoCellBelowBorders);
         Layout();
         Paint();
         // The shared line between (0, 0) and (0, 1): the later cell's border covers the earlier one's, unless

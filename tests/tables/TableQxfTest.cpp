@@ -13,7 +13,9 @@
 #include "framework/core/fwException.h"
 #include "framework/core/fwStream.h"
 
+#include <functional>
 #include <string>
+#include <utility>
 
 namespace folian {
 namespace {
@@ -150,7 +152,7 @@ TEST(TableQxf, MergedCellsAreWrittenOnceAndReadBack)
 {
     TableFixture f;
     auto table = f.MakeFilled(3, 3);
-    table->Rows()->MergeCells(0, 0, 2, 2, true, true);
+    table->MergeCells(0, 0, 2, 2, true);
     const std::string bytes = Save(*table);
     EXPECT_EQ(CountCellRecords(bytes), 6u);
     EXPECT_NE(bytes.find(Short("C") + Int8(3) + Int8(3) + "\x01" + Int8(2) + Int8(2)), std::string::npos);
@@ -178,16 +180,19 @@ TEST(TableQxf, PropertiesColoursAndRowsSurviveTextAndBinaryDocuments)
         SCOPED_TRACE(binary ? "binary" : "text");
         QxfRoundTrip t;
         auto table = t.MakeFilled(2, 3);
-        table->Rows()->MergeCells(0, 1, 2, 2, true, true);
+        table->MergeCells(0, 1, 2, 2, true);
         table->SetColor(qxtcColor, 0x80FFFFFF);
         table->SetColor(qxtcOddRowsColor, 0xFF102030);
         table->SetBorderWidth(3);
         table->SetCellPadding(4);
-        table->FOptions.Include(qxtoHideGridLines);
-        table->FVisibleBorders->Left = false;
+        table->SetOptions(table->Options() + qxtoHideGridLines);
+        TQXBooleanRect sides;
+        sides.Assign(table->VisibleBorders());
+        sides.Left = false;
+        table->SetVisibleBorders(&sides);
         table->SetIntegerProperty(qxtipHeadingRowCount, 1);
-        table->Rows()->Get(1)->FVAlign = qxcBottom;
-        table->Rows()->Get(1)->FPageBreakBefore = true;
+        table->SetRowVAlign(qxcBottom, 1);
+        table->SetRowPageBreakBefore(true, 1);
         table->GetCells(1, 0)->SetColor(0x40112233);
         table->GetCells(1, 0)->FBorderColor = 0xFF445566;
         table->GetCells(1, 0)->FVAlign = qxcMiddle;
@@ -203,9 +208,9 @@ TEST(TableQxf, PropertiesColoursAndRowsSurviveTextAndBinaryDocuments)
         EXPECT_EQ(loaded->BorderWidth(), 3);
         EXPECT_EQ(loaded->CellHPadding(), 4);
         EXPECT_EQ(loaded->CellVPadding(), 4);
-        EXPECT_TRUE(loaded->FOptions.Has(qxtoHideGridLines));
-        EXPECT_FALSE(loaded->FVisibleBorders->Left);
-        EXPECT_TRUE(loaded->FVisibleBorders->Top);
+        EXPECT_TRUE(loaded->Options().Has(qxtoHideGridLines));
+        EXPECT_FALSE(loaded->VisibleBorders()->Left);
+        EXPECT_TRUE(loaded->VisibleBorders()->Top);
         EXPECT_EQ(loaded->GetIntegerProperty(qxtipHeadingRowCount), 1);
         EXPECT_EQ(loaded->Rows()->Get(1)->FVAlign, qxcBottom);
         EXPECT_TRUE(loaded->Rows()->Get(1)->FPageBreakBefore);
@@ -228,14 +233,14 @@ TEST(TableQxf, TheRecordLines)
 {
     QxfRoundTrip t;
     auto table = t.MakeFilled(1, 1);
-    table->FBackgroundImageFileName = u"back.png";
+    table->SetExtraStrProperty(qxespImageFileName, u"back.png");
     const std::string bytes = t.SaveDocument(std::move(table), false, false);
     // Header, text, "filename", picture mode, stream: four lines after the header; the empty tail leaves a blank.
     EXPECT_NE(bytes.find("-60 4 0 0 0 0 \r\n"), std::string::npos) << bytes;
     EXPECT_NE(bytes.find("filename=back.png\r\n2\r\n54504630"), std::string::npos) << bytes;
     auto* loaded = t.LoadDocument(bytes);
     ASSERT_NE(loaded, nullptr);
-    EXPECT_EQ(loaded->FBackgroundImageFileName, u"back.png");
+    EXPECT_EQ(loaded->BackgroundImageFileName(), u"back.png");
 }
 
 TEST(TableQxf, ANestedTableSurvives)
@@ -243,7 +248,7 @@ TEST(TableQxf, ANestedTableSurvives)
     QxfRoundTrip t;
     auto outer = t.MakeFilled(2, 2);
     auto inner = t.MakeFilled(2, 1);
-    inner->Rows()->MergeCells(0, 0, 1, 2, true, true);
+    inner->MergeCells(0, 0, 1, 2, true);
     auto* cell = outer->GetCells(1, 1);
     cell->Clear();
     cell->AddItem({}, fw::Owned<TCustomQXItemInfo>(inner.release()));
@@ -298,7 +303,7 @@ TEST(TableQxf, StreamsThatMustBeRefused)
         auto table = fw::Make<TQXTableItemInfo>(1, 1, &f.Doc);
         EXPECT_THROW(Load(*table, c.Bytes), fw::EReadError);
         EXPECT_TRUE(GridIsSound(*table));
-        EXPECT_EQ(table->FStreamSaveInfo, nullptr);
+        EXPECT_EQ(table->StreamSaveInfo(), nullptr);
     }
 }
 
@@ -306,11 +311,11 @@ TEST(TableQxf, ARowRangeAndItsRegion)
 {
     TableFixture f;
     auto table = f.MakeFilled(4, 2);
-    table->Rows()->MergeCells(0, 0, 1, 3, true, true);
+    table->MergeCells(0, 0, 1, 3, true);
     fw::TMemoryStream stream;
     table->SaveRowsToStream(stream, 1, 2, true);
     const std::string bytes(stream.View());
-    EXPECT_FALSE(table->FState.Has(qxtsSavingFragment));
+    EXPECT_FALSE(table->State().Has(qxtsSavingFragment));
     // The cell that starts above the rows is written once, at their top, cut to their height.
     EXPECT_NE(bytes.find(Short("C") + Int8(2) + Int8(2) + "\x01" + Int8(1) + Int8(2)), std::string::npos);
     EXPECT_EQ(CountCellRecords(bytes), 3u);
@@ -348,15 +353,38 @@ TEST(TableQxf, NoRowsEmptiesOnlyATableThatMayBeReplaced)
     EXPECT_EQ(saved.substr(saved.size() - 6), Short("C") + Int8(0) + std::string(2, '\0'));
 }
 
+/// A table whose own entries run `Nested` once, in the middle of the table's stream.
+class NestingTable : public TQXTableItemInfo {
+    FW_CLASS(NestingTable, TQXTableItemInfo)
+
+public:
+    using TQXTableItemInfo::TQXTableItemInfo;
+    std::function<void()> Nested;
+
+    void DefineProperties(fw::TFiler& filer) override
+    {
+        TQXTableItemInfo::DefineProperties(filer);
+        if (auto nested = std::exchange(Nested, nullptr))
+            nested();
+    }
+};
+
 TEST(TableQxf, AStreamOfTheTableCannotStartWhileOneRuns)
 {
     TableFixture f;
-    auto table = fw::Make<TQXTableItemInfo>(1, 1, &f.Doc);
-    table->FStreamSaveInfo = std::make_unique<TQXTableStreamSaveInfo>();
+    auto table = fw::Make<NestingTable>(1, 1, &f.Doc);
+    bool ran = false;
+    table->Nested = [&] {
+        ran = true;
+        ASSERT_NE(table->StreamSaveInfo(), nullptr);
+        fw::TMemoryStream inner;
+        EXPECT_THROW(table->SaveToStream(inner), EFolianError);
+        EXPECT_THROW(Load(*table, TableStream(Cells(1, 1))), EFolianError);
+    };
     fw::TMemoryStream stream;
-    EXPECT_THROW(table->SaveToStream(stream), EFolianError);
-    EXPECT_THROW(Load(*table, TableStream(Cells(1, 1))), EFolianError);
-    table->FStreamSaveInfo.reset();
+    table->SaveToStream(stream);
+    EXPECT_TRUE(ran);
+    EXPECT_EQ(table->StreamSaveInfo(), nullptr);
     EXPECT_THROW(table->SaveRowsToStream(stream, 1, 5, false), EFolianError);
 }
 
@@ -365,13 +393,13 @@ TEST(TableQxf, StoredColumnWidths)
     TableFixture f;
     auto table = fw::Make<TQXTableItemInfo>(1, 2, &f.Doc);
     EXPECT_TRUE(table->SetExtraCustomProperty("colwidths", u"96 500 200 300"));
-    ASSERT_NE(table->FStoredColWidths, nullptr);
-    EXPECT_EQ(table->FStoredColWidths->ppxDevice, 96);
-    EXPECT_EQ(table->FStoredColWidths->TableWidth, 500);
-    ASSERT_EQ(table->FStoredColWidths->ColWidths.Count(), 2);
-    EXPECT_EQ(table->FStoredColWidths->ColWidths[1], 300);
+    ASSERT_NE(table->StoredColWidths(), nullptr);
+    EXPECT_EQ(table->StoredColWidths()->ppxDevice, 96);
+    EXPECT_EQ(table->StoredColWidths()->TableWidth, 500);
+    ASSERT_EQ(table->StoredColWidths()->ColWidths.Count(), 2);
+    EXPECT_EQ(table->StoredColWidths()->ColWidths[1], 300);
     EXPECT_TRUE(table->SetExtraCustomProperty("colwidths", u"96"));
-    EXPECT_EQ(table->FStoredColWidths->ColWidths.Count(), 0);
+    EXPECT_EQ(table->StoredColWidths()->ColWidths.Count(), 0);
     EXPECT_FALSE(table->SetExtraCustomProperty("rowheights", u"1 2"));
 }
 
@@ -419,7 +447,7 @@ TEST(TableQxf, WithoutPictureBodiesTheHostIsAskedForTheTableAndEachCell)
     auto source = fw::Make<testing::TestDocument>();
     source->RootProperties->QXFOptions.Exclude(qxfoSavePicturesBody);
     auto table = MakeFilled(*source, 2, 2);
-    table->Rows()->MergeCells(0, 0, 2, 1, true, true);
+    table->MergeCells(0, 0, 2, 1, true);
     source->AddItem({}, fw::Owned<TCustomQXItemInfo>(table.release()));
     fw::TMemoryStream saved;
     ASSERT_TRUE(source->SaveQXFToStream(saved, false, 0, nullptr, nullptr, false));
@@ -446,7 +474,7 @@ TEST(TableQxf, FormatsThatBuildTheWholeTableEndItsFreshState)
         auto table = fw::Make<TQXTableItemInfo>(1, 1, &f.Doc);
         table->BeforeLoading(format);
         const bool kept = format == qxlfText || format == qxlfMarkdown || format == qxlfURL;
-        EXPECT_EQ(table->FState.Has(qxtsJustCreated), kept) << int(format);
+        EXPECT_EQ(table->State().Has(qxtsJustCreated), kept) << int(format);
     }
 }
 

@@ -21,18 +21,14 @@ Rect Normalized(const TQXTableItemInfo& t, int row, int col, int rowOffs, int co
 
 void SetSelection(TQXTableItemInfo& t, int row, int col, int rowOffs, int colOffs)
 {
-    t.FState.Include(qxtsSelExists);
-    t.FSelStartRow = row;
-    t.FSelStartCol = col;
-    t.FSelRowOffs = rowOffs;
-    t.FSelColOffs = colOffs;
+    t.SetSelectionBounds(row, col, rowOffs, colOffs);
 }
 
 TEST(TableSelection, NormalisingCoversTheCornersMergedCells)
 {
     TableFixture f;
     auto t = f.MakeFilled(4, 4);
-    t->Rows()->MergeCells(1, 1, 2, 2, true, false); // (1, 1) .. (2, 2)
+    t->MergeCells(1, 1, 2, 2, true); // (1, 1) .. (2, 2)
     EXPECT_EQ(Normalized(*t, 0, 0, 1, 1), (Rect{0, 0, 3, 3}));
     EXPECT_EQ(Normalized(*t, 2, 2, -2, -2), (Rect{0, 0, 3, 3})); // from a covered position up and left
     EXPECT_EQ(Normalized(*t, 3, 3, 0, 0), (Rect{3, 3, 1, 1}));
@@ -53,7 +49,7 @@ TEST(TableSelection, AMergedCellCountsWhenItsAreaMeetsTheSelection)
 {
     TableFixture f;
     auto t = f.MakeFilled(3, 3);
-    t->Rows()->MergeCells(0, 1, 1, 3, true, false); // column 1 over rows 0 .. 2
+    t->MergeCells(0, 1, 1, 3, true); // column 1 over rows 0 .. 2
     EXPECT_FALSE(t->IsCellSelected(0, 1));
     SetSelection(*t, 1, 0, 0, 2);
     int startRow = 0;
@@ -74,7 +70,7 @@ TEST(TableSelection, MarksFollowTheSelectionAndLeaveTheRestOfTheTable)
 {
     TableFixture f;
     auto t = f.MakeFilled(4, 4);
-    t->Rows()->MergeCells(1, 2, 2, 2, true, false); // (1, 2) .. (2, 3)
+    t->MergeCells(1, 2, 2, 2, true); // (1, 2) .. (2, 3)
     auto marked = [&] {
         std::string s;
         for (int r = 0; r < 4; ++r) {
@@ -100,7 +96,7 @@ TEST(TableSelection, MarksFollowTheSelectionAndLeaveTheRestOfTheTable)
     t->UpdateCellSelEx(0, 0, 3, 0);
     EXPECT_EQ(marked(), "..../.xx-/.x--/..../");
 
-    t->FState.Exclude(qxtsSelExists);
+    t->SetSelectionBounds(-1, -1, 0, 0); // a selection without a start marks nothing
     t->UpdateCellSelEx(2, 1, 0, 1);
     EXPECT_EQ(marked(), "..../...-/..--/..../");
 }
@@ -109,26 +105,25 @@ TEST(TableSelection, FocusPositionsAreCheckedAgainstTheGrid)
 {
     TableFixture f;
     auto t = f.MakeFilled(2, 2);
-    t->Rows()->MergeCells(0, 0, 2, 1, true, false);
+    t->MergeCells(0, 0, 2, 1, true);
     struct Case {
         int Row, Col;
         bool Kept;
     };
     constexpr Case cases[] = {{1, 1, true}, {2, 0, false}, {0, 2, false}, {-1, 0, false}, {0, 1, false}};
     for (const auto& c : cases) {
-        t->FFocusedCellRow = c.Row;
-        t->FFocusedCellCol = c.Col;
+        t->AdjustFocus(c.Row, c.Col, nullptr, -1);
         t->ValidateFocused();
-        EXPECT_EQ(t->FFocusedCellRow, c.Kept ? c.Row : -1) << c.Row << ", " << c.Col;
-        EXPECT_EQ(t->FFocusedCellCol, c.Kept ? c.Col : -1);
+        EXPECT_EQ(t->FocusedCellRow(), c.Kept ? c.Row : -1) << c.Row << ", " << c.Col;
+        EXPECT_EQ(t->FocusedCellCol(), c.Kept ? c.Col : -1);
     }
     // Cells without focusable items pass the focus on past the table, either way.
     TCustomQXData* top = nullptr;
     int topItemNo = -1;
     EXPECT_FALSE(t->MoveFocus(true, top, topItemNo));
-    EXPECT_EQ(t->FFocusedCellRow, -1);
+    EXPECT_EQ(t->FocusedCellRow(), -1);
     EXPECT_FALSE(t->MoveFocus(false, top, topItemNo));
-    EXPECT_EQ(t->FFocusedCellRow, -1);
+    EXPECT_EQ(t->FocusedCellRow(), -1);
     int row = 0;
     int col = 0;
     int itemNo = 0;
@@ -140,7 +135,7 @@ TEST(TableSelection, SelectCutsItsArgumentsAtTheTablesEdges)
     TableFixture f;
     f.Doc.Options = {qxoAllowSelection};
     auto t = f.MakeFilled(4, 4);
-    t->FState.Include(qxtsInserted);
+    TableFixture::MarkInserted(*t, &f.Doc);
     struct Case {
         int Row, Col, RowOffs, ColOffs;
         int StartRow, StartCol, WantRowOffs, WantColOffs;
@@ -180,7 +175,7 @@ TEST(TableSelection, SelectCutsItsArgumentsAtTheTablesEdges)
     t->Select(0, 0, 1, 1);
     EXPECT_FALSE(t->PartiallySelected());
     f.Doc.Options = {qxoAllowSelection};
-    t->FState.Exclude(qxtsInserted);
+    TableFixture::MarkInserted(*t, nullptr);
     t->Select(0, 0, 1, 1);
     EXPECT_FALSE(t->PartiallySelected());
 }
@@ -189,7 +184,7 @@ TEST(TableSelection, SavedBoundsTakeInTheMergedCellsOnTheEdges)
 {
     TableFixture f;
     auto t = f.MakeFilled(3, 3);
-    t->Rows()->MergeCells(0, 1, 1, 3, true, false); // column 1 over rows 0 .. 2
+    t->MergeCells(0, 1, 1, 3, true); // column 1 over rows 0 .. 2
     SetSelection(*t, 1, 0, 0, 2);
     Rect plain{};
     Rect saved{};
@@ -204,17 +199,16 @@ TEST(TableSelection, SavedBoundsTakeInTheMergedCellsOnTheEdges)
     EXPECT_EQ(saved, (Rect{0, 1, 2, 3}));
 
     // A selection flag without a start is dropped.
-    t->FState.Include(qxtsSelExists);
-    t->FSelStartRow = -1;
+    t->SetSelectionBounds(-1, 1, 0, -1);
     EXPECT_FALSE(t->GetNormalizedSelectionBounds(false, plain.Top, plain.Left, plain.ColSpan, plain.RowSpan));
-    EXPECT_FALSE(t->FState.Has(qxtsSelExists));
+    EXPECT_FALSE(t->State().Has(qxtsSelExists));
 }
 
 TEST(TableSelection, MovingBetweenCellsFollowsReadingOrderAndMergedCells)
 {
     TableFixture f;
     auto t = f.MakeFilled(3, 3);
-    t->Rows()->MergeCells(1, 1, 2, 2, true, false); // (1, 1) .. (2, 2)
+    t->MergeCells(1, 1, 2, 2, true); // (1, 1) .. (2, 2)
     struct Case {
         int Row, Col;
         TQXCellDirection Dir;

@@ -41,7 +41,7 @@ TEST(TableText, CellsBetweenSeparators)
         table->SetTextColSeparator(c.colSeparator);
         table->SetTextRowSeparator(c.rowSeparator);
         if (c.mergeFirstRow)
-            table->Rows()->MergeCells(0, 0, 2, 1, false, false);
+            table->MergeCells(0, 0, 2, 1, false);
         EXPECT_EQ(TextOf(*table), c.expected) << "case " << (&c - cases);
     }
 }
@@ -90,12 +90,8 @@ TEST(TableText, SelectedCellsRowByRow)
         table->SetTextColSeparator(u"\t");
         table->SetTextRowSeparator(u"|");
         if (c.mergeMiddleRow)
-            table->Rows()->MergeCells(1, 0, 2, 1, false, false);
-        table->FState.Include(qxtsSelExists);
-        table->FSelStartRow = c.row;
-        table->FSelStartCol = c.col;
-        table->FSelRowOffs = c.rowOffs;
-        table->FSelColOffs = c.colOffs;
+            table->MergeCells(1, 0, 2, 1, false);
+        table->SetSelectionBounds(c.row, c.col, c.rowOffs, c.colOffs);
         TQXMemoryStream stream;
         TQXTextSavingData saving;
         table->SaveTextSelectionW(stream, &f.Doc, saving);
@@ -108,7 +104,7 @@ TEST(TableText, RowsWithoutColumns)
 {
     TableFixture f;
     auto table = f.MakeFilled(2, 2);
-    table->Rows()->DeleteCols(0, 2, false);
+    table->DeleteCols(0, 2, false, false);
     EXPECT_EQ(TextOf(*table), u"\r\n") << "rows without columns keep their row separator";
 }
 

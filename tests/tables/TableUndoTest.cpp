@@ -66,7 +66,7 @@ protected:
 TEST_F(TableUndoTest, AnInsertedTableRecordsItsChanges)
 {
     auto& table = Insert(2, 2);
-    EXPECT_TRUE(table.FState.Has(qxtsInserted));
+    EXPECT_TRUE(table.State().Has(qxtsInserted));
     EXPECT_TRUE(table.IsInEditor());
     EXPECT_EQ(table.GetEditorItemNoForUndo(), 1);
 

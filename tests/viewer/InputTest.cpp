@@ -198,8 +198,8 @@ TEST_F(ViewerInputTest, ClickingALinkInACellGivesTheFocusToIt)
     EXPECT_EQ(Viewer->QXData()->TopLevelFocusedQXData(), cell);
     EXPECT_EQ(Viewer->QXData()->TopLevelFocusedItemNo(), 0);
     EXPECT_EQ(Viewer->QXData()->FocusedItemNo, 1) << "the root holds the table";
-    EXPECT_EQ(table->FFocusedCellRow, 1);
-    EXPECT_EQ(table->FFocusedCellCol, 0);
+    EXPECT_EQ(table->FocusedCellRow(), 1);
+    EXPECT_EQ(table->FocusedCellCol(), 0);
 }
 
 TEST_F(ViewerInputTest, HoldingTheButtonAboveTheViewScrollsUp)

@@ -12,6 +12,8 @@
 #include "framework/core/fwPlatformProperties.h"
 #include "framework/core/fwStrUtils.h"
 #include "framework/drawing/fwBitmap.h"
+#include "support/MessagePump.h"
+#include "tables/fmxQXTable.h"
 #include "viewer/fmxQXFMXSelHandles.h"
 #include "viewer/fmxQXSelHandles.h"
 
@@ -130,6 +132,19 @@ TEST_F(SelfDrawnHandlesTest, PanningAHandleMovesItsEndAndSwapsRolesAcrossTheOthe
     // Mouse presses do nothing while the handles are shown.
     Driver.Click(AtOffset(2));
     EXPECT_EQ(Selected(), (Selection{0, 17, 0, 20}));
+}
+
+// The padding moves the text and the handles alike; a pan that starts on a handle drags it to the character
+// under the finger.
+TEST_F(SelfDrawnHandlesTest, InAPaddedViewerAHandleIsHitAndDraggedToTheCharacterUnderTheFinger)
+{
+    Viewer->Padding = {30, 24, 0, 0};
+    Viewer->Format();
+    Driver.LongTap(AtOffset(8));
+    ASSERT_TRUE(Handles());
+    const fw::TPointF end = HandleCentre(false);
+    Driver.Pan(end, {AtOffset(17).X, end.Y});
+    EXPECT_EQ(Selected(), (Selection{0, 7, 0, 17}));
 }
 
 TEST_F(SelfDrawnHandlesTest, CirclesOnOneLineArePushedApart)
@@ -280,6 +295,50 @@ TEST_F(SelectionPointsTest, DraggedAcrossTheOtherEndOneCharacterStaysSelected)
     DragPoint(right, {AtOffset(2, W).X, right.LocalToAbsolute({right.GripSize(), right.GripSize()}).Y - 3});
     EXPECT_EQ(Selected(), (Selection{W, 12, W, 13})) << "one character just after the left end";
     EXPECT_FALSE(Points().IsDragging());
+}
+
+TEST_F(SelectionPointsTest, InAPaddedViewerAPointDraggedToACharacterSelectsUpToIt)
+{
+    Viewer->Padding = {30, 24, 0, 0};
+    Viewer->Format();
+    Viewer->QXData()->SetSelectionBounds(W, 7, W, 11);
+    fw::TSelectionPoint& right = *Points().RightSelPt();
+    DragPoint(right, {AtOffset(15, W).X, right.LocalToAbsolute({right.GripSize(), right.GripSize()}).Y - 3});
+    EXPECT_EQ(Selected(), (Selection{W, 7, W, 15}));
+    fw::TSelectionPoint& left = *Points().LeftSelPt();
+    DragPoint(left, {AtOffset(2, W).X, left.LocalToAbsolute({left.GripSize(), left.GripSize()}).Y});
+    EXPECT_EQ(Selected(), (Selection{W, 2, W, 15}));
+}
+
+// In a cell the points take the cell's own coordinates, found once through the padding and the table.
+TEST_F(SelectionPointsTest, InAPaddedViewerAPointDraggedInACellSelectsUpToTheCharacter)
+{
+    Viewer->Clear();
+    Viewer->Padding = {30, 24, 0, 0};
+    Viewer->AddNL(u"first line", 0, 0);
+    auto owned = fw::Make<TQXTableItemInfo>(1, 1, Viewer->QXData());
+    TQXTableCellData* cell = owned->GetCells(0, 0);
+    cell->Clear();
+    cell->AddNL(Words, 0, 0);
+    Viewer->AddItem(u"", std::move(owned));
+    Viewer->Format();
+    float x = 0, y = 0;
+    cell->GetOriginEx(x, y);
+    Driver.Click(Viewer->LocalToAbsolute({x + 5, y + cell->DrawItems[0]->Height / 2}));
+    PumpUntilIdle(Host);
+    ASSERT_EQ(Viewer->GetTopLevelQXData(), cell);
+    cell->SetSelectionBounds(0, 7, 0, 11);
+    Points().SetPositions(false);
+    fw::TSelectionPoint& right = *Points().RightSelPt();
+    ASSERT_TRUE(right.Visible());
+    float cx = 0, top = 0, bottom = 0;
+    cell->GetCoordsOf(0, 15, cx, top, bottom);
+    cell->RotateCoordsFromDocToScreen(cx, top, qxtrbAbsRoot);
+    const fw::TPointF to = Viewer->LocalToAbsolute(Viewer->DocumentToClient({cx, top}));
+    DragPoint(right, {to.X, right.LocalToAbsolute({right.GripSize(), right.GripSize()}).Y - 3});
+    int s = -1, so = 0, e = -1, eo = 0;
+    cell->GetSelectionBoundsEx(s, so, e, eo, true);
+    EXPECT_EQ((Selection{s, so, e, eo}), (Selection{0, 7, 0, 15}));
 }
 
 TEST_F(SelectionPointsTest, AutoscrollWaitsFiveTicksAndStopsInside)

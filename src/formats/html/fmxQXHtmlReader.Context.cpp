@@ -359,6 +359,20 @@ void TQXHTMLReader::UnRegisterTagHandler(fw::UnicodeView tagName)
     FTagHandlers.erase(fw::LowerCase(tagName));
 }
 
+void TQXHTMLReader::ClearHandlers()
+{
+    FTagHandlers.clear();
+    OnText = nullptr;
+    OnTitle = nullptr;
+    OnScript = nullptr;
+    OnSVG = nullptr;
+    OnMath = nullptr;
+    OnCloseTag = nullptr;
+    OnImportFile = nullptr;
+    OnBeforeHandlingTableCell = nullptr;
+    OnProgress = nullptr;
+}
+
 const TQXTagHandler* TQXHTMLReader::GetTagHandler(fw::UnicodeView tagName) const
 {
     auto it = FTagHandlers.find(tagName);

@@ -347,6 +347,9 @@ public:
     // Elements (fmxQXHtmlReader.Context.cpp)
 
     static bool IsInlineTag(fw::UnicodeView tagName);
+    /// Marks the record as inline, block, formatting or isolating by its name, as the reader does for the
+    /// elements it reads.
+    void Classify(TQXTagInfo& tagInfo) const;
     static bool IsBlockTag(fw::UnicodeView tagName);
     static bool IsFormattingTag(fw::UnicodeView tagName);
     static bool IsFormattingIsolateTag(fw::UnicodeView tagName);
@@ -370,6 +373,9 @@ public:
     void RegisterTagsHandler(std::span<const fw::UnicodeView> tagNames, const TQXTagHandlerProc& startTagProc,
         const TQXTagHandlerProc& endTagProc);
     void UnRegisterTagHandler(fw::UnicodeView tagName);
+    /// Drops every element procedure and event: nothing more reaches whoever set them, also while the
+    /// running pass closes its elements.
+    void ClearHandlers();
     const TQXTagHandler* GetTagHandler(fw::UnicodeView tagName) const;
     /// The start procedure unless `closing`; then, when `empty` or `closing`, the end procedure.
     void HandleTag(TQXTagInfo* tagInfo, bool empty, bool closing);
@@ -432,7 +438,6 @@ private:
 
     // Elements
     bool ProcessInfo(fw::Owned<TQXTagInfo> tagInfo, bool empty, bool closed);
-    void Classify(TQXTagInfo& tagInfo) const;
     bool ProcessStartTag(TQXTagInfo& tagInfo, const TQXTagParser& parser, bool& empty);
     bool TagCloseContext(const TQXTagInfo& tagInfo);
     int FindOpenTagForBlock(fw::UnicodeView tagName) const;

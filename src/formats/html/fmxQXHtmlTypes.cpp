@@ -219,39 +219,43 @@ void TQXHTMLStylesInfo::SetInitialProperty(fw::UnicodeView name, int index)
         InitValues();
 }
 
-void TQXHTMLStylesInfo::SetInheritProperty(fw::UnicodeView name, int index)
+int TQXHTMLStylesInfo::FindProcFromParent(fw::UnicodeView name, int index)
 {
     if (index < 0)
         index = FindSetProc(name);
+    if (index >= 0 && FParent == nullptr) {
+        SetInitialProperty(name, index);
+        return -1;
+    }
+    return index;
+}
+
+bool TQXHTMLStylesInfo::InheritFromParent(TQXHTMLStyleProperty property)
+{
+    CopyProperty(property, *FParent);
+    return property == qxhspFontSize;
+}
+
+void TQXHTMLStylesInfo::SetInheritProperty(fw::UnicodeView name, int index)
+{
+    index = FindProcFromParent(name, index);
     if (index < 0)
         return;
-    if (FParent == nullptr) {
-        SetInitialProperty(name, index);
-        return;
-    }
     const auto& proc = TQXHTMLStyleTables::SetProcs()[static_cast<std::size_t>(index)];
     bool fontSize = proc.Properties.Count == 0;
-    if (proc.Properties.Count > 0)
-        for (auto property : proc.Properties.View()) {
-            CopyProperty(property, *FParent);
-            fontSize = fontSize || property == qxhspFontSize;
-        }
-    else
+    if (fontSize)
         Assign(*FParent);
+    for (auto property : proc.Properties.View())
+        fontSize = InheritFromParent(property) || fontSize;
     if (fontSize)
         ResolveInheritedFontSize();
 }
 
 void TQXHTMLStylesInfo::SetUnsetProperty(fw::UnicodeView name, int index)
 {
-    if (index < 0)
-        index = FindSetProc(name);
+    index = FindProcFromParent(name, index);
     if (index < 0)
         return;
-    if (FParent == nullptr) {
-        SetInitialProperty(name, index);
-        return;
-    }
     const auto& proc = TQXHTMLStyleTables::SetProcs()[static_cast<std::size_t>(index)];
     if (proc.Properties.Count == 0) {
         InitValues();
@@ -260,10 +264,9 @@ void TQXHTMLStylesInfo::SetUnsetProperty(fw::UnicodeView name, int index)
     }
     bool fontSize = false;
     for (auto property : proc.Properties.View())
-        if (QXHTMLStylePropertyIsInherited(property)) {
-            CopyProperty(property, *FParent);
-            fontSize = fontSize || property == qxhspFontSize;
-        } else
+        if (QXHTMLStylePropertyIsInherited(property))
+            fontSize = InheritFromParent(property) || fontSize;
+        else
             SetGenericInitial(property);
     if (fontSize)
         ResolveInheritedFontSize();

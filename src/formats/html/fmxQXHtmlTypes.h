@@ -286,6 +286,11 @@ private:
     /// After inheriting: a size relative to the parent's becomes 1em, the parent's computed size.
     void ResolveInheritedFontSize();
     int FindSetProc(fw::UnicodeView name) const;
+    /// The entry of the property table that a keyword taking the parent's value works on (`index`, or with
+    /// -1 the one named `name`); -1 when there is none, or when without a parent the initial value was set.
+    int FindProcFromParent(fw::UnicodeView name, int index);
+    /// Copies one property from the parent; true for the font size, which must be resolved afterwards.
+    bool InheritFromParent(TQXHTMLStyleProperty property);
     bool ProcessVariables(
         fw::UnicodeView text, TQXUnicodeString& result, std::vector<TQXUnicodeString>& visited, int depth) const;
 

@@ -76,6 +76,7 @@ void TQXRTFReader::Clear()
     FFieldCodePage = DefCodePage;
     FSkipNext = 0;
     FGroupCount = 0;
+    FHeaderRead = false;
     FCurrentNestingLevel = 0;
     FCurPNSecLvl = 0;
     FForceEvenEmptyNewLine = false;
@@ -235,7 +236,7 @@ TQXRTFErrorCode TQXRTFReader::Parse()
         } else if (c == '}') {
             FSkipNext = 0;
             ec = PopRtfState();
-            if (ec == rtf_ec_OK && FGroupCount == 0)
+            if (ec == rtf_ec_OK && FGroupCount == 0 && FHeaderRead)
                 break;
         } else if (ris == risNorm) {
             if (FSkipNext > 0)
@@ -267,6 +268,12 @@ TQXRTFErrorCode TQXRTFReader::Parse()
 TQXRTFErrorCode TQXRTFReader::EndOfDocument()
 {
     FlushPendingBytes();
+    // A fragment's groups stand side by side in the input, whose end is the end of the document.
+    if (!FHeaderRead && FGroupCount == 0) {
+        if (TQXRTFErrorCode ec = OutputChar(ProcessFinalPar ? 13 : 0, false, true); ec != rtf_ec_OK)
+            return ec;
+        EndParsing();
+    }
     UpdateMarker();
     for (int i = 0; i < FCurrentNestingLevel; ++i)
         DoTable(qxf_tbl_TableForcedEnd, false);
@@ -333,6 +340,8 @@ TQXRTFErrorCode TQXRTFReader::ParseRtfKeyword()
         if (!atEnd && c != ' ')
             UngetC();
     }
+    if (FGroupCount == 1 && keyword == "rtf")
+        FHeaderRead = true;
     return TranslateKeyword(keyword, FParam, hasParam);
 }
 
@@ -377,6 +386,13 @@ TQXRTFErrorCode TQXRTFReader::PushRtfState()
     return rtf_ec_OK;
 }
 
+void TQXRTFReader::EndParsing()
+{
+    UpdateMarker();
+    if (OnEndParsing)
+        OnEndParsing(this);
+}
+
 TQXRTFErrorCode TQXRTFReader::PopRtfState()
 {
     if (FSaveList.empty())
@@ -407,7 +423,7 @@ TQXRTFErrorCode TQXRTFReader::PopRtfState()
             ec = OutputChar(13, false, true);
             if (ec == rtf_ec_OK)
                 FPosition = rtf_ts_ContinuePara;
-        } else if (ProcessFinalPar && FSaveList.size() == 1) {
+        } else if (ProcessFinalPar && FSaveList.size() == 1 && FHeaderRead) {
             ec = OutputChar(13, false, true);
         } else {
             ec = OutputChar(0, false, true);
@@ -416,11 +432,8 @@ TQXRTFErrorCode TQXRTFReader::PopRtfState()
             return ec;
     }
 
-    if (FSaveList.size() == 1) {
-        UpdateMarker();
-        if (OnEndParsing)
-            OnEndParsing(this);
-    }
+    if (FSaveList.size() == 1 && FHeaderRead)
+        EndParsing();
 
     if (ended != saved.rds)
         if (TQXRTFErrorCode ec = EndGroupAction(ended, saved); ec != rtf_ec_OK)

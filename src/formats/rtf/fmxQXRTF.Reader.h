@@ -128,6 +128,8 @@ private:
     void ReportProgress();
     TQXRTFErrorCode Parse();
     TQXRTFErrorCode EndOfDocument();
+    /// What the end of the document's text sets off: the last marker, then `OnEndParsing`.
+    void EndParsing();
     TQXRTFErrorCode ParseRtfKeyword();
     TQXRTFErrorCode ParseSpecialKeyword(TRTFIPFN ipfn);
     TQXRTFErrorCode PushRtfState();
@@ -299,6 +301,9 @@ private:
     bool FAfterTableRow = false;
     TQXRTFPosition FPosition = rtf_ts_NewPara;
     int FGroupCount = 0; ///< Open groups.
+    /// The outermost group began with the RTF header, so the document ends where that group closes; a
+    /// fragment without one (as some clipboards give) goes on to the end of the input.
+    bool FHeaderRead = false;
     std::int64_t FBinBytesLeft = 0;
     int FParam = 0; ///< Parameter of the last control word.
     std::uint8_t FPicHexVal = 0;

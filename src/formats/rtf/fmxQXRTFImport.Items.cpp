@@ -357,23 +357,6 @@ void TQXRTFReaderProperties::ExtractLastChar(TQXUnicodeChar& ch, int& styleNo)
 
 // Placing an item
 
-namespace {
-
-// Links a checkpoint made for an item read into the chain of `data` at `itemNo`.
-void LinkReadCheckpoint(TCustomQXData* data, TCustomQXItemInfo* added, int itemNo)
-{
-    TQXCPInfo* cp = added->Checkpoint;
-    if (!cp || cp->Prev || cp->Next || data->FirstCP == cp)
-        return;
-    added->Checkpoint = nullptr;
-    TQXCPInfo* prev = data->FindCPBeforeItem(itemNo);
-    data->SetCP(added, prev, cp);
-    added->Checkpoint->ItemNo = itemNo;
-    ++data->CPCount;
-}
-
-} // namespace
-
 void TQXRTFReaderProperties::InsertItem(
     TQXUnicodeString& text, fw::Owned<TCustomQXItemInfo> item, TQXRTFPosition position)
 {
@@ -401,7 +384,7 @@ void TQXRTFReaderProperties::InsertItem(
     TCustomQXItemInfo* added = item.get();
     QXData->InsertQXFItem(InsertPoint, text, std::move(item));
     if (!EditFlag)
-        LinkReadCheckpoint(QXData, added, InsertPoint);
+        QXData->LinkReadCheckpoint(added, InsertPoint);
     added->AfterLoading(FDocFormat);
     QXData->DoOnAddSpecialItem(InsertPoint);
     if (added->StyleNo == -205) {
@@ -471,7 +454,7 @@ void TQXRTFReaderProperties::InsertIntoCurrentData(TQXUnicodeString& text, fw::O
             item->SetSameAsPrev(false);
     TCustomQXItemInfo* added = item.get();
     CurrentQXData->InsertQXFItem(count, text, std::move(item));
-    LinkReadCheckpoint(CurrentQXData, added, count);
+    CurrentQXData->LinkReadCheckpoint(added, count);
     if (HFType != rtf_hf_MainText || CurrentIsNoteData())
         added->AfterLoading(FDocFormat);
     CurrentQXData->DoOnAddSpecialItem(count);

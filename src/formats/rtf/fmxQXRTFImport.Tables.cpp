@@ -287,12 +287,12 @@ void TQXRTFReaderProperties::TableStart()
     FHasBookmark = false;
     ti->Table->BeforeLoading(FDocFormat);
     TQXTableItemInfo& t = *ti->Table;
-    t.FColors[qxtcColor] = 0;
+    t.SetColor(qxtcColor, 0);
     t.SetBorderStyle(qxtbRaisedColor);
     t.SetCellBorderStyle(qxtbLoweredColor);
     for (TQXTableColorProperty c :
         {qxtcBorderColor, qxtcBorderLightColor, qxtcCellBorderColor, qxtcCellBorderLightColor})
-        t.FColors[c] = 0xFF000000;
+        t.SetColor(c, 0xFF000000);
     const bool keptOver = LastRowForNewTable != nullptr;
     if (keptOver)
         ti->LastRow = std::move(LastRowForNewTable);
@@ -336,7 +336,7 @@ void TQXRTFReaderProperties::CellEnd()
     ++CurrentCol;
     TQXTableItemInfo& lastRow = *ti->LastRow;
     if (CurrentCol >= lastRow.GetColCount())
-        lastRow.Rows()->Get(0)->Add();
+        lastRow.AddCols(1);
     CurrentQXData = lastRow.GetCells(0, CurrentCol);
     CurrentQXData->Clear();
 }
@@ -429,7 +429,7 @@ void TQXRTFRowPlacement::StartRow()
     ti.RowKeepTogether.push_back(Props.KeepTogether);
     ti.RowPageBreakBefore.push_back(ti.PageBreakBefore);
     if (Props.Heading)
-        Table.FIntegerProperties[qxtipHeadingRowCount] = Row + 1;
+        Table.SetIntegerProperty(qxtipHeadingRowCount, Row + 1);
     if (Row == 0) {
         ti.Alignment = Props.Alignment;
         ti.AlignmentDefined = Props.AlignmentDefined;
@@ -442,17 +442,20 @@ void TQXRTFRowPlacement::GatherStatistics()
     TQXRTFTableBuild& ti = Build;
     TQXRTFRowProperties& rp = Props;
     // Spacing
+    TQXBooleanRect sides;
+    sides.Assign(Table.VisibleBorders());
     if (rp.GetUseSpacing(rtf_side_Top)) {
         if (Row == 0) {
             ti.VBorderSpacing1Tw = rp.GetSpacingTw(rtf_side_Top);
             ti.UseBorderVSpacing = true;
-            Table.FVisibleBorders->Top = HasBorder(rp.Border(), rtf_side_Top);
-            Table.FVisibleBorders->Left = HasBorder(rp.Border(), rtf_side_Left);
-            Table.FVisibleBorders->Right = HasBorder(rp.Border(), rtf_side_Right);
+            sides.Top = HasBorder(rp.Border(), rtf_side_Top);
+            sides.Left = HasBorder(rp.Border(), rtf_side_Left);
+            sides.Right = HasBorder(rp.Border(), rtf_side_Right);
         } else
             ti.VSpacingTw += rp.GetSpacingTw(rtf_side_Top);
     }
-    Table.FVisibleBorders->Bottom = HasBorder(rp.Border(), rtf_side_Bottom);
+    sides.Bottom = HasBorder(rp.Border(), rtf_side_Bottom);
+    Table.SetVisibleBorders(&sides);
     ti.VSpacingTw += ti.VBorderSpacing2Tw;
     auto usesNonNegative = [&](TQXRTFSide side) { return rp.GetUseSpacing(side) && rp.GetSpacingTw(side) >= 0; };
     if (usesNonNegative(rtf_side_Left) || usesNonNegative(rtf_side_Right))
@@ -493,13 +496,13 @@ void TQXRTFRowPlacement::GatherStatistics()
     } else if ((ti.BestWidth <= 0 && rp.BestWidth < ti.BestWidth) || (ti.BestWidth >= 0 && rp.BestWidth > ti.BestWidth))
         ti.BestWidth = rp.BestWidth;
     if (rp.AutoFit && FolianLoadAutoFitFromRTF)
-        Table.FOptions.Include(qxtoRTFAllowAutofit);
+        Table.SetOptions(Table.Options() + qxtoRTFAllowAutofit);
     fw::TAlphaColor color1 = 0, color2 = 0;
     GetBorderColors(rp.Border(), color1, color2);
     if (color1)
-        Table.FColors[qxtcBorderLightColor] = color1;
+        Table.SetColor(qxtcBorderLightColor, color1);
     if (color2)
-        Table.FColors[qxtcBorderColor] = color2;
+        Table.SetColor(qxtcBorderColor, color2);
 }
 
 bool TQXRTFRowPlacement::IsOutermostSide(TQXRTFSide side, int c1, int c2) const
@@ -579,7 +582,7 @@ void TQXRTFRowPlacement::PlaceFirstRow()
     for (const auto& cp : Cells)
         ti.HRules.push_back(cp.RightBoundaryTw);
     if (Row == 0)
-        Table.FColors[qxtcColor] = Props.Color;
+        Table.SetColor(qxtcColor, Props.Color);
     for (auto& r : ti.Grid)
         r.assign(ti.Cols(), -1);
     for (int r = 0; r <= Row; ++r)
@@ -737,9 +740,9 @@ void SettleCellBorderColor(TQXRTFTableBuild& ti)
     }
     const bool ok = ti.CellFlatBorder ? same && common : same && sameLight && common && commonLight;
     if (ok) {
-        t.FColors[qxtcCellBorderColor] = common;
+        t.SetColor(qxtcCellBorderColor, common);
         if (!ti.CellFlatBorder)
-            t.FColors[qxtcCellBorderLightColor] = commonLight;
+            t.SetColor(qxtcCellBorderLightColor, commonLight);
         for (TQXRTFGridCell& c : ti.Cells)
             if (c.Alive && c.AnyBorder())
                 c.BorderColor = c.BorderLightColor = 0;
@@ -801,15 +804,16 @@ void SettleBordersAndSpacing(TQXRTFTableBuild& ti, TQXStyle& style)
     if (outerCount > 0) {
         const int all = ti.OutermostCount[0] + ti.OutermostCount[1] + ti.OutermostCount[2] + ti.OutermostCount[3];
         if (t.CellBorderWidth() != 0 || (all >= 2 * (rows + cols) && !(rows == 1 && cols == 1))) {
-            TQXBooleanRect& v = *t.FVisibleBorders;
             auto exceeds = [&](TQXRTFSide side) {
                 return ti.OutermostCount[side] > 0
                     && emu(double(ti.OutermostWidthEMU[side]) / ti.OutermostCount[side]) > t.CellBorderWidth();
             };
+            TQXBooleanRect v;
             v.Left = exceeds(rtf_side_Left);
             v.Top = exceeds(rtf_side_Top);
             v.Right = exceeds(rtf_side_Right);
             v.Bottom = exceeds(rtf_side_Bottom);
+            t.SetVisibleBorders(&v);
         } else {
             t.SetCellBorderWidth(t.BorderWidth());
             t.SetBorderWidth(0);
@@ -854,7 +858,7 @@ void TQXRTFReaderProperties::FinalizeTable(TQXRTFTableBuild& ti)
 
     if (ti.CellFlatBorder)
         t.SetCellBorderStyle(qxtbColor);
-    if (t.FColors[qxtcBorderColor] == t.FColors[qxtcBorderLightColor])
+    if (t.GetColor(qxtcBorderColor) == t.GetColor(qxtcBorderLightColor))
         t.SetBorderStyle(qxtbColor);
 
     SettleCellBorderColor(ti);
@@ -881,7 +885,7 @@ void TQXRTFReaderProperties::FinalizeTable(TQXRTFTableBuild& ti)
     SettleBordersAndSpacing(ti, style);
     ToContentWidths(ti);
     if (FAutoHideTableGridLines)
-        t.FOptions.Include(qxtoHideGridLines);
+        t.SetOptions(t.Options() + qxtoHideGridLines);
 }
 
 /// Rows and columns in which no cell starts are dropped; the cells that cover them shrink.
@@ -924,22 +928,19 @@ void TQXRTFReaderProperties::BuildTable(TQXRTFTableBuild& ti, int emptyStyleNo, 
     DeleteEmptyLines(ti);
     TQXTableItemInfo& t = *ti.Table;
     const int rows = ti.Rows(), cols = ti.Cols();
-    t.Rows()->Reset(rows, rows > 0 ? cols : 0);
+    t.ResetGrid(rows, rows > 0 ? cols : 0);
     for (int r = 0; r < rows; ++r) {
-        t.Rows()->Get(r)->FKeepTogether = ti.RowKeepTogether[r];
-        t.Rows()->Get(r)->FPageBreakBefore = ti.RowPageBreakBefore[r];
+        t.SetRowKeepTogether(ti.RowKeepTogether[r], r);
+        t.SetRowPageBreakBefore(ti.RowPageBreakBefore[r], r);
     }
     for (int r = 0; r < rows; ++r)
         for (int c = 0; c < cols; ++c) {
             const int x = ti.Grid[r][c];
             const TQXRTFGridCell& g = ti.Cells[x];
-            if (g.Row != r || g.Col != c) {
-                t.Rows()->Get(r)->FreeCell(c);
-                continue;
-            }
+            if (g.Row != r || g.Col != c)
+                continue; // covered by the cell that starts above or to the left, which came first
+            t.SpanCell(r, c, g.RowSpan, g.ColSpan);
             TQXTableCellData* cell = t.GetCells(r, c);
-            cell->SetColSpan_(g.ColSpan);
-            cell->SetRowSpan_(g.RowSpan);
             cell->FColor = g.Color;
             cell->FBorderColor = g.BorderColor;
             cell->FBorderLightColor = g.BorderLightColor;

@@ -144,10 +144,10 @@ void TableRTFWriter::WriteRowWidth()
     if (best < 0)
         Write(fw::Format("\\trftsWidth2\\trwWidth%d", static_cast<int>(-std::int64_t(best) * 50)));
     else if (best == 0) {
-        if (FolianTableDefaultRTFAutofit || Table.FOptions.Has(qxtoRTFAllowAutofit))
+        if (FolianTableDefaultRTFAutofit || Table.Options().Has(qxtoRTFAllowAutofit))
             Write("\\trftsWidth1\\trautofit1");
         else {
-            const int width = QX_UnitsToTwips(Table.GetWidth(&Style, Table.GetPixelsPerInch(), Table.FMinLineWidth),
+            const int width = QX_UnitsToTwips(Table.GetWidth(&Style, Table.GetPixelsPerInch(), Table.MinLineWidth()),
                 qxuPixels, Table.GetPixelsPerInch());
             Write(fw::Format(
                 "\\trftsWidth3\\trwWidth%d", Saturate(width - 2 * std::int64_t{Twips(Table.CellBorderWidth())})));
@@ -173,7 +173,7 @@ void TableRTFWriter::WriteCellProperties(int r, int c)
             Write(fw::Format("\\clftsWidth2\\clwWidth%d", static_cast<int>(-std::int64_t(best) * 50)));
         else if (best == 0)
             Write("\\clftsWidth1");
-        else if (Table.FOptions.Has(qxtoRTFSaveCellPixelBestWidth))
+        else if (Table.Options().Has(qxtoRTFSaveCellPixelBestWidth))
             Write(fw::Format("\\clftsWidth3\\clwWidth%d",
                 Twips(double(best) + 2.0 * (double(Table.CellHPadding()) + Table.CellBorderWidth())
                     + std::min<TQXStyleLength>(0, Table.CellHSpacing()))));
@@ -217,7 +217,7 @@ void TableRTFWriter::WriteCellProperties(int r, int c)
     }
     if (auto* events = Doc.GetRootEvents())
         Write(events->GetExtraRTFCode(qx_rtfs_CellProps, &Table, r, c, false));
-    const TQXTableItemFormattingInfo& fmt = *Table.Fmt;
+    const TQXTableItemFormattingInfo& fmt = *Table.GetFormattingInfo();
     const int l = std::min(mc + m->FColSpan - 1, fmt.ColStarts.Count() - 1);
     double e = 0;
     if (l >= 0) {
@@ -242,7 +242,7 @@ void TableRTFWriter::WriteRowProperties(int r, bool nested)
     TQXStyleLength height = 0;
     bool ignoreContent = false;
     Table.Rows()->Get(r)->GetBestHeight(height, ignoreContent);
-    if (Table.FOptions.Has(qxtoIgnoreContentHeight))
+    if (Table.Options().Has(qxtoIgnoreContentHeight))
         ignoreContent = true;
     int h = Twips(height);
     if (ignoreContent)
@@ -268,7 +268,7 @@ void TableRTFWriter::WriteRowProperties(int r, bool nested)
     else
         Write(fw::Format("\\foliantbwtw%d", Twips(Table.BestWidth())));
     SaveBorder(Table.BorderStyle(), Table.BorderWidth(), Table.GetColor(qxtcBorderColor),
-        Table.GetColor(qxtcBorderLightColor), Table.FVisibleBorders.get(), "tr", -1, -1, nullptr);
+        Table.GetColor(qxtcBorderLightColor), Table.VisibleBorders(), "tr", -1, -1, nullptr);
     if (fw::TAlphaColor color = Table.GetColor(qxtcColor); color != 0)
         if (int index = ColorIndex(color); index >= 0)
             Write(fw::Format("\\trcbpat%d", index));
@@ -322,8 +322,8 @@ void TableRTFWriter::WriteRows(bool hiddenParent, TQXRTFDocType docType)
 /// Lays the table out when it has no current layout, so that "\cellx" has boundaries to write.
 void PrepareTable(TQXTableItemInfo& table, TQXStyle& style)
 {
-    const bool modified = table.FState.Has(qxtsModified);
-    if (!modified && std::abs(table.Fmt->FWidth) > 0.001f && table.DrawItemNo >= 0)
+    const bool modified = table.State().Has(qxtsModified);
+    if (!modified && std::abs(table.GetFormattingInfo()->FWidth) > 0.001f && table.DrawItemNo >= 0)
         return;
     float width = -1;
     if (auto* formatted = dynamic_cast<TCustomQXFormattedData*>(table.Rows()->FMainQXData))

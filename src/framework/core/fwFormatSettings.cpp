@@ -20,6 +20,19 @@ UnicodeString FromIcu(const icu::UnicodeString& s)
     return UnicodeString(s.getBuffer(), std::size_t(s.length()));
 }
 
+// ICU fields that stand for one text of ours whatever their length; the separators are quoted, since ours
+// would put the locale's own in their place.
+struct FixedField {
+    WideChar Letter;
+    UnicodeView Ours;
+};
+constexpr FixedField FixedFields[] = {
+    {u'S', u"zzz"},
+    {u'a', u"ampm"},
+    {u'/', u"\"/\""},
+    {u':', u"\":\""},
+};
+
 // ICU's pattern letters in ours. Quoted text stays quoted; letters that we have no counterpart for
 // (eras, time zones, week numbers) are dropped with the blanks before them.
 UnicodeString PatternFromIcu(const icu::UnicodeString& icuPattern)
@@ -39,47 +52,40 @@ UnicodeString PatternFromIcu(const icu::UnicodeString& icuPattern)
             i = stop + 1;
             continue;
         }
+        // Our letter for the ICU one, once or twice as the ICU run is short or long.
+        const auto oneOrTwo = [&](WideChar letter) { out.append(run > 1 ? 2 : 1, letter); };
         switch (c) {
         case u'd':
-            out.append(run > 1 ? u"dd" : u"d");
+            oneOrTwo(u'd');
             break;
         case u'E':
         case u'c':
-            out.append(run > 3 ? u"dddd" : u"ddd");
+            out.append(run > 3 ? 4 : 3, u'd');
             break;
         case u'M':
         case u'L':
-            out.append(run >= 4 ? u"mmmm" : run == 3 ? u"mmm" : run == 2 ? u"mm" : u"m");
+            out.append(std::min<std::size_t>(run, 4), u'm');
             break;
         case u'y':
-            out.append(run == 2 ? u"yy" : u"yyyy");
+            out.append(run == 2 ? 2 : 4, u'y');
             break;
         case u'H':
         case u'h':
         case u'K':
         case u'k':
-            out.append(run > 1 ? u"hh" : u"h");
+            oneOrTwo(u'h');
             break;
         case u'm':
-            out.append(run > 1 ? u"nn" : u"n");
+            oneOrTwo(u'n');
             break;
         case u's':
-            out.append(run > 1 ? u"ss" : u"s");
-            break;
-        case u'S':
-            out.append(u"zzz");
-            break;
-        case u'a':
-            out.append(u"ampm");
-            break;
-        case u'/':
-            out.append(u"\"/\"");
-            break;
-        case u':':
-            out.append(u"\":\"");
+            oneOrTwo(u's');
             break;
         default:
-            if ((c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z')) {
+            if (const auto* fixed = std::ranges::find(FixedFields, c, &FixedField::Letter);
+                fixed != std::end(FixedFields)) {
+                out.append(fixed->Ours);
+            } else if ((c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z')) {
                 while (!out.empty() && out.back() == u' ')
                     out.pop_back();
             } else {

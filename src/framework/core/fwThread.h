@@ -93,6 +93,8 @@ public:
 
     /// Starts the thread; raises fw::Exception when it was started before.
     void Start();
+    /// True once `Start` has run: `Execute` runs, will run or has returned.
+    bool Started() const { return FStarted; }
     /// Asks `Execute` to stop.
     void Terminate() { FTerminated = true; }
     bool Terminated() const { return FTerminated; }
@@ -129,7 +131,7 @@ private:
     std::mutex FJoinLock;
     std::atomic<bool> FTerminated = false;
     std::atomic<bool> FFinished = false;
-    bool FStarted = false;
+    std::atomic<bool> FStarted = false;
     bool FDetached = false;
     std::exception_ptr FFatalException;
 };

@@ -60,6 +60,19 @@ TEST(LoadingRTF, AppendsToTheDocument)
     EXPECT_EQ(Describe(*doc), Describe(*expected));
 }
 
+// Some clipboards give groups without the header around them: every one of them is read.
+TEST(LoadingRTF, AFragmentWithoutTheHeaderIsReadWhole)
+{
+    auto doc = MakeRTFDocument();
+    ASSERT_TRUE(LoadFrom(*doc,
+        "{\\pard caption\\par}\n{\\trowd\\cellx2000\\cellx4000\\intbl{{\\pard\\intbl a\\par}\\cell}"
+        "{{\\pard\\intbl b\\par}\\cell}\\intbl\\row}\n{\\pard after\\par}"));
+    ASSERT_EQ(doc->GetItemCount(), 3);
+    EXPECT_EQ(doc->GetItemText(0), u"caption");
+    EXPECT_LT(doc->GetItem(1)->StyleNo, 0) << "the table";
+    EXPECT_EQ(doc->GetItemText(2), u"after");
+}
+
 TEST(LoadingRTF, LinesOfOnlyANoBreakSpaceAreEmptied)
 {
     auto doc = MakeRTFDocument();

@@ -22,6 +22,8 @@ TEST(RTFReader, InputGroupsAndErrors)
         {"plain text", rtf_ec_OK, "plain text"},
         {R"({\rtf1 abc}})", rtf_ec_OK, "abc"},
         {R"({\rtf1 abc}tail)", rtf_ec_OK, "abc"},
+        {R"({\b bold} plain {\i it}{x})", rtf_ec_OK, "bold plain itx"}, // a fragment without the header
+        {R"(text {\b x}} more)", rtf_ec_StackUnderflow, ""},
         {R"({\rtf1 abc)", rtf_ec_UnmatchedBrace, ""},
         {R"(}{\rtf1 abc})", rtf_ec_StackUnderflow, ""},
         {R"({\rtf1 abc\)", rtf_ec_EndOfFile, ""},
@@ -86,6 +88,12 @@ TEST(RTFReader, ControlWordsAndSymbolsTakeTheirDelimiters)
     RecordingReader notFinal;
     ASSERT_EQ(notFinal.Read(R"({\rtf1 a\par})"), rtf_ec_OK);
     EXPECT_EQ(notFinal.Events, (std::vector<std::string>{"text:para:a", "end"}));
+
+    // A fragment's document ends with the input, not with its first group.
+    RecordingReader fragment;
+    fragment.Reader->ProcessFinalPar = true;
+    ASSERT_EQ(fragment.Read(R"({a\par}{b\par})"), rtf_ec_OK);
+    EXPECT_EQ(fragment.Events, (std::vector<std::string>{"text:para:a", "text:para:b", "text:para:", "end"}));
 }
 
 TEST(RTFReader, DeepNestingIsRefused)

@@ -293,10 +293,10 @@ TEST(RTFTableWrite, RowsCellsAndMerges)
     for (int r = 0; r < 2; ++r)
         for (int c = 0; c < 3; ++c)
             table->GetCells(r, c)->AddNL(std::u16string(1, char16_t(u'a' + r * 3 + c)), 0, 0);
-    table->Rows()->MergeCells(0, 1, 2, 1, true, false);
-    table->Rows()->MergeCells(0, 0, 1, 2, true, false);
+    table->MergeCells(0, 1, 2, 1, true);
+    table->MergeCells(0, 0, 1, 2, true);
     table->SetBestWidth(-50);
-    table->FIntegerProperties[qxtipHeadingRowCount] = 1;
+    table->SetIntegerProperty(qxtipHeadingRowCount, 1);
     TQXUnicodeString text;
     x.Doc->AddItem(text, std::move(table));
     const std::string rtf = x.Write();
@@ -334,7 +334,7 @@ TEST(RTFTableWrite, NestedTableAndRoundTrip)
     inner->GetCells(0, 1)->AddNL(u"y", 0, 0);
     TQXUnicodeString text;
     outer->GetCells(1, 1)->AddItem(text, std::move(inner));
-    outer->Rows()->MergeCells(0, 0, 2, 1, true, false);
+    outer->MergeCells(0, 0, 2, 1, true);
     x.Doc->AddItem(text, std::move(outer));
     const std::string rtf = x.Write();
     EXPECT_GE(Count(rtf, "\\itap2"), 1);

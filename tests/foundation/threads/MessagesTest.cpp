@@ -194,19 +194,23 @@ TEST(QXMessages, EndingTheQueueRunsNothingElse)
     EXPECT_TRUE(ran);
 }
 
-// Also when it ends before its thread has begun to run.
+// Also when it ends before its thread has begun to run, however it was started.
 TEST(QXMessages, EndingAQueueThatHasJustStartedRunsNothingElse)
 {
-    for (int i = 0; i < 20; ++i) {
-        bool ran = false;
-        fw::TThread::Queue([&] { ran = true; });
-        {
-            TQXMessagingSystem queue;
-            queue.Start();
+    for (const bool asThread : {false, true})
+        for (int i = 0; i < 20; ++i) {
+            bool ran = false;
+            fw::TThread::Queue([&] { ran = true; });
+            {
+                TQXMessagingSystem queue;
+                if (asThread)
+                    static_cast<fw::TThread&>(queue).Start();
+                else
+                    queue.Start();
+            }
+            EXPECT_FALSE(ran) << "round " << i << (asThread ? ", started as a thread" : "");
+            ASSERT_TRUE(PumpUntil([&] { return ran; }));
         }
-        EXPECT_FALSE(ran) << "round " << i;
-        ASSERT_TRUE(PumpUntil([&] { return ran; }));
-    }
 }
 
 TEST(QXMessages, ProcessQueueEndsAtShutdown)

@@ -1,0 +1,183 @@
+#pragma once
+
+// What the loader's files share and nobody else needs: the conversions of computed CSS values into the
+// style sheet's lengths, colours and background settings, and the state of the tables being read.
+
+#include "formats/html/fmxQXHtmlTypes.h"
+#include "foundation/fmxQXStyleTypes.h"
+#include "foundation/fmxQXTypes.h"
+#include "framework/core/fwException.h"
+
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+namespace folian {
+
+class TQXBackgroundProperties;
+class TQXStyle;
+class TQXTableItemInfo;
+
+/// Leaves a load whose loader or document a host's handler freed.
+class EQXHTMLLoadAbandoned : public fw::EAbort {
+    using fw::EAbort::EAbort;
+};
+
+// CSS values (fmxQXHtmlLoader.Css.cpp)
+
+/// Sums of lengths are held within this magnitude before they become a style's length.
+inline constexpr std::int64_t QXMaxHTMLLength = std::int64_t{1} << 24;
+
+/// The four sides of a box, in the style sheet's units.
+struct TQXHTMLBox {
+    TQXStyleLength Left = 0;
+    TQXStyleLength Top = 0;
+    TQXStyleLength Right = 0;
+    TQXStyleLength Bottom = 0;
+};
+
+/// Converts a length in the units that the style sheet can take (em and ex at `fontSizeHalfPt`); false
+/// for percentages, ch, lh, rlh and viewport units.
+bool ConvertAbsSizeToQXSUnits(
+    const TQXHTMLSize& size, double fontSizeHalfPt, const TQXStyle& qxStyle, TQXStyleLength& result);
+/// The computed font size in half points at the precision of the settings.
+double GetFontSizeDouble(const TQXHTMLStylesInfo& style, TQXFontSizePrecision precision);
+/// Paddings: a side that does not convert, or is negative, gives 0.
+TQXHTMLBox GetPadding(const TQXHTMLStylesInfo& style, double fontSizeHalfPt, const TQXStyle& qxStyle);
+/// Margins: a side that does not convert (auto too) gives 0; negative margins stay.
+TQXHTMLBox GetMargins(const TQXHTMLStylesInfo& style, double fontSizeHalfPt, const TQXStyle& qxStyle);
+TQXHTMLBox GetMarginsPlusPadding(const TQXHTMLStylesInfo& style, double fontSizeHalfPt, const TQXStyle& qxStyle);
+
+/// A side's border counts: a visible style, a colour that is not transparent, a convertible width.
+bool BorderSideCounts(const TQXHTMLStylesInfo& style, TQXSide side, double fontSizeHalfPt, const TQXStyle& qxStyle,
+    TQXStyleLength& width);
+/// The border as one line: the average width of the counted sides and their most frequent colour (the
+/// text colour when none counts).
+struct TQXHTMLLineBorder {
+    TQXStyleLength Width = 0;
+    fw::TAlphaColor Color = 0;
+};
+TQXHTMLLineBorder GetBorder(const TQXHTMLStylesInfo& style, double fontSizeHalfPt, const TQXStyle& qxStyle);
+/// The colours of the top-left and bottom-right sides; 0 for a corner without a counted side.
+struct TQXHTMLBorderColors {
+    fw::TAlphaColor TopLeft = 0;
+    fw::TAlphaColor BottomRight = 0;
+};
+TQXHTMLBorderColors GetBorderColors(const TQXHTMLStylesInfo& style, double fontSizeHalfPt, const TQXStyle& qxStyle);
+
+/// Counts of colours, in order of first appearance.
+struct TQXHTMLColorCounts {
+    std::vector<fw::TAlphaColor> Colors;
+    std::vector<int> Counts;
+
+    void Add(fw::TAlphaColor color);
+    /// The most frequent colour, the first on a tie; 0xFF000000 when there is none.
+    fw::TAlphaColor MostFrequent() const;
+};
+
+/// Border statistics over the cells of a table.
+struct TQXHTMLBorderStats {
+    std::int64_t TotalWidth = 0;
+    int SideCount = 0;
+    int InsetCount = 0;
+    int OutsetCount = 0;
+    TQXHTMLColorCounts TopLeft;
+    TQXHTMLColorCounts BottomRight;
+};
+void UpdateBorderData(
+    TQXHTMLBorderStats& stats, const TQXHTMLStylesInfo& style, double fontSizeHalfPt, const TQXStyle& qxStyle);
+
+/// The background is placed otherwise than tiled from the top left.
+bool HasBackgroundProperties(const TQXHTMLStylesInfo& style);
+void AssignBackgroundProperties(const TQXHTMLStylesInfo& style, TQXBackgroundProperties& props, double fontSizeHalfPt,
+    const TQXStyle& qxStyle, bool documentBackground);
+
+// Style lookup
+
+/// The styles of one collection by their equality key, so that finding an equal style looks at a few
+/// candidates rather than at every style. Styles enter in index order as the collection grows.
+struct TQXStyleLookup {
+    std::unordered_map<std::size_t, std::vector<int>> Buckets;
+    int Indexed = 0;
+
+    void Reset()
+    {
+        Buckets.clear();
+        Indexed = 0;
+    }
+    /// Takes the last style out again before the collection deletes it.
+    template <class Collection> void Forget(const Collection& styles, int index)
+    {
+        if (index >= Indexed)
+            return;
+        std::erase(Buckets[styles.Items(index)->EqualityKey()], index);
+        if (index == Indexed - 1)
+            --Indexed;
+        else
+            Reset();
+    }
+    /// The first style equal to `wanted`, or a copy of it appended: what the collection's own search
+    /// gives, without comparing against every style.
+    template <class Collection, class Style> int FindOrAdd(Collection& styles, const Style& wanted)
+    {
+        if (Indexed > styles.Count())
+            Reset();
+        for (; Indexed < styles.Count(); ++Indexed)
+            Buckets[styles.Items(Indexed)->EqualityKey()].push_back(Indexed);
+        if (auto found = Buckets.find(wanted.EqualityKey()); found != Buckets.end())
+            for (const int index : found->second)
+                if (wanted.IsEqual(*styles.Items(index), {}))
+                    return index;
+        auto* added = styles.Add();
+        added->Assign(&wanted);
+        added->Standard = false;
+        return styles.Count() - 1;
+    }
+};
+
+// Tables being read (fmxQXHtmlLoader.Tables.cpp)
+
+FW_ENUM(TQXHTMLTableFragmentType, std::uint8_t, qxhtmltftBody, qxhtmltftHead, qxhtmltftFoot)
+
+/// A section of a table: its rows, made at its first row.
+struct TQXHTMLTableFragment {
+    explicit TQXHTMLTableFragment(TQXHTMLTableFragmentType fragmentType);
+    ~TQXHTMLTableFragment();
+    TQXHTMLTableFragment(const TQXHTMLTableFragment&) = delete;
+    TQXHTMLTableFragment& operator=(const TQXHTMLTableFragment&) = delete;
+
+    TQXHTMLTableFragmentType FragmentType = qxhtmltftBody;
+    fw::Owned<TQXTableItemInfo> Table;
+};
+
+/// One open table element.
+struct TQXHTMLTableLoadItem {
+    std::vector<std::unique_ptr<TQXHTMLTableFragment>> Fragments;
+    int CurrentRow = -1;
+    int CurrentCol = -1;
+    int LastColSpan = 1;
+    bool IsInCell = false;
+    std::int64_t TotalCellHPadding = 0;
+    std::int64_t TotalCellVPadding = 0;
+    int CellCount = 0;
+    TQXHTMLBorderStats Borders;
+    int ParaNo = 0;
+    bool ClearLeft = false;
+    bool ClearRight = false;
+
+    /// The table of the section being read; null before its first row.
+    TQXTableItemInfo* CurrentTable() const;
+};
+
+/// The open tables, innermost last, and the grid positions that the load has made.
+struct TQXHTMLTableLoadList {
+    std::vector<std::unique_ptr<TQXHTMLTableLoadItem>> Items;
+    /// Cells made by all tables of the load; held against `QXHTMLMaxTableCells`.
+    std::int64_t CellsMade = 0;
+};
+
+/// The most cells that the tables of one load may make; spans are cut to stay within it.
+inline constexpr std::int64_t QXHTMLMaxTableCells = std::int64_t{1} << 18;
+
+} // namespace folian

@@ -1,0 +1,51 @@
+#include "report/data/fmxQXReportStartup.h"
+
+#include "report/data/fmxQXReportBindSourceDataProvider.h"
+#include "report/data/fmxQXReportCharCodeCalculator.h"
+#include "report/data/fmxQXReportDBDataProvider.h"
+#include "report/data/fmxQXReportDataProvider.h"
+#include "report/data/fmxQXReportDateTimeQueryProcessor.h"
+#include "report/data/fmxQXReportMedianCalculator.h"
+#include "report/data/fmxQXReportMemDataProvider.h"
+#include "report/data/fmxQXReportPlugins.h"
+
+#include <mutex>
+
+namespace tabulon {
+
+namespace {
+
+/// The data providers and query processors, found by class name as component streams and design tools
+/// name them.
+void RegisterDataClasses()
+{
+    RegisterTQXReportQueryProcessorClass();
+    fw::RegisterClass<TQXReportCustomDBDataProvider>();
+    fw::RegisterClass<TQXReportDBDataProvider>();
+    fw::RegisterClass<TQXReportDBMemDataProvider>();
+    fw::RegisterClass<TQXReportBindSourceDataProvider>();
+    fw::RegisterClass<TQXReportDBQueryProcessor>();
+    fw::RegisterClass<TQXReportDBQueryProcessorWithConditions>();
+    fw::RegisterClass<TQXReportTValueQueryProcessor>();
+    fw::RegisterClass<TQXReportBindSourceAdapterQueryProcessor>();
+}
+
+/// The start-up list, lowest first: a registry exists before anything registers with it.
+void StartUp()
+{
+    QXReportPluginManager();
+    RegisterDataClasses();
+    RegisterCharCodeCalculator();
+    RegisterMedianCalculator();
+    QXRegisterCalendarQueryProcessor();
+}
+
+} // namespace
+
+void QXReportStartup()
+{
+    static std::once_flag started;
+    std::call_once(started, StartUp);
+}
+
+} // namespace tabulon

@@ -1,0 +1,105 @@
+// Tables from HTML: the grid that spans and short rows make, the table-wide border, padding and spacing
+// taken from the cells, and the bound on the cells that one page may make.
+
+#include "HtmlLoaderFixture.h"
+
+#include "formats/html/fmxQXHtmlLoader.Internal.h"
+
+#include "tables/fmxQXTable.Cell.h"
+#include "tables/fmxQXTable.Rows.h"
+
+#include <gtest/gtest.h>
+
+namespace folian {
+namespace {
+
+using testing::HtmlDoc;
+using testing::Page;
+
+TQXTableItemInfo* FirstTable(HtmlDoc& doc)
+{
+    for (int i = 0; i < doc.Doc->GetItemCount(); ++i)
+        if (auto* table = dynamic_cast<TQXTableItemInfo*>(doc.Doc->GetItem(i)))
+            return table;
+    return nullptr;
+}
+
+TEST(HtmlLoaderTables, GridOfSpansAndShortRows)
+{
+    struct Case {
+        const char* Html;
+        const char* Grid;
+    };
+    const Case cases[] = {
+        {"<table><tr><td>a<td>b<tr><td>c</table>", "[a,b;c,]"},
+        {"<table><tr><td colspan=2>a<tr><td>b<td>c</table>", "[a,^;b,c]"},
+        {"<table><tr><td rowspan=2>a<td>b<tr><td>c</table>", "[a,b;^,c]"},
+        {"<table><tr><td colspan=0>a<td colspan=x>b</table>", "[a,b]"},
+        {"<table><tr><td>a</table>", "[a]"},
+        {"<table><tr><td>a<tr><td>b<td>c<td>d</table>", "[a,,;b,c,d]"},
+    };
+    for (const Case& c : cases) {
+        HtmlDoc doc;
+        ASSERT_TRUE(doc.Load(Page(c.Html))) << c.Html;
+        EXPECT_EQ(doc.Show(), c.Grid) << c.Html;
+    }
+
+    // A position that the HTML did not fill has no borders.
+    HtmlDoc doc;
+    ASSERT_TRUE(doc.Load(Page("<table><tr><td>a<td>b<tr><td>c</table>")));
+    TQXTableItemInfo* table = FirstTable(doc);
+    ASSERT_TRUE(table);
+    EXPECT_TRUE(table->GetCells(0, 1)->FVisibleBorders->IsAllEqual(true));
+    EXPECT_TRUE(table->GetCells(1, 1)->FVisibleBorders->IsAllEqual(false));
+    EXPECT_EQ(table->GetCells(1, 1)->FTag, u"");
+
+    // Every cell, also one left empty, holds a paragraph.
+    HtmlDoc empty;
+    ASSERT_TRUE(empty.Load(Page("<table><tr><td></td><td>b</td></tr></table>")));
+    TQXTableItemInfo* emptyTable = FirstTable(empty);
+    ASSERT_TRUE(emptyTable);
+    EXPECT_EQ(emptyTable->GetCells(0, 0)->GetItemCount(), 1);
+}
+
+TEST(HtmlLoaderTables, TableWideValuesFromTheCells)
+{
+    HtmlDoc doc;
+    doc.Style().SetUnits(qxstuPixels);
+    ASSERT_TRUE(doc.Load(Page("<table style='border-collapse:collapse;border:3px solid green;width:50%'>"
+                              "<tr><td style='border:1px solid;border-color:red blue blue red;padding:4px'>a"
+                              "<td style='border:1px solid;border-color:red blue blue red;padding:2px'>b</table>")));
+    TQXTableItemInfo* table = FirstTable(doc);
+    ASSERT_TRUE(table);
+    EXPECT_EQ(table->CellBorderWidth(), 1);
+    EXPECT_EQ(table->CellBorderStyle(), qxtbRaisedColor);
+    EXPECT_EQ(table->CellHSpacing(), -1);
+    EXPECT_EQ(table->BorderHSpacing(), -1);
+    EXPECT_EQ(table->CellHPadding(), 3);
+    EXPECT_EQ(table->BorderWidth(), 3);
+    EXPECT_EQ(table->BorderStyle(), qxtbColor);
+    EXPECT_EQ(table->BestWidth(), -50);
+}
+
+TEST(HtmlLoaderTables, SpansStayWithinTheGridBound)
+{
+    std::string rows;
+    for (int i = 0; i < 40; ++i)
+        rows += "<tr><td colspan=1000 rowspan=1000>x";
+    HtmlDoc doc;
+    doc.Load(Page("<table>" + rows + "</table>"));
+    TQXTableItemInfo* table = FirstTable(doc);
+    ASSERT_TRUE(table);
+    EXPECT_LE(std::int64_t{table->GetRowCount()} * table->GetColCount(), QXHTMLMaxTableCells);
+}
+
+TEST(HtmlLoaderTables, NestingTooDeepFailsCleanly)
+{
+    std::string page;
+    for (int i = 0; i < 3000; ++i)
+        page += "<table><tr><td>";
+    HtmlDoc doc;
+    EXPECT_FALSE(doc.Load(Page(page)));
+}
+
+} // namespace
+} // namespace folian
