@@ -563,7 +563,7 @@ void TQXHTMLLoader::AssignTableProperties(TQXTableItemInfo& t, const TQXHTMLTabl
         if (fw::Owned<TQXGraphicFM> picture = LoadPicture(FCurrentQXData, style.BackgroundImageUrl, 0, 0, false)) {
             t.SetBackgroundImage(picture.get());
             auto placement = fw::Make<TQXBackgroundProperties>(false, nullptr);
-            placement->Assign(t.FBackgroundProperties.get());
+            placement->Assign(t.BackgroundProperties());
             placement->SetVisible(true);
             AssignBackgroundProperties(style, *placement, fontSize, *FQXStyle, false);
             t.SetBackgroundProperties(placement.get());
