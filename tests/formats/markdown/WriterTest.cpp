@@ -9,10 +9,13 @@
 #include "foundation/fmxQXClasses.h"
 #include "foundation/fmxQXUni.h"
 #include "framework/core/fwStrUtils.h"
+#include "framework/streaming/fwProperties.h"
 #include "items/fmxQXItem.Break.h"
 #include "items/fmxQXItem.Tab.h"
 #include "items/fmxQXMarker.h"
 #include "style/fmxQXStyle.h"
+#include "tables/fmxQXTable.Cell.h"
+#include "tables/fmxQXTable.h"
 
 #include <gtest/gtest.h>
 
@@ -24,7 +27,7 @@ namespace {
 using testing::DocBuilder;
 
 enum TextStyle { Plain = 0, Bold, Italic, LinkStyle, Hidden };
-enum ParaStyle { Body = 0, Heading1, Heading3 };
+enum ParaStyle { Body = 0, Heading1, Heading3, Right, Centre };
 
 /// A document with bold, italic, link and hidden text styles, two heading styles, a two-level bulleted
 /// list and two numbered lists.
@@ -40,8 +43,10 @@ fw::Owned<testing::TestDocument> MakeDocument()
     style.TextStyles()->Items(Italic)->Style = {fw::fsItalic};
     style.TextStyles()->Items(LinkStyle)->Jump = true;
     style.TextStyles()->Items(Hidden)->Options.Include(qxteoHidden);
-    while (style.ParaStyles()->Count() < 3)
+    while (style.ParaStyles()->Count() < 5)
         style.ParaStyles()->Add();
+    style.ParaStyles()->Items(Right)->Alignment = qxaRight;
+    style.ParaStyles()->Items(Centre)->Alignment = qxaCenter;
     style.ParaStyles()->Items(Heading1)->OutlineLevel = 1;
     style.ParaStyles()->Items(Heading3)->OutlineLevel = 3;
     TQXListInfo* bullets = style.ListStyles()->Add();
@@ -226,6 +231,56 @@ TEST(MarkdownWriter, NotesBecomeFootnotesOrBracketedText)
     for (int i = 0; i < 10; ++i)
         inlined += u"\\[n b\\*\\]";
     EXPECT_EQ(SaveMarkdown(*doc), inlined + u"\\[last b\\*\\]y\r\n");
+}
+
+/// A table of `rows` × `cols` whose cell (r, c) holds two letters, "ab" for (0, 1), in paragraph style
+/// `paraOf(c)`.
+fw::Owned<TQXTableItemInfo> MakeTable(testing::TestDocument& doc, int rows, int cols, int (*paraOf)(int col))
+{
+    auto table = fw::Make<TQXTableItemInfo>(rows, cols, &doc);
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < cols; ++c) {
+            TQXTableCellData* cell = table->GetCells(r, c);
+            cell->Clear();
+            cell->AddNL(std::u16string{char16_t(u'a' + r), char16_t(u'a' + c)}, 0, paraOf(c));
+        }
+    return table;
+}
+
+TEST(MarkdownWriter, TablesInEachSyntax)
+{
+    auto doc = MakeDocument();
+    auto table = MakeTable(*doc, 2, 3, [](int col) {
+        return col == 1 ? int(Right) : col == 2 ? int(Centre) : int(Body);
+    });
+    TQXTableItemInfo* tablePtr = table.get();
+    Builder{*doc}.Para().Item(std::move(table)).Para().Text(u"after");
+    EXPECT_EQ(
+        SaveMarkdown(*doc), u"| aa | ab | ac |\r\n| --- | ---: | :---: |\r\n| ba | bb | bc |\r\n\r\n\r\nafter\r\n");
+
+    TQXMarkdownProperties& settings = *doc->RootProperties->GetMarkdownProperties();
+    settings.TableSyntax = qxmdtsAtlassian;
+    fw::SetPropValue(*tablePtr, "HeadingRowCount", std::int64_t(1));
+    EXPECT_EQ(SaveMarkdown(*doc), u"|| aa || ab || ac ||\r\n| ba | bb | bc |\r\n\r\n\r\nafter\r\n");
+
+    settings.SetExtensions({});
+    EXPECT_EQ(SaveMarkdown(*doc), u"aa\r\n\r\nab\r\n\r\nac\r\n\r\nba\r\n\r\nbb\r\n\r\nbc\r\n\r\n\r\nafter\r\n");
+}
+
+TEST(MarkdownWriter, CellsKeepNotesAndNestedTablesOnTheirLine)
+{
+    auto doc = MakeDocument();
+    auto table = MakeTable(*doc, 1, 2, [](int) { return int(Body); });
+    TQXTableCellData* first = table->GetCells(0, 0);
+    auto note = QXCreateNoteEx(fw::ClassOf<TQXFootnoteItemInfo>(), first, 0, 0, false);
+    note->Document()->AddNL(u"n", 0, 0);
+    first->AddItem(u"", std::move(note));
+    first->GetItem(1)->SetSameAsPrev(true);
+    TQXTableCellData* second = table->GetCells(0, 1);
+    second->AddItem(u"", MakeTable(*doc, 1, 2, [](int) { return int(Body); }));
+    second->GetItem(1)->SetSameAsPrev(true);
+    Builder{*doc}.Para().Item(std::move(table));
+    EXPECT_EQ(SaveMarkdown(*doc), u"| aa[^1] | abaa ab |\r\n| --- | --- |\r\n\r\n\r\n[^1]:n\r\n");
 }
 
 TEST(MarkdownWriter, CodePagesAndFiles)
