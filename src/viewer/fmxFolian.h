@@ -508,6 +508,8 @@ public:
     bool SaveMarkdown(const TQXUnicodeString& fileName, bool selectionOnly, TQXCodePage codePage);
     /// The selection as Markdown; empty without one.
     TQXUnicodeString GetSelMarkdown();
+    /// Puts the selection on the clipboard as Markdown, in Unicode text and no other format.
+    void CopyMarkdown();
     /// The Markdown settings of the root properties, made on first request.
     TQXMarkdownProperties* MarkdownProperties();
     /// Copies the values of `value` into the settings; null frees them, and defaults come back.

@@ -6,6 +6,7 @@
 #include "formats/markdown/fmxQXMarkdown.h"
 #include "foundation/fmxQXClasses.h"
 #include "foundation/fmxQXUni.h"
+#include "platform/fmxQXClipboard.h"
 #include "viewer/fmxFolianQXData.h"
 
 namespace folian {
@@ -23,6 +24,25 @@ TQXUnicodeString TCustomQXFormattedData::GetSelMarkdown()
     return QXU_UTF8ToUnicode(stream.View());
 }
 
+void TCustomQXFormattedData::CopyMarkdown()
+{
+    if (TCustomQXFormattedData* chosen = ChosenForCopying()) {
+        chosen->CopyMarkdown();
+        return;
+    }
+    if (!SelectionExists(true, true))
+        return;
+    QXClearClipboard();
+    CopyMarkdown_();
+}
+
+bool TCustomQXFormattedData::CopyMarkdown_()
+{
+    if (!SelectionExists(false, true))
+        return false;
+    return QXSetTextToClipboardW(GetSelMarkdown(), qxcbfTextW);
+}
+
 bool TCustomFolian::SaveMarkdownToStream(
     fw::TStream& stream, const TQXUnicodeString& path, bool selectionOnly, TQXCodePage codePage)
 {
@@ -37,6 +57,11 @@ bool TCustomFolian::SaveMarkdown(const TQXUnicodeString& fileName, bool selectio
 TQXUnicodeString TCustomFolian::GetSelMarkdown()
 {
     return QXData()->GetSelMarkdown();
+}
+
+void TCustomFolian::CopyMarkdown()
+{
+    QXData()->CopyMarkdown();
 }
 
 TQXMarkdownProperties* TCustomFolian::MarkdownProperties()

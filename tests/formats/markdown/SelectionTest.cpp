@@ -2,6 +2,8 @@
 
 #include "editor/EditorFixture.h"
 #include "editor/fmxQXEditQXData.h"
+#include "platform/fmxQXClipboard.h"
+#include "platform/linux/fmxQXClipboardLinuxFM.h"
 #include "style/fmxQXStyle.TextStyles.h"
 
 #include <gtest/gtest.h>
@@ -37,6 +39,20 @@ TEST_F(MarkdownSelection, PartsOfParagraphsAreWritten)
         Data().SetSelectionBounds(c.startItem, c.startOffs, c.endItem, c.endOffs);
         EXPECT_EQ(Editor->GetSelMarkdown(), c.expected) << c.startItem << ":" << c.startOffs;
     }
+}
+
+TEST_F(MarkdownSelection, CopyPutsOnlyMarkdownText)
+{
+    auto previous = QXSetClipboard(fw::Make<TQXFMXLinuxClipboard>());
+    Host.SetClipboard({}, nullptr);
+    Load({u"a*b c"});
+    Data().SetSelectionBounds(0, 1, 0, 4);
+    Editor->CopyMarkdown();
+    TQXUnicodeString text;
+    EXPECT_TRUE(QXGetTextFromClipboardW(text, qxcbfTextW));
+    EXPECT_EQ(text, u"a\\*b\r\n");
+    EXPECT_FALSE(QXClipboardHasRTF());
+    QXSetClipboard(std::move(previous));
 }
 
 } // namespace
