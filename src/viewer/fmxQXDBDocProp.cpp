@@ -126,9 +126,13 @@ bool TQXDBDocumentPropertyAssigner::SaveDocumentToStream(
             return owner.SaveTextToStreamW(u"", stream, 80, false, true, false);
         return owner.SaveTextToStream(
             u"", stream, 80, false, true, doc.CodePage() == -1 ? 0 : static_cast<TQXCodePage>(doc.CodePage()));
-    case qxdbHTML:
     case qxdbMarkdown:
-        // Written by the HTML and Markdown subsystems.
+        return owner.SaveMarkdownToStream(stream, u"", false,
+            wideMemo                   ? TQXCodePage(1200)
+                : doc.CodePage() == -1 ? TQXCodePage(65001)
+                                       : TQXCodePage(doc.CodePage()));
+    case qxdbHTML:
+        // Written by the HTML subsystem.
         return false;
     }
     return false;

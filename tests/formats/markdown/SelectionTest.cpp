@@ -2,9 +2,12 @@
 
 #include "editor/EditorFixture.h"
 #include "editor/fmxQXEditQXData.h"
+#include "framework/core/fwStream.h"
 #include "platform/fmxQXClipboard.h"
 #include "platform/linux/fmxQXClipboardLinuxFM.h"
 #include "style/fmxQXStyle.TextStyles.h"
+#include "viewer/fmxQXDBDocProp.h"
+#include "viewer/fmxQXDocProp.h"
 
 #include <gtest/gtest.h>
 
@@ -53,6 +56,17 @@ TEST_F(MarkdownSelection, CopyPutsOnlyMarkdownText)
     EXPECT_EQ(text, u"a\\*b\r\n");
     EXPECT_FALSE(QXClipboardHasRTF());
     QXSetClipboard(std::move(previous));
+}
+
+TEST_F(MarkdownSelection, DatabaseFieldsTakeMarkdownInTheirEncoding)
+{
+    Load({u"\u00E9 *"});
+    Editor->Document()->SetFieldFormat(qxdbMarkdown);
+    fw::TMemoryStream blob, wide;
+    ASSERT_TRUE(TQXDBDocumentPropertyAssigner::SaveDocumentToStream(*Editor->Document(), false, blob));
+    EXPECT_EQ(std::string(blob.View()), "\xC3\xA9 \\*\r\n");
+    ASSERT_TRUE(TQXDBDocumentPropertyAssigner::SaveDocumentToStream(*Editor->Document(), true, wide));
+    EXPECT_EQ(std::string(wide.View()), std::string("\xE9\0 \0\\\0*\0\r\0\n\0", 12));
 }
 
 } // namespace
