@@ -19,7 +19,7 @@
 
 namespace examples {
 
-enum class DocumentKind { Unknown, QXF, RTF, HTML, Text, PNG };
+enum class DocumentKind { Unknown, QXF, RTF, HTML, Text, Markdown, PNG };
 
 inline DocumentKind KindOf(const std::string& path)
 {
@@ -33,6 +33,8 @@ inline DocumentKind KindOf(const std::string& path)
         return DocumentKind::HTML;
     if (ext == ".txt")
         return DocumentKind::Text;
+    if (ext == ".md")
+        return DocumentKind::Markdown;
     if (ext == ".png")
         return DocumentKind::PNG;
     return DocumentKind::Unknown;

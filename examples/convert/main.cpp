@@ -1,7 +1,7 @@
 // folian-convert IN OUT: converts a document between the formats named by the file extensions, without a
 // display. In: .qxf, .rtf, .html, .htm, .xhtml (a page's own encoding) and .txt (UTF-8). Out: .qxf, .rtf, .txt,
-// .html (a page with CSS, its pictures written beside it) and .png (the document formatted at a width of 800, cut at
-// 16000 pixels high). Everything the document holds is
+// .html (a page with CSS, its pictures written beside it), .md (UTF-8) and .png (the document formatted at a width of
+// 800, cut at 16000 pixels high). Everything the document holds is
 // kept, hidden text included. Exit status: 0 when done, 1 when reading or writing fails, 2 on wrong usage, an OUT that
 // is the file IN by any name included. The output is written to a temporary file beside OUT and renamed over it, so
 // that a failure leaves an existing OUT as it was.
@@ -41,8 +41,8 @@ TQXUnicodeString Wide(const std::string& s)
 }
 
 constexpr const char* UsageText
-    = "usage: folian-convert IN OUT (IN .qxf, .rtf, .html, .htm, .xhtml or .txt; OUT .qxf, .rtf, .txt, .html or "
-      ".png)\n";
+    = "usage: folian-convert IN OUT (IN .qxf, .rtf, .html, .htm, .xhtml or .txt; OUT .qxf, .rtf, .txt, .html, .md "
+      "or .png)\n";
 
 int Usage(const std::string& message)
 {
@@ -83,6 +83,8 @@ bool Write(TFolian& viewer, fw::THeadlessHost& host, fw::TForm& form, DocumentKi
         return viewer.SaveText(Wide(fileName), 0, fw::CP_UTF8);
     case DocumentKind::HTML:
         return viewer.SaveHTML(Wide(fileName), qxhtmlspComplete);
+    case DocumentKind::Markdown:
+        return viewer.SaveMarkdown(Wide(fileName), false, fw::CP_UTF8);
     case DocumentKind::PNG: {
         form.SetBounds(0, 0, PictureWidth, 100);
         viewer.Format();
@@ -118,6 +120,7 @@ bool Read(TFolian& viewer, DocumentKind kind, const std::string& fileName)
         return viewer.LoadHTML(Wide(fileName), 0);
     case DocumentKind::Text:
         return viewer.LoadText(Wide(fileName), 0, 0, false, fw::CP_UTF8);
+    case DocumentKind::Markdown:
     case DocumentKind::PNG:
     case DocumentKind::Unknown:
         break;
@@ -135,7 +138,7 @@ int Convert(const std::string& in, const std::string& out)
         && from != DocumentKind::Text)
         return Usage("IN must end in .qxf, .rtf, .html, .htm, .xhtml or .txt");
     if (to == DocumentKind::Unknown)
-        return Usage("OUT must end in .qxf, .rtf, .txt, .html or .png");
+        return Usage("OUT must end in .qxf, .rtf, .txt, .html, .md or .png");
     if (const std::string problem = examples::ProblemBeforeReading(in, from); !problem.empty())
         return Failure(in + ": " + problem);
     if (SameFile(in, out))

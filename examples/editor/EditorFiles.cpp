@@ -68,8 +68,8 @@ bool EditorWindow::Load(const std::string& path, std::string& error)
     case DocumentKind::HTML:
         formats = {qxlfHTML};
         break;
+    case DocumentKind::Markdown:
     case DocumentKind::PNG:
-    case DocumentKind::HTML:
     case DocumentKind::Unknown:
         error = path + ": not a .qxf, .rtf, .txt, .html, .htm or .xhtml file";
         return false;
@@ -122,7 +122,7 @@ bool EditorWindow::SaveTo(const std::string& path, std::string& error)
     namespace fs = std::filesystem;
     const DocumentKind kind = examples::KindOf(path);
     if (kind == DocumentKind::Unknown || kind == DocumentKind::PNG) {
-        error = "Choose a name that ends in .qxf, .rtf, .txt or .html.";
+        error = "Choose a name that ends in .qxf, .rtf, .txt, .html or .md.";
         return false;
     }
     const fs::path target(path);
@@ -152,6 +152,8 @@ bool EditorWindow::SaveTo(const std::string& path, std::string& error)
         break;
     case DocumentKind::HTML:
         written = FEditor->SaveHTML(temporaryName, qxhtmlspComplete);
+    case DocumentKind::Markdown:
+        written = FEditor->SaveMarkdown(temporaryName, false, Utf8);
         break;
     case DocumentKind::PNG:
     case DocumentKind::Unknown:

@@ -76,6 +76,7 @@ class TQXDocObjectCollection;
 class TQXNoteFormattingData;
 class TQXGraphicFM;
 class TQXFMXCanvas;
+class TQXMarkdownSavingData;
 class TQXTextSavingData;
 class TCustomQXRTFTables;
 struct TQXRTFSavingData;
@@ -786,6 +787,19 @@ public:
     /// The writer under both; `root` only for the outermost document of a save, which alone writes the byte
     /// order mark and reports progress. False after a failure, with what was written left in the stream.
     bool DoSaveTextToStreamW(fw::TStream& stream, bool selectionOnly, bool root, TQXTextSavingData& saveData);
+
+    // ---- formats/markdown/fmxCQXData.MarkdownWrite.cpp: writing Markdown ----
+    // Markdown is written as UTF-16 with CR LF line ends and no byte order mark; the saving context of
+    // the settings carries what nested documents (cells, notes) share.
+
+    /// Writes the document or its selection in `codePage` (1200 UTF-16, 65001 UTF-8, else that ANSI page);
+    /// `path` is the folder that pictures are written to. Stream errors reach the caller.
+    bool SaveMarkdownToStream(
+        fw::TStream& stream, const TQXUnicodeString& path, bool selectionOnly, TQXCodePage codePage);
+    /// Creates or replaces the file; false for any failure.
+    bool SaveMarkdown(const TQXUnicodeString& fileName, bool selectionOnly, TQXCodePage codePage);
+    /// The writer itself, as UTF-16; always true.
+    virtual bool DoSaveMarkdownToStream(fw::TStream& stream, TQXMarkdownSavingData& savingData, bool selectionOnly);
 
     // ---- formats/rtf/fmxQXRTFWrite.Document.cpp: RTF ----
 

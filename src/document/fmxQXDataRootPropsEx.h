@@ -17,6 +17,7 @@
 #include "framework/core/fwObject.h"
 #include "framework/drawing/fwCanvas.h"
 #include "framework/drawing/fwGeometry.h"
+#include "framework/streaming/fwPersistent.h"
 
 #include <array>
 #include <memory>
@@ -43,6 +44,7 @@ class TQXGraphicFM;
 class TQXHTMLLoader;
 class TQXHTMLReaderProperties;
 class TQXHTMLSaveProperties;
+class TQXMarkdownProperties;
 class TQXSelectionHandles;
 class TQXStyle;
 class TQXThumbnailCache;
@@ -127,10 +129,14 @@ public:
     void ClearDocProperties();
 
     /// The HTML export settings, made on first use with `PreferInlineImages`
-    /// (formats/html/fmxQXDataRootProps.Html.cpp).
+    /// (formats/html/fmxQXDataRootPropsEx.Html.cpp).
     TQXHTMLSaveProperties* GetHTMLSaveProperties();
     /// Null frees the settings; otherwise they take the values of `value`.
     void SetHTMLSaveProperties(const TQXHTMLSaveProperties* value);
+    /// The Markdown settings, made on first request with `PreferInlineImages` (formats/markdown/).
+    TQXMarkdownProperties* GetMarkdownProperties();
+    /// Null frees the settings; otherwise they take the values of `value`.
+    void SetMarkdownProperties(const TQXMarkdownProperties* value);
 
     TQXDocParameters* GetDocParameters();
     /// Null frees the parameters; otherwise they take the values of `value`.
@@ -193,6 +199,8 @@ private:
     std::unique_ptr<TQXHTMLReaderProperties, THTMLFree> FHTMLReadProperties;
     // Reads `FHTMLReadProperties`, so it goes first.
     std::unique_ptr<TQXHTMLLoader, THTMLFree> FHTMLLoader;
+    /// A `TQXMarkdownProperties`, held by its base so that this layer needs no Markdown header.
+    fw::Owned<fw::TPersistent> FMarkdownProperties;
 
     void RecordExtraDocument(const char16_t* key, TCustomQXData* qxData);
 };

@@ -27,6 +27,7 @@
 namespace folian {
 
 class TCustomQXNoteItemInfo;
+class TQXMarkdownSavingData;
 class TQXTextSavingData;
 
 /// The sequence names of notes; compared without regard to letter case.
@@ -114,6 +115,11 @@ public:
     virtual bool IsFixedHeight() const { return false; }
     /// The anchor of the note in HTML and the bookmark in RTF and DOCX; empty in the base.
     virtual TQXUnicodeString GetHTMLAnchorName() { return {}; }
+    /// Markdown (formats/markdown/fmxQXNote.Markdown.cpp): the note document on one line, as a footnote
+    /// reference whose definition goes to the end of the document, or between escaped brackets. A note
+    /// inside a note writes nothing.
+    void AsMarkdown(TCustomQXData* qxData, int itemNo, const TQXUnicodeString& text, TQXMarkdownSavingData& savingData,
+        TQXUnicodeString& s, bool& shouldEncode) override;
     /// The plain text of a note in the text: empty with `TextOnly`, else "[", the note document's plain
     /// text and "]", after a blank when `leadingSpace` (formats/text/fmxQXNote.PlainText.cpp).
     TQXUnicodeString DoGetAsText(TQXTextSavingData& savingData, bool leadingSpace);
@@ -267,6 +273,9 @@ public:
         bool& assStyleNameUsed, int pixelsPerInch) override;
     void SaveQXF(fw::TStream& stream, TCustomQXData* qxData, int itemNo, int aParaNo, const TQXUnicodeString& name,
         TQXMultiDrawItemPart* part, bool forceSameAsPrev, const TQXScreenAndDevice* sad) override;
+    /// Markdown: the reference text of the note being written; empty outside one. Not escaped.
+    void AsMarkdown(TCustomQXData* qxData, int itemNo, const TQXUnicodeString& text, TQXMarkdownSavingData& savingData,
+        TQXUnicodeString& s, bool& shouldEncode) override;
     /// The owning note's text; empty outside a note.
     TQXUnicodeString AsText(
         TCustomQXData* qxData, int itemNo, const TQXUnicodeString& text, TQXTextSavingData& savingData) override;

@@ -498,6 +498,9 @@ public:
     /// Joins, formats and places the caret after a fragment was inserted.
     void DoAfterInsertingFromStream(int diStartNo, int diEndNo, int insertPoint, int lastInserted, int itemsAdded,
         int offs, bool fullFormat, bool canProcessNbSp);
+    /// In the root editor, hyperlink numbers are made valid for the writer and dropped again afterwards
+    /// (formats/markdown/).
+    bool DoSaveMarkdownToStream(fw::TStream& stream, TQXMarkdownSavingData& savingData, bool selectionOnly) override;
     /// In the root editor, hyperlinks are made active for the writer and inactive again afterwards.
     bool SaveRTFToStream(fw::TStream& stream, bool selectionOnly, int level, fw::TAlphaColor color,
         TQXBackgroundProperties* background, TQXRTFSavingData& savingData, TQXRTFDocType docType, bool completeDocument,

@@ -618,6 +618,10 @@ public:
     /// The selected text as plain text, nested documents included; empty without a selection.
     /// `forANSI` gives the text of symbol fonts the ASCII approximations that 8-bit text takes.
     TQXUnicodeString GetSelTextW(bool forANSI);
+    /// The selection as Markdown (formats/markdown/); empty without one.
+    TQXUnicodeString GetSelMarkdown();
+    /// Copies the selection as Markdown, put on the clipboard as its only format, Unicode text.
+    void CopyMarkdown();
     /// `GetSelTextW(true)` in the document's default code page.
     TQXAnsiString GetSelTextA();
     /// The selection covers exactly one whole item (empty positions around it not counting): its document
@@ -976,6 +980,7 @@ protected:
     bool CopyRTF_(fw::TAlphaColor color, TQXBackgroundProperties* background);
     bool CopyTextW_();
     bool CopyTextA_();
+    bool CopyMarkdown_();
     bool CopyImage_();
     bool CopyImageAsMime_();
     /// The chosen nested document, when it is another document than this one.

@@ -49,6 +49,10 @@ public:
         TQXStyle& style, const fw::TRectF& clipRect, TCustomQXFormattedData* qxData, int drawItemNo, float extraX,
         float extraY, TQXPaintItemPart* paintPart, bool forMetafile, bool noMetafiles) override;
 
+    /// Markdown (formats/markdown/fmxQXItem.Markdown.cpp): nothing on a single line; "***" when compact or
+    /// narrower than 3 characters, else a line of "*" as wide as the line.
+    void AsMarkdown(TCustomQXData* qxData, int itemNo, const TQXUnicodeString& text, TQXMarkdownSavingData& savingData,
+        TQXUnicodeString& s, bool& shouldEncode) override;
     /// Plain text (formats/text/fmxQXItem.PlainText.cpp): the saving data's line width in "=" for a line thicker than
     /// one pixel, else "-"; at least one.
     TQXUnicodeString AsText(

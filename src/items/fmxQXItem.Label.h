@@ -159,6 +159,9 @@ public:
     void SaveFormattingToStream(fw::TStream& stream, TQXDrawLineInfo* dli) override;
     void LoadFormattingFromStream(fw::TStream& stream) override;
 
+    /// Markdown (formats/markdown/fmxQXItem.Markdown.cpp): the label text, escaped by the writer.
+    void AsMarkdown(TCustomQXData* qxData, int itemNo, const TQXUnicodeString& text, TQXMarkdownSavingData& savingData,
+        TQXUnicodeString& s, bool& shouldEncode) override;
     /// Plain text (formats/text/fmxQXItem.PlainText.cpp): the label text.
     TQXUnicodeString AsText(
         TCustomQXData* qxData, int itemNo, const TQXUnicodeString& text, TQXTextSavingData& savingData) override;

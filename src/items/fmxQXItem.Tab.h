@@ -45,6 +45,10 @@ public:
         TQXTextDrawStates textDrawState, bool canUseCustomPPI, bool rtl, bool specialChars, bool printing,
         bool supportsMetafile, TQXColorMode colorMode, bool darkMode, const TQXScreenAndDevice* psad);
 
+    /// Markdown (formats/markdown/fmxQXItem.Markdown.cpp): the leader, or a blank, repeated to the
+    /// tab's width in spaces (4 when unset); escaped by the writer.
+    void AsMarkdown(TCustomQXData* qxData, int itemNo, const TQXUnicodeString& text, TQXMarkdownSavingData& savingData,
+        TQXUnicodeString& s, bool& shouldEncode) override;
     /// Plain text (formats/text/fmxQXItem.PlainText.cpp): a TAB character.
     TQXUnicodeString AsText(
         TCustomQXData* qxData, int itemNo, const TQXUnicodeString& text, TQXTextSavingData& savingData) override;

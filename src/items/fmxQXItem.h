@@ -47,6 +47,7 @@ class TCustomQXRTFTables;
 struct TQXRTFSavingData;
 class TQXDeleteUnusedStylesData;
 class TCustomQXItemInfo;
+class TQXMarkdownSavingData;
 class TQXTextSavingData;
 class TQXHTMLSavingData;
 
@@ -267,6 +268,12 @@ public:
     /// Fills the id and name that the item's element gets before the host sees them; cleared in the base.
     virtual void InitAdditionalHTMLProperties(
         TCustomQXData* qxData, int itemNo, bool css, TQXHTMLEncoding encoding, TQXObjectExportProperties& props);
+    // --- Markdown (formats/markdown/fmxQXItem.Markdown.cpp)
+    /// The item's Markdown in `s`; `shouldEncode` asks the writer to escape it. Items may change `Level` and
+    /// `SingleLine` of the context and give them back; notes add their definitions to its `References`.
+    /// Empty and not to be escaped in the base.
+    virtual void AsMarkdown(TCustomQXData* qxData, int itemNo, const TQXUnicodeString& text,
+        TQXMarkdownSavingData& savingData, TQXUnicodeString& s, bool& shouldEncode);
 
     // --- RTF (formats/rtf/fmxQXItem.Rtf.cpp)
     /// Writes the item as an RTF fragment; `level` is the table nesting depth, `hiddenParent` whether the

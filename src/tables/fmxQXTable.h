@@ -63,6 +63,7 @@ class TQXEditQXData;
 class TQXGraphicInterface;
 class TQXTableInplaceEdit;
 class TQXUndoModifyItemProps;
+class TQXMarkdownSavingData;
 class TQXTableItemInfo;
 
 // --- Companions
@@ -415,6 +416,24 @@ public:
     /// The selected cells of each row, `FTextColSeparator` between two of them, and `FTextRowSeparator` after
     /// every row that has one.
     void SaveTextSelectionW(fw::TStream& stream, TCustomQXData* qxData, TQXTextSavingData& savingData) override;
+
+    // ---- Markdown (formats/markdown/fmxQXTable.Markdown.cpp) ----
+    // Each form gives final text (`shouldEncode` false) whose blanks are placeholders, so that the table is
+    // never wrapped; a table without rows or columns gives nothing. A table inside a cell or note, where
+    // the output must stay on one line, gives its cells as inline text.
+
+    /// With the tables extension the syntax of the context's `TableSyntax`, else the cells one by one.
+    void AsMarkdown(TCustomQXData* qxData, int itemNo, const TQXUnicodeString& text, TQXMarkdownSavingData& savingData,
+        TQXUnicodeString& s, bool& shouldEncode) override;
+    /// A pipe table: the first row is the header, followed by the delimiter row with the alignment marks.
+    void AsMarkdownExt(TCustomQXData* qxData, int itemNo, const TQXUnicodeString& text,
+        TQXMarkdownSavingData& savingData, TQXUnicodeString& s, bool& shouldEncode);
+    /// Cells between "||" in heading rows and "|" in the others.
+    void AsMarkdownJira(TCustomQXData* qxData, int itemNo, const TQXUnicodeString& text,
+        TQXMarkdownSavingData& savingData, TQXUnicodeString& s, bool& shouldEncode);
+    /// Every cell's document as ordinary Markdown, row by row.
+    void AsMarkdownNoExt(TCustomQXData* qxData, int itemNo, const TQXUnicodeString& text,
+        TQXMarkdownSavingData& savingData, TQXUnicodeString& s, bool& shouldEncode);
 
     // ---- RTF (formats/rtf/fmxQXTable.Rtf.cpp) ----
     /// The table colours and those of every cell, and what the cell documents add.

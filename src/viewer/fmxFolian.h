@@ -48,6 +48,7 @@ class TQXFMXSelectionHandles;
 class TQXGraphicFM;
 class TQXHTMLReaderProperties;
 class TQXPictureFM;
+class TQXMarkdownProperties;
 class TQXRTFReaderProperties;
 class TQXHTMLSaveProperties;
 class TQXSmartPopupProperties;
@@ -502,6 +503,19 @@ public:
         bool textOnly, TQXCodePage codePage);
     bool SaveTextToStreamW(const TQXUnicodeString& path, fw::TStream& stream, int lineWidth, bool selectionOnly,
         bool textOnly, bool writeSignature);
+    // Markdown (formats/markdown/fmxFolian.Markdown.cpp): the root document's writer. `codePage` is 1200
+    // for UTF-16, 65001 for UTF-8, else an ANSI page.
+    bool SaveMarkdownToStream(
+        fw::TStream& stream, const TQXUnicodeString& path, bool selectionOnly, TQXCodePage codePage);
+    bool SaveMarkdown(const TQXUnicodeString& fileName, bool selectionOnly, TQXCodePage codePage);
+    /// The selection as Markdown; empty without one.
+    TQXUnicodeString GetSelMarkdown();
+    /// Puts the selection on the clipboard as Markdown, in Unicode text and no other format.
+    void CopyMarkdown();
+    /// The Markdown settings of the root properties, made on first request.
+    TQXMarkdownProperties* MarkdownProperties();
+    /// Copies the values of `value` into the settings; null frees them, and defaults come back.
+    void SetMarkdownProperties(const TQXMarkdownProperties* value);
     /// Detects the format among `allowedFormats` and replaces the document; see the file for the tests.
     /// `codePage` -1 means the default for the format.
     bool LoadFromStreamEx(fw::TStream& stream, TQXYesNoAuto isTextUnicode, TQXLoadFormats allowedFormats, bool& unicode,

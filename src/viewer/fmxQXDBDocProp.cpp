@@ -152,8 +152,10 @@ bool TQXDBDocumentPropertyAssigner::SaveDocumentToStream(
     case qxdbHTML:
         return wideMemo ? SaveHTMLAsUtf16(owner, stream) : owner.SaveHTMLToStream(stream, u"", qxhtmlspComplete);
     case qxdbMarkdown:
-        // Written by the Markdown subsystem.
-        return false;
+        return owner.SaveMarkdownToStream(stream, u"", false,
+            wideMemo                   ? TQXCodePage(1200)
+                : doc.CodePage() == -1 ? TQXCodePage(65001)
+                                       : TQXCodePage(doc.CodePage()));
     }
     return false;
 }

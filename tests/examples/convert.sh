@@ -33,6 +33,13 @@ printf '{\\rtf1\\ansi\\ansicpg1252{\\fonttbl{\\f0 Arial;}}\\f0 caf\\'"'"'e9 {\\b
 expect 0 "$work/hand.rtf" "$work/hand.txt"
 [ "$(tr -d '\r' <"$work/hand.txt")" = "$(printf 'caf\xc3\xa9 bold\n\xe2\x82\xac')" ] || fail "hand.rtf read as: $(cat "$work/hand.txt")"
 expect 0 "$work/hand.rtf" "$work/hand.png"
+
+# Markdown out: paragraphs apart, bold marked, in UTF-8; the empty last line of the text is a paragraph.
+expect 0 "$work/in.txt" "$work/doc.md"
+[ "$(tr -d '\r' <"$work/doc.md")" = "$(printf 'First paragraph.\n\nSecond paragraph, \xc3\xa9t\xc3\xa9 \xe2\x80\x94 done.\n\n&nbsp;')" ] ||
+    fail "doc.md holds: $(cat "$work/doc.md")"
+expect 0 "$work/hand.rtf" "$work/hand.md"
+[ "$(tr -d '\r' <"$work/hand.md")" = "$(printf 'caf\xc3\xa9 **bold**\n\n\xe2\x82\xac')" ] || fail "hand.md holds: $(cat "$work/hand.md")"
 # A table needs nothing of the program: the library knows its class from the start.
 printf '{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0\\trowd\\cellx2000\\cellx4000\\intbl one\\cell two\\cell\\row\\pard after\\par}' >"$work/table.rtf"
 expect 0 "$work/table.rtf" "$work/table.qxf"
