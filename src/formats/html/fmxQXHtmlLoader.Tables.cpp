@@ -18,6 +18,7 @@
 #include "graphics/fmxQXGraphicsFM.h"
 #include "style/fmxQXStyle.h"
 #include "tables/fmxQXTable.Cell.h"
+#include "tables/fmxQXTable.GridAccess.h"
 #include "tables/fmxQXTable.Rows.h"
 #include "tables/fmxQXTable.h"
 
@@ -65,7 +66,7 @@ int SpanAttribute(const TQXTagInfo& tag, fw::UnicodeView name)
 /// Appends `count` columns whose cells are placeholders in every row.
 void AppendColumns(TQXTableItemInfo& table, int count)
 {
-    TQXTableRows& rows = *table.Rows();
+    TQXTableRows& rows = TQXTableGridAccess::Grid(table);
     for (int r = 0; r < rows.Count(); ++r)
         for (int i = 0; i < count; ++i)
             MakePlaceholder(*rows.Get(r)->Add());
@@ -75,7 +76,7 @@ void AppendColumns(TQXTableItemInfo& table, int count)
 /// likewise. Column 0 and row 0 stay.
 void DeleteEmptyRowsAndCols(TQXTableItemInfo& table)
 {
-    TQXTableRows& rows = *table.Rows();
+    TQXTableRows& rows = TQXTableGridAccess::Grid(table);
     auto unfilled = [&](int r, int c) {
         const TQXTableCellData* cell = rows.Cell(r, c);
         return !cell || IsPlaceholder(cell);
@@ -125,7 +126,7 @@ fw::Owned<TQXTableItemInfo> MakeTable(TQXHTMLTableLoadItem& item)
             AppendColumns(*result, part->GetColCount() - result->GetColCount());
         const int firstRow = result->GetRowCount();
         for (int r = 0; r < part->GetRowCount(); ++r) {
-            TQXTableRow* row = result->Rows()->Add(result->GetColCount());
+            TQXTableRow* row = TQXTableGridAccess::Grid(*result).Add(result->GetColCount());
             for (int c = 0; c < row->Count(); ++c)
                 MakePlaceholder(*row->Get(c));
         }
@@ -209,14 +210,14 @@ void TQXHTMLLoader::TagTRHandler(TQXHTMLReader* /*sender*/, TQXTagInfo* /*tagInf
         if (item.CurrentRow + 1 >= table.GetRowCount()) {
             if (FTables->CellsMade + table.GetColCount() > QXHTMLMaxTableCells)
                 return;
-            TQXTableRow* row = table.Rows()->Add(table.GetColCount());
+            TQXTableRow* row = TQXTableGridAccess::Grid(table).Add(table.GetColCount());
             for (int c = 0; c < row->Count(); ++c)
                 MakePlaceholder(*row->Get(c));
             FTables->CellsMade += table.GetColCount();
         }
         ++item.CurrentRow;
     }
-    fragment.Table->Rows()->Get(item.CurrentRow)->FVAlign = VAlignOf(CurrentStyle().VerticalAlign);
+    TQXTableGridAccess::Grid(*fragment.Table).Get(item.CurrentRow)->FVAlign = VAlignOf(CurrentStyle().VerticalAlign);
     item.CurrentCol = -1;
     item.LastColSpan = 1;
 }
@@ -229,7 +230,7 @@ void TQXHTMLLoader::TagTRHandlerCl(TQXHTMLReader* /*sender*/, TQXTagInfo* /*tagI
     TQXTableItemInfo* table = item.CurrentTable();
     if (!table || item.CurrentRow < 0 || item.CurrentRow >= table->GetRowCount())
         return;
-    TQXTableRow& row = *table->Rows()->Get(item.CurrentRow);
+    TQXTableRow& row = *TQXTableGridAccess::Grid(*table).Get(item.CurrentRow);
     for (int c = std::max(item.CurrentCol + 1, 0); c < row.Count(); ++c)
         if (TQXTableCellData* cell = row.Get(c); cell && cell->GetItemCount() == 0)
             MakePlaceholder(*cell);
@@ -270,7 +271,7 @@ void TQXHTMLLoader::TagTDHandler(TQXHTMLReader* /*sender*/, TQXTagInfo* tagInfo)
     TQXTableItemInfo* table = item.CurrentTable();
     if (!table || item.CurrentRow < 0)
         return;
-    TQXTableRows& rows = *table->Rows();
+    TQXTableRows& rows = TQXTableGridAccess::Grid(*table);
     const int row = item.CurrentRow;
     const int col = NextColumn(item);
     int colSpan = SpanAttribute(*tagInfo, u"colspan");
@@ -494,7 +495,7 @@ void AssignSpacing(TQXTableItemInfo& t, const TQXHTMLStylesInfo& style, double f
 /// Placeholders lose their tag; other cells leave to the table the colours that its border style decides.
 void FinalizeTableCells(TQXTableItemInfo& t)
 {
-    TQXTableRows& rows = *t.Rows();
+    TQXTableRows& rows = TQXTableGridAccess::Grid(t);
     for (int r = 0; r < rows.Count(); ++r)
         for (int c = 0; c < rows.GetColCount(); ++c) {
             TQXTableCellData* cell = rows.Cell(r, c);
