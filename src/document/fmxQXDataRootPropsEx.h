@@ -17,6 +17,7 @@
 #include "framework/core/fwObject.h"
 #include "framework/drawing/fwCanvas.h"
 #include "framework/drawing/fwGeometry.h"
+#include "framework/streaming/fwPersistent.h"
 
 #include <array>
 #include <memory>
@@ -40,6 +41,7 @@ class TQXFMXCanvas;
 class TQXGraphicCache;
 class TQXFMXSelectionHandles;
 class TQXGraphicFM;
+class TQXMarkdownProperties;
 class TQXSelectionHandles;
 class TQXStyle;
 class TQXThumbnailCache;
@@ -123,6 +125,11 @@ public:
     fw::TStringList* GetDocProperties();
     void ClearDocProperties();
 
+    /// The Markdown settings, made on first request with `PreferInlineImages` (formats/markdown/).
+    TQXMarkdownProperties* GetMarkdownProperties();
+    /// Null frees the settings; otherwise they take the values of `value`.
+    void SetMarkdownProperties(const TQXMarkdownProperties* value);
+
     TQXDocParameters* GetDocParameters();
     /// Null frees the parameters; otherwise they take the values of `value`.
     void SetDocParameters(const TQXDocParameters* value);
@@ -165,6 +172,8 @@ private:
     fw::Owned<fw::TStringList> FDocProperties;
     fw::Owned<TQXDocParameters> FDocParameters;
     std::unique_ptr<fw::TBrush> FSelectionFill;
+    /// A `TQXMarkdownProperties`, held by its base so that this layer needs no Markdown header.
+    fw::Owned<fw::TPersistent> FMarkdownProperties;
 
     void RecordExtraDocument(const char16_t* key, TCustomQXData* qxData);
 };

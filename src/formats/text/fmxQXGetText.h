@@ -9,12 +9,21 @@
 
 namespace folian {
 
+class TCustomFolian;
+class TCustomFolianEdit;
 class TCustomQXData;
 
 namespace ansi {
 
-/// All items of the document in `codePage`.
+/// Each is its namesake of fmxQXGetTextW.h in `codePage`.
 TQXAnsiString GetQXDataText(TCustomQXData* qxData, TQXCodePage codePage);
+TQXAnsiString GetAllText(TCustomFolian* viewer, TQXCodePage codePage);
+TQXAnsiString GetVisibleText(TCustomFolian* viewer, TQXCodePage codePage);
+TQXAnsiString GetCurrentParaText(TCustomFolianEdit* editor, TQXCodePage codePage);
+TQXAnsiString GetCurrentParaSectionText(TCustomFolianEdit* editor, TQXCodePage codePage);
+TQXAnsiString GetCurrentLineText(TCustomFolianEdit* editor, TQXCodePage codePage);
+TQXAnsiString GetCurrentWord(TCustomFolianEdit* editor, TQXCodePage codePage);
+TQXAnsiString GetCurrentChar(TCustomFolianEdit* editor, TQXCodePage codePage);
 
 } // namespace ansi
 } // namespace folian
