@@ -19,7 +19,7 @@
 
 namespace examples {
 
-enum class DocumentKind { Unknown, QXF, RTF, Text, PNG };
+enum class DocumentKind { Unknown, QXF, RTF, Text, Markdown, PNG };
 
 inline DocumentKind KindOf(const std::string& path)
 {
@@ -29,6 +29,8 @@ inline DocumentKind KindOf(const std::string& path)
         return DocumentKind::QXF;
     if (ext == ".rtf")
         return DocumentKind::RTF;
+    if (ext == ".md")
+        return DocumentKind::Markdown;
     if (ext == ".txt")
         return DocumentKind::Text;
     if (ext == ".png")
@@ -70,9 +72,10 @@ inline std::string ProblemBeforeReading(const std::string& path, DocumentKind ki
     in.read(head.data(), std::streamsize(head.size()));
     head.resize(std::size_t(in.gcount()));
     if (head.empty())
-        return kind == DocumentKind::Text ? std::string() : "is empty";
+        return kind == DocumentKind::Text || kind == DocumentKind::Markdown ? std::string() : "is empty";
     const std::size_t zero = head.find('\0');
-    if (zero == std::string::npos)
+    // Markdown reads any bytes.
+    if (zero == std::string::npos || kind == DocumentKind::Markdown)
         return {};
     if (kind == DocumentKind::Text)
         return "is a binary file, not text";

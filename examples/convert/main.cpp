@@ -1,5 +1,5 @@
 // folian-convert IN OUT: converts a document between the formats named by the file extensions, without a
-// display. In: .qxf, .rtf and .txt (UTF-8). Out: those and .png (the document formatted at a width of 800,
+// display. In: .qxf, .rtf, .txt (UTF-8) and .md. Out: those and .png (the document formatted at a width of 800,
 // cut at 16000 pixels high). Everything the document holds is kept, hidden text included. Exit status: 0
 // when done, 1 when reading or writing fails, 2 on wrong usage, an OUT that is the file IN by any name
 // included.
@@ -41,7 +41,7 @@ TQXUnicodeString Wide(const std::string& s)
 }
 
 constexpr const char* UsageText
-    = "usage: folian-convert IN OUT (IN .qxf, .rtf or .txt; OUT .qxf, .rtf, .txt or .png)\n";
+    = "usage: folian-convert IN OUT (IN .qxf, .rtf, .txt or .md; OUT .qxf, .rtf, .txt or .png)\n";
 
 int Usage(const std::string& message)
 {
@@ -91,6 +91,7 @@ bool Write(TFolian& viewer, fw::THeadlessHost& host, fw::TForm& form, DocumentKi
         std::error_code error;
         return std::filesystem::file_size(fileName, error) > 0 && !error;
     }
+    case DocumentKind::Markdown:
     case DocumentKind::Unknown:
         break;
     }
@@ -113,6 +114,8 @@ bool Read(TFolian& viewer, DocumentKind kind, const std::string& fileName)
         return viewer.LoadRTF(Wide(fileName));
     case DocumentKind::Text:
         return viewer.LoadText(Wide(fileName), 0, 0, false, fw::CP_UTF8);
+    case DocumentKind::Markdown:
+        return viewer.LoadMarkdown(Wide(fileName));
     case DocumentKind::PNG:
     case DocumentKind::Unknown:
         break;
@@ -126,8 +129,9 @@ int Convert(const std::string& in, const std::string& out)
     const DocumentKind to = examples::KindOf(out);
     if (examples::IsFolder(in))
         return Failure(in + ": " + examples::FolderProblem);
-    if (from != DocumentKind::QXF && from != DocumentKind::RTF && from != DocumentKind::Text)
-        return Usage("IN must end in .qxf, .rtf or .txt");
+    if (from != DocumentKind::QXF && from != DocumentKind::RTF && from != DocumentKind::Text
+        && from != DocumentKind::Markdown)
+        return Usage("IN must end in .qxf, .rtf, .txt or .md");
     if (to == DocumentKind::Unknown)
         return Usage("OUT must end in .qxf, .rtf, .txt or .png");
     if (const std::string problem = examples::ProblemBeforeReading(in, from); !problem.empty())

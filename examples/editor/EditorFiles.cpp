@@ -65,6 +65,7 @@ bool EditorWindow::Load(const std::string& path, std::string& error)
     case DocumentKind::Text:
         formats = {qxlfText};
         break;
+    case DocumentKind::Markdown:
     case DocumentKind::PNG:
     case DocumentKind::Unknown:
         error = path + ": not a .qxf, .rtf or .txt file";
@@ -134,6 +135,7 @@ bool EditorWindow::SaveTo(const std::string& path, std::string& error)
     case DocumentKind::Text:
         written = FEditor->SaveText(temporaryName, 0, Utf8);
         break;
+    case DocumentKind::Markdown:
     case DocumentKind::PNG:
     case DocumentKind::Unknown:
         break;
