@@ -108,6 +108,9 @@ void TQXMarkdownInlineParser::Parse(fw::UnicodeView s)
     FBacktickRuns.clear();
     FBacktickCursor.clear();
     FClosingTags.clear();
+    FParenDepth.clear();
+    FNextShallower.clear();
+    FNextSpace.clear();
     FNextGreater = FNextLess = FNextBlank = FCommentEnd = 0;
 
     const int n = static_cast<int>(FFullText.size());
@@ -462,6 +465,41 @@ bool TQXMarkdownInlineParser::IsLinkTextBalanced(int from, int to) const
     return depth == 0;
 }
 
+void TQXMarkdownInlineParser::PrepareTargetTables() const
+{
+    if (!FParenDepth.empty())
+        return;
+    const int n = static_cast<int>(FFullText.size());
+    FParenDepth.assign(static_cast<std::size_t>(n) + 1, 0);
+    bool escaped = false;
+    for (int k = 1; k <= n; ++k) {
+        const char16_t ch = At(k);
+        int depth = FParenDepth[static_cast<std::size_t>(k - 1)];
+        if (ch == u'\\')
+            escaped = !escaped;
+        else {
+            if (!escaped && ch == u'(')
+                ++depth;
+            else if (!escaped && ch == u')')
+                --depth;
+            escaped = false;
+        }
+        FParenDepth[static_cast<std::size_t>(k)] = depth;
+    }
+    FNextShallower.assign(static_cast<std::size_t>(n) + 1, n + 1);
+    std::vector<int> stack;
+    for (int k = n; k >= 0; --k) {
+        while (!stack.empty()
+            && FParenDepth[static_cast<std::size_t>(stack.back())] >= FParenDepth[static_cast<std::size_t>(k)])
+            stack.pop_back();
+        FNextShallower[static_cast<std::size_t>(k)] = stack.empty() ? n + 1 : stack.back();
+        stack.push_back(k);
+    }
+    FNextSpace.assign(static_cast<std::size_t>(n) + 2, n + 1);
+    for (int k = n; k >= 1; --k)
+        FNextSpace[static_cast<std::size_t>(k)] = IsSpaceOrCR(At(k)) ? k : FNextSpace[static_cast<std::size_t>(k + 1)];
+}
+
 bool TQXMarkdownInlineParser::ParseInlineLink(int pos, TLinkParts& parts) const
 {
     const int n = static_cast<int>(FFullText.size());
@@ -521,34 +559,21 @@ bool TQXMarkdownInlineParser::ParseInlineLink(int pos, TLinkParts& parts) const
             parts.Target = TQXUnicodeString(Slice(start, i - 1));
             ++i;
         } else {
+            // A bare target ends at the first blank or at the first `)` that closes more than it opened,
+            // both known for every start from tables made once for the text.
+            PrepareTargetTables();
             const int start = i;
-            int depth = 0;
-            bool escaped = false;
-            for (;; ++i) {
-                if (i > n)
-                    return false;
-                const char16_t ch = At(i);
-                if (ch == u'\\') {
-                    escaped = !escaped;
-                    continue;
-                }
-                if (IsSpaceOrCR(ch)) {
-                    if (depth > 0)
-                        return false;
-                    break;
-                }
-                if (!escaped && ch == u'(')
-                    ++depth;
-                else if (!escaped && ch == u')') {
-                    if (depth == 0) {
-                        parts.Target = TQXUnicodeString(Slice(start, i - 1));
-                        parts.End = i;
-                        return true;
-                    }
-                    --depth;
-                }
-                escaped = false;
+            const int space = FNextSpace[static_cast<std::size_t>(start)];
+            const int close = FNextShallower[static_cast<std::size_t>(start - 1)];
+            if (close < space) {
+                parts.Target = TQXUnicodeString(Slice(start, close - 1));
+                parts.End = close;
+                return true;
             }
+            if (space > n
+                || FParenDepth[static_cast<std::size_t>(space - 1)] != FParenDepth[static_cast<std::size_t>(start - 1)])
+                return false;
+            i = space;
             parts.Target = TQXUnicodeString(Slice(start, i - 1));
         }
         skipSpaces();

@@ -161,6 +161,10 @@ private:
     int FNextBlank = 0;
     int FCommentEnd = 0;
     std::unordered_map<TQXUnicodeString, int> FClosingTags;
+    void PrepareTargetTables() const;
+    /// Parenthesis depth after each position (index 0 before the text), the first later position that
+    /// is shallower than each, and the first blank at or after each; made on first need.
+    mutable std::vector<int> FParenDepth, FNextShallower, FNextSpace;
 };
 
 /// Flanking of a delimiter run at positions `first` to `last` of `s`; the ends of the text count as
