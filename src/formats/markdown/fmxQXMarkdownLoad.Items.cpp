@@ -5,8 +5,10 @@
 #include "document/fmxCQXData.h"
 #include "document/fmxQXDataRootPropsEx.h"
 #include "formats/markdown/fmxQXMarkdown.h"
+#include "foundation/fmxQXFuncs.h"
 #include "framework/core/fwException.h"
 #include "framework/core/fwRegularFile.h"
+#include "framework/core/fwStrUtils.h"
 #include "framework/core/fwStream.h"
 #include "graphics/fmxQXGrHandler.h"
 #include "graphics/fmxQXGraphicsFM.h"
@@ -78,15 +80,7 @@ TQXUnicodeString PercentDecode(const TQXUnicodeString& s)
     if (s.find(u'%') == TQXUnicodeString::npos)
         return s;
     const std::string utf8 = fw::UnicodeToUtf8(s);
-    auto hex = [](char c) -> int {
-        if (c >= '0' && c <= '9')
-            return c - '0';
-        if (c >= 'a' && c <= 'f')
-            return c - 'a' + 10;
-        if (c >= 'A' && c <= 'F')
-            return c - 'A' + 10;
-        return -1;
-    };
+    auto hex = [](char c) { return fw::HexDigitValue(static_cast<unsigned char>(c)); };
     std::string bytes;
     for (std::size_t i = 0; i < utf8.size(); ++i)
         if (utf8[i] == '%' && i + 2 < utf8.size() && hex(utf8[i + 1]) >= 0 && hex(utf8[i + 2]) >= 0) {
@@ -410,8 +404,7 @@ fw::Owned<TQXGraphicFM> TQXMarkdownLoader::LoadGraphic(const TQXUnicodeString& s
             graphic = QXGraphicHandler().DecodeBase64Image(src);
         else {
             TQXUnicodeString path = MakeAbsolute(FBasePath, PercentDecode(src));
-            if (fw::LowerCase(path.substr(0, 7)) == u"file://")
-                path = path.substr(7);
+            path = QX_DecodeFileURL(path);
             fileName = path;
             bool invalid = false;
             if (TQXDataRootEvents* events = FQXData->GetRootEvents())
