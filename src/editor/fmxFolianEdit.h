@@ -401,6 +401,10 @@ public:
     bool InsertRTFFromStreamEd(fw::TStream& stream);
     bool InsertDocXFromStreamEd(fw::TStream& stream);
     bool InsertRTFFromFileEd(const TQXUnicodeString& fileName);
+    /// Markdown inserted at the caret over the selection as one undo step (formats/markdown/).
+    bool InsertMarkdownFromStreamEd(fw::TStream& stream);
+    /// The same from a file, whose folder resolves relative pictures and links.
+    bool InsertMarkdownFromFileEd(const TQXUnicodeString& fileName);
     bool InsertDocXFromFileEd(const TQXUnicodeString& fileName);
 
     // ---- The item at the caret and items by index (fmxFolianEdit.Items.cpp) ----

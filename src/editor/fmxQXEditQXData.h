@@ -482,6 +482,10 @@ public:
     bool InsertQXFFromStreamEd_(fw::TStream& stream);
     /// RTF or DOCX (`qxlfRTF`, `qxlfDocX`) at the caret.
     bool InsertRTFOrDocXFromStreamEd(fw::TStream& stream, TQXLoadFormat docFormat);
+    /// Reads Markdown into the caret over the selection as one undo step; `basePath` resolves relative
+    /// pictures and links. An insertion that fails midway keeps what it inserted, recorded for undo
+    /// (formats/markdown/).
+    bool InsertMarkdownFromStreamEd(fw::TStream& stream, const TQXUnicodeString& basePath);
     /// How many items after `firstItemNo`, up to `lastItemNo`, join it by appending their texts: non-empty
     /// text items that merge, each with the one before.
     int AppendableRun(int firstItemNo, int lastItemNo);
