@@ -31,6 +31,8 @@ inline DocumentKind KindOf(const std::string& path)
         return DocumentKind::RTF;
     if (ext == ".html" || ext == ".htm" || ext == ".xhtml")
         return DocumentKind::HTML;
+    if (ext == ".md")
+        return DocumentKind::Markdown;
     if (ext == ".txt")
         return DocumentKind::Text;
     if (ext == ".md")
@@ -75,9 +77,11 @@ inline std::string ProblemBeforeReading(const std::string& path, DocumentKind ki
     head.resize(std::size_t(in.gcount()));
     // An empty document is written as an empty native file, and as empty text.
     if (head.empty())
-        return kind == DocumentKind::Text || kind == DocumentKind::QXF ? std::string() : "is empty";
+        return kind == DocumentKind::Text || kind == DocumentKind::QXF || kind == DocumentKind::Markdown ? std::string()
+                                                                                                         : "is empty";
     const std::size_t zero = head.find('\0');
-    if (zero == std::string::npos)
+    // Markdown reads any bytes.
+    if (zero == std::string::npos || kind == DocumentKind::Markdown)
         return {};
     if (kind == DocumentKind::Text)
         return "is a binary file, not text";

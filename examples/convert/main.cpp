@@ -1,5 +1,5 @@
 // folian-convert IN OUT: converts a document between the formats named by the file extensions, without a
-// display. In: .qxf, .rtf, .html, .htm, .xhtml (a page's own encoding) and .txt (UTF-8). Out: .qxf, .rtf, .txt,
+// display. In: .qxf, .rtf, .html, .htm, .xhtml (a page's own encoding), .md and .txt (UTF-8). Out: .qxf, .rtf, .txt,
 // .html (a page with CSS, its pictures written beside it), .md (UTF-8) and .png (the document formatted at a width of
 // 800, cut at 16000 pixels high). Everything the document holds is
 // kept, hidden text included. Exit status: 0 when done, 1 when reading or writing fails, 2 on wrong usage, an OUT that
@@ -41,8 +41,8 @@ TQXUnicodeString Wide(const std::string& s)
 }
 
 constexpr const char* UsageText
-    = "usage: folian-convert IN OUT (IN .qxf, .rtf, .html, .htm, .xhtml or .txt; OUT .qxf, .rtf, .txt, .html, .md "
-      "or .png)\n";
+    = "usage: folian-convert IN OUT (IN .qxf, .rtf, .html, .htm, .xhtml, .md or .txt; OUT .qxf, .rtf, .txt, .html, "
+      ".md or .png)\n";
 
 int Usage(const std::string& message)
 {
@@ -96,6 +96,7 @@ bool Write(TFolian& viewer, fw::THeadlessHost& host, fw::TForm& form, DocumentKi
         std::error_code error;
         return std::filesystem::file_size(fileName, error) > 0 && !error;
     }
+    case DocumentKind::Markdown:
     case DocumentKind::Unknown:
         break;
     }
@@ -121,6 +122,7 @@ bool Read(TFolian& viewer, DocumentKind kind, const std::string& fileName)
     case DocumentKind::Text:
         return viewer.LoadText(Wide(fileName), 0, 0, false, fw::CP_UTF8);
     case DocumentKind::Markdown:
+        return viewer.LoadMarkdown(Wide(fileName));
     case DocumentKind::PNG:
     case DocumentKind::Unknown:
         break;
@@ -135,8 +137,8 @@ int Convert(const std::string& in, const std::string& out)
     if (examples::IsFolder(in))
         return Failure(in + ": " + examples::FolderProblem);
     if (from != DocumentKind::QXF && from != DocumentKind::RTF && from != DocumentKind::HTML
-        && from != DocumentKind::Text)
-        return Usage("IN must end in .qxf, .rtf, .html, .htm, .xhtml or .txt");
+        && from != DocumentKind::Text && from != DocumentKind::Markdown)
+        return Usage("IN must end in .qxf, .rtf, .html, .htm, .xhtml, .md or .txt");
     if (to == DocumentKind::Unknown)
         return Usage("OUT must end in .qxf, .rtf, .txt, .html, .md or .png");
     if (const std::string problem = examples::ProblemBeforeReading(in, from); !problem.empty())

@@ -152,6 +152,7 @@ bool EditorWindow::SaveTo(const std::string& path, std::string& error)
         break;
     case DocumentKind::HTML:
         written = FEditor->SaveHTML(temporaryName, qxhtmlspComplete);
+        break;
     case DocumentKind::Markdown:
         written = FEditor->SaveMarkdown(temporaryName, false, Utf8);
         break;

@@ -904,6 +904,11 @@ public:
     bool LoadRTFFromStream(fw::TStream& stream) { return LoadRTFOrDocXFromStream(stream, qxlfRTF); }
     bool LoadDocX(const TQXUnicodeString& fileName) { return LoadRTFOrDocXFromFile(fileName, qxlfDocX); }
     bool LoadDocXFromStream(fw::TStream& stream) { return LoadRTFOrDocXFromStream(stream, qxlfDocX); }
+    /// Appends Markdown (UTF-8, a byte order mark skipped) read with the root's Markdown settings; `path`
+    /// resolves relative pictures and links (formats/markdown/). Adjacent text of one look is merged.
+    bool LoadMarkdownFromStream(fw::TStream& stream, const TQXUnicodeString& path);
+    /// The same from a file, whose folder serves as the path; false when it cannot be read.
+    bool LoadMarkdown(const TQXUnicodeString& fileName);
 
     // ---- formats/html/fmxCQXData.Html.cpp: loading HTML ----
     // Loading appends to the document through the loader of the root properties; without them the answer

@@ -403,6 +403,10 @@ public:
     bool InsertRTFFromStreamEd(fw::TStream& stream);
     bool InsertDocXFromStreamEd(fw::TStream& stream);
     bool InsertRTFFromFileEd(const TQXUnicodeString& fileName);
+    /// Markdown inserted at the caret over the selection as one undo step (formats/markdown/).
+    bool InsertMarkdownFromStreamEd(fw::TStream& stream);
+    /// The same from a file, whose folder resolves relative pictures and links.
+    bool InsertMarkdownFromFileEd(const TQXUnicodeString& fileName);
     bool InsertDocXFromFileEd(const TQXUnicodeString& fileName);
     /// HTML that is not taken as XHTML; `basePath` is the base of relative locations, `codePage` 0 lets the
     /// reader detect the encoding. False, never an exception, when it was not read.

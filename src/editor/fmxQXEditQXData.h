@@ -487,6 +487,10 @@ public:
     bool InsertHTMLFromStreamEd(fw::TStream& stream, const TQXUnicodeString& path, bool xhtmlExt, TQXCodePage codePage);
     /// The fragment of clipboard HTML with its header of offsets, styled by the whole page's CSS.
     bool InsertHTMLFromClipboardStringEd(fw::ByteView content);
+    /// Reads Markdown into the caret over the selection as one undo step; `basePath` resolves relative
+    /// pictures and links. An insertion that fails midway keeps what it inserted, recorded for undo
+    /// (formats/markdown/).
+    bool InsertMarkdownFromStreamEd(fw::TStream& stream, const TQXUnicodeString& basePath);
     /// How many items after `firstItemNo`, up to `lastItemNo`, join it by appending their texts: non-empty
     /// text items that merge, each with the one before.
     int AppendableRun(int firstItemNo, int lastItemNo);

@@ -540,6 +540,10 @@ public:
     void SetRTFReadProperties(const TQXRTFReaderProperties* value);
     bool LoadRTFFromStream(fw::TStream& stream);
     bool LoadRTF(const TQXUnicodeString& fileName);
+    /// Appends Markdown; input in another code page than UTF-8 is converted first (formats/markdown/).
+    bool LoadMarkdownFromStream(fw::TStream& stream, TQXCodePage codePage);
+    /// Appends a Markdown file; its folder resolves relative pictures and links.
+    bool LoadMarkdown(const TQXUnicodeString& fileName);
     bool SaveRTFToStream(fw::TStream& stream, bool selectionOnly);
     /// Creates or replaces the file; false when it cannot be created or writing fails.
     bool SaveRTF(const TQXUnicodeString& fileName, bool selectionOnly);

@@ -1,11 +1,15 @@
-// The viewer's Markdown: its settings, saving, and the selection as Markdown.
+// The viewer's Markdown: its settings, loading, saving, and the selection as Markdown.
 
 #include "viewer/fmxFolian.h"
 
+#include "document/fmxCQXData.h"
 #include "document/fmxQXDataRootPropsEx.h"
 #include "formats/markdown/fmxQXMarkdown.h"
 #include "foundation/fmxQXClasses.h"
+#include "foundation/fmxQXFileFuncs.h"
 #include "foundation/fmxQXUni.h"
+#include "framework/core/fwStrUtils.h"
+#include "framework/core/fwStream.h"
 #include "platform/fmxQXClipboard.h"
 #include "viewer/fmxFolianQXData.h"
 
@@ -72,6 +76,29 @@ TQXMarkdownProperties* TCustomFolian::MarkdownProperties()
 void TCustomFolian::SetMarkdownProperties(const TQXMarkdownProperties* value)
 {
     RootProperties()->SetMarkdownProperties(value);
+}
+
+bool TCustomFolian::LoadMarkdownFromStream(fw::TStream& stream, TQXCodePage codePage)
+{
+    if (fw::ResolveCodePage(codePage) == fw::CP_UTF8)
+        return FQXData->LoadMarkdownFromStream(stream, TQXUnicodeString());
+    try {
+        std::string bytes(static_cast<std::size_t>(std::max<std::int64_t>(stream.Size() - stream.Position(), 0)), '\0');
+        if (!bytes.empty())
+            bytes.resize(static_cast<std::size_t>(stream.Read(bytes.data(), static_cast<std::int64_t>(bytes.size()))));
+        const std::string utf8 = fw::UnicodeToUtf8(QXU_AnsiToUnicode(codePage, bytes));
+        auto converted = fw::Make<fw::TMemoryStream>();
+        converted->WriteBuffer(utf8.data(), static_cast<std::int64_t>(utf8.size()));
+        converted->SetPosition(0);
+        return FQXData->LoadMarkdownFromStream(*converted, TQXUnicodeString());
+    } catch (...) {
+        return false;
+    }
+}
+
+bool TCustomFolian::LoadMarkdown(const TQXUnicodeString& fileName)
+{
+    return FQXData->LoadMarkdown(fileName);
 }
 
 } // namespace folian

@@ -1,7 +1,14 @@
-// The editor's Markdown writing: hyperlinks are numbered from its jump records while they are written.
+// The editor's document data with Markdown: a fragment read into the caret as one undo step, and writing, where
+// hyperlinks are numbered from its jump records while they are written.
 
 #include "editor/fmxQXEditQXData.h"
+
 #include "document/fmxCQXData.h"
+#include "document/fmxQXDataRootPropsEx.h"
+#include "editor/fmxQXEditQXData.Fragment.h"
+#include "formats/markdown/fmxQXMarkdown.h"
+#include "formats/markdown/fmxQXMarkdownLoad.h"
+#include "tables/fmxQXTable.h"
 
 namespace folian {
 
@@ -21,6 +28,39 @@ bool TQXEditQXData::DoSaveMarkdownToStream(fw::TStream& stream, TQXMarkdownSavin
     if (rootEditor)
         ClearJumpsInfo();
     return result;
+}
+
+bool TQXEditQXData::InsertMarkdownFromStreamEd(fw::TStream& stream, const TQXUnicodeString& basePath)
+{
+    if (stream.Position() >= stream.Size())
+        return true;
+    TQXDataRootProperties* root = GetRootProperties();
+    TQXMarkdownProperties* props = root ? root->GetMarkdownProperties() : nullptr;
+    if (!props)
+        return false;
+    const std::int64_t start = stream.Position();
+    char bom[3] = {};
+    if (stream.Read(bom, 3) != 3 || std::string_view(bom, 3) != "\xEF\xBB\xBF")
+        stream.SetPosition(start);
+    auto loader = fw::Make<TQXMarkdownLoader>(props);
+    FragmentInsertion insertion(*this);
+    // The host may close the editor from a handler while the items are placed.
+    const fw::Weak<TQXEditQXData> alive(this);
+    const bool ok = loader->InsertFromStreamEd(stream, this, insertion.InsertPoint, basePath);
+    if (!alive)
+        return false;
+    if (loader->FailedBecauseOfProtect || insertion.InsertPoint < 0) {
+        EndUndoSequence();
+        return ok;
+    }
+    // What a failed insertion placed stays, and undo knows it.
+    const bool recordedFull = insertion.RecordLaterItems(loader->NonFirstItemsAdded);
+    if (!ok) {
+        insertion.Failed();
+        return false;
+    }
+    insertion.Finish(insertion.InsertPoint + loader->NonFirstItemsAdded, loader->FullReformat || recordedFull, true);
+    return true;
 }
 
 } // namespace folian

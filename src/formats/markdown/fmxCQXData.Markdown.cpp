@@ -1,0 +1,55 @@
+// Loading Markdown into a container through the Markdown settings of its root.
+
+#include "document/fmxCQXData.h"
+
+#include "document/fmxQXDataRootPropsEx.h"
+#include "formats/markdown/fmxQXMarkdown.h"
+#include "formats/markdown/fmxQXMarkdownLoad.h"
+#include "foundation/fmxQXFileFuncs.h"
+#include "framework/core/fwStream.h"
+#include "tables/fmxQXTable.h"
+
+#include <filesystem>
+
+namespace folian {
+
+bool TCustomQXData::LoadMarkdownFromStream(fw::TStream& stream, const TQXUnicodeString& path)
+{
+    try {
+        TQXDataRootProperties* root = GetRootProperties();
+        TQXMarkdownProperties* props = root ? root->GetMarkdownProperties() : nullptr;
+        if (!props)
+            return false;
+        const std::int64_t start = stream.Position();
+        char bom[3] = {};
+        if (stream.Read(bom, 3) != 3 || std::string_view(bom, 3) != "\xEF\xBB\xBF")
+            stream.SetPosition(start);
+        const int oldCount = GetItemCount();
+        auto loader = fw::Make<TQXMarkdownLoader>(props);
+        DeferRecounts();
+        bool result = false;
+        try {
+            result = loader->LoadFromStream(stream, this, path);
+        } catch (...) {
+            RecountDeferred();
+            throw;
+        }
+        RecountDeferred();
+        MassSimpleConcate(oldCount - 1, GetItemCount() - 1, true);
+        return result;
+    } catch (...) {
+        return false;
+    }
+}
+
+bool TCustomQXData::LoadMarkdown(const TQXUnicodeString& fileName)
+{
+    try {
+        fw::TFileStream stream(std::filesystem::path(fileName), fw::fmOpenRead | fw::fmShareDenyWrite);
+        return LoadMarkdownFromStream(stream, QXExtractFilePathW(fileName));
+    } catch (...) {
+        return false;
+    }
+}
+
+} // namespace folian
