@@ -541,8 +541,12 @@ void TQXTableItemInfo::InplaceDeleted(bool clearing)
         return;
     auto* data = TableDocument(*this);
     TCustomQXData* root = data ? data->GetAbsoluteRootData() : nullptr;
-    const bool clearNow = clearing || (root && root->State.Has(qxstClearing));
-    MergeInplaceUndo(true);
+    const bool rootClearing = root && root->State.Has(qxstClearing);
+    const bool clearNow = clearing || rootClearing;
+    // A document being cleared drops its history after its items, so the cell's steps are not handed to it:
+    // recording them would ask for the caret of a document whose items are already gone.
+    if (!rootClearing)
+        MergeInplaceUndo(true);
 
     TQXTableInplaceParamStorage storage;
     StoreQXSelection(editor->EditData(), storage);

@@ -277,6 +277,39 @@ TEST_F(TableInplaceTest, ClosingReportsWhetherTheDocumentIsCleared)
     EXPECT_TRUE(ends[1].second);
 }
 
+TEST_F(TableInplaceTest, TheWindowGoesWhileACellOfTheLastTableIsEdited)
+{
+    // The table is the document's last item, so no text after it takes the caret back.
+    for (const bool wholeForm : {false, true}) {
+        SCOPED_TRACE(wholeForm ? "the form" : "the editor");
+        if (!Form)
+            Form = fw::Make<fw::TForm>();
+        if (!Editor) {
+            Editor = Form->AddChild(fw::Make<TFolianEdit>());
+            Editor->SetBounds(0, 0, 400, 300);
+        }
+        Load({u"before"});
+        auto table = fw::Make<TQXTableItemInfo>(1, 2, &Data());
+        TableFixture::SetText(*table->GetCells(0, 0), u"aa bb");
+        TableFixture::SetText(*table->GetCells(0, 1), u"cc dd");
+        auto* raw = table.get();
+        Editor->AddItem({}, std::move(table));
+        Editor->Format();
+        Editor->SetFocus();
+        raw->EditCell(0, 1);
+        ASSERT_NE(Open(*raw), nullptr);
+        Driver.Type(u"x");
+        if (wholeForm) {
+            Editor = nullptr;
+            Form.reset();
+        } else {
+            std::exchange(Editor, nullptr)->Release();
+            PumpUntilIdle(Host);
+            EXPECT_EQ(Form->ChildrenCount(), 0);
+        }
+    }
+}
+
 TEST_F(TableInplaceTest, AHostThatClearsTheDocumentWhenTheCaretMovesMayDoSoAsTheEditorCloses)
 {
     TQXTableItemInfo& table = Insert(2, 2);

@@ -207,22 +207,21 @@ void TQXHTMLLoader::CommentEndFragmentHandler(TQXHTMLReader* /*sender*/, TQXTagI
 
 bool TQXHTMLLoader::InsertFromClipboardStringEd(fw::ByteView clipboardText, TCustomQXData* qxData, int& index)
 {
+    const int insertPoint = index;
+    index = -1; // nothing inserted, whatever fails below
     if (!clipboardText.starts_with("Version:"))
         return false;
     std::int64_t start = ReadHeaderInt(clipboardText, "StartHTML:");
-    // Offsets of the fragment itself leave the marker comments out, so the content counts from the start.
-    bool fragmentOffsets = false;
-    if (start < 0) {
+    // The fragment's own start offset leaves its marker comment out, so the content counts from the start;
+    // the end marker is honoured whichever end offset is given.
+    const bool startsAtFragment = start < 0;
+    if (startsAtFragment)
         start = ReadHeaderInt(clipboardText, "StartFragment:");
-        fragmentOffsets = true;
-    }
     if (start < 0)
         return false;
     std::int64_t end = ReadHeaderInt(clipboardText, "EndHTML:");
-    if (end < 0) {
+    if (end < 0)
         end = ReadHeaderInt(clipboardText, "EndFragment:");
-        fragmentOffsets = true;
-    }
     const auto size = static_cast<std::int64_t>(clipboardText.size());
     if (end < 0 || end > size || end < start)
         return false;
@@ -231,10 +230,12 @@ bool TQXHTMLLoader::InsertFromClipboardStringEd(fw::ByteView clipboardText, TCus
     stream.WriteBuffer(clipboardText.data() + start, end - start);
     stream.SetPosition(0);
     FQXData = qxData;
-    FInsertPoint = index;
+    FInsertPoint = insertPoint;
+    index = insertPoint;
     FEditFlag = true;
     FInsertFlag = true;
-    FCanAddContent = fragmentOffsets;
+    FCanAddContent = startsAtFragment;
+    FFragmentMarkers = true;
     return RunLoad(stream, true, fw::CP_UTF8, &index);
 }
 

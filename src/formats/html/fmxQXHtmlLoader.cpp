@@ -86,6 +86,7 @@ bool TQXHTMLLoader::LoadFromStream(fw::TStream& stream, TCustomQXData* qxData, b
     FInsertFlag = insertMode || qxData->GetItemCount() > 0 || !qxData->GetFlags().Has(qxflRoot);
     FBasePath = basePath;
     FCanAddContent = true;
+    FFragmentMarkers = false;
     return RunLoad(stream, xhtmlExt, codePage, nullptr);
 }
 
@@ -100,6 +101,7 @@ bool TQXHTMLLoader::InsertFromStreamEd(fw::TStream& stream, TCustomQXData* qxDat
     FInsertFlag = true;
     FBasePath = basePath;
     FCanAddContent = true;
+    FFragmentMarkers = false;
     return RunLoad(stream, xhtmlExt, codePage, &index);
 }
 
@@ -237,7 +239,7 @@ void TQXHTMLLoader::RegisterTagHandlers()
         reader.OnTitle = nullptr;
         reader.UnRegisterTagHandler(u"meta");
     }
-    if (FCanAddContent) {
+    if (!FFragmentMarkers) {
         reader.UnRegisterTagHandler(u"!--startfragment--");
         reader.UnRegisterTagHandler(u"!--endfragment--");
     } else {
@@ -340,13 +342,16 @@ void TQXHTMLLoader::DoOnReaderText(TQXHTMLReader* /*sender*/, const TQXUnicodeSt
     }
 }
 
-void TQXHTMLLoader::DoOnText(const TQXUnicodeString& text, TQXTagInfo* tagInfo)
+void TQXHTMLLoader::DoOnText(const TQXUnicodeString& pageText, TQXTagInfo* tagInfo)
 {
     if (FReader->BodyTagOpenCounter <= 0 || !FCanAddContent)
         return;
     if (SkipsHidden(&CurrentStyle()))
         return;
-    if (text.empty() && FContentPosition == qxhtmlcpContinuePara && GetLastInsertedItemNo() >= 0
+    // A raw NUL of the page is no character of the text; a reference to it was read as U+FFFD already.
+    TQXUnicodeString itemText = pageText;
+    std::erase(itemText, u'\0');
+    if (itemText.empty() && FContentPosition == qxhtmlcpContinuePara && GetLastInsertedItemNo() >= 0
         && !LastInsertedIsMarker())
         return;
     const TQXUnicodeString target = HyperlinkTarget(FReader->GetAHref());
@@ -355,7 +360,6 @@ void TQXHTMLLoader::DoOnText(const TQXUnicodeString& text, TQXTagInfo* tagInfo)
     fw::Owned<TCustomQXItemInfo> item = QXItemFactory().TextItemClass.Create(FCurrentQXData);
     item->StyleNo = styleNo;
     item->ParaNo = paraNo;
-    TQXUnicodeString itemText = text;
     if (itemText.find(u'\t') != TQXUnicodeString::npos)
         itemText = FCurrentQXData->ReplaceTabs(itemText);
     if (!target.empty()) {

@@ -247,6 +247,8 @@ private:
     int FLastParaNo = -1;
     TQXHTMLContentPosition FContentPosition = qxhtmlcpNewPara;
     bool FCanAddContent = true;
+    /// Clipboard HTML: the fragment's marker comments switch `FCanAddContent`.
+    bool FFragmentMarkers = false;
     bool FTagHandlersRegistered = false;
     bool FFirstTime = true;
     bool FEditFlag = false;

@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
+
 namespace folian {
 namespace {
 
@@ -84,8 +87,9 @@ TEST(HtmlLoaderLinks, DocumentProperties)
     EXPECT_EQ(inserted.Doc->RootProperties->GetDocParameters()->Title, u"");
 }
 
-/// Clipboard HTML with a header whose offsets are computed for the page.
-std::string ClipboardHtml(const std::string& html, bool withHtmlOffsets = true)
+/// Clipboard HTML with a header whose offsets are computed for the page; "StartHTML" or "EndHTML" is -1
+/// where `withStart` or `withEnd` is false.
+std::string ClipboardHtml(const std::string& html, bool withStart = true, bool withEnd = true)
 {
     const std::string header = "Version:0.9\r\nStartHTML:0000000000\r\nEndHTML:0000000000\r\n"
                                "StartFragment:0000000000\r\nEndFragment:0000000000\r\n"
@@ -100,10 +104,10 @@ std::string ClipboardHtml(const std::string& html, bool withHtmlOffsets = true)
     put("EndHTML:", text.size());
     put("StartFragment:", text.find("<!--StartFragment-->") + 20);
     put("EndFragment:", text.find("<!--EndFragment-->"));
-    if (!withHtmlOffsets) {
+    if (!withStart)
         text.replace(text.find("StartHTML:"), 20, "StartHTML:-1        ");
+    if (!withEnd)
         text.replace(text.find("EndHTML:"), 18, "EndHTML:-1        ");
-    }
     return text;
 }
 
@@ -111,13 +115,16 @@ TEST(HtmlLoaderLinks, ClipboardHtmlInsertsTheFragment)
 {
     const std::string html = "<html><head><style>b{color:red}</style></head><body>before"
                              "<!--StartFragment--><p>in <b>bold</b></p><!--EndFragment-->after</body></html>";
-    for (const bool htmlOffsets : {true, false}) {
+    // Whichever of the page's offsets is missing, the fragment's give its bounds and only it is inserted.
+    for (const auto& [withStart, withEnd] : {std::pair{true, true}, {false, false}, {false, true}, {true, false}}) {
+        SCOPED_TRACE(std::to_string(withStart) + std::to_string(withEnd));
         HtmlDoc doc;
         int index = 0;
-        ASSERT_TRUE(doc.Loader->InsertFromClipboardStringEd(ClipboardHtml(html, htmlOffsets), doc.Doc.get(), index));
-        EXPECT_EQ(doc.Show(), "in bold") << htmlOffsets;
+        ASSERT_TRUE(
+            doc.Loader->InsertFromClipboardStringEd(ClipboardHtml(html, withStart, withEnd), doc.Doc.get(), index));
+        EXPECT_EQ(doc.Show(), "in bold");
         EXPECT_EQ(index, 0);
-        if (htmlOffsets) {
+        if (withStart) {
             EXPECT_EQ(doc.TextStyleOf(1).Color, 0xFFFF0000u);
         }
     }
@@ -151,6 +158,8 @@ TEST(HtmlLoaderLinks, ClipboardHtmlWithABadHeader)
         int index = 0;
         EXPECT_FALSE(doc.Loader->InsertFromClipboardStringEd(text, doc.Doc.get(), index)) << text;
         EXPECT_EQ(doc.Doc->GetItemCount(), 0) << text;
+        // The caller learns that nothing was inserted.
+        EXPECT_EQ(index, -1) << text;
     }
 }
 

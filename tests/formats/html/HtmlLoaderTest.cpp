@@ -67,6 +67,12 @@ TEST(HtmlLoader, WhatIsNotContent)
     ASSERT_TRUE(kept.Load(Page("a<span style='visibility:hidden'>b</span>")));
     EXPECT_EQ(kept.Show(), "ab");
     EXPECT_TRUE(kept.TextStyleOf(1).Options.Has(qxteoHidden));
+
+    // A raw NUL is dropped, in a run and alone; a reference to it stands for the replacement character.
+    using namespace std::string_view_literals;
+    HtmlDoc nul;
+    ASSERT_TRUE(nul.Load(Page("a\0b<p>\0</p><p>&#0;</p>"sv)));
+    EXPECT_EQ(nul.Show(), "ab|\xEF\xBF\xBD");
 }
 
 TEST(HtmlLoader, ByteOrderMarkAgainstTheCodePage)
