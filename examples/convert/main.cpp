@@ -96,7 +96,6 @@ bool Write(TFolian& viewer, fw::THeadlessHost& host, fw::TForm& form, DocumentKi
         std::error_code error;
         return std::filesystem::file_size(fileName, error) > 0 && !error;
     }
-    case DocumentKind::Markdown:
     case DocumentKind::Unknown:
         break;
     }
