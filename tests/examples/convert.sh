@@ -60,7 +60,8 @@ grep -q '\\b' "$work/page.rtf" || fail "page.htm lost its bold: $(cat "$work/pag
 printf '<?xml version="1.0"?><html xmlns="http://www.w3.org/1999/xhtml"><body><p>one</p><p>two</b></p></body></html>' >"$work/bad.xhtml"
 expect 1 "$work/bad.xhtml" "$work/bad-page.txt"
 grep -q 'well-formed XHTML' "$work/err" || fail "bad.xhtml said: $(cat "$work/err")"
-expect 2 "$work/in.txt" "$work/out.html"
+expect 0 "$work/in.txt" "$work/out.html"
+grep -q "<html" "$work/out.html" || fail "out.html is no page: $(cat "$work/out.html")"
 
 # Hidden text is part of the document: RTF to RTF, and through the native format, keeps it hidden.
 printf '{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0 This is hidden: {\\v secret}.\\par}' >"$work/hidden.rtf"

@@ -332,7 +332,7 @@ TEST_F(DocumentPropertyTest, EditorStoresItsDocumentInTheFieldFormat)
     EXPECT_EQ(field->Bytes(), "custom");
 
     editor->OnSaveCustomFormat = nullptr;
-    editor->Document()->SetFieldFormat(qxdbMarkdown);
+    editor->Document()->SetFieldFormat(qxdbDocX);
     field->Assign(editor->Document());
     EXPECT_EQ(field->Bytes(), "custom") << "a format that cannot be written keeps the old content";
 
