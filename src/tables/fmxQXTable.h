@@ -444,6 +444,17 @@ public:
     void SaveRTF(fw::TStream& stream, TCustomQXData* qxData, int itemNo, int level, TQXRTFSavingData& savingData,
         TQXRTFDocType docType, bool hiddenParent) override;
 
+    // ---- HTML (formats/html/fmxQXTable.Html.cpp) ----
+    /// One "table" with a "tr" per row and a "td" per cell (covered positions write nothing); each cell's
+    /// document goes through the writer of the context's saving type. A cell that fails to write fails the
+    /// call, with the context's nesting level and indent restored.
+    void SaveToHTML(fw::TStream& stream, TCustomQXData* qxData, int itemNo, const TQXUnicodeString& text,
+        TQXHTMLSavingData& savingData) override;
+    /// A second background layer under the cell's own picture: a CSS image value and its horizontal and
+    /// vertical positions. Empty in the table; a report table fills it.
+    virtual void GetSecondCellBackgroundImage(int row, int col, TQXHTMLSavingData& savingData, TQXAnsiString& image,
+        TQXAnsiString& hPos, TQXAnsiString& vPos);
+
     // ---- Column widths and row heights (fmxQXTable.Layout.cpp) ----
     /// Lays the table out for a document width; `hShift` and `desc` become 0. Print passes are laid out by
     /// page splitting.

@@ -5,6 +5,8 @@
 #include "graphics/fmxQXGraphicsFM.h"
 #include "items/fmxQXItem.Pictures.h"
 #include "style/fmxQXStyle.h"
+#include "tables/fmxQXTable.Cell.h"
+#include "tables/fmxQXTable.h"
 
 #include "framework/core/fwStrUtils.h"
 
@@ -217,6 +219,48 @@ TEST(HtmlBackgroundCss, PlacementDeclarations)
     bg.SetHorizontalSizeKind(qxbszValue);
     bg.SetImageWidth(style.StandardPixelsToUnits(200));
     EXPECT_EQ(QX_GetBackgroundSize(bg, style, true, false), style.GetCSSSize(style.StandardPixelsToUnits(200)));
+}
+
+TEST_F(HtmlPictures, TableAndCellBackgroundsAreEscapedForTheirPlace)
+{
+    auto doc = MakeTestDocument();
+    auto png = Picture(qxgtPNG);
+    auto table = fw::Make<TQXTableItemInfo>(1, 2, doc.get());
+    table->SetBackgroundImage(png.get());
+    table->SetBackgroundProperty(qxbpidVisible, 1);
+    table->SetCellBackgroundImage(png.get(), 0, 1);
+    table->SetCellBackgroundProperty(qxbpidVisible, 1, 0, 1);
+    table->SetCellBackgroundImageFileName(Path + u"a'b\"<c&.png", 0, 1);
+    TQXUnicodeString name;
+    doc->AddItem(name, std::move(table));
+
+    for (bool simplified : {false, true}) {
+        SCOPED_TRACE(simplified);
+        fs::remove_all(Folder);
+        fs::create_directories(Folder);
+        // Inline pictures: the table's goes in as data, and no file is written.
+        TQXHTMLSavingData inlined;
+        inlined.ImageOptions = {qxhtmlsioInlineImages};
+        std::string s = SaveHtml(*doc, inlined, simplified).Text;
+        EXPECT_NE(s.find(simplified ? " background=\"data:image/png;base64, "
+                                    : "background-image: url('data:image/png;base64, "),
+            std::string::npos)
+            << s;
+        EXPECT_TRUE(fs::is_empty(Folder));
+
+        // The cell's stored file name stays inside its attribute and CSS string.
+        TQXHTMLSavingData named;
+        named.Path = Path;
+        named.ImagesPrefix = u"img";
+        named.ImageOptions = {qxhtmlsioUseItemImageFileNames};
+        s = SaveHtml(*doc, named, simplified).Text;
+        EXPECT_EQ(s.find("\"<c"), std::string::npos) << s;
+        EXPECT_NE(
+            s.find(simplified ? "background=\"a&apos;b&quot;&lt;c&amp;.png\"" : "url('a\\27 b\\22 \\3c c\\26 .png')"),
+            std::string::npos)
+            << s;
+        EXPECT_TRUE(fs::exists(Folder / "img1.png")); // the table's own picture
+    }
 }
 
 } // namespace

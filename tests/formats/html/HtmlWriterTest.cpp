@@ -8,10 +8,15 @@
 #include "items/fmxQXMarker.h"
 #include "style/fmxQXStyle.Templates.h"
 #include "style/fmxQXStyle.h"
+#include "tables/fmxQXTable.Cell.h"
+#include "tables/fmxQXTable.h"
 
 #include "framework/streaming/fwFiler.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
 
 namespace folian {
 namespace {
@@ -393,6 +398,176 @@ TEST(HtmlWriter, FootnotesFollowTheTextAfterOneSeparator)
     EXPECT_FALSE(SaveHtml(*doc, data).Ok);
     EXPECT_EQ(data.Level, 0);
     EXPECT_EQ(data.CSSSavingType, qxcssstStyleSheet);
+}
+
+// --- Tables
+
+/// A table of `rows` × `cols` whose cells hold "r,c", shaped by `prepare` before the document takes it.
+TQXTableItemInfo* AddTable(
+    TCustomQXData& doc, int rows, int cols, const std::function<void(TQXTableItemInfo&)>& prepare = {})
+{
+    auto table = fw::Make<TQXTableItemInfo>(rows, cols, &doc);
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < cols; ++c) {
+            TQXTableCellData* cell = table->GetCells(r, c);
+            cell->Clear();
+            auto text = std::to_string(r) + "," + std::to_string(c);
+            cell->AddNL(TQXUnicodeString(text.begin(), text.end()), 0, 0);
+        }
+    if (prepare)
+        prepare(*table);
+    TQXTableItemInfo* result = table.get();
+    TQXUnicodeString name;
+    doc.AddItem(name, std::move(table));
+    return result;
+}
+
+TEST(HtmlTableWriter, AttributesOrDeclarationsByMode)
+{
+    using Setup = std::function<void(TQXTableItemInfo&)>;
+    struct Case {
+        const char* name;
+        Setup setup;
+        bool simplified;
+        std::vector<std::string> has;
+        std::vector<std::string> lacks;
+    };
+    const Case cases[] = {
+        {"automatic width with CSS", {}, false, {"<table style=\"border-width: 0px;", "border-spacing: "},
+            {"<table width", "cellpadding", "cellspacing", "<table border"}},
+        {"percent width", [](TQXTableItemInfo& t) { t.SetBestWidth(-50); }, false, {"<table width=\"50%\" style="}},
+        {"percent width, simplified", [](TQXTableItemInfo& t) { t.SetBestWidth(-50); }, true,
+            {"<table width=\"50%\" cellpadding="}},
+        {"simplified without cell borders", {}, true, {" cellpadding=\"", " cellspacing=\""},
+            {" border=", "<table style", "vertical-align"}},
+        {"simplified with cell borders", [](TQXTableItemInfo& t) { t.SetCellBorderWidth(1); }, true,
+            {"<table border=\"1\" cellpadding=\""}},
+        {"collapsing borders",
+            [](TQXTableItemInfo& t) {
+                t.SetCellHSpacing(-2);
+                t.SetCellVSpacing(-2);
+            },
+            false, {"border-collapse: collapse;"}, {"border-spacing"}},
+        {"collapsing borders, simplified",
+            [](TQXTableItemInfo& t) {
+                t.SetCellHSpacing(-2);
+                t.SetCellVSpacing(-2);
+            },
+            true, {" cellspacing=\"-"}, {"border-collapse"}},
+        {"raised coloured outer border with a hidden side",
+            [](TQXTableItemInfo& t) {
+                t.SetBorderWidth(2);
+                t.SetBorderStyle(qxtbRaisedColor);
+                t.SetColor(qxtcBorderColor, 0xFFFF0000);
+                t.SetColor(qxtcBorderLightColor, 0xFF00FF00);
+                t.SetTableVisibleBorders(true, false, true, true);
+            },
+            false, {"border-color: #00ff00 #ff0000 #ff0000 #00ff00; border-style: solid;", "border-top: none;"},
+            {"border-width: 0px;", "border-left: none;"}},
+        {"cell of half the width", [](TQXTableItemInfo& t) { t.SetCellBestWidth(-50, 0, 0); }, false, {"width: 50%;"},
+            {"<td width"}},
+        {"cell of half the width, simplified", [](TQXTableItemInfo& t) { t.SetCellBestWidth(-50, 0, 0); }, true,
+            {"<td width=\"50%\">"}, {"width: 50%"}},
+        {"rows without alignment",
+            [](TQXTableItemInfo& t) {
+                t.SetRowVAlign(qxcVDefault, 0);
+                t.SetRowVAlign(qxcVDefault, 1);
+            },
+            false, {"<tr>"}, {"valign", "vertical-align"}},
+        {"row and cell alignment, simplified",
+            [](TQXTableItemInfo& t) {
+                t.SetRowVAlign(qxcMiddle, 0);
+                t.SetCellVAlign(qxcBottom, 1, 0);
+            },
+            true, {"<tr valign=\"middle\">", "<td valign=\"bottom\">"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto doc = MakeTestDocument();
+        AddTable(*doc, 2, 2, c.setup);
+        std::string s = SaveHtml(*doc, c.simplified).Text;
+        for (const std::string& text : c.has)
+            EXPECT_HAS(s, text);
+        for (const std::string& text : c.lacks)
+            EXPECT_LACKS(s, text);
+        EXPECT_HAS(s, "1,1");
+        EXPECT_EQ(CountOf(s, "<td"), 4);
+        EXPECT_EQ(CountOf(s, "</td>"), 4);
+    }
+}
+
+TEST(HtmlTableWriter, TableColourIsNotRepeatedOnItsCells)
+{
+    auto doc = MakeTestDocument();
+    AddTable(*doc, 2, 2, [](TQXTableItemInfo& t) {
+        t.SetColor(qxtcColor, 0xFF00FF00);
+        t.SetCellColor(0xFF0000FF, 1, 1);
+    });
+    std::string simple = SaveHtml(*doc, true).Text;
+    EXPECT_EQ(CountOf(simple, "bgcolor=\"#00ff00\""), 1) << simple;
+    EXPECT_HAS(simple, "<td bgcolor=\"#0000ff\">");
+    std::string css = SaveHtml(*doc).Text;
+    EXPECT_EQ(CountOf(css, "background-color: #00ff00;"), 1) << css;
+    EXPECT_EQ(CountOf(css, "background-color: #0000ff;"), 1) << css;
+}
+
+TEST(HtmlTableWriter, MergedAndEmptyCells)
+{
+    auto doc = MakeTestDocument();
+    AddTable(*doc, 2, 2, [](TQXTableItemInfo& t) {
+        t.SpanCell(0, 0, 1, 2);
+        t.GetCells(1, 1)->Clear();
+        t.GetCells(1, 1)->AddNL(u"", 0, 0);
+    });
+    for (bool xhtml : {false, true}) {
+        TQXHTMLSavingData data;
+        data.HTMLVersion = xhtml ? qxhtmlvXHTML : qxhtmlvHTML;
+        std::string s = SaveHtml(*doc, data).Text;
+        EXPECT_EQ(CountOf(s, "<td"), 3) << s;
+        const auto merged = s.find("<td colspan=\"2\"");
+        ASSERT_NE(merged, std::string::npos) << s;
+        EXPECT_LT(merged, s.find("</tr>"));
+        EXPECT_EQ(CountOf(s.substr(s.find("</tr>")), "<td"), 2) << s;
+        EXPECT_HAS(s, xhtml ? "   <br />\r\n  </td>" : "   <br>\r\n  </td>");
+        EXPECT_EQ(data.Level, 0);
+        EXPECT_EQ(data.Indent, "");
+    }
+}
+
+TEST(HtmlTableWriter, CellsWithTheirOwnBorderColours)
+{
+    auto doc = MakeTestDocument();
+    AddTable(*doc, 2, 2, [](TQXTableItemInfo& t) {
+        t.SetCellBorderWidth(1);
+        t.SetCellBorderStyle(qxtbColor);
+        t.SetColor(qxtcCellBorderColor, 0xFFFF0000);
+        t.SetCellBorderColor(0xFF0000FF, 0, 1);
+    });
+    std::string css = SaveHtml(*doc).Text;
+    EXPECT_EQ(CountOf(css, "border-color: #ff0000; border-style: solid;"), 3) << css;
+    EXPECT_EQ(CountOf(css, "border-color: #0000ff; border-style: solid;"), 1) << css;
+    EXPECT_HAS(css, "border-width : ");
+    std::string simple = SaveHtml(*doc, true).Text;
+    EXPECT_EQ(CountOf(simple, "<td bordercolor=\"#ff0000\">"), 3) << simple;
+    EXPECT_EQ(CountOf(simple, "<td bordercolor=\"#0000ff\">"), 1) << simple;
+}
+
+TEST(HtmlTableWriter, ACellThatCannotBeWrittenFailsThePage)
+{
+    for (bool simplified : {false, true}) {
+        auto doc = MakeTestDocument();
+        AddTable(*doc, 1, 2, [](TQXTableItemInfo& t) {
+            TQXTableCellData* cell = t.GetCells(0, 1);
+            auto failing = fw::Make<FailingItem>(cell);
+            failing->StyleNo = qxikBreak;
+            TQXUnicodeString name;
+            cell->AddItem(name, std::move(failing));
+        });
+        TQXHTMLSavingData data;
+        EXPECT_FALSE(SaveHtml(*doc, data, simplified).Ok);
+        EXPECT_EQ(data.Level, 0);
+        EXPECT_EQ(data.Indent, "");
+    }
 }
 
 // --- The simplified writer
