@@ -446,9 +446,9 @@ void TableHTMLWriter::Write()
         defaultCellBorders = CellBorderDeclarations(0, 0);
     data.BeginSavingSubDoc(true);
     fw::ScopeGuard endSubDoc([&] { data.EndSavingSubDoc(true); });
-    TQXTableRows& rows = *table.Rows();
+    const TQXTableRows& rows = *table.Rows();
     for (int r = 0; r < table.GetRowCount(); ++r) {
-        TQXTableRow& row = *rows[r];
+        const TQXTableRow& row = *rows[r];
         const TQXAnsiString valign = VAlignWord(row.FVAlign);
         TQXAnsiString rowAttr;
         if (!valign.empty())
