@@ -142,6 +142,16 @@ Variant::Variant(double value) : FKind(vkDouble), FDouble(value) { }
 Variant::Variant(TCurrency value) : FKind(vkCurrency), FInt(value.Scaled) { }
 Variant::Variant(UnicodeView value) : FKind(vkText), FText(value) { }
 
+void Variant::AppendText(UnicodeView value)
+{
+    if (FKind != vkText) {
+        FKind = vkText;
+        FInt = 0;
+        FText.clear();
+    }
+    FText += value;
+}
+
 Variant Variant::FromDateTime(TDateTime value)
 {
     Variant v(value);

@@ -107,6 +107,12 @@ public:
     /// The same kind and the same value (NaN equals nothing); no conversion.
     bool operator==(const Variant& other) const;
 
+    /// The characters of a text value, without a copy; empty for every other kind.
+    UnicodeView TextView() const { return FKind == vkText ? UnicodeView(FText) : UnicodeView(); }
+    /// Appends to a text value in place, so that a text built piece by piece is not copied at each
+    /// piece; any other value first becomes the empty text.
+    void AppendText(UnicodeView value);
+
 private:
     friend struct VariantAccess;
 

@@ -37,10 +37,14 @@ bool AsPlainNumber(const fw::Variant& v, double& x)
 TQXReportEvaluatorErrorCode Arithmetic(TQXParserItemType kind, fw::Variant& a, fw::Variant& b, const Context& context)
 {
     if (kind == qxpitAddition && (a.IsText() || b.IsText())) {
-        fw::UnicodeString left = VarToUStr(a, context.Settings), right = VarToUStr(b, context.Settings);
-        if (left.size() + right.size() > MaxTextLength)
+        // The left text grows in place: a chain of joins costs its length, not its length squared.
+        if (!a.IsText())
+            a = fw::Variant(VarToUStr(a, context.Settings));
+        fw::UnicodeString converted;
+        fw::UnicodeView right = b.IsText() ? b.TextView() : fw::UnicodeView(converted = VarToUStr(b, context.Settings));
+        if (a.TextView().size() + right.size() > MaxTextLength)
             return qxreeNumOverflow;
-        a = fw::Variant(left + right);
+        a.AppendText(right);
         return qxreeOK;
     }
     if (!ToNumber(a, context) || !ToNumber(b, context))

@@ -176,6 +176,20 @@ TEST(Variant, AddJoinsWhenEitherSideIsText)
     EXPECT_EQ(Add(u"a", Variant::Null()), Variant::Null());
 }
 
+TEST(Variant, TextGrowsInPlace)
+{
+    Variant v(u"ab");
+    EXPECT_EQ(v.TextView(), u"ab");
+    v.AppendText(u"c");
+    v.AppendText(u"");
+    EXPECT_EQ(v, Variant(u"abc"));
+    // Another kind is no text: it shows none and starts afresh.
+    Variant n(42);
+    EXPECT_TRUE(n.TextView().empty());
+    n.AppendText(u"x");
+    EXPECT_EQ(n, Variant(u"x"));
+}
+
 TEST(Variant, MixedComparison)
 {
     using O = std::partial_ordering;
