@@ -4,6 +4,7 @@
 
 // The published table streams the import settings as a persistent, so it needs their whole class.
 #include "formats/html/fmxQXHtmlReadProps.h"
+#include "formats/html/fmxQXHtmlSaveProps.h"
 #include "formats/rtf/fmxQXRTFImport.h"
 #include "viewer/fmxFolian.Published.h"
 #include "viewer/fmxQXSmartPopup.h"

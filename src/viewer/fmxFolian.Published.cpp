@@ -5,6 +5,7 @@
 #include "document/fmxQXDataRootPropsEx.h"
 #include "document/fmxQXDocParams.h"
 #include "formats/html/fmxQXHtmlReadProps.h"
+#include "formats/html/fmxQXHtmlSaveProps.h"
 #include "formats/rtf/fmxQXRTFImport.h"
 #include "framework/streaming/fwProperties.h"
 #include "graphics/fmxQXBack.h"

@@ -5,7 +5,6 @@
 
 #include "document/fmxQXDataRootPropsEx.h"
 #include "document/fmxQXDocParams.h"
-#include "formats/html/fmxQXHtmlSaveProps.h"
 #include "framework/streaming/fwProperties.h"
 #include "graphics/fmxQXBack.h"
 #include "graphics/fmxQXGraphicsFM.h"
