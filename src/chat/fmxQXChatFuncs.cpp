@@ -12,6 +12,8 @@ namespace {
 
 // The glyphs of the file types, in the order of TQXChatFileType, in a 960 x 960 box whose y runs from -960
 // at the top to 0. Holes wind against their outlines, so that any fill rule leaves them open.
+// Long paths are split into adjacent literals.
+// NOLINTBEGIN(bugprone-suspicious-missing-comma)
 constexpr std::u16string_view fileIconPaths[] = {
     // Download: an arrow pointing down into an open tray.
     u"M400,-840 H560 V-480 H680 L480,-280 L280,-480 H400 Z M120,-360 H200 V-200 H760 V-360 H840 V-120 H120 Z",
@@ -30,6 +32,7 @@ constexpr std::u16string_view fileIconPaths[] = {
     u"M520,-640 V-600 H560 V-640 Z M560,-600 V-560 H600 V-600 Z M520,-560 V-520 H560 V-560 Z "
     u"M500,-520 V-400 H620 V-520 Z",
 };
+// NOLINTEND(bugprone-suspicious-missing-comma)
 
 constexpr TQXIntRect fileIconViewBox{0, -960, 960, 0};
 
@@ -188,7 +191,8 @@ void DrawChatCallout(TQXFMXCanvas* qxCanvas, TQXGraphicInterface& graphicInterfa
     };
     if (shadowOpacity > 0) {
         gi.SetBrush(qxCanvas, fw::claBlack, GetPhysicalOpacity(shadowOpacity));
-        const float offset = float(borderWidth / 2 + shift + 1);
+        const int halfBorder = borderWidth / 2;
+        const float offset = float(halfBorder + shift + 1);
         const fw::TRectF shadow = gi.AlignRectToPixel(qxCanvas, r.Offset(offset, offset)).Inflate(0.5f, 0.5f);
         FillFigure(qxCanvas, gi, false, true, [&] { addBalloon(shadow); });
     }

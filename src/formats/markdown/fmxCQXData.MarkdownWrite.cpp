@@ -191,7 +191,7 @@ public:
         int written = 0;
         if (listNo == Lists.PrevListNo) {
             if (Lists.PrevLevel > level && int(Lists.Markers.size()) > level + 1)
-                Lists.Markers.resize(std::size_t(level + 1));
+                Lists.Markers.resize(std::size_t(level) + 1);
             written = Lists.PrevLevel + 1;
         } else
             Lists.Markers.clear();
@@ -246,7 +246,7 @@ public:
             Lists.Markers.resize(std::size_t(level));
             Lists.Markers.push_back(text);
         } else {
-            Lists.Markers.resize(std::size_t(level + 1));
+            Lists.Markers.resize(std::size_t(level) + 1);
             text = Lists.Markers.back();
         }
         Lists.PrevListNo = listNo;

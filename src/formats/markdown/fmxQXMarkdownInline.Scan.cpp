@@ -348,7 +348,7 @@ int TQXMarkdownInlineParser::ProcessHTMLOrAutolink(int pos)
         int dashes = FCommentEnd;
         if (dashes == 0 || (dashes != -1 && dashes < pos + 4)) {
             dashes = -1;
-            const std::size_t found = FFullText.find(u"--", static_cast<std::size_t>(pos + 3));
+            const std::size_t found = FFullText.find(u"--", static_cast<std::size_t>(pos) + 3);
             if (found != TQXUnicodeString::npos)
                 dashes = static_cast<int>(found) + 1;
             FCommentEnd = dashes;
@@ -497,7 +497,7 @@ void TQXMarkdownInlineParser::PrepareTargetTables() const
     }
     FNextSpace.assign(static_cast<std::size_t>(n) + 2, n + 1);
     for (int k = n; k >= 1; --k)
-        FNextSpace[static_cast<std::size_t>(k)] = IsSpaceOrCR(At(k)) ? k : FNextSpace[static_cast<std::size_t>(k + 1)];
+        FNextSpace[static_cast<std::size_t>(k)] = IsSpaceOrCR(At(k)) ? k : FNextSpace[static_cast<std::size_t>(k) + 1];
 }
 
 bool TQXMarkdownInlineParser::ParseInlineLink(int pos, TLinkParts& parts) const

@@ -238,7 +238,7 @@ void TQXMarkdownInlineParser::ProcessEmphasis(TQXMDInlineObject* parent)
 
     // Search bottoms are text positions, by character, by the closer's count modulo 3 and by whether the
     // closer can open, so that pairing, which shortens the list, never moves them.
-    std::array<int, 2 * 3 * 2> bottoms{};
+    std::array<int, std::size_t{2} * 3 * 2> bottoms{};
     auto bottom = [&](const TQXMDInlineObject& closer) -> int& {
         return bottoms[(closer.Delimiter == u'*' ? 0 : 6) + (closer.Count() % 3) * 2 + (closer.CanOpen ? 1 : 0)];
     };

@@ -32,7 +32,7 @@ namespace folian {
 
 namespace {
 
-constexpr std::int64_t MaxPictureFileSize = 256 * 1024 * 1024;
+constexpr std::int64_t MaxPictureFileSize = std::int64_t{256} * 1024 * 1024;
 
 bool IsFullWidth(const TCustomQXItemInfo* item)
 {

@@ -41,7 +41,7 @@ std::vector<std::size_t> UnescapedPipes(std::string_view s)
 
 std::vector<TQXMarkdownAlignment> QXMD_GetTableDelimiterRowCols(std::string_view line, int minDashCount)
 {
-    enum { Start, BeforeColumn, InDashes, AfterDashes } state = Start;
+    enum : std::uint8_t { Start, BeforeColumn, InDashes, AfterDashes } state = Start;
     std::vector<TQXMarkdownAlignment> result;
     bool leadingPipe = false, leftColon = false, rightColon = false, endedByBlank = false;
     int dashes = 0;
