@@ -93,8 +93,10 @@ bool TQXHTMLLoader::LoadFromStream(fw::TStream& stream, TCustomQXData* qxData, b
 bool TQXHTMLLoader::InsertFromStreamEd(fw::TStream& stream, TCustomQXData* qxData, int& index, fw::UnicodeView basePath,
     bool xhtmlExt, fw::TCodePage codePage)
 {
-    if (!SkipBOM(stream, codePage))
+    if (!SkipBOM(stream, codePage)) {
+        index = -1; // nothing inserted
         return false;
+    }
     FQXData = qxData;
     FInsertPoint = index;
     FEditFlag = true;
