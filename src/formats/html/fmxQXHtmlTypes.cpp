@@ -297,9 +297,16 @@ void TQXHTMLStylesInfo::SetRevertProperty(fw::UnicodeView name, const TQXHTMLSty
 
 void TQXHTMLStylesInfo::AddProperties(const TQXStringList& declarations, int importance)
 {
+    // Name and value are read in place: nothing that a declaration does changes the list.
     for (int i = 0; i < declarations.Count(); ++i)
-        if (declarations.IntData(i) == importance)
-            CallSetProc(declarations.Names(i), declarations.ValueFromIndex(i));
+        if (declarations.IntData(i) == importance) {
+            const fw::UnicodeView line = declarations[i];
+            const std::size_t at = line.find(declarations.NameValueSeparator());
+            if (at == fw::UnicodeView::npos)
+                CallSetProc({}, {});
+            else
+                CallSetProc(line.substr(0, at), line.substr(at + 1));
+        }
 }
 
 void TQXHTMLStylesInfo::LoadUnimportantProperties(const TCustomQXTagInfo& tag, const TCustomQXTagInfoStack& context,
@@ -309,6 +316,8 @@ void TQXHTMLStylesInfo::LoadUnimportantProperties(const TCustomQXTagInfo& tag, c
     // order. So the list is searched from its end, and what is found applied from the front.
     std::vector<int> candidates;
     selectors.GetCandidates(tag, candidates);
+    if (candidates.empty())
+        return;
     std::unordered_set<const TQXCSSItem*> seen;
     std::vector<const TQXCSSItem*> matched;
     for (auto i = candidates.rbegin(); i != candidates.rend(); ++i) {
