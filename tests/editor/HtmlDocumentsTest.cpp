@@ -93,6 +93,23 @@ TEST_F(HTMLDocumentsTest, RefusalsAnswerTrueAndChangeNothing)
     EXPECT_EQ(Data().UndoList->Count(), 0);
 }
 
+// A byte-order mark that contradicts the code page inserts nothing and records nothing; the insertion
+// before it stays one undo step.
+TEST_F(HTMLDocumentsTest, AByteOrderMarkAgainstTheCodePageInsertsNothing)
+{
+    LoadEditText(*Editor, u"ab|");
+    auto page = Bytes("<p>one</p><p>two</p><p>three</p>");
+    ASSERT_TRUE(Editor->InsertHTMLFromStreamEd(*page, {}, 0));
+    const auto inserted = EditText(*Editor);
+    const int steps = Data().UndoList->Count();
+    auto marked = Bytes("\xFF\xFE<p>x</p>");
+    EXPECT_FALSE(Editor->InsertHTMLFromStreamEd(*marked, {}, 65001));
+    EXPECT_EQ(EditText(*Editor), inserted);
+    EXPECT_EQ(Data().UndoList->Count(), steps);
+    Editor->Undo();
+    EXPECT_EQ(EditText(*Editor), u"ab|");
+}
+
 // An .xhtml file gets the strict check: one that is not well-formed fails after its first paragraphs were
 // placed, and those are undone with the step.
 TEST_F(HTMLDocumentsTest, FilesAndTheStrictCheckOfXHTML)

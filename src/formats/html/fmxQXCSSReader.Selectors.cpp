@@ -677,6 +677,8 @@ void TQXCSSComplexSelectorList::GetCandidates(const TCustomQXTagInfo& tag, std::
     indexes.clear();
     if (!FIndexValid)
         BuildIndex();
+    if (FIndex.empty())
+        return;
     auto add = [&](const TQXUnicodeString& key) {
         auto it = FIndex.find(key);
         if (it != FIndex.end())

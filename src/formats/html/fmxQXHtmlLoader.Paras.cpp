@@ -360,6 +360,12 @@ void TQXHTMLLoader::AdjustParaBottom(TQXTagInfo* tagInfo)
 {
     if (FLastParaNo < 0 || FLastParaNo >= FQXStyle->ParaStyles()->Count())
         return;
+    // Most elements close without spacing, border or background to finish.
+    const auto listed = [tagInfo](const std::vector<const TQXTagInfo*>& tags) {
+        return std::find(tags.begin(), tags.end(), tagInfo) != tags.end();
+    };
+    if (!listed(FSpaceBelowTags) && !listed(FBorderBottomTags) && !listed(FBackgroundBottomTags))
+        return;
     auto copy = FQXStyle->GetParaStyleClass().Create(static_cast<fw::TCollection*>(nullptr));
     copy->Assign(FQXStyle->ParaStyles()->Items(FLastParaNo));
     if (!DoAdjustParaBottom(tagInfo, *copy))

@@ -161,8 +161,14 @@ fw::Owned<TFontInfo> TQXHTMLLoader::GetCurrentQXTextStyle()
         result->StyleEx.Include(qxfsAllCaps);
     if (!style.IsVisible())
         result->Options = TQXTextOptions{qxteoHidden};
-    if (QXDefaultLoadProperties != nullptr)
-        result->FontName = QXDefaultLoadProperties->GetFontName(style.FontFamilies);
+    if (QXDefaultLoadProperties != nullptr) {
+        if (!FLastFontNameKnown || FLastFontFamilies != style.FontFamilies) {
+            FLastFontName = QXDefaultLoadProperties->GetFontName(style.FontFamilies);
+            FLastFontFamilies = style.FontFamilies;
+            FLastFontNameKnown = true;
+        }
+        result->FontName = FLastFontName;
+    }
     if (FCurrentQXData->GetBiDiMode() != qxbdUnspecified)
         result->BiDiMode = style.Direction == htmldRTL ? qxbdRightToLeft : qxbdLeftToRight;
     return result;

@@ -15,6 +15,7 @@
 #include "items/fmxQXItem.h"
 #include "style/fmxQXStyle.h"
 
+#include <algorithm>
 #include <array>
 
 namespace folian {
@@ -93,8 +94,10 @@ bool TQXHTMLLoader::LoadFromStream(fw::TStream& stream, TCustomQXData* qxData, b
 bool TQXHTMLLoader::InsertFromStreamEd(fw::TStream& stream, TCustomQXData* qxData, int& index, fw::UnicodeView basePath,
     bool xhtmlExt, fw::TCodePage codePage)
 {
-    if (!SkipBOM(stream, codePage))
+    if (!SkipBOM(stream, codePage)) {
+        index = -1; // nothing inserted
         return false;
+    }
     FQXData = qxData;
     FInsertPoint = index;
     FEditFlag = true;
@@ -200,6 +203,8 @@ void TQXHTMLLoader::InitLoading()
     FTables.reset();
     FTextStyleLookup->Reset();
     FParaStyleLookup->Reset();
+    FLastFontFamilies.clear();
+    FLastFontNameKnown = false;
     TQXDataRootEvents* events = FQXData->GetRootEvents();
     if (events && events->IsOnProgressAssigned())
         FReader->OnProgress = {this, &TQXHTMLLoader::DoOnProgress};
@@ -328,6 +333,10 @@ void TQXHTMLLoader::DoOnCloseTag(TQXHTMLReader* /*sender*/, TQXTagInfo* tagInfo)
 void TQXHTMLLoader::DoOnReaderText(TQXHTMLReader* /*sender*/, const TQXUnicodeString& text)
 {
     // Each line break of the delivered text starts a paragraph; CR LF, CR and LF count as one break each.
+    if (std::none_of(text.begin(), text.end(), [](char16_t c) { return c == u'\r' || c == u'\n'; })) {
+        DoOnText(TQXUnicodeString(text), nullptr);
+        return;
+    }
     std::size_t start = 0;
     for (std::size_t i = 0; i <= text.size(); ++i) {
         if (i < text.size() && text[i] != u'\r' && text[i] != u'\n')
@@ -342,14 +351,13 @@ void TQXHTMLLoader::DoOnReaderText(TQXHTMLReader* /*sender*/, const TQXUnicodeSt
     }
 }
 
-void TQXHTMLLoader::DoOnText(const TQXUnicodeString& pageText, TQXTagInfo* tagInfo)
+void TQXHTMLLoader::DoOnText(TQXUnicodeString itemText, TQXTagInfo* tagInfo)
 {
     if (FReader->BodyTagOpenCounter <= 0 || !FCanAddContent)
         return;
     if (SkipsHidden(&CurrentStyle()))
         return;
     // A raw NUL of the page is no character of the text; a reference to it was read as U+FFFD already.
-    TQXUnicodeString itemText = pageText;
     std::erase(itemText, u'\0');
     if (itemText.empty() && FContentPosition == qxhtmlcpContinuePara && GetLastInsertedItemNo() >= 0
         && !LastInsertedIsMarker())

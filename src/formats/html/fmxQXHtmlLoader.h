@@ -129,7 +129,7 @@ private:
 
     // Reader events and element handlers
     void DoOnReaderText(TQXHTMLReader* sender, const TQXUnicodeString& text);
-    void DoOnText(const TQXUnicodeString& text, TQXTagInfo* tagInfo);
+    void DoOnText(TQXUnicodeString text, TQXTagInfo* tagInfo);
     void DoOnCloseTag(TQXHTMLReader* sender, TQXTagInfo* tagInfo);
     void DoOnImportFile(TQXHTMLReader* sender, const TQXUnicodeString& location, fw::Owned<fw::TStream>& content);
     void DoOnProgress(TQXHTMLReader* sender, TQXHTMLProgressStage stage, std::uint8_t percentDone);
@@ -230,6 +230,10 @@ private:
     /// The text and paragraph styles of the sheet by equality key, for this load.
     std::unique_ptr<TQXStyleLookup> FTextStyleLookup;
     std::unique_ptr<TQXStyleLookup> FParaStyleLookup;
+    /// The font name of the last font families asked for, in this load: runs mostly share their family.
+    std::vector<TQXUnicodeString> FLastFontFamilies;
+    TQXUnicodeString FLastFontName;
+    bool FLastFontNameKnown = false;
     fw::Owned<TQXStyleTemplateCollection> FHTMLStyleTemplates;
     TQXUnicodeString FBasePath;
     TQXUnicodeString FCheckpointName;

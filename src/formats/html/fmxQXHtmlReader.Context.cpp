@@ -670,7 +670,8 @@ void TQXTagParser::HandleTagClose(TQXTagInfo&, TQXHTMLReader&) const { }
 void TQXTagParser::HandleText(fw::UnicodeView text, TQXHTMLReader& reader) const
 {
     // Neither blank text nor a title opens the body: the page's head (its sheets) must come first.
-    if (fw::Trim(text).empty() || reader.Context().Contains(u"title"))
+    const bool blank = std::all_of(text.begin(), text.end(), [](char16_t c) { return c <= u' '; });
+    if (blank || reader.Context().Contains(u"title"))
         return;
     if (!reader.Context().Contains(u"html"))
         reader.TagOpenWithoutText(u"html");

@@ -129,6 +129,13 @@ TQXUnicodeString HTMLBytesToUnicodeString(fw::TCodePage codePage, fw::ByteView b
 
 // TQXStringReader
 
+namespace {
+
+/// The bytes of a refill once the encoding is known.
+constexpr std::size_t QXLargeRefillSize = std::size_t{64} * 1024;
+
+} // namespace
+
 TQXStringReader::TQXStringReader(
     TQXHTMLReader* owner, fw::TStream& stream, std::unique_ptr<fw::TTextDecoder> decoder, int bufSize)
     : FOwner(owner)
@@ -177,7 +184,13 @@ bool TQXStringReader::FillBuffer()
     FBufferPositionInStream = FStream->Position();
     FBufPos = 1;
     FBufStr.clear();
-    const auto n = static_cast<std::size_t>(FStream->Read(FBuffer.data(), FBufSize));
+    // The first refill, which may decide the encoding, has the reader's size; once the decoder is known
+    // the text comes in larger pieces.
+    const std::size_t size = FDecoder ? std::max(static_cast<std::size_t>(FBufSize), QXLargeRefillSize)
+                                      : static_cast<std::size_t>(FBufSize);
+    if (FBuffer.size() < size)
+        FBuffer.resize(size);
+    const auto n = static_cast<std::size_t>(FStream->Read(FBuffer.data(), static_cast<std::int64_t>(size)));
     if (n == 0) {
         // The end: a sequence still waiting for its last bytes becomes one replacement character.
         if (FFinished || !FDecoder)

@@ -38,30 +38,36 @@ TQXUnicodeString TrimRightSpacesAndTabs(fw::UnicodeView str)
 
 TQXUnicodeString RemoveExtraSpaces(fw::UnicodeView str, bool afterStart, bool beforeEnd, bool keepLineBreaks)
 {
-    TQXUnicodeString out;
-    out.reserve(str.size());
+    // One pass into a buffer of the input's size; the ends are trimmed in place.
+    TQXUnicodeString out(str.size(), u'\0');
+    char16_t* end = out.data();
     bool inRun = false;
     for (char16_t c : str) {
         const bool blank = c == u' ' || c == u'\t' || (!keepLineBreaks && (c == u'\n' || c == u'\r'));
         if (!blank) {
-            out += c;
+            *end++ = c;
             inRun = false;
         } else if (!inRun) {
-            out += u' ';
+            *end++ = u' ';
             inRun = true;
         }
     }
-    if (afterStart) {
-        if (keepLineBreaks)
-            out = TrimLeftSpacesAndTabs(out);
-        else
-            out = fw::TrimLeft(out);
-    }
+    out.resize(static_cast<std::size_t>(end - out.data()));
+    // Without line breaks kept, every control character counts as blank at the ends.
+    const auto trimmed = [keepLineBreaks](char16_t c) {
+        return keepLineBreaks ? c == u' ' || c == u'\t' : static_cast<std::uint32_t>(c) <= 0x20;
+    };
     if (beforeEnd) {
-        if (keepLineBreaks)
-            out = TrimRightSpacesAndTabs(out);
-        else
-            out = fw::TrimRight(out);
+        std::size_t n = out.size();
+        while (n > 0 && trimmed(out[n - 1]))
+            --n;
+        out.resize(n);
+    }
+    if (afterStart) {
+        std::size_t n = 0;
+        while (n < out.size() && trimmed(out[n]))
+            ++n;
+        out.erase(0, n);
     }
     return out;
 }
@@ -121,7 +127,10 @@ TQXUnicodeString TQXTagParser::GetInnerText(
 {
     if (keepSpaces)
         return DecodeCharacterReferences(str);
-    return DecodeCharacterReferences(RemoveExtraSpaces(str, afterStart, beforeEnd, keepLineBreaks));
+    TQXUnicodeString collapsed = RemoveExtraSpaces(str, afterStart, beforeEnd, keepLineBreaks);
+    if (collapsed.find(u'&') == TQXUnicodeString::npos)
+        return collapsed;
+    return DecodeCharacterReferences(collapsed);
 }
 
 void TQXTagParser::AddIfNotEmpty(TQXStringList& list, fw::UnicodeView name, fw::UnicodeView value)

@@ -2,6 +2,7 @@
 // progress.
 
 #include "formats/html/fmxQXHtmlReader.h"
+#include "framework/core/fwScopeGuard.h"
 #include "framework/core/fwStream.h"
 #include "framework/core/fwTextDecoder.h"
 
@@ -177,7 +178,10 @@ bool TQXHTMLReader::ProcessToken(Token& token)
 {
     if (token.Tag)
         return ProcessInfo(std::move(token.Tag), token.Empty, token.Closed);
-    FInnerText += token.Text;
+    if (FInnerText.empty())
+        FInnerText.swap(token.Text);
+    else
+        FInnerText += token.Text;
     return true;
 }
 
@@ -214,15 +218,18 @@ void TQXHTMLReader::FlushText(bool inlineTag)
     const TQXHTMLWhiteSpace ws = FCurrentStyle ? FCurrentStyle->WhiteSpace : htmlwsNormal;
     const bool keepSpaces = ws == htmlwsPre || ws == htmlwsPreWrap || ws == htmlwsBreakSpaces;
     const bool keepLineBreaks = keepSpaces || ws == htmlwsPreLine;
-    FInnerText = parser.GetInnerText(*this, FInnerText, keepSpaces, keepLineBreaks, afterStart, beforeEnd);
-    const TQXUnicodeString text = FInnerText;
-    parser.HandleText(text, *this);
-    if (!FInnerText.empty()) {
-        const TQXUnicodeString delivered = std::move(FInnerText);
-        FInnerText.clear();
-        HandleText(delivered);
+    TQXUnicodeString text = parser.GetInnerText(*this, FInnerText, keepSpaces, keepLineBreaks, afterStart, beforeEnd);
+    FInnerText.clear();
+    {
+        // The parser may open implied elements, which set the pending text aside and give it back; a
+        // failure leaves the text pending, for the elements that the failure closes.
+        fw::ScopeFailGuard restore([&] { FInnerText = std::move(text); });
+        parser.HandleText(text, *this);
+    }
+    if (!text.empty()) {
+        HandleText(text);
         FBlockTagOpenedOrClosed = false;
-        FLastTextEndedWithSpace = delivered.back() == u' ';
+        FLastTextEndedWithSpace = text.back() == u' ';
     }
     FInnerText.clear();
 }

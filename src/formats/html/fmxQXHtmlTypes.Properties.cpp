@@ -3,6 +3,7 @@
 #include "foundation/fmxQXStrFuncs.h"
 
 #include <algorithm>
+#include <array>
 #include <vector>
 
 namespace folian {
@@ -297,10 +298,21 @@ bool GetPropInfo(fw::UnicodeView name, TQXHTMLStyleProperty& property)
 int TQXHTMLStylesInfo::FindSetProc(fw::UnicodeView name) const
 {
     auto procs = TQXHTMLStyleTables::SetProcs();
-    auto lower = QXLowerCaseW(name);
-    auto it = std::lower_bound(procs.begin(), procs.end(), lower,
-        [](const TQXHTMLStyleTables::SetProc& proc, const TQXUnicodeString& key) { return proc.Name < key; });
-    if (it == procs.end() || it->Name != lower)
+    // The names are ASCII: a short ASCII name is lowered in place, any other the full way.
+    std::array<char16_t, 32> buffer{};
+    TQXUnicodeString lowered;
+    fw::UnicodeView key;
+    if (name.size() <= buffer.size() && std::all_of(name.begin(), name.end(), [](char16_t c) { return c < 0x80; })) {
+        std::transform(name.begin(), name.end(), buffer.begin(),
+            [](char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c + (u'a' - u'A')) : c; });
+        key = fw::UnicodeView(buffer.data(), name.size());
+    } else {
+        lowered = QXLowerCaseW(name);
+        key = lowered;
+    }
+    auto it = std::lower_bound(procs.begin(), procs.end(), key,
+        [](const TQXHTMLStyleTables::SetProc& proc, fw::UnicodeView wanted) { return proc.Name < wanted; });
+    if (it == procs.end() || it->Name != key)
         return -1;
     return static_cast<int>(it - procs.begin());
 }

@@ -89,11 +89,34 @@ void TQXHTMLColor::Assign(const TCustomQXHTMLProperty& source)
 
 // Text routines
 
+namespace {
+
+bool IsAscii(fw::UnicodeView text)
+{
+    return std::all_of(text.begin(), text.end(), [](char16_t c) { return c < 0x80; });
+}
+
+char16_t LowerAscii(char16_t c)
+{
+    return c >= u'A' && c <= u'Z' ? char16_t(c + (u'a' - u'A')) : c;
+}
+
+} // namespace
+
 int StringIndexW(std::span<const fw::UnicodeView> strings, fw::UnicodeView text)
 {
-    for (std::size_t i = 0; i < strings.size(); ++i)
-        if (QXCompareTextsW(strings[i], text) == 0)
+    // Two ASCII texts are the same but for case letter by letter; only other texts need case folding.
+    const bool ascii = IsAscii(text);
+    for (std::size_t i = 0; i < strings.size(); ++i) {
+        const fw::UnicodeView s = strings[i];
+        if (ascii && IsAscii(s)) {
+            if (s.size() == text.size() && std::equal(s.begin(), s.end(), text.begin(), [](char16_t a, char16_t b) {
+                    return LowerAscii(a) == LowerAscii(b);
+                }))
+                return static_cast<int>(i);
+        } else if (QXCompareTextsW(s, text) == 0)
             return static_cast<int>(i);
+    }
     return -1;
 }
 

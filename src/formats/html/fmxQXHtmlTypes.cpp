@@ -152,10 +152,16 @@ void TQXHTMLStylesInfo::ResolveInheritedFontSize()
 bool TQXHTMLStylesInfo::CallSetProc(fw::UnicodeView name, fw::UnicodeView value)
 {
     TQXUnicodeString substituted;
-    std::vector<TQXUnicodeString> visited;
-    if (!ProcessVariables(value, substituted, visited))
-        substituted = u"initial";
-    fw::UnicodeView text = TrimBlanks(substituted);
+    fw::UnicodeView text;
+    if (MayReferToVariables(value)) {
+        std::vector<TQXUnicodeString> visited;
+        if (!ProcessVariables(value, substituted, visited))
+            substituted = u"initial";
+        text = TrimBlanks(substituted);
+    } else if (value.size() <= QXCSSMaxSubstitutedLength && !NestsTooDeep(value))
+        text = TrimBlanks(value);
+    else
+        text = u"initial";
     if (name.starts_with(u"--")) {
         AddVariable(name, text);
         return true;
@@ -164,8 +170,11 @@ bool TQXHTMLStylesInfo::CallSetProc(fw::UnicodeView name, fw::UnicodeView value)
     if (index < 0)
         return false;
 
-    // The image properties carry the sheet's folder after a mark: the keywords stand before it.
-    auto keyword = QXLowerCaseW(TrimBlanks(text.substr(0, std::min(text.find(QXCSSBasePathMark), text.size()))));
+    // The image properties carry the sheet's folder after a mark: the keywords stand before it. The
+    // keywords have five to seven letters.
+    const fw::UnicodeView beforeMark = TrimBlanks(text.substr(0, std::min(text.find(QXCSSBasePathMark), text.size())));
+    const TQXUnicodeString keyword
+        = beforeMark.size() >= 5 && beforeMark.size() <= 7 ? QXLowerCaseW(beforeMark) : TQXUnicodeString();
     if (keyword == u"inherit") {
         if (FParent != nullptr)
             SetInheritProperty(name, index);
@@ -288,9 +297,16 @@ void TQXHTMLStylesInfo::SetRevertProperty(fw::UnicodeView name, const TQXHTMLSty
 
 void TQXHTMLStylesInfo::AddProperties(const TQXStringList& declarations, int importance)
 {
+    // Name and value are read in place: nothing that a declaration does changes the list.
     for (int i = 0; i < declarations.Count(); ++i)
-        if (declarations.IntData(i) == importance)
-            CallSetProc(declarations.Names(i), declarations.ValueFromIndex(i));
+        if (declarations.IntData(i) == importance) {
+            const fw::UnicodeView line = declarations[i];
+            const std::size_t at = line.find(declarations.NameValueSeparator());
+            if (at == fw::UnicodeView::npos)
+                CallSetProc({}, {});
+            else
+                CallSetProc(line.substr(0, at), line.substr(at + 1));
+        }
 }
 
 void TQXHTMLStylesInfo::LoadUnimportantProperties(const TCustomQXTagInfo& tag, const TCustomQXTagInfoStack& context,
@@ -300,6 +316,8 @@ void TQXHTMLStylesInfo::LoadUnimportantProperties(const TCustomQXTagInfo& tag, c
     // order. So the list is searched from its end, and what is found applied from the front.
     std::vector<int> candidates;
     selectors.GetCandidates(tag, candidates);
+    if (candidates.empty())
+        return;
     std::unordered_set<const TQXCSSItem*> seen;
     std::vector<const TQXCSSItem*> matched;
     for (auto i = candidates.rbegin(); i != candidates.rend(); ++i) {
@@ -362,20 +380,37 @@ bool TQXHTMLStylesInfo::GetVariableValue(fw::UnicodeView name, TQXUnicodeString&
     return false;
 }
 
-bool TQXHTMLStylesInfo::ProcessVariables(
-    fw::UnicodeView text, TQXUnicodeString& result, std::vector<TQXUnicodeString>& visited) const
+bool TQXHTMLStylesInfo::NestsTooDeep(fw::UnicodeView text)
 {
-    // Parentheses nested beyond the shared limit fail at once, before any fallback is read.
     int level = 0;
     TQXCSSQuotes quotes;
     for (char16_t c : text) {
         if (quotes.Skip(c))
             continue;
         if (c == u'(' && ++level > fw::MaxNestingDepth)
-            return false;
+            return true;
         else if (c == u')' && level > 0)
             --level;
     }
+    return false;
+}
+
+bool TQXHTMLStylesInfo::MayReferToVariables(fw::UnicodeView text)
+{
+    // "var(" in any case; only ASCII letters lower to these.
+    for (std::size_t i = 0; i + 3 < text.size(); ++i)
+        if ((text[i] | 0x20) == u'v' && (text[i + 1] | 0x20) == u'a' && (text[i + 2] | 0x20) == u'r'
+            && text[i + 3] == u'(')
+            return true;
+    return false;
+}
+
+bool TQXHTMLStylesInfo::ProcessVariables(
+    fw::UnicodeView text, TQXUnicodeString& result, std::vector<TQXUnicodeString>& visited) const
+{
+    // Parentheses nested beyond the shared limit fail at once, before any fallback is read.
+    if (NestsTooDeep(text))
+        return false;
     return ProcessVariables(text, result, visited, 0);
 }
 

@@ -293,6 +293,10 @@ private:
     bool InheritFromParent(TQXHTMLStyleProperty property);
     bool ProcessVariables(
         fw::UnicodeView text, TQXUnicodeString& result, std::vector<TQXUnicodeString>& visited, int depth) const;
+    /// Parentheses outside quotes nested beyond `fw::MaxNestingDepth`.
+    static bool NestsTooDeep(fw::UnicodeView text);
+    /// False when the text holds no var() reference, so that substitution would give it unchanged.
+    static bool MayReferToVariables(fw::UnicodeView text);
 
     // Longhand setters
     bool SetFontFamily(fw::UnicodeView value);
