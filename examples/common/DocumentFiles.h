@@ -97,13 +97,18 @@ inline bool IsEmptyNativeFile(const std::string& path, DocumentKind kind)
     return kind == DocumentKind::QXF && std::filesystem::file_size(path, error) == 0 && !error;
 }
 
-/// Why the viewer's reading of a file that passed `ProblemBeforeReading` failed.
-inline std::string ProblemAfterReading(folian::TCustomFolian& viewer, DocumentKind kind)
+/// Why the viewer's reading of the file at `path`, which passed `ProblemBeforeReading`, failed.
+inline std::string ProblemAfterReading(folian::TCustomFolian& viewer, DocumentKind kind, const std::string& path)
 {
     if (kind == DocumentKind::QXF)
         return "is not a QXF document, or it is damaged or truncated";
-    if (kind == DocumentKind::HTML)
-        return "cannot be read as HTML (a page named .xhtml must be well-formed XHTML)";
+    if (kind == DocumentKind::HTML) {
+        std::string ext = std::filesystem::path(path).extension().string();
+        std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+        // A page is read strictly only under an XHTML name; any page fails when nested too deeply.
+        return ext == ".xhtml" ? "cannot be read as XHTML: a page named .xhtml must be well-formed XHTML"
+                               : "cannot be read as HTML: its elements are nested too deeply";
+    }
     if (kind != DocumentKind::RTF)
         return "cannot be read";
     switch (viewer.RTFReadProperties()->RTFErrorCode) {

@@ -157,7 +157,7 @@ int Convert(const std::string& in, const std::string& out)
     form->Show();
 
     if (!Read(*viewer, from, in))
-        return Failure(in + ": " + examples::ProblemAfterReading(*viewer, from));
+        return Failure(in + ": " + examples::ProblemAfterReading(*viewer, from, in));
 
     const std::string temporary = TemporaryBeside(out);
     if (temporary.empty())

@@ -92,7 +92,7 @@ bool EditorWindow::Load(const std::string& path, std::string& error)
         read = FEditor->LoadFromFileEx(fw::Utf8ToUnicode(path), qxynaAuto, formats, unicode, loaded, Utf8);
     }
     if (!read)
-        error = path + ": " + examples::ProblemAfterReading(*FEditor, kind);
+        error = path + ": " + examples::ProblemAfterReading(*FEditor, kind, path);
     FEditor->Format();
     FEditor->SetModified(false);
     FEditor->ClearUndo();

@@ -403,6 +403,14 @@ void TQXTableItemInfo::AddCols(int count)
     Changed();
 }
 
+void TQXTableItemInfo::AddRows(int count)
+{
+    const int cols = GetColCount();
+    for (int i = 0; i < count; ++i)
+        FRows->Add(cols);
+    Changed();
+}
+
 void TQXTableItemInfo::SpanCell(int row, int col, int rowSpan, int colSpan)
 {
     if (row < 0 || col < 0 || rowSpan < 1 || colSpan < 1 || row + rowSpan > GetRowCount()

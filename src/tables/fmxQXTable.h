@@ -334,6 +334,8 @@ public:
     void ResetGrid(int nRows, int nCols);
     /// For a reader that builds the table: `count` new cells at the end of every row.
     void AddCols(int count);
+    /// For a reader that builds the table: `count` new rows of new cells at the end, as long as the others.
+    void AddRows(int count);
     /// For a reader that builds the table: the cell at (row, col) spans `rowSpan` rows and `colSpan`
     /// columns, and the cells of the positions that it covers go. Raises EFolianError "Invalid row or column
     /// index" when the area leaves the grid or meets another merged cell, before any change.

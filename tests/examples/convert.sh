@@ -60,6 +60,9 @@ grep -q '\\b' "$work/page.rtf" || fail "page.htm lost its bold: $(cat "$work/pag
 printf '<?xml version="1.0"?><html xmlns="http://www.w3.org/1999/xhtml"><body><p>one</p><p>two</b></p></body></html>' >"$work/bad.xhtml"
 expect 1 "$work/bad.xhtml" "$work/bad-page.txt"
 grep -q 'well-formed XHTML' "$work/err" || fail "bad.xhtml said: $(cat "$work/err")"
+printf '<p>%s' "$(printf '<div>%.0s' $(seq 1 2000))" >"$work/deep.html"
+expect 1 "$work/deep.html" "$work/deep.txt"
+grep -q 'nested too deeply' "$work/err" || fail "deep.html said: $(cat "$work/err")"
 expect 0 "$work/in.txt" "$work/out.html"
 grep -q "<html" "$work/out.html" || fail "out.html is no page: $(cat "$work/out.html")"
 

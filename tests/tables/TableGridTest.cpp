@@ -153,6 +153,11 @@ TEST(TableGrid, AReaderBuildsTheGridThroughTheTable)
     table->AddCols(1);
     EXPECT_EQ(table->GetColCount(), 3);
     EXPECT_TRUE(GridIsSound(*table));
+    table->AddRows(2);
+    EXPECT_EQ(table->GetRowCount(), 5);
+    EXPECT_EQ(table->Rows()->Get(4)->Count(), 3);
+    EXPECT_TRUE(GridIsSound(*table));
+    table->ResetGrid(3, 3);
 
     table->SpanCell(0, 1, 2, 2);
     EXPECT_EQ(TableFixture::Grid(*table), " [2x2] -/ - -/  ");

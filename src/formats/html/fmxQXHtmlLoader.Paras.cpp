@@ -272,6 +272,7 @@ void TQXHTMLLoader::AssignSpacingIndentsBackgroundBorder(TQXTagInfo* tagInfo, TP
         const TQXHTMLBox margins = GetMargins(style, fontSize, *FQXStyle);
         if (padding.Bottom + margins.Bottom > 0)
             FSpaceBelowTags.push_back(level.Tag);
+        // Only the border that the paragraph draws takes room; outer ones are neither drawn nor counted.
         TQXStyleLength borderWidth = 0;
         auto setOffsets = [&](TQXRect& offsets) {
             offsets.Left = static_cast<TQXStyleLength>(padding.Left + left);
@@ -286,9 +287,7 @@ void TQXHTMLLoader::AssignSpacingIndentsBackgroundBorder(TQXTagInfo* tagInfo, TP
             if (borderWidth > 0 && margins.Bottom == -padding.Bottom)
                 FSpaceBelowTags.push_back(level.Tag);
             FBorderBottomTags = FSpaceBelowTags;
-        } else
-            // Outer borders are not drawn, but their widths still take room.
-            borderWidth = GetBorder(style, fontSize, *FQXStyle).Width;
+        }
         if (!backgroundAssigned && style.HasBackgroundColor()) {
             backgroundAssigned = true;
             paraStyle.Background()->Color = style.GetActualNonMainColor(qxhtmlceBackground);

@@ -18,7 +18,6 @@
 #include "graphics/fmxQXGraphicsFM.h"
 #include "style/fmxQXStyle.h"
 #include "tables/fmxQXTable.Cell.h"
-#include "tables/fmxQXTable.GridAccess.h"
 #include "tables/fmxQXTable.Rows.h"
 #include "tables/fmxQXTable.h"
 
@@ -66,34 +65,44 @@ int SpanAttribute(const TQXTagInfo& tag, fw::UnicodeView name)
 /// Appends `count` columns whose cells are placeholders in every row.
 void AppendColumns(TQXTableItemInfo& table, int count)
 {
-    TQXTableRows& rows = TQXTableGridAccess::Grid(table);
-    for (int r = 0; r < rows.Count(); ++r)
-        for (int i = 0; i < count; ++i)
-            MakePlaceholder(*rows.Get(r)->Add());
+    const int first = table.GetColCount();
+    table.AddCols(count);
+    for (int r = 0; r < table.GetRowCount(); ++r)
+        for (int c = first; c < table.GetColCount(); ++c)
+            MakePlaceholder(*table.GetCells(r, c));
+}
+
+/// Appends `count` rows whose cells are placeholders.
+void AppendRows(TQXTableItemInfo& table, int count)
+{
+    const int first = table.GetRowCount();
+    table.AddRows(count);
+    for (int r = first; r < table.GetRowCount(); ++r)
+        for (int c = 0; c < table.GetColCount(); ++c)
+            MakePlaceholder(*table.GetCells(r, c));
 }
 
 /// Deletes from the last column down to column 1 those of only covered or placeholder cells, then rows
 /// likewise. Column 0 and row 0 stay.
 void DeleteEmptyRowsAndCols(TQXTableItemInfo& table)
 {
-    TQXTableRows& rows = TQXTableGridAccess::Grid(table);
     auto unfilled = [&](int r, int c) {
-        const TQXTableCellData* cell = rows.Cell(r, c);
+        const TQXTableCellData* cell = table.GetCells(r, c);
         return !cell || IsPlaceholder(cell);
     };
-    for (int c = rows.GetColCount() - 1; c >= 1; --c) {
+    for (int c = table.GetColCount() - 1; c >= 1; --c) {
         bool empty = true;
-        for (int r = 0; r < rows.Count() && empty; ++r)
+        for (int r = 0; r < table.GetRowCount() && empty; ++r)
             empty = unfilled(r, c);
         if (empty)
-            rows.DeleteCols(c, 1, false);
+            table.DeleteCols(c, 1, false, false);
     }
-    for (int r = rows.Count() - 1; r >= 1; --r) {
+    for (int r = table.GetRowCount() - 1; r >= 1; --r) {
         bool empty = true;
-        for (int c = 0; c < rows.GetColCount() && empty; ++c)
+        for (int c = 0; c < table.GetColCount() && empty; ++c)
             empty = unfilled(r, c);
         if (empty)
-            rows.DeleteRows(r, 1, false);
+            table.DeleteRows(r, 1, false, false);
     }
 }
 
@@ -125,11 +134,7 @@ fw::Owned<TQXTableItemInfo> MakeTable(TQXHTMLTableLoadItem& item)
         if (part->GetColCount() > result->GetColCount())
             AppendColumns(*result, part->GetColCount() - result->GetColCount());
         const int firstRow = result->GetRowCount();
-        for (int r = 0; r < part->GetRowCount(); ++r) {
-            TQXTableRow* row = TQXTableGridAccess::Grid(*result).Add(result->GetColCount());
-            for (int c = 0; c < row->Count(); ++c)
-                MakePlaceholder(*row->Get(c));
-        }
+        AppendRows(*result, part->GetRowCount());
         fw::TMemoryStream stream;
         part->SaveToStream(stream);
         stream.SetPosition(0);
@@ -210,14 +215,12 @@ void TQXHTMLLoader::TagTRHandler(TQXHTMLReader* /*sender*/, TQXTagInfo* /*tagInf
         if (item.CurrentRow + 1 >= table.GetRowCount()) {
             if (FTables->CellsMade + table.GetColCount() > QXHTMLMaxTableCells)
                 return;
-            TQXTableRow* row = TQXTableGridAccess::Grid(table).Add(table.GetColCount());
-            for (int c = 0; c < row->Count(); ++c)
-                MakePlaceholder(*row->Get(c));
+            AppendRows(table, 1);
             FTables->CellsMade += table.GetColCount();
         }
         ++item.CurrentRow;
     }
-    TQXTableGridAccess::Grid(*fragment.Table).Get(item.CurrentRow)->FVAlign = VAlignOf(CurrentStyle().VerticalAlign);
+    fragment.Table->SetRowVAlign(VAlignOf(CurrentStyle().VerticalAlign), item.CurrentRow);
     item.CurrentCol = -1;
     item.LastColSpan = 1;
 }
@@ -230,9 +233,8 @@ void TQXHTMLLoader::TagTRHandlerCl(TQXHTMLReader* /*sender*/, TQXTagInfo* /*tagI
     TQXTableItemInfo* table = item.CurrentTable();
     if (!table || item.CurrentRow < 0 || item.CurrentRow >= table->GetRowCount())
         return;
-    TQXTableRow& row = *TQXTableGridAccess::Grid(*table).Get(item.CurrentRow);
-    for (int c = std::max(item.CurrentCol + 1, 0); c < row.Count(); ++c)
-        if (TQXTableCellData* cell = row.Get(c); cell && cell->GetItemCount() == 0)
+    for (int c = std::max(item.CurrentCol + 1, 0); c < table->GetColCount(); ++c)
+        if (TQXTableCellData* cell = table->GetCells(item.CurrentRow, c); cell && cell->GetItemCount() == 0)
             MakePlaceholder(*cell);
 }
 
@@ -271,7 +273,6 @@ void TQXHTMLLoader::TagTDHandler(TQXHTMLReader* /*sender*/, TQXTagInfo* tagInfo)
     TQXTableItemInfo* table = item.CurrentTable();
     if (!table || item.CurrentRow < 0)
         return;
-    TQXTableRows& rows = TQXTableGridAccess::Grid(*table);
     const int row = item.CurrentRow;
     const int col = NextColumn(item);
     int colSpan = SpanAttribute(*tagInfo, u"colspan");
@@ -280,10 +281,10 @@ void TQXHTMLLoader::TagTDHandler(TQXHTMLReader* /*sender*/, TQXTagInfo* tagInfo)
     // Spans are cut to the grid positions that the load may still make.
     const std::int64_t budget = QXHTMLMaxTableCells - FTables->CellsMade;
     auto cost = [&](int cs, int rs) {
-        const std::int64_t newCols = std::max<std::int64_t>(0, std::int64_t{col} + cs - rows.GetColCount());
-        const std::int64_t newRows = std::max<std::int64_t>(0, std::int64_t{row} + rs - rows.Count());
-        const std::int64_t cols = rows.GetColCount() + newCols;
-        return newCols * rows.Count() + newRows * cols;
+        const std::int64_t newCols = std::max<std::int64_t>(0, std::int64_t{col} + cs - table->GetColCount());
+        const std::int64_t newRows = std::max<std::int64_t>(0, std::int64_t{row} + rs - table->GetRowCount());
+        const std::int64_t cols = table->GetColCount() + newCols;
+        return newCols * table->GetRowCount() + newRows * cols;
     };
     while (rowSpan > 1 && cost(colSpan, rowSpan) > budget)
         rowSpan = std::max(1, rowSpan / 2);
@@ -294,31 +295,32 @@ void TQXHTMLLoader::TagTDHandler(TQXHTMLReader* /*sender*/, TQXTagInfo* tagInfo)
 
     item.CurrentCol = col;
     item.LastColSpan = colSpan;
-    while (row + rowSpan > rows.Count()) {
-        TQXTableRow* added = rows.Add(rows.GetColCount());
-        for (int c = 0; c < added->Count(); ++c)
-            MakePlaceholder(*added->Get(c));
-        FTables->CellsMade += rows.GetColCount();
+    if (row + rowSpan > table->GetRowCount()) {
+        const int added = row + rowSpan - table->GetRowCount();
+        AppendRows(*table, added);
+        FTables->CellsMade += std::int64_t{added} * table->GetColCount();
     }
     // The span stops before a position of this row that a merged cell already covers.
-    for (int c = col + 1; c < col + colSpan && c < rows.GetColCount(); ++c)
-        if (!rows.Cell(row, c)) {
+    for (int c = col + 1; c < col + colSpan && c < table->GetColCount(); ++c)
+        if (!table->GetCells(row, c)) {
             colSpan = c - col;
             break;
         }
-    if (col + colSpan > rows.GetColCount()) {
-        const int added = col + colSpan - rows.GetColCount();
+    if (col + colSpan > table->GetColCount()) {
+        const int added = col + colSpan - table->GetColCount();
         AppendColumns(*table, added);
-        FTables->CellsMade += std::int64_t{added} * rows.Count();
+        FTables->CellsMade += std::int64_t{added} * table->GetRowCount();
     }
     item.LastColSpan = colSpan;
-    if (colSpan > 1 || rowSpan > 1)
-        rows.MergeCells(row, col, colSpan, rowSpan, true, false);
-    TQXTableCellData* cell = rows.Cell(row, col);
+    TQXTableCellData* cell = table->GetCells(row, col);
     if (!cell)
         return;
+    // The area holds only cells of their own: a position that an earlier span covers stops this row's span,
+    // and the rows below were made for this one.
+    if (colSpan > 1 || rowSpan > 1)
+        table->SpanCell(row, col, rowSpan, colSpan);
 
-    AssignCellProperties(*cell, *rows.Get(row), item);
+    AssignCellProperties(*cell, *table->Rows()->Get(row), item);
     cell->FHint = tagInfo->Attribute(u"title");
     ++item.CellCount;
     cell->FTag.clear();
@@ -495,10 +497,9 @@ void AssignSpacing(TQXTableItemInfo& t, const TQXHTMLStylesInfo& style, double f
 /// Placeholders lose their tag; other cells leave to the table the colours that its border style decides.
 void FinalizeTableCells(TQXTableItemInfo& t)
 {
-    TQXTableRows& rows = TQXTableGridAccess::Grid(t);
-    for (int r = 0; r < rows.Count(); ++r)
-        for (int c = 0; c < rows.GetColCount(); ++c) {
-            TQXTableCellData* cell = rows.Cell(r, c);
+    for (int r = 0; r < t.GetRowCount(); ++r)
+        for (int c = 0; c < t.GetColCount(); ++c) {
+            TQXTableCellData* cell = t.GetCells(r, c);
             if (!cell)
                 continue;
             // A cell holds at least an empty paragraph.

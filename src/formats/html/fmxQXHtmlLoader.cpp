@@ -12,6 +12,7 @@
 #include "framework/core/fwException.h"
 #include "framework/core/fwStream.h"
 #include "items/fmxQXItem.List.h"
+#include "items/fmxQXItem.Placing.h"
 #include "items/fmxQXItem.h"
 #include "style/fmxQXStyle.h"
 
@@ -472,19 +473,7 @@ bool TQXHTMLLoader::LastInsertedIsMarker() const
 
 void TQXHTMLLoader::InsertItem(TQXUnicodeString& text, fw::Owned<TCustomQXItemInfo> item)
 {
-    switch (FContentPosition) {
-    case qxhtmlcpContinuePara:
-        item->SetSameAsPrev(true);
-        break;
-    case qxhtmlcpNewLine:
-        item->SetSameAsPrev(false);
-        item->SetBR(true);
-        break;
-    case qxhtmlcpNewPara:
-        item->SetSameAsPrev(false);
-        item->SetBR(false);
-        break;
-    }
+    QXPlaceAfterPrevious(*item, FContentPosition == qxhtmlcpContinuePara, FContentPosition == qxhtmlcpNewLine);
     if (!FCheckpointName.empty()) {
         auto cp = fw::Make<TQXCPInfo>();
         cp->Name = FCheckpointName;

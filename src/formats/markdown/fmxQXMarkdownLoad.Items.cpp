@@ -15,6 +15,7 @@
 #include "items/fmxQXItem.Break.h"
 #include "items/fmxQXItem.List.h"
 #include "items/fmxQXItem.Pictures.h"
+#include "items/fmxQXItem.Placing.h"
 #include "items/fmxQXItem.h"
 #include "items/fmxQXItemTypes.h"
 #include "items/fmxQXMarker.h"
@@ -568,19 +569,7 @@ void TQXMarkdownLoader::DoOnTableEnd()
 
 void TQXMarkdownLoader::InsertItem(TQXUnicodeString& text, fw::Owned<TCustomQXItemInfo> item, TQXMDPosition position)
 {
-    switch (position) {
-    case qxmdpContinuePara:
-        item->SetSameAsPrev(true);
-        break;
-    case qxmdpNewLine:
-        item->SetSameAsPrev(false);
-        item->SetBR(true);
-        break;
-    case qxmdpNewPara:
-        item->SetSameAsPrev(false);
-        item->SetBR(false);
-        break;
-    }
+    QXPlaceAfterPrevious(*item, position == qxmdpContinuePara, position == qxmdpNewLine);
     if (FCurrentQXData != FQXData) {
         const int count = FCurrentQXData->GetItemCount();
         if (count == 0 || IsFullWidth(FCurrentQXData->GetItem(count - 1)))

@@ -126,6 +126,15 @@ TEST(HtmlLoaderStyles, ParagraphBorders)
     EXPECT_EQ(c.Border()->BorderOffsets()->Top, 0);
     EXPECT_EQ(c.Border()->BorderOffsets()->Bottom, 5);
     EXPECT_EQ(c.SpaceAfter(), 7);
+
+    // Only the innermost border is drawn, and only it takes room.
+    HtmlDoc nested = PixelDoc();
+    ASSERT_TRUE(nested.Load(Page("<div style='border:4px solid red;margin:0'>"
+                                 "<div style='border:2px solid blue;margin:0'><p style='margin:0'>x</p></div></div>")));
+    const TParaInfo& inner = nested.ParaStyleOf(0);
+    EXPECT_EQ(inner.Border()->Color, 0xFF0000FFu);
+    EXPECT_EQ(inner.LeftIndent, 2);
+    EXPECT_EQ(inner.SpaceBefore(), 2);
 }
 
 TEST(HtmlLoaderStyles, ListLevelsAndNumbers)

@@ -92,6 +92,24 @@ TEST(HtmlLoaderTables, SpansStayWithinTheGridBound)
     EXPECT_LE(std::int64_t{table->GetRowCount()} * table->GetColCount(), QXHTMLMaxTableCells);
 }
 
+// A list in a section that is joined to the table, or in a table that is dropped, leaves nothing behind in
+// the document's numbering.
+TEST(HtmlLoaderTables, ListsInJoinedAndDroppedTables)
+{
+    const char* pages[] = {
+        "<table><tfoot><tr><td><ol><li>f</ol></tfoot><tbody><tr><td><ol><li>b</ol></tbody></table><ol><li>z</ol>",
+        "<table style='visibility:hidden'><tr><td><ol><li style='visibility:visible'>h</ol></table><ol><li>z</ol>",
+        "<table><thead><tr><td><ol><li>h</ol></thead><tbody></tbody></table><ol><li>z<li>y</ol>",
+    };
+    for (const char* page : pages) {
+        HtmlDoc doc;
+        ASSERT_TRUE(doc.Load(Page(page))) << page;
+        doc.Doc->Clear();
+        ASSERT_TRUE(doc.Load(Page("<ol><li>a<li>b</ol>"))) << page;
+        EXPECT_EQ(doc.Show(), "*a|*b") << page;
+    }
+}
+
 TEST(HtmlLoaderTables, NestingTooDeepFailsCleanly)
 {
     std::string page;
