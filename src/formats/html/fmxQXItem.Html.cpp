@@ -591,7 +591,9 @@ void TQXBulletItemInfo::SaveToHTML(fw::TStream& stream, TCustomQXData* qxData, i
         DoGetImageSize(w, h, style, 96, nullptr);
         location = savingData.SaveSharedImage(ImageList(), ImageIndex, nullptr, *qxData, itemNo, fill, w, h);
     }
-    stream.WriteBytes(GetImageHTMLString(qxData, itemNo, location, Alt, NoHTMLImageSize, savingData));
+    // Without a list, or when the host took the picture without giving a place, there is nothing to show.
+    if (!location.empty())
+        stream.WriteBytes(GetImageHTMLString(qxData, itemNo, location, Alt, NoHTMLImageSize, savingData));
 }
 
 // --- Labels, and the sequences, fields and notes that show one

@@ -169,7 +169,8 @@ TEST_F(HtmlPictures, BulletsWriteEachImageOfTheirListOnce)
         .Para()
         .Item(std::move(first))
         .Item(fw::Make<TQXBulletItemInfo>(doc.get(), 0, list.get(), qxvaBaseline, 0, 0))
-        .Item(fw::Make<TQXHotspotItemInfo>(doc.get(), 1, 0, list.get(), qxvaBaseline, 0, 0));
+        .Item(fw::Make<TQXHotspotItemInfo>(doc.get(), 1, 0, list.get(), qxvaBaseline, 0, 0))
+        .Item(fw::Make<TQXBulletItemInfo>(doc.get(), 0, nullptr, qxvaBaseline, 0, 0));
     TQXHTMLSavingData data;
     data.Path = Path;
     data.ImagesPrefix = u"img";
@@ -183,6 +184,8 @@ TEST_F(HtmlPictures, BulletsWriteEachImageOfTheirListOnce)
     EXPECT_EQ(testing::CountOf(s, "src=\"img2.jpg\""), 1) << s;
     EXPECT_TRUE(fs::exists(Folder / "img2.jpg"));
     EXPECT_FALSE(fs::exists(Folder / "img3.jpg"));
+    // A bullet whose list is gone shows nothing.
+    EXPECT_EQ(testing::CountOf(s, "<img "), 3) << s;
 
     // The host may place the picture itself.
     doc->Events.OnHTMLSaveImage = [](fw::TObject*, TCustomQXData*, int, const TQXUnicodeString&, fw::TAlphaColor,
@@ -191,7 +194,7 @@ TEST_F(HtmlPictures, BulletsWriteEachImageOfTheirListOnce)
         doDefault = false;
     };
     s = SaveHtml(*doc, data).Text;
-    EXPECT_EQ(testing::CountOf(s, "src=\"dir/dot.png\""), 3) << s;
+    EXPECT_EQ(testing::CountOf(s, "src=\"dir/dot.png\""), 4) << s;
 }
 
 TEST_F(HtmlPictures, TheBackgroundAddressCannotBreakThePage)
