@@ -34,6 +34,21 @@
 
 namespace folian {
 
+namespace {
+
+/// Lets the host place the item's picture: true when the default saving is to run, else `location` is the
+/// host's.
+bool DefaultImageSaving(
+    TCustomQXData& qxData, int itemNo, const TQXHTMLSavingData& savingData, TQXUnicodeString& location)
+{
+    bool doDefault = true;
+    if (TQXDataRootEvents* events = qxData.GetRootEvents())
+        events->HTMLSaveImage(&qxData, itemNo, savingData.Path, savingData.CurrentFileColor, location, doDefault);
+    return doDefault;
+}
+
+} // namespace
+
 // --- The base item
 
 void TCustomQXItemInfo::SaveToHTML(fw::TStream& /*stream*/, TCustomQXData* /*qxData*/, int /*itemNo*/,
@@ -101,10 +116,7 @@ TQXUnicodeString MarkerImageLocation(TQXMarkerItemInfo& marker, const TQXListLev
     if (!picture && !imageList)
         return {};
     TQXUnicodeString location;
-    bool doDefault = true;
-    if (TQXDataRootEvents* events = qxData.GetRootEvents())
-        events->HTMLSaveImage(&qxData, itemNo, savingData.Path, savingData.CurrentFileColor, location, doDefault);
-    if (!doDefault)
+    if (!DefaultImageSaving(qxData, itemNo, savingData, location))
         return location;
     if (picture) {
         auto& editable = const_cast<TQXListLevel&>(level);
@@ -537,10 +549,7 @@ void TQXGraphicItemInfo::SaveToHTML(fw::TStream& stream, TCustomQXData* qxData, 
     if (!style)
         return;
     TQXUnicodeString location;
-    bool doDefault = true;
-    if (TQXDataRootEvents* events = qxData->GetRootEvents())
-        events->HTMLSaveImage(qxData, itemNo, savingData.Path, savingData.CurrentFileColor, location, doDefault);
-    if (doDefault) {
+    if (DefaultImageSaving(*qxData, itemNo, savingData, location)) {
         if (!ImageFileName.empty() && savingData.ImageOptions.Has(qxhtmlsioUseItemImageFileNames))
             location = QXExtractRelativePathW(savingData.Path, ImageFileName);
         else {
@@ -582,10 +591,7 @@ void TQXBulletItemInfo::SaveToHTML(fw::TStream& stream, TCustomQXData* qxData, i
     if (!style)
         return;
     TQXUnicodeString location;
-    bool doDefault = true;
-    if (TQXDataRootEvents* events = qxData->GetRootEvents())
-        events->HTMLSaveImage(qxData, itemNo, savingData.Path, savingData.CurrentFileColor, location, doDefault);
-    if (doDefault) {
+    if (DefaultImageSaving(*qxData, itemNo, savingData, location)) {
         fw::TAlphaColor fill = BackgroundColor != 0 ? BackgroundColor : savingData.CurrentFileColor;
         int w = 0, h = 0;
         DoGetImageSize(w, h, style, 96, nullptr);
