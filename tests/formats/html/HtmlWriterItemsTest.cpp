@@ -21,6 +21,7 @@ namespace {
 using testing::CountOf;
 using testing::DocBuilder;
 using testing::MakeTestDocument;
+using testing::NotesDocument;
 using testing::SaveHtml;
 
 #define EXPECT_HAS(page, text) EXPECT_NE((page).find(text), std::string::npos) << (page)
@@ -53,21 +54,6 @@ TEST(HtmlWriterItems, LabelsWriteTheirTextInTheirBox)
     EXPECT_LACKS(simple, "inline-block");
     EXPECT_LACKS(simple, "float");
 }
-
-/// A root document with a sequence list, as a viewer's root has, so that it holds notes.
-class NotesDocument : public testing::TestDocument {
-    FW_CLASS(NotesDocument, testing::TestDocument)
-
-public:
-    std::unique_ptr<TQXSeqList> Seq;
-    TQXSeqList* GetSeqList(bool allowCreate) override
-    {
-        if (!Seq && allowCreate)
-            Seq = std::make_unique<TQXSeqList>();
-        return Seq.get();
-    }
-    void DestroySeqList() override { Seq.reset(); }
-};
 
 TEST(HtmlWriterItems, NotesLinkToTheirTextUnderTheSameName)
 {

@@ -25,6 +25,7 @@ namespace {
 using testing::CountOf;
 using testing::DocBuilder;
 using testing::MakeTestDocument;
+using testing::NotesDocument;
 using testing::SaveHtml;
 
 #define EXPECT_HAS(page, text) EXPECT_NE((page).find(text), std::string::npos) << (page)
@@ -347,21 +348,6 @@ public:
     {
         throw std::runtime_error("cannot write");
     }
-};
-
-/// A root document with a sequence list, as a viewer's root has, so that it holds notes.
-class NotesDocument : public testing::TestDocument {
-    FW_CLASS(NotesDocument, testing::TestDocument)
-
-public:
-    std::unique_ptr<TQXSeqList> Seq;
-    TQXSeqList* GetSeqList(bool allowCreate) override
-    {
-        if (!Seq && allowCreate)
-            Seq = std::make_unique<TQXSeqList>();
-        return Seq.get();
-    }
-    void DestroySeqList() override { Seq.reset(); }
 };
 
 TEST(HtmlWriter, FootnotesFollowTheTextAfterOneSeparator)
