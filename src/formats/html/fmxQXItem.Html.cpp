@@ -137,6 +137,29 @@ TQXUnicodeString MarkerImageLocation(TQXMarkerItemInfo& marker, const TQXListLev
 
 } // namespace
 
+void TQXMarkerItemInfo::GetImageSizeForHTML(
+    TCustomQXData* qxData, bool& isResized, TQXStyleLength& width, TQXStyleLength& height)
+{
+    isResized = false;
+    width = height = 0;
+    TQXStyle* style = qxData ? qxData->GetQXStyle() : nullptr;
+    TQXListLevel* level = style ? GetLevelInfo(style) : nullptr;
+    if (!level)
+        return;
+    if (level->ListType == qxlstPicture) {
+        if (!level->HasPicture())
+            return;
+        const TQXGraphicFM* graphic = level->Picture()->Graphic();
+        width = style->StandardPixelsToUnits(TQXPixelLength(graphic->Width()));
+        height = style->StandardPixelsToUnits(TQXPixelLength(graphic->Height()));
+    } else if ((level->ListType == qxlstImageList || level->ListType == qxlstImageListCounter) && level->ImageList) {
+        int w = 0, h = 0;
+        GetImageListSize(*style, nullptr, 96, *level, w, h);
+        width = style->HTMLPixelsToUnits(float(w));
+        height = style->HTMLPixelsToUnits(float(h));
+    }
+}
+
 TQXAnsiString TQXMarkerItemInfo::GetLICSS(
     TCustomQXData* qxData, int itemNo, TQXHTMLSavingData& savingData, TQXBiDiMode bidiMode, bool& noIndent)
 {

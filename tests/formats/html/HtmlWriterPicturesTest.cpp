@@ -4,6 +4,7 @@
 #include "graphics/fmxQXGrHandler.h"
 #include "graphics/fmxQXGraphicsFM.h"
 #include "items/fmxQXItem.Pictures.h"
+#include "items/fmxQXMarker.h"
 #include "style/fmxQXStyle.h"
 #include "tables/fmxQXTable.Cell.h"
 #include "tables/fmxQXTable.h"
@@ -195,6 +196,37 @@ TEST_F(HtmlPictures, BulletsWriteEachImageOfTheirListOnce)
     };
     s = SaveHtml(*doc, data).Text;
     EXPECT_EQ(testing::CountOf(s, "src=\"dir/dot.png\""), 4) << s;
+}
+
+TEST_F(HtmlPictures, PictureAndImageListMarkersDeclareTheirImageSize)
+{
+    auto doc = MakeTestDocument();
+    TQXListLevel* picture = doc->Style->ListStyles()->Add()->Levels()->Add();
+    picture->ListType = qxlstPicture;
+    auto graphic = Picture(qxgtPNG);
+    auto holder = fw::Make<TQXPictureFM>();
+    holder->SetGraphic(graphic.get());
+    picture->SetPicture(holder.get());
+    auto list = fw::Make<fw::TImageList>();
+    list->Add(fw::TBitmap(16, 16));
+    TQXListLevel* images = doc->Style->ListStyles()->Add()->Levels()->Add();
+    images->ListType = qxlstImageList;
+    images->ImageList = list.get();
+    DocBuilder(*doc)
+        .Para()
+        .Item(fw::Make<TQXMarkerItemInfo>(doc.get(), 0, 0, 1, false))
+        .Text(u"picture")
+        .Para()
+        .Item(fw::Make<TQXMarkerItemInfo>(doc.get(), 1, 0, 1, false))
+        .Text(u"image");
+    TQXHTMLSavingData data;
+    data.Path = Path;
+    data.ImagesPrefix = u"img";
+    data.ListMarkerSavingType = qxhtmlmstAsText;
+    data.ImageOptions = {qxhtmlsioImageSizes, qxhtmlsioImageSizeAttributes};
+    std::string s = SaveHtml(*doc, data).Text;
+    EXPECT_NE(s.find("<img alt=\"\" width=3 height=2 src=\"img1.png\">"), std::string::npos) << s;
+    EXPECT_NE(s.find("<img alt=\"\" width=16 height=16 src=\"img2.jpg\">"), std::string::npos) << s;
 }
 
 TEST_F(HtmlPictures, TheBackgroundAddressCannotBreakThePage)
