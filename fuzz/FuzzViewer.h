@@ -2,15 +2,19 @@
 
 // A viewer of a fixed width on the headless host, for the entries that take a document from bytes to
 // pixels: what loads is formatted at that width, then painted at the height it needs (bounded, so that a huge
-// document costs its layout and not a huge bitmap).
+// document costs its layout and not a huge bitmap). What a viewer holds is also written as pages, which
+// must read back.
 
+#include "formats/html/fmxQXHtmlSaveProps.h"
 #include "hosts/headless/fwHeadlessHost.h"
 #include "style/fmxQXStyle.h"
 #include "viewer/fmxFolian.h"
 
+#include "framework/core/fwStream.h"
 #include "framework/drawing/fwBitmap.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace folian::fuzz {
 
@@ -43,5 +47,31 @@ struct Window {
         (void)picture;
     }
 };
+
+/// A page that we wrote loads into a fresh viewer; one that does not is a fault.
+inline void ReadPageBack(fw::ByteView page)
+{
+    Window again;
+    fw::TByteViewStream stream(page);
+    if (!again.Viewer->LoadHTMLFromStream(stream, {}, 0))
+        std::abort();
+}
+
+/// What the viewer holds, written by both writers as HTML and XHTML with its pictures inline (so that no
+/// file is written), and each page read back.
+inline void SaveAndReadPages(TCustomFolian& viewer)
+{
+    TQXHTMLSaveProperties* props = viewer.HTMLSaveProperties();
+    props->SetImageOptions({qxhtmlsioInlineImages});
+    for (TQXHTMLSavingType type : {qxhtmlstNormal, qxhtmlstSimplified})
+        for (TQXHTMLVersion version : {qxhtmlvHTML, qxhtmlvXHTML}) {
+            props->SetHTMLSavingType(type);
+            props->SetHTMLVersion(version);
+            fw::TMemoryStream stream;
+            if (!viewer.SaveHTMLToStream(stream, u"", qxhtmlspComplete))
+                std::abort();
+            ReadPageBack(stream.View());
+        }
+}
 
 } // namespace folian::fuzz

@@ -8,7 +8,6 @@
 #include "FuzzEntry.h"
 #include "FuzzViewer.h"
 
-#include "formats/html/fmxQXHtmlSaveProps.h"
 #include "formats/rtf/fmxQXRTFImport.h"
 #include "viewer/fmxQXSVGPathDocObject.h"
 
@@ -83,21 +82,6 @@ fw::RawByteString SavedQXF(TFolian& viewer, bool binary)
     return fw::RawByteString(stream.View());
 }
 
-/// The page of both writers, as HTML and XHTML, with pictures inline so that no file is written.
-void SaveAsPages(TFolian& viewer)
-{
-    TQXHTMLSaveProperties* props = viewer.HTMLSaveProperties();
-    props->SetImageOptions({qxhtmlsioInlineImages});
-    for (TQXHTMLSavingType type : {qxhtmlstNormal, qxhtmlstSimplified})
-        for (TQXHTMLVersion version : {qxhtmlvHTML, qxhtmlvXHTML}) {
-            props->SetHTMLSavingType(type);
-            props->SetHTMLVersion(version);
-            fw::TMemoryStream stream;
-            if (!viewer.SaveHTMLToStream(stream, u"", qxhtmlspComplete))
-                std::abort();
-        }
-}
-
 void Run(fw::ByteView data)
 {
     const Choice choice = Choose(data);
@@ -112,7 +96,7 @@ void Run(fw::ByteView data)
         rtf = SavedRTF(*window.Viewer);
         SavedQXF(*window.Viewer, false);
         SavedQXF(*window.Viewer, true);
-        SaveAsPages(*window.Viewer);
+        fuzz::SaveAndReadPages(*window.Viewer);
     });
     if (rtf.empty())
         return;

@@ -2,9 +2,9 @@
 // stream; any other input names its reading by its first byte, and the rest is the page: a stream into a
 // viewer with the settings that take the other branch of most loader decisions, clipboard HTML with its
 // header inserted at the caret of an editor (undone and redone), or a stream inserted there. What loads is
-// formatted at a fixed width, painted, and saved as RTF and in the native format; the saved RTF must load
-// again. Damaged or hostile pages may load part or nothing, but must neither crash, leak, hang nor grow
-// without bound.
+// formatted at a fixed width, painted, saved as RTF and in the native format, and written as pages by
+// both writers; the saved RTF and each page must load again. Damaged or hostile pages may load part or nothing, but
+// must neither crash, leak, hang nor grow without bound.
 
 #include "FuzzEntry.h"
 #include "FuzzViewer.h"
@@ -113,6 +113,7 @@ fw::RawByteString Insert(Reading how, fw::ByteView page)
         window.FormatAndPaint();
         rtf = SavedRTF(editor);
         SaveQXF(editor);
+        fuzz::SaveAndReadPages(editor);
     });
     return rtf;
 }
@@ -130,6 +131,7 @@ fw::RawByteString Load(Reading how, fw::ByteView page)
         window.FormatAndPaint();
         rtf = SavedRTF(*window.Viewer);
         SaveQXF(*window.Viewer);
+        fuzz::SaveAndReadPages(*window.Viewer);
     });
     return rtf;
 }

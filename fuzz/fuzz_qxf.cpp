@@ -3,6 +3,7 @@
 // written must load back. A damaged stream may fail to load, but must neither crash nor hang.
 
 #include "FuzzEntry.h"
+#include "FuzzViewer.h"
 
 #include "document/fmxCQXData.h"
 #include "document/fmxQXDataRootPropsEx.h"
@@ -89,7 +90,8 @@ fw::RawByteString Saved(TCustomQXData& doc, bool binary)
     return fw::RawByteString(stream.View());
 }
 
-/// What loads is written as a page by both writers, as HTML and XHTML, with its pictures inline.
+/// What loads is written as a page by both writers, as HTML and XHTML, with its pictures inline, and each
+/// page reads back.
 void SaveAsPages(TCustomQXData& doc)
 {
     for (TQXHTMLSavingType type : {qxhtmlstNormal, qxhtmlstSimplified})
@@ -103,6 +105,7 @@ void SaveAsPages(TCustomQXData& doc)
                                              : doc.SaveHTMLToStream(stream, 0, nullptr, data, qxhtmlspComplete);
             if (!ok || data.Level != 0 || data.ListIndexes.Count() != 0)
                 std::abort();
+            fuzz::ReadPageBack(stream.View());
         }
 }
 

@@ -4,6 +4,7 @@
 // names, and why a file cannot be read, in the words of the failure. Programs that convert and edit
 // documents read everything the document can hold, hidden text included, so that saving gives it back.
 
+#include "formats/html/fmxQXHtmlSaveProps.h"
 #include "formats/rtf/fmxQXRTFErr.h"
 #include "formats/rtf/fmxQXRTFImport.h"
 #include "viewer/fmxFolian.h"
@@ -40,6 +41,32 @@ inline DocumentKind KindOf(const std::string& path)
     if (ext == ".png")
         return DocumentKind::PNG;
     return DocumentKind::Unknown;
+}
+
+/// A page is written as XHTML under a name that ends in ".xhtml", else as HTML.
+inline bool IsXHTMLName(const std::string& path)
+{
+    std::string ext = std::filesystem::path(path).extension().string();
+    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    return ext == ".xhtml";
+}
+
+/// Writes the viewer's document as a page, in XHTML when `xhtml`; the viewer's own settings are as they
+/// were afterwards.
+inline bool SavePage(folian::TCustomFolian& viewer, const fw::UnicodeString& fileName, bool xhtml)
+{
+    folian::TQXHTMLSaveProperties* props = viewer.HTMLSaveProperties();
+    const folian::TQXHTMLVersion version = props->HTMLVersion();
+    props->SetHTMLVersion(xhtml ? folian::qxhtmlvXHTML : folian::qxhtmlvHTML);
+    bool written = false;
+    try {
+        written = viewer.SaveHTML(fileName, folian::qxhtmlspComplete);
+    } catch (...) {
+        props->SetHTMLVersion(version);
+        throw;
+    }
+    props->SetHTMLVersion(version);
+    return written;
 }
 
 /// True when `path` names a folder, which is said before its name's extension is looked at.

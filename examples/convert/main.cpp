@@ -1,10 +1,10 @@
 // folian-convert IN OUT: converts a document between the formats named by the file extensions, without a
 // display. In: .qxf, .rtf, .html, .htm, .xhtml (a page's own encoding), .md and .txt (UTF-8). Out: .qxf, .rtf, .txt,
-// .html (a page with CSS, its pictures written beside it), .md (UTF-8) and .png (the document formatted at a width of
-// 800, cut at 16000 pixels high). Everything the document holds is
-// kept, hidden text included. Exit status: 0 when done, 1 when reading or writing fails, 2 on wrong usage, an OUT that
-// is the file IN by any name included. The output is written to a temporary file beside OUT and renamed over it, so
-// that a failure leaves an existing OUT as it was.
+// .html or .xhtml (a page with CSS, its pictures written beside it), .md (UTF-8) and .png (the document formatted at a
+// width of 800, cut at 16000 pixels high). Everything the document holds is kept, hidden text included. Exit status: 0
+// when done, 1 when reading or writing fails, 2 on wrong usage, an OUT that is the file IN by any name included. The
+// output is written to a temporary file beside OUT and renamed over it, so that a failure leaves an existing OUT as it
+// was.
 
 #include "../common/DocumentFiles.h"
 
@@ -42,7 +42,7 @@ TQXUnicodeString Wide(const std::string& s)
 
 constexpr const char* UsageText
     = "usage: folian-convert IN OUT (IN .qxf, .rtf, .html, .htm, .xhtml, .md or .txt; OUT .qxf, .rtf, .txt, .html, "
-      ".md or .png)\n";
+      ".xhtml, .md or .png)\n";
 
 int Usage(const std::string& message)
 {
@@ -72,7 +72,8 @@ std::string TemporaryBeside(const std::string& out)
     return pattern;
 }
 
-bool Write(TFolian& viewer, fw::THeadlessHost& host, fw::TForm& form, DocumentKind kind, const std::string& fileName)
+bool Write(TFolian& viewer, fw::THeadlessHost& host, fw::TForm& form, DocumentKind kind, const std::string& fileName,
+    bool xhtml)
 {
     switch (kind) {
     case DocumentKind::QXF:
@@ -82,7 +83,7 @@ bool Write(TFolian& viewer, fw::THeadlessHost& host, fw::TForm& form, DocumentKi
     case DocumentKind::Text:
         return viewer.SaveText(Wide(fileName), 0, fw::CP_UTF8);
     case DocumentKind::HTML:
-        return viewer.SaveHTML(Wide(fileName), qxhtmlspComplete);
+        return examples::SavePage(viewer, Wide(fileName), xhtml);
     case DocumentKind::Markdown:
         return viewer.SaveMarkdown(Wide(fileName), false, fw::CP_UTF8);
     case DocumentKind::PNG: {
@@ -139,7 +140,7 @@ int Convert(const std::string& in, const std::string& out)
         && from != DocumentKind::Text && from != DocumentKind::Markdown)
         return Usage("IN must end in .qxf, .rtf, .html, .htm, .xhtml, .md or .txt");
     if (to == DocumentKind::Unknown)
-        return Usage("OUT must end in .qxf, .rtf, .txt, .html, .md or .png");
+        return Usage("OUT must end in .qxf, .rtf, .txt, .html, .xhtml, .md or .png");
     if (const std::string problem = examples::ProblemBeforeReading(in, from); !problem.empty())
         return Failure(in + ": " + problem);
     if (SameFile(in, out))
@@ -165,7 +166,7 @@ int Convert(const std::string& in, const std::string& out)
     bool written = false;
     std::string why = "the document could not be written";
     try {
-        written = Write(*viewer, host, *form, to, temporary);
+        written = Write(*viewer, host, *form, to, temporary, examples::IsXHTMLName(out));
     } catch (const std::exception& e) {
         why = e.what();
     }

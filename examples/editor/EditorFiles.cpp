@@ -122,7 +122,7 @@ bool EditorWindow::SaveTo(const std::string& path, std::string& error)
     namespace fs = std::filesystem;
     const DocumentKind kind = examples::KindOf(path);
     if (kind == DocumentKind::Unknown || kind == DocumentKind::PNG) {
-        error = "Choose a name that ends in .qxf, .rtf, .txt, .html or .md.";
+        error = "Choose a name that ends in .qxf, .rtf, .txt, .html, .xhtml or .md.";
         return false;
     }
     const fs::path target(path);
@@ -151,7 +151,7 @@ bool EditorWindow::SaveTo(const std::string& path, std::string& error)
         written = FEditor->SaveText(temporaryName, 0, Utf8);
         break;
     case DocumentKind::HTML:
-        written = FEditor->SaveHTML(temporaryName, qxhtmlspComplete);
+        written = examples::SavePage(*FEditor, temporaryName, examples::IsXHTMLName(path));
         break;
     case DocumentKind::Markdown:
         written = FEditor->SaveMarkdown(temporaryName, false, Utf8);
@@ -175,8 +175,7 @@ bool EditorWindow::SaveTo(const std::string& path, std::string& error)
 
 bool EditorWindow::SaveDocument()
 {
-    // An XHTML page that was opened is saved under a name of a format that is written.
-    if (FPath.empty() || std::filesystem::path(FPath).extension() == ".xhtml")
+    if (FPath.empty())
         return SaveDocumentAs();
     std::string error;
     if (!SaveTo(FPath, error)) {
@@ -263,14 +262,10 @@ std::string EditorWindow::ChooseFile(bool save)
         save ? "_Save" : "_Open", GTK_RESPONSE_ACCEPT, nullptr);
     GtkFileChooser* chooser = GTK_FILE_CHOOSER(dialog);
     GtkFileFilter* documents = gtk_file_filter_new();
-    // Pages are read, not written.
-    gtk_file_filter_set_name(
-        documents, save ? "Documents (.qxf, .rtf, .txt)" : "Documents (.qxf, .rtf, .html, .xhtml, .txt)");
-    for (const char* pattern : {"*.qxf", "*.QXF", "*.rtf", "*.RTF", "*.txt", "*.TXT"})
+    gtk_file_filter_set_name(documents, "Documents (.qxf, .rtf, .html, .xhtml, .txt)");
+    for (const char* pattern : {"*.qxf", "*.QXF", "*.rtf", "*.RTF", "*.html", "*.HTML", "*.htm", "*.HTM", "*.xhtml",
+             "*.XHTML", "*.txt", "*.TXT"})
         gtk_file_filter_add_pattern(documents, pattern);
-    if (!save)
-        for (const char* pattern : {"*.html", "*.HTML", "*.htm", "*.HTM", "*.xhtml", "*.XHTML"})
-            gtk_file_filter_add_pattern(documents, pattern);
     gtk_file_chooser_add_filter(chooser, documents);
     if (save) {
         gtk_file_chooser_set_do_overwrite_confirmation(chooser, TRUE);

@@ -115,6 +115,10 @@ public:
     virtual bool IsFixedHeight() const { return false; }
     /// The anchor of the note in HTML and the bookmark in RTF and DOCX; empty in the base.
     virtual TQXUnicodeString GetHTMLAnchorName() { return {}; }
+    /// HTML (formats/html/fmxQXNote.Html.cpp): the note's label as a link to its text, which the writer
+    /// writes after the content under the same anchor name.
+    void SaveToHTML(fw::TStream& stream, TCustomQXData* qxData, int itemNo, const TQXUnicodeString& text,
+        TQXHTMLSavingData& savingData) override;
     /// Markdown (formats/markdown/fmxQXNote.Markdown.cpp): the note document on one line, as a footnote
     /// reference whose definition goes to the end of the document, or between escaped brackets. A note
     /// inside a note writes nothing.
@@ -279,6 +283,9 @@ public:
     /// The owning note's text; empty outside a note.
     TQXUnicodeString AsText(
         TCustomQXData* qxData, int itemNo, const TQXUnicodeString& text, TQXTextSavingData& savingData) override;
+    /// HTML: takes the document's note text as the label text, then writes the label.
+    void SaveToHTML(fw::TStream& stream, TCustomQXData* qxData, int itemNo, const TQXUnicodeString& text,
+        TQXHTMLSavingData& savingData) override;
 
 protected:
     /// Kind -205.

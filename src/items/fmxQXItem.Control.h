@@ -119,6 +119,11 @@ public:
     TQXUnicodeString AsText(
         TCustomQXData* qxData, int itemNo, const TQXUnicodeString& text, TQXTextSavingData& savingData) override;
 
+    // --- HTML (formats/html/fmxQXItem.Html.cpp)
+    /// The host's HTML for the control (the save hook of the root events); nothing without it.
+    void SaveToHTML(fw::TStream& stream, TCustomQXData* qxData, int itemNo, const TQXUnicodeString& text,
+        TQXHTMLSavingData& savingData) override;
+
     // --- RTF (formats/rtf/fmxQXItem.Rtf.cpp)
     /// The host's RTF for the control (the save hook of the root events), else the control's own.
     void SaveRTF(fw::TStream& stream, TCustomQXData* qxData, int itemNo, int level, TQXRTFSavingData& savingData,

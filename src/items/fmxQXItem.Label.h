@@ -166,6 +166,18 @@ public:
     TQXUnicodeString AsText(
         TCustomQXData* qxData, int itemNo, const TQXUnicodeString& text, TQXTextSavingData& savingData) override;
 
+    // HTML (formats/html/fmxQXItem.Html.cpp)
+    /// The label text in the label's text style; with CSS inside a span of the label's box and a float
+    /// for a label aligned left or right.
+    void SaveToHTML(fw::TStream& stream, TCustomQXData* qxData, int itemNo, const TQXUnicodeString& text,
+        TQXHTMLSavingData& savingData) override;
+    /// A label declares no size: 0 x 0, not resized.
+    void GetImageSizeForHTML(
+        TCustomQXData* qxData, bool& isResized, TQXStyleLength& width, TQXStyleLength& height) override;
+    /// The box's CSS, with the minimum width and the alignment in it, as an inline block.
+    TQXAnsiString GetCSS(TCustomQXData* qxData, bool noPadding, bool noColor, bool noHTMLImageSize, bool noVAlign,
+        TQXHTMLSavingData& savingData) override;
+
     // The native format (fmxQXItem.Label.Qxf.cpp)
     /// The four property lines: text style, minimum width, alignment, "protect" or "no-protect".
     void SaveQXFPropertyLines(fw::TStream& stream, TCustomQXData* qxData);

@@ -247,6 +247,13 @@ public:
     void FillRTFTables(
         TCustomQXRTFTables* rtfTables, TQXIntegerList* listOverrideCountList, TCustomQXData* qxData) override;
 
+    /// HTML (formats/html/fmxQXItem.Html.cpp): the list's image, saved once per export on the item's
+    /// background, as an "img"; its size is the list's best size at 96 pixels per inch, never "resized".
+    void SaveToHTML(fw::TStream& stream, TCustomQXData* qxData, int itemNo, const TQXUnicodeString& text,
+        TQXHTMLSavingData& savingData) override;
+    void GetImageSizeForHTML(
+        TCustomQXData* qxData, bool& isResized, TQXStyleLength& width, TQXStyleLength& height) override;
+
     /// The image list's best size for the requested size.
     int GetImageWidth(TQXStyle* style, int pixelsPerInch) override;
     int GetImageHeight(TQXStyle* style, int pixelsPerInch) override;

@@ -134,6 +134,10 @@ public:
     /// The CSS of the marker's "li"; `noIndent` tells that it needs no indent declarations.
     TQXAnsiString GetLICSS(
         TCustomQXData* qxData, int itemNo, TQXHTMLSavingData& savingData, TQXBiDiMode bidiMode, bool& noIndent);
+    /// The size of a picture level's picture or an image-list level's image, never "resized"; 0 x 0 for
+    /// other levels.
+    void GetImageSizeForHTML(
+        TCustomQXData* qxData, bool& isResized, TQXStyleLength& width, TQXStyleLength& height) override;
     /// Writes the marker as text when markers are saved as text; nothing otherwise.
     void SaveToHTML(fw::TStream& stream, TCustomQXData* qxData, int itemNo, const TQXUnicodeString& text,
         TQXHTMLSavingData& savingData) override;

@@ -65,6 +65,12 @@ expect 1 "$work/deep.html" "$work/deep.txt"
 grep -q 'nested too deeply' "$work/err" || fail "deep.html said: $(cat "$work/err")"
 expect 0 "$work/in.txt" "$work/out.html"
 grep -q "<html" "$work/out.html" || fail "out.html is no page: $(cat "$work/out.html")"
+# A page named .xhtml is written as XHTML, which an XML parser takes, and reads back.
+expect 0 "$work/page.html" "$work/page-out.xhtml"
+python3 -c 'import sys, xml.dom.minidom; xml.dom.minidom.parse(sys.argv[1])' "$work/page-out.xhtml" ||
+    fail "page-out.xhtml is not well-formed: $(cat "$work/page-out.xhtml")"
+expect 0 "$work/page-out.xhtml" "$work/page-back.txt"
+cmp -s "$work/page.txt" "$work/page-back.txt" || fail "page-out.xhtml read back as: $(cat "$work/page-back.txt")"
 
 # Hidden text is part of the document: RTF to RTF, and through the native format, keeps it hidden.
 printf '{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0 This is hidden: {\\v secret}.\\par}' >"$work/hidden.rtf"

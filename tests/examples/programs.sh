@@ -124,6 +124,14 @@ if [ -n "$(window "page.html - Folian Editor")" ]; then
 else
     fail "the editor's window for page.html did not appear: $(cat "$work/err")"
 fi
+# An XHTML page is saved as XHTML, which an XML parser takes, with what was typed into it.
+printf '<?xml version="1.0"?>\n<html xmlns="http://www.w3.org/1999/xhtml"><body><p>Kept words</p></body></html>' \
+    >"$work/page.xhtml"
+if edit_and_save page.xhtml "Typed "; then
+    python3 -c 'import sys, xml.dom.minidom; xml.dom.minidom.parse(sys.argv[1])' "$work/page.xhtml" &&
+        grep -q 'Typed Kept words' "$work/page.xhtml" ||
+        fail "page.xhtml was not saved as XHTML with the typed words: $(cat "$work/page.xhtml")"
+fi
 if command -v xclip >/dev/null; then
     timeout 60 xclip -selection clipboard -t text/html -i "$work/page.html" &
     children+=($!)

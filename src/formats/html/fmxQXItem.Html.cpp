@@ -1,8 +1,11 @@
 // What items write to HTML: the base item (nothing), list structure and list items of markers, markers as
-// text, horizontal lines, tabs, and rectangle items and pictures as "img" elements.
+// text, horizontal lines, tabs, rectangle items, pictures and image-list bullets as "img" elements, labels
+// and the fields built on them, and controls through the host.
 
 #include "items/fmxQXItem.h"
 #include "items/fmxQXItem.Break.h"
+#include "items/fmxQXItem.Control.h"
+#include "items/fmxQXItem.Label.h"
 #include "items/fmxQXItem.Pictures.h"
 #include "items/fmxQXItem.Rect.h"
 #include "items/fmxQXItem.Tab.h"
@@ -30,6 +33,21 @@
 #include <algorithm>
 
 namespace folian {
+
+namespace {
+
+/// Lets the host place the item's picture: true when the default saving is to run, else `location` is the
+/// host's.
+bool DefaultImageSaving(
+    TCustomQXData& qxData, int itemNo, const TQXHTMLSavingData& savingData, TQXUnicodeString& location)
+{
+    bool doDefault = true;
+    if (TQXDataRootEvents* events = qxData.GetRootEvents())
+        events->HTMLSaveImage(&qxData, itemNo, savingData.Path, savingData.CurrentFileColor, location, doDefault);
+    return doDefault;
+}
+
+} // namespace
 
 // --- The base item
 
@@ -98,10 +116,7 @@ TQXUnicodeString MarkerImageLocation(TQXMarkerItemInfo& marker, const TQXListLev
     if (!picture && !imageList)
         return {};
     TQXUnicodeString location;
-    bool doDefault = true;
-    if (TQXDataRootEvents* events = qxData.GetRootEvents())
-        events->HTMLSaveImage(&qxData, itemNo, savingData.Path, savingData.CurrentFileColor, location, doDefault);
-    if (!doDefault)
+    if (!DefaultImageSaving(qxData, itemNo, savingData, location))
         return location;
     if (picture) {
         auto& editable = const_cast<TQXListLevel&>(level);
@@ -121,6 +136,29 @@ TQXUnicodeString MarkerImageLocation(TQXMarkerItemInfo& marker, const TQXListLev
 }
 
 } // namespace
+
+void TQXMarkerItemInfo::GetImageSizeForHTML(
+    TCustomQXData* qxData, bool& isResized, TQXStyleLength& width, TQXStyleLength& height)
+{
+    isResized = false;
+    width = height = 0;
+    TQXStyle* style = qxData ? qxData->GetQXStyle() : nullptr;
+    TQXListLevel* level = style ? GetLevelInfo(style) : nullptr;
+    if (!level)
+        return;
+    if (level->ListType == qxlstPicture) {
+        if (!level->HasPicture())
+            return;
+        const TQXGraphicFM* graphic = level->Picture()->Graphic();
+        width = style->StandardPixelsToUnits(TQXPixelLength(graphic->Width()));
+        height = style->StandardPixelsToUnits(TQXPixelLength(graphic->Height()));
+    } else if ((level->ListType == qxlstImageList || level->ListType == qxlstImageListCounter) && level->ImageList) {
+        int w = 0, h = 0;
+        GetImageListSize(*style, nullptr, 96, *level, w, h);
+        width = style->HTMLPixelsToUnits(float(w));
+        height = style->HTMLPixelsToUnits(float(h));
+    }
+}
 
 TQXAnsiString TQXMarkerItemInfo::GetLICSS(
     TCustomQXData* qxData, int itemNo, TQXHTMLSavingData& savingData, TQXBiDiMode bidiMode, bool& noIndent)
@@ -534,10 +572,7 @@ void TQXGraphicItemInfo::SaveToHTML(fw::TStream& stream, TCustomQXData* qxData, 
     if (!style)
         return;
     TQXUnicodeString location;
-    bool doDefault = true;
-    if (TQXDataRootEvents* events = qxData->GetRootEvents())
-        events->HTMLSaveImage(qxData, itemNo, savingData.Path, savingData.CurrentFileColor, location, doDefault);
-    if (doDefault) {
+    if (DefaultImageSaving(*qxData, itemNo, savingData, location)) {
         if (!ImageFileName.empty() && savingData.ImageOptions.Has(qxhtmlsioUseItemImageFileNames))
             location = QXExtractRelativePathW(savingData.Path, ImageFileName);
         else {
@@ -554,6 +589,107 @@ void TQXGraphicItemInfo::SaveToHTML(fw::TStream& stream, TCustomQXData* qxData, 
     }
     if (!location.empty())
         stream.WriteBytes(GetImageHTMLString(qxData, itemNo, location, Alt, NoHTMLImageSize, savingData));
+}
+
+// --- Bullets and hotspots
+
+void TQXBulletItemInfo::GetImageSizeForHTML(
+    TCustomQXData* qxData, bool& isResized, TQXStyleLength& width, TQXStyleLength& height)
+{
+    isResized = false;
+    width = height = 0;
+    TQXStyle* style = qxData ? qxData->GetQXStyle() : nullptr;
+    if (!style)
+        return;
+    int w = 0, h = 0;
+    DoGetImageSize(w, h, style, 96, nullptr);
+    width = style->HTMLPixelsToUnits(float(w));
+    height = style->HTMLPixelsToUnits(float(h));
+}
+
+void TQXBulletItemInfo::SaveToHTML(fw::TStream& stream, TCustomQXData* qxData, int itemNo,
+    const TQXUnicodeString& /*text*/, TQXHTMLSavingData& savingData)
+{
+    TQXStyle* style = qxData ? qxData->GetQXStyle() : nullptr;
+    if (!style)
+        return;
+    TQXUnicodeString location;
+    if (DefaultImageSaving(*qxData, itemNo, savingData, location)) {
+        fw::TAlphaColor fill = BackgroundColor != 0 ? BackgroundColor : savingData.CurrentFileColor;
+        int w = 0, h = 0;
+        DoGetImageSize(w, h, style, 96, nullptr);
+        location = savingData.SaveSharedImage(ImageList(), ImageIndex, nullptr, *qxData, itemNo, fill, w, h);
+    }
+    // Without a list, or when the host took the picture without giving a place, there is nothing to show.
+    if (!location.empty())
+        stream.WriteBytes(GetImageHTMLString(qxData, itemNo, location, Alt, NoHTMLImageSize, savingData));
+}
+
+// --- Labels, and the sequences, fields and notes that show one
+
+void TQXLabelItemInfo::GetImageSizeForHTML(
+    TCustomQXData* /*qxData*/, bool& isResized, TQXStyleLength& width, TQXStyleLength& height)
+{
+    isResized = false;
+    width = height = 0;
+}
+
+TQXAnsiString TQXLabelItemInfo::GetCSS(TCustomQXData* qxData, bool noPadding, bool noColor, bool noHTMLImageSize,
+    bool noVAlign, TQXHTMLSavingData& savingData)
+{
+    TQXAnsiString result = TQXRectItemInfo::GetCSS(qxData, noPadding, noColor, noHTMLImageSize, noVAlign, savingData);
+    if (FMinWidth > 0) {
+        const char* align = FAlignment == qxaRight ? "right" : FAlignment == qxaCenter ? "center" : "left";
+        QX_AddStrA(
+            result, fw::Format("min-width : %s; text-align : %s;", qxData->GetQXStyle()->GetCSSSize(FMinWidth), align));
+    }
+    if (!result.empty())
+        result = "display : inline-block; text-indent : 0; " + result;
+    return result;
+}
+
+void TQXLabelItemInfo::SaveToHTML(fw::TStream& stream, TCustomQXData* qxData, int itemNo,
+    const TQXUnicodeString& /*text*/, TQXHTMLSavingData& savingData)
+{
+    TQXStyle* style = qxData ? qxData->GetQXStyle() : nullptr;
+    if (!style)
+        return;
+    bool normal = savingData.HTMLSavingType == qxhtmlstNormal;
+    bool floating = normal && (VAlign == qxvaLeft || VAlign == qxvaRight);
+    TQXAnsiString css = normal ? GetCSSAttr(qxData, false, false, true, true, savingData) : TQXAnsiString();
+    if (floating)
+        stream.WriteBytes(fw::Format("<div style=\"float: %s;\">", VAlign == qxvaLeft ? "left" : "right"));
+    if (!css.empty())
+        stream.WriteBytes("<span " + css + ">");
+    int styleNo = qxData->GetActualTextStyle(this);
+    if (styleNo < 0 || styleNo >= style->TextStyles()->Count())
+        styleNo = 0;
+    TQXHTMLTextFlags flags{.SpaceFollows = qxData->NextItemFromSpace(itemNo),
+        .LineStart = !GetSameAsPrev(),
+        .LineEnd = qxData->IsLineEnd(itemNo),
+        .KeepSpaces = true};
+    TQXAnsiString encoded = QXUnicodeToEncodedHTMLEx(
+        FText, flags, savingData.Encoding == qxhtmleUTF8, style->TextStyles()->Items(styleNo)->FontName);
+    QXFixEntitiesForXML(savingData, encoded);
+    stream.WriteBytes(encoded);
+    if (!css.empty())
+        stream.WriteBytes("</span>");
+    if (floating)
+        stream.WriteBytes("</div>");
+}
+
+// --- Controls
+
+void TQXControlItemInfo::SaveToHTML(fw::TStream& stream, TCustomQXData* qxData, int itemNo,
+    const TQXUnicodeString& /*text*/, TQXHTMLSavingData& savingData)
+{
+    TQXStyle* style = qxData ? qxData->GetQXStyle() : nullptr;
+    TQXDataRootEvents* events = qxData ? qxData->GetRootEvents() : nullptr;
+    if (!style || !events)
+        return;
+    TQXUnicodeString hostText = events->SaveComponentToFile(savingData.Path, Control(), qxData, itemNo, qxsfHTML);
+    if (!hostText.empty())
+        stream.WriteBytes(StringToHTMLStringW(hostText, savingData.Encoding, *style));
 }
 
 } // namespace folian

@@ -5,10 +5,12 @@
 #include "formats/html/fmxQXHtmlSaving.h"
 
 #include "document/fmxCQXData.h"
+#include "items/fmxQXItem.Label.h"
 #include "support/DocBuilder.h"
 
 #include "framework/core/fwStream.h"
 
+#include <memory>
 #include <string>
 
 namespace folian::testing {
@@ -39,6 +41,21 @@ inline HtmlPage SaveHtml(TCustomQXData& doc, bool simplified = false)
     data.ImagesPrefix = u"img";
     return SaveHtml(doc, data, simplified);
 }
+
+/// A root document with a sequence list, as a viewer's root has, so that it holds notes.
+class NotesDocument : public TestDocument {
+    FW_CLASS(NotesDocument, TestDocument)
+
+public:
+    std::unique_ptr<TQXSeqList> Seq;
+    TQXSeqList* GetSeqList(bool allowCreate) override
+    {
+        if (!Seq && allowCreate)
+            Seq = std::make_unique<TQXSeqList>();
+        return Seq.get();
+    }
+    void DestroySeqList() override { Seq.reset(); }
+};
 
 inline int CountOf(const std::string& s, const std::string& what)
 {

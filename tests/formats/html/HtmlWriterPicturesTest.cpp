@@ -4,11 +4,14 @@
 #include "graphics/fmxQXGrHandler.h"
 #include "graphics/fmxQXGraphicsFM.h"
 #include "items/fmxQXItem.Pictures.h"
+#include "items/fmxQXMarker.h"
 #include "style/fmxQXStyle.h"
 #include "tables/fmxQXTable.Cell.h"
 #include "tables/fmxQXTable.h"
 
 #include "framework/core/fwStrUtils.h"
+#include "framework/drawing/fwBitmap.h"
+#include "framework/drawing/fwImageList.h"
 
 #include <gtest/gtest.h>
 
@@ -153,6 +156,77 @@ TEST_F(HtmlPictures, PictureItemsWriteAnImgElement)
           };
     s = SaveHtml(*doc, data).Text;
     EXPECT_NE(s.find("<img alt=\"a&quot;&lt;b\" id=\"p&quot;&lt;1\" style="), std::string::npos) << s;
+}
+
+TEST_F(HtmlPictures, BulletsWriteEachImageOfTheirListOnce)
+{
+    auto doc = MakeTestDocument();
+    auto list = fw::Make<fw::TImageList>();
+    list->Add(fw::TBitmap(16, 16));
+    list->Add(fw::TBitmap(16, 16));
+    auto first = fw::Make<TQXBulletItemInfo>(doc.get(), 0, list.get(), qxvaBaseline, 0, 0);
+    first->Alt = u"a<b";
+    DocBuilder(*doc)
+        .Para()
+        .Item(std::move(first))
+        .Item(fw::Make<TQXBulletItemInfo>(doc.get(), 0, list.get(), qxvaBaseline, 0, 0))
+        .Item(fw::Make<TQXHotspotItemInfo>(doc.get(), 1, 0, list.get(), qxvaBaseline, 0, 0))
+        .Item(fw::Make<TQXBulletItemInfo>(doc.get(), 0, nullptr, qxvaBaseline, 0, 0));
+    TQXHTMLSavingData data;
+    data.Path = Path;
+    data.ImagesPrefix = u"img";
+    data.ImageOptions = {qxhtmlsioImageSizes};
+    std::string s = SaveHtml(*doc, data).Text;
+    // Each image is drawn on the colour behind it, so it is written as a photograph.
+    EXPECT_NE(s.find("<img alt=\"a&lt;b\" style=\"width : 16px; height : 16px; padding : 1px;\" src=\"img1.jpg\">"),
+        std::string::npos)
+        << s;
+    EXPECT_EQ(testing::CountOf(s, "src=\"img1.jpg\""), 2) << s;
+    EXPECT_EQ(testing::CountOf(s, "src=\"img2.jpg\""), 1) << s;
+    EXPECT_TRUE(fs::exists(Folder / "img2.jpg"));
+    EXPECT_FALSE(fs::exists(Folder / "img3.jpg"));
+    // A bullet whose list is gone shows nothing.
+    EXPECT_EQ(testing::CountOf(s, "<img "), 3) << s;
+
+    // The host may place the picture itself.
+    doc->Events.OnHTMLSaveImage = [](fw::TObject*, TCustomQXData*, int, const TQXUnicodeString&, fw::TAlphaColor,
+                                      TQXUnicodeString& location, bool& doDefault) {
+        location = u"dir\\dot.png";
+        doDefault = false;
+    };
+    s = SaveHtml(*doc, data).Text;
+    EXPECT_EQ(testing::CountOf(s, "src=\"dir/dot.png\""), 4) << s;
+}
+
+TEST_F(HtmlPictures, PictureAndImageListMarkersDeclareTheirImageSize)
+{
+    auto doc = MakeTestDocument();
+    TQXListLevel* picture = doc->Style->ListStyles()->Add()->Levels()->Add();
+    picture->ListType = qxlstPicture;
+    auto graphic = Picture(qxgtPNG);
+    auto holder = fw::Make<TQXPictureFM>();
+    holder->SetGraphic(graphic.get());
+    picture->SetPicture(holder.get());
+    auto list = fw::Make<fw::TImageList>();
+    list->Add(fw::TBitmap(16, 16));
+    TQXListLevel* images = doc->Style->ListStyles()->Add()->Levels()->Add();
+    images->ListType = qxlstImageList;
+    images->ImageList = list.get();
+    DocBuilder(*doc)
+        .Para()
+        .Item(fw::Make<TQXMarkerItemInfo>(doc.get(), 0, 0, 1, false))
+        .Text(u"picture")
+        .Para()
+        .Item(fw::Make<TQXMarkerItemInfo>(doc.get(), 1, 0, 1, false))
+        .Text(u"image");
+    TQXHTMLSavingData data;
+    data.Path = Path;
+    data.ImagesPrefix = u"img";
+    data.ListMarkerSavingType = qxhtmlmstAsText;
+    data.ImageOptions = {qxhtmlsioImageSizes, qxhtmlsioImageSizeAttributes};
+    std::string s = SaveHtml(*doc, data).Text;
+    EXPECT_NE(s.find("<img alt=\"\" width=3 height=2 src=\"img1.png\">"), std::string::npos) << s;
+    EXPECT_NE(s.find("<img alt=\"\" width=16 height=16 src=\"img2.jpg\">"), std::string::npos) << s;
 }
 
 TEST_F(HtmlPictures, TheBackgroundAddressCannotBreakThePage)

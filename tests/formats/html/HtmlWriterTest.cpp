@@ -1,5 +1,6 @@
 #include "formats/html/HtmlWriterFixture.h"
 
+#include "document/fmxQXDocParams.h"
 #include "document/fmxQXNote.h"
 #include "formats/html/fmxQXHtmlSaveProps.h"
 #include "items/fmxQXItem.Break.h"
@@ -24,6 +25,7 @@ namespace {
 using testing::CountOf;
 using testing::DocBuilder;
 using testing::MakeTestDocument;
+using testing::NotesDocument;
 using testing::SaveHtml;
 
 #define EXPECT_HAS(page, text) EXPECT_NE((page).find(text), std::string::npos) << (page)
@@ -348,21 +350,6 @@ public:
     }
 };
 
-/// A root document with a sequence list, as a viewer's root has, so that it holds notes.
-class NotesDocument : public testing::TestDocument {
-    FW_CLASS(NotesDocument, testing::TestDocument)
-
-public:
-    std::unique_ptr<TQXSeqList> Seq;
-    TQXSeqList* GetSeqList(bool allowCreate) override
-    {
-        if (!Seq && allowCreate)
-            Seq = std::make_unique<TQXSeqList>();
-        return Seq.get();
-    }
-    void DestroySeqList() override { Seq.reset(); }
-};
-
 TEST(HtmlWriter, FootnotesFollowTheTextAfterOneSeparator)
 {
     auto doc = fw::Make<NotesDocument>();
@@ -646,6 +633,31 @@ TEST(HtmlSimplifiedWriter, BreaksAndFooterSeparator)
     EXPECT_LT(s.find("<br clear=\"all\">"), s.find("foot"));
     EXPECT_LT(s.find(">x<"), s.find("<br clear=\"all\">"));
     doc->RootProperties->SetFooter(nullptr, qxhftNormal);
+}
+
+TEST(HtmlWriter, ATitlePageWritesTheFirstPageHeader)
+{
+    auto doc = MakeTestDocument();
+    DocBuilder(*doc).Para().Text(u"body");
+    auto normal = MakeTestDocument();
+    DocBuilder(*normal).Para().Text(u"every page");
+    auto first = MakeTestDocument();
+    DocBuilder(*first).Para().Text(u"first page");
+    doc->RootProperties->SetHeader(normal.get(), qxhftNormal);
+    doc->RootProperties->SetHeader(first.get(), qxhftFirstPage);
+    TQXHTMLSavingData data;
+    data.SaveHeaderAndFooter = true;
+    EXPECT_HAS(SaveHtml(*doc, data).Text, "every page");
+    doc->RootProperties->GetDocParameters()->TitlePage = true;
+    for (bool simplified : {false, true}) {
+        TQXHTMLSavingData again;
+        again.SaveHeaderAndFooter = true;
+        std::string s = SaveHtml(*doc, again, simplified).Text;
+        EXPECT_LT(s.find("first page"), s.find(">body<")) << s;
+        EXPECT_LACKS(s, "every page");
+    }
+    doc->RootProperties->SetHeader(nullptr, qxhftNormal);
+    doc->RootProperties->SetHeader(nullptr, qxhftFirstPage);
 }
 
 } // namespace
