@@ -2,6 +2,7 @@
 
 #include "formats/markdown/fmxQXMarkdownSave.h"
 
+#include "formats/html/fmxQXHtmlSaving.h"
 #include "formats/markdown/fmxQXMarkdown.h"
 #include "formats/markdown/fmxQXMarkdownFuncs.h"
 #include "foundation/fmxQXFuncs.h"
@@ -65,8 +66,11 @@ TQXMarkdownSavingData::TQXMarkdownSavingData(const TQXMarkdownProperties& proper
     , TableSyntax(properties.TableSyntax)
     , NotesAsReferences(properties.NotesSavedAsFootnotes())
     , imgSavePrefix(properties.ImagesPrefix())
+    , FSharedImages(std::make_unique<TQXSharedImageSaveInfoList>())
 {
 }
+
+TQXMarkdownSavingData::~TQXMarkdownSavingData() = default;
 
 // Escaping
 
@@ -333,6 +337,22 @@ TQXUnicodeString TQXMarkdownSavingData::GetImageStr(
     if (!t.empty())
         result += TQXUnicodeString(1, SpacePlaceholder) + u"\"" + t + u"\"";
     return result + u")";
+}
+
+TQXUnicodeString TQXMarkdownSavingData::SaveSharedImage(fw::TImageList* imageList, int imageIndex,
+    TQXGraphicFM* graphic, TCustomQXData& qxData, int itemNo, int imageListWidth, int imageListHeight)
+{
+    return FSharedImages->SaveSharedImage(imageList, imageIndex, graphic, fw::TAlphaColor(0xFFFFFFFF), qxData, itemNo,
+        Path, imgSavePrefix, imgSaveNo, Options.Has(qxmdsoOverrideImages), false, qxsfMarkdown, imageListWidth,
+        imageListHeight);
+}
+
+TQXUnicodeString TQXMarkdownSavingData::GetSharedImgStr(fw::TImageList* imageList, int imageIndex,
+    TQXGraphicFM* graphic, TCustomQXData& qxData, int itemNo, const TQXUnicodeString& alt,
+    const TQXUnicodeString& title, int imageListWidth, int imageListHeight)
+{
+    return GetImageStr(
+        SaveSharedImage(imageList, imageIndex, graphic, qxData, itemNo, imageListWidth, imageListHeight), alt, title);
 }
 
 } // namespace folian

@@ -17,9 +17,16 @@
 
 #include <memory>
 
+namespace fw {
+class TImageList;
+} // namespace fw
+
 namespace folian {
 
+class TCustomQXData;
+class TQXGraphicFM;
 class TQXMarkdownProperties;
+class TQXSharedImageSaveInfoList;
 
 /// Entity bodies, each written after an "&". A host may change them; they are read at each use.
 extern TQXUnicodeString QXMarkdownSmallSpace; ///< "#8202;": between an emphasis marker and punctuation
@@ -33,6 +40,9 @@ class TQXMarkdownSavingData {
 public:
     /// Copies the save-side settings.
     explicit TQXMarkdownSavingData(const TQXMarkdownProperties& properties);
+    ~TQXMarkdownSavingData();
+    TQXMarkdownSavingData(const TQXMarkdownSavingData&) = delete;
+    TQXMarkdownSavingData& operator=(const TQXMarkdownSavingData&) = delete;
 
     int Level = 0; ///< Nesting depth: tables and notes raise it while they write their documents.
     int LineWidth = 80; ///< 0 or less: no wrapping.
@@ -100,6 +110,18 @@ public:
     /// A picture reference; empty for an empty location. Final text: it needs no further escaping.
     static TQXUnicodeString GetImageStr(
         const TQXUnicodeString& location, const TQXUnicodeString& alt, const TQXUnicodeString& title);
+    /// The location of an image-list entry (drawn on opaque white at the given size) or a picture object,
+    /// written once per save beside the output, never inline. File errors raise.
+    TQXUnicodeString SaveSharedImage(fw::TImageList* imageList, int imageIndex, TQXGraphicFM* graphic,
+        TCustomQXData& qxData, int itemNo, int imageListWidth, int imageListHeight);
+    /// The picture reference of `SaveSharedImage`'s location.
+    TQXUnicodeString GetSharedImgStr(fw::TImageList* imageList, int imageIndex, TQXGraphicFM* graphic,
+        TCustomQXData& qxData, int itemNo, const TQXUnicodeString& alt, const TQXUnicodeString& title,
+        int imageListWidth, int imageListHeight);
+
+private:
+    /// The pictures written during this save.
+    std::unique_ptr<TQXSharedImageSaveInfoList> FSharedImages;
 };
 
 } // namespace folian
