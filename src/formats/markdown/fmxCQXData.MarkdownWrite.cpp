@@ -292,9 +292,10 @@ struct ParagraphWriter {
     bool IsParaSectionStartAppend = true;
 
     /// Writes a piece of the paragraph as one or more output lines.
-    void WriteText(TQXUnicodeString s, bool endsLine, bool nonSpaceAfter)
+    void WriteText(TQXUnicodeString text, bool endsLine, bool nonSpaceAfter)
     {
-        TQXMarkdownSavingData::EncodeLineBeforeSplitting(s, nonSpaceAfter);
+        TQXMarkdownSavingData::EncodeLineBeforeSplitting(text, nonSpaceAfter);
+        TQXMarkdownSavingData::LineCursor s{std::move(text)};
         const bool compact = Ctx.Options.Has(qxmdsoCompact);
         const bool quoteFirst = Ctx.Options.Has(qxmdsoListInBlockQuote);
         const bool hasMarker = !Marker.empty();
@@ -318,14 +319,14 @@ struct ParagraphWriter {
             const int taken = Column + (prefix.empty() ? 0 : TextIndent) + (quote ? 2 : 0);
             TQXUnicodeString line;
             Ctx.ExtractFirstLine(s, line, taken, OutlineLevel, hasMarker);
-            const bool due = endsLine || !s.empty();
+            const bool due = endsLine || !s.Empty();
             if (line.empty() && Column > 0) {
                 if (due)
                     W.WriteLineEnd();
                 lastLength = 0;
             } else {
                 Ctx.EncodeLineBeforeSaving(line, OutlineLevel, hasMarker, !(firstOfPiece && !line.empty()),
-                    IsParaSectionStartWrite && firstOfPiece, endsLine && s.empty());
+                    IsParaSectionStartWrite && firstOfPiece, endsLine && s.Empty());
                 LongestLine = std::max(LongestLine, Column + static_cast<int>(line.size()));
                 TQXUnicodeString out;
                 if (quote && quoteFirst)
@@ -340,7 +341,7 @@ struct ParagraphWriter {
                 lastLength = static_cast<int>(line.size());
             }
             firstOfPiece = false;
-        } while (!s.empty());
+        } while (!s.Empty());
         Column = endsLine ? 0 : Column + lastLength;
     }
 

@@ -261,21 +261,35 @@ TQXUnicodeString TQXMarkdownSavingData::GetSetextHeadingString(int outlineLevel,
 void TQXMarkdownSavingData::ExtractFirstLine(
     TQXUnicodeString& curS, TQXUnicodeString& s, int indent, int outlineLevel, bool paraHasMarker) const
 {
+    LineCursor cursor{std::move(curS)};
+    ExtractFirstLine(cursor, s, indent, outlineLevel, paraHasMarker);
+    curS = cursor.Rest();
+}
+
+void TQXMarkdownSavingData::ExtractFirstLine(
+    LineCursor& curS, TQXUnicodeString& s, int indent, int outlineLevel, bool paraHasMarker) const
+{
     auto wholeLine = [&] {
-        s = std::move(curS);
-        curS.clear();
+        s = curS.Rest();
+        curS = {};
     };
     if (SingleLine || LineWidth <= 0 || UseATXHeadingFor(outlineLevel, paraHasMarker)) {
         wholeLine();
         return;
     }
-    int avail = LineWidth - indent;
-    int length = static_cast<int>(curS.size());
-    if (length <= avail || (length == 1 && IsASCIIWhitespace(curS[0]))) {
+    const TQXUnicodeString& text = curS.Text;
+    const std::size_t headLength = curS.Head.size();
+    const int avail = LineWidth - indent;
+    const auto length = static_cast<int>(std::min<std::size_t>(curS.Length(), std::size_t(INT32_MAX)));
+    // 1-based positions over Head and the text after Start; Head holds no blank.
+    auto blankAt = [&](int pos) {
+        const auto at = std::size_t(pos - 1);
+        return at >= headLength && IsASCIIWhitespace(text[curS.Start + at - headLength]);
+    };
+    if (length <= avail || (length == 1 && blankAt(1))) {
         wholeLine();
         return;
     }
-    auto blankAt = [&](int pos) { return IsASCIIWhitespace(curS[std::size_t(pos - 1)]); };
     // A line already wider than the width (a long link, a deep list) searches from the string's start.
     int breakPos = 0;
     for (int pos = std::min(avail + 1, length); pos >= 2 && !breakPos; --pos)
@@ -288,12 +302,22 @@ void TQXMarkdownSavingData::ExtractFirstLine(
         wholeLine();
         return;
     }
-    s = curS.substr(0, std::size_t(breakPos - 1));
-    std::size_t rest = std::size_t(breakPos - 1);
-    if (rest < curS.size() && IsASCIIWhitespace(curS[rest]))
-        ++rest;
-    curS.erase(0, rest);
-    EncodeLineStart(curS);
+    const std::size_t taken = std::size_t(breakPos - 1) - headLength;
+    s = curS.Head;
+    s.append(text, curS.Start, taken);
+    curS.Head.clear();
+    curS.Start += taken;
+    if (curS.Start < text.size() && IsASCIIWhitespace(text[curS.Start]))
+        ++curS.Start;
+    if (curS.Start < text.size()) {
+        // The next line's first character, escaped as a line start.
+        TQXUnicodeString first(1, text[curS.Start]);
+        EncodeLineStart(first);
+        if (first.size() > 1 || first[0] != text[curS.Start]) {
+            curS.Head = std::move(first);
+            ++curS.Start;
+        }
+    }
 }
 
 // Style templates

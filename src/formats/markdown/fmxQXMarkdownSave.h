@@ -98,6 +98,23 @@ public:
     void ExtractFirstLine(
         TQXUnicodeString& curS, TQXUnicodeString& s, int indent, int outlineLevel, bool paraHasMarker) const;
 
+    /// The rest of a paragraph being cut into lines: `Head` (the escaped start of the next line, never
+    /// blank) followed by `Text` from `Start`. Taking a line moves `Start` instead of cutting the front
+    /// of the text, so a paragraph is cut in time linear in its length.
+    struct LineCursor {
+        TQXUnicodeString Text;
+        std::size_t Start = 0;
+        TQXUnicodeString Head;
+
+        bool Empty() const { return Head.empty() && Start >= Text.size(); }
+        std::size_t Length() const { return Head.size() + Text.size() - Start; }
+        /// The rest as one string.
+        TQXUnicodeString Rest() const { return Head + Text.substr(Start); }
+    };
+    /// `ExtractFirstLine` over a cursor.
+    void ExtractFirstLine(
+        LineCursor& curS, TQXUnicodeString& s, int indent, int outlineLevel, bool paraHasMarker) const;
+
     // ---- Style templates ----
 
     static bool IsStrongStyleTemplate(fw::UnicodeView name);
