@@ -7,6 +7,9 @@
 #include "formats/markdown/fmxQXMarkdownFuncs.h"
 #include "foundation/fmxQXFuncs.h"
 #include "framework/core/fwStrUtils.h"
+#include "style/fmxQXStyle.Templates.h"
+#include "style/fmxQXStyle.TextStyles.h"
+#include "style/fmxQXStyle.h"
 
 namespace folian {
 
@@ -321,6 +324,24 @@ void TQXMarkdownSavingData::ExtractFirstLine(
 }
 
 // Style templates
+
+fw::TFontStyles TQXMarkdownSavingData::TemplateFontStyles(
+    TQXStyle& style, int styleNo, const TQXStyleTemplate* paraTemplate, const TQXStyleTemplate* linkTemplate)
+{
+    const auto key = std::make_tuple(&style, styleNo, paraTemplate, linkTemplate);
+    if (auto found = FTemplateFontStyles.find(key); found != FTemplateFontStyles.end())
+        return found->second;
+    auto copy = DefQXFontInfoClass.Create(static_cast<fw::TCollection*>(nullptr));
+    copy->Assign(style.TextStyles()->Items(styleNo));
+    UpdateModifiedTextStyleProperties(linkTemplate, *copy, paraTemplate);
+    fw::TFontStyles result;
+    if (copy->ModifiedProperties.Has(qxfiBold))
+        result.Include(fw::fsBold);
+    if (copy->ModifiedProperties.Has(qxfiItalic))
+        result.Include(fw::fsItalic);
+    FTemplateFontStyles.emplace(key, result);
+    return result;
+}
 
 bool TQXMarkdownSavingData::IsStrongStyleTemplate(fw::UnicodeView name)
 {

@@ -15,7 +15,9 @@
 #include "foundation/fmxQXTypes.h"
 #include "framework/drawing/fwFont.h"
 
+#include <map>
 #include <memory>
+#include <tuple>
 
 namespace fw {
 class TImageList;
@@ -27,6 +29,8 @@ class TCustomQXData;
 class TQXGraphicFM;
 class TQXMarkdownProperties;
 class TQXSharedImageSaveInfoList;
+class TQXStyle;
+class TQXStyleTemplate;
 
 /// Entity bodies, each written after an "&". A host may change them; they are read at each use.
 extern TQXUnicodeString QXMarkdownSmallSpace; ///< "#8202;": between an emphasis marker and punctuation
@@ -121,6 +125,10 @@ public:
     static bool IsEmphasisStyleTemplate(fw::UnicodeView name);
     static bool IsStrongEmphasisStyleTemplate(fw::UnicodeView name);
     static bool IsBlockQuoteStyleTemplate(fw::UnicodeView name);
+    /// Bold and italic where text style `styleNo` of `style` differs from what the paragraph template and
+    /// the hyperlink template (either may be null) give it; remembered for the rest of the save.
+    fw::TFontStyles TemplateFontStyles(
+        TQXStyle& style, int styleNo, const TQXStyleTemplate* paraTemplate, const TQXStyleTemplate* linkTemplate);
 
     // ---- Pictures ----
 
@@ -139,6 +147,9 @@ public:
 private:
     /// The pictures written during this save.
     std::unique_ptr<TQXSharedImageSaveInfoList> FSharedImages;
+    /// `TemplateFontStyles` by sheet, text style and templates.
+    std::map<std::tuple<const TQXStyle*, int, const TQXStyleTemplate*, const TQXStyleTemplate*>, fw::TFontStyles>
+        FTemplateFontStyles;
 };
 
 } // namespace folian
