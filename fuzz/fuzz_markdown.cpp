@@ -44,7 +44,7 @@ void Run(fw::ByteView data)
         std::abort();
     Configure(*root->GetMarkdownProperties(), selector);
     fw::TByteViewStream stream(data.substr(1));
-    if (!window.Viewer->LoadMarkdownFromStream(stream, fw::CP_UTF8))
+    if (!window.Viewer->LoadMarkdownFromStream(stream, u"", fw::CP_UTF8))
         std::abort();
     window.FormatAndPaint();
     fw::TMemoryStream text;

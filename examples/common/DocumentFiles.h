@@ -36,8 +36,6 @@ inline DocumentKind KindOf(const std::string& path)
         return DocumentKind::Markdown;
     if (ext == ".txt")
         return DocumentKind::Text;
-    if (ext == ".md")
-        return DocumentKind::Markdown;
     if (ext == ".png")
         return DocumentKind::PNG;
     return DocumentKind::Unknown;

@@ -122,7 +122,7 @@ bool Read(TFolian& viewer, DocumentKind kind, const std::string& fileName)
     case DocumentKind::Text:
         return viewer.LoadText(Wide(fileName), 0, 0, false, fw::CP_UTF8);
     case DocumentKind::Markdown:
-        return viewer.LoadMarkdown(Wide(fileName));
+        return viewer.LoadMarkdown(Wide(fileName), fw::CP_UTF8);
     case DocumentKind::PNG:
     case DocumentKind::Unknown:
         break;

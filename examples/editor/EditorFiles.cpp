@@ -69,9 +69,11 @@ bool EditorWindow::Load(const std::string& path, std::string& error)
         formats = {qxlfHTML};
         break;
     case DocumentKind::Markdown:
+        formats = {qxlfMarkdown};
+        break;
     case DocumentKind::PNG:
     case DocumentKind::Unknown:
-        error = path + ": not a .qxf, .rtf, .txt, .html, .htm or .xhtml file";
+        error = path + ": not a .qxf, .rtf, .txt, .md, .html, .htm or .xhtml file";
         return false;
     }
     if (const std::string problem = examples::ProblemBeforeReading(path, kind); !problem.empty()) {
@@ -105,7 +107,8 @@ bool EditorWindow::Load(const std::string& path, std::string& error)
 bool EditorWindow::Start(const std::string& path, std::string& error)
 {
     const DocumentKind kind = examples::KindOf(path);
-    const bool document = kind == DocumentKind::QXF || kind == DocumentKind::RTF || kind == DocumentKind::Text;
+    const bool document = kind == DocumentKind::QXF || kind == DocumentKind::RTF || kind == DocumentKind::Text
+        || kind == DocumentKind::Markdown;
     if (kind == DocumentKind::HTML)
         return Load(path, error);
     std::error_code missing;
@@ -262,9 +265,9 @@ std::string EditorWindow::ChooseFile(bool save)
         save ? "_Save" : "_Open", GTK_RESPONSE_ACCEPT, nullptr);
     GtkFileChooser* chooser = GTK_FILE_CHOOSER(dialog);
     GtkFileFilter* documents = gtk_file_filter_new();
-    gtk_file_filter_set_name(documents, "Documents (.qxf, .rtf, .html, .xhtml, .txt)");
+    gtk_file_filter_set_name(documents, "Documents (.qxf, .rtf, .html, .xhtml, .txt, .md)");
     for (const char* pattern : {"*.qxf", "*.QXF", "*.rtf", "*.RTF", "*.html", "*.HTML", "*.htm", "*.HTM", "*.xhtml",
-             "*.XHTML", "*.txt", "*.TXT"})
+             "*.XHTML", "*.txt", "*.TXT", "*.md", "*.MD"})
         gtk_file_filter_add_pattern(documents, pattern);
     gtk_file_chooser_add_filter(chooser, documents);
     if (save) {
@@ -282,6 +285,31 @@ std::string EditorWindow::ChooseFile(bool save)
         }
     gtk_widget_destroy(dialog);
     return path;
+}
+
+std::string EditorWindow::ChooseMarkdown()
+{
+    GtkWidget* dialog = gtk_file_chooser_dialog_new("Insert Markdown", GTK_WINDOW(FWindow),
+        GTK_FILE_CHOOSER_ACTION_OPEN, "_Cancel", GTK_RESPONSE_CANCEL, "_Insert", GTK_RESPONSE_ACCEPT, nullptr);
+    GtkFileFilter* markdown = gtk_file_filter_new();
+    gtk_file_filter_set_name(markdown, "Markdown (.md)");
+    for (const char* pattern : {"*.md", "*.MD"})
+        gtk_file_filter_add_pattern(markdown, pattern);
+    gtk_file_chooser_add_filter(GTK_FILE_CHOOSER(dialog), markdown);
+    std::string path;
+    if (gtk_dialog_run(GTK_DIALOG(dialog)) == GTK_RESPONSE_ACCEPT)
+        if (char* chosen = gtk_file_chooser_get_filename(GTK_FILE_CHOOSER(dialog))) {
+            path = chosen;
+            g_free(chosen);
+        }
+    gtk_widget_destroy(dialog);
+    return path;
+}
+
+void EditorWindow::InsertMarkdown(const std::string& path)
+{
+    if (!path.empty() && !FEditor->InsertMarkdownFromFileEd(fw::Utf8ToUnicode(path), Utf8))
+        ShowError(path + ": the Markdown could not be inserted here");
 }
 
 std::string EditorWindow::ChoosePicture()

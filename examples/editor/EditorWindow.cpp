@@ -65,6 +65,14 @@ EditorWindow::EditorWindow(fw::TGtkHost& host) : FHost(host)
         UpdateCommands();
     };
     FEditor->OnSelect = [this](fw::TObject*) { UpdateCommands(); };
+    // Dropped Markdown files are inserted as Markdown; the editor knows the other kinds.
+    FEditor->OnDropFile = [this](fw::TObject*, const TQXUnicodeString& fileName, bool& doDefault) {
+        const std::string path = fw::UnicodeToUtf8(fileName);
+        if (examples::KindOf(path) == examples::DocumentKind::Markdown) {
+            doDefault = false;
+            InsertMarkdown(path);
+        }
+    };
     FEditor->OnCaretMove = [this](fw::TObject*) { UpdateFormatControls(); };
     FEditor->OnCurTextStyleChanged = [this](fw::TObject*) { UpdateFormatControls(); };
     FEditor->OnCurParaStyleChanged = [this](fw::TObject*) { UpdateFormatControls(); };
@@ -194,6 +202,9 @@ GtkWidget* EditorWindow::BuildMenuBar()
         edit, "_Copy", [this] { FEditor->CopyDef(); }, nullptr, "<Control>c");
     FPasteItem = AddMenuItem(
         edit, "_Paste", [this] { FEditor->Paste(); }, nullptr, "<Control>v");
+    AddMenuItem(
+        edit, "Paste as _Markdown", [this] { FEditor->PasteMarkdown(); }, "<Shift><Control>v");
+    AddMenuItem(edit, "Copy as Mar_kdown", [this] { FEditor->CopyMarkdown(); });
     FDeleteItem = AddMenuItem(edit, "_Delete", [this] { FEditor->DeleteSelection(); });
     AddMenuItem(
         edit, "Select _All", [this] { FEditor->SelectAll_(); }, "<Control>a");
@@ -208,6 +219,7 @@ GtkWidget* EditorWindow::BuildMenuBar()
     GtkWidget* insert = AddMenu(bar, "_Insert");
     AddMenuItem(insert, "_Picture…", [this] { InsertPicture(); });
     AddMenuItem(insert, "_Table", [this] { InsertTable(3, 3); });
+    AddMenuItem(insert, "_Markdown File…", [this] { InsertMarkdown(ChooseMarkdown()); });
 
     GtkWidget* table = AddMenu(bar, "T_able");
     AddMenuItem(table, "Insert Row _Above", [this] { ChangeTable([](TQXTableItemInfo& t) { t.InsertRowsAbove(1); }); });

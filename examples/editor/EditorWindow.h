@@ -71,6 +71,9 @@ private:
     /// Asks for a file name; empty when cancelled.
     std::string ChooseFile(bool save);
     std::string ChoosePicture();
+    std::string ChooseMarkdown();
+    /// Inserts a Markdown file at the caret; empty `path` does nothing.
+    void InsertMarkdown(const std::string& path);
     void ShowError(const std::string& message);
     void Quit();
 

@@ -260,6 +260,9 @@ public:
     bool PasteURL();
     void InsertURL(const TQXUnicodeString& url, const TQXUnicodeString& title);
     bool PasteGraphicFiles(bool fileNamesAsNames, bool storeFileNames);
+    /// The clipboard's Unicode text read as Markdown (formats/markdown/); never chosen by `Paste`. False
+    /// when the change is refused or no text was read.
+    bool PasteMarkdown();
     bool PasteTextW();
     bool PasteText() { return PasteTextW(); }
     void PasteGraphic(bool textAsName, TQXGraphicType preferredFormat);
@@ -403,10 +406,11 @@ public:
     bool InsertRTFFromStreamEd(fw::TStream& stream);
     bool InsertDocXFromStreamEd(fw::TStream& stream);
     bool InsertRTFFromFileEd(const TQXUnicodeString& fileName);
-    /// Markdown inserted at the caret over the selection as one undo step (formats/markdown/).
-    bool InsertMarkdownFromStreamEd(fw::TStream& stream);
+    /// Markdown inserted at the caret over the selection as one undo step (formats/markdown/); `basePath`
+    /// resolves relative pictures and links, and input in another code page than 65001 is converted first.
+    bool InsertMarkdownFromStreamEd(fw::TStream& stream, const TQXUnicodeString& basePath, TQXCodePage codePage);
     /// The same from a file, whose folder resolves relative pictures and links.
-    bool InsertMarkdownFromFileEd(const TQXUnicodeString& fileName);
+    bool InsertMarkdownFromFileEd(const TQXUnicodeString& fileName, TQXCodePage codePage);
     bool InsertDocXFromFileEd(const TQXUnicodeString& fileName);
     /// HTML that is not taken as XHTML; `basePath` is the base of relative locations, `codePage` 0 lets the
     /// reader detect the encoding. False, never an exception, when it was not read.

@@ -60,4 +60,29 @@ private:
     int FCountBefore = 0;
 };
 
+/// Runs `read` (taking the insertion point by reference, answering the reader's result) in a fragment frame
+/// of `data`, then records, joins and formats what it placed. `reader` tells what happened: its
+/// `FailedBecauseOfProtect`, `NonFirstItemsAdded` and `FullReformat`. Items placed by a reader that fails
+/// part-way are recorded too, so that undo takes them away. A host that closes the editor from a handler
+/// ends it with false.
+template <class Reader, class Read> bool InsertFragment(TQXEditQXData& data, const Reader& reader, Read&& read)
+{
+    FragmentInsertion insertion(data);
+    const fw::Weak<TQXEditQXData> alive(&data);
+    const bool ok = read(insertion.InsertPoint);
+    if (!alive)
+        return false;
+    if (reader.FailedBecauseOfProtect || insertion.InsertPoint < 0) {
+        data.EndUndoSequence();
+        return ok;
+    }
+    const bool recordedFull = insertion.RecordLaterItems(reader.NonFirstItemsAdded);
+    if (!ok) {
+        insertion.Failed();
+        return false;
+    }
+    insertion.Finish(insertion.InsertPoint + reader.NonFirstItemsAdded, reader.FullReformat || recordedFull, true);
+    return true;
+}
+
 } // namespace folian

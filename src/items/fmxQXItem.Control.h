@@ -35,6 +35,12 @@ class IQXControlExport {
 public:
     static constexpr std::string_view IID = "{79139F6C-1946-4254-8428-31D62E95FC33}";
 
+    /// The control's Markdown in `s`, and whether it still needs escaping; false when it has none to give.
+    virtual bool ExportMarkdown(TCustomQXData* /*qxData*/, int /*itemNo*/, const TQXUnicodeString& /*text*/,
+        TQXMarkdownSavingData& /*savingData*/, TQXUnicodeString& /*s*/, bool& /*shouldEncode*/)
+    {
+        return false;
+    }
     /// The control's plain text in `s`; false when it has none to give.
     virtual bool ExportText(TCustomQXData* qxData, int itemNo, const TQXUnicodeString& text,
         TQXTextSavingData& savingData, TQXUnicodeString& s)
@@ -123,6 +129,12 @@ public:
     /// The host's HTML for the control (the save hook of the root events); nothing without it.
     void SaveToHTML(fw::TStream& stream, TCustomQXData* qxData, int itemNo, const TQXUnicodeString& text,
         TQXHTMLSavingData& savingData) override;
+
+    // --- Markdown (formats/markdown/fmxQXItem.Markdown.cpp)
+    /// The host's text for the control (the save hook of the root events), written as it stands, else the
+    /// control's own (`IQXControlExport`), else empty.
+    void AsMarkdown(TCustomQXData* qxData, int itemNo, const TQXUnicodeString& text, TQXMarkdownSavingData& savingData,
+        TQXUnicodeString& s, bool& shouldEncode) override;
 
     // --- RTF (formats/rtf/fmxQXItem.Rtf.cpp)
     /// The host's RTF for the control (the save hook of the root events), else the control's own.

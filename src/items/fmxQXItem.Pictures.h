@@ -46,6 +46,10 @@ public:
     /// An "img" element of the picture, saved beside the page or inline (formats/html/fmxQXItem.Html.cpp).
     void SaveToHTML(fw::TStream& stream, TCustomQXData* qxData, int itemNo, const TQXUnicodeString& text,
         TQXHTMLSavingData& savingData) override;
+    /// A picture reference to the item's file name or to a copy saved beside the output (or inline), with
+    /// `Alt` and the hint as title (formats/markdown/fmxQXItem.Markdown.cpp).
+    void AsMarkdown(TCustomQXData* qxData, int itemNo, const TQXUnicodeString& text, TQXMarkdownSavingData& savingData,
+        TQXUnicodeString& s, bool& shouldEncode) override;
     /// The rectangle's CSS, and pixelated rendering without smooth scaling.
     TQXAnsiString GetCSS(TCustomQXData* qxData, bool noPadding, bool noColor, bool noHTMLImageSize, bool noVAlign,
         TQXHTMLSavingData& savingData) override;
@@ -127,6 +131,9 @@ public:
     void UpdateAnimator(TCustomQXData* qxData) override;
     /// Forgets the animator without freeing it: the list that frees it has taken it.
     void RemoveLinkToAnimator() override;
+    /// The still frame that the animator exports in place of the picture (a PNG bitmap), or null when it
+    /// exports none.
+    fw::Owned<TQXRasterGraphicFM> GetAnimationFrame(const TQXGraphicFM* graphic, TQXStyle& style) const;
     /// Takes over the animator of a picture item `source` when this item has none.
     void TransferProperties(TCustomQXItemInfo* source, TCustomQXData* qxData) override;
     /// The animator draws its current frame at (x, y), w × h, and the host hears of it.
@@ -241,6 +248,10 @@ public:
     void ConvertToDifferentUnits(
         TQXStyle* style, TQXStyleUnits oldUnits, TQXStyleUnits newUnits, bool recursive) override;
 
+    /// A picture reference to the list's image, saved once per save beside the output
+    /// (formats/markdown/fmxQXItem.Markdown.cpp).
+    void AsMarkdown(TCustomQXData* qxData, int itemNo, const TQXUnicodeString& text, TQXMarkdownSavingData& savingData,
+        TQXUnicodeString& s, bool& shouldEncode) override;
     /// The list's image as a picture group, inside its border group when it has a border.
     void SaveRTF(fw::TStream& stream, TCustomQXData* qxData, int itemNo, int level, TQXRTFSavingData& savingData,
         TQXRTFDocType docType, bool hiddenParent) override;

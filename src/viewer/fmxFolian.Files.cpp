@@ -5,6 +5,7 @@
 #include "viewer/fmxFolian.h"
 #include "foundation/fmxQXFileFuncs.h"
 #include "foundation/fmxQXUni.h"
+#include "framework/core/fwStrUtils.h"
 #include "framework/core/fwStream.h"
 
 #include <algorithm>
@@ -238,9 +239,8 @@ bool TCustomFolian::LoadFromStreamEx(fw::TStream& stream, TQXYesNoAuto isTextUni
     stream.SetPosition(start);
     if (!allowedFormats.Has(qxlfText) && !allowedFormats.Has(qxlfMarkdown))
         return false;
-    if (allowedFormats.Has(qxlfMarkdown))
-        return false; // Markdown comes with its reader.
-    loadedFormat = qxlfText;
+    const bool markdown = allowedFormats.Has(qxlfMarkdown);
+    loadedFormat = markdown ? qxlfMarkdown : qxlfText;
     TQXRawByteString bytes = ReadRest(stream);
     if (std::ranges::all_of(bytes, [](char c) { return c == 0; }))
         return true;
@@ -257,6 +257,11 @@ bool TCustomFolian::LoadFromStreamEx(fw::TStream& stream, TQXYesNoAuto isTextUni
         const TQXUnicodeString s = QXU_RawUnicodeToWideString(bytes);
         if (std::ranges::any_of(s, [](char16_t c) { return c < 9; }))
             return false;
+        if (markdown) {
+            const std::string utf8 = fw::UnicodeToUtf8(s);
+            fw::TByteViewStream converted(utf8);
+            return LoadMarkdownFromStream(converted, path, fw::CP_UTF8);
+        }
         FQXData->AddTextNLW(s, 0, 0, 0, false);
         return true;
     }
@@ -264,6 +269,13 @@ bool TCustomFolian::LoadFromStreamEx(fw::TStream& stream, TQXYesNoAuto isTextUni
         return false;
     if (std::ranges::any_of(bytes, [](char c) { return static_cast<unsigned char>(c) < 9; }))
         return false;
+    if (markdown) {
+        const TQXCodePage cp
+            = codePage == -1 || StartsWith(bytes, "\xEF\xBB\xBF") ? fw::CP_UTF8 : static_cast<TQXCodePage>(codePage);
+        unicode = cp == fw::CP_UTF8;
+        stream.SetPosition(start);
+        return LoadMarkdownFromStream(stream, path, cp);
+    }
     TQXUnicodeString s;
     if (StartsWith(bytes, "\xEF\xBB\xBF")) {
         s = QXU_UTF8ToUnicode(fw::ByteView(bytes).substr(3));

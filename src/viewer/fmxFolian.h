@@ -541,9 +541,10 @@ public:
     bool LoadRTFFromStream(fw::TStream& stream);
     bool LoadRTF(const TQXUnicodeString& fileName);
     /// Appends Markdown; input in another code page than UTF-8 is converted first (formats/markdown/).
-    bool LoadMarkdownFromStream(fw::TStream& stream, TQXCodePage codePage);
-    /// Appends a Markdown file; its folder resolves relative pictures and links.
-    bool LoadMarkdown(const TQXUnicodeString& fileName);
+    /// `path` resolves relative pictures and links.
+    bool LoadMarkdownFromStream(fw::TStream& stream, const TQXUnicodeString& path, TQXCodePage codePage);
+    /// Appends a Markdown file in `codePage`; its folder resolves relative pictures and links.
+    bool LoadMarkdown(const TQXUnicodeString& fileName, TQXCodePage codePage);
     bool SaveRTFToStream(fw::TStream& stream, bool selectionOnly);
     /// Creates or replaces the file; false when it cannot be created or writing fails.
     bool SaveRTF(const TQXUnicodeString& fileName, bool selectionOnly);

@@ -127,6 +127,43 @@ TEST_F(ViewerFilesTest, RtfIsDetectedIn8BitAndUtf16Text)
     }
 }
 
+TEST_F(ViewerFilesTest, MarkdownTakesTheTextThatNoOtherFormatClaims)
+{
+    struct Case {
+        std::string_view Bytes;
+        TQXYesNoAuto Unicode;
+        bool Ok;
+        bool WasUnicode;
+        const char16_t* Texts; ///< The items' texts, each followed by "|".
+    };
+    using namespace std::string_view_literals;
+    const Case cases[] = {
+        {"# T\n\n*a*"sv, qxynaNo, true, true, u"T|a|"}, // code page -1 is UTF-8
+        {"\xEF\xBB\xBF\xC3\xA9"sv, qxynaNo, true, true, u"\u00E9|"},
+        {"\xFF\xFE*\0x\0*\0"sv, qxynaYes, true, true, u"x|"}, {"a \x01"sv, qxynaNo, false, false, u""},
+        {"{\\rtf1 r}"sv, qxynaNo, true, false, u"r|"}, // what another format claims stays that format
+    };
+    for (const Case& c : cases) {
+        Result r = Load(c.Bytes, c.Unicode, {qxlfText, qxlfRTF, qxlfMarkdown});
+        EXPECT_EQ(r.Ok, c.Ok) << c.Bytes;
+        EXPECT_EQ(r.Unicode, c.WasUnicode) << c.Bytes;
+        std::u16string texts;
+        for (int i = 0; i < Viewer->GetLineCount(); ++i)
+            texts += Viewer->GetItemText(i) + u"|";
+        EXPECT_EQ(texts, c.Texts) << c.Bytes;
+        if (c.Ok && c.Bytes[0] != '{') {
+            EXPECT_EQ(r.Format, qxlfMarkdown) << c.Bytes;
+        }
+    }
+    // An 8-bit code page is converted.
+    fw::TMemoryStream stream;
+    Fill(stream, "\xE9");
+    Result r;
+    ASSERT_TRUE(Viewer->LoadFromStreamEx(stream, qxynaNo, {qxlfMarkdown}, r.Unicode, r.Format, {}, 1252));
+    EXPECT_FALSE(r.Unicode);
+    EXPECT_EQ(Viewer->GetItemText(0), u"\u00E9");
+}
+
 TEST_F(ViewerFilesTest, FormatsWithoutTheirReaderAnswerFalse)
 {
     EXPECT_FALSE(Load("text", qxynaNo, {}).Ok);

@@ -20,23 +20,7 @@ template <class Read> bool InsertHTMLFragment(TQXEditQXData& data, Read&& read)
     if (!props)
         return false;
     TQXHTMLLoader& loader = *props->GetHTMLLoader();
-    FragmentInsertion insertion(data);
-    // The host may close the editor as the loader places the first item.
-    const fw::Weak<TQXEditQXData> alive(&data);
-    const bool ok = read(loader, insertion.InsertPoint);
-    if (!alive)
-        return false;
-    if (loader.FailedBecauseOfProtect || insertion.InsertPoint < 0) {
-        data.EndUndoSequence();
-        return ok;
-    }
-    const bool recordedFull = insertion.RecordLaterItems(loader.NonFirstItemsAdded);
-    if (!ok) {
-        insertion.Failed();
-        return false;
-    }
-    insertion.Finish(insertion.InsertPoint + loader.NonFirstItemsAdded, loader.FullReformat || recordedFull, true);
-    return true;
+    return InsertFragment(data, loader, [&](int& insertPoint) { return read(loader, insertPoint); });
 }
 
 } // namespace

@@ -11,10 +11,13 @@
 #include "foundation/fmxQXFuncs.h"
 #include "foundation/fmxQXSymbolStrFuncs.h"
 #include "foundation/fmxQXUni.h"
+#include "framework/core/fwFormat.h"
 #include "framework/core/fwStrUtils.h"
 #include "framework/core/fwStream.h"
 #include "items/fmxQXItem.h"
 #include "items/fmxQXMarker.h"
+#include "style/fmxQXStyle.Templates.h"
+#include "style/fmxQXStyle.TextStyles.h"
 #include "style/fmxQXStyle.h"
 
 #include <algorithm>
@@ -127,26 +130,43 @@ public:
         return styleNo;
     }
 
-    /// Bold and italic as Markdown writes them for the item.
-    fw::TFontStyles GetItemFontStyle(int itemNo, int outlineLevel)
+    /// Bold and italic as Markdown writes them for the item. With style templates only what the text style
+    /// adds to its paragraph's template (and the hyperlink template) is written.
+    fw::TFontStyles GetItemFontStyle(int itemNo, int outlineLevel, bool quotePara)
     {
-        fw::TFontStyles result;
         int styleNo = TextStyleOf(itemNo);
         if (styleNo < 0)
-            return result;
-        TQXUnicodeString textTemplate = TextTemplateName(styleNo);
-        if (TQXMarkdownSavingData::IsEmphasisStyleTemplate(textTemplate))
-            return {fw::fsItalic};
-        if (TQXMarkdownSavingData::IsStrongStyleTemplate(textTemplate))
-            return {fw::fsBold};
-        if (outlineLevel >= 1 && outlineLevel <= 6)
-            return result;
-        const fw::TFontStyles own = Style->TextStyles()->Items(styleNo)->Style;
-        if (own.Has(fw::fsBold))
-            result.Include(fw::fsBold);
-        if (own.Has(fw::fsItalic))
-            result.Include(fw::fsItalic);
-        return result;
+            return {};
+        const TFontInfo& textStyle = *Style->TextStyles()->Items(styleNo);
+        const fw::TFontStyles own = textStyle.Style * fw::TFontStyles{fw::fsBold, fw::fsItalic};
+        if (UseStyleTemplates) {
+            TQXUnicodeString textTemplate = TextTemplateName(styleNo);
+            if (TQXMarkdownSavingData::IsEmphasisStyleTemplate(textTemplate))
+                return {fw::fsItalic};
+            if (TQXMarkdownSavingData::IsStrongStyleTemplate(textTemplate))
+                return {fw::fsBold};
+            if (own.IsEmpty())
+                return own;
+            const TQXStyleTemplate* paraTemplate = ParagraphTemplate(itemNo, outlineLevel, quotePara);
+            const TQXStyleTemplate* linkTemplate
+                = textStyle.Jump ? Style->StyleTemplates()->FindItemByName(u"Hyperlink") : nullptr;
+            if (paraTemplate || linkTemplate)
+                return own * Ctx.TemplateFontStyles(*Style, styleNo, paraTemplate, linkTemplate);
+        }
+        return outlineLevel >= 1 && outlineLevel <= 6 ? fw::TFontStyles{} : own;
+    }
+
+    /// The template that a paragraph's text is held against: a quote's own, else the heading template of
+    /// its level or "Normal", else the sheet's normal template.
+    const TQXStyleTemplate* ParagraphTemplate(int itemNo, int outlineLevel, bool quotePara)
+    {
+        TQXStyleTemplateCollection& templates = *Style->StyleTemplates();
+        if (quotePara)
+            return templates.FindItemById(Style->ParaStyles()->Items(Doc.GetItemPara(itemNo))->StyleTemplateId);
+        const TQXStyleTemplate* found = outlineLevel >= 1 && outlineLevel <= 6
+            ? templates.FindItemByName(fw::Format(u"heading %d", outlineLevel))
+            : templates.FindItemByName(u"Normal");
+        return found ? found : templates.NormalStyleTemplate();
     }
 
     /// The host's save hook; true when it wrote the item, `text` then holding what to write unescaped.
@@ -292,9 +312,10 @@ struct ParagraphWriter {
     bool IsParaSectionStartAppend = true;
 
     /// Writes a piece of the paragraph as one or more output lines.
-    void WriteText(TQXUnicodeString s, bool endsLine, bool nonSpaceAfter)
+    void WriteText(TQXUnicodeString text, bool endsLine, bool nonSpaceAfter)
     {
-        TQXMarkdownSavingData::EncodeLineBeforeSplitting(s, nonSpaceAfter);
+        TQXMarkdownSavingData::EncodeLineBeforeSplitting(text, nonSpaceAfter);
+        TQXMarkdownSavingData::LineCursor s{std::move(text)};
         const bool compact = Ctx.Options.Has(qxmdsoCompact);
         const bool quoteFirst = Ctx.Options.Has(qxmdsoListInBlockQuote);
         const bool hasMarker = !Marker.empty();
@@ -318,14 +339,14 @@ struct ParagraphWriter {
             const int taken = Column + (prefix.empty() ? 0 : TextIndent) + (quote ? 2 : 0);
             TQXUnicodeString line;
             Ctx.ExtractFirstLine(s, line, taken, OutlineLevel, hasMarker);
-            const bool due = endsLine || !s.empty();
+            const bool due = endsLine || !s.Empty();
             if (line.empty() && Column > 0) {
                 if (due)
                     W.WriteLineEnd();
                 lastLength = 0;
             } else {
                 Ctx.EncodeLineBeforeSaving(line, OutlineLevel, hasMarker, !(firstOfPiece && !line.empty()),
-                    IsParaSectionStartWrite && firstOfPiece, endsLine && s.empty());
+                    IsParaSectionStartWrite && firstOfPiece, endsLine && s.Empty());
                 LongestLine = std::max(LongestLine, Column + static_cast<int>(line.size()));
                 TQXUnicodeString out;
                 if (quote && quoteFirst)
@@ -340,7 +361,7 @@ struct ParagraphWriter {
                 lastLength = static_cast<int>(line.size());
             }
             firstOfPiece = false;
-        } while (!s.empty());
+        } while (!s.Empty());
         Column = endsLine ? 0 : Column + lastLength;
     }
 
@@ -456,7 +477,7 @@ void MarkdownWriter::WriteParagraph(int& i, int startOffs, int lastItemNo, int e
         p.TryOpenHyperlink(k);
         bool shouldEncode = false;
         TQXUnicodeString text = isText ? GetTextStr(k, offs1, offs2, shouldEncode) : GetNonTextStr(k, shouldEncode);
-        Ctx.AppendString(p.CurS, text, p.CurFontStyle, GetItemFontStyle(k, p.OutlineLevel), shouldEncode,
+        Ctx.AppendString(p.CurS, text, p.CurFontStyle, GetItemFontStyle(k, p.OutlineLevel, p.QuotePara), shouldEncode,
             p.IsParaSectionStartAppend);
         if (item->GetSameAsPrev() || item->GetBR() || p.Marker.empty() || k > first)
             p.IsParaSectionStartAppend = false;

@@ -13,6 +13,8 @@
 #include "platform/fmxQXClipboard.h"
 #include "viewer/fmxFolianQXData.h"
 
+#include <filesystem>
+
 namespace folian {
 
 namespace {
@@ -78,10 +80,10 @@ void TCustomFolian::SetMarkdownProperties(const TQXMarkdownProperties* value)
     RootProperties()->SetMarkdownProperties(value);
 }
 
-bool TCustomFolian::LoadMarkdownFromStream(fw::TStream& stream, TQXCodePage codePage)
+bool TCustomFolian::LoadMarkdownFromStream(fw::TStream& stream, const TQXUnicodeString& path, TQXCodePage codePage)
 {
     if (fw::ResolveCodePage(codePage) == fw::CP_UTF8)
-        return FQXData->LoadMarkdownFromStream(stream, TQXUnicodeString());
+        return FQXData->LoadMarkdownFromStream(stream, path);
     try {
         std::string bytes(static_cast<std::size_t>(std::max<std::int64_t>(stream.Size() - stream.Position(), 0)), '\0');
         if (!bytes.empty())
@@ -90,15 +92,20 @@ bool TCustomFolian::LoadMarkdownFromStream(fw::TStream& stream, TQXCodePage code
         auto converted = fw::Make<fw::TMemoryStream>();
         converted->WriteBuffer(utf8.data(), static_cast<std::int64_t>(utf8.size()));
         converted->SetPosition(0);
-        return FQXData->LoadMarkdownFromStream(*converted, TQXUnicodeString());
+        return FQXData->LoadMarkdownFromStream(*converted, path);
     } catch (...) {
         return false;
     }
 }
 
-bool TCustomFolian::LoadMarkdown(const TQXUnicodeString& fileName)
+bool TCustomFolian::LoadMarkdown(const TQXUnicodeString& fileName, TQXCodePage codePage)
 {
-    return FQXData->LoadMarkdown(fileName);
+    try {
+        fw::TFileStream stream(std::filesystem::path(fileName), fw::fmOpenRead | fw::fmShareDenyNone);
+        return LoadMarkdownFromStream(stream, QXExtractFilePathW(fileName), codePage);
+    } catch (...) {
+        return false;
+    }
 }
 
 } // namespace folian

@@ -43,24 +43,8 @@ bool TQXEditQXData::InsertMarkdownFromStreamEd(fw::TStream& stream, const TQXUni
     if (stream.Read(bom, 3) != 3 || std::string_view(bom, 3) != "\xEF\xBB\xBF")
         stream.SetPosition(start);
     auto loader = fw::Make<TQXMarkdownLoader>(props);
-    FragmentInsertion insertion(*this);
-    // The host may close the editor from a handler while the items are placed.
-    const fw::Weak<TQXEditQXData> alive(this);
-    const bool ok = loader->InsertFromStreamEd(stream, this, insertion.InsertPoint, basePath);
-    if (!alive)
-        return false;
-    if (loader->FailedBecauseOfProtect || insertion.InsertPoint < 0) {
-        EndUndoSequence();
-        return ok;
-    }
-    // What a failed insertion placed stays, and undo knows it.
-    const bool recordedFull = insertion.RecordLaterItems(loader->NonFirstItemsAdded);
-    if (!ok) {
-        insertion.Failed();
-        return false;
-    }
-    insertion.Finish(insertion.InsertPoint + loader->NonFirstItemsAdded, loader->FullReformat || recordedFull, true);
-    return true;
+    return InsertFragment(*this, *loader,
+        [&](int& insertPoint) { return loader->InsertFromStreamEd(stream, this, insertPoint, basePath); });
 }
 
 } // namespace folian

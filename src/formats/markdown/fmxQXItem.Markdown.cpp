@@ -3,8 +3,15 @@
 #include "formats/markdown/fmxQXMarkdownSave.h"
 
 #include "document/fmxCQXData.h"
+#include "document/fmxQXDataRootPropsEx.h"
+#include "foundation/fmxQXFileFuncs.h"
+#include "framework/core/fwScopeGuard.h"
+#include "graphics/fmxQXGrCache.h"
+#include "graphics/fmxQXGraphicsFM.h"
 #include "items/fmxQXItem.Break.h"
+#include "items/fmxQXItem.Control.h"
 #include "items/fmxQXItem.Label.h"
+#include "items/fmxQXItem.Pictures.h"
 #include "items/fmxQXItem.Tab.h"
 #include "items/fmxQXItem.h"
 #include "style/fmxQXStyle.h"
@@ -50,6 +57,63 @@ void TQXLabelItemInfo::AsMarkdown(TCustomQXData* /*qxData*/, int /*itemNo*/, con
 {
     s = Text();
     shouldEncode = true;
+}
+
+void TQXGraphicItemInfo::AsMarkdown(TCustomQXData* qxData, int itemNo, const TQXUnicodeString& /*text*/,
+    TQXMarkdownSavingData& savingData, TQXUnicodeString& s, bool& shouldEncode)
+{
+    shouldEncode = false;
+    s.clear();
+    TQXStyle* style = qxData ? qxData->GetQXStyle() : nullptr;
+    if (!style)
+        return;
+    TQXUnicodeString path;
+    if (!ImageFileName.empty() && savingData.Options.Has(qxmdsoUseItemImageFileNames))
+        path = QXExtractRelativePathW(savingData.Path, ImageFileName);
+    else {
+        bool wasActive = false;
+        TQXGraphicFM* graphic = GraphicHolder().GetGraphicTemporary(wasActive);
+        fw::ScopeGuard giveBack([&] { GraphicHolder().FinalizeGetGraphicTemporary(wasActive); });
+        fw::Owned<TQXRasterGraphicFM> frame = GetAnimationFrame(graphic, *style);
+        path = qxData->DoSavePicture(qxsfMarkdown, qxData, itemNo, savingData.imgSavePrefix, savingData.Path,
+            savingData.imgSaveNo, savingData.Options.Has(qxmdsoOverrideImages),
+            savingData.Options.Has(qxmdsoInlineImages), fw::TAlphaColor(0xFFFFFFFF), frame ? frame.get() : graphic,
+            false);
+        TQXMarkdownSavingData::ChangeSpaces(path);
+    }
+    s = TQXMarkdownSavingData::GetImageStr(QXGetHTMLPath(path), Alt, Hint);
+}
+
+void TQXBulletItemInfo::AsMarkdown(TCustomQXData* qxData, int itemNo, const TQXUnicodeString& /*text*/,
+    TQXMarkdownSavingData& savingData, TQXUnicodeString& s, bool& shouldEncode)
+{
+    shouldEncode = false;
+    s.clear();
+    TQXStyle* style = qxData ? qxData->GetQXStyle() : nullptr;
+    if (!style)
+        return;
+    int width = 0, height = 0;
+    DoGetImageSize(width, height, style, static_cast<float>(style->UnitsPixelsPerInch()), nullptr);
+    s = savingData.GetSharedImgStr(ImageList(), ImageIndex, nullptr, *qxData, itemNo, Alt, Hint, width, height);
+    TQXMarkdownSavingData::ChangeSpaces(s);
+}
+
+void TQXControlItemInfo::AsMarkdown(TCustomQXData* qxData, int itemNo, const TQXUnicodeString& text,
+    TQXMarkdownSavingData& savingData, TQXUnicodeString& s, bool& shouldEncode)
+{
+    s.clear();
+    shouldEncode = false;
+    if (qxData)
+        if (TQXDataRootEvents* events = qxData->GetRootEvents()) {
+            s = events->SaveComponentToFile(savingData.Path, Control(), qxData, itemNo, qxsfMarkdown);
+            if (!s.empty())
+                return;
+        }
+    if (auto* exporter = dynamic_cast<IQXControlExport*>(Control()))
+        if (!exporter->ExportMarkdown(qxData, itemNo, text, savingData, s, shouldEncode)) {
+            s.clear();
+            shouldEncode = false;
+        }
 }
 
 } // namespace folian

@@ -22,6 +22,7 @@
 #include "style/fmxQXDefReadProps.h"
 #include "style/fmxQXStyle.ListStyles.h"
 #include "style/fmxQXStyle.ParaStyles.h"
+#include "style/fmxQXStyle.Templates.h"
 #include "style/fmxQXStyle.TextStyles.h"
 #include "style/fmxQXStyle.h"
 #include "tables/fmxQXTable.Cell.h"
@@ -133,8 +134,8 @@ int TQXMarkdownLoader::GetParaStyle(bool isCode, int headingLevel, TQXMarkdownAl
     if (!isCode && headingLevel <= 0 && FCurrentListLevel < 0 && !inQuote && alignment == qxmdaDefault
         && TotalIndent() == 0)
         return FDefaultParaNo;
-    const auto key
-        = std::make_tuple(isCode, headingLevel, static_cast<int>(alignment), TotalIndent(), inQuote ? 1 : 0, 0);
+    const auto key = std::make_tuple(
+        isCode, headingLevel, static_cast<int>(alignment), TotalIndent(), inQuote ? 1 : 0, FCurrentListLevel >= 0);
     if (auto found = FParaStyleMemo.find(key); found != FParaStyleMemo.end())
         return found->second;
     auto wanted = DefQXParaInfoClass.Create(static_cast<fw::TCollection*>(nullptr));
@@ -148,6 +149,8 @@ int TQXMarkdownLoader::GetParaStyle(bool isCode, int headingLevel, TQXMarkdownAl
         wanted->Background()->Color = look.BlockQuoteBackColor();
     if (isCode && look.CodeBlockBackColor() != 0)
         wanted->Background()->Color = look.CodeBlockBackColor();
+    if (FUseStyleTemplates)
+        ApplyParaStyleTemplates(*wanted, isCode, headingLevel, rtl);
     switch (alignment) {
     case qxmdaLeft:
         wanted->Alignment = qxaLeft;
@@ -161,10 +164,7 @@ int TQXMarkdownLoader::GetParaStyle(bool isCode, int headingLevel, TQXMarkdownAl
     default:
         break;
     }
-    const int before = FQXStyle->ParaStyles()->Count();
-    const int result = FQXStyle->FindParaStyle(*wanted);
-    if (FQXStyle->ParaStyles()->Count() > before)
-        FCurrentQXData->AfterAddStyle(FQXStyle->ParaStyles()->Items(result));
+    const int result = FindOrAddParaStyle(*wanted);
     FParaStyleMemo.emplace(key, result);
     return result;
 }
@@ -185,13 +185,18 @@ int TQXMarkdownLoader::GetTextStyle(bool isCode, int headingLevel, int paraNo, P
     unsigned bits = 0;
     for (auto s : {qxmdtsEmphasis, qxmdtsStrongEmphasis, qxmdtsCode, qxmdtsLink})
         bits = bits * 2 + (styles.Has(s) ? 1u : 0u);
-    const auto key = std::make_tuple(isCode, header, headingLevel, 0, bits);
+    const int paraTemplateId = FUseStyleTemplates && paraNo >= 0 && paraNo < FQXStyle->ParaStyles()->Count()
+        ? FQXStyle->ParaStyles()->Items(paraNo)->StyleTemplateId
+        : -1;
+    const auto key = std::make_tuple(isCode, header, headingLevel, paraTemplateId, bits);
     if (auto found = FTextStyleMemo.find(key); found != FTextStyleMemo.end())
         return found->second;
     auto wanted = DefQXFontInfoClass.Create(static_cast<fw::TCollection*>(nullptr));
     wanted->Assign(FQXStyle->TextStyles()->Items(FDefaultStyleNo));
     wanted->Standard = false;
-    if (isCode)
+    if (FUseStyleTemplates)
+        ApplyTextStyleTemplates(*wanted, isCode, header, headingLevel, paraNo, styles);
+    else if (isCode)
         wanted->FontName = MonospacedFontName();
     else {
         if (headingLevel >= 1 && headingLevel <= 6)
@@ -207,10 +212,7 @@ int TQXMarkdownLoader::GetTextStyle(bool isCode, int headingLevel, int paraNo, P
         if (styles.Has(qxmdtsEmphasis))
             wanted->Style.Include(fw::fsItalic);
     }
-    const int before = FQXStyle->TextStyles()->Count();
-    const int result = FQXStyle->FindTextStyle(*wanted);
-    if (FQXStyle->TextStyles()->Count() > before)
-        FCurrentQXData->AfterAddStyle(FQXStyle->TextStyles()->Items(result));
+    const int result = FindOrAddTextStyle(*wanted);
     FTextStyleMemo.emplace(key, result);
     return result;
 }
@@ -251,6 +253,16 @@ void TQXMarkdownLoader::DoOnStartList(char character, int startFrom)
         level.Font()->Name = font.FontName;
         level.Font()->Size = font.SizeDouble / 2;
         level.Font()->Color = font.Color;
+        if (FNormalStyleTemplate) {
+            const TQXFontInfoProperties valid = FNormalStyleTemplate->ValidTextProperties;
+            const TCustomQXFontInfo& normal = *FNormalStyleTemplate->TextStyle();
+            if (valid.Has(qxfiFontName))
+                level.Font()->Name = normal.FontName;
+            if (valid.Has(qxfiSize))
+                level.Font()->Size = normal.SizeDouble / 2;
+            if (valid.Has(qxfiColor))
+                level.Font()->Color = normal.Color;
+        }
         if (character == '.' || character == ')') {
             level.ListType = qxlstDecimal;
             level.StartFrom = startFrom;
@@ -260,7 +272,7 @@ void TQXMarkdownLoader::DoOnStartList(char character, int startFrom)
             if (QXDefaultLoadProperties)
                 level.Font()->Name = QXDefaultLoadProperties->DefaultBulletFontName();
             level.Font()->Charset = 0;
-            level.Font()->Size = font.SizeDouble / 2 * 1.2f;
+            level.Font()->Size *= 1.2f;
         }
     };
     int levelNo = -1;

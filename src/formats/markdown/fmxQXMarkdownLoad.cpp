@@ -92,6 +92,7 @@ void TQXMarkdownLoader::InitLoading()
             FDefaultStyleNo = styleNo;
     }
     FBlockQuoteIndent = FQXStyle->StandardPixelsToUnits(FProperties->DefaultItemProperties()->ListMarkerIndentPix());
+    InitStyleTemplates();
     FCurrentAlignment = qxmdaDefault;
     FTableRowIndex = FTableColIndex = -1;
     FTable.reset();

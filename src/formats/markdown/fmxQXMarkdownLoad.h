@@ -23,6 +23,9 @@ class TCustomQXItemInfo;
 class TQXGraphicFM;
 class TQXMarkdownProperties;
 class TQXStyle;
+class TQXStyleTemplate;
+class TParaInfo;
+class TFontInfo;
 class TQXTableItemInfo;
 
 class TQXMarkdownLoader : public fw::TObject {
@@ -110,6 +113,15 @@ private:
     TQXStyleLength FBlockQuoteIndent = 0;
     int FDefaultParaNo = 0;
     int FDefaultStyleNo = 0;
+    /// Templates found at the start of a load when the document uses style templates; else null.
+    TQXStyleTemplate* FBlockQuoteStyleTemplate = nullptr;
+    TQXStyleTemplate* FCodeBlockStyleTemplate = nullptr;
+    TQXStyleTemplate* FCodeSpanStyleTemplate = nullptr;
+    TQXStyleTemplate* FStrongStyleTemplate = nullptr;
+    TQXStyleTemplate* FEmphasisStyleTemplate = nullptr;
+    TQXStyleTemplate* FHyperlinkStyleTemplate = nullptr;
+    TQXStyleTemplate* FNormalStyleTemplate = nullptr;
+    bool FUseStyleTemplates = false;
     TQXMarkdownAlignment FCurrentAlignment = qxmdaDefault;
     fw::Owned<TQXTableItemInfo> FTable;
     int FTableRowIndex = -1;
@@ -118,6 +130,17 @@ private:
     /// Styles computed during this load, by their inputs.
     std::map<std::tuple<bool, int, int, int, int, int>, int> FParaStyleMemo;
     std::map<std::tuple<bool, bool, int, int, unsigned>, int> FTextStyleMemo;
+
+    // Style templates (fmxQXMarkdownLoad.Templates.cpp)
+    void InitStyleTemplates();
+    /// Adds or finds `wanted` and announces a new style to the document receiving items.
+    int FindOrAddParaStyle(TParaInfo& wanted);
+    int FindOrAddTextStyle(TFontInfo& wanted);
+    /// The templated steps of a computed paragraph style.
+    void ApplyParaStyleTemplates(TParaInfo& wanted, bool isCode, int headingLevel, bool rtl);
+    /// A computed text style with style templates in use.
+    void ApplyTextStyleTemplates(
+        TFontInfo& wanted, bool isCode, bool header, int headingLevel, int paraNo, TQXMarkdownTextStyles styles);
 };
 
 } // namespace folian

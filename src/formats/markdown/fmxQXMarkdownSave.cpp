@@ -2,10 +2,14 @@
 
 #include "formats/markdown/fmxQXMarkdownSave.h"
 
+#include "formats/html/fmxQXHtmlSaving.h"
 #include "formats/markdown/fmxQXMarkdown.h"
 #include "formats/markdown/fmxQXMarkdownFuncs.h"
 #include "foundation/fmxQXFuncs.h"
 #include "framework/core/fwStrUtils.h"
+#include "style/fmxQXStyle.Templates.h"
+#include "style/fmxQXStyle.TextStyles.h"
+#include "style/fmxQXStyle.h"
 
 namespace folian {
 
@@ -65,8 +69,11 @@ TQXMarkdownSavingData::TQXMarkdownSavingData(const TQXMarkdownProperties& proper
     , TableSyntax(properties.TableSyntax)
     , NotesAsReferences(properties.NotesSavedAsFootnotes())
     , imgSavePrefix(properties.ImagesPrefix())
+    , FSharedImages(std::make_unique<TQXSharedImageSaveInfoList>())
 {
 }
+
+TQXMarkdownSavingData::~TQXMarkdownSavingData() = default;
 
 // Escaping
 
@@ -257,21 +264,35 @@ TQXUnicodeString TQXMarkdownSavingData::GetSetextHeadingString(int outlineLevel,
 void TQXMarkdownSavingData::ExtractFirstLine(
     TQXUnicodeString& curS, TQXUnicodeString& s, int indent, int outlineLevel, bool paraHasMarker) const
 {
+    LineCursor cursor{std::move(curS)};
+    ExtractFirstLine(cursor, s, indent, outlineLevel, paraHasMarker);
+    curS = cursor.Rest();
+}
+
+void TQXMarkdownSavingData::ExtractFirstLine(
+    LineCursor& curS, TQXUnicodeString& s, int indent, int outlineLevel, bool paraHasMarker) const
+{
     auto wholeLine = [&] {
-        s = std::move(curS);
-        curS.clear();
+        s = curS.Rest();
+        curS = {};
     };
     if (SingleLine || LineWidth <= 0 || UseATXHeadingFor(outlineLevel, paraHasMarker)) {
         wholeLine();
         return;
     }
-    int avail = LineWidth - indent;
-    int length = static_cast<int>(curS.size());
-    if (length <= avail || (length == 1 && IsASCIIWhitespace(curS[0]))) {
+    const TQXUnicodeString& text = curS.Text;
+    const std::size_t headLength = curS.Head.size();
+    const int avail = LineWidth - indent;
+    const auto length = static_cast<int>(std::min<std::size_t>(curS.Length(), std::size_t(INT32_MAX)));
+    // 1-based positions over Head and the text after Start; Head holds no blank.
+    auto blankAt = [&](int pos) {
+        const auto at = std::size_t(pos - 1);
+        return at >= headLength && IsASCIIWhitespace(text[curS.Start + at - headLength]);
+    };
+    if (length <= avail || (length == 1 && blankAt(1))) {
         wholeLine();
         return;
     }
-    auto blankAt = [&](int pos) { return IsASCIIWhitespace(curS[std::size_t(pos - 1)]); };
     // A line already wider than the width (a long link, a deep list) searches from the string's start.
     int breakPos = 0;
     for (int pos = std::min(avail + 1, length); pos >= 2 && !breakPos; --pos)
@@ -284,15 +305,43 @@ void TQXMarkdownSavingData::ExtractFirstLine(
         wholeLine();
         return;
     }
-    s = curS.substr(0, std::size_t(breakPos - 1));
-    std::size_t rest = std::size_t(breakPos - 1);
-    if (rest < curS.size() && IsASCIIWhitespace(curS[rest]))
-        ++rest;
-    curS.erase(0, rest);
-    EncodeLineStart(curS);
+    const std::size_t taken = std::size_t(breakPos - 1) - headLength;
+    s = curS.Head;
+    s.append(text, curS.Start, taken);
+    curS.Head.clear();
+    curS.Start += taken;
+    if (curS.Start < text.size() && IsASCIIWhitespace(text[curS.Start]))
+        ++curS.Start;
+    if (curS.Start < text.size()) {
+        // The next line's first character, escaped as a line start.
+        TQXUnicodeString first(1, text[curS.Start]);
+        EncodeLineStart(first);
+        if (first.size() > 1 || first[0] != text[curS.Start]) {
+            curS.Head = std::move(first);
+            ++curS.Start;
+        }
+    }
 }
 
 // Style templates
+
+fw::TFontStyles TQXMarkdownSavingData::TemplateFontStyles(
+    TQXStyle& style, int styleNo, const TQXStyleTemplate* paraTemplate, const TQXStyleTemplate* linkTemplate)
+{
+    const auto key = std::make_tuple(&style, styleNo, paraTemplate, linkTemplate);
+    if (auto found = FTemplateFontStyles.find(key); found != FTemplateFontStyles.end())
+        return found->second;
+    auto copy = DefQXFontInfoClass.Create(static_cast<fw::TCollection*>(nullptr));
+    copy->Assign(style.TextStyles()->Items(styleNo));
+    UpdateModifiedTextStyleProperties(linkTemplate, *copy, paraTemplate);
+    fw::TFontStyles result;
+    if (copy->ModifiedProperties.Has(qxfiBold))
+        result.Include(fw::fsBold);
+    if (copy->ModifiedProperties.Has(qxfiItalic))
+        result.Include(fw::fsItalic);
+    FTemplateFontStyles.emplace(key, result);
+    return result;
+}
 
 bool TQXMarkdownSavingData::IsStrongStyleTemplate(fw::UnicodeView name)
 {
@@ -333,6 +382,22 @@ TQXUnicodeString TQXMarkdownSavingData::GetImageStr(
     if (!t.empty())
         result += TQXUnicodeString(1, SpacePlaceholder) + u"\"" + t + u"\"";
     return result + u")";
+}
+
+TQXUnicodeString TQXMarkdownSavingData::SaveSharedImage(fw::TImageList* imageList, int imageIndex,
+    TQXGraphicFM* graphic, TCustomQXData& qxData, int itemNo, int imageListWidth, int imageListHeight)
+{
+    return FSharedImages->SaveSharedImage(imageList, imageIndex, graphic, fw::TAlphaColor(0xFFFFFFFF), qxData, itemNo,
+        Path, imgSavePrefix, imgSaveNo, Options.Has(qxmdsoOverrideImages), false, qxsfMarkdown, imageListWidth,
+        imageListHeight);
+}
+
+TQXUnicodeString TQXMarkdownSavingData::GetSharedImgStr(fw::TImageList* imageList, int imageIndex,
+    TQXGraphicFM* graphic, TCustomQXData& qxData, int itemNo, const TQXUnicodeString& alt,
+    const TQXUnicodeString& title, int imageListWidth, int imageListHeight)
+{
+    return GetImageStr(
+        SaveSharedImage(imageList, imageIndex, graphic, qxData, itemNo, imageListWidth, imageListHeight), alt, title);
 }
 
 } // namespace folian

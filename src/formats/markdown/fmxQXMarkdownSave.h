@@ -15,11 +15,22 @@
 #include "foundation/fmxQXTypes.h"
 #include "framework/drawing/fwFont.h"
 
+#include <map>
 #include <memory>
+#include <tuple>
+
+namespace fw {
+class TImageList;
+} // namespace fw
 
 namespace folian {
 
+class TCustomQXData;
+class TQXGraphicFM;
 class TQXMarkdownProperties;
+class TQXSharedImageSaveInfoList;
+class TQXStyle;
+class TQXStyleTemplate;
 
 /// Entity bodies, each written after an "&". A host may change them; they are read at each use.
 extern TQXUnicodeString QXMarkdownSmallSpace; ///< "#8202;": between an emphasis marker and punctuation
@@ -33,6 +44,9 @@ class TQXMarkdownSavingData {
 public:
     /// Copies the save-side settings.
     explicit TQXMarkdownSavingData(const TQXMarkdownProperties& properties);
+    ~TQXMarkdownSavingData();
+    TQXMarkdownSavingData(const TQXMarkdownSavingData&) = delete;
+    TQXMarkdownSavingData& operator=(const TQXMarkdownSavingData&) = delete;
 
     int Level = 0; ///< Nesting depth: tables and notes raise it while they write their documents.
     int LineWidth = 80; ///< 0 or less: no wrapping.
@@ -88,18 +102,54 @@ public:
     void ExtractFirstLine(
         TQXUnicodeString& curS, TQXUnicodeString& s, int indent, int outlineLevel, bool paraHasMarker) const;
 
+    /// The rest of a paragraph being cut into lines: `Head` (the escaped start of the next line, never
+    /// blank) followed by `Text` from `Start`. Taking a line moves `Start` instead of cutting the front
+    /// of the text, so a paragraph is cut in time linear in its length.
+    struct LineCursor {
+        TQXUnicodeString Text;
+        std::size_t Start = 0;
+        TQXUnicodeString Head;
+
+        bool Empty() const { return Head.empty() && Start >= Text.size(); }
+        std::size_t Length() const { return Head.size() + Text.size() - Start; }
+        /// The rest as one string.
+        TQXUnicodeString Rest() const { return Head + Text.substr(Start); }
+    };
+    /// `ExtractFirstLine` over a cursor.
+    void ExtractFirstLine(
+        LineCursor& curS, TQXUnicodeString& s, int indent, int outlineLevel, bool paraHasMarker) const;
+
     // ---- Style templates ----
 
     static bool IsStrongStyleTemplate(fw::UnicodeView name);
     static bool IsEmphasisStyleTemplate(fw::UnicodeView name);
     static bool IsStrongEmphasisStyleTemplate(fw::UnicodeView name);
     static bool IsBlockQuoteStyleTemplate(fw::UnicodeView name);
+    /// Bold and italic where text style `styleNo` of `style` differs from what the paragraph template and
+    /// the hyperlink template (either may be null) give it; remembered for the rest of the save.
+    fw::TFontStyles TemplateFontStyles(
+        TQXStyle& style, int styleNo, const TQXStyleTemplate* paraTemplate, const TQXStyleTemplate* linkTemplate);
 
     // ---- Pictures ----
 
     /// A picture reference; empty for an empty location. Final text: it needs no further escaping.
     static TQXUnicodeString GetImageStr(
         const TQXUnicodeString& location, const TQXUnicodeString& alt, const TQXUnicodeString& title);
+    /// The location of an image-list entry (drawn on opaque white at the given size) or a picture object,
+    /// written once per save beside the output, never inline. File errors raise.
+    TQXUnicodeString SaveSharedImage(fw::TImageList* imageList, int imageIndex, TQXGraphicFM* graphic,
+        TCustomQXData& qxData, int itemNo, int imageListWidth, int imageListHeight);
+    /// The picture reference of `SaveSharedImage`'s location.
+    TQXUnicodeString GetSharedImgStr(fw::TImageList* imageList, int imageIndex, TQXGraphicFM* graphic,
+        TCustomQXData& qxData, int itemNo, const TQXUnicodeString& alt, const TQXUnicodeString& title,
+        int imageListWidth, int imageListHeight);
+
+private:
+    /// The pictures written during this save.
+    std::unique_ptr<TQXSharedImageSaveInfoList> FSharedImages;
+    /// `TemplateFontStyles` by sheet, text style and templates.
+    std::map<std::tuple<const TQXStyle*, int, const TQXStyleTemplate*, const TQXStyleTemplate*>, fw::TFontStyles>
+        FTemplateFontStyles;
 };
 
 } // namespace folian

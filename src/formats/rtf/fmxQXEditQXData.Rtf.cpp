@@ -17,23 +17,8 @@ bool TQXEditQXData::InsertRTFOrDocXFromStreamEd(fw::TStream& stream, TQXLoadForm
     TQXRTFReaderProperties* reader = GetRTFProperties();
     if (!reader)
         return false;
-    FragmentInsertion insertion(*this);
-    // The host may close the editor as the reader places the first item.
-    const fw::Weak<TQXEditQXData> alive(this);
-    const bool ok = reader->InsertFromStreamEd(stream, this, insertion.InsertPoint, docFormat);
-    if (!alive)
-        return false;
-    if (reader->FailedBecauseOfProtect || insertion.InsertPoint < 0) {
-        EndUndoSequence();
-        return ok;
-    }
-    const bool recordedFull = insertion.RecordLaterItems(reader->NonFirstItemsAdded);
-    if (!ok) {
-        insertion.Failed();
-        return false;
-    }
-    insertion.Finish(insertion.InsertPoint + reader->NonFirstItemsAdded, reader->FullReformat || recordedFull, true);
-    return true;
+    return InsertFragment(*this, *reader,
+        [&](int& insertPoint) { return reader->InsertFromStreamEd(stream, this, insertPoint, docFormat); });
 }
 
 // ---- Saving RTF ----

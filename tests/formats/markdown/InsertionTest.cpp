@@ -3,10 +3,15 @@
 #include "editor/EditorFixture.h"
 #include "editor/fmxQXEditQXData.h"
 #include "framework/core/fwStream.h"
+#include "platform/fmxQXClipboard.h"
+#include "platform/linux/fmxQXClipboardLinuxFM.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string_view>
+#include <vector>
 
 namespace folian::testing {
 namespace {
@@ -18,7 +23,7 @@ protected:
         fw::TMemoryStream stream;
         stream.WriteBuffer(markdown.data(), static_cast<std::int64_t>(markdown.size()));
         stream.SetPosition(0);
-        return Editor->InsertMarkdownFromStreamEd(stream);
+        return Editor->InsertMarkdownFromStreamEd(stream, u"", fw::CP_UTF8);
     }
     TQXUnicodeString Texts()
     {
@@ -39,6 +44,42 @@ TEST_F(MarkdownInsertion, IsOneUndoStep)
     Editor->Undo();
     Editor->Format();
     EXPECT_EQ(Texts(), u"ab");
+}
+
+TEST_F(MarkdownInsertion, PastedOnRequestOnlyAndInAnyCodePage)
+{
+    fw::Owned<TQXFMXClipboard> previous = QXSetClipboard(fw::Make<TQXFMXLinuxClipboard>());
+    const std::vector<fw::TClipboardItem> offered{{"text/plain;charset=utf-8", "**x**"}};
+    Host.SetClipboard(offered, nullptr);
+    Load({u"ab"});
+    Data().SetSelectionBounds(0, 2, 0, 2);
+    Editor->Paste();
+    Editor->Format();
+    EXPECT_EQ(Texts(), u"a**x**b") << "Paste takes the text as it stands";
+    Editor->Undo();
+    Editor->Format();
+    Data().SetSelectionBounds(0, 2, 0, 2);
+    ASSERT_TRUE(Editor->PasteMarkdown());
+    Editor->Format();
+    EXPECT_EQ(Texts(), u"axb");
+    EXPECT_TRUE(Data().GetQXStyle()->TextStyles()->Items(Data().GetItem(1)->StyleNo)->Style.Has(fw::fsBold));
+    QXSetClipboard(std::move(previous));
+
+    // An 8-bit code page is converted; a file's folder is its base path.
+    Editor->Clear();
+    Load({u"ab"});
+    Data().SetSelectionBounds(0, 2, 0, 2);
+    fw::TMemoryStream latin;
+    latin.WriteBuffer("\xE9", 1);
+    latin.SetPosition(0);
+    ASSERT_TRUE(Editor->InsertMarkdownFromStreamEd(latin, u"", 1252));
+    Editor->Format();
+    EXPECT_EQ(Texts(), u"a\u00E9b");
+    const auto file = std::filesystem::temp_directory_path() / "folian-md-insert.md";
+    std::ofstream(file) << "c";
+    EXPECT_TRUE(Editor->InsertMarkdownFromFileEd(file.u16string(), fw::CP_UTF8));
+    EXPECT_FALSE(Editor->InsertMarkdownFromFileEd(u"/nonexistent/folder/x.md", fw::CP_UTF8));
+    std::filesystem::remove(file);
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "items/fmxQXMarker.h"
 #include "style/fmxQXStyle.ListStyles.h"
 #include "style/fmxQXStyle.ParaStyles.h"
+#include "style/fmxQXStyle.Templates.h"
 #include "style/fmxQXStyle.TextStyles.h"
 #include "style/fmxQXStyle.h"
 #include "support/DocBuilder.h"
@@ -125,6 +126,56 @@ TEST(LoadingMarkdown, PicturesNeverOpenWhatIsNoRegularFile)
     }
     EXPECT_EQ(dynamic_cast<TQXGraphicItemInfo*>(doc->GetItem(0))->Alt, u"a");
     EXPECT_EQ(doc->GetItem(5)->ItemText, u" z");
+}
+
+} // namespace
+} // namespace folian
+
+namespace folian {
+namespace {
+
+TEST(LoadingMarkdown, StyleTemplatesGiveBlocksAndInlineStylesTheirLooks)
+{
+    auto doc = fw::Make<testing::TestDocument>();
+    doc->Flags = TQXFlags{qxflRoot};
+    doc->RootProperties->UseStyleTemplates = true;
+    TQXStyle& style = *doc->Style;
+    auto add = [&](const char16_t* name, TQXStyleTemplateKind kind) {
+        TQXStyleTemplate* t = style.StyleTemplates()->Add();
+        t->SetName(name);
+        t->SetKind(kind);
+        return t->GetId();
+    };
+    const int normal = add(u"Normal", qxstkParaText);
+    style.StyleTemplates()->Items(0)->ParaStyle()->SetSpaceAfter(7);
+    style.StyleTemplates()->Items(0)->ValidParaProperties = {qxpiSpaceAfter};
+    style.StyleTemplates()->Items(0)->TextStyle()->Color = 0xFF112233;
+    style.StyleTemplates()->Items(0)->ValidTextProperties = {qxfiColor};
+    const int heading = add(u"heading 1", qxstkParaText);
+    const int quote = add(u"Quote", qxstkParaText);
+    const int code = add(u"HTML Preformatted", qxstkPara);
+    const int strong = add(u"Strong", qxstkText);
+    style.StyleTemplates()->UpdateReferences();
+
+    fw::TMemoryStream stream;
+    const std::string_view markdown = "p **b**\n\n# H\n\n> q\n\n    c\n";
+    stream.WriteBuffer(markdown.data(), static_cast<std::int64_t>(markdown.size()));
+    stream.SetPosition(0);
+    ASSERT_TRUE(doc->LoadMarkdownFromStream(stream, TQXUnicodeString()));
+    ASSERT_EQ(doc->GetItemCount(), 5);
+    auto paraTemplate
+        = [&](int itemNo) { return style.ParaStyles()->Items(doc->GetItem(itemNo)->ParaNo)->StyleTemplateId; };
+    EXPECT_EQ(paraTemplate(0), normal);
+    EXPECT_EQ(style.ParaStyles()->Items(doc->GetItem(0)->ParaNo)->SpaceAfter(), 7);
+    EXPECT_EQ(TextStyleOf(*doc, 0).Color, 0xFF112233u);
+    EXPECT_EQ(TextStyleOf(*doc, 1).Color, 0xFF112233u) << "strong text inside a Normal paragraph";
+    EXPECT_EQ(TextStyleOf(*doc, 1).StyleTemplateId, strong);
+    EXPECT_EQ(paraTemplate(2), heading);
+    // A heading with its template keeps the template's look: no global heading look.
+    EXPECT_FALSE(TextStyleOf(*doc, 2).Style.Has(fw::fsBold));
+    EXPECT_EQ(paraTemplate(3), quote);
+    EXPECT_EQ(paraTemplate(4), code);
+    EXPECT_NE(TextStyleOf(*doc, 4).FontName, TextStyleOf(*doc, 0).FontName); // no "HTML Code": monospaced
 }
 
 } // namespace

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace folian {
 namespace {
 
@@ -179,6 +181,15 @@ TEST_F(SavingContext, LinesWrapAtTheLastBlankThatFits)
     std::u16string heading = u"aaaa bbbb cccc", line;
     Data.ExtractFirstLine(heading, line, 0, 3, false);
     EXPECT_EQ(line, u"aaaa bbbb cccc");
+
+    // Cut line by line, each line start escaped and counted in the width of its line.
+    TQXMarkdownSavingData::LineCursor cursor{u"aaaa 1bbb 2ccc 3ddd"};
+    std::vector<std::u16string> lines;
+    while (!cursor.Empty()) {
+        Data.ExtractFirstLine(cursor, line, 0, 0, false);
+        lines.push_back(line);
+    }
+    EXPECT_EQ(lines, (std::vector<std::u16string>{u"aaaa 1bbb", u"&#50;ccc", u"&#51;ddd"}));
 }
 
 TEST(MarkdownPictures, ImageReferences)

@@ -13,6 +13,7 @@
 #include "items/fmxQXItem.Break.h"
 #include "items/fmxQXItem.Tab.h"
 #include "items/fmxQXMarker.h"
+#include "style/fmxQXStyle.Templates.h"
 #include "style/fmxQXStyle.h"
 #include "tables/fmxQXTable.Cell.h"
 #include "tables/fmxQXTable.h"
@@ -295,6 +296,38 @@ TEST(MarkdownWriter, CodePagesAndFiles)
     ansi.SetPosition(0);
     EXPECT_EQ(ansi.ReadBytes(ansi.Size()), "\xE9?\r\n");
     EXPECT_FALSE(doc->SaveMarkdown(u"/nonexistent-folder/x.md", false, 65001));
+}
+
+} // namespace
+} // namespace folian
+
+namespace folian {
+namespace {
+
+TEST(MarkdownWriter, StyleTemplatesDecideWhatIsBoldOrItalic)
+{
+    auto doc = MakeDocument();
+    TQXStyle& style = *doc->Style;
+    doc->RootProperties->UseStyleTemplates = true;
+    TQXStyleTemplate* heading = style.StyleTemplates()->Add();
+    heading->SetName(u"heading 3");
+    heading->TextStyle()->Style = {fw::fsBold};
+    heading->ValidTextProperties = {qxfiBold};
+    style.ParaStyles()->Items(Heading3)->StyleTemplateId = heading->GetId();
+    TQXStyleTemplate* strong = style.StyleTemplates()->Add();
+    strong->SetName(u"Strong");
+    strong->SetKind(qxstkText);
+    const int strongText = style.TextStyles()->Count();
+    style.TextStyles()->Add()->StyleTemplateId = strong->GetId();
+    const int boldItalic = style.TextStyles()->Count();
+    style.TextStyles()->Add()->Style = {fw::fsBold, fw::fsItalic};
+
+    // The heading template makes its text bold: only the italic is the text's own.
+    Builder{*doc}.Para(Heading3).Text(u"x", boldItalic).Para().Text(u"y", strongText).Text(u" z", Bold);
+    EXPECT_EQ(SaveMarkdown(*doc), u"### *x* ###\r\n\r\n**y z**\r\n");
+    // Without templates a heading writes no emphasis, and a template's name means nothing.
+    doc->RootProperties->UseStyleTemplates = false;
+    EXPECT_EQ(SaveMarkdown(*doc), u"### x ###\r\n\r\ny **z**\r\n");
 }
 
 } // namespace
