@@ -291,7 +291,7 @@ TQXUnicodeString DateLineText(const TQXChatDateProperties& dateLine, fw::TDateTi
 
 } // namespace
 
-TQXChatMessage* TQXChat::DoAddMessageAt(int index, TQXChatUser* user, fw::UnicodeView text, fw::TDateTime dateTime,
+TQXChatMessage* TQXChat::DoAddMessage(int index, TQXChatUser* user, fw::UnicodeView text, fw::TDateTime dateTime,
     TQXChatMessageExtra* extra, TQXChatMessageState state, const TQXChatMessage* previous)
 {
     if (ShowsNothing(text, extra, state))
@@ -347,7 +347,7 @@ TQXChatMessage* TQXChat::AddMessage(TQXChatUser* user, fw::UnicodeView text, fw:
     TCustomFolian* viewer = FChatFolian;
     // Scrolled to the end, the view follows the new message; elsewhere it stays where the user is.
     const bool atEnd = viewer && viewer->GetVPos() >= viewer->GetVScrollMax() - 1;
-    TQXChatMessage* msg = DoAddMessageAt(count, user, text, dateTime, extra, state, previous);
+    TQXChatMessage* msg = DoAddMessage(count, user, text, dateTime, extra, state, previous);
     if (msg && viewer && viewer->Style() && StylesAdded()) {
         const TQXOptions options = viewer->Options();
         viewer->SetOptions(atEnd ? options + TQXOptions{qxoScrollToEnd} : options - TQXOptions{qxoScrollToEnd});
@@ -415,7 +415,7 @@ TQXChatMessage* TQXChat::InsertMessage(int index, TQXChatUser* user, fw::Unicode
     }
 
     const int oldCount = data->GetItemCount();
-    TQXChatMessage* msg = DoAddMessageAt(index, user, text, when, extra, state, previous);
+    TQXChatMessage* msg = DoAddMessage(index, user, text, when, extra, state, previous);
     const int added = data->GetItemCount() - oldCount;
     const int offset = msg->FItemNo - oldCount;
     QXMoveItems(data, oldCount, added, insertAt);

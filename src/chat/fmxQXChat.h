@@ -313,7 +313,7 @@ private:
     // Writing (fmxQXChat.Building.cpp).
     /// Writes a message at the end of the document after `previous`, and inserts it into the collection at
     /// `index`; null when it would show nothing.
-    TQXChatMessage* DoAddMessageAt(int index, TQXChatUser* user, fw::UnicodeView text, fw::TDateTime dateTime,
+    TQXChatMessage* DoAddMessage(int index, TQXChatUser* user, fw::UnicodeView text, fw::TDateTime dateTime,
         TQXChatMessageExtra* extra, TQXChatMessageState state, const TQXChatMessage* previous);
     /// Gives the message whose first item is `itemNo` its name line or takes it away; the change in items.
     int UpdateUserNoLine(int itemNo, TQXChatMessage* msg, bool showName);
