@@ -7,6 +7,8 @@
 #include "framework/drawing/fwBitmap.h"
 #include "items/fmxQXItem.Pictures.h"
 
+#include <vector>
+
 namespace folian::testing {
 namespace {
 
@@ -234,6 +236,35 @@ TEST_F(ChatTest, ForeignMarksNameNoMessage)
     Viewer->Clear();
     EXPECT_EQ(Chat->GetMessageItemNo(msg), -1);
     EXPECT_FALSE(Chat->ChangeMessageText(msg, u"new", -1));
+}
+
+} // namespace
+} // namespace folian::testing
+
+namespace folian::testing {
+namespace {
+
+TEST_F(ChatTest, TheLinesOfARightSideBalloonShareOneLeftEdge)
+{
+    Chat->AddMessage(Bob, u"short\na much longer line of text\nmid line", At(5));
+    Viewer->Format();
+    const int first = Chat->GetMessageItemNo(0);
+    std::vector<float> lefts;
+    for (int i = first; i < Data().GetItemCount(); ++i)
+        if (Data().IsFromNewLine(i)) {
+            int d = -1;
+            Data().Item2FirstDrawItem(i, d);
+            lefts.push_back(Data().DrawItems[d]->Left);
+        }
+    ASSERT_EQ(lefts.size(), 4u); // the name and three lines
+    for (float left : lefts)
+        EXPECT_EQ(left, lefts[0]);
+    // And they stay so after a partial reformatting.
+    Chat->ChangeMessageText(Msg(0), u"one\nand a second, longer line", -1);
+    int d1 = -1, d2 = -1;
+    Data().Item2FirstDrawItem(Chat->GetMessageTextItemNo(0), d1);
+    Data().Item2FirstDrawItem(Chat->GetMessageTextItemNo(0) + 1, d2);
+    EXPECT_EQ(Data().DrawItems[d1]->Left, Data().DrawItems[d2]->Left);
 }
 
 } // namespace
