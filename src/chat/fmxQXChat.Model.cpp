@@ -6,6 +6,7 @@
 #include "graphics/fmxQXThumbMaker.h"
 
 #include <algorithm>
+#include <atomic>
 
 namespace folian {
 
@@ -186,6 +187,12 @@ void TQXChatMessageQuote::Assign(const fw::TPersistent* source)
     FMsg = quote->FMsg;
     FUser = quote->FUser;
     FText = quote->FText;
+}
+
+TQXChatMessage::TQXChatMessage(fw::TCollection* collection) : TCollectionItem(collection)
+{
+    static std::atomic<std::uint64_t> lastMarkId{0};
+    FMarkId = ++lastMarkId;
 }
 
 TQXChatFileCollection& TQXChatMessage::CreateFileCollection()

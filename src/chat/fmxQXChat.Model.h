@@ -194,7 +194,7 @@ class TQXChatMessage : public fw::TCollectionItem {
     FW_CLASS(TQXChatMessage, fw::TCollectionItem)
 
 public:
-    explicit TQXChatMessage(fw::TCollection* collection) : TCollectionItem(collection) { }
+    explicit TQXChatMessage(fw::TCollection* collection);
 
     /// The author; null once the user has been freed.
     TQXChatUser* User() const { return FUser.Get(); }
@@ -228,7 +228,17 @@ public:
     /// Fills every field of the record but `Extra`, which becomes null.
     virtual void AssignToRecord(TQXChatMessageInsertionInfo& data) const;
 
+    /// Unique among the messages made in this process, never reused: the number of the message's mark in
+    /// the chat's document.
+    std::uint64_t MarkId() const { return FMarkId; }
+
 private:
+    friend class TQXChat;
+    friend struct TQXChatBuilder;
+
+    /// The first item of the message's paragraph as the chat last knew it; -1 when it has none.
+    int FItemNo = -1;
+    std::uint64_t FMarkId = 0;
     TQXUnicodeString FText;
     fw::Weak<TQXChatUser> FUser;
     fw::Owned<TQXChatFileCollection> FFiles;

@@ -1,8 +1,28 @@
 #include "chat/fmxQXChat.h"
 
 #include "foundation/fmxQXStrFuncs.h"
+#include "graphics/fmxQXGrIn.h"
+#include "style/fmxQXStyle.h"
+#include "viewer/fmxFolian.h"
 
 namespace folian {
+
+namespace {
+
+// The chat's classes join the streaming class group at start-up, so that forms that hold a chat can be read.
+const bool registered = [] {
+    fw::RegisterClass<TQXChat>();
+    fw::RegisterClass<TQXChatUser>();
+    fw::RegisterClass<TQXChatMessage>();
+    fw::RegisterClass<TQXChatFileItem>();
+    return true;
+}();
+
+/// The viewer's own copy formats; while the chat is attached, copying goes through the chat alone.
+const TQXOptions autoCopyOptions
+    = {qxoAutoCopyText, qxoAutoCopyUnicodeText, qxoAutoCopyQXF, qxoAutoCopyImage, qxoAutoCopyRTF};
+
+} // namespace
 
 void TQXChat::Publish(fw::Properties<TQXChat>& table)
 {
@@ -25,6 +45,8 @@ void TQXChat::Init()
     FUsers = fw::Make<TQXChatUserCollection>(this);
     FMessages = fw::Make<TQXChatMessageCollection>(this);
     FMessageStatusLine = fw::Make<TQXChatMessageStatusLine>(this);
+    FGraphicInterface = QXGraphicInterfaceFactory().CreateDrawingGraphicInterface();
+    FGraphicInterface->SetCoordCorrectionMode(false);
     FFonts = fw::Make<TQXChatFonts>(this);
     FDateLine = fw::Make<TQXChatDateProperties>(this);
     FCallout = fw::Make<TQXChatCalloutProperties>(this);
@@ -32,6 +54,18 @@ void TQXChat::Init()
     FUserPicture = fw::Make<TQXChatUserPictureProperties>(this);
     FTexts = fw::Make<TQXChatUITexts>(this);
     FFileIcons = fw::Make<TQXChatFileIconsProperties>(this);
+    FLeftAlignedParaStyles.MessageParaNo = -1;
+}
+
+void TQXChat::Dispose()
+{
+    // Detached first, while the viewer is whole: its handlers and options go back to it.
+    SetChatFolian(nullptr);
+    FMarked.clear();
+    FMessages.reset();
+    FUsers.reset();
+    FGraphicInterface.reset();
+    TComponent::Dispose();
 }
 
 void TQXChat::SetUsers(TQXChatUserCollection* value)
@@ -56,6 +90,8 @@ void TQXChat::SetHighlightedMessage(TQXChatMessage* value)
     FHighlightedMessage = value;
     if (OnHighlightedMessageChange)
         OnHighlightedMessageChange(this);
+    if (FChatFolian)
+        FChatFolian->FullInvalidate();
 }
 
 std::unique_ptr<TQXIntegerList> TQXChat::FindMessages(
@@ -80,6 +116,96 @@ std::unique_ptr<TQXIntegerList> TQXChat::FindMessages(
             break;
     }
     return found;
+}
+
+// --- Attaching to a viewer
+
+void TQXChat::SetChatFolian(TCustomFolian* value)
+{
+    if (value == FChatFolian)
+        return;
+    if (FChatFolian) {
+        Detach();
+        FChatFolian->RemoveFreeNotification(this);
+    }
+    FChatFolian = value;
+    if (FChatFolian) {
+        FChatFolian->FreeNotification(this);
+        Attach();
+    }
+}
+
+void TQXChat::Notification(fw::TComponent* component, fw::TOperation operation)
+{
+    TComponent::Notification(component, operation);
+    if (operation == fw::opRemove && component != nullptr && component == FChatFolian) {
+        // The viewer is being destroyed but is still whole: its handlers go back before it goes.
+        Detach();
+        FChatFolian = nullptr;
+    }
+}
+
+void TQXChat::Attach()
+{
+    TCustomFolian& v = *FChatFolian;
+    v.RegisterBeforeResizeHandler(this, fw::TNotifyEvent(this, &TQXChat::DoBeforeResize));
+    FStoredOnAfterFormatting = std::exchange(v.Events.OnAfterFormatting, {this, &TQXChat::DoAfterFormatting});
+    FStoredOnAdjustIndentsOnFormatting
+        = std::exchange(v.Events.OnAdjustIndentsOnFormatting, {this, &TQXChat::DoAdjustIndentsOnFormatting});
+    FStoredOnGetItemCursor = std::exchange(v.OnGetItemCursor, {this, &TQXChat::DoGetItemCursor});
+    FStoredOnMouseUp = std::exchange(v.OnQXMouseUp, {this, &TQXChat::DoQXMouseUp});
+    FStoredOnCopy = std::exchange(v.Events.OnCopy, {this, &TQXChat::DoCopy});
+    FStoredBeforeQXStyleChanged
+        = std::exchange(v.OnBeforeQXStyleChanged, fw::TNotifyEvent(this, &TQXChat::RestoreEventsForQXStyle));
+    FStoredAfterQXStyleChanged
+        = std::exchange(v.OnAfterQXStyleChanged, fw::TNotifyEvent(this, &TQXChat::SetEventsToQXStyle));
+    if (v.Style())
+        SetEventsToQXStyle();
+    const TQXOptions options = v.Options();
+    FStoredCopyOptions = options * autoCopyOptions;
+    v.SetOptions(options - autoCopyOptions);
+}
+
+void TQXChat::Detach()
+{
+    TCustomFolian& v = *FChatFolian;
+    v.UnregisterBeforeResizeHandler(this);
+    v.Events.OnAfterFormatting = std::move(FStoredOnAfterFormatting);
+    v.Events.OnAdjustIndentsOnFormatting = std::move(FStoredOnAdjustIndentsOnFormatting);
+    v.OnGetItemCursor = std::move(FStoredOnGetItemCursor);
+    v.OnQXMouseUp = std::move(FStoredOnMouseUp);
+    v.Events.OnCopy = std::move(FStoredOnCopy);
+    v.OnBeforeQXStyleChanged = std::move(FStoredBeforeQXStyleChanged);
+    v.OnAfterQXStyleChanged = std::move(FStoredAfterQXStyleChanged);
+    RestoreEventsForQXStyle();
+    v.SetOptions((v.Options() - autoCopyOptions) + FStoredCopyOptions);
+    FStoredCopyOptions = {};
+}
+
+void TQXChat::SetEventsToQXStyle(fw::TObject* /*sender*/)
+{
+    TQXStyle* style = FChatFolian ? FChatFolian->Style() : nullptr;
+    if (!style || style == FHookedStyle.Get())
+        return;
+    RestoreEventsForQXStyle();
+    FHookedStyle = style;
+    FStoredOnDrawParaBack = std::exchange(style->OnDrawParaBack, {this, &TQXChat::DoDrawParaBack});
+    FStoredOnApplyStyleColor = std::exchange(style->OnApplyStyleColor, {this, &TQXChat::DoApplyStyleColor});
+    FStoredOnStyleHoverSensitive = std::exchange(style->OnStyleHoverSensitive, {this, &TQXChat::DoStyleHoverSensitive});
+    FStoredParaBackAroundContent = style->ParaBackAroundContent();
+    style->SetParaBackAroundContent(true);
+}
+
+void TQXChat::RestoreEventsForQXStyle(fw::TObject* /*sender*/)
+{
+    TQXStyle* style = FHookedStyle.Get();
+    FHookedStyle = nullptr;
+    if (!style)
+        return;
+    style->OnDrawParaBack = std::move(FStoredOnDrawParaBack);
+    style->OnApplyStyleColor = std::move(FStoredOnApplyStyleColor);
+    style->OnStyleHoverSensitive = std::move(FStoredOnStyleHoverSensitive);
+    style->SetParaBackAroundContent(FStoredParaBackAroundContent);
 }
 
 } // namespace folian

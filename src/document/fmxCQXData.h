@@ -962,6 +962,7 @@ protected:
     TQXItemList* Items() const { return FItems; }
     /// Inserting without undo places items at any index.
     friend void QXInsertItem(TCustomQXData* qxData, int itemNo, TQXUnicodeString& s, fw::Owned<TCustomQXItemInfo> item);
+    friend void QXMoveItems(TCustomQXData* qxData, int firstItemNo, int count, int toItemNo);
 
     bool FAllowNewPara = true;
 

@@ -13,6 +13,8 @@
 #include "style/fmxQXStyle.TextStyles.h"
 #include "style/fmxQXStyle.h"
 
+#include <vector>
+
 namespace folian {
 
 namespace {
@@ -50,6 +52,23 @@ void QXInsertItem(TCustomQXData* qxData, int itemNo, TQXUnicodeString& s, fw::Ow
     TCustomQXItemInfo* inserted = item.get();
     qxData->Items()->InsertObject(itemNo, s, std::move(item));
     inserted->Inserted(qxData, itemNo);
+}
+
+void QXMoveItems(TCustomQXData* qxData, int firstItemNo, int count, int toItemNo)
+{
+    if (count <= 0 || toItemNo == firstItemNo)
+        return;
+    TQXItemList& items = *qxData->Items();
+    std::vector<fw::Owned<TCustomQXItemInfo>> moved;
+    moved.reserve(static_cast<std::size_t>(count));
+    // Taken out and put back at one place each: the list's gap moves twice, not once per item.
+    for (int i = 0; i < count; ++i)
+        moved.push_back(items.Extract(firstItemNo));
+    const int target = toItemNo > firstItemNo ? toItemNo - count : toItemNo;
+    for (int i = 0; i < count; ++i) {
+        const TQXUnicodeString text = moved[static_cast<std::size_t>(i)]->ItemText;
+        items.InsertObject(target + i, text, std::move(moved[static_cast<std::size_t>(i)]));
+    }
 }
 
 void QXInsertStringW(

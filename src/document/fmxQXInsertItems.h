@@ -43,6 +43,10 @@ struct TQXInsertInTextItemState {
 
 /// Inserts `item` with text `s` at `itemNo`; no index check.
 void QXInsertItem(TCustomQXData* qxData, int itemNo, TQXUnicodeString& s, fw::Owned<TCustomQXItemInfo> item);
+/// Moves `count` items from `firstItemNo` to stand before the item that is `toItemNo` before the move (the
+/// item count appends), as one range: the items keep their text, options and paragraph numbers. No index check;
+/// `toItemNo` lies outside the moved range.
+void QXMoveItems(TCustomQXData* qxData, int firstItemNo, int count, int toItemNo);
 /// EFolianError "Invalid item index for insertion" unless 0 <= itemNo <= item count.
 void QXInsertStringW(
     TCustomQXData* qxData, int itemNo, const TQXUnicodeString& s, int styleNo, int paraNo, const TQXTag& tag);

@@ -1,0 +1,106 @@
+// What the chat paints: balloons and their corners, quote boxes, date backgrounds, the highlight, and
+// nothing in other documents that share the style sheet.
+
+#include "chat/ChatFixture.h"
+
+#include "framework/drawing/fwBitmap.h"
+
+namespace folian::testing {
+namespace {
+
+/// Pixels of the bitmap in the rectangle that differ from white.
+int Marked(const fw::TBitmap& bitmap, int left, int top, int right, int bottom)
+{
+    int marked = 0;
+    for (int y = top; y < bottom; ++y)
+        for (int x = left; x < right; ++x)
+            marked += (bitmap.Pixel(x, y) & 0xFFFFFF) != 0xFFFFFF;
+    return marked;
+}
+
+TEST_F(ChatTest, AConversationLooksRight)
+{
+    TQXChatMessage* hello = Chat->AddMessage(Ann, u"Hello! Did you read www.example.com today?", At(5, 9));
+    Chat->AddMessage(Ann, u"It is long.", At(5, 9));
+    Chat->AddMessage(Bob, u"Yes", At(5, 10), fw::Make<TQXChatMessageExtraQuote>(hello, u"", nullptr).release());
+    Chat->Quote()->CompactQuotes = true;
+    Chat->AddMessage(Bob, u"And this", At(5, 10),
+        fw::Make<TQXChatMessageExtraQuote>(hello, u"read www.example.com", nullptr).release());
+    TQXChatMessage* edited = Chat->AddMessage(Ann, u"Typo", At(6, 11));
+    Chat->ChangeMessageText(edited, u"Fixed", -1);
+    Viewer->Format();
+    const fw::TBitmap plain = Render("conversation");
+    Chat->SetHighlightedMessage(edited);
+    const fw::TBitmap lifted = Render("conversation-highlighted");
+    // The highlight moves one balloon only.
+    int changedRows = 0;
+    for (int y = 0; y < plain.Height(); ++y)
+        for (int x = 0; x < plain.Width(); ++x)
+            if (plain.Pixel(x, y) != lifted.Pixel(x, y)) {
+                ++changedRows;
+                break;
+            }
+    EXPECT_GT(changedRows, 10);
+    float left = 0, top = 0;
+    Viewer->GetItemClientCoords(Chat->GetMessageTextItemNo(3), left, top); // in a coloured balloon
+    EXPECT_GT(Marked(plain, int(left) - 5, int(top), int(left), int(top) + 10), 20) << "no balloon behind the message";
+    ExpectConsistent();
+}
+
+TEST_F(ChatTest, OtherDocumentsOfTheStyleSheetGetNoBalloons)
+{
+    Chat->AddMessage(Ann, u"in the chat", At(5));
+    auto form = fw::Make<fw::TForm>();
+    form->SetBounds(0, 0, 300, 200);
+    auto* other = form->AddChild(fw::Make<TFolian>());
+    other->SetAlign(fw::alClient);
+    other->SetStyle(Style.get());
+    other->SetShowScrollBars(false);
+    form->Show();
+    // The same paragraph style as the chat's first message, and the same mark.
+    other->AddNLW(u"elsewhere", 0, Data().GetItemPara(Chat->GetMessageItemNo(0)), QXChatMark(*Msg(0)));
+    other->Format();
+    const fw::TBitmap bitmap = Host.Render(*form);
+    // Only the text is drawn, no balloon around it: the left half of the line holds no fill.
+    int y = 0;
+    float l = 0, t = 0;
+    other->GetItemClientCoords(0, l, t);
+    y = int(t) - 8;
+    EXPECT_EQ(Marked(bitmap, 0, std::max(y, 0), 300, std::max(y, 0) + 4), 0);
+}
+
+TEST_F(ChatTest, PicturesKeepSaneSizes)
+{
+    // A narrow viewer still leaves a width of at least 1; pictures of huge or no size neither overflow
+    // nor divide by zero.
+    Form->SetBounds(0, 0, 60, 300);
+    Viewer->Format();
+    EXPECT_GE(Chat->GetMaxContentWidth(Ann), 1);
+    fw::TBitmap huge(16000, 2);
+    TQXChatMessage* wide = Chat->AddMessage(Ann, u"", At(5),
+        fw::Make<TQXChatMessageExtraImage>(fw::Make<TQXRasterGraphicFM>(huge).release(), false, u"").release());
+    ASSERT_NE(wide, nullptr);
+    EXPECT_EQ(
+        Chat->AddMessage(Ann, u"", At(5), fw::Make<TQXChatMessageExtraImage>(nullptr, false, u"").release()), nullptr);
+    Form->SetBounds(0, 0, 600, 300);
+    Viewer->Format();
+    ExpectConsistent();
+}
+
+TEST_F(ChatTest, ExcerptsCutBeforeASurrogatePair)
+{
+    Chat->Quote()->MaxAutoQuoteLength = 6; // three characters and the dots
+    TQXChatMessage* msg = Chat->AddMessage(Ann, u"ab\U0001F600cdefgh", At(5));
+    EXPECT_EQ(Chat->GetAutoQuote(msg), u"ab...");
+    // A deleted quoting message shows no quote part: changing its source leaves it alone.
+    TQXChatMessage* quoting
+        = Chat->AddMessage(Bob, u"q", At(5), fw::Make<TQXChatMessageExtraQuote>(msg, u"", nullptr).release());
+    Chat->MarkMessageAsDeleted(quoting);
+    const std::u16string before = Describe();
+    EXPECT_TRUE(Chat->ChangeMessageText(msg, u"changed", -1));
+    EXPECT_EQ(Describe().substr(Describe().find(u"|Bob")), before.substr(before.find(u"|Bob")));
+    ExpectConsistent();
+}
+
+} // namespace
+} // namespace folian::testing
