@@ -295,7 +295,7 @@ bool TQXDocTypeTagParser::HandleTagOpen(TQXTagInfo& tagInfo, TQXHTMLReader& read
 
 bool TQXScriptTagParser::ReadInnerText(TQXStringReader& reader, TQXUnicodeString& str) const
 {
-    return reader.ReadTo(u"</script>", false, false, str);
+    return reader.ReadToEndTag(u"</script", str);
 }
 
 TQXUnicodeString TQXScriptTagParser::GetInnerText(TQXHTMLReader&, fw::UnicodeView str, bool, bool, bool, bool) const
@@ -307,7 +307,7 @@ void TQXScriptTagParser::HandleText(fw::UnicodeView, TQXHTMLReader&) const { }
 
 bool TQXStyleTagParser::ReadInnerText(TQXStringReader& reader, TQXUnicodeString& str) const
 {
-    return reader.ReadTo(u"</style>", false, false, str);
+    return reader.ReadToEndTag(u"</style", str);
 }
 
 TQXUnicodeString TQXStyleTagParser::GetInnerText(TQXHTMLReader&, fw::UnicodeView str, bool, bool, bool, bool) const

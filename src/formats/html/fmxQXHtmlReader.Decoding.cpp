@@ -310,6 +310,38 @@ bool TQXStringReader::ReadToClosingTag(fw::UnicodeView opening, fw::UnicodeView 
     }
 }
 
+bool TQXStringReader::PeekChar(std::size_t offset, char16_t& ch)
+{
+    std::size_t at = static_cast<std::size_t>(FBufPos - 1) + offset;
+    while (at >= FBufStr.size()) {
+        // The unread part is kept in front of the next refill.
+        TQXUnicodeString unread = FBufStr.substr(std::min(static_cast<std::size_t>(FBufPos - 1), FBufStr.size()));
+        const bool refilled = FillBuffer();
+        FBufStr.insert(0, unread);
+        FBufPos = 1;
+        if (!refilled)
+            return false;
+        at = offset;
+    }
+    ch = FBufStr[at];
+    return true;
+}
+
+bool TQXStringReader::ReadToEndTag(fw::UnicodeView opening, TQXUnicodeString& str)
+{
+    for (;;) {
+        if (!ReadTo(opening, false, false, str))
+            return false;
+        char16_t next = 0;
+        if (PeekChar(opening.size(), next)
+            && (next == u'>' || next == u'/' || next == u'\t' || next == u'\n' || next == u'\r' || next == u' '))
+            return true;
+        // Not this element's end tag ("</scripts", or the end of the input): it is text.
+        if (!ReadTo(opening, true, false, str))
+            return false;
+    }
+}
+
 void TQXStringReader::UpdateProgress()
 {
     if (--FProgressCounter > 0)

@@ -38,21 +38,32 @@ TQXUnicodeString TrimRightSpacesAndTabs(fw::UnicodeView str)
 
 TQXUnicodeString RemoveExtraSpaces(fw::UnicodeView str, bool afterStart, bool beforeEnd, bool keepLineBreaks)
 {
-    // One pass into a buffer of the input's size; the ends are trimmed in place.
-    TQXUnicodeString out(str.size(), u'\0');
-    char16_t* end = out.data();
+    // One pass: what needs no change (words with single spaces between them) is copied in pieces, and the
+    // ends are trimmed in place.
+    const auto isBlank = [keepLineBreaks](char16_t c) {
+        return c == u' ' || c == u'\t' || (!keepLineBreaks && (c == u'\n' || c == u'\r'));
+    };
+    TQXUnicodeString out;
+    out.reserve(str.size());
+    std::size_t kept = 0;
     bool inRun = false;
-    for (char16_t c : str) {
-        const bool blank = c == u' ' || c == u'\t' || (!keepLineBreaks && (c == u'\n' || c == u'\r'));
-        if (!blank) {
-            *end++ = c;
+    for (std::size_t i = 0; i < str.size(); ++i) {
+        const char16_t c = str[i];
+        if (!isBlank(c)) {
             inRun = false;
-        } else if (!inRun) {
-            *end++ = u' ';
-            inRun = true;
+            continue;
         }
+        if (c == u' ' && !inRun) {
+            inRun = true;
+            continue;
+        }
+        out.append(str.substr(kept, i - kept));
+        kept = i + 1;
+        if (!inRun)
+            out += u' ';
+        inRun = true;
     }
-    out.resize(static_cast<std::size_t>(end - out.data()));
+    out.append(str.substr(kept));
     // Without line breaks kept, every control character counts as blank at the ends.
     const auto trimmed = [keepLineBreaks](char16_t c) {
         return keepLineBreaks ? c == u' ' || c == u'\t' : static_cast<std::uint32_t>(c) <= 0x20;

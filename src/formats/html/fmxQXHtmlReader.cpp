@@ -2,7 +2,6 @@
 // progress.
 
 #include "formats/html/fmxQXHtmlReader.h"
-#include "framework/core/fwScopeGuard.h"
 #include "framework/core/fwStream.h"
 #include "framework/core/fwTextDecoder.h"
 
@@ -220,11 +219,13 @@ void TQXHTMLReader::FlushText(bool inlineTag)
     const bool keepLineBreaks = keepSpaces || ws == htmlwsPreLine;
     TQXUnicodeString text = parser.GetInnerText(*this, FInnerText, keepSpaces, keepLineBreaks, afterStart, beforeEnd);
     FInnerText.clear();
-    {
-        // The parser may open implied elements, which set the pending text aside and give it back; a
-        // failure leaves the text pending, for the elements that the failure closes.
-        fw::ScopeFailGuard restore([&] { FInnerText = std::move(text); });
+    // The parser may open implied elements, which set the pending text aside and give it back; a failure
+    // leaves the text pending, for the elements that the failure closes.
+    try {
         parser.HandleText(text, *this);
+    } catch (...) {
+        FInnerText = std::move(text);
+        throw;
     }
     if (!text.empty()) {
         HandleText(text);

@@ -196,6 +196,9 @@ public:
     /// Reads raw markup up to the end tag `closing` of the element whose content is read, counting nested
     /// `opening` elements and skipping end tags inside comments; the end tag stays unread.
     bool ReadToClosingTag(fw::UnicodeView opening, fw::UnicodeView closing, TQXUnicodeString& str);
+    /// Reads up to the end tag that starts with `opening` ("</script", any case) and goes on with a blank,
+    /// "/" or ">"; the end tag stays unread. False, with the rest of the input in `str`, when there is none.
+    bool ReadToEndTag(fw::UnicodeView opening, TQXUnicodeString& str);
     /// Reads the next refill; false at the end of the input.
     bool FillBuffer();
     void UpdateProgress();
@@ -208,6 +211,8 @@ public:
 
 private:
     void DetectEncoding(std::size_t& skip, std::size_t count);
+    /// The unit `offset` places after the reading position, refilling as needed; false beyond the end.
+    bool PeekChar(std::size_t offset, char16_t& ch);
 
     TQXHTMLReader* FOwner = nullptr;
     fw::TStream* FStream = nullptr;

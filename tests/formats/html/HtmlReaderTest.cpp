@@ -105,6 +105,9 @@ TEST(HtmlReader, TokenizesTextCommentsAndDeclarations)
         {"<p>x<!-- never closed", "<html><body><p>[x]</p></body></html>"},
         {"<p>x<b", "<html><body><p>[x]</p></body></html>"},
         {"<script>if (a<b) s=\"</p>\";</script>", "<html><head>(if (a<b) s=\"</p>\";)</head></html>"},
+        // A raw-text element ends at its end tag whatever follows the name; a longer name is text.
+        {"<script>a</scripts>b</SCRIPT language><p>c</p>",
+            "<html><head>(a</scripts>b)</head><body><p>[c]</p></body></html>"},
     });
 }
 
