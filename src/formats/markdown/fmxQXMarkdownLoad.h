@@ -32,6 +32,9 @@ class TQXMarkdownLoader : public fw::TObject {
     FW_CLASS(TQXMarkdownLoader, fw::TObject)
 
 public:
+    /// Moves past a UTF-8 byte order mark at the stream's position, if there is one.
+    static void SkipByteOrderMark(fw::TStream& stream);
+
     /// The settings are read at every load and outlive the loader.
     explicit TQXMarkdownLoader(TQXMarkdownProperties* properties) : FProperties(properties) { }
 
