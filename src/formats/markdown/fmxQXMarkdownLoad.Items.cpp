@@ -129,6 +129,11 @@ int TQXMarkdownLoader::GetParaStyle(bool isCode, int headingLevel, TQXMarkdownAl
         if (paraNo >= 0 && paraNo < FQXStyle->ParaStyles()->Count())
             return paraNo;
     }
+    return CalculateParaStyle(isCode, headingLevel, alignment);
+}
+
+int TQXMarkdownLoader::CalculateParaStyle(bool isCode, int headingLevel, TQXMarkdownAlignment alignment)
+{
     const bool inQuote = FCurrentBlockQuoteLevel >= 0;
     if (!isCode && headingLevel <= 0 && FCurrentListLevel < 0 && !inQuote && alignment == qxmdaDefault
         && TotalIndent() == 0)
@@ -176,9 +181,17 @@ int TQXMarkdownLoader::GetTextStyle(bool isCode, int headingLevel, int paraNo, P
         int styleNo = 0;
         FProperties->OnGetTextStyle(
             FFolian, isCode, header, headingLevel, ListLevel(), BlockQuoteLevel(), styles, paraNo, styleNo);
+        if (!FQXData->GetAbsoluteRootData())
+            throw fw::EAbort(u"");
         if (styleNo >= 0 && styleNo < FQXStyle->TextStyles()->Count())
             return styleNo;
     }
+    return CalculateTextStyle(isCode, header, headingLevel, paraNo, styles);
+}
+
+int TQXMarkdownLoader::CalculateTextStyle(
+    bool isCode, bool header, int headingLevel, int paraNo, TQXMarkdownTextStyles styles)
+{
     if (!isCode && !header && headingLevel <= 0 && styles.IsEmpty())
         return FDefaultStyleNo;
     unsigned bits = 0;
@@ -195,25 +208,32 @@ int TQXMarkdownLoader::GetTextStyle(bool isCode, int headingLevel, int paraNo, P
     wanted->Standard = false;
     if (FUseStyleTemplates)
         ApplyTextStyleTemplates(*wanted, isCode, header, headingLevel, paraNo, styles);
-    else if (isCode)
-        wanted->FontName = MonospacedFontName();
-    else {
-        if (headingLevel >= 1 && headingLevel <= 6)
-            ApplyDefaultFontProperties(*wanted, static_cast<TQXFormattingType>(qxftH1 + headingLevel - 1));
-        if (styles.Has(qxmdtsLink)) {
-            ApplyDefaultFontProperties(*wanted, qxftHyperlink);
-            wanted->Jump = true;
-        }
-        if (styles.Has(qxmdtsCode))
-            wanted->FontName = MonospacedFontName();
-        if (header || styles.Has(qxmdtsStrongEmphasis))
-            wanted->Style.Include(fw::fsBold);
-        if (styles.Has(qxmdtsEmphasis))
-            wanted->Style.Include(fw::fsItalic);
-    }
+    else
+        ApplyTextNoStyleTemplates(*wanted, isCode, header, headingLevel, styles);
     const int result = FindOrAddTextStyle(*wanted);
     FTextStyleMemo.emplace(key, result);
     return result;
+}
+
+void TQXMarkdownLoader::ApplyTextNoStyleTemplates(
+    TFontInfo& wanted, bool isCode, bool header, int headingLevel, TQXMarkdownTextStyles styles)
+{
+    if (isCode) {
+        wanted.FontName = MonospacedFontName();
+        return;
+    }
+    if (headingLevel >= 1 && headingLevel <= 6)
+        ApplyDefaultFontProperties(wanted, static_cast<TQXFormattingType>(qxftH1 + headingLevel - 1));
+    if (styles.Has(qxmdtsLink)) {
+        ApplyDefaultFontProperties(wanted, qxftHyperlink);
+        wanted.Jump = true;
+    }
+    if (styles.Has(qxmdtsCode))
+        wanted.FontName = MonospacedFontName();
+    if (header || styles.Has(qxmdtsStrongEmphasis))
+        wanted.Style.Include(fw::fsBold);
+    if (styles.Has(qxmdtsEmphasis))
+        wanted.Style.Include(fw::fsItalic);
 }
 
 int TQXMarkdownLoader::ReturnParaStyle(TQXMDPosition position, bool isCode, int headingLevel)

@@ -141,6 +141,13 @@ private:
     int FindOrAddTextStyle(TFontInfo& wanted);
     /// The templated steps of a computed paragraph style.
     void ApplyParaStyleTemplates(TParaInfo& wanted, bool isCode, int headingLevel, bool rtl);
+    /// The style computed for a paragraph when the host chose none; memoised for the load by its inputs.
+    int CalculateParaStyle(bool isCode, int headingLevel, TQXMarkdownAlignment alignment);
+    /// The style computed for text when the host chose none; memoised for the load by its inputs.
+    int CalculateTextStyle(bool isCode, bool header, int headingLevel, int paraNo, TQXMarkdownTextStyles styles);
+    /// A computed text style without style templates: the global looks, bold and italic.
+    void ApplyTextNoStyleTemplates(
+        TFontInfo& wanted, bool isCode, bool header, int headingLevel, TQXMarkdownTextStyles styles);
     /// A computed text style with style templates in use.
     void ApplyTextStyleTemplates(
         TFontInfo& wanted, bool isCode, bool header, int headingLevel, int paraNo, TQXMarkdownTextStyles styles);
