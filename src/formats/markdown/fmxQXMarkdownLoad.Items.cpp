@@ -249,6 +249,42 @@ int TQXMarkdownLoader::ReturnParaStyle(TQXMDPosition position, bool isCode, int 
 
 // Lists and quotes
 
+void TQXMarkdownLoader::InitListLevel(TQXListLevel& level, char character, int startFrom)
+{
+    const TQXStyleLength outerIndent = FContainers.size() >= 2 ? FContainers[FContainers.size() - 2].Indent : 0;
+    level.FirstIndent = 0;
+    level.MarkerIndent
+        = outerIndent + FQXStyle->StandardPixelsToUnits(FProperties->DefaultItemProperties()->ListMarkerIndentPix());
+    level.LeftIndent = level.MarkerIndent
+        + FQXStyle->StandardPixelsToUnits(FProperties->DefaultItemProperties()->ListLeftIndentPix());
+    level.FormatString = u"%" + fw::IntToStr(level.Index()) + u":s.";
+    const TCustomQXFontInfo& font = *FQXStyle->TextStyles()->Items(0);
+    level.Font()->Name = font.FontName;
+    level.Font()->Size = font.SizeDouble / 2;
+    level.Font()->Color = font.Color;
+    if (FNormalStyleTemplate) {
+        const TQXFontInfoProperties valid = FNormalStyleTemplate->ValidTextProperties;
+        const TCustomQXFontInfo& normal = *FNormalStyleTemplate->TextStyle();
+        if (valid.Has(qxfiFontName))
+            level.Font()->Name = normal.FontName;
+        if (valid.Has(qxfiSize))
+            level.Font()->Size = normal.SizeDouble / 2;
+        if (valid.Has(qxfiColor))
+            level.Font()->Color = normal.Color;
+    }
+    if (character == '.' || character == ')') {
+        level.ListType = qxlstDecimal;
+        level.StartFrom = startFrom;
+    } else if (character == '*' || character == '+' || character == '-') {
+        level.ListType = qxlstBullet;
+        level.FormatString = FCurrentListLevel == 0 ? u"\u2022" : FCurrentListLevel == 1 ? u"\u25CB" : u"\u25AA";
+        if (QXDefaultLoadProperties)
+            level.Font()->Name = QXDefaultLoadProperties->DefaultBulletFontName();
+        level.Font()->Charset = 0;
+        level.Font()->Size *= 1.2f;
+    }
+}
+
 void TQXMarkdownLoader::DoOnStartList(char character, int startFrom)
 {
     FContainers.push_back({TotalIndent(), -1});
@@ -260,50 +296,16 @@ void TQXMarkdownLoader::DoOnStartList(char character, int startFrom)
     }
     ++FCurrentListLevel;
     TQXListInfo& list = *FQXStyle->ListStyles()->Items(FCurrentListStyle);
-    const TQXStyleLength outerIndent = FContainers.size() >= 2 ? FContainers[FContainers.size() - 2].Indent : 0;
-    auto initLevel = [&](TQXListLevel& level) {
-        level.FirstIndent = 0;
-        level.MarkerIndent = outerIndent
-            + FQXStyle->StandardPixelsToUnits(FProperties->DefaultItemProperties()->ListMarkerIndentPix());
-        level.LeftIndent = level.MarkerIndent
-            + FQXStyle->StandardPixelsToUnits(FProperties->DefaultItemProperties()->ListLeftIndentPix());
-        level.FormatString = u"%" + fw::IntToStr(level.Index()) + u":s.";
-        const TCustomQXFontInfo& font = *FQXStyle->TextStyles()->Items(0);
-        level.Font()->Name = font.FontName;
-        level.Font()->Size = font.SizeDouble / 2;
-        level.Font()->Color = font.Color;
-        if (FNormalStyleTemplate) {
-            const TQXFontInfoProperties valid = FNormalStyleTemplate->ValidTextProperties;
-            const TCustomQXFontInfo& normal = *FNormalStyleTemplate->TextStyle();
-            if (valid.Has(qxfiFontName))
-                level.Font()->Name = normal.FontName;
-            if (valid.Has(qxfiSize))
-                level.Font()->Size = normal.SizeDouble / 2;
-            if (valid.Has(qxfiColor))
-                level.Font()->Color = normal.Color;
-        }
-        if (character == '.' || character == ')') {
-            level.ListType = qxlstDecimal;
-            level.StartFrom = startFrom;
-        } else if (character == '*' || character == '+' || character == '-') {
-            level.ListType = qxlstBullet;
-            level.FormatString = FCurrentListLevel == 0 ? u"\u2022" : FCurrentListLevel == 1 ? u"\u25CB" : u"\u25AA";
-            if (QXDefaultLoadProperties)
-                level.Font()->Name = QXDefaultLoadProperties->DefaultBulletFontName();
-            level.Font()->Charset = 0;
-            level.Font()->Size *= 1.2f;
-        }
-    };
     int levelNo = -1;
     if (FProperties->LoadOptions().Has(qxmdloEnforceListLevels)) {
         levelNo = FCurrentListLevel;
         if (levelNo >= list.Levels()->Count()) {
             while (list.Levels()->Count() <= levelNo)
-                initLevel(*list.Levels()->Add());
+                InitListLevel(*list.Levels()->Add(), character, startFrom);
         }
     } else {
         TQXListLevel& added = *list.Levels()->Add();
-        initLevel(added);
+        InitListLevel(added, character, startFrom);
         levelNo = list.Levels()->Count() - 1;
         for (int i = 0; i < levelNo; ++i)
             if (list.Levels()->Items(i)->IsSimpleEqual(added, true)) {
