@@ -1,14 +1,17 @@
 // Markdown from file to pixels: the first byte chooses the reading settings (tables and their syntax,
-// kept line breaks, collapsed blanks) and whether the text is inserted at an editor's caret, with undo,
-// instead of loaded; the rest is the Markdown. Every input loads. What loads is formatted, painted and
-// saved as text, and the text must load again.
+// kept line breaks, collapsed blanks, list levels) and whether the text is inserted at an editor's caret,
+// with undo and redo, instead of loaded; the rest is the Markdown. Every input loads. What loads is
+// formatted, painted and saved as Markdown and as text, and each must load again.
 
 #include "FuzzEntry.h"
 #include "FuzzViewer.h"
 
 #include "document/fmxQXDataRootPropsEx.h"
+#include "editor/fmxFolianEdit.h"
+#include "editor/fmxQXEditQXData.h"
 #include "formats/markdown/fmxQXMarkdown.h"
 #include "framework/core/fwStream.h"
+#include "framework/drawing/fwBitmap.h"
 #include "viewer/fmxFolianQXData.h"
 
 #include <cstdlib>
@@ -33,28 +36,85 @@ void Configure(TQXMarkdownProperties& props, std::uint8_t selector)
     props.SetLoadOptions(options);
 }
 
+/// An editor on the headless host holding a line of text with the caret inside.
+struct EditorWindow {
+    fw::THeadlessHost Host;
+    fw::Owned<TQXStyle> Style = fw::Make<TQXStyle>(nullptr);
+    fw::Owned<fw::TForm> Form = fw::Make<fw::TForm>();
+    TFolianEdit* Editor = nullptr;
+
+    EditorWindow()
+    {
+        Form->SetBounds(0, 0, fuzz::Window::Width, 300);
+        Editor = Form->AddChild(fw::Make<TFolianEdit>());
+        Editor->SetAlign(fw::alClient);
+        Editor->SetStyle(Style.get());
+        Form->Show();
+        Editor->AddNLATag("before after", 0, 0, {});
+        Editor->Format();
+        Editor->EditData()->SetSelectionBounds(0, 7, 0, 7);
+    }
+
+    void FormatAndPaint()
+    {
+        Editor->Format();
+        fw::TBitmap picture = Host.Render(*Form);
+        (void)picture;
+    }
+};
+
+/// The viewer's document saved as Markdown and as text; each must load again.
+void SaveAndReload(TCustomFolian& viewer, std::uint8_t selector)
+{
+    fw::TMemoryStream markdown;
+    if (!viewer.SaveMarkdownToStream(markdown, {}, false, fw::CP_UTF8))
+        std::abort();
+    fuzz::Window again;
+    Configure(*again.Viewer->QXData()->GetRootProperties()->GetMarkdownProperties(), selector);
+    markdown.SetPosition(0);
+    if (!again.Viewer->LoadMarkdownFromStream(markdown, u"", fw::CP_UTF8))
+        std::abort();
+    again.FormatAndPaint();
+
+    fw::TMemoryStream text;
+    if (!viewer.SaveTextToStreamW({}, text, 80, false, false, false))
+        std::abort();
+    fuzz::Window plain;
+    text.SetPosition(0);
+    if (!plain.Viewer->LoadTextFromStreamW(text, 0, 0, false))
+        std::abort();
+    plain.FormatAndPaint();
+}
+
 void Run(fw::ByteView data)
 {
     if (data.empty())
         return;
     const auto selector = static_cast<std::uint8_t>(data[0]);
+    fw::TByteViewStream stream(data.substr(1));
+    if (selector & 64) {
+        EditorWindow window;
+        TFolianEdit& editor = *window.Editor;
+        Configure(*editor.QXData()->GetRootProperties()->GetMarkdownProperties(), selector);
+        if (!editor.InsertMarkdownFromStreamEd(stream, u"", fw::CP_UTF8))
+            std::abort();
+        window.FormatAndPaint();
+        editor.Undo();
+        window.FormatAndPaint();
+        editor.Redo();
+        window.FormatAndPaint();
+        SaveAndReload(editor, selector);
+        return;
+    }
     fuzz::Window window;
     TQXDataRootProperties* root = window.Viewer->QXData()->GetRootProperties();
     if (!root || !root->GetMarkdownProperties())
         std::abort();
     Configure(*root->GetMarkdownProperties(), selector);
-    fw::TByteViewStream stream(data.substr(1));
     if (!window.Viewer->LoadMarkdownFromStream(stream, u"", fw::CP_UTF8))
         std::abort();
     window.FormatAndPaint();
-    fw::TMemoryStream text;
-    if (!window.Viewer->SaveTextToStreamW({}, text, 80, false, false, false))
-        std::abort();
-    fuzz::Window again;
-    text.SetPosition(0);
-    if (!again.Viewer->LoadTextFromStreamW(text, 0, 0, false))
-        std::abort();
-    again.FormatAndPaint();
+    SaveAndReload(*window.Viewer, selector);
 }
 
 std::vector<fw::RawByteString> Seeds()
@@ -69,6 +129,7 @@ std::vector<fw::RawByteString> Seeds()
         input(3, "||h1||h2||\n|c1|c2|\n"),
         input(16 | 4, "a  \nb\\\nc\td &amp; &#0; <br> <!-- x --> <ab:cd>\n"),
         input(33, "- - a\n\n1) x\n2) y\n\n> - z\n"),
+        input(64 | 1, "*x*\n\n# y\n\n| a | b |\n| - | - |\n| 1 | 2 |\n"),
     };
 }
 

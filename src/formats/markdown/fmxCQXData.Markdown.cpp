@@ -20,10 +20,7 @@ bool TCustomQXData::LoadMarkdownFromStream(fw::TStream& stream, const TQXUnicode
         TQXMarkdownProperties* props = root ? root->GetMarkdownProperties() : nullptr;
         if (!props)
             return false;
-        const std::int64_t start = stream.Position();
-        char bom[3] = {};
-        if (stream.Read(bom, 3) != 3 || std::string_view(bom, 3) != "\xEF\xBB\xBF")
-            stream.SetPosition(start);
+        TQXMarkdownLoader::SkipByteOrderMark(stream);
         const int oldCount = GetItemCount();
         auto loader = fw::Make<TQXMarkdownLoader>(props);
         DeferRecounts();

@@ -101,7 +101,7 @@ bool TCustomFolian::LoadMarkdownFromStream(fw::TStream& stream, const TQXUnicode
 bool TCustomFolian::LoadMarkdown(const TQXUnicodeString& fileName, TQXCodePage codePage)
 {
     try {
-        fw::TFileStream stream(std::filesystem::path(fileName), fw::fmOpenRead | fw::fmShareDenyNone);
+        fw::TFileStream stream(std::filesystem::path(fileName), fw::fmOpenRead | fw::fmShareDenyWrite);
         return LoadMarkdownFromStream(stream, QXExtractFilePathW(fileName), codePage);
     } catch (...) {
         return false;

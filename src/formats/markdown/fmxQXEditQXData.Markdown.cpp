@@ -38,10 +38,7 @@ bool TQXEditQXData::InsertMarkdownFromStreamEd(fw::TStream& stream, const TQXUni
     TQXMarkdownProperties* props = root ? root->GetMarkdownProperties() : nullptr;
     if (!props)
         return false;
-    const std::int64_t start = stream.Position();
-    char bom[3] = {};
-    if (stream.Read(bom, 3) != 3 || std::string_view(bom, 3) != "\xEF\xBB\xBF")
-        stream.SetPosition(start);
+    TQXMarkdownLoader::SkipByteOrderMark(stream);
     auto loader = fw::Make<TQXMarkdownLoader>(props);
     return InsertFragment(*this, *loader,
         [&](int& insertPoint) { return loader->InsertFromStreamEd(stream, this, insertPoint, basePath); });

@@ -59,12 +59,23 @@ void TQXLabelItemInfo::AsMarkdown(TCustomQXData* /*qxData*/, int /*itemNo*/, con
     shouldEncode = true;
 }
 
-void TQXGraphicItemInfo::AsMarkdown(TCustomQXData* qxData, int itemNo, const TQXUnicodeString& /*text*/,
-    TQXMarkdownSavingData& savingData, TQXUnicodeString& s, bool& shouldEncode)
+namespace {
+
+/// Empties the output of a picture reference, which is final text; the document's style sheet, or null
+/// when there is none to write with.
+TQXStyle* StartPictureReference(TCustomQXData* qxData, TQXUnicodeString& s, bool& shouldEncode)
 {
     shouldEncode = false;
     s.clear();
-    TQXStyle* style = qxData ? qxData->GetQXStyle() : nullptr;
+    return qxData ? qxData->GetQXStyle() : nullptr;
+}
+
+} // namespace
+
+void TQXGraphicItemInfo::AsMarkdown(TCustomQXData* qxData, int itemNo, const TQXUnicodeString& /*text*/,
+    TQXMarkdownSavingData& savingData, TQXUnicodeString& s, bool& shouldEncode)
+{
+    TQXStyle* style = StartPictureReference(qxData, s, shouldEncode);
     if (!style)
         return;
     TQXUnicodeString path;
@@ -87,9 +98,7 @@ void TQXGraphicItemInfo::AsMarkdown(TCustomQXData* qxData, int itemNo, const TQX
 void TQXBulletItemInfo::AsMarkdown(TCustomQXData* qxData, int itemNo, const TQXUnicodeString& /*text*/,
     TQXMarkdownSavingData& savingData, TQXUnicodeString& s, bool& shouldEncode)
 {
-    shouldEncode = false;
-    s.clear();
-    TQXStyle* style = qxData ? qxData->GetQXStyle() : nullptr;
+    TQXStyle* style = StartPictureReference(qxData, s, shouldEncode);
     if (!style)
         return;
     int width = 0, height = 0;

@@ -130,6 +130,11 @@ int TQXMarkdownLoader::GetParaStyle(bool isCode, int headingLevel, TQXMarkdownAl
         if (paraNo >= 0 && paraNo < FQXStyle->ParaStyles()->Count())
             return paraNo;
     }
+    return CalculateParaStyle(isCode, headingLevel, alignment);
+}
+
+int TQXMarkdownLoader::CalculateParaStyle(bool isCode, int headingLevel, TQXMarkdownAlignment alignment)
+{
     const bool inQuote = FCurrentBlockQuoteLevel >= 0;
     if (!isCode && headingLevel <= 0 && FCurrentListLevel < 0 && !inQuote && alignment == qxmdaDefault
         && TotalIndent() == 0)
@@ -177,9 +182,17 @@ int TQXMarkdownLoader::GetTextStyle(bool isCode, int headingLevel, int paraNo, P
         int styleNo = 0;
         FProperties->OnGetTextStyle(
             FFolian, isCode, header, headingLevel, ListLevel(), BlockQuoteLevel(), styles, paraNo, styleNo);
+        if (!FQXData->GetAbsoluteRootData())
+            throw fw::EAbort(u"");
         if (styleNo >= 0 && styleNo < FQXStyle->TextStyles()->Count())
             return styleNo;
     }
+    return CalculateTextStyle(isCode, header, headingLevel, paraNo, styles);
+}
+
+int TQXMarkdownLoader::CalculateTextStyle(
+    bool isCode, bool header, int headingLevel, int paraNo, TQXMarkdownTextStyles styles)
+{
     if (!isCode && !header && headingLevel <= 0 && styles.IsEmpty())
         return FDefaultStyleNo;
     unsigned bits = 0;
@@ -196,25 +209,32 @@ int TQXMarkdownLoader::GetTextStyle(bool isCode, int headingLevel, int paraNo, P
     wanted->Standard = false;
     if (FUseStyleTemplates)
         ApplyTextStyleTemplates(*wanted, isCode, header, headingLevel, paraNo, styles);
-    else if (isCode)
-        wanted->FontName = MonospacedFontName();
-    else {
-        if (headingLevel >= 1 && headingLevel <= 6)
-            ApplyDefaultFontProperties(*wanted, static_cast<TQXFormattingType>(qxftH1 + headingLevel - 1));
-        if (styles.Has(qxmdtsLink)) {
-            ApplyDefaultFontProperties(*wanted, qxftHyperlink);
-            wanted->Jump = true;
-        }
-        if (styles.Has(qxmdtsCode))
-            wanted->FontName = MonospacedFontName();
-        if (header || styles.Has(qxmdtsStrongEmphasis))
-            wanted->Style.Include(fw::fsBold);
-        if (styles.Has(qxmdtsEmphasis))
-            wanted->Style.Include(fw::fsItalic);
-    }
+    else
+        ApplyTextNoStyleTemplates(*wanted, isCode, header, headingLevel, styles);
     const int result = FindOrAddTextStyle(*wanted);
     FTextStyleMemo.emplace(key, result);
     return result;
+}
+
+void TQXMarkdownLoader::ApplyTextNoStyleTemplates(
+    TFontInfo& wanted, bool isCode, bool header, int headingLevel, TQXMarkdownTextStyles styles)
+{
+    if (isCode) {
+        wanted.FontName = MonospacedFontName();
+        return;
+    }
+    if (headingLevel >= 1 && headingLevel <= 6)
+        ApplyDefaultFontProperties(wanted, static_cast<TQXFormattingType>(qxftH1 + headingLevel - 1));
+    if (styles.Has(qxmdtsLink)) {
+        ApplyDefaultFontProperties(wanted, qxftHyperlink);
+        wanted.Jump = true;
+    }
+    if (styles.Has(qxmdtsCode))
+        wanted.FontName = MonospacedFontName();
+    if (header || styles.Has(qxmdtsStrongEmphasis))
+        wanted.Style.Include(fw::fsBold);
+    if (styles.Has(qxmdtsEmphasis))
+        wanted.Style.Include(fw::fsItalic);
 }
 
 int TQXMarkdownLoader::ReturnParaStyle(TQXMDPosition position, bool isCode, int headingLevel)
@@ -230,6 +250,42 @@ int TQXMarkdownLoader::ReturnParaStyle(TQXMDPosition position, bool isCode, int 
 
 // Lists and quotes
 
+void TQXMarkdownLoader::InitListLevel(TQXListLevel& level, char character, int startFrom)
+{
+    const TQXStyleLength outerIndent = FContainers.size() >= 2 ? FContainers[FContainers.size() - 2].Indent : 0;
+    level.FirstIndent = 0;
+    level.MarkerIndent
+        = outerIndent + FQXStyle->StandardPixelsToUnits(FProperties->DefaultItemProperties()->ListMarkerIndentPix());
+    level.LeftIndent = level.MarkerIndent
+        + FQXStyle->StandardPixelsToUnits(FProperties->DefaultItemProperties()->ListLeftIndentPix());
+    level.FormatString = u"%" + fw::IntToStr(level.Index()) + u":s.";
+    const TCustomQXFontInfo& font = *FQXStyle->TextStyles()->Items(0);
+    level.Font()->Name = font.FontName;
+    level.Font()->Size = font.SizeDouble / 2;
+    level.Font()->Color = font.Color;
+    if (FNormalStyleTemplate) {
+        const TQXFontInfoProperties valid = FNormalStyleTemplate->ValidTextProperties;
+        const TCustomQXFontInfo& normal = *FNormalStyleTemplate->TextStyle();
+        if (valid.Has(qxfiFontName))
+            level.Font()->Name = normal.FontName;
+        if (valid.Has(qxfiSize))
+            level.Font()->Size = normal.SizeDouble / 2;
+        if (valid.Has(qxfiColor))
+            level.Font()->Color = normal.Color;
+    }
+    if (character == '.' || character == ')') {
+        level.ListType = qxlstDecimal;
+        level.StartFrom = startFrom;
+    } else if (character == '*' || character == '+' || character == '-') {
+        level.ListType = qxlstBullet;
+        level.FormatString = FCurrentListLevel == 0 ? u"\u2022" : FCurrentListLevel == 1 ? u"\u25CB" : u"\u25AA";
+        if (QXDefaultLoadProperties)
+            level.Font()->Name = QXDefaultLoadProperties->DefaultBulletFontName();
+        level.Font()->Charset = 0;
+        level.Font()->Size *= 1.2f;
+    }
+}
+
 void TQXMarkdownLoader::DoOnStartList(char character, int startFrom)
 {
     FContainers.push_back({TotalIndent(), -1});
@@ -241,50 +297,16 @@ void TQXMarkdownLoader::DoOnStartList(char character, int startFrom)
     }
     ++FCurrentListLevel;
     TQXListInfo& list = *FQXStyle->ListStyles()->Items(FCurrentListStyle);
-    const TQXStyleLength outerIndent = FContainers.size() >= 2 ? FContainers[FContainers.size() - 2].Indent : 0;
-    auto initLevel = [&](TQXListLevel& level) {
-        level.FirstIndent = 0;
-        level.MarkerIndent = outerIndent
-            + FQXStyle->StandardPixelsToUnits(FProperties->DefaultItemProperties()->ListMarkerIndentPix());
-        level.LeftIndent = level.MarkerIndent
-            + FQXStyle->StandardPixelsToUnits(FProperties->DefaultItemProperties()->ListLeftIndentPix());
-        level.FormatString = u"%" + fw::IntToStr(level.Index()) + u":s.";
-        const TCustomQXFontInfo& font = *FQXStyle->TextStyles()->Items(0);
-        level.Font()->Name = font.FontName;
-        level.Font()->Size = font.SizeDouble / 2;
-        level.Font()->Color = font.Color;
-        if (FNormalStyleTemplate) {
-            const TQXFontInfoProperties valid = FNormalStyleTemplate->ValidTextProperties;
-            const TCustomQXFontInfo& normal = *FNormalStyleTemplate->TextStyle();
-            if (valid.Has(qxfiFontName))
-                level.Font()->Name = normal.FontName;
-            if (valid.Has(qxfiSize))
-                level.Font()->Size = normal.SizeDouble / 2;
-            if (valid.Has(qxfiColor))
-                level.Font()->Color = normal.Color;
-        }
-        if (character == '.' || character == ')') {
-            level.ListType = qxlstDecimal;
-            level.StartFrom = startFrom;
-        } else if (character == '*' || character == '+' || character == '-') {
-            level.ListType = qxlstBullet;
-            level.FormatString = FCurrentListLevel == 0 ? u"\u2022" : FCurrentListLevel == 1 ? u"\u25CB" : u"\u25AA";
-            if (QXDefaultLoadProperties)
-                level.Font()->Name = QXDefaultLoadProperties->DefaultBulletFontName();
-            level.Font()->Charset = 0;
-            level.Font()->Size *= 1.2f;
-        }
-    };
     int levelNo = -1;
     if (FProperties->LoadOptions().Has(qxmdloEnforceListLevels)) {
         levelNo = FCurrentListLevel;
         if (levelNo >= list.Levels()->Count()) {
             while (list.Levels()->Count() <= levelNo)
-                initLevel(*list.Levels()->Add());
+                InitListLevel(*list.Levels()->Add(), character, startFrom);
         }
     } else {
         TQXListLevel& added = *list.Levels()->Add();
-        initLevel(added);
+        InitListLevel(added, character, startFrom);
         levelNo = list.Levels()->Count() - 1;
         for (int i = 0; i < levelNo; ++i)
             if (list.Levels()->Items(i)->IsSimpleEqual(added, true)) {

@@ -32,6 +32,14 @@ namespace folian {
 
 // Loading
 
+void TQXMarkdownLoader::SkipByteOrderMark(fw::TStream& stream)
+{
+    const std::int64_t start = stream.Position();
+    char bom[3] = {};
+    if (stream.Read(bom, 3) != 3 || std::string_view(bom, 3) != "\xEF\xBB\xBF")
+        stream.SetPosition(start);
+}
+
 bool TQXMarkdownLoader::LoadFromStream(fw::TStream& stream, TCustomQXData* qxData, const TQXUnicodeString& basePath)
 {
     FQXData = qxData;

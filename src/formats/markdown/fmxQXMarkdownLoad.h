@@ -24,6 +24,7 @@ class TQXGraphicFM;
 class TQXMarkdownProperties;
 class TQXStyle;
 class TQXStyleTemplate;
+class TQXListLevel;
 class TParaInfo;
 class TFontInfo;
 class TQXTableItemInfo;
@@ -32,6 +33,9 @@ class TQXMarkdownLoader : public fw::TObject {
     FW_CLASS(TQXMarkdownLoader, fw::TObject)
 
 public:
+    /// Moves past a UTF-8 byte order mark at the stream's position, if there is one.
+    static void SkipByteOrderMark(fw::TStream& stream);
+
     /// The settings are read at every load and outlive the loader.
     explicit TQXMarkdownLoader(TQXMarkdownProperties* properties) : FProperties(properties) { }
 
@@ -47,8 +51,9 @@ public:
     bool FullReformat = false;
 
 private:
-    struct TContainer {
-        TQXStyleLength Indent = 0;
+    /// An open list or block quote.
+    struct TQXMDLContainer {
+        TQXStyleLength Indent = 0; ///< The total indent of text inside it.
         int ListLevelNo = -1; ///< -1 for a quote.
     };
 
@@ -94,7 +99,7 @@ private:
     void InsertItem(TQXUnicodeString& text, fw::Owned<TCustomQXItemInfo> item, TQXMDPosition position);
 
     TQXMarkdownProperties* FProperties = nullptr;
-    std::vector<TContainer> FContainers;
+    std::vector<TQXMDLContainer> FContainers;
     TQXMarkdownParser* FParser = nullptr;
     TQXUnicodeString FBasePath;
     TCustomQXData* FQXData = nullptr;
@@ -138,6 +143,15 @@ private:
     int FindOrAddTextStyle(TFontInfo& wanted);
     /// The templated steps of a computed paragraph style.
     void ApplyParaStyleTemplates(TParaInfo& wanted, bool isCode, int headingLevel, bool rtl);
+    /// Sets up a new list level for marker `character` at the current nesting.
+    void InitListLevel(TQXListLevel& level, char character, int startFrom);
+    /// The style computed for a paragraph when the host chose none; memoised for the load by its inputs.
+    int CalculateParaStyle(bool isCode, int headingLevel, TQXMarkdownAlignment alignment);
+    /// The style computed for text when the host chose none; memoised for the load by its inputs.
+    int CalculateTextStyle(bool isCode, bool header, int headingLevel, int paraNo, TQXMarkdownTextStyles styles);
+    /// A computed text style without style templates: the global looks, bold and italic.
+    void ApplyTextNoStyleTemplates(
+        TFontInfo& wanted, bool isCode, bool header, int headingLevel, TQXMarkdownTextStyles styles);
     /// A computed text style with style templates in use.
     void ApplyTextStyleTemplates(
         TFontInfo& wanted, bool isCode, bool header, int headingLevel, int paraNo, TQXMarkdownTextStyles styles);

@@ -8,6 +8,8 @@
 #include "document/fmxQXDataRootPropsEx.h"
 #include "foundation/fmxQXUni.h"
 #include "framework/core/fwStrUtils.h"
+#include "framework/drawing/fwBitmap.h"
+#include "framework/drawing/fwImageList.h"
 #include "graphics/fmxQXGrHandler.h"
 #include "graphics/fmxQXGraphicsFM.h"
 #include "items/fmxQXItem.Control.h"
@@ -16,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <iterator>
 
 #include <unistd.h>
 
@@ -98,6 +101,24 @@ TEST_F(MarkdownPictureFiles, AFileNameInUseIsSkippedUnlessOverriding)
     EXPECT_EQ(Save(), u"![Image](<img2.png>)\r\n");
     Settings().SetSaveOptions(Settings().SaveOptions() + qxmdsoOverrideImages);
     EXPECT_EQ(Save(), u"![Image](<img1.png>)\r\n");
+}
+
+TEST_F(MarkdownPictureFiles, ImageListImagesAreWrittenOncePerSave)
+{
+    auto images = fw::Make<fw::TImageList>();
+    images->Add(fw::TBitmap(16, 16));
+    auto first = fw::Make<TQXBulletItemInfo>(Doc.get(), 0, images.get(), qxvaBaseline, 0, 0);
+    first->Alt = u"dot";
+    testing::DocBuilder(*Doc)
+        .Para()
+        .Item(std::move(first))
+        .Item(fw::Make<TQXHotspotItemInfo>(Doc.get(), 0, 0, images.get(), qxvaBaseline, 0, 0));
+    // Drawn on white, the image is a bitmap: saved as JPEG, or BMP without a JPEG class.
+    const bool jpeg = QXGraphicHandler().IsJpegClassAssigned();
+    const std::u16string name = jpeg ? u"img1.jpg" : u"img1.bmp";
+    EXPECT_EQ(Save(), u"![dot](<" + name + u">)![Image](<" + name + u">)\r\n");
+    EXPECT_TRUE(fs::exists(Folder / fs::path(name)));
+    EXPECT_EQ(std::distance(fs::directory_iterator(Folder), fs::directory_iterator()), 1);
 }
 
 class ExportingControl : public fw::TControl, public IQXControlExport {
