@@ -104,3 +104,25 @@ TEST_F(ChatTest, ExcerptsCutBeforeASurrogatePair)
 
 } // namespace
 } // namespace folian::testing
+
+namespace folian::testing {
+namespace {
+
+TEST_F(ChatTest, AQuoteBoxMixesTheQuotedUsersColours)
+{
+    TQXChatUser* cy = Chat->Users()->Add();
+    cy->Name = u"Cy"; // black name on a white balloon
+    TQXChatMessage* source = Chat->AddMessage(cy, u"quoted words", At(5));
+    Chat->AddMessage(Ann, u"reply", At(5), fw::Make<TQXChatMessageExtraQuote>(source, u"", nullptr).release());
+    Viewer->Format();
+    int quote = -1;
+    ASSERT_TRUE(Chat->GetMessageQuotePartFirstItemNo(Chat->GetMessageItemNo(1), quote));
+    float left = 0, top = 0;
+    Viewer->GetItemClientCoords(quote + 2, left, top);
+    const fw::TBitmap bitmap = Render();
+    // 10 % of black and 90 % of white, inside the box's padding.
+    EXPECT_EQ(bitmap.Pixel(int(left) + 8, int(top) - 4), 0xFFE5E5E5u);
+}
+
+} // namespace
+} // namespace folian::testing
