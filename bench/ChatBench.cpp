@@ -2,8 +2,13 @@
 // address, one in ten quoting an earlier one, one in twenty with two files or a picture, a new day every
 // 50. Prints the time of adding them all and painting the end, for 10,000 and 100,000 messages; with
 // 10,000, the time of single changes with the paint that follows them, and of searching all texts.
+//
+// folian-bench-chat FOLDER also runs random operations on texts from outside: the paragraphs of the files
+// below FOLDER, read as UTF-8, meet the address finder, the excerpts and the layout. It prints how often
+// the document and the messages disagreed afterwards (never, when all is well).
 
 #include "chat/fmxQXChat.h"
+#include "formatting/fmxCQXFData.h"
 #include "framework/core/fwDateTime.h"
 #include "framework/drawing/fwBitmap.h"
 #include "graphics/fmxQXGraphicsFM.h"
@@ -14,7 +19,12 @@
 #include "BenchDocument.h"
 
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <random>
 #include <string>
+#include <vector>
 
 using namespace folian;
 
@@ -85,9 +95,94 @@ struct ChatBench {
     void Paint() { (void)Host.Render(*Form); }
 };
 
+/// The paragraphs (runs of lines between empty ones) of every file below `folder`.
+std::vector<TQXUnicodeString> Paragraphs(const std::filesystem::path& folder)
+{
+    std::vector<TQXUnicodeString> paragraphs;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+        if (!entry.is_regular_file())
+            continue;
+        std::ifstream in(entry.path(), std::ios::binary);
+        const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        std::size_t start = 0;
+        while (start < bytes.size()) {
+            std::size_t end = bytes.find("\n\n", start);
+            if (end == std::string::npos)
+                end = bytes.size();
+            if (end > start)
+                paragraphs.push_back(fw::Utf8ToUnicode(bytes.substr(start, end - start)));
+            start = end + 2;
+        }
+    }
+    return paragraphs;
+}
+
+/// Messages whose paragraph does not lead back to them, and marks of no message with a paragraph.
+int Disagreements(TQXChat& chat)
+{
+    TCustomQXFormattedData& data = *chat.ChatFolian()->QXData();
+    int marked = 0, withParagraph = 0, wrong = 0;
+    for (int i = 0; i < data.GetItemCount(); ++i)
+        if (data.IsParaStart(i) && chat.GetMessage(i))
+            ++marked;
+    for (int i = 0; i < chat.Messages()->Count(); ++i)
+        if (const int itemNo = chat.GetMessageItemNo(i); itemNo >= 0) {
+            ++withParagraph;
+            wrong += chat.GetMessage(itemNo) != chat.Messages()->Items(i);
+        }
+    return wrong + std::abs(marked - withParagraph);
+}
+
+void CorpusRun(fw::THeadlessHost& host, const std::filesystem::path& folder)
+{
+    const std::vector<TQXUnicodeString> texts = Paragraphs(folder);
+    if (texts.empty())
+        return;
+    ChatBench b(host);
+    TQXChat& chat = *b.Chat;
+    std::mt19937 random(20261230);
+    const auto pick = [&](int n) { return n > 0 ? int(random() % unsigned(n)) : 0; };
+    int disagreements = 0;
+    const int operations = 3000;
+    const double ms = bench::Milliseconds([&] {
+        for (int i = 0; i < operations; ++i) {
+            const int count = chat.Messages()->Count();
+            const TQXUnicodeString& text = texts[std::size_t(pick(int(texts.size())))];
+            const fw::TDateTime when = fw::EncodeDate(2024, 1, 1) + i / 40;
+            TQXChatUser* user = b.Users[pick(2)];
+            switch (count < 20 ? 0 : pick(6)) {
+            case 0:
+            case 1:
+                chat.AddMessage(user, text, when,
+                    count > 0 && pick(4) == 0
+                        ? fw::Make<TQXChatMessageExtraQuote>(chat.Messages()->Items(pick(count)), u"", nullptr)
+                              .release()
+                        : nullptr);
+                break;
+            case 2:
+                chat.InsertMessage(pick(count), user, text, chat.Messages()->Items(pick(count))->DateTime);
+                break;
+            case 3:
+                chat.ChangeMessageText(chat.Messages()->Items(pick(count)), text, -1);
+                break;
+            case 4:
+                chat.MoveMessage(pick(count), pick(count));
+                break;
+            default:
+                pick(2) ? chat.DeleteMessage(pick(count)) : chat.MarkMessageAsDeleted(pick(count));
+            }
+            disagreements += Disagreements(chat) != 0;
+        }
+        b.Viewer->Format();
+        b.Paint();
+    });
+    std::printf("chat: %d operations on %zu outside paragraphs: %.0f ms, %d with disagreements\n", operations,
+        texts.size(), ms, disagreements);
+}
+
 } // namespace
 
-int main()
+int main(int argc, char** argv)
 {
     std::setvbuf(stdout, nullptr, _IOLBF, 0); // each figure as soon as it is measured
     fw::THeadlessHost host;
@@ -125,5 +220,7 @@ int main()
         const double find = bench::Milliseconds([&] { (void)chat.FindMessages(u"conversation", 0, 0, false); });
         std::printf("chat: FindMessages over %d messages: %.2f ms\n", count, find);
     }
+    if (argc > 1)
+        CorpusRun(host, argv[1]);
     return 0;
 }
