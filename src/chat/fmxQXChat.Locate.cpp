@@ -300,7 +300,7 @@ void TQXChat::ScrollToMessage(const TQXChatMessage* msg)
     if (lastD < 0)
         return;
     float bottom = data->DrawItems[lastD]->Top + data->DrawItems[lastD]->Height;
-    const float height = FChatFolian->AreaHeight();
+    const float height = FChatFolian->ClientHeight();
     if (bottom - top > height)
         bottom = top + height;
     FChatFolian->ScrollToPosition((top + bottom - height) / 2, false);
