@@ -80,8 +80,8 @@ TEST_F(ChatTest, PicturesKeepSaneSizes)
     TQXChatMessage* wide = Chat->AddMessage(Ann, u"", At(5),
         fw::Make<TQXChatMessageExtraImage>(fw::Make<TQXRasterGraphicFM>(huge).release(), false, u"").release());
     ASSERT_NE(wide, nullptr);
-    EXPECT_EQ(
-        Chat->AddMessage(Ann, u"", At(5), fw::Make<TQXChatMessageExtraImage>(nullptr, false, u"").release()), nullptr);
+    auto noPicture = fw::Make<TQXChatMessageExtraImage>(nullptr, false, u"");
+    EXPECT_EQ(Chat->AddMessage(Ann, u"", At(5), noPicture.get()), nullptr); // refused, and left to its owner
     Form->SetBounds(0, 0, 600, 300);
     Viewer->Format();
     ExpectConsistent();
