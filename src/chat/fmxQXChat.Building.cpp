@@ -211,9 +211,16 @@ void TQXChat::ShiftItemNos(int itemNo, int delta)
             n += delta;
 }
 
-void TQXChat::RegisterMessage(TQXChatMessage* msg)
+TQXChatMessage* TQXChat::NewMessage(
+    int index, TQXChatUser* user, fw::UnicodeView text, fw::TDateTime dateTime, TQXChatMessageState state)
 {
+    TQXChatMessage* msg = FMessages->Insert(index);
+    msg->SetUser(user);
+    msg->SetText(text);
+    msg->DateTime = dateTime == 0 ? fw::Now() : dateTime;
+    msg->State = state;
     FMarked[msg->MarkId()] = msg;
+    return msg;
 }
 
 // --- Writing
@@ -296,12 +303,7 @@ TQXChatMessage* TQXChat::DoAddMessage(int index, TQXChatUser* user, fw::UnicodeV
 {
     if (ShowsNothing(text, extra, state))
         return nullptr;
-    TQXChatMessage* msg = FMessages->Insert(index);
-    msg->SetUser(user);
-    msg->SetText(text);
-    msg->DateTime = dateTime == 0 ? fw::Now() : dateTime;
-    msg->State = state;
-    RegisterMessage(msg);
+    TQXChatMessage* msg = NewMessage(index, user, text, dateTime, state);
     TCustomQXFormattedData* data = Data();
     if (!data || !FChatFolian->Style() || !StylesAdded()) {
         Release(extra);
@@ -381,11 +383,7 @@ TQXChatMessage* TQXChat::InsertMessage(int index, TQXChatUser* user, fw::Unicode
     const int nextFirst = GetMessageItemNo(next);
     if (nextFirst < 0) {
         // The next message has no paragraph: the collection alone changes.
-        TQXChatMessage* msg = FMessages->Insert(index);
-        msg->SetUser(user);
-        msg->SetText(text);
-        msg->DateTime = dateTime == 0 ? fw::Now() : dateTime;
-        msg->State = state;
+        TQXChatMessage* msg = NewMessage(index, user, text, dateTime, state);
         Release(extra);
         return msg;
     }

@@ -300,7 +300,7 @@ void TQXChat::ScrollToMessage(const TQXChatMessage* msg)
     if (lastD < 0)
         return;
     float bottom = data->DrawItems[lastD]->Top + data->DrawItems[lastD]->Height;
-    const float height = FChatFolian->AreaHeight();
+    const float height = FChatFolian->ClientHeight();
     if (bottom - top > height)
         bottom = top + height;
     FChatFolian->ScrollToPosition((top + bottom - height) / 2, false);
@@ -377,10 +377,10 @@ int TQXChat::IndexOfMessage(const TQXChatMessage* msg) const
 
 TQXUnicodeString TQXChat::GetAutoQuoteFromItemNo(int itemNo, int maxLength)
 {
-    const TQXUnicodeString dots = u"...";
+    constexpr fw::UnicodeView dots = u"...";
     TQXChatMessage* msg = GetMessage(itemNo);
     if (!msg)
-        return dots;
+        return TQXUnicodeString(dots);
     TCustomQXFormattedData& data = *Data();
     const int first = data.GetFirstParaItem(itemNo);
     int textItemNo = -1;
@@ -402,7 +402,9 @@ TQXUnicodeString TQXChat::GetAutoQuoteFromItemNo(int itemNo, int maxLength)
             text.resize(keep);
             cut = true;
         }
-        return cut || text.empty() ? text + dots : text;
+        if (cut || text.empty())
+            text += dots;
+        return text;
     }
     if (const TQXChatFileCollection* files = msg->Files(); files && files->Count() > 0) {
         TQXUnicodeString names;
@@ -410,7 +412,7 @@ TQXUnicodeString TQXChat::GetAutoQuoteFromItemNo(int itemNo, int maxLength)
             names += (i > 0 ? u", " : u"") + files->Items(i)->DisplayName;
         return names;
     }
-    return dots;
+    return TQXUnicodeString(dots);
 }
 
 TQXUnicodeString TQXChat::GetAutoQuote(const TQXChatMessage* msg, int maxLength)

@@ -189,7 +189,7 @@ TQXStyleLength TQXChat::GetChatWidth()
     TQXStyle& style = *FChatFolian->Style();
     TCustomFolian& v = *FChatFolian;
     const float ppi = v.RealDocumentPixelsPerInch();
-    TQXStyleLength width = style.PixelsToUnits(v.AreaWidth(), ppi) - style.HTMLPixelsToUnits(float(v.LeftMargin))
+    TQXStyleLength width = style.PixelsToUnits(v.ClientWidth(), ppi) - style.HTMLPixelsToUnits(float(v.LeftMargin))
         - style.HTMLPixelsToUnits(float(v.RightMargin));
     if (v.MaxTextWidth > 0)
         width = std::min(width, style.HTMLPixelsToUnits(float(v.MaxTextWidth)));
@@ -202,7 +202,7 @@ void TQXChat::UpdateParaStylesHorz()
 {
     TQXStyle& style = *FChatFolian->Style();
     const auto units = [&style](TQXPixel96Length v) { return style.HTMLPixelsToUnits(float(v)); };
-    const TQXStyleLength w = style.PixelsToUnits(FChatFolian->AreaWidth(), FChatFolian->RealDocumentPixelsPerInch());
+    const TQXStyleLength w = style.PixelsToUnits(FChatFolian->ClientWidth(), FChatFolian->RealDocumentPixelsPerInch());
     TQXStyleLength b = GetChatWidth();
     if (ChatMaxWidth > 0)
         b = std::min(b, units(ChatMaxWidth));

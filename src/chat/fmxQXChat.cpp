@@ -28,6 +28,7 @@ void TQXChat::Publish(fw::Properties<TQXChat>& table)
 {
     table.Add("Users", &TQXChat::Users, &TQXChat::SetUsers);
     table.Add("ChatMaxWidth", &TQXChat::ChatMaxWidth).Default(0);
+    table.Add("ChatFolian", &TQXChat::ChatFolian, &TQXChat::SetChatFolian);
     table.Add("Texts", &TQXChat::Texts, &TQXChat::SetTexts);
     table.Add("DateLine", &TQXChat::DateLine, &TQXChat::SetDateLine);
     table.Add("FileIcons", &TQXChat::FileIcons, &TQXChat::SetFileIcons);

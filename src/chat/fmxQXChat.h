@@ -325,7 +325,9 @@ private:
     // Keeping first item numbers right (fmxQXChat.Building.cpp).
     /// Every message whose first item is at `itemNo` or later moves by `delta` items.
     void ShiftItemNos(int itemNo, int delta);
-    void RegisterMessage(TQXChatMessage* msg);
+    /// A new message of the collection at `index`, known by its mark; a date-time of 0 is now.
+    TQXChatMessage* NewMessage(
+        int index, TQXChatUser* user, fw::UnicodeView text, fw::TDateTime dateTime, TQXChatMessageState state);
 
     fw::Owned<TQXGraphicInterface> FGraphicInterface;
     fw::Owned<TQXChatUserCollection> FUsers;

@@ -477,7 +477,11 @@ void TCustomQXFormattedData::RestoreViewAfterFormat(TQXFormatPass& pass)
             Item2FirstDrawItem(pass.TopItemNo, d);
         ScrollTo(d >= 0 ? GetTransformedDItemTop(d) + pass.TopDistance : 0, false);
     }
-    AdjustChildrenCoords(pass.Canvas);
+    // After a tail the records before it have not moved: only the new items' controls are placed.
+    if (pass.OnlyTail && pass.FirstItemNo > 0)
+        AdjustChildrenCoordsOfItems(pass.Canvas, pass.FirstItemNo, GetItemCount() - 1);
+    else
+        AdjustChildrenCoords(pass.Canvas);
     if (pass.OnlyTail)
         ScrollTo(GetOptions().Has(qxoScrollToEnd) ? DocumentHeight : pass.OldVOffs, false);
     if (pass.OnlyResized && pass.HadSelection)

@@ -155,3 +155,45 @@ TEST_F(ChatUse, ClicksReachTheirEvents)
 
 } // namespace
 } // namespace folian::testing
+
+namespace folian::testing {
+namespace {
+
+TEST_F(ChatTest, ScrollingToMessages)
+{
+    for (int i = 0; i < 30; ++i)
+        Chat->AddMessage(i % 2 ? Bob : Ann, u"message", At(5));
+    TQXUnicodeString tall;
+    for (int i = 0; i < 60; ++i)
+        tall += u"line\n";
+    TQXChatMessage* big = Chat->InsertMessage(10, Ann, tall, At(5));
+    Viewer->Format();
+    // A message taller than the view shows its top at the top.
+    Chat->ScrollToMessage(big);
+    float left = 0, top = 0;
+    Viewer->GetItemClientCoords(Chat->GetMessageItemNo(big), left, top);
+    EXPECT_NEAR(top, 0, 30);
+    // The first visible message is the tall one, or the one whose end shows above it.
+    const TQXChatMessage* firstVisible = Chat->GetFirstVisibleMessage();
+    EXPECT_TRUE(firstVisible == big || firstVisible == Msg(9));
+    // One that fits is centred.
+    Chat->ScrollToMessage(25);
+    Viewer->GetItemClientCoords(Chat->GetMessageItemNo(25), left, top);
+    EXPECT_GT(top, Viewer->ClientHeight() / 4);
+    EXPECT_LT(top, Viewer->ClientHeight() / 2);
+
+    // A copy of a message makes it again, with its settings.
+    TQXChatMessageInsertionInfo data;
+    Msg(3)->Id = "host-3";
+    Msg(3)->GlobalIndex = 33;
+    ASSERT_TRUE(Chat->GetMessageCopy(Msg(3), data));
+    EXPECT_EQ(data.Extra, nullptr);
+    TQXChatMessage* again = Chat->AddMessage(data);
+    EXPECT_EQ(again->Id, "host-3");
+    EXPECT_EQ(again->GlobalIndex, 33);
+    EXPECT_EQ(again->Text(), u"message");
+    ExpectConsistent();
+}
+
+} // namespace
+} // namespace folian::testing

@@ -80,8 +80,8 @@ TEST_F(ChatTest, PicturesKeepSaneSizes)
     TQXChatMessage* wide = Chat->AddMessage(Ann, u"", At(5),
         fw::Make<TQXChatMessageExtraImage>(fw::Make<TQXRasterGraphicFM>(huge).release(), false, u"").release());
     ASSERT_NE(wide, nullptr);
-    EXPECT_EQ(
-        Chat->AddMessage(Ann, u"", At(5), fw::Make<TQXChatMessageExtraImage>(nullptr, false, u"").release()), nullptr);
+    auto noPicture = fw::Make<TQXChatMessageExtraImage>(nullptr, false, u"");
+    EXPECT_EQ(Chat->AddMessage(Ann, u"", At(5), noPicture.get()), nullptr); // refused, and left to its owner
     Form->SetBounds(0, 0, 600, 300);
     Viewer->Format();
     ExpectConsistent();
@@ -100,6 +100,28 @@ TEST_F(ChatTest, ExcerptsCutBeforeASurrogatePair)
     EXPECT_TRUE(Chat->ChangeMessageText(msg, u"changed", -1));
     EXPECT_EQ(Describe().substr(Describe().find(u"|Bob")), before.substr(before.find(u"|Bob")));
     ExpectConsistent();
+}
+
+} // namespace
+} // namespace folian::testing
+
+namespace folian::testing {
+namespace {
+
+TEST_F(ChatTest, AQuoteBoxMixesTheQuotedUsersColours)
+{
+    TQXChatUser* cy = Chat->Users()->Add();
+    cy->Name = u"Cy"; // black name on a white balloon
+    TQXChatMessage* source = Chat->AddMessage(cy, u"quoted words", At(5));
+    Chat->AddMessage(Ann, u"reply", At(5), fw::Make<TQXChatMessageExtraQuote>(source, u"", nullptr).release());
+    Viewer->Format();
+    int quote = -1;
+    ASSERT_TRUE(Chat->GetMessageQuotePartFirstItemNo(Chat->GetMessageItemNo(1), quote));
+    float left = 0, top = 0;
+    Viewer->GetItemClientCoords(quote + 2, left, top);
+    const fw::TBitmap bitmap = Render();
+    // 10 % of black and 90 % of white, inside the box's padding.
+    EXPECT_EQ(bitmap.Pixel(int(left) + 8, int(top) - 4), 0xFFE5E5E5u);
 }
 
 } // namespace
