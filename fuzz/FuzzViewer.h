@@ -48,12 +48,12 @@ struct Window {
     }
 };
 
-/// A page that we wrote loads into a fresh viewer; one that does not is a fault.
-inline void ReadPageBack(fw::ByteView page)
+/// A page that we wrote loads into the emptied viewer of `window`; one that does not is a fault.
+inline void ReadPageBack(Window& window, fw::ByteView page)
 {
-    Window again;
+    window.Viewer->Clear();
     fw::TByteViewStream stream(page);
-    if (!again.Viewer->LoadHTMLFromStream(stream, {}, 0))
+    if (!window.Viewer->LoadHTMLFromStream(stream, {}, 0))
         std::abort();
 }
 
@@ -63,6 +63,7 @@ inline void SaveAndReadPages(TCustomFolian& viewer)
 {
     TQXHTMLSaveProperties* props = viewer.HTMLSaveProperties();
     props->SetImageOptions({qxhtmlsioInlineImages});
+    Window again;
     for (TQXHTMLSavingType type : {qxhtmlstNormal, qxhtmlstSimplified})
         for (TQXHTMLVersion version : {qxhtmlvHTML, qxhtmlvXHTML}) {
             props->SetHTMLSavingType(type);
@@ -70,7 +71,7 @@ inline void SaveAndReadPages(TCustomFolian& viewer)
             fw::TMemoryStream stream;
             if (!viewer.SaveHTMLToStream(stream, u"", qxhtmlspComplete))
                 std::abort();
-            ReadPageBack(stream.View());
+            ReadPageBack(again, stream.View());
         }
 }
 

@@ -94,6 +94,7 @@ fw::RawByteString Saved(TCustomQXData& doc, bool binary)
 /// page reads back.
 void SaveAsPages(TCustomQXData& doc)
 {
+    fuzz::Window again;
     for (TQXHTMLSavingType type : {qxhtmlstNormal, qxhtmlstSimplified})
         for (TQXHTMLVersion version : {qxhtmlvHTML, qxhtmlvXHTML}) {
             TQXHTMLSavingData data;
@@ -105,7 +106,7 @@ void SaveAsPages(TCustomQXData& doc)
                                              : doc.SaveHTMLToStream(stream, 0, nullptr, data, qxhtmlspComplete);
             if (!ok || data.Level != 0 || data.ListIndexes.Count() != 0)
                 std::abort();
-            fuzz::ReadPageBack(stream.View());
+            fuzz::ReadPageBack(again, stream.View());
         }
 }
 
