@@ -62,6 +62,9 @@ bool EditorWindow::Load(const std::string& path, std::string& error)
     case DocumentKind::RTF:
         formats = {qxlfRTF};
         break;
+    case DocumentKind::DocX:
+        formats = {qxlfDocX};
+        break;
     case DocumentKind::Text:
         formats = {qxlfText};
         break;
@@ -71,7 +74,7 @@ bool EditorWindow::Load(const std::string& path, std::string& error)
     case DocumentKind::Markdown:
     case DocumentKind::PNG:
     case DocumentKind::Unknown:
-        error = path + ": not a .qxf, .rtf, .txt, .html, .htm or .xhtml file";
+        error = path + ": not a .qxf, .rtf, .docx, .txt, .html, .htm or .xhtml file";
         return false;
     }
     if (const std::string problem = examples::ProblemBeforeReading(path, kind); !problem.empty()) {
@@ -156,6 +159,7 @@ bool EditorWindow::SaveTo(const std::string& path, std::string& error)
     case DocumentKind::Markdown:
         written = FEditor->SaveMarkdown(temporaryName, false, Utf8);
         break;
+    case DocumentKind::DocX:
     case DocumentKind::PNG:
     case DocumentKind::Unknown:
         break;
@@ -265,11 +269,11 @@ std::string EditorWindow::ChooseFile(bool save)
     GtkFileFilter* documents = gtk_file_filter_new();
     // Pages are read, not written.
     gtk_file_filter_set_name(
-        documents, save ? "Documents (.qxf, .rtf, .txt)" : "Documents (.qxf, .rtf, .html, .xhtml, .txt)");
+        documents, save ? "Documents (.qxf, .rtf, .txt)" : "Documents (.qxf, .rtf, .docx, .html, .xhtml, .txt)");
     for (const char* pattern : {"*.qxf", "*.QXF", "*.rtf", "*.RTF", "*.txt", "*.TXT"})
         gtk_file_filter_add_pattern(documents, pattern);
     if (!save)
-        for (const char* pattern : {"*.html", "*.HTML", "*.htm", "*.HTM", "*.xhtml", "*.XHTML"})
+        for (const char* pattern : {"*.docx", "*.DOCX", "*.html", "*.HTML", "*.htm", "*.HTM", "*.xhtml", "*.XHTML"})
             gtk_file_filter_add_pattern(documents, pattern);
     gtk_file_chooser_add_filter(chooser, documents);
     if (save) {
