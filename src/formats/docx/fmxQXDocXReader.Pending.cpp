@@ -1,0 +1,80 @@
+#include "formats/docx/fmxQXDocXReader.h"
+
+// Members of the body reader that are not built yet: paragraphs, fields, pictures and tables are skipped.
+
+namespace folian {
+
+TQXDocXMathReadEvent QXDocXMathReadEvent;
+
+TQXUnicodeString TQXDocXReader::GetMarkerFontName(const TQXRTFCustomMarkerProperties& /*marker*/) const
+{
+    return u"Arial";
+}
+
+TQXFontCharset TQXDocXReader::GetMarkerCharset(const TQXRTFCustomMarkerProperties& /*marker*/) const
+{
+    return 0;
+}
+
+bool TQXDocXReader::IsCurHypertext()
+{
+    return false;
+}
+
+bool TQXDocXReader::GetCurHypertextFieldCode(TQXUnicodeString& fieldCode)
+{
+    fieldCode.clear();
+    return false;
+}
+
+bool TQXDocXReader::GetCurMergeFieldCode(TQXUnicodeString& fieldCode)
+{
+    fieldCode.clear();
+    return false;
+}
+
+TQXUnicodeString TQXDocXReader::GetCurFieldCode()
+{
+    return {};
+}
+
+bool TQXDocXReader::InsertExternalPicture(TQXRTFPosition& /*position*/)
+{
+    return false;
+}
+
+bool TQXDocXReader::InsertSymbol(TQXRTFPosition& /*position*/)
+{
+    return false;
+}
+
+bool TQXDocXReader::InsertSeq(TQXRTFPosition& /*position*/)
+{
+    return false;
+}
+
+bool TQXDocXReader::InsertPageNumberOrCount(TQXRTFPosition& /*position*/)
+{
+    return false;
+}
+
+bool TQXDocXReader::InsertPageCount(TQXRTFPosition& /*position*/)
+{
+    return false;
+}
+
+bool TQXDocXReader::InsertOtherField(TQXRTFPosition& /*position*/)
+{
+    return false;
+}
+
+void TQXDocXReader::LoadParagraph(
+    const TQXXMLNode& /*node*/, TQXOOXMLTableStyle* /*tableStyle*/, TQXRTFTableStyleOverrideTypes /*overrideTypes*/)
+{
+}
+
+void TQXDocXReader::LoadSectionProperties(const TQXXMLNode& /*node*/) { }
+
+void TQXDocXReader::LoadTable(const TQXXMLNode& /*node*/) { }
+
+} // namespace folian
