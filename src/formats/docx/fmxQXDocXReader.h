@@ -533,6 +533,20 @@ private:
     void LoadBDO(const TQXXMLNode& node, const TQXXMLNode& paraPropsNode, TQXRTFPosition& position);
     void ApplyRunPropsFromParaProps(const TQXXMLNode& paraPropsNode, TOOXMLTextProps& textPropSet);
     void LoadSectionProperties(const TQXXMLNode& node);
+    void ApplyTableStyleToPara(TQXOOXMLTableStyle& tableStyle, const TQXRTFTableStyleOverrideTypes& overrideTypes);
+    /// The empty text of a paragraph that reported nothing else.
+    void ReportEmptyParagraph(const TQXXMLNode& paraProps, TQXRTFPosition& position);
+    void UpdateListMarker(const TQXXMLNode& paraProps);
+    /// Text for the importer; the position goes on.
+    void ReportText(fw::UnicodeView text, TQXRTFPosition& position);
+    /// The branch of alternate content that is read: the choice when its needs are known, else the fallback.
+    TQXXMLNode ChooseAlternateContent(const TQXXMLNode& node);
+    /// The run's properties in `FCurCharProperties`, over those of the paragraph.
+    void LoadRunProperties(const TQXXMLNode& node);
+    /// One child of a run read as content; `child` moves on past what the child took with it.
+    void LoadRunChild(TQXXMLNode& child, TQXRTFPosition& position);
+    void LoadSym(const TQXXMLNode& node, TQXRTFPosition& position);
+    void LoadLineBreak(TQXRTFPosition& position);
 
     // Fields, hyperlinks, notes and math (fmxQXDocXReader.Fields.cpp)
     TQXOOXMLFieldProcessingState GetCurFieldProcessingState() const;
@@ -546,6 +560,17 @@ private:
     void LoadSimpleField(const TQXXMLNode& node, const TQXXMLNode& paraPropsNode, TQXRTFPosition& position);
     void LoadHyperlink(const TQXXMLNode& node, const TQXXMLNode& paraPropsNode, TQXRTFPosition& position);
     void EndCollectingFieldText(fw::UnicodeView fieldCode, TQXRTFPosition& position);
+    /// A "w:fldChar" while no result is collected.
+    void LoadFieldChar(const TQXXMLNode& node, TQXRTFPosition& position);
+    /// The built-in kinds and the importer on the current field; true when one took it.
+    bool RunFieldHandlers(TQXRTFPosition& position);
+    /// One child of a run while a field's result is collected as text.
+    void CollectRunChild(const TQXXMLNode& run, const TQXXMLNode& child, TQXRTFPosition& position);
+    /// A symbol in its font and size; false when the code gives no character.
+    bool ReportSymbol(int code, bool unicode, fw::UnicodeView fontName, int sizeDouble, TQXRTFPosition& position);
+    /// The "w:t" that follows a note reference as its own mark; empty when the reference has none.
+    static TQXXMLNode CustomNoteMark(const TQXXMLNode& reference);
+    void LoadNoteBody(const TQXXMLNode& body, bool endnote);
     void LoadNote(const TQXXMLNode& node, TQXRTFPosition& position);
     void LoadNoteRef(const TQXXMLNode& node, TQXRTFPosition& position);
     void LoadMathObject(const TQXXMLNode& node, TQXRTFPosition& position);
@@ -562,6 +587,12 @@ private:
     bool IsDrawingTextBox(const TQXXMLNode& node) const;
     void LoadDrawingPicture(const TQXXMLNode& node, TQXRTFPosition& position);
     void LoadDrawingTextBox(const TQXXMLNode& node, TQXRTFPosition& position);
+    /// The picture of an image relationship of the part being read; null when it cannot be had.
+    fw::Owned<TQXGraphicFM> LoadImagePart(fw::UnicodeView relationId);
+    void RaisePicture(
+        TQXRTFPicture& picture, fw::Owned<TQXGraphicFM>& graphic, fw::UnicodeView fileName, TQXRTFPosition& position);
+    /// The box's events around its paragraphs, read with the reader's state saved.
+    void ReadTextBox(TQXRTFTextBox& box, const TQXXMLNode& content, TQXRTFPosition& position);
 
     // Tables (fmxQXDocXReader.Tables.cpp)
     void LoadTable(const TQXXMLNode& node);
@@ -615,6 +646,9 @@ private:
     bool FCollectingText = false;
     bool FCollectingTextFirst = false;
     TQXUnicodeString FCollectedText;
+    int FCollectedFieldDepth = 0; ///< Fields begun inside the result being collected.
+    bool FParaReported = false; ///< The paragraph being read has given the importer something.
+    std::vector<TQXXMLNode> FNotesBeingRead; ///< Note bodies open, outermost first.
 
     // Theme
     TQXOOXMLThemeFont FMajorFont;
