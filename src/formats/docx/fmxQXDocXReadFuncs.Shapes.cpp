@@ -1,7 +1,6 @@
-// Floating text boxes of DOCX documents: size, position, border and fill, from
-// the style declarations of a VML shape and from the elements of a DrawingML
-// anchor and shape. Lengths are EMU; relative sizes and percentage positions
-// are thousandths of a percent.
+// Floating text boxes of DOCX documents: size, position, border and fill, from the style declarations of a VML shape
+// and from the elements of a DrawingML anchor and shape. Lengths are EMU; relative sizes and percentage positions are
+// thousandths of a percent.
 
 #include "formats/docx/fmxQXDocXReadFuncs.h"
 
@@ -34,8 +33,7 @@ TQXUnicodeString Declaration(const TQXStringList& styles, fw::UnicodeView name)
     return styles.GetUnicodeValue(name);
 }
 
-/// The declaration as a length; false, with `emu` untouched, when it is missing
-/// or no length.
+/// The declaration as a length; false, with `emu` untouched, when it is missing or no length.
 bool DeclarationLength(const TQXStringList& styles, fw::UnicodeView name, int& emu)
 {
     std::int64_t value = 0;
@@ -55,8 +53,7 @@ T Lookup(const std::array<std::pair<fw::UnicodeView, T>, N>& table, fw::UnicodeV
     return fallback;
 }
 
-/// "mso-...-percent" as thousandths of a percent: a percentage given in tenths
-/// of a percent.
+/// "mso-...-percent" as thousandths of a percent: a percentage given in tenths of a percent.
 int PercentDeclaration(const TQXStringList& styles, fw::UnicodeView name, int fallback)
 {
     return QXStrToIntDefW(Declaration(styles, name), fallback);
@@ -336,8 +333,7 @@ int Scale(std::int64_t value, std::int64_t numerator, std::int64_t denominator)
     return SaturatedInt(value * numerator / denominator);
 }
 
-/// The direct child; else the child of the choice, or of the fallback, of an
-/// alternate content child.
+/// The direct child; else the child of the choice, or of the fallback, of an alternate content child.
 TQXXMLNode QXOOXML_FindChildNode(const TQXXMLNode& node, std::string_view name, std::string_view namespaceURI)
 {
     if (!node)
@@ -447,8 +443,7 @@ TQXOOXMLFillColor GetSolidFillColor(
             std::uint16_t l = 0;
             std::uint16_t s = 0;
             QX_ColorRGBToHLS(result.Color, h, l, s);
-            // In tenths of a thousandth, rounded half away from zero, then held on
-            // the scale.
+            // In tenths of a thousandth, rounded half away from zero, then held on the scale.
             const std::int64_t scaled = lumMod * l + lumOff * 240;
             const std::int64_t lum = (scaled >= 0 ? scaled + 50000 : scaled - 50000) / 100000;
             result.Color = QX_ColorHLSToRGB(h, int(std::clamp<std::int64_t>(lum, 0, 240)), s, 255);
@@ -479,8 +474,7 @@ TQXOOXMLFillColor GetSolidFillColor(
     return result;
 }
 
-/// The fill of a shape or line: a solid fill, no fill (colour 0), or `current`
-/// unchanged.
+/// The fill of a shape or line: a solid fill, no fill (colour 0), or `current` unchanged.
 TQXOOXMLFillColor GetFillColor(const TQXXMLNode& node, const TQXStringList& colorScheme, fw::TAlphaColor current)
 {
     if (TQXXMLNode solid = node.FindChild("a:solidFill"))

@@ -1,7 +1,6 @@
-// Fields, hyperlinks, notes and math. Complex fields are a stack of open
-// fields, each in a state that says what the runs read next are: instruction
-// text, a result to read, a result to skip. A complete instruction is offered
-// to the built-in field kinds of the base reader, then to the importer.
+// Fields, hyperlinks, notes and math. Complex fields are a stack of open fields, each in a state that says what the
+// runs read next are: instruction text, a result to read, a result to skip. A complete instruction is offered to the
+// built-in field kinds of the base reader, then to the importer.
 
 #include "formats/docx/fmxQXDocXReader.h"
 
@@ -20,8 +19,7 @@ namespace {
 /// Field codes that make the text they hold a link.
 constexpr std::array<fw::UnicodeView, 3> hypertextPrefixes{u"HYPERLINK", u"REF", u"PAGEREF"};
 
-/// A value between the quotes of a field instruction: a backslash escapes a
-/// quote or a backslash.
+/// A value between the quotes of a field instruction: a backslash escapes a quote or a backslash.
 TQXUnicodeString QuotedFieldValue(fw::UnicodeView value)
 {
     TQXUnicodeString result = u"\"";
@@ -138,8 +136,7 @@ void TQXDocXReader::CollectRunChild(const TQXXMLNode& run, const TQXXMLNode& chi
 {
     const std::string_view name = child.Name();
     if (name == "w:fldChar") {
-        // Fields inside the collected result are counted, so that their ends do not
-        // end the collection.
+        // Fields inside the collected result are counted, so that their ends do not end the collection.
         const TQXUnicodeString type = GetAttribute(child, "w:fldCharType");
         if (type == u"begin")
             ++FCollectedFieldDepth;
@@ -223,8 +220,8 @@ TQXUnicodeString TQXDocXReader::DoMakeHypertextFieldString(
 {
     if (target.empty() && anchor.empty())
         return {};
-    // The values are quoted with their quotes and backslashes escaped, as the
-    // importer reads them, so that none can end a value early or add a switch.
+    // The values are quoted with their quotes and backslashes escaped, as the importer reads them, so that none can end
+    // a value early or add a switch.
     TQXUnicodeString result = u"HYPERLINK";
     if (!target.empty())
         result += u" " + QuotedFieldValue(target);
@@ -344,8 +341,7 @@ void TQXDocXReader::LoadNote(const TQXXMLNode& node, TQXRTFPosition& position)
     OnNote(this, rtf_ne_Start, position);
     if (endnote)
         OnNote(this, rtf_ne_EndNote, position);
-    // A note whose text refers to itself, directly or through another, is read
-    // once.
+    // A note whose text refers to itself, directly or through another, is read once.
     const bool reading = std::find(FNotesBeingRead.begin(), FNotesBeingRead.end(), body) != FNotesBeingRead.end();
     if (body && !reading) {
         try {

@@ -1,6 +1,5 @@
-// Paragraphs, runs and the body's section: the paragraph's properties from
-// defaults, style, table style parts and direct formatting, then its runs in
-// document order as text, breaks and objects for the importer.
+// Paragraphs, runs and the body's section: the paragraph's properties from defaults, style, table style parts and
+// direct formatting, then its runs in document order as text, breaks and objects for the importer.
 
 #include "formats/docx/fmxQXDocXReader.h"
 
@@ -15,15 +14,13 @@ namespace folian {
 
 namespace {
 
-/// The conditional parts of a table style in the order in which paragraphs
-/// apply them: later ones win.
+/// The conditional parts of a table style in the order in which paragraphs apply them: later ones win.
 constexpr std::array<TQXRTFTableStyleOverrideType, 12> paraOverrideOrder{rtf_tsot_Band1Vert, rtf_tsot_Band2Vert,
     rtf_tsot_Band1Horz, rtf_tsot_Band2Horz, rtf_tsot_LastRow, rtf_tsot_HeadingRow, rtf_tsot_LastCol, rtf_tsot_FirstCol,
     rtf_tsot_neCell, rtf_tsot_nwCell, rtf_tsot_seCell, rtf_tsot_swCell};
 
-/// Elements whose run-level content is read as if they were not there: content
-/// controls, inserted and moved-in text, smart tags and custom XML. Deleted and
-/// moved-out text is not.
+/// Elements whose run-level content is read as if they were not there: content controls, inserted and moved-in text,
+/// smart tags and custom XML. Deleted and moved-out text is not.
 bool IsRunWrapper(std::string_view name)
 {
     return name == "w:ins" || name == "w:moveTo" || name == "w:smartTag" || name == "w:customXml";
@@ -79,8 +76,7 @@ void TQXDocXReader::LoadParagraph(
     TOOXMLBorderProps borderProps;
     LoadParaProperties(FCurParaProperties, paraProps, FCurParaPropSet, borderProps);
 
-    // Nested paragraphs (of notes and text boxes) keep their own account of what
-    // they reported.
+    // Nested paragraphs (of notes and text boxes) keep their own account of what they reported.
     const bool outerReported = FParaReported;
     FParaReported = false;
     fw::ScopeGuard restoreReported([&] { FParaReported = outerReported || FParaReported; });
@@ -110,9 +106,8 @@ void TQXDocXReader::ApplyTableStyleToPara(
 
 void TQXDocXReader::ReportEmptyParagraph(const TQXXMLNode& paraProps, TQXRTFPosition& position)
 {
-    // A paragraph that reported nothing still is one; a paragraph that only
-    // breaks the page is the break. So is text in the skipped result of a field:
-    // it stands for what the field gave.
+    // A paragraph that reported nothing still is one; a paragraph that only breaks the page is the break. So is text in
+    // the skipped result of a field: it stands for what the field gave.
     if (FParaReported || FCollectingText)
         return;
     const TQXOOXMLFieldProcessingState state = GetCurFieldProcessingState();
@@ -241,8 +236,8 @@ void TQXDocXReader::LoadRunProperties(const TQXXMLNode& node)
 
 void TQXDocXReader::LoadRun(const TQXXMLNode& node, TQXRTFPosition& position)
 {
-    // Marks, instructions and content are taken in order: one run may open a
-    // field, hold its instruction and close it again.
+    // Marks, instructions and content are taken in order: one run may open a field, hold its instruction and close it
+    // again.
     bool propertiesLoaded = false;
     auto loadProperties = [&] {
         if (!propertiesLoaded)
@@ -317,8 +312,7 @@ void TQXDocXReader::LoadRunChild(TQXXMLNode& child, TQXRTFPosition& position)
 
 void TQXDocXReader::LoadSym(const TQXXMLNode& node, TQXRTFPosition& position)
 {
-    // Symbol fonts put their characters at U+F000 and up; below that the code is
-    // a character.
+    // Symbol fonts put their characters at U+F000 and up; below that the code is a character.
     const std::optional<int> parsed = fw::TryStrToInt(u"$" + GetAttribute(node, "w:char"));
     if (!parsed || *parsed <= 0 || *parsed > 0x10FFFF)
         return;

@@ -1,6 +1,5 @@
-// Pictures, horizontal lines and floating text boxes, from legacy VML
-// ("w:pict") and from DrawingML
-// ("w:drawing"). Other shapes are passed over.
+// Pictures, horizontal lines and floating text boxes, from legacy VML ("w:pict") and from DrawingML ("w:drawing").
+// Other shapes are passed over.
 
 #include "formats/docx/fmxQXDocXReader.h"
 
@@ -44,9 +43,8 @@ bool LengthEMU(fw::UnicodeView text, int& emu)
     return true;
 }
 
-/// A VML colour attribute; `whole` takes the value as it stands, else only what
-/// comes before a blank (the rest names a fall-back). 0 when the colour is
-/// missing or unknown.
+/// A VML colour attribute; `whole` takes the value as it stands, else only what comes before a blank (the rest names a
+/// fall-back). 0 when the colour is missing or unknown.
 fw::TAlphaColor VMLColor(const TQXXMLNode& node, std::string_view name, bool whole)
 {
     const TQXUnicodeString value = GetAttribute(node, name);
@@ -66,8 +64,7 @@ bool IsFalse(const TQXXMLNode& node, std::string_view name)
     return GetAttribute(node, name) == u"f";
 }
 
-/// The first element along the path of qualified names; empty when one is
-/// missing.
+/// The first element along the path of qualified names; empty when one is missing.
 TQXXMLNode ChildPath(TQXXMLNode node, std::initializer_list<std::string_view> names)
 {
     for (std::string_view name : names) {

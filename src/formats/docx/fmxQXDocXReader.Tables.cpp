@@ -1,7 +1,6 @@
-// Tables. Reading a table builds no table: it fills the row and cell records of
-// the reading state and raises the table events, and the importer builds the
-// table from them as it does for RTF. Each open table keeps its own records on
-// two stacks, so cells may hold tables.
+// Tables. Reading a table builds no table: it fills the row and cell records of the reading state and raises the table
+// events, and the importer builds the table from them as it does for RTF. Each open table keeps its own records on two
+// stacks, so cells may hold tables.
 
 #include "formats/docx/fmxQXDocXReader.h"
 
@@ -33,8 +32,7 @@ bool IsTableWrapper(std::string_view name)
     return name == "w:ins" || name == "w:moveTo" || name == "w:smartTag" || name == "w:customXml";
 }
 
-/// The elements of that name among the children, looking through content
-/// controls and other wrappers.
+/// The elements of that name among the children, looking through content controls and other wrappers.
 void CollectChildren(const TQXXMLNode& node, std::string_view name, std::vector<TQXXMLNode>& result)
 {
     for (const TQXXMLNode& child : node.Elements()) {
@@ -49,8 +47,7 @@ void CollectChildren(const TQXXMLNode& node, std::string_view name, std::vector<
     }
 }
 
-/// Supplies grid columns up to `index` (within the bound), each `widthTw` wide;
-/// the index that the grid can answer.
+/// Supplies grid columns up to `index` (within the bound), each `widthTw` wide; the index that the grid can answer.
 std::size_t EnsureGrid(std::vector<int>& grid, int index, int widthTw)
 {
     const std::size_t wanted = std::size_t(std::max(index, 0));
@@ -198,8 +195,7 @@ void TQXDocXReader::LoadTableCell(const TQXXMLNode& node, int& gridIndex, TQXOOX
         TOOXMLBorderProps borderSet;
         LoadCellProperties(cell, cellNode, cellSet, borderSet);
     }
-    // A cell covers at least its own column; columns that the grid lacks are made
-    // from its width.
+    // A cell covers at least its own column; columns that the grid lacks are made from its width.
     cell.ColSpan = std::clamp(cell.ColSpan, 1, int(maxGridColumns));
     const int colSpan = cell.ColSpan;
     const int columnWidth = cell.BestWidth > 0 ? cell.BestWidth / colSpan : 0;
