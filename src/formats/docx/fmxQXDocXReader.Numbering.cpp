@@ -171,6 +171,8 @@ void TQXDocXReader::LoadOverrideLevelProperties(const TQXXMLNode& element, TQXRT
             level.DefinedProperties97.Include(rtfmp_Text);
             break;
         case rllpNumFmt:
+            // Marked, so that a format override changes the number format.
+            level.DefinedProperties.Include(rtfmp_ListType);
             if (!QXOOXML_GetListNumFormat(QXOOXML_GetNodeValue(child), level.ListType)) {
                 level.ListType = rtf_pn_Bullet;
                 level.Text.clear();

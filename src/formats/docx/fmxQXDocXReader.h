@@ -254,10 +254,16 @@ public:
 
     TQXOOXMLTableStyle* GetOOXMLItem(int index) const;
     TQXOOXMLTableStyle* AddStyle();
+    void Clear();
     void CalculateLinks();
     /// The first table style of that id (letter case counts); -1 for none or an empty id.
     int GetEntry(fw::UnicodeView styleId) const;
     TQXOOXMLTableStyle* GetEntryObj(fw::UnicodeView styleId) const;
+
+private:
+    /// The first style of each id, once the links are calculated.
+    std::unordered_map<TQXUnicodeString, int> FFirstOfId;
+    int FIndexedCount = -1;
 };
 
 /// The section record: the base record and the part names of the headers and footers, by kind.
