@@ -1,7 +1,6 @@
 #include "formats/docx/fmxQXDocXReader.h"
 
 #include "foundation/fmxQXHtmlLoadFuncs.h"
-#include "framework/core/fwScopeGuard.h"
 #include "graphics/fmxQXGrHandler.h"
 
 namespace folian {
@@ -230,33 +229,45 @@ void TQXDocXReader::CalculateListStyleReferences()
             ProcessList(*list);
 }
 
-void TQXDocXReader::ProcessList(TQXOOXMLList& list)
+TQXRTFList97* TQXDocXReader::LinkedList(const TQXOOXMLList& list)
 {
-    // A list met again while its link is followed lies on a cycle and keeps its own levels.
-    if (list.FStyleId.empty() || list.FProcessed || list.FProcessing)
-        return;
     const int styleIndex = FListStyleSheet.GetEntry(list.FStyleId);
-    if (styleIndex < 0)
-        return;
+    if (list.FStyleId.empty() || styleIndex < 0)
+        return nullptr;
     const std::int64_t overrideIndex = FListStyleSheet.Get(styleIndex).FListOverrideIndex;
     if (overrideIndex < 0 || overrideIndex >= ListOverrideTable().Count())
-        return;
+        return nullptr;
     const std::int64_t sourceIndex = ListOverrideTable().Get(static_cast<int>(overrideIndex))->ListIndex;
     if (sourceIndex < 0 || sourceIndex >= ListTable().Count())
-        return;
-    TQXRTFList97& source = *ListTable().Get(static_cast<int>(sourceIndex));
-    if (&source == &list)
-        return;
-    list.FProcessing = true;
-    fw::ScopeGuard done([&list] { list.FProcessing = false; });
-    if (auto* linked = dynamic_cast<TQXOOXMLList*>(&source))
-        ProcessList(*linked);
-    list.Clear();
-    for (int k = 0; k < source.Count(); ++k) {
-        list.AddNew(1);
-        list.GetLastLevel()->Assign(*source[k]);
+        return nullptr;
+    TQXRTFList97* source = ListTable().Get(static_cast<int>(sourceIndex));
+    return source == &list ? nullptr : source;
+}
+
+void TQXDocXReader::ProcessList(TQXOOXMLList& list)
+{
+    // The chain of links, nearest first, walked without recursion. A list met again lies on a cycle and
+    // gives its own levels; so does a list whose link leads nowhere.
+    std::vector<std::pair<TQXOOXMLList*, TQXRTFList97*>> chain;
+    TQXRTFList97* current = &list;
+    for (auto* linked = &list; linked && !linked->FProcessed && !linked->FProcessing;
+         linked = dynamic_cast<TQXOOXMLList*>(current)) {
+        current = LinkedList(*linked);
+        if (!current)
+            break;
+        linked->FProcessing = true;
+        chain.emplace_back(linked, current);
     }
-    list.FProcessed = true;
+    for (auto link = chain.rbegin(); link != chain.rend(); ++link) {
+        auto [target, source] = *link;
+        target->Clear();
+        for (int k = 0; k < source->Count(); ++k) {
+            target->AddNew(1);
+            target->GetLastLevel()->Assign(*(*source)[k]);
+        }
+        target->FProcessing = false;
+        target->FProcessed = true;
+    }
 }
 
 } // namespace folian

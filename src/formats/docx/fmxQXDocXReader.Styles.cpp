@@ -1,7 +1,5 @@
 #include "formats/docx/fmxQXDocXReader.h"
 
-#include "framework/core/fwScopeGuard.h"
-
 namespace folian {
 
 /// The loading of the styles part: the elements of paragraph and character styles (entry i of the style
@@ -96,23 +94,30 @@ void TQXDocXReader::TStyleSheetLoad::AddEntry(const TQXXMLNode& element)
 
 void TQXDocXReader::TStyleSheetLoad::LoadEntry(int index)
 {
-    const TQXXMLNode& element = StyleElements[static_cast<std::size_t>(index)];
-    const std::string_view type = element.AttributeUtf8("w:type");
-    TQXOOXMLStyleSheetEntry& entry = *Sheet.GetOOXMLEntry(index);
-    if (entry.FProcessed || entry.FLoading)
-        return;
-    entry.FLoading = true;
-    fw::ScopeGuard loaded([&entry] { entry.FLoading = false; });
-    const auto base = static_cast<int>(entry.BasedOnIndex);
-    // A base whose loading has begun lies on a cycle: this entry then has no base.
-    if (base >= 0 && !Sheet.GetOOXMLEntry(base)->FLoading) {
-        LoadEntry(base);
-        entry.Assign(*Sheet.GetOOXMLEntry(base));
-    } else if (base >= 0) {
-        entry.BasedOnIndex = QXRTFNoIndex;
+    // The chain of bases that are not loaded yet, nearest first, walked without recursion: a package may
+    // chain thousands of styles. A base met again lies on a cycle, and the style before it has no base.
+    std::vector<int> chain;
+    for (int i = index; i >= 0;) {
+        TQXOOXMLStyleSheetEntry& entry = *Sheet.GetOOXMLEntry(i);
+        if (entry.FProcessed)
+            break;
+        if (entry.FLoading) {
+            Sheet.GetOOXMLEntry(chain.back())->BasedOnIndex = QXRTFNoIndex;
+            break;
+        }
+        entry.FLoading = true;
+        chain.push_back(i);
+        i = static_cast<int>(entry.BasedOnIndex);
     }
-    LoadCharAndPara(element, entry, type);
-    entry.FProcessed = true;
+    for (auto i = chain.rbegin(); i != chain.rend(); ++i) {
+        TQXOOXMLStyleSheetEntry& entry = *Sheet.GetOOXMLEntry(*i);
+        if (entry.BasedOnIndex >= 0)
+            entry.Assign(*Sheet.GetOOXMLEntry(static_cast<int>(entry.BasedOnIndex)));
+        const TQXXMLNode& element = StyleElements[static_cast<std::size_t>(*i)];
+        LoadCharAndPara(element, entry, element.AttributeUtf8("w:type"));
+        entry.FLoading = false;
+        entry.FProcessed = true;
+    }
 }
 
 void TQXDocXReader::TStyleSheetLoad::LoadCharAndPara(
@@ -131,20 +136,29 @@ void TQXDocXReader::TStyleSheetLoad::LoadCharAndPara(
 
 void TQXDocXReader::TStyleSheetLoad::LoadTableEntry(int index)
 {
-    TQXOOXMLTableStyle& style = *Reader.FTableStyleSheet->GetOOXMLItem(index);
-    if (style.FProcessed || style.FLoading)
-        return;
-    style.FLoading = true;
-    fw::ScopeGuard loaded([&style] { style.FLoading = false; });
-    const int base = style.BasedOnIndex();
-    if (base >= 0 && !Reader.FTableStyleSheet->GetOOXMLItem(base)->FLoading) {
-        LoadTableEntry(base);
-        style.Assign(Reader.FTableStyleSheet->GetOOXMLItem(base));
-    } else if (base >= 0) {
-        style.SetBasedOnIndex(-1);
+    // As for paragraph and character styles.
+    TQXOOXMLTableStyleSheet& tables = *Reader.FTableStyleSheet;
+    std::vector<int> chain;
+    for (int i = index; i >= 0;) {
+        TQXOOXMLTableStyle& style = *tables.GetOOXMLItem(i);
+        if (style.FProcessed)
+            break;
+        if (style.FLoading) {
+            tables.GetOOXMLItem(chain.back())->SetBasedOnIndex(-1);
+            break;
+        }
+        style.FLoading = true;
+        chain.push_back(i);
+        i = style.BasedOnIndex();
     }
-    LoadTableItem(TableElements[static_cast<std::size_t>(index)], style);
-    style.FProcessed = true;
+    for (auto i = chain.rbegin(); i != chain.rend(); ++i) {
+        TQXOOXMLTableStyle& style = *tables.GetOOXMLItem(*i);
+        if (style.BasedOnIndex() >= 0)
+            style.Assign(tables.GetOOXMLItem(style.BasedOnIndex()));
+        LoadTableItem(TableElements[static_cast<std::size_t>(*i)], style);
+        style.FLoading = false;
+        style.FProcessed = true;
+    }
 }
 
 void TQXDocXReader::TStyleSheetLoad::LoadTableItem(const TQXXMLNode& element, TQXOOXMLTableStyle& style)

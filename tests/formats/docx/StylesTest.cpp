@@ -66,6 +66,19 @@ TEST(DocxStyles, StylesStartFromTheirFlattenedBasesAndChainsEnd)
     EXPECT_EQ(reading.Reader->NormalStyleSheetEntry(), &reading.Style(u"Later"));
 }
 
+TEST(DocxStyles, LongChainsOfBasesLoad)
+{
+    // Each style based on the next: far deeper than a call stack would take one call per base.
+    constexpr int count = 50000;
+    std::string styles;
+    for (int i = 0; i < count; ++i)
+        styles
+            += Style("paragraph", "s" + std::to_string(i), R"(<w:basedOn w:val="s)" + std::to_string(i + 1) + R"("/>)");
+    styles += Style("paragraph", "s" + std::to_string(count), R"(<w:rPr><w:b/></w:rPr>)");
+    DocxReading reading = ReadStyles(styles);
+    EXPECT_TRUE(reading.Style(u"s0").CharProps().Style().Has(fw::fsBold));
+}
+
 TEST(DocxStyles, OnOffValuesAndHiddenTextOfACharacterStyle)
 {
     struct Case {
