@@ -57,7 +57,7 @@ void ReadBorderSide(const TQXXMLNode& node, TQXRTFBorderSide& side, TOOXMLBorder
         side.BorderType = BorderTypeOf(type);
         props.Include(members.Type);
     }
-    if (node.HasAttribute("w:color") || node.HasAttribute("w:themeColor")) {
+    if (!node.AttributeUtf8("w:color").empty() || !node.AttributeUtf8("w:themeColor").empty()) {
         side.Color = QXOOXML_GetNodeColor(node, QXRTFBlack, colorScheme);
         props.Include(members.Color);
     }
@@ -221,19 +221,19 @@ void QXOOXML_GetNodeUnderline(const TQXXMLNode& node, bool& underline, fw::TAlph
 void QXOOXML_GetNodeCharBorder(const TQXXMLNode& node, TQXRTFBorderType& borderType, fw::TAlphaColor& color,
     int& widthEMU, int& spacingTw, const TQXStringList& colorScheme, TOOXMLTextProps& props)
 {
-    if (node.HasAttribute("w:val")) {
+    if (!node.AttributeUtf8("w:val").empty()) {
         borderType = BorderTypeOf(node.AttributeUtf8("w:val"));
         props.Include(rtpBdrType);
     }
-    if (node.HasAttribute("w:sz")) {
+    if (!node.AttributeUtf8("w:sz").empty()) {
         widthEMU = BorderWidthEMU(node);
         props.Include(rtpBdrWidth);
     }
-    if (node.HasAttribute("w:color") || node.HasAttribute("w:themeColor")) {
+    if (!node.AttributeUtf8("w:color").empty() || !node.AttributeUtf8("w:themeColor").empty()) {
         color = QXOOXML_GetNodeColor(node, color, colorScheme);
         props.Include(rtpBdrColor);
     }
-    if (node.HasAttribute("w:space")) {
+    if (!node.AttributeUtf8("w:space").empty()) {
         spacingTw = BorderSpacingTw(node);
         props.Include(rtpBdrSpacing);
     }

@@ -273,8 +273,19 @@ TQXOOXMLTableStyle* TQXOOXMLTableStyleSheet::AddStyle()
     return static_cast<TQXOOXMLTableStyle*>(Add());
 }
 
+void TQXOOXMLTableStyleSheet::Clear()
+{
+    TQXRTFTableStyleSheet::Clear();
+    FFirstOfId.clear();
+    FIndexedCount = -1;
+}
+
 void TQXOOXMLTableStyleSheet::CalculateLinks()
 {
+    FFirstOfId.clear();
+    for (int i = 0; i < Count(); ++i)
+        FFirstOfId.try_emplace(GetOOXMLItem(i)->FStyleId, i);
+    FIndexedCount = Count();
     for (int i = 0; i < Count(); ++i) {
         TQXOOXMLTableStyle& style = *GetOOXMLItem(i);
         style.SetBasedOnIndex(GetEntry(style.FBasedOnId));
@@ -285,6 +296,10 @@ int TQXOOXMLTableStyleSheet::GetEntry(fw::UnicodeView styleId) const
 {
     if (styleId.empty())
         return -1;
+    if (FIndexedCount == Count()) {
+        const auto found = FFirstOfId.find(TQXUnicodeString(styleId));
+        return found == FFirstOfId.end() ? -1 : found->second;
+    }
     for (int i = 0; i < Count(); ++i)
         if (GetOOXMLItem(i)->FStyleId == styleId)
             return i;

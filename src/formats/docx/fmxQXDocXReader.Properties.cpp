@@ -235,6 +235,8 @@ void TQXDocXReader::LoadCharProperties(
 void TQXDocXReader::LoadCellProperties(TQXRTFCellProperties& cellProps, const TQXXMLNode& node,
     TOOXMLCellProps& cellPropSet, TOOXMLBorderProps& borderPropSet)
 {
+    if (!node)
+        return;
     cellPropSet = {};
     for (const TQXXMLNode& child : node.Elements()) {
         const std::optional<TOOXMLCellProp> prop = GetCellProperty(child.Name());
@@ -277,6 +279,8 @@ void TQXDocXReader::LoadCellProperties(TQXRTFCellProperties& cellProps, const TQ
 void TQXDocXReader::LoadRowProperties(
     TQXOOXMLDefRowProperties& rowProps, const TQXXMLNode& node, TOOXMLRowProps& rowPropSet)
 {
+    if (!node)
+        return;
     rowPropSet = {};
     for (const TQXXMLNode& child : node.Elements()) {
         const std::optional<TOOXMLRowProp> prop = GetRowProperty(child.Name());

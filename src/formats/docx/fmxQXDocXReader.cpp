@@ -71,9 +71,9 @@ TQXRawByteString ZipName(fw::UnicodeView partName)
 
 // Relationship lists
 
-void TQXOOXMLRelationList::Add(fw::UnicodeView key, TQXOOXMLRelation relation)
+void TQXOOXMLRelationList::Add(fw::UnicodeView key, const TQXOOXMLRelation& relation)
 {
-    FItems.try_emplace(TQXUnicodeString(key), std::move(relation));
+    FItems.try_emplace(TQXUnicodeString(key), relation);
 }
 
 const TQXOOXMLRelation* TQXOOXMLRelationList::Find(fw::UnicodeView key) const

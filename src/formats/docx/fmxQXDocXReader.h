@@ -67,7 +67,7 @@ class TQXOOXMLRelationList {
 public:
     void Clear() { FItems.clear(); }
     /// Keeps an existing entry of that key.
-    void Add(fw::UnicodeView key, TQXOOXMLRelation relation);
+    void Add(fw::UnicodeView key, const TQXOOXMLRelation& relation);
     /// The relation of that key, or null.
     const TQXOOXMLRelation* Find(fw::UnicodeView key) const;
     /// The target of that key; empty when there is none.
@@ -254,10 +254,16 @@ public:
 
     TQXOOXMLTableStyle* GetOOXMLItem(int index) const;
     TQXOOXMLTableStyle* AddStyle();
+    void Clear();
     void CalculateLinks();
     /// The first table style of that id (letter case counts); -1 for none or an empty id.
     int GetEntry(fw::UnicodeView styleId) const;
     TQXOOXMLTableStyle* GetEntryObj(fw::UnicodeView styleId) const;
+
+private:
+    /// The first style of each id, once the links are calculated.
+    std::unordered_map<TQXUnicodeString, int> FFirstOfId;
+    int FIndexedCount = -1;
 };
 
 /// The section record: the base record and the part names of the headers and footers, by kind.
@@ -508,6 +514,8 @@ private:
     fw::Owned<TQXGraphicFM> GetNumPicBulletGraphic(fw::UnicodeView id);
     void CalculateListStyleReferences();
     void ProcessList(TQXOOXMLList& list);
+    /// The list whose levels a list takes through its numbering style; null when the link leads nowhere.
+    TQXRTFList97* LinkedList(const TQXOOXMLList& list);
 
     // Property elements (fmxQXDocXReader.Properties.cpp)
     void LoadParaProperties(TQXRTFParaProperties& paraProps, const TQXXMLNode& node, TOOXMLParaProps& paraPropSet,
