@@ -80,5 +80,26 @@ TEST(DocxTables, NestedTablesAndWrappedRowsKeepTheirOrder)
         recorder.Joined(), "table:0 P:a table:0 P:n table:5 table:4 table:1 P: table:5 P:b table:5 table:4 table:1");
 }
 
+TEST(DocxTables, ConditionalPartsFollowTheRowsAndCells)
+{
+    // Heading rows are bold and the first column italic; only rows and cells that name them take them.
+    const std::string styles = std::string("<w:styles ") + DocxNamespaces
+        + R"(><w:style w:type="table" w:styleId="T"><w:tblStylePr w:type="firstRow"><w:rPr><w:b/></w:rPr>)"
+          R"(</w:tblStylePr><w:tblStylePr w:type="firstCol"><w:rPr><w:i/><w:b w:val="0"/></w:rPr></w:tblStylePr>)"
+          R"(</w:style></w:styles>)";
+    DocxRecorder recorder;
+    std::string looks;
+    recorder.AtText = [&] {
+        const fw::TFontStyles style = recorder.Reader->CurCharProps()->StyleNormal;
+        looks += std::string(style.Has(fw::fsBold) ? "b" : "-") + (style.Has(fw::fsItalic) ? "i" : "-") + " ";
+    };
+    recorder.ReadBody(std::string("<w:tbl><w:tblPr><w:tblStyle w:val=\"T\"/></w:tblPr>") + grid
+            + R"(<w:tr><w:trPr><w:cnfStyle w:firstRow="1"/></w:trPr><w:tc><w:tcPr><w:cnfStyle w:firstColumn="1"/>)"
+              R"(</w:tcPr><w:p><w:r><w:t>a</w:t></w:r></w:p></w:tc><w:tc><w:p><w:r><w:t>b</w:t></w:r></w:p></w:tc>)"
+              R"(</w:tr><w:tr><w:tc><w:p><w:r><w:t>c</w:t></w:r></w:p></w:tc></w:tr></w:tbl>)",
+        {{"word/styles.xml", styles}});
+    EXPECT_EQ(looks, "-i b- -- ");
+}
+
 } // namespace
 } // namespace folian::test
