@@ -87,6 +87,30 @@ TEST(DocxNotes, CustomMarkAndBody)
     EXPECT_EQ(recorder.Joined(), "P:a mark:* note:0 note:1 note:0 C:n note:3 C:b");
 }
 
+TEST(DocxNotes, NoteInACellTakesItsOwnLinksAndTheCellGoesOn)
+{
+    const std::string rels = R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)"
+                             R"(<Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/)"
+                             R"(relationships/hyperlink" Target="http://note.org/" TargetMode="External"/>)"
+                             R"(</Relationships>)";
+    DocxRecorder recorder;
+    std::string cells;
+    recorder.AtTable = [&](TQXRTFTableEventKind kind) {
+        if (kind == qxf_tbl_RowEnd)
+            cells = std::to_string(recorder.Reader->CurRowProps()->CellProps().Count());
+    };
+    recorder.ReadBody(R"(<w:tbl><w:tblGrid><w:gridCol w:w="1000"/><w:gridCol w:w="1000"/></w:tblGrid><w:tr><w:tc>)"
+                      R"(<w:p><w:r><w:t>a</w:t><w:footnoteReference w:id="1"/></w:r></w:p></w:tc><w:tc><w:p><w:r>)"
+                      R"(<w:t>b</w:t></w:r></w:p></w:tc></w:tr></w:tbl>)",
+        {{"word/footnotes.xml",
+             Footnotes(R"(<w:footnote w:id="1"><w:p><w:hyperlink r:id="rId1"><w:r><w:t>n</w:t>)"
+                       R"(</w:r></w:hyperlink></w:p></w:footnote>)")},
+            {"word/_rels/footnotes.xml.rels", rels}});
+    EXPECT_EQ(recorder.Joined(),
+        R"(table:0 P:a note:0 note:1 P:n[HYPERLINK "http://note.org/"] note:3 table:5 P:b table:5 table:4 table:1)");
+    EXPECT_EQ(cells, "2");
+}
+
 TEST(DocxNotes, EndnoteOrderAndSelfReference)
 {
     const std::string endnotes = std::string("<w:endnotes ") + DocxNamespaces
