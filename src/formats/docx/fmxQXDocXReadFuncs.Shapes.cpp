@@ -133,46 +133,66 @@ TQXRTFBoxHeightType QXOOXML_GetBoxHeight_Shape(fw::UnicodeView text)
 
 } // namespace
 
+namespace {
+
+/// One axis of a box's place: its kind, offset, alignment and anchor.
+template <class Alignment, class Anchor> struct TBoxAxis {
+    TQXRTFFloatPositionKind& Kind;
+    int& Offset;
+    Alignment& Align;
+    Anchor& AnchorTo;
+};
+
+/// The names of one axis in the style declarations of a shape.
+struct TShapeAxisNames {
+    fw::UnicodeView Position;
+    fw::UnicodeView Percent;
+    fw::UnicodeView Margin;
+    fw::UnicodeView Relative;
+};
+
+template <class Alignment, class Anchor>
+void GetShapeAxis(const TQXStringList& styles, const TShapeAxisNames& names, TBoxAxis<Alignment, Anchor> axis,
+    Alignment (*alignmentOf)(fw::UnicodeView), Anchor (*anchorOf)(fw::UnicodeView))
+{
+    if (HasDeclaration(styles, names.Position)) {
+        const TQXUnicodeString value = Declaration(styles, names.Position);
+        if (value == u"absolute")
+            axis.Kind = qxrtffpkAbsPosition;
+        else {
+            axis.Kind = qxrtffpkAlignment;
+            axis.Align = alignmentOf(value);
+        }
+    } else if (HasDeclaration(styles, names.Percent)) {
+        axis.Kind = qxrtffpkPercentPosition;
+        axis.Offset = SaturatedInt(std::int64_t(PercentDeclaration(styles, names.Percent, 100)) * 100);
+    } else
+        axis.Kind = qxrtffpkAbsPosition;
+    if (axis.Kind == qxrtffpkAbsPosition)
+        DeclarationLength(styles, names.Margin, axis.Offset);
+    axis.AnchorTo = anchorOf(Declaration(styles, names.Relative));
+}
+
+} // namespace
+
 void QXOOXML_GetBoxHPosProperties_Shape(const TQXStringList& styles, TQXRTFTextBox& box)
 {
     TQXRTFBoxPosition& pos = box.BoxPosition;
-    if (HasDeclaration(styles, u"mso-position-horizontal")) {
-        const TQXUnicodeString value = Declaration(styles, u"mso-position-horizontal");
-        if (value == u"absolute")
-            pos.HorizontalPositionKind = qxrtffpkAbsPosition;
-        else {
-            pos.HorizontalPositionKind = qxrtffpkAlignment;
-            pos.HorizontalAlignment = QXOOXML_GetBoxHAlignment(value);
-        }
-    } else if (HasDeclaration(styles, u"mso-left-percent")) {
-        pos.HorizontalPositionKind = qxrtffpkPercentPosition;
-        pos.HorizontalOffset = SaturatedInt(std::int64_t(PercentDeclaration(styles, u"mso-left-percent", 100)) * 100);
-    } else
-        pos.HorizontalPositionKind = qxrtffpkAbsPosition;
-    if (pos.HorizontalPositionKind == qxrtffpkAbsPosition)
-        DeclarationLength(styles, u"margin-left", pos.HorizontalOffset);
-    pos.HorizontalAnchor = QXOOXML_GetBoxHAnchor_Shape(Declaration(styles, u"mso-position-horizontal-relative"));
+    GetShapeAxis(styles,
+        {u"mso-position-horizontal", u"mso-left-percent", u"margin-left", u"mso-position-horizontal-relative"},
+        TBoxAxis<TQXRTFFloatHorizontalAlignment, TQXRTFHorizontalAnchor>{
+            pos.HorizontalPositionKind, pos.HorizontalOffset, pos.HorizontalAlignment, pos.HorizontalAnchor},
+        QXOOXML_GetBoxHAlignment, QXOOXML_GetBoxHAnchor_Shape);
 }
 
 void QXOOXML_GetBoxVPosProperties_Shape(const TQXStringList& styles, TQXRTFTextBox& box)
 {
     TQXRTFBoxPosition& pos = box.BoxPosition;
-    if (HasDeclaration(styles, u"mso-position-vertical")) {
-        const TQXUnicodeString value = Declaration(styles, u"mso-position-vertical");
-        if (value == u"absolute")
-            pos.VerticalPositionKind = qxrtffpkAbsPosition;
-        else {
-            pos.VerticalPositionKind = qxrtffpkAlignment;
-            pos.VerticalAlignment = QXOOXML_GetBoxVAlignment(value);
-        }
-    } else if (HasDeclaration(styles, u"mso-top-percent")) {
-        pos.VerticalPositionKind = qxrtffpkPercentPosition;
-        pos.VerticalOffset = SaturatedInt(std::int64_t(PercentDeclaration(styles, u"mso-top-percent", 100)) * 100);
-    } else
-        pos.VerticalPositionKind = qxrtffpkAbsPosition;
-    if (pos.VerticalPositionKind == qxrtffpkAbsPosition)
-        DeclarationLength(styles, u"margin-top", pos.VerticalOffset);
-    pos.VerticalAnchor = QXOOXML_GetBoxVAnchor_Shape(Declaration(styles, u"mso-position-vertical-relative"));
+    GetShapeAxis(styles,
+        {u"mso-position-vertical", u"mso-top-percent", u"margin-top", u"mso-position-vertical-relative"},
+        TBoxAxis<TQXRTFFloatVerticalAlignment, TQXRTFVerticalAnchor>{
+            pos.VerticalPositionKind, pos.VerticalOffset, pos.VerticalAlignment, pos.VerticalAnchor},
+        QXOOXML_GetBoxVAlignment, QXOOXML_GetBoxVAnchor_Shape);
 }
 
 void QXOOXML_GetBoxSizeProperties_Shape(const TQXStringList& styles, TQXRTFTextBox& box)
@@ -356,42 +376,48 @@ TQXXMLNode QXOOXML_FindChildNode(const TQXXMLNode& node, std::string_view name, 
 
 } // namespace
 
-void QXOOXML_GetBoxHPosProperties_Drawing(const TQXXMLNode& node, TQXRTFTextBox& box)
+namespace {
+
+/// One axis of an anchor: its position element's "relativeFrom", then a percentage, an alignment or an
+/// offset, the first that is there.
+template <class Alignment, class Anchor>
+void GetDrawingAxis(const TQXXMLNode& node, std::string_view positionName, std::string_view percentName,
+    TBoxAxis<Alignment, Anchor> axis, Alignment (*alignmentOf)(fw::UnicodeView), Anchor (*anchorOf)(fw::UnicodeView))
 {
-    const TQXXMLNode position = QXOOXML_FindChildNode(node, "wp:positionH", QXOOXML_NS_WP);
+    const TQXXMLNode position = QXOOXML_FindChildNode(node, positionName, QXOOXML_NS_WP);
     if (!position)
         return;
-    TQXRTFBoxPosition& pos = box.BoxPosition;
-    pos.HorizontalAnchor = QXOOXML_GetBoxHAnchor_Drawing(position.Attribute("relativeFrom"));
-    if (TQXXMLNode percent = position.FindChild("wp14:pctPosHOffset")) {
-        pos.HorizontalPositionKind = qxrtffpkPercentPosition;
-        pos.HorizontalOffset = ChildInt(percent, 0);
+    axis.AnchorTo = anchorOf(position.Attribute("relativeFrom"));
+    if (TQXXMLNode percent = position.FindChild(percentName)) {
+        axis.Kind = qxrtffpkPercentPosition;
+        axis.Offset = ChildInt(percent, 0);
     } else if (TQXXMLNode align = position.FindChild("wp:align")) {
-        pos.HorizontalPositionKind = qxrtffpkAlignment;
-        pos.HorizontalAlignment = QXOOXML_GetBoxHAlignment(align.Text());
+        axis.Kind = qxrtffpkAlignment;
+        axis.Align = alignmentOf(align.Text());
     } else if (TQXXMLNode offset = position.FindChild("wp:posOffset")) {
-        pos.HorizontalPositionKind = qxrtffpkAbsPosition;
-        pos.HorizontalOffset = SaturatedInt(QXStrToInt64DefW(offset.Text(), 0));
+        axis.Kind = qxrtffpkAbsPosition;
+        axis.Offset = SaturatedInt(QXStrToInt64DefW(offset.Text(), 0));
     }
+}
+
+} // namespace
+
+void QXOOXML_GetBoxHPosProperties_Drawing(const TQXXMLNode& node, TQXRTFTextBox& box)
+{
+    TQXRTFBoxPosition& pos = box.BoxPosition;
+    GetDrawingAxis(node, "wp:positionH", "wp14:pctPosHOffset",
+        TBoxAxis<TQXRTFFloatHorizontalAlignment, TQXRTFHorizontalAnchor>{
+            pos.HorizontalPositionKind, pos.HorizontalOffset, pos.HorizontalAlignment, pos.HorizontalAnchor},
+        QXOOXML_GetBoxHAlignment, QXOOXML_GetBoxHAnchor_Drawing);
 }
 
 void QXOOXML_GetBoxVPosProperties_Drawing(const TQXXMLNode& node, TQXRTFTextBox& box)
 {
-    const TQXXMLNode position = QXOOXML_FindChildNode(node, "wp:positionV", QXOOXML_NS_WP);
-    if (!position)
-        return;
     TQXRTFBoxPosition& pos = box.BoxPosition;
-    pos.VerticalAnchor = QXOOXML_GetBoxVAnchor_Drawing(position.Attribute("relativeFrom"));
-    if (TQXXMLNode percent = position.FindChild("wp14:pctPosVOffset")) {
-        pos.VerticalPositionKind = qxrtffpkPercentPosition;
-        pos.VerticalOffset = ChildInt(percent, 0);
-    } else if (TQXXMLNode align = position.FindChild("wp:align")) {
-        pos.VerticalPositionKind = qxrtffpkAlignment;
-        pos.VerticalAlignment = QXOOXML_GetBoxVAlignment(align.Text());
-    } else if (TQXXMLNode offset = position.FindChild("wp:posOffset")) {
-        pos.VerticalPositionKind = qxrtffpkAbsPosition;
-        pos.VerticalOffset = SaturatedInt(QXStrToInt64DefW(offset.Text(), 0));
-    }
+    GetDrawingAxis(node, "wp:positionV", "wp14:pctPosVOffset",
+        TBoxAxis<TQXRTFFloatVerticalAlignment, TQXRTFVerticalAnchor>{
+            pos.VerticalPositionKind, pos.VerticalOffset, pos.VerticalAlignment, pos.VerticalAnchor},
+        QXOOXML_GetBoxVAlignment, QXOOXML_GetBoxVAnchor_Drawing);
 }
 
 void QXOOXML_GetBoxSizeProperties_Drawing(const TQXXMLNode& node, TQXRTFTextBox& box)
