@@ -1,0 +1,286 @@
+// The DOCX writer: the parts of a package and their order, the WordprocessingML of text, lists, links,
+// notes, text boxes and tables, and failures.
+
+#include "formats/docx/fmxQXDocXSave.h"
+
+#include "document/fmxQXNote.h"
+#include "document/fmxQXSidenote.h"
+#include "document/fmxQXSubData.h"
+#include "foundation/fmxQXZip.h"
+#include "items/fmxQXMarker.h"
+#include "style/fmxQXStyle.ListStyles.h"
+#include "tables/fmxQXTable.h"
+#include "viewer/ViewerFixture.h"
+
+#include "framework/core/fwStream.h"
+
+#include <filesystem>
+#include <map>
+#include <regex>
+#include <sys/stat.h>
+
+namespace folian::testing {
+namespace {
+
+/// The entries of a written package in their order, and their content.
+struct Package {
+    bool Ok = false;
+    std::vector<std::string> Names;
+    std::map<std::string, std::string> Parts;
+
+    const std::string& operator[](const std::string& name) const
+    {
+        static const std::string none;
+        auto found = Parts.find(name);
+        return found == Parts.end() ? none : found->second;
+    }
+};
+
+Package Unpack(fw::TMemoryStream& stream)
+{
+    Package package;
+    stream.SetPosition(0);
+    TQXZipUnpacker zip;
+    if (!zip.OpenZipStream(stream))
+        return package;
+    for (int i = 0; i < zip.FileCount(); ++i) {
+        const std::string name = zip.GetFileNames(i);
+        package.Names.push_back(name);
+        if (auto data = zip.ExtractFileByIndex(i))
+            package.Parts[name].assign(reinterpret_cast<const char*>(data->Memory()), std::size_t(data->Size()));
+    }
+    return package;
+}
+
+int CountOf(const std::string& s, const std::string& what)
+{
+    int n = 0;
+    for (auto p = s.find(what); p != std::string::npos; p = s.find(what, p + 1))
+        ++n;
+    return n;
+}
+
+/// The numbers that follow `attribute` (such as `w:numId w:val="`) in order.
+std::vector<int> Values(const std::string& s, const std::string& attribute)
+{
+    std::vector<int> values;
+    for (auto p = s.find(attribute); p != std::string::npos; p = s.find(attribute, p + 1))
+        values.push_back(std::stoi(s.substr(p + attribute.size())));
+    return values;
+}
+
+class DocxWriterTest : public ViewerTest {
+protected:
+    DocxWriterTest()
+    {
+        Viewer->SetStyle(Style.get());
+        // Default note properties: the section holds nothing of its own.
+        Style->SetFootnotePageReset(false);
+    }
+
+    Package Save(bool selectionOnly = false)
+    {
+        fw::TMemoryStream stream;
+        const bool ok = Viewer->SaveDocXToStream(stream, selectionOnly);
+        Package package = Unpack(stream);
+        package.Ok = ok;
+        return package;
+    }
+    const std::string& Body(const Package& p) { return p["word/document.xml"]; }
+
+    /// A list style of `levels` levels of the given types.
+    int AddList(std::initializer_list<TQXListType> types)
+    {
+        TQXListInfo* list = Style->ListStyles()->Add();
+        for (TQXListType type : types) {
+            TQXListLevel* level = list->Levels()->Add();
+            level->ListType = type;
+            level->FormatString = type == qxlstBullet ? u"\u00B7" : u"%0:s.";
+        }
+        return Style->ListStyles()->Count() - 1;
+    }
+    void AddMarker(int listNo, int level, int startFrom, bool reset, const TQXUnicodeString& text)
+    {
+        Viewer->AddNL(text, 0, 0);
+        Viewer->SetListMarkerInfo(Viewer->QXData()->GetItemCount() - 1, listNo, level, startFrom, 0, reset);
+    }
+    TQXTableItemInfo* AddTable(int rows, int cols)
+    {
+        auto table = fw::Make<TQXTableItemInfo>(rows, cols, Viewer->QXData());
+        for (int r = 0; r < rows; ++r)
+            for (int c = 0; c < cols; ++c) {
+                TQXTableCellData* cell = table->GetCells(r, c);
+                cell->Clear();
+                cell->AddNL(fw::Format(u"%d,%d", r, c), 0, 0);
+            }
+        TQXTableItemInfo* result = table.get();
+        Viewer->AddItem(u"", std::move(table));
+        return result;
+    }
+};
+
+TEST_F(DocxWriterTest, APlainDocumentHasTheSevenPartsInOrder)
+{
+    Viewer->AddNL(u"Hello", 0, 0);
+    const Package p = Save();
+    ASSERT_TRUE(p.Ok);
+    const std::vector<std::string> expected = {"word/settings.xml", "word/document.xml", "word/fontTable.xml",
+        "word/styles.xml", "word/_rels/document.xml.rels", "_rels/.rels", "[Content_Types].xml"};
+    EXPECT_EQ(p.Names, expected);
+    EXPECT_EQ(CountOf(p["_rels/.rels"], "<Relationship "), 1);
+    for (const std::string& name : p.Names)
+        EXPECT_EQ(p[name].rfind("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\r\n", 0), 0u) << name;
+    EXPECT_NE(Body(p).find("<w:body><w:p><w:r><w:t>Hello</w:t></w:r></w:p></w:body>"), std::string::npos) << Body(p);
+    EXPECT_EQ(CountOf(p["[Content_Types].xml"], "<Override "), 4);
+}
+
+TEST_F(DocxWriterTest, TextIsEscapedAndKeepsItsBlanks)
+{
+    Viewer->AddNL(u" a<b & \"c\" ", 0, 0);
+    const Package p = Save();
+    EXPECT_NE(Body(p).find("<w:t xml:space=\"preserve\"> a&lt;b &amp; &quot;c&quot; </w:t>"), std::string::npos)
+        << Body(p);
+}
+
+TEST_F(DocxWriterTest, AnEmptyDocumentHasABodyWithoutParagraphs)
+{
+    const Package p = Save();
+    ASSERT_TRUE(p.Ok);
+    EXPECT_NE(Body(p).find("<w:body></w:body></w:document>"), std::string::npos) << Body(p);
+}
+
+TEST_F(DocxWriterTest, RestartedMarkersTakeTheNumIdsOfTheirOwnInstances)
+{
+    // A restarted bullet gets an instance too: the numbered paragraphs after it keep theirs.
+    const int bullets = AddList({qxlstBullet});
+    const int numbers = AddList({qxlstDecimal, qxlstLowerGreek});
+    AddMarker(bullets, 0, 1, true, u"b1");
+    AddMarker(numbers, 0, 1, false, u"n1");
+    AddMarker(numbers, 0, 5, true, u"n2");
+    AddMarker(numbers, 1, 1, false, u"n3");
+    const Package p = Save();
+    ASSERT_TRUE(p.Ok);
+    const std::string& numbering = p["word/numbering.xml"];
+    // Plain instances first per list, then its restarts: bullets 1 and 2, numbers 3 and 4.
+    EXPECT_EQ(Values(numbering, "<w:num w:numId=\""), (std::vector<int>{1, 2, 3, 4})) << numbering;
+    EXPECT_NE(numbering.find("<w:num w:numId=\"4\"><w:abstractNumId w:val=\"1\"/><w:lvlOverride w:ilvl=\"0\">"
+                             "<w:startOverride w:val=\"5\"/>"),
+        std::string::npos)
+        << numbering;
+    EXPECT_EQ(Values(Body(p), "<w:numId w:val=\""), (std::vector<int>{2, 3, 4, 3})) << Body(p);
+    // Lower greek keeps its number placeholder; the level's tab stands inside w:tabs.
+    EXPECT_NE(numbering.find("<w:lvl w:ilvl=\"1\"><w:numFmt w:val=\"decimal\"/><w:lvlText w:val=\"%1.\"/>"),
+        std::string::npos)
+        << numbering;
+    EXPECT_EQ(CountOf(numbering, "<w:tabs><w:tab w:val=\"num\""), CountOf(numbering, "<w:lvl "));
+    EXPECT_NE(p["word/_rels/document.xml.rels"].find("Id=\"rIdNm\""), std::string::npos);
+}
+
+TEST_F(DocxWriterTest, ALinkToACheckpointUsesTheBookmarkName)
+{
+    Viewer->AddNL(u"target", 0, 0);
+    Viewer->AddNamedCheckpoint(u"my mark");
+    Viewer->AddNL(u"go", 0, 0);
+    TCustomQXItemInfo* link = Viewer->QXData()->GetItem(Viewer->QXData()->GetItemCount() - 1);
+    link->Tag = u"#my mark";
+    link->JumpID = 0;
+    link->StyleNo = 0;
+    Style->TextStyles()->Items(0)->Jump = true;
+    const Package p = Save();
+    const std::string& body = Body(p);
+    std::smatch bookmark;
+    ASSERT_TRUE(std::regex_search(body, bookmark, std::regex("w:bookmarkStart w:id=\"0\" w:name=\"([^\"]*)\"")))
+        << body;
+    EXPECT_NE(body.find("<w:hyperlink w:anchor=\"" + bookmark[1].str() + "\">"), std::string::npos) << body;
+    EXPECT_EQ(p["word/_rels/document.xml.rels"].find("hyperlink"), std::string::npos);
+}
+
+TEST_F(DocxWriterTest, NotesGoToTheirPartsWithEscapedCustomMarks)
+{
+    auto footnote = QXCreateNoteEx(fw::ClassOf<TQXFootnoteItemInfo>(), Viewer->QXData(), 0, 1, false);
+    footnote->FormatString = u"&";
+    footnote->Document()->AddNL(u"note text", 0, 0);
+    Viewer->AddNL(u"body", 0, 0);
+    Viewer->AddItem(u"", std::move(footnote));
+    const Package p = Save();
+    ASSERT_TRUE(p.Ok);
+    EXPECT_NE(
+        Body(p).find("<w:footnoteReference w:customMarkFollows=\"1\" w:id=\"1\"/><w:t>&amp;</w:t>"), std::string::npos)
+        << Body(p);
+    EXPECT_NE(p["word/footnotes.xml"].find("<w:footnote w:id=\"1\"><w:p>"), std::string::npos);
+    EXPECT_NE(p["word/footnotes.xml"].find("note text"), std::string::npos);
+    EXPECT_NE(p["word/_rels/document.xml.rels"].find("Id=\"rIdFn\""), std::string::npos);
+    EXPECT_NE(p["[Content_Types].xml"].find("/word/footnotes.xml"), std::string::npos);
+}
+
+TEST_F(DocxWriterTest, ATextBoxWritesItsContentOnceForBothForms)
+{
+    // An endnote in the box is counted once, and its body is written once.
+    auto box = fw::Make<TQXTextBoxItemInfo>(Viewer->QXData());
+    auto endnote = QXCreateNoteEx(fw::ClassOf<TQXEndnoteItemInfo>(), box->Document(), 0, 1, false);
+    endnote->Document()->AddNL(u"end text", 0, 0);
+    box->Document()->AddNL(u"in the box", 0, 0);
+    box->Document()->AddItem(u"", std::move(endnote));
+    Viewer->AddNL(u"body", 0, 0);
+    Viewer->AddItem(u"", std::move(box));
+    const Package p = Save();
+    ASSERT_TRUE(p.Ok);
+    EXPECT_EQ(CountOf(Body(p), "in the box"), 2) << Body(p);
+    EXPECT_EQ(Values(Body(p), "<w:endnoteReference w:id=\""), (std::vector<int>{1, 1}));
+    EXPECT_EQ(CountOf(p["word/endnotes.xml"], "end text"), 1);
+    EXPECT_NE(Body(p).find("<mc:Choice Requires=\"wps\"><w:drawing>"), std::string::npos);
+    EXPECT_NE(Body(p).find("<mc:Fallback><w:pict>"), std::string::npos);
+}
+
+TEST_F(DocxWriterTest, AnEmptyHeaderGetsNoPartNoRelationshipAndNoOverride)
+{
+    TFolian* empty = Form->AddChild(fw::Make<TFolian>());
+    empty->SetStyle(Style.get());
+    Viewer->SetHeader(empty->QXData(), qxhftNormal);
+    Viewer->AddNL(u"body", 0, 0);
+    const Package p = Save();
+    ASSERT_TRUE(p.Ok);
+    for (const std::string& name : p.Names)
+        EXPECT_EQ(name.find("header"), std::string::npos) << name;
+    EXPECT_EQ(p["word/_rels/document.xml.rels"].find("rIdHF"), std::string::npos);
+    EXPECT_EQ(p["[Content_Types].xml"].find("header"), std::string::npos);
+    EXPECT_EQ(Body(p).find("headerReference"), std::string::npos);
+}
+
+TEST_F(DocxWriterTest, MergedCellsSpanAndContinue)
+{
+    TQXTableItemInfo* table = AddTable(3, 3);
+    table->MergeCells(0, 0, 2, 2, true);
+    table->SetBestWidth(-100);
+    table->SetColor(qxtcColor, 0xFF000000);
+    Viewer->Format();
+    const Package p = Save();
+    ASSERT_TRUE(p.Ok);
+    const std::string& body = Body(p);
+    EXPECT_NE(body.find("<w:tblW w:w=\"5000\" w:type=\"pct\"/>"), std::string::npos) << body;
+    EXPECT_NE(body.find("w:fill=\"000000\""), std::string::npos) << body;
+    EXPECT_EQ(CountOf(body, "<w:gridCol "), 3);
+    const auto row1 = body.find("<w:tr>", body.find("<w:tr>") + 1);
+    const std::string first = body.substr(0, row1), second = body.substr(row1);
+    EXPECT_NE(first.find("<w:tcPr><w:vMerge w:val=\"restart\"/>"), std::string::npos) << first;
+    EXPECT_NE(first.find("<w:gridSpan w:val=\"2\"/>"), std::string::npos) << first;
+    EXPECT_EQ(CountOf(first, "<w:tc>"), 2);
+    EXPECT_NE(second.find("<w:tc><w:tcPr><w:vMerge/><w:gridSpan w:val=\"2\"/>"), std::string::npos) << second;
+    EXPECT_NE(second.find("</w:tcPr><w:p/></w:tc>"), std::string::npos) << second;
+    // The document ends with the table; no paragraph follows it in the body.
+    EXPECT_NE(body.find("</w:tbl></w:body>"), std::string::npos) << body;
+}
+
+TEST_F(DocxWriterTest, ASaveThatCannotBeWrittenAnswersFalse)
+{
+    Viewer->AddNL(u"text", 0, 0);
+    struct stat info { };
+    if (::stat("/dev/full", &info) != 0)
+        GTEST_SKIP() << "no /dev/full";
+    EXPECT_FALSE(Viewer->SaveDocX(u"/dev/full", false));
+    EXPECT_EQ(::stat("/dev/full", &info), 0);
+    EXPECT_TRUE(S_ISCHR(info.st_mode));
+}
+
+} // namespace
+} // namespace folian::testing
