@@ -19,7 +19,7 @@
 
 namespace examples {
 
-enum class DocumentKind { Unknown, QXF, RTF, HTML, Text, Markdown, PNG };
+enum class DocumentKind { Unknown, QXF, RTF, HTML, Text, Markdown, DocX, PNG };
 
 inline DocumentKind KindOf(const std::string& path)
 {
@@ -37,6 +37,8 @@ inline DocumentKind KindOf(const std::string& path)
         return DocumentKind::Text;
     if (ext == ".md")
         return DocumentKind::Markdown;
+    if (ext == ".docx")
+        return DocumentKind::DocX;
     if (ext == ".png")
         return DocumentKind::PNG;
     return DocumentKind::Unknown;

@@ -69,6 +69,7 @@ bool EditorWindow::Load(const std::string& path, std::string& error)
         formats = {qxlfHTML};
         break;
     case DocumentKind::Markdown:
+    case DocumentKind::DocX:
     case DocumentKind::PNG:
     case DocumentKind::Unknown:
         error = path + ": not a .qxf, .rtf, .txt, .html, .htm or .xhtml file";
@@ -122,7 +123,7 @@ bool EditorWindow::SaveTo(const std::string& path, std::string& error)
     namespace fs = std::filesystem;
     const DocumentKind kind = examples::KindOf(path);
     if (kind == DocumentKind::Unknown || kind == DocumentKind::PNG) {
-        error = "Choose a name that ends in .qxf, .rtf, .txt, .html or .md.";
+        error = "Choose a name that ends in .qxf, .rtf, .txt, .html, .md or .docx.";
         return false;
     }
     const fs::path target(path);
@@ -155,6 +156,9 @@ bool EditorWindow::SaveTo(const std::string& path, std::string& error)
         break;
     case DocumentKind::Markdown:
         written = FEditor->SaveMarkdown(temporaryName, false, Utf8);
+        break;
+    case DocumentKind::DocX:
+        written = FEditor->SaveDocX(temporaryName, false);
         break;
     case DocumentKind::PNG:
     case DocumentKind::Unknown:
@@ -263,11 +267,14 @@ std::string EditorWindow::ChooseFile(bool save)
         save ? "_Save" : "_Open", GTK_RESPONSE_ACCEPT, nullptr);
     GtkFileChooser* chooser = GTK_FILE_CHOOSER(dialog);
     GtkFileFilter* documents = gtk_file_filter_new();
-    // Pages are read, not written.
+    // Pages are read, not written; DOCX packages are written.
     gtk_file_filter_set_name(
-        documents, save ? "Documents (.qxf, .rtf, .txt)" : "Documents (.qxf, .rtf, .html, .xhtml, .txt)");
+        documents, save ? "Documents (.qxf, .rtf, .txt, .docx)" : "Documents (.qxf, .rtf, .html, .xhtml, .txt)");
     for (const char* pattern : {"*.qxf", "*.QXF", "*.rtf", "*.RTF", "*.txt", "*.TXT"})
         gtk_file_filter_add_pattern(documents, pattern);
+    if (save)
+        for (const char* pattern : {"*.docx", "*.DOCX"})
+            gtk_file_filter_add_pattern(documents, pattern);
     if (!save)
         for (const char* pattern : {"*.html", "*.HTML", "*.htm", "*.HTM", "*.xhtml", "*.XHTML"})
             gtk_file_filter_add_pattern(documents, pattern);

@@ -188,6 +188,13 @@ TQXAnsiString TableDocXWriter::BorderSet(bool forTable, TQXStyleLength width, TQ
     fw::TAlphaColor color, fw::TAlphaColor light, const TQXBooleanRect* visible)
 {
     TQXAnsiString s;
+    if (forTable && width <= 0 && !spacing && table.CellBorderWidth() > 0) {
+        // Without a frame the outer edges of touching cells are the table's sides; the cells do not write
+        // them while inner borders stand for theirs.
+        const TQXBooleanRect hidden(false);
+        return BorderSet(true, table.CellBorderWidth(), table.CellBorderStyle(), table.GetColor(qxtcCellBorderColor),
+            table.GetColor(qxtcCellBorderLightColor), &hidden);
+    }
     if (width <= 0) {
         if (!forTable)
             s = "<w:left w:val=\"nil\"/><w:top w:val=\"nil\"/><w:right w:val=\"nil\"/><w:bottom w:val=\"nil\"/>";

@@ -7,6 +7,7 @@
 #include "document/fmxQXSidenote.h"
 #include "document/fmxQXSubData.h"
 #include "foundation/fmxQXZip.h"
+#include "items/fmxQXItem.Label.h"
 #include "items/fmxQXMarker.h"
 #include "style/fmxQXStyle.ListStyles.h"
 #include "tables/fmxQXTable.h"
@@ -136,10 +137,23 @@ TEST_F(DocxWriterTest, APlainDocumentHasTheSevenPartsInOrder)
 
 TEST_F(DocxWriterTest, TextIsEscapedAndKeepsItsBlanks)
 {
+    // Text items and labels alike.
     Viewer->AddNL(u" a<b & \"c\" ", 0, 0);
+    Viewer->AddItem(u"", fw::Make<TQXLabelItemInfo>(Viewer->QXData(), 0, u" x&y "));
     const Package p = Save();
     EXPECT_NE(Body(p).find("<w:t xml:space=\"preserve\"> a&lt;b &amp; &quot;c&quot; </w:t>"), std::string::npos)
         << Body(p);
+    EXPECT_NE(Body(p).find("<w:t xml:space=\"preserve\"> x&amp;y </w:t>"), std::string::npos) << Body(p);
+}
+
+TEST_F(DocxWriterTest, ABlackPageIsFilledBlack)
+{
+    // "auto" would mean no fill at all.
+    Viewer->SetColor(0xFF000000);
+    Viewer->AddNL(u"text", 0, 0);
+    const Package p = Save();
+    EXPECT_NE(Body(p).find("<w:background w:color=\"000000\"/><w:body>"), std::string::npos) << Body(p);
+    EXPECT_NE(p["word/settings.xml"].find("<w:displayBackgroundShape/>"), std::string::npos);
 }
 
 TEST_F(DocxWriterTest, AnEmptyDocumentHasABodyWithoutParagraphs)
@@ -269,6 +283,41 @@ TEST_F(DocxWriterTest, MergedCellsSpanAndContinue)
     EXPECT_NE(second.find("</w:tcPr><w:p/></w:tc>"), std::string::npos) << second;
     // The document ends with the table; no paragraph follows it in the body.
     EXPECT_NE(body.find("</w:tbl></w:body>"), std::string::npos) << body;
+}
+
+TEST_F(DocxWriterTest, TableSidesFollowTheCellsAlongThem)
+{
+    // Touching cells, no frame: the table's sides are the outer edges that its cells show.
+    struct Case {
+        const char* name;
+        bool hideFirstColumnLeft;
+        const char* sides;
+    };
+    const Case cases[] = {
+        {"all cells show their borders", false, "left top right bottom"},
+        {"the first column hides its left edge", true, "top right bottom"},
+    };
+    for (const Case& c : cases) {
+        Viewer->Clear();
+        TQXTableItemInfo* table = AddTable(2, 2);
+        table->SetBorderWidth(0);
+        table->SetCellBorderWidth(1);
+        table->SetCellHSpacing(0);
+        table->SetCellVSpacing(0);
+        table->SetBorderVSpacing(0);
+        if (c.hideFirstColumnLeft)
+            for (int r = 0; r < 2; ++r)
+                table->GetCells(r, 0)->FVisibleBorders->Left = false;
+        Viewer->Format();
+        const std::string body = Body(Save());
+        const auto start = body.find("<w:tblBorders>"), end = body.find("</w:tblBorders>");
+        ASSERT_NE(start, std::string::npos) << c.name << body;
+        std::string sides;
+        for (const char* side : {"left", "top", "right", "bottom"})
+            if (body.substr(start, end - start).find(std::string("<w:") + side + " w:val=") != std::string::npos)
+                sides += sides.empty() ? side : std::string(" ") + side;
+        EXPECT_EQ(sides, c.sides) << c.name << body.substr(start, end - start);
+    }
 }
 
 TEST_F(DocxWriterTest, ASaveThatCannotBeWrittenAnswersFalse)
