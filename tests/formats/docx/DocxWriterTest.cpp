@@ -7,6 +7,7 @@
 #include "document/fmxQXSidenote.h"
 #include "document/fmxQXSubData.h"
 #include "foundation/fmxQXZip.h"
+#include "graphics/fmxQXGraphicsFM.h"
 #include "items/fmxQXItem.Label.h"
 #include "items/fmxQXMarker.h"
 #include "style/fmxQXStyle.ListStyles.h"
@@ -15,6 +16,8 @@
 
 #include "framework/core/fwStream.h"
 
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <regex>
@@ -318,6 +321,101 @@ TEST_F(DocxWriterTest, TableSidesFollowTheCellsAlongThem)
                 sides += sides.empty() ? side : std::string(" ") + side;
         EXPECT_EQ(sides, c.sides) << c.name << body.substr(start, end - start);
     }
+}
+
+/// Start and end tags balance, every attribute value is quoted, and no "<" or ">" stands outside a tag.
+bool WellFormed(const std::string& xml)
+{
+    std::vector<std::string> open;
+    const std::regex tag(R"(<(/?)([A-Za-z_][\w.:-]*)((?:\s+[\w:.-]+\s*=\s*"[^"<]*")*)\s*(/?)>)");
+    std::size_t pos = xml.find("?>");
+    if (pos == std::string::npos)
+        return false;
+    pos += 2;
+    for (auto it = std::sregex_iterator(xml.begin() + std::ptrdiff_t(pos), xml.end(), tag);
+         it != std::sregex_iterator(); ++it) {
+        const std::smatch& m = *it;
+        if (m[1] == "/") {
+            if (open.empty() || open.back() != m[2])
+                return false;
+            open.pop_back();
+        } else if (m[4] != "/")
+            open.push_back(m[2]);
+    }
+    const std::string rest = xml.substr(pos);
+    const auto tags = std::distance(std::sregex_iterator(rest.begin(), rest.end(), tag), std::sregex_iterator());
+    return open.empty() && CountOf(rest, "<") == tags && CountOf(rest, ">") == tags;
+}
+
+TEST_F(DocxWriterTest, ARichDocumentHasOnlyWellFormedPartsAndResolvedReferences)
+{
+    Viewer->SetRTFOptions(Viewer->RTFOptions() + qxrtfSaveHeaderFooter);
+    const TQXHFType kinds[] = {qxhftNormal, qxhftFirstPage, qxhftEvenPages};
+    std::vector<TFolian*> headers;
+    for (int i = 0; i < 6; ++i) {
+        TFolian* hf = Form->AddChild(fw::Make<TFolian>());
+        hf->SetStyle(Style.get());
+        hf->AddNL(fw::Format(u"%s %d", i % 2 ? u"Footer" : u"Header", i), 0, 0);
+        if (i % 2)
+            Viewer->SetFooter(hf->QXData(), kinds[i / 2]);
+        else
+            Viewer->SetHeader(hf->QXData(), kinds[i / 2]);
+    }
+    const int numbers = AddList({qxlstDecimal, qxlstLowerAlpha});
+    const int bullets = AddList({qxlstBullet});
+    Viewer->AddNL(u"Chapter", 0, 0);
+    Viewer->AddNamedCheckpoint(u"chapter one");
+    AddMarker(numbers, 0, 1, false, u"first");
+    AddMarker(numbers, 1, 1, false, u"nested");
+    AddMarker(bullets, 0, 1, true, u"bullet");
+    AddMarker(numbers, 0, 3, true, u"restarted");
+    auto footnote = QXCreateNoteEx(fw::ClassOf<TQXFootnoteItemInfo>(), Viewer->QXData(), 0, 1, false);
+    footnote->Document()->AddNL(u"foot", 0, 0);
+    auto endnote = QXCreateNoteEx(fw::ClassOf<TQXEndnoteItemInfo>(), Viewer->QXData(), 0, 1, false);
+    endnote->Document()->AddNL(u"end", 0, 0);
+    Viewer->AddNL(u"notes", 0, 0);
+    Viewer->AddItem(u"", std::move(footnote));
+    Viewer->AddItem(u"", std::move(endnote));
+    fw::TBitmap bitmap(8, 6);
+    bitmap.Clear(0xFF00FF00);
+    Viewer->AddPictureEx(u"picture", fw::Make<TQXRasterGraphicFM>(bitmap), -1, qxvaBaseline);
+    auto box = fw::Make<TQXTextBoxItemInfo>(Viewer->QXData());
+    box->Document()->AddNL(u"in the box", 0, 0);
+    Viewer->AddItem(u"", std::move(box));
+    Viewer->AddNL(u"go to the chapter", 0, 0);
+    TCustomQXItemInfo* link = Viewer->QXData()->GetItem(Viewer->QXData()->GetItemCount() - 1);
+    link->Tag = u"#chapter one";
+    Style->TextStyles()->Items(0)->Jump = true;
+    TQXTableItemInfo* table = AddTable(3, 3);
+    table->MergeCells(0, 0, 2, 2, true);
+    Viewer->Format();
+
+    fw::TMemoryStream stream;
+    ASSERT_TRUE(Viewer->SaveDocXToStream(stream, false));
+    if (const char* out = std::getenv("FOLIAN_DOCX_OUT"))
+        stream.SaveToFile(out);
+    const Package p = Unpack(stream);
+    EXPECT_EQ(CountOf(Body(p), "Reference w:type="), 6) << Body(p);
+    for (const std::string& name : p.Names) {
+        if (name.starts_with("word/media/"))
+            continue;
+        EXPECT_TRUE(WellFormed(p[name])) << name << "\n" << p[name];
+        // Every relationship id that a part names is one of its own.
+        const std::string folder = name.substr(0, name.rfind('/') + 1);
+        const std::string rels = p[folder + "_rels/" + name.substr(folder.size()) + ".rels"];
+        for (const char* attribute : {"r:id=\"", "r:embed=\""})
+            for (auto q = p[name].find(attribute); q != std::string::npos; q = p[name].find(attribute, q + 1)) {
+                const std::string id = p[name].substr(q + std::strlen(attribute),
+                    p[name].find('"', q + std::strlen(attribute)) - q - std::strlen(attribute));
+                EXPECT_NE(rels.find("Id=\"" + id + "\""), std::string::npos) << name << ": " << id;
+            }
+    }
+    for (int numId : Values(Body(p), "<w:numId w:val=\""))
+        EXPECT_NE(p["word/numbering.xml"].find(fw::Format("<w:num w:numId=\"%d\">", numId)), std::string::npos)
+            << numId;
+    std::smatch anchor;
+    ASSERT_TRUE(std::regex_search(Body(p), anchor, std::regex("w:anchor=\"([^\"]*)\"")));
+    EXPECT_NE(Body(p).find("w:name=\"" + anchor[1].str() + "\""), std::string::npos);
 }
 
 TEST_F(DocxWriterTest, ASaveThatCannotBeWrittenAnswersFalse)
