@@ -11,6 +11,7 @@
 #include "foundation/fmxQXDocXSaveFuncs.h"
 #include "foundation/fmxQXUni.h"
 #include "framework/core/fwFormat.h"
+#include "framework/core/fwStrUtils.h"
 #include "framework/core/fwStream.h"
 #include "framework/drawing/fwImageList.h"
 #include "graphics/fmxQXGrHandler.h"
@@ -165,7 +166,7 @@ void NumberingWriter::SaveNumPics()
             style.GetGraphicInterface().GetImageListSize(
                 level.ImageList.Get(), level.ImageIndex, float(style.UnitsPixelsPerInch()), width, height);
             TQXAnsiString fileName, relId;
-            const int w = std::max(1, int(width + 0.5f)), h = std::max(1, int(height + 0.5f));
+            const int w = std::max(1, fw::Round(width)), h = std::max(1, fw::Round(height));
             data.AddImageListImage(level.ImageList.Get(), level.ImageIndex, w, h, fileName, relId);
             if (relId.empty())
                 continue;

@@ -6,6 +6,7 @@
 #include "document/fmxQXNote.h"
 #include "document/fmxQXSidenote.h"
 #include "document/fmxQXSubData.h"
+#include "foundation/fmxQXFuncs.h"
 #include "foundation/fmxQXZip.h"
 #include "graphics/fmxQXGraphicsFM.h"
 #include "items/fmxQXItem.Label.h"
@@ -198,18 +199,34 @@ TEST_F(DocxWriterTest, ALinkToACheckpointUsesTheBookmarkName)
     Viewer->AddNL(u"target", 0, 0);
     Viewer->AddNamedCheckpoint(u"my mark");
     Viewer->AddNL(u"go", 0, 0);
-    TCustomQXItemInfo* link = Viewer->QXData()->GetItem(Viewer->QXData()->GetItemCount() - 1);
-    link->Tag = u"#my mark";
-    link->JumpID = 0;
-    link->StyleNo = 0;
+    Viewer->AddNL(u"out", 0, 0);
+    TCustomQXItemInfo* inside = Viewer->QXData()->GetItem(1);
+    inside->Tag = u"#my mark";
+    TCustomQXItemInfo* outside = Viewer->QXData()->GetItem(2);
+    outside->Tag = u"http://example.com/a b";
     Style->TextStyles()->Items(0)->Jump = true;
-    const Package p = Save();
-    const std::string& body = Body(p);
-    std::smatch bookmark;
-    ASSERT_TRUE(std::regex_search(body, bookmark, std::regex("w:bookmarkStart w:id=\"0\" w:name=\"([^\"]*)\"")))
-        << body;
-    EXPECT_NE(body.find("<w:hyperlink w:anchor=\"" + bookmark[1].str() + "\">"), std::string::npos) << body;
-    EXPECT_EQ(p["word/_rels/document.xml.rels"].find("hyperlink"), std::string::npos);
+    struct Case {
+        bool asFields;
+        const char* inside; ///< %s: the bookmark's name
+        const char* outside;
+    };
+    const Case cases[] = {
+        {false, "<w:hyperlink w:anchor=\"%s\">", "<w:hyperlink r:id=\"hrId1\">"},
+        {true, "<w:instrText xml:space=\"preserve\"> HYPERLINK \\l \"%s\" </w:instrText>",
+            "<w:instrText xml:space=\"preserve\"> HYPERLINK \"http://example.com/a%20b\" </w:instrText>"},
+    };
+    for (const Case& c : cases) {
+        FolianSaveHyperlinksInDocXAsFields = c.asFields;
+        const Package p = Save();
+        FolianSaveHyperlinksInDocXAsFields = false;
+        const std::string& body = Body(p);
+        std::smatch bookmark;
+        ASSERT_TRUE(std::regex_search(body, bookmark, std::regex("w:bookmarkStart w:id=\"0\" w:name=\"([^\"]*)\"")))
+            << body;
+        EXPECT_NE(body.find(fw::Format(c.inside, bookmark[1].str())), std::string::npos) << body;
+        EXPECT_NE(body.find(c.outside), std::string::npos) << body;
+        EXPECT_EQ(CountOf(p["word/_rels/document.xml.rels"], "/hyperlink\""), c.asFields ? 0 : 1);
+    }
 }
 
 TEST_F(DocxWriterTest, NotesGoToTheirPartsWithEscapedCustomMarks)
