@@ -1,7 +1,7 @@
 // DOCX packages from bytes to pixels. The input is a list of named parts, each introduced by a line
 // "@@name", which is zipped before reading, so that mutations reach the XML of the parts rather than the
-// archive. The package is read into a viewer, formatted, painted and saved as RTF, and the RTF must read
-// again; the bare reader, without handlers, reads it too. Damaged or hostile packages may load part or
+// archive. The package is read into a viewer, formatted, painted and saved as DOCX and RTF, and both must
+// read again; the bare reader, without handlers, reads it too. Damaged or hostile packages may load part or
 // nothing, but must neither crash, leak, hang nor grow without bound.
 
 #include "FuzzEntry.h"
@@ -49,6 +49,7 @@ void Run(fw::ByteView data)
 {
     const fw::RawByteString package = Package(data);
     fw::RawByteString rtf;
+    fw::RawByteString docx;
     {
         Window window;
         window.Viewer->RTFReadProperties()->SetSkipHiddenText(false);
@@ -61,6 +62,10 @@ void Run(fw::ByteView data)
             if (!window.Viewer->SaveRTFToStream(saved, false))
                 std::abort();
             rtf = fw::RawByteString(saved.View());
+            fw::TMemoryStream written;
+            if (!window.Viewer->SaveDocXToStream(written, false))
+                std::abort();
+            docx = fw::RawByteString(written.View());
         });
     }
     {
@@ -76,6 +81,11 @@ void Run(fw::ByteView data)
     if (!again.Viewer->LoadRTFFromStream(stream))
         std::abort();
     again.FormatAndPaint();
+    Window reread;
+    fw::TByteViewStream written(docx);
+    if (!reread.Viewer->LoadDocXFromStream(written))
+        std::abort();
+    reread.FormatAndPaint();
 }
 
 std::string Part(const std::string& name, const std::string& content)

@@ -19,7 +19,7 @@
 
 namespace examples {
 
-enum class DocumentKind { Unknown, QXF, RTF, DocX, HTML, Text, Markdown, PNG };
+enum class DocumentKind { Unknown, QXF, RTF, HTML, Text, Markdown, DocX, PNG };
 
 inline DocumentKind KindOf(const std::string& path)
 {

@@ -1,8 +1,8 @@
 // folian-convert IN OUT: converts a document between the formats named by the file extensions, without a
 // display. In: .qxf, .rtf, .docx, .html, .htm, .xhtml (a page's own encoding), .md and .txt (UTF-8). Out: .qxf, .rtf,
-// .txt, .html (a page with CSS, its pictures written beside it), .md (UTF-8) and .png (the document formatted at a
-// width of 800, cut at 16000 pixels high). Everything the document holds is kept, hidden text included. Exit status: 0
-// when done, 1 when reading or writing fails, 2 on wrong usage, an OUT that is the file IN by any name included. The
+// .txt, .html (a page with CSS, its pictures written beside it), .md (UTF-8), .docx and .png (the document formatted at
+// a width of 800, cut at 16000 pixels high). Everything the document holds is kept, hidden text included. Exit status:
+// 0 when done, 1 when reading or writing fails, 2 on wrong usage, an OUT that is the file IN by any name included. The
 // output is written to a temporary file beside OUT and renamed over it, so that a failure leaves an existing OUT as it
 // was.
 
@@ -41,8 +41,7 @@ TQXUnicodeString Wide(const std::string& s)
 }
 
 constexpr const char* UsageText = "usage: folian-convert IN OUT (IN .qxf, .rtf, .docx, .html, .htm, .xhtml, .md or "
-                                  ".txt; OUT .qxf, .rtf, .txt, .html, "
-                                  ".md or .png)\n";
+                                  ".txt; OUT .qxf, .rtf, .txt, .html, .md, .docx or .png)\n";
 
 int Usage(const std::string& message)
 {
@@ -85,6 +84,8 @@ bool Write(TFolian& viewer, fw::THeadlessHost& host, fw::TForm& form, DocumentKi
         return viewer.SaveHTML(Wide(fileName), qxhtmlspComplete);
     case DocumentKind::Markdown:
         return viewer.SaveMarkdown(Wide(fileName), false, fw::CP_UTF8);
+    case DocumentKind::DocX:
+        return viewer.SaveDocX(Wide(fileName), false);
     case DocumentKind::PNG: {
         form.SetBounds(0, 0, PictureWidth, 100);
         viewer.Format();
@@ -96,7 +97,6 @@ bool Write(TFolian& viewer, fw::THeadlessHost& host, fw::TForm& form, DocumentKi
         std::error_code error;
         return std::filesystem::file_size(fileName, error) > 0 && !error;
     }
-    case DocumentKind::DocX:
     case DocumentKind::Unknown:
         break;
     }
@@ -142,7 +142,7 @@ int Convert(const std::string& in, const std::string& out)
         && from != DocumentKind::HTML && from != DocumentKind::Text && from != DocumentKind::Markdown)
         return Usage("IN must end in .qxf, .rtf, .docx, .html, .htm, .xhtml, .md or .txt");
     if (to == DocumentKind::Unknown)
-        return Usage("OUT must end in .qxf, .rtf, .txt, .html, .md or .png");
+        return Usage("OUT must end in .qxf, .rtf, .txt, .html, .md, .docx or .png");
     if (const std::string problem = examples::ProblemBeforeReading(in, from); !problem.empty())
         return Failure(in + ": " + problem);
     if (SameFile(in, out))

@@ -125,7 +125,7 @@ bool EditorWindow::SaveTo(const std::string& path, std::string& error)
     namespace fs = std::filesystem;
     const DocumentKind kind = examples::KindOf(path);
     if (kind == DocumentKind::Unknown || kind == DocumentKind::PNG) {
-        error = "Choose a name that ends in .qxf, .rtf, .txt, .html or .md.";
+        error = "Choose a name that ends in .qxf, .rtf, .txt, .html, .md or .docx.";
         return false;
     }
     const fs::path target(path);
@@ -160,6 +160,8 @@ bool EditorWindow::SaveTo(const std::string& path, std::string& error)
         written = FEditor->SaveMarkdown(temporaryName, false, Utf8);
         break;
     case DocumentKind::DocX:
+        written = FEditor->SaveDocX(temporaryName, false);
+        break;
     case DocumentKind::PNG:
     case DocumentKind::Unknown:
         break;
@@ -269,11 +271,11 @@ std::string EditorWindow::ChooseFile(bool save)
     GtkFileFilter* documents = gtk_file_filter_new();
     // Pages are read, not written.
     gtk_file_filter_set_name(
-        documents, save ? "Documents (.qxf, .rtf, .txt)" : "Documents (.qxf, .rtf, .docx, .html, .xhtml, .txt)");
-    for (const char* pattern : {"*.qxf", "*.QXF", "*.rtf", "*.RTF", "*.txt", "*.TXT"})
+        documents, save ? "Documents (.qxf, .rtf, .txt, .docx)" : "Documents (.qxf, .rtf, .docx, .html, .xhtml, .txt)");
+    for (const char* pattern : {"*.qxf", "*.QXF", "*.rtf", "*.RTF", "*.docx", "*.DOCX", "*.txt", "*.TXT"})
         gtk_file_filter_add_pattern(documents, pattern);
     if (!save)
-        for (const char* pattern : {"*.docx", "*.DOCX", "*.html", "*.HTML", "*.htm", "*.HTM", "*.xhtml", "*.XHTML"})
+        for (const char* pattern : {"*.html", "*.HTML", "*.htm", "*.HTM", "*.xhtml", "*.XHTML"})
             gtk_file_filter_add_pattern(documents, pattern);
     gtk_file_chooser_add_filter(chooser, documents);
     if (save) {

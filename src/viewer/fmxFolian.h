@@ -551,6 +551,14 @@ public:
     /// Creates or replaces the file; false when it cannot be created or writing fails.
     bool SaveRTF(const TQXUnicodeString& fileName, bool selectionOnly);
 
+    // ---- DOCX (formats/docx/fmxFolian.Docx.cpp) ----
+
+    /// Writes the document (or the selection) as a DOCX package; false when anything failed.
+    virtual bool SaveDocXToStream(fw::TStream& stream, bool selectionOnly);
+    /// Creates or replaces the file; false when it cannot be created or writing fails, and a regular
+    /// file that was partly written is deleted.
+    bool SaveDocX(const TQXUnicodeString& fileName, bool selectionOnly);
+
     // ---- HTML (formats/html/fmxFolian.Html.cpp) ----
     //
     // Pages are written from the root document with the viewer's colour, background and margins. The

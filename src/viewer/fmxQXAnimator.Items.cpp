@@ -4,7 +4,11 @@
 #include "viewer/fmxQXAnimator.h"
 #include "document/fmxQXDataRootPropsEx.h"
 #include "formatting/fmxCQXFData.h"
+#include "graphics/fmxQXCanvasFM.h"
+#include "graphics/fmxQXGrHandler.h"
+#include "graphics/fmxQXGrIn.h"
 #include "items/fmxQXItem.Pictures.h"
+#include "style/fmxQXStyle.h"
 
 namespace folian {
 
@@ -46,6 +50,26 @@ void TQXGraphicItemInfo::PaintAnimation(
     FAnimator->Draw(x, y, canvas, true, false);
     if (TQXDataRootEvents* events = qxData->GetRootEvents())
         events->AfterDrawImage(qxData, this, state, fw::TRectF{x, y, x + w, y + h}, &canvas);
+}
+
+fw::Owned<TQXRasterGraphicFM> QXAnimationExportFrame(
+    TQXAnimator* animator, const TQXGraphicFM* graphic, TQXStyle& style)
+{
+    if (!animator || !animator->SpecialDocXSaving())
+        return nullptr;
+    int width = graphic ? graphic->Width() : 0, height = graphic ? graphic->Height() : 0;
+    if (animator->ExportIgnoresScale())
+        animator->GetExportImageSize(width, height);
+    fw::Owned<TQXRasterGraphicFM> frame = QXGraphicHandler().CreateBitmap(width, height, true, 0);
+    if (!frame || frame->Empty())
+        return nullptr;
+    TQXGraphicInterface& gi = style.GetGraphicInterface();
+    if (fw::Owned<TQXFMXCanvas> canvas = gi.InitDrawing(&frame->Canvas(), false)) {
+        animator->DrawForExport(*canvas);
+        gi.DoneDrawing(std::move(canvas), false);
+    }
+    frame->GraphicType = qxgtPNG;
+    return frame;
 }
 
 } // namespace folian

@@ -28,6 +28,7 @@ class TQXAnimatorList;
 class TQXFMXCanvas;
 class TQXGraphicItemInfo;
 class TQXRasterGraphicFM;
+class TQXStyle;
 
 /// The largest number of animators in one list; a picture beyond it is drawn without animation.
 inline int QXMaxAnimations = 100000;
@@ -196,5 +197,10 @@ public:
     bool IsAnimatable(TQXGraphicItemInfo& item, TCustomQXFormattedData& qxData) override;
     TQXAnimatorClass GetAnimatorClass() override;
 };
+
+/// The still frame, as PNG, that an animator which exports specially gives in place of its picture when
+/// the picture is written to a file format; null for another animator or none (fmxQXAnimator.Items.cpp).
+fw::Owned<TQXRasterGraphicFM> QXAnimationExportFrame(
+    TQXAnimator* animator, const TQXGraphicFM* graphic, TQXStyle& style);
 
 } // namespace folian

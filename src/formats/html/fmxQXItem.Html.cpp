@@ -503,30 +503,6 @@ TQXAnsiString TQXGraphicItemInfo::GetCSS(TCustomQXData* qxData, bool noPadding, 
     return result;
 }
 
-namespace {
-
-/// The still frame that an animator exports in place of the picture; null when it exports none.
-fw::Owned<TQXRasterGraphicFM> AnimationFrame(TQXAnimator* animator, const TQXGraphicFM* graphic, TQXStyle& style)
-{
-    if (!animator || !animator->SpecialDocXSaving())
-        return nullptr;
-    int width = graphic ? graphic->Width() : 0, height = graphic ? graphic->Height() : 0;
-    if (animator->ExportIgnoresScale())
-        animator->GetExportImageSize(width, height);
-    fw::Owned<TQXRasterGraphicFM> frame = QXGraphicHandler().CreateBitmap(width, height, true, 0);
-    if (!frame || frame->Empty())
-        return nullptr;
-    TQXGraphicInterface& gi = style.GetGraphicInterface();
-    if (fw::Owned<TQXFMXCanvas> canvas = gi.InitDrawing(&frame->Canvas(), false)) {
-        animator->DrawForExport(*canvas);
-        gi.DoneDrawing(std::move(canvas), false);
-    }
-    frame->GraphicType = qxgtPNG;
-    return frame;
-}
-
-} // namespace
-
 void TQXGraphicItemInfo::SaveToHTML(fw::TStream& stream, TCustomQXData* qxData, int itemNo,
     const TQXUnicodeString& /*text*/, TQXHTMLSavingData& savingData)
 {
@@ -544,7 +520,7 @@ void TQXGraphicItemInfo::SaveToHTML(fw::TStream& stream, TCustomQXData* qxData, 
             bool wasActive = false;
             TQXGraphicFM* graphic = GraphicHolder().GetGraphicTemporary(wasActive);
             fw::ScopeGuard giveBack([&] { GraphicHolder().FinalizeGetGraphicTemporary(wasActive); });
-            fw::Owned<TQXRasterGraphicFM> frame = AnimationFrame(Animator(), graphic, *style);
+            fw::Owned<TQXRasterGraphicFM> frame = QXAnimationExportFrame(Animator(), graphic, *style);
             location = qxData->DoSavePicture(qxsfHTML, qxData, itemNo, savingData.ImagesPrefix, savingData.Path,
                 savingData.ImgSaveNo, savingData.ImageOptions.Has(qxhtmlsioOverrideImages),
                 savingData.ImageOptions.Has(qxhtmlsioInlineImages),
