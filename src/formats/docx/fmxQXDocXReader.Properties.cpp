@@ -4,6 +4,21 @@
 
 namespace folian {
 
+namespace {
+
+/// "w:tblCellSpacing" of a row or a table: the same spacing on all four sides.
+void ReadCellSpacing(const TQXXMLNode& node, TQXRTFRowProperties& rowProps)
+{
+    int value = 0;
+    const bool given = QXOOXML_GetNodeSize(node, value);
+    for (const TQXRTFSide side : {rtf_side_Left, rtf_side_Top, rtf_side_Right, rtf_side_Bottom}) {
+        rowProps.SetSpacingTw(side, value);
+        rowProps.SetUseSpacing(side, given);
+    }
+}
+
+} // namespace
+
 // Paragraph properties
 
 void TQXDocXReader::LoadParaProperties(TQXRTFParaProperties& paraProps, const TQXXMLNode& node,
@@ -236,15 +251,9 @@ void TQXDocXReader::LoadRowProperties(
             rowProps.Alignment = GetParaAlignment(QXOOXML_GetNodeValue(child));
             rowProps.AlignmentDefined = true;
             break;
-        case rrcpTblCellSpacing: {
-            int value = 0;
-            const bool given = QXOOXML_GetNodeSize(child, value);
-            for (const TQXRTFSide side : {rtf_side_Left, rtf_side_Top, rtf_side_Right, rtf_side_Bottom}) {
-                rowProps.SetSpacingTw(side, value);
-                rowProps.SetUseSpacing(side, given);
-            }
+        case rrcpTblCellSpacing:
+            ReadCellSpacing(child, rowProps);
             break;
-        }
         case rrcpTblHeader:
             rowProps.Heading = QXOOXML_GetNodeBoolValue(child);
             break;
@@ -284,15 +293,9 @@ void TQXDocXReader::LoadTableProperties(TQXOOXMLDefRowProperties& rowProps, cons
         case rtbpTblCellMar:
             QXOOXML_GetNodeCellMargins(child, rowProps, tablePropSet);
             continue;
-        case rtbpTblCellSpacing: {
-            int value = 0;
-            const bool given = QXOOXML_GetNodeSize(child, value);
-            for (const TQXRTFSide side : {rtf_side_Left, rtf_side_Top, rtf_side_Right, rtf_side_Bottom}) {
-                rowProps.SetSpacingTw(side, value);
-                rowProps.SetUseSpacing(side, given);
-            }
+        case rtbpTblCellSpacing:
+            ReadCellSpacing(child, rowProps);
             break;
-        }
         case rtbpTblInd: {
             int value = 0;
             QXOOXML_GetNodeSize(child, value);
