@@ -1,5 +1,6 @@
 #include "formats/docx/fmxQXDocXReader.h"
 
+#include <algorithm>
 #include <array>
 
 namespace folian {
@@ -48,7 +49,8 @@ void TQXDocXReader::LoadParaProperties(TQXRTFParaProperties& paraProps, const TQ
         case rppNumPr:
             if (const TQXXMLNode level = FindChildNode(child, "w:ilvl", QXOOXML_NS_W);
                 !level.AttributeUtf8("w:val").empty()) {
-                paraProps.ListLevel = QXOOXML_GetNodeIntValue(level, 0);
+                // Lists have nine levels.
+                paraProps.ListLevel = std::clamp(QXOOXML_GetNodeIntValue(level, 0), 0, QXRTFMaxListLevels - 1);
                 paraPropSet.Include(rppListLevel);
             }
             if (const TQXXMLNode numId = FindChildNode(child, "w:numId", QXOOXML_NS_W);
