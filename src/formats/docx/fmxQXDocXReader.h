@@ -491,7 +491,7 @@ private:
     /// Reads a relationships part. `sourcePart` is the part it describes (empty for the package), against
     /// which targets resolve.
     bool ReadRelations(const TQXXMLDocumentRef& document, fw::UnicodeView sourcePart,
-        const std::function<void(fw::UnicodeView type, fw::UnicodeView id, TQXOOXMLRelation relation)>& add);
+        const std::function<void(fw::UnicodeView type, fw::UnicodeView id, const TQXOOXMLRelation& relation)>& add);
     bool LoadRelations(const TQXXMLDocumentRef& document);
     bool LoadDocumentRelations(const TQXXMLDocumentRef& document);
     bool LoadSubDocumentRelations(const TQXXMLDocumentRef& document);
