@@ -311,19 +311,21 @@ int TQXOOXMLListStyleSheet::GetEntry(fw::UnicodeView styleId) const
 void TQXOOXMLNumPicBulletCollection::Clear()
 {
     FItems.clear();
+    FFirstOfId.clear();
 }
 
-TQXOOXMLNumPicBullet& TQXOOXMLNumPicBulletCollection::Add()
+TQXOOXMLNumPicBullet& TQXOOXMLNumPicBulletCollection::Add(fw::UnicodeView id)
 {
-    return FItems.emplace_back();
+    FFirstOfId.try_emplace(TQXUnicodeString(id), Count());
+    TQXOOXMLNumPicBullet& bullet = FItems.emplace_back();
+    bullet.FId = id;
+    return bullet;
 }
 
 int TQXOOXMLNumPicBulletCollection::GetEntry(fw::UnicodeView id) const
 {
-    for (int i = 0; i < Count(); ++i)
-        if (FItems[static_cast<std::size_t>(i)].FId == id)
-            return i;
-    return -1;
+    const auto found = FFirstOfId.find(TQXUnicodeString(id));
+    return found == FFirstOfId.end() ? -1 : found->second;
 }
 
 } // namespace folian

@@ -345,7 +345,8 @@ struct TQXOOXMLNumPicBullet {
 class TQXOOXMLNumPicBulletCollection {
 public:
     void Clear();
-    TQXOOXMLNumPicBullet& Add();
+    /// A new bullet of that id.
+    TQXOOXMLNumPicBullet& Add(fw::UnicodeView id);
     int Count() const { return static_cast<int>(FItems.size()); }
     TQXOOXMLNumPicBullet& Get(int index) { return FItems.at(static_cast<std::size_t>(index)); }
     /// The first bullet of that id; -1 for none.
@@ -353,6 +354,7 @@ public:
 
 private:
     std::vector<TQXOOXMLNumPicBullet> FItems;
+    std::unordered_map<TQXUnicodeString, int> FFirstOfId;
 };
 
 // Saved state (fmxQXDocXReader.Theme.cpp)
