@@ -1,6 +1,7 @@
 #include "formats/docx/fmxQXDocXReader.h"
 
-// Members of the body reader that are not built yet: paragraphs, fields, pictures and tables are skipped.
+// Members of the body reader that are not built yet. A body with paragraphs or tables fails the read
+// rather than arriving empty.
 
 namespace folian {
 
@@ -71,10 +72,14 @@ bool TQXDocXReader::InsertOtherField(TQXRTFPosition& /*position*/)
 void TQXDocXReader::LoadParagraph(
     const TQXXMLNode& /*node*/, TQXOOXMLTableStyle* /*tableStyle*/, TQXRTFTableStyleOverrideTypes /*overrideTypes*/)
 {
+    throw fw::EReadError("Paragraphs of DOCX documents are not read");
 }
 
 void TQXDocXReader::LoadSectionProperties(const TQXXMLNode& /*node*/) { }
 
-void TQXDocXReader::LoadTable(const TQXXMLNode& /*node*/) { }
+void TQXDocXReader::LoadTable(const TQXXMLNode& /*node*/)
+{
+    throw fw::EReadError("Tables of DOCX documents are not read");
+}
 
 } // namespace folian
