@@ -286,46 +286,4 @@ TQXOOXMLTableStyle* TQXOOXMLTableStyleSheet::GetEntryObj(fw::UnicodeView styleId
     return index < 0 ? nullptr : GetOOXMLItem(index);
 }
 
-// Numbering styles and picture bullets
-
-void TQXOOXMLListStyleSheet::Clear()
-{
-    FItems.clear();
-    FFirstOfId.clear();
-}
-
-TQXOOXMLListStyle& TQXOOXMLListStyleSheet::Add(fw::UnicodeView styleId)
-{
-    FFirstOfId.try_emplace(TQXUnicodeString(styleId), Count());
-    TQXOOXMLListStyle& style = FItems.emplace_back();
-    style.FStyleId = styleId;
-    return style;
-}
-
-int TQXOOXMLListStyleSheet::GetEntry(fw::UnicodeView styleId) const
-{
-    const auto found = FFirstOfId.find(TQXUnicodeString(styleId));
-    return found == FFirstOfId.end() ? -1 : found->second;
-}
-
-void TQXOOXMLNumPicBulletCollection::Clear()
-{
-    FItems.clear();
-    FFirstOfId.clear();
-}
-
-TQXOOXMLNumPicBullet& TQXOOXMLNumPicBulletCollection::Add(fw::UnicodeView id)
-{
-    FFirstOfId.try_emplace(TQXUnicodeString(id), Count());
-    TQXOOXMLNumPicBullet& bullet = FItems.emplace_back();
-    bullet.FId = id;
-    return bullet;
-}
-
-int TQXOOXMLNumPicBulletCollection::GetEntry(fw::UnicodeView id) const
-{
-    const auto found = FFirstOfId.find(TQXUnicodeString(id));
-    return found == FFirstOfId.end() ? -1 : found->second;
-}
-
 } // namespace folian

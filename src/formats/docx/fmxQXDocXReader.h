@@ -304,7 +304,7 @@ public:
     std::array<TQXUnicodeString, QXRTFHeaderFooterKinds + 1> HeaderFooters;
 };
 
-// Numbering (fmxQXDocXReadProps.cpp)
+// Numbering
 
 /// A numbering style: the numbering instance that its paragraph properties name.
 struct TQXOOXMLListStyle {
@@ -312,19 +312,37 @@ struct TQXOOXMLListStyle {
     std::int64_t FListOverrideIndex = QXRTFNoIndex;
 };
 
-class TQXOOXMLListStyleSheet {
+/// Records in the order read, found by an id of theirs; of two with one id the first is found.
+template <class T, TQXUnicodeString T::*Id> class TQXOOXMLRecordsById {
 public:
-    void Clear();
-    TQXOOXMLListStyle& Add(fw::UnicodeView styleId);
+    void Clear()
+    {
+        FItems.clear();
+        FFirstOfId.clear();
+    }
+    /// A new record of that id.
+    T& Add(fw::UnicodeView id)
+    {
+        FFirstOfId.try_emplace(TQXUnicodeString(id), Count());
+        T& item = FItems.emplace_back();
+        item.*Id = id;
+        return item;
+    }
     int Count() const { return static_cast<int>(FItems.size()); }
-    TQXOOXMLListStyle& Get(int index) { return FItems.at(static_cast<std::size_t>(index)); }
-    /// The first style of that id; -1 for none.
-    int GetEntry(fw::UnicodeView styleId) const;
+    T& Get(int index) { return FItems.at(static_cast<std::size_t>(index)); }
+    /// The index of the first record of that id; -1 for none.
+    int GetEntry(fw::UnicodeView id) const
+    {
+        const auto found = FFirstOfId.find(TQXUnicodeString(id));
+        return found == FFirstOfId.end() ? -1 : found->second;
+    }
 
 private:
-    std::vector<TQXOOXMLListStyle> FItems;
+    std::vector<T> FItems;
     std::unordered_map<TQXUnicodeString, int> FFirstOfId;
 };
+
+using TQXOOXMLListStyleSheet = TQXOOXMLRecordsById<TQXOOXMLListStyle, &TQXOOXMLListStyle::FStyleId>;
 
 /// An abstract numbering definition. One that links to a numbering style takes that style's levels.
 class TQXOOXMLList : public TQXRTFList97 {
@@ -342,20 +360,7 @@ struct TQXOOXMLNumPicBullet {
     std::int64_t HeightEMU = 0;
 };
 
-class TQXOOXMLNumPicBulletCollection {
-public:
-    void Clear();
-    /// A new bullet of that id.
-    TQXOOXMLNumPicBullet& Add(fw::UnicodeView id);
-    int Count() const { return static_cast<int>(FItems.size()); }
-    TQXOOXMLNumPicBullet& Get(int index) { return FItems.at(static_cast<std::size_t>(index)); }
-    /// The first bullet of that id; -1 for none.
-    int GetEntry(fw::UnicodeView id) const;
-
-private:
-    std::vector<TQXOOXMLNumPicBullet> FItems;
-    std::unordered_map<TQXUnicodeString, int> FFirstOfId;
-};
+using TQXOOXMLNumPicBulletCollection = TQXOOXMLRecordsById<TQXOOXMLNumPicBullet, &TQXOOXMLNumPicBullet::FId>;
 
 // Saved state (fmxQXDocXReader.Theme.cpp)
 
