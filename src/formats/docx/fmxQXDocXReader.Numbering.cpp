@@ -38,8 +38,7 @@ bool TQXDocXReader::LoadLists(const TQXXMLDocumentRef& document)
 
 void TQXDocXReader::AddNumPicBullet(const TQXXMLNode& element)
 {
-    TQXOOXMLNumPicBullet& bullet = FNumPics.Add();
-    bullet.FId = element.Attribute("w:numPicBulletId");
+    TQXOOXMLNumPicBullet& bullet = FNumPics.Add(element.Attribute("w:numPicBulletId"));
     const TQXXMLNode shape = FindChildNode(FindChildNode(element, "w:pict", QXOOXML_NS_W), "v:shape", QXOOXML_NS_V);
     if (!shape)
         return;

@@ -181,13 +181,8 @@ bool TQXDocXReader::ReadFromStream(fw::TStream& stream)
 bool TQXDocXReader::ReadFromFile(const std::filesystem::path& fileName)
 {
     FErrorCode = qxdocxreFileOpenError;
-    std::unique_ptr<fw::TFileStream> stream;
-    try {
-        stream = std::make_unique<fw::TFileStream>(fileName, fw::fmOpenRead | fw::fmShareDenyWrite);
-    } catch (const fw::Exception&) {
-        return false;
-    }
-    return ReadFromStream(*stream);
+    const std::unique_ptr<fw::TFileStream> stream = OpenDocumentFile(fileName);
+    return stream && ReadFromStream(*stream);
 }
 
 // The package walk
@@ -369,7 +364,7 @@ TQXUnicodeString TQXDocXReader::ResolveTarget(fw::UnicodeView sourcePart, fw::Un
 // Relationships
 
 bool TQXDocXReader::ReadRelations(const TQXXMLDocumentRef& document, fw::UnicodeView sourcePart,
-    const std::function<void(fw::UnicodeView type, fw::UnicodeView id, TQXOOXMLRelation relation)>& add)
+    const std::function<void(fw::UnicodeView type, fw::UnicodeView id, const TQXOOXMLRelation& relation)>& add)
 {
     const TQXXMLNode root = document.DocumentElement();
     if (root.Name() != "Relationships")
@@ -386,16 +381,17 @@ bool TQXDocXReader::ReadRelations(const TQXXMLDocumentRef& document, fw::Unicode
             relation.Target = target;
         else
             relation.Target = ResolveTarget(sourcePart, target);
-        add(type, child.Attribute("Id"), std::move(relation));
+        add(type, child.Attribute("Id"), relation);
     }
     return true;
 }
 
 bool TQXDocXReader::LoadRelations(const TQXXMLDocumentRef& document)
 {
-    return ReadRelations(document, u"", [this](fw::UnicodeView type, fw::UnicodeView, TQXOOXMLRelation relation) {
-        FDocumentRelations.Add(type, std::move(relation));
-    });
+    return ReadRelations(
+        document, u"", [this](fw::UnicodeView type, fw::UnicodeView, const TQXOOXMLRelation& relation) {
+            FDocumentRelations.Add(type, relation);
+        });
 }
 
 bool TQXDocXReader::LoadDocumentRelations(const TQXXMLDocumentRef& document)
@@ -404,15 +400,15 @@ bool TQXDocXReader::LoadDocumentRelations(const TQXXMLDocumentRef& document)
     FDocumentHyperlinks.Clear();
     FDocumentImages.Clear();
     return ReadRelations(
-        document, FDocumentPart, [this](fw::UnicodeView type, fw::UnicodeView id, TQXOOXMLRelation relation) {
+        document, FDocumentPart, [this](fw::UnicodeView type, fw::UnicodeView id, const TQXOOXMLRelation& relation) {
             if (IsRelationshipType(type, TypeHeader) || IsRelationshipType(type, TypeFooter))
-                FHeaderFooterFiles.Add(id, std::move(relation));
+                FHeaderFooterFiles.Add(id, relation);
             else if (IsRelationshipType(type, TypeHyperlink))
-                FDocumentHyperlinks.Add(id, std::move(relation));
+                FDocumentHyperlinks.Add(id, relation);
             else if (IsRelationshipType(type, TypeImage))
-                FDocumentImages.Add(id, std::move(relation));
+                FDocumentImages.Add(id, relation);
             else
-                FDocumentRelations.Add(type, std::move(relation));
+                FDocumentRelations.Add(type, relation);
         });
 }
 
@@ -421,11 +417,11 @@ bool TQXDocXReader::LoadSubDocumentRelations(const TQXXMLDocumentRef& document)
     FCurrentHyperlinks->Clear();
     FCurrentImages->Clear();
     return ReadRelations(
-        document, FRelationsSource, [this](fw::UnicodeView type, fw::UnicodeView id, TQXOOXMLRelation relation) {
+        document, FRelationsSource, [this](fw::UnicodeView type, fw::UnicodeView id, const TQXOOXMLRelation& relation) {
             if (IsRelationshipType(type, TypeHyperlink))
-                FCurrentHyperlinks->Add(id, std::move(relation));
+                FCurrentHyperlinks->Add(id, relation);
             else if (IsRelationshipType(type, TypeImage))
-                FCurrentImages->Add(id, std::move(relation));
+                FCurrentImages->Add(id, relation);
         });
 }
 
@@ -433,9 +429,9 @@ bool TQXDocXReader::LoadListImagesRelations(const TQXXMLDocumentRef& document)
 {
     FListImages.Clear();
     return ReadRelations(
-        document, FNumberingPart, [this](fw::UnicodeView type, fw::UnicodeView id, TQXOOXMLRelation relation) {
+        document, FNumberingPart, [this](fw::UnicodeView type, fw::UnicodeView id, const TQXOOXMLRelation& relation) {
             if (IsRelationshipType(type, TypeImage))
-                FListImages.Add(id, std::move(relation));
+                FListImages.Add(id, relation);
         });
 }
 

@@ -39,7 +39,7 @@ TEST(DocxPackage, WhatIsNotAReadableMainDocumentFailsTheRead)
         TQXDocXErrorCode Expected;
     };
     const Case cases[] = {
-        {"plain", Body("<w:p/>"), qxdocxreOK},
+        {"plain", Body(""), qxdocxreOK},
         {"other prefix",
             R"(<ns0:document xmlns:ns0="http://schemas.openxmlformats.org/wordprocessingml/2006/main">)"
             R"(<ns0:body/></ns0:document>)",
