@@ -1,10 +1,10 @@
 // folian-convert IN OUT: converts a document between the formats named by the file extensions, without a
-// display. In: .qxf, .rtf, .html, .htm, .xhtml (a page's own encoding), .md and .txt (UTF-8). Out: .qxf, .rtf, .txt,
-// .html or .xhtml (a page with CSS, its pictures written beside it), .md (UTF-8) and .png (the document formatted at a
-// width of 800, cut at 16000 pixels high). Everything the document holds is kept, hidden text included. Exit status: 0
-// when done, 1 when reading or writing fails, 2 on wrong usage, an OUT that is the file IN by any name included. The
-// output is written to a temporary file beside OUT and renamed over it, so that a failure leaves an existing OUT as it
-// was.
+// display. In: .qxf, .rtf, .docx, .html, .htm, .xhtml (a page's own encoding), .md and .txt (UTF-8). Out: .qxf, .rtf,
+// .txt, .html or .xhtml (a page with CSS, its pictures written beside it), .md (UTF-8), .docx and .png (the document
+// formatted at a width of 800, cut at 16000 pixels high). Everything the document holds is kept, hidden text included.
+// Exit status: 0 when done, 1 when reading or writing fails, 2 on wrong usage, an OUT that is the file IN by any name
+// included. The output is written to a temporary file beside OUT and renamed over it, so that a failure leaves an
+// existing OUT as it was.
 
 #include "../common/DocumentFiles.h"
 
@@ -40,9 +40,8 @@ TQXUnicodeString Wide(const std::string& s)
     return fw::Utf8ToUnicode(s);
 }
 
-constexpr const char* UsageText
-    = "usage: folian-convert IN OUT (IN .qxf, .rtf, .html, .htm, .xhtml, .md or .txt; OUT .qxf, .rtf, .txt, .html, "
-      ".xhtml, .md or .png)\n";
+constexpr const char* UsageText = "usage: folian-convert IN OUT (IN .qxf, .rtf, .docx, .html, .htm, .xhtml, .md or "
+                                  ".txt; OUT .qxf, .rtf, .txt, .html, .xhtml, .md, .docx or .png)\n";
 
 int Usage(const std::string& message)
 {
@@ -86,6 +85,8 @@ bool Write(TFolian& viewer, fw::THeadlessHost& host, fw::TForm& form, DocumentKi
         return examples::SavePage(viewer, Wide(fileName), xhtml);
     case DocumentKind::Markdown:
         return viewer.SaveMarkdown(Wide(fileName), false, fw::CP_UTF8);
+    case DocumentKind::DocX:
+        return viewer.SaveDocX(Wide(fileName), false);
     case DocumentKind::PNG: {
         form.SetBounds(0, 0, PictureWidth, 100);
         viewer.Format();
@@ -117,6 +118,8 @@ bool Read(TFolian& viewer, DocumentKind kind, const std::string& fileName)
         return examples::IsEmptyNativeFile(fileName, kind) || viewer.LoadQXF(Wide(fileName));
     case DocumentKind::RTF:
         return viewer.LoadRTF(Wide(fileName));
+    case DocumentKind::DocX:
+        return viewer.LoadDocX(Wide(fileName));
     case DocumentKind::HTML:
         return viewer.LoadHTML(Wide(fileName), 0);
     case DocumentKind::Text:
@@ -136,11 +139,11 @@ int Convert(const std::string& in, const std::string& out)
     const DocumentKind to = examples::KindOf(out);
     if (examples::IsFolder(in))
         return Failure(in + ": " + examples::FolderProblem);
-    if (from != DocumentKind::QXF && from != DocumentKind::RTF && from != DocumentKind::HTML
-        && from != DocumentKind::Text && from != DocumentKind::Markdown)
-        return Usage("IN must end in .qxf, .rtf, .html, .htm, .xhtml, .md or .txt");
+    if (from != DocumentKind::QXF && from != DocumentKind::RTF && from != DocumentKind::DocX
+        && from != DocumentKind::HTML && from != DocumentKind::Text && from != DocumentKind::Markdown)
+        return Usage("IN must end in .qxf, .rtf, .docx, .html, .htm, .xhtml, .md or .txt");
     if (to == DocumentKind::Unknown)
-        return Usage("OUT must end in .qxf, .rtf, .txt, .html, .xhtml, .md or .png");
+        return Usage("OUT must end in .qxf, .rtf, .txt, .html, .xhtml, .md, .docx or .png");
     if (const std::string problem = examples::ProblemBeforeReading(in, from); !problem.empty())
         return Failure(in + ": " + problem);
     if (SameFile(in, out))

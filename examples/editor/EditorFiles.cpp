@@ -62,6 +62,9 @@ bool EditorWindow::Load(const std::string& path, std::string& error)
     case DocumentKind::RTF:
         formats = {qxlfRTF};
         break;
+    case DocumentKind::DocX:
+        formats = {qxlfDocX};
+        break;
     case DocumentKind::Text:
         formats = {qxlfText};
         break;
@@ -73,7 +76,7 @@ bool EditorWindow::Load(const std::string& path, std::string& error)
         break;
     case DocumentKind::PNG:
     case DocumentKind::Unknown:
-        error = path + ": not a .qxf, .rtf, .txt, .md, .html, .htm or .xhtml file";
+        error = path + ": not a .qxf, .rtf, .docx, .txt, .md, .html, .htm or .xhtml file";
         return false;
     }
     if (const std::string problem = examples::ProblemBeforeReading(path, kind); !problem.empty()) {
@@ -125,7 +128,7 @@ bool EditorWindow::SaveTo(const std::string& path, std::string& error)
     namespace fs = std::filesystem;
     const DocumentKind kind = examples::KindOf(path);
     if (kind == DocumentKind::Unknown || kind == DocumentKind::PNG) {
-        error = "Choose a name that ends in .qxf, .rtf, .txt, .html, .xhtml or .md.";
+        error = "Choose a name that ends in .qxf, .rtf, .docx, .txt, .html, .xhtml or .md.";
         return false;
     }
     const fs::path target(path);
@@ -158,6 +161,9 @@ bool EditorWindow::SaveTo(const std::string& path, std::string& error)
         break;
     case DocumentKind::Markdown:
         written = FEditor->SaveMarkdown(temporaryName, false, Utf8);
+        break;
+    case DocumentKind::DocX:
+        written = FEditor->SaveDocX(temporaryName, false);
         break;
     case DocumentKind::PNG:
     case DocumentKind::Unknown:
@@ -265,9 +271,9 @@ std::string EditorWindow::ChooseFile(bool save)
         save ? "_Save" : "_Open", GTK_RESPONSE_ACCEPT, nullptr);
     GtkFileChooser* chooser = GTK_FILE_CHOOSER(dialog);
     GtkFileFilter* documents = gtk_file_filter_new();
-    gtk_file_filter_set_name(documents, "Documents (.qxf, .rtf, .html, .xhtml, .txt, .md)");
-    for (const char* pattern : {"*.qxf", "*.QXF", "*.rtf", "*.RTF", "*.html", "*.HTML", "*.htm", "*.HTM", "*.xhtml",
-             "*.XHTML", "*.txt", "*.TXT", "*.md", "*.MD"})
+    gtk_file_filter_set_name(documents, "Documents (.qxf, .rtf, .docx, .html, .xhtml, .txt, .md)");
+    for (const char* pattern : {"*.qxf", "*.QXF", "*.rtf", "*.RTF", "*.docx", "*.DOCX", "*.html", "*.HTML", "*.htm",
+             "*.HTM", "*.xhtml", "*.XHTML", "*.txt", "*.TXT", "*.md", "*.MD"})
         gtk_file_filter_add_pattern(documents, pattern);
     gtk_file_chooser_add_filter(chooser, documents);
     if (save) {

@@ -83,6 +83,7 @@ struct TQXRTFSavingData;
 class TQXBackgroundProperties;
 class TQXRTFReaderProperties;
 class TQXHTMLSavingData;
+class TQXDocXSavingData;
 class TCustomQXData;
 
 // State, flags and viewer options
@@ -833,6 +834,39 @@ public:
     void SaveRTFListTable97(fw::TStream& stream, TCustomQXRTFTables& rtfTables, TQXIntegerList& listOverrideOffsetsList,
         TCustomQXData* header, TCustomQXData* footer, TCustomQXData* firstPageHeader, TCustomQXData* firstPageFooter,
         TCustomQXData* evenPagesHeader, TCustomQXData* evenPagesFooter);
+
+    // ---- formats/docx/fmxCQXData.Docx*.cpp: DOCX ----
+    // What the package writer (formats/docx/fmxQXDocXSave.h) asks of a document: its WordprocessingML
+    // blocks, and, of the root document, the parts that describe it. Failures of items, styles, hooks and
+    // streams pass to the caller.
+
+    /// Writes the items (or the selection) as blocks. `completeDocument`: also the XML declaration and the
+    /// root element, and for the main part the background, body and section properties. `inCell`: a
+    /// table cell, which ends with a paragraph. `hiddenParent`: every run is hidden. `path` goes to the
+    /// host's item hook. The document may change: items are renumbered to their template styles.
+    virtual void SaveOOXMLDocumentToStream(fw::TStream& stream, const TQXUnicodeString& path, bool selectionOnly,
+        bool completeDocument, bool inCell, bool hiddenParent, fw::TAlphaColor color,
+        TQXBackgroundProperties* background, TQXDocXSavingData& savingData);
+    /// An empty bookmark at a named checkpoint, taking the next bookmark id; empty for none or no name.
+    TQXAnsiString GetOOXMLCheckpointStr(const TQXCPInfo* cp, TQXDocXSavingData& savingData);
+    /// Text of the style is written to DOCX: plain text, DOCX code and DOCX run code.
+    bool ShouldSaveTextToDocX(int styleNo);
+    /// The numbering part from the list styles, with the restarts of the markers of the header and footer
+    /// documents (any may be null) and of this document; gives each restarting marker its numId.
+    void SaveOOXMLListTable(fw::TStream& stream, TQXDocXSavingData& savingData, TCustomQXData* header,
+        TCustomQXData* footer, TCustomQXData* firstPageHeader, TCustomQXData* firstPageFooter,
+        TCustomQXData* evenPagesHeader, TCustomQXData* evenPagesFooter);
+    void SaveOOXMLFontTableToStream(fw::TStream& stream);
+    /// The document defaults and the style templates (or the Normal style alone without templates).
+    void SaveOOXMLStylesToStream(fw::TStream& stream);
+    /// The settings part; `saveColor` shows the page background. Always true.
+    bool SaveOOXMLDocumentSettingsToStream(fw::TStream& stream, bool saveColor);
+    /// The core properties part; false, with nothing written, when there is nothing to say.
+    bool SaveOOXMLCorePropertiesToStream(fw::TStream& stream);
+    /// The note properties that differ from the defaults; `inDocProperties` adds the separator notes.
+    void SaveOOXMLNoteProperties(fw::TStream& stream, bool inDocProperties);
+    /// Footnotes not decimal, endnotes not lower roman, or footnotes restarting on each page.
+    bool HasOOXMLChangedNoteProperties();
 
     // ---- formats/html/fmxQXHtmlWriter*.cpp: HTML ----
     // Both writers write one document: the root of a page, or a nested document (cell, note, header,

@@ -82,6 +82,15 @@ public:
     void SaveToQXF(fw::TStream& stream) const;
     /// The RTF page setup and document information group, then CR LF (formats/rtf/fmxQXDocParams.Rtf.cpp).
     void SaveToRTF(fw::TStream& stream, bool saveAnsi) const;
+    // DOCX fragments (formats/docx/fmxQXDocParams.Docx.cpp)
+    /// The page size and margins of the main section, and the title page flag.
+    void SaveOOXMLSectionProperties(fw::TStream& stream) const;
+    /// Zoom, mirrored margins and even-and-odd headers of the settings part.
+    void SaveOOXMLDocumentSettings(fw::TStream& stream) const;
+    /// True when the author, the title or the comments are not empty.
+    bool HasOOXMLCoreProperties() const;
+    /// The creator, title and description of the core properties part.
+    void SaveOOXMLCoreProperties(fw::TStream& stream) const;
 
 private:
     /// The lines of the native format, without line ends.

@@ -142,6 +142,9 @@ public:
 
     /// The root document as the editor's data; null before `Init` and after `Dispose`.
     TQXEditQXData* EditData() const;
+    /// Hyperlinks are written from their jump records, which are built for the save and dropped after it
+    /// (formats/docx/fmxFolian.Docx.cpp).
+    bool SaveDocXToStream(fw::TStream& stream, bool selectionOnly) override;
 
     // ---- The control: options, read-only mode, change protocol, focus (fmxFolianEdit.cpp) ----
 

@@ -72,6 +72,12 @@ public:
     /// RTF (formats/rtf/fmxQXItem.Rtf.cpp).
     void SaveRTF(fw::TStream& stream, TCustomQXData* qxData, int itemNo, int level, TQXRTFSavingData& savingData,
         TQXRTFDocType docType, bool hiddenParent) override;
+    void SaveOOXMLBeforeRun(fw::TStream& stream, TCustomQXData* qxData, int itemNo, TQXDocXSavingData& savingData,
+        bool hiddenParent) override;
+    void SaveOOXML(fw::TStream& stream, TCustomQXData* qxData, int itemNo, TQXDocXSavingData& savingData,
+        bool hiddenParent) override;
+    void SaveOOXMLAfterRun(fw::TStream& stream, TCustomQXData* qxData, int itemNo, TQXDocXSavingData& savingData,
+        bool hiddenParent) override;
     explicit TQXPageNumberItemInfo(TCustomQXData* qxData);
     TQXPageNumberItemInfo(TCustomQXData* qxData, TQXPageNumberType numberType, int textStyleNo);
 
@@ -90,6 +96,12 @@ public:
     /// RTF (formats/rtf/fmxQXItem.Rtf.cpp).
     void SaveRTF(fw::TStream& stream, TCustomQXData* qxData, int itemNo, int level, TQXRTFSavingData& savingData,
         TQXRTFDocType docType, bool hiddenParent) override;
+    void SaveOOXMLBeforeRun(fw::TStream& stream, TCustomQXData* qxData, int itemNo, TQXDocXSavingData& savingData,
+        bool hiddenParent) override;
+    void SaveOOXML(fw::TStream& stream, TCustomQXData* qxData, int itemNo, TQXDocXSavingData& savingData,
+        bool hiddenParent) override;
+    void SaveOOXMLAfterRun(fw::TStream& stream, TCustomQXData* qxData, int itemNo, TQXDocXSavingData& savingData,
+        bool hiddenParent) override;
     explicit TQXPageCountItemInfo(TCustomQXData* qxData);
     TQXPageCountItemInfo(TCustomQXData* qxData, TQXPageNumberType numberType, int textStyleNo);
 

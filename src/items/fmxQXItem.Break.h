@@ -25,6 +25,8 @@ public:
     /// RTF (formats/rtf/fmxQXItem.Rtf.cpp).
     void SaveRTF(fw::TStream& stream, TCustomQXData* qxData, int itemNo, int level, TQXRTFSavingData& savingData,
         TQXRTFDocType docType, bool hiddenParent) override;
+    void SaveOOXML(fw::TStream& stream, TCustomQXData* qxData, int itemNo, TQXDocXSavingData& savingData,
+        bool hiddenParent) override;
     void FillRTFTables(
         TCustomQXRTFTables* rtfTables, TQXIntegerList* listOverrideCountList, TCustomQXData* qxData) override;
     explicit TQXBreakItemInfo(TCustomQXData* qxData);

@@ -51,6 +51,12 @@ public:
     {
     }
 
+    /// Writes the control's WordprocessingML run content; a control that has none writes nothing.
+    virtual void ExportDocX(fw::TStream& /*stream*/, TCustomQXData* /*qxData*/, int /*itemNo*/,
+        TQXDocXSavingData& /*savingData*/, bool /*hiddenParent*/)
+    {
+    }
+
 protected:
     ~IQXControlExport() = default;
 };
@@ -140,6 +146,8 @@ public:
     /// The host's RTF for the control (the save hook of the root events), else the control's own.
     void SaveRTF(fw::TStream& stream, TCustomQXData* qxData, int itemNo, int level, TQXRTFSavingData& savingData,
         TQXRTFDocType docType, bool hiddenParent) override;
+    void SaveOOXML(fw::TStream& stream, TCustomQXData* qxData, int itemNo, TQXDocXSavingData& savingData,
+        bool hiddenParent) override;
 
     // --- Native format
     void SaveQXF(fw::TStream& stream, TCustomQXData* qxData, int itemNo, int aParaNo, const TQXUnicodeString& name,

@@ -67,6 +67,10 @@ public:
     /// RTF (formats/rtf/fmxQXItem.Rtf.cpp).
     void SaveRTF(fw::TStream& stream, TCustomQXData* qxData, int itemNo, int level, TQXRTFSavingData& savingData,
         TQXRTFDocType docType, bool hiddenParent) override;
+    void SaveOOXML(fw::TStream& stream, TCustomQXData* qxData, int itemNo, TQXDocXSavingData& savingData,
+        bool hiddenParent) override;
+    TQXAnsiString GetAdditionalOOXMLRunProperties(
+        TCustomQXData* qxData, int itemNo, TQXDocXSavingData& savingData) override;
     void FillRTFTables(
         TCustomQXRTFTables* rtfTables, TQXIntegerList* listOverrideCountList, TCustomQXData* qxData) override;
     explicit TQXLabelItemInfo(TCustomQXData* qxData);
@@ -233,6 +237,10 @@ public:
     /// RTF (formats/rtf/fmxQXItem.Rtf.cpp).
     void SaveRTF(fw::TStream& stream, TCustomQXData* qxData, int itemNo, int level, TQXRTFSavingData& savingData,
         TQXRTFDocType docType, bool hiddenParent) override;
+    void SaveOOXMLBeforeRun(fw::TStream& stream, TCustomQXData* qxData, int itemNo, TQXDocXSavingData& savingData,
+        bool hiddenParent) override;
+    void SaveOOXMLAfterRun(fw::TStream& stream, TCustomQXData* qxData, int itemNo, TQXDocXSavingData& savingData,
+        bool hiddenParent) override;
     explicit TQXSeqItemInfo(TCustomQXData* qxData);
     TQXSeqItemInfo(TCustomQXData* qxData, const TQXUnicodeString& seqName, TQXSeqType numberType, int textStyleNo,
         int startFrom, bool reset);

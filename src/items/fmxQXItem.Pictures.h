@@ -43,6 +43,10 @@ public:
     /// RTF (formats/rtf/fmxQXItem.Rtf.cpp).
     void SaveRTF(fw::TStream& stream, TCustomQXData* qxData, int itemNo, int level, TQXRTFSavingData& savingData,
         TQXRTFDocType docType, bool hiddenParent) override;
+    void SaveOOXML(fw::TStream& stream, TCustomQXData* qxData, int itemNo, TQXDocXSavingData& savingData,
+        bool hiddenParent) override;
+    TQXAnsiString GetAdditionalOOXMLRunProperties(
+        TCustomQXData* qxData, int itemNo, TQXDocXSavingData& savingData) override;
     /// An "img" element of the picture, saved beside the page or inline (formats/html/fmxQXItem.Html.cpp).
     void SaveToHTML(fw::TStream& stream, TCustomQXData* qxData, int itemNo, const TQXUnicodeString& text,
         TQXHTMLSavingData& savingData) override;
@@ -255,6 +259,8 @@ public:
     /// The list's image as a picture group, inside its border group when it has a border.
     void SaveRTF(fw::TStream& stream, TCustomQXData* qxData, int itemNo, int level, TQXRTFSavingData& savingData,
         TQXRTFDocType docType, bool hiddenParent) override;
+    void SaveOOXML(fw::TStream& stream, TCustomQXData* qxData, int itemNo, TQXDocXSavingData& savingData,
+        bool hiddenParent) override;
     void FillRTFTables(
         TCustomQXRTFTables* rtfTables, TQXIntegerList* listOverrideCountList, TCustomQXData* qxData) override;
 

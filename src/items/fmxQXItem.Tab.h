@@ -19,6 +19,8 @@ public:
     /// RTF (formats/rtf/fmxQXItem.Rtf.cpp).
     void SaveRTF(fw::TStream& stream, TCustomQXData* qxData, int itemNo, int level, TQXRTFSavingData& savingData,
         TQXRTFDocType docType, bool hiddenParent) override;
+    void SaveOOXML(fw::TStream& stream, TCustomQXData* qxData, int itemNo, TQXDocXSavingData& savingData,
+        bool hiddenParent) override;
     /// Non-breaking spaces or the leader, for the sheet's spaces per tab (formats/html/fmxQXItem.Html.cpp).
     void SaveToHTML(fw::TStream& stream, TCustomQXData* qxData, int itemNo, const TQXUnicodeString& text,
         TQXHTMLSavingData& savingData) override;

@@ -50,6 +50,7 @@ class TCustomQXItemInfo;
 class TQXMarkdownSavingData;
 class TQXTextSavingData;
 class TQXHTMLSavingData;
+class TQXDocXSavingData;
 
 // --- Settings
 
@@ -284,6 +285,24 @@ public:
     /// be null. Nothing in the base.
     virtual void FillRTFTables(
         TCustomQXRTFTables* rtfTables, TQXIntegerList* listOverrideCountList, TCustomQXData* qxData);
+
+    // --- DOCX (formats/docx/fmxQXItem.Docx.cpp)
+    /// An item that is not written in a run (`qxbpDocXInRun` false) writes whole blocks here; the others the
+    /// content of their run. `hiddenParent`: the item lies inside hidden content. Nothing in the base.
+    virtual void SaveOOXML(
+        fw::TStream& stream, TCustomQXData* qxData, int itemNo, TQXDocXSavingData& savingData, bool hiddenParent);
+    /// Markup before and after the item's run; nothing in the base.
+    virtual void SaveOOXMLBeforeRun(
+        fw::TStream& stream, TCustomQXData* qxData, int itemNo, TQXDocXSavingData& savingData, bool hiddenParent);
+    virtual void SaveOOXMLAfterRun(
+        fw::TStream& stream, TCustomQXData* qxData, int itemNo, TQXDocXSavingData& savingData, bool hiddenParent);
+    /// Run properties put before those of the item's text style; empty in the base.
+    virtual TQXAnsiString GetAdditionalOOXMLRunProperties(
+        TCustomQXData* qxData, int itemNo, TQXDocXSavingData& savingData);
+    /// The id and name of the item's drawing before the host sees them: the saving data's drawing index
+    /// and "Pic" with that number.
+    virtual void InitAdditionalOOXMLProperties(
+        TCustomQXData* qxData, int itemNo, TQXDocXSavingData& savingData, TQXObjectExportProperties& props);
 
     // --- Extra properties (fmxQXItem.ExtraProps.cpp)
     /// True for the colour properties (`qxepTransparentColor`, `qxepColor`, `qxepBorderColor`).

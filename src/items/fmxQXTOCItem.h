@@ -35,6 +35,12 @@ public:
     /// A TOC field over the outline levels 1 to `MaxLevel`, whose result asks to update the fields.
     void SaveRTF(fw::TStream& stream, TCustomQXData* qxData, int itemNo, int level, TQXRTFSavingData& savingData,
         TQXRTFDocType docType, bool hiddenParent) override;
+    void SaveOOXMLBeforeRun(fw::TStream& stream, TCustomQXData* qxData, int itemNo, TQXDocXSavingData& savingData,
+        bool hiddenParent) override;
+    void SaveOOXML(fw::TStream& stream, TCustomQXData* qxData, int itemNo, TQXDocXSavingData& savingData,
+        bool hiddenParent) override;
+    void SaveOOXMLAfterRun(fw::TStream& stream, TCustomQXData* qxData, int itemNo, TQXDocXSavingData& savingData,
+        bool hiddenParent) override;
 };
 
 } // namespace folian

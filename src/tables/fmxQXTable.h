@@ -445,6 +445,8 @@ public:
     /// columns. Lays the table out first when it has no current layout.
     void SaveRTF(fw::TStream& stream, TCustomQXData* qxData, int itemNo, int level, TQXRTFSavingData& savingData,
         TQXRTFDocType docType, bool hiddenParent) override;
+    void SaveOOXML(fw::TStream& stream, TCustomQXData* qxData, int itemNo, TQXDocXSavingData& savingData,
+        bool hiddenParent) override;
 
     // ---- HTML (formats/html/fmxQXTable.Html.cpp) ----
     /// One "table" with a "tr" per row and a "td" per cell (covered positions write nothing); each cell's

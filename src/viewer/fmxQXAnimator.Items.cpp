@@ -4,6 +4,7 @@
 #include "viewer/fmxQXAnimator.h"
 #include "document/fmxQXDataRootPropsEx.h"
 #include "formatting/fmxCQXFData.h"
+#include "graphics/fmxQXCanvasFM.h"
 #include "graphics/fmxQXGrHandler.h"
 #include "graphics/fmxQXGrIn.h"
 #include "graphics/fmxQXGraphicsFM.h"

@@ -28,6 +28,7 @@ class TQXAnimatorList;
 class TQXFMXCanvas;
 class TQXGraphicItemInfo;
 class TQXRasterGraphicFM;
+class TQXStyle;
 
 /// The largest number of animators in one list; a picture beyond it is drawn without animation.
 inline int QXMaxAnimations = 100000;

@@ -142,8 +142,8 @@ bool TQXDBDocumentPropertyAssigner::SaveDocumentToStream(
     case qxdbRTF:
         return wideMemo ? SaveRTFAsUtf16(owner, stream) : owner.SaveRTFToStream(stream, false);
     case qxdbDocX:
-        // DOCX is written by its own subsystem; a wide memo field takes RTF.
-        return wideMemo && SaveRTFAsUtf16(owner, stream);
+        // A wide memo field holds text, so it takes RTF.
+        return wideMemo ? SaveRTFAsUtf16(owner, stream) : owner.SaveDocXToStream(stream, false);
     case qxdbText:
         if (wideMemo)
             return owner.SaveTextToStreamW(u"", stream, 80, false, true, false);

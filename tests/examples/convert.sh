@@ -40,6 +40,11 @@ expect 0 "$work/in.txt" "$work/doc.md"
     fail "doc.md holds: $(cat "$work/doc.md")"
 expect 0 "$work/hand.rtf" "$work/hand.md"
 [ "$(tr -d '\r' <"$work/hand.md")" = "$(printf 'caf\xc3\xa9 **bold**\n\n\xe2\x82\xac')" ] || fail "hand.md holds: $(cat "$work/hand.md")"
+
+# A DOCX package is a ZIP archive whose first entry is the settings part.
+expect 0 "$work/hand.rtf" "$work/hand.docx"
+[ "$(head -c 2 "$work/hand.docx")" = 'PK' ] || fail "hand.docx is no package: $(head -c 20 "$work/hand.docx" | od -c | head -1)"
+grep -a -q 'word/settings.xml' "$work/hand.docx" || fail "hand.docx has no settings part"
 # A table needs nothing of the program: the library knows its class from the start.
 printf '{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0\\trowd\\cellx2000\\cellx4000\\intbl one\\cell two\\cell\\row\\pard after\\par}' >"$work/table.rtf"
 expect 0 "$work/table.rtf" "$work/table.qxf"

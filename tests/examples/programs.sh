@@ -79,7 +79,7 @@ dangling.rtf no such file
 CASES
 timeout 30 "$editor" "$work/notes.doc" 2>"$work/err"
 [ $? -eq 1 ] || fail "folian-editor notes.doc did not exit 1"
-grep -q "not a .qxf, .rtf, .txt, .md, .html, .htm or .xhtml file" "$work/err" ||
+grep -q "not a .qxf, .rtf, .docx, .txt, .md, .html, .htm or .xhtml file" "$work/err" ||
     fail "folian-editor notes.doc said: $(cat "$work/err")"
 
 # Opens FILE in the editor, types TEXT (when given), saves with Ctrl+S and quits with Ctrl+Q; false when

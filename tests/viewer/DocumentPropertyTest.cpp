@@ -334,7 +334,7 @@ TEST_F(DocumentPropertyTest, EditorStoresItsDocumentInTheFieldFormat)
     editor->OnSaveCustomFormat = nullptr;
     editor->Document()->SetFieldFormat(qxdbDocX);
     field->Assign(editor->Document());
-    EXPECT_EQ(field->Bytes(), "custom") << "a format that cannot be written keeps the old content";
+    EXPECT_TRUE(field->Bytes().starts_with("PK\x03\x04")) << "a DOCX field holds a package";
 
     // A page; in a wide field as UTF-16 that says so, with the settings as they were afterwards.
     editor->Document()->SetFieldFormat(qxdbHTML);

@@ -2,6 +2,7 @@
 
 #include "ViewerFixture.h"
 
+#include "foundation/fmxQXZip.h"
 #include "framework/core/fwStream.h"
 
 namespace folian::testing {
@@ -162,6 +163,26 @@ TEST_F(ViewerFilesTest, MarkdownTakesTheTextThatNoOtherFormatClaims)
     ASSERT_TRUE(Viewer->LoadFromStreamEx(stream, qxynaNo, {qxlfMarkdown}, r.Unicode, r.Format, {}, 1252));
     EXPECT_FALSE(r.Unicode);
     EXPECT_EQ(Viewer->GetItemText(0), u"\u00E9");
+}
+
+TEST_F(ViewerFilesTest, DocxIsDetectedByOpeningIt)
+{
+    const std::string document
+        = R"(<w:document xmlns:w="http://schemas.openxmlformats.org/wordprocessingml/2006/main">)"
+          R"(<w:body><w:p><w:r><w:t>package</w:t></w:r></w:p></w:body></w:document>)";
+    fw::TMemoryStream zipped;
+    TQXZipPacker packer;
+    packer.CreateZipInStream(zipped);
+    packer.Add("word/document.xml", document.data(), std::uint32_t(document.size()));
+    ASSERT_TRUE(packer.Close());
+    Viewer->AddNL(u"old content", 0, 0);
+    Result r = Load(zipped.View());
+    EXPECT_TRUE(r.Ok);
+    EXPECT_EQ(r.Format, qxlfDocX);
+    ASSERT_EQ(Viewer->GetLineCount(), 1) << "the load replaces the document";
+    EXPECT_EQ(Viewer->GetItemText(0), u"package");
+    // Without DOCX among the formats the package is bytes that no reader takes.
+    EXPECT_FALSE(Load(zipped.View(), qxynaAuto, {qxlfRTF, qxlfHTML}).Ok);
 }
 
 TEST_F(ViewerFilesTest, FormatsWithoutTheirReaderAnswerFalse)

@@ -33,6 +33,7 @@ class TQXFont;
 class TQXMarkerItemInfo;
 class TQXGraphicFM;
 class TQXStyle;
+class TQXTableItemInfo;
 
 // ---- Tables (fmxQXRTFWrite.Tables.cpp) ----
 
@@ -147,6 +148,10 @@ struct TQXRTFSavingData {
 /// adding styles where needed. The writer does this before it makes its tables; a caller that counts the
 /// styles of the sheet to remove those that a save adds does it before counting.
 void QXSettleTemplateTextStyles(TCustomQXData* doc);
+
+/// Lays a table out when it has no current layout, for the width of the document that holds it (600
+/// without one), so that the writers of RTF and DOCX have its column and cell widths (fmxQXTable.Rtf.cpp).
+void QXPrepareTableLayout(TQXTableItemInfo& table, TQXStyle& style);
 
 // ---- List overrides (fmxQXRTFWrite.Lists.cpp) ----
 

@@ -319,26 +319,6 @@ void TableRTFWriter::WriteRows(bool hiddenParent, TQXRTFDocType docType)
     }
 }
 
-/// Lays the table out when it has no current layout, so that "\cellx" has boundaries to write.
-void PrepareTable(TQXTableItemInfo& table, TQXStyle& style)
-{
-    const bool modified = table.State().Has(qxtsModified);
-    if (!modified && std::abs(table.GetFormattingInfo()->FWidth) > 0.001f && table.DrawItemNo >= 0)
-        return;
-    float width = -1;
-    if (auto* formatted = dynamic_cast<TCustomQXFormattedData*>(table.Rows()->FMainQXData))
-        width = formatted->DocumentWidth;
-    if (!(width > 0))
-        width = FallbackDocWidth;
-    fw::TBitmap bitmap(1, 1);
-    fw::Owned<TQXFMXCanvas> canvas = style.GetGraphicInterface().InitDrawing(&bitmap.Canvas(), true);
-    if (!canvas)
-        return;
-    float hShift = 0, desc = 0;
-    table.OnDocWidthChange(width, nullptr, *canvas, table.Rows()->FMainQXData, nullptr, hShift, desc, {});
-    style.GetGraphicInterface().DoneDrawing(std::move(canvas), true);
-}
-
 void AddColors(TCustomQXRTFTables& tables, const TQXTableItemInfo& table, TQXTableBorderStyle borderStyle,
     TQXTableColorProperty color, TQXTableColorProperty lightColor)
 {
@@ -361,6 +341,25 @@ void AddColors(TCustomQXRTFTables& tables, const TQXTableItemInfo& table, TQXTab
 }
 
 } // namespace
+
+void QXPrepareTableLayout(TQXTableItemInfo& table, TQXStyle& style)
+{
+    const bool modified = table.State().Has(qxtsModified);
+    if (!modified && std::abs(table.GetFormattingInfo()->FWidth) > 0.001f && table.DrawItemNo >= 0)
+        return;
+    float width = -1;
+    if (auto* formatted = dynamic_cast<TCustomQXFormattedData*>(table.Rows()->FMainQXData))
+        width = formatted->DocumentWidth;
+    if (!(width > 0))
+        width = FallbackDocWidth;
+    fw::TBitmap bitmap(1, 1);
+    fw::Owned<TQXFMXCanvas> canvas = style.GetGraphicInterface().InitDrawing(&bitmap.Canvas(), true);
+    if (!canvas)
+        return;
+    float hShift = 0, desc = 0;
+    table.OnDocWidthChange(width, nullptr, *canvas, table.Rows()->FMainQXData, nullptr, hShift, desc, {});
+    style.GetGraphicInterface().DoneDrawing(std::move(canvas), true);
+}
 
 void TQXTableItemInfo::FillRTFTables(
     TCustomQXRTFTables* rtfTables, TQXIntegerList* listOverrideCountList, TCustomQXData* /*qxData*/)
@@ -399,7 +398,7 @@ void TQXTableItemInfo::SaveRTF(fw::TStream& stream, TCustomQXData* qxData, int /
     TQXStyle* style = qxData ? qxData->GetQXStyle() : nullptr;
     if (!style || GetRowCount() == 0 || GetColCount() == 0)
         return;
-    PrepareTable(*this, *style);
+    QXPrepareTableLayout(*this, *style);
     TableRTFWriter w{*this, *style, *qxData, stream, savingData, level};
     w.HasBorderSpacingH = FCellHSpacing > 0;
     w.HasBorderSpacingV = FBorderVSpacing > 0;
