@@ -161,6 +161,7 @@ std::vector<fw::RawByteString> Seeds()
 {
     return {
         fw::RawByteString(1, '\0') + "CustNo=5, Name='O''Brien', Paid=TRUE, Price=1.5",
+        fw::RawByteString(1, '\0') + "Total=-" + fw::RawByteString(400, '9') + ", Code=" + fw::RawByteString(20, '9'),
         "\1days in month 2 of 2024",
         "\1DAYS  OF  MONTH 1 IN 2023",
         "\1months",

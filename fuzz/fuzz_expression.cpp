@@ -109,6 +109,7 @@ std::vector<fw::RawByteString> Seeds()
         "mod(-7, 2) * div(7, 2) / power(2, 10) - log(8, 2) + sqrt(0) + sign(-1)",
         "((1) + abs(abs(abs(1",
         "getday(d) + gethour(maketime(1, 2, 3)) + makedate(2023, 366)",
+        "round(degrees(1e308), 0) + trunc(radians(-1e308) * 1e308) + repeat(\"\", 9223372036854775807)",
     };
 }
 

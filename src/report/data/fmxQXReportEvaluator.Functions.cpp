@@ -116,11 +116,16 @@ Code UnaryMath(TQXParserItemType kind, fw::Variant& v, const Context& context)
         return qxreeOK;
     }
     case qxpitRadians:
-        v = fw::Variant(x * std::numbers::pi / 180);
+    case qxpitDegrees: {
+        // In the written order, unless the first product overflows where the result does not; a result
+        // beyond the doubles is infinite.
+        bool radians = kind == qxpitRadians;
+        double r = radians ? x * std::numbers::pi / 180 : x * 180 / std::numbers::pi;
+        if (std::isinf(r) && std::isfinite(x))
+            r = x * (radians ? std::numbers::pi / 180 : 180 / std::numbers::pi);
+        v = fw::Variant(r);
         return qxreeOK;
-    case qxpitDegrees:
-        v = fw::Variant(x * 180 / std::numbers::pi);
-        return qxreeOK;
+    }
     default:
         return qxreeUnknownOperation;
     }
@@ -339,6 +344,12 @@ Code TextCount(TQXParserItemType kind, fw::Variant& s, fw::Variant& count, const
     fw::UnicodeString text = VarToUStr(s, context.Settings);
     if (kind == qxpitRepeat) {
         if (n > 0 && text.size() > MaxTextLength / std::uint64_t(n))
+            return qxreeArgumentOutOfRange;
+        if (text.empty() || n == 0) { // any count of nothing, without counting to it
+            s = fw::Variant(fw::UnicodeString());
+            return qxreeOK;
+        }
+        if (!context.SpendText(text.size() * std::size_t(n)))
             return qxreeArgumentOutOfRange;
         fw::UnicodeString result;
         result.reserve(text.size() * std::size_t(n));

@@ -12,6 +12,17 @@ namespace tabulon::evaluator {
 struct Context {
     const fw::TFormatSettings& Settings;
     const IQXReportTruthValues& Truth;
+    /// Code units that "repeat" and "+" may still build in this evaluation.
+    mutable std::size_t TextBudget = MaxTextBudget;
+
+    /// Takes `units` from the budget; false, taking nothing, when too few are left.
+    bool SpendText(std::size_t units) const
+    {
+        if (units > TextBudget)
+            return false;
+        TextBudget -= units;
+        return true;
+    }
 };
 
 using TQXReportEvaluatorErrorCode = tabulon::TQXReportEvaluatorErrorCode;

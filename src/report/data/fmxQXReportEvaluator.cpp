@@ -38,11 +38,14 @@ TQXReportEvaluatorErrorCode Arithmetic(TQXParserItemType kind, fw::Variant& a, f
 {
     if (kind == qxpitAddition && (a.IsText() || b.IsText())) {
         // The left text grows in place: a chain of joins costs its length, not its length squared.
-        if (!a.IsText())
+        std::size_t built = 0;
+        if (!a.IsText()) {
             a = fw::Variant(VarToUStr(a, context.Settings));
+            built = a.TextView().size();
+        }
         fw::UnicodeString converted;
         fw::UnicodeView right = b.IsText() ? b.TextView() : fw::UnicodeView(converted = VarToUStr(b, context.Settings));
-        if (a.TextView().size() + right.size() > MaxTextLength)
+        if (a.TextView().size() + right.size() > MaxTextLength || !context.SpendText(built + right.size()))
             return qxreeNumOverflow;
         a.AppendText(right);
         return qxreeOK;
@@ -281,7 +284,7 @@ TQXReportEvaluatorErrorCode TQXExpressionEvaluator::Execute(
     TQXValueStack& stack = frame.Stack;
     ++FDepth;
     fw::ScopeGuard leave([&] { --FDepth; });
-    const evaluator::Context context{FormatSettings, *FTruthValues};
+    const evaluator::Context context{FormatSettings, *FTruthValues, MaxTextBudget};
 
     for (int i = 0; i < expression.Count(); ++i) {
         errorIndex = i;

@@ -40,6 +40,9 @@ using TQXCalculateFunctionEvent = fw::Event<bool(
 /// The longest text that "repeat" and "+" build, in code units: "repeat" refuses a longer result with
 /// `qxreeArgumentOutOfRange`, "+" with `qxreeNumOverflow`, so that a template cannot make work without end.
 inline constexpr std::size_t MaxTextLength = std::size_t(4) * 1024 * 1024;
+/// The most code units that "repeat" and "+" build in all, over one evaluation: past it they fail as for
+/// a text too long, so that a long expression of many such texts cannot make work without end either.
+inline constexpr std::size_t MaxTextBudget = 4 * MaxTextLength;
 
 /// Values of one evaluation. Clearing keeps the storage.
 class TQXValueStack {

@@ -70,7 +70,11 @@ std::optional<fw::Variant> QXSignedDigitsValue(fw::UnicodeView s, bool allowPlus
             return fw::Variant(static_cast<std::int32_t>(value));
         return fw::Variant(value);
     }
-    return fw::Variant(fw::StrToFloat(ascii));
+    // Beyond 64 bits a double; beyond the doubles, as a literal too long for them, an infinity.
+    double real = 0;
+    if (std::from_chars(first, last, real).ec == std::errc::result_out_of_range)
+        real = ascii[0] == '-' ? -HUGE_VAL : HUGE_VAL;
+    return fw::Variant(real);
 }
 
 bool VarToNumber(fw::Variant& v, bool onlyInteger, const fw::TFormatSettings& settings)

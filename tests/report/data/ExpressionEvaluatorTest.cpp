@@ -188,6 +188,22 @@ TEST_F(ExpressionEvaluatorTest, NumericFunctions)
         {u"exp(1000)", "error:qxreeNumOverflow@1"},
         {u"cotan(0)", "error:qxreeArgumentOutOfRange@1"},
         {u"degrees(pi())", "f:180"},
+        {u"radians(180)", "f:3.141592653589793"},
+        {u"radians(1e308)", "f:1.7453292519943295e+306"},
+        {u"degrees(1e308)", "f:INF"},
+        {u"degrees(-1e308) < 0", "b:true"},
+        {u"round(degrees(1e308), 0)", "error:qxreeNumOverflow@1"},
+        {u"round(degrees(1e308), 2)", "f:INF"},
+        {u"trunc(degrees(1e308))", "error:qxreeNumOverflow@1"},
+        {u"floor(degrees(-1e308))", "error:qxreeNumOverflow@1"},
+        {u"ceiling(degrees(1e308) - degrees(1e308))", "error:qxreeNumOverflow@1"},
+        {u"div(degrees(1e308), 2)", "error:qxreeWrongOperandType@1"},
+        {u"power(2, degrees(1e308))", "error:qxreeWrongOperandType@1"},
+        {u"left(\"abc\", degrees(1e308))", "error:qxreeWrongArgumentType@1"},
+        {u"getday(degrees(1e308))", "error:qxreeWrongArgumentType@1"},
+        {u"monthname(degrees(-1e308))", "error:qxreeWrongArgumentType@1"},
+        {u"makedate(2024, degrees(1e308))", "error:qxreeWrongOperandType@1"},
+        {u"totext(degrees(1e308) - degrees(1e308))", "s:NAN"},
         {u"sin(\"a\")", "error:qxreeWrongOperandType@1"},
         {u"tonumber(\"3000000000\")", "i64:3000000000"},
         {u"tonumber(\"-17\")", "i32:-17"},
@@ -217,6 +233,8 @@ TEST_F(ExpressionEvaluatorTest, TextFunctions)
         {u"repeat(\"ab\", 3)", "s:ababab"},
         {u"repeat(\"ab\", 0)", "s:"},
         {u"repeat(\"ab\", 9223372036854775807)", "error:qxreeArgumentOutOfRange@1"},
+        {u"repeat(\"\", 9223372036854775807)", "s:"},
+        {u"repeat(x, 9223372036854775807)", "s:"},
         {u"len(repeat(repeat(\"x\", 3000), 3000))", "error:qxreeArgumentOutOfRange@5"},
         {u"len(repeat(\"x\", 3000000) + repeat(\"x\", 3000000))", "error:qxreeNumOverflow@26"},
         {u"len(repeat(\"x\", 3000000) + repeat(\"x\", 1000000))", "i32:4000000"},
@@ -227,6 +245,25 @@ TEST_F(ExpressionEvaluatorTest, TextFunctions)
         {u"substring(\"abc\", \"x\", 1)", "error:qxreeWrongOperandType@1"},
     };
     ExpectAll(cases);
+}
+
+TEST_F(ExpressionEvaluatorTest, TextsBuiltInOneEvaluationShareOneBudget)
+{
+    // Each text is as long as one may be; four of them use up what one evaluation may build.
+    Variables[u"long"] = fw::Variant(fw::UnicodeString(MaxTextLength, u'x'));
+    const EvalCase cases[] = {
+        {u"len(\"\" + long) + len(\"\" + long) + len(\"\" + long) + len(\"\" + long)", "i32:16777216"},
+        {u"len(\"\" + long) + len(\"\" + long) + len(\"\" + long) + len(\"\" + long) + len(\"\" + \"a\")",
+            "error:qxreeNumOverflow@76"},
+        {u"len(repeat(long, 1)) + len(repeat(long, 1)) + len(repeat(long, 1)) + len(repeat(long, 1))"
+         u" + len(repeat(\"a\", 1))",
+            "error:qxreeArgumentOutOfRange@97"},
+        {u"len(repeat(long, 1)) + len(\"\" + long) + len(repeat(long, 1)) + len(\"\" + long) + len(totext(1))",
+            "i32:16777217"},
+    };
+    ExpectAll(cases);
+    // The budget is the evaluation's own: the next one starts afresh.
+    EXPECT_EQ(Eval(u"len(\"\" + long)"), "i32:4194304");
 }
 
 TEST_F(ExpressionEvaluatorTest, DateFunctions)

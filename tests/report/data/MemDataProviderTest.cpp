@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 using namespace tabulon;
@@ -95,6 +96,8 @@ std::vector<fw::UnicodeString> Names(TQXReportQueryProcessor& p)
 
 TEST(MemDataProvider, ParsesConditionTexts)
 {
+    // Digits past the doubles give an infinity, not an error.
+    const fw::UnicodeString hugeNegative = u"A=-1" + fw::UnicodeString(400, u'0');
     struct Case {
         fw::UnicodeView Text;
         bool Ok;
@@ -111,6 +114,7 @@ TEST(MemDataProvider, ParsesConditionTexts)
         {u"A=3000000000", true, {{u"A", Variant(std::int64_t(3000000000))}}},
         {u"A=-9223372036854775808", true, {{u"A", Variant(INT64_MIN)}}},
         {u"A=99999999999999999999", true, {{u"A", Variant(1e20)}}},
+        {hugeNegative, true, {{u"A", Variant(-HUGE_VAL)}}},
         {u"A=1e3", true, {{u"A", Variant(1000.0)}}},
         {u"A=1,", false, {{u"A", Variant(1)}}},
         {u"A", false, {}},

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -61,6 +62,8 @@ private:
 
 TEST(ReportValues, VarToNumber)
 {
+    // Digits past the doubles: no error, an infinity.
+    const fw::UnicodeString huge = u"1" + fw::UnicodeString(400, u'0');
     const NumberCase cases[] = {
         {Variant(), true, true, Variant(0)},
         {Variant::Null(), false, true, Variant(0)},
@@ -80,6 +83,9 @@ TEST(ReportValues, VarToNumber)
         {Variant(u"-9223372036854775808"), true, true, Variant(INT64_MIN)},
         {Variant(u"99999999999999999999"), false, true, Variant(1e20)},
         {Variant(u"99999999999999999999"), true, false, Variant(u"99999999999999999999")},
+        {Variant(huge), false, true, Variant(HUGE_VAL)},
+        {Variant(u"-" + huge), false, true, Variant(-HUGE_VAL)},
+        {Variant(huge), true, false, Variant(huge)},
         {Variant(u"1.5"), true, false, Variant(u"1.5")},
         {Variant(u"1.5"), false, true, Variant(1.5)},
         {Variant(u"abc"), false, false, Variant(u"abc")},
