@@ -111,6 +111,29 @@ TEST(HtmlWriter, EmptyDocumentWritesThePageFrame)
     EXPECT_EQ(s.substr(s.size() - 16), "</body></html>\r\n");
 }
 
+TEST(HtmlWriter, AnExternalSheetReplacesTheSheetsRulesButNotTheBodyOrExtraStyles)
+{
+    auto doc = MakeTestDocument();
+    DocBuilder(*doc).Para().Text(u"x");
+    TQXHTMLSavingData data;
+    data.HTMLVersion = qxhtmlvXHTML;
+    data.ExternalCSSFileName = u"site.css";
+    data.ExtraStyles = u"p.extra { color: red }";
+    std::string s = SaveHtml(*doc, data).Text;
+    EXPECT_HAS(s,
+        "<meta http-equiv=\"Content-Style-Type\" content=\"text/css\" />\r\n"
+        "<link href=\"site.css\" rel=\"stylesheet\" />\r\n<style type=\"text/css\">\r\nbody {\r\n");
+    EXPECT_HAS(s, "}\r\np.extra { color: red }\r\n</style>\r\n");
+    EXPECT_LACKS(s, "qxts0");
+
+    TQXHTMLSavingData inlined;
+    inlined.CSSSavingType = qxcssstInline;
+    inlined.ExternalCSSFileName = u"site.css";
+    s = SaveHtml(*doc, inlined).Text;
+    EXPECT_HAS(s, "<link href=\"site.css\" rel=\"stylesheet\">\r\n</head>");
+    EXPECT_LACKS(s, "<style");
+}
+
 TEST(HtmlWriter, ParagraphsOfTheDefaultStyleAndWithAClass)
 {
     auto doc = MakeTestDocument();
