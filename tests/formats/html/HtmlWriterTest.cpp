@@ -533,6 +533,8 @@ TEST(HtmlTableWriter, MergedAndEmptyCells)
         TQXHTMLSavingData data;
         data.HTMLVersion = xhtml ? qxhtmlvXHTML : qxhtmlvHTML;
         std::string s = SaveHtml(*doc, data).Text;
+        // A table in paragraph style 0 stands in no paragraph or div of its own.
+        EXPECT_HAS(s, "<body>\r\n<table");
         EXPECT_EQ(CountOf(s, "<td"), 3) << s;
         const auto merged = s.find("<td colspan=\"2\"");
         ASSERT_NE(merged, std::string::npos) << s;
@@ -542,6 +544,11 @@ TEST(HtmlTableWriter, MergedAndEmptyCells)
         EXPECT_EQ(data.Level, 0);
         EXPECT_EQ(data.Indent, "");
     }
+    // In another paragraph style the table stands in a div that carries the style's class.
+    doc->GetItem(0)->ParaNo = 1;
+    std::string s = SaveHtml(*doc).Text;
+    EXPECT_HAS(s, "<body>\r\n<div class=\"qxps1\">\r\n<table");
+    EXPECT_HAS(s, "</table>\r\n</div>\r\n");
 }
 
 TEST(HtmlTableWriter, CellsWithTheirOwnBorderColours)
