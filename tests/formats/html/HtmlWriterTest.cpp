@@ -200,6 +200,25 @@ TEST(HtmlWriter, EncodingsOfThePage)
     EXPECT_HAS(s, "<p>caf\xC3\xA9 \xD0\xB6</p>");
 }
 
+TEST(HtmlWriter, DirectionMarksBetweenRunsOfOtherDirections)
+{
+    auto doc = MakeTestDocument();
+    TQXStyle& style = *doc->Style;
+    style.TextStyles()->Items(1)->BiDiMode = qxbdRightToLeft;
+    style.TextStyles()->Items(2)->BiDiMode = qxbdLeftToRight;
+    DocBuilder(*doc)
+        .Para()
+        .Text(u"\u05E9\u05DC\u05D5\u05DD", 1)
+        .Text(u"abc", 2)
+        .Text(u"\u05D0", 1)
+        .Para()
+        .Text(u"\u05D1", 1);
+    std::string s = SaveHtml(*doc).Text;
+    EXPECT_HAS(s, "</span>&lrm;<span class=\"qxts2\">abc</span>&rlm;<span class=\"qxts1\">");
+    // Not after the last run of a paragraph.
+    EXPECT_EQ(CountOf(s, "&lrm;") + CountOf(s, "&rlm;"), 2) << s;
+}
+
 TEST(HtmlWriter, PartsWrittenInTurnGiveTheWholePage)
 {
     auto doc = MakeTestDocument();
