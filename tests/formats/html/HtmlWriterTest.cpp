@@ -709,5 +709,36 @@ TEST(HtmlWriter, ATitlePageWritesTheFirstPageHeader)
     doc->RootProperties->SetHeader(nullptr, qxhftFirstPage);
 }
 
+TEST(HtmlWriter, ProgressOfTheOutermostDocumentOnly)
+{
+    auto doc = MakeTestDocument();
+    auto header = MakeTestDocument();
+    DocBuilder body(*doc), head(*header);
+    for (int i = 0; i < 1500; ++i) {
+        body.Para().Text(u"body");
+        head.Para().Text(u"head");
+    }
+    doc->RootProperties->SetHeader(header.get(), qxhftNormal);
+    std::vector<std::pair<TQXProgressStage, int>> reports;
+    auto record = [&](fw::TObject*, TQXLongOperation operation, TQXProgressStage stage, int percent) {
+        EXPECT_EQ(operation, qxloHTMLWrite);
+        reports.emplace_back(stage, percent);
+    };
+    doc->Events.OnProgress = record;
+    header->Events.OnProgress = record;
+    for (bool simplified : {false, true}) {
+        SCOPED_TRACE(simplified ? "simplified" : "with CSS");
+        reports.clear();
+        TQXHTMLSavingData data;
+        data.SaveHeaderAndFooter = true;
+        ASSERT_TRUE(SaveHtml(*doc, data, simplified).Ok);
+        ASSERT_EQ(reports.size(), 102u);
+        EXPECT_EQ(reports.front(), std::make_pair(qxpstgStarting, 0));
+        EXPECT_EQ(reports[reports.size() - 2], std::make_pair(qxpstgRunning, 100));
+        EXPECT_EQ(reports.back(), std::make_pair(qxpstgEnding, 0));
+    }
+    doc->RootProperties->SetHeader(nullptr, qxhftNormal);
+}
+
 } // namespace
 } // namespace folian
