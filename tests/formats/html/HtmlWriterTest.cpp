@@ -709,6 +709,41 @@ TEST(HtmlWriter, ATitlePageWritesTheFirstPageHeader)
     doc->RootProperties->SetHeader(nullptr, qxhftFirstPage);
 }
 
+TEST(HtmlWriter, HostSwitchesForParagraphElementsAndIndents)
+{
+    struct Restore {
+        ~Restore()
+        {
+            FolianSaveDivInHTMLEx = false;
+            FolianSavePInHTML = true;
+            QXHTMLIndentString = " ";
+            QXCSSIndentString = " ";
+        }
+    } restore;
+    auto doc = MakeTestDocument();
+    doc->Style->ListStyles()->Add()->Levels()->Add()->ListType = qxlstDecimal;
+    DocBuilder(*doc)
+        .Para()
+        .Text(u"one")
+        .Para()
+        .Item(fw::Make<TQXMarkerItemInfo>(doc.get(), 0, 0, 1, false))
+        .Text(u"item");
+    FolianSaveDivInHTMLEx = true;
+    FolianSavePInHTML = false;
+    QXHTMLIndentString = "\t";
+    QXCSSIndentString = "\t\t";
+    for (bool simplified : {false, true}) {
+        SCOPED_TRACE(simplified ? "simplified" : "with CSS");
+        std::string s = SaveHtml(*doc, simplified).Text;
+        EXPECT_HAS(s, "<div>one</div>");
+        EXPECT_HAS(s, "\r\n\t<li");
+        EXPECT_LACKS(s, "<p>");
+        if (!simplified) {
+            EXPECT_HAS(s, "body {\r\n\t\tmargin: ");
+        }
+    }
+}
+
 TEST(HtmlWriter, ProgressOfTheOutermostDocumentOnly)
 {
     auto doc = MakeTestDocument();
