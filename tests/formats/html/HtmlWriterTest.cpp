@@ -744,6 +744,43 @@ TEST(HtmlWriter, HostSwitchesForParagraphElementsAndIndents)
     }
 }
 
+TEST(HtmlWriter, HeaderAndFooterAreWrittenWithInlineCssAndTheirListsShareClasses)
+{
+    auto doc = MakeTestDocument();
+    DocBuilder(*doc).Para().Text(u"body");
+    auto header = MakeTestDocument();
+    header->Style->ListStyles()->Add()->Levels()->Add()->ListType = qxlstDecimal;
+    header->Style->TextStyles()->Items(1)->Color = 0xFF123456;
+    DocBuilder(*header).Para().Item(fw::Make<TQXMarkerItemInfo>(header.get(), 0, 0, 1, false)).Text(u"head", 1);
+    doc->RootProperties->SetHeader(header.get(), qxhftNormal);
+    TQXHTMLSavingData data;
+    data.SaveHeaderAndFooter = true;
+    std::string s = SaveHtml(*doc, data).Text;
+    EXPECT_HAS(s, "<ol class=\"list0\">");
+    EXPECT_HAS(s, "\r\n.list0 {text-indent: ");
+    EXPECT_HAS(s, "><span style=\"font-size: 10pt; ");
+    EXPECT_HAS(s, "color: #123456;");
+    EXPECT_LACKS(s.substr(s.find("<body")), "class=\"qxts");
+    // A level that the body uses too keeps the body's class.
+    doc->Style->ListStyles()->Add()->Levels()->Add()->ListType = qxlstDecimal;
+    DocBuilder(*doc).Para().Item(fw::Make<TQXMarkerItemInfo>(doc.get(), 0, 0, 1, false)).Text(u"item");
+    TQXHTMLSavingData again;
+    again.SaveHeaderAndFooter = true;
+    s = SaveHtml(*doc, again).Text;
+    EXPECT_EQ(CountOf(s, "<ol class=\"list0\">"), 2) << s;
+    EXPECT_EQ(CountOf(s, ".list0 {"), 1) << s;
+    EXPECT_LACKS(s, ".list1");
+    // A level of the header's own gets the next class, with its rule after the body's.
+    header->Style->ListStyles()->Items(0)->Levels()->Items(0)->ListType = qxlstLowerRoman;
+    TQXHTMLSavingData third;
+    third.SaveHeaderAndFooter = true;
+    s = SaveHtml(*doc, third).Text;
+    EXPECT_HAS(s, "<ol class=\"list1\">");
+    EXPECT_HAS(s, "li.noindent { margin-left: 0; padding-left: 0; }\r\n.list1 {");
+    EXPECT_HAS(s, "list-style-type: lower-roman;}");
+    doc->RootProperties->SetHeader(nullptr, qxhftNormal);
+}
+
 TEST(HtmlWriter, ProgressOfTheOutermostDocumentOnly)
 {
     auto doc = MakeTestDocument();
