@@ -3,6 +3,7 @@
 // Windows' form with its header and as the bare page of the other platforms.
 
 #include "EditingFixture.h"
+#include "formats/html/fmxQXHtmlSaveProps.h"
 #include "framework/controls/fwHost.h"
 #include "framework/core/fwStrUtils.h"
 #include "framework/core/fwStream.h"
@@ -80,6 +81,29 @@ TEST_F(HTMLDocumentsTest, APageReplacesTheSelectionInOneStep)
             page->SetPosition(0);
             EXPECT_TRUE(Editor->InsertHTMLFromStreamEd(*page, {}, 0));
         });
+}
+
+TEST_F(HTMLDocumentsTest, SavedPagesKeepTheirLinksWithBothWriters)
+{
+    auto page = Bytes("<p>see <a href=\"x.html\">there</a> and <a href=\"y.html\">here</a></p>");
+    ASSERT_TRUE(Editor->InsertHTMLFromStreamEd(*page, {}, 0));
+    Editor->SetFirstJumpNo(10);
+    std::vector<int> ids;
+    Editor->Events.OnWriteHyperlink
+        = [&](fw::TObject*, int id, TCustomQXData*, int, TQXSaveFormat, TQXUnicodeString& target, TQXUnicodeString&) {
+              ids.push_back(id);
+              target = fw::Format(u"link%d.html", id);
+          };
+    for (TQXHTMLSavingType type : {qxhtmlstNormal, qxhtmlstSimplified}) {
+        ids.clear();
+        Editor->HTMLSaveProperties()->SetHTMLSavingType(type);
+        fw::TMemoryStream saved;
+        ASSERT_TRUE(Editor->SaveHTMLToStream(saved, u"", qxhtmlspComplete));
+        const std::string text(saved.View());
+        // The host is told each link's number in the editor's jump numbering.
+        EXPECT_EQ(ids, (std::vector<int>{10, 11}));
+        EXPECT_NE(text.find("href=\"link11.html\""), std::string::npos) << text;
+    }
 }
 
 TEST_F(HTMLDocumentsTest, RefusalsAnswerTrueAndChangeNothing)

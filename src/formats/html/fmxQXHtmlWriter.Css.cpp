@@ -144,14 +144,21 @@ void CssDocWriter::StyleBlock()
         Line("}");
         if (data.ExternalCSSFileName.empty()) {
             TQXSaveCSSOptions options = data.GetCSSOptions();
+            int sheetClasses = data.ListBullets.Count();
             if (data.Level == 0) {
                 // Equal list levels of the document and its header and footer share one class.
                 style.ListStyles()->SaveCSSToStream(nullptr, data.ListBullets, options, data.Encoding, {});
+                sheetClasses = data.ListBullets.Count();
                 for (TCustomQXData* part : {hf.Header, hf.Footer})
                     if (TQXStyle* sheet = part ? part->GetQXStyle() : nullptr)
                         sheet->ListStyles()->SaveCSSToStream(nullptr, data.ListBullets, options, data.Encoding, {});
             }
             style.SaveCSSToStream(stream, options, data.Encoding, data.CSSIndentStep);
+            // The sheet writes the classes of its own list levels; those that only the header or footer
+            // uses would otherwise be named in the page without a rule.
+            const char* pattern = options.Has(qxcssMarkersAsText) ? "span.bullet%d {%s}" : ".list%d {%s}";
+            for (int k = sheetClasses; k < data.ListBullets.Count(); ++k)
+                Line(fw::Format(pattern, k, data.ListBullets.Items(k).Text));
         }
     }
     if (!data.ExtraStyles.empty())

@@ -111,6 +111,29 @@ TEST(HtmlWriter, EmptyDocumentWritesThePageFrame)
     EXPECT_EQ(s.substr(s.size() - 16), "</body></html>\r\n");
 }
 
+TEST(HtmlWriter, AnExternalSheetReplacesTheSheetsRulesButNotTheBodyOrExtraStyles)
+{
+    auto doc = MakeTestDocument();
+    DocBuilder(*doc).Para().Text(u"x");
+    TQXHTMLSavingData data;
+    data.HTMLVersion = qxhtmlvXHTML;
+    data.ExternalCSSFileName = u"site.css";
+    data.ExtraStyles = u"p.extra { color: red }";
+    std::string s = SaveHtml(*doc, data).Text;
+    EXPECT_HAS(s,
+        "<meta http-equiv=\"Content-Style-Type\" content=\"text/css\" />\r\n"
+        "<link href=\"site.css\" rel=\"stylesheet\" />\r\n<style type=\"text/css\">\r\nbody {\r\n");
+    EXPECT_HAS(s, "}\r\np.extra { color: red }\r\n</style>\r\n");
+    EXPECT_LACKS(s, "qxts0");
+
+    TQXHTMLSavingData inlined;
+    inlined.CSSSavingType = qxcssstInline;
+    inlined.ExternalCSSFileName = u"site.css";
+    s = SaveHtml(*doc, inlined).Text;
+    EXPECT_HAS(s, "<link href=\"site.css\" rel=\"stylesheet\">\r\n</head>");
+    EXPECT_LACKS(s, "<style");
+}
+
 TEST(HtmlWriter, ParagraphsOfTheDefaultStyleAndWithAClass)
 {
     auto doc = MakeTestDocument();
@@ -175,6 +198,25 @@ TEST(HtmlWriter, EncodingsOfThePage)
         0u)
         << s;
     EXPECT_HAS(s, "<p>caf\xC3\xA9 \xD0\xB6</p>");
+}
+
+TEST(HtmlWriter, DirectionMarksBetweenRunsOfOtherDirections)
+{
+    auto doc = MakeTestDocument();
+    TQXStyle& style = *doc->Style;
+    style.TextStyles()->Items(1)->BiDiMode = qxbdRightToLeft;
+    style.TextStyles()->Items(2)->BiDiMode = qxbdLeftToRight;
+    DocBuilder(*doc)
+        .Para()
+        .Text(u"\u05E9\u05DC\u05D5\u05DD", 1)
+        .Text(u"abc", 2)
+        .Text(u"\u05D0", 1)
+        .Para()
+        .Text(u"\u05D1", 1);
+    std::string s = SaveHtml(*doc).Text;
+    EXPECT_HAS(s, "</span>&lrm;<span class=\"qxts2\">abc</span>&rlm;<span class=\"qxts1\">");
+    // Not after the last run of a paragraph.
+    EXPECT_EQ(CountOf(s, "&lrm;") + CountOf(s, "&rlm;"), 2) << s;
 }
 
 TEST(HtmlWriter, PartsWrittenInTurnGiveTheWholePage)
@@ -510,6 +552,8 @@ TEST(HtmlTableWriter, MergedAndEmptyCells)
         TQXHTMLSavingData data;
         data.HTMLVersion = xhtml ? qxhtmlvXHTML : qxhtmlvHTML;
         std::string s = SaveHtml(*doc, data).Text;
+        // A table in paragraph style 0 stands in no paragraph or div of its own.
+        EXPECT_HAS(s, "<body>\r\n<table");
         EXPECT_EQ(CountOf(s, "<td"), 3) << s;
         const auto merged = s.find("<td colspan=\"2\"");
         ASSERT_NE(merged, std::string::npos) << s;
@@ -519,6 +563,11 @@ TEST(HtmlTableWriter, MergedAndEmptyCells)
         EXPECT_EQ(data.Level, 0);
         EXPECT_EQ(data.Indent, "");
     }
+    // In another paragraph style the table stands in a div that carries the style's class.
+    doc->GetItem(0)->ParaNo = 1;
+    std::string s = SaveHtml(*doc).Text;
+    EXPECT_HAS(s, "<body>\r\n<div class=\"qxps1\">\r\n<table");
+    EXPECT_HAS(s, "</table>\r\n</div>\r\n");
 }
 
 TEST(HtmlTableWriter, CellsWithTheirOwnBorderColours)
@@ -658,6 +707,109 @@ TEST(HtmlWriter, ATitlePageWritesTheFirstPageHeader)
     }
     doc->RootProperties->SetHeader(nullptr, qxhftNormal);
     doc->RootProperties->SetHeader(nullptr, qxhftFirstPage);
+}
+
+TEST(HtmlWriter, HostSwitchesForParagraphElementsAndIndents)
+{
+    struct Restore {
+        ~Restore()
+        {
+            FolianSaveDivInHTMLEx = false;
+            FolianSavePInHTML = true;
+            QXHTMLIndentString = " ";
+            QXCSSIndentString = " ";
+        }
+    } restore;
+    auto doc = MakeTestDocument();
+    doc->Style->ListStyles()->Add()->Levels()->Add()->ListType = qxlstDecimal;
+    DocBuilder(*doc)
+        .Para()
+        .Text(u"one")
+        .Para()
+        .Item(fw::Make<TQXMarkerItemInfo>(doc.get(), 0, 0, 1, false))
+        .Text(u"item");
+    FolianSaveDivInHTMLEx = true;
+    FolianSavePInHTML = false;
+    QXHTMLIndentString = "\t";
+    QXCSSIndentString = "\t\t";
+    for (bool simplified : {false, true}) {
+        SCOPED_TRACE(simplified ? "simplified" : "with CSS");
+        std::string s = SaveHtml(*doc, simplified).Text;
+        EXPECT_HAS(s, "<div>one</div>");
+        EXPECT_HAS(s, "\r\n\t<li");
+        EXPECT_LACKS(s, "<p>");
+        if (!simplified) {
+            EXPECT_HAS(s, "body {\r\n\t\tmargin: ");
+        }
+    }
+}
+
+TEST(HtmlWriter, HeaderAndFooterAreWrittenWithInlineCssAndTheirListsShareClasses)
+{
+    auto doc = MakeTestDocument();
+    DocBuilder(*doc).Para().Text(u"body");
+    auto header = MakeTestDocument();
+    header->Style->ListStyles()->Add()->Levels()->Add()->ListType = qxlstDecimal;
+    header->Style->TextStyles()->Items(1)->Color = 0xFF123456;
+    DocBuilder(*header).Para().Item(fw::Make<TQXMarkerItemInfo>(header.get(), 0, 0, 1, false)).Text(u"head", 1);
+    doc->RootProperties->SetHeader(header.get(), qxhftNormal);
+    TQXHTMLSavingData data;
+    data.SaveHeaderAndFooter = true;
+    std::string s = SaveHtml(*doc, data).Text;
+    EXPECT_HAS(s, "<ol class=\"list0\">");
+    EXPECT_HAS(s, "\r\n.list0 {text-indent: ");
+    EXPECT_HAS(s, "><span style=\"font-size: 10pt; ");
+    EXPECT_HAS(s, "color: #123456;");
+    EXPECT_LACKS(s.substr(s.find("<body")), "class=\"qxts");
+    // A level that the body uses too keeps the body's class.
+    doc->Style->ListStyles()->Add()->Levels()->Add()->ListType = qxlstDecimal;
+    DocBuilder(*doc).Para().Item(fw::Make<TQXMarkerItemInfo>(doc.get(), 0, 0, 1, false)).Text(u"item");
+    TQXHTMLSavingData again;
+    again.SaveHeaderAndFooter = true;
+    s = SaveHtml(*doc, again).Text;
+    EXPECT_EQ(CountOf(s, "<ol class=\"list0\">"), 2) << s;
+    EXPECT_EQ(CountOf(s, ".list0 {"), 1) << s;
+    EXPECT_LACKS(s, ".list1");
+    // A level of the header's own gets the next class, with its rule after the body's.
+    header->Style->ListStyles()->Items(0)->Levels()->Items(0)->ListType = qxlstLowerRoman;
+    TQXHTMLSavingData third;
+    third.SaveHeaderAndFooter = true;
+    s = SaveHtml(*doc, third).Text;
+    EXPECT_HAS(s, "<ol class=\"list1\">");
+    EXPECT_HAS(s, "li.noindent { margin-left: 0; padding-left: 0; }\r\n.list1 {");
+    EXPECT_HAS(s, "list-style-type: lower-roman;}");
+    doc->RootProperties->SetHeader(nullptr, qxhftNormal);
+}
+
+TEST(HtmlWriter, ProgressOfTheOutermostDocumentOnly)
+{
+    auto doc = MakeTestDocument();
+    auto header = MakeTestDocument();
+    DocBuilder body(*doc), head(*header);
+    for (int i = 0; i < 1500; ++i) {
+        body.Para().Text(u"body");
+        head.Para().Text(u"head");
+    }
+    doc->RootProperties->SetHeader(header.get(), qxhftNormal);
+    std::vector<std::pair<TQXProgressStage, int>> reports;
+    auto record = [&](fw::TObject*, TQXLongOperation operation, TQXProgressStage stage, int percent) {
+        EXPECT_EQ(operation, qxloHTMLWrite);
+        reports.emplace_back(stage, percent);
+    };
+    doc->Events.OnProgress = record;
+    header->Events.OnProgress = record;
+    for (bool simplified : {false, true}) {
+        SCOPED_TRACE(simplified ? "simplified" : "with CSS");
+        reports.clear();
+        TQXHTMLSavingData data;
+        data.SaveHeaderAndFooter = true;
+        ASSERT_TRUE(SaveHtml(*doc, data, simplified).Ok);
+        ASSERT_EQ(reports.size(), 102u);
+        EXPECT_EQ(reports.front(), std::make_pair(qxpstgStarting, 0));
+        EXPECT_EQ(reports[reports.size() - 2], std::make_pair(qxpstgRunning, 100));
+        EXPECT_EQ(reports.back(), std::make_pair(qxpstgEnding, 0));
+    }
+    doc->RootProperties->SetHeader(nullptr, qxhftNormal);
 }
 
 } // namespace
