@@ -143,6 +143,10 @@ TEST_F(ChatTest, ExcerptsFollowTheirSource)
     EXPECT_EQ(Msg(3)->Quote()->Msg(), moved);
     EXPECT_EQ(Msg(4)->Quote()->Msg(), moved);
     EXPECT_EQ(quoteText(4), u"\u201Crather long");
+    // A quoter moved away and back is rebuilt and still follows its source.
+    ASSERT_TRUE(Chat->MoveMessage(3, 0));
+    ASSERT_TRUE(Chat->MoveMessage(0, 3));
+    EXPECT_EQ(Msg(3)->Quote()->Msg(), moved);
     ExpectConsistent();
 
     // A changed source changes the excerpt; a deleted one turns it into the deleted-message text.
