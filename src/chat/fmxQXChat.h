@@ -293,6 +293,8 @@ private:
     void DoAfterFormatting(fw::TObject* sender, TCustomQXData* qxData, int firstItemNo, int lastItemNo);
     /// The picture width rule: the size to give a picture of `graphic` in a message of `user`.
     void GetPictureSize(const TQXChatUser* user, const TQXGraphicFM* graphic, int& width, int& height);
+    /// The same rule for a picture of that natural size in pixels (0 for an empty picture).
+    void GetPictureSize(const TQXChatUser* user, int graphicWidth, int graphicHeight, int& width, int& height);
 
     // Painting (fmxQXChat.Paint.cpp).
     void DoDrawParaBack(TQXStyle* sender, TQXFMXCanvas* canvas, int paraNo, const fw::TRectF& rect, bool& doDefault);

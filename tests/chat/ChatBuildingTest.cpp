@@ -206,6 +206,13 @@ TEST_F(ChatTest, PicturesAndFiles)
     auto* picture = static_cast<TQXGraphicItemInfo*>(Data().GetItem(pictureItem));
     EXPECT_EQ(picture->ImageWidth, Chat->GetMaxContentWidth(Ann));
     EXPECT_EQ(picture->ImageHeight, picture->ImageWidth / 2);
+    // A narrower viewer scales it again.
+    const int before = picture->ImageWidth;
+    Form->SetBounds(0, 0, 400, 500);
+    EXPECT_LT(picture->ImageWidth, before);
+    EXPECT_EQ(picture->ImageWidth, Chat->GetMaxContentWidth(Ann));
+    EXPECT_EQ(picture->ImageHeight, picture->ImageWidth / 2);
+    Form->SetBounds(0, 0, 600, 500);
     int filePart = -1;
     ASSERT_TRUE(Chat->GetMessagePartFirstItemNo(Chat->GetMessageItemNo(withFiles), u"file", filePart));
     auto* file = dynamic_cast<TQXChatFileItemInfo*>(Data().GetItem(filePart + 2));
