@@ -187,6 +187,15 @@ TEST_F(ChatTest, ChangingMovingAndMarkingMessages)
     EXPECT_TRUE(Chat->MoveMessage(2, 3));
     EXPECT_EQ(Msg(3)->State, qxcmsDeleted);
     EXPECT_EQ(Data().GetItemTextW(Chat->GetMessageTextItemNo(3)), u"Deleted message");
+    // So does a deleted message of a picture alone, which comes back without its picture.
+    TQXChatMessage* picture = Chat->AddMessage(
+        Ann, u"", At(5, 20), fw::Make<TQXChatMessageExtraImage>(Picture(40, 20).release(), false, u"").release());
+    Chat->MarkMessageAsDeleted(picture);
+    EXPECT_TRUE(Chat->MoveMessage(4, 0));
+    EXPECT_EQ(Chat->Messages()->Count(), 5);
+    EXPECT_EQ(Msg(0)->State, qxcmsDeleted);
+    EXPECT_EQ(Chat->GetMessageImage(Msg(0)), nullptr);
+    EXPECT_EQ(Data().GetItemTextW(Chat->GetMessageTextItemNo(0)), u"Deleted message");
     ExpectConsistent();
 }
 
