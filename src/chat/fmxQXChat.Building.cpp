@@ -123,6 +123,8 @@ struct TQXChatBuilder {
         const TQXChatMessageQuote quote(quotation ? qxcqtQuotation : qxcqtMessage, extra.Msg(), extra.User(),
             quotation ? fw::UnicodeView(extra.Text()) : fw::UnicodeView());
         Msg.SetQuote(&quote);
+        if (const TQXChatMessage* quoted = extra.Msg(); quoted && quoted != &Msg)
+            Chat.FQuotedBy[quoted->MarkId()].emplace_back(&Msg);
         const bool deleted = quote.IsMessageDeleted();
         TQXUnicodeString shown = quotation ? extra.Text()
             : deleted                      ? Chat.FTexts->Text(qxctidDeletedMessage)
@@ -523,6 +525,7 @@ void TQXChat::DoDeleteMessage(TQXChatMessage* msg, bool noQuoteUpdate)
             OnHighlightedMessageChange(this);
     }
     FMarked.erase(msg->MarkId());
+    FQuotedBy.erase(msg->MarkId());
     FMessages->Delete(IndexOfMessage(msg));
 }
 
@@ -549,6 +552,7 @@ void TQXChat::ClearMessages()
     const bool wasHighlighted = HighlightedMessage() != nullptr;
     FMessages->Clear();
     FMarked.clear();
+    FQuotedBy.clear();
     FHighlightedMessage = nullptr;
     if (wasHighlighted && OnHighlightedMessageChange)
         OnHighlightedMessageChange(this);
@@ -691,9 +695,8 @@ bool TQXChat::MoveMessage(int indexFrom, int indexTo)
     }
     // The quotes of the message are found now: once it is freed they read as quoting nothing.
     std::vector<fw::Weak<TQXChatMessage>> quoting;
-    for (int i = 0; i < FMessages->Count(); ++i)
-        if (TQXChatMessage* other = FMessages->Items(i); other->Quote() && other->Quote()->Msg() == msg)
-            quoting.emplace_back(other);
+    for (TQXChatMessage* other : MessagesThatQuote(msg))
+        quoting.emplace_back(other);
     TQXChatMessageInsertionInfo data;
     if (msg->State == qxcmsDeleted)
         msg->AssignToRecord(data); // a deleted message comes back deleted, without its extras
@@ -705,8 +708,11 @@ bool TQXChat::MoveMessage(int indexFrom, int indexTo)
     if (!moved && data.Extra)
         Release(data.Extra);
     for (const fw::Weak<TQXChatMessage>& other : quoting)
-        if (TQXChatMessage* quoter = other.Get(); quoter && quoter->Quote())
+        if (TQXChatMessage* quoter = other.Get(); quoter && quoter->Quote()) {
             quoter->Quote()->SetMsg(moved);
+            if (moved)
+                FQuotedBy[moved->MarkId()].emplace_back(quoter);
+        }
     if (highlighted && moved)
         SetHighlightedMessage(moved);
     FChatFolian->FullInvalidate();
@@ -715,15 +721,31 @@ bool TQXChat::MoveMessage(int indexFrom, int indexTo)
 
 // --- Quotes of a changed message
 
+std::vector<TQXChatMessage*> TQXChat::MessagesThatQuote(const TQXChatMessage* msg)
+{
+    std::vector<TQXChatMessage*> result;
+    const auto found = FQuotedBy.find(msg->MarkId());
+    if (found == FQuotedBy.end())
+        return result;
+    std::vector<fw::Weak<TQXChatMessage>>& quoters = found->second;
+    std::size_t kept = 0;
+    for (const fw::Weak<TQXChatMessage>& entry : quoters)
+        if (TQXChatMessage* other = entry.Get(); other && other->Quote() && other->Quote()->Msg() == msg) {
+            result.push_back(other);
+            quoters[kept++] = entry;
+        }
+    quoters.erase(quoters.begin() + static_cast<std::ptrdiff_t>(kept), quoters.end());
+    if (quoters.empty())
+        FQuotedBy.erase(found);
+    return result;
+}
+
 void TQXChat::ChangeAllMessagesThatQuote(TQXChatMessage* msg, bool deleting)
 {
     TQXUnicodeString excerpt;
     bool excerptMade = false;
-    for (int i = 0; i < FMessages->Count(); ++i) {
-        TQXChatMessage* other = FMessages->Items(i);
+    for (TQXChatMessage* other : MessagesThatQuote(msg)) {
         TQXChatMessageQuote* quote = other->Quote();
-        if (!quote || quote->Msg() != msg || other == msg)
-            continue;
         if (deleting)
             quote->SetMsg(nullptr);
         if (quote->QuoteType() != qxcqtMessage && !deleting)

@@ -255,7 +255,9 @@ class TQXChatMessageCollection : public fw::TCollection {
 public:
     explicit TQXChatMessageCollection(fw::TPersistent* owner = nullptr) : TCollection(QXChatMessageClass, owner) { }
 
-    TQXChatMessage* Items(int index) const { return fw::ItemAs<TQXChatMessage>(*this, index); }
+    /// The collection takes only items of its message class, so no check of the class is needed here:
+    /// the chat reads every message on each change of the document.
+    TQXChatMessage* Items(int index) const { return static_cast<TQXChatMessage*>(TCollection::Items(index)); }
     void SetItem(int index, const TQXChatMessage& value);
     TQXChatMessage* Add() { return static_cast<TQXChatMessage*>(TCollection::Add()); }
     TQXChatMessage* Insert(int index) { return static_cast<TQXChatMessage*>(TCollection::Insert(index)); }

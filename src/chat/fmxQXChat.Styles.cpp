@@ -7,6 +7,7 @@
 #include "formatting/fmxCQXFData.h"
 #include "graphics/fmxQXCTextFuncs.h"
 #include "graphics/fmxQXCanvasFM.h"
+#include "graphics/fmxQXGrCache.h"
 #include "graphics/fmxQXGrIn.h"
 #include "items/fmxQXItem.Pictures.h"
 #include "items/fmxQXItemTypes.h"
@@ -236,13 +237,19 @@ TQXStyleLength TQXChat::GetMaxContentWidth(const TQXChatUser* user)
 
 void TQXChat::GetPictureSize(const TQXChatUser* user, const TQXGraphicFM* graphic, int& width, int& height)
 {
+    const bool empty = !graphic || graphic->Empty();
+    GetPictureSize(user, empty ? 0 : graphic->Width(), empty ? 0 : graphic->Height(), width, height);
+}
+
+void TQXChat::GetPictureSize(const TQXChatUser* user, int graphicWidth, int graphicHeight, int& width, int& height)
+{
     width = height = 0;
-    if (!graphic || graphic->Empty() || graphic->Width() <= 0 || graphic->Height() <= 0)
+    if (graphicWidth <= 0 || graphicHeight <= 0)
         return;
     const TQXStyle& style = *FChatFolian->Style();
     const std::int64_t maxWidth = GetMaxContentWidth(user);
-    const std::int64_t naturalWidth = style.StandardPixelsToUnits(graphic->Width());
-    const std::int64_t naturalHeight = style.StandardPixelsToUnits(graphic->Height());
+    const std::int64_t naturalWidth = style.StandardPixelsToUnits(graphicWidth);
+    const std::int64_t naturalHeight = style.StandardPixelsToUnits(graphicHeight);
     if (naturalWidth <= maxWidth || naturalWidth <= 0)
         return;
     width = int(maxWidth);
@@ -261,8 +268,12 @@ void TQXChat::UpdateImageSizes()
         TCustomQXItemInfo* item = data->GetItem(i);
         if (!msg || item->StyleNo != qxikPicture)
             continue;
+        // The recorded size serves: a picture parked by the cache is not decoded for it.
         auto* picture = static_cast<TQXGraphicItemInfo*>(item);
-        GetPictureSize(msg->User(), picture->GetImage(), picture->ImageWidth, picture->ImageHeight);
+        const TQXGraphicHolder& holder = picture->GraphicHolder();
+        const bool empty = holder.IsEmpty();
+        GetPictureSize(msg->User(), empty ? 0 : holder.Width(), empty ? 0 : holder.Height(), picture->ImageWidth,
+            picture->ImageHeight);
     }
 }
 

@@ -63,6 +63,7 @@ void TQXChat::Dispose()
     // Detached first, while the viewer is whole: its handlers and options go back to it.
     SetChatFolian(nullptr);
     FMarked.clear();
+    FQuotedBy.clear();
     FMessages.reset();
     FUsers.reset();
     FGraphicInterface.reset();
@@ -79,6 +80,7 @@ void TQXChat::SetMessages(TQXChatMessageCollection* value)
     // The copy frees the old messages, and with them the highlighted one: the change is still told.
     const bool wasHighlighted = HighlightedMessage() != nullptr;
     FMessages->Assign(value);
+    FQuotedBy.clear();
     FHighlightedMessage = nullptr;
     if (wasHighlighted && OnHighlightedMessageChange)
         OnHighlightedMessageChange(this);

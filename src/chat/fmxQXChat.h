@@ -293,6 +293,8 @@ private:
     void DoAfterFormatting(fw::TObject* sender, TCustomQXData* qxData, int firstItemNo, int lastItemNo);
     /// The picture width rule: the size to give a picture of `graphic` in a message of `user`.
     void GetPictureSize(const TQXChatUser* user, const TQXGraphicFM* graphic, int& width, int& height);
+    /// The same rule for a picture of that natural size in pixels (0 for an empty picture).
+    void GetPictureSize(const TQXChatUser* user, int graphicWidth, int graphicHeight, int& width, int& height);
 
     // Painting (fmxQXChat.Paint.cpp).
     void DoDrawParaBack(TQXStyle* sender, TQXFMXCanvas* canvas, int paraNo, const fw::TRectF& rect, bool& doDefault);
@@ -320,6 +322,8 @@ private:
     void DoDeleteMessage(TQXChatMessage* msg, bool noQuoteUpdate);
     /// The quotes of `msg` after it changed or, with `deleting`, before it goes.
     void ChangeAllMessagesThatQuote(TQXChatMessage* msg, bool deleting);
+    /// The live messages that quote `msg`, from the quote index.
+    std::vector<TQXChatMessage*> MessagesThatQuote(const TQXChatMessage* msg);
     void ChangeMessageQuote(TQXChatMessage* msg, const TQXUnicodeString& text);
 
     // Keeping first item numbers right (fmxQXChat.Building.cpp).
@@ -363,6 +367,9 @@ private:
     fw::Weak<TQXChatMessage> FHighlightedMessage;
     /// The live messages that have a mark, by `MarkId`.
     std::unordered_map<std::uint64_t, fw::Weak<TQXChatMessage>> FMarked;
+    /// The messages whose quote part was written from a message, by the quoted message's `MarkId`. A
+    /// quoter that is gone or quotes another message by now is dropped when the list is read.
+    std::unordered_map<std::uint64_t, std::vector<fw::Weak<TQXChatMessage>>> FQuotedBy;
     fw::Owned<TQXChatUITexts> FTexts;
     fw::Owned<TQXChatDateProperties> FDateLine;
     fw::Owned<TQXChatFonts> FFonts;

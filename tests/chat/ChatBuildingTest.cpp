@@ -143,6 +143,10 @@ TEST_F(ChatTest, ExcerptsFollowTheirSource)
     EXPECT_EQ(Msg(3)->Quote()->Msg(), moved);
     EXPECT_EQ(Msg(4)->Quote()->Msg(), moved);
     EXPECT_EQ(quoteText(4), u"\u201Crather long");
+    // A quoter moved away and back is rebuilt and still follows its source.
+    ASSERT_TRUE(Chat->MoveMessage(3, 0));
+    ASSERT_TRUE(Chat->MoveMessage(0, 3));
+    EXPECT_EQ(Msg(3)->Quote()->Msg(), moved);
     ExpectConsistent();
 
     // A changed source changes the excerpt; a deleted one turns it into the deleted-message text.
@@ -183,6 +187,15 @@ TEST_F(ChatTest, ChangingMovingAndMarkingMessages)
     EXPECT_TRUE(Chat->MoveMessage(2, 3));
     EXPECT_EQ(Msg(3)->State, qxcmsDeleted);
     EXPECT_EQ(Data().GetItemTextW(Chat->GetMessageTextItemNo(3)), u"Deleted message");
+    // So does a deleted message of a picture alone, which comes back without its picture.
+    TQXChatMessage* picture = Chat->AddMessage(
+        Ann, u"", At(5, 20), fw::Make<TQXChatMessageExtraImage>(Picture(40, 20).release(), false, u"").release());
+    Chat->MarkMessageAsDeleted(picture);
+    EXPECT_TRUE(Chat->MoveMessage(4, 0));
+    EXPECT_EQ(Chat->Messages()->Count(), 5);
+    EXPECT_EQ(Msg(0)->State, qxcmsDeleted);
+    EXPECT_EQ(Chat->GetMessageImage(Msg(0)), nullptr);
+    EXPECT_EQ(Data().GetItemTextW(Chat->GetMessageTextItemNo(0)), u"Deleted message");
     ExpectConsistent();
 }
 
@@ -202,6 +215,13 @@ TEST_F(ChatTest, PicturesAndFiles)
     auto* picture = static_cast<TQXGraphicItemInfo*>(Data().GetItem(pictureItem));
     EXPECT_EQ(picture->ImageWidth, Chat->GetMaxContentWidth(Ann));
     EXPECT_EQ(picture->ImageHeight, picture->ImageWidth / 2);
+    // A narrower viewer scales it again.
+    const int before = picture->ImageWidth;
+    Form->SetBounds(0, 0, 400, 500);
+    EXPECT_LT(picture->ImageWidth, before);
+    EXPECT_EQ(picture->ImageWidth, Chat->GetMaxContentWidth(Ann));
+    EXPECT_EQ(picture->ImageHeight, picture->ImageWidth / 2);
+    Form->SetBounds(0, 0, 600, 500);
     int filePart = -1;
     ASSERT_TRUE(Chat->GetMessagePartFirstItemNo(Chat->GetMessageItemNo(withFiles), u"file", filePart));
     auto* file = dynamic_cast<TQXChatFileItemInfo*>(Data().GetItem(filePart + 2));

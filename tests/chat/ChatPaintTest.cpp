@@ -5,6 +5,9 @@
 
 #include "framework/drawing/fwBitmap.h"
 
+#include <string>
+#include <vector>
+
 namespace folian::testing {
 namespace {
 
@@ -122,6 +125,68 @@ TEST_F(ChatTest, AQuoteBoxMixesTheQuotedUsersColours)
     const fw::TBitmap bitmap = Render();
     // 10 % of black and 90 % of white, inside the box's padding.
     EXPECT_EQ(bitmap.Pixel(int(left) + 8, int(top) - 4), 0xFFE5E5E5u);
+}
+
+} // namespace
+} // namespace folian::testing
+
+namespace folian::testing {
+namespace {
+
+/// Finds the dark balloon around the point on a white page and reads its left corners, top and bottom:
+/// "large" rounding leaves the pixel one in from the corner blank, "small" fills the pixel two in, and
+/// "arrow" sticks out to the left.
+std::string LeftCorners(const fw::TBitmap& bitmap, int x, int y)
+{
+    // More than half covered by the balloon, whose red is far below the page's.
+    const auto isFill = [&](int px, int py) {
+        return px >= 0 && py >= 0 && px < bitmap.Width() && py < bitmap.Height()
+            && ((bitmap.Pixel(px, py) >> 16) & 0xFF) < 0x90;
+    };
+    int left = x;
+    while (isFill(left - 1, y))
+        --left;
+    int top = y, bottom = y;
+    while (isFill(left + 8, top - 1))
+        --top;
+    while (isFill(left + 8, bottom + 1))
+        ++bottom;
+    const auto rounding = [&](int cornerY, int inward) {
+        const bool large = !isFill(left + 1, cornerY + inward);
+        EXPECT_EQ(large, !isFill(left + 2, cornerY + 2 * inward)) << "neither corner radius";
+        return large ? "large" : "small";
+    };
+    bool arrow = false;
+    for (int py = bottom - 10; py <= bottom; ++py)
+        for (int px = left - 10; px < left - 1; ++px)
+            arrow = arrow || isFill(px, py);
+    return std::string(rounding(top, 1)) + "/" + (arrow ? "arrow" : rounding(bottom, -1));
+}
+
+TEST_F(ChatTest, ARunOfMessagesRoundsItsOuterCorners)
+{
+    Ann->FillColor = 0xFF2050A0;
+    Chat->Callout()->ShadowOpacity = 0;
+    for (const char16_t* text : {u"first of the run", u"second", u"third"})
+        Chat->AddMessage(Ann, text, At(5));
+    const auto corners = [&](const char* name) {
+        Viewer->Format();
+        const fw::TBitmap bitmap = Render(name);
+        std::vector<std::string> result;
+        for (int i = 0; i < 3; ++i) {
+            float left = 0, top = 0;
+            Viewer->GetItemClientCoords(Chat->GetMessageTextItemNo(i), left, top);
+            result.push_back(LeftCorners(bitmap, int(left) - 2, int(top) + 2));
+        }
+        return result;
+    };
+    // The run is rounded large at its top and bottom, small where its balloons meet; the last carries
+    // the arrow.
+    EXPECT_EQ(corners("run-inside"), (std::vector<std::string>{"large/small", "small/small", "small/arrow"}));
+    // With the status line below the balloons every corner is large.
+    Chat->MessageStatusLine()->StatusLineLocation = qxsllBelowOutside;
+    Chat->UpdateParaStyles();
+    EXPECT_EQ(corners("run-outside"), (std::vector<std::string>{"large/large", "large/large", "large/arrow"}));
 }
 
 } // namespace
