@@ -268,6 +268,35 @@ TEST(CSSStyle, InheritedRelativeFontSizeIsTheParentsSize)
     }
 }
 
+TEST(CSSStyle, AnElementsStyleStartsFromItsParentAloneAfterAnEarlierOneEnds)
+{
+    TQXHTMLStylesInfo root;
+    root.CallSetProc(u"color", u"red");
+    for (int round = 0; round < 2; ++round) {
+        auto& style = *root.AddChild(round == 0);
+        EXPECT_EQ(style.Parent(), &root);
+        EXPECT_EQ(style.IsForInlineTag(), round == 0);
+        EXPECT_EQ(style.Color, Red);
+        EXPECT_EQ(style.MarginLeft().Value(), 0);
+        EXPECT_EQ(style.VerticalAlign, htmlvaBaseline);
+        EXPECT_EQ(style.Float, htmlfNone);
+        EXPECT_TRUE(style.BackgroundImageUrl.empty());
+        EXPECT_EQ(style.Child(), nullptr);
+        TQXUnicodeString value;
+        EXPECT_FALSE(style.GetVariableValue(u"--gap", value));
+        // What the first element sets, and the element open inside it, must not reach the second.
+        style.CallSetProc(u"color", u"blue");
+        style.CallSetProc(u"margin-left", u"5px");
+        style.CallSetProc(u"vertical-align", u"super");
+        style.CallSetProc(u"float", u"left");
+        style.CallSetProc(u"background-image", u"url(a.png)");
+        style.CallSetProc(u"--gap", u"3px");
+        style.AddChild(false)->CallSetProc(u"font-weight", u"bold");
+        root.FreeChild();
+        EXPECT_EQ(root.Child(), nullptr);
+    }
+}
+
 TEST(CSSStyle, Keywords)
 {
     TQXHTMLStylesInfo root;
