@@ -341,6 +341,31 @@ TEST(CSSStyle, Keywords)
     EXPECT_EQ(style.Color, Black);
 }
 
+TEST(CSSShorthands, AMarginGivenAgainSetsEverySideAsTheFirstTime)
+{
+    TQXHTMLStylesInfo root;
+    for (int round = 0; round < 2; ++round) {
+        auto& style = *root.AddChild(false);
+        style.CallSetProc(u"margin-left", u"auto");
+        style.CallSetProc(u"margin-top", u"9px");
+        ASSERT_TRUE(style.CallSetProc(u"margin", u"1px 2em"));
+        EXPECT_FALSE(style.MarginLeft().Auto());
+        EXPECT_EQ(style.MarginLeft().Value(), 2);
+        EXPECT_EQ(style.MarginLeft().Units(), htmluEM);
+        EXPECT_EQ(style.MarginTop().Value(), 1);
+        EXPECT_EQ(style.MarginTop().Units(), htmluPX);
+        EXPECT_EQ(style.MarginBottom().Value(), 1);
+        // An auto side keeps the number the style had.
+        ASSERT_TRUE(style.CallSetProc(u"margin", u"auto 3px"));
+        EXPECT_TRUE(style.MarginTop().Auto());
+        EXPECT_EQ(style.MarginTop().Value(), 1);
+        EXPECT_EQ(style.MarginLeft().Value(), 3);
+        EXPECT_FALSE(style.CallSetProc(u"margin", u"1px 2em bad"));
+        EXPECT_EQ(style.MarginLeft().Value(), 2);
+        root.FreeChild();
+    }
+}
+
 TEST(CSSShorthands, BoxesAndBorders)
 {
     TQXHTMLStylesInfo root;
