@@ -78,7 +78,10 @@ TQXUnicodeString TQXTagInfo::AttributeNameAsWritten(int index) const
 void TQXTagInfo::AddAttributeNameAsWritten(fw::UnicodeView name)
 {
     const auto index = static_cast<std::size_t>(FAttributes->Count() - 1);
-    if (fw::LowerCase(name) == name)
+    // A name written in lower case, as nearly all are, needs no record.
+    const bool ascii = std::all_of(name.begin(), name.end(), [](char16_t c) { return c < 0x80; });
+    if (ascii ? std::none_of(name.begin(), name.end(), [](char16_t c) { return c >= u'A' && c <= u'Z'; })
+              : fw::LowerCase(name) == name)
         return;
     FNamesAsWritten.resize(index + 1);
     FNamesAsWritten[index] = name;

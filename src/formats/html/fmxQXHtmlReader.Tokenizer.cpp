@@ -16,6 +16,20 @@ bool IsTagBlank(char16_t c)
 /// References longer than this are no reference: the longest name of the list is far shorter.
 constexpr std::size_t MaxReferenceLength = 64;
 
+/// A tag or attribute name in lower case. Nearly every name is ASCII, which is lowered here letter by
+/// letter; any other name goes through the full case mapping.
+TQXUnicodeString LowerName(fw::UnicodeView name)
+{
+    TQXUnicodeString out(name);
+    for (char16_t& c : out) {
+        if (c >= 0x80)
+            return fw::LowerCase(name);
+        if (c >= u'A' && c <= u'Z')
+            c = static_cast<char16_t>(c + (u'a' - u'A'));
+    }
+    return out;
+}
+
 } // namespace
 
 // Text
@@ -49,7 +63,8 @@ TQXUnicodeString RemoveExtraSpaces(fw::UnicodeView str, bool afterStart, bool be
     bool inRun = false;
     for (std::size_t i = 0; i < str.size(); ++i) {
         const char16_t c = str[i];
-        if (!isBlank(c)) {
+        // Every blank is a control character or the space.
+        if (c > u' ' || !isBlank(c)) {
             inRun = false;
             continue;
         }
@@ -188,7 +203,7 @@ struct TagScanner {
     {
         if (!Record || name.empty())
             return;
-        TQXUnicodeString line = fw::LowerCase(name);
+        TQXUnicodeString line = LowerName(name);
         line += u'=';
         line += Parser.GetInnerText(*Reader.Owner(), value, true, true, false, false);
         Record->Attributes().Add(line);
@@ -318,7 +333,7 @@ bool TQXTagParser::ReadTag(TQXStringReader& reader, TQXUnicodeString& tagName, b
         empty = false;
         return true;
     }
-    tagName = fw::LowerCase(name);
+    tagName = LowerName(name);
 
     // Comments and declarations
     if (tagName[0] == u'!' && tagName != u"!doctype"

@@ -5,6 +5,8 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
+#include <utility>
 
 namespace folian {
 
@@ -81,7 +83,30 @@ bool TQXHTMLStylesInfo::SetMargin(fw::UnicodeView value)
         = {&TQXHTMLStylesInfo::SetMarginSide<qxhtmlseMarginLeft>, &TQXHTMLStylesInfo::SetMarginSide<qxhtmlseMarginTop>,
             &TQXHTMLStylesInfo::SetMarginSide<qxhtmlseMarginRight>,
             &TQXHTMLStylesInfo::SetMarginSide<qxhtmlseMarginBottom>};
-    return SetBoxSides(value, setters);
+    static constexpr std::array<TQXHTMLSizeAEnum, 4> sides{
+        qxhtmlseMarginLeft, qxhtmlseMarginTop, qxhtmlseMarginRight, qxhtmlseMarginBottom};
+    // Every paragraph of a page sets the same margins again: the last value of lengths alone that was
+    // accepted is kept with its sides. An "auto" side keeps the number it had, so such a value is read
+    // each time.
+    struct Accepted {
+        TQXUnicodeString Text;
+        std::array<std::pair<double, TQXHTMLUnit>, 4> Sides{};
+    };
+    thread_local std::optional<Accepted> last;
+    if (last && last->Text == value) {
+        for (std::size_t i = 0; i < sides.size(); ++i)
+            SizesA[sides[i]].SetValue(last->Sides[i].first, last->Sides[i].second);
+        return true;
+    }
+    if (!SetBoxSides(value, setters))
+        return false;
+    if (value.find_first_of(u"aA") == fw::UnicodeView::npos) {
+        last.emplace();
+        last->Text = value;
+        for (std::size_t i = 0; i < sides.size(); ++i)
+            last->Sides[i] = {SizesA[sides[i]].Value(), SizesA[sides[i]].Units()};
+    }
+    return true;
 }
 
 bool TQXHTMLStylesInfo::SetPadding(fw::UnicodeView value)

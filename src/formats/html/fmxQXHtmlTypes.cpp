@@ -7,6 +7,7 @@
 #include "style/fmxQXDefReadProps.h"
 
 #include <algorithm>
+#include <new>
 #include <unordered_set>
 
 namespace folian {
@@ -52,21 +53,38 @@ TQXHTMLStylesInfo::TQXHTMLStylesInfo(TQXHTMLStylesInfo* parent, bool isForInline
 
 TQXHTMLStylesInfo::~TQXHTMLStylesInfo()
 {
-    // Deep chains are freed from the innermost style outward, without recursion.
+    // Deep chains of open and kept styles are freed without recursion: each is unlinked from the styles
+    // below it before it goes.
     std::vector<fw::Owned<TQXHTMLStylesInfo>> chain;
-    for (auto child = std::move(FChild); child;) {
-        auto next = std::move(child->FChild);
-        chain.push_back(std::move(child));
-        child = std::move(next);
-    }
+    auto unlink = [&chain](TQXHTMLStylesInfo& style) {
+        if (style.FChild)
+            chain.push_back(std::move(style.FChild));
+        if (style.FSpareChild)
+            chain.push_back(std::move(style.FSpareChild));
+    };
+    unlink(*this);
+    for (std::size_t i = 0; i < chain.size(); ++i)
+        unlink(*chain[i]);
     while (!chain.empty())
         chain.pop_back();
 }
 
 TQXHTMLStylesInfo* TQXHTMLStylesInfo::AddChild(bool isForInlineTag)
 {
-    FChild.reset();
-    return SetChild(fw::Make<TQXHTMLStylesInfo>(this, isForInlineTag));
+    // Every element makes a style and frees it at its end: the child freed last is made anew in its
+    // place rather than allocated again.
+    fw::Owned<TQXHTMLStylesInfo> reused = FChild ? std::move(FChild) : std::move(FSpareChild);
+    if (!reused)
+        return SetChild(fw::Make<TQXHTMLStylesInfo>(this, isForInlineTag));
+    TQXHTMLStylesInfo* place = reused.release();
+    place->~TQXHTMLStylesInfo();
+    try {
+        new (place) TQXHTMLStylesInfo(this, isForInlineTag);
+    } catch (...) {
+        ::operator delete(place);
+        throw;
+    }
+    return SetChild(fw::Owned<TQXHTMLStylesInfo>(place));
 }
 
 TQXHTMLStylesInfo* TQXHTMLStylesInfo::SetChild(fw::Owned<TQXHTMLStylesInfo> child)
@@ -84,7 +102,8 @@ fw::Owned<TQXHTMLStylesInfo> TQXHTMLStylesInfo::ExtractChild()
 
 void TQXHTMLStylesInfo::FreeChild()
 {
-    FChild.reset();
+    if (FChild)
+        FSpareChild = std::move(FChild);
 }
 
 // Values
@@ -318,15 +337,27 @@ void TQXHTMLStylesInfo::LoadUnimportantProperties(const TCustomQXTagInfo& tag, c
     selectors.GetCandidates(tag, candidates);
     if (candidates.empty())
         return;
+    // Few rules match an element: they are looked through in place until a set pays for itself.
+    constexpr std::size_t searchedInPlace = 16;
     std::unordered_set<const TQXCSSItem*> seen;
     std::vector<const TQXCSSItem*> matched;
+    auto wasMatched = [&](const TQXCSSItem* rule) {
+        if (matched.size() <= searchedInPlace)
+            return std::find(matched.begin(), matched.end(), rule) != matched.end();
+        return seen.contains(rule);
+    };
     for (auto i = candidates.rbegin(); i != candidates.rend(); ++i) {
         const auto& selector = selectors.Items(*i);
         const auto* rule = selector.CSSItem();
-        if (seen.contains(rule) || !selector.IsTagMatched(tag, context))
+        if (wasMatched(rule) || !selector.IsTagMatched(tag, context))
             continue;
-        seen.insert(rule);
         matched.push_back(rule);
+        if (matched.size() > searchedInPlace) {
+            if (seen.empty())
+                seen.insert(matched.begin(), matched.end());
+            else
+                seen.insert(rule);
+        }
     }
     for (auto it = matched.rbegin(); it != matched.rend(); ++it) {
         AddProperties((*it)->Properties(), 0);

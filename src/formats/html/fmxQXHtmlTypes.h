@@ -79,7 +79,7 @@ public:
     TQXHTMLStylesInfo* SetChild(fw::Owned<TQXHTMLStylesInfo> child);
     /// Hands the child over to the caller; the child keeps this as its parent.
     fw::Owned<TQXHTMLStylesInfo> ExtractChild();
-    /// Frees the child and its open descendants.
+    /// Ends the child and its open descendants; `Child` is null afterwards.
     void FreeChild();
     /// The parent of a detached style; set anew each time the style is used.
     void SetDetachedParent(TQXHTMLStylesInfo* parent) { FParent = parent; }
@@ -430,6 +430,8 @@ private:
 
     TQXHTMLStylesInfo* FParent = nullptr;
     fw::Owned<TQXHTMLStylesInfo> FChild;
+    /// The child freed last, kept for the next `AddChild`; it holds no state that a new child would see.
+    fw::Owned<TQXHTMLStylesInfo> FSpareChild;
     /// Custom properties by lower-case name.
     std::unordered_map<TQXUnicodeString, TQXUnicodeString> FVariables;
     bool FIsForInlineTag = false;

@@ -122,6 +122,8 @@ TEST(HtmlReader, ReadsAttributes)
                 "<html><body><span title=&lt; data-x=>[y]</span></body></html>"},
             {"<span a=1/ b = 2 c=\"x\ty\">z</span>", "<html><body><span a=1/ b=2 c=x y>[z]</span></body></html>"},
             {"<br clear=all/>x", "<html><body><br clear=all/></br>[x]</body></html>"},
+            // Names beyond ASCII are lowered as a whole too.
+            {"<SPAN DATA-ÉTÉ=1 Id=k>x</SPAN>", "<html><body><span data-été=1 id=k>[x]</span></body></html>"},
         },
         true);
 }

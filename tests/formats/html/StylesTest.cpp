@@ -268,6 +268,35 @@ TEST(CSSStyle, InheritedRelativeFontSizeIsTheParentsSize)
     }
 }
 
+TEST(CSSStyle, AnElementsStyleStartsFromItsParentAloneAfterAnEarlierOneEnds)
+{
+    TQXHTMLStylesInfo root;
+    root.CallSetProc(u"color", u"red");
+    for (int round = 0; round < 2; ++round) {
+        auto& style = *root.AddChild(round == 0);
+        EXPECT_EQ(style.Parent(), &root);
+        EXPECT_EQ(style.IsForInlineTag(), round == 0);
+        EXPECT_EQ(style.Color, Red);
+        EXPECT_EQ(style.MarginLeft().Value(), 0);
+        EXPECT_EQ(style.VerticalAlign, htmlvaBaseline);
+        EXPECT_EQ(style.Float, htmlfNone);
+        EXPECT_TRUE(style.BackgroundImageUrl.empty());
+        EXPECT_EQ(style.Child(), nullptr);
+        TQXUnicodeString value;
+        EXPECT_FALSE(style.GetVariableValue(u"--gap", value));
+        // What the first element sets, and the element open inside it, must not reach the second.
+        style.CallSetProc(u"color", u"blue");
+        style.CallSetProc(u"margin-left", u"5px");
+        style.CallSetProc(u"vertical-align", u"super");
+        style.CallSetProc(u"float", u"left");
+        style.CallSetProc(u"background-image", u"url(a.png)");
+        style.CallSetProc(u"--gap", u"3px");
+        style.AddChild(false)->CallSetProc(u"font-weight", u"bold");
+        root.FreeChild();
+        EXPECT_EQ(root.Child(), nullptr);
+    }
+}
+
 TEST(CSSStyle, Keywords)
 {
     TQXHTMLStylesInfo root;
@@ -310,6 +339,31 @@ TEST(CSSStyle, Keywords)
     EXPECT_TRUE(style.CallSetProc(u"all", u"initial"));
     EXPECT_EQ(style.MarginTop().Value(), 0);
     EXPECT_EQ(style.Color, Black);
+}
+
+TEST(CSSShorthands, AMarginGivenAgainSetsEverySideAsTheFirstTime)
+{
+    TQXHTMLStylesInfo root;
+    for (int round = 0; round < 2; ++round) {
+        auto& style = *root.AddChild(false);
+        style.CallSetProc(u"margin-left", u"auto");
+        style.CallSetProc(u"margin-top", u"9px");
+        ASSERT_TRUE(style.CallSetProc(u"margin", u"1px 2em"));
+        EXPECT_FALSE(style.MarginLeft().Auto());
+        EXPECT_EQ(style.MarginLeft().Value(), 2);
+        EXPECT_EQ(style.MarginLeft().Units(), htmluEM);
+        EXPECT_EQ(style.MarginTop().Value(), 1);
+        EXPECT_EQ(style.MarginTop().Units(), htmluPX);
+        EXPECT_EQ(style.MarginBottom().Value(), 1);
+        // An auto side keeps the number the style had.
+        ASSERT_TRUE(style.CallSetProc(u"margin", u"auto 3px"));
+        EXPECT_TRUE(style.MarginTop().Auto());
+        EXPECT_EQ(style.MarginTop().Value(), 1);
+        EXPECT_EQ(style.MarginLeft().Value(), 3);
+        EXPECT_FALSE(style.CallSetProc(u"margin", u"1px 2em bad"));
+        EXPECT_EQ(style.MarginLeft().Value(), 2);
+        root.FreeChild();
+    }
 }
 
 TEST(CSSShorthands, BoxesAndBorders)
