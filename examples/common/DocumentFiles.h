@@ -19,7 +19,7 @@
 
 namespace examples {
 
-enum class DocumentKind { Unknown, QXF, RTF, HTML, Text, Markdown, DocX, PNG };
+enum class DocumentKind { Unknown, QXF, RTF, DocX, HTML, Text, Markdown, PNG };
 
 inline DocumentKind KindOf(const std::string& path)
 {
@@ -29,6 +29,8 @@ inline DocumentKind KindOf(const std::string& path)
         return DocumentKind::QXF;
     if (ext == ".rtf")
         return DocumentKind::RTF;
+    if (ext == ".docx")
+        return DocumentKind::DocX;
     if (ext == ".html" || ext == ".htm" || ext == ".xhtml")
         return DocumentKind::HTML;
     if (ext == ".md")
@@ -106,6 +108,17 @@ inline std::string ProblemAfterReading(folian::TCustomFolian& viewer, DocumentKi
         return "is not a QXF document, or it is damaged or truncated";
     if (kind == DocumentKind::HTML)
         return "cannot be read as HTML (a page named .xhtml must be well-formed XHTML)";
+    if (kind == DocumentKind::DocX)
+        switch (viewer.RTFReadProperties()->DocXErrorCode) {
+        case folian::qxdocxreUnpack:
+            return "is not a DOCX package: it is no ZIP archive, or its directory is damaged";
+        case folian::qxdocxreDocument:
+            return "is damaged: the package has no main document that can be read";
+        case folian::qxdocxreFileOpenError:
+            return "cannot be opened";
+        default:
+            return "cannot be read as DOCX";
+        }
     if (kind != DocumentKind::RTF)
         return "cannot be read";
     switch (viewer.RTFReadProperties()->RTFErrorCode) {

@@ -1,8 +1,8 @@
 // folian-convert IN OUT: converts a document between the formats named by the file extensions, without a
-// display. In: .qxf, .rtf, .html, .htm, .xhtml (a page's own encoding), .md and .txt (UTF-8). Out: .qxf, .rtf, .txt,
-// .html (a page with CSS, its pictures written beside it), .md (UTF-8), .docx and .png (the document formatted at a
-// width of 800, cut at 16000 pixels high). Everything the document holds is kept, hidden text included. Exit status: 0
-// when done, 1 when reading or writing fails, 2 on wrong usage, an OUT that is the file IN by any name included. The
+// display. In: .qxf, .rtf, .docx, .html, .htm, .xhtml (a page's own encoding), .md and .txt (UTF-8). Out: .qxf, .rtf,
+// .txt, .html (a page with CSS, its pictures written beside it), .md (UTF-8), .docx and .png (the document formatted at
+// a width of 800, cut at 16000 pixels high). Everything the document holds is kept, hidden text included. Exit status:
+// 0 when done, 1 when reading or writing fails, 2 on wrong usage, an OUT that is the file IN by any name included. The
 // output is written to a temporary file beside OUT and renamed over it, so that a failure leaves an existing OUT as it
 // was.
 
@@ -40,9 +40,8 @@ TQXUnicodeString Wide(const std::string& s)
     return fw::Utf8ToUnicode(s);
 }
 
-constexpr const char* UsageText
-    = "usage: folian-convert IN OUT (IN .qxf, .rtf, .html, .htm, .xhtml, .md or .txt; OUT .qxf, .rtf, .txt, .html, "
-      ".md, .docx or .png)\n";
+constexpr const char* UsageText = "usage: folian-convert IN OUT (IN .qxf, .rtf, .docx, .html, .htm, .xhtml, .md or "
+                                  ".txt; OUT .qxf, .rtf, .txt, .html, .md, .docx or .png)\n";
 
 int Usage(const std::string& message)
 {
@@ -118,13 +117,14 @@ bool Read(TFolian& viewer, DocumentKind kind, const std::string& fileName)
         return examples::IsEmptyNativeFile(fileName, kind) || viewer.LoadQXF(Wide(fileName));
     case DocumentKind::RTF:
         return viewer.LoadRTF(Wide(fileName));
+    case DocumentKind::DocX:
+        return viewer.LoadDocX(Wide(fileName));
     case DocumentKind::HTML:
         return viewer.LoadHTML(Wide(fileName), 0);
     case DocumentKind::Text:
         return viewer.LoadText(Wide(fileName), 0, 0, false, fw::CP_UTF8);
     case DocumentKind::Markdown:
         return viewer.LoadMarkdown(Wide(fileName));
-    case DocumentKind::DocX:
     case DocumentKind::PNG:
     case DocumentKind::Unknown:
         break;
@@ -138,9 +138,9 @@ int Convert(const std::string& in, const std::string& out)
     const DocumentKind to = examples::KindOf(out);
     if (examples::IsFolder(in))
         return Failure(in + ": " + examples::FolderProblem);
-    if (from != DocumentKind::QXF && from != DocumentKind::RTF && from != DocumentKind::HTML
-        && from != DocumentKind::Text && from != DocumentKind::Markdown)
-        return Usage("IN must end in .qxf, .rtf, .html, .htm, .xhtml, .md or .txt");
+    if (from != DocumentKind::QXF && from != DocumentKind::RTF && from != DocumentKind::DocX
+        && from != DocumentKind::HTML && from != DocumentKind::Text && from != DocumentKind::Markdown)
+        return Usage("IN must end in .qxf, .rtf, .docx, .html, .htm, .xhtml, .md or .txt");
     if (to == DocumentKind::Unknown)
         return Usage("OUT must end in .qxf, .rtf, .txt, .html, .md, .docx or .png");
     if (const std::string problem = examples::ProblemBeforeReading(in, from); !problem.empty())

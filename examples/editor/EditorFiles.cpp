@@ -62,6 +62,9 @@ bool EditorWindow::Load(const std::string& path, std::string& error)
     case DocumentKind::RTF:
         formats = {qxlfRTF};
         break;
+    case DocumentKind::DocX:
+        formats = {qxlfDocX};
+        break;
     case DocumentKind::Text:
         formats = {qxlfText};
         break;
@@ -69,10 +72,9 @@ bool EditorWindow::Load(const std::string& path, std::string& error)
         formats = {qxlfHTML};
         break;
     case DocumentKind::Markdown:
-    case DocumentKind::DocX:
     case DocumentKind::PNG:
     case DocumentKind::Unknown:
-        error = path + ": not a .qxf, .rtf, .txt, .html, .htm or .xhtml file";
+        error = path + ": not a .qxf, .rtf, .docx, .txt, .html, .htm or .xhtml file";
         return false;
     }
     if (const std::string problem = examples::ProblemBeforeReading(path, kind); !problem.empty()) {
@@ -269,14 +271,14 @@ std::string EditorWindow::ChooseFile(bool save)
     GtkFileFilter* documents = gtk_file_filter_new();
     // Pages are read, not written; DOCX packages are written.
     gtk_file_filter_set_name(
-        documents, save ? "Documents (.qxf, .rtf, .txt, .docx)" : "Documents (.qxf, .rtf, .html, .xhtml, .txt)");
+        documents, save ? "Documents (.qxf, .rtf, .txt, .docx)" : "Documents (.qxf, .rtf, .docx, .html, .xhtml, .txt)");
     for (const char* pattern : {"*.qxf", "*.QXF", "*.rtf", "*.RTF", "*.txt", "*.TXT"})
         gtk_file_filter_add_pattern(documents, pattern);
     if (save)
         for (const char* pattern : {"*.docx", "*.DOCX"})
             gtk_file_filter_add_pattern(documents, pattern);
     if (!save)
-        for (const char* pattern : {"*.html", "*.HTML", "*.htm", "*.HTM", "*.xhtml", "*.XHTML"})
+        for (const char* pattern : {"*.docx", "*.DOCX", "*.html", "*.HTML", "*.htm", "*.HTM", "*.xhtml", "*.XHTML"})
             gtk_file_filter_add_pattern(documents, pattern);
     gtk_file_chooser_add_filter(chooser, documents);
     if (save) {

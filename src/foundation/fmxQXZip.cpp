@@ -507,6 +507,13 @@ void Inflate(fw::TStream& stream, std::int64_t size, TQXMemoryStream& result)
 
 } // namespace
 
+std::int64_t TQXZipUnpacker::GetUncompressedSize(int index) const
+{
+    if (index < 0 || index >= FileCount())
+        return -1;
+    return FCentralDirectory[static_cast<std::size_t>(index)].CommonFileHeader.UncompressedSize;
+}
+
 std::unique_ptr<TQXMemoryStream> TQXZipUnpacker::Extract(const TQXZipFileHeader& entry)
 {
     // The central entry is the authority for sizes and CRC: the local header may carry zeros when the

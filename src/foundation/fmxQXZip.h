@@ -145,6 +145,9 @@ public:
     /// by a method other than stored or deflated, or its data are damaged: the length and the CRC-32 must
     /// match those of the central directory.
     std::unique_ptr<TQXMemoryStream> ExtractFileByIndex(int index);
+    /// The entry's size after extraction as the central directory states it (extraction fails when the
+    /// data disagree); -1 for an index out of range.
+    std::int64_t GetUncompressedSize(int index) const;
     /// The index of the first entry whose name equals `fileName` without regard to case, or -1.
     int GetIndexOfFile(const TQXRawByteString& fileName) const;
     std::unique_ptr<TQXMemoryStream> ExtractFile(const TQXRawByteString& fileName)

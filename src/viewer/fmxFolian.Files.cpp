@@ -233,6 +233,14 @@ bool TCustomFolian::LoadFromStreamEx(fw::TStream& stream, TQXYesNoAuto isTextUni
         }
         stream.SetPosition(start);
     }
+    // A package has no signature of its own that is cheaper to test than opening it.
+    if (allowedFormats.Has(qxlfDocX)) {
+        if (LoadDetectedDocX(stream, start, path)) {
+            loadedFormat = qxlfDocX;
+            return true;
+        }
+        stream.SetPosition(start);
+    }
 
     Clear();
     stream.SetPosition(start);

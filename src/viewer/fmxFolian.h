@@ -526,7 +526,7 @@ public:
     bool LoadFromStream(fw::TStream& stream, TQXYesNoAuto isTextUnicode, bool allowMarkdown,
         const TQXUnicodeString& path, int codePage);
 
-    // ---- RTF (formats/rtf/fmxFolian.RTF.cpp) ----
+    // ---- RTF and DOCX reading (formats/rtf/fmxFolian.RTF.cpp) ----
     //
     // Loading adds to the document. Saving writes the headers and footers of the root properties too when
     // the RTF options ask for them and the whole document is saved.
@@ -540,6 +540,9 @@ public:
     void SetRTFReadProperties(const TQXRTFReaderProperties* value);
     bool LoadRTFFromStream(fw::TStream& stream);
     bool LoadRTF(const TQXUnicodeString& fileName);
+    /// Appends a DOCX package through the same import settings; its folder resolves linked pictures.
+    bool LoadDocXFromStream(fw::TStream& stream);
+    bool LoadDocX(const TQXUnicodeString& fileName);
     /// Appends Markdown; input in another code page than UTF-8 is converted first (formats/markdown/).
     bool LoadMarkdownFromStream(fw::TStream& stream, TQXCodePage codePage);
     /// Appends a Markdown file; its folder resolves relative pictures and links.
@@ -959,6 +962,8 @@ protected:
     /// Replaces the document with the RTF found at `start` of `stream` (8-bit, or UTF-16 with `utf16`);
     /// pictures named by relative paths are looked for in `path`.
     bool LoadDetectedRTF(fw::TStream& stream, std::int64_t start, bool utf16, const TQXUnicodeString& path);
+    /// Replaces the document with the DOCX package at `start` of `stream`; `path` resolves linked pictures.
+    bool LoadDetectedDocX(fw::TStream& stream, std::int64_t start, const TQXUnicodeString& path);
     fw::Owned<fw::TTimer> FScrollTimer;
     /// Tick count of the last double click, while a third press would make it a triple click.
     std::optional<std::uint64_t> FDblClickTime;

@@ -1,4 +1,4 @@
-// The viewer's RTF: its import settings, loading, and saving with the headers and footers of the document.
+// The viewer's RTF: its import settings, loading (DOCX too), and saving with the headers and footers of the document.
 
 #include "viewer/fmxFolian.h"
 
@@ -60,6 +60,18 @@ bool TCustomFolian::LoadRTF(const TQXUnicodeString& fileName)
     return FQXData->LoadRTF(fileName);
 }
 
+bool TCustomFolian::LoadDocXFromStream(fw::TStream& stream)
+{
+    GetRTFReadProperties();
+    return FQXData->LoadDocXFromStream(stream);
+}
+
+bool TCustomFolian::LoadDocX(const TQXUnicodeString& fileName)
+{
+    GetRTFReadProperties();
+    return FQXData->LoadDocX(fileName);
+}
+
 bool TCustomFolian::LoadDetectedRTF(fw::TStream& stream, std::int64_t start, bool utf16, const TQXUnicodeString& path)
 {
     stream.SetPosition(start);
@@ -78,6 +90,17 @@ bool TCustomFolian::LoadDetectedRTF(fw::TStream& stream, std::int64_t start, boo
     converted.WriteBuffer(ansi.data(), std::int64_t(ansi.size()));
     converted.SetPosition(0);
     return LoadRTFFromStream(converted);
+}
+
+bool TCustomFolian::LoadDetectedDocX(fw::TStream& stream, std::int64_t start, const TQXUnicodeString& path)
+{
+    stream.SetPosition(start);
+    Clear();
+    TQXRTFReaderProperties* settings = GetRTFReadProperties();
+    const TQXUnicodeString basePath = settings->BasePath;
+    settings->BasePath = path;
+    fw::ScopeGuard restore([&] { settings->BasePath = basePath; });
+    return LoadDocXFromStream(stream);
 }
 
 namespace {

@@ -959,11 +959,19 @@ int TQXRTFReaderProperties::ReturnParaNo(TQXRTFPosition position)
 namespace {
 
 /// The value of the switch `\letter` of a field instruction: quoted (to the next quotation mark that no
-/// backslash escapes) or up to the next blank; none when the switch is missing.
+/// backslash escapes) or up to the next blank; none when the switch is missing. What stands between quotes
+/// is a value, never a switch.
 std::optional<TQXUnicodeString> SwitchValue(fw::UnicodeView extras, char16_t letter)
 {
+    bool quoted = false;
     for (std::size_t i = 0; i + 2 < extras.size(); ++i) {
-        if (extras[i] != u'\\' || extras[i + 1] != letter || extras[i + 2] != u' ')
+        if (extras[i] == u'\\' && quoted) {
+            ++i;
+            continue;
+        }
+        if (extras[i] == u'"')
+            quoted = !quoted;
+        if (quoted || extras[i] != u'\\' || extras[i + 1] != letter || extras[i + 2] != u' ')
             continue;
         std::size_t j = i + 3;
         while (j < extras.size() && extras[j] == u' ')

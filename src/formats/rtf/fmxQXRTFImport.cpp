@@ -129,14 +129,6 @@ fw::Owned<TQXRTFReader> TQXRTFReaderProperties::CreateRTFReader()
     return fw::Make<TQXRTFReader>(nullptr);
 }
 
-fw::Owned<TCustomQXMSWordReader> TQXRTFReaderProperties::CreateReader(TQXLoadFormat docFormat)
-{
-    // The DOCX reader comes with its format.
-    if (docFormat == qxlfRTF)
-        return CreateRTFReader();
-    return nullptr;
-}
-
 bool TQXRTFReaderProperties::Run(
     TCustomQXData* qxData, TQXLoadFormat docFormat, const std::function<bool(TCustomQXMSWordReader&)>& read)
 {
@@ -414,13 +406,6 @@ void TQXRTFReaderProperties::SetExceptionErrorCode(TQXLoadFormat docFormat)
         RTFErrorCode = rtf_ec_Exception;
     else if (docFormat == qxlfDocX)
         DocXErrorCode = qxdocxreException;
-}
-
-void TQXRTFReaderProperties::SetReaderErrorCode(TQXLoadFormat docFormat)
-{
-    if (docFormat == qxlfRTF)
-        if (auto* rtfReader = dynamic_cast<TQXRTFReader*>(Reader))
-            RTFErrorCode = rtfReader->ErrorCode();
 }
 
 void TQXRTFReaderProperties::ReaderTranslateKeyword(fw::TObject* /*sender*/, fw::ByteView /*keyword*/, int /*param*/,

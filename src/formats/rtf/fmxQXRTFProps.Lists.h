@@ -92,6 +92,10 @@ private:
 /// One list of the list table: up to nine levels.
 class TQXRTFList97 : public TQXList<TQXRTFListLevel97> {
 public:
+    TQXRTFList97() = default;
+    /// A format's reader may keep lists of a class of its own in the table.
+    virtual ~TQXRTFList97() = default;
+
     /// Appends `count` default levels.
     void AddNew(int count);
     /// The level; an index past the last level (below 9) first grows the list by copies of the last level,

@@ -47,6 +47,12 @@ TQXRTFTableStyleItemsCollection::TQXRTFTableStyleItemsCollection(fw::TPersistent
 {
 }
 
+TQXRTFTableStyleItemsCollection::TQXRTFTableStyleItemsCollection(
+    fw::ClassRef<fw::TCollectionItem> itemClass, fw::TPersistent* owner)
+    : fw::TCollection(itemClass, owner)
+{
+}
+
 TQXRTFTableStyleItem* TQXRTFTableStyleItemsCollection::GetItem(int index) const
 {
     return fw::ItemAs<TQXRTFTableStyleItem>(*this, index);
@@ -110,6 +116,11 @@ void TQXRTFTableStyle::Assign(const fw::TPersistent* source)
 
 TQXRTFTableStyleSheet::TQXRTFTableStyleSheet(fw::TPersistent* owner)
     : fw::TCollection(fw::ClassOf<TQXRTFTableStyle>(), owner)
+{
+}
+
+TQXRTFTableStyleSheet::TQXRTFTableStyleSheet(fw::ClassRef<fw::TCollectionItem> itemClass, fw::TPersistent* owner)
+    : fw::TCollection(itemClass, owner)
 {
 }
 

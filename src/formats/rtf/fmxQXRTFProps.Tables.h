@@ -145,6 +145,8 @@ class TQXRTFTableStyleItemsCollection : public fw::TCollection {
 
 public:
     explicit TQXRTFTableStyleItemsCollection(fw::TPersistent* owner = nullptr);
+    /// Parts of a class of the format's own.
+    TQXRTFTableStyleItemsCollection(fw::ClassRef<fw::TCollectionItem> itemClass, fw::TPersistent* owner);
 
     TQXRTFTableStyleItem* GetItem(int index) const;
     void SetItem(int index, const TQXRTFTableStyleItem& value);
@@ -183,6 +185,8 @@ class TQXRTFTableStyleSheet : public fw::TCollection {
 
 public:
     explicit TQXRTFTableStyleSheet(fw::TPersistent* owner = nullptr);
+    /// Styles of a class of the format's own.
+    TQXRTFTableStyleSheet(fw::ClassRef<fw::TCollectionItem> itemClass, fw::TPersistent* owner);
 
     TQXRTFTableStyle* GetItem(int index) const;
     void SetItem(int index, const TQXRTFTableStyle& value);

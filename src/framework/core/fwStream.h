@@ -16,6 +16,11 @@
 
 namespace fw {
 
+/// How deeply read data may nest: values, records and streams inside values, across every reader and
+/// writer of a thread together (deeper is an EReadError, EWriteError when writing), and the elements of
+/// an XML document.
+inline constexpr int MaxNestingDepth = 256;
+
 /// Where a seek counts from.
 enum TSeekOrigin : std::uint8_t { soBeginning, soCurrent, soEnd };
 

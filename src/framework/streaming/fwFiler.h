@@ -66,10 +66,6 @@ FW_ENUM(TValueType, std::uint8_t,
 /// The four bytes that begin a stream.
 inline constexpr char FilerSignature[4] = {'T', 'P', 'F', '0'};
 
-/// How deeply values, records and streams inside values may nest, across every reader and writer of a
-/// thread together. Deeper data is an EReadError (EWriteError when writing).
-inline constexpr int MaxNestingDepth = 256;
-
 /// Resolves the first step of a component reference that the stream's root does not know ("Form2" in
 /// "Form2.Sheet1"); null for none. The application may set one.
 using TFindGlobalComponent = TComponent* (*)(UnicodeView name);

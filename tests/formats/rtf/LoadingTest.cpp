@@ -90,7 +90,7 @@ TEST(LoadingRTF, DamagedInputAnswersFalseAndKeepsWhatWasRead)
     ASSERT_GE(doc->GetItemCount(), 1);
     EXPECT_EQ(doc->GetItemText(0), u"abc");
 
-    // A format without a reader answers false and adds nothing.
+    // A stream that is not a DOCX package answers false and adds nothing.
     const int count = doc->GetItemCount();
     fw::TMemoryStream empty;
     EXPECT_FALSE(doc->LoadDocXFromStream(empty));

@@ -1,0 +1,182 @@
+// The package walk: which part is read from where, what fails the read, and the bounds on what a package
+// may inflate to.
+
+#include "DocxReading.h"
+
+#include "document/fmxCQXData.h"
+#include "formats/rtf/fmxQXRTFImport.h"
+#include "support/DocBuilder.h"
+
+#include <gtest/gtest.h>
+
+namespace folian {
+namespace {
+
+using testing::Body;
+using testing::DocxPackage;
+using testing::DocxReading;
+using testing::Relationships;
+using testing::Styles;
+
+/// A styles part whose one paragraph style has that id.
+std::string StylesWith(std::string_view id)
+{
+    return Styles(R"(<w:style w:type="paragraph" w:styleId=")" + std::string(id) + R"("><w:name w:val=")"
+        + std::string(id) + R"("/></w:style>)");
+}
+
+std::string Zipped(const DocxPackage& package)
+{
+    const auto stream = package.Zip();
+    return std::string(reinterpret_cast<const char*>(stream->Memory()), static_cast<std::size_t>(stream->Size()));
+}
+
+TEST(DocxPackage, WhatIsNotAReadableMainDocumentFailsTheRead)
+{
+    struct Case {
+        const char* Name;
+        std::string Document;
+        TQXDocXErrorCode Expected;
+    };
+    const Case cases[] = {
+        {"plain", Body("<w:p/>"), qxdocxreOK},
+        {"other prefix",
+            R"(<ns0:document xmlns:ns0="http://schemas.openxmlformats.org/wordprocessingml/2006/main">)"
+            R"(<ns0:body/></ns0:document>)",
+            qxdocxreOK},
+        {"no body", testing::Part("w:document", "<w:p/>"), qxdocxreDocument},
+        {"other root", testing::Part("w:hdr", "<w:body/>"), qxdocxreDocument},
+        {"not well-formed", Body("<w:p>"), qxdocxreDocument},
+        {"doctype", R"(<!DOCTYPE d [<!ENTITY e "x">]>)" + Body("<w:p/>"), qxdocxreDocument},
+    };
+    for (const Case& c : cases) {
+        DocxReading reading;
+        EXPECT_EQ(reading.Read(DocxPackage::Minimal(c.Document)), c.Expected) << c.Name;
+        EXPECT_EQ(!reading.Events.empty() && reading.Events.back() == "end", c.Expected == qxdocxreOK) << c.Name;
+    }
+
+    DocxReading reading;
+    DocxPackage other;
+    other.Set("word/styles.xml", StylesWith("A"));
+    EXPECT_EQ(reading.Read(other), qxdocxreDocument);
+    // What was read before the body stays.
+    EXPECT_EQ(reading.Reader->OOXMLStyleSheet().Count(), 1);
+
+    for (std::string bytes : {std::string(), std::string("PK\3\4 not a package"), Zipped(other).substr(0, 40)}) {
+        fw::TMemoryStream stream;
+        stream.WriteBuffer(bytes.data(), static_cast<std::int64_t>(bytes.size()));
+        stream.SetPosition(0);
+        EXPECT_FALSE(reading.Reader->ReadFromStream(stream));
+        EXPECT_EQ(reading.Reader->ErrorCode(), qxdocxreUnpack);
+    }
+    EXPECT_FALSE(reading.Reader->ReadFromFile("/nonexistent/a.docx"));
+    EXPECT_EQ(reading.Reader->ErrorCode(), qxdocxreFileOpenError);
+}
+
+TEST(DocxPackage, PartsAreFoundThroughRelationshipsOrByTheirDefaultNames)
+{
+    struct Case {
+        const char* Name;
+        std::vector<std::pair<std::string, std::string>> Parts;
+        const char16_t* Found; ///< The style that must be read.
+    };
+    const std::string officeDocument = "officeDocument";
+    const Case cases[] = {
+        {"default names", {{"word/document.xml", Body("")}, {"word/styles.xml", StylesWith("Default")}}, u"Default"},
+        {"letter case", {{"Word/Document.XML", Body("")}, {"WORD/STYLES.xml", StylesWith("Case")}}, u"Case"},
+        {"another main part",
+            {{"_rels/.rels", Relationships({{"r1", officeDocument, "/word/main.xml"}})}, {"word/main.xml", Body("")},
+                {"word/_rels/main.xml.rels", Relationships({{"r1", "styles", "custom/s.xml"}})},
+                {"word/custom/s.xml", StylesWith("Relative")}, {"word/styles.xml", StylesWith("Default")}},
+            u"Relative"},
+        {"absolute and upward targets",
+            {{"_rels/.rels", Relationships({{"r1", officeDocument, "doc/main.xml"}})}, {"doc/main.xml", Body("")},
+                {"doc/_rels/main.xml.rels", Relationships({{"r1", "styles", "../../shared/s.xml"}})},
+                {"shared/s.xml", StylesWith("Up")}},
+            u"Up"},
+        {"absolute target",
+            {{"_rels/.rels", Relationships({{"r1", officeDocument, "doc/main.xml"}})}, {"doc/main.xml", Body("")},
+                {"doc/_rels/main.xml.rels", Relationships({{"r1", "styles", "/word/styles.xml"}})},
+                {"word/styles.xml", StylesWith("Absolute")}},
+            u"Absolute"},
+        {"first of two",
+            {{"word/document.xml", Body("")},
+                {"word/_rels/document.xml.rels",
+                    Relationships({{"r1", "styles", "first.xml"}, {"r2", "styles", "second.xml"}})},
+                {"word/first.xml", StylesWith("First")}, {"word/second.xml", StylesWith("Second")}},
+            u"First"},
+    };
+    for (const Case& c : cases) {
+        DocxPackage package;
+        for (const auto& [name, content] : c.Parts)
+            package.Set(name, content);
+        DocxReading reading;
+        EXPECT_EQ(reading.Read(package), qxdocxreOK) << c.Name;
+        EXPECT_EQ(reading.Reader->OOXMLStyleSheet().Count(), 1) << c.Name;
+        EXPECT_GE(reading.Reader->OOXMLStyleSheet().GetEntry(c.Found), 0) << c.Name;
+    }
+}
+
+TEST(DocxPackage, TargetsResolveFromTheirPartAndNeverAboveTheRoot)
+{
+    struct Case {
+        std::u16string_view Source;
+        std::u16string_view Target;
+        std::u16string_view Part;
+    };
+    constexpr Case cases[] = {
+        {u"word/document.xml", u"styles.xml", u"word/styles.xml"},
+        {u"word/document.xml", u"/word/media/a.png", u"word/media/a.png"},
+        {u"word/document.xml", u"../media/a.png", u"media/a.png"},
+        {u"word/sub/header1.xml", u"../media/a.png", u"word/media/a.png"},
+        {u"word/document.xml", u"../../../../etc/passwd", u"etc/passwd"},
+        {u"word/document.xml", u"./media//a.png", u"word/media/a.png"},
+        {u"word/document.xml", u"media\\a.png", u"word/media/a.png"},
+        {u"", u"/docProps/core.xml", u"docProps/core.xml"},
+        {u"", u"word/document.xml", u"word/document.xml"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(TQXDocXReader::ResolveTarget(c.Source, c.Target), c.Part)
+            << fw::UnicodeToUtf8(c.Source) << " + " << fw::UnicodeToUtf8(c.Target);
+
+    EXPECT_EQ(TQXDocXReader::GetDocRelsName(u"word/document.xml"), u"word/_rels/document.xml.rels");
+    EXPECT_EQ(TQXDocXReader::GetDocRelsName(u"document.xml"), u"_rels/document.xml.rels");
+    EXPECT_EQ(TQXDocXReader::GetDocRelsName(u""), u"_rels/.rels");
+}
+
+TEST(DocxPackage, APartThatInflatesBeyondItsBoundIsSkipped)
+{
+    // Highly compressible, as a bomb is; it would parse into a style if it were inflated.
+    std::string huge = R"(<w:style w:type="paragraph" w:styleId="Big"/>)";
+    huge.append(QXOOXMLMaxPartSize, ' ');
+    DocxReading reading;
+    EXPECT_EQ(reading.Read(DocxPackage::Minimal(Body("")).Set("word/styles.xml", Styles(huge))), qxdocxreOK);
+    EXPECT_EQ(reading.Reader->OOXMLStyleSheet().Count(), 0);
+}
+
+/// A root document with import settings, as a viewer's root data has.
+class DocxDocument : public testing::TestDocument {
+    FW_CLASS(DocxDocument, testing::TestDocument)
+
+public:
+    fw::Owned<TQXRTFReaderProperties> Props = fw::Make<TQXRTFReaderProperties>(this);
+    TQXRTFReaderProperties* GetRTFProperties() override { return Props.get(); }
+};
+
+TEST(DocxPackage, TheImporterKeepsTheReadersErrorCode)
+{
+    auto doc = fw::Make<DocxDocument>();
+    doc->Flags = TQXFlags{qxflRoot};
+    fw::TMemoryStream empty;
+    EXPECT_FALSE(doc->LoadDocXFromStream(empty));
+    EXPECT_EQ(doc->Props->DocXErrorCode, qxdocxreUnpack);
+
+    DocxPackage noBody;
+    noBody.Set("word/document.xml", testing::Part("w:document", ""));
+    const auto stream = noBody.Zip();
+    EXPECT_FALSE(doc->LoadDocXFromStream(*stream));
+    EXPECT_EQ(doc->Props->DocXErrorCode, qxdocxreDocument);
+}
+
+} // namespace
+} // namespace folian
