@@ -67,18 +67,14 @@ TQXOOXMLStyleSheetEntry* TQXOOXMLStyleSheet::GetOOXMLEntry(int index) const
 void TQXOOXMLStyleSheet::Clear()
 {
     TCustomQXRTFStyleSheet::Clear();
-    FFirstOfId.clear();
-    FIndexedCount = 0;
+    FFirstOfId.Clear();
     FLastParaIndex = 0;
     FLastCharIndex = 0;
 }
 
 void TQXOOXMLStyleSheet::CalculateLinks()
 {
-    FFirstOfId.clear();
-    for (int i = 0; i < Count(); ++i)
-        FFirstOfId.try_emplace(GetOOXMLEntry(i)->FStyleId, i);
-    FIndexedCount = Count();
+    FFirstOfId.Build(Count(), [this](int i) -> fw::UnicodeView { return GetOOXMLEntry(i)->FStyleId; });
     for (int i = 0; i < Count(); ++i) {
         TQXOOXMLStyleSheetEntry& entry = *GetOOXMLEntry(i);
         entry.LinkIndex = GetEntry(entry.FLinkId);
@@ -89,16 +85,7 @@ void TQXOOXMLStyleSheet::CalculateLinks()
 
 int TQXOOXMLStyleSheet::GetEntry(fw::UnicodeView styleId) const
 {
-    if (styleId.empty())
-        return -1;
-    if (FIndexedCount == Count()) {
-        const auto found = FFirstOfId.find(TQXUnicodeString(styleId));
-        return found == FFirstOfId.end() ? -1 : found->second;
-    }
-    for (int i = 0; i < Count(); ++i)
-        if (GetOOXMLEntry(i)->FStyleId == styleId)
-            return i;
-    return -1;
+    return FFirstOfId.Find(styleId, Count(), [this](int i) -> fw::UnicodeView { return GetOOXMLEntry(i)->FStyleId; });
 }
 
 namespace {
@@ -276,16 +263,12 @@ TQXOOXMLTableStyle* TQXOOXMLTableStyleSheet::AddStyle()
 void TQXOOXMLTableStyleSheet::Clear()
 {
     TQXRTFTableStyleSheet::Clear();
-    FFirstOfId.clear();
-    FIndexedCount = -1;
+    FFirstOfId.Clear();
 }
 
 void TQXOOXMLTableStyleSheet::CalculateLinks()
 {
-    FFirstOfId.clear();
-    for (int i = 0; i < Count(); ++i)
-        FFirstOfId.try_emplace(GetOOXMLItem(i)->FStyleId, i);
-    FIndexedCount = Count();
+    FFirstOfId.Build(Count(), [this](int i) -> fw::UnicodeView { return GetOOXMLItem(i)->FStyleId; });
     for (int i = 0; i < Count(); ++i) {
         TQXOOXMLTableStyle& style = *GetOOXMLItem(i);
         style.SetBasedOnIndex(GetEntry(style.FBasedOnId));
@@ -294,16 +277,7 @@ void TQXOOXMLTableStyleSheet::CalculateLinks()
 
 int TQXOOXMLTableStyleSheet::GetEntry(fw::UnicodeView styleId) const
 {
-    if (styleId.empty())
-        return -1;
-    if (FIndexedCount == Count()) {
-        const auto found = FFirstOfId.find(TQXUnicodeString(styleId));
-        return found == FFirstOfId.end() ? -1 : found->second;
-    }
-    for (int i = 0; i < Count(); ++i)
-        if (GetOOXMLItem(i)->FStyleId == styleId)
-            return i;
-    return -1;
+    return FFirstOfId.Find(styleId, Count(), [this](int i) -> fw::UnicodeView { return GetOOXMLItem(i)->FStyleId; });
 }
 
 TQXOOXMLTableStyle* TQXOOXMLTableStyleSheet::GetEntryObj(fw::UnicodeView styleId) const

@@ -1,66 +1,20 @@
 #include "formats/docx/fmxQXDocXReader.h"
 
+#include <algorithm>
 #include <array>
 
 namespace folian {
 
 namespace {
 
-constexpr std::array<TQXRTFSide, 4> OuterSides = {rtf_side_Left, rtf_side_Right, rtf_side_Top, rtf_side_Bottom};
-
-/// Copies the border values of one side that the set names; the destination side is made when needed.
-void AssignSelectedSide(
-    const TQXRTFBorderSide* src, TQXRTFBorderSide& dst, TOOXMLBorderSideProps members, const TOOXMLBorderProps& props)
+/// "w:tblCellSpacing" of a row or a table: the same spacing on all four sides.
+void ReadCellSpacing(const TQXXMLNode& node, TQXRTFRowProperties& rowProps)
 {
-    const TQXRTFBorderSide none;
-    const TQXRTFBorderSide& from = src ? *src : none;
-    if (props.Has(members.Type))
-        dst.BorderType = from.BorderType;
-    if (props.Has(members.Width))
-        dst.WidthEMU = from.WidthEMU;
-    if (props.Has(members.Color))
-        dst.Color = from.Color;
-    if (props.Has(members.Spacing))
-        dst.SpaceTw = from.SpaceTw;
-}
-
-bool AnyOf(const TOOXMLBorderProps& props, TOOXMLBorderSideProps members)
-{
-    return props.Has(members.Type) || props.Has(members.Width) || props.Has(members.Color)
-        || props.Has(members.Spacing);
-}
-
-/// The outer sides of one border onto another, as far as the set names them.
-void AssignSelectedBorder(const TQXRTFParaBorder* src, TQXRTFParaBorder& dst, const TOOXMLBorderProps& props)
-{
-    for (std::size_t i = 0; i < OuterSides.size(); ++i) {
-        const TOOXMLBorderSideProps members = QXOOXML_BorderSideProps(static_cast<int>(i));
-        if (AnyOf(props, members))
-            AssignSelectedSide(
-                src ? src->FindSide(OuterSides[i]) : nullptr, dst.GetSides(OuterSides[i]), members, props);
-    }
-}
-
-void CopyStyleBit(const TQXRTFCharProperties& src, TQXRTFCharProperties& dst, fw::TFontStyle style)
-{
-    dst.ChangeFontStyleNormal(style, src.Style().Has(style) ? 1 : 0);
-}
-
-void CopyComplexScriptBit(const TQXRTFCharProperties& src, TQXRTFCharProperties& dst, fw::TFontStyle style)
-{
-    if (src.StyleCSDefined.Has(style)) {
-        dst.ChangeFontStyleCS(style, src.StyleCS.Has(style) ? 1 : 0);
-    } else {
-        dst.StyleCSDefined.Exclude(style);
-        dst.StyleCS.Exclude(style);
-    }
-}
-
-void CopySpacing(const TQXRTFRowProperties& src, TQXRTFRowProperties& dst)
-{
+    int value = 0;
+    const bool given = QXOOXML_GetNodeSize(node, value);
     for (const TQXRTFSide side : {rtf_side_Left, rtf_side_Top, rtf_side_Right, rtf_side_Bottom}) {
-        dst.SetSpacingTw(side, src.GetSpacingTw(side));
-        dst.SetUseSpacing(side, src.GetUseSpacing(side));
+        rowProps.SetSpacingTw(side, value);
+        rowProps.SetUseSpacing(side, given);
     }
 }
 
@@ -95,7 +49,8 @@ void TQXDocXReader::LoadParaProperties(TQXRTFParaProperties& paraProps, const TQ
         case rppNumPr:
             if (const TQXXMLNode level = FindChildNode(child, "w:ilvl", QXOOXML_NS_W);
                 !level.AttributeUtf8("w:val").empty()) {
-                paraProps.ListLevel = QXOOXML_GetNodeIntValue(level, 0);
+                // Lists have nine levels.
+                paraProps.ListLevel = std::clamp(QXOOXML_GetNodeIntValue(level, 0), 0, QXRTFMaxListLevels - 1);
                 paraPropSet.Include(rppListLevel);
             }
             if (const TQXXMLNode numId = FindChildNode(child, "w:numId", QXOOXML_NS_W);
@@ -298,15 +253,9 @@ void TQXDocXReader::LoadRowProperties(
             rowProps.Alignment = GetParaAlignment(QXOOXML_GetNodeValue(child));
             rowProps.AlignmentDefined = true;
             break;
-        case rrcpTblCellSpacing: {
-            int value = 0;
-            const bool given = QXOOXML_GetNodeSize(child, value);
-            for (const TQXRTFSide side : {rtf_side_Left, rtf_side_Top, rtf_side_Right, rtf_side_Bottom}) {
-                rowProps.SetSpacingTw(side, value);
-                rowProps.SetUseSpacing(side, given);
-            }
+        case rrcpTblCellSpacing:
+            ReadCellSpacing(child, rowProps);
             break;
-        }
         case rrcpTblHeader:
             rowProps.Heading = QXOOXML_GetNodeBoolValue(child);
             break;
@@ -346,15 +295,9 @@ void TQXDocXReader::LoadTableProperties(TQXOOXMLDefRowProperties& rowProps, cons
         case rtbpTblCellMar:
             QXOOXML_GetNodeCellMargins(child, rowProps, tablePropSet);
             continue;
-        case rtbpTblCellSpacing: {
-            int value = 0;
-            const bool given = QXOOXML_GetNodeSize(child, value);
-            for (const TQXRTFSide side : {rtf_side_Left, rtf_side_Top, rtf_side_Right, rtf_side_Bottom}) {
-                rowProps.SetSpacingTw(side, value);
-                rowProps.SetUseSpacing(side, given);
-            }
+        case rtbpTblCellSpacing:
+            ReadCellSpacing(child, rowProps);
             break;
-        }
         case rtbpTblInd: {
             int value = 0;
             QXOOXML_GetNodeSize(child, value);
@@ -465,333 +408,6 @@ void TQXDocXReader::GetFontFromCharProps(
             fontName = *name;
             return;
         }
-}
-
-// Merging
-
-void AssignSelectedCharProperties(
-    const TQXRTFCharProperties& src, TQXRTFCharProperties& dst, const TOOXMLTextProps& textProps)
-{
-    for (const TOOXMLTextProp prop : textProps) {
-        switch (prop) {
-        case rtpSz:
-            dst.SizeDoubleNormal = src.SizeDoubleNormal;
-            break;
-        case rtpSzCs:
-            dst.SizeDoubleCS = src.SizeDoubleCS;
-            break;
-        case rtpColor:
-            dst.Color = src.Color;
-            break;
-        case rtpShd:
-            dst.BackColor = src.BackColor;
-            break;
-        case rtpRFonts:
-            dst.FontNameDef = src.FontNameDef;
-            break;
-        case rtpRFonts_ASCII:
-            dst.FontNameASCII = src.FontNameASCII;
-            break;
-        case rtpRFonts_HANSI:
-            dst.FontNameHANSI = src.FontNameHANSI;
-            break;
-        case rtpRFonts_EastAsia:
-            dst.FontNameEastAsia = src.FontNameEastAsia;
-            break;
-        case rtpRFonts_CS:
-            dst.FontNameCS = src.FontNameCS;
-            break;
-        case rtpB:
-            CopyStyleBit(src, dst, fw::fsBold);
-            break;
-        case rtpI:
-            CopyStyleBit(src, dst, fw::fsItalic);
-            break;
-        case rtpU:
-            CopyStyleBit(src, dst, fw::fsUnderline);
-            break;
-        case rtpStrike:
-            CopyStyleBit(src, dst, fw::fsStrikeOut);
-            break;
-        case rtpBCs:
-            CopyComplexScriptBit(src, dst, fw::fsBold);
-            break;
-        case rtpICs:
-            CopyComplexScriptBit(src, dst, fw::fsItalic);
-            break;
-        case rtpCaps:
-            dst.ChangeFontStyleEx(rtf_fs_AllCaps, src.StyleEx.Has(rtf_fs_AllCaps) ? 1 : 0);
-            break;
-        case rtpW:
-            dst.CharScaleX = src.CharScaleX;
-            break;
-        case rtpVertAlign:
-            dst.SScriptType = src.SScriptType;
-            break;
-        case rtpPosition:
-            dst.VShiftPt = src.VShiftPt;
-            break;
-        case rtpSpacing:
-            dst.CharSpacingTw = src.CharSpacingTw;
-            break;
-        case rtpLang:
-            dst.Language = src.Language;
-            break;
-        case rtpUType:
-            dst.UnderlineType = src.UnderlineType;
-            break;
-        case rtpUColor:
-            dst.UnderlineColor = src.UnderlineColor;
-            break;
-        case rtpRtl:
-            dst.BiDiMode = src.BiDiMode;
-            break;
-        case rtpHighlight:
-            dst.HasHighlight = src.HasHighlight;
-            break;
-        case rtpBdrType:
-            dst.BorderType = src.BorderType;
-            break;
-        case rtpBdrWidth:
-            dst.BorderWidthEMU = src.BorderWidthEMU;
-            break;
-        case rtpBdrColor:
-            dst.BorderColor = src.BorderColor;
-            break;
-        case rtpBdrSpacing:
-            dst.BorderSpacingTw = src.BorderSpacingTw;
-            break;
-        case rtpCs:
-            dst.IsCS = src.IsCS;
-            break;
-        case rtpVanish:
-            // Hidden text of a character style or a table style part stays hidden.
-            dst.Hidden = src.Hidden;
-            break;
-        case rtpBdr:
-            break;
-        }
-    }
-}
-
-void AssignSelectedParaProperties(const TQXRTFParaProperties& src, TQXRTFParaProperties& dst,
-    const TOOXMLParaProps& paraProps, const TOOXMLBorderProps& borderProps)
-{
-    for (const TOOXMLParaProp prop : paraProps) {
-        switch (prop) {
-        case rppIndLeft:
-            dst.LeftIndentTw = src.LeftIndentTw;
-            break;
-        case rppIndRight:
-            dst.RightIndentTw = src.RightIndentTw;
-            break;
-        case rppIndFirstLine:
-            dst.FirstIndentTw = src.FirstIndentTw;
-            break;
-        case rppSpBefore:
-            dst.SpaceBeforeTw = src.SpaceBeforeTw;
-            break;
-        case rppSpAfter:
-            dst.SpaceAfterTw = src.SpaceAfterTw;
-            break;
-        case rppOutlineLvl:
-            dst.OutlineLevel = src.OutlineLevel;
-            break;
-        case rppJc:
-            dst.Alignment = src.Alignment;
-            break;
-        case rppShd:
-            dst.Color = src.Color;
-            break;
-        case rppSpLine:
-            dst.LineSpacing = src.LineSpacing;
-            dst.LineSpacingMulti = src.LineSpacingMulti;
-            break;
-        case rppPageBreakBefore:
-            dst.PageBreakBefore = src.PageBreakBefore;
-            break;
-        case rppKeepLines:
-            dst.KeepLinesTogether = src.KeepLinesTogether;
-            break;
-        case rppKeepNext:
-            dst.KeepWithNext = src.KeepWithNext;
-            break;
-        case rppBidi:
-            dst.BiDiMode = src.BiDiMode;
-            break;
-        case rppTabs:
-            if (const TQXRTFTabList* tabs = src.FindTabs())
-                for (int i = 0; i < tabs->Count(); ++i) {
-                    const TQXRTFTab& tab = *tabs->Get(i);
-                    dst.Tabs().GetTabAt(tab.PositionTW)->Assign(tab);
-                }
-            break;
-        case rppWidowControl:
-            dst.WidowOrphanControl = src.WidowOrphanControl;
-            break;
-        case rppWordWrap:
-            dst.WordWrap = src.WordWrap;
-            break;
-        case rppListLevel:
-            dst.ListLevel = src.ListLevel;
-            break;
-        case rppListOverrideIndex:
-            dst.ListOverrideIndex = src.ListOverrideIndex;
-            break;
-        default:
-            break;
-        }
-    }
-    if (!borderProps.IsEmpty())
-        AssignSelectedBorder(src.FindBorder(), dst.Border(), borderProps);
-}
-
-void AssignSelectedTableProperties(const TQXOOXMLDefRowProperties& src, TQXOOXMLDefRowProperties& dst,
-    const TOOXMLTableProps& tableProps, const TOOXMLBorderProps& borderProps)
-{
-    for (const TOOXMLTableProp prop : tableProps) {
-        switch (prop) {
-        case rtbpJc:
-            dst.Alignment = src.Alignment;
-            break;
-        case rtbpShd:
-            dst.Color = src.Color;
-            break;
-        case rtbpTblInd:
-            dst.LeftTw = src.LeftTw;
-            break;
-        case rtbptblLook:
-            dst.FLook = src.FLook;
-            break;
-        case rtbpTblStyleColBandSize:
-            dst.FColBandSize = src.FColBandSize;
-            break;
-        case rtbpTblStyleRowBandSize:
-            dst.FRowBandSize = src.FRowBandSize;
-            break;
-        case rtbpTblW:
-            dst.BestWidth = src.BestWidth;
-            break;
-        case rtbpTblCellMarL:
-        case rtbpTblCellMarT:
-        case rtbpTblCellMarR:
-        case rtbpTblCellMarB: {
-            constexpr std::array<TQXRTFSide, 4> sides = {rtf_side_Left, rtf_side_Top, rtf_side_Right, rtf_side_Bottom};
-            const TQXRTFSide side = sides[static_cast<std::size_t>(prop - rtbpTblCellMarL)];
-            dst.SetPaddingTw(side, src.GetPaddingTw(side));
-            dst.SetUsePadding(side, src.GetUsePadding(side));
-            break;
-        }
-        case rtbpTblCellSpacing:
-            CopySpacing(src, dst);
-            break;
-        default:
-            break;
-        }
-    }
-    AssignSelectedBorder(&src.Border(), dst.Border(), borderProps);
-    AssignSelectedSide(&src.FInternalHBorder, dst.FInternalHBorder, QXOOXML_BorderSideProps(4), borderProps);
-    AssignSelectedSide(&src.FInternalVBorder, dst.FInternalVBorder, QXOOXML_BorderSideProps(5), borderProps);
-}
-
-void AssignSelectedRowProperties(
-    const TQXRTFRowProperties& src, TQXRTFRowProperties& dst, const TOOXMLRowProps& rowProps)
-{
-    for (const TOOXMLRowProp prop : rowProps) {
-        switch (prop) {
-        case rrcpCantSplit:
-            dst.KeepTogether = src.KeepTogether;
-            break;
-        case rrcpJc:
-            dst.Alignment = src.Alignment;
-            break;
-        case rrcpTblCellSpacing:
-            CopySpacing(src, dst);
-            break;
-        case rrcpTblHeader:
-            dst.Heading = src.Heading;
-            break;
-        case rrcpTRHeight:
-            dst.HeightTw = src.HeightTw;
-            break;
-        case rrcpHRule:
-            dst.ExactHeight = src.ExactHeight;
-            break;
-        default:
-            break;
-        }
-    }
-}
-
-void AssignSelectedCellProperties(const TQXRTFCellProperties& src, TQXRTFCellProperties& dst,
-    const TOOXMLCellProps& cellProps, const TOOXMLBorderProps& borderProps)
-{
-    for (const TOOXMLCellProp prop : cellProps) {
-        switch (prop) {
-        case rcpShd:
-            dst.Color = src.Color;
-            break;
-        case rcpTCW:
-            dst.BestWidth = src.BestWidth;
-            break;
-        case rcpTextDirection:
-            dst.TextFlow = src.TextFlow;
-            break;
-        case rcpVAlign:
-            dst.VAlign = src.VAlign;
-            break;
-        default:
-            break;
-        }
-    }
-    AssignSelectedBorder(&src.Border(), dst.Border(), borderProps);
-}
-
-void AssignSelectedRowPropertiesToCell(const TQXOOXMLDefRowProperties& rowProps, TQXRTFCellProperties& cellProps,
-    const TOOXMLBorderProps& borderProps, bool firstColumn, bool lastColumn, bool firstRow, bool lastRow)
-{
-    TQXRTFParaBorder& border = cellProps.Border();
-    const TOOXMLBorderSideProps insideH = QXOOXML_BorderSideProps(4);
-    const TOOXMLBorderSideProps insideV = QXOOXML_BorderSideProps(5);
-    // The inside sides are applied as the members of the outer side they land on.
-    const auto applyInside = [&](const TQXRTFBorderSide& from, TOOXMLBorderSideProps inside, TQXRTFSide side) {
-        const TOOXMLBorderSideProps onto = QXOOXML_BorderSideProps(side == rtf_side_Left ? 0
-                : side == rtf_side_Right                                                 ? 1
-                : side == rtf_side_Top                                                   ? 2
-                                                                                         : 3);
-        TOOXMLBorderProps mapped;
-        if (borderProps.Has(inside.Type))
-            mapped.Include(onto.Type);
-        if (borderProps.Has(inside.Width))
-            mapped.Include(onto.Width);
-        if (borderProps.Has(inside.Color))
-            mapped.Include(onto.Color);
-        if (borderProps.Has(inside.Spacing))
-            mapped.Include(onto.Spacing);
-        if (!mapped.IsEmpty())
-            AssignSelectedSide(&from, border.GetSides(side), onto, mapped);
-    };
-    if (!firstRow)
-        applyInside(rowProps.FInternalHBorder, insideH, rtf_side_Top);
-    if (!lastRow)
-        applyInside(rowProps.FInternalHBorder, insideH, rtf_side_Bottom);
-    if (!firstColumn)
-        applyInside(rowProps.FInternalVBorder, insideV, rtf_side_Left);
-    if (!lastColumn)
-        applyInside(rowProps.FInternalVBorder, insideV, rtf_side_Right);
-    const auto applyOuter = [&](int members, TQXRTFSide side) {
-        const TOOXMLBorderSideProps sideMembers = QXOOXML_BorderSideProps(members);
-        if (AnyOf(borderProps, sideMembers))
-            AssignSelectedSide(rowProps.Border().FindSide(side), border.GetSides(side), sideMembers, borderProps);
-    };
-    if (firstColumn)
-        applyOuter(0, rtf_side_Left);
-    if (lastColumn)
-        applyOuter(1, rtf_side_Right);
-    if (firstRow)
-        applyOuter(2, rtf_side_Top);
-    if (lastRow)
-        applyOuter(3, rtf_side_Bottom);
 }
 
 } // namespace folian

@@ -181,13 +181,8 @@ bool TQXDocXReader::ReadFromStream(fw::TStream& stream)
 bool TQXDocXReader::ReadFromFile(const std::filesystem::path& fileName)
 {
     FErrorCode = qxdocxreFileOpenError;
-    std::unique_ptr<fw::TFileStream> stream;
-    try {
-        stream = std::make_unique<fw::TFileStream>(fileName, fw::fmOpenRead | fw::fmShareDenyWrite);
-    } catch (const fw::Exception&) {
-        return false;
-    }
-    return ReadFromStream(*stream);
+    const std::unique_ptr<fw::TFileStream> stream = OpenDocumentFile(fileName);
+    return stream && ReadFromStream(*stream);
 }
 
 // The package walk

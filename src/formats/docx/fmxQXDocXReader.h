@@ -13,6 +13,7 @@
 //     fmxQXDocXReader.Styles.cpp      document defaults, styles and table styles
 //     fmxQXDocXReader.Numbering.cpp   lists, list overrides, picture bullets, lists linked to styles
 //     fmxQXDocXReader.Properties.cpp  the property elements of paragraphs, runs, tables, rows and cells
+//     fmxQXDocXReader.Merging.cpp     copying what a style, a table style part or a table gives
 //     fmxQXDocXReadProps.cpp          the style sheets, table styles and row records of this format
 //     fmxQXDocXReader.Paragraphs.cpp  paragraphs, runs and sections
 //     fmxQXDocXReader.Fields.cpp      fields, hyperlinks, notes, symbols and math
@@ -99,6 +100,41 @@ public:
 
 // Styles (fmxQXDocXReadProps.cpp)
 
+/// The first entry of each style id in a sheet, built once the sheet is complete; until then, and once
+/// the sheet has changed, a lookup scans. Ids compare exactly; an empty id names nothing.
+class TQXOOXMLFirstOfId {
+public:
+    void Clear()
+    {
+        FFirst.clear();
+        FCount = -1;
+    }
+    template <class IdOf> void Build(int count, IdOf idOf)
+    {
+        FFirst.clear();
+        for (int i = 0; i < count; ++i)
+            FFirst.try_emplace(TQXUnicodeString(idOf(i)), i);
+        FCount = count;
+    }
+    template <class IdOf> int Find(fw::UnicodeView id, int count, IdOf idOf) const
+    {
+        if (id.empty())
+            return -1;
+        if (FCount == count) {
+            const auto found = FFirst.find(TQXUnicodeString(id));
+            return found == FFirst.end() ? -1 : found->second;
+        }
+        for (int i = 0; i < count; ++i)
+            if (idOf(i) == id)
+                return i;
+        return -1;
+    }
+
+private:
+    std::unordered_map<TQXUnicodeString, int> FFirst;
+    int FCount = -1;
+};
+
 /// A paragraph or character style, flattened when loaded: it holds the defaults, overlaid by its bases
 /// from the most distant to the nearest and by its own properties. The valid sets say what it or its
 /// bases define.
@@ -153,9 +189,7 @@ protected:
 private:
     int FLastParaIndex = 0;
     int FLastCharIndex = 0;
-    /// The first entry of each id, once the links are calculated; no entry is added after that.
-    std::unordered_map<TQXUnicodeString, int> FFirstOfId;
-    int FIndexedCount = 0;
+    TQXOOXMLFirstOfId FFirstOfId;
 };
 
 // Table records (fmxQXDocXReadProps.cpp)
@@ -261,9 +295,7 @@ public:
     TQXOOXMLTableStyle* GetEntryObj(fw::UnicodeView styleId) const;
 
 private:
-    /// The first style of each id, once the links are calculated.
-    std::unordered_map<TQXUnicodeString, int> FFirstOfId;
-    int FIndexedCount = -1;
+    TQXOOXMLFirstOfId FFirstOfId;
 };
 
 /// The section record: the base record and the part names of the headers and footers, by kind.
@@ -345,7 +377,7 @@ private:
     int FTableCount = 0;
 };
 
-// Merging (fmxQXDocXReader.Properties.cpp)
+// Merging (fmxQXDocXReader.Merging.cpp)
 //
 // Each copies from `src` to `dst` exactly the fields whose members are in the sets; nothing else of `dst`
 // changes. Border sides and tab stops of `dst` are made as needed.

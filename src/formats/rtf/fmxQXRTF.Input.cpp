@@ -135,13 +135,8 @@ bool TQXRTFReader::ReadFromStream(fw::TStream& stream)
 bool TQXRTFReader::ReadFromFile(const std::filesystem::path& fileName)
 {
     FErrorCode = rtf_ec_FileOpenError;
-    std::unique_ptr<fw::TFileStream> stream;
-    try {
-        stream = std::make_unique<fw::TFileStream>(fileName, fw::fmOpenRead | fw::fmShareDenyWrite);
-    } catch (const fw::Exception&) {
-        return false;
-    }
-    return ReadFromStream(*stream);
+    const std::unique_ptr<fw::TFileStream> stream = OpenDocumentFile(fileName);
+    return stream && ReadFromStream(*stream);
 }
 
 TQXRTFStyleSheet& TQXRTFReader::RTFStyleSheet() const

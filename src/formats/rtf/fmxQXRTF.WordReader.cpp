@@ -26,6 +26,15 @@ void TCustomQXMSWordReader::Clear()
     FWidowOrphanControl = false;
 }
 
+std::unique_ptr<fw::TFileStream> TCustomQXMSWordReader::OpenDocumentFile(const std::filesystem::path& fileName)
+{
+    try {
+        return std::make_unique<fw::TFileStream>(fileName, fw::fmOpenRead | fw::fmShareDenyWrite);
+    } catch (const fw::Exception&) {
+        return nullptr;
+    }
+}
+
 // Fonts and markers
 
 bool TCustomQXMSWordReader::IsMarkerValid(const TQXRTFMarkerProperties& marker) const

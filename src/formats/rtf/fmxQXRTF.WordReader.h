@@ -13,11 +13,13 @@
 #include "framework/core/fwEvent.h"
 #include "framework/core/fwException.h"
 #include "framework/core/fwSet.h"
+#include "framework/core/fwStream.h"
 #include "framework/streaming/fwComponent.h"
 #include "graphics/fmxQXGraphicsFM.h"
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <utility>
 
@@ -270,6 +272,9 @@ protected:
         TQXRTFPosition& position, fw::UnicodeView seqName, TQXRTFSeqType numberingType, bool reset, int startFrom);
     bool DoNewPageNumber(TQXRTFPosition& position, TQXRTFPageNumberType numberingType);
     bool DoNewPageCount(TQXRTFPosition& position, TQXRTFPageNumberType numberingType);
+
+    /// The document file, open for reading with writing by others denied; null when it cannot be opened.
+    static std::unique_ptr<fw::TFileStream> OpenDocumentFile(const std::filesystem::path& fileName);
 
     void SetWidowOrphanControl(bool value) { FWidowOrphanControl = value; }
     void SetEndingCell(bool value) { FEndingCell = value; }

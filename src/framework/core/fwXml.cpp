@@ -31,7 +31,9 @@ struct Document {
     }
 
     xmlDocPtr Doc = nullptr;
-    std::deque<std::string> Strings; ///< Stable addresses: names, and attribute values made of several pieces.
+    std::deque<std::string> Names; ///< Stable addresses, for the private slots.
+    /// The values of attributes that the parser kept in several pieces, joined.
+    std::unordered_map<const void*, std::string> JoinedValues;
 };
 
 } // namespace xml_detail
@@ -113,8 +115,14 @@ private:
     void NameElement(xmlNodePtr node)
     {
         node->_private = NameOf(node->name, node->ns);
-        for (xmlAttrPtr attr = node->properties; attr; attr = attr->next)
+        for (xmlAttrPtr attr = node->properties; attr; attr = attr->next) {
             attr->_private = NameOf(attr->name, attr->ns);
+            if (attr->children && (attr->children->next || attr->children->type != XML_TEXT_NODE)) {
+                xmlChar* joined = xmlNodeListGetString(attr->doc, attr->children, 1);
+                FDoc.JoinedValues.emplace(attr, joined ? AsChars(joined) : "");
+                xmlFree(joined);
+            }
+        }
     }
 
     std::string* NameOf(const xmlChar* local, const xmlNs* ns)
@@ -137,7 +145,7 @@ private:
             name.push_back(':');
         }
         name.append(View(local));
-        std::string* stored = &FDoc.Strings.emplace_back(std::move(name));
+        std::string* stored = &FDoc.Names.emplace_back(std::move(name));
         FCache.emplace(key, stored);
         return stored;
     }
@@ -229,11 +237,8 @@ std::string_view TXmlNode::AttributeUtf8(std::string_view name) const
         return {};
     if (!attr->children->next && attr->children->type == XML_TEXT_NODE)
         return View(attr->children->content);
-    // A value in several pieces is joined once and kept with the document.
-    xmlChar* joined = xmlNodeListGetString(attr->doc, attr->children, 1);
-    std::string& stored = FDoc->Strings.emplace_back(joined ? AsChars(joined) : "");
-    xmlFree(joined);
-    return stored;
+    const auto joined = FDoc->JoinedValues.find(attr);
+    return joined == FDoc->JoinedValues.end() ? std::string_view() : std::string_view(joined->second);
 }
 
 UnicodeString TXmlNode::Attribute(std::string_view name) const

@@ -113,7 +113,7 @@ TEST(DocxStyles, ParagraphElementsMarkWhatTheyGive)
         + Style("paragraph", "P",
             R"(<w:basedOn w:val="Exact"/><w:pPr><w:ind w:left="100" w:hanging="360"/>)"
             R"(<w:spacing w:after="120"/><w:bidi w:val="0"/><w:outlineLvl w:val="9"/>)"
-            R"(<w:numPr><w:ilvl w:val="1"/><w:numId w:val="7"/></w:numPr>)"
+            R"(<w:numPr><w:ilvl w:val="12"/><w:numId w:val="7"/></w:numPr>)"
             R"(<w:widowControl w:val="0"/><w:wordWrap w:val="0"/><w:keepNext w:val="false"/>)"
             R"(<w:tabs><w:tab w:val="right" w:pos="1440"/><w:tab w:val="decimal"/></w:tabs></w:pPr>)"));
     const TQXOOXMLStyleSheetEntry& p = reading.Style(u"P");
@@ -126,7 +126,7 @@ TEST(DocxStyles, ParagraphElementsMarkWhatTheyGive)
     EXPECT_FALSE(props.LineSpacingMulti);
     EXPECT_EQ(props.BiDiMode, rtf_bidi_LTR);
     EXPECT_EQ(props.OutlineLevel, 0);
-    EXPECT_EQ(props.ListLevel, 1);
+    EXPECT_EQ(props.ListLevel, 8);
     EXPECT_EQ(props.ListOverrideIndex, QXRTFNoIndex);
     EXPECT_EQ(props.WidowOrphanControl, rtf_woc_Off);
     EXPECT_FALSE(props.WordWrap);

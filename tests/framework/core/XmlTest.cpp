@@ -24,7 +24,7 @@ fw::TXmlDocument Parse(std::string_view xml)
 TEST(Xml, KnownNamespacesAreNamedByTheirOwnPrefixWhateverTheDocumentBinds)
 {
     const fw::TXmlDocument doc = Parse(R"(<ns0:document xmlns:ns0="urn:main" xmlns:x="urn:other">)"
-                                       R"(<ns0:p ns0:val="1" x:val="2" plain="3"/><x:p/>)"
+                                       R"(<ns0:p ns0:val="1" x:val="2" plain="a&amp;&#x42;&lt;"/><x:p/>)"
                                        R"(<Relationships xmlns="urn:rels"/></ns0:document>)");
     const fw::TXmlNode root = doc.DocumentElement();
     EXPECT_EQ(root.Name(), "w:document");
@@ -34,7 +34,7 @@ TEST(Xml, KnownNamespacesAreNamedByTheirOwnPrefixWhateverTheDocumentBinds)
     ASSERT_TRUE(p);
     EXPECT_EQ(p.AttributeUtf8("w:val"), "1");
     EXPECT_EQ(p.AttributeUtf8("x:val"), "2");
-    EXPECT_EQ(p.Attribute("plain"), u"3");
+    EXPECT_EQ(p.Attribute("plain"), u"a&B<");
     EXPECT_FALSE(p.HasAttribute("ns0:val"));
     // Unknown namespaces keep the prefix as written; a known default namespace with no prefix gives none.
     EXPECT_TRUE(root.FindChild("x:p"));
