@@ -15,6 +15,7 @@
 #include "tables/fmxQXTable.h"
 #include "viewer/ViewerFixture.h"
 
+#include "framework/core/fwStrUtils.h"
 #include "framework/core/fwStream.h"
 
 #include <cstdlib>
@@ -433,6 +434,33 @@ TEST_F(DocxWriterTest, ARichDocumentHasOnlyWellFormedPartsAndResolvedReferences)
     std::smatch anchor;
     ASSERT_TRUE(std::regex_search(Body(p), anchor, std::regex("w:anchor=\"([^\"]*)\"")));
     EXPECT_NE(Body(p).find("w:name=\"" + anchor[1].str() + "\""), std::string::npos);
+}
+
+TEST_F(DocxWriterTest, WhatIsWrittenReadsBackWithItsTextAndNumbering)
+{
+    const int numbers = AddList({qxlstDecimal, qxlstLowerAlpha});
+    Viewer->AddNL(u"Title & <more>", 0, 0);
+    AddMarker(numbers, 0, 1, false, u"first");
+    AddMarker(numbers, 1, 1, false, u"nested");
+    AddMarker(numbers, 0, 4, true, u"restarted");
+    Viewer->AddNL(u" blanks kept ", 0, 0);
+    fw::TMemoryStream stream;
+    ASSERT_TRUE(Viewer->SaveDocXToStream(stream, false));
+    stream.SetPosition(0);
+    TFolian* again = Form->AddChild(fw::Make<TFolian>());
+    fw::Owned<TQXStyle> otherStyle = fw::Make<TQXStyle>(nullptr);
+    again->SetStyle(otherStyle.get());
+    ASSERT_TRUE(again->LoadDocXFromStream(stream));
+    std::vector<std::string> texts, markers;
+    TCustomQXData& doc = *again->QXData();
+    for (int i = 0; i < doc.GetItemCount(); ++i) {
+        if (auto* marker = dynamic_cast<TQXMarkerItemInfo*>(doc.GetItem(i)))
+            markers.push_back(fw::Format("%d:%d", marker->Level, marker->Reset ? marker->StartFrom : 0));
+        else if (doc.GetItem(i)->StyleNo >= 0)
+            texts.push_back(fw::UnicodeToUtf8(doc.GetItemTextW(i)));
+    }
+    EXPECT_EQ(texts, (std::vector<std::string>{"Title & <more>", "first", "nested", "restarted", " blanks kept "}));
+    EXPECT_EQ(markers, (std::vector<std::string>{"0:0", "1:0", "0:4"}));
 }
 
 TEST_F(DocxWriterTest, ASaveThatCannotBeWrittenAnswersFalse)
