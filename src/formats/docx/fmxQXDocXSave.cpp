@@ -54,7 +54,7 @@ TQXAnsiString OverrideStr(fw::ByteView name, fw::ByteView kind)
         name, kind);
 }
 
-fw::ByteView ImageContentType(const TQXAnsiString& ext)
+TQXAnsiString ImageContentType(const TQXAnsiString& ext)
 {
     if (ext == "emf")
         return "x-emf";
@@ -221,7 +221,7 @@ void PackageWriter::SaveContentTypes()
     Write("<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
           "<Default Extension=\"rels\" ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
           "<Default Extension=\"xml\" ContentType=\"application/xml\"/>");
-    std::map<TQXAnsiString, fw::ByteView> images;
+    std::map<TQXAnsiString, TQXAnsiString> images;
     for (int p = 0; p < QXDocXPartCount; ++p)
         for (const TQXAnsiString& name : data.GetCatalogs(static_cast<TQXDocXPart>(p)).Images) {
             const std::size_t dot = name.rfind('.');

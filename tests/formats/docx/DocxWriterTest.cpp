@@ -15,13 +15,13 @@
 #include "tables/fmxQXTable.h"
 #include "viewer/ViewerFixture.h"
 
+#include "framework/core/fwStrUtils.h"
 #include "framework/core/fwStream.h"
 
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <map>
-#include <regex>
 #include <sys/stat.h>
 
 namespace folian::testing {
@@ -72,6 +72,16 @@ std::vector<int> Values(const std::string& s, const std::string& attribute)
     for (auto p = s.find(attribute); p != std::string::npos; p = s.find(attribute, p + 1))
         values.push_back(std::stoi(s.substr(p + attribute.size())));
     return values;
+}
+
+/// The text after `prefix` up to the next double quote; empty when `prefix` is absent.
+std::string ValueAfter(const std::string& s, const std::string& prefix)
+{
+    const auto p = s.find(prefix);
+    if (p == std::string::npos)
+        return {};
+    const auto start = p + prefix.size();
+    return s.substr(start, s.find('"', start) - start);
 }
 
 class DocxWriterTest : public ViewerTest {
@@ -220,10 +230,9 @@ TEST_F(DocxWriterTest, ALinkToACheckpointUsesTheBookmarkName)
         const Package p = Save();
         FolianSaveHyperlinksInDocXAsFields = false;
         const std::string& body = Body(p);
-        std::smatch bookmark;
-        ASSERT_TRUE(std::regex_search(body, bookmark, std::regex("w:bookmarkStart w:id=\"0\" w:name=\"([^\"]*)\"")))
-            << body;
-        EXPECT_NE(body.find(fw::Format(c.inside, bookmark[1].str())), std::string::npos) << body;
+        const std::string bookmark = ValueAfter(body, "w:bookmarkStart w:id=\"0\" w:name=\"");
+        ASSERT_FALSE(bookmark.empty()) << body;
+        EXPECT_NE(body.find(fw::Format(c.inside, bookmark)), std::string::npos) << body;
         EXPECT_NE(body.find(c.outside), std::string::npos) << body;
         EXPECT_EQ(CountOf(p["word/_rels/document.xml.rels"], "/hyperlink\""), c.asFields ? 0 : 1);
     }
@@ -343,25 +352,44 @@ TEST_F(DocxWriterTest, TableSidesFollowTheCellsAlongThem)
 /// Start and end tags balance, every attribute value is quoted, and no "<" or ">" stands outside a tag.
 bool WellFormed(const std::string& xml)
 {
-    std::vector<std::string> open;
-    const std::regex tag(R"(<(/?)([A-Za-z_][\w.:-]*)((?:\s+[\w:.-]+\s*=\s*"[^"<]*")*)\s*(/?)>)");
     std::size_t pos = xml.find("?>");
     if (pos == std::string::npos)
         return false;
-    pos += 2;
-    for (auto it = std::sregex_iterator(xml.begin() + std::ptrdiff_t(pos), xml.end(), tag);
-         it != std::sregex_iterator(); ++it) {
-        const std::smatch& m = *it;
-        if (m[1] == "/") {
-            if (open.empty() || open.back() != m[2])
+    std::vector<std::string> open;
+    for (pos += 2; pos < xml.size();) {
+        const auto lt = xml.find('<', pos);
+        if (xml.find('>', pos) < lt)
+            return false;
+        if (lt == std::string::npos)
+            break;
+        // Inside a tag: the name, then attributes whose values are quoted.
+        std::size_t q = lt + 1;
+        const bool closing = q < xml.size() && xml[q] == '/';
+        if (closing)
+            ++q;
+        const auto nameEnd = xml.find_first_of(" />", q);
+        if (nameEnd == std::string::npos || nameEnd == q)
+            return false;
+        const std::string name = xml.substr(q, nameEnd - q);
+        bool inQuote = false;
+        for (q = nameEnd; q < xml.size() && (inQuote || xml[q] != '>'); ++q) {
+            if (xml[q] == '"')
+                inQuote = !inQuote;
+            else if (xml[q] == '<')
+                return false;
+        }
+        if (q >= xml.size())
+            return false;
+        const bool empty = xml[q - 1] == '/';
+        if (closing) {
+            if (open.empty() || open.back() != name)
                 return false;
             open.pop_back();
-        } else if (m[4] != "/")
-            open.push_back(m[2]);
+        } else if (!empty)
+            open.push_back(name);
+        pos = q + 1;
     }
-    const std::string rest = xml.substr(pos);
-    const auto tags = std::distance(std::sregex_iterator(rest.begin(), rest.end(), tag), std::sregex_iterator());
-    return open.empty() && CountOf(rest, "<") == tags && CountOf(rest, ">") == tags;
+    return open.empty();
 }
 
 TEST_F(DocxWriterTest, ARichDocumentHasOnlyWellFormedPartsAndResolvedReferences)
@@ -430,9 +458,36 @@ TEST_F(DocxWriterTest, ARichDocumentHasOnlyWellFormedPartsAndResolvedReferences)
     for (int numId : Values(Body(p), "<w:numId w:val=\""))
         EXPECT_NE(p["word/numbering.xml"].find(fw::Format("<w:num w:numId=\"%d\">", numId)), std::string::npos)
             << numId;
-    std::smatch anchor;
-    ASSERT_TRUE(std::regex_search(Body(p), anchor, std::regex("w:anchor=\"([^\"]*)\"")));
-    EXPECT_NE(Body(p).find("w:name=\"" + anchor[1].str() + "\""), std::string::npos);
+    const std::string anchor = ValueAfter(Body(p), "w:anchor=\"");
+    ASSERT_FALSE(anchor.empty());
+    EXPECT_NE(Body(p).find("w:name=\"" + anchor + "\""), std::string::npos);
+}
+
+TEST_F(DocxWriterTest, WhatIsWrittenReadsBackWithItsTextAndNumbering)
+{
+    const int numbers = AddList({qxlstDecimal, qxlstLowerAlpha});
+    Viewer->AddNL(u"Title & <more>", 0, 0);
+    AddMarker(numbers, 0, 1, false, u"first");
+    AddMarker(numbers, 1, 1, false, u"nested");
+    AddMarker(numbers, 0, 4, true, u"restarted");
+    Viewer->AddNL(u" blanks kept ", 0, 0);
+    fw::TMemoryStream stream;
+    ASSERT_TRUE(Viewer->SaveDocXToStream(stream, false));
+    stream.SetPosition(0);
+    TFolian* again = Form->AddChild(fw::Make<TFolian>());
+    fw::Owned<TQXStyle> otherStyle = fw::Make<TQXStyle>(nullptr);
+    again->SetStyle(otherStyle.get());
+    ASSERT_TRUE(again->LoadDocXFromStream(stream));
+    std::vector<std::string> texts, markers;
+    TCustomQXData& doc = *again->QXData();
+    for (int i = 0; i < doc.GetItemCount(); ++i) {
+        if (auto* marker = dynamic_cast<TQXMarkerItemInfo*>(doc.GetItem(i)))
+            markers.push_back(fw::Format("%d:%d", marker->Level, marker->Reset ? marker->StartFrom : 0));
+        else if (doc.GetItem(i)->StyleNo >= 0)
+            texts.push_back(fw::UnicodeToUtf8(doc.GetItemTextW(i)));
+    }
+    EXPECT_EQ(texts, (std::vector<std::string>{"Title & <more>", "first", "nested", "restarted", " blanks kept "}));
+    EXPECT_EQ(markers, (std::vector<std::string>{"0:0", "1:0", "0:4"}));
 }
 
 TEST_F(DocxWriterTest, ASaveThatCannotBeWrittenAnswersFalse)
