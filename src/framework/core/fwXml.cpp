@@ -319,8 +319,9 @@ TXmlDocument TXmlDocument::Parse(ByteView data, const TXmlParseOptions& options)
     xmlParserCtxtPtr context = xmlCreateMemoryParserCtxt(data.data(), static_cast<int>(data.size()));
     if (!context)
         throw EXmlError("No memory for the XML parser");
-    // No network, no entity substitution, no DTD loading or validation; errors are ours to report.
-    xmlCtxtUseOptions(context, XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
+    // No network, no entity substitution, no DTD loading or validation; errors are ours to report. Short
+    // texts are kept inside their nodes, which saves an allocation for most of them.
+    xmlCtxtUseOptions(context, XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING | XML_PARSE_COMPACT);
     bool refused = false;
     context->_private = &refused;
     context->sax->internalSubset = RefuseInternalSubset;
@@ -353,6 +354,13 @@ TXmlDocument TXmlDocument::Load(TStream& stream, const TXmlParseOptions& options
         return Parse({}, options);
     if (static_cast<std::uint64_t>(remaining) > options.MaxSize)
         throw EXmlError("The XML is larger than allowed");
+    // Bytes already in memory are parsed where they lie.
+    if (auto* memory = dynamic_cast<TCustomMemoryStream*>(&stream)) {
+        const ByteView rest = memory->View().substr(static_cast<std::size_t>(stream.Position()));
+        TXmlDocument result = Parse(rest, options);
+        stream.Seek(0, soEnd);
+        return result;
+    }
     std::string bytes(static_cast<std::size_t>(remaining), '\0');
     stream.ReadBuffer(bytes.data(), remaining);
     return Parse(bytes, options);

@@ -1,5 +1,7 @@
 #include "framework/core/fwXml.h"
 
+#include "framework/core/fwStream.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -96,4 +98,22 @@ TEST(Xml, RefusesWhatIsNotPlainWellFormedXml)
     small.MaxSize = 8;
     EXPECT_THROW(fw::TXmlDocument::Parse("<abcdefgh/>", small), fw::EXmlError);
     EXPECT_NO_THROW(fw::TXmlDocument::Parse("<abcde/>", small));
+}
+
+TEST(Xml, LoadsTheRestOfAStreamWithinTheBound)
+{
+    fw::TMemoryStream memory;
+    memory.WriteBuffer("skip<r>text</r>", 15);
+    memory.Seek(4, fw::soBeginning);
+    const fw::TXmlDocument doc = fw::TXmlDocument::Load(memory);
+    EXPECT_EQ(memory.Position(), memory.Size());
+    memory.Clear();
+    EXPECT_EQ(doc.DocumentElement().Text(), u"text");
+
+    fw::TXmlParseOptions small;
+    small.MaxSize = 8;
+    fw::TByteViewStream view(std::string_view("        <abcde/>"));
+    EXPECT_THROW(fw::TXmlDocument::Load(view, small), fw::EXmlError);
+    view.Seek(8, fw::soBeginning);
+    EXPECT_EQ(fw::TXmlDocument::Load(view, small).DocumentElement().Name(), "abcde");
 }
