@@ -710,15 +710,12 @@ int TQXMarkdownInlineParser::ProcessLinkOrImage(int pos)
         return pos + 1;
     }
     const bool isImage = opener->Delimiter == u'!';
-    TLinkParts parts;
-    if (!ParseHyperlink(opener->ToIndex, pos, parts)) {
-        RemoveObject(opener);
-        return pos + 1;
-    }
+    // Too deep a nesting stays text; it is known before the link text, which may be long, is looked at.
     int depth = 0;
     for (TQXMDInlineObject* obj = opener->Next; obj; obj = obj->Next)
         depth = std::max(depth, obj->Depth);
-    if (depth >= fw::MaxNestingDepth) {
+    TLinkParts parts;
+    if (depth >= fw::MaxNestingDepth || !ParseHyperlink(opener->ToIndex, pos, parts)) {
         RemoveObject(opener);
         return pos + 1;
     }

@@ -219,6 +219,7 @@ TEST(MarkdownHostileInput, PathologicalInputsFinish)
         repeat("_a ", n),
         repeat("[a ", n),
         repeat("![a ", n),
+        repeat("![a ", n) + repeat("](b)", n),
         repeat("*", n) + "a" + repeat("_", n),
         repeat("a***b ", n),
         repeat("`", n) + "a" + repeat("``", n),
