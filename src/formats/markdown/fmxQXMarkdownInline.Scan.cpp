@@ -60,15 +60,13 @@ fw::UnicodeView TQXMarkdownInlineParser::Slice(int from, int to) const
         static_cast<std::size_t>(from - 1), static_cast<std::size_t>(to - from + 1));
 }
 
-char16_t TQXMarkdownInlineParser::At(int index) const
-{
-    return index >= 1 && index <= static_cast<int>(FFullText.size()) ? FFullText[static_cast<std::size_t>(index - 1)]
-                                                                     : 0;
-}
-
 TQXMDInlineObject* TQXMarkdownInlineParser::NewObject(TQXMDInlineObjectType type, int from, int to)
 {
-    TQXMDInlineObject& obj = FPool.emplace_back();
+    // The objects of earlier paragraphs are reused, so that a paragraph allocates none it has not needed before.
+    if (FPoolUsed == FPool.size())
+        FPool.emplace_back();
+    TQXMDInlineObject& obj = FPool[FPoolUsed++];
+    obj = TQXMDInlineObject();
     obj.ObjectType = type;
     obj.FromIndex = from;
     obj.ToIndex = to;
@@ -101,7 +99,7 @@ void TQXMarkdownInlineParser::RemoveObject(TQXMDInlineObject* obj)
 void TQXMarkdownInlineParser::Parse(fw::UnicodeView s)
 {
     FFullText = TQXUnicodeString(s);
-    FPool.clear();
+    FPoolUsed = 0;
     FRoot = {};
     FBrackets.clear();
     FInactiveBelow = 0;

@@ -143,10 +143,17 @@ private:
     TQXUnicodeString DecodeString(int from, int to) const;
 
     fw::UnicodeView Slice(int from, int to) const;
-    char16_t At(int index) const; ///< 0 outside the text.
+    /// 0 outside the text.
+    char16_t At(int index) const
+    {
+        return index >= 1 && index <= static_cast<int>(FFullText.size())
+            ? FFullText[static_cast<std::size_t>(index - 1)]
+            : u'\0';
+    }
 
     TQXUnicodeString FFullText;
     std::deque<TQXMDInlineObject> FPool;
+    std::size_t FPoolUsed = 0; ///< Objects of `FPool` in use by this parse.
     TQXMDInlineObject FRoot; ///< The top level, as a container without a range.
     std::vector<TQXMDInlineObject*> FBrackets; ///< Open `[` and `![` delimiters, innermost last.
     std::size_t FInactiveBelow = 0; ///< Every `[` below this index of `FBrackets` is inactive.
