@@ -235,6 +235,10 @@ TEST(MarkdownHostileInput, PathologicalInputsFinish)
         repeat("[a ", n),
         repeat("![a ", n),
         repeat("![a ", n) + repeat("](b)", n),
+        // Pictures whose text is unbalanced, by a bracket in code, each followed by a link of its own.
+        repeat("![a ", n) + "`]`" + repeat("](x)", n),
+        repeat("![a ", n) + "`]`" + repeat("][]", n) + "\n\n[a]: /u",
+        repeat("![a ", n) + repeat("][a]", n) + "\n\n[a]: /u",
         repeat("*", n) + "a" + repeat("_", n),
         repeat("a***b ", n),
         repeat("`", n) + "a" + repeat("``", n),
