@@ -137,6 +137,8 @@ std::vector<std::pair<const char*, std::string>> HostileInputs()
         {"unmatched _", Repeat("_a ", n)},
         {"unmatched [", Repeat("[a ", n)},
         {"unmatched ![", Repeat("![a ", n)},
+        {"nested images", Repeat("![a ", n) + Repeat("](b)", n)},
+        {"unbalanced images", Repeat("![a ", n) + "`]`" + Repeat("][]", n) + "\n\n[a]: /u"},
         {"openers and closers by 3", Repeat("***a ", n) + Repeat("a** ", n)},
         {"mismatched backtick runs", Repeat(backticks, n / 250)},
         {"long backtick run", Repeat("`", n) + "a"},

@@ -3,6 +3,7 @@
 
 #include "EditingFixture.h"
 
+#include "formats/markdown/fmxQXMarkdown.h"
 #include "framework/core/fwStream.h"
 #include "style/fmxQXStyle.ListStyles.h"
 #include "support/MessagePump.h"
@@ -89,6 +90,8 @@ protected:
             + R"({\field{\*\fldinst INCLUDEPICTURE "missing.png"}{\fldrslt picture}} text})";
     }
     int Fragments = 0;
+    /// Markdown with a heading, emphasis, a hyperlink, a picture to import and a custom tag.
+    static constexpr std::string_view Markdown = "# T\n\n**b** [link](https://example.com) ![p](missing.png) <x>\n";
     /// While set, no handler closes the editor: an action is setting the scene.
     bool Quiet = false;
 
@@ -195,6 +198,15 @@ protected:
                     stream.SetPosition(0);
                     if (Editor)
                         Editor->InsertRTFFromStreamEd(stream);
+                }},
+            {"inserting Markdown from code",
+                [this] {
+                    Driver.Press(vk::End);
+                    fw::TMemoryStream stream;
+                    stream.WriteBytes(Markdown);
+                    stream.SetPosition(0);
+                    if (Editor)
+                        Editor->InsertMarkdownFromStreamEd(stream, u"", fw::CP_UTF8);
                 }},
             {"Ctrl+X and Ctrl+V",
                 [this] {
@@ -339,6 +351,53 @@ TEST_F(HostClosesEditorTest, PastingRtfStopsWhenAHandlerClosesTheCellEditor)
         EXPECT_TRUE(closed);
         EXPECT_EQ(Editor->GetInplaceEdit(), nullptr);
     }
+}
+
+// The Markdown settings' own handlers may close the editor while a file is loaded or a fragment inserted.
+TEST_F(HostClosesEditorTest, MarkdownStopsWhenItsHandlerClosesTheEditor)
+{
+    using Install = void (*)(TQXMarkdownProperties&, const Close&);
+    const std::pair<const char*, Install> events[] = {
+        {"OnGetDefaultTextStyle",
+            [](TQXMarkdownProperties& p, const Close& c) { CloseOn(p.OnGetDefaultTextStyle, c); }},
+        {"OnGetParaStyle", [](TQXMarkdownProperties& p, const Close& c) { CloseOn(p.OnGetParaStyle, c); }},
+        {"OnGetTextStyle", [](TQXMarkdownProperties& p, const Close& c) { CloseOn(p.OnGetTextStyle, c); }},
+        {"OnCustomHTMLTagParse",
+            [](TQXMarkdownProperties& p, const Close& c) {
+                p.OnCustomHTMLTagParse = [c](fw::TObject*, const TQXUnicodeString&, const fw::TStringList&,
+                                             TQXMarkdownCustomHTMLTagType& processing, bool&) {
+                    processing = qxmdchtmltItem;
+                    c();
+                };
+            }},
+        {"OnCustomHTMLTagOutput",
+            [](TQXMarkdownProperties& p, const Close& c) {
+                CloseOn(p.OnCustomHTMLTagOutput, c);
+                p.OnCustomHTMLTagParse
+                    = [](fw::TObject*, const TQXUnicodeString&, const fw::TStringList&,
+                          TQXMarkdownCustomHTMLTagType& processing, bool&) { processing = qxmdchtmltItem; };
+            }},
+    };
+    for (const bool insert : {false, true})
+        for (const auto& [name, install] : events) {
+            SCOPED_TRACE(std::string(name) + (insert ? " inserting" : " loading"));
+            Open();
+            bool closed = false;
+            install(*Editor->MarkdownProperties(), [this, &closed] {
+                if (Editor && !std::exchange(closed, true))
+                    std::exchange(Editor, nullptr)->Release();
+            });
+            TFolianEdit* editor = Editor;
+            fw::TMemoryStream stream;
+            stream.WriteBytes(Markdown);
+            stream.SetPosition(0);
+            const bool result = insert ? editor->InsertMarkdownFromStreamEd(stream, u"", fw::CP_UTF8)
+                                       : editor->LoadMarkdownFromStream(stream, u"", fw::CP_UTF8);
+            EXPECT_FALSE(result);
+            EXPECT_TRUE(closed);
+            PumpUntilIdle(Host);
+            EXPECT_EQ(Form->ChildrenCount(), 0);
+        }
 }
 
 // An editor raises no checkpoint events; a viewer does as scrolling brings a checkpoint into view, and may be

@@ -31,6 +31,9 @@ bool TCustomQXData::LoadMarkdownFromStream(fw::TStream& stream, const TQXUnicode
             RecountDeferred();
             throw;
         }
+        // A host's handler that closed this document left nothing to finish.
+        if (loader->Abandoned)
+            return false;
         RecountDeferred();
         MassSimpleConcate(oldCount - 1, GetItemCount() - 1, true);
         return result;

@@ -48,7 +48,7 @@ template <class Test> int NextMatch(const TQXUnicodeString& s, int from, int& ca
 
 struct TQXMarkdownInlineParser::TLinkParts {
     int End = 0; ///< The last character of the link.
-    TQXUnicodeString Text, Target, Title, Ref;
+    TQXUnicodeString Target, Title, Ref;
     bool HasTitle = false;
 };
 
@@ -60,15 +60,13 @@ fw::UnicodeView TQXMarkdownInlineParser::Slice(int from, int to) const
         static_cast<std::size_t>(from - 1), static_cast<std::size_t>(to - from + 1));
 }
 
-char16_t TQXMarkdownInlineParser::At(int index) const
-{
-    return index >= 1 && index <= static_cast<int>(FFullText.size()) ? FFullText[static_cast<std::size_t>(index - 1)]
-                                                                     : 0;
-}
-
 TQXMDInlineObject* TQXMarkdownInlineParser::NewObject(TQXMDInlineObjectType type, int from, int to)
 {
-    TQXMDInlineObject& obj = FPool.emplace_back();
+    // The objects of earlier paragraphs are reused, so that a paragraph allocates none it has not needed before.
+    if (FPoolUsed == FPool.size())
+        FPool.emplace_back();
+    TQXMDInlineObject& obj = FPool[FPoolUsed++];
+    obj = TQXMDInlineObject();
     obj.ObjectType = type;
     obj.FromIndex = from;
     obj.ToIndex = to;
@@ -101,16 +99,19 @@ void TQXMarkdownInlineParser::RemoveObject(TQXMDInlineObject* obj)
 void TQXMarkdownInlineParser::Parse(fw::UnicodeView s)
 {
     FFullText = TQXUnicodeString(s);
-    FPool.clear();
+    FPoolUsed = 0;
     FRoot = {};
     FBrackets.clear();
     FInactiveBelow = 0;
+    FDeepFrom = 0;
     FBacktickRuns.clear();
     FBacktickCursor.clear();
     FClosingTags.clear();
     FParenDepth.clear();
     FNextShallower.clear();
     FNextSpace.clear();
+    FBracketDepth.clear();
+    FBracketNextShallower.clear();
     FNextGreater = FNextLess = FNextBlank = FCommentEnd = 0;
 
     const int n = static_cast<int>(FFullText.size());
@@ -432,37 +433,74 @@ int TQXMarkdownInlineParser::ProcessCustomTag(int pos, int gt)
 
 // Links and pictures
 
-TQXUnicodeString QXMD_ProcessRef(fw::UnicodeView s)
+namespace {
+
+/// `s` without the blanks and line ends at its ends.
+fw::UnicodeView TrimRef(fw::UnicodeView s)
 {
     std::size_t b = 0, e = s.size();
     while (b < e && IsSpaceOrCR(s[b]))
         ++b;
     while (e > b && IsSpaceOrCR(s[e - 1]))
         --e;
-    TQXUnicodeString result(s.substr(b, e - b));
+    return s.substr(b, e - b);
+}
+
+} // namespace
+
+TQXUnicodeString QXMD_ProcessRef(fw::UnicodeView s)
+{
+    TQXUnicodeString result(TrimRef(s));
     std::replace(result.begin(), result.end(), u'\r', u' ');
     return result;
 }
 
 bool TQXMarkdownInlineParser::IsLinkTextBalanced(int from, int to) const
 {
-    int depth = 0;
+    // The text after an opening bracket starts unescaped, so the depths counted over the whole text serve
+    // every link: balanced when no position in it drops below the depth before it and it ends there.
+    PrepareBracketTables();
+    const auto before = static_cast<std::size_t>(from - 1);
+    if (to < from)
+        return true;
+    return FBracketNextShallower[before] > to && FBracketDepth[static_cast<std::size_t>(to)] == FBracketDepth[before];
+}
+
+void TQXMarkdownInlineParser::PrepareBracketTables() const
+{
+    if (!FBracketDepth.empty())
+        return;
+    const int n = static_cast<int>(FFullText.size());
+    FBracketDepth.assign(static_cast<std::size_t>(n) + 1, 0);
     bool escaped = false;
-    for (int i = from; i <= to; ++i) {
-        const char16_t ch = At(i);
-        if (ch == u'\\') {
+    for (int k = 1; k <= n; ++k) {
+        const char16_t ch = At(k);
+        int depth = FBracketDepth[static_cast<std::size_t>(k - 1)];
+        if (ch == u'\\')
             escaped = !escaped;
-            continue;
-        }
-        if (!escaped) {
-            if (ch == u'[')
+        else {
+            if (!escaped && ch == u'[')
                 ++depth;
-            else if (ch == u']' && --depth < 0)
-                return false;
+            else if (!escaped && ch == u']')
+                --depth;
+            escaped = false;
         }
-        escaped = false;
+        FBracketDepth[static_cast<std::size_t>(k)] = depth;
     }
-    return depth == 0;
+    NextShallowerTable(FBracketDepth, FBracketNextShallower);
+}
+
+void TQXMarkdownInlineParser::NextShallowerTable(const std::vector<int>& depths, std::vector<int>& nextShallower)
+{
+    const int n = static_cast<int>(depths.size()) - 1;
+    nextShallower.assign(depths.size(), n + 1);
+    std::vector<int> stack;
+    for (int k = n; k >= 0; --k) {
+        while (!stack.empty() && depths[static_cast<std::size_t>(stack.back())] >= depths[static_cast<std::size_t>(k)])
+            stack.pop_back();
+        nextShallower[static_cast<std::size_t>(k)] = stack.empty() ? n + 1 : stack.back();
+        stack.push_back(k);
+    }
 }
 
 void TQXMarkdownInlineParser::PrepareTargetTables() const
@@ -486,15 +524,7 @@ void TQXMarkdownInlineParser::PrepareTargetTables() const
         }
         FParenDepth[static_cast<std::size_t>(k)] = depth;
     }
-    FNextShallower.assign(static_cast<std::size_t>(n) + 1, n + 1);
-    std::vector<int> stack;
-    for (int k = n; k >= 0; --k) {
-        while (!stack.empty()
-            && FParenDepth[static_cast<std::size_t>(stack.back())] >= FParenDepth[static_cast<std::size_t>(k)])
-            stack.pop_back();
-        FNextShallower[static_cast<std::size_t>(k)] = stack.empty() ? n + 1 : stack.back();
-        stack.push_back(k);
-    }
+    NextShallowerTable(FParenDepth, FNextShallower);
     FNextSpace.assign(static_cast<std::size_t>(n) + 2, n + 1);
     for (int k = n; k >= 1; --k)
         FNextSpace[static_cast<std::size_t>(k)] = IsSpaceOrCR(At(k)) ? k : FNextSpace[static_cast<std::size_t>(k) + 1];
@@ -597,10 +627,13 @@ bool TQXMarkdownInlineParser::ParseInlineLink(int pos, TLinkParts& parts) const
 }
 
 bool TQXMarkdownInlineParser::ParseReferenceLink(
-    int pos, const TQXUnicodeString& text, TLinkParts& parts, bool& tryShortcut) const
+    int pos, fw::UnicodeView text, TLinkParts& parts, bool& tryShortcut) const
 {
     tryShortcut = false;
     if (At(pos + 1) == u']') {
+        // No definition has a longer label, and a long text is not copied for each opener that fails.
+        if (TrimRef(text).size() > 999)
+            return false;
         parts.Ref = QXMD_ProcessRef(text);
         if (!LinkDefinitions || LinkDefinitions->FindRef(parts.Ref) < 0)
             return false;
@@ -636,7 +669,8 @@ bool TQXMarkdownInlineParser::ParseReferenceLink(
 
 bool TQXMarkdownInlineParser::ParseHyperlink(int open, int close, TLinkParts& parts)
 {
-    parts.Text = TQXUnicodeString(Slice(open + 1, close - 1));
+    // The text is not copied here: openers that fail may span most of the paragraph.
+    const fw::UnicodeView text = Slice(open + 1, close - 1);
     bool balanced = false, balanceKnown = false;
     auto checkBalance = [&] {
         if (!balanceKnown) {
@@ -658,15 +692,15 @@ bool TQXMarkdownInlineParser::ParseHyperlink(int open, int close, TLinkParts& pa
     }
     if (At(close + 1) == u'[') {
         bool tryShortcut = false;
-        if (ParseReferenceLink(close + 1, parts.Text, parts, tryShortcut))
+        if (ParseReferenceLink(close + 1, text, parts, tryShortcut))
             return checkBalance();
         if (!tryShortcut)
             return false;
     }
-    if (!LinkDefinitions || LinkDefinitions->Count() == 0)
+    if (!LinkDefinitions || LinkDefinitions->Count() == 0 || text.size() > 999)
         return false;
-    parts.Ref = QXMD_ProcessRef(parts.Text);
-    if (parts.Text.size() > 999 || LinkDefinitions->FindRef(parts.Ref) < 0)
+    parts.Ref = QXMD_ProcessRef(text);
+    if (LinkDefinitions->FindRef(parts.Ref) < 0)
         return false;
     parts.End = close;
     return checkBalance();
@@ -715,10 +749,9 @@ int TQXMarkdownInlineParser::ProcessLinkOrImage(int pos)
         RemoveObject(opener);
         return pos + 1;
     }
-    int depth = 0;
-    for (TQXMDInlineObject* obj = opener->Next; obj; obj = obj->Next)
-        depth = std::max(depth, obj->Depth);
-    if (depth >= fw::MaxNestingDepth) {
+    // Too deep a nesting stays text: a link or picture around one at the depth limit, which no later link can
+    // take in and so stays at the top level.
+    if (FDeepFrom > opener->FromIndex) {
         RemoveObject(opener);
         return pos + 1;
     }
@@ -726,11 +759,13 @@ int TQXMarkdownInlineParser::ProcessLinkOrImage(int pos)
         LinkDefinitions->GetLink(parts.Ref, parts.Target, parts.Title);
     TQXMDInlineObject* link = NewObject(isImage ? qxmdiotImage : qxmdiotLink, opener->FromIndex, parts.End);
     link->ClosingBracketIndex = pos;
-    link->Text = parts.Text;
+    link->Text = TQXUnicodeString(Slice(opener->ToIndex + 1, pos - 1));
     link->Target = QXMD_DecodeString(parts.Target, false);
     link->Title = QXMD_DecodeString(parts.Title, false);
     link->Ref = parts.Ref;
     MakeContainer(opener, link, pos);
+    if (link->Depth >= fw::MaxNestingDepth)
+        FDeepFrom = std::max(FDeepFrom, link->FromIndex);
     ProcessEmphasis(link);
     if (!isImage) {
         // Brackets below the mark were made inactive by an earlier link already.

@@ -125,7 +125,7 @@ private:
     int ProcessLinkOrImage(int pos);
     bool ParseHyperlink(int open, int close, TLinkParts& parts);
     bool ParseInlineLink(int pos, TLinkParts& parts) const;
-    bool ParseReferenceLink(int pos, const TQXUnicodeString& text, TLinkParts& parts, bool& tryShortcut) const;
+    bool ParseReferenceLink(int pos, fw::UnicodeView text, TLinkParts& parts, bool& tryShortcut) const;
     bool IsLinkTextBalanced(int from, int to) const;
     void RemoveObject(TQXMDInlineObject* obj);
     void MakeContainer(TQXMDInlineObject* opener, TQXMDInlineObject* container, int lastInside);
@@ -143,13 +143,21 @@ private:
     TQXUnicodeString DecodeString(int from, int to) const;
 
     fw::UnicodeView Slice(int from, int to) const;
-    char16_t At(int index) const; ///< 0 outside the text.
+    /// 0 outside the text.
+    char16_t At(int index) const
+    {
+        return index >= 1 && index <= static_cast<int>(FFullText.size())
+            ? FFullText[static_cast<std::size_t>(index - 1)]
+            : u'\0';
+    }
 
     TQXUnicodeString FFullText;
     std::deque<TQXMDInlineObject> FPool;
+    std::size_t FPoolUsed = 0; ///< Objects of `FPool` in use by this parse.
     TQXMDInlineObject FRoot; ///< The top level, as a container without a range.
     std::vector<TQXMDInlineObject*> FBrackets; ///< Open `[` and `![` delimiters, innermost last.
     std::size_t FInactiveBelow = 0; ///< Every `[` below this index of `FBrackets` is inactive.
+    int FDeepFrom = 0; ///< Start of the last link or picture at the depth limit; 0 for none.
     TQXMDTextInfo FTextInfo;
     TQXMDPosition FPosition = qxmdpNewPara;
 
@@ -162,6 +170,11 @@ private:
     int FCommentEnd = 0;
     std::unordered_map<TQXUnicodeString, int> FClosingTags;
     void PrepareTargetTables() const;
+    /// Bracket depth after each position (index 0 before the text) and the first later position that is
+    /// shallower than each; made on first need.
+    void PrepareBracketTables() const;
+    static void NextShallowerTable(const std::vector<int>& depths, std::vector<int>& nextShallower);
+    mutable std::vector<int> FBracketDepth, FBracketNextShallower;
     /// Parenthesis depth after each position (index 0 before the text), the first later position that
     /// is shallower than each, and the first blank at or after each; made on first need.
     mutable std::vector<int> FParenDepth, FNextShallower, FNextSpace;

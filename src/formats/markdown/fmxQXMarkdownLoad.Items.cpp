@@ -125,8 +125,7 @@ int TQXMarkdownLoader::GetParaStyle(bool isCode, int headingLevel, TQXMarkdownAl
         int paraNo = 0;
         FProperties->OnGetParaStyle(FFolian, isCode, FIsHeaderRow && FTable, headingLevel, ListLevel(),
             BlockQuoteLevel(), static_cast<TQXMDAlignment>(alignment), paraNo);
-        if (!FQXData->GetAbsoluteRootData())
-            throw fw::EAbort(u"");
+        LeaveIfClosed();
         if (paraNo >= 0 && paraNo < FQXStyle->ParaStyles()->Count())
             return paraNo;
     }
@@ -182,8 +181,7 @@ int TQXMarkdownLoader::GetTextStyle(bool isCode, int headingLevel, int paraNo, P
         int styleNo = 0;
         FProperties->OnGetTextStyle(
             FFolian, isCode, header, headingLevel, ListLevel(), BlockQuoteLevel(), styles, paraNo, styleNo);
-        if (!FQXData->GetAbsoluteRootData())
-            throw fw::EAbort(u"");
+        LeaveIfClosed();
         if (styleNo >= 0 && styleNo < FQXStyle->TextStyles()->Count())
             return styleNo;
     }
@@ -399,6 +397,7 @@ void TQXMarkdownLoader::ApplyHyperlink(TCustomQXItemInfo& item, TQXUnicodeString
     if (TQXDataRootEvents* events = FQXData->GetRootEvents(); events && events->IsOnReadHyperlinkAssigned()) {
         int styleNo = item.StyleNo;
         events->ReadHyperlink(FCurrentQXData, target, TQXUnicodeString(), qxlfMarkdown, styleNo, item.Tag, text);
+        LeaveIfClosed();
         item.StyleNo = styleNo;
     }
     item.Hint = info->Hint;
@@ -458,6 +457,7 @@ fw::Owned<TQXGraphicFM> TQXMarkdownLoader::LoadGraphic(const TQXUnicodeString& s
     } catch (...) {
         graphic.reset();
     }
+    LeaveIfClosed();
     if (!graphic)
         if (TQXPictureFM* invalid = FQXStyle->InvalidPicture(); invalid && invalid->Graphic())
             graphic = QXGraphicHandler().Clone(invalid->Graphic());
@@ -490,6 +490,7 @@ void TQXMarkdownLoader::DoOnImage(TQXMDPosition position, TQXMarkdownBlockType b
         TQXUnicodeString name = fileName;
         if (TQXDataRootEvents* events = FQXData->GetRootEvents())
             name = events->GetImageFileName(name);
+        LeaveIfClosed();
         picture->ImageFileName = name;
     }
     item->ParaNo = paraNo;
@@ -522,6 +523,7 @@ void TQXMarkdownLoader::DoOnCustomHTMLTagOutput(TQXMDPosition position, TQXMarkd
         list->Add(attribute);
     FProperties->OnCustomHTMLTagOutput(FFolian, isCode, headingLevel, ListLevel(), BlockQuoteLevel(),
         GetMarkdownTextStyles(info), paraNo, styleNo, tagName, content, *list, processing, itemText, item);
+    LeaveIfClosed();
     if (!item)
         return;
     item->ParaNo = paraNo;

@@ -73,16 +73,32 @@ bool TQXMarkdownLoader::LoadFromFile(const TQXUnicodeString& fileName, TCustomQX
 
 bool TQXMarkdownLoader::Load(fw::TStream& stream)
 {
-    InitLoading();
     fw::ScopeGuard done([this] { DoneLoading(); });
+    try {
+        InitLoading();
+    } catch (const fw::EAbort&) {
+        if (Abandoned)
+            return false;
+        throw;
+    }
     auto parser = fw::Make<TQXMarkdownParser>();
     FParser = parser.get();
     ConnectParser(*parser);
-    return parser->LoadFromStream(stream);
+    return parser->LoadFromStream(stream) && !Abandoned;
+}
+
+void TQXMarkdownLoader::LeaveIfClosed()
+{
+    if (FAlive && FAlive->GetAbsoluteRootData())
+        return;
+    Abandoned = true;
+    throw fw::EAbort(u"");
 }
 
 void TQXMarkdownLoader::InitLoading()
 {
+    FAlive = FQXData;
+    Abandoned = false;
     FFolian = FQXData->GetAbsoluteRootData()->GetParentControl();
     FCurrentQXData = FQXData;
     FQXStyle = FQXData->GetQXStyle();
@@ -96,6 +112,7 @@ void TQXMarkdownLoader::InitLoading()
     if (FProperties->OnGetDefaultTextStyle) {
         int styleNo = 0;
         FProperties->OnGetDefaultTextStyle(FFolian, styleNo);
+        LeaveIfClosed();
         if (styleNo >= 0 && styleNo < FQXStyle->TextStyles()->Count())
             FDefaultStyleNo = styleNo;
     }
@@ -146,6 +163,7 @@ void TQXMarkdownLoader::ConnectParser(TQXMarkdownParser& parser)
             = [this](fw::TObject*, const TQXUnicodeString& tagName, const fw::TStringList& attributes,
                   TQXMarkdownCustomHTMLTagType& processing, bool& needCloseTag) {
                   FProperties->OnCustomHTMLTagParse(FFolian, tagName, attributes, processing, needCloseTag);
+                  LeaveIfClosed();
               };
     if (FProperties->OnCustomHTMLTagOutput)
         parser.OnCustomHTMLTagOutput = [this](fw::TObject*, TQXMDPosition position, TQXMarkdownBlockType blockType,

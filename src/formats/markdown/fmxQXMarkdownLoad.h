@@ -49,6 +49,7 @@ public:
     bool FailedBecauseOfProtect = false; ///< The first item was refused.
     int NonFirstItemsAdded = 0;
     bool FullReformat = false;
+    bool Abandoned = false; ///< A host's handler closed the document: nothing of it may be touched.
 
 private:
     /// An open list or block quote.
@@ -61,6 +62,8 @@ private:
     void InitLoading();
     void DoneLoading();
     void ConnectParser(TQXMarkdownParser& parser);
+    /// After a host's handler: leaves the load when the handler closed the document.
+    void LeaveIfClosed();
 
     // Styles
     int GetParaStyle(bool isCode, int headingLevel, TQXMarkdownAlignment alignment);
@@ -103,6 +106,7 @@ private:
     TQXMarkdownParser* FParser = nullptr;
     TQXUnicodeString FBasePath;
     TCustomQXData* FQXData = nullptr;
+    fw::Weak<TCustomQXData> FAlive; ///< `FQXData`, read as null once a host closed it.
     TCustomQXData* FCurrentQXData = nullptr;
     TQXStyle* FQXStyle = nullptr;
     fw::TControl* FFolian = nullptr;

@@ -1,15 +1,20 @@
 // Markdown inserted at an editor's caret: one undo step that takes it all away again.
 
+#include "editor/EditingFixture.h"
 #include "editor/EditorFixture.h"
 #include "editor/fmxQXEditQXData.h"
+#include "formats/markdown/fmxQXMarkdown.h"
 #include "framework/core/fwStream.h"
 #include "platform/fmxQXClipboard.h"
 #include "platform/linux/fmxQXClipboardLinuxFM.h"
+#include "support/EditCase.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <stdexcept>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -80,6 +85,33 @@ TEST_F(MarkdownInsertion, PastedOnRequestOnlyAndInAnyCodePage)
     EXPECT_TRUE(Editor->InsertMarkdownFromFileEd(file.u16string(), fw::CP_UTF8));
     EXPECT_FALSE(Editor->InsertMarkdownFromFileEd(u"/nonexistent/folder/x.md", fw::CP_UTF8));
     std::filesystem::remove(file);
+}
+
+bool InsertMarkdown(TFolianEdit& editor, std::string_view markdown)
+{
+    fw::TByteViewStream stream(markdown);
+    return editor.InsertMarkdownFromStreamEd(stream, u"", fw::CP_UTF8);
+}
+
+TEST_F(EditingTest, MarkdownIsRefusedByProtectionAndAFailureIsUndone)
+{
+    for (const char16_t* before : {u"<1>ab|cd", u"{1}ab|cd"})
+        ExpectEdit(*Editor, {before, before}, [&](TQXEditQXData&) { EXPECT_FALSE(InsertMarkdown(*Editor, "*x*")); });
+
+    // A handler that fails at the third paragraph leaves what went in before it, and undo takes that away.
+    LoadEditText(*Editor, u"ab|cd");
+    int calls = 0;
+    Editor->MarkdownProperties()->OnGetParaStyle = [&](auto&&...) {
+        if (++calls == 3)
+            throw std::runtime_error("host");
+    };
+    EXPECT_FALSE(InsertMarkdown(*Editor, "x\n\ny\n\nz"));
+    Editor->MarkdownProperties()->OnGetParaStyle = nullptr;
+    std::u16string placed = EditText(*Editor);
+    std::erase(placed, u'|');
+    EXPECT_EQ(placed, u"ab\u00B7x\ny\u00B7cd");
+    Editor->Undo();
+    EXPECT_EQ(EditText(*Editor), u"ab|cd");
 }
 
 } // namespace

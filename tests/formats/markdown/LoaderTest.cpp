@@ -96,6 +96,14 @@ TEST(LoadingMarkdown, BreaksAfterMarkersAndTables)
     EXPECT_EQ(doc->Style->ParaStyles()->Items(header->GetItem(0)->ParaNo)->Alignment, qxaCenter);
 }
 
+TEST(LoadingMarkdown, TextAfterAHeaderOnlyTableIsPlain)
+{
+    auto doc = Load("a | b\n- | -\n\nc");
+    ASSERT_EQ(doc->GetItemCount(), 2);
+    EXPECT_EQ(doc->GetItem(1)->ItemText, u"c");
+    EXPECT_FALSE(TextStyleOf(*doc, 1).Style.Has(fw::fsBold));
+}
+
 TEST(LoadingMarkdown, TableCellWidthApplies)
 {
     for (const TQXPixel96Length width : {0, -20}) {

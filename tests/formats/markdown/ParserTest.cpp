@@ -169,6 +169,21 @@ TEST(MarkdownInline, CodeLinksAndAutolinks)
     });
 }
 
+// Readings that are chosen on purpose, one case each: they must not drift.
+TEST(MarkdownInline, DeliberateDifferences)
+{
+    ExpectTraces({
+        {"<div>\nx\n</div>", "|P<div> x </div>"}, // no HTML blocks
+        {"```js\nx\n```", "<C>|Px</C>"}, // the info string is dropped
+        {"> a\n2. b", "<Q>|Pa</Q><L.2><I>|Pb</I></L>"}, // a line that could start a list item is never lazy
+        {"[a  b]\n\n[a b]: /u", "|P[a b]"}, // inner blanks of labels are not folded
+        {"[A]\n\n[a]: /u", "|PA{>/u}"}, // labels match without regard to case
+        {"x[^1]\n\n[^1]: note", "|Px|^1{>note}"}, // no footnote syntax
+        {"[a]((t))", "|Pa{>}"}, // `(` right after `(` starts a title
+        {"***a**", "|P*|a{s1}"}, // an opener and a closer pair two characters first
+    });
+}
+
 TEST(MarkdownInline, LineBreaks)
 {
     EXPECT_EQ(Trace("a  \nb"), "|Pa|Nb");
@@ -219,6 +234,11 @@ TEST(MarkdownHostileInput, PathologicalInputsFinish)
         repeat("_a ", n),
         repeat("[a ", n),
         repeat("![a ", n),
+        repeat("![a ", n) + repeat("](b)", n),
+        // Pictures whose text is unbalanced, by a bracket in code, each followed by a link of its own.
+        repeat("![a ", n) + "`]`" + repeat("](x)", n),
+        repeat("![a ", n) + "`]`" + repeat("][]", n) + "\n\n[a]: /u",
+        repeat("![a ", n) + repeat("][a]", n) + "\n\n[a]: /u",
         repeat("*", n) + "a" + repeat("_", n),
         repeat("a***b ", n),
         repeat("`", n) + "a" + repeat("``", n),
