@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 
 namespace folian {
@@ -19,6 +20,8 @@ class TQXHunSpellCheckerHelper : public TQXSpellCheckerHelper {
 public:
     /// `dictionaryFolder` holds the *.dic and *.aff files; it ends with a slash.
     explicit TQXHunSpellCheckerHelper(const std::string& dictionaryFolder = "/usr/share/hunspell/");
+    /// Tries the library under `libraryNames`, each first with ".0" appended.
+    TQXHunSpellCheckerHelper(const std::string& dictionaryFolder, std::span<const char* const> libraryNames);
     ~TQXHunSpellCheckerHelper() override;
 
     fw::TStrings* GetAvailableLanguages() override;
