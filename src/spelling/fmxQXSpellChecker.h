@@ -120,6 +120,8 @@ public:
     void StartLiveSpelling();
 
 private:
+    friend class TQXSpellFolianCollectionItem;
+
     TQXSpellChecker* FOwner;
 };
 
