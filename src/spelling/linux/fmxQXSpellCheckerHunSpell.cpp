@@ -592,7 +592,7 @@ TQXTextReplacements TQXHunSpellCheckerHelper::CheckSentence(
         return result;
     const TQXUnicodeString language = FixLanguageCode(aLanguage);
     // Words are asked in the sentence's language without switching the checking one: live spelling and
-    // the words ignored in this session stay as they are.
+    // the words ignored so far stay known.
     int start = 0;
     const int length = static_cast<int>(aSentence.size());
     for (int i = 1; i <= length + 1; ++i) {
