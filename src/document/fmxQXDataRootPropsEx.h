@@ -15,6 +15,7 @@
 #include "foundation/fmxQXTypes.h"
 #include "framework/core/fwEvent.h"
 #include "framework/core/fwObject.h"
+#include "framework/core/fwPlatformServices.h"
 #include "framework/drawing/fwCanvas.h"
 #include "framework/drawing/fwGeometry.h"
 #include "framework/streaming/fwPersistent.h"
@@ -207,13 +208,6 @@ private:
 
 // Root events
 
-/// The spelling service of a platform: suggestions for a word, none when it is spelt right.
-class IQXSpellCheckerService {
-public:
-    virtual ~IQXSpellCheckerService() = default;
-    virtual std::vector<TQXUnicodeString> CheckSpelling(const TQXUnicodeString& word) = 0;
-};
-
 using TQXReadHyperlinkEvent
     = fw::Event<void(fw::TObject* sender, const TQXUnicodeString& target, const TQXUnicodeString& extras,
         TQXLoadFormat docFormat, int& styleNo, TQXTag& itemTag, TQXUnicodeString& itemName)>;
@@ -333,7 +327,7 @@ public:
     ~TQXDataRootEvents() override;
 
     /// Set by the viewer when the platform offers one.
-    std::shared_ptr<IQXSpellCheckerService> SpellService;
+    std::shared_ptr<fw::IFMXSpellCheckerService> SpellService;
     std::unique_ptr<TQXEventHandlerList> StyleTemplatesChangeHandlers;
     std::unique_ptr<TQXEventHandlerList> HScrollHandlers;
     std::unique_ptr<TQXEventHandlerList> VScrollHandlers;

@@ -7,7 +7,6 @@
 #include "framework/controls/fwStyle.h"
 #include "framework/core/fwScopeGuard.h"
 #include "framework/data/fwObservers.h"
-#include "platform/fmxQXSpellService.h"
 #include "viewer/fmxQXFMXSelHandles.h"
 
 namespace folian {
@@ -117,8 +116,9 @@ void TCustomFolianEdit::ProcessCheckSpelling(bool value)
         return;
     if (value) {
         // Where the system offers no spelling service, one that the host gave the root events stays in use.
-        if (std::shared_ptr<IQXSpellCheckerService> service = QXPlatformSpellCheckerService())
-            events->SpellService = std::move(service);
+        if (fw::TPlatformServices* services = fw::TPlatformServices::Current())
+            if (auto service = services->GetPlatformService<fw::IFMXSpellCheckerService>())
+                events->SpellService = std::move(service);
         props->CheckSpelling = events->SpellService != nullptr;
         return;
     }

@@ -157,7 +157,13 @@ void TCustomFolian::RemoveQXDataFromLiveSpelling(TCustomQXData* qxData)
 
 void TCustomFolian::SetSpellingCheckEvent(const TQXSpellingCheckEvent& event)
 {
+    // The worker calls the handler at every word: it stands still while the handler changes.
+    const bool working = FWordEnumThread && FWordEnumThread->WorkingStatus() == qxtwsWorking;
+    if (working)
+        FWordEnumThread->Pause(false, true);
     Events.OnSpellingCheck = event;
+    if (working)
+        FWordEnumThread->DoContinueCheck();
 }
 
 bool TCustomFolian::IsLiveSpellingCheckEventAssigned()

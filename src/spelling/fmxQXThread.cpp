@@ -466,10 +466,14 @@ void TQXWordEnumThread::Pause(bool resetNexts, bool ignoreDelayed)
         FThreadWorkingStatus = qxtwsPauseRequested;
         FChanged.notify_all();
         // In its quiet period the worker holds no results and pauses by itself when the period ends.
-        if (!Delaying || ignoreDelayed)
+        if (!Delaying || ignoreDelayed) {
+            // The main thread waits: the worker gets the processor ahead of the others meanwhile.
+            SetPriority(fw::tpHigher);
             ServeUntil(
                 lock, [this] { return FThreadWorkingStatus == qxtwsPaused || FThreadWorkingStatus == qxtwsFinished; });
+        }
     }
+    SetPriority(fw::tpLowest);
     if (resetNexts) {
         auto [posData, posItemNo] = Position();
         ClearItemResults(posData, posItemNo);
@@ -513,6 +517,7 @@ void TQXWordEnumThread::Finish()
     FThreadWorkingStatus = qxtwsFinishRequested;
     FChanged.notify_all();
     StartOnce(lock);
+    SetPriority(fw::tpHigher);
     ServeUntil(lock, [this] { return FThreadWorkingStatus == qxtwsFinished; });
 }
 

@@ -46,7 +46,8 @@ class TQXWordEnumThread : public fw::TThread {
     FW_CLASS(TQXWordEnumThread, fw::TThread)
 
 public:
-    TQXWordEnumThread() = default;
+    /// Made at the lowest priority, which it keeps while it works.
+    TQXWordEnumThread() { SetPriority(fw::tpLowest); }
     ~TQXWordEnumThread() override;
 
     // Every member below runs on the main thread.

@@ -51,7 +51,7 @@ public:
     }
 };
 
-class Spelling : public IQXSpellCheckerService {
+class Spelling : public fw::IFMXSpellCheckerService {
 public:
     std::vector<TQXUnicodeString> CheckSpelling(const TQXUnicodeString& word) override
     {
@@ -59,6 +59,7 @@ public:
             return {u"the", u"ten"};
         return {};
     }
+    std::vector<TQXUnicodeString> GuessCompletions(const TQXUnicodeString&) override { return {}; }
 };
 
 TEST(RootEvents, HandlerListsComeAndGo)

@@ -8,8 +8,8 @@
 #include "framework/controls/fwSelectionPoint.h"
 #include "framework/controls/fwTextInput.h"
 #include "framework/core/fwPlatform.h"
+#include "framework/core/fwPlatformServices.h"
 #include "framework/data/fwObservers.h"
-#include "platform/fmxQXSpellService.h"
 #include "viewer/fmxFolianQXData.h"
 #include "viewer/fmxQXFMXSelHandles.h"
 #include "viewer/fmxQXSelHandles.h"
@@ -20,7 +20,7 @@ namespace {
 using PlatformTest = EditingTest;
 
 /// Suggests "word" for everything but "word".
-class FakeSpeller : public IQXSpellCheckerService {
+class FakeSpeller : public fw::IFMXSpellCheckerService {
 public:
     std::vector<TQXUnicodeString> CheckSpelling(const TQXUnicodeString& word) override
     {
@@ -28,6 +28,7 @@ public:
             return {};
         return {u"word", u"ward"};
     }
+    std::vector<TQXUnicodeString> GuessCompletions(const TQXUnicodeString&) override { return {}; }
 };
 
 TEST_F(PlatformTest, ResetSelectionCollapsesToTheCaretAndTheEndsMoveTheCaret)
@@ -77,7 +78,7 @@ TEST_F(PlatformTest, SpellCheckingTakesTheSystemsServiceWhereItOffersOne)
     LoadEditText(*Editor, u"wrod|");
     TQXDataRootEvents& events = *Data().GetRootEvents();
     auto system = std::make_shared<FakeSpeller>();
-    QXSetPlatformSpellCheckerService(system);
+    fw::TPlatformServices::Current()->AddPlatformService<fw::IFMXSpellCheckerService>(system);
     events.SpellService = std::make_shared<FakeSpeller>(); // the host's own, replaced by the system's
     Editor->SetCheckSpelling(true);
     EXPECT_TRUE(Editor->GetCheckSpelling());
@@ -86,7 +87,7 @@ TEST_F(PlatformTest, SpellCheckingTakesTheSystemsServiceWhereItOffersOne)
 
     Editor->SetCheckSpelling(false);
     EXPECT_EQ(events.SpellService, nullptr);
-    QXSetPlatformSpellCheckerService(nullptr);
+    fw::TPlatformServices::Current()->RemovePlatformService<fw::IFMXSpellCheckerService>();
     Editor->SetCheckSpelling(true);
     EXPECT_FALSE(Editor->GetCheckSpelling()) << "no service once the system's is gone";
     fw::SetPlatform(fw::pfLinux);

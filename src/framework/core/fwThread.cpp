@@ -2,6 +2,9 @@
 
 #include "framework/core/fwException.h"
 
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <deque>
 #include <mutex>
@@ -197,12 +200,46 @@ void TThread::Start()
     FThread = std::thread([this] { Run(); });
 }
 
+namespace {
+
+int NiceValue(TThreadPriority priority)
+{
+    static constexpr int values[] = {19, 10, 5, 0, -5, -10, -15};
+    return values[priority];
+}
+
+void ApplyPriority(int nativeId, TThreadPriority priority)
+{
+    // A refusal (no right to raise it) leaves the thread as it is.
+    (void)setpriority(PRIO_PROCESS, static_cast<id_t>(nativeId), NiceValue(priority));
+}
+
+} // namespace
+
+void TThread::SetPriority(TThreadPriority value)
+{
+    std::lock_guard lock(FPriorityLock);
+    FPriority = value;
+    if (FNativeId != 0)
+        ApplyPriority(FNativeId, value);
+}
+
 void TThread::Run()
 {
+    {
+        std::lock_guard lock(FPriorityLock);
+        FNativeId = static_cast<int>(gettid());
+        if (FPriority != tpNormal)
+            ApplyPriority(FNativeId, FPriority);
+    }
     try {
         Execute();
     } catch (...) {
         FFatalException = std::current_exception();
+    }
+    {
+        std::lock_guard lock(FPriorityLock);
+        FNativeId = 0;
     }
     auto& queue = Calls();
     {

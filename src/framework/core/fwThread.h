@@ -78,6 +78,11 @@ private:
     bool FSignaled;
 };
 
+/// How much of the processor a thread gets against the others of the process. On Linux a priority is the
+/// thread's nice value; raising it above where it started needs the right to, and without it the thread
+/// keeps its value. Platforms without priorities ignore them.
+enum TThreadPriority : std::uint8_t { tpIdle, tpLowest, tpLower, tpNormal, tpHigher, tpHighest, tpTimeCritical };
+
 /// A thread of the operating system running `Execute`. It is made suspended and runs from `Start` on.
 /// Stopping is cooperative: `Terminate` sets a flag that `Execute` looks at. Held by `fw::Owned`, a running
 /// thread is terminated and waited for by `Dispose`, before any part of it is destroyed; an owner that
@@ -106,6 +111,9 @@ public:
     void WaitFor();
     /// The exception that left `Execute`, if any; the thread ended with it.
     std::exception_ptr FatalException() const { return FFatalException; }
+    /// `tpNormal` until set. A priority set before `Start` is taken when the thread starts.
+    TThreadPriority Priority() const { return FPriority; }
+    void SetPriority(TThreadPriority value);
 
     /// Runs `call` on the main thread and waits for it; on the main thread it runs at once. An exception of
     /// the call is raised again in the caller.
@@ -134,6 +142,9 @@ private:
     std::atomic<bool> FStarted = false;
     bool FDetached = false;
     std::exception_ptr FFatalException;
+    std::mutex FPriorityLock;
+    std::atomic<TThreadPriority> FPriority = tpNormal;
+    int FNativeId = 0; ///< the system's id of the running thread; 0 before it runs and after
 };
 
 } // namespace fw

@@ -1,11 +1,10 @@
 #include "graphics/platform/fmxQXCanvasLinuxFM.h"
 
+#include "framework/core/fwLibrary.h"
 #include "framework/core/fwPlatform.h"
 #include "framework/drawing/fwNativeText.h"
 #include "framework/drawing/fwTextLayout.h"
 #include "graphics/fmxQXGrIn.Internal.h"
-
-#include <dlfcn.h>
 
 #include <algorithm>
 #include <array>
@@ -25,7 +24,7 @@ using TMetricsUnref = void (*)(TPangoMetrics* metrics);
 
 /// The library and its entry points, loaded once at start-up.
 struct TPangoLib {
-    void* Handle = nullptr;
+    fw::TLibHandle Handle = nullptr;
     TLayoutGetContext LayoutGetContext = nullptr;
     TContextGetMetrics ContextGetMetrics = nullptr;
     TMetricsGetValue GetAscent = nullptr;
@@ -39,12 +38,6 @@ struct TPangoLib {
 };
 
 TPangoLib GPango;
-
-template <class F> bool Resolve(void* handle, const char* name, F& entry)
-{
-    entry = reinterpret_cast<F>(dlsym(handle, name));
-    return entry != nullptr;
-}
 
 /// Pango's own figures of a font, in Pango units.
 struct TPangoFigures {
@@ -138,9 +131,9 @@ int QXPangoLineHeight(int height, int ascent, int descent)
 int QXLoadPangoLib(std::span<const char* const> libraryNames)
 {
     DonePangoLib();
-    void* handle = nullptr;
+    fw::TLibHandle handle = nullptr;
     for (const char* name : libraryNames) {
-        handle = dlopen(name, RTLD_NOW | RTLD_LOCAL);
+        handle = fw::LoadSharedLibrary(name);
         if (handle)
             break;
     }
@@ -148,18 +141,18 @@ int QXLoadPangoLib(std::span<const char* const> libraryNames)
         return QXPangoLibraryMissing;
     TPangoLib lib;
     lib.Handle = handle;
-    const bool complete = Resolve(handle, "pango_layout_get_context", lib.LayoutGetContext)
-        && Resolve(handle, "pango_context_get_metrics", lib.ContextGetMetrics)
-        && Resolve(handle, "pango_font_metrics_get_ascent", lib.GetAscent)
-        && Resolve(handle, "pango_font_metrics_get_descent", lib.GetDescent)
-        && Resolve(handle, "pango_font_metrics_get_height", lib.GetHeight)
-        && Resolve(handle, "pango_font_metrics_get_strikethrough_position", lib.GetStrikethroughPosition)
-        && Resolve(handle, "pango_font_metrics_get_strikethrough_thickness", lib.GetStrikethroughThickness)
-        && Resolve(handle, "pango_font_metrics_get_underline_position", lib.GetUnderlinePosition)
-        && Resolve(handle, "pango_font_metrics_get_underline_thickness", lib.GetUnderlineThickness)
-        && Resolve(handle, "pango_font_metrics_unref", lib.Unref);
+    const bool complete = fw::ResolveSymbol(handle, "pango_layout_get_context", lib.LayoutGetContext)
+        && fw::ResolveSymbol(handle, "pango_context_get_metrics", lib.ContextGetMetrics)
+        && fw::ResolveSymbol(handle, "pango_font_metrics_get_ascent", lib.GetAscent)
+        && fw::ResolveSymbol(handle, "pango_font_metrics_get_descent", lib.GetDescent)
+        && fw::ResolveSymbol(handle, "pango_font_metrics_get_height", lib.GetHeight)
+        && fw::ResolveSymbol(handle, "pango_font_metrics_get_strikethrough_position", lib.GetStrikethroughPosition)
+        && fw::ResolveSymbol(handle, "pango_font_metrics_get_strikethrough_thickness", lib.GetStrikethroughThickness)
+        && fw::ResolveSymbol(handle, "pango_font_metrics_get_underline_position", lib.GetUnderlinePosition)
+        && fw::ResolveSymbol(handle, "pango_font_metrics_get_underline_thickness", lib.GetUnderlineThickness)
+        && fw::ResolveSymbol(handle, "pango_font_metrics_unref", lib.Unref);
     if (!complete) {
-        dlclose(handle);
+        fw::FreeSharedLibrary(handle);
         return QXPangoEntryPointMissing;
     }
     GPango = lib;
@@ -175,8 +168,7 @@ void InitPangoLib()
 
 void DonePangoLib()
 {
-    if (GPango.Handle)
-        dlclose(GPango.Handle);
+    fw::FreeSharedLibrary(GPango.Handle);
     GPango = {};
     GKeptFigures.Clear();
 }

@@ -470,3 +470,35 @@ TEST_F(LiveSpelling, PausesAndResumesWhileWorking)
 
 } // namespace
 } // namespace folian::testing
+
+namespace folian::testing {
+namespace {
+
+TEST_F(LiveSpelling, ChangingTheHandlerWhileCheckingLeavesTheOldOneUncalled)
+{
+    for (int i = 0; i < 200; ++i)
+        Viewer->AddNL(u"one two three four five six seven eight nine ten", 0, 0);
+    Viewer->Format();
+    std::atomic<int> oldCalls = 0;
+    Viewer->SetSpellingCheckEvent([&](fw::TObject*, const TQXUnicodeString&, int, bool& misspelled) {
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+        misspelled = false;
+        ++oldCalls; // a call still running when the handler changed would count after the change
+    });
+    Viewer->StartLiveSpelling();
+    const auto deadline = Clock::now() + std::chrono::seconds(10);
+    while (oldCalls < 20 && Clock::now() < deadline)
+        fw::CheckSynchronize(1);
+    ASSERT_GE(oldCalls, 20);
+    ASSERT_EQ(Thread()->WorkingStatus(), qxtwsWorking);
+
+    std::atomic<int> newCalls = 0;
+    Viewer->SetSpellingCheckEvent([&](fw::TObject*, const TQXUnicodeString&, int, bool&) { ++newCalls; });
+    const int callsAtSwap = oldCalls;
+    ASSERT_TRUE(WaitUntilPaused());
+    EXPECT_EQ(oldCalls, callsAtSwap);
+    EXPECT_GT(newCalls, 0);
+}
+
+} // namespace
+} // namespace folian::testing
