@@ -300,6 +300,10 @@ public:
     void DoneCanvasForFormatting(fw::Owned<TQXFMXCanvas> qxCanvas);
     virtual TQXDocWidthChangeStates GetDocWidthChangeState(const TQXFormatParams& params);
     TQXDrawLineInfoClass GetStandardDrawLineInfoClass(TCustomQXItemInfo& item, const TCustomQXParaInfo& para);
+    /// The record of a non-text item: the item's printing record when the flags allow custom records, else
+    /// the standard one.
+    fw::Owned<TQXDrawLineInfo> CreateNonTextRecord(
+        TCustomQXItemInfo& item, const TCustomQXParaInfo& para, const TQXScreenAndDevice& sad, float minLineWidth);
     void ApplyFontWhileFormatting(
         TQXFormatParams& params, const TQXScreenAndDevice& sad, int itemNo, TQXBiDiMode paraBiDiMode);
     void DoApplyFontWhileFormatting(
