@@ -3,11 +3,16 @@
 // outside the document are answered as such.
 #include "printing/PrintComponentFixture.h"
 
+#include "framework/core/fwStrUtils.h"
 #include "framework/core/fwStream.h"
 #include "items/fmxQXItem.Rect.h"
 #include "style/fmxQXStyle.ParaStyles.h"
+#include "support/PdfTools.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
 
 namespace folian::testing {
 namespace {
@@ -73,8 +78,8 @@ TEST_F(PaginationTest, PagesTakeWholeLinesInOrderAndNeverStayEmpty)
         for (int k = startNo; k <= endNo; ++k) {
             int pageNo = 0, localPageNo = 0, localPageCount = 0;
             TCustomPrintableQXData* ptQXData = nullptr;
-            ASSERT_TRUE(Data().GetPageNo(Viewer->QXData(), Data().DrawItems[k]->ItemNo, 1, &Data(), pageNo, localPageNo,
-                localPageCount, ptQXData));
+            ASSERT_TRUE(Data().GetPageNo(
+                &Data(), Data().DrawItems[k]->ItemNo, 1, &Data(), pageNo, localPageNo, localPageCount, ptQXData));
             EXPECT_EQ(pageNo, p);
             EXPECT_EQ(ptQXData, &Data());
         }
@@ -145,6 +150,28 @@ TEST_F(PaginationTest, PagesOutsideTheDocumentAreAnsweredAsMissing)
     EXPECT_TRUE(Data().SavePageAsQXF(stream, 1, 0, nullptr, nullptr));
     EXPECT_GT(stream.Size(), 0);
     EXPECT_FALSE(Data().State.Has(qxstSavingPage));
+}
+
+TEST_F(PaginationTest, PrintedPagesShowTheirOwnLines)
+{
+    fw::THeadlessPrinter& printer = InstallPrinter();
+    Print->VirtualPrinter().Active = false;
+    const std::string file = ::testing::TempDir() + "pagination.pdf";
+    printer.OutputFile = file;
+    for (int i = 1; i <= 120; ++i)
+        Viewer->AddNL(u"Line number " + fw::IntToStr(i), 0, 0);
+    const int pages = FormatPages();
+    ASSERT_GT(pages, 1);
+    Print->Print(u"Lines", 1, false, qxpsAll, true);
+    ASSERT_EQ(PdfPageCount(file), pages);
+    // The first line of page 2 is printed on page 2 and nowhere on page 1.
+    const int second = Data().Pages->Items(1)->StartDrawItemNo;
+    const std::string first = "Line number " + std::to_string(Data().DrawItems[second]->ItemNo + 1) + "\n";
+    EXPECT_NE(PdfText(file, 2).find(first), std::string::npos) << PdfText(file, 2);
+    EXPECT_EQ(PdfText(file, 1).find(first), std::string::npos);
+    EXPECT_NE(PdfText(file, 1).find("Line number 1\n"), std::string::npos);
+    if (const char* dir = std::getenv("FOLIAN_PAINT_PNG_DIR"))
+        RenderPdfPage(file, 2, 60, std::string(dir) + "/pagination-page2");
 }
 
 } // namespace

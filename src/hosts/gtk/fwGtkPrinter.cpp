@@ -50,8 +50,8 @@ bool TGtkPrinter::ShowDialog()
     auto* unix = GTK_PRINT_UNIX_DIALOG(dialog);
     gtk_print_unix_dialog_set_settings(unix, FImpl->Settings);
     gtk_print_unix_dialog_set_manual_capabilities(unix,
-        GtkPrintCapabilities(GTK_PRINT_CAPABILITY_COPIES | GTK_PRINT_CAPABILITY_COLLATE
-            | GTK_PRINT_CAPABILITY_GENERATE_PDF));
+        GtkPrintCapabilities(
+            GTK_PRINT_CAPABILITY_COPIES | GTK_PRINT_CAPABILITY_COLLATE | GTK_PRINT_CAPABILITY_GENERATE_PDF));
     if (gtk_dialog_run(GTK_DIALOG(dialog)) != GTK_RESPONSE_OK)
         return false;
     FImpl->SetPrinter(gtk_print_unix_dialog_get_selected_printer(unix));
