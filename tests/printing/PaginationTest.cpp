@@ -115,6 +115,39 @@ TEST_F(PaginationTest, AHeadingKeptWithTheNextParagraphMovesWithItsFirstLine)
     EXPECT_EQ(PageStarts()[1], FirstDrawItemOf(headingItem));
 }
 
+TEST_F(PaginationTest, KeepRulesLongerThanAPageStillGiveFullPages)
+{
+    struct Case {
+        TQXParaOption Option;
+        bool OneParagraph; ///< One long paragraph of many lines, else many one-line paragraphs.
+    };
+    for (const Case c : {Case{qxpaoKeepWithNext, false}, Case{qxpaoKeepLinesTogether, true},
+             Case{qxpaoWidowOrphanControl, true}}) {
+        SCOPED_TRACE(int(c.Option));
+        Viewer->Clear();
+        const int para = ParaWith(c.Option);
+        if (c.OneParagraph) {
+            TQXUnicodeString text;
+            for (int i = 0; i < 3000; ++i)
+                text += u"word ";
+            Viewer->AddNL(text, 0, para);
+        } else {
+            for (int i = 0; i < 300; ++i)
+                Viewer->AddNL(u"Kept with the next", 0, para);
+        }
+        const int pages = FormatPages();
+        ASSERT_GT(pages, 2);
+        const std::vector<int> starts = PageStarts();
+        for (std::size_t p = 1; p < starts.size(); ++p) {
+            EXPECT_GT(starts[p], starts[p - 1]);
+            EXPECT_TRUE(Data().DrawItems[starts[p]]->FromNewLine);
+            // A page is full but for its last line: the break falls at the last place that fits.
+            const float used = Data().Pages->Items(int(p) - 1)->DocumentHeight;
+            EXPECT_GT(used, Data().GetContentHeightForPage(int(p)) - 3 * Data().DrawItems[0]->Height);
+        }
+    }
+}
+
 TEST_F(PaginationTest, ALineTallerThanThePageGetsAPageOfItsOwn)
 {
     AddLines(2);
