@@ -3,9 +3,12 @@
 // outside the document are answered as such.
 #include "printing/PrintComponentFixture.h"
 
+#include "framework/controls/fwStdCtrls.h"
 #include "framework/core/fwStrUtils.h"
 #include "framework/core/fwStream.h"
+#include "items/fmxQXItem.Control.h"
 #include "items/fmxQXItem.Rect.h"
+#include "printing/fmxQXImagePrintInfo.h"
 #include "style/fmxQXStyle.ParaStyles.h"
 #include "support/PdfTools.h"
 
@@ -121,8 +124,8 @@ TEST_F(PaginationTest, KeepRulesLongerThanAPageStillGiveFullPages)
         TQXParaOption Option;
         bool OneParagraph; ///< One long paragraph of many lines, else many one-line paragraphs.
     };
-    for (const Case c : {Case{qxpaoKeepWithNext, false}, Case{qxpaoKeepLinesTogether, true},
-             Case{qxpaoWidowOrphanControl, true}}) {
+    for (const Case c :
+        {Case{qxpaoKeepWithNext, false}, Case{qxpaoKeepLinesTogether, true}, Case{qxpaoWidowOrphanControl, true}}) {
         SCOPED_TRACE(int(c.Option));
         Viewer->Clear();
         const int para = ParaWith(c.Option);
@@ -145,6 +148,21 @@ TEST_F(PaginationTest, KeepRulesLongerThanAPageStillGiveFullPages)
             const float used = Data().Pages->Items(int(p) - 1)->DocumentHeight;
             EXPECT_GT(used, Data().GetContentHeightForPage(int(p)) - 3 * Data().DrawItems[0]->Height);
         }
+    }
+}
+
+TEST_F(PaginationTest, ControlsWithAMinimumHeightPrintInSlicesUnlessTheyFloat)
+{
+    AddLines(1);
+    FormatPages();
+    const TQXScreenAndDevice sad{96, 96, 96, 96, 96};
+    for (TQXVAlign align : {qxvaBaseline, qxvaLeft}) {
+        SCOPED_TRACE(int(align));
+        auto item = fw::Make<TQXControlItemInfo>(Viewer->QXData(), fw::Make<fw::TButton>(), align);
+        ASSERT_TRUE(item->SetExtraIntProperty(qxepMinHeightOnPage, 50));
+        auto record = item->CreatePrintingDrawItem(&Data(), *Style->ParaStyles()->Items(0), sad, 1);
+        EXPECT_EQ(dynamic_cast<TQXMultiImagePrintInfo*>(record.get()) != nullptr, align == qxvaBaseline);
+        EXPECT_EQ(dynamic_cast<TQXFloatingDrawLineInfo*>(record.get()) != nullptr, align == qxvaLeft);
     }
 }
 
