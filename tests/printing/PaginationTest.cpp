@@ -92,6 +92,23 @@ TEST_F(PaginationTest, PagesTakeWholeLinesInOrderAndNeverStayEmpty)
     EXPECT_EQ(next, Data().DrawItems.Count());
 }
 
+TEST_F(PaginationTest, TheViewerShowsWherePagesBegin)
+{
+    AddLines(150);
+    const int pages = FormatPages();
+    ASSERT_GT(pages, 1);
+    Viewer->AssignSoftPageBreaks(*Print);
+    const TQXSoftPageBreakList* breaks = Viewer->QXData()->GetSoftPageBreaks();
+    ASSERT_NE(breaks, nullptr);
+    ASSERT_EQ(breaks->Count(), pages - 1);
+    for (int p = 2; p <= pages; ++p) {
+        const TQXDrawLineInfo& first = *Data().DrawItems[Data().Pages->Items(p - 1)->StartDrawItemNo];
+        EXPECT_EQ((*breaks)[p - 2].ItemNo, first.ItemNo);
+        EXPECT_EQ((*breaks)[p - 2].Offset, first.Offs);
+        EXPECT_EQ((*breaks)[p - 2].ExtraData, -1);
+    }
+}
+
 TEST_F(PaginationTest, BreaksAndKeepRulesChooseWhereAPageBegins)
 {
     // A paragraph that asks for a break before it opens a page.
