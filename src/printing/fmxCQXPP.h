@@ -215,6 +215,8 @@ public:
 
 protected:
     void Init() override;
+    /// Frees the printable viewer while the component is whole: the viewer's notes reach back to it.
+    void Dispose() override;
 
     /// Makes the printable viewer; each descendant makes its own kind.
     virtual fw::Owned<TCustomPrintableQX> CreateFolian() = 0;

@@ -11,6 +11,8 @@
 
 #include "printing/fmxPtQXData.h"
 
+#include "graphics/fmxQXFontCache.h"
+
 namespace folian {
 
 class TCustomMainPtblQXData;
@@ -114,22 +116,17 @@ public:
     /// `Sidenotes` for page 1, null for any other: the document is drawn as its page 1 on every page.
     TQXSidenoteList* GetSidenoteList(int pageNo) override { return pageNo == 1 ? Sidenotes.get() : nullptr; }
     /// A header or footer keeps a font-metric cache of its own, as a viewer's root does.
-    void CreateFontInfoCache(bool toFormatCanvas, TQXFMXCanvas& qxCanvas) override
-    {
-        TFolianQXData::CreateFontInfoCache(toFormatCanvas, qxCanvas);
-    }
-    TQXFontInfoCache* GetFontInfoCache(bool toFormatCanvas, TQXFMXCanvas& formatQXCanvas) override
-    {
-        return TFolianQXData::GetFontInfoCache(toFormatCanvas, formatQXCanvas);
-    }
+    void CreateFontInfoCache(bool toFormatCanvas, TQXFMXCanvas& qxCanvas) override;
+    void DestroyFontInfoCache(TQXFontInfoCache*& cache) override;
+    TQXFontInfoCache* GetFontInfoCache(bool toFormatCanvas, TQXFMXCanvas& formatQXCanvas) override;
     TQXFontInfoCache* GetFontInfoCacheFor(
-        bool toFormatCanvas, TQXFMXCanvas& formatQXCanvas, TCustomQXFormattedData& askingData) override
-    {
-        return TFolianQXData::GetFontInfoCacheFor(toFormatCanvas, formatQXCanvas, askingData);
-    }
+        bool toFormatCanvas, TQXFMXCanvas& formatQXCanvas, TCustomQXFormattedData& askingData) override;
 
 protected:
     void Dispose() override;
+
+private:
+    fw::Owned<TQXFontInfoCache> FOwnFontInfoCache;
 };
 
 /// A footnote placed at the bottom of a page.

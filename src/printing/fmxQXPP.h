@@ -184,6 +184,7 @@ public:
     TQXPagePrepaintEvent OnPagePostpaint;
 
 protected:
+    void Init() override;
     fw::Owned<TCustomPrintableQX> CreateFolian() override;
 
 private:
