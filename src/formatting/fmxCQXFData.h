@@ -1044,9 +1044,6 @@ protected:
     /// Paints a translucent paragraph colour for output: composed with the background under it into a
     /// bitmap of `r`, drawn at `r`.
     void PrintParaBack(TQXPaintPassState& pass, fw::TRectF r, int itemNo);
-    /// Prints item `item` of record `dItemNo` through a bitmap of its picture size at (x, y).
-    void PrintItemAsBitmap(
-        TQXPaintPassState& pass, float x, float y, int dItemNo, TCustomQXItemInfo& item, TQXItemDrawStates drawState);
     // Routines of the painting pass that paint text (fmxCQXFData.PaintText.cpp).
     void DrawTextItem(TQXPaintPassState& pass, int i, int paraNo);
     void DrawText(TQXPaintPassState& pass, float x, float y, float w, int offs, int dItemNo, int styleNo,
