@@ -5,7 +5,7 @@
 #include "graphics/fmxQXGrIn.h"
 #include "hosts/headless/fwHeadlessDriver.h"
 #include "hosts/headless/fwHeadlessHost.h"
-#include "printing/fmxCQXPP.h"
+#include "printing/fmxQXCustomPreview.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "printing/fmxCQXPP.h"
+#include "printing/fmxQXCustomPreview.h"
 
 #include "foundation/fmxQXColorFuncs.h"
 #include "foundation/fmxQXFuncs.h"
