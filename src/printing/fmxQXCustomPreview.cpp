@@ -72,12 +72,6 @@ void TCustomQXPrintPreview::Publish(fw::Properties<TCustomQXPrintPreview>& table
 {
     using P = TCustomQXPrintPreview;
     table.Add("DarkModeUI", &P::DarkModeUI, &P::SetDarkModeUI).Default(false);
-    table.Add("ClickMode", &P::ClickMode, &P::SetClickMode).Default(qxcmSwitchZoom);
-    table.Add("PageBorderColor", &P::PageBorderColor, &P::SetPageBorderColor).Default(0xFF0078FFu);
-    table.Add("PageBorderWidth", &P::PageBorderWidth, &P::SetPageBorderWidth).Default(2);
-    table.Add("ShadowColor", &P::ShadowColor, &P::SetShadowColor).Default(0xFF696969u);
-    table.Add("ShadowWidth", &P::ShadowWidth, &P::SetShadowWidth).Default(4);
-    table.Add("BackgroundMargin", &P::BackgroundMargin, &P::SetBackgroundMargin).Default(20);
 }
 
 void TCustomQXPrintPreview::Loaded()
