@@ -81,6 +81,7 @@ class TStream;
 
 namespace folian {
 
+class TCustomMultiPagePtblQXData;
 class TCustomQXItemInfo;
 class TCustomQXParaInfo;
 class TQXAnimator;
@@ -797,6 +798,18 @@ public:
     bool GetItemClientCoords(int itemNo, float& left, float& top);
     bool GetItemCoordsAbsRoot(int itemNo, int part, bool allowFloating, fw::TRectF& r);
     bool ClearSoftPageBreaks();
+
+    // ---- Printing (printing/fmxCQXFData.Printing.cpp) ----
+
+    /// Puts the breaks of a paginated copy of this document into the soft page break list, one for every page
+    /// from the second; the copy must print this document.
+    void AssignSoftPageBreaks(TCustomMultiPagePtblQXData& pages);
+    void AssignSoftPageBreak(TCustomMultiPagePtblQXData& pages, int pageNo);
+    /// Gives the items of records `firstDrawItemNo..lastDrawItemNo` whose width depends on the page their width
+    /// for page `pageNo` of `pageCount`; `firstItemPart` is the 0-based part that opens the page, or -1.
+    void AdjustItemsPrintingWidth(int firstDrawItemNo, int lastDrawItemNo, int firstItemPart, int pageNo, int pageCount,
+        const TQXScreenAndDevice* sad);
+    void AdjustAllItemsPrintingWidth(int pageNo, int pageCount, const TQXScreenAndDevice* sad);
     /// The item with a selection of its own inside (a table with selected cells), or null.
     TCustomQXItemInfo* PartialSelectedItem() const { return FPartialSelectedItem.Get(); }
 
@@ -1027,6 +1040,9 @@ protected:
     /// Paints a translucent paragraph colour for output: composed with the background under it into a
     /// bitmap of `r`, drawn at `r`.
     void PrintParaBack(TQXPaintPassState& pass, fw::TRectF r, int itemNo);
+    /// Prints item `item` of record `dItemNo` through a bitmap of its picture size at (x, y).
+    void PrintItemAsBitmap(
+        TQXPaintPassState& pass, float x, float y, int dItemNo, TCustomQXItemInfo& item, TQXItemDrawStates drawState);
     // Routines of the painting pass that paint text (fmxCQXFData.PaintText.cpp).
     void DrawTextItem(TQXPaintPassState& pass, int i, int paraNo);
     void DrawText(TQXPaintPassState& pass, float x, float y, float w, int offs, int dItemNo, int styleNo,
