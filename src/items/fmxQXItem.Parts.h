@@ -5,20 +5,12 @@
 // multi-part draw line that made it (pictures and controls: printing's image parts; tables: their own).
 
 #include "foundation/fmxQXTypes.h"
+#include "items/fmxQXItem.h"
 
 namespace folian {
 
 class TCustomQXItemInfo;
 class TQXDrawLineInfo;
-
-/// What painting is told when it draws only a piece of an item; the kinds of piece derive from it.
-class TQXPaintItemPart {
-public:
-    TQXPaintItemPart() = default;
-    TQXPaintItemPart(const TQXPaintItemPart&) = delete;
-    TQXPaintItemPart& operator=(const TQXPaintItemPart&) = delete;
-    virtual ~TQXPaintItemPart() = default;
-};
 
 /// One page's part of an item printed in parts.
 class TQXMultiDrawItemPart : public TQXPaintItemPart {
