@@ -4,16 +4,16 @@
 // into parts, one for each page it reaches; painting a page is told which part to draw. A part belongs to the
 // multi-part draw line that made it (pictures and controls: printing's image parts; tables: their own).
 
-#include "foundation/fmxQXTypes.h"
 #include "items/fmxQXItem.h"
 
 namespace folian {
 
-class TCustomQXItemInfo;
 class TQXDrawLineInfo;
 
 /// One page's part of an item printed in parts.
 class TQXMultiDrawItemPart : public TQXPaintItemPart {
+    FW_CLASS(TQXMultiDrawItemPart, TQXPaintItemPart)
+
 public:
     /// `owner` is the multi-part draw line that holds the part and outlives it.
     explicit TQXMultiDrawItemPart(TQXDrawLineInfo* owner) : FOwner(owner) { }

@@ -2,6 +2,8 @@
 
 #include "framework/core/fwException.h"
 
+#include <algorithm>
+
 namespace folian {
 
 // ---- Footnotes of a page ----
@@ -25,6 +27,18 @@ void TQXFootnoteRefList::Delete(int index)
     if (index < 0 || index >= Count())
         throw fw::EListError("List index out of bounds");
     FItems.erase(FItems.begin() + index);
+}
+
+bool TQXFootnoteRefList::Contains(const TQXFootnotePtblQXData* value) const
+{
+    return std::ranges::find(FItems, value) != FItems.end();
+}
+
+void TQXFootnoteRefList::Remove(const TQXFootnotePtblQXData* value)
+{
+    auto it = std::ranges::find(FItems.rbegin(), FItems.rend(), value);
+    if (it != FItems.rend())
+        FItems.erase(std::next(it).base());
 }
 
 // ---- Pages ----

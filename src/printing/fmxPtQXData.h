@@ -73,6 +73,9 @@ public:
     int GetFootnoteIndex(const TQXFootnoteItemInfo* footnote) const;
     /// Removes the last entry that prints `footnote`; the document itself stays.
     void DeleteByFootnote(const TQXFootnoteItemInfo* footnote);
+    bool Contains(const TQXFootnotePtblQXData* value) const;
+    /// Removes the last entry that is `value`.
+    void Remove(const TQXFootnotePtblQXData* value);
 
 private:
     std::vector<TQXFootnotePtblQXData*> FItems;
@@ -253,20 +256,24 @@ public:
     /// Hands the footnotes of page `pageNo` to the printable viewer, which places them; only a main printable
     /// document has footnotes on its pages.
     void CalcFootnoteCoords(TQXFootnoteRefList* references, int pageNo);
+    /// The number shown on page `globalPageNo` of the job, and the page count shown, as the print component
+    /// gives them; the page itself and 1 without one.
+    int DisplayedPageNo(int globalPageNo);
+    int DisplayedPageCount();
 
 private:
     struct TPageDraw;
+    float DItemTop(const TPageDraw& d, int k);
     void DrawPageBackground(TPageDraw& d);
     void DrawBackgroundsPass(TPageDraw& d);
     void DrawItemsPass(TPageDraw& d);
-    void DrawParagraph(TPageDraw& d, int k);
-    void DrawTextBacks(TPageDraw& d, int k);
-    void DrawNonTextItem(TPageDraw& d, int k);
+    void DrawParagraph(TPageDraw& d, int k, int part);
+    void DrawTextBacks(TPageDraw& d, int k, int part);
+    void DrawNonTextItem(TPageDraw& d, int k, int part);
     void DrawTextItem(TPageDraw& d, int k);
-    void PrintThroughBitmap(TPageDraw& d, int k);
+    void PrintThroughBitmap(TPageDraw& d, int k, int part);
     void PrintItemtmpbmp(TPageDraw& d, int k, float x, float y, float width, float height);
     void DrawItemBorder(TPageDraw& d, int k);
-    void DrawDItemWordPainters(TPageDraw& d, int k, const TQXUnicodeString& text);
 };
 
 /// The print component of the printable viewer that owns `qxData`.
@@ -364,8 +371,23 @@ public:
     void DrawSidenotes(TQXFMXCanvas& qxCanvas, int pageNo, int globalPageNo, bool printing, bool preview,
         bool correction, TQXFloatPositionInText positionInText, bool applyPostFormat);
 
+    // Footnotes met by pagination (fmxPtQXData.Notes.cpp).
+
+    /// Whether this is the main printable document of a job, whose pages collect footnotes.
+    bool IsMainPrintable();
+    /// The printable document of the footnote of draw item `drawItemNo`; null for any other item.
+    TQXFootnotePtblQXData* PrintableFootnoteOf(int drawItemNo);
+    /// Tells the footnote document where its reference lies.
+    void AttachFootnote(TQXFootnotePtblQXData* footnote, int drawItemNo);
+    static float FootnoteHeight(TQXFootnotePtblQXData* footnote);
+
 private:
     struct TPaginator;
+
+    /// The draw items printed in parts, listed once for each layout.
+    const std::vector<int>& MultiPartDrawItems();
+    std::vector<int> FMultiPartDrawItems;
+    int FMultiPartStamp = -1;
     bool SavePagesAsQXF(fw::TStream& stream, int pageNo, TQXFSaveScope scope, fw::TAlphaColor color,
         TQXBackgroundProperties* background, TQXLayoutInfo* layout);
 };
