@@ -86,6 +86,7 @@ void TReportQXData::RestoreMargins()
 
 void TReportQXData::Init(TQXFMXCanvas& qxCanvas, float pageWidth)
 {
+    FIsDestinationReady = false;
     Reset();
     TCustomPrintableQX& viewer = PrintableViewer();
     TQXStyle& style = *GetQXStyle();
@@ -294,6 +295,7 @@ TQXStyle& TQXReportHelper::CheckedStyle() const
 void TQXReportHelper::Init(fw::TCanvas* canvas, float pageWidth)
 {
     TQXStyle& style = CheckedStyle();
+    Ready = false;
     WithDrawing(style.GetGraphicInterface(), canvas, [&](TQXFMXCanvas& qxCanvas) {
         Folian()->FreeNotesLists();
         FormattingID = FormattingID >= 9999 ? 0 : FormattingID + 1;

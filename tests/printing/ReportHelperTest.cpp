@@ -92,12 +92,22 @@ TEST_F(ReportHelperTest, MarginsComeBackWhenInitFails)
     AddLines(3);
     Helper->Folian()->TopMargin = 7;
     Helper->Folian()->BottomMargin = 9;
-    EXPECT_THROW(Helper->Init(nullptr, 500), EFolianError);
-    EXPECT_EQ(Helper->Folian()->TopMargin, 7);
-    EXPECT_EQ(Helper->Folian()->BottomMargin, 9);
     Helper->Init(&Canvas.Canvas(), 500);
+    EXPECT_TRUE(Helper->Ready);
     EXPECT_EQ(Helper->Folian()->TopMargin, 7);
     EXPECT_EQ(Data().FTopMarginPix, 7);
+
+    // A host's handler fails in the middle of the formatting.
+    Helper->Folian()->Events.OnAfterFormatting
+        = [](fw::TObject*, TCustomQXData*, int, int) { throw EFolianError(u"the host fails"); };
+    EXPECT_THROW(Helper->Init(&Canvas.Canvas(), 500), EFolianError);
+    EXPECT_EQ(Helper->Folian()->TopMargin, 7);
+    EXPECT_EQ(Helper->Folian()->BottomMargin, 9);
+    EXPECT_FALSE(Helper->Ready);
+    Helper->Folian()->Events.OnAfterFormatting = nullptr;
+    Helper->Init(&Canvas.Canvas(), 500);
+    EXPECT_EQ(Data().FTopMarginPix, 7) << "not the 0 that a failed run left";
+    EXPECT_THROW(Helper->Init(nullptr, 500), EFolianError);
 }
 
 TEST_F(ReportHelperTest, FinishingTwiceKeepsOneSetOfEndnotes)
