@@ -8,6 +8,7 @@
 #include "report/data/fmxQXReportMedianCalculator.h"
 #include "report/data/fmxQXReportMemDataProvider.h"
 #include "report/data/fmxQXReportPlugins.h"
+#include "report/visuals/fmxQXReportShapeComponent.h"
 #include "report/visuals/fmxQXReportShapeItem.h"
 
 #include <mutex>
@@ -40,6 +41,7 @@ void StartUp()
     RegisterMedianCalculator();
     QXRegisterCalendarQueryProcessor();
     visuals::RegisterShapeItemClass();
+    visuals::RegisterShapeControlClass();
 }
 
 } // namespace
