@@ -27,7 +27,7 @@ TQXShape::TQXShape(fw::TComponent* owner) : fw::TControl(owner)
 void TQXShape::Init()
 {
     Inherited::Init();
-    FSVGViewBox->OnChange = [this](fw::TObject*) { PropertyChanged(); };
+    FSVGViewBox->OnChange = {this, &TQXShape::ViewBoxChange};
     FMade = true;
 }
 
@@ -55,6 +55,11 @@ void TQXShape::PropertyChanged()
 {
     if (FMade)
         Repaint();
+}
+
+void TQXShape::ViewBoxChange(fw::TObject* /*sender*/)
+{
+    PropertyChanged();
 }
 
 template <class T> void TQXShape::Change(T& field, const T& value)

@@ -100,6 +100,8 @@ protected:
 
 private:
     bool StoreSVGPath() const { return !FSVGPath.empty(); }
+    /// The view box's change event.
+    void ViewBoxChange(fw::TObject* sender);
     template <class T> void Change(T& field, const T& value);
 
     fw::Owned<TQXControlShapeProperties> FShapeProperties = fw::Make<TQXControlShapeProperties>(this);

@@ -175,7 +175,8 @@ TEST(ShapeItem, CopiesSizesAndUnits)
 struct TItemCanvas {
     TItemCanvas() : Bitmap(60, 60) { Bitmap.Clear(fw::claWhite); }
 
-    fw::TBitmap& Paint(TQXShapeItemInfo& item, TQXColorMode mode = qxcmColor, TQXItemDrawStates state = {})
+    fw::TBitmap& Paint(
+        TQXShapeItemInfo& item, TQXColorMode mode = qxcmColor, TQXItemDrawStates state = {}, bool dark = false)
     {
         auto qx = GI.InitDrawing(&Bitmap.Canvas(), true);
         item.DoPaint({0, 0, 60, 60},
@@ -183,6 +184,7 @@ struct TItemCanvas {
                 .GraphicInterface = &GI,
                 .State = state,
                 .ColorMode = mode,
+                .DarkMode = dark,
                 .LineWidthPix = 4,
                 .Style = Style.get()});
         GI.DoneDrawing(std::move(qx), true);
@@ -237,6 +239,27 @@ TEST(ShapeItem, GradientsOnlyInColourModes)
         fw::TBitmap& b = c.Paint(*item, mode);
         const bool gradient = mode == qxcmColor || mode == qxcmPrinterColor;
         EXPECT_EQ(b.Pixel(30, 5) != b.Pixel(30, 55), gradient) << fw::EnumName(mode);
+    }
+}
+
+TEST(ShapeItem, ColourModesAndDarkModeChangeTheDrawnColours)
+{
+    struct Case {
+        TQXColorMode Mode;
+        bool Dark;
+    };
+    for (const Case& k : {Case{qxcmColor, false}, Case{qxcmColor, true}, Case{qxcmGrayScale, false},
+             Case{qxcmBlackAndWhite, false}, Case{qxcmGrayScale, true}}) {
+        TItemCanvas c;
+        auto item = NewItem(nullptr);
+        item->Color = 0xFF2040C0;
+        item->LineColor = 0xFF00C000;
+        item->BackgroundColor = 0xFFFFFF00;
+        const fw::TBitmap& b = c.Paint(*item, k.Mode, {}, k.Dark);
+        const std::string what = std::string(fw::EnumName(k.Mode)) + (k.Dark ? " dark" : "");
+        EXPECT_EQ(b.Pixel(30, 30), QX_GetBackColor(nullptr, item->Color, k.Mode, k.Dark)) << what;
+        EXPECT_EQ(b.Pixel(1, 30), QX_GetColor(nullptr, item->LineColor, k.Mode, k.Dark)) << what;
+        EXPECT_EQ(b.Pixel(1, 1), QX_GetBackColor(nullptr, item->BackgroundColor, k.Mode, k.Dark)) << what;
     }
 }
 
