@@ -15,6 +15,8 @@
 
 #include "items/fmxQXItem.Rect.h"
 
+#include <cstdint>
+
 namespace fw {
 class TCanvas;
 } // namespace fw
@@ -30,7 +32,7 @@ inline constexpr int qxikReportShape = -211;
 
 /// The numbers of the shape item's own extra properties (`SetExtraIntPropertyEx` and its kin); they are
 /// also reached by their native-format names.
-enum TQXShapeItemProperty : int {
+enum TQXShapeItemProperty : std::uint8_t {
     qxsipColor = 200,
     qxsipStartColor,
     qxsipLineColor,

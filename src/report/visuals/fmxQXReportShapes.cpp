@@ -169,11 +169,11 @@ struct TShapeFrame {
     {
         TPoints points(2 * static_cast<std::size_t>(N));
         const double step = 2 * Pi / N;
-        for (int i = 0; i < N; ++i)
-            points[2 * i] = P(S + i * step, RX, RY);
+        for (std::size_t i = 0; i < std::size_t(N); ++i)
+            points[2 * i] = P(S + double(i) * step, RX, RY);
         const double s = S + step / 2;
-        for (int i = 0; i < N; ++i)
-            points[2 * i + 1] = P(s + i * step, IX, IY);
+        for (std::size_t i = 0; i < std::size_t(N); ++i)
+            points[2 * i + 1] = P(s + double(i) * step, IX, IY);
         return points;
     }
 

@@ -393,6 +393,10 @@ TEST_F(ShapeItemInViewer, ExportedAsPicturesOfTheirSize)
     const std::string rtf = Saved([&](fw::TStream& s) { return Viewer->SaveRTFToStream(s, false); });
     EXPECT_NE(rtf.find("{\\chbrdr\\brdrs\\brdrw15\\brdrcf"), std::string::npos) << rtf;
     EXPECT_NE(rtf.find("\\picw50\\pich50"), std::string::npos) << rtf;
+    dynamic_cast<TQXShapeItemInfo&>(*Viewer->GetItem(0)).Hidden = true;
+    const std::string hidden = Saved([&](fw::TStream& s) { return Viewer->SaveRTFToStream(s, false); });
+    EXPECT_NE(hidden.find("{\\v{\\chbrdr"), std::string::npos) << hidden;
+    dynamic_cast<TQXShapeItemInfo&>(*Viewer->GetItem(0)).Hidden = false;
 
     auto* shape = dynamic_cast<TQXShapeItemInfo*>(Viewer->GetItem(0));
     fw::TMemoryStream zipped;
