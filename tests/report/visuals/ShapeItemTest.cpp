@@ -167,6 +167,12 @@ TEST(ShapeItem, CopiesSizesAndUnits)
     EXPECT_TRUE(item->GetBoolValue(qxbpResizable));
     EXPECT_FALSE(item->GetBoolValueEx(qxbpPrintToBMP, &style));
     EXPECT_TRUE(item->GetBoolValueEx(qxbpPrintToBMPIfNoMetafiles, &style));
+
+    item->Init();
+    EXPECT_EQ(item->Color, 0xFF638EC6u);
+    EXPECT_EQ(item->Width, 48);
+    EXPECT_TRUE(item->Alt.empty());
+    EXPECT_EQ(item->ShapeProperties()->Shape(), qxrshStar) << "the shape parameters are not the item's own fields";
 }
 
 // Painting -------------------------------------------------------------------------------------------
