@@ -393,6 +393,10 @@ float TQXShapeItemInfo::GetHeightEx(
 
 namespace {
 
+/// The lines that are no integer property of the item's own: the custom shape name and the ordinary size and
+/// alternative-text lines.
+enum : std::int8_t { NameLine = -1, WidthLine = -2, HeightLine = -3, AltLine = -4 };
+
 /// Walks the own lines that differ from their defaults, in file order, handing each to `line`; the
 /// number of lines.
 template <class Line> int ForEachOwnLine(const TQXShapeItemInfo& item, Line line)
@@ -420,12 +424,10 @@ template <class Line> int ForEachOwnLine(const TQXShapeItemInfo& item, Line line
     custom(qxsipPointCount, shape.PointCount() != 5, shape.PointCount());
     custom(qxsipMiddlePercent, shape.MiddlePercent() != 50, shape.MiddlePercent());
     custom(qxsipStartAngle, startAngle != 0, startAngle);
-    // Strings and the ordinary size lines travel with negative tags: -1 the name, -2/-3 width and height,
-    // -4 the alternative text.
-    custom(-1, !shape.CustomShapeName().empty(), 0);
-    custom(-2, item.Width != 48, item.Width);
-    custom(-3, item.Height != 48, item.Height);
-    custom(-4, !item.Alt.empty(), 0);
+    custom(NameLine, !shape.CustomShapeName().empty(), 0);
+    custom(WidthLine, item.Width != 48, item.Width);
+    custom(HeightLine, item.Height != 48, item.Height);
+    custom(AltLine, !item.Alt.empty(), 0);
     auto alpha = [](fw::TAlphaColor color) { return color != 0 && AlphaOf(color) != 255; };
     custom(qxsipColorOpacity, alpha(item.Color), AlphaOf(item.Color));
     custom(qxsipStartColorOpacity, alpha(item.StartColor), AlphaOf(item.StartColor));
@@ -455,16 +457,16 @@ void TQXShapeItemInfo::SaveQXFExtraProperties(fw::TStream& stream)
     TQXRectItemInfo::SaveQXFExtraProperties(stream);
     ForEachOwnLine(*this, [&](int prop, int value) {
         switch (prop) {
-        case -1:
+        case NameLine:
             WriteQXFExtraCustomPropertyStr(stream, CustomShapeNameLine, FShapeProperties->CustomShapeName());
             break;
-        case -2:
+        case WidthLine:
             WriteQXFExtraIntPropertyStr(stream, qxepImageWidth, value);
             break;
-        case -3:
+        case HeightLine:
             WriteQXFExtraIntPropertyStr(stream, qxepImageHeight, value);
             break;
-        case -4:
+        case AltLine:
             WriteQXFExtraStrPropertyStr(stream, qxespAlt, Alt);
             break;
         default:
