@@ -140,8 +140,9 @@ struct TShapeFrame {
         , CY(T + H / 2)
         , MP(std::clamp(middlePercent, 0, 100))
         , N(std::min(pointCount, MaxDrawnPointCount))
-        , StartAngle(startAngle)
-        , S(startAngle * Pi / 180)
+        // An angle that is no number (from a stream, say) draws unrotated.
+        , StartAngle(std::isfinite(startAngle) ? startAngle : 0)
+        , S(StartAngle * Pi / 180)
     {
         IX = static_cast<float>(double(RX) * MP / 100);
         IY = static_cast<float>(double(RY) * MP / 100);

@@ -249,10 +249,13 @@ TEST(DrawShape, DegenerateParametersDrawLessOrNothing)
     }
 }
 
-TEST(DrawShape, MiddlePercentIsClampedForDrawing)
+TEST(DrawShape, ParametersOutOfRangeAreClampedForDrawing)
 {
     TShapeCanvas over, full;
     EXPECT_EQ(over.Draw(qxrshStar, Box100, 150).Calls[0].Points, full.Draw(qxrshStar, Box100, 100).Calls[0].Points);
+    TShapeCanvas nan, upright;
+    EXPECT_EQ(nan.Draw(qxrshStar, Box100, 50, 5, std::nan("")).Calls[0].Points,
+        upright.Draw(qxrshStar, Box100, 50, 5, 0).Calls[0].Points);
 }
 
 TEST(DrawShape, CoordinateCorrectionIsOffWhileDrawing)
