@@ -8,6 +8,8 @@
 #include "report/data/fmxQXReportMedianCalculator.h"
 #include "report/data/fmxQXReportMemDataProvider.h"
 #include "report/data/fmxQXReportPlugins.h"
+#include "report/visuals/fmxQXReportShapeComponent.h"
+#include "report/visuals/fmxQXReportShapeItem.h"
 
 #include <mutex>
 
@@ -38,6 +40,8 @@ void StartUp()
     RegisterCharCodeCalculator();
     RegisterMedianCalculator();
     QXRegisterCalendarQueryProcessor();
+    visuals::RegisterShapeItemClass();
+    visuals::RegisterShapeControlClass();
 }
 
 } // namespace
