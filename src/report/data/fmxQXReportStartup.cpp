@@ -8,6 +8,7 @@
 #include "report/data/fmxQXReportMedianCalculator.h"
 #include "report/data/fmxQXReportMemDataProvider.h"
 #include "report/data/fmxQXReportPlugins.h"
+#include "report/visuals/fmxQXReportChart.h"
 
 #include <mutex>
 
@@ -38,6 +39,7 @@ void StartUp()
     RegisterCharCodeCalculator();
     RegisterMedianCalculator();
     QXRegisterCalendarQueryProcessor();
+    QXReportChartUnitStartup();
 }
 
 } // namespace
