@@ -70,6 +70,18 @@ std::optional<TSeriesKeyName> SeriesKeyOf(fw::ByteView name)
     return key;
 }
 
+/// The number of decimal digits alone, as the writer forms a count; nothing for any other text.
+std::optional<int> DecimalCount(fw::UnicodeView text)
+{
+    if (text.empty() || text.size() > 9
+        || !std::ranges::all_of(text, [](char16_t c) { return c >= u'0' && c <= u'9'; }))
+        return std::nullopt;
+    int value = 0;
+    for (char16_t c : text)
+        value = value * 10 + (c - u'0');
+    return value;
+}
+
 int SeriesFieldProp(int index, int field)
 {
     return QXChartPropSeriesFirst + QXChartPropSeriesStride * index + field;
@@ -151,8 +163,8 @@ bool TQXReportChartItemInfo::SetExtraCustomProperty(fw::ByteView name, const fw:
     }
     if (name == KeySeriesCount) {
         // A file may hold more series than editing makes; the count is held against the lines that follow.
-        const std::optional<int> count = fw::TryStrToInt(value);
-        if (!count || *count < 0)
+        const std::optional<int> count = DecimalCount(value);
+        if (!count)
             return false;
         if (FQXFLinesLeft < 0)
             return SetExtraIntPropertyEx(QXChartPropSeriesCount, *count);
