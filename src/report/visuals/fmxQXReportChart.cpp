@@ -312,7 +312,10 @@ void QXReportChartUnitStartup()
 
 void QXReportChartUnitShutdown()
 {
-    if (ChartUnitEntries == 0 || --ChartUnitEntries > 0)
+    if (ChartUnitEntries == 0)
+        return;
+    --ChartUnitEntries;
+    if (ChartUnitEntries > 0)
         return;
     folian::UnregisterFolianItemClass(fw::ClassOf<TQXReportChartItemInfo>());
 }
