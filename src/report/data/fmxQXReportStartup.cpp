@@ -10,6 +10,7 @@
 #include "report/data/fmxQXReportPlugins.h"
 #include "report/visuals/fmxQXReportShapeComponent.h"
 #include "report/visuals/fmxQXReportShapeItem.h"
+#include "report/visuals/fmxQXReportChart.h"
 
 #include <mutex>
 
@@ -42,6 +43,7 @@ void StartUp()
     QXRegisterCalendarQueryProcessor();
     visuals::RegisterShapeItemClass();
     visuals::RegisterShapeControlClass();
+    QXReportChartUnitStartup();
 }
 
 } // namespace
