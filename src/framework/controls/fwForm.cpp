@@ -3,6 +3,7 @@
 #include "framework/controls/fwCaret.h"
 #include "framework/controls/fwDragDrop.h"
 #include "framework/controls/fwPopup.h"
+#include "framework/controls/fwStdCtrls.h"
 #include "framework/core/fwPlatform.h"
 #include "framework/core/fwScopeGuard.h"
 #include "framework/drawing/fwCanvas.h"
@@ -91,7 +92,30 @@ void CollectTabStops(TControl& control, std::vector<TControl*>& list)
         CollectTabStops(*child, list);
 }
 
+/// The first control, depth first in child order, that is visible and enabled with all its parents and that
+/// `take` accepts.
+template <class Take> TControl* FindUsable(TControl& control, const Take& take)
+{
+    for (TControl* child : control.Children()) {
+        if (!child->Visible() || !child->Enabled())
+            continue;
+        if (take(*child))
+            return child;
+        if (TControl* found = FindUsable(*child, take))
+            return found;
+    }
+    return nullptr;
+}
+
 } // namespace
+
+void TForm::Init()
+{
+    Inherited::Init();
+    CreateControls();
+    if (OnCreate)
+        OnCreate(this);
+}
 
 void TForm::Dispose()
 {
@@ -131,6 +155,12 @@ THostWindow* TForm::Window()
 
 void TForm::Show()
 {
+    Weak<TForm> self(this);
+    if (!FShowing && OnShow) {
+        OnShow(this);
+        if (!self)
+            return;
+    }
     THostWindow* window = Window();
     FShowing = true;
     if (window) {
@@ -148,6 +178,11 @@ void TForm::Hide()
 
 void TForm::Close()
 {
+    // A modal form closes when its loop sees the result, which asks the close query there.
+    if (FModal) {
+        SetModalResult(mrCancel);
+        return;
+    }
     HandlerScope scope;
     Weak<TForm> self(this);
     bool canClose = true;
@@ -172,6 +207,96 @@ void TForm::Close()
         SetFocused(nullptr);
         FWindow.reset();
     }
+}
+
+// Modal use
+
+void TForm::SetModalResult(TModalResult result)
+{
+    FModalResult = result;
+}
+
+TModalResult TForm::ShowModal()
+{
+    if (FModal)
+        throw EInvalidOperation("The form already runs modally");
+    Host* host = CurrentHost();
+    Weak<TForm> self(this);
+    FModalResult = mrNone;
+    if (host) {
+        TRectF screen = host->ScreenBounds();
+        SetPosition({screen.Left + std::max(0.0f, (screen.Width() - Width()) / 2),
+            screen.Top + std::max(0.0f, (screen.Height() - Height()) / 2)});
+    }
+    FModal = true;
+    ScopeGuard leave([&] {
+        if (self)
+            FModal = false;
+    });
+    Show();
+    while (self) {
+        if (host && FModalResult == mrNone)
+            host->RunModal(*this, [&] { return !self || FModalResult != mrNone; });
+        if (!self)
+            break;
+        // Without a host, or when the application terminates, the form closes as if cancelled, unasked.
+        if (FModalResult == mrNone) {
+            FModalResult = mrCancel;
+            break;
+        }
+        HandlerScope scope;
+        bool canClose = true;
+        if (OnCloseQuery)
+            OnCloseQuery(this, canClose);
+        TCloseAction action = caHide;
+        if (self && canClose && OnClose)
+            OnClose(this, action);
+        if (!self || (canClose && action != caNone))
+            break;
+        FModalResult = mrNone;
+    }
+    if (!self)
+        return mrCancel;
+    Hide();
+    return FModalResult;
+}
+
+bool TForm::FormKey(std::uint16_t key, WideChar keyChar, TShiftState shift)
+{
+    (void)keyChar;
+    const bool plain = !shift.Has(ssShift) && !shift.Has(ssCtrl) && !shift.Has(ssAlt) && !shift.Has(ssCommand);
+    if ((key == vk::Return || key == vk::Escape) && plain) {
+        const bool enter = key == vk::Return;
+        TControl* found = FindUsable(*this, [enter](TControl& c) {
+            auto* button = dynamic_cast<TButton*>(&c);
+            return button && (enter ? button->Default() : button->Cancel);
+        });
+        if (!found)
+            return false;
+        found->Click();
+        return true;
+    }
+    // Alt with a letter or digit: virtual key codes of those are their upper-case characters.
+    const bool alt = shift.Has(ssAlt) && !shift.Has(ssCtrl) && !shift.Has(ssCommand);
+    if (!alt || !((key >= u'A' && key <= u'Z') || (key >= u'0' && key <= u'9')))
+        return false;
+    const auto wanted = static_cast<WideChar>(key >= u'A' && key <= u'Z' ? key - u'A' + u'a' : key);
+    TControl* found = FindUsable(*this, [wanted](TControl& c) {
+        auto* text = dynamic_cast<TTextControl*>(&c);
+        return text && text->Accelerator() == wanted;
+    });
+    if (!found)
+        return false;
+    if (found->InheritsFrom(TLabel::StaticClass())) {
+        // A label's accelerator moves the focus to the control that follows it.
+        if (TControl* next = FindNextTabStop(found, true))
+            SetFocused(next);
+        return true;
+    }
+    if (found->CanBeFocused())
+        SetFocused(found);
+    found->Click();
+    return true;
 }
 
 // Focus
@@ -476,7 +601,7 @@ void TForm::DeliverKeyDown(std::uint16_t key, WideChar keyChar, TShiftState shif
         return;
     if (OnKeyDownForm)
         OnKeyDownForm(this, key, keyChar, shift);
-    if (!self)
+    if (!self || key == 0 || FormKey(key, keyChar, shift))
         return;
     if (key == vk::Tab && !shift.Has(ssAlt) && !shift.Has(ssCtrl) && !shift.Has(ssCommand)) {
         if (TControl* next = FindNextTabStop(FFocused.Get(), !shift.Has(ssShift)))
@@ -759,9 +884,12 @@ void TForm::Moved()
 void TForm::HandleActivate()
 {
     HandlerScope scope;
+    Weak<TForm> self(this);
     FActive = true;
     if (TControl* focused = FFocused.Get())
         focused->Repaint();
+    if (OnActivate)
+        OnActivate(this);
 }
 
 void TForm::HandleDeactivate()

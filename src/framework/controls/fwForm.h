@@ -1,9 +1,10 @@
 #pragma once
 
 // A form: the root control of a window. It owns its host window and routes input to its controls: focus and
-// the tab order, mouse capture while a button is down, hovering, double clicks, the key rules, input-method
-// composition, gestures and drag targets. The `Handle...` members are the one road of input: hosts call them
-// for real events, and the headless host's driver for injected ones.
+// the tab order, mouse capture while a button is down, hovering, double clicks, the key rules, the default and
+// cancel buttons, "&" accelerators, input-method composition, gestures and drag targets. A form can run
+// modally: `ShowModal` serves events until a button or the code sets a modal result. The `Handle...` members are the
+// one road of input: hosts call them for real events, and the headless host's driver for injected ones.
 
 #include "framework/controls/fwControl.h"
 #include "framework/controls/fwDragDrop.h"
@@ -47,6 +48,26 @@ public:
     std::uint32_t Fill = 0xFFFFFFFF;
     TCloseEvent OnClose;
     TCloseQueryEvent OnCloseQuery;
+    /// Raised once, when the form is made, after its controls (`CreateControls`).
+    TNotifyEvent OnCreate;
+    /// Raised each time the form becomes showing, before its window shows.
+    TNotifyEvent OnShow;
+    /// Raised when the window gains the keyboard focus.
+    TNotifyEvent OnActivate;
+
+    // Modal use
+
+    /// Shows the form centred over the screen's work area, takes the input from the application's other
+    /// windows, and serves events until the modal result is set and the close query agrees; then hides the
+    /// form and answers the result. Closing the window answers mrCancel. A refused close query sets the
+    /// result back to mrNone and the form stays. Not reentrant: a form runs modally once at a time.
+    TModalResult ShowModal();
+    /// The form runs in `ShowModal`.
+    bool IsModal() const { return FModal; }
+    /// mrNone while the form runs modally and until a result is set.
+    TModalResult ModalResult() const { return FModalResult; }
+    /// A result other than mrNone ends a running `ShowModal`.
+    void SetModalResult(TModalResult result);
     /// Keys that the focused control left unconsumed, before the form's own keys (Tab).
     TKeyEvent OnKeyDownForm;
 
@@ -121,6 +142,10 @@ public:
     void HandleCloseRequest();
 
 protected:
+    /// Raises OnCreate after `CreateControls`.
+    void Init() override;
+    /// Makes the form's controls, as a form's design data would; called once, before OnCreate.
+    virtual void CreateControls() { }
     void Dispose() override;
     void Paint(TCanvas& canvas, const TRectF& area) override;
     void Resize() override;
@@ -131,6 +156,9 @@ private:
     friend void BeginDragDrop(TControl& source, TDragObject data, const TBitmap* preview);
     void UpdateHover(TPointF point, TShiftState shift);
     void DeliverKeyDown(std::uint16_t key, WideChar keyChar, TShiftState shift);
+    /// Enter, Escape and Alt with a letter that the focused control left: the default or cancel button, or
+    /// the control whose caption has that accelerator. True when one took the key.
+    bool FormKey(std::uint16_t key, WideChar keyChar, TShiftState shift);
     void ControlRemoved(TControl& control);
     TControl* DropTarget(TPointF point);
     void ClosePopupsOutside(TPointF point);
@@ -162,6 +190,8 @@ private:
     Owned<TTimer> FHintTimer;
     TCanvas* FPaintCanvas = nullptr;
     bool FHintShown = false;
+    bool FModal = false;
+    TModalResult FModalResult = mrNone;
 };
 
 } // namespace fw

@@ -151,6 +151,11 @@ public:
 
     // Menus and dialogs: each blocks, serving events, until the user answers.
 
+    /// Runs a shown form modally: the application's other windows take no input, and events, timers and queued
+    /// calls are served until `done` answers true (asked after each event served) or `Terminate`. The form's
+    /// window stays the host's to show and hide as the form says.
+    virtual void RunModal(TForm& form, const std::function<bool()>& done) = 0;
+
     /// Shows a popup menu at a screen point; the answer is the item chosen, or null when the menu was closed.
     /// The caller runs the item's click afterwards.
     virtual TMenuItem* PopupMenu(TForm* owner, TPopupMenu& menu, TPointF screenPoint) = 0;

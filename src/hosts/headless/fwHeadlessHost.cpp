@@ -216,6 +216,13 @@ TMenuItem* THeadlessHost::PopupMenu(TForm*, TPopupMenu& menu, TPointF screenPoin
     return OnPopupMenu(menu, screenPoint);
 }
 
+void THeadlessHost::RunModal(TForm& form, const std::function<bool()>& done)
+{
+    ProcessMessages();
+    if (!done() && OnModal)
+        OnModal(form);
+}
+
 TModalResult THeadlessHost::MessageDialog(
     UnicodeView message, TMsgDlgType kind, TMsgDlgButtons buttons, TMsgDlgBtn defaultButton)
 {

@@ -102,6 +102,10 @@ public:
     /// Poses as another platform (shortcut keys, platform branches).
     void PoseAs(TOSPlatform platform);
 
+    /// Drives a form that runs modally: called once each time its loop waits, with the form shown, to inject
+    /// input (`THeadlessDriver`) and move the clock. A loop that is still waiting when the handler returns,
+    /// or that has no handler, ends: the form closes as cancelled.
+    std::function<void(TForm& form)> OnModal;
     /// Answers popup menus: the item chosen, or null to close the menu. Unset, menus close at once.
     std::function<TMenuItem*(TPopupMenu& menu, TPointF screenPoint)> OnPopupMenu;
     /// Answers message dialogs. Unset, a dialog answers its default button.
@@ -155,6 +159,7 @@ public:
     bool ClipboardHasImage() override { return FClipboardImage != nullptr; }
     std::unique_ptr<TBitmap> ClipboardImage() override;
     void BeginDrag(TForm& source, std::shared_ptr<const TDragObject> data, const TBitmap* preview) override;
+    void RunModal(TForm& form, const std::function<bool()>& done) override;
     TMenuItem* PopupMenu(TForm* owner, TPopupMenu& menu, TPointF screenPoint) override;
     TModalResult MessageDialog(
         UnicodeView message, TMsgDlgType kind, TMsgDlgButtons buttons, TMsgDlgBtn defaultButton) override;
