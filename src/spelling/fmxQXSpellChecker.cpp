@@ -5,6 +5,7 @@
 #include "framework/core/fwScopeGuard.h"
 #include "framework/core/fwStringList.h"
 #include "framework/streaming/fwProperties.h"
+#include "spelling/fmxQXSpellCheckerServiceFM.h"
 #include "spelling/linux/fmxQXSpellCheckerHunSpell.h"
 #include "viewer/fmxFolian.h"
 
@@ -141,8 +142,9 @@ TQXSpellChecker::TQXSpellChecker(fw::TComponent* owner) : TComponent(owner), FHe
 
 TQXSpellChecker::~TQXSpellChecker()
 {
-    // Viewers' live-spelling threads call the checker: they are detached (which waits for the checks under
-    // way) before it goes.
+    // The service bridge and the viewers' live-spelling threads call the checker: the bridge lets go of the
+    // component and the viewers are detached, each waiting for the checks under way, before it goes.
+    UnregisterAsService();
     FFolians.reset();
     FHelper.reset();
 }
@@ -317,6 +319,39 @@ void TQXSpellChecker::StartLiveSpelling()
 void TQXSpellChecker::DoLiveSpellingCheck(fw::TObject*, const TQXUnicodeString& aWord, int, bool& misspelled)
 {
     misspelled = IsAvailable() && !IsWordValid(aWord);
+}
+
+namespace {
+
+/// The suite's bridge, when it is the framework's spell-checker service.
+std::shared_ptr<IQXSpellCheckerService> RegisteredBridge(fw::TPlatformServices& services)
+{
+    return std::dynamic_pointer_cast<IQXSpellCheckerService>(
+        services.GetPlatformService<fw::IFMXSpellCheckerService>());
+}
+
+} // namespace
+
+bool TQXSpellChecker::RegisterAsService()
+{
+    if (!IsAvailable())
+        return false;
+    fw::TPlatformServices* services = fw::TPlatformServices::Current();
+    std::shared_ptr<IQXSpellCheckerService> bridge = services ? RegisteredBridge(*services) : nullptr;
+    if (!bridge)
+        return false;
+    bridge->SetChecker(this);
+    return true;
+}
+
+void TQXSpellChecker::UnregisterAsService()
+{
+    try {
+        if (fw::TPlatformServices* services = fw::TPlatformServices::Current())
+            if (std::shared_ptr<IQXSpellCheckerService> bridge = RegisteredBridge(*services))
+                bridge->RemoveChecker(this);
+    } catch (const std::exception&) {
+    }
 }
 
 void TQXSpellChecker::Notification(fw::TComponent* component, fw::TOperation operation)
