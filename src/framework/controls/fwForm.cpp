@@ -165,8 +165,11 @@ THostWindow* TForm::Window()
 void TForm::Show()
 {
     Weak<TForm> self(this);
-    if (!FShowing && OnShow) {
-        OnShow(this);
+    if (!FShowing) {
+        // A press in the window just shown never pairs with one from its last showing into a double click.
+        FLastPressWasDouble = true;
+        if (OnShow)
+            OnShow(this);
         if (!self)
             return;
     }

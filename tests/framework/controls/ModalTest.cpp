@@ -135,6 +135,12 @@ TEST_F(ModalTest, TheLoopEndsWithTheResultOfWhatTheUserDid)
         EXPECT_TRUE(Form->Active()) << "the focus goes back to the window that had it";
     }
     EXPECT_EQ(Dialog->Created, 1);
+    for (int i = 0; i < 2; ++i)
+        EXPECT_EQ(Run([](THeadlessDriver& user) {
+            user.Click({50, 92});
+        }),
+            mrOk)
+            << "a click in the dialog shown again is no double click with the last one";
     Host.OnModal = nullptr;
     EXPECT_EQ(Dialog->ShowModal(), mrCancel) << "a loop that nobody drives ends as cancelled";
 }
