@@ -6,7 +6,10 @@
 #include "framework/core/fwStringList.h"
 #include "framework/streaming/fwProperties.h"
 #include "spelling/fmxQXSpellCheckerServiceFM.h"
+#include "spelling/fmxQXSpellCheckerWin.h"
+#include "spelling/ios/fmxQXSpellCheckeriOSFM.h"
 #include "spelling/linux/fmxQXSpellCheckerHunSpell.h"
+#include "spelling/macos/fmxQXSpellCheckerMacFM.h"
 #include "viewer/fmxFolian.h"
 
 namespace folian {
@@ -22,11 +25,18 @@ const bool registered = [] {
 fw::Owned<TQXSpellCheckerHelper> MakePlatformChecker()
 {
     switch (fw::Platform()) {
+    case fw::pfWindows:
+        return fw::Make<TQXWinSpellCheckerHelper>();
     case fw::pfLinux:
         return fw::Make<TQXHunSpellCheckerHelper>();
-    default:
+    case fw::pfMacOS:
+        return fw::Make<TQXMacSpellCheckerHelper>();
+    case fw::pfIOS:
+        return fw::Make<TQXiOSSpellCheckerHelper>();
+    case fw::pfAndroid:
         return nullptr;
     }
+    return nullptr;
 }
 
 /// Fills `strings` inside its update bracket, which ends also when filling fails.

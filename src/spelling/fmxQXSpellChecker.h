@@ -130,7 +130,7 @@ class TQXSpellChecker : public fw::TComponent {
     FW_CLASS(TQXSpellChecker, fw::TComponent)
 
 public:
-    /// Makes the checker of the platform it is built for; sets no language.
+    /// Makes the checker of the platform it runs as (`fw::Platform()`; none on Android); sets no language.
     explicit TQXSpellChecker(fw::TComponent* owner);
     ~TQXSpellChecker() override;
     static void Publish(fw::Properties<TQXSpellChecker>& table);

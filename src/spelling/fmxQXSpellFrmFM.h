@@ -2,7 +2,8 @@
 
 // The classic spelling dialog: the word in a box, the correction in an editable box, and the suggestions in
 // a list. Choosing a suggestion fills the correction; typing a suggestion chooses it; a double click on one
-// is Change.
+// is Change. Change and Change All are unavailable while the correction is empty, so that a word is never
+// deleted by a Change that had nothing to put in its place.
 
 #include "spelling/fmxQXCustomSpellFrmFM.h"
 
@@ -31,6 +32,8 @@ private:
     void lstCorrectionsChange(fw::TObject* sender);
     void lstCorrectionsDblClick(fw::TObject* sender);
     void txtCorrectionChangeTracking(fw::TObject* sender);
+    /// Change and Change All need a correction.
+    void UpdateChangeButtons();
 
     bool FChangingText = false; ///< a typed suggestion is being chosen; the correction keeps its text
 };

@@ -3,7 +3,9 @@
 // The sentence spelling dialog: the whole text of the word's item in a small editor with the word in bold
 // red, and the suggestions in a list. It starts each word in word mode, where Change takes the chosen
 // suggestion; the first edit of the text switches to sentence mode, where Change takes the whole edited
-// text and the word's own actions are unavailable, until Undo Edit brings the unedited text back.
+// text and the word's own actions are unavailable, until Undo Edit brings the unedited text back. In word
+// mode Change and Change All are unavailable while no suggestion is chosen, so that a word is never deleted
+// by a Change that had nothing to put in its place.
 
 #include "spelling/fmxQXCustomSpellFrmFM.h"
 
@@ -51,6 +53,9 @@ private:
     void FormActivate(fw::TObject* sender);
     void lstCorrectionsDblClick(fw::TObject* sender);
     void lstCorrectionsEnter(fw::TObject* sender);
+    void lstCorrectionsChange(fw::TObject* sender);
+    /// Change needs a correction: the edited text, or a chosen suggestion.
+    void UpdateChangeButtons();
 
     bool FReplacingItemText = false;
     TQXUnicodeString FText; ///< the item text

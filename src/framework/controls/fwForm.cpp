@@ -107,7 +107,15 @@ template <class Take> TControl* FindUsable(TControl& control, const Take& take)
     return nullptr;
 }
 
+/// The form that was activated last and has not been deactivated since.
+Weak<TForm> activeForm;
+
 } // namespace
+
+TForm* ActiveForm()
+{
+    return activeForm.Get();
+}
 
 void TForm::Init()
 {
@@ -140,6 +148,7 @@ THostWindow* TForm::Window()
             return nullptr;
         FWindow = host->CreateWindow(*this);
         FWindow->SetCaption(FCaption);
+        FWindow->SetBorder(FBorderStyle == bsSizeable, FBorderIcons.Has(biMinimize), FBorderIcons.Has(biMaximize));
         FWindow->SetBounds(BoundsRect());
         std::vector<TControl*> pending{this};
         while (!pending.empty()) {
@@ -156,8 +165,11 @@ THostWindow* TForm::Window()
 void TForm::Show()
 {
     Weak<TForm> self(this);
-    if (!FShowing && OnShow) {
-        OnShow(this);
+    if (!FShowing) {
+        // A press in the window just shown never pairs with one from its last showing into a double click.
+        FLastPressWasDouble = true;
+        if (OnShow)
+            OnShow(this);
         if (!self)
             return;
     }
@@ -196,8 +208,12 @@ void TForm::Close()
     if (action == caNone || !self)
         return;
     Hide();
-    if (action != caFree)
-        return;
+    if (action == caFree)
+        FreeAfterClose();
+}
+
+void TForm::FreeAfterClose()
+{
     // Freed by whoever owns it, once no handler runs; a form that its application holds loses its window.
     if (TComponent* owner = Owner())
         DeleteLater(owner->RemoveComponent(this));
@@ -207,6 +223,20 @@ void TForm::Close()
         SetFocused(nullptr);
         FWindow.reset();
     }
+}
+
+void TForm::SetBorderStyle(TFormBorderStyle value)
+{
+    FBorderStyle = value;
+    if (FWindow)
+        FWindow->SetBorder(FBorderStyle == bsSizeable, FBorderIcons.Has(biMinimize), FBorderIcons.Has(biMaximize));
+}
+
+void TForm::SetBorderIcons(TBorderIcons value)
+{
+    FBorderIcons = value;
+    if (FWindow)
+        FWindow->SetBorder(FBorderStyle == bsSizeable, FBorderIcons.Has(biMinimize), FBorderIcons.Has(biMaximize));
 }
 
 // Modal use
@@ -223,17 +253,14 @@ TModalResult TForm::ShowModal()
     Host* host = CurrentHost();
     Weak<TForm> self(this);
     FModalResult = mrNone;
-    if (host) {
-        TRectF screen = host->ScreenBounds();
-        SetPosition({screen.Left + std::max(0.0f, (screen.Width() - Width()) / 2),
-            screen.Top + std::max(0.0f, (screen.Height() - Height()) / 2)});
-    }
+    PlaceForShowing();
     FModal = true;
     ScopeGuard leave([&] {
         if (self)
             FModal = false;
     });
     Show();
+    TCloseAction action = caHide;
     while (self) {
         if (host && FModalResult == mrNone)
             host->RunModal(*this, [&] { return !self || FModalResult != mrNone; });
@@ -248,7 +275,7 @@ TModalResult TForm::ShowModal()
         bool canClose = true;
         if (OnCloseQuery)
             OnCloseQuery(this, canClose);
-        TCloseAction action = caHide;
+        action = caHide;
         if (self && canClose && OnClose)
             OnClose(this, action);
         if (!self || (canClose && action != caNone))
@@ -258,12 +285,32 @@ TModalResult TForm::ShowModal()
     if (!self)
         return mrCancel;
     Hide();
-    return FModalResult;
+    const TModalResult result = FModalResult;
+    if (action == caFree)
+        FreeAfterClose();
+    return result;
 }
 
-bool TForm::FormKey(std::uint16_t key, WideChar keyChar, TShiftState shift)
+void TForm::PlaceForShowing()
 {
-    (void)keyChar;
+    Host* host = CurrentHost();
+    if (FormPosition == poDesigned || !host)
+        return;
+    TRectF around = host->ScreenBounds();
+    TForm* active = ActiveForm();
+    if (FormPosition == poMainFormCenter && active && active != this && active->WindowIfMade())
+        around = TRectF::FromSize(active->WindowIfMade()->ClientToScreen({0, 0}), active->Size());
+    TRectF screen = host->ScreenBounds();
+    float x = around.Left + (around.Width() - Width()) / 2;
+    float y = around.Top + (around.Height() - Height()) / 2;
+    // Kept on the screen, as far as it fits.
+    x = std::max(screen.Left, std::min(x, screen.Right - Width()));
+    y = std::max(screen.Top, std::min(y, screen.Bottom - Height()));
+    SetPosition({x, y});
+}
+
+bool TForm::DialogKey(std::uint16_t key, TShiftState shift)
+{
     const bool plain = !shift.Has(ssShift) && !shift.Has(ssCtrl) && !shift.Has(ssAlt) && !shift.Has(ssCommand);
     if ((key == vk::Return || key == vk::Escape) && plain) {
         const bool enter = key == vk::Return;
@@ -276,6 +323,11 @@ bool TForm::FormKey(std::uint16_t key, WideChar keyChar, TShiftState shift)
         found->Click();
         return true;
     }
+    return false;
+}
+
+bool TForm::FormAccelerator(std::uint16_t key, TShiftState shift)
+{
     // Alt with a letter or digit: virtual key codes of those are their upper-case characters.
     const bool alt = shift.Has(ssAlt) && !shift.Has(ssCtrl) && !shift.Has(ssCommand);
     if (!alt || !((key >= u'A' && key <= u'Z') || (key >= u'0' && key <= u'9')))
@@ -595,13 +647,17 @@ void TForm::HandleMouseLeave()
 void TForm::DeliverKeyDown(std::uint16_t key, WideChar keyChar, TShiftState shift)
 {
     Weak<TForm> self(this);
+    // Accelerators come before the focused control, as in any dialog: Alt with a letter that a caption
+    // marks acts on that control even while an editor has the focus.
+    if (shift.Has(ssAlt) && FormAccelerator(key, shift))
+        return;
     TControl* target = FFocused ? FFocused.Get() : this;
     target->KeyDown(key, keyChar, shift);
     if (!self || (key == 0 && keyChar == 0))
         return;
     if (OnKeyDownForm)
         OnKeyDownForm(this, key, keyChar, shift);
-    if (!self || key == 0 || FormKey(key, keyChar, shift))
+    if (!self || key == 0 || DialogKey(key, shift))
         return;
     if (key == vk::Tab && !shift.Has(ssAlt) && !shift.Has(ssCtrl) && !shift.Has(ssCommand)) {
         if (TControl* next = FindNextTabStop(FFocused.Get(), !shift.Has(ssShift)))
@@ -886,6 +942,7 @@ void TForm::HandleActivate()
     HandlerScope scope;
     Weak<TForm> self(this);
     FActive = true;
+    activeForm = Weak<TForm>(this);
     if (TControl* focused = FFocused.Get())
         focused->Repaint();
     if (OnActivate)
@@ -896,6 +953,8 @@ void TForm::HandleDeactivate()
 {
     HandlerScope scope;
     FActive = false;
+    if (activeForm.Get() == this)
+        activeForm = {};
     if (TControl* focused = FFocused.Get())
         focused->Repaint();
 }

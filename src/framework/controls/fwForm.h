@@ -17,6 +17,14 @@
 namespace fw {
 
 enum TCloseAction : std::uint8_t { caNone, caHide, caFree };
+/// Whether the user can resize the window.
+FW_ENUM(TFormBorderStyle, std::uint8_t, bsSizeable, bsSingle)
+/// The buttons in the window's title bar besides the close button of the system menu.
+FW_ENUM(TBorderIcon, std::uint8_t, biSystemMenu, biMinimize, biMaximize)
+using TBorderIcons = Set<TBorderIcon>;
+/// Where a form is placed when it shows modally: where its position says, centred on the screen's work
+/// area, or centred on the form that is active at that moment (the screen when none is).
+FW_ENUM(TFormPosition, std::uint8_t, poDesigned, poScreenCenter, poMainFormCenter)
 
 using TCloseEvent = Event<void(TObject* Sender, TCloseAction& Action)>;
 using TCloseQueryEvent = Event<void(TObject* Sender, bool& CanClose)>;
@@ -46,6 +54,13 @@ public:
     void Close();
     /// Background of the form.
     std::uint32_t Fill = 0xFFFFFFFF;
+    TFormBorderStyle BorderStyle() const { return FBorderStyle; }
+    void SetBorderStyle(TFormBorderStyle value);
+    TBorderIcons BorderIcons() const { return FBorderIcons; }
+    void SetBorderIcons(TBorderIcons value);
+    TFormPosition FormPosition = poDesigned;
+    /// The client area's size.
+    void SetClientSize(float width, float height) { SetSize({width, height}); }
     TCloseEvent OnClose;
     TCloseQueryEvent OnCloseQuery;
     /// Raised once, when the form is made, after its controls (`CreateControls`).
@@ -57,10 +72,11 @@ public:
 
     // Modal use
 
-    /// Shows the form centred over the screen's work area, takes the input from the application's other
-    /// windows, and serves events until the modal result is set and the close query agrees; then hides the
-    /// form and answers the result. Closing the window answers mrCancel. A refused close query sets the
-    /// result back to mrNone and the form stays. Not reentrant: a form runs modally once at a time.
+    /// Shows the form where `FormPosition` says, takes the input from the application's other windows,
+    /// and serves events until the modal result is set and the close query agrees; then hides the
+    /// form and answers the result. Closing the window answers mrCancel. A refused close query (or caNone
+    /// from OnClose) sets the result back to mrNone and the form stays; caFree frees it as `Close` does. Not reentrant:
+    /// a form runs modally once at a time.
     TModalResult ShowModal();
     /// The form runs in `ShowModal`.
     bool IsModal() const { return FModal; }
@@ -156,9 +172,15 @@ private:
     friend void BeginDragDrop(TControl& source, TDragObject data, const TBitmap* preview);
     void UpdateHover(TPointF point, TShiftState shift);
     void DeliverKeyDown(std::uint16_t key, WideChar keyChar, TShiftState shift);
-    /// Enter, Escape and Alt with a letter that the focused control left: the default or cancel button, or
-    /// the control whose caption has that accelerator. True when one took the key.
-    bool FormKey(std::uint16_t key, WideChar keyChar, TShiftState shift);
+    /// Enter or Escape that the focused control left: the default or cancel button takes it. True when one did.
+    bool DialogKey(std::uint16_t key, TShiftState shift);
+    /// Alt with a letter or digit, before the focused control sees it: the control whose caption has that
+    /// accelerator acts. True when one did.
+    bool FormAccelerator(std::uint16_t key, TShiftState shift);
+    /// Frees a form that closed with caFree.
+    void FreeAfterClose();
+    /// Moves the form where `FormPosition` says, for `ShowModal`.
+    void PlaceForShowing();
     void ControlRemoved(TControl& control);
     TControl* DropTarget(TPointF point);
     void ClosePopupsOutside(TPointF point);
@@ -192,6 +214,11 @@ private:
     bool FHintShown = false;
     bool FModal = false;
     TModalResult FModalResult = mrNone;
+    TFormBorderStyle FBorderStyle = bsSizeable;
+    TBorderIcons FBorderIcons{biSystemMenu, biMinimize, biMaximize};
 };
+
+/// The form whose window has the keyboard focus, or null.
+TForm* ActiveForm();
 
 } // namespace fw

@@ -64,6 +64,14 @@ public:
     virtual ~THostWindow() = default;
 
     virtual void SetCaption(UnicodeView caption) = 0;
+    /// Whether the user may resize the window, and whether its title bar offers to minimise and to maximise
+    /// it. A host without such controls keeps this default, which does nothing.
+    virtual void SetBorder(bool resizable, bool minimize, bool maximize)
+    {
+        (void)resizable;
+        (void)minimize;
+        (void)maximize;
+    }
     /// Places the client area at a screen position with a size.
     virtual void SetBounds(const TRectF& screenBounds) = 0;
     virtual void Show() = 0;
