@@ -96,7 +96,10 @@ void TCustomFolianEdit::KeyDown(std::uint16_t& key, fw::WideChar& keyChar, fw::T
     if (key == fw::vk::Escape) {
         TCustomFolianEdit* root = GetRootEditor();
         TQXDocumentProperty* document = root ? root->Document() : nullptr;
-        if (document && !document->IgnoreEscape && LiveBinding_DoEditLinkReset())
+        // A document that ignores Escape leaves it to the form (a dialog's Cancel button).
+        if (document && document->IgnoreEscape)
+            return;
+        if (document && LiveBinding_DoEditLinkReset())
             key = 0;
     }
     if (key == fw::vk::Return && FEditorOptions.Has(qxoDoNotWantReturns))

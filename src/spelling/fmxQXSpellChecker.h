@@ -21,6 +21,7 @@
 #include "spelling/fmxQXWordEnum.h"
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace fw {
@@ -129,7 +130,7 @@ class TQXSpellChecker : public fw::TComponent {
     FW_CLASS(TQXSpellChecker, fw::TComponent)
 
 public:
-    /// Makes the checker of the platform it is built for; sets no language.
+    /// Makes the checker of the platform it runs as (`fw::Platform()`; none on Android); sets no language.
     explicit TQXSpellChecker(fw::TComponent* owner);
     ~TQXSpellChecker() override;
     static void Publish(fw::Properties<TQXSpellChecker>& table);
@@ -168,8 +169,12 @@ public:
 
     // --- The spelling dialog
 
-    /// Runs the spelling dialog over the editor; `DialogShown` then tells whether it was shown.
+    /// Runs the spelling dialog over the editor; `DialogShown` then tells whether it was shown. Without a
+    /// platform checker it returns at once.
     void Execute(TCustomFolianEdit* editor, TQXEnumScope scope);
+    /// Makes the dialog form of a run into `form`, which holds none yet; when empty, the run makes the
+    /// spelling dialog of `SpellFormStyle`.
+    std::function<void(TQXSpellCheckFormStyle style, fw::Owned<TfrmQXCustomSpell>& form)> CreateSpellForm;
     bool DialogShown() const { return FDialogShown; }
     TQXSpellCheckFormStyle SpellFormStyle = qxsfsClassic;
     /// Raised once a run, when the form is made, for the host to translate it.
