@@ -53,6 +53,7 @@ TfrmQXSpellWord::TfrmQXSpellWord(fw::TComponent* owner) : TfrmQXCustomSpell(owne
 void TfrmQXSpellWord::CreateControls()
 {
     Inherited::CreateControls();
+    SetName(u"frmQXSpellWord");
     SetClientSize(ClientWidth(), 403);
 
     btnUndoEdit = Place<fw::TButton>(ltButtons, fw::alTop, {5, 10, 10, 2});

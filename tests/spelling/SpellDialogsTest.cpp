@@ -91,6 +91,7 @@ TEST_F(SpellDialogs, BothFormsAreLaidOutAsDesigned)
         CreateSpellForm(style, Form);
         TfrmQXCustomSpell& form = *Form;
         EXPECT_EQ(form.Caption(), u"Spelling");
+        EXPECT_EQ(form.Name(), style == qxspellfrmClassic ? u"frmQXSpell" : u"frmQXSpellWord");
         EXPECT_EQ(form.ClientWidth(), style == qxspellfrmClassic ? 475 : 484);
         EXPECT_EQ(form.ClientHeight(), style == qxspellfrmClassic ? 301 : 403);
         EXPECT_EQ(form.BorderStyle(), fw::bsSingle);
