@@ -1,6 +1,7 @@
 #include "SpellPlatformStandIns.h"
 
 #include "framework/core/fwStrUtils.h"
+#include "framework/core/fwStringList.h"
 
 #include <algorithm>
 
@@ -216,6 +217,15 @@ int LocaleInfo(const char16_t* localeName, std::uint32_t type, char16_t* data, i
 int moduleToken = 0;
 
 } // namespace
+
+Texts TextsOf(const TQXStringList* list)
+{
+    Texts texts;
+    if (list)
+        for (int i = 0; i < list->Count(); ++i)
+            texts.push_back(list->Get(i));
+    return texts;
+}
 
 std::vector<TQXNSRange> StandInWords(const TQXUnicodeString& text)
 {

@@ -25,6 +25,11 @@ struct StandInLanguage {
     std::map<TQXUnicodeString, std::vector<TQXUnicodeString>> Guesses;
 };
 
+using Texts = std::vector<TQXUnicodeString>;
+
+/// The strings of a checker's list in order; none for null.
+Texts TextsOf(const TQXStringList* list);
+
 /// Where a stand-in cuts a text into words: at anything that is not a letter or an apostrophe.
 std::vector<TQXNSRange> StandInWords(const TQXUnicodeString& text);
 
