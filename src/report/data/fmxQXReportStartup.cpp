@@ -8,6 +8,7 @@
 #include "report/data/fmxQXReportMedianCalculator.h"
 #include "report/data/fmxQXReportMemDataProvider.h"
 #include "report/data/fmxQXReportPlugins.h"
+#include "report/visuals/fmxQXReportChart.h"
 #include "report/visuals/fmxQXReportShapeComponent.h"
 #include "report/visuals/fmxQXReportShapeItem.h"
 
@@ -42,6 +43,7 @@ void StartUp()
     QXRegisterCalendarQueryProcessor();
     visuals::RegisterShapeItemClass();
     visuals::RegisterShapeControlClass();
+    QXReportChartUnitStartup();
 }
 
 } // namespace
