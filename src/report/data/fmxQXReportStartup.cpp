@@ -8,9 +8,9 @@
 #include "report/data/fmxQXReportMedianCalculator.h"
 #include "report/data/fmxQXReportMemDataProvider.h"
 #include "report/data/fmxQXReportPlugins.h"
+#include "report/visuals/fmxQXReportChart.h"
 #include "report/visuals/fmxQXReportShapeComponent.h"
 #include "report/visuals/fmxQXReportShapeItem.h"
-#include "report/visuals/fmxQXReportChart.h"
 
 #include <mutex>
 
