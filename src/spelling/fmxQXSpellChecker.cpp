@@ -278,6 +278,17 @@ void TQXSpellChecker::FillLanguageNames(fw::TStrings* strings) const
     });
 }
 
+void TQXSpellChecker::Execute(TCustomFolianEdit* editor, TQXEnumScope scope)
+{
+    FDialogShown = false;
+    if (!FHelper || !editor)
+        return;
+    // The enumerator frees the dialog form with it, also when the walk fails.
+    auto enumerator = fw::Make<TQXSpellWordEnumerator>(this);
+    fw::ScopeGuard shown([&] { FDialogShown = enumerator->DialogShown(); });
+    enumerator->Run(editor, scope);
+}
+
 void TQXSpellChecker::DoSpellFormAction(
     int modalResult, const TQXUnicodeString& aWord, const TQXUnicodeString& aReplaceTo)
 {

@@ -132,9 +132,4 @@ void UnregisterSpellCheckerService()
     Bridge().reset();
 }
 
-std::shared_ptr<TQXSpellCheckerService> QXSpellCheckerService()
-{
-    return Bridge();
-}
-
 } // namespace folian

@@ -75,7 +75,5 @@ void RegisterSpellCheckerService();
 /// Takes both services out of the registry, when it still exists, and lets the bridge go; runs when the
 /// library unloads.
 void UnregisterSpellCheckerService();
-/// The bridge that start-up registered; null before or after.
-std::shared_ptr<TQXSpellCheckerService> QXSpellCheckerService();
 
 } // namespace folian

@@ -122,7 +122,7 @@ struct TQXWordEnumerator::Walk {
     bool ProcessQXData(const fw::Weak<TCustomQXData>& source, int startItemNo);
     bool ProcessItem(const fw::Weak<TCustomQXData>& parent, int itemNo, fw::Owned<TQXStoreSubQXData> position);
     bool ProcessText(const fw::Weak<TCustomQXData>& source, int& itemNo, int offs);
-    bool ProcessWord(TextScan& scan, int startOffs, int endOffs);
+    bool ProcessWord_(TextScan& scan, int startOffs, int endOffs);
     bool WriteChange(TextScan& scan, int startOffs, int endOffs);
     bool Resync(TextScan& scan, int startOffs);
 };
@@ -266,7 +266,7 @@ bool TQXWordEnumerator::Walk::ProcessText(const fw::Weak<TCustomQXData>& source,
         if (scan.I > length || IsDelimiterW(data, *scan.Text, scan.I)) {
             if (start == 0)
                 continue;
-            if (!ProcessWord(scan, start, scan.I))
+            if (!ProcessWord_(scan, start, scan.I))
                 return false;
             start = 0;
             data = source->GetQXData();
@@ -275,7 +275,7 @@ bool TQXWordEnumerator::Walk::ProcessText(const fw::Weak<TCustomQXData>& source,
     }
 }
 
-bool TQXWordEnumerator::Walk::ProcessWord(TextScan& scan, int startOffs, int endOffs)
+bool TQXWordEnumerator::Walk::ProcessWord_(TextScan& scan, int startOffs, int endOffs)
 {
     TCustomQXData* data = scan.Source->GetQXData();
     E.FQXData = AsFormatted(data);

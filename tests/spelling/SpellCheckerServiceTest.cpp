@@ -104,11 +104,13 @@ class RegisteredService : public EditorTest { };
 
 TEST_F(RegisteredService, TheEditorsSpellingServiceChecksWithTheRegisteredComponent)
 {
-    std::shared_ptr<TQXSpellCheckerService> bridge = QXSpellCheckerService();
-    ASSERT_NE(bridge, nullptr) << "registered when the library loaded";
     fw::TPlatformServices& services = *fw::TPlatformServices::Current();
-    ASSERT_EQ(services.GetPlatformService<fw::IFMXSpellCheckerService>(), bridge);
-    ASSERT_EQ(services.GetPlatformService<fw::IFMXSpellCheckerExService>(), bridge);
+    auto bridge
+        = std::dynamic_pointer_cast<TQXSpellCheckerService>(services.GetPlatformService<fw::IFMXSpellCheckerService>());
+    ASSERT_NE(bridge, nullptr) << "registered when the library loaded";
+    ASSERT_EQ(
+        std::dynamic_pointer_cast<TQXSpellCheckerService>(services.GetPlatformService<fw::IFMXSpellCheckerExService>()),
+        bridge);
 
     fw::SetPlatform(fw::pfAndroid);
     auto none = fw::Make<TQXSpellChecker>(nullptr);
