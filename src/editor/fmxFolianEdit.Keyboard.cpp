@@ -102,8 +102,9 @@ void TCustomFolianEdit::KeyDown(std::uint16_t& key, fw::WideChar& keyChar, fw::T
         if (document && LiveBinding_DoEditLinkReset())
             key = 0;
     }
+    // An editor that wants no returns leaves Enter to its form (a dialog's default button).
     if (key == fw::vk::Return && FEditorOptions.Has(qxoDoNotWantReturns))
-        key = 0;
+        return;
     if (key == 0 && keyChar == 0)
         return;
     if (key == fw::vk::Escape && data->CancelResize())

@@ -13,6 +13,7 @@ constexpr float LabelHeight = 17;
 void TfrmQXCustomSpell::CreateControls()
 {
     Inherited::CreateControls();
+    SetName(u"frmQXCustomSpell");
     SetCaption(u"Spelling");
     SetClientSize(484, 480);
     SetBorderStyle(fw::bsSingle);

@@ -35,7 +35,7 @@ inline constexpr TQXGuidText IID_ISpellCheckerFactory = "{8E018A9D-2415-4677-BF0
 } // namespace winspell
 
 /// What the system would do about an error.
-enum TQXCorrectiveAction : std::uint8_t {
+enum TCORRECTIVE_ACTION : std::uint8_t {
     CORRECTIVE_ACTION_NONE = 0,
     CORRECTIVE_ACTION_GET_SUGGESTIONS = 1,
     CORRECTIVE_ACTION_REPLACE = 2,
@@ -43,51 +43,50 @@ enum TQXCorrectiveAction : std::uint8_t {
 };
 
 /// A list of strings, read one at a time.
-class IQXEnumString {
+class IEnumString {
 public:
-    virtual ~IQXEnumString() = default;
+    virtual ~IEnumString() = default;
     /// Up to `count` strings; each is the system's to allocate and the caller's to give back. S_FALSE
     /// with `fetched` 0 at the end.
     virtual TQXHResult Next(std::uint32_t count, char16_t** strings, std::uint32_t* fetched) = 0;
 };
 
 /// One error in a checked text: where it is, 0-based, in UTF-16 units, and what would mend it.
-class IQXSpellingError {
+class ISpellingError {
 public:
-    virtual ~IQXSpellingError() = default;
+    virtual ~ISpellingError() = default;
     virtual std::uint32_t StartIndex() = 0;
     virtual std::uint32_t Length() = 0;
-    virtual TQXCorrectiveAction CorrectiveAction() = 0;
+    virtual TCORRECTIVE_ACTION CorrectiveAction() = 0;
 };
 
 /// The errors of one check, in text order.
-class IQXEnumSpellingError {
+class IEnumSpellingError {
 public:
-    virtual ~IQXEnumSpellingError() = default;
+    virtual ~IEnumSpellingError() = default;
     /// S_OK and the next error, or S_FALSE and null at the end.
-    virtual TQXHResult Next(std::unique_ptr<IQXSpellingError>& error) = 0;
+    virtual TQXHResult Next(std::unique_ptr<ISpellingError>& error) = 0;
 };
 
 /// The checker of one language. The calls may come from any thread; the caller serialises them.
-class IQXSpellChecker {
+class ISpellChecker {
 public:
-    virtual ~IQXSpellChecker() = default;
-    virtual TQXHResult Check(const TQXUnicodeString& text, std::unique_ptr<IQXEnumSpellingError>& errors) = 0;
-    virtual TQXHResult Suggest(const TQXUnicodeString& word, std::unique_ptr<IQXEnumString>& suggestions) = 0;
+    virtual ~ISpellChecker() = default;
+    virtual TQXHResult Check(const TQXUnicodeString& text, std::unique_ptr<IEnumSpellingError>& errors) = 0;
+    virtual TQXHResult Suggest(const TQXUnicodeString& word, std::unique_ptr<IEnumString>& suggestions) = 0;
     virtual TQXHResult Add(const TQXUnicodeString& word) = 0;
     virtual TQXHResult Ignore(const TQXUnicodeString& word) = 0;
     virtual TQXHResult AutoCorrect(const TQXUnicodeString& from, const TQXUnicodeString& to) = 0;
 };
 
 /// Makes checkers of the languages that the system has.
-class IQXSpellCheckerFactory {
+class ISpellCheckerFactory {
 public:
-    virtual ~IQXSpellCheckerFactory() = default;
+    virtual ~ISpellCheckerFactory() = default;
     /// The language tags, in the system's order.
-    virtual TQXHResult SupportedLanguages(std::unique_ptr<IQXEnumString>& languages) = 0;
+    virtual TQXHResult SupportedLanguages(std::unique_ptr<IEnumString>& languages) = 0;
     virtual TQXHResult IsSupported(const TQXUnicodeString& languageTag, bool& supported) = 0;
-    virtual TQXHResult CreateSpellChecker(
-        const TQXUnicodeString& languageTag, std::unique_ptr<IQXSpellChecker>& checker)
+    virtual TQXHResult CreateSpellChecker(const TQXUnicodeString& languageTag, std::unique_ptr<ISpellChecker>& checker)
         = 0;
 };
 
@@ -103,7 +102,7 @@ public:
     virtual void CoUninitialize() = 0;
     /// Makes an in-process object of the class, asked for by the interface.
     virtual TQXHResult CoCreateInstance(
-        TQXGuidText classId, TQXGuidText interfaceId, std::unique_ptr<IQXSpellCheckerFactory>& factory)
+        TQXGuidText classId, TQXGuidText interfaceId, std::unique_ptr<ISpellCheckerFactory>& factory)
         = 0;
     /// Gives back a string that the system allocated; null is ignored.
     virtual void CoTaskMemFree(char16_t* memory) = 0;

@@ -2,7 +2,18 @@
 
 #include "framework/core/fwStringList.h"
 
+#include <algorithm>
+
 namespace folian {
+
+TQXUnicodeString NSFixLanguageCode(const fw::TStringList* languages, const TQXUnicodeString& language)
+{
+    if (languages && languages->IndexOf(language) >= 0)
+        return language;
+    TQXUnicodeString fixed = language;
+    std::ranges::replace(fixed, u'-', u'_');
+    return fixed;
+}
 
 fw::Owned<fw::TStringList> NSArrayToStringList(const TQXNSStringArray& array)
 {

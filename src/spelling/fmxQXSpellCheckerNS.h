@@ -28,6 +28,16 @@ struct TQXNSRange {
 /// An array of strings; a missing array is an empty one.
 using TQXNSStringArray = std::vector<TQXUnicodeString>;
 
+/// The range of a whole text.
+inline TQXNSRange NSWholeRange(const TQXUnicodeString& text)
+{
+    return {0, static_cast<std::int64_t>(text.size())};
+}
+
+/// `language` as `languages` lists it (ignoring case); else with every "-" turned into "_", as the
+/// systems write their codes. Without a list, always the latter.
+TQXUnicodeString NSFixLanguageCode(const fw::TStringList* languages, const TQXUnicodeString& language);
+
 /// A plain string list of the array in its order; null when it is empty.
 fw::Owned<fw::TStringList> NSArrayToStringList(const TQXNSStringArray& array);
 /// One replacement for each guess, in array order, all over `range` (taken as 32-bit integers).

@@ -93,7 +93,7 @@ void TQXSpellManagerThread::InitManager()
     // The owner's constructor waits for this answer, also when making the factory fails.
     fw::ScopeGuard answer([this] { FEventBack.SetEvent(); });
     if (FPlatform) {
-        std::unique_ptr<IQXSpellCheckerFactory> factory;
+        std::unique_ptr<ISpellCheckerFactory> factory;
         if (QXSucceeded(FPlatform->CoCreateInstance(
                 winspell::CLSID_SpellCheckerFactory, winspell::IID_ISpellCheckerFactory, factory)))
             FFactory = std::move(factory);
@@ -124,7 +124,7 @@ TQXUnicodeString TQXSpellManagerThread::TakeString(char16_t* text)
 
 void TQXSpellManagerThread::FillAvailableLanguages()
 {
-    std::unique_ptr<IQXEnumString> languages;
+    std::unique_ptr<IEnumString> languages;
     if (!FFactory || !QXSucceeded(FFactory->SupportedLanguages(languages)) || !languages)
         return;
     FAvailableLanguages = fw::Make<fw::TStringList>();
@@ -157,7 +157,7 @@ void TQXSpellManagerThread::CreateSpellChecker()
     std::lock_guard hold(FCriticalSection);
     if (!FFactory || FLanguage.empty())
         return;
-    std::unique_ptr<IQXSpellChecker> checker;
+    std::unique_ptr<ISpellChecker> checker;
     if (QXSucceeded(FFactory->CreateSpellChecker(FLanguage, checker)) && checker)
         FChecker = std::move(checker);
 }
@@ -185,12 +185,12 @@ bool TQXSpellManagerThread::SupportsLanguage(const TQXUnicodeString& code)
 bool TQXSpellManagerThread::IsWordValid(const TQXUnicodeString& word)
 {
     std::lock_guard hold(FCriticalSection);
-    std::unique_ptr<IQXEnumSpellingError> errors;
+    std::unique_ptr<IEnumSpellingError> errors;
     if (Terminated() || !FChecker || !QXSucceeded(FChecker->Check(word, errors)))
         return false;
     if (!errors)
         return true;
-    std::unique_ptr<IQXSpellingError> error;
+    std::unique_ptr<ISpellingError> error;
     if (!QXSucceeded(errors->Next(error)) || !error)
         return true;
     return error->CorrectiveAction() == CORRECTIVE_ACTION_NONE;
@@ -199,11 +199,11 @@ bool TQXSpellManagerThread::IsWordValid(const TQXUnicodeString& word)
 TQXWordCheckResult TQXSpellManagerThread::CheckWord(const TQXUnicodeString& word)
 {
     std::lock_guard hold(FCriticalSection);
-    std::unique_ptr<IQXEnumSpellingError> errors;
+    std::unique_ptr<IEnumSpellingError> errors;
     if (Terminated() || !FChecker || !QXSucceeded(FChecker->Check(word, errors)) || !errors)
         return qxwcrOk;
     for (;;) {
-        std::unique_ptr<IQXSpellingError> error;
+        std::unique_ptr<ISpellingError> error;
         if (!QXSucceeded(errors->Next(error)) || !error)
             return qxwcrOk;
         // Only an error over the whole word counts.
@@ -230,7 +230,7 @@ fw::Owned<TQXStringList> TQXSpellManagerThread::Suggest(const TQXUnicodeString& 
 
 fw::Owned<TQXStringList> TQXSpellManagerThread::SuggestLocked(const TQXUnicodeString& word)
 {
-    std::unique_ptr<IQXEnumString> suggestions;
+    std::unique_ptr<IEnumString> suggestions;
     if (!FChecker || !QXSucceeded(FChecker->Suggest(word, suggestions)) || !suggestions)
         return nullptr;
     auto list = fw::Make<TQXStringList>();
@@ -252,12 +252,12 @@ bool TQXSpellManagerThread::GetAutoCorrection(const TQXUnicodeString& wordFrom, 
 {
     wordTo.clear();
     std::lock_guard hold(FCriticalSection);
-    std::unique_ptr<IQXEnumSpellingError> errors;
+    std::unique_ptr<IEnumSpellingError> errors;
     if (Terminated() || !FChecker || !QXSucceeded(FChecker->Check(wordFrom, errors)) || !errors)
         return false;
     bool found = false;
     for (;;) {
-        std::unique_ptr<IQXSpellingError> error;
+        std::unique_ptr<ISpellingError> error;
         if (!QXSucceeded(errors->Next(error)) || !error)
             break;
         if (error->StartIndex() != 0 || error->Length() != wordFrom.size()
@@ -276,11 +276,11 @@ TQXTextReplacements TQXSpellManagerThread::CheckSentence(const TQXUnicodeString&
 {
     TQXTextReplacements result;
     std::lock_guard hold(FCriticalSection);
-    std::unique_ptr<IQXEnumSpellingError> errors;
+    std::unique_ptr<IEnumSpellingError> errors;
     if (Terminated() || !FChecker || !QXSucceeded(FChecker->Check(sentence, errors)) || !errors)
         return result;
     for (;;) {
-        std::unique_ptr<IQXSpellingError> error;
+        std::unique_ptr<ISpellingError> error;
         if (!QXSucceeded(errors->Next(error)) || !error)
             break;
         if (error->CorrectiveAction() != CORRECTIVE_ACTION_GET_SUGGESTIONS)

@@ -72,8 +72,8 @@ private:
     IQXWinSpellPlatform* FPlatform; ///< null when the host installed none
     TQXUnicodeString FLanguage;
     fw::Owned<fw::TStringList> FAvailableLanguages;
-    std::unique_ptr<IQXSpellCheckerFactory> FFactory;
-    std::unique_ptr<IQXSpellChecker> FChecker;
+    std::unique_ptr<ISpellCheckerFactory> FFactory;
+    std::unique_ptr<ISpellChecker> FChecker;
     fw::TCriticalSection FCriticalSection; ///< guards FLanguage, FChecker and every use of the interfaces
     fw::TEvent FEvent{false, false}; ///< asks the thread to make the checker of FLanguage
     fw::TEvent FEventBack{false, false}; ///< the thread's answer

@@ -16,6 +16,7 @@ TfrmQXSpell::TfrmQXSpell(fw::TComponent* owner) : TfrmQXCustomSpell(owner) { }
 void TfrmQXSpell::CreateControls()
 {
     Inherited::CreateControls();
+    SetName(u"frmQXSpell");
     SetClientSize(475, 301);
 
     // Between the two labels: the word; after the second: the correction and the suggestions.

@@ -32,6 +32,20 @@ void SetUpStyleSheet(TQXStyle& style)
     error->StyleName = u"Error";
 }
 
+/// The text with every line break (CR LF, CR or LF), which something dropped into the editor may have
+/// brought, as one space.
+TQXUnicodeString OneLine(TQXUnicodeString text)
+{
+    std::size_t out = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
+            ++i;
+        text[out++] = text[i] == u'\r' || text[i] == u'\n' ? u' ' : text[i];
+    }
+    text.resize(out);
+    return text;
+}
+
 } // namespace
 
 TfrmQXSpellWord::TfrmQXSpellWord(fw::TComponent* owner) : TfrmQXCustomSpell(owner) { }
@@ -39,6 +53,7 @@ TfrmQXSpellWord::TfrmQXSpellWord(fw::TComponent* owner) : TfrmQXCustomSpell(owne
 void TfrmQXSpellWord::CreateControls()
 {
     Inherited::CreateControls();
+    SetName(u"frmQXSpellWord");
     SetClientSize(ClientWidth(), 403);
 
     btnUndoEdit = Place<fw::TButton>(ltButtons, fw::alTop, {5, 10, 10, 2});
@@ -55,6 +70,8 @@ void TfrmQXSpellWord::CreateControls()
     qxe->SetHeight(178);
     qxe->SetStyleLookup("memostyle");
     qxe->SetAcceptPasteFormats({});
+    // The text is one item's: a line break in it would end up inside that item.
+    qxe->SetEditorOptions(qxe->EditorOptions() + TQXEditorOptions{qxoDoNotWantReturns, qxoDoNotWantShiftReturns});
     qxe->Document()->IgnoreEscape = true;
     qxe->SetStyle(QXStyle1);
     qxe->OnChange = fw::TNotifyEvent(this, &TfrmQXSpellWord::qxeChange);
@@ -92,7 +109,7 @@ fw::TStrings* TfrmQXSpellWord::GetStringsForSuggestions()
 TQXUnicodeString TfrmQXSpellWord::GetCorrectedText()
 {
     if (FReplacingItemText)
-        return GetAllText(qxe);
+        return OneLine(GetAllText(qxe));
     int index = lstCorrections->ItemIndex();
     return index >= 0 ? lstCorrections->ItemsStrings()->Get(index) : TQXUnicodeString();
 }
@@ -123,7 +140,7 @@ void TfrmQXSpellWord::qxeChange(fw::TObject*)
     int selStart = 0;
     int selLength = 0;
     QXGetSelection(*qxe, selStart, selLength, -1);
-    TQXUnicodeString text = GetAllText(qxe);
+    TQXUnicodeString text = OneLine(GetAllText(qxe));
     qxe->Clear();
     qxe->AddNLW(text, NormalStyleNo, 0);
     qxe->Format();

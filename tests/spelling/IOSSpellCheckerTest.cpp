@@ -9,17 +9,7 @@
 namespace folian::testing {
 namespace {
 
-using Texts = std::vector<TQXUnicodeString>;
 using Calls = std::vector<std::string>;
-
-Texts TextsOf(const TQXStringList* list)
-{
-    Texts texts;
-    if (list)
-        for (int i = 0; i < list->Count(); ++i)
-            texts.push_back(list->Get(i));
-    return texts;
-}
 
 class IOSSpellChecker : public ::testing::Test {
 protected:

@@ -91,6 +91,7 @@ TEST_F(SpellDialogs, BothFormsAreLaidOutAsDesigned)
         CreateSpellForm(style, Form);
         TfrmQXCustomSpell& form = *Form;
         EXPECT_EQ(form.Caption(), u"Spelling");
+        EXPECT_EQ(form.Name(), style == qxspellfrmClassic ? u"frmQXSpell" : u"frmQXSpellWord");
         EXPECT_EQ(form.ClientWidth(), style == qxspellfrmClassic ? 475 : 484);
         EXPECT_EQ(form.ClientHeight(), style == qxspellfrmClassic ? 301 : 403);
         EXPECT_EQ(form.BorderStyle(), fw::bsSingle);
@@ -352,6 +353,7 @@ TEST_F(SpellDialogs, SentenceSwitchesToTheWholeTextOnTheFirstEditUntilUndoEdit)
 TEST_F(SpellDialogs, SentencePastesOneLineOfPlainTextAndNothingElse)
 {
     Prepare(qxspellfrmMSWord, {u"word"}, u"wrod", u"one wrod", 5);
+    TfrmQXSpellWord& form = Sentence();
     struct Case {
         const char16_t* Clipboard;
         const char* After;
@@ -363,6 +365,9 @@ TEST_F(SpellDialogs, SentencePastesOneLineOfPlainTextAndNothingElse)
         {u"!", "one wrod!/0"},
     };
     Show([&](fw::THeadlessDriver& user) {
+        user.Press(fw::vk::Return, {fw::ssShift});
+        EXPECT_EQ(EditorItems(), (std::vector<std::string>{"one /0", "wrod/1", "/0"})) << "no line break";
+        EXPECT_FALSE(form.IsReplacingItemText());
         for (const Case& c : cases) {
             SCOPED_TRACE(fw::UnicodeToUtf8(c.Clipboard));
             QXSetTextToClipboardW(c.Clipboard, qxcbfTextW);
@@ -373,8 +378,14 @@ TEST_F(SpellDialogs, SentencePastesOneLineOfPlainTextAndNothingElse)
             else
                 EXPECT_EQ(items, (std::vector<std::string>{c.After}));
         }
-        user.Press(fw::vk::Escape);
+        // Enter breaks no line either: it presses the default button, Undo Edit once the text is edited.
+        EXPECT_TRUE(form.btnUndoEdit->Default());
+        user.Press(fw::vk::Return);
+        EXPECT_EQ(EditorItems(), (std::vector<std::string>{"one /0", "wrod/1", "/0"}));
+        EXPECT_FALSE(form.IsReplacingItemText());
+        user.Press(fw::vk::Return);
     });
+    EXPECT_EQ(form.ModalResult(), qxmrIgnore) << "Enter in word mode is Ignore";
 }
 
 TEST_F(SpellDialogs, SentenceWithoutAChosenSuggestionCannotChangeTheWord)

@@ -1,6 +1,7 @@
 #include "SpellPlatformStandIns.h"
 
 #include "framework/core/fwStrUtils.h"
+#include "framework/core/fwStringList.h"
 
 #include <algorithm>
 
@@ -46,7 +47,7 @@ std::vector<TQXUnicodeString> GuessesIn(const StandInLanguage* language, const T
 
 // ---- Windows: the system's objects ----
 
-class TestEnumString final : public IQXEnumString {
+class TestEnumString final : public IEnumString {
 public:
     TestEnumString(TestWinSpell& system, std::vector<TQXUnicodeString> strings)
         : FSystem(system), FStrings(std::move(strings))
@@ -69,21 +70,21 @@ private:
     std::size_t FNext = 0;
 };
 
-class TestSpellingError final : public IQXSpellingError {
+class TestSpellingError final : public ISpellingError {
 public:
     explicit TestSpellingError(StandInError error) : FError(error) { }
     std::uint32_t StartIndex() override { return FError.Start; }
     std::uint32_t Length() override { return FError.Length; }
-    TQXCorrectiveAction CorrectiveAction() override { return FError.Action; }
+    TCORRECTIVE_ACTION CorrectiveAction() override { return FError.Action; }
 
 private:
     StandInError FError;
 };
 
-class TestEnumSpellingError final : public IQXEnumSpellingError {
+class TestEnumSpellingError final : public IEnumSpellingError {
 public:
     explicit TestEnumSpellingError(std::vector<StandInError> errors) : FErrors(std::move(errors)) { }
-    TQXHResult Next(std::unique_ptr<IQXSpellingError>& error) override
+    TQXHResult Next(std::unique_ptr<ISpellingError>& error) override
     {
         if (FNext >= FErrors.size()) {
             error.reset();
@@ -118,11 +119,11 @@ protected:
     TestWinSpell& FSystem;
 };
 
-class TestSpellChecker final : public IQXSpellChecker, Counted {
+class TestSpellChecker final : public ISpellChecker, Counted {
 public:
     TestSpellChecker(TestWinSpell& system, TQXUnicodeString tag) : Counted(system), FTag(std::move(tag)) { }
 
-    TQXHResult Check(const TQXUnicodeString& text, std::unique_ptr<IQXEnumSpellingError>& errors) override
+    TQXHResult Check(const TQXUnicodeString& text, std::unique_ptr<IEnumSpellingError>& errors) override
     {
         if (auto given = FSystem.Errors.find(text); given != FSystem.Errors.end()) {
             errors = std::make_unique<TestEnumSpellingError>(given->second);
@@ -141,7 +142,7 @@ public:
         errors = std::make_unique<TestEnumSpellingError>(std::move(found));
         return QX_S_OK;
     }
-    TQXHResult Suggest(const TQXUnicodeString& word, std::unique_ptr<IQXEnumString>& suggestions) override
+    TQXHResult Suggest(const TQXUnicodeString& word, std::unique_ptr<IEnumString>& suggestions) override
     {
         suggestions = std::make_unique<TestEnumString>(FSystem, GuessesIn(FSystem.Find(FTag), word));
         return QX_S_OK;
@@ -164,11 +165,11 @@ private:
     TQXUnicodeString FTag;
 };
 
-class TestSpellCheckerFactory final : public IQXSpellCheckerFactory, Counted {
+class TestSpellCheckerFactory final : public ISpellCheckerFactory, Counted {
 public:
     using Counted::Counted;
 
-    TQXHResult SupportedLanguages(std::unique_ptr<IQXEnumString>& languages) override
+    TQXHResult SupportedLanguages(std::unique_ptr<IEnumString>& languages) override
     {
         std::vector<TQXUnicodeString> tags;
         for (const auto& [tag, language] : FSystem.Languages)
@@ -181,8 +182,7 @@ public:
         supported = FSystem.Find(languageTag) != nullptr;
         return QX_S_OK;
     }
-    TQXHResult CreateSpellChecker(
-        const TQXUnicodeString& languageTag, std::unique_ptr<IQXSpellChecker>& checker) override
+    TQXHResult CreateSpellChecker(const TQXUnicodeString& languageTag, std::unique_ptr<ISpellChecker>& checker) override
     {
         if (!FSystem.Find(languageTag))
             return QX_E_FAIL;
@@ -217,6 +217,15 @@ int LocaleInfo(const char16_t* localeName, std::uint32_t type, char16_t* data, i
 int moduleToken = 0;
 
 } // namespace
+
+Texts TextsOf(const TQXStringList* list)
+{
+    Texts texts;
+    if (list)
+        for (int i = 0; i < list->Count(); ++i)
+            texts.push_back(list->Get(i));
+    return texts;
+}
 
 std::vector<TQXNSRange> StandInWords(const TQXUnicodeString& text)
 {
@@ -261,7 +270,7 @@ void TestWinSpell::CoUninitialize()
 }
 
 TQXHResult TestWinSpell::CoCreateInstance(
-    TQXGuidText classId, TQXGuidText interfaceId, std::unique_ptr<IQXSpellCheckerFactory>& factory)
+    TQXGuidText classId, TQXGuidText interfaceId, std::unique_ptr<ISpellCheckerFactory>& factory)
 {
     if (FactoryFails || std::string_view(classId) != winspell::CLSID_SpellCheckerFactory
         || std::string_view(interfaceId) != winspell::IID_ISpellCheckerFactory)

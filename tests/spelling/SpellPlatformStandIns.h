@@ -25,6 +25,11 @@ struct StandInLanguage {
     std::map<TQXUnicodeString, std::vector<TQXUnicodeString>> Guesses;
 };
 
+using Texts = std::vector<TQXUnicodeString>;
+
+/// The strings of a checker's list in order; none for null.
+Texts TextsOf(const TQXStringList* list);
+
 /// Where a stand-in cuts a text into words: at anything that is not a letter or an apostrophe.
 std::vector<TQXNSRange> StandInWords(const TQXUnicodeString& text);
 
@@ -34,7 +39,7 @@ std::vector<TQXNSRange> StandInWords(const TQXUnicodeString& text);
 struct StandInError {
     std::uint32_t Start = 0;
     std::uint32_t Length = 0;
-    TQXCorrectiveAction Action = CORRECTIVE_ACTION_GET_SUGGESTIONS;
+    TCORRECTIVE_ACTION Action = CORRECTIVE_ACTION_GET_SUGGESTIONS;
 };
 
 class TestWinSpell final : public IQXWinSpellPlatform {
@@ -46,7 +51,7 @@ public:
     /// Texts whose errors are given exactly, in place of those found word by word.
     std::map<TQXUnicodeString, std::vector<StandInError>> Errors;
     /// The corrective action for each unknown word (default: get suggestions).
-    std::map<TQXUnicodeString, TQXCorrectiveAction> Actions;
+    std::map<TQXUnicodeString, TCORRECTIVE_ACTION> Actions;
     /// Display names by tag, as the system's locale data gives them.
     std::map<TQXUnicodeString, TQXUnicodeString> LocaleNames;
     bool FactoryFails = false;
@@ -68,7 +73,7 @@ public:
     TQXHResult CoInitializeEx() override;
     void CoUninitialize() override;
     TQXHResult CoCreateInstance(
-        TQXGuidText classId, TQXGuidText interfaceId, std::unique_ptr<IQXSpellCheckerFactory>& factory) override;
+        TQXGuidText classId, TQXGuidText interfaceId, std::unique_ptr<ISpellCheckerFactory>& factory) override;
     void CoTaskMemFree(char16_t* memory) override;
     void* LoadModule(const char* fileName) override;
     void FreeModule(void* module) override;

@@ -12,17 +12,6 @@
 namespace folian::testing {
 namespace {
 
-using Texts = std::vector<TQXUnicodeString>;
-
-Texts TextsOf(const TQXStringList* list)
-{
-    Texts texts;
-    if (list)
-        for (int i = 0; i < list->Count(); ++i)
-            texts.push_back(list->Get(i));
-    return texts;
-}
-
 class WinSpellChecker : public ::testing::Test {
 protected:
     WinSpellChecker()

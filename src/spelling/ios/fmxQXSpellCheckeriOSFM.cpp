@@ -22,11 +22,6 @@ fw::Owned<TQXStringList> NSArrayToQXStringList_UTF8(const std::vector<std::strin
     return list;
 }
 
-TQXNSRange WholeOf(const TQXUnicodeString& text)
-{
-    return {0, static_cast<std::int64_t>(text.size())};
-}
-
 } // namespace
 
 void QXSetTextCheckerServices(IQXTextCheckerServices* services)
@@ -68,11 +63,7 @@ void TQXiOSSpellCheckerHelper::FillAvailableLanguages()
 
 TQXUnicodeString TQXiOSSpellCheckerHelper::FixLanguageCode(const TQXUnicodeString& language) const
 {
-    if (FAvailableLanguages && FAvailableLanguages->IndexOf(language) >= 0)
-        return language;
-    TQXUnicodeString fixed = language;
-    std::ranges::replace(fixed, u'-', u'_');
-    return fixed;
+    return NSFixLanguageCode(FAvailableLanguages.get(), language);
 }
 
 fw::TStrings* TQXiOSSpellCheckerHelper::GetAvailableLanguages()
@@ -105,7 +96,8 @@ bool TQXiOSSpellCheckerHelper::IsWordValid(const TQXUnicodeString& aWord)
     std::lock_guard hold(FCriticalSection);
     if (!FChecker || !FCurrentLanguage)
         return true;
-    return FChecker->RangeOfMisspelledWord(aWord, WholeOf(aWord), 0, false, *FCurrentLanguage).Location == QXNSNotFound;
+    return FChecker->RangeOfMisspelledWord(aWord, NSWholeRange(aWord), 0, false, *FCurrentLanguage).Location
+        == QXNSNotFound;
 }
 
 TQXWordCheckResult TQXiOSSpellCheckerHelper::CheckWord(const TQXUnicodeString& aWord)
@@ -118,7 +110,7 @@ fw::Owned<TQXStringList> TQXiOSSpellCheckerHelper::Suggest(const TQXUnicodeStrin
     std::lock_guard hold(FCriticalSection);
     if (!FChecker || !FCurrentLanguage)
         return nullptr;
-    return NSArrayToQXStringList_UTF8(FChecker->Guesses(WholeOf(aWord), aWord, *FCurrentLanguage));
+    return NSArrayToQXStringList_UTF8(FChecker->Guesses(NSWholeRange(aWord), aWord, *FCurrentLanguage));
 }
 
 fw::Owned<TQXStringList> TQXiOSSpellCheckerHelper::SuggestEx(
@@ -130,7 +122,7 @@ fw::Owned<TQXStringList> TQXiOSSpellCheckerHelper::SuggestEx(
     TQXUnicodeString language = FixLanguageCode(aLanguage);
     if (!SupportsLanguage(language))
         return nullptr;
-    return NSArrayToQXStringList_UTF8(FChecker->Guesses(WholeOf(aWord), aWord, language));
+    return NSArrayToQXStringList_UTF8(FChecker->Guesses(NSWholeRange(aWord), aWord, language));
 }
 
 void TQXiOSSpellCheckerHelper::AddToDictionary(const TQXUnicodeString& aWord)
@@ -169,7 +161,7 @@ fw::Owned<TQXStringList> TQXiOSSpellCheckerHelper::GuessCompletions(const TQXUni
     std::lock_guard hold(FCriticalSection);
     if (!FChecker || !FCurrentLanguage)
         return nullptr;
-    return NSArrayToQXStringList_UTF8(FChecker->Completions(WholeOf(aWordStart), aWordStart, *FCurrentLanguage));
+    return NSArrayToQXStringList_UTF8(FChecker->Completions(NSWholeRange(aWordStart), aWordStart, *FCurrentLanguage));
 }
 
 TQXTextReplacements TQXiOSSpellCheckerHelper::CheckSentence(
@@ -182,7 +174,7 @@ TQXTextReplacements TQXiOSSpellCheckerHelper::CheckSentence(
     TQXUnicodeString language = FixLanguageCode(aLanguage);
     if (!SupportsLanguage(language))
         return result;
-    const TQXNSRange whole = WholeOf(aSentence);
+    const TQXNSRange whole = NSWholeRange(aSentence);
     std::int32_t start = 0;
     for (;;) {
         TQXNSRange range = FChecker->RangeOfMisspelledWord(aSentence, whole, start, false, language);

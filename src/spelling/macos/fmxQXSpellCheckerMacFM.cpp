@@ -24,11 +24,6 @@ fw::Owned<TQXStringList> NSArrayToQXStringList(const TQXNSStringArray& array)
     return list;
 }
 
-TQXNSRange WholeOf(const TQXUnicodeString& text)
-{
-    return {0, static_cast<std::int64_t>(text.size())};
-}
-
 } // namespace
 
 void QXSetMacSpellServices(IQXMacSpellServices* services)
@@ -82,11 +77,7 @@ void TQXMacSpellCheckerHelper::FillAvailableLanguages()
 
 TQXUnicodeString TQXMacSpellCheckerHelper::FixLanguageCode(const TQXUnicodeString& language) const
 {
-    if (FAvailableLanguages && FAvailableLanguages->IndexOf(language) >= 0)
-        return language;
-    TQXUnicodeString fixed = language;
-    std::ranges::replace(fixed, u'-', u'_');
-    return fixed;
+    return NSFixLanguageCode(FAvailableLanguages.get(), language);
 }
 
 fw::TStrings* TQXMacSpellCheckerHelper::GetAvailableLanguages()
@@ -136,7 +127,7 @@ fw::Owned<TQXStringList> TQXMacSpellCheckerHelper::Suggest(const TQXUnicodeStrin
     std::lock_guard hold(FCriticalSection);
     if (!FChecker)
         return nullptr;
-    return NSArrayToQXStringList(FChecker->Guesses(WholeOf(aWord), aWord, {}, DocumentTag));
+    return NSArrayToQXStringList(FChecker->Guesses(NSWholeRange(aWord), aWord, {}, DocumentTag));
 }
 
 fw::Owned<TQXStringList> TQXMacSpellCheckerHelper::SuggestEx(
@@ -145,7 +136,8 @@ fw::Owned<TQXStringList> TQXMacSpellCheckerHelper::SuggestEx(
     std::lock_guard hold(FCriticalSection);
     if (!FChecker || !SupportsLanguage(aLanguage))
         return nullptr;
-    return NSArrayToQXStringList(FChecker->Guesses(WholeOf(aWord), aWord, FixLanguageCode(aLanguage), DocumentTag));
+    return NSArrayToQXStringList(
+        FChecker->Guesses(NSWholeRange(aWord), aWord, FixLanguageCode(aLanguage), DocumentTag));
 }
 
 void TQXMacSpellCheckerHelper::AddToDictionary(const TQXUnicodeString& aWord)
@@ -184,7 +176,7 @@ fw::Owned<TQXStringList> TQXMacSpellCheckerHelper::GuessCompletions(const TQXUni
     std::lock_guard hold(FCriticalSection);
     if (!FChecker)
         return nullptr;
-    return NSArrayToQXStringList(FChecker->Completions(WholeOf(aWordStart), aWordStart, {}, DocumentTag));
+    return NSArrayToQXStringList(FChecker->Completions(NSWholeRange(aWordStart), aWordStart, {}, DocumentTag));
 }
 
 TQXTextReplacements TQXMacSpellCheckerHelper::CheckSentence(
