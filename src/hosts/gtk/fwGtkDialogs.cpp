@@ -171,6 +171,8 @@ void TGtkHost::RunModal(TForm& form, const std::function<bool()>& done)
         if (parent && parent != toplevel)
             gtk_window_set_transient_for(GTK_WINDOW(toplevel), GTK_WINDOW(parent));
         gtk_window_set_modal(GTK_WINDOW(toplevel), TRUE);
+        // The modal window takes the keyboard focus at once.
+        gtk_window_present(GTK_WINDOW(toplevel));
     }
     // The form may go in a handler; its window's widgets then went with it.
     Weak<TForm> self(&form);

@@ -142,6 +142,9 @@ PangoAttrList* TextAttributes(const TTextControl& control)
         pango_attr_list_insert(list, pango_attr_underline_new(PANGO_UNDERLINE_SINGLE));
     if (font.Style().Has(fsStrikeOut))
         pango_attr_list_insert(list, pango_attr_strikethrough_new(TRUE));
+    // A disabled control's text takes the theme's colour for that.
+    if (!control.AbsoluteEnabled())
+        return list;
     TAlphaColor color = control.FontColor();
     pango_attr_list_insert(
         list, pango_attr_foreground_new(Channel(RedOf(color)), Channel(GreenOf(color)), Channel(BlueOf(color))));
