@@ -37,11 +37,8 @@ bool TQXSpellWordEnumerator::ProcessWord()
     const fw::Owned<TQXStringList> suggestions = FSpellChecker->Suggest(FWord);
     SelectCurrentWord();
     if (!frm) {
-        const TQXSpellCheckFormStyle style = FSpellChecker->SpellFormStyle;
-        if (FSpellChecker->CreateSpellForm)
-            FSpellChecker->CreateSpellForm(style, frm);
-        if (!frm)
-            folian::CreateSpellForm(static_cast<TQXSpellFormStyle>(style), frm);
+        // The two style enumerations share their ordinals.
+        CreateSpellForm(static_cast<TQXSpellFormStyle>(FSpellChecker->SpellFormStyle), frm);
         // Once a run, for the host to translate and adjust the form.
         if (FSpellChecker->OnSpellFormLocalize)
             FSpellChecker->OnSpellFormLocalize(FSpellChecker, frm.get());

@@ -21,7 +21,6 @@
 #include "spelling/fmxQXWordEnum.h"
 
 #include <cstdint>
-#include <functional>
 #include <vector>
 
 namespace fw {
@@ -172,9 +171,6 @@ public:
     /// Runs the spelling dialog over the editor; `DialogShown` then tells whether it was shown. Without a
     /// platform checker it returns at once.
     void Execute(TCustomFolianEdit* editor, TQXEnumScope scope);
-    /// Makes the dialog form of a run into `form`, which holds none yet; when empty, the run makes the
-    /// spelling dialog of `SpellFormStyle`.
-    std::function<void(TQXSpellCheckFormStyle style, fw::Owned<TfrmQXCustomSpell>& form)> CreateSpellForm;
     bool DialogShown() const { return FDialogShown; }
     TQXSpellCheckFormStyle SpellFormStyle = qxsfsClassic;
     /// Raised once a run, when the form is made, for the host to translate it.
