@@ -108,13 +108,9 @@ void TQXReportGaugeVisualizer::DisplayValue(const TQXVisualizerTarget& target, c
     }
     const float hm = VisualizerX(target, HMargin);
     const float vm = VisualizerY(target, VMargin);
-    float w = std::max(1.0f, target.MinCellSize.Width - 2 * hm);
-    float h = std::max(1.0f, target.MinCellSize.Height - 2 * vm);
-    if (MaxSize > 0) {
-        w = std::min(w, VisualizerX(target, MaxSize));
-        h = std::min(h, VisualizerY(target, MaxSize));
-    }
-    QXEmbedSquare(float(w), float(h), w, h, 100, target.PSaD);
+    const fw::TSizeF figure = VisualizerFigureSize(target, *this, MaxSize, 100);
+    const float w = figure.Width;
+    const float h = figure.Height;
     fw::TRectF box = GetVisualizerRect(target.Rect, w, h / 2, hm, vm);
     box.Bottom = box.Top + h;
 
@@ -222,11 +218,7 @@ void TQXReportPieVisualizer::ConvertToDifferentUnits(TQXStyle& style, TQXStyleUn
 fw::TSizeF TQXReportPieVisualizer::GetContentSize(
     const fw::TSizeF& minCellSize, TQXStyle& style, int pixelsPerInch) const
 {
-    const auto px = [&](TQXStyleLength v) { return style.GetAsPixels(v, float(pixelsPerInch), 1.0f); };
-    const float m = std::max(1.0f, std::min(minCellSize.Width, minCellSize.Height));
-    if (MaxSize > 0)
-        return {std::min(m, px(MaxSize) + 2 * px(HMargin)), std::min(m, px(MaxSize) + 2 * px(VMargin))};
-    return {m, m};
+    return VisualizerSquareContentSize(minCellSize, style, pixelsPerInch, *this, MaxSize);
 }
 
 void TQXReportPieVisualizer::SetPenAndBrush(
@@ -257,13 +249,9 @@ void TQXReportPieVisualizer::DisplayValue(const TQXVisualizerTarget& target, con
     }
     const float hm = VisualizerX(target, HMargin);
     const float vm = VisualizerY(target, VMargin);
-    float w = std::max(1.0f, target.MinCellSize.Width - 2 * hm);
-    float h = std::max(1.0f, target.MinCellSize.Height - 2 * vm);
-    if (MaxSize > 0) {
-        w = std::min(w, VisualizerX(target, MaxSize));
-        h = std::min(h, VisualizerY(target, MaxSize));
-    }
-    QXEmbedSquare(float(w), float(h), w, h, 100, target.PSaD);
+    const fw::TSizeF figure = VisualizerFigureSize(target, *this, MaxSize, 100);
+    const float w = figure.Width;
+    const float h = figure.Height;
     const fw::TRectF box = GetVisualizerRect(target.Rect, w, h, hm, vm);
     if (PartsCount > 0) {
         const double step = 360.0 / PartsCount;

@@ -190,13 +190,9 @@ void TQXReportColoredShapeVisualizer::DisplayValue(const TQXVisualizerTarget& ta
     }
     const float hm = VisualizerX(target, HMargin);
     const float vm = VisualizerY(target, VMargin);
-    float w = std::max(1.0f, target.MinCellSize.Width - 2 * hm);
-    float h = std::max(1.0f, target.MinCellSize.Height - 2 * vm);
-    if (MaxSize > 0) {
-        w = std::min(w, VisualizerX(target, MaxSize));
-        h = std::min(h, VisualizerY(target, MaxSize));
-    }
-    QXEmbedSquare(float(w), float(h), w, h, ShapeScaleX, target.PSaD);
+    const fw::TSizeF figure = VisualizerFigureSize(target, *this, MaxSize, ShapeScaleX);
+    const float w = figure.Width;
+    const float h = figure.Height;
     const fw::TRectF box = GetVisualizerRect(target.Rect, w, h, hm, vm);
 
     TQXVisualizerDrawing drawing(target);

@@ -62,11 +62,7 @@ void TQXReportSignalStrengthVisualizer::ConvertToDifferentUnits(
 fw::TSizeF TQXReportSignalStrengthVisualizer::GetContentSize(
     const fw::TSizeF& minCellSize, TQXStyle& style, int pixelsPerInch) const
 {
-    const auto px = [&](TQXStyleLength v) { return style.GetAsPixels(v, float(pixelsPerInch), 1.0f); };
-    const float m = std::max(1.0f, std::min(minCellSize.Width, minCellSize.Height));
-    if (MaxSize > 0)
-        return {std::min(m, px(MaxSize) + 2 * px(HMargin)), std::min(m, px(MaxSize) + 2 * px(VMargin))};
-    return {m, m};
+    return VisualizerSquareContentSize(minCellSize, style, pixelsPerInch, *this, MaxSize);
 }
 
 void TQXReportSignalStrengthVisualizer::DisplayValue(const TQXVisualizerTarget& target, const fw::Variant& value)
@@ -84,13 +80,9 @@ void TQXReportSignalStrengthVisualizer::DisplayValue(const TQXVisualizerTarget& 
     const float hm = VisualizerX(target, HMargin);
     const float vm = VisualizerY(target, VMargin);
     const float sp = VisualizerX(target, Spacing);
-    float w = std::max(1.0f, target.MinCellSize.Width - 2 * hm);
-    float h = std::max(1.0f, target.MinCellSize.Height - 2 * vm);
-    if (MaxSize > 0) {
-        w = std::min(w, VisualizerX(target, MaxSize));
-        h = std::min(h, VisualizerY(target, MaxSize));
-    }
-    QXEmbedSquare(float(w), float(h), w, h, 100, target.PSaD);
+    const fw::TSizeF figure = VisualizerFigureSize(target, *this, MaxSize, 100);
+    float w = figure.Width;
+    const float h = figure.Height;
     const float partW = std::trunc((w - sp * float(PartsCount - 1)) / float(PartsCount));
     if (partW < 1)
         return;

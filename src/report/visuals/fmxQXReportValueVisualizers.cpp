@@ -92,34 +92,22 @@ fw::TRectF TQXReportCustomValueVisualizer::GetVisualizerRect(
     const fw::TRectF& r, float width, float height, float hMargin, float vMargin) const
 {
     fw::TRectF box = r;
-    switch (HAlign) {
-    case qxcLeft:
-        box.Left += hMargin;
-        box.Right = box.Left + width;
-        break;
-    case qxcRight:
-        box.Right -= hMargin;
-        box.Left = box.Right - width;
-        break;
-    default:
-        box.Left += std::trunc((box.Right - box.Left - width) / 2);
-        box.Right = box.Left + width;
-        break;
-    }
-    switch (VAlign) {
-    case qxcTop:
-        box.Top += vMargin;
-        box.Bottom = box.Top + height;
-        break;
-    case qxcBottom:
-        box.Bottom -= vMargin;
-        box.Top = box.Bottom - height;
-        break;
-    default:
-        box.Top += std::trunc((box.Bottom - box.Top - height) / 2);
-        box.Bottom = box.Top + height;
-        break;
-    }
+    // One axis: the side's start and end, the size, the margin, and whether the diagram sits at the
+    // start, the end or the middle.
+    const auto place = [](float& start, float& end, float size, float margin, int where) {
+        if (where == 0) {
+            start += margin;
+            end = start + size;
+        } else if (where == 2) {
+            end -= margin;
+            start = end - size;
+        } else {
+            start += std::trunc((end - start - size) / 2);
+            end = start + size;
+        }
+    };
+    place(box.Left, box.Right, width, hMargin, HAlign == qxcLeft ? 0 : HAlign == qxcRight ? 2 : 1);
+    place(box.Top, box.Bottom, height, vMargin, VAlign == qxcTop ? 0 : VAlign == qxcBottom ? 2 : 1);
     return box;
 }
 
@@ -267,6 +255,29 @@ float VisualizerX(const TQXVisualizerTarget& target, TQXStyleLength value)
 float VisualizerY(const TQXVisualizerTarget& target, TQXStyleLength value)
 {
     return target.Style->GetAsDevicePixelsY(value, target.PSaD, target.PixelsPerInch, 1.0f, false);
+}
+
+fw::TSizeF VisualizerFigureSize(
+    const TQXVisualizerTarget& target, const TQXReportCustomValueVisualizer& v, TQXStyleLength maxSize, int proportion)
+{
+    float w = std::max(1.0f, target.MinCellSize.Width - 2 * VisualizerX(target, v.HMargin));
+    float h = std::max(1.0f, target.MinCellSize.Height - 2 * VisualizerY(target, v.VMargin));
+    if (maxSize > 0) {
+        w = std::min(w, VisualizerX(target, maxSize));
+        h = std::min(h, VisualizerY(target, maxSize));
+    }
+    QXEmbedSquare(float(w), float(h), w, h, proportion, target.PSaD);
+    return {w, h};
+}
+
+fw::TSizeF VisualizerSquareContentSize(const fw::TSizeF& minCellSize, TQXStyle& style, int pixelsPerInch,
+    const TQXReportCustomValueVisualizer& v, TQXStyleLength maxSize)
+{
+    const auto px = [&](TQXStyleLength len) { return style.GetAsPixels(len, float(pixelsPerInch), 1.0f); };
+    const float m = std::max(1.0f, std::min(minCellSize.Width, minCellSize.Height));
+    if (maxSize > 0)
+        return {std::min(m, px(maxSize) + 2 * px(v.HMargin)), std::min(m, px(maxSize) + 2 * px(v.VMargin))};
+    return {m, m};
 }
 
 float VisualizerPenWidth(const TQXVisualizerTarget& target)

@@ -194,6 +194,13 @@ float VisualizerX(const TQXVisualizerTarget& target, folian::TQXStyleLength valu
 float VisualizerY(const TQXVisualizerTarget& target, folian::TQXStyleLength value);
 /// One pen-width unit.
 float VisualizerPenWidth(const TQXVisualizerTarget& target);
+/// The size of a diagram of one figure: the smallest cell less the margins (at least 1), at most
+/// `maxSize` (0: no limit), then the largest box of `proportion` (width in percent of height) in it.
+fw::TSizeF VisualizerFigureSize(const TQXVisualizerTarget& target, const TQXReportCustomValueVisualizer& v,
+    folian::TQXStyleLength maxSize, int proportion);
+/// The picture size of a square diagram: the cell's smaller side, at most `maxSize` plus the margins.
+fw::TSizeF VisualizerSquareContentSize(const fw::TSizeF& minCellSize, folian::TQXStyle& style, int pixelsPerInch,
+    const TQXReportCustomValueVisualizer& v, folian::TQXStyleLength maxSize);
 
 // --- The diagram kinds
 
