@@ -400,6 +400,29 @@ TEST(ColoredShapeVisualizer, LastReachedThresholdWins)
     cell.Draw(*shape, 60, qxrdmDesign);
     EXPECT_EQ(cell.At(30, 20), White);
 
+    // The shape and the thresholds stream with the item.
+    shape->ShapeProperties()->SetShape(qxrshArrow2);
+    thresholds->Items(1)->Color = 0x40FFFF00;
+    QXReportVisualizersStartup();
+    fw::TMemoryStream stream;
+    fw::TWriter writer(stream);
+    folian::TQXCollectionBuilder out(nullptr, coll);
+    writer.WriteCollection(out);
+    TQXReportValueVisualizers read;
+    folian::TQXCollectionBuilder in(nullptr, read);
+    fw::TByteViewStream input(stream.View());
+    fw::TReader reader(input);
+    reader.ReadCollection(in);
+    in.BuildCollection();
+    ASSERT_EQ(read.Count(), 1);
+    auto* back = dynamic_cast<TQXReportColoredShapeVisualizer*>(read.Items(0));
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->ShapeProperties()->Shape(), qxrshArrow2);
+    ASSERT_EQ(back->ConditionalShapeProperties()->Count(), 3);
+    EXPECT_EQ(back->ConditionalShapeProperties()->Items(1)->Color, 0x40FFFF00u);
+    EXPECT_EQ(back->ConditionalShapeProperties()->Items(2)->Value.TextView(), u"high");
+    EXPECT_EQ(back->ConditionalShapeProperties()->Items(2)->DeltaAngle, 90);
+
     // Copies keep the thresholds.
     auto* copy = coll.Add<TQXReportColoredShapeVisualizer>();
     copy->Assign(shape);
