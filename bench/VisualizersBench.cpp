@@ -1,5 +1,6 @@
 // Cell diagrams: drawing 10,000 cells of 60 × 20 pixels of each diagram kind in value mode into an
-// off-screen bitmap, against Cairo drawing the same kind's figures directly into an image surface.
+// off-screen bitmap, against Cairo drawing the same kind's figures directly into an image surface, with the
+// gradient fills of the kinds that have them by default.
 
 #include "BenchTiming.h"
 
@@ -54,6 +55,19 @@ void FillAndStroke(cairo_t* cr)
     cairo_set_source_rgb(cr, 0.39, 0.56, 0.78);
     cairo_fill_preserve(cr);
     cairo_set_source_rgb(cr, 0, 0, 0);
+    cairo_stroke(cr);
+}
+
+/// The diagrams' gradient fill: lighter at the top of the figure's box, the colour at its bottom.
+void GradientFillAndStroke(cairo_t* cr, double top, double bottom)
+{
+    cairo_pattern_t* pattern = cairo_pattern_create_linear(0, top, 0, bottom);
+    cairo_pattern_add_color_stop_rgb(pattern, 0, 0.78, 0.85, 0.93);
+    cairo_pattern_add_color_stop_rgb(pattern, 1, 0.39, 0.56, 0.78);
+    cairo_set_source(cr, pattern);
+    cairo_fill_preserve(cr);
+    cairo_pattern_destroy(pattern);
+    cairo_set_source_rgb(cr, 0.39, 0.56, 0.78);
     cairo_stroke(cr);
 }
 
@@ -120,20 +134,27 @@ int main()
         {"coloured", diagrams.Add<TQXReportColoredShapeVisualizer>(),
             [](cairo_t* cr, double) {
                 Star(cr, 30, 10, 10);
-                FillAndStroke(cr);
+                GradientFillAndStroke(cr, 0, 20);
             }},
         {"repeater", diagrams.Add<TQXReportShapeRepeaterVisualizer>(),
             [](cairo_t* cr, double) {
                 for (int s = 0; s < 5; ++s) {
                     Star(cr, 7 + 11.5 * s, 10, 5);
-                    FillAndStroke(cr);
+                    GradientFillAndStroke(cr, 5, 15);
                 }
             }},
         {"signal", diagrams.Add<TQXReportSignalStrengthVisualizer>(),
             [](cairo_t* cr, double) {
+                // Slices of the wedge rising from (20, 20) to (40, 0).
                 for (int s = 0; s < 4; ++s) {
-                    cairo_rectangle(cr, 20 + 5 * s, 20 - 5 * (s + 1), 4, 5 * (s + 1));
-                    FillAndStroke(cr);
+                    const double l = 20 + 5 * s;
+                    const double r = l + 4;
+                    cairo_move_to(cr, l, 20);
+                    cairo_line_to(cr, l, 40 - l);
+                    cairo_line_to(cr, r, 40 - r);
+                    cairo_line_to(cr, r, 20);
+                    cairo_close_path(cr);
+                    GradientFillAndStroke(cr, 20 - 5 * (s + 1), 20);
                 }
             }},
     };
