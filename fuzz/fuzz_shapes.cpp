@@ -3,7 +3,11 @@
 //      written again as QXF (which must load back), RTF, DOCX and HTML;
 //   1  the parameters of one `DrawShape` call: the shape (a byte), the middle percent and the point count
 //      (32-bit little-endian integers), the start angle in hundredths of a degree (32 bits), the rectangle
-//      (four 16-bit signed values), then SVG path data as UTF-8 in a view box of 0..24.
+//      (four 16-bit signed values), then SVG path data as UTF-8 in a view box of 0..24;
+//   2  a cell value (a 64-bit float, little-endian), then the streams of a diagram collection (items after
+//      their class names) and of a colour-scale collection, each after its length (32 bits); every
+//      diagram is drawn into a cell in each mode and every scale is asked for the value's colour and
+//      paints its strip.
 
 #include "FuzzEntry.h"
 #include "FuzzViewer.h"
@@ -11,22 +15,27 @@
 #include "report/data/fmxQXReportStartup.h"
 #include "report/visuals/fmxQXReportShapeItem.h"
 #include "report/visuals/fmxQXReportShapes.h"
+#include "report/visuals/fmxQXReportValueVisualizers.h"
 
 #include "foundation/fmxQXClasses.h"
 #include "framework/core/fwStrUtils.h"
 #include "framework/core/fwStream.h"
 #include "framework/drawing/fwBitmap.h"
+#include "framework/streaming/fwFiler.h"
 #include "graphics/fmxQXGrInFM.h"
+#include "style/fmxQXStyle.h"
 #include "viewer/fmxQXSVGPathDocObject.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 
 using namespace folian;
 using namespace tabulon::visuals;
 
-enum : char { DocumentInput = 0, DrawInput = 1 };
+enum : char { DocumentInput = 0, DrawInput = 1, DiagramInput = 2 };
 
 std::int32_t Int32(fw::ByteView data, std::size_t at)
 {
@@ -98,6 +107,72 @@ void RunDraw(fw::ByteView data)
     gi->DoneDrawing(std::move(canvas), false);
 }
 
+/// The next stream: its 32-bit length, then as many bytes as remain of it.
+fw::ByteView NextPart(fw::ByteView& data)
+{
+    if (data.size() < 4)
+        return {};
+    const std::size_t length = std::min<std::size_t>(std::uint32_t(Int32(data, 0)), data.size() - 4);
+    fw::ByteView part = data.substr(4, length);
+    data = data.substr(4 + length);
+    return part;
+}
+
+void ReadCollection(fw::ByteView bytes, fw::TCollection& collection)
+{
+    fw::TByteViewStream stream(bytes);
+    fw::TReader reader(stream);
+    fuzz::Tolerate([&] { reader.ReadCollection(collection); });
+}
+
+void RunDiagrams(fw::ByteView data)
+{
+    if (data.size() < 8)
+        return;
+    double number = 0;
+    std::memcpy(&number, data.data(), sizeof number);
+    data = data.substr(8);
+    QXReportVisualizersStartup();
+    TQXReportValueVisualizers diagrams;
+    {
+        TQXCollectionBuilder builder(nullptr, diagrams);
+        ReadCollection(NextPart(data), builder);
+        fuzz::Tolerate([&] { builder.BuildCollection(); });
+    }
+    TQXReportColorChangers scales;
+    ReadCollection(NextPart(data), scales);
+
+    auto style = fw::Make<TQXStyle>(nullptr);
+    fw::TBitmap bitmap(60, 20);
+    const TQXScreenAndDevice sad{96, 96, 192, 96, 96};
+    for (const fw::Variant& value : {fw::Variant(number), fw::Variant(fw::Utf8ToUnicode(data))}) {
+        for (int i = 0; i < diagrams.Count(); ++i) {
+            TQXReportCustomValueVisualizer* diagram = diagrams.Items(i);
+            diagram->ProcessValue(value);
+            for (auto mode : {qxrdmValue, qxrdmDesign, qxrdmIcon})
+                diagram->DisplayValue({.Canvas = &bitmap.Canvas(),
+                                          .Rect = {0, 0, 60, 20},
+                                          .MinCellSize = {60, 20},
+                                          .Style = style.get(),
+                                          .PSaD = mode == qxrdmIcon ? &sad : nullptr,
+                                          .DrawingMode = mode},
+                    value);
+            diagram->MakeBitmap(nullptr, {60, 20}, value, *style, 96);
+            diagrams.FindById(diagram->GetId());
+        }
+        for (int i = 0; i < scales.Count(); ++i) {
+            TQXReportColorChangerItem* scale = scales.Items(i);
+            scale->ProcessValue(value);
+            fw::TAlphaColor color = 0;
+            TQXOpacity opacity = 0;
+            scale->GetColor(value, color, opacity);
+        }
+    }
+    auto gi = fw::Make<TQXFMXGraphicInterface>();
+    for (int i = 0; i < scales.Count(); ++i)
+        scales.Items(i)->DrawGradient(&bitmap.Canvas(), {0, 0, 60, 20}, 0xFFFFFFFF, *gi);
+}
+
 void Run(fw::ByteView data)
 {
     if (data.empty())
@@ -108,6 +183,9 @@ void Run(fw::ByteView data)
         break;
     case DrawInput:
         RunDraw(data.substr(1));
+        break;
+    case DiagramInput:
+        RunDiagrams(data.substr(1));
         break;
     default:
         break;
@@ -166,9 +244,56 @@ fw::RawByteString DrawSeed(TQXReportShape shape, int middlePercent, int pointCou
     return bytes;
 }
 
+/// One diagram of every kind with colours and lengths off their defaults, and two colour scales.
+fw::RawByteString DiagramSeed()
+{
+    QXReportVisualizersStartup();
+    TQXReportValueVisualizers diagrams;
+    diagrams.Add<TQXReportAreaSizeVisualizer>()->Gradient = true;
+    auto* bar = diagrams.Add<TQXReportBarVisualizer>();
+    bar->BackgroundColor = 0x80FFFF00;
+    bar->Gradient = true;
+    diagrams.Add<TQXReportGaugeVisualizer>()->MiddleColor = 0;
+    diagrams.Add<TQXReportPieVisualizer>()->PartsCount = 6;
+    auto* colored = diagrams.Add<TQXReportColoredShapeVisualizer>();
+    colored->ShapeProperties()->SetShape(qxrshArrow1);
+    colored->ConditionalShapeProperties()->Add()->Value = 50;
+    auto* repeater = diagrams.Add<TQXReportShapeRepeaterVisualizer>();
+    repeater->RowCount = 2;
+    repeater->ShapeProperties()->SetShape(qxrshStar);
+    diagrams.Add<TQXReportSignalStrengthVisualizer>()->DisplayStyle = qxrsssBars;
+    for (int i = 0; i < diagrams.Count(); ++i) {
+        diagrams.Items(i)->MinValue = -10;
+        diagrams.Items(i)->MaxValue = 90;
+        diagrams.Items(i)->HMargin = 2;
+    }
+    TQXReportColorChangers scales;
+    scales.Add()->ColorMiddle = 0;
+    scales.Add()->ColorBegin = 0x80123456;
+
+    const auto stream = [](fw::TCollection& collection) {
+        fw::TMemoryStream out;
+        fw::TWriter writer(out);
+        writer.WriteCollection(collection);
+        fw::RawByteString bytes;
+        for (int shift = 0; shift < 32; shift += 8)
+            bytes += static_cast<char>((static_cast<std::uint32_t>(out.Size()) >> shift) & 0xFF);
+        return bytes + fw::RawByteString(out.View());
+    };
+    fw::RawByteString bytes(1, DiagramInput);
+    const double value = 42.5;
+    bytes.append(reinterpret_cast<const char*>(&value), sizeof value);
+    TQXCollectionBuilder builder(nullptr, diagrams);
+    bytes += stream(builder);
+    bytes += stream(scales);
+    bytes += "12";
+    return bytes;
+}
+
 std::vector<fw::RawByteString> Seeds()
 {
     return {
+        DiagramSeed(),
         DocumentSeed(),
         DrawSeed(qxrshStar, 50, 5, 0, {0, 0, 64, 64}),
         DrawSeed(qxrshNo, 60, 5, 4500, {4, 4, 60, 40}),
