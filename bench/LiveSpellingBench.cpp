@@ -1,16 +1,36 @@
-// Measures live spelling over a whole document: 10,000 paragraphs of ten words in a viewer on the headless
-// host, a checker that calls every seventh word misspelt, from the start until the thread has paused at
-// the end; then a second pass, in which every item is already checked. Prints the times.
+// Measures spelling over whole documents, on the headless host.
+//
+// Without arguments: live spelling in a viewer of 10,000 paragraphs of ten words, with a checker that calls
+// every seventh word misspelt, from the start until the thread has paused at the end; then a second pass,
+// in which every item is already checked.
+//
+// With PROSE.rtf (the benches' prose-10k): an editor of 800 by 600 holding the document, from
+// `StartLiveSpelling` until the thread pauses at the end, with a handler that answers at once and with the
+// spell checker component over hunspell and en_US; beside the latter, the time that hunspell alone takes
+// for the same words in the same program (the component's `IsWordValid` on each word the thread asked
+// about, in order, on one thread). Then keys typed while the thread checks, each up to its finished paint.
+//
+// With PARAGRAPH.rtf as well (paragraph-200k): the dialog run's walk over it with a checker that accepts
+// every word, from the start.
+//
+// usage: folian-bench-live-spelling [PROSE.rtf [PARAGRAPH.rtf]]
 
+#include "editor/fmxFolianEdit.h"
+#include "hosts/headless/fwHeadlessDriver.h"
 #include "hosts/headless/fwHeadlessHost.h"
+#include "spelling/fmxQXSpellChecker.h"
 #include "spelling/fmxQXThread.h"
+#include "spelling/fmxQXWordEnum.h"
 #include "style/fmxQXStyle.h"
 #include "viewer/fmxFolian.h"
 
 #include "BenchDocument.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
+#include <mutex>
+#include <vector>
 
 using namespace folian;
 
@@ -24,9 +44,7 @@ void WaitUntilPaused(TCustomFolian& viewer)
         fw::CheckSynchronize(1);
 }
 
-} // namespace
-
-int main()
+int Viewer()
 {
     fw::THeadlessHost host;
     auto form = fw::Make<fw::TForm>();
@@ -51,4 +69,137 @@ int main()
         "%d paragraphs, %d words: first pass %.1f ms, pass over checked items %.1f ms (with a 50 ms quiet period)\n",
         ParagraphCount, asked, first, second);
     return 0;
+}
+
+double Median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0 : values[values.size() / 2];
+}
+
+/// An editor of 800 by 600 on a form of the host, holding an RTF file.
+struct EditorWindow {
+    fw::THeadlessHost& Host;
+    fw::Owned<TQXStyle> Style = fw::Make<TQXStyle>(nullptr);
+    fw::Owned<fw::TForm> Form = fw::Make<fw::TForm>();
+    TFolianEdit* Editor = nullptr;
+
+    EditorWindow(fw::THeadlessHost& host, const char* fileName) : Host(host)
+    {
+        Form->SetBounds(0, 0, 800, 600);
+        Editor = Form->AddChild(fw::Make<TFolianEdit>());
+        Editor->SetBounds(0, 0, 800, 600);
+        Editor->SetStyle(Style.get());
+        Form->Show();
+        Editor->SetFocus();
+        if (Editor->LoadRTF(fw::Utf8ToUnicode(fileName)))
+            Editor->Format();
+        else
+            Editor = nullptr;
+    }
+};
+
+/// Walks every word and accepts it, as the dialog run does with a checker that finds nothing wrong.
+class AcceptEveryWord : public TQXWordEnumerator {
+public:
+    int Words = 0;
+
+protected:
+    bool ProcessWord() override
+    {
+        ++Words;
+        return true;
+    }
+};
+
+int Documents(const char* prose, const char* paragraph)
+{
+    fw::THeadlessHost host;
+    EditorWindow window(host, prose);
+    if (!window.Editor) {
+        std::fprintf(stderr, "%s did not load\n", prose);
+        return 1;
+    }
+    TFolianEdit& editor = *window.Editor;
+    std::mutex lock;
+    std::vector<TQXUnicodeString> asked;
+    editor.SetSpellingCheckEvent([&](fw::TObject*, const TQXUnicodeString& word, int, bool& misspelled) {
+        std::lock_guard guard(lock);
+        asked.push_back(word);
+        misspelled = asked.size() % 7 == 0;
+    });
+    const double instant = bench::Milliseconds([&] {
+        editor.StartLiveSpelling();
+        WaitUntilPaused(editor);
+    });
+    std::printf("%s, %zu words: live spelling with an instant checker %.1f ms\n", prose, asked.size(), instant);
+
+    auto checker = fw::Make<TQXSpellChecker>(nullptr);
+    checker->SetLanguage(u"en_US");
+    if (!checker->IsAvailable()) {
+        std::fputs("hunspell or its en_US dictionary is not installed\n", stderr);
+        return 1;
+    }
+    editor.SetSpellingCheckEvent({});
+    checker->RegisterEditor(&editor);
+    const double live = bench::Milliseconds([&] {
+        checker->StartLiveSpelling();
+        WaitUntilPaused(editor);
+    });
+    int wrong = 0;
+    const double alone = bench::Milliseconds([&] {
+        for (const TQXUnicodeString& word : asked)
+            wrong += checker->IsWordValid(word) ? 0 : 1;
+    });
+    std::printf("with hunspell %.1f ms; hunspell alone on the same words %.1f ms (%d misspelt); ratio %.2f\n", live,
+        alone, wrong, live / alone);
+
+    fw::THeadlessDriver driver(host, *window.Form);
+    fw::THeadlessWindow* hostWindow = host.WindowOf(*window.Form);
+    hostWindow->Render();
+    // Sixty keys, every sixth a space, each up to its finished paint; between two keys the thread leaves its
+    // quiet period, so that the next key meets it working.
+    const auto typeKeys = [&] {
+        std::vector<double> keys;
+        for (int i = 0; i < 60; ++i) {
+            keys.push_back(bench::Milliseconds([&] {
+                driver.Press(i % 6 == 5 ? fw::vk::Space : std::uint16_t(u'A'));
+                hostWindow->Render();
+            }));
+            for (int wait = 0; wait < 12; ++wait)
+                fw::CheckSynchronize(5);
+        }
+        return keys;
+    };
+    checker->StartLiveSpelling();
+    const std::vector<double> keys = typeKeys();
+    WaitUntilPaused(editor);
+    checker->UnregisterEditor(&editor);
+    editor.ClearLiveSpellingResults();
+    const std::vector<double> plain = typeKeys();
+    std::printf("a key while the thread checks: median %.3f ms, slowest %.3f ms; without live spelling: median %.3f "
+                "ms, slowest %.3f ms\n",
+        Median(keys), *std::max_element(keys.begin(), keys.end()), Median(plain),
+        *std::max_element(plain.begin(), plain.end()));
+
+    if (!paragraph)
+        return 0;
+    EditorWindow paragraphWindow(host, paragraph);
+    if (!paragraphWindow.Editor) {
+        std::fprintf(stderr, "%s did not load\n", paragraph);
+        return 1;
+    }
+    AcceptEveryWord walk;
+    const double run = bench::Milliseconds([&] { walk.Run(paragraphWindow.Editor, qxesFromStart); });
+    std::printf("%s, %d words: the dialog run's walk accepting every word %.1f ms\n", paragraph, walk.Words, run);
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc < 2)
+        return Viewer();
+    return Documents(argv[1], argc > 2 ? argv[2] : nullptr);
 }

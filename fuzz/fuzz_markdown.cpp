@@ -10,11 +10,16 @@
 #include "editor/fmxFolianEdit.h"
 #include "editor/fmxQXEditQXData.h"
 #include "formats/markdown/fmxQXMarkdown.h"
+#include "framework/core/fwStrUtils.h"
 #include "framework/core/fwStream.h"
 #include "framework/drawing/fwBitmap.h"
 #include "viewer/fmxFolianQXData.h"
 
 #include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <system_error>
+#include <unistd.h>
 
 namespace {
 
@@ -63,11 +68,29 @@ struct EditorWindow {
     }
 };
 
+namespace fs = std::filesystem;
+
+/// A folder of this process for the pictures that a Markdown save writes beside the text, removed at exit,
+/// so that no run leaves files in the working folder.
+struct PictureFolder {
+    fs::path Folder = fs::temp_directory_path() / ("folian-fuzz-markdown-" + std::to_string(getpid()));
+    PictureFolder() { fs::create_directories(Folder); }
+    ~PictureFolder()
+    {
+        std::error_code ignored;
+        fs::remove_all(Folder, ignored);
+    }
+    PictureFolder(const PictureFolder&) = delete;
+    PictureFolder& operator=(const PictureFolder&) = delete;
+    TQXUnicodeString Path() const { return fw::Utf8ToUnicode(Folder.string() + "/"); }
+};
+
 /// The viewer's document saved as Markdown and as text; each must load again.
 void SaveAndReload(TCustomFolian& viewer, std::uint8_t selector)
 {
+    static const PictureFolder pictures;
     fw::TMemoryStream markdown;
-    if (!viewer.SaveMarkdownToStream(markdown, {}, false, fw::CP_UTF8))
+    if (!viewer.SaveMarkdownToStream(markdown, pictures.Path(), false, fw::CP_UTF8))
         std::abort();
     fuzz::Window again;
     Configure(*again.Viewer->QXData()->GetRootProperties()->GetMarkdownProperties(), selector);

@@ -105,6 +105,7 @@ bool EditorWindow::Load(const std::string& path, std::string& error)
     FPath = read ? path : std::string();
     UpdateTitle();
     UpdateCommands();
+    RestartSpelling();
     return read;
 }
 
@@ -244,6 +245,7 @@ void EditorWindow::NewDocument()
     FPath.clear();
     UpdateTitle();
     UpdateCommands();
+    RestartSpelling();
     FocusDocument();
 }
 
@@ -336,6 +338,14 @@ std::string EditorWindow::ChoosePicture()
         }
     gtk_widget_destroy(dialog);
     return path;
+}
+
+void EditorWindow::ShowMessage(const std::string& message)
+{
+    GtkWidget* dialog = gtk_message_dialog_new(
+        GTK_WINDOW(FWindow), GTK_DIALOG_MODAL, GTK_MESSAGE_INFO, GTK_BUTTONS_CLOSE, "%s", message.c_str());
+    gtk_dialog_run(GTK_DIALOG(dialog));
+    gtk_widget_destroy(dialog);
 }
 
 void EditorWindow::ShowError(const std::string& message)

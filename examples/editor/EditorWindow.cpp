@@ -84,6 +84,8 @@ EditorWindow::EditorWindow(fw::TGtkHost& host) : FHost(host)
     FEditor->OnParaStyleConversion
         = [this](fw::TObject*, int styleNo, int, bool, int& newStyleNo) { ConvertParaStyle(styleNo, newStyleNo); };
 
+    PrepareSpelling();
+
     FWindow = gtk_window_new(GTK_WINDOW_TOPLEVEL);
     gtk_window_set_default_size(GTK_WINDOW(FWindow), 1100, 700);
     FAccelGroup = gtk_accel_group_new();
@@ -115,10 +117,11 @@ EditorWindow::EditorWindow(fw::TGtkHost& host) : FHost(host)
 
 EditorWindow::~EditorWindow()
 {
-    // The preview shows the print component's pages, which show the editor's items.
+    // The preview shows the print component's pages, which show the editor's items; the spell checker
+    // leaves the editor before the form frees it; the form's widget leaves the window with the form.
     FPreview.reset();
     FPrint.reset();
-    // The form's widget leaves the window with the form.
+    FSpellChecker.reset();
     FForm.reset();
     gtk_widget_destroy(FWindow);
     g_object_unref(FAccelGroup);
@@ -132,6 +135,7 @@ void EditorWindow::Show()
     FForm->Show();
     gtk_widget_show(FWindow);
     FocusDocument();
+    RestartSpelling();
 }
 
 void EditorWindow::FocusDocument()
@@ -267,6 +271,8 @@ GtkWidget* EditorWindow::BuildMenuBar()
     gtk_menu_shell_append(GTK_MENU_SHELL(format), gtk_separator_menu_item_new());
     AddMenuItem(format, "Bu_llets", [this] { ToggleList(false); });
     AddMenuItem(format, "_Numbering", [this] { ToggleList(true); });
+
+    BuildSpellingMenu(bar);
     return bar;
 }
 

@@ -5,6 +5,7 @@
 
 #include "editor/fmxFolianEdit.h"
 #include "hosts/gtk/fwGtkHost.h"
+#include "spelling/fmxQXSpellChecker.h"
 #include "style/fmxQXStyle.h"
 
 #include <functional>
@@ -78,6 +79,7 @@ private:
     /// Inserts a Markdown file at the caret; empty `path` does nothing.
     void InsertMarkdown(const std::string& path);
     void ShowError(const std::string& message);
+    void ShowMessage(const std::string& message);
     void Quit();
 
     // Formatting, lists and search (EditorFormat.cpp)
@@ -115,12 +117,23 @@ private:
     /// Finds the search bar's text after (or before) the selection, going round the document's end once.
     void FindNext(bool down);
 
+    // Spelling (EditorSpelling.cpp)
+    /// The spell checker in en_US, or the first installed language, underlining the document's words and
+    /// answering the framework's spelling service; unavailable without hunspell or a dictionary.
+    void PrepareSpelling();
+    void BuildSpellingMenu(GtkWidget* bar);
+    /// Checks the whole document again, after it was replaced or the language changed.
+    void RestartSpelling();
+    /// Runs the spelling dialog from the caret.
+    void CheckSpelling(folian::TQXSpellCheckFormStyle style);
+
     fw::TGtkHost& FHost;
     fw::Owned<folian::TQXStyle> FStyle;
     fw::Owned<fw::TForm> FForm;
     folian::TFolianEdit* FEditor = nullptr;
     fw::Owned<folian::TQXPrint> FPrint; ///< Made on first use; holds the pages of the last layout.
     std::unique_ptr<EditorPreview> FPreview;
+    fw::Owned<folian::TQXSpellChecker> FSpellChecker;
     GtkWidget* FWindow = nullptr;
     GtkWidget* FDocument = nullptr; ///< The form's widget, which holds the editor.
     GtkAccelGroup* FAccelGroup = nullptr;

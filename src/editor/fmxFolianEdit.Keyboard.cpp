@@ -96,11 +96,15 @@ void TCustomFolianEdit::KeyDown(std::uint16_t& key, fw::WideChar& keyChar, fw::T
     if (key == fw::vk::Escape) {
         TCustomFolianEdit* root = GetRootEditor();
         TQXDocumentProperty* document = root ? root->Document() : nullptr;
-        if (document && !document->IgnoreEscape && LiveBinding_DoEditLinkReset())
+        // A document that ignores Escape leaves it to the form (a dialog's Cancel button).
+        if (document && document->IgnoreEscape)
+            return;
+        if (document && LiveBinding_DoEditLinkReset())
             key = 0;
     }
+    // An editor that wants no returns leaves Enter to its form (a dialog's default button).
     if (key == fw::vk::Return && FEditorOptions.Has(qxoDoNotWantReturns))
-        key = 0;
+        return;
     if (key == 0 && keyChar == 0)
         return;
     if (key == fw::vk::Escape && data->CancelResize())

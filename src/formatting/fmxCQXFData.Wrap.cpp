@@ -239,8 +239,11 @@ bool TCustomQXFormattedData::NextItemsCanBePlacedOnThisLine(TQXFormatLineState& 
             if (j == wrapItem)
                 text = text.substr(0, std::size_t(std::clamp(wrapOffs - 1, 0, int(text.size()))));
             const bool hyphenAtEnd = j == wrapItem && !text.empty() && text.back() == SoftHyphen;
-            const TQXUnicodeString shown = QX_ReturnProcessedString(
-                text, textStyle, hyphenAtEnd, CanShowSpecialCharacters(), false, textStyle.IsSymbolCharset());
+            TQXUnicodeString changed;
+            const fw::UnicodeView shown = hyphenAtEnd
+                ? fw::UnicodeView(changed = QX_ReturnProcessedString(text, textStyle, true, CanShowSpecialCharacters(),
+                                      false, textStyle.IsSymbolCharset()))
+                : ShownText(text, textStyle, CanShowSpecialCharacters(), textStyle.IsSymbolCharset(), changed);
             const bool rtl = state.Para->BiDiMode == qxbdRightToLeft;
             const int cacheKey = styleNo * 2 + (rtl ? 1 : 0);
             std::optional<float> width = params.WidthCache.Find(cacheKey, shown);

@@ -129,14 +129,13 @@ TQXFitResult QXMaxFitPrefix(const TQXFitRequest& request, const TQXPrefixWidth& 
     return {result, result == 0 ? 0.f : resultWidth};
 }
 
-std::u16string TQXTextWidthCache::Key(int styleNo, fw::UnicodeView text)
+const std::u16string& TQXTextWidthCache::Key(int styleNo, fw::UnicodeView text) const
 {
-    std::u16string key;
-    key.reserve(text.size() + 2);
-    key += char16_t(std::uint32_t(styleNo) & 0xFFFF);
-    key += char16_t(std::uint32_t(styleNo) >> 16);
-    key += text;
-    return key;
+    FKey.clear();
+    FKey += char16_t(std::uint32_t(styleNo) & 0xFFFF);
+    FKey += char16_t(std::uint32_t(styleNo) >> 16);
+    FKey += text;
+    return FKey;
 }
 
 std::optional<float> TQXTextWidthCache::Find(int styleNo, fw::UnicodeView text) const

@@ -59,8 +59,10 @@ public:
     void Clear() { FWidths.clear(); }
 
 private:
-    static std::u16string Key(int styleNo, fw::UnicodeView text);
+    /// The key of the text in `FKey`, a buffer kept so that a look-up allocates nothing.
+    const std::u16string& Key(int styleNo, fw::UnicodeView text) const;
     std::unordered_map<std::u16string, float> FWidths;
+    mutable std::u16string FKey;
 };
 
 } // namespace folian

@@ -20,7 +20,13 @@ struct ColorName {
 };
 
 constexpr ColorName ColorNames[] = {
+#define QX_CSS_COLOR(name, value) {name, value},
+#define QX_SYSTEM_COLOR(name, value) {name, value},
+#define QX_TRANSPARENT_COLOR(name, value) {name, value},
 #include "foundation/fmxQXHtmlColorNames.inc"
+#undef QX_CSS_COLOR
+#undef QX_SYSTEM_COLOR
+#undef QX_TRANSPARENT_COLOR
 };
 
 // Named character references; some stand for code points above FFFF.

@@ -381,7 +381,8 @@ public:
 
     virtual void BeginPath(TQXFMXCanvas* qxCanvas) = 0;
     virtual void EndPath(TQXFMXCanvas* qxCanvas) = 0;
-    /// Fills the path with the brush when `aBack`, strokes it with the pen when `aLine`.
+    /// Fills the path with the brush when `aBack` (even-odd, so that a figure inside another is a hole),
+    /// then strokes it with the pen when `aLine`.
     virtual void FillPath(TQXFMXCanvas* qxCanvas, bool aLine, bool aBack) = 0;
     virtual void PathAddEllipse(TQXFMXCanvas* qxCanvas, float x1, float y1, float x2, float y2);
     virtual void PathAddArc(

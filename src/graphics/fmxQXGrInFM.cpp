@@ -781,7 +781,7 @@ void TQXFMXGraphicInterface::FillPath(TQXFMXCanvas* qxCanvas, bool aLine, bool a
         return;
     fw::TCanvas& canvas = CanvasOf(qxCanvas);
     if (aBack)
-        canvas.FillPath(*path);
+        canvas.FillPath(*path, 1, fw::frEvenOdd);
     if (aLine)
         canvas.DrawPath(*path);
 }

@@ -5,7 +5,11 @@
 #include "framework/core/fwScopeGuard.h"
 #include "framework/core/fwStringList.h"
 #include "framework/streaming/fwProperties.h"
+#include "spelling/fmxQXSpellCheckerServiceFM.h"
+#include "spelling/fmxQXSpellCheckerWin.h"
+#include "spelling/ios/fmxQXSpellCheckeriOSFM.h"
 #include "spelling/linux/fmxQXSpellCheckerHunSpell.h"
+#include "spelling/macos/fmxQXSpellCheckerMacFM.h"
 #include "viewer/fmxFolian.h"
 
 namespace folian {
@@ -21,11 +25,18 @@ const bool registered = [] {
 fw::Owned<TQXSpellCheckerHelper> MakePlatformChecker()
 {
     switch (fw::Platform()) {
+    case fw::pfWindows:
+        return fw::Make<TQXWinSpellCheckerHelper>();
     case fw::pfLinux:
         return fw::Make<TQXHunSpellCheckerHelper>();
-    default:
+    case fw::pfMacOS:
+        return fw::Make<TQXMacSpellCheckerHelper>();
+    case fw::pfIOS:
+        return fw::Make<TQXiOSSpellCheckerHelper>();
+    case fw::pfAndroid:
         return nullptr;
     }
+    return nullptr;
 }
 
 /// Fills `strings` inside its update bracket, which ends also when filling fails.
@@ -141,8 +152,9 @@ TQXSpellChecker::TQXSpellChecker(fw::TComponent* owner) : TComponent(owner), FHe
 
 TQXSpellChecker::~TQXSpellChecker()
 {
-    // Viewers' live-spelling threads call the checker: they are detached (which waits for the checks under
-    // way) before it goes.
+    // The service bridge and the viewers' live-spelling threads call the checker: the bridge lets go of the
+    // component and the viewers are detached, each waiting for the checks under way, before it goes.
+    UnregisterAsService();
     FFolians.reset();
     FHelper.reset();
 }
@@ -266,6 +278,17 @@ void TQXSpellChecker::FillLanguageNames(fw::TStrings* strings) const
     });
 }
 
+void TQXSpellChecker::Execute(TCustomFolianEdit* editor, TQXEnumScope scope)
+{
+    FDialogShown = false;
+    if (!FHelper || !editor)
+        return;
+    // The enumerator frees the dialog form with it, also when the walk fails.
+    auto enumerator = fw::Make<TQXSpellWordEnumerator>(this);
+    fw::ScopeGuard shown([&] { FDialogShown = enumerator->DialogShown(); });
+    enumerator->Run(editor, scope);
+}
+
 void TQXSpellChecker::DoSpellFormAction(
     int modalResult, const TQXUnicodeString& aWord, const TQXUnicodeString& aReplaceTo)
 {
@@ -317,6 +340,39 @@ void TQXSpellChecker::StartLiveSpelling()
 void TQXSpellChecker::DoLiveSpellingCheck(fw::TObject*, const TQXUnicodeString& aWord, int, bool& misspelled)
 {
     misspelled = IsAvailable() && !IsWordValid(aWord);
+}
+
+namespace {
+
+/// The suite's bridge, when it is the framework's spell-checker service.
+std::shared_ptr<IQXSpellCheckerService> RegisteredBridge(fw::TPlatformServices& services)
+{
+    return std::dynamic_pointer_cast<IQXSpellCheckerService>(
+        services.GetPlatformService<fw::IFMXSpellCheckerService>());
+}
+
+} // namespace
+
+bool TQXSpellChecker::RegisterAsService()
+{
+    if (!IsAvailable())
+        return false;
+    fw::TPlatformServices* services = fw::TPlatformServices::Current();
+    std::shared_ptr<IQXSpellCheckerService> bridge = services ? RegisteredBridge(*services) : nullptr;
+    if (!bridge)
+        return false;
+    bridge->SetChecker(this);
+    return true;
+}
+
+void TQXSpellChecker::UnregisterAsService()
+{
+    try {
+        if (fw::TPlatformServices* services = fw::TPlatformServices::Current())
+            if (std::shared_ptr<IQXSpellCheckerService> bridge = RegisteredBridge(*services))
+                bridge->RemoveChecker(this);
+    } catch (const std::exception&) {
+    }
 }
 
 void TQXSpellChecker::Notification(fw::TComponent* component, fw::TOperation operation)

@@ -129,7 +129,7 @@ class TQXSpellChecker : public fw::TComponent {
     FW_CLASS(TQXSpellChecker, fw::TComponent)
 
 public:
-    /// Makes the checker of the platform it is built for; sets no language.
+    /// Makes the checker of the platform it runs as (`fw::Platform()`; none on Android); sets no language.
     explicit TQXSpellChecker(fw::TComponent* owner);
     ~TQXSpellChecker() override;
     static void Publish(fw::Properties<TQXSpellChecker>& table);
@@ -168,7 +168,8 @@ public:
 
     // --- The spelling dialog
 
-    /// Runs the spelling dialog over the editor; `DialogShown` then tells whether it was shown.
+    /// Runs the spelling dialog over the editor; `DialogShown` then tells whether it was shown. Without a
+    /// platform checker it returns at once.
     void Execute(TCustomFolianEdit* editor, TQXEnumScope scope);
     bool DialogShown() const { return FDialogShown; }
     TQXSpellCheckFormStyle SpellFormStyle = qxsfsClassic;

@@ -646,8 +646,13 @@ std::pair<int, int> TQXWordEnumThread::GetNextWord(TWork& work)
     auto isSeparator = [&](char16_t ch) { return isApostrophe(ch) || IsDelimiter(work, ch) || ch == u'&'; };
     auto endsWord = [&](int j) {
         const char16_t ch = text[static_cast<std::size_t>(j)];
-        if (isApostrophe(ch))
-            return j + 1 >= n || IsDelimiter(work, text[static_cast<std::size_t>(j) + 1]);
+        // An apostrophe in front of a delimiter or "&" stands at the word's end and is not part of it.
+        if (isApostrophe(ch)) {
+            if (j + 1 >= n)
+                return true;
+            const char16_t next = text[static_cast<std::size_t>(j) + 1];
+            return IsDelimiter(work, next) || next == u'&';
+        }
         return IsDelimiter(work, ch) || ch == u'&';
     };
     auto marked = [&](int offs) {

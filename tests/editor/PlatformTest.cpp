@@ -55,6 +55,7 @@ TEST_F(PlatformTest, TheCutTextActionDeletesTheSelectionInOneStep)
 
 TEST_F(PlatformTest, SpellCheckingNeedsAServiceAndOffDropsIt)
 {
+    fw::TPlatformServices::Current()->RemovePlatformService<fw::IFMXSpellCheckerService>();
     LoadEditText(*Editor, u"wrod|");
     TQXDataRootEvents& events = *Data().GetRootEvents();
     Editor->SetCheckSpelling(true);

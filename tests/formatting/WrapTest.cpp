@@ -108,11 +108,17 @@ TEST_F(Wrap, TheRestOfAWordMustFitOnTheLine)
         bool fits;
     };
     const float def = Measure(u"def");
+    // A soft hyphen where the word may break shows as a hyphen, which must fit too.
+    const float de = Measure(u"de");
+    const float hyphened = Measure(u"de-");
+    ASSERT_LT(de + 0.5f, hyphened);
     const Case cases[] = {
         {{u"abc", u"def"}, def / 2, false},
         {{u"abc", u"def"}, def + 1, true},
         {{u"abc", u"def xy"}, def + 1, true},
         {{u"abc ", u"xy"}, 0, true},
+        {{u"abc", u"de\u00ADfg"}, hyphened + 0.5f, true},
+        {{u"abc", u"de\u00ADfg"}, de + 0.5f, false},
     };
     for (const auto& c : cases) {
         Fill(*Doc, c.texts);

@@ -470,24 +470,30 @@ void TQXMarkdownInlineParser::PrepareBracketTables() const
 {
     if (!FBracketDepth.empty())
         return;
+    DepthTables(u'[', u']', FBracketDepth, FBracketNextShallower);
+}
+
+void TQXMarkdownInlineParser::DepthTables(
+    char16_t open, char16_t close, std::vector<int>& depths, std::vector<int>& nextShallower) const
+{
     const int n = static_cast<int>(FFullText.size());
-    FBracketDepth.assign(static_cast<std::size_t>(n) + 1, 0);
+    depths.assign(static_cast<std::size_t>(n) + 1, 0);
     bool escaped = false;
     for (int k = 1; k <= n; ++k) {
         const char16_t ch = At(k);
-        int depth = FBracketDepth[static_cast<std::size_t>(k - 1)];
+        int depth = depths[static_cast<std::size_t>(k - 1)];
         if (ch == u'\\')
             escaped = !escaped;
         else {
-            if (!escaped && ch == u'[')
+            if (!escaped && ch == open)
                 ++depth;
-            else if (!escaped && ch == u']')
+            else if (!escaped && ch == close)
                 --depth;
             escaped = false;
         }
-        FBracketDepth[static_cast<std::size_t>(k)] = depth;
+        depths[static_cast<std::size_t>(k)] = depth;
     }
-    NextShallowerTable(FBracketDepth, FBracketNextShallower);
+    NextShallowerTable(depths, nextShallower);
 }
 
 void TQXMarkdownInlineParser::NextShallowerTable(const std::vector<int>& depths, std::vector<int>& nextShallower)
@@ -508,23 +514,7 @@ void TQXMarkdownInlineParser::PrepareTargetTables() const
     if (!FParenDepth.empty())
         return;
     const int n = static_cast<int>(FFullText.size());
-    FParenDepth.assign(static_cast<std::size_t>(n) + 1, 0);
-    bool escaped = false;
-    for (int k = 1; k <= n; ++k) {
-        const char16_t ch = At(k);
-        int depth = FParenDepth[static_cast<std::size_t>(k - 1)];
-        if (ch == u'\\')
-            escaped = !escaped;
-        else {
-            if (!escaped && ch == u'(')
-                ++depth;
-            else if (!escaped && ch == u')')
-                --depth;
-            escaped = false;
-        }
-        FParenDepth[static_cast<std::size_t>(k)] = depth;
-    }
-    NextShallowerTable(FParenDepth, FNextShallower);
+    DepthTables(u'(', u')', FParenDepth, FNextShallower);
     FNextSpace.assign(static_cast<std::size_t>(n) + 2, n + 1);
     for (int k = n; k >= 1; --k)
         FNextSpace[static_cast<std::size_t>(k)] = IsSpaceOrCR(At(k)) ? k : FNextSpace[static_cast<std::size_t>(k) + 1];

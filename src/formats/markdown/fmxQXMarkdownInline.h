@@ -173,6 +173,9 @@ private:
     /// Bracket depth after each position (index 0 before the text) and the first later position that is
     /// shallower than each; made on first need.
     void PrepareBracketTables() const;
+    /// Depth of `open`/`close` nesting after each position (unescaped ones count) and, for each, the first
+    /// later position that is shallower.
+    void DepthTables(char16_t open, char16_t close, std::vector<int>& depths, std::vector<int>& nextShallower) const;
     static void NextShallowerTable(const std::vector<int>& depths, std::vector<int>& nextShallower);
     mutable std::vector<int> FBracketDepth, FBracketNextShallower;
     /// Parenthesis depth after each position (index 0 before the text), the first later position that

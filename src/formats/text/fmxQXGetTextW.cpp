@@ -107,19 +107,7 @@ TQXUnicodeString GetVisibleText(TCustomFolian* viewer, bool forANSI)
     int first = viewer->GetFirstItemVisible();
     if (first < 0)
         return {};
-    int last = viewer->GetLastItemVisible();
-    TCustomQXData& qxData = *viewer->QXData();
-    TQXTextSavingData savingData = TextOnlySavingData(forANSI);
-    TQXUnicodeString result;
-    for (int i = first; i <= last; ++i) {
-        if (i > first && viewer->IsFromNewLine(i))
-            result += u"\r\n";
-        if (viewer->GetItemStyle(i) >= 0)
-            result += viewer->GetItemTextW(i);
-        else if (TCustomQXItemInfo* item = qxData.GetItem(i); item->GetBoolValue(qxbpAlwaysInText))
-            result += item->AsText(&qxData, i, item->ItemText, savingData);
-    }
-    return result;
+    return JoinItems(*viewer->QXData(), first, viewer->GetLastItemVisible(), forANSI);
 }
 
 TQXUnicodeString GetCurrentParaText(TCustomFolianEdit* editor, bool forANSI)

@@ -3,6 +3,7 @@
 #include "framework/controls/fwCaret.h"
 #include "framework/controls/fwDragDrop.h"
 #include "framework/controls/fwPopup.h"
+#include "framework/controls/fwStdCtrls.h"
 #include "framework/core/fwPlatform.h"
 #include "framework/core/fwScopeGuard.h"
 #include "framework/drawing/fwCanvas.h"
@@ -91,7 +92,38 @@ void CollectTabStops(TControl& control, std::vector<TControl*>& list)
         CollectTabStops(*child, list);
 }
 
+/// The first control, depth first in child order, that is visible and enabled with all its parents and that
+/// `take` accepts.
+template <class Take> TControl* FindUsable(TControl& control, const Take& take)
+{
+    for (TControl* child : control.Children()) {
+        if (!child->Visible() || !child->Enabled())
+            continue;
+        if (take(*child))
+            return child;
+        if (TControl* found = FindUsable(*child, take))
+            return found;
+    }
+    return nullptr;
+}
+
+/// The form that was activated last and has not been deactivated since.
+Weak<TForm> activeForm;
+
 } // namespace
+
+TForm* ActiveForm()
+{
+    return activeForm.Get();
+}
+
+void TForm::Init()
+{
+    Inherited::Init();
+    CreateControls();
+    if (OnCreate)
+        OnCreate(this);
+}
 
 void TForm::Dispose()
 {
@@ -116,6 +148,7 @@ THostWindow* TForm::Window()
             return nullptr;
         FWindow = host->CreateWindow(*this);
         FWindow->SetCaption(FCaption);
+        FWindow->SetBorder(FBorderStyle == bsSizeable, FBorderIcons.Has(biMinimize), FBorderIcons.Has(biMaximize));
         FWindow->SetBounds(BoundsRect());
         std::vector<TControl*> pending{this};
         while (!pending.empty()) {
@@ -131,6 +164,15 @@ THostWindow* TForm::Window()
 
 void TForm::Show()
 {
+    Weak<TForm> self(this);
+    if (!FShowing) {
+        // A press in the window just shown never pairs with one from its last showing into a double click.
+        FLastPressWasDouble = true;
+        if (OnShow)
+            OnShow(this);
+        if (!self)
+            return;
+    }
     THostWindow* window = Window();
     FShowing = true;
     if (window) {
@@ -148,6 +190,11 @@ void TForm::Hide()
 
 void TForm::Close()
 {
+    // A modal form closes when its loop sees the result, which asks the close query there.
+    if (FModal) {
+        SetModalResult(mrCancel);
+        return;
+    }
     HandlerScope scope;
     Weak<TForm> self(this);
     bool canClose = true;
@@ -161,8 +208,12 @@ void TForm::Close()
     if (action == caNone || !self)
         return;
     Hide();
-    if (action != caFree)
-        return;
+    if (action == caFree)
+        FreeAfterClose();
+}
+
+void TForm::FreeAfterClose()
+{
     // Freed by whoever owns it, once no handler runs; a form that its application holds loses its window.
     if (TComponent* owner = Owner())
         DeleteLater(owner->RemoveComponent(this));
@@ -172,6 +223,132 @@ void TForm::Close()
         SetFocused(nullptr);
         FWindow.reset();
     }
+}
+
+void TForm::SetBorderStyle(TFormBorderStyle value)
+{
+    FBorderStyle = value;
+    if (FWindow)
+        FWindow->SetBorder(FBorderStyle == bsSizeable, FBorderIcons.Has(biMinimize), FBorderIcons.Has(biMaximize));
+}
+
+void TForm::SetBorderIcons(TBorderIcons value)
+{
+    FBorderIcons = value;
+    if (FWindow)
+        FWindow->SetBorder(FBorderStyle == bsSizeable, FBorderIcons.Has(biMinimize), FBorderIcons.Has(biMaximize));
+}
+
+// Modal use
+
+void TForm::SetModalResult(TModalResult result)
+{
+    FModalResult = result;
+}
+
+TModalResult TForm::ShowModal()
+{
+    if (FModal)
+        throw EInvalidOperation("The form already runs modally");
+    Host* host = CurrentHost();
+    Weak<TForm> self(this);
+    FModalResult = mrNone;
+    PlaceForShowing();
+    FModal = true;
+    ScopeGuard leave([&] {
+        if (self)
+            FModal = false;
+    });
+    Show();
+    TCloseAction action = caHide;
+    while (self) {
+        if (host && FModalResult == mrNone)
+            host->RunModal(*this, [&] { return !self || FModalResult != mrNone; });
+        if (!self)
+            break;
+        // Without a host, or when the application terminates, the form closes as if cancelled, unasked.
+        if (FModalResult == mrNone) {
+            FModalResult = mrCancel;
+            break;
+        }
+        HandlerScope scope;
+        bool canClose = true;
+        if (OnCloseQuery)
+            OnCloseQuery(this, canClose);
+        action = caHide;
+        if (self && canClose && OnClose)
+            OnClose(this, action);
+        if (!self || (canClose && action != caNone))
+            break;
+        FModalResult = mrNone;
+    }
+    if (!self)
+        return mrCancel;
+    Hide();
+    const TModalResult result = FModalResult;
+    if (action == caFree)
+        FreeAfterClose();
+    return result;
+}
+
+void TForm::PlaceForShowing()
+{
+    Host* host = CurrentHost();
+    if (FormPosition == poDesigned || !host)
+        return;
+    TRectF around = host->ScreenBounds();
+    TForm* active = ActiveForm();
+    if (FormPosition == poMainFormCenter && active && active != this && active->WindowIfMade())
+        around = TRectF::FromSize(active->WindowIfMade()->ClientToScreen({0, 0}), active->Size());
+    TRectF screen = host->ScreenBounds();
+    float x = around.Left + (around.Width() - Width()) / 2;
+    float y = around.Top + (around.Height() - Height()) / 2;
+    // Kept on the screen, as far as it fits.
+    x = std::max(screen.Left, std::min(x, screen.Right - Width()));
+    y = std::max(screen.Top, std::min(y, screen.Bottom - Height()));
+    SetPosition({x, y});
+}
+
+bool TForm::DialogKey(std::uint16_t key, TShiftState shift)
+{
+    const bool plain = !shift.Has(ssShift) && !shift.Has(ssCtrl) && !shift.Has(ssAlt) && !shift.Has(ssCommand);
+    if ((key == vk::Return || key == vk::Escape) && plain) {
+        const bool enter = key == vk::Return;
+        TControl* found = FindUsable(*this, [enter](TControl& c) {
+            auto* button = dynamic_cast<TButton*>(&c);
+            return button && (enter ? button->Default() : button->Cancel);
+        });
+        if (!found)
+            return false;
+        found->Click();
+        return true;
+    }
+    return false;
+}
+
+bool TForm::FormAccelerator(std::uint16_t key, TShiftState shift)
+{
+    // Alt with a letter or digit: virtual key codes of those are their upper-case characters.
+    const bool alt = shift.Has(ssAlt) && !shift.Has(ssCtrl) && !shift.Has(ssCommand);
+    if (!alt || !((key >= u'A' && key <= u'Z') || (key >= u'0' && key <= u'9')))
+        return false;
+    const auto wanted = static_cast<WideChar>(key >= u'A' && key <= u'Z' ? key - u'A' + u'a' : key);
+    TControl* found = FindUsable(*this, [wanted](TControl& c) {
+        auto* text = dynamic_cast<TTextControl*>(&c);
+        return text && text->Accelerator() == wanted;
+    });
+    if (!found)
+        return false;
+    if (found->InheritsFrom(TLabel::StaticClass())) {
+        // A label's accelerator moves the focus to the control that follows it.
+        if (TControl* next = FindNextTabStop(found, true))
+            SetFocused(next);
+        return true;
+    }
+    if (found->CanBeFocused())
+        SetFocused(found);
+    found->Click();
+    return true;
 }
 
 // Focus
@@ -470,13 +647,17 @@ void TForm::HandleMouseLeave()
 void TForm::DeliverKeyDown(std::uint16_t key, WideChar keyChar, TShiftState shift)
 {
     Weak<TForm> self(this);
+    // Accelerators come before the focused control, as in any dialog: Alt with a letter that a caption
+    // marks acts on that control even while an editor has the focus.
+    if (shift.Has(ssAlt) && FormAccelerator(key, shift))
+        return;
     TControl* target = FFocused ? FFocused.Get() : this;
     target->KeyDown(key, keyChar, shift);
     if (!self || (key == 0 && keyChar == 0))
         return;
     if (OnKeyDownForm)
         OnKeyDownForm(this, key, keyChar, shift);
-    if (!self)
+    if (!self || key == 0 || DialogKey(key, shift))
         return;
     if (key == vk::Tab && !shift.Has(ssAlt) && !shift.Has(ssCtrl) && !shift.Has(ssCommand)) {
         if (TControl* next = FindNextTabStop(FFocused.Get(), !shift.Has(ssShift)))
@@ -759,15 +940,21 @@ void TForm::Moved()
 void TForm::HandleActivate()
 {
     HandlerScope scope;
+    Weak<TForm> self(this);
     FActive = true;
+    activeForm = Weak<TForm>(this);
     if (TControl* focused = FFocused.Get())
         focused->Repaint();
+    if (OnActivate)
+        OnActivate(this);
 }
 
 void TForm::HandleDeactivate()
 {
     HandlerScope scope;
     FActive = false;
+    if (activeForm.Get() == this)
+        activeForm = {};
     if (TControl* focused = FFocused.Get())
         focused->Repaint();
 }

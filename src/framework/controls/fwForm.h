@@ -1,9 +1,10 @@
 #pragma once
 
 // A form: the root control of a window. It owns its host window and routes input to its controls: focus and
-// the tab order, mouse capture while a button is down, hovering, double clicks, the key rules, input-method
-// composition, gestures and drag targets. The `Handle...` members are the one road of input: hosts call them
-// for real events, and the headless host's driver for injected ones.
+// the tab order, mouse capture while a button is down, hovering, double clicks, the key rules, the default and
+// cancel buttons, "&" accelerators, input-method composition, gestures and drag targets. A form can run
+// modally: `ShowModal` serves events until a button or the code sets a modal result. The `Handle...` members are the
+// one road of input: hosts call them for real events, and the headless host's driver for injected ones.
 
 #include "framework/controls/fwControl.h"
 #include "framework/controls/fwDragDrop.h"
@@ -16,6 +17,14 @@
 namespace fw {
 
 enum TCloseAction : std::uint8_t { caNone, caHide, caFree };
+/// Whether the user can resize the window.
+FW_ENUM(TFormBorderStyle, std::uint8_t, bsSizeable, bsSingle)
+/// The buttons in the window's title bar besides the close button of the system menu.
+FW_ENUM(TBorderIcon, std::uint8_t, biSystemMenu, biMinimize, biMaximize)
+using TBorderIcons = Set<TBorderIcon>;
+/// Where a form is placed when it shows modally: where its position says, centred on the screen's work
+/// area, or centred on the form that is active at that moment (the screen when none is).
+FW_ENUM(TFormPosition, std::uint8_t, poDesigned, poScreenCenter, poMainFormCenter)
 
 using TCloseEvent = Event<void(TObject* Sender, TCloseAction& Action)>;
 using TCloseQueryEvent = Event<void(TObject* Sender, bool& CanClose)>;
@@ -45,8 +54,36 @@ public:
     void Close();
     /// Background of the form.
     std::uint32_t Fill = 0xFFFFFFFF;
+    TFormBorderStyle BorderStyle() const { return FBorderStyle; }
+    void SetBorderStyle(TFormBorderStyle value);
+    TBorderIcons BorderIcons() const { return FBorderIcons; }
+    void SetBorderIcons(TBorderIcons value);
+    TFormPosition FormPosition = poDesigned;
+    /// The client area's size.
+    void SetClientSize(float width, float height) { SetSize({width, height}); }
     TCloseEvent OnClose;
     TCloseQueryEvent OnCloseQuery;
+    /// Raised once, when the form is made, after its controls (`CreateControls`).
+    TNotifyEvent OnCreate;
+    /// Raised each time the form becomes showing, before its window shows.
+    TNotifyEvent OnShow;
+    /// Raised when the window gains the keyboard focus.
+    TNotifyEvent OnActivate;
+
+    // Modal use
+
+    /// Shows the form where `FormPosition` says, takes the input from the application's other windows,
+    /// and serves events until the modal result is set and the close query agrees; then hides the
+    /// form and answers the result. Closing the window answers mrCancel. A refused close query (or caNone
+    /// from OnClose) sets the result back to mrNone and the form stays; caFree frees it as `Close` does. Not reentrant:
+    /// a form runs modally once at a time.
+    TModalResult ShowModal();
+    /// The form runs in `ShowModal`.
+    bool IsModal() const { return FModal; }
+    /// mrNone while the form runs modally and until a result is set.
+    TModalResult ModalResult() const { return FModalResult; }
+    /// A result other than mrNone ends a running `ShowModal`.
+    void SetModalResult(TModalResult result);
     /// Keys that the focused control left unconsumed, before the form's own keys (Tab).
     TKeyEvent OnKeyDownForm;
 
@@ -121,6 +158,10 @@ public:
     void HandleCloseRequest();
 
 protected:
+    /// Raises OnCreate after `CreateControls`.
+    void Init() override;
+    /// Makes the form's controls, as a form's design data would; called once, before OnCreate.
+    virtual void CreateControls() { }
     void Dispose() override;
     void Paint(TCanvas& canvas, const TRectF& area) override;
     void Resize() override;
@@ -131,6 +172,15 @@ private:
     friend void BeginDragDrop(TControl& source, TDragObject data, const TBitmap* preview);
     void UpdateHover(TPointF point, TShiftState shift);
     void DeliverKeyDown(std::uint16_t key, WideChar keyChar, TShiftState shift);
+    /// Enter or Escape that the focused control left: the default or cancel button takes it. True when one did.
+    bool DialogKey(std::uint16_t key, TShiftState shift);
+    /// Alt with a letter or digit, before the focused control sees it: the control whose caption has that
+    /// accelerator acts. True when one did.
+    bool FormAccelerator(std::uint16_t key, TShiftState shift);
+    /// Frees a form that closed with caFree.
+    void FreeAfterClose();
+    /// Moves the form where `FormPosition` says, for `ShowModal`.
+    void PlaceForShowing();
     void ControlRemoved(TControl& control);
     TControl* DropTarget(TPointF point);
     void ClosePopupsOutside(TPointF point);
@@ -162,6 +212,13 @@ private:
     Owned<TTimer> FHintTimer;
     TCanvas* FPaintCanvas = nullptr;
     bool FHintShown = false;
+    bool FModal = false;
+    TModalResult FModalResult = mrNone;
+    TFormBorderStyle FBorderStyle = bsSizeable;
+    TBorderIcons FBorderIcons{biSystemMenu, biMinimize, biMaximize};
 };
+
+/// The form whose window has the keyboard focus, or null.
+TForm* ActiveForm();
 
 } // namespace fw

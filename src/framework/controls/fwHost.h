@@ -65,6 +65,14 @@ public:
     virtual ~THostWindow() = default;
 
     virtual void SetCaption(UnicodeView caption) = 0;
+    /// Whether the user may resize the window, and whether its title bar offers to minimise and to maximise
+    /// it. A host without such controls keeps this default, which does nothing.
+    virtual void SetBorder(bool resizable, bool minimize, bool maximize)
+    {
+        (void)resizable;
+        (void)minimize;
+        (void)maximize;
+    }
     /// Places the client area at a screen position with a size.
     virtual void SetBounds(const TRectF& screenBounds) = 0;
     virtual void Show() = 0;
@@ -151,6 +159,11 @@ public:
     virtual void BeginDrag(TForm& source, std::shared_ptr<const TDragObject> data, const TBitmap* preview) = 0;
 
     // Menus and dialogs: each blocks, serving events, until the user answers.
+
+    /// Runs a shown form modally: the application's other windows take no input, and events, timers and queued
+    /// calls are served until `done` answers true (asked after each event served) or `Terminate`. The form's
+    /// window stays the host's to show and hide as the form says.
+    virtual void RunModal(TForm& form, const std::function<bool()>& done) = 0;
 
     /// Shows a popup menu at a screen point; the answer is the item chosen, or null when the menu was closed.
     /// The caller runs the item's click afterwards.

@@ -1,6 +1,8 @@
 #include "framework/controls/fwStdCtrls.h"
 
+#include "framework/controls/fwForm.h"
 #include "framework/controls/fwStyle.h"
+#include "framework/core/fwStringList.h"
 #include "framework/drawing/fwCanvas.h"
 #include "framework/drawing/fwImageList.h"
 #include "framework/drawing/fwTextLayout.h"
@@ -14,6 +16,7 @@ namespace {
 constexpr TAlphaColor FrameColor = 0xFF7A7A7A;
 constexpr TAlphaColor FaceColor = 0xFFE8E8E8;
 constexpr TAlphaColor ChosenColor = 0xFF3399FF;
+constexpr TAlphaColor DisabledColor = 0xFF909090;
 constexpr float TextIndent = 3;
 
 bool IsPress(std::uint16_t key, WideChar keyChar)
@@ -21,7 +24,29 @@ bool IsPress(std::uint16_t key, WideChar keyChar)
     return key == vk::Return || key == vk::Space || (key == 0 && keyChar == u' ');
 }
 
+/// Where the accelerator's "&" stands in a caption, or npos: the first "&" that is not doubled and has a
+/// character after it.
+std::size_t AcceleratorMark(UnicodeView text)
+{
+    for (std::size_t i = 0; i + 1 < text.size(); ++i) {
+        if (text[i] != u'&')
+            continue;
+        if (text[i + 1] != u'&')
+            return i;
+        ++i;
+    }
+    return UnicodeView::npos;
+}
+
 } // namespace
+
+// TLayout
+
+TLayout::TLayout(TComponent* owner) : TControl(owner)
+{
+    SetHitTest(false);
+    TabStop = false;
+}
 
 // TTextControl
 
@@ -74,18 +99,71 @@ void TTextControl::SetFontColor(TAlphaColor color)
     Repaint();
 }
 
+WideChar TTextControl::Accelerator() const
+{
+    if (!HasCaption())
+        return 0;
+    std::size_t mark = AcceleratorMark(FText);
+    if (mark == UnicodeView::npos)
+        return 0;
+    WideChar c = FText[mark + 1];
+    return c >= u'A' && c <= u'Z' ? static_cast<WideChar>(c - u'A' + u'a') : c;
+}
+
+UnicodeString TTextControl::DisplayText() const
+{
+    if (!HasCaption() || FText.find(u'&') == UnicodeString::npos)
+        return FText;
+    UnicodeString shown;
+    shown.reserve(FText.size());
+    for (std::size_t i = 0; i < FText.size(); ++i) {
+        // "&&" shows one "&"; a single one marks the next character and does not show.
+        if (FText[i] == u'&' && i + 1 < FText.size())
+            ++i;
+        shown += FText[i];
+    }
+    return shown;
+}
+
+int TTextControl::AcceleratorIndex() const
+{
+    if (!HasCaption())
+        return -1;
+    std::size_t mark = AcceleratorMark(FText);
+    if (mark == UnicodeView::npos)
+        return -1;
+    // Every "&&" before the mark shows as one character.
+    int doubled = 0;
+    for (std::size_t i = 0; i < mark; ++i)
+        if (FText[i] == u'&') {
+            ++doubled;
+            ++i;
+        }
+    return static_cast<int>(mark) - doubled;
+}
+
 void TTextControl::DrawText(TCanvas& canvas, const TRectF& rect, TTextAlign align) const
 {
     if (FText.empty())
         return;
-    TTextLayout layout(FFont, FText);
-    layout.SetColor(FFontColor);
+    TTextLayout layout(FFont, DisplayText());
+    const TAlphaColor color = AbsoluteEnabled() ? FFontColor : DisabledColor;
+    layout.SetColor(color);
     const float room = rect.Width() - layout.Width();
     const float x = rect.Left + (align == taCenter ? room / 2 : align == taTrailing ? room : 0);
     layout.SetTopLeft({x, rect.Top + (rect.Height() - layout.Height()) / 2});
     auto state = canvas.SaveState();
     canvas.IntersectClipRect(rect);
     layout.Draw(canvas);
+    if (int index = AcceleratorIndex(); index >= 0) {
+        std::vector<TRectF> region = layout.RegionForRange(index, 1);
+        if (!region.empty()) {
+            const TRectF& glyph = region.front();
+            float y = glyph.Bottom - 1.5f;
+            canvas.Stroke() = TStrokeBrush(bkSolid, color, 1);
+            canvas.DrawLine({glyph.Left, y}, {glyph.Right, y});
+        }
+    }
     canvas.RestoreState(state);
 }
 
@@ -119,6 +197,31 @@ TButton::TButton(TComponent* owner) : TTextControl(owner)
     CanFocus = true;
 }
 
+void TButton::Publish(Properties<TButton>& table)
+{
+    table.Add("ModalResult", &TButton::ModalResult).Default(mrNone);
+    table.Add("Default", &TButton::Default, &TButton::SetDefault).Default(false);
+    table.Add("Cancel", &TButton::Cancel).Default(false);
+}
+
+void TButton::SetDefault(bool value)
+{
+    if (value == FDefault)
+        return;
+    FDefault = value;
+    NotifyNative(ncState);
+    Repaint();
+}
+
+void TButton::Click()
+{
+    // The form has its result before the click's handler runs, which may still change it.
+    if (ModalResult != mrNone)
+        if (TForm* form = Form())
+            form->SetModalResult(ModalResult);
+    Inherited::Click();
+}
+
 void TButton::KeyDown(std::uint16_t& key, WideChar& keyChar, TShiftState shift)
 {
     Inherited::KeyDown(key, keyChar, shift);
@@ -133,8 +236,9 @@ void TButton::Paint(TCanvas& canvas, const TRectF&)
 {
     canvas.Fill() = TBrush(bkSolid, IsMouseOver() ? 0xFFF4F4F4 : FaceColor);
     canvas.FillRect(LocalRect(), 3, 3, AllCorners);
-    canvas.Stroke() = TStrokeBrush(bkSolid, IsFocused() ? ChosenColor : FrameColor);
-    canvas.DrawRect(LocalRect().Inflate(-0.5f, -0.5f), 3, 3, AllCorners);
+    bool marked = IsFocused() || (FDefault && AbsoluteEnabled());
+    canvas.Stroke() = TStrokeBrush(bkSolid, marked ? ChosenColor : FrameColor, FDefault ? 2.0f : 1.0f);
+    canvas.DrawRect(LocalRect().Inflate(FDefault ? -1 : -0.5f, FDefault ? -1 : -0.5f), 3, 3, AllCorners);
     DrawText(canvas, LocalRect(), taCenter);
 }
 
@@ -207,10 +311,13 @@ void TEdit::SetText(UnicodeView text)
 {
     if (text == Text())
         return;
+    Weak<TEdit> self(this);
     Inherited::SetText(text);
     FCaretPosition = static_cast<int>(Text().size());
     PlaceCaret();
-    if (OnChange)
+    if (OnChangeTracking)
+        OnChangeTracking(this);
+    if (self && OnChange)
         OnChange(this);
 }
 
@@ -325,10 +432,87 @@ void TEdit::Paint(TCanvas& canvas, const TRectF&)
 
 // TListBox
 
+/// The list box's lines seen as strings. Objects beside the strings are not kept: a line has none.
+class TListBox::TLineStrings final : public TStrings {
+    FW_CLASS(TLineStrings, TStrings)
+
+public:
+    explicit TLineStrings(TListBox& list) : FList(list) { }
+
+    int Count() const override { return static_cast<int>(FList.FItems.size()); }
+    const UnicodeString& Get(int index) const override { return FList.FItems[Check(index)].Text; }
+    void Put(int index, UnicodeView s) override
+    {
+        std::vector<TListBoxItem> lines = FList.FItems;
+        lines[Check(index)].Text = s;
+        Apply(std::move(lines));
+    }
+    TObject* GetObject(int index) const override
+    {
+        Check(index);
+        return nullptr;
+    }
+    void PutObject(int index, TObject*) override { Check(index); }
+    void InsertObject(int index, UnicodeView s, TObject*) override
+    {
+        if (index < 0 || index > Count())
+            RaiseIndexError(index);
+        std::vector<TListBoxItem> lines = FList.FItems;
+        lines.insert(
+            lines.begin() + index, {.Text = UnicodeString(s), .StyleLookup = FList.DefaultItemStyles.ItemStyle});
+        Apply(std::move(lines));
+    }
+    void Delete(int index) override
+    {
+        std::vector<TListBoxItem> lines = FList.FItems;
+        lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(Check(index)));
+        Apply(std::move(lines));
+    }
+    void Clear() override
+    {
+        if (Count() > 0)
+            Apply({});
+    }
+
+protected:
+    void SetUpdateState(bool updating) override
+    {
+        if (updating)
+            FList.BeginUpdate();
+        else
+            FList.EndUpdate();
+    }
+
+private:
+    std::size_t Check(int index) const
+    {
+        if (index < 0 || index >= Count())
+            RaiseIndexError(index);
+        return static_cast<std::size_t>(index);
+    }
+    void Apply(std::vector<TListBoxItem> lines)
+    {
+        Changing();
+        FList.SetLines(std::move(lines));
+        Changed();
+    }
+
+    TListBox& FList;
+};
+
 TListBox::TListBox(TComponent* owner) : TControl(owner)
 {
     CanFocus = true;
     Font.SetSize(12);
+}
+
+TListBox::~TListBox() = default;
+
+TStrings* TListBox::ItemsStrings()
+{
+    if (!FStrings)
+        FStrings = Make<TLineStrings>(*this);
+    return FStrings.get();
 }
 
 void TListBox::SetLines(std::vector<TListBoxItem> lines)
@@ -479,7 +663,9 @@ void TListBox::Paint(TCanvas& canvas, const TRectF& area)
             x += side + TextIndent;
         }
         TTextLayout layout(Font, item.Text);
-        TAlphaColor color = chosen ? 0xFFFFFFFF : item.Enabled ? styled("foreground", 0xFF000000) : 0xFF909090;
+        TAlphaColor color = chosen              ? 0xFFFFFFFF
+            : item.Enabled && AbsoluteEnabled() ? styled("foreground", 0xFF000000)
+                                                : DisabledColor;
         layout.SetColor(color);
         layout.SetTopLeft({x, row.Top + (ItemHeight - layout.Height()) / 2});
         layout.Draw(canvas);

@@ -1,6 +1,6 @@
 #pragma once
 
-// The simple controls: label, button, check box, edit and list box. Each is a plain model that paints a
+// The simple controls: layout, label, button, check box, edit and list box. Each is a plain model that paints a
 // plain look of its own; a host with native widgets shows them natively instead (`NativeKind`), reads their
 // state and writes what the user changes back through the same setters, which raise the same events.
 
@@ -14,7 +14,19 @@
 
 namespace fw {
 
-/// A control that shows a text in a font.
+class TStrings;
+
+/// A control that only holds and places others; it paints nothing and takes no mouse input of its own.
+class TLayout : public TControl {
+    FW_CLASS(TLayout, TControl)
+
+public:
+    explicit TLayout(TComponent* owner = nullptr);
+};
+
+/// A control that shows a text in a font. In a label's, a button's or a check box's caption "&" marks the
+/// next character as the accelerator (shown underlined; Alt with it acts on the control) and "&&" stands
+/// for "&".
 class TTextControl : public TControl {
     FW_CLASS(TTextControl, TControl)
 
@@ -29,8 +41,16 @@ public:
     void SetFont(const TFont& font);
     TAlphaColor FontColor() const { return FFontColor; }
     void SetFontColor(TAlphaColor color);
+    /// The caption's accelerator, lower case; 0 for none, and always 0 where the text is content (an edit).
+    WideChar Accelerator() const;
+    /// The text as shown: the caption without its "&" marks, or the text itself where it is content.
+    UnicodeString DisplayText() const;
+    /// Where the accelerator stands in `DisplayText`, 0-based; -1 for none.
+    int AcceleratorIndex() const;
 
 protected:
+    /// Whether "&" marks accelerators in the text (captions); edits answer false.
+    virtual bool HasCaption() const { return true; }
     /// Draws the text on one line in the rectangle, vertically centred and placed across by `align`.
     void DrawText(TCanvas& canvas, const TRectF& rect, TTextAlign align) const;
     /// The text changed (by code or by the user); raises nothing itself.
@@ -60,17 +80,30 @@ private:
     TTextAlign FTextAlign = taLeading;
 };
 
-/// Clicked by the mouse, or by Space or Enter while it has the focus.
+/// Clicked by the mouse, by Space or Enter while it has the focus, or by its accelerator. A click of a button
+/// with a modal result gives its form that result.
 class TButton : public TTextControl {
     FW_CLASS(TButton, TTextControl)
 
 public:
     explicit TButton(TComponent* owner = nullptr);
+    static void Publish(Properties<TButton>& table);
     TNativeKind NativeKind() const override { return nkButton; }
     void KeyDown(std::uint16_t& key, WideChar& keyChar, TShiftState shift) override;
+    void Click() override;
+    /// Given to the form when the button is clicked; mrNone gives nothing.
+    TModalResult ModalResult = mrNone;
+    /// Enter that the focused control leaves clicks the form's first visible, enabled default button.
+    bool Default() const { return FDefault; }
+    void SetDefault(bool value);
+    /// Escape that the focused control leaves clicks the form's first visible, enabled cancel button.
+    bool Cancel = false;
 
 protected:
     void Paint(TCanvas& canvas, const TRectF& area) override;
+
+private:
+    bool FDefault = false;
 };
 
 /// Toggled by a click or by Space.
@@ -112,6 +145,8 @@ public:
     /// The caret's offset in the text, 0 to its length.
     int CaretPosition() const { return FCaretPosition; }
     void SetCaretPosition(int position);
+    /// Raised at every change of the text, by the user or by code, before OnChange.
+    TNotifyEvent OnChangeTracking;
     TNotifyEvent OnChange;
 
     TCaret* GetCaret() override { return FCaret.get(); }
@@ -122,6 +157,7 @@ protected:
     void Init() override;
     void Paint(TCanvas& canvas, const TRectF& area) override;
     void Resize() override;
+    bool HasCaption() const override { return false; }
 
 private:
     void PlaceCaret();
@@ -159,6 +195,7 @@ class TListBox : public TControl {
 
 public:
     explicit TListBox(TComponent* owner = nullptr);
+    ~TListBox() override;
     TNativeKind NativeKind() const override { return nkListBox; }
     /// The lines with their state.
     const std::vector<TListBoxItem>& Lines() const { return FItems; }
@@ -167,6 +204,9 @@ public:
     std::vector<UnicodeString> Items() const;
     /// Lines of text in the default item style.
     void SetItems(const std::vector<UnicodeString>& texts);
+    /// The texts of the lines as a string list that stays the list box's: what it changes changes the lines
+    /// (new ones in the default item style), and it finds texts without regard to case.
+    TStrings* ItemsStrings();
     TListBoxDefaultItemStyles DefaultItemStyles;
     /// The list shows no sign of having the focus (its frame keeps its colour).
     bool DisableFocusEffect = false;
@@ -192,8 +232,11 @@ protected:
 
 private:
     bool CanChoose(int index) const;
+    class TLineStrings;
+    friend class TLineStrings;
 
     std::vector<TListBoxItem> FItems;
+    Owned<TLineStrings> FStrings; ///< made by the first `ItemsStrings`
     int FItemIndex = -1;
 };
 

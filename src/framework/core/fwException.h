@@ -39,6 +39,11 @@ class EConvertError : public Exception {
     using Exception::Exception;
 };
 
+/// A call that the object's state does not allow.
+class EInvalidOperation : public Exception {
+    using Exception::Exception;
+};
+
 /// A checked cast between class references or objects that failed.
 class EInvalidCast : public Exception {
     using Exception::Exception;

@@ -90,15 +90,18 @@ UnicodeString MapEach(UnicodeView s, UChar32 (*map)(UChar32))
 
 using CaseFn = int32_t (*)(UChar*, int32_t, const UChar*, int32_t, const char*, UErrorCode*);
 
-UnicodeString MapCase(UnicodeView s, CaseFn full, UChar32 (*simple)(UChar32))
+UnicodeString MapCase(UnicodeView s, CaseFn full, UChar32 (*simple)(UChar32), bool toUpper)
 {
     if (s.empty())
         return {};
-    // ASCII maps letter by letter in every case mapping; most names and keywords are ASCII.
+    // ASCII maps letter by letter in every case mapping, and only its 26 letters change; most names and
+    // keywords are ASCII.
     if (std::all_of(s.begin(), s.end(), [](char16_t c) { return c < 0x80; })) {
         UnicodeString out(s);
+        const char16_t from = toUpper ? u'a' : u'A';
         for (char16_t& c : out)
-            c = char16_t(simple(c));
+            if (char16_t(c - from) < 26)
+                c = char16_t(c ^ 0x20);
         return out;
     }
     UnicodeString out(s.size(), u'\0');
@@ -201,12 +204,12 @@ int PosEx(ByteView piece, ByteView text, int offset)
 
 UnicodeString UpperCase(UnicodeView s)
 {
-    return MapCase(s, &u_strToUpper, &u_toupper);
+    return MapCase(s, &u_strToUpper, &u_toupper, true);
 }
 
 UnicodeString LowerCase(UnicodeView s)
 {
-    return MapCase(s, &u_strToLower, &u_tolower);
+    return MapCase(s, &u_strToLower, &u_tolower, false);
 }
 
 AnsiString UpperCase(ByteView s)

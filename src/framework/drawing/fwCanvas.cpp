@@ -427,11 +427,14 @@ void TCanvas::DrawLine(TPointF from, TPointF to, float opacity)
     StrokeCurrentPath(BoundsOf({from, to}), opacity);
 }
 
-void TCanvas::FillPath(const TPathData& path, float opacity)
+void TCanvas::FillPath(const TPathData& path, float opacity, TFillRule rule)
 {
     cairo_new_path(FContext);
     AppendPath(path);
+    if (rule == frEvenOdd)
+        cairo_set_fill_rule(FContext, CAIRO_FILL_RULE_EVEN_ODD);
     FillCurrentPath(path.Bounds(), opacity);
+    cairo_set_fill_rule(FContext, CAIRO_FILL_RULE_WINDING);
 }
 
 void TCanvas::DrawPath(const TPathData& path, float opacity)

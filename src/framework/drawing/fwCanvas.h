@@ -111,6 +111,9 @@ private:
 // Paths --------------------------------------------------------------------------------------------
 
 FW_ENUM(TPathPointKind, std::uint8_t, ppMoveTo, ppLineTo, ppCurveTo, ppClose)
+/// Which points a filled path covers: those it winds around (non-zero), or those that an odd number of its
+/// outlines surround, so that a figure inside another is a hole.
+FW_ENUM(TFillRule, std::uint8_t, frNonZero, frEvenOdd)
 
 struct TPathPoint {
     TPathPointKind Kind = ppMoveTo;
@@ -215,7 +218,7 @@ public:
     void FillEllipse(const TRectF& rect, float opacity = 1);
     void DrawEllipse(const TRectF& rect, float opacity = 1);
     void DrawLine(TPointF from, TPointF to, float opacity = 1);
-    void FillPath(const TPathData& path, float opacity = 1);
+    void FillPath(const TPathData& path, float opacity = 1, TFillRule rule = frNonZero);
     void DrawPath(const TPathData& path, float opacity = 1);
     /// The polygon closed; fewer than two points draw nothing.
     void FillPolygon(const TPolygon& polygon, float opacity = 1);

@@ -65,7 +65,7 @@ TComponent* TComponent::InsertComponent(Owned<TComponent> component)
     for (const TComponent* c = this; c; c = c->FOwner)
         if (c == component.get())
             throw EComponentError("A component cannot own itself");
-    CheckUniqueName(component->FName, nullptr);
+    ValidateRename(component.get(), component->FName);
     TComponent* inserted = component.get();
     inserted->FOwner = this;
     FComponents.push_back(std::move(component));
@@ -101,8 +101,13 @@ void TComponent::SetName(UnicodeView value)
     if (!value.empty() && !IsValidComponentName(value))
         throw EComponentError("\"" + UnicodeToUtf8(value) + "\" is not a valid component name");
     if (FOwner)
-        FOwner->CheckUniqueName(value, this);
+        FOwner->ValidateRename(this, value);
     FName = UnicodeString(value);
+}
+
+void TComponent::ValidateRename(const TComponent* component, UnicodeView newName) const
+{
+    CheckUniqueName(newName, component);
 }
 
 void TComponent::CheckUniqueName(UnicodeView name, const TComponent* except) const

@@ -104,6 +104,10 @@ public:
 
 protected:
     void Dispose() override;
+    /// Asked before an owned component takes `newName`, also when it joins this owner: raises
+    /// EComponentError when another owned component has that name (ASCII case ignored). An owner whose
+    /// components may share names overrides it.
+    virtual void ValidateRename(const TComponent* component, UnicodeView newName) const;
 
 private:
     friend class TReader;

@@ -1,4 +1,4 @@
-// The blocking parts of the GTK host: popup menus, message dialogs and input queries.
+// The blocking parts of the GTK host: modal forms, popup menus, message dialogs and input queries.
 
 #include "framework/controls/fwForm.h"
 #include "framework/controls/fwMenu.h"
@@ -161,6 +161,31 @@ GtkMessageType MessageTypeOf(TMsgDlgType kind)
 }
 
 } // namespace
+
+void TGtkHost::RunModal(TForm& form, const std::function<bool()>& done)
+{
+    gtk::FormWindow* window = FImpl->WindowOf(form);
+    GtkWidget* toplevel = window ? window->Toplevel() : nullptr;
+    GtkWidget* parent = FImpl->ActiveToplevel();
+    if (toplevel) {
+        if (parent && parent != toplevel)
+            gtk_window_set_transient_for(GTK_WINDOW(toplevel), GTK_WINDOW(parent));
+        gtk_window_set_modal(GTK_WINDOW(toplevel), TRUE);
+        // The modal window takes the keyboard focus at once.
+        gtk_window_present(GTK_WINDOW(toplevel));
+    }
+    // The form may go in a handler; its window's widgets then went with it.
+    Weak<TForm> self(&form);
+    while (!done() && !FImpl->Terminated && !FImpl->Pending)
+        g_main_context_iteration(nullptr, TRUE);
+    if (self && toplevel && FImpl->WindowOf(form) == window) {
+        gtk_window_set_modal(GTK_WINDOW(toplevel), FALSE);
+        gtk_window_set_transient_for(GTK_WINDOW(toplevel), nullptr);
+    }
+    DeleteDeferred();
+    if (auto error = std::exchange(FImpl->Pending, nullptr))
+        std::rethrow_exception(error);
+}
 
 TMenuItem* TGtkHost::PopupMenu(TForm* owner, TPopupMenu& menu, TPointF screenPoint)
 {

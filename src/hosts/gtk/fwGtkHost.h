@@ -64,6 +64,7 @@ public:
 
     void BeginDrag(TForm& source, std::shared_ptr<const TDragObject> data, const TBitmap* preview) override;
 
+    void RunModal(TForm& form, const std::function<bool()>& done) override;
     TMenuItem* PopupMenu(TForm* owner, TPopupMenu& menu, TPointF screenPoint) override;
     TModalResult MessageDialog(
         UnicodeView message, TMsgDlgType kind, TMsgDlgButtons buttons, TMsgDlgBtn defaultButton) override;

@@ -15,12 +15,27 @@ namespace {
 gboolean FocusInSignal(GtkWidget*, GdkEvent*, gpointer self);
 gboolean FocusOutSignal(GtkWidget*, GdkEvent*, gpointer self);
 
+/// Lets a widget take the height that its control has, below the theme's minimum (a dialog's buttons of
+/// 22 units), without its content moving out of the frame.
+GtkCssProvider* ModelSizes()
+{
+    static GtkCssProvider* provider = [] {
+        GtkCssProvider* css = gtk_css_provider_new();
+        gtk_css_provider_load_from_data(
+            css, "button, entry { min-height: 0; padding-top: 0; padding-bottom: 0; }", -1, nullptr);
+        return css;
+    }();
+    return provider;
+}
+
 } // namespace
 
 NativeWidget::NativeWidget(FormWindow& window, TControl& control, GtkWidget* widget)
     : FWindow(window), FControl(&control), FWidget(widget)
 {
     g_object_ref_sink(FWidget);
+    gtk_style_context_add_provider(gtk_widget_get_style_context(FWidget), GTK_STYLE_PROVIDER(ModelSizes()),
+        GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
     gtk_fixed_put(GTK_FIXED(FWindow.Widget()), FWidget, 0, 0);
     g_signal_connect(FWidget, "focus-in-event", G_CALLBACK(FocusInSignal), this);
     g_signal_connect(FWidget, "focus-out-event", G_CALLBACK(FocusOutSignal), this);
@@ -127,6 +142,9 @@ PangoAttrList* TextAttributes(const TTextControl& control)
         pango_attr_list_insert(list, pango_attr_underline_new(PANGO_UNDERLINE_SINGLE));
     if (font.Style().Has(fsStrikeOut))
         pango_attr_list_insert(list, pango_attr_strikethrough_new(TRUE));
+    // A disabled control's text takes the theme's colour for that.
+    if (!control.AbsoluteEnabled())
+        return list;
     TAlphaColor color = control.FontColor();
     pango_attr_list_insert(
         list, pango_attr_foreground_new(Channel(RedOf(color)), Channel(GreenOf(color)), Channel(BlueOf(color))));
@@ -136,10 +154,20 @@ PangoAttrList* TextAttributes(const TTextControl& control)
 
 void ShowText(GtkWidget* label, const TTextControl& control)
 {
-    std::string text = Utf8(control.Text());
+    const UnicodeString shown = control.DisplayText();
+    std::string text = Utf8(shown);
     if (text != gtk_label_get_text(GTK_LABEL(label)))
         gtk_label_set_text(GTK_LABEL(label), text.c_str());
     PangoAttrList* attributes = TextAttributes(control);
+    // The accelerator is underlined; the form, not GTK, acts on it.
+    if (int index = control.AcceleratorIndex(); index >= 0) {
+        const auto at = static_cast<std::size_t>(index);
+        PangoAttribute* underline = pango_attr_underline_new(PANGO_UNDERLINE_SINGLE);
+        underline->start_index = static_cast<guint>(Utf8(UnicodeView(shown).substr(0, at)).size());
+        underline->end_index
+            = underline->start_index + static_cast<guint>(Utf8(UnicodeView(shown).substr(at, 1)).size());
+        pango_attr_list_insert(attributes, underline);
+    }
     gtk_label_set_attributes(GTK_LABEL(label), attributes);
     pango_attr_list_unref(attributes);
 }
@@ -169,7 +197,17 @@ public:
     }
 
 protected:
-    void Sync() override { ShowText(gtk_bin_get_child(GTK_BIN(FWidget)), static_cast<TButton&>(*FControl.Get())); }
+    void Sync() override
+    {
+        auto& button = static_cast<TButton&>(*FControl.Get());
+        ShowText(gtk_bin_get_child(GTK_BIN(FWidget)), button);
+        // Drawn as the button that Enter presses.
+        GtkStyleContext* style = gtk_widget_get_style_context(FWidget);
+        if (button.Default())
+            gtk_style_context_add_class(style, GTK_STYLE_CLASS_DEFAULT);
+        else
+            gtk_style_context_remove_class(style, GTK_STYLE_CLASS_DEFAULT);
+    }
 
 private:
     static void Clicked(GtkButton*, gpointer self)
@@ -218,6 +256,7 @@ public:
     {
         g_signal_connect(FWidget, "changed", G_CALLBACK(Changed), this);
         g_signal_connect(FWidget, "notify::cursor-position", G_CALLBACK(CursorMoved), this);
+        g_signal_connect(FWidget, "activate", G_CALLBACK(Activated), this);
     }
 
 protected:
@@ -272,6 +311,14 @@ private:
         UnicodeString text = Utf16(gtk_entry_get_text(GTK_ENTRY(editable)));
         if (widget->FromWidget([&] { edit->SetText(text); }) && widget->FControl.Get())
             widget->CaretFromWidget();
+    }
+
+    /// Enter in the entry, which GTK keeps: the model and then its form hear it, for a default button.
+    static void Activated(GtkEntry*, gpointer self)
+    {
+        auto* widget = static_cast<NativeEdit*>(self);
+        if (TForm* form = widget->FControl ? widget->FControl->Form() : nullptr)
+            widget->FromWidget([&] { form->HandleKeyDown(vk::Return, 0, {}); });
     }
 
     static void CursorMoved(GObject*, GParamSpec*, gpointer self)

@@ -283,14 +283,18 @@ bool FormWindow::OnKey(GdkEvent* event)
     auto alive = FAlive;
     GdkEventKey* key = &event->key;
     if (!gtk_widget_is_focus(FSurface)) {
-        // A native widget of the form has the focus and left this key: only Tab is the form's, which
-        // moves the focus in its own order.
-        if (key->keyval != GDK_KEY_Tab && key->keyval != GDK_KEY_ISO_Left_Tab)
+        // A native widget of the form has the focus and left this key: Tab is the form's, which moves the
+        // focus in its own order, and so are the keys of a dialog: Enter and Escape for its default and
+        // cancel buttons, Alt with an accelerator.
+        const TShiftState shift = ShiftOf(key->state, event);
+        const std::uint16_t code = VirtualKeyOf(key);
+        const bool tab = key->keyval == GDK_KEY_Tab || key->keyval == GDK_KEY_ISO_Left_Tab;
+        const bool dialogKey = code == vk::Return || code == vk::Escape
+            || (shift.Has(ssAlt) && ((code >= u'A' && code <= u'Z') || (code >= u'0' && code <= u'9')));
+        if (!tab && !dialogKey)
             return FALSE;
-        if (key->type == GDK_KEY_PRESS) {
-            TShiftState shift = ShiftOf(key->state, event);
-            Guarded([&] { FForm.HandleKeyDown(9, 9, shift); });
-        }
+        if (key->type == GDK_KEY_PRESS)
+            Guarded([&] { FForm.HandleKeyDown(tab ? 9 : code, tab ? 9 : 0, shift); });
         return TRUE;
     }
     if (FTextFocused) {

@@ -206,6 +206,16 @@ void FormWindow::SetCaption(UnicodeView caption)
         gtk_window_set_title(GTK_WINDOW(FToplevel), Utf8(caption).c_str());
 }
 
+void FormWindow::SetBorder(bool resizable, bool minimize, bool maximize)
+{
+    if (!FToplevel)
+        return;
+    gtk_window_set_resizable(GTK_WINDOW(FToplevel), resizable ? TRUE : FALSE);
+    // A window that offers neither minimising nor maximising is a dialog to the window manager.
+    gtk_window_set_type_hint(
+        GTK_WINDOW(FToplevel), minimize || maximize ? GDK_WINDOW_TYPE_HINT_NORMAL : GDK_WINDOW_TYPE_HINT_DIALOG);
+}
+
 void FormWindow::SetBounds(const TRectF& screenBounds)
 {
     if (!FToplevel)

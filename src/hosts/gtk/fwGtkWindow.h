@@ -37,6 +37,7 @@ public:
     ~FormWindow() override;
 
     void SetCaption(UnicodeView caption) override;
+    void SetBorder(bool resizable, bool minimize, bool maximize) override;
     void SetBounds(const TRectF& screenBounds) override;
     void Show() override;
     void Hide() override;

@@ -216,6 +216,25 @@ TMenuItem* THeadlessHost::PopupMenu(TForm*, TPopupMenu& menu, TPointF screenPoin
     return OnPopupMenu(menu, screenPoint);
 }
 
+void THeadlessHost::RunModal(TForm& form, const std::function<bool()>& done)
+{
+    // As on a desktop, the modal window takes the keyboard focus from the window that had it, and gives it
+    // back when it is done.
+    Weak<TForm> self(&form);
+    Weak<TForm> previous(ActiveForm());
+    if (previous && previous.Get() != &form)
+        previous->HandleDeactivate();
+    if (self && !form.Active())
+        form.HandleActivate();
+    ProcessMessages();
+    if (self && !done() && OnModal)
+        OnModal(form);
+    if (self && form.Active())
+        form.HandleDeactivate();
+    if (previous && previous.Get() != &form)
+        previous->HandleActivate();
+}
+
 TModalResult THeadlessHost::MessageDialog(
     UnicodeView message, TMsgDlgType kind, TMsgDlgButtons buttons, TMsgDlgBtn defaultButton)
 {

@@ -48,6 +48,15 @@ public:
     TBitmap Render();
 
     void SetCaption(UnicodeView caption) override { FCaption = caption; }
+    void SetBorder(bool resizable, bool minimize, bool maximize) override
+    {
+        FResizable = resizable;
+        FMinimize = minimize;
+        FMaximize = maximize;
+    }
+    bool Resizable() const { return FResizable; }
+    bool CanMinimize() const { return FMinimize; }
+    bool CanMaximize() const { return FMaximize; }
     void SetBounds(const TRectF& screenBounds) override { FBounds = screenBounds; }
     void Show() override;
     void Hide() override { FShown = false; }
@@ -77,6 +86,9 @@ private:
     TRectF FBounds;
     TRectF FInvalid;
     bool FShown = false;
+    bool FResizable = true;
+    bool FMinimize = true;
+    bool FMaximize = true;
     bool FCaptured = false;
     TCursor FCursor = crDefault;
     int FTextInputChanges = 0;
@@ -103,6 +115,10 @@ public:
     /// Poses as another platform (shortcut keys, platform branches).
     void PoseAs(TOSPlatform platform);
 
+    /// Drives a form that runs modally: called once each time its loop waits, with the form shown and active,
+    /// to inject input (`THeadlessDriver`) and move the clock. A loop that is still waiting when the handler
+    /// returns, or that has no handler, ends: the form closes as cancelled.
+    std::function<void(TForm& form)> OnModal;
     /// Answers popup menus: the item chosen, or null to close the menu. Unset, menus close at once.
     std::function<TMenuItem*(TPopupMenu& menu, TPointF screenPoint)> OnPopupMenu;
     /// Answers message dialogs. Unset, a dialog answers its default button.
@@ -158,6 +174,7 @@ public:
     bool ClipboardHasImage() override { return FClipboardImage != nullptr; }
     std::unique_ptr<TBitmap> ClipboardImage() override;
     void BeginDrag(TForm& source, std::shared_ptr<const TDragObject> data, const TBitmap* preview) override;
+    void RunModal(TForm& form, const std::function<bool()>& done) override;
     TMenuItem* PopupMenu(TForm* owner, TPopupMenu& menu, TPointF screenPoint) override;
     TModalResult MessageDialog(
         UnicodeView message, TMsgDlgType kind, TMsgDlgButtons buttons, TMsgDlgBtn defaultButton) override;

@@ -8,6 +8,9 @@
 #include "report/data/fmxQXReportMedianCalculator.h"
 #include "report/data/fmxQXReportMemDataProvider.h"
 #include "report/data/fmxQXReportPlugins.h"
+#include "report/visuals/fmxQXReportChart.h"
+#include "report/visuals/fmxQXReportShapeComponent.h"
+#include "report/visuals/fmxQXReportShapeItem.h"
 
 #include <mutex>
 
@@ -38,6 +41,9 @@ void StartUp()
     RegisterCharCodeCalculator();
     RegisterMedianCalculator();
     QXRegisterCalendarQueryProcessor();
+    visuals::RegisterShapeItemClass();
+    visuals::RegisterShapeControlClass();
+    QXReportChartUnitStartup();
 }
 
 } // namespace

@@ -117,6 +117,7 @@ private:
     static void SetEncoding(TSession& session, const TQXAnsiString& enc);
     static bool EncodeString(const TSession& session, const TQXUnicodeString& s, TQXRawByteString& res);
     static TQXUnicodeString DecodeString(const TSession& session, const TQXRawByteString& s);
+    static bool RoundTrips(const TSession& session, const TQXUnicodeString& s, const TQXRawByteString& res);
     bool SpellIn(TSession& session, const TQXUnicodeString& aWord);
     fw::Owned<TQXStringList> SuggestInSession(TSession& session, const TQXUnicodeString& aWord);
     int DoSuggest(TSession& session, const TQXRawByteString& word, char**& list);
@@ -326,18 +327,24 @@ bool THunspell::EncodeString(const TSession& session, const TQXUnicodeString& s,
     case qxhseKOI8:
         res = QXU_UnicodeToAnsi(1251, s);
         ConvertWinToKoi8(res);
-        return true;
+        return RoundTrips(session, s, res);
     case qxhseISO8859: {
         TQXUnicodeString text = s;
         return ConvertISO8859AndUnicode(res, text, session.EncodingNumber, false);
     }
     case qxhseMicrosoftCP:
         res = QXU_UnicodeToAnsi(static_cast<TQXCodePage>(session.EncodingNumber), s);
-        return true;
+        return RoundTrips(session, s, res);
     default:
         res = QXUtf8Encode(s);
         return true;
     }
+}
+
+bool THunspell::RoundTrips(const TSession& session, const TQXUnicodeString& s, const TQXRawByteString& res)
+{
+    // The code page writes a question mark, or a look-alike, for what it lacks: such a word is not asked.
+    return DecodeString(session, res) == s;
 }
 
 TQXUnicodeString THunspell::DecodeString(const TSession& session, const TQXRawByteString& s)

@@ -14,6 +14,9 @@ TEST(PlatformServicesTest, ServicesAreFoundByTheirInterfaceUntilRemoved)
 {
     fw::TPlatformServices* services = fw::TPlatformServices::Current();
     ASSERT_NE(services, nullptr);
+    // The spell checker's bridge registers both services when the library loads: start without them.
+    services->RemovePlatformService<fw::IFMXSpellCheckerService>();
+    services->RemovePlatformService<fw::IFMXSpellCheckerExService>();
     EXPECT_FALSE(services->SupportsPlatformService<fw::IFMXSpellCheckerService>());
     auto words = std::make_shared<Words>();
     services->AddPlatformService<fw::IFMXSpellCheckerService>(words);

@@ -58,6 +58,9 @@ TEST(StrUtils, CaseKeepsTheLength)
     EXPECT_EQ(fw::LowerCase(u"ÀÉÎ Ω"), u"àéî ω");
     EXPECT_EQ(fw::UpperCase(u"\U00010428"), u"\U00010400"); // a pair stays a pair
     EXPECT_EQ(fw::UpperCase(std::string_view("abc\xE9")), "ABC\xE9");
+    // Only the 26 letters change in ASCII; their neighbours stay.
+    EXPECT_EQ(fw::LowerCase(u"@AZ[`az{ 09"), u"@az[`az{ 09");
+    EXPECT_EQ(fw::UpperCase(u"@AZ[`az{ 09"), u"@AZ[`AZ{ 09");
     EXPECT_TRUE(fw::SameText(u"Straße", u"STRASSE"));
     EXPECT_TRUE(fw::SameText(u"ÉLAN", u"élan"));
     EXPECT_LT(fw::CompareText(u"apple", u"Banana"), 0);

@@ -226,8 +226,8 @@ TEST(HunSpellCheckerTest, EightBitDictionaries)
     const Case cases[] = {
         {u"xx_UT", u"na\u00EFve", u"naive", nullptr},
         {u"xx_LA", u"\u20ACuro", u"\u20ACurx", u"\u03A9uro"},
-        {u"xx_KO", u"\u043C\u0438\u0440", u"\u043C\u0438\u0440\u0440", nullptr},
-        {u"xx_CP", u"\u043C\u0438\u0440", u"\u043C\u0438\u0440\u0440", nullptr},
+        {u"xx_KO", u"\u043C\u0438\u0440", u"\u043C\u0438\u0440\u0440", u"\u043C\u0438\u4E16"},
+        {u"xx_CP", u"\u043C\u0438\u0440", u"\u043C\u0438\u0440\u0440", u"\u043C\u0438\u4E16"},
     };
     for (const auto& c : cases) {
         const fw::UnicodeString language = c.Language;

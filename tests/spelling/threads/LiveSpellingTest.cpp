@@ -109,6 +109,7 @@ TEST_F(LiveSpelling, CutsWordsAtDelimitersAmpersandsAndOuterApostrophes)
         {u"don't stop", true, {"don't", "stop"}},
         {u"'tis the dogs' bone", true, {"tis", "the", "dogs", "bone"}},
         {u"salt&pepper", true, {"salt", "pepper"}},
+        {u"rock'&roll", true, {"rock", "roll"}},
         {u"a;b (c)", true, {"a", "b", "c"}},
         {u"don't", false, {"don't"}},
     };

@@ -1,0 +1,15 @@
+#pragma once
+
+// The process-wide pseudo-random source for values that must merely differ (ids and the like), never
+// for anything secret. Tests seed it to repeat a run. Main thread only.
+
+#include <cstdint>
+
+namespace fw {
+
+/// A uniform integer in 0 .. range - 1; 0 for a range of 0 or less.
+std::int32_t Random(std::int32_t range);
+/// Restarts the sequence from `seed`.
+void RandSeed(std::uint32_t seed);
+
+} // namespace fw
