@@ -1,11 +1,12 @@
 // A whole document from file to pixels: the bytes are loaded into a viewer on the headless host as RTF or as
-// the native format (text or binary), formatted at a fixed width, painted, and saved as RTF and in both
-// storage modes of the native format; the saved RTF must load again. An input that starts like RTF or like a
-// native document is read as such; any other input names its reading by its first byte, and the rest is the
-// document. Damaged input may fail to load, but must neither crash, leak nor hang, and what it kept is
+// the native format (text or binary), formatted at a fixed width, painted, printed in pages, and saved as RTF
+// and in both storage modes of the native format; the saved RTF must load again. An input that starts like
+// RTF or like a native document is read as such; any other input names its reading by its first byte, and the
+// rest is the document. Damaged input may fail to load, but must neither crash, leak nor hang, and what it kept is
 // formatted, painted and saved like the rest.
 
 #include "FuzzEntry.h"
+#include "FuzzPrinting.h"
 #include "FuzzViewer.h"
 
 #include "formats/rtf/fmxQXRTFImport.h"
@@ -93,6 +94,7 @@ void Run(fw::ByteView data)
         // A damaged document answers false and keeps what was read: that is shown and saved as well.
         Load(*window.Viewer, choice.How, choice.Document);
         window.FormatAndPaint();
+        fuzz::PrintPages(*window.Viewer);
         rtf = SavedRTF(*window.Viewer);
         SavedQXF(*window.Viewer, false);
         SavedQXF(*window.Viewer, true);

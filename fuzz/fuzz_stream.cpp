@@ -1,11 +1,13 @@
 // Component streams: a style sheet is read from the bytes, then written again, and what was written must
-// read back. Its CSS is written too.
+// read back. Its CSS is written too. The same bytes are read into a print component, whose stream must read
+// back as well.
 
 #include "FuzzEntry.h"
 #include "FuzzSheets.h"
 
 #include "framework/core/fwStream.h"
 #include "framework/streaming/fwFiler.h"
+#include "printing/fmxQXPP.h"
 
 namespace {
 
@@ -30,11 +32,24 @@ void Run(fw::ByteView data)
     fw::TReader(again).ReadRootComponent(*fuzz::NewSheet());
     fw::TMemoryStream css;
     sheet->SaveCSSToStream(css, {}, qxhtmleUTF8, " ");
+
+    auto print = fw::Make<TQXPrint>(nullptr);
+    fuzz::Tolerate([&] {
+        fw::TByteViewStream stream(data);
+        fw::TReader(stream).ReadRootComponent(*print);
+    });
+    fw::TMemoryStream printWritten;
+    fw::TWriter(printWritten).WriteRootComponent(*print);
+    fw::TByteViewStream printAgain(printWritten.View());
+    fw::TReader(printAgain).ReadRootComponent(*fw::Make<TQXPrint>(nullptr));
 }
 
 std::vector<fw::RawByteString> Seeds()
 {
-    return {Streamed(*fuzz::NewSheet()), Streamed(*fuzz::RichSheet(false)), Streamed(*fuzz::RichSheet(true))};
+    fw::TMemoryStream print;
+    fw::TWriter(print).WriteRootComponent(*fw::Make<TQXPrint>(nullptr));
+    return {Streamed(*fuzz::NewSheet()), Streamed(*fuzz::RichSheet(false)), Streamed(*fuzz::RichSheet(true)),
+        fw::RawByteString(print.View())};
 }
 
 const fuzz::Entry entry("stream", Run, Seeds);

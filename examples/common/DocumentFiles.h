@@ -20,7 +20,7 @@
 
 namespace examples {
 
-enum class DocumentKind { Unknown, QXF, RTF, HTML, Text, Markdown, DocX, PNG };
+enum class DocumentKind { Unknown, QXF, RTF, HTML, Text, Markdown, DocX, PNG, PDF };
 
 inline DocumentKind KindOf(const std::string& path)
 {
@@ -40,6 +40,8 @@ inline DocumentKind KindOf(const std::string& path)
         return DocumentKind::Text;
     if (ext == ".png")
         return DocumentKind::PNG;
+    if (ext == ".pdf")
+        return DocumentKind::PDF;
     return DocumentKind::Unknown;
 }
 

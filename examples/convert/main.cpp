@@ -1,16 +1,20 @@
 // folian-convert IN OUT: converts a document between the formats named by the file extensions, without a
 // display. In: .qxf, .rtf, .docx, .html, .htm, .xhtml (a page's own encoding), .md and .txt (UTF-8). Out: .qxf, .rtf,
-// .txt, .html or .xhtml (a page with CSS, its pictures written beside it), .md (UTF-8), .docx and .png (the document
-// formatted at a width of 800, cut at 16000 pixels high). Everything the document holds is kept, hidden text included.
-// Exit status: 0 when done, 1 when reading or writing fails, 2 on wrong usage, an OUT that is the file IN by any name
-// included. The output is written to a temporary file beside OUT and renamed over it, so that a failure leaves an
-// existing OUT as it was.
+// .txt, .html or .xhtml (a page with CSS, its pictures written beside it), .md (UTF-8), .docx, .png (the document
+// formatted at a width of 800, cut at 16000 pixels high) and .pdf (the document printed in pages, with the page size,
+// margins, headers and footers of its document parameters; A4 with margins of 20 mm without them). Everything the
+// document holds is kept, hidden text included. Exit status: 0 when done, 1 when reading or writing fails, 2 on wrong
+// usage, an OUT that is the file IN by any name included. The output is written to a temporary file beside OUT and
+// renamed over it, so that a failure leaves an existing OUT as it was.
 
 #include "../common/DocumentFiles.h"
 
+#include "document/fmxQXDocParams.h"
 #include "framework/core/fwStrUtils.h"
 #include "framework/drawing/fwBitmap.h"
 #include "hosts/headless/fwHeadlessHost.h"
+#include "hosts/headless/fwHeadlessPrinter.h"
+#include "printing/fmxQXPP.h"
 #include "style/fmxQXStyle.h"
 #include "viewer/fmxFolian.h"
 
@@ -41,7 +45,7 @@ TQXUnicodeString Wide(const std::string& s)
 }
 
 constexpr const char* UsageText = "usage: folian-convert IN OUT (IN .qxf, .rtf, .docx, .html, .htm, .xhtml, .md or "
-                                  ".txt; OUT .qxf, .rtf, .txt, .html, .xhtml, .md, .docx or .png)\n";
+                                  ".txt; OUT .qxf, .rtf, .txt, .html, .xhtml, .md, .docx, .png or .pdf)\n";
 
 int Usage(const std::string& message)
 {
@@ -71,6 +75,37 @@ std::string TemporaryBeside(const std::string& out)
     return pattern;
 }
 
+/// Prints the document's pages into `fileName` through the host's printer: the paper of the document's
+/// parameters (A4 without them), its margins, header and footer distances and its headers and footers.
+bool PrintToPDF(TFolian& viewer, fw::THeadlessHost& host, const std::string& fileName)
+{
+    fw::TSizeF paper = fw::PaperA4;
+    fw::Owned<TQXPrint> print = fw::Make<TQXPrint>(nullptr);
+    if (viewer.DocParametersAssigned()) {
+        const TQXDocParameters& params = *viewer.DocParameters();
+        const double pointsPerUnit = 72.0 / params.UnitsPerInch(params.Units);
+        if (params.PageWidth > 0 && params.PageHeight > 0)
+            paper = {static_cast<float>(params.PageWidth * pointsPerUnit),
+                static_cast<float>(params.PageHeight * pointsPerUnit)};
+        print->AssignDocParameters(params);
+    }
+    host.PrinterDevice = std::make_unique<fw::THeadlessPrinter>(paper);
+    if (viewer.DocParametersAssigned())
+        host.PrinterDevice->SetOrientation(viewer.DocParameters()->Orientation);
+    host.PrinterDevice->OutputFile = fileName;
+    viewer.Format();
+    print->AssignSource(&viewer);
+    for (TQXHFType kind : {qxhftNormal, qxhftFirstPage, qxhftEvenPages}) {
+        print->SetHeader(dynamic_cast<TCustomQXFormattedData*>(viewer.HeaderFooter(kind, true)), kind);
+        print->SetFooter(dynamic_cast<TCustomQXFormattedData*>(viewer.HeaderFooter(kind, false)), kind);
+    }
+    if (print->FormatPages() <= 0)
+        return false;
+    print->Print(Wide(fileName), 1, false, qxpsAll, true);
+    std::error_code error;
+    return !host.PrinterDevice->Jobs().empty() && std::filesystem::file_size(fileName, error) > 0 && !error;
+}
+
 bool Write(TFolian& viewer, fw::THeadlessHost& host, fw::TForm& form, DocumentKind kind, const std::string& fileName,
     bool xhtml)
 {
@@ -98,6 +133,8 @@ bool Write(TFolian& viewer, fw::THeadlessHost& host, fw::TForm& form, DocumentKi
         std::error_code error;
         return std::filesystem::file_size(fileName, error) > 0 && !error;
     }
+    case DocumentKind::PDF:
+        return PrintToPDF(viewer, host, fileName);
     case DocumentKind::Unknown:
         break;
     }
@@ -127,6 +164,7 @@ bool Read(TFolian& viewer, DocumentKind kind, const std::string& fileName)
     case DocumentKind::Markdown:
         return viewer.LoadMarkdown(Wide(fileName), fw::CP_UTF8);
     case DocumentKind::PNG:
+    case DocumentKind::PDF:
     case DocumentKind::Unknown:
         break;
     }
@@ -143,7 +181,7 @@ int Convert(const std::string& in, const std::string& out)
         && from != DocumentKind::HTML && from != DocumentKind::Text && from != DocumentKind::Markdown)
         return Usage("IN must end in .qxf, .rtf, .docx, .html, .htm, .xhtml, .md or .txt");
     if (to == DocumentKind::Unknown)
-        return Usage("OUT must end in .qxf, .rtf, .txt, .html, .xhtml, .md, .docx or .png");
+        return Usage("OUT must end in .qxf, .rtf, .txt, .html, .xhtml, .md, .docx, .png or .pdf");
     if (const std::string problem = examples::ProblemBeforeReading(in, from); !problem.empty())
         return Failure(in + ": " + problem);
     if (SameFile(in, out))
@@ -158,6 +196,9 @@ int Convert(const std::string& in, const std::string& out)
     viewer->SetShowScrollBars(false);
     viewer->SetStyle(style.get());
     examples::ReadEverything(*viewer);
+    // Pages take the paper and margins that the document names.
+    if (to == DocumentKind::PDF)
+        viewer->RTFReadProperties()->SetReadDocParameters(true);
     form->Show();
 
     if (!Read(*viewer, from, in))

@@ -75,6 +75,7 @@ bool EditorWindow::Load(const std::string& path, std::string& error)
         formats = {qxlfMarkdown};
         break;
     case DocumentKind::PNG:
+    case DocumentKind::PDF:
     case DocumentKind::Unknown:
         error = path + ": not a .qxf, .rtf, .docx, .txt, .md, .html, .htm or .xhtml file";
         return false;
@@ -128,7 +129,7 @@ bool EditorWindow::SaveTo(const std::string& path, std::string& error)
 {
     namespace fs = std::filesystem;
     const DocumentKind kind = examples::KindOf(path);
-    if (kind == DocumentKind::Unknown || kind == DocumentKind::PNG) {
+    if (kind == DocumentKind::Unknown || kind == DocumentKind::PNG || kind == DocumentKind::PDF) {
         error = "Choose a name that ends in .qxf, .rtf, .docx, .txt, .html, .xhtml or .md.";
         return false;
     }
@@ -167,6 +168,7 @@ bool EditorWindow::SaveTo(const std::string& path, std::string& error)
         written = FEditor->SaveDocX(temporaryName, false);
         break;
     case DocumentKind::PNG:
+    case DocumentKind::PDF:
     case DocumentKind::Unknown:
         break;
     }

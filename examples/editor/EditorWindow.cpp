@@ -1,5 +1,7 @@
 #include "EditorWindow.h"
 
+#include "EditorPreview.h"
+
 #include "../common/DocumentFiles.h"
 
 #include "framework/controls/fwDialogs.h"
@@ -115,8 +117,10 @@ EditorWindow::EditorWindow(fw::TGtkHost& host) : FHost(host)
 
 EditorWindow::~EditorWindow()
 {
-    // The spell checker leaves the editor before the form frees it; the form's widget leaves the window
-    // with the form.
+    // The preview shows the print component's pages, which show the editor's items; the spell checker
+    // leaves the editor before the form frees it; the form's widget leaves the window with the form.
+    FPreview.reset();
+    FPrint.reset();
     FSpellChecker.reset();
     FForm.reset();
     gtk_widget_destroy(FWindow);
@@ -190,6 +194,10 @@ GtkWidget* EditorWindow::BuildMenuBar()
         file, "_Save", [this] { SaveDocument(); }, "<Control>s");
     AddMenuItem(
         file, "Save _As…", [this] { SaveDocumentAs(); }, "<Shift><Control>s");
+    gtk_menu_shell_append(GTK_MENU_SHELL(file), gtk_separator_menu_item_new());
+    AddMenuItem(file, "Print Pre_view…", [this] { ShowPrintPreview(); });
+    AddMenuItem(
+        file, "_Print…", [this] { PrintDocument(); }, "<Control>p");
     gtk_menu_shell_append(GTK_MENU_SHELL(file), gtk_separator_menu_item_new());
     AddMenuItem(
         file, "_Quit", [this] { Quit(); }, "<Control>q");

@@ -13,7 +13,10 @@
 #include <string>
 #include <vector>
 
+class EditorPreview;
+
 namespace folian {
+class TQXPrint;
 class TFontInfo;
 class TParaInfo;
 class TQXTableItemInfo;
@@ -98,6 +101,13 @@ private:
     void InsertPicture();
     void ShowFindBar();
 
+    // Printing (EditorPrinting.cpp)
+    /// Lays the document out on pages for the printer; false, after telling the user, when it cannot.
+    bool PreparePages();
+    void ShowPrintPreview();
+    /// Prints through the desktop's print dialog.
+    void PrintDocument();
+
     // Tables (EditorTables.cpp)
     /// A table of `rows` × `cols` empty cells at the caret, as wide as the text.
     void InsertTable(int rows, int cols);
@@ -121,6 +131,8 @@ private:
     fw::Owned<folian::TQXStyle> FStyle;
     fw::Owned<fw::TForm> FForm;
     folian::TFolianEdit* FEditor = nullptr;
+    fw::Owned<folian::TQXPrint> FPrint; ///< Made on first use; holds the pages of the last layout.
+    std::unique_ptr<EditorPreview> FPreview;
     fw::Owned<folian::TQXSpellChecker> FSpellChecker;
     GtkWidget* FWindow = nullptr;
     GtkWidget* FDocument = nullptr; ///< The form's widget, which holds the editor.

@@ -72,6 +72,15 @@ TQXDrawLineInfoClass QXStandardDrawLineInfoClass(bool floating, bool listMarker,
     return fw::ClassOf<TQXDrawLineInfo>();
 }
 
+fw::Owned<TQXDrawLineInfo> TCustomQXFormattedData::CreateNonTextRecord(
+    TCustomQXItemInfo& item, const TCustomQXParaInfo& para, const TQXScreenAndDevice& sad, float minLineWidth)
+{
+    // A document laid out for printing lets each item choose its record (one that prints in parts).
+    if (GetFlags().Has(qxflAllowCustomDrawItems))
+        return item.CreatePrintingDrawItem(this, para, sad, minLineWidth);
+    return GetStandardDrawLineInfoClass(item, para).Create();
+}
+
 TQXDrawLineInfoClass TCustomQXFormattedData::GetStandardDrawLineInfoClass(
     TCustomQXItemInfo& item, const TCustomQXParaInfo& para)
 {
@@ -514,8 +523,7 @@ void TCustomQXFormattedData::FormatLine(const TQXUnicodeString& origText, int it
             FormatFullLineItem(state);
             return;
         }
-        // Printing records of items wait for the printing pass; the screen gets the standard classes.
-        OnNonText(state, GetStandardDrawLineInfoClass(item, *state.Para).Create());
+        OnNonText(state, CreateNonTextRecord(item, *state.Para, sad, params.MinLineWidth));
         if (item.GetBoolValue(qxbpDrawingChangesFont))
             params.LastTextStyle = -1;
         if (item.GetBoolValueEx(qxbpJump, style))
@@ -852,7 +860,7 @@ void TCustomQXFormattedData::FormatFullLineItem(TQXFormatLineState& state)
     params.LeftIndent -= params.LeftMargin;
     params.LineStartX = params.LeftMargin + params.LeftIndent;
 
-    auto owned = GetStandardDrawLineInfoClass(item, *state.Para).Create();
+    auto owned = CreateNonTextRecord(item, *state.Para, *state.Sad, params.MinLineWidth);
     TQXDrawLineInfo& dli = *owned;
     if (!ShareItems())
         item.Unhiding(this);

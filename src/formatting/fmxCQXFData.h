@@ -81,6 +81,7 @@ class TStream;
 
 namespace folian {
 
+class TCustomMultiPagePtblQXData;
 class TCustomQXItemInfo;
 class TCustomQXParaInfo;
 class TQXAnimator;
@@ -299,6 +300,10 @@ public:
     void DoneCanvasForFormatting(fw::Owned<TQXFMXCanvas> qxCanvas);
     virtual TQXDocWidthChangeStates GetDocWidthChangeState(const TQXFormatParams& params);
     TQXDrawLineInfoClass GetStandardDrawLineInfoClass(TCustomQXItemInfo& item, const TCustomQXParaInfo& para);
+    /// The record of a non-text item: the item's printing record when the flags allow custom records, else
+    /// the standard one.
+    fw::Owned<TQXDrawLineInfo> CreateNonTextRecord(
+        TCustomQXItemInfo& item, const TCustomQXParaInfo& para, const TQXScreenAndDevice& sad, float minLineWidth);
     void ApplyFontWhileFormatting(
         TQXFormatParams& params, const TQXScreenAndDevice& sad, int itemNo, TQXBiDiMode paraBiDiMode);
     void DoApplyFontWhileFormatting(
@@ -797,6 +802,18 @@ public:
     bool GetItemClientCoords(int itemNo, float& left, float& top);
     bool GetItemCoordsAbsRoot(int itemNo, int part, bool allowFloating, fw::TRectF& r);
     bool ClearSoftPageBreaks();
+
+    // ---- Printing (printing/fmxCQXFData.Printing.cpp) ----
+
+    /// Puts the breaks of a paginated copy of this document into the soft page break list, one for every page
+    /// from the second; the copy must print this document.
+    void AssignSoftPageBreaks(TCustomMultiPagePtblQXData& pages);
+    void AssignSoftPageBreak(TCustomMultiPagePtblQXData& pages, int pageNo);
+    /// Gives the items of records `firstDrawItemNo..lastDrawItemNo` whose width depends on the page their width
+    /// for page `pageNo` of `pageCount`; `firstItemPart` is the 0-based part that opens the page, or -1.
+    void AdjustItemsPrintingWidth(int firstDrawItemNo, int lastDrawItemNo, int firstItemPart, int pageNo, int pageCount,
+        const TQXScreenAndDevice* sad);
+    void AdjustAllItemsPrintingWidth(int pageNo, int pageCount, const TQXScreenAndDevice* sad);
     /// The item with a selection of its own inside (a table with selected cells), or null.
     TCustomQXItemInfo* PartialSelectedItem() const { return FPartialSelectedItem.Get(); }
 

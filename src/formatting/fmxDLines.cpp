@@ -148,7 +148,7 @@ bool TQXDrawLineInfo::CanSplitFirst(float /*y*/, const TQXScreenAndDevice& /*sad
 }
 
 bool TQXDrawLineInfo::SplitAt(float /*y*/, const TQXScreenAndDevice& /*sad*/, bool /*firstOnPage*/,
-    TQXFootnoteDataList*& /*footnoteDataList*/, float& /*maxHeight*/, bool /*footnotesChangeHeight*/,
+    std::unique_ptr<TQXFootnoteRefList>& /*footnoteList*/, float& /*maxHeight*/, bool /*footnotesChangeHeight*/,
     bool /*ignorePageBreaks*/, float /*minLineWidth*/)
 {
     return false;

@@ -19,6 +19,7 @@
 #include "framework/core/fwStream.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace folian {
@@ -26,7 +27,7 @@ namespace folian {
 class TCustomQXItemInfo;
 class TQXItemList;
 class TQXDrawLines;
-class TQXFootnoteDataList;
+class TQXFootnoteRefList;
 struct TQXScreenAndDevice;
 
 /// The class of a record in the formatting cache stream.
@@ -109,8 +110,8 @@ public:
     virtual bool CanSplitFirst(float y, const TQXScreenAndDevice& sad, bool firstOnPage, bool pageHasFootnotes,
         bool footnotesChangeHeight, bool ignorePageBreaks, float minLineWidth);
     virtual bool SplitAt(float y, const TQXScreenAndDevice& sad, bool firstOnPage,
-        TQXFootnoteDataList*& footnoteDataList, float& maxHeight, bool footnotesChangeHeight, bool ignorePageBreaks,
-        float minLineWidth);
+        std::unique_ptr<TQXFootnoteRefList>& footnoteList, float& maxHeight, bool footnotesChangeHeight,
+        bool ignorePageBreaks, float minLineWidth);
 
     /// The streaming identifier (Int32) and then the raw block.
     void SaveToStream(fw::TStream& stream) const;

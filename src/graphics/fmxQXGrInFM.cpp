@@ -2,10 +2,12 @@
 
 #include "foundation/fmxQXStr.h"
 #include "framework/controls/fwControl.h"
+#include "framework/controls/fwHost.h"
 #include "framework/core/fwPlatform.h"
 #include "framework/core/fwStrUtils.h"
 #include "framework/drawing/fwBitmap.h"
 #include "framework/drawing/fwImageList.h"
+#include "framework/drawing/fwPrinter.h"
 #include "graphics/fmxQXGrIn.Internal.h"
 #include "graphics/fmxQXGraphicsFM.h"
 #include "graphics/platform/fmxQXCanvasAndroidFM.h"
@@ -213,21 +215,37 @@ void TQXFMXGraphicInterface::DestroyCompatibleCanvas(fw::TCanvas* /*canvas*/, TQ
     extraData.reset();
 }
 
+namespace {
+
+/// The host's printer, or null when there is none.
+fw::TPrinter* CurrentPrinter()
+{
+    fw::Host* host = fw::CurrentHost();
+    return host ? host->Printer() : nullptr;
+}
+
+} // namespace
+
 void TQXFMXGraphicInterface::CreatePrinterCanvas(fw::TCanvas*& canvas, TQXCanvasExtraData& extraData)
 {
-    // The framework has no current printer: printing makes its own canvases.
-    canvas = nullptr;
     extraData.reset();
+    canvas = nullptr;
+    if (fw::TPrinter* printer = CurrentPrinter()) {
+        canvas = &printer->Canvas();
+        PreparePrinterCanvas(canvas);
+    }
 }
 
 void TQXFMXGraphicInterface::PreparePrinterCanvas(fw::TCanvas* /*canvas*/)
 {
-    // Framework canvases keep no font scale of their own that a printer canvas would need reset.
+    // The printer canvases of macOS and iOS scale fonts by a factor of their own that printing resets; the
+    // framework's canvases have none on any system, so every branch leaves the canvas as it is.
 }
 
 bool TQXFMXGraphicInterface::PrinterSupportsCopies(int /*copies*/)
 {
-    return false;
+    fw::TPrinter* printer = CurrentPrinter();
+    return printer && printer->SupportsCopies();
 }
 
 void TQXFMXGraphicInterface::InvalidateRect(fw::TControl* control, const fw::TRectF* rect)

@@ -107,6 +107,12 @@ TQXRasterGraphicFM::TQXRasterGraphicFM(std::unique_ptr<fw::TBitmap> bitmap) : TQ
     ReplaceBitmap(std::move(bitmap));
 }
 
+fw::Owned<TQXRasterGraphicFM> TQXRasterGraphicFM::CreateForCanvasClass(
+    std::string_view /*canvasClass*/, int width, int height)
+{
+    return fw::Make<TQXRasterGraphicFM>(std::make_unique<fw::TBitmap>(std::max(width, 0), std::max(height, 0)));
+}
+
 fw::TBitmap& TQXRasterGraphicFM::Bitmap()
 {
     FKept.reset();

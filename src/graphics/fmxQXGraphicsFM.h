@@ -117,6 +117,10 @@ public:
     explicit TQXRasterGraphicFM(const fw::TBitmap& bitmap);
     /// Takes the bitmap and owns it from then on.
     explicit TQXRasterGraphicFM(std::unique_ptr<fw::TBitmap> bitmap);
+    /// A picture of `width` x `height` pixels whose bitmap draws with the canvas kind `canvasClass`
+    /// (`TQXFMXGraphicInterface::CanvasClassName`). Bitmaps have one canvas kind, so this is an ordinary bitmap
+    /// of that size.
+    static fw::Owned<TQXRasterGraphicFM> CreateForCanvasClass(std::string_view canvasClass, int width, int height);
 
     /// The bitmap, made empty on first use. Taking it for change forgets the kept bytes. Every change the
     /// bitmap reports (a scene of its canvas, a clear, a copy, a new size) forgets them too and fires

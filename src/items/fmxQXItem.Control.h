@@ -75,6 +75,16 @@ public:
 
     /// The control, owned or shared; null when there is none.
     fw::TControl* Control() const { return FOwnedControl ? FOwnedControl.get() : FSharedControl.Get(); }
+
+    // Printing (printing/fmxQXItem.Printing.cpp).
+    /// A record that may cut the control across pages when it has a minimum height; a floating control is
+    /// placed whole.
+    fw::Owned<TQXDrawLineInfo> CreatePrintingDrawItem(TCustomQXFormattedData* qxData,
+        const TCustomQXParaInfo& paraStyle, const TQXScreenAndDevice& sad, float minLineWidth) override;
+    /// The control's picture (from the print component's `OnPrintComponent`, else a screenshot) on the
+    /// bitmap; false for an invisible control or when there is no picture.
+    bool PrintToBitmap(fw::TBitmap& bkgnd, bool preview, TCustomQXFormattedData* qxData, int dItemNo, int part,
+        TQXColorMode colorMode, bool darkMode) override;
     /// The item takes the control (and frees the previous owned one).
     void SetControl(fw::Owned<fw::TControl> control);
     /// The item links to a control that someone else owns; `FShared` becomes true.

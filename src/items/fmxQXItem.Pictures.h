@@ -91,6 +91,18 @@ public:
     bool Resizable() const { return FResizable; }
     /// The thumbnail: a reduced copy for the screen, or null.
     TQXRasterGraphicFM* ImageCopy() const { return FImageCopy.get(); }
+
+    // Printing (printing/fmxQXItem.Printing.cpp): only the picture appears on paper, without the item's
+    // background and border.
+    void Print(TQXFMXCanvas& canvas, float x, float y, float x2, bool printing, bool preview, bool correction,
+        const TQXScreenAndDevice& sad, int part, TQXColorMode colorMode, TCustomQXFormattedData* qxData, int dItemNo,
+        int pageNo, bool forMetafile) override;
+    /// Draws the picture over the whole bitmap (the slice of `part`); true.
+    bool PrintToBitmap(fw::TBitmap& bkgnd, bool preview, TCustomQXFormattedData* qxData, int dItemNo, int part,
+        TQXColorMode colorMode, bool darkMode) override;
+    /// A record that may cut the picture across pages when it prints through a bitmap with a minimum height.
+    fw::Owned<TQXDrawLineInfo> CreatePrintingDrawItem(TCustomQXFormattedData* qxData,
+        const TCustomQXParaInfo& paraStyle, const TQXScreenAndDevice& sad, float minLineWidth) override;
     void DoFreeThumbnail() override;
     bool HasThumbnail() override;
     /// The thumbnail cache drops the item's thumbnail.

@@ -126,6 +126,9 @@ public:
     fw::TAlphaColor BackgroundColor = 0; ///< 0: none.
     fw::TAlphaColor BorderColor = 0xFF000000;
 
+    /// Content pixels that each printed part shows at least; 0: the item is never cut across pages.
+    int MinHeightOnPage() const { return FMinHeightOnPage; }
+
     /// `qxbpFloating` for `qxvaLeft` and `qxvaRight`.
     bool GetBoolValue(TQXItemBoolProperty prop) const override;
     /// `Spacing` + `BorderWidth` + the outer spacing of the axis.

@@ -27,6 +27,7 @@
 #include <cstdint>
 
 namespace fw {
+class TBitmap;
 class TControl;
 class TStream;
 struct TRectF;
@@ -36,6 +37,7 @@ namespace folian {
 
 class TCustomQXData;
 class TCustomQXFormattedData;
+class TCustomQXParaInfo;
 class TQXDrawLineInfo;
 class TQXMultiDrawItemPart;
 class TQXStyle;
@@ -225,6 +227,24 @@ public:
     /// The item's own block of the formatting cache stream; nothing in the base.
     virtual void SaveFormattingToStream(fw::TStream& /*stream*/, TQXDrawLineInfo* /*dli*/) { }
     virtual void LoadFormattingFromStream(fw::TStream& /*stream*/) { }
+
+    // --- Printing (printing/fmxQXItem.Printing.cpp)
+    /// Draws the item into `bkgnd`, which is as large as its printed picture in screen pixels; `part` is the
+    /// 0-based part of an item printed in parts, -1 for the whole item. False: nothing was drawn.
+    virtual bool PrintToBitmap(fw::TBitmap& bkgnd, bool preview, TCustomQXFormattedData* qxData, int dItemNo, int part,
+        TQXColorMode colorMode, bool darkMode);
+    /// Prints the item at (x, y) on the page in device pixels; `x2` is the right edge of a full-width item, 0
+    /// otherwise. Nothing in the base.
+    virtual void Print(TQXFMXCanvas& canvas, float x, float y, float x2, bool printing, bool preview, bool correction,
+        const TQXScreenAndDevice& sad, int part, TQXColorMode colorMode, TCustomQXFormattedData* qxData, int dItemNo,
+        int pageNo, bool forMetafile);
+    /// The draw line that printing places the item with; the base makes the formatted document's standard one.
+    virtual fw::Owned<TQXDrawLineInfo> CreatePrintingDrawItem(TCustomQXFormattedData* qxData,
+        const TCustomQXParaInfo& paraStyle, const TQXScreenAndDevice& sad, float minLineWidth);
+    /// The width of the item on page `pageNo` of `pageCount`, device pixels, for items whose text depends on the
+    /// page (`qxbpHasPrintingWidth`); the base answers the object width of `dli`.
+    virtual float GetFinalPrintingWidth(TQXFMXCanvas& canvas, TQXDrawLineInfo* dli, TCustomQXFormattedData* qxData,
+        int pageNo, int pageCount, const TQXScreenAndDevice* sad);
 
     // --- Native format (fmxQXItem.cpp, fmxQXItem.ExtraProps.cpp)
     /// Reads the item's fields from the tail of its header line, advancing `p` (which points into the

@@ -947,14 +947,32 @@ float TQXTableItemInfo::GetMinWidth(const TQXScreenAndDevice* sad, TQXFMXCanvas*
 
 // --- The layout
 
-void TQXTableItemInfo::OnDocWidthChange(float docWidth, TQXDrawLineInfo* /*dli*/, TQXFMXCanvas& canvas,
+void TQXTableItemInfo::OnDocWidthChange(float docWidth, TQXDrawLineInfo* dli, TQXFMXCanvas& canvas,
     TCustomQXData* /*qxData*/, const TQXScreenAndDevice* /*sad*/, float& hShift, float& desc,
     TQXDocWidthChangeStates state)
 {
     hShift = 0;
     desc = 0;
-    if (state.Has(qxdwcsPrinting))
-        return; // Print records are laid out with the print information of page splitting.
+    if (state.Has(qxdwcsPrinting)) {
+        const TQXScreenAndDevice* recordSad = nullptr;
+        TQXTableItemFormattingInfo* record = PrintRecordOf(dli, recordSad);
+        auto* style = TableStyle(*this);
+        if (!record || !style)
+            return;
+        const TQXScreenAndDevice* savedSad = cursad;
+        cursad = recordSad;
+        fw::ScopeGuard restoreSad([&] { cursad = savedSad; });
+        state.Exclude(qxdwcsNoCaching);
+        state.Exclude(qxdwcsReformatting);
+        state.Exclude(qxdwcsUseFormatCanvas);
+        InternalOnDocWidthChange(docWidth, *record, canvas, state, style->GetGraphicInterface());
+        dli->Width = record->FWidth;
+        dli->Height = record->FHeight;
+        TCustomQXData* root = Rows()->FMainQXData ? Rows()->FMainQXData->GetAbsoluteRootData() : nullptr;
+        if (root && root->GetFlags().Has(qxflCanReUsePrintFormatting))
+            Fmt->Assign(*record);
+        return;
+    }
     if (FState.Has(qxtsModified)) {
         FState.Exclude(qxtsModified);
         Fmt->FWidth = 0;
@@ -1031,7 +1049,8 @@ void TQXTableItemInfo::InternalOnDocWidthChange(float docWidth, TQXTableItemForm
         float h = 0;
         for (int c = 0; c < n; ++c)
             if (auto* cell = GetCells(r, c); cell && cell->FRowSpan <= 1)
-                h = std::max(h, cell->GetCellHeight());
+                h = std::max(
+                    h, info.Rows ? PrintCellHeight(info, r, c, cv.Y(cell->FBestHeight)) : cell->GetCellHeight());
         if (QXIsZeroCoord(h))
             h = 10;
         heights[static_cast<std::size_t>(r)] = h;
@@ -1046,8 +1065,9 @@ void TQXTableItemInfo::InternalOnDocWidthChange(float docWidth, TQXTableItemForm
             if (!cell || cell->FRowSpan <= 1)
                 continue;
             const int last = r + cell->FRowSpan - 1;
-            const double needed = cell->GetCellHeight()
-                + 2.0 * (style ? style->GetAsPixels(FCellVPadding, GetPixelsPerInch(), mnz) : FCellVPadding);
+            const double needed = info.Rows ? PrintCellHeight(info, r, c, cv.Y(cell->FBestHeight)) + 2.0 * l.vp
+                                            : cell->GetCellHeight()
+                    + 2.0 * (style ? style->GetAsPixels(FCellVPadding, GetPixelsPerInch(), mnz) : FCellVPadding);
             double e = -sep;
             double total = 0;
             double sum = 0;
@@ -1096,6 +1116,11 @@ void TQXTableItemInfo::UpdateCellXCoords(TQXTableItemFormattingInfo& info, bool 
         info.ColStarts, info.ColWidths, l.bwx + l.bhs + l.cbx, static_cast<double>(l.hs) + 2.0 * l.hp + 2.0 * l.cbx, n);
     AlignFmtToPixelsHorizontally(info, canvas);
     const double g = static_cast<double>(l.hs) + 2.0 * l.hp + 2.0 * l.cbx;
+    hasVerticalCells = false;
+    if (info.Rows) {
+        PlacePrintCellsX(info, l.hp, g, noCaching);
+        return;
+    }
     for (int r = 0; r < GetRowCount(); ++r)
         for (int c = 0; c < n; ++c)
             if (auto* cell = GetCells(r, c)) {
@@ -1114,6 +1139,10 @@ void TQXTableItemInfo::UpdateCellYCoords(TQXTableItemFormattingInfo& info, float
         static_cast<double>(l.vs) + 2.0 * l.vp + 2.0 * l.cby, m);
     AlignFmtToPixelsVertically(info, canvas);
     const double g = static_cast<double>(l.vs) + 2.0 * l.vp + 2.0 * l.cby;
+    if (info.Rows) {
+        PlacePrintCellsY(info, l.vp, g);
+        return;
+    }
     for (int r = 0; r < m; ++r)
         for (int c = 0; c < GetColCount(); ++c)
             if (auto* cell = GetCells(r, c)) {

@@ -103,22 +103,41 @@ void TQXTableItemInfo::SaveQXFSelection(fw::TStream& stream, TCustomQXData* qxDa
 }
 
 void TQXTableItemInfo::DoSaveQXF(fw::TStream& stream, TCustomQXData* qxData, int /*itemNo*/, int aParaNo,
-    const TQXUnicodeString& name, TQXMultiDrawItemPart* /*part*/, const TQXScreenAndDevice* /*psad*/,
-    bool selectionOnly)
+    const TQXUnicodeString& name, TQXMultiDrawItemPart* part, const TQXScreenAndDevice* psad, bool selectionOnly)
 {
     const TQXFOptions options = QXFOptionsOf(qxData);
     const bool binary = options.Has(qxfoSaveBinary);
     const bool savePictures = options.Has(qxfoSavePicturesBody);
+    // A page part of a printed table keeps its rows, with the heading rows, and the device's column widths.
+    int partTopRow = 0;
+    int partRowCount = 0;
+    TQXTableItemFormattingInfo* partFmt = nullptr;
+    const bool pagePart = part && PagePartRows(part, partTopRow, partRowCount, partFmt);
+    const bool colWidths = pagePart && psad && partFmt;
     QXFWriteItemHeader(stream, *this, qxData, aParaNo,
-        {.Kind = StyleNo, .LineCount = GetQXFExtraPropertyCount() + 3, .ReadType = binary ? qxfrtBinary : qxfrtText},
+        {.Kind = StyleNo,
+            .LineCount = GetQXFExtraPropertyCount() + 3 + (colWidths ? 1 : 0),
+            .ReadType = binary ? qxfrtBinary : qxfrtText},
         SaveQXFHeaderTail(qxData));
     QXFWriteLine(stream, UnicodeStringToQXFString(name));
     SaveQXFExtraProperties(stream);
+    if (colWidths) {
+        std::string line
+            = "colwidths=" + std::to_string(psad->ppixDevice) + " " + std::to_string(fw::Round(partFmt->FWidth));
+        for (int c = 0; c < partFmt->ColWidths.Count(); ++c)
+            line += " " + std::to_string(fw::Round(partFmt->ColWidths[c]));
+        QXFWriteLine(stream, line);
+    }
     QXFWriteLine(stream, savePictures ? "1" : "2");
 
     SaveStateScope scope(*this);
     auto& info = scope.Info();
     info.SavePictures = savePictures;
+    if (pagePart) {
+        info.SaveHeadingRows = true;
+        info.TopRow = partTopRow;
+        info.RowCount = partRowCount;
+    }
     if (selectionOnly) {
         info.SelectionOnly = true;
         int topRow = 0, leftCol = 0, colSpan = 0, rowSpan = 0;

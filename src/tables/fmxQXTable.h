@@ -60,6 +60,7 @@ namespace folian {
 
 class TCustomFolianEdit;
 class TQXEditQXData;
+class TCustomQXParaInfo;
 class TQXGraphicInterface;
 class TQXTableInplaceEdit;
 class TQXUndoModifyItemProps;
@@ -460,8 +461,8 @@ public:
         TQXAnsiString& hPos, TQXAnsiString& vPos);
 
     // ---- Column widths and row heights (fmxQXTable.Layout.cpp) ----
-    /// Lays the table out for a document width; `hShift` and `desc` become 0. Print passes are laid out by
-    /// page splitting.
+    /// Lays the table out for a document width; `hShift` and `desc` become 0. A print pass lays it out into
+    /// the print record of `dli`, at the record's resolutions.
     void OnDocWidthChange(float docWidth, TQXDrawLineInfo* dli, TQXFMXCanvas& canvas, TCustomQXData* qxData,
         const TQXScreenAndDevice* sad, float& hShift, float& desc, TQXDocWidthChangeStates state) override;
     float GetMinWidth(const TQXScreenAndDevice* sad, TQXFMXCanvas* canvas, TCustomQXData* qxData) override;
@@ -478,6 +479,32 @@ public:
     void AlignFmtToPixelsHorizontally(TQXTableItemFormattingInfo& info, TQXFMXCanvas& canvas);
     void AlignFmtToPixelsVertically(TQXTableItemFormattingInfo& info, TQXFMXCanvas& canvas);
     void FormatVerticalCells(TQXTableItemFormattingInfo& info, bool noCaching, bool reformatting);
+
+    // ---- Printing (printing/fmxQXTable.Printing.cpp) ----
+    /// A print record: a device layout with a printable document for every cell, printed in parts.
+    fw::Owned<TQXDrawLineInfo> CreatePrintingDrawItem(TCustomQXFormattedData* qxData,
+        const TCustomQXParaInfo& paraStyle, const TQXScreenAndDevice& sad, float minLineWidth) override;
+    /// Draws part `part` of the print record of draw item `dItemNo` (the whole table for a negative part).
+    void Print(TQXFMXCanvas& canvas, float x, float y, float x2, bool printing, bool preview, bool correction,
+        const TQXScreenAndDevice& sad, int part, TQXColorMode colorMode, TCustomQXFormattedData* qxData, int dItemNo,
+        int pageNo, bool forMetafile) override;
+    /// How far a printed cell's content moves down inside its content height for the cell's vertical
+    /// alignment; never negative.
+    float GetExtraPrnVOffs(TQXTableCellData& cell, float contentHeight, float documentHeight);
+    /// `y` at the device's vertical resolution while a print call runs, else `y` unchanged.
+    float GetDevY(float y) const;
+    /// The device layout held by a print record and the record's resolutions; null for any other draw item.
+    static TQXTableItemFormattingInfo* PrintRecordOf(TQXDrawLineInfo* dli, const TQXScreenAndDevice*& sad);
+    /// The rows of a page part of a print record, the heading rows not counted, and the record's layout;
+    /// false for any other part.
+    static bool PagePartRows(TQXMultiDrawItemPart* part, int& topRow, int& rowCount, TQXTableItemFormattingInfo*& fmt);
+    /// Places the printable cell documents of a print record across and formats them.
+    void PlacePrintCellsX(TQXTableItemFormattingInfo& info, float hp, double gap, bool noCaching);
+    /// The height a cell of a print record asks of its rows: its best height and, unless ignored, its
+    /// content's; device pixels.
+    float PrintCellHeight(TQXTableItemFormattingInfo& info, int row, int col, float bestHeight);
+    /// Places the printable cell documents of a print record down.
+    void PlacePrintCellsY(TQXTableItemFormattingInfo& info, float vp, double gap);
 
     // ---- Soft page breaks and the formatting cache (fmxQXTable.FormattingCache.cpp) ----
     /// The start of row `data`, or the table height past the last row.
@@ -729,6 +756,7 @@ public:
     TQXHTMLLength BestWidth() const { return FBestWidth; }
     TQXOpacity Opacity() const { return FOpacity; }
     TQXTablePrintOptions PrintOptions() const { return FPrintOptions; }
+    void SetPrintOptions(TQXTablePrintOptions value) { FPrintOptions = value; }
     /// Ends every row but the last in the table's plain text.
     const TQXUnicodeString& TextRowSeparator() const { return FTextRowSeparator; }
     void SetTextRowSeparator(TQXUnicodeString value) { FTextRowSeparator = std::move(value); }

@@ -40,6 +40,8 @@ class TStream;
 
 namespace folian {
 
+class TCustomQXPrint;
+
 class TCustomFolian;
 class TQXAnimatorList;
 
@@ -770,6 +772,8 @@ public:
     bool SetItemExtraStrPropertyEx(int itemNo, int prop, const TQXUnicodeString& value);
     /// Repaints when breaks were removed.
     void ClearSoftPageBreaks();
+    /// Shows where the pages of a print component that prints this viewer begin (printing/fmxFolian.Printing.cpp).
+    void AssignSoftPageBreaks(TCustomQXPrint& print);
     int SetListMarkerInfo(int itemNo, int listNo, int listLevel, int startFrom, int paraNo, bool useStartFrom);
     void RemoveListMarker(int itemNo);
     int GetListMarkerInfo(int itemNo, int& listNo, int& listLevel, int& startFrom, bool& useStartFrom);

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Runs folian-convert as a user would: text to the native format and back, to PNG, and the failures.
+# Runs folian-convert as a user would: text to the native format and back, to PNG and PDF, and the failures.
 set -u
 convert=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
 work=$(mktemp -d)
@@ -93,6 +93,31 @@ expect 0 "$work/in.txt" "$work/doc.png"
 [ "$(od -An -tu1 -j16 -N4 "$work/doc.png" | awk '{print $1*16777216+$2*65536+$3*256+$4}')" = 800 ] ||
     fail "doc.png is not 800 wide"
 
+# Pages as PDF: A4 by default, the page size of the document's parameters when it has them, every page
+# rendered, every word printed, a long document on several pages and a table's cells on them.
+expect 0 "$work/in.txt" "$work/doc.pdf"
+[ "$(head -c 5 "$work/doc.pdf")" = "%PDF-" ] || fail "doc.pdf is no PDF"
+pdfinfo "$work/doc.pdf" | grep -q '^Page size: *595.* x 841.* pts' || fail "doc.pdf is not A4: $(pdfinfo "$work/doc.pdf")"
+pdftotext -enc UTF-8 "$work/doc.pdf" - | tr -s ' \n' ' ' | grep -q "$(printf 'Second paragraph, \xc3\xa9t\xc3\xa9 \xe2\x80\x94 done.')" ||
+    fail "doc.pdf holds: $(pdftotext "$work/doc.pdf" -)"
+{
+    printf '{\\rtf1\\ansi\\paperw12240\\paperh15840\\margl1440\\margr1440{\\fonttbl{\\f0 Arial;}}\\f0\n'
+    for i in $(seq 1 150); do printf 'Paragraph number %d of a long letter.\\par\n' "$i"; done
+    printf '\\trowd\\cellx3000\\cellx6000\n'
+    for i in $(seq 1 80); do printf '\\intbl row%dleft\\cell row%dright\\cell\\row\n' "$i" "$i"; done
+    printf '\\pard last\\par}'
+} >"$work/long.rtf"
+expect 0 "$work/long.rtf" "$work/long.pdf"
+pages=$(pdfinfo "$work/long.pdf" | awk '/^Pages:/ {print $2}')
+[ "${pages:-0}" -ge 4 ] || fail "long.pdf has ${pages:-no} pages"
+pdfinfo "$work/long.pdf" | grep -q '^Page size: *612 x 792 pts' || fail "long.pdf is not Letter: $(pdfinfo "$work/long.pdf")"
+pdftoppm -r 20 -png "$work/long.pdf" "$work/long-page" || fail "long.pdf does not render"
+[ "$(ls "$work"/long-page*.png | wc -l)" -eq "${pages:-0}" ] || fail "not every page of long.pdf rendered"
+pdftotext "$work/long.pdf" "$work/long-pdf.txt"
+for word in 'number 150' row1left row80right last; do
+    grep -q "$word" "$work/long-pdf.txt" || fail "long.pdf lost '$word'"
+done
+
 # A page: the text in paragraphs, markup escaped.
 printf '{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0 a<b & c\\par}' >"$work/markup.rtf"
 expect 0 "$work/markup.rtf" "$work/markup.html"
@@ -107,6 +132,7 @@ grep -q '^usage: folian-convert IN OUT' "$work/help" || fail "--help printed: $(
 expect 2
 expect 2 "$work/in.txt"
 expect 2 "$work/in.txt" "$work/out.doc"
+expect 2 "$work/doc.pdf" "$work/x.txt"
 expect 2 "$work/doc.png" "$work/x.txt"
 [ ! -e "$work/x.txt" ] || fail "wrong usage wrote x.txt"
 

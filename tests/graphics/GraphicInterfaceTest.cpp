@@ -9,6 +9,7 @@
 #include "graphics/fmxQXGraphicsFM.h"
 #include "graphics/platform/fmxQXCanvasAndroidFM.h"
 #include "graphics/platform/fmxQXCanvasLinuxFM.h"
+#include "hosts/headless/fwHeadlessHost.h"
 
 #include <cairo.h>
 
@@ -407,4 +408,37 @@ TEST(GraphicInterfaceMarks, DropCaretAndResizeGuides)
     EXPECT_EQ(gi.Lines[3].X1, 8);
     EXPECT_EQ(gi.Lines[3].X2, 9);
     gi.DoneDrawing(std::move(qx), true);
+}
+
+TEST(GraphicInterfacePrinter, PrinterCanvasAndCopiesComeFromTheHostsPrinterOnEverySystem)
+{
+    fw::THeadlessHost host;
+    TQXFMXGraphicInterface gi;
+    for (fw::TOSPlatform platform : {fw::pfWindows, fw::pfMacOS, fw::pfIOS, fw::pfAndroid, fw::pfLinux}) {
+        fw::SetPlatform(platform);
+        fw::TCanvas* canvas = &fw::MeasuringCanvas();
+        TQXCanvasExtraData extra = std::make_shared<int>(1);
+        host.PrinterDevice.reset();
+        gi.CreatePrinterCanvas(canvas, extra);
+        EXPECT_EQ(canvas, nullptr);
+        EXPECT_EQ(extra, nullptr);
+        EXPECT_FALSE(gi.PrinterSupportsCopies(2));
+
+        host.PrinterDevice = std::make_unique<fw::THeadlessPrinter>(fw::PaperA4, std::vector<fw::TPrinterDPI>{}, true);
+        gi.CreatePrinterCanvas(canvas, extra);
+        EXPECT_EQ(canvas, &host.PrinterDevice->Canvas());
+        EXPECT_EQ(extra, nullptr);
+        EXPECT_TRUE(gi.PrinterSupportsCopies(2));
+        host.PrinterDevice = std::make_unique<fw::THeadlessPrinter>();
+        EXPECT_FALSE(gi.PrinterSupportsCopies(2));
+    }
+    fw::SetPlatform(fw::pfLinux);
+}
+
+TEST(GraphicInterfacePrinter, APictureForAnotherCanvasKindIsABitmapOfTheSize)
+{
+    auto picture = TQXRasterGraphicFM::CreateForCanvasClass("TPdfCanvas", 30, 20);
+    EXPECT_EQ(picture->Bitmap().Width(), 30);
+    EXPECT_EQ(picture->Bitmap().Height(), 20);
+    EXPECT_EQ(TQXRasterGraphicFM::CreateForCanvasClass("TCanvas", -5, 3)->Bitmap().Width(), 0);
 }

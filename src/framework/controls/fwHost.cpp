@@ -1,5 +1,7 @@
 #include "framework/controls/fwHost.h"
 
+#include "framework/drawing/fwPrinter.h"
+
 namespace fw {
 
 namespace {
@@ -9,6 +11,14 @@ Host* GHost = nullptr;
 Host* CurrentHost()
 {
     return GHost;
+}
+
+TPrinter& Printer()
+{
+    TPrinter* printer = GHost ? GHost->Printer() : nullptr;
+    if (!printer)
+        throw EPrinter("There is no default printer currently selected");
+    return *printer;
 }
 
 void SetHost(Host* host)

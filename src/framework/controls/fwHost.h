@@ -35,6 +35,7 @@ class TBitmap;
 class TControl;
 class TForm;
 class TPopupMenu;
+class TPrinter;
 class TMenuItem;
 struct TDragObject;
 
@@ -185,10 +186,14 @@ public:
     virtual std::vector<UnicodeString> FontFamilies() = 0;
     /// Whether input methods reach controls (`TTextService` exists only then).
     virtual bool HasTextInput() const = 0;
+    /// The printer that print jobs go to, owned by the host; null when the host cannot print.
+    virtual TPrinter* Printer() { return nullptr; }
 };
 
 /// The installed host, or null.
 Host* CurrentHost();
+/// The installed host's printer; `EPrinter` when there is no host or it has no printer.
+TPrinter& Printer();
 /// Installs a host (null removes it). The caller keeps ownership and removes it before destroying it.
 void SetHost(Host* host);
 

@@ -58,9 +58,9 @@ std::unique_ptr<TPdfCanvas::TSink> TPdfCanvas::FileSink(const std::string& fileN
     return sink;
 }
 
-TPdfCanvas::TPdfCanvas(std::unique_ptr<TSink> sink, TSizeF pageSize)
+TPdfCanvas::TPdfCanvas(std::unique_ptr<TSink> sink, TSizeF pageSize, float pointsPerUnit)
     // A placeholder context until the sink that the document needs is in place.
-    : TCanvas(ContextFor(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 0, 0)), 1, true)
+    : TCanvas(ContextFor(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 0, 0)), pointsPerUnit, true)
     , FSink(std::move(sink))
     , FPageSize(pageSize)
 {
@@ -68,10 +68,10 @@ TPdfCanvas::TPdfCanvas(std::unique_ptr<TSink> sink, TSizeF pageSize)
     Retarget(cairo_create(FSurface));
 }
 
-TPdfCanvas::TPdfCanvas(const std::string& fileName, TSizeF pageSize) : TPdfCanvas(FileSink(fileName), pageSize) { }
+TPdfCanvas::TPdfCanvas(const std::string& fileName, TSizeF pageSize) : TPdfCanvas(FileSink(fileName), pageSize, 1) { }
 
-TPdfCanvas::TPdfCanvas(std::function<void(std::span<const std::uint8_t>)> sink, TSizeF pageSize)
-    : TPdfCanvas(std::make_unique<TSink>(TSink{std::move(sink)}), pageSize)
+TPdfCanvas::TPdfCanvas(std::function<void(std::span<const std::uint8_t>)> sink, TSizeF pageSize, float pointsPerUnit)
+    : TPdfCanvas(std::make_unique<TSink>(TSink{std::move(sink)}), pageSize, pointsPerUnit)
 {
 }
 

@@ -307,8 +307,9 @@ public:
     TPdfCanvas(const std::string& fileName, TSizeF pageSize);
     /// Writes at the stream's position; a failing stream makes `Finish` raise.
     TPdfCanvas(TStream& stream, TSizeF pageSize);
-    /// Hands the document to the sink in pieces as it is written.
-    TPdfCanvas(std::function<void(std::span<const std::uint8_t>)> sink, TSizeF pageSize);
+    /// Hands the document to the sink in pieces as it is written. With `pointsPerUnit` the canvas draws in
+    /// units of that many points (a printer's device pixels); the page size stays in points.
+    TPdfCanvas(std::function<void(std::span<const std::uint8_t>)> sink, TSizeF pageSize, float pointsPerUnit = 1);
     /// Finishes the document when that was not done; errors are lost then.
     ~TPdfCanvas() override;
 
@@ -323,7 +324,7 @@ public:
 private:
     struct TSink;
 
-    TPdfCanvas(std::unique_ptr<TSink> sink, TSizeF pageSize);
+    TPdfCanvas(std::unique_ptr<TSink> sink, TSizeF pageSize, float pointsPerUnit);
     static std::unique_ptr<TSink> FileSink(const std::string& fileName);
 
     std::unique_ptr<TSink> FSink;

@@ -1,4 +1,5 @@
 #include "hosts/gtk/fwGtkHost.h"
+#include "hosts/gtk/fwGtkPrinter.h"
 
 #include "framework/controls/fwForm.h"
 #include "framework/core/fwStrUtils.h"
@@ -485,6 +486,18 @@ std::vector<UnicodeString> TGtkHost::FontFamilies()
     for (auto& [key, name] : sorted)
         names.push_back(std::move(name));
     return names;
+}
+
+TPrinter* TGtkHost::Printer()
+{
+    return &GtkPrinter();
+}
+
+TGtkPrinter& TGtkHost::GtkPrinter()
+{
+    if (!FPrinter)
+        FPrinter = std::make_unique<TGtkPrinter>();
+    return *FPrinter;
 }
 
 } // namespace fw

@@ -19,6 +19,8 @@ class EHostError : public Exception {
     using Exception::Exception;
 };
 
+class TGtkPrinter;
+
 class TGtkHost : public Host {
 public:
     /// True when GTK can open the display (DISPLAY or WAYLAND_DISPLAY). GTK is initialised by the first
@@ -72,12 +74,16 @@ public:
     void Beep() override;
     std::vector<UnicodeString> FontFamilies() override;
     bool HasTextInput() const override { return true; }
+    /// The desktop's printer, made on first use; jobs go to the printer that its dialog chooses.
+    TPrinter* Printer() override;
+    TGtkPrinter& GtkPrinter();
 
     struct Impl;
 
 private:
     // Shared with the windows of forms, which may outlive the host.
     std::shared_ptr<Impl> FImpl;
+    std::unique_ptr<TGtkPrinter> FPrinter;
 };
 
 } // namespace fw

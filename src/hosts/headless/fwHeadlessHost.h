@@ -8,6 +8,7 @@
 #include "framework/controls/fwForm.h"
 #include "framework/core/fwPlatform.h"
 #include "framework/drawing/fwBitmap.h"
+#include "hosts/headless/fwHeadlessPrinter.h"
 
 #include <functional>
 #include <map>
@@ -130,6 +131,8 @@ public:
     /// Reports font families as a system enumerates them, in place of the installed ones. Unset, the
     /// installed families are reported, sorted.
     std::function<std::vector<UnicodeString>()> OnFontFamilies;
+    /// The printer that jobs go to; none until the application installs one, so that a server cannot print.
+    std::unique_ptr<THeadlessPrinter> PrinterDevice;
 
     // Time
 
@@ -180,6 +183,7 @@ public:
     void Beep() override { ++FBeeps; }
     std::vector<UnicodeString> FontFamilies() override;
     bool HasTextInput() const override { return TextInputAvailable; }
+    TPrinter* Printer() override { return PrinterDevice.get(); }
 
     /// Every format on the clipboard, in the order offered.
     const std::vector<TClipboardItem>& ClipboardItems() const { return FClipboard; }
