@@ -43,20 +43,87 @@ bool DeclarationLength(const TQXStringList& styles, fw::UnicodeView name, int& e
     return true;
 }
 
-/// A value of a keyword table; `fallback` for any other text.
+/// The two words for one value: VML's style declarations and DrawingML's attributes name the same
+/// anchors, sizes and borders differently.
+template <typename T> struct TBoxKeyword {
+    fw::UnicodeView Shape;
+    fw::UnicodeView Drawing;
+    T Value;
+};
+
+enum class TBoxVocabulary { Shape, Drawing };
+
+/// A value of a keyword table in one vocabulary; `fallback` for any other text.
 template <typename T, std::size_t N>
-T Lookup(const std::array<std::pair<fw::UnicodeView, T>, N>& table, fw::UnicodeView text, T fallback)
+T Lookup(const std::array<TBoxKeyword<T>, N>& table, TBoxVocabulary vocabulary, fw::UnicodeView text, T fallback)
 {
-    for (const auto& [name, value] : table)
-        if (name == text)
-            return value;
+    for (const TBoxKeyword<T>& keyword : table)
+        if ((vocabulary == TBoxVocabulary::Shape ? keyword.Shape : keyword.Drawing) == text)
+            return keyword.Value;
     return fallback;
 }
+
+constexpr std::array<TBoxKeyword<TQXRTFHorizontalAnchor>, 7> HorizontalAnchors{{
+    {u"page", u"page", qxrtfhanPage},
+    {u"margin", u"margin", qxrtfhanMainTextArea},
+    {u"text", u"column", qxrtfhanMainTextArea},
+    {u"left-margin-area", u"leftMargin", qxrtfhanLeftMargin},
+    {u"right-margin-area", u"rightMargin", qxrtfhanRightMargin},
+    {u"inner-margin-area", u"insideMargin", qxrtfhanInnerMargin},
+    {u"outer-margin-area", u"outsideMargin", qxrtfhanOuterMargin},
+}};
+
+constexpr std::array<TBoxKeyword<TQXRTFVerticalAnchor>, 5> VerticalAnchors{{
+    {u"line", u"line", qxrtfvanLine},
+    {u"page", u"page", qxrtfvanPage},
+    {u"margin", u"margin", qxrtfvanMainTextArea},
+    {u"top-margin-area", u"topMargin", qxrtfvanTopMargin},
+    {u"bottom-margin-area", u"bottomMargin", qxrtfvanBottomMargin},
+}};
+
+constexpr std::array<TBoxKeyword<TQXRTFBoxWidthType>, 6> WidthTypes{{
+    {u"page", u"page", qxrtfbwtRelPage},
+    {u"margin", u"margin", qxrtfbwtRelMainTextArea},
+    {u"left-margin-area", u"leftMargin", qxrtfbwtRelLeftMargin},
+    {u"right-margin-area", u"rightMargin", qxrtfbwtRelRightMargin},
+    {u"inner-margin-area", u"insideMargin", qxrtfbwtRelInnerMargin},
+    {u"outer-margin-area", u"outsideMargin", qxrtfbwtRelOuterMargin},
+}};
+
+constexpr std::array<TBoxKeyword<TQXRTFBoxHeightType>, 4> HeightTypes{{
+    {u"page", u"page", qxrtfbhtRelPage},
+    {u"margin", u"margin", qxrtfbhtRelMainTextArea},
+    {u"top-margin-area", u"topMargin", qxrtfbhtRelTopMargin},
+    {u"bottom-margin-area", u"bottomMargin", qxrtfbhtRelBottomMargin},
+}};
+
+constexpr std::array<TBoxKeyword<TQXRTFBoxBorderType>, 4> BorderTypes{{
+    {u"thinThin", u"dbl", qxrtfbbtDouble},
+    {u"thickBetweenThin", u"tri", qxrtfbbtTriple},
+    {u"thinThick", u"thinThick", qxrtfbbtThickInside},
+    {u"thickThin", u"thickThin", qxrtfbbtThickOutside},
+}};
+
+constexpr std::array<TBoxKeyword<TQXTextLayout>, 2> VerticalLayouts{{
+    {u"middle", u"ctr", tlCenter},
+    {u"bottom", u"b", tlBottom},
+}};
 
 /// "mso-...-percent" as thousandths of a percent: a percentage given in tenths of a percent.
 int PercentDeclaration(const TQXStringList& styles, fw::UnicodeView name, int fallback)
 {
     return QXStrToIntDefW(Declaration(styles, name), fallback);
+}
+
+/// A relative size from its "mso-...-percent" declaration (1000, the whole, when missing); false, with
+/// `size` untouched, when it is below 1, which leaves the size absolute.
+bool RelativeSize(const TQXStringList& styles, fw::UnicodeView name, int& size)
+{
+    const int percent = PercentDeclaration(styles, name, 1000);
+    if (percent < 1)
+        return false;
+    size = SaturatedInt(std::int64_t(percent) * 100);
+    return true;
 }
 
 } // namespace
@@ -83,52 +150,22 @@ namespace {
 
 TQXRTFHorizontalAnchor QXOOXML_GetBoxHAnchor_Shape(fw::UnicodeView text)
 {
-    static constexpr std::array<std::pair<fw::UnicodeView, TQXRTFHorizontalAnchor>, 7> table{{
-        {u"page", qxrtfhanPage},
-        {u"margin", qxrtfhanMainTextArea},
-        {u"text", qxrtfhanMainTextArea},
-        {u"left-margin-area", qxrtfhanLeftMargin},
-        {u"right-margin-area", qxrtfhanRightMargin},
-        {u"inner-margin-area", qxrtfhanInnerMargin},
-        {u"outer-margin-area", qxrtfhanOuterMargin},
-    }};
-    return Lookup(table, text, qxrtfhanCharacter);
+    return Lookup(HorizontalAnchors, TBoxVocabulary::Shape, text, qxrtfhanCharacter);
 }
 
 TQXRTFVerticalAnchor QXOOXML_GetBoxVAnchor_Shape(fw::UnicodeView text)
 {
-    static constexpr std::array<std::pair<fw::UnicodeView, TQXRTFVerticalAnchor>, 5> table{{
-        {u"line", qxrtfvanLine},
-        {u"page", qxrtfvanPage},
-        {u"margin", qxrtfvanMainTextArea},
-        {u"top-margin-area", qxrtfvanTopMargin},
-        {u"bottom-margin-area", qxrtfvanBottomMargin},
-    }};
-    return Lookup(table, text, qxrtfvanParagraph);
+    return Lookup(VerticalAnchors, TBoxVocabulary::Shape, text, qxrtfvanParagraph);
 }
 
 TQXRTFBoxWidthType QXOOXML_GetBoxWidth_Shape(fw::UnicodeView text)
 {
-    static constexpr std::array<std::pair<fw::UnicodeView, TQXRTFBoxWidthType>, 6> table{{
-        {u"page", qxrtfbwtRelPage},
-        {u"margin", qxrtfbwtRelMainTextArea},
-        {u"left-margin-area", qxrtfbwtRelLeftMargin},
-        {u"right-margin-area", qxrtfbwtRelRightMargin},
-        {u"inner-margin-area", qxrtfbwtRelInnerMargin},
-        {u"outer-margin-area", qxrtfbwtRelOuterMargin},
-    }};
-    return Lookup(table, text, qxrtfbwtAbsolute);
+    return Lookup(WidthTypes, TBoxVocabulary::Shape, text, qxrtfbwtAbsolute);
 }
 
 TQXRTFBoxHeightType QXOOXML_GetBoxHeight_Shape(fw::UnicodeView text)
 {
-    static constexpr std::array<std::pair<fw::UnicodeView, TQXRTFBoxHeightType>, 4> table{{
-        {u"page", qxrtfbhtRelPage},
-        {u"margin", qxrtfbhtRelMainTextArea},
-        {u"top-margin-area", qxrtfbhtRelTopMargin},
-        {u"bottom-margin-area", qxrtfbhtRelBottomMargin},
-    }};
-    return Lookup(table, text, qxrtfbhtAbsolute);
+    return Lookup(HeightTypes, TBoxVocabulary::Shape, text, qxrtfbhtAbsolute);
 }
 
 } // namespace
@@ -200,40 +237,23 @@ void QXOOXML_GetBoxSizeProperties_Shape(const TQXStringList& styles, TQXRTFTextB
     TQXRTFBoxProperties& props = box.BoxProperties;
     props.WidthType = QXOOXML_GetBoxWidth_Shape(Declaration(styles, u"mso-width-relative"));
     DeclarationLength(styles, u"width", props.Width);
-    if (props.WidthType != qxrtfbwtAbsolute) {
-        const int percent = PercentDeclaration(styles, u"mso-width-percent", 1000);
-        if (percent < 1)
-            props.WidthType = qxrtfbwtAbsolute;
-        else
-            props.Width = SaturatedInt(std::int64_t(percent) * 100);
-    }
+    if (props.WidthType != qxrtfbwtAbsolute && !RelativeSize(styles, u"mso-width-percent", props.Width))
+        props.WidthType = qxrtfbwtAbsolute;
     props.HeightType = QXOOXML_GetBoxHeight_Shape(Declaration(styles, u"mso-height-relative"));
     DeclarationLength(styles, u"height", props.Height);
-    if (props.HeightType != qxrtfbhtAbsolute && props.HeightType != qxrtfbhtAuto) {
-        const int percent = PercentDeclaration(styles, u"mso-height-percent", 1000);
-        if (percent < 1)
-            props.HeightType = qxrtfbhtAbsolute;
-        else
-            props.Height = SaturatedInt(std::int64_t(percent) * 100);
-    }
+    if (props.HeightType != qxrtfbhtAbsolute && props.HeightType != qxrtfbhtAuto
+        && !RelativeSize(styles, u"mso-height-percent", props.Height))
+        props.HeightType = qxrtfbhtAbsolute;
 }
 
 TQXTextLayout QXOOXML_GetVAlign_Shape(fw::UnicodeView text)
 {
-    if (text == u"middle")
-        return tlCenter;
-    return text == u"bottom" ? tlBottom : tlTop;
+    return Lookup(VerticalLayouts, TBoxVocabulary::Shape, text, tlTop);
 }
 
 TQXRTFBoxBorderType QXOOXML_GetBoxBorderType_Shape(fw::UnicodeView text)
 {
-    static constexpr std::array<std::pair<fw::UnicodeView, TQXRTFBoxBorderType>, 4> table{{
-        {u"thinThin", qxrtfbbtDouble},
-        {u"thickBetweenThin", qxrtfbbtTriple},
-        {u"thinThick", qxrtfbbtThickInside},
-        {u"thickThin", qxrtfbbtThickOutside},
-    }};
-    return Lookup(table, text, qxrtfbbtSingle);
+    return Lookup(BorderTypes, TBoxVocabulary::Shape, text, qxrtfbbtSingle);
 }
 
 // Colours of DrawingML
@@ -275,70 +295,32 @@ std::int64_t AttrInt64(const TQXXMLNode& node, std::string_view name, std::int64
 
 TQXRTFHorizontalAnchor QXOOXML_GetBoxHAnchor_Drawing(fw::UnicodeView text)
 {
-    static constexpr std::array<std::pair<fw::UnicodeView, TQXRTFHorizontalAnchor>, 7> table{{
-        {u"page", qxrtfhanPage},
-        {u"column", qxrtfhanMainTextArea},
-        {u"margin", qxrtfhanMainTextArea},
-        {u"leftMargin", qxrtfhanLeftMargin},
-        {u"rightMargin", qxrtfhanRightMargin},
-        {u"insideMargin", qxrtfhanInnerMargin},
-        {u"outsideMargin", qxrtfhanOuterMargin},
-    }};
-    return Lookup(table, text, qxrtfhanCharacter);
+    return Lookup(HorizontalAnchors, TBoxVocabulary::Drawing, text, qxrtfhanCharacter);
 }
 
 TQXRTFVerticalAnchor QXOOXML_GetBoxVAnchor_Drawing(fw::UnicodeView text)
 {
-    static constexpr std::array<std::pair<fw::UnicodeView, TQXRTFVerticalAnchor>, 5> table{{
-        {u"line", qxrtfvanLine},
-        {u"page", qxrtfvanPage},
-        {u"margin", qxrtfvanMainTextArea},
-        {u"topMargin", qxrtfvanTopMargin},
-        {u"bottomMargin", qxrtfvanBottomMargin},
-    }};
-    return Lookup(table, text, qxrtfvanParagraph);
+    return Lookup(VerticalAnchors, TBoxVocabulary::Drawing, text, qxrtfvanParagraph);
 }
 
 TQXRTFBoxWidthType QXOOXML_GetBoxWidth_Drawing(fw::UnicodeView text)
 {
-    static constexpr std::array<std::pair<fw::UnicodeView, TQXRTFBoxWidthType>, 6> table{{
-        {u"page", qxrtfbwtRelPage},
-        {u"margin", qxrtfbwtRelMainTextArea},
-        {u"leftMargin", qxrtfbwtRelLeftMargin},
-        {u"rightMargin", qxrtfbwtRelRightMargin},
-        {u"insideMargin", qxrtfbwtRelInnerMargin},
-        {u"outsideMargin", qxrtfbwtRelOuterMargin},
-    }};
-    return Lookup(table, text, qxrtfbwtAbsolute);
+    return Lookup(WidthTypes, TBoxVocabulary::Drawing, text, qxrtfbwtAbsolute);
 }
 
 TQXRTFBoxHeightType QXOOXML_GetBoxHeight_Drawing(fw::UnicodeView text)
 {
-    static constexpr std::array<std::pair<fw::UnicodeView, TQXRTFBoxHeightType>, 4> table{{
-        {u"page", qxrtfbhtRelPage},
-        {u"margin", qxrtfbhtRelMainTextArea},
-        {u"topMargin", qxrtfbhtRelTopMargin},
-        {u"bottomMargin", qxrtfbhtRelBottomMargin},
-    }};
-    return Lookup(table, text, qxrtfbhtAbsolute);
+    return Lookup(HeightTypes, TBoxVocabulary::Drawing, text, qxrtfbhtAbsolute);
 }
 
 TQXTextLayout QXOOXML_GetVAlign_Drawing(fw::UnicodeView text)
 {
-    if (text == u"ctr")
-        return tlCenter;
-    return text == u"b" ? tlBottom : tlTop;
+    return Lookup(VerticalLayouts, TBoxVocabulary::Drawing, text, tlTop);
 }
 
 TQXRTFBoxBorderType QXOOXML_GetBoxBorderType_Drawing(fw::UnicodeView text)
 {
-    static constexpr std::array<std::pair<fw::UnicodeView, TQXRTFBoxBorderType>, 4> table{{
-        {u"dbl", qxrtfbbtDouble},
-        {u"tri", qxrtfbbtTriple},
-        {u"thinThick", qxrtfbbtThickInside},
-        {u"thickThin", qxrtfbbtThickOutside},
-    }};
-    return Lookup(table, text, qxrtfbbtSingle);
+    return Lookup(BorderTypes, TBoxVocabulary::Drawing, text, qxrtfbbtSingle);
 }
 
 /// The text of a child element as an integer; `fallback` when it is no number.
