@@ -285,12 +285,12 @@ namespace {
 
 int AttrInt(const TQXXMLNode& node, std::string_view name, int fallback)
 {
-    return QXStrToIntDefW(node.Attribute(name), fallback);
+    return QXStrToIntDefA(node.AttributeUtf8(name), fallback);
 }
 
 std::int64_t AttrInt64(const TQXXMLNode& node, std::string_view name, std::int64_t fallback)
 {
-    return QXStrToInt64DefW(node.Attribute(name), fallback);
+    return QXStrToInt64DefA(node.AttributeUtf8(name), fallback);
 }
 
 TQXRTFHorizontalAnchor QXOOXML_GetBoxHAnchor_Drawing(fw::UnicodeView text)
