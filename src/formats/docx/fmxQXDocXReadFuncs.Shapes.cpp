@@ -148,30 +148,6 @@ TQXRTFFloatVerticalAlignment QXOOXML_GetBoxVAlignment(fw::UnicodeView text)
 
 namespace {
 
-TQXRTFHorizontalAnchor QXOOXML_GetBoxHAnchor_Shape(fw::UnicodeView text)
-{
-    return Lookup(HorizontalAnchors, TBoxVocabulary::Shape, text, qxrtfhanCharacter);
-}
-
-TQXRTFVerticalAnchor QXOOXML_GetBoxVAnchor_Shape(fw::UnicodeView text)
-{
-    return Lookup(VerticalAnchors, TBoxVocabulary::Shape, text, qxrtfvanParagraph);
-}
-
-TQXRTFBoxWidthType QXOOXML_GetBoxWidth_Shape(fw::UnicodeView text)
-{
-    return Lookup(WidthTypes, TBoxVocabulary::Shape, text, qxrtfbwtAbsolute);
-}
-
-TQXRTFBoxHeightType QXOOXML_GetBoxHeight_Shape(fw::UnicodeView text)
-{
-    return Lookup(HeightTypes, TBoxVocabulary::Shape, text, qxrtfbhtAbsolute);
-}
-
-} // namespace
-
-namespace {
-
 /// One axis of a box's place: its kind, offset, alignment and anchor.
 template <class Alignment, class Anchor> struct TBoxAxis {
     TQXRTFFloatPositionKind& Kind;
@@ -188,9 +164,9 @@ struct TShapeAxisNames {
     fw::UnicodeView Relative;
 };
 
-template <class Alignment, class Anchor>
+template <class Alignment, class Anchor, std::size_t N>
 void GetShapeAxis(const TQXStringList& styles, const TShapeAxisNames& names, TBoxAxis<Alignment, Anchor> axis,
-    Alignment (*alignmentOf)(fw::UnicodeView), Anchor (*anchorOf)(fw::UnicodeView))
+    Alignment (*alignmentOf)(fw::UnicodeView), const std::array<TBoxKeyword<Anchor>, N>& anchors, Anchor otherAnchor)
 {
     if (HasDeclaration(styles, names.Position)) {
         const TQXUnicodeString value = Declaration(styles, names.Position);
@@ -207,7 +183,7 @@ void GetShapeAxis(const TQXStringList& styles, const TShapeAxisNames& names, TBo
         axis.Kind = qxrtffpkAbsPosition;
     if (axis.Kind == qxrtffpkAbsPosition)
         DeclarationLength(styles, names.Margin, axis.Offset);
-    axis.AnchorTo = anchorOf(Declaration(styles, names.Relative));
+    axis.AnchorTo = Lookup(anchors, TBoxVocabulary::Shape, Declaration(styles, names.Relative), otherAnchor);
 }
 
 } // namespace
@@ -219,7 +195,7 @@ void QXOOXML_GetBoxHPosProperties_Shape(const TQXStringList& styles, TQXRTFTextB
         {u"mso-position-horizontal", u"mso-left-percent", u"margin-left", u"mso-position-horizontal-relative"},
         TBoxAxis<TQXRTFFloatHorizontalAlignment, TQXRTFHorizontalAnchor>{
             pos.HorizontalPositionKind, pos.HorizontalOffset, pos.HorizontalAlignment, pos.HorizontalAnchor},
-        QXOOXML_GetBoxHAlignment, QXOOXML_GetBoxHAnchor_Shape);
+        QXOOXML_GetBoxHAlignment, HorizontalAnchors, qxrtfhanCharacter);
 }
 
 void QXOOXML_GetBoxVPosProperties_Shape(const TQXStringList& styles, TQXRTFTextBox& box)
@@ -229,17 +205,19 @@ void QXOOXML_GetBoxVPosProperties_Shape(const TQXStringList& styles, TQXRTFTextB
         {u"mso-position-vertical", u"mso-top-percent", u"margin-top", u"mso-position-vertical-relative"},
         TBoxAxis<TQXRTFFloatVerticalAlignment, TQXRTFVerticalAnchor>{
             pos.VerticalPositionKind, pos.VerticalOffset, pos.VerticalAlignment, pos.VerticalAnchor},
-        QXOOXML_GetBoxVAlignment, QXOOXML_GetBoxVAnchor_Shape);
+        QXOOXML_GetBoxVAlignment, VerticalAnchors, qxrtfvanParagraph);
 }
 
 void QXOOXML_GetBoxSizeProperties_Shape(const TQXStringList& styles, TQXRTFTextBox& box)
 {
     TQXRTFBoxProperties& props = box.BoxProperties;
-    props.WidthType = QXOOXML_GetBoxWidth_Shape(Declaration(styles, u"mso-width-relative"));
+    props.WidthType
+        = Lookup(WidthTypes, TBoxVocabulary::Shape, Declaration(styles, u"mso-width-relative"), qxrtfbwtAbsolute);
     DeclarationLength(styles, u"width", props.Width);
     if (props.WidthType != qxrtfbwtAbsolute && !RelativeSize(styles, u"mso-width-percent", props.Width))
         props.WidthType = qxrtfbwtAbsolute;
-    props.HeightType = QXOOXML_GetBoxHeight_Shape(Declaration(styles, u"mso-height-relative"));
+    props.HeightType
+        = Lookup(HeightTypes, TBoxVocabulary::Shape, Declaration(styles, u"mso-height-relative"), qxrtfbhtAbsolute);
     DeclarationLength(styles, u"height", props.Height);
     if (props.HeightType != qxrtfbhtAbsolute && props.HeightType != qxrtfbhtAuto
         && !RelativeSize(styles, u"mso-height-percent", props.Height))
@@ -293,36 +271,6 @@ std::int64_t AttrInt64(const TQXXMLNode& node, std::string_view name, std::int64
     return QXStrToInt64DefA(node.AttributeUtf8(name), fallback);
 }
 
-TQXRTFHorizontalAnchor QXOOXML_GetBoxHAnchor_Drawing(fw::UnicodeView text)
-{
-    return Lookup(HorizontalAnchors, TBoxVocabulary::Drawing, text, qxrtfhanCharacter);
-}
-
-TQXRTFVerticalAnchor QXOOXML_GetBoxVAnchor_Drawing(fw::UnicodeView text)
-{
-    return Lookup(VerticalAnchors, TBoxVocabulary::Drawing, text, qxrtfvanParagraph);
-}
-
-TQXRTFBoxWidthType QXOOXML_GetBoxWidth_Drawing(fw::UnicodeView text)
-{
-    return Lookup(WidthTypes, TBoxVocabulary::Drawing, text, qxrtfbwtAbsolute);
-}
-
-TQXRTFBoxHeightType QXOOXML_GetBoxHeight_Drawing(fw::UnicodeView text)
-{
-    return Lookup(HeightTypes, TBoxVocabulary::Drawing, text, qxrtfbhtAbsolute);
-}
-
-TQXTextLayout QXOOXML_GetVAlign_Drawing(fw::UnicodeView text)
-{
-    return Lookup(VerticalLayouts, TBoxVocabulary::Drawing, text, tlTop);
-}
-
-TQXRTFBoxBorderType QXOOXML_GetBoxBorderType_Drawing(fw::UnicodeView text)
-{
-    return Lookup(BorderTypes, TBoxVocabulary::Drawing, text, qxrtfbbtSingle);
-}
-
 /// The text of a child element as an integer; `fallback` when it is no number.
 int ChildInt(const TQXXMLNode& child, int fallback)
 {
@@ -362,14 +310,15 @@ namespace {
 
 /// One axis of an anchor: its position element's "relativeFrom", then a percentage, an alignment or an
 /// offset, the first that is there.
-template <class Alignment, class Anchor>
+template <class Alignment, class Anchor, std::size_t N>
 void GetDrawingAxis(const TQXXMLNode& node, std::string_view positionName, std::string_view percentName,
-    TBoxAxis<Alignment, Anchor> axis, Alignment (*alignmentOf)(fw::UnicodeView), Anchor (*anchorOf)(fw::UnicodeView))
+    TBoxAxis<Alignment, Anchor> axis, Alignment (*alignmentOf)(fw::UnicodeView),
+    const std::array<TBoxKeyword<Anchor>, N>& anchors, Anchor otherAnchor)
 {
     const TQXXMLNode position = QXOOXML_FindChildNode(node, positionName, QXOOXML_NS_WP);
     if (!position)
         return;
-    axis.AnchorTo = anchorOf(position.Attribute("relativeFrom"));
+    axis.AnchorTo = Lookup(anchors, TBoxVocabulary::Drawing, position.Attribute("relativeFrom"), otherAnchor);
     if (TQXXMLNode percent = position.FindChild(percentName)) {
         axis.Kind = qxrtffpkPercentPosition;
         axis.Offset = ChildInt(percent, 0);
@@ -390,7 +339,7 @@ void QXOOXML_GetBoxHPosProperties_Drawing(const TQXXMLNode& node, TQXRTFTextBox&
     GetDrawingAxis(node, "wp:positionH", "wp14:pctPosHOffset",
         TBoxAxis<TQXRTFFloatHorizontalAlignment, TQXRTFHorizontalAnchor>{
             pos.HorizontalPositionKind, pos.HorizontalOffset, pos.HorizontalAlignment, pos.HorizontalAnchor},
-        QXOOXML_GetBoxHAlignment, QXOOXML_GetBoxHAnchor_Drawing);
+        QXOOXML_GetBoxHAlignment, HorizontalAnchors, qxrtfhanCharacter);
 }
 
 void QXOOXML_GetBoxVPosProperties_Drawing(const TQXXMLNode& node, TQXRTFTextBox& box)
@@ -399,7 +348,7 @@ void QXOOXML_GetBoxVPosProperties_Drawing(const TQXXMLNode& node, TQXRTFTextBox&
     GetDrawingAxis(node, "wp:positionV", "wp14:pctPosVOffset",
         TBoxAxis<TQXRTFFloatVerticalAlignment, TQXRTFVerticalAnchor>{
             pos.VerticalPositionKind, pos.VerticalOffset, pos.VerticalAlignment, pos.VerticalAnchor},
-        QXOOXML_GetBoxVAlignment, QXOOXML_GetBoxVAnchor_Drawing);
+        QXOOXML_GetBoxVAlignment, VerticalAnchors, qxrtfvanParagraph);
 }
 
 void QXOOXML_GetBoxSizeProperties_Drawing(const TQXXMLNode& node, TQXRTFTextBox& box)
@@ -413,13 +362,15 @@ void QXOOXML_GetBoxSizeProperties_Drawing(const TQXXMLNode& node, TQXRTFTextBox&
     }
     if (TQXXMLNode relative = QXOOXML_FindChildNode(node, "wp14:sizeRelH", QXOOXML_NS_WP14))
         if (TQXXMLNode percent = relative.FindChild("wp14:pctWidth"); percent && ChildInt(percent, 0) > 0) {
-            props.WidthType = QXOOXML_GetBoxWidth_Drawing(relative.Attribute("relativeFrom"));
+            props.WidthType
+                = Lookup(WidthTypes, TBoxVocabulary::Drawing, relative.Attribute("relativeFrom"), qxrtfbwtAbsolute);
             if (props.WidthType != qxrtfbwtAbsolute)
                 props.Width = ChildInt(percent, 0);
         }
     if (TQXXMLNode relative = QXOOXML_FindChildNode(node, "wp14:sizeRelV", QXOOXML_NS_WP14))
         if (TQXXMLNode percent = relative.FindChild("wp14:pctHeight"); percent && ChildInt(percent, 0) > 0) {
-            props.HeightType = QXOOXML_GetBoxHeight_Drawing(relative.Attribute("relativeFrom"));
+            props.HeightType
+                = Lookup(HeightTypes, TBoxVocabulary::Drawing, relative.Attribute("relativeFrom"), qxrtfbhtAbsolute);
             if (props.HeightType != qxrtfbhtAbsolute)
                 props.Height = ChildInt(percent, 0);
         }
@@ -509,7 +460,7 @@ void QXOOXML_GetBoxShapeProperties_Drawing(const TQXXMLNode& node, TQXRTFTextBox
     props.BorderColor = stroke.Alpha == 0 ? 0 : stroke.Color;
     if (props.BorderColor != 0) {
         props.BorderWidthEMU = AttrInt(line, "w", props.BorderWidthEMU);
-        props.BorderType = QXOOXML_GetBoxBorderType_Drawing(line.Attribute("cmpd"));
+        props.BorderType = Lookup(BorderTypes, TBoxVocabulary::Drawing, line.Attribute("cmpd"), qxrtfbbtSingle);
     } else {
         props.BorderType = qxrtfbbtNone;
         props.BorderWidthEMU = 0;
@@ -525,7 +476,7 @@ void QXOOXML_GetBoxBodyProperties_Drawing(const TQXXMLNode& node, TQXRTFTextBox&
     props.PaddingTopEMU = AttrInt(node, "tIns", props.PaddingLeftEMU);
     props.PaddingRightEMU = AttrInt(node, "rIns", props.PaddingLeftEMU);
     props.PaddingBottomEMU = AttrInt(node, "bIns", props.PaddingLeftEMU);
-    props.VAlign = QXOOXML_GetVAlign_Drawing(node.Attribute("anchor"));
+    props.VAlign = Lookup(VerticalLayouts, TBoxVocabulary::Drawing, node.Attribute("anchor"), tlTop);
     if (node.FindChild("a:spAutoFit"))
         props.HeightType = qxrtfbhtAuto;
 }
