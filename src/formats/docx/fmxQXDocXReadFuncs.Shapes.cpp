@@ -51,7 +51,7 @@ template <typename T> struct TBoxKeyword {
     T Value;
 };
 
-enum class TBoxVocabulary { Shape, Drawing };
+enum class TBoxVocabulary : std::uint8_t { Shape, Drawing };
 
 /// A value of a keyword table in one vocabulary; `fallback` for any other text.
 template <typename T, std::size_t N>
