@@ -20,6 +20,8 @@ namespace {
 constexpr std::int64_t MaxEntrySize = std::int64_t{1} << 30;
 constexpr std::int64_t CopyBlock = 1 << 20;
 constexpr std::int64_t InflateBlock = 1 << 16;
+/// Deflate cannot inflate a byte to more than about a thousand.
+constexpr std::int64_t MaxDeflateRatio = 1032;
 constexpr int EndRecordSearch = 65535;
 
 // Little-endian record fields, written and read at byte offsets.
@@ -534,6 +536,10 @@ std::unique_ptr<TQXMemoryStream> TQXZipUnpacker::Extract(const TQXZipFileHeader&
     stream.Seek(std::int64_t(local.FileNameLength) + local.ExtraFieldLength, fw::soCurrent);
 
     auto result = std::make_unique<TQXMemoryStream>();
+    // One buffer of the declared size, with room for the byte that tells longer data; never more than
+    // the compressed data can inflate to, so that a false size reserves nothing large.
+    const std::int64_t inflatable = std::int64_t{common.CompressedSize} * MaxDeflateRatio + 1024;
+    result->SetCapacity(std::min(expected, inflatable) + 1);
     if (common.CompressionMethod == 0) {
         if (!CopyStored(stream, expected, *result))
             return nullptr;

@@ -43,20 +43,87 @@ bool DeclarationLength(const TQXStringList& styles, fw::UnicodeView name, int& e
     return true;
 }
 
-/// A value of a keyword table; `fallback` for any other text.
+/// The two words for one value: VML's style declarations and DrawingML's attributes name the same
+/// anchors, sizes and borders differently.
+template <typename T> struct TBoxKeyword {
+    fw::UnicodeView Shape;
+    fw::UnicodeView Drawing;
+    T Value;
+};
+
+enum class TBoxVocabulary : std::uint8_t { Shape, Drawing };
+
+/// A value of a keyword table in one vocabulary; `fallback` for any other text.
 template <typename T, std::size_t N>
-T Lookup(const std::array<std::pair<fw::UnicodeView, T>, N>& table, fw::UnicodeView text, T fallback)
+T Lookup(const std::array<TBoxKeyword<T>, N>& table, TBoxVocabulary vocabulary, fw::UnicodeView text, T fallback)
 {
-    for (const auto& [name, value] : table)
-        if (name == text)
-            return value;
+    for (const TBoxKeyword<T>& keyword : table)
+        if ((vocabulary == TBoxVocabulary::Shape ? keyword.Shape : keyword.Drawing) == text)
+            return keyword.Value;
     return fallback;
 }
+
+constexpr std::array<TBoxKeyword<TQXRTFHorizontalAnchor>, 7> HorizontalAnchors{{
+    {u"page", u"page", qxrtfhanPage},
+    {u"margin", u"margin", qxrtfhanMainTextArea},
+    {u"text", u"column", qxrtfhanMainTextArea},
+    {u"left-margin-area", u"leftMargin", qxrtfhanLeftMargin},
+    {u"right-margin-area", u"rightMargin", qxrtfhanRightMargin},
+    {u"inner-margin-area", u"insideMargin", qxrtfhanInnerMargin},
+    {u"outer-margin-area", u"outsideMargin", qxrtfhanOuterMargin},
+}};
+
+constexpr std::array<TBoxKeyword<TQXRTFVerticalAnchor>, 5> VerticalAnchors{{
+    {u"line", u"line", qxrtfvanLine},
+    {u"page", u"page", qxrtfvanPage},
+    {u"margin", u"margin", qxrtfvanMainTextArea},
+    {u"top-margin-area", u"topMargin", qxrtfvanTopMargin},
+    {u"bottom-margin-area", u"bottomMargin", qxrtfvanBottomMargin},
+}};
+
+constexpr std::array<TBoxKeyword<TQXRTFBoxWidthType>, 6> WidthTypes{{
+    {u"page", u"page", qxrtfbwtRelPage},
+    {u"margin", u"margin", qxrtfbwtRelMainTextArea},
+    {u"left-margin-area", u"leftMargin", qxrtfbwtRelLeftMargin},
+    {u"right-margin-area", u"rightMargin", qxrtfbwtRelRightMargin},
+    {u"inner-margin-area", u"insideMargin", qxrtfbwtRelInnerMargin},
+    {u"outer-margin-area", u"outsideMargin", qxrtfbwtRelOuterMargin},
+}};
+
+constexpr std::array<TBoxKeyword<TQXRTFBoxHeightType>, 4> HeightTypes{{
+    {u"page", u"page", qxrtfbhtRelPage},
+    {u"margin", u"margin", qxrtfbhtRelMainTextArea},
+    {u"top-margin-area", u"topMargin", qxrtfbhtRelTopMargin},
+    {u"bottom-margin-area", u"bottomMargin", qxrtfbhtRelBottomMargin},
+}};
+
+constexpr std::array<TBoxKeyword<TQXRTFBoxBorderType>, 4> BorderTypes{{
+    {u"thinThin", u"dbl", qxrtfbbtDouble},
+    {u"thickBetweenThin", u"tri", qxrtfbbtTriple},
+    {u"thinThick", u"thinThick", qxrtfbbtThickInside},
+    {u"thickThin", u"thickThin", qxrtfbbtThickOutside},
+}};
+
+constexpr std::array<TBoxKeyword<TQXTextLayout>, 2> VerticalLayouts{{
+    {u"middle", u"ctr", tlCenter},
+    {u"bottom", u"b", tlBottom},
+}};
 
 /// "mso-...-percent" as thousandths of a percent: a percentage given in tenths of a percent.
 int PercentDeclaration(const TQXStringList& styles, fw::UnicodeView name, int fallback)
 {
     return QXStrToIntDefW(Declaration(styles, name), fallback);
+}
+
+/// A relative size from its "mso-...-percent" declaration (1000, the whole, when missing); false, with
+/// `size` untouched, when it is below 1, which leaves the size absolute.
+bool RelativeSize(const TQXStringList& styles, fw::UnicodeView name, int& size)
+{
+    const int percent = PercentDeclaration(styles, name, 1000);
+    if (percent < 1)
+        return false;
+    size = SaturatedInt(std::int64_t(percent) * 100);
+    return true;
 }
 
 } // namespace
@@ -81,60 +148,6 @@ TQXRTFFloatVerticalAlignment QXOOXML_GetBoxVAlignment(fw::UnicodeView text)
 
 namespace {
 
-TQXRTFHorizontalAnchor QXOOXML_GetBoxHAnchor_Shape(fw::UnicodeView text)
-{
-    static constexpr std::array<std::pair<fw::UnicodeView, TQXRTFHorizontalAnchor>, 7> table{{
-        {u"page", qxrtfhanPage},
-        {u"margin", qxrtfhanMainTextArea},
-        {u"text", qxrtfhanMainTextArea},
-        {u"left-margin-area", qxrtfhanLeftMargin},
-        {u"right-margin-area", qxrtfhanRightMargin},
-        {u"inner-margin-area", qxrtfhanInnerMargin},
-        {u"outer-margin-area", qxrtfhanOuterMargin},
-    }};
-    return Lookup(table, text, qxrtfhanCharacter);
-}
-
-TQXRTFVerticalAnchor QXOOXML_GetBoxVAnchor_Shape(fw::UnicodeView text)
-{
-    static constexpr std::array<std::pair<fw::UnicodeView, TQXRTFVerticalAnchor>, 5> table{{
-        {u"line", qxrtfvanLine},
-        {u"page", qxrtfvanPage},
-        {u"margin", qxrtfvanMainTextArea},
-        {u"top-margin-area", qxrtfvanTopMargin},
-        {u"bottom-margin-area", qxrtfvanBottomMargin},
-    }};
-    return Lookup(table, text, qxrtfvanParagraph);
-}
-
-TQXRTFBoxWidthType QXOOXML_GetBoxWidth_Shape(fw::UnicodeView text)
-{
-    static constexpr std::array<std::pair<fw::UnicodeView, TQXRTFBoxWidthType>, 6> table{{
-        {u"page", qxrtfbwtRelPage},
-        {u"margin", qxrtfbwtRelMainTextArea},
-        {u"left-margin-area", qxrtfbwtRelLeftMargin},
-        {u"right-margin-area", qxrtfbwtRelRightMargin},
-        {u"inner-margin-area", qxrtfbwtRelInnerMargin},
-        {u"outer-margin-area", qxrtfbwtRelOuterMargin},
-    }};
-    return Lookup(table, text, qxrtfbwtAbsolute);
-}
-
-TQXRTFBoxHeightType QXOOXML_GetBoxHeight_Shape(fw::UnicodeView text)
-{
-    static constexpr std::array<std::pair<fw::UnicodeView, TQXRTFBoxHeightType>, 4> table{{
-        {u"page", qxrtfbhtRelPage},
-        {u"margin", qxrtfbhtRelMainTextArea},
-        {u"top-margin-area", qxrtfbhtRelTopMargin},
-        {u"bottom-margin-area", qxrtfbhtRelBottomMargin},
-    }};
-    return Lookup(table, text, qxrtfbhtAbsolute);
-}
-
-} // namespace
-
-namespace {
-
 /// One axis of a box's place: its kind, offset, alignment and anchor.
 template <class Alignment, class Anchor> struct TBoxAxis {
     TQXRTFFloatPositionKind& Kind;
@@ -151,9 +164,9 @@ struct TShapeAxisNames {
     fw::UnicodeView Relative;
 };
 
-template <class Alignment, class Anchor>
+template <class Alignment, class Anchor, std::size_t N>
 void GetShapeAxis(const TQXStringList& styles, const TShapeAxisNames& names, TBoxAxis<Alignment, Anchor> axis,
-    Alignment (*alignmentOf)(fw::UnicodeView), Anchor (*anchorOf)(fw::UnicodeView))
+    Alignment (*alignmentOf)(fw::UnicodeView), const std::array<TBoxKeyword<Anchor>, N>& anchors, Anchor otherAnchor)
 {
     if (HasDeclaration(styles, names.Position)) {
         const TQXUnicodeString value = Declaration(styles, names.Position);
@@ -170,7 +183,7 @@ void GetShapeAxis(const TQXStringList& styles, const TShapeAxisNames& names, TBo
         axis.Kind = qxrtffpkAbsPosition;
     if (axis.Kind == qxrtffpkAbsPosition)
         DeclarationLength(styles, names.Margin, axis.Offset);
-    axis.AnchorTo = anchorOf(Declaration(styles, names.Relative));
+    axis.AnchorTo = Lookup(anchors, TBoxVocabulary::Shape, Declaration(styles, names.Relative), otherAnchor);
 }
 
 } // namespace
@@ -182,7 +195,7 @@ void QXOOXML_GetBoxHPosProperties_Shape(const TQXStringList& styles, TQXRTFTextB
         {u"mso-position-horizontal", u"mso-left-percent", u"margin-left", u"mso-position-horizontal-relative"},
         TBoxAxis<TQXRTFFloatHorizontalAlignment, TQXRTFHorizontalAnchor>{
             pos.HorizontalPositionKind, pos.HorizontalOffset, pos.HorizontalAlignment, pos.HorizontalAnchor},
-        QXOOXML_GetBoxHAlignment, QXOOXML_GetBoxHAnchor_Shape);
+        QXOOXML_GetBoxHAlignment, HorizontalAnchors, qxrtfhanCharacter);
 }
 
 void QXOOXML_GetBoxVPosProperties_Shape(const TQXStringList& styles, TQXRTFTextBox& box)
@@ -192,48 +205,33 @@ void QXOOXML_GetBoxVPosProperties_Shape(const TQXStringList& styles, TQXRTFTextB
         {u"mso-position-vertical", u"mso-top-percent", u"margin-top", u"mso-position-vertical-relative"},
         TBoxAxis<TQXRTFFloatVerticalAlignment, TQXRTFVerticalAnchor>{
             pos.VerticalPositionKind, pos.VerticalOffset, pos.VerticalAlignment, pos.VerticalAnchor},
-        QXOOXML_GetBoxVAlignment, QXOOXML_GetBoxVAnchor_Shape);
+        QXOOXML_GetBoxVAlignment, VerticalAnchors, qxrtfvanParagraph);
 }
 
 void QXOOXML_GetBoxSizeProperties_Shape(const TQXStringList& styles, TQXRTFTextBox& box)
 {
     TQXRTFBoxProperties& props = box.BoxProperties;
-    props.WidthType = QXOOXML_GetBoxWidth_Shape(Declaration(styles, u"mso-width-relative"));
+    props.WidthType
+        = Lookup(WidthTypes, TBoxVocabulary::Shape, Declaration(styles, u"mso-width-relative"), qxrtfbwtAbsolute);
     DeclarationLength(styles, u"width", props.Width);
-    if (props.WidthType != qxrtfbwtAbsolute) {
-        const int percent = PercentDeclaration(styles, u"mso-width-percent", 1000);
-        if (percent < 1)
-            props.WidthType = qxrtfbwtAbsolute;
-        else
-            props.Width = SaturatedInt(std::int64_t(percent) * 100);
-    }
-    props.HeightType = QXOOXML_GetBoxHeight_Shape(Declaration(styles, u"mso-height-relative"));
+    if (props.WidthType != qxrtfbwtAbsolute && !RelativeSize(styles, u"mso-width-percent", props.Width))
+        props.WidthType = qxrtfbwtAbsolute;
+    props.HeightType
+        = Lookup(HeightTypes, TBoxVocabulary::Shape, Declaration(styles, u"mso-height-relative"), qxrtfbhtAbsolute);
     DeclarationLength(styles, u"height", props.Height);
-    if (props.HeightType != qxrtfbhtAbsolute && props.HeightType != qxrtfbhtAuto) {
-        const int percent = PercentDeclaration(styles, u"mso-height-percent", 1000);
-        if (percent < 1)
-            props.HeightType = qxrtfbhtAbsolute;
-        else
-            props.Height = SaturatedInt(std::int64_t(percent) * 100);
-    }
+    if (props.HeightType != qxrtfbhtAbsolute && props.HeightType != qxrtfbhtAuto
+        && !RelativeSize(styles, u"mso-height-percent", props.Height))
+        props.HeightType = qxrtfbhtAbsolute;
 }
 
 TQXTextLayout QXOOXML_GetVAlign_Shape(fw::UnicodeView text)
 {
-    if (text == u"middle")
-        return tlCenter;
-    return text == u"bottom" ? tlBottom : tlTop;
+    return Lookup(VerticalLayouts, TBoxVocabulary::Shape, text, tlTop);
 }
 
 TQXRTFBoxBorderType QXOOXML_GetBoxBorderType_Shape(fw::UnicodeView text)
 {
-    static constexpr std::array<std::pair<fw::UnicodeView, TQXRTFBoxBorderType>, 4> table{{
-        {u"thinThin", qxrtfbbtDouble},
-        {u"thickBetweenThin", qxrtfbbtTriple},
-        {u"thinThick", qxrtfbbtThickInside},
-        {u"thickThin", qxrtfbbtThickOutside},
-    }};
-    return Lookup(table, text, qxrtfbbtSingle);
+    return Lookup(BorderTypes, TBoxVocabulary::Shape, text, qxrtfbbtSingle);
 }
 
 // Colours of DrawingML
@@ -265,80 +263,12 @@ namespace {
 
 int AttrInt(const TQXXMLNode& node, std::string_view name, int fallback)
 {
-    return QXStrToIntDefW(node.Attribute(name), fallback);
+    return QXStrToIntDefA(node.AttributeUtf8(name), fallback);
 }
 
 std::int64_t AttrInt64(const TQXXMLNode& node, std::string_view name, std::int64_t fallback)
 {
-    return QXStrToInt64DefW(node.Attribute(name), fallback);
-}
-
-TQXRTFHorizontalAnchor QXOOXML_GetBoxHAnchor_Drawing(fw::UnicodeView text)
-{
-    static constexpr std::array<std::pair<fw::UnicodeView, TQXRTFHorizontalAnchor>, 7> table{{
-        {u"page", qxrtfhanPage},
-        {u"column", qxrtfhanMainTextArea},
-        {u"margin", qxrtfhanMainTextArea},
-        {u"leftMargin", qxrtfhanLeftMargin},
-        {u"rightMargin", qxrtfhanRightMargin},
-        {u"insideMargin", qxrtfhanInnerMargin},
-        {u"outsideMargin", qxrtfhanOuterMargin},
-    }};
-    return Lookup(table, text, qxrtfhanCharacter);
-}
-
-TQXRTFVerticalAnchor QXOOXML_GetBoxVAnchor_Drawing(fw::UnicodeView text)
-{
-    static constexpr std::array<std::pair<fw::UnicodeView, TQXRTFVerticalAnchor>, 5> table{{
-        {u"line", qxrtfvanLine},
-        {u"page", qxrtfvanPage},
-        {u"margin", qxrtfvanMainTextArea},
-        {u"topMargin", qxrtfvanTopMargin},
-        {u"bottomMargin", qxrtfvanBottomMargin},
-    }};
-    return Lookup(table, text, qxrtfvanParagraph);
-}
-
-TQXRTFBoxWidthType QXOOXML_GetBoxWidth_Drawing(fw::UnicodeView text)
-{
-    static constexpr std::array<std::pair<fw::UnicodeView, TQXRTFBoxWidthType>, 6> table{{
-        {u"page", qxrtfbwtRelPage},
-        {u"margin", qxrtfbwtRelMainTextArea},
-        {u"leftMargin", qxrtfbwtRelLeftMargin},
-        {u"rightMargin", qxrtfbwtRelRightMargin},
-        {u"insideMargin", qxrtfbwtRelInnerMargin},
-        {u"outsideMargin", qxrtfbwtRelOuterMargin},
-    }};
-    return Lookup(table, text, qxrtfbwtAbsolute);
-}
-
-TQXRTFBoxHeightType QXOOXML_GetBoxHeight_Drawing(fw::UnicodeView text)
-{
-    static constexpr std::array<std::pair<fw::UnicodeView, TQXRTFBoxHeightType>, 4> table{{
-        {u"page", qxrtfbhtRelPage},
-        {u"margin", qxrtfbhtRelMainTextArea},
-        {u"topMargin", qxrtfbhtRelTopMargin},
-        {u"bottomMargin", qxrtfbhtRelBottomMargin},
-    }};
-    return Lookup(table, text, qxrtfbhtAbsolute);
-}
-
-TQXTextLayout QXOOXML_GetVAlign_Drawing(fw::UnicodeView text)
-{
-    if (text == u"ctr")
-        return tlCenter;
-    return text == u"b" ? tlBottom : tlTop;
-}
-
-TQXRTFBoxBorderType QXOOXML_GetBoxBorderType_Drawing(fw::UnicodeView text)
-{
-    static constexpr std::array<std::pair<fw::UnicodeView, TQXRTFBoxBorderType>, 4> table{{
-        {u"dbl", qxrtfbbtDouble},
-        {u"tri", qxrtfbbtTriple},
-        {u"thinThick", qxrtfbbtThickInside},
-        {u"thickThin", qxrtfbbtThickOutside},
-    }};
-    return Lookup(table, text, qxrtfbbtSingle);
+    return QXStrToInt64DefA(node.AttributeUtf8(name), fallback);
 }
 
 /// The text of a child element as an integer; `fallback` when it is no number.
@@ -380,14 +310,15 @@ namespace {
 
 /// One axis of an anchor: its position element's "relativeFrom", then a percentage, an alignment or an
 /// offset, the first that is there.
-template <class Alignment, class Anchor>
+template <class Alignment, class Anchor, std::size_t N>
 void GetDrawingAxis(const TQXXMLNode& node, std::string_view positionName, std::string_view percentName,
-    TBoxAxis<Alignment, Anchor> axis, Alignment (*alignmentOf)(fw::UnicodeView), Anchor (*anchorOf)(fw::UnicodeView))
+    TBoxAxis<Alignment, Anchor> axis, Alignment (*alignmentOf)(fw::UnicodeView),
+    const std::array<TBoxKeyword<Anchor>, N>& anchors, Anchor otherAnchor)
 {
     const TQXXMLNode position = QXOOXML_FindChildNode(node, positionName, QXOOXML_NS_WP);
     if (!position)
         return;
-    axis.AnchorTo = anchorOf(position.Attribute("relativeFrom"));
+    axis.AnchorTo = Lookup(anchors, TBoxVocabulary::Drawing, position.Attribute("relativeFrom"), otherAnchor);
     if (TQXXMLNode percent = position.FindChild(percentName)) {
         axis.Kind = qxrtffpkPercentPosition;
         axis.Offset = ChildInt(percent, 0);
@@ -408,7 +339,7 @@ void QXOOXML_GetBoxHPosProperties_Drawing(const TQXXMLNode& node, TQXRTFTextBox&
     GetDrawingAxis(node, "wp:positionH", "wp14:pctPosHOffset",
         TBoxAxis<TQXRTFFloatHorizontalAlignment, TQXRTFHorizontalAnchor>{
             pos.HorizontalPositionKind, pos.HorizontalOffset, pos.HorizontalAlignment, pos.HorizontalAnchor},
-        QXOOXML_GetBoxHAlignment, QXOOXML_GetBoxHAnchor_Drawing);
+        QXOOXML_GetBoxHAlignment, HorizontalAnchors, qxrtfhanCharacter);
 }
 
 void QXOOXML_GetBoxVPosProperties_Drawing(const TQXXMLNode& node, TQXRTFTextBox& box)
@@ -417,7 +348,7 @@ void QXOOXML_GetBoxVPosProperties_Drawing(const TQXXMLNode& node, TQXRTFTextBox&
     GetDrawingAxis(node, "wp:positionV", "wp14:pctPosVOffset",
         TBoxAxis<TQXRTFFloatVerticalAlignment, TQXRTFVerticalAnchor>{
             pos.VerticalPositionKind, pos.VerticalOffset, pos.VerticalAlignment, pos.VerticalAnchor},
-        QXOOXML_GetBoxVAlignment, QXOOXML_GetBoxVAnchor_Drawing);
+        QXOOXML_GetBoxVAlignment, VerticalAnchors, qxrtfvanParagraph);
 }
 
 void QXOOXML_GetBoxSizeProperties_Drawing(const TQXXMLNode& node, TQXRTFTextBox& box)
@@ -431,13 +362,15 @@ void QXOOXML_GetBoxSizeProperties_Drawing(const TQXXMLNode& node, TQXRTFTextBox&
     }
     if (TQXXMLNode relative = QXOOXML_FindChildNode(node, "wp14:sizeRelH", QXOOXML_NS_WP14))
         if (TQXXMLNode percent = relative.FindChild("wp14:pctWidth"); percent && ChildInt(percent, 0) > 0) {
-            props.WidthType = QXOOXML_GetBoxWidth_Drawing(relative.Attribute("relativeFrom"));
+            props.WidthType
+                = Lookup(WidthTypes, TBoxVocabulary::Drawing, relative.Attribute("relativeFrom"), qxrtfbwtAbsolute);
             if (props.WidthType != qxrtfbwtAbsolute)
                 props.Width = ChildInt(percent, 0);
         }
     if (TQXXMLNode relative = QXOOXML_FindChildNode(node, "wp14:sizeRelV", QXOOXML_NS_WP14))
         if (TQXXMLNode percent = relative.FindChild("wp14:pctHeight"); percent && ChildInt(percent, 0) > 0) {
-            props.HeightType = QXOOXML_GetBoxHeight_Drawing(relative.Attribute("relativeFrom"));
+            props.HeightType
+                = Lookup(HeightTypes, TBoxVocabulary::Drawing, relative.Attribute("relativeFrom"), qxrtfbhtAbsolute);
             if (props.HeightType != qxrtfbhtAbsolute)
                 props.Height = ChildInt(percent, 0);
         }
@@ -527,7 +460,7 @@ void QXOOXML_GetBoxShapeProperties_Drawing(const TQXXMLNode& node, TQXRTFTextBox
     props.BorderColor = stroke.Alpha == 0 ? 0 : stroke.Color;
     if (props.BorderColor != 0) {
         props.BorderWidthEMU = AttrInt(line, "w", props.BorderWidthEMU);
-        props.BorderType = QXOOXML_GetBoxBorderType_Drawing(line.Attribute("cmpd"));
+        props.BorderType = Lookup(BorderTypes, TBoxVocabulary::Drawing, line.Attribute("cmpd"), qxrtfbbtSingle);
     } else {
         props.BorderType = qxrtfbbtNone;
         props.BorderWidthEMU = 0;
@@ -543,7 +476,7 @@ void QXOOXML_GetBoxBodyProperties_Drawing(const TQXXMLNode& node, TQXRTFTextBox&
     props.PaddingTopEMU = AttrInt(node, "tIns", props.PaddingLeftEMU);
     props.PaddingRightEMU = AttrInt(node, "rIns", props.PaddingLeftEMU);
     props.PaddingBottomEMU = AttrInt(node, "bIns", props.PaddingLeftEMU);
-    props.VAlign = QXOOXML_GetVAlign_Drawing(node.Attribute("anchor"));
+    props.VAlign = Lookup(VerticalLayouts, TBoxVocabulary::Drawing, node.Attribute("anchor"), tlTop);
     if (node.FindChild("a:spAutoFit"))
         props.HeightType = qxrtfbhtAuto;
 }

@@ -191,12 +191,15 @@ bool QXOOXML_GetNodeBoolValue(const TQXXMLNode& node, std::string_view attrName)
 
 // Colours
 
-fw::TAlphaColor QX_OOXMLColorToColor(fw::UnicodeView text, fw::TAlphaColor fallback)
+namespace {
+
+/// Six hexadecimal digits as an opaque colour; `fallback` for any other text.
+template <typename Char> fw::TAlphaColor HexColor(std::basic_string_view<Char> text, fw::TAlphaColor fallback)
 {
     if (text.size() != 6)
         return fallback;
     std::uint32_t rgb = 0;
-    for (const char16_t c : text) {
+    for (const Char c : text) {
         int digit = -1;
         if (c >= u'0' && c <= u'9')
             digit = c - u'0';
@@ -211,9 +214,16 @@ fw::TAlphaColor QX_OOXMLColorToColor(fw::UnicodeView text, fw::TAlphaColor fallb
     return 0xFF000000 | rgb;
 }
 
+} // namespace
+
+fw::TAlphaColor QX_OOXMLColorToColor(fw::UnicodeView text, fw::TAlphaColor fallback)
+{
+    return HexColor(text, fallback);
+}
+
 fw::TAlphaColor QXOOXML_DoGetNodeColor(const TQXXMLNode& node, fw::TAlphaColor fallback, std::string_view attrName)
 {
-    return QX_OOXMLColorToColor(node.Attribute(attrName), fallback);
+    return HexColor(node.AttributeUtf8(attrName), fallback);
 }
 
 fw::TAlphaColor QXOOXML_GetNodeColor(const TQXXMLNode& node, fw::TAlphaColor fallback, const TQXStringList& colorScheme,
@@ -221,10 +231,10 @@ fw::TAlphaColor QXOOXML_GetNodeColor(const TQXXMLNode& node, fw::TAlphaColor fal
     std::string_view themeTintAttr)
 {
     fw::TAlphaColor color = QXOOXML_DoGetNodeColor(node, fallback, colorAttr);
-    const TQXUnicodeString themeColor = node.Attribute(themeColorAttr);
+    const std::string_view themeColor = node.AttributeUtf8(themeColorAttr);
     if (themeColor.empty())
         return color;
-    if (const int index = colorScheme.IndexOfUnicodeString(themeColor); index >= 0)
+    if (const int index = colorScheme.IndexOfUnicodeString(fw::Utf8ToUnicode(themeColor)); index >= 0)
         color = static_cast<fw::TAlphaColor>(colorScheme.GetIntObject(index));
     // A shade wins over a tint, even one outside 0 to 255, which changes nothing.
     if (const std::string_view shade = node.AttributeUtf8(themeShadeAttr); !shade.empty()) {

@@ -40,9 +40,7 @@ TQXUnicodeString GetAttribute(const TQXXMLNode& node, std::string_view name)
 
 int GetAttributeInt(const TQXXMLNode& node, std::string_view name, int fallback)
 {
-    if (!node.HasAttribute(name))
-        return fallback;
-    return QXStrToIntDefW(node.Attribute(name), fallback);
+    return QXStrToIntDefA(node.AttributeUtf8(name), fallback);
 }
 
 TQXUnicodeString GetNodeText(const TQXXMLNode& node)

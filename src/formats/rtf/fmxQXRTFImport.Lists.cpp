@@ -15,6 +15,7 @@
 #include "style/fmxQXStyle.h"
 
 #include <algorithm>
+#include <climits>
 
 namespace folian {
 
@@ -184,6 +185,31 @@ void TQXRTFReaderProperties::InsertMarker97(int paraNo)
 
 // List styles of Word 97 lists
 
+namespace {
+
+/// Where the text after a marker starts, in twips. The marker, at `marker`, is followed by a tab, which goes
+/// to the first of these that lies after the marker's start: the list's tab position `tab` (-1000 for
+/// none), the left indent, the next default stop (`defTabTw`). A tab position at or before the marker is
+/// behind the pen and passed over, as a paragraph's tab stop there would be.
+int ListTextStartTw(std::int64_t left, std::int64_t marker, int tab, int defTabTw)
+{
+    if (tab != -1000 && tab > marker)
+        return tab;
+    if (left > marker || defTabTw <= 0)
+        return static_cast<int>(std::clamp<std::int64_t>(left, INT_MIN, INT_MAX));
+    const std::int64_t steps = marker >= 0 ? marker / defTabTw : -((-marker + defTabTw - 1) / defTabTw);
+    return static_cast<int>(std::clamp<std::int64_t>((steps + 1) * defTabTw, INT_MIN, INT_MAX));
+}
+
+/// The same for a level of a list table.
+int ListTextStartTw(const TQXRTFListLevel97& level, int defTabTw)
+{
+    return ListTextStartTw(
+        level.LeftIndentTw, std::int64_t{level.LeftIndentTw} + level.FirstIndentTw, level.TabPosTw, defTabTw);
+}
+
+} // namespace
+
 TQXIntegerList* TQXRTFReaderProperties::ListMap()
 {
     return ListTableMaps97[HFType].get();
@@ -202,7 +228,8 @@ void TQXRTFReaderProperties::CopyListLevel97(TQXListLevel& target, const TQXRTFL
     target.Font()->Size = static_cast<float>(level.FontSize);
     target.LeftIndent = FQXStyle->TwipsToUnits(level.LeftIndentTw);
     target.MarkerIndent = FQXStyle->TwipsToUnits(level.FirstIndentTw) + target.LeftIndent;
-    target.FirstIndent = level.TabPosTw == -1000 ? 0 : FQXStyle->TwipsToUnits(level.TabPosTw) - target.LeftIndent;
+    target.FirstIndent = FQXStyle->TwipsToUnits(ListTextStartTw(level, FQXStyle->GetAsTwips(FQXStyle->DefTabWidth())))
+        - target.LeftIndent;
     target.StartFrom = level.Start;
     if (level.NoRestart)
         target.Options.Exclude(qxloLevelReset);
@@ -231,7 +258,8 @@ bool TQXRTFReaderProperties::AreListStylesEqual97(const TQXListInfo& style, TQXR
         if (s.LeftIndent != left || s.LeftIndent + FQXStyle->TwipsToUnits(level.FirstIndentTw) != s.MarkerIndent)
             return false;
         const TQXStyleLength first
-            = level.TabPosTw == -1000 ? 0 : FQXStyle->TwipsToUnits(level.TabPosTw) - s.LeftIndent;
+            = FQXStyle->TwipsToUnits(ListTextStartTw(level, FQXStyle->GetAsTwips(FQXStyle->DefTabWidth())))
+            - s.LeftIndent;
         if (s.FirstIndent != first)
             return false;
         if (s.HasNumbering()
@@ -393,7 +421,9 @@ void TQXRTFReaderProperties::ReaderUpdateMarker(fw::TObject* /*sender*/, TQXUpda
                         p.MarkerTabTw = s;
                     LastMarkerFirstIndent = p.MarkerTabTw == -1000
                         ? t.MarkerIndent - t.LeftIndent + offset
-                        : FQXStyle->TwipsToUnits(p.MarkerTabTw) - t.LeftIndent;
+                        : FQXStyle->TwipsToUnits(ListTextStartTw(s, std::int64_t{s} + p.FirstIndentTw, p.MarkerTabTw,
+                              FQXStyle->GetAsTwips(FQXStyle->DefTabWidth())))
+                            - t.LeftIndent;
                     t.FirstIndent = LastMarkerFirstIndent;
                 }
                 r.IndentsUpdated = true;

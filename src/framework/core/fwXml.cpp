@@ -210,13 +210,33 @@ std::string_view TXmlNode::LookupNamespaceURI(std::string_view prefix) const
     return {};
 }
 
+namespace {
+
+bool IsTextNode(xmlNodePtr node)
+{
+    return node->type == XML_TEXT_NODE || node->type == XML_CDATA_SECTION_NODE;
+}
+
+/// The text of a text node, or of an element that holds one text node and nothing else, where it lies;
+/// null for any other node. Most elements whose text is asked for are of the second kind.
+const xmlChar* DirectText(xmlNodePtr node)
+{
+    if (IsTextNode(node))
+        return node->content;
+    if (node->type == XML_ELEMENT_NODE && node->children && !node->children->next && IsTextNode(node->children))
+        return node->children->content;
+    return nullptr;
+}
+
+} // namespace
+
 RawByteString TXmlNode::TextUtf8() const
 {
     if (!FNode)
         return {};
     xmlNodePtr node = AsNode(FNode);
-    if (node->type == XML_TEXT_NODE || node->type == XML_CDATA_SECTION_NODE)
-        return RawByteString(View(node->content));
+    if (const xmlChar* direct = DirectText(node))
+        return RawByteString(View(direct));
     xmlChar* content = xmlNodeGetContent(node);
     if (!content)
         return {};
@@ -227,6 +247,10 @@ RawByteString TXmlNode::TextUtf8() const
 
 UnicodeString TXmlNode::Text() const
 {
+    if (!FNode)
+        return {};
+    if (const xmlChar* direct = DirectText(AsNode(FNode)))
+        return Utf8ToUnicode(View(direct));
     return Utf8ToUnicode(TextUtf8());
 }
 

@@ -565,6 +565,38 @@ TEST(ImporterLists, Word97ListsBecomeMarkersOfOneListStyle)
     EXPECT_FALSE(continued->Reset);
 }
 
+TEST(ImporterLists, TextAfterAMarkerStartsAtTheNextTabAfterIt)
+{
+    // The marker is followed by a tab: the list's own stop when it lies after the marker's start, else the
+    // left indent, else a default stop. The paragraph repeats the level's indents, as word processors write.
+    struct Case {
+        std::string_view Indents;
+        int TextStartTw;
+    };
+    constexpr Case cases[] = {
+        {"\\fi-480\\li1200\\jclisttab\\tx900", 900},
+        {"\\fi-480\\li1200\\jclisttab\\tx720", 1200},
+        {"\\fi-480\\li1200\\jclisttab\\tx360", 1200},
+        {"\\fi-480\\li1200", 1200},
+        {"\\fi0\\li0\\jclisttab\\tx0", 720},
+        {"\\fi360\\li720\\jclisttab\\tx500", 1440},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Indents);
+        Importer imp;
+        const int lists = imp.Doc->Style->ListStyles()->Count();
+        ASSERT_TRUE(imp.Read("{\\rtf1{\\*\\listtable{\\list\\listtemplateid1{\\listlevel\\levelnfc23"
+                             "{\\leveltext\\'01\\u8226 ?;}{\\levelnumbers;}"
+            + std::string(c.Indents)
+            + "}\\listid10}}{\\*\\listoverridetable{\\listoverride\\listid10"
+              "\\listoverridecount0\\ls1}}\\pard\\ls1\\ilvl0"
+            + std::string(c.Indents) + " a}"));
+        ASSERT_EQ(imp.Doc->Style->ListStyles()->Count(), lists + 1);
+        const TQXListLevel& level = *imp.Doc->Style->ListStyles()->Items(lists)->Levels()->Items(0);
+        EXPECT_EQ(imp.Doc->Style->GetAsTwips(level.LeftIndent + level.FirstIndent), c.TextStartTw);
+    }
+}
+
 TEST(ImporterLists, ANoteInAListItemIsNoListParagraph)
 {
     // The note's paragraphs reset their properties; the list item's marker stays in the item.
