@@ -426,23 +426,31 @@ bool TQXWordEnumThread::ApplyReturned(std::size_t budget)
 {
     while (!FReturned.empty()) {
         TWork& work = FReturned.front();
-        if (work.BatchNo < FValidFrom) {
+        if (work.BatchNo < FValidFrom || work.Current >= work.Items.size()) {
             FReturned.pop_front();
             continue;
         }
-        for (; work.Current < work.Items.size(); ++work.Current) {
-            if (budget == 0)
-                return false;
-            --budget;
-            const TWorkItem& result = work.Items[work.Current];
-            if (FTaken.empty() || !result.Done || !ApplyItem(FTaken.front(), result)) {
-                // Changed meanwhile: the walk takes it again, and what was handed out after it.
-                DropTaken();
-                return true;
-            }
-            FTaken.pop_front();
+        if (budget == 0)
+            return false;
+        --budget;
+        if (FTaken.empty()) {
+            DropTaken();
+            return true;
         }
-        FReturned.pop_front();
+        // Marking repaints, which may reach the host: what it needs is taken out of the lists first.
+        const std::uint32_t batchNo = work.BatchNo;
+        const TWorkItem result = std::move(work.Items[work.Current++]);
+        TTakenItem taken = std::move(FTaken.front());
+        FTaken.pop_front();
+        const bool applied = result.Done && ApplyItem(taken, result);
+        if (batchNo < FValidFrom)
+            return true; // the walk was sent elsewhere meanwhile
+        if (!applied) {
+            // Changed meanwhile: the walk takes it again, and what was handed out after it.
+            FTaken.push_front(std::move(taken));
+            DropTaken();
+            return true;
+        }
     }
     return true;
 }
