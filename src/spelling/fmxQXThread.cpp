@@ -503,7 +503,7 @@ bool TQXWordEnumThread::ServeOne(std::unique_lock<std::mutex>& lock)
     lock.unlock();
     ServeRequest(*request);
     lock.lock();
-    // The worker's request lives on its stack until it sees this.
+    // The worker touches the batch of its request again only once it sees this.
     request->Done = true;
     FChanged.notify_all();
     if (!FReturned.empty() && !FApplyQueued) {
