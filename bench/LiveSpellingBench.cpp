@@ -7,8 +7,11 @@
 // With PROSE.rtf (the benches' prose-10k): an editor of 800 by 600 holding the document, from
 // `StartLiveSpelling` until the thread pauses at the end, with a handler that answers at once and with the
 // spell checker component over hunspell and en_US; beside the latter, the time that hunspell alone takes
-// for the same words in the same program (the component's `IsWordValid` on each word the thread asked
-// about, in order, on one thread). Then keys typed while the thread checks, each up to its finished paint.
+// for the same words in the same program: the library's own session and spell call on each word the thread
+// asked about that reaches the library (two units or more), in order, already in UTF-8, on the main thread.
+// The worker's processor time is shown too: hunspell's time limits read the process's processor clock,
+// which costs more while other threads of the process run. Then keys typed while the thread checks, each
+// up to its finished paint.
 //
 // With PARAGRAPH.rtf as well (paragraph-200k): the dialog run's walk over it with a checker that accepts
 // every word, from the start.
@@ -16,6 +19,8 @@
 // usage: folian-bench-live-spelling [PROSE.rtf [PARAGRAPH.rtf]]
 
 #include "editor/fmxFolianEdit.h"
+#include "foundation/fmxQXUni.h"
+#include "framework/core/fwLibrary.h"
 #include "hosts/headless/fwHeadlessDriver.h"
 #include "hosts/headless/fwHeadlessHost.h"
 #include "spelling/fmxQXSpellChecker.h"
@@ -29,7 +34,9 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
+#include <ctime>
 #include <mutex>
+#include <string>
 #include <vector>
 
 using namespace folian;
@@ -70,6 +77,47 @@ int Viewer()
         ParagraphCount, asked, first, second);
     return 0;
 }
+
+/// Milliseconds of processor time of the calling thread or of the whole process.
+double ProcessorMilliseconds(clockid_t clock)
+{
+    timespec t{};
+    clock_gettime(clock, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
+/// hunspell by itself: a session of its own over Debian's en_US, asked through the library's C calls.
+class HunspellAlone {
+public:
+    HunspellAlone()
+    {
+        for (const char* name : {"libhunspell-1.7.so.0", "libhunspell-1.7.so"})
+            if ((FLibrary = fw::LoadSharedLibrary(name)))
+                break;
+        if (FLibrary && fw::ResolveSymbol(FLibrary, "Hunspell_create", FCreate)
+            && fw::ResolveSymbol(FLibrary, "Hunspell_destroy", FDestroy)
+            && fw::ResolveSymbol(FLibrary, "Hunspell_spell", FSpell))
+            FSession = FCreate("/usr/share/hunspell/en_US.aff", "/usr/share/hunspell/en_US.dic");
+    }
+    ~HunspellAlone()
+    {
+        if (FSession)
+            FDestroy(FSession);
+        fw::FreeSharedLibrary(FLibrary);
+    }
+    HunspellAlone(const HunspellAlone&) = delete;
+    HunspellAlone& operator=(const HunspellAlone&) = delete;
+
+    explicit operator bool() const { return FSession != nullptr; }
+    bool Spell(const std::string& word) const { return FSpell(FSession, word.c_str()) != 0; }
+
+private:
+    fw::TLibHandle FLibrary = nullptr;
+    void* (*FCreate)(const char*, const char*) = nullptr;
+    void (*FDestroy)(void*) = nullptr;
+    int (*FSpell)(void*, const char*) = nullptr;
+    void* FSession = nullptr;
+};
 
 double Median(std::vector<double> values)
 {
@@ -142,17 +190,43 @@ int Documents(const char* prose, const char* paragraph)
     }
     editor.SetSpellingCheckEvent({});
     checker->RegisterEditor(&editor);
-    const double live = bench::Milliseconds([&] {
-        checker->StartLiveSpelling();
-        WaitUntilPaused(editor);
-    });
+    const HunspellAlone hunspell;
+    if (!hunspell) {
+        std::fputs("hunspell's en_US session could not be made\n", stderr);
+        return 1;
+    }
+    std::vector<std::string> encoded;
+    for (const TQXUnicodeString& word : asked)
+        if (word.size() >= 2)
+            encoded.push_back(QXUtf8Encode(word));
+    // The machine is shared: the two are measured by turns, and their medians compared.
+    std::vector<double> live;
+    std::vector<double> alone;
+    std::vector<double> worker;
+    std::vector<double> aloneProcessor;
     int wrong = 0;
-    const double alone = bench::Milliseconds([&] {
-        for (const TQXUnicodeString& word : asked)
-            wrong += checker->IsWordValid(word) ? 0 : 1;
-    });
-    std::printf("with hunspell %.1f ms; hunspell alone on the same words %.1f ms (%d misspelt); ratio %.2f\n", live,
-        alone, wrong, live / alone);
+    for (int round = 0; round < 3; ++round) {
+        const double processStart = ProcessorMilliseconds(CLOCK_PROCESS_CPUTIME_ID);
+        const double mainStart = ProcessorMilliseconds(CLOCK_THREAD_CPUTIME_ID);
+        live.push_back(bench::Milliseconds([&] {
+            checker->StartLiveSpelling();
+            WaitUntilPaused(editor);
+        }));
+        const double mainTime = ProcessorMilliseconds(CLOCK_THREAD_CPUTIME_ID) - mainStart;
+        worker.push_back(ProcessorMilliseconds(CLOCK_PROCESS_CPUTIME_ID) - processStart - mainTime);
+        wrong = 0;
+        const double aloneStart = ProcessorMilliseconds(CLOCK_THREAD_CPUTIME_ID);
+        alone.push_back(bench::Milliseconds([&] {
+            for (const std::string& word : encoded)
+                wrong += hunspell.Spell(word) ? 0 : 1;
+        }));
+        aloneProcessor.push_back(ProcessorMilliseconds(CLOCK_THREAD_CPUTIME_ID) - aloneStart);
+    }
+    std::printf("with hunspell, median of 3: %.1f ms; hunspell alone on the same %zu words %.1f ms (%d misspelt); "
+                "ratio %.2f\n",
+        Median(live), encoded.size(), Median(alone), wrong, Median(live) / Median(alone));
+    std::printf("processor time: the worker %.1f ms, hunspell alone %.1f ms; ratio %.2f\n", Median(worker),
+        Median(aloneProcessor), Median(worker) / Median(aloneProcessor));
 
     fw::THeadlessDriver driver(host, *window.Form);
     fw::THeadlessWindow* hostWindow = host.WindowOf(*window.Form);

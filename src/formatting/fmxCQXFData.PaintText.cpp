@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <memory>
 
 namespace folian {
 
@@ -376,26 +377,50 @@ void TCustomQXFormattedData::DrawParaAttrs(TQXPaintPassState& pass, float left, 
     }
 }
 
-bool TCustomQXFormattedData::GetSubItemCoordRanges(TQXPaintPassState& pass, int dItemNo, int startOffs, int endOffs,
-    int styleNo, TQXDrawLineInfo& dItem, TQXCoordRangeRecord& coords)
+namespace {
+
+/// The glyph edges of a record's text, measured once for all the ranges asked of it.
+struct TMeasuredRecord {
+    TQXUnicodeString Text;
+    std::unique_ptr<TCustomQXGlyphDXData> Glyphs;
+};
+
+/// `GetSubItemCoordRanges`, for the record's text `recordText`.
+bool SubItemCoordRanges(TCustomQXFormattedData& data, TQXPaintPassState& pass, int dItemNo,
+    const TQXUnicodeString& recordText, int startOffs, int endOffs, int styleNo, TQXDrawLineInfo& dItem,
+    TQXCoordRangeRecord& coords, TMeasuredRecord& measured)
 {
     int a = std::max(startOffs + 1 - dItem.Offs, 1);
     int b = std::min(endOffs - dItem.Offs + 1, dItem.TextLength);
     const auto& textStyle = *pass.LQXStyle->TextStyles()->Items(styleNo);
-    const bool symbolFont = IsSymbolCharset(dItem.ItemNo);
-    const bool hyphenAtEnd = a >= GetOffsAfterDrawItem(dItemNo) && IsDrawItemLastOnWrappedLine(dItemNo);
+    const bool symbolFont = data.IsSymbolCharset(dItem.ItemNo);
+    const bool hyphenAtEnd = a >= data.GetOffsAfterDrawItem(dItemNo) && data.IsDrawItemLastOnWrappedLine(dItemNo);
     int to = b + 1;
-    const TQXUnicodeString s = QX_ReturnProcessedStringEx(DrawItems.GetString(dItemNo, *Items()), textStyle,
-        hyphenAtEnd, pass.ShowSpecialCharacters, true, symbolFont, a, to);
+    const TQXUnicodeString s = QX_ReturnProcessedStringEx(
+        recordText, textStyle, hyphenAtEnd, pass.ShowSpecialCharacters, true, symbolFont, a, to);
     b = to - 1;
     if (s.empty())
         return false;
-    const bool useFormatCanvas = pass.FormatQXCanvas != pass.QXCanvas;
-    pass.GraphicInterface->GetTextRangeCoords(pass.FormatQXCanvas, s.data(), static_cast<int>(s.size()),
-        dItem.GetSpaceCount(), QXConvertToFormatCanvas(dItem.Width - dItem.GetTextWidth(), useFormatCanvas),
-        GetItemBiDiMode(dItem.ItemNo) != qxbdUnspecified, symbolFont, a - 1, b - 1, coords,
-        dItem.GetLeftNoExpandIndex() - 1, dItem.GetRightNoExpandIndex() - 1);
+    if (!measured.Glyphs || s != measured.Text) {
+        const bool useFormatCanvas = pass.FormatQXCanvas != pass.QXCanvas;
+        measured.Glyphs = pass.GraphicInterface->GetGlyphDX(pass.FormatQXCanvas, s.data(), static_cast<int>(s.size()),
+            dItem.GetSpaceCount(), QXConvertToFormatCanvas(dItem.Width - dItem.GetTextWidth(), useFormatCanvas),
+            data.GetItemBiDiMode(dItem.ItemNo) != qxbdUnspecified, symbolFont, false, true,
+            dItem.GetLeftNoExpandIndex() - 1, dItem.GetRightNoExpandIndex() - 1);
+        measured.Text = s;
+    }
+    TQXGraphicInterface::DoGetTextRangeCoords(a - 1, b - 1, *measured.Glyphs, coords, true);
     return true;
+}
+
+} // namespace
+
+bool TCustomQXFormattedData::GetSubItemCoordRanges(TQXPaintPassState& pass, int dItemNo, int startOffs, int endOffs,
+    int styleNo, TQXDrawLineInfo& dItem, TQXCoordRangeRecord& coords)
+{
+    TMeasuredRecord measured;
+    return SubItemCoordRanges(*this, pass, dItemNo, DrawItems.GetString(dItemNo, *Items()), startOffs, endOffs, styleNo,
+        dItem, coords, measured);
 }
 
 void TCustomQXFormattedData::DrawWordPainters(TQXPaintPassState& pass)
@@ -420,15 +445,20 @@ void TCustomQXFormattedData::DrawWordPainters(TQXPaintPassState& pass)
         const float top = GetDItemTop(pass, i) - pass.yshift;
         const float shift = dli->Left + dli->GetSpaceAtLeft() - pass.XShift;
         const auto& painters = *item->WordPaintList;
+        // The painters over one record share its measured text: a line of many marks is measured once.
+        TMeasuredRecord measured;
+        TQXUnicodeString recordText;
         for (int j = 0; j < painters.Count(); ++j) {
             auto* painter = painters.Get(j);
             if (!painter->GetVisibility().Has(qxwpvNormal))
                 continue;
             if (painter->StartOffs >= dli->Offs + dli->TextLength || painter->StartOffs + painter->Length <= dli->Offs)
                 continue;
+            if (!measured.Glyphs)
+                recordText = DrawItems.GetString(i, *Items());
             TQXCoordRangeRecord coords;
-            if (!GetSubItemCoordRanges(
-                    pass, i, painter->StartOffs, painter->StartOffs + painter->Length - 1, styleNo, *dli, coords))
+            if (!SubItemCoordRanges(*this, pass, i, recordText, painter->StartOffs,
+                    painter->StartOffs + painter->Length - 1, styleNo, *dli, coords, measured))
                 continue;
             for (const TQXCoordRangeRecord* range = &coords; range; range = range->PNext.get()) {
                 const float l = QXConvertFromFormatCanvas(range->Left, useFormatCanvas) + shift;

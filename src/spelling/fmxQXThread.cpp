@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <limits>
 
 namespace folian {
 
@@ -23,6 +24,8 @@ using namespace std::chrono_literals;
 /// A batch handed to the worker ends after this many items or characters, whichever comes first.
 constexpr std::size_t BatchItems = 64;
 constexpr std::size_t BatchChars = 16384;
+/// Returned results are marked this many items at a time, so that a key waits for no more than a slice.
+constexpr std::size_t ApplySlice = 16;
 
 bool IsMisspellMark(const TQXWordPainter* painter)
 {
@@ -57,8 +60,25 @@ void InvalidateWord(TCustomQXData* data, int itemNo, int offs, int length)
     }
 }
 
-/// Removes the item's misspelling marks that start at `fromOffs` or later, repainting where they were.
-void RemoveMarks(TCustomQXData* data, int itemNo, TCustomQXItemInfo& item, int fromOffs)
+/// The characters of an item whose marks changed, repainted once for all of them.
+struct TChangedSpan {
+    int From = std::numeric_limits<int>::max(); ///< 1-based
+    int To = 0; ///< 1-based, past the end
+
+    void Add(int offs, int length)
+    {
+        From = std::min(From, offs);
+        To = std::max(To, offs + length);
+    }
+    void Invalidate(TCustomQXData* data, int itemNo) const
+    {
+        if (From < To)
+            InvalidateWord(data, itemNo, From, To - From);
+    }
+};
+
+/// Removes the item's misspelling marks that start at `fromOffs` or later; `changed` takes where they were.
+void RemoveMarks(TCustomQXItemInfo& item, int fromOffs, TChangedSpan& changed)
 {
     if (!item.WordPaintList)
         return;
@@ -66,10 +86,8 @@ void RemoveMarks(TCustomQXData* data, int itemNo, TCustomQXItemInfo& item, int f
         const TQXWordPainter* painter = item.WordPaintList->Get(i);
         if (!IsMisspellMark(painter) || painter->StartOffs < fromOffs)
             continue;
-        const int offs = painter->StartOffs;
-        const int length = painter->Length;
+        changed.Add(painter->StartOffs, painter->Length);
         item.WordPaintList->Delete(i);
-        InvalidateWord(data, itemNo, offs, length);
     }
     if (item.WordPaintList->IsEmpty())
         item.WordPaintList.reset();
@@ -84,8 +102,10 @@ void ClearItemResults(TCustomQXData* qxData, int itemNo)
     if (itemNo < 0 || itemNo >= data->GetItemCount())
         return;
     TCustomQXItemInfo& item = *data->GetItem(itemNo);
-    RemoveMarks(data, itemNo, item, 0);
+    TChangedSpan changed;
+    RemoveMarks(item, 0, changed);
     item.ClearLiveSpellingResult();
+    changed.Invalidate(data, itemNo);
 }
 
 } // namespace
@@ -128,12 +148,22 @@ std::pair<TCustomQXData*, int> TQXWordEnumThread::Position()
 
 void TQXWordEnumThread::DropTaken()
 {
-    if (!FTaken.empty()) {
-        CurQXData = FTaken.front().QXData;
-        CurItemNo = FTaken.front().ItemNo;
-        FTaken.clear();
+    if (FTaken.empty()) {
+        ForgetBatches();
+        return;
     }
-    ++FBatchNo;
+    const TTakenItem first = std::move(FTaken.front());
+    ForgetBatches();
+    CurQXData = first.QXData;
+    CurItemNo = first.ItemNo;
+    FResumeFrom = first.ScanFrom > 0 ? first.ScanFrom : -1;
+}
+
+void TQXWordEnumThread::ForgetBatches()
+{
+    FTaken.clear();
+    FReturned.clear();
+    FValidFrom = FBatchNo + 1;
     FResumeFrom = -1;
 }
 
@@ -144,9 +174,7 @@ void TQXWordEnumThread::Reset(TCustomFolian* viewer)
         return;
     CurQXData = Root();
     CurItemNo = 0;
-    FTaken.clear();
-    ++FBatchNo;
-    FResumeFrom = -1;
+    ForgetBatches();
     FForceSetBack = false;
     CheckUnchecked = false;
     HasModifiedWord = false;
@@ -215,9 +243,7 @@ void TQXWordEnumThread::RemoveQXData(TCustomQXData* qxData)
         inWalk = inWalk || taken.QXData.Get() == qxData;
     if (!inWalk)
         return;
-    FTaken.clear();
-    ++FBatchNo;
-    FResumeFrom = -1;
+    ForgetBatches();
     CurQXData = Root();
     CurItemNo = 0;
     FForceSetBack = true;
@@ -281,13 +307,17 @@ void TQXWordEnumThread::TakeWork(TWork& work)
     work.Scan = 0;
     work.Started = false;
     work.BatchNo = ++FBatchNo;
-    FTaken.clear();
     TCustomQXData* root = Root();
     work.Events = root ? root->GetRootEvents() : nullptr;
     if (!work.Events)
         return;
     const TQXDataRootProperties* props = root->GetRootProperties();
     work.Delimiters = props ? props->Delimiters : TQXUnicodeString(QXDefaultDelimiters);
+    work.LatinDelimiters.fill(false);
+    work.LatinDelimiters[u'\t'] = true;
+    for (const char16_t ch : work.Delimiters)
+        if (ch < work.LatinDelimiters.size())
+            work.LatinDelimiters[ch] = true;
     work.ApostropheInWord = FolianApostropheInWord;
     std::size_t chars = 0;
     while (work.Items.size() < BatchItems && chars < BatchChars) {
@@ -340,8 +370,10 @@ void TQXWordEnumThread::TakeWork(TWork& work)
             FTaken.push_back({CurQXData, CurItemNo, item, std::move(text), scanFrom, CheckUnchecked});
             ++CurItemNo;
             // Only the next item is checked with the existing marks kept.
-            if (CheckUnchecked)
+            if (CheckUnchecked) {
+                CheckUnchecked = false;
                 break;
+            }
             continue;
         }
         if (cur == root)
@@ -378,47 +410,87 @@ bool TQXWordEnumThread::ApplyItem(const TTakenItem& taken, const TWorkItem& resu
     if (itemNo < 0 || itemNo >= data->GetItemCount() || data->GetItem(itemNo) != item
         || data->GetItemTextW(itemNo) != taken.Text)
         return false;
+    TChangedSpan changed;
     if (!taken.CheckUnchecked)
-        RemoveMarks(data, itemNo, *item, taken.ScanFrom + 1);
+        RemoveMarks(*item, taken.ScanFrom + 1, changed);
     for (auto [offs, length] : result.Found) {
         item->AddMisspelling(offs, length);
-        InvalidateWord(data, itemNo, offs, length);
+        changed.Add(offs, length);
     }
     item->ItemState += qxisSpellChecked;
-    if (taken.CheckUnchecked)
-        CheckUnchecked = false;
+    changed.Invalidate(data, itemNo);
     return true;
 }
 
-void TQXWordEnumThread::ApplyResults(TWork& work)
+bool TQXWordEnumThread::ApplyReturned(std::size_t budget)
 {
-    if (work.BatchNo != FBatchNo)
-        return;
-    std::size_t applied = 0;
-    while (applied < FTaken.size() && applied < work.Items.size() && work.Items[applied].Done) {
-        if (!ApplyItem(FTaken[applied], work.Items[applied])) {
-            // Changed meanwhile: the walk takes it again.
-            CurQXData = FTaken[applied].QXData;
-            CurItemNo = FTaken[applied].ItemNo;
-            FTaken.clear();
-            ++FBatchNo;
-            return;
+    while (!FReturned.empty()) {
+        TWork& work = FReturned.front();
+        if (work.BatchNo < FValidFrom || work.Current >= work.Items.size()) {
+            FReturned.pop_front();
+            continue;
         }
-        ++applied;
+        if (budget == 0)
+            return false;
+        --budget;
+        if (FTaken.empty()) {
+            DropTaken();
+            return true;
+        }
+        // Marking repaints, which may reach the host: what it needs is taken out of the lists first.
+        const std::uint32_t batchNo = work.BatchNo;
+        const TWorkItem result = std::move(work.Items[work.Current++]);
+        TTakenItem taken = std::move(FTaken.front());
+        FTaken.pop_front();
+        const bool applied = result.Done && ApplyItem(taken, result);
+        if (batchNo < FValidFrom)
+            return true; // the walk was sent elsewhere meanwhile
+        if (!applied) {
+            // Changed meanwhile: the walk takes it again, and what was handed out after it.
+            FTaken.push_front(std::move(taken));
+            DropTaken();
+            return true;
+        }
     }
-    FTaken.erase(FTaken.begin(), FTaken.begin() + static_cast<std::ptrdiff_t>(applied));
+    return true;
+}
+
+void TQXWordEnumThread::ApplyLater()
+{
+    FApplyQueued = false;
+    try {
+        if (ApplyReturned(ApplySlice))
+            return;
+    } catch (const std::exception&) {
+        // The document refused a mark: the walk takes those items again.
+        DropTaken();
+        return;
+    }
+    FApplyQueued = true;
+    fw::TThread::Queue([this] { ApplyLater(); }, this);
 }
 
 void TQXWordEnumThread::ServeRequest(TRequest& request)
 {
     TWork& work = *request.Work;
+    TWork returned = std::move(work);
+    work = {};
     try {
-        ApplyResults(work);
-        if (!request.Last)
+        TakeWork(work);
+        if (!returned.Items.empty() && returned.BatchNo >= FValidFrom) {
+            returned.Current = 0;
+            FReturned.push_back(std::move(returned));
+        }
+        if (work.Items.empty()) {
+            // The worker pauses at the end of the document with every mark of the pass applied; an item that
+            // changed meanwhile is taken again at once.
+            ApplyReturned(std::numeric_limits<std::size_t>::max());
             TakeWork(work);
+        }
     } catch (const std::exception&) {
-        // The worker finds no work and pauses; the walk stays where it was.
+        // The worker finds no work and pauses; the walk goes back to the first item not marked.
         work.Items.clear();
+        DropTaken();
     }
 }
 
@@ -431,9 +503,13 @@ bool TQXWordEnumThread::ServeOne(std::unique_lock<std::mutex>& lock)
     lock.unlock();
     ServeRequest(*request);
     lock.lock();
-    // The worker's request lives on its stack until it sees this.
+    // The worker touches the batch of its request again only once it sees this.
     request->Done = true;
     FChanged.notify_all();
+    if (!FReturned.empty() && !FApplyQueued) {
+        FApplyQueued = true;
+        fw::TThread::Queue([this] { ApplyLater(); }, this);
+    }
     return true;
 }
 
@@ -454,6 +530,7 @@ void TQXWordEnumThread::ServePending()
 
 void TQXWordEnumThread::Pause(bool resetNexts, bool ignoreDelayed)
 {
+    bool waited = false;
     {
         std::unique_lock lock(FLock);
         if (FThreadWorkingStatus != qxtwsWorking)
@@ -463,22 +540,28 @@ void TQXWordEnumThread::Pause(bool resetNexts, bool ignoreDelayed)
             NextItemNo = -1;
             NextOffs = -1;
         }
-        FThreadWorkingStatus = qxtwsPauseRequested;
-        FChanged.notify_all();
-        // In its quiet period the worker holds no results and pauses by itself when the period ends.
-        if (!Delaying || ignoreDelayed) {
+        // The worker holds copies only, so an edit needs no wait: it pauses at its next look at the status.
+        // Only a caller that needs it out of the host's handler waits for it.
+        if (ignoreDelayed && FInStep) {
+            FThreadWorkingStatus = qxtwsPauseRequested;
+            FChanged.notify_all();
             // The main thread waits: the worker gets the processor ahead of the others meanwhile.
             SetPriority(fw::tpHigher);
+            waited = true;
             ServeUntil(
                 lock, [this] { return FThreadWorkingStatus == qxtwsPaused || FThreadWorkingStatus == qxtwsFinished; });
+        } else {
+            FThreadWorkingStatus = qxtwsPaused;
+            FChanged.notify_all();
         }
     }
-    SetPriority(fw::tpLowest);
+    if (waited)
+        SetPriority(fw::tpLowest);
     if (resetNexts) {
         auto [posData, posItemNo] = Position();
         ClearItemResults(posData, posItemNo);
+        DropTaken();
     }
-    DropTaken();
 }
 
 void TQXWordEnumThread::ContinueCheck()
@@ -545,6 +628,7 @@ void TQXWordEnumThread::Execute()
         {
             std::lock_guard lock(FLock);
             FThreadWorkingStatus = qxtwsFinished;
+            FInStep = false;
         }
         FChanged.notify_all();
     });
@@ -559,25 +643,22 @@ void TQXWordEnumThread::Execute()
         }
         switch (FThreadWorkingStatus) {
         case qxtwsPauseRequested:
-            if (!FWork.Items.empty()) {
-                lock.unlock();
-                CallMain(FWork, true);
-                lock.lock();
-            }
-            FWork = {};
-            if (FThreadWorkingStatus == qxtwsPauseRequested) {
-                FThreadWorkingStatus = qxtwsPaused;
-                FChanged.notify_all();
-            }
+            FThreadWorkingStatus = qxtwsPaused;
+            FChanged.notify_all();
+            [[fallthrough]];
+        case qxtwsPaused:
+            // The batch is kept: after the pause the worker goes on with it.
             FChanged.wait(lock, [this] { return FThreadWorkingStatus != qxtwsPaused; });
             break;
         case qxtwsFinishRequested:
             Terminate();
             break;
         case qxtwsWorking:
+            FInStep = true;
             lock.unlock();
             Step();
             lock.lock();
+            FInStep = false;
             break;
         default:
             FChanged.wait_for(lock, 10ms);
@@ -586,26 +667,55 @@ void TQXWordEnumThread::Execute()
     }
 }
 
-void TQXWordEnumThread::CallMain(TWork& work, bool last)
+void TQXWordEnumThread::PostRequest()
 {
-    TRequest request;
-    request.Work = &work;
-    request.Last = last;
     {
         std::lock_guard lock(FLock);
-        FRequest = &request;
+        FOutstanding = {&FSpare, false, false};
+        FRequest = &FOutstanding;
     }
+    FPosted = true;
     FChanged.notify_all();
     fw::TThread::Queue([this] { ServePending(); }, this);
+}
+
+void TQXWordEnumThread::WaitServed()
+{
     std::unique_lock lock(FLock);
-    FChanged.wait(lock, [&] { return request.Done; });
+    FChanged.wait(lock, [this] { return FOutstanding.Done; });
     FRequest = nullptr;
+    FPosted = false;
+}
+
+bool TQXWordEnumThread::IsStale(const TWork& work) const
+{
+    return work.BatchNo < FValidFrom.load(std::memory_order_relaxed);
+}
+
+void TQXWordEnumThread::NextBatch()
+{
+    // The batch after this one was asked for when this one began; it is usually there already.
+    if (FPosted)
+        WaitServed();
+    else
+        FSpare = {};
+    std::swap(FWork, FSpare);
+    // `FSpare` holds the finished results: they go back with the request for the batch after `FWork`.
+    PostRequest();
+    if (!FWork.Items.empty() && !IsStale(FWork))
+        return;
+    WaitServed();
+    std::swap(FWork, FSpare);
+    if (!FWork.Items.empty()) {
+        FSpare = {};
+        PostRequest();
+    }
 }
 
 void TQXWordEnumThread::Step()
 {
-    if (FWork.Current >= FWork.Items.size()) {
-        CallMain(FWork, false);
+    if (FWork.Current >= FWork.Items.size() || IsStale(FWork)) {
+        NextBatch();
         if (FWork.Items.empty()) {
             // The end of the document: the worker pauses itself.
             std::lock_guard lock(FLock);
@@ -622,15 +732,16 @@ void TQXWordEnumThread::Step()
         FWork.Started = false;
         return;
     }
-    const TQXUnicodeString word
-        = item.Text.substr(static_cast<std::size_t>(offs - 1), static_cast<std::size_t>(length));
-    if (FWork.Events->IsWordMisspelledInStyle(item.StyleNo, word))
+    FWord.assign(item.Text, static_cast<std::size_t>(offs - 1), static_cast<std::size_t>(length));
+    if (FWork.Events->IsWordMisspelledInStyle(item.StyleNo, FWord))
         item.Found.emplace_back(offs, length);
 }
 
-bool TQXWordEnumThread::IsDelimiter(const TWork& work, char16_t ch) const
+bool TQXWordEnumThread::IsDelimiter(const TWork& work, char16_t ch)
 {
-    return ch == u'\t' || work.Delimiters.find(ch) != TQXUnicodeString::npos;
+    if (ch < work.LatinDelimiters.size())
+        return work.LatinDelimiters[ch];
+    return work.Delimiters.find(ch) != TQXUnicodeString::npos;
 }
 
 std::pair<int, int> TQXWordEnumThread::GetNextWord(TWork& work)

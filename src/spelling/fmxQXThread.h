@@ -7,14 +7,17 @@
 // which item comes next, where to restart after an edit. The worker never sees a document. It asks the
 // main thread for work and is handed copies of the texts of a few items, cuts them into words, asks the
 // root events about each word, and hands the misspellings back with its next request. The main thread
-// marks them only on items that are still there with the same text; results for anything that changed
-// in the meantime are dropped and the item is taken again. So the host may change the document at any
-// time; pausing is needed only for the walk to stand still at a known item.
+// gives it the next batch at once and marks the returned results afterwards, a slice at a time from its
+// queue, only on items that are still there with the same text; results for anything that changed in the
+// meantime are dropped and the item is taken again. So the host may change the document at any time, and
+// an edit does not wait for the worker: it keeps its batch, and what the edit touched is checked again.
 //
 // Working status. working → pause requested → paused → working any number of times, then finish requested
 // → finished. Every transition is made under one lock, and "finished" is final: it ends every wait, also
-// when the worker ended by an exception. While the main thread waits for the worker (`Pause`, `Finish`) it
-// serves the worker's requests itself and runs nothing else.
+// when the worker ended by an exception. A pause waits only while the worker is in the host's handler and
+// the caller needs it out (`Pause` with `ignoreDelayed`); otherwise it is paused at once. While the main
+// thread waits for the worker (`Pause`, `Finish`) it serves the worker's requests itself and runs nothing
+// else. When the worker pauses at the end of the document every mark of the pass has been applied.
 //
 // A host's spelling-check handler runs on the worker. It must not wait for the main thread.
 
@@ -23,8 +26,11 @@
 #include "framework/core/fwObject.h"
 #include "framework/core/fwThread.h"
 
+#include <array>
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
+#include <deque>
 #include <mutex>
 #include <utility>
 #include <vector>
@@ -71,9 +77,9 @@ public:
     /// `qxData` is about to go: the walk and a restart point in it are dropped at once, and the walk starts
     /// again at the first item of the root document.
     void RemoveQXData(TCustomQXData* qxData);
-    /// When working: asks the worker to pause and, unless it is in its quiet period after an edit (and
-    /// `ignoreDelayed` is off), waits until it has. `resetNexts` forgets the restart point and clears the
-    /// marks of the item being checked. The item being checked is taken again from its start.
+    /// When working: pauses the worker. With `ignoreDelayed` it waits until the worker is out of the host's
+    /// handler. `resetNexts` forgets the restart point, clears the marks of the item being checked and takes
+    /// the items handed out again; without it the worker keeps its batch.
     void Pause(bool resetNexts, bool ignoreDelayed);
     /// After an edit: applies the restart point, starts or prolongs the quiet period and lets the worker go.
     void ContinueCheck();
@@ -112,30 +118,37 @@ private:
         std::uint32_t BatchNo = 0;
         TQXDataRootEvents* Events = nullptr;
         TQXUnicodeString Delimiters;
+        std::array<bool, 256> LatinDelimiters{}; ///< `Delimiters` below U+0100, looked up directly.
         bool ApostropheInWord = true;
         std::vector<TWorkItem> Items;
-        std::size_t Current = 0; ///< The item whose words are being taken.
+        std::size_t Current = 0; ///< The item whose words are being taken; on the main thread, the next to apply.
         int Scan = 0; ///< Where the next word is looked for in the current item's text.
         bool Started = false; ///< The current item's scan has begun.
     };
-    /// A call of the worker that the main thread runs: hands back `Work`'s results and, unless `Last`, fills
-    /// it anew (empty at the end of the document).
+    /// A call of the worker that the main thread runs: takes `Work`'s results and fills it anew (empty at the
+    /// end of the document).
     struct TRequest {
         TWork* Work = nullptr;
-        bool Last = false;
         bool Taken = false;
         bool Done = false;
     };
 
     // Main thread.
     TCustomQXData* Root() const;
-    /// Where the walk stands: the item being checked, or the next one to take.
+    /// Where the walk stands: the first item handed out whose results are not applied, or the next to take.
     std::pair<TCustomQXData*, int> Position();
-    /// Forgets the items handed out; the walk stands again at the first of them.
+    /// Forgets the items handed out and their results; the walk stands again at the first of them.
     void DropTaken();
+    /// Forgets the items handed out and their results, and makes the worker's batch stale.
+    void ForgetBatches();
     void SetBack();
+    /// Takes the returned batch and fills the request's anew; the returned one waits in `FReturned`.
     void ServeRequest(TRequest& request);
-    void ApplyResults(TWork& work);
+    /// Applies returned results in walk order, about `budget` items' worth; a changed item sends the walk back
+    /// to it. Returns false when results remain.
+    bool ApplyReturned(std::size_t budget);
+    /// The rest of the returned results, a slice at a time from the framework's queue of the main thread.
+    void ApplyLater();
     bool ApplyItem(const TTakenItem& taken, const TWorkItem& result);
     void TakeWork(TWork& work);
     /// Runs the worker's pending request, if any; `lock` is released meanwhile. True when it ran one.
@@ -150,10 +163,15 @@ private:
 
     // Worker.
     void Step();
-    void CallMain(TWork& work, bool last);
+    /// Hands the finished batch back and goes on with the next, which was asked for when this one began.
+    void NextBatch();
+    /// Asks the main thread to take the results in `FSpare` and to fill it with the next batch.
+    void PostRequest();
+    void WaitServed();
+    bool IsStale(const TWork& work) const;
     /// The next word of the current item: its 1-based offset and length; length 0 at the end.
     std::pair<int, int> GetNextWord(TWork& work);
-    bool IsDelimiter(const TWork& work, char16_t ch) const;
+    static bool IsDelimiter(const TWork& work, char16_t ch);
 
     TCustomFolian* FFolian = nullptr; ///< The viewer; it finishes the thread before its document goes.
     fw::Weak<TCustomQXData> CurQXData;
@@ -163,8 +181,12 @@ private:
     int NextOffs = -1;
     bool FForceSetBack = false; ///< The walk's document was removed: the next restart compares nothing.
     int FResumeFrom = -1; ///< The next item taken is scanned from here (0-based), not from its start.
-    std::vector<TTakenItem> FTaken;
-    std::uint32_t FBatchNo = 0; ///< Results of another batch are stale.
+    /// Items handed out whose results are not applied yet, in walk order: those of `FReturned`, then those of
+    /// the worker's batch.
+    std::deque<TTakenItem> FTaken;
+    std::deque<TWork> FReturned; ///< Batches handed back whose results wait to be applied.
+    bool FApplyQueued = false;
+    std::uint32_t FBatchNo = 0; ///< The last batch handed out.
 
     // Shared with the worker, under FLock.
     mutable std::mutex FLock;
@@ -173,10 +195,18 @@ private:
     bool FStarted = false;
     bool Delaying = false;
     bool EditedWhileDelayed = false;
+    bool FInStep = false; ///< The worker takes a word or asks about it, outside the lock.
     TRequest* FRequest = nullptr;
+    /// Batches numbered below are stale: the worker drops them, and the main thread their results.
+    std::atomic<std::uint32_t> FValidFrom = 0;
+
+    TRequest FOutstanding;
 
     // Worker only.
-    TWork FWork;
+    TWork FWork; ///< The batch being checked.
+    TWork FSpare; ///< Handed to the main thread with a request: results going back, the next batch coming.
+    bool FPosted = false; ///< A request is outstanding.
+    TQXUnicodeString FWord;
 };
 
 using TQXWordEnumThreadClass = fw::ClassRef<TQXWordEnumThread>;

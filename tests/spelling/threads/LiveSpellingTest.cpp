@@ -310,6 +310,44 @@ TEST_F(LiveSpelling, AChangeWhileAWordIsCheckedDiscardsTheStaleResult)
     EXPECT_EQ(ItemMarks(0), (Marks{{6, 3}}));
 }
 
+TEST_F(LiveSpelling, AnEditPausesWithoutWaitingAndTheWorkerKeepsItsBatch)
+{
+    for (int i = 0; i < 20; ++i)
+        Viewer->AddNL(i == 5 ? u"one teh" : u"plain words", 0, 0);
+    std::atomic<bool> entered = false;
+    std::atomic<bool> release = false;
+    Viewer->SetSpellingCheckEvent([&](fw::TObject*, const TQXUnicodeString& word, int, bool& misspelled) {
+        if (!entered.exchange(true))
+            while (!release)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        std::lock_guard lock(Lock);
+        Asked.push_back(Narrow(word));
+        misspelled = Wrong.contains(Narrow(word));
+    });
+    Viewer->StartLiveSpelling();
+    auto deadline = Clock::now() + std::chrono::seconds(10);
+    while (!entered && Clock::now() < deadline)
+        fw::CheckSynchronize(1);
+    ASSERT_TRUE(entered);
+    // The worker is in the handler; an edit's pause does not wait for it.
+    std::thread releaser([&] {
+        std::this_thread::sleep_for(std::chrono::seconds(2));
+        release = true;
+    });
+    const auto start = Clock::now();
+    Thread()->Pause(false, false);
+    const auto waited = Clock::now() - start;
+    release = true;
+    releaser.join();
+    EXPECT_LT(waited, std::chrono::seconds(1));
+    EXPECT_EQ(Thread()->WorkingStatus(), qxtwsPaused);
+    Viewer->ResumeLiveSpelling();
+    ASSERT_TRUE(WaitUntilPaused());
+    // Each word was asked once: the batch in hand was kept over the pause.
+    EXPECT_EQ(TakeAsked().size(), 40U);
+    EXPECT_EQ(ItemMarks(5), (Marks{{5, 3}}));
+}
+
 TEST_F(LiveSpelling, RemovingTheWalkedDocumentRestartsFromTheRoot)
 {
     auto table = fw::Make<TQXTableItemInfo>(1, 1, Viewer->QXData());
