@@ -1,8 +1,11 @@
-// Tables on printed pages: parts of whole rows, repeated heading rows, and cells found on their pages.
+// Tables on printed pages: parts of whole rows, rows cut inside their cells, repeated heading rows,
+// footnotes in cells, and cells found on their pages.
 
 #include "PrintComponentFixture.h"
 
+#include "document/fmxQXNote.h"
 #include "printing/fmxQXTablePrint.h"
+#include "tables/fmxQXTable.Cell.h"
 #include "tables/fmxQXTable.h"
 
 namespace folian::testing {
@@ -26,6 +29,37 @@ protected:
         TQXTableItemInfo* table = owned.get();
         Viewer->AddItem(u"", std::move(owned));
         return table;
+    }
+
+    /// `count` paragraphs "Line n" in the cell at (row, col), in place of its text.
+    static void FillCell(TQXTableItemInfo& table, int row, int col, int count)
+    {
+        TQXTableCellData* cell = table.GetCells(row, col);
+        cell->Clear();
+        for (int i = 0; i < count; ++i)
+            cell->AddNL(fw::Utf8ToUnicode("Line " + std::to_string(i)), 0, 0);
+    }
+
+    /// A footnote whose reference ends the text of the cell at (row, col).
+    static TQXFootnoteItemInfo* AddCellFootnote(TQXTableItemInfo& table, int row, int col, const char16_t* text)
+    {
+        TQXTableCellData* cell = table.GetCells(row, col);
+        auto note = QXCreateNoteEx(fw::ClassOf<TQXFootnoteItemInfo>(), cell, 0, 0, false);
+        note->Document()->AddNL(text, 0, 0);
+        note->SetSameAsPrev(true);
+        auto* added = static_cast<TQXFootnoteItemInfo*>(note.get());
+        cell->AddItem(u"", std::move(note));
+        return added;
+    }
+
+    /// The page of the main document whose footnote list holds `footnote`; 0 for none.
+    int PageOfFootnote(const TQXFootnoteItemInfo* footnote) const
+    {
+        for (int p = 0; p < Data().Pages->Count(); ++p)
+            if (const TQXFootnoteRefList* list = Data().Pages->Items(p)->FootnoteQXDataList.get();
+                list && list->GetFootnoteIndex(footnote) >= 0)
+                return p + 1;
+        return 0;
     }
 
     TQXTablePrintInfo* Record() const
@@ -77,6 +111,108 @@ TEST_F(TablePrintTest, ATableThatMayNotSplitIsPlacedWhole)
     ASSERT_NE(record, nullptr);
     EXPECT_EQ(record->PartCount(), 0);
     EXPECT_GT(record->Height, 0);
+}
+
+TEST_F(TablePrintTest, ARowTallerThanAPageIsCutInsideItsCellsAndContinued)
+{
+    TQXTableItemInfo* table = AddTable(3);
+    FillCell(*table, 1, 0, 300);
+    const int pages = FormatPages();
+    ASSERT_GE(pages, 3);
+    TQXTablePrintInfo* record = Record();
+    ASSERT_NE(record, nullptr);
+    ASSERT_EQ(record->PartCount(), pages);
+    TCellPtblQXData& tall = *record->CellData(1, 0);
+    TCellPtblQXData& shortCell = *record->CellData(1, 1);
+    ASSERT_EQ(tall.CurPageNo, pages);
+    // The first part cuts row 1: the tall cell goes on with its page 2, the short one has ended.
+    const TQXTablePrintPart& first = *record->TablePart(0);
+    EXPECT_FALSE(first.FRowFinished);
+    EXPECT_FALSE(first.FTableTopCutLine.has_value());
+    EXPECT_EQ(first.CellPageIn(1, 0), 1);
+    int placed = 0;
+    int previousEnd = -1;
+    for (int k = 0; k < pages; ++k) {
+        const TQXTablePrintPart& part = *record->TablePart(k);
+        EXPECT_LE(part.Height, Data().ContentHeightNormal + 0.5f) << k;
+        EXPECT_GT(part.FHeadingHeight, 0) << k;
+        if (k > 0) {
+            EXPECT_EQ(part.FirstRow(), 1) << k;
+            ASSERT_TRUE(part.FTableTopCutLine.has_value()) << k;
+            EXPECT_EQ(part.CellPageIn(1, 0), k + 1) << k;
+            EXPECT_EQ(part.CellPageIn(1, 1), 0) << k;
+        }
+        // Each cell page takes up where the one before stopped: no line is lost or shown twice.
+        int start = 0;
+        int end = 0;
+        int itemPart = 0;
+        tall.GetDrawItemsRange(k + 1, start, end, itemPart);
+        EXPECT_EQ(start, previousEnd + 1) << k;
+        placed += end - start + 1;
+        previousEnd = end;
+    }
+    EXPECT_EQ(placed, tall.DrawItems.Count());
+    EXPECT_EQ(shortCell.CurPageNo, 1);
+    EXPECT_EQ(record->TablePart(pages - 1)->LastRow(), 2);
+    // The cell's lines are found on the pages that print them.
+    EXPECT_EQ(Print->GetPageNo(table->GetCells(1, 0), 0, 1), 1);
+    EXPECT_EQ(Print->GetPageNo(table->GetCells(1, 0), 299, 1), pages);
+    EXPECT_EQ(Print->GetPageNo(table->GetCells(1, 1), 0, 1), 1);
+    EXPECT_EQ(Print->GetPageNo(table->GetCells(2, 1), 0, 1), pages);
+}
+
+TEST_F(TablePrintTest, ASoftPageBreakInsideARowIsShownInTheCellThatGoesOn)
+{
+    TQXTableItemInfo* table = AddTable(2);
+    FillCell(*table, 1, 0, 300);
+    const int pages = FormatPages();
+    ASSERT_GE(pages, 3);
+    Viewer->QXData()->AssignSoftPageBreaks(Data());
+    TQXSoftPageBreakList* breaks = table->GetCells(1, 0)->GetSoftPageBreaks();
+    ASSERT_NE(breaks, nullptr);
+    ASSERT_EQ(breaks->Count(), pages - 1);
+    TCellPtblQXData& tall = *Record()->CellData(1, 0);
+    for (int k = 0; k < breaks->Count(); ++k) {
+        // A break lies where the cell's next page begins.
+        const int startDrawItem = tall.Pages->Items(k + 1)->StartDrawItemNo;
+        EXPECT_EQ((*breaks)[k].ItemNo, tall.DrawItems[startDrawItem]->ItemNo) << k;
+    }
+    EXPECT_EQ(table->GetCells(1, 1)->GetSoftPageBreaks(), nullptr);
+}
+
+TEST_F(TablePrintTest, FootnotesInCellsArePlacedOnThePagesOfTheirReferences)
+{
+    TQXTableItemInfo* table = AddTable(80);
+    TQXFootnoteItemInfo* early = AddCellFootnote(*table, 2, 1, u"Early note");
+    TQXFootnoteItemInfo* late = AddCellFootnote(*table, 79, 0, u"Late note");
+    TQXFootnoteItemInfo* heading = AddCellFootnote(*table, 0, 0, u"Heading note");
+    const int pages = FormatPages();
+    ASSERT_GE(pages, 2);
+    EXPECT_EQ(PageOfFootnote(early), 1);
+    EXPECT_EQ(PageOfFootnote(late), pages);
+    // A note in a heading row is placed once, with the first part.
+    EXPECT_EQ(PageOfFootnote(heading), 1);
+    // The rows above the notes leave them their room.
+    const TQXFootnoteRefList& list = *Data().Pages->Items(0)->FootnoteQXDataList;
+    const float notesTop = list.Get(0)->Top - Data().GetPrintableAreaTop(1);
+    TQXTablePrintInfo* record = Record();
+    float tableTop = 0;
+    for (int i = 0; i < Data().DrawItems.Count(); ++i)
+        if (Data().DrawItems[i] == record)
+            tableTop = record->Top - Data().Pages->Items(0)->StartY;
+    EXPECT_LE(tableTop + record->TablePart(0)->Height, notesTop + 0.5f);
+}
+
+TEST_F(TablePrintTest, AFootnoteInACutCellGoesToThePageOfItsReference)
+{
+    TQXTableItemInfo* table = AddTable(2);
+    FillCell(*table, 1, 0, 300);
+    TQXFootnoteItemInfo* note = AddCellFootnote(*table, 1, 0, u"At the end of a long cell");
+    const int pages = FormatPages();
+    ASSERT_GE(pages, 3);
+    EXPECT_EQ(PageOfFootnote(note), pages);
+    for (int p = 1; p < pages; ++p)
+        EXPECT_EQ(Data().Pages->Items(p - 1)->FootnoteQXDataList, nullptr) << p;
 }
 
 } // namespace
