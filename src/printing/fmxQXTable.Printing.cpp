@@ -4,6 +4,7 @@
 #include "printing/fmxQXTablePrint.h"
 
 #include "foundation/fmxQXColorFuncs.h"
+#include "foundation/fmxQXFMisc.h"
 #include "graphics/fmxQXBack.h"
 #include "graphics/fmxQXCanvasFM.h"
 #include "graphics/fmxQXGrIn.h"
@@ -628,6 +629,30 @@ bool TQXTableItemInfo::PagePartRows(
     topRow = tablePart->FRowIndices.front();
     rowCount = static_cast<int>(tablePart->FRowIndices.size()) - 1;
     fmt = record->Fmt.get();
+    return true;
+}
+
+bool TQXTableItemInfo::PagePartCell(
+    fw::TObject* part, int row, int col, int& cellPage, TCustomQXFormattedData*& cellPtblQXData)
+{
+    auto* tablePart = dynamic_cast<TQXTablePrintPart*>(part);
+    auto* record = tablePart ? dynamic_cast<TQXTablePrintInfo*>(tablePart->Owner()) : nullptr;
+    if (!record)
+        return false;
+    cellPage = tablePart->CellPageIn(row, col);
+    cellPtblQXData = record->CellData(row, col);
+    return true;
+}
+
+bool TQXTableItemInfo::SaveCellPage(fw::TStream& stream, TCustomQXFormattedData& cellPtblQXData, int cellPage)
+{
+    auto* doc = dynamic_cast<TCellPtblQXData*>(&cellPtblQXData);
+    if (!doc || doc->PageCount() == 0)
+        return false;
+    const std::int64_t start = QXFBeginBinaryBlock(stream);
+    if (cellPage > 0 && !doc->SavePageAsQXF(stream, cellPage, 0, nullptr, nullptr))
+        throw fw::EWriteError(std::string("Error in writing QXF subdocument"));
+    QXFEndBinaryBlock(stream, start);
     return true;
 }
 
