@@ -5,7 +5,9 @@
 
 #include "document/fmxQXNote.h"
 #include "framework/core/fwStream.h"
+#include "framework/drawing/fwBitmap.h"
 #include "printing/fmxQXTablePrint.h"
+#include "support/PdfTools.h"
 #include "tables/fmxQXTable.Cell.h"
 #include "tables/fmxQXTable.h"
 
@@ -240,6 +242,47 @@ TEST_F(TablePrintTest, APageSavedInTheNativeFormatKeepsTheCellPagesItShows)
     EXPECT_LT(continued.GetItemCount(), table->GetCells(1, 0)->GetItemCount());
     EXPECT_EQ(copy->GetCells(1, 1)->GetItemText(0), u"");
     EXPECT_EQ(copy->GetCells(0, 1)->GetItemText(0), u"0,1");
+}
+
+TEST_F(TablePrintTest, PaperShowsTheCutRowOnItsPagesAndTheTableRules)
+{
+    fw::THeadlessPrinter& printer = InstallPrinter();
+    Print->VirtualPrinter().Active = false;
+    const std::string file = ::testing::TempDir() + "table-cut-row.pdf";
+    printer.OutputFile = file;
+    TQXTableItemInfo* table = AddTable(2);
+    FillCell(*table, 1, 0, 300);
+    table->SetHRuleWidth(2);
+    table->SetVRuleWidth(2);
+    table->SetColor(qxtcHRuleColor, 0xFFFF0000);
+    table->SetColor(qxtcVRuleColor, 0xFF0000FF);
+    const int pages = FormatPages();
+    ASSERT_GE(pages, 3);
+    Print->Print(u"Table", 1, false, qxpsAll, true);
+    ASSERT_EQ(PdfPageCount(file), pages);
+    TCellPtblQXData& tall = *Record()->CellData(1, 0);
+    for (int p = 2; p <= pages; ++p) {
+        const int itemNo = tall.DrawItems[tall.Pages->Items(p - 1)->StartDrawItemNo]->ItemNo;
+        const std::string line = "Line " + std::to_string(itemNo) + "\n";
+        EXPECT_NE(PdfText(file, p).find(line), std::string::npos) << p;
+        EXPECT_EQ(PdfText(file, p - 1).find(line), std::string::npos) << p;
+        EXPECT_NE(PdfText(file, p).find("0,1"), std::string::npos) << p;
+    }
+    const std::string png = ::testing::TempDir() + "table-cut-row-page1";
+    ASSERT_TRUE(RenderPdfPage(file, 1, 50, png));
+    fw::TBitmap bitmap;
+    bitmap.LoadFromFile(png + ".png");
+    int red = 0;
+    int blue = 0;
+    for (int y = 0; y < bitmap.Height(); ++y)
+        for (int x = 0; x < bitmap.Width(); ++x) {
+            const fw::TAlphaColor c = bitmap.Pixel(x, y);
+            const int r = (c >> 16) & 0xFF, g = (c >> 8) & 0xFF, b = c & 0xFF;
+            red += r > 160 && g < 110 && b < 110;
+            blue += b > 160 && r < 110 && g < 110;
+        }
+    EXPECT_GT(red, 20);
+    EXPECT_GT(blue, 100);
 }
 
 } // namespace
