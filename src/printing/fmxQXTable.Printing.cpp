@@ -19,6 +19,9 @@ namespace folian {
 
 namespace {
 
+/// How far a bottom may pass a limit before it counts as passing it.
+constexpr float FitTolerance = 0.001f;
+
 /// The table's lengths in device pixels of a print record.
 struct DeviceLengths {
     float vp = 0, vs = 0, cby = 0, bwy = 0, bvs = 0;
@@ -242,30 +245,33 @@ struct TQXTablePrintInfo::TRowSplitter {
     struct TCut {
         std::vector<int> Line;
         bool Finished = true;
+        /// The lowest content of a cell, from the row's content top.
         float ContentBottom = 0;
-        float NotesTaken = 0;
+        /// The room left above the footnotes that the cells placed.
+        float Left = 0;
     };
 
-    /// Places one page of every cell of row `r` in `room`.
+    /// Places one page of every cell of row `r` in `room`; the footnotes that a cell places take room
+    /// from the cells placed after it.
     TCut PlaceCellPages(int r, float room)
     {
         TCut cut;
         cut.Line.assign(static_cast<std::size_t>(T().GetColCount()), 0);
+        cut.Left = room;
         for (int c = T().GetColCount() - 1; c >= 0; --c) {
             TQXTableCellData* cell = T().GetCells(r, c);
             TCellPtblQXData* doc = P.CellData(r, c);
             const int mode = Continuing(r) ? Part.CellPageIn(r, c) : 1;
             if (!cell || !doc || mode <= 0)
                 continue;
-            float height = mode == 1 ? std::min(PreferredHeight(*cell), room) : 0;
+            float height = mode == 1 ? std::min(PreferredHeight(*cell), cut.Left) : 0;
             if (cell->ContentAffectsHeight() && !doc->IsLineOrderReversed()) {
-                float left = room;
-                doc->FormatNextPage(left, Notes, FootnotesChangeHeight, MinLineWidth);
-                cut.NotesTaken = std::max(cut.NotesTaken, room - left);
+                doc->FormatNextPage(cut.Left, Notes, FootnotesChangeHeight, MinLineWidth);
                 if (doc->Finished())
                     height = std::max(height, doc->EndAt);
                 else {
-                    height = room;
+                    // The cell's page ends above the footnotes it placed itself.
+                    height = cut.Left;
                     cut.Line[static_cast<std::size_t>(c)] = doc->CurPageNo + 1;
                     cut.Finished = false;
                 }
@@ -273,9 +279,7 @@ struct TQXTablePrintInfo::TRowSplitter {
                 // A cell whose content does not set its height is shown whole on the page where it begins.
                 if (doc->IsLineOrderReversed() && cell->ContentAffectsHeight())
                     height = std::max(height, doc->DocumentHeight);
-                float notes = 0;
-                doc->AddFootnotes(Notes, notes, FootnotesChangeHeight);
-                cut.NotesTaken = std::max(cut.NotesTaken, -notes);
+                doc->AddFootnotes(Notes, cut.Left, FootnotesChangeHeight);
             }
             cut.ContentBottom = std::max(cut.ContentBottom, height);
         }
@@ -304,15 +308,14 @@ struct TQXTablePrintInfo::TRowSplitter {
         const float start = Part.FRowStarts.back();
         const float room = std::max(Avail - start - CellExtra, 0.0f);
         TCut cut = PlaceCellPages(r, room);
-        float reserved = 0;
-        if (cut.NotesTaken > 0) {
-            // The footnotes of the row take room from its cells: the row is placed again above them.
-            reserved = cut.NotesTaken;
+        if (cut.ContentBottom > cut.Left + FitTolerance) {
+            // A cell placed before the footnotes of a later one reaches into their room: all are placed again
+            // above them.
             UnplaceCellPages(r);
-            cut = PlaceCellPages(r, std::max(room - reserved, 0.0f));
+            cut = PlaceCellPages(r, std::max(cut.Left, 0.0f));
         }
-        Avail -= reserved;
-        MaxHeight -= cut.NotesTaken;
+        Avail -= room - cut.Left;
+        MaxHeight -= room - cut.Left;
         Part.FRowIndices.push_back(r + 1);
         Part.FRowStarts.push_back(cut.Finished ? start + cut.ContentBottom + CellExtra : std::max(Avail, start));
         Part.FRowFinished = cut.Finished;

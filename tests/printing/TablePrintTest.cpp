@@ -220,6 +220,31 @@ TEST_F(TablePrintTest, AFootnoteInACutCellGoesToThePageOfItsReference)
         EXPECT_EQ(Data().Pages->Items(p - 1)->FootnoteQXDataList, nullptr) << p;
 }
 
+TEST_F(TablePrintTest, ACutCellWithManyFootnotesFillsEachPageDownToThem)
+{
+    TQXTableItemInfo* table = AddTable(2);
+    table->GetCells(1, 0)->Clear();
+    for (int i = 0; i < 120; ++i) {
+        table->GetCells(1, 0)->AddNL(fw::Utf8ToUnicode("Line " + std::to_string(i)), 0, 0);
+        AddCellFootnote(*table, 1, 0, u"A note");
+    }
+    const int pages = FormatPages();
+    ASSERT_GE(pages, 3);
+    TQXTablePrintInfo* record = Record();
+    const float line = record->CellData(1, 0)->DrawItems[0]->Height;
+    for (int p = 2; p < pages; ++p) {
+        const TQXFootnoteRefList* list = Data().Pages->Items(p - 1)->FootnoteQXDataList.get();
+        ASSERT_NE(list, nullptr) << p;
+        float notes = Print->qx->NoteSeparatorHeight();
+        for (const TQXFootnotePtblQXData* note : *list)
+            notes += note->DocumentHeight;
+        // The cut row ends above the page's footnotes, and wastes no more than a line and its note.
+        const float used = record->TablePart(p - 1)->Height + notes;
+        EXPECT_LE(used, Data().ContentHeightNormal + 0.5f) << p;
+        EXPECT_GT(used, Data().ContentHeightNormal - 3 * line) << p;
+    }
+}
+
 TEST_F(TablePrintTest, APageSavedInTheNativeFormatKeepsTheCellPagesItShows)
 {
     TQXTableItemInfo* table = AddTable(2);
