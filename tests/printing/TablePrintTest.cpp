@@ -183,6 +183,14 @@ TEST_F(TablePrintTest, ASoftPageBreakInsideARowIsShownInTheCellThatGoesOn)
         EXPECT_EQ((*breaks)[k].ItemNo, tall.DrawItems[startDrawItem]->ItemNo) << k;
     }
     EXPECT_EQ(table->GetCells(1, 1)->GetSoftPageBreaks(), nullptr);
+    if (const char* dir = std::getenv("FOLIAN_PAINT_PNG_DIR")) {
+        Form->SetBounds(0, 0, 500, 2000);
+        Viewer->SetBounds(0, 0, 500, 2000);
+        Viewer->SetOptions(Viewer->Options() + qxoShowPageBreaks);
+        Viewer->Format();
+        Viewer->QXData()->AssignSoftPageBreaks(Data());
+        Host.Render(*Form).SaveToFile(std::string(dir) + "/table-soft-page-breaks.png", "png");
+    }
 }
 
 TEST_F(TablePrintTest, FootnotesInCellsArePlacedOnThePagesOfTheirReferences)
