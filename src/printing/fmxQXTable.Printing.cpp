@@ -957,37 +957,40 @@ void TQXTableItemInfo::Print(TQXFMXCanvas& canvas, float x, float y, float /*x2*
             if (!doc->Transparent || cell->FBackgroundProperties)
                 pass.Background(
                     cell->FBackgroundProperties.get(), rect, doc->Transparent ? 0 : doc->FColor, cell->FOpacity);
+            // The page of the cell's own pages that this part shows; 0 when its content ended before.
+            const int cellPage = shown && r >= record->FHeadingRowCount ? shown->CellPageIn(r, c) : 1;
+            if (cellPage == 1)
+                AfterDrawCellBackground(canvas, rect, r, c, false, false, &record->sad, fmt);
+            if (cellPage > 0) {
+                FPrintData.CellRow = r;
+                FPrintData.CellCol = c;
+                FPrintData.CellPage = cellPage;
+                FPrintData.CellRect = rect;
+                // A rotated cell keeps its place and hands the alignment to its background and content offsets.
+                const float offset
+                    = GetExtraPrnVOffs(*cell, rect.Height() - 2 * l.vp, doc->PageContentHeight(cellPage));
+                doc->Left = x;
+                doc->Top = cell->FRotation == qxrotNone ? y + offset : y;
+                doc->VOffsInRotatedCell = cell->FRotation == qxrotNone ? 0 : offset;
+                doc->DY = shownRows[index].Top + l.vp;
+                TQXRegionSaveState clip;
+                gi.IntersectClipRectEx(&canvas, rect.Left, rect.Top, rect.Right, rect.Bottom, clip);
+                fw::ScopeGuard restoreClip([&] { gi.RestoreClippingRegion(&canvas, clip); });
+                if (r < record->FHeadingRowCount && doc->DrawItems.Count() > 0)
+                    doc->AdjustItemsPrintingWidth(0, doc->DrawItems.Count() - 1, -1, pageNo, 0, &record->sad);
+                doc->DrawPage(cellPage, pageNo, canvas, printing, preview, correction);
+                FPrintData.CellRow = -1;
+                FPrintData.CellCol = -1;
+            }
+            // The border lies over the content.
             const fw::TAlphaColor dark = cell->FBorderColor ? cell->FBorderColor : GetColor(qxtcCellBorderColor);
             const fw::TAlphaColor light
                 = cell->FBorderLightColor ? cell->FBorderLightColor : GetColor(qxtcCellBorderLightColor);
             DrawBorder(canvas, rect.Left - cbx, rect.Top - l.cby, rect.Right + cbx, rect.Bottom + l.cby,
                 CellBorderWidth(), light, dark, GetColor(qxtcColor), CellBorderStyle(), false, false, true,
                 fw::TRectF(), cell->FVisibleBorders.get(), r, c, colorMode, false, *style);
-
-            // The page of the cell's own pages that this part shows; 0 when its content ended before.
-            const int cellPage = shown && r >= record->FHeadingRowCount ? shown->CellPageIn(r, c) : 1;
-            if (cellPage <= 0)
-                continue;
-            FPrintData.CellRow = r;
-            FPrintData.CellCol = c;
-            FPrintData.CellPage = cellPage;
-            FPrintData.CellRect = rect;
-            // A rotated cell keeps its place and hands the alignment to its background and content offsets.
-            const float offset = GetExtraPrnVOffs(*cell, rect.Height() - 2 * l.vp, doc->PageContentHeight(cellPage));
-            doc->Left = x;
-            doc->Top = cell->FRotation == qxrotNone ? y + offset : y;
-            doc->VOffsInRotatedCell = cell->FRotation == qxrotNone ? 0 : offset;
-            doc->DY = shownRows[index].Top + l.vp;
-            TQXRegionSaveState clip;
-            gi.IntersectClipRectEx(&canvas, rect.Left, rect.Top, rect.Right, rect.Bottom, clip);
-            fw::ScopeGuard restoreClip([&] { gi.RestoreClippingRegion(&canvas, clip); });
-            if (r < record->FHeadingRowCount && doc->DrawItems.Count() > 0)
-                doc->AdjustItemsPrintingWidth(0, doc->DrawItems.Count() - 1, -1, pageNo, 0, &record->sad);
-            doc->DrawPage(cellPage, pageNo, canvas, printing, preview, correction);
         }
     }
-    FPrintData.CellRow = -1;
-    FPrintData.CellCol = -1;
 }
 
 } // namespace folian
