@@ -772,6 +772,19 @@ float TQXTableItemInfo::GetDevY(float y) const
 
 namespace {
 
+/// What a background printed on a page asks of the document: its style sheet; no caches and no zoom.
+class TPrintedBackgroundDocument final : public IQXBackgroundDocument {
+public:
+    explicit TPrintedBackgroundDocument(TQXStyle& style) : FStyle(style) { }
+    TQXGraphicCache* GetGraphicCache() override { return nullptr; }
+    TQXThumbnailCache* GetThumbnailCache() override { return nullptr; }
+    float GetPageLayoutZoom() override { return 1; }
+    TQXStyle* GetQXStyle() override { return &FStyle; }
+
+private:
+    TQXStyle& FStyle;
+};
+
 /// What one print call of a table draws with.
 struct TPrintPass {
     TQXTableItemInfo& T;
@@ -793,10 +806,10 @@ struct TPrintPass {
     /// A background: its picture when it has a visible one, over its colour; the colour alone without.
     void Background(TQXBackgroundProperties* picture, const fw::TRectF& rect, fw::TAlphaColor color, TQXOpacity opacity)
     {
-        auto* document = dynamic_cast<IQXBackgroundDocument*>(&QXData);
         const fw::TAlphaColor back = color != 0 ? BackColor(color) : 0;
-        if (picture && picture->IsVisible() && document) {
-            picture->Print(Canvas, rect, rect, Record.sad, back, opacity, Preview, *document, Gi);
+        if (picture && picture->IsVisible()) {
+            TPrintedBackgroundDocument document(Style);
+            picture->Print(Canvas, rect, rect, Record.sad, back, opacity, Preview, document, Gi);
             return;
         }
         if (back != 0)

@@ -7,6 +7,7 @@
 #include "document/fmxQXSidenote.h"
 #include "framework/core/fwStream.h"
 #include "framework/drawing/fwBitmap.h"
+#include "graphics/fmxQXGrHandler.h"
 #include "graphics/fmxQXGrIn.h"
 #include "printing/fmxQXTablePrint.h"
 #include "support/PdfTools.h"
@@ -279,7 +280,7 @@ TEST_F(TablePrintTest, APageSavedInTheNativeFormatKeepsTheCellPagesItShows)
     EXPECT_EQ(copy->GetCells(0, 1)->GetItemText(0), u"0,1");
 }
 
-TEST_F(TablePrintTest, PaperShowsTheCutRowOnItsPagesAndTheTableRules)
+TEST_F(TablePrintTest, PaperShowsTheCutRowOnItsPagesTheTableRulesAndACellPicture)
 {
     fw::THeadlessPrinter& printer = InstallPrinter();
     Print->VirtualPrinter().Active = false;
@@ -291,6 +292,8 @@ TEST_F(TablePrintTest, PaperShowsTheCutRowOnItsPagesAndTheTableRules)
     table->SetVRuleWidth(2);
     table->SetColor(qxtcHRuleColor, 0xFFFF0000);
     table->SetColor(qxtcVRuleColor, 0xFF0000FF);
+    table->GetCells(0, 1)->SetBackgroundImage(QXGraphicHandler().CreateBitmap(8, 8, false, 0xFF00C000).get());
+    table->GetCells(0, 1)->SetBackgroundStyle(qxbsTiled);
     const int pages = FormatPages();
     ASSERT_GE(pages, 3);
     Print->Print(u"Table", 1, false, qxpsAll, true);
@@ -309,15 +312,19 @@ TEST_F(TablePrintTest, PaperShowsTheCutRowOnItsPagesAndTheTableRules)
     bitmap.LoadFromFile(png + ".png");
     int red = 0;
     int blue = 0;
+    int green = 0;
     for (int y = 0; y < bitmap.Height(); ++y)
         for (int x = 0; x < bitmap.Width(); ++x) {
             const fw::TAlphaColor c = bitmap.Pixel(x, y);
             const int r = (c >> 16) & 0xFF, g = (c >> 8) & 0xFF, b = c & 0xFF;
             red += r > 160 && g < 110 && b < 110;
             blue += b > 160 && r < 110 && g < 110;
+            green += g > 150 && r < 110 && b < 110;
         }
     EXPECT_GT(red, 20);
     EXPECT_GT(blue, 100);
+    // The heading cell's picture fills its cell.
+    EXPECT_GT(green, 100);
 }
 
 TEST_F(TablePrintTest, ABoxRelativeToItsCellIsPlacedInTheCellOnThePageThatShowsIt)
