@@ -979,9 +979,11 @@ void TQXTableItemInfo::Print(TQXFMXCanvas& canvas, float x, float y, float /*x2*
                 FPrintData.CellCol = c;
                 FPrintData.CellPage = cellPage;
                 FPrintData.CellRect = rect;
-                // A rotated cell keeps its place and hands the alignment to its background and content offsets.
-                const float offset
-                    = GetExtraPrnVOffs(*cell, rect.Height() - 2 * l.vp, doc->PageContentHeight(cellPage));
+                // A rotated cell keeps its place and hands the alignment to its background and content offsets;
+                // turned a quarter, its lines run across the cell's width.
+                const bool quarter = cell->FRotation == qxrot90 || cell->FRotation == qxrot270;
+                const float contentHeight = quarter ? rect.Width() - 2 * hp : rect.Height() - 2 * l.vp;
+                const float offset = GetExtraPrnVOffs(*cell, contentHeight, doc->PageContentHeight(cellPage));
                 doc->Left = x;
                 doc->Top = cell->FRotation == qxrotNone ? y + offset : y;
                 doc->VOffsInRotatedCell = cell->FRotation == qxrotNone ? 0 : offset;
