@@ -174,6 +174,8 @@ struct TQXTablePrintInfo::TRowSplitter {
     bool FirstOnPage = false;
     bool FootnotesChangeHeight = false;
     bool IgnorePageBreaks = false;
+    /// The page has footnotes before the table's own.
+    bool PageHasNotes = false;
     float MinLineWidth = 0;
     DeviceLengths L;
     float CellExtra = 0;
@@ -236,7 +238,7 @@ struct TQXTablePrintInfo::TRowSplitter {
             fits = PreferredHeight(*cell) <= left
                 && (!cell->ContentAffectsHeight() || doc->IsLineOrderReversed()
                     || doc->CanPlaceFirstPageHere(
-                        room, false, P.sad, Notes != nullptr, FootnotesChangeHeight, MinLineWidth));
+                        room, false, P.sad, PageHasNotes || Notes, FootnotesChangeHeight, MinLineWidth));
         }
         return fits;
     }
@@ -388,10 +390,7 @@ bool TQXTablePrintInfo::CanSplitFirst(float y, const TQXScreenAndDevice& /*aSad*
     // The first body row may begin here when its cells may be cut.
     std::unique_ptr<TQXFootnoteRefList> none;
     float maxHeight = 0;
-    TQXTablePrintPart probe(this);
-    probe.FRowStarts = {top};
-    probe.FRowIndices = {first};
-    TRowSplitter splitter{*this, probe, none, maxHeight};
+    TRowSplitter splitter{*this, *TablePart(PartCount() - 1), none, maxHeight};
     splitter.FootnotesChangeHeight = footnotesChangeHeight;
     splitter.MinLineWidth = minLineWidth;
     splitter.L = l;
@@ -402,6 +401,7 @@ bool TQXTablePrintInfo::CanSplitFirst(float y, const TQXScreenAndDevice& /*aSad*
     if (footnotesChangeHeight)
         ForEachCell(0, index - 1, [&](int, int, TCellPtblQXData& doc) { doc.DecHeightByFootnotes(heading, notes); });
     splitter.Avail += heading;
+    splitter.PageHasNotes = notes;
     return splitter.CanBegin(first, top);
 }
 
