@@ -11,6 +11,7 @@
 #include "foundation/fmxQXFuncs.h"
 #include "graphics/fmxQXBack.h"
 #include "items/fmxQXItem.List.h"
+#include "items/fmxQXItem.Parts.h"
 #include "items/fmxQXItem.Text.h"
 #include "items/fmxQXItem.h"
 #include "items/fmxQXMarker.h"
@@ -91,6 +92,14 @@ public:
             Private->Checkpoint = nullptr;
     }
 
+    /// The page parts of the items that open and close a saved page, handed to those items.
+    void SetPageParts(int startItemNo, TQXPaintItemPart* startPart, int endItemNo, TQXPaintItemPart* endPart)
+    {
+        StartItemNo = startItemNo;
+        StartPart = dynamic_cast<TQXMultiDrawItemPart*>(startPart);
+        EndItemNo = endItemNo;
+        EndPart = dynamic_cast<TQXMultiDrawItemPart*>(endPart);
+    }
     void WriteRange(int startItemNo, int endItemNo, int startOffs, int endOffs);
     void WritePartialTextLine(int itemNo, int startOffs, int endOffs, bool forcePara);
     void QXFWriteCheckpoint(const TQXCPInfo* checkpoint);
@@ -106,6 +115,10 @@ private:
     int Pending = 0;
     bool MarkerFlag = false;
     int RangeStart = 0;
+    int StartItemNo = -1;
+    TQXMultiDrawItemPart* StartPart = nullptr;
+    int EndItemNo = -1;
+    TQXMultiDrawItemPart* EndPart = nullptr;
 
     TCustomQXItemInfo& Item(int itemNo) const { return *C.Data.GetItem(itemNo); }
     void QXFSetHeaderHeader(int itemNo);
@@ -291,8 +304,11 @@ void TQXFItemWriter::QXFWriteNonText(int itemNo)
             marker->StartFrom = savedStartFrom;
         }
     });
+    TQXMultiDrawItemPart* part = itemNo == StartItemNo && StartPart ? StartPart
+        : itemNo == EndItemNo                                       ? EndPart
+                                                                    : nullptr;
     item.SaveQXF(
-        C.Stream, &C.Data, itemNo, HeaderPara, C.Data.GetItemTextW(itemNo), nullptr, MarkerFlag, C.ScreenAndDevice);
+        C.Stream, &C.Data, itemNo, HeaderPara, C.Data.GetItemTextW(itemNo), part, MarkerFlag, C.ScreenAndDevice);
     MarkerFlag = false;
 }
 
@@ -524,6 +540,7 @@ bool TCustomQXData::SaveQXFToStreamEx(fw::TStream& stream, TQXFSaveScope saveSco
         } else
             QXFGetLimits(saveScope, startItemNo, endItemNo, startOffs, endOffs, startPart, endPart, selectedItem);
 
+        writer.SetPageParts(startItemNo, startPart, endItemNo, endPart);
         if (selectedItem) {
             if (FolianAllowCopyTableCells)
                 selectedItem->SaveQXFSelection(stream, this, -1, selectedItem->ParaNo);

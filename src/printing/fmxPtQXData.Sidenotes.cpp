@@ -259,13 +259,113 @@ void QXPrintFormatSidenotes(
     }
 }
 
+namespace {
+
+/// The rectangle of `anchor` measured against a cell's rectangles, for a box placed relative to its cell.
+fw::TRectF CellRelative(int anchor, bool horizontal, const fw::TRectF& inner, const fw::TRectF& outer,
+    const fw::TRectF& found, bool& fromOrigin)
+{
+    fromOrigin = false;
+    fw::TRectF r = outer;
+    if (horizontal) {
+        switch (anchor) {
+        case qxhanPage:
+            return outer;
+        case qxhanMainTextArea:
+            return inner;
+        case qxhanLeftMargin:
+            r.Right = inner.Left;
+            return r;
+        case qxhanRightMargin:
+            r.Left = inner.Right;
+            return r;
+        default:
+            break;
+        }
+    } else {
+        switch (anchor) {
+        case qxvanPage:
+            return outer;
+        case qxvanMainTextArea:
+            return inner;
+        case qxvanTopMargin:
+            r.Bottom = inner.Top;
+            return r;
+        case qxvanBottomMargin:
+            r.Top = inner.Bottom;
+            return r;
+        default:
+            break;
+        }
+    }
+    fromOrigin = true;
+    return found;
+}
+
+} // namespace
+
 bool TCustomMultiPagePtblQXData::GetAnchorObjectCoords(TCustomPrintableQXData* ptQXData, int itemNo, int curPageNo,
-    int pageNoInPtQXData, TQXHorizontalAnchor /*horObject*/, TQXVerticalAnchor vertObject, bool /*relativeToCell*/,
+    int pageNoInPtQXData, TQXHorizontalAnchor horObject, TQXVerticalAnchor vertObject, bool relativeToCell,
     fw::TRectF& rHorz, fw::TRectF& rVert, bool& foundHere, float minLineWidth)
 {
-    // An anchor inside a cell of a table printed in parts is placed against the page's own anchor area.
-    if (ptQXData != this)
+    const bool pageShift = IsMainPrintable() || dynamic_cast<TQXHeaderFooterQXData*>(this);
+    // The top coordinate of page `curPageNo` for draw item `j`.
+    auto pageTop = [&](int j) {
+        if (!Pages || curPageNo < 1 || curPageNo > Pages->Count())
+            return 0.0f;
+        const TQXPageInfo& page = *Pages->Items(curPageNo - 1);
+        const bool first = page.StartPart == 0 || j == page.StartDrawItemNo;
+        // A page's own documents place their pages on the sheet; any other counts from its content's start.
+        if (!pageShift)
+            return first ? page.StartY : page.StartY2;
+        return first ? GetTopCoord(curPageNo, curPageNo) : GetTopCoord2(curPageNo, curPageNo);
+    };
+    if (ptQXData != this) {
+        // The anchor lies in a nested document of an item printed in parts on this page (a table cell).
+        int startNo = 0;
+        int endNo = -1;
+        int openingPart = -1;
+        GetDrawItemsRange(curPageNo, startNo, endNo, openingPart);
+        for (int i = std::max(startNo, 0); i <= endNo; ++i) {
+            auto* m = dynamic_cast<TQXMultiDrawItemInfo*>(DrawItems[i]);
+            if (!m)
+                continue;
+            int part = -1;
+            if (i == startNo && openingPart >= 0)
+                part = openingPart;
+            else if (i == endNo && m->PartCount() > 0)
+                part = 0;
+            TCustomQXItemInfo* item = GetItem(m->ItemNo);
+            fw::Owned<TQXStoreSubQXData> location;
+            for (auto* sub = item->GetSubQXData(location, qxdFirst, this); sub;
+                 sub = item->GetSubQXData(location, qxdNext, nullptr)) {
+                auto* nested = dynamic_cast<TCustomMultiPagePtblQXData*>(m->GetPrintableQXDataFor(location.get()));
+                const int localPage = nested ? m->GetLocalPageNoFor(location.get(), part) : 0;
+                if (localPage < 1
+                    || !nested->GetAnchorObjectCoords(ptQXData, itemNo, localPage, pageNoInPtQXData, horObject,
+                        vertObject, relativeToCell, rHorz, rVert, foundHere, minLineWidth))
+                    continue;
+                fw::TRectF inner;
+                fw::TRectF outer;
+                fw::TPointF origin;
+                if (!m->GetSubDocCoords(location.get(), part, inner, outer, origin, minLineWidth))
+                    return false;
+                bool hFromOrigin = true;
+                bool vFromOrigin = true;
+                if (relativeToCell && foundHere) {
+                    rHorz = CellRelative(horObject, true, inner, outer, rHorz, hFromOrigin);
+                    rVert = CellRelative(vertObject, false, inner, outer, rVert, vFromOrigin);
+                }
+                const float x = DrawItems[i]->GetObjectLeft() + (pageShift ? GetPrintableAreaLeft(curPageNo) : 0);
+                const float y = GetTransformedDItemObjectTop(i) - pageTop(i);
+                rHorz = rHorz.Offset(x + (hFromOrigin ? origin.X : 0), y + (hFromOrigin ? origin.Y : 0));
+                rVert = rVert.Offset(x + (vFromOrigin ? origin.X : 0), y + (vFromOrigin ? origin.Y : 0));
+                foundHere = false;
+                return true;
+            }
+        }
         return false;
+    }
     if ((!Pages && pageNoInPtQXData != 1) || (Pages && pageNoInPtQXData > Pages->Count()))
         return false;
     int j = -1;
@@ -311,13 +411,7 @@ bool TCustomMultiPagePtblQXData::GetAnchorObjectCoords(TCustomPrintableQXData* p
             bottom += style->GetAsDevicePixelsY(para->SpaceAfter(), sad, minLineWidth, false);
         }
     rVert = fw::TRectF(DrawItems[j]->Left, top, DrawItems[j]->Left + DrawItems[j]->Width, bottom);
-    const bool pageShift = IsMainPrintable() || dynamic_cast<TQXHeaderFooterQXData*>(this);
-    float shift = 0;
-    if (Pages && curPageNo >= 1 && curPageNo <= Pages->Count()) {
-        const TQXPageInfo& page = *Pages->Items(curPageNo - 1);
-        shift = page.StartPart == 0 || j == page.StartDrawItemNo ? GetTopCoord(curPageNo, curPageNo)
-                                                                 : GetTopCoord2(curPageNo, curPageNo);
-    }
+    const float shift = pageTop(j);
     if (pageShift)
         rVert = rVert.Offset(GetPrintableAreaLeft(curPageNo), -shift);
     else

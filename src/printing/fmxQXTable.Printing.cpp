@@ -1,9 +1,11 @@
 // The table on printed pages: its print record, laid out for the device with a printable document per
-// cell, cut into parts of whole rows, and drawn part by part.
+// cell, cut into parts between rows or inside a row's cells, and drawn part by part.
 
 #include "printing/fmxQXTablePrint.h"
 
 #include "foundation/fmxQXColorFuncs.h"
+#include "foundation/fmxQXFMisc.h"
+#include "graphics/fmxQXBack.h"
 #include "graphics/fmxQXCanvasFM.h"
 #include "graphics/fmxQXGrIn.h"
 #include "printing/fmxPtQXData.Main.h"
@@ -16,6 +18,9 @@
 namespace folian {
 
 namespace {
+
+/// How far a bottom may pass a limit before it counts as passing it.
+constexpr float FitTolerance = 0.001f;
 
 /// The table's lengths in device pixels of a print record.
 struct DeviceLengths {
@@ -62,11 +67,35 @@ int GroupEnd(TQXTableItemInfo& table, int first)
 
 } // namespace
 
-// ---- The printable cell document ----
+// ---- The page part ----
 
-TQXStyle* TCellPtblQXData::GetQXStyle()
+int TQXTablePrintPart::CellPageIn(int row, int col) const
 {
-    return TRectPtblQXData::GetQXStyle();
+    if (!FTableTopCutLine || row != FirstRow() || col < 0 || col >= static_cast<int>(FTableTopCutLine->size()))
+        return 1;
+    return (*FTableTopCutLine)[static_cast<std::size_t>(col)];
+}
+
+bool TQXTablePrintPart::IsComplexSoftPageBreak(TQXDrawLineInfo* /*dli*/)
+{
+    return FTableTopCutLine && std::ranges::any_of(*FTableTopCutLine, [](int v) { return v > 1; });
+}
+
+void TQXTablePrintPart::AssignSoftPageBreaksToItem(TQXDrawLineInfo* /*dli*/, TCustomQXItemInfo* /*item*/)
+{
+    auto* record = dynamic_cast<TQXTablePrintInfo*>(Owner());
+    if (!record || !FTableTopCutLine)
+        return;
+    for (int c = 0; c < static_cast<int>(FTableTopCutLine->size()); ++c) {
+        const int page = (*FTableTopCutLine)[static_cast<std::size_t>(c)];
+        int mainRow = 0;
+        int mainCol = 0;
+        TQXTableCellData* cell
+            = page > 1 ? record->FTable.Rows()->GetMainCell(FirstRow(), c, mainRow, mainCol) : nullptr;
+        TCellPtblQXData* doc = cell ? record->CellData(mainRow, mainCol) : nullptr;
+        if (doc && mainCol == c)
+            cell->AssignSoftPageBreak(*doc, page);
+    }
 }
 
 // ---- The print record ----
@@ -121,8 +150,226 @@ bool TQXTablePrintInfo::InitSplit(const TQXScreenAndDevice& /*aSad*/, bool /*ign
     return true;
 }
 
+template <class F> void TQXTablePrintInfo::ForEachCell(int first, int last, F&& visit) const
+{
+    const int cols = FTable.GetColCount();
+    last = std::min(last, FTable.GetRowCount() - 1);
+    for (int r = std::max(first, 0); r <= last; ++r)
+        for (int c = 0; c < cols; ++c)
+            if (TCellPtblQXData* doc = CellData(r, c))
+                visit(r, c, *doc);
+}
+
+/// One call of `SplitAt`: the rows of one part, placed from the top of the part down to `Avail`.
+///
+/// Rows whose whole height fits (with the footnotes of their cells) are placed whole. The first row that
+/// does not fit is cut inside its cells when it may begin on this page (or opens the part): each cell's
+/// document places its next page in the room left, and the part's bottom cut line records where each
+/// cell goes on. A row continued from the page before (the part's top cut line) is placed the same way.
+struct TQXTablePrintInfo::TRowSplitter {
+    TQXTablePrintInfo& P;
+    TQXTablePrintPart& Part;
+    std::unique_ptr<TQXFootnoteRefList>& Notes;
+    float& MaxHeight;
+    bool FirstOnPage = false;
+    bool FootnotesChangeHeight = false;
+    bool IgnorePageBreaks = false;
+    /// The page has footnotes before the table's own.
+    bool PageHasNotes = false;
+    float MinLineWidth = 0;
+    DeviceLengths L;
+    float CellExtra = 0;
+    /// The lowest bottom for the part's rows, from the part's top; footnotes placed lower it.
+    float Avail = 0;
+
+    TQXTableItemInfo& T() const { return P.FTable; }
+    bool PlacedSome() const { return Part.FRowIndices.size() > 1; }
+    bool Continuing(int r) const { return Part.FTableTopCutLine.has_value() && r == Part.FirstRow(); }
+
+    float PreferredHeight(TQXTableCellData& cell) const
+    {
+        TQXStyle* style = T().Rows()->FMainQXData ? T().Rows()->FMainQXData->GetQXStyle() : nullptr;
+        if (!style || cell.FBestHeight <= 0)
+            return 0;
+        return style->GetAsDevicePixelsY(cell.FBestHeight, &P.sad, T().GetPixelsPerInch(), MinLineWidth, false);
+    }
+
+    /// The footnotes of the cells of rows `first` .. `last`, as room they would take from the page.
+    float NotesHeight(int first, int last) const
+    {
+        if (!FootnotesChangeHeight)
+            return 0;
+        float height = 0;
+        bool hasNotes = Notes != nullptr;
+        P.ForEachCell(first, last, [&](int, int, TCellPtblQXData& doc) { doc.DecHeightByFootnotes(height, hasNotes); });
+        return -height;
+    }
+
+    void TakeNotes(int first, int last)
+    {
+        float height = 0;
+        P.ForEachCell(first, last,
+            [&](int, int, TCellPtblQXData& doc) { doc.AddFootnotes(Notes, height, FootnotesChangeHeight); });
+        Avail += height;
+        MaxHeight += height;
+    }
+
+    void PushRows(int first, int last)
+    {
+        float start = Part.FRowStarts.back();
+        for (int k = first; k <= last; ++k) {
+            start += RowAdvance(*P.Fmt, L, k);
+            Part.FRowIndices.push_back(k + 1);
+            Part.FRowStarts.push_back(start);
+        }
+    }
+
+    /// Whether row `r` may begin at `start`: the preferred height and the first lines of every cell fit.
+    bool CanBegin(int r, float start) const
+    {
+        const float left = Avail - start - CellExtra;
+        bool fits = left > 0;
+        for (int c = 0; fits && c < T().GetColCount(); ++c) {
+            TQXTableCellData* cell = T().GetCells(r, c);
+            TCellPtblQXData* doc = P.CellData(r, c);
+            if (!cell || !doc)
+                continue;
+            float room = left;
+            fits = PreferredHeight(*cell) <= left
+                && (!cell->ContentAffectsHeight() || doc->IsLineOrderReversed()
+                    || doc->CanPlaceFirstPageHere(
+                        room, false, P.sad, PageHasNotes || Notes, FootnotesChangeHeight, MinLineWidth));
+        }
+        return fits;
+    }
+
+    /// How the cells of the cut row `r` did on this page.
+    struct TCut {
+        std::vector<int> Line;
+        bool Finished = true;
+        /// The lowest content of a cell, from the row's content top.
+        float ContentBottom = 0;
+        /// The room left above the footnotes that the cells placed.
+        float Left = 0;
+    };
+
+    /// Places one page of every cell of row `r` in `room`; the footnotes that a cell places take room
+    /// from the cells placed after it.
+    TCut PlaceCellPages(int r, float room)
+    {
+        TCut cut;
+        cut.Line.assign(static_cast<std::size_t>(T().GetColCount()), 0);
+        cut.Left = room;
+        for (int c = T().GetColCount() - 1; c >= 0; --c) {
+            TQXTableCellData* cell = T().GetCells(r, c);
+            TCellPtblQXData* doc = P.CellData(r, c);
+            const int mode = Continuing(r) ? Part.CellPageIn(r, c) : 1;
+            if (!cell || !doc || mode <= 0)
+                continue;
+            float height = mode == 1 ? std::min(PreferredHeight(*cell), cut.Left) : 0;
+            if (cell->ContentAffectsHeight() && !doc->IsLineOrderReversed()) {
+                doc->FormatNextPage(cut.Left, Notes, FootnotesChangeHeight, MinLineWidth);
+                if (doc->Finished())
+                    height = std::max(height, doc->EndAt);
+                else {
+                    // The cell's page ends above the footnotes it placed itself.
+                    height = cut.Left;
+                    cut.Line[static_cast<std::size_t>(c)] = doc->CurPageNo + 1;
+                    cut.Finished = false;
+                }
+            } else if (mode == 1) {
+                // A cell whose content does not set its height is shown whole on the page where it begins.
+                if (doc->IsLineOrderReversed() && cell->ContentAffectsHeight())
+                    height = std::max(height, doc->DocumentHeight);
+                doc->AddFootnotes(Notes, cut.Left, FootnotesChangeHeight);
+            }
+            cut.ContentBottom = std::max(cut.ContentBottom, height);
+        }
+        return cut;
+    }
+
+    /// Takes back what `PlaceCellPages` placed for row `r`, footnotes included.
+    void UnplaceCellPages(int r)
+    {
+        float released = 0;
+        for (int c = 0; c < T().GetColCount(); ++c) {
+            TCellPtblQXData* doc = P.CellData(r, c);
+            const int mode = Continuing(r) ? Part.CellPageIn(r, c) : 1;
+            if (!doc || mode <= 0)
+                continue;
+            if (mode >= 2)
+                doc->UnformatLastPage(Notes, released, FootnotesChangeHeight);
+            else
+                doc->ResetPages(Notes, released, FootnotesChangeHeight);
+        }
+    }
+
+    /// Places row `r` cut by the page end, or continued from the page before; true when it ends here.
+    bool CutRow(int r)
+    {
+        const float start = Part.FRowStarts.back();
+        const float room = std::max(Avail - start - CellExtra, 0.0f);
+        TCut cut = PlaceCellPages(r, room);
+        if (cut.ContentBottom > cut.Left + FitTolerance) {
+            // A cell placed before the footnotes of a later one reaches into their room: all are placed again
+            // above them.
+            UnplaceCellPages(r);
+            cut = PlaceCellPages(r, std::max(cut.Left, 0.0f));
+        }
+        Avail -= room - cut.Left;
+        MaxHeight -= room - cut.Left;
+        Part.FRowIndices.push_back(r + 1);
+        Part.FRowStarts.push_back(cut.Finished ? start + cut.ContentBottom + CellExtra : std::max(Avail, start));
+        Part.FRowFinished = cut.Finished;
+        if (cut.Finished)
+            Part.FTableBottomCutLine.reset();
+        else
+            Part.FTableBottomCutLine = std::move(cut.Line);
+        return cut.Finished;
+    }
+
+    /// Places the rows from `r` on; answers the first row not placed, or the cut row.
+    int Run(int r)
+    {
+        const int rows = T().GetRowCount();
+        while (r < rows) {
+            if (Continuing(r)) {
+                if (!CutRow(r))
+                    return r;
+                ++r;
+                continue;
+            }
+            if (PlacedSome() && !IgnorePageBreaks && T().Rows()->Get(r)->FPageBreakBefore)
+                return r;
+            const int last = GroupEnd(T(), r);
+            const float start = Part.FRowStarts.back();
+            float bottom = start;
+            for (int k = r; k <= last; ++k)
+                bottom += RowAdvance(*P.Fmt, L, k);
+            if (bottom + NotesHeight(r, last) <= Avail) {
+                PushRows(r, last);
+                TakeNotes(r, last);
+                r = last + 1;
+                continue;
+            }
+            // Rows that a cell spans stay together: they go to the next page, or open this part whole.
+            if (last > r || (PlacedSome() && !CanBegin(r, start))) {
+                if (PlacedSome())
+                    return r;
+                PushRows(r, last);
+                TakeNotes(r, last);
+                return last + 1;
+            }
+            if (!CutRow(r))
+                return r;
+            ++r;
+        }
+        return r;
+    }
+};
+
 bool TQXTablePrintInfo::CanSplitFirst(float y, const TQXScreenAndDevice& /*aSad*/, bool firstOnPage,
-    bool /*pageHasFootnotes*/, bool /*footnotesChangeHeight*/, bool /*ignorePageBreaks*/, float /*minLineWidth*/)
+    bool pageHasFootnotes, bool footnotesChangeHeight, bool /*ignorePageBreaks*/, float minLineWidth)
 {
     if (PartCount() == 0)
         return false;
@@ -132,21 +379,43 @@ bool TQXTablePrintInfo::CanSplitFirst(float y, const TQXScreenAndDevice& /*aSad*
     const int index = HeadIndex(true);
     const int first = FHeadingRowCount;
     const int last = GroupEnd(FTable, first);
-    float bottom = Fmt->RowStarts[index] - l.cby;
+    const float top = Fmt->RowStarts[index] - l.cby;
+    float bottom = top;
     for (int r = first; r <= last; ++r)
         bottom += RowAdvance(*Fmt, l, r);
-    return bottom + BottomExtra() <= y;
+    if (bottom + BottomExtra() <= y)
+        return true;
+    if (last > first)
+        return false;
+    // The first body row may begin here when its cells may be cut.
+    std::unique_ptr<TQXFootnoteRefList> none;
+    float maxHeight = 0;
+    TRowSplitter splitter{*this, *TablePart(PartCount() - 1), none, maxHeight};
+    splitter.FootnotesChangeHeight = footnotesChangeHeight;
+    splitter.MinLineWidth = minLineWidth;
+    splitter.L = l;
+    splitter.CellExtra = 2 * (l.vp + l.cby) + l.vs;
+    splitter.Avail = y - BottomExtra();
+    float heading = 0;
+    bool notes = pageHasFootnotes;
+    if (footnotesChangeHeight)
+        ForEachCell(0, index - 1, [&](int, int, TCellPtblQXData& doc) { doc.DecHeightByFootnotes(heading, notes); });
+    splitter.Avail += heading;
+    splitter.PageHasNotes = notes;
+    return splitter.CanBegin(first, top);
 }
 
-bool TQXTablePrintInfo::SplitAt(float y, const TQXScreenAndDevice& /*aSad*/, bool /*firstOnPage*/,
-    std::unique_ptr<TQXFootnoteRefList>& /*footnoteList*/, float& /*maxHeight*/, bool /*footnotesChangeHeight*/,
-    bool ignorePageBreaks, float /*minLineWidth*/)
+bool TQXTablePrintInfo::SplitAt(float y, const TQXScreenAndDevice& /*aSad*/, bool firstOnPage,
+    std::unique_ptr<TQXFootnoteRefList>& footnoteList, float& maxHeight, bool footnotesChangeHeight,
+    bool ignorePageBreaks, float minLineWidth)
 {
     const int rows = FTable.GetRowCount();
     if (PartCount() == 0)
         return false;
     TQXTablePrintPart* previous = TablePart(PartCount() - 2);
-    int r = previous ? previous->FRowIndices.back() : FHeadingRowCount;
+    int r = FHeadingRowCount;
+    if (previous)
+        r = previous->FRowFinished ? previous->FRowIndices.back() : previous->LastRow();
     TQXTablePrintPart& part = *TablePart(PartCount() - 1);
     if (r >= rows) {
         FPartsList.Delete(PartCount() - 1);
@@ -155,33 +424,30 @@ bool TQXTablePrintInfo::SplitAt(float y, const TQXScreenAndDevice& /*aSad*/, boo
     }
     const DeviceLengths l = LengthsOf(FTable, sad, 0);
     const int headIndex = HeadIndex(previous == nullptr);
+    TRowSplitter splitter{*this, part, footnoteList, maxHeight};
+    splitter.FirstOnPage = firstOnPage;
+    splitter.FootnotesChangeHeight = footnotesChangeHeight;
+    splitter.IgnorePageBreaks = ignorePageBreaks;
+    splitter.MinLineWidth = minLineWidth;
+    splitter.L = l;
+    splitter.CellExtra = 2 * (l.vp + l.cby) + l.vs;
+    splitter.Avail = y - BottomExtra();
+    // The heading rows' footnotes are placed once, with the first part.
+    if (!previous && headIndex > 0)
+        splitter.TakeNotes(0, headIndex - 1);
     part.FHeadingHeight = Fmt->RowStarts[headIndex] - Fmt->RowStarts[0];
     part.FRowIndices = {r};
     part.FRowStarts = {Fmt->RowStarts[headIndex] - l.cby};
-    const float avail = y - BottomExtra();
-    while (r < rows) {
-        const bool placedSome = part.FRowIndices.size() > 1;
-        if (placedSome && !ignorePageBreaks && FTable.Rows()->Get(r)->FPageBreakBefore)
-            break;
-        const int last = GroupEnd(FTable, r);
-        float bottom = part.FRowStarts.back();
-        for (int k = r; k <= last; ++k)
-            bottom += RowAdvance(*Fmt, l, k);
-        // A group that does not fit goes to the next page; the first of a part is placed whatever its height.
-        if (bottom > avail && placedSome)
-            break;
-        float start = part.FRowStarts.back();
-        for (int k = r; k <= last; ++k) {
-            start += RowAdvance(*Fmt, l, k);
-            part.FRowIndices.push_back(k + 1);
-            part.FRowStarts.push_back(start);
-        }
-        r = last + 1;
-        if (bottom > avail)
-            break;
+    part.FRowFinished = true;
+    part.FTableBottomCutLine.reset();
+    part.FTableTopCutLine.reset();
+    if (previous && !previous->FRowFinished) {
+        part.FTableTopCutLine = std::move(previous->FTableBottomCutLine);
+        previous->FTableBottomCutLine.reset();
     }
+    r = splitter.Run(r);
     part.Height = part.FRowStarts.back() + BottomExtra();
-    if (r >= rows) {
+    if (r >= rows && part.FRowFinished) {
         FTable.AfterPageSplitting(*Fmt, this, &sad);
         return false;
     }
@@ -192,18 +458,64 @@ bool TQXTablePrintInfo::SplitAt(float y, const TQXScreenAndDevice& /*aSad*/, boo
 void TQXTablePrintInfo::ResetPages(
     std::unique_ptr<TQXFootnoteRefList>& footnoteList, float& releasedHeightAfterFootnotes, bool footnotesChangeHeight)
 {
+    ForEachCell(0, FTable.GetRowCount() - 1, [&](int, int, TCellPtblQXData& doc) {
+        doc.ResetPages(footnoteList, releasedHeightAfterFootnotes, footnotesChangeHeight);
+    });
     TQXMultiDrawItemInfo::ResetPages(footnoteList, releasedHeightAfterFootnotes, footnotesChangeHeight);
-    FPartsList.Clear();
 }
 
 void TQXTablePrintInfo::UnformatLastPage(
     std::unique_ptr<TQXFootnoteRefList>& footnoteList, float& releasedHeightAfterFootnotes, bool footnotesChangeHeight)
 {
+    int index = PartCount() - 1;
+    while (index >= 0 && TablePart(index)->FRowIndices.empty())
+        --index;
+    if (index < 0) {
+        RemoveAllFootnotes(footnoteList, releasedHeightAfterFootnotes, footnotesChangeHeight);
+        return;
+    }
+    TQXTablePrintPart& last = *TablePart(index);
+    const int first = last.FirstRow();
+    ForEachCell(first, last.LastRow(), [&](int row, int col, TCellPtblQXData& doc) {
+        if (row == first && last.FTableTopCutLine)
+            if (last.CellPageIn(row, col) > 0)
+                doc.UnformatLastPage(footnoteList, releasedHeightAfterFootnotes, footnotesChangeHeight);
+        if (row != first || !last.FTableTopCutLine) {
+            float released = 0;
+            doc.ResetPages(footnoteList, released, footnotesChangeHeight);
+            releasedHeightAfterFootnotes += released;
+        }
+    });
+    // The part before takes back the cut line it handed on.
+    if (TQXTablePrintPart* before = TablePart(index - 1); before && last.FTableTopCutLine)
+        before->FTableBottomCutLine = std::move(last.FTableTopCutLine);
+    while (PartCount() > index)
+        FPartsList.Delete(PartCount() - 1);
     TQXMultiDrawItemInfo::UnformatLastPage(footnoteList, releasedHeightAfterFootnotes, footnotesChangeHeight);
 }
 
-bool TQXTablePrintInfo::GetPartNo(TCustomQXData* qxData, int /*itemNo*/, int /*offsInItem*/, int& partNo,
-    int& localPageNo, int& localPageCount, TCustomPrintableQXData*& ptQXData)
+void TQXTablePrintInfo::AddAllFootnotes(
+    std::unique_ptr<TQXFootnoteRefList>& footnoteList, float& height, bool footnotesChangeHeight)
+{
+    ForEachCell(0, FTable.GetRowCount() - 1,
+        [&](int, int, TCellPtblQXData& doc) { doc.AddFootnotes(footnoteList, height, footnotesChangeHeight); });
+}
+
+void TQXTablePrintInfo::DecHeightByFootnotes(float& height, bool& thisPageHasFootnotes)
+{
+    ForEachCell(0, FTable.GetRowCount() - 1,
+        [&](int, int, TCellPtblQXData& doc) { doc.DecHeightByFootnotes(height, thisPageHasFootnotes); });
+}
+
+void TQXTablePrintInfo::RemoveAllFootnotes(
+    std::unique_ptr<TQXFootnoteRefList>& footnoteList, float& height, bool footnotesChangeHeight)
+{
+    ForEachCell(0, FTable.GetRowCount() - 1,
+        [&](int, int, TCellPtblQXData& doc) { doc.ResetPages(footnoteList, height, footnotesChangeHeight); });
+}
+
+bool TQXTablePrintInfo::GetPartNo(TCustomQXData* qxData, int itemNo, int offsInItem, int& partNo, int& localPageNo,
+    int& localPageCount, TCustomPrintableQXData*& ptQXData)
 {
     partNo = -1;
     localPageNo = 1;
@@ -215,6 +527,12 @@ bool TQXTablePrintInfo::GetPartNo(TCustomQXData* qxData, int /*itemNo*/, int /*o
             if (!cell || cell->GetSourceQXDataForPrinting() != qxData)
                 continue;
             ptQXData = cell;
+            int cellPage = 1;
+            int count = 1;
+            TCustomPrintableQXData* found = nullptr;
+            if (cell->PageCount() > 0
+                && cell->GetPageNo(qxData, itemNo, offsInItem, qxData, cellPage, localPageNo, count, found))
+                localPageNo = cellPage;
             if (PartCount() == 0)
                 return false;
             if (row < FHeadingRowCount) {
@@ -223,12 +541,24 @@ bool TQXTablePrintInfo::GetPartNo(TCustomQXData* qxData, int /*itemNo*/, int /*o
                 localPageCount = continued ? PartCount() - 1 : PartCount();
                 return localPageCount > 0;
             }
-            for (int k = PartCount() - 1; k >= 0; --k)
-                if (TablePart(k)->FirstRow() <= row) {
-                    partNo = k;
-                    return true;
-                }
-            return false;
+            // The parts show ascending rows: the first part that reaches the row, by halves.
+            int low = 0;
+            int high = PartCount();
+            while (low < high) {
+                const int middle = low + (high - low) / 2;
+                if (TablePart(middle)->LastRow() < row)
+                    low = middle + 1;
+                else
+                    high = middle;
+            }
+            if (low == PartCount() || TablePart(low)->FirstRow() > row)
+                return false;
+            // A cut row shows its cell's pages in consecutive parts.
+            const int shown = TablePart(low)->CellPageIn(row, col);
+            partNo = low + std::max(localPageNo - std::max(shown, 1), 0);
+            while (partNo > low && TablePart(partNo)->FirstRow() > row)
+                --partNo;
+            return true;
         }
     return false;
 }
@@ -237,6 +567,15 @@ TCustomPrintableQXData* TQXTablePrintInfo::GetPrintableQXDataFor(TQXStoreSubQXDa
 {
     auto* address = dynamic_cast<TQXTableStoreSubQXData*>(location);
     return address ? CellData(address->Row, address->Col) : nullptr;
+}
+
+int TQXTablePrintInfo::GetLocalPageNoFor(TQXStoreSubQXData* location, int part)
+{
+    auto* address = dynamic_cast<TQXTableStoreSubQXData*>(location);
+    const TQXTablePrintPart* shown = TablePart(part);
+    if (!address || !shown)
+        return 1;
+    return std::max(shown->CellPageIn(address->Row, address->Col), 1);
 }
 
 bool TQXTablePrintInfo::GetSubDocCoords(TQXStoreSubQXData* location, int part, fw::TRectF& innerCoords,
@@ -252,6 +591,7 @@ bool TQXTablePrintInfo::GetSubDocCoords(TQXStoreSubQXData* location, int part, f
     const int row = address->Row;
     float top = Fmt->RowStarts[row] + l.vp;
     float height = doc->Height;
+    float shift = 0;
     const TQXTablePrintPart* shown = TablePart(part);
     if (shown && row >= FHeadingRowCount) {
         if (row < shown->FirstRow() || row > shown->LastRow())
@@ -261,10 +601,13 @@ bool TQXTablePrintInfo::GetSubDocCoords(TQXStoreSubQXData* location, int part, f
             = std::min(index + static_cast<std::size_t>(cell->FRowSpan), shown->FRowStarts.size() - 1);
         top = shown->FRowStarts[index] + l.cby + l.vp;
         height = shown->FRowStarts[after] - shown->FRowStarts[index] - (l.vs + 2 * (l.cby + l.vp));
+        // The content of the page shown is aligned in the visible height; a cell that has ended shows none.
+        if (const int page = shown->CellPageIn(row, address->Col); page > 0)
+            shift = FTable.GetExtraPrnVOffs(*cell, height, doc->PageContentHeight(page));
     }
     innerCoords = {doc->DX, top, doc->DX + doc->Width, top + std::max(height, 0.0f)};
     outerCoords = {innerCoords.Left - hp, innerCoords.Top - l.vp, innerCoords.Right + hp, innerCoords.Bottom + l.vp};
-    origin = {innerCoords.Left, innerCoords.Top};
+    origin = {innerCoords.Left, innerCoords.Top + shift};
     return true;
 }
 
@@ -289,6 +632,30 @@ bool TQXTableItemInfo::PagePartRows(
     topRow = tablePart->FRowIndices.front();
     rowCount = static_cast<int>(tablePart->FRowIndices.size()) - 1;
     fmt = record->Fmt.get();
+    return true;
+}
+
+bool TQXTableItemInfo::PagePartCell(
+    fw::TObject* part, int row, int col, int& cellPage, TCustomQXFormattedData*& cellPtblQXData)
+{
+    auto* tablePart = dynamic_cast<TQXTablePrintPart*>(part);
+    auto* record = tablePart ? dynamic_cast<TQXTablePrintInfo*>(tablePart->Owner()) : nullptr;
+    if (!record)
+        return false;
+    cellPage = tablePart->CellPageIn(row, col);
+    cellPtblQXData = record->CellData(row, col);
+    return true;
+}
+
+bool TQXTableItemInfo::SaveCellPage(fw::TStream& stream, TCustomQXFormattedData& cellPtblQXData, int cellPage)
+{
+    auto* doc = dynamic_cast<TCellPtblQXData*>(&cellPtblQXData);
+    if (!doc || doc->PageCount() == 0)
+        return false;
+    const std::int64_t start = QXFBeginBinaryBlock(stream);
+    if (cellPage > 0 && !doc->SavePageAsQXF(stream, cellPage, 0, nullptr, nullptr))
+        throw fw::EWriteError(std::string("Error in writing QXF subdocument"));
+    QXFEndBinaryBlock(stream, start);
     return true;
 }
 
@@ -403,6 +770,112 @@ float TQXTableItemInfo::GetDevY(float y) const
     return y * static_cast<float>(sad->ppiyDevice) / static_cast<float>(sad->ppiDocument);
 }
 
+namespace {
+
+/// What a background printed on a page asks of the document: its style sheet; no caches and no zoom.
+class TPrintedBackgroundDocument final : public IQXBackgroundDocument {
+public:
+    explicit TPrintedBackgroundDocument(TQXStyle& style) : FStyle(style) { }
+    TQXGraphicCache* GetGraphicCache() override { return nullptr; }
+    TQXThumbnailCache* GetThumbnailCache() override { return nullptr; }
+    float GetPageLayoutZoom() override { return 1; }
+    TQXStyle* GetQXStyle() override { return &FStyle; }
+
+private:
+    TQXStyle& FStyle;
+};
+
+/// What one print call of a table draws with.
+struct TPrintPass {
+    TQXTableItemInfo& T;
+    TQXFMXCanvas& Canvas;
+    TQXGraphicInterface& Gi;
+    TQXStyle& Style;
+    TQXTablePrintInfo& Record;
+    TCustomQXFormattedData& QXData;
+    TQXColorMode ColorMode;
+    bool Preview = false;
+    float Mlw = 0;
+
+    fw::TAlphaColor BackColor(fw::TAlphaColor color) const
+    {
+        return T.PrintOptions().Has(qxtoWhiteBackground) ? 0xFFFFFFFF
+                                                         : QX_GetBackColor(nullptr, color, ColorMode, false);
+    }
+
+    /// A background: its picture when it has a visible one, over its colour; the colour alone without.
+    void Background(TQXBackgroundProperties* picture, const fw::TRectF& rect, fw::TAlphaColor color, TQXOpacity opacity)
+    {
+        const fw::TAlphaColor back = color != 0 ? BackColor(color) : 0;
+        if (picture && picture->IsVisible()) {
+            TPrintedBackgroundDocument document(Style);
+            picture->Print(Canvas, rect, rect, Record.sad, back, opacity, Preview, document, Gi);
+            return;
+        }
+        if (back != 0)
+            Gi.FillRectAlpha(&Canvas, rect, back, GetPhysicalOpacity(opacity));
+    }
+
+    /// A rule of `width` device pixels centred on `at`, from `from` to `to`; never thinner than the canvas's
+    /// thinnest line.
+    void Rule(bool vertical, float at, float width, float from, float to, fw::TAlphaColor color)
+    {
+        const float thickness = std::max(width, Gi.MinLineWidth(&Canvas));
+        const float a = at - thickness / 2;
+        Gi.FillRectAlpha(&Canvas,
+            vertical ? fw::TRectF(a, from, a + thickness, to) : fw::TRectF(from, a, to, a + thickness),
+            QX_GetColor(nullptr, color, ColorMode, false), 255);
+    }
+};
+
+/// The table's vertical and horizontal rules over `table`; `rowTops` are the tops of the shown rows after
+/// the first, on the canvas.
+void PrintRules(TPrintPass& pass, const fw::TRectF& table, const TQXTableItemFormattingInfo& fmt,
+    const DeviceLengths& l, const std::vector<float>& rowTops)
+{
+    TQXTableItemInfo& t = pass.T;
+    const fw::TAlphaColor vColor = t.GetColor(qxtcVRuleColor);
+    const fw::TAlphaColor hColor = t.GetColor(qxtcHRuleColor);
+    const bool vRules = t.VRuleWidth() != 0 && vColor != 0;
+    const bool hRules = t.HRuleWidth() != 0 && hColor != 0;
+    if (!vRules && !hRules)
+        return;
+    auto x = [&](TQXStyleLength v) {
+        return pass.Style.GetAsDevicePixelsX(v, &pass.Record.sad, t.GetPixelsPerInch(), pass.Mlw, false);
+    };
+    auto y = [&](TQXStyleLength v) {
+        return pass.Style.GetAsDevicePixelsY(v, &pass.Record.sad, t.GetPixelsPerInch(), pass.Mlw, false);
+    };
+    const float bwx = x(t.BorderWidth());
+    const float bhs = x(t.BorderHSpacing());
+    const float hs = x(t.CellHSpacing());
+    const float cbx = x(t.CellBorderWidth());
+    if (vRules) {
+        const float w = x(t.VRuleWidth());
+        const float d = hRules && t.HOutermostRule() ? l.bwy + l.bvs / 2 : 0;
+        auto rule = [&](float at) { pass.Rule(true, at, w, table.Top + d, table.Bottom - d, vColor); };
+        if (t.VOutermostRule())
+            rule(table.Left + bwx + bhs / 2);
+        for (int c = 1; c < fmt.ColStarts.Count(); ++c)
+            rule(table.Left + fmt.ColStarts[c] - (hs + 2 * cbx) / 2);
+        if (t.VOutermostRule())
+            rule(table.Right - (bwx + bhs / 2));
+    }
+    if (hRules) {
+        const float w = y(t.HRuleWidth());
+        const float d = vRules && t.VOutermostRule() ? bwx + bhs / 2 : 0;
+        auto rule = [&](float at) { pass.Rule(false, at, w, table.Left + d, table.Right - d, hColor); };
+        if (t.HOutermostRule())
+            rule(table.Top + l.bwy + l.bvs / 2);
+        for (float top : rowTops)
+            rule(top - (l.vs + 2 * l.cby) / 2);
+        if (t.HOutermostRule())
+            rule(table.Bottom - (l.bwy + l.bvs / 2));
+    }
+}
+
+} // namespace
+
 void TQXTableItemInfo::Print(TQXFMXCanvas& canvas, float x, float y, float /*x2*/, bool printing, bool preview,
     bool correction, const TQXScreenAndDevice& /*sad*/, int part, TQXColorMode colorMode,
     TCustomQXFormattedData* qxData, int dItemNo, int pageNo, bool /*forMetafile*/)
@@ -426,14 +899,18 @@ void TQXTableItemInfo::Print(TQXFMXCanvas& canvas, float x, float y, float /*x2*
     fw::ScopeGuard clearPrintData([&] { FPrintData = TQXTablePrintData{}; });
 
     TQXGraphicInterface& gi = style->GetGraphicInterface();
-    const float mlw = gi.MinLineWidth(&canvas);
+    TPrintPass pass{*this, canvas, gi, *style, *record, *qxData, colorMode};
+    pass.Preview = preview;
+    pass.Mlw = gi.MinLineWidth(&canvas);
+    const float mlw = pass.Mlw;
     const DeviceLengths l = LengthsOf(*this, record->sad, mlw);
-    const float hp = style->GetAsDevicePixelsX(CellHPadding(), &record->sad, GetPixelsPerInch(), mlw, false);
-    const float cbx = style->GetAsDevicePixelsX(CellBorderWidth(), &record->sad, GetPixelsPerInch(), mlw, false);
+    auto devX
+        = [&](TQXStyleLength v) { return style->GetAsDevicePixelsX(v, &record->sad, GetPixelsPerInch(), mlw, false); };
+    const float hp = devX(CellHPadding());
+    const float cbx = devX(CellBorderWidth());
     TQXTablePrintPart* shown = record->TablePart(part);
-    const bool darkMode = false;
 
-    // Rows shown, each with its top relative to the table's top and the height of its padding area.
+    // Rows shown, each with its top relative to the table's top.
     struct ShownRow {
         int Row;
         float Top;
@@ -451,24 +928,34 @@ void TQXTableItemInfo::Print(TQXFMXCanvas& canvas, float x, float y, float /*x2*
         for (int r = 0; r < rows; ++r)
             shownRows.push_back({r, fmt.RowStarts[r]});
     }
-    // The top of the row after `index` among the shown rows, or the table's last row bottom.
+    // The bottom of the cell area of the shown row `index` spanning `span` rows.
     auto bottomOf = [&](std::size_t index, int span) {
         const std::size_t after = index + static_cast<std::size_t>(span);
         if (after < shownRows.size() && shownRows[after].Row == shownRows[index].Row + span)
             return shownRows[after].Top - l.vs - 2 * l.cby;
+        if (shown && shownRows[index].Row >= record->FHeadingRowCount) {
+            // The last rows of a part end where the part's row starts say, a cut row at the page's end too.
+            const std::size_t k = static_cast<std::size_t>(shownRows[index].Row - shown->FirstRow());
+            const std::size_t end = std::min(k + static_cast<std::size_t>(span), shown->FRowStarts.size() - 1);
+            return shown->FRowStarts[end] - l.vs - l.cby;
+        }
         float bottom = shownRows[index].Top;
         for (int k = 0; k < span && shownRows[index].Row + k < rows; ++k)
             bottom += fmt.RowHeights[shownRows[index].Row + k] + 2 * l.vp + (k > 0 ? l.vs + 2 * l.cby : 0);
         return bottom;
     };
 
-    if (const fw::TAlphaColor tableColor = GetColor(qxtcColor); tableColor != 0)
-        gi.FillColorRect(&canvas, {x, y, x + fmt.FWidth, y + height},
-            PrintOptions().Has(qxtoWhiteBackground) ? 0xFFFFFFFF
-                                                    : QX_GetBackColor(nullptr, tableColor, colorMode, darkMode));
+    const fw::TRectF tableRect{x, y, x + fmt.FWidth, y + height};
+    pass.Background(BackgroundProperties(), tableRect, GetColor(qxtcColor), Opacity());
+    PrintRules(pass, tableRect, fmt, l, [&] {
+        std::vector<float> tops;
+        for (std::size_t index = 1; index < shownRows.size(); ++index)
+            tops.push_back(y + shownRows[index].Top);
+        return tops;
+    }());
     DrawBorder(canvas, x, y, x + fmt.FWidth, y + height, BorderWidth(), GetColor(qxtcBorderLightColor),
         GetColor(qxtcBorderColor), qxData->GetColor(), BorderStyle(), false, false, true, fw::TRectF(),
-        VisibleBorders(), -1, -1, colorMode, darkMode, *style);
+        VisibleBorders(), -1, -1, colorMode, false, *style);
 
     for (std::size_t index = 0; index < shownRows.size(); ++index) {
         const int r = shownRows[index].Row;
@@ -480,34 +967,43 @@ void TQXTableItemInfo::Print(TQXFMXCanvas& canvas, float x, float y, float /*x2*
             const float top = y + shownRows[index].Top;
             const float bottom = y + bottomOf(index, cell->FRowSpan);
             const fw::TRectF rect{x + fmt.ColStarts[c], top, x + fmt.ColStarts[c] + doc->Width + 2 * hp, bottom};
-            if (!doc->Transparent && doc->FColor != 0)
-                gi.FillColorRect(&canvas, rect,
-                    PrintOptions().Has(qxtoWhiteBackground)
-                        ? 0xFFFFFFFF
-                        : QX_GetBackColor(nullptr, doc->FColor, colorMode, darkMode));
+            if (!doc->Transparent || cell->FBackgroundProperties)
+                pass.Background(
+                    cell->FBackgroundProperties.get(), rect, doc->Transparent ? 0 : doc->FColor, cell->FOpacity);
+            // The page of the cell's own pages that this part shows; 0 when its content ended before.
+            const int cellPage = shown && r >= record->FHeadingRowCount ? shown->CellPageIn(r, c) : 1;
+            if (cellPage == 1)
+                AfterDrawCellBackground(canvas, rect, r, c, false, false, &record->sad, fmt);
+            if (cellPage > 0) {
+                FPrintData.CellRow = r;
+                FPrintData.CellCol = c;
+                FPrintData.CellPage = cellPage;
+                FPrintData.CellRect = rect;
+                // A rotated cell keeps its place and hands the alignment to its background and content offsets;
+                // turned a quarter, its lines run across the cell's width.
+                const bool quarter = cell->FRotation == qxrot90 || cell->FRotation == qxrot270;
+                const float contentHeight = quarter ? rect.Width() - 2 * hp : rect.Height() - 2 * l.vp;
+                const float offset = GetExtraPrnVOffs(*cell, contentHeight, doc->PageContentHeight(cellPage));
+                doc->Left = x;
+                doc->Top = cell->FRotation == qxrotNone ? y + offset : y;
+                doc->VOffsInRotatedCell = cell->FRotation == qxrotNone ? 0 : offset;
+                doc->DY = shownRows[index].Top + l.vp;
+                TQXRegionSaveState clip;
+                gi.IntersectClipRectEx(&canvas, rect.Left, rect.Top, rect.Right, rect.Bottom, clip);
+                fw::ScopeGuard restoreClip([&] { gi.RestoreClippingRegion(&canvas, clip); });
+                if (r < record->FHeadingRowCount && doc->DrawItems.Count() > 0)
+                    doc->AdjustItemsPrintingWidth(0, doc->DrawItems.Count() - 1, -1, pageNo, 0, &record->sad);
+                doc->DrawPage(cellPage, pageNo, canvas, printing, preview, correction);
+                FPrintData.CellRow = -1;
+                FPrintData.CellCol = -1;
+            }
+            // The border lies over the content.
             const fw::TAlphaColor dark = cell->FBorderColor ? cell->FBorderColor : GetColor(qxtcCellBorderColor);
             const fw::TAlphaColor light
                 = cell->FBorderLightColor ? cell->FBorderLightColor : GetColor(qxtcCellBorderLightColor);
             DrawBorder(canvas, rect.Left - cbx, rect.Top - l.cby, rect.Right + cbx, rect.Bottom + l.cby,
                 CellBorderWidth(), light, dark, GetColor(qxtcColor), CellBorderStyle(), false, false, true,
-                fw::TRectF(), cell->FVisibleBorders.get(), r, c, colorMode, darkMode, *style);
-
-            FPrintData.CellRow = r;
-            FPrintData.CellCol = c;
-            FPrintData.CellPage = 1;
-            FPrintData.CellRect = rect;
-            // A rotated cell keeps its place and hands the alignment to its background and content offsets.
-            const float offset = GetExtraPrnVOffs(*cell, rect.Height() - 2 * l.vp, doc->DocumentHeight);
-            doc->Left = x;
-            doc->Top = cell->FRotation == qxrotNone ? y + offset : y;
-            doc->VOffsInRotatedCell = cell->FRotation == qxrotNone ? 0 : offset;
-            doc->DY = shownRows[index].Top + l.vp;
-            TQXRegionSaveState clip;
-            gi.IntersectClipRectEx(&canvas, rect.Left, rect.Top, rect.Right, rect.Bottom, clip);
-            fw::ScopeGuard restoreClip([&] { gi.RestoreClippingRegion(&canvas, clip); });
-            if (r < record->FHeadingRowCount && doc->DrawItems.Count() > 0)
-                doc->AdjustItemsPrintingWidth(0, doc->DrawItems.Count() - 1, -1, pageNo, 0, &record->sad);
-            doc->DrawPage(1, pageNo, canvas, printing, preview, correction);
+                fw::TRectF(), cell->FVisibleBorders.get(), r, c, colorMode, false, *style);
         }
     }
 }

@@ -3,14 +3,18 @@
 // A table on printed pages. Its printing draw item, `TQXTablePrintInfo`, holds a layout of the table for the
 // device (`Fmt`, with one printable cell document per cell in `Fmt.Rows`) and is printed in parts, one per
 // page: each `TQXTablePrintPart` names the rows the page shows and where each begins. Heading rows are
-// repeated at the top of every part (not of the first with `qxtoContinue`). A row taller than what is
-// left of a page goes to the next page; a row taller than a whole page has a page of its own.
+// repeated at the top of every part (not of the first with `qxtoContinue`). A row that cannot begin in
+// what is left of a page goes to the next page; a row that begins on a page and does not end there is
+// cut inside its cells: each cell's document is paginated on its own, and the part's cut lines tell, per
+// column, which of the cell's pages the next part continues with. Footnotes referenced in cells join the
+// page's footnote list and take room from the page.
 //
 // Coordinates are device pixels of the job; a part's row starts are relative to the part's top.
 
 #include "printing/fmxPtQXData.Rect.h"
 #include "tables/fmxQXTable.h"
 
+#include <optional>
 #include <vector>
 
 namespace folian {
@@ -28,21 +32,83 @@ public:
     std::vector<float> FRowStarts;
     /// Height of the heading rows repeated at the top of the part.
     float FHeadingHeight = 0;
+    /// Per column, how the part's first row continues a row cut on the page before: 0 the cell's content
+    /// has ended, 1 the cell begins here, n >= 2 the cell goes on with its own page n. None when the part
+    /// begins with a whole row.
+    std::optional<std::vector<int>> FTableTopCutLine;
+    /// The same for the row that the end of this part cuts; none when the part's last row ends in it.
+    std::optional<std::vector<int>> FTableBottomCutLine;
+    /// The last row shown ends in this part.
+    bool FRowFinished = true;
 
     int FirstRow() const { return FRowIndices.empty() ? 0 : FRowIndices.front(); }
     /// The last row shown; FirstRow() - 1 for a part without rows.
     int LastRow() const { return FRowIndices.size() < 2 ? FirstRow() - 1 : FRowIndices[FRowIndices.size() - 2]; }
+    /// The page of the cell in column `col` that the part shows in row `row`: the top cut value in its
+    /// first row, else 1.
+    int CellPageIn(int row, int col) const;
     int GetSoftPageBreakInfo() override { return FirstRow(); }
+    /// The part begins inside a row: some cell goes on with a later page of its own.
+    bool IsComplexSoftPageBreak(TQXDrawLineInfo* dli) override;
+    /// Each cell that goes on here records a soft page break where its shown page begins.
+    void AssignSoftPageBreaksToItem(TQXDrawLineInfo* dli, TCustomQXItemInfo* item) override;
 };
 
-/// The printable copy of one cell's document.
+/// The printable copy of one cell's document. A cell of a row that pages cut is paginated on its own, one
+/// page for each part of the table that shows it; a cell of a row placed whole is never paginated and draws
+/// all its content.
 class TCellPtblQXData : public TRectPtblQXData {
     FW_CLASS(TCellPtblQXData, TRectPtblQXData)
 
 public:
     using TRectPtblQXData::TRectPtblQXData;
 
+    /// Pagination state between pages; `FPaging.i` is the next draw item to place.
+    TQXPaginationState FPaging;
+    /// The pages formatted so far.
+    int CurPageNo = 0;
+    /// Where the content ends on the last formatted page, from that page's top.
+    float EndAt = 0;
+
     TQXStyle* GetQXStyle() override;
+    bool IsLineOrderReversed() override;
+    float GetTransformedY(float y, float lineTopY, float lineBottomY) override;
+    void SetEndAt(float value) override { EndAt = value; }
+
+    /// Places the next page in `maxHeight`; footnotes met join `footnoteList` and, with
+    /// `footnotesChangeHeight`, lower `maxHeight`. False when the content had ended already.
+    bool FormatNextPage(float& maxHeight, std::unique_ptr<TQXFootnoteRefList>& footnoteList, bool footnotesChangeHeight,
+        float minLineWidth);
+    bool Finished() const;
+    /// Takes the last formatted page back, with its footnotes; their height is added to `released`.
+    void UnformatLastPage(
+        std::unique_ptr<TQXFootnoteRefList>& footnoteList, float& released, bool footnotesChangeHeight);
+    /// Forgets every page and takes all the cell's footnotes off the list.
+    void ResetPages(std::unique_ptr<TQXFootnoteRefList>& footnoteList, float& released, bool footnotesChangeHeight);
+    /// Every footnote of the cell joins the list, as for a cell placed whole; `height` goes down by their
+    /// heights (and once by the separator's, for a new list) with `footnotesChangeHeight`.
+    void AddFootnotes(std::unique_ptr<TQXFootnoteRefList>& footnoteList, float& height, bool footnotesChangeHeight);
+    /// Lowers `height` by the cell's footnotes (and the separator once); false once it falls below 0.
+    bool DecHeightByFootnotes(float& height, bool& pageHasFootnotes);
+    /// The height of the content on page `pageNo`; the document's height without pages.
+    float PageContentHeight(int pageNo) const;
+
+private:
+    /// The state before the last page was formatted, so that one page can be taken back.
+    struct TSavedPage {
+        int DrawItemNo = 0;
+        float StartAt = 0;
+        float StartY = 0;
+        float Y = 0;
+        bool Splitting = false;
+        float EndAt = 0;
+        int PageCount = 0;
+    };
+    std::optional<TSavedPage> FPrevPage;
+
+    /// Takes the footnotes of draw items `from` .. `to` off the list and resets their parts.
+    void ResetDrawItems(int from, int to, std::unique_ptr<TQXFootnoteRefList>& footnoteList, float& released,
+        bool footnotesChangeHeight);
 };
 
 class TQXTablePrintInfo : public TQXMultiDrawItemInfo {
@@ -73,18 +139,28 @@ public:
         bool footnotesChangeHeight) override;
     void UnformatLastPage(std::unique_ptr<TQXFootnoteRefList>& footnoteList, float& releasedHeightAfterFootnotes,
         bool footnotesChangeHeight) override;
+    void AddAllFootnotes(
+        std::unique_ptr<TQXFootnoteRefList>& footnoteList, float& height, bool footnotesChangeHeight) override;
+    void DecHeightByFootnotes(float& height, bool& thisPageHasFootnotes) override;
+    void RemoveAllFootnotes(
+        std::unique_ptr<TQXFootnoteRefList>& footnoteList, float& height, bool footnotesChangeHeight) override;
     bool GetPartNo(TCustomQXData* qxData, int itemNo, int offsInItem, int& partNo, int& localPageNo,
         int& localPageCount, TCustomPrintableQXData*& ptQXData) override;
     TCustomPrintableQXData* GetPrintableQXDataFor(TQXStoreSubQXData* location) override;
+    int GetLocalPageNoFor(TQXStoreSubQXData* location, int part) override;
     /// The cell's content (inner) and padding (outer) rectangles in part `part`, relative to the part's top;
     /// false when the part does not show the cell.
     bool GetSubDocCoords(TQXStoreSubQXData* location, int part, fw::TRectF& innerCoords, fw::TRectF& outerCoords,
         fw::TPointF& origin, float minLineWidth) override;
 
 private:
+    struct TRowSplitter;
+
     /// Where the first body row of a part starts: the heading rows shown above it, or none.
     int HeadIndex(bool firstPart) const;
     float BottomExtra() const;
+    /// Calls `visit(row, col, cell document)` for the main cell of every position of rows `first` .. `last`.
+    template <class F> void ForEachCell(int first, int last, F&& visit) const;
 };
 
 } // namespace folian

@@ -31,6 +31,11 @@ void TQXBackgroundPropertiesSW::Publish(fw::Properties<TQXBackgroundPropertiesSW
 
 void TQXTableCellData::CellDataWriter(fw::TStream& stream)
 {
+    auto* table = GetTable();
+    const TQXTableStreamSaveInfo* info = table ? table->StreamSaveInfo() : nullptr;
+    if (info && info->Part && info->CellPtblQXData
+        && TQXTableItemInfo::SaveCellPage(stream, *info->CellPtblQXData, info->CellPage))
+        return;
     DataWriter(stream);
 }
 

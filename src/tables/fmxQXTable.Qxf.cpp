@@ -10,6 +10,7 @@
 #include "foundation/fmxQXStr.h"
 #include "foundation/fmxQXStrFuncs.h"
 #include "graphics/fmxQXGraphicsFM.h"
+#include "items/fmxQXItem.Parts.h"
 
 #include "framework/core/fwException.h"
 #include "framework/core/fwScopeGuard.h"
@@ -134,6 +135,7 @@ void TQXTableItemInfo::DoSaveQXF(fw::TStream& stream, TCustomQXData* qxData, int
     auto& info = scope.Info();
     info.SavePictures = savePictures;
     if (pagePart) {
+        info.Part = part;
         info.SaveHeadingRows = true;
         info.TopRow = partTopRow;
         info.RowCount = partRowCount;

@@ -155,7 +155,7 @@ void TQXTableSW::CellsWriter(fw::TWriter& writer)
 {
     FTable->StartExport();
     fw::ScopeGuard endExport([this] { FTable->EndExport(); });
-    const auto& info = *FTable->StreamSaveInfo();
+    auto& info = *FTable->StreamSaveInfo();
     const int headingRows = info.SaveHeadingRows ? FTable->GetRealHeadingRowCount() : 0;
     writer.WriteInteger(std::int64_t(info.RowCount) + headingRows);
     if (info.RowCount + headingRows <= 0)
@@ -187,6 +187,12 @@ void TQXTableSW::CellsWriter(fw::TWriter& writer)
         const TQXTableCellData* lastInRow = nullptr;
         for (int c = info.LeftCol; c < right; ++c) {
             if (auto* cell = FTable->GetCells(r, c)) {
+                // A page part's body cell writes the page of its content that the part shows.
+                info.CellPage = 1;
+                info.CellPtblQXData = nullptr;
+                if (!heading && info.Part)
+                    TQXTableItemInfo::PagePartCell(info.Part, r, c, info.CellPage, info.CellPtblQXData);
+                fw::ScopeGuard forgetPage([&info] { info.CellPtblQXData = nullptr; });
                 writeCell(*cell, r, c, r, c);
                 continue;
             }

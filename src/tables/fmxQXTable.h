@@ -498,6 +498,13 @@ public:
     /// The rows of a page part of a print record, the heading rows not counted, and the record's layout;
     /// false for any other part.
     static bool PagePartRows(TQXMultiDrawItemPart* part, int& topRow, int& rowCount, TQXTableItemFormattingInfo*& fmt);
+    /// The page of the cell at (`row`, `col`) that page part `part` shows (0 when the cell's content ended
+    /// on an earlier page) and the cell's printable document; false for any other part.
+    static bool PagePartCell(
+        fw::TObject* part, int row, int col, int& cellPage, TCustomQXFormattedData*& cellPtblQXData);
+    /// Writes page `cellPage` of a printable cell document as the cell's data block (empty for page 0);
+    /// false, writing nothing, when the document is printed whole rather than by pages.
+    static bool SaveCellPage(fw::TStream& stream, TCustomQXFormattedData& cellPtblQXData, int cellPage);
     /// Places the printable cell documents of a print record across and formats them.
     void PlacePrintCellsX(TQXTableItemFormattingInfo& info, float hp, double gap, bool noCaching);
     /// The height a cell of a print record asks of its rows: its best height and, unless ignored, its
