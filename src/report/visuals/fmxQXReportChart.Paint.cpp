@@ -168,7 +168,10 @@ void TQXReportChartItemInfo::DoPaint(fw::TRectF r, folian::TQXFMXCanvas& canvas,
         const folian::TQXDefaultLoadProperties* defaults = folian::QXDefaultLoadProperties;
         if (defaults) {
             font->SetFamily(defaults->DefaultFontName());
-            font->SetSize(float(fw::Round(defaults->DefaultProperties(folian::qxftH2).FontSizeDouble / 2.0)));
+            // The size is meant in pixels at 96 per inch, as the padding and the pen are; on paper it
+            // scales to the device like them.
+            const int size = fw::Round(defaults->DefaultProperties(folian::qxftH2).FontSizeDouble / 2.0);
+            font->SetSize(float(size) * pixelsPerInch / 96);
         }
     }
 
