@@ -93,9 +93,10 @@ protected:
 
 TEST_F(ItemPrintingTest, FieldsInTextHeadersAndFootersShowThePageBeingDrawn)
 {
-    auto field = [](TFolian* viewer, fw::Owned<TCustomQXItemInfo> item) {
-        item->ParaNo = -1; // continues the paragraph
-        viewer->AddItem(u"", std::move(item));
+    // A field that continues the paragraph of the text before it.
+    auto field = [](auto* document, fw::Owned<TCustomQXItemInfo> item) {
+        item->ParaNo = -1;
+        document->AddItem(u"", std::move(item));
     };
     TFolian* header = Form->AddChild(fw::Make<TFolian>());
     header->SetStyle(Style.get());
@@ -117,6 +118,10 @@ TEST_F(ItemPrintingTest, FieldsInTextHeadersAndFootersShowThePageBeingDrawn)
     AddLines(150);
     Viewer->AddNL(u"Here ", 0, 0);
     field(Viewer, fw::Make<TQXPageNumberItemInfo>(Viewer->QXData(), qxpntLowerRoman, 0));
+    AddFootnote(u"noted on page ");
+    auto* note = static_cast<TQXFootnoteItemInfo*>(Viewer->QXData()->GetItem(Viewer->QXData()->GetItemCount() - 1));
+    field(note->Document(), fw::Make<TQXPageNumberItemInfo>(note->Document(), qxpntDecimalDash, 0));
+    note->Document()->AddNL(u" of the text", 0, -1);
     const std::string pdf = PrintToPdf("fields");
     const int pages = Print->PagesCount();
     ASSERT_GE(pages, 3);
@@ -130,7 +135,9 @@ TEST_F(ItemPrintingTest, FieldsInTextHeadersAndFootersShowThePageBeingDrawn)
         EXPECT_NE(text.find(std::string("Folio") + roman[page - 1]), std::string::npos) << text;
     }
     const char* lower[] = {"i", "ii", "iii", "iv", "v"};
-    EXPECT_NE(PageText(pdf, pages).find(std::string("Here") + lower[std::min(pages, 5) - 1]), std::string::npos);
+    const std::string last = PageText(pdf, pages);
+    EXPECT_NE(last.find(std::string("Here") + lower[std::min(pages, 5) - 1]), std::string::npos) << last;
+    EXPECT_NE(last.find("notedonpage-" + count + "-ofthetext"), std::string::npos) << last;
 }
 
 TEST_F(ItemPrintingTest, ListMarkersAndNoteNumbersArePrinted)
