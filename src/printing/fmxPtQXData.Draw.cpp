@@ -107,6 +107,8 @@ void TCustomPrintableQXData::DrawPage(
     d.Gi->SetBrush(&qxCanvas, 0, 255);
     FBackgroundBmp = nullptr;
     FBackgroundBmpQXCanvas = nullptr;
+    // The background picture lives in `d`: the link to it goes however the page ends.
+    fw::ScopeGuard forgetBackground([this] { FBackgroundBmp = nullptr; });
 
     GetDrawItemsRange(pageNo, d.StartNo, d.EndNo, d.Part);
     GetPrintableItemsRange(d.MinItemNo, d.MaxItemNo);
