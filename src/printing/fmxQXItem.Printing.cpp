@@ -1,4 +1,4 @@
-// The printing members of the base item.
+// The printing members of the base item, pictures, controls, bullets and hotspots, and list markers.
 #include "items/fmxQXItem.h"
 
 #include "document/fmxQXDataRootPropsEx.h"
