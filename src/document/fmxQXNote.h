@@ -226,6 +226,13 @@ public:
     void CalcDisplayString(TQXSeqList* list) override;
     /// With a host's number its display string; with page-wise numbering that of 4; else the label's.
     TQXUnicodeString GetTextForPrintMeasuring(TCustomQXData* qxData) override;
+    /// With numbers that restart on every page, a draw item that carries the page's number
+    /// (printing/fmxQXItem.Label.Printing.cpp).
+    fw::Owned<TQXDrawLineInfo> CreatePrintingDrawItem(TCustomQXFormattedData* qxData,
+        const TCustomQXParaInfo& paraStyle, const TQXScreenAndDevice& sad, float minLineWidth) override;
+    /// The page's number of the footnote when its draw item carries one; else the label's text.
+    TQXUnicodeString GetTextForPrinting(
+        TCustomQXData* qxData, TQXDrawLineInfo* dli, int pageNo, int pageCount) override;
     /// A blank and the note text in brackets; empty with `TextOnly`.
     TQXUnicodeString AsText(
         TCustomQXData* qxData, int itemNo, const TQXUnicodeString& text, TQXTextSavingData& savingData) override;
@@ -281,6 +288,10 @@ public:
 
     /// True for `qxbpHasPrintingWidth` only with page-wise footnote numbering inside a footnote.
     bool GetBoolValueEx(TQXItemBoolPropertyEx prop, TQXStyle* style) const override;
+    /// With numbers that restart on every page, the page's number of the footnote being printed; else the
+    /// note text for printing of the holding document (printing/fmxQXItem.Label.Printing.cpp).
+    TQXUnicodeString GetTextForPrinting(
+        TCustomQXData* qxData, TQXDrawLineInfo* dli, int pageNo, int pageCount) override;
     /// Takes the parent document's note text when it changed, then sizes the label.
     void OnDocWidthChange(float docWidth, TQXDrawLineInfo* dli, TQXFMXCanvas& canvas, TCustomQXData* qxData,
         const TQXScreenAndDevice* sad, float& hShift, float& desc, TQXDocWidthChangeStates state) override;

@@ -622,8 +622,8 @@ void TCustomQXFormattedData::OnNonText(TQXFormatLineState& state, fw::Owned<TQXD
     if (!floating)
         box.Shift = NonTextShift(state, box.Height);
     dli.SetSize(box.Width, box.Height);
-    const bool newLine
-        = state.StartsLine || (!FollowsListMarker(*this, state.ItemNo) && DoesNotFitOnLine(state, box.Width));
+    const bool newLine = state.StartsLine
+        || (!FollowsListMarker(*this, state.ItemNo) && (dli.IsMultiPartRecord() || DoesNotFitOnLine(state, box.Width)));
     AlignNonTextVertically(state, box);
     PlaceNonTextOnLine(state, dli, box, newLine);
 

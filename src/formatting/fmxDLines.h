@@ -112,6 +112,8 @@ public:
     virtual bool SplitAt(float y, const TQXScreenAndDevice& sad, bool firstOnPage,
         std::unique_ptr<TQXFootnoteRefList>& footnoteList, float& maxHeight, bool footnotesChangeHeight,
         bool ignorePageBreaks, float minLineWidth);
+    /// A record printed in parts over pages stands on a line of its own; false for these records.
+    virtual bool IsMultiPartRecord() const { return false; }
 
     /// The streaming identifier (Int32) and then the raw block.
     void SaveToStream(fw::TStream& stream) const;

@@ -163,6 +163,16 @@ public:
     void SaveFormattingToStream(fw::TStream& stream, TQXDrawLineInfo* dli) override;
     void LoadFormattingFromStream(fw::TStream& stream) override;
 
+    // Printing (printing/fmxQXItem.Label.Printing.cpp)
+    /// Draws the text of `GetTextForPrinting` for the displayed number of page `pageNo` in the draw item's
+    /// box; neither the background colour nor the border (page drawing draws them).
+    void Print(TQXFMXCanvas& canvas, float x, float y, float x2, bool printing, bool preview, bool correction,
+        const TQXScreenAndDevice& sad, int part, TQXColorMode colorMode, TCustomQXFormattedData* qxData, int dItemNo,
+        int pageNo, bool forMetafile) override;
+    /// The width of the text printed on page `pageNo` of `pageCount`, with the border, in device pixels.
+    float GetFinalPrintingWidth(TQXFMXCanvas& canvas, TQXDrawLineInfo* dli, TCustomQXFormattedData* qxData, int pageNo,
+        int pageCount, const TQXScreenAndDevice* sad) override;
+
     /// Markdown (formats/markdown/fmxQXItem.Markdown.cpp): the label text, escaped by the writer.
     void AsMarkdown(TCustomQXData* qxData, int itemNo, const TQXUnicodeString& text, TQXMarkdownSavingData& savingData,
         TQXUnicodeString& s, bool& shouldEncode) override;

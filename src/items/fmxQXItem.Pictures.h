@@ -283,6 +283,14 @@ public:
     void GetImageSizeForHTML(
         TCustomQXData* qxData, bool& isResized, TQXStyleLength& width, TQXStyleLength& height) override;
 
+    /// Printing (printing/fmxQXItem.Printing.cpp): only the list's image appears on paper, at its size in
+    /// device pixels; the item's background and border are page drawing's.
+    void Print(TQXFMXCanvas& canvas, float x, float y, float x2, bool printing, bool preview, bool correction,
+        const TQXScreenAndDevice& sad, int part, TQXColorMode colorMode, TCustomQXFormattedData* qxData, int dItemNo,
+        int pageNo, bool forMetafile) override;
+    /// The background colour, then the list's image over the whole bitmap.
+    bool PrintToBitmap(fw::TBitmap& bkgnd, bool preview, TCustomQXFormattedData* qxData, int dItemNo, int part,
+        TQXColorMode colorMode, bool darkMode) override;
     /// The image list's best size for the requested size.
     int GetImageWidth(TQXStyle* style, int pixelsPerInch) override;
     int GetImageHeight(TQXStyle* style, int pixelsPerInch) override;

@@ -309,6 +309,11 @@ void TQXMarkerItemInfo::Paint(float x, float y, TQXFMXCanvas& canvas, TQXItemDra
         ParagraphIsRTL(*qxData, ParaNo), false, forMetafile, nullptr);
 }
 
+bool TQXMarkerItemInfo::ParagraphIsRightToLeft(TCustomQXData& qxData) const
+{
+    return ParagraphIsRTL(qxData, ParaNo);
+}
+
 void TQXMarkerItemInfo::DoPaint(float x, float y, TQXFMXCanvas& canvas, TQXItemDrawStates state, TQXDrawLineInfo* dli,
     TCustomQXData& qxData, TQXColorMode colorMode, bool darkMode, float pixelsPerInch, bool rtl, bool printing,
     bool forMetafile, const TQXScreenAndDevice* sad)

@@ -113,6 +113,16 @@ public:
     int GetImageHeight(TQXStyle* style, int pixelsPerInch) override;
     void Paint(float x, float y, TQXFMXCanvas& canvas, TQXItemDrawStates state, TQXDrawLineInfo* dli,
         TCustomQXFormattedData* qxData, bool forMetafile, bool noMetafiles) override;
+    /// The marker's paragraph runs right to left, by its style or, where that leaves it open, the document.
+    bool ParagraphIsRightToLeft(TCustomQXData& qxData) const;
+    /// Printing (printing/fmxQXItem.Printing.cpp): `DoPaint` on the device of `sad` with the draw item
+    /// `dItemNo` of the printable document.
+    void Print(TQXFMXCanvas& canvas, float x, float y, float x2, bool printing, bool preview, bool correction,
+        const TQXScreenAndDevice& sad, int part, TQXColorMode colorMode, TCustomQXFormattedData* qxData, int dItemNo,
+        int pageNo, bool forMetafile) override;
+    /// `DoPaint` at (0, 0) on the bitmap, at the style sheet's units resolution.
+    bool PrintToBitmap(fw::TBitmap& bkgnd, bool preview, TCustomQXFormattedData* qxData, int dItemNo, int part,
+        TQXColorMode colorMode, bool darkMode) override;
     /// Draws the marker's content at (x, y) for its record `dli` on the screen or, with `printing`, on a
     /// device described by `sad`. EFolianError unless `dli` is a justify record.
     void DoPaint(float x, float y, TQXFMXCanvas& canvas, TQXItemDrawStates state, TQXDrawLineInfo* dli,

@@ -13,12 +13,14 @@
 #include "foundation/fmxQXUni.h"
 #include "framework/core/fwScopeGuard.h"
 #include "framework/drawing/fwBitmap.h"
+#include "graphics/fmxQXBack.h"
 #include "graphics/fmxQXCanvasFM.h"
 #include "graphics/fmxQXGrIn.h"
 #include "graphics/fmxQXGraphicsFM.h"
 #include "items/fmxQXItem.Pictures.h"
 #include "items/fmxQXItem.Rect.h"
 #include "items/fmxQXItem.h"
+#include "items/fmxQXWordPainters.h"
 #include "printing/fmxCQXPP.h"
 #include "style/fmxQXStyle.ParaStyles.h"
 #include "style/fmxQXStyle.TextStyles.h"
@@ -26,6 +28,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <utility>
 
 namespace folian {
 
@@ -54,6 +58,8 @@ struct TCustomPrintableQXData::TPageDraw {
     float AreaLeft = 0;
     fw::Owned<TQXFMXCoordList> Tops;
     fw::TBitmap Scratch{1, 1};
+    fw::Owned<TQXRasterGraphicFM> Background; ///< The page's background picture while the page is drawn.
+    TQXWordPainterVisibility PainterOutput = qxwpvPrint;
 
     float DevX(float x) const { return MulDivCoords(x, Sad.ppixDevice, std::max(Sad.ppixScreen, 1)); }
     float DevY(float y) const { return MulDivCoords(y, Sad.ppiyDevice, std::max(Sad.ppiyScreen, 1)); }
@@ -96,9 +102,13 @@ void TCustomPrintableQXData::DrawPage(
     d.Print = GetQXPrint(*this);
     d.MetafileCompatibility = d.Print && d.Print->MetafileCompatibility();
     d.Control = &Viewer();
+    // The preview shows what a report shows; paper gets the painters meant for print.
+    d.PainterOutput = printing && !preview ? qxwpvPrint : qxwpvReport;
     d.Gi->SetBrush(&qxCanvas, 0, 255);
     FBackgroundBmp = nullptr;
     FBackgroundBmpQXCanvas = nullptr;
+    // The background picture lives in `d`: the link to it goes however the page ends.
+    fw::ScopeGuard forgetBackground([this] { FBackgroundBmp = nullptr; });
 
     GetDrawItemsRange(pageNo, d.StartNo, d.EndNo, d.Part);
     GetPrintableItemsRange(d.MinItemNo, d.MaxItemNo);
@@ -136,6 +146,10 @@ void TCustomPrintableQXData::DrawPageBackground(TPageDraw& d)
     const float width = DocumentWidth;
     const float height = GetContentHeightForPage(d.GlobalPageNo);
     const fw::TAlphaColor color = GetColor();
+    if (TQXBackgroundProperties* back = GetBack(); back && back->IsVisible() && width > 0 && height > 0) {
+        DrawBackgroundPicture(d, *back, width, height);
+        return;
+    }
     if (ParentDrawsBack || color == 0 || width <= 0 || height <= 0)
         return;
     const fw::TAlphaColor c = QX_GetBackColor(d.Control, color, GetColorMode(), d.DarkMode);
@@ -144,6 +158,40 @@ void TCustomPrintableQXData::DrawPageBackground(TPageDraw& d)
     const float left = GetPrintableAreaLeft(d.GlobalPageNo);
     const float top = GetPrintableAreaTop(d.GlobalPageNo);
     d.Gi->FillRect(&d.QXCanvas, fw::TRectF(left, top, left + width, top + height));
+}
+
+void TCustomPrintableQXData::DrawBackgroundPicture(
+    TPageDraw& d, TQXBackgroundProperties& back, float width, float height)
+{
+    // The picture is laid out at screen resolution, as on screen, and the bitmap scaled to the device.
+    const float toScreenX = float(std::max(d.Sad.ppixScreen, 1)) / float(std::max(d.Sad.ppixDevice, 1));
+    const float toScreenY = float(std::max(d.Sad.ppiyScreen, 1)) / float(std::max(d.Sad.ppiyDevice, 1));
+    // A page beyond a sane size would be a hostile setting; it keeps its plain colour.
+    constexpr float MaxSide = 20000;
+    const int w = fw::Round(std::min(width * toScreenX, MaxSide));
+    const int h = fw::Round(std::min(height * toScreenY, MaxSide));
+    if (w <= 0 || h <= 0)
+        return;
+    d.Background = fw::Make<TQXRasterGraphicFM>(std::make_unique<fw::TBitmap>(w, h));
+    FBackgroundBmp = d.Background.get();
+    const fw::TAlphaColor color
+        = GetColor() == 0 ? fw::TAlphaColor(0) : QX_GetBackColor(d.Control, GetColor(), GetColorMode(), d.DarkMode);
+    {
+        fw::Owned<TQXFMXCanvas> canvas = d.Gi->InitDrawing(&d.Background->Canvas(), false);
+        FBackgroundBmpQXCanvas = canvas.get();
+        fw::ScopeGuard done([&] {
+            FBackgroundBmpQXCanvas = nullptr;
+            d.Gi->DoneDrawing(std::move(canvas), false);
+        });
+        if (!canvas)
+            return;
+        const fw::TRectF whole(0, 0, float(w), float(h));
+        back.Draw(*canvas, whole, whole, whole, color, 100000, false, true, *d.Gi,
+            dynamic_cast<IQXBackgroundDocument*>(this), this, false, *d.Style, float(d.Style->UnitsPixelsPerInch()), 1,
+            1);
+    }
+    QX_PictureToDevice(&d.QXCanvas, GetPrintableAreaLeft(d.GlobalPageNo), GetPrintableAreaTop(d.GlobalPageNo), -1, -1,
+        &d.Sad, d.Background.get(), true, d.Gi, true);
 }
 
 float TCustomPrintableQXData::DItemTop(const TPageDraw& d, int k)
@@ -224,6 +272,9 @@ void TCustomPrintableQXData::DrawTextBacks(TPageDraw& d, int k, int part)
 {
     if (d.Style->TextBackgroundKind() == qxtbkSimple && !d.Style->OnDrawTextBack)
         return;
+    // With whole-line backgrounds every run spans the height of its line.
+    const bool lines = d.Style->TextBackgroundKind() == qxtbkLines;
+    std::pair<float, float> lineBounds;
     int j = k;
     while (j <= d.EndNo) {
         TQXDrawLineInfo& first = *DrawItems[j];
@@ -239,6 +290,8 @@ void TCustomPrintableQXData::DrawTextBacks(TPageDraw& d, int k, int part)
         float top = DItemTop(d, j) - first.GetExtraSpaceAbove();
         float bottom = DItemTop(d, j) + (j == d.StartNo && part >= 0 ? PartHeight(first, part) : first.Height)
             + first.GetExtraSpaceBelow();
+        if (lines && (j == k || first.FromNewLine))
+            lineBounds = LineVerticalBounds(d, j);
         int n = j + 1;
         // A run ends at a non-text item, a style change or a line start.
         while (styleNo >= 0 && n <= d.EndNo && !DrawItems[n]->FromNewLine) {
@@ -252,11 +305,26 @@ void TCustomPrintableQXData::DrawTextBacks(TPageDraw& d, int k, int part)
             bottom = std::max(bottom, DItemTop(d, n) + DrawItems[n]->Height + DrawItems[n]->GetExtraSpaceBelow());
             ++n;
         }
+        if (lines) {
+            top = lineBounds.first;
+            bottom = lineBounds.second;
+        }
         if (styleNo >= 0)
             d.Style->DrawTextBack(d.QXCanvas, itemNo, styleNo, this, left + d.AreaLeft, top - d.TopCoord, right - left,
                 bottom - top, {}, true, GetColorMode(), d.DarkMode, d.Control);
         j = n;
     }
+}
+
+std::pair<float, float> TCustomPrintableQXData::LineVerticalBounds(const TPageDraw& d, int k)
+{
+    float top = DItemTop(d, k) - DrawItems[k]->GetExtraSpaceAbove();
+    float bottom = DItemTop(d, k) + DrawItems[k]->Height + DrawItems[k]->GetExtraSpaceBelow();
+    for (int n = k + 1; n <= d.EndNo && !DrawItems[n]->FromNewLine; ++n) {
+        top = std::min(top, DItemTop(d, n) - DrawItems[n]->GetExtraSpaceAbove());
+        bottom = std::max(bottom, DItemTop(d, n) + DrawItems[n]->Height + DrawItems[n]->GetExtraSpaceBelow());
+    }
+    return {top, bottom};
 }
 
 void TCustomPrintableQXData::DrawItemsPass(TPageDraw& d)
@@ -467,6 +535,47 @@ void TCustomPrintableQXData::DrawTextItem(TPageDraw& d, int k)
         top, dli.Width, dli.Height, dli.DrawOffsY, dli.GetTextWidth(), dli.GetSpaceCount(), {}, true,
         d.Preview && d.Correction, d.MetafileCompatibility, GetColorMode(), d.DarkMode, GetItemBiDiMode(itemNo),
         nullptr, dli.GetLeftNoExpandIndex() - 1, dli.GetRightNoExpandIndex() - 1, &d.Sad, d.Control);
+    DrawDItemWordPainters(d, k, s, top);
+}
+
+void TCustomPrintableQXData::DrawDItemWordPainters(TPageDraw& d, int k, const TQXUnicodeString& text, float top)
+{
+    TQXDrawLineInfo& dli = *DrawItems[k];
+    TCustomQXItemInfo& item = *GetItem(dli.ItemNo);
+    if (!item.WordPaintList || text.empty())
+        return;
+    const bool correction = d.Preview && d.Correction;
+    std::optional<float> measured;
+    const auto& painters = *item.WordPaintList;
+    for (int j = 0; j < painters.Count(); ++j) {
+        TQXWordPainter* painter = painters.Get(j);
+        if (!painter->GetVisibility().Has(d.PainterOutput))
+            continue;
+        if (painter->StartOffs >= dli.Offs + dli.TextLength || painter->StartOffs + painter->Length <= dli.Offs)
+            continue;
+        // Characters of the draw item, counted from 1.
+        const int first = std::max(painter->StartOffs + 1 - dli.Offs, 1);
+        const int last = std::min({painter->StartOffs + painter->Length - dli.Offs, dli.TextLength, int(text.size())});
+        if (last < first)
+            continue;
+        int spaceCount = dli.GetSpaceCount();
+        if (correction && spaceCount == 0)
+            spaceCount = -100;
+        float textWidth = dli.GetTextWidth();
+        if (correction) {
+            if (!measured)
+                measured = d.Gi->TextWidth(&d.QXCanvas, text, false, false);
+            textWidth = *measured;
+        }
+        TQXCoordRangeRecord ranges;
+        d.Gi->GetTextRangeCoords(&d.QXCanvas, text.data(), int(text.size()), spaceCount, dli.Width - textWidth,
+            GetItemBiDiMode(dli.ItemNo) != qxbdUnspecified, IsSymbolCharset(dli.ItemNo), first - 1, last - 1, ranges,
+            dli.GetLeftNoExpandIndex() - 1, dli.GetRightNoExpandIndex() - 1);
+        const float shift = dli.Left + d.AreaLeft;
+        for (const TQXCoordRangeRecord* range = &ranges; range; range = range->PNext.get())
+            painter->Draw(d.QXCanvas, &dli, this,
+                fw::TRectF(range->Left + shift, top, range->Right + shift, top + dli.Height), j);
+    }
 }
 
 } // namespace folian

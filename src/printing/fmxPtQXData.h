@@ -28,6 +28,7 @@
 #include "viewer/fmxFolian.h"
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace fw {
@@ -155,6 +156,7 @@ public:
 
     int PartCount() const { return FPartsList.Count(); }
     TQXMultiDrawItemPart* Part(int index) const { return FPartsList[index]; }
+    bool IsMultiPartRecord() const override { return true; }
 
     /// Forgets the parts and takes their footnotes off the list, giving back their height.
     virtual void ResetPages(std::unique_ptr<TQXFootnoteRefList>& footnoteList, float& releasedHeightAfterFootnotes,
@@ -271,6 +273,11 @@ private:
     void DrawTextBacks(TPageDraw& d, int k, int part);
     void DrawNonTextItem(TPageDraw& d, int k, int part);
     void DrawTextItem(TPageDraw& d, int k);
+    /// The painters of draw item `k` meant for this output, over `text` as it was drawn at `top`.
+    void DrawDItemWordPainters(TPageDraw& d, int k, const TQXUnicodeString& text, float top);
+    /// The top and bottom of draw item `k` and the rest of its line.
+    std::pair<float, float> LineVerticalBounds(const TPageDraw& d, int k);
+    void DrawBackgroundPicture(TPageDraw& d, TQXBackgroundProperties& back, float width, float height);
     void PrintThroughBitmap(TPageDraw& d, int k, int part);
     void PrintItemtmpbmp(TPageDraw& d, int k, float x, float y, float width, float height);
     void DrawItemBorder(TPageDraw& d, int k);

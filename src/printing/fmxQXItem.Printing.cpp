@@ -1,18 +1,21 @@
-// The printing members of the base item.
+// The printing members of the base item, pictures, controls, bullets and hotspots, and list markers.
 #include "items/fmxQXItem.h"
 
+#include "document/fmxQXDataRootPropsEx.h"
 #include "formatting/fmxCQXFData.h"
 #include "formatting/fmxDLines.h"
 #include "foundation/fmxQXFuncs.Graphics.h"
 #include "framework/controls/fwControl.h"
 #include "framework/core/fwScopeGuard.h"
 #include "framework/drawing/fwBitmap.h"
+#include "framework/drawing/fwImageList.h"
 #include "graphics/fmxQXCanvasFM.h"
 #include "graphics/fmxQXGrCache.h"
 #include "graphics/fmxQXGrIn.h"
 #include "graphics/fmxQXGraphicsFM.h"
 #include "items/fmxQXItem.Control.h"
 #include "items/fmxQXItem.Pictures.h"
+#include "items/fmxQXMarker.h"
 #include "printing/fmxCQXPP.h"
 #include "printing/fmxQXImagePrintInfo.h"
 #include "style/fmxQXStyle.h"
@@ -190,6 +193,81 @@ bool TQXControlItemInfo::PrintToBitmap(fw::TBitmap& bkgnd, bool /*preview*/, TCu
         }
         c.EndScene();
     }
+    return true;
+}
+
+// ---- Bullets and hotspots ----
+
+void TQXBulletItemInfo::Print(TQXFMXCanvas& canvas, float x, float y, float /*x2*/, bool /*printing*/, bool /*preview*/,
+    bool /*correction*/, const TQXScreenAndDevice& sad, int /*part*/, TQXColorMode /*colorMode*/,
+    TCustomQXFormattedData* qxData, int /*dItemNo*/, int /*pageNo*/, bool /*forMetafile*/)
+{
+    TQXStyle* style = qxData ? qxData->GetQXStyle() : nullptr;
+    const fw::TImageList* images = ImageList();
+    if (!style || !images || ImageIndex < 0 || ImageIndex >= images->Count())
+        return;
+    TQXGraphicInterface& gi = style->GetGraphicInterface();
+    const int unitsPpi = style->UnitsPixelsPerInch();
+    const float minLineWidth = gi.MinLineWidth(&canvas);
+    // The image's size at the style sheet's own resolution, through style units to the device.
+    const float w = style->GetAsDevicePixelsX(
+        style->PixelsToUnits(float(GetImageWidthEx(style, &sad, unitsPpi)), float(unitsPpi)), sad, 1, false);
+    const float h = style->GetAsDevicePixelsY(
+        style->PixelsToUnits(float(GetImageHeightEx(style, &sad, unitsPpi)), float(unitsPpi)), sad, 1, false);
+    if (w <= 0 || h <= 0)
+        return;
+    const float bw = style->GetAsDevicePixelsX(GetBorderWidth(), sad, minLineWidth, false);
+    const float bh = style->GetAsDevicePixelsY(GetBorderHeight(), sad, minLineWidth, false);
+    const fw::TBitmap* bitmap = images->BitmapFor(ImageIndex, {w, h});
+    if (!bitmap)
+        return;
+    const fw::TRectF r = gi.AlignRectToPixel(&canvas, {x + bw, y + bh, x + bw + w, y + bh + h});
+    const TQXRasterGraphicFM picture(*bitmap);
+    QX_PictureToDevice(&canvas, r.Left, r.Top, r.Width(), r.Height(), nullptr, &picture, true, &gi, true);
+}
+
+bool TQXBulletItemInfo::PrintToBitmap(fw::TBitmap& bkgnd, bool /*preview*/, TCustomQXFormattedData* qxData,
+    int /*dItemNo*/, int /*part*/, TQXColorMode /*colorMode*/, bool /*darkMode*/)
+{
+    TQXStyle* style = qxData ? qxData->GetQXStyle() : nullptr;
+    if (!style)
+        return true;
+    if (BackgroundColor != 0)
+        bkgnd.Clear(BackgroundColor);
+    TQXGraphicInterface& gi = style->GetGraphicInterface();
+    fw::Owned<TQXFMXCanvas> canvas = gi.InitDrawing(&bkgnd.Canvas(), false);
+    fw::ScopeGuard done([&] { gi.DoneDrawing(std::move(canvas), false); });
+    if (canvas)
+        gi.DrawImageList(canvas.get(), ImageList(), ImageIndex, 0, 0, float(bkgnd.Width()), float(bkgnd.Height()), 0,
+            float(style->UnitsPixelsPerInch()));
+    return true;
+}
+
+// ---- List markers ----
+
+void TQXMarkerItemInfo::Print(TQXFMXCanvas& canvas, float x, float y, float /*x2*/, bool /*printing*/, bool /*preview*/,
+    bool /*correction*/, const TQXScreenAndDevice& sad, int /*part*/, TQXColorMode colorMode,
+    TCustomQXFormattedData* qxData, int dItemNo, int /*pageNo*/, bool forMetafile)
+{
+    if (!qxData || dItemNo < 0 || dItemNo >= qxData->DrawItems.Count())
+        return;
+    TQXDataRootProperties* root = qxData->GetRootProperties();
+    DoPaint(x, y, canvas, {}, qxData->DrawItems[dItemNo], *qxData, colorMode, root && root->DarkMode,
+        float(sad.ppiyScreen), ParagraphIsRightToLeft(*qxData), true, forMetafile, &sad);
+}
+
+bool TQXMarkerItemInfo::PrintToBitmap(fw::TBitmap& bkgnd, bool /*preview*/, TCustomQXFormattedData* qxData, int dItemNo,
+    int /*part*/, TQXColorMode colorMode, bool darkMode)
+{
+    TQXStyle* style = qxData ? qxData->GetQXStyle() : nullptr;
+    if (!style || dItemNo < 0 || dItemNo >= qxData->DrawItems.Count())
+        return true;
+    TQXGraphicInterface& gi = style->GetGraphicInterface();
+    fw::Owned<TQXFMXCanvas> canvas = gi.InitDrawing(&bkgnd.Canvas(), false);
+    fw::ScopeGuard done([&] { gi.DoneDrawing(std::move(canvas), false); });
+    if (canvas)
+        DoPaint(0, 0, *canvas, {}, qxData->DrawItems[dItemNo], *qxData, colorMode, darkMode,
+            float(style->UnitsPixelsPerInch()), ParagraphIsRightToLeft(*qxData), false, false, nullptr);
     return true;
 }
 

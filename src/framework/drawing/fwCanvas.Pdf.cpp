@@ -5,6 +5,9 @@
 #include <cairo-pdf.h>
 #include <cairo.h>
 
+#include <algorithm>
+#include <cmath>
+
 namespace fw {
 
 /// Where a document goes, and why it could not be written there.
@@ -92,13 +95,71 @@ TPdfCanvas::~TPdfCanvas()
         }
     }
     cairo_surface_destroy(FSurface);
+    if (FRecording)
+        cairo_surface_destroy(FRecording);
+}
+
+void TPdfCanvas::RecordPagePictures(float pixelsPerInch, TPagePictureSink sink)
+{
+    if (FFinished || FRecording || !(pixelsPerInch > 0))
+        return;
+    FPicturePixelsPerInch = pixelsPerInch;
+    FPictureSink = std::move(sink);
+    FRecording = cairo_recording_surface_create(CAIRO_CONTENT_COLOR_ALPHA, nullptr);
+    Retarget(cairo_create(FRecording));
+}
+
+namespace {
+
+cairo_status_t AppendToString(void* closure, const unsigned char* data, unsigned int length)
+{
+    static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
+    return CAIRO_STATUS_SUCCESS;
+}
+
+} // namespace
+
+void TPdfCanvas::FlushRecordedPage(bool showPage)
+{
+    cairo_surface_flush(FRecording);
+    cairo_t* pdf = cairo_create(FSurface);
+    cairo_set_source_surface(pdf, FRecording, 0, 0);
+    cairo_paint(pdf);
+    if (showPage)
+        cairo_show_page(pdf);
+    cairo_destroy(pdf);
+
+    const double scale = double(FPicturePixelsPerInch) / 72;
+    auto side = [&](float points) { return std::clamp(int(std::ceil(points * scale)), 1, MaxPictureSide); };
+    cairo_surface_t* image
+        = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, side(FPageSize.Width), side(FPageSize.Height));
+    cairo_t* cr = cairo_create(image);
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    cairo_paint(cr);
+    cairo_scale(cr, scale, scale);
+    cairo_set_source_surface(cr, FRecording, 0, 0);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+    std::string png;
+    if (cairo_surface_status(image) == CAIRO_STATUS_SUCCESS)
+        cairo_surface_write_to_png_stream(image, &AppendToString, &png);
+    cairo_surface_destroy(image);
+    if (FPictureSink)
+        FPictureSink(FPageCount, std::move(png));
 }
 
 void TPdfCanvas::NewPage(std::optional<TSizeF> pageSize)
 {
     if (FFinished)
         return;
-    cairo_show_page(Context());
+    if (FRecording) {
+        FlushRecordedPage(true);
+        cairo_surface_t* done = FRecording;
+        FRecording = cairo_recording_surface_create(CAIRO_CONTENT_COLOR_ALPHA, nullptr);
+        Retarget(cairo_create(FRecording));
+        cairo_surface_destroy(done);
+    } else
+        cairo_show_page(Context());
     if (pageSize) {
         FPageSize = *pageSize;
         cairo_pdf_surface_set_size(FSurface, FPageSize.Width, FPageSize.Height);
@@ -111,6 +172,9 @@ void TPdfCanvas::Finish()
     if (FFinished)
         return;
     FFinished = true;
+    // The last page is shown by finishing the document, as without pictures.
+    if (FRecording)
+        FlushRecordedPage(false);
     MarkClosed();
     cairo_surface_finish(FSurface);
     if (FSink->Failure.empty() && cairo_surface_status(FSurface) != CAIRO_STATUS_SUCCESS)

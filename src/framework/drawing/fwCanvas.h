@@ -321,8 +321,18 @@ public:
     /// when the document could not be written.
     void Finish();
 
+    /// Told of each finished page: its number (from 1) and a PNG picture of it.
+    using TPagePictureSink = std::function<void(int page, std::string png)>;
+    /// From now on each page is also pictured at `pixelsPerInch` (on white) when it is finished. Called
+    /// before anything is drawn on the first page; a side beyond `MaxPictureSide` pixels is cut there.
+    void RecordPagePictures(float pixelsPerInch, TPagePictureSink sink);
+    static constexpr int MaxPictureSide = 20000;
+
 private:
     struct TSink;
+
+    /// Puts the recorded page into the document and pictures it; `showPage` also ends the page.
+    void FlushRecordedPage(bool showPage);
 
     TPdfCanvas(std::unique_ptr<TSink> sink, TSizeF pageSize, float pointsPerUnit);
     static std::unique_ptr<TSink> FileSink(const std::string& fileName);
@@ -332,6 +342,9 @@ private:
     TSizeF FPageSize;
     int FPageCount = 1;
     bool FFinished = false;
+    _cairo_surface* FRecording = nullptr; ///< The page being drawn, while pages are pictured.
+    float FPicturePixelsPerInch = 0;
+    TPagePictureSink FPictureSink;
 };
 
 } // namespace fw

@@ -116,6 +116,10 @@ void TPrinter::BeginDoc()
     FCanvas = std::make_unique<TPdfCanvas>(
         [this](std::span<const std::uint8_t> piece) { FBuffer.append(piece.begin(), piece.end()); }, PagePoints(),
         pointsPerPixel);
+    FPagePictures.clear();
+    if (PagePicturesPerInch > 0)
+        FCanvas->RecordPagePictures(
+            PagePicturesPerInch, [this](int, std::string png) { FPagePictures.push_back(std::move(png)); });
     OpenPageTransform();
 }
 
@@ -154,6 +158,8 @@ void TPrinter::EndDoc()
     FCanvas.reset();
     job.Pdf = std::move(FBuffer);
     FBuffer.clear();
+    job.PagePictures = std::move(FPagePictures);
+    FPagePictures.clear();
     Deliver(std::move(job));
 }
 
@@ -161,6 +167,7 @@ void TPrinter::Abort()
 {
     FCanvas.reset();
     FBuffer.clear();
+    FPagePictures.clear();
 }
 
 TCanvas& TPrinter::Canvas()

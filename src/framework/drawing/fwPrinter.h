@@ -43,6 +43,8 @@ struct TPrintJob {
     int Copies = 1; ///< Copies the device is to make of each page; 1 when the caller sent the copies itself.
     int PageCount = 0;
     std::string Pdf; ///< The whole document.
+    /// PNG pictures of the pages in order, when the printer was asked for them (`PagePicturesPerInch`).
+    std::vector<std::string> PagePictures;
 };
 
 class TPrinter {
@@ -80,6 +82,8 @@ public:
     // ---- Job settings ----
 
     UnicodeString Title;
+    /// Above 0: each job also holds a PNG picture of every page at this many pixels per inch.
+    float PagePicturesPerInch = 0;
     /// Copies of each page that the device is asked for; at least 1.
     int Copies() const { return FCopies; }
     void SetCopies(int value);
@@ -120,6 +124,7 @@ private:
     bool FDeviceCopies = false;
     int FPageNumber = 0;
     std::string FBuffer;
+    std::vector<std::string> FPagePictures;
     std::unique_ptr<TPdfCanvas> FCanvas;
 };
 

@@ -2,6 +2,9 @@
 
 #include "framework/core/fwStream.h"
 
+#include <filesystem>
+#include <string>
+
 namespace fw {
 
 THeadlessPrinter::THeadlessPrinter(TSizeF paperSize, std::vector<TPrinterDPI> resolutions, bool deviceCopies)
@@ -11,12 +14,24 @@ THeadlessPrinter::THeadlessPrinter(TSizeF paperSize, std::vector<TPrinterDPI> re
 {
 }
 
+std::string THeadlessPrinter::PagePictureFile(int page) const
+{
+    std::filesystem::path path(OutputFile);
+    path.replace_extension();
+    return path.string() + "-" + std::to_string(page) + ".png";
+}
+
 void THeadlessPrinter::Deliver(TPrintJob job)
 {
-    if (!OutputFile.empty()) {
-        TFileStream file(OutputFile, fmCreate);
-        file.WriteBuffer(job.Pdf.data(), std::int64_t(job.Pdf.size()));
+    auto write = [](const std::string& fileName, const std::string& bytes) {
+        TFileStream file(fileName, fmCreate);
+        file.WriteBuffer(bytes.data(), std::int64_t(bytes.size()));
         file.Close();
+    };
+    if (!OutputFile.empty()) {
+        write(OutputFile, job.Pdf);
+        for (std::size_t i = 0; i < job.PagePictures.size(); ++i)
+            write(PagePictureFile(int(i) + 1), job.PagePictures[i]);
     }
     FJobs.push_back(std::move(job));
     if (OnJob)

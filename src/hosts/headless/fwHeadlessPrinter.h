@@ -1,7 +1,7 @@
 #pragma once
 
-// The printer of the headless host: a job becomes a PDF file that the application names. Every finished job is also
-// kept, so that a caller can look at what was sent.
+// The printer of the headless host: a job becomes a PDF file that the application names, and on request a PNG
+// picture of every page beside it. Every finished job is also kept, so that a caller can look at what was sent.
 
 #include "framework/drawing/fwPrinter.h"
 
@@ -20,8 +20,11 @@ public:
     explicit THeadlessPrinter(
         TSizeF paperSize = PaperA4, std::vector<TPrinterDPI> resolutions = {}, bool deviceCopies = false);
 
-    /// Each finished job is written to this file; empty: kept only in `Jobs`.
+    /// Each finished job is written to this file; empty: kept only in `Jobs`. With `PagePicturesPerInch`
+    /// set, page n is also written beside it, as the file's name without its extension, "-n" and ".png".
     std::string OutputFile;
+    /// The file that page `page` (from 1) of a job is pictured in.
+    std::string PagePictureFile(int page) const;
     /// Told of every finished job after it was written.
     std::function<void(const TPrintJob& job)> OnJob;
 

@@ -8,6 +8,7 @@
 #include "document/fmxQXDataRootPropsEx.h"
 #include "formatting/fmxCQXFData.h"
 #include "formatting/fmxDLines.h"
+#include "foundation/fmxQXColorFuncs.h"
 #include "graphics/fmxQXCanvasFM.h"
 #include "graphics/fmxQXGrIn.h"
 #include "style/fmxQXDefReadProps.h"
@@ -167,7 +168,10 @@ void TQXReportChartItemInfo::DoPaint(fw::TRectF r, folian::TQXFMXCanvas& canvas,
         const folian::TQXDefaultLoadProperties* defaults = folian::QXDefaultLoadProperties;
         if (defaults) {
             font->SetFamily(defaults->DefaultFontName());
-            font->SetSize(float(fw::Round(defaults->DefaultProperties(folian::qxftH2).FontSizeDouble / 2.0)));
+            // The size is meant in pixels at 96 per inch, as the padding and the pen are; on paper it
+            // scales to the device like them.
+            const int size = fw::Round(defaults->DefaultProperties(folian::qxftH2).FontSizeDouble / 2.0);
+            font->SetSize(float(size) * pixelsPerInch / 96);
         }
     }
 
@@ -221,6 +225,23 @@ void TQXReportChartItemInfo::Paint(float x, float y, folian::TQXFMXCanvas& canva
         background = style->GetSelectionColor(focused, true);
     }
     DoPaint(r, canvas, qxData, nullptr, pixelsPerInch, foreground, background);
+}
+
+void TQXReportChartItemInfo::Print(folian::TQXFMXCanvas& canvas, float x, float y, float /*x2*/, bool /*printing*/,
+    bool /*preview*/, bool /*correction*/, const folian::TQXScreenAndDevice& sad, int /*part*/,
+    folian::TQXColorMode colorMode, folian::TCustomQXFormattedData* qxData, int /*dItemNo*/, int /*pageNo*/,
+    bool /*forMetafile*/)
+{
+    folian::TQXStyle* style = qxData ? qxData->GetQXStyle() : nullptr;
+    if (!style)
+        return;
+    const float minLineWidth = style->GetGraphicInterface().MinLineWidth(&canvas);
+    const float left = x + style->GetAsDevicePixelsX(GetBorderWidth(), sad, minLineWidth, false);
+    const float top = y + style->GetAsDevicePixelsY(GetBorderHeight(), sad, minLineWidth, false);
+    const fw::TRectF r{left, top, left + style->GetAsDevicePixelsX(ContentWidth, sad, minLineWidth, false),
+        top + style->GetAsDevicePixelsY(ContentHeight, sad, minLineWidth, false)};
+    const fw::TAlphaColor foreground = folian::QX_GetColor(qxData->GetParentControl(), 0xFF000000, colorMode, false);
+    DoPaint(r, canvas, qxData, &sad, float(sad.ppiyDevice), foreground, 0);
 }
 
 } // namespace tabulon

@@ -149,6 +149,10 @@ public:
     void Paint(float x, float y, folian::TQXFMXCanvas& canvas, folian::TQXItemDrawStates state,
         folian::TQXDrawLineInfo* dli, folian::TCustomQXFormattedData* qxData, bool forMetafile,
         bool noMetafiles) override;
+    /// On paper: the placeholder in black (for the colour mode) in the content box inside the border.
+    void Print(folian::TQXFMXCanvas& canvas, float x, float y, float x2, bool printing, bool preview, bool correction,
+        const folian::TQXScreenAndDevice& sad, int part, folian::TQXColorMode colorMode,
+        folian::TCustomQXFormattedData* qxData, int dItemNo, int pageNo, bool forMetafile) override;
     /// The title on top of `r` and the icon of `ChartIconType` in the largest centred square below it, in
     /// `foreground` on `background` (0: none). `sad` describes the printer, null for the screen.
     void DoPaint(fw::TRectF r, folian::TQXFMXCanvas& canvas, folian::TCustomQXData* qxData,

@@ -1,4 +1,4 @@
-// Shape items on screen, in a rectangle and in a picture. Every way ends in `DoPaint`, which draws the
+// Shape items on screen, on paper, in a rectangle and in a picture. Every way ends in `DoPaint`, which draws the
 // background and the shape in the colours of the colour mode.
 
 #include "report/visuals/fmxQXReportShapeItem.h"
@@ -9,6 +9,7 @@
 #include "foundation/fmxQXColorFuncs.h"
 #include "foundation/fmxQXCoordFuncs.h"
 #include "framework/core/fwScopeGuard.h"
+#include "framework/drawing/fwBitmap.h"
 #include "graphics/fmxQXGrHandler.h"
 #include "graphics/fmxQXGrIn.h"
 #include "graphics/fmxQXGraphicsFM.h"
@@ -163,6 +164,49 @@ void TQXShapeItemInfo::PaintAt(TQXFMXCanvas* qxCanvas, const fw::TRectF& rect, T
             .Control = control,
             .QXData = qxData,
             .InPaintMethod = true});
+}
+
+void TQXShapeItemInfo::Print(TQXFMXCanvas& canvas, float x, float y, float /*x2*/, bool /*printing*/, bool /*preview*/,
+    bool /*correction*/, const TQXScreenAndDevice& sad, int /*part*/, TQXColorMode colorMode,
+    TCustomQXFormattedData* qxData, int dItemNo, int /*pageNo*/, bool /*forMetafile*/)
+{
+    TQXStyle* style = qxData ? qxData->GetQXStyle() : nullptr;
+    if (!style || dItemNo < 0 || dItemNo >= qxData->DrawItems.Count())
+        return;
+    const TQXDrawLineInfo& dli = *qxData->DrawItems[dItemNo];
+    auto devX = [&](TQXStyleLength v) { return style->GetAsDevicePixelsX(v, sad, 0, false); };
+    auto devY = [&](TQXStyleLength v) { return style->GetAsDevicePixelsY(v, sad, 1, false); };
+    const float bx = devX(BorderWidth) + devX(OuterHSpacing);
+    const float by = devY(BorderWidth) + devY(OuterVSpacing);
+    fw::TRectF box = QXCoordBounds(x + bx, y + by, dli.GetObjectWidth() - 2 * bx, dli.GetObjectHeight() - 2 * by);
+    if (EqualSides)
+        QXEmbedSquare(fw::TRectF(box), box, 100, &sad);
+    DoPaint(box,
+        {.QXCanvas = &canvas,
+            .GraphicInterface = &style->GetGraphicInterface(),
+            .ColorMode = colorMode,
+            .SpacingX = devX(Spacing),
+            .SpacingY = devY(Spacing),
+            .LineWidthPix = devY(LineWidth),
+            .Style = style,
+            .Control = qxData->GetParentControl(),
+            .QXData = qxData,
+            .InPaintMethod = true});
+}
+
+bool TQXShapeItemInfo::PrintToBitmap(fw::TBitmap& bkgnd, bool /*preview*/, TCustomQXFormattedData* qxData,
+    int /*dItemNo*/, int /*part*/, TQXColorMode colorMode, bool darkMode)
+{
+    TQXStyle* style = qxData ? qxData->GetQXStyle() : nullptr;
+    if (!style)
+        return true;
+    TQXGraphicInterface& gi = style->GetGraphicInterface();
+    fw::Owned<TQXFMXCanvas> canvas = gi.InitDrawing(&bkgnd.Canvas(), false);
+    fw::ScopeGuard done([&] { gi.DoneDrawing(std::move(canvas), false); });
+    if (canvas)
+        PaintAt(canvas.get(), fw::TRectF(0, 0, float(bkgnd.Width()), float(bkgnd.Height())), colorMode, darkMode, style,
+            float(style->UnitsPixelsPerInch()), qxData->GetParentControl(), qxData, false);
+    return true;
 }
 
 fw::Owned<TQXRasterGraphicFM> TQXShapeItemInfo::GetBitmap(TQXStyle* style, fw::TAlphaColor backColor, bool force32Bit,

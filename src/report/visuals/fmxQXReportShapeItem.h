@@ -141,6 +141,14 @@ public:
     void Paint(float x, float y, folian::TQXFMXCanvas& canvas, folian::TQXItemDrawStates state,
         folian::TQXDrawLineInfo* dli, folian::TCustomQXFormattedData* qxData, bool forMetafile,
         bool noMetafiles) override;
+    /// On paper: the shape in the draw item's box inside the border and outer spacing, lengths in device
+    /// pixels of `sad`.
+    void Print(folian::TQXFMXCanvas& canvas, float x, float y, float x2, bool printing, bool preview, bool correction,
+        const folian::TQXScreenAndDevice& sad, int part, folian::TQXColorMode colorMode,
+        folian::TCustomQXFormattedData* qxData, int dItemNo, int pageNo, bool forMetafile) override;
+    /// Background and shape over the whole bitmap, at the style sheet's units resolution.
+    bool PrintToBitmap(fw::TBitmap& bkgnd, bool preview, folian::TCustomQXFormattedData* qxData, int dItemNo, int part,
+        folian::TQXColorMode colorMode, bool darkMode) override;
     /// Paints background and shape into `rect`, lengths converted at `pixelsPerInch`.
     void PaintAt(folian::TQXFMXCanvas* qxCanvas, const fw::TRectF& rect, folian::TQXColorMode colorMode, bool darkMode,
         folian::TQXStyle* style, float pixelsPerInch, fw::TControl* control, folian::TCustomQXData* qxData,

@@ -2,6 +2,7 @@
 // pixels, and find the job in the named PDF file with its pages and text.
 #include "framework/controls/fwHost.h"
 #include "framework/core/fwStream.h"
+#include "framework/drawing/fwBitmap.h"
 #include "framework/drawing/fwCanvas.h"
 #include "framework/drawing/fwTextLayout.h"
 #include "hosts/headless/fwHeadlessHost.h"
@@ -76,6 +77,50 @@ TEST_F(PrinterTest, AJobBecomesThePdfFileWithItsPagesAndText)
     EXPECT_EQ(folian::testing::PdfPageCount(File.string()), 2);
     EXPECT_NE(folian::testing::PdfText(File.string(), 1).find("first"), std::string::npos);
     EXPECT_NE(folian::testing::PdfText(File.string(), 2).find("second"), std::string::npos);
+}
+
+TEST_F(PrinterTest, PagesArePicturedBesideThePdfOnRequest)
+{
+    constexpr TAlphaColor red = 0xFFFF0000, blue = 0xFF0000FF;
+    THeadlessPrinter& printer = *Host.PrinterDevice;
+    printer.SetActiveDPIIndex(1); // 300 per inch
+    printer.PagePicturesPerInch = 36;
+    printer.BeginDoc();
+    // Page 1 red in its upper half, page 2 blue in its lower half, each with a word.
+    for (int page = 1; page <= 2; ++page) {
+        if (page == 2)
+            printer.NewPage();
+        TCanvas& canvas = printer.Canvas();
+        ASSERT_TRUE(canvas.BeginScene());
+        const float half = float(printer.PageHeight()) / 2;
+        canvas.Fill() = TBrush(bkSolid, page == 1 ? red : blue);
+        canvas.FillRect(page == 1 ? TRectF(0, 0, 600, half) : TRectF(0, half, 600, 2 * half));
+        TTextLayout text(TFont(u"Liberation Serif", 50), page == 1 ? u"upper" : u"lower");
+        text.SetTopLeft({900, 900});
+        text.Draw(canvas);
+        canvas.EndScene();
+    }
+    printer.EndDoc();
+
+    ASSERT_EQ(printer.Jobs().size(), 1U);
+    const TPrintJob& job = printer.Jobs()[0];
+    ASSERT_EQ(job.PagePictures.size(), 2U);
+    EXPECT_EQ(folian::testing::PdfPageCount(File.string()), 2);
+    EXPECT_NE(folian::testing::PdfText(File.string(), 2).find("lower"), std::string::npos);
+    for (int page = 1; page <= 2; ++page) {
+        SCOPED_TRACE(page);
+        const std::string picture = printer.PagePictureFile(page);
+        ASSERT_TRUE(std::filesystem::exists(picture));
+        TBitmap bitmap(1, 1);
+        bitmap.LoadFromFile(picture);
+        std::filesystem::remove(picture);
+        EXPECT_EQ(bitmap.Width(), 298); // 210 mm at 36 per inch
+        EXPECT_EQ(bitmap.Height(), 421);
+        const TAlphaColor top = bitmap.Pixel(5, 50), bottom = bitmap.Pixel(5, 370);
+        EXPECT_EQ(top, page == 1 ? red : claWhite);
+        EXPECT_EQ(bottom, page == 1 ? claWhite : blue);
+    }
+    EXPECT_EQ(printer.PagePictureFile(3), (File.parent_path() / File.stem()).string() + "-3.png");
 }
 
 TEST_F(PrinterTest, OperationsOutOfOrderAreRefused)
