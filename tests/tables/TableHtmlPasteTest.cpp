@@ -1,5 +1,5 @@
-// HTML pasted from the clipboard while the caret is in a table cell lands in that cell; over a selection of
-// several cells it is refused, as typing and RTF are.
+// HTML pasted from the clipboard while the caret is in a table cell lands in that cell, in UTF-8 or UTF-16;
+// over a selection of several cells it is refused, as typing and RTF are.
 
 #include "TableFixture.h"
 #include "editor/EditorFixture.h"
@@ -10,6 +10,7 @@
 #include "tables/fmxQXTableInplaceEdit.h"
 
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -64,6 +65,29 @@ TEST_F(TableHtmlPasteTest, PasteWithTheCaretInACellInsertsThere)
     cell->Paste();
     EXPECT_NE(Cell(0, 1).find("pasted"), std::string::npos) << Cell(0, 1);
     EXPECT_EQ(Data().GetItemCount(), 3);
+}
+
+// Some browsers offer the page in UTF-16, with a byte-order mark or without; it was read as UTF-8 and inserted
+// nothing.
+TEST_F(TableHtmlPasteTest, APageInUtf16IsPastedToo)
+{
+    const auto utf16 = [](std::string_view mark, bool bigEndian) {
+        std::string page(mark);
+        for (char c : std::string_view("<p>wide</p>")) {
+            page.push_back(bigEndian ? '\0' : c);
+            page.push_back(bigEndian ? c : '\0');
+        }
+        return page;
+    };
+    const std::string pages[] = {utf16("\xFF\xFE", false), utf16("\xFE\xFF", true), utf16("", false)};
+    for (const std::string& page : pages) {
+        MakeTable();
+        Table->EditCell(0, 1);
+        const std::vector<fw::TClipboardItem> items = {{"text/html", page}};
+        Host.SetClipboard(items, nullptr);
+        Editor->Paste();
+        EXPECT_NE(Cell(0, 1).find("wide"), std::string::npos) << Cell(0, 1);
+    }
 }
 
 TEST_F(TableHtmlPasteTest, OverSelectedCellsThePasteIsRefusedAsTypingIs)
