@@ -262,16 +262,21 @@ private:
         Node* element = memory.New<Node>();
         element->Kind = xml_detail::nkElement;
         element->Name = NameOf(local, prefix, uri);
+        if (bindingCount > UINT16_MAX)
+            throw EXmlError("An element of the XML declares too many namespaces");
         if (bindingCount > 0) {
-            Binding* stored = memory.NewArray<Binding>(static_cast<std::size_t>(bindingCount));
-            for (int i = 0; i < bindingCount; ++i)
+            const auto count = static_cast<std::size_t>(bindingCount);
+            Binding* stored = memory.NewArray<Binding>(count);
+            for (std::size_t i = 0; i < count; ++i)
                 stored[i] = {memory.Copy(View(bindings[2 * i])), memory.Copy(View(bindings[2 * i + 1]))};
             element->Bindings = stored;
             element->BindingCount = static_cast<std::uint16_t>(bindingCount);
         }
         if (attributeCount > 0) {
-            Attr* stored = memory.NewArray<Attr>(static_cast<std::size_t>(attributeCount));
-            for (int i = 0; i < attributeCount; ++i) {
+            const auto count = static_cast<std::size_t>(attributeCount);
+            Attr* stored = memory.NewArray<Attr>(count);
+            for (std::size_t i = 0; i < count; ++i) {
+                // Local name, prefix, namespace, and the value's start and end.
                 const xmlChar** a = attributes + 5 * i;
                 stored[i].Name = NameOf(a[0], a[1], a[2]);
                 stored[i].Value = StoreValue(std::string_view(AsChars(a[3]), static_cast<std::size_t>(a[4] - a[3])));
