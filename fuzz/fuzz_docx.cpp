@@ -8,11 +8,13 @@
 #include "FuzzViewer.h"
 
 #include "formats/docx/fmxQXDocXReader.h"
+#include "foundation/fmxQXClasses.h"
 #include "foundation/fmxQXZip.h"
 
 #include "framework/core/fwStream.h"
 
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -88,6 +90,42 @@ void Run(fw::ByteView data)
     reread.FormatAndPaint();
 }
 
+/// Headers, footers, a restarted and a nested list, a table with merged cells, notes and a link to a bookmark.
+constexpr const char* RichRTF
+    = R"({\rtf1\ansi\deff0{\fonttbl{\f0 Arial;}{\f1 Symbol;}}{\colortbl;\red255\green0\blue0;})"
+      R"({\stylesheet{\s1\b\fs32 heading 1;}}{\header\pard Head \chpgn\par}{\footer\pard Foot\par})"
+      R"({\footerf\pard First foot\par}\titlepg)"
+      R"(\pard\s1 Title{\*\bkmkstart m}mark{\*\bkmkend m}\par)"
+      R"(\pard{\pntext 1.\tab}{\*\pn\pnlvlbody\pndec\pnstart1\pnindent360{\pntxta .}}\fi-360\li720 one\par)"
+      R"(\pard{\pntext 2.\tab}{\*\pn\pnlvlbody\pndec\pnstart1\pnindent360{\pntxta .}}\fi-360\li720 two\par)"
+      R"(\pard{\pntext\f1 \'b7\tab}{\*\pn\pnlvlblt\pnf1\pnindent360{\pntxtb \'b7}}\fi-360\li1080 inner\par)"
+      R"(\pard{\pntext 5.\tab}{\*\pn\pnlvlbody\pndec\pnstart5\pnindent360{\pntxta .}}\fi-360\li720 again\par)"
+      R"(\pard\plain Note{\super\chftn}{\*\footnote\pard{\super\chftn} footnote text\par} and end)"
+      R"({\super\chftn}{\*\footnote\ftnalt\pard{\super\chftn} endnote\par} )"
+      R"({\field{\*\fldinst HYPERLINK \\l "m"}{\fldrslt back}}\par)"
+      R"(\trowd\clvmgf\clcbpat1\cellx2000\cellx4000\pard\intbl a\cell b\cell\row)"
+      R"(\trowd\clvmrg\cellx2000\cellx4000\pard\intbl\cell d\cell\row\pard after\par})";
+
+/// The parts of what the viewer holds, saved as DOCX, in the input's own form.
+fw::RawByteString WrittenParts(TFolian& viewer)
+{
+    fw::TMemoryStream saved;
+    if (!viewer.SaveDocXToStream(saved, false))
+        std::abort();
+    saved.Seek(0, fw::soBeginning);
+    TQXZipUnpacker unpacker;
+    if (!unpacker.OpenZipStream(saved))
+        std::abort();
+    fw::RawByteString parts;
+    for (int i = 0; i < unpacker.FileCount(); ++i) {
+        const std::unique_ptr<TQXMemoryStream> content = unpacker.ExtractFileByIndex(i);
+        if (!content)
+            std::abort();
+        parts += "@@" + fw::RawByteString(unpacker.GetFileNames(i)) + "\n" + fw::RawByteString(content->View()) + "\n";
+    }
+    return parts;
+}
+
 std::string Part(const std::string& name, const std::string& content)
 {
     return "@@" + name + "\n" + content + "\n";
@@ -144,13 +182,27 @@ std::vector<fw::RawByteString> Seeds()
         "<w:footnotes " + W
             + R"(><w:footnote w:id="1"><w:p><w:r><w:footnoteRef/><w:t>note</w:t></w:r>)"
               R"(<w:r><w:footnoteReference w:id="1"/></w:r></w:p></w:footnote></w:footnotes>)");
-    return {
+    std::vector<fw::RawByteString> seeds = {
         rels + styles + Document(fields + table),
         Document(notes) + footnotes,
         Document(R"(<w:sdt><w:sdtContent><w:p><w:ins><w:r><w:t>in</w:t></w:r></w:ins><w:del><w:r><w:delText>)"
                  R"(out</w:delText></w:r></w:del></w:p></w:sdtContent></w:sdt><w:tbl><w:tr><w:tc><w:p><w:r>)"
                  R"(<w:t>no grid</w:t></w:r></w:p></w:tc></w:tr></w:tbl>)"),
     };
+    // The same documents, and a richer one from RTF, as our writer writes them.
+    const std::size_t handWritten = seeds.size();
+    for (std::size_t i = 0; i < handWritten; ++i) {
+        Window window;
+        const fw::RawByteString package = Package(seeds[i]);
+        fw::TByteViewStream stream(package);
+        window.Viewer->LoadDocXFromStream(stream);
+        seeds.push_back(WrittenParts(*window.Viewer));
+    }
+    Window rich;
+    fw::TByteViewStream rtf{std::string_view(RichRTF)};
+    rich.Viewer->LoadRTFFromStream(rtf);
+    seeds.push_back(WrittenParts(*rich.Viewer));
+    return seeds;
 }
 
 const fuzz::Entry entry("docx", Run, Seeds);

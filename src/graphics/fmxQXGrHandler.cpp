@@ -1,5 +1,7 @@
 #include "graphics/fmxQXGrHandler.h"
 
+#include "graphics/fmxQXSVGGraphicFM.h"
+
 #include "foundation/fmxQXFuncs.h"
 #include "framework/core/fwStrUtils.h"
 #include "framework/drawing/fwBitmap.h"
@@ -632,8 +634,11 @@ TQXGraphicHandler& QXGraphicHandler()
         // Component streams make pictures by class name.
         fw::RegisterClass<TQXGraphicFM>();
         fw::RegisterClass<TQXRasterGraphicFM>();
+        fw::RegisterClass<TQXSVGGraphicFM>();
         GHandler = fw::Make<TQXGraphicHandler>();
         GHandler->RegisterStandardClasses();
+        // The handler itself knows no SVG class; the library's own draws through the picture codecs.
+        GHandler->SetDefaultGraphicClass(qxgtSVG, fw::ClassOf<TQXSVGGraphicFM>());
     }
     return *GHandler;
 }

@@ -214,7 +214,10 @@ void TQXRasterGraphicFM::Assign(const fw::TPersistent* source)
     }
     auto* raster = dynamic_cast<const TQXRasterGraphicFM*>(source);
     if (!raster) {
-        TQXGraphicFM::Assign(source);
+        if (auto* graphic = dynamic_cast<const TQXGraphicFM*>(source))
+            AssignDrawing(*graphic);
+        else
+            TQXGraphicFM::Assign(source);
         return;
     }
     ReplaceBitmap(raster->FBitmap ? std::make_unique<fw::TBitmap>(*raster->FBitmap) : nullptr);
@@ -222,6 +225,24 @@ void TQXRasterGraphicFM::Assign(const fw::TPersistent* source)
     FPendingHeight = raster->FPendingHeight;
     FKept = raster->FKept;
     GraphicType = raster->GraphicType;
+    DoChange(this);
+}
+
+void TQXRasterGraphicFM::AssignDrawing(const TQXGraphicFM& graphic)
+{
+    std::unique_ptr<fw::TBitmap> bitmap;
+    const std::int64_t pixels = std::int64_t(graphic.Width()) * graphic.Height();
+    if (!graphic.Empty() && graphic.Width() > 0 && graphic.Height() > 0 && pixels <= fw::TBitmap::DefaultPixelLimit()) {
+        bitmap = std::make_unique<fw::TBitmap>(graphic.Width(), graphic.Height());
+        fw::TCanvas& canvas = bitmap->Canvas();
+        if (canvas.BeginScene()) {
+            canvas.Clear(0);
+            graphic.Draw(canvas, {0, 0, float(graphic.Width()), float(graphic.Height())}, 1, false);
+            canvas.EndScene();
+        }
+    }
+    ReplaceBitmap(std::move(bitmap));
+    GraphicType = qxgtPNG;
     DoChange(this);
 }
 

@@ -144,7 +144,8 @@ public:
     int Height() const override;
     void SetHeight(int value) override;
 
-    /// A raster source: its pixels and kind; null frees the bitmap.
+    /// A raster source: its pixels and kind; another picture: its drawing at its size, as PNG; null frees
+    /// the bitmap.
     void Assign(const fw::TPersistent* source) override;
     void Assign(const fw::TBitmap& bitmap);
     /// Copies the pixels into `dest`.
@@ -174,6 +175,7 @@ private:
     };
 
     void ReplaceBitmap(std::unique_ptr<fw::TBitmap> bitmap);
+    void AssignDrawing(const TQXGraphicFM& graphic);
     void Resize(int width, int height);
     void LoadFromBytes(std::string bytes);
 

@@ -402,7 +402,7 @@ TEST_F(BackgroundDrawing, TheColourFillsOnlyWhereThePictureLeavesRoom)
     EXPECT_EQ(GI.Fills, 1);
     EXPECT_EQ(Bitmap.Pixel(175, 150), Red);
     EXPECT_EQ(Bitmap.Pixel(5, 5), Lime);
-    QXSetGraphicHandler(fw::Make<TQXGraphicHandler>());
+    QXFinalizeGraphicHandler(); // the next use makes the standard handler again
 
     back->SetVisible(false);
     DrawOn(*back, {0, 0, 350, 300}, {0, 0, 350, 300}, Lime);

@@ -159,7 +159,7 @@ TEST(GraphicHolder, KindWithoutEncoderParksAsPngAndKeepsItsKind)
     bool active = false;
     holder.GetGraphicTemporary(active);
     holder.FinalizeGetGraphicTemporary(false);
-    holder.SetGraphicType(qxgtSVG);
+    holder.SetGraphicType(qxgtMetafile);
     EXPECT_EQ(holder.Graphic(), nullptr);
     EXPECT_TRUE(holder.IsParked());
     EXPECT_EQ(holder.Width(), 8);
@@ -167,7 +167,7 @@ TEST(GraphicHolder, KindWithoutEncoderParksAsPngAndKeepsItsKind)
     TQXGraphicHolder copy(cache.get());
     copy.Assign(&holder);
     EXPECT_TRUE(copy.IsParked());
-    EXPECT_EQ(copy.GraphicType(), qxgtSVG);
+    EXPECT_EQ(copy.GraphicType(), qxgtMetafile);
     EXPECT_EQ(copy.Height(), 6);
     EXPECT_EQ(Saved(copy, true), Saved(holder, true));
 

@@ -1,4 +1,5 @@
 #include "graphics/fmxQXGrHandler.h"
+#include "graphics/fmxQXSVGGraphicFM.h"
 
 #include "PictureFixtures.h"
 
@@ -106,9 +107,11 @@ TEST(GraphicHandler, LoadsPicturesOrNothing)
     EXPECT_EQ(picture->GraphicType, qxgtBitmap);
     EXPECT_TRUE(static_cast<TQXRasterGraphicFM*>(picture.get())->BitmapAsIs()->SameAs(TwoColourBitmap()));
 
-    // SVG has no picture class; broken data and unknown data give nothing, and the position comes back.
+    // SVG loads as the SVG class; broken data and unknown data give nothing, and the position comes back.
     fw::TByteViewStream svg("<svg xmlns='http://www.w3.org/2000/svg' width='4' height='4'/>");
-    EXPECT_EQ(handler.LoadFromStream(svg), nullptr);
+    auto vector = handler.LoadFromStream(svg);
+    ASSERT_NE(vector, nullptr);
+    EXPECT_NE(dynamic_cast<TQXSVGGraphicFM*>(vector.get()), nullptr);
     auto broken = Encoded(TwoColourBitmap(), "png").substr(0, 8) + std::string(60, 'x');
     fw::TByteViewStream brokenStream(broken);
     EXPECT_EQ(handler.LoadFromStream(brokenStream), nullptr);
@@ -131,11 +134,13 @@ TEST(GraphicHandler, LoadsPicturesOrNothing)
 TEST(GraphicHandler, RegistryAndQuestions)
 {
     auto& handler = QXGraphicHandler();
-    for (auto kind : {qxgtMetafile, qxgtSVG, qxgtOther})
+    for (auto kind : {qxgtMetafile, qxgtOther})
         EXPECT_FALSE(handler.GetGraphicClassByType(kind)) << fw::EnumName(kind);
     for (auto kind : {qxgtBitmap, qxgtPNG, qxgtJPEG, qxgtWebP})
         EXPECT_EQ(handler.GetGraphicClassByType(kind), fw::ClassOf<TQXRasterGraphicFM>());
-    EXPECT_EQ(handler.CreateGraphicByType(qxgtSVG), nullptr);
+    // A handler knows no SVG class of its own; the library's handler is given ours.
+    EXPECT_EQ(fw::Make<TQXGraphicHandler>()->CreateGraphicByType(qxgtSVG), nullptr);
+    EXPECT_EQ(handler.GetGraphicClassByType(qxgtSVG), fw::ClassOf<TQXSVGGraphicFM>());
     EXPECT_EQ(handler.CreateGraphicByType(qxgtTIFF)->GraphicType, qxgtTIFF);
     EXPECT_TRUE(handler.IsPngClassAssigned());
     EXPECT_TRUE(handler.IsJpegClassAssigned());

@@ -9,11 +9,13 @@
 #include "editor/fmxFolianEdit.Internal.h"
 #include "foundation/fmxQXFileFuncs.h"
 #include "framework/core/fwPlatform.h"
+#include "framework/core/fwStrUtils.h"
 #include "framework/core/fwStream.h"
 #include "platform/fmxQXClipboard.h"
 
 #include <exception>
 #include <filesystem>
+#include <optional>
 #include <utility>
 
 namespace folian {
@@ -29,6 +31,32 @@ template <class Read> bool InsertHTMLDocument(TCustomFolianEdit& editor, Read&& 
     } catch (const std::exception&) {
         return false;
     }
+}
+
+/// The page in UTF-8 when the clipboard holds it in UTF-16, as some browsers offer "text/html": marked by a
+/// byte-order mark, or without one in little-endian order (a zero after the first byte); empty otherwise.
+std::optional<fw::RawByteString> Utf16PageAsUtf8(fw::ByteView bytes)
+{
+    if (bytes.size() < 2)
+        return std::nullopt;
+    const auto byte = [&bytes](std::size_t i) { return static_cast<unsigned char>(bytes[i]); };
+    bool bigEndian = false;
+    std::size_t start = 0;
+    if (byte(0) == 0xFF && byte(1) == 0xFE)
+        start = 2;
+    else if (byte(0) == 0xFE && byte(1) == 0xFF) {
+        start = 2;
+        bigEndian = true;
+    } else if (byte(0) == 0 || byte(1) != 0)
+        return std::nullopt;
+    fw::UnicodeString text;
+    text.reserve((bytes.size() - start) / 2);
+    for (std::size_t i = start; i + 1 < bytes.size(); i += 2) {
+        const unsigned first = byte(i);
+        const unsigned second = byte(i + 1);
+        text.push_back(static_cast<char16_t>(bigEndian ? (first << 8) | second : (second << 8) | first));
+    }
+    return fw::UnicodeToUtf8(text);
 }
 
 } // namespace
@@ -88,6 +116,10 @@ bool TCustomFolianEdit::PasteHTML()
     std::unique_ptr<TQXMemoryStream> stream = ReadClipboardData(qxcbfHTML);
     if (!stream)
         return false;
+    if (std::optional<fw::RawByteString> converted = Utf16PageAsUtf8(stream->View())) {
+        fw::TByteViewStream page(*converted);
+        return InsertHTMLFromStreamEd(page, {}, 65001);
+    }
     stream->SetPosition(0);
     return InsertHTMLFromStreamEd(*stream, {}, 65001);
 }

@@ -73,10 +73,18 @@ struct TSizeCheck {
     int Width = 0;
     int Height = 0;
     bool Refused = false;
+    /// The size asked for, when both sides are above 0; the picture's own otherwise.
+    int WantedWidth = 0;
+    int WantedHeight = 0;
 
     static void OnSizePrepared(GdkPixbufLoader* loader, gint width, gint height, gpointer data)
     {
         auto* self = static_cast<TSizeCheck*>(data);
+        if (self->WantedWidth > 0 && self->WantedHeight > 0 && width > 0 && height > 0) {
+            width = self->WantedWidth;
+            height = self->WantedHeight;
+            gdk_pixbuf_loader_set_size(loader, width, height);
+        }
         self->Width = width;
         self->Height = height;
         if (width <= 0 || height <= 0 || std::int64_t(width) * height > self->Limit) {
@@ -150,6 +158,20 @@ std::string TBitmap::LoadFromBytes(std::span<const std::uint8_t> data, std::int6
         pixelLimit);
 }
 
+std::string TBitmap::LoadFromBytesAtSize(
+    std::span<const std::uint8_t> data, int width, int height, std::int64_t pixelLimit)
+{
+    std::size_t at = 0;
+    return Decode(
+        [&](std::uint8_t* buffer, std::size_t size) {
+            const std::size_t n = std::min(size, data.size() - at);
+            std::copy_n(data.data() + at, n, buffer);
+            at += n;
+            return n;
+        },
+        pixelLimit, width, height);
+}
+
 std::string TBitmap::LoadFromFile(const std::string& fileName, std::int64_t pixelLimit)
 {
     TFileStream in(fileName, fmOpenRead);
@@ -163,12 +185,13 @@ std::string TBitmap::LoadFromStream(TStream& stream, std::int64_t pixelLimit)
         pixelLimit);
 }
 
-std::string TBitmap::Decode(const std::function<std::size_t(std::uint8_t*, std::size_t)>& read, std::int64_t pixelLimit)
+std::string TBitmap::Decode(
+    const std::function<std::size_t(std::uint8_t*, std::size_t)>& read, std::int64_t pixelLimit, int width, int height)
 {
     // Whatever happens the picture has changed: it is the new one, or empty.
     std::string name;
     try {
-        name = DecodePixels(read, pixelLimit);
+        name = DecodePixels(read, pixelLimit, width, height);
     } catch (...) {
         Changed();
         throw;
@@ -177,11 +200,13 @@ std::string TBitmap::Decode(const std::function<std::size_t(std::uint8_t*, std::
     return name;
 }
 
-std::string TBitmap::DecodePixels(
-    const std::function<std::size_t(std::uint8_t*, std::size_t)>& read, std::int64_t pixelLimit)
+std::string TBitmap::DecodePixels(const std::function<std::size_t(std::uint8_t*, std::size_t)>& read,
+    std::int64_t pixelLimit, int wantedWidth, int wantedHeight)
 {
     Reallocate(0, 0);
     TSizeCheck check{pixelLimit > 0 ? pixelLimit : DefaultPixelLimit()};
+    check.WantedWidth = wantedWidth;
+    check.WantedHeight = wantedHeight;
     GdkPixbufLoader* loader = gdk_pixbuf_loader_new();
     g_signal_connect(loader, "size-prepared", G_CALLBACK(&TSizeCheck::OnSizePrepared), &check);
     GError* error = nullptr;

@@ -103,6 +103,10 @@ public:
     // left empty and `EBitmapError` is raised. `pixelLimit` 0 means `DefaultPixelLimit()`. An
     // animation gives its first frame; a file cut short gives what could be decoded.
     std::string LoadFromBytes(std::span<const std::uint8_t> data, std::int64_t pixelLimit = 0);
+    /// Decodes at `width` x `height` pixels: a picture that can be drawn at any size (SVG) is drawn at it,
+    /// others are scaled. With a side of 0 or below the picture keeps its own size.
+    std::string LoadFromBytesAtSize(
+        std::span<const std::uint8_t> data, int width, int height, std::int64_t pixelLimit = 0);
     std::string LoadFromFile(const std::string& fileName, std::int64_t pixelLimit = 0);
     /// Reads from the stream's position to its end, no further than the header when it refuses.
     std::string LoadFromStream(TStream& stream, std::int64_t pixelLimit = 0);
@@ -121,10 +125,12 @@ public:
     _cairo_surface* Surface() const;
 
 private:
-    /// Decodes what `read` hands over (it fills the buffer and returns how much, 0 at the end).
-    std::string Decode(const std::function<std::size_t(std::uint8_t*, std::size_t)>& read, std::int64_t pixelLimit);
-    std::string DecodePixels(
-        const std::function<std::size_t(std::uint8_t*, std::size_t)>& read, std::int64_t pixelLimit);
+    /// Decodes what `read` hands over (it fills the buffer and returns how much, 0 at the end), at the size
+    /// given when both sides are above 0.
+    std::string Decode(const std::function<std::size_t(std::uint8_t*, std::size_t)>& read, std::int64_t pixelLimit,
+        int width = 0, int height = 0);
+    std::string DecodePixels(const std::function<std::size_t(std::uint8_t*, std::size_t)>& read,
+        std::int64_t pixelLimit, int width, int height);
     void Allocate(int width, int height);
     /// Resizes without raising `OnChange`.
     void Reallocate(int width, int height);

@@ -70,10 +70,11 @@ DocxRecorder::DocxRecorder()
     };
     reader.OnRequiredPageBreak = [this](fw::TObject*) { Events.push_back("page"); };
     reader.OnBookmarkStart = [this](fw::TObject*, fw::UnicodeView name) { Events.push_back("bm:" + Utf8(name)); };
-    reader.OnNewPicture = [this](fw::TObject*, TQXRTFPicture* picture, fw::Owned<TQXGraphicFM>&, TQXRTFPosition,
+    reader.OnNewPicture = [this](fw::TObject*, TQXRTFPicture* picture, fw::Owned<TQXGraphicFM>& graphic, TQXRTFPosition,
                               fw::UnicodeView, bool& inserted) {
         Events.push_back("pic:" + std::to_string(picture->PicWGoalTw) + "x" + std::to_string(picture->PicHGoalTw));
-        Pictures.push_back({picture->PicWGoalTw, picture->AltText, picture->AlignH});
+        Pictures.push_back(
+            {picture->PicWGoalTw, picture->AltText, picture->AlignH, graphic ? graphic->GraphicType : qxgtOther});
         inserted = true;
     };
     reader.OnNewHorizontalLine = [this](fw::TObject*, fw::TAlphaColor, bool, int widthEMU) {

@@ -46,6 +46,7 @@ public:
         int WidthTw = 0;
         TQXUnicodeString AltText;
         TQXRTFPictureAlign AlignH = rtf_pa_Inline;
+        TQXGraphicType Kind = qxgtOther;
     };
     std::vector<Picture> Pictures;
 };

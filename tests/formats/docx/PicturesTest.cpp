@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 namespace folian::test {
 namespace {
 
@@ -72,6 +74,35 @@ TEST(DocxPictures, AltTextFromDescriptionOrTitle)
         InRun(Inline("rId1")), {{"word/_rels/document.xml.rels", imageRels}, {"word/media/a.png", PngBytes(1, 1)}});
     ASSERT_EQ(recorder.Pictures.size(), 1U);
     EXPECT_EQ(recorder.Pictures[0].AltText, u"t");
+}
+
+TEST(DocxPictures, SvgBlipIsPreferredOverItsFallback)
+{
+    const std::string rels
+        = R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)"
+          R"(<Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/image" )"
+          R"(Target="media/a.png"/><Relationship Id="rId4" )"
+          R"(Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/image" Target="media/a.svg"/>)"
+          R"(<Relationship Id="rId5" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/image" )"
+          R"(Target="media/broken.svg"/></Relationships>)";
+    auto withSvg = [](const char* svgId) {
+        return std::string(R"(<w:drawing><wp:inline><wp:extent cx="914400" cy="457200"/><wp:docPr id="1"/>)"
+                           R"(<a:graphic><a:graphicData><pic:pic><pic:blipFill><a:blip r:embed="rId1"><a:extLst>)"
+                           R"(<a:ext uri="{96DAC541-7B7A-43D3-8B79-37D633B846F1}"><asvg:svgBlip )"
+                           R"(xmlns:asvg="http://schemas.microsoft.com/office/drawing/2016/SVG/main" r:embed=")")
+            + svgId + R"("/></a:ext></a:extLst></a:blip></pic:blipFill></pic:pic></a:graphicData></a:graphic>)"
+            + "</wp:inline></w:drawing>";
+    };
+    const std::pair<const char*, TQXGraphicType> cases[] = {{"rId4", qxgtSVG}, {"rId5", qxgtPNG}};
+    for (const auto& [id, kind] : cases) {
+        DocxRecorder recorder;
+        recorder.ReadBody(InRun(withSvg(id)),
+            {{"word/_rels/document.xml.rels", rels}, {"word/media/a.png", PngBytes(2, 1)},
+                {"word/media/a.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" width="4" height="2"/>)"},
+                {"word/media/broken.svg", "<svg xmlns='http://www.w3.org/2000/svg'><rect"}});
+        ASSERT_EQ(recorder.Pictures.size(), 1U) << id;
+        EXPECT_EQ(recorder.Pictures[0].Kind, kind) << id;
+    }
 }
 
 TEST(DocxTextBoxes, VMLBoxKeepsSizePositionAndText)

@@ -37,6 +37,9 @@ TEST(Xml, KnownNamespacesAreNamedByTheirOwnPrefixWhateverTheDocumentBinds)
     EXPECT_EQ(p.AttributeUtf8("w:val"), "1");
     EXPECT_EQ(p.AttributeUtf8("x:val"), "2");
     EXPECT_EQ(p.Attribute("plain"), u"a&B<");
+    const fw::TXmlDocument escaped = Parse(R"(<r v="&amp;#38;&#38;x"><![CDATA[a<b]]>&amp;c</r>)");
+    EXPECT_EQ(escaped.DocumentElement().AttributeUtf8("v"), "&#38;&x");
+    EXPECT_EQ(escaped.DocumentElement().Text(), u"a<b&c");
     EXPECT_FALSE(p.HasAttribute("ns0:val"));
     // Unknown namespaces keep the prefix as written; a known default namespace with no prefix gives none.
     EXPECT_TRUE(root.FindChild("x:p"));
