@@ -277,10 +277,12 @@ bool TCustomQXFormattedData::Format_(bool onlyResized, bool forceFormat, bool no
                 if (keepsHidden)
                     FHiddenInPass.clear();
             });
-            if (SetFormatWidths(pass)) {
+            pass.AroundView
+                = CanKeepLinesForLater(pass.OnlyResized && !pass.ForceFormat && !pass.OnlyTail && !pass.Reformatting);
+            if (!SetFormatWidths(pass))
+                pass.AroundView = false;
+            else {
                 pass.Formatted = true;
-                pass.AroundView = CanKeepLinesForLater(
-                    pass.OnlyResized && !pass.ForceFormat && !pass.OnlyTail && !pass.Reformatting);
                 if (pass.AroundView)
                     FormatAroundView(*pass.Canvas);
                 else
@@ -382,8 +384,16 @@ bool TCustomQXFormattedData::SetFormatWidths(TQXFormatPass& pass)
     pass.Params.LeftMargin = QX_XToDevice(TQXCoord(GetLeftMargin()), sad);
     pass.Params.RightMargin = QX_XToDevice(TQXCoord(GetRightMargin()), sad);
     pass.Margins = pass.Params.LeftMargin + pass.Params.RightMargin;
-    DocumentWidth
-        = std::max(GetWidthRot() - pass.Margins, CalculateMinDocWidthPlus(pass.FirstItemNo, &sad, pass.Canvas));
+    const float clientWidth = GetWidthRot() - pass.Margins;
+    if (pass.AroundView) {
+        // The minimal width of every item is the cost of a whole pass: it is held against the width once
+        // every paragraph is laid out.
+        DocumentWidth = clientWidth;
+    } else {
+        const float minWidth = CalculateMinDocWidthPlus(pass.FirstItemNo, &sad, pass.Canvas);
+        DocumentWidth = std::max(clientWidth, minWidth);
+        FMinWidthRules = (pass.OnlyTail && FMinWidthRules) || QXLessCoords(clientWidth, minWidth);
+    }
     // The items formatted before keep the width they were laid out for.
     if (pass.OnlyTail)
         DocumentWidth = std::max(DocumentWidth, oldDocumentWidth);

@@ -516,7 +516,9 @@ void PartialPass::MoveTheRest(float newBottom)
         dli->Top += delta;
         dli->LineBase += delta;
         dli->ItemNo += ItemsInserted;
-        if (auto* box = dynamic_cast<TQXFloatingDrawLineInfo*>(dli)) {
+        // The record class tells a floating box at a virtual call, cheaper than a cast over every record.
+        if (dli->GetStreamingId() == qxdlsiTQXFloatingDrawLineInfo) {
+            auto* box = static_cast<TQXFloatingDrawLineInfo*>(dli);
             box->FloatTop += delta;
             BoxBottom = std::max(BoxBottom, box->GetFloatBottom());
         } else

@@ -54,7 +54,7 @@ bool TCustomQXFormattedData::CanKeepLinesForLater(bool widthChangeOnly)
     return widthChangeOnly && flags.Has(qxflRoot) && !flags.Has(qxflEditor) && !flags.Has(qxflPrinting) && !ShareItems()
         && GetRotation() == qxrotNone && !IsLineOrderReversed() && !GetPaginexInterface() && !FSoftPageBreaks
         && LastItemFormatted == GetItemCount() - 1 && !DrawItems.IsEmpty() && DrawItems.DeletedCount() == 0
-        && GetHeight() > 0 && DocumentHeight > ViewsOfALongDocument * GetHeight();
+        && !FMinWidthRules && GetHeight() > 0 && DocumentHeight > ViewsOfALongDocument * GetHeight();
 }
 
 void TCustomQXFormattedData::FormatAroundView(TQXFMXCanvas& canvas)
@@ -151,15 +151,30 @@ void TCustomQXFormattedData::FormatLinesOfEarlierWidth()
         return;
     LayOutKeepingView(0, DrawItems.Count() - 1, INT_MAX);
     FLinesOfEarlierWidth = HoldsEarlierLines(DrawItems, 0, DrawItems.Count() - 1);
+    CheckMinWidthAfterLayout();
 }
 
 bool TCustomQXFormattedData::FormatLinesOfEarlierWidthStep(int maxRecords)
 {
     if (!FLinesOfEarlierWidth)
         return false;
-    if (LayOutKeepingView(0, DrawItems.Count() - 1, std::max(maxRecords, 1)) < maxRecords)
+    if (LayOutKeepingView(0, DrawItems.Count() - 1, std::max(maxRecords, 1)) < maxRecords) {
         FLinesOfEarlierWidth = HoldsEarlierLines(DrawItems, 0, DrawItems.Count() - 1);
+        CheckMinWidthAfterLayout();
+    }
     return FLinesOfEarlierWidth;
+}
+
+void TCustomQXFormattedData::CheckMinWidthAfterLayout()
+{
+    if (FLinesOfEarlierWidth || DrawItems.IsEmpty() || State.Has(qxstFormatting))
+        return;
+    TQXScreenAndDevice sad;
+    GetSADForFormatting(sad);
+    if (!QXLessCoords(DocumentWidth, CalculateMinDocWidthPlus(0, &sad, nullptr)))
+        return;
+    // The document is wider than its view after all: a whole pass gives it the width that its items need.
+    Format_(true, true, false, 0, GetFormatCanvas(), nullptr, false, false, false, false, false);
 }
 
 void TCustomQXFormattedData::FormatViewLinesOfEarlierWidth()

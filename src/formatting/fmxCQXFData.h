@@ -924,6 +924,11 @@ protected:
     void RestoreViewAfterFormat(TQXFormatPass& pass);
     // The steps of a width change (fmxCQXFData.WidthChange.cpp).
     bool FLinesOfEarlierWidth = false;
+    /// The minimal width of the items made the document wider than its client area at the last pass.
+    bool FMinWidthRules = false;
+    /// After the last paragraph of an earlier width is laid out: a full pass when the items need more
+    /// width than the client area gives.
+    void CheckMinWidthAfterLayout();
     float FViewTopBeforeFormat = 0; ///< The scroll position when a resize pass began.
     /// Whether a pass may lay out the paragraphs around the view alone; `widthChangeOnly` when the pass
     /// follows a resize and nothing else.

@@ -120,6 +120,18 @@ TEST_F(WidthChangeTest, IdleStepsAndAnAddedTailEndAsAFullPass)
     EXPECT_EQ(Describe(*Viewer), Expected(1));
 }
 
+TEST_F(WidthChangeTest, TheViewersTimerLaysOutTheRestWhileTheHostIsIdle)
+{
+    NarrowInTheMiddle();
+    int ticks = 0;
+    while (Data().HasLinesOfEarlierWidth() && ticks < 1000) {
+        Host.Advance(10);
+        ++ticks;
+    }
+    EXPECT_FALSE(Data().HasLinesOfEarlierWidth());
+    EXPECT_EQ(Describe(*Viewer), Expected());
+}
+
 TEST_F(WidthChangeTest, QueriesAndScrollingLayOutWhatTheyReach)
 {
     NarrowInTheMiddle();
