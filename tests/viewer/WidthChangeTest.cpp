@@ -5,6 +5,8 @@
 
 #include "formatting/fmxCQXFData.h"
 #include "framework/core/fwStrUtils.h"
+#include "framework/drawing/fwBitmap.h"
+#include "graphics/fmxQXGraphicsFM.h"
 
 #include <gtest/gtest.h>
 
@@ -175,6 +177,28 @@ TEST_F(WidthChangeTest, AShortDocumentAndAFullFormatLayOutEverything)
     Viewer->Format();
     EXPECT_FALSE(Data().HasLinesOfEarlierWidth());
     EXPECT_EQ(Describe(*Viewer), Expected());
+}
+
+TEST_F(WidthChangeTest, AnItemWiderThanTheNewWidthGetsAWholePassOnceAllIsLaidOut)
+{
+    const auto addWidePicture = [](TFolian& viewer) {
+        fw::TBitmap bitmap(260, 20);
+        bitmap.Clear(0xFF000000);
+        viewer.AddPictureEx(u"wide", fw::Make<TQXRasterGraphicFM>(bitmap), 0, qxvaBaseline);
+    };
+    addWidePicture(*Viewer);
+    Viewer->Format();
+    NarrowInTheMiddle();
+    ASSERT_TRUE(Data().HasLinesOfEarlierWidth());
+    Data().FormatLinesOfEarlierWidth();
+    EXPECT_FALSE(Data().HasLinesOfEarlierWidth());
+
+    AddParagraphs(*Reference, Paragraphs);
+    addWidePicture(*Reference);
+    Reference->Format();
+    EXPECT_GT(Reference->QXData()->DocumentWidth, Reference->QXData()->GetWidth());
+    EXPECT_EQ(Data().DocumentWidth, Reference->QXData()->DocumentWidth);
+    EXPECT_EQ(Describe(*Viewer), Describe(*Reference));
 }
 
 } // namespace
