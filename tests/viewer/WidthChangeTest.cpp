@@ -101,6 +101,7 @@ TEST_F(WidthChangeTest, TheViewIsLaidOutAtOnceAndTheRestWhenTheHeightIsAsked)
         EXPECT_FALSE(lines.IsOfEarlierLayout(*lines[i])) << i;
     EXPECT_TRUE(lines.IsOfEarlierLayout(*lines[0]));
     EXPECT_TRUE(lines.IsOfEarlierLayout(*lines[lines.Count() - 1]));
+    const float widthMeanwhile = Data().DocumentWidth;
     (void)Render();
 
     const float height = Viewer->GetDocumentHeight();
@@ -108,6 +109,8 @@ TEST_F(WidthChangeTest, TheViewIsLaidOutAtOnceAndTheRestWhenTheHeightIsAsked)
     EXPECT_EQ(Data().GetFirstItemVisible(), top);
     EXPECT_EQ(Describe(*Viewer), Expected());
     EXPECT_EQ(height, Reference->GetDocumentHeight());
+    EXPECT_EQ(widthMeanwhile, Reference->QXData()->DocumentWidth);
+    EXPECT_EQ(Viewer->ClientWidth(), Reference->ClientWidth());
 }
 
 TEST_F(WidthChangeTest, IdleStepsAndAnAddedTailEndAsAFullPass)
