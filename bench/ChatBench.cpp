@@ -213,9 +213,13 @@ int main(int argc, char** argv)
             [&] { chat.ChangeMessageText(chat.Messages()->Items(middle + 18), u"changed", -1); });
         step("moving the last message to the front", [&] { chat.MoveMessage(chat.Messages()->Count() - 1, 0); });
         step("marking a message deleted", [&] { chat.MarkMessageAsDeleted(middle + 3); });
-        step("a resize of 10 pixels", [&] {
-            b.Form->SetBounds(0, 0, 790, 600);
-            b.Viewer->Format();
+        // The viewer formats on its own when its width changes, as it does in a window.
+        step("a resize of 10 pixels", [&] { b.Form->SetBounds(0, 0, 790, 600); });
+        const double rest = bench::Milliseconds([&] { (void)b.Viewer->GetDocumentHeight(); });
+        std::printf("chat: laying out the rest after the resize: %.2f ms\n", rest);
+        step("a resize of 10 pixels back, in idle steps to the end", [&] {
+            b.Form->SetBounds(0, 0, 800, 600);
+            while (b.Viewer->QXData()->FormatLinesOfEarlierWidthStep(1500)) { }
         });
         const double find = bench::Milliseconds([&] { (void)chat.FindMessages(u"conversation", 0, 0, false); });
         std::printf("chat: FindMessages over %d messages: %.2f ms\n", count, find);

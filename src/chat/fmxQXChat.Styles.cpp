@@ -261,12 +261,13 @@ void TQXChat::UpdateImageSizes()
     TCustomQXFormattedData* data = Data();
     if (!data)
         return;
-    TQXChatMessage* msg = nullptr;
+    // Pictures are few: the message is looked up for them alone.
     for (int i = 0; i < data->GetItemCount(); ++i) {
-        if (data->IsParaStart(i))
-            msg = GetMessage(i);
         TCustomQXItemInfo* item = data->GetItem(i);
-        if (!msg || item->StyleNo != qxikPicture)
+        if (item->StyleNo != qxikPicture)
+            continue;
+        TQXChatMessage* msg = GetMessage(i);
+        if (!msg)
             continue;
         // The recorded size serves: a picture parked by the cache is not decoded for it.
         auto* picture = static_cast<TQXGraphicItemInfo*>(item);

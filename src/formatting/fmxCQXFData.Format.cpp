@@ -206,6 +206,9 @@ struct TCustomQXFormattedData::TQXFormatPass {
     TQXScreenAndDevice Sad;
     float Margins = 0; ///< Left and right together, in device pixels.
     bool Formatted = false;
+    /// Only the paragraphs around the view were laid out, each run with its own events; the others keep
+    /// their lines for later.
+    bool AroundView = false;
     int FirstItemNo = 0;
     fw::Owned<TQXFontInfoCache> OwnCache; ///< When the root keeps no cache, the pass makes its own.
     bool CacheMade = false; ///< The document was asked to make its cache and has not been told to free it.
@@ -274,9 +277,16 @@ bool TCustomQXFormattedData::Format_(bool onlyResized, bool forceFormat, bool no
                 if (keepsHidden)
                     FHiddenInPass.clear();
             });
-            if (SetFormatWidths(pass)) {
+            pass.AroundView
+                = CanKeepLinesForLater(pass.OnlyResized && !pass.ForceFormat && !pass.OnlyTail && !pass.Reformatting);
+            if (!SetFormatWidths(pass))
+                pass.AroundView = false;
+            else {
                 pass.Formatted = true;
-                FormatItems(pass, *style);
+                if (pass.AroundView)
+                    FormatAroundView(*pass.Canvas);
+                else
+                    FormatItems(pass, *style);
             }
         }
         pass.Transformed = false;
@@ -336,7 +346,7 @@ void TCustomQXFormattedData::CloseFormatPass(TQXFormatPass& pass)
     if (pass.Depth == 0) {
         EndFormatting();
         LastItemFormatted = GetItemCount() - 1;
-        Formatted(pass.FirstItemNo, GetItemCount() - 1, false, !pass.Formatted);
+        Formatted(pass.FirstItemNo, GetItemCount() - 1, false, !pass.Formatted || pass.AroundView);
         DoAfterFormat();
     }
     if (pass.OwnCanvas)
@@ -346,6 +356,7 @@ void TCustomQXFormattedData::CloseFormatPass(TQXFormatPass& pass)
 void TCustomQXFormattedData::KeepViewBeforeFormat(TQXFormatPass& pass)
 {
     pass.HadSelection = FSelStartNo >= 0 && FSelEndNo >= 0;
+    FViewTopBeforeFormat = GetVOffs();
     if (pass.OnlyResized) {
         StoreSelBounds(pass.SelStartNo, pass.SelEndNo, pass.SelStartOffs, pass.SelEndOffs, false);
         if (!pass.NoScroll && DrawItems.Count() > 0) {
@@ -373,8 +384,16 @@ bool TCustomQXFormattedData::SetFormatWidths(TQXFormatPass& pass)
     pass.Params.LeftMargin = QX_XToDevice(TQXCoord(GetLeftMargin()), sad);
     pass.Params.RightMargin = QX_XToDevice(TQXCoord(GetRightMargin()), sad);
     pass.Margins = pass.Params.LeftMargin + pass.Params.RightMargin;
-    DocumentWidth
-        = std::max(GetWidthRot() - pass.Margins, CalculateMinDocWidthPlus(pass.FirstItemNo, &sad, pass.Canvas));
+    const float clientWidth = GetWidthRot() - pass.Margins;
+    if (pass.AroundView) {
+        // The minimal width of every item is the cost of a whole pass: it is held against the width once
+        // every paragraph is laid out.
+        DocumentWidth = clientWidth;
+    } else {
+        const float minWidth = CalculateMinDocWidthPlus(pass.FirstItemNo, &sad, pass.Canvas);
+        DocumentWidth = std::max(clientWidth, minWidth);
+        FMinWidthRules = (pass.OnlyTail && FMinWidthRules) || QXLessCoords(clientWidth, minWidth);
+    }
     // The items formatted before keep the width they were laid out for.
     if (pass.OnlyTail)
         DocumentWidth = std::max(DocumentWidth, oldDocumentWidth);
@@ -405,6 +424,7 @@ void TCustomQXFormattedData::FormatItems(TQXFormatPass& pass, TQXStyle& style)
     } else {
         params.baseline = QX_YToDevice(TQXCoord(GetTopMargin()), sad);
         ClearTemporal();
+        FLinesOfEarlierWidth = false;
     }
     params.LastDrawItem = DrawItems.Count();
     params.DontFSL = true;
@@ -474,6 +494,8 @@ void TCustomQXFormattedData::FitDocumentArea(TQXFormatPass& pass)
             pass.Reformatting, false, pass.AbsRotation)) {
         pass.FirstItemNo = 0;
         pass.Formatted = true;
+        // The repetition may have laid out the whole document after all.
+        pass.AroundView = pass.AroundView && FLinesOfEarlierWidth;
     }
     StartFormatting();
 }
@@ -486,10 +508,11 @@ void TCustomQXFormattedData::RestoreViewAfterFormat(TQXFormatPass& pass)
             Item2FirstDrawItem(pass.TopItemNo, d);
         ScrollTo(d >= 0 ? GetTransformedDItemTop(d) + pass.TopDistance : 0, false);
     }
-    // After a tail the records before it have not moved: only the new items' controls are placed.
+    // After a tail the records before it have not moved: only the new items' controls are placed. Around
+    // the view the partial passes placed the controls of what they moved.
     if (pass.OnlyTail && pass.FirstItemNo > 0)
         AdjustChildrenCoordsOfItems(pass.Canvas, pass.FirstItemNo, GetItemCount() - 1);
-    else
+    else if (!pass.AroundView)
         AdjustChildrenCoords(pass.Canvas);
     if (pass.OnlyTail)
         ScrollTo(GetOptions().Has(qxoScrollToEnd) ? DocumentHeight : pass.OldVOffs, false);

@@ -108,7 +108,14 @@ int ScanForward(const TQXDrawLines& lines, int from, float x, float y, TopOf top
 
 int TCustomQXFormattedData::FindDrawItemAtPos(float x, float y)
 {
-    return IsLineOrderReversed() ? FindDrawItemAtPos_RevLines(x, y) : FindDrawItemAtPos_Orig(x, y);
+    if (IsLineOrderReversed())
+        return FindDrawItemAtPos_RevLines(x, y);
+    const int found = FindDrawItemAtPos_Orig(x, y);
+    // Lines of an earlier width under the point are laid out first; what then lies there is asked again.
+    if (found < 0 || !FLinesOfEarlierWidth || !DrawItems.IsOfEarlierLayout(*DrawItems[found]))
+        return found;
+    FormatParaOfEarlierWidth(found);
+    return FindDrawItemAtPos_Orig(x, y);
 }
 
 int TCustomQXFormattedData::FindDrawItemAtPos_Orig(float x, float y)

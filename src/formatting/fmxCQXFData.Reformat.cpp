@@ -516,7 +516,9 @@ void PartialPass::MoveTheRest(float newBottom)
         dli->Top += delta;
         dli->LineBase += delta;
         dli->ItemNo += ItemsInserted;
-        if (auto* box = dynamic_cast<TQXFloatingDrawLineInfo*>(dli)) {
+        // The record class tells a floating box at a virtual call, cheaper than a cast over every record.
+        if (dli->GetStreamingId() == qxdlsiTQXFloatingDrawLineInfo) {
+            auto* box = static_cast<TQXFloatingDrawLineInfo*>(dli);
             box->FloatTop += delta;
             BoxBottom = std::max(BoxBottom, box->GetFloatBottom());
         } else
@@ -653,6 +655,26 @@ void PartialPass::FormatParasExact_()
 
 } // namespace
 
+TCustomQXFormattedData::TQXPartialPassResult TCustomQXFormattedData::RunPartialPass(
+    TQXFMXCanvas& canvas, int startDrawItemNo, int endDrawItemNo, int itemsInserted, bool noCaching, bool thisLevelOnly)
+{
+    PartialPass pass{*this, canvas, *GetQXStyle(), std::clamp(startDrawItemNo, 0, DrawItems.Count() - 1),
+        std::clamp(endDrawItemNo, -1, DrawItems.Count() - 1), itemsInserted, noCaching, thisLevelOnly};
+    pass.Edit = std::exchange(FTextEdit, std::nullopt);
+    TCustomQXData* root = GetAbsoluteRootData();
+    root->State.Include(qxstFormattingPart);
+    fw::ScopeGuard done([&] {
+        root->State.Exclude(qxstFormattingPart);
+        if (pass.OwnCache) {
+            pass.Params.FontInfoCache = nullptr;
+            pass.OwnCache.reset();
+        }
+        DrawItems.DeleteMarked();
+    });
+    pass.FormatParasExact_();
+    return {pass.StartItemNo, pass.EndItemNo, pass.RepaintRect};
+}
+
 void TCustomQXFormattedData::FormatParasExact(
     int startDrawItemNo, int endDrawItemNo, int itemsInserted, bool noCaching, bool thisLevelOnly)
 {
@@ -663,31 +685,21 @@ void TCustomQXFormattedData::FormatParasExact(
     const float oldClientWidth = control ? control->Width() : 0;
     StartPartialFormatting();
     BeginFormatting();
-    TCustomQXData* root = GetAbsoluteRootData();
     auto own = InitCanvasForFormatting(GetFormatCanvas());
     if (!own)
         return;
-    PartialPass pass{*this, *own, *style, std::clamp(startDrawItemNo, 0, DrawItems.Count() - 1),
-        std::clamp(endDrawItemNo, -1, DrawItems.Count() - 1), itemsInserted, noCaching, thisLevelOnly};
-    pass.Edit = std::exchange(FTextEdit, std::nullopt);
+    TQXPartialPassResult result;
     {
-        root->State.Include(qxstFormattingPart);
         TQXStoreDocTransform transform;
         PrepareTransform(*own, transform, 0, 0, qxtrbAbsRoot, -1);
         fw::ScopeGuard done([&] {
             RestoreTransform(*own, transform);
-            root->State.Exclude(qxstFormattingPart);
-            if (pass.OwnCache) {
-                pass.Params.FontInfoCache = nullptr;
-                pass.OwnCache.reset();
-            }
-            DrawItems.DeleteMarked();
             DoneCanvasForFormatting(std::move(own));
         });
-        pass.FormatParasExact_();
+        result = RunPartialPass(*own, startDrawItemNo, endDrawItemNo, itemsInserted, noCaching, thisLevelOnly);
     }
-    InvalidateRect(pass.RepaintRect, false);
-    Formatted(pass.StartItemNo, pass.EndItemNo, true, false);
+    InvalidateRect(result.RepaintRect, false);
+    Formatted(result.FirstItemNo, result.LastItemNo, true, false);
     if (GetFlags().Has(qxflRoot) && control && !QXEqualCoords(control->Width(), oldClientWidth))
         Format_(false, false, true, 0, GetFormatCanvas(), nullptr, false, noCaching, false, false, false);
 }

@@ -141,6 +141,7 @@ bool TCustomQXFormattedData::GetItemCoords(int itemNo, float& left, float& top)
 {
     int drawItemNo = -1;
     Item2FirstDrawItem(itemNo, drawItemNo);
+    drawItemNo = FormatParaOfEarlierWidth(drawItemNo);
     if (drawItemNo < 0)
         return false;
     left = DrawItems[drawItemNo]->Left;
@@ -161,6 +162,7 @@ bool TCustomQXFormattedData::GetItemCoordsAbsRoot(int itemNo, int part, bool all
 {
     int drawItemNo = -1;
     Item2FirstDrawItem(itemNo, drawItemNo);
+    drawItemNo = FormatParaOfEarlierWidth(drawItemNo);
     if (drawItemNo < 0)
         return false;
     drawItemNo += part;

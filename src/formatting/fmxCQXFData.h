@@ -31,6 +31,7 @@
 //   fmxCQXFData.LineStart.cpp      line starts, indents, tabs and floating boxes
 //   fmxCQXFData.FinishLines.cpp    aligning, justifying, spacing and reordering a finished line
 //   fmxCQXFData.Reformat.cpp       partial reformatting
+//   fmxCQXFData.WidthChange.cpp    a width change that lays out the view at once and the rest later
 //   fmxCQXFData.Hidden.cpp         hidden items and paragraph navigation
 //   fmxCQXFData.MinWidth.cpp       minimal widths
 //   fmxCQXFData.Paint.cpp          painting
@@ -584,6 +585,26 @@ public:
     void FormatParasExact(
         int startDrawItemNo, int endDrawItemNo, int itemsInserted, bool noCaching, bool thisLevelOnly);
 
+    // ---- A change of the text width (fmxCQXFData.WidthChange.cpp) ----
+    // A width change of a long document lays out at once only the paragraphs around the view; the others
+    // keep their lines of the earlier width (records of an earlier `TQXDrawLines::Layout`), moved as the
+    // paragraphs above them change, until they are laid out: when they come into view, when a query asks
+    // for them, or in steps while the host is idle. The layout is consistent throughout (every record in
+    // place below the one before it); once every paragraph is laid out it is the layout of a full pass.
+
+    /// Some paragraphs still hold lines of an earlier text width.
+    bool HasLinesOfEarlierWidth() const { return FLinesOfEarlierWidth; }
+    /// Lays out every paragraph that holds lines of an earlier width; the view keeps its top line.
+    void FormatLinesOfEarlierWidth();
+    /// Lays out the paragraphs of earlier widths that the view shows, until it shows none.
+    void FormatViewLinesOfEarlierWidth();
+    /// Lays out the first paragraphs of earlier widths, about `maxRecords` records of them; false when
+    /// none are left.
+    bool FormatLinesOfEarlierWidthStep(int maxRecords);
+    /// Lays out the paragraph of record `drawItemNo` when it holds lines of an earlier width. Its records,
+    /// and those below it, may then be others: answers the record that now holds what it held.
+    int FormatParaOfEarlierWidth(int drawItemNo);
+
     // ---- Selection state (viewer/fmxCQXFData.SelectionState.cpp) ----
 
     /// Sets the selection from item positions.
@@ -873,6 +894,16 @@ protected:
     /// The edit that the next partial pass follows, set by `FormatParasAfterEdit` for its pass alone.
     std::optional<TQXTextEdit> FTextEdit;
 
+    /// What a partial pass laid out, and where the control is to be painted again (client coordinates).
+    struct TQXPartialPassResult {
+        int FirstItemNo = 0;
+        int LastItemNo = -1;
+        fw::TRectF RepaintRect;
+    };
+    /// The partial pass of `FormatParasExact` on a canvas whose transform is set, without its events.
+    TQXPartialPassResult RunPartialPass(TQXFMXCanvas& canvas, int startDrawItemNo, int endDrawItemNo, int itemsInserted,
+        bool noCaching, bool thisLevelOnly);
+
     // The steps of `Format_` (fmxCQXFData.Format.cpp), over the state of their pass.
     struct TQXFormatPass;
     /// Makes the canvas to measure on when none was given; false, with the pass closed, when there is none.
@@ -891,6 +922,25 @@ protected:
     void FitDocumentArea(TQXFormatPass& pass);
     /// Scrolls back to the kept top item, places nested controls and restores the kept selection.
     void RestoreViewAfterFormat(TQXFormatPass& pass);
+    // The steps of a width change (fmxCQXFData.WidthChange.cpp).
+    bool FLinesOfEarlierWidth = false;
+    /// The minimal width of the items made the document wider than its client area at the last pass.
+    bool FMinWidthRules = false;
+    /// After the last paragraph of an earlier width is laid out: a full pass when the items need more
+    /// width than the client area gives.
+    void CheckMinWidthAfterLayout();
+    float FViewTopBeforeFormat = 0; ///< The scroll position when a resize pass began.
+    /// Whether a pass may lay out the paragraphs around the view alone; `widthChangeOnly` when the pass
+    /// follows a resize and nothing else.
+    bool CanKeepLinesForLater(bool widthChangeOnly);
+    /// Lays out the paragraphs around the view for the new width, on `canvas`, and keeps the others' lines.
+    void FormatAroundView(TQXFMXCanvas& canvas);
+    /// Lays out the paragraphs among records `first..last` that hold lines of an earlier width, on `canvas`,
+    /// stopping after about `maxRecords` records; raises the formatting events of each run laid out. Answers
+    /// the number of records laid out.
+    int LayOutParasOfEarlierWidth(TQXFMXCanvas& canvas, int first, int last, int maxRecords);
+    /// As `LayOutParasOfEarlierWidth` on a canvas of its own, keeping the view's top line and the selection.
+    int LayOutKeepingView(int first, int last, int maxRecords);
 
     /// The shared state of the steps that place one item (`FormatLine` and the steps of the wrap, line-start
     /// and floating-box files).

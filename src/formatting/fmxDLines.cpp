@@ -283,6 +283,8 @@ TQXDrawLineInfo* TQXDrawLines::Get(int index) const
 void TQXDrawLines::Put(int index, fw::Owned<TQXDrawLineInfo> value)
 {
     ++FGeneration;
+    if (value)
+        value->Layout = FLayout;
     FItems[Check(index)] = std::move(value);
 }
 
@@ -295,6 +297,8 @@ int TQXDrawLines::Add(fw::Owned<TQXDrawLineInfo> item)
 void TQXDrawLines::Insert(int index, fw::Owned<TQXDrawLineInfo> item)
 {
     ++FGeneration;
+    if (item)
+        item->Layout = FLayout;
     // A pass that has used up its marked slots opens more of them in one move, so that the tail is shifted
     // a few times per pass instead of once per new record.
     if (FMarking && FDeletedCount == 0 && index == FStartDeletedIndex && index >= 0 && index <= Count()) {

@@ -74,6 +74,9 @@ public:
     /// The line was placed while floating boxes above it were in effect; the floating-box searches walk
     /// back across line starts that have it.
     bool FloatingAboveUsed = false;
+    /// The layout of its list that the record was placed in (`TQXDrawLines::Layout`): a record of an earlier
+    /// layout holds a line of an earlier text width. Not kept in the cache stream.
+    std::uint32_t Layout = 0;
 
     TQXDrawLineInfo() = default;
     /// Sets the place, item and size; every other field stays zero.
@@ -277,6 +280,12 @@ public:
     std::uint64_t Generation() const { return FGeneration; }
     /// Marks the layout as changed after the fields of records were written (records moved).
     void Touch() { ++FGeneration; }
+    /// Given to every record that enters the list. A new layout begins when the text width changes while
+    /// the lines of some paragraphs are kept for later: records of an earlier layout mark those paragraphs.
+    std::uint32_t Layout() const { return FLayout; }
+    void BeginLayout() { ++FLayout; }
+    /// The record holds a line of an earlier layout.
+    bool IsOfEarlierLayout(const TQXDrawLineInfo& record) const { return record.Layout != FLayout; }
 
     int StartDeletedIndex() const { return FStartDeletedIndex; }
     int DeletedCount() const { return FDeletedCount; }
@@ -313,6 +322,7 @@ private:
     int FStartDeletedIndex = -1;
     int FDeletedCount = 0;
     std::uint64_t FGeneration = 0;
+    std::uint32_t FLayout = 0;
     bool FMarking = false; ///< A marked range is pending until `DeleteMarked`, even when it is used up.
     int FFilledCount = 0; ///< Slots filled since the range was marked.
 };

@@ -539,6 +539,7 @@ int TCustomFolian::GetLineCount()
 
 float TCustomFolian::GetDocumentHeight()
 {
+    FQXData->FormatLinesOfEarlierWidth();
     return FQXData->DocumentHeight;
 }
 

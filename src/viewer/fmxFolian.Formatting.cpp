@@ -11,6 +11,14 @@
 
 namespace folian {
 
+namespace {
+
+/// A step of the layout left by a width change: a few milliseconds of records, every few milliseconds.
+constexpr int LayoutStepRecords = 1500;
+constexpr int LayoutStepInterval = 10;
+
+} // namespace
+
 void TCustomFolian::Format_(bool onlyResized, bool forceFormat, fw::TCanvas* canvas, bool onlyTail, bool noCaching,
     bool reformatting, bool callOnFormat)
 {
@@ -77,6 +85,19 @@ void TCustomFolian::ReformatOnResizing()
         if (TQXDataRootEvents* events = FQXData->GetRootEvents())
             events->ExecuteBeforeResize();
     Format_(true, false, FormatCanvas(), false, false, false, true);
+    if (FQXData->HasLinesOfEarlierWidth() && !FLayoutTimer) {
+        FLayoutTimer = fw::Make<fw::TTimer>();
+        FLayoutTimer->OnTimer = fw::TNotifyEvent(this, &TCustomFolian::DoOnLayoutTimer);
+        FLayoutTimer->SetInterval(LayoutStepInterval);
+    }
+}
+
+void TCustomFolian::DoOnLayoutTimer(fw::TObject* /*sender*/)
+{
+    if (FQXData && FQXData->FormatLinesOfEarlierWidthStep(LayoutStepRecords))
+        return;
+    // Inside the timer's own tick: the tick touches nothing of the timer after it returns.
+    fw::DeleteLater(fw::Owned<fw::TObject>(FLayoutTimer.release()));
 }
 
 namespace {

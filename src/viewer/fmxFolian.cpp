@@ -77,6 +77,7 @@ void TCustomFolian::Dispose()
     // The viewer may go from a click on its own menu, which is still on the stack.
     fw::DeleteLater(fw::Owned<fw::TObject>(FInternalPopupMenu.release()));
     FScrollTimer.reset();
+    FLayoutTimer.reset();
     FAnimationTimer.reset();
     DisposeLiveSpelling();
     // The document is cleared while the background and every virtual member still work.

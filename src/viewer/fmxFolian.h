@@ -970,6 +970,10 @@ protected:
     /// Replaces the document with the DOCX package at `start` of `stream`; `path` resolves linked pictures.
     bool LoadDetectedDocX(fw::TStream& stream, std::int64_t start, const TQXUnicodeString& path);
     fw::Owned<fw::TTimer> FScrollTimer;
+    /// Runs while a width change has left paragraphs with lines of the earlier width, and lays them out a
+    /// few at a time (fmxFolian.Formatting.cpp).
+    fw::Owned<fw::TTimer> FLayoutTimer;
+    void DoOnLayoutTimer(fw::TObject* sender);
     /// Tick count of the last double click, while a third press would make it a triple click.
     std::optional<std::uint64_t> FDblClickTime;
     TQXStyle* FStyle = nullptr; ///< Not owned; the style sheet tells us when it goes.

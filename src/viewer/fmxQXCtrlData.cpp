@@ -162,6 +162,8 @@ void TQXControlData::PaintBuffered(fw::TRectF clipRect, fw::TRectF /*clientRect*
 {
     if (State.Has(qxstSkipFormatting) || GetAbsoluteRootData()->State.Has(qxstFormattingPart))
         return;
+    // What comes into view is laid out for the current width before it is painted.
+    FormatViewLinesOfEarlierWidth();
     TQXStyle* style = GetQXStyle();
     fw::TCanvas* canvas = GetCanvas();
     if (!style || !canvas)
