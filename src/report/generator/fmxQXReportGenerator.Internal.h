@@ -1,0 +1,99 @@
+#pragma once
+
+// What the generator's own files share and its users do not see: the state of one field's insertion, with
+// the routines that work on it, and the state of one script's run.
+
+#include "report/generator/fmxQXReportGenerationSession.h"
+#include "report/generator/fmxQXReportGenerator.h"
+
+namespace tabulon {
+
+/// The insertion of one field: where its value goes and the routines that compute and put it. Made by
+/// `DoInsertField` for the one field, on the stack.
+struct TQXInsertFieldContext {
+    TCustomQXReportGenerator& Generator;
+    /// The target document; null when the value goes into `S`.
+    folian::TCustomQXData* QXData;
+    /// The insertion place; after an insertion, behind the value.
+    int& ItemNo;
+    int& Offs;
+    /// The field's body.
+    fw::UnicodeView FieldText;
+    TQXReportGenerationSession& Session;
+    /// The target string when `QXData` is null.
+    fw::UnicodeString& S;
+    /// Set when a command removed the item that held the field.
+    bool& ItemDeleted;
+
+    bool IntoString() const { return QXData == nullptr; }
+
+    // --- Kinds of field
+    TQXProceed ProcessField();
+    TQXProceed ProcessFunction(fw::UnicodeView first, fw::UnicodeString rest);
+    TQXProceed DoProcessFunction(fw::UnicodeView first, fw::UnicodeString rest, bool& inserted);
+    TQXProceed ProcessVariable();
+    TQXProceed ProcessCrossTabField();
+    TQXProceed ProcessExpression();
+
+    // --- Commands (fmxQXReportGenerator.Commands.cpp)
+    TQXProceed ProcessCommand();
+    TQXProceed ProcessIf(bool condition, bool& success);
+    TQXProceed ProcessListReset(int depth, bool& success);
+    /// The matching {$else} (when any) and {$endif} of the command at (`ItemNo`, `Offs`).
+    struct CommandMarker {
+        int ItemNo = -1;
+        int Start = 0; ///< the opening brace, 1-based
+        int End = 0; ///< just behind the closing brace
+    };
+    TQXProceed FindEndIf(CommandMarker& elseMarker, CommandMarker& endIfMarker, bool& found);
+    void DeleteSubStringFromItem(int itemNo, int from, int to, bool force);
+    void DeleteRange(int itemNo1, int offs1, int itemNo2, int offs2);
+
+    // --- Types and formats
+    TQXProceed ExtractTypeAndFormat(fw::UnicodeString& rest, fw::UnicodeString& typeName, fw::UnicodeString& format);
+    /// The requested type of a value of `sourceType`; `fieldObject` set when a field object gives it.
+    /// `errorName` is what an error message names.
+    TQXProceed ResolveType(fw::UnicodeView typeName, TQXReportFieldType& sourceType, TQXReportFieldType& targetType,
+        TQXReportCustomFieldObject*& fieldObject, bool isEmpty, fw::UnicodeView errorName, bool& stop);
+
+    // --- Conversion by target type
+    TQXProceed InsertValue(TQXReportFieldType sourceType, TQXReportFieldType targetType, const fw::Variant& value,
+        fw::UnicodeString& format, bool& handled);
+    TQXProceed InsertText(TQXReportFieldType targetType, fw::UnicodeView value, fw::UnicodeString& format);
+    TQXProceed InsertInteger(TQXReportFieldType targetType, std::int64_t value, fw::UnicodeString& format);
+    TQXProceed InsertFloat(TQXReportFieldType targetType, double value, fw::UnicodeString& format);
+    TQXProceed InsertBoolean(TQXReportFieldType targetType, bool value, fw::UnicodeString& format);
+    TQXProceed InsertDateTime(TQXReportFieldType targetType, fw::TDateTime value, fw::UnicodeString& format);
+
+    // --- Formatting and putting
+    TQXProceed DoInsertText(fw::UnicodeView value, bool multiLine, const fw::UnicodeString& format);
+    TQXProceed DoInsertInteger(std::int64_t value, fw::UnicodeString& format);
+    TQXProceed DoInsertFloat(double value, fw::UnicodeString& format);
+    TQXProceed DoInsertBoolean(bool value, fw::UnicodeString& format);
+    TQXProceed DoInsertDateTime(TQXReportFieldType targetType, fw::TDateTime value, const fw::UnicodeString& format);
+    /// Hours, minutes, seconds and milliseconds as a time of day; false for a negative value or one of
+    /// 24 hours or more.
+    static bool DoEncodeTime(std::int64_t minutes, std::int64_t seconds, std::int64_t milliseconds, fw::TDateTime& res);
+    TQXProceed InsertCustomFieldObject(TQXReportCustomFieldObject& fieldObject, fw::UnicodeView fieldName,
+        fw::UnicodeView typeName, fw::UnicodeString& format, fw::Variant value, fw::Owned<fw::TStream> stream,
+        TQXReportFieldType targetType);
+    void InternalInsertString(fw::UnicodeView text, bool multiLine, fw::TAlphaColor color);
+    /// An error message made from a text of `Texts`.
+    void InsertError(TQXReportGeneratorTextItem pattern, fw::UnicodeView relatedText);
+};
+
+/// The run of one script. It reads the document object's lines until a conditional has to remove some;
+/// from then on it works on a copy of its own.
+struct TQXScriptRun {
+    TCustomQXReportGenerator& Generator;
+    TQXReportGenerationSession& Session;
+    /// The lines being run: the script itself, or `Copy`.
+    const fw::TStrings* Lines;
+    fw::Owned<fw::TStringList> Copy;
+
+    TQXProceed ProcessIf(bool condition, int lineIndex, bool& success);
+    /// Removes `count` lines from `from` on, the last first.
+    void DeleteFromSL(int from, int count);
+};
+
+} // namespace tabulon
