@@ -142,7 +142,7 @@ fw::UnicodeString ExpressionMessage(const fw::UnicodeString& format, fw::Unicode
 } // namespace
 
 void QXReportGetErrorString(TQXReportGeneratorError errorCode, fw::UnicodeString& errTypeStr,
-    fw::UnicodeString& errStr, const TQXExpressionCalculator* calculator, const TQXReportErrorTables& tables)
+    fw::UnicodeString& errStr, const fw::TObject* relatedObject, const TQXReportErrorTables& tables)
 {
     const TQXReportGeneratorErrorTypeStr& types = tables.ErrorTypes ? *tables.ErrorTypes : QXReportBuiltInErrorTypes();
     const TQXReportGeneratorErrorStr& messages
@@ -157,6 +157,7 @@ void QXReportGetErrorString(TQXReportGeneratorError errorCode, fw::UnicodeString
         errorCode = qxrgeInternalError;
     errTypeStr = types[QXReportGeneratorErrorTypes[errorCode]];
     errStr = messages[errorCode];
+    const auto* calculator = dynamic_cast<const TQXExpressionCalculator*>(relatedObject);
     if (!calculator)
         return;
 

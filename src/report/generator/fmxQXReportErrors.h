@@ -12,6 +12,8 @@
 #include "report/data/fmxQXReportLexer.h"
 #include "report/data/fmxQXReportTypes.h"
 
+#include "framework/core/fwObject.h"
+
 #include <array>
 #include <cstdint>
 
@@ -56,18 +58,17 @@ struct TQXReportErrorTables {
     const TQXReportExprEvalErrorStr* ExprEvalErrorMessages = nullptr;
 };
 
-/// Fills the error's type and message. `calculator` is the error's related object when that is an
-/// expression calculator, else null.
+/// Fills the error's type and message; `relatedObject` is the one the error event gave.
 ///
 /// For `qxrExpressionParserError` with a calculator the message is the expression format filled with the
 /// parser's text, a "%s" kept for the caller, and the calculator's position; for
 /// `qxrExpressionEvaluationError` likewise with the evaluator's text, or for a refused name with the
 /// generator message of the calculator's identifier error filled with that name (its "%" doubled, so that
 /// the caller's formatting keeps it); an evaluator code without a text gives the internal error's message.
-/// Without a calculator the expression formats stay as they are. A code outside the enumeration counts as
+/// With a related object that is no expression calculator the expression formats stay as they are. A code outside the enumeration counts as
 /// `qxrgeInternalError`, whose type has the empty text. A message that its arguments do not fit (a host's
 /// table with other placeholders) is given unformatted. Reads the tables only; any thread may call it.
 void QXReportGetErrorString(TQXReportGeneratorError errorCode, fw::UnicodeString& errTypeStr,
-    fw::UnicodeString& errStr, const TQXExpressionCalculator* calculator, const TQXReportErrorTables& tables = {});
+    fw::UnicodeString& errStr, const fw::TObject* relatedObject, const TQXReportErrorTables& tables = {});
 
 } // namespace tabulon

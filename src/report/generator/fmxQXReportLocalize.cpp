@@ -87,6 +87,13 @@ int QXADefaultLanguageIndex()
     return Registry().DefaultIndex;
 }
 
+void QXA_SetDefaultLanguageIndex(int index)
+{
+    LanguageRegistry& registry = Registry();
+    if (index >= 0 && index < int(registry.Languages.size()))
+        registry.DefaultIndex = index;
+}
+
 const TZTAMessages& ZTA_EnglishMessages()
 {
     return MessagesEngUS;

@@ -72,6 +72,8 @@ void ZTA_RegisterBuiltInLanguages();
 std::span<const TZTLanguageInfo> ZTA_Languages();
 /// The index of the default language; -1 while none is registered.
 int QXADefaultLanguageIndex();
+/// Makes the registered language at `index` the default; an index that names none changes nothing.
+void QXA_SetDefaultLanguageIndex(int index);
 /// The table of English (US), also when nothing is registered.
 const TZTAMessages& ZTA_EnglishMessages();
 
