@@ -6,6 +6,8 @@
 #include "report/generator/fmxQXReportGenerationSession.h"
 #include "report/generator/fmxQXReportGenerator.h"
 
+#include <optional>
+
 namespace tabulon {
 
 /// The insertion of one field: where its value goes and the routines that compute and put it. Made by
@@ -80,7 +82,24 @@ struct TQXInsertFieldContext {
     void InternalInsertString(fw::UnicodeView text, bool multiLine, fw::TAlphaColor color);
     /// An error message made from a text of `Texts`.
     void InsertError(TQXReportGeneratorTextItem pattern, fw::UnicodeView relatedText);
+
+    // --- Shared steps of the value kinds (fmxQXReportGenerator.Fields.cpp, .Expressions.cpp)
+    /// A cross-tab field's or an expression's value in the type and format that follow in `rest`;
+    /// `shownName` is what error messages name.
+    TQXProceed InsertComputedValue(const fw::Variant& value, fw::UnicodeString& rest, fw::UnicodeView shownName);
+    /// Reports a malformed number or Boolean format; the format is dropped.
+    TQXProceed RefuseFormat(fw::UnicodeString& format);
+    /// Reports an expression that failed, or passes on the stop of a handler that ended the run inside it.
+    TQXProceed ReportExpressionError(fw::UnicodeView expression);
 };
+
+/// An aggregate call FUNC(FIELD) split into the name (before the first "(") and the argument (up to the
+/// final ")", without enclosing double quotes); nothing without both parentheses.
+struct TQXAggregateCall {
+    fw::UnicodeString Name;
+    fw::UnicodeString Argument;
+};
+std::optional<TQXAggregateCall> QXSplitAggregateCall(fw::UnicodeView text);
 
 /// The run of one script. It reads the document object's lines until a conditional has to remove some;
 /// from then on it works on a copy of its own.
