@@ -7,14 +7,14 @@
 
 namespace tabulon {
 
-const std::array<TQXReportGeneratorErrorType, qxrgeInternalError + 1> QXReportGeneratorErrorTypes = {
-    qxretRuleError, qxretRuleError, // rules
+const std::array<TQXReportGeneratorErrorType, qxrgeInternalError + 1> QXReportGeneratorErrorTypes = {qxretRuleError,
+    qxretRuleError, // rules
     qxreportQueryError, qxreportQueryError, qxreportQueryError, // queries
     qxretVariableError, qxretVariableError, qxretVariableError, qxretVariableError, // variables
-    qxretDataFieldError, qxretDataFieldError, qxretDataFieldError, qxretDataFieldError, qxretDataFieldError,
+    qxretDataFieldError, qxretDataFieldError, qxretDataFieldError, qxretDataFieldError, qxretDataFieldError, // fields
     qxretFieldError, qxretFieldError, qxretFieldError, // type casts and formats
-    qxretCommandError, qxretCommandError, qxretCommandError, qxretCommandError, qxretCommandError,
-    qxretCommandError, qxretCommandError, qxretCommandError, // commands
+    qxretCommandError, qxretCommandError, qxretCommandError, qxretCommandError, qxretCommandError, qxretCommandError,
+    qxretCommandError, qxretCommandError, // commands
     qxretCrossTabError, qxretCrossTabError, qxretCrossTabError, qxretCrossTabError, qxretCrossTabError,
     qxretCrossTabError, qxretCrossTabError, qxretCrossTabError, qxretCrossTabError, qxretCrossTabError,
     qxretCrossTabError, // cross tabs
@@ -93,10 +93,9 @@ TQXReportGeneratorErrorStr& QXReportBuiltInErrorMessages()
 TQXReportParserErrorStr& QXReportBuiltInParserErrorMessages()
 {
     static TQXReportParserErrorStr table = {u"", u"Expected exponent", u"Unterminated string",
-        u"Unterminated identifier", u"Expected binary operation", u"Expected operand",
-        u"Function call requires \"(\"", u"Unexpected \",\"", u"Unmatched \")\"", u"Unmatched \"(\"",
-        u"Expected function argument", u"Wrong argument count", u"Too many nested function calls",
-        u"Expected expression"};
+        u"Unterminated identifier", u"Expected binary operation", u"Expected operand", u"Function call requires \"(\"",
+        u"Unexpected \",\"", u"Unmatched \")\"", u"Unmatched \"(\"", u"Expected function argument",
+        u"Wrong argument count", u"Too many nested function calls", u"Expected expression"};
     return table;
 }
 
@@ -141,8 +140,8 @@ fw::UnicodeString ExpressionMessage(const fw::UnicodeString& format, fw::Unicode
 
 } // namespace
 
-void QXReportGetErrorString(TQXReportGeneratorError errorCode, fw::UnicodeString& errTypeStr,
-    fw::UnicodeString& errStr, const fw::TObject* relatedObject, const TQXReportErrorTables& tables)
+void QXReportGetErrorString(TQXReportGeneratorError errorCode, fw::UnicodeString& errTypeStr, fw::UnicodeString& errStr,
+    const fw::TObject* relatedObject, const TQXReportErrorTables& tables)
 {
     const TQXReportGeneratorErrorTypeStr& types = tables.ErrorTypes ? *tables.ErrorTypes : QXReportBuiltInErrorTypes();
     const TQXReportGeneratorErrorStr& messages

@@ -65,10 +65,10 @@ struct TQXReportErrorTables {
 /// `qxrExpressionEvaluationError` likewise with the evaluator's text, or for a refused name with the
 /// generator message of the calculator's identifier error filled with that name (its "%" doubled, so that
 /// the caller's formatting keeps it); an evaluator code without a text gives the internal error's message.
-/// With a related object that is no expression calculator the expression formats stay as they are. A code outside the enumeration counts as
-/// `qxrgeInternalError`, whose type has the empty text. A message that its arguments do not fit (a host's
-/// table with other placeholders) is given unformatted. Reads the tables only; any thread may call it.
-void QXReportGetErrorString(TQXReportGeneratorError errorCode, fw::UnicodeString& errTypeStr,
-    fw::UnicodeString& errStr, const fw::TObject* relatedObject, const TQXReportErrorTables& tables = {});
+/// With a related object that is no expression calculator the expression formats stay as they are. A code outside the
+/// enumeration counts as `qxrgeInternalError`, whose type has the empty text. A message that its arguments do not fit
+/// (a host's table with other placeholders) is given unformatted. Reads the tables only; any thread may call it.
+void QXReportGetErrorString(TQXReportGeneratorError errorCode, fw::UnicodeString& errTypeStr, fw::UnicodeString& errStr,
+    const fw::TObject* relatedObject, const TQXReportErrorTables& tables = {});
 
 } // namespace tabulon

@@ -1,7 +1,7 @@
 // The language of each generator, the texts in it, and the localising of generators and error tables.
 
-#include "report/generator/fmxQXReportGenerator.h"
 #include "report/generator/fmxQXReportLocalize.h"
+#include "report/generator/fmxQXReportGenerator.h"
 
 #include "framework/core/fwException.h"
 

@@ -117,7 +117,6 @@ void ZTA_LocalizeReportGenerator(
 /// none localises every later `QXReportGetErrorString` that passes no tables.
 void ZTA_LocalizeErrorMessages(const TCustomQXReportGenerator* generator,
     TQXReportGeneratorErrorTypeStr* errorTypes = nullptr, TQXReportGeneratorErrorStr* errorMessages = nullptr,
-    TQXReportParserErrorStr* parserErrorMessages = nullptr,
-    TQXReportExprEvalErrorStr* exprEvalErrorMessages = nullptr);
+    TQXReportParserErrorStr* parserErrorMessages = nullptr, TQXReportExprEvalErrorStr* exprEvalErrorMessages = nullptr);
 
 } // namespace tabulon

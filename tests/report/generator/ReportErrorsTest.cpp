@@ -25,7 +25,8 @@ struct Calculation {
         [](fw::UnicodeView, int&) { return false; }, {}};
 
     /// The type and the message after the caller's formatting with the expression, as "type: message".
-    std::string Describe(fw::UnicodeView expression, TQXReportGeneratorError code, const TQXReportErrorTables& tables = {})
+    std::string Describe(
+        fw::UnicodeView expression, TQXReportGeneratorError code, const TQXReportErrorTables& tables = {})
     {
         fw::Variant res;
         EXPECT_FALSE(Calculator.Execute(expression, res)) << fw::UnicodeToUtf8(expression);
@@ -48,8 +49,7 @@ TEST(ReportErrors, TypesAndMessagesOfCodes)
 {
     EXPECT_EQ(Describe(qxrgeFuncUnknown, u"avg"), "Function error: unknown function avg");
     EXPECT_EQ(Describe(qxrgeRuleOverlaps, u"unused"), "Row generation rule error: overlapping rows");
-    EXPECT_EQ(Describe(qxrgeQueryExecution, u"SELECT"),
-        "Query execution error: execution error for SELECT");
+    EXPECT_EQ(Describe(qxrgeQueryExecution, u"SELECT"), "Query execution error: execution error for SELECT");
     EXPECT_EQ(Describe(qxrgeCrossTabUnknownField, u"Year"), "Cross tabulation error: unknown field Year");
     EXPECT_EQ(Describe(qxrgeChartNotInCatalog, u"pie"), "Chart error: unknown chart type");
     EXPECT_EQ(Describe(qxrgeInternalError, u""), ": Internal error");
@@ -72,8 +72,10 @@ TEST(ReportErrors, TypesAndMessagesOfCodes)
 TEST(ReportErrors, ExpressionMessagesFromTheCalculator)
 {
     Calculation calc;
-    EXPECT_EQ(calc.Describe(u"1 +", qxrExpressionParserError), "Expression error: Expected operand in \"1 +\" at position 4");
-    EXPECT_EQ(calc.Describe(u"a+b)", qxrExpressionParserError), "Expression error: Unmatched \")\" in \"a+b)\" at position 4");
+    EXPECT_EQ(
+        calc.Describe(u"1 +", qxrExpressionParserError), "Expression error: Expected operand in \"1 +\" at position 4");
+    EXPECT_EQ(calc.Describe(u"a+b)", qxrExpressionParserError),
+        "Expression error: Unmatched \")\" in \"a+b)\" at position 4");
     EXPECT_EQ(calc.Describe(u"2 * (3 / 0)", qxrExpressionEvaluationError),
         "Expression error: Division by zero in \"2 * (3 / 0)\" at position 8");
     EXPECT_EQ(calc.Describe(u"1 + [100%]", qxrExpressionEvaluationError),
@@ -83,7 +85,8 @@ TEST(ReportErrors, ExpressionMessagesFromTheCalculator)
         "Expression error: bad parameters in 50% in \"[50%] + 1\" at position 1");
     // A refusal code outside the table reads as the internal error's message.
     calc.Refusal = 77;
-    EXPECT_EQ(calc.Describe(u"z", qxrExpressionEvaluationError), "Expression error: Internal error in \"z\" at position 1");
+    EXPECT_EQ(
+        calc.Describe(u"z", qxrExpressionEvaluationError), "Expression error: Internal error in \"z\" at position 1");
     // An evaluator code without a text of its own.
     EXPECT_EQ(calc.Describe(u"a ! b", qxrExpressionEvaluationError), "Expression error: Internal error");
 

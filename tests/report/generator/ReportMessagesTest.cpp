@@ -77,7 +77,8 @@ TEST_F(ReportMessages, EveryTableKeepsTheEnglishPlaceholders)
         EXPECT_TRUE(table[ztm_Empty].empty());
         for (std::size_t id = 0; id < table.size(); ++id) {
             const auto name = fw::EnumName(TZTMessageID(id));
-            EXPECT_FALSE(id != ztm_Empty && table[id].empty()) << fw::UnicodeToUtf8(language.LanguageNameEnglish) << " " << name;
+            EXPECT_FALSE(id != ztm_Empty && table[id].empty())
+                << fw::UnicodeToUtf8(language.LanguageNameEnglish) << " " << name;
             EXPECT_EQ(Placeholders(table[id]), Placeholders(english[id]))
                 << fw::UnicodeToUtf8(language.LanguageNameEnglish) << " " << name;
             EXPECT_EQ(table[id].find(u'|') != fw::UnicodeView::npos, english[id].find(u'|') != fw::UnicodeView::npos)
@@ -108,7 +109,8 @@ TEST_F(ReportMessages, SwitchingLanguages)
     EXPECT_EQ(QXA_GetLanguageName(german.get()), u"German");
     EXPECT_EQ(QXA_GetLanguageName(english.get()), u"English (US)");
     EXPECT_EQ(QXA_GetLanguageName(), u"English (US)");
-    EXPECT_EQ(ZTA_GetS(ztm_gen_True, german.get()), ZTA_Languages()[std::size_t(german->LanguageIndex())].Messages->at(ztm_gen_True));
+    EXPECT_EQ(ZTA_GetS(ztm_gen_True, german.get()),
+        ZTA_Languages()[std::size_t(german->LanguageIndex())].Messages->at(ztm_gen_True));
     EXPECT_EQ(ZTA_GetS(ztm_gen_True, english.get()), u"true");
     // The generator's own texts wait for `ZTA_LocalizeReportGenerator`.
     EXPECT_EQ(german->Texts()->GetText(qxrgtiTrue), TQXReportGeneratorTexts::GetInitialText(qxrgtiTrue));
