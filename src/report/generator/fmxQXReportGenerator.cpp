@@ -241,10 +241,14 @@ void TCustomQXReportGenerator::CallEvent()
     }
 }
 
-TQXProceed TCustomQXReportGenerator::Answer(bool proceed)
+TQXProceed TCustomQXReportGenerator::Answer(bool proceed, fw::TObject* relatedObject)
 {
-    if (!proceed && FSession)
-        FSession->MarkStopped();
+    if (!proceed) {
+        if (FSession)
+            FSession->MarkStopped();
+        if (auto* session = dynamic_cast<TQXReportGenerationSession*>(relatedObject))
+            session->MarkStopped();
+    }
     return proceed;
 }
 
@@ -281,11 +285,11 @@ TQXProceed TCustomQXReportGenerator::ShowError(
         FEventData.RelatedObject = relatedObject;
         FEventData.ErrorMessage = relatedText;
         fw::TThread::Synchronize([this] { CallEvent(); });
-        return Answer(FEventData.Proceed);
+        return Answer(FEventData.Proceed, relatedObject);
     }
     bool proceed = true;
     OnError(this, errorCode, relatedText, relatedObject, proceed);
-    return Answer(proceed);
+    return Answer(proceed, relatedObject);
 }
 
 } // namespace tabulon

@@ -447,8 +447,9 @@ private:
     bool ShouldSyncronizeEvent(TQXReportGeneratorEventId id) const;
     /// Calls the handler that `FEventData` names; on the main thread.
     void CallEvent();
-    /// Marks the running session stopped when `proceed` is false, and passes it on.
-    TQXProceed Answer(bool proceed);
+    /// Marks the running session stopped when `proceed` is false, and a session that is the related
+    /// object too, and passes the answer on.
+    TQXProceed Answer(bool proceed, fw::TObject* relatedObject = nullptr);
 
     // Item processing of the walk
     TQXProceed ProcessItemTexts(folian::TCustomQXData& qxData, int itemNo, TQXReportGenerationSession& session);
