@@ -97,6 +97,7 @@ protected:
             series->DataQuery = u"Lines";
             series->DataValueString = u"a";
         }
+        chart->ParaNo = -1;
         TQXReportChartItemInfo* added = chart.get();
         Viewer()->QXData()->AddItem(u"", std::move(chart));
         Viewer()->Add(u">", 0);

@@ -129,14 +129,20 @@ TEST_F(Fields, QueryJoinsTheValueOfEachRecord)
 
 TEST_F(Fields, QueryThatCallsItselfStopsAtTheNestingLimit)
 {
+    std::vector<int> calculatorCodes;
+    Generator->OnError
+        = [&](TCustomQXReportGenerator*, TQXReportGeneratorError code, fw::UnicodeView, fw::TObject* object, bool&) {
+              Errors.push_back({code, {}, nullptr});
+              if (auto* calculator = dynamic_cast<TQXReportExpressionCalculator*>(object))
+                  calculatorCodes.push_back(calculator->IdentifierErrorCode());
+          };
     Generator->Variables()->Add(u"V={=query(\"Lines\",%V,\"\")}");
     Template({u"{=query(\"Lines\",%V,\"\")}"});
     EXPECT_TRUE(Run());
     ASSERT_FALSE(Errors.empty());
-    auto* calculator = dynamic_cast<TQXReportExpressionCalculator*>(Errors.front().Object);
-    ASSERT_NE(calculator, nullptr);
     EXPECT_EQ(Errors.front().Code, qxrExpressionEvaluationError);
-    EXPECT_EQ(calculator->IdentifierErrorCode(), int(qxrgeFuncCannotBeCalculated));
+    ASSERT_FALSE(calculatorCodes.empty());
+    EXPECT_EQ(calculatorCodes.front(), int(qxrgeFuncCannotBeCalculated));
     // Every level that was open gave up: the work stayed bounded.
     EXPECT_LT(Errors.size(), 100u);
 }
