@@ -5,6 +5,8 @@
 
 #include "framework/drawing/fwBitmap.h"
 
+#include <span>
+
 namespace tabulon::testing {
 namespace {
 
@@ -159,6 +161,74 @@ TEST_F(Fields, ProgressHandlerStopsTheRunInsideQuery)
     EXPECT_FALSE(Run());
     EXPECT_EQ(reports, 1);
     EXPECT_TRUE(Errors.empty()) << "a stop is no expression error that a handler could pass over";
+}
+
+/// Three integer values of one record row, as a cross-tab summary offers them.
+class ThreeValues : public IQXReportValueMatrix {
+public:
+    void GetRange(int& r1, int& r2, int& c1, int& c2) override
+    {
+        r1 = 0;
+        r2 = 0;
+        c1 = 0;
+        c2 = 2;
+    }
+    std::span<const int> GetIndexes(int) override { return FIndexes; }
+    std::span<const fw::Variant> GetValues(int) override { return FValues; }
+    TQXReportFieldType GetFieldType(int) override { return qxrftInteger; }
+    bool IsReady() override { return true; }
+    int GetValueID(fw::UnicodeView name) override { return fw::SameText(name, u"Qty") ? 0 : -1; }
+
+private:
+    std::vector<int> FIndexes{0, 1, 2};
+    std::vector<fw::Variant> FValues{std::int64_t(2), std::int64_t(3), std::int64_t(5)};
+};
+
+TEST_F(Fields, AggregatesOverACrossTabSummary)
+{
+    ThreeValues matrix;
+    Generator->OnProcessRecord = [&](TCustomQXReportGenerator*, fw::UnicodeView, TQXRowGenerationCustomRule*,
+                                     TQXReportTableCellData*, TQXReportGenerationSession* session, int,
+                                     TQXReportQueryProcessor*) { session->Items(0)->CrossTabValuesIfc = &matrix; };
+    Template({u"{sum(Qty)} {sum(Qty) text} {sum(Qty) \"decimal3\"} {count(\"Qty\")} {'=sum(\"Qty\") * 2'}",
+                 u"{avg(Qty)} {sum(Other)} {sum Qty}"},
+        u"Main");
+    EXPECT_TRUE(Run());
+    EXPECT_EQ(Paragraphs(), (Lines{"10 10 010 3 20", "\u2013 \u2013 {Unknown field \u201Csum\u201D}"}));
+    EXPECT_EQ(ErrorCodes(), (std::vector{qxrgeFuncUnknown, qxrgeFuncBadParam, qxrgeFieldUnknown}));
+}
+
+class OddCodeFunction : public TQXReportCustomExpressionFunctionCalculator {
+public:
+    bool CalculateFunction(
+        fw::UnicodeView, const TQXFunctionArguments&, fw::Variant&, fw::TObject*, int& error) override
+    {
+        error = 999;
+        return false;
+    }
+    int GetFunctionArgCount(fw::UnicodeView) override { return 1; }
+    bool GetFunctionInfo(fw::UnicodeView, TQXExpressionFunctionCategory& category, fw::UnicodeString& caption) override
+    {
+        category = qxefcOther;
+        caption = u"OddCode(x)";
+        return true;
+    }
+};
+
+TEST_F(Fields, PluginErrorCodesOutsideTheListAreInternalErrors)
+{
+    OddCodeFunction function;
+    ASSERT_TRUE(QXReportPluginManager().RegisterExpressionFunctionCalculator(u"oddcode", &function));
+    std::vector<int> codes;
+    Generator->OnError
+        = [&](TCustomQXReportGenerator*, TQXReportGeneratorError, fw::UnicodeView, fw::TObject* object, bool&) {
+              if (auto* calculator = dynamic_cast<TQXReportExpressionCalculator*>(object))
+                  codes.push_back(calculator->IdentifierErrorCode());
+          };
+    Template({u"{=oddcode(1)}"});
+    EXPECT_TRUE(Run());
+    QXReportPluginManager().UnRegisterExpressionFunctionCalculator(u"oddcode", &function);
+    EXPECT_EQ(codes, (std::vector{int(qxrgeInternalError)}));
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "report/data/fmxQXReportDataProvider.h"
 #include "report/data/fmxQXReportStartup.h"
 #include "report/generator/fmxQXReportDocObject.h"
+#include "report/generator/fmxQXReportGenerationSession.h"
 #include "report/generator/fmxQXReportGenerator.h"
 #include "report/generator/fmxQXReportSampleFieldObjects.h"
 
