@@ -9,7 +9,7 @@
 //     EXPECT_EQ(Paragraphs(), (Lines{"Hello Ann", "Hello Bob"}));
 
 #include "report/data/fmxQXReportDataProvider.h"
-#include "report/data/fmxQXReportStartup.h"
+#include "report/generator/fmxQXReportStartup.h"
 #include "report/generator/fmxQXReportDocObject.h"
 #include "report/generator/fmxQXReportGenerationSession.h"
 #include "report/generator/fmxQXReportGenerator.h"
