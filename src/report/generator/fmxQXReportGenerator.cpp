@@ -163,7 +163,9 @@ void TCustomQXReportGenerator::Notification(fw::TComponent* component, fw::TOper
 
 fw::UnicodeString TCustomQXReportGenerator::Language() const
 {
-    return QXA_GetLanguageName(this);
+    // An index that names no registered language stands for the default one.
+    fw::UnicodeString name = QXA_GetLanguageName(this);
+    return name.empty() ? QXA_GetLanguageName(nullptr) : name;
 }
 
 void TCustomQXReportGenerator::SetLanguage(fw::UnicodeView value)
