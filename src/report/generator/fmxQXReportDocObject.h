@@ -55,6 +55,11 @@ public:
     /// the base.
     void Assign(const fw::TPersistent* source) override;
 
+protected:
+    /// The four scripts, after the published properties: Script_OnStart, Script_OnEnd, Script_BeforeRecord,
+    /// Script_AfterRecord.
+    void DefineProperties(fw::TFiler& filer) override;
+
 private:
     std::array<fw::Owned<folian::TQXStringList>, 4> FScripts;
 };

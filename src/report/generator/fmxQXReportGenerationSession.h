@@ -120,6 +120,9 @@ public:
     TQXCrossTabColumn* CrossTab = nullptr;
     /// How deep "query" functions are nested at the moment.
     int QueryNesting = 0;
+    /// The place whose item the walk's last call removed: the walk calls again there, for the next item.
+    folian::TCustomQXData* RevisitData = nullptr;
+    int RevisitItemNo = -1;
 
     // --- Stopping
 
@@ -137,6 +140,11 @@ private:
     folian::TQXList<TQXReportGenerationSessionItem> FItems;
     int FFinishedItemsCount = 0;
     bool FStopped = false;
+    /// How many text, paragraph and list styles the hidden viewer shares with the document; -1 before the
+    /// first reset.
+    int FSyncedTextStyles = -1;
+    int FSyncedParaStyles = -1;
+    int FSyncedListStyles = -1;
 };
 
 } // namespace tabulon

@@ -324,12 +324,9 @@ TQXProceed TCustomQXReportGenerator::DoCalculateFunction(
     return qxGoOn;
 }
 
-namespace {
-
-/// The error of an expression that failed: nothing to report when the run was stopped meanwhile (by a
-/// "query" whose progress handler said stop), so that the stop is not turned into an error that a handler
-/// could pass over.
-TQXProceed ReportExpressionError(
+// A stop inside the expression (a "query" whose progress handler said stop) is passed on as it is, so that
+// it does not become an error that a handler could pass over.
+TQXProceed QXReportExpressionError(
     TCustomQXReportGenerator& generator, TQXReportGenerationSession& session, fw::UnicodeView expression)
 {
     if (session.Stopped())
@@ -340,11 +337,9 @@ TQXProceed ReportExpressionError(
         parserError ? qxrExpressionParserError : qxrExpressionEvaluationError, calculator, expression);
 }
 
-} // namespace
-
 TQXProceed TQXInsertFieldContext::ReportExpressionError(fw::UnicodeView expression)
 {
-    return tabulon::ReportExpressionError(Generator, Session, expression);
+    return QXReportExpressionError(Generator, Session, expression);
 }
 
 TQXProceed TCustomQXReportGenerator::CalculateValueString(fw::UnicodeView valueString,
@@ -390,7 +385,7 @@ TQXProceed TCustomQXReportGenerator::CalculateValueString(fw::UnicodeView valueS
         TQXReportExpressionCalculator* calculator = Calculator();
         success = calculator && calculator->Execute(fw::UnicodeView(first).substr(1), value);
         if (!success)
-            return ReportExpressionError(*this, session, fw::UnicodeView(first).substr(1));
+            return QXReportExpressionError(*this, session, fw::UnicodeView(first).substr(1));
         if (numericOnly) {
             fw::Variant number = value;
             success = VarToNumber(number, false);

@@ -571,8 +571,11 @@ TQXProceed TQXInsertFieldContext::InsertInteger(
             : targetType == qxrftSeconds              ? DoEncodeTime(0, value, 0, time)
                                                       : DoEncodeTime(0, 0, value, time);
         if (!valid) {
-            InsertError(qxrgtiInvalidFieldValue, FieldText);
-            return Generator.ShowError(qxrgeFieldInvalidValue, &Session, FieldText);
+            fw::UnicodeString rest(FieldText);
+            fw::UnicodeString fieldName;
+            ExtractNextItem(rest, fieldName);
+            InsertError(qxrgtiInvalidFieldValue, fieldName);
+            return Generator.ShowError(qxrgeFieldInvalidValue, &Session, fieldName);
         }
         return DoInsertDateTime(targetType, time, format);
     }

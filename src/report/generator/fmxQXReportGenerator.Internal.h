@@ -6,7 +6,9 @@
 #include "report/generator/fmxQXReportGenerationSession.h"
 #include "report/generator/fmxQXReportGenerator.h"
 
+#include <cstdint>
 #include <optional>
+#include <vector>
 
 namespace tabulon {
 
@@ -101,18 +103,37 @@ struct TQXAggregateCall {
 };
 std::optional<TQXAggregateCall> QXSplitAggregateCall(fw::UnicodeView text);
 
-/// The run of one script. It reads the document object's lines until a conditional has to remove some;
-/// from then on it works on a copy of its own.
+/// The run of one script. Its statements are matched once, before the first line runs: each "if" knows its
+/// "else" and "endif" lines. A conditional then jumps over the lines it leaves out, and the script itself is
+/// never changed, so a script borrowed from a document object can be run as it stands.
 struct TQXScriptRun {
     TCustomQXReportGenerator& Generator;
     TQXReportGenerationSession& Session;
-    /// The lines being run: the script itself, or `Copy`.
-    const fw::TStrings* Lines;
-    fw::Owned<fw::TStringList> Copy;
+    const fw::TStrings& Lines;
 
-    TQXProceed ProcessIf(bool condition, int lineIndex, bool& success);
-    /// Removes `count` lines from `from` on, the last first.
-    void DeleteFromSL(int from, int count);
+    enum TLineKind : std::uint8_t { lkOther, lkSet, lkIf, lkElse, lkEndIf };
+    struct TLine {
+        TLineKind Kind = lkOther; ///< by the first word of the line as the main loop reads it
+        TLineKind BlockKind = lkOther; ///< by the first word of the trimmed line, as conditionals match
+        int Else = -1; ///< of an if: its else line, or -1
+        int EndIf = -1; ///< of an if: its endif line, or -1 when it has none
+        /// Of an else or endif line: 1 when the if it belongs to ran and the line is to be passed over, 2
+        /// when that if ran true and its else line ends the branch (jump behind the endif).
+        std::uint8_t Passed = 0;
+        int Owner = -1; ///< of an else or endif line, the if line it belongs to
+    };
+    std::vector<TLine> Info;
+
+    /// Reads the lines' kinds and matches the conditionals.
+    void Prepare();
+    TQXProceed Run(bool& success);
+    /// Applies the condition of the if on `lineIndex`; `next` is the line to run after it.
+    TQXProceed ProcessIf(bool condition, int lineIndex, int& next, bool& success);
 };
+
+/// Reports an expression that failed through `ShowError`, or only passes on a stop of a handler that ended
+/// the run inside it.
+TQXProceed QXReportExpressionError(
+    TCustomQXReportGenerator& generator, TQXReportGenerationSession& session, fw::UnicodeView expression);
 
 } // namespace tabulon

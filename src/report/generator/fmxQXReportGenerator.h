@@ -34,6 +34,7 @@
 #include "report/data/fmxQXReportPlugins.h"
 #include "report/data/fmxQXReportTruthValues.h"
 #include "report/data/fmxQXReportTypes.h"
+#include "report/generator/fmxQXReportDocObject.h"
 
 #include "framework/core/fwEnum.h"
 #include "framework/core/fwEvent.h"
@@ -56,6 +57,7 @@ class TCustomFolian;
 class TCustomQXData;
 class TQXGraphicFM;
 class TQXStyle;
+class TQXTableCellData;
 } // namespace folian
 
 namespace tabulon {
@@ -263,8 +265,8 @@ public:
     void SetDataProvider(TQXReportDataProvider* value);
     /// The name of the language of `LanguageIndex`.
     fw::UnicodeString Language() const;
-    /// The registered language of exactly that name; EFolianError "Invalid language: " and the name for
-    /// any other. The texts stay as they are.
+    /// The registered language of exactly that name; any other raises fw::Exception "Invalid language: "
+    /// and the name. The texts stay as they are.
     void SetLanguage(fw::UnicodeView value);
     /// The language of the messages; an index that names no language counts as the default one.
     int LanguageIndex() const { return FLanguageIndex; }
@@ -310,12 +312,14 @@ public:
 
     // --- Query resolution (fmxQXReportGenerator.Session.cpp)
 
-    /// The query processor of a data query: the host's event, a prefix ("field:", a plug-in's), or the data
-    /// provider. A null processor with True means none; False stops the run.
+    /// The query processor of a data query: the host's event when it has a handler, else by a prefix
+    /// ("field:", a plug-in's) or the data provider. A null processor with True means none; False stops
+    /// the run. Nothing is reported here.
     TQXProceed CreateQueryProcessor(fw::UnicodeView dataQuery, TQXReportGenerationSession& session,
         fw::Owned<TQXReportQueryProcessor>& queryProcessor);
-    /// Resolves a data reference "[query:]field" into the open query and its field; reports what it cannot
-    /// find unless `silent`. The answer is whether to go on: callers test `queryProcessor` and `field`.
+    /// Resolves a data reference "[query:]field" into the open query and its field. What it cannot find
+    /// it reports, and the answer is whether to go on; with `silent` it reports nothing and answers false
+    /// (which stops nothing). Callers test `queryProcessor` and `field`.
     TQXProceed ParseFieldName(fw::UnicodeView fieldName, TQXReportGenerationSession& session,
         TQXReportQueryProcessor*& queryProcessor, TQXReportField& field, fw::UnicodeString& queryProcessorName,
         fw::UnicodeString& name, bool silent);
@@ -324,6 +328,9 @@ public:
 
     /// Replaces the fields of `s` by their values.
     TQXProceed ProcessString(fw::UnicodeString& s, TQXReportGenerationSession& session);
+    /// `ProcessString` for the text of a data query: a value that lands inside a single-quoted literal has
+    /// its apostrophes doubled, so that it stays one literal (O'Brien stays a name, not SQL).
+    TQXProceed ProcessDataQuery(fw::UnicodeString& dataQuery, TQXReportGenerationSession& session);
     /// Puts the value of one field of a text item at (`itemNo`, `offs`), where the field was cut out; both
     /// come back behind the value. `itemDeleted` tells that a command removed the item.
     TQXProceed InsertField(folian::TCustomQXData* qxData, int& itemNo, int& offs, fw::UnicodeView fieldText,
@@ -429,17 +436,24 @@ protected:
 
 private:
     friend class TQXReportGeneratorThread;
+    struct RunScope;
+    struct MainQueryRun;
+
+    /// Runs a copy of one script of the document object of `qx`; nothing without one.
+    TQXProceed RunScript(folian::TCustomFolian* qx, TQXReportScript index, TQXReportGenerationSession& session);
+    TQXProceed DoProcessString(fw::UnicodeString& s, TQXReportGenerationSession& session, bool dataQuery);
 
     /// Whether the event goes to the main thread: its id is synchronised and a worker runs the run.
     bool ShouldSyncronizeEvent(TQXReportGeneratorEventId id) const;
     /// Calls the handler that `FEventData` names; on the main thread.
     void CallEvent();
-    /// Marks the running session stopped when `proceed` is false, and passes it on.
-    TQXProceed Answer(bool proceed);
+    /// Marks the running session stopped when `proceed` is false, and a session that is the related
+    /// object too, and passes the answer on.
+    TQXProceed Answer(bool proceed, fw::TObject* relatedObject = nullptr);
 
     // Item processing of the walk
     TQXProceed ProcessItemTexts(folian::TCustomQXData& qxData, int itemNo, TQXReportGenerationSession& session);
-    TQXProceed ProcessCellTexts(folian::TCustomQXData& cellData, TQXReportGenerationSession& session);
+    TQXProceed ProcessCellTexts(folian::TQXTableCellData& cell, TQXReportGenerationSession& session);
     TQXProceed ReplaceFieldsInTextItem(
         folian::TCustomQXData& qxData, int& itemNo, TQXReportGenerationSession& session, bool& deleted);
     TQXProceed ProcessChart(folian::TCustomQXData& qxData, int& itemNo, TQXReportGenerationSession& session);
