@@ -186,14 +186,12 @@ fw::UnicodeString NumberToWords(std::int64_t value)
 
 // --- num2words
 
-TQXReportFieldType TQXReportNumberToWordsFieldObject::GetFieldType(
-    fw::UnicodeView, TQXReportFieldType inputFieldType, bool)
+static TQXReportFieldType NumberToWordsType(TQXReportFieldType inputFieldType, bool)
 {
     return inputFieldType == qxrftInteger || inputFieldType == qxrftFloat ? qxrftText : qxrftUnknown;
 }
 
-bool TQXReportNumberToWordsFieldObject::GetValue(fw::UnicodeView, fw::UnicodeString&, fw::Variant& value,
-    fw::Owned<fw::TStream>&, int&, std::unique_ptr<TQXFieldObjectData>&, bool)
+static bool NumberToWordsValue(fw::UnicodeString&, fw::Variant& value, fw::Owned<fw::TStream>&, bool)
 {
     try {
         if (value.IsInteger()) {
@@ -213,41 +211,37 @@ bool TQXReportNumberToWordsFieldObject::GetValue(fw::UnicodeView, fw::UnicodeStr
     return false;
 }
 
-// --- length
+// --- length and uppercase
 
-TQXReportFieldType TQXReportTextLengthFieldObject::GetFieldType(
-    fw::UnicodeView, TQXReportFieldType inputFieldType, bool)
+/// The value made from the input's text form; false when the input has none.
+template <class Convert> static bool FromText(fw::Variant& value, Convert convert)
+{
+    try {
+        value = convert(value.AsString());
+        return true;
+    } catch (const fw::Exception&) {
+        return false;
+    }
+}
+
+static TQXReportFieldType TextLengthType(TQXReportFieldType inputFieldType, bool)
 {
     return inputFieldType == qxrftText ? qxrftInteger : qxrftUnknown;
 }
 
-bool TQXReportTextLengthFieldObject::GetValue(fw::UnicodeView, fw::UnicodeString&, fw::Variant& value,
-    fw::Owned<fw::TStream>&, int&, std::unique_ptr<TQXFieldObjectData>&, bool)
+static bool TextLengthValue(fw::UnicodeString&, fw::Variant& value, fw::Owned<fw::TStream>&, bool)
 {
-    try {
-        value = std::int64_t(value.AsString().size());
-        return true;
-    } catch (const fw::Exception&) {
-        return false;
-    }
+    return FromText(value, [](const fw::UnicodeString& s) { return fw::Variant(std::int64_t(s.size())); });
 }
 
-// --- uppercase
-
-TQXReportFieldType TQXReportUpperCaseFieldObject::GetFieldType(fw::UnicodeView, TQXReportFieldType inputFieldType, bool)
+static TQXReportFieldType UpperCaseType(TQXReportFieldType inputFieldType, bool)
 {
     return inputFieldType == qxrftText ? qxrftText : qxrftUnknown;
 }
 
-bool TQXReportUpperCaseFieldObject::GetValue(fw::UnicodeView, fw::UnicodeString&, fw::Variant& value,
-    fw::Owned<fw::TStream>&, int&, std::unique_ptr<TQXFieldObjectData>&, bool)
+static bool UpperCaseValue(fw::UnicodeString&, fw::Variant& value, fw::Owned<fw::TStream>&, bool)
 {
-    try {
-        value = fw::UpperCase(value.AsString());
-        return true;
-    } catch (const fw::Exception&) {
-        return false;
-    }
+    return FromText(value, [](const fw::UnicodeString& s) { return fw::Variant(fw::UpperCase(s)); });
 }
 
 // --- star
@@ -277,16 +271,14 @@ bool ProcessShapeItemString(fw::UnicodeView formatStr, TQXReportShapeProperties&
     return ok;
 }
 
-TQXReportFieldType TQXReportStarFieldObject::GetFieldType(
-    fw::UnicodeView, TQXReportFieldType inputFieldType, bool allowBlobs)
+static TQXReportFieldType StarType(TQXReportFieldType inputFieldType, bool allowBlobs)
 {
     if (inputFieldType != qxrftInteger)
         return qxrftUnknown;
     return allowBlobs ? qxrftBitmap : qxrftInteger;
 }
 
-bool TQXReportStarFieldObject::GetValue(fw::UnicodeView, fw::UnicodeString& formatStr, fw::Variant& value,
-    fw::Owned<fw::TStream>& stream, int&, std::unique_ptr<TQXFieldObjectData>&, bool allowBlobs)
+static bool StarValue(fw::UnicodeString& formatStr, fw::Variant& value, fw::Owned<fw::TStream>& stream, bool allowBlobs)
 {
     if (!allowBlobs)
         return true;
@@ -296,7 +288,7 @@ bool TQXReportStarFieldObject::GetValue(fw::UnicodeView, fw::UnicodeString& form
     if (!parsed)
         return false;
     try {
-        const int side = std::min(props.Size, MaxStarSize);
+        const int side = std::min(props.Size, TQXReportStarFieldObject::MaxStarSize);
         fw::TBitmap bitmap(side, side);
         bitmap.Clear(0);
         const std::int64_t points = std::min<std::int64_t>(value.AsInt64(), 50);
@@ -314,13 +306,12 @@ bool TQXReportStarFieldObject::GetValue(fw::UnicodeView, fw::UnicodeString& form
 
 // --- imageinfo
 
-TQXReportFieldType TQXReportImageInfoFieldObject::GetFieldType(fw::UnicodeView, TQXReportFieldType inputFieldType, bool)
+static TQXReportFieldType ImageInfoType(TQXReportFieldType inputFieldType, bool)
 {
     return IsPictureOrBlob(inputFieldType) ? qxrftText : qxrftUnknown;
 }
 
-bool TQXReportImageInfoFieldObject::GetValue(fw::UnicodeView, fw::UnicodeString&, fw::Variant& value,
-    fw::Owned<fw::TStream>& stream, int&, std::unique_ptr<TQXFieldObjectData>&, bool)
+static bool ImageInfoValue(fw::UnicodeString&, fw::Variant& value, fw::Owned<fw::TStream>& stream, bool)
 {
     if (!stream)
         return false;
@@ -333,6 +324,28 @@ bool TQXReportImageInfoFieldObject::GetValue(fw::UnicodeView, fw::UnicodeString&
 }
 
 // --- The instances
+
+TQXReportNumberToWordsFieldObject::TQXReportNumberToWordsFieldObject()
+    : TQXReportSampleFieldObject(NumberToWordsType, NumberToWordsValue)
+{
+}
+
+TQXReportTextLengthFieldObject::TQXReportTextLengthFieldObject()
+    : TQXReportSampleFieldObject(TextLengthType, TextLengthValue)
+{
+}
+
+TQXReportUpperCaseFieldObject::TQXReportUpperCaseFieldObject()
+    : TQXReportSampleFieldObject(UpperCaseType, UpperCaseValue)
+{
+}
+
+TQXReportStarFieldObject::TQXReportStarFieldObject() : TQXReportSampleFieldObject(StarType, StarValue) { }
+
+TQXReportImageInfoFieldObject::TQXReportImageInfoFieldObject()
+    : TQXReportSampleFieldObject(ImageInfoType, ImageInfoValue)
+{
+}
 
 TQXReportNumberToWordsFieldObject& NumberToWordsFieldObject()
 {
