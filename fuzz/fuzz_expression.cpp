@@ -7,7 +7,7 @@
 
 #include "report/data/fmxQXReportExprCalculator.h"
 #include "report/data/fmxQXReportPlugins.h"
-#include "report/data/fmxQXReportStartup.h"
+#include "report/generator/fmxQXReportStartup.h"
 #include "report/data/fmxQXReportTypes.h"
 
 #include "framework/core/fwDateTime.h"

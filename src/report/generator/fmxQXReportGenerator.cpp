@@ -1,6 +1,7 @@
 #include "report/generator/fmxQXReportGenerator.h"
 
 #include "report/generator/fmxQXReportGenerationSession.h"
+#include "report/generator/fmxQXReportLocalize.h"
 #include "report/visuals/fmxQXReportChart.h"
 
 #include "document/fmxCQXData.h"
@@ -79,6 +80,7 @@ TCustomQXReportGenerator::TCustomQXReportGenerator(fw::TComponent* owner)
     : fw::TComponent(owner), FVariables(fw::Make<fw::TStringList>()), FTexts(fw::Make<TQXReportGeneratorTexts>())
 {
     FVariables->SetOwnsObjects(true);
+    FLanguageIndex = QXADefaultLanguageIndex();
 }
 
 TCustomQXReportGenerator::~TCustomQXReportGenerator() = default;
@@ -101,6 +103,7 @@ void TCustomQXReportGenerator::Publish(fw::Properties<TCustomQXReportGenerator>&
     table.Add("SynchronizedEvents", &TCustomQXReportGenerator::SynchronizedEvents)
         .Default(TQXReportGeneratorEventIds{qxrgeOnDataQueryProgress, qxrgeOnError});
     table.Add("ChartCatalog", &TCustomQXReportGenerator::ChartCatalog, &TCustomQXReportGenerator::SetChartCatalog);
+    table.Add("Language", &TCustomQXReportGenerator::Language, &TCustomQXReportGenerator::SetLanguage);
 }
 
 void TQXReportGenerator::Publish(fw::Properties<TQXReportGenerator>& table)
@@ -156,6 +159,22 @@ void TCustomQXReportGenerator::Notification(fw::TComponent* component, fw::TOper
             FChartCatalog = nullptr;
     }
     Inherited::Notification(component, operation);
+}
+
+fw::UnicodeString TCustomQXReportGenerator::Language() const
+{
+    return QXA_GetLanguageName(this);
+}
+
+void TCustomQXReportGenerator::SetLanguage(fw::UnicodeView value)
+{
+    QXA_SwitchLanguage(value, this);
+}
+
+void RegisterReportGeneratorClasses()
+{
+    fw::RegisterClass<TCustomQXReportGenerator>();
+    fw::RegisterClass<TQXReportGenerator>();
 }
 
 // ---- Running
@@ -222,10 +241,14 @@ void TCustomQXReportGenerator::CallEvent()
     }
 }
 
-TQXProceed TCustomQXReportGenerator::Answer(bool proceed)
+TQXProceed TCustomQXReportGenerator::Answer(bool proceed, fw::TObject* relatedObject)
 {
-    if (!proceed && FSession)
-        FSession->MarkStopped();
+    if (!proceed) {
+        if (FSession)
+            FSession->MarkStopped();
+        if (auto* session = dynamic_cast<TQXReportGenerationSession*>(relatedObject))
+            session->MarkStopped();
+    }
     return proceed;
 }
 
@@ -262,11 +285,11 @@ TQXProceed TCustomQXReportGenerator::ShowError(
         FEventData.RelatedObject = relatedObject;
         FEventData.ErrorMessage = relatedText;
         fw::TThread::Synchronize([this] { CallEvent(); });
-        return Answer(FEventData.Proceed);
+        return Answer(FEventData.Proceed, relatedObject);
     }
     bool proceed = true;
     OnError(this, errorCode, relatedText, relatedObject, proceed);
-    return Answer(proceed);
+    return Answer(proceed, relatedObject);
 }
 
 } // namespace tabulon

@@ -265,8 +265,8 @@ public:
     void SetDataProvider(TQXReportDataProvider* value);
     /// The name of the language of `LanguageIndex`.
     fw::UnicodeString Language() const;
-    /// The registered language of exactly that name; EFolianError "Invalid language: " and the name for
-    /// any other. The texts stay as they are.
+    /// The registered language of exactly that name; any other raises fw::Exception "Invalid language: "
+    /// and the name. The texts stay as they are.
     void SetLanguage(fw::UnicodeView value);
     /// The language of the messages; an index that names no language counts as the default one.
     int LanguageIndex() const { return FLanguageIndex; }
@@ -447,8 +447,9 @@ private:
     bool ShouldSyncronizeEvent(TQXReportGeneratorEventId id) const;
     /// Calls the handler that `FEventData` names; on the main thread.
     void CallEvent();
-    /// Marks the running session stopped when `proceed` is false, and passes it on.
-    TQXProceed Answer(bool proceed);
+    /// Marks the running session stopped when `proceed` is false, and a session that is the related
+    /// object too, and passes the answer on.
+    TQXProceed Answer(bool proceed, fw::TObject* relatedObject = nullptr);
 
     // Item processing of the walk
     TQXProceed ProcessItemTexts(folian::TCustomQXData& qxData, int itemNo, TQXReportGenerationSession& session);
