@@ -16,7 +16,6 @@
 #include <array>
 #include <cmath>
 #include <limits>
-#include <mutex>
 #include <string_view>
 
 namespace tabulon {
@@ -400,11 +399,9 @@ const std::array<SampleEntry, 5>& SampleEntries()
 
 void QXRegisterSampleFieldObjects()
 {
-    static std::once_flag registered;
-    std::call_once(registered, [] {
-        for (const SampleEntry& entry : SampleEntries())
-            QXReportPluginManager().RegisterFieldObject(entry.Name, &entry.Object());
-    });
+    // The registry keeps an object that holds its name already as it is, so a second call changes nothing.
+    for (const SampleEntry& entry : SampleEntries())
+        QXReportPluginManager().RegisterFieldObject(entry.Name, &entry.Object());
 }
 
 void QXUnregisterSampleFieldObjects()

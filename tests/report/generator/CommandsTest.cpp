@@ -4,7 +4,7 @@
 
 #include "foundation/fmxQXClasses.h"
 
-namespace tabulon::testing {
+namespace tabulon::generatortest {
 namespace {
 
 struct CommandCase {
@@ -141,4 +141,4 @@ TEST_F(Commands, ScriptsRunTheirStatements)
 }
 
 } // namespace
-} // namespace tabulon::testing
+} // namespace tabulon::generatortest

@@ -7,7 +7,7 @@
 
 #include <span>
 
-namespace tabulon::testing {
+namespace tabulon::generatortest {
 namespace {
 
 fw::UnicodeString PngBytes(int width, int height)
@@ -232,4 +232,4 @@ TEST_F(Fields, PluginErrorCodesOutsideTheListAreInternalErrors)
 }
 
 } // namespace
-} // namespace tabulon::testing
+} // namespace tabulon::generatortest
