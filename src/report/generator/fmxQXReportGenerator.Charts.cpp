@@ -1,16 +1,12 @@
-// Charts: the series of a chart item fed to the host's chart catalog, and the picture it makes put in the
-// item's place.
+// Charts: the series of a chart item fed to the host's chart catalog, which makes the chart's picture.
 
 #include "report/generator/fmxQXReportGenerator.Internal.h"
 
 #include "report/visuals/fmxQXReportChart.h"
 
 #include "document/fmxCQXData.h"
-#include "document/fmxQXInsertItems.h"
 #include "framework/core/fwScopeGuard.h"
-#include "graphics/fmxQXGrHandler.h"
 #include "graphics/fmxQXGraphicsFM.h"
-#include "items/fmxQXItem.h"
 #include "style/fmxQXStyle.h"
 
 #include <algorithm>
@@ -194,41 +190,6 @@ TQXProceed TCustomQXReportGenerator::DoProcessChart(TQXReportChartItemInfo& item
         return ShowError(qxrgeChartCannotCreatePicture, &item, title);
     picture = std::move(made);
     return qxGoOn;
-}
-
-TQXProceed TCustomQXReportGenerator::ProcessChart(
-    folian::TCustomQXData& qxData, int& itemNo, TQXReportGenerationSession& session)
-{
-    auto* chart = dynamic_cast<TQXReportChartItemInfo*>(qxData.GetItem(itemNo));
-    if (!chart)
-        return qxGoOn;
-    fw::Owned<folian::TQXGraphicFM> picture;
-    const TQXProceed result = DoProcessChart(*chart, qxData, session, picture);
-    if (!result)
-        return result;
-    // The host's events may have changed the document: the item is looked up again by its index.
-    chart = itemNo < qxData.GetItemCount() ? dynamic_cast<TQXReportChartItemInfo*>(qxData.GetItem(itemNo)) : nullptr;
-    if (!chart)
-        return result;
-    if (!picture) {
-        folian::TQXPictureFM* invalid = qxData.GetQXStyle()->InvalidPicture();
-        if (invalid && invalid->Graphic())
-            picture = folian::QXGraphicHandler().Clone(invalid->Graphic());
-        if (!picture)
-            return result;
-    }
-    const int paraNo = qxData.IsParaStart(itemNo) ? chart->ParaNo : -1;
-    const bool br = chart->GetBR();
-    const bool pageBreak = chart->GetPageBreakBefore();
-    folian::QXInsertGraphic(&qxData, itemNo, std::move(picture), false, paraNo, chart->VAlign, chart->Tag,
-        chart->ContentWidth, chart->ContentHeight);
-    folian::TCustomQXItemInfo* inserted = qxData.GetItem(itemNo);
-    if (br)
-        inserted->SetBR(true);
-    if (pageBreak)
-        inserted->SetPageBreakBefore(true);
-    qxData.DeleteItems(itemNo + 1, 1);
-    return result;
 }
 
 } // namespace tabulon

@@ -3,7 +3,10 @@
 #include "report/visuals/fmxQXReportChart.h"
 
 #include "document/fmxCQXData.h"
+#include "document/fmxQXInsertItems.h"
+#include "graphics/fmxQXGrHandler.h"
 #include "items/fmxQXItem.h"
+#include "style/fmxQXStyle.h"
 #include "tables/fmxQXTable.Cell.h"
 
 namespace tabulon {
@@ -110,6 +113,32 @@ TQXProceed TCustomQXReportGenerator::ReplaceFieldsInTextItem(
         text = qxData.GetItemStyle(itemNo) >= 0 ? qxData.GetItemTextW(itemNo) : fw::UnicodeString();
         pos = static_cast<std::size_t>(std::max(offs - 1, 0));
     }
+    return qxGoOn;
+}
+
+TQXProceed TCustomQXReportGenerator::ProcessChart(
+    folian::TCustomQXData& qxData, int& itemNo, TQXReportGenerationSession& session)
+{
+    auto& chart = static_cast<TQXReportChartItemInfo&>(*qxData.GetItem(itemNo));
+    fw::Owned<folian::TQXGraphicFM> picture;
+    if (!DoProcessChart(chart, qxData, session, picture))
+        return qxStop;
+    if (!picture)
+        if (folian::TQXStyle* style = qxData.GetQXStyle())
+            if (style->InvalidPicture() && style->InvalidPicture()->Graphic())
+                picture = folian::QXGraphicHandler().Clone(style->InvalidPicture()->Graphic());
+    // The chart item is looked up again: the catalog's calls may have changed the document.
+    auto* placeholder
+        = itemNo < qxData.GetItemCount() ? dynamic_cast<TQXReportChartItemInfo*>(qxData.GetItem(itemNo)) : nullptr;
+    if (!placeholder || !picture)
+        return qxGoOn;
+    const int paraNo = placeholder->ParaStart(false) ? placeholder->ParaNo : -1;
+    folian::QXInsertGraphic(&qxData, itemNo, std::move(picture), false, paraNo, placeholder->VAlign, placeholder->Tag,
+        placeholder->ContentWidth, placeholder->ContentHeight);
+    folian::TCustomQXItemInfo* inserted = qxData.GetItem(itemNo);
+    inserted->SetBR(placeholder->GetBR());
+    inserted->SetPageBreakBefore(placeholder->GetPageBreakBefore());
+    qxData.DeleteItems(itemNo + 1, 1);
     return qxGoOn;
 }
 

@@ -91,7 +91,7 @@ private:
     int FRow = 0;
 };
 
-struct TestTable {
+struct QueryRows {
     std::vector<fw::UnicodeString> Names;
     std::vector<Row> Rows;
     bool KnowsCount = true;
@@ -157,7 +157,7 @@ protected:
     fw::Owned<folian::TQXStyle> Style = fw::Make<folian::TQXStyle>(nullptr);
     Control* View = nullptr;
     fw::Owned<TQXReportGenerator> Generator = fw::Make<TQXReportGenerator>(nullptr);
-    std::map<fw::UnicodeString, TestTable> Tables;
+    std::map<fw::UnicodeString, QueryRows> Tables;
     std::vector<fw::UnicodeString> Queries;
     std::vector<std::string> Errors;
     bool ProceedOnError = true;
