@@ -81,11 +81,11 @@ fw::UnicodeString FloatToWords(double v)
     std::uint64_t whole = 0;
     std::uint64_t cents = 0;
     if (magnitude * 100 < largest) {
-        const auto scaled = std::uint64_t(std::nearbyint(magnitude * 100)); // halves to even
+        const auto scaled = std::uint64_t(fw::Round64(magnitude * 100));
         whole = scaled / 100;
         cents = scaled % 100;
     } else {
-        whole = magnitude >= 1.8e19 ? std::numeric_limits<std::uint64_t>::max() : std::uint64_t(magnitude);
+        whole = std::uint64_t(fw::Trunc64(magnitude)); // saturates beyond 63 bits
     }
     fw::UnicodeString s = (v < 0 && (whole > 0 || cents > 0)) ? u"minus " : u"";
     s += MagnitudeToWords(whole);
