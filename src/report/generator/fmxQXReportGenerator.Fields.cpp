@@ -124,7 +124,8 @@ bool TCustomQXReportGenerator::AdjustFieldTypes(
 bool TCustomQXReportGenerator::CanBeConvertedToText(TQXReportQueryProcessor& queryProcessor, TQXReportField field)
 {
     const TQXReportFieldType type = queryProcessor.GetFieldType(field);
-    if (type == qxrftBlob) {
+    // A field of any picture, or of bytes that may be one, is text only when no picture kind is recognised.
+    if (type == qxrftBlob || type == qxrftGraphic) {
         fw::Owned<fw::TStream> stream = queryProcessor.GetAsStream(field);
         return !stream || folian::TQXGraphicHandler::GetStreamGraphicType(*stream) == folian::qxgtOther;
     }
@@ -510,11 +511,12 @@ TQXProceed TQXInsertFieldContext::InsertText(
     case qxrftText:
         return DoInsertText(value, true, format);
     case qxrftInteger: {
+        // A whole number only: "12.7" is no integer.
         fw::Variant number = fw::Trim(value);
-        if (!VarToNumber(number, false))
+        if (!VarToNumber(number, true))
             return unconverted();
         try {
-            return DoInsertInteger(number.IsInteger() ? number.AsInt64() : fw::Round64(number.AsDouble()), format);
+            return DoInsertInteger(number.AsInt64(), format);
         } catch (const fw::Exception&) {
             return unconverted();
         }

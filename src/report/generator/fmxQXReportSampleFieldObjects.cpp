@@ -16,7 +16,6 @@
 #include <array>
 #include <cmath>
 #include <limits>
-#include <mutex>
 #include <string_view>
 
 namespace tabulon {
@@ -82,11 +81,11 @@ fw::UnicodeString FloatToWords(double v)
     std::uint64_t whole = 0;
     std::uint64_t cents = 0;
     if (magnitude * 100 < largest) {
-        const auto scaled = std::uint64_t(std::nearbyint(magnitude * 100)); // halves to even
+        const auto scaled = std::uint64_t(fw::Round64(magnitude * 100));
         whole = scaled / 100;
         cents = scaled % 100;
     } else {
-        whole = magnitude >= 1.8e19 ? std::numeric_limits<std::uint64_t>::max() : std::uint64_t(magnitude);
+        whole = std::uint64_t(fw::Trunc64(magnitude)); // saturates beyond 63 bits
     }
     fw::UnicodeString s = (v < 0 && (whole > 0 || cents > 0)) ? u"minus " : u"";
     s += MagnitudeToWords(whole);
@@ -186,14 +185,12 @@ fw::UnicodeString NumberToWords(std::int64_t value)
 
 // --- num2words
 
-TQXReportFieldType TQXReportNumberToWordsFieldObject::GetFieldType(
-    fw::UnicodeView, TQXReportFieldType inputFieldType, bool)
+static TQXReportFieldType NumberToWordsType(TQXReportFieldType inputFieldType, bool)
 {
     return inputFieldType == qxrftInteger || inputFieldType == qxrftFloat ? qxrftText : qxrftUnknown;
 }
 
-bool TQXReportNumberToWordsFieldObject::GetValue(fw::UnicodeView, fw::UnicodeString&, fw::Variant& value,
-    fw::Owned<fw::TStream>&, int&, std::unique_ptr<TQXFieldObjectData>&, bool)
+static bool NumberToWordsValue(fw::UnicodeString&, fw::Variant& value, fw::Owned<fw::TStream>&, bool)
 {
     try {
         if (value.IsInteger()) {
@@ -213,41 +210,37 @@ bool TQXReportNumberToWordsFieldObject::GetValue(fw::UnicodeView, fw::UnicodeStr
     return false;
 }
 
-// --- length
+// --- length and uppercase
 
-TQXReportFieldType TQXReportTextLengthFieldObject::GetFieldType(
-    fw::UnicodeView, TQXReportFieldType inputFieldType, bool)
+/// The value made from the input's text form; false when the input has none.
+template <class Convert> static bool FromText(fw::Variant& value, Convert convert)
+{
+    try {
+        value = convert(value.AsString());
+        return true;
+    } catch (const fw::Exception&) {
+        return false;
+    }
+}
+
+static TQXReportFieldType TextLengthType(TQXReportFieldType inputFieldType, bool)
 {
     return inputFieldType == qxrftText ? qxrftInteger : qxrftUnknown;
 }
 
-bool TQXReportTextLengthFieldObject::GetValue(fw::UnicodeView, fw::UnicodeString&, fw::Variant& value,
-    fw::Owned<fw::TStream>&, int&, std::unique_ptr<TQXFieldObjectData>&, bool)
+static bool TextLengthValue(fw::UnicodeString&, fw::Variant& value, fw::Owned<fw::TStream>&, bool)
 {
-    try {
-        value = std::int64_t(value.AsString().size());
-        return true;
-    } catch (const fw::Exception&) {
-        return false;
-    }
+    return FromText(value, [](const fw::UnicodeString& s) { return fw::Variant(std::int64_t(s.size())); });
 }
 
-// --- uppercase
-
-TQXReportFieldType TQXReportUpperCaseFieldObject::GetFieldType(fw::UnicodeView, TQXReportFieldType inputFieldType, bool)
+static TQXReportFieldType UpperCaseType(TQXReportFieldType inputFieldType, bool)
 {
     return inputFieldType == qxrftText ? qxrftText : qxrftUnknown;
 }
 
-bool TQXReportUpperCaseFieldObject::GetValue(fw::UnicodeView, fw::UnicodeString&, fw::Variant& value,
-    fw::Owned<fw::TStream>&, int&, std::unique_ptr<TQXFieldObjectData>&, bool)
+static bool UpperCaseValue(fw::UnicodeString&, fw::Variant& value, fw::Owned<fw::TStream>&, bool)
 {
-    try {
-        value = fw::UpperCase(value.AsString());
-        return true;
-    } catch (const fw::Exception&) {
-        return false;
-    }
+    return FromText(value, [](const fw::UnicodeString& s) { return fw::Variant(fw::UpperCase(s)); });
 }
 
 // --- star
@@ -277,16 +270,14 @@ bool ProcessShapeItemString(fw::UnicodeView formatStr, TQXReportShapeProperties&
     return ok;
 }
 
-TQXReportFieldType TQXReportStarFieldObject::GetFieldType(
-    fw::UnicodeView, TQXReportFieldType inputFieldType, bool allowBlobs)
+static TQXReportFieldType StarType(TQXReportFieldType inputFieldType, bool allowBlobs)
 {
     if (inputFieldType != qxrftInteger)
         return qxrftUnknown;
     return allowBlobs ? qxrftBitmap : qxrftInteger;
 }
 
-bool TQXReportStarFieldObject::GetValue(fw::UnicodeView, fw::UnicodeString& formatStr, fw::Variant& value,
-    fw::Owned<fw::TStream>& stream, int&, std::unique_ptr<TQXFieldObjectData>&, bool allowBlobs)
+static bool StarValue(fw::UnicodeString& formatStr, fw::Variant& value, fw::Owned<fw::TStream>& stream, bool allowBlobs)
 {
     if (!allowBlobs)
         return true;
@@ -296,7 +287,7 @@ bool TQXReportStarFieldObject::GetValue(fw::UnicodeView, fw::UnicodeString& form
     if (!parsed)
         return false;
     try {
-        const int side = std::min(props.Size, MaxStarSize);
+        const int side = std::min(props.Size, TQXReportStarFieldObject::MaxStarSize);
         fw::TBitmap bitmap(side, side);
         bitmap.Clear(0);
         const std::int64_t points = std::min<std::int64_t>(value.AsInt64(), 50);
@@ -314,13 +305,12 @@ bool TQXReportStarFieldObject::GetValue(fw::UnicodeView, fw::UnicodeString& form
 
 // --- imageinfo
 
-TQXReportFieldType TQXReportImageInfoFieldObject::GetFieldType(fw::UnicodeView, TQXReportFieldType inputFieldType, bool)
+static TQXReportFieldType ImageInfoType(TQXReportFieldType inputFieldType, bool)
 {
     return IsPictureOrBlob(inputFieldType) ? qxrftText : qxrftUnknown;
 }
 
-bool TQXReportImageInfoFieldObject::GetValue(fw::UnicodeView, fw::UnicodeString&, fw::Variant& value,
-    fw::Owned<fw::TStream>& stream, int&, std::unique_ptr<TQXFieldObjectData>&, bool)
+static bool ImageInfoValue(fw::UnicodeString&, fw::Variant& value, fw::Owned<fw::TStream>& stream, bool)
 {
     if (!stream)
         return false;
@@ -333,6 +323,28 @@ bool TQXReportImageInfoFieldObject::GetValue(fw::UnicodeView, fw::UnicodeString&
 }
 
 // --- The instances
+
+TQXReportNumberToWordsFieldObject::TQXReportNumberToWordsFieldObject()
+    : TQXReportSampleFieldObject(NumberToWordsType, NumberToWordsValue)
+{
+}
+
+TQXReportTextLengthFieldObject::TQXReportTextLengthFieldObject()
+    : TQXReportSampleFieldObject(TextLengthType, TextLengthValue)
+{
+}
+
+TQXReportUpperCaseFieldObject::TQXReportUpperCaseFieldObject()
+    : TQXReportSampleFieldObject(UpperCaseType, UpperCaseValue)
+{
+}
+
+TQXReportStarFieldObject::TQXReportStarFieldObject() : TQXReportSampleFieldObject(StarType, StarValue) { }
+
+TQXReportImageInfoFieldObject::TQXReportImageInfoFieldObject()
+    : TQXReportSampleFieldObject(ImageInfoType, ImageInfoValue)
+{
+}
 
 TQXReportNumberToWordsFieldObject& NumberToWordsFieldObject()
 {
@@ -387,11 +399,9 @@ const std::array<SampleEntry, 5>& SampleEntries()
 
 void QXRegisterSampleFieldObjects()
 {
-    static std::once_flag registered;
-    std::call_once(registered, [] {
-        for (const SampleEntry& entry : SampleEntries())
-            QXReportPluginManager().RegisterFieldObject(entry.Name, &entry.Object());
-    });
+    // The registry keeps an object that holds its name already as it is, so a second call changes nothing.
+    for (const SampleEntry& entry : SampleEntries())
+        QXReportPluginManager().RegisterFieldObject(entry.Name, &entry.Object());
 }
 
 void QXUnregisterSampleFieldObjects()

@@ -16,34 +16,45 @@ namespace tabulon {
 /// English words of a number: 1234 "one thousand, two hundred and thirty four", -15 "minus fifteen".
 fw::UnicodeString NumberToWords(std::int64_t value);
 
-/// "num2words": an integer or a float as words; a float's hundredths follow " point ".
-class TQXReportNumberToWordsFieldObject : public TQXReportCustomFieldObject {
+/// A field object whose conversion is two plain rules: the output type for an input type, and the value.
+class TQXReportSampleFieldObject : public TQXReportCustomFieldObject {
 public:
-    TQXReportFieldType GetFieldType(
-        fw::UnicodeView fieldTypeStr, TQXReportFieldType inputFieldType, bool allowBlobs) override;
-    bool GetValue(fw::UnicodeView fieldTypeStr, fw::UnicodeString& formatStr, fw::Variant& value,
-        fw::Owned<fw::TStream>& stream, int& styleNo, std::unique_ptr<TQXFieldObjectData>& customData,
-        bool allowBlobs) override;
+    using TypeRule = TQXReportFieldType (*)(TQXReportFieldType inputFieldType, bool allowBlobs);
+    using ValueRule
+        = bool (*)(fw::UnicodeString& formatStr, fw::Variant& value, fw::Owned<fw::TStream>& stream, bool allowBlobs);
+
+    TQXReportSampleFieldObject(TypeRule typeRule, ValueRule valueRule) : FTypeRule(typeRule), FValueRule(valueRule) { }
+    TQXReportFieldType GetFieldType(fw::UnicodeView, TQXReportFieldType inputFieldType, bool allowBlobs) override
+    {
+        return FTypeRule(inputFieldType, allowBlobs);
+    }
+    bool GetValue(fw::UnicodeView, fw::UnicodeString& formatStr, fw::Variant& value, fw::Owned<fw::TStream>& stream,
+        int&, std::unique_ptr<TQXFieldObjectData>&, bool allowBlobs) override
+    {
+        return FValueRule(formatStr, value, stream, allowBlobs);
+    }
+
+private:
+    TypeRule FTypeRule;
+    ValueRule FValueRule;
+};
+
+/// "num2words": an integer or a float as words; a float's hundredths follow " point ".
+class TQXReportNumberToWordsFieldObject : public TQXReportSampleFieldObject {
+public:
+    TQXReportNumberToWordsFieldObject();
 };
 
 /// "length": the number of UTF-16 code units of a text.
-class TQXReportTextLengthFieldObject : public TQXReportCustomFieldObject {
+class TQXReportTextLengthFieldObject : public TQXReportSampleFieldObject {
 public:
-    TQXReportFieldType GetFieldType(
-        fw::UnicodeView fieldTypeStr, TQXReportFieldType inputFieldType, bool allowBlobs) override;
-    bool GetValue(fw::UnicodeView fieldTypeStr, fw::UnicodeString& formatStr, fw::Variant& value,
-        fw::Owned<fw::TStream>& stream, int& styleNo, std::unique_ptr<TQXFieldObjectData>& customData,
-        bool allowBlobs) override;
+    TQXReportTextLengthFieldObject();
 };
 
 /// "uppercase": the text in upper case.
-class TQXReportUpperCaseFieldObject : public TQXReportCustomFieldObject {
+class TQXReportUpperCaseFieldObject : public TQXReportSampleFieldObject {
 public:
-    TQXReportFieldType GetFieldType(
-        fw::UnicodeView fieldTypeStr, TQXReportFieldType inputFieldType, bool allowBlobs) override;
-    bool GetValue(fw::UnicodeView fieldTypeStr, fw::UnicodeString& formatStr, fw::Variant& value,
-        fw::Owned<fw::TStream>& stream, int& styleNo, std::unique_ptr<TQXFieldObjectData>& customData,
-        bool allowBlobs) override;
+    TQXReportUpperCaseFieldObject();
 };
 
 /// The star options of a field's format string.
@@ -73,25 +84,16 @@ bool ProcessShapeItemString(fw::UnicodeView formatStr, TQXReportShapeProperties&
 
 /// "star": in a document, a picture of a star with as many points as the value (at most 50; 2 or fewer
 /// draw nothing). Its side is the option's size, bounded by `MaxStarSize`.
-class TQXReportStarFieldObject : public TQXReportCustomFieldObject {
+class TQXReportStarFieldObject : public TQXReportSampleFieldObject {
 public:
     static constexpr int MaxStarSize = 2048;
-
-    TQXReportFieldType GetFieldType(
-        fw::UnicodeView fieldTypeStr, TQXReportFieldType inputFieldType, bool allowBlobs) override;
-    bool GetValue(fw::UnicodeView fieldTypeStr, fw::UnicodeString& formatStr, fw::Variant& value,
-        fw::Owned<fw::TStream>& stream, int& styleNo, std::unique_ptr<TQXFieldObjectData>& customData,
-        bool allowBlobs) override;
+    TQXReportStarFieldObject();
 };
 
 /// "imageinfo": "[Image W×H]" for a picture, "[Not an image]" for other data.
-class TQXReportImageInfoFieldObject : public TQXReportCustomFieldObject {
+class TQXReportImageInfoFieldObject : public TQXReportSampleFieldObject {
 public:
-    TQXReportFieldType GetFieldType(
-        fw::UnicodeView fieldTypeStr, TQXReportFieldType inputFieldType, bool allowBlobs) override;
-    bool GetValue(fw::UnicodeView fieldTypeStr, fw::UnicodeString& formatStr, fw::Variant& value,
-        fw::Owned<fw::TStream>& stream, int& styleNo, std::unique_ptr<TQXFieldObjectData>& customData,
-        bool allowBlobs) override;
+    TQXReportImageInfoFieldObject();
 };
 
 TQXReportNumberToWordsFieldObject& NumberToWordsFieldObject();

@@ -7,7 +7,7 @@
 #include "graphics/fmxQXGrHandler.h"
 #include "items/fmxQXItem.Pictures.h"
 
-namespace tabulon::testing {
+namespace tabulon::generatortest {
 namespace {
 
 class TwoSeriesKind : public TQXReportCustomChartCatalogItem {
@@ -182,4 +182,4 @@ TEST_F(Charts, UnknownKindUsesTheFirstAndNoPictureIsReported)
 }
 
 } // namespace
-} // namespace tabulon::testing
+} // namespace tabulon::generatortest

@@ -3,8 +3,10 @@
 #include "report/generator/GeneratorTestSupport.h"
 
 #include "foundation/fmxQXClasses.h"
+#include "items/fmxQXItemTypes.h"
+#include "style/fmxQXStyle.ListStyles.h"
 
-namespace tabulon::testing {
+namespace tabulon::generatortest {
 namespace {
 
 struct CommandCase {
@@ -90,6 +92,30 @@ TEST_F(Commands, ListResetNeedsAQueryAndAMarker)
     Check({{u"{$listreset one}x"}, {"{$listreset one}x"}, {qxrgeCommandSyntaxError}});
 }
 
+TEST_F(Commands, ListResetRestartsTheNumberingAtTheFirstRecord)
+{
+    Tables()[u"Three"] = {{{u"n", qxrftInteger}}, {{std::int64_t(1)}, {std::int64_t(2)}, {std::int64_t(3)}}};
+    folian::TQXListInfo* list = Style->ListStyles()->Add();
+    list->Levels()->Add()->ListType = folian::qxlstDecimal;
+    Template({u"{$listreset}item {n}"}, u"Three");
+    Data().SetListMarkerInfo(0, Style->ListStyles()->Count() - 1, 0, 7, 0, false);
+    EXPECT_TRUE(Run());
+    EXPECT_TRUE(Errors.empty());
+    std::vector<bool> restarts;
+    for (int i = 0; i < Data().GetItemCount(); ++i) {
+        if (Data().GetItem(i)->StyleNo != folian::qxikListMarker)
+            continue;
+        int listNo = 0, level = 0, startFrom = 0;
+        bool useStartFrom = false;
+        Data().GetListMarkerInfo(i, listNo, level, startFrom, useStartFrom);
+        EXPECT_EQ(startFrom, 1);
+        restarts.push_back(useStartFrom);
+    }
+    EXPECT_EQ(restarts, (std::vector<bool>{true, false, false}));
+    EXPECT_EQ(
+        Paragraphs(), (Lines{"[TQXMarkerItemInfo]item 1", "[TQXMarkerItemInfo]item 2", "[TQXMarkerItemInfo]item 3"}));
+}
+
 TEST_F(Commands, CommandsInStringsStayText)
 {
     Viewer()->Clear();
@@ -141,4 +167,4 @@ TEST_F(Commands, ScriptsRunTheirStatements)
 }
 
 } // namespace
-} // namespace tabulon::testing
+} // namespace tabulon::generatortest

@@ -7,7 +7,7 @@
 
 #include <span>
 
-namespace tabulon::testing {
+namespace tabulon::generatortest {
 namespace {
 
 fw::UnicodeString PngBytes(int width, int height)
@@ -101,13 +101,13 @@ TEST_F(Fields, AHandlerThatStopsEndsTheRunWithFalse)
     EXPECT_EQ(Paragraphs(), (Lines{"{Unknown field \u201CMissing\u201D} {Name}"}));
 }
 
-TEST_F(Fields, DocumentTypedVariableInAStringIsText)
+TEST_F(Fields, InAStringDocumentsAreTextAndPicturesNothing)
 {
     Generator->Variables()->Add(u"V=<b>x</b>");
-    Template({}, u"");
-    Viewer()->AddNL(u"body", 0, 0, u"{%V html}");
+    Template({}, u"Main");
+    Viewer()->AddNL(u"body", 0, 0, u"{%V html}|{Photo}|{Name}");
     EXPECT_TRUE(Run());
-    EXPECT_EQ(Data().GetItem(0)->Tag, u"<b>x</b>");
+    EXPECT_EQ(Data().GetItem(0)->Tag, u"<b>x</b>||O'Brien");
     EXPECT_TRUE(Errors.empty());
 }
 
@@ -232,4 +232,4 @@ TEST_F(Fields, PluginErrorCodesOutsideTheListAreInternalErrors)
 }
 
 } // namespace
-} // namespace tabulon::testing
+} // namespace tabulon::generatortest

@@ -9,11 +9,11 @@
 //     EXPECT_EQ(Paragraphs(), (Lines{"Hello Ann", "Hello Bob"}));
 
 #include "report/data/fmxQXReportDataProvider.h"
-#include "report/generator/fmxQXReportStartup.h"
 #include "report/generator/fmxQXReportDocObject.h"
 #include "report/generator/fmxQXReportGenerationSession.h"
 #include "report/generator/fmxQXReportGenerator.h"
 #include "report/generator/fmxQXReportSampleFieldObjects.h"
+#include "report/generator/fmxQXReportStartup.h"
 
 #include "document/fmxCQXData.h"
 #include "framework/core/fwStrUtils.h"
@@ -29,7 +29,7 @@
 #include <string>
 #include <vector>
 
-namespace tabulon::testing {
+namespace tabulon::generatortest {
 
 using Lines = std::vector<std::string>;
 
@@ -195,4 +195,4 @@ protected:
     bool ProceedOnError = true;
 };
 
-} // namespace tabulon::testing
+} // namespace tabulon::generatortest

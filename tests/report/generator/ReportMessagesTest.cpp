@@ -92,8 +92,6 @@ TEST_F(ReportMessages, SwitchingLanguages)
 {
     auto german = fw::Make<TQXReportGenerator>(nullptr);
     auto english = fw::Make<TQXReportGenerator>(nullptr);
-    german->SetLanguageIndex(QXADefaultLanguageIndex());
-    english->SetLanguageIndex(QXADefaultLanguageIndex());
 
     // Names are case-sensitive; a failed switch changes nothing.
     try {
@@ -120,9 +118,15 @@ TEST_F(ReportMessages, SwitchingLanguages)
     EXPECT_EQ(ZTA_GetS(ztm_gen_False, german.get()), u"false");
     EXPECT_EQ(QXA_GetLanguageName(german.get()), u"");
 
+    // A generator takes the default of the moment it is made; the `Language` property switches as well.
     QXA_SwitchLanguage(u"French");
     EXPECT_EQ(QXA_GetLanguageName(), u"French");
-    EXPECT_EQ(QXA_GetLanguageName(english.get()), u"English (US)");
+    EXPECT_EQ(english->Language(), u"English (US)");
+    auto later = fw::Make<TQXReportGenerator>(nullptr);
+    EXPECT_EQ(later->Language(), u"French");
+    EXPECT_THROW(later->SetLanguage(u"german"), fw::Exception);
+    later->SetLanguage(u"German");
+    EXPECT_EQ(QXA_GetLanguageName(later.get()), u"German");
     EXPECT_EQ(fw::UnicodeView(ZTA_GetPC(ztm_gen_ErrorInExpression)), ZTA_GetS(ztm_gen_ErrorInExpression));
 }
 

@@ -172,6 +172,8 @@ TEST(SampleFieldObjects, RegisteredByTheirTypeWords)
     EXPECT_EQ(QXReportPluginManager().GetFieldObject(u"imageinfo"), &ImageInfoFieldObject());
     QXUnregisterSampleFieldObjects();
     EXPECT_EQ(QXReportPluginManager().GetFieldObject(u"length"), nullptr);
+    QXRegisterSampleFieldObjects();
+    EXPECT_EQ(QXReportPluginManager().GetFieldObject(u"length"), &TextLengthFieldObject());
 }
 
 } // namespace
