@@ -64,7 +64,7 @@ TEST_F(GenerationRun, ACellsDocumentRepeatsNothing)
     Table(u"people", {u"Name"}, {{u"Ann"}, {u"Bob"}});
     Lines({u"{Name}"});
     SetRootQuery(u"people");
-    SetScript(qxrsOnStart, u"set %Who = cell");
+    SetScript(qxrsOnStart, u"set %Who = \"cell\"");
     auto table = fw::Make<folian::TQXTableItemInfo>(1, 1, View->QXData());
     folian::TQXTableCellData* cell = table->GetCells(0, 0);
     cell->Clear();
