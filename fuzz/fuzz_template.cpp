@@ -206,14 +206,17 @@ void Run(fw::ByteView data)
 std::vector<fw::RawByteString> Seeds()
 {
     return {
-        "@main Orders\nOrder {Name} of {Qty} at {Price \"0.00\"} on {Day \"yyyy-mm-dd\"}, paid {Paid}\n{Photo} "
-        "{Notes rtf} {=Qty * 2} {Qty minutes}",
-        "@main Orders\n@start {$set %Total = 0}\n@after {$set %Total to tonumber(%Total) + tonumber({Qty})}\n"
-        "Total {%Total}\n{$if {Paid}}paid{$else}open{$endif}\n{Name html} {Photo imageinfo} {Qty star}",
-        "@main calendar:days in month 2 of 2024\nDay {Day} «recno(0)»\n{=query(\"Lines\", \"{=Amount}\", \", \")}",
-        "@main Orders\n{{Name} {^:Qty} {Unknown} {=1 +} {=a+b)} {$endif x} {$listreset}\n{=query(\"Orders\", "
-        "\"{=query(\\\"Orders\\\", \\\"{Name}\\\", \\\"\\\")}\", \"\")}",
-        "{%Missing} {#x} {sum(Qty)} {Name text} {$set %V = {Name}}{%V rtf} {=spellnumber(21)}",
+        "@main Orders\nOrder {Name} of {Qty} at {Price \"0.00\"} on {Day \"yyyy-mm-dd\"}, paid {Paid}\n"
+        "{Photo} {Notes rtf} {=Qty*2} {Qty minutes} {Photo imageinfo} {Qty star} {Qty num2words}",
+        "@main Orders\n@start set %Total = 0\n@after set %Total = tonumber(%Total) + Qty\n@before if Paid\n"
+        "@before set %P = \"yes\"\n@before else\n@before set %P = \"no\"\n@before endif\n"
+        "Total {%Total} {%P}\n{$if Paid}paid{$else}open{$endif}\n{Name html} {$listreset} {$set %V = Name}{%V rtf}",
+        "@main calendar:days in month 2 of 2024\nDay {'=recno(0)'}\n"
+        "{'=query(\"Lines\", \"{=Amount}}\", \", \")'} {'=\"x\" + query(\"Lines\", \"{=Amount}}\", \"\")'}",
+        "@main Orders\n{{Name} {^:Qty} {Unknown} {'=1 +'} {=a+b)} {$if 1}A{$endif x} {$set %T to 5}\n"
+        "{$ifdef %T}t{$endif}{$ifndef Name}n{$endif} {%Missing} {#x} {sum(Qty)} {Name text} {=spellnumber(21)}",
+        "@main Orders\n@start set %Q = \"{'=query(\\\"Orders\\\", %Q, \\\"\\\")'}\"\n{%Q} {'=query(\"Orders\", %Q, "
+        "\"\")'}",
     };
 }
 
