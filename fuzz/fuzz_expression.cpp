@@ -7,8 +7,8 @@
 
 #include "report/data/fmxQXReportExprCalculator.h"
 #include "report/data/fmxQXReportPlugins.h"
-#include "report/data/fmxQXReportStartup.h"
 #include "report/data/fmxQXReportTypes.h"
+#include "report/generator/fmxQXReportStartup.h"
 
 #include "framework/core/fwDateTime.h"
 #include "framework/core/fwStrUtils.h"

@@ -12,7 +12,7 @@
 #include "FuzzEntry.h"
 #include "FuzzViewer.h"
 
-#include "report/data/fmxQXReportStartup.h"
+#include "report/generator/fmxQXReportStartup.h"
 #include "report/visuals/fmxQXReportShapeItem.h"
 #include "report/visuals/fmxQXReportShapes.h"
 #include "report/visuals/fmxQXReportValueVisualizers.h"

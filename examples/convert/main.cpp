@@ -8,6 +8,7 @@
 // renamed over it, so that a failure leaves an existing OUT as it was.
 
 #include "../common/DocumentFiles.h"
+#include "../common/PrintToPDF.h"
 
 #include "document/fmxQXDocParams.h"
 #include "framework/core/fwStrUtils.h"
@@ -75,37 +76,6 @@ std::string TemporaryBeside(const std::string& out)
     return pattern;
 }
 
-/// Prints the document's pages into `fileName` through the host's printer: the paper of the document's
-/// parameters (A4 without them), its margins, header and footer distances and its headers and footers.
-bool PrintToPDF(TFolian& viewer, fw::THeadlessHost& host, const std::string& fileName)
-{
-    fw::TSizeF paper = fw::PaperA4;
-    fw::Owned<TQXPrint> print = fw::Make<TQXPrint>(nullptr);
-    if (viewer.DocParametersAssigned()) {
-        const TQXDocParameters& params = *viewer.DocParameters();
-        const double pointsPerUnit = 72.0 / params.UnitsPerInch(params.Units);
-        if (params.PageWidth > 0 && params.PageHeight > 0)
-            paper = {static_cast<float>(params.PageWidth * pointsPerUnit),
-                static_cast<float>(params.PageHeight * pointsPerUnit)};
-        print->AssignDocParameters(params);
-    }
-    host.PrinterDevice = std::make_unique<fw::THeadlessPrinter>(paper);
-    if (viewer.DocParametersAssigned())
-        host.PrinterDevice->SetOrientation(viewer.DocParameters()->Orientation);
-    host.PrinterDevice->OutputFile = fileName;
-    viewer.Format();
-    print->AssignSource(&viewer);
-    for (TQXHFType kind : {qxhftNormal, qxhftFirstPage, qxhftEvenPages}) {
-        print->SetHeader(dynamic_cast<TCustomQXFormattedData*>(viewer.HeaderFooter(kind, true)), kind);
-        print->SetFooter(dynamic_cast<TCustomQXFormattedData*>(viewer.HeaderFooter(kind, false)), kind);
-    }
-    if (print->FormatPages() <= 0)
-        return false;
-    print->Print(Wide(fileName), 1, false, qxpsAll, true);
-    std::error_code error;
-    return !host.PrinterDevice->Jobs().empty() && std::filesystem::file_size(fileName, error) > 0 && !error;
-}
-
 bool Write(TFolian& viewer, fw::THeadlessHost& host, fw::TForm& form, DocumentKind kind, const std::string& fileName,
     bool xhtml)
 {
@@ -134,7 +104,7 @@ bool Write(TFolian& viewer, fw::THeadlessHost& host, fw::TForm& form, DocumentKi
         return std::filesystem::file_size(fileName, error) > 0 && !error;
     }
     case DocumentKind::PDF:
-        return PrintToPDF(viewer, host, fileName);
+        return examples::PrintToPDF(viewer, host, fileName);
     case DocumentKind::Unknown:
         break;
     }

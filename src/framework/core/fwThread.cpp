@@ -241,6 +241,9 @@ void TThread::Run()
         std::lock_guard lock(FPriorityLock);
         FNativeId = 0;
     }
+    // Posted before the thread counts as finished: once it does, its owner may destroy it.
+    if (OnTerminate)
+        Queue([this, handler = OnTerminate] { handler(this); }, this);
     auto& queue = Calls();
     {
         std::lock_guard lock(queue.Lock);

@@ -5,6 +5,7 @@
 // (and goes on). The main thread runs those calls in `CheckSynchronize`, which the host's event loop calls;
 // a host installs a wake-up hook with `SetWakeMainThread` so that a posted call wakes its loop.
 
+#include "framework/core/fwEvent.h"
 #include "framework/core/fwObject.h"
 
 #include <atomic>
@@ -114,6 +115,9 @@ public:
     /// `tpNormal` until set. A priority set before `Start` is taken when the thread starts.
     TThreadPriority Priority() const { return FPriority; }
     void SetPriority(TThreadPriority value);
+    /// Queued to the main thread when `Execute` has returned (also by an exception), with the thread as
+    /// sender; dropped when the thread is destroyed before it runs. Set before `Start`.
+    TNotifyEvent OnTerminate;
 
     /// Runs `call` on the main thread and waits for it; on the main thread it runs at once. An exception of
     /// the call is raised again in the caller.

@@ -71,6 +71,10 @@ FW_ENUM(TQXCompareOperation, std::uint8_t, qxcpEqual, qxcpNotEqual, qxcpLess, qx
     qxcpGreaterOrEqual)
 FW_ENUM(TQXCurrency, std::uint8_t, qxcDefault, qxcUSD, qxcEUR, qxcRUB, qxcBRL)
 FW_ENUM(TQXGrammaticalGender, std::uint8_t, qxggMale, qxggFemale, qxggNeuter)
+/// The order of the columns that a cross-tab level generates: none (first appearance), by value, or by
+/// caption. The caption orders insert by value and sort by caption once the level is complete.
+FW_ENUM(TQXReportSortType, std::uint8_t, qxrstNoSort, qxrstAscending, qxrstDescending, qxrstCaptionsAscending,
+    qxrstCaptionsDescending)
 
 /// The errors that report generation reports to its error event. Plug-in function calculators and the
 /// generator's expression hooks return their ordinals as error codes.

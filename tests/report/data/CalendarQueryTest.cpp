@@ -1,6 +1,6 @@
 #include "report/data/fmxQXReportDateTimeQueryProcessor.h"
 #include "report/data/fmxQXReportPlugins.h"
-#include "report/data/fmxQXReportStartup.h"
+#include "report/generator/fmxQXReportStartup.h"
 
 #include "foundation/fmxQXTypes.h"
 

@@ -1,5 +1,5 @@
 #include "report/data/fmxQXReportDBDataProvider.h"
-#include "report/data/fmxQXReportStartup.h"
+#include "report/generator/fmxQXReportStartup.h"
 
 #include "framework/streaming/fwFiler.h"
 

@@ -6,7 +6,7 @@
 #include "report/data/fmxQXReportCharCodeCalculator.h"
 #include "report/data/fmxQXReportExprCalculator.h"
 #include "report/data/fmxQXReportMedianCalculator.h"
-#include "report/data/fmxQXReportStartup.h"
+#include "report/generator/fmxQXReportStartup.h"
 
 #include <gtest/gtest.h>
 

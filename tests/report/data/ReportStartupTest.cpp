@@ -1,5 +1,5 @@
 #include "report/data/fmxQXReportDataProvider.h"
-#include "report/data/fmxQXReportStartup.h"
+#include "report/generator/fmxQXReportStartup.h"
 
 #include <gtest/gtest.h>
 

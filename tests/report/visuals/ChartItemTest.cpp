@@ -3,7 +3,7 @@
 
 #include "report/visuals/fmxQXReportChart.h"
 
-#include "report/data/fmxQXReportStartup.h"
+#include "report/generator/fmxQXReportStartup.h"
 
 #include "document/QxfFixture.h"
 #include "support/DocBuilder.h"

@@ -3,7 +3,7 @@
 #include "items/RecordFixture.h"
 #include "viewer/ViewerFixture.h"
 
-#include "report/data/fmxQXReportStartup.h"
+#include "report/generator/fmxQXReportStartup.h"
 
 #include "formats/docx/fmxQXDocX.h"
 #include "foundation/fmxQXColorFuncs.h"

@@ -1,4 +1,4 @@
-#include "report/data/fmxQXReportStartup.h"
+#include "report/generator/fmxQXReportStartup.h"
 
 #include "report/data/fmxQXReportBindSourceDataProvider.h"
 #include "report/data/fmxQXReportCharCodeCalculator.h"
@@ -8,6 +8,10 @@
 #include "report/data/fmxQXReportMedianCalculator.h"
 #include "report/data/fmxQXReportMemDataProvider.h"
 #include "report/data/fmxQXReportPlugins.h"
+#include "report/generator/fmxQXReportDocObject.h"
+#include "report/generator/fmxQXReportGenerator.h"
+#include "report/generator/fmxQXReportLocalize.h"
+#include "report/generator/fmxQXReportSampleFieldObjects.h"
 #include "report/visuals/fmxQXReportChart.h"
 #include "report/visuals/fmxQXReportShapeComponent.h"
 #include "report/visuals/fmxQXReportShapeItem.h"
@@ -33,7 +37,9 @@ void RegisterDataClasses()
     fw::RegisterClass<TQXReportBindSourceAdapterQueryProcessor>();
 }
 
-/// The start-up list, lowest first: a registry exists before anything registers with it.
+/// The start-up list, lowest first: a registry exists before anything registers with it, the plug-in
+/// manager before the field objects, all languages before the default is chosen (the last registration),
+/// and the languages before any generator is made.
 void StartUp()
 {
     QXReportPluginManager();
@@ -44,6 +50,10 @@ void StartUp()
     visuals::RegisterShapeItemClass();
     visuals::RegisterShapeControlClass();
     QXReportChartUnitStartup();
+    QXRegisterSampleFieldObjects();
+    ZTA_RegisterBuiltInLanguages();
+    RegisterReportDocObjectClass();
+    RegisterReportGeneratorClasses();
 }
 
 } // namespace

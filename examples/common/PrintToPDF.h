@@ -1,0 +1,51 @@
+#pragma once
+
+// Printing a viewer's document into a PDF file through the headless host's printer, as the example
+// programs do.
+
+#include "document/fmxQXDocParams.h"
+#include "framework/core/fwStrUtils.h"
+#include "hosts/headless/fwHeadlessHost.h"
+#include "hosts/headless/fwHeadlessPrinter.h"
+#include "printing/fmxQXPP.h"
+#include "viewer/fmxFolian.h"
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <system_error>
+
+namespace examples {
+
+/// Prints the document's pages into `fileName` through the host's printer: the paper of the document's
+/// parameters (A4 without them), its margins, header and footer distances and its headers and footers.
+inline bool PrintToPDF(folian::TFolian& viewer, fw::THeadlessHost& host, const std::string& fileName)
+{
+    fw::TSizeF paper = fw::PaperA4;
+    fw::Owned<folian::TQXPrint> print = fw::Make<folian::TQXPrint>(nullptr);
+    if (viewer.DocParametersAssigned()) {
+        const folian::TQXDocParameters& params = *viewer.DocParameters();
+        const double pointsPerUnit = 72.0 / params.UnitsPerInch(params.Units);
+        if (params.PageWidth > 0 && params.PageHeight > 0)
+            paper = {static_cast<float>(params.PageWidth * pointsPerUnit),
+                static_cast<float>(params.PageHeight * pointsPerUnit)};
+        print->AssignDocParameters(params);
+    }
+    host.PrinterDevice = std::make_unique<fw::THeadlessPrinter>(paper);
+    if (viewer.DocParametersAssigned())
+        host.PrinterDevice->SetOrientation(viewer.DocParameters()->Orientation);
+    host.PrinterDevice->OutputFile = fileName;
+    viewer.Format();
+    print->AssignSource(&viewer);
+    for (folian::TQXHFType kind : {folian::qxhftNormal, folian::qxhftFirstPage, folian::qxhftEvenPages}) {
+        print->SetHeader(dynamic_cast<folian::TCustomQXFormattedData*>(viewer.HeaderFooter(kind, true)), kind);
+        print->SetFooter(dynamic_cast<folian::TCustomQXFormattedData*>(viewer.HeaderFooter(kind, false)), kind);
+    }
+    if (print->FormatPages() <= 0)
+        return false;
+    print->Print(fw::Utf8ToUnicode(fileName), 1, false, folian::qxpsAll, true);
+    std::error_code error;
+    return !host.PrinterDevice->Jobs().empty() && std::filesystem::file_size(fileName, error) > 0 && !error;
+}
+
+} // namespace examples

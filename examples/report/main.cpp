@@ -1,0 +1,148 @@
+// folian-report FOLDER OUT.pdf OUT.qxf: a report over an SQLite database, without a display. FOLDER holds
+// orders.sql, an SQL script that makes the database, and template.rtf, the template: a title, a header
+// marker, one paragraph per order and a footer. The program builds the database in a temporary file, fills
+// the template with one paragraph per record of the "orders" query and a total in the header, and writes the
+// report as PDF and in the native format. Errors of the template are printed and the report goes on. Exit
+// status: 0 when done, 1 when something fails, 2 on wrong usage.
+
+#include "../common/PrintToPDF.h"
+
+#include "framework/core/fwStrUtils.h"
+#include "framework/data/fwSQLiteDataSet.h"
+#include "hosts/headless/fwHeadlessHost.h"
+#include "report/data/fmxQXReportDBDataProvider.h"
+#include "report/generator/fmxQXReportDocObject.h"
+#include "report/generator/fmxQXReportErrors.h"
+#include "report/generator/fmxQXReportGenerator.h"
+#include "report/generator/fmxQXReportStartup.h"
+#include "style/fmxQXStyle.h"
+#include "viewer/fmxFolian.h"
+
+#include <sqlite3.h>
+
+#include <cstdio>
+#include <exception>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include <unistd.h>
+
+using namespace folian;
+using namespace tabulon;
+namespace fs = std::filesystem;
+
+namespace {
+
+int Failure(const std::string& message)
+{
+    std::fprintf(stderr, "folian-report: %s\n", message.c_str());
+    return 1;
+}
+
+std::string ReadFile(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+/// Makes the database file from the script; an empty text when that worked, else SQLite's message.
+std::string BuildDatabase(const fs::path& file, const std::string& script)
+{
+    sqlite3* db = nullptr;
+    std::string problem;
+    if (sqlite3_open(file.c_str(), &db) != SQLITE_OK)
+        problem = sqlite3_errmsg(db);
+    char* message = nullptr;
+    if (problem.empty() && sqlite3_exec(db, script.c_str(), nullptr, nullptr, &message) != SQLITE_OK) {
+        problem = message ? message : "the script failed";
+        sqlite3_free(message);
+    }
+    sqlite3_close(db);
+    return problem;
+}
+
+int Report(const fs::path& folder, const std::string& pdf, const std::string& qxf)
+{
+    // The database lives as long as the run, in a folder of its own.
+    fs::path work = fs::temp_directory_path() / ("folian-report-" + std::to_string(::getpid()));
+    fs::create_directories(work);
+    struct RemoveWork {
+        fs::path Path;
+        ~RemoveWork()
+        {
+            std::error_code error;
+            fs::remove_all(Path, error);
+        }
+    } removeWork{work};
+    for (const char* name : {"orders.sql", "template.rtf"})
+        if (!fs::is_regular_file(folder / name))
+            return Failure((folder / name).string() + ": no such file");
+    const fs::path dbFile = work / "orders.db";
+    if (std::string problem = BuildDatabase(dbFile, ReadFile(folder / "orders.sql")); !problem.empty())
+        return Failure((folder / "orders.sql").string() + ": " + problem);
+
+    QXReportStartup();
+    fw::THeadlessHost host;
+    fw::Owned<fw::TForm> form = fw::Make<fw::TForm>();
+    form->SetBounds(0, 0, 800, 100);
+    fw::Owned<TQXStyle> style = fw::Make<TQXStyle>(nullptr);
+    TFolian* viewer = form->AddChild(fw::Make<TFolian>());
+    viewer->SetAlign(fw::alClient);
+    viewer->SetStyle(style.get());
+    form->Show();
+    if (!viewer->LoadRTF(fw::Utf8ToUnicode((folder / "template.rtf").string())))
+        return Failure((folder / "template.rtf").string() + ": the template could not be read");
+
+    // The template's report settings: the main data query, and a total summed after each record.
+    QXReportSetRootDataQuery(viewer, u"orders", false);
+    QXReportSetScriptAsString(viewer, qxrsOnStart, u"set %Total = 0", false);
+    QXReportSetScriptAsString(viewer, qxrsAfterRecord, u"set %Total = tonumber(%Total) + qty * amount", false);
+
+    // The data: the dataset named "orders" reads the database.
+    fw::Owned<fw::TSQLiteDatabase> database = fw::Make<fw::TSQLiteDatabase>();
+    database->SetFileName(dbFile);
+    fw::Owned<fw::TSQLiteQuery> orders = fw::Make<fw::TSQLiteQuery>();
+    orders->SetDatabase(database.get());
+    orders->SetSQL(u"SELECT id, customer, qty, amount, paid FROM orders ORDER BY id");
+    fw::Owned<TQXReportDBDataProvider> provider = fw::Make<TQXReportDBDataProvider>(nullptr);
+    TQXDataSetItem* item = provider->DataSets()->Add();
+    item->SetDataSet(orders.get());
+    item->SetName(u"orders");
+
+    fw::Owned<TQXReportGenerator> generator = fw::Make<TQXReportGenerator>(nullptr);
+    generator->SetDataProvider(provider.get());
+    generator->OnError = [](TCustomQXReportGenerator*, TQXReportGeneratorError code, fw::UnicodeView text,
+                             fw::TObject* related, bool&) {
+        fw::UnicodeString type, message;
+        QXReportGetErrorString(code, type, message, related);
+        std::fprintf(stderr, "folian-report: %s: %s (%s)\n", fw::UnicodeToUtf8(type).c_str(),
+            fw::UnicodeToUtf8(message).c_str(), fw::UnicodeToUtf8(text).c_str());
+    };
+    if (!generator->Execute(viewer, false))
+        return Failure("the report could not be generated");
+
+    if (!viewer->SaveQXF(fw::Utf8ToUnicode(qxf), false))
+        return Failure(qxf + ": the report could not be written");
+    if (!examples::PrintToPDF(*viewer, host, pdf))
+        return Failure(pdf + ": the report could not be printed");
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 4) {
+        std::fputs("usage: folian-report FOLDER OUT.pdf OUT.qxf\n", stderr);
+        return 2;
+    }
+    try {
+        return Report(argv[1], argv[2], argv[3]);
+    } catch (const std::exception& e) {
+        return Failure(e.what());
+    }
+}

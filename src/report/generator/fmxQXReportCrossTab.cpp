@@ -1,0 +1,470 @@
+#include "report/generator/fmxQXReportCrossTab.h"
+
+#include "report/data/fmxQXReportDataProvider.h"
+
+#include "framework/core/fwDateTime.h"
+#include "framework/core/fwFormat.h"
+#include "framework/core/fwStrUtils.h"
+
+#include <unicode/uchar.h>
+#include <unicode/ustring.h>
+
+#include <cmath>
+#include <utility>
+
+namespace tabulon {
+
+namespace {
+
+template <class Array> std::size_t CheckedIndex(const Array& array, int index)
+{
+    if (index < 0 || std::size_t(index) >= array.size())
+        throw fw::EListError(fw::Format(u"List index out of bounds (%d)", index));
+    return std::size_t(index);
+}
+
+} // namespace
+
+// --- Result rows
+
+TQXCrossTabRowInfo::TQXCrossTabRowInfo(int keyFieldCount, int crossTabColCount)
+    : KeyFieldValues(std::size_t(std::max(keyFieldCount, 0)))
+    , CrossTabRecordMap(std::size_t(std::max(crossTabColCount, 0)), 0)
+{
+}
+
+// The index of the rows by key. Each row's keys become one text: the keys that compare exactly (texts,
+// integers, Booleans, date-times, which compare by whole milliseconds, and empty values) by value, texts
+// folded when case is ignored; floats, which compare within a tolerance, only by whether they are empty.
+// Rows with the same text share a bucket. Where the keys hold a float, the bucket orders its rows by the
+// first float, and a lookup takes the rows within the tolerance of the record's value. Every candidate is
+// then held against the record by the processor's own `IsEqual`, and the lowest matching row wins, so
+// the index only narrows the linear search and never changes its answer. The rare rows whose keys make no
+// such text are tried one by one.
+struct TQXCrossTabRowList::Index {
+    struct Bucket {
+        std::vector<int> Rows; ///< in list order; used when the keys hold no float
+        std::multimap<double, int> ByFloat; ///< by the first float key
+    };
+
+    /// The record's or row's keys as a text, and the value of its first float key.
+    struct Key {
+        fw::UnicodeString Text;
+        std::optional<double> Float;
+        bool CanMatch = true; ///< false when some value has no such text: unassigned, NaN, or of another type
+    };
+
+    /// What the index was built for; a lookup with other settings builds it again.
+    std::vector<std::int32_t> KeyFieldIndexes;
+    std::vector<TQXReportFieldType> FieldTypes;
+    const TQXReportQueryProcessor* Processor = nullptr;
+    bool CaseSensitive = false;
+
+    std::unordered_map<fw::UnicodeString, Bucket> Buckets;
+    /// Rows whose keys have no such text (an unassigned or unreadable value), tried one by one.
+    std::vector<int> Unindexed;
+    int IndexedCount = 0;
+
+    static constexpr double FloatTolerance = 1e-8; ///< `IsEqual`'s for floats
+
+    static void AppendInt(fw::UnicodeString& text, std::uint64_t value)
+    {
+        for (int shift = 0; shift < 64; shift += 16)
+            text += char16_t((value >> shift) & 0xFFFF);
+    }
+
+    static void AppendText(fw::UnicodeString& text, fw::UnicodeView value, bool caseSensitive)
+    {
+        fw::UnicodeString folded;
+        if (!caseSensitive && !value.empty()) {
+            // The full default folding, as the caseless comparison of texts uses.
+            UErrorCode status = U_ZERO_ERROR;
+            folded.resize(value.size() * 3 + 1);
+            int32_t length = u_strFoldCase(folded.data(), int32_t(folded.size()), value.data(), int32_t(value.size()),
+                U_FOLD_CASE_DEFAULT, &status);
+            if (U_SUCCESS(status)) {
+                folded.resize(std::size_t(length));
+                value = folded;
+            }
+        }
+        AppendInt(text, value.size());
+        text += value;
+    }
+
+    /// One key value as `IsEqual` reads it for a field of `type`; `value` is null for an empty field.
+    void AppendValue(Key& key, TQXReportFieldType type, const fw::Variant& value) const
+    {
+        if (value.IsUnassigned()) {
+            key.CanMatch = false; // `IsEqual` reads it as the empty value of the field's type
+            return;
+        }
+        if (value.IsNull()) {
+            key.Text += u'N';
+            return;
+        }
+        switch (type) {
+        case qxrftText:
+            key.Text += u'T';
+            AppendText(key.Text, value.IsText() ? value.TextView() : fw::UnicodeView(VarToUStr(value)), CaseSensitive);
+            return;
+        case qxrftInteger:
+            key.Text += u'I';
+            AppendInt(key.Text, std::uint64_t(value.AsInt64()));
+            return;
+        case qxrftBoolean:
+            key.Text += value.AsBoolean() ? u'1' : u'0';
+            return;
+        case qxrftFloat: {
+            double d = value.AsDouble();
+            key.Text += u'F';
+            if (std::isnan(d))
+                key.CanMatch = false;
+            else if (!key.Float)
+                key.Float = d;
+            return;
+        }
+        default:
+            if (IsDateTimeFieldType(type)) {
+                key.Text += u'D';
+                AppendInt(key.Text, std::uint64_t(fw::DateTimeToMilliseconds(value.AsDateTime())));
+                return;
+            }
+            key.CanMatch = false;
+        }
+    }
+
+    Key RowKey(const TQXCrossTabRowInfo& row) const
+    {
+        Key key;
+        for (std::size_t i = 0; i < KeyFieldIndexes.size(); ++i) {
+            if (KeyFieldIndexes[i] < 0)
+                continue;
+            AppendValue(key, FieldTypes[i], i < row.KeyFieldValues.size() ? row.KeyFieldValues[i] : fw::Variant());
+        }
+        return key;
+    }
+
+    Key RecordKey(TQXReportQueryProcessor& processor) const
+    {
+        Key key;
+        for (std::size_t i = 0; i < KeyFieldIndexes.size() && key.CanMatch; ++i) {
+            if (KeyFieldIndexes[i] < 0)
+                continue;
+            TQXReportField field = processor.GetField(KeyFieldIndexes[i]);
+            AppendValue(key, FieldTypes[i], processor.GetAsVariant(field, true));
+        }
+        return key;
+    }
+
+    void Add(const TQXCrossTabRowInfo& row, int rowIndex)
+    {
+        Key key = RowKey(row);
+        if (!key.CanMatch) {
+            Unindexed.push_back(rowIndex);
+            return;
+        }
+        Bucket& bucket = Buckets[key.Text];
+        if (key.Float)
+            bucket.ByFloat.emplace(*key.Float, rowIndex);
+        else
+            bucket.Rows.push_back(rowIndex);
+    }
+};
+
+TQXCrossTabRowList::TQXCrossTabRowList() = default;
+TQXCrossTabRowList::~TQXCrossTabRowList() = default;
+
+void TQXCrossTabRowList::SetItem(int index, fw::Owned<TQXCrossTabRowInfo> row)
+{
+    FRows.Put(index, std::move(row));
+    FIndex.reset();
+}
+
+void TQXCrossTabRowList::Clear()
+{
+    FRows.Clear();
+    FIndex.reset();
+}
+
+void TQXCrossTabRowList::AddItem(std::span<const std::int32_t> keyFieldIndexes, TQXReportQueryProcessor& queryProcessor,
+    int crossTabColCount, int firstRecord)
+{
+    auto row = fw::Make<TQXCrossTabRowInfo>(int(keyFieldIndexes.size()), crossTabColCount);
+    row->FirstRecord = firstRecord;
+    for (std::size_t i = 0; i < keyFieldIndexes.size(); ++i)
+        if (keyFieldIndexes[i] >= 0)
+            row->KeyFieldValues[i] = queryProcessor.GetAsVariant(queryProcessor.GetField(keyFieldIndexes[i]), true);
+    std::fill(row->CrossTabRecordMap.begin(), row->CrossTabRecordMap.end(), -1);
+    FRows.Add(std::move(row));
+}
+
+int TQXCrossTabRowList::GetIndexOfRecord(
+    std::span<const std::int32_t> keyFieldIndexes, TQXReportQueryProcessor& queryProcessor, bool caseSensitive)
+{
+    if (FRows.Count() == 0)
+        return -1;
+
+    // The texts of the keys depend on the fields' types; another processor may type them otherwise.
+    std::vector<TQXReportFieldType> fieldTypes;
+    fieldTypes.reserve(keyFieldIndexes.size());
+    for (std::int32_t fieldIndex : keyFieldIndexes)
+        fieldTypes.push_back(
+            fieldIndex < 0 ? qxrftUnknown : queryProcessor.GetFieldType(queryProcessor.GetField(fieldIndex)));
+    if (!FIndex || FIndex->Processor != &queryProcessor || FIndex->CaseSensitive != caseSensitive
+        || FIndex->FieldTypes != fieldTypes || !std::ranges::equal(FIndex->KeyFieldIndexes, keyFieldIndexes)) {
+        FIndex = std::make_unique<Index>();
+        FIndex->KeyFieldIndexes.assign(keyFieldIndexes.begin(), keyFieldIndexes.end());
+        FIndex->Processor = &queryProcessor;
+        FIndex->CaseSensitive = caseSensitive;
+        FIndex->FieldTypes = std::move(fieldTypes);
+    }
+    Index& index = *FIndex;
+    for (; index.IndexedCount < FRows.Count(); ++index.IndexedCount)
+        if (const TQXCrossTabRowInfo* row = FRows[index.IndexedCount])
+            index.Add(*row, index.IndexedCount);
+
+    Index::Key key = index.RecordKey(queryProcessor);
+
+    auto matches = [&](int rowIndex) {
+        const TQXCrossTabRowInfo& row = *FRows[rowIndex];
+        for (std::size_t i = 0; i < keyFieldIndexes.size(); ++i) {
+            if (keyFieldIndexes[i] < 0)
+                continue;
+            const fw::Variant& value = i < row.KeyFieldValues.size() ? row.KeyFieldValues[i] : fw::Variant();
+            if (!queryProcessor.IsEqual(queryProcessor.GetField(keyFieldIndexes[i]), value, caseSensitive))
+                return false;
+        }
+        return true;
+    };
+
+    int best = -1;
+    auto consider = [&](int rowIndex) {
+        if ((best < 0 || rowIndex < best) && matches(rowIndex))
+            best = rowIndex;
+    };
+    for (int rowIndex : index.Unindexed)
+        consider(rowIndex);
+    auto found = key.CanMatch ? index.Buckets.find(key.Text) : index.Buckets.end();
+    if (found == index.Buckets.end())
+        return best;
+    const Index::Bucket& bucket = found->second;
+    if (!key.Float) {
+        for (int rowIndex : bucket.Rows) {
+            if (best >= 0 && rowIndex > best)
+                break;
+            if (matches(rowIndex))
+                return rowIndex;
+        }
+        return best;
+    }
+    auto last = bucket.ByFloat.upper_bound(*key.Float + Index::FloatTolerance);
+    for (auto it = bucket.ByFloat.lower_bound(*key.Float - Index::FloatTolerance); it != last; ++it)
+        consider(it->second);
+    return best;
+}
+
+// --- Column tree
+
+TQXCrossTabColumn::TQXCrossTabColumn() = default;
+TQXCrossTabColumn::~TQXCrossTabColumn() = default;
+
+TQXCrossTabColumns& TQXCrossTabColumn::GetChildren()
+{
+    TQXCrossTabColumn* source = GetChildrenSource();
+    if (!source->FChildren)
+        source->FChildren = std::make_unique<TQXCrossTabColumns>();
+    return *source->FChildren;
+}
+
+TQXCrossTabColumn* TQXCrossTabColumn::GetChildrenSource()
+{
+    TQXCrossTabColumn* node = this;
+    while (node->ChildrenSource)
+        node = node->ChildrenSource;
+    return node;
+}
+
+const TQXCrossTabColumn* TQXCrossTabColumn::GetChildrenSource() const
+{
+    return const_cast<TQXCrossTabColumn*>(this)->GetChildrenSource();
+}
+
+bool TQXCrossTabColumn::HasChildren() const
+{
+    const TQXCrossTabColumn* source = GetChildrenSource();
+    return source->FChildren && source->FChildren->Count() > 0;
+}
+
+int TQXCrossTabColumn::GetFinalDescendantCount()
+{
+    if (!HasChildren())
+        return 1;
+    int count = 0;
+    for (TQXCrossTabColumn* child : GetChildren())
+        if (child)
+            count += child->GetFinalDescendantCount();
+    return count;
+}
+
+int TQXCrossTabColumn::GetValueInsertionIndex(TQXReportFieldType fieldType, const fw::Variant& v,
+    TQXReportSortType sortType, bool caseSensitive, bool forInsertionOnly, bool& insertion) const
+{
+    insertion = true;
+    if (FieldValues.empty())
+        return 0;
+    auto found = [&](int index) {
+        if (forInsertionOnly)
+            return -1;
+        insertion = false;
+        return index;
+    };
+    auto compare = [&](const fw::Variant& a, const fw::Variant& b) {
+        return TQXReportQueryProcessor::CompareVariants(fieldType, a, b, caseSensitive);
+    };
+
+    int lo = 0;
+    int hi = int(FieldValues.size()) - 1;
+    switch (sortType) {
+    case qxrstNoSort:
+        for (int i = 0; i <= hi; ++i)
+            if (TQXReportQueryProcessor::AreEqualVariants(fieldType, v, FieldValues[std::size_t(i)], caseSensitive))
+                return found(i);
+        return hi + 1;
+    case qxrstAscending:
+    case qxrstCaptionsAscending:
+    case qxrstDescending:
+    case qxrstCaptionsDescending: {
+        // Halving keeps lo at or before V's place and hi after it; the last two candidates decide.
+        int sign = sortType == qxrstAscending || sortType == qxrstCaptionsAscending ? 1 : -1;
+        while (hi - lo > 1) {
+            int mid = (lo + hi) / 2;
+            if (sign > 0 ? compare(FieldValues[std::size_t(mid)], v) <= 0
+                         : compare(FieldValues[std::size_t(mid)], v) >= 0)
+                lo = mid;
+            else
+                hi = mid;
+        }
+        int c1 = sign * compare(v, FieldValues[std::size_t(lo)]);
+        int c2 = sign * compare(v, FieldValues[std::size_t(hi)]);
+        if (c1 == 0)
+            return found(lo);
+        if (c2 == 0)
+            return found(hi);
+        if (c1 < 0)
+            return lo;
+        if (c2 < 0)
+            return hi;
+        return hi + 1;
+    }
+    default:
+        return -1;
+    }
+}
+
+void TQXCrossTabColumn::InsertValue(int index, const fw::Variant& v, bool insertCaption)
+{
+    if (index < 0 || std::size_t(index) > FieldValues.size())
+        throw fw::EListError(fw::Format(u"List index out of bounds (%d)", index));
+    FieldValues.insert(FieldValues.begin() + index, v);
+    if (!insertCaption)
+        return;
+    auto at = std::size_t(index);
+    if (at < FieldCaptions.size())
+        FieldCaptions.insert(FieldCaptions.begin() + index, FieldCaptions[at]);
+    else
+        FieldCaptions.resize(at + 1);
+}
+
+void TQXCrossTabColumn::SortByCaptions(bool sortChildren, TQXReportSortType sortType, bool caseSensitive)
+{
+    int count = int(std::min(FieldValues.size(), FieldCaptions.size()));
+    if (count == 0)
+        return;
+    // A leaf, or a node whose children are shared, has no children of its own to move.
+    bool swapChildren = sortChildren && !ChildrenSource && FChildren && FChildren->Count() >= count;
+    DoSortByCaptions(swapChildren, sortType == qxrstCaptionsDescending, caseSensitive, 0, count - 1);
+}
+
+void TQXCrossTabColumn::DoSortByCaptions(bool swapChildren, bool descending, bool caseSensitive, int l, int r)
+{
+    auto compare = [&](fw::UnicodeView a, fw::UnicodeView b) {
+        int order = caseSensitive ? fw::CompareStr(a, b) : fw::CompareText(a, b);
+        return descending ? -order : order;
+    };
+    int i = l;
+    int j = r;
+    fw::UnicodeString pivot = FieldCaptions[std::size_t((l + r) / 2)];
+    do {
+        while (compare(FieldCaptions[std::size_t(i)], pivot) < 0)
+            ++i;
+        while (compare(FieldCaptions[std::size_t(j)], pivot) > 0)
+            --j;
+        if (i <= j) {
+            std::swap(FieldCaptions[std::size_t(i)], FieldCaptions[std::size_t(j)]);
+            std::swap(FieldValues[std::size_t(i)], FieldValues[std::size_t(j)]);
+            if (swapChildren)
+                FChildren->Exchange(i, j);
+            ++i;
+            --j;
+        }
+    } while (i <= j);
+    if (l < j)
+        DoSortByCaptions(swapChildren, descending, caseSensitive, l, j);
+    if (i < r)
+        DoSortByCaptions(swapChildren, descending, caseSensitive, i, r);
+}
+
+// --- Value matrix
+
+void TQXCrossTabValues::AllocateValuesArray(int recordCount)
+{
+    FieldValues.assign(FieldNames.size(), TQXReportVariantArray(std::size_t(std::max(recordCount, 0))));
+}
+
+void TQXCrossTabValues::FillRecord(TQXReportQueryProcessor& queryProcessor, int recNo)
+{
+    for (std::size_t i = 0; i < FieldValues.size() && i < FieldIndexes.size(); ++i) {
+        TQXReportVariantArray& values = FieldValues[i];
+        values[CheckedIndex(values, recNo)]
+            = queryProcessor.GetAsVariant(queryProcessor.GetField(FieldIndexes[i]), true);
+    }
+}
+
+void TQXCrossTabValues::GetRange(int& r1, int& r2, int& c1, int& c2)
+{
+    if (RowIndex < 0) {
+        r1 = 0;
+        r2 = Rows ? Rows->Count() - 1 : -1;
+    } else {
+        r1 = r2 = RowIndex;
+    }
+    c1 = RangeStart;
+    c2 = RangeEnd;
+}
+
+std::span<const int> TQXCrossTabValues::GetIndexes(int r)
+{
+    if (!Rows)
+        throw fw::EListError(fw::Format(u"List index out of bounds (%d)", r));
+    return Rows->GetItem(r)->CrossTabRecordMap;
+}
+
+std::span<const fw::Variant> TQXCrossTabValues::GetValues(int valueID)
+{
+    return FieldValues[CheckedIndex(FieldValues, valueID)];
+}
+
+TQXReportFieldType TQXCrossTabValues::GetFieldType(int valueID)
+{
+    return FieldTypes[CheckedIndex(FieldTypes, valueID)];
+}
+
+int TQXCrossTabValues::GetValueID(fw::UnicodeView valueName)
+{
+    for (std::size_t i = 0; i < FieldNames.size(); ++i)
+        if (fw::SameText(FieldNames[i], valueName))
+            return int(i);
+    return -1;
+}
+
+} // namespace tabulon

@@ -1,0 +1,394 @@
+#include "report/generator/fmxQXReportGenerator.h"
+#include "report/generator/fmxQXReportDocObject.h"
+#include "report/generator/fmxQXReportGenerationSession.h"
+
+#include "document/fmxCQXData.h"
+#include "document/fmxQXDataRootPropsEx.h"
+#include "editor/fmxFolianEdit.h"
+#include "editor/fmxQXEditQXData.h"
+#include "framework/core/fwException.h"
+#include "framework/core/fwScopeGuard.h"
+#include "framework/core/fwStrUtils.h"
+#include "framework/core/fwStream.h"
+#include "viewer/fmxFolian.h"
+
+#include <algorithm>
+#include <exception>
+
+namespace tabulon {
+
+namespace {
+
+/// A copy of a script of the document object: the object's own list may be replaced while the script
+/// runs (a document value loaded into the template brings its own objects).
+fw::Owned<fw::TStringList> CopyScript(folian::TCustomFolian* qx, TQXReportScript index)
+{
+    folian::TQXStringList* script = qx ? QXReportGetScript(qx, index) : nullptr;
+    if (!script)
+        return nullptr;
+    auto copy = fw::Make<fw::TStringList>();
+    copy->Assign(*script);
+    return copy;
+}
+
+/// The items `from` to `to` of `qxData` as a native-format stream.
+void SaveItems(folian::TCustomQXData& qxData, int from, int to, fw::TMemoryStream& stream)
+{
+    stream.Clear();
+    qxData.SaveQXFToStreamEx(stream, folian::qxfss_ItemRange, 0, nullptr, nullptr, false, nullptr, from, to);
+}
+
+/// Inserts a native-format stream, read from its start, before item `index`. The number of items added.
+int InsertItems(folian::TCustomQXData& qxData, fw::TMemoryStream& stream, int index)
+{
+    int before = qxData.GetItemCount();
+    stream.SetPosition(0);
+    folian::TQXFInsertRequest request;
+    request.Index = index;
+    (void)qxData.InsertQXFFromStream_(stream, request);
+    return qxData.GetItemCount() - before;
+}
+
+/// True for a text item that is a paragraph of its own and begins with `marker`, letter case ignored.
+bool IsMarkerParagraph(folian::TCustomQXData& qxData, int itemNo, fw::UnicodeView marker)
+{
+    if (qxData.GetItemStyle(itemNo) < 0 || !qxData.IsParaStart(itemNo))
+        return false;
+    if (itemNo + 1 < qxData.GetItemCount() && !qxData.IsParaStart(itemNo + 1))
+        return false;
+    fw::UnicodeString text = qxData.GetItemTextW(itemNo);
+    return text.size() >= marker.size() && fw::SameText(fw::UnicodeView(text).substr(0, marker.size()), marker);
+}
+
+} // namespace
+
+// ---- The run
+
+/// What a run changes in the document and gives back at its end.
+struct TCustomQXReportGenerator::RunScope {
+    TCustomQXReportGenerator& Generator;
+    folian::TCustomQXData& QXData;
+    folian::TQXDataRootProperties* RootProperties = nullptr;
+    folian::TQXFOptions SavedOptions;
+    folian::TCustomFolianEdit* Editor = nullptr;
+    int SavedUndoLimit = -1;
+    bool MarkersLocked = false;
+    fw::Owned<TQXReportGenerationSession> Session;
+
+    /// Takes the document over: its native-format options, its editor's undo and its list markers.
+    void Begin()
+    {
+        RootProperties = QXData.GetRootProperties();
+        if (RootProperties)
+            SavedOptions = RootProperties->QXFOptions;
+        QXData.LockRecalcMarkers();
+        MarkersLocked = true;
+        Session = fw::Make<TQXReportGenerationSession>(&Generator, &QXData);
+        Generator.FSession = Session.get();
+        Generator.FCalculator = fw::Make<TQXReportExpressionCalculator>(Session.get(), &Generator,
+            TQXGetIdentifierValueEvent(&Generator, &TCustomQXReportGenerator::GetIdentifierValue),
+            TQXIsFunctionNameEvent(&Generator, &TCustomQXReportGenerator::FunctionInfoForExpr),
+            TQXCalculateFunctionEvent(&Generator, &TCustomQXReportGenerator::CalculateFunctionForExpr));
+        // Parts of the document copied through streams carry no background, style tables or layout.
+        if (RootProperties)
+            for (folian::TQXFOption option :
+                {folian::qxfoSaveBack, folian::qxfoSaveTextStyles, folian::qxfoSaveParaStyles, folian::qxfoSaveLayout})
+                RootProperties->QXFOptions.Exclude(option);
+        if (dynamic_cast<folian::TQXEditQXData*>(&QXData))
+            Editor = dynamic_cast<folian::TCustomFolianEdit*>(QXData.GetParentControl());
+        if (Editor) {
+            SavedUndoLimit = Editor->GetUndoLimit();
+            Editor->SetUndoLimit(-1);
+            Editor->ClearUndo();
+        }
+    }
+
+    /// Gives everything back, in this order: the session with its queries, the calculator, the options,
+    /// the undo limit, the list markers.
+    void End()
+    {
+        Generator.FSession = nullptr;
+        Session.reset();
+        Generator.FCalculator.reset();
+        if (RootProperties)
+            RootProperties->QXFOptions = SavedOptions;
+        if (Editor) {
+            Editor->SetUndoLimit(SavedUndoLimit);
+            Editor = nullptr;
+        }
+        if (MarkersLocked) {
+            MarkersLocked = false;
+            QXData.UnlockRecalcMarkers();
+        }
+    }
+};
+
+bool TCustomQXReportGenerator::DoExecute(folian::TCustomQXData* qxData)
+{
+    RunScope scope{*this, *qxData};
+    auto* viewer = dynamic_cast<folian::TCustomFolian*>(qxData->GetParentControl());
+    fw::UnicodeString failure;
+    bool result = false;
+    try {
+        scope.Begin();
+        TQXReportGenerationSession& session = *scope.Session;
+        if (qxData->GetFlags().Has(folian::qxflRoot) && viewer && !QXReportGetRootDataQuery(viewer).empty())
+            result = ProcessMainDataQuery(viewer, session).GoOn();
+        else
+            result = RunScript(viewer, qxrsOnStart, session) && WalkItems(*qxData, 0, session)
+                && RunScript(viewer, qxrsOnEnd, session);
+        result = result && !session.Stopped();
+        scope.End();
+        return result;
+    } catch (const std::exception& e) {
+        failure = fw::Utf8ToUnicode(e.what());
+    } catch (...) {
+        failure = u"Unknown exception";
+    }
+    // Giving back can raise too; what it raises is reported the same way.
+    try {
+        scope.End();
+    } catch (const std::exception& e) {
+        if (failure.empty())
+            failure = fw::Utf8ToUnicode(e.what());
+    } catch (...) {
+    }
+    try {
+        auto related = fw::Make<EQXReportInternalError>(failure);
+        (void)ShowError(qxrgeInternalError, related.get(), failure);
+    } catch (...) {
+    }
+    return false;
+}
+
+TQXProceed TCustomQXReportGenerator::RunScript(
+    folian::TCustomFolian* qx, TQXReportScript index, TQXReportGenerationSession& session)
+{
+    fw::Owned<fw::TStringList> script = CopyScript(qx, index);
+    if (!script)
+        return qxGoOn;
+    bool success = false;
+    return ExecuteScript(script.get(), session, success);
+}
+
+// ---- The main data query
+
+void TCustomQXReportGenerator::GetRepeatedPart(folian::TCustomQXData& qxData, int& first, int& last)
+{
+    first = 0;
+    for (int i = 0; i < qxData.GetItemCount(); ++i)
+        if (IsMarkerParagraph(qxData, i, QXReportHeaderMarker)) {
+            qxData.DeleteItems(i, 1);
+            first = i;
+            break;
+        }
+    last = qxData.GetItemCount() - 1;
+    if (first < last)
+        for (int i = last; i >= first; --i)
+            if (IsMarkerParagraph(qxData, i, QXReportFooterMarker)) {
+                qxData.DeleteItems(i, 1);
+                last = i - 1;
+                break;
+            }
+}
+
+/// The repetition of a root document per record of its main data query.
+struct TCustomQXReportGenerator::MainQueryRun {
+    TCustomQXReportGenerator& Generator;
+    folian::TCustomFolian* QX;
+    folian::TCustomQXData& QXData;
+    TQXReportGenerationSession& Session;
+    fw::UnicodeString DataQuery;
+    TQXReportQueryProcessor* QueryProcessor = nullptr;
+    fw::Owned<fw::TMemoryStream> Header;
+    fw::Owned<fw::TMemoryStream> Footer;
+    int LastPercent = 0;
+
+    /// Steps 11.1: the header and the footer go to streams and leave the document.
+    void CutHeaderAndFooter(int first, int last)
+    {
+        int lastItem = QXData.GetItemCount() - 1;
+        if (last < lastItem) {
+            Footer = fw::Make<fw::TMemoryStream>();
+            SaveItems(QXData, last + 1, lastItem, *Footer);
+        }
+        if (first >= 1) {
+            Header = fw::Make<fw::TMemoryStream>();
+            SaveItems(QXData, 0, first - 1, *Header);
+        }
+        if (Footer)
+            QXData.DeleteItems(last + 1, lastItem - last);
+        if (Header)
+            QXData.DeleteItems(0, first);
+    }
+
+    /// One copy of the repeated part per record.
+    TQXProceed FillRecords(int count)
+    {
+        const bool known = count != QXUnknownRecordCount;
+        if (known && !Generator.ShowDataQueryProgress(nullptr, nullptr, qxrpsApplying, 1, 0))
+            return qxStop;
+        fw::TMemoryStream body;
+        SaveItems(QXData, 0, QXData.GetItemCount() - 1, body);
+        const bool pageBreaks = QXReportGetPageBreaksBetweenCopies(QX);
+        int insertPos = 0;
+        int countdown = 0;
+        for (int i = 0; i < count; ++i) {
+            Session.Items(Session.Count() - 1)->RecNo = i;
+            if (!Generator.RunScript(QX, qxrsBeforeRecord, Session))
+                return qxStop;
+            if (i >= 1) {
+                (void)InsertItems(QXData, body, insertPos);
+                if (pageBreaks && insertPos < QXData.GetItemCount())
+                    QXData.SetPageBreaksBeforeItems(insertPos, true);
+            }
+            if (Generator.OnProcessRecord)
+                Generator.OnProcessRecord(&Generator, DataQuery, nullptr, nullptr, &Session, i, QueryProcessor);
+            if (!Generator.WalkItems(QXData, insertPos, Session))
+                return qxStop;
+            insertPos = QXData.GetItemCount();
+            if (!Generator.RunScript(QX, qxrsAfterRecord, Session))
+                return qxStop;
+            if (!Generator.StepIt(nullptr, nullptr, 1, LastPercent, countdown, i, count, known))
+                return qxStop;
+            if (!QueryProcessor->MoveToNextRecord())
+                break;
+        }
+        return qxGoOn;
+    }
+
+    /// Steps 11.7 and 11.8: the footer at the end, filled; then the header, filled last and moved to the
+    /// top. Both come back also when a walk stops the run, which then ends with False.
+    TQXProceed RestoreFooterAndHeader(TQXProceed proceed)
+    {
+        if (Footer) {
+            int first = QXData.GetItemCount();
+            int added = InsertItems(QXData, *Footer, first);
+            if (proceed && added > 0)
+                proceed = Generator.WalkItems(QXData, first, Session);
+            Footer.reset();
+        }
+        if (Header) {
+            int first = QXData.GetItemCount();
+            int added = InsertItems(QXData, *Header, first);
+            if (proceed && added > 0)
+                proceed = Generator.WalkItems(QXData, first, Session);
+            int produced = QXData.GetItemCount() - first;
+            if (produced > 0) {
+                SaveItems(QXData, first, QXData.GetItemCount() - 1, *Header);
+                QXData.DeleteItems(first, produced);
+                (void)InsertItems(QXData, *Header, 0);
+            }
+            Header.reset();
+        }
+        return proceed;
+    }
+};
+
+TQXProceed TCustomQXReportGenerator::ProcessMainDataQuery(
+    folian::TCustomFolian* qx, TQXReportGenerationSession& session)
+{
+    folian::TCustomQXData& qxData = *qx->QXData();
+    MainQueryRun run{*this, qx, qxData, session, QXReportGetRootDataQuery(qx)};
+    if (!ProcessDataQuery(run.DataQuery, session))
+        return qxStop;
+    fw::Owned<TQXReportQueryProcessor> queryProcessor;
+    if (!CreateQueryProcessor(run.DataQuery, session, queryProcessor))
+        return qxStop;
+    if (!queryProcessor)
+        return ShowError(qxrgeNoQueryProcessor, qx, run.DataQuery);
+    if (!ShowDataQueryProgress(nullptr, nullptr, qxrpsExecutingQuery, session.Count() + 1, 0))
+        return qxStop;
+    if (!queryProcessor->Execute())
+        return ShowError(qxrgeQueryExecution, qx, run.DataQuery);
+    if (!RunScript(qx, qxrsOnStart, session))
+        return qxStop;
+    run.QueryProcessor = queryProcessor.get();
+    session.Push(std::move(queryProcessor), nullptr, nullptr, u"");
+    fw::ScopeGuard pop([&] { session.Pop(false); });
+
+    int first = 0;
+    int last = 0;
+    GetRepeatedPart(qxData, first, last);
+    const int count = run.QueryProcessor->GetRecordCount();
+    TQXProceed result = qxGoOn;
+    if (count == 0) {
+        if (last >= first)
+            qxData.DeleteItems(first, last - first + 1);
+        if (qxData.GetItemCount() > 0)
+            result = WalkItems(qxData, 0, session);
+    } else {
+        run.CutHeaderAndFooter(first, last);
+        if (!run.FillRecords(count))
+            return qxStop;
+        result = ShowDataQueryProgress(nullptr, nullptr, qxrpsFinished, 1, run.LastPercent);
+        result = run.RestoreFooterAndHeader(result);
+    }
+    if (!result)
+        return qxStop;
+    return RunScript(qx, qxrsOnEnd, session);
+}
+
+// ---- Fields in strings and text items
+
+TQXProceed TCustomQXReportGenerator::ProcessString(fw::UnicodeString& s, TQXReportGenerationSession& session)
+{
+    return DoProcessString(s, session, false);
+}
+
+TQXProceed TCustomQXReportGenerator::ProcessDataQuery(fw::UnicodeString& dataQuery, TQXReportGenerationSession& session)
+{
+    return DoProcessString(dataQuery, session, true);
+}
+
+TQXProceed TCustomQXReportGenerator::DoProcessString(
+    fw::UnicodeString& s, TQXReportGenerationSession& session, bool dataQuery)
+{
+    if (s.find(u'{') == fw::UnicodeString::npos)
+        return qxGoOn;
+    fw::UnicodeString result;
+    result.reserve(s.size());
+    TQXScannedField field;
+    fw::UnicodeString value;
+    std::size_t from = 0;
+    // Apostrophes of the query's own text so far: odd inside a single-quoted literal. Values inserted
+    // there keep the count even, their apostrophes being doubled.
+    std::size_t apostrophes = 0;
+    while (QXScanField(s, from, field)) {
+        result += field.Literal;
+        if (dataQuery)
+            apostrophes += static_cast<std::size_t>(std::count(field.Literal.begin(), field.Literal.end(), u'\''));
+        value.clear();
+        int index = 1;
+        TQXProceed proceed = InsertFieldInString(value, index, field.Body, session);
+        if (dataQuery && apostrophes % 2 == 1)
+            value = fw::StringReplace(value, u"'", u"''", {fw::rfReplaceAll});
+        result += value;
+        if (!proceed) {
+            result.append(s, field.End);
+            s = std::move(result);
+            return qxStop;
+        }
+        from = field.End;
+    }
+    result += field.Literal;
+    s = std::move(result);
+    return qxGoOn;
+}
+
+TQXProceed TCustomQXReportGenerator::InsertField(folian::TCustomQXData* qxData, int& itemNo, int& offs,
+    fw::UnicodeView fieldText, TQXReportGenerationSession& session, bool& itemDeleted)
+{
+    fw::UnicodeString unused;
+    return DoInsertField(qxData, itemNo, offs, fieldText, session, unused, itemDeleted);
+}
+
+TQXProceed TCustomQXReportGenerator::InsertFieldInString(
+    fw::UnicodeString& s, int& index, fw::UnicodeView fieldText, TQXReportGenerationSession& session)
+{
+    int itemNo = -1;
+    bool itemDeleted = false;
+    return DoInsertField(nullptr, itemNo, index, fieldText, session, s, itemDeleted);
+}
+
+} // namespace tabulon
