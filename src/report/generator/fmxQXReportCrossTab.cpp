@@ -204,15 +204,19 @@ int TQXCrossTabRowList::GetIndexOfRecord(
     if (FRows.Count() == 0)
         return -1;
 
+    // The texts of the keys depend on the fields' types; another processor may type them otherwise.
+    std::vector<TQXReportFieldType> fieldTypes;
+    fieldTypes.reserve(keyFieldIndexes.size());
+    for (std::int32_t fieldIndex : keyFieldIndexes)
+        fieldTypes.push_back(
+            fieldIndex < 0 ? qxrftUnknown : queryProcessor.GetFieldType(queryProcessor.GetField(fieldIndex)));
     if (!FIndex || FIndex->Processor != &queryProcessor || FIndex->CaseSensitive != caseSensitive
-        || !std::ranges::equal(FIndex->KeyFieldIndexes, keyFieldIndexes)) {
+        || FIndex->FieldTypes != fieldTypes || !std::ranges::equal(FIndex->KeyFieldIndexes, keyFieldIndexes)) {
         FIndex = std::make_unique<Index>();
         FIndex->KeyFieldIndexes.assign(keyFieldIndexes.begin(), keyFieldIndexes.end());
         FIndex->Processor = &queryProcessor;
         FIndex->CaseSensitive = caseSensitive;
-        for (std::int32_t fieldIndex : keyFieldIndexes)
-            FIndex->FieldTypes.push_back(
-                fieldIndex < 0 ? qxrftUnknown : queryProcessor.GetFieldType(queryProcessor.GetField(fieldIndex)));
+        FIndex->FieldTypes = std::move(fieldTypes);
     }
     Index& index = *FIndex;
     for (; index.IndexedCount < FRows.Count(); ++index.IndexedCount)

@@ -183,17 +183,24 @@ void RegisterReportGeneratorClasses()
 
 bool TCustomQXReportGenerator::Execute(folian::TCustomFolian* qx, bool useThread)
 {
-    return Execute(qx->QXData(), useThread);
+    return qx && Execute(qx->QXData(), useThread);
 }
 
 bool TCustomQXReportGenerator::Execute(folian::TCustomQXData* qxData, bool useThread)
 {
     bool idle = false;
-    if (!FGenerating.compare_exchange_strong(idle, true))
+    if (!qxData || !FGenerating.compare_exchange_strong(idle, true))
         return false;
     if (useThread) {
-        FThreadObject = fw::Make<TQXReportGeneratorThread>(this, qxData);
-        FThreadObject->Run();
+        try {
+            FThreadObject = fw::Make<TQXReportGeneratorThread>(this, qxData);
+            FThreadObject->Run();
+        } catch (...) {
+            // No thread could be started: no run, and no `OnGenerated`.
+            FThreadObject.reset();
+            FGenerating = false;
+            return false;
+        }
         return true;
     }
     bool result = DoExecute(qxData);
