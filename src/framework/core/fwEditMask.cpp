@@ -18,6 +18,33 @@ std::size_t FindSeparator(UnicodeView mask, std::size_t from)
     return UnicodeView::npos;
 }
 
+/// The mask characters that stand for positions.
+struct PositionChar {
+    char16_t Char;
+    TEditMask::TSlotKind Kind;
+    bool Required;
+};
+
+constexpr PositionChar PositionChars[] = {
+    {u'0', TEditMask::skDigit, true},
+    {u'9', TEditMask::skDigit, false},
+    {u'#', TEditMask::skDigitOrSign, false},
+    {u'L', TEditMask::skLetter, true},
+    {u'l', TEditMask::skLetter, false},
+    {u'A', TEditMask::skAlphanumeric, true},
+    {u'a', TEditMask::skAlphanumeric, false},
+    {u'C', TEditMask::skAny, true},
+    {u'c', TEditMask::skAny, false},
+};
+
+const PositionChar* FindPosition(char16_t ch)
+{
+    for (const PositionChar& position : PositionChars)
+        if (position.Char == ch)
+            return &position;
+    return nullptr;
+}
+
 bool Accepts(const TEditMask::TSlot& slot, char16_t ch)
 {
     switch (slot.Kind) {
@@ -83,31 +110,12 @@ TEditMask::TEditMask(UnicodeView mask)
                 ch = characters[++i];
             slot.Literal = ch;
             break;
-        case u'0':
-        case u'9':
-            slot.Kind = skDigit;
-            slot.Required = ch == u'0';
-            break;
-        case u'#':
-            slot.Kind = skDigitOrSign;
-            break;
-        case u'L':
-        case u'l':
-            slot.Kind = skLetter;
-            slot.Required = ch == u'L';
-            break;
-        case u'A':
-        case u'a':
-            slot.Kind = skAlphanumeric;
-            slot.Required = ch == u'A';
-            break;
-        case u'C':
-        case u'c':
-            slot.Kind = skAny;
-            slot.Required = ch == u'C';
-            break;
         default:
-            slot.Literal = ch;
+            if (const PositionChar* position = FindPosition(ch)) {
+                slot.Kind = position->Kind;
+                slot.Required = position->Required;
+            } else
+                slot.Literal = ch;
             break;
         }
         FSlots.push_back(slot);

@@ -201,6 +201,13 @@ bool TQXReportGenerationSession::GetVariableValue(
     return true;
 }
 
+bool TQXReportGenerationSession::GetCrossTabField(fw::UnicodeView /*fieldName*/, fw::Variant& /*res*/) const
+{
+    // The current column and the levels whose field and caption names a field is held against come with
+    // the report tables' cross tabs, which set `CrossTab`; without them no cross-tab field exists.
+    return false;
+}
+
 bool TQXReportGenerationSession::GetCrossTabValues(
     fw::UnicodeView fieldName, IQXReportValueMatrix*& crossTabValuesIfc, int& valuesIndex) const
 {

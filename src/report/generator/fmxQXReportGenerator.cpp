@@ -163,7 +163,9 @@ void TCustomQXReportGenerator::Notification(fw::TComponent* component, fw::TOper
 
 fw::UnicodeString TCustomQXReportGenerator::Language() const
 {
-    return QXA_GetLanguageName(this);
+    // An index that names no registered language stands for the default one.
+    fw::UnicodeString name = QXA_GetLanguageName(this);
+    return name.empty() ? QXA_GetLanguageName(nullptr) : name;
 }
 
 void TCustomQXReportGenerator::SetLanguage(fw::UnicodeView value)
@@ -181,17 +183,24 @@ void RegisterReportGeneratorClasses()
 
 bool TCustomQXReportGenerator::Execute(folian::TCustomFolian* qx, bool useThread)
 {
-    return Execute(qx->QXData(), useThread);
+    return qx && Execute(qx->QXData(), useThread);
 }
 
 bool TCustomQXReportGenerator::Execute(folian::TCustomQXData* qxData, bool useThread)
 {
     bool idle = false;
-    if (!FGenerating.compare_exchange_strong(idle, true))
+    if (!qxData || !FGenerating.compare_exchange_strong(idle, true))
         return false;
     if (useThread) {
-        FThreadObject = fw::Make<TQXReportGeneratorThread>(this, qxData);
-        FThreadObject->Run();
+        try {
+            FThreadObject = fw::Make<TQXReportGeneratorThread>(this, qxData);
+            FThreadObject->Run();
+        } catch (...) {
+            // No thread could be started: no run, and no `OnGenerated`.
+            FThreadObject.reset();
+            FGenerating = false;
+            return false;
+        }
         return true;
     }
     bool result = DoExecute(qxData);

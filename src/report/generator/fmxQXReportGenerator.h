@@ -286,8 +286,9 @@ public:
 
     /// `Execute` with the viewer's root document.
     bool Execute(folian::TCustomFolian* qx, bool useThread);
-    /// Fills the document in place. False at once while a run is going on. With `useThread` the run goes to
-    /// the worker thread and True comes back at once; its result arrives with `OnGenerated`.
+    /// Fills the document in place. False at once while a run is going on (or without a document, or when
+    /// no thread can be started). With `useThread` the run goes to the worker thread and True comes back at
+    /// once; its result arrives with `OnGenerated`.
     bool Execute(folian::TCustomQXData* qxData, bool useThread);
     /// Returns when no run is going on, running the calls queued for the main thread meanwhile.
     void Wait();

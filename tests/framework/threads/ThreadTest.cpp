@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <string>
 #include <vector>
 
 using namespace fw;
@@ -298,4 +299,17 @@ TEST(CriticalSection, GuardsSharedCountsAndNests)
     EXPECT_EQ(counter, 40'000);
     EXPECT_TRUE(lock.TryEnter());
     lock.Leave();
+}
+
+TEST_F(Threads, TheTerminationCallRunsOnTheMainThreadAfterTheWork)
+{
+    std::vector<std::string> seen;
+    auto thread = Make<WorkThread>([](WorkThread&) { throw Exception("work failed"); });
+    thread->OnTerminate = [&](TObject* sender) {
+        seen.push_back(IsMainThread() && sender == thread.get() && thread->FatalException() ? "main" : "wrong");
+    };
+    thread->Start();
+    thread->WaitFor();
+    while (CheckSynchronize()) { }
+    EXPECT_EQ(seen, std::vector<std::string>{"main"}) << "also when the work raised";
 }

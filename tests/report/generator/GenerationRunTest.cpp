@@ -5,6 +5,8 @@
 
 #include "document/fmxQXDataRootPropsEx.h"
 #include "framework/core/fwThread.h"
+#include "tables/fmxQXTable.Cell.h"
+#include "tables/fmxQXTable.h"
 
 #include <stdexcept>
 #include <thread>
@@ -55,6 +57,25 @@ TEST_F(GenerationRun, WithoutAMainQueryTheItemsAreWalkedOnceBetweenTheScripts)
     ASSERT_TRUE(Run());
     EXPECT_EQ(Text(), u"1-{Unknown variable \u201CB\u201D}") << "the closing script runs after the walk";
     EXPECT_EQ(Generator->Variables()->Count(), 2) << "variables made by a run stay";
+}
+
+TEST_F(GenerationRun, ACellsDocumentRepeatsNothing)
+{
+    Table(u"people", {u"Name"}, {{u"Ann"}, {u"Bob"}});
+    Lines({u"{Name}"});
+    SetRootQuery(u"people");
+    SetScript(qxrsOnStart, u"set %Who = \"cell\"");
+    auto table = fw::Make<folian::TQXTableItemInfo>(1, 1, View->QXData());
+    folian::TQXTableCellData* cell = table->GetCells(0, 0);
+    cell->Clear();
+    cell->AddNL(u"in {%Who}", 0, 0);
+    View->AddItem(u"", std::move(table));
+    ASSERT_TRUE(Generator->Execute(cell, false));
+    EXPECT_TRUE(Queries.empty()) << "no main data query runs for a cell";
+    std::u16string text;
+    for (int i = 0; i < cell->GetItemCount(); ++i)
+        text += cell->GetItemTextW(i);
+    EXPECT_EQ(text, u"in cell");
 }
 
 TEST_F(GenerationRun, RecordValuesInAQuotedLiteralOfTheDataQueryStayOneLiteral)

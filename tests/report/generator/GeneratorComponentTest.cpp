@@ -1,0 +1,101 @@
+// The generator as a component: its texts and variables, what it stores, its language, and where its
+// events run.
+
+#include "GeneratorFixture.h"
+
+#include "framework/core/fwStream.h"
+#include "framework/core/fwThread.h"
+#include "framework/streaming/fwFiler.h"
+#include "report/generator/fmxQXReportLocalize.h"
+
+namespace tabulon::testing {
+namespace {
+
+using GeneratorComponent = ViewerGeneratorTest;
+
+std::string Stored(TQXReportGenerator& generator)
+{
+    fw::TMemoryStream stream;
+    fw::WriteComponent(stream, generator);
+    fw::ByteView bytes = stream.View();
+    return std::string(bytes.begin(), bytes.end());
+}
+
+TEST_F(GeneratorComponent, OnlyChangedTextsAreStoredAndTheyComeBack)
+{
+    EXPECT_EQ(Stored(*Generator).find("ErrorUnknownField"), std::string::npos);
+    Generator->Texts()->SetText(qxrgtiUnknownField, u"No field %s");
+    Generator->Texts()->SetText(qxrgtiTrue, u"yes");
+    const std::string stored = Stored(*Generator);
+    EXPECT_NE(stored.find("ErrorUnknownField"), std::string::npos);
+    EXPECT_NE(stored.find("TrueText"), std::string::npos);
+    EXPECT_EQ(stored.find("FalseText"), std::string::npos);
+
+    fw::TMemoryStream stream;
+    fw::WriteComponent(stream, *Generator);
+    stream.SetPosition(0);
+    auto other = fw::Make<TQXReportGenerator>(nullptr);
+    fw::ReadComponent(stream, *other);
+    EXPECT_EQ(other->Texts()->GetText(qxrgtiUnknownField), u"No field %s");
+    EXPECT_EQ(other->Texts()->GetText(qxrgtiFalse), u"false");
+
+    auto copy = fw::Make<TQXReportGenerator>(nullptr);
+    copy->SetTexts(Generator->Texts());
+    EXPECT_EQ(copy->Texts()->GetText(qxrgtiTrue), u"yes");
+    EXPECT_NE(copy->Texts(), Generator->Texts());
+}
+
+TEST_F(GeneratorComponent, AssigningVariablesReplacesTheLinesAndFreesTheOldObjects)
+{
+    fw::Weak<fw::TObject> logo;
+    {
+        auto object = fw::Make<fw::TStringList>();
+        logo = object.get();
+        Generator->Variables()->AddObject(u"Logo=", fw::Owned<fw::TObject>(std::move(object)));
+    }
+    fw::TStringList source;
+    source.Add(u"A=1");
+    source.Add(u"B=2");
+    Generator->SetVariables(&source);
+    EXPECT_FALSE(logo) << "the old line's object is freed";
+    ASSERT_EQ(Generator->Variables()->Count(), 2);
+    EXPECT_EQ(Generator->Variables()->Get(1), u"B=2");
+    Generator->SetVariables(Generator->Variables());
+    EXPECT_EQ(Generator->Variables()->Count(), 2) << "assigning the list to itself keeps it";
+}
+
+TEST_F(GeneratorComponent, LanguagesAreChosenByExactName)
+{
+    auto german = fw::Make<TQXReportGenerator>(nullptr);
+    german->SetLanguage(u"German");
+    EXPECT_EQ(german->Language(), u"German");
+    EXPECT_EQ(Generator->Language(), u"English (US)") << "another generator stays as it was";
+    EXPECT_THROW(german->SetLanguage(u"german"), fw::Exception);
+    EXPECT_EQ(german->Language(), u"German");
+    german->SetLanguageIndex(9999);
+    EXPECT_EQ(german->Language(), u"English (US)") << "an index that names no language is the default";
+
+    QXA_SwitchLanguage(u"French");
+    auto later = fw::Make<TQXReportGenerator>(nullptr);
+    EXPECT_EQ(later->Language(), u"French");
+    QXA_SwitchLanguage(u"English (US)");
+}
+
+TEST_F(GeneratorComponent, UnsynchronizedErrorsRunOnTheWorker)
+{
+    Lines({u"{%Nope}"});
+    Generator->SynchronizedEvents = {};
+    bool onWorker = false;
+    Generator->OnError = [&](TCustomQXReportGenerator*, TQXReportGeneratorError, fw::UnicodeView, fw::TObject*, bool&) {
+        onWorker = !fw::IsMainThread();
+    };
+    std::optional<bool> result;
+    Generator->OnGenerated = [&](fw::TObject*, bool res) { result = res; };
+    ASSERT_TRUE(Generator->Execute(View, true));
+    Generator->Wait();
+    EXPECT_TRUE(onWorker);
+    EXPECT_EQ(result, true);
+}
+
+} // namespace
+} // namespace tabulon::testing
