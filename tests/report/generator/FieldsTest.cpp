@@ -4,6 +4,7 @@
 #include "report/generator/GeneratorTestSupport.h"
 
 #include "framework/drawing/fwBitmap.h"
+#include "style/fmxQXStyle.TextStyles.h"
 
 #include <span>
 
@@ -89,6 +90,19 @@ TEST_F(Fields, RelatedTextsOfErrors)
     ASSERT_EQ(Errors.size(), 2u);
     EXPECT_EQ(Errors[0].Text, u"{Name int}:O'Brien");
     EXPECT_EQ(Errors[1].Text, u"Missing");
+}
+
+TEST_F(Fields, ErrorsAndFormatsColourTheirText)
+{
+    Tables()[u"Main"].Rows[0][2] = std::int64_t(-7);
+    Template({u"a{Missing}b{Big \"[blue]decimal;[green]\"}"}, u"Main");
+    EXPECT_TRUE(Run());
+    EXPECT_EQ(Paragraphs(), (Lines{"a{Unknown field \u201CMissing\u201D}b-7"}));
+    const auto colorOf = [&](int itemNo) { return Style->TextStyles()->Items(Data().GetItem(itemNo)->StyleNo)->Color; };
+    ASSERT_EQ(Data().GetItemCount(), 4);
+    EXPECT_EQ(colorOf(1), Generator->ErrorColor);
+    EXPECT_EQ(colorOf(3), 0xFF008000u) << "the colour of negative values";
+    EXPECT_EQ(colorOf(0), colorOf(2));
 }
 
 TEST_F(Fields, AHandlerThatStopsEndsTheRunWithFalse)
