@@ -4,8 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <regex>
-
 using namespace tabulon;
 
 namespace {
@@ -22,15 +20,36 @@ protected:
     int FDefault = -1;
 };
 
-/// The placeholders of a text in order, as the suite's formatting reads them.
-std::vector<std::string> Placeholders(fw::UnicodeView text)
+/// The placeholders of a text in order, as the suite's formatting reads them: %[index:][-][width][.precision]
+/// and a type; "%%" is a character.
+std::vector<fw::UnicodeString> Placeholders(fw::UnicodeView text)
 {
-    static const std::regex placeholder("%%|%(?:[0-9]+:)?-?[0-9]*(?:\\.[0-9]+)?[sdufx]");
-    std::string utf8 = fw::UnicodeToUtf8(text);
-    std::vector<std::string> found;
-    for (auto it = std::sregex_iterator(utf8.begin(), utf8.end(), placeholder); it != std::sregex_iterator(); ++it)
-        if (it->str() != "%%")
-            found.push_back(it->str());
+    auto digits = [&](std::size_t i) {
+        while (i < text.size() && text[i] >= u'0' && text[i] <= u'9')
+            ++i;
+        return i;
+    };
+    std::vector<fw::UnicodeString> found;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != u'%')
+            continue;
+        if (i + 1 < text.size() && text[i + 1] == u'%') {
+            ++i;
+            continue;
+        }
+        std::size_t j = digits(i + 1);
+        if (j < text.size() && text[j] == u':')
+            j = digits(j + 1);
+        else
+            j = i + 1;
+        if (j < text.size() && text[j] == u'-')
+            ++j;
+        j = digits(j);
+        if (j < text.size() && text[j] == u'.')
+            j = digits(j + 1);
+        if (j < text.size() && fw::UnicodeView(u"sdufx").find(text[j]) != fw::UnicodeView::npos)
+            found.emplace_back(text.substr(i, j + 1 - i));
+    }
     return found;
 }
 
@@ -69,6 +88,8 @@ TEST_F(ReportMessages, TheLanguagesRegisterInTheirOrderWithEnglishTheDefault)
 TEST_F(ReportMessages, EveryTableKeepsTheEnglishPlaceholders)
 {
     const TZTAMessages& english = ZTA_EnglishMessages();
+    EXPECT_EQ(Placeholders(u"%s in “%1:s” at %-4d, 100%% %.2f %"),
+        (std::vector<fw::UnicodeString>{u"%s", u"%1:s", u"%-4d", u"%.2f"}));
     ASSERT_EQ(ZTA_Languages().size(), 34u);
     for (const TZTLanguageInfo& language : ZTA_Languages()) {
         ASSERT_NE(language.Messages, nullptr);
