@@ -298,8 +298,6 @@ void TCustomQXData::SaveOOXMLListTable(fw::TStream& stream, TQXDocXSavingData& s
         = {header, footer, firstPageHeader, firstPageFooter, evenPagesHeader, evenPagesFooter, this};
     w.SaveListOverrideTable(docs);
     w.Write("</w:numbering>");
-    savingData.ListOverrideOffsetsList1 = savingData.ListOverrideOffsetsList2;
-    savingData.NumIdsReady = true;
 }
 
 void TCustomQXData::SaveOOXMLFontTableToStream(fw::TStream& stream)
