@@ -4,6 +4,7 @@
 #include "foundation/fmxQXHtmlSave.h"
 #include "foundation/fmxQXStrFuncs.h"
 #include "foundation/fmxQXUni.h"
+#include "framework/core/fwFormat.h"
 #include "framework/core/fwStrUtils.h"
 
 #include <algorithm>
@@ -120,11 +121,10 @@ TQXAnsiString DocXImageStr(const TQXDocXImage& image)
     const bool floating = image.VAlign == qxvaLeft || image.VAlign == qxvaRight;
     const fw::ByteView main = DrawingMainNamespace;
     const fw::ByteView picture = DrawingPictureNamespace;
-    TQXAnsiString docPr
-        = "<wp:docPr" + Attr("id", Num(image.DrawingId)) + Attr("name", QX_MakeOOXMLValueStrW(image.Name));
-    if (!image.Title.empty())
-        docPr += Attr("title", QX_MakeOOXMLValueStrW(image.Title));
-    docPr += "/>";
+    // The template keeps its blank before the title, whether there is one or not.
+    const TQXAnsiString docPr
+        = fw::Format("<wp:docPr id=\"%d\" name=\"%s\" %s/>", image.DrawingId, QX_MakeOOXMLValueStrW(image.Name),
+            image.Title.empty() ? TQXAnsiString() : Attr("title", QX_MakeOOXMLValueStrW(image.Title)));
     TQXAnsiString cNvPr = "<pic:cNvPr" + Attr("id", "0");
     if (!image.PictureName.empty())
         cNvPr += Attr("name", image.PictureName);

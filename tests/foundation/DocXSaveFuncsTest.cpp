@@ -85,7 +85,7 @@ TEST(DocXSave, Pictures)
     EXPECT_TRUE(Contains(left, "<wp:wrapSquare wrapText=\"right\"/>"));
     EXPECT_TRUE(Contains(left, "<wp:extent cx=\"914400\" cy=\"457200\"/>"));
     EXPECT_TRUE(Contains(left, "<wp:effectExtent l=\"12700\" t=\"12700\" r=\"12700\" b=\"12700\"/>"));
-    EXPECT_TRUE(Contains(left, "<wp:docPr id=\"3\" name=\"Pic &amp; 1\"/>"));
+    EXPECT_TRUE(Contains(left, "<wp:docPr id=\"3\" name=\"Pic &amp; 1\" />"));
     EXPECT_TRUE(Contains(left, "<pic:cNvPr id=\"0\" name=\"image1.png\"/>"));
     EXPECT_TRUE(Contains(left, "<a:blip r:embed=\"rId5\" cstate=\"print\"/>"));
     EXPECT_FALSE(Contains(left, "solidFill"));

@@ -11,6 +11,7 @@
 #include "foundation/fmxQXDocXSaveFuncs.h"
 #include "foundation/fmxQXUni.h"
 #include "framework/core/fwFormat.h"
+#include "framework/core/fwScopeGuard.h"
 #include "framework/core/fwStrUtils.h"
 #include "framework/core/fwStream.h"
 #include "framework/drawing/fwImageList.h"
@@ -285,11 +286,7 @@ void TCustomQXData::SaveOOXMLListTable(fw::TStream& stream, TQXDocXSavingData& s
         return;
     const TQXDocXPart savedPart = savingData.CurPart;
     savingData.CurPart = qxdocxpNumbering;
-    struct Restore {
-        TQXDocXSavingData& data;
-        TQXDocXPart part;
-        ~Restore() { data.CurPart = part; }
-    } restore{savingData, savedPart};
+    fw::ScopeGuard restore([&] { savingData.CurPart = savedPart; });
     TQXDataRootProperties* props = GetRootProperties();
     NumberingWriter w{*this, stream, savingData, *style};
     w.useTemplates = props && props->UseStyleTemplates;
@@ -301,8 +298,6 @@ void TCustomQXData::SaveOOXMLListTable(fw::TStream& stream, TQXDocXSavingData& s
         = {header, footer, firstPageHeader, firstPageFooter, evenPagesHeader, evenPagesFooter, this};
     w.SaveListOverrideTable(docs);
     w.Write("</w:numbering>");
-    savingData.ListOverrideOffsetsList1 = savingData.ListOverrideOffsetsList2;
-    savingData.NumIdsReady = true;
 }
 
 void TCustomQXData::SaveOOXMLFontTableToStream(fw::TStream& stream)

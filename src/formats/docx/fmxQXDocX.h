@@ -105,8 +105,6 @@ public:
     int DrawingIndex = 0; ///< Running id of drawing objects.
     int BreakIndex = 0; ///< Running id of horizontal lines.
     int NoteBookmarkIndex = 0; ///< The bookmark around the current sidenote's number.
-    /// Per list style: the number of numbering instances, then the numId of its first instance.
-    std::vector<int> ListOverrideOffsetsList1;
     /// The numId of each list style's plain instance, which markers that do not restart use.
     std::vector<int> ListOverrideOffsetsList2;
     int FootnoteIndex = 0, EndnoteIndex = 0; ///< Notes written so far, and their ids.
@@ -114,8 +112,6 @@ public:
     std::unique_ptr<fw::TMemoryStream> FootnotesStream, EndnotesStream;
     TQXAnsiString SectProps; ///< Header and footer references of the main section.
     bool CallProgress = false; ///< The main document reports progress, which must be ended.
-    /// The numbering part has been written and markers have their numIds.
-    bool NumIdsReady = false;
 
 private:
     /// The record of `imageList` in the form `picType` (appended when missing), and whether image `index`

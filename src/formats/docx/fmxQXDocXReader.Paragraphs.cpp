@@ -289,6 +289,8 @@ void TQXDocXReader::LoadRunChild(TQXXMLNode& child, TQXRTFPosition& position)
         ReportText(u"\t", position);
     else if (name == "w:noBreakHyphen")
         ReportText(u"\u2011", position);
+    else if (name == "w:softHyphen")
+        ReportText(u"\u00AD", position);
     else if (name == "w:sym")
         LoadSym(child, position);
     else if (name == "w:cr")

@@ -11,6 +11,7 @@
 #include "foundation/fmxQXStrFuncs.h"
 #include "foundation/fmxQXUni.h"
 #include "framework/core/fwFormat.h"
+#include "framework/core/fwScopeGuard.h"
 #include "framework/core/fwStream.h"
 #include "graphics/fmxQXGrCache.h"
 #include "graphics/fmxQXGrHandler.h"
@@ -101,11 +102,7 @@ void TQXGraphicItemInfo::SaveOOXML(
     TQXStyle& style = *qxData->GetQXStyle();
     bool wasActive = false;
     TQXGraphicFM* graphic = GraphicHolder().GetGraphicTemporary(wasActive);
-    struct GiveBack {
-        TQXGraphicHolder& holder;
-        bool wasActive;
-        ~GiveBack() { holder.FinalizeGetGraphicTemporary(wasActive); }
-    } giveBack{GraphicHolder(), wasActive};
+    fw::ScopeGuard giveBack([&] { GraphicHolder().FinalizeGetGraphicTemporary(wasActive); });
     if (!graphic)
         return;
     fw::Owned<TQXGraphicFM> frame = GetAnimationFrame(graphic, style);

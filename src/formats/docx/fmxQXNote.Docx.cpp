@@ -8,6 +8,7 @@
 #include "formats/docx/fmxQXDocX.h"
 #include "foundation/fmxQXDocXSaveFuncs.h"
 #include "framework/core/fwFormat.h"
+#include "framework/core/fwScopeGuard.h"
 #include "framework/core/fwStream.h"
 #include "items/fmxQXItem.Label.h"
 
@@ -45,11 +46,7 @@ void TQXFootOrEndnoteItemInfo::SaveOOXML(fw::TStream& stream, TCustomQXData*, in
     if (Document()) {
         const TQXDocXPart savedPart = savingData.CurPart;
         savingData.CurPart = endnote ? qxdocxpEndnotes : qxdocxpFootnotes;
-        struct Restore {
-            TQXDocXSavingData& data;
-            TQXDocXPart part;
-            ~Restore() { data.CurPart = part; }
-        } restore{savingData, savedPart};
+        fw::ScopeGuard restore([&] { savingData.CurPart = savedPart; });
         Document()->SaveOOXMLDocumentToStream(body, u"", false, false, false, false, 0, nullptr, savingData);
     }
     body.WriteBytes(fw::Format("</w:%s>", kind));

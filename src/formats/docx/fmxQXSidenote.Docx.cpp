@@ -7,6 +7,7 @@
 #include "formats/docx/fmxQXDocX.h"
 #include "foundation/fmxQXHtmlSave.h"
 #include "framework/core/fwFormat.h"
+#include "framework/core/fwScopeGuard.h"
 #include "framework/core/fwStream.h"
 #include "items/fmxQXFloatingBox.h"
 #include "items/fmxQXFloatingPos.h"
@@ -398,10 +399,7 @@ void TQXSidenoteItemInfo::SaveOOXMLAfterRun(
     if (hidden)
         stream.WriteBytes("<w:rPr><w:vanish/></w:rPr>");
     savingData.CurInTextBox = true;
-    struct Clear {
-        TQXDocXSavingData& data;
-        ~Clear() { data.CurInTextBox = false; }
-    } clear{savingData};
+    fw::ScopeGuard clear([&] { savingData.CurInTextBox = false; });
     fw::TMemoryStream content;
     if (Document())
         Document()->SaveOOXMLDocumentToStream(content, u"", false, false, false, hidden, 0, nullptr, savingData);

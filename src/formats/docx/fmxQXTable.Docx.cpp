@@ -61,11 +61,10 @@ struct TableDocXWriter {
     void WriteRows();
 };
 
-fw::ByteView Shading(fw::TAlphaColor color, TQXAnsiString& out)
+TQXAnsiString Shading(fw::TAlphaColor color)
 {
     // A fill of black is a colour; "auto" would mean no fill.
-    out = fw::Format("<w:shd w:val=\"clear\" w:color=\"auto\" w:fill=\"%s\"/>", QX_GetColorHex(color, false));
-    return out;
+    return fw::Format("<w:shd w:val=\"clear\" w:color=\"auto\" w:fill=\"%s\"/>", QX_GetColorHex(color, false));
 }
 
 void TableDocXWriter::WriteTableProperties()
@@ -105,10 +104,8 @@ void TableDocXWriter::WriteTableProperties()
             fw::Round(Twips(double(table.CellHSpacing()) + table.CellVSpacing()) / 4.0));
     if (indent != 0)
         s += fw::Format("<w:tblInd w:w=\"%d\" w:type=\"dxa\"/>", indent);
-    if (const fw::TAlphaColor color = table.GetColor(qxtcColor); color != 0) {
-        TQXAnsiString shd;
-        s += Shading(color, shd);
-    }
+    if (const fw::TAlphaColor color = table.GetColor(qxtcColor); color != 0)
+        s += Shading(color);
     s += ExtraCode(qx_docxs_TableProps, -1, -1);
     Write("<w:tblPr>" + s + "</w:tblPr>");
 }
@@ -316,10 +313,8 @@ void TableDocXWriter::WriteCellProperties(int r, int c, TQXTableCellData& cell, 
         fw::TAlphaColor color = table.GetCellColor(r, c, false, false);
         if (color == 0)
             color = table.GetColor(qxtcColor);
-        if (color != 0) {
-            TQXAnsiString shd;
-            s += Shading(color, shd);
-        }
+        if (color != 0)
+            s += Shading(color);
         s += ExtraCode(qx_docxs_CellProps, r, c);
     }
     if (!s.empty())

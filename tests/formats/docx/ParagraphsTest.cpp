@@ -32,8 +32,8 @@ constexpr BodyCase paragraphCases[] = {
         "P:a C:b C:c C:d C:e"},
     // Characters that the writer gives as elements of their own.
     {R"(<w:p><w:r><w:t>a</w:t><w:br w:type="textWrapping"/><w:t>b</w:t><w:cr/><w:t>c</w:t><w:noBreakHyphen/>)"
-     R"(<w:tab/><w:sym w:font="Wingdings" w:char="F041"/><w:sym w:char="2022"/></w:r></w:p>)",
-        "P:a L:b L:c C:\u2011 C:\t C:A C:\u2022"},
+     R"(<w:softHyphen/><w:tab/><w:sym w:font="Wingdings" w:char="F041"/><w:sym w:char="2022"/></w:r></w:p>)",
+        "P:a L:b L:c C:\u2011 C:\u00AD C:\t C:A C:\u2022"},
     {R"(<w:p><w:r><mc:AlternateContent><mc:Choice Requires="w15"><w:t>new</w:t></mc:Choice>)"
      R"(<mc:Fallback><w:t>old</w:t></mc:Fallback></mc:AlternateContent></w:r></w:p>)",
         "P:old"},
