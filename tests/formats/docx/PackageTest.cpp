@@ -154,6 +154,43 @@ TEST(DocxPackage, APartThatInflatesBeyondItsBoundIsSkipped)
     EXPECT_EQ(reading.Reader->OOXMLStyleSheet().Count(), 0);
 }
 
+TEST(DocxPackage, HeadersAndFootersAreReadOnlyWhenTheHandlerTakesThem)
+{
+    const std::string header = "header";
+    const std::string footer = "footer";
+    DocxPackage package = DocxPackage::Minimal(Body(R"(<w:p><w:r><w:t>body</w:t></w:r></w:p><w:sectPr>)"
+                                                    R"(<w:headerReference w:type="default" r:id="h1"/>)"
+                                                    R"(<w:footerReference w:type="default" r:id="f1"/>)"
+                                                    R"(<w:headerReference w:type="first" r:id="h2"/></w:sectPr>)"));
+    package.Set("word/_rels/document.xml.rels",
+        Relationships({{"h1", header, "header1.xml"}, {"f1", footer, "footer1.xml"}, {"h2", header, "gone.xml"}}));
+    package.Set("word/header1.xml", testing::Part("w:hdr", "<w:p><w:r><w:t>head</w:t></w:r></w:p>"));
+    package.Set("word/footer1.xml", testing::Part("w:ftr", "<w:p><w:r><w:t>foot</w:t></w:r></w:p>"));
+
+    // A footer that the handler leaves unsupported gets no closing call, and its text is not read; a
+    // header whose part is missing gets no call at all.
+    DocxReading reading;
+    reading.Reader->OnNewUnicodeText = [&reading](fw::TObject*, fw::UnicodeView text, TQXRTFPosition) {
+        reading.Events.push_back("text " + fw::UnicodeToUtf8(text));
+    };
+    reading.Reader->OnHeaderFooter
+        = [&reading](fw::TObject*, TQXRTFHeaderFooterType kind, bool starting, bool& supported) {
+              reading.Events.push_back(std::string(starting ? "open " : "close ") + std::to_string(kind));
+              if (starting)
+                  supported = kind == rtf_hf_Header;
+          };
+    ASSERT_EQ(reading.Read(package), qxdocxreOK);
+    EXPECT_EQ(
+        reading.Events, (std::vector<std::string>{"text body", "open 1", "text head", "close 1", "open 2", "end"}));
+
+    DocxReading unhandled;
+    unhandled.Reader->OnNewUnicodeText = [&unhandled](fw::TObject*, fw::UnicodeView text, TQXRTFPosition) {
+        unhandled.Events.push_back("text " + fw::UnicodeToUtf8(text));
+    };
+    ASSERT_EQ(unhandled.Read(package), qxdocxreOK);
+    EXPECT_EQ(unhandled.Events, (std::vector<std::string>{"text body", "end"}));
+}
+
 /// A root document with import settings, as a viewer's root data has.
 class DocxDocument : public testing::TestDocument {
     FW_CLASS(DocxDocument, testing::TestDocument)
