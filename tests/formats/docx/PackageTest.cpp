@@ -117,6 +117,30 @@ TEST(DocxPackage, PartsAreFoundThroughRelationshipsOrByTheirDefaultNames)
     }
 }
 
+TEST(DocxPackage, PartsThatBindOtherPrefixesToTheNamespacesRead)
+{
+    constexpr std::string_view main = "http://schemas.openxmlformats.org/wordprocessingml/2006/main";
+    DocxPackage package;
+    package.Set("word/document.xml",
+        "<ns0:document xmlns:ns0=\"" + std::string(main) + "\"><ns0:body><ns0:p><ns0:r><ns0:t>a</ns0:t></ns0:r></ns0:p>"
+            + "</ns0:body></ns0:document>");
+    package.Set("word/styles.xml",
+        "<styles xmlns=\"" + std::string(main) + "\" xmlns:s=\"" + std::string(main)
+            + "\"><style s:type=\"paragraph\" s:styleId=\"P\"><rPr><b s:val=\"0\"/><i/></rPr></style></styles>");
+    DocxReading reading;
+    std::string text;
+    reading.Reader->OnNewUnicodeText
+        = [&text](fw::TObject*, fw::UnicodeView piece, TQXRTFPosition) { text += fw::UnicodeToUtf8(piece); };
+    ASSERT_EQ(reading.Read(package), qxdocxreOK);
+    EXPECT_EQ(text, "a");
+    const TQXOOXMLStyleSheetEntry& style = reading.Style(u"P");
+    EXPECT_EQ(style.StyleType, rtf_sst_Par);
+    EXPECT_TRUE(style.FValidCharProperties.Has(rtpB));
+    EXPECT_TRUE(style.FValidCharProperties.Has(rtpI));
+    EXPECT_FALSE(style.CharProps().Style().Has(fw::fsBold));
+    EXPECT_TRUE(style.CharProps().Style().Has(fw::fsItalic));
+}
+
 TEST(DocxPackage, TargetsResolveFromTheirPartAndNeverAboveTheRoot)
 {
     struct Case {
