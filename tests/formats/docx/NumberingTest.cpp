@@ -114,6 +114,38 @@ TEST(DocxNumbering, LevelsOfADefinition)
     EXPECT_EQ(reading.Reader->NumPics().Get(0).HeightEMU, 6 * 12700);
 }
 
+TEST(DocxNumbering, APictureBulletThatCannotBeLoadedLeavesABulletLevel)
+{
+    // Not a picture, no relationship, and a link outside the package; the definition after them and the
+    // instances still load.
+    DocxPackage package = DocxPackage::Minimal(Body(""));
+    std::string bullets;
+    for (const char* id : {"junk", "none", "away"})
+        bullets += std::string(R"(<w:numPicBullet w:numPicBulletId=")") + id
+            + R"("><w:pict><v:shape><v:imagedata r:id="r)" + id + R"("/></v:shape></w:pict></w:numPicBullet>)";
+    std::string levels;
+    for (const char* id : {"junk", "none", "away"})
+        levels += std::string(R"(<w:lvl><w:numFmt w:val="bullet"/><w:lvlPicBulletId w:val=")") + id + R"("/></w:lvl>)";
+    package.Set("word/numbering.xml",
+        testing::Numbering(bullets + R"(<w:abstractNum w:abstractNumId="1">)" + levels
+            + R"(</w:abstractNum><w:abstractNum w:abstractNumId="2"><w:lvl><w:start w:val="5"/></w:lvl>)"
+              R"(</w:abstractNum><w:num w:numId="1"><w:abstractNumId w:val="2"/></w:num>)"));
+    package.Set("word/_rels/numbering.xml.rels",
+        testing::Relationships({{"rjunk", "image", "media/junk.png"}, {"raway", "image", "file:///dev/zero", true}}));
+    package.Set("word/media/junk.png", "\x89PNG but no more");
+    DocxReading reading;
+    ASSERT_EQ(reading.Read(package), qxdocxreOK);
+    TQXRTFListTable97& lists = reading.Reader->ListTable();
+    ASSERT_EQ(lists.Count(), 2);
+    for (int k = 0; k < 3; ++k) {
+        EXPECT_EQ(lists.Get(0)->Get(k)->ListType, rtf_pn_Bullet) << k;
+        EXPECT_EQ(lists.Get(0)->Get(k)->Graphic(), nullptr) << k;
+    }
+    EXPECT_EQ(lists.Get(1)->Get(0)->Start, 5);
+    ASSERT_EQ(reading.Reader->ListOverrideTable().Count(), 1);
+    EXPECT_EQ(reading.Reader->ListOverrideTable().Get(0)->ListIndex, 1);
+}
+
 TEST(DocxNumbering, InstancesAndTheirOverrides)
 {
     DocxReading reading = ReadNumbering(
