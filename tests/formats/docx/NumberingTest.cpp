@@ -186,16 +186,25 @@ TEST(DocxNumbering, ListsLinkedToANumberingStyleTakeItsLevels)
         R"(<w:lvl w:ilvl="0"><w:start w:val="9"/></w:lvl></w:abstractNum>)"
         R"(<w:num w:numId="1"><w:abstractNumId w:val="1"/></w:num>)"
         R"(<w:num w:numId="2"><w:abstractNumId w:val="2"/></w:num>)"
-        R"(<w:num w:numId="4"><w:abstractNumId w:val="4"/></w:num>)",
+        R"(<w:num w:numId="4"><w:abstractNumId w:val="4"/></w:num>)"
+        R"(<w:abstractNum w:abstractNumId="5"><w:numStyleLink w:val="ToSix"/><w:lvl><w:start w:val="11"/></w:lvl>)"
+        R"(</w:abstractNum><w:abstractNum w:abstractNumId="6"><w:numStyleLink w:val="ToFive"/><w:lvl>)"
+        R"(<w:start w:val="12"/></w:lvl></w:abstractNum><w:num w:numId="5"><w:abstractNumId w:val="5"/></w:num>)"
+        R"(<w:num w:numId="6"><w:abstractNumId w:val="6"/></w:num>)",
         R"(<w:style w:type="numbering" w:styleId="Outline"><w:pPr><w:numPr><w:numId w:val="1"/></w:numPr></w:pPr></w:style>)"
         R"(<w:style w:type="numbering" w:styleId="Chained"><w:pPr><w:numPr><w:numId w:val="2"/></w:numPr></w:pPr></w:style>)"
-        R"(<w:style w:type="numbering" w:styleId="Loop"><w:pPr><w:numPr><w:numId w:val="4"/></w:numPr></w:pPr></w:style>)");
+        R"(<w:style w:type="numbering" w:styleId="Loop"><w:pPr><w:numPr><w:numId w:val="4"/></w:numPr></w:pPr></w:style>)"
+        R"(<w:style w:type="numbering" w:styleId="ToSix"><w:pPr><w:numPr><w:numId w:val="6"/></w:numPr></w:pPr></w:style>)"
+        R"(<w:style w:type="numbering" w:styleId="ToFive"><w:pPr><w:numPr><w:numId w:val="5"/></w:numPr></w:pPr></w:style>)");
     TQXRTFListTable97& lists = reading.Reader->ListTable();
-    ASSERT_EQ(lists.Count(), 4);
+    ASSERT_EQ(lists.Count(), 6);
     EXPECT_EQ(lists.Get(1)->Get(0)->Start, 6);
     EXPECT_EQ(lists.Get(2)->Get(0)->Start, 6);
     // A list whose link comes back to itself keeps its own levels.
     EXPECT_EQ(lists.Get(3)->Get(0)->Start, 9);
+    // Of two lists linked to each other, the one met again has no link, and the other takes its levels.
+    EXPECT_EQ(lists.Get(4)->Get(0)->Start, 11);
+    EXPECT_EQ(lists.Get(5)->Get(0)->Start, 11);
 }
 
 } // namespace
