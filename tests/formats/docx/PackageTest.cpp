@@ -119,6 +119,7 @@ TEST(DocxPackage, PartsAreFoundThroughRelationshipsOrByTheirDefaultNames)
 
 TEST(DocxPackage, PartsThatBindOtherPrefixesToTheNamespacesRead)
 {
+    // The document under "ns0:"; the styles with unprefixed elements and their attributes under "s:".
     constexpr std::string_view main = "http://schemas.openxmlformats.org/wordprocessingml/2006/main";
     DocxPackage package;
     package.Set("word/document.xml",
