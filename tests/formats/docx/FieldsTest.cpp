@@ -87,6 +87,22 @@ TEST(DocxNotes, CustomMarkAndBody)
     EXPECT_EQ(recorder.Joined(), "P:a mark:* note:0 note:1 note:0 C:n note:3 C:b");
 }
 
+TEST(DocxNotes, TheNotesPartMustHaveItsRootAndTheFirstNoteOfAnIdIsRead)
+{
+    const std::string body = R"(<w:p><w:r><w:t>a</w:t><w:footnoteReference w:id="2"/><w:t>b</w:t></w:r></w:p>)";
+    const std::string notes = R"(<w:footnote w:id="2"><w:p><w:r><w:t>first</w:t></w:r></w:p></w:footnote>)"
+                              R"(<w:footnote w:id="2"><w:p><w:r><w:t>second</w:t></w:r></w:p></w:footnote>)";
+    DocxRecorder twice;
+    twice.ReadBody(body, {{"word/footnotes.xml", Footnotes(notes)}});
+    EXPECT_EQ(twice.Joined(), "P:a note:0 note:1 P:first note:3 C:b");
+
+    DocxRecorder wrongRoot;
+    wrongRoot.ReadBody(
+        body, {{"word/footnotes.xml", std::string("<w:endnotes ") + DocxNamespaces + ">" + notes + "</w:endnotes>"}});
+    // The reference still makes an empty note.
+    EXPECT_EQ(wrongRoot.Joined(), "P:a note:0 note:1 note:3 C:b");
+}
+
 TEST(DocxNotes, NoteInACellTakesItsOwnLinksAndTheCellGoesOn)
 {
     const std::string rels = R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)"

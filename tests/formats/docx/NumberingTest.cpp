@@ -114,6 +114,38 @@ TEST(DocxNumbering, LevelsOfADefinition)
     EXPECT_EQ(reading.Reader->NumPics().Get(0).HeightEMU, 6 * 12700);
 }
 
+TEST(DocxNumbering, APictureBulletThatCannotBeLoadedLeavesABulletLevel)
+{
+    // Not a picture, no relationship, and a link outside the package; the definition after them and the
+    // instances still load.
+    DocxPackage package = DocxPackage::Minimal(Body(""));
+    std::string bullets;
+    for (const char* id : {"junk", "none", "away"})
+        bullets += std::string(R"(<w:numPicBullet w:numPicBulletId=")") + id
+            + R"("><w:pict><v:shape><v:imagedata r:id="r)" + id + R"("/></v:shape></w:pict></w:numPicBullet>)";
+    std::string levels;
+    for (const char* id : {"junk", "none", "away"})
+        levels += std::string(R"(<w:lvl><w:numFmt w:val="bullet"/><w:lvlPicBulletId w:val=")") + id + R"("/></w:lvl>)";
+    package.Set("word/numbering.xml",
+        testing::Numbering(bullets + R"(<w:abstractNum w:abstractNumId="1">)" + levels
+            + R"(</w:abstractNum><w:abstractNum w:abstractNumId="2"><w:lvl><w:start w:val="5"/></w:lvl>)"
+              R"(</w:abstractNum><w:num w:numId="1"><w:abstractNumId w:val="2"/></w:num>)"));
+    package.Set("word/_rels/numbering.xml.rels",
+        testing::Relationships({{"rjunk", "image", "media/junk.png"}, {"raway", "image", "file:///dev/zero", true}}));
+    package.Set("word/media/junk.png", "\x89PNG but no more");
+    DocxReading reading;
+    ASSERT_EQ(reading.Read(package), qxdocxreOK);
+    TQXRTFListTable97& lists = reading.Reader->ListTable();
+    ASSERT_EQ(lists.Count(), 2);
+    for (int k = 0; k < 3; ++k) {
+        EXPECT_EQ(lists.Get(0)->Get(k)->ListType, rtf_pn_Bullet) << k;
+        EXPECT_EQ(lists.Get(0)->Get(k)->Graphic(), nullptr) << k;
+    }
+    EXPECT_EQ(lists.Get(1)->Get(0)->Start, 5);
+    ASSERT_EQ(reading.Reader->ListOverrideTable().Count(), 1);
+    EXPECT_EQ(reading.Reader->ListOverrideTable().Get(0)->ListIndex, 1);
+}
+
 TEST(DocxNumbering, InstancesAndTheirOverrides)
 {
     DocxReading reading = ReadNumbering(
@@ -154,16 +186,25 @@ TEST(DocxNumbering, ListsLinkedToANumberingStyleTakeItsLevels)
         R"(<w:lvl w:ilvl="0"><w:start w:val="9"/></w:lvl></w:abstractNum>)"
         R"(<w:num w:numId="1"><w:abstractNumId w:val="1"/></w:num>)"
         R"(<w:num w:numId="2"><w:abstractNumId w:val="2"/></w:num>)"
-        R"(<w:num w:numId="4"><w:abstractNumId w:val="4"/></w:num>)",
+        R"(<w:num w:numId="4"><w:abstractNumId w:val="4"/></w:num>)"
+        R"(<w:abstractNum w:abstractNumId="5"><w:numStyleLink w:val="ToSix"/><w:lvl><w:start w:val="11"/></w:lvl>)"
+        R"(</w:abstractNum><w:abstractNum w:abstractNumId="6"><w:numStyleLink w:val="ToFive"/><w:lvl>)"
+        R"(<w:start w:val="12"/></w:lvl></w:abstractNum><w:num w:numId="5"><w:abstractNumId w:val="5"/></w:num>)"
+        R"(<w:num w:numId="6"><w:abstractNumId w:val="6"/></w:num>)",
         R"(<w:style w:type="numbering" w:styleId="Outline"><w:pPr><w:numPr><w:numId w:val="1"/></w:numPr></w:pPr></w:style>)"
         R"(<w:style w:type="numbering" w:styleId="Chained"><w:pPr><w:numPr><w:numId w:val="2"/></w:numPr></w:pPr></w:style>)"
-        R"(<w:style w:type="numbering" w:styleId="Loop"><w:pPr><w:numPr><w:numId w:val="4"/></w:numPr></w:pPr></w:style>)");
+        R"(<w:style w:type="numbering" w:styleId="Loop"><w:pPr><w:numPr><w:numId w:val="4"/></w:numPr></w:pPr></w:style>)"
+        R"(<w:style w:type="numbering" w:styleId="ToSix"><w:pPr><w:numPr><w:numId w:val="6"/></w:numPr></w:pPr></w:style>)"
+        R"(<w:style w:type="numbering" w:styleId="ToFive"><w:pPr><w:numPr><w:numId w:val="5"/></w:numPr></w:pPr></w:style>)");
     TQXRTFListTable97& lists = reading.Reader->ListTable();
-    ASSERT_EQ(lists.Count(), 4);
+    ASSERT_EQ(lists.Count(), 6);
     EXPECT_EQ(lists.Get(1)->Get(0)->Start, 6);
     EXPECT_EQ(lists.Get(2)->Get(0)->Start, 6);
     // A list whose link comes back to itself keeps its own levels.
     EXPECT_EQ(lists.Get(3)->Get(0)->Start, 9);
+    // Of two lists linked to each other, the one met again has no link, and the other takes its levels.
+    EXPECT_EQ(lists.Get(4)->Get(0)->Start, 11);
+    EXPECT_EQ(lists.Get(5)->Get(0)->Start, 11);
 }
 
 } // namespace

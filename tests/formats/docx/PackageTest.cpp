@@ -117,6 +117,31 @@ TEST(DocxPackage, PartsAreFoundThroughRelationshipsOrByTheirDefaultNames)
     }
 }
 
+TEST(DocxPackage, PartsThatBindOtherPrefixesToTheNamespacesRead)
+{
+    // The document under "ns0:"; the styles with unprefixed elements and their attributes under "s:".
+    constexpr std::string_view main = "http://schemas.openxmlformats.org/wordprocessingml/2006/main";
+    DocxPackage package;
+    package.Set("word/document.xml",
+        "<ns0:document xmlns:ns0=\"" + std::string(main) + "\"><ns0:body><ns0:p><ns0:r><ns0:t>a</ns0:t></ns0:r></ns0:p>"
+            + "</ns0:body></ns0:document>");
+    package.Set("word/styles.xml",
+        "<styles xmlns=\"" + std::string(main) + "\" xmlns:s=\"" + std::string(main)
+            + "\"><style s:type=\"paragraph\" s:styleId=\"P\"><rPr><b s:val=\"0\"/><i/></rPr></style></styles>");
+    DocxReading reading;
+    std::string text;
+    reading.Reader->OnNewUnicodeText
+        = [&text](fw::TObject*, fw::UnicodeView piece, TQXRTFPosition) { text += fw::UnicodeToUtf8(piece); };
+    ASSERT_EQ(reading.Read(package), qxdocxreOK);
+    EXPECT_EQ(text, "a");
+    const TQXOOXMLStyleSheetEntry& style = reading.Style(u"P");
+    EXPECT_EQ(style.StyleType, rtf_sst_Par);
+    EXPECT_TRUE(style.FValidCharProperties.Has(rtpB));
+    EXPECT_TRUE(style.FValidCharProperties.Has(rtpI));
+    EXPECT_FALSE(style.CharProps().Style().Has(fw::fsBold));
+    EXPECT_TRUE(style.CharProps().Style().Has(fw::fsItalic));
+}
+
 TEST(DocxPackage, TargetsResolveFromTheirPartAndNeverAboveTheRoot)
 {
     struct Case {
@@ -152,6 +177,43 @@ TEST(DocxPackage, APartThatInflatesBeyondItsBoundIsSkipped)
     DocxReading reading;
     EXPECT_EQ(reading.Read(DocxPackage::Minimal(Body("")).Set("word/styles.xml", Styles(huge))), qxdocxreOK);
     EXPECT_EQ(reading.Reader->OOXMLStyleSheet().Count(), 0);
+}
+
+TEST(DocxPackage, HeadersAndFootersAreReadOnlyWhenTheHandlerTakesThem)
+{
+    const std::string header = "header";
+    const std::string footer = "footer";
+    DocxPackage package = DocxPackage::Minimal(Body(R"(<w:p><w:r><w:t>body</w:t></w:r></w:p><w:sectPr>)"
+                                                    R"(<w:headerReference w:type="default" r:id="h1"/>)"
+                                                    R"(<w:footerReference w:type="default" r:id="f1"/>)"
+                                                    R"(<w:headerReference w:type="first" r:id="h2"/></w:sectPr>)"));
+    package.Set("word/_rels/document.xml.rels",
+        Relationships({{"h1", header, "header1.xml"}, {"f1", footer, "footer1.xml"}, {"h2", header, "gone.xml"}}));
+    package.Set("word/header1.xml", testing::Part("w:hdr", "<w:p><w:r><w:t>head</w:t></w:r></w:p>"));
+    package.Set("word/footer1.xml", testing::Part("w:ftr", "<w:p><w:r><w:t>foot</w:t></w:r></w:p>"));
+
+    // A footer that the handler leaves unsupported gets no closing call, and its text is not read; a
+    // header whose part is missing gets no call at all.
+    DocxReading reading;
+    reading.Reader->OnNewUnicodeText = [&reading](fw::TObject*, fw::UnicodeView text, TQXRTFPosition) {
+        reading.Events.push_back("text " + fw::UnicodeToUtf8(text));
+    };
+    reading.Reader->OnHeaderFooter
+        = [&reading](fw::TObject*, TQXRTFHeaderFooterType kind, bool starting, bool& supported) {
+              reading.Events.push_back(std::string(starting ? "open " : "close ") + std::to_string(kind));
+              if (starting)
+                  supported = kind == rtf_hf_Header;
+          };
+    ASSERT_EQ(reading.Read(package), qxdocxreOK);
+    EXPECT_EQ(
+        reading.Events, (std::vector<std::string>{"text body", "open 1", "text head", "close 1", "open 2", "end"}));
+
+    DocxReading unhandled;
+    unhandled.Reader->OnNewUnicodeText = [&unhandled](fw::TObject*, fw::UnicodeView text, TQXRTFPosition) {
+        unhandled.Events.push_back("text " + fw::UnicodeToUtf8(text));
+    };
+    ASSERT_EQ(unhandled.Read(package), qxdocxreOK);
+    EXPECT_EQ(unhandled.Events, (std::vector<std::string>{"text body", "end"}));
 }
 
 /// A root document with import settings, as a viewer's root data has.
