@@ -38,6 +38,10 @@ TQXUnicodeString FieldKey(fw::UnicodeView code)
     return fw::UpperCase(fw::TrimLeft(code));
 }
 
+/// A note's text is read for at most this many of its references. A note has one; notes that refer to each other
+/// more often would be read again for every path through them.
+constexpr int maxNoteReads = 4;
+
 /// Pops open fields until `count` remain.
 void TruncateFields(std::vector<TQXOOXMLField>& fields, std::size_t count)
 {
@@ -343,7 +347,7 @@ void TQXDocXReader::LoadNote(const TQXXMLNode& node, TQXRTFPosition& position)
         OnNote(this, rtf_ne_EndNote, position);
     // A note whose text refers to itself, directly or through another, is read once.
     const bool reading = std::find(FNotesBeingRead.begin(), FNotesBeingRead.end(), body) != FNotesBeingRead.end();
-    if (body && !reading) {
+    if (body && !reading && ++FNoteReads[(endnote ? u"e" : u"f") + id] <= maxNoteReads) {
         try {
             LoadNoteBody(body, endnote);
         } catch (const EQXRTFReadAbandoned&) {

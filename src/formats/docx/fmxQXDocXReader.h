@@ -696,6 +696,8 @@ private:
     int FCollectedFieldDepth = 0; ///< Fields begun inside the result being collected.
     bool FParaReported = false; ///< The paragraph being read has given the importer something.
     std::vector<TQXXMLNode> FNotesBeingRead; ///< Note bodies open, outermost first.
+    /// How often each note's text has been read, by kind ("f" or "e") and id.
+    std::unordered_map<TQXUnicodeString, int> FNoteReads;
 
     // Theme
     TQXOOXMLThemeFont FMajorFont;

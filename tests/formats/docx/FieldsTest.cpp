@@ -124,5 +124,25 @@ TEST(DocxNotes, EndnoteOrderAndSelfReference)
     EXPECT_EQ(recorder.Joined(), "note:0 note:1 note:2 P:e note:0 note:1 note:2 note:3 note:3");
 }
 
+TEST(DocxNotes, NotesThatReferToEachOtherAreReadABoundedNumberOfTimes)
+{
+    // Each note refers twice to the next: read for every path, the last would be read 2^15 times.
+    std::string notes;
+    for (int k = 1; k < 16; ++k)
+        notes += "<w:footnote w:id=\"" + std::to_string(k) + "\"><w:p><w:r><w:footnoteReference w:id=\""
+            + std::to_string(k + 1) + "\"/><w:footnoteReference w:id=\"" + std::to_string(k + 1)
+            + "\"/></w:r></w:p></w:footnote>";
+    notes += R"(<w:footnote w:id="16"><w:p><w:r><w:t>z</w:t></w:r></w:p></w:footnote>)";
+    DocxRecorder recorder;
+    ASSERT_EQ(recorder.ReadBody(R"(<w:p><w:r><w:footnoteReference w:id="1"/></w:r></w:p>)",
+                  {{"word/footnotes.xml", Footnotes(notes)}}),
+        qxdocxreOK);
+    const std::string events = recorder.Joined();
+    std::size_t texts = 0;
+    for (std::size_t at = events.find(":z"); at != std::string::npos; at = events.find(":z", at + 1))
+        ++texts;
+    EXPECT_EQ(texts, 4U);
+}
+
 } // namespace
 } // namespace folian::test
