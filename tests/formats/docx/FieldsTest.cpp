@@ -48,6 +48,12 @@ constexpr FieldCase fieldCases[] = {
     // Quotes and backslashes of the values are escaped, so that no value is cut or adds a switch.
     {R"(<w:p><w:hyperlink w:anchor="a&quot; \o x" w:tooltip="t\"><w:r><w:t>a</w:t></w:r></w:hyperlink></w:p>)",
         rtf_frm_Insert, R"(P:a[HYPERLINK \l "a\" \\o x" \o "t\\"])"},
+    // A link's code may come in pieces, in any case, after blanks; fields nested in its result stay inside it.
+    {R"(<w:p><w:r><w:fldChar w:fldCharType="begin"/><w:instrText> hyper</w:instrText></w:r><w:r>)"
+     R"(<w:instrText>link "h"</w:instrText><w:fldChar w:fldCharType="separate"/></w:r><w:r>)"
+     R"(<w:fldChar w:fldCharType="begin"/><w:instrText>MERGEFIELD m</w:instrText><w:fldChar w:fldCharType="separate"/>)"
+     R"(<w:t>b</w:t><w:fldChar w:fldCharType="end"/><w:t>c</w:t><w:fldChar w:fldCharType="end"/><w:t>d</w:t></w:r></w:p>)",
+        rtf_frm_Insert, R"(field:hyperlink "h"||1 field:MERGEFIELD m||1 P:b[hyperlink "h"] C:c[hyperlink "h"] C:d)"},
 };
 
 TEST(DocxFields, FollowTheFieldStack)
