@@ -9,6 +9,7 @@
 #include "framework/core/fwStrUtils.h"
 
 #include <array>
+#include <cstdint>
 
 namespace folian {
 
@@ -32,11 +33,27 @@ TQXUnicodeString QuotedFieldValue(fw::UnicodeView value)
     return result;
 }
 
-/// The field code upper-cased and without leading blanks.
-TQXUnicodeString FieldKey(fw::UnicodeView code)
+/// Whether the field code, without leading blanks and in any case, begins with the prefix. Only the head is
+/// upper-cased: an instruction can be long.
+bool CodeStartsWith(fw::UnicodeView code, fw::UnicodeView prefix)
 {
-    return fw::UpperCase(fw::TrimLeft(code));
+    std::size_t start = 0;
+    while (start < code.size() && std::uint32_t(code[start]) <= 0x20)
+        ++start;
+    return fw::UpperCase(code.substr(start, prefix.size())) == prefix;
 }
+
+bool IsLinkCode(fw::UnicodeView code)
+{
+    for (fw::UnicodeView prefix : hypertextPrefixes)
+        if (CodeStartsWith(code, prefix))
+            return true;
+    return false;
+}
+
+/// A note's text is read for at most this many of its references. A note has one; notes that refer to each other
+/// more often would be read again for every path through them.
+constexpr int maxNoteReads = 4;
 
 /// Pops open fields until `count` remain.
 void TruncateFields(std::vector<TQXOOXMLField>& fields, std::size_t count)
@@ -62,37 +79,50 @@ TQXUnicodeString TQXDocXReader::GetCurFieldCode()
 int TQXDocXReader::GetFieldIndex(fw::UnicodeView prefix) const
 {
     for (int i = int(FFields.size()) - 1; i >= 0; --i)
-        if (FieldKey(FFields[std::size_t(i)].Code).starts_with(prefix))
+        if (CodeStartsWith(FFields[std::size_t(i)].Code, prefix))
             return i;
     return -1;
 }
 
+void TQXDocXReader::UpdateFieldKinds()
+{
+    // Only the innermost field's code grows, so the entries that are out of date lie at the top; each is brought up
+    // to date once after it last changed.
+    std::size_t first = FFields.size();
+    while (first > 0 && FFields[first - 1].KeyedSize != FFields[first - 1].Code.size())
+        --first;
+    for (std::size_t i = first; i < FFields.size(); ++i) {
+        TQXOOXMLField& field = FFields[i];
+        const int below = int(i) - 1;
+        field.NearestLink = IsLinkCode(field.Code) ? int(i) : below >= 0 ? FFields[i - 1].NearestLink : -1;
+        field.NearestMerge = CodeStartsWith(field.Code, u"MERGEFIELD") ? int(i)
+            : below >= 0                                               ? FFields[i - 1].NearestMerge
+                                                                       : -1;
+        field.KeyedSize = field.Code.size();
+    }
+}
+
 bool TQXDocXReader::IsCurHypertext()
 {
-    for (fw::UnicodeView prefix : hypertextPrefixes)
-        if (GetFieldIndex(prefix) >= 0)
-            return true;
-    return false;
+    UpdateFieldKinds();
+    return !FFields.empty() && FFields.back().NearestLink >= 0;
 }
 
 bool TQXDocXReader::GetCurHypertextFieldCode(TQXUnicodeString& fieldCode)
 {
-    for (auto field = FFields.rbegin(); field != FFields.rend(); ++field) {
-        const TQXUnicodeString trimmed = fw::Trim(field->Code);
-        const TQXUnicodeString upper = fw::UpperCase(trimmed);
-        for (fw::UnicodeView prefix : hypertextPrefixes)
-            if (upper.starts_with(prefix)) {
-                fieldCode = trimmed;
-                return true;
-            }
+    UpdateFieldKinds();
+    if (FFields.empty() || FFields.back().NearestLink < 0) {
+        fieldCode.clear();
+        return false;
     }
-    fieldCode.clear();
-    return false;
+    fieldCode = fw::Trim(FFields[std::size_t(FFields.back().NearestLink)].Code);
+    return true;
 }
 
 bool TQXDocXReader::GetCurMergeFieldCode(TQXUnicodeString& fieldCode)
 {
-    const int index = GetFieldIndex(u"MERGEFIELD");
+    UpdateFieldKinds();
+    const int index = FFields.empty() ? -1 : FFields.back().NearestMerge;
     fieldCode = index >= 0 ? FFields[std::size_t(index)].Code : TQXUnicodeString();
     return index >= 0;
 }
@@ -343,7 +373,7 @@ void TQXDocXReader::LoadNote(const TQXXMLNode& node, TQXRTFPosition& position)
         OnNote(this, rtf_ne_EndNote, position);
     // A note whose text refers to itself, directly or through another, is read once.
     const bool reading = std::find(FNotesBeingRead.begin(), FNotesBeingRead.end(), body) != FNotesBeingRead.end();
-    if (body && !reading) {
+    if (body && !reading && ++FNoteReads[(endnote ? u"e" : u"f") + id] <= maxNoteReads) {
         try {
             LoadNoteBody(body, endnote);
         } catch (const EQXRTFReadAbandoned&) {

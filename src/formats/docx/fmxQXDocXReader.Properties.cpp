@@ -336,7 +336,8 @@ TQXUnicodeString TQXDocXReader::GetThemeFontName(fw::UnicodeView themeName) cons
     if (!font)
         return {};
     const fw::UnicodeView script = themeName.substr(5);
-    if (script == u"HAnsi")
+    // Ascii and HAnsi text both take the theme's Latin typeface.
+    if (script == u"HAnsi" || script == u"Ascii")
         return font->FLatin;
     if (script == u"EastAsia")
         return font->FEA;

@@ -140,7 +140,8 @@ void TQXDocXReader::LoadTableRow(
         TOOXMLRowProps rowSet;
         LoadRowProperties(row, rowNode, rowSet);
     }
-    row.FGridBefore = std::max(row.FGridBefore, 0);
+    // The columns skipped lie within the grid's bound, so that the cells' indexes after them stay small.
+    row.FGridBefore = std::clamp(row.FGridBefore, 0, int(maxGridColumns));
     if (row.FGridBefore > 0)
         row.LeftTw = grid[EnsureGrid(grid, row.FGridBefore - 1, row.FWidthBeforeTw / row.FGridBefore)];
     int gridIndex = row.FGridBefore;

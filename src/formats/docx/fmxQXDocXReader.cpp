@@ -260,6 +260,7 @@ void TQXDocXReader::DoneReading()
     FEndnotesXMLDoc = {};
     FFootnoteNodes.clear();
     FEndnoteNodes.clear();
+    FNoteReads.clear();
     FZip.reset();
 }
 

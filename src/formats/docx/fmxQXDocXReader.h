@@ -83,6 +83,11 @@ private:
 struct TQXOOXMLField {
     TQXUnicodeString Code;
     TQXOOXMLFieldProcessingState State = fpsFieldNone;
+    /// The importer asks on every piece of text whether an open field makes a link or a merge field. So each entry
+    /// keeps the index of the nearest entry at or below it that does (-1 for none), as of `KeyedSize` units of code.
+    int NearestLink = -1;
+    int NearestMerge = -1;
+    std::size_t KeyedSize = std::size_t(-1);
 };
 
 // Theme (fmxQXDocXReader.Theme.cpp)
@@ -600,6 +605,8 @@ private:
     /// The entry nearest the top whose code, upper-cased and without leading blanks, begins with the
     /// prefix; -1 for none.
     int GetFieldIndex(fw::UnicodeView prefix) const;
+    /// Brings the link and merge indexes of the open fields up to date with their codes.
+    void UpdateFieldKinds();
     TQXUnicodeString MakeHypertextFieldString(
         fw::UnicodeView relationId, fw::UnicodeView anchor, fw::UnicodeView tooltip) const;
     static TQXUnicodeString DoMakeHypertextFieldString(
@@ -696,6 +703,8 @@ private:
     int FCollectedFieldDepth = 0; ///< Fields begun inside the result being collected.
     bool FParaReported = false; ///< The paragraph being read has given the importer something.
     std::vector<TQXXMLNode> FNotesBeingRead; ///< Note bodies open, outermost first.
+    /// How often each note's text has been read, by kind ("f" or "e") and id.
+    std::unordered_map<TQXUnicodeString, int> FNoteReads;
 
     // Theme
     TQXOOXMLThemeFont FMajorFont;

@@ -48,6 +48,12 @@ constexpr FieldCase fieldCases[] = {
     // Quotes and backslashes of the values are escaped, so that no value is cut or adds a switch.
     {R"(<w:p><w:hyperlink w:anchor="a&quot; \o x" w:tooltip="t\"><w:r><w:t>a</w:t></w:r></w:hyperlink></w:p>)",
         rtf_frm_Insert, R"(P:a[HYPERLINK \l "a\" \\o x" \o "t\\"])"},
+    // A link's code may come in pieces, in any case, after blanks; fields nested in its result stay inside it.
+    {R"(<w:p><w:r><w:fldChar w:fldCharType="begin"/><w:instrText> hyper</w:instrText></w:r><w:r>)"
+     R"(<w:instrText>link "h"</w:instrText><w:fldChar w:fldCharType="separate"/></w:r><w:r>)"
+     R"(<w:fldChar w:fldCharType="begin"/><w:instrText>MERGEFIELD m</w:instrText><w:fldChar w:fldCharType="separate"/>)"
+     R"(<w:t>b</w:t><w:fldChar w:fldCharType="end"/><w:t>c</w:t><w:fldChar w:fldCharType="end"/><w:t>d</w:t></w:r></w:p>)",
+        rtf_frm_Insert, R"(field:hyperlink "h"||1 field:MERGEFIELD m||1 P:b[hyperlink "h"] C:c[hyperlink "h"] C:d)"},
 };
 
 TEST(DocxFields, FollowTheFieldStack)
@@ -138,6 +144,26 @@ TEST(DocxNotes, EndnoteOrderAndSelfReference)
         qxdocxreOK);
     // The note's reference to itself gives its marks but is not read again.
     EXPECT_EQ(recorder.Joined(), "note:0 note:1 note:2 P:e note:0 note:1 note:2 note:3 note:3");
+}
+
+TEST(DocxNotes, NotesThatReferToEachOtherAreReadABoundedNumberOfTimes)
+{
+    // Each note refers twice to the next: read for every path, the last would be read 2^15 times.
+    std::string notes;
+    for (int k = 1; k < 16; ++k)
+        notes += "<w:footnote w:id=\"" + std::to_string(k) + "\"><w:p><w:r><w:footnoteReference w:id=\""
+            + std::to_string(k + 1) + "\"/><w:footnoteReference w:id=\"" + std::to_string(k + 1)
+            + "\"/></w:r></w:p></w:footnote>";
+    notes += R"(<w:footnote w:id="16"><w:p><w:r><w:t>z</w:t></w:r></w:p></w:footnote>)";
+    DocxRecorder recorder;
+    ASSERT_EQ(recorder.ReadBody(R"(<w:p><w:r><w:footnoteReference w:id="1"/></w:r></w:p>)",
+                  {{"word/footnotes.xml", Footnotes(notes)}}),
+        qxdocxreOK);
+    const std::string events = recorder.Joined();
+    std::size_t texts = 0;
+    for (std::size_t at = events.find(":z"); at != std::string::npos; at = events.find(":z", at + 1))
+        ++texts;
+    EXPECT_EQ(texts, 4U);
 }
 
 } // namespace

@@ -157,7 +157,8 @@ TEST(DocxStyles, RunElementsFontsAndColours)
                 R"( w:cstheme="minorBidi"/><w:highlight w:val="none"/><w:shd w:val="clear" w:fill="00FF00"/>)"
                 R"(<w:position w:val="-3"/><w:color w:val="FF0000" w:themeColor="accent1" w:themeShade="BF"/>)"
                 R"(<w:u w:val="dotDotDash"/></w:rPr>)")
-            + Style("character", "H", R"(<w:rPr><w:highlight w:val="yellow"/><w:shd w:fill="00FF00"/></w:rPr>)")));
+            + Style("character", "H", R"(<w:rPr><w:highlight w:val="yellow"/><w:shd w:fill="00FF00"/></w:rPr>)")
+            + Style("character", "A", R"(<w:rPr><w:rFonts w:asciiTheme="majorAscii" w:ascii="Arial"/></w:rPr>)")));
     DocxReading reading;
     ASSERT_EQ(reading.Read(package), qxdocxreOK);
     const TQXRTFCharProperties& r = reading.Style(u"R").CharProps();
@@ -179,6 +180,7 @@ TEST(DocxStyles, RunElementsFontsAndColours)
     const TQXRTFCharProperties& highlighted = reading.Style(u"H").CharProps();
     EXPECT_EQ(highlighted.BackColor, 0xFFFFFF00);
     EXPECT_TRUE(reading.Style(u"H").FValidCharProperties.Has(rtpShd));
+    EXPECT_EQ(reading.Style(u"A").CharProps().FontNameASCII, u"Major");
 }
 
 TEST(DocxStyles, TableStylesInheritTheirBasesParts)

@@ -43,6 +43,10 @@ constexpr GridCase gridCases[] = {
      R"(<w:tcW w:w="900" w:type="dxa"/></w:tcPr><w:p/></w:tc></w:tr>)",
         "2000,6800", 0},
     {R"(<w:tr><w:trPr><w:gridBefore w:val="5"/></w:trPr><w:tc><w:p/></w:tc></w:tr>)", "10820", 9380},
+    // The grid stops growing at 1024 columns, however many a row skips.
+    {R"(<w:tr><w:trPr><w:gridBefore w:val="2147483647"/></w:trPr><w:tc><w:tcPr><w:gridSpan w:val="2"/></w:tcPr>)"
+     R"(<w:p/></w:tc></w:tr>)",
+        "1476740", 1476740},
 };
 
 TEST(DocxTables, CellsTakeTheirBoundariesFromTheGrid)
