@@ -24,7 +24,7 @@ TQXProceed RunSeriesQuery(TCustomQXReportGenerator& generator, TQXReportChartSer
     fw::UnicodeView dataQuery, TQXReportGenerationSession& session, const TRecordStep& step)
 {
     fw::UnicodeString query(dataQuery);
-    if (!generator.ProcessString(query, session))
+    if (!generator.ProcessDataQuery(query, session))
         return qxStop;
     fw::Owned<TQXReportQueryProcessor> created;
     if (!generator.CreateQueryProcessor(query, session, created))

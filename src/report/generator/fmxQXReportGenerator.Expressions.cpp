@@ -250,7 +250,7 @@ bool TCustomQXReportGenerator::CalcQuery(TQXReportGenerationSession& session, fw
     const auto tripped = [&] { return session.QueryNesting >= QueryNestingTripped; };
 
     fw::UnicodeString query(dataQuery);
-    if (!ProcessString(query, session) || tripped()) {
+    if (!ProcessDataQuery(query, session) || tripped()) {
         errorCode = qxrgeFuncCannotBeCalculated;
         return false;
     }
