@@ -4,7 +4,7 @@
 #include "report/visuals/fmxQXReportChart.h"
 #include "report/visuals/fmxQXReportShapeItem.h"
 
-#include "report/data/fmxQXReportStartup.h"
+#include "report/generator/fmxQXReportStartup.h"
 
 #include "framework/controls/fwForm.h"
 #include "framework/drawing/fwBitmap.h"
