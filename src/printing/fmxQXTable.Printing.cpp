@@ -135,6 +135,28 @@ float TQXTablePrintInfo::BottomExtra() const
     return l.bwy + l.bvs - l.vs;
 }
 
+bool TQXTablePrintInfo::TallerThanAPage(int first, int last) const
+{
+    TCellPtblQXData* doc = nullptr;
+    for (int r = 0; r < FTable.GetRowCount() && !doc; ++r)
+        for (int c = 0; c < FTable.GetColCount() && !doc; ++c)
+            doc = CellData(r, c);
+    if (!doc)
+        return false;
+    const TCustomMainPtblQXData& root = doc->RootPrintData();
+    float page = 0;
+    for (float height : {root.ContentHeightNormal, root.ContentHeightFirstPage, root.ContentHeightEvenPages})
+        if (height > 0)
+            page = page > 0 ? std::min(page, height) : height;
+    if (page <= 0)
+        return false;
+    const DeviceLengths l = LengthsOf(FTable, sad, 0);
+    float height = Fmt->RowStarts[FHeadingRowCount] - Fmt->RowStarts[0] + BottomExtra();
+    for (int r = first; r <= last; ++r)
+        height += RowAdvance(*Fmt, l, r);
+    return height > page;
+}
+
 bool TQXTablePrintInfo::InitSplit(const TQXScreenAndDevice& /*aSad*/, bool /*ignorePageBreaks*/, float /*minLineWidth*/)
 {
     const int rows = FTable.GetRowCount();
@@ -328,12 +350,233 @@ struct TQXTablePrintInfo::TRowSplitter {
         return cut.Finished;
     }
 
+    /// A cell of rows tied by a row-spanning cell, as one part shows it.
+    struct TTiedCell {
+        int Row = 0;
+        int Col = 0;
+        /// The row of the part where the cell's shown rectangle begins, from the group's first row.
+        int From = 0;
+        /// The group's row where the cell ends, from the group's first row.
+        int To = 0;
+        /// The cell's page shown here; 0 when its content ended on an earlier page.
+        int Mode = 1;
+        TQXTableCellData* Cell = nullptr;
+        TCellPtblQXData* Doc = nullptr;
+        /// A page of the cell's own was placed in this part.
+        bool Paged = false;
+        bool Continues = false;
+        /// Where the page placed ends, from the part's top: the content's end, or the room's for a cell that
+        /// goes on.
+        float Bottom = 0;
+    };
+
+    /// The last row of the rows tied to row `r`: by cells that begin in it or later, or reach into it from above.
+    int TiedEnd(int r) const
+    {
+        int end = GroupEnd(T(), r);
+        for (int c = 0; c < T().GetColCount(); ++c) {
+            int mr = 0;
+            int mc = 0;
+            if (TQXTableCellData* cell = T().Rows()->GetMainCell(r, c, mr, mc))
+                end = std::max(end, std::min(mr + cell->FRowSpan - 1, T().GetRowCount() - 1));
+        }
+        return end;
+    }
+
+    /// A cell that begins above row `r` reaches into it.
+    bool ReachedFromAbove(int r) const
+    {
+        for (int c = 0; c < T().GetColCount(); ++c) {
+            int mr = r;
+            int mc = c;
+            if (T().Rows()->GetMainCell(r, c, mr, mc) && mr < r)
+                return true;
+        }
+        return false;
+    }
+
+    /// The cells that the part shows in rows `first` .. `last`: those reaching into `first` from above with
+    /// their cut values, and those beginning in the rows; from the last column to the first in each row.
+    std::vector<TTiedCell> TiedCells(int first, int last) const
+    {
+        std::vector<TTiedCell> cells;
+        for (int r = first; r <= last; ++r)
+            for (int c = T().GetColCount() - 1; c >= 0; --c) {
+                int mr = r;
+                int mc = c;
+                TQXTableCellData* cell = r == first ? T().Rows()->GetMainCell(r, c, mr, mc) : T().GetCells(r, c);
+                TCellPtblQXData* doc = cell && mc == c ? P.CellData(mr, mc) : nullptr;
+                if (!doc || (mr < r && !Continuing(r)))
+                    continue;
+                const int end = std::min(mr + cell->FRowSpan - 1, last);
+                cells.push_back({.Row = mr,
+                    .Col = mc,
+                    .From = r - first,
+                    .To = end - first,
+                    .Mode = Continuing(r) ? Part.CellPageIn(r, c) : 1,
+                    .Cell = cell,
+                    .Doc = doc});
+            }
+        return cells;
+    }
+
+    /// The height of a cell shown from its beginning, as the layout gives it without spreading.
+    float NaturalHeight(const TTiedCell& t) const
+    {
+        float h = PreferredHeight(*t.Cell);
+        if (t.Cell->ContentAffectsHeight())
+            h = std::max(h, t.Doc->DocumentHeight);
+        return h;
+    }
+
+    /// Places the next page of a cell in the room below `top` and above the footnotes, those that earlier cells
+    /// placed (`taken`) or at least `reserve`; answers the height of what it placed.
+    float PageCell(TTiedCell& t, float top, float& taken, float reserve)
+    {
+        float room = std::max(Avail - std::max(taken, reserve) - top - CellExtra, 0.0f);
+        const float before = room;
+        t.Doc->FormatNextPage(room, Notes, FootnotesChangeHeight, MinLineWidth);
+        taken += before - room;
+        t.Paged = true;
+        t.Continues = !t.Doc->Finished();
+        const float height = t.Continues ? room : t.Doc->EndAt;
+        t.Bottom = top + height + CellExtra;
+        return height;
+    }
+
+    /// Takes back the pages and footnotes that one try of `TiedRows` placed.
+    void UntieCells(std::vector<TTiedCell>& cells)
+    {
+        float released = 0;
+        for (TTiedCell& t : cells) {
+            if (t.Paged && t.Mode >= 2)
+                t.Doc->UnformatLastPage(Notes, released, FootnotesChangeHeight);
+            else if (t.Mode == 1)
+                t.Doc->ResetPages(Notes, released, FootnotesChangeHeight);
+            t.Paged = false;
+            t.Continues = false;
+        }
+    }
+
+    /// One try of placing tied rows above `Avail` less the footnotes placed (`taken`): rows begin where the
+    /// lowest cell ending above them ends, as far as they begin on the page; the last row begun is cut, every
+    /// cell reaching into it placing its own page down to the page's end. Answers the index of the cut row
+    /// from `first`, or -1 when all rows end on the page.
+    int TryTiedRows(
+        std::vector<TTiedCell>& cells, std::vector<float>& starts, int first, int last, float& taken, float reserve)
+    {
+        auto limit = [&] { return Avail - std::max(taken, reserve); };
+        const int n = last - first + 1;
+        starts.assign(static_cast<std::size_t>(n + 1), Part.FRowStarts.back());
+        auto at = [&](int i) -> float& { return starts[static_cast<std::size_t>(i)]; };
+        int cut = -1;
+        for (int i = 0; i < n && cut < 0; ++i) {
+            if (i > 0) {
+                at(i) = std::max(at(i), at(i - 1));
+                if (at(i) + CellExtra >= limit() - 1) {
+                    cut = i - 1;
+                    break;
+                }
+            }
+            for (TTiedCell& t : cells)
+                if (t.From == i && t.Mode > 0) {
+                    // A continued cell places its next page now: its end decides where the rows after it begin.
+                    const float h = t.Mode >= 2 ? PageCell(t, at(i), taken, reserve) : NaturalHeight(t);
+                    at(t.To + 1) = std::max(at(t.To + 1), at(i) + h + CellExtra);
+                }
+        }
+        at(n) = std::max(at(n), at(n - 1));
+        const bool continues = std::ranges::any_of(cells, [](const TTiedCell& t) { return t.Continues; });
+        if (cut < 0 && !continues) {
+            float notes = 0;
+            bool hasNotes = Notes != nullptr;
+            for (TTiedCell& t : cells)
+                if (t.Mode == 1 && FootnotesChangeHeight)
+                    t.Doc->DecHeightByFootnotes(notes, hasNotes);
+            if (at(n) - notes <= limit() + FitTolerance)
+                return -1;
+        }
+        if (cut < 0)
+            cut = n - 1;
+        for (TTiedCell& t : cells)
+            if (t.From <= cut && t.To >= cut && t.Mode == 1 && !t.Paged && t.Cell->ContentAffectsHeight()
+                && !t.Doc->IsLineOrderReversed())
+                PageCell(t, at(t.From), taken, reserve);
+        return cut;
+    }
+
+    /// Places rows `first` .. `last`, tied by cells that span them, in this part: whole when they end on the
+    /// page, else down to the page's end with the row that the end cuts. Answers the row the next part begins
+    /// with.
+    int TiedRows(int first, int last)
+    {
+        std::vector<TTiedCell> cells = TiedCells(first, last);
+        std::vector<float> starts;
+        float taken = 0;
+        float reserve = 0;
+        int cut = TryTiedRows(cells, starts, first, last, taken, reserve);
+        auto bottomOf = [&](const TTiedCell& t) {
+            const float top = starts[static_cast<std::size_t>(t.From)];
+            if (t.Mode <= 0)
+                return top;
+            return t.Paged ? t.Bottom : top + CellExtra + NaturalHeight(t);
+        };
+        // Footnotes that later cells placed may lie under what earlier ones placed: once more above them.
+        const bool overlap = cut >= 0 && std::ranges::any_of(cells, [&](const TTiedCell& t) {
+            return t.From <= cut && bottomOf(t) > Avail - taken + FitTolerance;
+        });
+        if (overlap && taken > 0) {
+            UntieCells(cells);
+            reserve = taken;
+            taken = 0;
+            cut = TryTiedRows(cells, starts, first, last, taken, reserve);
+        }
+        const int shown = cut < 0 ? last - first : cut;
+        std::vector<int> line(static_cast<std::size_t>(T().GetColCount()), 0);
+        bool finished = true;
+        float bottom = starts[static_cast<std::size_t>(shown)];
+        for (TTiedCell& t : cells) {
+            if (t.From > shown)
+                continue;
+            if (t.Mode == 1 && !t.Paged)
+                t.Doc->AddFootnotes(Notes, taken, FootnotesChangeHeight);
+            if (cut >= 0 && t.To < cut)
+                continue;
+            if (t.Continues) {
+                line[static_cast<std::size_t>(t.Col)] = t.Doc->CurPageNo + 1;
+                finished = false;
+            } else
+                bottom = std::max(bottom, bottomOf(t));
+        }
+        Avail -= taken;
+        MaxHeight -= taken;
+        for (int i = 1; i <= shown; ++i) {
+            Part.FRowIndices.push_back(first + i);
+            Part.FRowStarts.push_back(starts[static_cast<std::size_t>(i)]);
+        }
+        Part.FRowIndices.push_back(first + shown + 1);
+        Part.FRowStarts.push_back(cut < 0 ? starts.back() : finished ? bottom : std::max(Avail, bottom));
+        Part.FRowFinished = finished;
+        if (finished)
+            Part.FTableBottomCutLine.reset();
+        else
+            Part.FTableBottomCutLine = std::move(line);
+        return finished ? first + shown + 1 : first + shown;
+    }
+
     /// Places the rows from `r` on; answers the first row not placed, or the cut row.
     int Run(int r)
     {
         const int rows = T().GetRowCount();
         while (r < rows) {
             if (Continuing(r)) {
+                if (const int end = TiedEnd(r); end > r || ReachedFromAbove(r)) {
+                    const int next = TiedRows(r, end);
+                    if (!Part.FRowFinished || next <= end)
+                        return next;
+                    r = next;
+                    continue;
+                }
                 if (!CutRow(r))
                     return r;
                 ++r;
@@ -352,14 +595,19 @@ struct TQXTablePrintInfo::TRowSplitter {
                 r = last + 1;
                 continue;
             }
-            // Rows that a cell spans stay together: they go to the next page, or open this part whole.
-            if (last > r || (PlacedSome() && !CanBegin(r, start))) {
-                if (PlacedSome())
+            // Rows that a cell spans stay together: they go to the next page whole, unless no page holds them;
+            // then they begin here, as a single row would, and are cut where the page ends.
+            if (last > r) {
+                if (PlacedSome() && (!P.TallerThanAPage(r, last) || !CanBegin(r, start)))
                     return r;
-                PushRows(r, last);
-                TakeNotes(r, last);
-                return last + 1;
+                const int next = TiedRows(r, last);
+                if (!Part.FRowFinished || next <= last)
+                    return next;
+                r = next;
+                continue;
             }
+            if (PlacedSome() && !CanBegin(r, start))
+                return r;
             if (!CutRow(r))
                 return r;
             ++r;
@@ -385,7 +633,7 @@ bool TQXTablePrintInfo::CanSplitFirst(float y, const TQXScreenAndDevice& /*aSad*
         bottom += RowAdvance(*Fmt, l, r);
     if (bottom + BottomExtra() <= y)
         return true;
-    if (last > first)
+    if (last > first && !TallerThanAPage(first, last))
         return false;
     // The first body row may begin here when its cells may be cut.
     std::unique_ptr<TQXFootnoteRefList> none;
@@ -476,6 +724,15 @@ void TQXTablePrintInfo::UnformatLastPage(
     }
     TQXTablePrintPart& last = *TablePart(index);
     const int first = last.FirstRow();
+    // Cells reaching into a continued first row from above take back the page they placed here.
+    if (last.FTableTopCutLine)
+        for (int c = 0; c < FTable.GetColCount(); ++c) {
+            int mr = first;
+            int mc = c;
+            if (FTable.Rows()->GetMainCell(first, c, mr, mc) && mr < first && mc == c && last.CellPageIn(first, c) > 0)
+                if (TCellPtblQXData* doc = CellData(mr, mc))
+                    doc->UnformatLastPage(footnoteList, releasedHeightAfterFootnotes, footnotesChangeHeight);
+        }
     ForEachCell(first, last.LastRow(), [&](int row, int col, TCellPtblQXData& doc) {
         if (row == first && last.FTableTopCutLine)
             if (last.CellPageIn(row, col) > 0)
@@ -556,7 +813,9 @@ bool TQXTablePrintInfo::GetPartNo(TCustomQXData* qxData, int itemNo, int offsInI
             // A cut row shows its cell's pages in consecutive parts.
             const int shown = TablePart(low)->CellPageIn(row, col);
             partNo = low + std::max(localPageNo - std::max(shown, 1), 0);
-            while (partNo > low && TablePart(partNo)->FirstRow() > row)
+            const int lastRow = row + FTable.GetCells(row, col)->FRowSpan - 1;
+            partNo = std::min(partNo, PartCount() - 1);
+            while (partNo > low && TablePart(partNo)->FirstRow() > lastRow)
                 --partNo;
             return true;
         }
@@ -594,15 +853,19 @@ bool TQXTablePrintInfo::GetSubDocCoords(TQXStoreSubQXData* location, int part, f
     float shift = 0;
     const TQXTablePrintPart* shown = TablePart(part);
     if (shown && row >= FHeadingRowCount) {
-        if (row < shown->FirstRow() || row > shown->LastRow())
+        // A cell reaching into a cut row that opens the part is shown from that row on.
+        const int from = shown->FTableTopCutLine && row < shown->FirstRow() && row + cell->FRowSpan > shown->FirstRow()
+            ? shown->FirstRow()
+            : row;
+        if (from < shown->FirstRow() || from > shown->LastRow())
             return false;
-        const std::size_t index = static_cast<std::size_t>(row - shown->FirstRow());
+        const std::size_t index = static_cast<std::size_t>(from - shown->FirstRow());
         const std::size_t after
-            = std::min(index + static_cast<std::size_t>(cell->FRowSpan), shown->FRowStarts.size() - 1);
+            = std::min(index + static_cast<std::size_t>(row + cell->FRowSpan - from), shown->FRowStarts.size() - 1);
         top = shown->FRowStarts[index] + l.cby + l.vp;
         height = shown->FRowStarts[after] - shown->FRowStarts[index] - (l.vs + 2 * (l.cby + l.vp));
         // The content of the page shown is aligned in the visible height; a cell that has ended shows none.
-        if (const int page = shown->CellPageIn(row, address->Col); page > 0)
+        if (const int page = shown->CellPageIn(from, address->Col); page > 0)
             shift = FTable.GetExtraPrnVOffs(*cell, height, doc->PageContentHeight(page));
     }
     innerCoords = {doc->DX, top, doc->DX + doc->Width, top + std::max(height, 0.0f)};
@@ -958,20 +1221,24 @@ void TQXTableItemInfo::Print(TQXFMXCanvas& canvas, float x, float y, float /*x2*
         VisibleBorders(), -1, -1, colorMode, false, *style);
 
     for (std::size_t index = 0; index < shownRows.size(); ++index) {
-        const int r = shownRows[index].Row;
+        const int row = shownRows[index].Row;
+        // A cut row opening the part also shows the cells that reach into it from above, from their cut on.
+        const bool continued = shown && shown->FTableTopCutLine && row == shown->FirstRow();
         for (int c = 0; c < cols; ++c) {
-            TQXTableCellData* cell = GetCells(r, c);
-            TCellPtblQXData* doc = record->CellData(r, c);
+            int r = row;
+            int mc = c;
+            TQXTableCellData* cell = continued ? Rows()->GetMainCell(row, c, r, mc) : GetCells(row, c);
+            TCellPtblQXData* doc = cell && mc == c ? record->CellData(r, c) : nullptr;
             if (!cell || !doc)
                 continue;
             const float top = y + shownRows[index].Top;
-            const float bottom = y + bottomOf(index, cell->FRowSpan);
+            const float bottom = y + bottomOf(index, r + cell->FRowSpan - row);
             const fw::TRectF rect{x + fmt.ColStarts[c], top, x + fmt.ColStarts[c] + doc->Width + 2 * hp, bottom};
             if (!doc->Transparent || cell->FBackgroundProperties)
                 pass.Background(
                     cell->FBackgroundProperties.get(), rect, doc->Transparent ? 0 : doc->FColor, cell->FOpacity);
             // The page of the cell's own pages that this part shows; 0 when its content ended before.
-            const int cellPage = shown && r >= record->FHeadingRowCount ? shown->CellPageIn(r, c) : 1;
+            const int cellPage = shown && row >= record->FHeadingRowCount ? shown->CellPageIn(row, c) : 1;
             if (cellPage == 1)
                 AfterDrawCellBackground(canvas, rect, r, c, false, false, &record->sad, fmt);
             if (cellPage > 0) {
