@@ -467,7 +467,7 @@ struct TQXTablePrintInfo::TRowSplitter {
     {
         auto limit = [&] { return Avail - std::max(taken, reserve); };
         const int n = last - first + 1;
-        starts.assign(static_cast<std::size_t>(n + 1), Part.FRowStarts.back());
+        starts.assign(static_cast<std::size_t>(n) + 1, Part.FRowStarts.back());
         auto at = [&](int i) -> float& { return starts[static_cast<std::size_t>(i)]; };
         int cut = -1;
         for (int i = 0; i < n && cut < 0; ++i) {
