@@ -165,4 +165,14 @@ private:
     template <class F> void ForEachCell(int first, int last, F&& visit) const;
 };
 
+template <class F> void TQXTablePrintInfo::ForEachCell(int first, int last, F&& visit) const
+{
+    const int cols = FTable.GetColCount();
+    last = std::min(last, FTable.GetRowCount() - 1);
+    for (int r = std::max(first, 0); r <= last; ++r)
+        for (int c = 0; c < cols; ++c)
+            if (TCellPtblQXData* doc = CellData(r, c))
+                visit(r, c, *doc);
+}
+
 } // namespace folian
