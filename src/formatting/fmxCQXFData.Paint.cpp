@@ -702,14 +702,23 @@ void TCustomQXFormattedData::DrawNonText(TQXPaintPassState& pass, bool allowDraw
                 x, y, floating->FloatWidth, floating->FloatHeight, anchorX, anchorY, dli->Width, 0, pass.QXCanvas, &gi);
         }
     }
-    // Printing items as bitmaps comes with the printing of documents; the screen paints every item itself.
-    item->Paint(x, y, *pass.QXCanvas, drawState, dli, this, pass.ForMetafile, pass.NoMetafiles);
-    if (item->StyleNo == qxikControl)
-        if (auto* host = GetPaginexInterface()) {
+    // Output paints through a bitmap the items that cannot paint to it themselves, unless the page-layout
+    // host prints them.
+    const bool throughBitmap = pass.PrintMode
+        && ((!pass.NoMetafiles && item->GetBoolValueEx(qxbpPrintToBMP, &style))
+            || (pass.NoMetafiles && item->GetBoolValueEx(qxbpPrintToBMPIfNoMetafiles, &style))
+            || (pass.ForMetafile && !item->GetBoolValueEx(qxbpPrintSupportsMetafiles, &style)));
+    IQXPaginexInterface* host = GetPaginexInterface();
+    if (throughBitmap && !(host && host->PrintsItem(this, dli->ItemNo)))
+        PrintItemAsBitmap(pass, x, y, i, *item, drawState);
+    else {
+        item->Paint(x, y, *pass.QXCanvas, drawState, dli, this, pass.ForMetafile, pass.NoMetafiles);
+        if (item->StyleNo == qxikControl && host) {
             host->PaintControl(pass.QXCanvas, x, y, this, i);
             pass.LastDrawnStyleNo = -1;
             gi.GetCanvasHandle(pass.QXCanvas);
         }
+    }
     if (selected && pass.SemitransparentSelection && !marker)
         DrawTransparentSelectionRect(pass,
             lineSelection ? lineBand

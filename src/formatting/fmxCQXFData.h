@@ -1094,6 +1094,10 @@ protected:
     /// Paints a translucent paragraph colour for output: composed with the background under it into a
     /// bitmap of `r`, drawn at `r`.
     void PrintParaBack(TQXPaintPassState& pass, fw::TRectF r, int itemNo);
+    /// Paints item `item` of draw item `dItemNo` for output at (x, y) through a bitmap of its image size,
+    /// filled with the item's own colour or with what lies under it, into which the item prints itself.
+    void PrintItemAsBitmap(
+        TQXPaintPassState& pass, float x, float y, int dItemNo, TCustomQXItemInfo& item, TQXItemDrawStates drawState);
     // Routines of the painting pass that paint text (fmxCQXFData.PaintText.cpp).
     void DrawTextItem(TQXPaintPassState& pass, int i, int paraNo);
     void DrawText(TQXPaintPassState& pass, float x, float y, float w, int offs, int dItemNo, int styleNo,

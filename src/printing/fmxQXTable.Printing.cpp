@@ -1,14 +1,16 @@
 // The table on printed pages: its print record, laid out for the device with a printable document per
-// cell, cut into parts between rows or inside a row's cells, and drawn part by part.
+// cell, the pages of its parts taken back, the cells found in the parts, and the parts drawn. Cutting the
+// table into parts stands in fmxQXTable.PrintSplit.cpp.
 
 #include "printing/fmxQXTablePrint.h"
+
+#include "printing/fmxQXTable.PrintLengths.h"
 
 #include "foundation/fmxQXColorFuncs.h"
 #include "foundation/fmxQXFMisc.h"
 #include "graphics/fmxQXBack.h"
 #include "graphics/fmxQXCanvasFM.h"
 #include "graphics/fmxQXGrIn.h"
-#include "printing/fmxPtQXData.Main.h"
 #include "style/fmxQXStyle.h"
 #include "tables/fmxQXTable.Cell.h"
 #include "tables/fmxQXTable.Rows.h"
@@ -17,55 +19,8 @@
 
 namespace folian {
 
-namespace {
-
-/// How far a bottom may pass a limit before it counts as passing it.
-constexpr float FitTolerance = 0.001f;
-
-/// The table's lengths in device pixels of a print record.
-struct DeviceLengths {
-    float vp = 0, vs = 0, cby = 0, bwy = 0, bvs = 0;
-};
-
-DeviceLengths LengthsOf(TQXTableItemInfo& table, const TQXScreenAndDevice& sad, float minLineWidth)
-{
-    DeviceLengths l;
-    TQXStyle* style = table.Rows()->FMainQXData ? table.Rows()->FMainQXData->GetQXStyle() : nullptr;
-    if (!style)
-        return l;
-    auto y = [&](TQXStyleLength v) {
-        return style->GetAsDevicePixelsY(v, &sad, table.GetPixelsPerInch(), minLineWidth, false);
-    };
-    l.vp = y(table.CellVPadding());
-    l.vs = y(table.CellVSpacing());
-    l.cby = y(table.CellBorderWidth());
-    l.bwy = y(table.BorderWidth());
-    l.bvs = y(table.BorderVSpacing());
-    return l;
-}
-
-/// How far the part's next row start lies below row `r`'s start: to the next row, or for the last row to
-/// where a row after it would start.
-float RowAdvance(const TQXTableItemFormattingInfo& fmt, const DeviceLengths& l, int r)
-{
-    if (r + 1 < fmt.RowStarts.Count())
-        return fmt.RowStarts[r + 1] - fmt.RowStarts[r];
-    return fmt.RowHeights[r] + 2 * l.vp + 2 * l.cby + l.vs;
-}
-
-/// The last row that a cell starting in rows `first`..`last` reaches: the rows of a group that no page break
-/// may cut.
-int GroupEnd(TQXTableItemInfo& table, int first)
-{
-    int end = first;
-    for (int r = first; r <= end && r < table.GetRowCount(); ++r)
-        for (int c = 0; c < table.GetColCount(); ++c)
-            if (auto* cell = table.GetCells(r, c))
-                end = std::max(end, r + cell->FRowSpan - 1);
-    return std::min(end, table.GetRowCount() - 1);
-}
-
-} // namespace
+using tableprint::DeviceLengths;
+using tableprint::LengthsOf;
 
 // ---- The page part ----
 
@@ -135,326 +90,6 @@ float TQXTablePrintInfo::BottomExtra() const
     return l.bwy + l.bvs - l.vs;
 }
 
-bool TQXTablePrintInfo::InitSplit(const TQXScreenAndDevice& /*aSad*/, bool /*ignorePageBreaks*/, float /*minLineWidth*/)
-{
-    const int rows = FTable.GetRowCount();
-    bool pageBreaks = false;
-    for (int r = 1; r < rows; ++r)
-        pageBreaks = pageBreaks || FTable.Rows()->Get(r)->FPageBreakBefore;
-    FPartsList.Clear();
-    if (!(FTable.PrintOptions().Has(qxtoRowsSplit) || pageBreaks) || rows <= FHeadingRowCount
-        || FTable.GetColCount() == 0 || Fmt->RowStarts.Count() < rows)
-        return false;
-    // The part that stands for the rest of the table until a page cuts it.
-    FPartsList.Add(fw::Make<TQXTablePrintPart>(this));
-    return true;
-}
-
-template <class F> void TQXTablePrintInfo::ForEachCell(int first, int last, F&& visit) const
-{
-    const int cols = FTable.GetColCount();
-    last = std::min(last, FTable.GetRowCount() - 1);
-    for (int r = std::max(first, 0); r <= last; ++r)
-        for (int c = 0; c < cols; ++c)
-            if (TCellPtblQXData* doc = CellData(r, c))
-                visit(r, c, *doc);
-}
-
-/// One call of `SplitAt`: the rows of one part, placed from the top of the part down to `Avail`.
-///
-/// Rows whose whole height fits (with the footnotes of their cells) are placed whole. The first row that
-/// does not fit is cut inside its cells when it may begin on this page (or opens the part): each cell's
-/// document places its next page in the room left, and the part's bottom cut line records where each
-/// cell goes on. A row continued from the page before (the part's top cut line) is placed the same way.
-struct TQXTablePrintInfo::TRowSplitter {
-    TQXTablePrintInfo& P;
-    TQXTablePrintPart& Part;
-    std::unique_ptr<TQXFootnoteRefList>& Notes;
-    float& MaxHeight;
-    bool FirstOnPage = false;
-    bool FootnotesChangeHeight = false;
-    bool IgnorePageBreaks = false;
-    /// The page has footnotes before the table's own.
-    bool PageHasNotes = false;
-    float MinLineWidth = 0;
-    DeviceLengths L;
-    float CellExtra = 0;
-    /// The lowest bottom for the part's rows, from the part's top; footnotes placed lower it.
-    float Avail = 0;
-
-    TQXTableItemInfo& T() const { return P.FTable; }
-    bool PlacedSome() const { return Part.FRowIndices.size() > 1; }
-    bool Continuing(int r) const { return Part.FTableTopCutLine.has_value() && r == Part.FirstRow(); }
-
-    float PreferredHeight(TQXTableCellData& cell) const
-    {
-        TQXStyle* style = T().Rows()->FMainQXData ? T().Rows()->FMainQXData->GetQXStyle() : nullptr;
-        if (!style || cell.FBestHeight <= 0)
-            return 0;
-        return style->GetAsDevicePixelsY(cell.FBestHeight, &P.sad, T().GetPixelsPerInch(), MinLineWidth, false);
-    }
-
-    /// The footnotes of the cells of rows `first` .. `last`, as room they would take from the page.
-    float NotesHeight(int first, int last) const
-    {
-        if (!FootnotesChangeHeight)
-            return 0;
-        float height = 0;
-        bool hasNotes = Notes != nullptr;
-        P.ForEachCell(first, last, [&](int, int, TCellPtblQXData& doc) { doc.DecHeightByFootnotes(height, hasNotes); });
-        return -height;
-    }
-
-    void TakeNotes(int first, int last)
-    {
-        float height = 0;
-        P.ForEachCell(first, last,
-            [&](int, int, TCellPtblQXData& doc) { doc.AddFootnotes(Notes, height, FootnotesChangeHeight); });
-        Avail += height;
-        MaxHeight += height;
-    }
-
-    void PushRows(int first, int last)
-    {
-        float start = Part.FRowStarts.back();
-        for (int k = first; k <= last; ++k) {
-            start += RowAdvance(*P.Fmt, L, k);
-            Part.FRowIndices.push_back(k + 1);
-            Part.FRowStarts.push_back(start);
-        }
-    }
-
-    /// Whether row `r` may begin at `start`: the preferred height and the first lines of every cell fit.
-    bool CanBegin(int r, float start) const
-    {
-        const float left = Avail - start - CellExtra;
-        bool fits = left > 0;
-        for (int c = 0; fits && c < T().GetColCount(); ++c) {
-            TQXTableCellData* cell = T().GetCells(r, c);
-            TCellPtblQXData* doc = P.CellData(r, c);
-            if (!cell || !doc)
-                continue;
-            float room = left;
-            fits = PreferredHeight(*cell) <= left
-                && (!cell->ContentAffectsHeight() || doc->IsLineOrderReversed()
-                    || doc->CanPlaceFirstPageHere(
-                        room, false, P.sad, PageHasNotes || Notes, FootnotesChangeHeight, MinLineWidth));
-        }
-        return fits;
-    }
-
-    /// How the cells of the cut row `r` did on this page.
-    struct TCut {
-        std::vector<int> Line;
-        bool Finished = true;
-        /// The lowest content of a cell, from the row's content top.
-        float ContentBottom = 0;
-        /// The room left above the footnotes that the cells placed.
-        float Left = 0;
-    };
-
-    /// Places one page of every cell of row `r` in `room`; the footnotes that a cell places take room
-    /// from the cells placed after it.
-    TCut PlaceCellPages(int r, float room)
-    {
-        TCut cut;
-        cut.Line.assign(static_cast<std::size_t>(T().GetColCount()), 0);
-        cut.Left = room;
-        for (int c = T().GetColCount() - 1; c >= 0; --c) {
-            TQXTableCellData* cell = T().GetCells(r, c);
-            TCellPtblQXData* doc = P.CellData(r, c);
-            const int mode = Continuing(r) ? Part.CellPageIn(r, c) : 1;
-            if (!cell || !doc || mode <= 0)
-                continue;
-            float height = mode == 1 ? std::min(PreferredHeight(*cell), cut.Left) : 0;
-            if (cell->ContentAffectsHeight() && !doc->IsLineOrderReversed()) {
-                doc->FormatNextPage(cut.Left, Notes, FootnotesChangeHeight, MinLineWidth);
-                if (doc->Finished())
-                    height = std::max(height, doc->EndAt);
-                else {
-                    // The cell's page ends above the footnotes it placed itself.
-                    height = cut.Left;
-                    cut.Line[static_cast<std::size_t>(c)] = doc->CurPageNo + 1;
-                    cut.Finished = false;
-                }
-            } else if (mode == 1) {
-                // A cell whose content does not set its height is shown whole on the page where it begins.
-                if (doc->IsLineOrderReversed() && cell->ContentAffectsHeight())
-                    height = std::max(height, doc->DocumentHeight);
-                doc->AddFootnotes(Notes, cut.Left, FootnotesChangeHeight);
-            }
-            cut.ContentBottom = std::max(cut.ContentBottom, height);
-        }
-        return cut;
-    }
-
-    /// Takes back what `PlaceCellPages` placed for row `r`, footnotes included.
-    void UnplaceCellPages(int r)
-    {
-        float released = 0;
-        for (int c = 0; c < T().GetColCount(); ++c) {
-            TCellPtblQXData* doc = P.CellData(r, c);
-            const int mode = Continuing(r) ? Part.CellPageIn(r, c) : 1;
-            if (!doc || mode <= 0)
-                continue;
-            if (mode >= 2)
-                doc->UnformatLastPage(Notes, released, FootnotesChangeHeight);
-            else
-                doc->ResetPages(Notes, released, FootnotesChangeHeight);
-        }
-    }
-
-    /// Places row `r` cut by the page end, or continued from the page before; true when it ends here.
-    bool CutRow(int r)
-    {
-        const float start = Part.FRowStarts.back();
-        const float room = std::max(Avail - start - CellExtra, 0.0f);
-        TCut cut = PlaceCellPages(r, room);
-        if (cut.ContentBottom > cut.Left + FitTolerance) {
-            // A cell placed before the footnotes of a later one reaches into their room: all are placed again
-            // above them.
-            UnplaceCellPages(r);
-            cut = PlaceCellPages(r, std::max(cut.Left, 0.0f));
-        }
-        Avail -= room - cut.Left;
-        MaxHeight -= room - cut.Left;
-        Part.FRowIndices.push_back(r + 1);
-        Part.FRowStarts.push_back(cut.Finished ? start + cut.ContentBottom + CellExtra : std::max(Avail, start));
-        Part.FRowFinished = cut.Finished;
-        if (cut.Finished)
-            Part.FTableBottomCutLine.reset();
-        else
-            Part.FTableBottomCutLine = std::move(cut.Line);
-        return cut.Finished;
-    }
-
-    /// Places the rows from `r` on; answers the first row not placed, or the cut row.
-    int Run(int r)
-    {
-        const int rows = T().GetRowCount();
-        while (r < rows) {
-            if (Continuing(r)) {
-                if (!CutRow(r))
-                    return r;
-                ++r;
-                continue;
-            }
-            if (PlacedSome() && !IgnorePageBreaks && T().Rows()->Get(r)->FPageBreakBefore)
-                return r;
-            const int last = GroupEnd(T(), r);
-            const float start = Part.FRowStarts.back();
-            float bottom = start;
-            for (int k = r; k <= last; ++k)
-                bottom += RowAdvance(*P.Fmt, L, k);
-            if (bottom + NotesHeight(r, last) <= Avail) {
-                PushRows(r, last);
-                TakeNotes(r, last);
-                r = last + 1;
-                continue;
-            }
-            // Rows that a cell spans stay together: they go to the next page, or open this part whole.
-            if (last > r || (PlacedSome() && !CanBegin(r, start))) {
-                if (PlacedSome())
-                    return r;
-                PushRows(r, last);
-                TakeNotes(r, last);
-                return last + 1;
-            }
-            if (!CutRow(r))
-                return r;
-            ++r;
-        }
-        return r;
-    }
-};
-
-bool TQXTablePrintInfo::CanSplitFirst(float y, const TQXScreenAndDevice& /*aSad*/, bool firstOnPage,
-    bool pageHasFootnotes, bool footnotesChangeHeight, bool /*ignorePageBreaks*/, float minLineWidth)
-{
-    if (PartCount() == 0)
-        return false;
-    if (firstOnPage)
-        return true;
-    const DeviceLengths l = LengthsOf(FTable, sad, 0);
-    const int index = HeadIndex(true);
-    const int first = FHeadingRowCount;
-    const int last = GroupEnd(FTable, first);
-    const float top = Fmt->RowStarts[index] - l.cby;
-    float bottom = top;
-    for (int r = first; r <= last; ++r)
-        bottom += RowAdvance(*Fmt, l, r);
-    if (bottom + BottomExtra() <= y)
-        return true;
-    if (last > first)
-        return false;
-    // The first body row may begin here when its cells may be cut.
-    std::unique_ptr<TQXFootnoteRefList> none;
-    float maxHeight = 0;
-    TRowSplitter splitter{*this, *TablePart(PartCount() - 1), none, maxHeight};
-    splitter.FootnotesChangeHeight = footnotesChangeHeight;
-    splitter.MinLineWidth = minLineWidth;
-    splitter.L = l;
-    splitter.CellExtra = 2 * (l.vp + l.cby) + l.vs;
-    splitter.Avail = y - BottomExtra();
-    float heading = 0;
-    bool notes = pageHasFootnotes;
-    if (footnotesChangeHeight)
-        ForEachCell(0, index - 1, [&](int, int, TCellPtblQXData& doc) { doc.DecHeightByFootnotes(heading, notes); });
-    splitter.Avail += heading;
-    splitter.PageHasNotes = notes;
-    return splitter.CanBegin(first, top);
-}
-
-bool TQXTablePrintInfo::SplitAt(float y, const TQXScreenAndDevice& /*aSad*/, bool firstOnPage,
-    std::unique_ptr<TQXFootnoteRefList>& footnoteList, float& maxHeight, bool footnotesChangeHeight,
-    bool ignorePageBreaks, float minLineWidth)
-{
-    const int rows = FTable.GetRowCount();
-    if (PartCount() == 0)
-        return false;
-    TQXTablePrintPart* previous = TablePart(PartCount() - 2);
-    int r = FHeadingRowCount;
-    if (previous)
-        r = previous->FRowFinished ? previous->FRowIndices.back() : previous->LastRow();
-    TQXTablePrintPart& part = *TablePart(PartCount() - 1);
-    if (r >= rows) {
-        FPartsList.Delete(PartCount() - 1);
-        FTable.AfterPageSplitting(*Fmt, this, &sad);
-        return false;
-    }
-    const DeviceLengths l = LengthsOf(FTable, sad, 0);
-    const int headIndex = HeadIndex(previous == nullptr);
-    TRowSplitter splitter{*this, part, footnoteList, maxHeight};
-    splitter.FirstOnPage = firstOnPage;
-    splitter.FootnotesChangeHeight = footnotesChangeHeight;
-    splitter.IgnorePageBreaks = ignorePageBreaks;
-    splitter.MinLineWidth = minLineWidth;
-    splitter.L = l;
-    splitter.CellExtra = 2 * (l.vp + l.cby) + l.vs;
-    splitter.Avail = y - BottomExtra();
-    // The heading rows' footnotes are placed once, with the first part.
-    if (!previous && headIndex > 0)
-        splitter.TakeNotes(0, headIndex - 1);
-    part.FHeadingHeight = Fmt->RowStarts[headIndex] - Fmt->RowStarts[0];
-    part.FRowIndices = {r};
-    part.FRowStarts = {Fmt->RowStarts[headIndex] - l.cby};
-    part.FRowFinished = true;
-    part.FTableBottomCutLine.reset();
-    part.FTableTopCutLine.reset();
-    if (previous && !previous->FRowFinished) {
-        part.FTableTopCutLine = std::move(previous->FTableBottomCutLine);
-        previous->FTableBottomCutLine.reset();
-    }
-    r = splitter.Run(r);
-    part.Height = part.FRowStarts.back() + BottomExtra();
-    if (r >= rows && part.FRowFinished) {
-        FTable.AfterPageSplitting(*Fmt, this, &sad);
-        return false;
-    }
-    FPartsList.Add(fw::Make<TQXTablePrintPart>(this));
-    return true;
-}
-
 void TQXTablePrintInfo::ResetPages(
     std::unique_ptr<TQXFootnoteRefList>& footnoteList, float& releasedHeightAfterFootnotes, bool footnotesChangeHeight)
 {
@@ -476,6 +111,15 @@ void TQXTablePrintInfo::UnformatLastPage(
     }
     TQXTablePrintPart& last = *TablePart(index);
     const int first = last.FirstRow();
+    // Cells reaching into a continued first row from above take back the page they placed here.
+    if (last.FTableTopCutLine)
+        for (int c = 0; c < FTable.GetColCount(); ++c) {
+            int mr = first;
+            int mc = c;
+            if (FTable.Rows()->GetMainCell(first, c, mr, mc) && mr < first && mc == c && last.CellPageIn(first, c) > 0)
+                if (TCellPtblQXData* doc = CellData(mr, mc))
+                    doc->UnformatLastPage(footnoteList, releasedHeightAfterFootnotes, footnotesChangeHeight);
+        }
     ForEachCell(first, last.LastRow(), [&](int row, int col, TCellPtblQXData& doc) {
         if (row == first && last.FTableTopCutLine)
             if (last.CellPageIn(row, col) > 0)
@@ -556,7 +200,9 @@ bool TQXTablePrintInfo::GetPartNo(TCustomQXData* qxData, int itemNo, int offsInI
             // A cut row shows its cell's pages in consecutive parts.
             const int shown = TablePart(low)->CellPageIn(row, col);
             partNo = low + std::max(localPageNo - std::max(shown, 1), 0);
-            while (partNo > low && TablePart(partNo)->FirstRow() > row)
+            const int lastRow = row + FTable.GetCells(row, col)->FRowSpan - 1;
+            partNo = std::min(partNo, PartCount() - 1);
+            while (partNo > low && TablePart(partNo)->FirstRow() > lastRow)
                 --partNo;
             return true;
         }
@@ -594,15 +240,19 @@ bool TQXTablePrintInfo::GetSubDocCoords(TQXStoreSubQXData* location, int part, f
     float shift = 0;
     const TQXTablePrintPart* shown = TablePart(part);
     if (shown && row >= FHeadingRowCount) {
-        if (row < shown->FirstRow() || row > shown->LastRow())
+        // A cell reaching into a cut row that opens the part is shown from that row on.
+        const int from = shown->FTableTopCutLine && row < shown->FirstRow() && row + cell->FRowSpan > shown->FirstRow()
+            ? shown->FirstRow()
+            : row;
+        if (from < shown->FirstRow() || from > shown->LastRow())
             return false;
-        const std::size_t index = static_cast<std::size_t>(row - shown->FirstRow());
+        const std::size_t index = static_cast<std::size_t>(from - shown->FirstRow());
         const std::size_t after
-            = std::min(index + static_cast<std::size_t>(cell->FRowSpan), shown->FRowStarts.size() - 1);
+            = std::min(index + static_cast<std::size_t>(row + cell->FRowSpan - from), shown->FRowStarts.size() - 1);
         top = shown->FRowStarts[index] + l.cby + l.vp;
         height = shown->FRowStarts[after] - shown->FRowStarts[index] - (l.vs + 2 * (l.cby + l.vp));
         // The content of the page shown is aligned in the visible height; a cell that has ended shows none.
-        if (const int page = shown->CellPageIn(row, address->Col); page > 0)
+        if (const int page = shown->CellPageIn(from, address->Col); page > 0)
             shift = FTable.GetExtraPrnVOffs(*cell, height, doc->PageContentHeight(page));
     }
     innerCoords = {doc->DX, top, doc->DX + doc->Width, top + std::max(height, 0.0f)};
@@ -958,20 +608,24 @@ void TQXTableItemInfo::Print(TQXFMXCanvas& canvas, float x, float y, float /*x2*
         VisibleBorders(), -1, -1, colorMode, false, *style);
 
     for (std::size_t index = 0; index < shownRows.size(); ++index) {
-        const int r = shownRows[index].Row;
+        const int row = shownRows[index].Row;
+        // A cut row opening the part also shows the cells that reach into it from above, from their cut on.
+        const bool continued = shown && shown->FTableTopCutLine && row == shown->FirstRow();
         for (int c = 0; c < cols; ++c) {
-            TQXTableCellData* cell = GetCells(r, c);
-            TCellPtblQXData* doc = record->CellData(r, c);
+            int r = row;
+            int mc = c;
+            TQXTableCellData* cell = continued ? Rows()->GetMainCell(row, c, r, mc) : GetCells(row, c);
+            TCellPtblQXData* doc = cell && mc == c ? record->CellData(r, c) : nullptr;
             if (!cell || !doc)
                 continue;
             const float top = y + shownRows[index].Top;
-            const float bottom = y + bottomOf(index, cell->FRowSpan);
+            const float bottom = y + bottomOf(index, r + cell->FRowSpan - row);
             const fw::TRectF rect{x + fmt.ColStarts[c], top, x + fmt.ColStarts[c] + doc->Width + 2 * hp, bottom};
             if (!doc->Transparent || cell->FBackgroundProperties)
                 pass.Background(
                     cell->FBackgroundProperties.get(), rect, doc->Transparent ? 0 : doc->FColor, cell->FOpacity);
             // The page of the cell's own pages that this part shows; 0 when its content ended before.
-            const int cellPage = shown && r >= record->FHeadingRowCount ? shown->CellPageIn(r, c) : 1;
+            const int cellPage = shown && row >= record->FHeadingRowCount ? shown->CellPageIn(row, c) : 1;
             if (cellPage == 1)
                 AfterDrawCellBackground(canvas, rect, r, c, false, false, &record->sad, fmt);
             if (cellPage > 0) {

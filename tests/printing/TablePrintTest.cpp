@@ -167,6 +167,133 @@ TEST_F(TablePrintTest, ARowTallerThanAPageIsCutInsideItsCellsAndContinued)
     EXPECT_EQ(Print->GetPageNo(table->GetCells(2, 1), 0, 1), pages);
 }
 
+TEST_F(TablePrintTest, RowsTiedByATallSpanningCellAreCutWhereEachPageEndsAndContinued)
+{
+    fw::THeadlessPrinter& printer = InstallPrinter();
+    Print->VirtualPrinter().Active = false;
+    const std::string file = ::testing::TempDir() + "table-spanning-cell.pdf";
+    printer.OutputFile = file;
+    // Rows 1 to 3 are tied by a cell over three pages tall; the short cells beside it begin on the first.
+    TQXTableItemInfo* table = AddTable(5);
+    FillCell(*table, 1, 0, 300);
+    table->MergeCells(1, 0, 1, 3, true);
+    ASSERT_EQ(table->GetCells(1, 0)->FRowSpan, 3);
+    const int pages = FormatPages();
+    ASSERT_GE(pages, 3);
+    TQXTablePrintInfo* record = Record();
+    ASSERT_NE(record, nullptr);
+    ASSERT_EQ(record->PartCount(), pages);
+    TCellPtblQXData& tall = *record->CellData(1, 0);
+    ASSERT_EQ(tall.CurPageNo, pages);
+    int previousEnd = -1;
+    for (int k = 0; k < pages; ++k) {
+        const TQXTablePrintPart& part = *record->TablePart(k);
+        // No part runs past its page.
+        EXPECT_LE(part.Height, Data().ContentHeightNormal + 0.5f) << k;
+        if (k == 0) {
+            EXPECT_EQ(part.FirstRow(), 1);
+            EXPECT_EQ(part.LastRow(), 3);
+        } else {
+            // The last tied row begun on the first page is the cut one; the spanning cell goes on in it.
+            EXPECT_EQ(part.FirstRow(), 3) << k;
+            EXPECT_EQ(part.CellPageIn(3, 0), k + 1) << k;
+            EXPECT_EQ(part.CellPageIn(3, 1), 0) << k;
+        }
+        int start = 0;
+        int end = 0;
+        int itemPart = 0;
+        tall.GetDrawItemsRange(k + 1, start, end, itemPart);
+        EXPECT_EQ(start, previousEnd + 1) << k;
+        previousEnd = end;
+    }
+    EXPECT_EQ(previousEnd, tall.DrawItems.Count() - 1);
+    EXPECT_EQ(record->TablePart(pages - 1)->LastRow(), 4);
+    EXPECT_EQ(Print->GetPageNo(table->GetCells(1, 0), 299, 1), pages);
+    EXPECT_EQ(Print->GetPageNo(table->GetCells(3, 1), 0, 1), 1);
+    EXPECT_EQ(Print->GetPageNo(table->GetCells(4, 1), 0, 1), pages);
+    // The cell's rectangle on a middle page starts below the heading and reaches the part's end.
+    TQXTableStoreSubQXData address(1, 0);
+    fw::TRectF inner;
+    fw::TRectF outer;
+    fw::TPointF origin;
+    ASSERT_TRUE(record->GetSubDocCoords(&address, 1, inner, outer, origin, 0));
+    EXPECT_GT(inner.Top, record->TablePart(1)->FHeadingHeight - 0.5f);
+    EXPECT_GT(inner.Bottom, Data().ContentHeightNormal * 0.8f);
+
+    Print->Print(u"Table", 1, false, qxpsAll, true);
+    ASSERT_EQ(PdfPageCount(file), pages);
+    for (int p = 1; p <= pages; ++p) {
+        const std::string text = PdfText(file, p);
+        const int itemNo = tall.DrawItems[tall.Pages->Items(p - 1)->StartDrawItemNo]->ItemNo;
+        const std::string line = "Line " + std::to_string(itemNo) + "\n";
+        EXPECT_NE(text.find(line), std::string::npos) << p;
+        if (p > 1) {
+            EXPECT_EQ(PdfText(file, p - 1).find(line), std::string::npos) << p;
+        }
+        EXPECT_NE(text.find("0,1"), std::string::npos) << p;
+        EXPECT_EQ(text.find("3,1") != std::string::npos, p == 1) << p;
+    }
+    EXPECT_NE(PdfText(file, pages).find("4,1"), std::string::npos);
+    EXPECT_NE(PdfText(file, pages).find("Line 299"), std::string::npos);
+    if (const char* dir = std::getenv("FOLIAN_PAINT_PNG_DIR"))
+        for (int p = 1; p <= pages; ++p)
+            RenderPdfPage(file, p, 50, std::string(dir) + "/table-spanning-cell-" + std::to_string(p));
+}
+
+TEST_F(TablePrintTest, TiedRowsThatAPageHoldsMoveToTheNextWholeAndTallerOnesBeginWhereTheyAre)
+{
+    TQXTableItemInfo* table = AddTable(80);
+    FillCell(*table, 50, 0, 20);
+    table->MergeCells(50, 0, 1, 2, true);
+    FillCell(*table, 70, 0, 300);
+    table->MergeCells(70, 0, 1, 2, true);
+    ASSERT_GE(FormatPages(), 4);
+    TQXTablePrintInfo* record = Record();
+    ASSERT_NE(record, nullptr);
+    const TQXTablePrintPart& first = *record->TablePart(0);
+    const TQXTablePrintPart& second = *record->TablePart(1);
+    // Rows 50 and 51 do not fit below row 49 but fit a page: they open the next part, uncut.
+    ASSERT_LT(first.LastRow(), 50);
+    EXPECT_TRUE(first.FRowFinished);
+    EXPECT_EQ(second.FirstRow(), first.LastRow() + 1);
+    EXPECT_EQ(record->CellData(50, 0)->CurPageNo, 0);
+    // Rows 70 and 71 fit no page: they begin below row 69 and the page's end cuts row 71, beside which the
+    // tall cell goes on.
+    EXPECT_EQ(second.LastRow(), 71);
+    EXPECT_FALSE(second.FRowFinished);
+    ASSERT_GE(record->PartCount(), 3);
+    EXPECT_EQ(record->TablePart(2)->FirstRow(), 71);
+    EXPECT_EQ(record->TablePart(2)->CellPageIn(71, 0), 2);
+    EXPECT_GT(record->CellData(70, 0)->CurPageNo, 2);
+    for (int k = 0; k < record->PartCount(); ++k)
+        EXPECT_LE(record->TablePart(k)->Height, Data().ContentHeightNormal + 0.5f) << k;
+}
+
+TEST_F(TablePrintTest, FootnotesInATallSpanningCellGoToThePagesOfTheirReferences)
+{
+    TQXTableItemInfo* table = AddTable(4);
+    FillCell(*table, 1, 0, 150);
+    TQXFootnoteItemInfo* middle = AddCellFootnote(*table, 1, 0, u"In the middle");
+    for (int i = 150; i < 300; ++i)
+        table->GetCells(1, 0)->AddNL(fw::Utf8ToUnicode("Line " + std::to_string(i)), 0, 0);
+    TQXFootnoteItemInfo* last = AddCellFootnote(*table, 1, 0, u"At the end");
+    table->MergeCells(1, 0, 1, 2, true);
+    const int pages = FormatPages();
+    ASSERT_GE(pages, 4);
+    EXPECT_EQ(PageOfFootnote(middle), Print->GetPageNo(table->GetCells(1, 0), 150, 1));
+    EXPECT_EQ(PageOfFootnote(last), pages);
+    TQXTablePrintInfo* record = Record();
+    for (int p = 1; p <= pages; ++p) {
+        float notes = 0;
+        if (const TQXFootnoteRefList* list = Data().Pages->Items(p - 1)->FootnoteQXDataList.get()) {
+            notes = Print->qx->NoteSeparatorHeight();
+            for (const TQXFootnotePtblQXData* note : *list)
+                notes += note->DocumentHeight;
+        }
+        EXPECT_LE(record->TablePart(p - 1)->Height + notes, Data().ContentHeightNormal + 0.5f) << p;
+    }
+}
+
 TEST_F(TablePrintTest, ASoftPageBreakInsideARowIsShownInTheCellThatGoesOn)
 {
     TQXTableItemInfo* table = AddTable(2);
