@@ -97,7 +97,7 @@ int main(int argc, char** argv)
         const double start = ThreadMilliseconds();
         times.push_back(bench::Milliseconds([&] {
             driver.Press(space ? fw::vk::Space : std::uint16_t(u'A'));
-            window->Render();
+            window->Update();
         }));
         processor.push_back(ThreadMilliseconds() - start);
     }

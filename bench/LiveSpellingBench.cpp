@@ -230,7 +230,7 @@ int Documents(const char* prose, const char* paragraph)
 
     fw::THeadlessDriver driver(host, *window.Form);
     fw::THeadlessWindow* hostWindow = host.WindowOf(*window.Form);
-    hostWindow->Render();
+    hostWindow->Update();
     // Sixty keys, every sixth a space, each up to its finished paint; between two keys the thread leaves its
     // quiet period, so that the next key meets it working.
     const auto typeKeys = [&] {
@@ -238,7 +238,7 @@ int Documents(const char* prose, const char* paragraph)
         for (int i = 0; i < 60; ++i) {
             keys.push_back(bench::Milliseconds([&] {
                 driver.Press(i % 6 == 5 ? fw::vk::Space : std::uint16_t(u'A'));
-                hostWindow->Render();
+                hostWindow->Update();
             }));
             for (int wait = 0; wait < 12; ++wait)
                 fw::CheckSynchronize(5);

@@ -381,8 +381,11 @@ namespace {
 
 /// The glyph edges of a record's text, measured once for all the ranges asked of it.
 struct TMeasuredRecord {
-    TQXUnicodeString Text;
+    TQXUnicodeString Text; ///< The record's text as shown.
     std::unique_ptr<TCustomQXGlyphDXData> Glyphs;
+    bool HyphenAtEnd = false; ///< What `Text` was made with.
+    /// `Text` keeps every offset of the record's text (nothing was dropped), so that a range needs no mapping.
+    bool SameOffsets = false;
 };
 
 /// `GetSubItemCoordRanges`, for the record's text `recordText`.
@@ -392,22 +395,29 @@ bool SubItemCoordRanges(TCustomQXFormattedData& data, TQXPaintPassState& pass, i
 {
     int a = std::max(startOffs + 1 - dItem.Offs, 1);
     int b = std::min(endOffs - dItem.Offs + 1, dItem.TextLength);
-    const auto& textStyle = *pass.LQXStyle->TextStyles()->Items(styleNo);
-    const bool symbolFont = data.IsSymbolCharset(dItem.ItemNo);
     const bool hyphenAtEnd = a >= data.GetOffsAfterDrawItem(dItemNo) && data.IsDrawItemLastOnWrappedLine(dItemNo);
-    int to = b + 1;
-    const TQXUnicodeString s = QX_ReturnProcessedStringEx(
-        recordText, textStyle, hyphenAtEnd, pass.ShowSpecialCharacters, true, symbolFont, a, to);
-    b = to - 1;
-    if (s.empty())
-        return false;
-    if (!measured.Glyphs || s != measured.Text) {
-        const bool useFormatCanvas = pass.FormatQXCanvas != pass.QXCanvas;
-        measured.Glyphs = pass.GraphicInterface->GetGlyphDX(pass.FormatQXCanvas, s.data(), static_cast<int>(s.size()),
-            dItem.GetSpaceCount(), QXConvertToFormatCanvas(dItem.Width - dItem.GetTextWidth(), useFormatCanvas),
-            data.GetItemBiDiMode(dItem.ItemNo) != qxbdUnspecified, symbolFont, false, true,
-            dItem.GetLeftNoExpandIndex() - 1, dItem.GetRightNoExpandIndex() - 1);
-        measured.Text = s;
+    // The text is processed once for a record; only where that dropped units are the range's offsets mapped
+    // through it again.
+    if (!measured.Glyphs || !measured.SameOffsets || measured.HyphenAtEnd != hyphenAtEnd) {
+        const auto& textStyle = *pass.LQXStyle->TextStyles()->Items(styleNo);
+        const bool symbolFont = data.IsSymbolCharset(dItem.ItemNo);
+        int to = b + 1;
+        TQXUnicodeString s = QX_ReturnProcessedStringEx(
+            recordText, textStyle, hyphenAtEnd, pass.ShowSpecialCharacters, true, symbolFont, a, to);
+        b = to - 1;
+        if (s.empty())
+            return false;
+        if (!measured.Glyphs || s != measured.Text) {
+            const bool useFormatCanvas = pass.FormatQXCanvas != pass.QXCanvas;
+            measured.Glyphs
+                = pass.GraphicInterface->GetGlyphDX(pass.FormatQXCanvas, s.data(), static_cast<int>(s.size()),
+                    dItem.GetSpaceCount(), QXConvertToFormatCanvas(dItem.Width - dItem.GetTextWidth(), useFormatCanvas),
+                    data.GetItemBiDiMode(dItem.ItemNo) != qxbdUnspecified, symbolFont, false, true,
+                    dItem.GetLeftNoExpandIndex() - 1, dItem.GetRightNoExpandIndex() - 1);
+            measured.Text = std::move(s);
+        }
+        measured.HyphenAtEnd = hyphenAtEnd;
+        measured.SameOffsets = measured.Text.size() == recordText.size();
     }
     TQXGraphicInterface::DoGetTextRangeCoords(a - 1, b - 1, *measured.Glyphs, coords, true);
     return true;

@@ -40,6 +40,11 @@ void TQXGraphicInterface::Line(TQXFMXCanvas* qxCanvas, float x1, float y1, float
     LineTo(qxCanvas, x2, y2);
 }
 
+void TQXGraphicInterface::DottedLine(TQXFMXCanvas* qxCanvas, float x1, float x2, float y)
+{
+    Line(qxCanvas, x1, y, x2, y);
+}
+
 void TQXGraphicInterface::Arc2(TQXFMXCanvas* qxCanvas, float x, float y, float r, double startAngle, double sweepAngle)
 {
     Arc(qxCanvas, x - r, y - r, x + r, y + r, startAngle, sweepAngle);

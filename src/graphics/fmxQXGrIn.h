@@ -262,6 +262,9 @@ public:
     virtual void MoveTo(TQXFMXCanvas* qxCanvas, float x, float y) = 0;
     virtual void LineTo(TQXFMXCanvas* qxCanvas, float x, float y) = 0;
     virtual void Line(TQXFMXCanvas* qxCanvas, float x1, float y1, float x2, float y2);
+    /// A horizontal line in the current pen, whose style is taken to be `qxpsDot`; an interface may draw the
+    /// dots more cheaply than by dashing a stroke.
+    virtual void DottedLine(TQXFMXCanvas* qxCanvas, float x1, float x2, float y);
     /// Angles in degrees, clockwise on screen from the right.
     virtual void Pie(
         TQXFMXCanvas* qxCanvas, float x1, float y1, float x2, float y2, double startAngle, double sweepAngle)

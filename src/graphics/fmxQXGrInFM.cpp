@@ -765,6 +765,13 @@ void TQXFMXGraphicInterface::LineTo(TQXFMXCanvas* qxCanvas, float x, float y)
     qxCanvas->SetDrawingPoint({x, y});
 }
 
+void TQXFMXGraphicInterface::DottedLine(TQXFMXCanvas* qxCanvas, float x1, float x2, float y)
+{
+    if (HasOutline(qxCanvas))
+        CanvasOf(qxCanvas).DrawDottedLine({x1, y}, x2);
+    qxCanvas->SetDrawingPoint({x2, y});
+}
+
 // Paths
 
 void TQXFMXGraphicInterface::BeginPath(TQXFMXCanvas* qxCanvas)

@@ -176,6 +176,7 @@ public:
     void Polyline(TQXFMXCanvas* qxCanvas, std::span<const fw::TPointF> points) override;
     void MoveTo(TQXFMXCanvas* qxCanvas, float x, float y) override;
     void LineTo(TQXFMXCanvas* qxCanvas, float x, float y) override;
+    void DottedLine(TQXFMXCanvas* qxCanvas, float x1, float x2, float y) override;
 
     // Paths
     void BeginPath(TQXFMXCanvas* qxCanvas) override;

@@ -48,7 +48,7 @@ void TQXWordMisspellPainter::Draw(
     line.Bottom += 0.5f / scale;
     if (canvas.NeedsLinePatternOffset())
         line.Left += 0.5f / scale;
-    gi.Line(&canvas, line.Left, line.Bottom, line.Right, line.Bottom);
+    gi.DottedLine(&canvas, line.Left, line.Right, line.Bottom);
 
     gi.SetPen(&canvas, oldColor, oldWidth, oldStyle);
 }

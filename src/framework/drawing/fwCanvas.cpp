@@ -427,6 +427,27 @@ void TCanvas::DrawLine(TPointF from, TPointF to, float opacity)
     StrokeCurrentPath(BoundsOf({from, to}), opacity);
 }
 
+void TCanvas::DrawDottedLine(TPointF from, float toX, float opacity)
+{
+    const double thickness = FStroke.Thickness;
+    if (FStroke.Kind == bkNone || opacity <= 0 || thickness <= 0 || FCollapsed)
+        return;
+    const double length = std::abs(double(toX) - from.X);
+    const double direction = toX < from.X ? -1 : 1;
+    const double top = from.Y - thickness / 2;
+    cairo_new_path(FContext);
+    // Each dot is placed from the start, not from the dot before, so that a long line's dots do not drift.
+    for (int i = 0; double(i) * thickness < length; i += 2) {
+        const double start = double(i) * thickness;
+        const double end = std::min(start + thickness, length);
+        const double a = from.X + direction * start;
+        const double b = from.X + direction * end;
+        cairo_rectangle(FContext, std::min(a, b), top, std::abs(b - a), thickness);
+    }
+    SetSource(FStroke, BoundsOf({from, {toX, from.Y}}), opacity);
+    cairo_fill(FContext);
+}
+
 void TCanvas::FillPath(const TPathData& path, float opacity, TFillRule rule)
 {
     cairo_new_path(FContext);

@@ -218,6 +218,10 @@ public:
     void FillEllipse(const TRectF& rect, float opacity = 1);
     void DrawEllipse(const TRectF& rect, float opacity = 1);
     void DrawLine(TPointF from, TPointF to, float opacity = 1);
+    /// What `DrawLine` strokes from `from` to the same height at `toX` with a dotted stroke (dots and gaps one
+    /// thickness long, starting at `from`, butt ends), whatever the stroke's dash: the dots are filled as boxes
+    /// in one fill, which costs far less than dashing a stroke.
+    void DrawDottedLine(TPointF from, float toX, float opacity = 1);
     void FillPath(const TPathData& path, float opacity = 1, TFillRule rule = frNonZero);
     void DrawPath(const TPathData& path, float opacity = 1);
     /// The polygon closed; fewer than two points draw nothing.

@@ -40,22 +40,65 @@ void THeadlessWindow::NativeControlChanged(TControl& control, TNativeChange chan
     FNativeEvents.push_back({Weak<TControl>(&control), change});
 }
 
+namespace {
+
+int DevicePixels(float length, float scale)
+{
+    return std::max(1, static_cast<int>(std::lround(length * scale)));
+}
+
+} // namespace
+
+std::unique_ptr<TBitmap> THeadlessWindow::FittingSurface() const
+{
+    const float scale = Scale();
+    const int width = DevicePixels(FForm.Width(), scale);
+    const int height = DevicePixels(FForm.Height(), scale);
+    if (FSurface && FSurface->Width() == width && FSurface->Height() == height)
+        return nullptr;
+    return std::make_unique<TBitmap>(width, height);
+}
+
+void THeadlessWindow::PaintArea(TBitmap& surface, const TRectF& area)
+{
+    const float scale = Scale();
+    // Widened to whole device pixels, so that the clip's edges are not blended into what stays.
+    const TRectF device{std::floor(area.Left * scale), std::floor(area.Top * scale), std::ceil(area.Right * scale),
+        std::ceil(area.Bottom * scale)};
+    TCanvas& canvas = surface.Canvas();
+    if (!canvas.BeginScene())
+        return;
+    auto state = canvas.SaveState();
+    canvas.IntersectClipRect(device);
+    canvas.Clear(claNull);
+    canvas.MultiplyMatrix(TMatrix::Scaling(scale, scale));
+    FForm.HandlePaint(canvas,
+        TRectF{device.Left / scale, device.Top / scale, device.Right / scale, device.Bottom / scale}.Intersect(
+            FForm.LocalRect()));
+    canvas.RestoreState(state);
+    canvas.EndScene();
+}
+
 TBitmap THeadlessWindow::Render()
 {
-    float scale = Scale();
-    int width = std::max(1, static_cast<int>(std::lround(FForm.Width() * scale)));
-    int height = std::max(1, static_cast<int>(std::lround(FForm.Height() * scale)));
-    TBitmap bitmap(width, height);
-    TCanvas& canvas = bitmap.Canvas();
-    if (canvas.BeginScene()) {
-        auto state = canvas.SaveState();
-        canvas.MultiplyMatrix(TMatrix::Scaling(scale, scale));
-        FForm.HandlePaint(canvas, FForm.LocalRect());
-        canvas.RestoreState(state);
-        canvas.EndScene();
-    }
+    if (auto fresh = FittingSurface())
+        FSurface = std::move(fresh);
     FInvalid = {};
-    return bitmap;
+    PaintArea(*FSurface, FForm.LocalRect());
+    return *FSurface;
+}
+
+const TBitmap& THeadlessWindow::Update()
+{
+    TRectF area = std::exchange(FInvalid, TRectF{});
+    if (auto fresh = FittingSurface()) {
+        FSurface = std::move(fresh);
+        area = FForm.LocalRect();
+    }
+    area = area.Intersect(FForm.LocalRect());
+    if (!area.IsEmpty())
+        PaintArea(*FSurface, area);
+    return *FSurface;
 }
 
 // THeadlessHost

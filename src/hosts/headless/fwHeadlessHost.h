@@ -44,8 +44,13 @@ public:
     };
     const std::vector<TNativeEvent>& NativeEvents() const { return FNativeEvents; }
 
-    /// Paints the whole form into a bitmap of its size times the window scale.
+    /// Paints the whole form into a bitmap of its size times the window scale; the window keeps it as its
+    /// surface for `Update`.
     TBitmap Render();
+    /// Repaints only what was invalidated since the last paint, clipped to it, onto the kept surface, as a
+    /// real window's host does on an expose; the surface is repainted whole when there is none yet or the
+    /// form's size or the window scale changed. The reference is valid until the next paint of this window.
+    const TBitmap& Update();
 
     void SetCaption(UnicodeView caption) override { FCaption = caption; }
     void SetBorder(bool resizable, bool minimize, bool maximize) override
@@ -80,6 +85,10 @@ public:
     TPointF HintPoint() const { return FHintPoint; }
 
 private:
+    /// A surface of the form's size at the window scale, or null when the kept one no longer fits.
+    std::unique_ptr<TBitmap> FittingSurface() const;
+    void PaintArea(TBitmap& surface, const TRectF& area);
+
     THeadlessHost* FHost; ///< Null once the host is gone before the window.
     TForm& FForm;
     UnicodeString FCaption;
@@ -93,6 +102,7 @@ private:
     TCursor FCursor = crDefault;
     int FTextInputChanges = 0;
     std::vector<TNativeEvent> FNativeEvents;
+    std::unique_ptr<TBitmap> FSurface;
     UnicodeString FHint;
     TPointF FHintPoint;
 };

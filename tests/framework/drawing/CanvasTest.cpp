@@ -111,6 +111,47 @@ TEST(Canvas, DashesFollowTheirPatternInMultiplesOfTheThickness)
     }
 }
 
+TEST(Canvas, ADottedLineMatchesTheDottedStroke)
+{
+    // Lines that start between pixels, run either way, end inside a dot, at a fractional scale and
+    // half-transparent: the filled dots cover exactly the pixels, and as much of each, as the dashed stroke.
+    struct TDottedCase {
+        TPointF From;
+        float ToX;
+        float Thickness;
+        float Scale;
+    };
+    const TDottedCase cases[] = {
+        {{3.5f, 10.5f}, 60.5f, 1, 1},
+        {{60.25f, 10}, 4.75f, 1, 1},
+        {{2, 7.3f}, 41.6f, 2, 1.5f},
+        {{0.5f, 5.5f}, 3.5f, 1, 2},
+    };
+    for (const auto& dc : cases) {
+        TBitmap stroked(100, 30);
+        TBitmap filled(100, 30);
+        for (TBitmap* b : {&stroked, &filled}) {
+            TCanvas& c = b->Canvas();
+            c.MultiplyMatrix(TMatrix::Scaling(dc.Scale, dc.Scale));
+            c.Stroke() = {bkSolid, Red, dc.Thickness};
+            c.Stroke().SetDash(sdDot);
+            if (b == &stroked)
+                c.DrawLine(dc.From, {dc.ToX, dc.From.Y}, 0.5f);
+            else {
+                c.Stroke().SetDash(sdSolid);
+                c.DrawDottedLine(dc.From, dc.ToX, 0.5f);
+            }
+        }
+        int painted = 0;
+        for (int y = 0; y < 30; ++y)
+            for (int x = 0; x < 100; ++x) {
+                painted += AlphaOf(filled.Pixel(x, y)) > 0;
+                ASSERT_EQ(filled.Pixel(x, y), stroked.Pixel(x, y)) << "from " << dc.From.X << " at " << x << "," << y;
+            }
+        EXPECT_GT(painted, 0);
+    }
+}
+
 TEST(Canvas, GradientsArePlacedOnTheShapeTheyFill)
 {
     TBitmap b(200, 100);

@@ -115,6 +115,42 @@ TEST(RenderTest, OnlyWhatChangedIsInvalidated)
     EXPECT_TRUE(window->TakeInvalid().IsEmpty()) << "hidden controls ask for nothing";
 }
 
+TEST(RenderTest, AnUpdateRepaintsOnlyTheInvalidRegion)
+{
+    THeadlessHost host;
+    host.WindowScale = 1.5f;
+    auto form = Make<TForm>();
+    form->SetBounds(0, 0, 100, 100);
+    auto* still = AddSwatch(*form, 0xFF808080, 0, 0, 20, 20);
+    auto* moved = AddSwatch(*form, 0xFF0000FF, 30, 30, 20, 20);
+    form->Show();
+    THeadlessWindow* window = host.WindowOf(*form);
+    const TBitmap first = window->Update();
+    EXPECT_EQ(first.Width(), 150);
+    EXPECT_EQ(first.Pixel(10, 10), 0xFF808080u);
+
+    // A colour changed without asking for a repaint stays as it was painted; the moved swatch is repainted at
+    // its new place, on pixel edges that a fractional scale does not blur.
+    still->Color = 0xFFFF0000;
+    moved->SetPosition({40.3f, 30});
+    const TBitmap& updated = window->Update();
+    EXPECT_EQ(updated.Pixel(10, 10), 0xFF808080u);
+    still->Color = 0xFF808080;
+    const TBitmap full = window->Render();
+    int wrong = 0;
+    for (int y = 0; y < full.Height(); ++y)
+        for (int x = 0; x < full.Width(); ++x)
+            if (updated.Pixel(x, y) != full.Pixel(x, y) && wrong++ < 5)
+                ADD_FAILURE() << "pixel " << x << "," << y << " is " << std::hex << updated.Pixel(x, y);
+    EXPECT_EQ(wrong, 0);
+
+    // A new size repaints the whole surface.
+    still->Color = 0xFFFF0000;
+    form->SetSize({120, 100});
+    EXPECT_EQ(window->Update().Width(), 180);
+    EXPECT_EQ(window->Update().Pixel(10, 10), 0xFFFF0000u);
+}
+
 TEST(RenderTest, HostPosesAsEachPlatform)
 {
     THeadlessHost host;
