@@ -99,17 +99,15 @@ TPdfCanvas::~TPdfCanvas()
         cairo_surface_destroy(FRecording);
 }
 
-void TPdfCanvas::RecordPagePictures(float pixelsPerInch, TPagePictureSink sink)
-{
-    if (FFinished || FRecording || !(pixelsPerInch > 0))
-        return;
-    FPicturePixelsPerInch = pixelsPerInch;
-    FPictureSink = std::move(sink);
-    FRecording = cairo_recording_surface_create(CAIRO_CONTENT_COLOR_ALPHA, nullptr);
-    Retarget(cairo_create(FRecording));
-}
-
 namespace {
+
+/// A recording of one page, bounded by the page: the PDF surface keeps what it takes from an unbounded
+/// recording past its own end.
+cairo_surface_t* CreatePageRecording(TSizeF pageSize)
+{
+    const cairo_rectangle_t extents{0, 0, pageSize.Width, pageSize.Height};
+    return cairo_recording_surface_create(CAIRO_CONTENT_COLOR_ALPHA, &extents);
+}
 
 cairo_status_t AppendToString(void* closure, const unsigned char* data, unsigned int length)
 {
@@ -118,6 +116,16 @@ cairo_status_t AppendToString(void* closure, const unsigned char* data, unsigned
 }
 
 } // namespace
+
+void TPdfCanvas::RecordPagePictures(float pixelsPerInch, TPagePictureSink sink)
+{
+    if (FFinished || FRecording || !(pixelsPerInch > 0))
+        return;
+    FPicturePixelsPerInch = pixelsPerInch;
+    FPictureSink = std::move(sink);
+    FRecording = CreatePageRecording(FPageSize);
+    Retarget(cairo_create(FRecording));
+}
 
 void TPdfCanvas::FlushRecordedPage(bool showPage)
 {
@@ -152,17 +160,19 @@ void TPdfCanvas::NewPage(std::optional<TSizeF> pageSize)
 {
     if (FFinished)
         return;
-    if (FRecording) {
+    if (FRecording)
         FlushRecordedPage(true);
-        cairo_surface_t* done = FRecording;
-        FRecording = cairo_recording_surface_create(CAIRO_CONTENT_COLOR_ALPHA, nullptr);
-        Retarget(cairo_create(FRecording));
-        cairo_surface_destroy(done);
-    } else
+    else
         cairo_show_page(Context());
     if (pageSize) {
         FPageSize = *pageSize;
         cairo_pdf_surface_set_size(FSurface, FPageSize.Width, FPageSize.Height);
+    }
+    if (FRecording) {
+        cairo_surface_t* done = FRecording;
+        FRecording = CreatePageRecording(FPageSize);
+        Retarget(cairo_create(FRecording));
+        cairo_surface_destroy(done);
     }
     ++FPageCount;
 }
