@@ -147,15 +147,7 @@ const TBitmapCodecInfo* FindBitmapCodec(std::string_view extensionOrName)
 
 std::string TBitmap::LoadFromBytes(std::span<const std::uint8_t> data, std::int64_t pixelLimit)
 {
-    std::size_t at = 0;
-    return Decode(
-        [&](std::uint8_t* buffer, std::size_t size) {
-            const std::size_t n = std::min(size, data.size() - at);
-            std::copy_n(data.data() + at, n, buffer);
-            at += n;
-            return n;
-        },
-        pixelLimit);
+    return LoadFromBytesAtSize(data, 0, 0, pixelLimit);
 }
 
 std::string TBitmap::LoadFromBytesAtSize(
