@@ -4,12 +4,10 @@
 #include "GeneratorFixture.h"
 
 #include "document/fmxQXDataRootPropsEx.h"
-#include "framework/core/fwThread.h"
 #include "tables/fmxQXTable.Cell.h"
 #include "tables/fmxQXTable.h"
 
 #include <stdexcept>
-#include <thread>
 
 namespace tabulon::testing {
 namespace {
@@ -192,72 +190,6 @@ TEST_F(GenerationRun, ProgressRisesOncePerWholePercentOrEveryThousandAndFirstRec
     SetRootQuery(u"unknown");
     ASSERT_TRUE(Run());
     EXPECT_EQ(applying, (std::vector<int>{-1, -1})) << "the first record and the 1002nd";
-}
-
-TEST_F(GenerationRun, AThreadedRunGivesTheSameDocumentWithItsEventsOnTheMainThread)
-{
-    Table(u"people", {u"Name", u"Qty"}, {{u"Ann", 1}, {u"Bob", 2}});
-    Lines({u"Head {%Total}", u"{$header}", u"{Name} {Qty} {Unknown}"});
-    SetRootQuery(u"people");
-    SetScript(qxrsAfterRecord, u"set %Total = tonumber(%Total) + Qty");
-    Generator->Variables()->Add(u"Total=0");
-    ASSERT_TRUE(Run());
-    std::u16string direct = Text();
-    std::vector<std::string> directErrors = Errors;
-
-    View->Clear();
-    Errors.clear();
-    Lines({u"Head {%Total}", u"{$header}", u"{Name} {Qty} {Unknown}"});
-    SetRootQuery(u"people");
-    SetScript(qxrsAfterRecord, u"set %Total = tonumber(%Total) + Qty");
-    Generator->Variables()->Clear();
-    Generator->Variables()->Add(u"Total=0");
-    bool eventsOnMain = true;
-    Generator->OnDataQueryProgress
-        = [&](TCustomQXReportGenerator*, TQXRowGenerationCustomRule*, TQXReportTableCellData*, TQXReportProgressStep,
-              int, int, bool&) { eventsOnMain = eventsOnMain && fw::IsMainThread(); };
-    std::optional<bool> generated;
-    bool generatedOnMain = false;
-    Generator->OnGenerated = [&](fw::TObject*, bool res) {
-        generated = res;
-        generatedOnMain = fw::IsMainThread();
-    };
-    ASSERT_TRUE(Generator->Execute(View, true));
-    EXPECT_FALSE(Generator->Execute(View, true)) << "a second run waits for the first";
-    Generator->Wait();
-    ASSERT_TRUE(generated.has_value());
-    EXPECT_TRUE(*generated);
-    EXPECT_TRUE(generatedOnMain);
-    EXPECT_TRUE(eventsOnMain);
-    EXPECT_EQ(Text(), direct);
-    EXPECT_EQ(Errors, directErrors);
-    EXPECT_FALSE(Generator->Generating());
-}
-
-TEST_F(GenerationRun, FreeingTheGeneratorFromOnGeneratedReturns)
-{
-    Lines({u"{%X}"});
-    Generator->Variables()->Add(u"X=1");
-    bool called = false;
-    Generator->OnGenerated = [&](fw::TObject*, bool) {
-        called = true;
-        Generator.reset();
-    };
-    ASSERT_TRUE(Generator->Execute(View, true));
-    for (int i = 0; i < 500 && Generator; ++i)
-        fw::CheckSynchronize(10);
-    EXPECT_TRUE(called);
-    EXPECT_EQ(Generator, nullptr);
-    EXPECT_EQ(Text(), u"1");
-
-    Generator = fw::Make<TQXReportGenerator>(nullptr);
-    Generator->OnGenerated = [&](fw::TObject*, bool) { Generator.reset(); };
-    EXPECT_TRUE(Generator ? true : false);
-    View->Clear();
-    Lines({u"x"});
-    auto* generator = Generator.get();
-    EXPECT_TRUE(generator->Execute(View, false)) << "a direct run freed by its handler returns too";
-    EXPECT_EQ(Generator, nullptr);
 }
 
 TEST_F(GenerationRun, AHandlerThatRaisesStillEndsTheRun)

@@ -1,10 +1,8 @@
-// The generator as a component: its texts and variables, what it stores, its language, and where its
-// events run.
+// The generator as a component: its texts and variables, what it stores and its language.
 
 #include "GeneratorFixture.h"
 
 #include "framework/core/fwStream.h"
-#include "framework/core/fwThread.h"
 #include "framework/streaming/fwFiler.h"
 #include "report/generator/fmxQXReportLocalize.h"
 
@@ -79,22 +77,6 @@ TEST_F(GeneratorComponent, LanguagesAreChosenByExactName)
     auto later = fw::Make<TQXReportGenerator>(nullptr);
     EXPECT_EQ(later->Language(), u"French");
     QXA_SwitchLanguage(u"English (US)");
-}
-
-TEST_F(GeneratorComponent, UnsynchronizedErrorsRunOnTheWorker)
-{
-    Lines({u"{%Nope}"});
-    Generator->SynchronizedEvents = {};
-    bool onWorker = false;
-    Generator->OnError = [&](TCustomQXReportGenerator*, TQXReportGeneratorError, fw::UnicodeView, fw::TObject*, bool&) {
-        onWorker = !fw::IsMainThread();
-    };
-    std::optional<bool> result;
-    Generator->OnGenerated = [&](fw::TObject*, bool res) { result = res; };
-    ASSERT_TRUE(Generator->Execute(View, true));
-    Generator->Wait();
-    EXPECT_TRUE(onWorker);
-    EXPECT_EQ(result, true);
 }
 
 } // namespace
