@@ -1,10 +1,9 @@
-// A table cut into parts, one for each page: rows placed whole as far as they fit, a row that the page's
-// end cuts continued inside its cells, rows tied by a cell that spans them kept together or, when no page
-// holds them, cut where each page ends.
+// A table cut into parts, one for each page: rows placed whole as far as they fit, and the row that the page's
+// end cuts, alone or with the rows that a spanning cell ties to it, begun on the page when its cells can
+// begin there and continued inside its cells.
 
 #include "printing/fmxQXTablePrint.h"
 
-#include "printing/fmxPtQXData.Main.h"
 #include "printing/fmxQXTable.PrintLengths.h"
 #include "style/fmxQXStyle.h"
 
@@ -17,28 +16,6 @@ using tableprint::FitTolerance;
 using tableprint::GroupEnd;
 using tableprint::LengthsOf;
 using tableprint::RowAdvance;
-
-bool TQXTablePrintInfo::TallerThanAPage(int first, int last) const
-{
-    TCellPtblQXData* doc = nullptr;
-    for (int r = 0; r < FTable.GetRowCount() && !doc; ++r)
-        for (int c = 0; c < FTable.GetColCount() && !doc; ++c)
-            doc = CellData(r, c);
-    if (!doc)
-        return false;
-    const TCustomMainPtblQXData& root = doc->RootPrintData();
-    float page = 0;
-    for (float height : {root.ContentHeightNormal, root.ContentHeightFirstPage, root.ContentHeightEvenPages})
-        if (height > 0)
-            page = page > 0 ? std::min(page, height) : height;
-    if (page <= 0)
-        return false;
-    const DeviceLengths l = LengthsOf(FTable, sad, 0);
-    float height = Fmt->RowStarts[FHeadingRowCount] - Fmt->RowStarts[0] + BottomExtra();
-    for (int r = first; r <= last; ++r)
-        height += RowAdvance(*Fmt, l, r);
-    return height > page;
-}
 
 bool TQXTablePrintInfo::InitSplit(const TQXScreenAndDevice& /*aSad*/, bool /*ignorePageBreaks*/, float /*minLineWidth*/)
 {
@@ -468,19 +445,17 @@ struct TQXTablePrintInfo::TRowSplitter {
                 r = last + 1;
                 continue;
             }
-            // Rows that a cell spans stay together: they go to the next page whole, unless no page holds them;
-            // then they begin here, as a single row would, and are cut where the page ends.
+            // A row that the page's end cuts, alone or tied to others by a cell that spans them, begins here
+            // when its cells can begin here, and is cut where the page ends; else it goes to the next page.
+            if (PlacedSome() && !CanBegin(r, start))
+                return r;
             if (last > r) {
-                if (PlacedSome() && (!P.TallerThanAPage(r, last) || !CanBegin(r, start)))
-                    return r;
                 const int next = TiedRows(r, last);
                 if (!Part.FRowFinished || next <= last)
                     return next;
                 r = next;
                 continue;
             }
-            if (PlacedSome() && !CanBegin(r, start))
-                return r;
             if (!CutRow(r))
                 return r;
             ++r;
@@ -506,9 +481,7 @@ bool TQXTablePrintInfo::CanSplitFirst(float y, const TQXScreenAndDevice& /*aSad*
         bottom += RowAdvance(*Fmt, l, r);
     if (bottom + BottomExtra() <= y)
         return true;
-    if (last > first && !TallerThanAPage(first, last))
-        return false;
-    // The first body row may begin here when its cells may be cut.
+    // The first body row, alone or tied to others, may begin here when its cells may be cut.
     std::unique_ptr<TQXFootnoteRefList> none;
     float maxHeight = 0;
     TRowSplitter splitter{*this, *TablePart(PartCount() - 1), none, maxHeight};

@@ -159,8 +159,6 @@ private:
     /// Where the first body row of a part starts: the heading rows shown above it, or none.
     int HeadIndex(bool firstPart) const;
     float BottomExtra() const;
-    /// Rows `first` .. `last`, with the heading rows, are taller than the content of any page.
-    bool TallerThanAPage(int first, int last) const;
     /// Calls `visit(row, col, cell document)` for the main cell of every position of rows `first` .. `last`.
     template <class F> void ForEachCell(int first, int last, F&& visit) const;
 };

@@ -240,33 +240,58 @@ TEST_F(TablePrintTest, RowsTiedByATallSpanningCellAreCutWhereEachPageEndsAndCont
             RenderPdfPage(file, p, 50, std::string(dir) + "/table-spanning-cell-" + std::to_string(p));
 }
 
-TEST_F(TablePrintTest, TiedRowsThatAPageHoldsMoveToTheNextWholeAndTallerOnesBeginWhereTheyAre)
+TEST_F(TablePrintTest, TiedRowsBeginWhereTheirFirstRowCanBeginAndAreCutWhereThePageEnds)
 {
-    TQXTableItemInfo* table = AddTable(80);
-    FillCell(*table, 50, 0, 20);
-    table->MergeCells(50, 0, 1, 2, true);
-    FillCell(*table, 70, 0, 300);
-    table->MergeCells(70, 0, 1, 2, true);
-    ASSERT_GE(FormatPages(), 4);
-    TQXTablePrintInfo* record = Record();
-    ASSERT_NE(record, nullptr);
-    const TQXTablePrintPart& first = *record->TablePart(0);
-    const TQXTablePrintPart& second = *record->TablePart(1);
-    // Rows 50 and 51 do not fit below row 49 but fit a page: they open the next part, uncut.
-    ASSERT_LT(first.LastRow(), 50);
-    EXPECT_TRUE(first.FRowFinished);
-    EXPECT_EQ(second.FirstRow(), first.LastRow() + 1);
-    EXPECT_EQ(record->CellData(50, 0)->CurPageNo, 0);
-    // Rows 70 and 71 fit no page: they begin below row 69 and the page's end cuts row 71, beside which the
-    // tall cell goes on.
-    EXPECT_EQ(second.LastRow(), 71);
-    EXPECT_FALSE(second.FRowFinished);
-    ASSERT_GE(record->PartCount(), 3);
-    EXPECT_EQ(record->TablePart(2)->FirstRow(), 71);
-    EXPECT_EQ(record->TablePart(2)->CellPageIn(71, 0), 2);
-    EXPECT_GT(record->CellData(70, 0)->CurPageNo, 2);
-    for (int k = 0; k < record->PartCount(); ++k)
-        EXPECT_LE(record->TablePart(k)->Height, Data().ContentHeightNormal + 0.5f) << k;
+    // A page holds rows 1 to 49 of a plain table; a cell of `Lines` lines at column 0 ties rows `Row` and
+    // `Row` + 1.
+    struct Case {
+        const char* What;
+        int LinesBefore;
+        int Row;
+        int Lines;
+        TQXStyleLength PreferredHeight;
+        int FirstPage; ///< Where the tied rows begin.
+        bool Cut; ///< The first page's end cuts them.
+    };
+    const Case cases[] = {
+        {"below other rows", 0, 45, 20, 0, 1, true},
+        {"below other rows, taller than a page", 0, 45, 300, 0, 1, true},
+        {"below other rows, no room for a line", 0, 50, 20, 0, 2, false},
+        {"below other rows, preferred height beyond the room", 0, 45, 20, 200, 2, false},
+        {"opening the table below text", 45, 1, 20, 0, 1, true},
+        {"opening the table, preferred height beyond the room", 45, 1, 20, 400, 2, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        Viewer->Clear();
+        AddLines(c.LinesBefore);
+        TQXTableItemInfo* table = AddTable(80);
+        FillCell(*table, c.Row, 0, c.Lines);
+        table->GetCells(c.Row, 0)->SetBestHeight(c.PreferredHeight);
+        table->MergeCells(c.Row, 0, 1, 2, true);
+        ASSERT_GE(FormatPages(), 2);
+        TQXTablePrintInfo* record = Record();
+        ASSERT_NE(record, nullptr);
+        TQXTableCellData* tied = table->GetCells(c.Row, 0);
+        EXPECT_EQ(Print->GetPageNo(tied, 0, 1), c.FirstPage);
+        EXPECT_EQ(Print->GetPageNo(table->GetCells(c.Row, 1), 0, 1), c.FirstPage);
+        EXPECT_EQ(Print->GetPageNo(tied, c.Lines - 1, 1) > c.FirstPage, c.Cut);
+        const TQXTablePrintPart& opening = *record->TablePart(record->TablePart(0)->LastRow() < c.Row ? 1 : 0);
+        EXPECT_EQ(opening.FRowFinished, !c.Cut);
+        if (c.Cut) {
+            // The part ends in the last tied row, which the next part continues beside the tall cell.
+            EXPECT_EQ(opening.LastRow(), c.Row + 1);
+            const TQXTablePrintPart& next = *record->TablePart(record->PartCount() > 1 ? 1 : 0);
+            EXPECT_EQ(next.FirstRow(), c.Row + 1);
+            EXPECT_EQ(next.CellPageIn(c.Row + 1, 0), 2);
+            EXPECT_EQ(next.CellPageIn(c.Row + 1, 1), 0);
+        } else {
+            EXPECT_EQ(opening.FirstRow(), c.Row == 1 ? 1 : c.Row);
+            EXPECT_EQ(record->CellData(c.Row, 0)->CurPageNo, 0);
+        }
+        for (int k = 0; k < record->PartCount(); ++k)
+            EXPECT_LE(record->TablePart(k)->Height, Data().ContentHeightNormal + 0.5f) << k;
+    }
 }
 
 TEST_F(TablePrintTest, FootnotesInATallSpanningCellGoToThePagesOfTheirReferences)
