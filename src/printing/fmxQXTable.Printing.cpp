@@ -168,17 +168,27 @@ bool TQXTablePrintInfo::GetPartNo(TCustomQXData* qxData, int itemNo, int offsInI
     for (int row = 0; row < FTable.GetRowCount(); ++row)
         for (int col = 0; col < FTable.GetColCount(); ++col) {
             TCellPtblQXData* cell = CellData(row, col);
-            if (!cell || cell->GetSourceQXDataForPrinting() != qxData)
+            if (!cell)
                 continue;
-            ptQXData = cell;
+            // The page of the cell's own that prints the position, which lies in the cell's document or in a
+            // document nested in it (a cell of a table in the cell).
+            TCustomQXData* source = cell->GetSourceQXDataForPrinting();
             int cellPage = 1;
             int count = 1;
-            TCustomPrintableQXData* found = nullptr;
-            if (cell->PageCount() > 0
-                && cell->GetPageNo(qxData, itemNo, offsInItem, qxData, cellPage, localPageNo, count, found))
+            TCustomPrintableQXData* found = cell;
+            if (source == qxData) {
+                if (cell->PageCount() > 0)
+                    cell->GetPageNo(qxData, itemNo, offsInItem, source, cellPage, localPageNo, count, found);
                 localPageNo = cellPage;
+                count = 1;
+                found = cell;
+            } else if (!cell->GetPageNo(qxData, itemNo, offsInItem, source, cellPage, localPageNo, count, found))
+                continue;
+            ptQXData = found;
+            localPageCount = count;
+            // A table placed whole shows every cell on its one page.
             if (PartCount() == 0)
-                return false;
+                return true;
             if (row < FHeadingRowCount) {
                 const bool continued = FTable.PrintOptions().Has(qxtoContinue);
                 partNo = continued ? 1 : 0;
@@ -199,7 +209,7 @@ bool TQXTablePrintInfo::GetPartNo(TCustomQXData* qxData, int itemNo, int offsInI
                 return false;
             // A cut row shows its cell's pages in consecutive parts.
             const int shown = TablePart(low)->CellPageIn(row, col);
-            partNo = low + std::max(localPageNo - std::max(shown, 1), 0);
+            partNo = low + std::max(cellPage - std::max(shown, 1), 0);
             const int lastRow = row + FTable.GetCells(row, col)->FRowSpan - 1;
             partNo = std::min(partNo, PartCount() - 1);
             while (partNo > low && TablePart(partNo)->FirstRow() > lastRow)

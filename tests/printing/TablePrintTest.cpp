@@ -111,12 +111,50 @@ TEST_F(TablePrintTest, AContinuedTableShowsNoHeadingOnItsFirstPart)
 
 TEST_F(TablePrintTest, ATableThatMayNotSplitIsPlacedWhole)
 {
-    AddTable(10, {});
+    TQXTableItemInfo* table = AddTable(10, {});
     ASSERT_EQ(FormatPages(), 1);
     TQXTablePrintInfo* record = Record();
     ASSERT_NE(record, nullptr);
     EXPECT_EQ(record->PartCount(), 0);
     EXPECT_GT(record->Height, 0);
+    EXPECT_EQ(Print->GetPageNo(table->GetCells(0, 1), 0, 1), 1);
+    EXPECT_EQ(Print->GetPageNo(table->GetCells(9, 1), 0, 1), 1);
+}
+
+TEST_F(TablePrintTest, TheTextOfATableInACellCutAcrossPagesIsFoundOnThePageThatPrintsIt)
+{
+    fw::THeadlessPrinter& printer = InstallPrinter();
+    Print->VirtualPrinter().Active = false;
+    const std::string file = ::testing::TempDir() + "table-in-a-cut-cell.pdf";
+    printer.OutputFile = file;
+    TQXTableItemInfo* table = AddTable(3);
+    TQXTableCellData* outer = table->GetCells(1, 0);
+    auto owned = fw::Make<TQXTableItemInfo>(150, 1, outer);
+    for (int r = 0; r < 150; ++r) {
+        TQXTableCellData* cell = owned->GetCells(r, 0);
+        cell->Clear();
+        cell->AddNL(fw::Utf8ToUnicode("Inner " + std::to_string(r)), 0, 0);
+    }
+    TQXTableItemInfo* inner = owned.get();
+    outer->AddItem(u"", std::move(owned));
+    const int pages = FormatPages();
+    ASSERT_GE(pages, 3);
+    Print->Print(u"Nested", 1, false, qxpsAll, true);
+    ASSERT_EQ(PdfPageCount(file), pages);
+    std::vector<std::string> texts;
+    for (int p = 1; p <= pages; ++p)
+        texts.push_back(PdfText(file, p));
+    int previous = 1;
+    for (int r = 0; r < 150; ++r) {
+        SCOPED_TRACE(r);
+        const int page = Print->GetPageNo(inner->GetCells(r, 0), 0, 1);
+        ASSERT_GE(page, previous);
+        ASSERT_LE(page, pages);
+        EXPECT_NE(
+            texts[static_cast<std::size_t>(page - 1)].find("Inner " + std::to_string(r) + "\n"), std::string::npos);
+        previous = page;
+    }
+    EXPECT_EQ(previous, pages);
 }
 
 TEST_F(TablePrintTest, ARowTallerThanAPageIsCutInsideItsCellsAndContinued)
