@@ -414,51 +414,57 @@ struct TQXTablePrintInfo::TRowSplitter {
         return finished ? first + shown + 1 : first + shown;
     }
 
+    /// Where the part goes on after placing a cut row: the row to place next, or the one to answer.
+    struct TNext {
+        int Row = 0;
+        bool PartEnds = false;
+    };
+
+    /// Places row `r`, cut by the page's end or continued from the page before, with the rows up to `last`
+    /// when a spanning cell ties them to it.
+    TNext PlaceCut(int r, int last, bool tied)
+    {
+        if (tied) {
+            const int next = TiedRows(r, last);
+            return {next, !Part.FRowFinished || next <= last};
+        }
+        const bool finished = CutRow(r);
+        return {finished ? r + 1 : r, !finished};
+    }
+
     /// Places the rows from `r` on; answers the first row not placed, or the cut row.
     int Run(int r)
     {
         const int rows = T().GetRowCount();
         while (r < rows) {
+            TNext next;
             if (Continuing(r)) {
-                if (const int end = TiedEnd(r); end > r || ReachedFromAbove(r)) {
-                    const int next = TiedRows(r, end);
-                    if (!Part.FRowFinished || next <= end)
-                        return next;
-                    r = next;
+                const int end = TiedEnd(r);
+                next = PlaceCut(r, end, end > r || ReachedFromAbove(r));
+            } else {
+                if (PlacedSome() && !IgnorePageBreaks && T().Rows()->Get(r)->FPageBreakBefore)
+                    return r;
+                const int last = GroupEnd(T(), r);
+                const float start = Part.FRowStarts.back();
+                float bottom = start;
+                for (int k = r; k <= last; ++k)
+                    bottom += RowAdvance(*P.Fmt, L, k);
+                if (bottom + NotesHeight(r, last) <= Avail) {
+                    PushRows(r, last);
+                    TakeNotes(r, last);
+                    r = last + 1;
                     continue;
                 }
-                if (!CutRow(r))
+                // A row that the page's end cuts, alone or tied to others by a cell that spans them, begins
+                // here when its cells can begin here, and is cut where the page ends; else it goes to the next
+                // page.
+                if (PlacedSome() && !CanBegin(r, start))
                     return r;
-                ++r;
-                continue;
+                next = PlaceCut(r, last, last > r);
             }
-            if (PlacedSome() && !IgnorePageBreaks && T().Rows()->Get(r)->FPageBreakBefore)
-                return r;
-            const int last = GroupEnd(T(), r);
-            const float start = Part.FRowStarts.back();
-            float bottom = start;
-            for (int k = r; k <= last; ++k)
-                bottom += RowAdvance(*P.Fmt, L, k);
-            if (bottom + NotesHeight(r, last) <= Avail) {
-                PushRows(r, last);
-                TakeNotes(r, last);
-                r = last + 1;
-                continue;
-            }
-            // A row that the page's end cuts, alone or tied to others by a cell that spans them, begins here
-            // when its cells can begin here, and is cut where the page ends; else it goes to the next page.
-            if (PlacedSome() && !CanBegin(r, start))
-                return r;
-            if (last > r) {
-                const int next = TiedRows(r, last);
-                if (!Part.FRowFinished || next <= last)
-                    return next;
-                r = next;
-                continue;
-            }
-            if (!CutRow(r))
-                return r;
-            ++r;
+            if (next.PartEnds)
+                return next.Row;
+            r = next.Row;
         }
         return r;
     }

@@ -64,6 +64,8 @@ TEST_F(PrintPreviewTest, ItsBrushesComeBackFromAComponentStreamWhenTheyDifferFro
 
     Preview->Fill()->SetKind(fw::bkGradient);
     Preview->Fill()->Gradient()->SetStyle(fw::gsRadial);
+    Preview->Fill()->Gradient()->SetStartX(0.5f);
+    Preview->Fill()->Gradient()->SetStopY(0.75f);
     fw::TBrush fill = Preview->Fill()->Brush();
     fill.Gradient.Points = {{0xFF102030, 0}, {0x80FFFFFF, 0.25f}, {0xFF000000, 1}};
     Preview->Fill()->SetBrush(fill);

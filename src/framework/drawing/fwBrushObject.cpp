@@ -44,45 +44,52 @@ void TGradientObject::SetStyle(TGradientStyle value)
 
 float TGradientObject::StartX() const
 {
-    return FOwner.FValue.Gradient.StartPosition.X;
+    return Coordinate(&TGradient::StartPosition, &TPointF::X);
 }
 
 void TGradientObject::SetStartX(float value)
 {
-    FOwner.FValue.Gradient.StartPosition.X = value;
-    FOwner.Changed();
+    SetCoordinate(&TGradient::StartPosition, &TPointF::X, value);
 }
 
 float TGradientObject::StartY() const
 {
-    return FOwner.FValue.Gradient.StartPosition.Y;
+    return Coordinate(&TGradient::StartPosition, &TPointF::Y);
 }
 
 void TGradientObject::SetStartY(float value)
 {
-    FOwner.FValue.Gradient.StartPosition.Y = value;
-    FOwner.Changed();
+    SetCoordinate(&TGradient::StartPosition, &TPointF::Y, value);
 }
 
 float TGradientObject::StopX() const
 {
-    return FOwner.FValue.Gradient.StopPosition.X;
+    return Coordinate(&TGradient::StopPosition, &TPointF::X);
 }
 
 void TGradientObject::SetStopX(float value)
 {
-    FOwner.FValue.Gradient.StopPosition.X = value;
-    FOwner.Changed();
+    SetCoordinate(&TGradient::StopPosition, &TPointF::X, value);
 }
 
 float TGradientObject::StopY() const
 {
-    return FOwner.FValue.Gradient.StopPosition.Y;
+    return Coordinate(&TGradient::StopPosition, &TPointF::Y);
 }
 
 void TGradientObject::SetStopY(float value)
 {
-    FOwner.FValue.Gradient.StopPosition.Y = value;
+    SetCoordinate(&TGradient::StopPosition, &TPointF::Y, value);
+}
+
+float TGradientObject::Coordinate(TPointF TGradient::*point, float TPointF::*axis) const
+{
+    return FOwner.FValue.Gradient.*point.*axis;
+}
+
+void TGradientObject::SetCoordinate(TPointF TGradient::*point, float TPointF::*axis, float value)
+{
+    FOwner.FValue.Gradient.*point.*axis = value;
     FOwner.Changed();
 }
 

@@ -43,6 +43,9 @@ protected:
 
 private:
     TBrushObject& FOwner;
+
+    float Coordinate(TPointF TGradient::*point, float TPointF::*axis) const;
+    void SetCoordinate(TPointF TGradient::*point, float TPointF::*axis, float value);
 };
 
 /// A fill brush that a component publishes. Kind and colour are stored when they differ from the brush
