@@ -231,7 +231,16 @@ int TQXTablePrintInfo::GetLocalPageNoFor(TQXStoreSubQXData* location, int part)
     const TQXTablePrintPart* shown = TablePart(part);
     if (!address || !shown)
         return 1;
-    return std::max(shown->CellPageIn(address->Row, address->Col), 1);
+    return std::max(shown->CellPageIn(ShownFrom(*shown, address->Row, address->Col), address->Col), 1);
+}
+
+int TQXTablePrintInfo::ShownFrom(const TQXTablePrintPart& part, int row, int col) const
+{
+    // A cell reaching into a cut row that opens the part is shown from that row on.
+    const TQXTableCellData* cell = FTable.GetCells(row, col);
+    if (cell && part.FTableTopCutLine && row < part.FirstRow() && row + cell->FRowSpan > part.FirstRow())
+        return part.FirstRow();
+    return row;
 }
 
 bool TQXTablePrintInfo::GetSubDocCoords(TQXStoreSubQXData* location, int part, fw::TRectF& innerCoords,
@@ -250,10 +259,7 @@ bool TQXTablePrintInfo::GetSubDocCoords(TQXStoreSubQXData* location, int part, f
     float shift = 0;
     const TQXTablePrintPart* shown = TablePart(part);
     if (shown && row >= FHeadingRowCount) {
-        // A cell reaching into a cut row that opens the part is shown from that row on.
-        const int from = shown->FTableTopCutLine && row < shown->FirstRow() && row + cell->FRowSpan > shown->FirstRow()
-            ? shown->FirstRow()
-            : row;
+        const int from = ShownFrom(*shown, row, address->Col);
         if (from < shown->FirstRow() || from > shown->LastRow())
             return false;
         const std::size_t index = static_cast<std::size_t>(from - shown->FirstRow());

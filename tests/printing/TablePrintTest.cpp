@@ -553,5 +553,40 @@ TEST_F(TablePrintTest, ABoxRelativeToItsCellIsPlacedInTheCellOnThePageThatShowsI
     EXPECT_LE(box.Top, doc.Top + doc.DY + 20);
 }
 
+TEST_F(TablePrintTest, ABoxAnchoredToALineOfACutCellStandsBesideItsLineAlsoWhenTheCellSpansRows)
+{
+    std::vector<float> tops;
+    for (const bool spans : {false, true}) {
+        SCOPED_TRACE(spans);
+        Viewer->Clear();
+        TQXTableItemInfo* table = AddTable(4);
+        FillCell(*table, 1, 0, 150);
+        TQXTableCellData* cell = table->GetCells(1, 0);
+        auto note = QXCreateNoteEx(fw::ClassOf<TQXTextBoxItemInfo>(), cell, 0, 0, false);
+        note->Document()->AddNL(u"Box", 0, 0);
+        note->SetSameAsPrev(true);
+        TQXBoxPosition& pos = *static_cast<TQXTextBoxItemInfo*>(note.get())->BoxPosition();
+        pos.HorizontalAnchor = qxhanMainTextArea;
+        pos.VerticalAnchor = qxvanLine;
+        pos.VerticalPositionKind = qxfpkAbsPosition;
+        cell->AddItem(u"", std::move(note));
+        for (int i = 150; i < 200; ++i)
+            cell->AddNL(fw::Utf8ToUnicode("Line " + std::to_string(i)), 0, 0);
+        if (spans)
+            table->MergeCells(1, 0, 1, 2, true);
+        FormatPages();
+        const int page = Print->GetPageNo(cell, 150, 1);
+        ASSERT_GT(page, 1);
+        const TQXSidenoteList* list = Data().Pages->Items(page - 1)->Sidenotes.get();
+        ASSERT_TRUE(list && list->Count() == 1);
+        const float top = list->GetItems(0)->FullRect.Top;
+        EXPECT_GT(top, 0);
+        EXPECT_LT(top, Data().ContentHeightNormal);
+        tops.push_back(top);
+    }
+    // The cell's pages are the same either way, and so is the line's place on its page.
+    EXPECT_NEAR(tops[0], tops[1], 0.5f);
+}
+
 } // namespace
 } // namespace folian::testing
