@@ -308,7 +308,7 @@ bool TQXTableItemInfo::PagePartCell(
     auto* record = tablePart ? dynamic_cast<TQXTablePrintInfo*>(tablePart->Owner()) : nullptr;
     if (!record)
         return false;
-    cellPage = tablePart->CellPageIn(row, col);
+    cellPage = tablePart->CellPageIn(record->ShownFrom(*tablePart, row, col), col);
     cellPtblQXData = record->CellData(row, col);
     return true;
 }

@@ -153,12 +153,13 @@ public:
     bool GetSubDocCoords(TQXStoreSubQXData* location, int part, fw::TRectF& innerCoords, fw::TRectF& outerCoords,
         fw::TPointF& origin, float minLineWidth) override;
 
-private:
-    struct TRowSplitter;
-
     /// The row of part `part` from which the cell at (row, col) is shown: its own, or the part's first row for
     /// a cell that reaches from above into the cut row that opens the part.
     int ShownFrom(const TQXTablePrintPart& part, int row, int col) const;
+
+private:
+    struct TRowSplitter;
+
     /// Where the first body row of a part starts: the heading rows shown above it, or none.
     int HeadIndex(bool firstPart) const;
     float BottomExtra() const;

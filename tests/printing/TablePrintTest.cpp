@@ -446,28 +446,35 @@ TEST_F(TablePrintTest, ACutCellWithManyFootnotesFillsEachPageDownToThem)
 
 TEST_F(TablePrintTest, APageSavedInTheNativeFormatKeepsTheCellPagesItShows)
 {
-    TQXTableItemInfo* table = AddTable(2);
-    FillCell(*table, 1, 0, 300);
-    ASSERT_GE(FormatPages(), 3);
-    TCellPtblQXData& tall = *Record()->CellData(1, 0);
-    const int firstOnPage2 = tall.DrawItems[tall.Pages->Items(1)->StartDrawItemNo]->ItemNo;
-    fw::TMemoryStream stream;
-    ASSERT_TRUE(Data().SavePageAsQXF(stream, 2, 0, nullptr, nullptr));
-    stream.SetPosition(0);
-    TFolian* loaded = Form->AddChild(fw::Make<TFolian>());
-    loaded->SetStyle(Style.get());
-    ASSERT_TRUE(loaded->LoadQXFFromStream(stream));
-    TQXTableItemInfo* copy = nullptr;
-    for (int i = 0; i < loaded->QXData()->GetItemCount() && !copy; ++i)
-        copy = dynamic_cast<TQXTableItemInfo*>(loaded->QXData()->GetItem(i));
-    ASSERT_NE(copy, nullptr);
-    // The heading row and the cut row; the tall cell from its second page on, the ended one empty.
-    ASSERT_EQ(copy->GetRowCount(), 2);
-    TQXTableCellData& continued = *copy->GetCells(1, 0);
-    EXPECT_EQ(continued.GetItemText(0), table->GetCells(1, 0)->GetItemText(firstOnPage2));
-    EXPECT_LT(continued.GetItemCount(), table->GetCells(1, 0)->GetItemCount());
-    EXPECT_EQ(copy->GetCells(1, 1)->GetItemText(0), u"");
-    EXPECT_EQ(copy->GetCells(0, 1)->GetItemText(0), u"0,1");
+    // The tall cell is cut in its own row, or in the row below that it spans into.
+    for (const bool spans : {false, true}) {
+        SCOPED_TRACE(spans);
+        Viewer->Clear();
+        TQXTableItemInfo* table = AddTable(spans ? 3 : 2);
+        FillCell(*table, 1, 0, 300);
+        if (spans)
+            table->MergeCells(1, 0, 1, 2, true);
+        ASSERT_GE(FormatPages(), 3);
+        TCellPtblQXData& tall = *Record()->CellData(1, 0);
+        const int firstOnPage2 = tall.DrawItems[tall.Pages->Items(1)->StartDrawItemNo]->ItemNo;
+        fw::TMemoryStream stream;
+        ASSERT_TRUE(Data().SavePageAsQXF(stream, 2, 0, nullptr, nullptr));
+        stream.SetPosition(0);
+        TFolian* loaded = Form->AddChild(fw::Make<TFolian>());
+        loaded->SetStyle(Style.get());
+        ASSERT_TRUE(loaded->LoadQXFFromStream(stream));
+        TQXTableItemInfo* copy = nullptr;
+        for (int i = 0; i < loaded->QXData()->GetItemCount() && !copy; ++i)
+            copy = dynamic_cast<TQXTableItemInfo*>(loaded->QXData()->GetItem(i));
+        ASSERT_NE(copy, nullptr);
+        // The heading row and the cut row; the tall cell from its second page on, the ended one empty.
+        ASSERT_EQ(copy->GetRowCount(), 2);
+        TQXTableCellData& continued = *copy->GetCells(1, 0);
+        EXPECT_EQ(continued.GetItemText(0), table->GetCells(1, 0)->GetItemText(firstOnPage2));
+        EXPECT_LT(continued.GetItemCount(), table->GetCells(1, 0)->GetItemCount());
+        EXPECT_EQ(copy->GetCells(1, 1)->GetItemText(0), u"");
+        EXPECT_EQ(copy->GetCells(0, 1)->GetItemText(0), u"0,1");
+    }
 }
 
 TEST_F(TablePrintTest, PaperShowsTheCutRowOnItsPagesTheTableRulesAndACellPicture)
