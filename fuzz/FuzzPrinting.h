@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <span>
+#include <string>
 
 namespace folian::fuzz {
 
@@ -44,6 +45,31 @@ inline void PrintPages(TCustomFolian& viewer)
         fw::TMemoryStream qxf;
         print->SavePageAsQXF(qxf, 1);
     }
+}
+
+/// RTF whose pages cut a table: a heading row, a cell of sixty lines merged down over five rows beside short
+/// ones, a footnote in the tall cell, a nested table in a cut row, keep-with-next headings and page breaks
+/// around it.
+inline fw::RawByteString TableOverPagesRTF()
+{
+    std::string rtf = R"({\rtf1\ansi{\fonttbl{\f0 Arial;}}\pard\keepn Heading\par\pard\pagebb body\par)";
+    for (int r = 0; r < 24; ++r) {
+        rtf += r == 0 ? R"(\trowd\trhdr)" : R"(\trowd)";
+        rtf += r == 3 ? R"(\clvmgf)" : r > 3 && r < 8 ? R"(\clvmrg)" : "";
+        rtf += R"(\cellx2000\cellx4000\pard\intbl )";
+        if (r == 3) {
+            for (int i = 0; i < 60; ++i)
+                rtf += "line " + std::to_string(i) + R"(\par )";
+            rtf += R"(note{\footnote\pard\plain\chftn in the cell})";
+        } else
+            rtf += "r" + std::to_string(r);
+        rtf += R"(\cell\pard\intbl )";
+        if (r == 10)
+            rtf += R"(\itap2 a\nestcell b\nestcell{\*\nesttableprops\trowd\cellx900\cellx1800\nestrow}\pard\intbl )";
+        rtf += R"(x\cell\row)";
+    }
+    rtf += R"(\pard\keepn after\par\page last\par})";
+    return rtf;
 }
 
 } // namespace folian::fuzz

@@ -10,6 +10,8 @@
 #include "FuzzViewer.h"
 
 #include "formats/rtf/fmxQXRTFImport.h"
+#include "tables/fmxQXTable.Cell.h"
+#include "tables/fmxQXTable.h"
 #include "viewer/fmxQXSVGPathDocObject.h"
 
 #include "framework/core/fwStream.h"
@@ -138,6 +140,23 @@ fw::RawByteString WithPaths(bool binary)
     return SavedQXF(*window.Viewer, binary);
 }
 
+/// A native document whose pages cut a table: rows tied by a tall spanning cell, a heading row, and a row that
+/// asks for a page break before it.
+fw::RawByteString TableOverPages(bool binary)
+{
+    Window window;
+    if (!Load(*window.Viewer, AsRTF, fuzz::TableOverPagesRTF()))
+        std::abort();
+    for (int i = 0; i < window.Viewer->QXData()->GetItemCount(); ++i)
+        if (auto* table = dynamic_cast<TQXTableItemInfo*>(window.Viewer->QXData()->GetItem(i))) {
+            table->SetRowPageBreakBefore(true, 15);
+            table->GetCells(20, 0)->SetBestHeight(400);
+            table->MergeCells(18, 1, 1, 4, true);
+        }
+    window.Viewer->Format();
+    return SavedQXF(*window.Viewer, binary);
+}
+
 std::vector<fw::RawByteString> Seeds()
 {
     std::vector<fw::RawByteString> seeds = {
@@ -167,6 +186,9 @@ std::vector<fw::RawByteString> Seeds()
     }
     for (bool binary : {false, true})
         seeds.push_back(WithPaths(binary));
+    seeds.push_back(fuzz::TableOverPagesRTF());
+    for (bool binary : {false, true})
+        seeds.push_back(TableOverPages(binary));
     return seeds;
 }
 

@@ -174,6 +174,26 @@ fw::Owned<TCustomQXItemInfo> SeedReshapedTable(TCustomQXData& doc)
     return fw::Owned<TCustomQXItemInfo>(table.release());
 }
 
+/// A table of many rows with a heading row, a cell of many lines merged down over five rows, and a row that
+/// asks for a page break before it.
+fw::Owned<TCustomQXItemInfo> SeedTableOverPages(TCustomQXData& doc)
+{
+    auto table = QXCreateTableItem(&doc, 24, 2);
+    for (int r = 0; r < 24; ++r)
+        for (int c = 0; c < 2; ++c) {
+            auto* cell = table->GetCells(r, c);
+            cell->Clear();
+            cell->AddNL(u"row", 0, 0);
+        }
+    auto* tall = table->GetCells(3, 0);
+    for (int i = 0; i < 60; ++i)
+        tall->AddNL(u"line", 0, 0);
+    table->MergeCells(3, 0, 1, 5, true);
+    table->SetIntegerProperty(qxtipHeadingRowCount, 1);
+    table->SetRowPageBreakBefore(true, 15);
+    return fw::Owned<TCustomQXItemInfo>(table.release());
+}
+
 void Run(fw::ByteView data)
 {
     RegisterTables();
@@ -214,6 +234,7 @@ std::vector<fw::RawByteString> Seeds()
     tables->Items()->AddObject({}, SeedTable(*tables));
     Add(*tables, 0, u"after the table", true);
     tables->Items()->AddObject({}, SeedReshapedTable(*tables));
+    tables->Items()->AddObject({}, SeedTableOverPages(*tables));
     return {Saved(*doc, false), Saved(*doc, true), Saved(*tables, false), Saved(*tables, true)};
 }
 

@@ -4,6 +4,7 @@
 // read, but must neither crash, leak nor hang.
 
 #include "FuzzEntry.h"
+#include "FuzzPrinting.h"
 
 #include "formats/rtf/fmxQXRTF.h"
 
@@ -125,6 +126,7 @@ std::vector<fw::RawByteString> Seeds()
         R"(\wbitmap0\wbmwidthbytes4\picw1\pich1 00000000}{\object\objemb\objw10\objh10{\*\objdata 0102})"
         R"({\result x}}\bin3 {}}{\upr{a}{\*\ud{\u233 e}}}})",
         R"({\rtf1\ansi\fromhtml1{\*\htmltag19 <html>}{\*\htmltag <b>}\htmlrtf {\b x}\htmlrtf0 y\u8364? z})",
+        fuzz::TableOverPagesRTF(),
     };
 }
 

@@ -386,7 +386,10 @@ void TCustomPrintableQXData::DrawNonTextItem(TPageDraw& d, int k, int part)
         && ((!noMetafiles && item.GetBoolValueEx(qxbpPrintToBMP, d.Style))
             || (noMetafiles && item.GetBoolValueEx(qxbpPrintToBMPIfNoMetafiles, d.Style))
             || (d.MetafileCompatibility && !item.GetBoolValueEx(qxbpPrintSupportsMetafiles, d.Style)));
-    if (throughBitmap) {
+    // The page-layout host may print the item itself; it is then given the control of a control item.
+    IQXPaginexInterface* host = GetPaginexInterface();
+    const bool claimed = throughBitmap && host && host->PrintsItem(this, dli.ItemNo);
+    if (throughBitmap && !claimed) {
         PrintThroughBitmap(d, k, part);
         return;
     }
@@ -399,6 +402,8 @@ void TCustomPrintableQXData::DrawNonTextItem(TPageDraw& d, int k, int part)
     DrawItemBorder(d, k);
     item.Print(d.QXCanvas, x, FItemTop, 0, d.Printing, d.Preview, d.Correction, d.Sad, part, GetColorMode(), this, k,
         d.GlobalPageNo, d.MetafileCompatibility);
+    if (claimed && item.StyleNo == qxikControl)
+        host->PaintControl(&d.QXCanvas, x, FItemTop, this, k);
     if (dynamic_cast<TQXGraphicItemInfo*>(&item) && d.Print && d.Print->OnAfterPrintImage) {
         const float bx = d.Style->GetAsDevicePixelsX(item.GetBorderWidth(), d.Sad, d.MinLineWidth, false);
         const float by = d.Style->GetAsDevicePixelsY(item.GetBorderHeight(), d.Sad, d.MinLineWidth, false);

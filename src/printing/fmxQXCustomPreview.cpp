@@ -61,6 +61,9 @@ void TCustomQXPrintPreview::Init()
     Touch.InteractiveGestures = {fw::igZoom, fw::igPan};
     Touch.DefaultInteractiveGestures = {fw::igZoom, fw::igPan};
     FGraphicInterface = QXGraphicInterfaceFactory().CreateTextGraphicInterface();
+    for (fw::TBrushObject* brush : {FFill.get(), static_cast<fw::TBrushObject*>(FMarginsPen.get()),
+             static_cast<fw::TBrushObject*>(FPrintableAreaPen.get())})
+        brush->OnChanged = [this](fw::TObject*) { RepaintControl(true); };
 }
 
 fw::Owned<TCustomQXDocumentArea> TCustomQXPrintPreview::CreateDocumentArea()
@@ -71,6 +74,7 @@ fw::Owned<TCustomQXDocumentArea> TCustomQXPrintPreview::CreateDocumentArea()
 void TCustomQXPrintPreview::Publish(fw::Properties<TCustomQXPrintPreview>& table)
 {
     using P = TCustomQXPrintPreview;
+    table.Add("Fill", &P::Fill, &P::SetFill);
     table.Add("DarkModeUI", &P::DarkModeUI, &P::SetDarkModeUI).Default(false);
 }
 
@@ -307,22 +311,22 @@ void TCustomQXPrintPreview::SetDarkModeUI(bool value)
     RepaintControl(true);
 }
 
-void TCustomQXPrintPreview::SetFill(const fw::TBrush& value)
+void TCustomQXPrintPreview::SetFill(const fw::TBrushObject* value)
 {
-    FFill = value;
-    RepaintControl(true);
+    if (value)
+        FFill->Assign(value);
 }
 
-void TCustomQXPrintPreview::SetMarginsStroke(const fw::TStrokeBrush& value)
+void TCustomQXPrintPreview::SetMarginsStroke(const fw::TStrokeBrushObject* value)
 {
-    FMarginsPen = value;
-    RepaintControl(true);
+    if (value)
+        FMarginsPen->Assign(value);
 }
 
-void TCustomQXPrintPreview::SetPrintableAreaStroke(const fw::TStrokeBrush& value)
+void TCustomQXPrintPreview::SetPrintableAreaStroke(const fw::TStrokeBrushObject* value)
 {
-    FPrintableAreaPen = value;
-    RepaintControl(true);
+    if (value)
+        FPrintableAreaPen->Assign(value);
 }
 
 void TCustomQXPrintPreview::SetZoomInCursor(fw::TCursor value)
@@ -464,12 +468,12 @@ float TCustomQXPrintPreview::HalfStroke(TQXFMXCanvas* qxCanvas)
 void TCustomQXPrintPreview::DoPaintAll(TQXFMXCanvas* qxCanvas, const fw::TRectF& r)
 {
     TQXGraphicInterface& gi = *FGraphicInterface;
-    fw::TBrush back = FFill;
+    fw::TBrush back = FFill->Brush();
     if (back.Kind == fw::bkGradient)
         for (fw::TGradientPoint& point : back.Gradient.Points)
             point.Color = GetUIColor(point.Color, true);
     else
-        back.Color = GetUIColor(FFill.Color, true);
+        back.Color = GetUIColor(back.Color, true);
     gi.SetBrush(qxCanvas, back, 255);
     gi.SetPen(qxCanvas, 0, 0, qxpsClear);
     gi.FillRect(qxCanvas, r);
@@ -494,9 +498,9 @@ void TCustomQXPrintPreview::DoPaintAll(TQXFMXCanvas* qxCanvas, const fw::TRectF&
     }
     gi.RestoreClippingRegion(qxCanvas, clip);
     DrawPageBorder(qxCanvas, sheet);
-    if (FPrintableAreaPen.Kind != fw::bkNone)
+    if (FPrintableAreaPen->Kind() != fw::bkNone)
         DrawPrintableAreaBorder(qxCanvas, printable, FPageNo);
-    if (FMarginsPen.Kind != fw::bkNone)
+    if (FMarginsPen->Kind() != fw::bkNone)
         DrawMargins(qxCanvas, printable, FPageNo);
 }
 
@@ -523,12 +527,12 @@ void TCustomQXPrintPreview::DrawPageBorder(TQXFMXCanvas* qxCanvas, const fw::TRe
 
 void TCustomQXPrintPreview::DrawMargins(TQXFMXCanvas* qxCanvas, const fw::TRectF& /*r*/, int /*pageNo*/)
 {
-    SelectStrokeAsPen(qxCanvas, FMarginsPen);
+    SelectStrokeAsPen(qxCanvas, FMarginsPen->Stroke());
 }
 
 void TCustomQXPrintPreview::DrawPrintableAreaBorder(TQXFMXCanvas* qxCanvas, const fw::TRectF& r, int /*pageNo*/)
 {
-    SelectStrokeAsPen(qxCanvas, FPrintableAreaPen);
+    SelectStrokeAsPen(qxCanvas, FPrintableAreaPen->Stroke());
     fw::TRectF a = FGraphicInterface->AlignRectToPixel(qxCanvas, r);
     if (!qxCanvas->IsInsideFrame()) {
         const float d = HalfStroke(qxCanvas);

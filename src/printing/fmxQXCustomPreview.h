@@ -14,6 +14,7 @@
 #include "framework/controls/fwControlTypes.h"
 #include "framework/core/fwEnum.h"
 #include "framework/core/fwEvent.h"
+#include "framework/drawing/fwBrushObject.h"
 #include "framework/drawing/fwCanvas.h"
 #include "viewer/fmxQXScroll.h"
 
@@ -109,15 +110,18 @@ public:
     /// The control's own parts (background, shadow, border, outlines) are painted in dark-mode colours.
     bool DarkModeUI() const { return FDarkModeUI; }
     void SetDarkModeUI(bool value);
-    /// The background around the sheet.
-    const fw::TBrush& Fill() const { return FFill; }
-    void SetFill(const fw::TBrush& value);
-    /// The outline of the margins; drawn only when its kind is not none.
-    const fw::TStrokeBrush& MarginsStroke() const { return FMarginsPen; }
-    void SetMarginsStroke(const fw::TStrokeBrush& value);
-    /// The outline of the printable area; drawn only when its kind is not none.
-    const fw::TStrokeBrush& PrintableAreaStroke() const { return FPrintableAreaPen; }
-    void SetPrintableAreaStroke(const fw::TStrokeBrush& value);
+    /// The background around the sheet; a change of it repaints.
+    fw::TBrushObject* Fill() const { return FFill.get(); }
+    /// Takes the brush of `value`.
+    void SetFill(const fw::TBrushObject* value);
+    /// The outline of the margins; drawn only when its kind is not none. A change of it repaints.
+    fw::TStrokeBrushObject* MarginsStroke() const { return FMarginsPen.get(); }
+    /// Takes the stroke of `value`.
+    void SetMarginsStroke(const fw::TStrokeBrushObject* value);
+    /// The outline of the printable area; drawn only when its kind is not none. A change of it repaints.
+    fw::TStrokeBrushObject* PrintableAreaStroke() const { return FPrintableAreaPen.get(); }
+    /// Takes the stroke of `value`.
+    void SetPrintableAreaStroke(const fw::TStrokeBrushObject* value);
     fw::TCursor ZoomInCursor() const { return FZoomInCursor; }
     void SetZoomInCursor(fw::TCursor value);
     fw::TCursor ZoomOutCursor() const { return FZoomOutCursor; }
@@ -199,8 +203,10 @@ private:
 
     fw::TCursor FZoomInCursor = fw::crDefault;
     fw::TCursor FZoomOutCursor = fw::crDefault;
-    fw::TStrokeBrush FMarginsPen{fw::bkNone, 0xFFC0C0C0};
-    fw::TStrokeBrush FPrintableAreaPen{fw::bkNone, 0xFFFF0000};
+    fw::Owned<fw::TStrokeBrushObject> FMarginsPen
+        = fw::Make<fw::TStrokeBrushObject>(fw::TStrokeBrush(fw::bkNone, 0xFFC0C0C0));
+    fw::Owned<fw::TStrokeBrushObject> FPrintableAreaPen
+        = fw::Make<fw::TStrokeBrushObject>(fw::TStrokeBrush(fw::bkNone, 0xFFFF0000));
     TQXClickMode FClickMode = qxcmSwitchZoom;
     fw::TAlphaColor FPageBorderColor = 0xFF0078FF;
     fw::TAlphaColor FShadowColor = 0xFF696969;
@@ -208,7 +214,7 @@ private:
     TQXPixel96Length FPageBorderWidth = 2;
     TQXPixel96Length FBackgroundMargin = 20;
     bool FDarkModeUI = false;
-    fw::TBrush FFill{fw::bkSolid, 0xFFA9A9A9};
+    fw::Owned<fw::TBrushObject> FFill = fw::Make<fw::TBrushObject>(fw::TBrush(fw::bkSolid, 0xFFA9A9A9));
     bool FResizing = false;
     float FLastContentWidth = 0; ///< The viewport at the last reaction to a size change.
     float FLastContentHeight = 0;

@@ -57,6 +57,8 @@ void TQXPrintPreview::Publish(fw::Properties<TQXPrintPreview>& table)
     table.Add("QXPrint", &P::QXPrint, &P::SetQXPrint);
     table.Add("ZoomInCursor", &P::ZoomInCursor, &P::SetZoomInCursor).Default(fw::crDefault);
     table.Add("ZoomOutCursor", &P::ZoomOutCursor, &P::SetZoomOutCursor).Default(fw::crDefault);
+    table.Add("MarginsStroke", &P::MarginsStroke, &P::SetMarginsStroke);
+    table.Add("PrintableAreaStroke", &P::PrintableAreaStroke, &P::SetPrintableAreaStroke);
     table.Add("ClickMode", &P::ClickMode, &P::SetClickMode).Default(qxcmSwitchZoom);
     table.Add("PageBorderColor", &P::PageBorderColor, &P::SetPageBorderColor).Default(0xFF0078FFu);
     table.Add("PageBorderWidth", &P::PageBorderWidth, &P::SetPageBorderWidth).Default(2);

@@ -1,10 +1,9 @@
-// A table cut into parts, one for each page: rows placed whole as far as they fit, a row that the page's
-// end cuts continued inside its cells, rows tied by a cell that spans them kept together or, when no page
-// holds them, cut where each page ends.
+// A table cut into parts, one for each page: rows placed whole as far as they fit, and the row that the page's
+// end cuts, alone or with the rows that a spanning cell ties to it, begun on the page when its cells can
+// begin there and continued inside its cells.
 
 #include "printing/fmxQXTablePrint.h"
 
-#include "printing/fmxPtQXData.Main.h"
 #include "printing/fmxQXTable.PrintLengths.h"
 #include "style/fmxQXStyle.h"
 
@@ -17,28 +16,6 @@ using tableprint::FitTolerance;
 using tableprint::GroupEnd;
 using tableprint::LengthsOf;
 using tableprint::RowAdvance;
-
-bool TQXTablePrintInfo::TallerThanAPage(int first, int last) const
-{
-    TCellPtblQXData* doc = nullptr;
-    for (int r = 0; r < FTable.GetRowCount() && !doc; ++r)
-        for (int c = 0; c < FTable.GetColCount() && !doc; ++c)
-            doc = CellData(r, c);
-    if (!doc)
-        return false;
-    const TCustomMainPtblQXData& root = doc->RootPrintData();
-    float page = 0;
-    for (float height : {root.ContentHeightNormal, root.ContentHeightFirstPage, root.ContentHeightEvenPages})
-        if (height > 0)
-            page = page > 0 ? std::min(page, height) : height;
-    if (page <= 0)
-        return false;
-    const DeviceLengths l = LengthsOf(FTable, sad, 0);
-    float height = Fmt->RowStarts[FHeadingRowCount] - Fmt->RowStarts[0] + BottomExtra();
-    for (int r = first; r <= last; ++r)
-        height += RowAdvance(*Fmt, l, r);
-    return height > page;
-}
 
 bool TQXTablePrintInfo::InitSplit(const TQXScreenAndDevice& /*aSad*/, bool /*ignorePageBreaks*/, float /*minLineWidth*/)
 {
@@ -437,53 +414,57 @@ struct TQXTablePrintInfo::TRowSplitter {
         return finished ? first + shown + 1 : first + shown;
     }
 
+    /// Where the part goes on after placing a cut row: the row to place next, or the one to answer.
+    struct TNext {
+        int Row = 0;
+        bool PartEnds = false;
+    };
+
+    /// Places row `r`, cut by the page's end or continued from the page before, with the rows up to `last`
+    /// when a spanning cell ties them to it.
+    TNext PlaceCut(int r, int last, bool tied)
+    {
+        if (tied) {
+            const int next = TiedRows(r, last);
+            return {next, !Part.FRowFinished || next <= last};
+        }
+        const bool finished = CutRow(r);
+        return {finished ? r + 1 : r, !finished};
+    }
+
     /// Places the rows from `r` on; answers the first row not placed, or the cut row.
     int Run(int r)
     {
         const int rows = T().GetRowCount();
         while (r < rows) {
+            TNext next;
             if (Continuing(r)) {
-                if (const int end = TiedEnd(r); end > r || ReachedFromAbove(r)) {
-                    const int next = TiedRows(r, end);
-                    if (!Part.FRowFinished || next <= end)
-                        return next;
-                    r = next;
+                const int end = TiedEnd(r);
+                next = PlaceCut(r, end, end > r || ReachedFromAbove(r));
+            } else {
+                if (PlacedSome() && !IgnorePageBreaks && T().Rows()->Get(r)->FPageBreakBefore)
+                    return r;
+                const int last = GroupEnd(T(), r);
+                const float start = Part.FRowStarts.back();
+                float bottom = start;
+                for (int k = r; k <= last; ++k)
+                    bottom += RowAdvance(*P.Fmt, L, k);
+                if (bottom + NotesHeight(r, last) <= Avail) {
+                    PushRows(r, last);
+                    TakeNotes(r, last);
+                    r = last + 1;
                     continue;
                 }
-                if (!CutRow(r))
+                // A row that the page's end cuts, alone or tied to others by a cell that spans them, begins
+                // here when its cells can begin here, and is cut where the page ends; else it goes to the next
+                // page.
+                if (PlacedSome() && !CanBegin(r, start))
                     return r;
-                ++r;
-                continue;
+                next = PlaceCut(r, last, last > r);
             }
-            if (PlacedSome() && !IgnorePageBreaks && T().Rows()->Get(r)->FPageBreakBefore)
-                return r;
-            const int last = GroupEnd(T(), r);
-            const float start = Part.FRowStarts.back();
-            float bottom = start;
-            for (int k = r; k <= last; ++k)
-                bottom += RowAdvance(*P.Fmt, L, k);
-            if (bottom + NotesHeight(r, last) <= Avail) {
-                PushRows(r, last);
-                TakeNotes(r, last);
-                r = last + 1;
-                continue;
-            }
-            // Rows that a cell spans stay together: they go to the next page whole, unless no page holds them;
-            // then they begin here, as a single row would, and are cut where the page ends.
-            if (last > r) {
-                if (PlacedSome() && (!P.TallerThanAPage(r, last) || !CanBegin(r, start)))
-                    return r;
-                const int next = TiedRows(r, last);
-                if (!Part.FRowFinished || next <= last)
-                    return next;
-                r = next;
-                continue;
-            }
-            if (PlacedSome() && !CanBegin(r, start))
-                return r;
-            if (!CutRow(r))
-                return r;
-            ++r;
+            if (next.PartEnds)
+                return next.Row;
+            r = next.Row;
         }
         return r;
     }
@@ -506,9 +487,7 @@ bool TQXTablePrintInfo::CanSplitFirst(float y, const TQXScreenAndDevice& /*aSad*
         bottom += RowAdvance(*Fmt, l, r);
     if (bottom + BottomExtra() <= y)
         return true;
-    if (last > first && !TallerThanAPage(first, last))
-        return false;
-    // The first body row may begin here when its cells may be cut.
+    // The first body row, alone or tied to others, may begin here when its cells may be cut.
     std::unique_ptr<TQXFootnoteRefList> none;
     float maxHeight = 0;
     TRowSplitter splitter{*this, *TablePart(PartCount() - 1), none, maxHeight};

@@ -168,17 +168,27 @@ bool TQXTablePrintInfo::GetPartNo(TCustomQXData* qxData, int itemNo, int offsInI
     for (int row = 0; row < FTable.GetRowCount(); ++row)
         for (int col = 0; col < FTable.GetColCount(); ++col) {
             TCellPtblQXData* cell = CellData(row, col);
-            if (!cell || cell->GetSourceQXDataForPrinting() != qxData)
+            if (!cell)
                 continue;
-            ptQXData = cell;
+            // The page of the cell's own that prints the position, which lies in the cell's document or in a
+            // document nested in it (a cell of a table in the cell).
+            TCustomQXData* source = cell->GetSourceQXDataForPrinting();
             int cellPage = 1;
             int count = 1;
-            TCustomPrintableQXData* found = nullptr;
-            if (cell->PageCount() > 0
-                && cell->GetPageNo(qxData, itemNo, offsInItem, qxData, cellPage, localPageNo, count, found))
+            TCustomPrintableQXData* found = cell;
+            if (source == qxData) {
+                if (cell->PageCount() > 0)
+                    cell->GetPageNo(qxData, itemNo, offsInItem, source, cellPage, localPageNo, count, found);
                 localPageNo = cellPage;
+                count = 1;
+                found = cell;
+            } else if (!cell->GetPageNo(qxData, itemNo, offsInItem, source, cellPage, localPageNo, count, found))
+                continue;
+            ptQXData = found;
+            localPageCount = count;
+            // A table placed whole shows every cell on its one page.
             if (PartCount() == 0)
-                return false;
+                return true;
             if (row < FHeadingRowCount) {
                 const bool continued = FTable.PrintOptions().Has(qxtoContinue);
                 partNo = continued ? 1 : 0;
@@ -199,7 +209,7 @@ bool TQXTablePrintInfo::GetPartNo(TCustomQXData* qxData, int itemNo, int offsInI
                 return false;
             // A cut row shows its cell's pages in consecutive parts.
             const int shown = TablePart(low)->CellPageIn(row, col);
-            partNo = low + std::max(localPageNo - std::max(shown, 1), 0);
+            partNo = low + std::max(cellPage - std::max(shown, 1), 0);
             const int lastRow = row + FTable.GetCells(row, col)->FRowSpan - 1;
             partNo = std::min(partNo, PartCount() - 1);
             while (partNo > low && TablePart(partNo)->FirstRow() > lastRow)
@@ -221,7 +231,16 @@ int TQXTablePrintInfo::GetLocalPageNoFor(TQXStoreSubQXData* location, int part)
     const TQXTablePrintPart* shown = TablePart(part);
     if (!address || !shown)
         return 1;
-    return std::max(shown->CellPageIn(address->Row, address->Col), 1);
+    return std::max(shown->CellPageIn(ShownFrom(*shown, address->Row, address->Col), address->Col), 1);
+}
+
+int TQXTablePrintInfo::ShownFrom(const TQXTablePrintPart& part, int row, int col) const
+{
+    // A cell reaching into a cut row that opens the part is shown from that row on.
+    const TQXTableCellData* cell = FTable.GetCells(row, col);
+    if (cell && part.FTableTopCutLine && row < part.FirstRow() && row + cell->FRowSpan > part.FirstRow())
+        return part.FirstRow();
+    return row;
 }
 
 bool TQXTablePrintInfo::GetSubDocCoords(TQXStoreSubQXData* location, int part, fw::TRectF& innerCoords,
@@ -240,10 +259,7 @@ bool TQXTablePrintInfo::GetSubDocCoords(TQXStoreSubQXData* location, int part, f
     float shift = 0;
     const TQXTablePrintPart* shown = TablePart(part);
     if (shown && row >= FHeadingRowCount) {
-        // A cell reaching into a cut row that opens the part is shown from that row on.
-        const int from = shown->FTableTopCutLine && row < shown->FirstRow() && row + cell->FRowSpan > shown->FirstRow()
-            ? shown->FirstRow()
-            : row;
+        const int from = ShownFrom(*shown, row, address->Col);
         if (from < shown->FirstRow() || from > shown->LastRow())
             return false;
         const std::size_t index = static_cast<std::size_t>(from - shown->FirstRow());
@@ -292,7 +308,7 @@ bool TQXTableItemInfo::PagePartCell(
     auto* record = tablePart ? dynamic_cast<TQXTablePrintInfo*>(tablePart->Owner()) : nullptr;
     if (!record)
         return false;
-    cellPage = tablePart->CellPageIn(row, col);
+    cellPage = tablePart->CellPageIn(record->ShownFrom(*tablePart, row, col), col);
     cellPtblQXData = record->CellData(row, col);
     return true;
 }

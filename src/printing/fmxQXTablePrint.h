@@ -153,14 +153,16 @@ public:
     bool GetSubDocCoords(TQXStoreSubQXData* location, int part, fw::TRectF& innerCoords, fw::TRectF& outerCoords,
         fw::TPointF& origin, float minLineWidth) override;
 
+    /// The row of part `part` from which the cell at (row, col) is shown: its own, or the part's first row for
+    /// a cell that reaches from above into the cut row that opens the part.
+    int ShownFrom(const TQXTablePrintPart& part, int row, int col) const;
+
 private:
     struct TRowSplitter;
 
     /// Where the first body row of a part starts: the heading rows shown above it, or none.
     int HeadIndex(bool firstPart) const;
     float BottomExtra() const;
-    /// Rows `first` .. `last`, with the heading rows, are taller than the content of any page.
-    bool TallerThanAPage(int first, int last) const;
     /// Calls `visit(row, col, cell document)` for the main cell of every position of rows `first` .. `last`.
     template <class F> void ForEachCell(int first, int last, F&& visit) const;
 };

@@ -134,6 +134,26 @@ struct TablePainter {
         T.GetEditedCell(EditedRow, EditedCol);
     }
 
+    /// Paints only the rows of a page piece. The table's rectangle ends below its last row shown (unless that
+    /// is a heading row or the table's last) and begins above its first, less the room of the heading rows.
+    void LimitToPiece(const TQXTablePaintItemPart& piece)
+    {
+        const int rows = std::min(T.GetRowCount(), std::min(Fmt.RowStarts.Count(), Fmt.RowHeights.Count()));
+        LastRow = std::min(LastRow, piece.LastRow);
+        FirstRow = std::max(FirstRow, piece.StartRow);
+        if (rows == 0)
+            return;
+        auto bottomOf = [&](int r) { return Fmt.RowStarts[r] + Fmt.RowHeights[r]; };
+        const int headings = std::min(T.GetRealHeadingRowCount(), rows - 1);
+        if (piece.LastRow >= headings && piece.LastRow < rows - 1)
+            R.Bottom += bottomOf(piece.LastRow) - bottomOf(rows - 1);
+        if (piece.StartRow > 0 && piece.StartRow < rows) {
+            R.Top += Fmt.RowStarts[piece.StartRow] - Fmt.RowStarts[0];
+            if (headings > 0)
+                R.Top -= Fmt.RowStarts[headings] - Fmt.RowStarts[0];
+        }
+    }
+
     /// The main cell at (row, col) is one of the selected cells.
     bool CellSelected(const TQXTableCellData& cell, int row, int col) const
     {
@@ -509,7 +529,7 @@ struct TablePainter {
 
 void TQXTableItemInfo::PaintTo(float left, float /*right*/, float top, TQXFMXCanvas& canvas, TQXItemDrawStates state,
     TQXStyle& style, TQXTableItemFormattingInfo& fmt, bool /*drawHeadingRows*/, const fw::TRectF& clipRect,
-    TQXColorMode colorMode, TCustomQXFormattedData* /*qxData*/, fw::TObject* /*part*/, TQXPaintItemPart* /*paintPart*/,
+    TQXColorMode colorMode, TCustomQXFormattedData* /*qxData*/, fw::TObject* /*part*/, TQXPaintItemPart* paintPart,
     float extraX, float extraY, int /*pageNo*/, bool forMetafile, bool noMetafiles, bool darkMode, int /*drawItemNo*/)
 {
     TablePainter painter{
@@ -517,6 +537,8 @@ void TQXTableItemInfo::PaintTo(float left, float /*right*/, float top, TQXFMXCan
     MyClientLeft = left;
     MyClientTop = top;
     painter.Prepare(left, top);
+    if (const auto* piece = dynamic_cast<const TQXTablePaintItemPart*>(paintPart))
+        painter.LimitToPiece(*piece);
     painter.Run();
 }
 

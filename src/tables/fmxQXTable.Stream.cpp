@@ -204,6 +204,12 @@ void TQXTableSW::CellsWriter(fw::TWriter& writer)
             if (!main || (mr >= info.TopRow && mc >= info.LeftCol) || main == lastInRow
                 || (c == info.LeftCol && main == lastInFirstCol))
                 continue;
+            // A cell reaching into a page part's cut first row writes the page of its content shown there.
+            info.CellPage = 1;
+            info.CellPtblQXData = nullptr;
+            if (info.Part)
+                TQXTableItemInfo::PagePartCell(info.Part, mr, mc, info.CellPage, info.CellPtblQXData);
+            fw::ScopeGuard forgetPage([&info] { info.CellPtblQXData = nullptr; });
             writeCell(*main, r, c, mr, mc);
             lastInRow = main;
             if (c == info.LeftCol)

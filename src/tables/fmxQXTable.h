@@ -191,6 +191,18 @@ public:
     int Compare(const TQXStoreSubQXData* other) const override;
 };
 
+/// The rows of a table that one piece of a document shown in pages paints on screen; a page-layout host
+/// hands it to the painting of the table's draw item.
+class TQXTablePaintItemPart : public TQXPaintItemPart {
+    FW_CLASS(TQXTablePaintItemPart, TQXPaintItemPart)
+
+public:
+    TQXTablePaintItemPart(int startRow, int lastRow) : StartRow(startRow), LastRow(lastRow) { }
+
+    int StartRow = 0;
+    int LastRow = -1;
+};
+
 /// The state of a closed cell editor.
 struct TQXTableInplaceParamStorage {
     bool Stored = false;

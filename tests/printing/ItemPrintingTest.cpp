@@ -277,5 +277,39 @@ TEST_F(ItemPrintingTest, AnItemPrintedInPartsStartsALineOfItsOwn)
     EXPECT_EQ(found, 1);
 }
 
+TEST_F(ItemPrintingTest, AControlIsPrintedThroughABitmapUnlessThePageLayoutHostPrintsIt)
+{
+    struct LayoutHost final : IQXPaginexInterface {
+        bool Claims = false;
+        int Asked = 0;
+        int ControlsPainted = 0;
+        bool PrintsItem(TCustomQXData*, int) override
+        {
+            ++Asked;
+            return Claims;
+        }
+        void PaintControl(TQXFMXCanvas*, float, float, TCustomQXData*, int) override { ++ControlsPainted; }
+    } host;
+    Print->qx->OnGetPaginexInterface = [&](fw::TObject*, IQXPaginexInterface*& given) { given = &host; };
+    int pictured = 0;
+    Print->OnPrintComponent = [&](fw::TObject*, fw::TControl*, TQXRasterGraphicFM*&) { ++pictured; };
+    Viewer->AddNL(u"Before the control", 0, 0);
+    auto button = fw::Make<fw::TButton>();
+    button->SetBounds(0, 0, 80, 24);
+    Viewer->AddItem(u"", fw::Make<TQXControlItemInfo>(Viewer->QXData(), std::move(button), qxvaBaseline));
+    ASSERT_EQ(FormatPages(), 1);
+    for (const bool claims : {false, true}) {
+        SCOPED_TRACE(claims);
+        host = {};
+        host.Claims = claims;
+        pictured = 0;
+        fw::TBitmap page(1, 1);
+        Print->MakePreview(1, page);
+        EXPECT_EQ(host.Asked, 1);
+        EXPECT_EQ(pictured, claims ? 0 : 1);
+        EXPECT_EQ(host.ControlsPainted, claims ? 1 : 0);
+    }
+}
+
 } // namespace
 } // namespace folian::testing

@@ -243,8 +243,8 @@ TEST_F(PreviewControlTest, PaintsSheetShadowBorderAndClippedContent)
 
     Preview->SetShadowWidth(0);
     Preview->SetPageBorderColor(0);
-    Preview->SetMarginsStroke(fw::TStrokeBrush(fw::bkSolid, 0xFFC0C0C0));
-    Preview->SetPrintableAreaStroke(fw::TStrokeBrush(fw::bkSolid, 0xFFFF0000));
+    Preview->MarginsStroke()->SetKind(fw::bkSolid);
+    Preview->PrintableAreaStroke()->SetKind(fw::bkSolid);
     b = Render();
     EXPECT_EQ(at(page.Right + 3, page.Top + 40), 0xFFA9A9A9u);
     EXPECT_EQ(at(page.Left - 0.5f, page.Top + 40), 0xFFFF0000u) << "the printable-area outline, no border";

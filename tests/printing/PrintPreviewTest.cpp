@@ -1,7 +1,9 @@
 // The preview of a print component's pages: what it takes from the component, and its page image.
 
 #include "framework/core/fwStrUtils.h"
+#include "framework/core/fwStream.h"
 #include "framework/drawing/fwBitmap.h"
+#include "framework/streaming/fwFiler.h"
 #include "graphics/fmxQXGraphicsFM.h"
 #include "hosts/headless/fwHeadlessDriver.h"
 #include "hosts/headless/fwHeadlessHost.h"
@@ -41,6 +43,50 @@ protected:
     fw::TBitmap Measure{10, 10};
     TQXPrintPreview* Preview = nullptr;
 };
+
+TEST_F(PrintPreviewTest, ItsBrushesComeBackFromAComponentStreamWhenTheyDifferFromTheirDefaults)
+{
+    auto stream = [](TQXPrintPreview& preview) {
+        auto bytes = std::make_unique<fw::TMemoryStream>();
+        fw::TWriter(*bytes).WriteRootComponent(preview);
+        bytes->SetPosition(0);
+        return bytes;
+    };
+    auto contains = [](fw::TMemoryStream& bytes, std::string_view text) {
+        const std::string_view all(
+            reinterpret_cast<const char*>(bytes.Memory()), static_cast<std::size_t>(bytes.Size()));
+        return all.find(text) != std::string_view::npos;
+    };
+    auto plain = fw::Make<TQXPrintPreview>();
+    auto bytes = stream(*plain);
+    for (const char* name : {"Fill.", "MarginsStroke.", "PrintableAreaStroke."})
+        EXPECT_FALSE(contains(*bytes, name)) << name;
+
+    Preview->Fill()->SetKind(fw::bkGradient);
+    Preview->Fill()->Gradient()->SetStyle(fw::gsRadial);
+    Preview->Fill()->Gradient()->SetStartX(0.5f);
+    Preview->Fill()->Gradient()->SetStopY(0.75f);
+    fw::TBrush fill = Preview->Fill()->Brush();
+    fill.Gradient.Points = {{0xFF102030, 0}, {0x80FFFFFF, 0.25f}, {0xFF000000, 1}};
+    Preview->Fill()->SetBrush(fill);
+    Preview->MarginsStroke()->SetKind(fw::bkSolid);
+    Preview->MarginsStroke()->SetThickness(2.5f);
+    Preview->MarginsStroke()->SetDash(fw::sdDashDot);
+    fw::TStrokeBrush area = Preview->PrintableAreaStroke()->Stroke();
+    area.Kind = fw::bkSolid;
+    area.Color = 0xFF0000FF;
+    area.Join = fw::sjRound;
+    area.SetCustomDash({4, 2, 1}, 0.5f);
+    Preview->PrintableAreaStroke()->SetStroke(area);
+    bytes = stream(*Preview);
+    auto copy = fw::Make<TQXPrintPreview>();
+    fw::TReader(*bytes).ReadRootComponent(*copy);
+    EXPECT_EQ(copy->Fill()->Brush(), Preview->Fill()->Brush());
+    EXPECT_EQ(copy->MarginsStroke()->Stroke(), Preview->MarginsStroke()->Stroke());
+    EXPECT_EQ(copy->PrintableAreaStroke()->Stroke(), area);
+    // The colour of the margins' outline kept its default and was not written.
+    EXPECT_FALSE(contains(*bytes, "MarginsStroke.Color"));
+}
 
 TEST_F(PrintPreviewTest, ShowsNothingUntilTheComponentIsFormatted)
 {

@@ -111,12 +111,50 @@ TEST_F(TablePrintTest, AContinuedTableShowsNoHeadingOnItsFirstPart)
 
 TEST_F(TablePrintTest, ATableThatMayNotSplitIsPlacedWhole)
 {
-    AddTable(10, {});
+    TQXTableItemInfo* table = AddTable(10, {});
     ASSERT_EQ(FormatPages(), 1);
     TQXTablePrintInfo* record = Record();
     ASSERT_NE(record, nullptr);
     EXPECT_EQ(record->PartCount(), 0);
     EXPECT_GT(record->Height, 0);
+    EXPECT_EQ(Print->GetPageNo(table->GetCells(0, 1), 0, 1), 1);
+    EXPECT_EQ(Print->GetPageNo(table->GetCells(9, 1), 0, 1), 1);
+}
+
+TEST_F(TablePrintTest, TheTextOfATableInACellCutAcrossPagesIsFoundOnThePageThatPrintsIt)
+{
+    fw::THeadlessPrinter& printer = InstallPrinter();
+    Print->VirtualPrinter().Active = false;
+    const std::string file = ::testing::TempDir() + "table-in-a-cut-cell.pdf";
+    printer.OutputFile = file;
+    TQXTableItemInfo* table = AddTable(3);
+    TQXTableCellData* outer = table->GetCells(1, 0);
+    auto owned = fw::Make<TQXTableItemInfo>(150, 1, outer);
+    for (int r = 0; r < 150; ++r) {
+        TQXTableCellData* cell = owned->GetCells(r, 0);
+        cell->Clear();
+        cell->AddNL(fw::Utf8ToUnicode("Inner " + std::to_string(r)), 0, 0);
+    }
+    TQXTableItemInfo* inner = owned.get();
+    outer->AddItem(u"", std::move(owned));
+    const int pages = FormatPages();
+    ASSERT_GE(pages, 3);
+    Print->Print(u"Nested", 1, false, qxpsAll, true);
+    ASSERT_EQ(PdfPageCount(file), pages);
+    std::vector<std::string> texts;
+    for (int p = 1; p <= pages; ++p)
+        texts.push_back(PdfText(file, p));
+    int previous = 1;
+    for (int r = 0; r < 150; ++r) {
+        SCOPED_TRACE(r);
+        const int page = Print->GetPageNo(inner->GetCells(r, 0), 0, 1);
+        ASSERT_GE(page, previous);
+        ASSERT_LE(page, pages);
+        EXPECT_NE(
+            texts[static_cast<std::size_t>(page - 1)].find("Inner " + std::to_string(r) + "\n"), std::string::npos);
+        previous = page;
+    }
+    EXPECT_EQ(previous, pages);
 }
 
 TEST_F(TablePrintTest, ARowTallerThanAPageIsCutInsideItsCellsAndContinued)
@@ -240,33 +278,58 @@ TEST_F(TablePrintTest, RowsTiedByATallSpanningCellAreCutWhereEachPageEndsAndCont
             RenderPdfPage(file, p, 50, std::string(dir) + "/table-spanning-cell-" + std::to_string(p));
 }
 
-TEST_F(TablePrintTest, TiedRowsThatAPageHoldsMoveToTheNextWholeAndTallerOnesBeginWhereTheyAre)
+TEST_F(TablePrintTest, TiedRowsBeginWhereTheirFirstRowCanBeginAndAreCutWhereThePageEnds)
 {
-    TQXTableItemInfo* table = AddTable(80);
-    FillCell(*table, 50, 0, 20);
-    table->MergeCells(50, 0, 1, 2, true);
-    FillCell(*table, 70, 0, 300);
-    table->MergeCells(70, 0, 1, 2, true);
-    ASSERT_GE(FormatPages(), 4);
-    TQXTablePrintInfo* record = Record();
-    ASSERT_NE(record, nullptr);
-    const TQXTablePrintPart& first = *record->TablePart(0);
-    const TQXTablePrintPart& second = *record->TablePart(1);
-    // Rows 50 and 51 do not fit below row 49 but fit a page: they open the next part, uncut.
-    ASSERT_LT(first.LastRow(), 50);
-    EXPECT_TRUE(first.FRowFinished);
-    EXPECT_EQ(second.FirstRow(), first.LastRow() + 1);
-    EXPECT_EQ(record->CellData(50, 0)->CurPageNo, 0);
-    // Rows 70 and 71 fit no page: they begin below row 69 and the page's end cuts row 71, beside which the
-    // tall cell goes on.
-    EXPECT_EQ(second.LastRow(), 71);
-    EXPECT_FALSE(second.FRowFinished);
-    ASSERT_GE(record->PartCount(), 3);
-    EXPECT_EQ(record->TablePart(2)->FirstRow(), 71);
-    EXPECT_EQ(record->TablePart(2)->CellPageIn(71, 0), 2);
-    EXPECT_GT(record->CellData(70, 0)->CurPageNo, 2);
-    for (int k = 0; k < record->PartCount(); ++k)
-        EXPECT_LE(record->TablePart(k)->Height, Data().ContentHeightNormal + 0.5f) << k;
+    // A page holds rows 1 to 49 of a plain table; a cell of `Lines` lines at column 0 ties rows `Row` and
+    // `Row` + 1.
+    struct Case {
+        const char* What;
+        int LinesBefore;
+        int Row;
+        int Lines;
+        TQXStyleLength PreferredHeight;
+        int FirstPage; ///< Where the tied rows begin.
+        bool Cut; ///< The first page's end cuts them.
+    };
+    const Case cases[] = {
+        {"below other rows", 0, 45, 20, 0, 1, true},
+        {"below other rows, taller than a page", 0, 45, 300, 0, 1, true},
+        {"below other rows, no room for a line", 0, 50, 20, 0, 2, false},
+        {"below other rows, preferred height beyond the room", 0, 45, 20, 200, 2, false},
+        {"opening the table below text", 45, 1, 20, 0, 1, true},
+        {"opening the table, preferred height beyond the room", 45, 1, 20, 400, 2, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        Viewer->Clear();
+        AddLines(c.LinesBefore);
+        TQXTableItemInfo* table = AddTable(80);
+        FillCell(*table, c.Row, 0, c.Lines);
+        table->GetCells(c.Row, 0)->SetBestHeight(c.PreferredHeight);
+        table->MergeCells(c.Row, 0, 1, 2, true);
+        ASSERT_GE(FormatPages(), 2);
+        TQXTablePrintInfo* record = Record();
+        ASSERT_NE(record, nullptr);
+        TQXTableCellData* tied = table->GetCells(c.Row, 0);
+        EXPECT_EQ(Print->GetPageNo(tied, 0, 1), c.FirstPage);
+        EXPECT_EQ(Print->GetPageNo(table->GetCells(c.Row, 1), 0, 1), c.FirstPage);
+        EXPECT_EQ(Print->GetPageNo(tied, c.Lines - 1, 1) > c.FirstPage, c.Cut);
+        const TQXTablePrintPart& opening = *record->TablePart(record->TablePart(0)->LastRow() < c.Row ? 1 : 0);
+        EXPECT_EQ(opening.FRowFinished, !c.Cut);
+        if (c.Cut) {
+            // The part ends in the last tied row, which the next part continues beside the tall cell.
+            EXPECT_EQ(opening.LastRow(), c.Row + 1);
+            const TQXTablePrintPart& next = *record->TablePart(record->PartCount() > 1 ? 1 : 0);
+            EXPECT_EQ(next.FirstRow(), c.Row + 1);
+            EXPECT_EQ(next.CellPageIn(c.Row + 1, 0), 2);
+            EXPECT_EQ(next.CellPageIn(c.Row + 1, 1), 0);
+        } else {
+            EXPECT_EQ(opening.FirstRow(), c.Row == 1 ? 1 : c.Row);
+            EXPECT_EQ(record->CellData(c.Row, 0)->CurPageNo, 0);
+        }
+        for (int k = 0; k < record->PartCount(); ++k)
+            EXPECT_LE(record->TablePart(k)->Height, Data().ContentHeightNormal + 0.5f) << k;
+    }
 }
 
 TEST_F(TablePrintTest, FootnotesInATallSpanningCellGoToThePagesOfTheirReferences)
@@ -383,28 +446,35 @@ TEST_F(TablePrintTest, ACutCellWithManyFootnotesFillsEachPageDownToThem)
 
 TEST_F(TablePrintTest, APageSavedInTheNativeFormatKeepsTheCellPagesItShows)
 {
-    TQXTableItemInfo* table = AddTable(2);
-    FillCell(*table, 1, 0, 300);
-    ASSERT_GE(FormatPages(), 3);
-    TCellPtblQXData& tall = *Record()->CellData(1, 0);
-    const int firstOnPage2 = tall.DrawItems[tall.Pages->Items(1)->StartDrawItemNo]->ItemNo;
-    fw::TMemoryStream stream;
-    ASSERT_TRUE(Data().SavePageAsQXF(stream, 2, 0, nullptr, nullptr));
-    stream.SetPosition(0);
-    TFolian* loaded = Form->AddChild(fw::Make<TFolian>());
-    loaded->SetStyle(Style.get());
-    ASSERT_TRUE(loaded->LoadQXFFromStream(stream));
-    TQXTableItemInfo* copy = nullptr;
-    for (int i = 0; i < loaded->QXData()->GetItemCount() && !copy; ++i)
-        copy = dynamic_cast<TQXTableItemInfo*>(loaded->QXData()->GetItem(i));
-    ASSERT_NE(copy, nullptr);
-    // The heading row and the cut row; the tall cell from its second page on, the ended one empty.
-    ASSERT_EQ(copy->GetRowCount(), 2);
-    TQXTableCellData& continued = *copy->GetCells(1, 0);
-    EXPECT_EQ(continued.GetItemText(0), table->GetCells(1, 0)->GetItemText(firstOnPage2));
-    EXPECT_LT(continued.GetItemCount(), table->GetCells(1, 0)->GetItemCount());
-    EXPECT_EQ(copy->GetCells(1, 1)->GetItemText(0), u"");
-    EXPECT_EQ(copy->GetCells(0, 1)->GetItemText(0), u"0,1");
+    // The tall cell is cut in its own row, or in the row below that it spans into.
+    for (const bool spans : {false, true}) {
+        SCOPED_TRACE(spans);
+        Viewer->Clear();
+        TQXTableItemInfo* table = AddTable(spans ? 3 : 2);
+        FillCell(*table, 1, 0, 300);
+        if (spans)
+            table->MergeCells(1, 0, 1, 2, true);
+        ASSERT_GE(FormatPages(), 3);
+        TCellPtblQXData& tall = *Record()->CellData(1, 0);
+        const int firstOnPage2 = tall.DrawItems[tall.Pages->Items(1)->StartDrawItemNo]->ItemNo;
+        fw::TMemoryStream stream;
+        ASSERT_TRUE(Data().SavePageAsQXF(stream, 2, 0, nullptr, nullptr));
+        stream.SetPosition(0);
+        TFolian* loaded = Form->AddChild(fw::Make<TFolian>());
+        loaded->SetStyle(Style.get());
+        ASSERT_TRUE(loaded->LoadQXFFromStream(stream));
+        TQXTableItemInfo* copy = nullptr;
+        for (int i = 0; i < loaded->QXData()->GetItemCount() && !copy; ++i)
+            copy = dynamic_cast<TQXTableItemInfo*>(loaded->QXData()->GetItem(i));
+        ASSERT_NE(copy, nullptr);
+        // The heading row and the cut row; the tall cell from its second page on, the ended one empty.
+        ASSERT_EQ(copy->GetRowCount(), 2);
+        TQXTableCellData& continued = *copy->GetCells(1, 0);
+        EXPECT_EQ(continued.GetItemText(0), table->GetCells(1, 0)->GetItemText(firstOnPage2));
+        EXPECT_LT(continued.GetItemCount(), table->GetCells(1, 0)->GetItemCount());
+        EXPECT_EQ(copy->GetCells(1, 1)->GetItemText(0), u"");
+        EXPECT_EQ(copy->GetCells(0, 1)->GetItemText(0), u"0,1");
+    }
 }
 
 TEST_F(TablePrintTest, PaperShowsTheCutRowOnItsPagesTheTableRulesAndACellPicture)
@@ -488,6 +558,41 @@ TEST_F(TablePrintTest, ABoxRelativeToItsCellIsPlacedInTheCellOnThePageThatShowsI
     EXPECT_LE(box.Left, doc.Left + doc.DX + 20);
     EXPECT_GE(box.Top, doc.Top + doc.DY - 0.5f);
     EXPECT_LE(box.Top, doc.Top + doc.DY + 20);
+}
+
+TEST_F(TablePrintTest, ABoxAnchoredToALineOfACutCellStandsBesideItsLineAlsoWhenTheCellSpansRows)
+{
+    std::vector<float> tops;
+    for (const bool spans : {false, true}) {
+        SCOPED_TRACE(spans);
+        Viewer->Clear();
+        TQXTableItemInfo* table = AddTable(4);
+        FillCell(*table, 1, 0, 150);
+        TQXTableCellData* cell = table->GetCells(1, 0);
+        auto note = QXCreateNoteEx(fw::ClassOf<TQXTextBoxItemInfo>(), cell, 0, 0, false);
+        note->Document()->AddNL(u"Box", 0, 0);
+        note->SetSameAsPrev(true);
+        TQXBoxPosition& pos = *static_cast<TQXTextBoxItemInfo*>(note.get())->BoxPosition();
+        pos.HorizontalAnchor = qxhanMainTextArea;
+        pos.VerticalAnchor = qxvanLine;
+        pos.VerticalPositionKind = qxfpkAbsPosition;
+        cell->AddItem(u"", std::move(note));
+        for (int i = 150; i < 200; ++i)
+            cell->AddNL(fw::Utf8ToUnicode("Line " + std::to_string(i)), 0, 0);
+        if (spans)
+            table->MergeCells(1, 0, 1, 2, true);
+        FormatPages();
+        const int page = Print->GetPageNo(cell, 150, 1);
+        ASSERT_GT(page, 1);
+        const TQXSidenoteList* list = Data().Pages->Items(page - 1)->Sidenotes.get();
+        ASSERT_TRUE(list && list->Count() == 1);
+        const float top = list->GetItems(0)->FullRect.Top;
+        EXPECT_GT(top, 0);
+        EXPECT_LT(top, Data().ContentHeightNormal);
+        tops.push_back(top);
+    }
+    // The cell's pages are the same either way, and so is the line's place on its page.
+    EXPECT_NEAR(tops[0], tops[1], 0.5f);
 }
 
 } // namespace

@@ -136,6 +136,24 @@ TEST_F(TablePaint, ACellSpanningIntoTheClipIsPaintedFromItsOwnRow)
         White);
 }
 
+TEST_F(TablePaint, APiecePaintsOnlyItsRowsWithTheTableAroundThem)
+{
+    Table = F.MakeFilled(4, 3);
+    Table->SetColor(qxtcColor, Yellow);
+    for (int r = 0; r < 4; ++r)
+        Table->GetCells(r, 1)->SetColor(Green);
+    Layout();
+    TQXTablePaintItemPart piece(1, 2);
+    Bitmap.Clear(White);
+    Table->PaintTo(10, 310, 10, *Canvas, {}, *F.Doc.Style, *Table->GetFormattingInfo(), false, {}, qxcmColor, nullptr,
+        nullptr, &piece, 0, 0, 0, false, false, false, -1);
+    for (int r = 0; r < 4; ++r) {
+        const bool shown = r == 1 || r == 2;
+        EXPECT_EQ(CellPixel(r, 1), shown ? Green : White) << r;
+        EXPECT_EQ(CellPixel(r, 0), shown ? Yellow : White) << r;
+    }
+}
+
 TEST_F(TablePaint, RulesLieBetweenTheCells)
 {
     Table->SetVRuleWidth(1);
