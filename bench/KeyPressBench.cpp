@@ -1,8 +1,8 @@
 // One key press, as a user feels it: an editor of 800 by 600 on the headless host opens an RTF file, the caret
 // goes to the middle of the document (into the middle cell of a table that stands there), and each key is
 // pressed through the form and followed by a paint of the window. Every sixth key is a space. Prints the
-// median, mean and slowest key in milliseconds, and the median of the processor time the thread took, which
-// other work on the machine disturbs less.
+// median, mean, 99th percentile and slowest key in milliseconds, and the median of the processor time the
+// thread took, which other work on the machine disturbs less.
 //
 // usage: folian-bench-key-press FILE.rtf [KEYS]
 
@@ -16,6 +16,7 @@
 #include "BenchDocument.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -47,6 +48,14 @@ double ThreadMilliseconds()
     timespec t{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
     return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
+/// The value below which `percent` of the values lie (the nearest rank).
+double Percentile(std::vector<double> values, double percent)
+{
+    std::sort(values.begin(), values.end());
+    const auto rank = std::size_t(std::ceil(percent / 100 * double(values.size())));
+    return values[std::clamp<std::size_t>(rank, 1, values.size()) - 1];
 }
 
 double Median(std::vector<double> values)
@@ -104,7 +113,8 @@ int main(int argc, char** argv)
     double mean = 0;
     for (double t : times)
         mean += t / keys;
-    std::printf("key median %.3f ms, mean %.3f ms, slowest %.3f ms; processor time median %.3f ms\n", Median(times),
-        mean, *std::max_element(times.begin(), times.end()), Median(processor));
+    std::printf("key median %.3f ms, mean %.3f ms, 99th percentile %.3f ms, slowest %.3f ms; processor time median "
+                "%.3f ms\n",
+        Median(times), mean, Percentile(times, 99), *std::max_element(times.begin(), times.end()), Median(processor));
     return 0;
 }

@@ -251,10 +251,11 @@ int Documents(const char* prose, const char* paragraph)
     checker->UnregisterEditor(&editor);
     editor.ClearLiveSpellingResults();
     const std::vector<double> plain = typeKeys();
-    std::printf("a key while the thread checks: median %.3f ms, slowest %.3f ms; without live spelling: median %.3f "
-                "ms, slowest %.3f ms\n",
-        Median(keys), *std::max_element(keys.begin(), keys.end()), Median(plain),
-        *std::max_element(plain.begin(), plain.end()));
+    // The first key of each run comes first after the marks of the whole document were freed.
+    std::printf("a key while the thread checks: median %.3f ms, slowest %.3f ms, first %.3f ms; without live "
+                "spelling: median %.3f ms, slowest %.3f ms, first %.3f ms\n",
+        Median(keys), *std::max_element(keys.begin(), keys.end()), keys.front(), Median(plain),
+        *std::max_element(plain.begin(), plain.end()), plain.front());
 
     if (!paragraph)
         return 0;

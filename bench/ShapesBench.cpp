@@ -1,6 +1,7 @@
 // Report shapes: drawing a custom shape from SVG path data against drawing a star of as many points, each
 // 10,000 times into a cell of an off-screen bitmap. The path is the star's own outline, so both fill the same
-// figure; the custom shape also reads its path data on every call, as a visualizer does for each cell.
+// figure. The custom shape is drawn from its figure read once, as the visualizers and shapes keep it, and
+// from its path data read on every call.
 
 #include "BenchTiming.h"
 
@@ -10,6 +11,7 @@
 #include "framework/core/fwStrUtils.h"
 #include "framework/drawing/fwBitmap.h"
 #include "graphics/fmxQXGrInFM.h"
+#include "graphics/fmxQXSVGPath.h"
 
 #include <cmath>
 #include <cstdio>
@@ -38,7 +40,9 @@ std::u16string StarPath(int points)
     return fw::Utf8ToUnicode(path);
 }
 
-double DrawMs(TQXReportShape shape, int points, const std::u16string& path)
+enum TPathReading { ReadOnce, ReadEachCall };
+
+double DrawMs(TQXReportShape shape, int points, const std::u16string& path, TPathReading reading = ReadOnce)
 {
     fw::TBitmap bitmap(64, 64);
     TQXFMXGraphicInterface gi;
@@ -46,9 +50,13 @@ double DrawMs(TQXReportShape shape, int points, const std::u16string& path)
     gi.SetPen(canvas.get(), 0xFF000000, 1, qxpsSolid);
     gi.SetBrush(canvas.get(), 0xFF638EC6, 255);
     TQXIntegerRect viewBox;
+    const TQXSVGPathFigure figure(path, viewBox.GetRect());
     const double ms = bench::FastestMs([&] {
         for (int i = 0; i < Calls; ++i)
-            DrawShape(gi, canvas.get(), shape, Cell, 50, points, 0, path, &viewBox);
+            if (reading == ReadOnce)
+                DrawShape(gi, canvas.get(), shape, Cell, 50, points, 0, &figure);
+            else
+                DrawShape(gi, canvas.get(), shape, Cell, 50, points, 0, path, &viewBox);
     });
     gi.DoneDrawing(std::move(canvas), false);
     return ms;
@@ -58,12 +66,14 @@ double DrawMs(TQXReportShape shape, int points, const std::u16string& path)
 
 int main()
 {
-    std::printf("%-8s %12s %12s %8s\n", "points", "star ms", "custom ms", "ratio");
+    std::printf("%-8s %12s %12s %8s %16s %8s\n", "points", "star ms", "custom ms", "ratio", "read each call", "ratio");
     for (int points : {5, 12, 50, 200}) {
         const std::u16string path = StarPath(points);
         const double star = DrawMs(qxrshStar, points, path);
         const double custom = DrawMs(qxrshCustom, points, path);
-        std::printf("%-8d %12.1f %12.1f %8.2f\n", points, star, custom, custom / star);
+        const double reread = DrawMs(qxrshCustom, points, path, ReadEachCall);
+        std::printf(
+            "%-8d %12.1f %12.1f %8.2f %16.1f %8.2f\n", points, star, custom, custom / star, reread, reread / star);
     }
     return 0;
 }

@@ -242,6 +242,9 @@ void TCustomQXFormattedData::DrawRecords(TQXPaintPassState& pass, TQXOptions opt
     int paraNo = pass.FirstParaNo;
     for (int i = pass.FirstDLine; i <= lastLine; ++i) {
         auto* dli = DrawItems[i];
+        // The paragraph is followed through the records that are not drawn too.
+        if (i > pass.FirstDLine)
+            paraNo = GetItemParaEx2(dli->ItemNo, paraNo);
         if (pass.StrictBottom && pass.UseClipRect && dli->Top + dli->Height > pass.ShiftedClipRect.Bottom)
             continue;
         if (i < pass.MinDItemNo)
@@ -254,8 +257,6 @@ void TCustomQXFormattedData::DrawRecords(TQXPaintPassState& pass, TQXOptions opt
         pass.dli = dli;
         pass.li = GetItem(dli->ItemNo);
         const int styleNo = GetActualStyle(pass.li);
-        if (i > pass.FirstDLine)
-            paraNo = GetItemParaEx2(dli->ItemNo, paraNo);
         const bool itemStart = i == 0 || DrawItems[i - 1]->ItemNo != dli->ItemNo;
         if (itemStart && pass.li->GetPageBreakBefore() && options.Has(qxoShowPageBreaks)) {
             style->DrawPageBreak(*pass.QXCanvas, GetLineTopY(pass, i) - pass.yshift - 1, pass.XShift, qxpbPageBreak,

@@ -158,6 +158,22 @@ bool TCustomQXFormattedData::TakeOldLines(TQXFormatLineState& state, int offs)
 
 namespace {
 
+/// How far a walk over the records or items below an edit fetches ahead. Those objects lie apart in
+/// memory: a walk over the tail of a long document waits on memory unless several fetches are under way.
+constexpr int FetchAhead = 16;
+
+/// The items from `first` on, whose records moved `shift` places.
+void ShiftDrawItemNos(TCustomQXData& data, int first, int shift)
+{
+    const int count = data.GetItemCount();
+    for (int i = first; i < count; ++i) {
+        if (i + FetchAhead < count)
+            __builtin_prefetch(&data.GetItem(i + FetchAhead)->DrawItemNo, 1);
+        if (auto& item = *data.GetItem(i); item.DrawItemNo >= 0)
+            item.DrawItemNo += shift;
+    }
+}
+
 /// The state of one partial pass. Lengths are formatting pixels in document coordinates.
 struct PartialPass {
     TCustomQXFormattedData& Data;
@@ -462,10 +478,7 @@ void PartialPass::ApplySplice()
         ItemsInserted = 0;
     }
     if (count != DLC) {
-        const int shift = count - DLC;
-        for (int i = EndItemNo + 1; i < Data.GetItemCount(); ++i)
-            if (auto& item = *Data.GetItem(i); item.DrawItemNo >= 0)
-                item.DrawItemNo += shift;
+        ShiftDrawItemNos(Data, EndItemNo + 1, count - DLC);
         DLC = count;
     }
 }
@@ -512,6 +525,15 @@ void PartialPass::MoveTheRest(float newBottom)
     const int count = Data.DrawItems.Count();
     int lastItemNo = Params.LastDrawItem > 0 ? Data.DrawItems[Params.LastDrawItem - 1]->ItemNo : -1;
     for (int i = Params.LastDrawItem; i < count; ++i) {
+        // The records ahead, and the items of those a little less far ahead, are fetched while this one
+        // is moved.
+        if (i + 2 * FetchAhead < count)
+            __builtin_prefetch(Data.DrawItems[i + 2 * FetchAhead], 1);
+        if (i + FetchAhead < count) {
+            const TCustomQXItemInfo* ahead = Data.GetItem(Data.DrawItems[i + FetchAhead]->ItemNo + ItemsInserted);
+            __builtin_prefetch(&ahead->StyleNo);
+            __builtin_prefetch(&ahead->DrawItemNo, 1);
+        }
         auto* dli = Data.DrawItems[i];
         dli->Top += delta;
         dli->LineBase += delta;
@@ -539,10 +561,7 @@ void PartialPass::MoveTheRest(float newBottom)
 void PartialPass::RenumberTheRest()
 {
     const int shift = Data.DrawItems.Count() - DLC;
-    const int first = Reuse.Taken ? Reuse.ItemNo + 1 : EndItemNo + 1;
-    for (int i = first; i < Data.GetItemCount(); ++i)
-        if (auto& item = *Data.GetItem(i); item.DrawItemNo >= 0)
-            item.DrawItemNo += shift;
+    ShiftDrawItemNos(Data, Reuse.Taken ? Reuse.ItemNo + 1 : EndItemNo + 1, shift);
     Data.DrawItems.Touch();
 }
 

@@ -2,9 +2,12 @@
 
 #include "framework/streaming/fwProperties.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <initializer_list>
 #include <optional>
+#include <string>
 
 namespace folian {
 
@@ -12,29 +15,19 @@ namespace folian {
 
 namespace {
 
-struct TPoint {
-    double X = 0;
-    double Y = 0;
-};
+using TPoint = TQXSVGPathFigure::TPoint;
+using TSegment = TQXSVGPathFigure::TSegment;
 
 TPoint operator+(TPoint a, TPoint b)
 {
     return {a.X + b.X, a.Y + b.Y};
 }
 
-/// Reads path data and hands the segments to the graphic interface. Coordinates are kept in view-box
-/// units; `Map` turns them into canvas units.
+/// Reads path data into the segments of a figure, in view-box units.
 class TSVGPathReader {
 public:
-    TSVGPathReader(TQXFMXCanvas* canvas, TQXGraphicInterface& gi, const fw::TRectF& rect, fw::UnicodeView data,
-        const TQXIntRect& viewBox, double angle)
-        : FCanvas(canvas)
-        , FGI(gi)
-        , FRect(rect)
-        , FViewBox(viewBox)
-        , FCos(std::cos(angle))
-        , FSin(std::sin(angle))
-        , FAngle(angle)
+    TSVGPathReader(fw::UnicodeView data, const TQXIntRect& viewBox, std::vector<TSegment>& segments)
+        : FSegments(segments)
     {
         FData.reserve(data.size());
         for (char16_t c : data)
@@ -45,16 +38,11 @@ public:
 
     void Run()
     {
-        FGI.BeginPath(FCanvas);
-        if (FViewBox.Right != FViewBox.Left && FViewBox.Bottom != FViewBox.Top) {
-            FGI.PathStartFigure(FCanvas);
-            while (FPos < FData.size()) {
-                char16_t c = FData[FPos++];
-                if (!Command(c))
-                    break;
-            }
+        while (FPos < FData.size()) {
+            char16_t c = FData[FPos++];
+            if (!Command(c))
+                break;
         }
-        FGI.EndPath(FCanvas);
     }
 
 private:
@@ -86,11 +74,11 @@ private:
             return Repeat([&] { return SmoothQuadratic(relative); });
         case u'Z':
         case u'z':
-            FGI.PathCloseFigure(FCanvas);
+            Add(TSegment::Close);
             FCurrent = FFigureStart;
             SkipBlanks();
             if (FData.size() - FPos > 1)
-                FGI.PathStartFigure(FCanvas);
+                Add(TSegment::StartFigure);
             return true;
         default:
             return false;
@@ -156,11 +144,8 @@ private:
         auto p = Pair(relative);
         if (!p)
             return false;
-        auto m = Map(*p);
-        if (!m)
-            return false;
         FCurrent = FFigureStart = *p;
-        FGI.PathMoveTo(FCanvas, m->X, m->Y);
+        Add(TSegment::Move, {*p});
         SkipBlanks();
         while (!AtLetter())
             if (!Lines(relative))
@@ -171,8 +156,9 @@ private:
     bool Lines(bool relative)
     {
         auto p = Pair(relative);
-        if (!p || !LineTo(*p))
+        if (!p)
             return false;
+        LineTo(*p);
         SkipBlanks();
         return true;
     }
@@ -184,8 +170,7 @@ private:
             return false;
         TPoint p = FCurrent;
         (horizontal ? p.X : p.Y) = relative ? (horizontal ? p.X : p.Y) + *v : *v;
-        if (!LineTo(p))
-            return false;
+        LineTo(p);
         SkipBlanks();
         return true;
     }
@@ -200,8 +185,7 @@ private:
                 return false;
             point = relative ? *read + start : *read;
         }
-        if (!CurveTo(p[0], p[1], p[2]))
-            return false;
+        CurveTo(p[0], p[1], p[2]);
         FControl = p[0];
         SkipBlanks();
         return true;
@@ -218,8 +202,7 @@ private:
             return false;
         TPoint q = relative ? *control + start : *control;
         TPoint e = relative ? *end + start : *end;
-        if (!QuadraticTo(q, e))
-            return false;
+        QuadraticTo(q, e);
         SkipBlanks();
         return true;
     }
@@ -232,47 +215,59 @@ private:
         // Without an earlier curve the current point serves as the control point.
         TPoint stored = FControl.value_or(FCurrent);
         TPoint q{2 * FCurrent.X - stored.X, 2 * FCurrent.Y - stored.Y};
-        if (!QuadraticTo(q, *end))
-            return false;
+        QuadraticTo(q, *end);
         SkipBlanks();
         return true;
     }
 
-    // The segment functions answer false, adding nothing, when a point lies beyond the canvas's numbers.
-
-    bool QuadraticTo(TPoint q, TPoint e)
+    void QuadraticTo(TPoint q, TPoint e)
     {
         TPoint s = FCurrent;
         TPoint c1{s.X + 2.0 / 3 * (q.X - s.X), s.Y + 2.0 / 3 * (q.Y - s.Y)};
         TPoint c2{e.X + 2.0 / 3 * (q.X - e.X), e.Y + 2.0 / 3 * (q.Y - e.Y)};
-        if (!CurveTo(c1, c2, e))
-            return false;
+        CurveTo(c1, c2, e);
         FControl = q;
-        return true;
     }
 
-    bool LineTo(TPoint p)
+    void LineTo(TPoint p)
     {
-        auto m = Map(p);
-        if (!m)
-            return false;
         FCurrent = p;
-        FGI.PathAddLineTo(FCanvas, m->X, m->Y);
-        return true;
+        Add(TSegment::Line, {p});
     }
 
-    bool CurveTo(TPoint c1, TPoint c2, TPoint e)
+    void CurveTo(TPoint c1, TPoint c2, TPoint e)
     {
-        auto m1 = Map(c1), m2 = Map(c2), m = Map(e);
-        if (!m1 || !m2 || !m)
-            return false;
         FCurrent = e;
-        FGI.PathAddBezierTo(FCanvas, *m1, *m2, *m);
-        return true;
+        Add(TSegment::Curve, {c1, c2, e});
+    }
+
+    void Add(TSegment::TKind kind, std::initializer_list<TPoint> points = {})
+    {
+        TSegment segment{.Kind = kind};
+        std::copy(points.begin(), points.end(), segment.Points);
+        FSegments.push_back(segment);
+    }
+
+    std::vector<TSegment>& FSegments;
+    std::u16string FData;
+    std::size_t FPos = 0;
+    TPoint FCurrent;
+    TPoint FFigureStart;
+    std::optional<TPoint> FControl;
+};
+
+} // namespace
+
+/// Maps view-box points onto the target rectangle, rotated about the view box's centre.
+class TQXSVGPathFigure::TMap {
+public:
+    TMap(const fw::TRectF& rect, const TQXIntRect& viewBox, double angle)
+        : FRect(rect), FViewBox(viewBox), FCos(std::cos(angle)), FSin(std::sin(angle)), FAngle(angle)
+    {
     }
 
     /// Canvas units of a view-box point; nothing when they are not finite.
-    std::optional<fw::TPointF> Map(TPoint p) const
+    std::optional<fw::TPointF> operator()(TPoint p) const
     {
         double x = p.X, y = p.Y;
         if (FAngle != 0) {
@@ -290,26 +285,80 @@ private:
         return mapped;
     }
 
-    TQXFMXCanvas* FCanvas;
-    TQXGraphicInterface& FGI;
+private:
     fw::TRectF FRect;
     TQXIntRect FViewBox;
     double FCos;
     double FSin;
     double FAngle;
-    std::u16string FData;
-    std::size_t FPos = 0;
-    TPoint FCurrent;
-    TPoint FFigureStart;
-    std::optional<TPoint> FControl;
 };
 
-} // namespace
+TQXSVGPathFigure::TQXSVGPathFigure(fw::UnicodeView path, const TQXIntRect& viewBox) : FViewBox(viewBox)
+{
+    if (viewBox.Right != viewBox.Left && viewBox.Bottom != viewBox.Top)
+        TSVGPathReader(path, viewBox, FSegments).Run();
+}
+
+void TQXSVGPathFigure::MakePath(
+    TQXFMXCanvas* canvas, TQXGraphicInterface& graphicInterface, const fw::TRectF& rect, double angle) const
+{
+    graphicInterface.BeginPath(canvas);
+    if (FViewBox.Right != FViewBox.Left && FViewBox.Bottom != FViewBox.Top) {
+        graphicInterface.PathStartFigure(canvas);
+        const TMap map(rect, FViewBox, angle);
+        for (const TSegment& segment : FSegments)
+            if (!MakeSegment(canvas, graphicInterface, map, segment))
+                break;
+    }
+    graphicInterface.EndPath(canvas);
+}
+
+bool TQXSVGPathFigure::MakeSegment(
+    TQXFMXCanvas* canvas, TQXGraphicInterface& graphicInterface, const TMap& map, const TSegment& segment)
+{
+    // A segment with a point beyond the canvas's numbers ends the path: nothing of it is added.
+    switch (segment.Kind) {
+    case TSegment::Move:
+    case TSegment::Line: {
+        const auto m = map(segment.Points[0]);
+        if (!m)
+            return false;
+        if (segment.Kind == TSegment::Move)
+            graphicInterface.PathMoveTo(canvas, m->X, m->Y);
+        else
+            graphicInterface.PathAddLineTo(canvas, m->X, m->Y);
+        return true;
+    }
+    case TSegment::Curve: {
+        const auto m1 = map(segment.Points[0]), m2 = map(segment.Points[1]), m = map(segment.Points[2]);
+        if (!m1 || !m2 || !m)
+            return false;
+        graphicInterface.PathAddBezierTo(canvas, *m1, *m2, *m);
+        return true;
+    }
+    case TSegment::Close:
+        graphicInterface.PathCloseFigure(canvas);
+        return true;
+    case TSegment::StartFigure:
+        graphicInterface.PathStartFigure(canvas);
+        return true;
+    }
+    return false;
+}
 
 void MakePathFromSVGPath(TQXFMXCanvas* canvas, TQXGraphicInterface& graphicInterface, const fw::TRectF& rect,
     fw::UnicodeView path, const TQXIntRect& viewBox, double angle)
 {
-    TSVGPathReader(canvas, graphicInterface, rect, path, viewBox, angle).Run();
+    TQXSVGPathFigure(path, viewBox).MakePath(canvas, graphicInterface, rect, angle);
+}
+
+const TQXSVGPathFigure& TQXSVGPathFigureCache::Get(fw::UnicodeView path, const TQXIntRect& viewBox)
+{
+    if (!FFigure || FPath != path || FFigure->ViewBox() != viewBox) {
+        FFigure.emplace(path, viewBox);
+        FPath.assign(path);
+    }
+    return *FFigure;
 }
 
 // Collections ----------------------------------------------------------------------------------------

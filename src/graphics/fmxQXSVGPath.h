@@ -15,12 +15,58 @@
 #include "framework/streaming/fwCollection.h"
 #include "framework/streaming/fwPersistent.h"
 
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
 namespace folian {
 
-/// Builds the path of `path` (in view-box units) on the canvas: rotated by `angle` radians about the view
-/// box's centre, then mapped onto `rect`. A view box without width or height leaves the path empty.
+/// Path data read once into segments in view-box units, so that a figure drawn again and again (in every
+/// cell of a report table) is not read again each time.
+class TQXSVGPathFigure {
+public:
+    struct TPoint {
+        double X = 0;
+        double Y = 0;
+    };
+    struct TSegment {
+        enum TKind : std::uint8_t { Move, Line, Curve, Close, StartFigure };
+        TKind Kind = Move;
+        TPoint Points[3]; ///< one for Move and Line, the two control points and the end for Curve
+    };
+
+    /// Reads `path` in `viewBox`; a view box without width or height reads nothing.
+    TQXSVGPathFigure(fw::UnicodeView path, const TQXIntRect& viewBox);
+
+    const TQXIntRect& ViewBox() const { return FViewBox; }
+    /// Builds the path on the canvas: rotated by `angle` radians about the view box's centre, then mapped
+    /// onto `rect`. A view box without width or height leaves the path empty.
+    void MakePath(
+        TQXFMXCanvas* canvas, TQXGraphicInterface& graphicInterface, const fw::TRectF& rect, double angle) const;
+
+private:
+    class TMap;
+    static bool MakeSegment(
+        TQXFMXCanvas* canvas, TQXGraphicInterface& graphicInterface, const TMap& map, const TSegment& segment);
+
+    TQXIntRect FViewBox;
+    std::vector<TSegment> FSegments;
+};
+
+/// Builds the path of `path` (in view-box units) on the canvas, as `TQXSVGPathFigure::MakePath` does.
 void MakePathFromSVGPath(TQXFMXCanvas* canvas, TQXGraphicInterface& graphicInterface, const fw::TRectF& rect,
     fw::UnicodeView path, const TQXIntRect& viewBox, double angle);
+
+/// The figure of the path data last asked for; other data or another view box is read anew.
+class TQXSVGPathFigureCache {
+public:
+    const TQXSVGPathFigure& Get(fw::UnicodeView path, const TQXIntRect& viewBox);
+
+private:
+    std::u16string FPath;
+    std::optional<TQXSVGPathFigure> FFigure;
+};
 
 /// One named path.
 class TQXSVGPathCollectionItem : public fw::TCollectionItem {

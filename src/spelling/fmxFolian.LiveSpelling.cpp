@@ -3,6 +3,7 @@
 
 #include "viewer/fmxFolian.h"
 
+#include "framework/core/fwMemory.h"
 #include "items/fmxQXItem.h"
 #include "items/fmxQXWordPainters.h"
 #include "spelling/fmxQXThread.h" // the viewer makes and owns the thread
@@ -26,6 +27,10 @@ bool HasMisspellMark(const TCustomQXItemInfo& item)
     return false;
 }
 
+/// Items with marks above which clearing them all joins the freed blocks at once (`fw::JoinFreedBlocks`),
+/// rather than leave that to the next key.
+constexpr int ManyMarkedItems = 1000;
+
 /// Clears the live-spelling result of every item, nested documents included; true when a mark went.
 bool ClearAllResults(TCustomQXData& qxData)
 {
@@ -38,6 +43,8 @@ bool ClearAllResults(TCustomQXData& qxData)
             item->ClearLiveSpellingResult();
         },
         removed, {});
+    if (removed > ManyMarkedItems)
+        fw::JoinFreedBlocks();
     return removed > 0;
 }
 

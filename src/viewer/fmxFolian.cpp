@@ -392,7 +392,7 @@ TCustomFolian* TQXDocumentArea::GetFolian() const
     return static_cast<TCustomFolian*>(FQXControl);
 }
 
-void TQXDocumentArea::Paint(fw::TCanvas& canvas, const fw::TRectF& /*area*/)
+void TQXDocumentArea::Paint(fw::TCanvas& canvas, const fw::TRectF& area)
 {
     TCustomFolian* viewer = GetFolian();
     if (!viewer)
@@ -402,7 +402,7 @@ void TQXDocumentArea::Paint(fw::TCanvas& canvas, const fw::TRectF& /*area*/)
         const fw::TRectF client{0, 0, viewer->Width(), viewer->Height()};
         // A host's handler may close the viewer from the painting.
         const fw::Weak<TCustomFolian> alive(viewer);
-        viewer->QXData()->PaintBuffered(r, client);
+        viewer->QXData()->PaintBuffered(r, client, area);
         if (alive && viewer->OnPaint)
             viewer->OnPaint(viewer, canvas, false);
         return;

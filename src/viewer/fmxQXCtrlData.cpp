@@ -5,6 +5,7 @@
 #include "framework/drawing/fwCanvas.h"
 #include "graphics/fmxQXGrIn.h"
 #include "items/fmxQXItem.h"
+#include "style/fmxQXStyle.ParaStyles.h"
 #include "style/fmxQXStyle.h"
 
 namespace folian {
@@ -158,7 +159,43 @@ void TQXControlData::DrawFocusedRect(TQXFMXCanvas& qxCanvas)
 
 // ---- Painting ----
 
-void TQXControlData::PaintBuffered(fw::TRectF clipRect, fw::TRectF /*clientRect*/)
+std::pair<int, int> TQXControlData::RecordsToPaint(const fw::TRectF& clipRect, const fw::TRectF& area)
+{
+    const int count = DrawItems.Count();
+    const std::pair<int, int> all{0, count - 1};
+    if (count == 0 || IsRotationUsed() || IsLineOrderReversed() || area.IsEmpty() || area == clipRect)
+        return all;
+    // Paragraph backgrounds and borders are drawn around the records of the range: the range would cut them.
+    const TQXStyle& style = *GetQXStyle();
+    if (style.OnDrawParaBack)
+        return all;
+    const auto* paraStyles = style.ParaStyles();
+    for (int i = 0; i < paraStyles->Count(); ++i)
+        if (const auto* para = paraStyles->Items(i); para->Border()->Style != qxbNone || para->Background()->Color != 0)
+            return all;
+    const float vOffs = GetVOffs();
+    const int viewportFirst = GetFirstVisible(vOffs);
+    const int first = GetFirstVisible(vOffs + area.Top - clipRect.Top);
+    for (int i = std::max(viewportFirst, 0); i < first; ++i)
+        if (const auto* dli = DrawItems[i];
+            dli->FloatingAboveUsed || dli->GetStreamingId() == qxdlsiTQXFloatingDrawLineInfo)
+            return all;
+    // To the end of the first line that begins below the area.
+    const float bottom = vOffs + area.Bottom - clipRect.Top;
+    int last = std::max(first, 0);
+    bool below = false;
+    while (last + 1 < count) {
+        const auto* next = DrawItems[last + 1];
+        if (next->FromNewLine && below)
+            break;
+        if (next->FromNewLine && next->Top > bottom)
+            below = true;
+        ++last;
+    }
+    return {std::max(first, 0), last};
+}
+
+void TQXControlData::PaintBuffered(fw::TRectF clipRect, fw::TRectF /*clientRect*/, fw::TRectF area)
 {
     if (State.Has(qxstSkipFormatting) || GetAbsoluteRootData()->State.Has(qxstFormattingPart))
         return;
@@ -184,8 +221,8 @@ void TQXControlData::PaintBuffered(fw::TRectF clipRect, fw::TRectF /*clientRect*
     DrawBackground(*qxCanvas, gi, true, false, r, {-r.Left, -r.Top});
     // A host's handler may close the viewer from the painting.
     const fw::Weak<TQXControlData> alive(this);
-    PaintTo(*qxCanvas, clipRect, false, false, false, false, true, 0, 0, 0, DrawItems.Count() - 1, nullptr, nullptr,
-        false, false);
+    const auto [first, last] = RecordsToPaint(clipRect, area);
+    PaintTo(*qxCanvas, clipRect, false, false, false, false, true, 0, 0, first, last, nullptr, nullptr, false, false);
     if (alive)
         DrawFocusedRect(*qxCanvas);
 }

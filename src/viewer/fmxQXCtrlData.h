@@ -11,6 +11,8 @@
 #include "formatting/fmxCQXFData.h"
 #include "viewer/fmxQXScroll.h"
 
+#include <utility>
+
 namespace folian {
 
 class TQXControlData : public TCustomQXFormattedData {
@@ -27,9 +29,10 @@ public:
     /// That innermost document (this one or a nested one), or null.
     TCustomQXFormattedData* TopLevelFocusedQXData() const { return FTopLevelFocusedQXData.Get(); }
 
-    /// Draws the background and the visible lines; `clipRect` is the viewport in the document area,
-    /// `clientRect` the control's client rectangle (accepted for descendants).
-    virtual void PaintBuffered(fw::TRectF clipRect, fw::TRectF clientRect);
+    /// Draws the background and the visible lines that reach into `area`; `clipRect` is the viewport in the
+    /// document area, `area` the part of it to paint (the canvas is clipped to it), `clientRect` the
+    /// control's client rectangle (accepted for descendants).
+    virtual void PaintBuffered(fw::TRectF clipRect, fw::TRectF clientRect, fw::TRectF area);
     /// Moves the focus to the next (or, with `shift`, the previous) focusable item; `prevCtrl` is the control
     /// that the focus leaves, when known.
     void DoTabNavigation(bool shift, fw::TControl* prevCtrl);
@@ -52,6 +55,10 @@ protected:
     }
 
 private:
+    /// The first and last records to draw for `area` of the viewport `clipRect`: the lines that reach into
+    /// it, from a line above it on; all of the viewport's where lines do not follow each other down the
+    /// viewport or a floating box above could reach into it.
+    std::pair<int, int> RecordsToPaint(const fw::TRectF& clipRect, const fw::TRectF& area);
     /// Clears the focus of the current leaf document.
     void ClearLeafFocus();
 

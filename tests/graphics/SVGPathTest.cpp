@@ -235,3 +235,32 @@ TEST(SVGPath, NumbersBeyondTheCanvasEndTheReading)
         longPath += u" L1 1";
     EXPECT_EQ(PathLog(longPath).size(), std::string("B S M0,0 E").size() + 20000 * std::string(" L10,10").size());
 }
+
+TEST(SVGPath, AFigureReadOnceDrawsAsTheDataReadForEachCall)
+{
+    const std::u16string data = u"M1 1 L2 2 Z m1 0 q5 10 10 0 t10 0";
+    const TQXIntRect viewBox{0, 0, 10, 10};
+    const TQXSVGPathFigure figure(data, viewBox);
+    fw::TBitmap bitmap(4, 4);
+    auto gi = fw::Make<TRecordingInterface>();
+    auto canvas = gi->InitDrawing(&bitmap.Canvas(), false);
+    for (const fw::TRectF rect : {fw::TRectF{0, 0, 100, 100}, fw::TRectF{5, 7, 25, 17}})
+        for (const double angle : {0.0, 0.3}) {
+            gi->Log.clear();
+            figure.MakePath(canvas.get(), *gi, rect, angle);
+            EXPECT_EQ(gi->Log, PathLog(data, viewBox, rect, angle));
+        }
+    gi->DoneDrawing(std::move(canvas), false);
+
+    // The cache keeps its figure while the data and view box stay, and reads other ones anew.
+    TQXSVGPathFigureCache cache;
+    const TQXSVGPathFigure* first = &cache.Get(data, viewBox);
+    EXPECT_EQ(&cache.Get(std::u16string(data), viewBox), first);
+    EXPECT_EQ(cache.Get(data, {0, 0, 20, 20}).ViewBox(), (TQXIntRect{0, 0, 20, 20}));
+    fw::TBitmap other(4, 4);
+    auto gi2 = fw::Make<TRecordingInterface>();
+    auto canvas2 = gi2->InitDrawing(&other.Canvas(), false);
+    cache.Get(u"M0 0 L5 5", viewBox).MakePath(canvas2.get(), *gi2, {0, 0, 100, 100}, 0);
+    gi2->DoneDrawing(std::move(canvas2), false);
+    EXPECT_EQ(gi2->Log, "B S M0,0 L50,50 E");
+}

@@ -206,8 +206,8 @@ void TQXShape::Paint(fw::TCanvas& canvas, const fw::TRectF& /*area*/)
             FGradientType == qxgtVertical, alpha, alpha);
 
     const TQXReportShapeProperties& shape = *FShapeProperties;
-    DrawShape(*gi, qx.get(), shape.Shape(), r, shape.MiddlePercent(), shape.PointCount(), shape.StartAngle(), FSVGPath,
-        FSVGViewBox.get());
+    DrawShape(*gi, qx.get(), shape.Shape(), r, shape.MiddlePercent(), shape.PointCount(), shape.StartAngle(),
+        shape.CustomFigure(FSVGPath, FSVGViewBox.get()));
 }
 
 void RegisterShapeControlClass()

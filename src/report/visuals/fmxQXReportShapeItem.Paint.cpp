@@ -100,15 +100,15 @@ void TQXShapeItemInfo::DoPaint(const fw::TRectF& rect, const TPaintRequest& requ
             GradientType == qxgtVertical, alpha, alpha);
 
     const TQXReportShapeProperties& shape = *FShapeProperties;
-    fw::UnicodeString pathData;
+    fw::UnicodeView pathData;
     const TQXIntegerRect* viewBox = nullptr;
     if (shape.Shape() == qxrshCustom)
         if (const TQXSVGPathCollectionItem* path = FindCustomShape(request.QXData, shape.CustomShapeName())) {
             pathData = path->Path;
             viewBox = path->ViewBox();
         }
-    DrawShape(*gi, canvas, shape.Shape(), r, shape.MiddlePercent(), shape.PointCount(), shape.StartAngle(), pathData,
-        viewBox);
+    DrawShape(*gi, canvas, shape.Shape(), r, shape.MiddlePercent(), shape.PointCount(), shape.StartAngle(),
+        shape.CustomFigure(pathData, viewBox));
 }
 
 void TQXShapeItemInfo::Paint(float x, float y, TQXFMXCanvas& canvas, TQXItemDrawStates state, TQXDrawLineInfo* dli,

@@ -10,6 +10,7 @@
 #include <array>
 #include <cmath>
 #include <numbers>
+#include <optional>
 #include <vector>
 
 namespace tabulon::visuals {
@@ -66,6 +67,14 @@ void TQXReportShapeProperties::SetStartAngle(double value)
         return;
     FStartAngle = value;
     PropChanged();
+}
+
+const folian::TQXSVGPathFigure* TQXReportShapeProperties::CustomFigure(
+    fw::UnicodeView svgPathData, const folian::TQXIntegerRect* viewBox) const
+{
+    if (svgPathData.empty() || !viewBox)
+        return nullptr;
+    return &FCustomFigure.Get(svgPathData, viewBox->GetRect());
 }
 
 void TQXReportShapeProperties::SetCustomShapeName(const fw::UnicodeString& value)
@@ -573,13 +582,13 @@ void DrawPerson2(const TShapeFrame& f, bool man)
     DrawHead(f, std::max(f.H * 0.127, 1.0));
 }
 
-void DrawCustom(const TShapeFrame& f, fw::UnicodeView svgPathData, const folian::TQXIntegerRect* viewBox)
+void DrawCustom(const TShapeFrame& f, const folian::TQXSVGPathFigure* figure)
 {
-    if (svgPathData.empty() || !viewBox) {
+    if (!figure) {
         f.GI.Ellipse(f.Canvas, f.Rect.Left, f.Rect.Top, f.Rect.Right, f.Rect.Bottom);
         return;
     }
-    folian::MakePathFromSVGPath(f.Canvas, f.GI, f.Rect, svgPathData, viewBox->GetRect(), f.S);
+    figure->MakePath(f.Canvas, f.GI, f.Rect, f.S);
     f.GI.FillPath(f.Canvas, true, true);
 }
 
@@ -588,6 +597,17 @@ void DrawCustom(const TShapeFrame& f, fw::UnicodeView svgPathData, const folian:
 void DrawShape(TQXGraphicInterface& graphicInterface, TQXFMXCanvas* canvas, TQXReportShape shape,
     const fw::TRectF& rect, int middlePercent, int pointCount, double startAngle, fw::UnicodeView svgPathData,
     const folian::TQXIntegerRect* viewBox)
+{
+    std::optional<folian::TQXSVGPathFigure> figure;
+    if (shape == qxrshCustom && !svgPathData.empty() && viewBox)
+        figure.emplace(svgPathData, viewBox->GetRect());
+    DrawShape(
+        graphicInterface, canvas, shape, rect, middlePercent, pointCount, startAngle, figure ? &*figure : nullptr);
+}
+
+void DrawShape(TQXGraphicInterface& graphicInterface, TQXFMXCanvas* canvas, TQXReportShape shape,
+    const fw::TRectF& rect, int middlePercent, int pointCount, double startAngle,
+    const folian::TQXSVGPathFigure* customFigure)
 {
     graphicInterface.SetCoordCorrectionMode(false);
     fw::ScopeGuard restore([&] { graphicInterface.SetCoordCorrectionMode(true); });
@@ -658,7 +678,7 @@ void DrawShape(TQXGraphicInterface& graphicInterface, TQXFMXCanvas* canvas, TQXR
         DrawPerson2(f, shape == qxrshMan2);
         break;
     case qxrshCustom:
-        DrawCustom(f, svgPathData, viewBox);
+        DrawCustom(f, customFigure);
         break;
     }
 }

@@ -11,6 +11,7 @@
 #include "framework/core/fwEnum.h"
 #include "framework/drawing/fwGeometry.h"
 #include "framework/streaming/fwPersistent.h"
+#include "graphics/fmxQXSVGPath.h"
 
 #include <cstdint>
 
@@ -75,6 +76,11 @@ public:
     /// value is announced once; anything else is refused as by `fw::TPersistent`.
     void Assign(const fw::TPersistent* source) override;
 
+    /// The figure of the custom shape's path data, read once for as long as the data and view box stay
+    /// the same; null without data or view box.
+    const folian::TQXSVGPathFigure* CustomFigure(
+        fw::UnicodeView svgPathData, const folian::TQXIntegerRect* viewBox) const;
+
 protected:
     /// Called after a setter changed a value; nothing here.
     virtual void PropChanged() { }
@@ -88,13 +94,19 @@ private:
     double FStartAngle = 0;
     TQXReportShape FShape = qxrshCircle;
     fw::UnicodeString FCustomShapeName;
+    mutable folian::TQXSVGPathFigureCache FCustomFigure;
 };
 
 /// Draws `shape` inside `rect` with the canvas's current pen and brush: filled with the brush, outlined
 /// with the pen. `middlePercent` is clamped to 0..100 for drawing; `startAngle` is in degrees, clockwise,
-/// 0 pointing up. `svgPathData` and `viewBox` serve `qxrshCustom` only: without either it draws an
-/// ellipse. Figures made of several parts are filled even-odd, so an inner part is a hole. The graphic
-/// interface's coordinate correction is off while the shape is drawn and on again afterwards.
+/// 0 pointing up. `customFigure` serves `qxrshCustom` only: without it an ellipse is drawn. Figures made of
+/// several parts are filled even-odd, so an inner part is a hole. The graphic interface's coordinate
+/// correction is off while the shape is drawn and on again afterwards.
+void DrawShape(folian::TQXGraphicInterface& graphicInterface, folian::TQXFMXCanvas* canvas, TQXReportShape shape,
+    const fw::TRectF& rect, int middlePercent, int pointCount, double startAngle,
+    const folian::TQXSVGPathFigure* customFigure);
+/// The same with the custom figure given as SVG path data and its view box, read for this call: without
+/// either, the custom shape is an ellipse.
 void DrawShape(folian::TQXGraphicInterface& graphicInterface, folian::TQXFMXCanvas* canvas, TQXReportShape shape,
     const fw::TRectF& rect, int middlePercent, int pointCount, double startAngle, fw::UnicodeView svgPathData,
     const folian::TQXIntegerRect* viewBox);

@@ -210,7 +210,7 @@ void TQXReportColoredShapeVisualizer::DisplayValue(const TQXVisualizerTarget& ta
     GetSVGPathProperties(target.SVGPathCollection, path, viewBox);
     const TQXReportShapeProperties& shape = *ShapeProperties();
     DrawShape(drawing.GI(), drawing.Canvas(), shape.Shape(), box, shape.MiddlePercent(), shape.PointCount(), angle,
-        path, viewBox);
+        shape.CustomFigure(path, viewBox));
 }
 
 // --- Shape repeater
@@ -370,6 +370,7 @@ void TQXReportShapeRepeaterVisualizer::DisplayValue(const TQXVisualizerTarget& t
     const TQXIntegerRect* viewBox = nullptr;
     GetSVGPathProperties(target.SVGPathCollection, path, viewBox);
     const TQXReportShapeProperties& shape = *ShapeProperties();
+    const TQXSVGPathFigure* figure = shape.CustomFigure(path, viewBox);
     for (int i = 0; i < count; ++i) {
         if (i == filled) {
             drawing.SetLineAndFill(LineColorEmpty, ColorEmpty, Gradient, LineUsesFillColor, target.DrawingMode);
@@ -396,8 +397,7 @@ void TQXReportShapeRepeaterVisualizer::DisplayValue(const TQXVisualizerTarget& t
                 gi.SetRectangleGradientBrush(
                     canvas, r.Left, r.Top, r.Right, r.Bottom, brush, light, true, opacity, opacity);
         }
-        DrawShape(
-            gi, canvas, shape.Shape(), r, shape.MiddlePercent(), shape.PointCount(), shape.StartAngle(), path, viewBox);
+        DrawShape(gi, canvas, shape.Shape(), r, shape.MiddlePercent(), shape.PointCount(), shape.StartAngle(), figure);
     }
 }
 
