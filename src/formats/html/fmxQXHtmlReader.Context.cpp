@@ -179,12 +179,16 @@ TQXUnicodeString TQXTagInfoStack::LastTagName() const
 
 void TQXTagInfoStack::CountName(fw::UnicodeView tagName, int delta)
 {
+    // A name keeps its entry at zero: the same few elements open and close all through a page, and an
+    // entry made anew each time would cost a copy of the name. A page of many names drops the closed ones
+    // now and then, so that the table holds little more than the open elements.
     auto it = FNameCounts.find(tagName);
-    if (it == FNameCounts.end())
+    if (it == FNameCounts.end()) {
+        if (FNameCounts.size() >= FList.size() + MaxClosedNames)
+            std::erase_if(FNameCounts, [](const auto& entry) { return entry.second == 0; });
         it = FNameCounts.emplace(TQXUnicodeString(tagName), 0).first;
-    it->second += delta;
-    if (it->second <= 0)
-        FNameCounts.erase(it);
+    }
+    it->second = std::max(0, it->second + delta);
     if (TQXHTMLReader::IsEmptyTag2(tagName))
         FVoidCount += delta;
 }
@@ -228,7 +232,8 @@ void TQXTagInfoStack::Clear()
 
 bool TQXTagInfoStack::Contains(fw::UnicodeView tagName) const
 {
-    return FNameCounts.contains(tagName);
+    const auto it = FNameCounts.find(tagName);
+    return it != FNameCounts.end() && it->second > 0;
 }
 
 int TQXTagInfoStack::IndexOfLastTagWithName(fw::UnicodeView tagName, bool afterIsolates) const

@@ -165,6 +165,10 @@ public:
 private:
     void CountName(fw::UnicodeView tagName, int delta);
 
+    /// How many names of closed elements the counts keep, beyond one for each open element, before those
+    /// of closed elements are dropped.
+    static constexpr std::size_t MaxClosedNames = 256;
+
     std::vector<fw::Owned<TQXTagInfo>> FList;
     TQXTagNameMap<int> FNameCounts;
     int FVoidCount = 0;

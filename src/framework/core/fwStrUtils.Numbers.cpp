@@ -370,6 +370,17 @@ AnsiString FloatToStrA(double value, char decimalSeparator)
 
 int Round(double value)
 {
+    // Coordinates are rounded by the million while text is laid out: in the range of int the floor is
+    // found by a conversion rather than a call, and the rest is as `RoundHalfEven`.
+    if (value > -2147483648.0 && value < 2147483648.0) {
+        std::int64_t whole = static_cast<std::int64_t>(value);
+        if (static_cast<double>(whole) > value)
+            --whole;
+        const double d = value - static_cast<double>(whole);
+        if (d > 0.5 || (d == 0.5 && (whole & 1) != 0))
+            ++whole;
+        return whole > std::numeric_limits<int>::max() ? std::numeric_limits<int>::max() : int(whole);
+    }
     return Saturate<int>(RoundHalfEven(value));
 }
 

@@ -394,15 +394,8 @@ std::optional<TLineScan> CutLine(UnicodeView text, TFontFace& face)
     const std::array<std::uint8_t, 128>& ascii = AsciiClassesOf(face);
     TLineScan scan;
     bool shown = false; // a character that picks the font, not only blanks
-    // Most text is ASCII: blanks, Latin letters and common characters, none of them marks.
+    // Whether a character beyond ASCII may be assembled, taking its script into the line's.
     auto ok = [&](char16_t c, bool afterSpace) {
-        if (c < 0x80) {
-            const std::uint8_t cls = ascii[c];
-            if (cls == ccLatin)
-                scan.Script = scan.Script == fscCommon ? fscLatin : scan.Script;
-            shown = true;
-            return cls != ccSlow && (cls != ccLatin || scan.Script == fscLatin);
-        }
         const TCharClass cls = ClassOf(c);
         switch (cls) {
         case ccSlow:
@@ -443,12 +436,35 @@ std::optional<TLineScan> CutLine(UnicodeView text, TFontFace& face)
             ++i;
             afterSpace = true;
         }
-        for (char16_t c; i < n && (c = text[std::size_t(i)]) != u' '; ++i, afterSpace = false) {
+        for (;;) {
+            // A run of ASCII is copied with its classes gathered, and they are checked once: ASCII holds no
+            // marks and no script but Latin, so the order within the run does not matter.
+            unsigned classes = 0;
+            const int runStart = i;
+            for (char16_t c; i < n && (c = text[std::size_t(i)]) < 0x80 && c != u' '; ++i) {
+                classes |= 1u << ascii[c];
+                *out++ = char(c);
+            }
+            if (i > runStart) {
+                if ((classes & (1u << ccSlow)) != 0)
+                    return std::nullopt;
+                if ((classes & (1u << ccLatin)) != 0) {
+                    if (scan.Script == fscCommon)
+                        scan.Script = fscLatin;
+                    else if (scan.Script != fscLatin)
+                        return std::nullopt;
+                }
+                shown = true;
+                afterSpace = false;
+            }
+            if (i >= n || text[std::size_t(i)] == u' ')
+                break;
+            const char16_t c = text[std::size_t(i)];
             if (!ok(c, afterSpace))
                 return std::nullopt;
-            if (c < 0x80) {
-                *out++ = char(c);
-            } else if (c < 0x800) {
+            ++i;
+            afterSpace = false;
+            if (c < 0x800) {
                 *out++ = char(0xC0 | (c >> 6));
                 *out++ = char(0x80 | (c & 0x3F));
             } else {

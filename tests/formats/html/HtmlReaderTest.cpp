@@ -158,6 +158,21 @@ TEST(HtmlReader, RecreatesFormattingElements)
     });
 }
 
+TEST(HtmlReader, ManyElementNamesKeepTheOpenOnesCounted)
+{
+    // Far more names than the counts keep for closed elements: the open b is still found by its end tag, so
+    // y is plain.
+    std::string html = "<p><b>";
+    std::string words;
+    for (int k = 0; k < 600; ++k) {
+        html += "<x" + std::to_string(k) + ">w</x" + std::to_string(k) + ">";
+        words += "w";
+    }
+    html += "x</b>y";
+    Recorder r;
+    EXPECT_EQ(r.Read(html), "<html><body><p><b>[*" + words + "x][y]</p></body></html>");
+}
+
 TEST(HtmlReader, HeadTitleAndBlankTextOpenNoBody)
 {
     ExpectReads({

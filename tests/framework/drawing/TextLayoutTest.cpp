@@ -171,6 +171,8 @@ const TCase cases[] = {
     {"Liberation Sans", u"3 + 4 = 7, (1990-2024)."},
     {"Liberation Sans", u"co\u00ADop\u00ADer\u00A0ate, A\u00A0A \u2009thin\u2009spaces"},
     {"Liberation Sans", u"Latin and \u041F\u0440\u0438\u0432\u0435\u0442", false, false},
+    {"Liberation Sans", u"\u041F\u0440\u0438\u0432\u0435\u0442 and Latin", false, false},
+    {"Liberation Sans", u"x\u03B8y in one word", false, false},
     {"Liberation Sans", u"a\u0301 \u0301lone mark", false, false},
     {"Liberation Sans", u"tab\there", false, false},
     {"Liberation Sans", u"math \xD835\xDC00\xD835\xDC01 pair", false, false},
