@@ -18,20 +18,12 @@ namespace folian {
 
 namespace {
 
-/// The modes of the radio group, in its order.
-enum TStylesMode : int { smPredefined, smDynamic, smTemplates };
+/// The modes of the radio group, by their index.
+constexpr int smPredefined = 0;
+constexpr int smDynamic = 1;
+constexpr int smTemplates = 2;
 
-/// The rows of the list view, in their order.
-enum TModeRow : int {
-    mrowTextReadMode,
-    mrowParaReadMode,
-    mrowSaveTextStyles,
-    mrowSaveParaStyles,
-    mrowRTFTextMode,
-    mrowRTFParaMode,
-    mrowUseStyleTemplates
-};
-
+/// The properties of the list view's rows, in their order.
 constexpr std::array<std::u16string_view, 7> ModeRowNames{u"QXFTextStylesReadMode", u"QXFParaStylesReadMode",
     u"QXFOptions", u"QXFOptions", u"RTFReadProperties.TextStyleMode", u"RTFReadProperties.ParaStyleMode",
     u"UseStyleTemplates"};
@@ -102,32 +94,15 @@ std::array<TQXUnicodeString, 7> NewValues(int mode)
         rtfMode, rtfMode, BoolText(mode == smTemplates)};
 }
 
-/// Places a check box with a caption.
-fw::TCheckBox* AddCheckBox(fw::TControl& parent, fw::UnicodeView name, fw::UnicodeView caption, fw::TRectF bounds)
+/// Places a named control with a caption in its parent.
+template <class T>
+T* AddCaptioned(fw::TControl& parent, fw::UnicodeView name, fw::UnicodeView caption, fw::TRectF bounds)
 {
-    auto* box = parent.AddChild(fw::Make<fw::TCheckBox>());
-    box->SetName(name);
-    box->SetText(caption);
-    box->SetBounds(bounds.Left, bounds.Top, bounds.Width(), bounds.Height());
-    return box;
-}
-
-fw::TLabel* AddLabel(fw::TControl& parent, fw::UnicodeView name, fw::UnicodeView caption, fw::TRectF bounds)
-{
-    auto* label = parent.AddChild(fw::Make<fw::TLabel>());
-    label->SetName(name);
-    label->SetText(caption);
-    label->SetBounds(bounds.Left, bounds.Top, bounds.Width(), bounds.Height());
-    return label;
-}
-
-fw::TGroupBox* AddGroupBox(fw::TControl& parent, fw::UnicodeView name, fw::UnicodeView caption, fw::TRectF bounds)
-{
-    auto* box = parent.AddChild(fw::Make<fw::TGroupBox>());
-    box->SetName(name);
-    box->SetText(caption);
-    box->SetBounds(bounds.Left, bounds.Top, bounds.Width(), bounds.Height());
-    return box;
+    auto* control = parent.AddChild(fw::Make<T>());
+    control->SetName(name);
+    control->SetText(caption);
+    control->SetBounds(bounds.Left, bounds.Top, bounds.Width(), bounds.Height());
+    return control;
 }
 
 constexpr float RowStep = 21;
@@ -182,7 +157,8 @@ void TfrmQXDesign::CreateControls()
     rg->SetItems({u"Use a predefined set of styles", u"Allow adding styles dynamically",
         u"Allow adding styles dynamically + style templates"});
     rg->OnClick = fw::TNotifyEvent(this, &TfrmQXDesign::rgClick);
-    Label1 = AddLabel(*tsStyles, u"Label1", u"These settings will change properties:", {8, 116, 440, 136});
+    Label1
+        = AddCaptioned<fw::TLabel>(*tsStyles, u"Label1", u"These settings will change properties:", {8, 116, 440, 136});
     lv = tsStyles->AddChild(fw::Make<fw::TListView>());
     lv->SetName(u"lv");
     lv->SetBounds(8, 138, 432, 164);
@@ -194,10 +170,10 @@ void TfrmQXDesign::CreateControls()
     lv->FontColor = 0xFF000000;
     // Small enough for the values to fit their columns.
     lv->Font.SetSize(10.5f);
-    cbStylesDefault = AddCheckBox(*tsStyles, u"cbStylesDefault", u"&Default", {8, 314, 208, 334});
+    cbStylesDefault = AddCaptioned<fw::TCheckBox>(*tsStyles, u"cbStylesDefault", u"&Default", {8, 314, 208, 334});
 
     // QXF
-    GroupBox1 = AddGroupBox(*TabSheet2, u"GroupBox1", u"Optional QXF content", {8, 8, 440, 118});
+    GroupBox1 = AddCaptioned<fw::TGroupBox>(*TabSheet2, u"GroupBox1", u"Optional QXF content", {8, 8, 440, 118});
     struct ContentRow {
         fw::TLabel* TfrmQXDesign::*Label;
         fw::UnicodeView LabelName;
@@ -220,26 +196,28 @@ void TfrmQXDesign::CreateControls()
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const ContentRow& row = rows[i];
         const float y = 22 + RowStep * static_cast<float>(i);
-        this->*row.Label = AddLabel(*GroupBox1, row.LabelName, row.Caption, {10, y, 280, y + RowHeight});
-        this->*row.Save = AddCheckBox(*GroupBox1, row.SaveName, u"Save", {290, y, 350, y + RowHeight});
-        this->*row.Load = AddCheckBox(*GroupBox1, row.LoadName, u"Load", {356, y, 422, y + RowHeight});
+        this->*row.Label
+            = AddCaptioned<fw::TLabel>(*GroupBox1, row.LabelName, row.Caption, {10, y, 280, y + RowHeight});
+        this->*row.Save = AddCaptioned<fw::TCheckBox>(*GroupBox1, row.SaveName, u"Save", {290, y, 350, y + RowHeight});
+        this->*row.Load = AddCaptioned<fw::TCheckBox>(*GroupBox1, row.LoadName, u"Load", {356, y, 422, y + RowHeight});
     }
 
-    GroupBox2 = AddGroupBox(*TabSheet2, u"GroupBox2", u"QXF saving", {8, 124, 440, 238});
-    cbQXFBinary = AddCheckBox(
+    GroupBox2 = AddCaptioned<fw::TGroupBox>(*TabSheet2, u"GroupBox2", u"QXF saving", {8, 124, 440, 238});
+    cbQXFBinary = AddCaptioned<fw::TCheckBox>(
         *GroupBox2, u"cbQXFBinary", u"Binary mode (faster, smaller file size)", {10, 22, 422, 22 + RowHeight});
-    cbQXFSavePictures = AddCheckBox(*GroupBox2, u"cbQXFSavePictures",
+    cbQXFSavePictures = AddCaptioned<fw::TCheckBox>(*GroupBox2, u"cbQXFSavePictures",
         u"Save images (if unchecked, use OnQXFPictureNeeded to load)", {10, 43, 422, 43 + RowHeight});
-    cbQXFSaveControls = AddCheckBox(*GroupBox2, u"cbQXFSaveControls",
+    cbQXFSaveControls = AddCaptioned<fw::TCheckBox>(*GroupBox2, u"cbQXFSaveControls",
         u"Save controls (if unchecked, use OnQXFControlNeeded to load)", {10, 64, 422, 64 + RowHeight});
-    Label2 = AddLabel(*GroupBox2, u"Label2", u"Save style templates (if they are saved):", {10, 86, 262, 110});
+    Label2 = AddCaptioned<fw::TLabel>(
+        *GroupBox2, u"Label2", u"Save style templates (if they are saved):", {10, 86, 262, 110});
     cmbSTSaveMode = GroupBox2->AddChild(fw::Make<fw::TComboBox>());
     cmbSTSaveMode->SetName(u"cmbSTSaveMode");
     cmbSTSaveMode->SetBounds(266, 86, 156, 24);
     cmbSTSaveMode->SetItems({u"save completely", u"save only names"});
     cmbSTSaveMode->SetItemIndex(0);
 
-    GroupBox3 = AddGroupBox(*TabSheet2, u"GroupBox3", u"On errors in QXF", {8, 244, 440, 374});
+    GroupBox3 = AddCaptioned<fw::TGroupBox>(*TabSheet2, u"GroupBox3", u"On errors in QXF", {8, 244, 440, 374});
     struct ErrorRow {
         fw::TCheckBox* TfrmQXDesign::*Box;
         fw::UnicodeView Name;
@@ -257,9 +235,10 @@ void TfrmQXDesign::CreateControls()
     }};
     for (std::size_t i = 0; i < errors.size(); ++i) {
         const float y = 22 + RowStep * static_cast<float>(i);
-        this->*errors[i].Box = AddCheckBox(*GroupBox3, errors[i].Name, errors[i].Caption, {10, y, 422, y + RowHeight});
+        this->*errors[i].Box
+            = AddCaptioned<fw::TCheckBox>(*GroupBox3, errors[i].Name, errors[i].Caption, {10, y, 422, y + RowHeight});
     }
-    cbQXFDefault = AddCheckBox(*TabSheet2, u"cbQXFDefault", u"&Default", {8, 382, 208, 402});
+    cbQXFDefault = AddCaptioned<fw::TCheckBox>(*TabSheet2, u"cbQXFDefault", u"&Default", {8, 382, 208, 402});
 
     OnActivate = fw::TNotifyEvent(this, &TfrmQXDesign::FormActivate);
 }
@@ -341,6 +320,7 @@ void TfrmQXDesign::btnOkClick(fw::TObject*)
     }
     qx->SetQXFOptions(options);
 
+    // The Styles box is enabled only once a mode is chosen; without one there is no mode to store.
     const bool stylesDefault = cbStylesDefault->IsChecked() && mode >= 0;
     const bool qxfDefault = cbQXFDefault->IsChecked();
     IQXDesignRegistry* registry = QXDesignRegistry();
