@@ -1,5 +1,6 @@
 #include "HostFixture.h"
 
+#include "framework/controls/fwDialogs.h"
 #include "framework/controls/fwMenu.h"
 #include "framework/controls/fwScrollBox.h"
 #include "framework/controls/fwStdCtrls.h"
@@ -8,6 +9,7 @@
 
 #include <gtk/gtk.h>
 
+#include <filesystem>
 #include <functional>
 
 // Last: X11's macros would otherwise spoil the headers after it.
@@ -646,6 +648,59 @@ TEST_F(GtkHostTest, NativeBarsFollowTheWindowWhenItIsResized)
         EXPECT_EQ(Round(box->VScrollBar()->AbsoluteRect().Right), width);
         EXPECT_TRUE(placed());
     }
+}
+
+/// Answers the file chooser that shows while the host blocks in it, as its buttons would; again and again,
+/// since a chooser still busy with its folder lets an early answer pass.
+class ChooserAnswer {
+public:
+    explicit ChooserAnswer(gint response) : FResponse(response) { FSource = g_timeout_add(100, Poll, this); }
+    ~ChooserAnswer() { g_source_remove(FSource); }
+    ChooserAnswer(const ChooserAnswer&) = delete;
+    ChooserAnswer& operator=(const ChooserAnswer&) = delete;
+
+private:
+    static gboolean Poll(gpointer self)
+    {
+        auto* answer = static_cast<ChooserAnswer*>(self);
+        GList* windows = gtk_window_list_toplevels();
+        for (GList* w = windows; w; w = w->next) {
+            if (GTK_IS_FILE_CHOOSER_DIALOG(w->data) && gtk_widget_get_mapped(GTK_WIDGET(w->data))) {
+                gtk_dialog_response(GTK_DIALOG(w->data), answer->FResponse);
+                break;
+            }
+        }
+        g_list_free(windows);
+        return G_SOURCE_CONTINUE;
+    }
+
+    gint FResponse;
+    guint FSource = 0;
+};
+
+TEST_F(GtkHostTest, FileDialogsAnswerWhatTheChooserAccepts)
+{
+    const std::filesystem::path folder
+        = std::filesystem::temp_directory_path() / ("fw-gtk-chooser-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    TSaveDialog save;
+    save.Filter = u"INI files (*.ini)|*.ini|All files (*.*)|*.*";
+    save.FilterIndex = 2;
+    save.DefaultExt = u".ini";
+    save.FileName = folder / "styles";
+    {
+        ChooserAnswer accept(GTK_RESPONSE_ACCEPT);
+        ASSERT_TRUE(save.Execute());
+    }
+    EXPECT_EQ(save.FileName, folder / "styles.ini") << "the proposed name, with the default extension";
+    EXPECT_EQ(save.FilterIndex, 2) << "the filter offered first stayed in use";
+    {
+        ChooserAnswer cancel(GTK_RESPONSE_CANCEL);
+        TOpenDialog open;
+        open.FileName = folder;
+        EXPECT_FALSE(open.Execute());
+    }
+    std::filesystem::remove_all(folder);
 }
 
 } // namespace
