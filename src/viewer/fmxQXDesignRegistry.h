@@ -1,8 +1,8 @@
 #pragma once
 
-// The settings store of the visual designer on Windows: keys of named values, as the designer's settings
-// dialog writes them. A viewer that is first named in the designer takes its default reading and saving
-// options from it. Without an installed store nothing is read.
+// The settings store of the visual designer: keys of named values, as the designer's settings dialog writes
+// them. A viewer that is first named in the designer takes its default reading and saving options from it.
+// Without an installed store nothing is read and nothing is written.
 
 #include "foundation/fmxQXTypes.h"
 
@@ -20,6 +20,12 @@ public:
     /// The value in the open key; nothing when it is missing or of another kind.
     virtual std::optional<int> ReadInteger(std::u16string_view name) = 0;
     virtual std::optional<bool> ReadBool(std::u16string_view name) = 0;
+    /// Opens a key of the current user for writing, creating it when it is missing; false when it can be
+    /// neither opened nor created.
+    virtual bool OpenKey(std::u16string_view key) = 0;
+    /// Sets a value in the open key; raises the store's error (an `fw::Exception`) when it cannot be written.
+    virtual void WriteInteger(std::u16string_view name, int value) = 0;
+    virtual void WriteBool(std::u16string_view name, bool value) = 0;
 };
 
 /// The designer's store, or null; the caller keeps it alive while it is installed.

@@ -225,6 +225,9 @@ public:
         const auto it = Bools.find(std::u16string(name));
         return it == Bools.end() ? std::nullopt : std::optional<bool>(it->second);
     }
+    bool OpenKey(std::u16string_view) override { return false; }
+    void WriteInteger(std::u16string_view, int) override { }
+    void WriteBool(std::u16string_view, bool) override { }
     std::map<std::u16string, int> Integers;
     std::map<std::u16string, bool> Bools;
     int Opens = 0;
