@@ -28,7 +28,42 @@ template <class Binding> void EraseModule(std::vector<Binding>& list, std::strin
 
 } // namespace
 
+// --- Palette pictures ---------------------------------------------------------------------------------
+
+TPaletteImageStore::TPaletteImageStore(std::span<const TIndexedPaletteImage> images)
+{
+    for (const auto& image : images) {
+        TDecoded decoded{image.Name, image.Width, image.Height, {}};
+        std::size_t count = std::size_t(std::max(image.Width, 0)) * std::size_t(std::max(image.Height, 0));
+        decoded.Pixels.resize(count, 0);
+        for (std::size_t i = 0; i < count && i < image.Pixels.size(); ++i) {
+            char c = image.Pixels[i];
+            if (c >= '0' && c <= '3')
+                decoded.Pixels[i] = image.Colors[std::size_t(c - '0')];
+        }
+        FImages.push_back(std::move(decoded));
+    }
+}
+
+void TPaletteImageStore::RegisterAll(TDesignRegistry& registry) const
+{
+    for (const auto& image : FImages)
+        registry.RegisterPaletteImage(image.Name, {image.Width, image.Height, image.Pixels});
+}
+
 // --- Registration --------------------------------------------------------------------------------------
+
+void TDesignRegistry::BeginModule(std::string_view module)
+{
+    FModule = module;
+    if (!IsModuleLoaded(module))
+        FLoadedModules.emplace_back(module);
+}
+
+bool TDesignRegistry::IsModuleLoaded(std::string_view module) const
+{
+    return std::ranges::find(FLoadedModules, module) != FLoadedModules.end();
+}
 
 void TDesignRegistry::RegisterComponents(std::string_view page, std::span<const ClassRef<TComponent>> classes)
 {
@@ -71,6 +106,9 @@ void TDesignRegistry::RegisterPropertiesInCategory(
 
 void TDesignRegistry::UnloadModule(std::string_view module)
 {
+    std::erase(FLoadedModules, module);
+    if (FModule == module)
+        FModule.clear();
     for (const auto& [owner, cls] : FPageModules)
         if (owner == module)
             for (auto& page : FPages)

@@ -17,6 +17,7 @@
 #include "framework/design/fwComponentEditors.h"
 #include "framework/design/fwPropertyEditors.h"
 
+#include <array>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -44,7 +45,34 @@ struct TPaletteImage {
     std::span<const std::uint32_t> Pixels;
 };
 
+/// A palette picture as a generator writes it: one character per pixel, '0' to '3', indexing `Colors`.
+struct TIndexedPaletteImage {
+    std::string_view Name;
+    int Width = 0;
+    int Height = 0;
+    std::array<std::uint32_t, 4> Colors{};
+    std::string_view Pixels;
+};
+
 class TDesignRegistry;
+
+/// Decoded palette pictures, which a plug-in keeps while it is loaded (the registry refers to them).
+class TPaletteImageStore {
+public:
+    /// Decodes the pictures; a character outside '0' to '3' is clear, and missing pixels are clear.
+    explicit TPaletteImageStore(std::span<const TIndexedPaletteImage> images);
+    /// Registers every picture under its name.
+    void RegisterAll(TDesignRegistry& registry) const;
+
+private:
+    struct TDecoded {
+        std::string_view Name;
+        int Width = 0;
+        int Height = 0;
+        std::vector<std::uint32_t> Pixels;
+    };
+    std::vector<TDecoded> FImages;
+};
 
 /// What the designer offers a running editor.
 class IDesigner {
@@ -103,8 +131,10 @@ public:
 
     // --- Registration (what plug-ins call)
 
-    /// Tags the registrations that follow with the module's name, until the next call.
-    void BeginModule(std::string_view module) { FModule = module; }
+    /// Marks the module as loaded and tags the registrations that follow with its name, until the next call.
+    void BeginModule(std::string_view module);
+    /// True from `BeginModule` of the module until it is unloaded.
+    bool IsModuleLoaded(std::string_view module) const;
     /// Appends the classes to the page, which is made after the existing pages when it is new.
     virtual void RegisterComponents(std::string_view page, std::span<const ClassRef<TComponent>> classes);
     /// A palette picture under its resource name ("TQXSTYLE16"); a later one of the same name replaces it.
@@ -156,6 +186,7 @@ public:
 
 private:
     std::string FModule;
+    std::vector<std::string> FLoadedModules;
     std::vector<TPalettePage> FPages;
     std::vector<std::pair<std::string, ClassRef<TComponent>>> FPageModules;
     std::vector<TComponentEditorBinding> FComponentEditors;
