@@ -11,18 +11,16 @@ namespace folian {
 
 namespace {
 
-enum : int {
-    VerbTextStyles = 0,
-    VerbParaStyles = 1,
-    VerbListStyles = 2,
-    VerbConvertNext = 4,
-    VerbConvertAfterNext = 5,
-    VerbSave = 7,
-    VerbLoad = 8,
-    VerbStyleTemplates = 10,
-    VerbSaveStyleTemplates = 11,
-    VerbLoadStyleTemplates = 12,
-};
+constexpr int VerbTextStyles = 0;
+constexpr int VerbParaStyles = 1;
+constexpr int VerbListStyles = 2;
+constexpr int VerbConvertNext = 4;
+constexpr int VerbConvertAfterNext = 5;
+constexpr int VerbSave = 7;
+constexpr int VerbLoad = 8;
+constexpr int VerbStyleTemplates = 10;
+constexpr int VerbSaveStyleTemplates = 11;
+constexpr int VerbLoadStyleTemplates = 12;
 
 constexpr int StyleVerbCount = 14;
 

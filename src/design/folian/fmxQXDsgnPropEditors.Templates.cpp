@@ -198,7 +198,7 @@ fw::TPropertyAttributes TQXStyleTemplateCollectionProperty::GetAttributes() cons
 
 std::vector<fw::Owned<fw::TPropertyEditor>> TQXStyleTemplateCollectionProperty::GetProperties() const
 {
-    return fw::TClassProperty::GetProperties();
+    return fw::TCollectionProperty::GetProperties();
 }
 
 // --- Large sets
@@ -221,6 +221,7 @@ template <class Element, class E>
 std::vector<fw::Owned<fw::TPropertyEditor>> ElementsOf(const fw::TPropertyEditor& parent)
 {
     std::vector<fw::Owned<fw::TPropertyEditor>> elements;
+    elements.reserve(std::size_t(fw::EnumCount<E>()));
     for (int i = 0; i < fw::EnumCount<E>(); ++i)
         elements.push_back(fw::Make<Element>(parent, static_cast<E>(i)));
     return elements;

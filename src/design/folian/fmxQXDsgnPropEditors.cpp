@@ -182,7 +182,10 @@ void QXDsgnPropEditorsStartup()
 
 void QXDsgnPropEditorsShutdown()
 {
-    if (StartCount == 0 || --StartCount > 0)
+    if (StartCount == 0)
+        return;
+    --StartCount;
+    if (StartCount > 0)
         return;
     for (const auto& name : CategoryNames)
         name.Variable->clear();

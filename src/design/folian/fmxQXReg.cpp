@@ -34,7 +34,10 @@ void QXRegStartup()
 
 void QXRegShutdown()
 {
-    if (StartCount > 0 && --StartCount == 0)
+    if (StartCount == 0)
+        return;
+    --StartCount;
+    if (StartCount == 0)
         Images.reset();
 }
 

@@ -32,7 +32,10 @@ void QXReportRegStartup()
 
 void QXReportRegShutdown()
 {
-    if (StartCount > 0 && --StartCount == 0)
+    if (StartCount == 0)
+        return;
+    --StartCount;
+    if (StartCount == 0)
         Images.reset();
 }
 
@@ -99,6 +102,7 @@ fw::TPropertyAttributes TQXALanguageProperty::GetAttributes() const
 std::vector<fw::UnicodeString> TQXALanguageProperty::GetValues() const
 {
     std::vector<fw::UnicodeString> values;
+    values.reserve(ZTA_Languages().size());
     for (const auto& language : ZTA_Languages())
         values.push_back(language.LanguageNameEnglish);
     return values;

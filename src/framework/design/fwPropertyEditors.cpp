@@ -268,11 +268,6 @@ TPropertyAttributes TCollectionProperty::GetAttributes() const
     return {paDialog, paReadOnly};
 }
 
-std::vector<Owned<TPropertyEditor>> TCollectionProperty::GetProperties() const
-{
-    return {};
-}
-
 void TCollectionProperty::Edit()
 {
     TPersistent* owner = GetComponent(0);
@@ -301,6 +296,7 @@ namespace {
 std::vector<TPersistent*> SelectionOf(const TPropertyEditor& parent)
 {
     std::vector<TPersistent*> selection;
+    selection.reserve(std::size_t(parent.PropCount()));
     for (int i = 0; i < parent.PropCount(); ++i)
         selection.push_back(parent.GetComponent(i));
     return selection;

@@ -186,7 +186,6 @@ class TCollectionProperty : public TClassProperty {
 public:
     using TClassProperty::TClassProperty;
     TPropertyAttributes GetAttributes() const override;
-    std::vector<Owned<TPropertyEditor>> GetProperties() const override;
     void Edit() override;
 };
 
