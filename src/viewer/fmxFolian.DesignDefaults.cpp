@@ -1,27 +1,17 @@
 // The defaults that a viewer takes from the designer's settings when it is first named in the visual
-// designer on Windows: style reading modes, text tags and native-format options.
+// designer: style reading modes, text tags and native-format options.
 
 #include "viewer/fmxFolian.h"
 
 #include "document/fmxQXDataRootPropsEx.h"
 #include "formats/rtf/fmxQXRTFImport.h"
-#include "framework/core/fwPlatform.h"
 #include "framework/core/fwScopeGuard.h"
 #include "viewer/fmxQXDesignRegistry.h"
-
-#include <array>
 
 namespace folian {
 namespace {
 
 IQXDesignRegistry* DesignRegistry = nullptr;
-
-/// "qxf01" to "qxf17", in the order the settings dialog writes them.
-constexpr std::array<TQXFOption, 17> DesignQXFOptions{qxfoSaveBack, qxfoSaveLayout, qxfoSaveBinary,
-    qxfoSavePicturesBody, qxfoSaveControlsBody, qxfoLoadBack, qxfoLoadLayout, qxfoIgnoreUnknownPicFmt,
-    qxfoIgnoreUnknownCtrls, qxfoConvUnknownStylesToZero, qxfoConvLargeImageIdxToZero, qxfoSaveDocProperties,
-    qxfoLoadDocProperties, qxfoIgnoreUnknownCtrlProperties, qxfoSaveStyleTemplatesOnlyNames, qxfoSaveDocObjects,
-    qxfoLoadDocObjects};
 
 void ReadStyleModes(TCustomFolian& viewer, IQXDesignRegistry& registry)
 {
@@ -63,19 +53,25 @@ void ReadDesignDefaults(TCustomFolian& viewer, IQXDesignRegistry& registry)
         viewer.SetOptions(options);
     }
     TQXDataRootProperties& props = *viewer.RootProperties();
-    for (std::size_t i = 0; i < DesignQXFOptions.size(); ++i) {
-        const char16_t name[] = {u'q', u'x', u'f', char16_t(u'0' + (i + 1) / 10), char16_t(u'0' + (i + 1) % 10), 0};
-        const std::optional<bool> on = registry.ReadBool(name);
+    for (std::size_t i = 0; i < QXDesignQXFOptions.size(); ++i) {
+        const std::optional<bool> on = registry.ReadBool(QXDesignQXFValueName(i));
         if (!on)
             break;
         if (*on)
-            props.QXFOptions.Include(DesignQXFOptions[i]);
+            props.QXFOptions.Include(QXDesignQXFOptions[i]);
         else
-            props.QXFOptions.Exclude(DesignQXFOptions[i]);
+            props.QXFOptions.Exclude(QXDesignQXFOptions[i]);
     }
 }
 
 } // namespace
+
+std::u16string QXDesignQXFValueName(std::size_t index)
+{
+    const std::size_t number = index + 1;
+    return {
+        u'q', u'x', u'f', static_cast<char16_t>(u'0' + number / 10 % 10), static_cast<char16_t>(u'0' + number % 10)};
+}
 
 IQXDesignRegistry* QXDesignRegistry()
 {
@@ -93,7 +89,7 @@ void TCustomFolian::SetName(fw::UnicodeView value)
     if (state.Has(fw::csDesigning) && !state.Has(fw::csLoading) && Name().empty() && FQXData
         && !FQXData->State.Has(qxstNameSet)) {
         // A store that cannot be read only leaves the defaults alone.
-        if (IQXDesignRegistry* registry = QXDesignRegistry(); registry && fw::Platform() == fw::pfWindows) {
+        if (IQXDesignRegistry* registry = QXDesignRegistry()) {
             try {
                 ReadDesignDefaults(*this, *registry);
             } catch (const std::exception&) {

@@ -4,9 +4,11 @@
 // them. A viewer that is first named in the designer takes its default reading and saving options from it.
 // Without an installed store nothing is read and nothing is written.
 
-#include "foundation/fmxQXTypes.h"
+#include "foundation/fmxQXStyleTypes.h"
 
+#include <array>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace folian {
@@ -34,5 +36,15 @@ void QXSetDesignRegistry(IQXDesignRegistry* registry);
 
 /// The key that the designer's settings dialog writes.
 inline constexpr std::u16string_view QXDesignRegistryKey = u"Software\\TFolian";
+
+/// The native-format options that the Boolean values "qxf01" to "qxf17" of the key stand for, in that order.
+inline constexpr std::array<TQXFOption, 17> QXDesignQXFOptions{qxfoSaveBack, qxfoSaveLayout, qxfoSaveBinary,
+    qxfoSavePicturesBody, qxfoSaveControlsBody, qxfoLoadBack, qxfoLoadLayout, qxfoIgnoreUnknownPicFmt,
+    qxfoIgnoreUnknownCtrls, qxfoConvUnknownStylesToZero, qxfoConvLargeImageIdxToZero, qxfoSaveDocProperties,
+    qxfoLoadDocProperties, qxfoIgnoreUnknownCtrlProperties, qxfoSaveStyleTemplatesOnlyNames, qxfoSaveDocObjects,
+    qxfoLoadDocObjects};
+
+/// The name of the value of `QXDesignQXFOptions[index]`: "qxf01" for 0.
+std::u16string QXDesignQXFValueName(std::size_t index);
 
 } // namespace folian

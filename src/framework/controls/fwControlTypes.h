@@ -38,11 +38,11 @@ inline constexpr std::uint16_t Back = 8, Tab = 9, Clear = 12, Return = 13, Shift
                                Pause = 19, Capital = 20, Escape = 27, Space = 32, Prior = 33, Next = 34, End = 35,
                                Home = 36, Left = 37, Up = 38, Right = 39, Down = 40, Insert = 45, Delete = 46,
                                LWin = 91, RWin = 92, Apps = 93, Numpad0 = 96, Numpad9 = 105, Multiply = 106, Add = 107,
-                               Separator = 108, Subtract = 109, Decimal = 110, Divide = 111, F1 = 112, F24 = 135,
-                               NumLock = 144, Scroll = 145, LShift = 160, RShift = 161, LControl = 162, RControl = 163,
-                               LMenu = 164, RMenu = 165, OEM1 = 186, OEMPlus = 187, OEMComma = 188, OEMMinus = 189,
-                               OEMPeriod = 190, OEM2 = 191, OEM3 = 192, OEM4 = 219, OEM5 = 220, OEM6 = 221, OEM7 = 222,
-                               OEM102 = 226;
+                               Separator = 108, Subtract = 109, Decimal = 110, Divide = 111, F1 = 112, F4 = 115,
+                               F24 = 135, NumLock = 144, Scroll = 145, LShift = 160, RShift = 161, LControl = 162,
+                               RControl = 163, LMenu = 164, RMenu = 165, OEM1 = 186, OEMPlus = 187, OEMComma = 188,
+                               OEMMinus = 189, OEMPeriod = 190, OEM2 = 191, OEM3 = 192, OEM4 = 219, OEM5 = 220,
+                               OEM6 = 221, OEM7 = 222, OEM102 = 226;
 /// The code of a letter or digit key: its upper-case ASCII character.
 constexpr std::uint16_t Char(char c)
 {

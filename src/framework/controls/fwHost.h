@@ -21,6 +21,7 @@
 #include "framework/controls/fwControlTypes.h"
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -53,6 +54,21 @@ struct THostMetrics {
 struct TClipboardItem {
     std::string MimeType;
     std::string Data;
+};
+
+/// What a file chooser asks of the user.
+struct TFileDialogRequest {
+    /// A name to save under, which may be new; else an existing file to open.
+    bool Save = false;
+    /// The chooser's title; empty for the host's own.
+    UnicodeString Title;
+    /// Pairs of a description and its patterns (separated by ";"), all separated by "|":
+    /// "INI Files (*.ini)|*.ini|All Files (*.*)|*.*". Empty offers every file.
+    UnicodeString Filter;
+    /// The pair offered first, 1-based; the host sets it to the pair in use when the user chose.
+    int FilterIndex = 1;
+    /// The file proposed, or its folder; empty for the host's choice.
+    std::filesystem::path FileName;
 };
 
 /// How a change of a control concerns a host that shows it as a native widget (`TControl::NativeKind`).
@@ -178,6 +194,10 @@ public:
     virtual bool InputQuery(
         UnicodeView caption, std::span<const UnicodeString> prompts, std::vector<UnicodeString>& values)
         = 0;
+
+    /// Lets the user choose a file; the file chosen, or nothing when the chooser was cancelled. Checks of
+    /// the answer (that it exists, overwriting) are the caller's (`TOpenDialog`).
+    virtual std::optional<std::filesystem::path> FileDialog(TFileDialogRequest& request) = 0;
 
     // Other services
 

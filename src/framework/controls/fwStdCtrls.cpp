@@ -1,6 +1,7 @@
 #include "framework/controls/fwStdCtrls.h"
 
 #include "framework/controls/fwForm.h"
+#include "framework/controls/fwPlainLook.h"
 #include "framework/controls/fwStyle.h"
 #include "framework/core/fwStringList.h"
 #include "framework/drawing/fwCanvas.h"
@@ -13,16 +14,12 @@ namespace fw {
 
 namespace {
 
-constexpr TAlphaColor FrameColor = 0xFF7A7A7A;
-constexpr TAlphaColor FaceColor = 0xFFE8E8E8;
-constexpr TAlphaColor ChosenColor = 0xFF3399FF;
-constexpr TAlphaColor DisabledColor = 0xFF909090;
-constexpr float TextIndent = 3;
-
-bool IsPress(std::uint16_t key, WideChar keyChar)
-{
-    return key == vk::Return || key == vk::Space || (key == 0 && keyChar == u' ');
-}
+using look::ChosenColor;
+using look::DisabledColor;
+using look::FaceColor;
+using look::FrameColor;
+using look::IsPress;
+using look::TextIndent;
 
 /// Where the accelerator's "&" stands in a caption, or npos: the first "&" that is not doubled and has a
 /// character after it.

@@ -283,4 +283,70 @@ bool TGtkHost::InputQuery(
     return response == GTK_RESPONSE_OK;
 }
 
+std::optional<std::filesystem::path> TGtkHost::FileDialog(TFileDialogRequest& request)
+{
+    GtkWidget* parent = FImpl->ActiveToplevel();
+    const bool save = request.Save;
+    std::string title = request.Title.empty() ? (save ? "Save As" : "Open") : gtk::Utf8(request.Title);
+    GtkWidget* dialog = gtk_file_chooser_dialog_new(title.c_str(), parent ? GTK_WINDOW(parent) : nullptr,
+        save ? GTK_FILE_CHOOSER_ACTION_SAVE : GTK_FILE_CHOOSER_ACTION_OPEN, "_Cancel", GTK_RESPONSE_CANCEL,
+        save ? "_Save" : "_Open", GTK_RESPONSE_ACCEPT, nullptr);
+    gtk_dialog_set_default_response(GTK_DIALOG(dialog), GTK_RESPONSE_ACCEPT);
+    GtkFileChooser* chooser = GTK_FILE_CHOOSER(dialog);
+
+    // The filter's pairs: a description, then patterns separated by ";".
+    std::vector<GtkFileFilter*> filters;
+    const std::string spec = gtk::Utf8(request.Filter);
+    std::vector<std::string> parts;
+    for (std::size_t from = 0; from <= spec.size();) {
+        const std::size_t bar = std::min(spec.find('|', from), spec.size());
+        parts.push_back(spec.substr(from, bar - from));
+        from = bar + 1;
+    }
+    for (std::size_t i = 0; i + 1 < parts.size(); i += 2) {
+        GtkFileFilter* filter = gtk_file_filter_new();
+        gtk_file_filter_set_name(filter, parts[i].c_str());
+        const std::string& patterns = parts[i + 1];
+        for (std::size_t from = 0; from < patterns.size();) {
+            const std::size_t semicolon = std::min(patterns.find(';', from), patterns.size());
+            std::string pattern = patterns.substr(from, semicolon - from);
+            // "*.*" means every file, with or without a dot.
+            gtk_file_filter_add_pattern(filter, pattern == "*.*" ? "*" : pattern.c_str());
+            from = semicolon + 1;
+        }
+        gtk_file_chooser_add_filter(chooser, filter);
+        filters.push_back(filter);
+    }
+    const auto first = static_cast<std::size_t>(std::max(request.FilterIndex, 1) - 1);
+    if (first < filters.size())
+        gtk_file_chooser_set_filter(chooser, filters[first]);
+
+    std::error_code error;
+    const std::filesystem::path& proposed = request.FileName;
+    if (!proposed.empty() && std::filesystem::is_directory(proposed, error)) {
+        gtk_file_chooser_set_current_folder(chooser, proposed.c_str());
+    } else if (!proposed.empty()) {
+        if (proposed.has_parent_path())
+            gtk_file_chooser_set_current_folder(chooser, proposed.parent_path().c_str());
+        if (save)
+            gtk_file_chooser_set_current_name(chooser, proposed.filename().c_str());
+        else
+            gtk_file_chooser_set_filename(chooser, proposed.c_str());
+    }
+
+    std::optional<std::filesystem::path> chosen;
+    if (gtk_dialog_run(GTK_DIALOG(dialog)) == GTK_RESPONSE_ACCEPT) {
+        if (gchar* name = gtk_file_chooser_get_filename(chooser)) {
+            chosen = std::filesystem::path(name);
+            g_free(name);
+        }
+        GtkFileFilter* current = gtk_file_chooser_get_filter(chooser);
+        const auto found = std::find(filters.begin(), filters.end(), current);
+        if (found != filters.end())
+            request.FilterIndex = static_cast<int>(found - filters.begin()) + 1;
+    }
+    gtk_widget_destroy(dialog);
+    return chosen;
+}
+
 } // namespace fw

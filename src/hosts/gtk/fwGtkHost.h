@@ -68,6 +68,7 @@ public:
     TMenuItem* PopupMenu(TForm* owner, TPopupMenu& menu, TPointF screenPoint) override;
     TModalResult MessageDialog(
         UnicodeView message, TMsgDlgType kind, TMsgDlgButtons buttons, TMsgDlgBtn defaultButton) override;
+    std::optional<std::filesystem::path> FileDialog(TFileDialogRequest& request) override;
     bool InputQuery(
         UnicodeView caption, std::span<const UnicodeString> prompts, std::vector<UnicodeString>& values) override;
 

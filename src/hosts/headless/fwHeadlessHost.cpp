@@ -294,6 +294,13 @@ bool THeadlessHost::InputQuery(
     return false;
 }
 
+std::optional<std::filesystem::path> THeadlessHost::FileDialog(TFileDialogRequest& request)
+{
+    if (OnFileDialog)
+        return OnFileDialog(request);
+    return std::nullopt;
+}
+
 std::vector<UnicodeString> THeadlessHost::FontFamilies()
 {
     if (OnFontFamilies)

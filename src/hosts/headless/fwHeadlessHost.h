@@ -137,6 +137,9 @@ public:
     /// Answers input queries, editing the values. Unset, a query is cancelled.
     std::function<bool(UnicodeView caption, std::span<const UnicodeString> prompts, std::vector<UnicodeString>& values)>
         OnInputQuery;
+    /// Answers file dialogs: the file chosen (the request's FilterIndex may be set too), or nothing to
+    /// cancel. Unset, a file dialog is cancelled.
+    std::function<std::optional<std::filesystem::path>(TFileDialogRequest& request)> OnFileDialog;
     int BeepCount() const { return FBeeps; }
     /// Reports font families as a system enumerates them, in place of the installed ones. Unset, the
     /// installed families are reported, sorted.
@@ -190,6 +193,7 @@ public:
         UnicodeView message, TMsgDlgType kind, TMsgDlgButtons buttons, TMsgDlgBtn defaultButton) override;
     bool InputQuery(
         UnicodeView caption, std::span<const UnicodeString> prompts, std::vector<UnicodeString>& values) override;
+    std::optional<std::filesystem::path> FileDialog(TFileDialogRequest& request) override;
     void Beep() override { ++FBeeps; }
     std::vector<UnicodeString> FontFamilies() override;
     bool HasTextInput() const override { return TextInputAvailable; }

@@ -1,1 +1,2 @@
 target_link_libraries(${name} PRIVATE FolianGtk)
+target_link_libraries(${name} PRIVATE FolianDesign)
