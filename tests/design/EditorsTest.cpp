@@ -3,10 +3,14 @@
 #include "support/DesignHost.h"
 
 #include "design/folian/fmxFolianDesign.h"
+#include "design/folian/fmxQXDsgn.h"
 #include "design/folian/fmxQXDsgnPropEditors.h"
 #include "design/tabulon/fmxQXReportReg.h"
 #include "document/fmxQXDocParams.h"
+#include "framework/controls/fwStdCtrls.h"
 #include "graphics/fmxQXBack.h"
+#include "hosts/headless/fwHeadlessDriver.h"
+#include "hosts/headless/fwHeadlessHost.h"
 #include "printing/fmxQXPP.h"
 #include "report/generator/fmxQXReportGenerator.h"
 #include "report/generator/fmxQXReportLocalize.h"
@@ -20,6 +24,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+
 namespace folian {
 namespace {
 
@@ -29,6 +38,8 @@ class Editors : public ::testing::Test {
 protected:
     Editors()
     {
+        // The plug-in installs the designer's settings file of this configuration folder, not the user's.
+        ::setenv("XDG_CONFIG_HOME", ConfigFolder.c_str(), 1);
         tabulon::QXReportStartup();
         FolianDesignRegister(Designer);
         tabulon::TabulonDesignRegister(Designer);
@@ -40,6 +51,7 @@ protected:
         QXGetQXUnitNameFunc = nullptr;
         tabulon::TabulonDesignUnload(Designer);
         FolianDesignUnload(Designer);
+        std::filesystem::remove_all(ConfigFolder);
     }
 
     fw::Owned<fw::TPropertyEditor> Editor(fw::TPersistent& obj, std::string_view prop)
@@ -62,6 +74,8 @@ protected:
         return t;
     }
 
+    std::filesystem::path ConfigFolder
+        = std::filesystem::temp_directory_path() / ("folian-design-config-" + std::to_string(::getpid()));
     TTestDesigner Designer;
     TQXStyle* Sheet = nullptr;
 };
@@ -106,6 +120,110 @@ TEST_F(Editors, StyleSheetVerbsConvertAndOpenCollections)
         EXPECT_EQ(opened(), "TextStyles") << "double-click after verb " << verb;
     }
     EXPECT_EQ(Sheet->Units(), qxstuTwips); // verb 5 from pixels
+}
+
+// --- The style sheet's files and the viewer's settings, through the host's dialogs
+
+class EditorsWithDialogs : public Editors {
+protected:
+    EditorsWithDialogs()
+    {
+        std::filesystem::create_directories(Folder);
+        Host.OnFileDialog = [this](fw::TFileDialogRequest& request) -> std::optional<std::filesystem::path> {
+            Requests.push_back(request);
+            if (Answer.empty())
+                return std::nullopt;
+            return Answer;
+        };
+        Host.OnMessageDialog
+            = [](fw::UnicodeView, fw::TMsgDlgType, fw::TMsgDlgButtons, fw::TMsgDlgBtn) { return fw::mrYes; };
+    }
+    ~EditorsWithDialogs() override { std::filesystem::remove_all(Folder); }
+
+    void Verb(int index) { Designer.MakeComponentEditor(*Sheet, Designer)->ExecuteVerb(index); }
+
+    fw::THeadlessHost Host;
+    std::filesystem::path Folder
+        = std::filesystem::temp_directory_path() / ("folian-design-" + std::to_string(::getpid()));
+    std::filesystem::path Answer;
+    std::vector<fw::TFileDialogRequest> Requests;
+};
+
+TEST_F(EditorsWithDialogs, StylesRoundTripThroughAnIniFile)
+{
+    Sheet->ParaStyles()->Items(0)->LeftIndent = 17;
+    Answer = Folder / "styles"; // the dialog adds the extension
+    Verb(7);
+    ASSERT_EQ(Requests.size(), 1u);
+    EXPECT_TRUE(Requests[0].Save);
+    EXPECT_EQ(Requests[0].Filter, u"INI files (*.ini)|*.ini|All files (*.*)|*.*");
+    EXPECT_EQ(Designer.ModifiedCount, 0);
+    std::ifstream saved(Folder / "styles.ini");
+    std::string first;
+    std::getline(saved, first);
+    EXPECT_EQ(first, "[Style]");
+
+    Sheet->ParaStyles()->Items(0)->LeftIndent = 3;
+    Answer = Folder / "styles.ini";
+    Verb(8);
+    EXPECT_FALSE(Requests.back().Save);
+    EXPECT_EQ(Requests.back().Filter, u"INI Files (*.ini)|*.ini|All Files (*.*)|*.*");
+    EXPECT_EQ(Sheet->ParaStyles()->Items(0)->LeftIndent, 17);
+    EXPECT_EQ(Designer.ModifiedCount, 1);
+
+    // Cancelled: nothing happens.
+    Answer.clear();
+    Verb(8);
+    EXPECT_EQ(Designer.ModifiedCount, 1);
+}
+
+TEST_F(EditorsWithDialogs, StyleTemplatesRoundTripAndFailuresAreReported)
+{
+    AddTemplate(u"Quote");
+    Answer = Folder / "mine";
+    Verb(11);
+    EXPECT_EQ(Requests.back().Filter, u"Folian Styles (*.qxst)|*.qxst|All Files (*.*)|*.*");
+    ASSERT_TRUE(std::filesystem::exists(Folder / "mine.qxst"));
+
+    Sheet->StyleTemplates()->Clear();
+    Answer = Folder / "mine.qxst";
+    Verb(12);
+    ASSERT_EQ(Sheet->StyleTemplates()->Count(), 1);
+    EXPECT_EQ(Sheet->StyleTemplates()->Items(0)->Name(), u"Quote");
+    EXPECT_EQ(Designer.ModifiedCount, 1);
+
+    std::ofstream(Folder / "broken.qxst") << "[Styles]\nSTItemCount=2000000000\n";
+    Answer = Folder / "broken.qxst";
+    EXPECT_THROW(Verb(12), fw::EFileError);
+    EXPECT_EQ(Sheet->StyleTemplates()->Count(), 1);
+    std::filesystem::create_directories(Folder / "taken.qxst");
+    Answer = Folder / "taken.qxst";
+    EXPECT_THROW(Verb(11), fw::EFileError);
+    EXPECT_EQ(Designer.ModifiedCount, 1);
+}
+
+TEST_F(EditorsWithDialogs, SettingsOpenTheDialogAndOnlyOkChangesTheForm)
+{
+    auto* viewer = Designer.Add<TFolian>(u"Viewer1");
+    EXPECT_EQ(Designer.Verbs(*viewer), std::vector<fw::UnicodeString>{u"Settings..."});
+    bool pressOk = false;
+    TCustomFolian* shown = nullptr;
+    Host.OnModal = [&](fw::TForm& form) {
+        auto& dialog = dynamic_cast<TfrmQXDesign&>(form);
+        shown = dialog.Folian();
+        if (pressOk) {
+            fw::THeadlessDriver user(Host, form);
+            user.Click(dialog.btnOk->AbsoluteRect().Center());
+        }
+    };
+    Designer.ExecuteVerb(*viewer, 0);
+    EXPECT_EQ(shown, viewer);
+    EXPECT_EQ(Designer.ModifiedCount, 0);
+    pressOk = true;
+    Designer.ExecuteVerb(*viewer, 0);
+    EXPECT_EQ(Designer.ModifiedCount, 1);
+    Designer.ExecuteVerb(*viewer, 1);
+    EXPECT_EQ(Designer.ModifiedCount, 1);
 }
 
 // --- Code pages

@@ -1,5 +1,6 @@
 #include "design/folian/fmxFolianDesign.h"
 
+#include "design/folian/fmxQXDesignStore.h"
 #include "design/folian/fmxQXDsgnPropEditors.h"
 #include "design/folian/fmxQXReg.h"
 #include "framework/design/fwDesigner.h"
@@ -9,6 +10,8 @@ namespace folian {
 namespace {
 
 int RegisterCount = 0;
+/// The registries that have the plug-in loaded; the designer's store is installed while there is one.
+int LoadCount = 0;
 
 } // namespace
 
@@ -18,6 +21,8 @@ bool FolianDesignRegister(fw::TDesignRegistry& registry)
         return false;
     QXRegStartup();
     QXDsgnPropEditorsStartup();
+    if (LoadCount++ == 0)
+        QXInstallDesignStore();
     registry.BeginModule(FolianDesignModule);
     QXRegRegister(registry);
     QXDsgnPropEditorsRegister(registry);
@@ -32,6 +37,9 @@ void FolianDesignUnload(fw::TDesignRegistry& registry)
     registry.UnloadModule(FolianDesignModule);
     QXDsgnPropEditorsShutdown();
     QXRegShutdown();
+    --LoadCount;
+    if (LoadCount == 0)
+        QXUninstallDesignStore();
 }
 
 int FolianDesignRegisterCount()

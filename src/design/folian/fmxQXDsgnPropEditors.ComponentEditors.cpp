@@ -2,8 +2,15 @@
 
 #include "design/folian/fmxQXDsgnPropEditors.h"
 
+#include "design/folian/fmxQXDsgn.h"
+#include "framework/controls/fwDialogs.h"
 #include "framework/core/fwStrUtils.h"
+#include "style/fmxQXStyle.Templates.h"
 #include "style/fmxQXStyle.h"
+#include "viewer/fmxFolian.h"
+
+#include <filesystem>
+#include <optional>
 
 #include <array>
 
@@ -88,9 +95,16 @@ void TQXStyleComponentEditor::ExecuteVerb(int index)
         return;
     switch (index) {
     case VerbSave:
+        SaveStyles();
+        return;
     case VerbLoad:
+        LoadStyles();
+        return;
     case VerbSaveStyleTemplates:
+        SaveStyleTemplates();
+        return;
     case VerbLoadStyleTemplates:
+        LoadStyleTemplates();
         return;
     case VerbConvertNext:
     case VerbConvertAfterNext:
@@ -116,11 +130,88 @@ void TQXStyleComponentEditor::EditProperty(fw::TPropertyEditor& editor, bool& co
     VerbIndex = 0;
 }
 
+// --- The style sheet's files
+
+namespace {
+
+constexpr std::u16string_view StyleSection = u"Style";
+constexpr std::u16string_view TemplateFilter = u"Folian Styles (*.qxst)|*.qxst|All Files (*.*)|*.*";
+
+/// A file dialog owned by the component, set up as the verb wants it; the file chosen, or nothing.
+template <class Dialog>
+std::optional<std::filesystem::path> ChooseFile(
+    fw::TComponent& owner, std::u16string_view ext, std::u16string_view filter, fw::TOpenOptions options)
+{
+    auto dialog = fw::Make<Dialog>(&owner);
+    dialog->DefaultExt = ext;
+    dialog->Filter = filter;
+    dialog->Options = options;
+    if (!dialog->Execute())
+        return std::nullopt;
+    return dialog->FileName;
+}
+
+[[noreturn]] void RaiseTemplateFileError(std::string_view action, const std::filesystem::path& file)
+{
+    throw fw::EFileError("Cannot " + std::string(action) + " the style templates of " + file.string());
+}
+
+} // namespace
+
+void TQXStyleComponentEditor::LoadStyles()
+{
+    auto file = ChooseFile<fw::TOpenDialog>(
+        Sheet(), u".ini", u"INI Files (*.ini)|*.ini|All Files (*.*)|*.*", {fw::ofFileMustExist});
+    if (!file || !Component())
+        return;
+    Sheet().LoadINI(*file, StyleSection);
+    Designer().Modified();
+}
+
+void TQXStyleComponentEditor::SaveStyles()
+{
+    auto file = ChooseFile<fw::TSaveDialog>(
+        Sheet(), u".ini", u"INI files (*.ini)|*.ini|All files (*.*)|*.*", {fw::ofOverwritePrompt, fw::ofPathMustExist});
+    if (file && Component())
+        Sheet().SaveINI(*file, StyleSection);
+}
+
+void TQXStyleComponentEditor::LoadStyleTemplates()
+{
+    auto file = ChooseFile<fw::TOpenDialog>(Sheet(), u".qxst", TemplateFilter, {fw::ofFileMustExist});
+    if (!file || !Component())
+        return;
+    TQXStyle& sheet = Sheet();
+    // The collection's own result is the only word on a failure; it is reported rather than dropped.
+    if (!sheet.StyleTemplates()->LoadFromQXST(*file, sheet.Units(), nullptr))
+        RaiseTemplateFileError("read", *file);
+    Designer().Modified();
+}
+
+void TQXStyleComponentEditor::SaveStyleTemplates()
+{
+    auto file
+        = ChooseFile<fw::TSaveDialog>(Sheet(), u".qxst", TemplateFilter, {fw::ofOverwritePrompt, fw::ofPathMustExist});
+    if (!file || !Component())
+        return;
+    TQXStyle& sheet = Sheet();
+    if (!sheet.StyleTemplates()->SaveToQXST(*file, sheet.Units()))
+        RaiseTemplateFileError("write", *file);
+}
+
 // --- The viewers
 
 fw::UnicodeString TFolianComponentEditor::GetVerb(int index) const
 {
     return index == 0 ? u"Settings..." : fw::UnicodeString();
+}
+
+void TFolianComponentEditor::ExecuteVerb(int index)
+{
+    if (index != 0 || !Component())
+        return;
+    if (QXEditViewerSettings(fw::CheckedCast<TCustomFolian>(Component())))
+        Designer().Modified();
 }
 
 } // namespace folian

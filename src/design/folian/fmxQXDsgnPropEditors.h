@@ -70,6 +70,11 @@ protected:
 
 private:
     TQXStyle& Sheet() const;
+    void LoadStyles();
+    void SaveStyles();
+    /// A template file that cannot be read or written raises fw::EFileError naming it.
+    void LoadStyleTemplates();
+    void SaveStyleTemplates();
 };
 
 /// The viewer and the editor control: "Settings..." opens the settings dialog.
@@ -81,6 +86,9 @@ public:
 
     int GetVerbCount() const override { return 1; }
     fw::UnicodeString GetVerb(int index) const override;
+    /// Verb 0 shows the settings dialog for the component and, when it closes with OK, tells the designer
+    /// that the form changed.
+    void ExecuteVerb(int index) override;
 };
 
 // --- Code pages
