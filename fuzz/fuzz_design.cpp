@@ -1,12 +1,14 @@
-// Typed values in the designer: the first byte chooses a property editor of test components (a style
-// sheet with styles and templates, a viewer, a printing component, a report generator, and the parts of
-// their nested objects), the rest is typed into it as UTF-8. The editors may refuse the text only with the
-// errors of their kind (the integer editor's, an invalid cast); whatever they store must read back.
+// Outside input at design time. Typed values: the first byte chooses a property editor of test components
+// (a style sheet with styles and templates, a viewer, a printing component, a report generator, and the
+// parts of their nested objects), the rest is typed into it as UTF-8; the editors may refuse the text only
+// with the errors of their kind (the integer editor's, an invalid cast). The designer's settings file: after
+// a first byte 'I' the rest is the file that a newly named viewer reads its defaults from.
 
 #include "FuzzEntry.h"
 #include "FuzzSheets.h"
 
 #include "design/folian/fmxFolianDesign.h"
+#include "design/folian/fmxQXDesignStore.h"
 #include "design/tabulon/fmxQXReportReg.h"
 #include "framework/core/fwStrUtils.h"
 #include "framework/design/fwDesigner.h"
@@ -15,6 +17,10 @@
 #include "report/generator/fmxQXReportStartup.h"
 #include "style/fmxQXStyle.Templates.h"
 #include "viewer/fmxFolian.h"
+
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
 
 namespace {
 
@@ -45,11 +51,32 @@ void CollectEditors(TFuzzDesigner& designer, fw::TPersistent& obj, std::vector<f
     }
 }
 
+/// A viewer named on a form being designed reads the settings file, whatever it holds.
+void ReadSettingsFile(fw::ByteView bytes)
+{
+    static const std::filesystem::path file
+        = std::filesystem::temp_directory_path() / ("fuzz-designer-" + std::to_string(::getpid()) + ".ini");
+    std::ofstream(file, std::ios::binary | std::ios::trunc).write(bytes.data(), std::streamsize(bytes.size()));
+    TQXDesignIniStore store(file);
+    IQXDesignRegistry* installed = QXDesignRegistry();
+    QXSetDesignRegistry(&store);
+    auto viewer = fw::Make<TFolian>(nullptr);
+    viewer->SetDesigning(true);
+    fuzz::Tolerate([&] { viewer->SetName(u"Viewer1"); });
+    QXSetDesignRegistry(installed);
+    std::error_code ignored;
+    std::filesystem::remove(file, ignored);
+}
+
 void Run(fw::ByteView data)
 {
     static TFuzzDesigner designer;
     if (data.empty())
         return;
+    if (data[0] == 'I') {
+        ReadSettingsFile(data.substr(1));
+        return;
+    }
     auto form = fw::Make<fw::TComponent>(nullptr);
     auto* sheet = static_cast<TQXStyle*>(form->InsertComponent(fuzz::RichSheet(false)));
     auto* viewer = fw::MakeComponent<TFolian>(*form);
@@ -78,16 +105,9 @@ void Run(fw::ByteView data)
 
 std::vector<fw::RawByteString> Seeds()
 {
-    return {"\x01"
-            "12",
-        "\x02(none)",
-        "\x05"
-        "Normal (id=1)",
-        "\x07True",
-        "\x09"
-        "abc",
-        "\x0B"
-        "cp1252"};
+    using namespace std::string_literals;
+    return {"\x01"s + "12", "\x02(none)"s, "\x05"s + "Normal (id=1)", "\x07True"s, "\x09"s + "abc", "\x0B"s + "cp1252",
+        "I[Software\\TFolian]\nStyles=2\nqxf01=1\nqxf15=0\n"s};
 }
 
 const fuzz::Entry entry("design", Run, Seeds);

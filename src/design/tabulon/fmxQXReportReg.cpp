@@ -89,6 +89,7 @@ std::vector<fw::UnicodeString> TQXReportStringProperty::GetValues() const
     auto list = fw::Make<fw::TStringList>();
     GetValueList(*list);
     std::vector<fw::UnicodeString> values;
+    values.reserve(std::size_t(list->Count()));
     for (int i = 0; i < list->Count(); ++i)
         values.push_back(list->Get(i));
     return values;
