@@ -441,7 +441,8 @@ void TQXCrossTabColumn::InsertValue(int index, const fw::Variant& v, bool insert
 {
     if (index < 0 || std::size_t(index) > FieldValues.size())
         throw fw::EListError(fw::Format(u"List index out of bounds (%d)", index));
-    FValueIndex.reset();
+    if (std::size_t(index) < FieldValues.size())
+        FValueIndex.reset(); // an appended value joins the index at the next lookup
     FieldValues.insert(FieldValues.begin() + index, v);
     if (!insertCaption)
         return;
@@ -498,6 +499,13 @@ int TQXCrossTabColumn::FindValue(TQXReportQueryProcessor& queryProcessor, TQXRep
     if (!FValueIndex || FValueIndex->FieldType() != fieldType || FValueIndex->CaseSensitive() != caseSensitive)
         FValueIndex = std::make_unique<TQXCrossTabValueIndex>(fieldType, caseSensitive);
     return FValueIndex->FindEqualToField(FieldValues, queryProcessor, field);
+}
+
+int TQXCrossTabColumn::FindEqualValue(TQXReportFieldType fieldType, const fw::Variant& v, bool caseSensitive)
+{
+    if (!FValueIndex || FValueIndex->FieldType() != fieldType || FValueIndex->CaseSensitive() != caseSensitive)
+        FValueIndex = std::make_unique<TQXCrossTabValueIndex>(fieldType, caseSensitive);
+    return FValueIndex->FindEqual(FieldValues, v);
 }
 
 // --- Value matrix

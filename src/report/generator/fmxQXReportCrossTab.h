@@ -151,10 +151,13 @@ public:
     /// never move. A node without captions is left as it is.
     void SortByCaptions(bool sortChildren, TQXReportSortType sortType, bool caseSensitive);
     /// The index of the first value that the current record's `field` equals, as the processor's `IsEqual`
-    /// compares with `caseSensitive`, or -1. Indexed on first use; `InsertValue` and `SortByCaptions` drop
-    /// the index, values appended to `FieldValues` join it, and any other change of them calls for
+    /// compares with `caseSensitive`, or -1. Indexed on first use; `InsertValue` before the end and
+    /// `SortByCaptions` drop the index, values appended join it, and any other change of them calls for
     /// `ResetValueIndex`.
     int FindValue(TQXReportQueryProcessor& queryProcessor, TQXReportField field, bool caseSensitive);
+    /// The index of the first value that `v` equals by `AreEqualVariants` for `fieldType`, or -1; indexed as
+    /// `FindValue` is.
+    int FindEqualValue(TQXReportFieldType fieldType, const fw::Variant& v, bool caseSensitive);
     void ResetValueIndex() { FValueIndex.reset(); }
 
     /// The level's distinct values in this group, in column order.
@@ -164,7 +167,7 @@ public:
     /// Set when the node shares the children of this node (its first sibling) instead of keeping its own.
     TQXCrossTabColumn* ChildrenSource = nullptr;
     /// The definition of the node's level, owned by the report table.
-    const TQXCrossTabLevel* CrossTab = nullptr;
+    TQXCrossTabLevel* CrossTab = nullptr;
     /// The value being processed; cross-tab fields read the value and caption here.
     int CurrentValueIndex = 0;
     /// The node of the level above; null for the root.

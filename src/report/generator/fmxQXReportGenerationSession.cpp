@@ -2,6 +2,7 @@
 
 #include "report/generator/fmxQXReportCrossTab.h"
 #include "report/generator/fmxQXReportGenerator.h"
+#include "report/generator/fmxQXReportTable.h"
 
 #include "document/fmxCQXData.h"
 #include "document/fmxQXDataRootPropsEx.h"
@@ -201,10 +202,28 @@ bool TQXReportGenerationSession::GetVariableValue(
     return true;
 }
 
-bool TQXReportGenerationSession::GetCrossTabField(fw::UnicodeView /*fieldName*/, fw::Variant& /*res*/) const
+bool TQXReportGenerationSession::GetCrossTabField(fw::UnicodeView fieldName, fw::Variant& res) const
 {
-    // The current column and the levels whose field and caption names a field is held against come with
-    // the report tables' cross tabs, which set `CrossTab`; without them no cross-tab field exists.
+    for (const TQXCrossTabColumn* column = CrossTab; column; column = column->Parent) {
+        const TQXCrossTabLevel* level = column->CrossTab;
+        if (!level)
+            continue;
+        // Nodes that share their first sibling's children share its values too.
+        const TQXCrossTabColumn* source = column->GetChildrenSource();
+        const auto index = std::size_t(column->CurrentValueIndex);
+        if (fw::SameText(fieldName, level->FieldName)) {
+            if (column->CurrentValueIndex < 0 || index >= source->FieldValues.size())
+                return false;
+            res = source->FieldValues[index];
+            return true;
+        }
+        if (fw::SameText(fieldName, level->CaptionFieldName)) {
+            if (column->CurrentValueIndex < 0 || index >= source->FieldCaptions.size())
+                return false;
+            res = source->FieldCaptions[index];
+            return true;
+        }
+    }
     return false;
 }
 
