@@ -93,6 +93,8 @@ public:
     void Pop(bool markAsFinished);
     /// Removes the top item and hands it to the caller; null on an empty stack.
     fw::Owned<TQXReportGenerationSessionItem> PopTemporary();
+    /// Puts an item that `PopTemporary` handed out back on top.
+    void PushItem(fw::Owned<TQXReportGenerationSessionItem> item);
     int FinishedItemsCount() const { return FFinishedItemsCount; }
 
     // --- Lookups
