@@ -1,4 +1,5 @@
 #include "report/generator/fmxQXReportGenerationSession.h"
+#include "report/generator/fmxQXReportTable.h"
 
 #include "report/generator/fmxQXReportCrossTab.h"
 #include "report/generator/fmxQXReportGenerator.h"
@@ -132,6 +133,15 @@ fw::Owned<TQXReportGenerationSessionItem> TQXReportGenerationSession::PopTempora
     return item;
 }
 
+void TQXReportGenerationSession::PushItem(fw::Owned<TQXReportGenerationSessionItem> item)
+{
+    if (!item)
+        return;
+    if (item->IsFinished)
+        ++FFinishedItemsCount;
+    FItems.Add(std::move(item));
+}
+
 TQXReportGenerationSessionItem* TQXReportGenerationSession::UnfinishedFromTop(int depth) const
 {
     if (depth < 0)
@@ -180,6 +190,18 @@ int FindVariableLine(const fw::TStrings& sl, fw::UnicodeView lowerName)
 bool TQXReportGenerationSession::FindVariable(fw::UnicodeView name, fw::TStringList*& sl, int& index) const
 {
     fw::UnicodeString lowerName = fw::LowerCase(name);
+    // An open report table's variables hide those outside it, an inner table's those of an outer one.
+    for (int i = FItems.Count() - 1; i >= 0; --i) {
+        TQXReportGenerationSessionItem* item = FItems[i];
+        if (item->IsFinished || !item->Table)
+            continue;
+        fw::TStringList* tableVariables = item->Table->Variables();
+        if (int found = FindVariableLine(*tableVariables, lowerName); found >= 0) {
+            sl = tableVariables;
+            index = found;
+            return true;
+        }
+    }
     int line = FindVariableLine(*FReportGenerator->Variables(), lowerName);
     if (line < 0)
         return false;
