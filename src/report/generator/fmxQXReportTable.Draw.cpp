@@ -297,7 +297,9 @@ void TQXReportTableItemInfo::AfterPageSplitting(
                 if (cut[std::size_t(c)] == 1)
                     lower(*part, r, c, 0);
         }
-        if (part->FRowIndices.size() > 2) {
+        // The last row shown, also when it is the part's only row: a row cut by the page end is then the
+        // whole part, and its cells get no more than the part's height.
+        if (part->FRowIndices.size() >= 2) {
             const int k = int(part->FRowIndices.size()) - 2;
             const int r = part->FRowIndices[std::size_t(k)];
             for (int c = 0; c < GetColCount(); ++c)

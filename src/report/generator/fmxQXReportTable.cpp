@@ -263,7 +263,8 @@ folian::TQXEditQXData* TQXReportTableItemInfo::BeginTableUndo(int& itemNo)
 
 namespace {
 
-/// A record of `Record` for the table's item in the document that records it, or null.
+/// A record of `Record` for the table's item in the document that records the table's changes, after opening
+/// a table step there; null when nothing records.
 template <class Record> Record* AddRecord(folian::TQXEditQXData* data, int itemNo)
 {
     return data ? folian::AddTableUndoInfo<Record>(*data, itemNo, false, false) : nullptr;
@@ -274,7 +275,8 @@ template <class Record> Record* AddRecord(folian::TQXEditQXData* data, int itemN
 void TQXReportTableItemInfo::SetRowGenerationRules(const TQXRowGenerationRules* value)
 {
     int itemNo = -1;
-    if (auto* record = AddRecord<TQXUndoModifyRowGenerationRules>(BeginTableUndo(itemNo), itemNo))
+    folian::TQXEditQXData* data = BeginTableUndo(itemNo);
+    if (auto* record = AddRecord<TQXUndoModifyRowGenerationRules>(data, itemNo))
         record->Rules->Assign(FRowGenerationRules.get());
     SetRowGenerationRulesProperty(value);
     Changed();
@@ -282,22 +284,25 @@ void TQXReportTableItemInfo::SetRowGenerationRules(const TQXRowGenerationRules* 
 
 void TQXReportTableItemInfo::SetVariables(TQXStringList* value)
 {
+    // The table's own list is its value already; taking its objects into a record would lose them.
+    if (value == FVariables.get())
+        return;
     int itemNo = -1;
-    if (auto* record = AddRecord<TQXUndoModifyVariables>(BeginTableUndo(itemNo), itemNo))
+    folian::TQXEditQXData* data = BeginTableUndo(itemNo);
+    if (auto* record = AddRecord<TQXUndoModifyVariables>(data, itemNo))
         AssignStringListAndClearObjects(*FVariables, *record->Variables);
-    if (value != FVariables.get()) {
-        if (value)
-            AssignStringListAndClearObjects(*value, *FVariables);
-        else
-            ClearVariables();
-    }
+    if (value)
+        AssignStringListAndClearObjects(*value, *FVariables);
+    else
+        ClearVariables();
     Changed();
 }
 
 void TQXReportTableItemInfo::SetBackgroundVisualizers(TQXReportValueVisualizers* value)
 {
     int itemNo = -1;
-    if (auto* record = AddRecord<TQXUndoModifyVisualizers>(BeginTableUndo(itemNo), itemNo))
+    folian::TQXEditQXData* data = BeginTableUndo(itemNo);
+    if (auto* record = AddRecord<TQXUndoModifyVisualizers>(data, itemNo))
         record->Visualizers->AssignWithId(*FBackgroundVisualizers);
     SetBackgroundVisualizersProperty(value);
     Changed();
@@ -306,7 +311,8 @@ void TQXReportTableItemInfo::SetBackgroundVisualizers(TQXReportValueVisualizers*
 void TQXReportTableItemInfo::SetBackgroundColorChangers(TQXReportColorChangers* value)
 {
     int itemNo = -1;
-    if (auto* record = AddRecord<TQXUndoModifyColorChangers>(BeginTableUndo(itemNo), itemNo))
+    folian::TQXEditQXData* data = BeginTableUndo(itemNo);
+    if (auto* record = AddRecord<TQXUndoModifyColorChangers>(data, itemNo))
         record->ColorChangers->AssignWithId(*FBackgroundColorChangers);
     SetBackgroundColorChangersProperty(value);
     Changed();
@@ -315,7 +321,8 @@ void TQXReportTableItemInfo::SetBackgroundColorChangers(TQXReportColorChangers* 
 void TQXReportTableItemInfo::SetCrossTabulation(const TQXCrossTab* value)
 {
     int itemNo = -1;
-    if (auto* record = AddRecord<TQXUndoModifyCrossTab>(BeginTableUndo(itemNo), itemNo))
+    folian::TQXEditQXData* data = BeginTableUndo(itemNo);
+    if (auto* record = AddRecord<TQXUndoModifyCrossTab>(data, itemNo))
         record->CrossTab->Assign(GetCrossTabulation());
     SetCrossTabulationProperty(value);
     Changed();
