@@ -76,6 +76,9 @@ TQXProceed TQXReportTablePass::Run()
     Finish();
     if (DeleteTable) {
         QXData.DeleteItems(ItemNo, 1);
+        // A cell keeps at least an empty paragraph.
+        if (QXData.GetItemCount() == 0 && dynamic_cast<folian::TQXTableCellData*>(QXData.GetSourceQXData()))
+            QXData.AddNL(u"", 0, 0);
         Deleted = true;
     }
     return result;
