@@ -1,8 +1,10 @@
 // Report tables from native-format documents: the bytes are loaded into an editor, and every report table in
 // it is tested for validity at every depth, painted as a template with its markers and as a generated table
 // with its diagrams, printed, written as HTML and in both storage modes (which must load back), and changed
-// through each of its undoable setters, which are then undone and redone. Stored numbers that do not fit the
-// table must fail the tests, never index past the grid.
+// through each of its undoable setters, which are then undone and redone. Then the document is loaded
+// afresh and generated over a fixed dataset ("Orders": Name, Qty, Price; "Lines": Amount, one record Null),
+// and the report is painted, printed and saved. Stored numbers that do not fit the table must fail the
+// tests, never index past the grid; generation must end with a Boolean whatever the table holds.
 
 #include "FuzzEntry.h"
 #include "FuzzPrinting.h"
@@ -10,13 +12,16 @@
 
 #include "document/fmxQXDataRootPropsEx.h"
 #include "editor/fmxFolianEdit.h"
+#include "report/data/fmxQXReportDataProvider.h"
 #include "report/generator/fmxQXReportDocObject.h"
+#include "report/generator/fmxQXReportGenerator.h"
 #include "report/generator/fmxQXReportStartup.h"
 #include "report/generator/fmxQXReportTable.h"
 #include "report/visuals/fmxQXReportValueVisualizers.h"
 
 #include "framework/core/fwStream.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <vector>
 
@@ -67,6 +72,104 @@ struct EditorWindow {
         return fw::RawByteString(stream.View());
     }
 };
+
+/// The fixed dataset of the generation.
+class RowsProcessor : public TQXReportQueryProcessor {
+public:
+    RowsProcessor(std::vector<fw::UnicodeString> names, std::vector<std::vector<fw::Variant>> rows)
+        : FNames(std::move(names)), FRows(std::move(rows))
+    {
+    }
+    bool Execute() override { return true; }
+    int GetRecordCount() override { return int(FRows.size()); }
+    bool MoveToFirstRecord() override
+    {
+        FRow = 0;
+        return !FRows.empty();
+    }
+    bool MoveToNextRecord() override { return ++FRow < int(FRows.size()); }
+    bool MoveBy(std::uint32_t distance) override
+    {
+        FRow = int(std::min<std::int64_t>(std::int64_t(FRow) + distance, std::int64_t(FRows.size())));
+        return FRow < int(FRows.size());
+    }
+    TQXReportField GetField(fw::UnicodeView name) override
+    {
+        for (std::size_t i = 0; i < FNames.size(); ++i)
+            if (fw::SameText(FNames[i], name))
+                return MakeField(i + 1);
+        return {};
+    }
+    TQXReportField GetField(int index) override
+    {
+        if (index < 0 || index >= int(FNames.size()))
+            throw fw::EListError("no such field");
+        return MakeField(std::uintptr_t(index) + 1);
+    }
+    TQXReportFieldType GetFieldType(TQXReportField field) override
+    {
+        return FieldKey(field) == 1 && FNames.size() > 1 ? qxrftText : FieldKey(field) == 3 ? qxrftFloat : qxrftInteger;
+    }
+    fw::UnicodeString GetFieldName(TQXReportField field) override { return FNames.at(FieldKey(field) - 1); }
+    int GetFieldCount() override { return int(FNames.size()); }
+    fw::UnicodeString GetAsString(TQXReportField field) override { return VarToUStr(Value(field)); }
+    std::int64_t GetAsInteger(TQXReportField field) override { return Value(field).AsInt64(); }
+    double GetAsFloat(TQXReportField field) override { return Value(field).AsDouble(); }
+    bool GetAsBoolean(TQXReportField field) override { return Value(field).AsBoolean(); }
+    fw::TDateTime GetAsDateTime(TQXReportField field) override { return Value(field).AsDouble(); }
+    bool IsFieldEmpty(TQXReportField field) override { return Value(field).IsUnassignedOrNull(); }
+
+private:
+    fw::Variant Value(TQXReportField field) const
+    {
+        if (FRow < 0 || FRow >= int(FRows.size()))
+            return fw::Variant::Null();
+        return FRows[std::size_t(FRow)].at(FieldKey(field) - 1);
+    }
+
+    std::vector<fw::UnicodeString> FNames;
+    std::vector<std::vector<fw::Variant>> FRows;
+    int FRow = 0;
+};
+
+class RowsProvider : public TQXReportDataProvider {
+public:
+    using TQXReportDataProvider::TQXReportDataProvider;
+
+    fw::Owned<TQXReportQueryProcessor> CreateQueryProcessor(fw::UnicodeView dataQuery) override
+    {
+        if (fw::SameText(dataQuery, u"Orders"))
+            return fw::Make<RowsProcessor>(std::vector<fw::UnicodeString>{u"Name", u"Qty", u"Price"},
+                std::vector<std::vector<fw::Variant>>{{u"Ann", std::int64_t(3), 2.5}, {u"Bob", std::int64_t(1), 7.0},
+                    {u"Ann", std::int64_t(2), -1.0}, {u"Cy", std::int64_t(9), 0.0}});
+        if (fw::SameText(dataQuery, u"Lines"))
+            return fw::Make<RowsProcessor>(std::vector<fw::UnicodeString>{u"Amount"},
+                std::vector<std::vector<fw::Variant>>{{std::int64_t(4)}, {fw::Variant::Null()}, {std::int64_t(10)}});
+        return nullptr;
+    }
+};
+
+/// Generates the document of `data` over the fixed dataset, then paints, prints and saves the report.
+void Generate(fw::ByteView data)
+{
+    EditorWindow window;
+    fw::TByteViewStream stream(data);
+    folian::fuzz::Tolerate([&] { (void)window.Editor->LoadQXFFromStream(stream); });
+    auto provider = fw::Make<RowsProvider>(nullptr);
+    auto generator = fw::Make<TQXReportGenerator>(nullptr);
+    generator->SetDataProvider(provider.get());
+    int errors = 0;
+    generator->OnError = [&](TCustomQXReportGenerator*, TQXReportGeneratorError, fw::UnicodeView, fw::TObject*,
+                             bool& proceed) { proceed = ++errors < 200; };
+    (void)generator->Execute(window.Editor, false);
+    window.Paint();
+    folian::fuzz::PrintPages(*window.Editor);
+    const fw::RawByteString saved = window.Saved(false);
+    EditorWindow again;
+    fw::TByteViewStream written(saved);
+    if (!again.Editor->LoadQXFFromStream(written))
+        std::abort();
+}
 
 /// The tests of a rule and its sub-rules at every depth; they answer, whatever the numbers.
 void TestRule(TQXRowGenerationCustomRule& rule)
@@ -163,6 +266,7 @@ void Run(fw::ByteView data)
     for (TQXReportTableItemInfo* table : window.Tables())
         TestTable(*table);
     window.Paint();
+    Generate(data);
 }
 
 // --- Seeds
