@@ -86,6 +86,14 @@ void TQXTableItemInfo::InsertRowsForGeneration(int row, int count)
 {
     GenerationScope scope(*FRows);
     FRows->InsertRows(row, count, -1, false);
+    // The new cells know where they are, so that finding them does not renumber the whole grid; the
+    // cells below, which moved, are renumbered once when one of them is asked for.
+    for (int r = row; r < row + count; ++r)
+        for (int c = 0; c < GetColCount(); ++c)
+            if (TQXTableCellData* cell = GetCells(r, c)) {
+                cell->FCachedRow = r;
+                cell->FCachedCol = c;
+            }
 }
 
 void TQXTableItemInfo::DeleteRowsForGeneration(int row, int count)
@@ -239,7 +247,10 @@ void TQXTableBlockCopy::PasteInto(TQXTableItemInfo& table, int row, int col) con
             const TEntry& entry = FEntries[next];
             if (entry.ColSpan != 1 || entry.RowSpan != 1)
                 grid.MergeCells(r, c, entry.ColSpan, entry.RowSpan, true, true);
-            QXCopyCell(*FHolder->GetCells(0, static_cast<int>(next)), *grid.Cell(r, c));
+            TQXTableCellData& cell = *grid.Cell(r, c);
+            QXCopyCell(*FHolder->GetCells(0, static_cast<int>(next)), cell);
+            cell.FCachedRow = r;
+            cell.FCachedCol = c;
             ++next;
         }
     if (next != FEntries.size())
