@@ -282,7 +282,7 @@ void TQXReportTableItemInfo::AfterPageSplitting(
     };
     auto lower = [&](const folian::TQXTablePrintPart& part, int r, int c, int k) {
         if (r < 0 || r >= GetRowCount() || c < 0 || c >= GetColCount() || k < 0
-            || std::size_t(k) >= part.FRowStarts.size())
+            || std::size_t(k) >= part.FRowStarts.size() || std::size_t(k) >= part.FRowIndices.size())
             return;
         const TQXReportTableCellData* cell = GetReportCells(r, c);
         const int index = cell ? cell->GetVisualizerIndex() : -1;
