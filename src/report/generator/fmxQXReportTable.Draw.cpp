@@ -396,7 +396,9 @@ void TQXReportTableItemInfo::GetSecondCellBackgroundImage(int row, int col, foli
         = visualizer->MakeBitmap(PathsFor(*visualizer, Rows()->FMainQXData), size96, cell->Value, *style, 96);
     if (!bitmap)
         return;
+    // As PNG, so that the cell's own colour shows around the diagram.
     auto picture = fw::Make<folian::TQXRasterGraphicFM>(std::move(bitmap));
+    picture->GraphicType = folian::qxgtPNG;
     const folian::TQXUnicodeString location = cell->DoSavePicture(folian::qxsfHTML, cell, -1, savingData.ImagesPrefix,
         savingData.Path, savingData.ImgSaveNo, savingData.ImageOptions.Has(folian::qxhtmlsioOverrideImages),
         savingData.ImageOptions.Has(folian::qxhtmlsioInlineImages), 0, picture.get(), true);
