@@ -257,6 +257,13 @@ void TQXReportTableItemInfo::AfterFormatting(TQXTableItemFormattingInfo& fmt)
         }
 }
 
+void TQXReportTableItemInfo::EnsureDiagramSizes(TQXReportTableItemFormattingInfo& fmt)
+{
+    if (fmt.VizualizerStamp != FVisualizerStamp
+        || fmt.VizualizerSizes.size() != std::size_t(BackgroundVisualizers()->Count()))
+        AfterFormatting(fmt);
+}
+
 void TQXReportTableItemInfo::RecalcBackgroundVisualizersPositions()
 {
     AfterFormatting(*GetFormattingInfo());
@@ -324,8 +331,7 @@ void TQXReportTableItemInfo::DrawCellDiagram(TQXReportTableCellData& cell, TQXFM
     folian::TQXStyle* style = Rows()->FMainQXData ? Rows()->FMainQXData->GetQXStyle() : nullptr;
     if (!visualizer || !style)
         return;
-    if (fmt.VizualizerStamp != FVisualizerStamp)
-        AfterFormatting(fmt);
+    EnsureDiagramSizes(fmt);
     std::optional<fw::TSizeF> size = fmt.DiagramSize(*this, index);
     if (!size)
         return;
@@ -385,8 +391,7 @@ void TQXReportTableItemInfo::GetSecondCellBackgroundImage(int row, int col, foli
     auto* fmt = dynamic_cast<TQXReportTableItemFormattingInfo*>(GetFormattingInfo());
     if (!fmt)
         return;
-    if (fmt->VizualizerStamp != FVisualizerStamp)
-        AfterFormatting(*fmt);
+    EnsureDiagramSizes(*fmt);
     std::optional<fw::TSizeF> size = fmt->DiagramSize(*this, index);
     if (!size)
         return;

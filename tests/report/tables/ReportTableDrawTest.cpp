@@ -108,10 +108,14 @@ TEST_F(ReportTableDraw, ReplacedDiagramsAreSizedBeforeTheyAreDrawn)
     table.SetBackgroundVisualizersProperty(replacement.get());
     Paint(table);
     ASSERT_FALSE(TRecordingVisualizer::Sizes().empty());
+    // A diagram added to the collection directly counts as a change too.
+    table.BackgroundVisualizers()->Add<visuals::TQXReportGaugeVisualizer>();
+    Paint(table);
     for (const fw::TSizeF& size : TRecordingVisualizer::Sizes()) {
         EXPECT_EQ(size.Width, 60);
         EXPECT_EQ(size.Height, 20);
     }
+    EXPECT_GE(TRecordingVisualizer::Sizes().size(), 4u);
 }
 
 TEST_F(ReportTableDraw, HtmlGetsTheDiagramAsASecondBackgroundPlacedByItsAlignment)
