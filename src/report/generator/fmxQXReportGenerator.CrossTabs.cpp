@@ -716,7 +716,7 @@ TQXProceed TQXReportTablePass::ApplyCrossTab(int row, int col, TQXCrossTabColumn
 
     for (int i = 0; i < valueCount; ++i) {
         const int pos = col + i * width;
-        if (i > 0)
+        if (i > 0 && block)
             block->PasteInto(Table, row, pos);
         Session.CrossTab = column;
         fw::ScopeGuard clear([&] { Session.CrossTab = nullptr; });
