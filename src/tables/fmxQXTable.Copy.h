@@ -5,8 +5,9 @@
 //
 // A copy is exact: putting it gives what saving the same cells or items to a native-format stream and
 // reading that stream there gives. It is cheaper than the stream, though: text and pictures are copied item
-// by item (a picture shares or copies its decoded image, it is never decoded again), and only items that
-// hold documents of their own (tables, notes, text boxes) go through the stream, one item at a time.
+// by item (a picture shares or copies its decoded image, it is never decoded again), a plain table cell by
+// cell, and only other items that hold documents of their own (notes, text boxes, tables of other classes,
+// whose extra parts only their streams carry) go through the stream, one item at a time.
 //
 // The kept cells and items live in a table of their own that is never inserted anywhere; it names the
 // source's document, so style numbers keep their meaning. Copies go into tables and documents of that same

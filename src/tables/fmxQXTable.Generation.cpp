@@ -48,6 +48,36 @@ fw::Owned<TQXTableItemInfo> MakeHolder(const TQXTableItemInfo& like, TCustomQXDa
     return holder;
 }
 
+/// A copy of a plain table with copies of its cells, for `target`; null for a table of another class, whose
+/// extra parts only its stream carries.
+fw::Owned<TCustomQXItemInfo> CopyPlainTable(TCustomQXItemInfo& item, TCustomQXData& target)
+{
+    auto* source = dynamic_cast<TQXTableItemInfo*>(&item);
+    if (!source || source->ClassType() != TQXTableItemInfo::StaticClass())
+        return nullptr;
+    fw::Owned<TCustomQXItemInfo> copy = QX_DuplicateItem(*source, &target, true);
+    auto& table = static_cast<TQXTableItemInfo&>(*copy);
+    table.AssignProperties(*source);
+    table.SetVisibleBorders(source->VisibleBorders());
+    const TQXTableRows& from = *source->Rows();
+    TQXTableRows& grid = TQXTableGridAccess::Grid(table);
+    grid.Reset(from.Count(), from.GetColCount());
+    for (int r = 0; r < from.Count(); ++r) {
+        const TQXTableRow& row = *from.Get(r);
+        grid.Get(r)->FVAlign = row.FVAlign;
+        grid.Get(r)->FPageBreakBefore = row.FPageBreakBefore;
+        grid.Get(r)->FKeepTogether = row.FKeepTogether;
+    }
+    for (int r = 0; r < from.Count(); ++r)
+        for (int c = 0; c < from.GetColCount(); ++c)
+            if (TQXTableCellData* cell = from.Cell(r, c)) {
+                if (cell->FRowSpan != 1 || cell->FColSpan != 1)
+                    table.SpanCell(r, c, cell->FRowSpan, cell->FColSpan);
+                QXCopyCell(*cell, *grid.Cell(r, c));
+            }
+    return copy;
+}
+
 } // namespace
 
 // --- Structure
@@ -96,6 +126,10 @@ int QXAppendItemCopies(TCustomQXData& source, int first, int last, TCustomQXData
     last = std::min(last, source.GetItemCount() - 1);
     for (int i = first; i <= last; ++i) {
         TCustomQXItemInfo* item = source.GetItem(i);
+        if (fw::Owned<TCustomQXItemInfo> table = CopyPlainTable(*item, target)) {
+            target.AddItem(source.GetItemTextW(i), std::move(table));
+            continue;
+        }
         if (item->GetBoolValue(qxbpHasSubQXData)) {
             // Its documents are copied as the stream copies them.
             fw::TMemoryStream stream;

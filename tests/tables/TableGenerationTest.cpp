@@ -95,6 +95,8 @@ TEST(TableGenerationTest, ItemRangeCopyCopiesNestedTables)
     for (int r = 0; r < 2; ++r)
         for (int c = 0; c < 2; ++c)
             TableFixture::SetText(*nestedTable->GetCells(r, c), TableFixture::Name(r, c));
+    TQXTableGridAccess::Grid(*nestedTable).MergeCells(0, 0, 2, 1, true, false);
+    nestedTable->SetRowKeepTogether(true, 1);
     doc.AddItem({}, fw::Owned<TCustomQXItemInfo>(nestedTable.release()));
     doc.AddNL(u"tail", 0, 0);
 
@@ -109,7 +111,9 @@ TEST(TableGenerationTest, ItemRangeCopyCopiesNestedTables)
         EXPECT_TRUE(doc.IsParaStart(k));
         auto* nested = dynamic_cast<TQXTableItemInfo*>(doc.GetItem(k + 1));
         ASSERT_NE(nested, nullptr);
-        EXPECT_EQ(TableFixture::Grid(*nested), "0,0 0,1/1,0 1,1");
+        EXPECT_EQ(TableFixture::Grid(*nested), "0,0|0,1[1x2] -/1,0 1,1");
+        EXPECT_TRUE(nested->Rows()->Get(1)->FKeepTogether);
+        EXPECT_TRUE(GridIsSound(*nested));
         EXPECT_EQ(doc.GetItemTextW(k + 2), u"tail");
     }
 }

@@ -76,6 +76,9 @@ TQXProceed TQXReportTablePass::Run()
     Finish();
     if (DeleteTable) {
         QXData.DeleteItems(ItemNo, 1);
+        // A cell keeps at least an empty paragraph.
+        if (QXData.GetItemCount() == 0 && dynamic_cast<folian::TQXTableCellData*>(QXData.GetSourceQXData()))
+            QXData.AddNL(u"", 0, 0);
         Deleted = true;
     }
     return result;
@@ -720,7 +723,7 @@ TQXProceed TQXReportTablePass::ApplyCellDuplication(
     int counter = 0;
     for (std::int64_t recNo = 0; recNo < count;) {
         sessionItem.RecNo = static_cast<int>(recNo);
-        if (recNo > 0)
+        if (recNo > 0 && content)
             (void)content->AppendTo(cell);
         if (Generator.OnProcessRecord)
             Generator.OnProcessRecord(
@@ -758,7 +761,7 @@ TQXProceed TQXReportTablePass::ProcessTheRestOfRows(const TQXRuleApplicationInfo
             continue;
         }
         int length = 1;
-        while (start + length < static_cast<int>(covered.size()) && !covered[std::size_t(start + length)])
+        while (start + length < static_cast<int>(covered.size()) && !covered[std::size_t(start) + std::size_t(length)])
             ++length;
         const int first = GetFirstRow(ruleCount, start, *info) + info->FirstRow;
         const int last = std::min(first + length, Table.GetRowCount());

@@ -77,14 +77,17 @@ struct MarkerPass {
     float VMargin = 0;
     float HMargin = 0;
 
-    bool RowsCorrectAndVisible(std::int64_t r, std::int64_t n) const
+    bool IsRowRangeCorrectAndVisible(std::int64_t r, std::int64_t n) const
     {
         return r >= 0 && n > 0 && r + n <= Table.GetRowCount() && r <= LastRow && r + n - 1 >= FirstRow;
     }
-    bool ColsCorrect(std::int64_t k, std::int64_t m) const { return k >= 0 && m > 0 && k + m <= Table.GetColCount(); }
+    bool IsColRangeCorrect(std::int64_t k, std::int64_t m) const
+    {
+        return k >= 0 && m > 0 && k + m <= Table.GetColCount();
+    }
 
     /// The rectangle of the block, shrunk by 2 on every side.
-    fw::TRectF Block(int r, int k, int n, int m) const
+    fw::TRectF GetCellRangeRect(int r, int k, int n, int m) const
     {
         float width = Fmt.ColWidths[k] + 2 * HMargin;
         for (int c = k + 1; c < k + m; ++c)
@@ -115,36 +118,38 @@ struct MarkerPass {
             return;
         const int levels = crossTab->Levels()->Count();
         const int k = crossTab->Column;
-        if (levels == 0 || k < 0 || k >= Table.GetColCount() || !RowsCorrectAndVisible(crossTab->FirstRow, levels))
+        if (levels == 0 || k < 0 || k >= Table.GetColCount()
+            || !IsRowRangeCorrectAndVisible(crossTab->FirstRow, levels))
             return;
         const folian::TQXTableCellData* top = Table.GetCells(crossTab->FirstRow, k);
-        if (!top || !ColsCorrect(k, top->FColSpan))
+        if (!top || !IsColRangeCorrect(k, top->FColSpan))
             return;
-        const fw::TRectF rect = Gi.AlignRectToPixel(&Canvas, Block(crossTab->FirstRow, k, levels, top->FColSpan));
+        const fw::TRectF rect
+            = Gi.AlignRectToPixel(&Canvas, GetCellRangeRect(crossTab->FirstRow, k, levels, top->FColSpan));
         Tint(rect, crossTab->HighlightColor);
         if (Table.CrossTabSelected)
             Outline(rect, crossTab->HighlightColor, 2);
     }
 
-    void Rule(TQXRowGenerationCustomRule& rule, std::int64_t parentFirstRow, std::int64_t a, std::int64_t b)
+    void VisualizeRule(TQXRowGenerationCustomRule& rule, std::int64_t parentFirstRow, std::int64_t a, std::int64_t b)
     {
         const std::int64_t r = parentFirstRow + rule.FirstRow;
         auto* subRule = dynamic_cast<TQXRowGenerationNestedRule*>(&rule);
         if (subRule) {
             a += subRule->SkipLeftColCount;
             b -= subRule->SkipRightColCount;
-            if (b < a || !ColsCorrect(a, b - a + 1))
+            if (b < a || !IsColRangeCorrect(a, b - a + 1))
                 return;
         }
-        if (RowsCorrectAndVisible(r, rule.RowCount))
+        if (IsRowRangeCorrectAndVisible(r, rule.RowCount))
             MarkBand(rule, subRule, int(r), int(a), int(b));
         for (int i = 0; i < rule.SubRules()->Count(); ++i)
-            Rule(*rule.SubRules()->Items(i), r, a, b);
+            VisualizeRule(*rule.SubRules()->Items(i), r, a, b);
     }
 
     void MarkBand(TQXRowGenerationCustomRule& rule, const TQXRowGenerationNestedRule* subRule, int r, int a, int b)
     {
-        const fw::TRectF rect = Gi.AlignRectToPixel(&Canvas, Block(r, a, rule.RowCount, b - a + 1));
+        const fw::TRectF rect = Gi.AlignRectToPixel(&Canvas, GetCellRangeRect(r, a, rule.RowCount, b - a + 1));
         Tint(rect, rule.HighlightColor);
         if (Table.SelectedRule.Get() != &rule)
             return;
@@ -152,14 +157,14 @@ struct MarkerPass {
             // Around the columns before its own skips, when they lie in the table.
             const std::int64_t left = std::int64_t(a) - subRule->SkipLeftColCount;
             const std::int64_t right = std::int64_t(b) + subRule->SkipRightColCount;
-            if (ColsCorrect(left, right - left + 1))
-                Outline(Block(r, int(left), rule.RowCount, int(right - left + 1)), rule.HighlightColor, 2);
+            if (IsColRangeCorrect(left, right - left + 1))
+                Outline(GetCellRangeRect(r, int(left), rule.RowCount, int(right - left + 1)), rule.HighlightColor, 2);
             return;
         }
         Outline(rect, rule.HighlightColor, 2);
         const auto& top = static_cast<const TQXRowGenerationRule&>(rule);
-        if (top.CopyColCount > 0 && ColsCorrect(top.CopyFirstCol, top.CopyColCount)) {
-            fw::TRectF copy = Block(r, top.CopyFirstCol, rule.RowCount, top.CopyColCount);
+        if (top.CopyColCount > 0 && IsColRangeCorrect(top.CopyFirstCol, top.CopyColCount)) {
+            fw::TRectF copy = GetCellRangeRect(r, top.CopyFirstCol, rule.RowCount, top.CopyColCount);
             copy = {copy.Left + 3, copy.Top + 3, copy.Right - 3, copy.Bottom - 3};
             Outline(Gi.AlignRectToPixel(&Canvas, copy), rule.HighlightColor, 1);
         }
@@ -191,7 +196,7 @@ void TQXReportTableItemInfo::DrawExtra(float left, float top, TQXFMXCanvas& canv
     pass.CrossTab();
     const TQXRowGenerationRules& rules = *RowGenerationRules();
     for (int i = 0; i < rules.Count(); ++i)
-        pass.Rule(*rules.Items(i), 0, 0, GetColCount() - 1);
+        pass.VisualizeRule(*rules.Items(i), 0, 0, GetColCount() - 1);
 }
 
 void TQXReportTableItemInfo::DrawExtraInCell(

@@ -253,6 +253,29 @@ TEST_F(RowGenerationTest, ColumnCopiesLayRecordsSideBySide)
     EXPECT_TRUE(Errors.empty());
 }
 
+TEST_F(RowGenerationTest, CopySettingsThatDoNotFitCopyNothing)
+{
+    // Cross-tab levels keep a rule's copy settings from being tested; the rule then repeats its rows plainly.
+    People();
+    Table(u"months", {u"Month"}, {{std::int64_t(1)}, {std::int64_t(2)}});
+    Table(u"sales", {u"Region", u"Month", u"Amount"}, {{u"East", std::int64_t(1), std::int64_t(5)}});
+    TQXReportTableItemInfo& table = MakeTable({{u"R", u"{#Month}"}, {u"{Region}", u"{Amount}"}, {u"{Name}", u"x"}});
+    TQXRowGenerationRule& sales = AddRule(table, u"sales", 1, 1);
+    sales.KeyFieldNames = u"Region";
+    TQXRowGenerationRule& people = AddRule(table, u"people", 2, 1);
+    people.CopyFirstCol = 5;
+    people.CopyColCount = 1;
+    TQXCrossTab& crossTab = *table.GetCrossTabulation();
+    crossTab.Column = 1;
+    crossTab.ColumnGenerationType = qxcgtDataQuerySeparate;
+    TQXCrossTabLevel& level = *crossTab.Levels()->Add();
+    level.FieldName = u"Month";
+    level.DataQuery = u"months";
+    ASSERT_TRUE(Run());
+    EXPECT_EQ(Grid(), "R 1 2/East 5 /A x x/B x x/C x x");
+    EXPECT_TRUE(Errors.empty()) << Errors[0];
+}
+
 TEST_F(RowGenerationTest, SubRulesMergeTheColumnsTheySkip)
 {
     struct Case {
