@@ -215,6 +215,27 @@ TEST_F(CrossTabGeneration, RangeValues)
     EXPECT_TRUE(HasError("qxrgeCrossTabRecordDoesNotMatch")); // 5 is not among the columns
 }
 
+TEST_F(CrossTabGeneration, WideDataColumnsKeepTheirMerges)
+{
+    // Each month takes two columns, its header and data cells merged over both.
+    Table(u"sales", {u"Region", u"Month", u"Amount"}, {{u"N", 1, 10}, {u"N", 2, 20}, {u"S", 1, 5}});
+    TQXReportTableItemInfo& table
+        = MakeTable({{u"Region", u"{#Month}", u"", u"Total"}, {u"{Region}", u"{Amount}", u"", u"{sum(Amount)}"}}, 4);
+    table.SpanCell(0, 1, 1, 2);
+    table.SpanCell(1, 1, 1, 2);
+    TQXRowGenerationRule& rule = *table.RowGenerationRules()->Add();
+    rule.DataQuery = u"sales";
+    rule.FirstRow = 1;
+    rule.KeyFieldNames = u"Region";
+    TQXCrossTab& crossTab = *table.GetCrossTabulation();
+    crossTab.Column = 1;
+    crossTab.TextForEmptyCells = u"-";
+    Level(table, u"Month");
+    EXPECT_TRUE(Run());
+    EXPECT_TRUE(Errors.empty()) << Errors.front();
+    EXPECT_EQ(Cells(), (Grid{"Region|1|<|2|<|Total", "N|10|<|20|<|30", "S|5|<|-|<|5"}));
+}
+
 TEST_F(CrossTabGeneration, ErrorsAndLimits)
 {
     struct Case {
