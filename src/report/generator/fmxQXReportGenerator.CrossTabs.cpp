@@ -432,8 +432,6 @@ TQXProceed TQXReportTablePass::ExecuteCrossTabQuery(int levelIndex, TQXCrossTabC
     column.FieldCaptions.clear();
     column.ResetValueIndex();
     const int count = query->GetRecordCount();
-    if (count != QXUnknownRecordCount)
-        column.FieldValues.reserve(std::size_t(std::clamp(std::min(count, level.MaxColCount), 0, count)));
     TQXCrossTabValueIndex kept(fieldType, level.CaseSensitive);
     for (int recNo = 0; recNo < count; ++recNo) {
         fw::Variant value = query->GetAsVariant(field, true);
@@ -546,6 +544,11 @@ TQXProceed TQXReportTablePass::DoPrepareCrossTabRange(TQXCrossTabColumn& column,
         if (n == 0) {
             CrossTabFailed = true;
             return Generator.ShowError(qxrgeCrossTabNoCrossTabColumns, related, u"");
+        }
+        // Every value is a column at least: more than the cross tab may have are refused unmade.
+        if (n > std::int64_t(CrossTabOf(Table).MaxColCount)) {
+            CrossTabFailed = true;
+            return Generator.ShowError(qxrgeCrossTabTooManyTotalColumns, &Table, u"");
         }
         const bool integral = level.MinValue.IsInteger() && level.Step.IsInteger();
         const std::int64_t intMin = integral ? level.MinValue.AsInt64() : 0;

@@ -215,6 +215,25 @@ TEST_F(CrossTabGeneration, RangeValues)
     EXPECT_TRUE(HasError("qxrgeCrossTabRecordDoesNotMatch")); // 5 is not among the columns
 }
 
+TEST_F(CrossTabGeneration, HugeRangeIsRefusedBeforeItIsMade)
+{
+    Table(u"points", {u"Score", u"Count"}, {{1, 2}});
+    TQXReportTableItemInfo& table = MakeTable({{u"{#Score}"}, {u"{Count}"}}, 1);
+    TQXRowGenerationRule& rule = *table.RowGenerationRules()->Add();
+    rule.DataQuery = u"points";
+    rule.FirstRow = 1;
+    table.GetCrossTabulation()->ColumnGenerationType = qxcgtRange;
+    TQXCrossTabLevel& score = Level(table, u"Score");
+    score.MinValue = 1;
+    score.MaxValue = 2000000000;
+    score.Step = 1;
+    score.MaxColCount = 2147483647;
+    EXPECT_TRUE(Run());
+    ASSERT_FALSE(Errors.empty());
+    EXPECT_TRUE(Errors.front().starts_with("qxrgeCrossTabTooManyTotalColumns")) << Errors.front();
+    EXPECT_EQ(Generated()->GetRowCount(), 1); // the rule's block is dropped
+}
+
 TEST_F(CrossTabGeneration, WideDataColumnsKeepTheirMerges)
 {
     // Each month takes two columns, its header and data cells merged over both.
