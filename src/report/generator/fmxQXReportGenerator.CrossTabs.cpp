@@ -22,6 +22,7 @@
 #include "tables/fmxQXTable.Copy.h"
 
 #include "framework/core/fwScopeGuard.h"
+#include "framework/core/fwStream.h"
 #include "framework/core/fwStrUtils.h"
 
 #include <cmath>
@@ -355,7 +356,8 @@ TQXProceed TQXReportTablePass::PrepareCrossTab()
         CrossTabFailed = true;
         return Generator.ShowError(qxrgeCrossTabNoRules, &Table, u"");
     }
-    if (!crossTab.IsValid()) {
+    // Each level is one step deeper into the column tree.
+    if (!crossTab.IsValid() || LevelCount(Table) > fw::MaxNestingDepth) {
         CrossTabFailed = true;
         return Generator.ShowError(qxrgeCrossTabInvalid, &Table, u"");
     }

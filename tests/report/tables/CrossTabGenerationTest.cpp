@@ -234,6 +234,27 @@ TEST_F(CrossTabGeneration, HugeRangeIsRefusedBeforeItIsMade)
     EXPECT_EQ(Generated()->GetRowCount(), 1); // the rule's block is dropped
 }
 
+TEST_F(CrossTabGeneration, LevelsNestNoDeeperThanStreams)
+{
+    // Each level is a step down the column tree: a stored cross tab with very many is refused.
+    Table(u"points", {u"Score"}, {{1}});
+    std::vector<std::vector<std::u16string>> rows(302, {u"x"});
+    TQXReportTableItemInfo& table = MakeTable(rows, 1);
+    TQXRowGenerationRule& rule = *table.RowGenerationRules()->Add();
+    rule.DataQuery = u"points";
+    rule.FirstRow = 301;
+    table.GetCrossTabulation()->ColumnGenerationType = qxcgtRange;
+    for (int l = 0; l < 300; ++l) {
+        TQXCrossTabLevel& level = Level(table, u"Score");
+        level.MinValue = 1;
+        level.MaxValue = 1;
+        level.Step = 1;
+    }
+    EXPECT_TRUE(Run());
+    ASSERT_FALSE(Errors.empty());
+    EXPECT_TRUE(Errors.front().starts_with("qxrgeCrossTabInvalid ")) << Errors.front();
+}
+
 TEST_F(CrossTabGeneration, WideDataColumnsKeepTheirMerges)
 {
     // Each month takes two columns, its header and data cells merged over both.
