@@ -162,6 +162,19 @@ TEST_F(RowGenerationTest, RuleRepeatsItsRowsAndKeepsTheNextRuleInPlace)
     EXPECT_TRUE(Errors.empty());
 }
 
+TEST_F(RowGenerationTest, TableVariablesHideGlobalOnesWhileItsRuleIsOpen)
+{
+    People();
+    Generator->Variables()->Add(u"Total=global");
+    TQXReportTableItemInfo& table = MakeTable({{u"{Name} {%Total}"}, {u"{%Total}"}});
+    table.Variables()->Add(u"total=table");
+    AddRule(table, u"people", 0, 1);
+    Lines({u"{%Total}"});
+    ASSERT_TRUE(Run());
+    EXPECT_EQ(Grid(), "A table/B table/C table/global");
+    EXPECT_EQ(fw::UnicodeToUtf8(View->QXData()->GetItemTextW(View->QXData()->GetItemCount() - 1)), "global");
+}
+
 TEST_F(RowGenerationTest, RuleWithoutRecordsRemovesItsRowsOrTheTable)
 {
     struct Case {

@@ -145,5 +145,26 @@ TEST_F(SubRuleOracleTest, EveryMasterHoldsSQLitesCountAndSum)
     }
 }
 
+TEST_F(SubRuleOracleTest, ColumnCopiesCountAForwardOnlyQueryFirst)
+{
+    auto owned = fw::Make<TQXReportTableItemInfo>(1, 7, View->QXData());
+    TQXReportTableItemInfo& table = *owned;
+    for (int c = 0; c < 7; ++c) {
+        table.GetCells(0, c)->Clear();
+        table.GetCells(0, c)->AddNL(c == 1 || c == 4 ? u"{id}" : u"", 0, 0);
+    }
+    TQXRowGenerationRule& rule = *table.RowGenerationRules()->Add();
+    rule.DataQuery = u"SELECT id FROM customers WHERE id <= 5 ORDER BY id";
+    rule.CopyFirstCol = 1;
+    rule.CopyColCount = 2;
+    rule.CopySpacingColCount = 1;
+    View->QXData()->AddItem(u"", fw::Owned<folian::TCustomQXItemInfo>(owned.release()));
+    ASSERT_TRUE(Run());
+    EXPECT_TRUE(Errors.empty()) << Errors[0];
+    ASSERT_EQ(table.GetRowCount(), 3);
+    auto text = [&](int r, int c) { return fw::UnicodeToUtf8(table.GetCells(r, c)->GetItemTextW(0)); };
+    EXPECT_EQ(text(0, 1) + text(0, 4) + text(1, 1) + text(1, 4) + text(2, 1), "12345");
+}
+
 } // namespace
 } // namespace tabulon
