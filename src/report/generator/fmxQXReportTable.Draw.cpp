@@ -257,6 +257,13 @@ void TQXReportTableItemInfo::AfterFormatting(TQXTableItemFormattingInfo& fmt)
         }
 }
 
+void TQXReportTableItemInfo::EnsureDiagramSizes(TQXReportTableItemFormattingInfo& fmt)
+{
+    if (fmt.VizualizerStamp != FVisualizerStamp
+        || fmt.VizualizerSizes.size() != std::size_t(BackgroundVisualizers()->Count()))
+        AfterFormatting(fmt);
+}
+
 void TQXReportTableItemInfo::RecalcBackgroundVisualizersPositions()
 {
     AfterFormatting(*GetFormattingInfo());
@@ -282,7 +289,7 @@ void TQXReportTableItemInfo::AfterPageSplitting(
     };
     auto lower = [&](const folian::TQXTablePrintPart& part, int r, int c, int k) {
         if (r < 0 || r >= GetRowCount() || c < 0 || c >= GetColCount() || k < 0
-            || std::size_t(k) >= part.FRowStarts.size())
+            || std::size_t(k) >= part.FRowStarts.size() || std::size_t(k) >= part.FRowIndices.size())
             return;
         const TQXReportTableCellData* cell = GetReportCells(r, c);
         const int index = cell ? cell->GetVisualizerIndex() : -1;
@@ -324,8 +331,7 @@ void TQXReportTableItemInfo::DrawCellDiagram(TQXReportTableCellData& cell, TQXFM
     folian::TQXStyle* style = Rows()->FMainQXData ? Rows()->FMainQXData->GetQXStyle() : nullptr;
     if (!visualizer || !style)
         return;
-    if (fmt.VizualizerStamp != FVisualizerStamp)
-        AfterFormatting(fmt);
+    EnsureDiagramSizes(fmt);
     std::optional<fw::TSizeF> size = fmt.DiagramSize(*this, index);
     if (!size)
         return;
@@ -385,8 +391,7 @@ void TQXReportTableItemInfo::GetSecondCellBackgroundImage(int row, int col, foli
     auto* fmt = dynamic_cast<TQXReportTableItemFormattingInfo*>(GetFormattingInfo());
     if (!fmt)
         return;
-    if (fmt->VizualizerStamp != FVisualizerStamp)
-        AfterFormatting(*fmt);
+    EnsureDiagramSizes(*fmt);
     std::optional<fw::TSizeF> size = fmt->DiagramSize(*this, index);
     if (!size)
         return;
@@ -396,7 +401,9 @@ void TQXReportTableItemInfo::GetSecondCellBackgroundImage(int row, int col, foli
         = visualizer->MakeBitmap(PathsFor(*visualizer, Rows()->FMainQXData), size96, cell->Value, *style, 96);
     if (!bitmap)
         return;
+    // As PNG, so that the cell's own colour shows around the diagram.
     auto picture = fw::Make<folian::TQXRasterGraphicFM>(std::move(bitmap));
+    picture->GraphicType = folian::qxgtPNG;
     const folian::TQXUnicodeString location = cell->DoSavePicture(folian::qxsfHTML, cell, -1, savingData.ImagesPrefix,
         savingData.Path, savingData.ImgSaveNo, savingData.ImageOptions.Has(folian::qxhtmlsioOverrideImages),
         savingData.ImageOptions.Has(folian::qxhtmlsioInlineImages), 0, picture.get(), true);

@@ -15,21 +15,8 @@ void TQXReportTableItemInfo::DefineProperties(fw::TFiler& filer)
     folian::TQXTableItemInfo::DefineProperties(filer);
     const bool whole = IsSavingWhole();
     filer.DefineProperty(
-        "Variables",
-        [this](fw::TReader& reader) {
-            ClearVariables();
-            reader.ReadListBegin();
-            while (!reader.EndOfList())
-                FVariables->Add(reader.ReadString());
-            reader.ReadListEnd();
-        },
-        [this](fw::TWriter& writer) {
-            writer.WriteListBegin();
-            for (int i = 0; i < FVariables->Count(); ++i)
-                writer.WriteString(FVariables->Get(i));
-            writer.WriteListEnd();
-        },
-        whole && FVariables->Count() > 0);
+        "Variables", [this](fw::TReader& reader) { ReadStringLines(reader, *FVariables); },
+        [this](fw::TWriter& writer) { WriteStringLines(writer, *FVariables); }, whole && FVariables->Count() > 0);
     filer.DefineProperty(
         "BackgroundVisualizersProp", [this](fw::TReader& reader) { ReadBackgroundVisualizers(reader); },
         [this](fw::TWriter& writer) { WriteBackgroundVisualizers(writer); },

@@ -129,28 +129,7 @@ void TQXRowGenerationRule::Publish(fw::Properties<TQXRowGenerationRule>& table)
 void TQXRowGenerationRule::DefineProperties(fw::TFiler& filer)
 {
     TQXRowGenerationCustomRule::DefineProperties(filer);
-    // The scripts in their stored order, each as a list of its lines.
-    static constexpr std::array<std::pair<std::string_view, TQXReportScript>, 4> scripts
-        = {{{"Script_OnStart", qxrsOnStart}, {"Script_OnEnd", qxrsOnEnd}, {"Script_BeforeRecord", qxrsBeforeRecord},
-            {"Script_AfterRecord", qxrsAfterRecord}}};
-    for (auto [name, index] : scripts) {
-        auto read = [this, index](fw::TReader& reader) {
-            TQXStringList* lines = GetScript(index);
-            lines->Clear();
-            reader.ReadListBegin();
-            while (!reader.EndOfList())
-                lines->Add(reader.ReadString());
-            reader.ReadListEnd();
-        };
-        auto write = [this, index](fw::TWriter& writer) {
-            const TQXStringList& lines = *FScripts[index];
-            writer.WriteListBegin();
-            for (int i = 0; i < lines.Count(); ++i)
-                writer.WriteString(lines.Get(i));
-            writer.WriteListEnd();
-        };
-        filer.DefineProperty(name, read, write, FScripts[index] && FScripts[index]->Count() > 0);
-    }
+    DefineScriptProperties(filer, FScripts);
 }
 
 TQXStringList* TQXRowGenerationRule::GetScript(TQXReportScript index)

@@ -412,7 +412,10 @@ void QXReportTableUnitStartup()
 
 void QXReportTableUnitShutdown()
 {
-    if (ReportTableUnitEntries == 0 || --ReportTableUnitEntries > 0)
+    if (ReportTableUnitEntries == 0)
+        return;
+    --ReportTableUnitEntries;
+    if (ReportTableUnitEntries > 0)
         return;
     folian::UnregisterFolianItemClass(fw::ClassOf<TQXReportTableItemInfo>());
 }

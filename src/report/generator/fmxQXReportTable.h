@@ -520,8 +520,6 @@ protected:
     void Dispose() override;
 
 private:
-    friend class TQXUndoModifyVisualizers;
-
     bool StoreRowGenerationRules() const;
     bool StoreBackgroundColorChangers() const;
     /// The collection's bytes as another writer leaves them, spliced into the table's stream as one value.
@@ -532,6 +530,8 @@ private:
     /// the table is not inserted in an editor.
     folian::TQXEditQXData* BeginTableUndo(int& itemNo);
     void VisualizersChanged() { ++FVisualizerStamp; }
+    /// Sizes of the diagrams as they are now, found again when they were found for other diagrams.
+    void EnsureDiagramSizes(TQXReportTableItemFormattingInfo& fmt);
 
     fw::Owned<TQXRowGenerationRules> FRowGenerationRules;
     fw::Owned<folian::TQXStringList> FVariables;

@@ -4,12 +4,14 @@
 
 #include "ReportTableFixture.h"
 
+#include "formats/html/fmxQXHtmlSaveProps.h"
 #include "formats/html/fmxQXHtmlSaving.h"
 #include "graphics/fmxQXGrIn.h"
 #include "printing/PrintComponentFixture.h"
 #include "printing/fmxQXTablePrint.h"
 #include "report/generator/fmxQXReportDocObject.h"
 
+#include "framework/core/fwStream.h"
 #include "framework/drawing/fwBitmap.h"
 
 #include <filesystem>
@@ -34,6 +36,10 @@ protected:
         auto* used = table.BackgroundVisualizers()->Add<TRecordingVisualizer>();
         used->HAlign = folian::qxcRight;
         used->VAlign = folian::qxcBottom;
+        used->AutoMinValue = false;
+        used->AutoMaxValue = false;
+        used->MinValue = 0;
+        used->MaxValue = 5;
         table.BackgroundVisualizers()->Add<visuals::TQXReportPieVisualizer>();
         for (auto [r, c] : {std::pair{0, 0}, {1, 1}}) {
             table.GetReportCells(r, c)->VisualizerId = used->GetId();
@@ -102,10 +108,14 @@ TEST_F(ReportTableDraw, ReplacedDiagramsAreSizedBeforeTheyAreDrawn)
     table.SetBackgroundVisualizersProperty(replacement.get());
     Paint(table);
     ASSERT_FALSE(TRecordingVisualizer::Sizes().empty());
+    // A diagram added to the collection directly counts as a change too.
+    table.BackgroundVisualizers()->Add<visuals::TQXReportGaugeVisualizer>();
+    Paint(table);
     for (const fw::TSizeF& size : TRecordingVisualizer::Sizes()) {
         EXPECT_EQ(size.Width, 60);
         EXPECT_EQ(size.Height, 20);
     }
+    EXPECT_GE(TRecordingVisualizer::Sizes().size(), 4u);
 }
 
 TEST_F(ReportTableDraw, HtmlGetsTheDiagramAsASecondBackgroundPlacedByItsAlignment)
@@ -130,6 +140,18 @@ TEST_F(ReportTableDraw, HtmlGetsTheDiagramAsASecondBackgroundPlacedByItsAlignmen
     EXPECT_EQ(image, "") << "a cell without a diagram";
     EXPECT_EQ(hPos, "");
     std::filesystem::remove_all(folder);
+
+    // The page itself: the diagram's cells, and only they, get the picture as a background layer.
+    Editor->HTMLSaveProperties()->SetImageOptions({folian::qxhtmlsioInlineImages});
+    fw::TMemoryStream page;
+    ASSERT_TRUE(Editor->SaveHTMLToStream(page, u"", folian::qxhtmlspComplete));
+    const std::string html(page.View());
+    std::size_t layers = 0;
+    for (auto at = html.find("url('data:image/png"); at != std::string::npos;
+         at = html.find("url('data:image/png", at + 1))
+        ++layers;
+    EXPECT_EQ(layers, 2u) << html;
+    EXPECT_NE(html.find("background-position-x: right"), std::string::npos) << html;
 }
 
 TEST_F(ReportTableDraw, MarkersOnlyOnScreenInATemplateWithHighlighting)

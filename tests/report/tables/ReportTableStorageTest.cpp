@@ -126,7 +126,11 @@ protected:
 TEST_F(ReportTableStorage, EverythingSurvivesTextAndBinaryDocuments)
 {
     auto& table = Full();
+    TQXCrossTabLevel& day = *table.GetCrossTabulation()->Levels()->Add(); // of default settings
+    day.FieldName = u"Day";
+    day.MinValue = day.MaxValue = 1;
     const std::string saved = TableBytes(table);
+    EXPECT_EQ(Count(saved, "ClearEmptySummaryCols"), 2u) << "written also when false";
     for (bool binary : {false, true}) {
         TQXReportTableItemInfo* loaded = SaveAndLoad(binary);
         ASSERT_NE(loaded, nullptr) << binary;
