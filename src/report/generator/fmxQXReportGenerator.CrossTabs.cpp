@@ -22,6 +22,7 @@
 #include "tables/fmxQXTable.Copy.h"
 
 #include "framework/core/fwScopeGuard.h"
+#include "framework/core/fwStream.h"
 #include "framework/core/fwStrUtils.h"
 
 #include <cmath>
@@ -137,6 +138,11 @@ fw::Owned<TQXCrossTabColumn> MakeNode(const TQXReportTableItemInfo& table, int l
     return node;
 }
 
+std::unique_ptr<TQXCrossTabColumn> MakeRoot(const TQXReportTableItemInfo& table)
+{
+    return std::unique_ptr<TQXCrossTabColumn>(MakeNode(table, 0, nullptr).release());
+}
+
 /// The data columns of the whole tree against the cross tab's limit, in every mode.
 TQXProceed CheckTotalColumns(
     TCustomQXReportGenerator& generator, TQXReportTableItemInfo& table, TQXCrossTabColumn& root, bool& failed)
@@ -181,6 +187,17 @@ TQXProceed LookUpAutoLevelFields(TCustomQXReportGenerator& generator, const TQXR
     return qxGoOn;
 }
 
+/// The level fields of the automatic modes and a new root for their tree; none when the cross tab failed.
+TQXProceed StartAutoTree(TCustomQXReportGenerator& generator, const TQXReportTableItemInfo& table,
+    TQXReportQueryProcessor& queryProcessor, std::vector<TAutoLevelField>& fields, bool& failed,
+    std::unique_ptr<TQXCrossTabColumn>& root)
+{
+    const TQXProceed found = LookUpAutoLevelFields(generator, table, queryProcessor, fields, failed);
+    if (found && !failed)
+        root = MakeRoot(table);
+    return found;
+}
+
 /// Where the record's value of a level belongs in `node`; `insertion` false when it is there already.
 int FindOrPlaceAutoValue(TQXCrossTabColumn& node, const TAutoLevelField& field, const TQXCrossTabLevel& level,
     const fw::Variant& value, bool& insertion)
@@ -203,15 +220,57 @@ void InsertAutoValue(TQXCrossTabColumn& node, int position, const TAutoLevelFiel
             : queryProcessor.GetAsString(field.Caption);
 }
 
+/// The record's value of a level in `node`: found there (`inserted` false), inserted, or, when the node
+/// is full, reported and dropped (`position` -1).
+TQXProceed PlaceAutoValue(TCustomQXReportGenerator& generator, TQXCrossTabColumn& node, const TAutoLevelField& field,
+    TQXCrossTabLevel& level, TQXReportQueryProcessor& queryProcessor, int& position, bool& inserted)
+{
+    const fw::Variant value = queryProcessor.GetAsVariant(field.Field, true);
+    bool insertion = true;
+    position = FindOrPlaceAutoValue(node, field, level, value, insertion);
+    inserted = false;
+    if (position < 0 || !insertion)
+        return qxGoOn;
+    if (int(node.FieldValues.size()) >= level.MaxColCount) {
+        position = -1;
+        return generator.ShowError(qxrgeCrossTabTooManyColumns, &level, u"");
+    }
+    InsertAutoValue(node, position, field, queryProcessor, value);
+    inserted = true;
+    return qxGoOn;
+}
+
+/// One child of `level` per value of `column`, each sharing the first one's lower levels; the first.
+TQXCrossTabColumn& AddSharedChildren(const TQXReportTableItemInfo& table, TQXCrossTabColumn& column, int level)
+{
+    for (std::size_t i = 0; i < column.FieldValues.size(); ++i) {
+        fw::Owned<TQXCrossTabColumn> child = MakeNode(table, level, &column);
+        if (i > 0)
+            child->ChildrenSource = column.Children()[0];
+        column.Children().Add(std::move(child));
+    }
+    return *column.Children()[0];
+}
+
+/// Reads the records of the first rule's query from the first, then moves the query back to its first
+/// record; `perRecord` answers whether to go on.
+template <class PerRecord> TQXProceed ForEachRecord(TQXReportQueryProcessor& queryProcessor, PerRecord&& perRecord)
+{
+    const int count = queryProcessor.GetRecordCount();
+    for (int recNo = 0; recNo < count; ++recNo) {
+        if (!perRecord())
+            return qxStop;
+        if (!queryProcessor.MoveToNextRecord())
+            break;
+    }
+    (void)queryProcessor.MoveToFirstRecord();
+    return qxGoOn;
+}
+
 /// The table's first rule takes part: the cross tab's records come from it.
 bool IsFirstRuleValid(const TQXRuleApplicationInfo* info)
 {
     return info && !info->ValidRules.empty() && info->ValidRules[0];
-}
-
-std::unique_ptr<TQXCrossTabColumn> MakeRoot(const TQXReportTableItemInfo& table)
-{
-    return std::unique_ptr<TQXCrossTabColumn>(MakeNode(table, 0, nullptr).release());
 }
 
 } // namespace
@@ -297,7 +356,8 @@ TQXProceed TQXReportTablePass::PrepareCrossTab()
         CrossTabFailed = true;
         return Generator.ShowError(qxrgeCrossTabNoRules, &Table, u"");
     }
-    if (!crossTab.IsValid()) {
+    // Each level is one step deeper into the column tree.
+    if (!crossTab.IsValid() || LevelCount(Table) > fw::MaxNestingDepth) {
         CrossTabFailed = true;
         return Generator.ShowError(qxrgeCrossTabInvalid, &Table, u"");
     }
@@ -374,8 +434,6 @@ TQXProceed TQXReportTablePass::ExecuteCrossTabQuery(int levelIndex, TQXCrossTabC
     column.FieldCaptions.clear();
     column.ResetValueIndex();
     const int count = query->GetRecordCount();
-    if (count != QXUnknownRecordCount)
-        column.FieldValues.reserve(std::size_t(std::clamp(std::min(count, level.MaxColCount), 0, count)));
     TQXCrossTabValueIndex kept(fieldType, level.CaseSensitive);
     for (int recNo = 0; recNo < count; ++recNo) {
         fw::Variant value = query->GetAsVariant(field, true);
@@ -414,16 +472,7 @@ TQXProceed TQXReportTablePass::DoPrepareCrossTabByDataQuerySeparate(TQXCrossTabC
     }
     if (level + 1 >= LevelCount(Table))
         return qxGoOn;
-    TQXCrossTabColumn* first = nullptr;
-    for (std::size_t i = 0; i < column.FieldValues.size(); ++i) {
-        fw::Owned<TQXCrossTabColumn> child = MakeNode(Table, level + 1, &column);
-        if (first)
-            child->ChildrenSource = first;
-        else
-            first = child.get();
-        column.Children().Add(std::move(child));
-    }
-    return DoPrepareCrossTabByDataQuerySeparate(*first, level + 1);
+    return DoPrepareCrossTabByDataQuerySeparate(AddSharedChildren(Table, column, level + 1), level + 1);
 }
 
 TQXProceed TQXReportTablePass::DoPrepareCrossTabByDataQueryCascade(TQXCrossTabColumn*& node, int level)
@@ -498,6 +547,11 @@ TQXProceed TQXReportTablePass::DoPrepareCrossTabRange(TQXCrossTabColumn& column,
             CrossTabFailed = true;
             return Generator.ShowError(qxrgeCrossTabNoCrossTabColumns, related, u"");
         }
+        // Every value is a column at least: more than the cross tab may have are refused unmade.
+        if (n > std::int64_t(CrossTabOf(Table).MaxColCount)) {
+            CrossTabFailed = true;
+            return Generator.ShowError(qxrgeCrossTabTooManyTotalColumns, &Table, u"");
+        }
         const bool integral = level.MinValue.IsInteger() && level.Step.IsInteger();
         const std::int64_t intMin = integral ? level.MinValue.AsInt64() : 0;
         const std::int64_t intStep = integral ? level.Step.AsInt64() : 0;
@@ -518,16 +572,7 @@ TQXProceed TQXReportTablePass::DoPrepareCrossTabRange(TQXCrossTabColumn& column,
     }
     if (levelIndex + 1 >= LevelCount(Table))
         return qxGoOn;
-    TQXCrossTabColumn* first = nullptr;
-    for (std::size_t i = 0; i < column.FieldValues.size(); ++i) {
-        fw::Owned<TQXCrossTabColumn> child = MakeNode(Table, levelIndex + 1, &column);
-        if (first)
-            child->ChildrenSource = first;
-        else
-            first = child.get();
-        column.Children().Add(std::move(child));
-    }
-    return DoPrepareCrossTabRange(*first, levelIndex + 1);
+    return DoPrepareCrossTabRange(AddSharedChildren(Table, column, levelIndex + 1), levelIndex + 1);
 }
 
 // ---- Building the tree from the first rule's records
@@ -563,42 +608,30 @@ TQXProceed TQXReportTablePass::PrepareCrossTabAuto(TQXReportQueryProcessor& quer
 TQXProceed TQXReportTablePass::DoPrepareCrossTabAutoSeparate(TQXReportQueryProcessor& queryProcessor)
 {
     std::vector<TAutoLevelField> fields;
-    if (!LookUpAutoLevelFields(Generator, Table, queryProcessor, fields, CrossTabFailed))
-        return qxStop;
-    if (CrossTabFailed)
-        return qxGoOn;
-
-    // A chain of one node per level; each level collects its values apart from the others.
-    const int levelCount = LevelCount(Table);
-    CrossTabRoot = MakeRoot(Table);
+    if (TQXProceed found = StartAutoTree(Generator, Table, queryProcessor, fields, CrossTabFailed, CrossTabRoot);
+        !found || CrossTabFailed)
+        return found;
+    const int levelCount = int(fields.size());
+    // A chain of one node per level.
     std::vector<TQXCrossTabColumn*> chain = {CrossTabRoot.get()};
     for (int l = 1; l < levelCount; ++l) {
         chain.back()->Children().Add(MakeNode(Table, l, chain.back()));
         chain.push_back(chain.back()->Children()[0]);
     }
 
-    const int count = queryProcessor.GetRecordCount();
-    for (int recNo = 0; recNo < count; ++recNo) {
+    // Each level collects its values apart from the others; a value that finds its level full is dropped.
+    const TQXProceed read = ForEachRecord(queryProcessor, [&] {
         for (int l = 0; l < levelCount; ++l) {
-            TQXCrossTabLevel& level = LevelOf(Table, l);
-            TQXCrossTabColumn& node = *chain[std::size_t(l)];
-            const TAutoLevelField& field = fields[std::size_t(l)];
-            const fw::Variant value = queryProcessor.GetAsVariant(field.Field, true);
-            bool insertion = true;
-            const int position = FindOrPlaceAutoValue(node, field, level, value, insertion);
-            if (position < 0 || !insertion)
-                continue;
-            if (int(node.FieldValues.size()) >= level.MaxColCount) {
-                if (!Generator.ShowError(qxrgeCrossTabTooManyColumns, &level, u""))
-                    return qxStop;
-                continue; // the value is dropped
-            }
-            InsertAutoValue(node, position, field, queryProcessor, value);
+            int position = -1;
+            bool inserted = false;
+            if (!PlaceAutoValue(Generator, *chain[std::size_t(l)], fields[std::size_t(l)], LevelOf(Table, l),
+                    queryProcessor, position, inserted))
+                return false;
         }
-        if (!queryProcessor.MoveToNextRecord())
-            break;
-    }
-    (void)queryProcessor.MoveToFirstRecord();
+        return true;
+    });
+    if (!read)
+        return qxStop;
 
     (void)CrossTabSortByCaptions(*CrossTabRoot, false);
     // Every value of a level gets the columns of the level below: the chain's node, shared.
@@ -621,40 +654,30 @@ TQXProceed TQXReportTablePass::DoPrepareCrossTabAutoSeparate(TQXReportQueryProce
 TQXProceed TQXReportTablePass::DoPrepareCrossTabAutoGroup(TQXReportQueryProcessor& queryProcessor)
 {
     std::vector<TAutoLevelField> fields;
-    if (!LookUpAutoLevelFields(Generator, Table, queryProcessor, fields, CrossTabFailed))
-        return qxStop;
-    if (CrossTabFailed)
-        return qxGoOn;
+    if (TQXProceed found = StartAutoTree(Generator, Table, queryProcessor, fields, CrossTabFailed, CrossTabRoot);
+        !found || CrossTabFailed)
+        return found;
+    const int levelCount = int(fields.size());
 
-    const int levelCount = LevelCount(Table);
-    CrossTabRoot = MakeRoot(Table);
-    const int count = queryProcessor.GetRecordCount();
-    for (int recNo = 0; recNo < count; ++recNo) {
+    // Each value of a level has a group of its own below it, holding the values met with it.
+    const TQXProceed read = ForEachRecord(queryProcessor, [&] {
         TQXCrossTabColumn* node = CrossTabRoot.get();
-        for (int l = 0; l < levelCount && node; ++l) {
-            TQXCrossTabLevel& level = LevelOf(Table, l);
-            const TAutoLevelField& field = fields[std::size_t(l)];
-            const fw::Variant value = queryProcessor.GetAsVariant(field.Field, true);
-            bool insertion = true;
-            const int position = FindOrPlaceAutoValue(*node, field, level, value, insertion);
-            if (position < 0)
-                break;
-            if (insertion) {
-                if (int(node->FieldValues.size()) >= level.MaxColCount) {
-                    if (!Generator.ShowError(qxrgeCrossTabTooManyColumns, &level, u""))
-                        return qxStop;
-                    break; // the new value has no group, so the record's lower values have none either
-                }
-                InsertAutoValue(*node, position, field, queryProcessor, value);
-                if (l + 1 < levelCount)
-                    node->Children().Insert(position, MakeNode(Table, l + 1, node));
-            }
-            node = l + 1 < levelCount ? node->Children()[position] : nullptr;
+        for (int l = 0; l < levelCount; ++l) {
+            int position = -1;
+            bool inserted = false;
+            if (!PlaceAutoValue(
+                    Generator, *node, fields[std::size_t(l)], LevelOf(Table, l), queryProcessor, position, inserted))
+                return false;
+            if (position < 0 || l + 1 == levelCount)
+                break; // a full level has no group for the value, nor for the record's lower values
+            if (inserted)
+                node->Children().Insert(position, MakeNode(Table, l + 1, node));
+            node = node->Children()[position];
         }
-        if (!queryProcessor.MoveToNextRecord())
-            break;
-    }
-    (void)queryProcessor.MoveToFirstRecord();
+        return true;
+    });
+    if (!read)
+        return qxStop;
     (void)CrossTabSortByCaptions(*CrossTabRoot, true);
     return qxGoOn;
 }
@@ -716,7 +739,7 @@ TQXProceed TQXReportTablePass::ApplyCrossTab(int row, int col, TQXCrossTabColumn
 
     for (int i = 0; i < valueCount; ++i) {
         const int pos = col + i * width;
-        if (i > 0)
+        if (i > 0 && block)
             block->PasteInto(Table, row, pos);
         Session.CrossTab = column;
         fw::ScopeGuard clear([&] { Session.CrossTab = nullptr; });

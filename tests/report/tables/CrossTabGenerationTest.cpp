@@ -215,6 +215,67 @@ TEST_F(CrossTabGeneration, RangeValues)
     EXPECT_TRUE(HasError("qxrgeCrossTabRecordDoesNotMatch")); // 5 is not among the columns
 }
 
+TEST_F(CrossTabGeneration, HugeRangeIsRefusedBeforeItIsMade)
+{
+    Table(u"points", {u"Score", u"Count"}, {{1, 2}});
+    TQXReportTableItemInfo& table = MakeTable({{u"{#Score}"}, {u"{Count}"}}, 1);
+    TQXRowGenerationRule& rule = *table.RowGenerationRules()->Add();
+    rule.DataQuery = u"points";
+    rule.FirstRow = 1;
+    table.GetCrossTabulation()->ColumnGenerationType = qxcgtRange;
+    TQXCrossTabLevel& score = Level(table, u"Score");
+    score.MinValue = 1;
+    score.MaxValue = 2000000000;
+    score.Step = 1;
+    score.MaxColCount = 2147483647;
+    EXPECT_TRUE(Run());
+    ASSERT_FALSE(Errors.empty());
+    EXPECT_TRUE(Errors.front().starts_with("qxrgeCrossTabTooManyTotalColumns")) << Errors.front();
+    EXPECT_EQ(Generated()->GetRowCount(), 1); // the rule's block is dropped
+}
+
+TEST_F(CrossTabGeneration, LevelsNestNoDeeperThanStreams)
+{
+    // Each level is a step down the column tree: a stored cross tab with very many is refused.
+    Table(u"points", {u"Score"}, {{1}});
+    std::vector<std::vector<std::u16string>> rows(302, {u"x"});
+    TQXReportTableItemInfo& table = MakeTable(rows, 1);
+    TQXRowGenerationRule& rule = *table.RowGenerationRules()->Add();
+    rule.DataQuery = u"points";
+    rule.FirstRow = 301;
+    table.GetCrossTabulation()->ColumnGenerationType = qxcgtRange;
+    for (int l = 0; l < 300; ++l) {
+        TQXCrossTabLevel& level = Level(table, u"Score");
+        level.MinValue = 1;
+        level.MaxValue = 1;
+        level.Step = 1;
+    }
+    EXPECT_TRUE(Run());
+    ASSERT_FALSE(Errors.empty());
+    EXPECT_TRUE(Errors.front().starts_with("qxrgeCrossTabInvalid ")) << Errors.front();
+}
+
+TEST_F(CrossTabGeneration, WideDataColumnsKeepTheirMerges)
+{
+    // Each month takes two columns, its header and data cells merged over both.
+    Table(u"sales", {u"Region", u"Month", u"Amount"}, {{u"N", 1, 10}, {u"N", 2, 20}, {u"S", 1, 5}});
+    TQXReportTableItemInfo& table
+        = MakeTable({{u"Region", u"{#Month}", u"", u"Total"}, {u"{Region}", u"{Amount}", u"", u"{sum(Amount)}"}}, 4);
+    table.SpanCell(0, 1, 1, 2);
+    table.SpanCell(1, 1, 1, 2);
+    TQXRowGenerationRule& rule = *table.RowGenerationRules()->Add();
+    rule.DataQuery = u"sales";
+    rule.FirstRow = 1;
+    rule.KeyFieldNames = u"Region";
+    TQXCrossTab& crossTab = *table.GetCrossTabulation();
+    crossTab.Column = 1;
+    crossTab.TextForEmptyCells = u"-";
+    Level(table, u"Month");
+    EXPECT_TRUE(Run());
+    EXPECT_TRUE(Errors.empty()) << Errors.front();
+    EXPECT_EQ(Cells(), (Grid{"Region|1|<|2|<|Total", "N|10|<|20|<|30", "S|5|<|-|<|5"}));
+}
+
 TEST_F(CrossTabGeneration, ErrorsAndLimits)
 {
     struct Case {
