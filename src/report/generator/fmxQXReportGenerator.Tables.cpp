@@ -391,25 +391,15 @@ TQXProceed TQXReportTablePass::DoApplyRowGenerationRule_NoColCopying(TQXRowGener
             result = qxStop;
             break;
         }
-        ++recNo;
-        if (recNo >= count || !queryProcessor.MoveToNextRecord()) {
-            ranToEnd = true;
+        if (!NextRecord(queryProcessor, recNo, count, ranToEnd))
             break;
-        }
     }
     RecordCount = processed;
     // A cursor that ended before its announced count leaves no blank rows behind for later rules.
     if (rowsInserted && processed < count)
         Table.DeleteRowsForGeneration(curRow, static_cast<int>((count - processed) * rule.RowCount));
-    if (ranToEnd) {
-        if (known && lastPercent < 100)
-            result = Generator.ShowDataQueryProgress(&rule, nullptr, qxrpsApplying, level, 100);
-        if (Generator.OnRuleFinished)
-            Generator.OnRuleFinished(&Generator, dataQuery, &rule, &Session, row, producedRowCount, &queryProcessor);
-    }
-    if (processed > 1 && !Session.IsNestedInTable())
-        Table.AfterLoadingEx(folian::qxlfQXF, row, producedRowCount);
-    return result;
+    return EndRuleLoop(rule, queryProcessor, dataQuery, row, producedRowCount, level,
+        known && lastPercent<100, ranToEnd, processed> 1, result);
 }
 
 void TQXReportTablePass::CopyColumns(TQXRowGenerationRule& rule, int row, std::int64_t recordCount)
@@ -479,11 +469,8 @@ TQXProceed TQXReportTablePass::DoApplyRowGenerationRule_ColCopying(TQXRowGenerat
             result = qxStop;
             break;
         }
-        ++recNo;
-        if (recNo >= count || !queryProcessor.MoveToNextRecord()) {
-            ranToEnd = true;
+        if (!NextRecord(queryProcessor, recNo, count, ranToEnd))
             break;
-        }
         slot = (slot + 1) % copyCount;
     }
     // Row groups that an early end of the cursor left unused go.
@@ -494,15 +481,30 @@ TQXProceed TQXReportTablePass::DoApplyRowGenerationRule_ColCopying(TQXRowGenerat
         rowGroupCount = static_cast<int>(usedGroups);
         RecordCount = rowGroupCount;
     }
+    return EndRuleLoop(rule, queryProcessor, dataQuery, row, rule.RowCount * rowGroupCount, level,
+        lastPercent<100, ranToEnd, rowGroupCount> 0, result);
+}
+
+bool TQXReportTablePass::NextRecord(
+    TQXReportQueryProcessor& queryProcessor, std::int64_t& recNo, std::int64_t count, bool& ranToEnd)
+{
+    ++recNo;
+    ranToEnd = recNo >= count || !queryProcessor.MoveToNextRecord();
+    return !ranToEnd;
+}
+
+TQXProceed TQXReportTablePass::EndRuleLoop(TQXRowGenerationCustomRule& rule, TQXReportQueryProcessor& queryProcessor,
+    fw::UnicodeView dataQuery, int row, int rowCount, int level, bool lastReport, bool ranToEnd, bool loaded,
+    TQXProceed result)
+{
     if (ranToEnd) {
-        if (lastPercent < 100)
+        if (lastReport)
             result = Generator.ShowDataQueryProgress(&rule, nullptr, qxrpsApplying, level, 100);
         if (Generator.OnRuleFinished)
-            Generator.OnRuleFinished(
-                &Generator, dataQuery, &rule, &Session, row, rule.RowCount * rowGroupCount, &queryProcessor);
+            Generator.OnRuleFinished(&Generator, dataQuery, &rule, &Session, row, rowCount, &queryProcessor);
     }
-    if (rowGroupCount > 0 && !Session.IsNestedInTable())
-        Table.AfterLoadingEx(folian::qxlfQXF, row, rule.RowCount * rowGroupCount);
+    if (loaded && !Session.IsNestedInTable())
+        Table.AfterLoadingEx(folian::qxlfQXF, row, rowCount);
     return result;
 }
 

@@ -131,6 +131,15 @@ struct TQXReportTablePass {
     TQXProceed DoApplyRowGenerationRule_ColCopying(TQXRowGenerationRule& rule, TQXReportQueryProcessor& queryProcessor,
         fw::UnicodeView dataQuery, int row, int level, int rowGroupCount, const folian::TQXTableBlockCopy* block,
         TQXReportGenerationSessionItem& sessionItem);
+    /// Moves a record loop on after record `recNo`: false, with `ranToEnd` set, when the records are over.
+    static bool NextRecord(
+        TQXReportQueryProcessor& queryProcessor, std::int64_t& recNo, std::int64_t count, bool& ranToEnd);
+    /// The end of a rule's record loop: after a loop that ran to its end, the closing report of 100 (with
+    /// `lastReport`) and `OnRuleFinished`; then, with `loaded`, the items of the rows are registered unless
+    /// the table is nested. `result` is the loop's.
+    TQXProceed EndRuleLoop(TQXRowGenerationCustomRule& rule, TQXReportQueryProcessor& queryProcessor,
+        fw::UnicodeView dataQuery, int row, int rowCount, int level, bool lastReport, bool ranToEnd, bool loaded,
+        TQXProceed result);
     /// Lays the copies of the column block into the template block of `recordCount` records, and into
     /// the last row group with its own number of copies.
     void CopyColumns(TQXRowGenerationRule& rule, int row, std::int64_t recordCount);
