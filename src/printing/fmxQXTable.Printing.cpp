@@ -59,7 +59,7 @@ TQXTablePrintInfo::TQXTablePrintInfo(TQXTableItemInfo& table, const TQXScreenAnd
     : sad(aSad)
     , FTable(table)
     , FHeadingRowCount(table.GetRealHeadingRowCount())
-    , Fmt(fw::Make<TQXTableItemFormattingInfo>(true))
+    , Fmt(table.GetFormattingInfoClass().Create(true))
 {
 }
 

@@ -48,7 +48,7 @@ bool TQXTableItemInfo::UndoEnabled()
 
 int TQXTableItemInfo::GetEditorItemNoForUndo()
 {
-    if (!FState.Has(qxtsInserted) || !IsInEditor() || !UndoEnabled())
+    if (FRows->Generating() || !FState.Has(qxtsInserted) || !IsInEditor() || !UndoEnabled())
         return -1;
     return GetMyItemNo();
 }

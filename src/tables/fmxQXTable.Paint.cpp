@@ -388,8 +388,12 @@ struct TablePainter {
             opacity = cell.FOpacity;
         }
         auto* background = cell.FBackgroundProperties.get();
-        if (!color && !background)
+        if (!color && !background) {
+            // A subclass may draw over a cell of no background of its own, too.
+            if (normal && partNo == 1)
+                T.AfterDrawCellBackground(Canvas, owner, row, col, true, AllowThumbnails, T.OutputDevice(), Fmt);
             return true;
+        }
         if (color)
             color = BackColor(color);
         if (normal && State.Has(qxidsPrintSimulation) && SemiTransparent(background, color, opacity)) {

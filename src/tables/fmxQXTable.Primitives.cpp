@@ -54,7 +54,8 @@ void TQXTableRows::Do_InsertRows(int aRow, int aCount, bool aCreateRowObjects)
     if (aRow < 0 || aRow > Count())
         fw::detail::RaiseListIndexError(aRow);
     const int colCount = GetColCount();
-    FRows.SetCapacity(Count() + aCount);
+    // No room is reserved for exactly these rows: the list then grows by its own steps, so that rows
+    // inserted a few at a time, as a report fills a table, do not move the whole list each time.
     for (int i = 0; i < aCount; ++i) {
         if (aCreateRowObjects)
             FRows.Insert(aRow + i, fw::Make<TQXTableRow>(colCount, this));

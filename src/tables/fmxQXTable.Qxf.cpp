@@ -150,6 +150,15 @@ void TQXTableItemInfo::DoSaveQXF(fw::TStream& stream, TCustomQXData* qxData, int
             info.ColCount = colSpan;
         }
     }
+    // A rectangle that leaves cells out is a fragment: what belongs to the whole table stays behind.
+    const bool fragment = selectionOnly && info.RowCount > 0 && info.ColCount > 0
+        && (info.RowCount < GetRowCount() || info.ColCount < GetColCount()) && !FState.Has(qxtsSavingFragment);
+    if (fragment)
+        FState.Include(qxtsSavingFragment);
+    fw::ScopeGuard endFragment([&] {
+        if (fragment)
+            FState.Exclude(qxtsSavingFragment);
+    });
     auto wrapper = MakeWrapper(*this);
     TQXMemoryStream bytes;
     fw::TWriter(bytes).WriteRootComponent(*wrapper);

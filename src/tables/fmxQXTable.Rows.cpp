@@ -169,6 +169,8 @@ TQXTableCellData* TQXTableRows::GetMainCell(int aRow, int aCol, int& mRow, int& 
     mCol = aCol;
     if (auto* cell = Cell(aRow, aCol))
         return cell;
+    if (Generating())
+        return SearchMainCell(aRow, aCol, mRow, mCol);
     auto owner = [&]() -> TQXTableCellData* {
         if (FOwnerRows != Count() || FOwnerCols != GetColCount())
             return nullptr;

@@ -133,6 +133,12 @@ public:
     void InsertPointer(int index, fw::Owned<TQXTableRow> row);
     void Put(int index, fw::Owned<TQXTableRow> row);
     fw::Owned<TQXTableRow> Extract(int index) { return FRows.Extract(index); }
+    /// While a report generates the table: structural changes record no undo, and covered positions are
+    /// resolved by a short search from the position instead of the map of the whole grid, which every change
+    /// of the row or column count would have to build again.
+    bool Generating() const { return FGenerating > 0; }
+    void BeginGeneration() { ++FGenerating; }
+    void EndGeneration() { --FGenerating; }
     /// No rows, or a first row without slots.
     bool Empty() const { return FRows.Count() == 0 || FRows[0]->Count() == 0; }
     int GetColCount() const { return FRows.Count() == 0 ? 0 : FRows[0]->Count(); }
@@ -292,6 +298,7 @@ private:
     mutable std::vector<std::int32_t> FOwners;
     mutable int FOwnerRows = -1;
     mutable int FOwnerCols = -1;
+    int FGenerating = 0;
 };
 
 } // namespace folian

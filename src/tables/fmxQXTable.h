@@ -33,6 +33,7 @@
 //   fmxQXTable.Operations.cpp    structural editing operations
 //   fmxQXTable.Setters.cpp       undoable property setters
 //   fmxQXTable.Qxf.cpp           the native format
+//   fmxQXTable.Generation.cpp    changes and copies made by a report that fills the table
 
 #include "tables/fmxQXTable.Cell.h"
 #include "tables/fmxQXTable.Rows.h"
@@ -873,6 +874,22 @@ public:
     /// After the rotation or the options of cell (row, col) changed: the cell editor's margins and alignment
     /// follow when it edits that cell.
     void AfterEditedCellGeometryChange(int row, int col);
+
+    // ---- Generation (fmxQXTable.Generation.cpp) ----
+    // What a report does to a table that it fills: rows and columns inserted and deleted and cells merged,
+    // as the editing operations do to the grid, but with nothing recorded for undo, the selection and the
+    // chosen cell left alone, and at the cost of what is touched, with no pass over the whole table. Copies
+    // of blocks of cells are in fmxQXTable.Copy.h.
+    /// `count` rows of new cells before `row`; cells that cross the line above it grow over them.
+    void InsertRowsForGeneration(int row, int count);
+    /// Cells that reach into the rows from above lose them; cells that reach below keep their part there.
+    void DeleteRowsForGeneration(int row, int count);
+    /// `count` columns before `col`, copying the attributes of column `copyIndex` (-1: new cells).
+    void InsertColsForGeneration(int col, int count, int copyIndex);
+    void DeleteColsForGeneration(int col, int count);
+    /// Merges as a stream being read does (whole rows and columns included); false, with nothing changed,
+    /// when the rectangle cuts a merged cell or leaves the grid.
+    bool MergeCellsForGeneration(int topRow, int leftCol, int colSpan, int rowSpan);
 
     // ---- The native format (fmxQXTable.Qxf.cpp) ----
     /// The header line, the item's text and extra properties, the picture mode and the component stream.

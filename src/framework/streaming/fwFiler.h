@@ -184,6 +184,9 @@ public:
     void WriteVariant(const Variant& value);
     /// A binary value of what `writeData` writes to a scratch stream.
     void WriteBinary(const TStreamProc& writeData);
+    /// Bytes that another writer made, as they stand; they must be exactly one value, so that a property
+    /// can hold what a writer of its own wrote.
+    void WriteRawValue(ByteView bytes) { WriteBytes(bytes.data(), bytes.size()); }
     /// A short string without a tag (names). EWriteError beyond 255 bytes.
     void WriteStr(std::string_view value);
     /// The current path prefix followed by `name`, as a short string.

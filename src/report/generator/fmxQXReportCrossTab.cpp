@@ -9,7 +9,11 @@
 #include <unicode/uchar.h>
 #include <unicode/ustring.h>
 
+#include <algorithm>
 #include <cmath>
+#include <map>
+#include <optional>
+#include <unordered_map>
 #include <utility>
 
 namespace tabulon {
@@ -33,39 +37,18 @@ TQXCrossTabRowInfo::TQXCrossTabRowInfo(int keyFieldCount, int crossTabColCount)
 {
 }
 
-// The index of the rows by key. Each row's keys become one text: the keys that compare exactly (texts,
-// integers, Booleans, date-times, which compare by whole milliseconds, and empty values) by value, texts
-// folded when case is ignored; floats, which compare within a tolerance, only by whether they are empty.
-// Rows with the same text share a bucket. Where the keys hold a float, the bucket orders its rows by the
-// first float, and a lookup takes the rows within the tolerance of the record's value. Every candidate is
-// then held against the record by the processor's own `IsEqual`, and the lowest matching row wins, so
-// the index only narrows the linear search and never changes its answer. The rare rows whose keys make no
-// such text are tried one by one.
-struct TQXCrossTabRowList::Index {
-    struct Bucket {
-        std::vector<int> Rows; ///< in list order; used when the keys hold no float
-        std::multimap<double, int> ByFloat; ///< by the first float key
-    };
+namespace {
 
-    /// The record's or row's keys as a text, and the value of its first float key.
-    struct Key {
-        fw::UnicodeString Text;
-        std::optional<double> Float;
-        bool CanMatch = true; ///< false when some value has no such text: unassigned, NaN, or of another type
-    };
+/// A value, or several, as one text that equal values share: the values that compare exactly (texts,
+/// integers, Booleans, date-times, which compare by whole milliseconds, and empty values) by value, texts
+/// folded when case is ignored; floats, which compare within a tolerance, only by whether they are empty,
+/// and the first of them is kept apart so that its neighbours can be found in an ordered map.
+struct TQXValueKey {
+    fw::UnicodeString Text;
+    std::optional<double> Float;
+    bool CanMatch = true; ///< false when some value has no such text: unassigned, NaN, or of another type
 
-    /// What the index was built for; a lookup with other settings builds it again.
-    std::vector<std::int32_t> KeyFieldIndexes;
-    std::vector<TQXReportFieldType> FieldTypes;
-    const TQXReportQueryProcessor* Processor = nullptr;
-    bool CaseSensitive = false;
-
-    std::unordered_map<fw::UnicodeString, Bucket> Buckets;
-    /// Rows whose keys have no such text (an unassigned or unreadable value), tried one by one.
-    std::vector<int> Unindexed;
-    int IndexedCount = 0;
-
-    static constexpr double FloatTolerance = 1e-8; ///< `IsEqual`'s for floats
+    static constexpr double FloatTolerance = 1e-8; ///< the float comparisons' own
 
     static void AppendInt(fw::UnicodeString& text, std::uint64_t value)
     {
@@ -91,83 +74,157 @@ struct TQXCrossTabRowList::Index {
         text += value;
     }
 
-    /// One key value as `IsEqual` reads it for a field of `type`; `value` is null for an empty field.
-    void AppendValue(Key& key, TQXReportFieldType type, const fw::Variant& value) const
+    /// One value as it compares for a field of `type`. With `strictKinds` a value of another kind than the
+    /// type's own (an integer for a text field, say) makes no text, since comparisons across kinds convert.
+    void Append(TQXReportFieldType type, const fw::Variant& value, bool caseSensitive, bool strictKinds = false)
     {
         if (value.IsUnassigned()) {
-            key.CanMatch = false; // `IsEqual` reads it as the empty value of the field's type
+            CanMatch = false; // compares as the empty value of the field's type
             return;
         }
         if (value.IsNull()) {
-            key.Text += u'N';
+            Text += u'N';
             return;
         }
         switch (type) {
         case qxrftText:
-            key.Text += u'T';
-            AppendText(key.Text, value.IsText() ? value.TextView() : fw::UnicodeView(VarToUStr(value)), CaseSensitive);
+            if (strictKinds && !value.IsText())
+                break;
+            Text += u'T';
+            AppendText(Text, value.IsText() ? value.TextView() : fw::UnicodeView(VarToUStr(value)), caseSensitive);
             return;
         case qxrftInteger:
-            key.Text += u'I';
-            AppendInt(key.Text, std::uint64_t(value.AsInt64()));
+            if (strictKinds && !value.IsInteger())
+                break;
+            Text += u'I';
+            AppendInt(Text, std::uint64_t(value.AsInt64()));
             return;
         case qxrftBoolean:
-            key.Text += value.AsBoolean() ? u'1' : u'0';
+            if (strictKinds && !value.IsBoolean())
+                break;
+            Text += value.AsBoolean() ? u'1' : u'0';
             return;
         case qxrftFloat: {
+            if (strictKinds && !value.IsNumber())
+                break;
             double d = value.AsDouble();
-            key.Text += u'F';
+            Text += u'F';
             if (std::isnan(d))
-                key.CanMatch = false;
-            else if (!key.Float)
-                key.Float = d;
+                CanMatch = false;
+            else if (!Float)
+                Float = d;
             return;
         }
         default:
-            if (IsDateTimeFieldType(type)) {
-                key.Text += u'D';
-                AppendInt(key.Text, std::uint64_t(fw::DateTimeToMilliseconds(value.AsDateTime())));
+            if (IsDateTimeFieldType(type) && (!strictKinds || value.IsDateTime() || value.IsFloat())) {
+                Text += u'D';
+                AppendInt(Text, std::uint64_t(fw::DateTimeToMilliseconds(value.AsDateTime())));
                 return;
             }
-            key.CanMatch = false;
         }
+        CanMatch = false;
     }
+};
 
-    Key RowKey(const TQXCrossTabRowInfo& row) const
-    {
-        Key key;
-        for (std::size_t i = 0; i < KeyFieldIndexes.size(); ++i) {
-            if (KeyFieldIndexes[i] < 0)
-                continue;
-            AppendValue(key, FieldTypes[i], i < row.KeyFieldValues.size() ? row.KeyFieldValues[i] : fw::Variant());
-        }
-        return key;
-    }
+/// Keys in buckets of equal texts; a bucket whose keys hold a float orders them by it. Entries are
+/// numbered by the caller (a row, a value) and added in that order.
+struct TQXKeyBuckets {
+    struct Bucket {
+        std::vector<int> Entries; ///< in order; used when the keys hold no float
+        std::multimap<double, int> ByFloat; ///< by the first float
+    };
 
-    Key RecordKey(TQXReportQueryProcessor& processor) const
-    {
-        Key key;
-        for (std::size_t i = 0; i < KeyFieldIndexes.size() && key.CanMatch; ++i) {
-            if (KeyFieldIndexes[i] < 0)
-                continue;
-            TQXReportField field = processor.GetField(KeyFieldIndexes[i]);
-            AppendValue(key, FieldTypes[i], processor.GetAsVariant(field, true));
-        }
-        return key;
-    }
+    std::unordered_map<fw::UnicodeString, Bucket> Buckets;
+    /// Entries whose keys have no such text, tried one by one.
+    std::vector<int> Unindexed;
 
-    void Add(const TQXCrossTabRowInfo& row, int rowIndex)
+    void Add(const TQXValueKey& key, int entry)
     {
-        Key key = RowKey(row);
         if (!key.CanMatch) {
-            Unindexed.push_back(rowIndex);
+            Unindexed.push_back(entry);
             return;
         }
         Bucket& bucket = Buckets[key.Text];
         if (key.Float)
-            bucket.ByFloat.emplace(*key.Float, rowIndex);
+            bucket.ByFloat.emplace(*key.Float, entry);
         else
-            bucket.Rows.push_back(rowIndex);
+            bucket.Entries.push_back(entry);
+    }
+
+    /// The lowest entry that could equal `key` and for which `matches` holds, or -1. `count` is the number
+    /// of entries, all of which are tried when `key` makes no text.
+    template <class Matches> int FindFirst(const TQXValueKey& key, int count, Matches&& matches) const
+    {
+        if (!key.CanMatch) {
+            for (int entry = 0; entry < count; ++entry)
+                if (matches(entry))
+                    return entry;
+            return -1;
+        }
+        int best = -1;
+        auto consider = [&](int entry) {
+            if ((best < 0 || entry < best) && matches(entry))
+                best = entry;
+        };
+        for (int entry : Unindexed)
+            consider(entry);
+        auto found = Buckets.find(key.Text);
+        if (found == Buckets.end())
+            return best;
+        const Bucket& bucket = found->second;
+        if (!key.Float) {
+            for (int entry : bucket.Entries) {
+                if (best >= 0 && entry > best)
+                    break;
+                if (matches(entry))
+                    return entry;
+            }
+            return best;
+        }
+        auto last = bucket.ByFloat.upper_bound(*key.Float + TQXValueKey::FloatTolerance);
+        for (auto it = bucket.ByFloat.lower_bound(*key.Float - TQXValueKey::FloatTolerance); it != last; ++it)
+            consider(it->second);
+        return best;
+    }
+};
+
+} // namespace
+
+// The index of the rows by key: each row's keys as one `TQXValueKey`. Every candidate is then held against
+// the record by the processor's own `IsEqual`, and the lowest matching row wins, so the index only narrows
+// the linear search and never changes its answer.
+struct TQXCrossTabRowList::Index {
+    /// What the index was built for; a lookup with other settings builds it again.
+    std::vector<std::int32_t> KeyFieldIndexes;
+    std::vector<TQXReportFieldType> FieldTypes;
+    const TQXReportQueryProcessor* Processor = nullptr;
+    bool CaseSensitive = false;
+
+    TQXKeyBuckets Keys;
+    int IndexedCount = 0;
+
+    TQXValueKey RowKey(const TQXCrossTabRowInfo& row) const
+    {
+        TQXValueKey key;
+        for (std::size_t i = 0; i < KeyFieldIndexes.size(); ++i) {
+            if (KeyFieldIndexes[i] < 0)
+                continue;
+            key.Append(
+                FieldTypes[i], i < row.KeyFieldValues.size() ? row.KeyFieldValues[i] : fw::Variant(), CaseSensitive);
+        }
+        return key;
+    }
+
+    TQXValueKey RecordKey(TQXReportQueryProcessor& processor) const
+    {
+        TQXValueKey key;
+        for (std::size_t i = 0; i < KeyFieldIndexes.size() && key.CanMatch; ++i) {
+            if (KeyFieldIndexes[i] < 0)
+                continue;
+            TQXReportField field = processor.GetField(KeyFieldIndexes[i]);
+            key.Append(FieldTypes[i], processor.GetAsVariant(field, true), CaseSensitive);
+        }
+        return key;
     }
 };
 
@@ -221,49 +278,68 @@ int TQXCrossTabRowList::GetIndexOfRecord(
     Index& index = *FIndex;
     for (; index.IndexedCount < FRows.Count(); ++index.IndexedCount)
         if (const TQXCrossTabRowInfo* row = FRows[index.IndexedCount])
-            index.Add(*row, index.IndexedCount);
-
-    Index::Key key = index.RecordKey(queryProcessor);
+            index.Keys.Add(index.RowKey(*row), index.IndexedCount);
 
     auto matches = [&](int rowIndex) {
-        const TQXCrossTabRowInfo& row = *FRows[rowIndex];
+        const TQXCrossTabRowInfo* row = FRows[rowIndex];
+        if (!row)
+            return false;
         for (std::size_t i = 0; i < keyFieldIndexes.size(); ++i) {
             if (keyFieldIndexes[i] < 0)
                 continue;
-            const fw::Variant& value = i < row.KeyFieldValues.size() ? row.KeyFieldValues[i] : fw::Variant();
+            const fw::Variant& value = i < row->KeyFieldValues.size() ? row->KeyFieldValues[i] : fw::Variant();
             if (!queryProcessor.IsEqual(queryProcessor.GetField(keyFieldIndexes[i]), value, caseSensitive))
                 return false;
         }
         return true;
     };
-
-    int best = -1;
-    auto consider = [&](int rowIndex) {
-        if ((best < 0 || rowIndex < best) && matches(rowIndex))
-            best = rowIndex;
-    };
-    for (int rowIndex : index.Unindexed)
-        consider(rowIndex);
-    auto found = key.CanMatch ? index.Buckets.find(key.Text) : index.Buckets.end();
-    if (found == index.Buckets.end())
-        return best;
-    const Index::Bucket& bucket = found->second;
-    if (!key.Float) {
-        for (int rowIndex : bucket.Rows) {
-            if (best >= 0 && rowIndex > best)
-                break;
-            if (matches(rowIndex))
-                return rowIndex;
-        }
-        return best;
-    }
-    auto last = bucket.ByFloat.upper_bound(*key.Float + Index::FloatTolerance);
-    for (auto it = bucket.ByFloat.lower_bound(*key.Float - Index::FloatTolerance); it != last; ++it)
-        consider(it->second);
-    return best;
+    return index.Keys.FindFirst(index.RecordKey(queryProcessor), FRows.Count(), matches);
 }
 
 // --- Column tree
+
+struct TQXCrossTabValueIndex::Impl {
+    TQXKeyBuckets Keys;
+    int IndexedCount = 0;
+};
+
+TQXCrossTabValueIndex::TQXCrossTabValueIndex(TQXReportFieldType fieldType, bool caseSensitive)
+    : FFieldType(fieldType), FCaseSensitive(caseSensitive), FImpl(std::make_unique<Impl>())
+{
+}
+
+TQXCrossTabValueIndex::~TQXCrossTabValueIndex() = default;
+
+void TQXCrossTabValueIndex::Extend(std::span<const fw::Variant> values)
+{
+    if (std::size_t(FImpl->IndexedCount) > values.size())
+        FImpl = std::make_unique<Impl>();
+    for (; std::size_t(FImpl->IndexedCount) < values.size(); ++FImpl->IndexedCount) {
+        TQXValueKey key;
+        key.Append(FFieldType, values[std::size_t(FImpl->IndexedCount)], FCaseSensitive, true);
+        FImpl->Keys.Add(key, FImpl->IndexedCount);
+    }
+}
+
+int TQXCrossTabValueIndex::FindEqual(std::span<const fw::Variant> values, const fw::Variant& v)
+{
+    Extend(values);
+    TQXValueKey key;
+    key.Append(FFieldType, v, FCaseSensitive);
+    return FImpl->Keys.FindFirst(key, int(values.size()), [&](int i) {
+        return TQXReportQueryProcessor::AreEqualVariants(FFieldType, v, values[std::size_t(i)], FCaseSensitive);
+    });
+}
+
+int TQXCrossTabValueIndex::FindEqualToField(
+    std::span<const fw::Variant> values, TQXReportQueryProcessor& queryProcessor, TQXReportField field)
+{
+    Extend(values);
+    TQXValueKey key;
+    key.Append(FFieldType, queryProcessor.GetAsVariant(field, true), FCaseSensitive);
+    return FImpl->Keys.FindFirst(key, int(values.size()),
+        [&](int i) { return queryProcessor.IsEqual(field, values[std::size_t(i)], FCaseSensitive); });
+}
 
 TQXCrossTabColumn::TQXCrossTabColumn() = default;
 TQXCrossTabColumn::~TQXCrossTabColumn() = default;
@@ -365,6 +441,8 @@ void TQXCrossTabColumn::InsertValue(int index, const fw::Variant& v, bool insert
 {
     if (index < 0 || std::size_t(index) > FieldValues.size())
         throw fw::EListError(fw::Format(u"List index out of bounds (%d)", index));
+    if (std::size_t(index) < FieldValues.size())
+        FValueIndex.reset(); // an appended value joins the index at the next lookup
     FieldValues.insert(FieldValues.begin() + index, v);
     if (!insertCaption)
         return;
@@ -380,6 +458,7 @@ void TQXCrossTabColumn::SortByCaptions(bool sortChildren, TQXReportSortType sort
     int count = int(std::min(FieldValues.size(), FieldCaptions.size()));
     if (count == 0)
         return;
+    FValueIndex.reset();
     // A leaf, or a node whose children are shared, has no children of its own to move.
     bool swapChildren = sortChildren && !ChildrenSource && FChildren && FChildren->Count() >= count;
     DoSortByCaptions(swapChildren, sortType == qxrstCaptionsDescending, caseSensitive, 0, count - 1);
@@ -412,6 +491,21 @@ void TQXCrossTabColumn::DoSortByCaptions(bool swapChildren, bool descending, boo
         DoSortByCaptions(swapChildren, descending, caseSensitive, l, j);
     if (i < r)
         DoSortByCaptions(swapChildren, descending, caseSensitive, i, r);
+}
+
+int TQXCrossTabColumn::FindValue(TQXReportQueryProcessor& queryProcessor, TQXReportField field, bool caseSensitive)
+{
+    TQXReportFieldType fieldType = queryProcessor.GetFieldType(field);
+    if (!FValueIndex || FValueIndex->FieldType() != fieldType || FValueIndex->CaseSensitive() != caseSensitive)
+        FValueIndex = std::make_unique<TQXCrossTabValueIndex>(fieldType, caseSensitive);
+    return FValueIndex->FindEqualToField(FieldValues, queryProcessor, field);
+}
+
+int TQXCrossTabColumn::FindEqualValue(TQXReportFieldType fieldType, const fw::Variant& v, bool caseSensitive)
+{
+    if (!FValueIndex || FValueIndex->FieldType() != fieldType || FValueIndex->CaseSensitive() != caseSensitive)
+        FValueIndex = std::make_unique<TQXCrossTabValueIndex>(fieldType, caseSensitive);
+    return FValueIndex->FindEqual(FieldValues, v);
 }
 
 // --- Value matrix

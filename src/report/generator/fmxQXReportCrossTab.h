@@ -20,16 +20,15 @@
 #include "framework/core/fwVariant.h"
 
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <span>
-#include <unordered_map>
 #include <vector>
 
 namespace tabulon {
 
 class TQXCrossTabLevel;
 class TQXReportQueryProcessor;
+class TQXReportField;
 
 using TQXReportFieldTypeArray = std::vector<TQXReportFieldType>;
 
@@ -86,6 +85,37 @@ private:
 
 class TQXCrossTabColumns;
 
+/// Finds a value among values that grow at their end (a node's values while they are read, or once they
+/// are complete), in constant time for the values of a field's own kind: equal values share a bucket, and
+/// floats, which compare within a tolerance, are ordered within theirs. Values of another kind are tried
+/// one by one. The answer is always the first equal value, as a scan from the start would find it.
+class TQXCrossTabValueIndex {
+public:
+    /// Values compared as a field of `fieldType` compares them, texts by `caseSensitive`.
+    TQXCrossTabValueIndex(TQXReportFieldType fieldType, bool caseSensitive);
+    TQXCrossTabValueIndex(const TQXCrossTabValueIndex&) = delete;
+    TQXCrossTabValueIndex& operator=(const TQXCrossTabValueIndex&) = delete;
+    ~TQXCrossTabValueIndex();
+
+    TQXReportFieldType FieldType() const { return FFieldType; }
+    bool CaseSensitive() const { return FCaseSensitive; }
+
+    /// The first of `values` that `v` equals by `AreEqualVariants`, or -1. `values` must be those of the
+    /// last call with some appended; any other change needs a new index.
+    int FindEqual(std::span<const fw::Variant> values, const fw::Variant& v);
+    /// The first of `values` that the current record's `field` equals by the processor's `IsEqual`, or -1.
+    int FindEqualToField(
+        std::span<const fw::Variant> values, TQXReportQueryProcessor& queryProcessor, TQXReportField field);
+
+private:
+    struct Impl;
+    void Extend(std::span<const fw::Variant> values);
+
+    TQXReportFieldType FFieldType;
+    bool FCaseSensitive;
+    std::unique_ptr<Impl> FImpl;
+};
+
 /// One node of the column tree.
 class TQXCrossTabColumn {
 public:
@@ -120,6 +150,15 @@ public:
     /// `sortChildren` the node's own children move with their values (the grouped modes); shared children
     /// never move. A node without captions is left as it is.
     void SortByCaptions(bool sortChildren, TQXReportSortType sortType, bool caseSensitive);
+    /// The index of the first value that the current record's `field` equals, as the processor's `IsEqual`
+    /// compares with `caseSensitive`, or -1. Indexed on first use; `InsertValue` before the end and
+    /// `SortByCaptions` drop the index, values appended join it, and any other change of them calls for
+    /// `ResetValueIndex`.
+    int FindValue(TQXReportQueryProcessor& queryProcessor, TQXReportField field, bool caseSensitive);
+    /// The index of the first value that `v` equals by `AreEqualVariants` for `fieldType`, or -1; indexed as
+    /// `FindValue` is.
+    int FindEqualValue(TQXReportFieldType fieldType, const fw::Variant& v, bool caseSensitive);
+    void ResetValueIndex() { FValueIndex.reset(); }
 
     /// The level's distinct values in this group, in column order.
     TQXReportVariantArray FieldValues;
@@ -128,7 +167,7 @@ public:
     /// Set when the node shares the children of this node (its first sibling) instead of keeping its own.
     TQXCrossTabColumn* ChildrenSource = nullptr;
     /// The definition of the node's level, owned by the report table.
-    const TQXCrossTabLevel* CrossTab = nullptr;
+    TQXCrossTabLevel* CrossTab = nullptr;
     /// The value being processed; cross-tab fields read the value and caption here.
     int CurrentValueIndex = 0;
     /// The node of the level above; null for the root.
@@ -139,11 +178,16 @@ public:
     /// data columns: set when the header is laid out.
     int TotalColCount = 0;
     int TotalDataCount = 0;
+    /// Where each value's columns begin in the group, for the values 0 to the value count: `ColOffsets`
+    /// counts table columns, `DataOffsets` data columns. Set with the totals.
+    std::vector<int> ColOffsets;
+    std::vector<int> DataOffsets;
 
 private:
     void DoSortByCaptions(bool swapChildren, bool descending, bool caseSensitive, int l, int r);
 
     std::unique_ptr<TQXCrossTabColumns> FChildren; ///< only ever the node's own list
+    std::unique_ptr<TQXCrossTabValueIndex> FValueIndex;
 };
 
 /// The children of a node; owns them.

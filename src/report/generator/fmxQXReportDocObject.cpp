@@ -26,27 +26,41 @@ void TQXReportDocObject::Publish(fw::Properties<TQXReportDocObject>& table)
 void TQXReportDocObject::DefineProperties(fw::TFiler& filer)
 {
     Inherited::DefineProperties(filer);
-    // The scripts, in their stored order, each as a list of its lines, and only when it has lines.
-    static constexpr std::array<std::pair<std::string_view, TQXReportScript>, 4> scripts
+    DefineScriptProperties(filer, FScripts);
+}
+
+void ReadStringLines(fw::TReader& reader, TQXStringList& lines)
+{
+    lines.Clear();
+    reader.ReadListBegin();
+    while (!reader.EndOfList())
+        lines.Add(reader.ReadString());
+    reader.ReadListEnd();
+}
+
+void WriteStringLines(fw::TWriter& writer, const TQXStringList& lines)
+{
+    writer.WriteListBegin();
+    for (int i = 0; i < lines.Count(); ++i)
+        writer.WriteString(lines.Get(i));
+    writer.WriteListEnd();
+}
+
+void DefineScriptProperties(fw::TFiler& filer, std::array<fw::Owned<TQXStringList>, 4>& scripts)
+{
+    static constexpr std::array<std::pair<std::string_view, TQXReportScript>, 4> stored
         = {{{"Script_OnStart", qxrsOnStart}, {"Script_OnEnd", qxrsOnEnd}, {"Script_BeforeRecord", qxrsBeforeRecord},
             {"Script_AfterRecord", qxrsAfterRecord}}};
-    for (auto [name, index] : scripts) {
-        auto read = [this, index](fw::TReader& reader) {
-            TQXStringList* lines = GetScript(index);
-            lines->Clear();
-            reader.ReadListBegin();
-            while (!reader.EndOfList())
-                lines->Add(reader.ReadString());
-            reader.ReadListEnd();
-        };
-        auto write = [this, index](fw::TWriter& writer) {
-            writer.WriteListBegin();
-            const TQXStringList* lines = FScripts[index].get();
-            for (int i = 0; i < lines->Count(); ++i)
-                writer.WriteString(lines->Get(i));
-            writer.WriteListEnd();
-        };
-        filer.DefineProperty(name, read, write, FScripts[index] && FScripts[index]->Count() > 0);
+    for (auto [name, index] : stored) {
+        fw::Owned<TQXStringList>& script = scripts[index];
+        filer.DefineProperty(
+            name,
+            [&script](fw::TReader& reader) {
+                if (!script)
+                    script = fw::Make<TQXStringList>();
+                ReadStringLines(reader, *script);
+            },
+            [&script](fw::TWriter& writer) { WriteStringLines(writer, *script); }, script && script->Count() > 0);
     }
 }
 

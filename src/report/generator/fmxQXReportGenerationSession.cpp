@@ -1,7 +1,9 @@
 #include "report/generator/fmxQXReportGenerationSession.h"
+#include "report/generator/fmxQXReportTable.h"
 
 #include "report/generator/fmxQXReportCrossTab.h"
 #include "report/generator/fmxQXReportGenerator.h"
+#include "report/generator/fmxQXReportTable.h"
 
 #include "document/fmxCQXData.h"
 #include "document/fmxQXDataRootPropsEx.h"
@@ -131,6 +133,15 @@ fw::Owned<TQXReportGenerationSessionItem> TQXReportGenerationSession::PopTempora
     return item;
 }
 
+void TQXReportGenerationSession::PushItem(fw::Owned<TQXReportGenerationSessionItem> item)
+{
+    if (!item)
+        return;
+    if (item->IsFinished)
+        ++FFinishedItemsCount;
+    FItems.Add(std::move(item));
+}
+
 TQXReportGenerationSessionItem* TQXReportGenerationSession::UnfinishedFromTop(int depth) const
 {
     if (depth < 0)
@@ -179,6 +190,18 @@ int FindVariableLine(const fw::TStrings& sl, fw::UnicodeView lowerName)
 bool TQXReportGenerationSession::FindVariable(fw::UnicodeView name, fw::TStringList*& sl, int& index) const
 {
     fw::UnicodeString lowerName = fw::LowerCase(name);
+    // An open report table's variables hide those outside it, an inner table's those of an outer one.
+    for (int i = FItems.Count() - 1; i >= 0; --i) {
+        TQXReportGenerationSessionItem* item = FItems[i];
+        if (item->IsFinished || !item->Table)
+            continue;
+        fw::TStringList* tableVariables = item->Table->Variables();
+        if (int found = FindVariableLine(*tableVariables, lowerName); found >= 0) {
+            sl = tableVariables;
+            index = found;
+            return true;
+        }
+    }
     int line = FindVariableLine(*FReportGenerator->Variables(), lowerName);
     if (line < 0)
         return false;
@@ -201,10 +224,28 @@ bool TQXReportGenerationSession::GetVariableValue(
     return true;
 }
 
-bool TQXReportGenerationSession::GetCrossTabField(fw::UnicodeView /*fieldName*/, fw::Variant& /*res*/) const
+bool TQXReportGenerationSession::GetCrossTabField(fw::UnicodeView fieldName, fw::Variant& res) const
 {
-    // The current column and the levels whose field and caption names a field is held against come with
-    // the report tables' cross tabs, which set `CrossTab`; without them no cross-tab field exists.
+    for (const TQXCrossTabColumn* column = CrossTab; column; column = column->Parent) {
+        const TQXCrossTabLevel* level = column->CrossTab;
+        if (!level)
+            continue;
+        // Nodes that share their first sibling's children share its values too.
+        const TQXCrossTabColumn* source = column->GetChildrenSource();
+        const auto index = std::size_t(column->CurrentValueIndex);
+        if (fw::SameText(fieldName, level->FieldName)) {
+            if (column->CurrentValueIndex < 0 || index >= source->FieldValues.size())
+                return false;
+            res = source->FieldValues[index];
+            return true;
+        }
+        if (fw::SameText(fieldName, level->CaptionFieldName)) {
+            if (column->CurrentValueIndex < 0 || index >= source->FieldCaptions.size())
+                return false;
+            res = source->FieldCaptions[index];
+            return true;
+        }
+    }
     return false;
 }
 

@@ -18,6 +18,8 @@
 #include "framework/core/fwStringList.h"
 #include "framework/core/fwVariant.h"
 
+#include <memory>
+
 namespace folian {
 class TCustomQXData;
 class TQXReportHelper;
@@ -54,9 +56,10 @@ public:
     bool IsFinished = false;
     /// The current record, 0-based; -1 before the first.
     int RecNo = -1;
-    /// The value matrix of a cross-tab summary being filled, or null; `CrossTabValues` is the object behind it.
+    /// The value matrix of a cross-tab summary being filled, or null; `CrossTabValues` is the object behind it,
+    /// which the item holds with whoever computes an aggregate through it.
     IQXReportValueMatrix* CrossTabValuesIfc = nullptr;
-    TQXCrossTabValues* CrossTabValues = nullptr;
+    std::shared_ptr<TQXCrossTabValues> CrossTabValues;
     /// The rows of a cross tab; owned.
     fw::Owned<TQXCrossTabRowList> CrossTabRows;
 };
@@ -90,6 +93,8 @@ public:
     void Pop(bool markAsFinished);
     /// Removes the top item and hands it to the caller; null on an empty stack.
     fw::Owned<TQXReportGenerationSessionItem> PopTemporary();
+    /// Puts an item that `PopTemporary` handed out back on top.
+    void PushItem(fw::Owned<TQXReportGenerationSessionItem> item);
     int FinishedItemsCount() const { return FFinishedItemsCount; }
 
     // --- Lookups
@@ -104,7 +109,9 @@ public:
     /// innermost, then the generator's `Variables`.
     bool FindVariable(fw::UnicodeView name, fw::TStringList*& sl, int& index) const;
     bool GetVariableValue(fw::UnicodeView name, fw::UnicodeString& value, fw::TObject*& obj) const;
-    /// The value of a cross-tab field of the current column or its parents.
+    /// The value of a cross-tab field of the current column or its parents: a level's field gives the value
+    /// at the column's `CurrentValueIndex`, its caption field the caption there. False when no level of the
+    /// chain has that name, or the column has no such value or caption.
     bool GetCrossTabField(fw::UnicodeView fieldName, fw::Variant& res) const;
     /// The value matrix of the innermost cross-tab summary (finished items included) and the index of
     /// the named value in it.

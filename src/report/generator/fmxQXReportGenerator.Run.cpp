@@ -10,6 +10,7 @@
 #include "framework/core/fwScopeGuard.h"
 #include "framework/core/fwStrUtils.h"
 #include "framework/core/fwStream.h"
+#include "tables/fmxQXTable.Copy.h"
 #include "viewer/fmxFolian.h"
 
 #include <algorithm>
@@ -228,8 +229,8 @@ struct TCustomQXReportGenerator::MainQueryRun {
         const bool known = count != QXUnknownRecordCount;
         if (known && !Generator.ShowDataQueryProgress(nullptr, nullptr, qxrpsApplying, 1, 0))
             return qxStop;
-        fw::TMemoryStream body;
-        SaveItems(QXData, 0, QXData.GetItemCount() - 1, body);
+        // Each later copy is cloned from the body as it stands before the first record fills it.
+        folian::TQXItemRangeCopy body(QXData, 0, QXData.GetItemCount() - 1);
         const bool pageBreaks = QXReportGetPageBreaksBetweenCopies(QX);
         int insertPos = 0;
         int countdown = 0;
@@ -238,7 +239,7 @@ struct TCustomQXReportGenerator::MainQueryRun {
             if (!Generator.RunScript(QX, qxrsBeforeRecord, Session))
                 return qxStop;
             if (i >= 1) {
-                (void)InsertItems(QXData, body, insertPos);
+                (void)body.AppendTo(QXData);
                 if (pageBreaks && insertPos < QXData.GetItemCount())
                     QXData.SetPageBreaksBeforeItems(insertPos, true);
             }

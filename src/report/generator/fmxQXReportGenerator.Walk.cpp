@@ -1,5 +1,6 @@
 #include "report/generator/fmxQXReportGenerator.h"
 #include "report/generator/fmxQXReportGenerationSession.h"
+#include "report/generator/fmxQXReportTable.h"
 #include "report/visuals/fmxQXReportChart.h"
 
 #include "document/fmxCQXData.h"
@@ -49,6 +50,10 @@ void TCustomQXReportGenerator::EnumItems(
     } else if (dynamic_cast<TQXReportChartItemInfo*>(item)) {
         goInside = false;
         proceed = ProcessChart(*qxData, itemNo, session);
+    } else if (auto* table = dynamic_cast<TQXReportTableItemInfo*>(item)) {
+        // Its cells are filled by the expansion, never by the walk.
+        goInside = false;
+        proceed = ProcessReportTable(*qxData, itemNo, *table, session, deleted);
     }
     if (deleted) {
         session.RevisitData = qxData;
@@ -77,15 +82,6 @@ TQXProceed TCustomQXReportGenerator::ProcessItemTexts(
             return qxStop;
     }
     return qxGoOn;
-}
-
-TQXProceed TCustomQXReportGenerator::ProcessCellTexts(
-    folian::TQXTableCellData& cell, TQXReportGenerationSession& session)
-{
-    // The visualizer and colour-scale values of report-table cells come with the report tables.
-    if (cell.FHint.find(u'{') == fw::UnicodeString::npos)
-        return qxGoOn;
-    return ProcessString(cell.FHint, session);
 }
 
 TQXProceed TCustomQXReportGenerator::ReplaceFieldsInTextItem(

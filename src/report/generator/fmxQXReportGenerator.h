@@ -27,6 +27,8 @@
 //   fmxQXReportGenerator.Fields.cpp       field insertion
 //   fmxQXReportGenerator.Errors.cpp       error messages in the report
 //   fmxQXReportGenerator.Charts.cpp       chart generation through the host's catalog
+//   fmxQXReportGenerator.Tables.cpp       report tables: rules, sub-rules, column copies, cell queries
+//   fmxQXReportGenerator.CrossTabs.cpp    report tables: cross tabs
 
 #include "report/data/fmxQXReportDataProvider.h"
 #include "report/data/fmxQXReportEvaluator.h"
@@ -51,6 +53,7 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <vector>
 
 namespace folian {
 class TCustomFolian;
@@ -69,7 +72,11 @@ class TQXReportCustomChartCatalog;
 class TQXReportChartItemInfo;
 class TQXReportChartSeriesItem;
 class TQXReportTableCellData;
+class TQXReportTableItemInfo;
 class TQXRowGenerationCustomRule;
+class TQXRowGenerationRule;
+class TQXCrossTab;
+struct TQXReportTablePass;
 
 // ---- Go on or stop
 
@@ -419,6 +426,18 @@ public:
     TQXProceed ProcessChartSeries(
         TQXReportChartItemInfo& item, TQXReportChartSeriesItem& series, TQXReportGenerationSession& session);
 
+    // --- Report tables (fmxQXReportGenerator.Tables.cpp, fmxQXReportGenerator.CrossTabs.cpp)
+
+    /// The indexes in the query of the rule's key fields (`KeyFieldNames`, split at ";"); names that are
+    /// level fields, unknown or of a type that cannot be a key are reported and left out.
+    TQXProceed GetKeyFieldIndexes(TQXRowGenerationRule& rule, TQXReportQueryProcessor& queryProcessor,
+        TQXCrossTab& crossTab, TQXReportIntegerArray& indexes);
+    /// The numeric fields of the query that are neither key nor level fields, for the cross tab's value
+    /// matrix; none when the rule allows no summaries.
+    void GetValueFieldNamesAndIndexes(TQXRowGenerationRule& rule, TQXReportQueryProcessor& queryProcessor,
+        const TQXReportIntegerArray& keyFieldIndexes, TQXCrossTab& crossTab, TQXReportStringArray& names,
+        TQXReportIntegerArray& indexes, std::vector<TQXReportFieldType>& fieldTypes);
+
     /// The calculator of the running run; null between runs.
     TQXReportExpressionCalculator* Calculator() const { return FCalculator.get(); }
 
@@ -437,6 +456,7 @@ protected:
 
 private:
     friend class TQXReportGeneratorThread;
+    friend struct TQXReportTablePass;
     struct RunScope;
     struct MainQueryRun;
 
@@ -458,6 +478,9 @@ private:
     TQXProceed ReplaceFieldsInTextItem(
         folian::TCustomQXData& qxData, int& itemNo, TQXReportGenerationSession& session, bool& deleted);
     TQXProceed ProcessChart(folian::TCustomQXData& qxData, int& itemNo, TQXReportGenerationSession& session);
+    /// Expands a report table in place; `deleted` is set when a rule without records removed it.
+    TQXProceed ProcessReportTable(folian::TCustomQXData& qxData, int& itemNo, TQXReportTableItemInfo& table,
+        TQXReportGenerationSession& session, bool& deleted);
 
     fw::Owned<fw::TStringList> FVariables;
     TQXReportDataProvider* FDataProvider = nullptr;

@@ -12,9 +12,11 @@
 #include "report/generator/fmxQXReportGenerator.h"
 #include "report/generator/fmxQXReportLocalize.h"
 #include "report/generator/fmxQXReportSampleFieldObjects.h"
+#include "report/generator/fmxQXReportTable.h"
 #include "report/visuals/fmxQXReportChart.h"
 #include "report/visuals/fmxQXReportShapeComponent.h"
 #include "report/visuals/fmxQXReportShapeItem.h"
+#include "report/visuals/fmxQXReportValueVisualizers.h"
 
 #include <mutex>
 
@@ -50,6 +52,8 @@ void StartUp()
     visuals::RegisterShapeItemClass();
     visuals::RegisterShapeControlClass();
     QXReportChartUnitStartup();
+    visuals::QXReportVisualizersStartup();
+    QXReportTableUnitStartup();
     QXRegisterSampleFieldObjects();
     ZTA_RegisterBuiltInLanguages();
     RegisterReportDocObjectClass();

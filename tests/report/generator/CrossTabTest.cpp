@@ -346,6 +346,62 @@ TEST(CrossTab, RowLookupAgreesWithTheLinearScan)
     }
 }
 
+// A node's values are found by an index; it must give the first value a scan would, by `IsEqual` for a
+// record's field and by `AreEqualVariants` for two values, also for values of another kind than the field.
+TEST(CrossTab, ValueLookupAgreesWithTheLinearScan)
+{
+    std::mt19937 random(36);
+    struct Column {
+        TQXReportFieldType Type;
+        std::vector<Variant> Pool;
+    };
+    const Column columns[] = {
+        {qxrftText, {u"a", u"A", u"b", u"ß", u"SS", u"ss", Variant::Null()}},
+        {qxrftFloat, {0.5, 0.5 + 5e-9, 0.5 - 5e-9, 0.5 + 2e-8, 1.25, 1, Variant::Null()}},
+        {qxrftInteger, {1, 2, 3, 2.0, Variant::Null()}},
+        {qxrftDate, {Variant(fw::TDateTime(45000)), Variant(fw::TDateTime(45001)), 45000.0, Variant::Null()}},
+        {qxrftBoolean, {true, false, Variant::Null()}},
+    };
+    for (const Column& column : columns)
+        for (bool caseSensitive : {false, true}) {
+            std::vector<std::vector<Variant>> records;
+            for (int i = 0; i < 300; ++i)
+                records.push_back({column.Pool[random() % column.Pool.size()]});
+            RecordsProcessor query({column.Type}, records);
+            TQXReportField field = query.GetField(0);
+            TQXCrossTabColumn node;
+            TQXCrossTabValueIndex kept(column.Type, caseSensitive);
+            std::vector<Variant> distinct;
+            for (query.Record = 0; query.Record < int(records.size()); ++query.Record) {
+                int expected = -1;
+                for (std::size_t i = 0; i < node.FieldValues.size() && expected < 0; ++i)
+                    if (query.IsEqual(field, node.FieldValues[i], caseSensitive))
+                        expected = int(i);
+                ASSERT_EQ(node.FindValue(query, field, caseSensitive), expected)
+                    << int(column.Type) << " " << query.Record;
+                if (expected < 0 || query.Record % 3 == 0) // also values equal to one kept, so several match
+                    node.FieldValues.push_back(records[std::size_t(query.Record)][0]);
+
+                const Variant& v = records[std::size_t(query.Record)][0];
+                int equal = -1;
+                for (std::size_t i = 0; i < distinct.size() && equal < 0; ++i)
+                    if (TQXReportQueryProcessor::AreEqualVariants(column.Type, v, distinct[i], caseSensitive))
+                        equal = int(i);
+                ASSERT_EQ(kept.FindEqual(distinct, v), equal) << int(column.Type) << " " << query.Record;
+                if (equal < 0)
+                    distinct.push_back(v);
+            }
+            // The index follows an insertion in front.
+            node.InsertValue(0, column.Pool[0], false);
+            query.Record = 0;
+            int expected = -1;
+            for (std::size_t i = 0; i < node.FieldValues.size() && expected < 0; ++i)
+                if (query.IsEqual(field, node.FieldValues[i], caseSensitive))
+                    expected = int(i);
+            EXPECT_EQ(node.FindValue(query, field, caseSensitive), expected);
+        }
+}
+
 TEST(CrossTab, RowLookupReadsEachKeyOnce)
 {
     std::vector<std::vector<Variant>> records;

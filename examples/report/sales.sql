@@ -1,0 +1,10 @@
+CREATE TABLE invoices (id INTEGER PRIMARY KEY, customer TEXT);
+INSERT INTO invoices VALUES (101, 'Ann Archer'), (102, 'Bob O''Brien'), (103, 'Cy Young');
+CREATE TABLE lines (invoice INTEGER, item TEXT, qty INTEGER, price REAL);
+INSERT INTO lines VALUES (101, 'Chairs', 4, 25.0), (101, 'Desk', 1, 180.0), (101, 'Lamp', 2, 12.5);
+INSERT INTO lines VALUES (102, 'Shelf', 3, 40.0);
+INSERT INTO lines VALUES (103, 'Bench', 1, 95.0), (103, 'Rug', 2, 60.0);
+CREATE TABLE sales (region TEXT, month INTEGER, amount INTEGER);
+INSERT INTO sales VALUES ('East', 1, 100), ('East', 2, 150), ('East', 2, 50), ('East', 3, 300);
+INSERT INTO sales VALUES ('North', 1, 80), ('North', 3, 120);
+INSERT INTO sales VALUES ('West', 2, 75), ('West', 3, 25), ('West', 3, 100);
