@@ -451,7 +451,8 @@ const DocumentFormats* FindDocumentFormats(TQXReportFieldType fieldType)
 }
 
 /// Loads the value into the scratch viewer. A field type of one format reads the value as that format: an
-/// HTML fragment has no mark by which it could be told from text.
+/// HTML fragment has no mark by which it could be told from text, and an RTF fragment lacks the header that
+/// detection looks for.
 bool LoadDocument(TCustomFolian& viewer, fw::TStream& stream, const DocumentFormats& formats, TQXLoadFormat& loaded)
 {
     stream.SetPosition(0);
@@ -461,7 +462,14 @@ bool LoadDocument(TCustomFolian& viewer, fw::TStream& stream, const DocumentForm
         return viewer.LoadHTMLFromStream(stream, {}, 0);
     }
     bool unicode = false;
-    return viewer.LoadFromStreamEx(stream, formats.Unicode, formats.Formats, unicode, loaded, {}, -1);
+    if (viewer.LoadFromStreamEx(stream, formats.Unicode, formats.Formats, unicode, loaded, {}, -1))
+        return true;
+    if (formats.FieldType != qxrftRTF)
+        return false;
+    stream.SetPosition(0);
+    viewer.Clear();
+    loaded = qxlfRTF;
+    return viewer.LoadRTFFromStream(stream);
 }
 
 } // namespace

@@ -271,6 +271,13 @@ TEST_F(FieldInsertDocument, ValuesOfOneFormatAndPlainText)
     ASSERT_TRUE(Insert("<b>bold</b>", qxrftHTML));
     EXPECT_EQ(Doc->GetItemTextW(At.ItemNo), u"bold");
 
+    // Nor has an RTF fragment its header; a document field would take it for text.
+    Doc->Clear();
+    DocBuilder(*Doc).Para(1).Text(u"AB", 3);
+    At = {0, 2};
+    ASSERT_TRUE(Insert("{\\pard \\b Fragment\\par}", qxrftRTF));
+    EXPECT_EQ(Doc->GetItemTextW(At.ItemNo), u"Fragment");
+
     // Text in a document field goes in as lines of the field's own style.
     Doc->Clear();
     DocBuilder(*Doc).Para(1).Text(u"AB", 3);
