@@ -5,6 +5,7 @@
 #include "document/fmxCQXData.h"
 #include "document/fmxQXInsertItems.h"
 #include "formats/text/fmxQXGetTextW.h"
+#include "foundation/fmxQXUni.h"
 #include "framework/core/fwStrUtils.h"
 #include "graphics/fmxQXGrHandler.h"
 #include "graphics/fmxQXGraphicsFM.h"
@@ -450,8 +451,24 @@ const DocumentFormats* FindDocumentFormats(TQXReportFieldType fieldType)
     return found == std::end(table) ? nullptr : found;
 }
 
+/// Reads RTF that lacks the header by which detection knows it. A text value comes as UTF-16, a stored one
+/// as bytes; RTF keeps to 8-bit characters.
+bool LoadRTFFragment(TCustomFolian& viewer, fw::TStream& stream)
+{
+    stream.SetPosition(0);
+    TQXRawByteString bytes(std::size_t(std::max<std::int64_t>(stream.Size(), 0)), '\0');
+    bytes.resize(std::size_t(stream.Read(bytes.data(), std::int64_t(bytes.size()))));
+    if (bytes.size() % 2 == 0 && bytes.size() >= 2 && bytes[0] != 0 && bytes[1] == 0)
+        bytes = QXU_UnicodeToAnsi(0, QXU_RawUnicodeToWideString(bytes));
+    fw::TMemoryStream rtf;
+    rtf.WriteBuffer(bytes.data(), std::int64_t(bytes.size()));
+    rtf.SetPosition(0);
+    viewer.Clear();
+    return viewer.LoadRTFFromStream(rtf);
+}
+
 /// Loads the value into the scratch viewer. A field type of one format reads the value as that format: an
-/// HTML fragment has no mark by which it could be told from text.
+/// HTML fragment has no mark by which it could be told from text, nor an RTF fragment its header.
 bool LoadDocument(TCustomFolian& viewer, fw::TStream& stream, const DocumentFormats& formats, TQXLoadFormat& loaded)
 {
     stream.SetPosition(0);
@@ -461,7 +478,12 @@ bool LoadDocument(TCustomFolian& viewer, fw::TStream& stream, const DocumentForm
         return viewer.LoadHTMLFromStream(stream, {}, 0);
     }
     bool unicode = false;
-    return viewer.LoadFromStreamEx(stream, formats.Unicode, formats.Formats, unicode, loaded, {}, -1);
+    if (viewer.LoadFromStreamEx(stream, formats.Unicode, formats.Formats, unicode, loaded, {}, -1))
+        return true;
+    if (formats.FieldType != qxrftRTF)
+        return false;
+    loaded = qxlfRTF;
+    return LoadRTFFragment(viewer, stream);
 }
 
 } // namespace

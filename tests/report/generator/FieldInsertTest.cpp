@@ -271,6 +271,22 @@ TEST_F(FieldInsertDocument, ValuesOfOneFormatAndPlainText)
     ASSERT_TRUE(Insert("<b>bold</b>", qxrftHTML));
     EXPECT_EQ(Doc->GetItemTextW(At.ItemNo), u"bold");
 
+    // Nor has an RTF fragment its header; a document field would take it for text.
+    Doc->Clear();
+    DocBuilder(*Doc).Para(1).Text(u"AB", 3);
+    At = {0, 2};
+    ASSERT_TRUE(Insert("{\\pard \\b Fragment\\par}", qxrftRTF));
+    EXPECT_EQ(Doc->GetItemTextW(At.ItemNo), u"Fragment");
+    // A text value turned into a document comes as UTF-16.
+    Doc->Clear();
+    DocBuilder(*Doc).Para(1).Text(u"AB", 3);
+    At = {0, 2};
+    std::string wide;
+    for (char c : std::string_view("{\\b Wide}"))
+        wide += {c, '\0'};
+    ASSERT_TRUE(Insert(wide, qxrftRTF));
+    EXPECT_EQ(Doc->GetItemTextW(At.ItemNo), u"Wide");
+
     // Text in a document field goes in as lines of the field's own style.
     Doc->Clear();
     DocBuilder(*Doc).Para(1).Text(u"AB", 3);
