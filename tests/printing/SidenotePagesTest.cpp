@@ -112,5 +112,26 @@ TEST_F(SidenotePagesTest, AHeaderKeepsItsBoxesForItsOwnPageOnly)
         EXPECT_EQ(doc, nullptr);
 }
 
+TEST_F(SidenotePagesTest, ABoxOnALineOfAHeaderStandsBesideThatLineOnThePage)
+{
+    TFolian* hv = Form->AddChild(fw::Make<TFolian>());
+    hv->SetStyle(Style.get());
+    auto note = QXCreateNoteEx(fw::ClassOf<TQXTextBoxItemInfo>(), hv->QXData(), 0, 0, false);
+    note->Document()->AddNL(u"Box", 0, 0);
+    hv->AddItem(u"", std::move(note));
+    hv->AddNL(u"Header", 0, 0);
+    hv->Format();
+    Print->SetHeader(hv->QXData(), qxhftNormal);
+    AddLines(3);
+    ASSERT_EQ(FormatPages(), 1);
+    const TQXHeaderFooterQXData& header = *Data().Header;
+    ASSERT_TRUE(header.Sidenotes && header.Sidenotes->Count() == 1);
+    const fw::TRectF box = header.Sidenotes->GetItems(0)->FullRect;
+    // The anchor's line lies below the page's top edge by the header's own offset, and so does the box.
+    EXPECT_GE(box.Top, header.Top);
+    EXPECT_LT(box.Top, header.Top + header.DocumentHeight);
+    EXPECT_GE(box.Left, header.Left);
+}
+
 } // namespace
 } // namespace folian::testing
