@@ -7,6 +7,7 @@
 #include "framework/drawing/fwBitmap.h"
 #include "graphics/fmxQXCanvasFM.h"
 #include "graphics/fmxQXGrIn.h"
+#include "style/fmxQXStyle.ParaStyles.h"
 
 namespace folian::testing {
 namespace {
@@ -184,6 +185,47 @@ TEST_F(PrintRunTest, EndnotesThatDoNotFitOpenAPageOfTheirOwn)
     EXPECT_GT(pages, 1);
     EXPECT_EQ(pages, Data().PageCount() + static_cast<int>(endnotes->Pages.size()) - 1);
     EXPECT_EQ(Print->PagesCount(), pages);
+}
+
+TEST_F(PrintRunTest, AKeptEndnoteLongerThanAPageFillsEveryPageAndEnds)
+{
+    TParaInfo* kept = Style->ParaStyles()->Add();
+    kept->Options.Include(qxpaoKeepLinesTogether);
+    AddLines(2);
+    auto* endnote = AddNote<TQXEndnoteItemInfo>(u"");
+    endnote->Document()->Clear();
+    TQXUnicodeString text;
+    for (int i = 0; i < 3000; ++i)
+        text += u"word ";
+    endnote->Document()->AddNL(text, 0, Style->ParaStyles()->Count() - 1);
+    const int pages = FormatPages();
+    TQXEndnoteList* endnotes = Print->qx->Endnotes();
+    ASSERT_TRUE(endnotes && endnotes->Count() == 1);
+    const TQXEndnotePtblQXData& doc = *(*endnotes)[0];
+    ASSERT_GT(doc.PageCount(), 2);
+    // Kept together, it does not begin below the text but on a page of its own.
+    EXPECT_TRUE(doc.FromNewPage);
+    EXPECT_EQ(pages, Data().PageCount() + doc.PageCount());
+    // Further pages begin below the separator; each takes lines of its own.
+    for (int p = 2; p <= doc.PageCount(); ++p) {
+        EXPECT_GT(doc.Pages->Items(p - 1)->StartDrawItemNo, doc.Pages->Items(p - 2)->StartDrawItemNo);
+        EXPECT_GT(doc.Pages->Items(p - 2)->DocumentHeight, 0);
+    }
+}
+
+TEST_F(PrintRunTest, ContentBelowStartAtEndsThatFarLower)
+{
+    AddLines(3);
+    float endAt[2] = {};
+    float top[2] = {};
+    for (const int startAt : {0, 100}) {
+        Print->StartAt = float(startAt);
+        ASSERT_EQ(FormatPages(), 1);
+        endAt[startAt / 100] = Print->EndAt;
+        top[startAt / 100] = Data().GetTopCoord(1, 1);
+    }
+    EXPECT_FLOAT_EQ(endAt[1], endAt[0] + 100);
+    EXPECT_FLOAT_EQ(top[1], top[0] - 100);
 }
 
 TEST_F(PrintRunTest, PreviewSizesBeforeFormattingAreZero)
