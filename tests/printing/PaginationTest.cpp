@@ -225,6 +225,32 @@ TEST_F(PaginationTest, ControlsWithAMinimumHeightPrintInSlicesUnlessTheyFloat)
     }
 }
 
+TEST_F(PaginationTest, AFloatingBoxReachingIntoTheNextPageTakesItsAnchorLineAlong)
+{
+    AddLines(200);
+    FormatPages();
+    const int perPage = PageStarts()[1];
+    const float lineHeight = Data().DrawItems[0]->Height;
+    // From the anchor's line, four lines remain on the page.
+    for (const bool reachesNextPage : {false, true}) {
+        SCOPED_TRACE(reachesNextPage);
+        Viewer->Clear();
+        AddLines(perPage - 4);
+        auto box = fw::Make<TallBox>(Viewer->QXData());
+        box->H = (reachesNextPage ? 6 : 2) * lineHeight;
+        box->VAlign = qxvaLeft;
+        Viewer->AddItem(u"", std::move(box));
+        Viewer->Add(u"Beside the box", 0);
+        AddLines(20);
+        ASSERT_GT(FormatPages(), 1);
+        const int anchor = FirstDrawItemOf(perPage - 4);
+        if (reachesNextPage)
+            EXPECT_EQ(PageStarts()[1], anchor);
+        else
+            EXPECT_GT(PageStarts()[1], anchor + 1);
+    }
+}
+
 TEST_F(PaginationTest, ALineTallerThanThePageGetsAPageOfItsOwn)
 {
     AddLines(2);
