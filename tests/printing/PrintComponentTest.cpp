@@ -154,6 +154,45 @@ TEST_F(PrintRunTest, FootnotesStackUpToTheBottomMargin)
     EXPECT_NEAR(last.Top + last.DocumentHeight, Data().GetPageHeight() - Data().TmpMNormal.Bottom, 0.01);
 }
 
+TEST_F(PrintRunTest, AReferencePushedToTheNextPageTakesItsFootnoteAlong)
+{
+    AddLines(200);
+    ASSERT_GT(FormatPages(), 1);
+    const int perPage = Data().Pages->Items(1)->StartDrawItemNo;
+    // The page's last line holds the reference; the footnote leaves no room for that line.
+    for (const bool lastLine : {false, true}) {
+        SCOPED_TRACE(lastLine);
+        Viewer->Clear();
+        AddLines(lastLine ? perPage - 1 : perPage - 8);
+        auto* footnote = AddNote<TQXFootnoteItemInfo>(u"A footnote");
+        footnote->Document()->AddNL(u"of three", 0, 0);
+        footnote->Document()->AddNL(u"lines", 0, 0);
+        AddLines(20);
+        ASSERT_GT(FormatPages(), 1);
+        int referenceLine = 0;
+        for (int k = 0; k < Data().DrawItems.Count(); ++k) {
+            if (Data().DrawItems[k]->FromNewLine)
+                referenceLine = k;
+            if (Data().GetItem(Data().DrawItems[k]->ItemNo) == footnote)
+                break;
+        }
+        const int page = lastLine ? 2 : 1;
+        const int secondStart = Data().Pages->Items(1)->StartDrawItemNo;
+        if (lastLine) {
+            EXPECT_EQ(secondStart, referenceLine);
+        } else {
+            // The footnote's room comes off the page's end.
+            EXPECT_GT(secondStart, referenceLine);
+            EXPECT_LT(secondStart, perPage);
+        }
+        for (int p = 1; p <= 2; ++p) {
+            const TQXFootnoteRefList* list = Data().Pages->Items(p - 1)->FootnoteQXDataList.get();
+            EXPECT_EQ(list != nullptr, p == page) << p;
+            EXPECT_EQ(list ? list->GetFootnoteIndex(footnote) : -1, p == page ? 0 : -1) << p;
+        }
+    }
+}
+
 TEST_F(PrintRunTest, EndnotesFollowTheTextAndAnEmptyOneTakesNoRoom)
 {
     AddLines(2);
