@@ -311,14 +311,16 @@ bool TCustomMultiPagePtblQXData::GetAnchorObjectCoords(TCustomPrintableQXData* p
     const bool pageShift = IsMainPrintable() || dynamic_cast<TQXHeaderFooterQXData*>(this);
     // The top coordinate of page `curPageNo` for draw item `j`.
     auto pageTop = [&](int j) {
-        if (!Pages || curPageNo < 1 || curPageNo > Pages->Count())
+        const TQXPageInfo* page
+            = Pages && curPageNo >= 1 && curPageNo <= Pages->Count() ? Pages->Items(curPageNo - 1) : nullptr;
+        const bool first = !page || page->StartPart == 0 || j == page->StartDrawItemNo;
+        // A page's own documents place their pages on the sheet (a header, which has no pages, by its own
+        // offset); any other counts from its content's start.
+        if (pageShift)
+            return first ? GetTopCoord(curPageNo, curPageNo) : GetTopCoord2(curPageNo, curPageNo);
+        if (!page)
             return 0.0f;
-        const TQXPageInfo& page = *Pages->Items(curPageNo - 1);
-        const bool first = page.StartPart == 0 || j == page.StartDrawItemNo;
-        // A page's own documents place their pages on the sheet; any other counts from its content's start.
-        if (!pageShift)
-            return first ? page.StartY : page.StartY2;
-        return first ? GetTopCoord(curPageNo, curPageNo) : GetTopCoord2(curPageNo, curPageNo);
+        return first ? page->StartY : page->StartY2;
     };
     if (ptQXData != this) {
         // The anchor lies in a nested document of an item printed in parts on this page (a table cell).

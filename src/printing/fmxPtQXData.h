@@ -378,7 +378,7 @@ public:
     void DrawSidenotes(TQXFMXCanvas& qxCanvas, int pageNo, int globalPageNo, bool printing, bool preview,
         bool correction, TQXFloatPositionInText positionInText, bool applyPostFormat);
 
-    // Footnotes met by pagination (fmxPtQXData.Notes.cpp).
+    // Footnotes met by pagination (fmxPtQXData.cpp).
 
     /// Whether this is the main printable document of a job, whose pages collect footnotes.
     bool IsMainPrintable();

@@ -135,6 +135,48 @@ TEST_F(PaginationTest, AHeadingKeptWithTheNextParagraphMovesWithItsFirstLine)
     EXPECT_EQ(PageStarts()[1], FirstDrawItemOf(headingItem));
 }
 
+TEST_F(PaginationTest, WidowControlNeverBreaksBeforeASecondOrLastLine)
+{
+    AddLines(200);
+    FormatPages();
+    const int perPage = PageStarts()[1];
+    TQXUnicodeString text;
+    for (int i = 0; i < 60; ++i)
+        text += u"word word word ";
+    auto lineStartsOf = [&](int itemNo) {
+        std::vector<int> starts;
+        for (int k = 0; k < Data().DrawItems.Count(); ++k)
+            if (Data().DrawItems[k]->ItemNo == itemNo && Data().DrawItems[k]->FromNewLine)
+                starts.push_back(k);
+        return starts;
+    };
+    Viewer->Clear();
+    Viewer->AddNL(text, 0, 0);
+    FormatPages();
+    const int lines = int(lineStartsOf(0).size());
+    ASSERT_GE(lines, 4);
+    ASSERT_LT(lines, perPage);
+
+    struct Case {
+        bool Widow;
+        bool BeforeLast; ///< The page ends before the paragraph's last line, else before its second.
+        int Line; ///< The paragraph's line, from 0, that opens page 2; -1 counts from the last.
+    };
+    for (const Case c : {Case{false, true, -1}, Case{true, true, -2}, Case{false, false, 1}, Case{true, false, 0}}) {
+        SCOPED_TRACE(int(c.Widow) * 10 + int(c.BeforeLast));
+        Viewer->Clear();
+        const int para = c.Widow ? ParaWith(qxpaoWidowOrphanControl) : 0;
+        const int fill = c.BeforeLast ? perPage - (lines - 1) : perPage - 1;
+        AddLines(fill);
+        Viewer->AddNL(text, 0, para);
+        AddLines(5);
+        ASSERT_GT(FormatPages(), 1);
+        const std::vector<int> starts = lineStartsOf(fill);
+        ASSERT_EQ(int(starts.size()), lines);
+        EXPECT_EQ(PageStarts()[1], starts[std::size_t(c.Line >= 0 ? c.Line : lines + c.Line)]);
+    }
+}
+
 TEST_F(PaginationTest, KeepRulesLongerThanAPageStillGiveFullPages)
 {
     struct Case {
@@ -180,6 +222,32 @@ TEST_F(PaginationTest, ControlsWithAMinimumHeightPrintInSlicesUnlessTheyFloat)
         auto record = item->CreatePrintingDrawItem(&Data(), *Style->ParaStyles()->Items(0), sad, 1);
         EXPECT_EQ(dynamic_cast<TQXMultiImagePrintInfo*>(record.get()) != nullptr, align == qxvaBaseline);
         EXPECT_EQ(dynamic_cast<TQXFloatingDrawLineInfo*>(record.get()) != nullptr, align == qxvaLeft);
+    }
+}
+
+TEST_F(PaginationTest, AFloatingBoxReachingIntoTheNextPageTakesItsAnchorLineAlong)
+{
+    AddLines(200);
+    FormatPages();
+    const int perPage = PageStarts()[1];
+    const float lineHeight = Data().DrawItems[0]->Height;
+    // From the anchor's line, four lines remain on the page.
+    for (const bool reachesNextPage : {false, true}) {
+        SCOPED_TRACE(reachesNextPage);
+        Viewer->Clear();
+        AddLines(perPage - 4);
+        auto box = fw::Make<TallBox>(Viewer->QXData());
+        box->H = (reachesNextPage ? 6 : 2) * lineHeight;
+        box->VAlign = qxvaLeft;
+        Viewer->AddItem(u"", std::move(box));
+        Viewer->Add(u"Beside the box", 0);
+        AddLines(20);
+        ASSERT_GT(FormatPages(), 1);
+        const int anchor = FirstDrawItemOf(perPage - 4);
+        if (reachesNextPage)
+            EXPECT_EQ(PageStarts()[1], anchor);
+        else
+            EXPECT_GT(PageStarts()[1], anchor + 1);
     }
 }
 

@@ -7,6 +7,7 @@
 #include "framework/drawing/fwBitmap.h"
 #include "graphics/fmxQXCanvasFM.h"
 #include "graphics/fmxQXGrIn.h"
+#include "style/fmxQXStyle.ParaStyles.h"
 
 namespace folian::testing {
 namespace {
@@ -153,6 +154,45 @@ TEST_F(PrintRunTest, FootnotesStackUpToTheBottomMargin)
     EXPECT_NEAR(last.Top + last.DocumentHeight, Data().GetPageHeight() - Data().TmpMNormal.Bottom, 0.01);
 }
 
+TEST_F(PrintRunTest, AReferencePushedToTheNextPageTakesItsFootnoteAlong)
+{
+    AddLines(200);
+    ASSERT_GT(FormatPages(), 1);
+    const int perPage = Data().Pages->Items(1)->StartDrawItemNo;
+    // The page's last line holds the reference; the footnote leaves no room for that line.
+    for (const bool lastLine : {false, true}) {
+        SCOPED_TRACE(lastLine);
+        Viewer->Clear();
+        AddLines(lastLine ? perPage - 1 : perPage - 8);
+        auto* footnote = AddNote<TQXFootnoteItemInfo>(u"A footnote");
+        footnote->Document()->AddNL(u"of three", 0, 0);
+        footnote->Document()->AddNL(u"lines", 0, 0);
+        AddLines(20);
+        ASSERT_GT(FormatPages(), 1);
+        int referenceLine = 0;
+        for (int k = 0; k < Data().DrawItems.Count(); ++k) {
+            if (Data().DrawItems[k]->FromNewLine)
+                referenceLine = k;
+            if (Data().GetItem(Data().DrawItems[k]->ItemNo) == footnote)
+                break;
+        }
+        const int page = lastLine ? 2 : 1;
+        const int secondStart = Data().Pages->Items(1)->StartDrawItemNo;
+        if (lastLine) {
+            EXPECT_EQ(secondStart, referenceLine);
+        } else {
+            // The footnote's room comes off the page's end.
+            EXPECT_GT(secondStart, referenceLine);
+            EXPECT_LT(secondStart, perPage);
+        }
+        for (int p = 1; p <= 2; ++p) {
+            const TQXFootnoteRefList* list = Data().Pages->Items(p - 1)->FootnoteQXDataList.get();
+            EXPECT_EQ(list != nullptr, p == page) << p;
+            EXPECT_EQ(list ? list->GetFootnoteIndex(footnote) : -1, p == page ? 0 : -1) << p;
+        }
+    }
+}
+
 TEST_F(PrintRunTest, EndnotesFollowTheTextAndAnEmptyOneTakesNoRoom)
 {
     AddLines(2);
@@ -184,6 +224,47 @@ TEST_F(PrintRunTest, EndnotesThatDoNotFitOpenAPageOfTheirOwn)
     EXPECT_GT(pages, 1);
     EXPECT_EQ(pages, Data().PageCount() + static_cast<int>(endnotes->Pages.size()) - 1);
     EXPECT_EQ(Print->PagesCount(), pages);
+}
+
+TEST_F(PrintRunTest, AKeptEndnoteLongerThanAPageFillsEveryPageAndEnds)
+{
+    TParaInfo* kept = Style->ParaStyles()->Add();
+    kept->Options.Include(qxpaoKeepLinesTogether);
+    AddLines(2);
+    auto* endnote = AddNote<TQXEndnoteItemInfo>(u"");
+    endnote->Document()->Clear();
+    TQXUnicodeString text;
+    for (int i = 0; i < 3000; ++i)
+        text += u"word ";
+    endnote->Document()->AddNL(text, 0, Style->ParaStyles()->Count() - 1);
+    const int pages = FormatPages();
+    TQXEndnoteList* endnotes = Print->qx->Endnotes();
+    ASSERT_TRUE(endnotes && endnotes->Count() == 1);
+    const TQXEndnotePtblQXData& doc = *(*endnotes)[0];
+    ASSERT_GT(doc.PageCount(), 2);
+    // Kept together, it does not begin below the text but on a page of its own.
+    EXPECT_TRUE(doc.FromNewPage);
+    EXPECT_EQ(pages, Data().PageCount() + doc.PageCount());
+    // Further pages begin below the separator; each takes lines of its own.
+    for (int p = 2; p <= doc.PageCount(); ++p) {
+        EXPECT_GT(doc.Pages->Items(p - 1)->StartDrawItemNo, doc.Pages->Items(p - 2)->StartDrawItemNo);
+        EXPECT_GT(doc.Pages->Items(p - 2)->DocumentHeight, 0);
+    }
+}
+
+TEST_F(PrintRunTest, ContentBelowStartAtEndsThatFarLower)
+{
+    AddLines(3);
+    float endAt[2] = {};
+    float top[2] = {};
+    for (const int startAt : {0, 100}) {
+        Print->StartAt = float(startAt);
+        ASSERT_EQ(FormatPages(), 1);
+        endAt[startAt / 100] = Print->EndAt;
+        top[startAt / 100] = Data().GetTopCoord(1, 1);
+    }
+    EXPECT_FLOAT_EQ(endAt[1], endAt[0] + 100);
+    EXPECT_FLOAT_EQ(top[1], top[0] - 100);
 }
 
 TEST_F(PrintRunTest, PreviewSizesBeforeFormattingAreZero)

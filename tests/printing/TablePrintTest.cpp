@@ -99,6 +99,32 @@ TEST_F(TablePrintTest, ALongTableIsPrintedInPartsOfWholeRowsWithItsHeadingRepeat
     EXPECT_EQ(Print->GetPageNo(table->GetCells(1, 0), 0, 1), 1);
 }
 
+TEST_F(TablePrintTest, TextAfterATableEndingOnAPageStandsInPlaceAlsoWhenTheTableIsNotPrinted)
+{
+    AddTable(120);
+    Viewer->AddNamedCheckpoint(u"After");
+    AddLines(1, u"After the table");
+    const int pages = FormatPages();
+    ASSERT_GT(pages, 1);
+    ASSERT_GT(Data().Pages->Items(pages - 1)->StartPart, 1);
+    float y = -1;
+    Print->OnDrawCheckpoint = [&](TCustomQXPrint*, TCustomQXData*, int, float, float top) { y = top; };
+    fw::TBitmap bitmap(fw::Round(Data().GetPageWidth()), fw::Round(Data().GetPageHeight()));
+    TQXGraphicInterface& gi = Style->GetGraphicInterface();
+    std::vector<float> tops;
+    // The last page opens with the table's last part; printing from the item after the table skips it.
+    for (const int minItemNo : {0, 2}) {
+        Print->SetMinPrintedItemNo(minItemNo);
+        y = -1;
+        fw::Owned<TQXFMXCanvas> qxCanvas = gi.InitDrawing(&bitmap.Canvas(), false);
+        Print->DrawPageAt(0, 0, pages, *qxCanvas, false);
+        gi.DoneDrawing(std::move(qxCanvas), false);
+        tops.push_back(y);
+    }
+    EXPECT_GT(tops[0], Data().TmpMNormal.Top);
+    EXPECT_FLOAT_EQ(tops[1], tops[0]);
+}
+
 TEST_F(TablePrintTest, AContinuedTableShowsNoHeadingOnItsFirstPart)
 {
     AddTable(120, {qxtoRowsSplit, qxtoContinue});
