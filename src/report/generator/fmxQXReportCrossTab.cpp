@@ -470,27 +470,36 @@ void TQXCrossTabColumn::DoSortByCaptions(bool swapChildren, bool descending, boo
         int order = caseSensitive ? fw::CompareStr(a, b) : fw::CompareText(a, b);
         return descending ? -order : order;
     };
-    int i = l;
-    int j = r;
-    fw::UnicodeString pivot = FieldCaptions[std::size_t((l + r) / 2)];
-    do {
-        while (compare(FieldCaptions[std::size_t(i)], pivot) < 0)
-            ++i;
-        while (compare(FieldCaptions[std::size_t(j)], pivot) > 0)
-            --j;
-        if (i <= j) {
-            std::swap(FieldCaptions[std::size_t(i)], FieldCaptions[std::size_t(j)]);
-            std::swap(FieldValues[std::size_t(i)], FieldValues[std::size_t(j)]);
-            if (swapChildren)
-                FChildren->Exchange(i, j);
-            ++i;
-            --j;
+    // The two parts are sorted apart, so their order does not matter: the smaller is sorted by a call and the
+    // larger in this loop, which keeps the depth of calls logarithmic whatever order the captions come in.
+    while (l < r) {
+        int i = l;
+        int j = r;
+        fw::UnicodeString pivot = FieldCaptions[std::size_t(l + (r - l) / 2)];
+        do {
+            while (compare(FieldCaptions[std::size_t(i)], pivot) < 0)
+                ++i;
+            while (compare(FieldCaptions[std::size_t(j)], pivot) > 0)
+                --j;
+            if (i <= j) {
+                std::swap(FieldCaptions[std::size_t(i)], FieldCaptions[std::size_t(j)]);
+                std::swap(FieldValues[std::size_t(i)], FieldValues[std::size_t(j)]);
+                if (swapChildren)
+                    FChildren->Exchange(i, j);
+                ++i;
+                --j;
+            }
+        } while (i <= j);
+        if (j - l < r - i) {
+            if (l < j)
+                DoSortByCaptions(swapChildren, descending, caseSensitive, l, j);
+            l = i;
+        } else {
+            if (i < r)
+                DoSortByCaptions(swapChildren, descending, caseSensitive, i, r);
+            r = j;
         }
-    } while (i <= j);
-    if (l < j)
-        DoSortByCaptions(swapChildren, descending, caseSensitive, l, j);
-    if (i < r)
-        DoSortByCaptions(swapChildren, descending, caseSensitive, i, r);
+    }
 }
 
 int TQXCrossTabColumn::FindValue(TQXReportQueryProcessor& queryProcessor, TQXReportField field, bool caseSensitive)

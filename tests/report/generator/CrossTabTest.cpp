@@ -3,9 +3,11 @@
 #include "report/generator/fmxQXReportCrossTab.h"
 
 #include "framework/core/fwDateTime.h"
+#include "framework/core/fwStrUtils.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 
 using namespace tabulon;
@@ -219,6 +221,33 @@ TEST(CrossTab, SortByCaptions)
     plain.FieldValues = {2, 1};
     plain.SortByCaptions(true, qxrstCaptionsAscending, false);
     EXPECT_EQ(Texts(plain.FieldValues), (Strings{u"2", u"1"}));
+}
+
+// Many distinct captions in any order: each value and its child stay with their caption.
+TEST(CrossTab, SortByCaptionsKeepsValuesAndChildrenWithTheirCaptions)
+{
+    auto caption = [](int n) { return fw::UnicodeString(u"c") + fw::IntToStr(100000 + n); };
+    std::vector<int> order(3000);
+    for (int i = 0; i < int(order.size()); ++i)
+        order[std::size_t(i)] = i;
+    std::shuffle(order.begin(), order.end(), std::mt19937(123));
+    for (TQXReportSortType sort : {qxrstCaptionsAscending, qxrstCaptionsDescending}) {
+        TQXCrossTabColumn node;
+        for (int n : order) {
+            node.FieldValues.emplace_back(n);
+            node.FieldCaptions.push_back(caption(n));
+            auto child = fw::Make<TQXCrossTabColumn>();
+            child->FieldValues = {n};
+            node.Children().Add(std::move(child));
+        }
+        node.SortByCaptions(true, sort, false);
+        for (int i = 0; i < int(order.size()); ++i) {
+            const int expected = sort == qxrstCaptionsAscending ? i : int(order.size()) - 1 - i;
+            ASSERT_EQ(node.FieldValues[std::size_t(i)].AsInteger(), expected) << i;
+            ASSERT_EQ(node.FieldCaptions[std::size_t(i)], caption(expected)) << i;
+            ASSERT_EQ(node.Children()[i]->FieldValues[0].AsInteger(), expected) << i;
+        }
+    }
 }
 
 TEST(CrossTab, TreeSharesChildrenAndCountsLeaves)
