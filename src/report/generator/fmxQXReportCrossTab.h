@@ -31,6 +31,8 @@ class TQXReportQueryProcessor;
 class TQXReportField;
 
 using TQXReportFieldTypeArray = std::vector<TQXReportFieldType>;
+/// Field handles, as a query processor's `GetField` hands them out.
+using TQXReportFieldArray = std::vector<TQXReportField>;
 
 // --- Result rows
 
