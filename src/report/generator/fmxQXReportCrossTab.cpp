@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <map>
 #include <optional>
 #include <unordered_map>
@@ -371,15 +372,32 @@ bool TQXCrossTabColumn::HasChildren() const
     return source->FChildren && source->FChildren->Count() > 0;
 }
 
+namespace {
+
+/// The leaves under `node`, up to the largest `int`. Nodes that share children have the count of the node
+/// that keeps them, so each list is counted once: a tree of shared children holds far more leaves than nodes.
+std::int64_t CountLeaves(TQXCrossTabColumn& node, std::unordered_map<const TQXCrossTabColumn*, std::int64_t>& counted)
+{
+    constexpr std::int64_t limit = std::numeric_limits<int>::max();
+    TQXCrossTabColumn* source = node.GetChildrenSource();
+    if (!source->HasChildren())
+        return 1;
+    if (auto found = counted.find(source); found != counted.end())
+        return found->second;
+    std::int64_t count = 0;
+    for (TQXCrossTabColumn* child : source->GetChildren())
+        if (child)
+            count = std::min(count + CountLeaves(*child, counted), limit);
+    counted.emplace(source, count);
+    return count;
+}
+
+} // namespace
+
 int TQXCrossTabColumn::GetFinalDescendantCount()
 {
-    if (!HasChildren())
-        return 1;
-    int count = 0;
-    for (TQXCrossTabColumn* child : GetChildren())
-        if (child)
-            count += child->GetFinalDescendantCount();
-    return count;
+    std::unordered_map<const TQXCrossTabColumn*, std::int64_t> counted;
+    return int(CountLeaves(*this, counted));
 }
 
 int TQXCrossTabColumn::GetValueInsertionIndex(TQXReportFieldType fieldType, const fw::Variant& v,

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <random>
 
 using namespace tabulon;
@@ -277,6 +278,22 @@ TEST(CrossTab, TreeSharesChildrenAndCountsLeaves)
     EXPECT_TRUE(root.Children()[2]->HasChildren());
     EXPECT_EQ(root.Children()[2]->GetChildrenSource(), first);
     EXPECT_EQ(root.GetFinalDescendantCount(), 6);
+
+    // Forty levels of two values, each sharing its first sibling's children: 2^39 leaves over 80 nodes,
+    // counted at once and held at the largest int.
+    TQXCrossTabColumn deep;
+    TQXCrossTabColumn* node = &deep;
+    for (int level = 0; level < 39; ++level) {
+        TQXCrossTabColumns& children = node->Children();
+        TQXCrossTabColumn* kept = children[children.Add(fw::Make<TQXCrossTabColumn>())];
+        children[children.Add(fw::Make<TQXCrossTabColumn>())]->ChildrenSource = kept;
+        node = kept;
+    }
+    EXPECT_EQ(deep.GetFinalDescendantCount(), std::numeric_limits<int>::max());
+    node = &deep;
+    for (int level = 0; level < 11; ++level)
+        node = node->Children()[level % 2]; // a sharer counts the leaves of the node it shares with
+    EXPECT_EQ(node->GetFinalDescendantCount(), 1 << 28);
 }
 
 TEST(CrossTab, RowsOfRecords)
