@@ -493,7 +493,8 @@ void TQXCrossTabColumn::DoSortByCaptions(bool swapChildren, bool descending, boo
     while (l < r) {
         int i = l;
         int j = r;
-        fw::UnicodeString pivot = FieldCaptions[std::size_t(l + (r - l) / 2)];
+        const int middle = (l + r) / 2;
+        fw::UnicodeString pivot = FieldCaptions[std::size_t(middle)];
         do {
             while (compare(FieldCaptions[std::size_t(i)], pivot) < 0)
                 ++i;
