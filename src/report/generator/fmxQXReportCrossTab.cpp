@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <map>
 #include <optional>
 #include <unordered_map>
@@ -371,15 +372,32 @@ bool TQXCrossTabColumn::HasChildren() const
     return source->FChildren && source->FChildren->Count() > 0;
 }
 
+namespace {
+
+/// The leaves under `node`, up to the largest `int`. Nodes that share children have the count of the node
+/// that keeps them, so each list is counted once: a tree of shared children holds far more leaves than nodes.
+std::int64_t CountLeaves(TQXCrossTabColumn& node, std::unordered_map<const TQXCrossTabColumn*, std::int64_t>& counted)
+{
+    constexpr std::int64_t limit = std::numeric_limits<int>::max();
+    TQXCrossTabColumn* source = node.GetChildrenSource();
+    if (!source->HasChildren())
+        return 1;
+    if (auto found = counted.find(source); found != counted.end())
+        return found->second;
+    std::int64_t count = 0;
+    for (TQXCrossTabColumn* child : source->GetChildren())
+        if (child)
+            count = std::min(count + CountLeaves(*child, counted), limit);
+    counted.emplace(source, count);
+    return count;
+}
+
+} // namespace
+
 int TQXCrossTabColumn::GetFinalDescendantCount()
 {
-    if (!HasChildren())
-        return 1;
-    int count = 0;
-    for (TQXCrossTabColumn* child : GetChildren())
-        if (child)
-            count += child->GetFinalDescendantCount();
-    return count;
+    std::unordered_map<const TQXCrossTabColumn*, std::int64_t> counted;
+    return int(CountLeaves(*this, counted));
 }
 
 int TQXCrossTabColumn::GetValueInsertionIndex(TQXReportFieldType fieldType, const fw::Variant& v,
@@ -470,27 +488,37 @@ void TQXCrossTabColumn::DoSortByCaptions(bool swapChildren, bool descending, boo
         int order = caseSensitive ? fw::CompareStr(a, b) : fw::CompareText(a, b);
         return descending ? -order : order;
     };
-    int i = l;
-    int j = r;
-    fw::UnicodeString pivot = FieldCaptions[std::size_t((l + r) / 2)];
-    do {
-        while (compare(FieldCaptions[std::size_t(i)], pivot) < 0)
-            ++i;
-        while (compare(FieldCaptions[std::size_t(j)], pivot) > 0)
-            --j;
-        if (i <= j) {
-            std::swap(FieldCaptions[std::size_t(i)], FieldCaptions[std::size_t(j)]);
-            std::swap(FieldValues[std::size_t(i)], FieldValues[std::size_t(j)]);
-            if (swapChildren)
-                FChildren->Exchange(i, j);
-            ++i;
-            --j;
+    // The two parts are sorted apart, so their order does not matter: the smaller is sorted by a call and the
+    // larger in this loop, which keeps the depth of calls logarithmic whatever order the captions come in.
+    while (l < r) {
+        int i = l;
+        int j = r;
+        const int middle = (l + r) / 2;
+        fw::UnicodeString pivot = FieldCaptions[std::size_t(middle)];
+        do {
+            while (compare(FieldCaptions[std::size_t(i)], pivot) < 0)
+                ++i;
+            while (compare(FieldCaptions[std::size_t(j)], pivot) > 0)
+                --j;
+            if (i <= j) {
+                std::swap(FieldCaptions[std::size_t(i)], FieldCaptions[std::size_t(j)]);
+                std::swap(FieldValues[std::size_t(i)], FieldValues[std::size_t(j)]);
+                if (swapChildren)
+                    FChildren->Exchange(i, j);
+                ++i;
+                --j;
+            }
+        } while (i <= j);
+        if (j - l < r - i) {
+            if (l < j)
+                DoSortByCaptions(swapChildren, descending, caseSensitive, l, j);
+            l = i;
+        } else {
+            if (i < r)
+                DoSortByCaptions(swapChildren, descending, caseSensitive, i, r);
+            r = j;
         }
-    } while (i <= j);
-    if (l < j)
-        DoSortByCaptions(swapChildren, descending, caseSensitive, l, j);
-    if (i < r)
-        DoSortByCaptions(swapChildren, descending, caseSensitive, i, r);
+    }
 }
 
 int TQXCrossTabColumn::FindValue(TQXReportQueryProcessor& queryProcessor, TQXReportField field, bool caseSensitive)

@@ -31,6 +31,8 @@ class TQXReportQueryProcessor;
 class TQXReportField;
 
 using TQXReportFieldTypeArray = std::vector<TQXReportFieldType>;
+/// Field handles, as a query processor's `GetField` hands them out.
+using TQXReportFieldArray = std::vector<TQXReportField>;
 
 // --- Result rows
 
@@ -132,7 +134,8 @@ public:
     const TQXCrossTabColumn* GetChildrenSource() const;
     /// True when the children source has at least one child.
     bool HasChildren() const;
-    /// The leaves under the node; 1 for a leaf, whatever the number of its values.
+    /// The leaves under the node; 1 for a leaf, whatever the number of its values. Saturates at the largest
+    /// `int`; shared children are counted once, so the time grows with the nodes, not with the leaves.
     int GetFinalDescendantCount();
 
     /// Where `v` belongs in `FieldValues` in the order `sortType` gives (values compared as the field type

@@ -62,8 +62,9 @@ using TQXALanguageName = fw::UnicodeString;
 
 // --- Registration
 
-/// Appends a language; `messages` must outlive the process's use of the add-on. The new language
-/// becomes the default when there is none yet or when its name is exactly "English (US)".
+/// Appends a language; `messages` must outlive the process's use of the add-on, and each of its texts must
+/// be followed by a null character, as a literal is (`ZTA_GetPC` hands out the text as a C string). The new
+/// language becomes the default when there is none yet or when its name is exactly "English (US)".
 void ZTA_RegisterLanguage(fw::UnicodeView languageName, PZTAMessages messages);
 /// Registers the 34 built-in languages in their fixed order, "English (US)" last, which is then the
 /// default. Once per process: later calls, from any thread, do nothing.

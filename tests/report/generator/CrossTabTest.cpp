@@ -3,9 +3,12 @@
 #include "report/generator/fmxQXReportCrossTab.h"
 
 #include "framework/core/fwDateTime.h"
+#include "framework/core/fwStrUtils.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <limits>
 #include <random>
 
 using namespace tabulon;
@@ -221,6 +224,33 @@ TEST(CrossTab, SortByCaptions)
     EXPECT_EQ(Texts(plain.FieldValues), (Strings{u"2", u"1"}));
 }
 
+// Many distinct captions in any order: each value and its child stay with their caption.
+TEST(CrossTab, SortByCaptionsKeepsValuesAndChildrenWithTheirCaptions)
+{
+    auto caption = [](int n) { return fw::UnicodeString(u"c") + fw::IntToStr(100000 + n); };
+    std::vector<int> order(3000);
+    for (int i = 0; i < int(order.size()); ++i)
+        order[std::size_t(i)] = i;
+    std::shuffle(order.begin(), order.end(), std::mt19937(123));
+    for (TQXReportSortType sort : {qxrstCaptionsAscending, qxrstCaptionsDescending}) {
+        TQXCrossTabColumn node;
+        for (int n : order) {
+            node.FieldValues.emplace_back(n);
+            node.FieldCaptions.push_back(caption(n));
+            auto child = fw::Make<TQXCrossTabColumn>();
+            child->FieldValues = {n};
+            node.Children().Add(std::move(child));
+        }
+        node.SortByCaptions(true, sort, false);
+        for (int i = 0; i < int(order.size()); ++i) {
+            const int expected = sort == qxrstCaptionsAscending ? i : int(order.size()) - 1 - i;
+            ASSERT_EQ(node.FieldValues[std::size_t(i)].AsInteger(), expected) << i;
+            ASSERT_EQ(node.FieldCaptions[std::size_t(i)], caption(expected)) << i;
+            ASSERT_EQ(node.Children()[i]->FieldValues[0].AsInteger(), expected) << i;
+        }
+    }
+}
+
 TEST(CrossTab, TreeSharesChildrenAndCountsLeaves)
 {
     TQXCrossTabColumn root;
@@ -248,6 +278,22 @@ TEST(CrossTab, TreeSharesChildrenAndCountsLeaves)
     EXPECT_TRUE(root.Children()[2]->HasChildren());
     EXPECT_EQ(root.Children()[2]->GetChildrenSource(), first);
     EXPECT_EQ(root.GetFinalDescendantCount(), 6);
+
+    // Forty levels of two values, each sharing its first sibling's children: 2^39 leaves over 80 nodes,
+    // counted at once and held at the largest int.
+    TQXCrossTabColumn deep;
+    TQXCrossTabColumn* node = &deep;
+    for (int level = 0; level < 39; ++level) {
+        TQXCrossTabColumns& children = node->Children();
+        TQXCrossTabColumn* kept = children[children.Add(fw::Make<TQXCrossTabColumn>())];
+        children[children.Add(fw::Make<TQXCrossTabColumn>())]->ChildrenSource = kept;
+        node = kept;
+    }
+    EXPECT_EQ(deep.GetFinalDescendantCount(), std::numeric_limits<int>::max());
+    node = &deep;
+    for (int level = 0; level < 11; ++level)
+        node = node->Children()[level % 2]; // a sharer counts the leaves of the node it shares with
+    EXPECT_EQ(node->GetFinalDescendantCount(), 1 << 28);
 }
 
 TEST(CrossTab, RowsOfRecords)
