@@ -29,7 +29,7 @@ void TQXReportDocObject::DefineProperties(fw::TFiler& filer)
     DefineScriptProperties(filer, FScripts);
 }
 
-void ReadStringLines(fw::TReader& reader, TQXStringList& lines)
+void ReadStringLines(fw::TReader& reader, fw::TStrings& lines)
 {
     lines.Clear();
     reader.ReadListBegin();
@@ -38,7 +38,7 @@ void ReadStringLines(fw::TReader& reader, TQXStringList& lines)
     reader.ReadListEnd();
 }
 
-void WriteStringLines(fw::TWriter& writer, const TQXStringList& lines)
+void WriteStringLines(fw::TWriter& writer, const fw::TStrings& lines)
 {
     writer.WriteListBegin();
     for (int i = 0; i < lines.Count(); ++i)

@@ -70,8 +70,8 @@ private:
 };
 
 /// A list of texts, as scripts and variables are stored: the lines replace those of `lines`.
-void ReadStringLines(fw::TReader& reader, folian::TQXStringList& lines);
-void WriteStringLines(fw::TWriter& writer, const folian::TQXStringList& lines);
+void ReadStringLines(fw::TReader& reader, fw::TStrings& lines);
+void WriteStringLines(fw::TWriter& writer, const fw::TStrings& lines);
 /// The four scripts of an object, in their stored order (Script_OnStart, Script_OnEnd, Script_BeforeRecord,
 /// Script_AfterRecord), each as a list of its lines and only when it has lines; reading makes the script.
 void DefineScriptProperties(fw::TFiler& filer, std::array<fw::Owned<folian::TQXStringList>, 4>& scripts);

@@ -3,6 +3,9 @@
 
 #include "report/generator/fmxQXReportGenerator.Internal.h"
 
+#include "report/generator/fmxQXReportCrossTab.h"
+#include "report/generator/fmxQXReportTable.h"
+
 #include "report/data/fmxQXReportFunctions.h"
 #include "report/visuals/fmxQXReportSpellNumber.h"
 
@@ -64,6 +67,14 @@ std::optional<TQXAggregateCall> QXSplitAggregateCall(fw::UnicodeView text)
     return call;
 }
 
+fw::UnicodeString QXCrossTabFieldName(const TQXReportGenerationSession& session, fw::UnicodeView name)
+{
+    fw::UnicodeString trimmed = fw::Trim(name);
+    if (trimmed.empty() && session.CrossTab && session.CrossTab->CrossTab)
+        return session.CrossTab->CrossTab->FieldName;
+    return trimmed;
+}
+
 // ---- The hooks
 
 bool TCustomQXReportGenerator::GetIdentifierValue(
@@ -89,7 +100,7 @@ bool TCustomQXReportGenerator::GetIdentifierValue(
             errorCode = qxrgeCrossTabWrongContext;
             return false;
         }
-        if (!session->GetCrossTabField(fw::Trim(identifier.substr(1)), value)) {
+        if (!session->GetCrossTabField(QXCrossTabFieldName(*session, identifier.substr(1)), value)) {
             errorCode = qxrgeCrossTabUnknownField;
             return false;
         }
@@ -361,7 +372,7 @@ TQXProceed TCustomQXReportGenerator::CalculateValueString(fw::UnicodeView valueS
             success = false;
             return ShowError(qxrgeCrossTabWrongContext, &session, valueString);
         }
-        const fw::UnicodeString name = fw::Trim(fw::UnicodeView(first).substr(1));
+        const fw::UnicodeString name = QXCrossTabFieldName(session, fw::UnicodeView(first).substr(1));
         if (!session.GetCrossTabField(name, value)) {
             success = false;
             return ShowError(qxrgeCrossTabUnknownField, &session, name);

@@ -418,7 +418,8 @@ TQXProceed TQXInsertFieldContext::ProcessCrossTabField()
     fw::UnicodeString rest(FieldText);
     fw::UnicodeString first;
     ExtractNextItem(rest, first);
-    const fw::UnicodeString name = fw::Trim(fw::UnicodeView(first).substr(std::min<std::size_t>(1, first.size())));
+    const fw::UnicodeString name
+        = QXCrossTabFieldName(Session, fw::UnicodeView(first).substr(std::min<std::size_t>(1, first.size())));
     const fw::UnicodeString shownName = u"#" + name;
     fw::Variant value;
     if (!Session.GetCrossTabField(name, value)) {

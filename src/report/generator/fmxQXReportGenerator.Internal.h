@@ -103,6 +103,10 @@ struct TQXAggregateCall {
 };
 std::optional<TQXAggregateCall> QXSplitAggregateCall(fw::UnicodeView text);
 
+/// The cross-tab field that "#NAME" names, given NAME: the name trimmed, or, when that is empty, the field
+/// of the innermost level being generated (so "#" alone is the value of its own column).
+fw::UnicodeString QXCrossTabFieldName(const TQXReportGenerationSession& session, fw::UnicodeView name);
+
 /// The run of one script. Its statements are matched once, before the first line runs: each "if" knows its
 /// "else" and "endif" lines. A conditional then jumps over the lines it leaves out, and the script itself is
 /// never changed, so a script borrowed from a document object can be run as it stands.

@@ -1,5 +1,6 @@
 #include "report/generator/fmxQXReportGenerator.h"
 
+#include "report/generator/fmxQXReportDocObject.h"
 #include "report/generator/fmxQXReportGenerationSession.h"
 #include "report/generator/fmxQXReportLocalize.h"
 #include "report/visuals/fmxQXReportChart.h"
@@ -105,6 +106,14 @@ void TCustomQXReportGenerator::Publish(fw::Properties<TCustomQXReportGenerator>&
     table.Add("ChartCatalog", &TCustomQXReportGenerator::ChartCatalog, &TCustomQXReportGenerator::SetChartCatalog);
     table.Add("Language", &TCustomQXReportGenerator::Language, &TCustomQXReportGenerator::SetLanguage)
         .Type("TQXALanguageName");
+}
+
+void TCustomQXReportGenerator::DefineProperties(fw::TFiler& filer)
+{
+    Inherited::DefineProperties(filer);
+    filer.DefineProperty(
+        "Variables", [this](fw::TReader& reader) { ReadStringLines(reader, *FVariables); },
+        [this](fw::TWriter& writer) { WriteStringLines(writer, *FVariables); }, FVariables->Count() > 0);
 }
 
 void TQXReportGenerator::Publish(fw::Properties<TQXReportGenerator>& table)

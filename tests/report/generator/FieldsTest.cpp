@@ -70,6 +70,13 @@ TEST_F(Fields, ValuesTypesAndFormats)
         {u"{%Title}", {"Report"}, {}},
         {u"{%Nope}", {"{Unknown variable \u201CNope\u201D}"}, {qxrgeVariableUnknown}},
         {u"{%Title object}", {"{Invalid value in variable \u201CTitle\u201D}"}, {qxrgeVariableUnsupportedObject}},
+        {u"{%}", {"{Unknown variable \u201C\u201D}"}, {qxrgeVariableInvalidName}},
+        {u"{#Year}", {"{Unknown field \u201C#Year\u201D}"}, {qxrgeCrossTabWrongContext}},
+        {u"{Price int} {Flag int} {Qty bool} {Price text}", {"2 1 true 2.5"}, {}},
+        {u"{Qty date}", {"90"}, {qxrgeInvalidTypeCast}},
+        {u"{Name float}{Name bool}", {"O'BrienO'Brien"}, {qxrgeFieldInvalidValue, qxrgeFieldInvalidValue}},
+        {u"{'=1.5' int} {=2>1} {'=2>1' int}", {"2 true 1"}, {}},
+        {u"{%Title html}", {"Report"}, {}},
     };
     for (const FieldCase& c : cases) {
         SCOPED_TRACE(fw::UnicodeToUtf8(c.Template));

@@ -4,7 +4,9 @@
 #include "GeneratorFixture.h"
 
 #include "report/data/fmxQXReportDateTimeQueryProcessor.h"
+#include "report/generator/fmxQXReportCrossTab.h"
 #include "report/generator/fmxQXReportGenerationSession.h"
+#include "report/generator/fmxQXReportTable.h"
 
 namespace tabulon::testing {
 namespace {
@@ -109,6 +111,50 @@ TEST_F(GenerationSession, VariablesAreFoundWithoutRegardToCase)
     EXPECT_TRUE(Session->GetVariableValue(u"Formula", value, object));
     EXPECT_EQ(value, u"a=b") << "the value runs from the first equals sign";
     EXPECT_FALSE(Session->GetVariableValue(u"Tot", value, object));
+}
+
+TEST_F(GenerationSession, AReportTableVariableHidesAGlobalOneWhileItsRuleIsOpen)
+{
+    Generator->Variables()->Add(u"Total=global");
+    auto table = fw::Make<TQXReportTableItemInfo>(1, 1, View->QXData());
+    table->Variables()->Add(u"total=table");
+    fw::UnicodeString value;
+    fw::TObject* object = nullptr;
+    Session->Push(fw::Make<TRowsProcessor>(std::vector<fw::UnicodeString>{u"Qty"}, std::vector<Row>{}, true),
+        table.get(), nullptr, u"Orders");
+    ASSERT_TRUE(Session->GetVariableValue(u"TOTAL", value, object));
+    EXPECT_EQ(value, u"table");
+    Session->Pop(true);
+    ASSERT_TRUE(Session->GetVariableValue(u"Total", value, object));
+    EXPECT_EQ(value, u"global") << "a finished rule hides nothing";
+}
+
+TEST_F(GenerationSession, ACrossTabFieldWithoutANameIsTheInnermostLevel)
+{
+    auto levels = fw::Make<TQXCrossTabLevels>(nullptr);
+    TQXCrossTabLevel* level = levels->Add();
+    level->FieldName = u"Year";
+    TQXCrossTabColumn column;
+    column.CrossTab = level;
+    column.FieldValues.push_back(fw::Variant(2024));
+    Session->CrossTab = &column;
+
+    for (const char16_t* fieldText : {u"#", u"# ", u"#Year", u"#year"}) {
+        SCOPED_TRACE(fw::UnicodeToUtf8(fieldText));
+        fw::UnicodeString s;
+        int index = 0;
+        EXPECT_TRUE(Generator->InsertFieldInString(s, index, fieldText, *Session));
+        EXPECT_EQ(s, u"2024");
+    }
+    fw::Variant value;
+    bool success = false;
+    EXPECT_TRUE(Generator->CalculateValueString(u"#", *Session, value, success, true));
+    EXPECT_TRUE(success);
+    EXPECT_EQ(value.AsInt64(), 2024);
+    int code = 0;
+    EXPECT_TRUE(Generator->GetIdentifierValue(u"#", Session.get(), value, code));
+    EXPECT_EQ(value.AsInt64(), 2024);
+    EXPECT_TRUE(Errors.empty());
 }
 
 TEST_F(GenerationSession, QueryTextsGoToTheirPrefixOrWholeToTheProvider)

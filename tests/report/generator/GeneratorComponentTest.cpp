@@ -62,6 +62,22 @@ TEST_F(GeneratorComponent, AssigningVariablesReplacesTheLinesAndFreesTheOldObjec
     EXPECT_EQ(Generator->Variables()->Count(), 2) << "assigning the list to itself keeps it";
 }
 
+TEST_F(GeneratorComponent, VariablesAreStoredAsTheirLines)
+{
+    EXPECT_EQ(Stored(*Generator).find("Variables"), std::string::npos) << "an empty list is not stored";
+    Generator->Variables()->Add(u"Title=Sales");
+    Generator->Variables()->Add(u"Total=");
+    fw::TMemoryStream stream;
+    fw::WriteComponent(stream, *Generator);
+    stream.SetPosition(0);
+    auto other = fw::Make<TQXReportGenerator>(nullptr);
+    other->Variables()->Add(u"Old=1");
+    fw::ReadComponent(stream, *other);
+    ASSERT_EQ(other->Variables()->Count(), 2);
+    EXPECT_EQ(other->Variables()->Get(0), u"Title=Sales");
+    EXPECT_EQ(other->Variables()->Get(1), u"Total=");
+}
+
 TEST_F(GeneratorComponent, LanguagesAreChosenByExactName)
 {
     auto german = fw::Make<TQXReportGenerator>(nullptr);
