@@ -137,6 +137,11 @@ TEST_F(ReportInfo, TheIconsShowTheDesignColours)
     // The sub-rule's icon: the rule's square, and inside it the sub-rule's, tinted twice.
     EXPECT_NE(icon.Pixel(2, 2), 0xFFFFFFFFu);
     EXPECT_NE(icon.Pixel(16, 16), icon.Pixel(2, 2));
+    // Each outline's right and bottom edge lie one pixel inside its tinted square.
+    EXPECT_NE(icon.Pixel(0, 16), icon.Pixel(2, 16)) << "the left edge";
+    EXPECT_EQ(icon.Pixel(30, 16), icon.Pixel(0, 16)) << "the right edge";
+    EXPECT_EQ(icon.Pixel(31, 16), icon.Pixel(2, 16)) << "tinted, outside the outline";
+    EXPECT_EQ(icon.Pixel(16, 31), icon.Pixel(16, 2)) << "below the bottom edge";
     Target->AddItem({}, std::move(info));
     Target->Format();
 }
