@@ -146,5 +146,50 @@ TEST_F(ReportInfo, TheIconsShowTheDesignColours)
     Target->Format();
 }
 
+TEST_F(ReportInfo, EachCrossTabModeDescribesItsColumns)
+{
+    struct Case {
+        TQXColGenerationType Mode;
+        int Levels;
+        const char* Description;
+    };
+    const Case cases[] = {
+        {qxcgtAutoSeparate, 1,
+            "Columns are generated from the same data as rows\nLevel 1\n"
+            "Field “Month” and caption field “MonthName” from the first row generation rule"},
+        {qxcgtAutoSeparate, 2,
+            "Columns are generated from the same data as rows; levels are independent from each other"},
+        {qxcgtAutoGroup, 1, "Columns are generated from the same data as rows"},
+        {qxcgtAutoGroup, 2, "Columns are generated from the same data as rows; only in existing combinations"},
+        {qxcgtDataQuerySeparate, 1,
+            "Columns are generated using a data query\nLevel 1\n"
+            "Field “No” and caption field “MonthName” from “Months <{Year}>”\n"
+            "The field above is matched with the field “Month” from row generation rules"},
+        {qxcgtDataQuerySeparate, 2, "Columns are generated using data queries, independently from each other"},
+        {qxcgtDataQueryCascade, 1, "Columns are generated using a data query"},
+        {qxcgtDataQueryCascade, 2, "Columns are generated using data queries; lower levels depend on upper levels"},
+        {qxcgtRange, 2, "Columns are generated from the range of values"},
+    };
+    for (const Case& c : cases) {
+        auto& table = Insert(4, 3);
+        TQXCrossTab& crossTab = *table.GetCrossTabulation();
+        crossTab.ColumnGenerationType = c.Mode;
+        for (int k = 0; k < c.Levels; ++k) {
+            TQXCrossTabLevel& level = *crossTab.Levels()->Add();
+            level.FieldName = u"Month";
+            level.CaptionFieldName = u"MonthName";
+            level.DataQueryFieldName = u"No";
+            level.DataQuery = u"Months {Year}";
+        }
+        auto info = Make(false);
+        ASSERT_EQ(info->GetRowCount(), 2) << c.Description;
+        std::string expected = "Cross tabulation header and columns\n";
+        expected += c.Description;
+        const std::string description = Describe(*info->GetCells(1, 1));
+        EXPECT_EQ(description.substr(0, expected.size()), expected);
+        Editor->Clear();
+    }
+}
+
 } // namespace
 } // namespace tabulon
