@@ -161,7 +161,8 @@ fw::Owned<folian::TQXGraphicFM> TQXMakeInfoTableData::MakeLegendIconEx(
     folian::TQXGraphicInterface& gi = Style->GetGraphicInterface();
     fw::Owned<folian::TQXFMXCanvas> canvas = gi.InitDrawing(&bitmap->Canvas(), false);
     fw::TRectF square(0, 0, IconSize, IconSize);
-    // The top-level rule outermost, each sub-rule a square inside its parent's.
+    // The top-level rule outermost, each sub-rule a square inside its parent's. Each outline keeps its right
+    // and bottom edge one pixel inside the tinted square.
     for (int k = depth; k >= 1 && square.Right > square.Left; --k) {
         const TQXRowGenerationCustomRule* ancestor = &rule;
         for (int up = 0; up < k - 1 && ancestor->GetParentRule(); ++up)
@@ -170,7 +171,7 @@ fw::Owned<folian::TQXGraphicFM> TQXMakeInfoTableData::MakeLegendIconEx(
         gi.SetPen(
             canvas.get(), folian::QX_ChangeColorLuminance(ancestor->HighlightColor, 0.5f), 1, folian::qxpsInsideFrame);
         gi.SetBrush(canvas.get(), fw::TAlphaColor(0), 0);
-        gi.Rectangle(canvas.get(), square.Left, square.Top, square.Right, square.Bottom);
+        gi.Rectangle(canvas.get(), square.Left, square.Top, square.Right - 1, square.Bottom - 1);
         square = {square.Left + 4, square.Top + 4, square.Right - 4, square.Bottom - 4};
     }
     gi.DoneDrawing(std::move(canvas), false);

@@ -230,9 +230,10 @@ void TQXReportTableItemInfo::AfterFormatting(TQXTableItemFormattingInfo& fmt)
     float hMargin = 0;
     float vMargin = 0;
     folian::TQXStyle* style = Rows()->FMainQXData ? Rows()->FMainQXData->GetQXStyle() : nullptr;
+    // Lengths that are not zero count at least one device pixel, as the table's own layout counts them.
     if (printing && style) {
-        hMargin = style->GetAsDevicePixelsX(2 * CellHPadding(), OutputDevice(), GetPixelsPerInch(), 0, false);
-        vMargin = style->GetAsDevicePixelsY(2 * CellVPadding(), OutputDevice(), GetPixelsPerInch(), 0, false);
+        hMargin = style->GetAsDevicePixelsX(2 * CellHPadding(), OutputDevice(), GetPixelsPerInch(), 1, false);
+        vMargin = style->GetAsDevicePixelsY(2 * CellVPadding(), OutputDevice(), GetPixelsPerInch(), 1, false);
     }
     const int cols = GetColCount();
     for (int r = 0; r < GetRowCount(); ++r)
@@ -278,7 +279,7 @@ void TQXReportTableItemInfo::AfterPageSplitting(
     if (!info || !printInfo || !style || info->VizualizerSizes.empty())
         return;
     const float gap
-        = style->GetAsDevicePixelsY(CellVSpacing() + 2 * CellBorderWidth(), sad, GetPixelsPerInch(), 0, false);
+        = style->GetAsDevicePixelsY(CellVSpacing() + 2 * CellBorderWidth(), sad, GetPixelsPerInch(), 1, false);
     const int count = int(info->VizualizerSizes.size());
     // The height a cell at (r, c) gets in the part, from the part's row index k on.
     auto cellHeight = [&](const folian::TQXTablePrintPart& part, const TQXReportTableCellData& cell, int r, int k) {

@@ -180,7 +180,8 @@ int TQXRowGenerationRule::GetCopyCount() const
         n = CopyMaxCount;
     if (n == 1 || n < 0)
         return 0;
-    return int(n);
+    // A stored first column far left of the table gives more copies than an int holds.
+    return int(std::min<std::int64_t>(n, INT32_MAX));
 }
 
 bool TQXRowGenerationRule::IsValidPosition()

@@ -137,8 +137,58 @@ TEST_F(ReportInfo, TheIconsShowTheDesignColours)
     // The sub-rule's icon: the rule's square, and inside it the sub-rule's, tinted twice.
     EXPECT_NE(icon.Pixel(2, 2), 0xFFFFFFFFu);
     EXPECT_NE(icon.Pixel(16, 16), icon.Pixel(2, 2));
+    // Each outline's right and bottom edge lie one pixel inside its tinted square.
+    EXPECT_NE(icon.Pixel(0, 16), icon.Pixel(2, 16)) << "the left edge";
+    EXPECT_EQ(icon.Pixel(30, 16), icon.Pixel(0, 16)) << "the right edge";
+    EXPECT_EQ(icon.Pixel(31, 16), icon.Pixel(2, 16)) << "tinted, outside the outline";
+    EXPECT_EQ(icon.Pixel(16, 31), icon.Pixel(16, 2)) << "below the bottom edge";
     Target->AddItem({}, std::move(info));
     Target->Format();
+}
+
+TEST_F(ReportInfo, EachCrossTabModeDescribesItsColumns)
+{
+    struct Case {
+        TQXColGenerationType Mode;
+        int Levels;
+        const char* Description;
+    };
+    const Case cases[] = {
+        {qxcgtAutoSeparate, 1,
+            "Columns are generated from the same data as rows\nLevel 1\n"
+            "Field “Month” and caption field “MonthName” from the first row generation rule"},
+        {qxcgtAutoSeparate, 2,
+            "Columns are generated from the same data as rows; levels are independent from each other"},
+        {qxcgtAutoGroup, 1, "Columns are generated from the same data as rows"},
+        {qxcgtAutoGroup, 2, "Columns are generated from the same data as rows; only in existing combinations"},
+        {qxcgtDataQuerySeparate, 1,
+            "Columns are generated using a data query\nLevel 1\n"
+            "Field “No” and caption field “MonthName” from “Months <{Year}>”\n"
+            "The field above is matched with the field “Month” from row generation rules"},
+        {qxcgtDataQuerySeparate, 2, "Columns are generated using data queries, independently from each other"},
+        {qxcgtDataQueryCascade, 1, "Columns are generated using a data query"},
+        {qxcgtDataQueryCascade, 2, "Columns are generated using data queries; lower levels depend on upper levels"},
+        {qxcgtRange, 2, "Columns are generated from the range of values"},
+    };
+    for (const Case& c : cases) {
+        auto& table = Insert(4, 3);
+        TQXCrossTab& crossTab = *table.GetCrossTabulation();
+        crossTab.ColumnGenerationType = c.Mode;
+        for (int k = 0; k < c.Levels; ++k) {
+            TQXCrossTabLevel& level = *crossTab.Levels()->Add();
+            level.FieldName = u"Month";
+            level.CaptionFieldName = u"MonthName";
+            level.DataQueryFieldName = u"No";
+            level.DataQuery = u"Months {Year}";
+        }
+        auto info = Make(false);
+        ASSERT_EQ(info->GetRowCount(), 2) << c.Description;
+        std::string expected = "Cross tabulation header and columns\n";
+        expected += c.Description;
+        const std::string description = Describe(*info->GetCells(1, 1));
+        EXPECT_EQ(description.substr(0, expected.size()), expected);
+        Editor->Clear();
+    }
 }
 
 } // namespace

@@ -67,6 +67,7 @@ TEST_F(RuleValidity, TopLevelRules)
         {"at most one copy", Copy(1, 2, 1, 1), false},
         {"a negative spacing", Copy(1, 2, -1), false, 6},
         {"a negative first column", Copy(-1, 2, 1), false, 2},
+        {"a first column far left of the table", Copy(-2147483647 - 1, 1, 0), false, 2147483647},
         {"a block past the last column", Copy(6, 2, 0), false},
         {"a copy whose cells differ from the block",
             [](TQXRowGenerationRule& rule) {
