@@ -22,8 +22,8 @@
 #include "tables/fmxQXTable.Copy.h"
 
 #include "framework/core/fwScopeGuard.h"
-#include "framework/core/fwStream.h"
 #include "framework/core/fwStrUtils.h"
+#include "framework/core/fwStream.h"
 
 #include <cmath>
 #include <cstdint>
