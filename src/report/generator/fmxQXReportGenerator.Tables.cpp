@@ -52,9 +52,13 @@ TQXProceed TCustomQXReportGenerator::ProcessCellTexts(
             visualizer->ProcessValue(value);
     }
     reportCell->Value = value;
-    if (scale && (!visualizer || visualizer->ValueString != scale->ValueString)) {
-        if (!CalculateValueString(scale->ValueString, session, value, success, true))
-            return qxStop;
+    if (scale) {
+        // A scale that shares the diagram's value string takes the value already computed.
+        if (!visualizer || visualizer->ValueString != scale->ValueString) {
+            value = fw::Variant::Null();
+            if (!CalculateValueString(scale->ValueString, session, value, success, true))
+                return qxStop;
+        }
         if (success && !value.IsUnassignedOrNull())
             scale->ProcessValue(value);
     }

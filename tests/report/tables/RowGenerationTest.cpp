@@ -249,6 +249,25 @@ TEST_F(RowGenerationTest, DiagramsAndColourScalesTakeTheCellValues)
     EXPECT_FALSE(failing.Processed);
 }
 
+TEST_F(RowGenerationTest, AColourScaleSharingTheDiagramsValueStringRecordsItToo)
+{
+    People();
+    TQXReportTableItemInfo& table = MakeTable({{u"{Name}"}});
+    AddRule(table, u"people", 0, 1);
+    auto* bar = table.BackgroundVisualizers()->Add<visuals::TQXReportBarVisualizer>();
+    bar->ValueString = u"Qty";
+    visuals::TQXReportColorChangerItem* scale = table.BackgroundColorChangers()->Add();
+    scale->ValueString = u"Qty";
+    table.GetReportCells(0, 0)->VisualizerId = bar->GetId();
+    table.GetReportCells(0, 0)->ColorChangerId = scale->GetId();
+    ASSERT_TRUE(Run());
+    ASSERT_EQ(Grid(), "A/B/C");
+    EXPECT_EQ(scale->MinValue.AsInteger(), 1);
+    EXPECT_EQ(scale->MaxValue.AsInteger(), 3);
+    EXPECT_EQ(table.GetReportCells(0, 0)->FColor, scale->ColorBegin);
+    EXPECT_EQ(table.GetReportCells(2, 0)->FColor, scale->ColorEnd);
+}
+
 TEST_F(RowGenerationTest, ColumnCopiesLayRecordsSideBySide)
 {
     Table(u"five", {u"Name", u"Qty"}, {{u"A", 1}, {u"B", 2}, {u"C", 3}, {u"D", 4}, {u"E", 5}});
