@@ -416,11 +416,16 @@ TEST_F(RowGenerationTest, AHandlerThatStopsEndsTheRun)
         /// the first rule's start script, with its query not yet owned by the session.
         int StopAt;
         const char* Grid;
+        /// The rule's events: a loop that a handler stopped still reports the rule as finished.
+        std::vector<std::string> Events;
     };
-    for (const Case& c :
-        {Case{-1, "{Name}/{Item}"}, Case{-2, "{Name}/{Item}"}, Case{33, "A/B/{Item}"}, Case{66, "A/B/C/{Item}"}}) {
+    const std::vector<std::string> none;
+    for (const Case& c : {Case{-1, "{Name}/{Item}", none}, Case{-2, "{Name}/{Item}", none},
+             Case{33, "A/B/{Item}", {"people 0", "people 1", "finished people 0+2"}},
+             Case{66, "A/B/C/{Item}", {"people 0", "people 1", "people 2", "finished people 0+3"}}}) {
         View->Clear();
         Errors.clear();
+        Events.clear();
         People();
         Table(u"items", {u"Item"}, {{u"p"}});
         ProceedOnError = c.StopAt >= 0;
@@ -435,6 +440,7 @@ TEST_F(RowGenerationTest, AHandlerThatStopsEndsTheRun)
         AddRule(table, u"items", 1, 1);
         EXPECT_FALSE(Run()) << c.StopAt;
         EXPECT_EQ(Grid(), c.Grid) << c.StopAt;
+        EXPECT_EQ(Events, c.Events) << c.StopAt;
         EXPECT_FALSE(table.Processed);
     }
 }
