@@ -52,9 +52,13 @@ TQXProceed TCustomQXReportGenerator::ProcessCellTexts(
             visualizer->ProcessValue(value);
     }
     reportCell->Value = value;
-    if (scale && (!visualizer || visualizer->ValueString != scale->ValueString)) {
-        if (!CalculateValueString(scale->ValueString, session, value, success, true))
-            return qxStop;
+    if (scale) {
+        // A scale that shares the diagram's value string takes the value already computed.
+        if (!visualizer || visualizer->ValueString != scale->ValueString) {
+            value = fw::Variant::Null();
+            if (!CalculateValueString(scale->ValueString, session, value, success, true))
+                return qxStop;
+        }
         if (success && !value.IsUnassignedOrNull())
             scale->ProcessValue(value);
     }
@@ -364,6 +368,7 @@ TQXProceed TQXReportTablePass::DoApplyRowGenerationRule_NoColCopying(TQXRowGener
     int lastPercent = 0;
     int counter = 0;
     bool ranToEnd = false;
+    bool fillFailed = false;
     TQXProceed result = qxGoOn;
     for (std::int64_t recNo = 0; recNo < count;) {
         sessionItem.RecNo = static_cast<int>(recNo);
@@ -386,6 +391,7 @@ TQXProceed TQXReportTablePass::DoApplyRowGenerationRule_NoColCopying(TQXRowGener
         producedRowCount += rowsOfRecord;
         curRow += rowsOfRecord;
         ++processed;
+        fillFailed = !filled;
         if (!filled || (topRule && !RunRuleScript(*topRule, qxrsAfterRecord))
             || !Step(&rule, nullptr, level, lastPercent, counter, recNo, count, known)) {
             result = qxStop;
@@ -399,7 +405,7 @@ TQXProceed TQXReportTablePass::DoApplyRowGenerationRule_NoColCopying(TQXRowGener
     if (rowsInserted && processed < count)
         Table.DeleteRowsForGeneration(curRow, static_cast<int>((count - processed) * rule.RowCount));
     return EndRuleLoop(rule, queryProcessor, dataQuery, row, producedRowCount, level,
-        known && lastPercent<100, ranToEnd, processed> 1, result);
+        known && lastPercent<100, ranToEnd, !fillFailed, processed> 1, result);
 }
 
 void TQXReportTablePass::CopyColumns(TQXRowGenerationRule& rule, int row, std::int64_t recordCount)
@@ -439,6 +445,7 @@ TQXProceed TQXReportTablePass::DoApplyRowGenerationRule_ColCopying(TQXRowGenerat
     int lastPercent = 0;
     int counter = 0;
     bool ranToEnd = false;
+    bool fillFailed = false;
     TQXProceed result = qxGoOn;
     for (std::int64_t recNo = 0; recNo < count;) {
         sessionItem.RecNo = static_cast<int>(recNo);
@@ -463,8 +470,8 @@ TQXProceed TQXReportTablePass::DoApplyRowGenerationRule_ColCopying(TQXRowGenerat
             last = lastCol;
         last = std::min(last, lastCol);
         ++processed;
-        if (!ProcessCellsInRange(curRow, first, last - first + 1, rule.RowCount)
-            || !RunRuleScript(rule, qxrsAfterRecord)
+        fillFailed = !ProcessCellsInRange(curRow, first, last - first + 1, rule.RowCount);
+        if (fillFailed || !RunRuleScript(rule, qxrsAfterRecord)
             || !Step(&rule, nullptr, level, lastPercent, counter, recNo, count, true)) {
             result = qxStop;
             break;
@@ -482,7 +489,7 @@ TQXProceed TQXReportTablePass::DoApplyRowGenerationRule_ColCopying(TQXRowGenerat
         RecordCount = rowGroupCount;
     }
     return EndRuleLoop(rule, queryProcessor, dataQuery, row, rule.RowCount * rowGroupCount, level,
-        lastPercent<100, ranToEnd, rowGroupCount> 0, result);
+        lastPercent<100, ranToEnd, !fillFailed, rowGroupCount> 0, result);
 }
 
 bool TQXReportTablePass::NextRecord(
@@ -494,15 +501,13 @@ bool TQXReportTablePass::NextRecord(
 }
 
 TQXProceed TQXReportTablePass::EndRuleLoop(TQXRowGenerationCustomRule& rule, TQXReportQueryProcessor& queryProcessor,
-    fw::UnicodeView dataQuery, int row, int rowCount, int level, bool lastReport, bool ranToEnd, bool loaded,
-    TQXProceed result)
+    fw::UnicodeView dataQuery, int row, int rowCount, int level, bool lastReport, bool ranToEnd, bool finished,
+    bool loaded, TQXProceed result)
 {
-    if (ranToEnd) {
-        if (lastReport)
-            result = Generator.ShowDataQueryProgress(&rule, nullptr, qxrpsApplying, level, 100);
-        if (Generator.OnRuleFinished)
-            Generator.OnRuleFinished(&Generator, dataQuery, &rule, &Session, row, rowCount, &queryProcessor);
-    }
+    if (ranToEnd && lastReport)
+        result = Generator.ShowDataQueryProgress(&rule, nullptr, qxrpsApplying, level, 100);
+    if (finished && Generator.OnRuleFinished)
+        Generator.OnRuleFinished(&Generator, dataQuery, &rule, &Session, row, rowCount, &queryProcessor);
     if (loaded && !Session.IsNestedInTable())
         Table.AfterLoadingEx(folian::qxlfQXF, row, rowCount);
     return result;

@@ -135,11 +135,11 @@ struct TQXReportTablePass {
     static bool NextRecord(
         TQXReportQueryProcessor& queryProcessor, std::int64_t& recNo, std::int64_t count, bool& ranToEnd);
     /// The end of a rule's record loop: after a loop that ran to its end, the closing report of 100 (with
-    /// `lastReport`) and `OnRuleFinished`; then, with `loaded`, the items of the rows are registered unless
-    /// the table is nested. `result` is the loop's.
+    /// `lastReport`); with `finished` (unless filling a record failed), `OnRuleFinished`; then, with
+    /// `loaded`, the items of the rows are registered unless the table is nested. `result` is the loop's.
     TQXProceed EndRuleLoop(TQXRowGenerationCustomRule& rule, TQXReportQueryProcessor& queryProcessor,
-        fw::UnicodeView dataQuery, int row, int rowCount, int level, bool lastReport, bool ranToEnd, bool loaded,
-        TQXProceed result);
+        fw::UnicodeView dataQuery, int row, int rowCount, int level, bool lastReport, bool ranToEnd, bool finished,
+        bool loaded, TQXProceed result);
     /// Lays the copies of the column block into the template block of `recordCount` records, and into
     /// the last row group with its own number of copies.
     void CopyColumns(TQXRowGenerationRule& rule, int row, std::int64_t recordCount);

@@ -249,6 +249,25 @@ TEST_F(RowGenerationTest, DiagramsAndColourScalesTakeTheCellValues)
     EXPECT_FALSE(failing.Processed);
 }
 
+TEST_F(RowGenerationTest, AColourScaleSharingTheDiagramsValueStringRecordsItToo)
+{
+    People();
+    TQXReportTableItemInfo& table = MakeTable({{u"{Name}"}});
+    AddRule(table, u"people", 0, 1);
+    auto* bar = table.BackgroundVisualizers()->Add<visuals::TQXReportBarVisualizer>();
+    bar->ValueString = u"Qty";
+    visuals::TQXReportColorChangerItem* scale = table.BackgroundColorChangers()->Add();
+    scale->ValueString = u"Qty";
+    table.GetReportCells(0, 0)->VisualizerId = bar->GetId();
+    table.GetReportCells(0, 0)->ColorChangerId = scale->GetId();
+    ASSERT_TRUE(Run());
+    ASSERT_EQ(Grid(), "A/B/C");
+    EXPECT_EQ(scale->MinValue.AsInteger(), 1);
+    EXPECT_EQ(scale->MaxValue.AsInteger(), 3);
+    EXPECT_EQ(table.GetReportCells(0, 0)->FColor, scale->ColorBegin);
+    EXPECT_EQ(table.GetReportCells(2, 0)->FColor, scale->ColorEnd);
+}
+
 TEST_F(RowGenerationTest, ColumnCopiesLayRecordsSideBySide)
 {
     Table(u"five", {u"Name", u"Qty"}, {{u"A", 1}, {u"B", 2}, {u"C", 3}, {u"D", 4}, {u"E", 5}});
@@ -397,11 +416,16 @@ TEST_F(RowGenerationTest, AHandlerThatStopsEndsTheRun)
         /// the first rule's start script, with its query not yet owned by the session.
         int StopAt;
         const char* Grid;
+        /// The rule's events: a loop that a handler stopped still reports the rule as finished.
+        std::vector<std::string> Events;
     };
-    for (const Case& c :
-        {Case{-1, "{Name}/{Item}"}, Case{-2, "{Name}/{Item}"}, Case{33, "A/B/{Item}"}, Case{66, "A/B/C/{Item}"}}) {
+    const std::vector<std::string> none;
+    for (const Case& c : {Case{-1, "{Name}/{Item}", none}, Case{-2, "{Name}/{Item}", none},
+             Case{33, "A/B/{Item}", {"people 0", "people 1", "finished people 0+2"}},
+             Case{66, "A/B/C/{Item}", {"people 0", "people 1", "people 2", "finished people 0+3"}}}) {
         View->Clear();
         Errors.clear();
+        Events.clear();
         People();
         Table(u"items", {u"Item"}, {{u"p"}});
         ProceedOnError = c.StopAt >= 0;
@@ -416,6 +440,7 @@ TEST_F(RowGenerationTest, AHandlerThatStopsEndsTheRun)
         AddRule(table, u"items", 1, 1);
         EXPECT_FALSE(Run()) << c.StopAt;
         EXPECT_EQ(Grid(), c.Grid) << c.StopAt;
+        EXPECT_EQ(Events, c.Events) << c.StopAt;
         EXPECT_FALSE(table.Processed);
     }
 }
