@@ -704,6 +704,11 @@ void TCustomQXData::ShareItemsFrom(TCustomQXData* source)
     FItems = source->FItems;
 }
 
+std::uint64_t TCustomQXData::ItemsStamp() const
+{
+    return FItems ? FItems->Stamp() : 0;
+}
+
 void TCustomQXData::AssignItemsFrom(TCustomQXData* source)
 {
     FItems = source->FItems;

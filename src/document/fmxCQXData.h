@@ -457,6 +457,8 @@ public:
     void DrainFrom(TCustomQXData* victim);
     void AppendFrom(TCustomQXData* source);
     void ShareItemsFrom(TCustomQXData* source);
+    /// The change stamp of the item list (`TQXItemList::Stamp`), shared or owned; 0 without a list.
+    std::uint64_t ItemsStamp() const;
     void AssignItemsFrom(TCustomQXData* source);
     void Inserting(TCustomQXData* qxData, bool safe);
     void Inserted(TCustomQXData* qxData);

@@ -41,6 +41,7 @@ void TQXItemList::InsertObject(int index, const TQXUnicodeString& text, fw::Owne
     if (item)
         item->ItemText = text;
     FSlots.insert(static_cast<std::size_t>(index), std::move(item));
+    ++FStamp;
 }
 
 int TQXItemList::IndexOfObject(const TCustomQXItemInfo* item) const
@@ -53,12 +54,15 @@ int TQXItemList::IndexOfObject(const TCustomQXItemInfo* item) const
 fw::Owned<TCustomQXItemInfo> TQXItemList::SetObject(int index, fw::Owned<TCustomQXItemInfo> item)
 {
     // The slot never holds a freed item, and the caller decides the old one's fate.
+    ++FStamp;
     return std::exchange(Slot(index), std::move(item));
 }
 
 fw::Owned<TCustomQXItemInfo> TQXItemList::Extract(int index)
 {
-    return FSlots.extract(Physical(index));
+    const std::size_t slot = Physical(index);
+    ++FStamp;
+    return FSlots.extract(slot);
 }
 
 int TQXItemList::RemoveEmptySlots(int index, int count)
@@ -67,12 +71,14 @@ int TQXItemList::RemoveEmptySlots(int index, int count)
         return 0;
     Physical(index + count - 1);
     const std::size_t first = Physical(index);
+    ++FStamp;
     return static_cast<int>(FSlots.erase_if(first, first + static_cast<std::size_t>(count),
         [](const fw::Owned<TCustomQXItemInfo>& item) { return !item; }));
 }
 
 void TQXItemList::Clear()
 {
+    ++FStamp;
     std::vector<fw::Owned<TCustomQXItemInfo>> gone = FSlots.release();
     for (auto& item : gone)
         item.reset();

@@ -15,6 +15,7 @@
 #include "framework/core/fwList.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <utility>
 #include <vector>
 
@@ -54,7 +55,11 @@ public:
     int IndexOfObject(const TCustomQXItemInfo* item) const;
     /// The text of the item at `index`. EListError for a bad index.
     const TQXUnicodeString& GetItem(int index) const { return Slot(index)->ItemText; }
-    void SetItem(int index, const TQXUnicodeString& text) { Slot(index)->ItemText = text; }
+    void SetItem(int index, const TQXUnicodeString& text)
+    {
+        Slot(index)->ItemText = text;
+        ++FStamp;
+    }
     /// The item at `index`. EListError for a bad index.
     TCustomQXItemInfo* GetObject(int index) const { return Slot(index).get(); }
     TCustomQXItemInfo* operator[](int index) const { return Slot(index).get(); }
@@ -71,7 +76,11 @@ public:
     void Delete(int index) { fw::Owned<TCustomQXItemInfo> gone = Extract(index); }
     /// Frees every item, from index 0 upward; the list no longer holds an item when it is freed.
     void Clear();
-    void Exchange(int a, int b) { std::swap(Slot(a), Slot(b)); }
+    void Exchange(int a, int b)
+    {
+        std::swap(Slot(a), Slot(b));
+        ++FStamp;
+    }
     /// Moves the item at `from` so that it ends up at index `to`.
     void Move(int from, int to);
 
@@ -86,6 +95,10 @@ public:
     Iterator begin() const { return Iterator(FSlots.begin()); }
     Iterator end() const { return Iterator(FSlots.end()); }
 
+    /// Grows with every change of the slots or of an entry's text through the list, so that a holder of
+    /// references into the items can tell whether they still stand. Never repeats within a list's life.
+    std::uint64_t Stamp() const { return FStamp; }
+
 private:
     /// The storage slot of a valid index; EListError otherwise.
     std::size_t Physical(int index) const
@@ -98,6 +111,7 @@ private:
     const fw::Owned<TCustomQXItemInfo>& Slot(int index) const { return FSlots[Physical(index)]; }
 
     TSlots FSlots;
+    std::uint64_t FStamp = 0;
 };
 
 /// One entry of the factory's registry.

@@ -193,7 +193,7 @@ void TPrintableQXData::Prepare(fw::TPrinterDPI dpi, TQXFMXCanvas& qxCanvas)
     const TQXHFType kinds[] = {qxhftNormal, qxhftFirstPage, qxhftEvenPages};
     for (TQXHFType kind : kinds) {
         TQXHeaderFooterQXData* header = GetHeaderOrFooter(kind, true)->get();
-        if (!header)
+        if (!header || !header->SourceAlive())
             continue;
         fw::TRectF& t = *GetTmpM(kind);
         header->Left = t.Left;
@@ -201,12 +201,13 @@ void TPrintableQXData::Prepare(fw::TPrinterDPI dpi, TQXFMXCanvas& qxCanvas)
         header->Top = std::max(0.0f, px(HeaderY, dy) - PhysM.Top);
         header->Height = 1;
         header->Format(false, false, &qxCanvas);
+        header->NoteSourceLaidOut();
         if (header->Top + header->DocumentHeight > t.Top)
             t.Top = header->Top + header->DocumentHeight;
     }
     for (TQXHFType kind : kinds) {
         TQXHeaderFooterQXData* footer = GetHeaderOrFooter(kind, false)->get();
-        if (!footer)
+        if (!footer || !footer->SourceAlive())
             continue;
         fw::TRectF& t = *GetTmpM(kind);
         footer->Left = t.Left;
@@ -214,6 +215,7 @@ void TPrintableQXData::Prepare(fw::TPrinterDPI dpi, TQXFMXCanvas& qxCanvas)
         footer->Top = 0;
         footer->Height = 1;
         footer->Format(false, false, &qxCanvas);
+        footer->NoteSourceLaidOut();
         const float a = px(FooterY, dy) - PhysM.Bottom + footer->DocumentHeight;
         footer->Top = std::max(0.0f, GetPageHeight() - a);
         if (a > t.Bottom)
@@ -236,7 +238,7 @@ void TPrintableQXData::Prepare(fw::TPrinterDPI dpi, TQXFMXCanvas& qxCanvas)
 
     for (TQXHFType kind : kinds)
         for (bool isHeader : {true, false})
-            if (TQXHeaderFooterQXData* hf = GetHeaderOrFooter(kind, isHeader)->get())
+            if (TQXHeaderFooterQXData* hf = GetHeaderOrFooter(kind, isHeader)->get(); hf && hf->SourceAlive())
                 QXPrintFormatSidenotes(*hf, *this, kind, qxCanvas);
 }
 
@@ -254,6 +256,9 @@ void TPrintableQXData::PageRects(int pageNo, fw::TRectF& pageRect, fw::TRectF& p
 void TPrintableQXData::DrawHeaderFooter(TQXHeaderFooterQXData& hf, TQXFMXCanvas& qxCanvas, int pageNo, bool printing,
     bool preview, bool correction, float left)
 {
+    // A source edited or freed since the run was laid out leaves its header or footer blank.
+    if (!hf.SourceIntact())
+        return;
     hf.Left = left;
     hf.DrawSidenotes(qxCanvas, 1, pageNo, printing, preview, correction, qxpitBelowText, true);
     // Page-number fields take this page's number and width before the document is drawn.

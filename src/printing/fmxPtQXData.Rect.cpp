@@ -22,7 +22,21 @@ void TRectPtblQXData::Init()
 {
     TCustomMultiPagePtblQXData::Init();
     // Sharing asks `ShareItems`, which only answers as a printable document once the object is whole.
-    ShareItemsFrom(FSourceDataForPrinting);
+    if (TCustomQXData* source = FSourceDataForPrinting.Get())
+        ShareItemsFrom(source);
+    NoteSourceLaidOut();
+}
+
+void TRectPtblQXData::NoteSourceLaidOut()
+{
+    if (TCustomQXData* source = FSourceDataForPrinting.Get())
+        FSourceStamp = source->ItemsStamp();
+}
+
+bool TRectPtblQXData::SourceIntact() const
+{
+    TCustomQXData* source = FSourceDataForPrinting.Get();
+    return source && source->ItemsStamp() == FSourceStamp;
 }
 
 TCustomMainPtblQXData& TRectPtblQXData::RootPrintData() const
@@ -32,7 +46,8 @@ TCustomMainPtblQXData& TRectPtblQXData::RootPrintData() const
 
 TQXStyle* TRectPtblQXData::GetQXStyle()
 {
-    return FSourceDataForPrinting ? FSourceDataForPrinting->GetQXStyle() : TCustomMultiPagePtblQXData::GetQXStyle();
+    TCustomQXData* source = FSourceDataForPrinting.Get();
+    return source ? source->GetQXStyle() : TCustomMultiPagePtblQXData::GetQXStyle();
 }
 
 TCustomQXData* TRectPtblQXData::GetParentData()
@@ -57,12 +72,13 @@ TCustomQXData* TRectPtblQXData::GetAbsoluteRootData()
 
 TQXDocRotation TRectPtblQXData::GetRotation()
 {
-    return FSourceDataForPrinting ? FSourceDataForPrinting->GetRotation() : qxrotNone;
+    TCustomQXData* source = FSourceDataForPrinting.Get();
+    return source ? source->GetRotation() : qxrotNone;
 }
 
 bool TRectPtblQXData::UseVerticalFonts()
 {
-    auto* formatted = dynamic_cast<TCustomQXFormattedData*>(FSourceDataForPrinting);
+    auto* formatted = dynamic_cast<TCustomQXFormattedData*>(FSourceDataForPrinting.Get());
     return formatted && formatted->UseVerticalFonts();
 }
 

@@ -13,6 +13,8 @@
 
 #include "graphics/fmxQXFontCache.h"
 
+#include <cstdint>
+
 namespace folian {
 
 class TCustomMainPtblQXData;
@@ -26,8 +28,8 @@ class TRectPtblQXData : public TCustomMultiPagePtblQXData {
 public:
     using ConstructorArgs = fw::ConstructorArgs<TCustomFolian*, TCustomQXData*, TCustomPrintableQXData*>;
 
-    /// `sourceDataForPrinting` and `parentPrintData` outlive this document; the items of the first are shared
-    /// once the document is made.
+    /// `parentPrintData` outlives this document. The items of `sourceDataForPrinting` are shared once the
+    /// document is made; the source may be edited or freed at any time, which `SourceIntact` tells.
     TRectPtblQXData(
         TCustomFolian* aFolian, TCustomQXData* sourceDataForPrinting, TCustomPrintableQXData* parentPrintData);
 
@@ -80,7 +82,14 @@ public:
     bool IgnoreFootnotes() override;
     bool NoMetafiles() override;
     int MetafilePixelsPerInch() override;
-    TCustomQXData* GetSourceQXDataForPrinting() override { return FSourceDataForPrinting; }
+    TCustomQXData* GetSourceQXDataForPrinting() override { return FSourceDataForPrinting.Get(); }
+    /// Whether the source still lives; a document whose source is gone is neither laid out nor drawn.
+    bool SourceAlive() const { return FSourceDataForPrinting.Get() != nullptr; }
+    /// Records the source's items as those the current layout refers to.
+    void NoteSourceLaidOut();
+    /// The source lives and its items are unchanged since `NoteSourceLaidOut`, so the layout touches no
+    /// freed item.
+    bool SourceIntact() const;
     void InitPrinterCanvas(fw::TCanvas*& canvas, void*& extraData) override;
     bool AllowTransparentDrawing() override;
 
@@ -88,7 +97,8 @@ protected:
     void Init() override;
 
 private:
-    TCustomQXData* FSourceDataForPrinting = nullptr;
+    fw::Weak<TCustomQXData> FSourceDataForPrinting;
+    std::uint64_t FSourceStamp = 0;
     TCustomPrintableQXData* FParentPrintData = nullptr;
 };
 

@@ -156,6 +156,9 @@ void TCustomPrintableQX::DrawPage(int pageNo, TQXFMXCanvas& aQXCanvas, bool prin
 {
     if (!FQXPrint || pageNo < FQXPrint->FirstPageNo() || pageNo > FQXPrint->LastPageNo())
         return;
+    // The shared items of an edited or freed source may be gone: the sheet stays empty.
+    if (!FQXPrint->SourceIntact())
+        return;
     TCustomMainPtblQXData& data = MainData();
     const bool temporaryCanvas = !data.PrinterCanvas && data.InheritsFrom(TPrintableQXData::StaticClass());
     if (temporaryCanvas)

@@ -126,6 +126,12 @@ TCustomFolian* TQXPrint::GetSourceFolian()
     return FPrintMe.Get();
 }
 
+bool TQXPrint::SourceIntact()
+{
+    TCustomFolian* source = FPrintMe.Get();
+    return source && source->QXData() && source->QXData()->ItemsStamp() == FPrintMeStamp;
+}
+
 void TQXPrint::AssignSource(TCustomFolian* printMe)
 {
     if (printMe && !printMe->Style())
@@ -327,6 +333,7 @@ int TQXPrint::RunFormatting(fw::TPrinterDPI dpi)
     if (TQXEndnoteList* endnotes = qx->Endnotes())
         endnotes->PostFormat();
     Viewer().FinalizeFormatPages();
+    FPrintMeStamp = FPrintMe->QXData()->ItemsStamp();
     Ready = true;
     return result;
 }

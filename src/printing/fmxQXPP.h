@@ -108,6 +108,8 @@ public:
     fw::TRectF GetFooterRect(int pageNo) const;
 
     TCustomFolian* GetSourceFolian() override;
+    /// The source lives and its items are unchanged since the last `FormatPages`.
+    bool SourceIntact() override;
     int GetOriginalDocumentPixelsPerInch() override { return FPrintMePixelsPerInch; }
 
     // ---- Formatting ----
@@ -194,6 +196,8 @@ private:
     TQXLength FromMM(int value) const;
 
     fw::Weak<TCustomFolian> FPrintMe;
+    /// The source's item stamp when its pages were last laid out.
+    std::uint64_t FPrintMeStamp = 0;
     int FPrintMePixelsPerInch = 96;
     int FUnitsPixelsPerInch = 96;
     fw::Owned<TQXVirtualPrinterProperties> FVirtualPrinter;

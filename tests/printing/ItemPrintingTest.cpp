@@ -140,6 +140,69 @@ TEST_F(ItemPrintingTest, FieldsInTextHeadersAndFootersShowThePageBeingDrawn)
     EXPECT_NE(last.find("notedonpage-" + count + "-ofthetext"), std::string::npos) << last;
 }
 
+TEST_F(ItemPrintingTest, AHeaderEditedOrFreedAfterLayoutIsLeftBlank)
+{
+    enum Change { Kept, Cleared, Edited, Freed };
+    const struct {
+        Change change;
+        bool headerPrinted;
+    } cases[] = {{Kept, true}, {Cleared, false}, {Edited, false}, {Freed, false}};
+    AddLines(3, u"Body");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.change));
+        auto makeViewer = [&](const char16_t* text) {
+            TFolian* viewer = Form->AddChild(fw::Make<TFolian>());
+            viewer->SetStyle(Style.get());
+            viewer->AddNL(text, 0, 0);
+            viewer->Format();
+            return viewer;
+        };
+        TFolian* header = makeViewer(u"Heading");
+        TFolian* footer = makeViewer(u"Footing");
+        Print->SetHeader(header->QXData(), qxhftNormal);
+        Print->SetFooter(footer->QXData(), qxhftNormal);
+        fw::THeadlessPrinter& printer = *Host.PrinterDevice;
+        printer.OutputFile = ::testing::TempDir() + "changed-header.pdf";
+        ASSERT_EQ(FormatPages(), 1);
+        if (c.change == Cleared)
+            header->Clear();
+        else if (c.change == Edited)
+            header->AddNL(u"More", 0, 0);
+        else if (c.change == Freed)
+            Form->ExtractChild(header).reset();
+        Print->Print(u"changed header", 1, false, qxpsAll, true);
+        const std::string text = PageText(printer.OutputFile, 1);
+        EXPECT_EQ(text.find("Heading") != std::string::npos, c.headerPrinted) << text;
+        EXPECT_NE(text.find("Footing"), std::string::npos) << text;
+        EXPECT_NE(text.find("Body"), std::string::npos) << text;
+        Print->SetHeader(nullptr, qxhftNormal);
+        Print->SetFooter(nullptr, qxhftNormal);
+    }
+}
+
+TEST_F(ItemPrintingTest, PagesOfASourceEditedOrFreedAfterLayoutStayEmpty)
+{
+    enum Change { Cleared, Edited, Freed };
+    for (Change change : {Cleared, Edited, Freed}) {
+        SCOPED_TRACE(static_cast<int>(change));
+        Viewer = Form->AddChild(fw::Make<TFolian>());
+        Viewer->SetStyle(Style.get());
+        AddLines(3, u"Body");
+        fw::THeadlessPrinter& printer = *Host.PrinterDevice;
+        printer.OutputFile = ::testing::TempDir() + "changed-source.pdf";
+        ASSERT_EQ(FormatPages(), 1);
+        if (change == Cleared)
+            Viewer->Clear();
+        else if (change == Edited)
+            Viewer->AddNL(u"More", 0, 0);
+        else
+            Form->ExtractChild(Viewer).reset();
+        Print->Print(u"changed source", 1, false, qxpsAll, true);
+        const std::string text = PageText(printer.OutputFile, 1);
+        EXPECT_EQ(text.find("Body"), std::string::npos) << text;
+    }
+}
+
 TEST_F(ItemPrintingTest, ListMarkersAndNoteNumbersArePrinted)
 {
     const std::string rtf = R"({\rtf1\ansi{\fonttbl{\f0 Arial;}}
