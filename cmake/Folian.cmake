@@ -130,6 +130,8 @@ function(folian_install_package)
         DESTINATION ${CMAKE_INSTALL_LIBDIR}/cmake/Folian)
     list(APPEND libs ${gtk_libs})
     list(FILTER libs EXCLUDE REGEX "Static$")
+    # Applications do not link the design-time plug-ins.
+    list(FILTER libs EXCLUDE REGEX "Design$")
     list(TRANSFORM libs PREPEND "-l" OUTPUT_VARIABLE FOLIAN_PC_LIBS)
     list(JOIN FOLIAN_PC_LIBS " " FOLIAN_PC_LIBS)
     configure_file(${CMAKE_SOURCE_DIR}/cmake/folian.pc.in ${CMAKE_BINARY_DIR}/folian.pc @ONLY)

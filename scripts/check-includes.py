@@ -18,6 +18,7 @@ LAYERS = [
     "framework/data",
     "framework/drawing",
     "framework/controls",
+    "framework/design",
     "foundation",
     "graphics",
     "style",
@@ -40,11 +41,12 @@ LAYERS = [
     "report/data",
     "report/visuals",
     "report/generator",
-    "design",
+    "design/folian",
+    "design/tabulon",
 ]
 HOSTS = ["hosts/headless", "hosts/gtk"]
 SEES_HOSTS = {"runtime"}
-TWO_LEVELS = {"framework", "hosts", "formats", "report"}
+TWO_LEVELS = {"framework", "hosts", "formats", "report", "design"}
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')
 

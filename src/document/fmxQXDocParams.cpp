@@ -100,16 +100,20 @@ template <std::size_t Index> bool TQXDocParameters::StoreLength() const
 
 void TQXDocParameters::Publish(fw::Properties<TQXDocParameters>& table)
 {
-    table.Add("PageWidth", &TQXDocParameters::PageWidth).Stored(&TQXDocParameters::StoreLength<0>);
-    table.Add("PageHeight", &TQXDocParameters::PageHeight).Stored(&TQXDocParameters::StoreLength<1>);
+    table.Add("PageWidth", &TQXDocParameters::PageWidth).Type("TQXLength").Stored(&TQXDocParameters::StoreLength<0>);
+    table.Add("PageHeight", &TQXDocParameters::PageHeight).Type("TQXLength").Stored(&TQXDocParameters::StoreLength<1>);
     table.Add("Units", &TQXDocParameters::Units).Default(qxuInches);
     table.Add("Orientation", &TQXDocParameters::Orientation).Default(fw::poPortrait);
-    table.Add("LeftMargin", &TQXDocParameters::LeftMargin).Stored(&TQXDocParameters::StoreLength<2>);
-    table.Add("RightMargin", &TQXDocParameters::RightMargin).Stored(&TQXDocParameters::StoreLength<3>);
-    table.Add("TopMargin", &TQXDocParameters::TopMargin).Stored(&TQXDocParameters::StoreLength<4>);
-    table.Add("BottomMargin", &TQXDocParameters::BottomMargin).Stored(&TQXDocParameters::StoreLength<5>);
-    table.Add("HeaderY", &TQXDocParameters::HeaderY).Stored(&TQXDocParameters::StoreLength<6>);
-    table.Add("FooterY", &TQXDocParameters::FooterY).Stored(&TQXDocParameters::StoreLength<7>);
+    table.Add("LeftMargin", &TQXDocParameters::LeftMargin).Type("TQXLength").Stored(&TQXDocParameters::StoreLength<2>);
+    table.Add("RightMargin", &TQXDocParameters::RightMargin)
+        .Type("TQXLength")
+        .Stored(&TQXDocParameters::StoreLength<3>);
+    table.Add("TopMargin", &TQXDocParameters::TopMargin).Type("TQXLength").Stored(&TQXDocParameters::StoreLength<4>);
+    table.Add("BottomMargin", &TQXDocParameters::BottomMargin)
+        .Type("TQXLength")
+        .Stored(&TQXDocParameters::StoreLength<5>);
+    table.Add("HeaderY", &TQXDocParameters::HeaderY).Type("TQXLength").Stored(&TQXDocParameters::StoreLength<6>);
+    table.Add("FooterY", &TQXDocParameters::FooterY).Type("TQXLength").Stored(&TQXDocParameters::StoreLength<7>);
     table.Add("ZoomPercent", &TQXDocParameters::ZoomPercent).Default(100);
     table.Add("ZoomMode", &TQXDocParameters::ZoomMode).Default(qxzmCustom);
     table.Add("MirrorMargins", &TQXDocParameters::MirrorMargins).Default(false);

@@ -86,10 +86,10 @@ void TQXBackgroundProperties::Publish(fw::Properties<TQXBackgroundProperties>& t
     table.Add("VerticalSizeKind", &C::VerticalSizeKind, &C::SetVerticalSizeKind).Default(qxbszAuto);
     table.Add("HorizontalOffsetKind", &C::HorizontalOffsetKind, &C::SetHorizontalOffsetKind).Default(qxdslkAbsolute);
     table.Add("VerticalOffsetKind", &C::VerticalOffsetKind, &C::SetVerticalOffsetKind).Default(qxdslkAbsolute);
-    table.Add("HorizontalOffset", &C::HorizontalOffset, &C::SetHorizontalOffset).Default(0);
-    table.Add("VerticalOffset", &C::VerticalOffset, &C::SetVerticalOffset).Default(0);
-    table.Add("ImageWidth", &C::ImageWidth, &C::SetImageWidth).Default(DefaultImageSize);
-    table.Add("ImageHeight", &C::ImageHeight, &C::SetImageHeight).Default(DefaultImageSize);
+    table.Add("HorizontalOffset", &C::HorizontalOffset, &C::SetHorizontalOffset).Type("TQXDualSignedLength").Default(0);
+    table.Add("VerticalOffset", &C::VerticalOffset, &C::SetVerticalOffset).Type("TQXDualSignedLength").Default(0);
+    table.Add("ImageWidth", &C::ImageWidth, &C::SetImageWidth).Type("TQXDualLength").Default(DefaultImageSize);
+    table.Add("ImageHeight", &C::ImageHeight, &C::SetImageHeight).Type("TQXDualLength").Default(DefaultImageSize);
     table.Add("Attachment", &C::Attachment, &C::SetAttachment).Default(qxbatContent);
     table.Add("HorizontalRepeat", &C::HorizontalRepeat, &C::SetHorizontalRepeat).Default(qxbrpRepeat);
     table.Add("VerticalRepeat", &C::VerticalRepeat, &C::SetVerticalRepeat).Default(qxbrpRepeat);

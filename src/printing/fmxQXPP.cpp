@@ -94,8 +94,8 @@ void TQXPrint::Init()
 void TQXPrint::Publish(fw::Properties<TQXPrint>& table)
 {
     table.Add("Margins", &TQXPrint::Margins);
-    table.Add("FooterY", &TQXPrint::FooterY, &TQXPrint::SetFooterY).Default(0.0);
-    table.Add("HeaderY", &TQXPrint::HeaderY, &TQXPrint::SetHeaderY).Default(0.0);
+    table.Add("FooterY", &TQXPrint::FooterY, &TQXPrint::SetFooterY).Type("TQXLength").Default(0.0);
+    table.Add("HeaderY", &TQXPrint::HeaderY, &TQXPrint::SetHeaderY).Type("TQXLength").Default(0.0);
     table.Add("Units", &TQXPrint::Units, &TQXPrint::SetUnits).Default(qxuMillimeters);
     table.Add("ClipMargins", &TQXPrint::ClipMargins).Default(false);
     table.Add("MirrorMargins", &TQXPrint::MirrorMargins, &TQXPrint::SetMirrorMargins).Default(false);

@@ -66,6 +66,7 @@ int TCustomQXInfo::SimilarityValue(const TCustomQXInfo&) const
 void TCustomFontOrParaQXInfo::Publish(fw::Properties<TCustomFontOrParaQXInfo>& table)
 {
     table.Add("StyleTemplateId", &TCustomFontOrParaQXInfo::StyleTemplateId)
+        .Type("TQXStyleTemplateId")
         .Stored(&TCustomFontOrParaQXInfo::StoreStyleTemplateId);
 }
 
@@ -263,10 +264,10 @@ int TCustomQXInfos::FindDuplicate(int index) const
 
 void TQXUnitsRect::Publish(fw::Properties<TQXUnitsRect>& table)
 {
-    table.Add("Left", &TQXUnitsRect::Left).Default(0.0);
-    table.Add("Right", &TQXUnitsRect::Right).Default(0.0);
-    table.Add("Top", &TQXUnitsRect::Top).Default(0.0);
-    table.Add("Bottom", &TQXUnitsRect::Bottom).Default(0.0);
+    table.Add("Left", &TQXUnitsRect::Left).Type("TQXLength").Default(0.0);
+    table.Add("Right", &TQXUnitsRect::Right).Type("TQXLength").Default(0.0);
+    table.Add("Top", &TQXUnitsRect::Top).Type("TQXLength").Default(0.0);
+    table.Add("Bottom", &TQXUnitsRect::Bottom).Type("TQXLength").Default(0.0);
 }
 
 void TQXUnitsRect::Assign(const fw::TPersistent* source)

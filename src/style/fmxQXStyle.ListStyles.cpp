@@ -38,7 +38,7 @@ void TQXFont::Publish(fw::Properties<TQXFont>& table)
     table.Add("AlphaColor", &TQXFont::Color).Stored(false);
     table.Add("FontSize", &TQXFont::Size).Stored(false);
     table.Add("Charset", &TQXFont::Charset).Default(TQXFontCharset(1));
-    table.Add("Name", &TQXFont::Name).Stored(&TQXFont::StoreName);
+    table.Add("Name", &TQXFont::Name).Type("TFontName").Stored(&TQXFont::StoreName);
     table.Add("Style", &TQXFont::Style).Stored(&TQXFont::StoreStyle);
     table.Add("Height", &TQXFont::Height, &TQXFont::SetHeight).Stored(false);
 }
@@ -153,15 +153,15 @@ void TQXListLevel::Publish(fw::Properties<TQXListLevel>& table)
     table.Add("ImageIndex", &TQXListLevel::ImageIndex).Default(0);
     table.Add("FormatString", &TQXListLevel::FormatString).Stored(false);
     table.Add("FormatStringW", &TQXListLevel::FormatStringW).Stored(false);
-    table.Add("LeftIndent", &TQXListLevel::LeftIndent).Default(0);
-    table.Add("FirstIndent", &TQXListLevel::FirstIndent).Default(10);
-    table.Add("MarkerIndent", &TQXListLevel::MarkerIndent).Default(0);
+    table.Add("LeftIndent", &TQXListLevel::LeftIndent).Type("TQXStyleLength").Default(0);
+    table.Add("FirstIndent", &TQXListLevel::FirstIndent).Type("TQXStyleLength").Default(10);
+    table.Add("MarkerIndent", &TQXListLevel::MarkerIndent).Type("TQXStyleLength").Default(0);
     table.Add("MarkerAlignment", &TQXListLevel::MarkerAlignment).Default(qxmaLeft);
     table.Add("Picture", &TQXListLevel::StreamedPicture, &TQXListLevel::SetPicture).Stored(&TQXListLevel::StorePicture);
     table.Add("Font", &TQXListLevel::StreamedFont, &TQXListLevel::SetFont).Stored(&TQXListLevel::StoreFont);
     table.Add("Options", &TQXListLevel::Options).Default(TQXListLevelOptions{qxloContinuous, qxloLevelReset});
-    table.Add("ImageWidth", &TQXListLevel::ImageWidth).Default(0);
-    table.Add("ImageHeight", &TQXListLevel::ImageHeight).Default(0);
+    table.Add("ImageWidth", &TQXListLevel::ImageWidth).Type("TQXStyleLength").Default(0);
+    table.Add("ImageHeight", &TQXListLevel::ImageHeight).Type("TQXStyleLength").Default(0);
 }
 
 TQXPictureFM* TQXListLevel::Picture()

@@ -112,10 +112,10 @@ const BackgroundMember BackgroundMembers[] = {
 
 void TQXRect::Publish(fw::Properties<TQXRect>& table)
 {
-    table.Add("Left", &TQXRect::Left).Default(0);
-    table.Add("Right", &TQXRect::Right).Default(0);
-    table.Add("Top", &TQXRect::Top).Default(0);
-    table.Add("Bottom", &TQXRect::Bottom).Default(0);
+    table.Add("Left", &TQXRect::Left).Type("TQXStyleLength").Default(0);
+    table.Add("Right", &TQXRect::Right).Type("TQXStyleLength").Default(0);
+    table.Add("Top", &TQXRect::Top).Type("TQXStyleLength").Default(0);
+    table.Add("Bottom", &TQXRect::Bottom).Type("TQXStyleLength").Default(0);
 }
 
 void TQXRect::Assign(const fw::TPersistent* source)
@@ -302,8 +302,8 @@ void TQXBorder::Publish(fw::Properties<TQXBorder>& table)
 {
     // The colour streams as "Color" and "ColorOpacity" (DefineProperties).
     table.Add("AlphaColor", &TQXBorder::Color).Stored(false);
-    table.Add("Width", &TQXBorder::Width).Default(1);
-    table.Add("InternalWidth", &TQXBorder::InternalWidth).Default(1);
+    table.Add("Width", &TQXBorder::Width).Type("TQXStyleLength").Default(1);
+    table.Add("InternalWidth", &TQXBorder::InternalWidth).Type("TQXStyleLength").Default(1);
     table.Add("Style", &TQXBorder::Style).Default(qxbNone);
     table.Add("VisibleBorders", &TQXBorder::VisibleBorders, &TQXBorder::SetVisibleBorders);
     table.Add("BorderOffsets", &TQXBorder::BorderOffsets, &TQXBorder::SetBorderOffsets);

@@ -98,16 +98,20 @@ TCustomQXParaInfo::TCustomQXParaInfo(fw::TCollection* collection)
 
 void TCustomQXParaInfo::Publish(fw::Properties<TCustomQXParaInfo>& table)
 {
-    table.Add("FirstIndent", &TCustomQXParaInfo::FirstIndent).Default(0);
-    table.Add("LeftIndent", &TCustomQXParaInfo::LeftIndent).Default(0);
-    table.Add("RightIndent", &TCustomQXParaInfo::RightIndent).Default(0);
-    table.Add("SpaceBefore", &TCustomQXParaInfo::SpaceBefore, &TCustomQXParaInfo::SetSpaceBefore).Default(0);
-    table.Add("SpaceAfter", &TCustomQXParaInfo::SpaceAfter, &TCustomQXParaInfo::SetSpaceAfter).Default(0);
+    table.Add("FirstIndent", &TCustomQXParaInfo::FirstIndent).Type("TQXStyleLength").Default(0);
+    table.Add("LeftIndent", &TCustomQXParaInfo::LeftIndent).Type("TQXStyleLength").Default(0);
+    table.Add("RightIndent", &TCustomQXParaInfo::RightIndent).Type("TQXStyleLength").Default(0);
+    table.Add("SpaceBefore", &TCustomQXParaInfo::SpaceBefore, &TCustomQXParaInfo::SetSpaceBefore)
+        .Type("TQXStyleLength")
+        .Default(0);
+    table.Add("SpaceAfter", &TCustomQXParaInfo::SpaceAfter, &TCustomQXParaInfo::SetSpaceAfter)
+        .Type("TQXStyleLength")
+        .Default(0);
     table.Add("Alignment", &TCustomQXParaInfo::Alignment).Default(qxaLeft);
     table.Add("LastLineAlignment", &TCustomQXParaInfo::LastLineAlignment).Default(qxllaDefault);
     table.Add("Border", &TCustomQXParaInfo::Border, &TCustomQXParaInfo::SetBorder);
     table.Add("Background", &TCustomQXParaInfo::Background, &TCustomQXParaInfo::SetBackground);
-    table.Add("LineSpacing", &TCustomQXParaInfo::LineSpacing).Default(100);
+    table.Add("LineSpacing", &TCustomQXParaInfo::LineSpacing).Type("TQXLineSpacingValue").Default(100);
     table.Add("LineSpacingType", &TCustomQXParaInfo::LineSpacingType).Default(qxlsPercent);
     table.Add("Options", &TCustomQXParaInfo::Options).Default({});
     table.Add("BiDiMode", &TCustomQXParaInfo::BiDiMode).Default(qxbdUnspecified);

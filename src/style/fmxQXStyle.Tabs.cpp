@@ -32,7 +32,7 @@ template <class F> void InUpdate(TQXTabInfos& tabs, F&& change)
 void TQXTabInfo::Publish(fw::Properties<TQXTabInfo>& table)
 {
     table.Add("Align", &TQXTabInfo::Align).Default(qxtaLeft);
-    table.Add("Position", &TQXTabInfo::Position, &TQXTabInfo::SetPosition);
+    table.Add("Position", &TQXTabInfo::Position, &TQXTabInfo::SetPosition).Type("TQXStyleLength");
     table.Add("Leader", &TQXTabInfo::Leader);
 }
 

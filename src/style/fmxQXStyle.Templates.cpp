@@ -74,6 +74,7 @@ template <class V> void TQXSTListInfo::Refuse(const V&)
 void TQXSTFontInfo::Publish(fw::Properties<TQXSTFontInfo>& table)
 {
     table.Add("StyleTemplateId", &TQXSTFontInfo::StyleTemplateId, &TQXSTFontInfo::Refuse<TQXStyleTemplateId>)
+        .Type("TQXStyleTemplateId")
         .Stored(false);
     table.Add("StyleName", &TQXSTFontInfo::StyleName, &TQXSTFontInfo::Refuse<TQXUnicodeString>).Stored(false);
     table.Add("Standard", &TQXSTFontInfo::Standard, &TQXSTFontInfo::Refuse<bool>).Stored(false);
@@ -93,6 +94,7 @@ TQXStyle* TQXSTFontInfo::GetQXStyle() const
 void TQXSTParaInfo::Publish(fw::Properties<TQXSTParaInfo>& table)
 {
     table.Add("StyleTemplateId", &TQXSTParaInfo::StyleTemplateId, &TQXSTParaInfo::Refuse<TQXStyleTemplateId>)
+        .Type("TQXStyleTemplateId")
         .Stored(false);
     table.Add("StyleName", &TQXSTParaInfo::StyleName, &TQXSTParaInfo::Refuse<TQXUnicodeString>).Stored(false);
     table.Add("Standard", &TQXSTParaInfo::Standard, &TQXSTParaInfo::Refuse<bool>).Stored(false);
@@ -136,10 +138,12 @@ void TQXStyleTemplate::Publish(fw::Properties<TQXStyleTemplate>& table)
 {
     table.Add("TextStyle", &TQXStyleTemplate::TextStyle, &TQXStyleTemplate::SetTextStyle);
     table.Add("ParaStyle", &TQXStyleTemplate::ParaStyle, &TQXStyleTemplate::SetParaStyle);
-    table.Add("Name", &TQXStyleTemplate::Name, &TQXStyleTemplate::SetName);
+    table.Add("Name", &TQXStyleTemplate::Name, &TQXStyleTemplate::SetName).Type("TQXStyleTemplateName");
     table.Add("Id", &TQXStyleTemplate::Id).Stored(false);
-    table.Add("ParentId", &TQXStyleTemplate::ParentId, &TQXStyleTemplate::SetParentId).Default(-1);
-    table.Add("NextId", &TQXStyleTemplate::NextId, &TQXStyleTemplate::SetNextId).Default(-1);
+    table.Add("ParentId", &TQXStyleTemplate::ParentId, &TQXStyleTemplate::SetParentId)
+        .Type("TQXStyleTemplateId")
+        .Default(-1);
+    table.Add("NextId", &TQXStyleTemplate::NextId, &TQXStyleTemplate::SetNextId).Type("TQXStyleTemplateId").Default(-1);
     table.Add("Kind", &TQXStyleTemplate::Kind, &TQXStyleTemplate::SetKind).Default(qxstkParaText);
     table.Add("QuickAccess", &TQXStyleTemplate::QuickAccess).Default(true);
     table.Add("ValidParaPropertiesEditor", &TQXStyleTemplate::EditorText, &TQXStyleTemplate::SetEditorText)

@@ -129,21 +129,21 @@ void TCustomQXFontInfo::Publish(fw::Properties<TCustomQXFontInfo>& table)
     table.Add("UnderlineAlphaColor", &TCustomQXFontInfo::UnderlineColor).Stored(false);
     table.Add("HoverUnderlineAlphaColor", &TCustomQXFontInfo::HoverUnderlineColor).Stored(false);
     table.Add("Charset", &TCustomQXFontInfo::Charset).Default(TQXFontCharset(1));
-    table.Add("FontName", &TCustomQXFontInfo::FontName);
+    table.Add("FontName", &TCustomQXFontInfo::FontName).Type("TFontName");
     table.Add("Style", &TCustomQXFontInfo::Style).Default({});
     table.Add("VShift", &TCustomQXFontInfo::VShift).Default(0);
     table.Add("HoverEffects", &TCustomQXFontInfo::HoverEffects).Default({});
     table.Add("StyleEx", &TCustomQXFontInfo::StyleEx).Default({});
     table.Add("JumpCursor", &TCustomQXFontInfo::JumpCursor).Default(fw::crHandPoint);
     table.Add("CharScale", &TCustomQXFontInfo::CharScale).Default(100);
-    table.Add("CharSpacing", &TCustomQXFontInfo::CharSpacing).Default(0);
+    table.Add("CharSpacing", &TCustomQXFontInfo::CharSpacing).Type("TQXStyleLength").Default(0);
     table.Add("BiDiMode", &TCustomQXFontInfo::BiDiMode).Default(qxbdUnspecified);
     table.Add("SubSuperScriptType", &TCustomQXFontInfo::SubSuperScriptType).Default(qxsssNormal);
     table.Add("Protection", &TCustomQXFontInfo::Protection).Default({});
     table.Add("Options", &TCustomQXFontInfo::Options).Default({});
     table.Add("UnderlineType", &TCustomQXFontInfo::UnderlineType).Default(qxutNormal);
-    table.Add("ParaStyleTemplateId", &TCustomQXFontInfo::ParaStyleTemplateId).Default(-1);
-    table.Add("EmptyWidth", &TCustomQXFontInfo::EmptyWidth).Default(0);
+    table.Add("ParaStyleTemplateId", &TCustomQXFontInfo::ParaStyleTemplateId).Type("TQXStyleTemplateId").Default(-1);
+    table.Add("EmptyWidth", &TCustomQXFontInfo::EmptyWidth).Type("TQXStyleLength").Default(0);
 }
 
 float TCustomQXFontInfo::Size() const

@@ -36,7 +36,7 @@ void TQXStyle::Publish(fw::Properties<TQXStyle>& table)
             &TQXStyle::SetBooleanOf<qxsbpDefaultUnicodeStyles>)
         .Stored(&TQXStyle::StoreBooleanOf<qxsbpDefaultUnicodeStyles>);
     table.Add("SpacesInTab", &TQXStyle::SpacesInTab, &TQXStyle::SetSpacesInTab).Default(0);
-    table.Add("DefTabWidth", &TQXStyle::DefTabWidth, &TQXStyle::SetDefTabWidth).Default(48);
+    table.Add("DefTabWidth", &TQXStyle::DefTabWidth, &TQXStyle::SetDefTabWidth).Type("TQXStyleLength").Default(48);
     table.Add("JumpCursor", &TQXStyle::JumpCursor, &TQXStyle::SetJumpCursor).Default(fw::crHandPoint);
     table.Add("LineSelectCursor", &TQXStyle::LineSelectCursor, &TQXStyle::SetLineSelectCursor).Default(fw::crArrow);
     table.Add("UseSound", &TQXStyle::BooleanOf<qxsbpUseSound>, &TQXStyle::SetBooleanOf<qxsbpUseSound>)
@@ -79,7 +79,7 @@ void TQXStyle::Publish(fw::Properties<TQXStyle>& table)
             &TQXStyle::SetBooleanOf<qxsbpFootnotePageReset>)
         .Stored(&TQXStyle::StoreBooleanOf<qxsbpFootnotePageReset>);
     table.Add("LineWrapMode", &TQXStyle::LineWrapMode, &TQXStyle::SetLineWrapMode).Default(qxWrapNormal);
-    table.Add("DefCodePage", &TQXStyle::DefCodePage, &TQXStyle::SetDefCodePage).Default(0u);
+    table.Add("DefCodePage", &TQXStyle::DefCodePage, &TQXStyle::SetDefCodePage).Type("TQXCodePage").Default(0u);
     table.Add("InvalidPicture", &TQXStyle::PublishedInvalidPicture, &TQXStyle::SetInvalidPicture)
         .Stored(&TQXStyle::StoreInvalidPicture);
     table.Add("Units", &TQXStyle::Units, &TQXStyle::SetUnits).Default(qxstuPixels);

@@ -1,1 +1,1 @@
-target_link_libraries(${name} PRIVATE FolianDesign)
+target_link_libraries(${name} PRIVATE FolianDesign TabulonDesign)

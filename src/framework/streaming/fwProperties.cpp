@@ -55,6 +55,30 @@ const PublishedTable* PublishedOf(const TClassInfo* info)
 
 } // namespace detail
 
+std::string_view TPropInfo::TypeName() const
+{
+    if (!FTypeName.empty())
+        return FTypeName;
+    if (FObjectClass)
+        return FObjectClass->Name;
+    switch (FKind) {
+    case pkInteger:
+        if (FSize == 8)
+            return "Int64";
+        return FSigned || FSize < 4 ? "Integer" : "Cardinal";
+    case pkFloat:
+        return "Double";
+    case pkBoolean:
+        return "Boolean";
+    case pkString:
+        return "string";
+    case pkAnsiString:
+        return "AnsiString";
+    default:
+        return {};
+    }
+}
+
 std::span<const TPropInfo* const> PublishedProperties(const TClassInfo* info)
 {
     const detail::PublishedTable* table = detail::PublishedOf(info);

@@ -84,6 +84,10 @@ public:
     std::string_view IdentType() const { return FIdentType; }
     /// Objects, collections and component references: the class that a value must be or derive from.
     const TClassInfo* ObjectClass() const { return FObjectClass; }
+    /// The name of the value's type as the designer matches property editors to it: what `Type` gave,
+    /// else the class of an object value, else a name of the kind ("Integer", "Cardinal", "Int64",
+    /// "Double", "Boolean", "string", "AnsiString"; empty for enumerations and sets).
+    std::string_view TypeName() const;
     bool IsReadOnly() const { return FReadOnly; }
     bool HasDefault() const { return FHasDefault; }
     /// The stored-condition: whether the property is to be streamed at all.
@@ -129,6 +133,7 @@ protected:
     bool FStoredConst = true;
     std::span<const std::string_view> FMembers;
     std::string FIdentType;
+    std::string FTypeName;
     const TClassInfo* FObjectClass = nullptr;
     std::function<bool(const TObject&)> FStored;
 
@@ -302,6 +307,14 @@ public:
     TPropDef& Idents(std::string_view identType) requires(std::is_integral_v<V> && !std::is_same_v<V, bool>)
     {
         FIdentType = identType;
+        return *this;
+    }
+
+    /// Names the value's type for the designer where the C++ type is an alias of a plain one (a length
+    /// in style units that is an `int32_t`, say).
+    TPropDef& Type(std::string_view typeName)
+    {
+        FTypeName = typeName;
         return *this;
     }
 

@@ -103,7 +103,8 @@ void TCustomQXReportGenerator::Publish(fw::Properties<TCustomQXReportGenerator>&
     table.Add("SynchronizedEvents", &TCustomQXReportGenerator::SynchronizedEvents)
         .Default(TQXReportGeneratorEventIds{qxrgeOnDataQueryProgress, qxrgeOnError});
     table.Add("ChartCatalog", &TCustomQXReportGenerator::ChartCatalog, &TCustomQXReportGenerator::SetChartCatalog);
-    table.Add("Language", &TCustomQXReportGenerator::Language, &TCustomQXReportGenerator::SetLanguage);
+    table.Add("Language", &TCustomQXReportGenerator::Language, &TCustomQXReportGenerator::SetLanguage)
+        .Type("TQXALanguageName");
 }
 
 void TQXReportGenerator::Publish(fw::Properties<TQXReportGenerator>& table)
