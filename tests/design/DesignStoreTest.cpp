@@ -114,6 +114,9 @@ TEST_F(DesignStoreTest, WritesWhatGLibsKeyFileReaderReadsBack)
     EXPECT_FALSE(std::filesystem::exists(File().parent_path()));
     ASSERT_TRUE(store.OpenKey(QXDesignRegistryKey));
     EXPECT_TRUE(std::filesystem::is_regular_file(File())) << "folder and file made when opened";
+    using std::filesystem::perms;
+    EXPECT_EQ(std::filesystem::status(File().parent_path()).permissions() & perms::all, perms::owner_all)
+        << "the user's alone";
     store.WriteInteger(u"Styles", 2);
     for (std::size_t i = 0; i < QXDesignQXFOptions.size(); ++i)
         store.WriteBool(QXDesignQXFValueName(i), i % 3 == 0);

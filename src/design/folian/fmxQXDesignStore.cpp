@@ -43,6 +43,21 @@ std::unique_ptr<fw::TMemIniFile> LoadIni(const std::filesystem::path& file)
     }
 }
 
+/// Makes a folder and its missing parents, each readable by the user alone, as the XDG rule asks of the
+/// folders it makes; false when one cannot be made or something else stands in its place.
+bool MakeFolder(const std::filesystem::path& folder)
+{
+    std::error_code error;
+    if (std::filesystem::is_directory(folder, error))
+        return true;
+    const std::filesystem::path parent = folder.parent_path();
+    if (!parent.empty() && parent != folder && !MakeFolder(parent))
+        return false;
+    if (std::filesystem::create_directory(folder, error))
+        std::filesystem::permissions(folder, std::filesystem::perms::owner_all, error);
+    return std::filesystem::is_directory(folder, error);
+}
+
 std::unique_ptr<TQXDesignIniStore>& InstalledStore()
 {
     static std::unique_ptr<TQXDesignIniStore> store;
@@ -79,12 +94,9 @@ bool TQXDesignIniStore::OpenKey(std::u16string_view key)
     CloseKey();
     if (FFileName.empty())
         return false;
+    if (FFileName.has_parent_path() && !MakeFolder(FFileName.parent_path()))
+        return false;
     std::error_code error;
-    if (FFileName.has_parent_path()) {
-        std::filesystem::create_directories(FFileName.parent_path(), error);
-        if (error)
-            return false;
-    }
     if (!std::filesystem::exists(FFileName, error)) {
         try {
             fw::TFileStream created(FFileName, fw::fmCreate);

@@ -31,7 +31,8 @@ public:
 
     /// True when the file exists, can be read and has the key's section; the file is not created.
     bool OpenKeyReadOnly(std::u16string_view key) override;
-    /// Creates the folder and the file when they are missing; false when either cannot be made or opened.
+    /// Creates the folder (for the user alone, as the XDG rule asks) and the file when they are missing; false
+    /// when either cannot be made or opened.
     bool OpenKey(std::u16string_view key) override;
     void CloseKey() override;
     /// A decimal integer, optionally signed; nothing when missing, foreign or out of range.

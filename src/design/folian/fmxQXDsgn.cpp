@@ -291,46 +291,61 @@ void TfrmQXDesign::btnOkClick(fw::TObject*)
     if (!qx)
         return;
     const int mode = rg->ItemIndex();
+    if (mode >= 0)
+        ApplyMode(*qx, mode);
+    const std::array<bool, 17> chosen = ChosenOptions();
     TQXFOptions options = qx->QXFOptions();
-    if (mode >= 0) {
-        const bool fixed = mode == smPredefined;
-        qx->SetQXFTextStylesReadMode(fixed ? qxf_sInsertMap : qxf_sInsertMerge);
-        qx->SetQXFParaStylesReadMode(fixed ? qxf_sInsertMap : qxf_sInsertMerge);
-        if (fixed) {
-            options.Exclude(qxfoSaveTextStyles);
-            options.Exclude(qxfoSaveParaStyles);
-        } else {
-            options.Include(qxfoSaveTextStyles);
-            options.Include(qxfoSaveParaStyles);
-        }
-        TQXRTFReaderProperties& rtf = *qx->GetRTFReadProperties();
-        rtf.SetTextStyleMode(fixed ? qxrsUseClosest : qxrsAddIfNeeded);
-        rtf.SetParaStyleMode(fixed ? qxrsUseClosest : qxrsAddIfNeeded);
-        // Without a chosen mode the component keeps its templates setting, like the other style settings.
-        qx->SetUseStyleTemplates(mode == smTemplates);
-    }
-    std::array<bool, 17> chosen{};
-    for (std::size_t i = 0; i < OptionBoxes.size(); ++i) {
-        chosen[i]
-            = OptionBoxes[i] ? (this->*OptionBoxes[i])->IsChecked() : cmbSTSaveMode->ItemIndex() == OnlyNamesEntry;
+    for (std::size_t i = 0; i < chosen.size(); ++i) {
         if (chosen[i])
             options.Include(QXDesignQXFOptions[i]);
         else
             options.Exclude(QXDesignQXFOptions[i]);
     }
     qx->SetQXFOptions(options);
-
     // The Styles box is enabled only once a mode is chosen; without one there is no mode to store.
-    const bool stylesDefault = cbStylesDefault->IsChecked() && mode >= 0;
-    const bool qxfDefault = cbQXFDefault->IsChecked();
+    StoreDefaults(cbStylesDefault->IsChecked() && mode >= 0 ? mode : -1, cbQXFDefault->IsChecked(), chosen);
+}
+
+void TfrmQXDesign::ApplyMode(TCustomFolian& qx, int mode)
+{
+    const bool fixed = mode == smPredefined;
+    qx.SetQXFTextStylesReadMode(fixed ? qxf_sInsertMap : qxf_sInsertMerge);
+    qx.SetQXFParaStylesReadMode(fixed ? qxf_sInsertMap : qxf_sInsertMerge);
+    TQXFOptions options = qx.QXFOptions();
+    if (fixed) {
+        options.Exclude(qxfoSaveTextStyles);
+        options.Exclude(qxfoSaveParaStyles);
+    } else {
+        options.Include(qxfoSaveTextStyles);
+        options.Include(qxfoSaveParaStyles);
+    }
+    qx.SetQXFOptions(options);
+    TQXRTFReaderProperties& rtf = *qx.GetRTFReadProperties();
+    rtf.SetTextStyleMode(fixed ? qxrsUseClosest : qxrsAddIfNeeded);
+    rtf.SetParaStyleMode(fixed ? qxrsUseClosest : qxrsAddIfNeeded);
+    // Only a chosen mode sets the templates setting; without one the component keeps it, like the others.
+    qx.SetUseStyleTemplates(mode == smTemplates);
+}
+
+std::array<bool, 17> TfrmQXDesign::ChosenOptions() const
+{
+    std::array<bool, 17> chosen{};
+    for (std::size_t i = 0; i < OptionBoxes.size(); ++i)
+        chosen[i]
+            = OptionBoxes[i] ? (this->*OptionBoxes[i])->IsChecked() : cmbSTSaveMode->ItemIndex() == OnlyNamesEntry;
+    return chosen;
+}
+
+void TfrmQXDesign::StoreDefaults(int stylesMode, bool qxfOptions, const std::array<bool, 17>& chosen)
+{
     IQXDesignRegistry* registry = QXDesignRegistry();
-    if ((!stylesDefault && !qxfDefault) || !registry || !registry->OpenKey(QXDesignRegistryKey))
+    if ((stylesMode < 0 && !qxfOptions) || !registry || !registry->OpenKey(QXDesignRegistryKey))
         return;
     fw::ScopeGuard close([registry] { registry->CloseKey(); });
     try {
-        if (stylesDefault)
-            registry->WriteInteger(u"Styles", mode);
-        if (qxfDefault)
+        if (stylesMode >= 0)
+            registry->WriteInteger(u"Styles", stylesMode);
+        if (qxfOptions)
             for (std::size_t i = 0; i < chosen.size(); ++i)
                 registry->WriteBool(QXDesignQXFValueName(i), chosen[i]);
     } catch (const fw::Exception& error) {

@@ -9,6 +9,8 @@
 #include "framework/controls/fwForm.h"
 #include "framework/core/fwObject.h"
 
+#include <array>
+
 namespace fw {
 class TButton;
 class TCheckBox;
@@ -82,6 +84,13 @@ private:
     void rgClick(fw::TObject* sender);
     /// Writes the choices into the component and, when asked, into the designer's store.
     void btnOkClick(fw::TObject* sender);
+    /// Sets the group of style properties that a mode stands for.
+    static void ApplyMode(TCustomFolian& qx, int mode);
+    /// Whether each of `QXDesignQXFOptions` is chosen, in its order.
+    std::array<bool, 17> ChosenOptions() const;
+    /// Writes "Styles" (unless `stylesMode` is -1) and "qxf01" to "qxf17" (when `qxfOptions`) into the
+    /// designer's store; a failed write is shown to the user.
+    static void StoreDefaults(int stylesMode, bool qxfOptions, const std::array<bool, 17>& chosen);
 
     fw::Weak<TCustomFolian> FFolian;
     bool FInitialized = false; ///< filled on the first activation

@@ -189,25 +189,29 @@ void TRadioGroup::SetFocus()
     FButtons[static_cast<std::size_t>(std::max(FItemIndex, 0))]->SetFocus();
 }
 
+int TRadioGroup::IndexOfButton(const TObject* sender) const
+{
+    const auto found
+        = std::find_if(FButtons.begin(), FButtons.end(), [sender](const TRadioButton* b) { return b == sender; });
+    return found == FButtons.end() ? -1 : static_cast<int>(found - FButtons.begin());
+}
+
 void TRadioGroup::ButtonChanged(TObject* sender)
 {
-    auto* button = static_cast<TRadioButton*>(sender);
-    if (FSetting || !button->IsChecked())
+    const int index = IndexOfButton(sender);
+    if (FSetting || index < 0 || !FButtons[static_cast<std::size_t>(index)]->IsChecked())
         return;
-    const auto found = std::find(FButtons.begin(), FButtons.end(), button);
-    if (found != FButtons.end())
-        SetItemIndex(static_cast<int>(found - FButtons.begin()));
+    SetItemIndex(index);
 }
 
 void TRadioGroup::ButtonKeyDown(TObject* sender, std::uint16_t& key, WideChar&, TShiftState shift)
 {
     if ((key != vk::Up && key != vk::Down) || !shift.IsEmpty())
         return;
-    const auto found = std::find(FButtons.begin(), FButtons.end(), static_cast<TRadioButton*>(sender));
-    if (found == FButtons.end())
+    const int index = IndexOfButton(sender);
+    if (index < 0)
         return;
-    const int step = key == vk::Down ? 1 : -1;
-    const int next = static_cast<int>(found - FButtons.begin()) + step;
+    const int next = index + (key == vk::Down ? 1 : -1);
     key = 0;
     if (next < 0 || next >= ItemCount())
         return;

@@ -74,6 +74,8 @@ protected:
     void Resize() override;
 
 private:
+    /// The item of one of the group's buttons; -1 for any other object, since the buttons' events are public.
+    int IndexOfButton(const TObject* sender) const;
     void ButtonChanged(TObject* sender);
     void ButtonKeyDown(TObject* sender, std::uint16_t& key, WideChar& keyChar, TShiftState shift);
     void PlaceButtons();

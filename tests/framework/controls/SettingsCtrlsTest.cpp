@@ -71,6 +71,13 @@ TEST_F(SettingsCtrlsTest, RadioGroupChoosesOneItemByClickKeysAndCode)
     group->SetFocus();
     EXPECT_TRUE(group->Buttons(0)->IsFocused());
     EXPECT_EQ(clicks, (std::vector<int>{1, 2, 1, -1, 0})) << "once for each change, by user or code";
+    // The buttons' events are public; raised for another object, they choose nothing.
+    group->Buttons(2)->OnChange(Form.get());
+    std::uint16_t key = vk::Down;
+    WideChar keyChar = 0;
+    group->Buttons(0)->OnKeyDown(Form.get(), key, keyChar, {});
+    EXPECT_EQ(group->ItemIndex(), 0);
+    EXPECT_EQ(key, vk::Down) << "not taken";
 
     group->SetItems({u"A", u"B"});
     EXPECT_EQ(group->ItemIndex(), -1);
