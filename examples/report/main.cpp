@@ -6,28 +6,22 @@
 // status: 0 when done, 1 when something fails, 2 on wrong usage.
 
 #include "../common/PrintToPDF.h"
+#include "../common/ReportSupport.h"
 
 #include "framework/core/fwStrUtils.h"
 #include "framework/data/fwSQLiteDataSet.h"
 #include "hosts/headless/fwHeadlessHost.h"
 #include "report/data/fmxQXReportDBDataProvider.h"
 #include "report/generator/fmxQXReportDocObject.h"
-#include "report/generator/fmxQXReportErrors.h"
 #include "report/generator/fmxQXReportGenerator.h"
 #include "report/generator/fmxQXReportStartup.h"
 #include "style/fmxQXStyle.h"
 #include "viewer/fmxFolian.h"
 
-#include <sqlite3.h>
-
 #include <cstdio>
 #include <exception>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
-
-#include <unistd.h>
 
 using namespace folian;
 using namespace tabulon;
@@ -35,54 +29,23 @@ namespace fs = std::filesystem;
 
 namespace {
 
+constexpr const char* Program = "folian-report";
+
 int Failure(const std::string& message)
 {
-    std::fprintf(stderr, "folian-report: %s\n", message.c_str());
-    return 1;
-}
-
-std::string ReadFile(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-/// Makes the database file from the script; an empty text when that worked, else SQLite's message.
-std::string BuildDatabase(const fs::path& file, const std::string& script)
-{
-    sqlite3* db = nullptr;
-    std::string problem;
-    if (sqlite3_open(file.c_str(), &db) != SQLITE_OK)
-        problem = sqlite3_errmsg(db);
-    char* message = nullptr;
-    if (problem.empty() && sqlite3_exec(db, script.c_str(), nullptr, nullptr, &message) != SQLITE_OK) {
-        problem = message ? message : "the script failed";
-        sqlite3_free(message);
-    }
-    sqlite3_close(db);
-    return problem;
+    return examples::Failure(Program, message);
 }
 
 int Report(const fs::path& folder, const std::string& pdf, const std::string& qxf)
 {
     // The database lives as long as the run, in a folder of its own.
-    fs::path work = fs::temp_directory_path() / ("folian-report-" + std::to_string(::getpid()));
-    fs::create_directories(work);
-    struct RemoveWork {
-        fs::path Path;
-        ~RemoveWork()
-        {
-            std::error_code error;
-            fs::remove_all(Path, error);
-        }
-    } removeWork{work};
+    const examples::TWorkFolder work(Program);
     for (const char* name : {"orders.sql", "template.rtf"})
         if (!fs::is_regular_file(folder / name))
             return Failure((folder / name).string() + ": no such file");
-    const fs::path dbFile = work / "orders.db";
-    if (std::string problem = BuildDatabase(dbFile, ReadFile(folder / "orders.sql")); !problem.empty())
+    const fs::path dbFile = work.Path() / "orders.db";
+    if (std::string problem = examples::BuildDatabase(dbFile, examples::ReadFile(folder / "orders.sql"));
+        !problem.empty())
         return Failure((folder / "orders.sql").string() + ": " + problem);
 
     QXReportStartup();
@@ -115,13 +78,7 @@ int Report(const fs::path& folder, const std::string& pdf, const std::string& qx
 
     fw::Owned<TQXReportGenerator> generator = fw::Make<TQXReportGenerator>(nullptr);
     generator->SetDataProvider(provider.get());
-    generator->OnError = [](TCustomQXReportGenerator*, TQXReportGeneratorError code, fw::UnicodeView text,
-                             fw::TObject* related, bool&) {
-        fw::UnicodeString type, message;
-        QXReportGetErrorString(code, type, message, related);
-        std::fprintf(stderr, "folian-report: %s: %s (%s)\n", fw::UnicodeToUtf8(type).c_str(),
-            fw::UnicodeToUtf8(message).c_str(), fw::UnicodeToUtf8(text).c_str());
-    };
+    examples::PrintTemplateErrors(*generator, Program);
     if (!generator->Execute(viewer, false))
         return Failure("the report could not be generated");
 

@@ -7,28 +7,22 @@
 // the report goes on. Exit status: 0 when done, 1 when something fails, 2 on wrong usage.
 
 #include "../common/PrintToPDF.h"
+#include "../common/ReportSupport.h"
 
 #include "framework/core/fwStrUtils.h"
 #include "framework/data/fwSQLiteDataSet.h"
 #include "hosts/headless/fwHeadlessHost.h"
 #include "report/data/fmxQXReportDBDataProvider.h"
-#include "report/generator/fmxQXReportErrors.h"
 #include "report/generator/fmxQXReportGenerator.h"
 #include "report/generator/fmxQXReportStartup.h"
 #include "report/generator/fmxQXReportTable.h"
 #include "style/fmxQXStyle.h"
 #include "viewer/fmxFolian.h"
 
-#include <sqlite3.h>
-
 #include <cstdio>
 #include <exception>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
-
-#include <unistd.h>
 
 using namespace folian;
 using namespace tabulon;
@@ -36,34 +30,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
+constexpr const char* Program = "folian-table-report";
+
 int Failure(const std::string& message)
 {
-    std::fprintf(stderr, "folian-table-report: %s\n", message.c_str());
-    return 1;
-}
-
-std::string ReadFile(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-/// Makes the database file from the script; an empty text when that worked, else SQLite's message.
-std::string BuildDatabase(const fs::path& file, const std::string& script)
-{
-    sqlite3* db = nullptr;
-    std::string problem;
-    if (sqlite3_open(file.c_str(), &db) != SQLITE_OK)
-        problem = sqlite3_errmsg(db);
-    char* message = nullptr;
-    if (problem.empty() && sqlite3_exec(db, script.c_str(), nullptr, nullptr, &message) != SQLITE_OK) {
-        problem = message ? message : "the script failed";
-        sqlite3_free(message);
-    }
-    sqlite3_close(db);
-    return problem;
+    return examples::Failure(Program, message);
 }
 
 /// A report table of `rows` × `cols` cells holding the texts given row by row, added to the document.
@@ -127,20 +98,12 @@ void AddSales(TFolian& viewer)
 
 int Report(const fs::path& folder, const std::string& pdf, const std::string& html, const std::string& qxf)
 {
-    fs::path work = fs::temp_directory_path() / ("folian-table-report-" + std::to_string(::getpid()));
-    fs::create_directories(work);
-    struct RemoveWork {
-        fs::path Path;
-        ~RemoveWork()
-        {
-            std::error_code error;
-            fs::remove_all(Path, error);
-        }
-    } removeWork{work};
+    const examples::TWorkFolder work(Program);
     if (!fs::is_regular_file(folder / "sales.sql"))
         return Failure((folder / "sales.sql").string() + ": no such file");
-    const fs::path dbFile = work / "sales.db";
-    if (std::string problem = BuildDatabase(dbFile, ReadFile(folder / "sales.sql")); !problem.empty())
+    const fs::path dbFile = work.Path() / "sales.db";
+    if (std::string problem = examples::BuildDatabase(dbFile, examples::ReadFile(folder / "sales.sql"));
+        !problem.empty())
         return Failure((folder / "sales.sql").string() + ": " + problem);
 
     QXReportStartup();
@@ -166,13 +129,7 @@ int Report(const fs::path& folder, const std::string& pdf, const std::string& ht
               dataSet->SetSQL(query);
               processor = fw::Make<TQXReportDBQueryProcessor>(TQXQueryDataSet(std::move(dataSet)), qxrrcmUseAlways);
           };
-    generator->OnError = [](TCustomQXReportGenerator*, TQXReportGeneratorError code, fw::UnicodeView text,
-                             fw::TObject* related, bool&) {
-        fw::UnicodeString type, message;
-        QXReportGetErrorString(code, type, message, related);
-        std::fprintf(stderr, "folian-table-report: %s: %s (%s)\n", fw::UnicodeToUtf8(type).c_str(),
-            fw::UnicodeToUtf8(message).c_str(), fw::UnicodeToUtf8(text).c_str());
-    };
+    examples::PrintTemplateErrors(*generator, Program);
     if (!generator->Execute(viewer, false))
         return Failure("the report could not be generated");
 
