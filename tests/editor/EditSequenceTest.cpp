@@ -77,11 +77,13 @@ protected:
         return records;
     }
 
-    /// The first record where the two layouts differ, or -1. Coordinates agree to a hundredth: a partial pass
-    /// shifts what a full one places anew.
+    /// The first record where the two layouts differ, or -1. Coordinates agree to a hundredth, and far down a
+    /// long document to a few millionths of their size: a partial pass shifts the lines below an edit by one
+    /// sum, where a full pass adds their heights anew to another base, and the two roundings of a float drift
+    /// apart by a step every few lines.
     static int FirstDifference(const std::vector<Record>& a, const std::vector<Record>& b)
     {
-        const auto near = [](float x, float y) { return std::abs(x - y) < 0.01f; };
+        const auto near = [](float x, float y) { return std::abs(x - y) < 0.01f + 1e-5f * std::abs(y); };
         for (std::size_t i = 0; i < std::max(a.size(), b.size()); ++i) {
             if (i >= a.size() || i >= b.size())
                 return static_cast<int>(i);
