@@ -507,6 +507,12 @@ void TQXEditQXData::DeleteSelectionInStep(TQXDragDropCaretInfo* dropInfo)
     int paraStartDrawNo = startDrawNo;
     int paraEndDrawNo = endDrawNo;
     GetParaBoundsEx(startDrawNo, endDrawNo, paraStartDrawNo, paraEndDrawNo, false);
+    // A selection that reaches into a later paragraph joins the rest of that paragraph to the first, whose
+    // indents its later lines then take: they are formatted again too.
+    if (startDrawNo >= 0 && endDrawNo >= 0
+        && GetFirstParaItem(DrawItems[endDrawNo]->ItemNo) > DrawItems[startDrawNo]->ItemNo)
+        while (paraEndDrawNo + 1 < DrawItems.Count() && !IsParaStart(DrawItems[paraEndDrawNo + 1]->ItemNo))
+            ++paraEndDrawNo;
 
     TDropFollower drop;
     TSelectionDeletion del(*this, drop);

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <stdexcept>
 #include <string>
 
@@ -387,6 +388,40 @@ TEST_F(ListsTest, ATableInAListParagraphMovesTheLinesAfterItAsAFullFormatDoes)
         Editor->SetSelectionBounds(c.caretItemNo, c.caretOffs, c.caretItemNo, c.caretOffs);
         InsertTableOfTexts(*Editor, {{u"c"}});
         ExpectLayoutAsFull(*Editor, "after the table");
+        Editor->Undo();
+        ExpectLayoutAsFull(*Editor, "after undo");
+    }
+}
+
+// Deleting up to a list paragraph, or its marker, joins what remains of it to the paragraph before or ends the
+// list there: its later lines take the indent of the plain paragraph instead of the list's, as a full format lays
+// them out.
+TEST_F(ListsTest, DeletingIntoAListParagraphMovesItsLaterLinesAsAFullFormatDoes)
+{
+    struct Case {
+        const char16_t* text;
+        int startItemNo, startOffs, endItemNo, endOffs; ///< the selection, after the list is applied
+        std::uint16_t key;
+    };
+    const Case cases[] = {
+        {u"ab\nl1\r\r", 0, 3, 0, 3, fw::vk::Delete}, // at the end of "ab"
+        {u"ab\nl1\rxy\r#", 0, 2, 2, 2, fw::vk::Delete},
+        {u"ab\nl1\rxy\nzz\rw", 0, 1, 2, 3, fw::vk::Delete},
+        {u"ab\nl1\r\r", 2, 1, 2, 1, fw::vk::Back}, // at the start of "l1"
+        {u"ab\nl1\r\r", 0, 2, 2, 2, fw::vk::Back},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(std::u16string(c.text)));
+        LoadEditText(*Editor, c.text);
+        Editor->SetFocus();
+        Editor->SetSelectionBounds(1, 1, Data().GetItemCount() - 1, 1);
+        Editor->ApplyListStyle(0, 0, 1, false, false);
+        Style->ListStyles()->Items(0)->Levels()->Items(0)->LeftIndent = 40;
+        Editor->Reformat();
+        ExpectLayoutAsFull(*Editor, "before");
+        Editor->SetSelectionBounds(c.startItemNo, c.startOffs, c.endItemNo, c.endOffs);
+        Driver.Press(c.key);
+        ExpectLayoutAsFull(*Editor, "after the deletion");
         Editor->Undo();
         ExpectLayoutAsFull(*Editor, "after undo");
     }
