@@ -568,8 +568,16 @@ void TQXEditQXData::DeleteSelectionInStep(TQXDragDropCaretInfo* dropInfo)
         if (!alive)
             return;
     }
-    if (del.CaretItemNo >= 0 && del.CaretItemNo < GetItemCount())
-        ApplyParaStyle(GetItem(del.CaretItemNo)->ParaNo, qxscParaStyle, false, false);
+    if (del.CaretItemNo >= 0 && del.CaretItemNo < GetItemCount()) {
+        const int paraNo = GetItem(del.CaretItemNo)->ParaNo;
+        // The host hears of the style, and may close the editor meanwhile.
+        fw::Weak<TQXEditQXData> alive(this);
+        ApplyParaStyle(paraNo, qxscParaStyle, false, false);
+        // The caret kept the text style of the deleted text but stands in this paragraph now: what is typed or
+        // inserted next takes its style.
+        if (alive && paraNo != FCurParaStyleNo)
+            SetCurParaStyleNo(paraNo);
+    }
 }
 
 // ---- Formatting after a deletion or a break ----
