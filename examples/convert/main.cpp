@@ -5,7 +5,8 @@
 // margins, headers and footers of its document parameters; A4 with margins of 20 mm without them). Everything the
 // document holds is kept, hidden text included. Exit status: 0 when done, 1 when reading or writing fails, 2 on wrong
 // usage, an OUT that is the file IN by any name included. The output is written to a temporary file beside OUT and
-// renamed over it, so that a failure leaves an existing OUT as it was.
+// renamed over it, so that a failure leaves an existing OUT as it was; an OUT that is a device or a pipe, by its name
+// or through a link, is written in place.
 
 #include "../common/DocumentFiles.h"
 #include "../common/PrintToPDF.h"
@@ -74,6 +75,16 @@ std::string TemporaryBeside(const std::string& out)
     ::fchmod(fd, 0666 & ~mask);
     ::close(fd);
     return pattern;
+}
+
+/// True when `out` names an existing file that is neither regular nor a folder (a device, a pipe, a socket), by
+/// its own name or through links. Such a file is written in place: a file renamed over it would replace it.
+bool IsSpecialFile(const std::string& out)
+{
+    std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::status(out, error);
+    return !error && std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)
+        && !std::filesystem::is_directory(status);
 }
 
 bool Write(TFolian& viewer, fw::THeadlessHost& host, fw::TForm& form, DocumentKind kind, const std::string& fileName,
@@ -174,7 +185,8 @@ int Convert(const std::string& in, const std::string& out)
     if (!Read(*viewer, from, in))
         return Failure(in + ": " + examples::ProblemAfterReading(*viewer, from, in));
 
-    const std::string temporary = TemporaryBeside(out);
+    const bool inPlace = IsSpecialFile(out);
+    const std::string temporary = inPlace ? out : TemporaryBeside(out);
     if (temporary.empty())
         return Failure(out + ": " + std::strerror(errno));
     bool written = false;
@@ -184,6 +196,8 @@ int Convert(const std::string& in, const std::string& out)
     } catch (const std::exception& e) {
         why = e.what();
     }
+    if (inPlace)
+        return written ? 0 : Failure(out + ": " + why);
     std::error_code error;
     if (written) {
         // Replacing a file keeps its permissions.

@@ -570,7 +570,9 @@ bool TCustomQXData::SaveQXF(const TQXUnicodeString& fileName, bool selectionOnly
 {
     try {
         fw::TFileStream stream(std::filesystem::path(fileName), fw::fmCreate);
-        return SaveQXFToStream(stream, selectionOnly, color, background, layout, root);
+        const bool saved = SaveQXFToStream(stream, selectionOnly, color, background, layout, root);
+        stream.Close();
+        return saved;
     } catch (const std::exception&) {
         return false;
     }

@@ -194,6 +194,20 @@ bool Refuse(TQXEditQXData& data)
     return false;
 }
 
+/// A key at a paragraph's edge may join the paragraph that begins with item `laterParaItemNo` to the one before,
+/// or take its list marker away: the later lines of that paragraph then take other indents, and are formatted
+/// again too.
+void WidenOverTheJoinedParagraph(TQXEditQXData& data, int& lastDrawItemNo, int laterParaItemNo)
+{
+    if (laterParaItemNo < 0 || !data.IsParaStart(laterParaItemNo))
+        return;
+    const int last = data.GetItem(data.GetLastParaItem(laterParaItemNo))->DrawItemNo;
+    if (last <= lastDrawItemNo || last >= data.DrawItems.Count())
+        return;
+    int unused = 0;
+    data.GetParaBoundsEx(last, last, unused, lastDrawItemNo, false);
+}
+
 /// A key that changed nothing leaves no step behind; in group mode the step belongs to the group.
 void DropEmptyStep(TQXEditQXData& data)
 {
@@ -241,6 +255,8 @@ bool TQXEditQXData::OnBackSpacePress_(bool ctrl, bool wholeCharacter, bool fromN
     key.ForcedCount = forcedCount;
     GetParaBoundsEx(CharEnds.Items(0)->DrawItemNo, CharEnds.Items(CharEnds.Count() - 1)->DrawItemNo,
         key.FirstDrawItemNo, key.LastDrawItemNo, true);
+    if (atLineStart)
+        WidenOverTheJoinedParagraph(*this, key.LastDrawItemNo, GetFirstParaItem(itemNo));
 
     // At the start of a line that only wraps the previous one, the key works at the end of that line.
     if (atLineStart && !IsFromNewLineEx(itemNo) && !IsMarkerDrawItem(CaretDrawItemNo - 1)) {
@@ -595,6 +611,8 @@ bool TQXEditQXData::OnDeletePress_(bool ctrl, bool movedFromLineEnd)
     key.Ctrl = ctrl;
     GetParaBoundsEx(CharEnds.Items(0)->DrawItemNo, CharEnds.Items(CharEnds.Count() - 1)->DrawItemNo,
         key.FirstDrawItemNo, key.LastDrawItemNo, true);
+    if (atEnd)
+        WidenOverTheJoinedParagraph(*this, key.LastDrawItemNo, nextItemNo);
 
     // At the end of a line that the paragraph section wraps, the key works at the start of the next line.
     if (atEnd && !IsFromNewLineEx(nextItemNo)) {

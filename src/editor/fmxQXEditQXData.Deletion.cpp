@@ -507,6 +507,12 @@ void TQXEditQXData::DeleteSelectionInStep(TQXDragDropCaretInfo* dropInfo)
     int paraStartDrawNo = startDrawNo;
     int paraEndDrawNo = endDrawNo;
     GetParaBoundsEx(startDrawNo, endDrawNo, paraStartDrawNo, paraEndDrawNo, false);
+    // A selection that reaches into a later paragraph joins the rest of that paragraph to the first, whose
+    // indents its later lines then take: they are formatted again too.
+    if (startDrawNo >= 0 && endDrawNo >= 0
+        && GetFirstParaItem(DrawItems[endDrawNo]->ItemNo) > DrawItems[startDrawNo]->ItemNo)
+        while (paraEndDrawNo + 1 < DrawItems.Count() && !IsParaStart(DrawItems[paraEndDrawNo + 1]->ItemNo))
+            ++paraEndDrawNo;
 
     TDropFollower drop;
     TSelectionDeletion del(*this, drop);
@@ -562,8 +568,16 @@ void TQXEditQXData::DeleteSelectionInStep(TQXDragDropCaretInfo* dropInfo)
         if (!alive)
             return;
     }
-    if (del.CaretItemNo >= 0 && del.CaretItemNo < GetItemCount())
-        ApplyParaStyle(GetItem(del.CaretItemNo)->ParaNo, qxscParaStyle, false, false);
+    if (del.CaretItemNo >= 0 && del.CaretItemNo < GetItemCount()) {
+        const int paraNo = GetItem(del.CaretItemNo)->ParaNo;
+        // The host hears of the style, and may close the editor meanwhile.
+        fw::Weak<TQXEditQXData> alive(this);
+        ApplyParaStyle(paraNo, qxscParaStyle, false, false);
+        // The caret kept the text style of the deleted text but stands in this paragraph now: what is typed or
+        // inserted next takes its style.
+        if (alive && paraNo != FCurParaStyleNo)
+            SetCurParaStyleNo(paraNo);
+    }
 }
 
 // ---- Formatting after a deletion or a break ----

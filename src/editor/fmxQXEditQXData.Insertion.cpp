@@ -118,7 +118,7 @@ bool TQXEditQXData::InsertSomething(fw::Owned<TCustomQXItemInfo> info, TQXUnicod
     }
     // The caret line as it was: its paragraphs are the ones formatted again.
     const int firstDrawItemNo = CharEnds.Items(0)->DrawItemNo;
-    const int lastDrawItemNo = CharEnds.Items(CharEnds.Count() - 1)->DrawItemNo;
+    int lastDrawItemNo = CharEnds.Items(CharEnds.Count() - 1)->DrawItemNo;
     const fw::Weak<TCustomQXItemInfo> item(info.get());
     const bool isText = info->StyleNo >= 0;
     const bool isSeq = dynamic_cast<const TQXSeqItemInfo*>(info.get()) != nullptr;
@@ -138,6 +138,11 @@ bool TQXEditQXData::InsertSomething(fw::Owned<TCustomQXItemInfo> info, TQXUnicod
     // inserted.
     fw::Weak<TQXEditQXData> alive(this);
 
+    // A full-width item ends the paragraph it went into: the lines after it there begin a paragraph of their
+    // own, with its indents, and are formatted again too. Their records are still those of the old layout.
+    if (IsFullWidth(*item) && insertPoint + 1 < GetItemCount())
+        lastDrawItemNo = std::max(
+            lastDrawItemNo, std::min(GetItem(GetLastParaItem(insertPoint + 1))->DrawItemNo, DrawItems.Count() - 1));
     const bool fits = QXLessOrEqualCoords(CalculateMinItemWidthPlusEx(insertPoint), DocumentWidth);
     if ((!fullReformat && fits) || QXEqualCoords(DocumentWidth, CalculateMinDocWidthPlus(0, nullptr, nullptr))) {
         FormatParas(firstDrawItemNo, lastDrawItemNo, itemsAdded, false);

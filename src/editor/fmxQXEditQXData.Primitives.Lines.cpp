@@ -188,8 +188,13 @@ void TQXEditQXData::Do_BR(int itemNo, bool br, bool& fullReformat)
     TCustomQXItemInfo* item = GetItem(itemNo);
     if (item->GetSameAsPrev() || item->GetBR() == br || IsFullWidth(*item))
         return;
-    if (auto* ui = QXNewItemRecord<TQXUndoBRInfo>(*this, qxuBR, itemNo))
+    if (auto* ui = QXNewItemRecord<TQXUndoBRInfo>(*this, qxuBR, itemNo)) {
         ui->WasBR = item->GetBR();
+        // The lines after it in its paragraph change paragraphs with it, and with that their indents: its
+        // undo formats them again too.
+        if (const int last = GetLastParaItem(itemNo); last > itemNo)
+            ui->LastAffectedItemNo = last;
+    }
     const float widthBefore = CalculateMinItemWidthPlusEx(itemNo);
     item->SetBR(br);
     fullReformat = QXWidthMayChangeDocument(widthBefore, CalculateMinItemWidthPlusEx(itemNo), DocumentWidth);

@@ -2,6 +2,8 @@
 // protection, read-only paragraphs and the host.
 
 #include "EditingFixture.h"
+#include "framework/drawing/fwBitmap.h"
+#include "graphics/fmxQXGraphicsFM.h"
 #include "style/fmxQXStyle.ListStyles.h"
 #include "support/DocBuilder.h"
 #include "viewer/fmxQXDragDropCaret.h"
@@ -60,6 +62,24 @@ TEST_F(DeletionTest, TheSelectionGoesAndTheRestJoins)
 }
 
 // Deleting the last item that shows leaves hidden text only, which gets a line to type in; undo takes it away.
+// The caret's paragraph style after a selection reaching into another paragraph is deleted is that of the joined
+// paragraph: items inserted next (a tab among text, a picture) take it, and the paragraph keeps one style.
+TEST_F(DeletionTest, WhatIsInsertedOverTheSelectionTakesTheStyleOfTheJoinedParagraph)
+{
+    const std::u16string texts[] = {u"{3}a[b\n{2}cd]", u"{3}a[b\n{2}c]d", u"{2}x\n{3}a[b\ncd\n{2}e]f"};
+    for (const std::u16string& text : texts) {
+        SCOPED_TRACE(::testing::PrintToString(text));
+        Editor->SetFocus();
+        LoadEditText(*Editor, text);
+        Editor->InsertText(u"x\ty", false);
+        Editor->InsertPicture(u"p", fw::Make<TQXRasterGraphicFM>(fw::TBitmap(2, 2)), qxvaBaseline, 0, 0);
+        auto& d = Data();
+        const int caretItemNo = d.GetCurItemNo();
+        for (int i = d.GetFirstParaItem(caretItemNo); i <= d.GetLastParaItem(caretItemNo); ++i)
+            EXPECT_EQ(d.GetItem(i)->ParaNo, 3) << "item " << i << " of " << ::testing::PrintToString(Describe(d));
+    }
+}
+
 TEST_F(DeletionTest, TheLineGivenToHiddenTextIsPartOfTheDeletion)
 {
     Style->TextStyles()->Add()->Options = {qxteoHidden};

@@ -1,10 +1,11 @@
 // Seeded sequences of edits on a focused editor, made as a user makes them: typing (accents, combining marks,
 // characters beyond the basic plane, Hebrew), text inserted at the caret, Backspace, Delete, Enter, Shift+Enter, caret
-// keys, selections by keys, clicks and select-all, copying and pasting through the clipboard, text and paragraph
-// styles, hidden text, lists, pictures, breaks and page breaks, tables (nested ones too, typed into through their cell
-// editors, with rows and columns inserted and deleted and cells merged, split and unmerged), with undo and redo at
-// random, also across cell editors. After each edit the partial layout equals a full one and the caret stands on its
-// line; undoing everything gives the first document's native items and redoing everything the last.
+// keys, selections by keys, clicks and select-all, copying, cutting and pasting through the clipboard (native, RTF,
+// HTML and plain text), text and paragraph styles, hidden text, lists, pictures, breaks and page breaks, tables (nested
+// ones too, typed into through their cell editors, with rows and columns inserted and deleted and cells merged, split
+// and unmerged), steps that an application groups into one, with undo and redo at random, also across cell editors.
+// After each edit the partial layout equals a full one and the caret stands on its line; undoing everything gives the
+// first document's native items and redoing everything the last.
 //
 // FOLIAN_RANDOM_SEEDS and FOLIAN_RANDOM_EDITS set the number of seeds and of edits for each; FOLIAN_RANDOM_SEED
 // the first seed, to replay a failure; FOLIAN_RANDOM_LOG set to 1 prints every edit with the document after it.
@@ -77,11 +78,13 @@ protected:
         return records;
     }
 
-    /// The first record where the two layouts differ, or -1. Coordinates agree to a hundredth: a partial pass
-    /// shifts what a full one places anew.
+    /// The first record where the two layouts differ, or -1. Coordinates agree to a hundredth, and far down a
+    /// long document to a few millionths of their size: a partial pass shifts the lines below an edit by one
+    /// sum, where a full pass adds their heights anew to another base, and the two roundings of a float drift
+    /// apart by a step every few lines.
     static int FirstDifference(const std::vector<Record>& a, const std::vector<Record>& b)
     {
-        const auto near = [](float x, float y) { return std::abs(x - y) < 0.01f; };
+        const auto near = [](float x, float y) { return std::abs(x - y) < 0.01f + 1e-5f * std::abs(y); };
         for (std::size_t i = 0; i < std::max(a.size(), b.size()); ++i) {
             if (i >= a.size() || i >= b.size())
                 return static_cast<int>(i);
@@ -290,13 +293,28 @@ protected:
             Editor->SelectAll();
             return "select all";
         case 8:
-            if (random() % 2 == 0)
+            switch (random() % 6) {
+            case 0:
                 Editor->CopyDef();
-            else
-                Host.SetClipboard(random() % 2 == 0
-                        ? std::vector<fw::TClipboardItem>{{"application/qxf", Native}}
-                        : std::vector<fw::TClipboardItem>{{"text/plain;charset=utf-8", "t1\nt2\u00e9"}},
-                    nullptr);
+                break;
+            case 1:
+                Editor->CutDef();
+                return "cut";
+            case 2:
+                Offer({"application/qxf", Native});
+                break;
+            case 3:
+                Offer({"text/rtf",
+                    R"({\rtf1\ansi{\fonttbl{\f0 Arial;}}\f0 r{\b b}\par{\*\pn\pnlvlbody\pndec\pnstart1)"
+                    R"({\pntxta .}}\fi-360\li720 l\par\pard\qc c\par})"});
+                break;
+            case 4:
+                Offer({"text/html", "<p>h<i>i</i></p><ul><li>l1<li>l2</ul><h1>t</h1>"});
+                break;
+            default:
+                Offer({"text/plain;charset=utf-8", "t1\nt2\u00e9"});
+                break;
+            }
             Editor->Paste();
             return "paste";
         case 9:
@@ -329,24 +347,35 @@ protected:
             return "redo";
         case 16:
             return InsertTable(random);
-        default:
+        case 17:
             return ChangeTable(random);
+        default:
+            // Undone and redone as one step.
+            Editor->BeginUndoCustomGroup(u"grouped");
+            Editor->SetUndoGroupMode(true);
+            for (int n = 2 + static_cast<int>(random() % 2); n > 0; --n)
+                Edit(Pick(random, {0, 1, 3, 8, 9, 10, 11, 12}), random);
+            Editor->SetUndoGroupMode(false);
+            return "grouped steps";
         }
     }
+
+    /// Puts `item` alone on the clipboard.
+    void Offer(fw::TClipboardItem item)
+    {
+        Host.SetClipboard(std::vector<fw::TClipboardItem>{std::move(item)}, nullptr);
+    }
+
+    void Run(int firstSeed, int seeds, int edits, bool log);
 
     fw::Owned<TQXFMXClipboard> Previous;
     std::string Native;
 };
 
-TEST_F(EditSequenceTest, EveryEditFormatsLikeAFullFormatAndUndoesAway)
+/// `edits` edits for each of `seeds` seeds from `firstSeed`, each checked as the file's comment says.
+void EditSequenceTest::Run(int firstSeed, int seeds, int edits, bool log)
 {
-    // About a minute under the sanitizers, all seeds in one process so that each starts where the last left
-    // the editor.
-    const int seeds = FromEnvironment("FOLIAN_RANDOM_SEEDS", 20);
-    const int edits = FromEnvironment("FOLIAN_RANDOM_EDITS", 500);
     Native = NativeBlock(u"<3>xy\n#z");
-    const int firstSeed = FromEnvironment("FOLIAN_RANDOM_SEED", 1);
-    const bool log = FromEnvironment("FOLIAN_RANDOM_LOG", 0) == 1;
     for (int seed = firstSeed; seed < firstSeed + seeds; ++seed) {
         std::mt19937 random(static_cast<unsigned>(seed));
         LoadEditText(*Editor, u"ab<3>cd<0>ef\nghij\r#kl\n{2}mn\n<6>op·qr\n@st");
@@ -357,7 +386,7 @@ TEST_F(EditSequenceTest, EveryEditFormatsLikeAFullFormatAndUndoesAway)
             const auto before = EditText(*Editor);
             const auto beforeItems = Describe(Data());
             const int undoCount = Data().UndoList->Count();
-            const char* name = Edit(std::uniform_int_distribution<int>(0, 17)(random), random);
+            const char* name = Edit(std::uniform_int_distribution<int>(0, 18)(random), random);
             PumpUntilIdle(Host);
             if (log)
                 std::cout << seed << '.' << step << ' ' << name << ": " << ::testing::PrintToString(EditText(*Editor))
@@ -418,6 +447,28 @@ TEST_F(EditSequenceTest, EveryEditFormatsLikeAFullFormatAndUndoesAway)
         EXPECT_EQ(NativeItems(), last);
         if (::testing::Test::HasFailure())
             return;
+    }
+}
+
+TEST_F(EditSequenceTest, EveryEditFormatsLikeAFullFormatAndUndoesAway)
+{
+    // About a minute under the sanitizers, all seeds in one process so that each starts where the last left
+    // the editor.
+    Run(FromEnvironment("FOLIAN_RANDOM_SEED", 1), FromEnvironment("FOLIAN_RANDOM_SEEDS", 20),
+        FromEnvironment("FOLIAN_RANDOM_EDITS", 500), FromEnvironment("FOLIAN_RANDOM_LOG", 0) == 1);
+}
+
+// Sequences that once went wrong, each up to the edit that did: a table or a break put on a later line of a
+// pasted list paragraph, whose next line then begins a paragraph with the indent of its style; Delete and a
+// group of steps that joined a list paragraph to the one before.
+TEST_F(EditSequenceTest, SequencesThatOnceFailed)
+{
+    struct Case {
+        int Seed, Edits;
+    };
+    for (const Case c : {Case{1176, 23}, Case{1200, 1030}, Case{1390, 591}, Case{1652, 27}, Case{1222, 319}}) {
+        SCOPED_TRACE(c.Seed);
+        Run(c.Seed, 1, c.Edits, false);
     }
 }
 

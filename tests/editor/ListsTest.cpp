@@ -4,11 +4,13 @@
 #include "EditingFixture.h"
 #include "items/fmxQXMarker.h"
 #include "style/fmxQXStyle.ListStyles.h"
+#include "style/fmxQXStyle.ParaStyles.h"
 #include "support/DocBuilder.h"
 #include "tables/fmxQXTable.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <stdexcept>
 #include <string>
 
@@ -348,6 +350,79 @@ TEST_F(ListsTest, UndoingEnterJoinsTheLinesAsAFullFormatDoes)
         ExpectLayoutAsFull(*Editor, "after Enter");
         Editor->Undo();
         EXPECT_EQ(Markers(), markers);
+        ExpectLayoutAsFull(*Editor, "after undo");
+    }
+}
+
+// A table inserted into a list paragraph ends it: the lines after the table begin a paragraph, with the indent
+// of its style instead of the list's, and join the list paragraph again when the table is undone. Each time they
+// are laid out as a full format lays them out.
+TEST_F(ListsTest, ATableInAListParagraphMovesTheLinesAfterItAsAFullFormatDoes)
+{
+    Style->ParaStyles()->Add()->LeftIndent = 30;
+    const std::u16string indented = u"{" + std::u16string(1, char16_t(u'0' + Style->ParaStyles()->Count() - 1)) + u"}";
+    struct Case {
+        std::u16string text;
+        int caretItemNo, caretOffs; ///< after the list is applied
+    };
+    const Case cases[] = {
+        {u"l1\r", 2, 1},
+        {u"l1\r\r", 2, 1},
+        {u"l1\r\r", 1, 3},
+        {u"l1\rxy", 2, 2},
+        {u"l1\rxy\nab", 2, 3},
+        {indented + u"l1\r\r", 2, 1},
+        {indented + u"l1\r\r\r\nab", 3, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.text));
+        LoadEditText(*Editor, c.text);
+        Editor->SetFocus();
+        Editor->SelectAll();
+        Editor->ApplyListStyle(0, 0, 1, false, false);
+        // The lines of a list paragraph take the indent of the list, those of other paragraphs that of their
+        // style.
+        Style->ListStyles()->Items(0)->Levels()->Items(0)->LeftIndent = c.text[0] == u'{' ? 0 : 40;
+        Editor->Reformat();
+        ExpectLayoutAsFull(*Editor, "before");
+        Editor->SetSelectionBounds(c.caretItemNo, c.caretOffs, c.caretItemNo, c.caretOffs);
+        InsertTableOfTexts(*Editor, {{u"c"}});
+        ExpectLayoutAsFull(*Editor, "after the table");
+        Editor->Undo();
+        ExpectLayoutAsFull(*Editor, "after undo");
+    }
+}
+
+// Deleting up to a list paragraph, or its marker, joins what remains of it to the paragraph before or ends the
+// list there: its later lines take the indent of the plain paragraph instead of the list's, as a full format lays
+// them out.
+TEST_F(ListsTest, DeletingIntoAListParagraphMovesItsLaterLinesAsAFullFormatDoes)
+{
+    struct Case {
+        const char16_t* text;
+        int startItemNo, startOffs, endItemNo, endOffs; ///< the selection, after the list is applied
+        std::uint16_t key;
+    };
+    const Case cases[] = {
+        {u"ab\nl1\r\r", 0, 3, 0, 3, fw::vk::Delete}, // at the end of "ab"
+        {u"ab\nl1\rxy\r#", 0, 2, 2, 2, fw::vk::Delete},
+        {u"ab\nl1\rxy\nzz\rw", 0, 1, 2, 3, fw::vk::Delete},
+        {u"ab\nl1\r\r", 2, 1, 2, 1, fw::vk::Back}, // at the start of "l1"
+        {u"ab\nl1\r\r", 0, 2, 2, 2, fw::vk::Back},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(std::u16string(c.text)));
+        LoadEditText(*Editor, c.text);
+        Editor->SetFocus();
+        Editor->SetSelectionBounds(1, 1, Data().GetItemCount() - 1, 1);
+        Editor->ApplyListStyle(0, 0, 1, false, false);
+        Style->ListStyles()->Items(0)->Levels()->Items(0)->LeftIndent = 40;
+        Editor->Reformat();
+        ExpectLayoutAsFull(*Editor, "before");
+        Editor->SetSelectionBounds(c.startItemNo, c.startOffs, c.endItemNo, c.endOffs);
+        Driver.Press(c.key);
+        ExpectLayoutAsFull(*Editor, "after the deletion");
+        Editor->Undo();
         ExpectLayoutAsFull(*Editor, "after undo");
     }
 }

@@ -183,6 +183,17 @@ expect 1 "$work/in.txt" "$work/no-such-dir/out.txt"
 [ "$(cat "$work/kept.txt")" = keep ] || fail "a failure changed kept.txt"
 [ -z "$(ls -A "$work" | grep '^\.folian-convert')" ] || fail "a temporary file was left behind"
 
+# An OUT that leads to a device is written in place: a full disk is a failure in every format, and the
+# device stays what it was.
+if [ -c /dev/full ]; then
+    for ext in qxf rtf txt html md docx png pdf; do
+        ln -sf /dev/full "$work/full.$ext"
+        expect 1 "$work/long.rtf" "$work/full.$ext"
+        [ -c /dev/full ] && [ -L "$work/full.$ext" ] || fail "writing full.$ext replaced the device or its link"
+    done
+    [ -z "$(ls -A "$work" | grep '^\.folian-convert')" ] || fail "a temporary file was left beside full.*"
+fi
+
 # Replacing a file keeps its permissions.
 chmod 640 "$work/kept.txt"
 expect 0 "$work/in.txt" "$work/kept.txt"

@@ -24,6 +24,7 @@ bool TCustomFolian::SaveDocX(const TQXUnicodeString& fileName, bool selectionOnl
     try {
         fw::TFileStream stream(fileName, fw::fmCreate);
         ok = SaveDocXToStream(stream, selectionOnly);
+        stream.Close();
     } catch (...) {
         ok = false;
     }

@@ -120,6 +120,7 @@ bool TQXStyle::SaveCSS(const std::filesystem::path& fileName, TQXSaveCSSOptions 
     try {
         fw::TFileStream stream(fileName, fw::fmCreate);
         SaveCSSToStream(stream, options, encoding, " ");
+        stream.Close();
         return true;
     } catch (...) {
         return false;

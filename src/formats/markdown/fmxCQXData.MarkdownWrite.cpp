@@ -530,7 +530,9 @@ bool TCustomQXData::SaveMarkdown(const TQXUnicodeString& fileName, bool selectio
 {
     try {
         fw::TFileStream stream(std::filesystem::path(fileName), fw::fmCreate);
-        return SaveMarkdownToStream(stream, QXExtractFilePathW(fileName), selectionOnly, codePage);
+        const bool saved = SaveMarkdownToStream(stream, QXExtractFilePathW(fileName), selectionOnly, codePage);
+        stream.Close();
+        return saved;
     } catch (const std::exception&) {
         return false;
     }

@@ -138,7 +138,9 @@ bool TCustomFolian::SaveRTF(const TQXUnicodeString& fileName, bool selectionOnly
         return FQXData->SaveRTF(fileName, selectionOnly, FColor, FBackgroundProperties.get());
     try {
         fw::TFileStream stream(fileName, fw::fmCreate);
-        return SaveRTFWithHeadersAndFooters(stream, &fileName);
+        const bool saved = SaveRTFWithHeadersAndFooters(stream, &fileName);
+        stream.Close();
+        return saved;
     } catch (...) {
         return false;
     }

@@ -4,14 +4,32 @@
 
 #include "foundation/fmxQXFuncs.h"
 #include "framework/core/fwPlatform.h"
+#include "framework/core/fwRegularFile.h"
 #include "framework/core/fwStrUtils.h"
+#include "framework/core/fwStream.h"
 #include "graphics/fmxQXGrHandler.h"
 
-#include <system_error>
+#include <optional>
 
 namespace folian {
 
 namespace {
+
+/// The largest picture file that a document may link.
+constexpr std::int64_t MaxLinkedPictureSize = std::int64_t{64} * 1024 * 1024;
+
+/// The picture in the file that a document links, or nothing. Only a regular file of bounded size is read: a
+/// document may name a device, a pipe or a folder, and reading those would hang or never end.
+fw::Owned<TQXGraphicFM> LoadLinkedPicture(const std::filesystem::path& path)
+{
+    if (path.empty())
+        return nullptr;
+    const std::optional<fw::RawByteString> bytes = fw::ReadRegularFile(path, MaxLinkedPictureSize);
+    if (!bytes)
+        return nullptr;
+    fw::TByteViewStream stream(*bytes);
+    return QXGraphicHandler().LoadFromStream(stream);
+}
 
 bool StartsWith(fw::UnicodeView s, fw::UnicodeView prefix)
 {
@@ -129,19 +147,14 @@ TQXRTFExternalPicture TCustomQXMSWordReader::GetExternalPicture()
         && (s.front() == u'\\' || s.front() == u'/'))
         s.erase(0, 1);
 
-    // Asks the host, then loads the file itself. Only a regular file is opened: a document may name
-    // a device, a pipe or a folder, and reading those would hang or fail in odd ways.
+    // Asks the host, then loads the file itself.
     auto load = [this](const TQXUnicodeString& location, bool& invalid) {
         invalid = false;
         fw::Owned<TQXGraphicFM> graphic;
         if (OnImportPicture)
             OnImportPicture(this, location, graphic, invalid);
-        if (!graphic) {
-            const std::filesystem::path path = QXRTFLocationToPath(location);
-            std::error_code error;
-            if (!path.empty() && std::filesystem::is_regular_file(path, error))
-                graphic = QXGraphicHandler().LoadFromFile(path);
-        }
+        if (!graphic)
+            graphic = LoadLinkedPicture(QXRTFLocationToPath(location));
         return NonEmpty(std::move(graphic));
     };
 

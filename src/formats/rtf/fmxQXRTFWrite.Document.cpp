@@ -852,8 +852,10 @@ bool TCustomQXData::SaveRTF(
         TQXRTFSavingData data;
         std::filesystem::path dir = std::filesystem::path(fileName).parent_path();
         data.Path = dir.empty() ? TQXUnicodeString() : (dir / "").u16string();
-        return SaveRTFToStream(stream, selectionOnly, 0, color, background, data, qxrtfdtMain, true, false, nullptr,
-            nullptr, nullptr, nullptr, nullptr, nullptr);
+        const bool saved = SaveRTFToStream(stream, selectionOnly, 0, color, background, data, qxrtfdtMain, true, false,
+            nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
+        stream.Close();
+        return saved;
     } catch (...) {
         return false;
     }

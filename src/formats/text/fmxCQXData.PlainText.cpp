@@ -196,9 +196,10 @@ bool TCustomQXData::SaveText(const TQXUnicodeString& fileName, int lineWidth, bo
     try {
         fw::TFileStream stream(std::filesystem::path(fileName), fw::fmCreate);
         const TQXUnicodeString path = QXExtractFilePathW(fileName);
-        if (unicode)
-            return SaveTextToStreamW(path, stream, lineWidth, false, false, false, true, true);
-        return SaveTextToStreamA(path, stream, lineWidth, false, false, codePage, true);
+        const bool saved = unicode ? SaveTextToStreamW(path, stream, lineWidth, false, false, false, true, true)
+                                   : SaveTextToStreamA(path, stream, lineWidth, false, false, codePage, true);
+        stream.Close();
+        return saved;
     } catch (const std::exception&) {
         return false;
     }

@@ -1,5 +1,6 @@
 // Pictures, horizontal lines and text boxes, from VML and DrawingML.
 
+#include "DocxPackage.h"
 #include "DocxRecorder.h"
 
 #include "foundation/fmxQXColorFuncs.h"
@@ -8,7 +9,13 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <string>
 #include <utility>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace folian::test {
 namespace {
@@ -65,6 +72,32 @@ TEST(DocxPictures, ReportPicturesAndLines)
                 {"media/b.png", PngBytes(2, 1)}});
         EXPECT_EQ(recorder.Joined(), c.Events) << c.Content;
     }
+}
+
+TEST(DocxPictures, AnExternalPictureOpensOnlyARegularFileOfBoundedSize)
+{
+    const std::filesystem::path dir
+        = std::filesystem::temp_directory_path() / ("docx-external-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    std::ofstream(dir / "a.png", std::ios::binary) << PngBytes(2, 1);
+    // The same picture with zeros after it, over the bound (sparse, so no disk).
+    std::filesystem::copy_file(dir / "a.png", dir / "huge.png");
+    std::filesystem::resize_file(dir / "huge.png", std::uintmax_t{65} << 20);
+    ASSERT_EQ(::mkfifo((dir / "pipe.png").c_str(), 0600), 0);
+    const std::pair<std::string, const char*> cases[] = {
+        {(dir / "a.png").string(), "pic:1440x720 C:x"},
+        {"/dev/zero", "P:x"},
+        {(dir / "pipe.png").string(), "P:x"}, // no writer: an open that waited would never return
+        {(dir / "huge.png").string(), "P:x"},
+    };
+    for (const auto& [target, events] : cases) {
+        DocxRecorder recorder;
+        recorder.ReadBody(InRun(R"(<w:pict><v:shape style="width:72pt;height:36pt"><v:imagedata r:href="rIdX"/>)"
+                                R"(</v:shape></w:pict>)"),
+            {{"word/_rels/document.xml.rels", testing::Relationships({{"rIdX", "image", target, true}})}});
+        EXPECT_EQ(recorder.Joined(), events) << target;
+    }
+    std::filesystem::remove_all(dir);
 }
 
 TEST(DocxPictures, AltTextFromDescriptionOrTitle)

@@ -64,15 +64,18 @@ TEST(HtmlLoaderPictures, OnlyRegularFilesAreOpened)
         auto png = QXGraphicHandler().GraphicToPng(bitmap.get());
         TQXGraphicHandler::SaveToFile(*png, dir / "a b.png");
     }
+    // The same picture with zeros after it, over the bound (sparse, so no disk).
+    std::filesystem::copy_file(dir / "a b.png", dir / "huge.png");
+    std::filesystem::resize_file(dir / "huge.png", std::uintmax_t{65} << 20);
     const TQXUnicodeString base = fw::Utf8ToUnicode(dir.string() + "/");
     HtmlDoc doc;
     ASSERT_TRUE(doc.Load(Page("<img src='a%20b.png'><img src='missing.png'><img src='/dev/zero'>"
-                              "<img src='fifo.png'>"),
+                              "<img src='fifo.png'><img src='huge.png'>"),
         base));
-    ASSERT_EQ(doc.Show(), "####");
+    ASSERT_EQ(doc.Show(), "#####");
     const TQXGraphicFM* invalid = doc.Style().InvalidPicture()->Graphic();
     EXPECT_EQ(PictureAt(doc, 0)->GetImage()->Width(), 4);
-    for (int i = 1; i < 4; ++i) {
+    for (int i = 1; i < 5; ++i) {
         EXPECT_EQ(PictureAt(doc, i)->GetImage()->Width(), invalid->Width()) << i;
         EXPECT_NE(PictureAt(doc, i)->GetImage(), invalid) << i;
     }

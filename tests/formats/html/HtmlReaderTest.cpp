@@ -353,6 +353,11 @@ TEST(HtmlReaderSheets, ImportsLoadOnceAndOnlyRegularFiles)
     std::filesystem::create_directory(dir.Path / "sub");
     dir.Write("sub/c.css", "p { color: red }");
     mkfifo((dir.Path / "fifo.css").c_str(), 0600);
+    // The same rule with zeros after it, below the bound and (sparse, so no disk) above it.
+    for (const char* name : {"padded.css", "huge.css"}) {
+        dir.Write(name, "p { color: red }");
+        std::filesystem::resize_file(dir.Path / name, name[0] == 'h' ? QXMaxExternalCSSSize + 1 : 1000);
+    }
 
     Recorder r;
     std::vector<std::string> asked;
@@ -370,6 +375,8 @@ TEST(HtmlReaderSheets, ImportsLoadOnceAndOnlyRegularFiles)
         {"a.css", 2, 2},
         {"/dev/zero", 0, 1},
         {"fifo.css", 0, 1},
+        {"padded.css", 1, 1},
+        {"huge.css", 0, 1},
         {"missing.css", 0, 1},
     };
     for (const Case& c : cases) {

@@ -233,12 +233,21 @@ TEST_F(RTFLinkedPicture, RelativeEncodedAndBackslashedLocationsLoad)
     EXPECT_TRUE(reader->GetExternalPicture().Location.empty());
 }
 
-TEST_F(RTFLinkedPicture, OnlyRegularFilesAreOpened)
+TEST_F(RTFLinkedPicture, OnlyRegularFilesOfBoundedSizeAreOpened)
 {
     std::filesystem::path fifo = Folder / "pipe";
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    // The same picture with zeros after it: read below the bound, refused above it (sparse, so no disk).
+    const std::filesystem::path original = Folder / "sub dir" / "a b.png";
+    std::filesystem::copy_file(original, Folder / "padded.png");
+    std::filesystem::resize_file(Folder / "padded.png", std::filesystem::file_size(original) + 1000);
+    std::filesystem::copy_file(original, Folder / "huge.png");
+    std::filesystem::resize_file(Folder / "huge.png", std::uintmax_t{65} << 20);
     auto reader = MakeReader();
-    for (std::u16string location : {fifo.u16string(), std::u16string(u"/dev/zero"), Folder.u16string()}) {
+    reader->FieldCode = u"INCLUDEPICTURE \"" + (Folder / "padded.png").u16string() + u"\"";
+    ASSERT_TRUE(reader->GetExternalPicture().Graphic);
+    for (std::u16string location :
+        {fifo.u16string(), std::u16string(u"/dev/zero"), Folder.u16string(), (Folder / "huge.png").u16string()}) {
         reader->FieldCode = u"INCLUDEPICTURE \"" + location + u"\"";
         TQXRTFExternalPicture picture = reader->GetExternalPicture(); // a pipe or device would block or never end
         EXPECT_FALSE(picture.Graphic);
