@@ -4,6 +4,7 @@
 // names, and why a file cannot be read, in the words of the failure. Programs that convert and edit
 // documents read everything the document can hold, hidden text included, so that saving gives it back.
 
+#include "formats/html/fmxQXHtmlReadProps.h"
 #include "formats/html/fmxQXHtmlSaveProps.h"
 #include "formats/rtf/fmxQXRTFErr.h"
 #include "formats/rtf/fmxQXRTFImport.h"
@@ -179,6 +180,7 @@ inline std::string ProblemAfterReading(folian::TCustomFolian& viewer, DocumentKi
 inline void ReadEverything(folian::TCustomFolian& viewer)
 {
     viewer.RTFReadProperties()->SetSkipHiddenText(false);
+    viewer.HTMLReadProperties()->SetSkipHiddenText(false);
 }
 
 } // namespace examples

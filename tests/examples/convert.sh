@@ -86,6 +86,17 @@ for out in hidden-out.rtf hidden-again.rtf; do
     grep -q 'secret' "$work/$out" || fail "$out lost the hidden word: $(cat "$work/$out")"
     grep -Eq '\\v([^a-z0-9]|$)' "$work/$out" || fail "$out does not mark the word hidden: $(cat "$work/$out")"
 done
+# A page keeps it too: the hidden span is read, not skipped.
+expect 0 "$work/hidden.rtf" "$work/hidden.html"
+expect 0 "$work/hidden.html" "$work/hidden-page.txt"
+grep -q 'hidden: secret' "$work/hidden-page.txt" || fail "hidden.html read back as: $(cat "$work/hidden-page.txt")"
+
+# An empty document is an empty document in every format, and opens again.
+: >"$work/empty.txt"
+for kind in qxf rtf docx html md; do
+    expect 0 "$work/empty.txt" "$work/empty.$kind"
+    expect 0 "$work/empty.$kind" "$work/empty-$kind.txt"
+done
 
 # A picture of the document, 800 wide, as PNG.
 expect 0 "$work/in.txt" "$work/doc.png"

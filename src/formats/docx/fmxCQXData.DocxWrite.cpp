@@ -29,6 +29,23 @@ namespace {
 constexpr fw::TAlphaColor kOpaqueWhite = 0xFFFFFFFF;
 constexpr fw::ByteView kXMLDeclaration = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\r\n";
 
+/// Text for the inside of a run. A tab character is a `w:tab` element: inside `w:t` it is only white space,
+/// which readers take for a blank.
+void WriteRunText(fw::TStream& stream, const TQXUnicodeString& text)
+{
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t tab = text.find(u'\t', start);
+        const std::size_t end = tab == TQXUnicodeString::npos ? text.size() : tab;
+        if (end > start || (start == 0 && tab == TQXUnicodeString::npos))
+            QX_WriteXMLString(stream, "w:t", QX_MakeOOXMLStrW(text.substr(start, end - start)));
+        if (tab == TQXUnicodeString::npos)
+            return;
+        stream.WriteBytes("<w:tab/>");
+        start = tab + 1;
+    }
+}
+
 bool IsHeaderPart(TQXDocXPart part)
 {
     return part == qxdocxpHeader || part == qxdocxpHeader1 || part == qxdocxpHeaderEven;
@@ -254,7 +271,7 @@ void DocXDocWriter::SaveTextItem(int itemNo, int styleNo)
         for (char16_t c : text)
             Write(fw::Format("<w:sym w:font=\"%s\" w:char=\"%s\"/>", font, fw::Format("%.4X", int(c))));
     } else
-        QX_WriteXMLString(stream, "w:t", QX_MakeOOXMLStrW(text));
+        WriteRunText(stream, text);
     Write("</w:r>");
 }
 

@@ -371,6 +371,7 @@ void TQXDocXReader::GetNodeFontNames(
         = {&charProps.FontNameASCII, &charProps.FontNameHANSI, &charProps.FontNameEastAsia, &charProps.FontNameCS};
     constexpr std::array<TOOXMLTextProp, 4> members
         = {rtpRFonts_ASCII, rtpRFonts_HANSI, rtpRFonts_EastAsia, rtpRFonts_CS};
+    const TQXUnicodeString* latin = nullptr;
     for (std::size_t i = 0; i < FontKinds.size(); ++i) {
         TQXUnicodeString name;
         for (const std::string_view theme : {FontKinds[i].ThemeName, FontKinds[i].ThemeNameAlt})
@@ -381,8 +382,14 @@ void TQXDocXReader::GetNodeFontNames(
         if (!name.empty()) {
             *fields[i] = std::move(name);
             textPropSet.Include(members[i]);
+            if (!latin && (members[i] == rtpRFonts_ASCII || members[i] == rtpRFonts_HANSI))
+                latin = fields[i];
         }
     }
+    // A run's font is the record's `FontNameDef`, the default face until a run or a style names one: the Latin
+    // face named here becomes it, so that the text takes it and styles pass it on with "rFonts".
+    if (latin)
+        charProps.FontNameDef = *latin;
 }
 
 TQXUnicodeString TQXDocXReader::GetNodeFontName(const TQXXMLNode& node, fw::UnicodeView defaultName) const

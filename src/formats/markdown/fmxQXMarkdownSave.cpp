@@ -293,12 +293,14 @@ void TQXMarkdownSavingData::ExtractFirstLine(
         wholeLine();
         return;
     }
-    // A line already wider than the width (a long link, a deep list) searches from the string's start.
+    // A line already wider than the width (a long link, a deep list) searches from the string's start. The last
+    // character is no break: nothing would remain to start the next line, so its line end and the blank were lost
+    // and the piece ran into the next one ("and[link]").
     int breakPos = 0;
-    for (int pos = std::min(avail + 1, length); pos >= 2 && !breakPos; --pos)
+    for (int pos = std::min(avail + 1, length - 1); pos >= 2 && !breakPos; --pos)
         if (blankAt(pos))
             breakPos = pos;
-    for (int pos = std::max(avail + 2, 2); pos <= length && !breakPos; ++pos)
+    for (int pos = std::max(avail + 2, 2); pos < length && !breakPos; ++pos)
         if (blankAt(pos))
             breakPos = pos;
     if (!breakPos) {

@@ -749,10 +749,13 @@ bool TCustomQXData::SaveRTFToStream(fw::TStream& stream, bool selectionOnly, int
     TCustomQXItemInfo* selectedItem = nullptr;
     QXFGetLimits(
         GetQXFSaveScope(selectionOnly), startItem, endItem, startOffs, endOffs, startPart, endPart, selectedItem);
-    if (selectedItem || startItem < 0 || endItem < startItem)
+    const bool owner = level == 0 && completeDocument;
+    // An empty document saved whole still gets its header and an empty body: an empty file is no RTF document and
+    // would not open again. An empty selection or nested document writes nothing.
+    const bool emptyDocument = owner && !selectionOnly && !selectedItem && GetItemCount() == 0;
+    if (!emptyDocument && (selectedItem || startItem < 0 || endItem < startItem))
         return true;
 
-    const bool owner = level == 0 && completeDocument;
     TCustomQXData* const hf[6] = {header, footer, firstPageHeader, firstPageFooter, evenPagesHeader, evenPagesFooter};
     std::unique_ptr<TQXRTFTables> tables;
     std::unique_ptr<TQXIntegerList> styleToFont, offsets1, offsets2;
@@ -822,7 +825,7 @@ bool TCustomQXData::SaveRTFToStream(fw::TStream& stream, bool selectionOnly, int
             // back as an empty paragraph after it.
             const bool closedByLastItem = endItem >= startItem && State.Has(qxstRTFSkipPar);
             if ((!selectionOnly || (endItem == GetItemCount() - 1 && endOffs >= GetOffsAfterItem(endItem)))
-                && !closedByLastItem)
+                && !closedByLastItem && !emptyDocument)
                 w.Write("\\par");
             w.Write("}");
         }

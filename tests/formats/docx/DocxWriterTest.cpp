@@ -160,6 +160,21 @@ TEST_F(DocxWriterTest, TextIsEscapedAndKeepsItsBlanks)
     EXPECT_NE(Body(p).find("<w:t xml:space=\"preserve\"> x&amp;y </w:t>"), std::string::npos) << Body(p);
 }
 
+TEST_F(DocxWriterTest, TabCharactersInTextAreTabElements)
+{
+    // Inside w:t a tab is only white space, and readers take it for a blank.
+    Viewer->AddNL(u"abc", 0, 0);
+    Viewer->AddNL(u"t", 0, 0);
+    Viewer->QXData()->SetItemTextW(0, u"a\tb\t\tc");
+    Viewer->QXData()->SetItemTextW(1, u"\t");
+    const Package p = Save();
+    EXPECT_NE(
+        Body(p).find("<w:r><w:t>a</w:t><w:tab/><w:t>b</w:t><w:tab/><w:tab/><w:t>c</w:t></w:r>"), std::string::npos)
+        << Body(p);
+    EXPECT_NE(Body(p).find("<w:r><w:tab/></w:r>"), std::string::npos) << Body(p);
+    EXPECT_EQ(Body(p).find('\t'), std::string::npos);
+}
+
 TEST_F(DocxWriterTest, ABlackPageIsFilledBlack)
 {
     // "auto" would mean no fill at all.

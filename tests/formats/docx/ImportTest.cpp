@@ -3,10 +3,14 @@
 #include "DocxRecorder.h"
 
 #include "formats/rtf/fmxQXRTFImport.h"
+#include "framework/core/fwStrUtils.h"
 #include "framework/core/fwStream.h"
 #include "support/DocBuilder.h"
 
 #include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
 
 namespace folian::test {
 namespace {
@@ -40,6 +44,24 @@ TEST(DocxImport, LinkValuesArriveIntact)
     EXPECT_EQ(doc->GetItem(0)->ItemText, u"link");
     EXPECT_EQ(doc->GetItem(0)->Tag, u"#a\" \\o b");
     EXPECT_EQ(doc->GetItem(0)->Hint, u"say \"hi\" \\l x");
+}
+
+TEST(DocxImport, RunsTakeTheLatinFontTheyName)
+{
+    bool loaded = false;
+    auto doc = Load(R"(<w:p><w:r><w:rPr><w:rFonts w:ascii="Courier New" w:hAnsi="Courier New"/></w:rPr>)"
+                    R"(<w:t>code</w:t></w:r><w:r><w:rPr><w:rFonts w:hAnsi="Georgia"/></w:rPr><w:t>serif</w:t></w:r>)"
+                    R"(<w:r><w:rPr><w:rFonts w:cs="Arial" w:eastAsia="SimSun"/></w:rPr><w:t>latin</w:t></w:r>)"
+                    R"(<w:r><w:t>plain</w:t></w:r></w:p>)",
+        loaded);
+    ASSERT_TRUE(loaded);
+    std::vector<std::string> runs;
+    for (int i = 0; i < doc->GetItemCount(); ++i)
+        if (const TCustomQXItemInfo* item = doc->GetItem(i); item->StyleNo >= 0)
+            runs.push_back(
+                fw::UnicodeToUtf8(item->ItemText + u":" + doc->Style->TextStyles()->Items(item->StyleNo)->FontName));
+    // Without a Latin face of their own, runs keep the default one.
+    EXPECT_EQ(runs, (std::vector<std::string>{"code:Courier New", "serif:Georgia", "latinplain:Times New Roman"}));
 }
 
 TEST(DocxImport, DamagedPackagesFailCleanly)

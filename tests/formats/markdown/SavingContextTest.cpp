@@ -155,7 +155,8 @@ TEST_F(SavingContext, LinesWrapAtTheLastBlankThatFits)
         const char16_t* rest;
     };
     const Case cases[] = {
-        {u"short", 0, u"short", u""}, {u"aaaa bbbb cccc", 0, u"aaaa bbbb", u"cccc"},
+        {u"short", 0, u"short", u""},
+        {u"aaaa bbbb cccc", 0, u"aaaa bbbb", u"cccc"},
         {u"aaaa bbbbb cccc", 0, u"aaaa bbbbb", u"cccc"}, // the blank right after the width
         {u"aaaa bbbb cccc", 4, u"aaaa", u"bbbb cccc"},
         {u"aaaaaaaaaaaaaa bb", 0, u"aaaaaaaaaaaaaa", u"bb"}, // none fits: the first blank after
@@ -170,6 +171,9 @@ TEST_F(SavingContext, LinesWrapAtTheLastBlankThatFits)
             u""}, // placeholders hold
         {u"aaaa bbbb 1. b", 0, u"aaaa bbbb", u"&#49;. b"}, // the rest starts a line
         {u"ab cd ef", 30, u"ab", u"cd ef"}, // wider than the line already
+        // A blank that ends the piece is no break: the next piece goes on after it on the same line.
+        {u"aaaa bbbbb ", 0, u"aaaa", u"bbbbb "},
+        {u" and ", 30, u" and ", u""},
     };
     for (const auto& c : cases) {
         std::u16string curS = c.in, line;

@@ -200,6 +200,12 @@ TEST(MarkdownWriter, LongParagraphsWrapAtTheLineWidth)
 
     doc->RootProperties->GetMarkdownProperties()->SetLineWidth(0);
     EXPECT_EQ(SaveMarkdown(*doc), text + u"\r\n\r\n* " + text + u"\r\n");
+
+    // A piece whose last blank falls just past the width keeps that blank before the link after it.
+    auto linked = MakeDocument();
+    const std::u16string head(76, u'a');
+    Builder{*linked}.Para().Text((head + u" and ").c_str()).Link(u"b", u"u");
+    EXPECT_EQ(SaveMarkdown(*linked), head + u"\r\nand [b](<u>)\r\n");
 }
 
 TEST(MarkdownWriter, NotesBecomeFootnotesOrBracketedText)

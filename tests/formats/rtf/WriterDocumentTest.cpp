@@ -42,12 +42,25 @@ int Count(const std::string& s, const std::string& what)
     return n;
 }
 
-TEST(RTFWriterDocument, EmptyDocumentWritesNothing)
+TEST(RTFWriterDocument, AnEmptyDocumentIsAnEmptyRTFDocumentAndAnEmptySelectionWritesNothing)
 {
     auto doc = MakeTestDocument();
     bool ok = false;
-    EXPECT_EQ(SaveToString(*doc, &ok), "");
+    const std::string rtf = SaveToString(*doc, &ok);
     EXPECT_TRUE(ok);
+    EXPECT_EQ(rtf.rfind("{\\rtf1\\fbidis\\ansi", 0), 0u) << rtf;
+    EXPECT_NE(rtf.find("{\\fonttbl"), std::string::npos) << rtf;
+    // No paragraph mark: it would read back as an empty paragraph.
+    EXPECT_EQ(rtf.substr(rtf.size() - 3), "\r\n}") << rtf;
+    test::RecordingReader reader;
+    EXPECT_EQ(reader.Read(rtf), rtf_ec_OK) << rtf;
+    EXPECT_EQ(reader.Text(), "");
+
+    fw::TMemoryStream stream;
+    TQXRTFSavingData data;
+    EXPECT_TRUE(doc->SaveRTFToStream(stream, true, 0, 0xFFFFFFFF, nullptr, data, qxrtfdtMain, true, false, nullptr,
+        nullptr, nullptr, nullptr, nullptr, nullptr));
+    EXPECT_EQ(stream.Size(), 0);
 }
 
 TEST(RTFWriterDocument, HeaderTablesAndText)
