@@ -2,6 +2,7 @@
 #include "report/generator/fmxQXReportTable.h"
 
 #include "report/generator/fmxQXReportCrossTab.h"
+#include "report/generator/fmxQXReportGenerator.Internal.h"
 #include "report/generator/fmxQXReportGenerator.h"
 #include "report/generator/fmxQXReportTable.h"
 
@@ -93,6 +94,21 @@ void TQXReportGenerationSession::ResetTempStyles()
     CopyStylesFrom(*target->TextStyles(), *source->TextStyles(), FSyncedTextStyles);
     CopyStylesFrom(*target->ParaStyles(), *source->ParaStyles(), FSyncedParaStyles);
     CopyStylesFrom(*target->ListStyles(), *source->ListStyles(), FSyncedListStyles);
+}
+
+TQXConditionalIndex& TQXReportGenerationSession::ConditionalsOf(folian::TCustomQXData* container)
+{
+    if (!FConditionals)
+        FConditionals = std::make_unique<TQXConditionalIndex>();
+    if (FConditionals->Container != container)
+        FConditionals->Reset(container);
+    return *FConditionals;
+}
+
+void TQXReportGenerationSession::ForgetConditionals()
+{
+    if (FConditionals)
+        FConditionals->Reset(nullptr);
 }
 
 void TQXReportGenerationSession::SetItem(int index, fw::Owned<TQXReportGenerationSessionItem> value)

@@ -34,6 +34,7 @@ class TQXReportTableCellData;
 class TQXCrossTabColumn;
 class TQXCrossTabValues;
 class TQXCrossTabRowList;
+struct TQXConditionalIndex;
 
 /// One open data query.
 class TQXReportGenerationSessionItem : public fw::TObject {
@@ -130,6 +131,10 @@ public:
     /// The place whose item the walk's last call removed: the walk calls again there, for the next item.
     folian::TCustomQXData* RevisitData = nullptr;
     int RevisitItemNo = -1;
+    /// The matched conditional commands of the container that the walk is in, made anew for another one.
+    TQXConditionalIndex& ConditionalsOf(folian::TCustomQXData* container);
+    /// Drops the matched conditionals; each walk starts without them.
+    void ForgetConditionals();
 
     // --- Stopping
 
@@ -152,6 +157,7 @@ private:
     int FSyncedTextStyles = -1;
     int FSyncedParaStyles = -1;
     int FSyncedListStyles = -1;
+    std::unique_ptr<TQXConditionalIndex> FConditionals;
 };
 
 } // namespace tabulon
