@@ -100,8 +100,7 @@ public:
 
     // --- Lookups
 
-    /// The text, paragraph and list styles of the hidden viewer become those of the document again; only
-    /// what changed since the last reset is copied.
+    /// The text, paragraph and list styles of the hidden viewer become copies of those of the document.
     void ResetTempStyles();
     /// The open query of that name (letter case ignored), the innermost for an empty name, or the one as
     /// many levels above the innermost as `name` has "^"; null when there is none.
@@ -152,11 +151,6 @@ private:
     folian::TQXList<TQXReportGenerationSessionItem> FItems;
     int FFinishedItemsCount = 0;
     bool FStopped = false;
-    /// How many text, paragraph and list styles the hidden viewer shares with the document; -1 before the
-    /// first reset.
-    int FSyncedTextStyles = -1;
-    int FSyncedParaStyles = -1;
-    int FSyncedListStyles = -1;
     std::unique_ptr<TQXConditionalIndex> FConditionals;
 };
 
