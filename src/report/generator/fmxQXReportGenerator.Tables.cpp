@@ -705,8 +705,8 @@ TQXProceed TQXReportTablePass::ExecuteCellDataQuery(TQXReportTableCellData& cell
     fw::ScopeGuard pop([this] { Session.Pop(false); });
     if (query.GetRecordCount() != 0)
         return ApplyCellDuplication(cell, query, dataQuery);
-    // The styles of the first item are read before the items go.
-    const int styleNo = cell.GetFirstTextStyleNo(true);
+    // The first text style and paragraph style that the cell uses, read before the items go.
+    const int styleNo = cell.GetFirstTextStyleNo(false);
     const int paraNo = cell.GetFirstParaStyleNo();
     cell.Clear();
     cell.AddNL(u"", styleNo, paraNo);

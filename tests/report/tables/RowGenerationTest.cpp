@@ -208,9 +208,18 @@ TEST_F(RowGenerationTest, CellQueryRepeatsTheCellContent)
     table.GetReportCells(0, 1)->DataQuery = u"none";
     // A query without a processor is reported, and the cell is filled like one without a query.
     table.GetReportCells(0, 2)->DataQuery = u"missing";
+    // A cell left without records keeps one empty paragraph in the style of its first text, tagged or not.
+    while (Style->TextStyles()->Count() < 2)
+        Style->TextStyles()->Add();
+    TQXReportTableCellData& empty = *table.GetReportCells(0, 1);
+    empty.Clear();
+    empty.AddNL(u"{Name}", 1, 0, u"a tag");
+    empty.AddNL(u"{Name}", 0, 0);
     ASSERT_TRUE(Run());
     EXPECT_EQ(Grid(), "A|B|C  plain");
     EXPECT_EQ(Errors, std::vector<std::string>{"qxrgeNoQueryProcessor missing"});
+    ASSERT_EQ(empty.GetItemCount(), 1);
+    EXPECT_EQ(empty.GetItemStyle(0), 1);
 }
 
 TEST_F(RowGenerationTest, DiagramsAndColourScalesTakeTheCellValues)
