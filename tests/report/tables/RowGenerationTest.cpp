@@ -292,6 +292,20 @@ TEST_F(RowGenerationTest, ColumnCopiesLayRecordsSideBySide)
     // each group's last record reaches the last column.
     EXPECT_EQ(Grid(), "A A 1 s B 2 eB/C C 3 s D 4 eD/E E 5 s   eE");
     EXPECT_TRUE(Errors.empty());
+
+    // A cursor that announces five records and ends after three: the unused row group goes, and the
+    // unused slot of the last group is emptied rather than left with the template's fields.
+    View->Clear();
+    Table(u"five", {u"Name", u"Qty"}, {{u"A", 1}, {u"B", 2}, {u"C", 3}});
+    Announced[u"five"] = {5, false};
+    TQXReportTableItemInfo& early = MakeTable({{u"{Name}", u"{Name}", u"{Qty}", u"s", u"", u"", u"e{Name}"}});
+    TQXRowGenerationRule& earlyRule = AddRule(early, u"five", 0, 1);
+    earlyRule.CopyFirstCol = 1;
+    earlyRule.CopyColCount = 2;
+    earlyRule.CopySpacingColCount = 1;
+    ASSERT_TRUE(Run());
+    EXPECT_EQ(Grid(), "A A 1 s B 2 eB/C C 3 s   ");
+    EXPECT_TRUE(Errors.empty());
 }
 
 TEST_F(RowGenerationTest, CopySettingsThatDoNotFitCopyNothing)
