@@ -4,6 +4,10 @@
 // worker thread. Each figure is the fastest of three runs of `Execute` alone, from a fresh template; the
 // formatting of the result is not part of it. Targets: under 1 s for 10,000 records; 100,000 at most 12
 // times as long; the threaded run within 10 % of the direct one.
+//
+// Then conditionals: a body of 2,000 nested {$if} commands, each with an {$else} branch, half of them in
+// paragraphs of their own and the innermost false, repeated over 100 records. Matching the commands costs
+// their number, not their number times their depth.
 
 #include "framework/core/fwThread.h"
 #include "framework/data/fwSQLiteDataSet.h"
@@ -88,12 +92,45 @@ struct Bench {
         QXReportSetScriptAsString(Viewer, qxrsAfterRecord, u"set %Total = tonumber(%Total) + Qty * Price", false);
     }
 
+    /// `depth` nested conditionals in one body; every other one opens a paragraph of its own.
+    void MakeNestedTemplate(int depth)
+    {
+        Viewer->Clear();
+        Viewer->AddNL(u"Conditionals", 0, 0);
+        Viewer->AddNL(u"{$header}", 0, 0);
+        fw::UnicodeString line;
+        for (int i = 0; i < depth; ++i) {
+            line += i + 1 == depth ? u"{$if Qty < 0}" : u"{$if Qty >= 0}{Name} ";
+            if (i % 2 == 1) {
+                Viewer->AddNL(line, 0, 0);
+                line.clear();
+            }
+        }
+        line += u"never";
+        for (int i = 0; i < depth; ++i) {
+            line += u"{$else}{Qty}{$endif}";
+            if (i % 2 == 1) {
+                Viewer->AddNL(line, 0, 0);
+                line.clear();
+            }
+        }
+        if (!line.empty())
+            Viewer->AddNL(line, 0, 0);
+        Viewer->AddNL(u"{$footer}", 0, 0);
+        QXReportSetRootDataQuery(Viewer, u"orders", false);
+        QXReportSetScriptAsString(Viewer, qxrsOnStart, u"", false);
+        QXReportSetScriptAsString(Viewer, qxrsAfterRecord, u"", false);
+    }
+
     /// The fastest of three runs, in milliseconds.
-    double Time(bool useThread)
+    double Time(bool useThread, int nestedDepth = 0)
     {
         double best = 1e300;
         for (int run = 0; run < 3; ++run) {
-            MakeTemplate();
+            if (nestedDepth > 0)
+                MakeNestedTemplate(nestedDepth);
+            else
+                MakeTemplate();
             const auto start = std::chrono::steady_clock::now();
             bool ok = Generator->Execute(Viewer, useThread);
             if (useThread)
@@ -115,13 +152,14 @@ int main()
     QXReportStartup();
     const fs::path folder = fs::temp_directory_path() / ("tabulon-bench-generator-" + std::to_string(getpid()));
     fs::create_directories(folder);
-    double small = 0, large = 0, threaded = 0;
-    int items = 0;
+    double small = 0, large = 0, threaded = 0, nested = 0;
+    int items = 0, nestedItems = 0;
     int errors = 0;
     {
         const fs::path smallFile = folder / "small.db";
         const fs::path largeFile = folder / "large.db";
-        if (!MakeOrders(smallFile, 10000) || !MakeOrders(largeFile, 100000)) {
+        const fs::path nestedFile = folder / "nested.db";
+        if (!MakeOrders(smallFile, 10000) || !MakeOrders(largeFile, 100000) || !MakeOrders(nestedFile, 100)) {
             std::fprintf(stderr, "the databases could not be made\n");
             return 1;
         }
@@ -131,12 +169,16 @@ int main()
         threaded = smallBench.Time(true);
         Bench largeBench(largeFile);
         large = largeBench.Time(false);
-        errors = smallBench.Errors + largeBench.Errors;
+        Bench nestedBench(nestedFile);
+        nested = nestedBench.Time(false, 2000);
+        nestedItems = nestedBench.Viewer->QXData()->GetItemCount();
+        errors = smallBench.Errors + largeBench.Errors + nestedBench.Errors;
     }
     fs::remove_all(folder);
     std::printf("10,000 records:            %8.1f ms (%d items)\n", small, items);
     std::printf("10,000 records, threaded:  %8.1f ms (%+.1f %%)\n", threaded, (threaded / small - 1) * 100);
     std::printf("100,000 records:           %8.1f ms (%.1f times)\n", large, large / small);
+    std::printf("2,000 nested {$if}, 100 records: %8.1f ms (%d items)\n", nested, nestedItems);
     if (errors)
         std::printf("errors reported: %d\n", errors);
     return 0;

@@ -82,6 +82,10 @@ int Report(const fs::path& folder, const std::string& pdf, const std::string& qx
     if (!generator->Execute(viewer, false))
         return Failure("the report could not be generated");
 
+    // The report keeps no settings of its template (data query, scripts), so that any program that reads
+    // the native format opens it, also one without the report add-on.
+    if (TQXReportDocObject* settings = GetQXReportDocObject(viewer, false))
+        viewer->DocObjects()->Delete(settings->Index());
     if (!viewer->SaveQXF(fw::Utf8ToUnicode(qxf), false))
         return Failure(qxf + ": the report could not be written");
     if (!examples::PrintToPDF(*viewer, host, pdf))

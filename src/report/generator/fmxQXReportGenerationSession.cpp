@@ -2,6 +2,7 @@
 #include "report/generator/fmxQXReportTable.h"
 
 #include "report/generator/fmxQXReportCrossTab.h"
+#include "report/generator/fmxQXReportGenerator.Internal.h"
 #include "report/generator/fmxQXReportGenerator.h"
 #include "report/generator/fmxQXReportTable.h"
 
@@ -28,22 +29,13 @@ TQXReportGenerationSessionItem::~TQXReportGenerationSessionItem() = default;
 
 namespace {
 
-/// The style sheet of the hidden viewer copies those of the document: whatever loading one value adds
-/// is gone before the next is loaded.
-template <class Collection> void CopyStylesFrom(Collection& target, const Collection& source, int& synced)
+/// The style sheet of the hidden viewer copies those of the document: whatever loading one value did to it
+/// is gone before the next is loaded. Loading prunes the copy (it clears the viewer and deletes the styles
+/// that nothing uses), may replace it with a file's own tables, and gives the loaded text the field's font
+/// properties in place, so no part of it can be trusted to be the document's still: it is copied whole.
+template <class Collection> void CopyStylesFrom(Collection& target, const Collection& source)
 {
-    // Styles are only ever added during a run, at the end of either sheet: what the two share is the
-    // first `synced` items, so only the tails differ.
-    if (synced < 0 || synced > source.Count() || synced > target.Count()) {
-        target.Assign(&source);
-        synced = source.Count();
-        return;
-    }
-    while (target.Count() > synced)
-        target.Delete(target.Count() - 1);
-    for (int i = synced; i < source.Count(); ++i)
-        target.Add()->Assign(source.Items(i));
-    synced = source.Count();
+    target.Assign(&source);
 }
 
 } // namespace
@@ -90,9 +82,24 @@ void TQXReportGenerationSession::ResetTempStyles()
     folian::TQXStyle* target = HiddenViewer()->Style();
     if (!source || !target)
         return;
-    CopyStylesFrom(*target->TextStyles(), *source->TextStyles(), FSyncedTextStyles);
-    CopyStylesFrom(*target->ParaStyles(), *source->ParaStyles(), FSyncedParaStyles);
-    CopyStylesFrom(*target->ListStyles(), *source->ListStyles(), FSyncedListStyles);
+    CopyStylesFrom(*target->TextStyles(), *source->TextStyles());
+    CopyStylesFrom(*target->ParaStyles(), *source->ParaStyles());
+    CopyStylesFrom(*target->ListStyles(), *source->ListStyles());
+}
+
+TQXConditionalIndex& TQXReportGenerationSession::ConditionalsOf(folian::TCustomQXData* container)
+{
+    if (!FConditionals)
+        FConditionals = std::make_unique<TQXConditionalIndex>();
+    if (FConditionals->Container != container)
+        FConditionals->Reset(container);
+    return *FConditionals;
+}
+
+void TQXReportGenerationSession::ForgetConditionals()
+{
+    if (FConditionals)
+        FConditionals->Reset(nullptr);
 }
 
 void TQXReportGenerationSession::SetItem(int index, fw::Owned<TQXReportGenerationSessionItem> value)

@@ -34,6 +34,7 @@ class TQXReportTableCellData;
 class TQXCrossTabColumn;
 class TQXCrossTabValues;
 class TQXCrossTabRowList;
+struct TQXConditionalIndex;
 
 /// One open data query.
 class TQXReportGenerationSessionItem : public fw::TObject {
@@ -99,8 +100,7 @@ public:
 
     // --- Lookups
 
-    /// The text, paragraph and list styles of the hidden viewer become those of the document again; only
-    /// what changed since the last reset is copied.
+    /// The text, paragraph and list styles of the hidden viewer become copies of those of the document.
     void ResetTempStyles();
     /// The open query of that name (letter case ignored), the innermost for an empty name, or the one as
     /// many levels above the innermost as `name` has "^"; null when there is none.
@@ -130,6 +130,10 @@ public:
     /// The place whose item the walk's last call removed: the walk calls again there, for the next item.
     folian::TCustomQXData* RevisitData = nullptr;
     int RevisitItemNo = -1;
+    /// The matched conditional commands of the container that the walk is in, made anew for another one.
+    TQXConditionalIndex& ConditionalsOf(folian::TCustomQXData* container);
+    /// Drops the matched conditionals; each walk starts without them.
+    void ForgetConditionals();
 
     // --- Stopping
 
@@ -147,11 +151,7 @@ private:
     folian::TQXList<TQXReportGenerationSessionItem> FItems;
     int FFinishedItemsCount = 0;
     bool FStopped = false;
-    /// How many text, paragraph and list styles the hidden viewer shares with the document; -1 before the
-    /// first reset.
-    int FSyncedTextStyles = -1;
-    int FSyncedParaStyles = -1;
-    int FSyncedListStyles = -1;
+    std::unique_ptr<TQXConditionalIndex> FConditionals;
 };
 
 } // namespace tabulon

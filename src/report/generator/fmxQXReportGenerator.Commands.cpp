@@ -298,48 +298,260 @@ TQXProceed TQXInsertFieldContext::ProcessCommand()
     return result;
 }
 
+// ---- Matching conditionals
+
+TQXPlaceFromEnd TQXConditionalIndex::Resolve(TOffset offset, TQXPlaceFromEnd reference)
+{
+    if (offset.Items == 0)
+        return {reference.Items, reference.Chars + offset.Chars};
+    return {reference.Items + offset.Items, offset.Chars};
+}
+
+TQXConditionalIndex::TOffset TQXConditionalIndex::Offset(TQXPlaceFromEnd place, TQXPlaceFromEnd reference)
+{
+    const int items = place.Items - reference.Items;
+    return {items, items == 0 ? place.Chars - reference.Chars : place.Chars};
+}
+
+TQXPlaceFromEnd TQXConditionalIndex::Reference(const TEntry& entry) const
+{
+    if (entry.Parent < 0)
+        return ContainerEnd;
+    const TEntry& parent = Entries[std::size_t(entry.Parent)];
+    return entry.InElse ? parent.ElseBranchEnd : parent.IfBranchEnd;
+}
+
+void TQXConditionalIndex::Reset(folian::TCustomQXData* container)
+{
+    Container = container;
+    Entries.clear();
+    Cursor = 0;
+}
+
+TQXConditionalIndex::TEntry* TQXConditionalIndex::Find(TQXPlaceFromEnd here)
+{
+    while (Cursor < Entries.size()) {
+        TEntry& entry = Entries[Cursor];
+        if (entry.SkipTo > int(Cursor)) {
+            Cursor = std::size_t(entry.SkipTo);
+            continue;
+        }
+        const TQXPlaceFromEnd reference = Reference(entry);
+        const TQXPlaceFromEnd key = Resolve(entry.Key, reference);
+        if (key.Before(here)) {
+            // Passed by the walk without being applied (its condition could not be computed): its branches
+            // end where its markers still are.
+            if (entry.Outcome == coMatched) {
+                entry.IfBranchEnd = Resolve(entry.HasElse ? entry.ElseStart : entry.EndIfStart, reference);
+                entry.ElseBranchEnd = Resolve(entry.EndIfStart, reference);
+            }
+            ++Cursor;
+            continue;
+        }
+        return key == here && entry.Outcome != coUnknown ? &entry : nullptr;
+    }
+    return nullptr;
+}
+
+namespace {
+
+enum CommandWord : std::uint8_t { cwOther, cwIf, cwElse, cwEndIf };
+
+/// The kind of a command marker by its first word (after "$"), and whether more follows the word.
+CommandWord ReadCommandWord(fw::UnicodeView body, bool& hasParams)
+{
+    fw::UnicodeString rest(body.substr(1));
+    const fw::UnicodeString word = TakeWord(rest);
+    hasParams = !fw::Trim(rest).empty();
+    if (word == u"ifdef" || word == u"ifndef" || word == u"if")
+        return cwIf;
+    if (word == u"else")
+        return cwElse;
+    if (word == u"endif")
+        return cwEndIf;
+    return cwOther;
+}
+
+} // namespace
+
+TQXPlaceFromEnd TQXInsertFieldContext::PlaceOf(int itemNo, int position) const
+{
+    const int count = QXData->GetItemCount();
+    const int length = IsTextItem(*QXData, itemNo) ? int(QXData->GetItem(itemNo)->ItemText.size()) : 0;
+    return {count - 1 - itemNo, std::max(length - (position - 1), 0)};
+}
+
+bool TQXInsertFieldContext::LocateMarker(
+    TQXPlaceFromEnd start, TQXPlaceFromEnd end, bool endIf, CommandMarker& marker) const
+{
+    const int itemNo = QXData->GetItemCount() - 1 - start.Items;
+    if (end.Items != start.Items || !IsTextItem(*QXData, itemNo))
+        return false;
+    const fw::UnicodeString& text = QXData->GetItem(itemNo)->ItemText;
+    const int length = int(text.size());
+    const int first = length - start.Chars + 1;
+    std::size_t from = std::size_t(std::max(first - 1, 0));
+    RawField field;
+    bool hasParams = false;
+    if (first < 1 || !NextRawField(text, from, field) || field.Start != first || field.End != length - end.Chars + 1
+        || field.Body.empty() || field.Body.front() != u'$'
+        || ReadCommandWord(field.Body, hasParams) != (endIf ? cwEndIf : cwElse) || hasParams)
+        return false;
+    marker = {itemNo, field.Start, field.End};
+    return true;
+}
+
+void TQXInsertFieldContext::IndexConditionals(TQXConditionalIndex& index)
+{
+    using TEntry = TQXConditionalIndex::TEntry;
+    // The places of each conditional as the scan finds them, counted from the end.
+    struct Found {
+        TQXPlaceFromEnd Key, ElseStart, ElseEnd, EndIfStart, EndIfEnd;
+        int Enclosing = -1; ///< the conditional it is written in, matched or not
+    };
+    index.Reset(QXData);
+    std::vector<Found> places;
+    std::vector<int> open;
+    auto add = [&](TQXPlaceFromEnd key) {
+        places.push_back({.Key = key, .Enclosing = open.empty() ? -1 : open.back()});
+        index.Entries.emplace_back();
+        open.push_back(int(index.Entries.size()) - 1);
+    };
+    auto fail = [&](TEntry& entry, TQXReportGeneratorError error, const fw::UnicodeString& shown) {
+        entry.Outcome = TQXConditionalIndex::coFailed;
+        entry.Error = error;
+        entry.Shown = shown;
+    };
+    add(PlaceOf(ItemNo, Offs));
+    // Each conditional takes the first else and the endif at its own depth, as its own scan would; one that
+    // fails there stays open, so that the depth of the others is counted as before. The scan ends with the
+    // first conditional's endif, or where that one fails.
+    const int count = QXData->GetItemCount();
+    for (int itemNo = ItemNo; itemNo < count && !open.empty(); ++itemNo) {
+        if (!IsTextItem(*QXData, itemNo))
+            continue;
+        const fw::UnicodeString& text = QXData->GetItem(itemNo)->ItemText;
+        const int length = int(text.size());
+        const int fromEnd = count - 1 - itemNo;
+        std::size_t from = itemNo == ItemNo ? std::size_t(std::max(Offs - 1, 0)) : 0;
+        RawField field;
+        while (!open.empty() && NextRawField(text, from, field)) {
+            if (field.Body.empty() || field.Body.front() != u'$')
+                continue;
+            bool hasParams = false;
+            const CommandWord word = ReadCommandWord(field.Body, hasParams);
+            const TQXPlaceFromEnd start{fromEnd, length - (field.Start - 1)};
+            const TQXPlaceFromEnd end{fromEnd, length - (field.End - 1)};
+            if (word == cwIf) {
+                add(end);
+                continue;
+            }
+            if (word == cwOther)
+                continue;
+            const int top = open.back();
+            TEntry& entry = index.Entries[std::size_t(top)];
+            Found& place = places[std::size_t(top)];
+            if (word == cwElse) {
+                if (entry.Outcome != TQXConditionalIndex::coUnknown)
+                    continue;
+                if (entry.HasElse)
+                    fail(entry, qxrgeCommandUnmatched, u"{" + field.Body.substr(1));
+                else if (hasParams)
+                    fail(entry, qxrgeCommandDoesNotNeedParam, u"{" + field.Body.substr(1));
+                else {
+                    entry.HasElse = true;
+                    entry.ElseBranch = int(index.Entries.size());
+                    place.ElseStart = start;
+                    place.ElseEnd = end;
+                }
+                if (top == 0 && entry.Outcome == TQXConditionalIndex::coFailed)
+                    open.clear();
+                continue;
+            }
+            if (entry.Outcome == TQXConditionalIndex::coUnknown) {
+                if (hasParams) {
+                    fail(entry, qxrgeCommandDoesNotNeedParam, u"{" + field.Body.substr(1));
+                } else {
+                    entry.Outcome = TQXConditionalIndex::coMatched;
+                    place.EndIfStart = start;
+                    place.EndIfEnd = end;
+                }
+            }
+            entry.End = int(index.Entries.size());
+            open.pop_back();
+            if (top == 0)
+                open.clear();
+        }
+    }
+    // Reaching the end of the container, what is still open has no endif.
+    for (int i : open)
+        if (index.Entries[std::size_t(i)].Outcome == TQXConditionalIndex::coUnknown)
+            fail(index.Entries[std::size_t(i)], qxrgeCommandUnmatched, {});
+    for (TEntry& entry : index.Entries) {
+        if (entry.End == 0)
+            entry.End = int(index.Entries.size());
+        if (!entry.HasElse)
+            entry.ElseBranch = entry.End;
+    }
+
+    // Each place is kept as its distance to the end of the branch of the nearest matched conditional
+    // around it (or to the container's end); nothing between the two changes until the walk gets there.
+    for (std::size_t i = 0; i < index.Entries.size(); ++i) {
+        TEntry& entry = index.Entries[i];
+        const Found& place = places[i];
+        const int enclosing = place.Enclosing;
+        if (enclosing >= 0) {
+            const TEntry& around = index.Entries[std::size_t(enclosing)];
+            entry.Parent = around.Outcome == TQXConditionalIndex::coMatched ? enclosing : around.Parent;
+        }
+        TQXPlaceFromEnd reference = TQXConditionalIndex::ContainerEnd;
+        if (entry.Parent >= 0) {
+            const TEntry& parent = index.Entries[std::size_t(entry.Parent)];
+            const Found& parentPlace = places[std::size_t(entry.Parent)];
+            entry.InElse = parent.HasElse && parentPlace.ElseStart.Before(place.Key);
+            reference = entry.InElse || !parent.HasElse ? parentPlace.EndIfStart : parentPlace.ElseStart;
+        }
+        entry.Key = TQXConditionalIndex::Offset(place.Key, reference);
+        if (entry.Outcome != TQXConditionalIndex::coMatched)
+            continue;
+        entry.ElseStart = TQXConditionalIndex::Offset(place.ElseStart, reference);
+        entry.ElseEnd = TQXConditionalIndex::Offset(place.ElseEnd, reference);
+        entry.EndIfStart = TQXConditionalIndex::Offset(place.EndIfStart, reference);
+        entry.EndIfEnd = TQXConditionalIndex::Offset(place.EndIfEnd, reference);
+    }
+}
+
 TQXProceed TQXInsertFieldContext::FindEndIf(CommandMarker& elseMarker, CommandMarker& endIfMarker, bool& found)
 {
     found = false;
     elseMarker = {};
     endIfMarker = {};
-    int depth = 0;
-    const int count = QXData->GetItemCount();
-    for (int itemNo = ItemNo; itemNo < count; ++itemNo) {
-        if (!IsTextItem(*QXData, itemNo))
-            continue;
-        const fw::UnicodeString& text = QXData->GetItem(itemNo)->ItemText;
-        std::size_t from = itemNo == ItemNo ? std::size_t(std::max(Offs - 1, 0)) : 0;
-        RawField field;
-        while (NextRawField(text, from, field)) {
-            if (field.Body.empty() || field.Body.front() != u'$')
-                continue;
-            fw::UnicodeString rest = field.Body.substr(1);
-            const fw::UnicodeString word = TakeWord(rest);
-            const bool hasParams = !fw::Trim(rest).empty();
-            const fw::UnicodeString shown = u"{" + field.Body.substr(1);
-            if (word == u"ifdef" || word == u"ifndef" || word == u"if") {
-                ++depth;
-            } else if (word == u"else" && depth == 0) {
-                if (elseMarker.ItemNo >= 0)
-                    return Generator.ShowError(qxrgeCommandUnmatched, &Session, shown);
-                if (hasParams)
-                    return Generator.ShowError(qxrgeCommandDoesNotNeedParam, &Session, shown);
-                elseMarker = {itemNo, field.Start, field.End};
-            } else if (word == u"endif") {
-                if (depth > 0) {
-                    --depth;
-                    continue;
-                }
-                if (hasParams)
-                    return Generator.ShowError(qxrgeCommandDoesNotNeedParam, &Session, shown);
-                endIfMarker = {itemNo, field.Start, field.End};
-                found = true;
-                return qxGoOn;
-            }
-        }
+    TQXConditionalIndex& index = Session.ConditionalsOf(QXData);
+    const TQXPlaceFromEnd here = PlaceOf(ItemNo, Offs);
+    auto locate = [&](const TQXConditionalIndex::TEntry& entry) {
+        if (entry.Outcome != TQXConditionalIndex::coMatched)
+            return true;
+        const TQXPlaceFromEnd reference = index.Reference(entry);
+        auto at = [&](TQXConditionalIndex::TOffset offset) { return TQXConditionalIndex::Resolve(offset, reference); };
+        return (!entry.HasElse || LocateMarker(at(entry.ElseStart), at(entry.ElseEnd), false, elseMarker))
+            && LocateMarker(at(entry.EndIfStart), at(entry.EndIfEnd), true, endIfMarker);
+    };
+    TQXConditionalIndex::TEntry* entry = index.Find(here);
+    if (!entry || !locate(*entry)) {
+        // Not matched yet, or the document changed in a way the index does not follow: match from here.
+        IndexConditionals(index);
+        entry = &index.Entries.front();
+        elseMarker = {};
+        endIfMarker = {};
+        if (!locate(*entry))
+            return Generator.ShowError(qxrgeInternalError, &Session, FieldText);
     }
-    return Generator.ShowError(qxrgeCommandUnmatched, &Session, FieldText);
+    if (entry->Outcome != TQXConditionalIndex::coMatched) {
+        ++index.Cursor;
+        return Generator.ShowError(entry->Error, &Session, entry->Shown.empty() ? FieldText : entry->Shown);
+    }
+    found = true;
+    return qxGoOn;
 }
 
 TQXProceed TQXInsertFieldContext::ProcessIf(bool condition, bool& success)
@@ -350,16 +562,29 @@ TQXProceed TQXInsertFieldContext::ProcessIf(bool condition, bool& success)
     success = false;
     if (TQXProceed result = FindEndIf(elseMarker, endIfMarker, found); !found)
         return result;
+    // The index stands on this conditional. The branch that stays is where the walk goes next; the
+    // conditionals of a removed branch are passed over.
+    TQXConditionalIndex& index = Session.ConditionalsOf(QXData);
+    TQXConditionalIndex::TEntry& entry = index.Entries[index.Cursor];
     const bool withElse = elseMarker.ItemNo >= 0;
     if (!withElse && condition) {
         DeleteSubStringFromItem(endIfMarker.ItemNo, endIfMarker.Start, endIfMarker.End, false);
+        entry.IfBranchEnd = PlaceOf(endIfMarker.ItemNo, endIfMarker.Start);
+        ++index.Cursor;
     } else if (!withElse) {
         DeleteRange(ItemNo, Offs, endIfMarker.ItemNo, endIfMarker.End);
+        index.Cursor = std::size_t(entry.End);
     } else if (condition) {
         DeleteRange(elseMarker.ItemNo, elseMarker.Start, endIfMarker.ItemNo, endIfMarker.End);
+        entry.IfBranchEnd = PlaceOf(elseMarker.ItemNo, elseMarker.Start);
+        if (entry.ElseBranch < entry.End)
+            index.Entries[std::size_t(entry.ElseBranch)].SkipTo = entry.End;
+        ++index.Cursor;
     } else {
         DeleteSubStringFromItem(endIfMarker.ItemNo, endIfMarker.Start, endIfMarker.End, false);
+        entry.ElseBranchEnd = PlaceOf(endIfMarker.ItemNo, endIfMarker.Start);
         DeleteRange(ItemNo, Offs, elseMarker.ItemNo, elseMarker.End);
+        index.Cursor = std::size_t(entry.ElseBranch);
     }
     if (condition && !ItemDeleted && IsTextItem(*QXData, ItemNo)) {
         const int length = int(QXData->GetItem(ItemNo)->ItemText.size());

@@ -12,6 +12,75 @@
 
 namespace tabulon {
 
+/// A place in a container counted from its end: the items after its item, and the characters from the
+/// place to the end of that item's text. A change before a place leaves both numbers as they are.
+struct TQXPlaceFromEnd {
+    int Items = 0;
+    int Chars = 0;
+    bool operator==(const TQXPlaceFromEnd&) const = default;
+    /// True when this place comes before `other` in the container.
+    bool Before(const TQXPlaceFromEnd& other) const
+    {
+        return Items > other.Items || (Items == other.Items && Chars > other.Chars);
+    }
+};
+
+/// The conditional commands of one container, matched once when the walk meets the first of them: each
+/// {$if}, {$ifdef} and {$ifndef} with its {$else} and {$endif}, or the error that its own search for them
+/// would report. The walk then meets the conditionals in their order, and each finds its markers without
+/// scanning again.
+///
+/// Invariants: entries stand in the order of the commands in the text, each followed by those written
+/// inside it (`End` is the first entry after them, `ElseBranch` the first in its else branch). A place is
+/// kept as its distance to the end of the branch of the nearest matched conditional around it (or to the
+/// container's end), a distance that no change before the place or behind that end alters; the walk
+/// changes only what lies before it, and a conditional that is applied or passed records where its
+/// branches end now (`IfBranchEnd`, `ElseBranchEnd`) before any entry inside it is read.
+struct TQXConditionalIndex {
+    /// A place before a reference place: the items between them, and its characters from the end of its
+    /// item (in the reference's own item: to the reference).
+    struct TOffset {
+        int Items = 0;
+        int Chars = 0;
+    };
+    static TOffset Offset(TQXPlaceFromEnd place, TQXPlaceFromEnd reference);
+    static TQXPlaceFromEnd Resolve(TOffset offset, TQXPlaceFromEnd reference);
+    /// Just behind the container's last item.
+    static constexpr TQXPlaceFromEnd ContainerEnd{-1, 0};
+
+    enum TOutcome : std::uint8_t { coUnknown, coMatched, coFailed };
+    struct TEntry {
+        TOutcome Outcome = coUnknown;
+        /// What a failed conditional reports, and the related text (empty: the command's own body).
+        TQXReportGeneratorError Error = qxrgeCommandUnmatched;
+        fw::UnicodeString Shown;
+        int Parent = -1; ///< the nearest matched conditional around it, or -1
+        bool InElse = false; ///< in the else branch of `Parent`
+        bool HasElse = false;
+        /// Just behind the command's closing brace, where the walk stands when it applies the command.
+        TOffset Key;
+        TOffset ElseStart, ElseEnd, EndIfStart, EndIfEnd;
+        int ElseBranch = 0;
+        int End = 0;
+        /// Set on the first entry of a removed branch: the entries up to this one went with it.
+        int SkipTo = -1;
+        TQXPlaceFromEnd IfBranchEnd, ElseBranchEnd;
+    };
+
+    /// The place that the places of `entry` are kept against.
+    TQXPlaceFromEnd Reference(const TEntry& entry) const;
+    /// Empties the index for another container.
+    void Reset(folian::TCustomQXData* container);
+    /// The entry of the conditional at `here`, passing over those the walk has left behind; null when the
+    /// index does not know it.
+    TEntry* Find(TQXPlaceFromEnd here);
+
+    folian::TCustomQXData* Container = nullptr;
+    std::vector<TEntry> Entries;
+    /// The next entry that the walk can meet.
+    std::size_t Cursor = 0;
+};
+
 /// The insertion of one field: where its value goes and the routines that compute and put it. Made by
 /// `DoInsertField` for the one field, on the stack.
 struct TQXInsertFieldContext {
@@ -50,6 +119,12 @@ struct TQXInsertFieldContext {
         int End = 0; ///< just behind the closing brace
     };
     TQXProceed FindEndIf(CommandMarker& elseMarker, CommandMarker& endIfMarker, bool& found);
+    /// Matches the conditionals from the command at (`ItemNo`, `Offs`) to its {$endif}.
+    void IndexConditionals(TQXConditionalIndex& index);
+    /// The place before character `position` (1-based) of item `itemNo`.
+    TQXPlaceFromEnd PlaceOf(int itemNo, int position) const;
+    /// The {$else} or {$endif} marker between two places; false when none stands exactly there.
+    bool LocateMarker(TQXPlaceFromEnd start, TQXPlaceFromEnd end, bool endIf, CommandMarker& marker) const;
     void DeleteSubStringFromItem(int itemNo, int from, int to, bool force);
     void DeleteRange(int itemNo1, int offs1, int itemNo2, int offs2);
 

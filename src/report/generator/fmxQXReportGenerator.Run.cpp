@@ -126,6 +126,8 @@ struct TCustomQXReportGenerator::RunScope {
 
 bool TCustomQXReportGenerator::DoExecute(folian::TCustomQXData* qxData)
 {
+    FRunThread = std::this_thread::get_id();
+    fw::ScopeGuard runOver([this] { FRunThread = std::thread::id(); });
     RunScope scope{*this, *qxData};
     auto* viewer = dynamic_cast<folian::TCustomFolian*>(qxData->GetParentControl());
     fw::UnicodeString failure;

@@ -480,7 +480,14 @@ TQXProceed TQXReportTablePass::DoApplyRowGenerationRule_ColCopying(TQXRowGenerat
             break;
         slot = (slot + 1) % copyCount;
     }
-    // Row groups that an early end of the cursor left unused go.
+    // The slots that an early end of the cursor left unused in its last row group are emptied, so that
+    // no template text stays in them; the row groups it never reached go.
+    if (ranToEnd && processed > 0 && processed < count) {
+        const int usedSlots = (processed - 1) % copyCount + 1;
+        const int groupSlots = curRow == lastGroupRow ? lastGroupSlots : copyCount;
+        if (usedSlots < groupSlots)
+            EmptyCellsInRange(curRow, rule.CopyFirstCol + usedSlots * stride, lastCol, rule.RowCount);
+    }
     const std::int64_t usedGroups = (std::int64_t(processed) + copyCount - 1) / copyCount;
     if (usedGroups < rowGroupCount) {
         Table.DeleteRowsForGeneration(static_cast<int>(row + usedGroups * rule.RowCount),
@@ -490,6 +497,20 @@ TQXProceed TQXReportTablePass::DoApplyRowGenerationRule_ColCopying(TQXRowGenerat
     }
     return EndRuleLoop(rule, queryProcessor, dataQuery, row, rule.RowCount * rowGroupCount, level,
         lastPercent<100, ranToEnd, !fillFailed, rowGroupCount> 0, result);
+}
+
+void TQXReportTablePass::EmptyCellsInRange(int row, int firstCol, int lastCol, int rowCount)
+{
+    for (int r = row; r < row + rowCount && r < Table.GetRowCount(); ++r)
+        for (int c = std::max(firstCol, 0); c <= lastCol && c < Table.GetColCount(); ++c) {
+            TQXReportTableCellData* cell = Table.GetReportCells(r, c);
+            if (!cell)
+                continue;
+            const int styleNo = cell->GetFirstTextStyleNo(false);
+            const int paraNo = cell->GetFirstParaStyleNo();
+            cell->Clear();
+            cell->AddNL(u"", styleNo, paraNo);
+        }
 }
 
 bool TQXReportTablePass::NextRecord(
@@ -705,8 +726,8 @@ TQXProceed TQXReportTablePass::ExecuteCellDataQuery(TQXReportTableCellData& cell
     fw::ScopeGuard pop([this] { Session.Pop(false); });
     if (query.GetRecordCount() != 0)
         return ApplyCellDuplication(cell, query, dataQuery);
-    // The styles of the first item are read before the items go.
-    const int styleNo = cell.GetFirstTextStyleNo(true);
+    // The first text style and paragraph style that the cell uses, read before the items go.
+    const int styleNo = cell.GetFirstTextStyleNo(false);
     const int paraNo = cell.GetFirstParaStyleNo();
     cell.Clear();
     cell.AddNL(u"", styleNo, paraNo);

@@ -22,6 +22,8 @@ void TCustomQXReportGenerator::DoThreadTerminate()
     // The thread has returned from its work; it goes before `OnGenerated`, which may free the generator.
     fw::Owned<TQXReportGeneratorThread> thread = std::move(FThreadObject);
     thread.reset();
+    if (DestroyIfAbandoned())
+        return;
     DoOnGenerated(FResult);
 }
 

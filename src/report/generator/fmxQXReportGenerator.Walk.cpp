@@ -16,6 +16,8 @@ TQXProceed TCustomQXReportGenerator::WalkItems(
     folian::TCustomQXData& qxData, int firstItemNo, TQXReportGenerationSession& session)
 {
     void* userData = &session;
+    // Whatever ran since the last walk may have changed or freed the containers that it saw.
+    session.ForgetConditionals();
     bool walked = qxData.EnumItemsEx(
         folian::TQXEnumItemsProcEx(this, &TCustomQXReportGenerator::EnumItems), userData, firstItemNo);
     return walked && !session.Stopped();

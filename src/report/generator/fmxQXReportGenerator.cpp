@@ -88,13 +88,47 @@ TCustomQXReportGenerator::~TCustomQXReportGenerator() = default;
 
 void TCustomQXReportGenerator::Dispose()
 {
-    // Freed from its own `OnGenerated`, the run is over but for the flag: nothing to wait for.
-    if (!FInOnGenerated)
-        Wait();
-    FVariables->Clear();
+    if (InsideOwnRun()) {
+        // Waiting here would wait for the run below on the stack (or for the worker that waits for this
+        // handler). The run stops instead; the variables and the rest go with the object when it has ended.
+        FAbandoned = true;
+        if (FSession)
+            FSession->MarkStopped();
+    } else {
+        // Freed from its own `OnGenerated`, the run is over but for the flag: nothing to wait for.
+        if (!FInOnGenerated)
+            Wait();
+        FVariables->Clear();
+    }
     SetChartCatalog(nullptr);
     SetDataProvider(nullptr);
     Inherited::Dispose();
+}
+
+void TCustomQXReportGenerator::operator delete(TCustomQXReportGenerator* generator, std::destroying_delete_t)
+{
+    if (generator->FAbandoned && !generator->FAbandonedRunOver) {
+        generator->FDestroyWhenDone = true;
+        return;
+    }
+    void* whole = dynamic_cast<void*>(generator);
+    generator->~TCustomQXReportGenerator();
+    ::operator delete(whole);
+}
+
+bool TCustomQXReportGenerator::InsideOwnRun() const
+{
+    return FRunThread.load() == std::this_thread::get_id() || FInSynchronizedEvent.load();
+}
+
+bool TCustomQXReportGenerator::DestroyIfAbandoned()
+{
+    if (!FAbandoned)
+        return false;
+    FAbandonedRunOver = true;
+    if (FDestroyWhenDone)
+        delete this;
+    return true;
 }
 
 void TCustomQXReportGenerator::Publish(fw::Properties<TCustomQXReportGenerator>& table)
@@ -214,6 +248,8 @@ bool TCustomQXReportGenerator::Execute(folian::TCustomQXData* qxData, bool useTh
         return true;
     }
     bool result = DoExecute(qxData);
+    if (DestroyIfAbandoned())
+        return result;
     DoOnGenerated(result);
     return result;
 }
@@ -247,15 +283,20 @@ bool TCustomQXReportGenerator::ShouldSyncronizeEvent(TQXReportGeneratorEventId i
 
 void TCustomQXReportGenerator::CallEvent()
 {
+    if (FAbandoned)
+        return;
+    // The handlers are called from copies: one may free the generator, and with it its events.
+    FInSynchronizedEvent = true;
+    fw::ScopeGuard done([this] { FInSynchronizedEvent = false; });
     switch (FEventData.EventID) {
     case qxrgeOnDataQueryProgress:
-        if (OnDataQueryProgress)
-            OnDataQueryProgress(this, FEventData.Rule, FEventData.Cell, FEventData.Step, FEventData.Level,
-                FEventData.Percent, FEventData.Proceed);
+        if (TQXDataQueryProgressEvent handler = OnDataQueryProgress)
+            handler(this, FEventData.Rule, FEventData.Cell, FEventData.Step, FEventData.Level, FEventData.Percent,
+                FEventData.Proceed);
         break;
     case qxrgeOnError:
-        if (OnError)
-            OnError(this, FEventData.ErrorCode, FEventData.ErrorMessage, FEventData.RelatedObject, FEventData.Proceed);
+        if (TQXReportGeneratorErrorEvent handler = OnError)
+            handler(this, FEventData.ErrorCode, FEventData.ErrorMessage, FEventData.RelatedObject, FEventData.Proceed);
         break;
     }
 }
@@ -274,6 +315,8 @@ TQXProceed TCustomQXReportGenerator::Answer(bool proceed, fw::TObject* relatedOb
 TQXProceed TCustomQXReportGenerator::ShowDataQueryProgress(
     TQXRowGenerationCustomRule* rule, TQXReportTableCellData* cell, TQXReportProgressStep step, int level, int percent)
 {
+    if (FAbandoned)
+        return Answer(false);
     if (!OnDataQueryProgress)
         return qxGoOn;
     if (ShouldSyncronizeEvent(qxrgeOnDataQueryProgress)) {
@@ -285,16 +328,19 @@ TQXProceed TCustomQXReportGenerator::ShowDataQueryProgress(
         FEventData.Level = level;
         FEventData.Percent = percent;
         fw::TThread::Synchronize([this] { CallEvent(); });
-        return Answer(FEventData.Proceed);
+        return Answer(FEventData.Proceed && !FAbandoned);
     }
     bool proceed = true;
-    OnDataQueryProgress(this, rule, cell, step, level, percent, proceed);
-    return Answer(proceed);
+    TQXDataQueryProgressEvent handler = OnDataQueryProgress;
+    handler(this, rule, cell, step, level, percent, proceed);
+    return Answer(proceed && !FAbandoned);
 }
 
 TQXProceed TCustomQXReportGenerator::ShowError(
     TQXReportGeneratorError errorCode, fw::TObject* relatedObject, fw::UnicodeView relatedText)
 {
+    if (FAbandoned)
+        return Answer(false, relatedObject);
     if (!OnError)
         return qxGoOn;
     if (ShouldSyncronizeEvent(qxrgeOnError)) {
@@ -304,11 +350,12 @@ TQXProceed TCustomQXReportGenerator::ShowError(
         FEventData.RelatedObject = relatedObject;
         FEventData.ErrorMessage = relatedText;
         fw::TThread::Synchronize([this] { CallEvent(); });
-        return Answer(FEventData.Proceed, relatedObject);
+        return Answer(FEventData.Proceed && !FAbandoned, relatedObject);
     }
     bool proceed = true;
-    OnError(this, errorCode, relatedText, relatedObject, proceed);
-    return Answer(proceed, relatedObject);
+    TQXReportGeneratorErrorEvent handler = OnError;
+    handler(this, errorCode, relatedText, relatedObject, proceed);
+    return Answer(proceed && !FAbandoned, relatedObject);
 }
 
 } // namespace tabulon

@@ -53,6 +53,8 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <new>
+#include <thread>
 #include <vector>
 
 namespace folian {
@@ -249,6 +251,12 @@ public:
     /// Red errors, both events synchronised, the default language of the message tables.
     explicit TCustomQXReportGenerator(fw::TComponent* owner);
     ~TCustomQXReportGenerator() override;
+    /// Freed while no run is going on, or from outside a running one (which it first waits for), the
+    /// generator goes at once. Freed from inside its own run (a handler of the run, or something the run
+    /// called, on the run's thread or in a synchronised handler), it is disposed at once: the run stops,
+    /// `OnError` and `OnDataQueryProgress` are not raised again and `OnGenerated` not at all, and the
+    /// object is destroyed when the run has unwound (a threaded run: when its end reaches the main thread).
+    void operator delete(TCustomQXReportGenerator* generator, std::destroying_delete_t);
     static void Publish(fw::Properties<TCustomQXReportGenerator>& table);
 
     // --- Properties (fmxQXReportGenerator.cpp)
@@ -470,6 +478,11 @@ private:
     bool ShouldSyncronizeEvent(TQXReportGeneratorEventId id) const;
     /// Calls the handler that `FEventData` names; on the main thread.
     void CallEvent();
+    /// True on the thread of the running run, and in a synchronised handler of it.
+    bool InsideOwnRun() const;
+    /// Where a run ends: true when the generator was freed inside the run and is now destroyed, so that the
+    /// caller must not touch it again.
+    bool DestroyIfAbandoned();
     /// Marks the running session stopped when `proceed` is false, and a session that is the related
     /// object too, and passes the answer on.
     TQXProceed Answer(bool proceed, fw::TObject* relatedObject = nullptr);
@@ -493,6 +506,16 @@ private:
     std::atomic<bool> FGenerating = false;
     bool FResult = false; ///< the result of a threaded run, read after the thread has ended
     bool FInOnGenerated = false; ///< `OnGenerated` is running: freeing the generator must not wait
+    /// The thread that runs `DoExecute`, while it runs.
+    std::atomic<std::thread::id> FRunThread;
+    /// A synchronised handler is running on the main thread while the worker waits for it.
+    std::atomic<bool> FInSynchronizedEvent = false;
+    /// Freed from inside its run: the run stops and raises no more events.
+    std::atomic<bool> FAbandoned = false;
+    /// Freed from inside its run, it is destroyed where the run ends.
+    std::atomic<bool> FDestroyWhenDone = false;
+    /// An abandoned run has ended: a deletion that comes later destroys at once.
+    bool FAbandonedRunOver = false;
     TQXReportGeneratorEventData FEventData;
     /// The worker while it runs a generation; set and cleared on the worker.
     std::atomic<TQXReportGeneratorThread*> FThread = nullptr;

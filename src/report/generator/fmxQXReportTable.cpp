@@ -13,6 +13,34 @@ using folian::TQXTableCellData;
 using visuals::TQXReportColorChangers;
 using visuals::TQXReportValueVisualizers;
 
+namespace {
+
+/// The table's diagrams, which tell the table when their set or their order changes: the sizes that a
+/// layout found are kept by index.
+class TQXTableVisualizers : public TQXReportValueVisualizers {
+public:
+    explicit TQXTableVisualizers(TQXReportTableItemInfo* table) : TQXReportValueVisualizers(table), FTable(table) { }
+
+protected:
+    void Notify(fw::TCollectionItem* item, fw::TCollectionNotification action) override
+    {
+        TQXReportValueVisualizers::Notify(item, action);
+        FTable->VisualizersChanged();
+    }
+    void Update(fw::TCollectionItem* item) override
+    {
+        TQXReportValueVisualizers::Update(item);
+        // A change of one diagram's own properties leaves the sizes as they are.
+        if (!item)
+            FTable->VisualizersChanged();
+    }
+
+private:
+    TQXReportTableItemInfo* FTable;
+};
+
+} // namespace
+
 // --- Cells
 
 void TQXReportTableCellData::Publish(fw::Properties<TQXReportTableCellData>& table)
@@ -128,7 +156,7 @@ void TQXReportTableItemInfo::Init()
     FVariables = fw::Make<TQXStringList>();
     FVariables->SetOwnsObjects(true);
     FRowGenerationRules = fw::Make<TQXRowGenerationRules>(this);
-    FBackgroundVisualizers = fw::Make<TQXReportValueVisualizers>(this);
+    FBackgroundVisualizers = fw::Make<TQXTableVisualizers>(this);
     FBackgroundColorChangers = fw::Make<TQXReportColorChangers>(this);
 }
 

@@ -430,8 +430,11 @@ public:
     fw::Weak<TQXRowGenerationCustomRule> SelectedRule;
     /// This drawing pass draws markers (set by `BeginDraw`).
     bool HighlightRules() const { return FHighlightRules; }
-    /// Changes whenever the diagrams may have been replaced; layouts keep the stamp of their sizes.
+    /// Changes whenever the diagrams may have been replaced, added, removed or reordered; layouts keep the
+    /// stamp of their sizes.
     std::uint64_t VisualizerStamp() const { return FVisualizerStamp; }
+    /// The sizes that layouts found for the diagrams are out of date.
+    void VisualizersChanged() { ++FVisualizerStamp; }
 
     /// Frees the objects of the variables and empties the list.
     void ClearVariables();
@@ -529,7 +532,6 @@ private:
     /// The editor document that records the table's changes, after opening a table step in it; null when
     /// the table is not inserted in an editor.
     folian::TQXEditQXData* BeginTableUndo(int& itemNo);
-    void VisualizersChanged() { ++FVisualizerStamp; }
     /// Sizes of the diagrams as they are now, found again when they were found for other diagrams.
     void EnsureDiagramSizes(TQXReportTableItemFormattingInfo& fmt);
 

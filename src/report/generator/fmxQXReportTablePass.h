@@ -143,6 +143,9 @@ struct TQXReportTablePass {
     /// Lays the copies of the column block into the template block of `recordCount` records, and into
     /// the last row group with its own number of copies.
     void CopyColumns(TQXRowGenerationRule& rule, int row, std::int64_t recordCount);
+    /// Leaves each cell of the rows and columns (to `lastCol` inclusive) one empty paragraph in the styles
+    /// of its first text.
+    void EmptyCellsInRange(int row, int firstCol, int lastCol, int rowCount);
     /// Fills the block of one record of a rule with sub-rules; `rowCount` grows by the rows they add.
     TQXProceed ProcessSubRules(int row, int firstCol, int lastCol, int& rowCount, TQXRowGenerationCustomRule& rule);
     /// Each column of the range becomes one cell over the rows, holding the content of its first row.

@@ -5,6 +5,9 @@
 #include "foundation/fmxQXClasses.h"
 #include "items/fmxQXItemTypes.h"
 #include "style/fmxQXStyle.ListStyles.h"
+#include "style/fmxQXStyle.TextStyles.h"
+
+#include <random>
 
 namespace tabulon::generatortest {
 namespace {
@@ -63,6 +66,122 @@ TEST_F(Commands, ConditionalsDeleteWhatTheyExclude)
         SCOPED_TRACE(fw::UnicodeToUtf8(c.Template.front()));
         Check(c);
     }
+}
+
+/// Random templates of conditionals: nested, across items and paragraphs, with fields of other lengths and
+/// of several lines between them, now and then malformed. Before every command stands {Name}.
+class ConditionalTemplate {
+public:
+    explicit ConditionalTemplate(unsigned seed) : FRandom(seed) { Block(0); }
+
+    /// Items as (text, style); a paragraph starts at each entry with `NewPara`.
+    struct Item {
+        fw::UnicodeString Text;
+        int Style = 0;
+        bool NewPara = false;
+    };
+    std::vector<Item> Items;
+
+private:
+    int Pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(FRandom); }
+    void Put(fw::UnicodeView text)
+    {
+        if (Items.empty())
+            Items.push_back({{}, 0, true});
+        Items.back().Text += text;
+    }
+    void Command(fw::UnicodeView command)
+    {
+        Put(u"{Name}");
+        Put(command);
+    }
+    void Break()
+    {
+        Put(u"");
+        const bool para = Pick(2) == 0;
+        Items.push_back({{}, para ? 0 : 1 - Items.back().Style, para});
+    }
+    void Block(int depth)
+    {
+        const int count = 1 + Pick(4);
+        for (int i = 0; i < count; ++i) {
+            switch (Pick(depth < 6 ? 9 : 5)) {
+            case 0:
+                Put(u"t");
+                break;
+            case 1:
+                Put(std::array<fw::UnicodeView, 4>{u"{Note}", u"{Long}", u"{Empty}", u"{{x}"}[std::size_t(Pick(4))]);
+                break;
+            case 2:
+            case 3:
+                Break();
+                break;
+            case 4:
+                if (Pick(6) == 0)
+                    Command(std::array<fw::UnicodeView, 4>{
+                        u"{$else}", u"{$endif}", u"{$endif 1}", u"{$else x}"}[std::size_t(Pick(4))]);
+                else
+                    Put(u"-");
+                break;
+            default: {
+                Command(std::array<fw::UnicodeView, 5>{u"{$if 1}", u"{$if 0}", u"{$ifdef Empty}", u"{$ifndef Empty}",
+                    u"{$if maybe}"}[std::size_t(Pick(Pick(8) == 0 ? 5 : 4))]);
+                Block(depth + 1);
+                if (Pick(2) == 0) {
+                    Command(u"{$else}");
+                    Block(depth + 1);
+                }
+                if (Pick(12) != 0)
+                    Command(u"{$endif}");
+                break;
+            }
+            }
+        }
+    }
+
+    std::mt19937 FRandom;
+};
+
+TEST_F(Commands, MatchedConditionalsFillAsAFreshSearchDoes)
+{
+    // Conditionals are matched once and followed through the changes of the walk; a handler that drops
+    // the matches before every command makes each search start afresh, as from nothing.
+    Tables()[u"Main"] = {{{u"Name", qxrftText}, {u"Empty", qxrftText}, {u"Note", qxrftText}, {u"Long", qxrftText}},
+        {{u"Ann", u"", u"x\r\ny\nz", u"a value longer than its field"}, {u"Bo", u"", u"", u"v"}}};
+    while (Style->TextStyles()->Count() < 2)
+        Style->TextStyles()->Add();
+    Style->TextStyles()->Items(1)->SizeDouble = 30;
+    auto generate = [&](const ConditionalTemplate& t, bool fresh) {
+        Errors.clear();
+        Viewer()->Clear();
+        for (const ConditionalTemplate::Item& item : t.Items)
+            if (item.NewPara)
+                Viewer()->AddNL(item.Text, item.Style, 0);
+            else
+                Viewer()->Add(item.Text, item.Style);
+        QXReportSetRootDataQuery(Viewer(), u"Main", false);
+        Generator->OnGetField = [fresh](TCustomQXReportGenerator*, fw::UnicodeView, fw::UnicodeView,
+                                    TQXReportGenerationSession* session) {
+            if (fresh)
+                session->ForgetConditionals();
+        };
+        std::string dump = Run() ? "true" : "false";
+        folian::TCustomQXData& data = Data();
+        for (int i = 0; i < data.GetItemCount(); ++i)
+            dump += (data.IsParaStart(i) ? "\n" : "|") + std::to_string(data.GetItemStyle(i)) + ":"
+                + fw::UnicodeToUtf8(data.GetItemTextW(i));
+        for (const ReportedError& e : Errors)
+            dump += "\n! " + std::string(fw::EnumNames<TQXReportGeneratorError>()[e.Code]) + " "
+                + fw::UnicodeToUtf8(e.Text);
+        return dump;
+    };
+    for (unsigned seed = 1; seed <= 400; ++seed) {
+        const ConditionalTemplate t(seed);
+        const std::string fresh = generate(t, true);
+        const std::string matched = generate(t, false);
+        ASSERT_EQ(matched, fresh) << "seed " << seed;
+    }
+    Generator->OnGetField = nullptr;
 }
 
 TEST_F(Commands, SetAssignsVariables)

@@ -8,6 +8,9 @@
 #include "report/generator/fmxQXReportGenerationSession.h"
 #include "report/generator/fmxQXReportTable.h"
 
+#include "printing/fmxQXReport.h"
+#include "style/fmxQXStyle.TextStyles.h"
+
 namespace tabulon::testing {
 namespace {
 
@@ -155,6 +158,29 @@ TEST_F(GenerationSession, ACrossTabFieldWithoutANameIsTheInnermostLevel)
     EXPECT_TRUE(Generator->GetIdentifierValue(u"#", Session.get(), value, code));
     EXPECT_EQ(value.AsInt64(), 2024);
     EXPECT_TRUE(Errors.empty());
+}
+
+TEST_F(GenerationSession, ResettingGivesTheHiddenViewerTheDocumentsStylesAgain)
+{
+    // What a loaded value does to the hidden viewer's sheet: its unused styles pruned, styles added, a
+    // style changed in place.
+    folian::TFontInfos& source = *Style->TextStyles();
+    while (source.Count() < 4)
+        source.Add();
+    source.Items(2)->SizeDouble = 40;
+    Session->ResetTempStyles();
+    folian::TReportFolian* hidden = Session->HiddenViewer();
+    folian::TFontInfos& copy = *hidden->Style()->TextStyles();
+    hidden->Clear();
+    hidden->DeleteUnusedStyles(true, true, true);
+    for (int i = 0; i < 5; ++i)
+        copy.Add()->SizeDouble = float(50 + i);
+    copy.Items(0)->SizeDouble = 60;
+
+    Session->ResetTempStyles();
+    ASSERT_EQ(copy.Count(), source.Count());
+    for (int i = 0; i < source.Count(); ++i)
+        EXPECT_TRUE(copy.Items(i)->IsEqual(*source.Items(i), {})) << "style " << i;
 }
 
 TEST_F(GenerationSession, QueryTextsGoToTheirPrefixOrWholeToTheProvider)

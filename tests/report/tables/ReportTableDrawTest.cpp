@@ -118,6 +118,21 @@ TEST_F(ReportTableDraw, ReplacedDiagramsAreSizedBeforeTheyAreDrawn)
     EXPECT_GE(TRecordingVisualizer::Sizes().size(), 4u);
 }
 
+TEST_F(ReportTableDraw, DiagramsReorderedInPlaceAreSizedAgain)
+{
+    auto& table = WithDiagrams();
+    table.BackgroundVisualizers()->Items(1)->SetIndex(0); // the cells' diagram now comes second
+    const auto& fmt = dynamic_cast<TQXReportTableItemFormattingInfo&>(*table.GetFormattingInfo());
+    EXPECT_FALSE(fmt.DiagramSize(table, 0).has_value()) << "the old sizes are not taken for the new order";
+    TRecordingVisualizer::Sizes().clear();
+    Paint(table);
+    ASSERT_GE(TRecordingVisualizer::Sizes().size(), 2u);
+    for (const fw::TSizeF& size : TRecordingVisualizer::Sizes()) {
+        EXPECT_EQ(size.Width, 60);
+        EXPECT_EQ(size.Height, 20);
+    }
+}
+
 TEST_F(ReportTableDraw, HtmlGetsTheDiagramAsASecondBackgroundPlacedByItsAlignment)
 {
     auto& table = WithDiagrams();

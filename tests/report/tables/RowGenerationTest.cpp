@@ -208,9 +208,18 @@ TEST_F(RowGenerationTest, CellQueryRepeatsTheCellContent)
     table.GetReportCells(0, 1)->DataQuery = u"none";
     // A query without a processor is reported, and the cell is filled like one without a query.
     table.GetReportCells(0, 2)->DataQuery = u"missing";
+    // A cell left without records keeps one empty paragraph in the style of its first text, tagged or not.
+    while (Style->TextStyles()->Count() < 2)
+        Style->TextStyles()->Add();
+    TQXReportTableCellData& empty = *table.GetReportCells(0, 1);
+    empty.Clear();
+    empty.AddNL(u"{Name}", 1, 0, u"a tag");
+    empty.AddNL(u"{Name}", 0, 0);
     ASSERT_TRUE(Run());
     EXPECT_EQ(Grid(), "A|B|C  plain");
     EXPECT_EQ(Errors, std::vector<std::string>{"qxrgeNoQueryProcessor missing"});
+    ASSERT_EQ(empty.GetItemCount(), 1);
+    EXPECT_EQ(empty.GetItemStyle(0), 1);
 }
 
 TEST_F(RowGenerationTest, DiagramsAndColourScalesTakeTheCellValues)
@@ -282,6 +291,20 @@ TEST_F(RowGenerationTest, ColumnCopiesLayRecordsSideBySide)
     // Groups of 2, 2 and 1 records: the columns left of the block go with each group's first record, and
     // each group's last record reaches the last column.
     EXPECT_EQ(Grid(), "A A 1 s B 2 eB/C C 3 s D 4 eD/E E 5 s   eE");
+    EXPECT_TRUE(Errors.empty());
+
+    // A cursor that announces five records and ends after three: the unused row group goes, and the
+    // unused slot of the last group is emptied rather than left with the template's fields.
+    View->Clear();
+    Table(u"five", {u"Name", u"Qty"}, {{u"A", 1}, {u"B", 2}, {u"C", 3}});
+    Announced[u"five"] = {5, false};
+    TQXReportTableItemInfo& early = MakeTable({{u"{Name}", u"{Name}", u"{Qty}", u"s", u"", u"", u"e{Name}"}});
+    TQXRowGenerationRule& earlyRule = AddRule(early, u"five", 0, 1);
+    earlyRule.CopyFirstCol = 1;
+    earlyRule.CopyColCount = 2;
+    earlyRule.CopySpacingColCount = 1;
+    ASSERT_TRUE(Run());
+    EXPECT_EQ(Grid(), "A A 1 s B 2 eB/C C 3 s   ");
     EXPECT_TRUE(Errors.empty());
 }
 
