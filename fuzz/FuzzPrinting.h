@@ -2,7 +2,10 @@
 
 // What loads is also printed: paginated on the virtual printer at two page sizes, every page drawn onto a PDF
 // canvas that discards its bytes, and the first page saved in the native format. A page that cannot be laid
-// out answers 0 pages; nothing may crash, hang or grow without bound.
+// out answers 0 pages; nothing may crash, hang or grow without bound. PrintAndSave is the whole way out
+// that every target which loads a document takes.
+
+#include "FuzzViewer.h"
 
 #include "printing/fmxQXPP.h"
 
@@ -12,11 +15,35 @@
 #include "graphics/fmxQXGrIn.h"
 #include "style/fmxQXStyle.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <span>
 #include <string>
 
 namespace folian::fuzz {
+
+/// The pages of `viewer` as `print` lays them out on its virtual printer, each drawn onto a PDF canvas that
+/// discards its bytes, and the first saved in the native format. The print component lets go of the viewer.
+inline void DrawPages(TQXPrint& print, TCustomFolian& viewer)
+{
+    print.VirtualPrinter().Active = true;
+    print.AssignSource(&viewer);
+    const int pages = print.FormatPages();
+    // The canvas only sinks the drawing; a page size from a file may be anything.
+    const auto side = [](int pixels) { return static_cast<float>(std::clamp(pixels, 1, 100000)); };
+    fw::TPdfCanvas pdf([](std::span<const std::uint8_t>) {},
+        {side(print.VirtualPrinter().PageWidth), side(print.VirtualPrinter().PageHeight)});
+    TQXGraphicInterface& gi = viewer.Style()->GetGraphicInterface();
+    for (int page = 1; page <= pages; ++page) {
+        fw::Owned<TQXFMXCanvas> qxCanvas = gi.InitDrawing(&pdf, false);
+        print.DrawPage(page, *qxCanvas, false);
+        gi.DoneDrawing(std::move(qxCanvas), false);
+        pdf.NewPage();
+    }
+    fw::TMemoryStream qxf;
+    print.SavePageAsQXF(qxf, 1);
+    print.AssignSource(nullptr);
+}
 
 inline void PrintPages(TCustomFolian& viewer)
 {
@@ -27,24 +54,26 @@ inline void PrintPages(TCustomFolian& viewer)
     };
     for (PageSize size : {PageSize{794, 1123, 0}, PageSize{300, 200, 150}}) {
         fw::Owned<TQXPrint> print = fw::Make<TQXPrint>(nullptr);
-        print->VirtualPrinter().Active = true;
         print->VirtualPrinter().PageWidth = size.Width;
         print->VirtualPrinter().PageHeight = size.Height;
         print->VirtualPrinter().PixelsPerInch = size.PixelsPerInch;
-        print->AssignSource(&viewer);
-        const int pages = print->FormatPages();
-        fw::TPdfCanvas pdf(
-            [](std::span<const std::uint8_t>) {}, {static_cast<float>(size.Width), static_cast<float>(size.Height)});
-        TQXGraphicInterface& gi = viewer.Style()->GetGraphicInterface();
-        for (int page = 1; page <= pages; ++page) {
-            fw::Owned<TQXFMXCanvas> qxCanvas = gi.InitDrawing(&pdf, false);
-            print->DrawPage(page, *qxCanvas, false);
-            gi.DoneDrawing(std::move(qxCanvas), false);
-            pdf.NewPage();
-        }
-        fw::TMemoryStream qxf;
-        print->SavePageAsQXF(qxf, 1);
+        DrawPages(*print, viewer);
     }
+}
+
+/// What a formatted viewer holds, the whole way out: printed in pages, saved as DOCX, in both storage modes
+/// of the native format and as pages that must read back, and answered as RTF, for the caller to read back
+/// with ReadRTFBack once the viewer may go.
+inline fw::RawByteString PrintAndSave(TCustomFolian& viewer)
+{
+    PrintPages(viewer);
+    fw::TMemoryStream docx;
+    if (!viewer.SaveDocXToStream(docx, false))
+        std::abort();
+    SavedQXF(viewer, false);
+    SavedQXF(viewer, true);
+    SaveAndReadPages(viewer);
+    return SavedRTF(viewer);
 }
 
 /// RTF whose pages cut a table: a heading row, a cell of sixty lines merged down over five rows beside short

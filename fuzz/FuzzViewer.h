@@ -18,6 +18,9 @@
 
 namespace folian::fuzz {
 
+/// At most this many of the styles, lists, levels, templates or fields that an input brings are shown.
+constexpr int MaxShown = 16;
+
 struct Window {
     static constexpr float Width = 400;
     static constexpr float MaxHeight = 3000;
@@ -47,6 +50,40 @@ struct Window {
         (void)picture;
     }
 };
+
+/// What the viewer holds, as RTF; a document that cannot be written is a fault.
+inline fw::RawByteString SavedRTF(TCustomFolian& viewer)
+{
+    fw::TMemoryStream stream;
+    if (!viewer.SaveRTFToStream(stream, false))
+        std::abort();
+    return fw::RawByteString(stream.View());
+}
+
+/// What the viewer holds, in the native format's text or binary storage mode (which the viewer keeps).
+inline fw::RawByteString SavedQXF(TCustomFolian& viewer, bool binary)
+{
+    TQXFOptions options = viewer.QXFOptions();
+    if (binary)
+        options.Include(qxfoSaveBinary);
+    else
+        options.Exclude(qxfoSaveBinary);
+    viewer.SetQXFOptions(options);
+    fw::TMemoryStream stream;
+    if (!viewer.SaveQXFToStream(stream, false))
+        std::abort();
+    return fw::RawByteString(stream.View());
+}
+
+/// RTF that we wrote loads into a new viewer and is shown; RTF that does not load is a fault.
+inline void ReadRTFBack(fw::ByteView rtf)
+{
+    Window again;
+    fw::TByteViewStream stream(rtf);
+    if (!again.Viewer->LoadRTFFromStream(stream))
+        std::abort();
+    again.FormatAndPaint();
+}
 
 /// A page that we wrote loads into the emptied viewer of `window`; one that does not is a fault.
 inline void ReadPageBack(Window& window, fw::ByteView page)

@@ -3,9 +3,11 @@
 // the bytes after it its arguments and texts. The texts mix letters, addresses, line, paragraph and page
 // breaks, U+0000, byte-order marks and unpaired surrogates. After every step the collection and the
 // document must agree: one paragraph for each message that has one, marks that lead back to their message,
-// quotes that name only live messages. Formatting and painting must succeed.
+// quotes that name only live messages. Formatting and painting must succeed, and the chat is printed and
+// saved at the end; its RTF must load again.
 
 #include "FuzzEntry.h"
+#include "FuzzPrinting.h"
 #include "FuzzViewer.h"
 
 #include "chat/fmxQXChat.h"
@@ -182,6 +184,7 @@ void Run(fw::ByteView bytes)
     }
     window.FormatAndPaint();
     Check(*chat);
+    fuzz::ReadRTFBack(fuzz::PrintAndSave(*window.Viewer));
     chat->SetChatFolian(nullptr);
 }
 

@@ -1,13 +1,19 @@
 // CSS as a page brings it: a style sheet and a style attribute, split at the first zero byte, applied
 // to the elements of a small fixed page. The rules are read, their selectors parsed and matched, every
 // declaration goes through the property setters, and the computed styles are queried as the loader
-// queries them.
+// queries them. Then a page that carries the sheet and the attribute is loaded into a viewer, formatted,
+// painted, printed and saved, and the saved RTF must load again.
 
 #include "FuzzEntry.h"
+#include "FuzzPrinting.h"
+#include "FuzzViewer.h"
 
 #include "formats/html/fmxQXCSSReader.h"
 #include "formats/html/fmxQXHtmlTypes.h"
 #include "framework/core/fwStrUtils.h"
+#include "framework/core/fwStream.h"
+
+#include <string>
 
 namespace {
 
@@ -50,6 +56,38 @@ public:
     void LoadExternalCSS(fw::UnicodeView, std::uint32_t) override { ++Imports; }
     int Imports = 0;
 };
+
+/// The attribute's value as it stands between double quotes.
+std::string Quoted(fw::ByteView value)
+{
+    std::string quoted;
+    for (char c : value)
+        quoted += c == '"' ? "&quot;" : c == '&' ? "&amp;" : std::string(1, c);
+    return quoted;
+}
+
+/// The sheet and the attribute on a page with lists, a table and a picture, the whole way out.
+void ShowPage(fw::ByteView sheet, fw::ByteView inlineStyle)
+{
+    std::string page = "<html><head><meta charset=\"utf-8\"><style>";
+    page += sheet;
+    page += "</style></head><body><div id=x class=\"c d\"><p class=c style=\"" + Quoted(inlineStyle)
+        + "\">text <span id=y>span</span> <a href=\"#x\">link</a></p></div><ol><li>one<li class=c>two<ul>"
+          "<li>inner</ul></ol><table><tr><td class=c>cell<td style=\""
+        + Quoted(inlineStyle) + "\">other</table><h1>head</h1><hr><img alt=pic width=10 height=10></body></html>";
+    fw::RawByteString rtf;
+    {
+        fuzz::Window window;
+        fuzz::Tolerate([&] {
+            fw::TByteViewStream stream(page);
+            window.Viewer->LoadHTMLFromStream(stream, {}, fw::CP_UTF8);
+            window.FormatAndPaint();
+            rtf = fuzz::PrintAndSave(*window.Viewer);
+        });
+    }
+    if (!rtf.empty())
+        fuzz::ReadRTFBack(rtf);
+}
 
 void Run(fw::ByteView data)
 {
@@ -105,6 +143,7 @@ void Run(fw::ByteView data)
         current->GetTextDecorationProperties(htmltdUnderline, color, style, thickness);
     }
     root.FreeChild();
+    ShowPage(data.substr(0, zero), zero == fw::ByteView::npos ? fw::ByteView() : data.substr(zero + 1));
 }
 
 std::vector<fw::RawByteString> Seeds()

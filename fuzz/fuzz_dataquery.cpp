@@ -1,11 +1,15 @@
 // Data queries as templates and files bring them. The first byte chooses what the rest is:
-//   0  the condition text of a dataset query (Orders,<text>), parsed and run over a small dataset;
-//   1  a calendar query, executed and walked, every field of every record read;
+//   0  the condition text of a dataset query (Orders,<text>), parsed and run over a small dataset, then the
+//      main query of a report over that dataset, which is generated and shown the whole way out;
+//   1  a calendar query, executed and walked, every field of every record read, then the main query of a
+//      report that is generated and shown;
 //   2  a database image, opened read-only; each of its tables is walked through the dataset query
-//      processor, every value read as a report reads it.
+//      processor, every value read as a report reads it, and the first is the main query of a report
+//      that is generated and shown.
 // Raising the framework's errors is a fine answer to bad input; anything else is a finding.
 
 #include "FuzzEntry.h"
+#include "FuzzReports.h"
 
 #include "framework/core/fwStrUtils.h"
 #include "framework/data/fwMemDataSet.h"
@@ -14,6 +18,8 @@
 #include "report/data/fmxQXReportMemDataProvider.h"
 
 #include <sqlite3.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -66,11 +72,7 @@ void RunConditions(fw::ByteView text)
     TQXReportConditions parsed;
     ParseConditions(conditions, parsed);
 
-    auto orders = fw::Make<fw::TMemDataSet>();
-    orders->SetName(u"Orders");
-    orders->AddField(u"CustNo", fw::ftInteger);
-    orders->AddField(u"Name", fw::ftWideString);
-    orders->AppendRecord({5, u"Ann"});
+    auto orders = folian::fuzz::OrdersDataSet();
     auto provider = fw::Make<TConditionsProvider>(nullptr);
     provider->DataSets()->Add()->SetDataSet(orders.get());
     if (auto p = provider->CreateQueryProcessor(u"Orders," + conditions)) {
@@ -79,11 +81,18 @@ void RunConditions(fw::ByteView text)
             for (const auto& c : withConditions->Conditions())
                 folian::fuzz::Tolerate([&] { p->IsEqual(p->GetField(c.FieldName), c.Value, false); });
     }
+    const fw::UnicodeString lines[] = {u"{CustNo} {Name} {Price \"0.00\"}"};
+    folian::fuzz::GenerateAndShow(*provider, u"Orders," + conditions, lines);
 }
 
 void RunCalendar(fw::ByteView text)
 {
-    TQXReportCalendarQueryProcessor p(fw::Utf8ToUnicode(text));
+    const fw::UnicodeString query = fw::Utf8ToUnicode(text);
+    auto provider = fw::Make<TQXReportDBMemDataProvider>(nullptr);
+    const fw::UnicodeString lines[] = {u"{day} {day_of_week} {week} {month} {name} {short_name} {'=recno(0)'}"};
+    folian::fuzz::GenerateAndShow(*provider, u"calendar:" + query, lines);
+
+    TQXReportCalendarQueryProcessor p(query);
     if (!p.Execute())
         return;
     for (bool more = p.MoveToFirstRecord(); more; more = p.MoveToNextRecord())
@@ -91,6 +100,27 @@ void RunCalendar(fw::ByteView text)
             TQXReportField field = p.GetField(i);
             folian::fuzz::Tolerate([&] { p.GetAsVariant(field, false); });
         }
+}
+
+/// The table as the main query of a report whose template names each of its first fields.
+void ShowTable(fw::TSQLiteDatabase& database, TQXReportDBDataProvider& provider, fw::UnicodeView name)
+{
+    auto query = fw::Make<fw::TSQLiteQuery>();
+    query->SetDatabase(&database);
+    query->SetSQL(u"SELECT * FROM " + provider.GetSQLIdentifier(name));
+    fw::UnicodeString line;
+    folian::fuzz::Tolerate([&] {
+        query->Open();
+        for (int i = 0; i < std::min(query->FieldCount(), folian::fuzz::MaxShown); ++i)
+            line += u"{" + query->Fields(i)->FieldName() + u"} ";
+        query->Close();
+    });
+    auto reportProvider = fw::Make<TQXReportDBDataProvider>(nullptr);
+    TQXDataSetItem* item = reportProvider->DataSets()->Add();
+    item->SetName(u"Rows");
+    item->SetDataSet(query.get());
+    const fw::UnicodeString lines[] = {line};
+    folian::fuzz::GenerateAndShow(*reportProvider, u"Rows", lines);
 }
 
 void RunDatabase(fw::ByteView image)
@@ -118,6 +148,8 @@ void RunDatabase(fw::ByteView image)
         if (p->Execute())
             folian::fuzz::Tolerate([&] { Walk(*p); });
     }
+    if (!names.empty())
+        ShowTable(*database, *provider, names.front());
 }
 
 void Run(fw::ByteView data)

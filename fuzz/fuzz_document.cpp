@@ -63,28 +63,6 @@ bool Load(TFolian& viewer, Reading how, fw::ByteView document)
     return how == AsQXF ? viewer.LoadQXFFromStream(stream) : viewer.LoadRTFFromStream(stream);
 }
 
-fw::RawByteString SavedRTF(TFolian& viewer)
-{
-    fw::TMemoryStream stream;
-    if (!viewer.SaveRTFToStream(stream, false))
-        std::abort();
-    return fw::RawByteString(stream.View());
-}
-
-fw::RawByteString SavedQXF(TFolian& viewer, bool binary)
-{
-    TQXFOptions options = viewer.QXFOptions();
-    if (binary)
-        options.Include(qxfoSaveBinary);
-    else
-        options.Exclude(qxfoSaveBinary);
-    viewer.SetQXFOptions(options);
-    fw::TMemoryStream stream;
-    if (!viewer.SaveQXFToStream(stream, false))
-        std::abort();
-    return fw::RawByteString(stream.View());
-}
-
 void Run(fw::ByteView data)
 {
     const Choice choice = Choose(data);
@@ -96,19 +74,10 @@ void Run(fw::ByteView data)
         // A damaged document answers false and keeps what was read: that is shown and saved as well.
         Load(*window.Viewer, choice.How, choice.Document);
         window.FormatAndPaint();
-        fuzz::PrintPages(*window.Viewer);
-        rtf = SavedRTF(*window.Viewer);
-        SavedQXF(*window.Viewer, false);
-        SavedQXF(*window.Viewer, true);
-        fuzz::SaveAndReadPages(*window.Viewer);
+        rtf = fuzz::PrintAndSave(*window.Viewer);
     });
-    if (rtf.empty())
-        return;
-    // What was written must read back.
-    Window again;
-    if (!Load(*again.Viewer, AsRTF, rtf))
-        std::abort();
-    again.FormatAndPaint();
+    if (!rtf.empty())
+        fuzz::ReadRTFBack(rtf);
 }
 
 /// The native form of an RTF document, in text or binary.
@@ -118,7 +87,7 @@ fw::RawByteString NativeOf(fw::ByteView rtf, bool binary)
     if (!Load(*window.Viewer, AsRTF, rtf))
         std::abort();
     window.Viewer->Format();
-    return SavedQXF(*window.Viewer, binary);
+    return fuzz::SavedQXF(*window.Viewer, binary);
 }
 
 /// A native document that carries named paths among its document objects.
@@ -137,7 +106,7 @@ fw::RawByteString WithPaths(bool binary)
         item->ViewBox()->SetBottom(10);
     }
     window.Viewer->Format();
-    return SavedQXF(*window.Viewer, binary);
+    return fuzz::SavedQXF(*window.Viewer, binary);
 }
 
 /// A native document whose pages cut a table: rows tied by a tall spanning cell, a heading row, and a row that
@@ -154,7 +123,7 @@ fw::RawByteString TableOverPages(bool binary)
             table->MergeCells(18, 1, 1, 4, true);
         }
     window.Viewer->Format();
-    return SavedQXF(*window.Viewer, binary);
+    return fuzz::SavedQXF(*window.Viewer, binary);
 }
 
 std::vector<fw::RawByteString> Seeds()

@@ -1,10 +1,12 @@
 // DOCX packages from bytes to pixels. The input is a list of named parts, each introduced by a line
 // "@@name", which is zipped before reading, so that mutations reach the XML of the parts rather than the
-// archive. The package is read into a viewer, formatted, painted and saved as DOCX and RTF, and both must
-// read again; the bare reader, without handlers, reads it too. Damaged or hostile packages may load part or
-// nothing, but must neither crash, leak, hang nor grow without bound.
+// archive. The package is read into a viewer, formatted, painted, printed, saved as DOCX, RTF and in the
+// native format, and written as pages; the DOCX, the RTF and the pages must read again. The bare reader,
+// without handlers, reads it too. Damaged or hostile packages may load part or nothing, but must neither
+// crash, leak, hang nor grow without bound.
 
 #include "FuzzEntry.h"
+#include "FuzzPrinting.h"
 #include "FuzzViewer.h"
 
 #include "formats/docx/fmxQXDocXReader.h"
@@ -60,14 +62,11 @@ void Run(fw::ByteView data)
             fw::TByteViewStream stream(package);
             window.Viewer->LoadDocXFromStream(stream);
             window.FormatAndPaint();
-            fw::TMemoryStream saved;
-            if (!window.Viewer->SaveRTFToStream(saved, false))
-                std::abort();
-            rtf = fw::RawByteString(saved.View());
             fw::TMemoryStream written;
             if (!window.Viewer->SaveDocXToStream(written, false))
                 std::abort();
             docx = fw::RawByteString(written.View());
+            rtf = fuzz::PrintAndSave(*window.Viewer);
         });
     }
     {
@@ -78,11 +77,7 @@ void Run(fw::ByteView data)
     if (rtf.empty())
         return;
     // What was written must read back.
-    Window again;
-    fw::TByteViewStream stream(rtf);
-    if (!again.Viewer->LoadRTFFromStream(stream))
-        std::abort();
-    again.FormatAndPaint();
+    fuzz::ReadRTFBack(rtf);
     Window reread;
     fw::TByteViewStream written(docx);
     if (!reread.Viewer->LoadDocXFromStream(written))

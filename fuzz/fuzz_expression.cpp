@@ -1,11 +1,14 @@
 // Expression texts as a template brings them: each text goes through a calculator whose variables are
 // answered by their first letter and whose custom functions are those of the plug-in manager ("char")
 // and a two-argument "pair". Bad text must give an error code with a position inside the text or just
-// past it, and the same outcome on a second run from the cache; nothing may raise.
+// past it, and the same outcome on a second run from the cache; nothing may raise. Then the text is a field
+// of a report over "Orders", which is generated and shown the whole way out.
 
 #include "FuzzEntry.h"
+#include "FuzzReports.h"
 
 #include "report/data/fmxQXReportExprCalculator.h"
+#include "report/data/fmxQXReportMemDataProvider.h"
 #include "report/data/fmxQXReportPlugins.h"
 #include "report/data/fmxQXReportTypes.h"
 #include "report/generator/fmxQXReportStartup.h"
@@ -96,6 +99,12 @@ void Run(fw::ByteView data)
         if (calculator.ParserErrorCode() != qxpecOK)
             Check(calculator.LastExpression() == nullptr);
     }
+
+    auto orders = folian::fuzz::OrdersDataSet();
+    auto provider = fw::Make<TQXReportDBMemDataProvider>(nullptr);
+    provider->DataSets()->Add()->SetDataSet(orders.get());
+    const fw::UnicodeString lines[] = {u"{Name}: {=" + text + u"}"};
+    folian::fuzz::GenerateAndShow(*provider, u"Orders", lines);
 }
 
 std::vector<fw::RawByteString> Seeds()

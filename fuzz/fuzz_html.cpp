@@ -2,11 +2,12 @@
 // stream; any other input names its reading by its first byte, and the rest is the page: a stream into a
 // viewer with the settings that take the other branch of most loader decisions, clipboard HTML with its
 // header inserted at the caret of an editor (undone and redone), or a stream inserted there. What loads is
-// formatted at a fixed width, painted, saved as RTF and in the native format, and written as pages by
-// both writers; the saved RTF and each page must load again. Damaged or hostile pages may load part or nothing, but
-// must neither crash, leak, hang nor grow without bound.
+// formatted at a fixed width, painted, printed, saved as RTF, DOCX and in the native format, and written as
+// pages by both writers; the saved RTF and each page must load again. Damaged or hostile pages may load part
+// or nothing, but must neither crash, leak, hang nor grow without bound.
 
 #include "FuzzEntry.h"
+#include "FuzzPrinting.h"
 #include "FuzzViewer.h"
 
 #include "editor/fmxFolianEdit.h"
@@ -14,7 +15,6 @@
 
 #include "framework/core/fwStream.h"
 
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -79,21 +79,6 @@ struct EditorWindow {
     }
 };
 
-fw::RawByteString SavedRTF(TCustomFolian& viewer)
-{
-    fw::TMemoryStream stream;
-    if (!viewer.SaveRTFToStream(stream, false))
-        std::abort();
-    return fw::RawByteString(stream.View());
-}
-
-void SaveQXF(TCustomFolian& viewer)
-{
-    fw::TMemoryStream stream;
-    if (!viewer.SaveQXFToStream(stream, false))
-        std::abort();
-}
-
 /// Inserts the page at the caret, undoes and redoes the step, and answers the RTF of what is there.
 fw::RawByteString Insert(Reading how, fw::ByteView page)
 {
@@ -111,9 +96,7 @@ fw::RawByteString Insert(Reading how, fw::ByteView page)
         editor.Undo();
         editor.Redo();
         window.FormatAndPaint();
-        rtf = SavedRTF(editor);
-        SaveQXF(editor);
-        fuzz::SaveAndReadPages(editor);
+        rtf = fuzz::PrintAndSave(editor);
     });
     return rtf;
 }
@@ -129,9 +112,7 @@ fw::RawByteString Load(Reading how, fw::ByteView page)
         fw::TByteViewStream stream(page);
         window.Viewer->LoadHTMLFromStream(stream, {}, 0);
         window.FormatAndPaint();
-        rtf = SavedRTF(*window.Viewer);
-        SaveQXF(*window.Viewer);
-        fuzz::SaveAndReadPages(*window.Viewer);
+        rtf = fuzz::PrintAndSave(*window.Viewer);
     });
     return rtf;
 }
@@ -141,14 +122,8 @@ void Run(fw::ByteView data)
     const Choice choice = Choose(data);
     const bool inserting = choice.How == AsClipboard || choice.How == AsInsertedPage;
     const fw::RawByteString rtf = inserting ? Insert(choice.How, choice.Page) : Load(choice.How, choice.Page);
-    if (rtf.empty())
-        return;
-    // What was written must read back.
-    Window again;
-    fw::TByteViewStream stream(rtf);
-    if (!again.Viewer->LoadRTFFromStream(stream))
-        std::abort();
-    again.FormatAndPaint();
+    if (!rtf.empty())
+        fuzz::ReadRTFBack(rtf);
 }
 
 std::vector<fw::RawByteString> Seeds()

@@ -1,5 +1,5 @@
 // INI files: a style sheet is loaded from a section of the bytes, saved to another INI file, and what was
-// saved must load back.
+// saved must load back; a document over the sheet is formatted, painted, printed and saved.
 
 #include "FuzzEntry.h"
 #include "FuzzSheets.h"
@@ -34,6 +34,7 @@ void Run(fw::ByteView data)
     fw::TMemIniFile saved;
     sheet->SaveToINI(saved, section);
     fuzz::NewSheet()->LoadFromINI(saved, section);
+    fuzz::ShowSheet(*sheet);
 }
 
 std::vector<fw::RawByteString> Seeds()

@@ -1,9 +1,10 @@
 // Markdown from file to pixels: the first byte chooses the reading settings (tables and their syntax,
 // kept line breaks, collapsed blanks, list levels) and whether the text is inserted at an editor's caret,
 // with undo and redo, instead of loaded; the rest is the Markdown. Every input loads. What loads is
-// formatted, painted and saved as Markdown and as text, and each must load again.
+// formatted, painted, printed and saved as Markdown, as text and as RTF, and each must load again.
 
 #include "FuzzEntry.h"
+#include "FuzzPrinting.h"
 #include "FuzzViewer.h"
 
 #include "document/fmxQXDataRootPropsEx.h"
@@ -85,9 +86,11 @@ struct PictureFolder {
     TQXUnicodeString Path() const { return fw::Utf8ToUnicode(Folder.string() + "/"); }
 };
 
-/// The viewer's document saved as Markdown and as text; each must load again.
+/// The viewer's document printed and saved as Markdown, as text, as RTF and the rest of the way out; each
+/// of the first three must load again.
 void SaveAndReload(TCustomFolian& viewer, std::uint8_t selector)
 {
+    fuzz::ReadRTFBack(fuzz::PrintAndSave(viewer));
     static const PictureFolder pictures;
     fw::TMemoryStream markdown;
     if (!viewer.SaveMarkdownToStream(markdown, pictures.Path(), false, fw::CP_UTF8))

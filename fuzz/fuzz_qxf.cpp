@@ -1,8 +1,10 @@
 // Native-format documents, text and binary: the bytes are loaded into a document, inserted into another
 // that has text, and appended to it. Whatever loaded is written again in both storage modes, and what was
-// written must load back. A damaged stream may fail to load, but must neither crash nor hang.
+// written must load back. Then the bytes are loaded into a viewer, formatted, painted, printed and saved,
+// and the saved RTF must load again. A damaged stream may fail to load, but must neither crash nor hang.
 
 #include "FuzzEntry.h"
+#include "FuzzPrinting.h"
 #include "FuzzViewer.h"
 
 #include "document/fmxCQXData.h"
@@ -215,6 +217,21 @@ void Run(fw::ByteView data)
     fw::TByteViewStream appended(data);
     target->AppendQXFFromStream(appended, -1, color, nullptr);
     Saved(*target, true);
+
+    fw::RawByteString rtf;
+    {
+        fuzz::Window window;
+        window.Viewer->SetQXFOptions(window.Viewer->QXFOptions() + TQXFOptions{qxfoConvUnknownStylesToZero});
+        fuzz::Tolerate([&] {
+            // A damaged stream answers false and keeps what was read: that is shown and saved as well.
+            fw::TByteViewStream stream(data);
+            window.Viewer->LoadQXFFromStream(stream);
+            window.FormatAndPaint();
+            rtf = fuzz::PrintAndSave(*window.Viewer);
+        });
+    }
+    if (!rtf.empty())
+        fuzz::ReadRTFBack(rtf);
 }
 
 std::vector<fw::RawByteString> Seeds()

@@ -1,10 +1,12 @@
 // RTF read by the reader alone: every event is bound, the handlers look at what the reader offers (the
 // text in its code page, the properties in force, row cells, pictures and objects), keep some pictures and
-// insert some fields and objects, so that both answers of each event are taken. Damaged RTF may fail to
-// read, but must neither crash, leak nor hang.
+// insert some fields and objects, so that both answers of each event are taken. Then the bytes are loaded
+// into a viewer, formatted, painted, printed and saved, and the saved RTF must load again. Damaged RTF may
+// fail to read, but must neither crash, leak nor hang.
 
 #include "FuzzEntry.h"
 #include "FuzzPrinting.h"
+#include "FuzzViewer.h"
 
 #include "formats/rtf/fmxQXRTF.h"
 
@@ -104,6 +106,20 @@ void Run(fw::ByteView data)
     auto bare = fw::Make<TQXRTFReader>(nullptr);
     fw::TByteViewStream stream(data);
     fuzz::Tolerate([&] { bare->ReadFromStream(stream); });
+
+    fw::RawByteString rtf;
+    {
+        fuzz::Window window;
+        fuzz::Tolerate([&] {
+            // A damaged document answers false and keeps what was read: that is shown and saved as well.
+            fw::TByteViewStream document(data);
+            window.Viewer->LoadRTFFromStream(document);
+            window.FormatAndPaint();
+            rtf = fuzz::PrintAndSave(*window.Viewer);
+        });
+    }
+    if (!rtf.empty())
+        fuzz::ReadRTFBack(rtf);
 }
 
 std::vector<fw::RawByteString> Seeds()

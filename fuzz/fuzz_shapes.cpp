@@ -1,6 +1,6 @@
 // Report shapes. The first byte chooses what the rest is:
-//   0  a native-format document (seeded with shape items), loaded into a viewer, formatted, painted, and
-//      written again as QXF (which must load back), RTF, DOCX and HTML;
+//   0  a native-format document (seeded with shape items), loaded into a viewer, formatted, painted, printed
+//      and written again as QXF (which must load back), RTF, DOCX and HTML;
 //   1  the parameters of one `DrawShape` call: the shape (a byte), the middle percent and the point count
 //      (32-bit little-endian integers), the start angle in hundredths of a degree (32 bits), the rectangle
 //      (four 16-bit signed values), then SVG path data as UTF-8 in a view box of 0..24;
@@ -10,6 +10,7 @@
 //      paints its strip.
 
 #include "FuzzEntry.h"
+#include "FuzzPrinting.h"
 #include "FuzzViewer.h"
 
 #include "report/generator/fmxQXReportStartup.h"
@@ -68,6 +69,7 @@ void RunDocument(fw::ByteView data)
     fw::TByteViewStream stream(data);
     fuzz::Tolerate([&] { viewer.LoadQXFFromStream(stream); });
     window.FormatAndPaint();
+    fuzz::PrintPages(viewer);
 
     const fw::RawByteString qxf = Saved([&](fw::TStream& s) { return viewer.SaveQXFToStream(s, false); });
     Saved([&](fw::TStream& s) { return viewer.SaveRTFToStream(s, false); });

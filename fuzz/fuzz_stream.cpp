@@ -1,13 +1,18 @@
 // Component streams: a style sheet is read from the bytes, then written again, and what was written must
-// read back. Its CSS is written too. The same bytes are read into a print component, whose stream must read
-// back as well.
+// read back. Its CSS is written too, and a document over it is formatted, painted, printed and saved. The
+// same bytes are read into a print component, whose stream must read back as well, and which then lays out
+// and draws the pages of a document that a table cuts.
 
 #include "FuzzEntry.h"
+#include "FuzzPrinting.h"
 #include "FuzzSheets.h"
+#include "FuzzViewer.h"
 
 #include "framework/core/fwStream.h"
 #include "framework/streaming/fwFiler.h"
 #include "printing/fmxQXPP.h"
+
+#include <cstdlib>
 
 namespace {
 
@@ -32,7 +37,10 @@ void Run(fw::ByteView data)
     fw::TReader(again).ReadRootComponent(*fuzz::NewSheet());
     fw::TMemoryStream css;
     sheet->SaveCSSToStream(css, {}, qxhtmleUTF8, " ");
+    fuzz::ShowSheet(*sheet);
 
+    // The print component lets go of the document before either goes.
+    fuzz::Window window;
     auto print = fw::Make<TQXPrint>(nullptr);
     fuzz::Tolerate([&] {
         fw::TByteViewStream stream(data);
@@ -42,6 +50,12 @@ void Run(fw::ByteView data)
     fw::TWriter(printWritten).WriteRootComponent(*print);
     fw::TByteViewStream printAgain(printWritten.View());
     fw::TReader(printAgain).ReadRootComponent(*fw::Make<TQXPrint>(nullptr));
+    const fw::RawByteString rtf = fuzz::TableOverPagesRTF();
+    fw::TByteViewStream document(rtf);
+    if (!window.Viewer->LoadRTFFromStream(document))
+        std::abort();
+    window.Viewer->Format();
+    fuzz::Tolerate([&] { fuzz::DrawPages(*print, *window.Viewer); });
 }
 
 std::vector<fw::RawByteString> Seeds()

@@ -1,13 +1,24 @@
-// SVG path data: the path is built on a small bitmap's canvas, then filled and stroked. The bytes are a
-// view box (four 32-bit little-endian integers, as streams hold them), a rotation in eighths of a half turn (one byte),
-// and the path data as UTF-8.
+// SVG path data: the path is built on a small bitmap's canvas, then filled and stroked. Then it is the
+// custom figure of a shape in a document, which is formatted, painted, printed and saved; its native form,
+// which carries the path, must load again. The bytes are a view box (four 32-bit little-endian integers, as
+// streams hold them), a rotation in eighths of a half turn (one byte), and the path data as UTF-8.
 
 #include "FuzzEntry.h"
+#include "FuzzPrinting.h"
+#include "FuzzViewer.h"
 
 #include "framework/core/fwStrUtils.h"
 #include "framework/drawing/fwBitmap.h"
 #include "graphics/fmxQXGrInFM.h"
 #include "graphics/fmxQXSVGPath.h"
+#include "report/generator/fmxQXReportStartup.h"
+#include "report/visuals/fmxQXReportShapeItem.h"
+#include "report/visuals/fmxQXReportShapes.h"
+#include "viewer/fmxQXSVGPathDocObject.h"
+
+#include "framework/core/fwStream.h"
+
+#include <cstdlib>
 
 #include <numbers>
 
@@ -25,6 +36,42 @@ int Int32(fw::ByteView data, std::size_t at)
     return static_cast<std::int32_t>(bits);
 }
 
+/// The path as the figure of a shape item, in a document whose path collection holds it, the whole way out.
+void ShowShape(const TQXIntRect& viewBox, int eighths, const fw::UnicodeString& path)
+{
+    tabulon::QXReportStartup();
+    fw::RawByteString rtf;
+    fw::RawByteString qxf;
+    TQXFOptions options;
+    {
+        fuzz::Window window;
+        TFolian& viewer = *window.Viewer;
+        viewer.SetQXFOptions(viewer.QXFOptions() + TQXFOptions{qxfoLoadDocObjects, qxfoSaveDocObjects});
+        TQXSVGPathCollectionItem* item = GetSVGPathDocObject(&viewer, true)->Paths()->Add();
+        item->Name = u"figure";
+        item->Path = path;
+        item->ViewBox()->SetRect(viewBox);
+        viewer.AddNL(u"Shape", 0, 0);
+        auto shape = fw::Make<tabulon::visuals::TQXShapeItemInfo>(viewer.QXData());
+        shape->ShapeProperties()->SetShape(tabulon::visuals::qxrshCustom);
+        shape->ShapeProperties()->SetCustomShapeName(u"figure");
+        shape->ShapeProperties()->SetStartAngle(eighths * 22.5);
+        shape->ParaNo = -1;
+        viewer.AddItem(u"", std::move(shape));
+        window.FormatAndPaint();
+        rtf = fuzz::PrintAndSave(viewer);
+        qxf = fuzz::SavedQXF(viewer, false);
+        options = viewer.QXFOptions();
+    }
+    fuzz::ReadRTFBack(rtf);
+    fuzz::Window again;
+    again.Viewer->SetQXFOptions(options);
+    fw::TByteViewStream stream(qxf);
+    if (!again.Viewer->LoadQXFFromStream(stream))
+        std::abort();
+    again.FormatAndPaint();
+}
+
 void Run(fw::ByteView data)
 {
     if (data.size() < HeaderSize)
@@ -40,6 +87,7 @@ void Run(fw::ByteView data)
     gi->SetBrush(canvas.get(), 0xFF008000, 255);
     gi->FillPath(canvas.get(), true, true);
     gi->DoneDrawing(std::move(canvas), false);
+    ShowShape(viewBox, static_cast<std::uint8_t>(data[16]), path);
 }
 
 fw::RawByteString Input(TQXIntRect viewBox, int eighths, fw::ByteView path)

@@ -6,14 +6,15 @@
 // rule), "@sub FIRST COUNT LEFT RIGHT MERGE QUERY" (a sub-rule of the last rule; "@subsub" of its last
 // sub-rule), "@cross MODE FIRSTROW COLUMN MAXCOLS TEXT", "@level FIELD CAPTION SORT MAXCOLS [MIN MAX STEP]",
 // "@levelquery QUERY" (of the last level), "@bar ROW COL VALUE" and "@scale ROW COL VALUE". Numbers are taken as they
-// come: the validity tests must hold whatever they are. The template is generated in a viewer, then formatted, painted
-// and saved in the native format and as RTF, and the saved report must load again.
+// come: the validity tests must hold whatever they are. The template is generated in a viewer, then formatted, painted,
+// printed and saved in the native format and as RTF, and the saved report must load again.
 //
 // The data: "Orders" (text, integer, float, date, Boolean, a PNG picture and an RTF document, Null in the
 // last record) and "Lines" (one integer), besides the calendar queries that the add-on serves. Whatever
 // the template holds, `Execute` must return (no exception leaves it) and the report must be usable.
 
 #include "FuzzEntry.h"
+#include "FuzzPrinting.h"
 #include "FuzzViewer.h"
 
 #include "framework/core/fwStrUtils.h"
@@ -355,6 +356,7 @@ void Run(fw::ByteView data)
     generator->Execute(window.Viewer, false);
 
     window.FormatAndPaint();
+    folian::fuzz::PrintPages(*window.Viewer);
     fw::TMemoryStream qxf;
     if (!window.Viewer->SaveQXFToStream(qxf, false))
         std::abort();

@@ -1,5 +1,6 @@
 // Style template files: the templates of a sheet are loaded from the bytes (converting their units when
-// the file has others), saved again, and what was saved must load back.
+// the file has others), saved again, and what was saved must load back. Styles computed from the templates
+// are then shown in a document that is formatted, painted, printed and saved.
 
 #include "FuzzEntry.h"
 #include "FuzzSheets.h"
@@ -31,6 +32,8 @@ void Run(fw::ByteView data)
     if (!copy->StyleTemplates()->LoadFromStreamQXST(again, copy->Units(), copy.get())
         || copy->StyleTemplates()->Count() != sheet->StyleTemplates()->Count())
         std::abort();
+    fuzz::AddStylesOfTemplates(*sheet);
+    fuzz::ShowSheet(*sheet);
 }
 
 std::vector<fw::RawByteString> Seeds()

@@ -1,9 +1,10 @@
 // Plain text from file to pixels: the first byte chooses the reading (the format detection restricted to
 // text, 8-bit text in a code page, or UTF-16), the code page, and whether the text is one paragraph; the rest
-// is the text. What loads is formatted, painted and saved as 8-bit and as UTF-16 text; the UTF-16 text must
-// load again.
+// is the text. What loads is formatted, painted, printed and saved as 8-bit and as UTF-16 text, as RTF and
+// the rest of the way out; the UTF-16 text and the RTF must load again.
 
 #include "FuzzEntry.h"
+#include "FuzzPrinting.h"
 #include "FuzzViewer.h"
 
 #include "framework/core/fwStream.h"
@@ -60,6 +61,7 @@ void Run(fw::ByteView data)
     // Text that is refused answers false and keeps what was read: that is shown and saved as well.
     Load(*window.Viewer, choice, data.substr(1));
     window.FormatAndPaint();
+    fuzz::ReadRTFBack(fuzz::PrintAndSave(*window.Viewer));
     fw::TMemoryStream eightBit;
     fw::TMemoryStream utf16;
     if (!window.Viewer->SaveTextToStream({}, eightBit, 80, false, false, choice.CodePage)

@@ -696,12 +696,14 @@ void TCustomQXData::AppendFrom(TCustomQXData* source)
     }
 }
 
+// A document that shares items drops what it showed and shows the items of `source`; null: none, as
+// before the first source.
 void TCustomQXData::ShareItemsFrom(TCustomQXData* source)
 {
     if (!ShareItems())
         return;
     Clear();
-    FItems = source->FItems;
+    FItems = source ? source->FItems : nullptr;
 }
 
 std::uint64_t TCustomQXData::ItemsStamp() const

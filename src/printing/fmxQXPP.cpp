@@ -140,6 +140,8 @@ void TQXPrint::AssignSource(TCustomFolian* printMe)
     TPrintableQX& viewer = Viewer();
     TPrintableQXData& data = PrintData();
     if (!printMe) {
+        // The pages and notes laid out name the items of the source that goes.
+        Clear();
         data.ShareItemsFrom(nullptr);
         return;
     }

@@ -131,6 +131,18 @@ TEST_F(PrintRunTest, ClearDropsThePagesWithTheNotesTheyName)
     EXPECT_EQ(Print->FormatPages(), 0);
 }
 
+TEST_F(PrintRunTest, WithoutItsSourceARunHasNoPages)
+{
+    AddLines(3);
+    AddNote<TQXFootnoteItemInfo>(u"A footnote");
+    ASSERT_GT(FormatPages(), 0);
+    Print->AssignSource(nullptr);
+    EXPECT_EQ(Print->PagesCount(), 0);
+    EXPECT_EQ(Print->FormatPages(), 0);
+    // The source may go first now; the run then goes without touching it.
+    Form.reset();
+}
+
 TEST_F(PrintRunTest, ASourceWithoutStyleSheetIsRefused)
 {
     TFolian* bare = Form->AddChild(fw::Make<TFolian>());
