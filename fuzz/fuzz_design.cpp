@@ -36,6 +36,7 @@ public:
     }
     void Modified() override { }
     void ShowCollectionEditor(fw::TPersistent&, std::string_view, fw::TCollection&) override { }
+    bool EditStrings(fw::UnicodeView, fw::TStrings&) override { return false; }
     const fw::TDesignRegistry& Registry() const override { return *this; }
 };
 

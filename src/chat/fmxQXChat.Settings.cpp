@@ -44,8 +44,12 @@ void TQXChatPropertyGroup::Assign(const fw::TPersistent* source)
             // Fonts and pictures: the setters copy.
             prop->SetObject(*this, prop->GetObject(*source));
             break;
+        case fw::pkVariant:
+            prop->SetVariant(*this, prop->GetVariant(*source));
+            break;
         case fw::pkCollection:
         case fw::pkComponent:
+        case fw::pkStringList:
             break;
         }
     }

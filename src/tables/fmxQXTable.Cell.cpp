@@ -366,7 +366,15 @@ void MixPublished(const fw::TObject& object, std::uint64_t& hash, int depth)
                     MixPublished(*collection->Items(i), hash, depth + 1);
             }
             break;
+        case fw::pkVariant: {
+            const fw::Variant value = prop->GetVariant(object);
+            Mix(hash, value.Kind());
+            if (!value.IsUnassignedOrNull())
+                Mix(hash, std::hash<TQXUnicodeString>{}(value.AsString()));
+            break;
+        }
         case fw::pkComponent:
+        case fw::pkStringList:
             break;
         }
     }

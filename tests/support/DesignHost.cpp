@@ -58,6 +58,12 @@ void TTestDesigner::ShowCollectionEditor(fw::TPersistent& owner, std::string_vie
     CollectionEditors.push_back({&owner, std::string(propName), &collection});
 }
 
+bool TTestDesigner::EditStrings(fw::UnicodeView caption, fw::TStrings& lines)
+{
+    StringsEditorCaptions.emplace_back(caption);
+    return StringsEditor && StringsEditor(lines);
+}
+
 void TTestDesigner::RegisterComponents(std::string_view page, std::span<const fw::ClassRef<fw::TComponent>> classes)
 {
     for (const auto& cls : classes)

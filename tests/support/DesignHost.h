@@ -8,6 +8,7 @@
 #include "framework/streaming/fwCollection.h"
 #include "framework/streaming/fwComponent.h"
 
+#include <functional>
 #include <span>
 #include <string>
 #include <vector>
@@ -32,6 +33,10 @@ public:
     std::vector<std::string> Log;
     int ModifiedCount = 0;
     std::vector<TCollectionEditorCall> CollectionEditors;
+    /// What the lines editor does with the lines it is given: the user's edit, answering whether it was
+    /// confirmed. Unset: the user cancels. The captions it was opened with are kept.
+    std::function<bool(fw::TStrings& lines)> StringsEditor;
+    std::vector<fw::UnicodeString> StringsEditorCaptions;
 
     // --- The form
 
@@ -61,6 +66,7 @@ public:
 
     void Modified() override { ++ModifiedCount; }
     void ShowCollectionEditor(fw::TPersistent& owner, std::string_view propName, fw::TCollection& collection) override;
+    bool EditStrings(fw::UnicodeView caption, fw::TStrings& lines) override;
     const fw::TDesignRegistry& Registry() const override { return *this; }
 
     // --- Registration, recorded

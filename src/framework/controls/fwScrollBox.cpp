@@ -16,7 +16,7 @@ constexpr int InertiaInterval = 16;
 /// Slower than this (units per millisecond), a lifted finger leaves the view where it is.
 constexpr float MinInertiaSpeed = 0.05f;
 
-std::uint64_t Now()
+std::uint64_t HostTicks()
 {
     Host* host = CurrentHost();
     return host ? host->TickCount() : 0;
@@ -166,7 +166,7 @@ void TScrollCalculations::MouseDown(float x, float y)
     StopInertia();
     FDown = true;
     FLast = {x, y};
-    FLastTime = Now();
+    FLastTime = HostTicks();
     FVelocity = {};
 }
 
@@ -175,7 +175,7 @@ void TScrollCalculations::MouseMove(float x, float y)
     if (!FDown)
         return;
     TPointF delta = FLast - TPointF{x, y};
-    std::uint64_t now = Now();
+    std::uint64_t now = HostTicks();
     if (now > FLastTime) {
         float dt = static_cast<float>(now - FLastTime);
         FVelocity = {delta.X / dt, delta.Y / dt};
@@ -192,11 +192,11 @@ void TScrollCalculations::MouseUp(float x, float y)
     MouseMove(x, y);
     FDown = false;
     // A finger that rested before lifting does not throw the view.
-    if (Now() - FLastTime > 100)
+    if (HostTicks() - FLastTime > 100)
         FVelocity = {};
     if (std::hypot(FVelocity.X, FVelocity.Y) < MinInertiaSpeed)
         return;
-    FTickTime = Now();
+    FTickTime = HostTicks();
     FTimer = Make<TTimer>();
     FTimer->SetInterval(InertiaInterval);
     FTimer->OnTimer = TNotifyEvent(this, &TScrollCalculations::Tick);
@@ -217,7 +217,7 @@ void TScrollCalculations::MoveBy(TPointF delta)
 
 void TScrollCalculations::Tick(TObject*)
 {
-    std::uint64_t now = Now();
+    std::uint64_t now = HostTicks();
     float dt = static_cast<float>(now - FTickTime);
     FTickTime = now;
     TPointF before = FOwner.ViewportPosition();

@@ -10,7 +10,7 @@
 // registration order, tagged with the module that registered it, and answers the designer's lookups.
 //
 // While it runs, an editor talks to the designer through `IDesigner`: it says that the form changed and
-// asks for the designer's editor of a collection.
+// asks for the designer's editor of a collection or of lines of text.
 
 #include "framework/core/fwObject.h"
 #include "framework/core/fwString.h"
@@ -29,6 +29,7 @@ namespace fw {
 class TCollection;
 class TComponent;
 class TPersistent;
+class TStrings;
 
 // The designer's own property categories, which plug-ins use by these names.
 inline constexpr std::string_view sLocalizableCategoryName = "Localizable";
@@ -82,6 +83,9 @@ public:
     virtual void Modified() = 0;
     /// Opens the designer's editor of the collection that the property `propName` of `owner` holds.
     virtual void ShowCollectionEditor(TPersistent& owner, std::string_view propName, TCollection& collection) = 0;
+    /// Lets the user edit `lines` in the designer's lines editor, titled `caption`; true when the user
+    /// confirmed the edit, and `lines` then holds the result.
+    virtual bool EditStrings(UnicodeView caption, TStrings& lines) = 0;
     /// Where the designer finds editors.
     virtual const TDesignRegistry& Registry() const = 0;
 

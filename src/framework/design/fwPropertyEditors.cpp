@@ -2,6 +2,8 @@
 
 #include "framework/controls/fwDialogs.h"
 #include "framework/core/fwStrUtils.h"
+#include "framework/core/fwStringList.h"
+#include "framework/core/fwVariant.h"
 #include "framework/design/fwDesigner.h"
 #include "framework/drawing/fwCanvas.h"
 #include "framework/drawing/fwTextLayout.h"
@@ -276,6 +278,43 @@ void TCollectionProperty::Edit()
         Designer().ShowCollectionEditor(*owner, UnicodeToUtf8(GetName()), CheckedCast<TCollection>(value));
 }
 
+TPropertyAttributes TStringListProperty::GetAttributes() const
+{
+    return {paMultiSelect, paDialog, paReadOnly, paRevertable};
+}
+
+UnicodeString TStringListProperty::GetValue() const
+{
+    return u"(" + Utf8ToUnicode(PropInfo().TypeName()) + u")";
+}
+
+void TStringListProperty::Edit()
+{
+    TPersistent* first = GetComponent(0);
+    if (!first)
+        return;
+    TStringList lines;
+    if (const auto* value = static_cast<const TStrings*>(GetObjectValue()))
+        lines.Assign(*value);
+    if (!Designer().EditStrings(GetName(), lines))
+        return;
+    for (TPersistent* obj : LiveComponents())
+        FindProperty(obj->ClassType(), PropInfo().Name())->SetStrings(*obj, lines);
+    Modified();
+}
+
+TPropertyAttributes TVariantProperty::GetAttributes() const
+{
+    return {paMultiSelect, paSubProperties, paRevertable};
+}
+
+std::vector<Owned<TPropertyEditor>> TVariantProperty::GetProperties() const
+{
+    std::vector<Owned<TPropertyEditor>> parts;
+    parts.push_back(Make<TVariantTypeProperty>(*this));
+    return parts;
+}
+
 TPropertyAttributes TComponentProperty::GetAttributes() const
 {
     return {paMultiSelect, paRevertable};
@@ -309,6 +348,74 @@ TNestedProperty::TNestedProperty(const TPropertyEditor& parent)
 {
 }
 
+namespace {
+
+/// The kind's name without its prefix: "Double" for `vkDouble`.
+std::string_view VariantKindName(TVariantKind kind)
+{
+    return EnumNames<TVariantKind>()[kind].substr(2);
+}
+
+} // namespace
+
+TPropertyAttributes TVariantTypeProperty::GetAttributes() const
+{
+    return {paMultiSelect, paValueList, paSortList};
+}
+
+UnicodeString TVariantTypeProperty::GetValue() const
+{
+    TPersistent* obj = GetComponent(0);
+    return obj ? Utf8ToUnicode(VariantKindName(PropInfo().GetVariant(*obj).Kind())) : UnicodeString();
+}
+
+std::vector<UnicodeString> TVariantTypeProperty::GetValues() const
+{
+    std::vector<UnicodeString> values;
+    values.reserve(std::size_t(EnumCount<TVariantKind>()));
+    for (int kind = 0; kind < EnumCount<TVariantKind>(); ++kind)
+        values.push_back(Utf8ToUnicode(VariantKindName(static_cast<TVariantKind>(kind))));
+    return values;
+}
+
+bool TVariantTypeProperty::AllEqual() const
+{
+    std::vector<TPersistent*> live = LiveComponents();
+    for (std::size_t i = 1; i < live.size(); ++i)
+        if (PropInfo().GetVariant(*live[i]).Kind() != PropInfo().GetVariant(*live[0]).Kind())
+            return false;
+    return true;
+}
+
+void TVariantTypeProperty::SetValue(UnicodeView value)
+{
+    std::string name = UnicodeToUtf8(Trim(value));
+    int kind = 0;
+    while (kind < EnumCount<TVariantKind>() && !SameText(ByteView(name), VariantKindName(TVariantKind(kind))))
+        ++kind;
+    if (kind == EnumCount<TVariantKind>())
+        throw EConvertError("'" + name + "' is not a variant type");
+    const auto target = static_cast<TVariantKind>(kind);
+    for (TPersistent* obj : LiveComponents()) {
+        const TPropInfo& prop = *FindProperty(obj->ClassType(), PropInfo().Name());
+        Variant current = prop.GetVariant(*obj);
+        Variant converted;
+        if (target == vkNull)
+            converted = Variant::Null();
+        else if (target != vkUnassigned) {
+            if (current.IsUnassignedOrNull())
+                current = target == vkText ? Variant(u"") : Variant(0);
+            try {
+                converted = current.ConvertTo(target);
+            } catch (const EOverflow& error) {
+                throw EConvertError(error.what());
+            }
+        }
+        prop.SetVariant(*obj, converted);
+    }
+    Modified();
+}
+
 ClassRef<TPropertyEditor> StandardPropertyEditor(const TPropInfo& prop)
 {
     switch (prop.Kind()) {
@@ -330,6 +437,10 @@ ClassRef<TPropertyEditor> StandardPropertyEditor(const TPropInfo& prop)
         return ClassOf<TCollectionProperty>();
     case pkComponent:
         return ClassOf<TComponentProperty>();
+    case pkStringList:
+        return ClassOf<TStringListProperty>();
+    case pkVariant:
+        return ClassOf<TVariantProperty>();
     }
     return ClassOf<TPropertyEditor>();
 }

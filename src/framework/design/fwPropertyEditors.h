@@ -189,6 +189,28 @@ public:
     void Edit() override;
 };
 
+/// String lists: "(ClassName)"; `Edit` hands a copy of the first object's lines to the designer's lines
+/// editor and, when that is confirmed, sets every selected object to the edited lines.
+class TStringListProperty : public TPropertyEditor {
+    FW_CLASS(TStringListProperty, TPropertyEditor)
+
+public:
+    using TPropertyEditor::TPropertyEditor;
+    TPropertyAttributes GetAttributes() const override;
+    UnicodeString GetValue() const override;
+    void Edit() override;
+};
+
+/// Variants: the value as text, set in the value's kind (`SetPropText`), with the kind as a part ("Type").
+class TVariantProperty : public TPropertyEditor {
+    FW_CLASS(TVariantProperty, TPropertyEditor)
+
+public:
+    using TPropertyEditor::TPropertyEditor;
+    TPropertyAttributes GetAttributes() const override;
+    std::vector<Owned<TPropertyEditor>> GetProperties() const override;
+};
+
 /// Component references: the referenced component's name.
 class TComponentProperty : public TPropertyEditor {
     FW_CLASS(TComponentProperty, TPropertyEditor)
@@ -215,6 +237,23 @@ class TNestedProperty : public TPropertyEditor {
 
 public:
     explicit TNestedProperty(const TPropertyEditor& parent);
+};
+
+/// The kind of a variant property's value, by name ("Unassigned", "Null", "Boolean", "Int32", "Double",
+/// "Text", ...). Setting a kind converts every selected object's value to it; an unassigned or Null value
+/// becomes that kind's zero (or empty text). EConvertError for an unknown name or a value that does not
+/// convert.
+class TVariantTypeProperty : public TNestedProperty {
+    FW_CLASS(TVariantTypeProperty, TNestedProperty)
+
+public:
+    using TNestedProperty::TNestedProperty;
+    UnicodeString GetName() const override { return u"Type"; }
+    TPropertyAttributes GetAttributes() const override;
+    UnicodeString GetValue() const override;
+    void SetValue(UnicodeView value) override;
+    std::vector<UnicodeString> GetValues() const override;
+    bool AllEqual() const override;
 };
 
 /// The standard editor class of the property's kind.

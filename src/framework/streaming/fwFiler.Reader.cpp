@@ -1,6 +1,8 @@
 #include "framework/streaming/fwFiler.h"
 #include "framework/core/fwScopeGuard.h"
 #include "framework/core/fwStrUtils.h"
+#include "framework/core/fwStringList.h"
+#include "framework/core/fwVariant.h"
 #include "framework/streaming/fwCollection.h"
 #include "framework/streaming/fwComponent.h"
 #include "framework/streaming/fwIdents.h"
@@ -570,6 +572,18 @@ void TReader::ReadPropValue(TPersistent& instance, const TPropInfo& prop, std::s
     case pkAnsiString:
         prop.SetAnsiString(instance, ReadAnsiString());
         return;
+    case pkVariant:
+        prop.SetVariant(instance, ReadVariant());
+        return;
+    case pkStringList: {
+        TStringList lines;
+        ReadListBegin();
+        while (!EndOfList())
+            lines.Add(ReadString());
+        ReadListEnd();
+        prop.SetStrings(instance, lines);
+        return;
+    }
     case pkObject:
         if (NextValue() != vaNil)
             InvalidValue();

@@ -1,6 +1,8 @@
 #include "framework/streaming/fwFiler.h"
 #include "framework/core/fwScopeGuard.h"
 #include "framework/core/fwStrUtils.h"
+#include "framework/core/fwStringList.h"
+#include "framework/core/fwVariant.h"
 #include "framework/streaming/fwCollection.h"
 #include "framework/streaming/fwComponent.h"
 #include "framework/streaming/fwIdents.h"
@@ -326,6 +328,29 @@ void TWriter::WriteProperty(TPersistent& instance, const TPropInfo& prop, const 
             WriteString(prop.GetString(instance));
         else
             WriteAnsiString(prop.GetAnsiString(instance));
+        return;
+    }
+    case pkVariant: {
+        // Without a declared default, unassigned is the default.
+        Variant value = prop.GetVariant(instance);
+        if (ancestor                ? prop.SameValue(instance, *ancestor)
+                : prop.HasDefault() ? prop.IsDefault(instance)
+                                    : value.IsUnassigned())
+            return;
+        WritePropName(prop.Name());
+        WriteVariant(value);
+        return;
+    }
+    case pkStringList: {
+        // A list without lines is the default, as is none.
+        const auto* lines = static_cast<const TStrings*>(prop.GetObject(instance));
+        if (ancestor ? prop.SameValue(instance, *ancestor) : prop.IsDefault(instance))
+            return;
+        WritePropName(prop.Name());
+        WriteListBegin();
+        for (int i = 0; lines && i < lines->Count(); ++i)
+            WriteString(lines->Get(i));
+        WriteListEnd();
         return;
     }
     case pkObject: {

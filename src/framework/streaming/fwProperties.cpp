@@ -53,6 +53,23 @@ const PublishedTable* PublishedOf(const TClassInfo* info)
     return nullptr;
 }
 
+bool HasLines(const TObject* list)
+{
+    const auto* lines = static_cast<const TStrings*>(list);
+    return lines && lines->Count() > 0;
+}
+
+bool SameLines(const TObject* a, const TObject* b)
+{
+    if (a == b)
+        return true;
+    const auto* left = static_cast<const TStrings*>(a);
+    const auto* right = static_cast<const TStrings*>(b);
+    if (!left || !right)
+        return !HasLines(left ? left : right);
+    return left->Equals(*right);
+}
+
 } // namespace detail
 
 std::string_view TPropInfo::TypeName() const
@@ -74,6 +91,8 @@ std::string_view TPropInfo::TypeName() const
         return "string";
     case pkAnsiString:
         return "AnsiString";
+    case pkVariant:
+        return "Variant";
     default:
         return {};
     }
@@ -179,6 +198,18 @@ void TPropInfo::SetObject(TObject&, TObject*) const
 {
     WrongKind("an object");
 }
+Variant TPropInfo::GetVariant(const TObject&) const
+{
+    WrongKind("a variant");
+}
+void TPropInfo::SetVariant(TObject&, const Variant&) const
+{
+    WrongKind("a variant");
+}
+void TPropInfo::SetStrings(TObject&, const TStrings&) const
+{
+    WrongKind("a string list");
+}
 
 // --- Access by name ------------------------------------------------------------------------------------
 
@@ -260,6 +291,33 @@ std::string FloatText(const TPropInfo& prop, double value)
     return std::string(buffer, result.ptr);
 }
 
+/// Variants show and read their values with the conventions that do not depend on the locale, as floats do.
+const TFormatSettings& VariantTextSettings()
+{
+    static const TFormatSettings settings;
+    return settings;
+}
+
+UnicodeString VariantText(const Variant& value)
+{
+    if (value.IsUnassigned())
+        return {};
+    if (value.IsNull())
+        return u"Null";
+    return value.AsString(VariantTextSettings());
+}
+
+Variant VariantFromText(const Variant& current, UnicodeView text)
+{
+    if (Trim(text).empty())
+        return {};
+    if (current.IsNull() && SameText(Trim(text), u"Null"))
+        return current;
+    if (current.IsUnassignedOrNull() || current.IsText())
+        return Variant(text);
+    return Variant(Trim(text)).ConvertTo(current.Kind(), VariantTextSettings());
+}
+
 TComponent* RootOf(TObject& obj)
 {
     auto* component = dynamic_cast<TComponent*>(&obj);
@@ -294,7 +352,10 @@ TPropValue GetPropValue(const TObject& obj, std::string_view path)
     case pkObject:
     case pkCollection:
     case pkComponent:
+    case pkStringList:
         return prop->GetObject(*target);
+    case pkVariant:
+        return prop->GetVariant(*target);
     }
     return {};
 }
@@ -302,6 +363,23 @@ TPropValue GetPropValue(const TObject& obj, std::string_view path)
 void SetPropValue(TObject& obj, std::string_view path, const TPropValue& value)
 {
     auto [target, prop] = Resolve(obj, path);
+    if (prop->Kind() == pkVariant) {
+        prop->SetVariant(*target,
+            std::visit(
+                [](const auto& v) -> Variant {
+                    using A = std::decay_t<decltype(v)>;
+                    if constexpr (std::is_same_v<A, std::monostate>)
+                        return {};
+                    else if constexpr (std::is_same_v<A, AnsiString>)
+                        return Variant(AnsiToUnicode(v));
+                    else if constexpr (std::is_same_v<A, TObject*>)
+                        throw EPropertyError("A variant cannot hold an object");
+                    else
+                        return Variant(v);
+                },
+                value));
+        return;
+    }
     if (auto* text = std::get_if<UnicodeString>(&value); text && prop->Kind() != pkString) {
         if (prop->Kind() == pkAnsiString)
             prop->SetAnsiString(*target, UnicodeToAnsi(*text));
@@ -360,6 +438,16 @@ void SetPropValue(TObject& obj, std::string_view path, const TPropValue& value)
         else
             throw mismatch();
         return;
+    case pkStringList:
+        if (auto* o = std::get_if<TObject*>(&value); o && *o && (*o)->InheritsFrom(TStrings::StaticClass()))
+            prop->SetStrings(*target, static_cast<const TStrings&>(**o));
+        else if (std::holds_alternative<std::monostate>(value) || (o && !*o))
+            prop->SetStrings(*target, TStringList());
+        else
+            throw mismatch();
+        return;
+    case pkVariant:
+        return;
     }
 }
 
@@ -404,6 +492,17 @@ UnicodeString GetPropText(const TObject& obj, std::string_view path)
         auto* value = static_cast<TComponent*>(prop->GetObject(*target));
         return value ? Utf8ToUnicode(ComponentReferenceName(value, RootOf(*target))) : UnicodeString();
     }
+    case pkStringList: {
+        auto* value = static_cast<const TStrings*>(prop->GetObject(*target));
+        if (!value)
+            return {};
+        UnicodeString text;
+        for (int i = 0; i < value->Count(); ++i)
+            text.append(value->Get(i)).append(u"\r\n");
+        return text;
+    }
+    case pkVariant:
+        return VariantText(prop->GetVariant(*target));
     }
     return {};
 }
@@ -481,6 +580,19 @@ void SetPropText(TObject& obj, std::string_view path, UnicodeView text)
         prop->SetObject(*target, found);
         return;
     }
+    case pkStringList: {
+        TStringList lines;
+        lines.SetText(text);
+        prop->SetStrings(*target, lines);
+        return;
+    }
+    case pkVariant:
+        try {
+            prop->SetVariant(*target, VariantFromText(prop->GetVariant(*target), text));
+        } catch (const EOverflow&) {
+            throw invalid();
+        }
+        return;
     }
 }
 

@@ -16,10 +16,15 @@
 // A property reads through a public field or a const getter and writes through the field or a setter;
 // without either it is read-only. Its kind follows from the value type: integers of each width, `bool`,
 // named enumerations (fwEnum.h), `fw::Set` of a named enumeration, `float` and `double`, UTF-16 and 8-bit
-// strings, nested persistent objects (a pointer, an `Owned`, or an object held by value; streamed inline
+// strings, variants (`fw::Variant`; streamed by the variant's own tags, and not while unassigned), string
+// lists (a pointer or an `Owned` to a `TStrings` class; streamed as a list of strings, and not while it has
+// no lines), nested persistent objects (a pointer, an `Owned`, or an object held by value; streamed inline
 // under "Name."), collections (streamed as one collection value) and component references (a pointer or
 // `Weak` to a component; streamed by name and resolved after loading). Adding a name that an ancestor
 // published replaces that entry in its place (to change a default, say).
+//
+// A property of one of several slots reads and writes through a getter and a setter that take the slot's
+// index first: `table.Add("Script_OnEnd", &T::FindScript, &T::SetScript, qxrsOnEnd)`.
 //
 // The table of a class serves component streams (fwFiler.h), undo by property name and the designer
 // (`GetPropValue`, `SetPropValue`, `GetPropText`, `SetPropText`). Names are ASCII and compared without
@@ -30,6 +35,8 @@
 #include "framework/core/fwObject.h"
 #include "framework/core/fwSet.h"
 #include "framework/core/fwString.h"
+#include "framework/core/fwStringList.h"
+#include "framework/core/fwVariant.h"
 
 #include <array>
 #include <cstdint>
@@ -56,14 +63,15 @@ class EPropertyError : public Exception {
 
 /// What a property holds, and so how it is streamed.
 FW_ENUM(TPropKind, std::uint8_t, pkInteger, pkBoolean, pkEnumeration, pkSet, pkFloat, pkString, pkAnsiString, pkObject,
-    pkCollection, pkComponent)
+    pkCollection, pkComponent, pkVariant, pkStringList)
 
 /// The members of a set, as the raw words of `fw::Set`: ordinal i at bit i % 64 of word i / 64.
 using TSetBits = std::array<std::uint64_t, 4>;
 
 /// A property value without its type. Integers, enumeration ordinals and sets (the members as the bits
-/// of one integer) are `int64_t`; objects and components are `TObject*`.
-using TPropValue = std::variant<std::monostate, std::int64_t, double, bool, UnicodeString, AnsiString, TObject*>;
+/// of one integer) are `int64_t`; objects, components and string lists are `TObject*`.
+using TPropValue
+    = std::variant<std::monostate, std::int64_t, double, bool, UnicodeString, AnsiString, TObject*, Variant>;
 
 /// One published property of a class: its name, kind, conditions and typed access to its value on an
 /// object of that class (or of a class derived from it). Access of the wrong kind raises EPropertyError.
@@ -82,19 +90,22 @@ public:
     std::span<const std::string_view> MemberNames() const { return FMembers; }
     /// Integers: the type whose registered identifier converters name values (fwIdents.h); empty for none.
     std::string_view IdentType() const { return FIdentType; }
-    /// Objects, collections and component references: the class that a value must be or derive from.
+    /// Objects, collections, component references and string lists: the class that a value must be or
+    /// derive from.
     const TClassInfo* ObjectClass() const { return FObjectClass; }
     /// The name of the value's type as the designer matches property editors to it: what `Type` gave,
     /// else the class of an object value, else a name of the kind ("Integer", "Cardinal", "Int64",
-    /// "Double", "Boolean", "string", "AnsiString"; empty for enumerations and sets).
+    /// "Double", "Boolean", "string", "AnsiString", "Variant"; empty for enumerations and sets).
     std::string_view TypeName() const;
     bool IsReadOnly() const { return FReadOnly; }
     bool HasDefault() const { return FHasDefault; }
     /// The stored-condition: whether the property is to be streamed at all.
     bool IsStored(const TObject& obj) const { return FStored ? FStored(obj) : FStoredConst; }
-    /// True when the value equals the declared default; false without one.
+    /// True when the value equals the declared default; false without one. A string list is at its
+    /// default when it has no lines.
     virtual bool IsDefault(const TObject& obj) const = 0;
-    /// True when the two objects (of the property's class) hold equal values; objects compare by identity.
+    /// True when the two objects (of the property's class) hold equal values; objects compare by identity,
+    /// string lists by their lines (none as no lines), variants by kind and value.
     virtual bool SameValue(const TObject& a, const TObject& b) const = 0;
 
     /// Integers, Booleans (0 or 1) and enumerations (the ordinal). An unsigned 64-bit value beyond the
@@ -112,10 +123,15 @@ public:
     virtual void SetString(TObject& obj, UnicodeView value) const;
     virtual AnsiString GetAnsiString(const TObject& obj) const;
     virtual void SetAnsiString(TObject& obj, ByteView value) const;
-    /// Objects, collections and component references; null when unassigned.
+    /// Objects, collections, component references and string lists; null when unassigned.
     virtual TObject* GetObject(const TObject& obj) const;
     /// Raises EInvalidCast for a value that is not of `ObjectClass`.
     virtual void SetObject(TObject& obj, TObject* value) const;
+    virtual Variant GetVariant(const TObject& obj) const;
+    virtual void SetVariant(TObject& obj, const Variant& value) const;
+    /// String lists: gives the setter a list of the property's class that holds these lines (no objects),
+    /// or, without a setter, replaces the lines of the list that the getter gives.
+    virtual void SetStrings(TObject& obj, const TStrings& lines) const;
 
 protected:
     TPropInfo() = default;
@@ -151,14 +167,19 @@ const TPropInfo* FindProperty(const TClassInfo* info, std::string_view name);
 
 TPropValue GetPropValue(const TObject& obj, std::string_view path);
 /// Takes the alternative that fits the kind; a string for a property of another kind is read as its
-/// text form (`SetPropText`). A value that does not fit raises EPropertyError.
+/// text form (`SetPropText`). A variant takes any alternative as that value (a string as text, none as
+/// unassigned); a string list takes the lines of another list. A value that does not fit raises
+/// EPropertyError.
 void SetPropValue(TObject& obj, std::string_view path, const TPropValue& value);
 /// The value as the designer shows it: integers in decimal or as their identifier, Booleans "True" or
 /// "False", enumeration members by name, sets as "[a,b]", floats in their shortest exact form, objects
-/// as "(ClassName)", component references by name.
+/// as "(ClassName)", component references by name, string lists as their lines each ended by CR LF,
+/// variants as their text with "." for decimals ("Null" for Null, nothing while unassigned).
 UnicodeString GetPropText(const TObject& obj, std::string_view path);
 /// Reads the text form back; text that is not a value of the kind raises EConvertError. Objects cannot
-/// be set as text; a component reference is found by name from the object's root component.
+/// be set as text; a component reference is found by name from the object's root component; a string
+/// list takes the lines of the text. A variant keeps its kind: the text is converted to it, except that
+/// a text, Null (but for the text "Null") or unassigned variant becomes text, and no text unassigns it.
 void SetPropText(TObject& obj, std::string_view path, UnicodeView text);
 
 namespace detail {
@@ -204,6 +225,15 @@ requires std::is_arithmetic_v<X> || std::is_enum_v<X> || IsSetType<X>::value X N
 {
     return x;
 }
+template <class X>
+requires std::same_as<X, Variant> Variant NormalizeValue(const X& x)
+{
+    return x;
+}
+
+/// Of string-list properties, where the class of the list is not known.
+bool SameLines(const TObject* a, const TObject* b);
+bool HasLines(const TObject* list);
 
 /// The classes' tables, as BuildPublished leaves them in the class info.
 struct PublishedTable {
@@ -234,12 +264,16 @@ template <class V> constexpr TPropKind KindOf()
         return pkString;
     else if constexpr (std::is_same_v<V, AnsiString>)
         return pkAnsiString;
+    else if constexpr (std::is_same_v<V, Variant>)
+        return pkVariant;
     else if constexpr (std::is_pointer_v<V>) {
         using X = std::remove_cv_t<std::remove_pointer_t<V>>;
         if constexpr (std::is_base_of_v<TComponent, X>)
             return pkComponent;
         else if constexpr (std::is_base_of_v<TCollection, X>)
             return pkCollection;
+        else if constexpr (std::is_base_of_v<TStrings, X>)
+            return pkStringList;
         else {
             static_assert(std::is_base_of_v<TPersistent, X>, "an object property needs a persistent class");
             return pkObject;
@@ -320,12 +354,20 @@ public:
 
     bool IsDefault(const TObject& obj) const override
     {
-        if constexpr (std::is_pointer_v<V>)
+        if constexpr (IsStringList)
+            return !detail::HasLines(Get(obj));
+        else if constexpr (std::is_pointer_v<V>)
             return false;
         else
             return FHasDefault && Get(obj) == FDefault;
     }
-    bool SameValue(const TObject& a, const TObject& b) const override { return Get(a) == Get(b); }
+    bool SameValue(const TObject& a, const TObject& b) const override
+    {
+        if constexpr (IsStringList)
+            return detail::SameLines(Get(a), Get(b));
+        else
+            return Get(a) == Get(b);
+    }
 
     std::int64_t GetOrdinal(const TObject& obj) const override
     {
@@ -420,8 +462,39 @@ public:
         } else
             WrongKind("an object");
     }
+    Variant GetVariant(const TObject& obj) const override
+    {
+        if constexpr (std::is_same_v<V, Variant>)
+            return Get(obj);
+        else
+            WrongKind("a variant");
+    }
+    void SetVariant(TObject& obj, const Variant& value) const override
+    {
+        if constexpr (std::is_same_v<V, Variant>)
+            Put(obj, value);
+        else
+            WrongKind("a variant");
+    }
+    void SetStrings(TObject& obj, const TStrings& lines) const override
+    {
+        if constexpr (IsStringList) {
+            using X = std::remove_cv_t<std::remove_pointer_t<V>>;
+            if (FSet) {
+                auto copy = Make<X>();
+                copy->Assign(lines);
+                Put(obj, copy.get());
+            } else if (V own = Get(obj))
+                own->Assign(lines);
+            else
+                ReadOnlyError();
+        } else
+            WrongKind("a string list");
+    }
 
 private:
+    static constexpr bool IsStringList = detail::KindOf<V>() == pkStringList;
+
     V Get(const TObject& obj) const { return FGet(static_cast<const T&>(obj)); }
     void Put(TObject& obj, const V& value) const
     {
@@ -470,6 +543,20 @@ public:
         static_assert(std::is_invocable_v<S, T&, const V&>, "the setter does not take the getter's value");
         typename TPropDef<T, V>::Setter set = [setter](T& obj, const V& value) { std::invoke(setter, obj, value); };
         return Emplace<V>(name, MakeGetter<V>(access), std::move(set));
+    }
+
+    /// A property of slot `index`: the const getter and the setter take the index before the value.
+    template <class G, class S, class I>
+    requires std::is_member_function_pointer_v<G> && std::is_member_function_pointer_v<S>
+    auto& Add(std::string_view name, G getter, S setter, I index)
+    {
+        using V = decltype(detail::NormalizeValue(std::invoke(getter, std::declval<const T&>(), index)));
+        static_assert(std::is_invocable_v<S, T&, I, const V&>, "the setter does not take the getter's value");
+        typename TPropDef<T, V>::Getter get
+            = [getter, index](const T& obj) -> V { return detail::NormalizeValue(std::invoke(getter, obj, index)); };
+        typename TPropDef<T, V>::Setter set
+            = [setter, index](T& obj, const V& value) { std::invoke(setter, obj, index, value); };
+        return Emplace<V>(name, std::move(get), std::move(set));
     }
 
 private:

@@ -4,7 +4,7 @@
 #include "editor/fmxFolianEdit.h"
 #include "editor/fmxQXEditQXData.h"
 #include "editor/fmxQXUndoRecording.h"
-#include "framework/streaming/fwFiler.h"
+#include "framework/streaming/fwProperties.h"
 #include "viewer/fmxFolian.h"
 
 namespace tabulon {
@@ -21,47 +21,11 @@ void TQXReportDocObject::Publish(fw::Properties<TQXReportDocObject>& table)
     table.Add("DataQuery", &TQXReportDocObject::DataQuery).Default(fw::UnicodeString());
     table.Add("HighlightRules", &TQXReportDocObject::HighlightRules).Default(false);
     table.Add("PageBreaksBetweenCopies", &TQXReportDocObject::PageBreaksBetweenCopies).Default(false);
-}
-
-void TQXReportDocObject::DefineProperties(fw::TFiler& filer)
-{
-    Inherited::DefineProperties(filer);
-    DefineScriptProperties(filer, FScripts);
-}
-
-void ReadStringLines(fw::TReader& reader, fw::TStrings& lines)
-{
-    lines.Clear();
-    reader.ReadListBegin();
-    while (!reader.EndOfList())
-        lines.Add(reader.ReadString());
-    reader.ReadListEnd();
-}
-
-void WriteStringLines(fw::TWriter& writer, const fw::TStrings& lines)
-{
-    writer.WriteListBegin();
-    for (int i = 0; i < lines.Count(); ++i)
-        writer.WriteString(lines.Get(i));
-    writer.WriteListEnd();
-}
-
-void DefineScriptProperties(fw::TFiler& filer, std::array<fw::Owned<TQXStringList>, 4>& scripts)
-{
-    static constexpr std::array<std::pair<std::string_view, TQXReportScript>, 4> stored
-        = {{{"Script_OnStart", qxrsOnStart}, {"Script_OnEnd", qxrsOnEnd}, {"Script_BeforeRecord", qxrsBeforeRecord},
-            {"Script_AfterRecord", qxrsAfterRecord}}};
-    for (auto [name, index] : stored) {
-        fw::Owned<TQXStringList>& script = scripts[index];
-        filer.DefineProperty(
-            name,
-            [&script](fw::TReader& reader) {
-                if (!script)
-                    script = fw::Make<TQXStringList>();
-                ReadStringLines(reader, *script);
-            },
-            [&script](fw::TWriter& writer) { WriteStringLines(writer, *script); }, script && script->Count() > 0);
-    }
+    // Each script is streamed when it has lines; reading one makes it.
+    table.Add("Script_OnStart", &TQXReportDocObject::FindScript, &TQXReportDocObject::SetScript, qxrsOnStart);
+    table.Add("Script_OnEnd", &TQXReportDocObject::FindScript, &TQXReportDocObject::SetScript, qxrsOnEnd);
+    table.Add("Script_BeforeRecord", &TQXReportDocObject::FindScript, &TQXReportDocObject::SetScript, qxrsBeforeRecord);
+    table.Add("Script_AfterRecord", &TQXReportDocObject::FindScript, &TQXReportDocObject::SetScript, qxrsAfterRecord);
 }
 
 TQXStringList* TQXReportDocObject::GetScript(TQXReportScript index)

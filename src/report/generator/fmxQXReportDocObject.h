@@ -19,11 +19,6 @@
 #include <array>
 #include <cstdint>
 
-namespace fw {
-class TFiler;
-class TReader;
-class TWriter;
-} // namespace fw
 namespace folian {
 class TCustomFolian;
 class TQXEditQXData;
@@ -60,21 +55,9 @@ public:
     /// the base.
     void Assign(const fw::TPersistent* source) override;
 
-protected:
-    /// The four scripts, after the published properties: Script_OnStart, Script_OnEnd, Script_BeforeRecord,
-    /// Script_AfterRecord.
-    void DefineProperties(fw::TFiler& filer) override;
-
 private:
     std::array<fw::Owned<folian::TQXStringList>, 4> FScripts;
 };
-
-/// A list of texts, as scripts and variables are stored: the lines replace those of `lines`.
-void ReadStringLines(fw::TReader& reader, fw::TStrings& lines);
-void WriteStringLines(fw::TWriter& writer, const fw::TStrings& lines);
-/// The four scripts of an object, in their stored order (Script_OnStart, Script_OnEnd, Script_BeforeRecord,
-/// Script_AfterRecord), each as a list of its lines and only when it has lines; reading makes the script.
-void DefineScriptProperties(fw::TFiler& filer, std::array<fw::Owned<folian::TQXStringList>, 4>& scripts);
 
 /// The source identical to the target: nothing. A null source: the target is freed. Otherwise the target,
 /// made when null, receives a copy of the source's lines.

@@ -134,20 +134,14 @@ bool TCustomQXReportGenerator::DestroyIfAbandoned()
 void TCustomQXReportGenerator::Publish(fw::Properties<TCustomQXReportGenerator>& table)
 {
     table.Add("Texts", &TCustomQXReportGenerator::Texts, &TCustomQXReportGenerator::SetTexts);
+    // Stored as its lines (the objects attached to lines are not), when there are any.
+    table.Add("Variables", &TCustomQXReportGenerator::Variables, &TCustomQXReportGenerator::SetVariables);
     table.Add("ErrorColor", &TCustomQXReportGenerator::ErrorColor).Default(0xFFFF0000);
     table.Add("SynchronizedEvents", &TCustomQXReportGenerator::SynchronizedEvents)
         .Default(TQXReportGeneratorEventIds{qxrgeOnDataQueryProgress, qxrgeOnError});
     table.Add("ChartCatalog", &TCustomQXReportGenerator::ChartCatalog, &TCustomQXReportGenerator::SetChartCatalog);
     table.Add("Language", &TCustomQXReportGenerator::Language, &TCustomQXReportGenerator::SetLanguage)
         .Type("TQXALanguageName");
-}
-
-void TCustomQXReportGenerator::DefineProperties(fw::TFiler& filer)
-{
-    Inherited::DefineProperties(filer);
-    filer.DefineProperty(
-        "Variables", [this](fw::TReader& reader) { ReadStringLines(reader, *FVariables); },
-        [this](fw::TWriter& writer) { WriteStringLines(writer, *FVariables); }, FVariables->Count() > 0);
 }
 
 void TQXReportGenerator::Publish(fw::Properties<TQXReportGenerator>& table)

@@ -451,8 +451,6 @@ public:
 
 protected:
     void Dispose() override;
-    /// `Variables` are stored as their lines (the objects attached to lines are not), when there are any.
-    void DefineProperties(fw::TFiler& filer) override;
     void Notification(fw::TComponent* component, fw::TOperation operation) override;
 
     /// The run between `Execute` and `OnGenerated`; its result.

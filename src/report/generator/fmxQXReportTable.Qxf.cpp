@@ -1,5 +1,6 @@
-// The report table's entries of the component stream, after those of the base table: the variables and the
-// diagrams, which a fragment (a rectangle of cells) never saves; and the cell's value and highlight colour.
+// The report table's entries of the component stream that its published properties do not give, after
+// those of the base table: the diagrams, which a fragment (a rectangle of cells) never saves, and the cell's
+// highlight colour.
 
 #include "report/generator/fmxQXReportTable.h"
 
@@ -13,14 +14,10 @@ namespace tabulon {
 void TQXReportTableItemInfo::DefineProperties(fw::TFiler& filer)
 {
     folian::TQXTableItemInfo::DefineProperties(filer);
-    const bool whole = IsSavingWhole();
-    filer.DefineProperty(
-        "Variables", [this](fw::TReader& reader) { ReadStringLines(reader, *FVariables); },
-        [this](fw::TWriter& writer) { WriteStringLines(writer, *FVariables); }, whole && FVariables->Count() > 0);
     filer.DefineProperty(
         "BackgroundVisualizersProp", [this](fw::TReader& reader) { ReadBackgroundVisualizers(reader); },
         [this](fw::TWriter& writer) { WriteBackgroundVisualizers(writer); },
-        whole && FBackgroundVisualizers->Count() > 0);
+        IsSavingWhole() && FBackgroundVisualizers->Count() > 0);
 }
 
 void TQXReportTableItemInfo::WriteBackgroundVisualizers(fw::TWriter& writer)
@@ -50,9 +47,6 @@ void TQXReportTableItemInfo::ReadBackgroundVisualizers(fw::TReader& reader)
 void TQXReportTableCellData::DefineProperties(fw::TFiler& filer)
 {
     folian::TQXTableCellData::DefineProperties(filer);
-    filer.DefineProperty(
-        "Value", [this](fw::TReader& reader) { Value = reader.ReadVariant(); },
-        [this](fw::TWriter& writer) { writer.WriteVariant(Value); }, !Value.IsUnassigned());
     visuals::DefineColorProperties(filer, {{"HighlightColor", &HighlightColor, DefaultHighlightColor}});
 }
 

@@ -123,13 +123,12 @@ void TQXRowGenerationRule::Publish(fw::Properties<TQXRowGenerationRule>& table)
     table.Add("CopyColCount", &T::CopyColCount).Default(0);
     table.Add("CopySpacingColCount", &T::CopySpacingColCount).Default(0);
     table.Add("CopyMaxCount", &T::CopyMaxCount).Default(0);
+    // Each script is streamed when it has lines; reading one makes it.
+    table.Add("Script_OnStart", &T::GetScriptNoCreate, &T::SetScript, qxrsOnStart);
+    table.Add("Script_OnEnd", &T::GetScriptNoCreate, &T::SetScript, qxrsOnEnd);
+    table.Add("Script_BeforeRecord", &T::GetScriptNoCreate, &T::SetScript, qxrsBeforeRecord);
+    table.Add("Script_AfterRecord", &T::GetScriptNoCreate, &T::SetScript, qxrsAfterRecord);
     table.Add("Essential", &T::Essential).Default(false);
-}
-
-void TQXRowGenerationRule::DefineProperties(fw::TFiler& filer)
-{
-    TQXRowGenerationCustomRule::DefineProperties(filer);
-    DefineScriptProperties(filer, FScripts);
 }
 
 TQXStringList* TQXRowGenerationRule::GetScript(TQXReportScript index)
@@ -345,20 +344,13 @@ void TQXCrossTabLevel::Publish(fw::Properties<TQXCrossTabLevel>& table)
     table.Add("CaptionFieldName", &T::CaptionFieldName);
     table.Add("DataQueryFieldName", &T::DataQueryFieldName);
     table.Add("DataQuery", &T::DataQuery);
+    table.Add("MinValue", &T::MinValue);
+    table.Add("MaxValue", &T::MaxValue);
+    table.Add("Step", &T::Step);
     table.Add("CaseSensitive", &T::CaseSensitive).Default(false);
     table.Add("SortType", &T::SortType).Default(qxrstAscending);
     table.Add("ClearEmptySummaryCols", &T::ClearEmptySummaryCols);
     table.Add("MaxColCount", &T::MaxColCount).Default(100);
-}
-
-void TQXCrossTabLevel::DefineProperties(fw::TFiler& filer)
-{
-    fw::TCollectionItem::DefineProperties(filer);
-    for (auto [name, value] :
-        {std::pair<const char*, fw::Variant*>{"MinValue", &MinValue}, {"MaxValue", &MaxValue}, {"Step", &Step}})
-        filer.DefineProperty(
-            name, [value](fw::TReader& reader) { *value = reader.ReadVariant(); },
-            [value](fw::TWriter& writer) { writer.WriteVariant(*value); }, !value->IsUnassigned());
 }
 
 void TQXCrossTabLevel::Assign(const fw::TPersistent* source)

@@ -49,6 +49,7 @@ void TQXReportTableCellData::Publish(fw::Properties<TQXReportTableCellData>& tab
     table.Add("HighlightAlphaColor", &T::HighlightColor).Stored(false);
     table.Add("DataQuery", &T::DataQuery);
     table.Add("Name", &T::Name);
+    table.Add("Value", &T::Value);
     table.Add("VisualizerId", &T::VisualizerId).Default(-1);
     table.Add("ColorChangerId", &T::ColorChangerId).Default(-1);
 }
@@ -177,6 +178,7 @@ void TQXReportTableItemInfo::Publish(fw::Properties<TQXReportTableItemInfo>& tab
     using T = TQXReportTableItemInfo;
     table.Add("RowGenerationRules", &T::RowGenerationRules, &T::SetRowGenerationRulesProperty)
         .Stored(&T::StoreRowGenerationRules);
+    table.Add("Variables", &T::Variables, &T::SetVariablesProperty).Stored(&T::IsSavingWhole);
     table.Add("BackgroundColorChangers", &T::BackgroundColorChangers, &T::SetBackgroundColorChangersProperty)
         .Stored(&T::StoreBackgroundColorChangers);
     table.Add("CrossTabulation", &T::GetCrossTabulation, &T::SetCrossTabulationProperty).Stored(&T::IsSavingWhole);

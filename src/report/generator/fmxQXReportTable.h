@@ -162,10 +162,6 @@ public:
     /// then, from any rule, the common part.
     void Assign(const fw::TPersistent* source) override;
 
-protected:
-    /// The base's entries, then the four scripts, each when it has lines.
-    void DefineProperties(fw::TFiler& filer) override;
-
 private:
     std::array<fw::Owned<folian::TQXStringList>, 4> FScripts;
 };
@@ -256,10 +252,6 @@ public:
 
     /// From a level: all eleven values.
     void Assign(const fw::TPersistent* source) override;
-
-protected:
-    /// "MinValue", "MaxValue" and "Step", each when assigned.
-    void DefineProperties(fw::TFiler& filer) override;
 };
 
 class TQXCrossTabLevels : public fw::TCollection {
@@ -366,7 +358,7 @@ public:
     bool HasExtraBackground() override;
 
 protected:
-    /// The base's entries, "Value" when assigned, "HighlightColor" and "HighlightColorOpacity".
+    /// The base's entries, "HighlightColor" and "HighlightColorOpacity".
     void DefineProperties(fw::TFiler& filer) override;
 };
 
@@ -513,7 +505,7 @@ public:
         float pixelsPerInch, bool convertSize);
 
     // ---- The component stream (fmxQXReportTable.Qxf.cpp) ----
-    /// The base's entries, "Variables" and "BackgroundVisualizersProp" unless a fragment is saved.
+    /// The base's entries, and "BackgroundVisualizersProp" unless a fragment is saved.
     void DefineProperties(fw::TFiler& filer) override;
     /// Not while a fragment (a rectangle of cells) is saved.
     bool IsSavingWhole() const { return !State().Has(folian::qxtsSavingFragment); }

@@ -24,6 +24,9 @@ void TQXReportCustomValueVisualizerBase::Publish(fw::Properties<TQXReportCustomV
 {
     using T = TQXReportCustomValueVisualizerBase;
     table.Add("Name", &T::Name);
+    // Null, the initial value, is not streamed.
+    table.Add("MinValue", &T::MinValue).Default(fw::Variant::Null());
+    table.Add("MaxValue", &T::MaxValue).Default(fw::Variant::Null());
     table.Add("AutoMinValue", &T::AutoMinValue).Default(true);
     table.Add("AutoMaxValue", &T::AutoMaxValue).Default(true);
     table.Add("ValueString", &T::ValueString);
@@ -118,12 +121,6 @@ void TQXReportCustomValueVisualizerBase::Assign(const fw::TPersistent* source)
 void TQXReportCustomValueVisualizerBase::DefineProperties(fw::TFiler& filer)
 {
     fw::TCollectionItem::DefineProperties(filer);
-    filer.DefineProperty(
-        "MinValue", [this](fw::TReader& reader) { MinValue = reader.ReadVariant(); },
-        [this](fw::TWriter& writer) { writer.WriteVariant(MinValue); }, !MinValue.IsUnassignedOrNull());
-    filer.DefineProperty(
-        "MaxValue", [this](fw::TReader& reader) { MaxValue = reader.ReadVariant(); },
-        [this](fw::TWriter& writer) { writer.WriteVariant(MaxValue); }, !MaxValue.IsUnassignedOrNull());
     filer.DefineProperty(
         "IDProp", [this](fw::TReader& reader) { SetIdInternal(reader.ReadInteger()); },
         [this](fw::TWriter& writer) { writer.WriteInteger(GetId()); }, true);

@@ -66,7 +66,7 @@ public:
     void Assign(const fw::TPersistent* source) override;
 
 protected:
-    /// The range ends and "IDProp" (always written, so that a saved item has its id).
+    /// "IDProp" (always written, so that a saved item has its id).
     void DefineProperties(fw::TFiler& filer) override;
 
 private:

@@ -25,6 +25,7 @@ void TQXConditionalShapePropertiesItem::Publish(fw::Properties<TQXConditionalSha
 {
     using T = TQXConditionalShapePropertiesItem;
     table.Add("AlphaColor", &T::Color).Stored(false);
+    table.Add("Value", &T::Value);
     table.Add("DeltaAngle", &T::DeltaAngle).Stored(&T::StoreDeltaAngle);
 }
 
@@ -36,9 +37,6 @@ bool TQXConditionalShapePropertiesItem::StoreDeltaAngle() const
 void TQXConditionalShapePropertiesItem::DefineProperties(fw::TFiler& filer)
 {
     fw::TCollectionItem::DefineProperties(filer);
-    filer.DefineProperty(
-        "Value", [this](fw::TReader& reader) { Value = reader.ReadVariant(); },
-        [this](fw::TWriter& writer) { writer.WriteVariant(Value); }, !Value.IsUnassigned());
     DefineColorProperties(filer, {{"Color", &Color, 0xFFFFFFFF}});
 }
 

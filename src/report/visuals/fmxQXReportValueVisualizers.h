@@ -337,7 +337,7 @@ public:
     void Assign(const fw::TPersistent* source) override;
 
 protected:
-    /// "Value", "Color" and "ColorOpacity".
+    /// "Color" and "ColorOpacity".
     void DefineProperties(fw::TFiler& filer) override;
 
 private:

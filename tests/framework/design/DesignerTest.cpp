@@ -1,13 +1,18 @@
 // The designer interface: which editor a registry picks, modules, component editors over a component
-// that goes away, and the standard editors over published properties.
+// that goes away, and the standard editors over published properties, variants and lists of lines among
+// them.
 
 #include "support/DesignHost.h"
 
 #include "framework/core/fwStrUtils.h"
+#include "framework/core/fwStringList.h"
+#include "framework/core/fwVariant.h"
 #include "framework/streaming/fwComponent.h"
 #include "framework/streaming/fwProperties.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -227,6 +232,101 @@ TEST(Designer, StandardEditorsSetEverySelectedComponent)
     for (const auto& editor : designer.MakePropertyEditors(designer, both))
         names.push_back(fw::UnicodeToUtf8(editor->GetName()));
     EXPECT_EQ(names, (std::vector<std::string>{"Name", "Tag", "Width", "Depth", "Count", "Ratio", "Shape", "Caption"}));
+}
+
+/// A component with a variant and a list of lines.
+class TNotePad : public fw::TComponent {
+    FW_CLASS(TNotePad, fw::TComponent)
+
+public:
+    using TComponent::TComponent;
+    static void Publish(fw::Properties<TNotePad>& table)
+    {
+        table.Add("Value", &TNotePad::Value);
+        table.Add("Lines", &TNotePad::Lines, &TNotePad::SetLines);
+    }
+    fw::Variant Value;
+    fw::TStringList* Lines() const { return FLines.get(); }
+    void SetLines(const fw::TStringList* value) { FLines->Assign(*value); }
+
+private:
+    fw::Owned<fw::TStringList> FLines = fw::Make<fw::TStringList>();
+};
+
+TEST(Designer, VariantsShowTheirValueAndSetTheirKindAsAPart)
+{
+    TTestDesigner designer;
+    auto* a = designer.Add<TNotePad>(u"A");
+    auto* b = designer.Add<TNotePad>(u"B");
+    a->Value = 2.5;
+    b->Value = fw::UnicodeString(u"x");
+    fw::TPersistent* both[] = {a, b};
+
+    auto value = designer.Editor(both, "Value");
+    ASSERT_NE(value, nullptr);
+    EXPECT_TRUE(value->InheritsFrom(fw::TVariantProperty::StaticClass()));
+    EXPECT_FALSE(value->AllEqual());
+    EXPECT_TRUE(value->GetAttributes().Has(fw::paSubProperties));
+    value->SetValue(u"3.75"); // each in its own kind
+    EXPECT_EQ(a->Value, fw::Variant(3.75));
+    EXPECT_EQ(b->Value, fw::Variant(u"3.75"));
+
+    auto parts = value->GetProperties();
+    ASSERT_EQ(parts.size(), 1u);
+    fw::TPropertyEditor& type = *parts[0];
+    EXPECT_EQ(type.GetName(), u"Type");
+    EXPECT_FALSE(type.AllEqual());
+    EXPECT_EQ(type.GetValue(), u"Double");
+    const auto kinds = type.GetValues();
+    EXPECT_EQ(kinds.front(), u"Unassigned");
+    EXPECT_NE(std::find(kinds.begin(), kinds.end(), u"Currency"), kinds.end());
+    type.SetValue(u"int32");
+    EXPECT_EQ(a->Value, fw::Variant(std::int32_t(4)));
+    EXPECT_EQ(b->Value, fw::Variant(std::int32_t(4)));
+    EXPECT_TRUE(type.AllEqual());
+    EXPECT_EQ(value->GetVisualValue(), u"4");
+    type.SetValue(u"Null");
+    EXPECT_TRUE(a->Value.IsNull());
+    EXPECT_EQ(value->GetValue(), u"Null");
+    type.SetValue(u"Text"); // from Null: the empty text
+    EXPECT_EQ(b->Value, fw::Variant(u""));
+    EXPECT_THROW(type.SetValue(u"Money"), fw::EConvertError);
+    b->Value = fw::UnicodeString(u"abc");
+    EXPECT_THROW(type.SetValue(u"Double"), fw::EConvertError);
+    type.SetValue(u"Unassigned");
+    EXPECT_TRUE(a->Value.IsUnassigned());
+}
+
+TEST(Designer, StringListsAreEditedInTheDesignersLinesEditor)
+{
+    TTestDesigner designer;
+    auto* a = designer.Add<TNotePad>(u"A");
+    auto* b = designer.Add<TNotePad>(u"B");
+    a->Lines()->Add(u"one");
+    fw::TPersistent* both[] = {a, b};
+
+    auto lines = designer.Editor(both, "Lines");
+    ASSERT_NE(lines, nullptr);
+    EXPECT_TRUE(lines->InheritsFrom(fw::TStringListProperty::StaticClass()));
+    EXPECT_TRUE(lines->GetAttributes().Has(fw::paDialog));
+    EXPECT_EQ(lines->GetValue(), u"(TStringList)");
+    EXPECT_FALSE(lines->AllEqual());
+
+    lines->Edit(); // the user cancels
+    EXPECT_EQ(b->Lines()->Count(), 0);
+    EXPECT_EQ(designer.ModifiedCount, 0);
+
+    designer.StringsEditor = [](fw::TStrings& edited) {
+        EXPECT_EQ(edited.CommaText(), u"one") << "the editor starts from the first component's lines";
+        edited.Add(u"two");
+        return true;
+    };
+    lines->Edit();
+    EXPECT_EQ(a->Lines()->CommaText(), u"one,two");
+    EXPECT_EQ(b->Lines()->CommaText(), u"one,two");
+    EXPECT_EQ(designer.ModifiedCount, 1);
+    EXPECT_TRUE(lines->AllEqual());
+    EXPECT_EQ(designer.StringsEditorCaptions, (std::vector<fw::UnicodeString>{u"Lines", u"Lines"}));
 }
 
 TEST(Designer, CheckedCastRaisesInvalidCast)

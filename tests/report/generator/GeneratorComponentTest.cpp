@@ -67,6 +67,11 @@ TEST_F(GeneratorComponent, VariablesAreStoredAsTheirLines)
     EXPECT_EQ(Stored(*Generator).find("Variables"), std::string::npos) << "an empty list is not stored";
     Generator->Variables()->Add(u"Title=Sales");
     Generator->Variables()->Add(u"Total=");
+    Generator->Texts()->SetText(qxrgtiTrue, u"yes");
+    Generator->ErrorColor = 0xFF0000FF;
+    const std::string stored = Stored(*Generator);
+    EXPECT_LT(stored.find("TrueText"), stored.find("Variables")) << "in the order of the published properties";
+    EXPECT_LT(stored.find("Variables"), stored.find("ErrorColor"));
     fw::TMemoryStream stream;
     fw::WriteComponent(stream, *Generator);
     stream.SetPosition(0);

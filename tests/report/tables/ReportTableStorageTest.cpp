@@ -39,6 +39,17 @@ std::size_t Count(const std::string& bytes, std::string_view text)
     return count;
 }
 
+/// Where the entry name `name` first stands from `from` on: not inside a longer name.
+std::size_t FindName(const std::string& bytes, std::string_view name, std::size_t from = 0)
+{
+    auto letter = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; };
+    for (auto at = bytes.find(name, from); at != std::string::npos; at = bytes.find(name, at + 1))
+        if ((at == 0 || !letter(bytes[at - 1]))
+            && (at + name.size() == bytes.size() || !letter(bytes[at + name.size()])))
+            return at;
+    return std::string::npos;
+}
+
 class ReportTableStorage : public ReportTableTest {
 protected:
     folian::TFolianEdit* Target = nullptr;
@@ -210,6 +221,57 @@ TEST_F(ReportTableStorage, HighlightColourEntries)
     }
 }
 
+TEST_F(ReportTableStorage, ListsAndVariantsStandAmongThePublishedProperties)
+{
+    auto& table = Full();
+    auto* scale = table.BackgroundColorChangers()->Items(0);
+    scale->MaxValue = 100;
+    scale->ValueString = u"{Amount}";
+    const std::string bytes = TableBytes(table);
+    auto before = [&](std::string_view first, std::string_view second) {
+        const std::size_t at = FindName(bytes, first);
+        return at != std::string::npos && FindName(bytes, second, at) != std::string::npos;
+    };
+    // The table's, a colour scale's, a rule's, a level's and a cell's, each between its neighbours in the
+    // table of properties.
+    EXPECT_TRUE(before("RowGenerationRules", "Variables"));
+    EXPECT_TRUE(before("Variables", "BackgroundColorChangers"));
+    EXPECT_TRUE(before("MaxValue", "ValueString"));
+    EXPECT_EQ(Count(bytes, "MinValue"), 1u) << "a range end at Null is not written; the level's is";
+    EXPECT_TRUE(before("CopyMaxCount", "Script_OnStart"));
+    EXPECT_TRUE(before("Script_OnStart", "Script_AfterRecord"));
+    EXPECT_TRUE(before("Script_AfterRecord", "Essential"));
+    EXPECT_TRUE(before("DataQuery", "MinValue"));
+    EXPECT_TRUE(before("Step", "SortType"));
+    EXPECT_TRUE(before("Value", "VisualizerId"));
+    EXPECT_TRUE(before("Value", "ColorChangerId"));
+    EXPECT_EQ(FindName(bytes, "Script_BeforeRecord"), std::string::npos) << "a script without lines is not written";
+}
+
+TEST_F(ReportTableTest, ScriptsVariablesAndRangesByNameForTheDesigner)
+{
+    auto& table = Insert(2, 2);
+    TQXRowGenerationRule& rule = *table.RowGenerationRules()->Add();
+    EXPECT_EQ(fw::GetPropText(rule, "Script_OnEnd"), u"");
+    fw::SetPropText(rule, "Script_OnEnd", u"Total := 0\nDone := True");
+    ASSERT_NE(rule.GetScriptNoCreate(qxrsOnEnd), nullptr);
+    EXPECT_EQ(rule.GetScriptNoCreate(qxrsOnEnd)->Count(), 2);
+    EXPECT_EQ(rule.GetScriptNoCreate(qxrsOnStart), nullptr);
+
+    table.Variables()->Add(u"Title=Sales");
+    EXPECT_EQ(fw::GetPropText(table, "Variables"), u"Title=Sales\r\n");
+    fw::SetPropText(table, "Variables", u"A=1\r\nB=2");
+    EXPECT_EQ(table.Variables()->Values(u"b"), u"2");
+
+    TQXCrossTabLevel& level = *table.GetCrossTabulation()->Levels()->Add();
+    level.MinValue = 1;
+    fw::SetPropText(level, "MinValue", u"5");
+    EXPECT_EQ(level.MinValue, fw::Variant(5)) << "the text takes the value's kind";
+    EXPECT_EQ(fw::GetPropText(level, "MaxValue"), u"");
+    fw::SetPropValue(*table.GetReportCells(0, 0), "Value", 2.5);
+    EXPECT_EQ(table.GetReportCells(0, 0)->Value, fw::Variant(2.5));
+}
+
 // --- Hostile streams, read entry by entry
 
 /// The bytes of a collection value whose single item names `className`, as the diagrams are written.
@@ -229,6 +291,131 @@ void ReadEntry(fw::TPersistent& target, const std::string& entry)
     fw::TByteViewStream stream(entry);
     fw::TReader reader(stream);
     reader.ReadProperty(target);
+}
+
+/// Entries as earlier files hold them: the lines and variants after every published property and after
+/// the highlight colours, as an entry list closed by an end marker.
+class OldLayout {
+public:
+    OldLayout() : Writer(Stream) { }
+    fw::TMemoryStream Stream;
+    fw::TWriter Writer;
+
+    void Lines(std::string_view name, std::initializer_list<fw::UnicodeView> lines)
+    {
+        Writer.WritePropName(name);
+        Writer.WriteListBegin();
+        for (fw::UnicodeView line : lines)
+            Writer.WriteString(line);
+        Writer.WriteListEnd();
+    }
+    void Integer(std::string_view name, int value)
+    {
+        Writer.WritePropName(name);
+        Writer.WriteInteger(value);
+    }
+    void Text(std::string_view name, fw::UnicodeView value)
+    {
+        Writer.WritePropName(name);
+        Writer.WriteString(value);
+    }
+    void Highlight(fw::TAlphaColor color, fw::TAlphaColor defaultColor)
+    {
+        visuals::DefineColorProperties(Writer, {{"HighlightColor", &color, defaultColor}});
+    }
+    /// Reads every entry into `target`.
+    void ReadInto(fw::TPersistent& target)
+    {
+        Writer.WriteListEnd();
+        fw::TByteViewStream bytes(Stream.View());
+        fw::TReader reader(bytes);
+        while (!reader.EndOfList())
+            reader.ReadProperty(target);
+        reader.ReadListEnd();
+    }
+};
+
+TEST_F(ReportTableTest, EntriesInTheEarlierOrderReadTheSame)
+{
+    auto& table = Insert(2, 2);
+    OldLayout tableEntries;
+    tableEntries.Writer.WritePropName("Processed");
+    tableEntries.Writer.WriteBoolean(true);
+    tableEntries.Lines("Variables", {u"Title=Sales", u"Year=2024"});
+    tableEntries.ReadInto(table);
+    EXPECT_TRUE(table.Processed);
+    EXPECT_EQ(table.Variables()->Text(), u"Title=Sales\r\nYear=2024\r\n");
+
+    TQXRowGenerationRule& rule = *table.RowGenerationRules()->Add();
+    OldLayout ruleEntries;
+    ruleEntries.Integer("FirstRow", 1);
+    ruleEntries.Text("DataQuery", u"orders");
+    ruleEntries.Writer.WritePropName("Essential");
+    ruleEntries.Writer.WriteBoolean(true);
+    ruleEntries.Highlight(0x80102030, TQXRowGenerationCustomRule::DefaultHighlightColor);
+    ruleEntries.Lines("Script_OnStart", {u"Total := 0"});
+    ruleEntries.Lines("Script_AfterRecord", {u"Total := Total + 1", u"Count := Count + 1"});
+    ruleEntries.ReadInto(rule);
+    EXPECT_EQ(rule.FirstRow, 1);
+    EXPECT_EQ(rule.DataQuery, u"orders");
+    EXPECT_TRUE(rule.Essential);
+    EXPECT_EQ(rule.HighlightColor, 0x80102030u);
+    EXPECT_EQ(rule.GetScriptNoCreate(qxrsOnStart)->Text(), u"Total := 0\r\n");
+    EXPECT_EQ(rule.GetScriptNoCreate(qxrsAfterRecord)->Count(), 2);
+    EXPECT_EQ(rule.GetScriptNoCreate(qxrsBeforeRecord), nullptr);
+    EXPECT_EQ(rule.GetScriptNoCreate(qxrsOnEnd), nullptr);
+
+    TQXCrossTabLevel& level = *table.GetCrossTabulation()->Levels()->Add();
+    OldLayout levelEntries;
+    levelEntries.Text("FieldName", u"Month");
+    levelEntries.Writer.WritePropName("ClearEmptySummaryCols");
+    levelEntries.Writer.WriteBoolean(false);
+    levelEntries.Integer("MaxColCount", 50);
+    levelEntries.Integer("MinValue", 1);
+    levelEntries.Integer("MaxValue", 300);
+    levelEntries.Writer.WritePropName("Step");
+    levelEntries.Writer.WriteDouble(0.5);
+    levelEntries.ReadInto(level);
+    EXPECT_EQ(level.FieldName, u"Month");
+    EXPECT_EQ(level.MaxColCount, 50);
+    EXPECT_EQ(level.MinValue, fw::Variant(std::int8_t(1)));
+    EXPECT_EQ(level.MaxValue, fw::Variant(std::int16_t(300)));
+    EXPECT_EQ(level.Step, fw::Variant(0.5));
+
+    TQXReportTableCellData& cell = *table.GetReportCells(1, 1);
+    OldLayout cellEntries;
+    cellEntries.Text("DataQuery", u"own");
+    cellEntries.Text("Name", u"Amount");
+    cellEntries.Integer("VisualizerId", 3);
+    cellEntries.Writer.WritePropName("Value");
+    cellEntries.Writer.WriteDouble(42.5);
+    cellEntries.Highlight(0x7F00FF00, TQXReportTableCellData::DefaultHighlightColor);
+    cellEntries.ReadInto(cell);
+    EXPECT_EQ(cell.Name, u"Amount");
+    EXPECT_EQ(cell.VisualizerId, 3);
+    EXPECT_EQ(cell.Value, fw::Variant(42.5));
+    EXPECT_EQ(cell.HighlightColor, 0x7F00FF00u);
+
+    auto& scale = *table.BackgroundColorChangers()->Add();
+    OldLayout scaleEntries;
+    scaleEntries.Text("Name", u"Heat");
+    scaleEntries.Text("ValueString", u"{Amount}");
+    scaleEntries.Integer("MinValue", 5);
+    scaleEntries.Integer("MaxValue", 90);
+    scaleEntries.Integer("IDProp", 7);
+    scaleEntries.ReadInto(scale);
+    EXPECT_EQ(scale.MinValue, fw::Variant(std::int8_t(5)));
+    EXPECT_EQ(scale.MaxValue, fw::Variant(std::int8_t(90)));
+    EXPECT_EQ(scale.GetId(), 7);
+
+    // Written again, each object's entries come in the order of its table of properties.
+    const std::string bytes = TableBytes(table);
+    const std::string names[] = {"Variables", "Processed", "Script_AfterRecord", "Essential", "Step",
+        "ClearEmptySummaryCols", "Value", "VisualizerId", "MaxValue", "ValueString"};
+    for (std::size_t i = 0; i < std::size(names); i += 2) {
+        ASSERT_NE(FindName(bytes, names[i]), std::string::npos) << names[i];
+        EXPECT_LT(FindName(bytes, names[i]), FindName(bytes, names[i + 1])) << names[i];
+    }
 }
 
 TEST_F(ReportTableTest, TheDiagramEntryAcceptsDiagramsOnly)
