@@ -1,6 +1,6 @@
-// folian-editor [FILE]: a small word processor. FILE (.qxf, .rtf, UTF-8 .txt, or a page: .html, .htm,
-// .xhtml) is opened when one is given, and a FILE that does not exist yet is a new document of that name. Exit status:
-// 0 when the window was closed, 1 when there is no display or FILE cannot be read, 2 on wrong usage.
+// folian-editor [FILE]: a small word processor. FILE (.qxf, .rtf, .docx, UTF-8 .txt or .md, or a page:
+// .html, .htm, .xhtml) is opened when one is given, and a FILE that does not exist yet is a new document of that name.
+// Exit status: 0 when the window was closed, 1 when there is no display or FILE cannot be read, 2 on wrong usage.
 
 #include "EditorWindow.h"
 
@@ -14,8 +14,8 @@ namespace {
 int Run(int argc, char** argv)
 {
     constexpr const char* usage
-        = "usage: folian-editor [FILE]   (FILE .qxf, .rtf, .txt, .html, .htm or .xhtml; a name not there yet "
-          "starts a new document)\n";
+        = "usage: folian-editor [FILE]   (FILE .qxf, .rtf, .docx, .txt, .md, .html, .htm or .xhtml; a name not there "
+          "yet starts a new document)\n";
     if (argc == 2 && (std::string_view(argv[1]) == "--help" || std::string_view(argv[1]) == "-h")) {
         std::fputs(usage, stdout);
         return 0;

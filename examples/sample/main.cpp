@@ -121,13 +121,17 @@ void AddListEntries(TCustomFolian& viewer, int listNo, int paraNo, std::initiali
 
 fw::Owned<TQXTableItemInfo> Table(TCustomFolian& viewer, const SampleStyles& s)
 {
-    const char16_t* cells[4][3] = {
+    constexpr int rows = 7;
+    const char16_t* cells[rows][3] = {
         {u"Format", u"Read", u"Written"},
         {u"QXF, the native format", u"yes", u"yes"},
         {u"RTF", u"yes", u"yes"},
+        {u"DOCX", u"yes", u"yes"},
+        {u"HTML and XHTML", u"yes", u"yes"},
+        {u"Markdown", u"yes", u"yes"},
         {u"Plain text", u"yes", u"yes"},
     };
-    auto table = QXCreateTableItem(viewer.QXData(), 4, 3);
+    auto table = QXCreateTableItem(viewer.QXData(), rows, 3);
     table->SetBestWidth(-100);
     table->SetCellPadding(4);
     table->SetBorderStyle(qxtbColor);
@@ -138,7 +142,7 @@ fw::Owned<TQXTableItemInfo> Table(TCustomFolian& viewer, const SampleStyles& s)
     table->SetCellVSpacing(-1);
     table->SetBorderHSpacing(0);
     table->SetBorderVSpacing(0);
-    for (int r = 0; r < 4; ++r)
+    for (int r = 0; r < rows; ++r)
         for (int c = 0; c < 3; ++c) {
             TQXTableCellData* cell = table->GetCells(r, c);
             cell->Clear();
@@ -164,8 +168,8 @@ void BuildDocument(TCustomFolian& viewer, const SampleStyles& s)
     viewer.AddNL(u"Lists", s.Subheading, s.Body);
     AddListEntries(viewer, s.Bullets, s.Body,
         {u"Bullets and counters are list styles of the style sheet.", u"A paragraph joins a list by its marker."});
-    AddListEntries(
-        viewer, s.Numbers, s.Body, {u"Open a file.", u"Edit it, with undo and redo.", u"Save it as QXF, RTF or text."});
+    AddListEntries(viewer, s.Numbers, s.Body,
+        {u"Open a file.", u"Edit it, with undo and redo.", u"Save it as QXF, RTF, DOCX, HTML, Markdown or text."});
 
     viewer.AddNL(u"A table", s.Subheading, s.Body);
     viewer.AddItem(u"", Table(viewer, s));
