@@ -359,7 +359,11 @@ void TQXHTMLLoader::DoOnText(TQXUnicodeString itemText, TQXTagInfo* tagInfo)
     if (SkipsHidden(&CurrentStyle()))
         return;
     // A raw NUL of the page is no character of the text; a reference to it was read as U+FFFD already.
-    std::erase(itemText, u'\0');
+    // Text holds neither a NUL nor a tab nearly always: one look for both.
+    const bool special
+        = std::any_of(itemText.begin(), itemText.end(), [](char16_t c) { return c == u'\0' || c == u'\t'; });
+    if (special)
+        std::erase(itemText, u'\0');
     if (itemText.empty() && FContentPosition == qxhtmlcpContinuePara && GetLastInsertedItemNo() >= 0
         && !LastInsertedIsMarker())
         return;
@@ -369,7 +373,7 @@ void TQXHTMLLoader::DoOnText(TQXUnicodeString itemText, TQXTagInfo* tagInfo)
     fw::Owned<TCustomQXItemInfo> item = QXItemFactory().TextItemClass.Create(FCurrentQXData);
     item->StyleNo = styleNo;
     item->ParaNo = paraNo;
-    if (itemText.find(u'\t') != TQXUnicodeString::npos)
+    if (special && itemText.find(u'\t') != TQXUnicodeString::npos)
         itemText = FCurrentQXData->ReplaceTabs(itemText);
     if (!target.empty()) {
         int newStyleNo = item->StyleNo;

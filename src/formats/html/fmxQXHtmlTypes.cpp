@@ -72,11 +72,13 @@ TQXHTMLStylesInfo::~TQXHTMLStylesInfo()
 TQXHTMLStylesInfo* TQXHTMLStylesInfo::AddChild(bool isForInlineTag)
 {
     // Every element makes a style and frees it at its end: the child freed last is made anew in its
-    // place rather than allocated again.
+    // place rather than allocated again, and it keeps its own spare, so that the next paragraph's inline
+    // elements find theirs too.
     fw::Owned<TQXHTMLStylesInfo> reused = FChild ? std::move(FChild) : std::move(FSpareChild);
     if (!reused)
         return SetChild(fw::Make<TQXHTMLStylesInfo>(this, isForInlineTag));
     TQXHTMLStylesInfo* place = reused.release();
+    fw::Owned<TQXHTMLStylesInfo> spare = place->FChild ? std::move(place->FChild) : std::move(place->FSpareChild);
     place->~TQXHTMLStylesInfo();
     try {
         new (place) TQXHTMLStylesInfo(this, isForInlineTag);
@@ -84,6 +86,7 @@ TQXHTMLStylesInfo* TQXHTMLStylesInfo::AddChild(bool isForInlineTag)
         ::operator delete(place);
         throw;
     }
+    place->FSpareChild = std::move(spare);
     return SetChild(fw::Owned<TQXHTMLStylesInfo>(place));
 }
 

@@ -73,6 +73,13 @@ TEST(HtmlLoader, WhatIsNotContent)
     HtmlDoc nul;
     ASSERT_TRUE(nul.Load(Page("a\0b<p>\0</p><p>&#0;</p>"sv)));
     EXPECT_EQ(nul.Show(), "ab|\xEF\xBF\xBD");
+
+    // A tab of preformatted text becomes the style's number of blanks, also beside a NUL.
+    for (const std::string_view page : {"<pre>a\tb</pre>"sv, "<pre>a\t\0b</pre>"sv}) {
+        HtmlDoc tab;
+        ASSERT_TRUE(tab.Load(Page(page)));
+        EXPECT_EQ(tab.Show(), "a" + std::string(std::size_t(tab.Style().SpacesInTab()), ' ') + "b") << page;
+    }
 }
 
 TEST(HtmlLoader, ByteOrderMarkAgainstTheCodePage)
